@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Set-up, then builds the test configuration (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs the whole test suite with CTest.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${KORVEL_TEST_BUILD:-$ROOT/build/test}"
+JOBS="${JOBS:-$(nproc)}"
+
+bash "$ROOT/tools/setup.sh"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --no-tests=error "$@"
