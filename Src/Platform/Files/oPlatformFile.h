@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+
+// How an open treats a file that exists or does not.
+enum class oEPlatformDisposition
+{
+    CreateNew,    // fails when the file exists
+    OpenExisting, // fails when the file is missing
+    OpenAlways,   // opens the file, creating it when missing
+    CreateAlways  // creates the file, truncating it when it exists
+};
+
+// Opens the file at the engine path a_pPath (see oPlatformNativePath) and
+// returns a C stream on it, or null.
+//
+// a_pMode is a C mode string ("rt", "wb", "at+", ...); it must agree with the
+// access asked. A 't' in it selects text mode: every '\n' written reaches the
+// file as "\r\n", and every "\r\n" read comes back as "\n" (a lone '\r' is
+// kept). Without 't' the bytes pass unchanged.
+//
+// The stream holds an exclusive lock on the file until it is closed with
+// fclose: while it is open, every other open of the same file through this
+// routine, in this process or another, fails. The lock is advisory (flock):
+// programs that do not take it are not kept out. Folders are never opened.
+FILE* oPlatformOpenFile(const char* a_pPath, oEPlatformDisposition a_eDisposition, bool a_bRead, bool a_bWrite,
+                        const char* a_pMode);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// File-system services of the operating system. Every path is an engine path
+// (UTF-8, backslashes or slashes, see oPlatformNativePath); every function
+// reports failure by its result and changes nothing it was not asked to.
+
+struct oSPlatformFileStatus
+{
+    bool m_bFolder = false;
+    bool m_bReadOnly = false; // the owner may not write it
+    int64_t m_iSize = 0;
+    int64_t m_iModified = 0;  // last write, seconds since 1970-01-01 UTC
+    int64_t m_iChanged = 0;   // last status change, seconds since 1970-01-01 UTC
+};
+
+struct oSPlatformDirEntry
+{
+    std::string m_sName;
+    bool m_bFolder = false; // a symbolic link is never a folder here
+};
+
+// Status of the entry at a_pPath (a symbolic link is followed); false when it cannot be read.
+bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut);
+
+// Sets the last-write time, leaving the access time alone.
+bool oPlatformSetModifiedTime(const char* a_pPath, int64_t a_iSeconds);
+
+// Sets or clears the read-only flag (the owner's write permission).
+bool oPlatformSetReadOnly(const char* a_pPath, bool a_bReadOnly);
+
+// Copies one file with its last-write time and permissions. Fails when the
+// source is not a file, and when the target exists and either a_bOverwrite
+// is false or the target is read-only.
+bool oPlatformCopyFile(const char* a_pFrom, const char* a_pTo, bool a_bOverwrite);
+
+// Copies a folder tree (files, subfolders, times); symbolic links are copied
+// as links, never followed. Existing files in the target are replaced.
+bool oPlatformCopyFolder(const char* a_pFrom, const char* a_pTo);
+
+// Moves or renames a file or folder; fails when the target exists.
+bool oPlatformMoveFile(const char* a_pFrom, const char* a_pTo);
+
+// Renames a_pFrom over a_pTo in one step: a reader sees either the old or the
+// new file, never none. Used to replace a file by a finished temporary copy.
+bool oPlatformReplaceFile(const char* a_pFrom, const char* a_pTo);
+
+// Deletes a file or a symbolic link (never what it points to). Folders and
+// read-only files are refused.
+bool oPlatformDeleteFile(const char* a_pPath);
+
+// Creates one folder (its parent must exist); false when it exists.
+bool oPlatformCreateFolder(const char* a_pPath);
+
+// Removes an empty folder.
+bool oPlatformRemoveFolder(const char* a_pPath);
+
+// Lists the entries of a folder whose names match a pattern (see
+// oPlatformMatchWildcard). a_pSearch is the folder followed by the pattern
+// ("Data\\*.ini"); "." and ".." are listed like any entry that matches.
+// Appends to a_vOut in the system's order; false when the folder cannot be read.
+bool oPlatformFindEntries(const char* a_pSearch, std::vector<oSPlatformDirEntry>& a_vOut);
+
+// The user's application-data folder: $XDG_DATA_HOME, else $HOME/.local/share;
+// engine form (backslashes), no trailing separator. False when neither is known.
+bool oPlatformGetAppDataFolder(std::string& a_sOut);
+
+// The folder of the running executable in engine form, ending with a backslash.
+bool oPlatformGetExecutableFolder(std::string& a_sOut);
+
+// Turns a native path into engine form ('/' becomes '\\').
+std::string oPlatformToEnginePath(std::string a_sNative);
