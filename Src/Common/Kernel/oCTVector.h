@@ -133,7 +133,7 @@ public:
             ++this->m_uCount;
             return pSlot;
         }
-        return Insert(this->m_uCount, a_rValue);
+        return AddGrowing(a_rValue);
     }
 
     // Inserts a copy of a_rValue at a_uIndex and returns its address. The value
@@ -339,6 +339,9 @@ public:
     void DestroyObjects() { Clear(); }
 
 private:
+    // The rare path of Add, kept out of line so that Add itself stays small.
+    __attribute__((noinline)) T* AddGrowing(const T& a_rValue) { return Insert(this->m_uCount, a_rValue); }
+
     void TakeStorage(oCTVector& a_rOther)
     {
         this->m_uCount = a_rOther.m_uCount;
