@@ -63,8 +63,10 @@ public:
     const T* end() const { return m_pData + m_uCount; }
 
     // Storage for exactly a_uCapacity elements, keeping the contents byte for
-    // byte; the count is left as it is (0 frees the block, and the caller then
-    // sets the count).
+    // byte; 0 frees the block. The count is left as it is when it fits; a
+    // capacity below the count lowers the count to it, dropping the elements
+    // beyond it without destroying them (destroy them first when they own
+    // anything).
     void SetCapacity(std::uint32_t a_uCapacity)
     {
         if (a_uCapacity == 0)
@@ -76,6 +78,10 @@ public:
         m_pData = static_cast<T*>(m_uCapacity != 0 ? oAlignedRealloc(m_pData, uBytes, alignof(T))
                                                    : oAlignedMalloc(uBytes, alignof(T)));
         m_uCapacity = a_uCapacity;
+        if (m_uCount > a_uCapacity)
+        {
+            m_uCount = a_uCapacity;
+        }
     }
 
     // Makes a byte array a copy of a_pBytes[0..a_uCount): grows by the growth

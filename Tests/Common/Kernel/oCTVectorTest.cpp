@@ -171,6 +171,20 @@ TEST(oCTVector, SetCapacityIsExactAndKeepsContents)
     EXPECT_EQ(Values(vValues), Values(Iota(5)));
 }
 
+TEST(oCTVector, SetCapacityBelowCountKeepsCountWithinStorage)
+{
+    oCIntVector vValues = Iota(12);
+
+    vValues.SetCapacity(5);
+    EXPECT_EQ(vValues.Capacity(), 5u);
+    EXPECT_EQ(Values(vValues), Values(Iota(5)));
+    vValues.Add(5); // must not write past the block
+    EXPECT_EQ(Values(vValues), Values(Iota(6)));
+
+    vValues.SetCapacity(0);
+    ExpectNoStorage(vValues);
+}
+
 TEST(oCTVector, RemovingOnlyElementFreesStorage)
 {
     oCIntVector vValues;
