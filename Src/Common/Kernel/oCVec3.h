@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Common/Kernel/oCVec2.h"
+#include "Common/Kernel/oScalar.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 class oISerializer;
 
@@ -16,21 +16,12 @@ inline constexpr float oDegenerateSquaredLength = 3e-6f;
 inline constexpr float oUnsetFloat = 3.4028235e38f;
 
 // Relative tolerance of a non-negative magnitude m: the float whose exponent
-// field is (exponent field of m) - 14, clamped to 0..255, with mantissa field 1.
-// About 2^-14 * m; built from the bits rather than by a multiplication.
+// field is (exponent field of m) - 14 with mantissa field 1, the float of bit
+// pattern 1 when that field would not be positive. About 2^-14 * m, built from
+// the bits rather than by a multiplication.
 inline float oRelativeTolerance(float a_fMagnitude)
 {
-    uint32_t uBits;
-    std::memcpy(&uBits, &a_fMagnitude, sizeof(uBits));
-    int32_t iExponent = int32_t((uBits >> 23) & 0xFFu) - 14;
-    if (iExponent < 0)
-        iExponent = 0;
-    if (iExponent > 255)
-        iExponent = 255;
-    const uint32_t uResult = (uint32_t(iExponent) << 23) | 1u;
-    float fResult;
-    std::memcpy(&fResult, &uResult, sizeof(fResult));
-    return fResult;
+    return oExponentRebias(a_fMagnitude);
 }
 
 // Three-component float vector: positions, directions, scales. Up is +Y, the
