@@ -1,5 +1,6 @@
 #include "Common/Kernel/oCCriticalSection.h"
 #include "Common/Kernel/oCScopedLock.h"
+#include "Common/Kernel/oCSemaphore.h"
 #include "oCFakeClock.h"
 
 #include <gtest/gtest.h>
@@ -96,30 +97,33 @@ TEST(oCCriticalSection, TryEnterForGetsSectionReleasedWhilePolling)
 {
     oCCriticalSection oSection;
     oSection.Enter();
-    // The clock's sleep is where the holder lets go.
+    // The holder lets go during the poller's second sleep, and that sleep
+    // ends only once it has.
     class oCReleasingClock : public oCFakeClock
     {
     public:
-        explicit oCReleasingClock(oCCriticalSection& a_rSection) : m_rSection(a_rSection) {}
         void SleepMicroseconds(int64_t a_iMicroseconds) override
         {
             oCFakeClock::SleepMicroseconds(a_iMicroseconds);
             if (m_iSleeps == 2)
-                m_bRelease = true;
+            {
+                m_oReleaseNow.Release();
+                m_oReleased.Acquire();
+            }
         }
-        oCCriticalSection& m_rSection;
-        std::atomic<bool> m_bRelease{false};
-    } oClock(oSection);
+        oCSemaphore m_oReleaseNow;
+        oCSemaphore m_oReleased;
+    } oClock;
     bool bEntered = false;
     std::thread oOther([&] {
         bEntered = oSection.TryEnterFor(1000000);
         if (bEntered)
             oSection.Leave();
     });
-    while (!oClock.m_bRelease)
-        std::this_thread::yield();
+    oClock.m_oReleaseNow.Acquire();
     oSection.Leave();
+    oClock.m_oReleased.Release();
     oOther.join();
     EXPECT_TRUE(bEntered);
-    EXPECT_GE(oClock.m_iSleeps, 2);
+    EXPECT_EQ(oClock.m_iSleeps, 2);
 }
