@@ -165,6 +165,16 @@ public:
     // Joins a_uCount strings with a_cSeparator between neighbours; none
     // resets, one is assigned (and so shared when shared).
     void AssignJoinSeparated(T a_cSeparator, const oCTString* a_pStrings, std::uint32_t a_uCount);
+    // The same over a growable array of strings (anything with Data() and Count()).
+    template<class TArray>
+        requires requires(const TArray& a) {
+            { a.Data() } -> std::convertible_to<const oCTString*>;
+            { a.Count() } -> std::convertible_to<std::uint32_t>;
+        }
+    void AssignJoinSeparated(T a_cSeparator, const TArray& a_rStrings)
+    {
+        AssignJoinSeparated(a_cSeparator, a_rStrings.Data(), a_rStrings.Count());
+    }
     // Narrow string from 16-bit text (low byte of each character).
     void AssignNarrowed(const oSTStringRef<char16_t>& a_Wide)
         requires(sizeof(T) == 1);

@@ -144,3 +144,48 @@ struct oSTStringRef
 
 using oSStringRef = oSTStringRef<char>;
 using oSWStringRef = oSTStringRef<char16_t>;
+
+// A descriptor that holds its own text of up to 4 characters. The length word
+// is borrowed (bit 31 set, bit 30 clear), so every holder copies the text.
+// Built where it is used and never copied: its pointer points into itself.
+template<typename T>
+struct oSTShortStringRef : oSTStringRef<T>
+{
+    T m_aRoom[5];
+
+    explicit oSTShortStringRef(T a_c0) : oSTStringRef<T>(Borrowed()) { Set(a_c0); }
+    oSTShortStringRef(T a_c0, T a_c1) : oSTStringRef<T>(Borrowed()) { Set(a_c0, a_c1); }
+    oSTShortStringRef(T a_c0, T a_c1, T a_c2) : oSTStringRef<T>(Borrowed()) { Set(a_c0, a_c1, a_c2); }
+    oSTShortStringRef(T a_c0, T a_c1, T a_c2, T a_c3) : oSTStringRef<T>(Borrowed()) { Set(a_c0, a_c1, a_c2, a_c3); }
+    oSTShortStringRef(const oSTShortStringRef&) = delete;
+    oSTShortStringRef& operator=(const oSTShortStringRef&) = delete;
+
+    void Set(T a_c0) { Store(1, a_c0, T(0), T(0), T(0)); }
+    void Set(T a_c0, T a_c1) { Store(2, a_c0, a_c1, T(0), T(0)); }
+    void Set(T a_c0, T a_c1, T a_c2) { Store(3, a_c0, a_c1, a_c2, T(0)); }
+    void Set(T a_c0, T a_c1, T a_c2, T a_c3) { Store(4, a_c0, a_c1, a_c2, a_c3); }
+    void Clear()
+    {
+        for (T& c : m_aRoom)
+            c = T(0);
+        this->m_pText = m_aRoom;
+        this->m_uLength &= ~oSTStringRef<T>::LengthMask;
+    }
+
+private:
+    void Store(std::uint32_t a_uCount, T a_c0, T a_c1, T a_c2, T a_c3)
+    {
+        m_aRoom[0] = a_c0;
+        m_aRoom[1] = a_c1;
+        m_aRoom[2] = a_c2;
+        m_aRoom[3] = a_c3;
+        m_aRoom[4] = T(0);
+        m_aRoom[a_uCount] = T(0);
+        this->m_pText = m_aRoom;
+        this->m_uLength = (this->m_uLength & ~oSTStringRef<T>::LengthMask) | a_uCount;
+    }
+    static oSTStringRef<T> Borrowed() { return oSTStringRef<T>(oEmptyText<T>, 0u, false, true); }
+};
+
+using oSShortStringRef = oSTShortStringRef<char>;
+using oSWShortStringRef = oSTShortStringRef<char16_t>;
