@@ -25,4 +25,44 @@ public:
     }
 
     bool operator==(const oCColor&) const = default;
+
+    // Conversions and channel operations (oColorConversions.cpp).
+
+    // Each channel byte / 255.
+    void FromBytes(unsigned char a_u8R, unsigned char a_u8G, unsigned char a_u8B, unsigned char a_u8A);
+    // r, g, b from bytes (byte / 255) and a as given.
+    void FromBytesAlpha(unsigned char a_u8R, unsigned char a_u8G, unsigned char a_u8B, float a_fA);
+    // r, g, b of a_c raised to 1/2.2; a copied.
+    void GammaEncode(const oCColor& a_c);
+    // r, g, b of a_c raised to a_fExponent; a copied.
+    void Pow(const oCColor& a_c, float a_fExponent);
+    // (0.34, 0.16, 0, 1) with r, g, b raised to 2.2.
+    void SetPresetLinear();
+    // Every channel clamped to 0..1; the second form clamps a_c into this.
+    void Clamp();
+    void Clamp(const oCColor& a_c);
+    // Per channel (c00 (1 - u) + c10 u)(1 - v) + (c01 (1 - u) + c11 u) v.
+    void Bilinear(const oCColor& a_c00, const oCColor& a_c10, const oCColor& a_c01, const oCColor& a_c11,
+                  float a_fU, float a_fV);
+    // True when a_fTolerance exceeds the sum of the absolute channel
+    // differences, alpha included.
+    bool NearlyEquals(const oCColor& a_c, float a_fTolerance) const;
+    void Scale(float a_fFactor);
+    // Channel-wise product a * b into this.
+    void Multiply(const oCColor& a_cA, const oCColor& a_cB);
+    // Adds a_c channel by channel, each sum capped at 1.
+    void AddSaturate(const oCColor& a_c);
+    // m = max(r, g, b): when m > 1 writes (r/m, g/m, b/m, a) and m, else this
+    // colour and 1.
+    void SplitIntensity(oCColor& a_rcOut, float& a_rfIntensity) const;
+    // HSL and HSV, hue as a fraction of a turn, every input 0..1. The From
+    // forms leave alpha as it is; the To forms ignore it.
+    void FromHsl(float a_fH, float a_fS, float a_fL);
+    void ToHsl(float& a_rfH, float& a_rfS, float& a_rfL) const;
+    void FromHsv(float a_fH, float a_fS, float a_fV);
+    void ToHsv(float& a_rfH, float& a_rfS, float& a_rfV) const;
+    // Reads "rrggbb" or "rrggbbaa" hexadecimal pairs. With fewer than three
+    // pairs the channels stay as they were; in every case they end clamped
+    // to 0..1. a_pText need not be zero-terminated.
+    void FromHex(const char* a_pText, unsigned a_uLength);
 };
