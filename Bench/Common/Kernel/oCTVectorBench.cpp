@@ -1,6 +1,8 @@
-// Growable array against std::vector on the same work: appending without a
+// Growable array against std::vector on the same work (integers, 16-byte
+// records and engine strings): appending without a
 // reserve (growth by reallocation), and erasing from the front, the middle and
 // the back until empty (the engine's array also shrinks its block on the way).
+#include "Common/Kernel/oCTString.h"
 #include "Common/Kernel/oCTVector.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +21,12 @@ template <class T> T MakeValue(std::int64_t a_iIndex);
 template <> std::int32_t MakeValue<std::int32_t>(std::int64_t a_iIndex)
 {
     return static_cast<std::int32_t>(a_iIndex);
+}
+template <> oCString MakeValue<oCString>(std::int64_t)
+{
+    // A copy of an owned text: every push allocates the copy's buffer.
+    static const oCString s_sOwned("a text long enough to need its own buffer");
+    return s_sOwned;
 }
 template <> oSRecord16 MakeValue<oSRecord16>(std::int64_t a_iIndex)
 {
@@ -118,3 +126,5 @@ KORVEL_ERASE(std::int32_t, EraseMiddle, 4096);
 KORVEL_ERASE(std::int32_t, EraseBack, 65536);
 KORVEL_ERASE(oSRecord16, EraseFront, 4096);
 KORVEL_ERASE(oSRecord16, EraseBack, 65536);
+KORVEL_PUSH(oCString);
+KORVEL_ERASE(oCString, EraseFront, 4096);
