@@ -1,5 +1,8 @@
 #pragma once
 
+template<typename T>
+class oCTString;
+
 // Four-channel float colour, channels nominally 0..1 but not clamped by
 // storage. A default colour is opaque white, so arrays of colours inside other
 // objects start white.
@@ -65,4 +68,7 @@ public:
     // pairs the channels stay as they were; in every case they end clamped
     // to 0..1. a_pText need not be zero-terminated.
     void FromHex(const char* a_pText, unsigned a_uLength);
+    // Appends eight lowercase hex digits r g b a, each channel clamped to 0..1
+    // and truncated from c * 255: white is "ffffffff".
+    void ToHex(oCTString<char>& a_rsOut) const;
 };

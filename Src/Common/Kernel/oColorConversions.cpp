@@ -1,6 +1,7 @@
 #include "Common/Kernel/oColorConversions.h"
 
 #include "Common/Kernel/oCColor.h"
+#include "Common/Kernel/oCTString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -257,6 +258,12 @@ void oCColor::FromHex(const char* a_pText, unsigned a_uLength)
         m_fA = iRead == 4 ? float(auValue[3]) / 255.0f : 255.0f;
     }
     Clamp();
+}
+
+void oCColor::ToHex(oCTString<char>& a_rsOut) const
+{
+    auto Byte = [](float a_f) { return unsigned(Clamp01(a_f) * 255.0f); };
+    a_rsOut.AppendFormat("%02x%02x%02x%02x", Byte(m_fR), Byte(m_fG), Byte(m_fB), Byte(m_fA));
 }
 
 // --- channel conversions ------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/oSStringRef.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -50,6 +52,24 @@ enum : uint32_t
 uint32_t oStringHashNoCase(const char* a_pText, size_t a_uLength, uint32_t a_uOptions);
 uint32_t oStringHashNoCase(const char16_t* a_pText, size_t a_uLength, uint32_t a_uOptions);
 
+// The same hashes of an engine string's text.
+inline uint32_t oStringHash(const oSStringRef& a_Text)
+{
+    return oStringHash(a_Text.GetText(), a_Text.Length());
+}
+inline uint32_t oStringHash(const oSWStringRef& a_Text)
+{
+    return oStringHash(a_Text.GetText(), a_Text.Length());
+}
+inline uint32_t oStringHashNoCase(const oSStringRef& a_Text, uint32_t a_uOptions)
+{
+    return oStringHashNoCase(a_Text.GetText(), a_Text.Length(), a_uOptions);
+}
+inline uint32_t oStringHashNoCase(const oSWStringRef& a_Text, uint32_t a_uOptions)
+{
+    return oStringHashNoCase(a_Text.GetText(), a_Text.Length(), a_uOptions);
+}
+
 // h = h * 33 + c over a zero-terminated text, c taken as a signed 8-bit
 // value, modulo 2^32. "" gives 0, "a" 97, "ab" 3299. A null text gives 0.
 uint32_t oCStrHash33(const char* a_pText);
@@ -70,5 +90,9 @@ uint32_t oHasherInit(oSHasher& a_rHasher);
 uint32_t oHasherUpdate(oSHasher& a_rHasher, const void* a_pBytes, size_t a_uLength);
 // The same over a text; an empty text leaves the seed unchanged.
 uint32_t oHasherUpdateString(oSHasher& a_rHasher, const char* a_pText, size_t a_uLength);
+inline uint32_t oHasherUpdateString(oSHasher& a_rHasher, const oSStringRef& a_Text)
+{
+    return oHasherUpdateString(a_rHasher, a_Text.GetText(), a_Text.Length());
+}
 // seed = oCrc32Mix(seed, value). Returns the new seed.
 uint32_t oHasherUpdateValue(oSHasher& a_rHasher, uint32_t a_uValue);

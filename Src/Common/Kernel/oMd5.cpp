@@ -142,3 +142,9 @@ char* oMd5Hex(const void* a_pBytes, size_t a_uLength, char* a_pBuffer)
     oMd5Update(oContext, a_pBytes, a_uLength);
     return oMd5HexDigest(oContext, a_pBuffer);
 }
+
+oCString oMd5OfString(const oSStringRef& a_Text)
+{
+    char acHex[33];
+    return oCString(oMd5Hex(a_Text.GetText(), a_Text.Length(), acHex));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/oCTString.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -27,3 +29,6 @@ char* oMd5HexDigest(const oSMd5Context& a_rContext, char* a_pBuffer);
 // The 32 lowercase hex digits of the MD5 of a byte range, zero-terminated, in
 // a buffer of at least 33 characters. Returns the buffer.
 char* oMd5Hex(const void* a_pBytes, size_t a_uLength, char* a_pBuffer);
+
+// The MD5 of a string's text as a new string of 32 lowercase hex digits.
+oCString oMd5OfString(const oSStringRef& a_Text);
