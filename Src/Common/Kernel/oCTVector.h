@@ -53,6 +53,28 @@
 // Truncate, a non-empty array for Last(). A source range for InsertCopies or
 // Assign must not lie in the array's own storage. The array is not safe for
 // concurrent use.
+template <class C> class oCTString;
+
+// Destroys a_uCount consecutive elements in place through their destructors
+// (virtual ones for polymorphic objects); no storage is freed. Nothing happens
+// for elements without a destructor.
+template <class T> void oDestroyArray(T* a_pElements, std::uint32_t a_uCount)
+{
+    if constexpr (!std::is_trivially_destructible_v<T>)
+    {
+        for (std::uint32_t i = 0; i < a_uCount; ++i)
+        {
+            a_pElements[i].~T();
+        }
+    }
+}
+
+// The same for a run of engine strings: frees each owned text.
+template <class C> void oDestroyStringArray(oCTString<C>* a_pStrings, std::uint32_t a_uCount)
+{
+    oDestroyArray(a_pStrings, a_uCount);
+}
+
 template <class T, class TAllocator = oCBasicAllocator, int N = 0> class oCTVector : public oCTBuffer<T>
 {
     using Base = oCTBuffer<T>;
@@ -354,13 +376,7 @@ private:
 
     void DestroyRange(std::uint32_t a_uBegin, std::uint32_t a_uEnd)
     {
-        if constexpr (!std::is_trivially_destructible_v<T>)
-        {
-            for (std::uint32_t i = a_uBegin; i < a_uEnd; ++i)
-            {
-                this->m_pData[i].~T();
-            }
-        }
+        oDestroyArray(this->m_pData + a_uBegin, a_uEnd - a_uBegin);
     }
 
     // Constructs the a_uCount slots opened at a_uIndex in order. When a

@@ -128,3 +128,18 @@ TEST(oCTVectorString, WideStringsRelocateToo)
     EXPECT_EQ(std::u16string(vStrings[0].GetText()), u"wide text number 1");
     EXPECT_EQ(std::u16string(vStrings.Last().GetText()), u"wide text number 19");
 }
+
+TEST(oCTVectorString, DestroyStringArrayFreesOwnedTextsOfRun)
+{
+    oCStringVector vStrings;
+    for (int i = 0; i < 5; ++i)
+    {
+        vStrings.Add(Owned("run ", i));
+    }
+
+    // The caller ends the elements itself, then drops them without destroying.
+    oDestroyStringArray(vStrings.Data(), vStrings.Count());
+    vStrings.Truncate(0); // ASan reports a leak if a text was missed, a double free if one is freed again
+
+    EXPECT_EQ(vStrings.Data(), nullptr);
+}
