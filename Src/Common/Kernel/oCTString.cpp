@@ -578,6 +578,7 @@ void oCTString<T>::AppendWidened(const oSTStringRef<char>& a_Narrow)
 template<typename T>
 void oCTString<T>::AppendFloat(float a_fValue)
 {
+    const oCCLocaleScope oLocale;
     char aText[32];
     const int iLen = std::snprintf(aText, sizeof(aText), "%g", double(a_fValue));
     AppendAscii(*this, aText, std::uint32_t(iLen));
@@ -722,6 +723,14 @@ std::uint32_t oCTString<T>::Printf(const T* a_pFormat, ...)
     const std::uint32_t uResult = AppendFormatV(a_pFormat, oArgs);
     va_end(oArgs);
     return uResult;
+}
+
+template<typename T>
+void oCTString<T>::AssignMid(const Ref& a_Text, std::uint32_t a_uStart, std::uint32_t a_uCount)
+{
+    const std::uint32_t uStart = a_uStart < a_Text.Length() ? a_uStart : a_Text.Length();
+    Assign(Ref(a_Text.m_pText + uStart, a_Text.Length() - uStart, false, true));
+    Truncate(a_uCount);
 }
 
 // --- Editing -----------------------------------------------------------------------

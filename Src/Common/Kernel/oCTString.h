@@ -202,6 +202,10 @@ public:
     // Replaces the text (the buffer is kept); returns the new length.
     std::uint32_t Printf(const T* a_pFormat, ...);
 
+    // Copies a_Text from a_uStart (at most its length), then keeps at most
+    // a_uCount characters.
+    void AssignMid(const Ref& a_Text, std::uint32_t a_uStart, std::uint32_t a_uCount);
+
     // --- Editing -----------------------------------------------------------------
     void RemoveRange(std::uint32_t a_uPosition, std::uint32_t a_uCount);
     // Nothing on an empty string.

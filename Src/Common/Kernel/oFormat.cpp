@@ -243,6 +243,7 @@ void AppendPrintfNumber(oCTString<T>& a_rsOut, const oSTStringRef<T>& a_Spec, co
         else if (std::strchr("LqjztI%*", aFormat[i]))
             return; // sizes or forms the value cannot meet
     }
+    const oCCLocaleScope oLocale;
     char aText[128];
     int iWritten = -1;
     if (std::strchr("diouxXc", cConversion) && cConversion)
@@ -309,6 +310,7 @@ void FormatReal(oCTString<T>& a_rsOut, const oSTFormatSpec<T>& a_rSpec, double a
         AppendPrintfNumber(a_rsOut, a_rSpec.GetText(), SNumber{SNumber::eFloat, 0, 0, a_dValue});
         return;
     }
+    const oCCLocaleScope oLocale;
     char aText[64];
     const char* pFormat = (a_rSpec.IsEmpty() || a_rSpec.GetText()[0] == T('f')) ? "%g" : "%a";
     const int iLen = std::snprintf(aText, sizeof(aText), pFormat, a_dValue);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <memory>
 
 #include "Common/Kernel/oWideChar.h"
@@ -391,8 +392,20 @@ bool IsPlainNarrowFormat(const char* a_pFormat)
 }
 } // namespace
 
+oCCLocaleScope::oCCLocaleScope()
+{
+    static const locale_t s_oLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    m_pPrevious = uselocale(s_oLocale);
+}
+
+oCCLocaleScope::~oCCLocaleScope()
+{
+    uselocale(static_cast<locale_t>(m_pPrevious));
+}
+
 int oVFormatText(char* a_pBuffer, std::uint32_t a_uSize, const char* a_pFormat, va_list a_Args)
 {
+    const oCCLocaleScope oLocale;
     if (IsPlainNarrowFormat(a_pFormat))
     {
         va_list oArgs;
@@ -406,6 +419,7 @@ int oVFormatText(char* a_pBuffer, std::uint32_t a_uSize, const char* a_pFormat, 
 
 int oVFormatText(char16_t* a_pBuffer, std::uint32_t a_uSize, const char16_t* a_pFormat, va_list a_Args)
 {
+    const oCCLocaleScope oLocale;
     return FormatText(a_pBuffer, a_uSize, a_pFormat, a_Args);
 }
 

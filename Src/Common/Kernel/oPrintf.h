@@ -16,6 +16,20 @@
 // (64-bit): pass 32-bit values with "%u" / "%d", or cast them to long.
 // Numbers always use the "C" locale's decimal point.
 
+// Makes the calling thread format and parse numbers in the "C" locale while
+// it lives, whatever the process locale is.
+class oCCLocaleScope
+{
+public:
+    oCCLocaleScope();
+    ~oCCLocaleScope();
+    oCCLocaleScope(const oCCLocaleScope&) = delete;
+    oCCLocaleScope& operator=(const oCCLocaleScope&) = delete;
+
+private:
+    void* m_pPrevious;
+};
+
 // C99 semantics: writes at most a_uSize - 1 characters and a terminator
 // (nothing when a_uSize is 0) and returns the number of characters the whole
 // text needs, or -1 on a malformed format that cannot be read on.

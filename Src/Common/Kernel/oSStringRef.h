@@ -140,10 +140,118 @@ struct oSTStringRef
         *this = a_rOther;
         a_rOther = t;
     }
+
+    // --- Comparison --------------------------------------------------------------
+    // Exact comparisons go character by character; characters compare as
+    // unsigned codes. The NoCase forms map 'A'-'Z' to lower case ("C" locale).
+    // Texts given as pointers are zero-terminated.
+
+    // Same length and the same characters.
+    bool Equals(const oSTStringRef& a_Other) const;
+    // 0 when Equals holds, 1 otherwise.
+    int NotEqual(const oSTStringRef& a_Other) const { return Equals(a_Other) ? 0 : 1; }
+    bool EqualsCStr(const T* a_pText) const;
+    bool DiffersCStr(const T* a_pText) const { return !EqualsCStr(a_pText); }
+    // -1, 0 or 1; a text that is a prefix of the other orders first.
+    int Compare(const oSTStringRef& a_Other) const;
+    bool Less(const oSTStringRef& a_Other) const { return Compare(a_Other) < 0; }
+    // The difference of the first differing lower-cased characters, 0 when equal.
+    int CompareNoCase(const oSTStringRef& a_Other) const;
+    bool EqualsNoCase(const oSTStringRef& a_Other) const { return CompareNoCase(a_Other) == 0; }
+    // The first characters equal the other text (its whole length, or a_uCount).
+    bool StartsWith(const oSTStringRef& a_Other) const;
+    bool StartsWith(const T* a_pText, std::uint32_t a_uCount) const;
+    bool StartsWithNoCase(const oSTStringRef& a_Other) const;
+    bool StartsWithNoCase(const T* a_pText, std::uint32_t a_uCount) const;
+    bool EndsWith(const oSTStringRef& a_Other) const;
+    bool EndsWithNoCase(const oSTStringRef& a_Other) const;
+    bool EndsWithChar(T a_c) const { return Length() && m_pText[Length() - 1] == a_c; }
+    bool FirstCharEqualsNoCase(T a_c) const;
+    // Every character is a_c (true for an empty text).
+    bool ConsistsOf(T a_c) const;
+    bool IsValidIndex(std::uint32_t a_uIndex) const { return a_uIndex < Length(); }
+    std::uint32_t ClampToLength(std::uint32_t a_uCount) const { return a_uCount < Length() ? a_uCount : Length(); }
+    bool IsPrintfFormat() const { return m_pText[0] == T('%'); }
+
+    // --- Search and views --------------------------------------------------------
+    // Views point into the same text: length word = remaining length, bit 31
+    // set, bit 30 copied from this descriptor. Searches that find nothing give
+    // a view of length 0 on the static empty text.
+
+    // Advances past a_uCount characters in place (at most the length); all of
+    // them dropped leaves the static empty text with bit 30 set, bit 31 kept.
+    void DropFront(std::uint32_t a_uCount);
+    oSTStringRef FindChar(T a_c) const;
+    // Pointer to the first a_c, or to the static empty text.
+    const T* FindCharPointer(T a_c) const;
+    // Pointer to the character at a_uIndex, or to the static empty text when
+    // that character is the terminator.
+    const T* TailPointer(std::uint32_t a_uIndex) const;
+    T CharAt(std::uint32_t a_uIndex) const { return m_pText[a_uIndex]; }
+    oSTStringRef FromLastChar(T a_c) const;
+    oSTStringRef Find(const oSTStringRef& a_Text) const;
+    oSTStringRef FindLast(const oSTStringRef& a_Text) const;
+    // Index of the first occurrence, or -1 (an empty text is found at 0).
+    int IndexOf(const oSTStringRef& a_Text) const;
+    int IndexOfNoCase(const oSTStringRef& a_Text) const;
+    int IndexOfNoCase(T a_c) const;
+    // Index of the first a_c; the length when a_c is absent.
+    std::uint32_t IndexOfChar(T a_c) const;
+    // Index of the last a_c, or -1.
+    int LastIndexOfChar(T a_c) const;
+    bool Contains(const oSTStringRef& a_Text) const { return IndexOf(a_Text) >= 0; }
+    bool Contains(T a_c) const;
+    bool ContainsNoCase(const oSTStringRef& a_Text) const { return IndexOfNoCase(a_Text) >= 0; }
+    bool ContainsNoCase(T a_c) const;
+    // a_Words is a list of words separated by spaces: true when each occurs in
+    // this text, ignoring case (true when a_Words has none).
+    bool ContainsAllWords(const oSTStringRef& a_Words) const;
+    // This descriptor is a list of tokens separated by a_cSeparator. Returns
+    // the tail of the list from the first token a_Text begins with (a token
+    // followed by a separator is compared over its own length, so an empty
+    // token matches anything), or from the last token when it is not empty
+    // and equals a_Text exactly; otherwise the empty text.
+    oSTStringRef FindToken(const oSTStringRef& a_Text, T a_cSeparator) const;
+
+    // --- Character classes -------------------------------------------------------
+    // Every character up to the terminator is in 32-126.
+    bool IsPrintable() const;
+    // Index of the first character outside 32-126, or -1.
+    int FirstNonPrintable() const;
+    // Highest name-character class of the text, stopping at the first 2:
+    // 2 for characters outside 32-126 and '"' '%' '*' '<' '>' '?' '|',
+    // 1 for '@', 0 otherwise.
+    int ClassifyPathChars() const;
+
+    // --- Number parsing ("C" locale) ---------------------------------------------
+    // *a_pbOk (when not null) tells whether the text held the number; the
+    // value is returned either way (0 when nothing was converted).
+    // "0x%08x": the text must start with "0x".
+    std::uint32_t ParseHex(bool* a_pbOk = nullptr) const;
+    // "%x".
+    std::uint32_t ParseHexDigits(bool* a_pbOk = nullptr) const;
+    // "%hu".
+    std::uint16_t ParseUInt16(bool* a_pbOk = nullptr) const;
+    // Decimal, saturating at the 32-bit limits; ok when a character was consumed.
+    std::int32_t ParseInt(bool* a_pbOk = nullptr) const;
+    // Decimal; not ok on overflow (the saturated value is still returned).
+    std::int64_t ParseInt64(bool* a_pbOk = nullptr) const;
+    // Decimal, as strtoull ("-1" reads as 2^64 - 1); ok when consumed.
+    std::uint64_t ParseUInt64(bool* a_pbOk = nullptr) const;
+    // Not ok when nothing was consumed or the value is infinite; NaN is ok.
+    float ParseFloat(bool* a_pbOk = nullptr) const;
+
+    // Spellings of Equals and Less.
+    friend bool operator==(const oSTStringRef& a_A, const oSTStringRef& a_B) { return a_A.Equals(a_B); }
+    friend bool operator<(const oSTStringRef& a_A, const oSTStringRef& a_B) { return a_A.Less(a_B); }
 };
+
+extern template struct oSTStringRef<char>;
+extern template struct oSTStringRef<char16_t>;
 
 using oSStringRef = oSTStringRef<char>;
 using oSWStringRef = oSTStringRef<char16_t>;
+
 
 // A descriptor that holds its own text of up to 4 characters. The length word
 // is borrowed (bit 31 set, bit 30 clear), so every holder copies the text.

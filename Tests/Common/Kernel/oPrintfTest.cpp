@@ -1,6 +1,7 @@
 #include "Common/Kernel/oPrintf.h"
 
 #include <cstring>
+#include <locale.h>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -150,4 +151,21 @@ TEST(oCTStringFormatTest, PrintfReplacesTheTextAndKeepsTheBuffer)
 
     const oCString oFormatted = oCString::Format("%03d|%s", 7, "x");
     EXPECT_STREQ(oFormatted.GetText(), "007|x");
+}
+
+TEST(oPrintfTest, NumbersUseTheCLocaleWhateverTheProcessLocale)
+{
+    const oCCLocaleScope oOuter; // restores the thread's locale afterwards
+    locale_t oGerman = newlocale(LC_ALL_MASK, "de_DE.UTF-8", locale_t(0));
+    if (!oGerman)
+        GTEST_SKIP() << "no de_DE locale installed";
+    const locale_t oPrevious = uselocale(oGerman);
+    char aBuffer[16];
+    oFormatText(aBuffer, sizeof(aBuffer), "%.1f", 1.5);
+    char16_t aWide[16];
+    oFormatText(aWide, 16, u"%.1f", 2.5);
+    uselocale(oPrevious);
+    freelocale(oGerman);
+    EXPECT_STREQ(aBuffer, "1.5");
+    EXPECT_EQ(std::u16string(aWide), u"2.5");
 }
