@@ -1,6 +1,11 @@
 #pragma once
 
+#include "Common/Kernel/oSStringRef.h"
+
 #include <cstdint>
+
+template<typename T>
+class oCTString;
 
 // Code-point classification, Unicode blocks, the UTF-8 decoding automaton and
 // the printable fallbacks that stand for characters a display or a log
@@ -41,6 +46,37 @@ struct oSUnicode
     // 1 for a code point up to U+FFFF (one 16-bit unit), -1 above: no
     // surrogate pairs are produced.
     static int32_t WideFallbackLength(uint32_t a_uCodePoint);
+
+    // Append the narrow or wide fallback of a decoded code point; return its
+    // length as above (-1: nothing appended, no representation).
+    static int32_t AppendNarrowFallback(oCTString<char>& a_rsOut, uint32_t a_uCodePoint);
+    static int32_t AppendWideFallback(oCTString<char16_t>& a_rsOut, uint32_t a_uCodePoint);
+
+    // Appends a printable ASCII code point unchanged and returns false;
+    // otherwise appends its fallback characters (each resolved the same way,
+    // so control characters become the default) or, without fallback, the
+    // default unless it is 0, and returns true.
+    static bool AppendPrintable(oCTString<char>& a_rsOut, uint32_t a_uCodePoint, char a_cDefault);
+    // Appends the code point's fallback characters, those above 126 replaced
+    // by their own fallbacks (dropped when they have none); returns the count
+    // appended, 0 without fallback.
+    static uint32_t AppendFallbackChars(oCTString<char>& a_rsOut, uint32_t a_uCodePoint);
+    // Decodes the UTF-8 text and appends every code point through
+    // AppendPrintable with '?'. True when anything was replaced. Malformed
+    // input stops the decoding, shows the "Text conversion error" message
+    // and gives true; what was appended stays.
+    static bool FallbackNonLatinPrintable(oCTString<char>& a_rsOut, const char* a_pcUtf8);
+    // Units up to 126 are appended unchanged; others are replaced by their
+    // fallback characters or, without, by '?' (a failure). Reports the first
+    // index and the count of each (-1 and 0 when none).
+    static void WideToPrintableAscii(const oSTStringRef<char16_t>& a_sWide, int32_t& a_riFirstReplaced,
+                                     uint32_t& a_ruReplaced, int32_t& a_riFirstFailure, uint32_t& a_ruFailures,
+                                     oCTString<char>& a_rsOut);
+    // In place: every unit outside 32-126 becomes the end of its chain of
+    // single-character fallbacks, or '-' (the given default for narrow
+    // strings, bytes taken as unsigned). True when anything changed.
+    static bool MakePrintable(oCTString<char16_t>& a_rsText);
+    static bool MakePrintableNarrow(oCTString<char>& a_rsText, char a_cDefault);
 
     static bool IsValidCodePoint(uint32_t a_uCodePoint);
     static bool IsSurrogate(uint32_t a_uCodePoint);
