@@ -104,6 +104,25 @@ template <class V, class T, EErasePosition E> void BM_Erase(benchmark::State& a_
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * iCount);
 }
+
+// Alternating one append and one removal at the end across the halfway point
+// of a 64-slot block (32 <-> 33 elements). The engine array cuts its block to
+// 32 slots at each removal and doubles it again at each append, by design;
+// std::vector never gives memory back.
+template <class V> void BM_HalfwayOscillation(benchmark::State& a_rState)
+{
+    V vValues;
+    for (std::int32_t i = 0; i < 33; ++i)
+    {
+        Push(vValues, i);
+    }
+    for (auto _ : a_rState)
+    {
+        EraseAt(vValues, SizeOf(vValues) - 1);
+        Push(vValues, std::int32_t(7));
+        benchmark::DoNotOptimize(vValues.data());
+    }
+}
 } // namespace
 
 // std::vector has data(); give the engine array the same spelling here only.
@@ -128,3 +147,5 @@ KORVEL_ERASE(oSRecord16, EraseFront, 4096);
 KORVEL_ERASE(oSRecord16, EraseBack, 65536);
 KORVEL_PUSH(oCString);
 KORVEL_ERASE(oCString, EraseFront, 4096);
+BENCHMARK(BM_HalfwayOscillation<oCTBenchVector<std::int32_t>>);
+BENCHMARK(BM_HalfwayOscillation<std::vector<std::int32_t>>);
