@@ -340,7 +340,7 @@ void oCTString<T>::AssignCStr(const T* a_pText)
 }
 
 template<typename T>
-void oCTString<T>::Append(const Ref& a_Source)
+void oCTString<T>::AppendGrowing(const Ref& a_Source)
 {
     const std::uint32_t uAdd = a_Source.Length();
     if (!uAdd)
@@ -369,7 +369,7 @@ void oCTString<T>::AppendCStr(const T* a_pText)
 }
 
 template<typename T>
-void oCTString<T>::AppendChar(T a_c)
+void oCTString<T>::AppendCharGrowing(T a_c)
 {
     const std::uint32_t uLen = m_uLength & LengthMask;
     T* pBuffer = Reserve(uLen + 1);
@@ -421,7 +421,7 @@ void oCTString<T>::AssignConcat(const Ref& a_A, const Ref& a_B)
 template<typename T>
 void oCTString<T>::AssignJoin(const Ref* a_pPieces, std::uint32_t a_uCount)
 {
-    const Ref* apLocal[16];
+    const Ref* apLocal[16] = {};
     const Ref** ppPieces = apLocal;
     std::unique_ptr<const Ref*[]> pHeap;
     if (a_uCount > 16)
@@ -646,13 +646,13 @@ template<typename T>
 std::uint32_t oCTString<T>::AppendFormatV(const T* a_pFormat, va_list a_Args)
 {
     const std::uint32_t uLen = m_uLength & LengthMask;
-    std::uint32_t uCapacity = m_uCapacity;
-    int iNeeded;
+    const std::uint32_t uCapacity = m_uCapacity;
+    // Owned buffer: format straight into the free room.
     if (!(m_uLength & SharedBit))
     {
         va_list oArgs;
         va_copy(oArgs, a_Args);
-        iNeeded = oVFormatText(const_cast<T*>(m_pText) + uLen, uCapacity - uLen + 1, a_pFormat, oArgs);
+        const int iNeeded = oVFormatText(const_cast<T*>(m_pText) + uLen, uCapacity - uLen + 1, a_pFormat, oArgs);
         va_end(oArgs);
         if (iNeeded >= 0 && std::uint32_t(iNeeded) <= uCapacity - uLen)
         {
@@ -661,21 +661,21 @@ std::uint32_t oCTString<T>::AppendFormatV(const T* a_pFormat, va_list a_Args)
         }
         const_cast<T*>(m_pText)[uLen] = T(0);
     }
-    else
-    {
-        va_list oArgs;
-        va_copy(oArgs, a_Args);
-        iNeeded = oVFormatText(static_cast<T*>(nullptr), 0, a_pFormat, oArgs);
-        va_end(oArgs);
-    }
+    // Shared text or too little room: format into local storage, which also
+    // measures the text when it does not fit there.
+    T aLocal[256];
+    va_list oArgs;
+    va_copy(oArgs, a_Args);
+    const int iNeeded = oVFormatText(aLocal, 256, a_pFormat, oArgs);
+    va_end(oArgs);
     if (iNeeded < 0)
         return uLen; // a malformed format appends nothing
 
     // The buffer doubles until the text fits: from the capacity when owned,
-    // from max(2 x length, 15) otherwise. The final size is known from the
-    // measured text, so the buffer grows once to it.
+    // from max(2 x length, 15) otherwise; the final size is known from the
+    // measured text, so the buffer grows once, straight to it.
     const std::uint64_t uNeed = std::uint64_t(uLen) + std::uint64_t(iNeeded);
-    std::uint64_t uSize = uCapacity ? 2ull * uCapacity : (2ull * uLen > MinCapacity ? 2ull * uLen : MinCapacity);
+    const std::uint64_t uSize = uCapacity ? 2ull * uCapacity : (2ull * uLen > MinCapacity ? 2ull * uLen : MinCapacity);
     std::uint64_t uObtained = (m_uLength & SharedBit) ? (uSize < 16 ? MinCapacity : uSize) : uSize;
     while (uObtained < uNeed && uObtained < MaxCapacity)
         uObtained *= 2;
@@ -683,15 +683,23 @@ std::uint32_t oCTString<T>::AppendFormatV(const T* a_pFormat, va_list a_Args)
         uObtained = MaxCapacity;
     Grow(std::uint32_t(uObtained));
     const std::uint32_t uRoom = m_uCapacity - uLen + 1;
-    va_list oArgs;
-    va_copy(oArgs, a_Args);
-    iNeeded = oVFormatText(const_cast<T*>(m_pText) + uLen, uRoom, a_pFormat, oArgs);
-    va_end(oArgs);
-    std::uint32_t uAdded = iNeeded < 0 ? 0 : std::uint32_t(iNeeded);
-    if (uAdded > uRoom - 1)
-        uAdded = uRoom - 1; // only past the maximum length
+    T* pBuffer = const_cast<T*>(m_pText);
+    std::uint32_t uAdded = std::uint32_t(iNeeded);
+    if (uAdded < 256 && uAdded < uRoom)
+    {
+        std::memcpy(pBuffer + uLen, aLocal, std::size_t(uAdded) * sizeof(T));
+    }
+    else
+    {
+        va_copy(oArgs, a_Args);
+        const int iWritten = oVFormatText(pBuffer + uLen, uRoom, a_pFormat, oArgs);
+        va_end(oArgs);
+        uAdded = iWritten < 0 ? 0 : std::uint32_t(iWritten);
+        if (uAdded > uRoom - 1)
+            uAdded = uRoom - 1; // only past the maximum length
+    }
     m_uLength = (uLen + uAdded) | (m_uLength & ~LengthMask);
-    const_cast<T*>(m_pText)[uLen + uAdded] = T(0);
+    pBuffer[uLen + uAdded] = T(0);
     return uLen + uAdded;
 }
 

@@ -155,9 +155,37 @@ public:
     // Shared source: shares it. Otherwise copies it. Returns the new length.
     std::uint32_t Assign(const Ref& a_Source);
     void AssignCStr(const T* a_pText);
-    void Append(const Ref& a_Source);
+    void Append(const Ref& a_Source)
+    {
+        // Owned with room, source elsewhere: copy in place.
+        const std::uint32_t uLen = m_uLength & LengthMask;
+        const std::uint32_t uAdd = a_Source.m_uLength & LengthMask;
+        if (!(m_uLength & SharedBit) && uLen && uAdd <= m_uCapacity - uLen &&
+            (a_Source.m_pText + uAdd <= m_pText || a_Source.m_pText > m_pText + m_uCapacity))
+        {
+            T* pBuffer = const_cast<T*>(m_pText);
+            __builtin_memcpy(pBuffer + uLen, a_Source.m_pText, std::size_t(uAdd) * sizeof(T));
+            pBuffer[uLen + uAdd] = T(0);
+            m_uLength = (m_uLength & ~LengthMask) | (uLen + uAdd);
+            return;
+        }
+        AppendGrowing(a_Source);
+    }
     void AppendCStr(const T* a_pText);
-    void AppendChar(T a_c);
+    void AppendChar(T a_c)
+    {
+        // Owned with room: write in place (the common case of building text).
+        const std::uint32_t uLen = m_uLength & LengthMask;
+        if (!(m_uLength & SharedBit) && uLen < m_uCapacity)
+        {
+            T* pBuffer = const_cast<T*>(m_pText);
+            pBuffer[uLen] = a_c;
+            pBuffer[uLen + 1] = T(0);
+            m_uLength = (m_uLength & ~LengthMask) | (uLen + 1);
+            return;
+        }
+        AppendCharGrowing(a_c);
+    }
     void AppendRange(const Ref& a_Source, std::uint32_t a_uStart, std::uint32_t a_uCount);
     void AssignConcat(const Ref& a_A, const Ref& a_B);
     void AssignJoin(const Ref* a_pPieces, std::uint32_t a_uCount);
@@ -238,6 +266,8 @@ public:
         requires(sizeof(T) == 1);
 
 private:
+    void AppendCharGrowing(T a_c);
+    void AppendGrowing(const Ref& a_Source);
     bool IsInOwnBuffer(const T* a_p) const;
     void ReleaseBuffer();
 

@@ -54,7 +54,7 @@ const T* ParseSpec(const T* a_pAt, T* a_pSpec, std::uint32_t* a_puLength)
 }
 
 template<typename T, typename TRoutine>
-void FormatString(oCTString<T>& a_rsOut, const T* a_pFormat, const void* const* a_ppValues, const TRoutine* a_pRoutines,
+void FormatStringDirect(oCTString<T>& a_rsOut, const T* a_pFormat, const void* const* a_ppValues, const TRoutine* a_pRoutines,
                   const oSFormatHook& a_rHook)
 {
     std::uint32_t uCounter = 0;
@@ -112,6 +112,43 @@ void FormatString(oCTString<T>& a_rsOut, const T* a_pFormat, const void* const* 
     }
     if (p > pRun)
         a_rsOut.AppendRange(oSTStringRef<T>(pRun, std::uint32_t(p - pRun), false, true), 0, std::uint32_t(p - pRun));
+}
+// The text is built in a per-thread scratch string that keeps its buffer, and
+// lands in the output with one append: an output that starts empty then
+// allocates once instead of growing piece by piece. Formatting that starts
+// while the scratch is in use (a routine formatting its parts) writes
+// directly.
+template<typename T>
+struct SScratch
+{
+    oCTString<T> m_sText;
+    bool m_bBusy = false;
+};
+
+template<typename T>
+SScratch<T>& GetScratch()
+{
+    thread_local SScratch<T> s_oScratch;
+    return s_oScratch;
+}
+
+template<typename T, typename TRoutine>
+void FormatString(oCTString<T>& a_rsOut, const T* a_pFormat, const void* const* a_ppValues, const TRoutine* a_pRoutines,
+                  const oSFormatHook& a_rHook)
+{
+    SScratch<T>& rScratch = GetScratch<T>();
+    if (rScratch.m_bBusy || &a_rsOut == &rScratch.m_sText)
+    {
+        FormatStringDirect(a_rsOut, a_pFormat, a_ppValues, a_pRoutines, a_rHook);
+        return;
+    }
+    rScratch.m_bBusy = true;
+    rScratch.m_sText.SetLength(0);
+    FormatStringDirect(rScratch.m_sText, a_pFormat, a_ppValues, a_pRoutines, a_rHook);
+    a_rsOut.Append(oSTStringRef<T>(rScratch.m_sText.GetText(), rScratch.m_sText.Length(), false, true));
+    if (rScratch.m_sText.GetCapacity() > 4096)
+        rScratch.m_sText.Reset();
+    rScratch.m_bBusy = false;
 }
 } // namespace
 
@@ -223,7 +260,7 @@ template<typename T>
 void AppendPrintfNumber(oCTString<T>& a_rsOut, const oSTStringRef<T>& a_Spec, const SNumber& a_rNumber)
 {
     char aFormat[kMaxSpec + 1];
-    const std::uint32_t uLen = a_Spec.Length();
+    const std::uint32_t uLen = a_Spec.Length() < kMaxSpec ? a_Spec.Length() : kMaxSpec;
     for (std::uint32_t i = 0; i < uLen; ++i)
     {
         const std::uint32_t c = oCharCode(a_Spec.m_pText[i]);
@@ -334,7 +371,7 @@ void FormatText(oCTString<T>& a_rsOut, const oSTFormatSpec<T>& a_rSpec, const S*
         else
             oConverted.AssignWidened(oSStringRef(a_pText, a_uLen, false, true));
         T aFormat[kMaxSpec + 1];
-        const std::uint32_t uSpec = a_rSpec.GetText().Length();
+        const std::uint32_t uSpec = a_rSpec.GetText().Length() < kMaxSpec ? a_rSpec.GetText().Length() : kMaxSpec;
         for (std::uint32_t i = 0; i < uSpec; ++i)
             aFormat[i] = a_rSpec.GetText()[i];
         aFormat[uSpec] = T(0);

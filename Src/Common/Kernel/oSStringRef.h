@@ -28,6 +28,8 @@ inline constexpr T oEmptyText[1] = {T(0)};
 template<typename T>
 std::uint32_t oTextLength(const T* a_pText)
 {
+    if constexpr (sizeof(T) == 1)
+        return static_cast<std::uint32_t>(__builtin_strlen(reinterpret_cast<const char*>(a_pText)));
     const T* p = a_pText;
     while (*p)
         ++p;

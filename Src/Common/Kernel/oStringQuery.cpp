@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #include <locale.h>
 #include <memory>
+#include <string>
 
 #include "Common/Kernel/oWideChar.h"
 
@@ -100,16 +101,16 @@ locale_t CLocale()
 // Narrow copy of a wide text's leading ASCII characters.
 struct SNarrowed
 {
-    std::unique_ptr<char[]> m_pText;
+    std::string m_sText;
     explicit SNarrowed(const char16_t* a_pText)
     {
         std::uint32_t uLen = 0;
         while (a_pText[uLen] && a_pText[uLen] < 0x80)
             ++uLen;
-        m_pText.reset(new char[uLen + 1]);
-        oNarrowChars(m_pText.get(), a_pText, uLen);
-        m_pText[uLen] = 0;
+        m_sText.resize(uLen);
+        oNarrowChars(m_sText.data(), a_pText, uLen);
     }
+    const char* Get() const { return m_sText.c_str(); }
 };
 
 template<typename T>
@@ -150,7 +151,7 @@ int ScanV(const T* a_pText, const T* a_pFormat, va_list a_Args)
         {
             SNarrowed oText(a_pText);
             SNarrowed oFormat(a_pFormat);
-            iResult = std::vsscanf(oText.m_pText.get(), oFormat.m_pText.get(), a_Args);
+            iResult = std::vsscanf(oText.Get(), oFormat.Get(), a_Args);
         }
     }
     uselocale(oPrevious);
@@ -583,8 +584,8 @@ float oSTStringRef<T>::ParseFloat(bool* a_pbOk) const
     {
         SNarrowed oNarrow(m_pText);
         char* pNarrowEnd = nullptr;
-        fValue = strtof_l(oNarrow.m_pText.get(), &pNarrowEnd, CLocale());
-        pEnd = m_pText + (pNarrowEnd - oNarrow.m_pText.get());
+        fValue = strtof_l(oNarrow.Get(), &pNarrowEnd, CLocale());
+        pEnd = m_pText + (pNarrowEnd - oNarrow.Get());
     }
     if (a_pbOk)
         *a_pbOk = pEnd != m_pText && !std::isinf(fValue);

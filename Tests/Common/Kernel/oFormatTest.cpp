@@ -5,6 +5,28 @@
 
 namespace
 {
+struct SPair
+{
+    int m_iA, m_iB;
+};
+} // namespace
+
+// A type of another subsystem formats itself through the formatter.
+template<>
+struct oTFormatArg<SPair>
+{
+    static void Format(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec)
+    {
+        const SPair& r = *static_cast<const SPair*>(a_pValue);
+        if (a_rSpec.HasX())
+            oFormat(a_rsOut, "({0:x}, {1:x})", r.m_iA, r.m_iB);
+        else
+            oFormat(a_rsOut, "({}, {})", r.m_iA, r.m_iB);
+    }
+};
+
+namespace
+{
 template<class... A>
 std::string Fmt(const char* a_pFormat, const A&... a_Args)
 {
@@ -240,4 +262,14 @@ TEST(oFormatTest, PrintfFormatsOfTypes)
     EXPECT_EQ(std::u16string(oGetPrintfFormat<const char*, char16_t>()), u"%S");
     EXPECT_EQ(std::u16string(oGetPrintfFormat<const char16_t*, char16_t>()), u"%s");
     EXPECT_STREQ(oGetPrintfHexFormat(2), "%04x");
+}
+
+TEST(oFormatTest, TypesOfOtherSubsystemsPlugIn)
+{
+    const SPair oPair = {1, -2};
+    EXPECT_EQ(Fmt("p={} q={0:x}!", oPair), "p=(1, -2) q=(00000001, fffffffe)!");
+    oCString oOut(static_cast<const char*>("keep "));
+    oFormat(oOut, "{}", oPair);
+    oFormat(oOut, "{}", oPair);
+    EXPECT_STREQ(oOut.GetText(), "keep (1, -2)(1, -2)");
 }
