@@ -648,3 +648,26 @@ const char16_t* oGetPrintfHexFormatW(std::uint32_t a_uBytes)
 {
     return a_uBytes == 1 ? u"%02x" : a_uBytes == 2 ? u"%04x" : u"%08x";
 }
+
+void oFormatDescription(oCString& a_rsOut, const oSFormatSpec& a_rSpec, std::uint32_t a_uId, const oSStringRef& a_Name,
+                        const oSStringRef& a_Label, const void* a_pAddress)
+{
+    const oSStringRef oDefault("l(i)");
+    const oSStringRef& rSpec = a_rSpec.IsEmpty() ? oDefault : a_rSpec.GetText();
+    for (std::uint32_t i = 0; i < rSpec.Length(); ++i)
+    {
+        switch (rSpec[i])
+        {
+        case 'i': a_rsOut.AppendUInt(a_uId); break;
+        case 'n': a_rsOut.Append(oSStringRef(a_Name.m_pText, a_Name.Length(), false, true)); break;
+        case 'l':
+        {
+            const oSStringRef& rText = a_Label.Length() ? a_Label : a_Name;
+            a_rsOut.Append(oSStringRef(rText.m_pText, rText.Length(), false, true));
+            break;
+        }
+        case 'x': AppendHex(a_rsOut, std::uint32_t(reinterpret_cast<std::uintptr_t>(a_pAddress)), 8); break;
+        default: a_rsOut.AppendChar(rSpec[i]); break;
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <iterator>
 #include <cstdint>
 #include <type_traits>
 
@@ -171,6 +172,77 @@ struct oSFormatGfxId
     std::uint32_t m_uId;
     oSStringRef m_sName;
 };
+
+// --- Routines built on the above, for engine object types ----------------------------
+// Each is a routine (value address, output, specification) that an
+// oTFormatArg specialisation of the owning type forwards to.
+
+// The value is a const TObject* (may be null); TAppend appends the object's
+// own text to a string. Null gives "Null"; otherwise the text is built in a
+// temporary string and appended.
+template<class TObject, void (TObject::*TAppend)(oCString&) const>
+void oFormatArgObject(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec&)
+{
+    const TObject* pObject = *static_cast<const TObject* const*>(a_pValue);
+    if (!pObject)
+    {
+        a_rsOut.Append("Null");
+        return;
+    }
+    oCString oText;
+    (pObject->*TAppend)(oText);
+    a_rsOut.Append(oText);
+}
+
+// The same, writing "<NULL>" for null and letting the object append directly.
+template<class TObject, void (TObject::*TAppend)(oCString&) const>
+void oFormatArgObjectDirect(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec&)
+{
+    const TObject* pObject = *static_cast<const TObject* const*>(a_pValue);
+    if (!pObject)
+    {
+        a_rsOut.Append("<NULL>");
+        return;
+    }
+    (pObject->*TAppend)(a_rsOut);
+}
+
+// A reflected description read letter by letter from the specification (an
+// empty one stands for "l(i)"): 'i' the identifier, 'n' the name, 'l' the
+// label or, when it is empty, the name, 'x' a_pAddress as "%08x", and any
+// other character as it is. The description routines of the reflection call
+// this with their fields.
+void oFormatDescription(oCString& a_rsOut, const oSFormatSpec& a_rSpec, std::uint32_t a_uId, const oSStringRef& a_Name,
+                        const oSStringRef& a_Label, const void* a_pAddress);
+
+// The value is a 32-bit enumerator; TNames a global array of its names
+// (anything a descriptor is made from). Gives the name at the value's index
+// (nothing for an index past the array), then "(value)".
+template<auto& TNames>
+void oFormatArgEnumName(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec&)
+{
+    const std::uint32_t uValue = *static_cast<const std::uint32_t*>(a_pValue);
+    if (uValue < std::size(TNames))
+        a_rsOut.Append(oSStringRef(TNames[uValue]));
+    a_rsOut.AppendChar('(');
+    a_rsOut.AppendUInt(uValue);
+    a_rsOut.AppendChar(')');
+}
+
+// As oFormatArgEnumName, with "_Count" for the enumeration's count value.
+template<auto& TNames, std::uint32_t TCount>
+void oFormatArgEnum(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec)
+{
+    const std::uint32_t uValue = *static_cast<const std::uint32_t*>(a_pValue);
+    if (uValue == TCount)
+    {
+        a_rsOut.Append("_Count(");
+        a_rsOut.AppendUInt(uValue);
+        a_rsOut.AppendChar(')');
+        return;
+    }
+    oFormatArgEnumName<TNames>(a_pValue, a_rsOut, a_rSpec);
+}
 
 // Byte count with its unit: below 1024 "nB"; otherwise the whole count of
 // KB, MB or GB, and when the remainder in the next smaller unit is not 0 a

@@ -27,6 +27,19 @@ struct oTFormatArg<SPair>
 
 namespace
 {
+class CNamed
+{
+public:
+    explicit CNamed(const char* a_pName) : m_pName(a_pName) {}
+    virtual ~CNamed() = default;
+    virtual void AppendText(oCString& a_rsOut) const { a_rsOut.AppendCStr(m_pName); }
+
+private:
+    const char* m_pName;
+};
+
+const char* const g_apColourNames[3] = {"Red", "Green", "Blue"};
+
 template<class... A>
 std::string Fmt(const char* a_pFormat, const A&... a_Args)
 {
@@ -272,4 +285,37 @@ TEST(oFormatTest, TypesOfOtherSubsystemsPlugIn)
     oFormat(oOut, "{}", oPair);
     oFormat(oOut, "{}", oPair);
     EXPECT_STREQ(oOut.GetText(), "keep (1, -2)(1, -2)");
+}
+
+TEST(oFormatTest, ObjectEnumAndDescriptionRoutines)
+{
+    const CNamed oNamed("crate");
+    const CNamed* pNamed = &oNamed;
+    const CNamed* pNull = nullptr;
+    oCString oOut;
+    oFormatArgObject<CNamed, &CNamed::AppendText>(&pNamed, oOut, oGetDefaultFormatSpec());
+    oOut.AppendChar(' ');
+    oFormatArgObject<CNamed, &CNamed::AppendText>(&pNull, oOut, oGetDefaultFormatSpec());
+    oOut.AppendChar(' ');
+    oFormatArgObjectDirect<CNamed, &CNamed::AppendText>(&pNull, oOut, oGetDefaultFormatSpec());
+    EXPECT_STREQ(oOut.GetText(), "crate Null <NULL>");
+
+    oCString oEnum;
+    const std::uint32_t uGreen = 1, uCount = 3, uPast = 7;
+    oFormatArgEnumName<g_apColourNames>(&uGreen, oEnum, oGetDefaultFormatSpec());
+    oFormatArgEnum<g_apColourNames, 3>(&uCount, oEnum, oGetDefaultFormatSpec());
+    oFormatArgEnumName<g_apColourNames>(&uPast, oEnum, oGetDefaultFormatSpec());
+    EXPECT_STREQ(oEnum.GetText(), "Green(1)_Count(3)(7)");
+
+    oCString oDescription;
+    oFormatDescription(oDescription, oGetDefaultFormatSpec(), 42, "m_fSize", "Size", nullptr);
+    EXPECT_STREQ(oDescription.GetText(), "Size(42)");
+    oDescription.Reset();
+    oFormatDescription(oDescription, oGetDefaultFormatSpec(), 42, "m_fSize", "", nullptr);
+    EXPECT_STREQ(oDescription.GetText(), "m_fSize(42)");
+    oDescription.Reset();
+    const oSStringRef oSpecText("n:i-x");
+    const oSFormatSpec oSpec = {0, &oSpecText};
+    oFormatDescription(oDescription, oSpec, 7, "name", "Label", reinterpret_cast<const void*>(std::uintptr_t(0xBEEF)));
+    EXPECT_STREQ(oDescription.GetText(), "name:7-0000beef");
 }
