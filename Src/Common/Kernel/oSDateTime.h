@@ -1,12 +1,10 @@
 #pragma once
 
+#include "Common/Kernel/oFormat.h"
 #include "Common/Kernel/oSStringRef.h"
 
 #include <cstdint>
 #include <ctime>
-
-template<typename T>
-class oCTString;
 
 // Broken-down calendar record. The day of week counts 1 = Sunday ...
 // 7 = Saturday and takes no part in comparisons.
@@ -82,6 +80,15 @@ void oFormatDateStampDefault(const oSDateTime& a_rDate, oCTString<char>& a_rsOut
 void oAppendLocalDateStamp(oCTString<char>& a_rsOut);
 // The UTC time now in the given format, "t" when none.
 void oAppendUtcDateStamp(oCTString<char>& a_rsOut, const oSDateStampFormat* a_pFormat = nullptr);
+
+// Placeholder formatting of a calendar record: the specification is the
+// stamp format's name ("{0:f}" gives 2021-02-04_10h-30m-15s, "{0}" the "t" form).
+template<>
+struct oTFormatArg<oSDateTime>
+{
+    static void Format(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec);
+    static void FormatW(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec& a_rSpec);
+};
 
 // How a microsecond count is written.
 struct oSMicrosecondsFormat
