@@ -1,5 +1,7 @@
 #include "Common/Kernel/oCBezierSpline.h"
 
+#include "Common/Kernel/oIDebugDrawer.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -188,4 +190,30 @@ float oCBezierSpline::GetLength() const
     for (uint32_t i = 1; i < m_vBaked.Count(); ++i)
         fLength += (m_vBaked[i] - m_vBaked[i - 1]).Length();
     return fLength;
+}
+
+void oCBezierSpline::DebugDraw(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Offset) const
+{
+    if (!m_bBaked)
+        return;
+    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f), cGreen(0.0f, 1.0f, 0.0f, 1.0f);
+    const float fN = float(m_uSampleCount ? m_uSampleCount : 1);
+    for (uint32_t i = 1; i < m_vBaked.Count(); ++i)
+    {
+        const oCVec3 v3Point = m_vBaked[i] + a_v3Offset;
+        a_rDrawer.DrawLine(m_vBaked[i - 1] + a_v3Offset, v3Point, cWhite, 0.3f);
+        a_rDrawer.DrawLine(v3Point, v3Point + Direction(float(i) / fN), cGreen, 0.3f);
+    }
+}
+
+void oCBezierSpline::DebugDrawControlPoint(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Offset, uint32_t a_uIndex) const
+{
+    if (a_uIndex < 4)
+        a_rDrawer.DrawSphere(m_av3Points[a_uIndex] + a_v3Offset, 0.75f, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+void oCBezierSpline::DebugDrawControlPoints(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Offset) const
+{
+    for (uint32_t i = 0; i < 4; ++i)
+        DebugDrawControlPoint(a_rDrawer, a_v3Offset, i);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class oIDebugDrawer;
+
 // Cubic Bezier through four control points, as beams follow it, with a baked
 // polyline for drawing and lengths. Parameters are clamped to [0, 1].
 class oCBezierSpline
@@ -41,6 +43,13 @@ public:
     void BakeAdaptive();
     // Length of the baked polyline.
     float GetLength() const;
+
+    // When baked: white segments of the polyline and a green unit direction
+    // at each point after the first (width 0.3), offset by a_v3Offset.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Offset) const;
+    // Control point a_uIndex (0..3), or all four, as spheres of radius 0.75.
+    void DebugDrawControlPoint(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Offset, uint32_t a_uIndex) const;
+    void DebugDrawControlPoints(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Offset) const;
 };
 
 oCVec3 oBezierPoint(const oCVec3& a_v3P0, const oCVec3& a_v3P1, const oCVec3& a_v3P2, const oCVec3& a_v3P3,

@@ -15,4 +15,5 @@ public:
     // One connected strip through a_uCount points.
     virtual void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor,
                                float a_fWidth) = 0;
+    virtual void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor& a_cColor) = 0;
 };

@@ -1,3 +1,4 @@
+#include "Common/Kernel/oCBezierSpline.h"
 #include "Common/Kernel/oCTriBool.h"
 #include "Common/Kernel/oDebugShapes.h"
 
@@ -29,6 +30,13 @@ public:
     {
         m_vStrips.emplace_back(a_pv3Points, a_pv3Points + a_uCount);
     }
+    void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor&) override
+    {
+        m_vSpheres.push_back(a_v3Centre);
+        m_fLastRadius = a_fRadius;
+    }
+    std::vector<oCVec3> m_vSpheres;
+    float m_fLastRadius = 0.0f;
 };
 
 std::string Text(const oCTriBool& a_t)
@@ -115,4 +123,26 @@ TEST(oDebugShapes, ArrowWithoutLengthPointsAlongZ)
     const auto& v = oDrawer.m_vStrips.at(0);
     ExpectNear(v[1], oCVec3(6, 0, 2)); // head base one head length behind the start
     ExpectNear(v[3], oCVec3(5, 0, 5));
+}
+
+TEST(oDebugShapes, SplineDrawsOnlyWhenBaked)
+{
+    oCBezierSpline s;
+    s.m_av3Points[1] = oCVec3(1, 1, 0);
+    s.m_av3Points[2] = oCVec3(2, 1, 0);
+    s.m_av3Points[3] = oCVec3(3, 0, 0);
+    s.m_uSampleCount = 4;
+    oCRecordingDrawer oDrawer;
+    s.DebugDraw(oDrawer, oCVec3());
+    EXPECT_TRUE(oDrawer.m_vLines.empty());
+    s.BakeUniform();
+    s.DebugDraw(oDrawer, oCVec3(0, 10, 0));
+    ASSERT_EQ(oDrawer.m_vLines.size(), 6u); // three segments, each with its direction
+    EXPECT_EQ(oDrawer.m_vLines[0].m_fWidth, 0.3f);
+    ExpectNear(oDrawer.m_vLines[0].m_v3From, s.m_vBaked[0] + oCVec3(0, 10, 0));
+    EXPECT_NEAR((oDrawer.m_vLines[1].m_v3To - oDrawer.m_vLines[1].m_v3From).Length(), 1.0f, 1e-5f);
+    s.DebugDrawControlPoints(oDrawer, oCVec3());
+    ASSERT_EQ(oDrawer.m_vSpheres.size(), 4u);
+    EXPECT_EQ(oDrawer.m_fLastRadius, 0.75f);
+    ExpectNear(oDrawer.m_vSpheres[3], oCVec3(3, 0, 0));
 }
