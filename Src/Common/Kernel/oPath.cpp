@@ -1,5 +1,12 @@
 #include "Common/Kernel/oPath.h"
 
+#include "Common/Kernel/oCTString.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <type_traits>
 
 namespace
@@ -222,4 +229,126 @@ bool oPathMatchesSuffixes(oSStringRef a_sFileName, oSStringRef a_sPatterns)
 bool oPathMatchesSuffixes(oSWStringRef a_sFileName, oSWStringRef a_sPatterns)
 {
     return MatchesSuffixesT(a_sFileName, a_sPatterns);
+}
+
+namespace
+{
+template<typename T>
+oCTString<T> Copy(oSTStringRef<T> a_sText, uint32_t a_uStart, uint32_t a_uCount)
+{
+    oCTString<T> sOut;
+    sOut.AppendRange(a_sText, a_uStart, a_uCount);
+    return sOut;
+}
+
+template<typename T>
+oCTString<T> RemoveExtensionT(oSTStringRef<T> a_sPath)
+{
+    const oSTStringRef<T> sExtension = FileExtensionT(a_sPath);
+    return Copy(a_sPath, 0, a_sPath.Length() - sExtension.Length());
+}
+
+template<typename T>
+oCTString<T> FolderT(oSTStringRef<T> a_sPath)
+{
+    const uint32_t uLength = a_sPath.Length();
+    for (uint32_t i = uLength >= 2 ? uLength - 1 : 0; i > 0; --i)
+    {
+        if (IsSeparator(a_sPath[i - 1]))
+            return Copy(a_sPath, 0, i);
+    }
+    return oCTString<T>();
+}
+
+template<typename T>
+oCTString<T> LastFolderNameT(oSTStringRef<T> a_sPath)
+{
+    const uint32_t uLength = a_sPath.Length();
+    if (uLength < 2)
+        return oCTString<T>();
+    uint32_t uLast = uLength;
+    for (uint32_t i = uLength - 1; i >= 1; --i)
+    {
+        if (IsSeparator(a_sPath[i]))
+        {
+            uLast = i;
+            break;
+        }
+    }
+    if (uLast == uLength)
+        return oCTString<T>();
+    uint32_t uStart = 0;
+    for (uint32_t i = uLast; i > 0; --i)
+    {
+        if (IsSeparator(a_sPath[i - 1]))
+        {
+            uStart = i;
+            break;
+        }
+    }
+    return Copy(a_sPath, uStart, uLast + 1 - uStart);
+}
+
+template<typename T>
+void ToBackslashesT(oCTString<T>& a_rsPath)
+{
+    a_rsPath.ReplaceChar(T('/'), T('\\'));
+}
+
+template<typename T>
+void UnquoteT(oCTString<T>& a_rsPath)
+{
+    if (a_rsPath.Length() == 0 || a_rsPath[0] != T('"'))
+        return;
+    a_rsPath.RemoveLastChar();
+    if (a_rsPath.Length() > 0)
+        a_rsPath.RemoveFirstChar();
+}
+
+template<typename T>
+void AppendSeparatorT(oCTString<T>& a_rsPath, T a_cSeparator)
+{
+    if (!EndsWithSeparatorT(oSTStringRef<T>(a_rsPath)))
+        a_rsPath.AppendChar(a_cSeparator);
+}
+} // namespace
+
+oCTString<char> oGetFileName(oSStringRef a_sPath) { return RemoveExtensionT(FileNameViewT(a_sPath)); }
+oCTString<char16_t> oGetFileName(oSWStringRef a_sPath) { return RemoveExtensionT(FileNameViewT(a_sPath)); }
+oCTString<char> oPathGetFolder(oSStringRef a_sPath) { return FolderT(a_sPath); }
+oCTString<char16_t> oPathGetFolder(oSWStringRef a_sPath) { return FolderT(a_sPath); }
+oCTString<char> oPathGetLastFolderName(oSStringRef a_sPath) { return LastFolderNameT(a_sPath); }
+oCTString<char16_t> oPathGetLastFolderName(oSWStringRef a_sPath) { return LastFolderNameT(a_sPath); }
+oCTString<char> oPathRemoveExtension(oSStringRef a_sPath) { return RemoveExtensionT(a_sPath); }
+oCTString<char16_t> oPathRemoveExtension(oSWStringRef a_sPath) { return RemoveExtensionT(a_sPath); }
+void oPathToBackslashes(oCTString<char>& a_rsPath) { ToBackslashesT(a_rsPath); }
+void oPathToBackslashes(oCTString<char16_t>& a_rsPath) { ToBackslashesT(a_rsPath); }
+void oPathUnquote(oCTString<char>& a_rsPath) { UnquoteT(a_rsPath); }
+void oPathUnquote(oCTString<char16_t>& a_rsPath) { UnquoteT(a_rsPath); }
+void oPathAppendSeparator(oCTString<char>& a_rsPath, char a_cSeparator) { AppendSeparatorT(a_rsPath, a_cSeparator); }
+void oPathAppendSeparator(oCTString<char16_t>& a_rsPath, char16_t a_cSeparator)
+{
+    AppendSeparatorT(a_rsPath, a_cSeparator);
+}
+
+oCTString<char> oGetEngineTempFolder()
+{
+    const char* pcSystem = std::getenv("TMPDIR");
+    oCTString<char> sFolder(pcSystem && *pcSystem ? pcSystem : "/tmp");
+    oPathAppendSeparator(sFolder);
+    sFolder.Append("Halberon/");
+    // An existing folder is fine; anything else shows when files are made in it.
+    mkdir(sFolder.GetText(), 0700);
+    return sFolder;
+}
+
+oCTString<char> oMakeTempFileName()
+{
+    oCTString<char> sPath = oGetEngineTempFolder();
+    sPath.Append("tmpXXXXXX");
+    const int iFile = mkstemp(sPath.GetWritableData());
+    if (iFile < 0)
+        return oCTString<char>();
+    close(iFile);
+    return sPath;
 }

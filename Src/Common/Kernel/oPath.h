@@ -1,11 +1,9 @@
 #pragma once
 
+#include "Common/Kernel/oCTString.h"
 #include "Common/Kernel/oSStringRef.h"
 
 #include <cstdint>
-
-template<typename T>
-class oCTString;
 
 // Text operations on paths, for narrow and 16-bit wide text alike.
 //
@@ -60,3 +58,39 @@ bool oPathIsDotEntry(oSWStringRef a_sPath);
 // no other wildcard.
 bool oPathMatchesSuffixes(oSStringRef a_sFileName, oSStringRef a_sPatterns);
 bool oPathMatchesSuffixes(oSWStringRef a_sFileName, oSWStringRef a_sPatterns);
+
+// A new string holding the file-name part without its extension.
+oCTString<char> oGetFileName(oSStringRef a_sPath);
+oCTString<char16_t> oGetFileName(oSWStringRef a_sPath);
+// A new string holding the text up to and including the last separator
+// that is not the final character; empty when there is none (a\b\ gives a\).
+oCTString<char> oPathGetFolder(oSStringRef a_sPath);
+oCTString<char16_t> oPathGetFolder(oSWStringRef a_sPath);
+// The last folder of the path with its separator: x\a\b.txt and a\b.txt
+// both give a\ ; empty when no separator follows the first character.
+oCTString<char> oPathGetLastFolderName(oSStringRef a_sPath);
+oCTString<char16_t> oPathGetLastFolderName(oSWStringRef a_sPath);
+// A copy of the path without the file-name part's extension (a\b\c.tar.gz
+// gives a\b\c).
+oCTString<char> oPathRemoveExtension(oSStringRef a_sPath);
+oCTString<char16_t> oPathRemoveExtension(oSWStringRef a_sPath);
+
+// In place: every forward slash becomes a backslash.
+void oPathToBackslashes(oCTString<char>& a_rsPath);
+void oPathToBackslashes(oCTString<char16_t>& a_rsPath);
+// In place: a text starting with a double quote loses its first and its last
+// character; a lone double quote becomes empty.
+void oPathUnquote(oCTString<char>& a_rsPath);
+void oPathUnquote(oCTString<char16_t>& a_rsPath);
+// Appends the separator unless the text already ends with one (an empty
+// text receives it).
+void oPathAppendSeparator(oCTString<char>& a_rsPath, char a_cSeparator = '/');
+void oPathAppendSeparator(oCTString<char16_t>& a_rsPath, char16_t a_cSeparator = u'/');
+
+// The engine's temporary folder, "$TMPDIR/Halberon/" ("/tmp" without
+// TMPDIR), created when missing; ends with a separator.
+oCTString<char> oGetEngineTempFolder();
+// Creates a new, empty file with a unique name "tmpXXXXXX" in the engine's
+// temporary folder (atomically: the name is never checked and then opened)
+// and returns its path; empty when it could not be created.
+oCTString<char> oMakeTempFileName();

@@ -1,8 +1,15 @@
 #include "Common/Kernel/oPath.h"
 
+#include "Common/Kernel/oCTString.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -110,5 +117,91 @@ TEST(oPath, SuffixPatterns)
     for (const auto& [pcName, pcPatterns, bMatch] : aCases)
         EXPECT_EQ(oPathMatchesSuffixes(pcName, pcPatterns), bMatch) << pcName << " " << pcPatterns;
     EXPECT_TRUE(oPathMatchesSuffixes(u"Shot.BMP", u"*.bmp"));
+}
+std::string Text(const oCTString<char>& a_s)
+{
+    return std::string(a_s.GetText(), a_s.Length());
+}
+
+TEST(oPath, NewStringsCutWithEitherSeparator)
+{
+    const std::tuple<const char*, const char*, const char*, const char*, const char*> aCases[] = {
+        // path, file name, folder, last folder, without extension
+        {"a\\b\\c.tar.gz", "c", "a\\b\\", "b\\", "a\\b\\c"},
+        {"a/b/c.tar.gz", "c", "a/b/", "b/", "a/b/c"},
+        {"x\\a\\b.txt", "b", "x\\a\\", "a\\", "x\\a\\b"},
+        {"a\\b.txt", "b", "a\\", "a\\", "a\\b"},
+        {"a\\b\\", "", "a\\", "b\\", "a\\b\\"},
+        {"plain", "plain", "", "", "plain"},
+        {"\\a", "a", "\\", "", "\\a"},
+        {"", "", "", "", ""},
+        {"d.x/f", "f", "d.x/", "d.x/", "d.x/f"},
+    };
+    for (const auto& [pcPath, pcName, pcFolder, pcLast, pcStem] : aCases)
+    {
+        EXPECT_EQ(Text(oGetFileName(pcPath)), pcName) << pcPath;
+        EXPECT_EQ(Text(oPathGetFolder(pcPath)), pcFolder) << pcPath;
+        EXPECT_EQ(Text(oPathGetLastFolderName(pcPath)), pcLast) << pcPath;
+        EXPECT_EQ(Text(oPathRemoveExtension(pcPath)), pcStem) << pcPath;
+    }
+    const oCTString<char16_t> sWide = oGetFileName(u"dir/\u00E9t\u00E9.ogg");
+    EXPECT_EQ(std::u16string(sWide.GetText(), sWide.Length()), u"\u00E9t\u00E9");
+}
+
+TEST(oPath, InPlaceEdits)
+{
+    oCTString<char> sPath("Levels/Lvl01/a.ot");
+    oPathToBackslashes(sPath);
+    EXPECT_EQ(Text(sPath), "Levels\\Lvl01\\a.ot");
+    oCTString<char> sQuoted("\"C:\\My Data\\x\"");
+    oPathUnquote(sQuoted);
+    EXPECT_EQ(Text(sQuoted), "C:\\My Data\\x");
+    oCTString<char> sLone("\"");
+    oPathUnquote(sLone);
+    EXPECT_EQ(Text(sLone), "");
+    oCTString<char> sBare("x\"");
+    oPathUnquote(sBare);
+    EXPECT_EQ(Text(sBare), "x\"");
+    oCTString<char> sFolder("a");
+    oPathAppendSeparator(sFolder, '\\');
+    oPathAppendSeparator(sFolder, '\\');
+    EXPECT_EQ(Text(sFolder), "a\\");
+    oCTString<char> sSlash("a/");
+    oPathAppendSeparator(sSlash);
+    EXPECT_EQ(Text(sSlash), "a/");
+    oCTString<char> sEmpty;
+    oPathAppendSeparator(sEmpty);
+    EXPECT_EQ(Text(sEmpty), "/");
+}
+
+TEST(oPath, TemporaryFilesAreUniqueAndCreated)
+{
+    const char* pcSaved = std::getenv("TMPDIR");
+    const std::string sSaved = pcSaved ? pcSaved : "";
+    char acRoot[] = "/tmp/oPathTestXXXXXX";
+    ASSERT_NE(mkdtemp(acRoot), nullptr);
+    setenv("TMPDIR", acRoot, 1);
+    const oCTString<char> sFolder = oGetEngineTempFolder();
+    EXPECT_EQ(Text(sFolder), std::string(acRoot) + "/Halberon/");
+    EXPECT_EQ(Text(oGetEngineTempFolder()), Text(sFolder)); // an existing folder is fine
+    const oCTString<char> sFirst = oMakeTempFileName();
+    const oCTString<char> sSecond = oMakeTempFileName();
+    EXPECT_EQ(Text(sFirst).rfind(Text(sFolder) + "tmp", 0), 0u);
+    EXPECT_NE(Text(sFirst), Text(sSecond));
+    struct stat oInfo;
+    EXPECT_EQ(stat(sFirst.GetText(), &oInfo), 0);
+    EXPECT_TRUE(S_ISREG(oInfo.st_mode));
+    EXPECT_EQ(oInfo.st_size, 0);
+    unlink(sFirst.GetText());
+    unlink(sSecond.GetText());
+    rmdir(sFolder.GetText());
+    // A folder that cannot be made gives no file name.
+    setenv("TMPDIR", "/proc/no-such-place", 1);
+    EXPECT_EQ(oMakeTempFileName().Length(), 0u);
+    rmdir(acRoot);
+    if (pcSaved)
+        setenv("TMPDIR", sSaved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 } // namespace
