@@ -163,3 +163,8 @@ bool oCBox3::IntersectSegment(const oCVec3& a_v3Start, const oCVec3& a_v3End, fl
 {
     return oIntersectSegmentBox(a_v3Start, a_v3End, m_v3Min, m_v3Max, a_pfT);
 }
+
+bool oCBox3::ReachesBehindPlane(const oCVec3& a_v3Normal, float a_fDistance) const
+{
+    return oBoxReachesBehindPlane(*this, a_v3Normal, a_fDistance);
+}

@@ -85,6 +85,10 @@ public:
     // Segment against this box, see oIntersectSegmentBox.
     bool IntersectSegment(const oCVec3& a_v3Start, const oCVec3& a_v3End, float* a_pfT = nullptr) const;
 
+    // Whether the corner of smallest projection on n has n . corner < d: some
+    // part of the box lies behind the plane.
+    bool ReachesBehindPlane(const oCVec3& a_v3Normal, float a_fDistance) const;
+
     // Six floats without keys: min x, y, z, max x, y, z.
     bool Serialize(oISerializer& a_rSerializer);
 
