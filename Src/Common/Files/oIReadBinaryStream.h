@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Common/Kernel/oSStringRef.h"
+
+#include <cstdint>
+
+// Reads blocks of bytes.
+class oIReadBinaryStream
+{
+public:
+    virtual ~oIReadBinaryStream() = default;
+
+    // Reads exactly a_uSize bytes; false when they are not all there.
+    virtual bool Read(void* a_pData, uint32_t a_uSize) = 0;
+    virtual bool IsEof() = 0;
+    // Back to the first byte.
+    virtual void Rewind() = 0;
+    // A name for messages; the empty text unless a stream knows better.
+    virtual oSStringRef Name();
+};

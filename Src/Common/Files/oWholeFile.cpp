@@ -1,0 +1,133 @@
+#include "Common/Files/oWholeFile.h"
+
+#include "Common/Files/oOpenFileHandle.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace
+{
+// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD.
+std::string WideToUtf8(const char16_t* a_pText)
+{
+    std::string sOut;
+    for (const char16_t* p = a_pText; *p; ++p)
+    {
+        uint32_t uCode = *p;
+        if (uCode >= 0xD800 && uCode <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
+        {
+            uCode = 0x10000 + ((uCode - 0xD800) << 10) + (uint32_t(p[1]) - 0xDC00);
+            ++p;
+        }
+        else if (uCode >= 0xD800 && uCode <= 0xDFFF)
+            uCode = 0xFFFD;
+        if (uCode < 0x80)
+            sOut += char(uCode);
+        else if (uCode < 0x800)
+        {
+            sOut += char(0xC0 | (uCode >> 6));
+            sOut += char(0x80 | (uCode & 0x3F));
+        }
+        else if (uCode < 0x10000)
+        {
+            sOut += char(0xE0 | (uCode >> 12));
+            sOut += char(0x80 | ((uCode >> 6) & 0x3F));
+            sOut += char(0x80 | (uCode & 0x3F));
+        }
+        else
+        {
+            sOut += char(0xF0 | (uCode >> 18));
+            sOut += char(0x80 | ((uCode >> 12) & 0x3F));
+            sOut += char(0x80 | ((uCode >> 6) & 0x3F));
+            sOut += char(0x80 | (uCode & 0x3F));
+        }
+    }
+    return sOut;
+}
+
+// Closes the stream when the helper returns.
+struct oSFileCloser
+{
+    FILE* m_pFile = nullptr;
+    ~oSFileCloser()
+    {
+        if (m_pFile)
+            std::fclose(m_pFile);
+    }
+};
+} // namespace
+
+bool oReadFileBytes(const char* a_pPath, oCTVector<uint8_t>& a_vBytes)
+{
+    oSFileCloser oFile;
+    if (!oOpenFileHandle(&oFile.m_pFile, a_pPath, oFileModeReadBinary))
+        return false;
+    uint32_t uSize = 0;
+    oGetFileSize(&oFile.m_pFile, &uSize);
+    a_vBytes.Resize(uSize);
+    if (uSize == 0)
+        return true;
+    if (std::fread(a_vBytes.Data(), 1, uSize, oFile.m_pFile) != uSize)
+    {
+        a_vBytes.Clear();
+        return false;
+    }
+    return true;
+}
+
+bool oWriteFileBytes(const char* a_pPath, const void* a_pData, uint32_t a_uSize)
+{
+    oSFileCloser oFile;
+    if (!oOpenFileHandle(&oFile.m_pFile, a_pPath, oSFileOpenMode(oEFileCreation::Any, oEFileAccess::Write, true)))
+        return false;
+    bool bOk = oFileWriteBlock(oFile.m_pFile, a_pData, a_uSize);
+    FILE* pFile = oFile.m_pFile;
+    oFile.m_pFile = nullptr;
+    return std::fclose(pFile) == 0 && bOk;
+}
+
+bool oReadFileText(const char* a_pPath, oCString& a_sText)
+{
+    oSFileCloser oFile;
+    if (!oOpenFileHandle(&oFile.m_pFile, a_pPath, oFileModeReadBinary))
+        return false;
+    if (std::fseek(oFile.m_pFile, 0, SEEK_END) != 0)
+        return false;
+    long iSize = std::ftell(oFile.m_pFile);
+    if (iSize < 0 || iSize > long(oCString::MaxCapacity) || std::fseek(oFile.m_pFile, 0, SEEK_SET) != 0)
+        return false;
+    if (iSize == 0)
+    {
+        a_sText.Reset();
+        return true;
+    }
+    std::unique_ptr<char[]> pBuffer(new char[size_t(iSize) + 1]);
+    if (std::fread(pBuffer.get(), 1, size_t(iSize), oFile.m_pFile) != size_t(iSize))
+        return false;
+    pBuffer[size_t(iSize)] = 0;
+    // Copied by length: the text may hold zero bytes.
+    char* pText = a_sText.Reserve(uint32_t(iSize));
+    std::memcpy(pText, pBuffer.get(), size_t(iSize));
+    a_sText.SetLength(uint32_t(iSize));
+    return true;
+}
+
+bool oWriteFileText(const char* a_pPath, oSStringRef a_Text)
+{
+    oSFileCloser oFile;
+    if (!oOpenFileHandle(&oFile.m_pFile, a_pPath, oSFileOpenMode(oEFileCreation::Any, oEFileAccess::Write, false)))
+        return false;
+    if (a_Text.Length())
+        std::fwrite(a_Text.GetText(), 1, a_Text.Length(), oFile.m_pFile);
+    return true;
+}
+
+bool oWriteFileWideText(const char* a_pPath, const char16_t* a_pText)
+{
+    oSFileCloser oFile;
+    if (!oOpenFileHandle(&oFile.m_pFile, a_pPath, oSFileOpenMode(oEFileCreation::Any, oEFileAccess::Write, false)))
+        return false;
+    std::string sText = a_pText ? WideToUtf8(a_pText) : std::string();
+    return !sText.empty() && std::fwrite(sText.data(), 1, sText.size(), oFile.m_pFile) == sText.size();
+}
