@@ -89,7 +89,8 @@ void oCTString<T>::ConstructNarrowed(const char16_t* a_pWide)
 {
     InitEmpty();
     if (a_pWide && *a_pWide)
-        AssignNarrowed(oSTStringRef<char16_t>(a_pWide));
+        if constexpr (sizeof(T) == 1)
+            AssignNarrowed(oSTStringRef<char16_t>(a_pWide));
 }
 
 template<typename T>
@@ -519,7 +520,8 @@ void oCTString<T>::AssignNarrowed(const oSTStringRef<char16_t>& a_Wide)
     T* pBuffer = Reserve(uLen);
     if (!pBuffer)
         return;
-    oNarrowChars(pBuffer, a_Wide.m_pText, uLen);
+    if constexpr (sizeof(T) == 1)
+        oNarrowChars(pBuffer, a_Wide.m_pText, uLen);
     pBuffer[uLen] = 0;
     m_uLength = uLen | (m_uLength & ~LengthMask);
 }
@@ -531,14 +533,16 @@ void oCTString<T>::AppendNarrowed(const oSTStringRef<char16_t>& a_Wide)
     const std::uint32_t uLen = m_uLength & LengthMask;
     if (!uLen)
     {
-        AssignNarrowed(a_Wide);
+        if constexpr (sizeof(T) == 1)
+            AssignNarrowed(a_Wide);
         return;
     }
     const std::uint32_t uAdd = a_Wide.Length();
     if (!uAdd)
         return;
     T* pBuffer = Reserve(uLen + uAdd);
-    oNarrowChars(pBuffer + uLen, a_Wide.m_pText, uAdd);
+    if constexpr (sizeof(T) == 1)
+        oNarrowChars(pBuffer + uLen, a_Wide.m_pText, uAdd);
     pBuffer[uLen + uAdd] = 0;
     m_uLength = (uLen + uAdd) | (m_uLength & ~LengthMask);
 }
@@ -551,7 +555,8 @@ void oCTString<T>::AssignWidened(const oSTStringRef<char>& a_Narrow)
     T* pBuffer = Reserve(uLen);
     if (!pBuffer)
         return;
-    oWidenChars(pBuffer, a_Narrow.m_pText, uLen);
+    if constexpr (sizeof(T) == 2)
+        oWidenChars(pBuffer, a_Narrow.m_pText, uLen);
     pBuffer[uLen] = 0;
     m_uLength = uLen | (m_uLength & ~LengthMask);
 }
@@ -563,14 +568,16 @@ void oCTString<T>::AppendWidened(const oSTStringRef<char>& a_Narrow)
     const std::uint32_t uLen = m_uLength & LengthMask;
     if (!uLen)
     {
-        AssignWidened(a_Narrow);
+        if constexpr (sizeof(T) == 2)
+            AssignWidened(a_Narrow);
         return;
     }
     const std::uint32_t uAdd = a_Narrow.Length();
     if (!uAdd)
         return;
     T* pBuffer = Reserve(uLen + uAdd);
-    oWidenChars(pBuffer + uLen, a_Narrow.m_pText, uAdd);
+    if constexpr (sizeof(T) == 2)
+        oWidenChars(pBuffer + uLen, a_Narrow.m_pText, uAdd);
     pBuffer[uLen + uAdd] = 0;
     m_uLength = (uLen + uAdd) | (m_uLength & ~LengthMask);
 }

@@ -80,7 +80,10 @@ public:
     explicit oCTString(const char16_t* a_pWide)
         requires(sizeof(T) == 1)
     {
-        ConstructNarrowed(a_pWide);
+        // Guarded again: clang 14 instantiates constrained members in explicit
+        // instantiations of the other width.
+        if constexpr (sizeof(T) == 1)
+            ConstructNarrowed(a_pWide);
     }
     ~oCTString();
 
