@@ -53,3 +53,18 @@ function(korvel_bench NAME FOLDER)
   target_link_libraries(${NAME}Bench PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
                         ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# korvel_fuzz(Lib Folder): one libFuzzer executable "<File>" per .cpp under
+# Folder, linked with Lib. Only in a KORVEL_FUZZ build (clang).
+function(korvel_fuzz NAME FOLDER)
+  if(NOT KORVEL_FUZZ)
+    return()
+  endif()
+  file(GLOB SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
+  foreach(SOURCE IN LISTS SOURCES)
+    get_filename_component(TARGET ${SOURCE} NAME_WE)
+    add_executable(${TARGET} ${SOURCE})
+    target_link_libraries(${TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>")
+    target_link_options(${TARGET} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endfunction()
