@@ -1,51 +1,13 @@
 #include "Common/Files/oWholeFile.h"
 
 #include "Common/Files/oOpenFileHandle.h"
+#include "Common/Kernel/oUtf8.h"
 
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace
 {
-// UTF-16 to UTF-8; a surrogate without its partner becomes U+FFFD.
-std::string WideToUtf8(const char16_t* a_pText)
-{
-    std::string sOut;
-    for (const char16_t* p = a_pText; *p; ++p)
-    {
-        uint32_t uCode = *p;
-        if (uCode >= 0xD800 && uCode <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF)
-        {
-            uCode = 0x10000 + ((uCode - 0xD800) << 10) + (uint32_t(p[1]) - 0xDC00);
-            ++p;
-        }
-        else if (uCode >= 0xD800 && uCode <= 0xDFFF)
-            uCode = 0xFFFD;
-        if (uCode < 0x80)
-            sOut += char(uCode);
-        else if (uCode < 0x800)
-        {
-            sOut += char(0xC0 | (uCode >> 6));
-            sOut += char(0x80 | (uCode & 0x3F));
-        }
-        else if (uCode < 0x10000)
-        {
-            sOut += char(0xE0 | (uCode >> 12));
-            sOut += char(0x80 | ((uCode >> 6) & 0x3F));
-            sOut += char(0x80 | (uCode & 0x3F));
-        }
-        else
-        {
-            sOut += char(0xF0 | (uCode >> 18));
-            sOut += char(0x80 | ((uCode >> 12) & 0x3F));
-            sOut += char(0x80 | ((uCode >> 6) & 0x3F));
-            sOut += char(0x80 | (uCode & 0x3F));
-        }
-    }
-    return sOut;
-}
-
 // Closes the stream when the helper returns.
 struct oSFileCloser
 {
@@ -128,6 +90,8 @@ bool oWriteFileWideText(const char* a_pPath, const char16_t* a_pText)
     oSFileCloser oFile;
     if (!oOpenFileHandle(&oFile.m_pFile, a_pPath, oSFileOpenMode(oEFileCreation::Any, oEFileAccess::Write, false)))
         return false;
-    std::string sText = a_pText ? WideToUtf8(a_pText) : std::string();
-    return !sText.empty() && std::fwrite(sText.data(), 1, sText.size(), oFile.m_pFile) == sText.size();
+    oCString sText;
+    if (!a_pText || !oWideToUtf8(sText, oSWStringRef(a_pText)) || sText.IsEmpty())
+        return false;
+    return std::fwrite(sText.GetText(), 1, sText.Length(), oFile.m_pFile) == sText.Length();
 }

@@ -28,5 +28,5 @@ bool oReadFileText(const char* a_pPath, oCString& a_sText);
 bool oWriteFileText(const char* a_pPath, oSStringRef a_Text);
 
 // Writes 16-bit text converted to UTF-8 in text mode; true when something was
-// written.
+// written. A text with a lone surrogate is not converted: nothing is written.
 bool oWriteFileWideText(const char* a_pPath, const char16_t* a_pText);

@@ -453,4 +453,7 @@ TEST(oWholeFile, BytesAndTextRoundTrip)
     EXPECT_TRUE(oWriteFileWideText(oDir.Engine("u.txt").c_str(), u"\u00e9\n\U0001F600"));
     EXPECT_EQ(oDir.Read("u.txt"), "\xC3\xA9\r\n\xF0\x9F\x98\x80");
     EXPECT_FALSE(oWriteFileWideText(oDir.Engine("v.txt").c_str(), u""));
+    const char16_t aLone[] = {u'a', char16_t(0xD800), 0};
+    EXPECT_FALSE(oWriteFileWideText(oDir.Engine("s.txt").c_str(), aLone));
+    EXPECT_EQ(oDir.Read("s.txt"), "");
 }
