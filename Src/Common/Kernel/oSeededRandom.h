@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/oCBox3.h"
 #include "Common/Kernel/oCQuaternion.h"
 #include "Common/Kernel/oCSpherical.h"
 #include "Common/Kernel/oCVec2.h"
@@ -30,6 +31,10 @@ struct oSSeededRange
 
 // lo + (hi - lo) u per component; draws z, y, x.
 oCVec3 oRandomPointInBox(uint32_t& a_ruSeed, const oCVec3& a_v3Lo, const oCVec3& a_v3Hi);
+inline oCVec3 oRandomPointInBox(uint32_t& a_ruSeed, const oCBox3& a_b3)
+{
+    return oRandomPointInBox(a_ruSeed, a_b3.m_v3Min, a_b3.m_v3Max);
+}
 // The box of centre c and half size e; draws z, y, x.
 oCVec3 oRandomPointInExtent(uint32_t& a_ruSeed, const oCVec3& a_v3Centre, const oCVec3& a_v3Extent);
 // lon = 2pi u1 - pi; s = 2 u2 - 1, lat = s |s| pi; radius = u3 R.

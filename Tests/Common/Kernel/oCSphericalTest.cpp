@@ -125,6 +125,16 @@ TEST(oSeededRandom, RangesAndUpperHemisphere)
     }
 }
 
+TEST(oSeededRandom, BoxFormMatchesCornerForm)
+{
+    uint32_t uA = 77, uB = 77;
+    const oCVec3 a = oRandomPointInBox(uA, oCBox3(oCVec3(-1, 0, 2), oCVec3(1, 3, 4)));
+    const oCVec3 b = oRandomPointInBox(uB, oCVec3(-1, 0, 2), oCVec3(1, 3, 4));
+    EXPECT_EQ(a.m_fX, b.m_fX);
+    EXPECT_EQ(a.m_fZ, b.m_fZ);
+    EXPECT_EQ(uA, uB);
+}
+
 TEST(oSeededRandom, DrawOfMaxGivesExactlyMax)
 {
     EXPECT_EQ(oRandomUnitFromDraw(32767), 1.0f);
