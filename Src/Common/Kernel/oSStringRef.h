@@ -49,13 +49,13 @@ struct oSTStringRef
     // The empty value: static empty text, shared.
     constexpr oSTStringRef() : m_pText(oEmptyText<T>), m_uLength(SharedBit | DescriptorBit) {}
 
-    // A string literal: shared without copying. The length is the array size
-    // minus its terminator.
+    // A string literal: shared without copying. Any const character array is
+    // taken for a literal, so it must outlive every holder (static storage);
+    // its length runs to its first zero, at most the array size minus one.
     template<std::size_t N>
     constexpr oSTStringRef(const T (&a_Literal)[N])
         : m_pText(a_Literal[0] ? a_Literal : oEmptyText<T>)
-        , m_uLength(a_Literal[0] ? (static_cast<std::uint32_t>(N - 1) | SharedBit | DescriptorBit)
-                                 : (SharedBit | DescriptorBit))
+        , m_uLength(CountLiteral(a_Literal, N) | SharedBit | DescriptorBit)
     {
     }
 
@@ -91,10 +91,14 @@ struct oSTStringRef
         m_uLength = uLen | (a_bShared ? SharedBit : 0) | (a_bDescriptor ? DescriptorBit : 0);
     }
 
-    // A pointer with a given length and explicit marks.
+    // A pointer with a given length and explicit marks. A length of 0 (or a
+    // null pointer) gives the static empty text; otherwise the pointer is kept,
+    // even when the counted characters begin with a zero.
     oSTStringRef(const T* a_pText, std::uint32_t a_uLength, bool a_bShared, bool a_bDescriptor)
     {
-        m_pText = (a_pText && *a_pText) ? a_pText : oEmptyText<T>;
+        if (!a_pText)
+            a_uLength = 0;
+        m_pText = a_uLength ? a_pText : oEmptyText<T>;
         m_uLength = (a_uLength & LengthMask) | (a_bShared ? SharedBit : 0) | (a_bDescriptor ? DescriptorBit : 0);
     }
 
@@ -118,6 +122,14 @@ struct oSTStringRef
         r.m_pText = a_Source.m_pText;
         r.m_uLength = a_Source.m_uLength | DescriptorBit;
         return r;
+    }
+
+    static constexpr std::uint32_t CountLiteral(const T* a_pText, std::size_t a_uSize)
+    {
+        std::uint32_t uLen = 0;
+        while (uLen + 1 < a_uSize && a_pText[uLen])
+            ++uLen;
+        return uLen;
     }
 
     // The global empty descriptor of this width.

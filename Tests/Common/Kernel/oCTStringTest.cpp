@@ -491,3 +491,27 @@ TEST(oCTStringTest, BoundedCopyAlwaysTerminates)
     EXPECT_EQ(oCopyTextBounded(aBuffer, "a", 3), 1u);
     EXPECT_STREQ(aBuffer, "a");
 }
+
+TEST(oSStringRefTest, ConstArraysCountToTheirFirstZero)
+{
+    static const char s_aName[16] = "abc";
+    const oSStringRef oName(s_aName);
+    EXPECT_EQ(oName.Length(), 3u);
+    EXPECT_TRUE(oName.IsShared());
+    const oCString oCopy(s_aName);
+    EXPECT_EQ(oCopy.Length(), 3u);
+    EXPECT_EQ(oCopy.GetText(), s_aName);
+}
+
+TEST(oSStringRefTest, CountedTextMayBeginWithAZero)
+{
+    static const char s_aBytes[] = {'\0', 'x', 'y', '\0'};
+    const oSStringRef oBytes(s_aBytes, 3, false, true);
+    EXPECT_EQ(oBytes.GetText(), s_aBytes);
+    oCString oCopy(oBytes);
+    EXPECT_EQ(oCopy.Length(), 3u);
+    EXPECT_EQ(std::memcmp(oCopy.GetText(), s_aBytes, 4), 0);
+    const oSStringRef oNull(static_cast<const char*>(nullptr), 5, false, true);
+    EXPECT_EQ(oNull.Length(), 0u);
+    EXPECT_EQ(oNull.GetText(), oEmptyText<char>);
+}
