@@ -186,7 +186,7 @@ TEST(oSInitHookProcessList, HoldsHooksOfEveryFileOfTheTarget)
         bTestHookFound |= pHook == &g_oTestTargetHook;
     }
     std::sort(aKernelPriorities.begin(), aKernelPriorities.end());
-    // The COM apartment.
-    EXPECT_EQ(aKernelPriorities, (std::vector<uint32_t>{30000}));
+    // The COM apartment and the shared node pools.
+    EXPECT_EQ(aKernelPriorities, (std::vector<uint32_t>{10000, 30000}));
     EXPECT_TRUE(bTestHookFound);
 }
