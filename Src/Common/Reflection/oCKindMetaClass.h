@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Common/Kernel/oCTNodeList.h"
+#include "Common/Reflection/oIMetaClass.h"
+
+// Function from an instance to the meta class of its run-time class.
+using oFnMetaDynamicType = oIMetaClass* (*)(const void* a_pObject);
+
+// A meta class with its place in the class tree: base class, derived
+// classes (newest first) and the dynamic-type callback. Used alone for
+// abstract family bases that have no members; oCMetaClass builds on it.
+// Instances cannot be constructed or copied through a kind meta class.
+class oCKindMetaClass : public oIMetaClass, public oCTNodeListNode<oCKindMetaClass>
+{
+public:
+    oCKindMetaClass();
+    // Unlinks the derived classes and leaves the base's list.
+    ~oCKindMetaClass() override;
+
+    // The item reset, then every derived class is unlinked.
+    void Reset() override;
+    // True when a class on the base chain from this one is a_pOther.
+    bool IsKindOf(oIMetaType* a_pOther) override;
+    // Identity.
+    bool IsSame(oIMetaType* a_pOther) override;
+    // The callback's answer when set, else this class.
+    oIMetaType* GetDynamicType(const void* a_pObject) override;
+    // Size 0: kind meta classes describe no storage of their own.
+    const oSMetaSizeAlign* GetSizeAlign() override;
+    // Never run: instances are not built through a kind meta class.
+    void* Construct(void* a_pStorage) override;
+    void CopyConstruct(void* a_pDestination, const void* a_pSource) override;
+    oCMetaClassList& GetDerivedClasses() override;
+    oIMetaClass* GetBase() override;
+
+    // Stores the base and links this class (not linked yet) at the front of
+    // the base's derived-class list.
+    void SetBase(oCKindMetaClass* a_pBase);
+    void SetDynamicTypeCallback(oFnMetaDynamicType a_pfnCallback) { m_pfnDynamicType = a_pfnCallback; }
+    oFnMetaDynamicType GetDynamicTypeCallback() const { return m_pfnDynamicType; }
+
+protected:
+    void UnlinkClassTree();
+
+    oCKindMetaClass* m_pBase = nullptr;
+    oCMetaClassList m_oDerived;
+    oFnMetaDynamicType m_pfnDynamicType = nullptr;
+
+private:
+    oSMetaSizeAlign m_oKindSizeAlign = {0, 0};
+};

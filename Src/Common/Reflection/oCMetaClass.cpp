@@ -1,0 +1,258 @@
+#include "Common/Reflection/oCMetaClass.h"
+
+#include "Common/Reflection/oIMetaAspect.h"
+#include "Common/Reflection/oIMetaAttribute.h"
+#include "Common/Reflection/oIMetaCall.h"
+#include "Common/Reflection/oIMetaProperty.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaTrap.h"
+
+#include <cstring>
+
+namespace
+{
+// Reset then, unless Static, destroy each member; the vector is emptied.
+template<class T>
+void oReleaseMembers(oCTVector<T*>& a_rMembers)
+{
+    for (std::uint32_t i = 0; i < a_rMembers.Count(); ++i)
+    {
+        T* pMember = a_rMembers[i];
+        if (pMember->HasFlag(oEMetaItemFlag::Static))
+            pMember->Reset();
+        else
+            oMetaDelete(pMember);
+    }
+    a_rMembers.Clear();
+}
+} // namespace
+
+oCMetaClass::oCMetaClass() = default;
+
+oCMetaClass::~oCMetaClass()
+{
+    DestroyMembers();
+}
+
+void oCMetaClass::DestroyMembers()
+{
+    for (oIMetaField* pField = m_pFields; pField;)
+    {
+        oIMetaField* pNext = pField->m_pNextField;
+        pField->m_pNextField = oIMetaField::Unlinked();
+        pField = pNext;
+    }
+    m_pFields = nullptr;
+    oReleaseMembers(m_vpAttributes);
+    oReleaseMembers(m_vpProperties);
+    oReleaseMembers(m_vpMethods);
+    oReleaseMembers(m_vpFunctions);
+    while (!m_oAdapters.IsEmpty())
+    {
+        oIMetaAdapter* pAdapter = oPopListNodeFront(m_oAdapters);
+        if (pAdapter->HasFlag(oEMetaItemFlag::Static))
+            pAdapter->Reset();
+        else
+            oMetaDelete(pAdapter);
+    }
+    oReleaseMembers(m_vpAspects);
+}
+
+void oCMetaClass::Reset()
+{
+    oCKindMetaClass::Reset();
+    DestroyMembers();
+}
+
+void oCMetaClass::SetupDefaultAspect()
+{
+    SetFlag(oEMetaItemFlag::DefaultAspectReady, true);
+    if (GetBase())
+        return;
+    const std::uint32_t uId = oNextAutoMemberId();
+    oCBasicMetaAspect* pAspect = oCBasicMetaAspect::Create();
+    AddAspect(pAspect, uId, "Default aspect");
+    pAspect->m_bDefault = 1;
+}
+
+void oCMetaClass::SetSizeAlign(std::uint32_t a_uSize, std::uint32_t a_uAlign)
+{
+    m_oSizeAlign = {a_uSize, a_uAlign};
+}
+
+const oSMetaSizeAlign* oCMetaClass::GetSizeAlign()
+{
+    return &m_oSizeAlign;
+}
+
+oIMetaAspect* oCMetaClass::GetDefaultAspect()
+{
+    if (!GetBase())
+        return m_vpAspects.Count() ? m_vpAspects[0] : nullptr;
+    return oGetRootMetaClass(this)->GetDefaultAspect();
+}
+
+oIMetaAdapter* oCMetaClass::FindAdapter(oIMetaClass* a_pInterface, oIMetaAspect* a_pAspect, bool a_bWithBases)
+{
+    for (oIMetaAdapter* pAdapter : m_oAdapters)
+        if (pAdapter->m_pAspect == a_pAspect && pAdapter->GetInterfaceMetaClass() == a_pInterface)
+            return pAdapter;
+    if (a_bWithBases && GetBase())
+        return GetBase()->FindAdapter(a_pInterface, a_pAspect, true);
+    return nullptr;
+}
+
+oIMetaField* oCMetaClass::GetFields()
+{
+    return m_pFields;
+}
+
+void oCMetaClass::CollectFields(oCTVector<oIMetaField*>& a_rFields, bool a_bWithBases)
+{
+    if (a_bWithBases && GetBase())
+        GetBase()->CollectFields(a_rFields, true);
+    const std::uint32_t uCount = m_vpAttributes.Count() + m_vpProperties.Count();
+    if (uCount == 0)
+        return;
+    // The chain runs newest first: fill the new entries from the back.
+    const std::uint32_t uStart = a_rFields.Count();
+    a_rFields.SetCount(uStart + uCount);
+    std::uint32_t uAt = uStart + uCount;
+    for (oIMetaField* pField = m_pFields; pField && uAt > uStart; pField = pField->m_pNextField)
+        a_rFields[--uAt] = pField;
+}
+
+const oCTVector<oIMetaAttribute*>& oCMetaClass::GetAttributes()
+{
+    return m_vpAttributes;
+}
+
+const oCTVector<oIMetaProperty*>& oCMetaClass::GetProperties()
+{
+    return m_vpProperties;
+}
+
+const oCTVector<oIMetaMethod*>& oCMetaClass::GetMethods()
+{
+    return m_vpMethods;
+}
+
+void oCMetaClass::CollectMethods(oCTVector<oIMetaMethod*>& a_rMethods, bool a_bWithBases)
+{
+    if (a_bWithBases && GetBase())
+        GetBase()->CollectMethods(a_rMethods, true);
+    for (std::uint32_t i = 0; i < m_vpMethods.Count(); ++i)
+        a_rMethods.Add(m_vpMethods[i]);
+}
+
+const oCTVector<oIMetaFunction*>& oCMetaClass::GetFunctions()
+{
+    return m_vpFunctions;
+}
+
+const oCTVector<oIMetaAspect*>& oCMetaClass::GetAspects()
+{
+    return m_vpAspects;
+}
+
+oCMetaAdapterList& oCMetaClass::GetAdapters()
+{
+    return m_oAdapters;
+}
+
+std::uint32_t oCMetaClass::GetVersion()
+{
+    return m_uVersion;
+}
+
+void* oCMetaClass::Construct(void* a_pStorage)
+{
+    if (!m_pfnConstruct)
+        oMetaNotImplemented("construct of a meta class without a construct callback");
+    return m_pfnConstruct(a_pStorage);
+}
+
+void oCMetaClass::CopyConstruct(void* a_pDestination, const void* a_pSource)
+{
+    if (!m_pfnCopyConstruct)
+        oMetaNotImplemented("copy of a meta class without a copy callback");
+    m_pfnCopyConstruct(a_pDestination, a_pSource);
+}
+
+void oCMetaClass::Destruct(void* a_pValue)
+{
+    if (m_pfnDestroy)
+        m_pfnDestroy(a_pValue);
+}
+
+bool oCMetaClass::Equals(const void* a_pA, const void* a_pB)
+{
+    if (m_pfnEquals)
+        return m_pfnEquals(a_pA, a_pB);
+    return m_oSizeAlign.m_uSize == 0 || std::memcmp(a_pA, a_pB, m_oSizeAlign.m_uSize) == 0;
+}
+
+void oCMetaClass::RegisterMember(oIMetaMember* a_pMember, std::uint32_t a_uId, const oSStringRef& a_rName)
+{
+    a_pMember->SetOwner(this);
+    if (a_uId != 0)
+        a_pMember->SetId(a_uId);
+    else if (a_pMember->GetId() == 0)
+        a_pMember->SetId(oNextAutoMemberId());
+    if (!a_rName.IsEmpty())
+        a_pMember->SetName(a_rName);
+    else if (a_pMember->GetName().IsEmpty())
+        a_pMember->SetName("<unnamed meta member>");
+}
+
+void oCMetaClass::AddField(oIMetaField* a_pField)
+{
+    RegisterMember(a_pField, 0, oSStringRef());
+    a_pField->m_pNextField = m_pFields;
+    m_pFields = a_pField;
+    a_pField->m_pAspect = GetDefaultAspect();
+}
+
+void oCMetaClass::AddAttribute(oIMetaAttribute* a_pAttribute, const oSStringRef& a_rName)
+{
+    RegisterMember(a_pAttribute, 0, a_rName);
+    a_pAttribute->m_pNextField = m_pFields;
+    m_pFields = a_pAttribute;
+    a_pAttribute->m_pAspect = GetDefaultAspect();
+    m_vpAttributes.Add(a_pAttribute);
+}
+
+void oCMetaClass::AddProperty(oIMetaProperty* a_pProperty)
+{
+    RegisterMember(a_pProperty, 0, oSStringRef());
+    a_pProperty->m_pNextField = m_pFields;
+    m_pFields = a_pProperty;
+    a_pProperty->m_pAspect = GetDefaultAspect();
+    m_vpProperties.Add(a_pProperty);
+}
+
+void oCMetaClass::AddMethod(oIMetaMethod* a_pMethod)
+{
+    RegisterMember(a_pMethod, 0, oSStringRef());
+    m_vpMethods.Add(a_pMethod);
+}
+
+void oCMetaClass::AddFunction(oIMetaFunction* a_pFunction)
+{
+    RegisterMember(a_pFunction, 0, oSStringRef());
+    m_vpFunctions.Add(a_pFunction);
+}
+
+void oCMetaClass::AddAdapter(oIMetaAdapter* a_pAdapter, oIMetaAspect* a_pAspect, std::uint32_t a_uId,
+                             const oSStringRef& a_rName)
+{
+    a_pAdapter->m_pAspect = a_pAspect ? a_pAspect : GetDefaultAspect();
+    RegisterMember(a_pAdapter, a_uId, a_rName.IsEmpty() ? oSStringRef("<unnamed meta adapter>") : a_rName);
+    oPushListNodeFront(m_oAdapters, a_pAdapter);
+}
+
+void oCMetaClass::AddAspect(oIMetaAspect* a_pAspect, std::uint32_t a_uId, const oSStringRef& a_rName)
+{
+    RegisterMember(a_pAspect, a_uId, a_rName.IsEmpty() ? oSStringRef("<unnamed aspect>") : a_rName);
+    m_vpAspects.Add(a_pAspect);
+}
