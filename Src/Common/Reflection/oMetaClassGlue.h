@@ -21,10 +21,10 @@
 //   CreateStaticMetaClass  find-or-create; queued at static initialisation
 //   InitStaticMetaClass    fills a new meta class
 //   PushStaticTypeKey      appends C's class id to a type key
-//   GetRegisterMembersFunction  C's own static RegisterMembers(oCMetaClass*),
-//                          or null when C declares none (an inherited one
-//                          counts as none, so a base's members are never
-//                          registered twice)
+//   GetRegisterMembersFunction  C's own public static
+//                          RegisterMembers(oCMetaClass*), or null when C
+//                          declares none (an inherited one counts as none,
+//                          so a base's members are never registered twice)
 // plus the queue entry that puts CreateStaticMetaClass on the creation queue,
 // in definition order. Each definition instantiates only a few small function
 // templates of C; the protocol itself is compiled once, in the library.

@@ -3,6 +3,7 @@
 #include "Common/Reflection/oCPlainMetaType.h"
 #include "Common/Reflection/oCPointerMetaType.h"
 #include "Common/Reflection/oCReferenceMetaType.h"
+#include "Common/Reflection/oMetaTypeOf.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,18 @@ TEST(oIMetaType, EveryTypeIsInTheListOfAllTypesNewestFirst)
     ASSERT_NE(pList, nullptr);
     EXPECT_EQ(pList->GetFirst(), &oSecond);
     EXPECT_EQ(oSecond.oCTNodeListNode<oIMetaType>::GetNext(), &oFirst);
+}
+
+TEST(oCPointerMetaType, WrapperTypesOfATypeAreBuiltOnce)
+{
+    const std::uint32_t uRegistered = oGetMetaClassRegistry()->Count();
+    oCPointerMetaType* pPointer = oGetStaticPointerMetaType<oCTestLeaf>();
+    EXPECT_EQ(pPointer, oGetStaticPointerMetaType<oCTestLeaf>());
+    EXPECT_EQ(pPointer->GetPointee(), oCTestLeaf::GetStaticMetaClass());
+    EXPECT_NE(oGetStaticPointerMetaType<float>(), oGetStaticPointerMetaType<int>());
+    EXPECT_EQ(oGetStaticReferenceMetaType<float>()->GetReferee(), oTMetaClassOf<float>::Get());
+    EXPECT_FALSE(oGetStaticPlainMetaType<oSTestValue, false>()->IsConst());
+    EXPECT_TRUE(oGetStaticPlainMetaType<oSTestValue, true>()->IsConst());
+    // Wrapper types never enter the class registry.
+    EXPECT_EQ(oGetMetaClassRegistry()->Count(), uRegistered);
 }
