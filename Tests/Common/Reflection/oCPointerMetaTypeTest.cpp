@@ -178,8 +178,8 @@ TEST(oCPointerMetaType, WrapperTypesOfATypeAreBuiltOnce)
     EXPECT_EQ(pPointer->GetPointee(), oCTestLeaf::GetStaticMetaClass());
     EXPECT_NE(oGetStaticPointerMetaType<float>(), oGetStaticPointerMetaType<int>());
     EXPECT_EQ(oGetStaticReferenceMetaType<float>()->GetReferee(), oTMetaClassOf<float>::Get());
-    EXPECT_FALSE(oGetStaticPlainMetaType<oSTestValue, false>()->IsConst());
-    EXPECT_TRUE(oGetStaticPlainMetaType<oSTestValue, true>()->IsConst());
+    EXPECT_FALSE((oGetStaticPlainMetaType<oSTestValue, false>()->IsConst()));
+    EXPECT_TRUE((oGetStaticPlainMetaType<oSTestValue, true>()->IsConst()));
     // Wrapper types never enter the class registry.
     EXPECT_EQ(oGetMetaClassRegistry()->Count(), uRegistered);
 }
