@@ -20,6 +20,13 @@ enum class oEMetaItemFlag : std::uint32_t
     // On meta classes: a value without a virtual-function table (native
     // values, "void"). On fields: not to be edited directly.
     Native = 1u << 5,
+    // The same two bits under the names their readers use on fields: an
+    // attribute is saved and loaded by the field-by-id serialisation
+    // (attributes start with it, properties without); a field marked
+    // read-only for editing is skipped by value setting through subjects
+    // and by synchronisation.
+    SavedById = DefaultAspectReady,
+    ReadOnlyForEditing = Native,
     // On meta classes: cannot be constructed.
     Abstract = 1u << 6,
     // On meta classes: left out of class lists shown to a person.

@@ -5,7 +5,9 @@
 class oIMetaType;
 
 // A data member of the object, stored at a byte offset inside an instance of
-// the owning class and typed by a meta type.
+// the owning class and typed by its value meta type (GetValueType).
+// Attributes are saved by the field-by-id serialisation unless their
+// registration clears the SavedById flag.
 class oIMetaAttribute : public oIMetaField
 {
 public:
@@ -17,10 +19,18 @@ public:
     }
 
     oEMetaItemKind GetKind() const override { return oEMetaItemKind::Attribute; }
-    // The meta type of the member's value.
-    virtual oIMetaType* GetValueType() const = 0;
+    // a_rOut refers to the member (or to element a_iIndex of a row of values
+    // starting at it) in place, without owning it.
+    void GetValue(void* a_pObject, oCVariant& a_rOut, std::int32_t a_iIndex, std::int32_t a_iContext) override;
+    // The value at the element's address is destroyed through the value
+    // type, then copy-constructed from a_rIn. Typed attributes override this
+    // with their type's own assignment.
+    void SetValue(void* a_pObject, const oCVariant& a_rIn, std::int32_t a_iIndex, std::int32_t a_iContext) override;
 
     std::uint32_t GetOffset() const { return m_uOffset; }
+    // The address of the element: 0 and -1 address the member itself, any
+    // other index the member plus index times the value type's size.
+    void* GetElementAddress(void* a_pObject, std::int32_t a_iIndex) const;
 
     std::uint32_t m_uOffset = 0;
 };

@@ -9,3 +9,10 @@ std::uint32_t oNextAutoMemberId()
 {
     return static_cast<std::uint32_t>(s_iNextAutoMemberId--);
 }
+
+void oIMetaMember::Reset()
+{
+    oIMetaItem::Reset();
+    m_sCategory.Reset();
+    m_sSubCategory.Reset();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaCall.h"
 #include "Common/Reflection/oIMetaItemUserData.h"
@@ -15,10 +16,11 @@
 class oCTestAttribute : public oIMetaAttribute
 {
 public:
-    oCTestAttribute(oIMetaType* a_pType, std::uint32_t a_uOffset) : m_pType(a_pType) { m_uOffset = a_uOffset; }
-    oIMetaType* GetValueType() const override { return m_pType; }
-
-    oIMetaType* m_pType;
+    oCTestAttribute(oIMetaType* a_pType, std::uint32_t a_uOffset)
+    {
+        m_pValueType = a_pType;
+        m_uOffset = a_uOffset;
+    }
 };
 
 class oCTestProperty : public oIMetaProperty
@@ -27,6 +29,8 @@ public:
     oCTestProperty(bool a_bGetter, bool a_bSetter) : m_bGetter(a_bGetter), m_bSetter(a_bSetter) {}
     bool HasGetter() const override { return m_bGetter; }
     bool HasSetter() const override { return m_bSetter; }
+    void GetValue(void*, oCVariant&, std::int32_t, std::int32_t) override {}
+    void SetValue(void*, const oCVariant&, std::int32_t, std::int32_t) override {}
 
     bool m_bGetter;
     bool m_bSetter;
@@ -34,6 +38,9 @@ public:
 
 class oCTestMethod : public oIMetaMethod
 {
+public:
+    bool IsConst() const override { return false; }
+    void Invoke(void*, const oCTVector<oCVariant>*, oCVariant*) override {}
 };
 
 // Records the order in which records are reset and destroyed.

@@ -1,4 +1,5 @@
 #include "ReflectionTestEnvironment.h"
+#include "MemberTestClasses.h"
 #include "TestClasses.h"
 #include "TestMetaMembers.h"
 
@@ -87,7 +88,7 @@ TEST(oMetaClassGlue, TestTargetRegistersAllItsClasses)
 {
     // The built-in classes, then every class the test target defines: none
     // was dropped by the linker.
-    EXPECT_EQ(oGetMetaClassRegistry()->Count(), 18u + oTestClassCount);
+    EXPECT_EQ(oGetMetaClassRegistry()->Count(), 18u + oTestClassCount + oMemberTestClassCount);
     EXPECT_EQ(std::size(s_aTestClasses), oTestClassCount);
 }
 
@@ -102,9 +103,12 @@ TEST(oMetaClassGlue, BasesPrecedeDerivedClassesQueuedBeforeThem)
     EXPECT_LT(oRegistryIndexOf(oCTestRoot::GetStaticMetaClass()), oRegistryIndexOf(oCTestMiddle::GetStaticMetaClass()));
     EXPECT_LT(oRegistryIndexOf(oCTestMiddle::GetStaticMetaClass()), oRegistryIndexOf(oCTestLeaf::GetStaticMetaClass()));
     EXPECT_LT(oRegistryIndexOf(oITestInterface::GetStaticMetaClass()), oRegistryIndexOf(oITestKind::GetStaticMetaClass()));
-    // The leaf was queued first of the test classes, so its chain comes right
-    // after the built-in classes.
-    EXPECT_EQ(oRegistryIndexOf(oCTestRoot::GetStaticMetaClass()), 18u);
+    // The leaf was queued first of these test classes, so its chain comes
+    // after the built-in classes in one run, root first.
+    const std::uint32_t uRoot = oRegistryIndexOf(oCTestRoot::GetStaticMetaClass());
+    EXPECT_GE(uRoot, 18u);
+    EXPECT_EQ(oRegistryIndexOf(oCTestMiddle::GetStaticMetaClass()), uRoot + 1);
+    EXPECT_EQ(oRegistryIndexOf(oCTestLeaf::GetStaticMetaClass()), uRoot + 2);
 }
 
 TEST(oMetaClassGlue, CreatingAgainFindsTheClassAndAddsNothing)

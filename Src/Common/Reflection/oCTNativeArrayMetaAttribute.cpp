@@ -1,0 +1,3 @@
+#include "Common/Reflection/oCTNativeArrayMetaAttribute.h"
+
+template class oCTNativeArrayMetaAttribute<bool>;

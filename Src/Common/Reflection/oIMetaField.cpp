@@ -1,0 +1,62 @@
+#include "Common/Reflection/oIMetaField.h"
+
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaConstraint.h"
+#include "Common/Reflection/oMetaAlloc.h"
+
+oIMetaField::~oIMetaField()
+{
+    DeleteConstraints(false);
+}
+
+void oIMetaField::Reset()
+{
+    oIMetaMember::Reset();
+    DeleteConstraints(true);
+}
+
+std::int32_t oIMetaField::GetArraySize(const void*) const
+{
+    return -1;
+}
+
+void oIMetaField::DeleteConstraints(bool a_bCallResetHooks)
+{
+    for (std::uint32_t i = 0; i < m_vpConstraints.Count(); ++i)
+    {
+        if (a_bCallResetHooks)
+            m_vpConstraints[i]->Reset();
+        oMetaDelete(m_vpConstraints[i]);
+    }
+    m_vpConstraints.Clear();
+}
+
+oIMetaConstraint* oIMetaField::AddConstraint(oIMetaConstraint* a_pConstraint)
+{
+    m_vpConstraints.Add(a_pConstraint);
+    return a_pConstraint;
+}
+
+bool oIMetaField::ApplyConstraints(oCVariant& a_rValue)
+{
+    for (std::uint32_t i = 0; i < m_vpConstraints.Count(); ++i)
+    {
+        if (!m_vpConstraints[i]->Apply(a_rValue))
+            return false;
+    }
+    return true;
+}
+
+void oIMetaField::SetValueConstrained(void* a_pObject, const oCVariant& a_rIn, std::int32_t a_iIndex,
+                                      std::int32_t a_iContext)
+{
+    if (m_vpConstraints.Count() == 0 || !a_rIn.HasValue())
+    {
+        SetValue(a_pObject, a_rIn, a_iIndex, a_iContext);
+        return;
+    }
+    oCVariant oCopy;
+    oCopy.AssignCopy(a_rIn);
+    ApplyConstraints(oCopy);
+    SetValue(a_pObject, oCopy, a_iIndex, a_iContext);
+}

@@ -1,0 +1,178 @@
+#include "MemberTestClasses.h"
+#include "ReflectionTestEnvironment.h"
+#include "TestMetaMembers.h"
+
+#include "Common/Reflection/oCTypedPtr.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaProperty.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+oIMetaType* oStringType()
+{
+    return oGetValueMetaType<oCMemberTestString>();
+}
+} // namespace
+
+TEST(oCVariant, StartsEmptyAndNotOwned)
+{
+    const oCVariant oVariant;
+    EXPECT_TRUE(oVariant.IsEmpty());
+    EXPECT_EQ(oVariant.GetType(), nullptr);
+    EXPECT_FALSE(oVariant.IsOwned());
+}
+
+TEST(oCVariant, AssignFromReferenceSharesTheAddress)
+{
+    oCMemberTestString sValue("shared");
+    oCVariant oCopy;
+    {
+        oCVariant oSource;
+        oSource.SetRefTo(sValue);
+        oCopy.Assign(oSource);
+        EXPECT_EQ(oCopy.GetValue(), &sValue);
+        EXPECT_FALSE(oCopy.IsOwned());
+    }
+    // Releasing either left the value alone.
+    oCopy.Release();
+    EXPECT_EQ(oTestText(sValue), "shared");
+}
+
+TEST(oCVariant, AssignFromOwnerDuplicatesTheValue)
+{
+    oCVariant oCopy;
+    {
+        oCVariant oSource;
+        oSource.SetCopyOf(oCMemberTestString("owned text"));
+        oCopy = oSource;
+        EXPECT_NE(oCopy.GetValue(), oSource.GetValue());
+        EXPECT_TRUE(oCopy.IsOwned());
+    }
+    EXPECT_EQ(oTestText(oCopy.As<oCMemberTestString>()), "owned text");
+    EXPECT_EQ(oCopy.GetType(), oStringType());
+}
+
+TEST(oCVariant, AssigningAVariantToItselfKeepsItsValue)
+{
+    oCVariant oVariant;
+    oVariant.SetCopyOf(oCMemberTestString("kept"));
+    void* pBefore = oVariant.GetValue();
+    const oCVariant& rSelf = oVariant;
+    oVariant.Assign(rSelf);
+    EXPECT_EQ(oVariant.GetValue(), pBefore);
+    EXPECT_TRUE(oVariant.IsOwned());
+    oVariant.AssignCopy(rSelf);
+    oVariant = rSelf;
+    EXPECT_EQ(oTestText(oVariant.As<oCMemberTestString>()), "kept");
+}
+
+TEST(oCVariant, AssignCopyOwnsEvenWhenTheSourceOnlyReferred)
+{
+    float fValue = 2.5f;
+    oCVariant oSource;
+    oSource.SetRefTo(fValue);
+    oCVariant oCopy;
+    oCopy.AssignCopy(oSource);
+    EXPECT_TRUE(oCopy.IsOwned());
+    EXPECT_NE(oCopy.GetValue(), &fValue);
+    oCopy.As<float>() = 9.0f;
+    EXPECT_EQ(fValue, 2.5f);
+}
+
+TEST(oCVariant, AssignFromEmptyEmptiesTheTarget)
+{
+    oCVariant oTarget;
+    oTarget.SetCopyOf(3);
+    const oCVariant oEmpty;
+    oTarget.Assign(oEmpty);
+    EXPECT_TRUE(oTarget.IsEmpty());
+    oTarget.SetCopyOf(4);
+    oTarget.AssignCopy(oEmpty);
+    EXPECT_TRUE(oTarget.IsEmpty());
+    EXPECT_EQ(oTarget.GetType(), nullptr);
+}
+
+TEST(oCVariant, SetReleasesTheOwnedValueFirst)
+{
+    // ASan reports the old string's buffer if it were leaked.
+    oCVariant oVariant;
+    oVariant.SetCopyOf(oCMemberTestString(oCMemberTestString::Format("%s-%d", "a string long enough to own its buffer", 1)));
+    int iOther = 5;
+    oVariant.Set(&iOther, oGetValueMetaType<int>(), false);
+    EXPECT_EQ(oVariant.GetValue(), &iOther);
+    EXPECT_FALSE(oVariant.IsOwned());
+}
+
+TEST(oCVariant, SetCopyOfWithDynamicFlagCopiesTheRunTimeClass)
+{
+    oCMemberTestDerived oDerived;
+    oDerived.m_iDerivedValue = 42;
+    const oCMemberTestBase& rBase = oDerived;
+    oCVariant oVariant;
+    oVariant.SetCopyOf(rBase, true);
+    EXPECT_EQ(oVariant.GetType(), oCMemberTestDerived::GetStaticMetaClass());
+    EXPECT_EQ(static_cast<oCMemberTestDerived*>(oVariant.GetValue())->m_iDerivedValue, 42);
+    oVariant.SetCopyOf(rBase, false);
+    EXPECT_EQ(oVariant.GetType(), oCMemberTestBase::GetStaticMetaClass());
+}
+
+TEST(oCVariant, IsReflectedWithItsValueProperty)
+{
+    oIMetaClass* pClass = oCVariant::GetStaticMetaClass();
+    EXPECT_EQ(pClass->GetId(), 17615403u);
+    EXPECT_EQ(oTestText(pClass->GetName()), "oCVariant");
+    EXPECT_EQ(oTestText(pClass->GetLabel()), "Variant");
+    oIMetaProperty* pValue = pClass->FindPropertyById(1810, false);
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_EQ(oTestText(pValue->GetName()), "Value");
+    EXPECT_EQ(pValue->GetValueType(), nullptr);
+    EXPECT_TRUE(pValue->IsWritable());
+    EXPECT_EQ(pClass->GetSizeAlign()->m_uSize, sizeof(oCVariant));
+}
+
+TEST(oCVariant, ValuePropertyReadsAnOwnedCopyOfAReferencedValue)
+{
+    oIMetaProperty* pValue = oCVariant::GetStaticMetaClass()->FindPropertyById(1810, false);
+    int iHeld = 7;
+    oCVariant oObject;
+    oObject.SetRefTo(iHeld);
+    oCVariant oOut;
+    oOut.SetCopyOf(oCMemberTestString("released first"));
+    pValue->GetValue(&oObject, oOut, -1, 0);
+    ASSERT_TRUE(oOut.IsOwned());
+    EXPECT_EQ(oOut.GetType(), oGetValueMetaType<int>());
+    oOut.As<int>() = 8;
+    EXPECT_EQ(iHeld, 7);
+}
+
+TEST(oCVariant, ValuePropertyWritesAnOwnedCopyOrEmpties)
+{
+    oIMetaProperty* pValue = oCVariant::GetStaticMetaClass()->FindPropertyById(1810, false);
+    float fSource = 1.5f;
+    const oCVariant oIn(&fSource, oGetValueMetaType<float>());
+    oCVariant oObject;
+    pValue->SetValue(&oObject, oIn, -1, 0);
+    ASSERT_TRUE(oObject.IsOwned());
+    EXPECT_EQ(oObject.As<float>(), 1.5f);
+    EXPECT_NE(oObject.GetValue(), &fSource);
+    pValue->SetValue(&oObject, oCVariant(), -1, 0);
+    EXPECT_TRUE(oObject.IsEmpty());
+}
+
+TEST(oCTypedPtr, IsReflectedAsTheTypedPointerClass)
+{
+    oIMetaClass* pClass = oCTypedPtr::GetStaticMetaClass();
+    EXPECT_EQ(pClass->GetId(), 17u);
+    EXPECT_EQ(oTestText(pClass->GetName()), "oCTypedPtr");
+    EXPECT_EQ(oTestText(pClass->GetLabel()), "Typed pointer");
+    EXPECT_TRUE(pClass->HasFlag(oEMetaItemFlag::ScriptExposed));
+    int iObject = 0;
+    const oCTypedPtr oPointer(&iObject, pClass);
+    EXPECT_EQ(pClass->GetDynamicType(&oPointer), pClass);
+
+    oCVariant oVariant;
+    oVariant.SetCopyOf(oPointer);
+    EXPECT_EQ(oVariant.As<oCTypedPtr>(), oPointer);
+}
