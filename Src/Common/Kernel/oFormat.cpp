@@ -239,8 +239,8 @@ void AppendHex(oCTString<T>& a_rsOut, std::uint64_t a_uValue, int a_iDigits)
     AppendNarrowText(a_rsOut, aText, std::uint32_t(a_iDigits));
 }
 
-// A '%' specification applied to one value. The value is handed to the C
-// library with the type the specification's size letters and conversion ask
+// A '%' format spec applied to one value. The value is handed to the C
+// library with the type the format spec's size letters and conversion ask
 // for, whatever the argument's own type, so no conversion ever reads a value
 // of the wrong width; a conversion that cannot take a number writes nothing.
 struct SNumber

@@ -13,9 +13,9 @@
 //
 // Placeholders: '{' then a digit '0'-'9' naming the argument, or nothing (the
 // argument whose index equals the running placeholder counter), then either
-// '}' or ':' with a specification of at most 5 characters and '}'. The
+// '}' or ':' with a format spec of at most 5 characters and '}'. The
 // counter grows with every placeholder, explicit or not, so "{1}{}" takes
-// argument 1 twice. Anything else after '{', a longer specification or a
+// argument 1 twice. Anything else after '{', a longer format spec or a
 // missing '}' is copied as ordinary text. Braces are never escaped: "{{0}"
 // gives '{' and argument 0, a lone '}' is text. At most 7 arguments; a
 // placeholder naming a missing argument writes nothing.
@@ -26,7 +26,7 @@
 // The output is appended to, not cleared.
 //
 // Specifications of the built-in types (letters are searched anywhere in the
-// specification, in the order given):
+// format spec, in the order given):
 //   integers  "%..." printf of the value; 'x' hexadecimal of the bits with
 //             the type's width ("%08x", "%04x", "%02x", 64-bit as two
 //             "%08x" words); 's' byte size ("1.0512KB", see oFormatByteSize);
@@ -52,14 +52,14 @@
 //   };
 //
 // a_pValue is the address of the argument (a const V*). The routine appends
-// to a_rsOut, reads its specification from a_rSpec (a_rSpec.GetText(),
+// to a_rsOut, reads its format spec from a_rSpec (a_rSpec.GetText(),
 // HasX(), ...) and may call the routines below for its parts. Types derived
 // from a type with a specialisation need their own (a constrained partial
 // specialisation covers a family: template<class V> requires ... struct
 // oTFormatArg<V>).
 
-// Specification record handed to every routine: a reserved word (0) and the
-// address of the specification text's descriptor (empty when none).
+// Format-spec record handed to every routine: a reserved word (0) and the
+// address of the format spec text's descriptor (empty when none).
 template<typename T>
 struct oSTFormatSpec
 {
@@ -86,7 +86,7 @@ struct oSTFormatSpec
 using oSFormatSpec = oSTFormatSpec<char>;
 using oSWFormatSpec = oSTFormatSpec<char16_t>;
 
-// The records holding the empty specification, made on first use.
+// The records holding the empty format spec, made on first use.
 const oSFormatSpec& oGetDefaultFormatSpec();
 const oSWFormatSpec& oGetDefaultFormatSpecW();
 
@@ -115,7 +115,7 @@ void oFormatString(oCString& a_rsOut, const char* a_pFormat, const void* const* 
 void oFormatStringW(oCWString& a_rsOut, const char16_t* a_pFormat, const void* const* a_ppValues,
                     const oFormatRoutineW* a_pRoutines);
 
-// a_pAt is just after '{' (and its digit). Copies a specification of at most
+// a_pAt is just after '{' (and its digit). Copies a format spec of at most
 // 5 characters into a_pSpec (6 characters of room) and its length into
 // *a_puLength; returns the position after the closing '}', or null when the
 // text there is no placeholder.
@@ -174,7 +174,7 @@ struct oSFormatGfxId
 };
 
 // --- Routines built on the above, for engine object types ----------------------------
-// Each is a routine (value address, output, specification) that an
+// Each is a routine (value address, output, format spec) that an
 // oTFormatArg specialisation of the owning type forwards to.
 
 // The value is a const TObject* (may be null); TAppend appends the object's
@@ -207,7 +207,7 @@ void oFormatArgObjectDirect(const void* a_pValue, oCString& a_rsOut, const oSFor
     (pObject->*TAppend)(a_rsOut);
 }
 
-// A reflected description read letter by letter from the specification (an
+// A reflected description read letter by letter from the format spec (an
 // empty one stands for "l(i)"): 'i' the identifier, 'n' the name, 'l' the
 // label or, when it is empty, the name, 'x' a_pAddress as "%08x", and any
 // other character as it is. The description routines of the reflection call

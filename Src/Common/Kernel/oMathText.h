@@ -52,7 +52,7 @@ void oAppendText(oCWString& a_rsOut, const oCUIntInterval& a_interval);
 // texts separated by "|", "]".
 void oAppendText(oCWString& a_rsOut, const oCMatrix4& a_m4);
 
-// Placeholder routines: the text form above, whatever the specification.
+// Placeholder routines: the text form above, whatever the format spec.
 #define O_MATH_FORMAT_ARG(TYPE)                                                                    \
     template<>                                                                                     \
     struct oTFormatArg<TYPE>                                                                       \

@@ -81,7 +81,7 @@ void oAppendLocalDateStamp(oCTString<char>& a_rsOut);
 // The UTC time now in the given format, "t" when none.
 void oAppendUtcDateStamp(oCTString<char>& a_rsOut, const oSDateStampFormat* a_pFormat = nullptr);
 
-// Placeholder formatting of a calendar record: the specification is the
+// Placeholder formatting of a calendar record: the format spec is the
 // stamp format's name ("{0:f}" gives 2021-02-04_10h-30m-15s, "{0}" the "t" form).
 template<>
 struct oTFormatArg<oSDateTime>

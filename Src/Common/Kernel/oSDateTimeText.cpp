@@ -89,7 +89,7 @@ void oTFormatArg<oSDateTime>::Format(const void* a_pValue, oCString& a_rsOut, co
 
 void oTFormatArg<oSDateTime>::FormatW(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec& a_rSpec)
 {
-    // Format names are ASCII: narrow the specification to look it up.
+    // Format names are ASCII: narrow the format spec to look it up.
     char acName[8] = {};
     const oSWStringRef& rSpec = a_rSpec.GetText();
     for (uint32_t i = 0; i < rSpec.Length() && i + 1 < sizeof(acName); ++i)
