@@ -2,6 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oOpenFileHandle.h"
+#include "Common/Kernel/oWideChar.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cerrno>
@@ -46,19 +47,8 @@ std::string_view StripLineEnd(std::string_view a_s)
 
 bool EqualNoCase(std::string_view a_A, std::string_view a_B)
 {
-    if (a_A.size() != a_B.size())
-        return false;
-    for (size_t i = 0; i < a_A.size(); ++i)
-    {
-        char a = a_A[i], b = a_B[i];
-        if (a >= 'A' && a <= 'Z')
-            a = char(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = char(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return a_A.size() == a_B.size() &&
+           oStrNICmp(a_A.data(), a_B.data(), static_cast<std::uint32_t>(a_A.size())) == 0;
 }
 
 enum class oELineKind

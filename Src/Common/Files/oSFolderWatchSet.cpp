@@ -2,6 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/oIClock.h"
+#include "Common/Kernel/oWideChar.h"
 #include "Platform/Files/oCPlatformFolderWatch.h"
 
 namespace
@@ -10,19 +11,7 @@ constexpr int64_t kDebounceMicroseconds = 250000;
 
 bool SamePathNoCase(oSStringRef a_A, oSStringRef a_B)
 {
-    if (a_A.Length() != a_B.Length())
-        return false;
-    for (uint32_t i = 0; i < a_A.Length(); ++i)
-    {
-        char a = a_A[i], b = a_B[i];
-        if (a >= 'A' && a <= 'Z')
-            a = char(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = char(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
+    return a_A.Length() == a_B.Length() && oStrNICmp(a_A.GetText(), a_B.GetText(), a_A.Length()) == 0;
 }
 } // namespace
 
