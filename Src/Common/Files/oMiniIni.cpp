@@ -264,7 +264,10 @@ struct oSIniWriter
 std::string HeaderLine(const char* a_pSection)
 {
     std::string_view sName(a_pSection);
-    return "[" + std::string(sName.substr(0, kMaxSectionName)) + "]";
+    std::string sLine("[");
+    sLine.append(sName.substr(0, kMaxSectionName));
+    sLine += ']';
+    return sLine;
 }
 
 std::string EntryLine(const char* a_pKey, const char* a_pValue)

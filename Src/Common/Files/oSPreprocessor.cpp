@@ -403,7 +403,8 @@ bool oSPreprocessor::ProcessNested(const char* a_pName, oCString& a_sOut, oSIncl
         }
 
         const std::string_view sDirective = SkipSpaces(sLine.substr(1));
-        const std::string sHashed = "#" + std::string(sDirective);
+        std::string sHashed("#");
+        sHashed.append(sDirective);
         std::string_view sRest;
         if (MatchDirective(sDirective, "include", false, sRest))
         {

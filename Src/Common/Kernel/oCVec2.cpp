@@ -1,4 +1,5 @@
 #include "Common/Kernel/oCVec2.h"
+#include "Common/Kernel/oScalar.h"
 
 #include "Common/Kernel/oCUInt2.h"
 #include "Common/Kernel/oCVec3.h"
@@ -84,23 +85,12 @@ void oCVec2::Remap(float a_fA, float a_fB, float a_fP, float a_fQ, oCVec2& a_rv2
     a_rv2Out.Set((1.0f - fUx) * a_fP + fUx * a_fQ, (1.0f - fUy) * a_fP + fUy * a_fQ);
 }
 
-namespace
-{
-float ApproachComponent(float a_fCurrent, float a_fTarget, float a_fWeight, float a_fFactor, float a_fSnap)
-{
-    if (a_fWeight == 0.0f || std::fabs(a_fCurrent - a_fTarget) < a_fSnap)
-        return a_fTarget;
-    const float fK = a_fWeight * a_fFactor;
-    return a_fTarget * fK + (1.0f - fK) * a_fCurrent;
-}
-} // namespace
-
 oCVec2 oCVec2::Approach(const oCVec2& a_v2Current, const oCVec2& a_v2Target, const oCVec2& a_v2Weight,
                         float a_fFactor, float a_fSnap)
 {
     oCVec2 v2Result;
-    v2Result.m_fY = ApproachComponent(a_v2Current.m_fY, a_v2Target.m_fY, a_v2Weight.m_fY, a_fFactor, a_fSnap);
-    v2Result.m_fX = ApproachComponent(a_v2Current.m_fX, a_v2Target.m_fX, a_v2Weight.m_fX, a_fFactor, a_fSnap);
+    v2Result.m_fY = oApproachComponent(a_v2Current.m_fY, a_v2Target.m_fY, a_v2Weight.m_fY, a_fFactor, a_fSnap);
+    v2Result.m_fX = oApproachComponent(a_v2Current.m_fX, a_v2Target.m_fX, a_v2Weight.m_fX, a_fFactor, a_fSnap);
     return v2Result;
 }
 

@@ -259,24 +259,13 @@ int oCVec3::KeepMinDistance(const oCVec3& a_v3Center, float a_fDistance)
     return 1;
 }
 
-namespace
-{
-float ApproachComponent(float a_fCurrent, float a_fTarget, float a_fWeight, float a_fFactor, float a_fSnap)
-{
-    if (a_fWeight == 0.0f || std::fabs(a_fCurrent - a_fTarget) < a_fSnap)
-        return a_fTarget;
-    const float fK = a_fWeight * a_fFactor;
-    return a_fTarget * fK + (1.0f - fK) * a_fCurrent;
-}
-} // namespace
-
 oCVec3 oCVec3::Approach(const oCVec3& a_v3Current, const oCVec3& a_v3Target, const oCVec3& a_v3Weight,
                         float a_fFactor, float a_fSnap)
 {
     oCVec3 v3Result;
-    v3Result.m_fZ = ApproachComponent(a_v3Current.m_fZ, a_v3Target.m_fZ, a_v3Weight.m_fZ, a_fFactor, a_fSnap);
-    v3Result.m_fY = ApproachComponent(a_v3Current.m_fY, a_v3Target.m_fY, a_v3Weight.m_fY, a_fFactor, a_fSnap);
-    v3Result.m_fX = ApproachComponent(a_v3Current.m_fX, a_v3Target.m_fX, a_v3Weight.m_fX, a_fFactor, a_fSnap);
+    v3Result.m_fZ = oApproachComponent(a_v3Current.m_fZ, a_v3Target.m_fZ, a_v3Weight.m_fZ, a_fFactor, a_fSnap);
+    v3Result.m_fY = oApproachComponent(a_v3Current.m_fY, a_v3Target.m_fY, a_v3Weight.m_fY, a_fFactor, a_fSnap);
+    v3Result.m_fX = oApproachComponent(a_v3Current.m_fX, a_v3Target.m_fX, a_v3Weight.m_fX, a_fFactor, a_fSnap);
     return v3Result;
 }
 

@@ -101,3 +101,26 @@ void oSGuid::ToText(char a_acText[BracesTextLength + 1], bool a_bWords) const
                   m_uData2, m_uData3, m_auData4[0], m_auData4[1], m_auData4[2], m_auData4[3], m_auData4[4],
                   m_auData4[5], m_auData4[6], m_auData4[7]);
 }
+
+namespace
+{
+template<typename T>
+bool WantsWords(const oSTFormatSpec<T>& a_rSpec)
+{
+    return !a_rSpec.IsEmpty() && a_rSpec.GetText().m_pText[0] == T('b');
+}
+} // namespace
+
+void oFormatGuid(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec)
+{
+    char acText[oSGuid::BracesTextLength + 1];
+    static_cast<const oSGuid*>(a_pValue)->ToText(acText, WantsWords(a_rSpec));
+    a_rsOut.AppendCStr(acText);
+}
+
+void oFormatGuid(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec& a_rSpec)
+{
+    char acText[oSGuid::BracesTextLength + 1];
+    static_cast<const oSGuid*>(a_pValue)->ToText(acText, WantsWords(a_rSpec));
+    a_rsOut.AppendWidened(oSStringRef(static_cast<const char*>(acText)));
+}

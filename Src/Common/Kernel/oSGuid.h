@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/oFormat.h"
+
 #include <cstdint>
 
 // A 128-bit GUID in the Windows layout. Comparisons treat it as four 32-bit
@@ -35,3 +37,21 @@ struct oSGuid
     void ToText(char a_acText[BracesTextLength + 1], bool a_bWords = false) const;
 };
 static_assert(sizeof(oSGuid) == 16, "oSGuid is the 16-byte Windows layout");
+
+// Placeholder routine for GUID arguments: the braces form, or the words form
+// when the format spec starts with 'b' ("{0:b}").
+void oFormatGuid(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec);
+void oFormatGuid(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec& a_rSpec);
+
+template<>
+struct oTFormatArg<oSGuid>
+{
+    static void Format(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec)
+    {
+        oFormatGuid(a_pValue, a_rsOut, a_rSpec);
+    }
+    static void FormatW(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec& a_rSpec)
+    {
+        oFormatGuid(a_pValue, a_rsOut, a_rSpec);
+    }
+};

@@ -220,3 +220,11 @@ float oRoundToDecimals(int32_t a_iN, float a_fX)
     const float fR = (fB - fFloor < 0.5f) ? fFloor : std::ceil(fB);
     return fR * s_afInv[n];
 }
+
+float oApproachComponent(float a_fCurrent, float a_fTarget, float a_fWeight, float a_fFactor, float a_fSnap)
+{
+    if (a_fWeight == 0.0f || std::fabs(a_fCurrent - a_fTarget) < a_fSnap)
+        return a_fTarget;
+    const float fK = a_fWeight * a_fFactor;
+    return a_fTarget * fK + (1.0f - fK) * a_fCurrent;
+}

@@ -27,6 +27,9 @@ float oBilinear(float a_fQ00, float a_fQ10, float a_fQ01, float a_fQ11, float a_
 // value (1 - rate dt) + target rate dt; the target itself when the rate is 0
 // or the value is closer to it than the snap distance.
 float oMoveTowards(float a_fValue, float a_fTarget, float a_fRate, float a_fDt, float a_fSnap);
+// One component of the vectors' weighted approach: the target when the weight
+// is 0 or the distance is under the snap, else a blend by weight x factor.
+float oApproachComponent(float a_fCurrent, float a_fTarget, float a_fWeight, float a_fFactor, float a_fSnap);
 // Envelope: outside before t0 and after t3, inside between t1 and t2, linear
 // ramps between. Overlapping ramps (t1 > t2) give the smaller of the two.
 float oTrapezoid(float a_fX, float a_fT0, float a_fT1, float a_fT2, float a_fT3, float a_fOutside, float a_fInside);

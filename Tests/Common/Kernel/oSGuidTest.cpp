@@ -101,3 +101,26 @@ TEST(oSGuid, MalformedTextFailsAndKeepsUnreadFields)
         EXPECT_EQ(oGuid.m_auData4[7], 0x11) << rCase.m_pText;
     }
 }
+
+TEST(oSGuid, PlaceholderPrintsBracesOrWordsForm)
+{
+    const oSGuid oGuid = Sample();
+    struct Case
+    {
+        const char* m_pFormat;
+        bool m_bWords;
+    };
+    const Case aCases[] = {{"{0}", false}, {"{0:x}", false}, {"{0:b}", true}, {"{0:bx}", true}};
+    for (const Case& rCase : aCases)
+    {
+        oCString sOut;
+        oFormat(sOut, rCase.m_pFormat, oGuid);
+        EXPECT_EQ(std::string(sOut.GetText()), Text(oGuid, rCase.m_bWords)) << rCase.m_pFormat;
+    }
+    oCWString sWide;
+    oFormatW(sWide, u"{0:b}", oGuid);
+    const std::string sWords = Text(oGuid, true);
+    ASSERT_EQ(sWide.Length(), sWords.size());
+    for (std::size_t i = 0; i < sWords.size(); ++i)
+        EXPECT_EQ(sWide.GetText()[i], char16_t(sWords[i]));
+}
