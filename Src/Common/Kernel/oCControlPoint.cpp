@@ -1,6 +1,7 @@
 #include "Common/Kernel/oCControlPoint.h"
 
 #include "Common/Files/oISerializer.h"
+#include "Common/Kernel/oEnumSerialize.h"
 #include "Common/Kernel/oCControlPointCurve.h"
 
 #include <cmath>
@@ -107,16 +108,8 @@ bool oCControlPoint::Serialize(oISerializer& a_rSerializer)
         !a_rSerializer.SerializeFloat(&m_v2OutHandle.m_fX, nullptr) ||
         !a_rSerializer.SerializeFloat(&m_v2OutHandle.m_fY, nullptr) || !a_rSerializer.SerializeBool(&m_bLinked, nullptr))
         return false;
-    int32_t iControl = m_eControl;
-    if (!a_rSerializer.SerializeInt32(&iControl, nullptr))
-        return false;
-    if (!a_rSerializer.IsWriting())
-    {
-        if (iControl < 0 || iControl >= oSControlPointControl::Count)
-            return false;
-        m_eControl = oSControlPointControl::EType(iControl);
-    }
-    return true;
+    static_assert(oSControlPointControl::Count == 3, "the saved form holds a three-valued enumeration");
+    return oSerializeEnum3(a_rSerializer, m_eControl);
 }
 
 float oSolveBezierParameter(float a_fP0, float a_fP1, float a_fP2, float a_fP3, float a_fX)

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializer.h"
 #include "Common/Kernel/oCColor.h"
+#include "Common/Kernel/oCMatrix4.h"
 #include "Common/Kernel/oCUInt2.h"
 #include "Common/Kernel/oCVec3.h"
 #include "Common/Kernel/oCVec4.h"
@@ -40,12 +41,20 @@ bool oSerializeVec4(oISerializer& a_rSerializer, oCColor& a_rColor)
     return SerializeFloats(a_rSerializer, &a_rColor.m_fR, &a_rColor.m_fG, &a_rColor.m_fB, &a_rColor.m_fA);
 }
 
-bool oSerializeUInt2(oISerializer& a_rSerializer, oCUInt2& a_ru2)
+bool oSerializeMatrix4(oISerializer& a_rSerializer, oCMatrix4& a_rm4)
+{
+    for (float& f : a_rm4.m_afValues)
+        if (!a_rSerializer.SerializeFloat(&f, "value[]"))
+            return false;
+    return true;
+}
+
+bool oSerializeUInt32Pair(oISerializer& a_rSerializer, oCUInt2& a_ru2)
 {
     return a_rSerializer.SerializeUInt32(&a_ru2.m_uX, nullptr) && a_rSerializer.SerializeUInt32(&a_ru2.m_uY, nullptr);
 }
 
-bool oSerializeUInt3(oISerializer& a_rSerializer, uint32_t (&a_rau)[3])
+bool oSerializeUInt32Triple(oISerializer& a_rSerializer, uint32_t (&a_rau)[3])
 {
     return a_rSerializer.SerializeUInt32(&a_rau[0], nullptr) && a_rSerializer.SerializeUInt32(&a_rau[1], nullptr) &&
            a_rSerializer.SerializeUInt32(&a_rau[2], nullptr);
@@ -55,4 +64,11 @@ bool oSerializeFloat4(oISerializer& a_rSerializer, float* a_pfValues, const char
 {
     return a_rSerializer.SerializeFloat(&a_pfValues[0], a_pKey) && a_rSerializer.SerializeFloat(&a_pfValues[1], nullptr) &&
            a_rSerializer.SerializeFloat(&a_pfValues[2], nullptr) && a_rSerializer.SerializeFloat(&a_pfValues[3], nullptr);
+}
+
+bool oSerializeLeadingZeroUInt32Pair(oISerializer& a_rSerializer, uint32_t& a_ruFirst, uint32_t& a_ruSecond)
+{
+    uint32_t uZero = 0;
+    return a_rSerializer.SerializeUInt32(&uZero, nullptr) && a_rSerializer.SerializeUInt32(&a_ruFirst, nullptr) &&
+           a_rSerializer.SerializeUInt32(&a_ruSecond, nullptr);
 }

@@ -13,6 +13,10 @@
 // value) on a tape; while reading it plays a tape back in order, failing on
 // a kind mismatch or the end of the tape. A tape can be built by hand to feed
 // old or damaged data, and a failure can be injected at a given call.
+// Every call in both directions, comments included, is also logged as
+// "<kind>:<key>" ("#:<text>" for a comment) to check call sequences and keys.
+// Objects and references are recorded by address only: the tape never calls
+// into the objects.
 class oCTapeSerializer : public oISerializer
 {
 public:
@@ -25,7 +29,11 @@ public:
         UInt8 = 'c',
         UInt64 = 'U',
         Int64 = 'I',
-        String = 's'
+        String = 's',
+        WString = 'w',
+        Bytes = 'B',
+        Object = 'O',
+        Reference = 'R'
     };
 
     struct oSItem
@@ -39,6 +47,7 @@ public:
 
     std::vector<oSItem> m_vTape;
     std::vector<std::string> m_vComments;
+    std::vector<std::string> m_vLog;
     size_t m_uPosition = 0;
     bool m_bWriting = true;
     oSFormatVersion m_oVersion{1, 16};
@@ -61,11 +70,41 @@ public:
 
     bool IsWriting() const override { return m_bWriting; }
     bool Process(oISerializable*, const char*) override { return false; }
-    void Comment(const char* a_pText) override { m_vComments.emplace_back(a_pText ? a_pText : ""); }
-    bool SerializeBytes(void*, uint32_t, const char*) override { return false; }
+    void Comment(const char* a_pText) override
+    {
+        m_vComments.emplace_back(a_pText ? a_pText : "");
+        m_vLog.push_back("#:" + m_vComments.back());
+    }
+    bool SerializeBytes(void* a_pData, uint32_t a_uSize, const char* a_pKey) override
+    {
+        oSItem* p = Next(Bytes, a_pKey);
+        if (!p)
+            return false;
+        if (m_bWriting)
+            p->m_sText.assign(static_cast<const char*>(a_pData), a_uSize);
+        else if (p->m_sText.size() != a_uSize)
+            return false;
+        else if (a_uSize)
+            std::memcpy(a_pData, p->m_sText.data(), a_uSize);
+        return true;
+    }
     bool SerializeWideChars(char16_t*, uint32_t, const char*) override { return false; }
     bool SerializeChars(char*, uint32_t, const char*) override { return false; }
-    bool SerializeWString(oCTString<char16_t>*, const char*) override { return false; }
+    bool SerializeWString(oCTString<char16_t>* a_psValue, const char* a_pKey) override
+    {
+        oSItem* p = Next(WString, a_pKey);
+        if (!p)
+            return false;
+        if (m_bWriting)
+            p->m_sText.assign(reinterpret_cast<const char*>(a_psValue->GetText()), a_psValue->Length() * 2);
+        else
+        {
+            std::u16string sWide(p->m_sText.size() / 2, u'\0');
+            std::memcpy(sWide.data(), p->m_sText.data(), sWide.size() * 2);
+            a_psValue->Assign(oSTStringRef<char16_t>(sWide.c_str(), static_cast<uint32_t>(sWide.size()), false, false));
+        }
+        return true;
+    }
     bool SerializeString(oCTString<char>* a_psValue, const char* a_pKey) override
     {
         oSItem* p = Next(String, a_pKey);
@@ -84,8 +123,26 @@ public:
     bool SerializeInt64(int64_t* a_p, const char* a_pKey) override { return Number(Int64, a_p, a_pKey); }
     bool SerializeUInt32(uint32_t* a_p, const char* a_pKey) override { return Number(UInt32, a_p, a_pKey); }
     bool SerializeInt32(int32_t* a_p, const char* a_pKey) override { return Number(Int32, a_p, a_pKey); }
-    bool SerializeObject(oISerializable*, const char*) override { return false; }
-    bool SerializeReference(oISerializable**, const char*) override { return false; }
+    // Records the object's address; reading checks nothing beyond the kind.
+    bool SerializeObject(oISerializable* a_pObject, const char* a_pKey) override
+    {
+        oSItem* p = Next(Object, a_pKey);
+        if (p && m_bWriting)
+            p->m_u64Value = reinterpret_cast<uintptr_t>(a_pObject);
+        return p != nullptr;
+    }
+    // Records the pointer; reading gives back the recorded pointer.
+    bool SerializeReference(oISerializable** a_ppObject, const char* a_pKey) override
+    {
+        oSItem* p = Next(Reference, a_pKey);
+        if (!p)
+            return false;
+        if (m_bWriting)
+            p->m_u64Value = reinterpret_cast<uintptr_t>(*a_ppObject);
+        else
+            *a_ppObject = reinterpret_cast<oISerializable*>(static_cast<uintptr_t>(p->m_u64Value));
+        return true;
+    }
     oSFormatVersion GetFormatVersion() const override { return m_oVersion; }
     void AdoptObject(oISerializable*) override {}
     bool IsInPostLoadList(const oISerializable*) const override { return false; }
@@ -94,6 +151,7 @@ public:
 private:
     oSItem* Next(EKind a_eKind, const char* a_pKey)
     {
+        m_vLog.push_back(std::string(1, char(a_eKind)) + ":" + (a_pKey ? a_pKey : "<null>"));
         if (m_iCalls++ == m_iFailAtCall)
             return nullptr;
         if (m_bWriting)

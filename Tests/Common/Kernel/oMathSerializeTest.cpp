@@ -51,7 +51,7 @@ TEST(oMathSerialize, Vec3FieldsCarryKeysOtherVectorsNone)
     uint32_t au3[3] = {1, 2, 3};
     oCInt2 i2(-1, -2);
     ASSERT_TRUE(oSerializeVec2(tapeKeyless, v2) && oSerializeVec3(tapeKeyless, v3) && oSerializeVec4(tapeKeyless, v4) &&
-                oSerializeVec4(tapeKeyless, c) && oSerializeUInt2(tapeKeyless, u2) && oSerializeUInt3(tapeKeyless, au3) &&
+                oSerializeVec4(tapeKeyless, c) && oSerializeUInt32Pair(tapeKeyless, u2) && oSerializeUInt32Triple(tapeKeyless, au3) &&
                 i2.Serialize(tapeKeyless));
     EXPECT_EQ(Kinds(tapeKeyless), (std::vector<char>{'f', 'f', 'f', 'f', 'f', 'f', 'f', 'f', 'f', 'f', 'f', 'f', 'f',
                                                       'u', 'u', 'u', 'u', 'u', 'i', 'i'}));
@@ -68,7 +68,7 @@ TEST(oMathSerialize, Vec3FieldsCarryKeysOtherVectorsNone)
     uint32_t au3In[3] = {};
     oCInt2 i2In;
     ASSERT_TRUE(oSerializeVec2(tapeKeyless, v2In) && oSerializeVec3(tapeKeyless, v3In) && oSerializeVec4(tapeKeyless, v4In) &&
-                oSerializeVec4(tapeKeyless, cIn) && oSerializeUInt2(tapeKeyless, u2In) && oSerializeUInt3(tapeKeyless, au3In) &&
+                oSerializeVec4(tapeKeyless, cIn) && oSerializeUInt32Pair(tapeKeyless, u2In) && oSerializeUInt32Triple(tapeKeyless, au3In) &&
                 i2In.Serialize(tapeKeyless));
     EXPECT_EQ(v2In, v2);
     EXPECT_EQ(v3In, v3);
