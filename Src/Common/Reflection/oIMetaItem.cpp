@@ -79,6 +79,19 @@ oIMetaItemUserData* oIMetaItem::FindUserData(std::uint32_t a_uKindId) const
     return nullptr;
 }
 
+bool oIMetaItem::DeleteFirstUserData(std::uint32_t a_uKindId)
+{
+    for (std::uint32_t i = 0; i < m_vpUserData.Count(); ++i)
+    {
+        if (m_vpUserData[i]->m_uKindId != a_uKindId)
+            continue;
+        oMetaDelete(m_vpUserData[i]);
+        m_vpUserData.RemoveAt(i);
+        return true;
+    }
+    return false;
+}
+
 void oIMetaItem::DeleteUserData(bool a_bCallResetHooks)
 {
     for (std::uint32_t i = 0; i < m_vpUserData.Count(); ++i)

@@ -67,6 +67,10 @@ public:
     // The first record of this item whose kind id matches, or null.
     oIMetaItemUserData* FindUserData(std::uint32_t a_uKindId) const;
     std::uint32_t GetUserDataCount() const { return m_vpUserData.Count(); }
+    oIMetaItemUserData* GetUserData(std::uint32_t a_uIndex) const { return m_vpUserData[a_uIndex]; }
+    // Deletes the first record of the kind (without its reset hook) and
+    // closes the gap, keeping the others in order; false when there is none.
+    bool DeleteFirstUserData(std::uint32_t a_uKindId);
 
 protected:
     void DeleteUserData(bool a_bCallResetHooks);
