@@ -255,6 +255,16 @@ public:
         return true;
     }
 
+    // The first element equal to a_rValue, or, when there is none, a_rValue
+    // appended and the new element.
+    T* FindOrAppend(const T& a_rValue)
+    {
+        std::uint32_t uIndex;
+        if (Find(a_rValue, &uIndex))
+            return this->m_pData + uIndex;
+        return Add(a_rValue);
+    }
+
     // True when an element equals a_rValue; the first one's index goes to
     // a_puIndex when given. Nothing is written when there is none.
     bool Find(const T& a_rValue, std::uint32_t* a_puIndex = nullptr) const

@@ -279,12 +279,17 @@ int32_t oSUnicode::AppendNarrowFallback(oCTString<char>& a_rsOut, uint32_t a_uCo
     return iCount;
 }
 
-int32_t oSUnicode::AppendWideFallback(oCTString<char16_t>& a_rsOut, uint32_t a_uCodePoint)
+bool oAppendCodePoint(uint32_t a_uCodePoint, oCTString<char16_t>& a_rsOut)
 {
     if (a_uCodePoint > 0xFFFF)
-        return -1;
+        return false;
     a_rsOut.AppendChar(char16_t(a_uCodePoint));
-    return 1;
+    return true;
+}
+
+int32_t oSUnicode::AppendWideFallback(oCTString<char16_t>& a_rsOut, uint32_t a_uCodePoint)
+{
+    return oAppendCodePoint(a_uCodePoint, a_rsOut) ? 1 : -1;
 }
 
 bool oSUnicode::AppendPrintable(oCTString<char>& a_rsOut, uint32_t a_uCodePoint, char a_cDefault)

@@ -69,6 +69,9 @@ uint32_t oMeasureUtf8Wide(const char* a_pcText, int8_t a_iMode, int32_t& a_riFir
 // oMeasureUtf8Narrow with '?'.
 uint32_t oNarrowLengthOfUtf8(const char* a_pcText);
 
+// Appends a code point up to U+FFFF to a 16-bit text as one unit and answers
+// true; a larger one is not appended and the answer is false.
+bool oAppendCodePoint(uint32_t a_uCodePoint, oCTString<char16_t>& a_rsOut);
 // Appends the UTF-8 bytes of one code point; a surrogate or a value above
 // U+10FFFF appends nothing.
 void oAppendCodePointUtf8(oCTString<char>& a_rsOut, uint32_t a_uCodePoint);

@@ -797,3 +797,19 @@ TEST(oCTVector, CountedPointersAssignedShorterListReleaseDroppedTargetsOnce)
     }
     EXPECT_EQ(oOwner.m_vpNotified.size(), 4u);
 }
+
+TEST(oCTVector, FindOrAppendReturnsFirstEqualOrAppends)
+{
+    oCTVector<uint32_t> v;
+    uint32_t* pFirst = v.FindOrAppend(7u);
+    ASSERT_EQ(v.Count(), 1u);
+    EXPECT_EQ(*pFirst, 7u);
+    v.Add(9u);
+    v.Add(7u);
+    EXPECT_EQ(v.FindOrAppend(7u), &v[0]);
+    EXPECT_EQ(v.Count(), 3u);
+    uint32_t* pNew = v.FindOrAppend(11u);
+    EXPECT_EQ(v.Count(), 4u);
+    EXPECT_EQ(pNew, &v[3]);
+    EXPECT_EQ(*pNew, 11u);
+}

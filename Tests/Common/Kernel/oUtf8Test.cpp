@@ -330,3 +330,15 @@ TEST(oSUnicodePrintable, FallbackNonLatinPrintableReportsMalformedText)
     oSetUserMessageFunction(pfnPrevious);
 }
 } // namespace
+
+TEST(oUtf8, AppendCodePointTakesOnlyTheBasicPlane)
+{
+    oCWString sText;
+    sText.AppendChar(u'a');
+    EXPECT_TRUE(oAppendCodePoint(0xFFFF, sText));
+    ASSERT_EQ(sText.Length(), 2u);
+    EXPECT_EQ(sText.GetText()[1], char16_t(0xFFFF));
+    EXPECT_EQ(sText.GetText()[2], char16_t(0));
+    EXPECT_FALSE(oAppendCodePoint(0x10000, sText));
+    EXPECT_EQ(sText.Length(), 2u);
+}
