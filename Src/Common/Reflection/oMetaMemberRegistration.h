@@ -59,7 +59,7 @@ template<class T, class C>
 oCTMetaAttribute<T>* oCreateMetaAttribute(std::uint32_t a_uId, const oSStringRef& a_rName, std::uint32_t a_uOffset)
 {
     oCTMetaAttribute<T>* pAttribute = oMetaNew<oCTMetaAttribute<T>>();
-    oAddAttributeAt(C::GetStaticMetaClass(), pAttribute, a_uId, a_rName, a_uOffset);
+    oAddAttributeAt(oTMetaClassOf<C>::Get(), pAttribute, a_uId, a_rName, a_uOffset);
     pAttribute->SetValueType(oGetValueMetaType<T>());
     return pAttribute;
 }
@@ -71,7 +71,7 @@ oCTNativeArrayMetaAttribute<T>* oCreateNativeArrayMetaAttribute(std::uint32_t a_
                                                                 std::uint32_t a_uOffset, std::uint32_t a_uCount = 3)
 {
     oCTNativeArrayMetaAttribute<T>* pAttribute = oMetaNew<oCTNativeArrayMetaAttribute<T>>(a_uCount);
-    oAddAttributeAt(C::GetStaticMetaClass(), pAttribute, a_uId, a_rName, a_uOffset);
+    oAddAttributeAt(oTMetaClassOf<C>::Get(), pAttribute, a_uId, a_rName, a_uOffset);
     pAttribute->SetValueType(oGetValueMetaType<T>());
     return pAttribute;
 }
@@ -82,7 +82,7 @@ oCTMetaProperty<C, Getter, Setter>* oCreateMetaProperty(std::uint32_t a_uId, con
                                                         Getter a_pfnGetter, Setter a_pfnSetter)
 {
     auto* pProperty = oMetaNew<oCTMetaProperty<C, Getter, Setter>>(a_pfnGetter, a_pfnSetter);
-    oRegisterProperty(C::GetStaticMetaClass(), pProperty, a_uId, a_rName);
+    oRegisterProperty(oTMetaClassOf<C>::Get(), pProperty, a_uId, a_rName);
     return pProperty;
 }
 
@@ -101,7 +101,7 @@ oCTIndexedMetaProperty<C, Getter, Setter>* oCreateIndexedMetaProperty(std::uint3
                                                                       Setter a_pfnSetter)
 {
     auto* pProperty = oMetaNew<oCTIndexedMetaProperty<C, Getter, Setter>>(a_uCount, a_pfnGetter, a_pfnSetter);
-    oRegisterProperty(C::GetStaticMetaClass(), pProperty, a_uId, a_rName);
+    oRegisterProperty(oTMetaClassOf<C>::Get(), pProperty, a_uId, a_rName);
     return pProperty;
 }
 
@@ -114,7 +114,7 @@ oCTMetaMethod<C, R, A1, A2, A3, A4>* oCreateMetaMethod(std::uint32_t a_uId, cons
 {
     auto* pMethod = oMetaNew<oCTMetaMethod<C, R, A1, A2, A3, A4>>(a_pfnMethod);
     const oSStringRef aNames[sizeof...(Names) + 1] = {oSStringRef(a_rArgumentNames)..., oSStringRef()};
-    oRegisterMetaMethod(std::remove_const_t<C>::GetStaticMetaClass(), pMethod, a_uId, a_rName, aNames,
+    oRegisterMetaMethod(oTMetaClassOf<std::remove_const_t<C>>::Get(), pMethod, a_uId, a_rName, aNames,
                         static_cast<std::uint32_t>(sizeof...(Names)));
     return pMethod;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Reflection/oCNullClass.h"
+#include "Common/Reflection/oCTStringMetaClass.h"
 #include "Common/Reflection/oMetaTypeOf.h"
 
 #include <type_traits>

@@ -86,10 +86,13 @@ TEST(oMetaClassGlue, EveryClassIsRegisteredOnceWithItsIdentityAndBase)
 
 TEST(oMetaClassGlue, TestTargetRegistersAllItsClasses)
 {
-    // The built-in classes, then every class the test target defines: none
-    // was dropped by the linker.
-    EXPECT_EQ(oGetMetaClassRegistry()->Count(), 18u + oTestClassCount + oMemberTestClassCount);
+    // The built-in classes, every class the test target defines and the
+    // library's own classes (value types, enumerations): none was dropped by
+    // the linker.
+    EXPECT_GE(oGetMetaClassRegistry()->Count(), 18u + oTestClassCount + oMemberTestClassCount);
     EXPECT_EQ(std::size(s_aTestClasses), oTestClassCount);
+    for (const oSGlueRow& rRow : s_aTestClasses)
+        EXPECT_NE(oFindMetaClassById(rRow.m_uId), nullptr) << rRow.m_szName;
 }
 
 TEST(oMetaClassGlue, StaticPointerReadsAllOnesBeforeTheCreationHook)

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Common/Kernel/oSStringRef.h"
+#include "Common/Reflection/oCEnumMetaClass.h"
+#include "Common/Reflection/oCTNativeMetaClass.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+#include "Common/Reflection/oMetaRegistry.h"
+
+#include <cstdint>
+
+// The reflection glue of an enumeration. Enumerations are declared by their
+// owners' headers without reflection, so the glue lives beside them rather
+// than in them:
+//   oMETA_ENUM_DECLARE(E)   in a header: the glue record oTMetaEnumGlue<E>
+//                           and the meta-class route oTMetaClassOf<E>
+//   oMETA_ENUM_DEFINE(E, ID, REGISTER)
+//                           in one source file: the creation callback and
+//                           its queue entry
+// REGISTER (oFnRegisterMembers) runs at member registration (hook 4000): it
+// names and labels the enumeration and adds its enumerators, in value order
+// as the enumeration declares them. Before that the meta class exists, with
+// size and alignment 4, but has no name.
+
+template<class E>
+struct oTMetaEnumGlue;
+
+// Everything the enum creation needs of one enumeration.
+struct oSMetaEnumDesc
+{
+    std::uint32_t m_uClassId;
+    oFnRegisterMembers m_pfnRegisterMembers;
+};
+
+// The creation protocol: the first registered class with the identifier is
+// stored in the static pointer; otherwise a new enum meta class with size
+// and alignment 4 is registered with the registration function, then stored.
+void oCreateEnumMetaClass(const oSMetaEnumDesc& a_rDesc, std::uintptr_t& a_ruStaticMetaClass);
+
+// The registration of a table-form enumeration: enumerator i (0 to
+// a_uCount - 1) gets the identifier a_uFirstId + i, the value i, the name
+// a_pfnName(i) and the label a_pfnLabel(i) (either accessor may be null:
+// then the other's text serves for both).
+void oAddMetaEnumTable(oCEnumMetaClass* a_pEnum, std::uint32_t a_uFirstId, std::uint32_t a_uCount,
+                       oSStringRef (*a_pfnName)(std::uint32_t), oSStringRef (*a_pfnLabel)(std::uint32_t));
+
+#define oMETA_ENUM_DECLARE(E)                                                                                          \
+    template<>                                                                                                         \
+    struct oTMetaEnumGlue<E>                                                                                           \
+    {                                                                                                                  \
+        static const std::uint32_t StaticClassId;                                                                      \
+        static oIMetaClass* GetStaticMetaClass() { return reinterpret_cast<oIMetaClass*>(s_uStaticMetaClass); }        \
+        static void CreateStaticMetaClass();                                                                           \
+        static std::uint8_t PushStaticTypeKey(oSMetaTypeKey& a_rKey) { return a_rKey.Push(StaticClassId, false); }    \
+        static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);                   \
+    };                                                                                                                 \
+    template<>                                                                                                         \
+    struct oTMetaClassOf<E>                                                                                            \
+    {                                                                                                                  \
+        static oIMetaClass* Get() { return oTMetaEnumGlue<E>::GetStaticMetaClass(); }                                  \
+        static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey) { return oTMetaEnumGlue<E>::PushStaticTypeKey(a_rKey); } \
+    }
+
+#define oMETA_ENUM_DEFINE(E, ID, REGISTER)                                                                             \
+    const std::uint32_t oTMetaEnumGlue<E>::StaticClassId = (ID);                                                       \
+    void oTMetaEnumGlue<E>::CreateStaticMetaClass()                                                                    \
+    {                                                                                                                  \
+        static const oSMetaEnumDesc s_oDesc = {(ID), (REGISTER)};                                                      \
+        oCreateEnumMetaClass(s_oDesc, s_uStaticMetaClass);                                                             \
+    }                                                                                                                  \
+    namespace                                                                                                          \
+    {                                                                                                                  \
+    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaEnumQueueEntryOf_, __LINE__)(&oTMetaEnumGlue<E>::CreateStaticMetaClass); \
+    }
