@@ -212,8 +212,7 @@ bool oCControlPointCurve::Serialize(oISerializer& a_rSerializer)
         if (!a_rSerializer.SerializeUInt32(&uFormat, nullptr))
             return false;
     }
-    if (!oTSerializeVector(a_rSerializer, m_vKeys, nullptr,
-                           [](oISerializer& a_rS, oCControlPoint& a_rKey, const char*) { return a_rKey.Serialize(a_rS); }))
+    if (!oTSerializeVector(a_rSerializer, m_vKeys, nullptr))
         return false;
     if (!bWriting)
         for (uint32_t i = 0; i < m_vKeys.Count(); ++i)

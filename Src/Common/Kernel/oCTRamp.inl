@@ -315,9 +315,7 @@ bool oCTRamp<V>::Serialize(oISerializer& a_rSerializer)
     uint32_t uReserved = 0;
     bool bOk = a_rSerializer.SerializeUInt32(&uReserved, nullptr) &&
                a_rSerializer.SerializeFloat(&m_fXMin, nullptr) && a_rSerializer.SerializeFloat(&m_fXMax, nullptr) &&
-               oTSerializeVector(a_rSerializer, m_vKeys, nullptr, [](oISerializer& a_rS, Key& a_rKey, const char*) {
-                   return a_rS.SerializeFloat(&a_rKey.m_fX, nullptr) && SerializeValue(a_rS, a_rKey.m_Value);
-               });
+               oTSerializeVector(a_rSerializer, m_vKeys, nullptr);
     if (!bWriting)
     {
         // Keys from a file may come in any order; evaluation needs them sorted.

@@ -2,12 +2,10 @@
 
 #include "Common/Files/oISerializer.h"
 #include "Common/Files/oTSerializeVector.h"
-#include "Common/Kernel/oVectorSerialize.h"
 
 bool oSPointListWithBounds::Serialize(oISerializer& a_rSerializer)
 {
-    const bool bOk = oTSerializeVector(a_rSerializer, m_vPoints, nullptr,
-                                       [](oISerializer& a_rS, oCVec4& a_rv4, const char*) { return oSerializeVec4(a_rS, a_rv4); });
+    const bool bOk = oTSerializeVector(a_rSerializer, m_vPoints, nullptr);
     if (!a_rSerializer.IsWriting())
         RecomputeBounds();
     return bOk;

@@ -9,14 +9,6 @@
 
 #include <string>
 
-namespace
-{
-bool SerializeFloatElement(oISerializer& a_rSerializer, float& a_rf, const char* a_pKey)
-{
-    return a_rSerializer.SerializeFloat(&a_rf, a_pKey);
-}
-} // namespace
-
 TEST(oKernelSerialize, EaseKindLoadRejectsValuesOutsideTheTable)
 {
     struct
@@ -86,7 +78,7 @@ TEST(oKernelSerialize, VectorWritesLengthThenIndexedElements)
     v.Add(1.5f);
     v.Add(-2.0f);
     oCTapeSerializer oTape;
-    ASSERT_TRUE(oTSerializeVector(oTape, v, "m_vfValues", SerializeFloatElement));
+    ASSERT_TRUE(oTSerializeVector(oTape, v, "m_vfValues"));
     ASSERT_EQ(oTape.m_vTape.size(), 3u);
     EXPECT_EQ(oTape.m_vTape[0].m_sKey, "Vector.Length");
     EXPECT_EQ(oTape.m_vTape[1].m_sKey, "Vector[0]");
@@ -94,7 +86,7 @@ TEST(oKernelSerialize, VectorWritesLengthThenIndexedElements)
     oTape.StartReading();
     oCTVector<float> w;
     w.Add(9.0f);
-    ASSERT_TRUE(oTSerializeVector(oTape, w, nullptr, SerializeFloatElement));
+    ASSERT_TRUE(oTSerializeVector(oTape, w, nullptr));
     ASSERT_EQ(w.Count(), 2u);
     EXPECT_EQ(w[1], -2.0f);
 }
@@ -114,7 +106,7 @@ TEST(oKernelSerialize, VectorReadAcceptsTypeBlockAndRefusesHugeCounts)
     oTape.m_vTape.push_back(oCTapeSerializer::MakeUInt32(0));
     oTape.StartReading();
     oCTVector<float> v;
-    ASSERT_TRUE(oTSerializeVector(oTape, v, nullptr, SerializeFloatElement));
+    ASSERT_TRUE(oTSerializeVector(oTape, v, nullptr));
     ASSERT_EQ(v.Count(), 1u);
     EXPECT_EQ(v[0], 7.0f);
     EXPECT_EQ(oTape.m_uPosition, oTape.m_vTape.size());
@@ -123,6 +115,6 @@ TEST(oKernelSerialize, VectorReadAcceptsTypeBlockAndRefusesHugeCounts)
     oHuge.m_vTape.push_back(oCTapeSerializer::MakeUInt32(1000001u));
     oHuge.StartReading();
     v.Add(1.0f);
-    EXPECT_FALSE(oTSerializeVector(oHuge, v, nullptr, SerializeFloatElement));
+    EXPECT_FALSE(oTSerializeVector(oHuge, v, nullptr));
     EXPECT_EQ(v.Count(), 0u); // emptied before the count was read
 }
