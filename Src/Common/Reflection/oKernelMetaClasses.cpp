@@ -4,9 +4,11 @@
 // files and never change.
 
 #include "Common/Kernel/oCColorValueCompute.h"
+#include "Common/Kernel/oCFloatEaseCurve.h"
 #include "Common/Kernel/oCHashId.h"
 #include "Common/Kernel/oCTriBool.h"
 #include "Common/Kernel/oCUniqueId.h"
+#include "Common/Kernel/oCVec2EaseCurve.h"
 #include "Common/Kernel/oLanguage.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
@@ -26,9 +28,11 @@ void oRegisterMacDistribValues(oIMetaClass* a_pClass);
 
 // clang-format off
 //                    class                 identifier  base                                  form                       route                 label                 members                      construct
+oMETA_EXTERNAL_DEFINE(oCFloatEaseCurve,     0x138C402E, oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::Static,  "Float ease curve",   nullptr,                     nullptr)
 oMETA_EXTERNAL_DEFINE(oCHashId,             0x10417880, oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::None,    "HashId",             &oRegisterHashIdMembers,     nullptr)
 oMETA_EXTERNAL_DEFINE(oCTriBool,            0x5B17385,  oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::Static,  "",                   &oRegisterTriBoolMembers,    nullptr)
 oMETA_EXTERNAL_DEFINE(oCUniqueId,           0x10CCA2A,  oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::None,    "Unique identifier",  &oRegisterUniqueIdMembers,   nullptr)
+oMETA_EXTERNAL_DEFINE(oCVec2EaseCurve,      0x138C402F, oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::Static,  "Vec2 ease curve",    nullptr,                     nullptr)
 oMETA_EXTERNAL_DEFINE(oIValueCompute,       0x10E0D294, oCNullClass,                          oEMetaClassForm::Abstract, oEMetaRoute::Virtual, "Value compute",      nullptr,                     nullptr)
 oMETA_EXTERNAL_DEFINE(oCColorValueCompute,  0x10E0B234, oTMetaExternalGlue<oIValueCompute>,   oEMetaClassForm::Concrete, oEMetaRoute::Virtual, "Color input method", nullptr,                     nullptr)
 

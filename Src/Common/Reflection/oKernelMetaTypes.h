@@ -15,6 +15,8 @@
 #include "Common/Reflection/oMetaExternalGlue.h"
 
 class oCHashId;
+class oCFloatEaseCurve;
+class oCVec2EaseCurve;
 class oCUniqueId;
 class oCColor;
 class oCUnitConvert;
@@ -55,6 +57,8 @@ class oCVec3ValueCompute;
 
 // Engine kernel.
 oMETA_EXTERNAL_DECLARE(oCHashId);
+oMETA_EXTERNAL_DECLARE(oCFloatEaseCurve);
+oMETA_EXTERNAL_DECLARE(oCVec2EaseCurve);
 oMETA_EXTERNAL_DECLARE(oCUniqueId);
 oMETA_EXTERNAL_DECLARE(oCTriBool);
 oMETA_EXTERNAL_DECLARE(oCFloatRamp);

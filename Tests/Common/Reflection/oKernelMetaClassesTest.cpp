@@ -3,9 +3,11 @@
 
 #include "Common/Kernel/oCColor.h"
 #include "Common/Kernel/oCColorValueCompute.h"
+#include "Common/Kernel/oCFloatEaseCurve.h"
 #include "Common/Kernel/oCHashId.h"
 #include "Common/Kernel/oCTriBool.h"
 #include "Common/Kernel/oCUniqueId.h"
+#include "Common/Kernel/oCVec2EaseCurve.h"
 #include "Common/Kernel/oHash.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oCUnitConvert.h"
@@ -15,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+
 namespace
 {
 constexpr std::uint32_t oUiVisible = oMetaFlagBit(oEMetaItemFlag::UiVisible);
@@ -22,6 +27,8 @@ constexpr std::uint32_t oReadOnlyForEditing = oMetaFlagBit(oEMetaItemFlag::ReadO
 
 // The kernel classes and the reflection core's own value types.
 const oSClassRow s_aKernelClasses[] = {
+    {"oCFloatEaseCurve", 0x138C402E, &oTMetaClassOf<oCFloatEaseCurve>::Get, "Float ease curve", nullptr, false},
+    {"oCVec2EaseCurve", 0x138C402F, &oTMetaClassOf<oCVec2EaseCurve>::Get, "Vec2 ease curve", nullptr, false},
     {"oCColorValueCompute", 0x10E0B234, &oTMetaClassOf<oCColorValueCompute>::Get, "Color input method", &oTMetaClassOf<oIValueCompute>::Get, false},
     {"oCHashId", 0x10417880, &oTMetaClassOf<oCHashId>::Get, "HashId", nullptr, false},
     {"oCTriBool", 0x5B17385, &oTMetaClassOf<oCTriBool>::Get, "", nullptr, false},
@@ -172,4 +179,38 @@ TEST(oKernelMetaClasses, ValueComputeInstanceReportsItsDerivedClass)
     oIMetaClass* pBase = oTMetaClassOf<oIValueCompute>::Get();
     EXPECT_EQ(pBase->GetDynamicType(&rBase), oTMetaClassOf<oCColorValueCompute>::Get());
     EXPECT_TRUE(oTMetaClassOf<oCColorValueCompute>::Get()->IsKindOf(pBase));
+}
+
+TEST(oKernelMetaClasses, EaseCurvesConstructAsLinearFromZeroToZero)
+{
+    oCFloatEaseCurve* pCurve = static_cast<oCFloatEaseCurve*>(oTMetaClassOf<oCFloatEaseCurve>::Get()->CreateInstance());
+    std::int32_t iKind = -1;
+    std::memcpy(&iKind, pCurve, sizeof(iKind));
+    EXPECT_EQ(iKind, 30);
+    EXPECT_EQ(pCurve->m_fFrom, 0.0f);
+    EXPECT_EQ(pCurve->m_fTo, 0.0f);
+    EXPECT_EQ(sizeof(oCFloatEaseCurve), 12u);
+    oDeleteMetaValue(oTMetaClassOf<oCFloatEaseCurve>::Get(), pCurve);
+
+    oCVec2EaseCurve* pVec2 = static_cast<oCVec2EaseCurve*>(oTMetaClassOf<oCVec2EaseCurve>::Get()->CreateInstance());
+    EXPECT_EQ(pVec2->m_oX.m_eKind, oSEase::Linear);
+    EXPECT_EQ(pVec2->m_oY.m_eKind, oSEase::Linear);
+    EXPECT_EQ(pVec2->GetValue(0.5f), oCVec2(0.0f, 0.0f));
+    oDeleteMetaValue(oTMetaClassOf<oCVec2EaseCurve>::Get(), pVec2);
+}
+
+TEST(oKernelMetaClasses, NoClassIdentifierIsRegisteredTwice)
+{
+    const oCTVector<oIMetaClass*>* pClasses = oGetMetaClassRegistry();
+    std::set<std::uint32_t> oSeen;
+    for (std::uint32_t i = 0; i < pClasses->Count(); ++i)
+        EXPECT_TRUE(oSeen.insert((*pClasses)[i]->GetId()).second)
+            << (*pClasses)[i]->GetNameText() << " " << (*pClasses)[i]->GetId();
+}
+
+TEST(oKernelMetaClasses, TypeNamesAreLiteralDescriptorsOfTheirLength)
+{
+    EXPECT_EQ(oTMetaExternalGlue<oCHashId>::GetStaticTypeName().m_uLength, 0xC0000000u + 8);
+    EXPECT_TRUE(oTMetaExternalGlue<oCHashId>::GetStaticTypeName().EqualsCStr("oCHashId"));
+    EXPECT_EQ(oTMetaExternalGlue<oCVec2>::GetStaticTypeName().m_uLength, 0xC0000006u);
 }
