@@ -7,6 +7,7 @@
 #include "Common/Kernel/oCColor.h"
 #include "Common/Kernel/oCColorInterval.h"
 #include "Common/Kernel/oCColorRamp.h"
+#include "Common/Kernel/oCColorValueCompute.h"
 #include "Common/Kernel/oCCone.h"
 #include "Common/Kernel/oCControlPointCurve.h"
 #include "Common/Kernel/oCCylinder.h"
@@ -537,4 +538,27 @@ TEST(oMathMetaClasses, RampsAndCurvesAreCopiedDeeplyThroughTheirClass)
     oCControlPointCurve* pCurveCopy = static_cast<oCControlPointCurve*>(oClassOf<oCControlPointCurve>()->Clone(&oCurve));
     EXPECT_EQ(pCurveCopy->Evaluate(0.25f).m_fY, oCurve.Evaluate(0.25f).m_fY);
     oFree(pCurveCopy);
+}
+
+TEST(oMathMetaClasses, BasesListExactlyTheirDerivedValueClasses)
+{
+    struct oSBaseRow
+    {
+        const char* m_szBase;
+        oIMetaClass* (*m_pfnBase)();
+        oIMetaClass* (*m_pfnDerived)();
+    };
+    const oSBaseRow aRows[] = {
+        {"oIValueCompute", &oClassOf<oIValueCompute>, &oClassOf<oCColorValueCompute>},
+        {"oIAxisValueCompute", &oClassOf<oIAxisValueCompute>, &oClassOf<oCVec3ValueCompute>},
+        {"oCCone", &oClassOf<oCCone>, &oClassOf<oCTruncatedCone>},
+    };
+    for (const oSBaseRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_szBase);
+        oCMetaClassList& rDerived = rRow.m_pfnBase()->GetDerivedClasses();
+        ASSERT_EQ(rDerived.GetCount(), 1u);
+        for (oCKindMetaClass* pDerived : rDerived)
+            EXPECT_EQ(static_cast<oIMetaClass*>(pDerived), rRow.m_pfnDerived());
+    }
 }
