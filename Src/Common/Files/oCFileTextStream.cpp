@@ -86,6 +86,46 @@ int oCFileTextStream::ReadLine(char* a_pBuffer, int a_iCapacity)
     return iLength;
 }
 
+int oCFileTextStream::ReadWholeLine(const char** a_ppText, oCString& a_rBuffer)
+{
+    a_rBuffer.SetLength(0);
+    *a_ppText = a_rBuffer.GetText();
+    if (!File)
+        return -1;
+    uint32_t uLength = 0;
+    bool bCut = false; // a '\r' or a zero byte ended the line's text
+    for (;;)
+    {
+        const int iByte = std::fgetc(File);
+        if (iByte == EOF)
+        {
+            if (!std::feof(File))
+                return -1;
+            break;
+        }
+        if (iByte == '\n')
+            break;
+        if (bCut)
+            continue;
+        if (iByte == '\r' || iByte == 0)
+        {
+            bCut = true;
+            continue;
+        }
+        if (uLength + 1 > a_rBuffer.GetCapacity())
+        {
+            if (uLength >= oCString::MaxCapacity)
+                return -1;
+            a_rBuffer.SetLength(uLength); // Grow keeps the text up to the length
+            a_rBuffer.Grow(uLength + 1);
+        }
+        a_rBuffer.GetWritableData()[uLength++] = char(iByte);
+    }
+    a_rBuffer.SetLength(uLength);
+    *a_ppText = a_rBuffer.GetText();
+    return int(uLength);
+}
+
 bool oCFileTextStream::ReadHex(int* a_piValue)
 {
     unsigned int uValue = 0;

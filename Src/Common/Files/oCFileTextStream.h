@@ -42,6 +42,8 @@ public:
     // (tell them apart with IsEof); -1 on a read error and for a line of more
     // than capacity - 2 characters (the rest of it stays unread).
     int ReadLine(char* a_pBuffer, int a_iCapacity) override;
+    // As ReadLine without a length limit (0 at the end of the file).
+    int ReadWholeLine(const char** a_ppText, oCString& a_rBuffer) override;
     bool ReadHex(int* a_piValue) override;
     bool IsEof() override;
 

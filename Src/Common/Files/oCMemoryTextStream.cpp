@@ -49,6 +49,27 @@ int oCMemoryTextStream::ReadLine(char* a_pBuffer, int a_iCapacity)
     return iCopied;
 }
 
+int oCMemoryTextStream::ReadWholeLine(const char** a_ppText, oCString&)
+{
+    const char* pText = Text.GetText();
+    const uint32_t uLength = Text.Length();
+    uint32_t uPos = ReadPos < 0 ? uLength : uint32_t(ReadPos);
+    const uint32_t uStart = uPos;
+    while (uPos < uLength)
+    {
+        const char c = pText[uPos];
+        if (c == '\n' || c == '\r' || c == 0)
+            break;
+        ++uPos;
+    }
+    *a_ppText = pText + uStart;
+    const int iLength = int(uPos - uStart);
+    while (uPos < uLength && (pText[uPos] == '\n' || pText[uPos] == '\r' || pText[uPos] == 0))
+        ++uPos;
+    ReadPos = int32_t(uPos);
+    return iLength;
+}
+
 bool oCMemoryTextStream::ReadHex(int* a_piValue)
 {
     const uint32_t uLength = Text.Length();

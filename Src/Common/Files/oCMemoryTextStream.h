@@ -23,6 +23,8 @@ public:
     // the buffer stays unread and comes as the next line. -1 for a capacity
     // below 1.
     int ReadLine(char* a_pBuffer, int a_iCapacity) override;
+    // As ReadLine without a length limit; the text is not copied.
+    int ReadWholeLine(const char** a_ppText, oCString& a_rBuffer) override;
     // Scans "%02x" at ReadPos and moves ReadPos 2 on (never past the end),
     // read or not.
     bool ReadHex(int* a_piValue) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/oCTString.h"
 #include "Common/Kernel/oSStringRef.h"
 
 class oIWriteTextStream;
@@ -16,6 +17,13 @@ public:
     // Scans one hexadecimal value of at most two digits; true when one was read.
     virtual bool ReadHex(int* a_piValue) = 0;
     virtual bool IsEof() = 0;
+    // Reads the next line whatever its length, without its line end, and
+    // returns its length (-1 on a read error); *a_ppText points at its
+    // characters until the next read, either inside the stream or in
+    // a_rBuffer. The line ends are those of ReadLine. The base reads through
+    // ReadLine with a buffer of 65000 bytes and fails (-1) on a line that
+    // does not fit.
+    virtual int ReadWholeLine(const char** a_ppText, oCString& a_rBuffer);
     // A name for messages; "<Unbknown Text Stream>" unless a stream knows better.
     virtual oSStringRef Name();
 

@@ -41,6 +41,21 @@ oSStringRef oIReadTextStream::Name()
     return oSStringRef("<Unbknown Text Stream>");
 }
 
+int oIReadTextStream::ReadWholeLine(const char** a_ppText, oCString& a_rBuffer)
+{
+    constexpr int kCapacity = 65000;
+    char* pBuffer = a_rBuffer.Reserve(kCapacity);
+    const int iLength = ReadLine(pBuffer, kCapacity);
+    if (iLength < 0 || iLength >= kCapacity - 2)
+    {
+        a_rBuffer.SetLength(0);
+        return -1;
+    }
+    a_rBuffer.SetLength(uint32_t(iLength));
+    *a_ppText = a_rBuffer.GetText();
+    return iLength;
+}
+
 oSStringRef oIReadBinaryStream::Name()
 {
     return oSStringRef::GetEmpty();

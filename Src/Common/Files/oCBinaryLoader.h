@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Common/Files/oCFileBinaryStream.h"
+#include "Common/Files/oISerializer.h"
+
+class oIReadBinaryStream;
+
+// Reads a binary object file (".ob", version words 2 to 65535; words above 16
+// are read with the 1.16 layout) into an object graph.
+//
+// Usage: ReadHeader(stream) (or OpenFile), then Process(root, name) once with
+// a constructed root of the stored class. Any malformed content fails the
+// load: the objects created for the object table that no reference handed out
+// are destroyed; those handed out belong to the fields that received them.
+class oCBinaryLoader : public oISerializer
+{
+public:
+    static constexpr uint32_t Begin = 0xAABB1111u;
+    static constexpr uint32_t End = 0xAABB2222u;
+    static constexpr uint32_t MaxClasses = 512;
+    static constexpr uint32_t MaxStringLength = 0x4000000u;
+
+    oCBinaryLoader();
+    ~oCBinaryLoader() override;
+
+    // Opens the file (its own file stream), attaches it and reads the header;
+    // on failure closes the file and detaches.
+    bool OpenFile(const char* a_pPath);
+    void CloseFile();
+    // The version word and the flags; versions 1.0 and 1.1 (and files that
+    // begin with a table marker) are refused.
+    bool ReadHeader();
+    bool ReadHeader(oIReadBinaryStream& a_rStream);
+
+    bool IsWriting() const override { return false; }
+    bool Process(oISerializable* a_pRoot, const char* a_pName) override;
+    void Comment(const char*) override {}
+    oCTString<char> GetStreamName() const override;
+    bool SerializeBytes(void* a_pData, uint32_t a_uSize, const char* a_pKey) override;
+    bool SerializeWideChars(char16_t* a_pChars, uint32_t a_uCount, const char* a_pKey) override;
+    bool SerializeChars(char* a_pChars, uint32_t a_uLength, const char* a_pKey) override;
+    bool SerializeWString(oCTString<char16_t>* a_psValue, const char* a_pKey) override;
+    bool SerializeString(oCTString<char>* a_psValue, const char* a_pKey) override;
+    bool SerializeUInt8(uint8_t* a_pu8Value, const char* a_pKey) override;
+    bool SerializeBool(bool* a_pbValue, const char* a_pKey) override;
+    bool SerializeFloat(float* a_pfValue, const char* a_pKey) override;
+    bool SerializeUInt64(uint64_t* a_pu64Value, const char* a_pKey) override;
+    bool SerializeInt64(int64_t* a_pi64Value, const char* a_pKey) override;
+    bool SerializeUInt32(uint32_t* a_puValue, const char* a_pKey) override;
+    bool SerializeInt32(int32_t* a_piValue, const char* a_pKey) override;
+    // Reads an object record into the existing object (ReadObject).
+    bool SerializeObject(oISerializable* a_pObject, const char* a_pKey) override;
+    bool SerializeReference(oISerializable** a_ppObject, const char* a_pKey) override;
+    oSFormatVersion GetFormatVersion() const override { return m_oVersion; }
+
+    // Reads an object record into a_pObject: class check, then Serialize.
+    bool ReadObject(oISerializable* a_pObject, const char* a_pKey);
+
+private:
+    bool Read(void* a_pData, uint32_t a_uSize);
+    bool ReadWord(uint32_t& a_ruValue) { return Read(&a_ruValue, 4); }
+    bool ReadMarker(uint32_t a_uMarker);
+    bool ReadTables();
+
+    oCFileBinaryStream m_oFile;
+    oIReadBinaryStream* m_pStream = nullptr;
+    oSFormatVersion m_oVersion{1, 16};
+};

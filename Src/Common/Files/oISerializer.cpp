@@ -1,0 +1,116 @@
+#include "Common/Files/oISerializer.h"
+
+#include "Common/Files/oCDependencyParser.h"
+#include "Common/Files/oISerializable.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oMetaRegistry.h"
+
+#include <vector>
+
+bool oISerializer::RunDependencyPass(oISerializable* a_pRoot)
+{
+    m_pRoot = a_pRoot;
+    oCDependencyParser oParser(*this, a_pRoot);
+    return oParser.Run();
+}
+
+void oISerializer::AddClassChain(oIMetaClass* a_pClass)
+{
+    for (oIMetaClass* pClass = a_pClass; pClass && pClass != oMetaClassNotCreated(); pClass = pClass->GetBase())
+    {
+        if (FindClassEntry(pClass->GetId()))
+            return;
+        m_vClassTable.Add(oSClassInfo(pClass));
+    }
+}
+
+void oISerializer::RunPostLoad()
+{
+    if (m_pRoot && m_pRoot->NeedsPostLoad())
+        m_pRoot->OnPostLoad(*this);
+    // Each object is listed once (NotePostLoad), so every object gets the
+    // hook once per load, those of the object table included.
+    for (uint32_t i = 0; i < m_vpPostLoad.Count(); ++i)
+        m_vpPostLoad[i]->OnPostLoad(*this);
+}
+
+void oISerializer::DestroyAdoptedObjects()
+{
+    // A destructor may adopt nothing, but take the list first all the same.
+    oCTVector<oISerializable*> vpAdopted(std::move(m_vpAdopted));
+    for (uint32_t i = 0; i < vpAdopted.Count(); ++i)
+        oDestroySerializable(vpAdopted[i]);
+}
+
+void oISerializer::EndLoad()
+{
+    DestroyAdoptedObjects();
+    m_vpObjects.Clear();
+    m_vHandOuts.Clear();
+    m_uReadingTop = NoTableObject;
+    m_vpPostLoad.Clear();
+    while (m_uClassVersionDepth != 0)
+        PopClassVersionLevel();
+}
+
+void oISerializer::FailLoad()
+{
+    // The objects reachable from the root through handed-out references
+    // stay with the root's graph; the rest would be lost: destroy them.
+    const uint32_t uCount = m_vpObjects.Count();
+    std::vector<uint8_t> vbReached(uCount, 0);
+    std::vector<uint32_t> vuPending;
+    for (uint32_t i = 0; i < m_vHandOuts.Count(); ++i)
+        if (m_vHandOuts[i].m_uHolder == NoTableObject && !vbReached[m_vHandOuts[i].m_uTarget])
+        {
+            vbReached[m_vHandOuts[i].m_uTarget] = 1;
+            vuPending.push_back(m_vHandOuts[i].m_uTarget);
+        }
+    if (!vuPending.empty())
+    {
+        std::vector<std::vector<uint32_t>> vvuTargets(uCount);
+        for (uint32_t i = 0; i < m_vHandOuts.Count(); ++i)
+            if (m_vHandOuts[i].m_uHolder != NoTableObject)
+                vvuTargets[m_vHandOuts[i].m_uHolder].push_back(m_vHandOuts[i].m_uTarget);
+        while (!vuPending.empty())
+        {
+            const uint32_t uHolder = vuPending.back();
+            vuPending.pop_back();
+            for (uint32_t uTarget : vvuTargets[uHolder])
+                if (!vbReached[uTarget])
+                {
+                    vbReached[uTarget] = 1;
+                    vuPending.push_back(uTarget);
+                }
+        }
+    }
+    for (uint32_t i = 0; i < uCount; ++i)
+        if (!vbReached[i])
+            oDestroySerializable(m_vpObjects[i]);
+    EndLoad();
+}
+
+void oISerializer::NotePostLoad(oISerializable* a_pObject)
+{
+    if (a_pObject && a_pObject != m_pRoot && a_pObject->NeedsPostLoad() && !IsInPostLoadList(a_pObject))
+        m_vpPostLoad.Add(a_pObject);
+}
+
+oISerializable* oISerializer::CreateTableObject(oIMetaClass* a_pClass)
+{
+    oISerializable* pObject = oCreateSerializable(a_pClass);
+    if (!pObject)
+        return nullptr;
+    m_vpObjects.Add(pObject);
+    return pObject;
+}
+
+bool oISerializer::ResolveTableReference(uint32_t a_uIndex, oISerializable** a_ppObject)
+{
+    if (a_uIndex >= m_vpObjects.Count())
+        return false;
+    *a_ppObject = m_vpObjects[a_uIndex];
+    if (m_uReadingTop != a_uIndex)
+        m_vHandOuts.Add({m_uReadingTop, a_uIndex});
+    return true;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "ObjectFileTestClasses.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// Save and load through memory streams.
+inline std::string oSaveText(oISerializable* a_pRoot, const char* a_pName = "Object", bool a_bCooked = false)
+{
+    oCMemoryTextStream oStream;
+    oCTextSaver oSaver;
+    oSaver.SetCooked(a_bCooked);
+    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(a_pRoot, a_pName))
+        return "<failed>";
+    return std::string(oStream.Text.GetText(), oStream.Text.Length());
+}
+
+inline bool oLoadText(const std::string& a_sText, oISerializable* a_pRoot, bool* a_pbCooked = nullptr)
+{
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(a_sText.data(), uint32_t(a_sText.size()), false, true));
+    oCTextLoader oLoader;
+    const bool bLoaded = oLoader.ReadHeader(oStream) && oLoader.Process(a_pRoot, "Object");
+    if (a_pbCooked)
+        *a_pbCooked = oLoader.IsCooked();
+    return bLoaded;
+}
+
+inline std::vector<uint8_t> oSaveBinary(oISerializable* a_pRoot, bool a_bCooked = false)
+{
+    oCMemoryBinaryStream oStream;
+    oCBinarySaver oSaver;
+    oSaver.SetCooked(a_bCooked);
+    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(a_pRoot, "Object"))
+        return {};
+    return std::vector<uint8_t>(oStream.Bytes.begin(), oStream.Bytes.end());
+}
+
+inline bool oLoadBinary(const std::vector<uint8_t>& a_vBytes, oISerializable* a_pRoot, bool* a_pbCooked = nullptr)
+{
+    oCMemoryBinaryStream oStream;
+    if (!a_vBytes.empty())
+        oStream.Write(a_vBytes.data(), uint32_t(a_vBytes.size()));
+    oStream.Rewind();
+    oCBinaryLoader oLoader;
+    const bool bLoaded = oLoader.ReadHeader(oStream) && oLoader.Process(a_pRoot, "Object");
+    if (a_pbCooked)
+        *a_pbCooked = oLoader.IsCooked();
+    return bLoaded;
+}
+
+inline std::string oReadFixture(const char* a_pPath)
+{
+    std::ifstream oFile(a_pPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(oFile), std::istreambuf_iterator<char>());
+}
+
+// Builds binary object files of any version word by hand, for the layouts no
+// writer produces any more and for damaged files.
+class oCBinaryFileBuilder
+{
+public:
+    oCBinaryFileBuilder& Word(uint32_t a_uValue) { return Raw(&a_uValue, 4); }
+    oCBinaryFileBuilder& Byte(uint8_t a_u8Value) { return Raw(&a_u8Value, 1); }
+    oCBinaryFileBuilder& Float(float a_fValue) { return Raw(&a_fValue, 4); }
+    oCBinaryFileBuilder& Long(uint64_t a_u64Value) { return Raw(&a_u64Value, 8); }
+    oCBinaryFileBuilder& String(const std::string& a_s)
+    {
+        Word(uint32_t(a_s.size()));
+        return Raw(a_s.data(), a_s.size());
+    }
+    oCBinaryFileBuilder& Begin() { return Word(0xAABB1111u); }
+    oCBinaryFileBuilder& End() { return Word(0xAABB2222u); }
+    // One class-table entry.
+    oCBinaryFileBuilder& Class(const std::string& a_sName, uint32_t a_uId, uint32_t a_uMajor, uint32_t a_uMinor,
+                               uint32_t a_uParent)
+    {
+        return String(a_sName).Word(a_uId).Word(a_uMajor).Word(a_uMinor).Word(a_uParent);
+    }
+    oCBinaryFileBuilder& Raw(const void* a_pData, std::size_t a_uSize)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(a_pData);
+        m_vBytes.insert(m_vBytes.end(), p, p + a_uSize);
+        return *this;
+    }
+    const std::vector<uint8_t>& Bytes() const { return m_vBytes; }
+
+private:
+    std::vector<uint8_t> m_vBytes;
+};
+
+// Fills a node with a value of every kind, derived from a_iSeed.
+inline void oFillNode(oCTestNode& a_rNode, int a_iSeed)
+{
+    a_rNode.m_u8Small = uint8_t(200 + a_iSeed % 50);
+    a_rNode.m_bFlag = (a_iSeed & 1) != 0;
+    a_rNode.m_fValue = 0.1f * float(a_iSeed) - 3.75f;
+    a_rNode.m_u64Big = 0xFEDCBA9876543210ull + uint64_t(a_iSeed);
+    a_rNode.m_i64Big = -0x123456789ABCll * (a_iSeed + 1);
+    a_rNode.m_uCount = 4000000000u + uint32_t(a_iSeed);
+    a_rNode.m_iDelta = -2000000000 + a_iSeed;
+    a_rNode.m_sName = oCString::Format("node %d with \\ back\\nslash\nand line", a_iSeed);
+    a_rNode.m_wsTitle.AssignWidened(oSStringRef("title"));
+    a_rNode.m_wsTitle.AppendChar(char16_t(0x263A));
+    std::snprintf(a_rNode.m_acTag, sizeof(a_rNode.m_acTag), "tag%d", a_iSeed);
+    a_rNode.m_uBlobSize = 2049;
+    for (uint32_t i = 0; i < a_rNode.m_uBlobSize; ++i)
+        a_rNode.m_au8Blob[i] = uint8_t(i * 7 + uint32_t(a_iSeed));
+    a_rNode.m_oPoint.m_fX = 1.5f + float(a_iSeed);
+    a_rNode.m_oPoint.m_fY = -2.25f;
+    a_rNode.m_iLate = 77 + a_iSeed;
+}
+
+// Whether two nodes hold the same stored values (references not compared).
+inline bool oSameNodeValues(const oCTestNode& a_rA, const oCTestNode& a_rB)
+{
+    return a_rA.m_u8Small == a_rB.m_u8Small && a_rA.m_bFlag == a_rB.m_bFlag && a_rA.m_fValue == a_rB.m_fValue &&
+           a_rA.m_u64Big == a_rB.m_u64Big && a_rA.m_i64Big == a_rB.m_i64Big && a_rA.m_uCount == a_rB.m_uCount &&
+           a_rA.m_iDelta == a_rB.m_iDelta && a_rA.m_sName.Equals(a_rB.m_sName) &&
+           a_rA.m_wsTitle.Equals(a_rB.m_wsTitle) && std::strcmp(a_rA.m_acTag, a_rB.m_acTag) == 0 &&
+           a_rA.m_uBlobSize == a_rB.m_uBlobSize &&
+           std::memcmp(a_rA.m_au8Blob, a_rB.m_au8Blob, a_rA.m_uBlobSize) == 0 &&
+           a_rA.m_oPoint.m_fX == a_rB.m_oPoint.m_fX && a_rA.m_oPoint.m_fY == a_rB.m_oPoint.m_fY &&
+           a_rA.m_iLate == a_rB.m_iLate;
+}

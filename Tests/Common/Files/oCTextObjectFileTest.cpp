@@ -1,0 +1,428 @@
+#include "ObjectFileTestHelpers.h"
+
+#include "Common/Files/oCFileTextStream.h"
+#include "oFilesTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// A root graph: three owned nodes (one of the derived class), a shared
+// reference, a self reference, peers between nodes, a node that refers to
+// itself and one that refers to the root.
+struct oSTestGraphFixture
+{
+    oCTestGraph oRoot;
+    oCTestNode* pA = oNewTestObject<oCTestNode>();
+    oCTestLeafNode* pB = oNewTestObject<oCTestLeafNode>();
+    oCTestNode* pC = oNewTestObject<oCTestNode>();
+
+    oSTestGraphFixture()
+    {
+        oFillNode(*pA, 1);
+        oFillNode(*pB, 2);
+        oFillNode(*pC, 3);
+        pB->m_uLeafExtra = 99;
+        pA->m_pPeer = pB;
+        pB->m_pPeer = pB;
+        pC->m_pPeer = &oRoot;
+        oRoot.m_vpOwned.Add(pA);
+        oRoot.m_vpOwned.Add(pB);
+        oRoot.m_vpOwned.Add(pC);
+        oRoot.m_pShared = pA;
+        oRoot.m_pSelf = &oRoot;
+        oRoot.m_iTag = -5;
+    }
+};
+
+// Checks that a_rLoaded holds the graph of oSTestGraphFixture.
+void oExpectSameGraph(const oSTestGraphFixture& a_rSaved, const oCTestGraph& a_rLoaded)
+{
+    ASSERT_EQ(a_rLoaded.m_vpOwned.Count(), 3u);
+    auto* pA = dynamic_cast<oCTestNode*>(a_rLoaded.m_vpOwned[0]);
+    auto* pB = dynamic_cast<oCTestLeafNode*>(a_rLoaded.m_vpOwned[1]);
+    auto* pC = dynamic_cast<oCTestNode*>(a_rLoaded.m_vpOwned[2]);
+    ASSERT_TRUE(pA && pB && pC);
+    EXPECT_TRUE(oSameNodeValues(*a_rSaved.pA, *pA));
+    EXPECT_TRUE(oSameNodeValues(*a_rSaved.pB, *pB));
+    EXPECT_TRUE(oSameNodeValues(*a_rSaved.pC, *pC));
+    EXPECT_EQ(pB->m_uLeafExtra, 99u);
+    EXPECT_EQ(pA->m_pPeer, pB);
+    EXPECT_EQ(pB->m_pPeer, pB);
+    EXPECT_EQ(pC->m_pPeer, &a_rLoaded);
+    EXPECT_EQ(a_rLoaded.m_pShared, pA);
+    EXPECT_EQ(a_rLoaded.m_pSelf, &a_rLoaded);
+    EXPECT_EQ(a_rLoaded.m_iTag, -5);
+}
+
+std::string oReplace(std::string a_s, const std::string& a_sFind, const std::string& a_sWith)
+{
+    const std::size_t uPos = a_s.find(a_sFind);
+    if (uPos != std::string::npos)
+        a_s.replace(uPos, a_sFind.size(), a_sWith);
+    return a_s;
+}
+} // namespace
+
+TEST(oCTextObjectFileTest, BareRootMatchesTheGoldenFileByteForByte)
+{
+    oISerializable oRoot;
+    const std::string sGolden = oReadFixture("ObjectFiles/bare.ot");
+    ASSERT_FALSE(sGolden.empty());
+    EXPECT_EQ(oSaveText(&oRoot, "Object"), sGolden);
+    oISerializable oLoaded;
+    EXPECT_TRUE(oLoadText(sGolden, &oLoaded));
+}
+
+TEST(oCTextObjectFileTest, GraphWithEveryMemberKindAndSharedAndSelfReferencesRoundTrips)
+{
+    oSTestGraphFixture oSaved;
+    const std::string sText = oSaveText(&oSaved.oRoot);
+    {
+        oCTestGraph oLoaded;
+        ASSERT_TRUE(oLoadText(sText, &oLoaded)) << sText;
+        oExpectSameGraph(oSaved, oLoaded);
+        // Saving what was loaded gives the same file.
+        EXPECT_EQ(oSaveText(&oLoaded), sText);
+    }
+    // Root, inline points, and the three nodes are gone with the graphs.
+    EXPECT_EQ(oSTestObjectCounter::s_iLive, 1 + 3 * 2);
+}
+
+TEST(oCTextObjectFileTest, TablesAreSortedByClassIdAndNameTheParent)
+{
+    oSTestGraphFixture oSaved;
+    const std::string sText = oSaveText(&oSaved.oRoot);
+    EXPECT_NE(sText.find("*Classes=5\n"
+                         "*Class0=oISerializable[1941868](1.0)\n"
+                         "*Class1=oCTestPoint[2119696385](1.0)<[1941868]\n"
+                         "*Class2=oCTestNode[2119696386](1.2)<[1941868]\n"
+                         "*Class3=oCTestLeafNode[2119696387](3.1)<[2119696386]\n"
+                         "*Class4=oCTestGraph[2119696388](1.0)<[1941868]\n"
+                         "*Objects=3\n"
+                         "*SingleObject0=C2\n"
+                         "*SingleObject1=C2\n"
+                         "*SingleObject2=C3\n"),
+              std::string::npos)
+        << sText;
+    EXPECT_NE(sText.find("m_pSelf=MAIN\n"), std::string::npos);
+    EXPECT_NE(sText.find("m_pShared=&0\n"), std::string::npos);
+}
+
+TEST(oCTextObjectFileTest, PostLoadRunsOncePerObjectPerLoad)
+{
+    oSTestGraphFixture oSaved;
+    oCTestGraph oLoaded;
+    ASSERT_TRUE(oLoadText(oSaveText(&oSaved.oRoot), &oLoaded));
+    EXPECT_EQ(oLoaded.m_iPostLoads, 1);
+    for (uint32_t i = 0; i < oLoaded.m_vpOwned.Count(); ++i)
+        EXPECT_EQ(static_cast<oCTestNode*>(oLoaded.m_vpOwned[i])->m_iPostLoads, 1) << i;
+}
+
+TEST(oCTextObjectFileTest, CookedFlagIsWrittenAndReadBack)
+{
+    oISerializable oRoot;
+    const std::string sText = oSaveText(&oRoot, "Object", true);
+    EXPECT_NE(sText.find("//FLAGS=1\n//FLAG:Cooked=1\n"), std::string::npos);
+    bool bCooked = false;
+    oISerializable oLoaded;
+    ASSERT_TRUE(oLoadText(sText, &oLoaded, &bCooked));
+    EXPECT_TRUE(bCooked);
+}
+
+TEST(oCTextObjectFileTest, InfiniteAndNotANumberFloatsReadBack)
+{
+    const float afValues[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::denorm_min(), -0.0f, 3.4028235e38f};
+    for (float fValue : afValues)
+    {
+        oCTestPoint oSaved;
+        oSaved.m_fX = fValue;
+        oSaved.m_fY = std::numeric_limits<float>::quiet_NaN();
+        oCTestPoint oLoaded;
+        ASSERT_TRUE(oLoadText(oSaveText(&oSaved), &oLoaded)) << fValue;
+        EXPECT_EQ(std::memcmp(&oLoaded.m_fX, &oSaved.m_fX, 4), 0) << fValue;
+        EXPECT_TRUE(std::isnan(oLoaded.m_fY));
+    }
+}
+
+TEST(oCTextObjectFileTest, LinesOf65000BytesAndMoreReadWhole)
+{
+    for (uint32_t uLength : {64990u, 65000u, 200000u})
+    {
+        oCTestNode oSaved;
+        oSaved.m_sName.Assign(oSStringRef(std::string(uLength, 'x')));
+        oSaved.m_iDelta = 12345;
+        oCTestNode oLoaded;
+        ASSERT_TRUE(oLoadText(oSaveText(&oSaved), &oLoaded)) << uLength;
+        EXPECT_EQ(oLoaded.m_sName.Length(), uLength);
+        EXPECT_EQ(oLoaded.m_iDelta, 12345);
+    }
+}
+
+TEST(oCTextObjectFileTest, EscapedTextsReadBackExactly)
+{
+    const char* apTexts[] = {"a\\b", "line\nbreak", "\\n is not a break", "ends with \\", "", "\\\\n"};
+    for (const char* pText : apTexts)
+    {
+        oCTestNode oSaved;
+        oSaved.m_sName.AssignCStr(pText);
+        std::snprintf(oSaved.m_acTag, sizeof(oSaved.m_acTag), "%s", pText);
+        oCTestNode oLoaded;
+        ASSERT_TRUE(oLoadText(oSaveText(&oSaved), &oLoaded)) << pText;
+        EXPECT_STREQ(oLoaded.m_sName.c_str(), pText);
+        EXPECT_STREQ(oLoaded.m_acTag, oSaved.m_acTag);
+    }
+}
+
+TEST(oCTextObjectFileTest, ByteBlocksAreCutInChunksOf2048)
+{
+    struct oSCase
+    {
+        uint32_t m_uSize;
+        const char* m_pHeader;
+        int m_iChunkLines;
+    };
+    const oSCase aCases[] = {{0, "m_au8Blob(bin)=LEN 0 CHUNKS 0 CHUNKSIZE 2048\n", 0},
+                             {2048, "m_au8Blob(bin)=LEN 2048 CHUNKS 1 CHUNKSIZE 2048\n", 1},
+                             {2049, "m_au8Blob(bin)=LEN 2049 CHUNKS 2 CHUNKSIZE 2048\n", 2}};
+    for (const oSCase& rCase : aCases)
+    {
+        oCTestNode oSaved;
+        oFillNode(oSaved, 4);
+        oSaved.m_uBlobSize = rCase.m_uSize;
+        const std::string sText = oSaveText(&oSaved);
+        EXPECT_NE(sText.find(rCase.m_pHeader), std::string::npos) << sText;
+        EXPECT_EQ(sText.find("Chunk" + std::to_string(rCase.m_iChunkLines) + "="), std::string::npos);
+        if (rCase.m_iChunkLines == 2)
+        {
+            EXPECT_NE(sText.find("Chunk1=" + std::string("BA==") + "\n"), std::string::npos) << sText;
+        }
+        oCTestNode oLoaded;
+        ASSERT_TRUE(oLoadText(sText, &oLoaded));
+        EXPECT_TRUE(oSameNodeValues(oSaved, oLoaded));
+    }
+}
+
+TEST(oCTextObjectFileTest, LeadingTabsCommentsAndMissingBracesChangeNothing)
+{
+    oCTestPoint oSaved;
+    oSaved.m_fX = 2.5f;
+    oSaved.m_fY = -1.0f;
+    std::string sText = oSaveText(&oSaved);
+    sText = oReplace(sText, "{\n", "// a comment\n\t\tf|m_fX=2.5\n");
+    sText = oReplace(sText, "f|m_fX=2.5\nf|m_fY", "f|m_fY");
+    sText = oReplace(sText, "}\n", "");
+    oCTestPoint oLoaded;
+    ASSERT_TRUE(oLoadText(sText, &oLoaded)) << sText;
+    EXPECT_EQ(oLoaded.m_fX, 2.5f);
+    EXPECT_EQ(oLoaded.m_fY, -1.0f);
+}
+
+TEST(oCTextObjectFileTest, HeaderAcceptsOnlyVersionsUpTo1Point15)
+{
+    const char* apRefused[] = {"//HALBERON oCTextSaver\n//V1.16\n//FLAGS=0\n", "//HALBERON oCTextSaver\n//V2.0\n",
+                               "//HALBERON oCTextSaver\n//1.15\n", "//HALBERON oCTextSaver\n",
+                               "//HALBERON oCTextSaver\n//V1.15\n//FLAGS=1\n//FLAG:Cooked\n"};
+    for (const char* pText : apRefused)
+    {
+        oCMemoryTextStream oStream;
+        oStream.Text.AssignCStr(pText);
+        oCTextLoader oLoader;
+        EXPECT_FALSE(oLoader.ReadHeader(oStream)) << pText;
+    }
+    oCMemoryTextStream oStream;
+    oStream.Text.AssignCStr("//HALBERON oCTextSaver\n//V1.15\n//FLAGS=1\n//FLAG:Other=1\n");
+    oCTextLoader oLoader;
+    EXPECT_TRUE(oLoader.ReadHeader(oStream));
+    EXPECT_EQ(oLoader.GetFormatVersion().m_u16Minor, 15);
+    EXPECT_FALSE(oLoader.IsCooked());
+}
+
+TEST(oCTextObjectFileTest, ClassVersionsAreCheckedAndOlderMinorsBranch)
+{
+    oCTestNode oSaved;
+    oFillNode(oSaved, 5);
+    const std::string sText = oSaveText(&oSaved);
+    // Stored by minor 1: the field of minor 2 was not there yet.
+    std::string sOlder = oReplace(sText, "oCTestNode[2119696386](1.2)", "oCTestNode[2119696386](1.1)");
+    sOlder = oReplace(sOlder, "i|m_iLate=82\n", "");
+    oCTestNode oLoaded;
+    ASSERT_TRUE(oLoadText(sOlder, &oLoaded)) << sOlder;
+    EXPECT_EQ(oLoaded.m_iLate, 0);
+    EXPECT_EQ(oLoaded.m_iDelta, oSaved.m_iDelta);
+
+    for (const char* pStored : {"oCTestNode[2119696386](1.3)", "oCTestNode[2119696386](2.0)"})
+    {
+        oCTestNode oRefused;
+        EXPECT_FALSE(oLoadText(oReplace(sText, "oCTestNode[2119696386](1.2)", pStored), &oRefused)) << pStored;
+    }
+}
+
+TEST(oCTextObjectFileTest, RenamedClassIsMappedByItsHook)
+{
+    oCTestRenamed oSaved;
+    oSaved.m_iValue = 31;
+    std::string sText = oSaveText(&oSaved);
+    sText = oReplace(sText, "oCTestRenamed[2119696390]", "oCTestOldName[123]");
+    oCTestRenamed oLoaded;
+    ASSERT_TRUE(oLoadText(sText, &oLoaded)) << sText;
+    EXPECT_EQ(oLoaded.m_iValue, 31);
+
+    oCTestPoint oPoint;
+    EXPECT_FALSE(oLoadText(oReplace(oSaveText(&oPoint), "oCTestPoint[2119696385]", "oCTestOther[2119696385]"),
+                           &oPoint));
+}
+
+TEST(oCTextObjectFileTest, NestingDeeperThanThirtyObjectsFails)
+{
+    for (int iDepth : {30, 31})
+    {
+        oCTestChain oSaved;
+        oCTestChain* pLast = &oSaved;
+        for (int i = 1; i < iDepth; ++i)
+        {
+            pLast->m_pChild = oNewTestObject<oCTestChain>();
+            pLast = pLast->m_pChild;
+            pLast->m_iDepth = i;
+        }
+        oCTestChain oLoaded;
+        EXPECT_EQ(oLoadText(oSaveText(&oSaved), &oLoaded), iDepth == 30) << iDepth;
+    }
+}
+
+TEST(oCTextObjectFileTest, FileSaveAndLoadGoThroughTheirOwnStreams)
+{
+    oCFilesTestFolder oFolder;
+    oSTestGraphFixture oSaved;
+    {
+        oCTextSaver oSaver;
+        ASSERT_TRUE(oSaver.OpenFile(oFolder.Engine("graph.ot").c_str()));
+        ASSERT_TRUE(oSaver.Process(&oSaved.oRoot, "Object"));
+    }
+    oCTestGraph oLoaded;
+    oCTextLoader oLoader;
+    ASSERT_TRUE(oLoader.OpenFile(oFolder.Engine("graph.ot").c_str()));
+    ASSERT_TRUE(oLoader.Process(&oLoaded, "Object"));
+    oExpectSameGraph(oSaved, oLoaded);
+}
+
+TEST(oCTextObjectFileTest, StreamNamesForMessages)
+{
+    oCTextLoader oLoader;
+    EXPECT_STREQ(oLoader.GetStreamName().c_str(), "<Null Text Stream>");
+    oCTextSaver oSaver;
+    EXPECT_STREQ(oSaver.GetStreamName().c_str(), "<Unknown>");
+    EXPECT_EQ(oSaver.GetFormatVersion().m_u16Minor, 15);
+}
+
+TEST(oCTextObjectFileTest, MalformedFilesFailCleanly)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::string m_sFind;
+        std::string m_sWith;
+    };
+    const std::string sLongFlag = "//FLAGS=1\n//FLAG:" + std::string(256, 'n') + "=1\n";
+    const oSCase aCases[] = {
+        {"class index of the object table out of range", "*SingleObject0=C2", "*SingleObject0=C5"},
+        {"negative class index", "*SingleObject0=C2", "*SingleObject0=C-1"},
+        {"class index of an object block out of range", "\nSingleObject0=C2", "\nSingleObject0=C77"},
+        {"object block without its class", "\nSingleObject0=C2", "\nSingleObject0=2"},
+        {"reference beyond the object table", "m_pShared=&0", "m_pShared=&3"},
+        {"negative reference", "m_pShared=&0", "m_pShared=&-1"},
+        {"unknown reference form", "m_pShared=&0", "m_pShared=OTHER"},
+        {"text longer than its buffer", "s|m_acTag=tag1\n", "s|m_acTag=0123456789abcdefg\n"},
+        {"flag name beyond 255 characters", "//FLAGS=0\n", sLongFlag},
+        {"class that is not serialisable", "*Class2=oCTestNode[2119696386]", "*Class2=oCTestNode[2119696392]"},
+        {"abstract class", "*Class2=oCTestNode[2119696386]", "*Class2=oCTestNode[2119696391]"},
+        {"unknown class", "*Class2=oCTestNode[2119696386]", "*Class2=oCTestNode[5]"},
+        {"class line without '['", "*Class1=oCTestPoint[2119696385]", "*Class1=oCTestPoint2119696385]"},
+        {"class line without '.'", "oCTestPoint[2119696385](1.0)", "oCTestPoint[2119696385](10)"},
+        {"class count beyond the file", "*Classes=5", "*Classes=999999999"},
+        {"object count beyond the file", "*Objects=3", "*Objects=2000000000"},
+        {"bool of 2", "b|m_bFlag=1", "b|m_bFlag=2"},
+        {"unsigned 8-bit of 256", "uc|m_u8Small=201", "uc|m_u8Small=256"},
+        {"unsigned 32-bit of -1", "u|m_uCount=4000000001", "u|m_uCount=-1"},
+        {"unsigned 32-bit beyond 32 bits", "u|m_uCount=4000000001", "u|m_uCount=4294967296"},
+        {"signed 32-bit beyond 32 bits", "i|m_iDelta=-1999999999", "i|m_iDelta=-2147483649"},
+        {"unsigned 64-bit beyond 64 bits", "u|m_u64Big=", "u|m_u64Big=99999999999999999999"},
+        {"float that is no number", "f|m_fValue=-3.6500001", "f|m_fValue=abc"},
+        {"float beyond the float range", "f|m_fValue=-3.6500001", "f|m_fValue=1e99"},
+        {"wide string length beyond its units", "u|length=6", "u|length=60000000"},
+        {"wide string unit beyond 16 bits", "u|char=116", "u|char=65536"},
+        {"wide string of another version", "ver=0", "ver=1"},
+        {"byte block with too few chunks", "LEN 2049 CHUNKS 2", "LEN 2049 CHUNKS 1"},
+        {"byte block longer than its buffer", "LEN 2049 CHUNKS 2", "LEN 4097 CHUNKS 3"},
+        {"byte chunk of the wrong size", "Chunk1=", "Chunk1=AAAA"},
+        {"class stored by a newer minor", "oCTestNode[2119696386](1.2)", "oCTestNode[2119696386](1.9)"},
+    };
+    oSTestGraphFixture oSaved;
+    const std::string sText = oSaveText(&oSaved.oRoot);
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sDamaged = oReplace(sText, rCase.m_sFind, rCase.m_sWith);
+        ASSERT_NE(sDamaged, sText) << rCase.m_pWhat;
+        {
+            oCTestGraph oLoaded;
+            EXPECT_FALSE(oLoadText(sDamaged, &oLoaded)) << rCase.m_pWhat;
+        }
+        EXPECT_EQ(oSTestObjectCounter::s_iLive, iLiveBefore) << rCase.m_pWhat;
+    }
+    // Every cut of the file fails without leaving anything behind.
+    for (std::size_t uCut = 0; uCut < sText.size(); uCut += 97)
+    {
+        {
+            oCTestGraph oLoaded;
+            EXPECT_FALSE(oLoadText(sText.substr(0, uCut), &oLoaded)) << uCut;
+        }
+        EXPECT_EQ(oSTestObjectCounter::s_iLive, iLiveBefore) << uCut;
+    }
+}
+
+TEST(oCTextObjectFileTest, OlderVersionsStillLoad)
+{
+    {
+        oCTestPoint oLoaded;
+        ASSERT_TRUE(oLoadText(oReadFixture("ObjectFiles/v1_0_point.ot"), &oLoaded));
+        EXPECT_EQ(oLoaded.m_fX, 1.5f);
+        EXPECT_EQ(oLoaded.m_fY, 2.0f);
+    }
+    for (const char* pFixture :
+         {"ObjectFiles/v1_2_graph.ot", "ObjectFiles/v1_9_graph.ot", "ObjectFiles/v1_12_graph.ot"})
+    {
+        const std::string sText = oReadFixture(pFixture);
+        ASSERT_FALSE(sText.empty()) << pFixture;
+        oCTestGraph oLoaded;
+        ASSERT_TRUE(oLoadText(sText, &oLoaded)) << pFixture;
+        EXPECT_EQ(oLoaded.m_iTag, 9);
+        ASSERT_EQ(oLoaded.m_vpOwned.Count(), 1u) << pFixture;
+        auto* pNode = dynamic_cast<oCTestNode*>(oLoaded.m_vpOwned[0]);
+        ASSERT_NE(pNode, nullptr);
+        EXPECT_EQ(oLoaded.m_pShared, pNode);
+        EXPECT_EQ(oLoaded.m_pSelf, &oLoaded);
+        EXPECT_EQ(pNode->m_pPeer, &oLoaded);
+        EXPECT_EQ(pNode->m_u8Small, 7);
+        EXPECT_TRUE(pNode->m_bFlag);
+        EXPECT_EQ(pNode->m_fValue, 0.25f);
+        EXPECT_EQ(pNode->m_u64Big, 18000000000000000000ull);
+        EXPECT_EQ(pNode->m_i64Big, -5);
+        EXPECT_EQ(pNode->m_uCount, 42u);
+        EXPECT_EQ(pNode->m_iDelta, -42);
+        EXPECT_STREQ(pNode->m_sName.c_str(), "old\nnode");
+        EXPECT_EQ(pNode->m_wsTitle.Length(), 2u);
+        EXPECT_EQ(pNode->m_wsTitle.GetText()[1], u'i');
+        EXPECT_STREQ(pNode->m_acTag, "tag");
+        EXPECT_EQ(pNode->m_au8Blob[0], 0x12);
+        EXPECT_EQ(pNode->m_au8Blob[1], 0xAB);
+        EXPECT_EQ(pNode->m_oPoint.m_fY, -2.0f);
+        // Stored by minor 1 of the node class, before m_iLate.
+        EXPECT_EQ(pNode->m_iLate, 0);
+        EXPECT_EQ(pNode->m_iPostLoads, 1);
+    }
+}
