@@ -185,7 +185,9 @@ bool oCTextSaver::WriteText(const char* a_pTag, const char* a_pKey, const char* 
     m_sScratch.AppendChar('=');
     bool bEscape = false;
     for (uint32_t i = 0; i < a_uLength && !bEscape; ++i)
-        bEscape = a_pText[i] == '\n' || a_pText[i] == '\\';
+        // A carriage return would end the line for a reader: it takes the
+        // escaped form, which drops it.
+        bEscape = a_pText[i] == '\n' || a_pText[i] == '\\' || a_pText[i] == '\r';
     if (!bEscape)
         m_sScratch.Append(oSStringRef(a_pText, a_uLength, false, true));
     else

@@ -49,6 +49,7 @@ void oISerializer::EndLoad()
     m_vHandOuts.Clear();
     m_uReadingTop = NoTableObject;
     m_vpPostLoad.Clear();
+    m_oPostLoadSet.clear();
     while (m_uClassVersionDepth != 0)
         PopClassVersionLevel();
 }
@@ -92,7 +93,7 @@ void oISerializer::FailLoad()
 
 void oISerializer::NotePostLoad(oISerializable* a_pObject)
 {
-    if (a_pObject && a_pObject != m_pRoot && a_pObject->NeedsPostLoad() && !IsInPostLoadList(a_pObject))
+    if (a_pObject && a_pObject != m_pRoot && a_pObject->NeedsPostLoad() && m_oPostLoadSet.insert(a_pObject).second)
         m_vpPostLoad.Add(a_pObject);
 }
 

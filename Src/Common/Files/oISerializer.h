@@ -6,6 +6,7 @@
 #include "Common/Kernel/oCTVector.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 class oIMetaClass;
 class oCDependencyParser;
@@ -51,8 +52,6 @@ public:
     static constexpr uint32_t MaxObjectNesting = 256;
 
     oISerializer() = default;
-    oISerializer(const oISerializer&) = delete;
-    oISerializer& operator=(const oISerializer&) = delete;
     // Frees the vectors only: the concrete serializers destroy what they
     // adopted before they go.
     ~oISerializer() override = default;
@@ -65,10 +64,7 @@ public:
     }
     bool IsInPostLoadList(const oISerializable* a_pObject) const override
     {
-        for (uint32_t i = 0; i < m_vpPostLoad.Count(); ++i)
-            if (m_vpPostLoad[i] == a_pObject)
-                return true;
-        return false;
+        return m_oPostLoadSet.count(a_pObject) != 0;
     }
     // "<Unknown>" here; loaders answer the name of their stream.
     oCTString<char> GetStreamName() const override { return oCTString<char>("<Unknown>"); }
@@ -301,6 +297,7 @@ protected:
     uint32_t m_uReadingTop = NoTableObject;
     oISerializable* m_pRoot = nullptr;
     oCTVector<oISerializable*> m_vpPostLoad;
+    std::unordered_set<const oISerializable*> m_oPostLoadSet; // members of m_vpPostLoad
     oCTVector<oISerializable*> m_vpAdopted;
     uint32_t m_uOptionCounter = 0;
     bool m_abOptions[3] = {true, true, false};

@@ -8,6 +8,8 @@
 #include "Common/Files/oCTextSaver.h"
 #include "ObjectFileTestClasses.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -134,3 +136,52 @@ inline bool oSameNodeValues(const oCTestNode& a_rA, const oCTestNode& a_rB)
            a_rA.m_oPoint.m_fX == a_rB.m_oPoint.m_fX && a_rA.m_oPoint.m_fY == a_rB.m_oPoint.m_fY &&
            a_rA.m_iLate == a_rB.m_iLate;
 }
+
+// A root graph: three owned nodes (one of the derived class), a shared
+// reference, a self reference, peers between nodes, a node that refers to
+// itself and one that refers to the root.
+struct oSTestGraphFixture
+{
+    oCTestGraph oRoot;
+    oCTestNode* pA = oNewTestObject<oCTestNode>();
+    oCTestLeafNode* pB = oNewTestObject<oCTestLeafNode>();
+    oCTestNode* pC = oNewTestObject<oCTestNode>();
+
+    oSTestGraphFixture()
+    {
+        oFillNode(*pA, 1);
+        oFillNode(*pB, 2);
+        oFillNode(*pC, 3);
+        pB->m_uLeafExtra = 99;
+        pA->m_pPeer = pB;
+        pB->m_pPeer = pB;
+        pC->m_pPeer = &oRoot;
+        oRoot.m_vpOwned.Add(pA);
+        oRoot.m_vpOwned.Add(pB);
+        oRoot.m_vpOwned.Add(pC);
+        oRoot.m_pShared = pA;
+        oRoot.m_pSelf = &oRoot;
+        oRoot.m_iTag = -5;
+    }
+};
+
+// Checks that a_rLoaded holds the graph of oSTestGraphFixture.
+inline void oExpectSameGraph(const oSTestGraphFixture& a_rSaved, const oCTestGraph& a_rLoaded)
+{
+    ASSERT_EQ(a_rLoaded.m_vpOwned.Count(), 3u);
+    auto* pA = dynamic_cast<oCTestNode*>(a_rLoaded.m_vpOwned[0]);
+    auto* pB = dynamic_cast<oCTestLeafNode*>(a_rLoaded.m_vpOwned[1]);
+    auto* pC = dynamic_cast<oCTestNode*>(a_rLoaded.m_vpOwned[2]);
+    ASSERT_TRUE(pA && pB && pC);
+    EXPECT_TRUE(oSameNodeValues(*a_rSaved.pA, *pA));
+    EXPECT_TRUE(oSameNodeValues(*a_rSaved.pB, *pB));
+    EXPECT_TRUE(oSameNodeValues(*a_rSaved.pC, *pC));
+    EXPECT_EQ(pB->m_uLeafExtra, 99u);
+    EXPECT_EQ(pA->m_pPeer, pB);
+    EXPECT_EQ(pB->m_pPeer, pB);
+    EXPECT_EQ(pC->m_pPeer, &a_rLoaded);
+    EXPECT_EQ(a_rLoaded.m_pShared, pA);
+    EXPECT_EQ(a_rLoaded.m_pSelf, &a_rLoaded);
+    EXPECT_EQ(a_rLoaded.m_iTag, -5);
+}
+
