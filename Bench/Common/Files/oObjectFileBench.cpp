@@ -17,8 +17,6 @@
 #include <cstdio>
 #include <string>
 
-namespace
-{
 constexpr uint32_t kObjects = 100000;
 
 // A small object: an id, a position, a value, a flag, a short name and a
@@ -66,7 +64,6 @@ public:
         {
             if (uCount > 10000000)
                 return false;
-            m_vpItems.Reserve(uCount);
             for (uint32_t i = 0; i < uCount; ++i)
             {
                 oISerializable* p = nullptr;
@@ -84,7 +81,6 @@ public:
 
     oCTVector<oISerializable*> m_vpItems;
 };
-} // namespace
 
 oMETA_CLASS_DEFINE_CONCRETE(oCBenchItem, 0x7E5B0001, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCBenchGraph, 0x7E5B0002, oISerializable, oEMetaRoute::Virtual)
