@@ -84,6 +84,13 @@ void oTZeroElement(void* a_p)
     std::memset(a_p, 0, sizeof(T));
 }
 
+// Default state of an enumeration or number that does not start at 0.
+template<class T, T Value>
+void oTConstructValue(void* a_p)
+{
+    ::new (a_p) T(Value);
+}
+
 template<class T>
 void oTDestructElement(void* a_p)
 {
@@ -189,6 +196,11 @@ constexpr oSContainerElement oTObjectPointerElement()
 
 // Kind 1: oCONTAINER_SCALAR(float, Float).
 #define oCONTAINER_SCALAR(TYPE, SCALAR) oCONTAINER_ELEMENT(TYPE, oTScalarElement<TYPE>(oEContainerScalar::SCALAR))
+// Kind 1, a 32-bit enumeration saved as a u32 whose new elements hold
+// DEFAULT: oCONTAINER_ENUM(oEMode, oEMode(2)).
+#define oCONTAINER_ENUM(TYPE, DEFAULT)                                                                                \
+    static_assert(sizeof(TYPE) == 4, "saved as a u32");                                                               \
+    oCONTAINER_ELEMENT(TYPE, oTScalarElement<TYPE, oTConstructValue<TYPE, DEFAULT>>(oEContainerScalar::UInt32))
 // Kind 2: vectors and arrays of CLASS*.
 #define oCONTAINER_OBJECT_POINTER(CLASS) oCONTAINER_ELEMENT(CLASS*, oTObjectPointerElement<CLASS>())
 // Kind 3: CLASS stored by value, an oISerializable.

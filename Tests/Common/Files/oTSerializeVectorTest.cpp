@@ -51,6 +51,17 @@ oCTVector<T> RoundTrip(oCTVector<T>& a_vIn, const T& a_Old, Log* a_pWriteLog = n
     return vOut;
 }
 
+enum class oETestMode : uint32_t
+{
+    Off,
+    On,
+    Auto
+};
+} // namespace
+oCONTAINER_ENUM(oETestMode, oETestMode::Auto);
+namespace
+{
+
 // Stand-in for a serialisable class stored by value: the tape records only
 // the address handed to SerializeObject.
 struct oSEmbedded
@@ -218,6 +229,22 @@ TEST(oTSerializeVector, NewElementsStartInTheirDefaultState)
         EXPECT_EQ(v[0], nullptr);
         EXPECT_EQ(v[1], nullptr);
     }
+}
+
+TEST(oTSerializeVector, EnumerationsTravelAsUInt32AndStartAtTheirDefault)
+{
+    oCTVector<oETestMode> v;
+    v.Add(oETestMode::On);
+    Log vWrite;
+    oCTVector<oETestMode> vOut = RoundTrip(v, oETestMode::Off, &vWrite);
+    EXPECT_EQ(vWrite, (Log{"u:Vector.Length", "u:Vector[0]"}));
+    EXPECT_EQ(vOut[0], oETestMode::On);
+
+    oCTape oTape = ReadingTape({oCTape::MakeUInt32(2), oCTape::MakeUInt32(0)});
+    EXPECT_FALSE(oTSerializeVector(oTape, v, nullptr));
+    ASSERT_EQ(v.Count(), 2u);
+    EXPECT_EQ(v[0], oETestMode::Off);
+    EXPECT_EQ(v[1], oETestMode::Auto);
 }
 
 TEST(oTSerializeVector, FailingElementKeepsTheOnesReadBeforeIt)
