@@ -91,7 +91,7 @@ bool oWriteVectorElements(oISerializer& a_rSerializer, void* a_pData, uint32_t a
     char acKey[32];
     for (uint32_t i = 0; i < a_uCount; ++i)
     {
-        std::snprintf(acKey, sizeof(acKey), "Vector[%u]", i);
+        std::snprintf(acKey, sizeof(acKey), "Vector[%d]", static_cast<int>(i));
         if (!oSerializeContainerElement(a_rSerializer, ElementAt(a_pData, i, a_rElement), a_rElement, acKey))
             return false;
     }
@@ -165,7 +165,10 @@ bool oSerializeFixedArray(oISerializer& a_rSerializer, void* a_pData, uint32_t a
         char acKey[32];
         for (uint32_t i = 0; i < a_uSize; ++i)
         {
-            std::snprintf(acKey, sizeof(acKey), a_bEngineArray ? "Array[%u]" : "<array>[%u]", i);
+            if (a_bEngineArray)
+                std::snprintf(acKey, sizeof(acKey), "Array[%d]", static_cast<int>(i));
+            else
+                std::snprintf(acKey, sizeof(acKey), "%s[%d]", "<array>", static_cast<int>(i));
             if (!oSerializeContainerElement(a_rSerializer, ElementAt(a_pData, i, a_rElement), a_rElement, acKey))
                 return false;
             a_rSerializer.Comment("\n");
