@@ -2,6 +2,7 @@
 
 #include "Common/Files/oCBinaryLoaderHarvester.h"
 #include "Common/Files/oCClassInfoLoaderHarvester.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oIReadBinaryStream.h"
 #include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oIMetaClass.h"
@@ -71,6 +72,7 @@ void oCBinaryLoader::CloseFile()
 {
     if (m_pStream == &m_oFile)
         m_pStream = nullptr;
+    m_pMemory = nullptr;
     m_oFile.Close();
 }
 
@@ -83,6 +85,17 @@ oCTString<char> oCBinaryLoader::GetStreamName() const
 
 bool oCBinaryLoader::Read(void* a_pData, uint32_t a_uSize)
 {
+    if (m_pMemory)
+    {
+        // oCMemoryBinaryStream::Read, inline.
+        const uint32_t uPos = m_pMemory->ReadPos;
+        const uint32_t uCount = m_pMemory->Bytes.Count();
+        if (uPos >= uCount || a_uSize > uCount - uPos)
+            return false;
+        std::memcpy(a_pData, m_pMemory->Bytes.Data() + uPos, a_uSize);
+        m_pMemory->ReadPos = uPos + a_uSize;
+        return true;
+    }
     return m_pStream && m_pStream->Read(a_pData, a_uSize);
 }
 
@@ -95,6 +108,7 @@ bool oCBinaryLoader::ReadMarker(uint32_t a_uMarker)
 bool oCBinaryLoader::ReadHeader(oIReadBinaryStream& a_rStream)
 {
     m_pStream = &a_rStream;
+    m_pMemory = dynamic_cast<oCMemoryBinaryStream*>(&a_rStream);
     return ReadHeader();
 }
 
@@ -151,6 +165,7 @@ bool oCBinaryLoader::ReadTables()
         if (!ReadMarker(End))
             return false;
         RebuildClassIndex();
+        ResetEntryCaches();
     }
     if (uMinor < 1)
         return true;
@@ -167,9 +182,11 @@ bool oCBinaryLoader::ReadTables()
             uint32_t uIndex = 0;
             if (!ReadWord(uIndex) || uIndex >= m_vClassTable.Count())
                 return false;
-            uClassId = m_vClassTable[uIndex].m_uId;
+            if (!CreateTableObject(FindEntryClass(uIndex)))
+                return false;
+            continue;
         }
-        else if (!ReadWord(uClassId) || !SerializeString(&sName, "sMetaClassName"))
+        if (!ReadWord(uClassId) || !SerializeString(&sName, "sMetaClassName"))
             return false;
         if (!CreateTableObject(oFindMetaClassById(uClassId)))
             return false;
@@ -209,11 +226,7 @@ bool oCBinaryLoader::ReadObject(oISerializable* a_pObject, const char*)
     {
         uint32_t uIndex = 0;
         bRead = ReadWord(uIndex) && uIndex < m_vClassTable.Count();
-        if (bRead)
-        {
-            oCClassInfoLoaderHarvester oHarvester(*this, a_pObject, m_vClassTable[uIndex].m_uId);
-            bRead = oHarvestClassChain(a_pObject, oHarvester);
-        }
+        bRead = bRead && CheckClassAgainstEntry(a_pObject, uIndex);
     }
     else
     {

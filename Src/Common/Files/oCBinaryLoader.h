@@ -3,6 +3,7 @@
 #include "Common/Files/oCFileBinaryStream.h"
 #include "Common/Files/oISerializer.h"
 
+class oCMemoryBinaryStream;
 class oIReadBinaryStream;
 
 // Reads a binary object file (".ob", version words 2 to 65535; words above 16
@@ -64,5 +65,8 @@ private:
 
     oCFileBinaryStream m_oFile;
     oIReadBinaryStream* m_pStream = nullptr;
+    // The attached stream when it is a memory stream, read without a virtual
+    // call per value.
+    oCMemoryBinaryStream* m_pMemory = nullptr;
     oSFormatVersion m_oVersion{1, 16};
 };

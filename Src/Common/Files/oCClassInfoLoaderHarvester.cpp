@@ -33,6 +33,7 @@ bool oCClassInfoLoaderHarvester::HarvestClass(const char* a_szName, std::uint32_
         oContext.m_uCurrentId = a_uId;
         oContext.m_oStoredVersion = oVersion;
         oContext.m_iSkipCount = m_iSkipCount;
+        m_bUsedHook = true;
         if (!m_pObject->FixupClassName(oContext))
             return false;
         m_iSkipCount = oContext.m_iSkipCount;

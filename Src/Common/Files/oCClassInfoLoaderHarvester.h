@@ -19,11 +19,15 @@ public:
 
     bool HarvestClass(const char* a_szName, std::uint32_t a_uId, std::uint32_t a_uMajor,
                       std::uint32_t a_uMinor) override;
+    // Whether the object's FixupClassName was asked: only a check without it
+    // depends on nothing but the class and the stored entry.
+    bool UsedHook() const { return m_bUsedHook; }
 
 private:
     oISerializer& m_rLoader;
     oISerializable* m_pObject;
     bool m_bDone = false;
+    bool m_bUsedHook = false;
     std::int32_t m_iSkipCount = 0;
     std::uint32_t m_uExpectedId;
 };

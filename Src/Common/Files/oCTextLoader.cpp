@@ -292,6 +292,7 @@ bool oCTextLoader::ReadTables()
             m_vClassTable.Add(oInfo);
         }
         RebuildClassIndex();
+        ResetEntryCaches();
     }
     if (uMinor < 1)
         return true;
@@ -312,7 +313,7 @@ bool oCTextLoader::ReadTables()
                 !oParseInt64(oValue.m_pBegin + 1, oValue.m_pEnd, iIndex) || iIndex < 0 ||
                 iIndex >= int64_t(m_vClassTable.Count()))
                 return false;
-            pClass = oFindMetaClassById(m_vClassTable[uint32_t(iIndex)].m_uId);
+            pClass = FindEntryClass(uint32_t(iIndex));
         }
         else if (const char* pBracket = oFind(oValue.m_pBegin, oValue.m_pEnd, '['); pBracket != oValue.m_pEnd)
         {
@@ -370,11 +371,7 @@ bool oCTextLoader::ReadObject(oISerializable* a_pObject, const char*)
         bRead = oValue.m_pBegin < oValue.m_pEnd && *oValue.m_pBegin == 'C' &&
                 oParseInt64(oValue.m_pBegin + 1, oValue.m_pEnd, iIndex) && iIndex >= 0 &&
                 iIndex < int64_t(m_vClassTable.Count());
-        if (bRead)
-        {
-            oCClassInfoLoaderHarvester oHarvester(*this, a_pObject, m_vClassTable[uint32_t(iIndex)].m_uId);
-            bRead = oHarvestClassChain(a_pObject, oHarvester);
-        }
+        bRead = bRead && CheckClassAgainstEntry(a_pObject, uint32_t(iIndex));
     }
     else
     {

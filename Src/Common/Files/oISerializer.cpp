@@ -1,5 +1,6 @@
 #include "Common/Files/oISerializer.h"
 
+#include "Common/Files/oCClassInfoLoaderHarvester.h"
 #include "Common/Files/oCDependencyParser.h"
 #include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oIMetaClass.h"
@@ -22,6 +23,44 @@ void oISerializer::AddClassChain(oIMetaClass* a_pClass)
             return;
         m_vClassTable.Add(oSClassInfo(pClass));
     }
+}
+
+void oISerializer::ResetEntryCaches()
+{
+    m_vpCheckedClasses.Clear();
+    m_vpEntryClasses.Clear();
+    const uint32_t uCount = m_vClassTable.Count();
+    if (uCount == 0)
+        return;
+    m_vpCheckedClasses.InsertFill(0, nullptr, uCount);
+    m_vpEntryClasses.InsertFill(0, oMetaClassNotCreated(), uCount);
+}
+
+oIMetaClass* oISerializer::FindEntryClass(uint32_t a_uEntry)
+{
+    if (a_uEntry >= m_vClassTable.Count())
+        return nullptr;
+    if (a_uEntry >= m_vpEntryClasses.Count())
+        return oFindMetaClassById(m_vClassTable[a_uEntry].m_uId);
+    if (m_vpEntryClasses[a_uEntry] == oMetaClassNotCreated())
+        m_vpEntryClasses[a_uEntry] = oFindMetaClassById(m_vClassTable[a_uEntry].m_uId);
+    return m_vpEntryClasses[a_uEntry];
+}
+
+bool oISerializer::CheckClassAgainstEntry(oISerializable* a_pObject, uint32_t a_uEntry)
+{
+    if (a_uEntry >= m_vClassTable.Count())
+        return false;
+    oIMetaClass* pClass = a_pObject->GetMetaClass();
+    const bool bCacheable = a_uEntry < m_vpCheckedClasses.Count();
+    if (bCacheable && pClass && m_vpCheckedClasses[a_uEntry] == pClass)
+        return true;
+    oCClassInfoLoaderHarvester oHarvester(*this, a_pObject, m_vClassTable[a_uEntry].m_uId);
+    if (!oHarvestClassChain(a_pObject, oHarvester))
+        return false;
+    if (bCacheable && !oHarvester.UsedHook())
+        m_vpCheckedClasses[a_uEntry] = pClass;
+    return true;
 }
 
 void oISerializer::RunPostLoad()

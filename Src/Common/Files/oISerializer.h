@@ -227,6 +227,15 @@ protected:
         uint32_t m_uEntry; // index into the class table
     };
 
+    // The class check of an object against class-table entry a_uEntry: a
+    // chain that passed once without a renaming hook passes again for every
+    // object of the same class, so it is checked once per entry and class.
+    bool CheckClassAgainstEntry(oISerializable* a_pObject, uint32_t a_uEntry);
+    // The registered class of a class-table entry, found once per entry.
+    oIMetaClass* FindEntryClass(uint32_t a_uEntry);
+    // After a class table was read: forgets what the two above learnt.
+    void ResetEntryCaches();
+
     // The dependency pass run before a save: fills the class table with the
     // class chains of every object reached and the object table with every
     // object reached by a reference other than the root, in order of
@@ -285,6 +294,10 @@ protected:
     bool m_bTrackVersions = false;
     oCTVector<oSClassInfo> m_vClassTable;
     oCTVector<oSClassIndexEntry> m_vClassIndex;
+    // Parallel to the class table while loading: the class whose chain
+    // passed the check against the entry, and the entry's registered class.
+    oCTVector<oIMetaClass*> m_vpCheckedClasses;
+    oCTVector<oIMetaClass*> m_vpEntryClasses;
     oCTVector<oISerializable*> m_vpObjects;
     // The references handed out while loading: {holder, target}, the holder
     // being the top-level object read at the time (NoTableObject for the root).
