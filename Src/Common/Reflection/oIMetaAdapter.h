@@ -24,6 +24,14 @@ public:
     virtual void* GetAccess() = 0;
     // The meta class of the access interface.
     virtual oIMetaClass* GetInterfaceMetaClass() = 0;
+    // A query with two arguments that no adapter of the engine answers
+    // otherwise than false; its meaning is left to a future user.
+    virtual bool Query(void* a_pFirst, void* a_pSecond)
+    {
+        (void)a_pFirst;
+        (void)a_pSecond;
+        return false;
+    }
 
     oIMetaAspect* m_pAspect = nullptr;
 };

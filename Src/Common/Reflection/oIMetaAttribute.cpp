@@ -1,6 +1,11 @@
 #include "Common/Reflection/oIMetaAttribute.h"
 
+#include "Common/Reflection/oCRecSubject.h"
 #include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaAspect.h"
+#include "Common/Reflection/oIMetaClass.h"
+
+#include <new>
 #include "Common/Reflection/oIMetaType.h"
 
 void* oIMetaAttribute::GetElementAddress(void* a_pObject, std::int32_t a_iIndex) const
@@ -21,4 +26,20 @@ void oIMetaAttribute::SetValue(void* a_pObject, const oCVariant& a_rIn, std::int
     void* pElement = GetElementAddress(a_pObject, a_iIndex);
     m_pValueType->Destruct(pElement);
     m_pValueType->CopyConstruct(pElement, a_rIn.GetValue());
+}
+
+void oIMetaAttribute::AppendSubjects(void* a_pObject, oCTVector<oCRecSubject>& a_rSubjects)
+{
+    const oCVariant oValue(GetElementAddress(a_pObject, -1), m_pValueType);
+    if (m_pValueType->GetKind() != oEMetaItemKind::Class)
+    {
+        new (a_rSubjects.InsertOne(a_rSubjects.Count()))
+            oCRecSubject(oValue, m_pValueType->GetDefaultAspect(), 0, this, -1);
+        return;
+    }
+    oCTVector<oIMetaAspect*> vAspects;
+    static_cast<oIMetaClass*>(m_pValueType)->CollectAdapterAspects(vAspects);
+    const std::uint32_t uCount = vAspects.Count() < MaxSubjectAspects ? vAspects.Count() : MaxSubjectAspects;
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        new (a_rSubjects.InsertOne(a_rSubjects.Count())) oCRecSubject(oValue, vAspects[i], 0, this, -1);
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Reflection/oIMetaField.h"
 
+class oCRecSubject;
 class oIMetaType;
 
 // A data member of the object, stored at a byte offset inside an instance of
@@ -27,10 +28,21 @@ public:
     // with their type's own assignment.
     void SetValue(void* a_pObject, const oCVariant& a_rIn, std::int32_t a_iIndex, std::int32_t a_iContext) override;
 
+    // Appends the editing subjects of the member of a_pObject, each
+    // referring to the member in place (not owned), with context 0, this
+    // attribute as displayed and access member and index -1: for a value
+    // type that is not a class, one subject under the type's default aspect;
+    // for a class, one per distinct aspect of the adapters of the class and
+    // its bases, in order of first sight (at most 16), none without adapters.
+    virtual void AppendSubjects(void* a_pObject, oCTVector<oCRecSubject>& a_rSubjects);
+
     std::uint32_t GetOffset() const { return m_uOffset; }
     // The address of the element: 0 and -1 address the member itself, any
     // other index the member plus index times the value type's size.
     void* GetElementAddress(void* a_pObject, std::int32_t a_iIndex) const;
 
     std::uint32_t m_uOffset = 0;
+
+    // The most aspects AppendSubjects makes subjects for.
+    static constexpr std::uint32_t MaxSubjectAspects = 16;
 };

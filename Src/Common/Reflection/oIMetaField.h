@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/oCTVector.h"
+#include "Common/Reflection/oCTMetaValueSupplier.h"
 #include "Common/Reflection/oIMetaMember.h"
 
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
     const oCTVector<oIMetaConstraint*>& GetConstraints() const { return m_vpConstraints; }
 
     void SetAspect(oIMetaAspect* a_pAspect) { m_pAspect = a_pAspect; }
+    // Stores the second value supplier.
+    void SetValueSupplier(oIMetaValueSupplier* a_pSupplier) { m_oValueSuppliers.m_pSecond = a_pSupplier; }
     oIMetaAspect* GetAspect() const { return m_pAspect; }
 
     bool IsLinked() const { return m_pNextField != Unlinked(); }
@@ -64,6 +67,9 @@ public:
     // when that differs; both null without unit.
     const oSUnit* m_pUnit = nullptr;
     const oSUnit* m_pDisplayUnit = nullptr;
+    // The suppliers of the values an editor offers for the field; both null
+    // for most fields. Not owned.
+    oSMetaValueSupplierPair m_oValueSuppliers;
 
 protected:
     void DeleteConstraints(bool a_bCallResetHooks);

@@ -16,6 +16,10 @@ public:
     // The element count; the object is not consulted.
     std::int32_t GetArraySize(const void*) const override { return static_cast<std::int32_t>(m_uCount); }
 
+    // One subject per element, each referring to its element in place under
+    // the value type's default aspect, with the element's index.
+    void AppendSubjects(void* a_pObject, oCTVector<oCRecSubject>& a_rSubjects) override;
+
     std::uint32_t GetCount() const { return m_uCount; }
 
 protected:

@@ -2,6 +2,7 @@
 // library is linked whole into every program, so they are never dropped.
 
 #include "Common/Kernel/oSInitHook.h"
+#include "Common/Reflection/oIBufferMetaClass.h"
 #include "Common/Reflection/oMetaLabels.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
@@ -9,6 +10,7 @@ namespace
 {
 oSInitHook s_oCreateClassesHook(&oMetaHookCreateClasses, oMetaHookPriorityCreateClasses);
 oSInitHook s_oRegisterMembersHook(&oMetaHookRegisterMembers, oMetaHookPriorityRegisterMembers);
+oSInitHook s_oBufferObjectsHook(&oMetaHookBufferObjects, oMetaHookPriorityBufferObjects);
 oSInitHook s_oDeriveLabelsHook(&oMetaHookDeriveLabels, oMetaHookPriorityDeriveLabels);
 oSInitHook s_oVisitClassTreeHook(&oMetaHookVisitClassTree, oMetaHookPriorityVisitClassTree);
 oSInitHook s_oBuildNamesHook(&oMetaHookBuildNames, oMetaHookPriorityBuildNames);

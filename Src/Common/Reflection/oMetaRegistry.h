@@ -97,6 +97,7 @@ void oDestroyMetaRegistries();
 // priorities (start from the highest, stop in reverse).
 inline constexpr std::uint32_t oMetaHookPriorityCreateClasses = 7000;
 inline constexpr std::uint32_t oMetaHookPriorityRegisterMembers = 4000;
+inline constexpr std::uint32_t oMetaHookPriorityBufferObjects = 3900;
 inline constexpr std::uint32_t oMetaHookPriorityDeriveLabels = 3800;
 inline constexpr std::uint32_t oMetaHookPriorityVisitClassTree = 3701;
 inline constexpr std::uint32_t oMetaHookPriorityBuildNames = 3700;

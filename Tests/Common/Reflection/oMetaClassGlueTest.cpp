@@ -1,5 +1,6 @@
 #include "ReflectionTestEnvironment.h"
 #include "MemberTestClasses.h"
+#include "AccessTestClasses.h"
 #include "TestClasses.h"
 #include "TestMetaMembers.h"
 
@@ -87,9 +88,10 @@ TEST(oMetaClassGlue, EveryClassIsRegisteredOnceWithItsIdentityAndBase)
 TEST(oMetaClassGlue, TestTargetRegistersAllItsClasses)
 {
     // The built-in classes, every class the test target defines and the
-    // library's own classes (value types, enumerations): none was dropped by
-    // the linker.
-    EXPECT_GE(oGetMetaClassRegistry()->Count(), 18u + oTestClassCount + oMemberTestClassCount);
+    // library's own classes (value types, enumerations, access interfaces,
+    // collections): none was dropped by the linker.
+    EXPECT_GE(oGetMetaClassRegistry()->Count(),
+              18u + oTestClassCount + oMemberTestClassCount + oAccessTestClassCount);
     EXPECT_EQ(std::size(s_aTestClasses), oTestClassCount);
     for (const oSGlueRow& rRow : s_aTestClasses)
         EXPECT_NE(oFindMetaClassById(rRow.m_uId), nullptr) << rRow.m_szName;

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Common/Reflection/oIGoPtrMetaClass.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+
+#include <new>
+
+// The meta class of a game-object pointer value type P: the operations that
+// depend on P. P declares
+//   TargetType   the reflected class it points to;
+//   BaseType     the reflected pointer base (oIGoPtr), whose meta class
+//                answers kind checks, aspects and adapters and is the base;
+// and reaches its meta class through static GetStaticMetaClass and
+// PushStaticTypeKey that forward to this template. Values are constructed,
+// copied and destroyed in place with P's own constructors and destructor.
+//
+// One instance per target class, queued with oMETA_GOPTR_DEFINE.
+template<class P>
+class oCTGoPtrMetaClass : public oIGoPtrMetaClass
+{
+public:
+    using Target = typename P::TargetType;
+    using Base = typename P::BaseType;
+
+    oCTGoPtrMetaClass() : oIGoPtrMetaClass(Target::StaticClassId, &Base::GetStaticMetaClass) {}
+
+    std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey) override { return PushStaticTypeKey(a_rKey); }
+    const oSMetaSizeAlign* GetSizeAlign() override
+    {
+        static const oSMetaSizeAlign s_oSizeAlign = {static_cast<std::uint32_t>(sizeof(P)),
+                                                     static_cast<std::uint32_t>(alignof(P))};
+        return &s_oSizeAlign;
+    }
+    void* Construct(void* a_pStorage) override { return a_pStorage ? new (a_pStorage) P() : nullptr; }
+    void CopyConstruct(void* a_pDestination, const void* a_pSource) override
+    {
+        if (a_pDestination)
+            new (a_pDestination) P(*static_cast<const P*>(a_pSource));
+    }
+    void Destruct(void* a_pValue) override { static_cast<P*>(a_pValue)->~P(); }
+
+    static oIMetaClass* GetStaticMetaClass() { return reinterpret_cast<oIMetaClass*>(s_uStaticMetaClass); }
+    static std::uint8_t PushStaticTypeKey(oSMetaTypeKey& a_rKey)
+    {
+        a_rKey.Push(ClassId, false);
+        return a_rKey.Push(Target::StaticClassId, false);
+    }
+    // Find by key, or create (the pointer base is created too) and register
+    // with the naming init step.
+    static void CreateStaticMetaClass()
+    {
+        oEnsureMetaRegistries();
+        oSMetaTypeKey oKey;
+        PushStaticTypeKey(oKey);
+        if (oIMetaClass* pFound = oFindMetaClassByKey(oKey))
+        {
+            s_uStaticMetaClass = reinterpret_cast<std::uintptr_t>(pFound);
+            return;
+        }
+        oCTGoPtrMetaClass* pClass = oMetaNew<oCTGoPtrMetaClass>();
+        s_uStaticMetaClass = reinterpret_cast<std::uintptr_t>(static_cast<oIMetaClass*>(pClass));
+        Base::CreateStaticMetaClass();
+        oRegisterMetaClass(pClass, &oIGoPtrMetaClass::InitStep);
+        oCompleteLateMetaClass(pClass, &oIGoPtrMetaClass::InitStep);
+    }
+    // Builds the meta class in given storage; nothing for none.
+    static oCTGoPtrMetaClass* ConstructAt(void* a_pStorage)
+    {
+        return a_pStorage ? new (a_pStorage) oCTGoPtrMetaClass() : nullptr;
+    }
+
+private:
+    static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);
+};
+
+// Queues the creation of the meta class of pointer type P at static
+// initialisation. In one source file per pointer type, at namespace scope.
+#define oMETA_GOPTR_DEFINE(P)                                                                                          \
+    template class oCTGoPtrMetaClass<P>;                                                                               \
+    namespace                                                                                                          \
+    {                                                                                                                  \
+    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaGoPtrQueueEntry_, __LINE__)(&oCTGoPtrMetaClass<P>::CreateStaticMetaClass); \
+    }

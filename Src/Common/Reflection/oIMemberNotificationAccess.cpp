@@ -1,0 +1,3 @@
+#include "Common/Reflection/oIMemberNotificationAccess.h"
+
+oMETA_CLASS_DEFINE_KIND(oIMemberNotificationAccess, 218289110, oIAccess, oEMetaRoute::Virtual)

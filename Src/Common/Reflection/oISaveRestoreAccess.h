@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Common/Reflection/oIAccess.h"
+
+class oCSubject;
+class oISerializer;
+
+// Restores an object's state through a serializer (the toolkit reads state
+// it kept as text with a text object loader on a memory stream).
+class oISaveRestoreAccess : public oIAccess
+{
+    oMETA_CLASS_DECLARE(oISaveRestoreAccess);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+
+    // True when the state was restored.
+    virtual bool RestoreState(oCSubject& a_rSubject, oISerializer& a_rSerializer) = 0;
+};
