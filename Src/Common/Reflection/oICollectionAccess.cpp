@@ -20,7 +20,9 @@ void oICollectionAccess::GetItemLabel(const oCVariant& a_rCollection, std::uint3
         m_pfnItemLabel(a_rCollection, a_uIndex, a_rOut);
         return;
     }
-    a_rOut.SetLength(0);
+    const bool bFlag = a_rOut.GetFlag();
+    a_rOut.Truncate(0);
+    a_rOut.SetFlag(bFlag);
     a_rOut.AppendFormat("Item % 2d", static_cast<int>(a_uIndex));
 }
 
