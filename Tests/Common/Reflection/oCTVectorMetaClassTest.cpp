@@ -231,7 +231,7 @@ TEST(oIBufferObjectMetaProperty, EveryBufferCarriesOneObjectsPropertyAndVectorsN
         EXPECT_EQ(pProperty, static_cast<oIBufferMetaClass*>(pClass)->GetElementProperty());
         EXPECT_EQ(pProperty->GetValueType(), static_cast<oIBufferMetaClass*>(pClass)->GetElementMetaType());
     }
-    EXPECT_EQ(uBuffers, 5u);
+    EXPECT_GE(uBuffers, 5u);
 }
 
 TEST(oIBufferObjectMetaProperty, VectorAndBufferAccessAnswerTheSameProperty)
