@@ -42,8 +42,8 @@ inline constexpr std::uint32_t Center = 606;
 } // namespace oAccessTestIds
 
 // Classes: the six above, the two game-object pointer meta classes, and the
-// buffer and vector meta classes of float (library), oCMemberTestString,
-// oCTestRoot *, oCAccessTestLateElement and oSTestValue (test target).
+// buffer and vector meta classes of oCMemberTestString, oCTestRoot *,
+// oCAccessTestLateElement and oSTestValue.
 inline constexpr std::uint32_t oAccessTestClassCount = 6 + 2 + 2 * 4;
 
 class oITestAccess : public oIAccess

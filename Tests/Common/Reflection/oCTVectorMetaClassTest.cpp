@@ -1,6 +1,7 @@
 #include "AccessTestClasses.h"
 #include "TestMetaMembers.h"
 
+#include "Common/Reflection/oCTStringMetaClass.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oIBufferObjectMetaProperty.h"
 #include "Common/Reflection/oICollectionBase.h"
@@ -231,7 +232,7 @@ TEST(oIBufferObjectMetaProperty, EveryBufferCarriesOneObjectsPropertyAndVectorsN
         EXPECT_EQ(pProperty, static_cast<oIBufferMetaClass*>(pClass)->GetElementProperty());
         EXPECT_EQ(pProperty->GetValueType(), static_cast<oIBufferMetaClass*>(pClass)->GetElementMetaType());
     }
-    EXPECT_GE(uBuffers, 5u);
+    EXPECT_GE(uBuffers, 6u);
 }
 
 TEST(oIBufferObjectMetaProperty, VectorAndBufferAccessAnswerTheSameProperty)
@@ -284,4 +285,18 @@ TEST(oIBufferObjectMetaProperty, WritesRebuildOneElementAndIgnoreIndicesOutOfRan
     // Writing an element onto itself keeps it.
     pObjects->SetValue(&vNames, oCVariant(&vNames[2], oCMemberTestString::GetStaticMetaClass()), 2, 0);
     EXPECT_EQ(oTestText(vNames[2]), "two");
+}
+
+TEST(oCTVectorMetaClass, EngineStringVectorIsKeyedAndNamedAfterTheStringClass)
+{
+    oIMetaClass* pVector = oTMetaClassOf<oCTVector<oCTString<char>>>::Get();
+    EXPECT_EQ(oKeyOf(pVector), (std::vector<std::uint32_t>{17615500, 8456, 17615498}));
+    EXPECT_EQ(oTestText(pVector->GetName()), "oCTVector<oCTString<oCharA>>");
+    oCTVector<oCTString<char>> vTexts;
+    vTexts.Add(oCTString<char>("a"));
+    vTexts.Add(oCTString<char>("b"));
+    oCVariant oElement;
+    oAccessOf(pVector)->GetElement(oCVariant(&vTexts, pVector), 1, oElement);
+    EXPECT_EQ(oElement.GetValue(), &vTexts[1]);
+    EXPECT_EQ(oElement.GetType(), oTMetaClassOf<oCTString<char>>::Get());
 }
