@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/oCTVector.h"
+
+// The root under which a vector of objects is saved as text: the vector is
+// stored as references, so each object is stored separately with its own
+// class. The class has no meta class of its own: it answers those of
+// oISerializable, so such files name their root class "oISerializable".
+// It never owns the objects it lists.
+class oCGameObjectVectorSerializable : public oISerializable
+{
+public:
+    oIMetaClass* GetMetaClass() const override { return oISerializable::GetStaticMetaClass(); }
+    std::uint32_t GetClassId() const override { return oISerializable::StaticClassId; }
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    oCTVector<oISerializable*> m_vpObjects;
+};
