@@ -1,0 +1,12 @@
+#include "Common/Files/oIMapStorage.h"
+
+#include "Common/Files/oSClassRenameContext.h"
+
+oMETA_CLASS_DEFINE_ABSTRACT(oIMapStorage, oIMapStorage::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+bool oIMapStorage::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    a_rContext.m_sStoredName.Assign(oSStringRef("oIMapStorage"));
+    ++a_rContext.m_iSkipCount;
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Common/Kernel/oCTString.h"
+
+// Start-up of the application settings (oCApplicationSettings).
+//
+// The resource application loads the settings file before the default
+// sections are added: it calls oLoadApplicationSettings from its start-up
+// hook at priority 3300, registered before this library's hook of the same
+// priority, which then adds the render section when the file held none. The
+// hook at 3100 (oCApplicationSettings.cpp) starts the sections.
+
+// Loads the process-wide settings from "ApplicationSettings.ot" in
+// a_rsResourceRoot (a folder; a missing trailing separator is added). When
+// the file is missing or unreadable, whatever was read is released and false
+// is returned; the default sections are added afterwards all the same.
+bool oLoadApplicationSettings(const oCString& a_rsResourceRoot);
+
+// Adds a render section with its defaults to the process-wide settings when
+// none is registered (what the start-up hook does).
+void oAddDefaultRenderSettingsSection();

@@ -1,0 +1,560 @@
+#include "Common/Files/oCApplicationSettings.h"
+#include "Common/Files/oCBoolPerformanceProfileValue.h"
+#include "Common/Files/oCFloatPerformanceProfileValue.h"
+#include "Common/Files/oCGameObjectVectorSerializable.h"
+#include "Common/Files/oCIntPerformanceProfileValue.h"
+#include "Common/Files/oCSerializableCallSignal0.h"
+#include "Common/Files/oIMapStorage.h"
+#include "Common/Files/oISerializableCall0.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oIMetaMember.h"
+#include "ObjectFileTestClasses.h"
+#include "ObjectFileTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A call that records what its signal tells it in one shared journal.
+class oCTestCall : public oISerializableCall0, public oSTestObjectCounter
+{
+    oMETA_CLASS_DECLARE(oCTestCall);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    oCTestCall() { ++s_iLive; }
+    oCTestCall(const oCTestCall&) = delete;
+    ~oCTestCall() override
+    {
+        s_sJournal += "~" + std::to_string(m_iTag) + " ";
+        --s_iLive;
+    }
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        return oISerializableCall0::Serialize(a_rSerializer) && a_rSerializer.SerializeInt32(&m_iTag, "m_iTag");
+    }
+    void Call() override { s_sJournal += "call" + std::to_string(m_iTag) + " "; }
+    void OnAttached() override { s_sJournal += "attach" + std::to_string(m_iTag) + " "; }
+    void OnDetached() override { s_sJournal += "detach" + std::to_string(m_iTag) + " "; }
+
+    std::int32_t m_iTag = 0;
+    static inline std::string s_sJournal;
+};
+
+// A signal that records its notifications in the call journal.
+class oCTestSignal : public oCSerializableCallSignal0
+{
+public:
+    void OnCallAdded(oISerializableCall0* a_pCall) override
+    {
+        oCTestCall::s_sJournal += "added" + std::to_string(static_cast<oCTestCall*>(a_pCall)->m_iTag) + " ";
+    }
+    void OnCallRemoved(oISerializableCall0* a_pCall) override
+    {
+        oCTestCall::s_sJournal += "removed" + std::to_string(static_cast<oCTestCall*>(a_pCall)->m_iTag) + " ";
+    }
+};
+
+// The holder of a signal, as a game object holds its game-call signals.
+class oCTestSignalHolder : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCTestSignalHolder);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    oCTestSignalHolder() = default;
+    oCTestSignalHolder(const oCTestSignalHolder&) = delete;
+    ~oCTestSignalHolder() override { m_oSignal.RemoveAllCalls(); }
+    bool Serialize(oISerializer& a_rSerializer) override { return m_oSignal.Serialize(a_rSerializer); }
+
+    oCTestSignal m_oSignal;
+};
+
+class oCTestSection : public oIApplicationSettingsSection, public oSTestObjectCounter
+{
+    oMETA_CLASS_DECLARE(oCTestSection);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    oCTestSection() { ++s_iLive; }
+    oCTestSection(const oCTestSection&) = delete;
+    ~oCTestSection() override { --s_iLive; }
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        return oIApplicationSettingsSection::Serialize(a_rSerializer) &&
+               a_rSerializer.SerializeInt32(&m_iValue, "m_iValue");
+    }
+    void Start() override { s_sStarted += m_sName.GetText(); }
+
+    std::int32_t m_iValue = 0;
+    static inline std::string s_sStarted;
+};
+
+class oCTestMapStorage : public oIMapStorage
+{
+    oMETA_CLASS_DECLARE(oCTestMapStorage);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override { return a_rSerializer.SerializeInt32(&m_iValue, "m_iValue"); }
+
+    std::int32_t m_iValue = 0;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCTestCall, 0x7E590101, oISerializableCall0, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCTestSignalHolder, 0x7E590102, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCTestSection, 0x7E590103, oIApplicationSettingsSection, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCTestMapStorage, 0x7E590104, oIMapStorage, oEMetaRoute::Virtual)
+
+namespace
+{
+std::string ReplaceFirst(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
+{
+    const std::size_t uAt = a_s.find(a_sOld);
+    EXPECT_NE(std::string::npos, uAt) << a_sOld;
+    if (uAt != std::string::npos)
+        a_s.replace(uAt, a_sOld.size(), a_sNew);
+    return a_s;
+}
+
+std::string EraseLine(const std::string& a_s, const std::string& a_sLine)
+{
+    return ReplaceFirst(a_s, a_sLine + "\n", "");
+}
+
+oCTestCall* NewCall(std::int32_t a_iTag)
+{
+    oCTestCall* pCall = oNewTestObject<oCTestCall>();
+    pCall->m_iTag = a_iTag;
+    return pCall;
+}
+
+oCTestSection* NewSection(const char* a_pName, std::int32_t a_iValue)
+{
+    oCTestSection* pSection = oNewTestObject<oCTestSection>();
+    pSection->m_sName = a_pName;
+    pSection->m_iValue = a_iValue;
+    return pSection;
+}
+
+std::string Text(const oCString& a_s)
+{
+    return std::string(a_s.GetText(), a_s.Length());
+}
+} // namespace
+
+// Class ids, versions and labels are keys of stored files.
+TEST(oSerializableServicesTest, ClassIdsVersionsLabelsAndBasesAreThoseOfStoredFiles)
+{
+    struct oSCase
+    {
+        oIMetaClass* m_pClass;
+        const char* m_pName;
+        std::uint32_t m_uId;
+        std::uint16_t m_u16Minor;
+        const char* m_pLabel;
+        oIMetaClass* m_pBase;
+    };
+    oIMetaClass* pSerializable = oISerializable::GetStaticMetaClass();
+    oIMetaClass* pProfileValue = oIPerformanceProfileValue::GetStaticMetaClass();
+    const oSCase aCases[] = {
+        {pSerializable, "oISerializable", 1941868, 0, "Serializable", nullptr},
+        {oISerializableCall0::GetStaticMetaClass(), "oISerializableCall0", 8230, 1, "", pSerializable},
+        {oCSerializableCallSignal0::GetStaticMetaClass(), "oCSerializableCallSignal0", 8231, 0, "", nullptr},
+        {oCApplicationSettings::GetStaticMetaClass(), "oCApplicationSettings", 1941779, 0, "Application settings",
+         pSerializable},
+        {oIApplicationSettingsSection::GetStaticMetaClass(), "oIApplicationSettingsSection", 1941778, 0, "",
+         pSerializable},
+        {pProfileValue, "oIPerformanceProfileValue", 1941663, 1, "Performance profile value", pSerializable},
+        {oCFloatPerformanceProfileValue::GetStaticMetaClass(), "oCFloatPerformanceProfileValue", 328094804, 0,
+         "Float Performance profile value", pProfileValue},
+        {oCBoolPerformanceProfileValue::GetStaticMetaClass(), "oCBoolPerformanceProfileValue", 328094805, 0,
+         "Bool Performance profile value", pProfileValue},
+        {oCIntPerformanceProfileValue::GetStaticMetaClass(), "oCIntPerformanceProfileValue", 328094806, 0,
+         "Int Performance profile value", pProfileValue},
+        {oIMapStorage::GetStaticMetaClass(), "oIMapStorage", 32651106, 0, "", pSerializable},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        ASSERT_NE(oMetaClassNotCreated(), rCase.m_pClass);
+        EXPECT_STREQ(rCase.m_pName, rCase.m_pClass->GetNameText());
+        EXPECT_EQ(rCase.m_uId, rCase.m_pClass->GetId());
+        EXPECT_EQ(1u | (std::uint32_t(rCase.m_u16Minor) << 16), rCase.m_pClass->GetVersion());
+        EXPECT_STREQ(rCase.m_pLabel, rCase.m_pClass->GetLabelText());
+        EXPECT_EQ(rCase.m_pBase, rCase.m_pClass->GetBase());
+    }
+    // Files holding object vectors name their root "oISerializable".
+    oCGameObjectVectorSerializable oVector;
+    EXPECT_EQ(pSerializable, oVector.GetMetaClass());
+    EXPECT_EQ(1941868u, oVector.GetClassId());
+}
+
+TEST(oSerializableServicesTest, AbstractBasesCannotBeCreatedByLoaders)
+{
+    for (oIMetaClass* pClass : {oISerializableCall0::GetStaticMetaClass(),
+                                oIApplicationSettingsSection::GetStaticMetaClass(),
+                                oIPerformanceProfileValue::GetStaticMetaClass(), oIMapStorage::GetStaticMetaClass(),
+                                oCSerializableCallSignal0::GetStaticMetaClass()})
+    {
+        SCOPED_TRACE(pClass->GetNameText());
+        EXPECT_FALSE(oIsCreatableSerializableClass(pClass));
+    }
+    EXPECT_TRUE(oIsCreatableSerializableClass(oCApplicationSettings::GetStaticMetaClass()));
+}
+
+TEST(oSerializableServicesTest, ProfileLabelsFollowTheProfileIndex)
+{
+    const char* const apLabels[] = {"PC Low",       "PC Medium",    "PC High",         "PC Custom",
+                                    "PS4 Classic",  "PS4 Pro",      "XOne Classic",    "XOne Scorpio",
+                                    "Switch Handheld", "Switch Docked", " - ",         " - "};
+    for (std::uint32_t i = 0; i < 12; ++i)
+        EXPECT_STREQ(apLabels[i], oGetPerformanceProfileLabel(i)) << i;
+    EXPECT_STREQ(" - ", oGetPerformanceProfileLabel(1000));
+}
+
+TEST(oSerializableServicesTest, ProfileValueMembersHaveTheirIdsNamesLabelsAndPlaces)
+{
+    oCFloatPerformanceProfileValue oFloat;
+    oCIntPerformanceProfileValue oInt;
+    oCBoolPerformanceProfileValue oBool;
+    struct oSCase
+    {
+        oIMetaClass* m_pClass;
+        const void* m_pObject;
+        const void* m_pFirst;
+        std::size_t m_uStride;
+    };
+    const oSCase aCases[] = {
+        {oCFloatPerformanceProfileValue::GetStaticMetaClass(), &oFloat, &oFloat.m_atValues[0], sizeof(float)},
+        {oCIntPerformanceProfileValue::GetStaticMetaClass(), &oInt, &oInt.m_atValues[0], sizeof(int)},
+        {oCBoolPerformanceProfileValue::GetStaticMetaClass(), &oBool, &oBool.m_atValues[0], sizeof(bool)},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pClass->GetNameText());
+        EXPECT_EQ(10u, rCase.m_pClass->GetAttributes().Count());
+        for (std::uint32_t i = 0; i < 10; ++i)
+        {
+            oIMetaMember* pMember = rCase.m_pClass->FindMemberById(328095207u + i, false);
+            ASSERT_NE(nullptr, pMember) << i;
+            EXPECT_EQ("m_atValues[" + std::to_string(i) + "]", std::string(pMember->GetNameText()));
+            EXPECT_STREQ(oGetPerformanceProfileLabel(i), pMember->GetLabelText());
+            oIMetaAttribute* pAttribute = dynamic_cast<oIMetaAttribute*>(pMember);
+            ASSERT_NE(nullptr, pAttribute);
+            EXPECT_EQ(static_cast<const char*>(rCase.m_pFirst) + i * rCase.m_uStride,
+                      static_cast<const char*>(rCase.m_pObject) + pAttribute->GetOffset());
+        }
+    }
+    oIMetaMember* pCustom = oCFloatPerformanceProfileValue::GetStaticMetaClass()->FindMemberById(328095210, false);
+    ASSERT_NE(nullptr, pCustom);
+    EXPECT_STREQ("PC Custom", pCustom->GetLabelText());
+}
+
+TEST(oSerializableServicesTest, ProfileValuesStartAtZeroAndCopyAllTenEntries)
+{
+    oCFloatPerformanceProfileValue oValue;
+    for (float fValue : oValue.m_atValues)
+        EXPECT_EQ(0.0f, fValue);
+    for (int i = 0; i < 10; ++i)
+        oValue.m_atValues[i] = float(i) + 0.5f;
+    oCFloatPerformanceProfileValue oCopy(oValue);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(float(i) + 0.5f, oCopy.m_atValues[i]);
+    oCBoolPerformanceProfileValue oBool;
+    for (bool bValue : oBool.m_atValues)
+        EXPECT_FALSE(bValue);
+}
+
+TEST(oSerializableServicesTest, ProfileValuesRoundTripInIndexOrderInBothForms)
+{
+    oCIntPerformanceProfileValue oInt;
+    oCBoolPerformanceProfileValue oBool;
+    oCFloatPerformanceProfileValue oFloat;
+    for (int i = 0; i < 10; ++i)
+    {
+        oInt.m_atValues[i] = 100 - 7 * i;
+        oBool.m_atValues[i] = (i % 3) == 1;
+        oFloat.m_atValues[i] = -1.25f * float(i);
+    }
+    const std::string sText = oSaveText(&oInt);
+    EXPECT_NE(std::string::npos, sText.find("// typeof(_oCArray)\nu|Array.Length=10\ni|Array[0]=100\n"));
+    EXPECT_NE(std::string::npos, sText.find("*Class2=oCIntPerformanceProfileValue[328094806](1.0)<[1941663]"));
+
+    oCIntPerformanceProfileValue oIntText, oIntBinary;
+    ASSERT_TRUE(oLoadText(sText, &oIntText));
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oInt), &oIntBinary));
+    oCBoolPerformanceProfileValue oBoolBack;
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oBool), &oBoolBack));
+    oCFloatPerformanceProfileValue oFloatBack;
+    ASSERT_TRUE(oLoadText(oSaveText(&oFloat), &oFloatBack));
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(oInt.m_atValues[i], oIntText.m_atValues[i]) << i;
+        EXPECT_EQ(oInt.m_atValues[i], oIntBinary.m_atValues[i]) << i;
+        EXPECT_EQ(oBool.m_atValues[i], oBoolBack.m_atValues[i]) << i;
+        EXPECT_EQ(oFloat.m_atValues[i], oFloatBack.m_atValues[i]) << i;
+    }
+}
+
+TEST(oSerializableServicesTest, ProfileValueStoredUnderTheOldSectionBaseLoads)
+{
+    oCFloatPerformanceProfileValue oValue;
+    oValue.m_atValues[9] = 3.5f;
+    const std::string sText = oSaveText(&oValue);
+    // The file of an older build: the value's base was the settings section.
+    std::string sOld = ReplaceFirst(sText, "oIPerformanceProfileValue[1941663](1.1)<[1941868]",
+                                    "oIApplicationSettingsSection[1941778](1.0)<[1941868]");
+    sOld = ReplaceFirst(sOld, "[328094804](1.0)<[1941663]", "[328094804](1.0)<[1941778]");
+    oCFloatPerformanceProfileValue oOld;
+    ASSERT_TRUE(oLoadText(sOld, &oOld));
+    EXPECT_EQ(3.5f, oOld.m_atValues[9]);
+
+    const std::string sOther = ReplaceFirst(sOld, "oIApplicationSettingsSection[", "oISomeOtherBase[");
+    oCFloatPerformanceProfileValue oOther;
+    EXPECT_FALSE(oLoadText(sOther, &oOther));
+}
+
+TEST(oSerializableServicesTest, MapStorageAcceptsAnyStoredClassName)
+{
+    oCTestMapStorage oStorage;
+    oStorage.m_iValue = 41;
+    const std::string sText = oSaveText(&oStorage);
+    const std::string sRenamed = ReplaceFirst(sText, "oCTestMapStorage[", "oCOldStorageName[");
+    oCTestMapStorage oLoaded;
+    ASSERT_TRUE(oLoadText(sRenamed, &oLoaded));
+    EXPECT_EQ(41, oLoaded.m_iValue);
+}
+
+TEST(oSerializableServicesTest, CallEnableFlagRoundTripsAndVersionOneZeroKeepsItEnabled)
+{
+    oCTestCall oCall;
+    EXPECT_TRUE(oCall.m_bEnable);
+    oCall.m_bEnable = false;
+    oCall.m_iTag = 12;
+    const std::string sText = oSaveText(&oCall);
+    EXPECT_NE(std::string::npos, sText.find("oISerializableCall0[8230](1.1)<[1941868]"));
+    EXPECT_NE(std::string::npos, sText.find("\nb|(null)=0\n"));
+    oCTestCall oLoaded;
+    ASSERT_TRUE(oLoadText(sText, &oLoaded));
+    EXPECT_FALSE(oLoaded.m_bEnable);
+    EXPECT_EQ(12, oLoaded.m_iTag);
+    oCTestCall oBinary;
+    ASSERT_TRUE(oLoadBinary(oSaveBinary(&oCall), &oBinary));
+    EXPECT_FALSE(oBinary.m_bEnable);
+
+    // Written before the flag existed: no flag line, class version 1.0.
+    std::string sOld = ReplaceFirst(sText, "oISerializableCall0[8230](1.1)", "oISerializableCall0[8230](1.0)");
+    sOld = EraseLine(sOld, "b|(null)=0");
+    oCTestCall oOld;
+    ASSERT_TRUE(oLoadText(sOld, &oOld));
+    EXPECT_TRUE(oOld.m_bEnable);
+    EXPECT_EQ(12, oOld.m_iTag);
+    oCTestCall::s_sJournal.clear();
+}
+
+TEST(oSerializableServicesTest, SignalAttachesNotifiesAndDestroysCallsInOrder)
+{
+    oCTestCall::s_sJournal.clear();
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCTestSignal oSignal;
+        oSignal.AddCall(NewCall(1));
+        oSignal.AddCall(NewCall(2));
+        EXPECT_EQ("attach1 added1 attach2 added2 ", oCTestCall::s_sJournal);
+        ASSERT_EQ(2u, oSignal.GetCalls().Count());
+        oCTestCall::s_sJournal.clear();
+        oSignal.AttachAllCalls();
+        EXPECT_EQ("attach1 added1 attach2 added2 ", oCTestCall::s_sJournal);
+        oCTestCall::s_sJournal.clear();
+        oSignal.RemoveAllCalls();
+        EXPECT_EQ("removed2 detach2 ~2 removed1 detach1 ~1 ", oCTestCall::s_sJournal);
+        EXPECT_EQ(0u, oSignal.GetCalls().Count());
+    }
+    EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    oCTestCall::s_sJournal.clear();
+}
+
+TEST(oSerializableServicesTest, SignalStoresEachCallWithItsOwnClassAndLoadsThemUnattached)
+{
+    oCTestCall::s_sJournal.clear();
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCTestSignalHolder oHolder;
+        oHolder.m_oSignal.AddCall(NewCall(4));
+        oHolder.m_oSignal.AddCall(NewCall(5));
+        static_cast<oCTestCall*>(oHolder.m_oSignal.GetCalls()[1])->m_bEnable = false;
+        const std::string sText = oSaveText(&oHolder);
+        EXPECT_NE(std::string::npos, sText.find("*Objects=2\n"));
+        EXPECT_NE(std::string::npos, sText.find("Object=C"));
+        EXPECT_NE(std::string::npos, sText.find("\nu|(null)=1\nu|Vector.Length=2\n"));
+
+        for (bool bBinary : {false, true})
+        {
+            SCOPED_TRACE(bBinary ? "binary" : "text");
+            oCTestSignalHolder oLoaded;
+            oCTestCall::s_sJournal.clear();
+            ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oHolder), &oLoaded) : oLoadText(sText, &oLoaded));
+            EXPECT_EQ("", oCTestCall::s_sJournal);
+            const oCTVector<oISerializableCall0*>& rvpCalls = oLoaded.m_oSignal.GetCalls();
+            ASSERT_EQ(2u, rvpCalls.Count());
+            oCTestCall* pFirst = dynamic_cast<oCTestCall*>(rvpCalls[0]);
+            oCTestCall* pSecond = dynamic_cast<oCTestCall*>(rvpCalls[1]);
+            ASSERT_TRUE(pFirst && pSecond);
+            EXPECT_EQ(4, pFirst->m_iTag);
+            EXPECT_TRUE(pFirst->m_bEnable);
+            EXPECT_EQ(5, pSecond->m_iTag);
+            EXPECT_FALSE(pSecond->m_bEnable);
+            oLoaded.m_oSignal.AttachAllCalls();
+            EXPECT_EQ("attach4 added4 attach5 added5 ", oCTestCall::s_sJournal);
+        }
+    }
+    EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    oCTestCall::s_sJournal.clear();
+}
+
+TEST(oSerializableServicesTest, SignalInAFileOfFormatMinorSevenHasNoLeadingWord)
+{
+    const std::string sFile = "//HALBERON oCTextSaver\n"
+                              "//V1.7\n"
+                              "//FLAGS=0\n"
+                              "*Objects=1\n"
+                              "*SingleObject0=oCTestCall[2119762177](1.1)\n"
+                              "SingleObject0=oCTestCall[2119762177](1.0),oISerializableCall0[8230](1.1),"
+                              "oISerializable[1941868](1.0)\n"
+                              "{\n"
+                              "b|(null)=0\n"
+                              "i|m_iTag=9\n"
+                              "}\n"
+                              "Object=oCTestSignalHolder[2119762178](1.0),oISerializable[1941868](1.0)\n"
+                              "{\n"
+                              "u|Vector.Length=1\n"
+                              "Vector[0]=&0\n"
+                              "}\n";
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCTestSignalHolder oLoaded;
+        ASSERT_TRUE(oLoadText(sFile, &oLoaded));
+        ASSERT_EQ(1u, oLoaded.m_oSignal.GetCalls().Count());
+        oCTestCall* pCall = dynamic_cast<oCTestCall*>(oLoaded.m_oSignal.GetCalls()[0]);
+        ASSERT_NE(nullptr, pCall);
+        EXPECT_EQ(9, pCall->m_iTag);
+        EXPECT_FALSE(pCall->m_bEnable);
+    }
+    EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    oCTestCall::s_sJournal.clear();
+}
+
+TEST(oSerializableServicesTest, SignalRefusesACallNamedTwice)
+{
+    oCTestSignalHolder oHolder;
+    oHolder.m_oSignal.AddCall(NewCall(6));
+    oHolder.m_oSignal.AddCall(NewCall(7));
+    const std::string sText = oSaveText(&oHolder);
+    const std::size_t uSecond = sText.find("\nVector[1]=&");
+    ASSERT_NE(std::string::npos, uSecond);
+    const std::string sFirstRef = sText.substr(sText.find("\nVector[0]=&") + 12, 1);
+    std::string sTwice = sText;
+    sTwice.replace(uSecond + 12, 1, sFirstRef);
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCTestSignalHolder oLoaded;
+        EXPECT_FALSE(oLoadText(sTwice, &oLoaded));
+    }
+    // Each call is destroyed once; the one no entry kept is not leaked either.
+    EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    oCTestCall::s_sJournal.clear();
+}
+
+TEST(oSerializableServicesTest, SettingsFindSectionsByIdInRegistrationOrder)
+{
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCApplicationSettings oSettings;
+        oCTestSection* pFirst = NewSection("first", 1);
+        oCTestSection* pSecond = NewSection("second", 2);
+        oSettings.AddSection(10, pFirst);
+        oSettings.AddSection(20, pSecond);
+        oSettings.AddSection(10, NewSection("shadowed", 3));
+        oSettings.AddSection(30, nullptr);
+        EXPECT_EQ(&oSettings, pFirst->m_pOwner);
+        EXPECT_EQ(pFirst, oSettings.GetSection(10));
+        EXPECT_EQ(pSecond, oSettings.GetSection(20));
+        EXPECT_EQ(nullptr, oSettings.GetSection(30));
+        EXPECT_TRUE(oSettings.HasSection(20));
+        EXPECT_FALSE(oSettings.HasSection(30));
+        EXPECT_EQ(3u, oSettings.m_vpSections.Count());
+
+        oCTestSection::s_sStarted.clear();
+        oSettings.StartSections();
+        EXPECT_EQ("firstsecondshadowed", oCTestSection::s_sStarted);
+
+        oSettings.ReleaseSections();
+        EXPECT_EQ(0u, oSettings.m_vpSections.Count());
+        EXPECT_EQ(0u, oSettings.m_vuSectionIds.Count());
+        EXPECT_EQ(nullptr, oSettings.GetSection(10));
+        EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+        oSettings.AddSection(40, NewSection("owned", 4)); // destroyed with the settings
+    }
+    EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+}
+
+TEST(oSerializableServicesTest, SettingsStoreSectionsSeparatelyAndLoadThemOwned)
+{
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCApplicationSettings oSettings;
+        oSettings.AddSection(0x7E590103, NewSection("alpha", 11));
+        oSettings.AddSection(77, NewSection("beta", -3));
+        const std::string sText = oSaveText(&oSettings);
+        EXPECT_NE(std::string::npos, sText.find("oCApplicationSettings[1941779](1.0)<[1941868]"));
+        EXPECT_NE(std::string::npos, sText.find("oIApplicationSettingsSection[1941778](1.0)<[1941868]"));
+        EXPECT_NE(std::string::npos, sText.find("\n(null)=MAIN\ns|(null)=alpha\n"));
+
+        for (bool bBinary : {false, true})
+        {
+            SCOPED_TRACE(bBinary ? "binary" : "text");
+            oCApplicationSettings oLoaded;
+            oLoaded.AddSection(5, NewSection("replaced", 0));
+            ASSERT_TRUE(bBinary ? oLoadBinary(oSaveBinary(&oSettings), &oLoaded) : oLoadText(sText, &oLoaded));
+            EXPECT_FALSE(oLoaded.HasSection(5));
+            oCTestSection* pAlpha = dynamic_cast<oCTestSection*>(oLoaded.GetSection(0x7E590103));
+            oCTestSection* pBeta = dynamic_cast<oCTestSection*>(oLoaded.GetSection(77));
+            ASSERT_TRUE(pAlpha && pBeta);
+            EXPECT_EQ("alpha", Text(pAlpha->m_sName));
+            EXPECT_EQ(11, pAlpha->m_iValue);
+            EXPECT_EQ(-3, pBeta->m_iValue);
+            EXPECT_EQ(&oLoaded, pAlpha->m_pOwner);
+            EXPECT_EQ(&oLoaded, pBeta->m_pOwner);
+        }
+    }
+    EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+}
+
+TEST(oSerializableServicesTest, SettingsWithMismatchedOrRepeatedSectionsFailWithoutLeaks)
+{
+    oCApplicationSettings oSettings;
+    oSettings.AddSection(1, NewSection("one", 1));
+    oSettings.AddSection(2, NewSection("two", 2));
+    const std::string sText = oSaveText(&oSettings);
+    const std::string sOneIdMore = ReplaceFirst(sText, "u|Vector.Length=2\nu|Vector[0]=1\nu|Vector[1]=2\n",
+                                                "u|Vector.Length=3\nu|Vector[0]=1\nu|Vector[1]=2\nu|Vector[2]=3\n");
+    const std::size_t uSecondRef = sText.find("\nVector[1]=&");
+    ASSERT_NE(std::string::npos, uSecondRef);
+    std::string sRepeated = sText;
+    sRepeated.replace(uSecondRef + 12, 1, sText.substr(sText.find("\nVector[0]=&") + 12, 1));
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    for (const std::string& rsBad : {sOneIdMore, sRepeated})
+    {
+        oCApplicationSettings oLoaded;
+        EXPECT_FALSE(oLoadText(rsBad, &oLoaded));
+        oLoaded.ReleaseSections();
+        EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    }
+}
+
+TEST(oSerializableServicesTest, TheProcessWideSettingsAreOneObject)
+{
+    EXPECT_EQ(&oCApplicationSettings::GetInstance(), &oCApplicationSettings::GetInstance());
+}
