@@ -360,8 +360,35 @@ bool oCTextLoader::Process(oISerializable* a_pRoot, const char* a_pName)
 bool oCTextLoader::ReadObject(oISerializable* a_pObject, const char*)
 {
     oSText oValue;
-    if (!a_pObject || !NextValue(oValue))
+    return a_pObject && NextValue(oValue) && ReadObjectBlock(a_pObject, oValue);
+}
+
+bool oCTextLoader::ReadNewObject(oISerializable** a_ppObject, const char*)
+{
+    oSText oValue;
+    if (!a_ppObject || m_oVersion.m_u16Minor >= 10 || !NextValue(oValue))
         return false;
+    const char* pParen = oFind(oValue.m_pBegin, oValue.m_pEnd, '(');
+    if (pParen == oValue.m_pEnd)
+        return false;
+    // The name ends at the class's id, when one is stored.
+    const char* pNameEnd = oFind(oValue.m_pBegin, pParen, '[');
+    m_sScratch.Assign(oSStringRef(oValue.m_pBegin, uint32_t(pNameEnd - oValue.m_pBegin), false, true));
+    oISerializable* pObject = oCreateSerializable(oLookupMetaClassByName(m_sScratch.c_str(), false));
+    if (!pObject)
+        return false;
+    if (!ReadObjectBlock(pObject, oValue))
+    {
+        oDestroySerializable(pObject);
+        return false;
+    }
+    *a_ppObject = pObject;
+    return true;
+}
+
+bool oCTextLoader::ReadObjectBlock(oISerializable* a_pObject, const oSText& a_rValue)
+{
+    const oSText oValue = a_rValue;
     if (!PushClassVersionLevel())
         return false;
     bool bRead;

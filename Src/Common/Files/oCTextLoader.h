@@ -58,6 +58,12 @@ public:
 
     // Reads an object block into a_pObject: class check, then its Serialize.
     bool ReadObject(oISerializable* a_pObject, const char* a_pKey);
+    // Files before 1.10 only: reads an object block whose line names its
+    // class ("Name(major.minor)...", the name's case ignored) into a new
+    // object of that class. On success the object is handed to *a_ppObject
+    // and belongs to the caller; on failure it is destroyed and *a_ppObject
+    // is left as it was.
+    bool ReadNewObject(oISerializable** a_ppObject, const char* a_pKey);
 
 private:
     // A view of part of the current line.
@@ -75,6 +81,8 @@ private:
     bool NextValue(oSText& a_rValue);
     bool ReadIntValue(int64_t& a_riValue);
     bool ReadTables();
+    // ReadObject once the object line's value has been taken.
+    bool ReadObjectBlock(oISerializable* a_pObject, const oSText& a_rValue);
 
     oIReadTextStream* m_pStream = nullptr;
     oCFileTextStream m_oFile;

@@ -14,7 +14,8 @@ public:
     ~oISerializerPostLoad() override = default;
 
     // Takes the object into the adopted list; adopted objects are destroyed
-    // when the current load ends, whether it succeeded or not.
+    // when the current load ends, whether it succeeded or not. They must have
+    // been built through their meta class (oCreateSerializable).
     virtual void AdoptObject(oISerializable* a_pObject) = 0;
     // Whether the object is already in the post-load list.
     virtual bool IsInPostLoadList(const oISerializable* a_pObject) const = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -367,4 +368,30 @@ TEST(oCBinaryObjectFileTest, LongStringsReadBackWhole)
     ASSERT_TRUE(oLoadBinary(oSaveBinary(&oSaved), &oLoaded));
     EXPECT_TRUE(oLoaded.m_sName.Equals(oSaved.m_sName));
     EXPECT_TRUE(oLoaded.m_wsTitle.Equals(oSaved.m_wsTitle));
+}
+
+TEST(oCBinaryObjectFileTest, WideBufferLongerThanItsDestinationFails)
+{
+    oCTestNode oSaved;
+    std::memcpy(oSaved.m_awcCode, u"abcdefg", 16);
+    std::vector<uint8_t> vBytes = oSaveBinary(&oSaved);
+    ASSERT_FALSE(vBytes.empty());
+    {
+        oCTestNode oLoaded;
+        ASSERT_TRUE(oLoadBinary(vBytes, &oLoaded));
+        EXPECT_EQ(std::u16string(oLoaded.m_awcCode), u"abcdefg");
+    }
+    // The stored count of the wide buffer (7) follows "abcdefg" and its 0.
+    const uint8_t acCount[4] = {7, 0, 0, 0};
+    auto it = std::search(vBytes.begin(), vBytes.end(), acCount, acCount + 4);
+    while (it != vBytes.end() && !(it + 6 < vBytes.end() && it[4] == 'a' && it[5] == 0 && it[6] == 'b'))
+        it = std::search(it + 1, vBytes.end(), acCount, acCount + 4);
+    ASSERT_NE(it, vBytes.end());
+    (*it) = 9;
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCTestNode oLoaded;
+        EXPECT_FALSE(oLoadBinary(vBytes, &oLoaded));
+    }
+    EXPECT_EQ(oSTestObjectCounter::s_iLive, iLiveBefore);
 }

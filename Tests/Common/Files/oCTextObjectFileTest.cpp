@@ -389,3 +389,46 @@ TEST(oCTextObjectFileTest, CarriageReturnsInTextsAreDroppedNotSplitTheLine)
     EXPECT_STREQ(oLoaded.m_sName.c_str(), "ab");
     EXPECT_EQ(oLoaded.m_iDelta, 5);
 }
+
+TEST(oCTextObjectFileTest, OldFilesCanCreateTheObjectTheyName)
+{
+    const std::string sHeader = "//HALBERON oCTextSaver\n//V1.9\n//FLAGS=0\n";
+    struct oSCase
+    {
+        const char* m_pBlock;
+        bool m_bRead;
+    };
+    const oSCase aCases[] = {
+        {"Item=oCTestPoint(1.0),oISerializable(1.0)\n{\nf|m_fX=1.5\nf|m_fY=2\n}\n", true},
+        {"Item=oCTestPoint[2119696385](1.0),oISerializable[1941868](1.0)\n{\nf|m_fX=1.5\nf|m_fY=2\n}\n", true},
+        {"Item=oCTestPoint(1.0),oISerializable(1.0)\n{\nf|m_fX=1.5\nf|m_fY=nothing\n}\n", false},
+        {"Item=oCTestPoint(1.1),oISerializable(1.0)\n{\nf|m_fX=1.5\nf|m_fY=2\n}\n", false},
+        {"Item=oCTestPoint\n{\n}\n", false},
+        {"Item=oSTestNotSerializable(1.0)\n{\n}\n", false},
+        {"Item=oITestAbstractSerializable(1.0),oISerializable(1.0)\n{\n}\n", false},
+    };
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    for (const oSCase& rCase : aCases)
+    {
+        oCMemoryTextStream oStream;
+        oStream.Text.Assign(oSStringRef(sHeader + rCase.m_pBlock));
+        oCTextLoader oLoader;
+        ASSERT_TRUE(oLoader.ReadHeader(oStream));
+        oISerializable* pObject = nullptr;
+        EXPECT_EQ(oLoader.ReadNewObject(&pObject, "Item"), rCase.m_bRead) << rCase.m_pBlock;
+        EXPECT_EQ(pObject != nullptr, rCase.m_bRead);
+        if (auto* pPoint = dynamic_cast<oCTestPoint*>(pObject))
+        {
+            EXPECT_EQ(pPoint->m_fY, 2.0f);
+        }
+        oDestroySerializable(pObject);
+        EXPECT_EQ(oSTestObjectCounter::s_iLive, iLiveBefore) << rCase.m_pBlock;
+    }
+    // Files from 1.10 name classes by index only.
+    oCMemoryTextStream oStream;
+    oStream.Text.AssignCStr("//HALBERON oCTextSaver\n//V1.10\n//FLAGS=0\nItem=C0\n{\n}\n");
+    oCTextLoader oLoader;
+    ASSERT_TRUE(oLoader.ReadHeader(oStream));
+    oISerializable* pObject = nullptr;
+    EXPECT_FALSE(oLoader.ReadNewObject(&pObject, "Item"));
+}
