@@ -139,6 +139,7 @@ void oCBitsVector::ReadBits(uint32_t a_uPosition, uint32_t a_uCount, uint8_t* a_
 
 bool oCBitsVector::Serialize(oISerializer& a_rSerializer)
 {
+    a_rSerializer.Comment("oCBitsVector");
     if (a_rSerializer.IsWriting())
     {
         uint32_t uCount = m_uCount;

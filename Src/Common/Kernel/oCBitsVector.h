@@ -8,7 +8,8 @@ class oISerializer;
 // significant first. The buffer comes from the aligned heap (alignment 1);
 // it starts at 8 bytes, doubles when it must grow and is cut to
 // max(8, need) when at most half of it is used. Bits exposed by growing the
-// count read 0. Saved as "BitsCount" and "Bytes" ((count + 7) / 8 bytes).
+// count read 0. Saved as the comment "oCBitsVector", "BitsCount" and
+// "Bytes" ((count + 7) / 8 bytes).
 class oCBitsVector
 {
 public:
