@@ -38,7 +38,9 @@
 #include "Common/Kernel/oCVec3f.h"
 #include "Common/Kernel/oCVec4.h"
 #include "Common/Kernel/oSUnit.h"
+#include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
+#include "Common/Reflection/oCTMetaAdapterImpl.h"
 #include "Common/Reflection/oCTFunctionsMetaProperty.h"
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
@@ -189,8 +191,9 @@ void oRegisterUInt2Members(oIMetaClass*)
     oComponent<oCUInt2, std::uint32_t>(0x1CBAEC, "m_uY", oMETA_OFFSETOF(oCUInt2, m_uY), "Y");
 }
 
-// Script methods only; the getters and setters share their identifiers
-// pairwise and take their labels from their names.
+// Script methods, and the field-list text serialisation. The getters and
+// setters share their identifiers pairwise and take their labels from
+// their names.
 void oRegisterVec3Members(oIMetaClass* a_pClass)
 {
     a_pClass->SetFlag(oEMetaItemFlag::ScriptExposed, true);
@@ -201,6 +204,10 @@ void oRegisterVec3Members(oIMetaClass* a_pClass)
     oCreateMetaMethod<oCVec3, void, float>(0x164F5AA, "SetY", &oCVec3::SetY, "Y");
     oCreateMetaMethod<oCVec3, void, float>(0x164F5AC, "SetZ", &oCVec3::SetZ, "Z");
     oCreateMetaMethod<const oCVec3, float>(0x164F5AD, "GetNorm", &oCVec3::GetNorm);
+    // Text-serialised as a field list.
+    static_cast<oCMetaClass*>(a_pClass)->AddAdapter(
+        oCTMetaAdapterImpl<oITextSerializationAccess, oCMetaFieldsTextSerializationAccess>::Create(), nullptr, 0,
+        oSStringRef());
 }
 
 void oRegisterVec3fMembers(oIMetaClass*)
