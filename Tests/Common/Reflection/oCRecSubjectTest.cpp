@@ -56,14 +56,18 @@ public:
 };
 } // namespace
 
-TEST(oIMetaAttribute, AppendSubjectsGivesOneSubjectForAValueWithoutAdapters)
+TEST(oIMetaAttribute, AppendSubjectsGivesOneSubjectForAValueWithDefaultAspectAdaptersOnly)
 {
     oCAccessTestHost oHost;
-    oCTVector<oCRecSubject> vSubjects;
+    oCTVector<oCRecSubject> vValueSubjects;
     oIMetaAttribute* pValue = oHostAttribute(oAccessTestIds::Value);
-    pValue->AppendSubjects(&oHost, vSubjects);
-    // float's class has no adapter: no subject.
-    EXPECT_EQ(vSubjects.Count(), 0u);
+    pValue->AppendSubjects(&oHost, vValueSubjects);
+    // float's class carries the native accesses, all under its default
+    // aspect: one subject.
+    ASSERT_EQ(vValueSubjects.Count(), 1u);
+    EXPECT_EQ(vValueSubjects[0].m_pAspect, oTMetaClassOf<float>::Get()->GetDefaultAspect());
+
+    oCTVector<oCRecSubject> vSubjects;
 
     // A vector carries its collection adapter under the default aspect.
     oHostAttribute(oAccessTestIds::Numbers)->AppendSubjects(&oHost, vSubjects);
