@@ -108,6 +108,20 @@ public:
     virtual oSFormatVersion GetFormatVersion() const = 0;
 
     // --- Used by Serialize bodies -----------------------------------------
+    // A Serialize body that refuses an object SerializeReference just handed
+    // it (one of a class the field cannot hold) gives it back, so that a
+    // failed load ends the object unless another field holds it. Nothing
+    // happens for an object that was not handed out.
+    void ReturnReference(const oISerializable* a_pObject)
+    {
+        for (uint32_t i = m_vHandOuts.Count(); i-- > 0;)
+            if (m_vHandOuts[i].m_uHolder == m_uReadingTop && m_vHandOuts[i].m_uTarget < m_vpObjects.Count() &&
+                m_vpObjects[m_vHandOuts[i].m_uTarget] == a_pObject)
+            {
+                m_vHandOuts.RemoveAt(i);
+                return;
+            }
+    }
     // The version in which the class's data was stored (loads only): from the
     // class table when the file has one, else from what the class check
     // recorded for the object being read. {0, 0} when nothing is known.

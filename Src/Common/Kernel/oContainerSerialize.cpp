@@ -71,7 +71,10 @@ bool oSerializeContainerElement(oISerializer& a_rSerializer, void* a_pElement, c
         oISerializable* pObject = a_rElement.m_fnGetObject(a_pElement);
         if (!a_rSerializer.SerializeReference(&pObject, a_pKey))
             return false;
-        return a_rSerializer.IsWriting() || a_rElement.m_fnSetObject(a_pElement, pObject);
+        if (a_rSerializer.IsWriting() || a_rElement.m_fnSetObject(a_pElement, pObject))
+            return true;
+        a_rSerializer.ReturnReference(pObject);
+        return false;
     }
     case oEContainerElementKind::EmbeddedObject:
         return a_rSerializer.SerializeObject(a_rElement.m_fnGetObject(a_pElement), a_pKey);

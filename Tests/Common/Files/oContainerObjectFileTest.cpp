@@ -125,6 +125,39 @@ public:
     std::int32_t m_iEnd = 0;
 };
 
+// Writes its untyped vector where a reader expects the typed one.
+class oCContainerTestMismatch : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCContainerTestMismatch);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (a_rSerializer.IsWriting())
+            return oTSerializeVector(a_rSerializer, m_vpAny, "m_vpItems");
+        return oTSerializeVector(a_rSerializer, m_vpItems, "m_vpItems");
+    }
+
+    oCTVector<oISerializable*> m_vpAny;
+    oCTVector<oCContainerTestItem*> m_vpItems;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCContainerTestMismatch, 0x7E581007, oISerializable, oEMetaRoute::Virtual)
+
+// Weak references only: the caller destroys what a load created.
+class oCContainerTestRefs : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCContainerTestRefs);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override { return oTSerializeVector(a_rSerializer, m_vpWeak, "m_vpWeak"); }
+
+    oCTVector<oISerializable*> m_vpWeak;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCContainerTestRefs, 0x7E581006, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCContainerTestFloats, 0x7E581005, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCContainerTestItem, oContainerTestIds::Item, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCContainerTestOther, oContainerTestIds::Other, oISerializable, oEMetaRoute::Virtual)
@@ -365,4 +398,51 @@ TEST(oContainerObjectFile, VectorCountAboveTheLimitFailsTheLoadInBothFormats)
     oCContainerTestFloats oText;
     EXPECT_FALSE(oLoadText(sText, &oText));
     EXPECT_EQ(oText.m_vf.Count(), 0u);
+}
+
+TEST(oContainerObjectFile, PointerVectorStoresEachTargetOnceAndTheRootNever)
+{
+    oCContainerTestRefs oRoot;
+    oCContainerTestItem oItem;
+    oItem.m_iValue = 5;
+    for (oISerializable* p : {static_cast<oISerializable*>(&oRoot), static_cast<oISerializable*>(&oItem),
+                              static_cast<oISerializable*>(&oItem), static_cast<oISerializable*>(nullptr),
+                              static_cast<oISerializable*>(&oRoot)})
+        oRoot.m_vpWeak.Add(p);
+    const std::string sText = oSaveText(&oRoot);
+    EXPECT_NE(sText.find("*Objects=1\n"), std::string::npos) << sText;
+    const std::vector<uint8_t> vBytes = oSaveBinary(&oRoot);
+
+    for (bool bBinary : {false, true})
+    {
+        oCContainerTestRefs oOut;
+        ASSERT_TRUE(bBinary ? oLoadBinary(vBytes, &oOut) : oLoadText(sText, &oOut));
+        ASSERT_EQ(oOut.m_vpWeak.Count(), 5u);
+        EXPECT_EQ(oOut.m_vpWeak[0], &oOut);
+        EXPECT_EQ(oOut.m_vpWeak[4], &oOut);
+        EXPECT_EQ(oOut.m_vpWeak[3], nullptr);
+        EXPECT_EQ(oOut.m_vpWeak[1], oOut.m_vpWeak[2]);
+        auto* pItem = dynamic_cast<oCContainerTestItem*>(oOut.m_vpWeak[1]);
+        ASSERT_NE(pItem, nullptr);
+        EXPECT_EQ(pItem->m_iValue, 5);
+        oDestroySerializable(pItem);
+    }
+}
+
+TEST(oContainerObjectFile, RefusedObjectHeldNowhereElseEndsWithTheFailedLoad)
+{
+    // Leak detection checks that the loader ends the refused object.
+    oCContainerTestMismatch oIn;
+    oCContainerTestOther oOther;
+    oIn.m_vpAny.Add(&oOther);
+    oIn.m_vpAny.Add(&oOther);
+    const std::string sText = oSaveText(&oIn);
+    const std::vector<uint8_t> vBytes = oSaveBinary(&oIn);
+    for (bool bBinary : {false, true})
+    {
+        oCContainerTestMismatch oOut;
+        EXPECT_FALSE(bBinary ? oLoadBinary(vBytes, &oOut) : oLoadText(sText, &oOut));
+        ASSERT_EQ(oOut.m_vpItems.Count(), 2u);
+        EXPECT_EQ(oOut.m_vpItems[0], nullptr);
+    }
 }
