@@ -3,10 +3,13 @@
 #include "Common/Files/oISerializer.h"
 #include "Common/Files/oTSerializeVector.h"
 #include "Common/Kernel/oSInitHook.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <utility>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCApplicationSettings, oCApplicationSettings::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oIApplicationSettingsSection*)
 
 namespace
 {
@@ -22,6 +25,8 @@ const oSInitHook s_oStartHook(&StartApplicationSettings, 3100);
 void oCApplicationSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Application settings"));
+    oCreateMetaAttribute<oCTVector<oIApplicationSettingsSection*>, oCApplicationSettings>(
+        0, "m_vpSections", oMETA_OFFSETOF(oCApplicationSettings, m_vpSections));
 }
 
 oCApplicationSettings::~oCApplicationSettings()

@@ -7,7 +7,9 @@
 #include "Common/Files/oIMapStorage.h"
 #include "Common/Files/oISerializableCall0.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oIMetaMember.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "ObjectFileTestClasses.h"
 #include "ObjectFileTestHelpers.h"
 
@@ -189,6 +191,22 @@ TEST(oSerializableServicesTest, ClassIdsVersionsLabelsAndBasesAreThoseOfStoredFi
     oCGameObjectVectorSerializable oVector;
     EXPECT_EQ(pSerializable, oVector.GetMetaClass());
     EXPECT_EQ(1941868u, oVector.GetClassId());
+}
+
+TEST(oSerializableServicesTest, RegisteredMembersAreTheStoredFields)
+{
+    oIMetaClass* pCall = oISerializableCall0::GetStaticMetaClass();
+    ASSERT_EQ(1u, pCall->GetAttributes().Count());
+    EXPECT_STREQ("m_bEnable", pCall->GetAttributes()[0]->GetNameText());
+    EXPECT_EQ(oMETA_OFFSETOF(oISerializableCall0, m_bEnable), pCall->GetAttributes()[0]->GetOffset());
+
+    oIMetaClass* pSettings = oCApplicationSettings::GetStaticMetaClass();
+    ASSERT_EQ(1u, pSettings->GetAttributes().Count());
+    oIMetaAttribute* pSections = pSettings->GetAttributes()[0];
+    EXPECT_STREQ("m_vpSections", pSections->GetNameText());
+    EXPECT_EQ(oMETA_OFFSETOF(oCApplicationSettings, m_vpSections), pSections->GetOffset());
+    EXPECT_EQ(oGetValueMetaType<oCTVector<oIApplicationSettingsSection*>>(), pSections->GetValueType());
+    EXPECT_NE(oMetaClassNotCreated(), pSections->GetValueType());
 }
 
 TEST(oSerializableServicesTest, AbstractBasesCannotBeCreatedByLoaders)
