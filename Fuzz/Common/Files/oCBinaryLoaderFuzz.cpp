@@ -4,72 +4,37 @@
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
-#include "oObjectFileFuzzClasses.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include "oObjectFileRoundTripFuzz.h"
 
 namespace
 {
-bool Load(const void* a_pData, size_t a_uSize, oCFuzzRoot* a_pRoot)
+struct oSBinaryFormat
 {
-    oCMemoryBinaryStream oStream;
-    if (a_uSize)
-        oStream.Write(a_pData, uint32_t(a_uSize));
-    oStream.Rewind();
-    oCBinaryLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(a_pRoot, "Object");
-}
+    using Loader = oCBinaryLoader;
+    using Saver = oCBinarySaver;
+    using Stream = oCMemoryBinaryStream;
 
-std::string Save(oCFuzzRoot* a_pRoot)
-{
-    oCMemoryBinaryStream oStream;
-    oCBinarySaver oSaver;
-    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(a_pRoot, "Object"))
-        __builtin_trap();
-    return std::string(reinterpret_cast<const char*>(oStream.Bytes.Data()), oStream.Bytes.Count());
-}
+    static void Fill(Stream& a_rStream, const void* a_pData, size_t a_uSize)
+    {
+        if (a_uSize)
+            a_rStream.Write(a_pData, uint32_t(a_uSize));
+        a_rStream.Rewind();
+    }
 
-oCFuzzRoot* NewRoot()
-{
-    return static_cast<oCFuzzRoot*>(oCreateSerializable(oCFuzzRoot::GetStaticMetaClass()));
-}
+    static std::string Contents(const Stream& a_rStream)
+    {
+        return std::string(reinterpret_cast<const char*>(a_rStream.Bytes.Data()), a_rStream.Bytes.Count());
+    }
+};
+using oFuzz = oTObjectFileRoundTripFuzz<oSBinaryFormat>;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    oFuzzStartReflection();
-    // Seeds for the corpus: the saved form of a graph of every field kind.
-    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
-    {
-        const std::string sSaved = Save(oFuzzBuildGraph());
-        oFuzzDestroyLeftovers();
-        if (FILE* pFile = std::fopen((std::string(pFolder) + "/graph").c_str(), "wb"))
-        {
-            std::fwrite(sSaved.data(), 1, sSaved.size(), pFile);
-            std::fclose(pFile);
-        }
-    }
-    return 0;
+    return oFuzz::Initialize();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
-    if (a_uSize > (1u << 20))
-        return 0;
-    oCFuzzRoot* pLoaded = NewRoot();
-    if (Load(a_pData, a_uSize, pLoaded))
-    {
-        const std::string sFirst = Save(pLoaded);
-        oCFuzzRoot* pAgain = NewRoot();
-        if (!Load(sFirst.data(), sFirst.size(), pAgain))
-            __builtin_trap();
-        if (Save(pAgain) != sFirst)
-            __builtin_trap();
-    }
-    oFuzzDestroyLeftovers();
-    return 0;
+    return oFuzz::TestOneInput(a_pData, a_uSize);
 }

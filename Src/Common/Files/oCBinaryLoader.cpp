@@ -46,7 +46,7 @@ bool oReadUnits(oIReadBinaryStream& a_rStream, oCTString<T>& a_rString, uint32_t
 
 oCBinaryLoader::oCBinaryLoader()
 {
-    m_bTrackVersions = true;
+    m_oVersion = {1, 16};
 }
 
 oCBinaryLoader::~oCBinaryLoader()
@@ -193,28 +193,7 @@ bool oCBinaryLoader::ReadTables()
     }
     if (uMinor >= 10 && !ReadMarker(End))
         return false;
-    for (uint32_t i = 0; i < m_vpObjects.Count(); ++i)
-    {
-        SetReadingTableObject(i);
-        if (!ReadObject(m_vpObjects[i], ""))
-            return false;
-    }
-    SetReadingTableObject(NoTableObject);
-    return true;
-}
-
-bool oCBinaryLoader::Process(oISerializable* a_pRoot, const char* a_pName)
-{
-    oUpdateMetaRegistry();
-    m_pRoot = a_pRoot;
-    if (!a_pRoot || !m_pStream || !ReadTables() || !ReadObject(a_pRoot, a_pName))
-    {
-        FailLoad();
-        return false;
-    }
-    RunPostLoad();
-    EndLoad();
-    return true;
+    return ReadTableObjects();
 }
 
 bool oCBinaryLoader::ReadObject(oISerializable* a_pObject, const char*)
@@ -239,11 +218,6 @@ bool oCBinaryLoader::ReadObject(oISerializable* a_pObject, const char*)
     if (bRead)
         NotePostLoad(a_pObject);
     return bRead;
-}
-
-bool oCBinaryLoader::SerializeObject(oISerializable* a_pObject, const char* a_pKey)
-{
-    return ReadObject(a_pObject, a_pKey);
 }
 
 bool oCBinaryLoader::SerializeReference(oISerializable** a_ppObject, const char*)

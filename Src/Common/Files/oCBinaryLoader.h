@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oCFileBinaryStream.h"
-#include "Common/Files/oISerializer.h"
+#include "Common/Files/oCObjectFileLoader.h"
 
 class oCMemoryBinaryStream;
 class oIReadBinaryStream;
@@ -13,7 +13,7 @@ class oIReadBinaryStream;
 // a constructed root of the stored class. Any malformed content fails the
 // load: the objects created for the object table that no reference handed out
 // are destroyed; those handed out belong to the fields that received them.
-class oCBinaryLoader : public oISerializer
+class oCBinaryLoader : public oCObjectFileLoader
 {
 public:
     static constexpr uint32_t Begin = 0xAABB1111u;
@@ -33,9 +33,6 @@ public:
     bool ReadHeader();
     bool ReadHeader(oIReadBinaryStream& a_rStream);
 
-    bool IsWriting() const override { return false; }
-    bool Process(oISerializable* a_pRoot, const char* a_pName) override;
-    void Comment(const char*) override {}
     oCTString<char> GetStreamName() const override;
     bool SerializeBytes(void* a_pData, uint32_t a_uSize, const char* a_pKey) override;
     bool SerializeWideChars(char16_t* a_pChars, uint32_t a_uCount, const char* a_pKey) override;
@@ -49,24 +46,21 @@ public:
     bool SerializeInt64(int64_t* a_pi64Value, const char* a_pKey) override;
     bool SerializeUInt32(uint32_t* a_puValue, const char* a_pKey) override;
     bool SerializeInt32(int32_t* a_piValue, const char* a_pKey) override;
-    // Reads an object record into the existing object (ReadObject).
-    bool SerializeObject(oISerializable* a_pObject, const char* a_pKey) override;
     bool SerializeReference(oISerializable** a_ppObject, const char* a_pKey) override;
-    oSFormatVersion GetFormatVersion() const override { return m_oVersion; }
 
     // Reads an object record into a_pObject: class check, then Serialize.
-    bool ReadObject(oISerializable* a_pObject, const char* a_pKey);
+    bool ReadObject(oISerializable* a_pObject, const char* a_pKey) override;
 
 private:
+    bool HasStream() const override { return m_pStream != nullptr; }
     bool Read(void* a_pData, uint32_t a_uSize);
     bool ReadWord(uint32_t& a_ruValue) { return Read(&a_ruValue, 4); }
     bool ReadMarker(uint32_t a_uMarker);
-    bool ReadTables();
+    bool ReadTables() override;
 
     oCFileBinaryStream m_oFile;
     oIReadBinaryStream* m_pStream = nullptr;
     // The attached stream when it is a memory stream, read without a virtual
     // call per value.
     oCMemoryBinaryStream* m_pMemory = nullptr;
-    oSFormatVersion m_oVersion{1, 16};
 };

@@ -58,24 +58,13 @@ bool oCBinarySaver::WriteFlags()
     return SerializeString(&sName, "sFlagName") && SerializeString(&sValue, "sFlagValue");
 }
 
-int32_t oCBinarySaver::ClassIndexOf(uint32_t a_uClassId) const
-{
-    uint32_t uIndex = 0;
-    return FindClassEntry(a_uClassId, &uIndex) ? int32_t(uIndex) : -1;
-}
-
 bool oCBinarySaver::Process(oISerializable* a_pRoot, const char*)
 {
     if (!m_pStream || !a_pRoot)
         return false;
-    m_vClassTable.Clear();
-    m_vpObjects.Clear();
-    m_oObjectIndex.clear();
-    if (!RunDependencyPass(a_pRoot))
+    if (!CollectTables(a_pRoot))
         return false;
-    m_oObjectIndex.reserve(m_vpObjects.Count());
-    for (uint32_t i = 0; i < m_vpObjects.Count(); ++i)
-        m_oObjectIndex.emplace(m_vpObjects[i], i);
+    IndexObjects();
 
     if (!WriteWord(Begin) || !WriteWord(m_vClassTable.Count()))
         return false;
@@ -190,6 +179,6 @@ bool oCBinarySaver::SerializeReference(oISerializable** a_ppObject, const char*)
         return WriteWord(0xFFFFFFFFu);
     if (pTarget == m_pRoot)
         return WriteWord(0xFFFFFFFEu);
-    auto it = m_oObjectIndex.find(pTarget);
-    return it != m_oObjectIndex.end() && WriteWord(it->second);
+    uint32_t uIndex = 0;
+    return ObjectIndexOf(pTarget, uIndex) && WriteWord(uIndex);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "Common/Files/oCFileBinaryStream.h"
-#include "Common/Files/oISerializer.h"
-
-#include <unordered_map>
+#include "Common/Files/oCObjectFileSaver.h"
 
 class oIWriteBinaryStream;
 
@@ -13,7 +11,7 @@ class oIWriteBinaryStream;
 // dependency pass.
 //
 // Usage: WriteHeader(stream) (or OpenFile), then Process(root, name) once.
-class oCBinarySaver : public oISerializer
+class oCBinarySaver : public oCObjectFileSaver
 {
 public:
     static constexpr uint32_t Begin = 0xAABB1111u;
@@ -31,7 +29,6 @@ public:
     // The flags part alone: their count, then name and value of each.
     bool WriteFlags();
 
-    bool IsWriting() const override { return true; }
     bool Process(oISerializable* a_pRoot, const char* a_pName) override;
     void Comment(const char*) override {}
     bool SerializeBytes(void* a_pData, uint32_t a_uSize, const char* a_pKey) override;
@@ -54,9 +51,7 @@ private:
     bool Write(const void* a_pData, uint32_t a_uSize);
     bool WriteWord(uint32_t a_uValue) { return Write(&a_uValue, 4); }
     bool WriteRecord(oISerializable* a_pObject);
-    int32_t ClassIndexOf(uint32_t a_uClassId) const;
 
     oCFileBinaryStream m_oFile;
     oIWriteBinaryStream* m_pStream = nullptr;
-    std::unordered_map<const oISerializable*, uint32_t> m_oObjectIndex;
 };

@@ -122,10 +122,7 @@ void oUnescape(const char* a_p, const char* a_pEnd, oCString& a_rOut)
 }
 } // namespace
 
-oCTextLoader::oCTextLoader()
-{
-    m_bTrackVersions = true;
-}
+oCTextLoader::oCTextLoader() = default;
 
 oCTextLoader::~oCTextLoader()
 {
@@ -333,28 +330,7 @@ bool oCTextLoader::ReadTables()
         if (!CreateTableObject(pClass))
             return false;
     }
-    for (uint32_t i = 0; i < m_vpObjects.Count(); ++i)
-    {
-        SetReadingTableObject(i);
-        if (!ReadObject(m_vpObjects[i], ""))
-            return false;
-    }
-    SetReadingTableObject(NoTableObject);
-    return true;
-}
-
-bool oCTextLoader::Process(oISerializable* a_pRoot, const char* a_pName)
-{
-    oUpdateMetaRegistry();
-    m_pRoot = a_pRoot;
-    if (!a_pRoot || !m_pStream || !ReadTables() || !ReadObject(a_pRoot, a_pName))
-    {
-        FailLoad();
-        return false;
-    }
-    RunPostLoad();
-    EndLoad();
-    return true;
+    return ReadTableObjects();
 }
 
 bool oCTextLoader::ReadObject(oISerializable* a_pObject, const char*)
@@ -414,11 +390,6 @@ bool oCTextLoader::ReadObjectBlock(oISerializable* a_pObject, const oSText& a_rV
         NotePostLoad(a_pObject);
     PopClassVersionLevel();
     return bRead;
-}
-
-bool oCTextLoader::SerializeObject(oISerializable* a_pObject, const char* a_pKey)
-{
-    return ReadObject(a_pObject, a_pKey);
 }
 
 bool oCTextLoader::SerializeReference(oISerializable** a_ppObject, const char*)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oCFileTextStream.h"
-#include "Common/Files/oISerializer.h"
+#include "Common/Files/oCObjectFileLoader.h"
 
 class oIReadTextStream;
 
@@ -17,7 +17,7 @@ class oIReadTextStream;
 // a constructed root of the stored class. Any malformed content fails the
 // load: the objects created for the object table that no reference handed out
 // are destroyed; those handed out belong to the fields that received them.
-class oCTextLoader : public oISerializer
+class oCTextLoader : public oCObjectFileLoader
 {
 public:
     oCTextLoader();
@@ -32,9 +32,6 @@ public:
     bool ReadHeader();
     bool ReadHeader(oIReadTextStream& a_rStream);
 
-    bool IsWriting() const override { return false; }
-    bool Process(oISerializable* a_pRoot, const char* a_pName) override;
-    void Comment(const char*) override {}
     oCTString<char> GetStreamName() const override;
     bool SerializeBytes(void* a_pData, uint32_t a_uSize, const char* a_pKey) override;
     // Reads nothing: wide buffers are not stored in text files.
@@ -51,13 +48,10 @@ public:
     bool SerializeInt64(int64_t* a_pi64Value, const char* a_pKey) override;
     bool SerializeUInt32(uint32_t* a_puValue, const char* a_pKey) override;
     bool SerializeInt32(int32_t* a_piValue, const char* a_pKey) override;
-    // Reads an object block into the existing object (ReadObject).
-    bool SerializeObject(oISerializable* a_pObject, const char* a_pKey) override;
     bool SerializeReference(oISerializable** a_ppObject, const char* a_pKey) override;
-    oSFormatVersion GetFormatVersion() const override { return m_oVersion; }
 
     // Reads an object block into a_pObject: class check, then its Serialize.
-    bool ReadObject(oISerializable* a_pObject, const char* a_pKey);
+    bool ReadObject(oISerializable* a_pObject, const char* a_pKey) override;
     // Files before 1.10 only: reads an object block whose line names its
     // class ("Name(major.minor)...", the name's case ignored) into a new
     // object of that class. On success the object is handed to *a_ppObject
@@ -66,6 +60,8 @@ public:
     bool ReadNewObject(oISerializable** a_ppObject, const char* a_pKey);
 
 private:
+    bool HasStream() const override { return m_pStream != nullptr; }
+
     // A view of part of the current line.
     struct oSText
     {
@@ -80,13 +76,12 @@ private:
     // The value of the next content line; false when there is none.
     bool NextValue(oSText& a_rValue);
     bool ReadIntValue(int64_t& a_riValue);
-    bool ReadTables();
+    bool ReadTables() override;
     // ReadObject once the object line's value has been taken.
     bool ReadObjectBlock(oISerializable* a_pObject, const oSText& a_rValue);
 
     oIReadTextStream* m_pStream = nullptr;
     oCFileTextStream m_oFile;
-    oSFormatVersion m_oVersion;
     oCString m_sLine;
     oCString m_sScratch;
 };

@@ -1,9 +1,6 @@
 #include "Common/Files/oCTextLoaderHarvester.h"
 
-#include "Common/Files/oISerializable.h"
 #include "Common/Files/oSClassRenameContext.h"
-
-#include <cstring>
 
 namespace
 {
@@ -28,39 +25,20 @@ bool oParseDigitsUntil(const char*& a_rpPos, const char* a_pEnd, char a_cStop, s
     a_ruValue = std::uint32_t(uValue);
     return true;
 }
-
-bool oSameName(const oCTString<char>& a_rStored, const char* a_szName)
-{
-    const std::size_t uLength = std::strlen(a_szName);
-    return a_rStored.Length() == uLength && std::memcmp(a_rStored.GetText(), a_szName, uLength) == 0;
-}
 } // namespace
 
-bool oCTextLoaderHarvester::HarvestClass(const char* a_szName, std::uint32_t a_uId, std::uint32_t a_uMajor,
-                                         std::uint32_t a_uMinor)
+bool oCTextLoaderHarvester::HarvestStoredClass(const char* a_szName, std::uint32_t a_uId, std::uint32_t a_uMajor,
+                                               std::uint32_t a_uMinor)
 {
-    if (m_iSkipCount > 0)
-    {
-        --m_iSkipCount;
-        return true;
-    }
-    if (m_bDone)
-        return true;
-
     oSClassRenameContext oContext;
-    oContext.m_pLoader = &m_rLoader;
     oContext.m_sCurrentName.AssignCStr(a_szName);
     oContext.m_uCurrentId = a_uId;
-    oContext.m_iSkipCount = m_iSkipCount;
 
     if (m_pPos >= m_pEnd)
     {
         // The stored chain ended before the object's: only a hook that names
         // the class accepts it.
-        if (!m_pObject->FixupClassName(oContext))
-            return false;
-        m_iSkipCount = oContext.m_iSkipCount;
-        return oSameName(oContext.m_sStoredName, a_szName);
+        return AskFixupClassName(oContext) && IsSameName(oContext.m_sStoredName, a_szName);
     }
 
     const char* pNameStart = m_pPos;
@@ -86,17 +64,16 @@ bool oCTextLoaderHarvester::HarvestClass(const char* a_szName, std::uint32_t a_u
     if (m_pPos < m_pEnd)
         ++m_pPos; // the separator after the class
 
-    const bool bNameDiffers = !oSameName(oContext.m_sStoredName, a_szName);
+    const bool bNameDiffers = !IsSameName(oContext.m_sStoredName, a_szName);
     const bool bIdDiffers = bIdStored && oContext.m_uStoredId != a_uId;
     if (bNameDiffers || bIdDiffers)
     {
-        if (!m_pObject->FixupClassName(oContext))
+        if (!AskFixupClassName(oContext))
             return false;
-        m_iSkipCount = oContext.m_iSkipCount;
-        const bool bNameFixed = bNameDiffers && oSameName(oContext.m_sStoredName, a_szName);
+        const bool bNameFixed = bNameDiffers && IsSameName(oContext.m_sStoredName, a_szName);
         const bool bIdFixed = bIdDiffers && oContext.m_uStoredId == a_uId;
         if (!bNameFixed && !bIdFixed)
-            m_bDone = true;
+            EndCheck();
     }
     if (!oIsStoredVersionReadable(a_uMajor, a_uMinor, oContext.m_oStoredVersion.m_uMajor,
                                   oContext.m_oStoredVersion.m_uMinor))

@@ -89,20 +89,11 @@ bool oCTextSaver::WriteFormatted(const char* a_pFormat, ...)
     return WriteLine(vLine.data(), std::size_t(iLength));
 }
 
-int32_t oCTextSaver::ClassIndexOf(uint32_t a_uClassId) const
-{
-    uint32_t uIndex = 0;
-    return FindClassEntry(a_uClassId, &uIndex) ? int32_t(uIndex) : -1;
-}
-
 bool oCTextSaver::Process(oISerializable* a_pRoot, const char* a_pName)
 {
     if (!m_pStream || !a_pRoot)
         return false;
-    m_vClassTable.Clear();
-    m_vpObjects.Clear();
-    m_oObjectIndex.clear();
-    if (!RunDependencyPass(a_pRoot))
+    if (!CollectTables(a_pRoot))
         return false;
 
     // Both tables in ascending class id; objects of one class keep their
@@ -111,9 +102,7 @@ bool oCTextSaver::Process(oISerializable* a_pRoot, const char* a_pName)
               [](const oSClassInfo& a_rA, const oSClassInfo& a_rB) { return a_rA.m_uId < a_rB.m_uId; });
     std::stable_sort(m_vpObjects.begin(), m_vpObjects.end(), [](const oISerializable* a_pA, const oISerializable* a_pB)
                      { return a_pA->GetClassId() < a_pB->GetClassId(); });
-    m_oObjectIndex.reserve(m_vpObjects.Count());
-    for (uint32_t i = 0; i < m_vpObjects.Count(); ++i)
-        m_oObjectIndex.emplace(m_vpObjects[i], i);
+    IndexObjects();
 
     if (!WriteFormatted("*Classes=%d", int(m_vClassTable.Count())))
         return false;
@@ -314,8 +303,8 @@ bool oCTextSaver::SerializeReference(oISerializable** a_ppObject, const char* a_
         return WriteFormatted("%s=NULL", oKeyText(a_pKey));
     if (pTarget == m_pRoot)
         return WriteFormatted("%s=MAIN", oKeyText(a_pKey));
-    auto it = m_oObjectIndex.find(pTarget);
-    if (it == m_oObjectIndex.end())
+    uint32_t uIndex = 0;
+    if (!ObjectIndexOf(pTarget, uIndex))
         return false;
-    return WriteFormatted("%s=&%d", oKeyText(a_pKey), int(it->second));
+    return WriteFormatted("%s=&%d", oKeyText(a_pKey), int(uIndex));
 }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "Common/Files/oCFileTextStream.h"
-#include "Common/Files/oISerializer.h"
-
-#include <unordered_map>
+#include "Common/Files/oCObjectFileSaver.h"
 
 class oIWriteTextStream;
 
@@ -14,7 +12,7 @@ class oIWriteTextStream;
 //
 // Usage: attach a stream with WriteHeader(stream) (or OpenFile), then
 // Process(root, name) once.
-class oCTextSaver : public oISerializer
+class oCTextSaver : public oCObjectFileSaver
 {
 public:
     oCTextSaver() = default;
@@ -30,7 +28,6 @@ public:
     // Attaches a_rStream, then writes the header to it.
     bool WriteHeader(oIWriteTextStream& a_rStream);
 
-    bool IsWriting() const override { return true; }
     // The dependency pass, then the tables, the stored objects and the root.
     bool Process(oISerializable* a_pRoot, const char* a_pName) override;
     // "// text", every line break continued by "//"; nothing for an empty text.
@@ -57,12 +54,9 @@ private:
     bool WriteFormatted(const char* a_pFormat, ...) __attribute__((format(printf, 2, 3)));
     bool WriteText(const char* a_pTag, const char* a_pKey, const char* a_pText, uint32_t a_uLength);
     bool WriteObjectBlock(oISerializable* a_pObject, const char* a_pKey);
-    // Index of the class in the class table, -1 when it is not there.
-    int32_t ClassIndexOf(uint32_t a_uClassId) const;
 
     oCFileTextStream m_oFile;
     oIWriteTextStream* m_pStream = nullptr;
     int32_t m_iIndent = 0;
-    std::unordered_map<const oISerializable*, uint32_t> m_oObjectIndex;
     oCString m_sScratch;
 };
