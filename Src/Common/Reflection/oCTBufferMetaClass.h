@@ -6,6 +6,15 @@
 #include "Common/Reflection/oIBufferMetaClass.h"
 #include "Common/Reflection/oTMetaCollectionElement.h"
 
+// The member registration of a collection meta class: the collection access
+// adapter A (default aspect, automatic id, unnamed).
+template<class A>
+void oRegisterCollectionAccess(oIMetaClass* a_pClass)
+{
+    using Adapter = oCTMetaAdapterImpl<oICollectionAccess, A>;
+    static_cast<oCMetaClass*>(a_pClass)->AddAdapter(Adapter::Create(), nullptr, 0, oSStringRef());
+}
+
 // The buffer meta class of one element type (B = oCTBuffer<T>). Key:
 // 17615495, then the element's key words. Its member registration adds the
 // buffer collection access adapter (default aspect, automatic id, unnamed).
@@ -38,23 +47,11 @@ public:
     // Find by key, or create, register and link.
     static void CreateStaticMetaClass()
     {
-        oEnsureMetaRegistries();
-        oSMetaTypeKey oKey;
-        PushStaticTypeKey(oKey);
-        if (oIMetaClass* pFound = oFindMetaClassByKey(oKey))
-        {
-            s_uStaticMetaClass = reinterpret_cast<std::uintptr_t>(pFound);
-            return;
-        }
-        oCTBufferMetaClass* pClass = oMetaNew<oCTBufferMetaClass>();
-        s_uStaticMetaClass = reinterpret_cast<std::uintptr_t>(static_cast<oIMetaClass*>(pClass));
-        oRegisterMetaClass(pClass, &RegisterMembers);
-        oCompleteLateMetaClass(pClass, &RegisterMembers);
+        oCreateKeyedMetaClass(&PushStaticTypeKey, &NewMetaClass, nullptr, &RegisterMembers, s_uStaticMetaClass);
     }
     static void RegisterMembers(oIMetaClass* a_pClass)
     {
-        using Adapter = oCTMetaAdapterImpl<oICollectionAccess, oCTBufferCollectionAccess<B>>;
-        static_cast<oCMetaClass*>(a_pClass)->AddAdapter(Adapter::Create(), nullptr, 0, oSStringRef());
+        oRegisterCollectionAccess<oCTBufferCollectionAccess<B>>(a_pClass);
     }
     // Builds a buffer meta class in given storage; nothing for none.
     static oCTBufferMetaClass* ConstructAt(void* a_pStorage)
@@ -63,15 +60,12 @@ public:
     }
 
 private:
+    static oIMetaClass* NewMetaClass() { return oMetaNew<oCTBufferMetaClass>(); }
+
     static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);
 };
 
 template<class T>
-struct oTMetaClassOf<oCTBuffer<T>>
+struct oTMetaClassOf<oCTBuffer<T>> : oTMetaClassRoute<oCTBufferMetaClass<oCTBuffer<T>>>
 {
-    static oIMetaClass* Get() { return oCTBufferMetaClass<oCTBuffer<T>>::GetStaticMetaClass(); }
-    static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey)
-    {
-        return oCTBufferMetaClass<oCTBuffer<T>>::PushStaticTypeKey(a_rKey);
-    }
 };

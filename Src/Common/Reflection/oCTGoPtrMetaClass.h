@@ -32,13 +32,12 @@ public:
                                                      static_cast<std::uint32_t>(alignof(P))};
         return &s_oSizeAlign;
     }
-    void* Construct(void* a_pStorage) override { return a_pStorage ? new (a_pStorage) P() : nullptr; }
+    void* Construct(void* a_pStorage) override { return oMetaConstruct<P>(a_pStorage); }
     void CopyConstruct(void* a_pDestination, const void* a_pSource) override
     {
-        if (a_pDestination)
-            new (a_pDestination) P(*static_cast<const P*>(a_pSource));
+        oMetaCopyConstruct<P>(a_pDestination, a_pSource);
     }
-    void Destruct(void* a_pValue) override { static_cast<P*>(a_pValue)->~P(); }
+    void Destruct(void* a_pValue) override { oMetaDestroy<P>(a_pValue); }
 
     static oIMetaClass* GetStaticMetaClass() { return reinterpret_cast<oIMetaClass*>(s_uStaticMetaClass); }
     static std::uint8_t PushStaticTypeKey(oSMetaTypeKey& a_rKey)
@@ -50,19 +49,8 @@ public:
     // with the naming init step.
     static void CreateStaticMetaClass()
     {
-        oEnsureMetaRegistries();
-        oSMetaTypeKey oKey;
-        PushStaticTypeKey(oKey);
-        if (oIMetaClass* pFound = oFindMetaClassByKey(oKey))
-        {
-            s_uStaticMetaClass = reinterpret_cast<std::uintptr_t>(pFound);
-            return;
-        }
-        oCTGoPtrMetaClass* pClass = oMetaNew<oCTGoPtrMetaClass>();
-        s_uStaticMetaClass = reinterpret_cast<std::uintptr_t>(static_cast<oIMetaClass*>(pClass));
-        Base::CreateStaticMetaClass();
-        oRegisterMetaClass(pClass, &oIGoPtrMetaClass::InitStep);
-        oCompleteLateMetaClass(pClass, &oIGoPtrMetaClass::InitStep);
+        oCreateKeyedMetaClass(&PushStaticTypeKey, &NewMetaClass, &Base::CreateStaticMetaClass,
+                              &oIGoPtrMetaClass::InitStep, s_uStaticMetaClass);
     }
     // Builds the meta class in given storage; nothing for none.
     static oCTGoPtrMetaClass* ConstructAt(void* a_pStorage)
@@ -71,6 +59,8 @@ public:
     }
 
 private:
+    static oIMetaClass* NewMetaClass() { return oMetaNew<oCTGoPtrMetaClass>(); }
+
     static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);
 };
 

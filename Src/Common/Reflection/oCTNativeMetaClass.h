@@ -131,24 +131,28 @@ void oCTNativeMetaClass<T, Id>::CreateStaticMetaClass()
 
 using oCNullMetaClass = oCTNativeMetaClass<oCNullClass>;
 
-// The meta class of a type: T::GetStaticMetaClass for reflected classes, the
-// native meta class for built-in types, the "void" class for void.
-template<class T>
-struct oTMetaClassOf
+// The route to the meta class that H keeps: its static GetStaticMetaClass
+// and PushStaticTypeKey. H is the reflected class itself, or the meta class
+// template or glue record that stands for a type that cannot carry them.
+template<class H>
+struct oTMetaClassRoute
 {
-    static oIMetaClass* Get() { return T::GetStaticMetaClass(); }
-    static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey) { return T::PushStaticTypeKey(a_rKey); }
+    static oIMetaClass* Get() { return H::GetStaticMetaClass(); }
+    static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey) { return H::PushStaticTypeKey(a_rKey); }
+};
+
+// The meta class of a type: T::GetStaticMetaClass for reflected classes, the
+// native meta class for built-in types, the "void" class for void. Other
+// types specialise it on the route of their holder.
+template<class T>
+struct oTMetaClassOf : oTMetaClassRoute<T>
+{
 };
 
 #define oNATIVE_META_CLASS_OF(T, NATIVE)                                                                               \
     template<>                                                                                                         \
-    struct oTMetaClassOf<T>                                                                                            \
+    struct oTMetaClassOf<T> : oTMetaClassRoute<oCTNativeMetaClass<NATIVE>>                                             \
     {                                                                                                                  \
-        static oIMetaClass* Get() { return oCTNativeMetaClass<NATIVE>::GetStaticMetaClass(); }                         \
-        static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey)                                                         \
-        {                                                                                                              \
-            return oCTNativeMetaClass<NATIVE>::PushStaticTypeKey(a_rKey);                                              \
-        }                                                                                                              \
     }
 
 oNATIVE_META_CLASS_OF(oCNullClass, oCNullClass);

@@ -28,6 +28,8 @@ public:
     static std::uint8_t PushStaticTypeKey(oSMetaTypeKey& a_rKey) { return a_rKey.Push(Id, false); }
 
 private:
+    static oIMetaClass* NewMetaClass();
+
     static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);
 };
 
@@ -35,21 +37,11 @@ extern template class oCTStringMetaClass<oCTString<char>>;
 extern template class oCTStringMetaClass<oCTString<char16_t>>;
 
 template<>
-struct oTMetaClassOf<oCTString<char>>
+struct oTMetaClassOf<oCTString<char>> : oTMetaClassRoute<oCTStringMetaClass<oCTString<char>>>
 {
-    static oIMetaClass* Get() { return oCTStringMetaClass<oCTString<char>>::GetStaticMetaClass(); }
-    static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey)
-    {
-        return oCTStringMetaClass<oCTString<char>>::PushStaticTypeKey(a_rKey);
-    }
 };
 
 template<>
-struct oTMetaClassOf<oCTString<char16_t>>
+struct oTMetaClassOf<oCTString<char16_t>> : oTMetaClassRoute<oCTStringMetaClass<oCTString<char16_t>>>
 {
-    static oIMetaClass* Get() { return oCTStringMetaClass<oCTString<char16_t>>::GetStaticMetaClass(); }
-    static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey)
-    {
-        return oCTStringMetaClass<oCTString<char16_t>>::PushStaticTypeKey(a_rKey);
-    }
 };

@@ -4,8 +4,7 @@
 #include "Common/Reflection/oCTBufferMetaClass.h"
 #include "Common/Reflection/oCTVectorCollectionAccess.h"
 #include "Common/Reflection/oIVectorMetaClass.h"
-
-#include <new>
+#include "Common/Reflection/oMetaValueOps.h"
 
 // The vector meta class of one element type (V = oCTVector<T>). Key:
 // 17615500, 8456, then the element's key words. Creating it creates the
@@ -24,7 +23,7 @@ public:
     {
         Buffer::CreateStaticMetaClass();
         SetSizeAlign(static_cast<std::uint32_t>(sizeof(V)), static_cast<std::uint32_t>(alignof(V)));
-        SetValueCallbacks(&ConstructValue, &CopyConstructValue, &DestroyValue);
+        SetValueCallbacks(&oMetaConstruct<V>, &oMetaCopyConstruct<V>, &oMetaDestroy<V>);
     }
 
     std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey) override { return PushStaticTypeKey(a_rKey); }
@@ -47,48 +46,23 @@ public:
     }
     static void CreateStaticMetaClass()
     {
-        oEnsureMetaRegistries();
-        oSMetaTypeKey oKey;
-        PushStaticTypeKey(oKey);
-        if (oIMetaClass* pFound = oFindMetaClassByKey(oKey))
-        {
-            s_uStaticMetaClass = reinterpret_cast<std::uintptr_t>(pFound);
-            return;
-        }
-        oCTVectorMetaClass* pClass = oMetaNew<oCTVectorMetaClass>();
-        s_uStaticMetaClass = reinterpret_cast<std::uintptr_t>(static_cast<oIMetaClass*>(pClass));
-        oRegisterMetaClass(pClass, &RegisterMembers);
-        oCompleteLateMetaClass(pClass, &RegisterMembers);
+        oCreateKeyedMetaClass(&PushStaticTypeKey, &NewMetaClass, nullptr, &RegisterMembers, s_uStaticMetaClass);
     }
     static void RegisterMembers(oIMetaClass* a_pClass)
     {
-        using Adapter = oCTMetaAdapterImpl<oICollectionAccess, oCTVectorCollectionAccess<V>>;
-        static_cast<oCMetaClass*>(a_pClass)->AddAdapter(Adapter::Create(), nullptr, 0, oSStringRef());
+        oRegisterCollectionAccess<oCTVectorCollectionAccess<V>>(a_pClass);
     }
-
-    static void* ConstructValue(void* a_pStorage)
-    {
-        return a_pStorage ? new (a_pStorage) V() : nullptr;
-    }
-    static void CopyConstructValue(void* a_pDestination, const void* a_pSource)
-    {
-        if (a_pDestination)
-            new (a_pDestination) V(*static_cast<const V*>(a_pSource));
-    }
-    static void DestroyValue(void* a_pValue) { static_cast<V*>(a_pValue)->~V(); }
 
 private:
+    static oIMetaClass* NewMetaClass() { return oMetaNew<oCTVectorMetaClass>(); }
+
     static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);
 };
 
 template<class T>
 struct oTMetaClassOf<oCTVector<T, oCBasicAllocator, 0>>
+    : oTMetaClassRoute<oCTVectorMetaClass<oCTVector<T, oCBasicAllocator, 0>>>
 {
-    static oIMetaClass* Get() { return oCTVectorMetaClass<oCTVector<T, oCBasicAllocator, 0>>::GetStaticMetaClass(); }
-    static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey)
-    {
-        return oCTVectorMetaClass<oCTVector<T, oCBasicAllocator, 0>>::PushStaticTypeKey(a_rKey);
-    }
 };
 
 // Queues the creation of the buffer and the vector meta class of element

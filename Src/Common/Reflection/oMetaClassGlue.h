@@ -175,6 +175,17 @@ public:                                                                         
     static oFnRegisterMembers GetRegisterMembersFunction();                                                            \
     static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0)
 
+// In the body of a glue record that keeps the statics of a type which cannot
+// carry them (oMETA_ENUM_DECLARE, oMETA_EXTERNAL_DECLARE); its key is the
+// class id alone. The DEFINE macro gives StaticClassId and
+// CreateStaticMetaClass.
+#define oMETA_GLUE_RECORD_STATICS()                                                                                    \
+    static const std::uint32_t StaticClassId;                                                                          \
+    static oIMetaClass* GetStaticMetaClass() { return reinterpret_cast<oIMetaClass*>(s_uStaticMetaClass); }            \
+    static void CreateStaticMetaClass();                                                                               \
+    static std::uint8_t PushStaticTypeKey(oSMetaTypeKey& a_rKey) { return a_rKey.Push(StaticClassId, false); }        \
+    static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0)
+
 // In the body of a polymorphic class whose root declares virtual
 // GetMetaClass() const and GetClassId() const.
 #define oMETA_CLASS_VIRTUALS()                                                                                         \

@@ -47,17 +47,11 @@ void oAddMetaEnumTable(oCEnumMetaClass* a_pEnum, std::uint32_t a_uFirstId, std::
     template<>                                                                                                         \
     struct oTMetaEnumGlue<E>                                                                                           \
     {                                                                                                                  \
-        static const std::uint32_t StaticClassId;                                                                      \
-        static oIMetaClass* GetStaticMetaClass() { return reinterpret_cast<oIMetaClass*>(s_uStaticMetaClass); }        \
-        static void CreateStaticMetaClass();                                                                           \
-        static std::uint8_t PushStaticTypeKey(oSMetaTypeKey& a_rKey) { return a_rKey.Push(StaticClassId, false); }    \
-        static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);                   \
+        oMETA_GLUE_RECORD_STATICS();                                                                                   \
     };                                                                                                                 \
     template<>                                                                                                         \
-    struct oTMetaClassOf<E>                                                                                            \
+    struct oTMetaClassOf<E> : oTMetaClassRoute<oTMetaEnumGlue<E>>                                                      \
     {                                                                                                                  \
-        static oIMetaClass* Get() { return oTMetaEnumGlue<E>::GetStaticMetaClass(); }                                  \
-        static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey) { return oTMetaEnumGlue<E>::PushStaticTypeKey(a_rKey); } \
     }
 
 #define oMETA_ENUM_DEFINE(E, ID, REGISTER)                                                                             \

@@ -54,18 +54,12 @@ constexpr oFnMetaDynamicType oMetaExternalDynamicTypeOf()
     template<>                                                                                                         \
     struct oTMetaExternalGlue<C>                                                                                       \
     {                                                                                                                  \
-        static const std::uint32_t StaticClassId;                                                                      \
+        oMETA_GLUE_RECORD_STATICS();                                                                                   \
         static const oSStringRef& GetStaticTypeName();                                                                 \
-        static oIMetaClass* GetStaticMetaClass() { return reinterpret_cast<oIMetaClass*>(s_uStaticMetaClass); }        \
-        static void CreateStaticMetaClass();                                                                           \
-        static std::uint8_t PushStaticTypeKey(oSMetaTypeKey& a_rKey) { return a_rKey.Push(StaticClassId, false); }    \
-        static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);                   \
     };                                                                                                                 \
     template<>                                                                                                         \
-    struct oTMetaClassOf<C>                                                                                            \
+    struct oTMetaClassOf<C> : oTMetaClassRoute<oTMetaExternalGlue<C>>                                                  \
     {                                                                                                                  \
-        static oIMetaClass* Get() { return oTMetaExternalGlue<C>::GetStaticMetaClass(); }                              \
-        static std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey) { return oTMetaExternalGlue<C>::PushStaticTypeKey(a_rKey); } \
     }
 
 #define oMETA_EXTERNAL_DEFINE(C, ID, BASE, FORM, ROUTE, LABEL, REGISTER, CONSTRUCT)                                    \

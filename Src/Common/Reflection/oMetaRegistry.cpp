@@ -103,6 +103,26 @@ void oCompleteLateMetaClass(oIMetaClass* a_pClass, oFnRegisterMembers a_pfnRegis
     }
 }
 
+void oCreateKeyedMetaClass(std::uint8_t (*a_pfnPushKey)(oSMetaTypeKey& a_rKey), oIMetaClass* (*a_pfnNew)(),
+                           oFnCreateMetaClass a_pfnBeforeRegister, oFnRegisterMembers a_pfnRegisterMembers,
+                           std::uintptr_t& a_ruStaticMetaClass)
+{
+    oEnsureMetaRegistries();
+    oSMetaTypeKey oKey;
+    a_pfnPushKey(oKey);
+    if (oIMetaClass* pFound = oFindMetaClassByKey(oKey))
+    {
+        a_ruStaticMetaClass = reinterpret_cast<std::uintptr_t>(pFound);
+        return;
+    }
+    oIMetaClass* pClass = a_pfnNew();
+    a_ruStaticMetaClass = reinterpret_cast<std::uintptr_t>(pClass);
+    if (a_pfnBeforeRegister)
+        a_pfnBeforeRegister();
+    oRegisterMetaClass(pClass, a_pfnRegisterMembers);
+    oCompleteLateMetaClass(pClass, a_pfnRegisterMembers);
+}
+
 oIMetaClass* oFindMetaClassById(std::uint32_t a_uClassId)
 {
     const oCTVector<oIMetaClass*>* pClasses = oGetMetaClassRegistry();

@@ -50,6 +50,17 @@ void oRegisterMetaClass(oIMetaClass* a_pClass, oFnRegisterMembers a_pfnRegisterM
 // callbacks call it last, once the class is linked to its base.
 void oCompleteLateMetaClass(oIMetaClass* a_pClass, oFnRegisterMembers a_pfnRegisterMembers);
 
+// The creation protocol of a meta class found by a key of more than its class
+// id (collections, pointers, strings): a registered class whose key equals
+// the one a_pfnPushKey builds is stored in the static pointer. Otherwise
+// a_pfnNew builds the class, which is stored at once (so that anything that
+// runs from here on sees it), a_pfnBeforeRegister runs when given (the
+// creation of a class this one needs), and the class is registered with
+// a_pfnRegisterMembers (null for none) and completed late.
+void oCreateKeyedMetaClass(std::uint8_t (*a_pfnPushKey)(oSMetaTypeKey& a_rKey), oIMetaClass* (*a_pfnNew)(),
+                           oFnCreateMetaClass a_pfnBeforeRegister, oFnRegisterMembers a_pfnRegisterMembers,
+                           std::uintptr_t& a_ruStaticMetaClass);
+
 // Lookups: linear, first match in registry order, null when nothing matches
 // or when the registries do not exist.
 oIMetaClass* oFindMetaClassById(std::uint32_t a_uClassId);
