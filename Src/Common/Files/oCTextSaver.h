@@ -57,6 +57,5 @@ private:
 
     oCFileTextStream m_oFile;
     oIWriteTextStream* m_pStream = nullptr;
-    int32_t m_iIndent = 0;
     oCString m_sScratch;
 };

@@ -10,7 +10,7 @@ namespace
 {
 bool oIsKnownType(oIMetaType* a_pType)
 {
-    return a_pType && a_pType != oMetaClassNotCreated();
+    return a_pType && a_pType != oMetaTypeNotCreated();
 }
 } // namespace
 

@@ -367,3 +367,10 @@ void oMetaHookBuildNames(bool a_bStart)
             (*pClasses)[i]->ClearNames();
     }
 }
+
+oIMetaType* oAsMetaType(oIMetaClass* a_pClass)
+{
+    if (a_pClass == oMetaClassNotCreated())
+        return oMetaTypeNotCreated();
+    return a_pClass;
+}

@@ -7,6 +7,7 @@
 
 class oCMetaClass;
 class oIMetaClass;
+class oIMetaType;
 
 // The class registries. Three lists, created together on first use by
 // oEnsureMetaRegistries (never before): the class registry (every meta class,
@@ -30,6 +31,14 @@ inline oIMetaClass* oMetaClassNotCreated()
 {
     return reinterpret_cast<oIMetaClass*>(~static_cast<std::uintptr_t>(0));
 }
+// The same marker where a meta type is expected. The marker is never
+// converted between the two pointer types: it points at no object.
+inline oIMetaType* oMetaTypeNotCreated()
+{
+    return reinterpret_cast<oIMetaType*>(~static_cast<std::uintptr_t>(0));
+}
+// A meta class as a meta type, the not-created marker kept as the marker.
+oIMetaType* oAsMetaType(oIMetaClass* a_pClass);
 
 // Creates the three registries when they do not exist. Their first creation
 // also queues the built-in classes ("void", "oCNullClass" and the sixteen

@@ -10,13 +10,13 @@
 //   class or native T      its class identifier (its own key); its meta class
 //   T * (T a class)        8185867 then T's class identifier; the pointer
 //                          meta type of T (process-wide, made on first use)
-// The meta type is oMetaClassNotCreated() while the element's class is not
+// The meta type is oMetaTypeNotCreated() while the element's class is not
 // created yet; collection classes read it again when they are linked.
 template<class T>
 struct oTMetaCollectionElement
 {
     static void PushKey(oSMetaTypeKey& a_rKey) { oTMetaClassOf<T>::PushTypeKey(a_rKey); }
-    static oIMetaType* GetMetaType() { return oTMetaClassOf<T>::Get(); }
+    static oIMetaType* GetMetaType() { return oAsMetaType(oTMetaClassOf<T>::Get()); }
 };
 
 template<class T>
@@ -33,7 +33,7 @@ struct oTMetaCollectionElement<T*>
         // The pointer type keeps the pointee it is built with: never build it
         // before the pointee exists.
         if (oTMetaClassOf<T>::Get() == oMetaClassNotCreated())
-            return oMetaClassNotCreated();
+            return oMetaTypeNotCreated();
         return oGetStaticPointerMetaType<T>();
     }
 };
