@@ -8,7 +8,7 @@ template<typename T>
 class oCTString;
 
 // Appends a reflected value to a text for display and messages, under a
-// short format specification (the placeholder formatter's: "%..." printf,
+// short format text (the placeholder formatter's: "%..." printf,
 // letters such as "x", "l", "f"; empty selects the default form).
 class oIStringFormatAccess : public oIAccess
 {

@@ -15,7 +15,7 @@ void oAppendTypedPtr(const void* a_pValue, S& a_rsOut, const Spec& a_rSpec)
     static const Char s_aType[] = {' ', 'T', 'y', 'p', 'e', ' ', 0};
     a_rsOut.Append(oSTStringRef<Char>(s_aOpen));
     // The address always prints as a plain number, whatever the caller's
-    // specification says.
+    // format text says.
     const oSTStringRef<Char> sNoSpec;
     const Spec oPlain = {a_rSpec.m_uReserved, &sNoSpec};
     oFormatArgUInt64(&uAddress, a_rsOut, oPlain);

@@ -11,7 +11,7 @@
 void oFormatTypedPtr(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec);
 void oFormatTypedPtr(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec& a_rSpec);
 // The key's identifiers up to its count, separated by single blanks, each
-// printed as an unsigned 32-bit number under the caller's specification.
+// printed as an unsigned 32-bit number under the caller's format text.
 void oFormatTypeKey(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec);
 void oFormatTypeKey(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec& a_rSpec);
 
