@@ -7,9 +7,9 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oISerializer.h"
-#include "Common/Kernel/oCTString.h"
-#include "Common/Kernel/oCTVector.h"
-#include "Common/Kernel/oSInitHook.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 
 #include <cstdint>
 #include <unordered_set>

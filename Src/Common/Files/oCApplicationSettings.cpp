@@ -2,7 +2,7 @@
 
 #include "Common/Files/oISerializer.h"
 #include "Common/Files/oTSerializeVector.h"
-#include "Common/Kernel/oSInitHook.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

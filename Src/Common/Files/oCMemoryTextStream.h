@@ -2,7 +2,7 @@
 
 #include "Common/Files/oIReadTextStream.h"
 #include "Common/Files/oIWriteTextStream.h"
-#include "Common/Kernel/oCTString.h"
+#include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

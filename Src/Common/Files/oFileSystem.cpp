@@ -1,6 +1,6 @@
 #include "Common/Files/oFileSystem.h"
 
-#include "Common/Kernel/oIClock.h"
+#include "Common/Kernel/Time/oIClock.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <ctime>

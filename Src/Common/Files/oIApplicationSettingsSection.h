@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/oCTString.h"
-#include "Common/Kernel/oContainerElements.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Math/oContainerElements.h"
 
 class oCApplicationSettings;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/oCTString.h"
-#include "Common/Kernel/oSStringRef.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Text/oSStringRef.h"
 
 class oIWriteTextStream;
 

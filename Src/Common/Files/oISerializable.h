@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/oCTString.h"
-#include "Common/Kernel/oIBase.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Memory/oIBase.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Kernel/oContainerElements.h"
+#include "Common/Kernel/Math/oContainerElements.h"
 
 // A call without arguments that is stored with the object that holds it:
 // the base of the engine's game calls. Calls sit in a call signal

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oISerializerPostLoad.h"
 #include "Common/Files/oSClassInfo.h"
-#include "Common/Kernel/oCTString.h"
-#include "Common/Kernel/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 #include <unordered_set>

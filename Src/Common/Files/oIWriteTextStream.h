@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/oSStringRef.h"
+#include "Common/Kernel/Text/oSStringRef.h"
 
 #include <cstdarg>
 

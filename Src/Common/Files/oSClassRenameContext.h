@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializer.h"
-#include "Common/Kernel/oCTString.h"
+#include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
 

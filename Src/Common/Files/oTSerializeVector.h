@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Common/Files/oISerializer.h"
-#include "Common/Kernel/oCTVector.h"
-#include "Common/Kernel/oContainerElements.h"
-#include "Common/Kernel/oContainerSerialize.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oContainerElements.h"
+#include "Common/Kernel/Containers/oContainerSerialize.h"
 
 #include <cstdint>
 

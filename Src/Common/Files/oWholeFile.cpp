@@ -1,7 +1,7 @@
 #include "Common/Files/oWholeFile.h"
 
 #include "Common/Files/oOpenFileHandle.h"
-#include "Common/Kernel/oUtf8.h"
+#include "Common/Kernel/Text/oUtf8.h"
 
 #include <cstring>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/oCTString.h"
-#include "Common/Kernel/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/oCTVector.h"
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oCMetaEnumValue.h"
 #include "Common/Reflection/oIMetaClass.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/oCTHierarchyNode.h"
-#include "Common/Kernel/oCTString.h"
+#include "Common/Kernel/Containers/oCTHierarchyNode.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTMetaValueSupplier.h"
 

@@ -1,6 +1,6 @@
 #include "Common/Reflection/oIMetaType.h"
 
-#include "Common/Kernel/oMemoryManager.h"
+#include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Reflection/oMetaTrap.h"
 
 #include <cstring>

@@ -3,13 +3,13 @@
 // registrations. Identifiers, names and member keys are stored by object
 // files and never change.
 
-#include "Common/Kernel/oCColorValueCompute.h"
-#include "Common/Kernel/oCFloatEaseCurve.h"
-#include "Common/Kernel/oCHashId.h"
-#include "Common/Kernel/oCTriBool.h"
-#include "Common/Kernel/oCUniqueId.h"
-#include "Common/Kernel/oCVec2EaseCurve.h"
-#include "Common/Kernel/oLanguage.h"
+#include "Common/Kernel/Math/oCColorValueCompute.h"
+#include "Common/Kernel/Math/oCFloatEaseCurve.h"
+#include "Common/Kernel/Hash/oCHashId.h"
+#include "Common/Kernel/Text/oCTriBool.h"
+#include "Common/Kernel/Hash/oCUniqueId.h"
+#include "Common/Kernel/Math/oCVec2EaseCurve.h"
+#include "Common/Kernel/Text/oLanguage.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Kernel/oMemoryManager.h"
+#include "Common/Kernel/Memory/oMemoryManager.h"
 
 #include <new>
 #include <type_traits>

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/oSInitHook.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCRenderApplicationSettingsSection.h"
 
 namespace

@@ -2,8 +2,8 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Files/oISerializer.h"
-#include "Common/Kernel/oCTString.h"
-#include "Common/Kernel/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
 

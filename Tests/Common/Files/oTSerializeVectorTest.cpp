@@ -1,5 +1,5 @@
 #include "Common/Files/oTSerializeVector.h"
-#include "Common/Kernel/oCColorRamp.h"
+#include "Common/Kernel/Math/oCColorRamp.h"
 
 #include "Common/Kernel/oCTapeSerializer.h"
 

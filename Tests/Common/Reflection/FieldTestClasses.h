@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Common/Kernel/oCColor.h"
-#include "Common/Kernel/oCTString.h"
+#include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>

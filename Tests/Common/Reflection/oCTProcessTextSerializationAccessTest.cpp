@@ -1,6 +1,6 @@
-#include "Common/Kernel/oCColor.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/oCTapeSerializer.h"
-#include "Common/Kernel/oCVec3.h"
+#include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTProcessTextSerializationAccess.h"

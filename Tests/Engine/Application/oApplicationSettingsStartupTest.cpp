@@ -3,7 +3,7 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/oSInitHook.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oApplicationSettingsStartup.h"
 #include "Engine/Application/oCRenderApplicationSettingsSection.h"
 

@@ -1,0 +1,49 @@
+#include "Common/Kernel/Hash/oHash.h"
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <vector>
+
+namespace
+{
+std::vector<uint8_t> MakeBytes(size_t a_uCount)
+{
+    std::vector<uint8_t> vBytes(a_uCount);
+    uint32_t uState = 1;
+    for (auto& u : vBytes)
+    {
+        uState = uState * 214013u + 2531011u;
+        u = uint8_t(uState >> 16);
+    }
+    return vBytes;
+}
+
+void BM_oCrc32(benchmark::State& a_rState)
+{
+    const auto vBytes = MakeBytes(size_t(a_rState.range(0)));
+    for (auto _ : a_rState)
+        benchmark::DoNotOptimize(oCrc32(vBytes.data(), vBytes.size()));
+    a_rState.SetBytesProcessed(int64_t(a_rState.iterations()) * a_rState.range(0));
+}
+
+void BM_oCrc32Long(benchmark::State& a_rState)
+{
+    const auto vBytes = MakeBytes(size_t(a_rState.range(0)));
+    for (auto _ : a_rState)
+        benchmark::DoNotOptimize(oCrc32Long(vBytes.data(), vBytes.size()));
+    a_rState.SetBytesProcessed(int64_t(a_rState.iterations()) * a_rState.range(0));
+}
+
+void BM_ZlibCrc32(benchmark::State& a_rState)
+{
+    const auto vBytes = MakeBytes(size_t(a_rState.range(0)));
+    for (auto _ : a_rState)
+        benchmark::DoNotOptimize(crc32(0L, vBytes.data(), uInt(vBytes.size())));
+    a_rState.SetBytesProcessed(int64_t(a_rState.iterations()) * a_rState.range(0));
+}
+} // namespace
+
+BENCHMARK(BM_oCrc32)->Arg(16)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_oCrc32Long)->Arg(16)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_ZlibCrc32)->Arg(16)->Arg(4096)->Arg(1 << 20);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Common/Kernel/Math/oCControlPoint.h"
+
+// The editable curve y = f(x) of effect settings. Keys (sorted by x, spanning
+// [lo, hi]) are baked into a table of samples one step apart whenever keys or
+// range change; Evaluate then costs one index and one blend.
+class oCControlPointCurve
+{
+public:
+    static constexpr float DefaultStep = 1.0f / 60.0f;
+    // Largest sample table a curve builds; a saved step or range that would
+    // need more is refused when loaded.
+    static constexpr uint32_t MaxSamples = 1000000u;
+
+    // Range [0, 1], no keys: evaluates to (0, 0) until reset or loaded.
+    oCControlPointCurve() = default;
+    // Copies range, link-ends flag, step, keys (their curve left null),
+    // samples and outline; the new curve clamps handles.
+    oCControlPointCurve(const oCControlPointCurve& a_rOther);
+    oCControlPointCurve& operator=(const oCControlPointCurve& a_rOther)
+    {
+        Assign(a_rOther);
+        return *this;
+    }
+    // The same copy; this curve's clamp-handles flag is kept.
+    void Assign(const oCControlPointCurve& a_rOther);
+
+    // Two Linear keys at the range ends: (lo, 0)-(hi, 1), (lo, 0)-(hi, 0) or
+    // (lo, 1)-(hi, 1). Each clears link ends and bakes.
+    void Reset();
+    void ResetToZero();
+    void ResetToOne();
+    // One Linear key per point, in the given order; bakes when any exists.
+    void SetFromPoints(const oCVec2* a_pv2Points, uint32_t a_uCount);
+    // Moves the keys' x proportionally into the new range (handles translated,
+    // not scaled), then bakes.
+    void SetRange(float a_fLo, float a_fHi);
+    void BakeSamples();
+    // The (x, y) of the curve at x: the first key at or below lo, the last at
+    // or above hi, else a blend of the two samples around x.
+    oCVec2 Evaluate(float a_fX) const;
+
+    // Format word (2; read only from object files of minor version 15 and
+    // later, older data being format 0), keys, clamp handles, link ends, then
+    // range (format 1+) and step (format 2+). A loaded step that is not finite
+    // or not positive, a non-finite range, or a range and step needing more
+    // than MaxSamples samples fail the load. Bakes after loading.
+    bool Serialize(oISerializer& a_rSerializer);
+
+    float GetLo() const { return m_fLo; }
+    float GetHi() const { return m_fHi; }
+    float GetStep() const { return m_fStep; }
+    uint32_t GetKeyCount() const { return m_vKeys.Count(); }
+    const oCControlPoint& GetKey(uint32_t a_uIndex) const { return m_vKeys[a_uIndex]; }
+    oCControlPoint& GetKey(uint32_t a_uIndex) { return m_vKeys[a_uIndex]; }
+    const oCTVector<oCVec2>& GetSamples() const { return m_vSamples; }
+
+    float m_fLo = 0.0f;
+    float m_fHi = 1.0f;
+    bool m_bClampHandles = true;
+    bool m_bLinkEnds = false;
+    oCTVector<oCControlPoint> m_vKeys;
+    oCTVector<oCVec2> m_vSamples;
+    oCTVector<oCVec2> m_vOutline;
+    float m_fStep = DefaultStep;
+
+private:
+    void ResetTo(float a_fYLo, float a_fYHi);
+    // Inserts after the last key whose x is not above the new one's.
+    void InsertKey(const oCControlPoint& a_rKey);
+    uint32_t SampleCount() const;
+};

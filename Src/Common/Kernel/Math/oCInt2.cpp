@@ -1,0 +1,14 @@
+#include "Common/Kernel/Math/oCInt2.h"
+
+#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Math/oCVec2.h"
+
+oCInt2 oCInt2::FromVec2(const oCVec2& a_v2)
+{
+    return {int32_t(a_v2.m_fX), int32_t(a_v2.m_fY)};
+}
+
+bool oCInt2::Serialize(oISerializer& a_rSerializer)
+{
+    return a_rSerializer.SerializeInt32(&m_iX, nullptr) && a_rSerializer.SerializeInt32(&m_iY, nullptr);
+}

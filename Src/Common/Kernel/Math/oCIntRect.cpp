@@ -1,0 +1,69 @@
+#include "Common/Kernel/Math/oCIntRect.h"
+
+#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Math/oCFloatRect.h"
+
+#include <algorithm>
+
+oCIntRect oCIntRect::FromFloatRect(const oCFloatRect& a_fr)
+{
+    return {int32_t(a_fr.m_v2TopLeft.m_fX), int32_t(a_fr.m_v2TopLeft.m_fY), int32_t(a_fr.m_v2Size.m_fX),
+            int32_t(a_fr.m_v2Size.m_fY)};
+}
+
+oCIntRect oCIntRect::Union(const oCIntRect& a_rA, const oCIntRect& a_rB)
+{
+    const int32_t iLeft = std::min(a_rA.m_i2TopLeft.m_iX, a_rB.m_i2TopLeft.m_iX);
+    const int32_t iTop = std::min(a_rA.m_i2TopLeft.m_iY, a_rB.m_i2TopLeft.m_iY);
+    const int32_t iRight = std::max(a_rA.m_i2TopLeft.m_iX + a_rA.m_i2Size.m_iX, a_rB.m_i2TopLeft.m_iX + a_rB.m_i2Size.m_iX);
+    const int32_t iBottom = std::max(a_rA.m_i2TopLeft.m_iY + a_rA.m_i2Size.m_iY, a_rB.m_i2TopLeft.m_iY + a_rB.m_i2Size.m_iY);
+    return {iLeft, iTop, iRight - iLeft, iBottom - iTop};
+}
+
+oCIntRect oCIntRect::UnionIgnoringEmpty(const oCIntRect& a_rA, const oCIntRect& a_rB)
+{
+    if (a_rA.IsEmpty())
+        return a_rB.IsEmpty() ? oCIntRect() : a_rB;
+    if (a_rB.IsEmpty())
+        return a_rA;
+    return Union(a_rA, a_rB);
+}
+
+bool oCIntRect::Intersect(const oCIntRect& a_rA, const oCIntRect& a_rB, oCIntRect& a_rOut)
+{
+    if (a_rA.IsEmpty() || a_rB.IsEmpty())
+        return false;
+    const int32_t iLeft = std::max(a_rA.m_i2TopLeft.m_iX, a_rB.m_i2TopLeft.m_iX);
+    const int32_t iTop = std::max(a_rA.m_i2TopLeft.m_iY, a_rB.m_i2TopLeft.m_iY);
+    const int32_t iRight = std::min(a_rA.m_i2TopLeft.m_iX + a_rA.m_i2Size.m_iX, a_rB.m_i2TopLeft.m_iX + a_rB.m_i2Size.m_iX);
+    const int32_t iBottom = std::min(a_rA.m_i2TopLeft.m_iY + a_rA.m_i2Size.m_iY, a_rB.m_i2TopLeft.m_iY + a_rB.m_i2Size.m_iY);
+    if (iLeft > iRight || iTop > iBottom)
+    {
+        a_rOut = oCIntRect();
+        return false;
+    }
+    a_rOut = oCIntRect(iLeft, iTop, iRight - iLeft, iBottom - iTop);
+    return true;
+}
+
+void oCIntRect::Deflate10()
+{
+    m_i2TopLeft.m_iX += 10;
+    m_i2TopLeft.m_iY += 10;
+    m_i2Size.m_iX -= 20;
+    m_i2Size.m_iY -= 20;
+}
+
+oCIntRect oCIntRect::Lerp(const oCIntRect& a_rA, const oCIntRect& a_rB, float a_fT)
+{
+    auto Mix = [a_fT](int32_t a_iA, int32_t a_iB) { return int32_t(float(a_iA) * (1.0f - a_fT) + float(a_iB) * a_fT); };
+    return {Mix(a_rA.m_i2TopLeft.m_iX, a_rB.m_i2TopLeft.m_iX), Mix(a_rA.m_i2TopLeft.m_iY, a_rB.m_i2TopLeft.m_iY),
+            Mix(a_rA.m_i2Size.m_iX, a_rB.m_i2Size.m_iX), Mix(a_rA.m_i2Size.m_iY, a_rB.m_i2Size.m_iY)};
+}
+
+bool oCIntRect::Serialize(oISerializer& a_rSerializer)
+{
+    a_rSerializer.Comment("typeof(oCIntRect)");
+    return a_rSerializer.SerializeInt32(&m_i2TopLeft.m_iX, nullptr) && a_rSerializer.SerializeInt32(&m_i2TopLeft.m_iY, nullptr) &&
+           a_rSerializer.SerializeInt32(&m_i2Size.m_iX, nullptr) && a_rSerializer.SerializeInt32(&m_i2Size.m_iY, nullptr);
+}

@@ -1,0 +1,8 @@
+#include "Common/Kernel/Math/oCTruncatedCone.h"
+
+#include "Common/Files/oISerializer.h"
+
+bool oCTruncatedCone::Serialize(oISerializer& a_rSerializer)
+{
+    return oCCone::Serialize(a_rSerializer) && a_rSerializer.SerializeFloat(&m_fApexRadius, nullptr);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTPooledNodeList.h"
+#include "Common/Kernel/Threads/oSCallback.h"
+#include "Common/Kernel/Threads/oSDeferredCall.h"
+
+#include <cstdint>
+
+// A receiver of queued messages. Messages for relays wait in a pooled
+// message list (kept by the scene's context); each is a deferred call whose
+// target is the receiving relay, and delivering it calls the relay's
+// callback with its user data and the address of the message value. Objects
+// that stop or unload remove their relay's messages with RemoveReceiver, so
+// nothing is delivered to them afterwards.
+//
+// The callback pair directly follows the object's first word (its virtual
+// table): oSCallback::Call on a relay calls the relay's callback.
+class oCMessageRelay
+{
+public:
+    // One queued message: {next; previous; list; one word; the deferred call,
+    // whose argument block holds the 16-byte message value}.
+    struct oSMessage : public oCTNodeListNode<oSMessage, 0>
+    {
+        uintptr_t m_uWord = 0;
+        oSDeferredCall m_oCall;
+    };
+    using oCMessageList = oCTPooledNodeList<oSMessage>;
+
+    oCMessageRelay() = default;
+    virtual ~oCMessageRelay() = default;
+
+    // The callback: a_pfnFunction(a_pUserData, address of the message value).
+    void SetCallback(void* a_pUserData, oFnCallback a_pfnFunction) { m_oCallback.Set(a_pUserData, a_pfnFunction); }
+
+    // Appends a message for this relay (the value is the default block 0, 0,
+    // 13; the sender may fill it) and returns it.
+    oSMessage* Send(oCMessageList& a_rList);
+
+    // Delivers every queued message, oldest first, until the list is empty
+    // (messages queued meanwhile are delivered too). Each message leaves the
+    // list before it is delivered, so a callback that removes receivers never
+    // takes the message being delivered, nor loses another.
+    static void Dispatch(oCMessageList& a_rList);
+
+    // Removes every queued message whose receiver is a_pReceiver and gives
+    // its node back to the pool; the others keep their order.
+    static void RemoveReceiver(oCMessageList& a_rList, const void* a_pReceiver);
+
+    oSCallback m_oCallback; // {user data; function}
+};

@@ -1,0 +1,64 @@
+#include "Common/Kernel/Time/oCRootTimer.h"
+
+#include <new>
+
+namespace
+{
+// Never destroyed: root timers held by static objects leave it during static
+// destruction in any order.
+oCTVector<oCRootTimer*>& RootList()
+{
+    alignas(oCTVector<oCRootTimer*>) static unsigned char s_acStorage[sizeof(oCTVector<oCRootTimer*>)];
+    static oCTVector<oCRootTimer*>* s_pList = new (s_acStorage) oCTVector<oCRootTimer*>;
+    return *s_pList;
+}
+} // namespace
+
+oCRootTimer::oCRootTimer() : oCTimer2(oCString("Root"))
+{
+    SetRoot(true);
+    m_abFlags[1] = 0;
+    AddToRootList();
+}
+
+oCRootTimer::~oCRootTimer()
+{
+    // Children leave while this root can still tell its listeners.
+    DetachChildren();
+    RemoveFromRootList(this);
+}
+
+void oCRootTimer::AddToRootList()
+{
+    m_abFlags[3] = 1;
+    if (!RootList().Find(this))
+        RootList().Add(this);
+}
+
+void oCRootTimer::RemoveFromRootList(oCRootTimer* a_pRoot)
+{
+    RootList().Remove(a_pRoot);
+}
+
+const oCTVector<oCRootTimer*>& oCRootTimer::GetRootList()
+{
+    return RootList();
+}
+
+void oCRootTimer::NotifyAdded(oCTimer2* a_pTimer)
+{
+    for (oITimerListener* pListener : m_oListeners)
+        pListener->OnTimerAdded(a_pTimer);
+}
+
+void oCRootTimer::NotifyRemoved(oCTimer2* a_pTimer)
+{
+    for (oITimerListener* pListener : m_oListeners)
+        pListener->OnTimerRemoved(a_pTimer);
+}
+
+void oCRootTimer::NotifyRenamed(oCTimer2* a_pTimer)
+{
+    for (oITimerListener* pListener : m_oListeners)
+        pListener->OnTimerRenamed(a_pTimer);
+}

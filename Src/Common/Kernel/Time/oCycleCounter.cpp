@@ -1,0 +1,45 @@
+#include "Common/Kernel/Time/oCycleCounter.h"
+
+#include <ctime>
+
+namespace
+{
+constexpr double g_dCycleFrequency = 1e9;
+} // namespace
+
+uint64_t oReadCycleCounter()
+{
+    timespec oNow;
+    clock_gettime(CLOCK_MONOTONIC, &oNow);
+    return static_cast<uint64_t>(oNow.tv_sec) * 1000000000u + static_cast<uint64_t>(oNow.tv_nsec);
+}
+
+double oMeasureCycleFrequency()
+{
+    return g_dCycleFrequency;
+}
+
+const double& oGetCycleFrequencyReference()
+{
+    return g_dCycleFrequency;
+}
+
+uint64_t oReadPerformanceCounter()
+{
+    return oReadCycleCounter();
+}
+
+uint64_t oGetPerformanceFrequency()
+{
+    return 1000000000u;
+}
+
+uint64_t oMeasureCyclesForTicks(uint64_t a_uTicks)
+{
+    const uint64_t uTicksStart = oReadPerformanceCounter();
+    const uint64_t uCyclesStart = oReadCycleCounter();
+    while (oReadPerformanceCounter() - uTicksStart < a_uTicks)
+    {
+    }
+    return oReadCycleCounter() - uCyclesStart;
+}

@@ -1,5 +1,0 @@
-#include "Common/Kernel/oCColorRamp.h"
-
-#include "Common/Kernel/oCTRamp.inl"
-
-template class oCTRamp<oCColor>;

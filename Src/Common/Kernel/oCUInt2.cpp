@@ -1,8 +1,0 @@
-#include "Common/Kernel/oCUInt2.h"
-
-#include "Common/Kernel/oCVec2.h"
-
-oCUInt2 oCUInt2::FromVec2(const oCVec2& a_v2)
-{
-    return {uint32_t(a_v2.m_fX), uint32_t(a_v2.m_fY)};
-}

@@ -1,0 +1,258 @@
+#include "Common/Kernel/Math/oCControlPointCurve.h"
+#include "oCTapeSerializer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+void FillTape(oCTapeSerializer& a_rTape, const oCControlPointCurve& a_rCurve)
+{
+    oCControlPointCurve oCopy(a_rCurve);
+    ASSERT_TRUE(oCopy.Serialize(a_rTape));
+}
+} // namespace
+
+TEST(oCControlPointCurve, DefaultEvaluatesToZeroAndResetIsIdentity)
+{
+    const oCControlPointCurve oEmpty;
+    EXPECT_TRUE(oEmpty.Evaluate(0.3f) == oCVec2(0, 0));
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    for (int i = 0; i <= 20; ++i)
+    {
+        const float x = i * 0.05f;
+        EXPECT_NEAR(oCurve.Evaluate(x).m_fY, x, 1e-5f) << x;
+    }
+    EXPECT_TRUE(oCurve.Evaluate(-1.0f) == oCVec2(0, 0));
+    EXPECT_TRUE(oCurve.Evaluate(1.0f) == oCVec2(1, 1));
+    oCurve.ResetToOne();
+    EXPECT_FLOAT_EQ(oCurve.Evaluate(0.4f).m_fY, 1.0f);
+    oCurve.ResetToZero();
+    EXPECT_FLOAT_EQ(oCurve.Evaluate(0.4f).m_fY, 0.0f);
+}
+
+TEST(oCControlPointCurve, UnitRangeBakesSixtyOneSamplesWithExactEnds)
+{
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    const auto& v = oCurve.GetSamples();
+    ASSERT_EQ(v.Count(), 61u);
+    EXPECT_TRUE(v[0] == oCVec2(0, 0));
+    EXPECT_TRUE(v[60] == oCVec2(1, 1));
+    EXPECT_NEAR(v[30].m_fX, 0.5f, 1e-5f);
+    EXPECT_NEAR(oCurve.Evaluate(v[30].m_fX).m_fY, v[30].m_fY, 1e-6f);
+}
+
+TEST(oCControlPointCurve, HalfRangeBakesThirtyOneSamples)
+{
+    oCControlPointCurve oCurve;
+    oCurve.m_fLo = 0.5f;
+    oCurve.Reset();
+    ASSERT_EQ(oCurve.GetSamples().Count(), 31u);
+    EXPECT_EQ(oCurve.GetSamples()[0].m_fX, 0.5f);
+    for (int i = 0; i <= 100; ++i)
+    {
+        const float x = 0.5f + i * 0.005f;
+        EXPECT_NEAR(oCurve.Evaluate(x).m_fY, (x - 0.5f) * 2.0f, 1e-4f) << x;
+    }
+}
+
+TEST(oCControlPointCurve, ConstantAndLinearSegments)
+{
+    const oCVec2 av2[] = {{0, 2}, {0.5f, 4}, {1, 0}};
+    oCControlPointCurve oCurve;
+    oCurve.SetFromPoints(av2, 3);
+    ASSERT_EQ(oCurve.GetKeyCount(), 3u);
+    EXPECT_NEAR(oCurve.Evaluate(0.25f).m_fY, 3.0f, 1e-4f);
+    EXPECT_NEAR(oCurve.Evaluate(0.75f).m_fY, 2.0f, 1e-4f);
+    oCurve.GetKey(0).m_eControl = oSControlPointControl::Constant;
+    oCurve.BakeSamples();
+    EXPECT_NEAR(oCurve.Evaluate(0.25f).m_fY, 2.0f, 1e-4f);
+}
+
+TEST(oCControlPointCurve, ManualSegmentWithLongHandleStaysAFunctionOfX)
+{
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    oCControlPoint& k0 = oCurve.GetKey(0);
+    k0.m_eControl = oSControlPointControl::Manual;
+    k0.m_bLinked = false;
+    k0.m_v2OutHandle.Set(3.0f, 2.0f); // far past the next key
+    oCurve.BakeSamples();
+    const auto& v = oCurve.GetSamples();
+    for (uint32_t i = 1; i < v.Count(); ++i)
+    {
+        ASSERT_GE(v[i].m_fX, v[i - 1].m_fX - 1e-5f) << i;
+        ASSERT_TRUE(std::isfinite(v[i].m_fY)) << i;
+    }
+    EXPECT_NEAR(v[30].m_fX, 0.5f, 1e-3f);
+}
+
+TEST(oCControlPoint, LinkedKeyKeepsHandlesSymmetricUnlinkedKeepsOffsets)
+{
+    oCControlPoint oLinked(oCVec2(1, 1));
+    oLinked.m_v2InHandle.Set(0.8f, 0.7f);
+    oLinked.SetPosition(oCVec2(2, 3));
+    EXPECT_FLOAT_EQ(oLinked.m_v2InHandle.m_fX, 1.8f);
+    EXPECT_FLOAT_EQ(oLinked.m_v2InHandle.m_fY, 2.7f);
+    EXPECT_FLOAT_EQ(oLinked.m_v2OutHandle.m_fX, 2.2f);
+    EXPECT_FLOAT_EQ(oLinked.m_v2OutHandle.m_fY, 3.3f);
+    oCControlPoint oFree(oCVec2(1, 1));
+    oFree.m_bLinked = false;
+    oFree.m_v2OutHandle.Set(1.5f, 0.0f);
+    oFree.SetPosition(oCVec2(2, 2));
+    EXPECT_FLOAT_EQ(oFree.m_v2OutHandle.m_fX, 2.5f);
+    EXPECT_FLOAT_EQ(oFree.m_v2OutHandle.m_fY, 1.0f);
+    EXPECT_FLOAT_EQ(oFree.m_v2InHandle.m_fX, 1.9f);
+}
+
+TEST(oCControlPoint, KeyInCurveIsClampedToItsRange)
+{
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    oCurve.GetKey(1).SetPosition(oCVec2(5, 1));
+    EXPECT_EQ(oCurve.GetKey(1).m_fX, 1.0f);
+    const oCControlPoint oCopy = oCurve.GetKey(1);
+    EXPECT_EQ(oCopy.m_pCurve, nullptr);
+}
+
+TEST(oCControlPointCurve, SetRangeScalesKeysAndTranslatesHandles)
+{
+    oCControlPointCurve oCurve;
+    oCurve.Reset();
+    const float fInOffset = oCurve.GetKey(1).m_v2InHandle.m_fX - oCurve.GetKey(1).m_fX;
+    oCurve.SetRange(0.0f, 2.0f);
+    EXPECT_EQ(oCurve.GetKey(0).m_fX, 0.0f);
+    EXPECT_EQ(oCurve.GetKey(1).m_fX, 2.0f);
+    EXPECT_FLOAT_EQ(oCurve.GetKey(1).m_v2InHandle.m_fX - oCurve.GetKey(1).m_fX, fInOffset);
+    EXPECT_NEAR(oCurve.Evaluate(1.0f).m_fY, 0.5f, 1e-4f);
+    EXPECT_EQ(oCurve.GetSamples().Count(), 121u);
+}
+
+TEST(oCBezierSolver, CasesOfTheCubic)
+{
+    EXPECT_EQ(oSolveBezierParameter(0.5f, 0.5f, 0.5f, 0.5f, 0.5f), -1.0f);
+    // Linear in t: x = t.
+    EXPECT_NEAR(oSolveBezierParameter(0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f, 0.25f), 0.25f, 1e-5f);
+    // A monotonic curve: the solved t reproduces X.
+    for (float fX : {0.05f, 0.3f, 0.5f, 0.77f, 0.99f})
+    {
+        const float t = oSolveBezierParameter(0.0f, 0.9f, 0.1f, 1.0f, fX);
+        const float s = 1 - t;
+        const float fBx = 3 * s * s * t * 0.9f + 3 * s * t * t * 0.1f + t * t * t;
+        EXPECT_NEAR(fBx, fX, 1e-4f) << fX;
+    }
+    const float t = oSolveBezierParameter(0.0f, 0.0f, 1.0f, 1.0f, 2.0f);
+    EXPECT_GE(t, 0.0f);
+    EXPECT_LE(t, 1.0f);
+}
+
+TEST(oCControlPointCurve, SaveAndLoadRoundTrip)
+{
+    oCControlPointCurve oCurve;
+    oCurve.SetRange(0.0f, 2.0f);
+    oCurve.Reset();
+    oCurve.m_fStep = 0.05f;
+    oCurve.BakeSamples();
+    oCTapeSerializer oTape;
+    FillTape(oTape, oCurve);
+    EXPECT_EQ(oTape.m_vTape[0].m_dValue, 2.0);
+    oTape.StartReading();
+    oCControlPointCurve oLoaded;
+    ASSERT_TRUE(oLoaded.Serialize(oTape));
+    EXPECT_EQ(oLoaded.GetHi(), 2.0f);
+    EXPECT_EQ(oLoaded.GetStep(), 0.05f);
+    EXPECT_EQ(oLoaded.GetKey(1).m_pCurve, &oLoaded);
+    EXPECT_NEAR(oLoaded.Evaluate(1.0f).m_fY, 0.5f, 1e-4f);
+}
+
+TEST(oCControlPointCurve, OldFilesHaveNoFormatWordRangeOrStep)
+{
+    oCControlPointCurve oSource;
+    oSource.Reset();
+    oCTapeSerializer oTape;
+    FillTape(oTape, oSource);
+    // Drop the format word, the range and the step: the layout of old files.
+    oTape.m_vTape.erase(oTape.m_vTape.begin());
+    oTape.m_vTape.resize(oTape.m_vTape.size() - 3);
+    oTape.m_oVersion = {1, 14};
+    oTape.StartReading();
+    oCControlPointCurve oLoaded;
+    oLoaded.m_fHi = 1.0f;
+    ASSERT_TRUE(oLoaded.Serialize(oTape));
+    EXPECT_EQ(oTape.m_uPosition, oTape.m_vTape.size());
+    EXPECT_EQ(oLoaded.GetStep(), oCControlPointCurve::DefaultStep);
+    EXPECT_NEAR(oLoaded.Evaluate(0.5f).m_fY, 0.5f, 1e-4f);
+}
+
+TEST(oCControlPointCurve, LoadRefusesBadControlAndBadStep)
+{
+    oCControlPointCurve oSource;
+    oSource.Reset();
+    oCTapeSerializer oTape;
+    FillTape(oTape, oSource);
+    // The control of the first key is the 10th item (format, count, 8 fields).
+    ASSERT_EQ(oTape.m_vTape[9].m_eKind, oCTapeSerializer::Int32);
+    oTape.m_vTape[9].m_dValue = 3;
+    oTape.StartReading();
+    oCControlPointCurve oLoaded;
+    EXPECT_FALSE(oLoaded.Serialize(oTape));
+
+    const float afBadSteps[] = {0.0f, -0.1f, NAN, INFINITY, 1e-12f};
+    for (float fStep : afBadSteps)
+    {
+        oCTapeSerializer oStepTape;
+        FillTape(oStepTape, oSource);
+        oStepTape.m_vTape.back().m_dValue = double(fStep);
+        oStepTape.StartReading();
+        oCControlPointCurve oCurve;
+        oCurve.Reset();
+        EXPECT_FALSE(oCurve.Serialize(oStepTape)) << fStep;
+        EXPECT_EQ(oCurve.GetStep(), oCControlPointCurve::DefaultStep) << fStep;
+        (void)oCurve.Evaluate(0.5f);
+    }
+}
+
+TEST(oCControlPointCurve, BakeNeverWritesPastTheTable)
+{
+    // Steps whose accumulation falls short of hi many times, ranges whose
+    // last key lies before hi, and a single key: all bake within the table.
+    const float afSteps[] = {1.0f / 60.0f, 0.1f, 1.0f / 3.0f, 0.7f, 1e-3f};
+    for (float fStep : afSteps)
+    {
+        oCControlPointCurve oCurve;
+        oCurve.SetRange(0.0f, 10.0f);
+        oCurve.Reset();
+        oCurve.m_fStep = fStep;
+        oCurve.GetKey(1).m_fX = 6.0f; // the last key before hi
+        oCurve.BakeSamples();
+        ASSERT_GE(oCurve.GetSamples().Count(), 2u);
+        EXPECT_TRUE(std::isfinite(oCurve.Evaluate(8.0f).m_fY)) << fStep;
+    }
+    oCControlPointCurve oSingle;
+    const oCVec2 v2(0.3f, 0.7f);
+    oSingle.SetFromPoints(&v2, 1);
+    EXPECT_FLOAT_EQ(oSingle.Evaluate(0.9f).m_fY, 0.7f);
+    oSingle.m_fStep = -1.0f;
+    oSingle.BakeSamples();
+    (void)oSingle.Evaluate(0.5f);
+}
+
+TEST(oCControlPointCurve, CopyKeepsKeysButNotOwnerOrClampFlag)
+{
+    oCControlPointCurve oCurve;
+    oCurve.m_bClampHandles = false;
+    oCurve.Reset();
+    const oCControlPointCurve oCopy(oCurve);
+    EXPECT_TRUE(oCopy.m_bClampHandles);
+    EXPECT_EQ(oCopy.GetKeyCount(), 2u);
+    EXPECT_EQ(oCopy.GetKey(0).m_pCurve, nullptr);
+    EXPECT_NEAR(oCopy.Evaluate(0.5f).m_fY, 0.5f, 1e-5f);
+    oCControlPointCurve oAssigned;
+    oAssigned.m_bClampHandles = false;
+    oAssigned.Assign(oCurve);
+    EXPECT_FALSE(oAssigned.m_bClampHandles);
+    EXPECT_EQ(oAssigned.GetKeyCount(), 2u);
+}

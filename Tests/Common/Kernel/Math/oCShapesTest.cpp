@@ -1,0 +1,251 @@
+#include "Common/Kernel/Math/oCColorInterval.h"
+#include "Common/Kernel/Math/oCCone.h"
+#include "Common/Kernel/Math/oCCylinder.h"
+#include "Common/Kernel/Math/oCFloatInterval.h"
+#include "Common/Kernel/Math/oCFloatRect.h"
+#include "Common/Kernel/Math/oCIntInterval.h"
+#include "Common/Kernel/Math/oCIntRect.h"
+#include "Common/Kernel/Math/oCSphere.h"
+#include "Common/Kernel/Math/oCTruncatedCone.h"
+#include "Common/Kernel/Math/oCUIntInterval.h"
+#include "Common/Kernel/Math/oCVec3Interval.h"
+#include "Common/Kernel/Math/oRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+TEST(oCIntRect, IntersectTableOfTouchingDisjointAndEmpty)
+{
+    struct Case
+    {
+        oCIntRect rA, rB;
+        bool bResult;
+        oCIntRect rExpected; // result after the call, starting from (7, 7, 7, 7)
+    };
+    const oCIntRect rUntouched(7, 7, 7, 7);
+    const Case aCases[] = {
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, true, {5, 5, 5, 5}},
+        {{0, 0, 10, 10}, {10, 0, 5, 5}, true, {10, 0, 0, 5}}, // edges touch: zero width
+        {{0, 0, 10, 10}, {11, 0, 5, 5}, false, {0, 0, 0, 0}}, // apart: zeroed
+        {{0, 0, 10, 10}, {3, 3, 0, 0}, false, rUntouched},    // empty operand: untouched
+        {{0, 0, 0, 0}, {0, 0, 5, 5}, false, rUntouched},
+        {{0, 0, 10, 10}, {2, 2, 0, 4}, true, {2, 2, 0, 4}}, // one zero side is not empty
+    };
+    for (const Case& c : aCases)
+    {
+        oCIntRect rOut = rUntouched;
+        EXPECT_EQ(oCIntRect::Intersect(c.rA, c.rB, rOut), c.bResult);
+        EXPECT_EQ(rOut, c.rExpected);
+    }
+}
+
+TEST(oCIntRect, UnionFormsAndEdits)
+{
+    EXPECT_EQ(oCIntRect::Union(oCIntRect(0, 0, 0, 0), oCIntRect(2, 3, 4, 5)), oCIntRect(0, 0, 6, 8));
+    EXPECT_EQ(oCIntRect::UnionIgnoringEmpty(oCIntRect(0, 0, 0, 0), oCIntRect(2, 3, 4, 5)), oCIntRect(2, 3, 4, 5));
+    EXPECT_EQ(oCIntRect::UnionIgnoringEmpty(oCIntRect(2, 3, 4, 5), oCIntRect(9, 9, 0, 0)), oCIntRect(2, 3, 4, 5));
+    EXPECT_EQ(oCIntRect::UnionIgnoringEmpty(oCIntRect(1, 1, 0, 0), oCIntRect(9, 9, 0, 0)), oCIntRect());
+    EXPECT_EQ(oCIntRect::UnionIgnoringEmpty(oCIntRect(0, 0, 1, 1), oCIntRect(3, 3, 1, 1)), oCIntRect(0, 0, 4, 4));
+
+    oCIntRect r(0, 0, 100, 50);
+    r.Deflate10();
+    EXPECT_EQ(r, oCIntRect(10, 10, 80, 30));
+    EXPECT_EQ(oCIntRect::Lerp(oCIntRect(0, 0, 10, 10), oCIntRect(10, -10, 20, 0), 0.55f), oCIntRect(5, -5, 15, 4));
+    EXPECT_EQ(oCIntRect::FromFloatRect(oCFloatRect(1.9f, -1.9f, 3.5f, 0.1f)), oCIntRect(1, -1, 3, 0));
+    const oCIntRect rEdges(2, 3, 12, 8);
+    EXPECT_EQ(oEdgeRectWidth(rEdges), 10);
+    EXPECT_EQ(oEdgeRectHeight(rEdges), 5);
+}
+
+TEST(oCFloatRect, BottomRightAccessors)
+{
+    oCFloatRect r(1, 2, 3, 4);
+    EXPECT_EQ(r.GetBottomRight(), oCVec2(4, 6));
+    r.Ui_SetBootomRight(oCVec2(10, 10));
+    EXPECT_EQ(r.m_v2Size, oCVec2(9, 8));
+}
+
+TEST(oCSphere, RadiusKeepsItsSquare)
+{
+    oCSphere sphere;
+    sphere.SetRadius(3);
+    EXPECT_EQ(sphere.m_fSquaredRadius, 9.0f);
+    const oCSphere s2 = oCSphere::FromSegment(oCVec3(0, 0, 0), oCVec3(0, 6, 8));
+    EXPECT_EQ(s2.m_v3Center, oCVec3(0, 3, 4));
+    EXPECT_EQ(s2.m_fRadius, 5.0f);
+    EXPECT_EQ(s2.m_fSquaredRadius, 25.0f);
+}
+
+TEST(oCCylinder, BoundsAndBoundingSphere)
+{
+    oCCylinder cyl;
+    cyl.m_v3Center.Set(1, 10, 2);
+    cyl.m_fRadius = 3;
+    cyl.m_fTop = 4;
+    cyl.m_fBottom = 0;
+    EXPECT_EQ(cyl.GetBounds(), oCBox3(oCVec3(-2, 10, -1), oCVec3(4, 14, 5)));
+    const oCSphere sphere = cyl.GetBoundingSphere();
+    EXPECT_EQ(sphere.m_v3Center, oCVec3(1, 12, 2));
+    EXPECT_FLOAT_EQ(sphere.m_fRadius, std::sqrt(13.0f));
+    EXPECT_FLOAT_EQ(sphere.m_fSquaredRadius, 13.0f);
+}
+
+TEST(oCCylinder, ContainmentWithMargins)
+{
+    oCCylinder cyl;
+    cyl.m_fRadius = 1;
+    cyl.m_fTop = 2;
+    cyl.m_fBottom = -1;
+    struct Case
+    {
+        oCVec3 v3;
+        bool bPlain, bGrown, bInner;
+    };
+    const Case aCases[] = {
+        {{0, 0, 0}, true, true, true},
+        {{1, 2, 0}, true, true, false},       // on the rim: inclusive
+        {{0.8f, 0.8f, 0}, true, true, false}, // within 0.5 of the side
+        {{0.8f, 0, 0.8f}, false, true, false}, // inside the square, outside the circle
+        {{0, 2.3f, 0}, false, true, false},
+        {{0, -1.6f, 0}, false, false, false},
+    };
+    for (const Case& c : aCases)
+    {
+        EXPECT_EQ(cyl.Contains(c.v3), c.bPlain) << c.v3.m_fX << "," << c.v3.m_fY << "," << c.v3.m_fZ;
+        EXPECT_EQ(cyl.ContainsWithMargin(c.v3, 0.5f), c.bGrown) << c.v3.m_fX << "," << c.v3.m_fY << "," << c.v3.m_fZ;
+        EXPECT_EQ(cyl.ContainsInner(c.v3, 0.5f), c.bInner) << c.v3.m_fX << "," << c.v3.m_fY << "," << c.v3.m_fZ;
+    }
+}
+
+TEST(oCCone, AxisSetterNormalisesOrKeeps)
+{
+    oCCone cone;
+    cone.Ui_SetAt(oCVec3(0, 2, 0));
+    EXPECT_EQ(cone.Ui_GetAt(), oCVec3(0, 1, 0));
+    cone.Ui_SetAt(oCVec3(0, 0, 0));
+    EXPECT_EQ(cone.Ui_GetAt(), oCVec3(0, 1, 0));
+    cone.Ui_SetAt(oCVec3(0.001f, 0, 0.00099f)); // below the squared threshold
+    EXPECT_EQ(cone.Ui_GetAt(), oCVec3(0, 1, 0));
+}
+
+TEST(oCCone, TruncatedConeIsToldApartByClassId)
+{
+    const oCTruncatedCone truncated(0.5f, oCVec3(1, 2, 3), oCVec3(0, 0, 1), 4, 0.3f);
+    const oCCone& cone = truncated;
+    EXPECT_EQ(cone.GetClassId(), 283097885u);
+    EXPECT_EQ(oCCone().GetClassId(), 931u);
+    EXPECT_EQ(truncated.m_fApexRadius, 0.5f);
+    EXPECT_EQ(cone.m_fHeight, 4.0f);
+    EXPECT_FLOAT_EQ(cone.GetBaseRadius(), std::tan(0.3f) * 4);
+}
+
+TEST(oCFloatInterval, RatioClampsAndHandlesZeroWidth)
+{
+    const oCFloatInterval interval(10, 20);
+    EXPECT_EQ(interval.Ratio(15), 0.5f);
+    EXPECT_EQ(interval.Ratio(25), 1.0f);
+    EXPECT_EQ(interval.Ratio(5), 0.0f);
+    const oCFloatInterval point(3, 3);
+    EXPECT_EQ(point.Ratio(3), 0.0f);
+    EXPECT_EQ(point.Ratio(2), 0.0f);
+    EXPECT_EQ(point.Ratio(3.5f), 1.0f);
+}
+
+TEST(oCFloatInterval, EmptyExtendsToTheFirstValue)
+{
+    oCFloatInterval interval;
+    EXPECT_TRUE(interval.IsZero());
+    interval.SetEmpty();
+    interval.Extend(4);
+    EXPECT_EQ(interval, oCFloatInterval(4, 4));
+    interval.Extend(-1);
+    EXPECT_EQ(interval, oCFloatInterval(-1, 4));
+}
+
+TEST(oCFloatInterval, RandomStaysBelowMaxAndFollowsTheEngineGenerator)
+{
+    oSRand(1);
+    uint32_t uState = 1;
+    const oCFloatInterval interval(2, 4);
+    for (int i = 0; i < 200; ++i)
+    {
+        const int32_t iDraw = oRandomDraw(uState);
+        const float f = interval.Random();
+        EXPECT_FLOAT_EQ(f, 2.0f + float(iDraw % 1000) * 0.001f * 2.0f);
+        EXPECT_GE(f, 2.0f);
+        EXPECT_LE(f, 2.0f + 0.999f * 2.0f + 1e-6f);
+    }
+}
+
+TEST(oCIntInterval, RandomNeverDrawsMax)
+{
+    oSRand(7);
+    std::set<int32_t> seen;
+    for (int i = 0; i < 200; ++i)
+        seen.insert(oCIntInterval(3, 5).Random());
+    EXPECT_EQ(seen, (std::set<int32_t>{3, 4}));
+}
+
+TEST(oCIntInterval, RandomOfEmptyWidthReturnsMin)
+{
+    EXPECT_EQ(oCIntInterval(6, 6).Random(), 6);
+    EXPECT_EQ(oCIntInterval(6, 2).Random(), 6);
+    // The whole int32 range does not overflow the width.
+    const int32_t i = oCIntInterval(INT32_MIN, INT32_MAX).Random();
+    EXPECT_LE(i, INT32_MIN + 32767);
+}
+
+TEST(oCUIntInterval, RandomIncludesMax)
+{
+    oSRand(7);
+    std::set<uint32_t> seen;
+    for (int i = 0; i < 200; ++i)
+        seen.insert(oCUIntInterval(3, 5).Random());
+    EXPECT_EQ(seen, (std::set<uint32_t>{3, 4, 5}));
+}
+
+TEST(oCUIntInterval, RandomOverFullRangeReturnsMin)
+{
+    EXPECT_EQ(oCUIntInterval(0, UINT32_MAX).Random(), 0u);
+    EXPECT_EQ(oCUIntInterval(9, 9).Random(), 9u);
+}
+
+TEST(oCVec3Interval, FixedPointUsesConstantFractions)
+{
+    const oCVec3Interval interval(oCVec3(0, 0, 0), oCVec3(32767, 32767, 32767));
+    const oCVec3 v3 = interval.FixedPoint();
+    EXPECT_NEAR(v3.m_fX, 6334.0f, 0.01f);
+    EXPECT_NEAR(v3.m_fY, 18467.0f, 0.01f);
+    EXPECT_NEAR(v3.m_fZ, 41.0f, 0.01f);
+    EXPECT_EQ(interval.FixedPoint(), v3);
+    EXPECT_EQ(oCVec3Interval::Unit(), oCVec3Interval(oCVec3(0, 0, 0), oCVec3(1, 1, 1)));
+    EXPECT_TRUE(oCVec3Interval().IsZero());
+}
+
+TEST(oCColorInterval, DefaultsAndRandomDrawOrder)
+{
+    const oCColorInterval interval;
+    EXPECT_EQ(interval.m_cMin, oCColor(0, 0, 0, 0));
+    EXPECT_EQ(interval.m_cMax, oCColor(1, 1, 1, 1));
+    EXPECT_EQ(oCColorInterval::White().m_cMin, oCColor());
+
+    // Channels drawn alpha, blue, green, red; ends may come in either order.
+    const oCColorInterval blend(oCColor(1, 0.5f, 0, 0), oCColor(0, 0.5f, 1, 1));
+    oSRand(3);
+    uint32_t uState = 3;
+    const float fA = float(oRandomDraw(uState) % 1000) * 0.001f;
+    const float fB = float(oRandomDraw(uState) % 1000) * 0.001f;
+    oRandomDraw(uState);
+    const float fR = float(oRandomDraw(uState) % 1000) * 0.001f;
+    const oCColor c = blend.RandomBlend();
+    EXPECT_FLOAT_EQ(c.m_fA, fA);
+    EXPECT_FLOAT_EQ(c.m_fB, fB);
+    EXPECT_FLOAT_EQ(c.m_fG, 0.5f);
+    EXPECT_FLOAT_EQ(c.m_fR, fR);
+
+    oSRand(3);
+    uState = 3;
+    const bool bOdd = oRandomDraw(uState) & 1;
+    EXPECT_EQ(blend.RandomEnd(), bOdd ? blend.m_cMin : blend.m_cMax);
+}

@@ -1,0 +1,188 @@
+#include "Common/Kernel/Threads/oCScopedLock.h"
+#include "Common/Kernel/Containers/oCTMap.h"
+#include "Common/Kernel/Memory/oSNodePool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// Node sizes of their own, so these tests find pools no other test uses.
+template <int N>
+struct oSPayload
+{
+    char m_acBytes[N];
+};
+} // namespace
+
+TEST(oSNodePool, NodesPerChunkFollowsOneKilobyteClamped)
+{
+    struct oSCase
+    {
+        uint32_t m_uNodeSize;
+        uint32_t m_uCount;
+    };
+    const oSCase aCases[] = {{20, 51}, {52, 19}, {64, 16}, {96, 16}, {4, 256}, {1, 256}, {40, 25}};
+    for (const oSCase& rCase : aCases)
+        EXPECT_EQ(oSNodePool::NodesPerChunk(rCase.m_uNodeSize), rCase.m_uCount) << rCase.m_uNodeSize;
+}
+
+TEST(oSNodePool, RefillCarvesAlignedNodesAndStacksThemOnFreeList)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 136;
+    void* pFirst = oNodeAllocatorTake(oAllocator);
+    oSNodePool* pPool = oAllocator.m_pPool;
+    ASSERT_NE(pPool, nullptr);
+    EXPECT_TRUE(pPool->IsRegistered());
+    EXPECT_EQ(pPool->GetNodesPerChunk(), 16u);
+    EXPECT_EQ(pPool->m_uTotal, 16u);
+    EXPECT_EQ(pPool->m_uFreeCount, 15u);
+    void* pChunk = pPool->m_pChunks;
+    // The chunk's last node is taken first; the first node lies on a 32-byte
+    // boundary inside the chunk.
+    EXPECT_EQ(pFirst, pPool->GetChunkNode(pChunk, 15));
+    void* pNode0 = pPool->GetChunkNode(pChunk, 0);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pNode0) % oSNodePool::NodeAlignment, 0u);
+    EXPECT_GE(static_cast<char*>(pNode0), static_cast<char*>(pChunk) + oSNodePool::ChunkHeaderBytes);
+    EXPECT_LE(static_cast<char*>(pPool->GetChunkNode(pChunk, 16)), static_cast<char*>(pChunk) + pPool->GetChunkBytes());
+    oNodePoolRelease(pPool, pFirst);
+}
+
+TEST(oSNodePool, LastFreedNodeIsReusedFirst)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 144;
+    void* pA = oNodeAllocatorTake(oAllocator);
+    void* pB = oNodeAllocatorTake(oAllocator);
+    oNodePoolRelease(oAllocator.m_pPool, pA);
+    oNodePoolRelease(oAllocator.m_pPool, pB);
+    EXPECT_EQ(oNodeAllocatorTake(oAllocator), pB);
+    EXPECT_EQ(oNodeAllocatorTake(oAllocator), pA);
+    oNodePoolRelease(oAllocator.m_pPool, pA);
+    oNodePoolRelease(oAllocator.m_pPool, pB);
+}
+
+TEST(oSNodePool, ContainersOfOneNodeSizeShareOnePool)
+{
+    oSNodeAllocator oA, oB;
+    oA.m_uNodeSize = oB.m_uNodeSize = 152;
+    void* pNode = oNodeAllocatorTake(oA);
+    oNodePoolRelease(oA.m_pPool, pNode);
+    EXPECT_EQ(oNodeAllocatorTake(oB), pNode);
+    EXPECT_EQ(oA.m_pPool, oB.m_pPool);
+    oNodePoolRelease(oB.m_pPool, pNode);
+}
+
+TEST(oSNodePool, TakesFromSeveralThreadsNeverShareANode)
+{
+    constexpr int iThreads = 4;
+    constexpr int iRounds = 500;
+    std::atomic<int> iClashes{0};
+    std::vector<std::thread> aThreads;
+    for (int t = 0; t < iThreads; ++t)
+    {
+        aThreads.emplace_back([t, &iClashes] {
+            oSNodeAllocator oAllocator;
+            oAllocator.m_uNodeSize = 168;
+            std::vector<int*> aHeld;
+            for (int r = 0; r < iRounds; ++r)
+            {
+                int* pNode = static_cast<int*>(oNodeAllocatorTake(oAllocator));
+                pNode[4] = t;
+                aHeld.push_back(pNode);
+                if (r % 3 == 2)
+                {
+                    for (int* p : aHeld)
+                    {
+                        if (p[4] != t)
+                            ++iClashes;
+                        oNodePoolRelease(oAllocator.m_pPool, p);
+                    }
+                    aHeld.clear();
+                }
+            }
+            for (int* p : aHeld)
+                oNodePoolRelease(oAllocator.m_pPool, p);
+        });
+    }
+    for (std::thread& rThread : aThreads)
+        rThread.join();
+    EXPECT_EQ(iClashes, 0);
+}
+
+TEST(oSNodePool, PoolOperationsWaitForTheSharedLock)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 176;
+    oNodePoolRelease(oAllocator.m_pPool = oMapNodePoolGet(176), oNodeAllocatorTake(oAllocator));
+    ASSERT_TRUE(oAllocator.m_pPool->m_bShared);
+    std::atomic<bool> bTaken{false};
+    void* pNode = nullptr;
+    std::thread oTaker;
+    {
+        oCScopedLock oLock(oGetNodePoolLock());
+        oTaker = std::thread([&] {
+            pNode = oNodeAllocatorTake(oAllocator);
+            bTaken = true;
+        });
+        // While the lock is held the taker cannot finish; it can only once the
+        // lock is free. (Each check holds the lock, so it sees a stable pool.)
+        for (int i = 0; i < 1000; ++i)
+            EXPECT_FALSE(bTaken);
+    }
+    oTaker.join();
+    EXPECT_TRUE(bTaken);
+    oNodePoolRelease(oAllocator.m_pPool, pNode);
+}
+
+// The pools' stop hook must not free chunks that static maps still use: the
+// pool goes when its last node comes back.
+TEST(oSNodePool, StopFreesPoolOnlyWhenAllNodesAreBack)
+{
+    oCTMap<int, oSPayload<184>> oHolding;
+    oHolding.Add(1, {});
+    oHolding.Add(2, {});
+    oSNodePool* pHeld = const_cast<oSNodePool*>(oHolding.GetAllocator().m_pPool);
+
+    oSNodeAllocator oIdle;
+    oIdle.m_uNodeSize = 192;
+    oNodePoolRelease(oIdle.m_pPool = oMapNodePoolGet(192), oNodeAllocatorTake(oIdle));
+
+    oSetNodePoolsShared(false);
+    EXPECT_FALSE(oAreNodePoolsShared());
+    EXPECT_FALSE(oIdle.m_pPool->IsRegistered());
+    EXPECT_EQ(oIdle.m_pPool->m_pChunks, nullptr);
+    EXPECT_TRUE(pHeld->IsRegistered());
+    EXPECT_TRUE(pHeld->m_bReleasePending);
+
+    // Still usable: ASan reports any use of freed chunk memory.
+    oHolding.Add(3, {});
+    oHolding.Find(1)->m_acBytes[0] = 'x';
+    oHolding.Clear();
+    EXPECT_FALSE(pHeld->IsRegistered());
+    EXPECT_EQ(pHeld->m_pChunks, nullptr);
+
+    // A map whose pool went finds a pool again on its next insertion.
+    oHolding.Add(4, {});
+    EXPECT_TRUE(oHolding.GetAllocator().m_pPool->IsRegistered());
+    EXPECT_EQ(oHolding.GetAllocator().m_pPool->m_uNodeSize, sizeof(oCTMap<int, oSPayload<184>>::Node));
+    oHolding.Clear();
+
+    oSetNodePoolsShared(true);
+    EXPECT_TRUE(oAreNodePoolsShared());
+}
+
+TEST(oSNodePoolDeathTest, ThirtyThirdNodeSizeFailsLoudly)
+{
+    EXPECT_DEATH(
+        {
+            for (uint32_t uSize = 4000; uSize < 4000 + oNodePoolTableSize + 1; ++uSize)
+                oMapNodePoolGet(uSize);
+        },
+        "all 32 node pools are in use");
+}

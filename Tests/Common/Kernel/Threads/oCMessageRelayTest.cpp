@@ -1,0 +1,106 @@
+#include "Common/Kernel/Threads/oCMessageRelay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> g_aDelivered;
+
+struct oSReceiver
+{
+    const char* m_pName;
+    oCMessageRelay* m_pRemoveOnDelivery = nullptr;
+    oCMessageRelay::oCMessageList* m_pList = nullptr;
+};
+
+intptr_t Deliver(void* a_pUserData, void* a_pValue)
+{
+    oSReceiver* pReceiver = static_cast<oSReceiver*>(a_pUserData);
+    g_aDelivered.push_back(std::string(pReceiver->m_pName) + std::to_string(static_cast<uint32_t*>(a_pValue)[0]));
+    if (pReceiver->m_pRemoveOnDelivery)
+        oCMessageRelay::RemoveReceiver(*pReceiver->m_pList, pReceiver->m_pRemoveOnDelivery);
+    return 0;
+}
+
+struct oSFixture
+{
+    oSFixture()
+    {
+        g_aDelivered.clear();
+        m_oR.SetCallback(&m_oReceiverR, &Deliver);
+        m_oS.SetCallback(&m_oReceiverS, &Deliver);
+    }
+    void Send(oCMessageRelay& a_rRelay, uint32_t a_uValue) { a_rRelay.Send(m_oList)->m_oCall.m_auArguments[0] = a_uValue; }
+
+    oSReceiver m_oReceiverR{"r"};
+    oSReceiver m_oReceiverS{"s"};
+    oCMessageRelay m_oR, m_oS;
+    oCMessageRelay::oCMessageList m_oList;
+};
+} // namespace
+
+TEST(oCMessageRelay, CallbackPairFollowsFirstWord)
+{
+    oCMessageRelay oRelay;
+    EXPECT_EQ(reinterpret_cast<char*>(&oRelay.m_oCallback), reinterpret_cast<char*>(&oRelay) + sizeof(void*));
+}
+
+TEST(oCMessageRelay, SentMessageIsForwardToRelayWithDefaultValue)
+{
+    oSFixture oF;
+    oCMessageRelay::oSMessage* pMessage = oF.m_oR.Send(oF.m_oList);
+    EXPECT_EQ(pMessage->m_oCall.m_pTarget, &oF.m_oR);
+    EXPECT_EQ(pMessage->m_oCall.m_pfnFunction, &oSCallback::Call);
+    EXPECT_EQ(pMessage->m_oCall.m_iAdjustment, 0);
+    EXPECT_EQ(pMessage->m_oCall.m_auArguments[2], 13u);
+    EXPECT_EQ(oF.m_oList.m_oList.m_pLast, pMessage);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r0"}));
+}
+
+TEST(oCMessageRelay, RemoveReceiverTakesOnlyItsMessages)
+{
+    oSFixture oF;
+    oF.Send(oF.m_oR, 1);
+    oF.Send(oF.m_oS, 2);
+    oF.Send(oF.m_oR, 3);
+    oF.Send(oF.m_oR, 4);
+    oF.Send(oF.m_oS, 5);
+    const oSNodePool* pPool = oF.m_oList.m_oAllocator.m_pPool;
+    const uint32_t uFreeBefore = pPool->m_uFreeCount;
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oR);
+    EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 2u);
+    EXPECT_EQ(pPool->m_uFreeCount, uFreeBefore + 3);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"s2", "s5"}));
+}
+
+TEST(oCMessageRelay, RemovingEveryMessageEmptiesList)
+{
+    oSFixture oF;
+    oF.Send(oF.m_oR, 1);
+    oF.Send(oF.m_oR, 2);
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oR);
+    EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 0u);
+    EXPECT_EQ(oF.m_oList.m_oList.m_pFirst, oListEnd<oCMessageRelay::oSMessage>());
+    EXPECT_EQ(oF.m_oList.m_oList.m_pLast, nullptr);
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oS);
+}
+
+// A receiver that removes another's messages while one of its own is being
+// delivered must neither lose a message nor deliver a removed one.
+TEST(oCMessageRelay, RemovalDuringDeliveryLosesNothing)
+{
+    oSFixture oF;
+    oF.m_oReceiverR.m_pRemoveOnDelivery = &oF.m_oR;
+    oF.m_oReceiverR.m_pList = &oF.m_oList;
+    oF.Send(oF.m_oR, 1);
+    oF.Send(oF.m_oS, 2);
+    oF.Send(oF.m_oR, 3);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "s2"}));
+    EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 0u);
+}
