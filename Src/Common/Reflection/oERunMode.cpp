@@ -1,6 +1,6 @@
 #include "Common/Reflection/oERunMode.h"
 
-#include <cstring>
+#include "Common/Kernel/Process/oSCommandLine.h"
 
 namespace
 {
@@ -24,16 +24,10 @@ bool oIsDevelopmentRunMode()
     return s_eRunMode == oERunMode::Development;
 }
 
-void oApplyRunModeSwitches(int a_iArgCount, const char* const* a_ppArgs)
+void oApplyRunModeSwitches(const oSCommandLine& a_rCommandLine)
 {
-    for (int i = 1; i < a_iArgCount; ++i)
-    {
-        const char* szArg = a_ppArgs[i];
-        if (!szArg)
-            continue;
-        if (std::strcmp(szArg, "-dev") == 0)
-            s_eRunMode = oERunMode::Development;
-        else if (std::strcmp(szArg, "-demo") == 0)
-            s_eRunMode = oERunMode::Default;
-    }
+    if (a_rCommandLine.HasArg("-dev"))
+        s_eRunMode = oERunMode::Development;
+    else if (a_rCommandLine.HasArg("-demo"))
+        s_eRunMode = oERunMode::Default;
 }

@@ -1,8 +1,18 @@
 #include "Common/Reflection/oERunMode.h"
 
+#include "Common/Kernel/Process/oSCommandLine.h"
+
 #include <gtest/gtest.h>
 
-TEST(oERunMode, SwitchesSelectTheModeAndTheLastOneWins)
+#include <vector>
+
+TEST(oERunMode, ValuesAreDevelopmentZeroAndDefaultOne)
+{
+    EXPECT_EQ(static_cast<uint32_t>(oERunMode::Development), 0u);
+    EXPECT_EQ(static_cast<uint32_t>(oERunMode::Default), 1u);
+}
+
+TEST(oERunMode, DevWinsOverDemoWhereverEitherStands)
 {
     struct oSCase
     {
@@ -12,19 +22,23 @@ TEST(oERunMode, SwitchesSelectTheModeAndTheLastOneWins)
     };
     const oSCase aCases[] = {
         {{"game"}, oERunMode::Default, oERunMode::Default},
-        {{"game", "-dev"}, oERunMode::Default, oERunMode::Development},
-        {{"game", "-dev", "-demo"}, oERunMode::Default, oERunMode::Default},
-        {{"game", "-demo", "-dev"}, oERunMode::Default, oERunMode::Development},
-        {{"game", "-devx", "-level=1"}, oERunMode::Default, oERunMode::Default},
         {{"game"}, oERunMode::Development, oERunMode::Development},
-        // The program name is not a switch.
-        {{"-dev"}, oERunMode::Default, oERunMode::Default},
+        {{"game", "-dev"}, oERunMode::Default, oERunMode::Development},
+        {{"game", "-dev", "-demo"}, oERunMode::Default, oERunMode::Development},
+        {{"game", "-demo", "-dev"}, oERunMode::Default, oERunMode::Development},
+        {{"game", "-demo"}, oERunMode::Development, oERunMode::Default},
+        {{"game", "-dev=x"}, oERunMode::Default, oERunMode::Development},
+        {{"game", "-devx", "-level=1"}, oERunMode::Default, oERunMode::Default},
+        {{"game", "-devx", "-demo"}, oERunMode::Development, oERunMode::Default},
+        {{"game", "-demox"}, oERunMode::Development, oERunMode::Development},
     };
     for (const oSCase& rCase : aCases)
     {
+        oSCommandLine oLine;
+        oLine.Set(static_cast<int>(rCase.m_vArgs.size()), rCase.m_vArgs.data());
         oSetRunMode(rCase.m_eStart);
-        oApplyRunModeSwitches(static_cast<int>(rCase.m_vArgs.size()), rCase.m_vArgs.data());
-        EXPECT_EQ(oGetRunMode(), rCase.m_eExpected);
+        oApplyRunModeSwitches(oLine);
+        EXPECT_EQ(oGetRunMode(), rCase.m_eExpected) << rCase.m_vArgs.back();
         EXPECT_EQ(oIsDevelopmentRunMode(), rCase.m_eExpected == oERunMode::Development);
     }
     oSetRunMode(oERunMode::Default);
