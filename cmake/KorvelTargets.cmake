@@ -18,13 +18,15 @@ function(korvel_library NAME FOLDER)
   target_link_libraries(${NAME} PUBLIC ${ARG_PACKAGES})
 endfunction()
 
-# korvel_tests(Lib Folder [DEPENDS extra ...]): one GoogleTest executable
-# "<Lib>Tests" from every .cpp under Folder.
+# korvel_tests(Lib Folder [DEPENDS extra ...] [LABELS label ...]): one
+# GoogleTest executable "<Lib>Tests" from every .cpp under Folder. Its tests
+# carry the CTest label "<Lib>" and every label given; "Threaded" marks tests
+# that start threads, which tools/tsan.sh runs under ThreadSanitizer.
 function(korvel_tests NAME FOLDER)
   if(NOT KORVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
   if(NOT SOURCES)
     return()
@@ -37,6 +39,16 @@ function(korvel_tests NAME FOLDER)
                        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${FOLDER}
                        PROPERTIES LABELS ${NAME}
                        DISCOVERY_TIMEOUT 60)
+  if(ARG_LABELS)
+    # The discovered tests are known only when CTest reads the file written
+    # after the link; a second file, read after it, adds the extra labels.
+    set(LABEL_FILE ${CMAKE_CURRENT_BINARY_DIR}/${NAME}Tests_labels.cmake)
+    file(WRITE ${LABEL_FILE}
+         "if(${NAME}Tests_TESTS)\n"
+         "  set_tests_properties(\${${NAME}Tests_TESTS} PROPERTIES LABELS \"${NAME};${ARG_LABELS}\")\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${LABEL_FILE})
+  endif()
 endfunction()
 
 # korvel_bench(Lib Folder): one Google Benchmark executable "<Lib>Bench".

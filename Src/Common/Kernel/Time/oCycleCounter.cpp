@@ -36,8 +36,11 @@ uint64_t oGetPerformanceFrequency()
 
 uint64_t oMeasureCyclesForTicks(uint64_t a_uTicks)
 {
-    const uint64_t uTicksStart = oReadPerformanceCounter();
+    // The cycles' start is read before the ticks' start and their end after
+    // the ticks' last reading, so the cycles span the whole counted interval
+    // however the thread is interrupted between two readings.
     const uint64_t uCyclesStart = oReadCycleCounter();
+    const uint64_t uTicksStart = oReadPerformanceCounter();
     while (oReadPerformanceCounter() - uTicksStart < a_uTicks)
     {
     }

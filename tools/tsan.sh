@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the tests with ThreadSanitizer in build/tsan and runs every test that
+# starts threads: the tests carrying the CTest label "Threaded" (given with
+# korvel_tests(... LABELS Threaded)). Not part of the test command.
+#
+#   bash tools/tsan.sh                 # every threaded test
+#   bash tools/tsan.sh -R oCEvent      # further CTest arguments pass through
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="${KORVEL_TSAN_BUILD:-$ROOT/build/tsan}"
+JOBS="${JOBS:-$(nproc)}"
+
+bash "$ROOT/tools/setup.sh"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DKORVEL_TESTS=ON -DKORVEL_TSAN=ON -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+ctest --test-dir "$BUILD" -L Threaded -j "$JOBS" --output-on-failure --no-tests=error "$@"
