@@ -4,7 +4,7 @@
 #include "Common/Files/oOpenFileHandle.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
-#include "Engine/Resources/oIResourceSwitches.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cstdio>
@@ -90,7 +90,7 @@ oCString oSArchiveManager::FindRoot(oSStringRef a_ExeFolder, oSStringRef a_WorkF
     return sPath;
 }
 
-void oSArchiveManager::Init(oSStringRef a_RootFolderName, const oIResourceSwitches& a_rSwitches)
+void oSArchiveManager::Init(oSStringRef a_RootFolderName, const oSCommandLine& a_rCommandLine)
 {
     std::string sExe;
     if (!oPlatformGetExecutableFolder(sExe))
@@ -102,24 +102,36 @@ void oSArchiveManager::Init(oSStringRef a_RootFolderName, const oIResourceSwitch
         sWork = sExe;
     else
         sWork = oPlatformToEnginePath(oCurrent.string()) + "\\";
-    InitWithFolders(oSStringRef(sExe), oSStringRef(sWork), a_RootFolderName, a_rSwitches);
+    InitWithFolders(oSStringRef(sExe), oSStringRef(sWork), a_RootFolderName, a_rCommandLine);
+}
+
+void oSArchiveManager::InitFromCommandLine(const oSCommandLine& a_rCommandLine)
+{
+    std::string sName = DefaultRootFolderName;
+    if (const char* pName = a_rCommandLine.GetValue("-ord="))
+    {
+        sName = pName;
+        if (sName.empty() || (sName.back() != '\\' && sName.back() != '/'))
+            sName += '\\';
+    }
+    Init(oSStringRef(sName), a_rCommandLine);
 }
 
 void oSArchiveManager::InitWithFolders(oSStringRef a_ExeFolder, oSStringRef a_WorkFolder,
-                                       oSStringRef a_RootFolderName, const oIResourceSwitches& a_rSwitches)
+                                       oSStringRef a_RootFolderName, const oSCommandLine& a_rCommandLine)
 {
     oGetResourceRootPath() = FindRoot(a_ExeFolder, a_WorkFolder, a_RootFolderName);
     m_bUseCookEntries = false;
     m_bUseResourceCache = false;
     m_bLoadSourceFolders = true;
     GetDefaultArchive().SetName(oSStringRef(DefaultArchiveName), false);
-    AddOverrides(a_rSwitches);
+    AddOverrides(a_rCommandLine);
 }
 
-void oSArchiveManager::AddOverrides(const oIResourceSwitches& a_rSwitches)
+void oSArchiveManager::AddOverrides(const oSCommandLine& a_rCommandLine)
 {
     oCTVector<oCString> vRests;
-    a_rSwitches.GetValues("-override@", vRests);
+    a_rCommandLine.GetValues("-override@", vRests);
     for (const oCString& sRest : vRests)
     {
         const std::string_view sText = oManagerView(sRest);
@@ -132,26 +144,26 @@ void oSArchiveManager::AddOverrides(const oIResourceSwitches& a_rSwitches)
     }
 }
 
-void oSArchiveManager::ChooseCookingMode(oSStringRef a_EngineSettingsPath, const oIResourceSwitches& a_rSwitches)
+void oSArchiveManager::ChooseCookingMode(oSStringRef a_EngineSettingsPath, const oSCommandLine& a_rCommandLine)
 {
     oSIniFile oIni;
     oIni.Path = a_EngineSettingsPath;
     const bool bCacheWanted =
-        oManagerReadInt(oIni, "Debug", "UseRscCache", 1) != 0 || a_rSwitches.HasArg("-usecache");
-    m_bUseResourceCache = bCacheWanted && !a_rSwitches.HasArg("-usenocache");
+        oManagerReadInt(oIni, "Debug", "UseRscCache", 1) != 0 || a_rCommandLine.HasArg("-usecache");
+    m_bUseResourceCache = bCacheWanted && !a_rCommandLine.HasArg("-usenocache");
     if (m_bUseResourceCache)
         return;
     const bool bLoadCooking = oManagerReadInt(oIni, "Resource", "LoadCooking", 1) != 0;
-    if (a_rSwitches.HasArg("-UseCookEntries"))
+    if (a_rCommandLine.HasArg("-UseCookEntries"))
         m_bUseCookEntries = true;
-    else if (!a_rSwitches.HasArg("-UseNoCookEntries") && bLoadCooking)
+    else if (!a_rCommandLine.HasArg("-UseNoCookEntries") && bLoadCooking)
         m_bUseCookEntries = true;
-    m_bLoadSourceFolders = !a_rSwitches.HasArg("-DoNotLoadNotCooked");
+    m_bLoadSourceFolders = !a_rCommandLine.HasArg("-DoNotLoadNotCooked");
 }
 
-void oSArchiveManager::InitCooking(oSStringRef a_EngineSettingsPath, const oIResourceSwitches& a_rSwitches)
+void oSArchiveManager::InitCooking(oSStringRef a_EngineSettingsPath, const oSCommandLine& a_rCommandLine)
 {
-    ChooseCookingMode(a_EngineSettingsPath, a_rSwitches);
+    ChooseCookingMode(a_EngineSettingsPath, a_rCommandLine);
     LoadArchives(GetRootPath());
 }
 

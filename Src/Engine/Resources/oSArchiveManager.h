@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class oIResourceSwitches;
+struct oSCommandLine;
 
 // One "-override@A@B" switch: archive A overrides archive B. The archives are
 // filled in when archives of those names are created.
@@ -50,17 +50,21 @@ struct oSArchiveManager
     // Finds the root from the executable's and the working folder, clears the
     // cooking flags, sets load-source-folders, names the default archive and
     // appends the overrides of the switches.
-    void Init(oSStringRef a_RootFolderName, const oIResourceSwitches& a_rSwitches);
+    void Init(oSStringRef a_RootFolderName, const oSCommandLine& a_rCommandLine);
+    // Init with the folder that "-ord=" names (a separator is added when it
+    // has none), else DefaultRootFolderName.
+    void InitFromCommandLine(const oSCommandLine& a_rCommandLine);
     // Init with explicit folders (tests, tools).
     void InitWithFolders(oSStringRef a_ExeFolder, oSStringRef a_WorkFolder, oSStringRef a_RootFolderName,
-                         const oIResourceSwitches& a_rSwitches);
+                         const oSCommandLine& a_rCommandLine);
     // Appends one override per "-override@A@B" argument with two non-empty names.
-    void AddOverrides(const oIResourceSwitches& a_rSwitches);
+    void AddOverrides(const oSCommandLine& a_rCommandLine);
     // Chooses the mode from the settings file (may be empty) and the
-    // switches, then loads the archives.
-    void InitCooking(oSStringRef a_EngineSettingsPath, const oIResourceSwitches& a_rSwitches);
+    // switches "-usecache", "-usenocache", "-UseCookEntries",
+    // "-UseNoCookEntries" and "-DoNotLoadNotCooked", then loads the archives.
+    void InitCooking(oSStringRef a_EngineSettingsPath, const oSCommandLine& a_rCommandLine);
     // The mode only.
-    void ChooseCookingMode(oSStringRef a_EngineSettingsPath, const oIResourceSwitches& a_rSwitches);
+    void ChooseCookingMode(oSStringRef a_EngineSettingsPath, const oSCommandLine& a_rCommandLine);
     // Empties the default archive, resets the root path and destroys every archive.
     void Shutdown();
 

@@ -2,9 +2,12 @@
 
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oResourceRoot.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 // A resource root in a fresh temporary folder and a manager of its own; the
 // process-wide root path points at the folder while the tree lives.
@@ -31,3 +34,20 @@ inline void oCResourcesTestTree::MakeFolder(const std::string& a_sName) const
 {
     std::filesystem::create_directories(m_oFolder.Native(a_sName));
 }
+
+// A command line over literal arguments, the program name first.
+class oCResourcesTestArgs
+{
+public:
+    oCResourcesTestArgs(std::initializer_list<const char*> a_lArgs = {})
+    {
+        m_vpArgs.push_back("game");
+        m_vpArgs.insert(m_vpArgs.end(), a_lArgs.begin(), a_lArgs.end());
+        m_oLine.Set(static_cast<int>(m_vpArgs.size()), m_vpArgs.data());
+    }
+    operator const oSCommandLine&() const { return m_oLine; }
+
+private:
+    std::vector<const char*> m_vpArgs;
+    oSCommandLine m_oLine;
+};

@@ -1,5 +1,4 @@
 #include "Common/Files/oCArchive.h"
-#include "Engine/Resources/oIResourceSwitches.h"
 #include "ResourcesTestTree.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +7,7 @@
 
 namespace
 {
-std::string Str(const oSStringRef& a_Text)
+std::string CookedStr(const oSStringRef& a_Text)
 {
     return std::string(a_Text.GetText(), a_Text.Length());
 }
@@ -48,7 +47,7 @@ TEST(oCookedDataTest, ModeFollowsSettingsAndSwitches)
             oTree.Write("EngineSettings.ini", rCase.m_pSettings);
             sSettings = oTree.Root() + "EngineSettings.ini";
         }
-        oCResourceSwitchList oSwitches(rCase.m_lArgs);
+        oCResourcesTestArgs oSwitches(rCase.m_lArgs);
         oSArchiveManager& rManager = oTree.m_oManager;
         rManager.InitWithFolders(oSStringRef(oTree.Root()), oSStringRef(oTree.Root()), oSStringRef(""), oSwitches);
         rManager.ChooseCookingMode(oSStringRef(sSettings), oSwitches);
@@ -81,13 +80,13 @@ TEST(oCookedDataTest, GeneratedAndStrippedNames)
     {
         oCString sOut;
         oWorld.GetGeneratedPath(oSStringRef(rCase.m_pEntry), oSStringRef("_Cooking"), sOut);
-        EXPECT_EQ(oTree.Root() + "_Cooking\\" + rCase.m_pGenerated, Str(sOut)) << rCase.m_pEntry;
+        EXPECT_EQ(oTree.Root() + "_Cooking\\" + rCase.m_pGenerated, CookedStr(sOut)) << rCase.m_pEntry;
     }
     // The full cooked path adds the type (the class name without "oC") and ".gen".
     oSArchiveEntry* pEntry = oWorld.AddEntry(oSStringRef(), oSStringRef("Textures\\Sub\\Rock.png"));
     oCString sCooked;
     pEntry->GetCookedPath(oCArchive::GetStaticMetaClass(), oSStringRef(".gen"), oSStringRef("_Cooking"), sCooked);
-    EXPECT_EQ(oTree.Root() + "_Cooking\\@World\\Textures\\Sub!Rock.png.Archive.gen", Str(sCooked));
+    EXPECT_EQ(oTree.Root() + "_Cooking\\@World\\Textures\\Sub!Rock.png.Archive.gen", CookedStr(sCooked));
 
     struct oSStrip
     {
@@ -106,7 +105,7 @@ TEST(oCookedDataTest, GeneratedAndStrippedNames)
     {
         oCString sName(rStrip.m_pIn);
         oSArchiveManager::StripGeneratedName(sName);
-        EXPECT_EQ(rStrip.m_pOut, Str(sName)) << rStrip.m_pIn;
+        EXPECT_EQ(rStrip.m_pOut, CookedStr(sName)) << rStrip.m_pIn;
     }
 }
 
@@ -119,13 +118,13 @@ TEST(oCookedDataTest, RecordedCookedPathNamesTheType)
     EXPECT_TRUE(sOut.IsEmpty());
     pEntry->m_sCookedPath = "R\\_Cooking\\@World\\[RSCTYPE]s\\Rock.dds";
     pEntry->GetRecordedCookedPath(oCArchive::GetStaticMetaClass(), sOut);
-    EXPECT_EQ("R\\_Cooking\\@World\\Archives\\Rock.dds", Str(sOut));
+    EXPECT_EQ("R\\_Cooking\\@World\\Archives\\Rock.dds", CookedStr(sOut));
     // Outside the cache a recorded path without the suffix gives way to the
     // generated one.
     pEntry->GetCookedPath(oCArchive::GetStaticMetaClass(), oSStringRef(".gen"), oSStringRef("_Cooking"), sOut);
-    EXPECT_TRUE(Str(sOut).ends_with("Rock.dds.Archive.gen")) << Str(sOut);
+    EXPECT_TRUE(CookedStr(sOut).ends_with("Rock.dds.Archive.gen")) << CookedStr(sOut);
     pEntry->GetCookedPath(oCArchive::GetStaticMetaClass(), oSStringRef(".dds"), oSStringRef("_Cooking"), sOut);
-    EXPECT_EQ("R\\_Cooking\\@World\\Archives\\Rock.dds", Str(sOut));
+    EXPECT_EQ("R\\_Cooking\\@World\\Archives\\Rock.dds", CookedStr(sOut));
 }
 
 // --- Cook entries ------------------------------------------------------------------------
@@ -138,14 +137,14 @@ TEST(oCookedDataTest, CookedFilesBecomeEntries)
     oTree.Write("_Cooking/@World/Textures/A,B.png");
     oTree.Write("_Cooking/Ui/Menu.level.ot.GameStream.gen");
     oSArchiveManager& rManager = oTree.m_oManager;
-    oCResourceSwitchList oSwitches{"-usenocache", "-DoNotLoadNotCooked"};
+    oCResourcesTestArgs oSwitches{"-usenocache", "-DoNotLoadNotCooked"};
     rManager.InitWithFolders(oSStringRef(oTree.Root()), oSStringRef(oTree.Root()), oSStringRef(""), oSwitches);
     rManager.ChooseCookingMode(oSStringRef(), oSwitches);
     ASSERT_TRUE(rManager.LoadArchives(oSStringRef(oTree.Root())));
     oCArchive* pWorld = rManager.FindArchive(oSStringRef("World"), false);
     ASSERT_NE(nullptr, pWorld);
     EXPECT_TRUE(pWorld->m_bAtPrefix);
-    EXPECT_EQ(oTree.Root() + "@World\\", Str(pWorld->m_sFolderPath));
+    EXPECT_EQ(oTree.Root() + "@World\\", CookedStr(pWorld->m_sFolderPath));
     EXPECT_TRUE(pWorld->m_vsFolders.IsEmpty());
     // The same name in two forms is one entry.
     EXPECT_EQ(2u, pWorld->GetEntryCount());
@@ -172,7 +171,7 @@ TEST(oCookedDataTest, CacheRecordsBuildArchivesWithoutScanning)
     oCArchive* pWorld = rManager.FindArchive(oSStringRef("World"), false);
     ASSERT_NE(nullptr, pWorld);
     EXPECT_TRUE(pWorld->m_bAtPrefix);
-    EXPECT_EQ(oTree.Root() + "@World\\", Str(pWorld->m_sFolderPath));
+    EXPECT_EQ(oTree.Root() + "@World\\", CookedStr(pWorld->m_sFolderPath));
     ASSERT_EQ(1u, pWorld->m_vsFolders.Count());
     EXPECT_FALSE(pWorld->m_bOnDemand);
     EXPECT_FALSE(pWorld->m_bScanned);
@@ -180,11 +179,11 @@ TEST(oCookedDataTest, CacheRecordsBuildArchivesWithoutScanning)
     EXPECT_EQ(nullptr, pWorld->FindEntry(oSStringRef("Unlisted.png")));
     oSArchiveEntry* pRock = pWorld->FindEntry(oSStringRef("Textures\\Rock.png"));
     ASSERT_NE(nullptr, pRock);
-    EXPECT_EQ(oTree.Root() + "_Cooking\\@World\\[RSCTYPE]s\\Rock.dds", Str(pRock->m_sCookedPath));
+    EXPECT_EQ(oTree.Root() + "_Cooking\\@World\\[RSCTYPE]s\\Rock.dds", CookedStr(pRock->m_sCookedPath));
     oCArchive* pUi = rManager.FindArchive(oSStringRef("Ui"), false);
     ASSERT_NE(nullptr, pUi);
     EXPECT_FALSE(pUi->m_bAtPrefix);
-    EXPECT_EQ(oTree.Root() + "Ui\\", Str(pUi->m_sFolderPath));
+    EXPECT_EQ(oTree.Root() + "Ui\\", CookedStr(pUi->m_sFolderPath));
     EXPECT_EQ(nullptr, rManager.FindArchive(oSStringRef("Ignored"), false));
 }
 

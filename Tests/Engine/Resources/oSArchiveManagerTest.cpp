@@ -1,6 +1,5 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/Hash/oHash.h"
-#include "Engine/Resources/oIResourceSwitches.h"
 #include "ResourcesTestTree.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +8,15 @@
 
 namespace
 {
-std::string Str(const oSStringRef& a_Text)
+std::string ArchiveStr(const oSStringRef& a_Text)
 {
     return std::string(a_Text.GetText(), a_Text.Length());
 }
 
 // Builds the root's archives from its source folders.
-void LoadSources(oCResourcesTestTree& a_rTree, const oIResourceSwitches& a_rSwitches = oCResourceSwitchList())
+void ArchiveLoadSources(oCResourcesTestTree& a_rTree, const oSCommandLine& a_rCommandLine = oCResourcesTestArgs())
 {
-    a_rTree.m_oManager.AddOverrides(a_rSwitches);
+    a_rTree.m_oManager.AddOverrides(a_rCommandLine);
     a_rTree.m_oManager.m_bLoadSourceFolders = true;
     a_rTree.m_oManager.LoadArchives(oSStringRef(a_rTree.Root()));
 }
@@ -46,21 +45,21 @@ TEST(oSArchiveManagerTest, RootIsTheFirstExistingCandidate)
             std::filesystem::create_directories(oFolder.Native(rCase.m_pWhere));
         const oCString sRoot = oSArchiveManager::FindRoot(oSStringRef(oFolder.Engine("a\\b\\c\\d\\")),
                                                           oSStringRef(oFolder.Engine("w\\")), oSStringRef("Res\\"));
-        EXPECT_EQ(oFolder.Engine(rCase.m_pExpected), Str(sRoot)) << (rCase.m_pWhere ? rCase.m_pWhere : "none");
+        EXPECT_EQ(oFolder.Engine(rCase.m_pExpected), ArchiveStr(sRoot)) << (rCase.m_pWhere ? rCase.m_pWhere : "none");
     }
 }
 
 TEST(oSArchiveManagerTest, OverrideArgumentsNeedTwoNames)
 {
     oSArchiveManager oManager;
-    oCResourceSwitchList oSwitches{"game", "-override@@B", "-override@A@", "-override@A", "-Override@X@Y",
+    oCResourcesTestArgs oSwitches{"-override@@B", "-override@A@", "-override@A", "-Override@X@Y",
                                    "-override@Mods@Ui", "-override@P@Q@R"};
     oManager.AddOverrides(oSwitches);
     ASSERT_EQ(2u, oManager.m_vOverrides.Count());
-    EXPECT_EQ("Mods", Str(oManager.m_vOverrides[0].m_sFirstName));
-    EXPECT_EQ("Ui", Str(oManager.m_vOverrides[0].m_sSecondName));
-    EXPECT_EQ("P", Str(oManager.m_vOverrides[1].m_sFirstName));
-    EXPECT_EQ("Q@R", Str(oManager.m_vOverrides[1].m_sSecondName));
+    EXPECT_EQ("Mods", ArchiveStr(oManager.m_vOverrides[0].m_sFirstName));
+    EXPECT_EQ("Ui", ArchiveStr(oManager.m_vOverrides[0].m_sSecondName));
+    EXPECT_EQ("P", ArchiveStr(oManager.m_vOverrides[1].m_sFirstName));
+    EXPECT_EQ("Q@R", ArchiveStr(oManager.m_vOverrides[1].m_sSecondName));
 }
 
 // --- Source folders -------------------------------------------------------------------
@@ -74,7 +73,7 @@ TEST(oSArchiveManagerTest, FirstLevelFoldersBecomeArchives)
     oTree.Write("_Cooking/Ui/x.gen");
     oTree.Write("_CookingOld/y");
     oTree.Write("_Temp/t");
-    LoadSources(oTree);
+    ArchiveLoadSources(oTree);
     oSArchiveManager& rManager = oTree.m_oManager;
 
     EXPECT_EQ(nullptr, rManager.FindArchive(oSStringRef("_Cooking"), false));
@@ -87,10 +86,10 @@ TEST(oSArchiveManagerTest, FirstLevelFoldersBecomeArchives)
     oCArchive* pFonts = rManager.FindArchive(oSStringRef("FONTS"), false);
     ASSERT_NE(nullptr, pFonts);
     ASSERT_EQ(1u, pFonts->m_vsFolders.Count());
-    const bool bAtFolder = Str(pFonts->m_sFolderPath).ends_with("\\@Fonts\\");
+    const bool bAtFolder = ArchiveStr(pFonts->m_sFolderPath).ends_with("\\@Fonts\\");
     EXPECT_EQ(bAtFolder, pFonts->m_bAtPrefix);
-    EXPECT_EQ(bAtFolder ? "@Fonts\\" : "Fonts\\", Str(pFonts->m_sFolderName));
-    EXPECT_EQ(oTree.Root() + "_Cooking\\" + Str(pFonts->m_sFolderName), Str(pFonts->m_sCookedFolder));
+    EXPECT_EQ(bAtFolder ? "@Fonts\\" : "Fonts\\", ArchiveStr(pFonts->m_sFolderName));
+    EXPECT_EQ(oTree.Root() + "_Cooking\\" + ArchiveStr(pFonts->m_sFolderName), ArchiveStr(pFonts->m_sCookedFolder));
     EXPECT_NE(bAtFolder, pFonts->FindEntry(oSStringRef("Other.fnt")) != nullptr);
     EXPECT_EQ(bAtFolder, pFonts->FindEntry(oSStringRef("System.fnt")) != nullptr);
 
@@ -105,7 +104,7 @@ TEST(oSArchiveManagerTest, ArchiveIniChoosesScanningAndAddsIncludes)
     oTree.Write("Common/Shared/Shared.png");
     oTree.Write("Never/n.png");
     oTree.Write("Levels/l.level.ot");
-    LoadSources(oTree);
+    ArchiveLoadSources(oTree);
     oCArchive* pUi = oTree.m_oManager.FindArchive(oSStringRef("Ui"), false);
     ASSERT_NE(nullptr, pUi);
     // LoadOnDemand=0 lists the files while loading; an unparsable value keeps 1.
@@ -114,11 +113,11 @@ TEST(oSArchiveManagerTest, ArchiveIniChoosesScanningAndAddsIncludes)
     EXPECT_TRUE(pUi->m_bWatchUpdates);
     // Include1 leaves the root and is refused; the keys go on to Include2.
     ASSERT_EQ(3u, pUi->m_vsFolders.Count());
-    EXPECT_EQ(oTree.Root() + "Common\\Shared\\", Str(pUi->m_vsFolders[1]));
-    EXPECT_EQ(oTree.Root() + "Never\\", Str(pUi->m_vsFolders[2]));
+    EXPECT_EQ(oTree.Root() + "Common\\Shared\\", ArchiveStr(pUi->m_vsFolders[1]));
+    EXPECT_EQ(oTree.Root() + "Never\\", ArchiveStr(pUi->m_vsFolders[2]));
     oSArchiveEntry* pShared = pUi->FindEntry(oSStringRef("shared.PNG"));
     ASSERT_NE(nullptr, pShared);
-    EXPECT_EQ(oTree.Root() + "Common\\Shared\\Shared.png", Str(pShared->m_sSourcePath));
+    EXPECT_EQ(oTree.Root() + "Common\\Shared\\Shared.png", ArchiveStr(pShared->m_sSourcePath));
 
     // Without an "Archive.ini" the archive waits for its first lookup.
     oCArchive* pLevels = oTree.m_oManager.FindArchive(oSStringRef("Levels"), false);
@@ -136,7 +135,7 @@ TEST(oSArchiveManagerTest, IncludeChainStopsAtTheFirstMissingKey)
     oTree.Write("Ui/Archive.ini", "[Include]\nInclude0=Common/Shared\nInclude2=Never\n");
     oTree.Write("Common/Shared/a.png");
     oTree.Write("Never/b.png");
-    LoadSources(oTree);
+    ArchiveLoadSources(oTree);
     oCArchive* pUi = oTree.m_oManager.FindArchive(oSStringRef("Ui"), false);
     ASSERT_NE(nullptr, pUi);
     ASSERT_EQ(2u, pUi->m_vsFolders.Count());
@@ -150,11 +149,11 @@ TEST(oSArchiveManagerTest, EarlierFolderKeepsAFileOfTheSameName)
     oTree.Write("Ui/Archive.ini", "[Include]\nInclude0=Shared\n");
     oTree.Write("Ui/Same.png");
     oTree.Write("Shared/Same.png");
-    LoadSources(oTree);
+    ArchiveLoadSources(oTree);
     oCArchive* pUi = oTree.m_oManager.FindArchive(oSStringRef("Ui"), false);
     oSArchiveEntry* pEntry = pUi->FindEntry(oSStringRef("Same.png"));
     ASSERT_NE(nullptr, pEntry);
-    EXPECT_EQ(oTree.Root() + "Ui\\Same.png", Str(pEntry->m_sSourcePath));
+    EXPECT_EQ(oTree.Root() + "Ui\\Same.png", ArchiveStr(pEntry->m_sSourcePath));
 }
 
 TEST(oSArchiveManagerTest, OverrideServesAndFallsBack)
@@ -163,7 +162,7 @@ TEST(oSArchiveManagerTest, OverrideServesAndFallsBack)
     oTree.Write("Mods/Menus/Main.png");
     oTree.Write("Ui/Menus/Main.png");
     oTree.Write("Ui/Menus/Only.png");
-    LoadSources(oTree, oCResourceSwitchList{"-override@Mods@Ui", "-override@Ui@Mods", "-override@Ui@Ui"});
+    ArchiveLoadSources(oTree, oCResourcesTestArgs{"-override@Mods@Ui", "-override@Ui@Mods", "-override@Ui@Ui"});
     oSArchiveManager& rManager = oTree.m_oManager;
     oCArchive* pMods = rManager.FindArchive(oSStringRef("Mods"), false);
     oCArchive* pUi = rManager.FindArchive(oSStringRef("Ui"), false);
@@ -176,7 +175,7 @@ TEST(oSArchiveManagerTest, OverrideServesAndFallsBack)
     EXPECT_EQ(nullptr, pUi->m_pBaseArchive);
     EXPECT_EQ(nullptr, pMods->m_pOverridingArchive);
     EXPECT_EQ(oTree.Root() + "Mods\\Menus\\Main.png",
-              Str(rManager.FindEntryOfReference(oSStringRef("Ui"), oSStringRef("Menus/Main.png"))->m_sSourcePath));
+              ArchiveStr(rManager.FindEntryOfReference(oSStringRef("Ui"), oSStringRef("Menus/Main.png"))->m_sSourcePath));
     EXPECT_EQ(nullptr, pMods->FindEntry(oSStringRef("Menus\\Only.png")));
     EXPECT_NE(nullptr, pMods->m_pBaseArchive->FindEntry(oSStringRef("Menus\\Only.png")));
 }
@@ -233,13 +232,31 @@ TEST(oSArchiveManagerTest, SubPathLookupNeedsAnExistingFileAtASeparator)
     oCResourcesTestTree oTree;
     oTree.Write("Ui/Menus/Main.png");
     oTree.Write("Ui/Other/Main.png");
-    LoadSources(oTree);
+    ArchiveLoadSources(oTree);
     oCArchive* pUi = oTree.m_oManager.FindArchive(oSStringRef("Ui"), false);
     pUi->AddEntry(oSStringRef(), oSStringRef("Menus\\Ghost.png"));
     oSArchiveEntry* pMenus = pUi->FindEntryInSubPath(oSStringRef("main.png"), oSStringRef("menus\\"));
     ASSERT_NE(nullptr, pMenus);
-    EXPECT_EQ("Menus\\Main.png", Str(pMenus->m_sName));
+    EXPECT_EQ("Menus\\Main.png", ArchiveStr(pMenus->m_sName));
     EXPECT_NE(nullptr, pUi->FindEntryInSubPath(oSStringRef("Main.png"), oSStringRef()));
     EXPECT_EQ(nullptr, pUi->FindEntryInSubPath(oSStringRef("ain.png"), oSStringRef()));
     EXPECT_EQ(nullptr, pUi->FindEntryInSubPath(oSStringRef("Ghost.png"), oSStringRef()));
+}
+
+TEST(oSArchiveManagerTest, OrdSwitchNamesTheRootFolder)
+{
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Other");
+    oSArchiveManager oManager;
+    // The working folder is tried second; the executable's folder holds nothing.
+    const std::string sRoot = oTree.Root();
+    oManager.InitWithFolders(oSStringRef(sRoot + "bin\\"), oSStringRef(sRoot), oSStringRef("Other\\"),
+                             oCResourcesTestArgs());
+    EXPECT_EQ(sRoot + "Other\\", ArchiveStr(oSArchiveManager::GetRootPath()));
+    EXPECT_TRUE(oManager.m_bLoadSourceFolders);
+    EXPECT_FALSE(oManager.GetDefaultArchive().m_bAtPrefix);
+    EXPECT_EQ(">DEFARCHIVE", ArchiveStr(oManager.GetDefaultArchive().m_sName));
+    // "-ord=" without a trailing separator gets one.
+    oManager.InitFromCommandLine(oCResourcesTestArgs{"-ord=NoSuchRootAnywhere"});
+    EXPECT_TRUE(ArchiveStr(oSArchiveManager::GetRootPath()).ends_with("\\NoSuchRootAnywhere\\"));
 }
