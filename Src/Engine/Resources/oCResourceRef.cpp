@@ -1,0 +1,191 @@
+#include "Engine/Resources/oCResourceRef.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oISerializer.h"
+#include "Common/Files/oResourceRoot.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+
+#include <cassert>
+#include <string>
+#include <string_view>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCResourceRef, oCResourceRef::ClassId, oCNullClass, oEMetaRoute::None)
+
+void oCResourceRef::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Resource"));
+}
+
+oCResourceRef::oCResourceRef(oSStringRef a_Category, oSStringRef a_Path, oIMetaClass* a_pMetaClass)
+    : m_sCategory(a_Category), m_sPath(a_Path), m_pMetaClass(a_pMetaClass)
+{
+    UpdateEmpty();
+}
+
+void oCResourceRef::Set(oSStringRef a_Category, oSStringRef a_Path)
+{
+    m_sCategory = a_Category;
+    m_sPath = a_Path;
+    UpdateEmpty();
+}
+
+void oCResourceRef::Clear()
+{
+    m_sCategory.Reset();
+    m_sPath.Reset();
+    m_bEmpty = true;
+}
+
+bool oCResourceRef::Serialize(oISerializer& a_rSerializer)
+{
+    if (!a_rSerializer.SerializeString(&m_sCategory, nullptr) || !a_rSerializer.SerializeString(&m_sPath, nullptr))
+        return false;
+    UpdateEmpty();
+    return true;
+}
+
+bool oCResourceRef::operator==(const oCResourceRef& a_rOther) const
+{
+    return m_bEmpty == a_rOther.m_bEmpty && m_sCategory.Equals(a_rOther.m_sCategory)
+        && m_sPath.Equals(a_rOther.m_sPath);
+}
+
+void oCResourceRef::GetFullPath(oCString& a_sOut) const
+{
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    if (oCArchive* pArchive = rManager.FindArchive(m_sCategory, true))
+    {
+        if (oSArchiveEntry* pEntry = pArchive->FindEntry(m_sPath))
+            a_sOut = pEntry->m_sSourcePath;
+        else
+            a_sOut = oCString(pArchive->m_sFolderPath, m_sPath);
+        return;
+    }
+    a_sOut = oCString(oSArchiveManager::GetRootPath(), m_sCategory, oSStringRef("\\"), m_sPath);
+}
+
+bool oCResourceRef::FileExists() const
+{
+    oCString sPath;
+    GetFullPath(sPath);
+    return !sPath.IsEmpty() && oFileExists(sPath);
+}
+
+oCString oCResourceRef::GetFileName() const
+{
+    const int iAt = m_sPath.LastIndexOfChar('\\');
+    return iAt < 0 ? oCString() : oCString(oSStringRef(m_sPath.GetText() + iAt + 1));
+}
+
+void oCResourceRef::GetDisplayText(oCString& a_sOut) const
+{
+    if (m_bEmpty)
+        a_sOut = "(Empty)";
+    else
+        a_sOut = oCString(m_sCategory, oSStringRef("/"), m_sPath);
+}
+
+bool oCResourceRef::SetFromFilePath(oSStringRef a_FilePath)
+{
+    const std::string_view sPath(a_FilePath.GetText(), a_FilePath.Length());
+    if (sPath.empty())
+    {
+        Clear();
+        return false;
+    }
+    const oCString& sRoot = oSArchiveManager::GetRootPath();
+    const std::string_view sRootView(sRoot.GetText(), sRoot.Length());
+    std::string_view sRelative;
+    const std::size_t uCommon = sPath.find("CommonResources");
+    if (!sRootView.empty() && sPath.substr(0, sRootView.size()) == sRootView)
+    {
+        sRelative = sPath.substr(sRootView.size());
+    }
+    else if (uCommon != std::string_view::npos)
+    {
+        sRelative = sPath.substr(std::min(sPath.size(), uCommon + 15 + 1));
+    }
+    // An absolute path: a drive, a network path, or (on this platform) a
+    // leading separator.
+    else if (sPath.find(':') != std::string_view::npos || sPath.find("\\\\") != std::string_view::npos
+             || sPath.front() == '\\' || sPath.front() == '/')
+    {
+        oSArchiveEntry* pEntry = oSArchiveManager::Get().FindEntryBySourcePath(a_FilePath);
+        if (!pEntry || !pEntry->m_pArchive)
+        {
+            Clear();
+            return false;
+        }
+        m_sCategory = pEntry->m_pArchive->m_sName;
+        m_sPath = pEntry->m_sName;
+        m_bEmpty = false;
+        return true;
+    }
+    else
+    {
+        sRelative = sPath;
+    }
+    std::size_t uSplit = sRelative.find('\\');
+    if (uSplit == std::string_view::npos)
+        uSplit = sRelative.find('/');
+    if (uSplit == std::string_view::npos)
+        return false;
+    std::string_view sCategory = sRelative.substr(0, uSplit);
+    if (!sCategory.empty() && sCategory.front() == '@')
+        sCategory.remove_prefix(1);
+    const std::string_view sRest = sRelative.substr(uSplit + 1);
+    if (sRest.find("..") != std::string_view::npos)
+    {
+        Clear();
+        return false;
+    }
+    m_sCategory = oSStringRef(sCategory);
+    m_sPath = oSStringRef(sRest);
+    m_bEmpty = false;
+    return true;
+}
+
+bool oCResourceRef::CheckFileExists(oCString& a_sMessage) const
+{
+    if (m_sCategory.IsEmpty())
+        return true;
+    oCString sPath;
+    GetFullPath(sPath);
+    if (sPath.IsEmpty() || oFileExists(sPath))
+        return true;
+    a_sMessage = oCString::Format("%sRef '%s' not found", m_pMetaClass ? m_pMetaClass->GetNameText() : "",
+                                  m_sPath.GetText());
+    return false;
+}
+
+void oCResourceRef::Resolve(const oCResourceRef& a_rRef, oIMetaClass* a_pMetaClass,
+                            oCTResourcePtr<oIResource>& a_rHolder, const std::uint32_t* a_puFlags)
+{
+    if (a_rRef.IsEmpty())
+    {
+        a_rHolder.Release();
+        return;
+    }
+    oILibrary* pLibrary = oFindResourceLibrary(a_pMetaClass);
+    assert(pLibrary && "every resource class has a library once the resource manager started");
+    if (!pLibrary)
+    {
+        a_rHolder.Release();
+        return;
+    }
+    pLibrary->FindOrCreate(a_rRef, a_puFlags ? a_puFlags : pLibrary->GetDefaultFlags(), a_rHolder, 0);
+}
+
+const oCResourceRef& oCResourceRef::GetDynamic()
+{
+    static const oCResourceRef s_oDynamic = []
+    {
+        oCResourceRef oRef;
+        oRef.m_sCategory = DynamicCategory;
+        oRef.m_bEmpty = false;
+        return oRef;
+    }();
+    return s_oDynamic;
+}

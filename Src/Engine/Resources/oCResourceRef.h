@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/Resources/oCTResourcePtr.h"
+
+#include <cstdint>
+
+class oIMetaClass;
+class oIResource;
+class oISerializer;
+
+// Names one resource file by an archive name (the category, such as "Ui")
+// and the path inside it (backslashes). Equality is exact (case counts);
+// library lookups are not. Stored as two strings, category first.
+class oCResourceRef
+{
+    oMETA_CLASS_DECLARE(oCResourceRef);
+
+public:
+    static constexpr std::uint32_t ClassId = 6744155;
+    // Label "Resource"; no members (editors see references through the
+    // typed reference meta types).
+    static void RegisterMembers(oCMetaClass* a_pClass);
+    // The category of the dynamic reference: every request makes a new resource.
+    static constexpr const char* DynamicCategory = ">DYN";
+
+    explicit oCResourceRef(oIMetaClass* a_pMetaClass = nullptr) : m_pMetaClass(a_pMetaClass) {}
+    oCResourceRef(oSStringRef a_Category, oSStringRef a_Path, oIMetaClass* a_pMetaClass);
+    oCResourceRef(const oCResourceRef&) = default;
+    oCResourceRef& operator=(const oCResourceRef&) = default;
+
+    void Set(oSStringRef a_Category, oSStringRef a_Path);
+    void Clear();
+    // Two strings through the serializer; the empty flag is recomputed after a read.
+    bool Serialize(oISerializer& a_rSerializer);
+
+    // Same empty flag, category and path, character for character.
+    bool operator==(const oCResourceRef& a_rOther) const;
+
+    // The file: the entry's source path when the category's archive has the
+    // entry, else the archive folder + path; without an archive, root +
+    // category + "\\" + path.
+    void GetFullPath(oCString& a_sOut) const;
+    bool FileExists() const;
+    // The text after the last backslash of the path; empty without one.
+    oCString GetFileName() const;
+    // "(Empty)", or category + "/" + path.
+    void GetDisplayText(oCString& a_sOut) const;
+    // Turns an absolute or root-relative file path into category and path;
+    // false when it cannot (see the source for which failures clear).
+    bool SetFromFilePath(oSStringRef a_FilePath);
+    // False, with "<class>Ref '<path>' not found" in a_sMessage, when the
+    // category is set and the file is missing.
+    bool CheckFileExists(oCString& a_sMessage) const;
+
+    // Empty: release the holder. Otherwise the library of the meta class
+    // finds or creates the resource (flags null: the library's defaults).
+    static void Resolve(const oCResourceRef& a_rRef, oIMetaClass* a_pMetaClass, oCTResourcePtr<oIResource>& a_rHolder,
+                        const std::uint32_t* a_puFlags);
+
+    // The dynamic reference {">DYN", empty path}.
+    static const oCResourceRef& GetDynamic();
+
+    const oCString& GetCategory() const { return m_sCategory; }
+    const oCString& GetPath() const { return m_sPath; }
+    oIMetaClass* GetMetaClass() const { return m_pMetaClass; }
+    void SetMetaClass(oIMetaClass* a_pMetaClass) { m_pMetaClass = a_pMetaClass; }
+    bool IsEmpty() const { return m_bEmpty; }
+
+protected:
+    void UpdateEmpty() { m_bEmpty = m_sCategory.IsEmpty() && m_sPath.IsEmpty(); }
+
+    oCString m_sCategory;
+    oCString m_sPath;
+    oIMetaClass* m_pMetaClass = nullptr;
+    bool m_bEmpty = true;
+};
+
+// A reference that holds the resource it resolved to, of class T.
+template <class T>
+class oCTResourceRef : public oCResourceRef
+{
+public:
+    oCTResourceRef() : oCResourceRef(T::GetStaticMetaClass()) { MarkStrings(); }
+    oCTResourceRef(const oCTResourceRef& a_rOther) : oCResourceRef(a_rOther), m_pResource(a_rOther.m_pResource)
+    {
+        MarkStrings();
+    }
+    // Drops the held resource at once; the new file loads on the next Resolve.
+    oCTResourceRef& operator=(const oCResourceRef& a_rOther)
+    {
+        m_pResource.Release();
+        oCResourceRef::operator=(a_rOther);
+        MarkStrings();
+        return *this;
+    }
+    oCTResourceRef& operator=(const oCTResourceRef& a_rOther) { return *this = static_cast<const oCResourceRef&>(a_rOther); }
+
+    void Resolve(const std::uint32_t* a_puFlags = nullptr)
+    {
+        oCResourceRef::Resolve(*this, T::GetStaticMetaClass(), m_pResource, a_puFlags);
+    }
+    T* GetResource() const { return static_cast<T*>(m_pResource.Get()); }
+    void ReleaseResource() { m_pResource.Release(); }
+
+private:
+    // The strings of a typed reference carry their one-byte flag.
+    void MarkStrings()
+    {
+        m_sCategory.SetFlag(true);
+        m_sPath.SetFlag(true);
+    }
+
+    oCTResourcePtr<oIResource> m_pResource;
+};

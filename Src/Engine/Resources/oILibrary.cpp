@@ -1,0 +1,336 @@
+#include "Engine/Resources/oILibrary.h"
+
+#include "Common/Files/oCArchive.h"
+#include "Common/Reflection/oCTMetaItemUserData.h"
+#include "Common/Reflection/oMetaUserDataKinds.h"
+#include "Engine/Resources/oSArchiveManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+// The path with every '/' read as '\\'.
+oCString oLibraryBackslashed(const oCString& a_sPath)
+{
+    if (!a_sPath.Contains('/'))
+        return a_sPath;
+    std::string s(a_sPath.GetText(), a_sPath.Length());
+    std::replace(s.begin(), s.end(), '/', '\\');
+    return oCString(oSStringRef(s));
+}
+} // namespace
+
+oILibrary::~oILibrary() = default;
+
+void oILibrary::OnNoReference(oCRefCountObject* a_pCounted)
+{
+    oIResource* pResource = static_cast<oIResource*>(a_pCounted);
+    if (pResource->GetList() != &m_lDynamic)
+        return;
+    oUnlinkListNode(m_lDynamic, pResource);
+    oPushListNodeFront(m_lReleaseQueue, pResource);
+}
+
+void oILibrary::FindOrCreate(const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags,
+                             oCTResourcePtr<oIResource>& a_rHolder, std::uint32_t a_uExtra)
+{
+    const std::uint32_t uFlags = a_puFlags ? *a_puFlags : *GetDefaultFlags();
+    if (a_rRef.GetCategory().Equals(oSStringRef(oCResourceRef::DynamicCategory)))
+    {
+        oIResource* pResource = AllocResource();
+        pResource->m_uLoadFlags = uFlags;
+        pResource->m_uLoaded = 1;
+        if ((uFlags & oRESOURCE_CREATE_API_OBJECT) && pResource->CreateApiObject())
+            pResource->m_uApiObjectCreated = 1;
+        oPushListNodeFront(m_lDynamic, pResource);
+        a_rHolder.Assign(pResource);
+        return;
+    }
+    const oCString& sPath = a_rRef.GetPath();
+    if (!sPath.IsEmpty() && sPath.EndsWithChar('\\'))
+    {
+        a_rHolder.Assign(GetDefaultResource());
+        return;
+    }
+    if (oIResource* pFound = Find(a_rRef, &uFlags))
+    {
+        a_rHolder.Assign(pFound);
+        return;
+    }
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    oCArchive* pArchive = rManager.FindArchive(a_rRef.GetCategory(), true);
+    if (pArchive && pArchive != &rManager.GetDefaultArchive())
+    {
+        LoadFromArchive(pArchive, a_rRef, &uFlags, a_rHolder, a_uExtra);
+        return;
+    }
+    a_rHolder.Assign(GetDefaultResource());
+}
+
+oIResource* oILibrary::Find(const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags) const
+{
+    const oCString sPath = oLibraryBackslashed(a_rRef.GetPath());
+    for (oIResource* pResource : m_lLoaded)
+    {
+        if (pResource->m_uLoadFlags != *a_puFlags)
+            continue;
+        const oSArchiveEntry* pEntry = pResource->m_pEntry;
+        const oSStringRef sName = pEntry ? oSStringRef(pEntry->m_sName) : oSStringRef();
+        const oSStringRef sArchive =
+            pEntry && pEntry->m_pArchive ? oSStringRef(pEntry->m_pArchive->m_sName) : oSStringRef();
+        if (sName.EqualsNoCase(sPath) && sArchive.EqualsNoCase(a_rRef.GetCategory()))
+            return pResource;
+    }
+    return nullptr;
+}
+
+bool oILibrary::LoadResource(oIResource* a_pResource, std::uint32_t a_uFlags)
+{
+    const bool bCooked = !(a_uFlags & oRESOURCE_NO_COOKING) && a_pResource->UsesCooking();
+    return a_pResource->LoadWithCooking(bCooked);
+}
+
+void oILibrary::LoadFromArchive(oCArchive* a_pArchive, const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags,
+                                oCTResourcePtr<oIResource>& a_rHolder, std::uint32_t a_uExtra)
+{
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    oSArchiveEntry* pEntry = nullptr;
+    oCArchive* pLast = a_pArchive;
+    // The base chain never loops (the manager refuses looping overrides);
+    // the walk is bounded all the same.
+    std::uint32_t uSteps = 0;
+    for (oCArchive* p = a_pArchive; p && !pEntry && uSteps <= rManager.m_lArchives.GetCount() + 1;
+         p = p->m_pBaseArchive, ++uSteps)
+    {
+        pLast = p;
+        pEntry = p->FindEntry(a_rRef.GetPath());
+    }
+    bool bMissing = false;
+    if (!pEntry)
+    {
+        if (*a_puFlags & oRESOURCE_SEARCH_ALL_ARCHIVES)
+        {
+            const oCString sPath = oLibraryBackslashed(a_rRef.GetPath());
+            const int iAt = sPath.LastIndexOfChar('\\');
+            const oSStringRef sFileName(sPath.GetText() + (iAt < 0 ? 0 : iAt + 1));
+            if (oSArchiveEntry* pFound = rManager.FindEntryBySuffix(sFileName); pFound && pFound->m_pArchive)
+            {
+                const oCResourceRef oFound(pFound->m_pArchive->m_sName, pFound->m_sName, a_rRef.GetMetaClass());
+                LoadFromArchive(pFound->m_pArchive, oFound, a_puFlags, a_rHolder, a_uExtra);
+                return;
+            }
+        }
+        const oCString sPath = oLibraryBackslashed(a_rRef.GetPath());
+        pEntry = pLast->AddEntry(oCString(pLast->m_sFolderPath, sPath), sPath);
+        bMissing = true;
+    }
+    oIResource* pResource = AllocResource();
+    pResource->m_pEntry = pEntry;
+    pResource->m_uLoadFlags = *a_puFlags;
+    bool bFailed = bMissing;
+    if (bMissing)
+    {
+        pResource->Lock();
+        pResource->Invalidate();
+        pResource->MarkDirty();
+    }
+    else
+    {
+        bFailed = !LoadResource(pResource, *a_puFlags);
+        pResource->m_uLoaded = 1;
+        if (bFailed)
+        {
+            pResource->Lock();
+            pResource->Invalidate();
+            pResource->MarkDirty();
+        }
+    }
+    oPushListNodeFront(m_lLoaded, pResource);
+    if ((*a_puFlags & oRESOURCE_CREATE_API_OBJECT) && pResource->CreateApiObject())
+        pResource->m_uApiObjectCreated = 1;
+    if (bFailed)
+        pResource->Unlock();
+    a_rHolder.Assign(pResource);
+}
+
+oIResource* oILibrary::GetDefaultResource()
+{
+    if (m_pDefaultResource)
+        return m_pDefaultResource;
+    oIResource* pResource = AllocResource();
+    m_pDefaultResource = pResource;
+    oCArchive& rDefault = oSArchiveManager::Get().GetDefaultArchive();
+    oSArchiveEntry* pEntry = rDefault.FindEntry(oSStringRef(">DEFRSC"));
+    if (!pEntry)
+        pEntry = rDefault.AddEntry(oSStringRef(">DEFRSC"), oSStringRef(">DEFRSC"));
+    pResource->m_pEntry = pEntry;
+    m_oDefaultRef.Set(rDefault.m_sName, pEntry->m_sName);
+    pResource->Invalidate();
+    pResource->MarkDirty();
+    pResource->m_bDefaultContent = true;
+    if (pResource->CreateApiObject())
+        pResource->m_uApiObjectCreated = 1;
+    oPushListNodeFront(m_lLoaded, pResource);
+    return pResource;
+}
+
+void oILibrary::FreeOne(oIResource* a_pResource)
+{
+    if (oCResourceList* pList = a_pResource->GetList())
+        oUnlinkListNode(*pList, a_pResource);
+    if (a_pResource->m_uApiObjectCreated == 1)
+    {
+        a_pResource->m_bApiObjectLost = false;
+        if (a_pResource->ReleaseApiObject())
+            a_pResource->m_uApiObjectCreated = 0;
+    }
+    if (a_pResource == m_pDefaultResource)
+        m_pDefaultResource = nullptr;
+    if (a_pResource->m_uLoaded == 1 || a_pResource->m_bDefaultContent)
+        a_pResource->ResetContent();
+    a_pResource->SetOwner(nullptr);
+    FreeResource(a_pResource);
+}
+
+void oILibrary::ReleaseAll()
+{
+    while (!m_lLoaded.IsEmpty())
+        FreeOne(m_lLoaded.GetFirst());
+    while (!m_lDynamic.IsEmpty())
+        FreeOne(m_lDynamic.GetFirst());
+}
+
+std::uint32_t oILibrary::FreeReleaseQueue()
+{
+    std::uint32_t uFreed = 0;
+    while (!m_lReleaseQueue.IsEmpty())
+    {
+        FreeOne(m_lReleaseQueue.GetFirst());
+        ++uFreed;
+    }
+    return uFreed;
+}
+
+std::uint32_t oILibrary::FreeUnreferenced()
+{
+    std::uint32_t uFreed = 0;
+    for (oIResource* pResource = m_lLoaded.IsEmpty() ? nullptr : m_lLoaded.GetFirst(); pResource;)
+    {
+        oIResource* pNext = pResource->GetNext();
+        if (pNext == oListEnd<oIResource>())
+            pNext = nullptr;
+        if (pResource->GetRefCount() == 0)
+        {
+            FreeOne(pResource);
+            ++uFreed;
+        }
+        pResource = pNext;
+    }
+    return uFreed;
+}
+
+void oILibrary::ReloadAll()
+{
+    for (oIResource* pResource : m_lLoaded)
+    {
+        if (pResource->m_bDefaultContent)
+            continue;
+        pResource->Notify(1);
+        const bool bHadApiObject = pResource->m_uApiObjectCreated == 1;
+        if (bHadApiObject)
+        {
+            pResource->m_bApiObjectLost = false;
+            if (pResource->ReleaseApiObject())
+                pResource->m_uApiObjectCreated = 0;
+        }
+        if (pResource->m_uLoaded == 1)
+        {
+            pResource->ResetContent();
+            if (LoadResource(pResource, pResource->m_uLoadFlags))
+                pResource->m_uLoaded = 1;
+            else
+                pResource->Invalidate();
+        }
+        if (bHadApiObject && pResource->CreateApiObject())
+            pResource->m_uApiObjectCreated = 1;
+        pResource->Notify(3);
+    }
+}
+
+oCResourceRef oVideoReferenceAsOgv(const oCResourceRef& a_rRef)
+{
+    std::string sPath(a_rRef.GetPath().GetText(), a_rRef.GetPath().Length());
+    for (std::size_t uAt = sPath.find(".webm"); uAt != std::string::npos; uAt = sPath.find(".webm", uAt + 4))
+        sPath.replace(uAt, 5, ".ogv");
+    return oCResourceRef(a_rRef.GetCategory(), oSStringRef(sPath), a_rRef.GetMetaClass());
+}
+
+// --- Resource manager ---------------------------------------------------------------------
+
+oSResourceManager& oSResourceManager::Get()
+{
+    static oSResourceManager s_oManager;
+    return s_oManager;
+}
+
+void oSResourceManager::Start()
+{
+    m_vLibraries.Clear();
+    if (oCTNodeList<oILibrary, 0>* pList = oILibrary::GetGlobalList())
+        for (oILibrary* pLibrary : *pList)
+            m_vLibraries.Add(pLibrary);
+    std::stable_sort(m_vLibraries.begin(), m_vLibraries.end(),
+                     [](const oILibrary* a_pA, const oILibrary* a_pB) { return a_pA->m_iSortKey < a_pB->m_iSortKey; });
+    for (oILibrary* pLibrary : m_vLibraries)
+        if (oIMetaClass* pClass = pLibrary->GetResourceMetaClass(); pClass && pClass != oMetaClassNotCreated())
+            oSetMetaUserData<oILibrary*>(pClass, oMetaUserDataKinds::ResourceLibrary, pLibrary);
+}
+
+std::uint32_t oSResourceManager::ReleaseQueued(bool a_bRepeat)
+{
+    std::uint32_t uTotal = 0;
+    for (;;)
+    {
+        std::uint32_t uPass = 0;
+        for (oILibrary* pLibrary : m_vLibraries)
+            uPass += pLibrary->FreeReleaseQueue();
+        uTotal += uPass;
+        if (!a_bRepeat || uPass == 0)
+            return uTotal;
+    }
+}
+
+std::uint32_t oSResourceManager::ReleaseAllUnused()
+{
+    std::uint32_t uTotal = 0;
+    for (;;)
+    {
+        std::uint32_t uPass = 0;
+        for (oILibrary* pLibrary : m_vLibraries)
+        {
+            uPass += pLibrary->FreeUnreferenced();
+            uPass += pLibrary->FreeReleaseQueue();
+        }
+        uTotal += uPass;
+        if (uPass == 0)
+            return uTotal;
+    }
+}
+
+void oSResourceManager::ReleaseEverything()
+{
+    ReleaseAllUnused();
+    for (oILibrary* pLibrary : m_vLibraries)
+        pLibrary->ReleaseAll();
+    ReleaseAllUnused();
+    m_vLibraries.Clear();
+}
+
+oILibrary* oFindResourceLibrary(oIMetaClass* a_pMetaClass)
+{
+    if (!a_pMetaClass || a_pMetaClass == oMetaClassNotCreated())
+        return nullptr;
+    oILibrary** ppLibrary = oFindMetaUserData<oILibrary*>(a_pMetaClass, oMetaUserDataKinds::ResourceLibrary);
+    return ppLibrary ? *ppLibrary : nullptr;
+}

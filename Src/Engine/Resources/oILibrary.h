@@ -1,0 +1,180 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTGlobalListNode.h"
+#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Memory/oIRefCountOwner.h"
+#include "Common/Kernel/Memory/oSNodePool.h"
+#include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oIResource.h"
+
+#include <cstdint>
+#include <new>
+
+class oCArchive;
+class oIMetaClass;
+
+// Load flags of FindOrCreate, stored in the resource.
+enum : std::uint32_t
+{
+    oRESOURCE_CREATE_API_OBJECT = 0x1,  // create the platform object once listed
+    oRESOURCE_KEEP_SOURCE = 0x4,        // keep the source data after that
+    oRESOURCE_NO_COOKING = 0x8,         // never load the cooked form
+    oRESOURCE_SEARCH_ALL_ARCHIVES = 0x10 // a file missing from the chain is looked for by name everywhere
+};
+
+using oCResourceList = oCTNodeList<oIResource, 0>;
+
+// The one place where resources of a class are made and freed. A library
+// turns a reference into a shared resource: one already made for that file
+// and those flags (newest first), else a new one for the archive entry,
+// loaded from its cooked form or its source. It keeps three lists: loaded
+// (made for a named file, referenced or not), dynamic (no file) and the
+// release queue (dynamic resources whose last reference went). Named
+// resources stay cached, unreferenced, until a release pass. Libraries are
+// static objects in one process-wide list. Main thread only.
+class oILibrary : public oCTGlobalListNode<oILibrary, 0>, public oIRefCountOwner
+{
+public:
+    oILibrary() = default;
+    oILibrary(const oILibrary&) = delete;
+    oILibrary& operator=(const oILibrary&) = delete;
+    virtual ~oILibrary();
+
+    // A dynamic resource whose last reference went is queued for release.
+    void OnNoReference(oCRefCountObject* a_pCounted) override;
+
+    virtual oIMetaClass* GetResourceMetaClass() const = 0;
+    // Afterwards the holder points at the resource (one more reference), or
+    // is null when even the default resource cannot be made. a_puFlags may
+    // not be null.
+    virtual void FindOrCreate(const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags,
+                              oCTResourcePtr<oIResource>& a_rHolder, std::uint32_t a_uExtra);
+    virtual const std::uint32_t* GetDefaultFlags() const { return &m_uDefaultFlags; }
+    virtual oIResource* AllocResource() = 0;
+    virtual void FreeResource(oIResource* a_pResource) = 0;
+
+    // The loaded resource made for that file with exactly those flags.
+    oIResource* Find(const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags) const;
+    void LoadFromArchive(oCArchive* a_pArchive, const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags,
+                         oCTResourcePtr<oIResource>& a_rHolder, std::uint32_t a_uExtra);
+    // The placeholder resource, made on first need.
+    oIResource* GetDefaultResource();
+    // Frees every loaded, then every dynamic resource, referenced or not.
+    void ReleaseAll();
+    // Reloads every loaded resource that does not hold placeholder content.
+    void ReloadAll();
+    // Frees the release queue from its head; returns how many.
+    std::uint32_t FreeReleaseQueue();
+    // Frees every loaded resource of count 0 (the default one included).
+    std::uint32_t FreeUnreferenced();
+
+    const oCResourceList& GetLoaded() const { return m_lLoaded; }
+    const oCResourceList& GetDynamic() const { return m_lDynamic; }
+    const oCResourceList& GetReleaseQueue() const { return m_lReleaseQueue; }
+    const oCResourceRef& GetDefaultRef() const { return m_oDefaultRef; }
+
+    std::int32_t m_iSortKey = 1;
+
+protected:
+    std::uint32_t m_uDefaultFlags = oRESOURCE_CREATE_API_OBJECT;
+
+private:
+    void FreeOne(oIResource* a_pResource);
+    // The resource's loading with the flag and class choosing the cooked form.
+    bool LoadResource(oIResource* a_pResource, std::uint32_t a_uFlags);
+
+    oCResourceRef m_oDefaultRef;
+    oIResource* m_pDefaultResource = nullptr;
+    oCResourceList m_lLoaded;
+    oCResourceList m_lDynamic;
+    oCResourceList m_lReleaseQueue;
+};
+
+// The library of resource class T: resources come from the node pool of
+// T's size. One static object per class.
+template <class T>
+class oCTLibrary : public oILibrary
+{
+public:
+    oCTLibrary() { m_oAllocator.m_uNodeSize = sizeof(T); }
+    explicit oCTLibrary(std::uint32_t a_uDefaultFlags) : oCTLibrary() { m_uDefaultFlags = a_uDefaultFlags; }
+    ~oCTLibrary() override { ReleaseAll(); }
+
+    oIMetaClass* GetResourceMetaClass() const override { return T::GetStaticMetaClass(); }
+    oIResource* AllocResource() override
+    {
+        static_assert(alignof(T) <= oSNodePool::NodeAlignment, "pool nodes are 32-byte aligned at most");
+        T* pResource = ::new (oNodeAllocatorTake(m_oAllocator)) T();
+        pResource->m_pLibrary = this;
+        pResource->SetOwner(this);
+        return pResource;
+    }
+    void FreeResource(oIResource* a_pResource) override
+    {
+        a_pResource->~oIResource();
+        oNodePoolRelease(m_oAllocator.m_pPool, a_pResource);
+    }
+
+    // The find-or-create of the library's own class with the caller's flags,
+    // or its default flags when null.
+    void FindOrCreateTyped(const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags, oCTResourcePtr<oIResource>& a_rHolder)
+    {
+        FindOrCreate(a_rRef, a_puFlags ? a_puFlags : GetDefaultFlags(), a_rHolder, 0);
+    }
+    // A new dynamic resource.
+    void CreateDynamic(oCTResourcePtr<oIResource>& a_rHolder)
+    {
+        FindOrCreate(oCResourceRef::GetDynamic(), GetDefaultFlags(), a_rHolder, 0);
+    }
+
+private:
+    oSNodeAllocator m_oAllocator;
+};
+
+// The video library: with the video switch set, ".webm" in the path is read
+// as ".ogv" before the lookup.
+template <class T>
+class oCTVideoLibrary : public oCTLibrary<T>
+{
+public:
+    void FindOrCreate(const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags,
+                      oCTResourcePtr<oIResource>& a_rHolder, std::uint32_t a_uExtra) override;
+
+    bool m_bUseOgv = false;
+};
+
+// The ".webm" to ".ogv" replacement of the video library (every occurrence).
+oCResourceRef oVideoReferenceAsOgv(const oCResourceRef& a_rRef);
+
+template <class T>
+void oCTVideoLibrary<T>::FindOrCreate(const oCResourceRef& a_rRef, const std::uint32_t* a_puFlags,
+                                      oCTResourcePtr<oIResource>& a_rHolder, std::uint32_t a_uExtra)
+{
+    if (m_bUseOgv)
+        oCTLibrary<T>::FindOrCreate(oVideoReferenceAsOgv(a_rRef), a_puFlags, a_rHolder, a_uExtra);
+    else
+        oCTLibrary<T>::FindOrCreate(a_rRef, a_puFlags, a_rHolder, a_uExtra);
+}
+
+// Every library: filled at engine start from the global list, sorted by
+// sort key; runs the release passes.
+struct oSResourceManager
+{
+    oCTVector<oILibrary*> m_vLibraries;
+
+    // Collects the libraries (list order, stable by sort key) and tags each
+    // resource class's meta class with its library.
+    void Start();
+    // Frees the release queues; with a_bRepeat until a pass frees nothing.
+    std::uint32_t ReleaseQueued(bool a_bRepeat);
+    // Passes until one frees nothing: unreferenced loaded resources, then the queue.
+    std::uint32_t ReleaseAllUnused();
+    // ReleaseAllUnused, ReleaseAll of every library, ReleaseAllUnused, then
+    // forgets the libraries.
+    void ReleaseEverything();
+
+    static oSResourceManager& Get();
+};
+
+// The library that a resource class's meta class was tagged with, or null.
+oILibrary* oFindResourceLibrary(oIMetaClass* a_pMetaClass);

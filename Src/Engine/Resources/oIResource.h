@@ -1,0 +1,140 @@
+#pragma once
+
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Memory/oCRefCountObject.h"
+
+#include <cstdint>
+
+class oILibrary;
+class oCResourceRef;
+struct oSArchiveEntry;
+
+// The object a resource created in a platform module keeps: its handle.
+class oIApiObject : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oIApiObject);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+
+    std::uint32_t m_uApiHandle = 0;
+};
+
+// What a resource listener is told: the resource and the event (1 just
+// before a reload, 3 just after).
+struct oSResourceEvent
+{
+    class oIResource* m_pResource = nullptr;
+    std::uint32_t m_uEvent = 0;
+};
+
+struct oSResourceListener
+{
+    using oFnNotify = void (*)(void* a_pObject, const oSResourceEvent& a_rEvent);
+    void* m_pObject = nullptr;
+    oFnNotify m_pfnNotify = nullptr;
+    bool operator==(const oSResourceListener&) const = default;
+};
+
+// Every asset loaded from the resource folders. Resources are made, loaded,
+// shared and freed only by their library (oILibrary), which owns them:
+// users hold them through resource pointers and references, which count
+// references; the library is told when the count reaches zero. A resource is
+// in at most one of its library's lists (loaded, dynamic, release queue)
+// through its list node. Main thread only; the count is a plain integer.
+//
+// The state words are public because the library drives them; a resource
+// class changes its content only through the virtual operations below.
+class oIResource : public oIApiObject, public oCRefCountObject, public oCTNodeListNode<oIResource, 0>
+{
+    oMETA_CLASS_DECLARE(oIResource);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oIResource() = default;
+    oIResource(const oIResource&) = delete;
+    oIResource& operator=(const oIResource&) = delete;
+    ~oIResource() override = default;
+
+    // Display name: the entry's name, or "[dynamic " + class label + "]".
+    void AppendLabel(oCTString<char>& a_rOut) const override;
+
+    virtual void Lock();
+    virtual void MarkDirty();
+    // Only resource classes that keep a change mask may be asked: the base
+    // asserts.
+    virtual void ClearDirty(std::uint32_t a_uMask);
+    virtual void Unlock();
+    // Adds the class's instance size to the main total.
+    virtual void AddMemoryUsage(std::uint64_t& a_ruMainTotal, std::uint64_t& a_ruVideoTotal) const;
+    virtual void GetInfo(oCTString<char>& a_rOut) const;
+    virtual bool RestoreApiObject();
+    // Appends the resource's own reference unless an equal one is there.
+    virtual void CollectDependencies(oCTVector<oCResourceRef>& a_rRefs) const;
+    virtual bool CreateApiObject();
+    virtual bool ReleaseApiObject();
+    // Reads the source file; the base has no reader and fails.
+    virtual bool LoadContent();
+    virtual void DiscardSourceData();
+    // Puts placeholder content in place: sets m_bDefaultContent.
+    virtual void Invalidate();
+    virtual void OnLoadCancelled();
+    // Frees the content: clears the platform-object, default-content and loaded marks.
+    virtual void ResetContent();
+    // Whether the resource loads from its cooked form when cooking is on.
+    virtual bool UsesCooking() const;
+    // Reads the resource's members from a binary object file.
+    virtual bool LoadCooked(const oCString& a_sPath);
+
+    // The reference that names this resource: its entry's archive and name
+    // (both empty for a resource without entry), and its class.
+    oCResourceRef GetResourceRef() const;
+
+    // Loads from the cooked file or the source as the cooking mode and the
+    // resource cache say; reports a step to the loading progress first.
+    bool LoadWithCooking(bool a_bLoadCooked);
+
+    // "Resource name" and "Lock" of the editor view.
+    oCString Ui_GetName() const;
+    bool Ui_GetLocked() const { return m_bLocked; }
+    void Ui_SetLocked(bool a_bLocked);
+
+    void AddListener(const oSResourceListener& a_rListener) { m_vListeners.Add(a_rListener); }
+    // Safe while being notified: the walk in progress skips nothing.
+    void RemoveListener(const oSResourceListener& a_rListener);
+    // Tells every listener, first first.
+    void Notify(std::uint32_t a_uEvent);
+
+    // Which of the library's lists holds the resource, null while in none.
+    oCTNodeList<oIResource, 0>* GetOwningList() const { return GetList(); }
+
+    std::uint32_t m_uLoadFlags = 0;
+    bool m_bLocked = false;
+    bool m_bDefaultContent = false;
+    bool m_bLoadCancelled = false;
+    bool m_bApiObjectLost = false;
+    std::uint32_t m_uLoaded = 0;
+    std::uint32_t m_uApiObjectCreated = 0;
+    oILibrary* m_pLibrary = nullptr;
+    oSArchiveEntry* m_pEntry = nullptr;
+
+private:
+    oCTVector<oSResourceListener> m_vListeners;
+    std::int32_t m_iNotifyIndex = -1;
+};
+
+// The loading progress the engine installs: every resource load reports a
+// step (phase 1) with (range, 1, position); an answer of 2 cancels the load,
+// 1 releases the unused resources first.
+struct oSLoadProgress
+{
+    using oFnCallback = int (*)(int a_iPhase, float a_fRange, float a_fStep, float a_fPosition);
+    oFnCallback m_pfnCallback = nullptr;
+    float m_fRange = 0.0f;
+    float m_fPosition = 0.0f;
+};
+oSLoadProgress& oGetLoadProgress();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oIResource.h"
+
+#include <string>
+
+// A resource class of the tests: its source file is text, "bad" fails to
+// load; it can hold a dynamic resource of its own class, so releasing one
+// resource can drop the last reference of another.
+class oCTestResource : public oIResource
+{
+    oMETA_CLASS_DECLARE(oCTestResource);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool LoadContent() override;
+    void ResetContent() override;
+    bool CreateApiObject() override
+    {
+        ++m_iApiCreates;
+        return true;
+    }
+
+    std::string m_sContent;
+    int m_iLoads = 0;
+    int m_iApiCreates = 0;
+    oCTResourcePtr<oIResource> m_pHeld;
+};
+
+// A second class with a library of its own, listed before the first.
+class oCOtherTestResource : public oCTestResource
+{
+    oMETA_CLASS_DECLARE(oCOtherTestResource);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+};
+
+oCTLibrary<oCTestResource>& oGetTestResourceLibrary();
+oCTLibrary<oCOtherTestResource>& oGetOtherTestResourceLibrary();

@@ -1,0 +1,302 @@
+#include "Common/Files/oCArchive.h"
+#include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oIGlobalResourceRef.h"
+#include "Engine/Resources/oILibrary.h"
+#include "ResourcesTestClasses.h"
+#include "ResourcesTestTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+std::string LibraryStr(const oSStringRef& a_Text)
+{
+    return std::string(a_Text.GetText(), a_Text.Length());
+}
+
+// A root with archives Ui and Levels, loaded into the global archive
+// manager; the resource manager knows the test library. Everything the
+// library made is freed afterwards.
+class oILibraryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oTree.Write("Ui/Menus/Main.txt", "main");
+        m_oTree.Write("Ui/Broken.txt", "bad");
+        m_oTree.Write("Levels/One.txt", "one");
+        oSArchiveManager& rManager = oSArchiveManager::Get();
+        rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
+                                 oCResourcesTestArgs());
+        rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
+        rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+        oSResourceManager::Get().Start();
+    }
+    void TearDown() override
+    {
+        oSResourceManager::Get().ReleaseEverything();
+        oSArchiveManager::Get().Shutdown();
+        oSArchiveManager::Get().m_vOverrides.Clear();
+    }
+
+    oCTestResource* Get(const char* a_pCategory, const char* a_pPath, oCTResourcePtr<oIResource>& a_rHolder,
+                        std::uint32_t a_uFlags = oRESOURCE_CREATE_API_OBJECT)
+    {
+        const oCResourceRef oRef(oSStringRef(a_pCategory), oSStringRef(a_pPath), oCTestResource::GetStaticMetaClass());
+        oCResourceRef::Resolve(oRef, oCTestResource::GetStaticMetaClass(), a_rHolder, &a_uFlags);
+        return static_cast<oCTestResource*>(a_rHolder.Get());
+    }
+    static std::string Label(const oIResource* a_pResource)
+    {
+        oCTString<char> sLabel;
+        a_pResource->AppendLabel(sLabel);
+        return LibraryStr(sLabel);
+    }
+
+    oCResourcesTestTree m_oTree;
+};
+} // namespace
+
+TEST_F(oILibraryTest, SamePathAndFlagsShareOneResource)
+{
+    oCTResourcePtr<oIResource> pA, pB, pC, pD;
+    oCTestResource* pFirst = Get("Ui", "Menus\\Main.txt", pA);
+    ASSERT_NE(nullptr, pFirst);
+    EXPECT_EQ("main", pFirst->m_sContent);
+    EXPECT_EQ(1u, pFirst->m_uLoaded);
+    EXPECT_EQ(1u, pFirst->m_uApiObjectCreated);
+    EXPECT_EQ(pFirst, Get("ui", "menus/MAIN.txt", pB));
+    EXPECT_EQ(2, pFirst->GetRefCount());
+    EXPECT_EQ(1, pFirst->m_iLoads);
+    // Other flags: another resource for the same file.
+    oCTestResource* pOther = Get("Ui", "Menus\\Main.txt", pC, 0);
+    EXPECT_NE(pFirst, pOther);
+    EXPECT_EQ(0u, pOther->m_uApiObjectCreated);
+    EXPECT_EQ("Menus\\Main.txt", Label(pFirst));
+    // Assigning the held resource again keeps it.
+    pA.Assign(pA.Get());
+    EXPECT_EQ(2, pFirst->GetRefCount());
+    (void)pD;
+}
+
+TEST_F(oILibraryTest, DynamicReferencesAlwaysCreate)
+{
+    oCTResourcePtr<oIResource> pA, pB;
+    oCResourceRef::Resolve(oCResourceRef::GetDynamic(), oCTestResource::GetStaticMetaClass(), pA, nullptr);
+    oCResourceRef::Resolve(oCResourceRef::GetDynamic(), oCTestResource::GetStaticMetaClass(), pB, nullptr);
+    ASSERT_NE(nullptr, pA.Get());
+    EXPECT_NE(pA.Get(), pB.Get());
+    EXPECT_EQ(1u, pA->m_uLoaded);
+    EXPECT_EQ(nullptr, pA->m_pEntry);
+    EXPECT_EQ("[dynamic Test resource]", Label(pA.Get()));
+    EXPECT_EQ(2u, oGetTestResourceLibrary().GetDynamic().GetCount());
+}
+
+TEST_F(oILibraryTest, FoldersAndUnknownCategoriesGiveTheDefaultResource)
+{
+    oCTResourcePtr<oIResource> pA, pB, pC;
+    oCTestResource* pFolder = Get("Ui", "Menus\\", pA);
+    ASSERT_NE(nullptr, pFolder);
+    EXPECT_TRUE(pFolder->m_bDefaultContent);
+    EXPECT_EQ(0u, pFolder->m_uLoaded);
+    EXPECT_EQ(pFolder, Get("NoSuchArchive", "x.txt", pB));
+    EXPECT_EQ(pFolder, Get(">DEFARCHIVE", "x.txt", pC));
+    EXPECT_EQ(">DEFARCHIVE", LibraryStr(oGetTestResourceLibrary().GetDefaultRef().GetCategory()));
+    EXPECT_EQ(">DEFRSC", LibraryStr(oGetTestResourceLibrary().GetDefaultRef().GetPath()));
+}
+
+TEST_F(oILibraryTest, MissingAndBrokenFilesGetPlaceholders)
+{
+    oCTResourcePtr<oIResource> pA, pB, pC;
+    oCTestResource* pMissing = Get("Ui", "Menus\\Gone.txt", pA);
+    ASSERT_NE(nullptr, pMissing);
+    EXPECT_TRUE(pMissing->m_bDefaultContent);
+    EXPECT_EQ(0u, pMissing->m_uLoaded);
+    EXPECT_FALSE(pMissing->m_bLocked);
+    EXPECT_EQ("Menus\\Gone.txt", Label(pMissing));
+    EXPECT_EQ(m_oTree.Root() + "Ui\\Menus\\Gone.txt", LibraryStr(pMissing->m_pEntry->m_sSourcePath));
+    EXPECT_EQ(pMissing, Get("Ui", "Menus/gone.txt", pB));
+    EXPECT_EQ(0, pMissing->m_iLoads);
+
+    oCTestResource* pBroken = Get("Ui", "Broken.txt", pC);
+    EXPECT_TRUE(pBroken->m_bDefaultContent);
+    EXPECT_EQ(1u, pBroken->m_uLoaded);
+    EXPECT_FALSE(pBroken->m_bLocked);
+}
+
+TEST_F(oILibraryTest, SearchAllArchivesFindsAFileByName)
+{
+    oCTResourcePtr<oIResource> pA;
+    oCTestResource* pFound =
+        Get("Ui", "Elsewhere\\One.txt", pA, oRESOURCE_CREATE_API_OBJECT | oRESOURCE_SEARCH_ALL_ARCHIVES);
+    ASSERT_NE(nullptr, pFound);
+    EXPECT_EQ("one", pFound->m_sContent);
+    EXPECT_EQ("Levels", LibraryStr(pFound->m_pEntry->m_pArchive->m_sName));
+}
+
+TEST_F(oILibraryTest, ReleasePassesFreeWhatNobodyHolds)
+{
+    oSResourceManager& rManager = oSResourceManager::Get();
+    oCTLibrary<oCTestResource>& rLibrary = oGetTestResourceLibrary();
+    {
+        oCTResourcePtr<oIResource> pNamed, pDefault;
+        Get("Ui", "Menus\\Main.txt", pNamed);
+        Get("Ui", "Menus\\", pDefault);
+    }
+    // Named resources stay cached until a full pass.
+    EXPECT_EQ(2u, rLibrary.GetLoaded().GetCount());
+    EXPECT_EQ(0u, rManager.ReleaseQueued(true));
+    EXPECT_EQ(2u, rManager.ReleaseAllUnused());
+    EXPECT_EQ(0u, rLibrary.GetLoaded().GetCount());
+    oCTResourcePtr<oIResource> pAgain;
+    EXPECT_TRUE(Get("Ui", "Menus\\", pAgain)->m_bDefaultContent); // made again
+
+    // A dynamic resource holding another of a library released earlier in
+    // the pass: one pass frees the outer, a repeated call both.
+    for (const bool bRepeat : {false, true})
+    {
+        oCTResourcePtr<oIResource> pOuter, pInner;
+        rLibrary.CreateDynamic(pOuter);
+        oGetOtherTestResourceLibrary().CreateDynamic(pInner);
+        static_cast<oCTestResource*>(pOuter.Get())->m_pHeld = pInner;
+        pInner.Release();
+        pOuter.Release();
+        EXPECT_EQ(1u, rLibrary.GetReleaseQueue().GetCount());
+        EXPECT_EQ(bRepeat ? 2u : 1u, rManager.ReleaseQueued(bRepeat));
+        EXPECT_EQ(bRepeat ? 0u : 1u, oGetOtherTestResourceLibrary().GetReleaseQueue().GetCount());
+        rManager.ReleaseQueued(true);
+    }
+}
+
+TEST_F(oILibraryTest, ReloadTellsListenersAroundANewLoad)
+{
+    oCTResourcePtr<oIResource> pA;
+    oCTestResource* pResource = Get("Ui", "Menus\\Main.txt", pA);
+    struct oSSeen
+    {
+        std::string m_sEvents;
+        static void Note(void* a_pSelf, const oSResourceEvent& a_rEvent)
+        {
+            static_cast<oSSeen*>(a_pSelf)->m_sEvents += std::to_string(a_rEvent.m_uEvent);
+        }
+    } oSeen;
+    pResource->AddListener({&oSeen, &oSSeen::Note});
+    m_oTree.Write("Ui/Menus/Main.txt", "changed");
+    oGetTestResourceLibrary().ReloadAll();
+    EXPECT_EQ("13", oSeen.m_sEvents);
+    EXPECT_EQ("changed", pResource->m_sContent);
+    EXPECT_EQ(2, pResource->m_iApiCreates);
+    EXPECT_EQ(1u, pResource->m_uApiObjectCreated);
+}
+
+// --- References -------------------------------------------------------------------------
+
+TEST_F(oILibraryTest, SetFromFilePathCases)
+{
+    struct oSCase
+    {
+        std::string m_sPath;
+        bool m_bResult;
+        const char* m_pCategory; // expected afterwards
+        const char* m_pPath;
+    };
+    const std::string sRoot = m_oTree.Root();
+    const oSCase aCases[] = {
+        {sRoot + "Ui\\Menus\\a.level.ot", true, "Ui", "Menus\\a.level.ot"},
+        {"@Ui\\x.png", true, "Ui", "x.png"},
+        {"Ui/x.png", true, "Ui", "x.png"},
+        {"x.png", false, "Old", "old.png"},
+        {"Ui\\..\\x.png", false, "", ""},
+        {"", false, "", ""},
+        {"D:\\Game\\CommonResources\\Fonts\\f.fnt", true, "Fonts", "f.fnt"},
+        {sRoot + "Levels\\One.txt", true, "Levels", "One.txt"},
+        {"C:\\Elsewhere\\z.png", false, "", ""},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCResourceRef oRef(oSStringRef("Old"), oSStringRef("old.png"), nullptr);
+        EXPECT_EQ(rCase.m_bResult, oRef.SetFromFilePath(oSStringRef(rCase.m_sPath))) << rCase.m_sPath;
+        EXPECT_EQ(rCase.m_pCategory, LibraryStr(oRef.GetCategory())) << rCase.m_sPath;
+        EXPECT_EQ(rCase.m_pPath, LibraryStr(oRef.GetPath())) << rCase.m_sPath;
+    }
+    // A source path outside the root is found through the entries.
+    oCResourceRef oRef;
+    oCTResourcePtr<oIResource> pHolder;
+    Get("Levels", "One.txt", pHolder);
+    EXPECT_TRUE(oRef.SetFromFilePath(oSStringRef(sRoot + "Levels\\One.txt")));
+}
+
+TEST_F(oILibraryTest, ReferenceTextsAndEquality)
+{
+    oCResourceRef oEmpty;
+    oCString sText;
+    oEmpty.GetDisplayText(sText);
+    EXPECT_EQ("(Empty)", LibraryStr(sText));
+    const oCResourceRef oUi(oSStringRef("Ui"), oSStringRef("x.png"), nullptr);
+    oUi.GetDisplayText(sText);
+    EXPECT_EQ("Ui/x.png", LibraryStr(sText));
+    EXPECT_FALSE(oUi == oCResourceRef(oSStringRef("UI"), oSStringRef("x.png"), nullptr));
+    EXPECT_TRUE(oUi == oCResourceRef(oSStringRef("Ui"), oSStringRef("x.png"), nullptr));
+    EXPECT_EQ("a.level.ot", LibraryStr(oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\a.level.ot"), nullptr).GetFileName()));
+    EXPECT_EQ("", LibraryStr(oCResourceRef(oSStringRef("Ui"), oSStringRef("a.level.ot"), nullptr).GetFileName()));
+    EXPECT_FALSE(oCResourceRef(oSStringRef(), oSStringRef("p"), nullptr).IsEmpty());
+
+    const oCResourceRef oMissing(oSStringRef("Ui"), oSStringRef("Gone.png"), oCTestResource::GetStaticMetaClass());
+    oCString sMessage;
+    EXPECT_FALSE(oMissing.CheckFileExists(sMessage));
+    EXPECT_EQ("oCTestResourceRef 'Gone.png' not found", LibraryStr(sMessage));
+    oMissing.GetFullPath(sText);
+    EXPECT_EQ(m_oTree.Root() + "Ui\\Gone.png", LibraryStr(sText));
+    oCResourceRef(oSStringRef("NoArchive"), oSStringRef("y.png"), nullptr).GetFullPath(sText);
+    EXPECT_EQ(m_oTree.Root() + "NoArchive\\y.png", LibraryStr(sText));
+    EXPECT_TRUE(oCResourceRef(oSStringRef("Ui"), oSStringRef("Broken.txt"), nullptr).FileExists());
+}
+
+TEST_F(oILibraryTest, TypedReferenceDropsItsResourceOnAssignment)
+{
+    oCTResourceRef<oCTestResource> oRef;
+    EXPECT_EQ(oCTestResource::GetStaticMetaClass(), oRef.GetMetaClass());
+    oRef = oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\Main.txt"), nullptr);
+    oRef.Resolve();
+    ASSERT_NE(nullptr, oRef.GetResource());
+    oCTestResource* pOld = oRef.GetResource();
+    EXPECT_EQ(1, pOld->GetRefCount());
+    {
+        oCTResourceRef<oCTestResource> oCopy(oRef);
+        EXPECT_EQ(2, pOld->GetRefCount());
+    }
+    oRef = oCResourceRef(oSStringRef("Levels"), oSStringRef("One.txt"), nullptr);
+    EXPECT_EQ(nullptr, oRef.GetResource());
+    EXPECT_EQ(0, pOld->GetRefCount());
+    oRef = oCResourceRef();
+    oRef.Resolve();
+    EXPECT_EQ(nullptr, oRef.GetResource());
+}
+
+TEST_F(oILibraryTest, GlobalReferencesBindResolveAndRelease)
+{
+    static const std::uint32_t s_uFlags = oRESOURCE_CREATE_API_OBJECT | 0x4;
+    oCTGlobalResourceRef<oCTestResource> oA(oSStringRef("Ui"), oSStringRef("Menus\\Main.txt"));
+    oCTGlobalResourceRef<oCTestResource> oB(oSStringRef("Ui"), oSStringRef("Menus\\Main.txt"));
+    oCTGlobalResourceRef<oCTestResource, oIGlobalResourceRef::EditorIconGroup> oC(oSStringRef("Ui"),
+                                                                                  oSStringRef("Menus\\Main.txt"),
+                                                                                  &s_uFlags);
+    EXPECT_EQ(nullptr, oA.GetMetaClass());
+    oBindGlobalResourceRefs();
+    EXPECT_EQ(oCTestResource::GetStaticMetaClass(), oA.GetMetaClass());
+    oA.Resolve();
+    oA.Resolve();
+    oB.Resolve();
+    oC.Resolve();
+    ASSERT_NE(nullptr, oA.GetResource());
+    EXPECT_EQ(oA.GetResource(), oB.GetResource());
+    EXPECT_NE(oA.GetResource(), oC.GetResource());
+    EXPECT_EQ(2, oA.GetResource()->GetRefCount());
+    EXPECT_EQ(oIGlobalResourceRef::EditorIconGroup, oC.GetGroup());
+    oShutdownGlobalResourceRefs();
+    EXPECT_EQ(nullptr, oA.GetResource());
+    EXPECT_EQ(nullptr, oC.GetResource());
+    EXPECT_EQ(2u, oSResourceManager::Get().ReleaseAllUnused());
+}
