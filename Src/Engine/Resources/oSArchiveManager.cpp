@@ -360,7 +360,11 @@ std::uint32_t oSArchiveManager::ReadResourceCache(oSStringRef a_RootPath)
         if (bStop)
             break;
         const std::string& sArchive = asLines[0];
-        const std::string& sName = asLines[1];
+        // Entry names are kept with backslashes, the form lookups search for.
+        std::string sName = asLines[1];
+        for (char& c : sName)
+            if (c == '/')
+                c = '\\';
         const std::string& sCooked = asLines[2];
         const bool bAtPrefix = sCooked.front() == '@';
         std::string sFolderRelative = (bAtPrefix ? "@" : "") + sArchive + "\\";

@@ -187,6 +187,20 @@ TEST(oCookedDataTest, CacheRecordsBuildArchivesWithoutScanning)
     EXPECT_EQ(nullptr, rManager.FindArchive(oSStringRef("Ignored"), false));
 }
 
+TEST(oCookedDataTest, CacheEntryNamesWithSlashesAreFoundAgain)
+{
+    oCResourcesTestTree oTree;
+    oTree.Write("UsedRscCache.ot.PC", "World\nTextures/Sub/Rock.png\n@World\\x.gen\n");
+    oTree.m_oManager.m_bUseResourceCache = true;
+    ASSERT_TRUE(oTree.m_oManager.LoadArchives(oSStringRef(oTree.Root())));
+    oCArchive* pWorld = oTree.m_oManager.FindArchive(oSStringRef("World"), false);
+    ASSERT_NE(nullptr, pWorld);
+    for (oSArchiveEntry* pEntry : pWorld->GetEntries())
+        EXPECT_EQ(pEntry, pWorld->FindEntry(pEntry->m_sName));
+    EXPECT_NE(nullptr, pWorld->FindEntry(oSStringRef("Textures\\Sub\\Rock.png")));
+    EXPECT_NE(nullptr, pWorld->FindEntry(oSStringRef("textures/sub/rock.png")));
+}
+
 TEST(oCookedDataTest, DamagedCacheStopsOrSkipsWithAWarning)
 {
     struct oSCase
