@@ -35,24 +35,26 @@ struct oSCallback
     }
 
     // The calling form of a member function of C taking one pointer-sized
-    // argument (its result, when it has one that converts, is passed on).
+    // argument (its result, when it has one that converts, is passed on). A
+    // member taking a reference receives the object the argument points at
+    // (schedule steps pass the frame time this way).
     template <auto TMethod, class C>
     static intptr_t CallMethod(void* a_pObject, void* a_pArgument)
     {
-        using TArgument = std::remove_cvref_t<decltype(ArgumentOf(TMethod))>;
+        using TParameter = decltype(ArgumentOf(TMethod));
         C* pObject = static_cast<C*>(a_pObject);
-        TArgument oArgument;
-        if constexpr (std::is_pointer_v<TArgument>)
-            oArgument = static_cast<TArgument>(a_pArgument);
+        if constexpr (std::is_reference_v<TParameter>)
+            return CallWith<TMethod>(pObject, *static_cast<std::remove_reference_t<TParameter>*>(a_pArgument));
         else
-            oArgument = static_cast<TArgument>(reinterpret_cast<intptr_t>(a_pArgument));
-        if constexpr (std::is_void_v<decltype((pObject->*TMethod)(oArgument))>)
         {
-            (pObject->*TMethod)(oArgument);
-            return 0;
+            using TArgument = std::remove_cv_t<TParameter>;
+            TArgument oArgument;
+            if constexpr (std::is_pointer_v<TArgument>)
+                oArgument = static_cast<TArgument>(a_pArgument);
+            else
+                oArgument = static_cast<TArgument>(reinterpret_cast<intptr_t>(a_pArgument));
+            return CallWith<TMethod>(pObject, oArgument);
         }
-        else
-            return static_cast<intptr_t>((pObject->*TMethod)(oArgument));
     }
 
     // An entry for member function TMethod of a_pObject's class C.
@@ -70,6 +72,18 @@ struct oSCallback
     static intptr_t Call(void* a_pHolder, void* a_pArgument);
 
 private:
+    template <auto TMethod, class C, class A>
+    static intptr_t CallWith(C* a_pObject, A& a_rArgument)
+    {
+        if constexpr (std::is_void_v<decltype((a_pObject->*TMethod)(a_rArgument))>)
+        {
+            (a_pObject->*TMethod)(a_rArgument);
+            return 0;
+        }
+        else
+            return static_cast<intptr_t>((a_pObject->*TMethod)(a_rArgument));
+    }
+
     template <class C, class R, class A>
     static A ArgumentOf(R (C::*)(A));
     template <class C, class R, class A>

@@ -10,6 +10,7 @@ namespace
 struct oSCounter
 {
     intptr_t Add(intptr_t a_iAmount) { return m_iTotal += a_iAmount; }
+    void AddReferenced(const intptr_t& a_rAmount) { m_iTotal += a_rAmount; }
     intptr_t m_iTotal = 0;
 };
 
@@ -66,6 +67,15 @@ TEST(oSCallback, BoundMemberFunctionRunsOnItsObject)
     EXPECT_EQ(oEntry.Invoke(reinterpret_cast<void*>(intptr_t(5))), 5);
     EXPECT_EQ(oEntry.Invoke(reinterpret_cast<void*>(intptr_t(2))), 7);
     EXPECT_EQ(oCounter.m_iTotal, 7);
+}
+
+TEST(oSCallback, MemberTakingAReferenceGetsTheObjectTheArgumentPointsAt)
+{
+    oSCounter oCounter;
+    oSCallback oEntry = oSCallback::Bind<&oSCounter::AddReferenced>(&oCounter);
+    intptr_t iAmount = 9;
+    EXPECT_EQ(oEntry.Invoke(&iAmount), 0);
+    EXPECT_EQ(oCounter.m_iTotal, 9);
 }
 
 TEST(oSCallback, PlainFunctionThroughCallWithArg)

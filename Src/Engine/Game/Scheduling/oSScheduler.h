@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Game/Scheduling/oSTime.h"
+
+#include <cstdint>
+
+// Runs its steps once per Run, highest priority first; equal priorities run
+// in the order they were added. The scheduler never allocates: the steps are
+// linked through their own nodes.
+//
+// During a run (one pass):
+// - a step added with a lower or equal priority than the running one runs in
+//   the same pass; a higher one first runs in the next pass;
+// - any step but the running one may be removed (RemoveStep), including the
+//   one that would run next: the next link is read after Run returns;
+// - the running step leaves through RemoveCurrentStep (freed when asked, even
+//   without auto-delete) or by answering true from IsFinished afterwards
+//   (freed only when auto-delete).
+//
+// Main thread only, no lock. Schedulers nest: a step may run a scheduler of
+// its own. Preconditions (asserted): a step is in one scheduler at most;
+// RemoveStep is given a held step that is not running.
+class oSScheduler
+{
+public:
+    oSScheduler() = default;
+    oSScheduler(const oSScheduler&) = delete;
+    oSScheduler& operator=(const oSScheduler&) = delete;
+    // The steps still held are detached (not destroyed: their owners hold them).
+    ~oSScheduler();
+
+    // Calls OnAdded, then links the step before the first step of strictly
+    // lower priority (at the end when there is none).
+    void AddStep(oIScheduleStep* a_pStep);
+    // Unlinks at once, then calls OnRemoved. Never destroys the step.
+    void RemoveStep(oIScheduleStep* a_pStep);
+    void Run(const oSTime& a_rTime);
+
+    // The first step in run order with both keys / with the identifier; null
+    // when none.
+    oIScheduleStep* FindStep(int32_t a_iPriority, uint32_t a_uId) const;
+    oIScheduleStep* FindStepById(uint32_t a_uId) const;
+
+    // Called by the running step: it leaves once its Run returns, and is
+    // destroyed and freed when a_bDeleteIt (whatever its auto-delete flag).
+    void RemoveCurrentStep(bool a_bDeleteIt);
+
+    uint32_t GetStepCount() const { return m_oSteps.GetCount(); }
+    oIScheduleStep* GetFirstStep() const { return m_oSteps.GetCount() ? m_oSteps.GetFirst() : nullptr; }
+    // The scheduler whose step list this is.
+    static oSScheduler* FromStepList(oCTNodeList<oIScheduleStep, 0>* a_pList);
+
+    oCTNodeList<oIScheduleStep, 0> m_oSteps;  // sorted by non-increasing priority
+    oIScheduleStep* m_pCurrent = nullptr;     // the step inside Run; null otherwise and once it left
+    bool m_bRemoveCurrent = false;            // the current step asked to leave after its Run
+    bool m_bDeleteCurrent = false;            // ... and to be destroyed and freed
+
+private:
+    // Unlinks and tells the step it left.
+    void Detach(oIScheduleStep* a_pStep);
+};
+
+// The address of the current frame-scheduler pointer: the scheduler that the
+// engine's frame runs and that frame-wide steps are added to. It designates
+// the process's global frame scheduler from static construction on, and is
+// cleared at process exit if it still designates it.
+oSScheduler** oGetFrameScheduler();

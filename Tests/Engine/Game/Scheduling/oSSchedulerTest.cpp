@@ -1,0 +1,263 @@
+#include "Engine/Game/Scheduling/oSScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace
+{
+// A step that logs its tag when it runs and then does what the case asks.
+class oCSchedTestStep : public oIScheduleStep
+{
+public:
+    oCSchedTestStep(std::vector<int>* a_pLog, int a_iTag, int32_t a_iPriority, int* a_piDestroyed = nullptr)
+        : oIScheduleStep(a_iPriority), m_pLog(a_pLog), m_iTag(a_iTag), m_piDestroyed(a_piDestroyed)
+    {
+    }
+    ~oCSchedTestStep() override
+    {
+        if (m_piDestroyed)
+            ++*m_piDestroyed;
+    }
+    void Run(const oSTime&) override
+    {
+        m_pLog->push_back(m_iTag);
+        if (m_fnAction)
+            m_fnAction();
+    }
+    void OnAdded() override { m_bListSeenOnAdd = GetList() != nullptr; }
+    void OnRemoved() override
+    {
+        ++m_iRemovedCalls;
+        m_bListSeenOnRemove = GetList() != nullptr;
+    }
+    bool IsFinished() override { return m_bFinished; }
+
+    std::vector<int>* m_pLog;
+    int m_iTag;
+    int* m_piDestroyed;
+    std::function<void()> m_fnAction;
+    bool m_bFinished = false;
+    bool m_bListSeenOnAdd = true;
+    bool m_bListSeenOnRemove = true;
+    int m_iRemovedCalls = 0;
+};
+
+const oSTime g_oSchedTestTime{0.016f, 1.0f};
+} // namespace
+
+TEST(oSScheduler, EmptyRunLeavesNoCurrentStep)
+{
+    oSScheduler oScheduler;
+    oScheduler.Run(g_oSchedTestTime);
+    EXPECT_EQ(oScheduler.m_pCurrent, nullptr);
+    EXPECT_EQ(oScheduler.GetStepCount(), 0u);
+}
+
+TEST(oSScheduler, HigherPriorityFirstEqualPrioritiesInInsertionOrder)
+{
+    struct Case
+    {
+        std::vector<int32_t> m_viPriorities; // tag = position + 1
+        std::vector<int> m_viExpected;
+    };
+    const Case aCases[] = {
+        {{5, 10, 5, 10}, {2, 4, 1, 3}},
+        {{-3, 0, 7}, {3, 2, 1}},
+        {{1, 1, 1}, {1, 2, 3}},
+        {{INT32_MIN, INT32_MAX, INT32_MIN + 1}, {2, 3, 1}},
+    };
+    for (const Case& rCase : aCases)
+    {
+        std::vector<int> viLog;
+        std::vector<oCSchedTestStep> voSteps;
+        voSteps.reserve(rCase.m_viPriorities.size());
+        oSScheduler oScheduler;
+        for (size_t i = 0; i < rCase.m_viPriorities.size(); ++i)
+            voSteps.emplace_back(&viLog, int(i + 1), rCase.m_viPriorities[i]);
+        for (oCSchedTestStep& rStep : voSteps)
+            oScheduler.AddStep(&rStep);
+        oScheduler.Run(g_oSchedTestTime);
+        EXPECT_EQ(viLog, rCase.m_viExpected);
+        for (oCSchedTestStep& rStep : voSteps)
+            oScheduler.RemoveStep(&rStep);
+    }
+}
+
+TEST(oSScheduler, ChangesDuringARun)
+{
+    // Steps A (tag 1, priority 10), B (2, 5), C (3, 0); the action runs in B.
+    enum class EAction
+    {
+        RemoveNext,          // B removes C
+        RemovePrevious,      // B removes A
+        AddLower,            // B adds D (tag 4) at priority -1
+        AddEqual,            // B adds D at priority 5
+        AddHigher,           // B adds D at priority 20
+        FinishKeep,          // B reports finished, not auto-delete
+        FinishAutoDelete,    // B reports finished, auto-delete
+        RemoveCurrentKeep,   // B calls RemoveCurrentStep(false)
+        RemoveCurrentDelete, // B calls RemoveCurrentStep(true), not auto-delete
+    };
+    struct Case
+    {
+        EAction m_eAction;
+        std::vector<int> m_viFirstPass;
+        std::vector<int> m_viSecondPass;
+        bool m_bBHeld;      // B still in the scheduler after the first pass
+        int m_iBDestroyed;  // times B was destroyed
+    };
+    const Case aCases[] = {
+        {EAction::RemoveNext, {1, 2}, {1, 2}, true, 0},
+        {EAction::RemovePrevious, {1, 2, 3}, {2, 3}, true, 0},
+        {EAction::AddLower, {1, 2, 3, 4}, {1, 2, 3, 4}, true, 0},
+        {EAction::AddEqual, {1, 2, 4, 3}, {1, 2, 4, 3}, true, 0},
+        {EAction::AddHigher, {1, 2, 3}, {4, 1, 2, 3}, true, 0},
+        {EAction::FinishKeep, {1, 2, 3}, {1, 3}, false, 0},
+        {EAction::FinishAutoDelete, {1, 2, 3}, {1, 3}, false, 1},
+        {EAction::RemoveCurrentKeep, {1, 2, 3}, {1, 3}, false, 0},
+        {EAction::RemoveCurrentDelete, {1, 2, 3}, {1, 3}, false, 1},
+    };
+    for (const Case& rCase : aCases)
+    {
+        SCOPED_TRACE(int(rCase.m_eAction));
+        std::vector<int> viLog;
+        int iBDestroyed = 0;
+        oSScheduler oScheduler;
+        oCSchedTestStep oA(&viLog, 1, 10), oC(&viLog, 3, 0), oD(&viLog, 4, 0);
+        oCSchedTestStep* pB = oNewScheduleStep<oCSchedTestStep>(&viLog, 2, 5, &iBDestroyed);
+        oScheduler.AddStep(&oA);
+        oScheduler.AddStep(pB);
+        oScheduler.AddStep(&oC);
+        bool bDone = false; // the action happens in the first pass only
+        pB->m_fnAction = [&, pB]
+        {
+            if (bDone)
+                return;
+            bDone = true;
+            switch (rCase.m_eAction)
+            {
+            case EAction::RemoveNext: oScheduler.RemoveStep(&oC); break;
+            case EAction::RemovePrevious: oScheduler.RemoveStep(&oA); break;
+            case EAction::AddLower: oD.SetPriority(-1); oScheduler.AddStep(&oD); break;
+            case EAction::AddEqual: oD.SetPriority(5); oScheduler.AddStep(&oD); break;
+            case EAction::AddHigher: oD.SetPriority(20); oScheduler.AddStep(&oD); break;
+            case EAction::FinishKeep: pB->m_bFinished = true; break;
+            case EAction::FinishAutoDelete: pB->m_bFinished = true; pB->SetAutoDelete(true); break;
+            case EAction::RemoveCurrentKeep:
+                EXPECT_EQ(oScheduler.m_pCurrent, pB);
+                oScheduler.RemoveCurrentStep(false);
+                break;
+            case EAction::RemoveCurrentDelete: oScheduler.RemoveCurrentStep(true); break;
+            }
+        };
+        oScheduler.Run(g_oSchedTestTime);
+        EXPECT_EQ(viLog, rCase.m_viFirstPass);
+        EXPECT_EQ(iBDestroyed, rCase.m_iBDestroyed);
+        EXPECT_EQ(oScheduler.m_pCurrent, nullptr);
+        EXPECT_FALSE(oScheduler.m_bRemoveCurrent);
+        EXPECT_FALSE(oScheduler.m_bDeleteCurrent);
+        if (rCase.m_iBDestroyed == 0)
+        {
+            EXPECT_EQ(pB->IsLinked(), rCase.m_bBHeld);
+            EXPECT_EQ(pB->m_iRemovedCalls, rCase.m_bBHeld ? 0 : 1);
+            EXPECT_FALSE(pB->m_bRunning);
+        }
+        viLog.clear();
+        if (!rCase.m_bBHeld && rCase.m_iBDestroyed == 0)
+            pB->m_bFinished = false;
+        oScheduler.Run(g_oSchedTestTime);
+        EXPECT_EQ(viLog, rCase.m_viSecondPass);
+
+        // A finished step that was not freed is still its owner's, and may
+        // come back.
+        if (!rCase.m_bBHeld && rCase.m_iBDestroyed == 0)
+        {
+            oScheduler.AddStep(pB);
+            viLog.clear();
+            oScheduler.Run(g_oSchedTestTime);
+            EXPECT_EQ(std::count(viLog.begin(), viLog.end(), 2), 1);
+        }
+        for (oCSchedTestStep* pStep : {&oA, pB, &oC, &oD})
+        {
+            if (rCase.m_iBDestroyed != 0 && pStep == pB)
+                continue;
+            if (pStep->IsLinked())
+                oScheduler.RemoveStep(pStep);
+        }
+        if (rCase.m_iBDestroyed == 0)
+            oDeleteScheduleStep(pB);
+    }
+}
+
+TEST(oSScheduler, AddedAndRemovedHooksSeeTheStepDetached)
+{
+    std::vector<int> viLog;
+    oSScheduler oScheduler;
+    oCSchedTestStep oStep(&viLog, 1, 0);
+    oScheduler.AddStep(&oStep);
+    EXPECT_FALSE(oStep.m_bListSeenOnAdd);
+    EXPECT_EQ(oStep.GetScheduler(), &oScheduler);
+    oScheduler.RemoveStep(&oStep);
+    EXPECT_FALSE(oStep.m_bListSeenOnRemove);
+    EXPECT_EQ(oStep.m_iRemovedCalls, 1);
+    EXPECT_EQ(oStep.GetScheduler(), nullptr);
+    EXPECT_EQ(oScheduler.GetStepCount(), 0u);
+}
+
+TEST(oSScheduler, FindStepNeedsBothKeysFindStepByIdTheFirstInRunOrder)
+{
+    std::vector<int> viLog;
+    oSScheduler oScheduler;
+    oCSchedTestStep oLow(&viLog, 1, 3), oHigh(&viLog, 2, 8), oOther(&viLog, 3, 8);
+    oLow.m_uId = 77;
+    oHigh.m_uId = 77;
+    oOther.m_uId = 5;
+    for (oCSchedTestStep* pStep : {&oLow, &oHigh, &oOther})
+        oScheduler.AddStep(pStep);
+    EXPECT_EQ(oScheduler.FindStep(3, 77), &oLow);
+    EXPECT_EQ(oScheduler.FindStep(8, 77), &oHigh);
+    EXPECT_EQ(oScheduler.FindStep(8, 78), nullptr);
+    EXPECT_EQ(oScheduler.FindStep(4, 77), nullptr);
+    EXPECT_EQ(oScheduler.FindStepById(77), &oHigh);
+    EXPECT_EQ(oScheduler.FindStepById(5), &oOther);
+    EXPECT_EQ(oScheduler.FindStepById(6), nullptr);
+    for (oCSchedTestStep* pStep : {&oLow, &oHigh, &oOther})
+        oScheduler.RemoveStep(pStep);
+}
+
+TEST(oSScheduler, NestedSchedulersKeepTheirOwnCurrentStep)
+{
+    std::vector<int> viLog;
+    oSScheduler oOuter, oInner;
+    oCSchedTestStep oOuterStep(&viLog, 1, 0), oInnerStep(&viLog, 2, 0);
+    oInnerStep.m_fnAction = [&] { oInner.RemoveCurrentStep(false); };
+    oOuterStep.m_fnAction = [&]
+    {
+        oInner.Run(g_oSchedTestTime);
+        EXPECT_EQ(oOuter.m_pCurrent, &oOuterStep);
+    };
+    oOuter.AddStep(&oOuterStep);
+    oInner.AddStep(&oInnerStep);
+    oOuter.Run(g_oSchedTestTime);
+    EXPECT_EQ(viLog, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(oOuterStep.IsLinked());
+    EXPECT_FALSE(oInnerStep.IsLinked());
+    oOuter.RemoveStep(&oOuterStep);
+}
+
+TEST(oSScheduler, FrameSchedulerPointerDesignatesOneGlobalScheduler)
+{
+    oSScheduler** ppCurrent = oGetFrameScheduler();
+    ASSERT_NE(ppCurrent, nullptr);
+    ASSERT_NE(*ppCurrent, nullptr);
+    EXPECT_EQ(ppCurrent, oGetFrameScheduler());
+    // Callers may point it elsewhere and back.
+    oSScheduler* pGlobal = *ppCurrent;
+    oSScheduler oOther;
+    *ppCurrent = &oOther;
+    EXPECT_EQ(*oGetFrameScheduler(), &oOther);
+    *ppCurrent = pGlobal;
+}
