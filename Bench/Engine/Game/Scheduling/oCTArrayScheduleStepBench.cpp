@@ -3,6 +3,7 @@
 // (one worker per processor, the calling thread helping), against the same
 // member calls made by a plain loop and by TBB's parallel_for over all cores.
 // Every variant calls the member through the same array of object pointers.
+#include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Game/Scheduling/oCTArrayScheduleStep.h"
 
 #include <benchmark/benchmark.h>
@@ -85,9 +86,17 @@ void BM_SerialArrayStep(benchmark::State& a_rState)
     a_rState.SetItemsProcessed(a_rState.iterations() * ArrayBenchItems);
 }
 
+// The argument is the workers' priority index: 5 as the engine starts them,
+// 3 (normal, as TBB's workers and the calling thread run) for comparison.
 void BM_ParallelArrayStep(benchmark::State& a_rState)
 {
-    oTaskSchedulersHook(true);
+    oSTaskScheduler& rMain = oGetMainTaskScheduler();
+    oSThreadSettings oSettings;
+    oSettings.m_pName = "oMainTaskScheduler";
+    oSettings.m_uPriorityIndex = static_cast<uint32_t>(a_rState.range(0));
+    oCTVector<oSThreadSettings> voThreads;
+    voThreads.InsertFill(0, oSettings, oGetProcessorCount());
+    rMain.Start(voThreads);
     {
         oSArrayBenchData oData(true);
         for (auto _ : a_rState)
@@ -95,9 +104,9 @@ void BM_ParallelArrayStep(benchmark::State& a_rState)
             oData.m_oScheduler.Run(g_oArrayBenchTime);
             benchmark::ClobberMemory();
         }
-        a_rState.counters["workers"] = double(oGetMainTaskScheduler().GetWorkerCount());
+        a_rState.counters["workers"] = double(rMain.GetWorkerCount());
     }
-    oTaskSchedulersHook(false);
+    rMain.Stop();
     a_rState.SetItemsProcessed(a_rState.iterations() * ArrayBenchItems);
 }
 
@@ -121,5 +130,5 @@ void BM_TbbParallelFor(benchmark::State& a_rState)
 
 BENCHMARK(BM_SerialLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SerialArrayStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_ParallelArrayStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ParallelArrayStep)->Arg(5)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_TbbParallelFor)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Engine/Game/Scheduling/oSTime.h"
+#include "Common/Kernel/Time/oSTime.h"
 
 #include <cstdint>
 #include <new>

@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Engine/Game/Scheduling/oIScheduleStep.h"
-#include "Engine/Game/Scheduling/oSTime.h"
+#include "Common/Kernel/Time/oSTime.h"
 
 #include <cstdint>
 

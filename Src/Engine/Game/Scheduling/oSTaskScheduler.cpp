@@ -70,6 +70,7 @@ void oSTaskScheduler::PushTaskSet(oITaskSet* a_pSet)
         ++uTasks;
     }
     a_pSet->m_uPending.store(uTasks, std::memory_order_release);
+    m_uQueued.store(m_vpTasks.Count(), std::memory_order_relaxed);
     m_oLock.Leave();
     if (uTasks != 0)
         m_oSemaphore.Release(uTasks);
@@ -85,6 +86,7 @@ bool oSTaskScheduler::RunOneTask(int32_t a_iThreadIndex)
     }
     oSTask* pTask = m_vpTasks.Last();
     m_vpTasks.RemoveAt(m_vpTasks.Count() - 1);
+    m_uQueued.store(m_vpTasks.Count(), std::memory_order_relaxed);
     m_oLock.Leave();
 
     oITaskSet* pSet = pTask->m_pSet;
@@ -100,7 +102,7 @@ void oSTaskScheduler::WaitTaskSet(oITaskSet* a_pSet)
 {
     while (!a_pSet->IsComplete())
     {
-        if (m_oSemaphore.TryAcquire())
+        if (m_uQueued.load(std::memory_order_relaxed) != 0 && m_oSemaphore.TryAcquire())
             RunOneTask(0);
         else
             oCpuPause();

@@ -7,6 +7,7 @@
 #include "Engine/Game/Scheduling/oCTaskSchedulerThread.h"
 #include "Engine/Game/Scheduling/oITaskSet.h"
 
+#include <atomic>
 #include <cstdint>
 
 // One queued chunk of a task set, on the aligned heap; freed by the thread
@@ -73,6 +74,10 @@ struct oSTaskScheduler
     oCSemaphore m_oSemaphore{SemaphoreMaximum};
     oCCriticalSection m_oLock; // guards m_vpTasks
     oCTVector<oSTask*> m_vpTasks;
+    // The stack's count, readable without the lock: a waiter polls it before
+    // it tries the semaphore, so that its spinning leaves the semaphore to
+    // the workers while there is nothing to claim.
+    std::atomic<uint32_t> m_uQueued{0};
 };
 
 // The two process-wide schedulers: the main one runs the frame's parallel
