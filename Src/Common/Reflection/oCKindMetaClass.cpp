@@ -1,5 +1,6 @@
 #include "Common/Reflection/oCKindMetaClass.h"
 
+#include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oMetaTrap.h"
 
 oCKindMetaClass::oCKindMetaClass()
@@ -76,4 +77,15 @@ void oCKindMetaClass::SetBase(oCKindMetaClass* a_pBase)
     m_pBase = a_pBase;
     if (a_pBase)
         oPushListNodeFront(a_pBase->m_oDerived, this);
+}
+
+bool oCKindMetaClass::LinkUnderIfCreated(oIMetaClass* a_pBase)
+{
+    if (m_pBase || !a_pBase || a_pBase == oMetaClassNotCreated())
+        return false;
+    oCKindMetaClass* pKindBase = dynamic_cast<oCKindMetaClass*>(a_pBase);
+    if (!pKindBase)
+        return false;
+    SetBase(pKindBase);
+    return true;
 }

@@ -36,6 +36,10 @@ public:
     // Stores the base and links this class (not linked yet) at the front of
     // the base's derived-class list.
     void SetBase(oCKindMetaClass* a_pBase);
+    // Links this class under a_pBase when this class has no base yet and
+    // a_pBase is a created class of the kind family (not null, not the
+    // not-created marker); otherwise changes nothing. True when linked.
+    bool LinkUnderIfCreated(oIMetaClass* a_pBase);
     void SetDynamicTypeCallback(oFnMetaDynamicType a_pfnCallback) { m_pfnDynamicType = a_pfnCallback; }
     oFnMetaDynamicType GetDynamicTypeCallback() const { return m_pfnDynamicType; }
 

@@ -11,18 +11,23 @@
 
 namespace
 {
-// Reset then, unless Static, destroy each member; the vector is emptied.
+// One member given up by its class: a Static member is reset and left
+// alive; any other is destroyed and freed, after its own Reset when the class
+// is being reset (so that its user-data and constraint resets run).
 template<class T>
-void oReleaseMembers(oCTVector<T*>& a_rMembers)
+void oReleaseMember(T* a_pMember, bool a_bResetEach)
+{
+    if (a_bResetEach || a_pMember->HasFlag(oEMetaItemFlag::Static))
+        a_pMember->Reset();
+    if (!a_pMember->HasFlag(oEMetaItemFlag::Static))
+        oMetaDelete(a_pMember);
+}
+
+template<class T>
+void oReleaseMembers(oCTVector<T*>& a_rMembers, bool a_bResetEach)
 {
     for (std::uint32_t i = 0; i < a_rMembers.Count(); ++i)
-    {
-        T* pMember = a_rMembers[i];
-        if (pMember->HasFlag(oEMetaItemFlag::Static))
-            pMember->Reset();
-        else
-            oMetaDelete(pMember);
-    }
+        oReleaseMember(a_rMembers[i], a_bResetEach);
     a_rMembers.Clear();
 }
 } // namespace
@@ -31,10 +36,10 @@ oCMetaClass::oCMetaClass() = default;
 
 oCMetaClass::~oCMetaClass()
 {
-    DestroyMembers();
+    DestroyMembers(false);
 }
 
-void oCMetaClass::DestroyMembers()
+void oCMetaClass::DestroyMembers(bool a_bResetEach)
 {
     for (oIMetaField* pField = m_pFields; pField;)
     {
@@ -43,25 +48,19 @@ void oCMetaClass::DestroyMembers()
         pField = pNext;
     }
     m_pFields = nullptr;
-    oReleaseMembers(m_vpAttributes);
-    oReleaseMembers(m_vpProperties);
-    oReleaseMembers(m_vpMethods);
-    oReleaseMembers(m_vpFunctions);
+    oReleaseMembers(m_vpAttributes, a_bResetEach);
+    oReleaseMembers(m_vpProperties, a_bResetEach);
+    oReleaseMembers(m_vpMethods, a_bResetEach);
+    oReleaseMembers(m_vpFunctions, a_bResetEach);
     while (!m_oAdapters.IsEmpty())
-    {
-        oIMetaAdapter* pAdapter = oPopListNodeFront(m_oAdapters);
-        if (pAdapter->HasFlag(oEMetaItemFlag::Static))
-            pAdapter->Reset();
-        else
-            oMetaDelete(pAdapter);
-    }
-    oReleaseMembers(m_vpAspects);
+        oReleaseMember(oPopListNodeFront(m_oAdapters), a_bResetEach);
+    oReleaseMembers(m_vpAspects, a_bResetEach);
 }
 
 void oCMetaClass::Reset()
 {
     oCKindMetaClass::Reset();
-    DestroyMembers();
+    DestroyMembers(true);
 }
 
 void oCMetaClass::SetupDefaultAspect()
@@ -207,7 +206,12 @@ void oCMetaClass::RegisterMember(oIMetaMember* a_pMember, std::uint32_t a_uId, c
 
 void oCMetaClass::AddField(oIMetaField* a_pField)
 {
-    RegisterMember(a_pField, 0, oSStringRef());
+    LinkField(a_pField, oSStringRef());
+}
+
+void oCMetaClass::LinkField(oIMetaField* a_pField, const oSStringRef& a_rName)
+{
+    RegisterMember(a_pField, 0, a_rName);
     a_pField->m_pNextField = m_pFields;
     m_pFields = a_pField;
     a_pField->m_pAspect = GetDefaultAspect();
@@ -215,19 +219,13 @@ void oCMetaClass::AddField(oIMetaField* a_pField)
 
 void oCMetaClass::AddAttribute(oIMetaAttribute* a_pAttribute, const oSStringRef& a_rName)
 {
-    RegisterMember(a_pAttribute, 0, a_rName);
-    a_pAttribute->m_pNextField = m_pFields;
-    m_pFields = a_pAttribute;
-    a_pAttribute->m_pAspect = GetDefaultAspect();
+    LinkField(a_pAttribute, a_rName);
     m_vpAttributes.Add(a_pAttribute);
 }
 
 void oCMetaClass::AddProperty(oIMetaProperty* a_pProperty)
 {
-    RegisterMember(a_pProperty, 0, oSStringRef());
-    a_pProperty->m_pNextField = m_pFields;
-    m_pFields = a_pProperty;
-    a_pProperty->m_pAspect = GetDefaultAspect();
+    AddField(a_pProperty);
     m_vpProperties.Add(a_pProperty);
 }
 

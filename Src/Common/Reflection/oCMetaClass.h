@@ -72,6 +72,7 @@ public:
     void RegisterMember(oIMetaMember* a_pMember, std::uint32_t a_uId, const oSStringRef& a_rName);
     // RegisterMember without id and name, then front of the field chain, and
     // the class's default aspect stored in the field.
+    // Attributes and properties are linked this way too, then listed.
     void AddField(oIMetaField* a_pField);
     void AddAttribute(oIMetaAttribute* a_pAttribute, const oSStringRef& a_rName = oSStringRef());
     void AddProperty(oIMetaProperty* a_pProperty);
@@ -84,7 +85,11 @@ public:
     void AddAspect(oIMetaAspect* a_pAspect, std::uint32_t a_uId, const oSStringRef& a_rName);
 
 protected:
-    void DestroyMembers();
+    // AddField with a name for the member (see RegisterMember).
+    void LinkField(oIMetaField* a_pField, const oSStringRef& a_rName);
+    // Empties the field list and gives up every member (see Reset and the
+    // destructor for what each member goes through).
+    void DestroyMembers(bool a_bResetEach);
 
     std::uint32_t m_uVersion = 1;
     oCTVector<oIMetaAttribute*> m_vpAttributes;

@@ -14,14 +14,19 @@ const oCTString<char>& oEmptyDisplayName()
     return s_sEmpty;
 }
 
-// Ancestors first: the path of a_pSubject's parent, each followed by ".".
-void oAppendAncestors(oCRecSubject* a_pSubject, oCTString<char>& a_rOut)
+// The display names from the root down to a_pSubject, each ancestor's
+// followed by a_szSeparator. Walked without recursion: an editor's chain of
+// subjects may be as deep as the data it shows.
+void oAppendSubjectPath(oCRecSubject* a_pSubject, oCTString<char>& a_rOut, const char* a_szSeparator)
 {
-    if (oCRecSubject* pParent = a_pSubject->GetParent())
+    oCTVector<oCRecSubject*> vpChain;
+    for (oCRecSubject* p = a_pSubject; p; p = p->GetParent())
+        vpChain.Add(p);
+    for (std::uint32_t i = vpChain.Count(); i-- > 0;)
     {
-        oAppendAncestors(pParent, a_rOut);
-        a_rOut.Append(pParent->GetDisplayName());
-        a_rOut.AppendChar('.');
+        a_rOut.Append(vpChain[i]->GetDisplayName());
+        if (i != 0)
+            a_rOut.AppendCStr(a_szSeparator);
     }
 }
 } // namespace
@@ -90,7 +95,7 @@ void oCRecSubject::GetValue(oCVariant& a_rOut)
 
 bool oCRecSubject::SetValue(const oCVariant& a_rIn)
 {
-    if (!m_pAccessMember || !m_pParent || m_pAccessMember->HasFlag(oEMetaItemFlag::Native) ||
+    if (!a_rIn.HasValue() || !m_pAccessMember || !m_pParent || m_pAccessMember->HasFlag(oEMetaItemFlag::Native) ||
         !m_pAccessMember->IsWritable())
         return false;
     oCRecSubject* pParent = m_pParent;
@@ -112,9 +117,11 @@ bool oCRecSubject::SetValue(const oCVariant& a_rIn)
 
 std::int32_t oCRecSubject::GetArraySize()
 {
-    if (!m_pDisplayedMember)
+    // The member's size is read from the parent's value: a root subject has
+    // none to read.
+    if (!m_pDisplayedMember || !m_pParent || !m_pParent->m_oValue.HasValue())
         return -1;
-    return m_pDisplayedMember->GetArraySize(m_pParent ? m_pParent->m_oValue.GetValue() : nullptr);
+    return m_pDisplayedMember->GetArraySize(m_pParent->m_oValue.GetValue());
 }
 
 const oCTString<char>& oCRecSubject::GetDisplayName()
@@ -128,19 +135,13 @@ const oCTString<char>& oCRecSubject::GetDisplayName()
 
 void oCRecSubject::AppendPath(oCTString<char>& a_rOut, const char* a_szSeparator)
 {
-    if (m_pParent)
-    {
-        m_pParent->AppendPath(a_rOut, a_szSeparator);
-        a_rOut.AppendCStr(a_szSeparator);
-    }
-    a_rOut.Append(GetDisplayName());
+    oAppendSubjectPath(this, a_rOut, a_szSeparator);
 }
 
 void oCRecSubject::FormatPath(oCTString<char>& a_rOut)
 {
     a_rOut.AppendChar('{');
-    oAppendAncestors(this, a_rOut);
-    a_rOut.Append(GetDisplayName());
+    oAppendSubjectPath(this, a_rOut, ".");
     a_rOut.AppendChar('}');
 }
 

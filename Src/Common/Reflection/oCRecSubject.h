@@ -5,6 +5,8 @@
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCTMetaValueSupplier.h"
 
+#include <cassert>
+
 class oIMetaField;
 class oIMetaItemUserData;
 
@@ -15,8 +17,12 @@ class oIMetaItemUserData;
 // value). Without access member the subject's own variant is the value.
 //
 // Children are linked newest first and are not owned; a subject that goes
-// away unlinks itself from its parent and detaches its children. Subjects
-// kept by value in growable arrays (AppendSubjects) are not linked.
+// away unlinks itself from its parent and detaches its children.
+//
+// A linked subject is address-bound: its parent, siblings and children hold
+// its address. Subjects kept by value in engine vectors (AppendSubjects),
+// which move their elements as raw bytes, must stay unlinked while there;
+// link copies of them, or pointers, instead. The relocation hook checks it.
 class oCRecSubject : public oCSubject, public oCTHierarchyNode<oCRecSubject>
 {
 public:
@@ -47,10 +53,10 @@ public:
     // ancestor holding an owned copy (a property getter's result) writes it
     // back into its own parent, up to the root. False, writing nothing, for
     // a subject without access member or parent, or whose member is Native
-    // or not writable.
+    // or not writable, and for an empty a_rIn.
     bool SetValue(const oCVariant& a_rIn);
     // The displayed member's GetArraySize on the parent's value; -1 without
-    // displayed member.
+    // displayed member, without parent or when the parent holds no value.
     std::int32_t GetArraySize();
     // The displayed member's display name; without one the value type's
     // when there is a value; else the empty text.
@@ -76,6 +82,14 @@ public:
     // The value copied (Assign), the aspect (the value type's default when
     // null), both members a_pMember, the index, context 0.
     void Init(const oCVariant& a_rValue, oIMetaAspect* a_pAspect, oIMetaField* a_pMember, std::int32_t a_iIndex);
+
+    // An engine vector moved this subject's bytes: only an unlinked subject
+    // may be moved (see above).
+    void OnRelocated()
+    {
+        assert(!oCSubject::IsLinked() && !oCTHierarchyNode<oCRecSubject>::IsLinked() && !m_pParent &&
+               m_oChildren.IsEmpty() && "a linked subject was moved by an engine vector");
+    }
 
     oIMetaField* m_pDisplayedMember = nullptr;
     oIMetaField* m_pAccessMember = nullptr;

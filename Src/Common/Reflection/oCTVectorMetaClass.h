@@ -30,9 +30,7 @@ public:
     // Links under the buffer meta class of the same T.
     void SetupDefaultAspect() override
     {
-        oIMetaClass* pBase = Buffer::GetStaticMetaClass();
-        if (pBase != oMetaClassNotCreated() && !GetBase())
-            SetBase(static_cast<oCKindMetaClass*>(static_cast<oCMetaClass*>(pBase)));
+        LinkUnderIfCreated(Buffer::GetStaticMetaClass());
         SetFlag(oEMetaItemFlag::DefaultAspectReady, true);
     }
 

@@ -4,6 +4,9 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oSMetaRegistrationContext.h"
 
+#include <cassert>
+#include <cstdint>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCVariant, 17615403, oCNullClass, oEMetaRoute::None)
 
 void oDeleteMetaValue(oIMetaType* a_pType, void* a_pValue)
@@ -14,39 +17,72 @@ void oDeleteMetaValue(oIMetaType* a_pType, void* a_pValue)
 
 void oCVariant::Release()
 {
-    if (m_pValue && m_bOwned)
-        oDeleteMetaValue(m_pType, m_pValue);
-    m_pValue = nullptr;
-    m_pType = nullptr;
+    Replace(nullptr, nullptr, false);
+}
+
+bool oCVariant::IsInOwnedValue(const void* a_pAddress) const
+{
+    if (!m_bOwned || !m_pValue || !a_pAddress)
+        return false;
+    const std::uintptr_t uStart = reinterpret_cast<std::uintptr_t>(m_pValue);
+    const std::uintptr_t uAddress = reinterpret_cast<std::uintptr_t>(a_pAddress);
+    const std::uint32_t uSize = m_pType->GetSizeAlign()->m_uSize;
+    // A value of size 0 still occupies its first address.
+    return uAddress >= uStart && (uAddress - uStart < uSize || uAddress == uStart);
+}
+
+void oCVariant::Replace(void* a_pValue, oIMetaType* a_pType, bool a_bOwned)
+{
+    oIMetaType* pOldType = m_pType;
+    void* pOldValue = m_pValue;
+    const bool bOldOwned = m_bOwned;
+    m_pType = a_pType;
+    m_pValue = a_pValue;
+    m_bOwned = a_bOwned;
+    if (pOldValue && bOldOwned && pOldValue != a_pValue)
+        oDeleteMetaValue(pOldType, pOldValue);
 }
 
 void oCVariant::Set(void* a_pValue, oIMetaType* a_pType, bool a_bOwned)
 {
-    // Setting the value a variant already owns must not free it first.
-    if (a_pValue == m_pValue && a_pValue && m_bOwned)
-        m_bOwned = false;
-    Release();
-    m_pType = a_pType;
-    m_pValue = a_pValue;
-    m_bOwned = a_bOwned;
+    if (a_pValue && a_pValue == m_pValue && m_bOwned && a_bOwned)
+    {
+        // The value this variant owns is handed back: keep it, retyped.
+        m_pType = a_pType;
+        return;
+    }
+    if (a_pValue && IsInOwnedValue(a_pValue))
+    {
+        // A part of the owned value cannot be owned on its own, and a
+        // reference to it would dangle once it is released: copy it.
+        assert(!a_bOwned && "an owned value must not lie inside the value owned so far");
+        SetCopy(a_pValue, a_pType);
+        return;
+    }
+    Replace(a_pValue, a_pType, a_bOwned);
 }
 
 void oCVariant::Assign(const oCVariant& a_rOther)
 {
     if (&a_rOther == this)
         return;
-    Release();
-    if (!a_rOther.m_pValue)
+    // Read the other before anything is released: it may live inside the
+    // value this variant owns.
+    oIMetaType* pType = a_rOther.m_pType;
+    void* pValue = a_rOther.m_pValue;
+    if (!pValue)
+    {
+        Release();
         return;
-    m_pType = a_rOther.m_pType;
-    m_bOwned = a_rOther.m_bOwned;
-    m_pValue = m_bOwned ? m_pType->Clone(a_rOther.m_pValue) : a_rOther.m_pValue;
+    }
+    if (a_rOther.m_bOwned || IsInOwnedValue(pValue))
+        SetCopy(pValue, pType);
+    else
+        Replace(pValue, pType, false);
 }
 
 void oCVariant::AssignCopy(const oCVariant& a_rOther)
 {
-    if (&a_rOther == this)
-        return;
     if (!a_rOther.m_pValue)
     {
         Release();
@@ -59,10 +95,7 @@ void oCVariant::SetCopy(const void* a_pValue, oIMetaType* a_pType)
 {
     // The source may live inside the value this variant owns: copy first.
     void* pCopy = a_pType->Clone(a_pValue);
-    Release();
-    m_pType = a_pType;
-    m_pValue = pCopy;
-    m_bOwned = true;
+    Replace(pCopy, a_pType, true);
 }
 
 void oCVariant::RegisterMembers(oCMetaClass* a_pClass)

@@ -12,7 +12,15 @@
 // owned: the value belongs to someone else and outlives the variant);
 // owning (the value was made by the type's Allocate and Construct or
 // CopyConstruct, and the variant releases it with Destruct and Free).
-// Every operation that changes the value releases the old one first.
+//
+// Ownership contract, for every operation that changes the value: the new
+// value is taken (copied when it has to be) first, and only then is the old
+// owned value released. So the source of an operation may live inside the
+// value this variant owns: a variant nested in it, or a member of it read
+// back into the variant that holds it. A reference into the owned value
+// would dangle once that value is released, so such a reference is taken as
+// an owned copy instead. The fields are private so that no caller can break
+// the contract by writing them.
 class oCVariant
 {
     oMETA_CLASS_DECLARE(oCVariant);
@@ -32,16 +40,22 @@ public:
 
     // An owned value is destroyed and freed; the variant becomes empty.
     void Release();
-    // Release, then the three fields take the arguments.
+    // The three fields take the arguments, then what was owned is released.
+    // Handing over the value this variant already owns (same address, owned)
+    // keeps it and only retypes it. A reference (not owned) into the owned
+    // value becomes an owned copy. An owned value must come from a_pType's
+    // Allocate and lie outside the value owned so far.
     void Set(void* a_pValue, oIMetaType* a_pType, bool a_bOwned);
-    // Release, then the other's type and owned flag: an owned value is
-    // duplicated, a referenced one shared. An empty other empties this one;
-    // assigning a variant to itself changes nothing.
+    // The other's type and owned flag: an owned value is duplicated, a
+    // referenced one shared (copied when it lies in this variant's owned
+    // value); then what was owned is released. An empty other empties this
+    // one; assigning a variant to itself changes nothing. The other may live
+    // inside the value this variant owns.
     void Assign(const oCVariant& a_rOther);
     void CopyTo(oCVariant& a_rOther) const { a_rOther.Assign(*this); }
-    // Release, then an owned copy of the other's value, whether or not the
-    // other owned it. An empty other empties this one; assigning a variant
-    // to itself changes nothing.
+    // An owned copy of the other's value, whether or not the other owned it
+    // (a variant given itself ends owning a copy of its value); then what was
+    // owned is released. An empty other empties this one.
     void AssignCopy(const oCVariant& a_rOther);
     // Release, then an owned copy of a_rValue typed with T's meta type, or,
     // with a_bDynamic, with the type the meta type reports for a_rValue
@@ -54,7 +68,8 @@ public:
     {
         Set(const_cast<std::remove_const_t<T>*>(&a_rValue), oGetValueMetaType<T>(), false);
     }
-    // Release, then an owned copy of the value at a_pValue, made by a_pType.
+    // An owned copy of the value at a_pValue, made by a_pType, then what was
+    // owned is released (a_pValue may lie inside it).
     void SetCopy(const void* a_pValue, oIMetaType* a_pType);
 
     bool HasValue() const { return m_pValue != nullptr; }
@@ -70,6 +85,12 @@ public:
     }
 
     static void RegisterMembers(oCMetaClass* a_pClass);
+
+private:
+    // True when a_pAddress lies inside the value this variant owns.
+    bool IsInOwnedValue(const void* a_pAddress) const;
+    // Destroys what was owned, then holds the new fields.
+    void Replace(void* a_pValue, oIMetaType* a_pType, bool a_bOwned);
 
     oIMetaType* m_pType = nullptr;
     void* m_pValue = nullptr;

@@ -3,13 +3,9 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIBufferMetaClass.h"
 
-#include <cstring>
-
 std::uint32_t oIBufferCollectionAccess::GetCount(const oCVariant& a_rCollection)
 {
-    std::uint32_t uCount;
-    std::memcpy(&uCount, a_rCollection.GetValue(), sizeof(uCount));
-    return uCount;
+    return oReadBufferCount(a_rCollection.GetValue());
 }
 
 oIMetaProperty* oIBufferCollectionAccess::GetElementProperty(const oCVariant& a_rCollection)

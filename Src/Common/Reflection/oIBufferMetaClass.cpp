@@ -41,9 +41,7 @@ void oIBufferMetaClass::ClearNames()
 
 void oIBufferMetaClass::SetupDefaultAspect()
 {
-    oIMetaClass* pBase = oGetCollectionBaseMetaClass();
-    if (pBase != oMetaClassNotCreated() && !GetBase())
-        SetBase(static_cast<oCKindMetaClass*>(static_cast<oCMetaClass*>(pBase)));
+    LinkUnderIfCreated(oGetCollectionBaseMetaClass());
     SetFlag(oEMetaItemFlag::DefaultAspectReady, true);
 }
 

@@ -1,8 +1,22 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTBuffer.h"
+
 #include "Common/Reflection/oCMetaClass.h"
 
 class oIMetaProperty;
+
+// The two leading fields of a buffer or vector value, read without knowing
+// its element type: the element count, then the element storage. Every
+// type-erased reader of a collection goes through these.
+inline std::uint32_t oReadBufferCount(const void* a_pBuffer)
+{
+    return static_cast<const oCTBuffer<char>*>(a_pBuffer)->Count();
+}
+inline char* oReadBufferData(const void* a_pBuffer)
+{
+    return const_cast<char*>(static_cast<const oCTBuffer<char>*>(a_pBuffer)->Data());
+}
 
 // The meta class of the element sequence oCTBuffer<T>, the leading part of
 // every vector: the element count, then the element storage. It knows the

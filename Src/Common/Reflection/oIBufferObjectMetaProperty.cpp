@@ -16,8 +16,7 @@ struct oSBufferHead
 
 oSBufferHead oReadBufferHead(const void* a_pBuffer)
 {
-    const oCTBuffer<char>* pBuffer = static_cast<const oCTBuffer<char>*>(a_pBuffer);
-    return {pBuffer->Count(), const_cast<char*>(pBuffer->Data())};
+    return {oReadBufferCount(a_pBuffer), oReadBufferData(a_pBuffer)};
 }
 } // namespace
 

@@ -8,9 +8,7 @@ namespace
 void oLinkUnderCollectionBase(oICollectionMetaClass* a_pClass)
 {
     oCreateCollectionBaseMetaClass();
-    oIMetaClass* pBase = oGetCollectionBaseMetaClass();
-    if (!a_pClass->GetBase())
-        a_pClass->SetBase(static_cast<oCKindMetaClass*>(static_cast<oCMetaClass*>(pBase)));
+    a_pClass->LinkUnderIfCreated(oGetCollectionBaseMetaClass());
 }
 
 // The work strings become the name and label (each an owned copy).

@@ -13,7 +13,8 @@
 class oIMetaAspect : public oIMetaMember
 {
 public:
-    oIMetaAspect() : oIMetaMember(true, false) {}
+    // An aspect is neither shown as a member nor published to scripts.
+    oIMetaAspect() : oIMetaMember(false, false) {}
 
     oEMetaItemKind GetKind() const override { return oEMetaItemKind::Aspect; }
     // How many elements the aspect presents for a value; 1 here.

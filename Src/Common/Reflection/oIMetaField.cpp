@@ -50,7 +50,11 @@ bool oIMetaField::ApplyConstraints(oCVariant& a_rValue)
 void oIMetaField::SetValueConstrained(void* a_pObject, const oCVariant& a_rIn, std::int32_t a_iIndex,
                                       std::int32_t a_iContext)
 {
-    if (m_vpConstraints.Count() == 0 || !a_rIn.HasValue())
+    // An empty variant holds no value to store: nothing is written, with or
+    // without constraints (SetValue would read through its null value).
+    if (!a_rIn.HasValue())
+        return;
+    if (m_vpConstraints.Count() == 0)
     {
         SetValue(a_pObject, a_rIn, a_iIndex, a_iContext);
         return;

@@ -44,7 +44,7 @@ public:
     // The write path of tools and scripts: without constraints SetValue with
     // a_rIn itself; otherwise the constraints adjust an owned copy of the
     // value, which is stored whatever they answer, then released. a_rIn is
-    // never changed.
+    // never changed. An empty a_rIn writes nothing.
     void SetValueConstrained(void* a_pObject, const oCVariant& a_rIn, std::int32_t a_iIndex, std::int32_t a_iContext);
     // Applies the constraints in order to the value a_rValue holds, stopping
     // at the first that answers false; true when all answered true.

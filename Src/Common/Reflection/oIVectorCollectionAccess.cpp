@@ -3,13 +3,9 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIBufferMetaClass.h"
 
-#include <cstring>
-
 std::uint32_t oIVectorCollectionAccess::GetCount(const oCVariant& a_rCollection)
 {
-    std::uint32_t uCount;
-    std::memcpy(&uCount, a_rCollection.GetValue(), sizeof(uCount));
-    return uCount;
+    return oReadBufferCount(a_rCollection.GetValue());
 }
 
 oIMetaProperty* oIVectorCollectionAccess::GetElementProperty(const oCVariant& a_rCollection)

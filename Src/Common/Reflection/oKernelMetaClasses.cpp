@@ -3,6 +3,7 @@
 // registrations. Identifiers, names and member keys are stored by object
 // files and never change.
 
+#include "Common/Kernel/Containers/oCFlagSet.h"
 #include "Common/Kernel/Math/oCColorValueCompute.h"
 #include "Common/Kernel/Math/oCFloatEaseCurve.h"
 #include "Common/Kernel/Hash/oCHashId.h"
@@ -28,6 +29,7 @@ void oRegisterMacDistribValues(oIMetaClass* a_pClass);
 
 // clang-format off
 //                    class                 identifier  base                                  form                       route                 label                 members                      construct
+oMETA_EXTERNAL_DEFINE(oCFlagSet,            0x110C833F, oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::Static,  "",                   nullptr,                     nullptr)
 oMETA_EXTERNAL_DEFINE(oCFloatEaseCurve,     0x138C402E, oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::Static,  "Float ease curve",   nullptr,                     nullptr)
 oMETA_EXTERNAL_DEFINE(oCHashId,             0x10417880, oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::None,    "HashId",             &oRegisterHashIdMembers,     nullptr)
 oMETA_EXTERNAL_DEFINE(oCTriBool,            0x5B17385,  oCNullClass,                          oEMetaClassForm::Concrete, oEMetaRoute::Static,  "",                   &oRegisterTriBoolMembers,    nullptr)

@@ -54,8 +54,12 @@ class oCExtentUnion;
 class oCBezierSpline;
 class oCControlPointCurve;
 class oCVec3ValueCompute;
+class oCFlagSet;
+struct oSTriangle;
+struct oSVertex;
 
 // Engine kernel.
+oMETA_EXTERNAL_DECLARE(oCFlagSet);
 oMETA_EXTERNAL_DECLARE(oCHashId);
 oMETA_EXTERNAL_DECLARE(oCFloatEaseCurve);
 oMETA_EXTERNAL_DECLARE(oCVec2EaseCurve);
@@ -106,6 +110,8 @@ oMETA_EXTERNAL_DECLARE(oCControlPoint);
 oMETA_EXTERNAL_DECLARE(oCControlPointCurve);
 oMETA_EXTERNAL_DECLARE(oIAxisValueCompute);
 oMETA_EXTERNAL_DECLARE(oCVec3ValueCompute);
+oMETA_EXTERNAL_DECLARE(oSTriangle);
+oMETA_EXTERNAL_DECLARE(oSVertex);
 oMETA_ENUM_DECLARE(oSControlPointControl::EType);
 oMETA_ENUM_DECLARE(oEGfxExpand);
 

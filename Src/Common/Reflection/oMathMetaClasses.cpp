@@ -4,6 +4,8 @@
 // object files and never change. No registration here opens a category.
 
 #include "Common/Kernel/Math/oCBezierSpline.h"
+#include "Common/Reflection/oCTMetaItemUserData.h"
+#include "Common/Reflection/oMetaUserDataKinds.h"
 #include "Common/Kernel/Math/oCBox2.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCColor.h"
@@ -34,6 +36,8 @@
 #include "Common/Kernel/Math/oCVec2Ramp.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Math/oCVec3Interval.h"
+#include "Common/Kernel/Math/oSTriangle.h"
+#include "Common/Kernel/Math/oSVertex.h"
 #include "Common/Kernel/Math/oCVec3ValueCompute.h"
 #include "Common/Kernel/Math/oCVec3f.h"
 #include "Common/Kernel/Math/oCVec4.h"
@@ -80,6 +84,14 @@ void* oConstructVec3Interval(void* a_pStorage)
 {
     if (a_pStorage)
         ::new (a_pStorage) oCVec3Interval(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(1.0f, 1.0f, 1.0f));
+    return a_pStorage;
+}
+
+void* oConstructTriangle(void* a_pStorage)
+{
+    // Default-initialised: the three indices keep what the storage held.
+    if (a_pStorage)
+        ::new (a_pStorage) oSTriangle;
     return a_pStorage;
 }
 
@@ -132,6 +144,8 @@ oMETA_EXTERNAL_DEFINE(oCVec3Interval,       0x10E76116, oCNullClass,            
 oMETA_EXTERNAL_DEFINE(oCVec3ValueCompute,   0x10E8F002, oSVec3ValueComputeBase,  oEMetaClassForm::Concrete, oEMetaRoute::Virtual, "Color input method",  nullptr,                         nullptr)
 oMETA_EXTERNAL_DEFINE(oCVec4,               0x27EFC2A,  oCNullClass,             oEMetaClassForm::Concrete, oEMetaRoute::Static,  "Vec4",                &oRegisterVec4Members,           nullptr)
 oMETA_EXTERNAL_DEFINE(oIAxisValueCompute,   0x10E78DB2, oCNullClass,             oEMetaClassForm::Abstract, oEMetaRoute::Virtual, "",                    nullptr,                         nullptr)
+oMETA_EXTERNAL_DEFINE(oSTriangle,           0x66E2ED,   oCNullClass,             oEMetaClassForm::Concrete, oEMetaRoute::Static,  "",                    nullptr,                         &oConstructTriangle)
+oMETA_EXTERNAL_DEFINE(oSVertex,             0x66E2CA,   oCNullClass,             oEMetaClassForm::Concrete, oEMetaRoute::Static,  "",                    nullptr,                         nullptr)
 
 // These two have no identifier of their own in stored data: each takes the
 // one before its first enumerator's, as the table-form enumerations do.
@@ -388,6 +402,8 @@ void oRegisterBezierSplineMembers(oIMetaClass* a_pClass)
         auto* pPoint = oMetaNew<oCTFunctionsMetaProperty<oCBezierSpline, oCVec3>>(&oGetBezierPoint, &oSetBezierPoint);
         oRegisterProperty(a_pClass, pPoint, oBezierPoint0Id + i, s_aNames[i]);
         pPoint->SetLabel(s_aLabels[i]);
+        // The points are world targets that only the editor moves.
+        oAddMetaUserData<std::uint32_t>(pPoint, oMetaUserDataKinds::SyncMode, 2u);
     }
 }
 

@@ -45,12 +45,7 @@ void oInitStaticMetaClass(const oSMetaClassDesc& a_rDesc, oIMetaClass* a_pClass)
     oRegisterMetaClass(pKind, pfnRegisterMembers);
 
     if (a_rDesc.m_pfnGetBase)
-    {
-        oIMetaClass* pBase = a_rDesc.m_pfnGetBase();
-        if (pBase && pBase != oMetaClassNotCreated())
-            if (oCKindMetaClass* pKindBase = dynamic_cast<oCKindMetaClass*>(pBase))
-                pKind->SetBase(pKindBase);
-    }
+        pKind->LinkUnderIfCreated(a_rDesc.m_pfnGetBase());
     pKind->SetDynamicTypeCallback(a_rDesc.m_pfnDynamicType);
     oCompleteLateMetaClass(pKind, pfnRegisterMembers);
 }

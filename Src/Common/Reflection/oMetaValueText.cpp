@@ -44,7 +44,40 @@ void oAppendTypeKey(const void* a_pValue, S& a_rsOut, const Spec& a_rSpec)
         oFormatUnsigned(&rKey.m_uIds[i], a_rsOut, a_rSpec);
     }
 }
+template<class S>
+void oAppendHolderText(const oIMetaType* a_pType, const void* a_pValue, S& a_rsOut)
+{
+    const char* szText = "{empty}";
+    if (a_pValue && a_pType)
+        szText = nullptr;
+    if constexpr (std::is_same_v<S, oCWString>)
+    {
+        if (szText)
+            return a_rsOut.AppendWidened(oSStringRef(szText));
+        a_rsOut.AppendChar(u'{');
+        a_rsOut.AppendWidened(a_pType->GetDisplayName());
+        a_rsOut.AppendChar(u'}');
+    }
+    else
+    {
+        if (szText)
+            return a_rsOut.Append(oSStringRef(szText));
+        a_rsOut.AppendChar('{');
+        a_rsOut.Append(a_pType->GetDisplayName());
+        a_rsOut.AppendChar('}');
+    }
+}
 } // namespace
+
+void oAppendTypedValueText(const oIMetaType* a_pType, const void* a_pValue, oCString& a_rsOut)
+{
+    oAppendHolderText(a_pType, a_pValue, a_rsOut);
+}
+
+void oAppendTypedValueText(const oIMetaType* a_pType, const void* a_pValue, oCWString& a_rsOut)
+{
+    oAppendHolderText(a_pType, a_pValue, a_rsOut);
+}
 
 void oFormatTypedPtr(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec)
 {

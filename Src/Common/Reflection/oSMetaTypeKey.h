@@ -13,7 +13,7 @@
 // own fixed sequences, where a pointer element is 8185867 then the class
 // identifier.
 //
-// A key holds at most eight components; callers never push more.
+// A key holds at most eight components; a ninth is refused (see Push).
 struct oSMetaTypeKey
 {
     static constexpr std::uint32_t MaxCount = 8;
@@ -22,10 +22,13 @@ struct oSMetaTypeKey
     std::uint8_t m_u8ConstMask = 0; // bit i: component i is const-qualified
     std::uint8_t m_u8Count = 0;     // components pushed (0 to 8)
 
-    // Writes a component at index count and returns that index.
+    // Writes a component at index count and returns that index. A full key
+    // is left unchanged and MaxCount is returned.
     std::uint8_t Push(std::uint32_t a_uId, bool a_bConst)
     {
         const std::uint8_t u8Index = m_u8Count;
+        if (u8Index >= MaxCount)
+            return static_cast<std::uint8_t>(MaxCount);
         m_uIds[u8Index] = a_uId;
         if (a_bConst)
             m_u8ConstMask = static_cast<std::uint8_t>(m_u8ConstMask | (1u << u8Index));

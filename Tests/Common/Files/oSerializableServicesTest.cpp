@@ -1,5 +1,7 @@
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Files/oCBoolPerformanceProfileValue.h"
+#include "Common/Files/oCGoDelegateArgument.h"
+#include "Common/Files/oICollection.h"
 #include "Common/Files/oCFloatPerformanceProfileValue.h"
 #include "Common/Files/oCGameObjectVectorSerializable.h"
 #include "Common/Files/oCIntPerformanceProfileValue.h"
@@ -176,6 +178,8 @@ TEST(oSerializableServicesTest, ClassIdsVersionsLabelsAndBasesAreThoseOfStoredFi
         {oCIntPerformanceProfileValue::GetStaticMetaClass(), "oCIntPerformanceProfileValue", 328094806, 0,
          "Int Performance profile value", pProfileValue},
         {oIMapStorage::GetStaticMetaClass(), "oIMapStorage", 32651106, 0, "", pSerializable},
+        {oICollection::GetStaticMetaClass(), "oICollection", 0x66AADC, 0, "Collection", pSerializable},
+        {oCGoDelegateArgument::GetStaticMetaClass(), "oCGoDelegateArgument", 0x1FC1, 0, "", nullptr},
     };
     for (const oSCase& rCase : aCases)
     {
@@ -211,7 +215,7 @@ TEST(oSerializableServicesTest, RegisteredMembersAreTheStoredFields)
 
 TEST(oSerializableServicesTest, AbstractBasesCannotBeCreatedByLoaders)
 {
-    for (oIMetaClass* pClass : {oISerializableCall0::GetStaticMetaClass(),
+    for (oIMetaClass* pClass : {oISerializableCall0::GetStaticMetaClass(), oICollection::GetStaticMetaClass(),
                                 oIApplicationSettingsSection::GetStaticMetaClass(),
                                 oIPerformanceProfileValue::GetStaticMetaClass(), oIMapStorage::GetStaticMetaClass(),
                                 oCSerializableCallSignal0::GetStaticMetaClass()})
@@ -220,6 +224,27 @@ TEST(oSerializableServicesTest, AbstractBasesCannotBeCreatedByLoaders)
         EXPECT_FALSE(oIsCreatableSerializableClass(pClass));
     }
     EXPECT_TRUE(oIsCreatableSerializableClass(oCApplicationSettings::GetStaticMetaClass()));
+}
+
+TEST(oSerializableServicesTest, DelegateArgumentsOwnTheirValueAsVariantsDo)
+{
+    oIMetaClass* pClass = oCGoDelegateArgument::GetStaticMetaClass();
+    EXPECT_EQ(sizeof(oCGoDelegateArgument), pClass->GetSizeAlign()->m_uSize);
+    oCGoDelegateArgument* pArgument = static_cast<oCGoDelegateArgument*>(pClass->CreateInstance());
+    EXPECT_EQ(nullptr, pArgument->m_pDelegate);
+    EXPECT_EQ(nullptr, pArgument->m_pParameter);
+    EXPECT_TRUE(pArgument->m_oValue.IsEmpty());
+    EXPECT_FALSE(pArgument->m_oValue.IsOwned());
+    pArgument->m_oValue.SetCopyOf(2.5f);
+
+    // A copy owns an independent value; destroying both frees both.
+    oCGoDelegateArgument* pCopy = static_cast<oCGoDelegateArgument*>(pClass->Allocate());
+    pClass->CopyConstruct(pCopy, pArgument);
+    ASSERT_TRUE(pCopy->m_oValue.IsOwned());
+    EXPECT_NE(pCopy->m_oValue.GetValue(), pArgument->m_oValue.GetValue());
+    oDeleteMetaValue(pClass, pArgument);
+    EXPECT_EQ(2.5f, pCopy->m_oValue.As<float>());
+    oDeleteMetaValue(pClass, pCopy);
 }
 
 TEST(oSerializableServicesTest, ProfileLabelsFollowTheProfileIndex)

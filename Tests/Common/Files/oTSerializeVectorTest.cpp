@@ -175,9 +175,9 @@ TEST(oTSerializeVector, RecordsAndSelfSerialisingElementsChooseTheirOwnKeys)
     EXPECT_EQ(vcOut[0].m_fX, 0.25f);
     EXPECT_EQ(vcOut[0].m_eControl, oSControlPointControl::Constant);
 
-    oCTVector<oSTriangleIndices> vt;
+    oCTVector<oSTriangle> vt;
     vt.Add({{1, 2, 3}});
-    oCTVector<oSTriangleIndices> vtOut = RoundTrip(vt, oSTriangleIndices{{7, 7, 7}}, &vWrite);
+    oCTVector<oSTriangle> vtOut = RoundTrip(vt, oSTriangle{{7, 7, 7}}, &vWrite);
     EXPECT_EQ(vWrite, (Log{"u:Vector.Length", "u:<null>", "u:<null>", "u:<null>"}));
     EXPECT_EQ(vtOut[0].m_au32[2], 3u);
 }

@@ -205,6 +205,26 @@ TEST(oCMetaClass, StaticMembersAreResetNotDeleted)
     oMetaDelete(pStatic);
 }
 
+TEST(oCMetaClass, ResetResetsEveryMemberBeforeDestroyingIt)
+{
+    std::vector<std::string> vLog;
+    oCMetaClass* pClass = oMetaNew<oCMetaClass>();
+    pClass->SetupDefaultAspect();
+    oCTestAttribute* pAttribute = oNewAttribute(6);
+    pAttribute->AddUserData(oMetaNew<oCTestUserData>(1u, &vLog, "attribute"));
+    pClass->AddAttribute(pAttribute, "m_iValue");
+    oCTestProperty* pProperty = oNewProperty(7);
+    pProperty->AddUserData(oMetaNew<oCTestUserData>(1u, &vLog, "property"));
+    pClass->AddProperty(pProperty);
+    pClass->GetDefaultAspect()->AddUserData(oMetaNew<oCTestUserData>(1u, &vLog, "aspect"));
+    pClass->Reset();
+    EXPECT_EQ(vLog, (std::vector<std::string>{"reset attribute", "delete attribute", "reset property",
+                                              "delete property", "reset aspect", "delete aspect"}));
+    EXPECT_EQ(pClass->GetAttributes().Count(), 0u);
+    EXPECT_EQ(pClass->GetFields(), nullptr);
+    oMetaDelete(pClass);
+}
+
 TEST(oCMetaClass, UserDataIsSearchedThroughTheBases)
 {
     std::vector<std::string> vLog; // outlives the classes that log into it

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -324,4 +326,63 @@ TEST(oCRecSubject, ValueSuppliersComeFromTheNearestMemberThatHasThem)
     EXPECT_FALSE(oSupplier.AllEntriesAnswer(vEntries, 1));
     vEntries.RemoveAt(1);
     EXPECT_TRUE(oSupplier.AllEntriesAnswer(vEntries, 1));
+}
+
+namespace
+{
+// A member whose element count is read from the object it is asked about.
+class oCCountedTestAttribute : public oCTMetaAttribute<float>
+{
+public:
+    std::int32_t GetArraySize(const void* a_pObject) const override
+    {
+        return static_cast<const oCAccessTestHost*>(a_pObject)->m_iSpeedWrites;
+    }
+};
+} // namespace
+
+TEST(oCRecSubject, ArraySizeIsReadFromTheParentsValueAndUnknownWithoutOne)
+{
+    oCCountedTestAttribute oCounted;
+    oCounted.SetValueType(oTMetaClassOf<float>::Get());
+    oCounted.m_uOffset = oMETA_OFFSETOF(oCAccessTestHost, m_fValue);
+    oCRecSubject oOrphan;
+    oOrphan.Init(oCVariant(), nullptr, &oCounted, -1);
+    EXPECT_EQ(oOrphan.GetArraySize(), -1);
+
+    oCAccessTestHost oHost;
+    oHost.m_iSpeedWrites = 4;
+    oCRecSubject oRoot = oRootSubject(oHost);
+    oRoot.AddChild(&oOrphan);
+    EXPECT_EQ(oOrphan.GetArraySize(), 4);
+}
+
+TEST(oCRecSubject, EmptyValueIsNeverWritten)
+{
+    oCAccessTestHost oHost;
+    oCRecSubject oRoot = oRootSubject(oHost);
+    oCRecSubject oValue;
+    oValue.Init(oCVariant(), nullptr, oHostField(oAccessTestIds::Value), -1);
+    oRoot.AddChild(&oValue);
+    EXPECT_FALSE(oValue.SetValue(oCVariant()));
+    EXPECT_EQ(oHost.m_fValue, 2.0f);
+}
+
+TEST(oCRecSubject, PathsOfAVeryDeepChainAreBuiltWithoutRecursion)
+{
+    // Deep enough that one stack frame per ancestor would overflow the stack.
+    constexpr std::uint32_t uDepth = 400000;
+    std::vector<oCRecSubject> vChain(uDepth);
+    vChain[0].Init(oCVariant(), nullptr, oHostField(oAccessTestIds::Value), -1);
+    for (std::uint32_t i = 1; i < uDepth; ++i)
+        oAddHierarchyChild(&vChain[i - 1], &vChain[i]);
+    const std::string sName = oTestText(oHostField(oAccessTestIds::Value)->GetDisplayName());
+
+    oCTString<char> sPath;
+    vChain.back().FormatPath(sPath);
+    EXPECT_EQ(sPath.Length(), sName.size() + uDepth + 1);
+    EXPECT_EQ(oTestText(sPath).substr(0, sName.size() + 2), "{" + sName + ".");
+    oCTString<char> sAppended;
+    vChain.back().AppendPath(sAppended, "/");
+    EXPECT_EQ(sAppended.Length(), sName.size() + uDepth - 1);
 }

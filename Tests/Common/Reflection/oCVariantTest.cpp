@@ -4,6 +4,10 @@
 
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oCTMetaAttribute.h"
+#include "Common/Reflection/oCTMinMetaConstraint.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaProperty.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +17,35 @@ namespace
 oIMetaType* oStringType()
 {
     return oGetValueMetaType<oCMemberTestString>();
+}
+
+oIMetaAttribute* oShapeAttribute(std::uint32_t a_uId)
+{
+    return oCMemberTestShape::GetStaticMetaClass()->FindAttributeById(a_uId, false);
+}
+
+// A text long enough that the string owns a heap buffer (ASan sees it).
+oCMemberTestString oLongText(const char* a_szTag)
+{
+    return oCMemberTestString(oCMemberTestString::Format("%s: a text long enough to own its buffer", a_szTag));
+}
+
+// A variant owning a shape whose own variant owns (or refers to) a text.
+void oOwnShapeWithNestedVariant(oCVariant& a_rOuter, bool a_bNestedOwns, oCMemberTestString* a_pReferred = nullptr)
+{
+    oCMemberTestShape oShape;
+    oShape.m_fRadius = 4.0f;
+    oShape.m_sName = oLongText("name");
+    if (a_bNestedOwns)
+        oShape.m_oAny.SetCopyOf(oLongText("nested"));
+    else
+        oShape.m_oAny.SetRefTo(*a_pReferred);
+    a_rOuter.SetCopyOf(oShape);
+}
+
+oCVariant& oNestedVariantOf(const oCVariant& a_rOuter)
+{
+    return a_rOuter.As<oCMemberTestShape>().m_oAny;
 }
 } // namespace
 
@@ -103,6 +136,111 @@ TEST(oCVariant, SetReleasesTheOwnedValueFirst)
     oVariant.Set(&iOther, oGetValueMetaType<int>(), false);
     EXPECT_EQ(oVariant.GetValue(), &iOther);
     EXPECT_FALSE(oVariant.IsOwned());
+}
+
+// Every way a variant can be handed (part of) the value it owns. Each must
+// take the new value before the old one is released: ASan reports a read of
+// freed memory or a leak otherwise.
+TEST(oCVariant, AssignFromAVariantNestedInTheOwnedValueCopiesItFirst)
+{
+    oCVariant oOuter;
+    oOwnShapeWithNestedVariant(oOuter, true);
+    oOuter.Assign(oNestedVariantOf(oOuter));
+    ASSERT_TRUE(oOuter.IsOwned());
+    EXPECT_EQ(oOuter.GetType(), oStringType());
+    EXPECT_EQ(oTestText(oOuter.As<oCMemberTestString>()), oTestText(oLongText("nested")));
+}
+
+TEST(oCVariant, AssignFromANestedReferenceKeepsReferringOutside)
+{
+    oCMemberTestString sOutside = oLongText("outside");
+    oCVariant oOuter;
+    oOwnShapeWithNestedVariant(oOuter, false, &sOutside);
+    oOuter.Assign(oNestedVariantOf(oOuter));
+    EXPECT_FALSE(oOuter.IsOwned());
+    EXPECT_EQ(oOuter.GetValue(), &sOutside);
+}
+
+TEST(oCVariant, AssignCopyAndSetCopyFromInsideTheOwnedValue)
+{
+    oCVariant oOuter;
+    oOwnShapeWithNestedVariant(oOuter, true);
+    oOuter.AssignCopy(oNestedVariantOf(oOuter));
+    EXPECT_EQ(oTestText(oOuter.As<oCMemberTestString>()), oTestText(oLongText("nested")));
+    oOuter.SetCopy(oOuter.GetValue(), oStringType());
+    ASSERT_TRUE(oOuter.IsOwned());
+    EXPECT_EQ(oTestText(oOuter.As<oCMemberTestString>()), oTestText(oLongText("nested")));
+    // A variant copied onto itself ends owning a copy of its value.
+    oCMemberTestString sOutside("outside");
+    oOuter.SetRefTo(sOutside);
+    oOuter.AssignCopy(oOuter);
+    EXPECT_TRUE(oOuter.IsOwned());
+    EXPECT_NE(oOuter.GetValue(), &sOutside);
+}
+
+TEST(oCVariant, MemberReadBackIntoTheVariantOwningItBecomesAnOwnedCopy)
+{
+    // Offset 0 shares the owned value's address; the name lies further in.
+    ASSERT_EQ(oShapeAttribute(oMemberTestIds::Radius)->GetOffset(), 0u);
+    ASSERT_NE(oShapeAttribute(oMemberTestIds::Name)->GetOffset(), 0u);
+    for (const std::uint32_t uMember : {oMemberTestIds::Radius, oMemberTestIds::Name, oMemberTestIds::Any})
+    {
+        oCVariant oOuter;
+        oOwnShapeWithNestedVariant(oOuter, true);
+        oShapeAttribute(uMember)->GetValue(oOuter.GetValue(), oOuter, -1, 0);
+        ASSERT_TRUE(oOuter.IsOwned()) << uMember;
+        if (uMember == oMemberTestIds::Radius)
+            EXPECT_EQ(oOuter.As<float>(), 4.0f);
+        else if (uMember == oMemberTestIds::Name)
+            EXPECT_EQ(oTestText(oOuter.As<oCMemberTestString>()), oTestText(oLongText("name")));
+        else
+            EXPECT_EQ(oTestText(oOuter.As<oCVariant>().As<oCMemberTestString>()), oTestText(oLongText("nested")));
+    }
+}
+
+TEST(oCVariant, SetWithAPartOfTheOwnedValueCopiesItAndHandingItBackKeepsIt)
+{
+    oCVariant oOuter;
+    oOwnShapeWithNestedVariant(oOuter, true);
+    oCMemberTestShape& rShape = oOuter.As<oCMemberTestShape>();
+    oOuter.Set(&rShape.m_fSpeed, oGetValueMetaType<float>(), false);
+    ASSERT_TRUE(oOuter.IsOwned());
+    EXPECT_EQ(oOuter.As<float>(), 0.0f);
+
+    // The owned value handed back as owned stays (no double release).
+    void* pOwned = oOuter.GetValue();
+    oOuter.Set(pOwned, oGetValueMetaType<float>(), true);
+    EXPECT_EQ(oOuter.GetValue(), pOwned);
+    EXPECT_TRUE(oOuter.IsOwned());
+}
+
+TEST(oCVariant, ValuePropertyReadsANestedVariantIntoItsOwner)
+{
+    oIMetaProperty* pValue = oCVariant::GetStaticMetaClass()->FindPropertyById(1810, false);
+    oCVariant oOuter;
+    oOuter.SetCopyOf(oCVariant());
+    oOuter.As<oCVariant>().SetCopyOf(oLongText("inner"));
+    pValue->GetValue(oOuter.GetValue(), oOuter, -1, 0);
+    ASSERT_TRUE(oOuter.IsOwned());
+    EXPECT_EQ(oTestText(oOuter.As<oCMemberTestString>()), oTestText(oLongText("inner")));
+}
+
+TEST(oCVariant, ConstrainedWriteOfAnEmptyVariantWritesNothing)
+{
+    oCTMetaAttribute<float> oRadius;
+    oRadius.SetValueType(oGetValueMetaType<float>());
+    oRadius.m_uOffset = oMETA_OFFSETOF(oCMemberTestShape, m_fRadius);
+    oCMemberTestShape oShape;
+    oShape.m_fRadius = 3.0f;
+    oRadius.SetValueConstrained(&oShape, oCVariant(), -1, 0);
+    EXPECT_EQ(oShape.m_fRadius, 3.0f);
+    oRadius.AddConstraint(oMetaNew<oCTMinMetaConstraint<float>>(5.0f));
+    oRadius.SetValueConstrained(&oShape, oCVariant(), -1, 0);
+    EXPECT_EQ(oShape.m_fRadius, 3.0f);
+    float fNew = 1.0f;
+    oRadius.SetValueConstrained(&oShape, oCVariant(&fNew, oGetValueMetaType<float>()), -1, 0);
+    EXPECT_EQ(oShape.m_fRadius, 5.0f);
+    EXPECT_EQ(fNew, 1.0f);
 }
 
 TEST(oCVariant, SetCopyOfWithDynamicFlagCopiesTheRunTimeClass)

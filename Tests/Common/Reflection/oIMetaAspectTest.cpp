@@ -32,6 +32,14 @@ TEST(oIMetaAspect, BasicAspectPresentsOneElementAndHandlesNoMember)
     oMetaDelete(pAspect);
 }
 
+TEST(oIMetaAspect, AspectsStartHiddenFromTheEditorAndScripts)
+{
+    oCBasicMetaAspect* pAspect = oCBasicMetaAspect::Create();
+    EXPECT_FALSE(pAspect->HasFlag(oEMetaItemFlag::UiVisible));
+    EXPECT_FALSE(pAspect->HasFlag(oEMetaItemFlag::ScriptExposed));
+    oMetaDelete(pAspect);
+}
+
 TEST(oIMetaAspect, RootClassHasOneDefaultAspectWithAutomaticIdAndDerivedClassesShareIt)
 {
     oIMetaClass* pRoot = oCTestRoot::GetStaticMetaClass();

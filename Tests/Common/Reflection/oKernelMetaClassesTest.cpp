@@ -1,6 +1,7 @@
 #include "ReflectionTestEnvironment.h"
 #include "ValueMetaTestHelpers.h"
 
+#include "Common/Kernel/Containers/oCFlagSet.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCColorValueCompute.h"
 #include "Common/Kernel/Math/oCFloatEaseCurve.h"
@@ -12,6 +13,8 @@
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oCUnitConvert.h"
 #include "Common/Reflection/oIEnumSuperType.h"
+#include "Common/Reflection/oISnap3dAccess.h"
+#include "Common/Reflection/oIUniqueNameAccess.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
@@ -27,6 +30,9 @@ constexpr std::uint32_t oReadOnlyForEditing = oMetaFlagBit(oEMetaItemFlag::ReadO
 
 // The kernel classes and the reflection core's own value types.
 const oSClassRow s_aKernelClasses[] = {
+    {"oCFlagSet", 0x110C833F, &oTMetaClassOf<oCFlagSet>::Get, "", nullptr, false},
+    {"oISnap3dAccess", 0x80859C, &oISnap3dAccess::GetStaticMetaClass, "", &oIAccess::GetStaticMetaClass, true},
+    {"oIUniqueNameAccess", 0x2837C2, &oIUniqueNameAccess::GetStaticMetaClass, "", &oIAccess::GetStaticMetaClass, true},
     {"oCFloatEaseCurve", 0x138C402E, &oTMetaClassOf<oCFloatEaseCurve>::Get, "Float ease curve", nullptr, false},
     {"oCVec2EaseCurve", 0x138C402F, &oTMetaClassOf<oCVec2EaseCurve>::Get, "Vec2 ease curve", nullptr, false},
     {"oCColorValueCompute", 0x10E0B234, &oTMetaClassOf<oCColorValueCompute>::Get, "Color input method", &oTMetaClassOf<oIValueCompute>::Get, false},
@@ -134,6 +140,9 @@ TEST(oKernelMetaClasses, ConstructWritesEachDefaultValue)
     EXPECT_EQ(*static_cast<oCUniqueId*>(pUniqueId), oCUniqueId());
     void* pUnit = oTMetaClassOf<oCUnitConvert>::Get()->CreateInstance();
     EXPECT_EQ(*static_cast<oCUnitConvert*>(pUnit), oCUnitConvert());
+    void* pFlags = oTMetaClassOf<oCFlagSet>::Get()->CreateInstance();
+    EXPECT_EQ(static_cast<oCFlagSet*>(pFlags)->m_uFlags, 0u);
+    oDeleteMetaValue(oTMetaClassOf<oCFlagSet>::Get(), pFlags);
     oDeleteMetaValue(oTMetaClassOf<oCColor>::Get(), pColor);
     oDeleteMetaValue(oTMetaClassOf<oCTriBool>::Get(), pTriBool);
     oDeleteMetaValue(oTMetaClassOf<oCUniqueId>::Get(), pUniqueId);

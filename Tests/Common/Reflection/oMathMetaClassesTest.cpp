@@ -39,6 +39,10 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
+#include "Common/Kernel/Math/oSTriangle.h"
+#include "Common/Kernel/Math/oSVertex.h"
+#include "Common/Reflection/oCTMetaItemUserData.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -58,6 +62,8 @@ constexpr std::uint32_t oSavedById = oMetaFlagBit(oEMetaItemFlag::SavedById);
 // Every math and geometry class: name, identifier, label, base, abstract.
 const oSClassRow s_aMathClasses[] = {
     {"oCBezierSpline", 0xFA8805B, &oClassOf<oCBezierSpline>, "Bezier spline", nullptr, false},
+    {"oSTriangle", 0x66E2ED, &oClassOf<oSTriangle>, "", nullptr, false},
+    {"oSVertex", 0x66E2CA, &oClassOf<oSVertex>, "", nullptr, false},
     {"oCBox2", 0x10877B89, &oClassOf<oCBox2>, "", nullptr, false},
     {"oCBox3", 0x28498F2, &oClassOf<oCBox3>, "", nullptr, false},
     {"oCColor", 0x10CCA26, &oClassOf<oCColor>, "Color", nullptr, false},
@@ -281,6 +287,21 @@ TEST(oMathMetaClasses, ConstructWritesTheReflectedDefaults)
     EXPECT_EQ(pColors->m_cMax, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
     oFree(pColors);
 
+    // A triangle's construction writes nothing; a vertex is zero but its
+    // colour, which is opaque white.
+    oIMetaClass* pTriangleClass = oClassOf<oSTriangle>();
+    oSTriangle oTriangle = {{7u, 8u, 9u}};
+    pTriangleClass->Construct(&oTriangle);
+    EXPECT_EQ(oTriangle.m_au32[0], 7u);
+    EXPECT_EQ(oTriangle.m_au32[2], 9u);
+    float afVertex[12];
+    for (float& f : afVertex)
+        f = 5.0f;
+    oClassOf<oSVertex>()->Construct(afVertex);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(afVertex[i], i < 8 ? 0.0f : 1.0f) << i;
+    static_assert(sizeof(oSVertex) == 12 * sizeof(float));
+
     oCExtentUnion* pExtent = oMake<oCExtentUnion>();
     EXPECT_EQ(pExtent->m_v3Extent, oCVec3(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(pExtent->m_uKind, 0u);
@@ -494,6 +515,19 @@ TEST(oMathMetaClasses, BezierPointPropertiesReachTheirControlPoint)
               oCVec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(oReadField<oCVec3>(pClass, &oSpline, "Ui_GetWorldTargetPos0/Ui_SetWorldTargetPos0"),
               oSpline.m_av3Points[0]);
+}
+
+TEST(oMathMetaClasses, BezierPointsAreSynchronisedAsEditorOnlyTargets)
+{
+    oIMetaClass* pClass = oClassOf<oCBezierSpline>();
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        oIMetaField* pPoint = pClass->FindPropertyById(263722930 + i, false);
+        ASSERT_NE(pPoint, nullptr);
+        const std::uint32_t* pMode = oFindMetaUserData<std::uint32_t>(pPoint, 218548872);
+        ASSERT_NE(pMode, nullptr);
+        EXPECT_EQ(*pMode, 2u);
+    }
 }
 
 TEST(oMathMetaClasses, VariantsCopyAndReferToMathValues)

@@ -52,3 +52,30 @@ TEST(oMetaValueText, TypeKeyPrintsItsIdentifiersUpToItsCount)
     std::snprintf(aExpected, sizeof(aExpected), "%08x %08x %08x", 17615500u, 8185867u, 255u);
     EXPECT_EQ(oText(sHex), aExpected);
 }
+
+TEST(oMetaValueText, HoldersPrintTheirTypesDisplayNameOrEmpty)
+{
+    // oCTypedPtr has a label; int has only its name.
+    oIMetaClass* pTypedPtrClass = oCTypedPtr::GetStaticMetaClass();
+    oCTypedPtr oSelf(&pTypedPtrClass, pTypedPtrClass);
+    int iValue = 3;
+    oCVariant oInt;
+    oInt.SetRefTo(iValue);
+    const std::string sIntName = oText(oGetValueMetaType<int>()->GetDisplayName());
+
+    oCString sText;
+    oAppendTypedValueText(oSelf, sText);
+    oAppendTypedValueText(oInt, sText);
+    oAppendTypedValueText(oCVariant(), sText);
+    oAppendTypedValueText(oCTypedPtr(), sText);
+    EXPECT_EQ(oText(sText), "{Typed pointer}{" + sIntName + "}{empty}{empty}");
+
+    oCWString sWide;
+    oAppendTypedValueText(oSelf, sWide);
+    oAppendTypedValueText(oCVariant(), sWide);
+    EXPECT_EQ(std::u16string(sWide.GetText(), sWide.Length()), u"{Typed pointer}{empty}");
+
+    oCString sFormatted;
+    oFormat(sFormatted, "a {0} b {1}", oInt, oCVariant());
+    EXPECT_EQ(oText(sFormatted), "a {" + sIntName + "} b {empty}");
+}

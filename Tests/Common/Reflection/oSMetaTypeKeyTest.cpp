@@ -144,3 +144,18 @@ TEST(oSMetaTypeKey, ClearZeroesEverything)
     oKey.Clear();
     oExpectKey(oKey, {}, 0);
 }
+
+TEST(oSMetaTypeKey, NinthComponentIsRefusedAndChangesNothing)
+{
+    oSMetaTypeKey oKey;
+    for (std::uint32_t i = 0; i < oSMetaTypeKey::MaxCount; ++i)
+        EXPECT_EQ(oKey.Push(100 + i, (i & 1) != 0), i);
+    const oSMetaTypeKey oFull = oKey;
+    EXPECT_EQ(oKey.Push(999, true), oSMetaTypeKey::MaxCount);
+    EXPECT_EQ(oKey.m_u8Count, oSMetaTypeKey::MaxCount);
+    EXPECT_EQ(oKey.m_u8ConstMask, oFull.m_u8ConstMask);
+    EXPECT_TRUE(oKey == oFull);
+    oKey.Append(oFull);
+    EXPECT_EQ(oKey.m_u8Count, oSMetaTypeKey::MaxCount);
+    EXPECT_TRUE(oKey == oFull);
+}

@@ -6,6 +6,27 @@
 #include <cstdint>
 #include <cstring>
 
+// Element types that keep a pointer depending on their own address (a curve
+// whose keys point back to it) make themselves safe to relocate by declaring
+// a public member `void OnRelocated()`: the storage calls it on every element
+// right after the element's bytes moved to a new address, before anything
+// else touches the element. A type that holds such an element by value
+// declares the hook too and forwards it.
+template <class T>
+concept oCRelocationHooked = requires(T& a_rElement) { a_rElement.OnRelocated(); };
+
+// Tells the a_uCount elements at a_pElements that their bytes moved.
+template <class T> void oNotifyRelocated(T* a_pElements, std::uint32_t a_uCount)
+{
+    if constexpr (oCRelocationHooked<T>)
+    {
+        for (std::uint32_t i = 0; i < a_uCount; ++i)
+        {
+            a_pElements[i].OnRelocated();
+        }
+    }
+}
+
 // Reports a request for more vector storage than one heap block can describe
 // (element count times element size above 4 GiB - 1) and ends the process.
 [[noreturn]] void oVectorStorageTooLarge(std::uint64_t a_uElements, std::uint32_t a_uElementSize);
@@ -14,7 +35,7 @@
 // requested with the element type's own alignment, and the two rules that size
 // it. oCTVector builds the element operations on top; see oCTVector.h for the
 // element types that may be kept this way (elements are relocated as raw
-// bytes).
+// bytes, then told so through their relocation hook when they have one).
 //
 // Invariants:
 // - count <= capacity;
@@ -75,12 +96,17 @@ public:
             return;
         }
         const std::uint32_t uBytes = BytesFor(a_uCapacity);
+        T* pOld = m_pData;
         m_pData = static_cast<T*>(m_uCapacity != 0 ? oAlignedRealloc(m_pData, uBytes, alignof(T))
                                                    : oAlignedMalloc(uBytes, alignof(T)));
         m_uCapacity = a_uCapacity;
         if (m_uCount > a_uCapacity)
         {
             m_uCount = a_uCapacity;
+        }
+        if (m_pData != pOld)
+        {
+            oNotifyRelocated(m_pData, m_uCount);
         }
     }
 

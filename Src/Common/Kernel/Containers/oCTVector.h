@@ -30,8 +30,11 @@
 // - reference-counted pointers (holders of a pointer to an object carrying an
 //   oCRefCountObject): copying adds a reference, assigning releases the old
 //   target, destroying releases the target.
-// Types that hold a pointer into themselves or are known by their address
-// elsewhere must not be kept here: intrusive list nodes and hierarchy nodes
+// - types that declare the relocation hook OnRelocated (see oCTBuffer.h),
+//   which mends their own address-dependent pointers after every move: the
+//   control-point curve, whose keys point back to it.
+// Other types that hold a pointer into themselves or are known by their
+// address elsewhere must not be kept here: intrusive list nodes and hierarchy nodes
 // whose neighbours link to the element, singletons, objects registered by
 // address, and standard-library types that point into themselves (the
 // libstdc++ std::string with a short text, std::list, std::map, std::set).
@@ -137,6 +140,7 @@ public:
             std::memmove(static_cast<void*>(this->m_pData + a_uIndex + a_uCount),
                          static_cast<const void*>(this->m_pData + a_uIndex),
                          std::size_t(uOldCount - a_uIndex) * sizeof(T));
+            oNotifyRelocated(this->m_pData + a_uIndex + a_uCount, uOldCount - a_uIndex);
         }
         this->m_uCount = static_cast<std::uint32_t>(uNeeded);
         return this->m_pData + a_uIndex;
@@ -236,6 +240,7 @@ public:
         {
             std::memmove(static_cast<void*>(pElement), static_cast<const void*>(pElement + 1),
                          std::size_t(uRemaining - a_uIndex) * sizeof(T));
+            oNotifyRelocated(pElement, uRemaining - a_uIndex);
         }
         this->ShrinkTo(uRemaining);
     }
@@ -355,6 +360,8 @@ public:
         std::memcpy(acTemp, pFirst, sizeof(T));
         std::memcpy(pFirst, pSecond, sizeof(T));
         std::memcpy(pSecond, acTemp, sizeof(T));
+        oNotifyRelocated(this->m_pData + a_uFirst, 1);
+        oNotifyRelocated(this->m_pData + a_uSecond, 1);
     }
 
     // Destroys every element and releases the storage; an array without
@@ -412,6 +419,7 @@ private:
                 std::memmove(static_cast<void*>(this->m_pData + a_uIndex),
                              static_cast<const void*>(this->m_pData + a_uIndex + a_uCount),
                              std::size_t(uTail) * sizeof(T));
+                oNotifyRelocated(this->m_pData + a_uIndex, uTail);
             }
             this->m_uCount -= a_uCount;
             throw;

@@ -1,11 +1,8 @@
 #include "Common/Kernel/Diagnostics/oDebugShapes.h"
 
-#include <cmath>
+#include "Common/Kernel/Math/oCVec3.h"
 
-namespace
-{
-constexpr float g_fDegenerate = 3e-6f;
-}
+#include <cmath>
 
 void oDrawDebugArc(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Centre, const oCVec3& a_v3Direction,
                    const oCColor& a_cColor, float a_fRadius, float a_fAngle)
@@ -38,7 +35,7 @@ void oDrawDebugArrow(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Start, const oC
 {
     oCVec3 d = a_v3End - a_v3Start;
     float L = 0.0f;
-    if (d.SquaredLength() > g_fDegenerate)
+    if (d.SquaredLength() > oDegenerateSquaredLength)
     {
         L = d.Length();
         d = d * (1.0f / L);
@@ -48,7 +45,7 @@ void oDrawDebugArrow(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Start, const oC
         d = oCVec3(0.0f, 0.0f, 1.0f);
     }
     oCVec3 s = oCVec3::Cross(a_v3Normal, d);
-    if (s.SquaredLength() > g_fDegenerate)
+    if (s.SquaredLength() > oDegenerateSquaredLength)
         s = s * (1.0f / s.Length());
     else
         s = oCVec3(1.0f, 0.0f, 0.0f);

@@ -5,20 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// Difference corrected by one step of 2 pi: d >= pi loses 2 pi, d < -pi gains it.
-float ShortDifference(float a_fCurrent, float a_fTarget)
-{
-    float fD = a_fTarget - a_fCurrent;
-    if (fD >= oPI)
-        fD -= oTWO_PI;
-    else if (fD < -oPI)
-        fD += oTWO_PI;
-    return fD;
-}
-} // namespace
-
 oCVec3 oSApproachRate::MoveToward(const oCVec3& a_v3Current, const oCVec3& a_v3Target, float a_fDt) const
 {
     if (a_v3Current == a_v3Target)
@@ -33,7 +19,7 @@ oCVec3 oSApproachRate::MoveToward(const oCVec3& a_v3Current, const oCVec3& a_v3T
 
 float oSApproachRate::StepAngle(float a_fCurrent, float a_fTarget, float a_fDt) const
 {
-    const float fD = ShortDifference(a_fCurrent, a_fTarget);
+    const float fD = oAngleDifference(a_fTarget, a_fCurrent);
     const float fStep = std::clamp(m_fRate * a_fDt, -oPI, oPI);
     if (std::fabs(fD) <= fStep)
         return a_fTarget;
@@ -99,7 +85,7 @@ float oSAccelApproach::Step(float a_fCurrent, float a_fTarget, float a_fDt)
 
 float oSAngularAccelApproach::StepAngle(float a_fCurrent, float a_fTarget, float a_fDt)
 {
-    const float fD = ShortDifference(a_fCurrent, a_fTarget);
+    const float fD = oAngleDifference(a_fTarget, a_fCurrent);
     const float fSpeed = std::clamp(m_fSpeed + std::copysign(m_fAcceleration, fD) * a_fDt, -m_fMaxSpeed, m_fMaxSpeed);
     const float fStep = fSpeed * a_fDt;
     if ((fD >= 0.0f && fStep >= fD) || (fD <= 0.0f && fStep <= fD))

@@ -117,13 +117,13 @@ void oBoundingCylinderOfPoints(const oCVec3* a_pv3Points, uint32_t a_uCount, oCV
     a_rfHeight = fMax - fMin;
 }
 
-void oBuildIcosphere(uint32_t a_uLevels, oCTVector<oCVec3>& a_rvVertices, oCTVector<oSTriangleIndices>& a_rvTriangles)
+void oBuildIcosphere(uint32_t a_uLevels, oCTVector<oCVec3>& a_rvVertices, oCTVector<oSTriangle>& a_rvTriangles)
 {
     const uint32_t uLevels = std::min(a_uLevels, oICOSPHERE_MAX_LEVELS);
     const float a = 0.5257311f, b = 0.8506508f;
     const oCVec3 av3Base[12] = {{-a, b, 0}, {a, b, 0},  {-a, -b, 0}, {a, -b, 0}, {0, -a, b},  {0, a, b},
                                 {0, -a, -b}, {0, a, -b}, {b, 0, -a},  {b, 0, a},  {-b, 0, -a}, {-b, 0, a}};
-    const oSTriangleIndices aBase[20] = {{{0, 11, 5}}, {{0, 5, 1}},  {{0, 1, 7}},   {{0, 7, 10}}, {{0, 10, 11}},
+    const oSTriangle aBase[20] = {{{0, 11, 5}}, {{0, 5, 1}},  {{0, 1, 7}},   {{0, 7, 10}}, {{0, 10, 11}},
                                          {{1, 5, 9}},  {{5, 11, 4}}, {{11, 10, 2}}, {{10, 7, 6}}, {{7, 1, 8}},
                                          {{3, 9, 4}},  {{3, 4, 2}},  {{3, 2, 6}},   {{3, 6, 8}},  {{3, 8, 9}},
                                          {{4, 9, 5}},  {{2, 4, 11}}, {{6, 2, 10}},  {{8, 6, 7}},  {{9, 8, 1}}};
@@ -141,7 +141,7 @@ void oBuildIcosphere(uint32_t a_uLevels, oCTVector<oCVec3>& a_rvVertices, oCTVec
     a_rvTriangles.SetCapacity(uTriangles);
     for (const oCVec3& v : av3Base)
         a_rvVertices.Add(v);
-    for (const oSTriangleIndices& t : aBase)
+    for (const oSTriangle& t : aBase)
         a_rvTriangles.Add(t);
 
     std::unordered_map<uint64_t, uint32_t> oMidpoints;
@@ -162,7 +162,7 @@ void oBuildIcosphere(uint32_t a_uLevels, oCTVector<oCVec3>& a_rvVertices, oCTVec
         const uint32_t uCount = a_rvTriangles.Count();
         for (uint32_t i = 0; i < uCount; ++i)
         {
-            const oSTriangleIndices t = a_rvTriangles[i];
+            const oSTriangle t = a_rvTriangles[i];
             const uint32_t m01 = Midpoint(t.m_au32[0], t.m_au32[1]);
             const uint32_t m12 = Midpoint(t.m_au32[1], t.m_au32[2]);
             const uint32_t m02 = Midpoint(t.m_au32[0], t.m_au32[2]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/Math/oSTriangle.h"
+
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
 
@@ -24,10 +26,6 @@ void oBoundingCircleOfPointsXZ(const oCVec3* a_pv3Points, uint32_t a_uCount, oCV
 void oBoundingCylinderOfPoints(const oCVec3* a_pv3Points, uint32_t a_uCount, oCVec3& a_rv3Centre, float& a_rfRadius,
                                float& a_rfHeight);
 
-struct oSTriangleIndices
-{
-    uint32_t m_au32[3];
-};
 
 // Levels of subdivision oBuildIcosphere accepts (20 * 4^8 triangles).
 constexpr uint32_t oICOSPHERE_MAX_LEVELS = 8;
@@ -35,4 +33,4 @@ constexpr uint32_t oICOSPHERE_MAX_LEVELS = 8;
 // The unit icosahedron subdivided a_uLevels times (at most
 // oICOSPHERE_MAX_LEVELS), each new vertex the normalised midpoint of an edge,
 // shared by the two triangles of that edge.
-void oBuildIcosphere(uint32_t a_uLevels, oCTVector<oCVec3>& a_rvVertices, oCTVector<oSTriangleIndices>& a_rvTriangles);
+void oBuildIcosphere(uint32_t a_uLevels, oCTVector<oCVec3>& a_rvVertices, oCTVector<oSTriangle>& a_rvTriangles);

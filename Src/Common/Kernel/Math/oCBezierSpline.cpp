@@ -1,5 +1,9 @@
 #include "Common/Kernel/Math/oCBezierSpline.h"
 
+#include "Common/Kernel/Math/oScalar.h"
+
+#include "Common/Kernel/Math/oCVec3.h"
+
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 
 #include <cfloat>
@@ -7,15 +11,6 @@
 
 namespace
 {
-constexpr float g_fShort = 3e-6f;
-
-inline float Clamp01(float a_f)
-{
-    if (!(a_f > 0.0f))
-        return 0.0f;
-    return a_f < 1.0f ? a_f : 1.0f;
-}
-
 inline oCVec3 Normalized(const oCVec3& a_v3)
 {
     return a_v3 * (1.0f / a_v3.Length());
@@ -25,11 +20,11 @@ bool IsFlat(const oCVec3 a_av3[4])
 {
     const oCVec3 e1 = a_av3[1] - a_av3[0];
     const oCVec3 e3 = a_av3[3] - a_av3[2];
-    if (e1.SquaredLength() < g_fShort || e3.SquaredLength() < g_fShort)
+    if (e1.SquaredLength() < oDegenerateSquaredLength || e3.SquaredLength() < oDegenerateSquaredLength)
         return true;
     const oCVec3 u1 = Normalized(e1), u3 = Normalized(e3);
     const oCVec3 em = a_av3[2] - a_av3[1];
-    if (em.SquaredLength() >= g_fShort)
+    if (em.SquaredLength() >= oDegenerateSquaredLength)
     {
         const oCVec3 um = Normalized(em);
         return 2.0f - (oCVec3::Dot(u1, um) + oCVec3::Dot(um, u3)) < 0.01f;
@@ -56,21 +51,21 @@ void Subdivide(oCBezierSpline& a_rSpline, const oCVec3 a_av3[4], uint32_t a_uDep
     }
     a_rSpline.m_vBaked.Add(a_av3[0]);
     const oCVec3 d = a_av3[1] - a_av3[0];
-    a_rSpline.m_vTangents.Add(d.SquaredLength() > g_fShort ? Normalized(d) : d);
+    a_rSpline.m_vTangents.Add(d.SquaredLength() > oDegenerateSquaredLength ? Normalized(d) : d);
 }
 } // namespace
 
 oCVec3 oBezierPoint(const oCVec3& a_v3P0, const oCVec3& a_v3P1, const oCVec3& a_v3P2, const oCVec3& a_v3P3,
                     float a_fT)
 {
-    const float t = Clamp01(a_fT), s = 1.0f - t;
+    const float t = oClamp01(a_fT), s = 1.0f - t;
     return a_v3P0 * (s * s * s) + a_v3P1 * (3.0f * s * s * t) + a_v3P2 * (3.0f * s * t * t) + a_v3P3 * (t * t * t);
 }
 
 oCVec3 oBezierTangent(const oCVec3& a_v3P0, const oCVec3& a_v3P1, const oCVec3& a_v3P2, const oCVec3& a_v3P3,
                       float a_fT)
 {
-    const float t = Clamp01(a_fT), s = 1.0f - t;
+    const float t = oClamp01(a_fT), s = 1.0f - t;
     return (a_v3P1 - a_v3P0) * (3.0f * s * s) + (a_v3P2 - a_v3P1) * (6.0f * s * t) + (a_v3P3 - a_v3P2) * (3.0f * t * t);
 }
 
@@ -86,7 +81,7 @@ oCVec3 oCBezierSpline::Evaluate(float a_fT) const
 
 oCVec3 oCBezierSpline::EvaluatePower(float a_fT) const
 {
-    const float t = Clamp01(a_fT);
+    const float t = oClamp01(a_fT);
     const oCVec3& p0 = m_av3Points[0];
     const oCVec3& p1 = m_av3Points[1];
     const oCVec3& p2 = m_av3Points[2];
@@ -103,7 +98,7 @@ oCVec3 oCBezierSpline::Tangent(float a_fT) const
 oCVec3 oCBezierSpline::Direction(float a_fT) const
 {
     const oCVec3 d = Tangent(a_fT);
-    return d.SquaredLength() > g_fShort ? Normalized(d) : oCVec3(0.0f, 0.0f, 0.0f);
+    return d.SquaredLength() > oDegenerateSquaredLength ? Normalized(d) : oCVec3(0.0f, 0.0f, 0.0f);
 }
 
 float oCBezierSpline::ClosestParameter(const oCVec3& a_v3P, float a_fT0, float a_fT1) const
@@ -116,7 +111,7 @@ float oCBezierSpline::ClosestParameter(const oCVec3& a_v3P, float a_fT0, float a
         float fBestDist = FLT_MAX;
         for (uint32_t i = 1; i < n; ++i)
         {
-            const float t = Clamp01(a_fLo + float(i) * (a_fHi - a_fLo) / float(n));
+            const float t = oClamp01(a_fLo + float(i) * (a_fHi - a_fLo) / float(n));
             const float fDist = (Evaluate(t) - a_v3P).SquaredLength();
             if (fDist < fBestDist)
             {
@@ -125,12 +120,12 @@ float oCBezierSpline::ClosestParameter(const oCVec3& a_v3P, float a_fT0, float a
             }
         }
     };
-    Search(Clamp01(a_fT0), Clamp01(a_fT1));
+    Search(oClamp01(a_fT0), oClamp01(a_fT1));
     float fDelta = 0.1f;
     for (int k = 0; k < 4; ++k)
     {
         const float c = fBest;
-        Search(Clamp01(c - fDelta), Clamp01(c + fDelta));
+        Search(oClamp01(c - fDelta), oClamp01(c + fDelta));
         fDelta /= 9.0f;
     }
     return fBest;

@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oIntersection.h"
 
 #include <algorithm>
+#include <cmath>
 
 oCBox3 oCBox3::FromPoints(const oCVec3* a_pv3Points, int a_iCount)
 {
@@ -167,4 +168,20 @@ bool oCBox3::IntersectSegment(const oCVec3& a_v3Start, const oCVec3& a_v3End, fl
 bool oCBox3::ReachesBehindPlane(const oCVec3& a_v3Normal, float a_fDistance) const
 {
     return oBoxReachesBehindPlane(*this, a_v3Normal, a_fDistance);
+}
+
+oCVec3 oCBox3::GetCornerAlong(const oCVec3& a_v3Normal) const
+{
+    oCVec3 v3;
+    for (int i = 0; i < 3; ++i)
+        v3[i] = std::signbit(a_v3Normal[i]) ? m_v3Min[i] : m_v3Max[i];
+    return v3;
+}
+
+oCVec3 oCBox3::GetCornerAgainst(const oCVec3& a_v3Normal) const
+{
+    oCVec3 v3;
+    for (int i = 0; i < 3; ++i)
+        v3[i] = std::signbit(a_v3Normal[i]) ? m_v3Max[i] : m_v3Min[i];
+    return v3;
 }

@@ -40,6 +40,12 @@ public:
     void SetCenter(const oCVec3& a_v3);
     // Full size max - min; setting resizes about the centre.
     oCVec3 GetExtent() const { return m_v3Max - m_v3Min; }
+    // The corner furthest along the direction a_v3Normal (largest projection
+    // on it) and the corner furthest against it. Per axis the max or min is
+    // taken by the sign bit of the normal's component, so -0 counts as
+    // negative. Plane, plane-set and intersection tests share these.
+    oCVec3 GetCornerAlong(const oCVec3& a_v3Normal) const;
+    oCVec3 GetCornerAgainst(const oCVec3& a_v3Normal) const;
     void SetExtent(const oCVec3& a_v3);
     float GetCenterX() const { return GetCenterAxis(0); }
     float GetCenterY() const { return GetCenterAxis(1); }

@@ -1,5 +1,7 @@
 #include "Common/Kernel/Math/oCControlPoint.h"
 
+#include "Common/Kernel/Math/oScalar.h"
+
 #include "Common/Files/oISerializer.h"
 #include "Common/Kernel/Containers/oEnumSerialize.h"
 #include "Common/Kernel/Math/oCControlPointCurve.h"
@@ -140,10 +142,9 @@ float oSolveBezierParameter(float a_fP0, float a_fP1, float a_fP2, float a_fP3, 
         fCos = fCos < -1.0f ? -1.0f : (fCos > 1.0f ? 1.0f : fCos);
         const float phi = std::acos(fCos);
         const float m = 2.0f * Cbrt(r);
-        const float fPi = 3.1415927f;
         const float t0 = m * std::cos(phi / 3.0f) - A / 3.0f;
-        const float t1 = m * std::cos((phi + 2.0f * fPi) / 3.0f) - A / 3.0f;
-        const float t2 = m * std::cos((phi + 4.0f * fPi) / 3.0f) - A / 3.0f;
+        const float t1 = m * std::cos((phi + 2.0f * oPI) / 3.0f) - A / 3.0f;
+        const float t2 = m * std::cos((phi + 4.0f * oPI) / 3.0f) - A / 3.0f;
         if (t0 >= 0.0f && t0 <= 1.0f)
             t = t0;
         else if (t1 >= 0.0f && t1 <= 1.0f)

@@ -240,3 +240,10 @@ bool oCControlPointCurve::Serialize(oISerializer& a_rSerializer)
         BakeSamples();
     return true;
 }
+
+void oCControlPointCurve::OnRelocated()
+{
+    for (uint32_t i = 0; i < m_vKeys.Count(); ++i)
+        if (m_vKeys[i].m_pCurve)
+            m_vKeys[i].m_pCurve = this;
+}

@@ -5,6 +5,11 @@
 // The editable curve y = f(x) of effect settings. Keys (sorted by x, spanning
 // [lo, hi]) are baked into a table of samples one step apart whenever keys or
 // range change; Evaluate then costs one index and one blend.
+//
+// Each key points back to the curve that holds it, so the curve's address
+// matters: when an engine vector moves a curve as raw bytes, its relocation
+// hook (OnRelocated) points the keys at the new address. A record that holds
+// a curve by value and is itself kept in an engine vector forwards the hook.
 class oCControlPointCurve
 {
 public:
@@ -25,6 +30,9 @@ public:
     }
     // The same copy; this curve's clamp-handles flag is kept.
     void Assign(const oCControlPointCurve& a_rOther);
+    // The curve's bytes moved (engine vector growth, insertion or removal):
+    // points every key back at this curve.
+    void OnRelocated();
 
     // Two Linear keys at the range ends: (lo, 0)-(hi, 1), (lo, 0)-(hi, 0) or
     // (lo, 1)-(hi, 1). Each clears link ends and bakes.

@@ -492,6 +492,25 @@ void oCMatrix4::SetRotationFromSignedAxes(int a_iRow0, int a_iRow1, int a_iRow2)
     SetRow(2, s_av3Axes[a_iRow2]);
 }
 
+void oCMatrix4::PermuteAxes(oEAxisOrder a_eOrder)
+{
+    // Old axis of each new axis, and the sign of the third new axis.
+    static const int s_aaiAxes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    static const float s_afThirdSign[6] = {1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f};
+    const int iOrder = static_cast<int>(a_eOrder);
+    assert(iOrder >= 0 && iOrder < 6);
+    const int* piAxes = s_aaiAxes[iOrder];
+    const float afSign[3] = {1.0f, 1.0f, s_afThirdSign[iOrder]};
+    const oCMatrix4 m4Old = *this;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (int j = 0; j < 3; ++j)
+            At(i, j) = afSign[i] * afSign[j] * m4Old.At(piAxes[i], piAxes[j]);
+    }
+    for (int j = 0; j < 3; ++j)
+        At(3, j) = afSign[j] * m4Old.At(3, piAxes[j]);
+}
+
 bool oCMatrix4::IsDiagonal3x3() const
 {
     const float* m = m_afValues;

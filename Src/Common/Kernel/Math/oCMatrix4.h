@@ -7,6 +7,18 @@
 class oISerializer;
 struct oSAffine2d;
 
+// The six orders of the three axes, named by the old axes that become the
+// new x, y and z.
+enum class oEAxisOrder : int
+{
+    XYZ,
+    XZY,
+    YXZ,
+    YZX,
+    ZXY,
+    ZYX
+};
+
 // 4x4 transform, 16 floats in four rows. Points are row vectors on the left:
 // p' = x * row0 + y * row1 + z * row2 + row3. Rows 0-2 are the scaled x, y and
 // z axes (w 0), row 3 the translation (w 1); projections use elements 3, 7, 11
@@ -134,6 +146,14 @@ public:
     // Upper 3x3 rows from three of the six signed unit axes, numbered as cube
     // faces: 0 +X, 1 +Y, 2 +Z, 3 -X, 4 -Y, 5 -Z.
     void SetRotationFromSignedAxes(int a_iRow0, int a_iRow1, int a_iRow2);
+    // Re-expresses the transform in axes taken in another order: new axis i
+    // is old axis a_eOrder[i]; for the three orders that exchange an odd
+    // number of axes (XZY, YXZ, ZYX) the third new axis is negated so that
+    // the frame stays right-handed. With P that signed permutation, the 3x3
+    // becomes P M P^T and the translation t P^T, so mapping a point into the
+    // new axes and transforming it gives the transformed point in the new
+    // axes. The w column is left as it is.
+    void PermuteAxes(oEAxisOrder a_eOrder);
     // The six off-diagonal elements of the 3x3 are all zero.
     bool IsDiagonal3x3() const;
 

@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr float g_fHalfPi = 1.5707964f;
-
 // Into [-pi, pi) by whole turns; bounded for any finite input.
 float WrapLongitude(float a_f)
 {
@@ -27,13 +25,13 @@ float WrapLongitude(float a_f)
 
 float ClampLatitude(float a_f)
 {
-    return a_f < -g_fHalfPi ? -g_fHalfPi : (a_f > g_fHalfPi ? g_fHalfPi : a_f);
+    return a_f < -oHALF_PI ? -oHALF_PI : (a_f > oHALF_PI ? oHALF_PI : a_f);
 }
 
 float Heading(const oCVec3& a_v3)
 {
     if (std::fabs(a_v3.m_fZ) < 1e-6f)
-        return a_v3.m_fX >= 0.0f ? g_fHalfPi : -g_fHalfPi;
+        return a_v3.m_fX >= 0.0f ? oHALF_PI : -oHALF_PI;
     return oWrapAngle(std::atan2(a_v3.m_fX, a_v3.m_fZ));
 }
 } // namespace
@@ -60,7 +58,7 @@ void oCSpherical::FromCartesian(const oCVec3& a_v3)
     else if (z < 0.0f)
         fLon = x > 0.0f ? oPI - std::atan(-x / z) : std::atan(x / z) - oPI;
     else
-        fLon = x > 0.0f ? g_fHalfPi : (x < 0.0f ? -g_fHalfPi : 0.0f);
+        fLon = x > 0.0f ? oHALF_PI : (x < 0.0f ? -oHALF_PI : 0.0f);
     float fSin = a_v3.m_fY / r;
     fSin = fSin < -1.0f ? -1.0f : (fSin > 1.0f ? 1.0f : fSin);
     m_fLongitude = fLon;

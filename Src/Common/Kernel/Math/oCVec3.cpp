@@ -1,13 +1,10 @@
 #include "Common/Kernel/Math/oCVec3.h"
 
+#include "Common/Kernel/Math/oScalar.h"
+
 #include "Common/Files/oISerializer.h"
 
 #include <algorithm>
-
-namespace
-{
-constexpr float kfHalfPi = 1.5707964f;
-}
 
 oCVec3 oCVec3::FromHeading(float a_fAngle)
 {
@@ -32,7 +29,7 @@ bool oCVec3::WithinDistanceXZ(const oCVec3& a_v3A, const oCVec3& a_v3B, float a_
 float oCVec3::HeadingXZ() const
 {
     if (std::fabs(m_fZ) < 1e-6f)
-        return m_fX >= 0.0f ? kfHalfPi : -kfHalfPi;
+        return m_fX >= 0.0f ? oHALF_PI : -oHALF_PI;
     return std::atan2(m_fX, m_fZ);
 }
 
@@ -48,7 +45,7 @@ bool oCVec3::Normalize()
 float oCVec3::NormalizedCopy(oCVec3& a_rv3Out) const
 {
     const float fLength = Length();
-    if (!(fLength > 3e-6f)) // the length itself, unlike Normalize
+    if (!(fLength > oDegenerateSquaredLength)) // the length itself, unlike Normalize
         return 0.0f;
     a_rv3Out = *this / fLength;
     return fLength;

@@ -1,5 +1,7 @@
 #include "Common/Kernel/Math/oColorConversions.h"
 
+#include "Common/Kernel/Math/oScalar.h"
+
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oCTString.h"
 
@@ -11,15 +13,9 @@
 namespace
 {
 constexpr float g_fInv255 = 0.003921569f;
-constexpr float g_fTwoPi = 6.2831855f;
 constexpr float g_fThird = 0.33333334f;
 constexpr float g_fSixth = 0.16666667f;
 constexpr float g_fTwoThirds = 0.6666667f;
-
-inline float Clamp01(float a_f)
-{
-    return a_f < 0.0f ? 0.0f : (a_f > 1.0f ? 1.0f : a_f);
-}
 
 inline int64_t TruncSaturated(float a_f)
 {
@@ -45,7 +41,7 @@ float HslChannel(float a_fP, float a_fQ, float a_fT)
         f = a_fP + (a_fQ - a_fP) * (g_fTwoThirds - a_fT) * 6.0f;
     else
         f = a_fP;
-    return Clamp01(f);
+    return oClamp01(f);
 }
 } // namespace
 
@@ -78,7 +74,7 @@ void oCColor::SetPresetLinear()
 
 void oCColor::Clamp()
 {
-    Set(Clamp01(m_fR), Clamp01(m_fG), Clamp01(m_fB), Clamp01(m_fA));
+    Set(oClamp01(m_fR), oClamp01(m_fG), oClamp01(m_fB), oClamp01(m_fA));
 }
 
 void oCColor::Clamp(const oCColor& a_c)
@@ -183,11 +179,11 @@ void oCColor::ToHsl(float& a_rfH, float& a_rfS, float& a_rfL) const
 
 void oCColor::FromHsv(float a_fH, float a_fS, float a_fV)
 {
-    float a = a_fH * g_fTwoPi;
+    float a = a_fH * oTWO_PI;
     if (a < 0.0f)
-        a = g_fTwoPi - std::fmod(-a, g_fTwoPi);
-    if (a >= g_fTwoPi)
-        a = std::fmod(a, g_fTwoPi);
+        a = oTWO_PI - std::fmod(-a, oTWO_PI);
+    if (a >= oTWO_PI)
+        a = std::fmod(a, oTWO_PI);
     if (!std::isfinite(a))
         a = 0.0f;
     const float k = a * 3.0f * 0.31830987f;
@@ -235,7 +231,7 @@ void oCColor::ToHsv(float& a_rfH, float& a_rfS, float& a_rfV) const
         e = 6.0f - std::fmod(-e, 6.0f);
     else if (e >= 6.0f)
         e = std::fmod(e, 6.0f);
-    a_rfH = Clamp01(e / 6.0f);
+    a_rfH = oClamp01(e / 6.0f);
     a_rfS = fDelta / fMax;
 }
 
@@ -262,7 +258,7 @@ void oCColor::FromHex(const char* a_pText, unsigned a_uLength)
 
 void oCColor::ToHex(oCTString<char>& a_rsOut) const
 {
-    auto Byte = [](float a_f) { return unsigned(Clamp01(a_f) * 255.0f); };
+    auto Byte = [](float a_f) { return unsigned(oClamp01(a_f) * 255.0f); };
     a_rsOut.AppendFormat("%02x%02x%02x%02x", Byte(m_fR), Byte(m_fG), Byte(m_fB), Byte(m_fA));
 }
 
@@ -288,12 +284,12 @@ uint16_t oFloatToUShortTruncated(float a_fX)
 
 float oByteToUnitFloat(uint8_t a_u8)
 {
-    return Clamp01(a_u8 * g_fInv255);
+    return oClamp01(a_u8 * g_fInv255);
 }
 
 float oUShortToUnitFloat(uint16_t a_u16)
 {
-    return Clamp01(a_u16 * 1.5259022e-5f);
+    return oClamp01(a_u16 * 1.5259022e-5f);
 }
 
 float oBoolByteToFloat(uint8_t a_u8)

@@ -36,11 +36,11 @@ oCONTAINER_RECORD(oCColor, oSerializeVec4);
 oCONTAINER_RECORD(oCUInt2, oSerializeUInt32Pair);
 oCONTAINER_ELEMENT(oCMatrix4, oTRecordElement<oCMatrix4, oSerializeMatrix4, oTZeroElement<oCMatrix4>>());
 
-inline bool oSerializeTriangleIndices(oISerializer& a_rSerializer, oSTriangleIndices& a_rTriangle)
+inline bool oSerializeTriangleIndices(oISerializer& a_rSerializer, oSTriangle& a_rTriangle)
 {
     return oSerializeUInt32Triple(a_rSerializer, a_rTriangle.m_au32);
 }
-oCONTAINER_RECORD(oSTriangleIndices, oSerializeTriangleIndices);
+oCONTAINER_RECORD(oSTriangle, oSerializeTriangleIndices);
 
 // Ramp keys: the position, then the value (one float, a colour as four
 // floats, two floats). New keys sit at 0 with the value's default (colours

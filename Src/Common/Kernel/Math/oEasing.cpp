@@ -1,14 +1,13 @@
 #include "Common/Kernel/Math/oEasing.h"
 
+#include "Common/Kernel/Math/oScalar.h"
+
 #include "Common/Files/oISerializer.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float g_fPi = 3.1415927f;
-constexpr float g_fHalfPi = 1.5707964f;
-
 inline float Pow2(float a_fX)
 {
     return std::pow(2.0f, a_fX);
@@ -68,9 +67,9 @@ float oApplyEasingClamped(oSEase::EType a_eKind, float a_fT)
     return f > 1.0f ? 1.0f : f;
 }
 
-float oEaseInSine(float t) { return std::sin(t * g_fHalfPi); }
-float oEaseOutSine(float t) { return std::sin((t - 1.0f) * g_fHalfPi) + 1.0f; }
-float oEaseInOutSine(float t) { return (std::sin((t - 0.5f) * g_fPi) + 1.0f) * 0.5f; }
+float oEaseInSine(float t) { return std::sin(t * oHALF_PI); }
+float oEaseOutSine(float t) { return std::sin((t - 1.0f) * oHALF_PI) + 1.0f; }
+float oEaseInOutSine(float t) { return (std::sin((t - 0.5f) * oPI) + 1.0f) * 0.5f; }
 float oEaseInQuad(float t) { return t * t; }
 float oEaseOutQuad(float t) { return (2.0f - t) * t; }
 float oEaseInOutQuad(float t) { return t < 0.5f ? 2.0f * t * t : (4.0f - 2.0f * t) * t - 1.0f; }
@@ -129,28 +128,28 @@ float oEaseInOutBack(float t)
     const float u = t - 1.0f;
     return t < 0.5f ? 2.0f * t * t * (7.0f * t - 2.5f) : 2.0f * u * u * (7.0f * u + 2.5f) + 1.0f;
 }
-float oEaseInElastic(float t) { return t * t * t * t * std::sin(4.5f * g_fPi * t); }
+float oEaseInElastic(float t) { return t * t * t * t * std::sin(4.5f * oPI * t); }
 float oEaseOutElastic(float t)
 {
     const float u = t - 1.0f;
-    return 1.0f - u * u * u * u * std::cos(4.5f * g_fPi * t);
+    return 1.0f - u * u * u * u * std::cos(4.5f * oPI * t);
 }
 float oEaseInOutElastic(float t)
 {
     if (t < 0.45f)
-        return 8.0f * t * t * t * t * std::sin(9.0f * g_fPi * t);
+        return 8.0f * t * t * t * t * std::sin(9.0f * oPI * t);
     if (t < 0.55f)
-        return 0.5f + 0.75f * std::sin(4.0f * g_fPi * t);
+        return 0.5f + 0.75f * std::sin(4.0f * oPI * t);
     const float u = t - 1.0f;
-    return 1.0f - 8.0f * u * u * u * u * std::sin(9.0f * g_fPi * t);
+    return 1.0f - 8.0f * u * u * u * u * std::sin(9.0f * oPI * t);
 }
-float oEaseInBounce(float t) { return std::fabs(std::sin(3.5f * g_fPi * t)) * Pow2(6.0f * (t - 1.0f)); }
-float oEaseOutBounce(float t) { return 1.0f - std::fabs(std::cos(3.5f * g_fPi * t)) * Pow2(-6.0f * t); }
+float oEaseInBounce(float t) { return std::fabs(std::sin(3.5f * oPI * t)) * Pow2(6.0f * (t - 1.0f)); }
+float oEaseOutBounce(float t) { return 1.0f - std::fabs(std::cos(3.5f * oPI * t)) * Pow2(-6.0f * t); }
 float oEaseInOutBounce(float t)
 {
     if (t < 0.5f)
-        return 8.0f * std::fabs(std::sin(7.0f * g_fPi * t)) * Pow2(8.0f * (t - 1.0f));
-    return 1.0f - 8.0f * std::fabs(std::sin(7.0f * g_fPi * t)) * Pow2(-8.0f * t);
+        return 8.0f * std::fabs(std::sin(7.0f * oPI * t)) * Pow2(8.0f * (t - 1.0f));
+    return 1.0f - 8.0f * std::fabs(std::sin(7.0f * oPI * t)) * Pow2(-8.0f * t);
 }
 float oEaseLinear(float t) { return t; }
 
@@ -166,7 +165,7 @@ float oDampedApproach(float a_fValue, float a_fTarget, float a_fT)
 
 float oEaseCosine01(float a_fT)
 {
-    const float f = (1.0f - std::cos(g_fPi * a_fT)) * 0.5f;
+    const float f = (1.0f - std::cos(oPI * a_fT)) * 0.5f;
     if (f <= 0.0f)
         return 0.0f;
     return f > 1.0f ? 1.0f : f;
@@ -188,7 +187,7 @@ inline float Progress(float a_fX, float a_fA, float a_fB)
 float oRemapCosine(float a_fX, float a_fA, float a_fB, float a_fC, float a_fD)
 {
     const float t = Progress(a_fX, a_fA, a_fB);
-    const float s = (1.0f - std::cos(g_fPi * t)) * 0.5f;
+    const float s = (1.0f - std::cos(oPI * t)) * 0.5f;
     const float r = a_fC * (1.0f - s) + a_fD * s;
     if (r <= a_fC)
         return a_fC;
@@ -198,9 +197,18 @@ float oRemapCosine(float a_fX, float a_fA, float a_fB, float a_fC, float a_fD)
 float oRemapSineOut(float a_fX, float a_fA, float a_fB)
 {
     const float t = Progress(a_fX, a_fA, a_fB);
-    const float s = std::sin(t * g_fHalfPi);
+    const float s = std::sin(t * oHALF_PI);
     const float r = a_fA * (1.0f - s) + a_fB * s;
     if (r <= a_fA)
         return a_fA;
     return r < a_fB ? r : a_fB;
+}
+
+float oEasedProgress(oSEase::EType a_eEasing, float a_fDuration, float a_fRemaining)
+{
+    float r = (a_fDuration - a_fRemaining) / a_fDuration;
+    if (r != r)
+        r = 1.0f;
+    r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
+    return oApplyEasingClamped(a_eEasing, r);
 }

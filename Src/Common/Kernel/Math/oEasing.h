@@ -66,6 +66,11 @@ float oApplyEasing(oSEase::EType a_eKind, float a_fT);
 // oApplyEasing clamped to 0..1.
 float oApplyEasingClamped(oSEase::EType a_eKind, float a_fT);
 
+// The eased progress of a timed transition: (duration - remaining) /
+// duration clamped to [0, 1] (0/0, a zero duration with nothing left,
+// counts as finished), then eased.
+float oEasedProgress(oSEase::EType a_eEasing, float a_fDuration, float a_fRemaining);
+
 float oEaseInSine(float a_fT);
 float oEaseOutSine(float a_fT);
 float oEaseInOutSine(float a_fT);

@@ -439,28 +439,17 @@ float oLengthOfClampedPoint(const oCVec3& a_v3P, const oCBox3& a_b3)
     return std::sqrt(oSquaredLengthOfClampedPoint(a_v3P, a_b3));
 }
 
-namespace
-{
-// Centre minus the half size with the signs of n: the corner furthest along -n.
-oCVec3 CornerAgainst(const oCBox3& a_b3, const oCVec3& a_v3Normal)
-{
-    oCVec3 v3HalfSize = a_b3.GetExtent() * 0.5f;
-    v3HalfSize.CopySigns(a_v3Normal);
-    return a_b3.GetCenter() - v3HalfSize;
-}
-} // namespace
-
 bool oBoxBelowTrianglePlane(const oCBox3& a_b3, const oCVec3& a_v3A, const oCVec3& a_v3B, const oCVec3& a_v3C)
 {
     const oCVec3 v3N = oCVec3::Cross(a_v3A - a_v3B, a_v3A - a_v3C);
     if (v3N.SquaredLength() < 0.01f)
         return false;
-    return oCVec3::Dot(v3N, CornerAgainst(a_b3, v3N)) < oCVec3::Dot(v3N, a_v3A);
+    return oCVec3::Dot(v3N, a_b3.GetCornerAgainst(v3N)) < oCVec3::Dot(v3N, a_v3A);
 }
 
 bool oBoxReachesBehindPlane(const oCBox3& a_b3, const oCVec3& a_v3Normal, float a_fDistance)
 {
-    return oCVec3::Dot(a_v3Normal, CornerAgainst(a_b3, a_v3Normal)) < a_fDistance;
+    return oCVec3::Dot(a_v3Normal, a_b3.GetCornerAgainst(a_v3Normal)) < a_fDistance;
 }
 
 // ---------------------------------------------------------------------------
@@ -609,7 +598,7 @@ bool oSphereIntersectsCone(const oCVec3& a_v3Apex, const oCVec3& a_v3Axis, float
     if (fD < -a_fRadius || fD > a_fHeight + a_fRadius)
         return false;
     const float fL = v3V.Length();
-    if (fL <= 3e-6f)
+    if (fL <= oDegenerateSquaredLength)
         return true;
     if (fD < -fL * std::sin(a_fHalfAngle)) // the apex is the nearest point
         return fL <= a_fRadius;

@@ -7,12 +7,7 @@ oSBoolTransition::oSBoolTransition(oSEase::EType a_eEasing, float a_fDuration, b
 
 float oSBoolTransition::GetProgress() const
 {
-    float r = (m_fDuration - m_fRemaining) / m_fDuration;
-    // 0/0 (zero duration, nothing left) counts as finished.
-    if (r != r)
-        r = 1.0f;
-    r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
-    return oApplyEasingClamped(m_eEasing, r);
+    return oEasedProgress(m_eEasing, m_fDuration, m_fRemaining);
 }
 
 bool oSBoolTransition::Get() const

@@ -1,11 +1,13 @@
 #include "Common/Kernel/Math/oSPackedRotationFormat.h"
 
+#include "Common/Kernel/Math/oScalar.h"
+
 #include <cmath>
 
 void oSPackedRotationFormat::Init()
 {
     m_oAxis.Init(-1.0f, 1.0f, 65535);
-    m_oAngle.Init(-3.1415927f, 3.1415927f, 65535);
+    m_oAngle.Init(-oPI, oPI, 65535);
 }
 
 void oSPackedRotationFormat::Pack(const oCQuaternion& a_q, uint16_t a_au16Words[4]) const

@@ -8,24 +8,6 @@
 
 namespace
 {
-// Corner of the largest projection on n: max where the normal component's sign
-// bit is clear, min where it is set (so -0 counts as negative).
-oCVec3 CornerAlong(const oCBox3& a_b3, const oCVec3& a_v3Normal)
-{
-    oCVec3 v3;
-    for (int i = 0; i < 3; ++i)
-        v3[i] = std::signbit(a_v3Normal[i]) ? a_b3.m_v3Min[i] : a_b3.m_v3Max[i];
-    return v3;
-}
-
-oCVec3 CornerAgainst(const oCBox3& a_b3, const oCVec3& a_v3Normal)
-{
-    oCVec3 v3;
-    for (int i = 0; i < 3; ++i)
-        v3[i] = std::signbit(a_v3Normal[i]) ? a_b3.m_v3Max[i] : a_b3.m_v3Min[i];
-    return v3;
-}
-
 // E: projection of the base centre; o: base radius; w: how far the base circle
 // reaches along the normal (w <= o).
 struct SConeTerms
@@ -74,12 +56,12 @@ bool oSPlane::IsSphereBehind(const oCVec3& a_v3Center, float a_fRadius) const
 
 bool oSPlane::IsBoxBehind(const oCBox3& a_b3) const
 {
-    return oCVec3::Dot(m_v3Normal, CornerAlong(a_b3, m_v3Normal)) < m_fDistance;
+    return oCVec3::Dot(m_v3Normal, a_b3.GetCornerAlong(m_v3Normal)) < m_fDistance;
 }
 
 bool oSPlane::IsBoxInFront(const oCBox3& a_b3) const
 {
-    return oCVec3::Dot(m_v3Normal, CornerAgainst(a_b3, m_v3Normal)) > m_fDistance + 0.001f;
+    return oCVec3::Dot(m_v3Normal, a_b3.GetCornerAgainst(m_v3Normal)) > m_fDistance + 0.001f;
 }
 
 bool oSPlane::IsConeInside(const oCVec3& a_v3Apex, const oCVec3& a_v3Axis, float a_fHeight, float a_fHalfAngle) const

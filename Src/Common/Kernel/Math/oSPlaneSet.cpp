@@ -10,14 +10,6 @@
 
 namespace
 {
-oCVec3 CornerAlong(const oCBox3& a_b3, const oCVec3& a_v3Normal)
-{
-    oCVec3 v3;
-    for (int i = 0; i < 3; ++i)
-        v3[i] = std::signbit(a_v3Normal[i]) ? a_b3.m_v3Min[i] : a_b3.m_v3Max[i];
-    return v3;
-}
-
 oCBox3 Transformed(const oCBox3& a_b3, const oCMatrix4& a_m4)
 {
     oCBox3 b3;
@@ -86,7 +78,7 @@ bool oSPlaneSet::ContainsBox(const oCBox3& a_b3) const
     for (uint32_t i = 0; i < m_uCount; ++i)
     {
         const oSPlane& plane = m_aPlanes[i];
-        if (plane.m_fDistance <= oCVec3::Dot(plane.m_v3Normal, CornerAlong(a_b3, plane.m_v3Normal)))
+        if (plane.m_fDistance <= oCVec3::Dot(plane.m_v3Normal, a_b3.GetCornerAlong(plane.m_v3Normal)))
             return false;
     }
     return true;
@@ -281,7 +273,7 @@ oSPyramid::oSPyramid(const oCVec3& a_v3Apex, const oCVec3& a_v3C1, const oCVec3&
 bool oSPyramid::IntersectsBox(const oCBox3& a_b3) const
 {
     for (const oSPlane& plane : m_aPlanes)
-        if (plane.m_fDistance > oCVec3::Dot(plane.m_v3Normal, CornerAlong(a_b3, plane.m_v3Normal)))
+        if (plane.m_fDistance > oCVec3::Dot(plane.m_v3Normal, a_b3.GetCornerAlong(plane.m_v3Normal)))
             return false;
     return true;
 }

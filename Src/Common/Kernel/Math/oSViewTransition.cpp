@@ -7,11 +7,7 @@ oSViewTransition::oSViewTransition(oSEase::EType a_eEasing, const oSViewState& a
 
 float oSViewTransition::GetProgress() const
 {
-    float r = (m_fDuration - m_fRemaining) / m_fDuration;
-    if (r != r)
-        r = 1.0f;
-    r = r < 0.0f ? 0.0f : (r > 1.0f ? 1.0f : r);
-    return oApplyEasingClamped(m_eEasing, r);
+    return oEasedProgress(m_eEasing, m_fDuration, m_fRemaining);
 }
 
 oCVec3 oSViewTransition::GetPosition() const

@@ -119,15 +119,18 @@ float oWrapIntoRange(float a_fX, float a_fPeriod, float a_fStart, int32_t& a_riT
     if (!(a_fPeriod > 0.0f) || !std::isfinite(a_fX) || !std::isfinite(a_fStart))
         return a_fX;
     const float fEnd = a_fStart + a_fPeriod;
-    if (a_fX < a_fStart || a_fX > fEnd)
+    // The bulk step takes exactly the periods the single steps below would:
+    // the fewest that bring x to the range, so an exact multiple lands on the
+    // bound it comes from (x > end stops at end, x < start at start).
+    double dPeriods = 0.0;
+    if (a_fX > fEnd)
+        dPeriods = -std::ceil((double(a_fX) - double(fEnd)) / double(a_fPeriod));
+    else if (a_fX < a_fStart)
+        dPeriods = std::ceil((double(a_fStart) - double(a_fX)) / double(a_fPeriod));
+    if (std::fabs(dPeriods) > 64.0)
     {
-        const double dOff = (double(a_fX) - double(a_fStart)) / double(a_fPeriod);
-        if (std::fabs(dOff) > 64.0)
-        {
-            const double dWhole = std::trunc(dOff) - (dOff < 0 ? 1.0 : 0.0);
-            a_fX = float(double(a_fX) - dWhole * double(a_fPeriod));
-            a_riTurns -= int32_t(std::clamp(dWhole, -2.0e9, 2.0e9));
-        }
+        a_fX = float(double(a_fX) + dPeriods * double(a_fPeriod));
+        a_riTurns += int32_t(std::clamp(dPeriods, -2.0e9, 2.0e9));
     }
     for (int i = 0; i < 130 && a_fX < a_fStart; ++i)
     {

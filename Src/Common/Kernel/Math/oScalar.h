@@ -7,6 +7,7 @@
 
 constexpr float oPI = 3.1415927f;
 constexpr float oTWO_PI = 6.2831855f;
+constexpr float oHALF_PI = 1.5707964f;
 
 // Angles.
 

@@ -5,7 +5,7 @@
 
 namespace
 {
-bool SerializeTriangles(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices>& a_rvTriangles, uint32_t a_uWidth)
+bool SerializeTriangles(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rvTriangles, uint32_t a_uWidth)
 {
     const bool bWriting = a_rSerializer.IsWriting();
     uint32_t uCount = a_rvTriangles.Count();
@@ -23,7 +23,7 @@ bool SerializeTriangles(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices
     const uint32_t uValues = 3 * uCount;
     const uint32_t uSize = uValues * a_uWidth;
     uint8_t* pBlock = static_cast<uint8_t*>(oAlignedMalloc(uSize, a_uWidth));
-    oSTriangleIndices* pTriangles = a_rvTriangles.Data();
+    oSTriangle* pTriangles = a_rvTriangles.Data();
     if (bWriting)
     {
         for (uint32_t i = 0; i < uValues; ++i)
@@ -49,17 +49,17 @@ bool SerializeTriangles(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices
 }
 } // namespace
 
-bool oSerializeTrianglesU8(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices>& a_rvTriangles)
+bool oSerializeTrianglesU8(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rvTriangles)
 {
     return SerializeTriangles(a_rSerializer, a_rvTriangles, 1);
 }
 
-bool oSerializeTrianglesU16(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices>& a_rvTriangles)
+bool oSerializeTrianglesU16(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rvTriangles)
 {
     return SerializeTriangles(a_rSerializer, a_rvTriangles, 2);
 }
 
-bool oSerializeTrianglesU32(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices>& a_rvTriangles)
+bool oSerializeTrianglesU32(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rvTriangles)
 {
     return SerializeTriangles(a_rSerializer, a_rvTriangles, 4);
 }

@@ -20,6 +20,6 @@ class oISerializer;
 // a damaged count cannot ask for gigabytes and no unreadable list is written.
 constexpr uint32_t oTRIANGLE_LIST_MAX = 1u << 24;
 
-bool oSerializeTrianglesU8(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices>& a_rvTriangles);
-bool oSerializeTrianglesU16(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices>& a_rvTriangles);
-bool oSerializeTrianglesU32(oISerializer& a_rSerializer, oCTVector<oSTriangleIndices>& a_rvTriangles);
+bool oSerializeTrianglesU8(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rvTriangles);
+bool oSerializeTrianglesU16(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rvTriangles);
+bool oSerializeTrianglesU32(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rvTriangles);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Text/oFormat.h"
 
 #include <cstdint>
 
@@ -30,6 +31,20 @@ public:
     void UiSetIsTrue(bool) { m_iValue = True; }
     void UiSetIsDefault(bool) { m_iValue = Default; }
 
-    // "[False]", "[True]", "[Default]", or "[n]" for any other value n.
-    void AppendText(oCString& a_rsOut) const;
+    // "[False]", "[True]", "[Default]", or for any other value "[", the
+    // value as an unsigned 32-bit number under the caller's number format,
+    // "]". The text form is wide.
+    void AppendText(oCWString& a_rsOut, const oSWFormatSpec& a_rSpec = oGetDefaultFormatSpecW()) const;
+};
+
+// The tri-state as a placeholder argument: wide text only (see AppendText);
+// a narrow target gets the same characters.
+template<>
+struct oTFormatArg<oCTriBool>
+{
+    static void Format(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec& a_rSpec);
+    static void FormatW(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec& a_rSpec)
+    {
+        static_cast<const oCTriBool*>(a_pValue)->AppendText(a_rsOut, a_rSpec);
+    }
 };

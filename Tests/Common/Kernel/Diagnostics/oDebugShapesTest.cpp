@@ -39,11 +39,18 @@ public:
     float m_fLastRadius = 0.0f;
 };
 
-std::string Text(const oCTriBool& a_t)
+std::u16string Text(const oCTriBool& a_t)
 {
-    oCString s;
+    oCWString s;
     a_t.AppendText(s);
-    return std::string(s.GetText(), s.Length());
+    return std::u16string(s.GetText(), s.Length());
+}
+
+std::u16string PlaceholderText(const char16_t* a_pFormat, const oCTriBool& a_t)
+{
+    oCWString s;
+    oFormatW(s, a_pFormat, a_t);
+    return std::u16string(s.GetText(), s.Length());
 }
 
 void ExpectNear(const oCVec3& a_v3A, const oCVec3& a_v3B)
@@ -69,11 +76,18 @@ TEST(oCTriBool, DefaultsToDefaultAndSettersIgnoreTheirArgument)
 
 TEST(oCTriBool, TextForms)
 {
-    EXPECT_EQ(Text(oCTriBool(0)), "[False]");
-    EXPECT_EQ(Text(oCTriBool(1)), "[True]");
-    EXPECT_EQ(Text(oCTriBool(2)), "[Default]");
-    EXPECT_EQ(Text(oCTriBool(7)), "[7]");
-    EXPECT_EQ(Text(oCTriBool(-3)), "[-3]");
+    EXPECT_EQ(Text(oCTriBool(0)), u"[False]");
+    EXPECT_EQ(Text(oCTriBool(1)), u"[True]");
+    EXPECT_EQ(Text(oCTriBool(2)), u"[Default]");
+    EXPECT_EQ(Text(oCTriBool(3)), u"[3]");
+    EXPECT_EQ(Text(oCTriBool(7)), u"[7]");
+    // Other values are numbers without sign, under the caller's format.
+    EXPECT_EQ(Text(oCTriBool(-3)), u"[4294967293]");
+    EXPECT_EQ(PlaceholderText(u"{0}", oCTriBool(1)), u"[True]");
+    EXPECT_EQ(PlaceholderText(u"{0:x}", oCTriBool(255)), u"[000000ff]");
+    oCString sNarrow;
+    oFormat(sNarrow, "{0}", oCTriBool(-1));
+    EXPECT_EQ(std::string(sNarrow.GetText(), sNarrow.Length()), "[4294967295]");
 }
 
 TEST(oDebugShapes, ArcDrawsTwoRadiiAndSixteenChords)

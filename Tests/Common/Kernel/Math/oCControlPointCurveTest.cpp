@@ -256,3 +256,33 @@ TEST(oCControlPointCurve, CopyKeepsKeysButNotOwnerOrClampFlag)
     EXPECT_FALSE(oAssigned.m_bClampHandles);
     EXPECT_EQ(oAssigned.GetKeyCount(), 2u);
 }
+
+TEST(oCControlPointCurve, KeysFollowTheirCurveWhenAnEngineVectorMovesIt)
+{
+    oCTVector<oCControlPointCurve> vCurves;
+    const auto ExpectKeysPointHome = [&vCurves]()
+    {
+        for (uint32_t i = 0; i < vCurves.Count(); ++i)
+            for (uint32_t k = 0; k < vCurves[i].GetKeyCount(); ++k)
+                ASSERT_EQ(vCurves[i].GetKey(k).m_pCurve, &vCurves[i]) << i << " " << k;
+    };
+    // Growth reallocates the block many times over.
+    for (uint32_t i = 0; i < 40; ++i)
+    {
+        vCurves.InsertDefault(vCurves.Count(), 1);
+        vCurves.Last().SetRange(0.0f, float(i + 1));
+        vCurves.Last().Reset();
+        ExpectKeysPointHome();
+    }
+    // Insertion and removal move the tail; swapping moves two curves.
+    vCurves.InsertDefault(0, 1);
+    ExpectKeysPointHome();
+    vCurves.RemoveAt(0);
+    vCurves.RemoveAt(3);
+    ExpectKeysPointHome();
+    vCurves.Swap(0, 5);
+    ExpectKeysPointHome();
+    // A key still clamps to the range of the curve that holds it now.
+    vCurves[5].GetKey(1).SetPosition(oCVec2(100.0f, 0.5f));
+    EXPECT_EQ(vCurves[5].GetKey(1).GetPosition().m_fX, vCurves[5].GetHi());
+}

@@ -471,3 +471,41 @@ TEST(oCMatrix4, ViewMappingRoundTripsScreenPoints)
     EXPECT_NEAR(v3Start.m_fX, 0.0f, 1e-4f);
     EXPECT_LT(v3End.m_fZ, v3Start.m_fZ); // deeper is further along the view
 }
+
+TEST(oCMatrix4, PermutingAxesKeepsTheTransformAndTheHandedness)
+{
+    oCQuaternion qRotation;
+    qRotation.SetFromAngleAxis(0.7f, oCVec3(0.6f, 0.8f, 0.0f));
+    oCMatrix4 m4;
+    m4.Compose(oCVec3(1.0f, -2.0f, 3.0f), qRotation, oCVec3(1.0f, 2.0f, 3.0f));
+    const float fDeterminant = m4.GetDeterminant();
+    // New axis i is old axis s_aaiAxes[i]; the third is negated for odd orders.
+    static const int s_aaiAxes[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    static const float s_afThird[6] = {1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f};
+    const oCVec3 v3Point(0.5f, -1.5f, 2.5f);
+    for (int iOrder = 0; iOrder < 6; ++iOrder)
+    {
+        const auto ToNewAxes = [iOrder](const oCVec3& a_v3)
+        {
+            const float af[3] = {a_v3.m_fX, a_v3.m_fY, a_v3.m_fZ};
+            const int* pi = s_aaiAxes[iOrder];
+            return oCVec3(af[pi[0]], af[pi[1]], s_afThird[iOrder] * af[pi[2]]);
+        };
+        oCMatrix4 m4Permuted = m4;
+        m4Permuted.PermuteAxes(static_cast<oEAxisOrder>(iOrder));
+        const oCVec3 v3Expected = ToNewAxes(m4.TransformPoint(v3Point));
+        const oCVec3 v3Actual = m4Permuted.TransformPoint(ToNewAxes(v3Point));
+        EXPECT_NEAR(v3Actual.m_fX, v3Expected.m_fX, 1e-5f) << iOrder;
+        EXPECT_NEAR(v3Actual.m_fY, v3Expected.m_fY, 1e-5f) << iOrder;
+        EXPECT_NEAR(v3Actual.m_fZ, v3Expected.m_fZ, 1e-5f) << iOrder;
+        EXPECT_NEAR(m4Permuted.GetDeterminant(), fDeterminant, 1e-4f) << iOrder;
+        EXPECT_EQ(m4Permuted.At(3, 3), 1.0f);
+    }
+    oCMatrix4 m4Identity;
+    for (int iOrder = 0; iOrder < 6; ++iOrder)
+    {
+        oCMatrix4 m4Permuted;
+        m4Permuted.PermuteAxes(static_cast<oEAxisOrder>(iOrder));
+        EXPECT_TRUE(m4Permuted == m4Identity) << iOrder;
+    }
+}

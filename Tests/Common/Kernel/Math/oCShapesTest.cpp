@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 TEST(oCIntRect, IntersectTableOfTouchingDisjointAndEmpty)
@@ -248,4 +249,70 @@ TEST(oCColorInterval, DefaultsAndRandomDrawOrder)
     uState = 3;
     const bool bOdd = oRandomDraw(uState) & 1;
     EXPECT_EQ(blend.RandomEnd(), bOdd ? blend.m_cMin : blend.m_cMax);
+}
+
+namespace
+{
+struct SFrameSphereRecorder
+{
+    void DrawSphere(const oCMatrix4& a_m4Frame, float a_fRadius, int a_iValue)
+    {
+        m_m4Frame = a_m4Frame;
+        m_fRadius = a_fRadius;
+        m_iValue = a_iValue;
+        ++m_iCalls;
+    }
+    oCMatrix4 m_m4Frame;
+    float m_fRadius = 0.0f;
+    int m_iValue = 0;
+    int m_iCalls = 0;
+};
+} // namespace
+
+TEST(oCSphere, DrawInFrameMovesTheFramesTranslationToTheCentre)
+{
+    oCMatrix4 m4Frame;
+    m4Frame.SetRow(0, oCVec3(0.0f, 2.0f, 0.0f)); // scaled, turned axes
+    m4Frame.SetRow(1, oCVec3(-1.0f, 0.0f, 0.0f));
+    m4Frame.SetRow(2, oCVec3(0.0f, 0.0f, 3.0f));
+    m4Frame.SetRow(3, oCVec3(10.0f, 20.0f, 30.0f));
+    const oCSphere oSphere(oCVec3(1.0f, 2.0f, 3.0f), 4.0f);
+    SFrameSphereRecorder oRecorder;
+    oSphere.DrawInFrame(oRecorder, m4Frame, 77);
+    ASSERT_EQ(oRecorder.m_iCalls, 1);
+    EXPECT_EQ(oRecorder.m_fRadius, 4.0f);
+    EXPECT_EQ(oRecorder.m_iValue, 77);
+    // translation + x row 0 + y row 1 + z row 2
+    EXPECT_EQ(oRecorder.m_m4Frame.GetTranslation(), oCVec3(8.0f, 22.0f, 39.0f));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(oRecorder.m_m4Frame.GetRow(i), m4Frame.GetRow(i));
+    EXPECT_EQ(oRecorder.m_m4Frame.At(3, 3), 1.0f);
+}
+
+TEST(oCSphere, RandomPointDrawsThreeStepsAndStaysInTheBall)
+{
+    const oCSphere oSphere(oCVec3(5.0f, -1.0f, 2.0f), 3.0f);
+    oSRand(1234);
+    for (int i = 0; i < 500; ++i)
+    {
+        const oCVec3 v3 = oSphere.RandomPoint();
+        EXPECT_LE(oCVec3::Distance(v3, oSphere.m_v3Center), 3.0f + 1e-4f);
+    }
+    // The same three draws by hand: radius, latitude, longitude.
+    oSRand(99);
+    const float fU1 = float(oRand() % 1000) * 0.001f;
+    const float fU2 = float(oRand() % 1000) * 0.001f;
+    const float fU3 = float(oRand() % 1000) * 0.001f;
+    const int32_t iNext = oRand();
+    oSRand(99);
+    const oCVec3 v3Point = oSphere.RandomPoint();
+    EXPECT_EQ(oRand(), iNext);
+    const float fRho = 3.0f * std::cbrt(fU1);
+    const float fLat = fU2 * 3.1415927f - 1.5707964f;
+    float fLon = fU3 * 6.2831855f;
+    if (fLon >= 3.1415927f)
+        fLon -= 6.2831855f;
+    EXPECT_NEAR(v3Point.m_fX, 5.0f + std::sin(fLon) * std::cos(fLat) * fRho, 1e-4f);
+    EXPECT_NEAR(v3Point.m_fY, -1.0f + std::sin(fLat) * fRho, 1e-4f);
+    EXPECT_NEAR(v3Point.m_fZ, 2.0f + std::cos(fLon) * std::cos(fLat) * fRho, 1e-4f);
 }

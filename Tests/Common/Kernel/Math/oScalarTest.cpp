@@ -80,6 +80,26 @@ TEST(oScalar, WrapIntoRangeCountsTurns)
     EXPECT_FLOAT_EQ(oWrapIntoRange(2.0f, 2.0f, 0.0f), 2.0f); // the end itself is in range
 }
 
+TEST(oScalar, WrapIntoRangeTakesAsManyPeriodsFarAwayAsStepByStep)
+{
+    // Exact multiples stop at the bound they come from, near and far alike.
+    struct SCase
+    {
+        float m_fX;
+        float m_fResult;
+        int32_t m_iTurns;
+    };
+    const SCase aCases[] = {{30.0f, 1.0f, -29},  {100.0f, 1.0f, -99},   {1000.0f, 1.0f, -999},
+                            {-30.0f, 0.0f, 30},  {-100.0f, 0.0f, 100},  {-1000.0f, 0.0f, 1000},
+                            {100.5f, 0.5f, -100}, {-100.5f, 0.5f, 101}};
+    for (const SCase& c : aCases)
+    {
+        int32_t iTurns = 0;
+        EXPECT_FLOAT_EQ(oWrapIntoRange(c.m_fX, 1.0f, 0.0f, iTurns), c.m_fResult) << c.m_fX;
+        EXPECT_EQ(iTurns, c.m_iTurns) << c.m_fX;
+    }
+}
+
 TEST(oScalar, WrapIntoRangeIsBoundedForHugeAndBadInput)
 {
     int32_t iTurns = 0;

@@ -29,7 +29,7 @@ oCTapeSerializer ReadingTape(std::vector<oCTapeSerializer::oSItem> a_vItems)
     return oTape;
 }
 
-oSTriangleIndices Tri(uint32_t a_u0, uint32_t a_u1, uint32_t a_u2)
+oSTriangle Tri(uint32_t a_u0, uint32_t a_u1, uint32_t a_u2)
 {
     return {{a_u0, a_u1, a_u2}};
 }
@@ -130,7 +130,7 @@ TEST(oValueSerialize, LeadingZeroPairWritesZeroFirstAndDropsItWhenRead)
 
 TEST(oValueSerialize, EmptyTriangleListWritesOnlyTheCount)
 {
-    oCTVector<oSTriangleIndices> vTris;
+    oCTVector<oSTriangle> vTris;
     oCTapeSerializer oTape;
     ASSERT_TRUE(oSerializeTrianglesU16(oTape, vTris));
     EXPECT_EQ(oTape.m_vLog, (std::vector<std::string>{"u:<null>"}));
@@ -138,7 +138,7 @@ TEST(oValueSerialize, EmptyTriangleListWritesOnlyTheCount)
 
 TEST(oValueSerialize, OneBytePackedListTruncatesIndices)
 {
-    oCTVector<oSTriangleIndices> vTris;
+    oCTVector<oSTriangle> vTris;
     vTris.Add(Tri(1, 2, 300));
     oCTapeSerializer oTape;
     ASSERT_TRUE(oSerializeTrianglesU8(oTape, vTris));
@@ -149,7 +149,7 @@ TEST(oValueSerialize, OneBytePackedListTruncatesIndices)
 
 TEST(oValueSerialize, PackedListsRoundTripAtEveryWidth)
 {
-    using Fn = bool (*)(oISerializer&, oCTVector<oSTriangleIndices>&);
+    using Fn = bool (*)(oISerializer&, oCTVector<oSTriangle>&);
     const struct
     {
         Fn m_fn;
@@ -159,7 +159,7 @@ TEST(oValueSerialize, PackedListsRoundTripAtEveryWidth)
                    {oSerializeTrianglesU32, 4, 0xFFFFFFFF}};
     for (const auto& w : aWidths)
     {
-        oCTVector<oSTriangleIndices> vTris;
+        oCTVector<oSTriangle> vTris;
         vTris.Add(Tri(0, 1, w.m_uMax));
         vTris.Add(Tri(w.m_uMax - 1, 3, 2));
         oCTapeSerializer oTape;
@@ -167,7 +167,7 @@ TEST(oValueSerialize, PackedListsRoundTripAtEveryWidth)
         EXPECT_EQ(oTape.m_vTape[1].m_sText.size(), 6u * w.m_uWidth);
         EXPECT_EQ(uint8_t(oTape.m_vTape[1].m_sText[w.m_uWidth]), 1u) << "little-endian, index order";
         oTape.StartReading();
-        oCTVector<oSTriangleIndices> vIn;
+        oCTVector<oSTriangle> vIn;
         ASSERT_TRUE(w.m_fn(oTape, vIn));
         ASSERT_EQ(vIn.Count(), 2u);
         EXPECT_EQ(vIn.Capacity(), 2u) << "exact fit";
@@ -180,7 +180,7 @@ TEST(oValueSerialize, PackedListsRoundTripAtEveryWidth)
 TEST(oValueSerialize, FailedBlockLeavesTheListResizedWithNewTrianglesZero)
 {
     oCTapeSerializer oTape = ReadingTape({oCTapeSerializer::MakeUInt32(3)});
-    oCTVector<oSTriangleIndices> vTris;
+    oCTVector<oSTriangle> vTris;
     vTris.Add(Tri(4, 5, 6));
     EXPECT_FALSE(oSerializeTrianglesU16(oTape, vTris));
     ASSERT_EQ(vTris.Count(), 3u);
@@ -192,7 +192,7 @@ TEST(oValueSerialize, FailedBlockLeavesTheListResizedWithNewTrianglesZero)
 TEST(oValueSerialize, HugeStoredTriangleCountFailsWithoutTouchingTheList)
 {
     oCTapeSerializer oTape = ReadingTape({oCTapeSerializer::MakeUInt32(0xFFFFFFFFu)});
-    oCTVector<oSTriangleIndices> vTris;
+    oCTVector<oSTriangle> vTris;
     vTris.Add(Tri(4, 5, 6));
     EXPECT_FALSE(oSerializeTrianglesU32(oTape, vTris));
     ASSERT_EQ(vTris.Count(), 1u);

@@ -136,7 +136,7 @@ TEST(oBoundingVolumes, SphereOfPoints)
 TEST(oBoundingVolumes, IcosphereCountsAndUnitVertices)
 {
     oCTVector<oCVec3> vVertices;
-    oCTVector<oSTriangleIndices> vTriangles;
+    oCTVector<oSTriangle> vTriangles;
     oBuildIcosphere(0, vVertices, vTriangles);
     EXPECT_EQ(vVertices.Count(), 12u);
     EXPECT_EQ(vTriangles.Count(), 20u);
