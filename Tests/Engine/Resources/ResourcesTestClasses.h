@@ -24,6 +24,16 @@ public:
         return true;
     }
 
+    bool UsesCooking() const override { return m_bUsesCooking; }
+    bool LoadCooked(const oCString& a_sPath) override
+    {
+        m_sCookedPath.append(a_sPath.GetText(), a_sPath.Length()).append(";");
+        return oIResource::LoadCooked(a_sPath);
+    }
+
+    // Process-wide, so resources made by the library take it.
+    static inline bool m_bUsesCooking = false;
+    std::string m_sCookedPath; // every path LoadCooked was given, each followed by ';'
     std::string m_sContent;
     int m_iLoads = 0;
     int m_iApiCreates = 0;

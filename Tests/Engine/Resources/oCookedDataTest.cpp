@@ -232,3 +232,13 @@ TEST(oCookedDataTest, DamagedCacheStopsOrSkipsWithAWarning)
     oCResourcesTestTree oTree;
     EXPECT_EQ(0u, oTree.m_oManager.ReadResourceCache(oSStringRef(oTree.Root())));
 }
+
+TEST(oCookedDataTest, SampleSettingsBootWithoutCookedData)
+{
+    oSArchiveManager oManager;
+    oCResourcesTestArgs oNoSwitches;
+    oManager.ChooseCookingMode(oSStringRef(KORVEL_DATA_DIR "EngineSettings.ini"), oNoSwitches);
+    EXPECT_FALSE(oManager.m_bUseResourceCache);
+    EXPECT_FALSE(oManager.m_bUseCookEntries);
+    EXPECT_TRUE(oManager.m_bLoadSourceFolders);
+}

@@ -300,3 +300,63 @@ TEST_F(oILibraryTest, GlobalReferencesBindResolveAndRelease)
     EXPECT_EQ(nullptr, oC.GetResource());
     EXPECT_EQ(2u, oSResourceManager::Get().ReleaseAllUnused());
 }
+
+// --- Loading ---------------------------------------------------------------------------------
+
+TEST_F(oILibraryTest, CookedFormsLoadFromTheGeneratedOrRecordedPath)
+{
+    oCTestResource::m_bUsesCooking = true;
+    oCTResourcePtr<oIResource> pA, pB;
+    // Cooking: the generated path under "_Cooking"; no cooked file, so a placeholder.
+    oCTestResource* pCooked = Get("Ui", "Menus\\Main.txt", pA);
+    const std::string sGenerated = m_oTree.Root() + "_Cooking\\Ui\\Menus\\Main.txt.TestResource.gen;";
+    EXPECT_EQ(sGenerated, pCooked->m_sCookedPath);
+    EXPECT_TRUE(pCooked->m_bDefaultContent);
+    EXPECT_EQ(0, pCooked->m_iLoads);
+    // Flag 0x8 reads the source whatever the class says.
+    oCTestResource* pSource = Get("Ui", "Menus\\Main.txt", pB, oRESOURCE_CREATE_API_OBJECT | oRESOURCE_NO_COOKING);
+    EXPECT_EQ("main", pSource->m_sContent);
+    EXPECT_TRUE(pSource->m_sCookedPath.empty());
+
+    // Cache mode: the recorded path first, the generated one when that
+    // fails; none recorded fails at once.
+    oSArchiveManager::Get().m_bUseResourceCache = true;
+    oSArchiveEntry* pEntry = pSource->m_pEntry;
+    pEntry->m_sCookedPath = oCString(oSStringRef(m_oTree.Root() + "_Cooking\\Ui\\[RSCTYPE].ob"));
+    pSource->m_sCookedPath.clear();
+    EXPECT_FALSE(pSource->LoadWithCooking(true));
+    EXPECT_EQ(m_oTree.Root() + "_Cooking\\Ui\\TestResource.ob;" + sGenerated, pSource->m_sCookedPath);
+    pEntry->m_sCookedPath.Reset();
+    pSource->m_sCookedPath.clear();
+    EXPECT_FALSE(pSource->LoadWithCooking(true));
+    EXPECT_TRUE(pSource->m_sCookedPath.empty());
+    oSArchiveManager::Get().m_bUseResourceCache = false;
+    oCTestResource::m_bUsesCooking = false;
+}
+
+TEST_F(oILibraryTest, LoadingProgressCanCancelALoad)
+{
+    oSLoadProgress& rProgress = oGetLoadProgress();
+    static int s_iCalls = 0;
+    s_iCalls = 0;
+    rProgress.m_fRange = 2.0f;
+    rProgress.m_fPosition = 0.0f;
+    rProgress.m_pfnCallback = [](int a_iPhase, float a_fRange, float a_fStep, float) {
+        ++s_iCalls;
+        return a_iPhase == 1 && a_fRange == 2.0f && a_fStep == 1.0f ? 2 : 0;
+    };
+    oCTResourcePtr<oIResource> pA;
+    oCTestResource* pResource = Get("Ui", "Menus\\Main.txt", pA);
+    rProgress = oSLoadProgress();
+    EXPECT_EQ(1, s_iCalls);
+    EXPECT_TRUE(pResource->m_bLoadCancelled);
+    EXPECT_TRUE(pResource->m_bDefaultContent);
+    EXPECT_EQ(0, pResource->m_iLoads);
+}
+
+TEST_F(oILibraryTest, VideoLibraryReadsWebmAsOgv)
+{
+    const oCResourceRef oRef(oSStringRef("Videos"), oSStringRef("Intro.webm"), nullptr);
+    EXPECT_EQ("Intro.ogv", LibraryStr(oVideoReferenceAsOgv(oRef).GetPath()));
+    EXPECT_EQ("Videos", LibraryStr(oVideoReferenceAsOgv(oRef).GetCategory()));
+}

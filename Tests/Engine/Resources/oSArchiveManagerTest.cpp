@@ -1,5 +1,6 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/Hash/oHash.h"
+#include "Engine/Resources/oArchiveStartup.h"
 #include "ResourcesTestTree.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +260,22 @@ TEST(oSArchiveManagerTest, OrdSwitchNamesTheRootFolder)
     // "-ord=" without a trailing separator gets one.
     oManager.InitFromCommandLine(oCResourcesTestArgs{"-ord=NoSuchRootAnywhere"});
     EXPECT_TRUE(ArchiveStr(oSArchiveManager::GetRootPath()).ends_with("\\NoSuchRootAnywhere\\"));
+}
+
+TEST(oSArchiveManagerTest, StartUpHookTakesTheRootOfTheCommandLine)
+{
+    oCResourcesTestTree oTree;
+    // Without a command line the hook leaves everything alone.
+    oArchiveStartupHook(true);
+    EXPECT_EQ(oTree.Root(), ArchiveStr(oSArchiveManager::GetRootPath()));
+    oCResourcesTestArgs oArgs{"-ord=SomeRoot", "-override@Mods@Ui"};
+    oSetCommandLine(&static_cast<const oSCommandLine&>(oArgs));
+    oArchiveStartupHook(true);
+    oSetCommandLine(nullptr);
+    EXPECT_TRUE(ArchiveStr(oSArchiveManager::GetRootPath()).ends_with("\\SomeRoot\\"));
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    ASSERT_EQ(1u, rManager.m_vOverrides.Count());
+    EXPECT_EQ("Mods", ArchiveStr(rManager.m_vOverrides[0].m_sFirstName));
+    rManager.m_vOverrides.Clear();
+    rManager.Shutdown();
 }

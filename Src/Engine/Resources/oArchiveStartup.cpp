@@ -1,0 +1,18 @@
+#include "Engine/Resources/oArchiveStartup.h"
+
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Resources/oSArchiveManager.h"
+
+void oArchiveStartupHook(bool a_bStart)
+{
+    if (!a_bStart)
+        return;
+    if (const oSCommandLine* pCommandLine = oGetCommandLine())
+        oSArchiveManager::Get().InitFromCommandLine(*pCommandLine);
+}
+
+namespace
+{
+oSInitHook s_oArchiveStartupHook(&oArchiveStartupHook, oArchiveStartupHookPriority);
+} // namespace
