@@ -296,6 +296,33 @@ TEST(oCTArrayScheduleStep, ParallelRunQueuesRemovalsAndAppliesThemAfterTheLastCh
     oTaskSchedulersHook(false);
 }
 
+TEST(oCTArrayScheduleStep, ParallelStepEmptiedDuringItsRunReportsFinishedButStaysUntilTheRunEnds)
+{
+    // No workers: the one chunk runs on this thread, so the checks inside
+    // the member see the run in progress.
+    ASSERT_EQ(oGetMainTaskScheduler().GetWorkerCount(), 0u);
+    oSScheduler oScheduler;
+    oCArrayTestItem oFirst, oSecond;
+    oCArrayTestStep* pStep = oCArrayTestStep::Schedule(oScheduler, &oFirst, 0, 1, true);
+    oCArrayTestStep::Schedule(oScheduler, &oSecond, 0, 1, true);
+    bool bFinishedAfterOne = true, bFinishedAfterBoth = false, bHeld = false;
+    oSecond.m_fnAction = [&](oCArrayTestItem*)
+    {
+        oCArrayTestStep::Unschedule(oScheduler, &oFirst, 0, 1);
+        bFinishedAfterOne = pStep->IsFinished();
+        oCArrayTestStep::Unschedule(oScheduler, &oSecond, 0, 1);
+        bFinishedAfterBoth = pStep->IsFinished();
+        bHeld = oScheduler.FindStep(0, 1) == pStep && pStep->m_vpItems.Count() == 2;
+    };
+    oScheduler.Run(g_oArrayTestTime);
+    EXPECT_FALSE(bFinishedAfterOne);
+    EXPECT_TRUE(bFinishedAfterBoth);
+    EXPECT_TRUE(bHeld);
+    EXPECT_EQ(oFirst.m_iCalls.load(), 1);
+    EXPECT_EQ(oSecond.m_iCalls.load(), 1);
+    EXPECT_EQ(oScheduler.GetStepCount(), 0u);
+}
+
 TEST(oCTArrayScheduleStep, ParallelRunWithNoWorkersRunsOnTheCallingThread)
 {
     // The main task scheduler is not started: the step's own thread runs
