@@ -3,10 +3,68 @@
 #
 # Libraries are static archives linked whole into every executable, so that
 # classes and hooks registered from static initialisers are never dropped.
+#
+# Keeping the cost per line of code low (CI builds cold, with the sanitizers,
+# on two cores; tools/ci-cost.sh measures it):
+#
+# - Unity builds. Every library and test target compiles its .cpp files in
+#   batches of KORVEL_UNITY_BATCH files (sorted by path), so headers are parsed
+#   and inline code is generated once per batch instead of once per file. A new
+#   .cpp file joins a batch by itself: put it in the target's folder, nothing
+#   to list. Batch boundaries move when files are added, so any two files of a
+#   target may end up in one translation unit: file-scope names (anonymous-
+#   namespace helpers, static functions and variables, macros) must be unique
+#   in the whole target. Give them a file-specific prefix or a named
+#   namespace, #undef file-local macros, no file-scope `using namespace`.
+#   Macros that generate names use __COUNTER__, never __LINE__ alone.
+#   Check a change with -DKORVEL_UNITY_BATCH=0 (each target is one translation
+#   unit, so every clash shows). A file that cannot share a translation unit
+#   is listed after SEPARATE in its korvel_library/korvel_tests call (it gets
+#   SKIP_UNITY_BUILD_INCLUSION); keep that list short, each entry costs a
+#   full parse of its headers. -DKORVEL_UNITY=OFF builds file by file.
+#
+# - Precompiled headers. The lists live in cmake/KorvelPch.cmake:
+#   KORVEL_PCH_TESTS (GoogleTest and the standard headers, compiled once and
+#   shared by every test executable) and KORVEL_PCH_<Library> (the standard
+#   and engine headers most of that library's sources include). When a header
+#   shows up in most files of a target, add it to that target's list. A list
+#   holds only headers of the library itself or of the libraries it depends
+#   on. -DKORVEL_PCH=OFF turns them off.
+#
+# - Tests. A sanitized test process costs far more to start and to end (leak
+#   check) than most tests cost to run, so tests run in shards of
+#   KORVEL_TEST_SHARD tests per process, while every test stays its own CTest
+#   test that passes, fails and prints its output on its own. A shard whose
+#   process fails runs each of its tests again alone, which pins a crash, a
+#   sanitizer report or a leak on its test. Tests must therefore not depend
+#   on running first in a fresh process; one that does starts its own (a
+#   death test, or a child process).
 
-# korvel_library(Name Folder [DEPENDS Lib ...] [PACKAGES imported-target ...])
+option(KORVEL_UNITY "Compile each target in unity batches" ON)
+set(KORVEL_UNITY_BATCH 16 CACHE STRING "Source files per unity batch (0: the whole target in one)")
+option(KORVEL_PCH "Use precompiled headers" ON)
+
+include(${CMAKE_CURRENT_LIST_DIR}/KorvelPch.cmake)
+
+# Sets the unity build and the precompiled headers of TARGET; SEPARATE lists
+# sources (relative to FOLDER) that are compiled on their own.
+function(korvel_speed_up TARGET FOLDER PCH_LIST)
+  if(KORVEL_UNITY)
+    set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVEL_UNITY_BATCH})
+    foreach(FILE IN LISTS ARGN)
+      set_source_files_properties(${CMAKE_SOURCE_DIR}/${FOLDER}/${FILE} TARGET_DIRECTORY ${TARGET}
+                                  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
+  if(KORVEL_PCH AND PCH_LIST)
+    target_precompile_headers(${TARGET} PRIVATE ${PCH_LIST})
+  endif()
+endfunction()
+
+# korvel_library(Name Folder [DEPENDS Lib ...] [PACKAGES imported-target ...]
+#                [SEPARATE file ...])
 function(korvel_library NAME FOLDER)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES;SEPARATE" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp ${CMAKE_SOURCE_DIR}/${FOLDER}/*.h)
   add_library(${NAME} STATIC ${SOURCES})
@@ -16,17 +74,59 @@ function(korvel_library NAME FOLDER)
     target_link_libraries(${NAME} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${DEP}>")
   endforeach()
   target_link_libraries(${NAME} PUBLIC ${ARG_PACKAGES})
+  korvel_speed_up(${NAME} ${FOLDER} "${KORVEL_PCH_${NAME}}" ${ARG_SEPARATE})
 endfunction()
 
-# korvel_tests(Lib Folder [DEPENDS extra ...] [LABELS label ...]): one
-# GoogleTest executable "<Lib>Tests" from every .cpp under Folder. Its tests
-# carry the CTest label "<Lib>" and every label given; "Threaded" marks tests
-# that start threads, which tools/tsan.sh runs under ThreadSanitizer.
+# The precompiled test header, built once and reused by every test executable.
+function(korvel_test_pch)
+  if(TARGET KorvelTestPch OR NOT KORVEL_PCH)
+    return()
+  endif()
+  set(STUB ${CMAKE_BINARY_DIR}/KorvelTestPch.cpp)
+  if(NOT EXISTS ${STUB})
+    file(WRITE ${STUB} "// Compiles the shared precompiled test header.\n")
+  endif()
+  add_library(KorvelTestPch OBJECT ${STUB})
+  target_link_libraries(KorvelTestPch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(KorvelTestPch PRIVATE ${KORVEL_PCH_TESTS})
+endfunction()
+
+# korvel_register_tests(Target WorkingDir Prefix Labels): after each link,
+# lists the GoogleTest executable's tests and registers each with CTest as
+# "<Prefix><Suite>.<Test>", carrying Labels. The tests run in shards of about
+# KORVEL_TEST_SHARD tests per process (cmake/KorvelTestRunner.sh); a shard
+# whose process fails runs each of its tests again in a process of its own.
+set(KORVEL_TEST_SHARD 150 CACHE STRING "Tests run in one process before CTest starts another")
+function(korvel_register_tests TARGET WORKDIR PREFIX LABELS)
+  set(LIST_FILE ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_tests.cmake)
+  add_custom_command(TARGET ${TARGET} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${TARGET}> -D OUT=${LIST_FILE} -D WORKDIR=${WORKDIR}
+            -D RESULTS=${CMAKE_CURRENT_BINARY_DIR}/TestResults/${TARGET}
+            -D RUNNER=${CMAKE_SOURCE_DIR}/cmake/KorvelTestRunner.sh -D TARGET=${TARGET} -D PREFIX=${PREFIX}
+            -D "LABELS=${LABELS}" -D SHARD_SIZE=${KORVEL_TEST_SHARD}
+            -P ${CMAKE_SOURCE_DIR}/cmake/KorvelTestList.cmake
+    BYPRODUCTS ${LIST_FILE}
+    VERBATIM)
+  set(INCLUDE_FILE ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_include.cmake)
+  file(WRITE ${INCLUDE_FILE}
+       "if(EXISTS \"${LIST_FILE}\")\n"
+       "  include(\"${LIST_FILE}\")\n"
+       "else()\n"
+       "  add_test(${TARGET}_NOT_BUILT ${TARGET}_NOT_BUILT)\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${INCLUDE_FILE})
+endfunction()
+
+# korvel_tests(Lib Folder [DEPENDS extra ...] [LABELS label ...]
+#              [SEPARATE file ...]): one GoogleTest executable "<Lib>Tests"
+# from every .cpp under Folder. Its tests carry the CTest label "<Lib>" and
+# every label given; "Threaded" marks tests that start threads, which
+# tools/tsan.sh runs under ThreadSanitizer.
 function(korvel_tests NAME FOLDER)
   if(NOT KORVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;SEPARATE" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
   if(NOT SOURCES)
     return()
@@ -35,20 +135,12 @@ function(korvel_tests NAME FOLDER)
   target_include_directories(${NAME}Tests PRIVATE ${CMAKE_SOURCE_DIR}/${FOLDER} ${CMAKE_SOURCE_DIR}/Tests)
   target_link_libraries(${NAME}Tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
                         ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${NAME}Tests
-                       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/${FOLDER}
-                       PROPERTIES LABELS ${NAME}
-                       DISCOVERY_TIMEOUT 60)
-  if(ARG_LABELS)
-    # The discovered tests are known only when CTest reads the file written
-    # after the link; a second file, read after it, adds the extra labels.
-    set(LABEL_FILE ${CMAKE_CURRENT_BINARY_DIR}/${NAME}Tests_labels.cmake)
-    file(WRITE ${LABEL_FILE}
-         "if(${NAME}Tests_TESTS)\n"
-         "  set_tests_properties(\${${NAME}Tests_TESTS} PROPERTIES LABELS \"${NAME};${ARG_LABELS}\")\n"
-         "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${LABEL_FILE})
+  korvel_speed_up(${NAME}Tests ${FOLDER} "" ${ARG_SEPARATE})
+  if(KORVEL_PCH)
+    korvel_test_pch()
+    target_precompile_headers(${NAME}Tests REUSE_FROM KorvelTestPch)
   endif()
+  korvel_register_tests(${NAME}Tests ${CMAKE_SOURCE_DIR}/${FOLDER} "" "${NAME};${ARG_LABELS}")
 endfunction()
 
 # korvel_bench(Lib Folder): one Google Benchmark executable "<Lib>Bench".

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr uint32_t kMaxFlagNameLength = 255;
+constexpr uint32_t kTextMaxFlagNameLength = 255;
 // Longest stored text string, as for binary files.
 constexpr uint32_t kMaxStringLength = 0x4000000u;
 
@@ -246,7 +246,7 @@ bool oCTextLoader::ReadHeader()
             return false;
         const char* pName = oLine.m_pBegin + 7;
         const char* pEqual = oFind(pName, oLine.m_pEnd, '=');
-        if (pEqual == oLine.m_pEnd || uint32_t(pEqual - pName) > kMaxFlagNameLength)
+        if (pEqual == oLine.m_pEnd || uint32_t(pEqual - pName) > kTextMaxFlagNameLength)
             return false;
         if (pEqual - pName == 6 && std::memcmp(pName, "Cooked", 6) == 0)
             m_bCooked = oLine.m_pEnd - pEqual == 2 && pEqual[1] == '1';

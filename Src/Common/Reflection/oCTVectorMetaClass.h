@@ -71,8 +71,8 @@ struct oTMetaClassOf<oCTVector<T, oCBasicAllocator, 0>>
     template class oCTVectorMetaClass<oCTVector<T, oCBasicAllocator, 0>>;                                              \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaBufferQueueEntry_, __LINE__)(                                        \
+    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaBufferQueueEntry_)(                                             \
         &oCTBufferMetaClass<oCTBuffer<T>>::CreateStaticMetaClass);                                                     \
-    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaVectorQueueEntry_, __LINE__)(                                        \
+    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaVectorQueueEntry_)(                                             \
         &oCTVectorMetaClass<oCTVector<T, oCBasicAllocator, 0>>::CreateStaticMetaClass);                                \
     }

@@ -163,6 +163,11 @@ constexpr oFnMetaDynamicType oMetaDynamicTypeOf()
 #define oMETA_CONCAT_INNER(A, B) A##B
 #define oMETA_CONCAT(A, B) oMETA_CONCAT_INNER(A, B)
 
+// A namespace-scope name that no other use of the glue macros gives in this
+// translation unit. Several source files may be compiled as one (unity
+// builds), so __LINE__ alone repeats; __COUNTER__ counts across all of them.
+#define oMETA_UNIQUE_NAME(PREFIX) oMETA_CONCAT(PREFIX, __COUNTER__)
+
 // In the body of class C (leaves the access at public).
 #define oMETA_CLASS_DECLARE(C)                                                                                         \
 public:                                                                                                                \
@@ -196,6 +201,11 @@ public:                                                                         
 // reflected base, or oCNullClass for a root; FORM: oEMetaClassForm; ROUTE:
 // oEMetaRoute.
 #define oMETA_CLASS_DEFINE(C, ID, BASE, FORM, ROUTE)                                                                   \
+    oMETA_CLASS_DEFINE_NUMBERED(C, ID, BASE, FORM, ROUTE, __COUNTER__)
+
+// oMETA_CLASS_DEFINE with N, a number unique in the translation unit, naming
+// the description function its two static hooks share.
+#define oMETA_CLASS_DEFINE_NUMBERED(C, ID, BASE, FORM, ROUTE, N)                                                       \
     const std::uint32_t C::StaticClassId = (ID);                                                                       \
     const oSStringRef& C::GetStaticTypeName()                                                                          \
     {                                                                                                                  \
@@ -206,7 +216,7 @@ public:                                                                         
     oFnRegisterMembers C::GetRegisterMembersFunction() { return oMetaRegisterMembersOf<C, BASE>(); }                   \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassDesc& oMETA_CONCAT(oMetaDescOf_, __LINE__)()                                                      \
+    const oSMetaClassDesc& oMETA_CONCAT(oMetaDescOf_, N)()                                                             \
     {                                                                                                                  \
         static const oSMetaClassDesc s_oDesc = {                                                                       \
             &C::GetStaticTypeName,                                                                                     \
@@ -224,11 +234,11 @@ public:                                                                         
         return s_oDesc;                                                                                                \
     }                                                                                                                  \
     }                                                                                                                  \
-    void C::CreateStaticMetaClass() { oCreateStaticMetaClass(oMETA_CONCAT(oMetaDescOf_, __LINE__)(), s_uStaticMetaClass); } \
-    void C::InitStaticMetaClass(oIMetaClass* a_pClass) { oInitStaticMetaClass(oMETA_CONCAT(oMetaDescOf_, __LINE__)(), a_pClass); } \
+    void C::CreateStaticMetaClass() { oCreateStaticMetaClass(oMETA_CONCAT(oMetaDescOf_, N)(), s_uStaticMetaClass); }   \
+    void C::InitStaticMetaClass(oIMetaClass* a_pClass) { oInitStaticMetaClass(oMETA_CONCAT(oMetaDescOf_, N)(), a_pClass); } \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaQueueEntryOf_, __LINE__)(&C::CreateStaticMetaClass);                 \
+    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaQueueEntryOf_, N)(&C::CreateStaticMetaClass);                        \
     }
 
 // The usual forms.

@@ -63,5 +63,5 @@ void oAddMetaEnumTable(oCEnumMetaClass* a_pEnum, std::uint32_t a_uFirstId, std::
     }                                                                                                                  \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaEnumQueueEntryOf_, __LINE__)(&oTMetaEnumGlue<E>::CreateStaticMetaClass); \
+    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaEnumQueueEntryOf_)(&oTMetaEnumGlue<E>::CreateStaticMetaClass);  \
     }

@@ -89,5 +89,5 @@ constexpr oFnMetaDynamicType oMetaExternalDynamicTypeOf()
     }                                                                                                                  \
     namespace                                                                                                          \
     {                                                                                                                  \
-    const oSMetaClassQueueEntry oMETA_CONCAT(oMetaExternalQueueEntryOf_, __LINE__)(&oTMetaExternalGlue<C>::CreateStaticMetaClass); \
+    const oSMetaClassQueueEntry oMETA_UNIQUE_NAME(oMetaExternalQueueEntryOf_)(&oTMetaExternalGlue<C>::CreateStaticMetaClass); \
     }

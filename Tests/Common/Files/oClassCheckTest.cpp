@@ -12,7 +12,7 @@
 namespace
 {
 constexpr std::uint32_t kHookedId = 0x7E580020;
-constexpr std::uint32_t kSerializableId = oISerializable::ClassId;
+constexpr std::uint32_t kClassCheckSerializableId = oISerializable::ClassId;
 } // namespace
 
 // A class whose FixupClassName is set by each test.
@@ -102,8 +102,8 @@ TEST(oClassCheckTest, StoredMinorMayBeOlderButNotNewerAndTheMajorMustMatch)
     for (const oSCase& rCase : aCases)
     {
         oCCheckLoader oLoader;
-        oLoader.AddClass("oCTestNode", oObjectFileTestIds::Node, rCase.m_uMajor, rCase.m_uMinor, kSerializableId);
-        oLoader.AddClass("oISerializable", kSerializableId, 1, 0, oSClassInfo::NoParent);
+        oLoader.AddClass("oCTestNode", oObjectFileTestIds::Node, rCase.m_uMajor, rCase.m_uMinor, kClassCheckSerializableId);
+        oLoader.AddClass("oISerializable", kClassCheckSerializableId, 1, 0, oSClassInfo::NoParent);
         oCTestNode oNode;
         EXPECT_EQ(oLoader.Check(&oNode, oObjectFileTestIds::Node), rCase.m_bReadable)
             << rCase.m_uMajor << "." << rCase.m_uMinor;
@@ -119,16 +119,16 @@ TEST(oClassCheckTest, ClassThatGainedABaseFailsAndOneThatLostARootBaseLoads)
     {
         // Stored before oCTestNode existed between the leaf and the root.
         oCCheckLoader oLoader;
-        oLoader.AddClass("oCTestLeafNode", oObjectFileTestIds::LeafNode, 3, 1, kSerializableId);
-        oLoader.AddClass("oISerializable", kSerializableId, 1, 0, oSClassInfo::NoParent);
+        oLoader.AddClass("oCTestLeafNode", oObjectFileTestIds::LeafNode, 3, 1, kClassCheckSerializableId);
+        oLoader.AddClass("oISerializable", kClassCheckSerializableId, 1, 0, oSClassInfo::NoParent);
         oCTestLeafNode oLeaf;
         EXPECT_FALSE(oLoader.Check(&oLeaf, oObjectFileTestIds::LeafNode));
     }
     {
         // Stored when the root class had a base of its own.
         oCCheckLoader oLoader;
-        oLoader.AddClass("oCTestPoint", oObjectFileTestIds::Point, 1, 0, kSerializableId);
-        oLoader.AddClass("oISerializable", kSerializableId, 1, 0, 0x7E58FFFF);
+        oLoader.AddClass("oCTestPoint", oObjectFileTestIds::Point, 1, 0, kClassCheckSerializableId);
+        oLoader.AddClass("oISerializable", kClassCheckSerializableId, 1, 0, 0x7E58FFFF);
         oLoader.AddClass("oIOldRoot", 0x7E58FFFF, 1, 0, oSClassInfo::NoParent);
         oCTestPoint oPoint;
         EXPECT_TRUE(oLoader.Check(&oPoint, oObjectFileTestIds::Point));
@@ -153,8 +153,8 @@ TEST(oClassCheckTest, HookThatLeavesTheNamesDifferentEndsTheCheck)
 TEST(oClassCheckTest, RenamedStoredClassGoesOnCheckingTheBases)
 {
     oCCheckLoader oLoader;
-    oLoader.AddClass("oCTestOldHooked", 0x7E58FFF0, 1, 0, kSerializableId);
-    oLoader.AddClass("oISerializable", kSerializableId, 2, 0, oSClassInfo::NoParent);
+    oLoader.AddClass("oCTestOldHooked", 0x7E58FFF0, 1, 0, kClassCheckSerializableId);
+    oLoader.AddClass("oISerializable", kClassCheckSerializableId, 2, 0, oSClassInfo::NoParent);
     oCTestHooked oObject;
     oObject.m_fnHook = [](oSClassRenameContext& a_rContext)
     { return a_rContext.RenameStoredClass("oCTestOldHooked", "oCTestHooked"); };
@@ -257,7 +257,7 @@ TEST(oClassCheckTest, DependencyPassListsEachClassAndEachReferencedObjectOnce)
     const oCTVector<oSClassInfo>& rClasses = oSaver.GetClassTable();
     ASSERT_EQ(rClasses.Count(), 5u);
     EXPECT_EQ(rClasses[0].m_uId, oObjectFileTestIds::Graph);
-    EXPECT_EQ(rClasses[1].m_uId, kSerializableId);
+    EXPECT_EQ(rClasses[1].m_uId, kClassCheckSerializableId);
     EXPECT_EQ(rClasses[1].m_uParentId, oSClassInfo::NoParent);
     const oSClassInfo* pLeaf = oSaver.FindClassEntry(oObjectFileTestIds::LeafNode);
     ASSERT_NE(pLeaf, nullptr);

@@ -3,6 +3,8 @@
 
 #include "ObjectFileTestHelpers.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,11 +210,6 @@ void Fill(oCContainerTestHolder& a_rHolder)
     a_rHolder.m_acColors[2] = oCColor(0, 0, 0, 0.5f);
     a_rHolder.m_abFlags[1] = true;
     a_rHolder.m_iEnd = 1234;
-}
-
-std::string Text(const oCString& a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
 }
 
 void ExpectSameContent(const oCContainerTestHolder& a_rIn, const oCContainerTestHolder& a_rOut)

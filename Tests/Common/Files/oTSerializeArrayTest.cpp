@@ -2,6 +2,8 @@
 
 #include "Common/Kernel/oCTapeSerializer.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,15 +31,6 @@ std::vector<oCTape::oSItem> Floats(uint32_t a_uCount, float a_fFirst)
     return v;
 }
 
-oCTape::oSItem MakeString(const char* a_pText)
-{
-    return {oCTape::String, "", 0.0, 0, a_pText};
-}
-
-std::string Text(const oCString& a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
-}
 } // namespace
 
 TEST(oTSerializeArray, EngineArrayWritesCommentLengthAndALineBreakAfterEachElement)
@@ -110,7 +103,7 @@ TEST(oTSerializeArray, ShorterStoredEngineArrayResetsTheRestPlainArrayKeepsIt)
 TEST(oTSerializeArray, ResetRebuildsStringsAndColoursInTheirDefaultState)
 {
     oCString as[3] = {oCString("kept?"), oCString("an owned text to end"), oCString("another owned text")};
-    oCTape oTape = ReadingTape(1, {MakeString("new")});
+    oCTape oTape = ReadingTape(1, {oCTape::MakeString("new")});
     ASSERT_TRUE(oTSerializeArray(oTape, as, nullptr));
     EXPECT_EQ(Text(as[0]), "new");
     EXPECT_EQ(as[1].Length(), 0u);
@@ -125,7 +118,7 @@ TEST(oTSerializeArray, ResetRebuildsStringsAndColoursInTheirDefaultState)
 TEST(oTSerializeArray, SurplusStringsAreReadIntoAScratchAndEnded)
 {
     oCString as[1];
-    oCTape oTape = ReadingTape(3, {MakeString("a"), MakeString("a surplus owned text"), MakeString("another one")});
+    oCTape oTape = ReadingTape(3, {oCTape::MakeString("a"), oCTape::MakeString("a surplus owned text"), oCTape::MakeString("another one")});
     ASSERT_TRUE(oTSerializeArray(oTape, as, nullptr));
     EXPECT_EQ(Text(as[0]), "a");
     EXPECT_EQ(oTape.m_uPosition, oTape.m_vTape.size());

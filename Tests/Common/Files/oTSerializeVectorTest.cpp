@@ -3,6 +3,8 @@
 
 #include "Common/Kernel/oCTapeSerializer.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,16 +21,6 @@ oCTape ReadingTape(std::vector<oCTape::oSItem> a_vItems)
     oTape.m_vTape = std::move(a_vItems);
     oTape.StartReading();
     return oTape;
-}
-
-oCTape::oSItem MakeString(const char* a_pText)
-{
-    return {oCTape::String, "", 0.0, 0, a_pText};
-}
-
-std::string Text(const oCString& a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
 }
 
 // Writes a_vIn, reads the tape back into a vector already holding an old
@@ -249,7 +241,7 @@ TEST(oTSerializeVector, EnumerationsTravelAsUInt32AndStartAtTheirDefault)
 
 TEST(oTSerializeVector, FailingElementKeepsTheOnesReadBeforeIt)
 {
-    oCTape oTape = ReadingTape({oCTape::MakeUInt32(3), MakeString("a"), MakeString("b"), oCTape::MakeFloat(1)});
+    oCTape oTape = ReadingTape({oCTape::MakeUInt32(3), oCTape::MakeString("a"), oCTape::MakeString("b"), oCTape::MakeFloat(1)});
     oCTVector<oCString> v;
     EXPECT_FALSE(oTSerializeVector(oTape, v, nullptr));
     ASSERT_EQ(v.Count(), 3u);
@@ -311,11 +303,11 @@ TEST(oTSerializeVector, TypeBlockIsReadAndDroppedAroundTheElements)
                              {"oCBar", 0}};
     for (const oSCase& c : aCases)
     {
-        std::vector<oCTape::oSItem> vItems = {oCTape::MakeUInt32(0xAABB1111u), MakeString(c.m_pFirstClass),
+        std::vector<oCTape::oSItem> vItems = {oCTape::MakeUInt32(0xAABB1111u), oCTape::MakeString(c.m_pFirstClass),
                                               oCTape::MakeUInt32(10), oCTape::MakeUInt32(11)};
         const bool bSecond = std::string(c.m_pFirstClass) != "oISerializable";
         if (bSecond)
-            vItems.insert(vItems.end(), {MakeString("oISerializable"), oCTape::MakeUInt32(12), oCTape::MakeUInt32(13)});
+            vItems.insert(vItems.end(), {oCTape::MakeString("oISerializable"), oCTape::MakeUInt32(12), oCTape::MakeUInt32(13)});
         vItems.push_back(oCTape::MakeUInt32(c.m_uCount));
         for (uint32_t i = 0; i < c.m_uCount; ++i)
             vItems.push_back(oCTape::MakeFloat(float(i) + 0.5f));
@@ -345,7 +337,7 @@ TEST(oTSerializeVector, TypeBlockFailuresAreIgnoredButItsCountIsChecked)
     EXPECT_EQ(v.Count(), 0u);
     EXPECT_EQ(oTape.m_uPosition, oTape.m_vTape.size());
 
-    oCTape oNoCount = ReadingTape({oCTape::MakeUInt32(0xAABB1111u), MakeString("oISerializable"),
+    oCTape oNoCount = ReadingTape({oCTape::MakeUInt32(0xAABB1111u), oCTape::MakeString("oISerializable"),
                                    oCTape::MakeUInt32(0), oCTape::MakeUInt32(0)});
     EXPECT_FALSE(oTSerializeVector(oNoCount, v, nullptr));
 }

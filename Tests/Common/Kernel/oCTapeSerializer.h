@@ -64,6 +64,7 @@ public:
 
     static oSItem MakeFloat(float a_f) { return {Float, "", double(a_f), 0, ""}; }
     static oSItem MakeUInt32(uint32_t a_u) { return {UInt32, "", double(a_u), 0, ""}; }
+    static oSItem MakeString(const char* a_pText) { return {String, "", 0.0, 0, a_pText}; }
     static oSItem MakeInt32(int32_t a_i) { return {Int32, "", double(a_i), 0, ""}; }
     static oSItem MakeBool(bool a_b) { return {Bool, "", a_b ? 1.0 : 0.0, 0, ""}; }
     static oSItem MakeUInt8(uint8_t a_u) { return {UInt8, "", double(a_u), 0, ""}; }

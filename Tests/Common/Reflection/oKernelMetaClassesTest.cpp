@@ -25,7 +25,7 @@
 
 namespace
 {
-constexpr std::uint32_t oUiVisible = oMetaFlagBit(oEMetaItemFlag::UiVisible);
+constexpr std::uint32_t oKernelUiVisible = oMetaFlagBit(oEMetaItemFlag::UiVisible);
 constexpr std::uint32_t oReadOnlyForEditing = oMetaFlagBit(oEMetaItemFlag::ReadOnlyForEditing);
 
 // The kernel classes and the reflection core's own value types.
@@ -58,10 +58,10 @@ const oSMemberRow s_aUniqueIdMembers[] = {
 };
 
 const oSMemberRow s_aColorMembers[] = {
-    {oEMemberKind::Attribute, "m_fR", 17842, "R", 0, oUiVisible},
-    {oEMemberKind::Attribute, "m_fG", 17843, "G", 0, oUiVisible},
-    {oEMemberKind::Attribute, "m_fB", 17844, "B", 0, oUiVisible},
-    {oEMemberKind::Attribute, "m_fA", 17845, "A", 0, oUiVisible},
+    {oEMemberKind::Attribute, "m_fR", 17842, "R", 0, oKernelUiVisible},
+    {oEMemberKind::Attribute, "m_fG", 17843, "G", 0, oKernelUiVisible},
+    {oEMemberKind::Attribute, "m_fB", 17844, "B", 0, oKernelUiVisible},
+    {oEMemberKind::Attribute, "m_fA", 17845, "A", 0, oKernelUiVisible},
 };
 
 const oSMemberRow s_aTriBoolMembers[] = {

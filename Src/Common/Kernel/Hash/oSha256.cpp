@@ -4,7 +4,7 @@
 
 namespace
 {
-const uint32_t g_auK[64] = {
+const uint32_t g_auSha256K[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -19,7 +19,7 @@ inline uint32_t Rotr(uint32_t a_u, int a_iBits)
     return (a_u >> a_iBits) | (a_u << (32 - a_iBits));
 }
 
-void Transform(uint32_t a_auState[8], const uint8_t* a_pBlock)
+void Sha256Transform(uint32_t a_auState[8], const uint8_t* a_pBlock)
 {
     uint32_t auW[64];
     for (int i = 0; i < 16; ++i)
@@ -37,7 +37,7 @@ void Transform(uint32_t a_auState[8], const uint8_t* a_pBlock)
     {
         const uint32_t S1 = Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25);
         const uint32_t ch = (e & f) ^ (~e & g);
-        const uint32_t t1 = h + S1 + ch + g_auK[i] + auW[i];
+        const uint32_t t1 = h + S1 + ch + g_auSha256K[i] + auW[i];
         const uint32_t S0 = Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22);
         const uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
         const uint32_t t2 = S0 + maj;
@@ -71,7 +71,7 @@ void oSha256(const void* a_pBytes, size_t a_uLength, uint8_t a_au8Digest[32])
     size_t uLeft = a_uLength;
     while (uLeft >= 64)
     {
-        Transform(auState, pBytes);
+        Sha256Transform(auState, pBytes);
         pBytes += 64;
         uLeft -= 64;
     }
@@ -83,7 +83,7 @@ void oSha256(const void* a_pBytes, size_t a_uLength, uint8_t a_au8Digest[32])
     for (int i = 0; i < 8; ++i)
         au8Tail[uTailBlocks * 64 - 1 - i] = uint8_t(u64Bits >> (8 * i));
     for (size_t k = 0; k < uTailBlocks; ++k)
-        Transform(auState, au8Tail + 64 * k);
+        Sha256Transform(auState, au8Tail + 64 * k);
     for (int i = 0; i < 8; ++i)
         for (int k = 0; k < 4; ++k)
             a_au8Digest[4 * i + k] = uint8_t(auState[i] >> (24 - 8 * k));

@@ -36,7 +36,7 @@ inline uint32_t Bits(float a_f)
     return u;
 }
 
-inline float FromBits(uint32_t a_u)
+inline float SimdFromBits(uint32_t a_u)
 {
     float f;
     std::memcpy(&f, &a_u, 4);
@@ -57,7 +57,7 @@ inline float Pow2Halves(int32_t a_iN, float a_fY)
 {
     const int32_t n1 = a_iN / 2;
     const int32_t n2 = a_iN - n1;
-    return a_fY * FromBits(uint32_t(n1 + 127) << 23) * FromBits(uint32_t(n2 + 127) << 23);
+    return a_fY * SimdFromBits(uint32_t(n1 + 127) << 23) * SimdFromBits(uint32_t(n2 + 127) << 23);
 }
 
 struct oSXorShiftState
@@ -98,14 +98,14 @@ float oSimdLane::Exp(float a_fX)
 float oSimdLane::Log(float a_fX)
 {
     if (!(a_fX > 0.0f))
-        return FromBits(0xFFFFFFFFu);
+        return SimdFromBits(0xFFFFFFFFu);
     if (a_fX == std::numeric_limits<float>::infinity())
         return a_fX;
     if (a_fX < g_fMinNorm)
         a_fX = g_fMinNorm;
     const uint32_t u = Bits(a_fX);
     float e = float(int32_t(u >> 23) - 127) + 1.0f;
-    float m = FromBits((u & 0x807FFFFFu) | 0x3F000000u);
+    float m = SimdFromBits((u & 0x807FFFFFu) | 0x3F000000u);
     if (m < g_fSqrtHalf)
     {
         e -= 1.0f;
@@ -128,7 +128,7 @@ float oSimdLane::Log(float a_fX)
 void oSimdLane::SinCos(float a_fX, float& a_rfSin, float& a_rfCos)
 {
     const uint32_t uSignIn = Bits(a_fX) & 0x80000000u;
-    const float x = FromBits(Bits(a_fX) & 0x7FFFFFFFu);
+    const float x = SimdFromBits(Bits(a_fX) & 0x7FFFFFFFu);
     int32_t j = Truncate(x * g_fFourOverPi);
     j = int32_t((uint32_t(j) + 1u) & ~1u);
     const float fJ = float(j);
@@ -139,12 +139,12 @@ void oSimdLane::SinCos(float a_fX, float& a_rfSin, float& a_rfCos)
 
     const uint32_t uSinSign = uSignIn ^ ((uint32_t(j) & 4u) << 29);
     const float fSin = (uint32_t(j) & 2u) ? fCosPoly : fSinPoly;
-    a_rfSin = FromBits(Bits(fSin) ^ uSinSign);
+    a_rfSin = SimdFromBits(Bits(fSin) ^ uSinSign);
 
     const uint32_t uJ2 = uint32_t(j) - 2u;
     const uint32_t uCosSign = (~uJ2 & 4u) << 29;
     const float fCos = (uJ2 & 2u) ? fCosPoly : fSinPoly;
-    a_rfCos = FromBits(Bits(fCos) ^ uCosSign);
+    a_rfCos = SimdFromBits(Bits(fCos) ^ uCosSign);
 }
 
 // ---------------------------------------------------------------------------
@@ -419,7 +419,7 @@ oSimd4f oSimdRandom01()
     const oSimd4u vBits = oSimdRandomBits();
     oSimd4f v;
     for (int i = 0; i < 4; ++i)
-        v.m_af[i] = FromBits((vBits.m_au[i] & 0x007FFFFFu) | 0x3F800000u) - 1.0f;
+        v.m_af[i] = SimdFromBits((vBits.m_au[i] & 0x007FFFFFu) | 0x3F800000u) - 1.0f;
     return v;
 }
 

@@ -16,17 +16,17 @@ struct oSOtherBase
     int m_iPadding = 0;
 };
 
-struct oSTracked : public oSOtherBase, public oCTGlobalListNode<oSTracked>
+struct oSListTracked : public oSOtherBase, public oCTGlobalListNode<oSListTracked>
 {
-    explicit oSTracked(int a_iValue) : m_iValue(a_iValue) {}
+    explicit oSListTracked(int a_iValue) : m_iValue(a_iValue) {}
     int m_iValue;
 };
 
 std::vector<int> GlobalValues()
 {
     std::vector<int> aValues;
-    if (oCTNodeList<oSTracked, 0>* pList = oSTracked::GetGlobalList())
-        for (oSTracked* p : *pList)
+    if (oCTNodeList<oSListTracked, 0>* pList = oSListTracked::GetGlobalList())
+        for (oSListTracked* p : *pList)
             aValues.push_back(p->m_iValue);
     return aValues;
 }
@@ -40,26 +40,26 @@ struct oSTreeItem : public oCTHierarchyNode<oSTreeItem>
 
 TEST(oCTGlobalListNode, ListsLiveObjectsNewestFirstAndRecreatesHead)
 {
-    EXPECT_EQ(oSTracked::GetGlobalList(), nullptr);
+    EXPECT_EQ(oSListTracked::GetGlobalList(), nullptr);
     {
-        auto pA = std::make_unique<oSTracked>(1);
-        auto pB = std::make_unique<oSTracked>(2);
-        auto pC = std::make_unique<oSTracked>(3);
+        auto pA = std::make_unique<oSListTracked>(1);
+        auto pB = std::make_unique<oSListTracked>(2);
+        auto pC = std::make_unique<oSListTracked>(3);
         EXPECT_EQ(GlobalValues(), (std::vector<int>{3, 2, 1}));
         pB.reset();
         EXPECT_EQ(GlobalValues(), (std::vector<int>{3, 1}));
     }
-    EXPECT_EQ(oSTracked::GetGlobalList(), nullptr);
-    oSTracked oD(4);
+    EXPECT_EQ(oSListTracked::GetGlobalList(), nullptr);
+    oSListTracked oD(4);
     EXPECT_EQ(GlobalValues(), (std::vector<int>{4}));
 }
 
 TEST(oCTGlobalListNode, CopyIsListedAsItsOwnObject)
 {
-    oSTracked oA(1);
-    oSTracked oB(oA);
+    oSListTracked oA(1);
+    oSListTracked oB(oA);
     EXPECT_EQ(GlobalValues(), (std::vector<int>{1, 1}));
-    EXPECT_EQ(oSTracked::GetGlobalList()->m_uCount, 2u);
+    EXPECT_EQ(oSListTracked::GetGlobalList()->m_uCount, 2u);
 }
 
 TEST(oCTHierarchyNode, ChildrenListNewestFirstAndRootIsFound)

@@ -2,16 +2,14 @@
 #include "Common/Kernel/Hash/oMd5.h"
 #include "oCTapeSerializer.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace
 {
-std::string Text(const oCString& a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
-}
 } // namespace
 
 TEST(oCHashId, KeepsNameAndItsStringHash)

@@ -5,17 +5,12 @@
 #include "Common/Kernel/Math/oCOBox3.h"
 #include "Common/Kernel/Math/oScalar.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-void ExpectVec3Near(const oCVec3& a_v3, const oCVec3& a_v3Expected, float a_fTol = 1e-5f)
-{
-    EXPECT_NEAR(a_v3.m_fX, a_v3Expected.m_fX, a_fTol);
-    EXPECT_NEAR(a_v3.m_fY, a_v3Expected.m_fY, a_fTol);
-    EXPECT_NEAR(a_v3.m_fZ, a_v3Expected.m_fZ, a_fTol);
-}
-
 oCMatrix4 RotationYTranslation(float a_fAngle, const oCVec3& a_v3Position)
 {
     oCQuaternion q;

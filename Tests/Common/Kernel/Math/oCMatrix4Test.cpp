@@ -5,6 +5,8 @@
 #include "Common/Kernel/Math/oSViewMapping.h"
 #include "Common/Kernel/Math/oScalar.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,13 +15,6 @@
 
 namespace
 {
-void ExpectVec3Near(const oCVec3& a_v3, const oCVec3& a_v3Expected, float a_fTol = 1e-5f)
-{
-    EXPECT_NEAR(a_v3.m_fX, a_v3Expected.m_fX, a_fTol);
-    EXPECT_NEAR(a_v3.m_fY, a_v3Expected.m_fY, a_fTol);
-    EXPECT_NEAR(a_v3.m_fZ, a_v3Expected.m_fZ, a_fTol);
-}
-
 void ExpectMatrixNear(const oCMatrix4& a_m4, const oCMatrix4& a_m4Expected, float a_fTol = 1e-5f)
 {
     for (int i = 0; i < 16; ++i)

@@ -3,19 +3,14 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oScalar.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace
 {
-void ExpectVec3Near(const oCVec3& a_v3, const oCVec3& a_v3Expected, float a_fTol = 1e-5f)
-{
-    EXPECT_NEAR(a_v3.m_fX, a_v3Expected.m_fX, a_fTol);
-    EXPECT_NEAR(a_v3.m_fY, a_v3Expected.m_fY, a_fTol);
-    EXPECT_NEAR(a_v3.m_fZ, a_v3Expected.m_fZ, a_fTol);
-}
-
 void ExpectSameRotation(const oCQuaternion& a_qA, const oCQuaternion& a_qB, float a_fTol = 1e-5f)
 {
     EXPECT_NEAR(std::fabs(oCQuaternion::Dot(a_qA, a_qB)), 1.0f, a_fTol);

@@ -8,6 +8,8 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCUIntInterval.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,11 +19,6 @@ namespace
 std::string Narrow(const oCString& a_s)
 {
     return std::string(a_s.GetText(), a_s.Length());
-}
-
-std::u16string Wide(const oCWString& a_s)
-{
-    return std::u16string(a_s.GetText(), a_s.Length());
 }
 
 template<class V>

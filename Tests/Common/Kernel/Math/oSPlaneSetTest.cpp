@@ -6,17 +6,18 @@
 #include "Common/Kernel/Math/oCSphere.h"
 #include "Common/Kernel/Math/oScalar.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace
 {
-void ExpectVec3Near(const oCVec3& a_v3, const oCVec3& a_v3Expected, float a_fTol = 1e-4f)
+// Plane sets are built from cross products: a looser default tolerance.
+void ExpectPlaneVec3Near(const oCVec3& a_v3, const oCVec3& a_v3Expected, float a_fTol = 1e-4f)
 {
-    EXPECT_NEAR(a_v3.m_fX, a_v3Expected.m_fX, a_fTol);
-    EXPECT_NEAR(a_v3.m_fY, a_v3Expected.m_fY, a_fTol);
-    EXPECT_NEAR(a_v3.m_fZ, a_v3Expected.m_fZ, a_fTol);
+    ExpectVec3Near(a_v3, a_v3Expected, a_fTol);
 }
 
 oSPlane Plane(const oCVec3& a_v3Normal, float a_fDistance)
@@ -44,7 +45,7 @@ TEST(oSPlane, FromPointsNormalisesOrFails)
 {
     oSPlane plane = Plane(oCVec3(9, 9, 9), 9);
     EXPECT_TRUE(plane.FromPoints(oCVec3(0, 2, 0), oCVec3(0, 2, 5), oCVec3(5, 2, 0)));
-    ExpectVec3Near(plane.m_v3Normal, oCVec3(0, 1, 0));
+    ExpectPlaneVec3Near(plane.m_v3Normal, oCVec3(0, 1, 0));
     EXPECT_FLOAT_EQ(plane.m_fDistance, 2.0f);
     const oSPlane before = plane;
     EXPECT_FALSE(plane.FromPoints(oCVec3(0, 0, 0), oCVec3(1, 1, 1), oCVec3(2, 2, 2)));
@@ -209,11 +210,11 @@ TEST(oSPlaneSet, PerspectiveFrustumCornersAndCameraBuilderAgree)
     const float fH = fNear * std::tan(fFov / 2), fW = fH * fAspect;
     oCVec3 av3[8];
     set.GetCorners(av3);
-    ExpectVec3Near(av3[0], oCVec3(fW, fH, -fNear));   // right-top
-    ExpectVec3Near(av3[1], oCVec3(-fW, fH, -fNear));  // left-top
-    ExpectVec3Near(av3[2], oCVec3(-fW, -fH, -fNear)); // left-bottom
-    ExpectVec3Near(av3[3], oCVec3(fW, -fH, -fNear));  // right-bottom
-    ExpectVec3Near(av3[4], oCVec3(fW * 10, fH * 10, -fFar), 1e-3f);
+    ExpectPlaneVec3Near(av3[0], oCVec3(fW, fH, -fNear));   // right-top
+    ExpectPlaneVec3Near(av3[1], oCVec3(-fW, fH, -fNear));  // left-top
+    ExpectPlaneVec3Near(av3[2], oCVec3(-fW, -fH, -fNear)); // left-bottom
+    ExpectPlaneVec3Near(av3[3], oCVec3(fW, -fH, -fNear));  // right-bottom
+    ExpectPlaneVec3Near(av3[4], oCVec3(fW * 10, fH * 10, -fFar), 1e-3f);
 
     // The camera builder expects right x up = forward, as the camera frame
     // builds it: looking down -z with +y up, right is -x.
@@ -270,9 +271,9 @@ TEST(oSPlaneSet, ProjectPointOntoEachPlane)
     const oSPlaneSet set = IdentityFrustum();
     oCVec3 av3[6];
     set.ProjectPoint(oCVec3(0.5f, 0.25f, 0), av3);
-    ExpectVec3Near(av3[0], oCVec3(-1, 0.25f, 0));
-    ExpectVec3Near(av3[1], oCVec3(1, 0.25f, 0));
-    ExpectVec3Near(av3[5], oCVec3(0.5f, 0.25f, 1));
+    ExpectPlaneVec3Near(av3[0], oCVec3(-1, 0.25f, 0));
+    ExpectPlaneVec3Near(av3[1], oCVec3(1, 0.25f, 0));
+    ExpectPlaneVec3Near(av3[5], oCVec3(0.5f, 0.25f, 1));
 }
 
 TEST(oSPlaneSet, FromPointsBuildsPyramidAndReportsDegenerateBase)
@@ -281,7 +282,7 @@ TEST(oSPlaneSet, FromPointsBuildsPyramidAndReportsDegenerateBase)
     const oCVec3 v3Apex(0, 0, 0);
     // Base square at z = -1, listed so that the side normals point outward.
     ASSERT_TRUE(set.FromPoints(v3Apex, oCVec3(1, 1, -1), oCVec3(-1, 1, -1), oCVec3(-1, -1, -1), oCVec3(1, -1, -1)));
-    ExpectVec3Near(set.m_aPlanes[4].m_v3Normal, -set.m_aPlanes[5].m_v3Normal);
+    ExpectPlaneVec3Near(set.m_aPlanes[4].m_v3Normal, -set.m_aPlanes[5].m_v3Normal);
     EXPECT_FLOAT_EQ(set.m_aPlanes[4].m_fDistance, oCVec3::Dot(set.m_aPlanes[4].m_v3Normal, v3Apex));
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(set.m_aPlanes[i].m_fDistance, 0.0f, 1e-6f) << i; // every side passes through the apex
@@ -329,7 +330,7 @@ TEST(oSPlaneSet, QuadOccluderWindingFlipsSides)
     // sides are negated: the volume is the same.
     EXPECT_FALSE(setNegative.IsPointOutside(oCVec3(0, 0, -10)));
     EXPECT_TRUE(setNegative.IsPointOutside(oCVec3(5, 0, -10)));
-    ExpectVec3Near(setNegative.m_aPlanes[0].m_v3Normal, setPositive.m_aPlanes[1].m_v3Normal);
+    ExpectPlaneVec3Near(setNegative.m_aPlanes[0].m_v3Normal, setPositive.m_aPlanes[1].m_v3Normal);
 }
 
 TEST(oSPlaneSet, QuadOccluderFailsForEdgeOnView)

@@ -1,5 +1,7 @@
 #include "Common/Kernel/Math/oSUnit.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,11 +13,6 @@ const oSUnit* Unit(const char* a_pcCategory, const char* a_pcSymbol)
     const oSUnit* pUnit = oSUnit::Find(a_pcCategory, a_pcSymbol);
     EXPECT_NE(pUnit, nullptr) << a_pcCategory << " " << a_pcSymbol;
     return pUnit;
-}
-
-std::string Text(oSStringRef a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
 }
 
 float Convert(const oSUnit* a_pFrom, const oSUnit* a_pTo, float a_fValue)

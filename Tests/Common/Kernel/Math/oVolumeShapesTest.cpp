@@ -4,6 +4,8 @@
 #include "Common/Kernel/Math/oSArc.h"
 #include "oCTapeSerializer.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,24 +24,18 @@ oCBezierSpline MakeSpline()
     return s;
 }
 
-void ExpectNear(const oCVec3& a_v3A, const oCVec3& a_v3B, float a_fTol = 1e-5f)
-{
-    EXPECT_NEAR(a_v3A.m_fX, a_v3B.m_fX, a_fTol);
-    EXPECT_NEAR(a_v3A.m_fY, a_v3B.m_fY, a_fTol);
-    EXPECT_NEAR(a_v3A.m_fZ, a_v3B.m_fZ, a_fTol);
-}
 } // namespace
 
 TEST(oCBezierSpline, ClampsParameterAndFormsAgree)
 {
     const oCBezierSpline s = MakeSpline();
-    ExpectNear(s.Evaluate(-1.0f), s.m_av3Points[0]);
-    ExpectNear(s.Evaluate(2.0f), s.m_av3Points[3]);
+    ExpectVec3Near(s.Evaluate(-1.0f), s.m_av3Points[0]);
+    ExpectVec3Near(s.Evaluate(2.0f), s.m_av3Points[3]);
     for (float t : {0.1f, 0.35f, 0.5f, 0.9f})
-        ExpectNear(s.Evaluate(t), s.EvaluatePower(t), 1e-5f);
-    ExpectNear(s.Tangent(0.0f), oCVec3(3, 6, 0));
+        ExpectVec3Near(s.Evaluate(t), s.EvaluatePower(t), 1e-5f);
+    ExpectVec3Near(s.Tangent(0.0f), oCVec3(3, 6, 0));
     EXPECT_NEAR(s.Direction(0.4f).Length(), 1.0f, 1e-5f);
-    ExpectNear(oQuadraticBezierTangent(oCVec3(0, 0, 0), oCVec3(1, 1, 0), oCVec3(2, 0, 0), 0.5f), oCVec3(2, 0, 0));
+    ExpectVec3Near(oQuadraticBezierTangent(oCVec3(0, 0, 0), oCVec3(1, 1, 0), oCVec3(2, 0, 0), 0.5f), oCVec3(2, 0, 0));
 }
 
 TEST(oCBezierSpline, UniformBakeStartsAfterTheFirstPoint)
@@ -47,8 +43,8 @@ TEST(oCBezierSpline, UniformBakeStartsAfterTheFirstPoint)
     oCBezierSpline s = MakeSpline();
     s.BakeUniform();
     ASSERT_EQ(s.m_vBaked.Count(), 4u);
-    ExpectNear(s.m_vBaked[0], s.Evaluate(0.25f));
-    ExpectNear(s.m_vBaked[3], s.m_av3Points[3]);
+    ExpectVec3Near(s.m_vBaked[0], s.Evaluate(0.25f));
+    ExpectVec3Near(s.m_vBaked[3], s.m_av3Points[3]);
     EXPECT_TRUE(s.m_bBaked);
     s.SetControlPoint(1, oCVec3(1, 2, 0));
     EXPECT_TRUE(s.m_bBaked);
@@ -64,8 +60,8 @@ TEST(oCBezierSpline, AdaptiveBakeFollowsTheCurveWithCumulativeLengths)
     ASSERT_GT(n, 4u);
     ASSERT_EQ(s.m_vTangents.Count(), n);
     ASSERT_EQ(s.m_vLengths.Count(), n);
-    ExpectNear(s.m_vBaked[0], s.m_av3Points[0]);
-    ExpectNear(s.m_vBaked[n - 1], s.m_av3Points[3]);
+    ExpectVec3Near(s.m_vBaked[0], s.m_av3Points[0]);
+    ExpectVec3Near(s.m_vBaked[n - 1], s.m_av3Points[3]);
     EXPECT_EQ(s.m_vLengths[0], 0.0f);
     EXPECT_NEAR(s.m_vLengths[n - 1], s.GetLength(), 1e-4f);
     for (uint32_t i = 0; i < n; ++i)
@@ -94,8 +90,8 @@ TEST(oCBezierSpline, ClosestAndChordParameters)
 TEST(oSArc, PointsAndBandHits)
 {
     oSArc a(2.0f, -1.0f, 1.0f);
-    ExpectNear(a.GetPointAtAngle(0.0f), oCVec3(0, 0, 2));
-    ExpectNear(a.GetPoint(1.0f, 0.5f), oCVec3(std::sin(1.0f), 0, std::cos(1.0f)));
+    ExpectVec3Near(a.GetPointAtAngle(0.0f), oCVec3(0, 0, 2));
+    ExpectVec3Near(a.GetPoint(1.0f, 0.5f), oCVec3(std::sin(1.0f), 0, std::cos(1.0f)));
     float t = -1.0f;
     EXPECT_TRUE(a.SegmentHitsBand(oCVec3(0, 1, 2), oCVec3(0, -1, 2), 0.1f, t));
     EXPECT_FLOAT_EQ(t, 0.5f);
@@ -112,10 +108,10 @@ TEST(oBoundingVolumes, SphereOfPoints)
     oCVec3 c;
     float r = 0.0f;
     oBoundingSphereOfPoints(av3Two, 2, c, r);
-    ExpectNear(c, oCVec3(1, 0, 0));
+    ExpectVec3Near(c, oCVec3(1, 0, 0));
     EXPECT_FLOAT_EQ(r, 1.0f);
     oBoundingSphereOfPoints(av3Two + 1, 1, c, r);
-    ExpectNear(c, oCVec3(2, 0, 0));
+    ExpectVec3Near(c, oCVec3(2, 0, 0));
     EXPECT_EQ(r, 0.0f);
     const oCVec3 av3Many[] = {{0, 0, 0}, {2, 0, 0}, {1, 3, 0}, {-1, -1, 4}, {5, 1, 1}, {2, 2, 2}};
     oBoundingSphereOfPoints(av3Many, 6, c, r);

@@ -1,6 +1,8 @@
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstring>
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
@@ -9,11 +11,6 @@ namespace
 {
 constexpr std::uint32_t kShared = 0x40000000u;
 constexpr std::uint32_t kDescriptor = 0x80000000u;
-
-std::u16string Wide(const oCWString& a_rString)
-{
-    return std::u16string(a_rString.GetText(), a_rString.Length());
-}
 
 bool ExactCompare(const char* a_pAt, const char* a_pPattern, std::uint32_t a_uCount)
 {

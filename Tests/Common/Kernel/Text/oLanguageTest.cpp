@@ -1,16 +1,13 @@
 #include "Common/Kernel/Text/oLanguage.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace
 {
-std::string Text(oSStringRef a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
-}
-
 TEST(oLanguage, NameTables)
 {
     EXPECT_EQ(Text(oGetLanguageCode(0)), "EN");

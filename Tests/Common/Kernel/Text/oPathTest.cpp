@@ -2,6 +2,8 @@
 
 #include "Common/Kernel/Text/oCTString.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,11 +15,6 @@
 
 namespace
 {
-std::string Text(oSStringRef a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
-}
-
 std::u16string Text(oSWStringRef a_s)
 {
     return std::u16string(a_s.GetText(), a_s.Length());
@@ -118,11 +115,6 @@ TEST(oPath, SuffixPatterns)
         EXPECT_EQ(oPathMatchesSuffixes(pcName, pcPatterns), bMatch) << pcName << " " << pcPatterns;
     EXPECT_TRUE(oPathMatchesSuffixes(u"Shot.BMP", u"*.bmp"));
 }
-std::string Text(const oCTString<char>& a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
-}
-
 TEST(oPath, NewStringsCutWithEitherSeparator)
 {
     const std::tuple<const char*, const char*, const char*, const char*, const char*> aCases[] = {

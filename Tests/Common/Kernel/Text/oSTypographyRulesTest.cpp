@@ -3,6 +3,8 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Text/oLanguage.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,24 +15,11 @@ constexpr char16_t NBSP = 0x00A0;
 constexpr char16_t NNBSP = 0x202F;
 constexpr char16_t ELL = 0x2026;
 
-oCTString<char16_t> Wide(const std::u16string& a_s)
-{
-    oCTString<char16_t> s;
-    for (char16_t c : a_s)
-        s.AppendChar(c);
-    return s;
-}
-
-std::u16string Units(const oCTString<char16_t>& a_s)
-{
-    return std::u16string(a_s.GetText(), a_s.Length());
-}
-
 std::u16string Apply(const oSTypographyRules& a_rRules, const std::u16string& a_sText)
 {
-    oCTString<char16_t> s = Wide(a_sText);
+    oCTString<char16_t> s = ToWide(a_sText);
     a_rRules.Apply(s);
-    return Units(s);
+    return Wide(s);
 }
 
 std::u16string S(std::initializer_list<char16_t> a_Units)
@@ -174,9 +163,9 @@ TEST(oSTypographyRules, SpacingBeforeAMark)
     };
     for (const oSCase& rCase : aCases)
     {
-        oCTString<char16_t> s = Wide(rCase.m_sInput);
+        oCTString<char16_t> s = ToWide(rCase.m_sInput);
         oApplySpacingBefore(s, rCase.m_cMark, rCase.m_iSpacing);
-        EXPECT_EQ(Units(s), rCase.m_sExpected);
+        EXPECT_EQ(Wide(s), rCase.m_sExpected);
     }
 }
 
@@ -193,49 +182,49 @@ TEST(oSTypographyRules, DotsToEllipsis)
     };
     for (const auto& [sInput, sTwo, sThree] : aCases)
     {
-        oCTString<char16_t> s2 = Wide(sInput);
+        oCTString<char16_t> s2 = ToWide(sInput);
         oReplaceTwoDotsByEllipsis(s2);
-        EXPECT_EQ(Units(s2), sTwo);
-        oCTString<char16_t> s3 = Wide(sInput);
+        EXPECT_EQ(Wide(s2), sTwo);
+        oCTString<char16_t> s3 = ToWide(sInput);
         oReplaceThreeDotsByEllipsis(s3);
-        EXPECT_EQ(Units(s3), sThree);
+        EXPECT_EQ(Wide(s3), sThree);
     }
 }
 
 TEST(oSTypographyRules, TrimAndCollapse)
 {
-    oCTString<char16_t> s = Wide(u"end" + S({u' ', NBSP}));
+    oCTString<char16_t> s = ToWide(u"end" + S({u' ', NBSP}));
     oTrimTrailingSpaces(s);
-    EXPECT_EQ(Units(s), u"end");
-    oCTString<char16_t> sBlank = Wide(S({u' ', NNBSP, u' '}));
+    EXPECT_EQ(Wide(s), u"end");
+    oCTString<char16_t> sBlank = ToWide(S({u' ', NNBSP, u' '}));
     oTrimTrailingSpaces(sBlank);
-    EXPECT_EQ(Units(sBlank), u"");
-    oCTString<char16_t> sRun = Wide(u"a" + S({u' ', NBSP}) + u"b" + S({NBSP, u' ', u' '}) + u"c");
+    EXPECT_EQ(Wide(sBlank), u"");
+    oCTString<char16_t> sRun = ToWide(u"a" + S({u' ', NBSP}) + u"b" + S({NBSP, u' ', u' '}) + u"c");
     oRemoveDuplicateSpaces(sRun);
-    EXPECT_EQ(Units(sRun), u"a b" + S({NBSP}) + u"c");
+    EXPECT_EQ(Wide(sRun), u"a b" + S({NBSP}) + u"c");
 }
 
 TEST(oSTypographyRules, PairQuotes)
 {
-    oCTString<char16_t> s = Wide(u"x \"y\" z");
+    oCTString<char16_t> s = ToWide(u"x \"y\" z");
     oPairQuotes(s, 0x00AB, 0x00BB, NBSP);
-    EXPECT_EQ(Units(s), u"x " + S({0x00AB, NBSP}) + u"y" + S({NBSP, 0x00BB}) + u" z");
+    EXPECT_EQ(Wide(s), u"x " + S({0x00AB, NBSP}) + u"y" + S({NBSP, 0x00BB}) + u" z");
 
-    oCTString<char16_t> sApostrophe = Wide(u"\"l'eau\"");
+    oCTString<char16_t> sApostrophe = ToWide(u"\"l'eau\"");
     oPairQuotes(sApostrophe, 0x00AB, 0x00BB, NBSP);
-    EXPECT_EQ(Units(sApostrophe), S({0x00AB, NBSP}) + u"l'eau" + S({NBSP, 0x00BB}));
+    EXPECT_EQ(Wide(sApostrophe), S({0x00AB, NBSP}) + u"l'eau" + S({NBSP, 0x00BB}));
 
-    oCTString<char16_t> sSpaced = Wide(u"\" a \" and \u201Cb\u201D");
+    oCTString<char16_t> sSpaced = ToWide(u"\" a \" and \u201Cb\u201D");
     oPairQuotes(sSpaced, 0x201C, 0x201D, 0);
-    EXPECT_EQ(Units(sSpaced), u"\u201Ca\u201D and \u201Cb\u201D");
+    EXPECT_EQ(Wide(sSpaced), u"\u201Ca\u201D and \u201Cb\u201D");
 
-    oCTString<char16_t> sReplaceOnly = Wide(u"\u00ABx\u00BB");
+    oCTString<char16_t> sReplaceOnly = ToWide(u"\u00ABx\u00BB");
     oPairQuotes(sReplaceOnly, 0x201E, 0x201C, -1);
-    EXPECT_EQ(Units(sReplaceOnly), u"\u201Ex\u201C");
+    EXPECT_EQ(Wide(sReplaceOnly), u"\u201Ex\u201C");
 
-    oCTString<char16_t> sTrailingOpen = Wide(u"a\"");
+    oCTString<char16_t> sTrailingOpen = ToWide(u"a\"");
     oPairQuotes(sTrailingOpen, 0x00AB, 0x00BB, NBSP);
-    EXPECT_EQ(Units(sTrailingOpen), u"a\u00AB");
+    EXPECT_EQ(Wide(sTrailingOpen), u"a\u00AB");
 }
 
 TEST(oSTypographyRules, EditsCopySharedText)
@@ -243,7 +232,7 @@ TEST(oSTypographyRules, EditsCopySharedText)
     static const char16_t s_acLiteral[] = u"Oui!";
     oCTString<char16_t> s(s_acLiteral);
     oApplySpacingBefore(s, u'!', NNBSP);
-    EXPECT_EQ(Units(s), u"Oui" + S({NNBSP}) + u"!");
+    EXPECT_EQ(Wide(s), u"Oui" + S({NNBSP}) + u"!");
     EXPECT_EQ(std::u16string(s_acLiteral), u"Oui!");
 }
 } // namespace

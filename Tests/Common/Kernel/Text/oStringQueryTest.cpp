@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
@@ -9,13 +11,8 @@
 
 namespace
 {
-constexpr std::uint32_t kShared = 0x40000000u;
-constexpr std::uint32_t kDescriptor = 0x80000000u;
-
-std::string Text(const oSStringRef& a_Ref)
-{
-    return std::string(a_Ref.GetText(), a_Ref.Length());
-}
+constexpr std::uint32_t kQueryShared = 0x40000000u;
+constexpr std::uint32_t kQueryDescriptor = 0x80000000u;
 } // namespace
 
 TEST(oStringQueryTest, Comparisons)
@@ -67,14 +64,14 @@ TEST(oStringQueryTest, TailViewsKeepTheSharedMark)
     const oSStringRef oLiteral("abcdef");
     const oSStringRef oAll = oStringRefFrom(oLiteral, 0);
     EXPECT_EQ(oAll.GetText(), oLiteral.GetText());
-    EXPECT_EQ(oAll.m_uLength, 6u | kShared | kDescriptor);
+    EXPECT_EQ(oAll.m_uLength, 6u | kQueryShared | kQueryDescriptor);
     const oSStringRef oEnd = oStringRefFrom(oLiteral, 6);
     EXPECT_EQ(oEnd.GetText(), oEmptyText<char>);
     EXPECT_EQ(oEnd.Length(), 0u);
 
     const oCString oOwned(static_cast<const char*>("abcdef"));
     const oSStringRef oTail = oStringRefFrom(oOwned, 2);
-    EXPECT_EQ(oTail.m_uLength, 4u | kDescriptor);
+    EXPECT_EQ(oTail.m_uLength, 4u | kQueryDescriptor);
     EXPECT_EQ(Text(oTail), "cdef");
 
     oSStringRef oDrop("abc");
@@ -82,7 +79,7 @@ TEST(oStringQueryTest, TailViewsKeepTheSharedMark)
     EXPECT_EQ(Text(oDrop), "bc");
     oDrop.DropFront(2);
     EXPECT_EQ(oDrop.GetText(), oEmptyText<char>);
-    EXPECT_EQ(oDrop.m_uLength, kShared | kDescriptor);
+    EXPECT_EQ(oDrop.m_uLength, kQueryShared | kQueryDescriptor);
 }
 
 TEST(oStringQueryTest, CharacterSearches)

@@ -4,6 +4,8 @@
 #include "Common/Kernel/Text/oSUnicode.h"
 #include "Common/Kernel/Diagnostics/oUserMessage.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,19 +16,6 @@ namespace
 std::string Bytes(const oCTString<char>& a_s)
 {
     return std::string(a_s.GetText(), a_s.Length());
-}
-
-std::u16string Units(const oCTString<char16_t>& a_s)
-{
-    return std::u16string(a_s.GetText(), a_s.Length());
-}
-
-oCTString<char16_t> Wide(const std::u16string& a_s)
-{
-    oCTString<char16_t> s;
-    for (char16_t c : a_s)
-        s.AppendChar(c);
-    return s;
 }
 
 struct oSRoundTripCase
@@ -48,13 +37,13 @@ TEST(oUtf8, WideAndUtf8RoundTrip)
     for (const oSRoundTripCase& rCase : aCases)
     {
         oCTString<char> sUtf8;
-        EXPECT_TRUE(oWideToUtf8(sUtf8, Wide(rCase.m_sWide)));
+        EXPECT_TRUE(oWideToUtf8(sUtf8, ToWide(rCase.m_sWide)));
         EXPECT_EQ(Bytes(sUtf8), rCase.m_sUtf8);
         oCTString<char16_t> sBack;
         int32_t iFirst = 0;
         uint32_t uProblems = 7;
         EXPECT_TRUE(oDecodeUtf8(sUtf8.GetText(), oEUtf8Mode_Stop, iFirst, uProblems, sBack));
-        EXPECT_EQ(Units(sBack), rCase.m_sWide);
+        EXPECT_EQ(Wide(sBack), rCase.m_sWide);
         EXPECT_EQ(iFirst, -1);
         EXPECT_EQ(uProblems, 0u);
     }
@@ -64,16 +53,16 @@ TEST(oUtf8, SurrogatePairsEncodeAsOneCodePoint)
 {
     // U+1F600 as a pair becomes its four-byte form.
     oCTString<char> sUtf8("x");
-    EXPECT_TRUE(oWideToUtf8(sUtf8, Wide(u"a\U0001F600b")));
+    EXPECT_TRUE(oWideToUtf8(sUtf8, ToWide(u"a\U0001F600b")));
     EXPECT_EQ(Bytes(sUtf8), "xa\xF0\x9F\x98\x80" "b");
     // Back into 16-bit text there is no pair: the mode decides.
     oCTString<char16_t> sLow;
     EXPECT_EQ(oAppendUtf8(sLow, "\xF0\x9F\x98\x80", oEUtf8Mode_LowBits), 1u);
-    EXPECT_EQ(Units(sLow), std::u16string(1, char16_t(0xF600)));
+    EXPECT_EQ(Wide(sLow), std::u16string(1, char16_t(0xF600)));
     oCTString<char16_t> sMarked;
     int32_t iFirst = 0;
     EXPECT_EQ(oAppendUtf8(sMarked, "a\xF0\x9F\x98\x80" "b", '?', &iFirst), 1u);
-    EXPECT_EQ(Units(sMarked), u"a?b");
+    EXPECT_EQ(Wide(sMarked), u"a?b");
     EXPECT_EQ(iFirst, 4); // the code point's last byte
 }
 
@@ -88,7 +77,7 @@ TEST(oUtf8, LoneSurrogatesMakeTheWholeTextInvalid)
     for (const std::u16string& rsWide : aInvalid)
     {
         oCTString<char> sOut("keep");
-        EXPECT_FALSE(oWideToUtf8(sOut, Wide(rsWide)));
+        EXPECT_FALSE(oWideToUtf8(sOut, ToWide(rsWide)));
         EXPECT_EQ(Bytes(sOut), "keep");
     }
 }
@@ -164,7 +153,7 @@ TEST(oUtf8, AppendReturnsProblemCountAndLeavesPointerOnEmptyText)
     EXPECT_EQ(Bytes(sOut), "ok?");
     oCTString<char16_t> sWide;
     oDecodeUtf8Skipping("a\xF0\x9F\x98\x80\xC3\xA9", sWide);
-    EXPECT_EQ(Units(sWide), u"a\u00E9");
+    EXPECT_EQ(Wide(sWide), u"a\u00E9");
 }
 
 TEST(oUtf8, MeasuringMatchesConversion)
@@ -273,7 +262,7 @@ TEST(oSUnicodePrintable, WideToPrintableAsciiCountsReplacementsAndFailures)
     int32_t iFirstFailure = 0;
     uint32_t uReplaced = 0;
     uint32_t uFailures = 0;
-    oSUnicode::WideToPrintableAscii(Wide(u"a\u00E9\u4E2D\u2026\u4E2D"), iFirstReplaced, uReplaced, iFirstFailure,
+    oSUnicode::WideToPrintableAscii(ToWide(u"a\u00E9\u4E2D\u2026\u4E2D"), iFirstReplaced, uReplaced, iFirstFailure,
                                     uFailures, sOut);
     EXPECT_EQ(Bytes(sOut), "ae?...?");
     EXPECT_EQ(iFirstReplaced, 1);
@@ -287,7 +276,7 @@ TEST(oSUnicodePrintable, MakePrintableInPlaceCopiesSharedText)
     static const char16_t s_acLiteral[] = u"\u4E2D\u00E9\t";
     oCTString<char16_t> sText(s_acLiteral);
     EXPECT_TRUE(oSUnicode::MakePrintable(sText));
-    EXPECT_EQ(Units(sText), u"-e-");
+    EXPECT_EQ(Wide(sText), u"-e-");
     EXPECT_EQ(s_acLiteral[0], char16_t(0x4E2D)); // the shared literal is untouched
     oCTString<char16_t> sPlain(u"ok");
     EXPECT_FALSE(oSUnicode::MakePrintable(sPlain));
@@ -299,7 +288,7 @@ TEST(oSUnicodePrintable, MakePrintableInPlaceCopiesSharedText)
 int32_t g_iMessages = 0;
 std::string g_sCaption;
 std::string g_sText;
-int32_t RecordMessage(const char* a_pcText, const char* a_pcCaption, oEUserMessageKind a_eKind)
+int32_t RecordUtf8Message(const char* a_pcText, const char* a_pcCaption, oEUserMessageKind a_eKind)
 {
     ++g_iMessages;
     g_sCaption = a_pcCaption;
@@ -310,7 +299,7 @@ int32_t RecordMessage(const char* a_pcText, const char* a_pcCaption, oEUserMessa
 
 TEST(oSUnicodePrintable, FallbackNonLatinPrintableReportsMalformedText)
 {
-    oFnUserMessage pfnPrevious = oSetUserMessageFunction(&RecordMessage);
+    oFnUserMessage pfnPrevious = oSetUserMessageFunction(&RecordUtf8Message);
     g_iMessages = 0;
     oCTString<char> sOut;
     EXPECT_FALSE(oSUnicode::FallbackNonLatinPrintable(sOut, "plain"));

@@ -25,9 +25,9 @@ intptr_t Deliver(void* a_pUserData, void* a_pValue)
     return 0;
 }
 
-struct oSFixture
+struct oSRelayFixture
 {
-    oSFixture()
+    oSRelayFixture()
     {
         g_aDelivered.clear();
         m_oR.SetCallback(&m_oReceiverR, &Deliver);
@@ -50,7 +50,7 @@ TEST(oCMessageRelay, CallbackPairFollowsFirstWord)
 
 TEST(oCMessageRelay, SentMessageIsForwardToRelayWithDefaultValue)
 {
-    oSFixture oF;
+    oSRelayFixture oF;
     oCMessageRelay::oSMessage* pMessage = oF.m_oR.Send(oF.m_oList);
     EXPECT_EQ(pMessage->m_oCall.m_pTarget, &oF.m_oR);
     EXPECT_EQ(pMessage->m_oCall.m_pfnFunction, &oSCallback::Call);
@@ -63,7 +63,7 @@ TEST(oCMessageRelay, SentMessageIsForwardToRelayWithDefaultValue)
 
 TEST(oCMessageRelay, RemoveReceiverTakesOnlyItsMessages)
 {
-    oSFixture oF;
+    oSRelayFixture oF;
     oF.Send(oF.m_oR, 1);
     oF.Send(oF.m_oS, 2);
     oF.Send(oF.m_oR, 3);
@@ -80,7 +80,7 @@ TEST(oCMessageRelay, RemoveReceiverTakesOnlyItsMessages)
 
 TEST(oCMessageRelay, RemovingEveryMessageEmptiesList)
 {
-    oSFixture oF;
+    oSRelayFixture oF;
     oF.Send(oF.m_oR, 1);
     oF.Send(oF.m_oR, 2);
     oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oR);
@@ -94,7 +94,7 @@ TEST(oCMessageRelay, RemovingEveryMessageEmptiesList)
 // delivered must neither lose a message nor deliver a removed one.
 TEST(oCMessageRelay, RemovalDuringDeliveryLosesNothing)
 {
-    oSFixture oF;
+    oSRelayFixture oF;
     oF.m_oReceiverR.m_pRemoveOnDelivery = &oF.m_oR;
     oF.m_oReceiverR.m_pList = &oF.m_oList;
     oF.Send(oF.m_oR, 1);

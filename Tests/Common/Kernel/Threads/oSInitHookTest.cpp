@@ -10,11 +10,11 @@
 
 namespace
 {
-std::vector<std::string> g_aCalls;
+std::vector<std::string> g_aInitHookCalls;
 
 void Record(const char* a_pName, bool a_bStart)
 {
-    g_aCalls.push_back(std::string(a_bStart ? "+" : "-") + a_pName);
+    g_aInitHookCalls.push_back(std::string(a_bStart ? "+" : "-") + a_pName);
 }
 
 void HookA(bool b) { Record("A", b); }
@@ -25,7 +25,7 @@ void HookZero(bool b) { Record("0", b); }
 class oSInitHookTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { g_aCalls.clear(); }
+    void SetUp() override { g_aInitHookCalls.clear(); }
     oSInitHookList m_oList;
 };
 
@@ -41,7 +41,7 @@ TEST_F(oSInitHookTest, EqualPrioritiesStartInRegistrationOrderAndStopReversed)
     m_oList.Sort();
     EXPECT_EQ(m_oList.Run(true), 3u);
     EXPECT_EQ(m_oList.Run(false), 3u);
-    EXPECT_EQ(g_aCalls, (std::vector<std::string>{"+C", "+A", "+B", "-B", "-A", "-C"}));
+    EXPECT_EQ(g_aInitHookCalls, (std::vector<std::string>{"+C", "+A", "+B", "-B", "-A", "-C"}));
 }
 
 TEST_F(oSInitHookTest, PrioritiesCompareUnsigned)
@@ -52,14 +52,14 @@ TEST_F(oSInitHookTest, PrioritiesCompareUnsigned)
     m_oList.Sort();
     m_oList.Run(true);
     m_oList.Run(false);
-    EXPECT_EQ(g_aCalls, (std::vector<std::string>{"+A", "+B", "+0", "-0", "-B", "-A"}));
+    EXPECT_EQ(g_aInitHookCalls, (std::vector<std::string>{"+A", "+B", "+0", "-0", "-B", "-A"}));
 }
 
 namespace
 {
 oSInitHookList* g_pNestedList = nullptr;
 uint32_t g_uNestedPriority = 0;
-std::unique_ptr<oSInitHook> g_pNested;
+std::unique_ptr<oSInitHook> g_pNestedHook;
 
 void HookNested(bool b)
 {
@@ -70,7 +70,7 @@ void HookRegistering(bool b)
 {
     Record("R", b);
     if (b)
-        g_pNested = std::make_unique<oSInitHook>(*g_pNestedList, &HookNested, g_uNestedPriority);
+        g_pNestedHook = std::make_unique<oSInitHook>(*g_pNestedList, &HookNested, g_uNestedPriority);
 }
 } // namespace
 
@@ -83,9 +83,9 @@ TEST_F(oSInitHookTest, LowerHookRegisteredDuringPassStartsInSamePass)
         oSInitHook oA(m_oList, &HookA, 10);
         m_oList.Sort();
         m_oList.Run(true);
-        EXPECT_EQ(g_aCalls, (std::vector<std::string>{"+R", "+N", "+A"}));
+        EXPECT_EQ(g_aInitHookCalls, (std::vector<std::string>{"+R", "+N", "+A"}));
         m_oList.Run(false);
-        g_pNested.reset();
+        g_pNestedHook.reset();
     }
     EXPECT_FALSE(m_oList.IsInitialised());
 }
@@ -97,12 +97,12 @@ TEST_F(oSInitHookTest, HigherHookRegisteredDuringPassWaitsForNextPass)
     oSInitHook oR(m_oList, &HookRegistering, 100);
     m_oList.Sort();
     m_oList.Run(true);
-    EXPECT_EQ(g_aCalls, (std::vector<std::string>{"+R"}));
-    EXPECT_EQ(m_oList.GetHooks().GetFirst(), g_pNested.get());
+    EXPECT_EQ(g_aInitHookCalls, (std::vector<std::string>{"+R"}));
+    EXPECT_EQ(m_oList.GetHooks().GetFirst(), g_pNestedHook.get());
     m_oList.Run(true);
-    EXPECT_EQ(g_aCalls, (std::vector<std::string>{"+R", "+N"}));
+    EXPECT_EQ(g_aInitHookCalls, (std::vector<std::string>{"+R", "+N"}));
     m_oList.Run(false);
-    g_pNested.reset();
+    g_pNestedHook.reset();
 }
 
 TEST_F(oSInitHookTest, HookWithoutFunctionIsSkippedAndNotCounted)
@@ -114,7 +114,7 @@ TEST_F(oSInitHookTest, HookWithoutFunctionIsSkippedAndNotCounted)
     EXPECT_EQ(m_oList.GetCount(), 3u);
     EXPECT_EQ(m_oList.Run(true), 1u);
     EXPECT_EQ(m_oList.Run(false), 1u);
-    EXPECT_EQ(g_aCalls, (std::vector<std::string>{"+A", "-A"}));
+    EXPECT_EQ(g_aInitHookCalls, (std::vector<std::string>{"+A", "-A"}));
     EXPECT_FALSE(oNull.m_bStarted);
 }
 
@@ -127,7 +127,7 @@ TEST_F(oSInitHookTest, SecondStartPassStartsNothing)
     m_oList.Run(true);
     m_oList.Run(false);
     m_oList.Run(false);
-    EXPECT_EQ(g_aCalls, (std::vector<std::string>{"+B", "+A", "-A", "-B"}));
+    EXPECT_EQ(g_aInitHookCalls, (std::vector<std::string>{"+B", "+A", "-A", "-B"}));
 }
 
 TEST_F(oSInitHookTest, EmptyListRunsNothing)
@@ -169,7 +169,7 @@ TEST_F(oSInitHookTest, ThrowingHookLeavesPassAndStaysStopped)
     EXPECT_FALSE(m_oList.IsRunning());
     EXPECT_FALSE(oT.m_bStarted);
     m_oList.Run(false);
-    EXPECT_EQ(g_aCalls, (std::vector<std::string>{"+A", "+T", "-A"}));
+    EXPECT_EQ(g_aInitHookCalls, (std::vector<std::string>{"+A", "+T", "-A"}));
 }
 
 // Hooks registered by static initialisers of library files that nothing in

@@ -2,6 +2,8 @@
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Kernel/Time/oSDateTime.h"
 
+#include "TestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,12 +12,7 @@
 
 namespace
 {
-std::string Text(const oCString& a_s)
-{
-    return std::string(a_s.GetText(), a_s.Length());
-}
-
-oSDateTime Sample()
+oSDateTime SampleDateTime()
 {
     oSDateTime oDate;
     oDate.m_u16Year = 2021;
@@ -41,20 +38,20 @@ TEST(oSDateTimeText, DateStampsByFormatName)
     for (const auto& [pcName, pcExpected] : aCases)
     {
         oCString sOut("[");
-        oFormatDateStamp(Sample(), sOut, oGetDateStampFormat(pcName));
+        oFormatDateStamp(SampleDateTime(), sOut, oGetDateStampFormat(pcName));
         EXPECT_EQ(Text(sOut), std::string("[") + pcExpected) << pcName;
     }
     oCString sDefault;
-    oFormatDateStampDefault(Sample(), sDefault);
+    oFormatDateStampDefault(SampleDateTime(), sDefault);
     EXPECT_EQ(Text(sDefault), "2021-02-04_10h-30m-15s");
     oCWString sWide;
-    oFormatDateStamp(Sample(), sWide, oGetDateStampFormat("d"));
+    oFormatDateStamp(SampleDateTime(), sWide, oGetDateStampFormat("d"));
     EXPECT_EQ(std::u16string(sWide.GetText(), sWide.Length()), u"2021/02/04");
 }
 
 TEST(oSDateTimeText, PlaceholderSpecificationNamesTheFormat)
 {
-    const oSDateTime oDate = Sample();
+    const oSDateTime oDate = SampleDateTime();
     oCString sOut;
     oFormat(sOut, "crash_{0:f}.dmp {0:d}|{0}", oDate);
     EXPECT_EQ(Text(sOut), "crash_2021-02-04_10h-30m-15s.dmp 2021/02/04|2021/02/04 10h:30m:15s");
