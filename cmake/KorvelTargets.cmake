@@ -31,6 +31,9 @@
 #   holds only headers of the library itself or of the libraries it depends
 #   on. -DKORVEL_PCH=OFF turns them off.
 #
+# - Test code is compiled at -O0 in Debug builds (korvel_test_code_options),
+#   the libraries keep the configuration's optimisation.
+#
 # - Tests. A sanitized test process costs far more to start and to end (leak
 #   check) than most tests cost to run, so tests run in shards of
 #   KORVEL_TEST_SHARD tests per process, while every test stays its own CTest
@@ -51,6 +54,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/KorvelPch.cmake)
 function(korvel_speed_up TARGET FOLDER PCH_LIST)
   if(KORVEL_UNITY)
     set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KORVEL_UNITY_BATCH})
+    # In a unity file every source is an included file, so g++ takes its
+    # anonymous-namespace types for a header's and warns on each use.
+    target_compile_options(${TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     foreach(FILE IN LISTS ARGN)
       set_source_files_properties(${CMAKE_SOURCE_DIR}/${FOLDER}/${FILE} TARGET_DIRECTORY ${TARGET}
                                   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -77,6 +83,14 @@ function(korvel_library NAME FOLDER)
   korvel_speed_up(${NAME} ${FOLDER} "${KORVEL_PCH_${NAME}}" ${ARG_SEPARATE})
 endfunction()
 
+# Test code (not the libraries it tests) is compiled without optimisation in
+# Debug builds: the sanitizers check it as fully, it compiles in about half the
+# time, and the tests run in a small part of the suite's time. The shared
+# precompiled test header must be built with the same options.
+function(korvel_test_code_options TARGET)
+  target_compile_options(${TARGET} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 # The precompiled test header, built once and reused by every test executable.
 function(korvel_test_pch)
   if(TARGET KorvelTestPch OR NOT KORVEL_PCH)
@@ -87,6 +101,7 @@ function(korvel_test_pch)
     file(WRITE ${STUB} "// Compiles the shared precompiled test header.\n")
   endif()
   add_library(KorvelTestPch OBJECT ${STUB})
+  korvel_test_code_options(KorvelTestPch)
   target_link_libraries(KorvelTestPch PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(KorvelTestPch PRIVATE ${KORVEL_PCH_TESTS})
 endfunction()
@@ -136,6 +151,7 @@ function(korvel_tests NAME FOLDER)
   target_link_libraries(${NAME}Tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
                         ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   korvel_speed_up(${NAME}Tests ${FOLDER} "" ${ARG_SEPARATE})
+  korvel_test_code_options(${NAME}Tests)
   if(KORVEL_PCH)
     korvel_test_pch()
     target_precompile_headers(${NAME}Tests REUSE_FROM KorvelTestPch)

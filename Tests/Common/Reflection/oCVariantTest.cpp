@@ -19,7 +19,7 @@ oIMetaType* oStringType()
     return oGetValueMetaType<oCMemberTestString>();
 }
 
-oIMetaAttribute* oShapeAttribute(std::uint32_t a_uId)
+oIMetaAttribute* oVariantShapeAttribute(std::uint32_t a_uId)
 {
     return oCMemberTestShape::GetStaticMetaClass()->FindAttributeById(a_uId, false);
 }
@@ -181,13 +181,13 @@ TEST(oCVariant, AssignCopyAndSetCopyFromInsideTheOwnedValue)
 TEST(oCVariant, MemberReadBackIntoTheVariantOwningItBecomesAnOwnedCopy)
 {
     // Offset 0 shares the owned value's address; the name lies further in.
-    ASSERT_EQ(oShapeAttribute(oMemberTestIds::Radius)->GetOffset(), 0u);
-    ASSERT_NE(oShapeAttribute(oMemberTestIds::Name)->GetOffset(), 0u);
+    ASSERT_EQ(oVariantShapeAttribute(oMemberTestIds::Radius)->GetOffset(), 0u);
+    ASSERT_NE(oVariantShapeAttribute(oMemberTestIds::Name)->GetOffset(), 0u);
     for (const std::uint32_t uMember : {oMemberTestIds::Radius, oMemberTestIds::Name, oMemberTestIds::Any})
     {
         oCVariant oOuter;
         oOwnShapeWithNestedVariant(oOuter, true);
-        oShapeAttribute(uMember)->GetValue(oOuter.GetValue(), oOuter, -1, 0);
+        oVariantShapeAttribute(uMember)->GetValue(oOuter.GetValue(), oOuter, -1, 0);
         ASSERT_TRUE(oOuter.IsOwned()) << uMember;
         if (uMember == oMemberTestIds::Radius)
             EXPECT_EQ(oOuter.As<float>(), 4.0f);

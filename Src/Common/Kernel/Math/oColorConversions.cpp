@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr float g_fInv255 = 0.003921569f;
+constexpr float g_fColorInv255 = 0.003921569f;
 constexpr float g_fThird = 0.33333334f;
 constexpr float g_fSixth = 0.16666667f;
 constexpr float g_fTwoThirds = 0.6666667f;
@@ -49,12 +49,12 @@ float HslChannel(float a_fP, float a_fQ, float a_fT)
 
 void oCColor::FromBytes(unsigned char a_u8R, unsigned char a_u8G, unsigned char a_u8B, unsigned char a_u8A)
 {
-    Set(a_u8R * g_fInv255, a_u8G * g_fInv255, a_u8B * g_fInv255, a_u8A * g_fInv255);
+    Set(a_u8R * g_fColorInv255, a_u8G * g_fColorInv255, a_u8B * g_fColorInv255, a_u8A * g_fColorInv255);
 }
 
 void oCColor::FromBytesAlpha(unsigned char a_u8R, unsigned char a_u8G, unsigned char a_u8B, float a_fA)
 {
-    Set(a_u8R * g_fInv255, a_u8G * g_fInv255, a_u8B * g_fInv255, a_fA);
+    Set(a_u8R * g_fColorInv255, a_u8G * g_fColorInv255, a_u8B * g_fColorInv255, a_fA);
 }
 
 void oCColor::GammaEncode(const oCColor& a_c)
@@ -284,7 +284,7 @@ uint16_t oFloatToUShortTruncated(float a_fX)
 
 float oByteToUnitFloat(uint8_t a_u8)
 {
-    return oClamp01(a_u8 * g_fInv255);
+    return oClamp01(a_u8 * g_fColorInv255);
 }
 
 float oUShortToUnitFloat(uint16_t a_u16)
