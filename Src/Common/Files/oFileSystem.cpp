@@ -16,11 +16,6 @@ constexpr int kMaxFolderDepth = 256;
 
 oFnUserFolderHook g_fnUserFolderHook = nullptr;
 
-std::string_view View(oSStringRef a_Text)
-{
-    return std::string_view(a_Text.GetText(), a_Text.Length());
-}
-
 // Normalised system path as a std::string for the platform layer.
 std::string System(oSStringRef a_Path)
 {
@@ -124,7 +119,7 @@ bool DeleteContents(oSStringRef a_Folder, int a_iDepth)
 
 void oCollapseDotSegments(oCString& a_sPath, char a_cSeparator)
 {
-    std::string_view sPath = View(a_sPath);
+    std::string_view sPath = oSStringRef(a_sPath).AsStdView();
     std::vector<std::string_view> vOut;
     size_t uPos = 0;
     for (;;)
@@ -157,19 +152,98 @@ void oCollapseDotSegments(oCString& a_sPath, char a_cSeparator)
         AssignView(a_sPath, sJoined);
 }
 
+namespace
+{
+bool IsPathSeparator(char a_c)
+{
+    return a_c == '\\' || a_c == '/';
+}
+
+// The system form: either character separates, a run of separators counts as
+// one (the system's reading once backslashes are slashes), and dot segments
+// are collapsed across both, each kept segment keeping the separator written
+// before it.
+void CollapseSystemPath(oCString& a_sPath)
+{
+    const std::string_view sPath = oSStringRef(a_sPath).AsStdView();
+    struct oSSegment
+    {
+        char m_cBefore;
+        std::string_view m_sText;
+    };
+    std::vector<oSSegment> vOut;
+    size_t uPos = 0;
+    char cBefore = 0;
+    for (;;)
+    {
+        size_t uEnd = uPos;
+        while (uEnd < sPath.size() && !IsPathSeparator(sPath[uEnd]))
+            ++uEnd;
+        const std::string_view sSegment = sPath.substr(uPos, uEnd - uPos);
+        if (sSegment == "." && !vOut.empty())
+        {
+        }
+        else if (sSegment == ".." && !vOut.empty() && vOut.back().m_sText != "." && vOut.back().m_sText != "..")
+        {
+            // At the root of an absolute path ".." stays at the root.
+            if (!(vOut.size() == 1 && vOut.back().m_sText.empty()))
+                vOut.pop_back();
+        }
+        else
+            vOut.push_back({cBefore, sSegment});
+        if (uEnd == sPath.size())
+            break;
+        cBefore = sPath[uEnd];
+        while (uEnd < sPath.size() && IsPathSeparator(sPath[uEnd]))
+            ++uEnd;
+        uPos = uEnd;
+    }
+    std::string sJoined;
+    for (size_t i = 0; i < vOut.size(); ++i)
+    {
+        if (i)
+            sJoined += vOut[i].m_cBefore;
+        sJoined.append(vOut[i].m_sText);
+    }
+    if (sJoined != sPath)
+        AssignView(a_sPath, sJoined);
+}
+} // namespace
+
 void oNormalizePath(oCString& a_sPath, bool a_bSlashesToo)
 {
+    if (a_bSlashesToo)
+    {
+        CollapseSystemPath(a_sPath);
+        return;
+    }
     CollapsePairs(a_sPath, '\\');
-    if (a_bSlashesToo)
-        CollapsePairs(a_sPath, '/');
     oCollapseDotSegments(a_sPath, '\\');
-    if (a_bSlashesToo)
-        oCollapseDotSegments(a_sPath, '/');
+}
+
+bool oResolvePathUnderRoot(oSStringRef a_Root, oSStringRef a_Name, oCString& a_sOut)
+{
+    std::string sRoot = System(a_Root);
+    if (sRoot.empty())
+        sRoot = ".";
+    std::string sJoined(oSStringRef(a_Root).AsStdView());
+    if (!sJoined.empty() && !IsPathSeparator(sJoined.back()))
+        sJoined += '/';
+    sJoined.append(oSStringRef(a_Name).AsStdView());
+    std::string sResolvedRoot, sResolved;
+    if (!oPlatformResolvePath(sRoot, sResolvedRoot) || !oPlatformResolvePath(System(oSStringRef(sJoined)), sResolved))
+        return false;
+    if (sResolvedRoot.back() != '/')
+        sResolvedRoot += '/';
+    if (sResolved.size() <= sResolvedRoot.size() || sResolved.compare(0, sResolvedRoot.size(), sResolvedRoot) != 0)
+        return false;
+    AssignView(a_sOut, sResolved);
+    return true;
 }
 
 void oToSystemPath(oSStringRef a_Path, oCString& a_sOut)
 {
-    std::string_view sPath = View(a_Path);
+    std::string_view sPath = oSStringRef(a_Path).AsStdView();
     if (sPath.substr(0, 4) == "\\\\?\\")
         sPath.remove_prefix(4);
     AssignView(a_sOut, sPath);
@@ -178,7 +252,7 @@ void oToSystemPath(oSStringRef a_Path, oCString& a_sOut)
 
 void oMakeRelativePath(oCString& a_sOut, oSStringRef a_Base, oSStringRef a_Target)
 {
-    std::string_view sBase = View(a_Base), sTarget = View(a_Target);
+    std::string_view sBase = oSStringRef(a_Base).AsStdView(), sTarget = oSStringRef(a_Target).AsStdView();
     if (sBase.empty() || sBase.back() != '\\' || sBase.find(':') == std::string_view::npos
         || sTarget.find(':') == std::string_view::npos || sTarget.empty() || sBase[0] != sTarget[0])
     {
@@ -350,7 +424,7 @@ bool oMoveFile(oSStringRef a_From, oSStringRef a_To)
 
 bool oMoveFileNarrow(oSStringRef a_From, oSStringRef a_To)
 {
-    std::string sFrom(View(a_From)), sTo(View(a_To));
+    std::string sFrom(oSStringRef(a_From).AsStdView()), sTo(oSStringRef(a_To).AsStdView());
     return oPlatformMoveFile(sFrom.c_str(), sTo.c_str());
 }
 
@@ -384,7 +458,7 @@ bool oCreateFolder(oSStringRef a_Path, bool a_bForce)
 
 bool oCreateFolderRecursive(oSStringRef a_Path, bool a_bForce)
 {
-    std::string_view sPath = View(a_Path);
+    std::string_view sPath = oSStringRef(a_Path).AsStdView();
     if (sPath.empty())
         return false;
     std::string sFolder(sPath.substr(0, sPath.size() - 1));

@@ -13,10 +13,12 @@
 
 // --- Paths -------------------------------------------------------------------
 
-// Every pair of backslashes becomes one (one left-to-right pass), and with
-// a_bSlashesToo every pair of slashes too; then dot segments are collapsed
-// with '\\' as separator and, with a_bSlashesToo, again with '/'. Slashes are
-// not turned into backslashes.
+// Without a_bSlashesToo: every pair of backslashes becomes one (one
+// left-to-right pass), then dot segments are collapsed with '\\' as separator;
+// slashes are ordinary characters. With a_bSlashesToo (the system form, which
+// every file-layer call uses): '\\' and '/' both separate, a run of
+// separators counts as one, and dot segments are collapsed across both, so
+// "/dir/sub\\..\\f.txt" gives "/dir\\f.txt". Separators are not rewritten.
 void oNormalizePath(oCString& a_sPath, bool a_bSlashesToo);
 
 // Splits at the separator (empty segments kept) and walks the segments: "."
@@ -29,6 +31,14 @@ void oCollapseDotSegments(oCString& a_sPath, char a_cSeparator);
 // The path as handed to the operating system: a leading long-path prefix
 // "\\?\" dropped, then oNormalizePath with slashes.
 void oToSystemPath(oSStringRef a_Path, oCString& a_sOut);
+
+// The check for a path from data that must stay inside a folder: a_Name is
+// joined to the folder a_Root, both are normalised as the file layer opens
+// them (oToSystemPath, case resolved) and resolved by the system with every
+// link followed. True, with the resolved absolute path in a_sOut, when that
+// names an existing entry strictly inside the resolved root; open a_sOut, not
+// the joined name, so that what is opened is what was checked.
+bool oResolvePathUnderRoot(oSStringRef a_Root, oSStringRef a_Name, oCString& a_sOut);
 
 // Relative path from the folder a_Base (ends with a backslash) to a_Target
 // when both carry a drive colon and start with the same character; otherwise

@@ -47,8 +47,7 @@ std::string_view StripLineEnd(std::string_view a_s)
 
 bool EqualNoCase(std::string_view a_A, std::string_view a_B)
 {
-    return a_A.size() == a_B.size() &&
-           oStrNICmp(a_A.data(), a_B.data(), static_cast<std::uint32_t>(a_A.size())) == 0;
+    return oSStringRef(a_A).EqualsNoCase(oSStringRef(a_B));
 }
 
 enum class oELineKind
@@ -239,6 +238,25 @@ bool HasLineBreak(const char* a_p)
     return a_p && std::strpbrk(a_p, "\r\n") != nullptr;
 }
 
+// A key the reader would not read back as the same entry: after its leading
+// blanks it begins a section header or a comment, or it holds the separator,
+// so that writing it would forge a section, a comment or another key.
+bool IsForgingKey(const char* a_pKey)
+{
+    if (!a_pKey)
+        return false;
+    const std::string_view sKey = TrimLeft(a_pKey);
+    return (!sKey.empty() && (sKey[0] == '[' || sKey[0] == ';' || sKey[0] == '#'))
+           || sKey.find('=') != std::string_view::npos;
+}
+
+// A section name whose header would read back as another name: the reader's
+// name ends at the first closing bracket.
+bool IsForgingSection(const char* a_pSection)
+{
+    return a_pSection && std::strchr(a_pSection, ']') != nullptr;
+}
+
 // The writer's side: the temporary file and what has been written to it.
 struct oSIniWriter
 {
@@ -365,7 +383,8 @@ int oIniGetKey(const char* a_pSection, int a_iIndex, char* a_pBuffer, int a_iSiz
 
 int oIniPutString(const char* a_pSection, const char* a_pKey, const char* a_pValue, const char* a_pFile)
 {
-    if (!a_pFile || !a_pFile[0] || HasLineBreak(a_pSection) || HasLineBreak(a_pKey) || HasLineBreak(a_pValue))
+    if (!a_pFile || !a_pFile[0] || HasLineBreak(a_pSection) || HasLineBreak(a_pKey) || HasLineBreak(a_pValue)
+        || IsForgingKey(a_pKey) || IsForgingSection(a_pSection))
         return 0;
     const bool bNamedSection = a_pSection && a_pSection[0];
 

@@ -47,7 +47,10 @@ int oIniGetKey(const char* a_pSection, int a_iIndex, char* a_pBuffer, int a_iSiz
 // than 510 characters are copied whole. Values are written in double quotes
 // when they contain '"', '#' or ';' or begin or end with a blank; entry lines
 // hold at most 510 characters (keys 508, section names 507), longer values
-// are cut. Names, keys or values holding a line break are refused (0).
+// are cut. Names, keys or values holding a line break are refused (0), and
+// so are keys that would read back as something else (beginning, after
+// blanks, with '[', ';' or '#', or holding '=') and section names holding
+// ']'.
 int oIniPutString(const char* a_pSection, const char* a_pKey, const char* a_pValue, const char* a_pFile);
 
 // Writes the value as decimal text through oIniPutString.

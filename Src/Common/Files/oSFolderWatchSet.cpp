@@ -11,7 +11,7 @@ constexpr int64_t kDebounceMicroseconds = 250000;
 
 bool SamePathNoCase(oSStringRef a_A, oSStringRef a_B)
 {
-    return a_A.Length() == a_B.Length() && oStrNICmp(a_A.GetText(), a_B.GetText(), a_A.Length()) == 0;
+    return a_A.EqualsNoCase(a_B);
 }
 } // namespace
 

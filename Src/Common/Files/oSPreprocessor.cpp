@@ -17,11 +17,6 @@ constexpr int kLineCapacity = 8196; // lines of at most 8,194 characters
 constexpr uint32_t kMaxIncludeDepth = 32;
 constexpr uint32_t kMaxIncludedFiles = 4096;
 
-std::string_view View(oSStringRef a_Text)
-{
-    return std::string_view(a_Text.GetText(), a_Text.Length());
-}
-
 oSStringRef Ref(std::string_view a_s)
 {
     return oSStringRef(a_s);
@@ -111,9 +106,9 @@ bool oSPreprocessor::IsHandled(oSStringRef a_Name) const
         return false;
     if (HandledPrefixes.IsEmpty())
         return true;
-    std::string_view sName = View(a_Name);
+    std::string_view sName = oSStringRef(a_Name).AsStdView();
     for (const oCString& sPrefix : HandledPrefixes)
-        if (StartsWith(sName, View(sPrefix)))
+        if (StartsWith(sName, oSStringRef(sPrefix).AsStdView()))
             return true;
     return false;
 }
@@ -130,9 +125,9 @@ bool oSPreprocessor::IsActive() const
 
 const oSPreprocessorMacro* oSPreprocessor::FindMacro(oSStringRef a_Name) const
 {
-    std::string_view sName = View(a_Name);
+    std::string_view sName = oSStringRef(a_Name).AsStdView();
     for (const oSPreprocessorMacro& oMacro : Macros)
-        if (View(oMacro.Name) == sName)
+        if (oSStringRef(oMacro.Name).AsStdView() == sName)
             return &oMacro;
     return nullptr;
 }
@@ -151,10 +146,10 @@ void oSPreprocessor::SetMacro(oSStringRef a_Name, oSStringRef a_Value)
 
 void oSPreprocessor::RemoveMacro(oSStringRef a_Name)
 {
-    std::string_view sName = View(a_Name);
+    std::string_view sName = oSStringRef(a_Name).AsStdView();
     for (uint32_t i = 0; i < Macros.Count(); ++i)
     {
-        if (View(Macros[i].Name) == sName)
+        if (oSStringRef(Macros[i].Name).AsStdView() == sName)
         {
             Macros.RemoveAt(i);
             return;
@@ -182,7 +177,7 @@ oCString oSPreprocessor::ResolveValue(const char* a_pText)
         for (std::string_view sPart : SplitAt(sText, '+'))
         {
             oCString sResolved = ResolveValue(std::string(sPart).c_str());
-            long iPart = ToLong(View(sResolved));
+            long iPart = ToLong(oSStringRef(sResolved).AsStdView());
             // Saturate instead of overflowing on absurd operands.
             if (__builtin_add_overflow(iSum, iPart, &iSum))
                 iSum = iPart > 0 ? LONG_MAX : LONG_MIN;
@@ -231,10 +226,10 @@ bool oSPreprocessor::EvaluateExpression(const char* a_pText)
         oCString sLeft = ResolveValue(std::string(TrimSpaces(sText.substr(0, uAt))).c_str());
         oCString sRight = ResolveValue(std::string(TrimSpaces(sText.substr(uAt + sOperator.size()))).c_str());
         if (sOperator == "==")
-            return View(sLeft) == View(sRight);
+            return oSStringRef(sLeft).AsStdView() == oSStringRef(sRight).AsStdView();
         if (sOperator == "!=")
-            return View(sLeft) != View(sRight);
-        long iLeft = ToLong(View(sLeft)), iRight = ToLong(View(sRight));
+            return oSStringRef(sLeft).AsStdView() != oSStringRef(sRight).AsStdView();
+        long iLeft = ToLong(oSStringRef(sLeft).AsStdView()), iRight = ToLong(oSStringRef(sRight).AsStdView());
         if (sOperator == ">=")
             return iLeft >= iRight;
         if (sOperator == "<=")
@@ -254,7 +249,7 @@ bool oSPreprocessor::EvaluateExpression(const char* a_pText)
         ReportError("Use #ifdef instead of #if for defines", a_pText);
         return false;
     }
-    return ToLong(View(sValue)) != 0;
+    return ToLong(oSStringRef(sValue).AsStdView()) != 0;
 }
 
 bool oSPreprocessor::Process(const char* a_pName, oCString& a_sOut, const oCTVector<oCString>& a_vIncludeFolders,
@@ -322,21 +317,26 @@ bool oSPreprocessor::ProcessNested(const char* a_pName, oCString& a_sOut, oSIncl
     }
     else
     {
-        oCString sCollapsed(Ref(sName));
-        oCollapseDotSegments(sCollapsed, '\\');
-        if (bIncluded && StartsWith(View(sCollapsed), ".."))
-        {
-            ReportError("Include names must stay inside their folder", a_pName);
-            return false;
-        }
         for (const oCString& sFolder : IncludeFolders)
         {
-            std::string sCandidate = std::string(View(sFolder)) + sName;
-            if (oFileExists(Ref(sCandidate)))
+            std::string sCandidate = std::string(oSStringRef(sFolder).AsStdView()) + sName;
+            if (!oFileExists(Ref(sCandidate)))
+                continue;
+            if (bIncluded)
             {
-                sPath = sCandidate;
-                break;
+                // A name from a file must stay inside the folder it is found
+                // in: checked on the path the file layer opens, after links,
+                // and that checked path is the one opened.
+                oCString sResolved;
+                if (!oResolvePathUnderRoot(sFolder, Ref(sName), sResolved))
+                {
+                    ReportError("Include names must stay inside their folder", a_pName);
+                    return false;
+                }
+                sCandidate.assign(oSStringRef(sResolved).AsStdView());
             }
+            sPath = sCandidate;
+            break;
         }
         if (sPath.empty())
             return false;
@@ -347,10 +347,10 @@ bool oSPreprocessor::ProcessNested(const char* a_pName, oCString& a_sOut, oSIncl
     // file is recognised.
     oCString sSystemPath;
     oToSystemPath(Ref(sPath), sSystemPath);
-    sSystemPath.Assign(Ref(oPlatformNativePath(View(sSystemPath))));
+    sSystemPath.Assign(Ref(oPlatformNativePath(oSStringRef(sSystemPath).AsStdView())));
     for (const oCString& sOpen : a_rState.m_vStack)
     {
-        if (View(sOpen) == View(sSystemPath))
+        if (oSStringRef(sOpen).AsStdView() == oSStringRef(sSystemPath).AsStdView())
         {
             ReportError("Include cycle", a_pName);
             return false;

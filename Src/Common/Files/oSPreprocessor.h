@@ -31,7 +31,9 @@ struct oSPreprocessorMacro
 // Errors and make the run fail.
 //
 // Include names found in files are looked up in the include folders only:
-// absolute names and names climbing above their folder with ".." are refused.
+// absolute names are refused, and so is a name whose file, normalised as the
+// file layer opens it and with every link resolved, lies outside the folder
+// it was found in (oResolvePathUnderRoot); that resolved path is the one read.
 // An include cycle, more than 32 nested includes or more than 4096 included
 // files in one run make the run fail with an error line.
 //

@@ -131,6 +131,17 @@ std::string oPlatformToEnginePath(std::string a_sNative)
     return a_sNative;
 }
 
+bool oPlatformResolvePath(const std::string& a_sPath, std::string& a_sOut)
+{
+    const std::string sNative = Native(a_sPath.c_str());
+    char* pResolved = ::realpath(sNative.c_str(), nullptr);
+    if (!pResolved)
+        return false;
+    a_sOut = pResolved;
+    std::free(pResolved);
+    return true;
+}
+
 bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut)
 {
     std::string sPath = Native(a_pPath);

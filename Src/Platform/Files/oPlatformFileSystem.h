@@ -23,6 +23,11 @@ struct oSPlatformDirEntry
     bool m_bFolder = false; // a symbolic link is never a folder here
 };
 
+// The absolute path of the existing entry a_pPath names, with every symbolic
+// link, "." and ".." resolved by the system (realpath); false when it does not
+// exist or cannot be resolved.
+bool oPlatformResolvePath(const std::string& a_sPath, std::string& a_sOut);
+
 // Status of the entry at a_pPath (a symbolic link is followed); false when it cannot be read.
 bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut);
 

@@ -40,6 +40,12 @@ TEST(oNormalizePath, CollapsesDoubledSeparatorsAndDotSegments)
         {"a//b//", "a/b/"},
         {"\\tmp\\..\\..\\x", "\\x"}, // never above the root of an absolute path
         {"c:\\data\\..\\x", "c:\\x"},
+        // Either character separates, whatever the prefix was written with.
+        {"/dir/sub\\..\\f.txt", "/dir\\f.txt"},
+        {"a\\b/../c", "a/c"},
+        {"a\\\\..\\\\..\\\\secret.h", "..\\secret.h"},
+        {"a\\/..\\x", "x"},
+        {"a\\\\\\b", "a\\b"},
     };
     for (const auto& [pIn, pOut] : aCases)
         EXPECT_EQ(Normalized(pIn, true), pOut) << pIn;

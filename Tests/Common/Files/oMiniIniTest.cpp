@@ -228,6 +228,26 @@ TEST(oMiniIni, FailedRewriteLeavesTheFileAsItWas)
     EXPECT_EQ(oDir.Read("f.ini"), "[A]\r\nk=1\r\n");
 }
 
+// Keys and section names that would read back as a section, a comment or
+// another key are refused like line breaks, on a new file and on a rewrite.
+TEST(oMiniIni, KeysAndSectionsThatForgeEntriesAreRefused)
+{
+    oCFilesTestFolder oDir;
+    oDir.Write("k.ini", "[A]\r\nk=1\r\n");
+    for (const char* pKey : {"[B]", "  [B]", ";k", "#k", "a=b", "=x"})
+    {
+        EXPECT_EQ(oIniPutString("A", pKey, "v", oDir.Engine("k.ini").c_str()), 0) << pKey;
+        EXPECT_EQ(oIniPutString("A", pKey, "v", oDir.Engine("fresh.ini").c_str()), 0) << pKey;
+    }
+    EXPECT_EQ(oIniPutString("A]x", "k", "v", oDir.Engine("k.ini").c_str()), 0);
+    EXPECT_EQ(oDir.Read("k.ini"), "[A]\r\nk=1\r\n");
+    EXPECT_FALSE(oDir.Exists("fresh.ini"));
+    EXPECT_EQ(Get(oDir.Engine("k.ini"), "B", "v"), "<absent>");
+    // Such characters elsewhere in a key are harmless and read back.
+    EXPECT_EQ(oIniPutString("A", "x[1];y#", "v", oDir.Engine("k.ini").c_str()), 1);
+    EXPECT_EQ(Get(oDir.Engine("k.ini"), "A", "x[1];y#"), "v");
+}
+
 TEST(oMiniIni, PutLongWritesDecimalText)
 {
     oCFilesTestFolder oDir;

@@ -1,6 +1,7 @@
 #include "Common/Files/oSPreprocessor.h"
 #include "oFilesTestFolder.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -273,6 +274,42 @@ TEST(oSPreprocessor, IncludesStayInsideTheirFolders)
     oSRun oRun = RunFile(oDir, "fine.glsl");
     EXPECT_TRUE(oRun.m_bResult);
     EXPECT_EQ(oRun.m_sOut, "ok\n");
+}
+
+// The check works on the path the file layer opens: doubled backslashes, mixed
+// separators and links cannot lead out of the include folder.
+TEST(oSPreprocessor, IncludesCannotEscapeThroughSpellingOrLinks)
+{
+    oCFilesTestFolder oDir, oOutside;
+    oOutside.Write("secret.h", "secret\n");
+    // From the include folder up to the root, then down to the outside file.
+    std::string sUp;
+    for (char c : oDir.Native())
+        if (c == '/')
+            sUp += "..\\\\";
+    const std::string sDown = oOutside.Native("secret.h").substr(1);
+    std::string sDoubled = "a\\\\..\\\\" + sUp;
+    for (char c : sDown)
+        sDoubled += c == '/' ? std::string("\\\\") : std::string(1, c);
+    oDir.Write("doubled.glsl", "#include \"" + sDoubled + "\"\n");
+    oDir.Write("mixed.glsl", "#include \"sub/x\\..\\..\\" + sUp + sDown + "\"\n");
+    oDir.Write("sub/keep.h", "keep\n");
+    std::filesystem::create_symlink(oOutside.Native(), oDir.Native("link"));
+    oDir.Write("linked.glsl", "#include \"link/secret.h\"\n");
+    for (const char* pName : {"doubled.glsl", "mixed.glsl", "linked.glsl"})
+    {
+        oSRun oRun = RunFile(oDir, pName);
+        EXPECT_FALSE(oRun.m_bResult) << pName;
+        EXPECT_EQ(oRun.m_sOut.find("secret"), std::string::npos) << pName;
+        EXPECT_NE(oRun.m_sErrors.find("Include names must stay inside their folder"), std::string::npos)
+            << pName << ": " << oRun.m_sErrors;
+    }
+    // A link that stays inside the folder is followed.
+    std::filesystem::create_symlink(oDir.Native("sub"), oDir.Native("inner"));
+    oDir.Write("inner.glsl", "#include \"inner/keep.h\"\n");
+    oSRun oRun = RunFile(oDir, "inner.glsl");
+    EXPECT_TRUE(oRun.m_bResult) << oRun.m_sErrors;
+    EXPECT_EQ(oRun.m_sOut, "keep\n");
 }
 
 TEST(oSPreprocessor, ByteOrderMarkBeforeDirectiveFails)

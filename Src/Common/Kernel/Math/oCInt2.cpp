@@ -2,10 +2,11 @@
 
 #include "Common/Files/oISerializer.h"
 #include "Common/Kernel/Math/oCVec2.h"
+#include "Common/Kernel/Math/oFloatToInt.h"
 
 oCInt2 oCInt2::FromVec2(const oCVec2& a_v2)
 {
-    return {int32_t(a_v2.m_fX), int32_t(a_v2.m_fY)};
+    return {oTruncateToInt32(a_v2.m_fX), oTruncateToInt32(a_v2.m_fY)};
 }
 
 bool oCInt2::Serialize(oISerializer& a_rSerializer)

@@ -7,7 +7,9 @@ class oISerializer;
 
 // Integer rectangle given by its top-left corner and size (user interface,
 // terrain tiles). A rectangle whose width and height are both 0 is empty for
-// Union and Intersect; one with only one of them 0 is not.
+// Union and Intersect; one with only one of them 0 is not. Conversions from
+// floats and the extents Union, Intersect and Lerp compute saturate at the
+// 32-bit limits instead of overflowing.
 class oCIntRect
 {
 public:

@@ -1,5 +1,7 @@
 #include "Common/Kernel/Math/oScalarHelpers.h"
 
+#include "Common/Kernel/Math/oFloatToInt.h"
+
 #include <cassert>
 #include <cmath>
 
@@ -20,6 +22,10 @@ void oOrderOfThree(float a_fA, float a_fB, float a_fC, int& a_riLargest, int& a_
 
 int32_t oRoundHalfDown(float a_f)
 {
+    // Saturates outside the 32-bit range (NaN gives 0); inside it, floats this
+    // large are whole numbers, so the rounding step never passes the limit.
+    if (!(a_f > -2147483648.0f && a_f < 2147483648.0f))
+        return oTruncateToInt32(a_f);
     const int32_t i = int32_t(a_f);
     return a_f - float(i) > 0.5f ? i + 1 : i;
 }

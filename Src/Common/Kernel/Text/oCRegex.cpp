@@ -26,9 +26,14 @@ enum : int32_t
 
 constexpr int32_t kNoNode = -1;
 constexpr uint32_t kNoMaximum = 0xFFFF;
-// Work budget of one match or search, in node visits; hostile patterns fail
-// instead of running for hours.
+// Work budget of one match or search, in node visits: a base, plus a share
+// that grows with the text's length times the pattern's size, so that every
+// pattern whose work is linear in the text (no repetition nested in another,
+// no search with an open-ended repetition) finishes on any text, while a
+// hostile pattern gives up ("too complex") instead of running for hours.
 constexpr int64_t kStepBudget = 2000000;
+constexpr int64_t kStepsPerCharAndNode = 8;
+constexpr int64_t kMaxStepBudget = int64_t(1) << 32;
 // Limits on recursion: group nesting in the pattern and matcher depth.
 constexpr int32_t kMaxNesting = 200;
 constexpr int32_t kMaxMatchDepth = 4000;
@@ -326,17 +331,25 @@ struct oSRegexCompiler
         return true;
     }
 
+    // Alternatives are read in a loop, since a pattern may hold any number of
+    // them, and chained from the last: a|b|c is a|(b|c).
     bool ParseAlternation(int32_t& a_iFirst)
     {
-        if (!ParseSequence(a_iFirst))
-            return false;
-        if (*m_pcPos != '|')
-            return true;
-        ++m_pcPos;
-        int32_t iSecond = kNoNode;
-        if (!ParseAlternation(iSecond))
-            return false;
-        a_iFirst = AddNode(kAlternation, a_iFirst, iSecond);
+        std::vector<int32_t> aAlternatives;
+        for (;;)
+        {
+            int32_t iSequence = kNoNode;
+            if (!ParseSequence(iSequence))
+                return false;
+            aAlternatives.push_back(iSequence);
+            if (*m_pcPos != '|')
+                break;
+            ++m_pcPos;
+        }
+        int32_t iNode = aAlternatives.back();
+        for (size_t i = aAlternatives.size() - 1; i-- > 0;)
+            iNode = AddNode(kAlternation, aAlternatives[i], iNode);
+        a_iFirst = iNode;
         return true;
     }
 };
@@ -490,11 +503,27 @@ struct oSRegexMatcher
         case kRepeat:
             return MatchRepeat(rNode, a_rpcPos);
         case kAlternation:
-            if (MatchChain(rNode.m_iLeft, a_rpcPos))
-                return true;
-            if (m_rRegex.m_bAborted)
-                return false;
-            return MatchChain(rNode.m_iRight, a_rpcPos);
+        {
+            // The chain a|(b|(c|...)) is walked in a loop, so that the number
+            // of alternatives does not deepen the recursion.
+            const oSRegexNode* pAlternation = &rNode;
+            for (;;)
+            {
+                if (MatchChain(pAlternation->m_iLeft, a_rpcPos))
+                    return true;
+                if (m_rRegex.m_bAborted)
+                    return false;
+                const int32_t iRight = pAlternation->m_iRight;
+                if (iRight == kNoNode || Node(iRight).m_iType != kAlternation || Node(iRight).m_iNext != kNoNode)
+                    return MatchChain(iRight, a_rpcPos);
+                if (--m_rRegex.m_iStepsLeft < 0)
+                {
+                    m_rRegex.m_bAborted = true;
+                    return false;
+                }
+                pAlternation = &Node(iRight);
+            }
+        }
         case kCapture:
         {
             oSRegexCapture& rSub = m_rRegex.m_aSubs[size_t(rNode.m_iRight)];
@@ -577,7 +606,9 @@ void StartCall(oSRegex& a_rRegex, const char* a_pcBegin, const char* a_pcEnd)
 {
     a_rRegex.m_pcTextBegin = a_pcBegin;
     a_rRegex.m_pcTextEnd = a_pcEnd;
-    a_rRegex.m_iStepsLeft = kStepBudget;
+    const int64_t iScaled = kStepsPerCharAndNode * (int64_t(a_pcEnd - a_pcBegin) + 1)
+                            * int64_t(a_rRegex.m_aNodes.size() + 1);
+    a_rRegex.m_iStepsLeft = std::min(kMaxStepBudget, kStepBudget + iScaled);
     a_rRegex.m_bAborted = false;
 }
 } // namespace
@@ -646,6 +677,11 @@ bool oRegexSearch(oSRegex* a_pRegex, const char* a_pcBegin, const char* a_pcEnd,
     return false;
 }
 
+bool oRegexIsTooComplex(const oSRegex* a_pRegex)
+{
+    return a_pRegex && a_pRegex->m_bAborted;
+}
+
 int32_t oRegexSubExpressionCount(const oSRegex* a_pRegex)
 {
     return a_pRegex ? a_pRegex->m_iSubCount : 0;
@@ -683,4 +719,14 @@ oCRegex::~oCRegex()
 bool oCRegex::Match(const char* a_pcText) const
 {
     return oRegexMatch(m_pRegex, a_pcText);
+}
+
+bool oCRegex::IsTooComplex() const
+{
+    return oRegexIsTooComplex(m_pRegex);
+}
+
+const char* oCRegex::GetError() const
+{
+    return oRegexIsTooComplex(m_pRegex) ? kRegexTooComplexText : m_pcError;
 }

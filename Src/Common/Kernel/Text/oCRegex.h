@@ -16,9 +16,13 @@
 // after it inside its chain takes as many as it can. There is no
 // backtracking into a repetition once it has stopped.
 //
-// Matching runs under a step budget: a pattern that would take too long on
-// a text (nested repetitions on long runs) fails to match instead of
-// hanging. Character classes use the C library's tests in the "C" locale.
+// Matching runs under a step budget that grows with the text's length times
+// the pattern's size: every pattern whose work is linear in the text gets its
+// answer on texts of any length, while one that would take too long (nested
+// repetitions on long runs) gives up instead of hanging. Giving up is not "no
+// match": the call returns false and oRegexIsTooComplex (oCRegex::GetError:
+// "too complex") tells the two apart, so callers can report it. Character
+// classes use the C library's tests in the "C" locale.
 
 struct oSRegex;
 
@@ -52,6 +56,13 @@ bool oRegexMatchRange(oSRegex* a_pRegex, const char* a_pcBegin, const char* a_pc
 bool oRegexSearch(oSRegex* a_pRegex, const char* a_pcBegin, const char* a_pcEnd,
                   const char** a_ppcMatchBegin = nullptr, const char** a_ppcMatchEnd = nullptr);
 
+// True when the last match or search on the expression gave up on its budget:
+// its false result then means "too complex", not "no match".
+bool oRegexIsTooComplex(const oSRegex* a_pRegex);
+
+// The error text of a call that gave up.
+inline constexpr const char* kRegexTooComplexText = "too complex";
+
 // Number of sub-expressions: the whole expression (index 0) plus one per
 // capturing group, numbered by the order of their opening parentheses.
 int32_t oRegexSubExpressionCount(const oSRegex* a_pRegex);
@@ -74,8 +85,11 @@ public:
 
     // False when the pattern did not compile; GetError then tells why.
     bool IsValid() const { return m_pRegex != nullptr; }
-    const char* GetError() const { return m_pcError; }
+    // The compile error, or "too complex" after a Match that gave up.
+    const char* GetError() const;
     bool Match(const char* a_pcText) const;
+    // The last Match gave up on its budget (its false is not "no match").
+    bool IsTooComplex() const;
     oSRegex* GetRegex() const { return m_pRegex; }
 
 private:

@@ -1,6 +1,7 @@
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -41,6 +42,14 @@ void AppendAscii(oCTString<T>& a_rOut, const char* a_pText, std::uint32_t a_uLen
     }
 }
 } // namespace
+
+void oStringTooLong(std::uint64_t a_uLength)
+{
+    std::fprintf(stderr, "Engine string: %llu characters exceed the largest length (1073741823)\n",
+                 static_cast<unsigned long long>(a_uLength));
+    std::fflush(stderr);
+    std::abort();
+}
 
 // --- Construction -----------------------------------------------------------------
 
@@ -214,6 +223,8 @@ T* oCTString<T>::Reserve(std::uint32_t a_uCount)
 template<typename T>
 T* oCTString<T>::Grow(std::uint32_t a_uCount)
 {
+    if (a_uCount > MaxCapacity)
+        oStringTooLong(a_uCount);
     if (m_uLength & SharedBit)
     {
         const std::uint32_t uCapacity = a_uCount < 16 ? MinCapacity : (a_uCount < MaxCapacity ? a_uCount : MaxCapacity);
@@ -438,13 +449,16 @@ void oCTString<T>::AssignJoin(const Ref* a_pPieces, std::uint32_t a_uCount)
 template<typename T>
 void oCTString<T>::AssignJoin(const Ref* const* a_ppPieces, std::uint32_t a_uCount)
 {
-    std::uint32_t uTotal = 0;
+    std::uint64_t uSum = 0;
     bool bOwn = false;
     for (std::uint32_t i = 0; i < a_uCount; ++i)
     {
-        uTotal += a_ppPieces[i]->Length();
+        uSum += a_ppPieces[i]->Length();
         bOwn = bOwn || IsInOwnBuffer(a_ppPieces[i]->m_pText);
     }
+    if (uSum > MaxCapacity)
+        oStringTooLong(uSum);
+    const std::uint32_t uTotal = std::uint32_t(uSum);
     if (!uTotal)
     {
         Reserve(0);
@@ -483,13 +497,16 @@ void oCTString<T>::AssignJoinSeparated(T a_cSeparator, const oCTString* a_pStrin
         Assign(a_pStrings[0]);
         return;
     }
-    std::uint32_t uTotal = a_uCount - 1;
+    std::uint64_t uSum = a_uCount - 1;
     bool bOwn = false;
     for (std::uint32_t i = 0; i < a_uCount; ++i)
     {
-        uTotal += a_pStrings[i].Length();
+        uSum += a_pStrings[i].Length();
         bOwn = bOwn || &a_pStrings[i] == this;
     }
+    if (uSum > MaxCapacity)
+        oStringTooLong(uSum);
+    const std::uint32_t uTotal = std::uint32_t(uSum);
     if (bOwn)
     {
         oCTString oTemp;
@@ -654,22 +671,9 @@ std::uint32_t oCTString<T>::AppendFormatV(const T* a_pFormat, va_list a_Args)
 {
     const std::uint32_t uLen = m_uLength & LengthMask;
     const std::uint32_t uCapacity = m_uCapacity;
-    // Owned buffer: format straight into the free room.
-    if (!(m_uLength & SharedBit))
-    {
-        va_list oArgs;
-        va_copy(oArgs, a_Args);
-        const int iNeeded = oVFormatText(const_cast<T*>(m_pText) + uLen, uCapacity - uLen + 1, a_pFormat, oArgs);
-        va_end(oArgs);
-        if (iNeeded >= 0 && std::uint32_t(iNeeded) <= uCapacity - uLen)
-        {
-            m_uLength = (uLen + std::uint32_t(iNeeded)) | (m_uLength & ~LengthMask);
-            return uLen + std::uint32_t(iNeeded);
-        }
-        const_cast<T*>(m_pText)[uLen] = T(0);
-    }
-    // Shared text or too little room: format into local storage, which also
-    // measures the text when it does not fit there.
+    // The text is formatted into local storage first, which also measures it:
+    // an argument may point into this string's own buffer, which must not be
+    // written while it is read, nor freed before the formatting is done.
     T aLocal[256];
     va_list oArgs;
     va_copy(oArgs, a_Args);
@@ -677,37 +681,51 @@ std::uint32_t oCTString<T>::AppendFormatV(const T* a_pFormat, va_list a_Args)
     va_end(oArgs);
     if (iNeeded < 0)
         return uLen; // a malformed format appends nothing
+    const std::uint64_t uNeed = std::uint64_t(uLen) + std::uint64_t(iNeeded);
+    if (uNeed > MaxCapacity)
+        oStringTooLong(uNeed);
+    const std::uint32_t uAdded = std::uint32_t(iNeeded);
 
     // The buffer doubles until the text fits: from the capacity when owned,
     // from max(2 x length, 15) otherwise; the final size is known from the
     // measured text, so the buffer grows once, straight to it.
-    const std::uint64_t uNeed = std::uint64_t(uLen) + std::uint64_t(iNeeded);
-    const std::uint64_t uSize = uCapacity ? 2ull * uCapacity : (2ull * uLen > MinCapacity ? 2ull * uLen : MinCapacity);
-    std::uint64_t uObtained = (m_uLength & SharedBit) ? (uSize < 16 ? MinCapacity : uSize) : uSize;
-    while (uObtained < uNeed && uObtained < MaxCapacity)
-        uObtained *= 2;
-    if (uObtained > MaxCapacity)
-        uObtained = MaxCapacity;
-    Grow(std::uint32_t(uObtained));
-    const std::uint32_t uRoom = m_uCapacity - uLen + 1;
-    T* pBuffer = const_cast<T*>(m_pText);
-    std::uint32_t uAdded = std::uint32_t(iNeeded);
-    if (uAdded < 256 && uAdded < uRoom)
+    std::uint64_t uObtained = uCapacity;
+    if ((m_uLength & SharedBit) || uNeed > uCapacity)
     {
+        const std::uint64_t uSize = uCapacity ? 2ull * uCapacity : (2ull * uLen > MinCapacity ? 2ull * uLen : MinCapacity);
+        uObtained = (m_uLength & SharedBit) ? (uSize < 16 ? MinCapacity : uSize) : uSize;
+        while (uObtained < uNeed && uObtained < MaxCapacity)
+            uObtained *= 2;
+        if (uObtained > MaxCapacity)
+            uObtained = MaxCapacity;
+    }
+    if (uAdded < 256)
+    {
+        // The arguments are not read again: growing in place is safe.
+        T* pBuffer = std::uint32_t(uObtained) != uCapacity || (m_uLength & SharedBit) ? Grow(std::uint32_t(uObtained))
+                                                                                       : const_cast<T*>(m_pText);
         std::memcpy(pBuffer + uLen, aLocal, std::size_t(uAdded) * sizeof(T));
+        pBuffer[uLen + uAdded] = T(0);
+        m_uLength = (uLen + uAdded) | (m_uLength & ~LengthMask);
+        return uLen + uAdded;
     }
-    else
-    {
-        va_copy(oArgs, a_Args);
-        const int iWritten = oVFormatText(pBuffer + uLen, uRoom, a_pFormat, oArgs);
-        va_end(oArgs);
-        uAdded = iWritten < 0 ? 0 : std::uint32_t(iWritten);
-        if (uAdded > uRoom - 1)
-            uAdded = uRoom - 1; // only past the maximum length
-    }
-    m_uLength = (uLen + uAdded) | (m_uLength & ~LengthMask);
-    pBuffer[uLen + uAdded] = T(0);
-    return uLen + uAdded;
+    // A long text is formatted again, into a new block; the old block stays
+    // until then, since an argument may point into it.
+    const std::uint32_t uNewCapacity = std::uint32_t(uObtained);
+    T* pBuffer = AllocChars<T>(uNewCapacity + 1);
+    CopyChars(pBuffer, m_pText, uLen);
+    va_copy(oArgs, a_Args);
+    const int iWritten = oVFormatText(pBuffer + uLen, uNewCapacity - uLen + 1, a_pFormat, oArgs);
+    va_end(oArgs);
+    std::uint32_t uWritten = iWritten < 0 ? 0 : std::uint32_t(iWritten);
+    if (uWritten > uNewCapacity - uLen)
+        uWritten = uNewCapacity - uLen;
+    pBuffer[uLen + uWritten] = T(0);
+    ReleaseBuffer();
+    m_pText = pBuffer;
+    m_uCapacity = uNewCapacity;
+    m_uLength = (uLen + uWritten) | (m_uLength & ~(LengthMask | SharedBit));
+    return uLen + uWritten;
 }
 
 template<typename T>

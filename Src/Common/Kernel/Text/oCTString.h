@@ -25,11 +25,17 @@
 //   to C functions at any time.
 // Owned buffers grow to max(2 x capacity, need), at most 0x3FFFFFFF
 // characters, and shrink only when released (Reset, Reserve(0), an empty or
-// shared assignment).
+// shared assignment). An operation whose text would pass 0x3FFFFFFF
+// characters stops the process with a message (oStringTooLong), as the
+// growable array does: nothing is truncated or written past the block.
+// Format arguments may point into the string's own buffer.
 //
 // Lengths and counts are 32-bit unsigned. A string is not synchronised.
 // Operations taking a descriptor accept a text that lies inside this string's
 // own buffer.
+// Reports a text of a_uLength characters as too long and aborts.
+[[noreturn]] void oStringTooLong(std::uint64_t a_uLength);
+
 template<typename T>
 class oCTString : public oSTStringRef<T>
 {

@@ -1,5 +1,7 @@
 #include "Common/Kernel/Text/oFormat.h"
 
+#include "Common/Kernel/Math/oFloatToInt.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -606,34 +608,20 @@ void oFormatByteSize(std::uint64_t a_uBytes, oCWString& a_rsOut)
     FormatByteSize(a_uBytes, a_rsOut);
 }
 
-namespace
-{
-// float to 32-bit unsigned by truncation; out-of-range values saturate
-// instead of being undefined.
-std::uint32_t TruncateToUInt(float a_fValue)
-{
-    if (!(a_fValue > 0.0f))
-        return 0;
-    if (a_fValue >= 4294967296.0f)
-        return 0xFFFFFFFFu;
-    return std::uint32_t(a_fValue);
-}
-} // namespace
-
 oCString oFormatFloatDecimals(float a_fValue, std::int32_t a_iDecimals)
 {
     oCString oResult;
     if (a_fValue < 0.0f)
         oResult.Assign("-");
     const float fAbs = std::fabs(a_fValue);
-    AppendDecimal(oResult, TruncateToUInt(fAbs), false);
+    AppendDecimal(oResult, oTruncateToUInt32(fAbs), false);
     if (!a_iDecimals)
         return oResult;
     oResult.AppendChar('.');
     for (std::int32_t i = 1; i <= a_iDecimals; ++i)
     {
-        const std::uint32_t uPower = TruncateToUInt(std::pow(10.0f, float(i)));
-        const std::uint32_t uScaled = TruncateToUInt(float(uPower) * fAbs);
+        const std::uint32_t uPower = oTruncateToUInt32(std::pow(10.0f, float(i)));
+        const std::uint32_t uScaled = oTruncateToUInt32(float(uPower) * fAbs);
         AppendDecimal(oResult, uScaled % 10, false);
     }
     return oResult;

@@ -99,6 +99,9 @@ void PutNumber(SWriter<T>& a_rOut, const char* a_pSpec, V a_Value)
     a_rOut.PutNarrow(pHeap.get(), std::size_t(iLen));
 }
 
+// Widths and precisions, written or passed with '*', are cut to this.
+constexpr int kPrintfMaxFieldWidth = 100000000;
+
 enum ESize
 {
     eSizeNone,
@@ -156,8 +159,12 @@ int FormatText(T* a_pBuffer, std::uint32_t a_uSize, const T* a_pFormat, va_list 
             {
                 bLeft = true;
                 aSpec[uSpec++] = '-';
-                iWidth = -iWidth;
+                // INT_MIN has no positive counterpart; any width beyond the
+                // cap of written widths is cut to it.
+                iWidth = iWidth < -kPrintfMaxFieldWidth ? kPrintfMaxFieldWidth : -iWidth;
             }
+            else if (iWidth > kPrintfMaxFieldWidth)
+                iWidth = kPrintfMaxFieldWidth;
             ++p;
         }
         else if (IsDigit(*p))
@@ -165,7 +172,7 @@ int FormatText(T* a_pBuffer, std::uint32_t a_uSize, const T* a_pFormat, va_list 
             iWidth = 0;
             while (IsDigit(*p))
             {
-                iWidth = iWidth < 100000000 ? iWidth * 10 + int(*p - T('0')) : iWidth;
+                iWidth = iWidth < kPrintfMaxFieldWidth ? iWidth * 10 + int(*p - T('0')) : iWidth;
                 ++p;
             }
         }
@@ -177,13 +184,15 @@ int FormatText(T* a_pBuffer, std::uint32_t a_uSize, const T* a_pFormat, va_list 
             if (*p == T('*'))
             {
                 iPrecision = va_arg(oArgs, int);
+                if (iPrecision > kPrintfMaxFieldWidth)
+                    iPrecision = kPrintfMaxFieldWidth;
                 ++p;
             }
             else
             {
                 while (IsDigit(*p))
                 {
-                    iPrecision = iPrecision < 100000000 ? iPrecision * 10 + int(*p - T('0')) : iPrecision;
+                    iPrecision = iPrecision < kPrintfMaxFieldWidth ? iPrecision * 10 + int(*p - T('0')) : iPrecision;
                     ++p;
                 }
             }
@@ -383,7 +392,9 @@ bool IsPlainNarrowFormat(const char* a_pFormat)
             bSized = true;
             ++p;
         }
-        if (*p == 'S' || *p == 'C' || (bSized && (*p == 's' || *p == 'c')))
+        // "%n" would store through a pointer: the own formatter consumes it
+        // and stores nothing (format texts can come from data).
+        if (*p == 'S' || *p == 'C' || *p == 'n' || (bSized && (*p == 's' || *p == 'c')))
             return false;
         if (*p)
             ++p;

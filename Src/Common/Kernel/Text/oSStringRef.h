@@ -3,6 +3,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The engine's read-only text descriptor: {text pointer; length word}.
 //
@@ -115,6 +116,9 @@ struct oSTStringRef
     {
     }
 
+    // The text as a standard view (same pointer and length).
+    std::basic_string_view<T> AsStdView() const { return std::basic_string_view<T>(m_pText, Length()); }
+
     // The same text with bit 31 set and the source's bit 30 kept.
     static oSTStringRef MakeView(const oSTStringRef& a_Source)
     {
@@ -171,7 +175,8 @@ struct oSTStringRef
     bool Less(const oSTStringRef& a_Other) const { return Compare(a_Other) < 0; }
     // The difference of the first differing lower-cased characters, 0 when equal.
     int CompareNoCase(const oSTStringRef& a_Other) const;
-    bool EqualsNoCase(const oSTStringRef& a_Other) const { return CompareNoCase(a_Other) == 0; }
+    // Same length and the same lower-cased characters; views need no terminator.
+    bool EqualsNoCase(const oSTStringRef& a_Other) const;
     // The first characters equal the other text (its whole length, or a_uCount).
     bool StartsWith(const oSTStringRef& a_Other) const;
     bool StartsWith(const T* a_pText, std::uint32_t a_uCount) const;

@@ -258,6 +258,12 @@ int oSTStringRef<T>::CompareNoCase(const oSTStringRef& a_Other) const
 }
 
 template<typename T>
+bool oSTStringRef<T>::EqualsNoCase(const oSTStringRef& a_Other) const
+{
+    return Length() == a_Other.Length() && oStrNICmp(m_pText, a_Other.m_pText, Length()) == 0;
+}
+
+template<typename T>
 bool oSTStringRef<T>::StartsWith(const oSTStringRef& a_Other) const
 {
     return StartsWith(a_Other.m_pText, a_Other.Length());

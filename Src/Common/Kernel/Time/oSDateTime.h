@@ -103,6 +103,7 @@ struct oSMicrosecondsFormat
 
 // Appends the value with the format (the default one when null): 1500 gives
 // "1.50ms", 999 "999.00us", 2500000 "2.50s"; negative values keep the unit.
+// Every decimal is exact, up to 64 decimals; any 64-bit value and unit work.
 void oFormatMicroseconds(const oSMicrosecondsFormat* a_pFormat, oCTString<char>& a_rsOut, int64_t a_i64Microseconds);
 
 // Hundreds of nanoseconds since 1601-01-01 and back.
@@ -126,4 +127,5 @@ void oFormatDateTime(oCTString<char>& a_rsOut, int64_t a_i64Time, const char* a_
 // above one whole unit, so 86400 gives "24h, 0s"; a negative count gives only
 // its seconds.
 void oFormatDuration(int32_t a_iSeconds, oCTString<char>& a_rsOut);
+// The difference of two times in seconds, held to the 32-bit range.
 void oFormatDurationBetween(int64_t a_i64Later, int64_t a_i64Earlier, oCTString<char>& a_rsOut);

@@ -4,12 +4,16 @@
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Kernel/Time/oSDateTime.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 namespace
 {
+// Decimals written by oFormatMicroseconds at most.
+constexpr uint32_t kMaxMicrosecondsDecimals = 64;
+
 template<typename T>
 void AppendPadded(oCTString<T>& a_rsOut, uint32_t a_uValue, uint32_t a_uDigits)
 {
@@ -111,21 +115,24 @@ void oFormatMicroseconds(const oSMicrosecondsFormat* a_pFormat, oCTString<char>&
         else if (u64Unit == 1000 && a_i64Microseconds > 999999)
             u64Unit = 1000000;
     }
-    const int64_t i64Whole = a_i64Microseconds / int64_t(u64Unit);
-    if (a_i64Microseconds < 0 && i64Whole == 0)
+    // Worked on the magnitude in unsigned arithmetic: INT64_MIN has no
+    // positive counterpart, and the unit may be any 64-bit divisor.
+    const bool bNegative = a_i64Microseconds < 0;
+    const uint64_t u64Magnitude = bNegative ? 0 - uint64_t(a_i64Microseconds) : uint64_t(a_i64Microseconds);
+    if (bNegative)
         a_rsOut.AppendChar('-'); // -500 us in milliseconds is -0.50, not 0.50
-    oFormat(a_rsOut, "{0}", i64Whole);
+    oFormat(a_rsOut, "{0}", u64Magnitude / u64Unit);
     a_rsOut.AppendChar('.');
-    uint64_t u64Scale = 1;
-    for (uint32_t u = 0; u < rFormat.m_uDecimals && u < 18; ++u)
-        u64Scale *= 10;
-    const uint64_t u64Remainder = uint64_t(std::llabs(a_i64Microseconds)) % u64Unit;
-    // The remainder is below the unit (at most 10^6), so the product fits.
-    const uint64_t u64Fraction = u64Remainder * u64Scale / u64Unit;
-    char acFraction[32];
-    std::snprintf(acFraction, sizeof(acFraction), "%0*llu", int(rFormat.m_uDecimals),
-                  static_cast<unsigned long long>(u64Fraction));
-    a_rsOut.AppendCStr(acFraction);
+    // The fraction by long division, one exact digit at a time, whatever the
+    // number of decimals (at most kMaxMicrosecondsDecimals are written).
+    unsigned __int128 u128Remainder = u64Magnitude % u64Unit;
+    const uint32_t uDecimals = rFormat.m_uDecimals < kMaxMicrosecondsDecimals ? rFormat.m_uDecimals : kMaxMicrosecondsDecimals;
+    for (uint32_t u = 0; u < uDecimals; ++u)
+    {
+        u128Remainder *= 10;
+        a_rsOut.AppendChar(char('0' + int(u128Remainder / u64Unit)));
+        u128Remainder %= u64Unit;
+    }
     if (!rFormat.m_bShowUnit)
         return;
     if (rFormat.m_cSeparator)
@@ -171,5 +178,13 @@ void oFormatDuration(int32_t a_iSeconds, oCTString<char>& a_rsOut)
 
 void oFormatDurationBetween(int64_t a_i64Later, int64_t a_i64Earlier, oCTString<char>& a_rsOut)
 {
-    oFormatDuration(int32_t(a_i64Later - a_i64Earlier), a_rsOut);
+    // The difference saturates to the seconds a duration text can hold.
+    int64_t i64Seconds = 0;
+    if (__builtin_sub_overflow(a_i64Later, a_i64Earlier, &i64Seconds))
+        i64Seconds = a_i64Later < a_i64Earlier ? INT64_MIN : INT64_MAX;
+    if (i64Seconds > INT32_MAX)
+        i64Seconds = INT32_MAX;
+    else if (i64Seconds < INT32_MIN)
+        i64Seconds = INT32_MIN;
+    oFormatDuration(int32_t(i64Seconds), a_rsOut);
 }

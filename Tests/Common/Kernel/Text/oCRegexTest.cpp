@@ -91,7 +91,9 @@ struct oSSearchCase
 const oSSearchCase s_aSearchCases[] = {
     {"b+", "aabbbc", 2, 5},
     {"b+b", "aabbbc", 2, 4}, // fewest repetitions after which the next b matches
-    {"b*c", "aabbbc", 0, -1}, // placeholder fixed below: b*c matches at 2
+    // b* is followed by c, so at position 0 (no b, no c) it fails; the first
+    // success is at 2.
+    {"b*c", "aabbbc", 2, 6},
     {"x", "aabbbc", -1, -1},
     {"c$", "abcabc", 5, 6},
     {"^b", "ab", -1, -1},
@@ -102,15 +104,8 @@ const oSSearchCase s_aSearchCases[] = {
 
 TEST(oCRegex, SearchTableFindsFirstMatchBounds)
 {
-    for (oSSearchCase oCase : s_aSearchCases)
+    for (const oSSearchCase& oCase : s_aSearchCases)
     {
-        if (std::strcmp(oCase.m_pcPattern, "b*c") == 0)
-        {
-            // b* is followed by c, so it stops being tried only once c follows;
-            // at position 0 zero b and no c: fails; the first success is at 2.
-            oCase.m_iBegin = 2;
-            oCase.m_iEnd = 6;
-        }
         oSRegex* pRegex = oRegexCompile(oCase.m_pcPattern);
         ASSERT_NE(pRegex, nullptr) << oCase.m_pcPattern;
         const char* pcText = oCase.m_pcText;
@@ -190,8 +185,9 @@ TEST(oCRegex, RepeatedGroupRecordsItsSubExpression)
     ASSERT_TRUE(oRegexGetSubExpression(pRegex, 1, &oGroup));
     EXPECT_EQ(oWhole.m_pcBegin, pcText);
     EXPECT_EQ(oWhole.m_iLength, 4);
-    EXPECT_EQ(oGroup.m_pcBegin, pcText);
-    EXPECT_GT(oGroup.m_iLength, 0);
+    // The group's begin is recorded by its first repetition only, its length
+    // by the last: the slot spans both repetitions.
+    EXPECT_EQ(std::string(oGroup.m_pcBegin, size_t(oGroup.m_iLength)), "abcd");
     EXPECT_FALSE(oRegexGetSubExpression(pRegex, 2, &oGroup));
     EXPECT_FALSE(oRegexGetSubExpression(pRegex, -1, &oGroup));
     oRegexFree(pRegex);
@@ -236,13 +232,86 @@ TEST(oCRegex, RunawayPatternFailsInsteadOfHanging)
     const char* pcPattern = "a+(a+(a+(a+(a+(a+(a+(a+b)))))))";
     std::string sText(60, 'a');
     EXPECT_FALSE(oRegexMatchOnce(pcPattern, sText.c_str()));
-    // The budget belongs to one call: a cheap match afterwards still works.
+    // Giving up is told apart from "no match"; the budget belongs to one
+    // call: a cheap match afterwards still works.
     oCRegex oRegex(pcPattern);
     ASSERT_TRUE(oRegex.IsValid());
     EXPECT_FALSE(oRegex.Match(sText.c_str()));
+    EXPECT_TRUE(oRegex.IsTooComplex());
+    EXPECT_STREQ(oRegex.GetError(), "too complex");
     EXPECT_TRUE(oRegex.Match("aaaaaaaaab"));
+    EXPECT_FALSE(oRegex.IsTooComplex());
+    EXPECT_EQ(oRegex.GetError(), nullptr);
+    EXPECT_FALSE(oRegex.Match("aaaaaaaaa"));
+    EXPECT_FALSE(oRegex.IsTooComplex()) << "a plain no match";
     const char* pcBegin = sText.c_str();
     EXPECT_FALSE(oRegexSearch(oRegex.GetRegex(), pcBegin, pcBegin + sText.size()));
+    EXPECT_TRUE(oRegexIsTooComplex(oRegex.GetRegex()));
+
+    // A search whose work is quadratic in the text gives up the same way.
+    std::string sLong(100000, 'y');
+    oSRegex* pQuadratic = oRegexCompile(".*x");
+    ASSERT_NE(pQuadratic, nullptr);
+    EXPECT_FALSE(oRegexSearch(pQuadratic, sLong.data(), sLong.data() + sLong.size()));
+    EXPECT_TRUE(oRegexIsTooComplex(pQuadratic));
+    oRegexFree(pQuadratic);
+}
+
+// Patterns whose work is linear in the text get their answer however long the
+// text is: the budget grows with the text.
+TEST(oCRegex, LinearPatternsAnswerOnLongTexts)
+{
+    const std::string sDots(2500000, 'q');
+    oCRegex oAll(".*$");
+    EXPECT_TRUE(oAll.Match(sDots.c_str()));
+    EXPECT_FALSE(oAll.IsTooComplex());
+
+    const std::string sAs(1100000, 'a');
+    oCRegex oEnd("a*$");
+    EXPECT_TRUE(oEnd.Match(sAs.c_str()));
+    EXPECT_FALSE(oEnd.IsTooComplex());
+
+    std::string sHay(1100000, 'a');
+    sHay.back() = 'b';
+    oSRegex* pAb = oRegexCompile("ab");
+    ASSERT_NE(pAb, nullptr);
+    const char* pcBegin = nullptr;
+    ASSERT_TRUE(oRegexSearch(pAb, sHay.data(), sHay.data() + sHay.size(), &pcBegin));
+    EXPECT_EQ(pcBegin - sHay.data(), std::ptrdiff_t(sHay.size() - 2));
+    oRegexFree(pAb);
+    sHay.back() = 'a';
+    pAb = oRegexCompile("ab");
+    EXPECT_FALSE(oRegexSearch(pAb, sHay.data(), sHay.data() + sHay.size()));
+    EXPECT_FALSE(oRegexIsTooComplex(pAb)) << "a true no match";
+    oRegexFree(pAb);
+}
+
+// Many alternatives: neither the compiler nor the matcher recurses per
+// alternative, and the budget grows with the pattern.
+TEST(oCRegex, ManyAlternativesCompileAndMatch)
+{
+    std::string sPattern;
+    for (int i = 0; i < 100000; ++i)
+        sPattern += (i ? "|w" : "w") + std::to_string(i);
+    oSRegex* pRegex = oRegexCompile(sPattern.c_str());
+    ASSERT_NE(pRegex, nullptr);
+    EXPECT_TRUE(oRegexMatch(pRegex, "w99999"));
+    oRegexFree(pRegex);
+
+    std::string sFive;
+    for (int i = 0; i < 5000; ++i)
+        sFive += (i ? "|k" : "k") + std::to_string(i) + "z";
+    oCRegex oFive(sFive.c_str());
+    ASSERT_TRUE(oFive.IsValid());
+    std::string sText(2000, '.');
+    sText += "k4999z";
+    oSRegex* pFive = oFive.GetRegex();
+    const char* pcBegin = nullptr;
+    ASSERT_TRUE(oRegexSearch(pFive, sText.data(), sText.data() + sText.size(), &pcBegin));
+    EXPECT_EQ(pcBegin - sText.data(), 2000);
+    EXPECT_TRUE(oFive.Match("k4999z"));
+    EXPECT_FALSE(oFive.Match("k5000z"));
+    EXPECT_FALSE(oFive.IsTooComplex());
 }
 
 TEST(oCRegex, ZeroWidthOperandDoesNotLoop)

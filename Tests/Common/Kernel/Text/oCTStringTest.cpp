@@ -220,6 +220,48 @@ TEST(oCTStringTest, OperationsAcceptTheirOwnText)
     EXPECT_STREQ(oString.GetText(), "cabcx");
 }
 
+// A format argument pointing into the string's own buffer stays readable
+// while the string grows for the formatted text (the old block is released
+// only afterwards), and is never overwritten while it is read.
+TEST(oCTStringTest, FormatArgumentsMayPointIntoTheOwnBuffer)
+{
+    oCString oString(static_cast<const char*>("0123456789abcdef0123456789abcdef"));
+    const std::string sStart = oString.GetText();
+    oString.AppendFormat("%s|%s", oString.GetText(), oString.GetText());
+    EXPECT_EQ(std::string(oString.GetText()), sStart + sStart + "|" + sStart);
+
+    // Long enough to need the second formatting pass.
+    oCString oLong(std::string(300, 'z').c_str());
+    oLong.AppendFormat("<%s>", oLong.GetText());
+    EXPECT_EQ(std::string(oLong.GetText()), std::string(300, 'z') + "<" + std::string(300, 'z') + ">");
+    EXPECT_EQ(oLong.Length(), 602u);
+
+    oCWString oWide(u"wide text");
+    oWide.AppendFormat(u"%s", oWide.GetText());
+    EXPECT_EQ(Wide(oWide), u"wide textwide text");
+}
+
+TEST(oCTStringDeathTest, TextsBeyondTheLargestLengthEndTheProcess)
+{
+    // The source is never read: the length is refused before any copy.
+    static const char s_acSmall[] = "x";
+    const oSStringRef oHuge(s_acSmall, oCString::MaxCapacity, false, true);
+    EXPECT_DEATH(
+        {
+            oCString oString(static_cast<const char*>("ab"));
+            oString.Append(oHuge);
+        },
+        "exceed the largest length");
+    // Five pieces whose lengths pass 32 bits when summed.
+    const auto JoinFive = [&oHuge]
+    {
+        oCString oString;
+        const oSStringRef aPieces[5] = {oHuge, oHuge, oHuge, oHuge, oHuge};
+        oString.AssignJoin(aPieces, 5);
+    };
+    EXPECT_DEATH(JoinFive(), "exceed the largest length");
+}
+
 TEST(oCTStringTest, ConcatenationAndJoins)
 {
     oCString oConcat("ab", "cd");

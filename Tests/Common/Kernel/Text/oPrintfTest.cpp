@@ -1,5 +1,6 @@
 #include "Common/Kernel/Text/oPrintf.h"
 
+#include <climits>
 #include <cstring>
 #include <locale.h>
 #include <gtest/gtest.h>
@@ -168,4 +169,24 @@ TEST(oPrintfTest, NumbersUseTheCLocaleWhateverTheProcessLocale)
     freelocale(oGerman);
     EXPECT_STREQ(aBuffer, "1.5");
     EXPECT_EQ(std::u16string(aWide), u"2.5");
+}
+
+// Format texts can come from data: "%n" never stores, in either width, and a
+// '*' width of INT_MIN (which has no positive counterpart) is cut, not negated.
+TEST(oPrintfTest, HostileConversionsStoreNothingAndDoNotOverflow)
+{
+    char aBuffer[32];
+    int iCount = -7;
+    EXPECT_EQ(oFormatText(aBuffer, sizeof(aBuffer), "ab%ncd", &iCount), 4);
+    EXPECT_STREQ(aBuffer, "abcd");
+    EXPECT_EQ(iCount, -7);
+    char16_t aWide[32];
+    EXPECT_EQ(oFormatText(aWide, 32, u"ab%ncd", &iCount), 4);
+    EXPECT_EQ(std::u16string(aWide), u"abcd");
+    EXPECT_EQ(iCount, -7);
+
+    // The width is cut to the largest written width; the text is measured, not stored.
+    EXPECT_EQ(oFormatText(aBuffer, sizeof(aBuffer), "%*d|%S", INT_MIN, 5, u"w"), 100000002);
+    EXPECT_EQ(std::string(aBuffer), "5" + std::string(sizeof(aBuffer) - 2, ' '));
+    EXPECT_EQ(oFormatText(aWide, 32, u"%-*s", INT_MIN, u"x"), 100000000);
 }

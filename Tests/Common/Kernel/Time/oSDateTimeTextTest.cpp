@@ -151,3 +151,33 @@ TEST(oSDateTimeText, StrftimeOfLocalTime)
     tzset();
 }
 } // namespace
+
+// Extreme values: INT64_MIN has no positive counterpart, any number of
+// decimals prints exact digits, and a difference of two far-apart times is
+// held to the range a duration text takes.
+TEST(oSDateTimeText, ExtremeDurationsAndManyDecimals)
+{
+    oCString sMin;
+    oFormatMicroseconds(nullptr, sMin, INT64_MIN);
+    EXPECT_EQ(Text(sMin), "-9223372036854775808.00us");
+
+    oSMicrosecondsFormat oSeconds;
+    oSeconds.m_u64Unit = 1000000;
+    oSeconds.m_uDecimals = 20;
+    oCString sMany;
+    oFormatMicroseconds(&oSeconds, sMany, 1234567);
+    EXPECT_EQ(Text(sMany), "1.23456700000000000000s");
+    oSeconds.m_u64Unit = UINT64_MAX; // any divisor
+    oSeconds.m_uDecimals = 3;
+    oSeconds.m_bShowUnit = false;
+    oCString sHuge;
+    oFormatMicroseconds(&oSeconds, sHuge, INT64_MIN);
+    EXPECT_EQ(Text(sHuge), "-0.500");
+
+    oCString sFar;
+    oFormatDurationBetween(INT64_MAX, INT64_MIN, sFar);
+    EXPECT_EQ(Text(sFar), "24855d, 3h, 14mn, 7s");
+    oCString sBack;
+    oFormatDurationBetween(INT64_MIN, 1, sBack);
+    EXPECT_EQ(Text(sBack), "-2147483648s");
+}
