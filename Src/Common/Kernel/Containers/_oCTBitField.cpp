@@ -1,6 +1,6 @@
 #include "Common/Kernel/Containers/_oCTBitField.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 bool oSerializeBitField(oISerializer& a_rSerializer, _oCTBitField& a_rValue)
 {

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Containers/oCBitsVector.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Containers/oBitCopy.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
 

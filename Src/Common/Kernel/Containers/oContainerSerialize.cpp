@@ -1,6 +1,6 @@
 #include "Common/Kernel/Containers/oContainerSerialize.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
 

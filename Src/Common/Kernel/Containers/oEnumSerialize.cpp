@@ -1,6 +1,6 @@
 #include "Common/Kernel/Containers/oEnumSerialize.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 bool oSerializeBoundedInt32(oISerializer& a_rSerializer, int32_t* a_piValue, uint32_t a_uLast)
 {

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Containers/oSmallValueSerialize.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Hash/oCUniqueId.h"
 
 bool oSerializeUInt16(oISerializer& a_rSerializer, uint16_t* a_pu16Value, const char* a_pKey)

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Diagnostics/oIFlagsMgr.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Containers/_oCTBitField.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 

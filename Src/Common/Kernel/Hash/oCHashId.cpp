@@ -1,6 +1,6 @@
 #include "Common/Kernel/Hash/oCHashId.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 void oCHashId::SetNameString(const oSStringRef& a_Name)
 {

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCByteColor.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oCColor.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCColorValueCompute.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 
 oCColorValueCompute::oCColorValueCompute(EInit a_eInit)

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCCone.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 void oCCone::Ui_SetAt(const oCVec3& a_v3)
 {

@@ -1,7 +1,7 @@
 #include "Common/Kernel/Math/oCControlPointCurve.h"
 
-#include "Common/Files/oISerializer.h"
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Math/oCTRamp.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCFloatInterval.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Math/oRandom.h"
 

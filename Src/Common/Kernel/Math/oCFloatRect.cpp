@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCFloatRect.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 bool oCFloatRect::Serialize(oISerializer& a_rSerializer)
 {

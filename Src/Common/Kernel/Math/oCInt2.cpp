@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCInt2.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Math/oFloatToInt.h"
 

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCIntInterval.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oRandom.h"
 
 int32_t oCIntInterval::Random() const

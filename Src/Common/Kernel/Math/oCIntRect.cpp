@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCIntRect.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oCFloatRect.h"
 #include "Common/Kernel/Math/oFloatToInt.h"
 

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oSAffine2d.h"
 
 #include <cassert>

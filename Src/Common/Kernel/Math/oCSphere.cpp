@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCSphere.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oCSpherical.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Math/oScalar.h"

@@ -3,8 +3,8 @@
 // Member definitions of oCTRamp, included only by the three source files
 // that instantiate the ramps.
 
-#include "Common/Files/oISerializer.h"
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Math/oCTRamp.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCVec2.h"

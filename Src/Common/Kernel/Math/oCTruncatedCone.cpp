@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCTruncatedCone.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 bool oCTruncatedCone::Serialize(oISerializer& a_rSerializer)
 {

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCUIntInterval.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oRandom.h"
 
 uint32_t oCUIntInterval::Random() const

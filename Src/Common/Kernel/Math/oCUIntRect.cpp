@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCUIntRect.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 bool oCUIntRect::Serialize(oISerializer& a_rSerializer)
 {

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oCVec3ValueCompute.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 bool oCVec3ValueCompute::Serialize(oISerializer& a_rSerializer)
 {

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oContainerElements.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 bool oSerializeRampKey(oISerializer& a_rSerializer, oSTRampKey<float>& a_rKey)
 {

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oEGfxExpand.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Math/oScalar.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <cmath>
 

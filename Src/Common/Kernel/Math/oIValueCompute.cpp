@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oIValueCompute.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 bool oSerializeFormatWord(oISerializer& a_rSerializer, uint32_t a_uCurrent, uint16_t a_u16MinMinor,
                           uint32_t& a_ruFormat)

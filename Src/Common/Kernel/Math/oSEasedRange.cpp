@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oSEasedRange.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 float oSEasedRange::Evaluate(float a_fT) const
 {

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oSLinearQuantizer.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Common/Kernel/Math/oSPackedNormalFormat.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Math/oSLinearQuantizer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "Common/Kernel/Math/oSPointListWithBounds.h"
 
-#include "Common/Files/oISerializer.h"
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 
 bool oSPointListWithBounds::Serialize(oISerializer& a_rSerializer)
 {

@@ -1,4 +1,4 @@
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Math/oCByteColor.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oEasing.h"
