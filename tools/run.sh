@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Set-up, then builds everything in the release configuration and runs the
-# program's main job on the sample data.
+# Set-up, then builds everything in the release configuration and starts the
+# program.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${KORVEL_RUN_BUILD:-$ROOT/build/release}"
@@ -12,10 +12,15 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$BUILD" -j "$JOBS"
 
 "$BUILD/SampleDataWriter" "$ROOT/Data" "$BUILD"
-
-echo
 echo "Built the engine libraries and benchmarks in $BUILD, and the sample"
 echo "resource root in $BUILD/Korvel1Resources."
-echo "The game itself is not runnable yet: the application shell (process entry"
-echo "point, start-up hooks and main loop) has not been built, so there is no"
-echo "program to start. Benchmarks can be run from $BUILD (for example KernelBench)."
+
+# The program runs headless with "-cmdline" until it has windows: it starts
+# and stops every start-up service and ends with exit code 0. Arguments given
+# to this script are passed on.
+echo "Starting $BUILD/Korvel -cmdline $*"
+cd "$BUILD"
+status=0
+"$BUILD/Korvel" -cmdline "$@" || status=$?
+echo "Korvel ended with exit code $status."
+exit "$status"

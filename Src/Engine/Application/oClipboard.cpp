@@ -1,0 +1,64 @@
+#include "Engine/Application/oClipboard.h"
+
+namespace
+{
+struct oSHeadlessClipboard
+{
+    bool m_bHasText = false;
+    oCString m_sText;
+};
+
+oSHeadlessClipboard& HeadlessClipboard()
+{
+    static oSHeadlessClipboard s_oClipboard;
+    return s_oClipboard;
+}
+
+bool HeadlessClipboardHasText()
+{
+    return HeadlessClipboard().m_bHasText;
+}
+
+bool HeadlessClipboardGetText(oCString& a_rsOut)
+{
+    if (!HeadlessClipboard().m_bHasText)
+        return false;
+    a_rsOut.Assign(HeadlessClipboard().m_sText);
+    return true;
+}
+
+bool HeadlessClipboardSetText(const char* a_pText)
+{
+    HeadlessClipboard().m_sText.AssignCStr(a_pText ? a_pText : "");
+    HeadlessClipboard().m_bHasText = true;
+    return true;
+}
+
+constexpr oSClipboardBackend s_oHeadlessClipboardBackend = {&HeadlessClipboardHasText, &HeadlessClipboardGetText,
+                                                            &HeadlessClipboardSetText};
+constinit const oSClipboardBackend* s_pClipboardBackend = &s_oHeadlessClipboardBackend;
+} // namespace
+
+void oSetClipboardBackend(const oSClipboardBackend* a_pBackend)
+{
+    s_pClipboardBackend = a_pBackend ? a_pBackend : &s_oHeadlessClipboardBackend;
+}
+
+bool oClipboardHasText()
+{
+    return s_pClipboardBackend->m_pfnHasText();
+}
+
+bool oGetClipboardText(oCString& a_rsOut)
+{
+    oCString sText;
+    if (!s_pClipboardBackend->m_pfnGetText(sText))
+        return false;
+    a_rsOut.Assign(sText);
+    return true;
+}
+
+bool oSetClipboardText(const char* a_pText)
+{
+    return a_pText && s_pClipboardBackend->m_pfnSetText(a_pText);
+}

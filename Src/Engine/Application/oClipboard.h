@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Common/Kernel/Text/oCTString.h"
+
+// The clipboard's text. The window layer installs the backend that reaches
+// the system clipboard; until it does, the headless backend keeps the text
+// inside the process, so a copy and a paste of this program meet.
+struct oSClipboardBackend
+{
+    bool (*m_pfnHasText)();
+    // Fills the text; false when the clipboard holds none or cannot be read.
+    bool (*m_pfnGetText)(oCString& a_rsOut);
+    bool (*m_pfnSetText)(const char* a_pText);
+};
+
+// Installs a backend (null: the headless one).
+void oSetClipboardBackend(const oSClipboardBackend* a_pBackend);
+
+bool oClipboardHasText();
+// On success a_rsOut holds the clipboard's text; otherwise it is unchanged.
+bool oGetClipboardText(oCString& a_rsOut);
+// Replaces the clipboard's contents by the text; true when accepted.
+bool oSetClipboardText(const char* a_pText);

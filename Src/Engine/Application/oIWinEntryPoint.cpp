@@ -1,0 +1,48 @@
+#include "Engine/Application/oIWinEntryPoint.h"
+
+#include "Engine/Application/oIApplication.h"
+#include "Platform/System/oPlatformSystem.h"
+
+namespace
+{
+constinit oIWinEntryPoint* s_pCurrentEntryPoint = nullptr;
+} // namespace
+
+oIWinEntryPoint::oIWinEntryPoint(bool a_bRegister)
+{
+    if (a_bRegister)
+        s_pCurrentEntryPoint = this;
+}
+
+oIWinEntryPoint::~oIWinEntryPoint()
+{
+    if (s_pCurrentEntryPoint == this)
+        s_pCurrentEntryPoint = nullptr;
+}
+
+int32_t oIWinEntryPoint::Run(int a_iArgCount, const char* const* a_ppArgs)
+{
+    oIApplication* pApplication = oGetApplication();
+    if (!pApplication)
+        return 0;
+    pApplication->SetArguments(a_iArgCount, a_ppArgs);
+    pApplication->Init();
+    while (!pApplication->IsQuitRequested())
+        pApplication->Frame();
+    pApplication->Exit();
+    return 0;
+}
+
+oIWinEntryPoint* oGetWinEntryPoint()
+{
+    return s_pCurrentEntryPoint;
+}
+
+int32_t oWinMainEntry(int a_iArgCount, const char* const* a_ppArgs)
+{
+    oPlatformRaiseProcessPriority();
+    if (oIWinEntryPoint* pEntryPoint = oGetWinEntryPoint())
+        return pEntryPoint->Run(a_iArgCount, a_ppArgs);
+    oIWinEntryPoint oTemporary(false);
+    return oTemporary.Run(a_iArgCount, a_ppArgs);
+}

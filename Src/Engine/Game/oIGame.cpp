@@ -1,0 +1,8 @@
+#include "Engine/Game/oIGame.h"
+
+oIGame::~oIGame() = default;
+
+const char* oIGame::GetName() const
+{
+    return "IGame";
+}

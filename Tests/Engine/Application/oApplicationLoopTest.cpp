@@ -1,0 +1,179 @@
+#include "Engine/Application/oCPlatformFault.h"
+#include "Engine/Application/oCSteamWinEntryPoint.h"
+#include "Engine/Application/oIApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// An application that records the loop's calls and quits after a set
+// number of frames; it may throw from a chosen frame.
+class oCLoopRecordingApplication : public oIApplication
+{
+public:
+    void Init() override
+    {
+        m_vCalls.push_back("Init");
+        m_bInitialised = true;
+    }
+    void Exit() override
+    {
+        m_vCalls.push_back("Exit");
+        m_bInitialised = false;
+    }
+    void Frame() override
+    {
+        m_vCalls.push_back("Frame");
+        if (++m_iFrames == m_iThrowAtFrame)
+            throw std::runtime_error("frame failed");
+    }
+    bool IsQuitRequested() const override { return m_iFrames >= m_iFramesToRun; }
+
+    std::vector<std::string> m_vCalls;
+    int m_iFrames = 0;
+    int m_iFramesToRun = 0;
+    int m_iThrowAtFrame = -1;
+};
+
+// Runs the program as a child process and returns its exit status (-1 when
+// it did not exit normally).
+int RunProgram(const std::vector<std::string>& a_vArgs)
+{
+    std::vector<char*> vArgv;
+    std::string sProgram = KORVEL_PROGRAM_PATH;
+    vArgv.push_back(sProgram.data());
+    std::vector<std::string> vArgs = a_vArgs;
+    for (std::string& rArg : vArgs)
+        vArgv.push_back(rArg.data());
+    vArgv.push_back(nullptr);
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", 1 /* O_WRONLY */, 0);
+    pid_t iChild = 0;
+    const int iSpawned = posix_spawn(&iChild, vArgv[0], &oActions, nullptr, vArgv.data(), environ);
+    posix_spawn_file_actions_destroy(&oActions);
+    if (iSpawned != 0)
+        return -2;
+    int iStatus = 0;
+    if (waitpid(iChild, &iStatus, 0) != iChild || !WIFEXITED(iStatus))
+        return -1;
+    return WEXITSTATUS(iStatus);
+}
+} // namespace
+
+TEST(oApplicationLoop, QuitRightAfterInitRunsNoFrame)
+{
+    oCLoopRecordingApplication oApplication;
+    oCSteamWinEntryPoint oEntryPoint(false);
+    const char* apArgs[] = {"game"};
+    EXPECT_EQ(oEntryPoint.Run(1, apArgs), 0);
+    EXPECT_EQ(oApplication.m_vCalls, (std::vector<std::string>{"Init", "Exit"}));
+    EXPECT_EQ(oApplication.GetCommandLine().GetArgCount(), 1u);
+}
+
+TEST(oApplicationLoop, FramesRunUntilQuitIsRequested)
+{
+    oCLoopRecordingApplication oApplication;
+    oApplication.m_iFramesToRun = 2;
+    oIWinEntryPoint oEntryPoint(false);
+    const char* apArgs[] = {"game", "-dev"};
+    EXPECT_EQ(oEntryPoint.Run(2, apArgs), 0);
+    EXPECT_EQ(oApplication.m_vCalls, (std::vector<std::string>{"Init", "Frame", "Frame", "Exit"}));
+    EXPECT_STREQ(oApplication.GetCommandLine().GetArg(1), "-dev");
+}
+
+TEST(oApplicationLoop, AThrowInAFrameEndsTheGuardedRunWithMinusOneAndNoExit)
+{
+    oCLoopRecordingApplication oApplication;
+    oApplication.m_iFramesToRun = 5;
+    oApplication.m_iThrowAtFrame = 2;
+    oCSteamWinEntryPoint oEntryPoint(false);
+    const char* apArgs[] = {"game"};
+    EXPECT_EQ(oEntryPoint.Run(1, apArgs), -1);
+    EXPECT_EQ(oApplication.m_vCalls, (std::vector<std::string>{"Init", "Frame", "Frame"}));
+
+    // The unguarded base loop lets the exception through.
+    oCLoopRecordingApplication oOther;
+    oOther.m_iFramesToRun = 5;
+    oOther.m_iThrowAtFrame = 1;
+    oIWinEntryPoint oBase(false);
+    EXPECT_THROW(oBase.Run(1, apArgs), std::runtime_error);
+}
+
+TEST(oApplicationLoop, ThirteenArgumentsKeepTheFirstTwelve)
+{
+    oCLoopRecordingApplication oApplication;
+    std::vector<std::string> vTexts;
+    for (int i = 0; i < 13; ++i)
+        vTexts.push_back("arg" + std::to_string(i));
+    std::vector<const char*> vArgs;
+    for (const std::string& rText : vTexts)
+        vArgs.push_back(rText.c_str());
+    oCSteamWinEntryPoint oEntryPoint(false);
+    EXPECT_EQ(oEntryPoint.Run(13, vArgs.data()), 0);
+    EXPECT_EQ(oApplication.GetCommandLine().GetArgCount(), 12u);
+    EXPECT_STREQ(oApplication.GetCommandLine().GetArg(11), "arg11");
+}
+
+TEST(oApplicationLoop, NoApplicationReturnsZeroAndRegistrationFollowsTheEntryObject)
+{
+    ASSERT_EQ(oGetApplication(), nullptr);
+    oIWinEntryPoint* pSaved = oGetWinEntryPoint();
+    {
+        oCSteamWinEntryPoint oRegistered;
+        EXPECT_EQ(oGetWinEntryPoint(), &oRegistered);
+        const char* apArgs[] = {"game"};
+        EXPECT_EQ(oRegistered.Run(1, apArgs), 0);
+    }
+    EXPECT_EQ(oGetWinEntryPoint(), nullptr);
+    (void)pSaved;
+
+    // An application registers itself and its command line, and clears both.
+    {
+        oCLoopRecordingApplication oApplication;
+        EXPECT_EQ(oGetApplication(), &oApplication);
+        EXPECT_EQ(oGetCommandLine(), &oApplication.GetCommandLine());
+    }
+    EXPECT_EQ(oGetApplication(), nullptr);
+    EXPECT_EQ(oGetCommandLine(), nullptr);
+}
+
+TEST(oApplicationLoop, TheProgramsExitStatusComesFromItsRun)
+{
+    struct oSCase
+    {
+        std::vector<std::string> m_vArgs;
+        int m_iStatus;
+    };
+    const oSCase aCases[] = {
+        {{"-cmdline"}, 0},
+        {{"-cmdline", "-dev", "-demo", "-tam=1"}, 0},
+        // The test crash ends the run through the entry object's guard: -1.
+        {{"-cmdline", "-crash"}, 255},
+        {{"-cmdline", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}, 0},
+    };
+    for (const oSCase& rCase : aCases)
+        EXPECT_EQ(RunProgram(rCase.m_vArgs), rCase.m_iStatus) << rCase.m_vArgs.back();
+}
+
+TEST(oApplicationLoop, TestCrashIsAnIntegerDivisionFault)
+{
+    try
+    {
+        oRaiseTestCrash();
+        FAIL();
+    }
+    catch (const oCPlatformFault& rFault)
+    {
+        EXPECT_EQ(rFault.GetCode(), oCPlatformFault::CodeIntegerDivideByZero);
+    }
+}
