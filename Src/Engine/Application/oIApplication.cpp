@@ -10,7 +10,6 @@
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oProcessNames.h"
 #include "Engine/Application/oSystemServices.h"
-#include "Platform/System/oPlatformSystem.h"
 
 namespace
 {
@@ -100,7 +99,7 @@ void oIApplication::InitCommon()
     if (uMask != 0)
     {
         s_uMainThreadAffinityRequest = uMask;
-        oPlatformSetCurrentThreadAffinity(uMask);
+        oSetCurrentThreadAffinity(uMask);
     }
 
     oSetProcessDpiAware();

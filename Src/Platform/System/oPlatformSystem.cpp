@@ -13,7 +13,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -44,16 +43,6 @@ bool oPlatformRaiseProcessPriority()
     if (errno == 0 && iCurrent <= s_iPlatformRaisedNice)
         return true;
     return ::setpriority(PRIO_PROCESS, 0, s_iPlatformRaisedNice) == 0;
-}
-
-bool oPlatformSetCurrentThreadAffinity(uint32_t a_uMask)
-{
-    cpu_set_t oSet;
-    CPU_ZERO(&oSet);
-    for (int iCpu = 0; iCpu < 32; ++iCpu)
-        if (a_uMask & (1u << iCpu))
-            CPU_SET(iCpu, &oSet);
-    return a_uMask != 0 && ::pthread_setaffinity_np(::pthread_self(), sizeof oSet, &oSet) == 0;
 }
 
 void oPlatformExitProcess(int a_iCode)

@@ -13,10 +13,6 @@
 // the system refuses, nothing changes). True when it was granted.
 bool oPlatformRaiseProcessPriority();
 
-// Binds the calling thread to the processors of the mask; false when the
-// system refused (for example a mask naming no existing processor).
-bool oPlatformSetCurrentThreadAffinity(uint32_t a_uMask);
-
 // Ends the process at once with the exit code (the system keeps its low 8
 // bits); no static destructor or exit handler runs.
 [[noreturn]] void oPlatformExitProcess(int a_iCode);

@@ -46,5 +46,4 @@ TEST(oPlatformSystem, NamesPathsAndEnvironment)
     EXPECT_TRUE(oPlatformSetEnvironmentVariable("KORVEL_PLATFORM_TEST", nullptr));
     EXPECT_FALSE(oPlatformGetEnvironmentVariable("KORVEL_PLATFORM_TEST", sText));
     EXPECT_EQ(oPlatformLoadLibrary(nullptr), nullptr);
-    EXPECT_FALSE(oPlatformSetCurrentThreadAffinity(0));
 }

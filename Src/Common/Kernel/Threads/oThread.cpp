@@ -250,6 +250,11 @@ bool oSetThreadAffinity(oHThread a_hThread, uint32_t a_uMask)
     return ApplyAffinity(a_hThread->m_oThread, a_uMask);
 }
 
+bool oSetCurrentThreadAffinity(uint32_t a_uMask)
+{
+    return ApplyAffinity(pthread_self(), a_uMask);
+}
+
 const char* oGetThreadName(oHThread a_hThread)
 {
     return a_hThread->m_sName.c_str();

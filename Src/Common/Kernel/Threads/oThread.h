@@ -50,6 +50,8 @@ void oSetThreadPriorityIndex(oHThread a_hThread, uint32_t a_uIndex);
 uint32_t oGetThreadPriorityIndex(oHThread a_hThread);
 // Binds the thread to the processors of the mask; false when the system refused.
 bool oSetThreadAffinity(oHThread a_hThread, uint32_t a_uMask);
+// The same for the calling thread (any thread, started here or not).
+bool oSetCurrentThreadAffinity(uint32_t a_uMask);
 // The full name the thread was started with.
 const char* oGetThreadName(oHThread a_hThread);
 

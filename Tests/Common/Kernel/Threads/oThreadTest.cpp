@@ -327,3 +327,16 @@ TEST(oAtomic, IncrementsFromSeveralThreadsAreNotLost)
         rThread.join();
     EXPECT_EQ(iWord, 4000);
 }
+
+TEST(oThread, CurrentThreadAffinityBindsTheCallingThread)
+{
+    cpu_set_t oSaved;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof oSaved, &oSaved), 0);
+    EXPECT_FALSE(oSetCurrentThreadAffinity(0));
+    ASSERT_TRUE(oSetCurrentThreadAffinity(1));
+    cpu_set_t oNow;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof oNow, &oNow), 0);
+    EXPECT_EQ(CPU_COUNT(&oNow), 1);
+    EXPECT_TRUE(CPU_ISSET(0, &oNow));
+    pthread_setaffinity_np(pthread_self(), sizeof oSaved, &oSaved);
+}

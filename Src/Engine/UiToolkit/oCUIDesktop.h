@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
+
+// The root window of one render window: its desktop is itself, it has no
+// inner spacing and does not take the mouse itself. It keeps the windows
+// whose show or hide transition runs and the listeners called every frame
+// with the frame time, and the mouse fields the manager's routing keeps.
+class oCUIDesktop : public oCUIWindow
+{
+public:
+    oCUIDesktop();
+    ~oCUIDesktop() override;
+
+    // One frame: calls the per-frame listeners with a pointer to the frame
+    // time, then advances every running transition (a finished one leaves
+    // the list).
+    void Update(float a_fFrameTime);
+    // A window of this desktop whose transition started.
+    void AddAnimatedWindow(oCUIWindow* a_pWindow);
+    void RemoveAnimatedWindow(oCUIWindow* a_pWindow);
+    uint32_t GetAnimatedWindowCount() const { return m_vpAnimated.Count(); }
+    oSCallbackVector& GetFrameListeners() { return m_oFrameListeners; }
+
+    float m_afMousePosition[2] = {};
+    float m_afMouseMovement[2] = {};
+    float m_afMouseRelativePosition[2] = {};
+    float m_afMouseRelativeMovement[2] = {};
+    float m_afSize[2] = {};
+    void* m_pRenderWindow = nullptr;
+
+private:
+    oCTVector<oCUIWindow*> m_vpAnimated;
+    oSCallbackVector m_oFrameListeners;
+};

@@ -1,0 +1,23 @@
+#include "Engine/UiToolkit/oCUILayoutWindow.h"
+
+namespace
+{
+int32_t LayoutExtent(int64_t a_iExtent)
+{
+    return a_iExtent < 0 ? 0 : a_iExtent > INT32_MAX ? INT32_MAX : int32_t(a_iExtent);
+}
+} // namespace
+
+void oCUILayoutWindow::Layout()
+{
+    const int64_t iClientWidth = int64_t(m_iWidth) - m_aiSpacings[SideLeft] - m_aiSpacings[SideRight];
+    const int64_t iClientHeight = int64_t(m_iHeight) - m_aiSpacings[SideTop] - m_aiSpacings[SideBottom];
+    for (uint32_t i = 0; i < m_vpChildren.Count(); ++i)
+    {
+        oCUIWindow* pChild = m_vpChildren[i];
+        pChild->m_iX = pChild->m_aiMargins[SideLeft];
+        pChild->m_iY = pChild->m_aiMargins[SideTop];
+        pChild->m_iWidth = LayoutExtent(iClientWidth - pChild->m_aiMargins[SideLeft] - pChild->m_aiMargins[SideRight]);
+        pChild->m_iHeight = LayoutExtent(iClientHeight - pChild->m_aiMargins[SideTop] - pChild->m_aiMargins[SideBottom]);
+    }
+}

@@ -1,0 +1,160 @@
+#include "Engine/UiToolkit/oCUIWindow.h"
+
+#include "Engine/UiToolkit/oCUIDesktop.h"
+
+#include <cstring>
+
+oCUIWindow::oCUIWindow() = default;
+
+oCUIWindow::~oCUIWindow()
+{
+    if (m_pDesktop && m_pDesktop != this)
+        m_pDesktop->RemoveAnimatedWindow(this);
+    if (m_pParent)
+        m_pParent->RemoveChild(this);
+    // Children are detached before they go, so none reaches back here.
+    while (m_vpChildren.Count() != 0)
+    {
+        oCUIWindow* pChild = m_vpChildren[m_vpChildren.Count() - 1];
+        RemoveChild(pChild);
+        delete pChild;
+    }
+}
+
+bool oCUIWindow::IsInSubtreeOf(const oCUIWindow* a_pWindow) const
+{
+    for (const oCUIWindow* pWindow = this; pWindow; pWindow = pWindow->m_pParent)
+        if (pWindow == a_pWindow)
+            return true;
+    return false;
+}
+
+void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
+{
+    // Iterative walk: trees from data may be deep.
+    oCTVector<oCUIWindow*> vpPending;
+    vpPending.Add(this);
+    while (vpPending.Count() != 0)
+    {
+        oCUIWindow* pWindow = vpPending[vpPending.Count() - 1];
+        vpPending.RemoveAt(vpPending.Count() - 1);
+        if (pWindow->m_pDesktop && pWindow->m_pDesktop != a_pDesktop && pWindow->m_pDesktop != pWindow)
+            pWindow->m_pDesktop->RemoveAnimatedWindow(pWindow);
+        if (pWindow->m_pDesktop != pWindow)
+            pWindow->m_pDesktop = a_pDesktop;
+        for (uint32_t i = 0; i < pWindow->m_vpChildren.Count(); ++i)
+            vpPending.Add(pWindow->m_vpChildren[i]);
+    }
+}
+
+bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
+{
+    if (!a_pChild || IsInSubtreeOf(a_pChild))
+        return false;
+    if (a_pChild->m_pParent)
+        a_pChild->m_pParent->RemoveChild(a_pChild);
+    m_vpChildren.Add(a_pChild);
+    a_pChild->m_pParent = this;
+    a_pChild->SetDesktopOfTree(m_pDesktop);
+    return true;
+}
+
+bool oCUIWindow::RemoveChild(oCUIWindow* a_pChild)
+{
+    uint32_t uIndex = 0;
+    if (!a_pChild || !m_vpChildren.Find(a_pChild, &uIndex))
+        return false;
+    m_vpChildren.RemoveAt(uIndex);
+    a_pChild->m_pParent = nullptr;
+    a_pChild->SetDesktopOfTree(nullptr);
+    return true;
+}
+
+void oCUIWindow::BringToFront()
+{
+    if (!m_pParent)
+        return;
+    uint32_t uIndex = 0;
+    if (m_pParent->m_vpChildren.Find(this, &uIndex))
+    {
+        m_pParent->m_vpChildren.RemoveAt(uIndex);
+        m_pParent->m_vpChildren.Add(this);
+    }
+}
+
+oCUIWindow* oCUIWindow::FindChild(const char* a_pName) const
+{
+    if (!a_pName)
+        return nullptr;
+    oCTVector<const oCUIWindow*> vpPending;
+    for (uint32_t i = m_vpChildren.Count(); i-- > 0;)
+        vpPending.Add(m_vpChildren[i]);
+    while (vpPending.Count() != 0)
+    {
+        const oCUIWindow* pWindow = vpPending[vpPending.Count() - 1];
+        vpPending.RemoveAt(vpPending.Count() - 1);
+        if (std::strcmp(pWindow->m_sName.GetText(), a_pName) == 0)
+            return const_cast<oCUIWindow*>(pWindow);
+        for (uint32_t i = pWindow->m_vpChildren.Count(); i-- > 0;)
+            vpPending.Add(pWindow->m_vpChildren[i]);
+    }
+    return nullptr;
+}
+
+void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
+{
+    if (a_bVisible)
+        m_uFlags |= FlagVisible;
+    else
+        m_uFlags &= ~(FlagVisible | FlagHovered);
+    m_fTargetOpacity = a_bVisible ? m_fFullOpacity : 0.0f;
+    if (a_bImmediately || m_fTransitionTime <= 0.0f || !m_pDesktop)
+    {
+        m_fOpacity = m_fTargetOpacity;
+        if (m_pDesktop && m_pDesktop != this)
+            m_pDesktop->RemoveAnimatedWindow(this);
+        return;
+    }
+    m_pDesktop->AddAnimatedWindow(this);
+}
+
+bool oCUIWindow::IsShownInTree() const
+{
+    for (const oCUIWindow* pWindow = this; pWindow; pWindow = pWindow->m_pParent)
+        if (!pWindow->IsVisible())
+            return false;
+    return true;
+}
+
+void oCUIWindow::GetDesktopPosition(int32_t& a_riX, int32_t& a_riY) const
+{
+    int64_t iX = m_iX, iY = m_iY;
+    for (const oCUIWindow* pAncestor = m_pParent; pAncestor; pAncestor = pAncestor->m_pParent)
+    {
+        iX += int64_t(pAncestor->m_iX) + pAncestor->m_aiSpacings[SideLeft] + pAncestor->m_iScrollX;
+        iY += int64_t(pAncestor->m_iY) + pAncestor->m_aiSpacings[SideTop] + pAncestor->m_iScrollY;
+    }
+    a_riX = static_cast<int32_t>(iX < INT32_MIN ? INT32_MIN : iX > INT32_MAX ? INT32_MAX : iX);
+    a_riY = static_cast<int32_t>(iY < INT32_MIN ? INT32_MIN : iY > INT32_MAX ? INT32_MAX : iY);
+}
+
+void oCUIWindow::Close()
+{
+    if (m_pDesktop && m_pDesktop != this)
+        m_pDesktop->RemoveAnimatedWindow(this);
+    if (m_pParent)
+        m_pParent->RemoveChild(this);
+    m_uFlags |= FlagClosed;
+}
+
+bool oCUIWindow::AdvanceTransition(float a_fFrameTime)
+{
+    if (m_fOpacity == m_fTargetOpacity)
+        return false;
+    const float fStep = m_fTransitionTime > 0.0f ? m_fFullOpacity * a_fFrameTime / m_fTransitionTime : 1.0f;
+    if (m_fOpacity < m_fTargetOpacity)
+        m_fOpacity = m_fOpacity + fStep >= m_fTargetOpacity ? m_fTargetOpacity : m_fOpacity + fStep;
+    else
+        m_fOpacity = m_fOpacity - fStep <= m_fTargetOpacity ? m_fTargetOpacity : m_fOpacity - fStep;
+    return m_fOpacity != m_fTargetOpacity;
+}
