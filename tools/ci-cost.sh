@@ -50,7 +50,10 @@ echo "ci-cost: load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 count_lines() { find "$@" -type f \( -name '*.cpp' -o -name '*.h' \) -print0 2>/dev/null | xargs -0 cat | wc -l; }
 SRC_LINES=$(count_lines "$SRC/Src")
 TEST_LINES=$(count_lines "$SRC/Tests")
-TESTS_RUN=$(grep -oE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$WORK/tests.log" | grep -oE '[0-9]+$' || echo '?')
+# CTest entries, less the shard set-ups (KorvelTestRunner.sh) that are not tests.
+ENTRIES=$(grep -oE 'tests passed, [0-9]+ tests failed out of [0-9]+' "$WORK/tests.log" | grep -oE '[0-9]+$' || echo 0)
+SHARDS=$(grep -cE 'Test +#[0-9]+: [^ ]+\.shard[0-9]+ ' "$WORK/tests.log" || true)
+TESTS_RUN=$((ENTRIES - SHARDS))
 
 awk -v src="$SRC_LINES" -v tst="$TEST_LINES" -v limit="$CI_LIMIT_MINUTES" -v ran="$TESTS_RUN" '
   { wall[$1] = $2; cpu[$1] = $3 + $4; order[NR] = $1 }
