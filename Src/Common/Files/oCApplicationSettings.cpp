@@ -44,26 +44,23 @@ bool oCApplicationSettings::Serialize(oISerializer& a_rSerializer)
 {
     if (!a_rSerializer.IsWriting())
         ReleaseSections();
-    if (!oTSerializeVector(a_rSerializer, m_vuSectionIds, "m_vuSectionIds") ||
-        !oTSerializeVector(a_rSerializer, m_vpSections, "m_vpSections"))
+    if (!oTSerializeVector(a_rSerializer, m_vuSectionIds, "m_vuSectionIds"))
         return false;
-    if (a_rSerializer.IsWriting())
-        return true;
+    // The sections are taken even when their read fails, so whatever is
+    // read is released with this object.
+    const bool bRead = oTSerializeOwnedVector(a_rSerializer, m_vpSections, "m_vpSections");
+    if (a_rSerializer.IsWriting() || !bRead)
+        return bRead;
     bool bValid = m_vuSectionIds.Count() == m_vpSections.Count();
     for (uint32_t i = 0; i < m_vpSections.Count(); ++i)
     {
         oIApplicationSettingsSection* pSection = m_vpSections[i];
-        bool bTwice = false;
-        for (uint32_t j = 0; j < i && !bTwice; ++j)
-            bTwice = m_vpSections[j] == pSection;
-        if (!pSection || bTwice)
-        {
-            // Owned once only: a second entry would be destroyed twice.
-            m_vpSections[i] = nullptr;
+        // A section stored as belonging to another settings object is not
+        // this one's.
+        if (!pSection || (pSection->m_pOwner && pSection->m_pOwner != this))
             bValid = false;
-            continue;
-        }
-        pSection->m_pOwner = this;
+        if (pSection)
+            pSection->m_pOwner = this;
     }
     return bValid;
 }

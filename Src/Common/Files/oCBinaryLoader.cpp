@@ -155,8 +155,10 @@ bool oCBinaryLoader::ReadTables()
         {
             oSClassInfo oInfo;
             uint32_t uMajor = 0, uMinorVersion = 0;
+            // Versions are 16-bit numbers stored in words: a word beyond 16
+            // bits is refused rather than cut to another version.
             if (!SerializeString(&oInfo.m_sName, "rInfo.m_sName") || !ReadWord(oInfo.m_uId) || !ReadWord(uMajor) ||
-                !ReadWord(uMinorVersion) || !ReadWord(oInfo.m_uParentId))
+                !ReadWord(uMinorVersion) || !ReadWord(oInfo.m_uParentId) || uMajor > 0xFFFF || uMinorVersion > 0xFFFF)
                 return false;
             oInfo.m_uVersionMaj = uint16_t(uMajor);
             oInfo.m_uVersionMin = uint16_t(uMinorVersion);
@@ -280,9 +282,13 @@ bool oCBinaryLoader::SerializeInt32(int32_t* a_piValue, const char*)
 bool oCBinaryLoader::SerializeBytes(void* a_pData, uint32_t a_uSize, const char*)
 {
     uint32_t uSize = 0;
+    m_uByteBlockRead = 0;
     if (!ReadWord(uSize) || m_pStream->IsEof() || uSize > a_uSize)
         return false;
-    return uSize == 0 || Read(a_pData, uSize);
+    if (uSize != 0 && !Read(a_pData, uSize))
+        return false;
+    m_uByteBlockRead = uSize;
+    return true;
 }
 
 bool oCBinaryLoader::SerializeChars(char* a_pChars, uint32_t a_uLength, const char*)

@@ -4,7 +4,7 @@
 #include "Common/Files/oCObjectFileLoader.h"
 
 class oCMemoryBinaryStream;
-class oIReadBinaryStream;
+#include "Common/Files/oIReadBinaryStream.h"
 
 // Reads a binary object file (".ob", version words 2 to 65535; words above 16
 // are read with the 1.16 layout) into an object graph.
@@ -34,6 +34,7 @@ public:
     bool ReadHeader(oIReadBinaryStream& a_rStream);
 
     oCTString<char> GetStreamName() const override;
+    uint64_t GetBytesLeft() const override { return m_pStream ? m_pStream->BytesLeft() : 0; }
     bool SerializeBytes(void* a_pData, uint32_t a_uSize, const char* a_pKey) override;
     bool SerializeWideChars(char16_t* a_pChars, uint32_t a_uCount, const char* a_pKey) override;
     bool SerializeChars(char* a_pChars, uint32_t a_uLength, const char* a_pKey) override;

@@ -102,6 +102,7 @@ bool oCBinarySaver::WriteRecord(oISerializable* a_pObject)
 
 bool oCBinarySaver::SerializeBytes(void* a_pData, uint32_t a_uSize, const char*)
 {
+    m_uByteBlockRead = a_uSize;
     return WriteWord(a_uSize) && Write(a_pData, a_uSize);
 }
 

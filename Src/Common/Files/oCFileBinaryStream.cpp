@@ -107,3 +107,8 @@ void oCFileBinaryStream::Rewind()
 {
     oFileRewind(File);
 }
+
+uint64_t oCFileBinaryStream::BytesLeft()
+{
+    return oFileBytesLeft(File);
+}

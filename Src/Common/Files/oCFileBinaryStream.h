@@ -44,6 +44,8 @@ public:
 
     int Write(const void* a_pData, uint32_t a_uSize) override;
     bool Read(void* a_pData, uint32_t a_uSize) override;
+    // The file's size less the read position; UINT64_MAX when unknown.
+    uint64_t BytesLeft() override;
     bool IsEof() override;
     void Rewind() override;
 

@@ -140,3 +140,8 @@ bool oCFileTextStream::IsEof()
 {
     return !File || std::feof(File) != 0;
 }
+
+uint64_t oCFileTextStream::BytesLeft()
+{
+    return oFileBytesLeft(File);
+}

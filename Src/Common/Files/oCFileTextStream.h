@@ -45,6 +45,8 @@ public:
     // As ReadLine without a length limit (0 at the end of the file).
     int ReadWholeLine(const char** a_ppText, oCString& a_rBuffer) override;
     bool ReadHex(int* a_piValue) override;
+    // The file's size less the read position; UINT64_MAX when unknown.
+    uint64_t BytesLeft() override;
     bool IsEof() override;
 
     FILE* File = nullptr;

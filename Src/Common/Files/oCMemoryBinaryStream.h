@@ -44,6 +44,7 @@ public:
     // False at the end or when fewer than a_uSize bytes are left.
     bool Read(void* a_pData, uint32_t a_uSize) override;
     bool IsEof() override { return ReadPos >= Bytes.Count(); }
+    uint64_t BytesLeft() override { return ReadPos < Bytes.Count() ? Bytes.Count() - ReadPos : 0; }
     void Rewind() override { ReadPos = 0; }
 
     oCTVector<uint8_t> Bytes;

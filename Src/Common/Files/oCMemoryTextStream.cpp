@@ -51,21 +51,25 @@ int oCMemoryTextStream::ReadLine(char* a_pBuffer, int a_iCapacity)
 
 int oCMemoryTextStream::ReadWholeLine(const char** a_ppText, oCString&)
 {
+    // The lines of oCFileTextStream::ReadWholeLine, so that a reader gets the
+    // same lines from the same bytes in memory or in a file: a line runs to
+    // its line feed; a carriage return or a zero byte cuts its text there
+    // (the rest of the line is dropped); empty lines are returned.
     const char* pText = Text.GetText();
     const uint32_t uLength = Text.Length();
     uint32_t uPos = ReadPos < 0 ? uLength : uint32_t(ReadPos);
     const uint32_t uStart = uPos;
-    while (uPos < uLength)
+    uint32_t uCut = uLength;
+    while (uPos < uLength && pText[uPos] != '\n')
     {
-        const char c = pText[uPos];
-        if (c == '\n' || c == '\r' || c == 0)
-            break;
+        if (uCut == uLength && (pText[uPos] == '\r' || pText[uPos] == 0))
+            uCut = uPos;
         ++uPos;
     }
     *a_ppText = pText + uStart;
-    const int iLength = int(uPos - uStart);
-    while (uPos < uLength && (pText[uPos] == '\n' || pText[uPos] == '\r' || pText[uPos] == 0))
-        ++uPos;
+    const int iLength = int((uCut < uPos ? uCut : uPos) - uStart);
+    if (uPos < uLength)
+        ++uPos; // the line feed
     ReadPos = int32_t(uPos);
     return iLength;
 }

@@ -23,12 +23,16 @@ public:
     // the buffer stays unread and comes as the next line. -1 for a capacity
     // below 1.
     int ReadLine(char* a_pBuffer, int a_iCapacity) override;
-    // As ReadLine without a length limit; the text is not copied.
+    // A line without a length limit, cut as oCFileTextStream::ReadWholeLine
+    // cuts it (unlike ReadLine): up to its line feed, its text ending at the
+    // first carriage return or zero byte, empty lines returned. The text is
+    // not copied.
     int ReadWholeLine(const char** a_ppText, oCString& a_rBuffer) override;
     // Scans "%02x" at ReadPos and moves ReadPos 2 on (never past the end),
     // read or not.
     bool ReadHex(int* a_piValue) override;
     bool IsEof() override { return ReadPos < 0 || uint32_t(ReadPos) >= Text.Length(); }
+    uint64_t BytesLeft() override { return IsEof() ? 0 : Text.Length() - uint32_t(ReadPos); }
 
     oCString Text;
     int32_t ReadPos = 0;

@@ -12,7 +12,7 @@ bool oCObjectFileLoader::Process(oISerializable* a_pRoot, const char* a_pName)
         return false;
     }
     RunPostLoad();
-    EndLoad();
+    FinishLoad();
     return true;
 }
 

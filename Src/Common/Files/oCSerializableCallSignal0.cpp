@@ -18,27 +18,9 @@ bool oCSerializableCallSignal0::Serialize(oISerializer& a_rSerializer)
         if (!a_rSerializer.SerializeUInt32(&uMarker, nullptr))
             return false;
     }
-    if (!oTSerializeVector(a_rSerializer, m_vpCalls, "m_vpCalls"))
-        return false;
-    if (a_rSerializer.IsWriting())
-        return true;
-    // The signal owns what it read: a call named twice, or the root of the
-    // load, would be destroyed twice. Such entries are dropped and the load
-    // fails.
-    bool bOwnable = true;
-    for (uint32_t i = 0; i < m_vpCalls.Count(); ++i)
-    {
-        oISerializableCall0* pCall = m_vpCalls[i];
-        bool bDrop = pCall && static_cast<oISerializable*>(pCall) == a_rSerializer.GetRoot();
-        for (uint32_t j = 0; j < i && !bDrop && pCall; ++j)
-            bDrop = m_vpCalls[j] == pCall;
-        if (bDrop)
-        {
-            m_vpCalls[i] = nullptr;
-            bOwnable = false;
-        }
-    }
-    return bOwnable;
+    // The signal owns what it reads: each call is taken (a call named twice
+    // or the root of the load is refused and fails the read).
+    return oTSerializeOwnedVector(a_rSerializer, m_vpCalls, "m_vpCalls");
 }
 
 void oCSerializableCallSignal0::AddCall(oISerializableCall0* a_pCall)

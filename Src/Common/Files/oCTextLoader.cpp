@@ -52,6 +52,34 @@ bool oParseInt64(const char* a_p, const char* a_pEnd, int64_t& a_riValue, const 
     return true;
 }
 
+// True when only blanks are left before a_pEnd.
+bool oAtValueEnd(const char* a_p, const char* a_pEnd)
+{
+    return oSkipBlanks(a_p, a_pEnd) == a_pEnd;
+}
+
+// A whole value holding one decimal number: blanks may surround it, nothing
+// else may follow it ("1e9" or "12abc" fail instead of reading 1 or 12).
+bool oParseWholeInt64(const char* a_p, const char* a_pEnd, int64_t& a_riValue)
+{
+    const char* pNext = nullptr;
+    int64_t iValue = 0;
+    if (!oParseInt64(a_p, a_pEnd, iValue, &pNext) || !oAtValueEnd(pNext, a_pEnd))
+        return false;
+    a_riValue = iValue;
+    return true;
+}
+
+// A number followed by a_cStop (which is skipped); false otherwise.
+bool oParseInt64Before(const char*& a_rp, const char* a_pEnd, char a_cStop, int64_t& a_riValue)
+{
+    const char* pNext = nullptr;
+    if (!oParseInt64(a_rp, a_pEnd, a_riValue, &pNext) || pNext >= a_pEnd || *pNext != a_cStop)
+        return false;
+    a_rp = pNext + 1;
+    return true;
+}
+
 bool oParseUInt64(const char* a_p, const char* a_pEnd, uint64_t& a_ruValue)
 {
     a_p = oSkipBlanks(a_p, a_pEnd);
@@ -67,17 +95,18 @@ bool oParseUInt64(const char* a_p, const char* a_pEnd, uint64_t& a_ruValue)
         uValue = uValue * 10 + uDigit;
         ++a_p;
     }
-    if (a_p == pDigits)
+    if (a_p == pDigits || !oAtValueEnd(a_p, a_pEnd))
         return false;
     a_ruValue = uValue;
     return true;
 }
 
-// A 32-bit word written as a signed or an unsigned decimal.
-bool oParseWord(const char* a_p, const char* a_pEnd, uint32_t& a_ruValue)
+// A 32-bit word written as a signed or an unsigned decimal, followed by
+// a_cStop (skipped).
+bool oParseWordBefore(const char*& a_rp, const char* a_pEnd, char a_cStop, uint32_t& a_ruValue)
 {
     int64_t iValue = 0;
-    if (!oParseInt64(a_p, a_pEnd, iValue) || iValue < INT32_MIN || iValue > int64_t(UINT32_MAX))
+    if (!oParseInt64Before(a_rp, a_pEnd, a_cStop, iValue) || iValue < INT32_MIN || iValue > int64_t(UINT32_MAX))
         return false;
     a_ruValue = uint32_t(iValue);
     return true;
@@ -96,7 +125,8 @@ bool oStartsWith(const char* a_p, const char* a_pEnd, const char* a_szPrefix)
 }
 
 // Undoes the saver's escapes in one pass: "\\\\" gives a backslash, "\\n" a
-// line feed; a backslash before anything else, or at the end, stays.
+// line feed, "\\0" a zero byte; a backslash before anything else, or at the
+// end, stays.
 void oUnescape(const char* a_p, const char* a_pEnd, oCString& a_rOut)
 {
     const uint32_t uLength = uint32_t(a_pEnd - a_p);
@@ -110,9 +140,9 @@ void oUnescape(const char* a_p, const char* a_pEnd, oCString& a_rOut)
     a_rOut.SetLength(0);
     for (const char* p = a_p; p < a_pEnd; ++p)
     {
-        if (*p == '\\' && p + 1 < a_pEnd && (p[1] == '\\' || p[1] == 'n'))
+        if (*p == '\\' && p + 1 < a_pEnd && (p[1] == '\\' || p[1] == 'n' || p[1] == '0'))
         {
-            pOut[uOut++] = p[1] == 'n' ? '\n' : '\\';
+            pOut[uOut++] = p[1] == 'n' ? '\n' : p[1] == '0' ? '\0' : '\\';
             ++p;
         }
         else
@@ -206,7 +236,7 @@ bool oCTextLoader::NextValue(oSText& a_rValue)
 bool oCTextLoader::ReadIntValue(int64_t& a_riValue)
 {
     oSText oValue;
-    return NextValue(oValue) && oParseInt64(oValue.m_pBegin, oValue.m_pEnd, a_riValue);
+    return NextValue(oValue) && oParseWholeInt64(oValue.m_pBegin, oValue.m_pEnd, a_riValue);
 }
 
 bool oCTextLoader::ReadHeader(oIReadTextStream& a_rStream)
@@ -227,8 +257,8 @@ bool oCTextLoader::ReadHeader()
         return false;
     int64_t iMajor = 0, iMinor = 0;
     const char* pNext = nullptr;
-    if (!oParseInt64(pV + 1, oLine.m_pEnd, iMajor, &pNext) || pNext >= oLine.m_pEnd || *pNext != '.' ||
-        !oParseInt64(pNext + 1, oLine.m_pEnd, iMinor))
+    pNext = pV + 1;
+    if (!oParseInt64Before(pNext, oLine.m_pEnd, '.', iMajor) || !oParseWholeInt64(pNext, oLine.m_pEnd, iMinor))
         return false;
     if (iMajor != 1 || iMinor < 0 || iMinor > 15)
         return false;
@@ -238,7 +268,7 @@ bool oCTextLoader::ReadHeader()
 
     int64_t iFlags = 0;
     if (!NextRawLine(oLine) || !oStartsWith(oLine.m_pBegin, oLine.m_pEnd, "//FLAGS=") ||
-        !oParseInt64(oLine.m_pBegin + 8, oLine.m_pEnd, iFlags) || iFlags < 0)
+        !oParseWholeInt64(oLine.m_pBegin + 8, oLine.m_pEnd, iFlags) || iFlags < 0)
         return false;
     for (int64_t i = 0; i < iFlags; ++i)
     {
@@ -277,15 +307,24 @@ bool oCTextLoader::ReadTables()
                 return false;
             oSClassInfo oInfo;
             oInfo.m_sName.Assign(oSStringRef(pEqual + 1, uint32_t(pBracket - pEqual - 1), false, true));
+            // "Name[id](major.minor)" and optionally "<[parent]": every
+            // number must end where its delimiter stands.
             int64_t iMajor = 0, iMinor = 0;
-            if (!oParseWord(pBracket + 1, pEnd, oInfo.m_uId) || !oParseInt64(pParen + 1, pEnd, iMajor) ||
-                !oParseInt64(pDot + 1, pEnd, iMinor) || iMajor < 0 || iMajor > 0xFFFF || iMinor < 0 || iMinor > 0xFFFF)
+            const char* p = pBracket + 1;
+            if (!oParseWordBefore(p, pEnd, ']', oInfo.m_uId) || p != pParen)
+                return false;
+            p = pParen + 1;
+            if (!oParseInt64Before(p, pEnd, '.', iMajor) || !oParseInt64Before(p, pEnd, ')', iMinor) || iMajor < 0 ||
+                iMajor > 0xFFFF || iMinor < 0 || iMinor > 0xFFFF)
                 return false;
             oInfo.m_uVersionMaj = uint16_t(iMajor);
             oInfo.m_uVersionMin = uint16_t(iMinor);
-            const char* pParent = oFind(pDot, pEnd, '[');
-            if (pParent != pEnd && !oParseWord(pParent + 1, pEnd, oInfo.m_uParentId))
-                return false;
+            if (!oAtValueEnd(p, pEnd))
+            {
+                if (!oStartsWith(p, pEnd, "<[") || (p += 2, !oParseWordBefore(p, pEnd, ']', oInfo.m_uParentId)) ||
+                    !oAtValueEnd(p, pEnd))
+                    return false;
+            }
             m_vClassTable.Add(oInfo);
         }
         RebuildClassIndex();
@@ -307,7 +346,7 @@ bool oCTextLoader::ReadTables()
         {
             int64_t iIndex = 0;
             if (oValue.m_pBegin == oValue.m_pEnd || *oValue.m_pBegin != 'C' ||
-                !oParseInt64(oValue.m_pBegin + 1, oValue.m_pEnd, iIndex) || iIndex < 0 ||
+                !oParseWholeInt64(oValue.m_pBegin + 1, oValue.m_pEnd, iIndex) || iIndex < 0 ||
                 iIndex >= int64_t(m_vClassTable.Count()))
                 return false;
             pClass = FindEntryClass(uint32_t(iIndex));
@@ -315,7 +354,8 @@ bool oCTextLoader::ReadTables()
         else if (const char* pBracket = oFind(oValue.m_pBegin, oValue.m_pEnd, '['); pBracket != oValue.m_pEnd)
         {
             uint32_t uId = 0;
-            if (!oParseWord(pBracket + 1, oValue.m_pEnd, uId))
+            const char* p = pBracket + 1;
+            if (!oParseWordBefore(p, oValue.m_pEnd, ']', uId))
                 return false;
             pClass = oFindMetaClassById(uId);
         }
@@ -372,7 +412,7 @@ bool oCTextLoader::ReadObjectBlock(oISerializable* a_pObject, const oSText& a_rV
     {
         int64_t iIndex = 0;
         bRead = oValue.m_pBegin < oValue.m_pEnd && *oValue.m_pBegin == 'C' &&
-                oParseInt64(oValue.m_pBegin + 1, oValue.m_pEnd, iIndex) && iIndex >= 0 &&
+                oParseWholeInt64(oValue.m_pBegin + 1, oValue.m_pEnd, iIndex) && iIndex >= 0 &&
                 iIndex < int64_t(m_vClassTable.Count());
         bRead = bRead && CheckClassAgainstEntry(a_pObject, uint32_t(iIndex));
     }
@@ -409,7 +449,7 @@ bool oCTextLoader::SerializeReference(oISerializable** a_ppObject, const char*)
         return true;
     }
     int64_t iIndex = 0;
-    if (uLength == 0 || *oValue.m_pBegin != '&' || !oParseInt64(oValue.m_pBegin + 1, oValue.m_pEnd, iIndex) ||
+    if (uLength == 0 || *oValue.m_pBegin != '&' || !oParseWholeInt64(oValue.m_pBegin + 1, oValue.m_pEnd, iIndex) ||
         iIndex < 0 || iIndex > int64_t(UINT32_MAX))
         return false;
     return ResolveTableReference(uint32_t(iIndex), a_ppObject);
@@ -443,7 +483,7 @@ bool oCTextLoader::SerializeFloat(float* a_pfValue, const char*)
         ++p;
     float fValue = 0.0f;
     const std::from_chars_result oResult = std::from_chars(p, oValue.m_pEnd, fValue, std::chars_format::general);
-    if (oResult.ec != std::errc())
+    if (oResult.ec != std::errc() || !oAtValueEnd(oResult.ptr, oValue.m_pEnd))
         return false;
     *a_pfValue = fValue;
     return true;
@@ -516,7 +556,7 @@ bool oCTextLoader::SerializeWString(oCTString<char16_t>* a_psValue, const char*)
         return false;
     int64_t iVersion = 0;
     if (!NextContentLine(oLine) || !oStartsWith(oLine.m_pBegin, oLine.m_pEnd, "ver=") ||
-        !oParseInt64(oLine.m_pBegin + 4, oLine.m_pEnd, iVersion) || iVersion != 0)
+        !oParseWholeInt64(oLine.m_pBegin + 4, oLine.m_pEnd, iVersion) || iVersion != 0)
         return false;
     uint32_t uLength = 0;
     if (!SerializeUInt32(&uLength, "length") || uLength > kMaxStringLength)
@@ -537,6 +577,7 @@ bool oCTextLoader::SerializeWString(oCTString<char16_t>* a_psValue, const char*)
 
 bool oCTextLoader::SerializeBytes(void* a_pData, uint32_t a_uSize, const char*)
 {
+    m_uByteBlockRead = 0;
     oSText oValue;
     if (!NextValue(oValue))
         return false;
@@ -558,23 +599,34 @@ bool oCTextLoader::SerializeBytes(void* a_pData, uint32_t a_uSize, const char*)
                 return false;
             pOut[i] = uint8_t(iLow | (iHigh << 4));
         }
+        m_uByteBlockRead = a_uSize;
         return true;
     }
 
     const char* pEnd = oValue.m_pEnd;
     const char* p = oSkipBlanks(oValue.m_pBegin, pEnd);
     int64_t iLength = 0, iChunks = 0, iChunkSize = 0;
-    if (!oStartsWith(p, pEnd, "LEN ") || !oParseInt64(p + 4, pEnd, iLength, &p))
+    if (!oStartsWith(p, pEnd, "LEN ") || !oParseInt64Before(p = p + 4, pEnd, ' ', iLength))
         return false;
     p = oSkipBlanks(p, pEnd);
-    if (!oStartsWith(p, pEnd, "CHUNKS ") || !oParseInt64(p + 7, pEnd, iChunks, &p))
+    if (!oStartsWith(p, pEnd, "CHUNKS ") || !oParseInt64Before(p = p + 7, pEnd, ' ', iChunks))
         return false;
     p = oSkipBlanks(p, pEnd);
-    if (!oStartsWith(p, pEnd, "CHUNKSIZE ") || !oParseInt64(p + 10, pEnd, iChunkSize, &p))
+    if (!oStartsWith(p, pEnd, "CHUNKSIZE ") || !oParseWholeInt64(p + 10, pEnd, iChunkSize))
+        return false;
+    // Every field is checked before any arithmetic: the length fits the
+    // destination, the chunk size is positive and no larger than a 32-bit
+    // block, and the chunks neither overflow nor leave the length.
+    if (iLength < 0 || iLength > int64_t(a_uSize) || iChunks < 0 || iChunkSize <= 0 ||
+        iChunkSize > int64_t(UINT32_MAX))
         return false;
     if (iChunks == 0)
+    {
+        // Nothing stored: the destination keeps its bytes.
+        m_uByteBlockRead = 0;
         return true;
-    if (iLength < 0 || iChunks < 0 || iChunkSize <= 0 || iLength > int64_t(a_uSize))
+    }
+    if (iChunks - 1 > iLength / iChunkSize)
         return false;
     const int64_t iLast = iLength - (iChunks - 1) * iChunkSize;
     if (iLast <= 0 || iLast > iChunkSize)
@@ -598,5 +650,6 @@ bool oCTextLoader::SerializeBytes(void* a_pData, uint32_t a_uSize, const char*)
             return false;
         uOffset += uExpected;
     }
+    m_uByteBlockRead = uOffset;
     return true;
 }

@@ -3,7 +3,7 @@
 #include "Common/Files/oCFileTextStream.h"
 #include "Common/Files/oCObjectFileLoader.h"
 
-class oIReadTextStream;
+#include "Common/Files/oIReadTextStream.h"
 
 // Reads a text object file (".ot", versions 1.0 to 1.15) into an object graph.
 //
@@ -33,6 +33,7 @@ public:
     bool ReadHeader(oIReadTextStream& a_rStream);
 
     oCTString<char> GetStreamName() const override;
+    uint64_t GetBytesLeft() const override { return m_pStream ? m_pStream->BytesLeft() : 0; }
     bool SerializeBytes(void* a_pData, uint32_t a_uSize, const char* a_pKey) override;
     // Reads nothing: wide buffers are not stored in text files.
     bool SerializeWideChars(char16_t* a_pChars, uint32_t a_uCount, const char* a_pKey) override;

@@ -174,9 +174,10 @@ bool oCTextSaver::WriteText(const char* a_pTag, const char* a_pKey, const char* 
     m_sScratch.AppendChar('=');
     bool bEscape = false;
     for (uint32_t i = 0; i < a_uLength && !bEscape; ++i)
-        // A carriage return would end the line for a reader: it takes the
-        // escaped form, which drops it.
-        bEscape = a_pText[i] == '\n' || a_pText[i] == '\\' || a_pText[i] == '\r';
+        // A carriage return or a zero byte would end the line for a reader:
+        // they take the escaped form, which drops the carriage return and
+        // writes the zero byte as a backslash and '0'.
+        bEscape = a_pText[i] == '\n' || a_pText[i] == '\\' || a_pText[i] == '\r' || a_pText[i] == 0;
     if (!bEscape)
         m_sScratch.Append(oSStringRef(a_pText, a_uLength, false, true));
     else
@@ -193,6 +194,11 @@ bool oCTextSaver::WriteText(const char* a_pTag, const char* a_pKey, const char* 
                 m_sScratch.AppendChar('\\');
                 m_sScratch.AppendChar('n');
             }
+            else if (c == 0)
+            {
+                m_sScratch.AppendChar('\\');
+                m_sScratch.AppendChar('0');
+            }
             else if (c != '\r')
                 m_sScratch.AppendChar(c);
         }
@@ -201,6 +207,7 @@ bool oCTextSaver::WriteText(const char* a_pTag, const char* a_pKey, const char* 
 
 bool oCTextSaver::SerializeBytes(void* a_pData, uint32_t a_uSize, const char* a_pKey)
 {
+    m_uByteBlockRead = a_uSize;
     const uint32_t uChunks = uint32_t((uint64_t(a_uSize) + kChunkSize - 1) / kChunkSize);
     if (!WriteFormatted("%s(bin)=LEN %d CHUNKS %d CHUNKSIZE %d", oKeyText(a_pKey), int(a_uSize), int(uChunks),
                         int(kChunkSize)))

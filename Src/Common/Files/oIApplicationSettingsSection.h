@@ -29,6 +29,9 @@ public:
     // Set by oCApplicationSettings::AddSection and after a load; null before.
     oCApplicationSettings* m_pOwner = nullptr;
     oCString m_sName;
+    // A switch of the section, false by default; not stored in files (the
+    // section's Serialize writes the owner and the name only).
+    bool m_bFlag = false;
 };
 
 oCONTAINER_OBJECT_POINTER(oIApplicationSettingsSection);

@@ -17,4 +17,8 @@ public:
     virtual void Rewind() = 0;
     // A name for messages; the empty text unless a stream knows better.
     virtual oSStringRef Name();
+    // How many bytes are left to read: an upper bound readers use to refuse
+    // counts the rest of the stream cannot hold before they claim memory.
+    // UINT64_MAX when the stream cannot tell.
+    virtual uint64_t BytesLeft() { return UINT64_MAX; }
 };

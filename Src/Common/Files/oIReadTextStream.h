@@ -3,6 +3,8 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Text/oSStringRef.h"
 
+#include <cstdint>
+
 class oIWriteTextStream;
 
 // Reads text lines. Text streams carry bytes: no character-set conversion.
@@ -26,6 +28,9 @@ public:
     virtual int ReadWholeLine(const char** a_ppText, oCString& a_rBuffer);
     // A name for messages; "<Unbknown Text Stream>" unless a stream knows better.
     virtual oSStringRef Name();
+    // How many bytes are left to read (an upper bound; UINT64_MAX when the
+    // stream cannot tell): readers refuse counts the rest cannot hold.
+    virtual uint64_t BytesLeft() { return UINT64_MAX; }
 
     // Copies this reader's lines into a_rTo (oCopyTextLines).
     bool CopyTo(oIWriteTextStream& a_rTo);

@@ -85,6 +85,8 @@ void oISerializer::EndLoad()
 {
     DestroyAdoptedObjects();
     m_vpObjects.Clear();
+    m_vuOwners.Clear();
+    m_oTableIndex.clear();
     m_vHandOuts.Clear();
     m_uReadingTop = NoTableObject;
     m_vpPostLoad.Clear();
@@ -95,8 +97,19 @@ void oISerializer::EndLoad()
 
 void oISerializer::FailLoad()
 {
+    // A taken object goes with its owner: the caller's root, or an object
+    // destroyed here (directly or through its own owner).
+    for (uint32_t i = 0; i < m_vpObjects.Count(); ++i)
+        if (i >= m_vuOwners.Count() || m_vuOwners[i] == NotOwned)
+            oDestroySerializable(m_vpObjects[i]);
+    EndLoad();
+}
+
+void oISerializer::FinishLoad()
+{
     // The objects reachable from the root through handed-out references
-    // stay with the root's graph; the rest would be lost: destroy them.
+    // stay with the root's graph; the rest would be lost: destroy those
+    // nobody took.
     const uint32_t uCount = m_vpObjects.Count();
     std::vector<uint8_t> vbReached(uCount, 0);
     std::vector<uint32_t> vuPending;
@@ -125,7 +138,7 @@ void oISerializer::FailLoad()
         }
     }
     for (uint32_t i = 0; i < uCount; ++i)
-        if (!vbReached[i])
+        if (!vbReached[i] && (i >= m_vuOwners.Count() || m_vuOwners[i] == NotOwned))
             oDestroySerializable(m_vpObjects[i]);
     EndLoad();
 }
@@ -141,7 +154,9 @@ oISerializable* oISerializer::CreateTableObject(oIMetaClass* a_pClass)
     oISerializable* pObject = oCreateSerializable(a_pClass);
     if (!pObject)
         return nullptr;
+    m_oTableIndex.emplace(pObject, m_vpObjects.Count());
     m_vpObjects.Add(pObject);
+    m_vuOwners.Add(NotOwned);
     return pObject;
 }
 

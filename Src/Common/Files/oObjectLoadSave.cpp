@@ -168,14 +168,17 @@ bool LoadObjectVectorFromText(const oCString& a_rsText, oCTVector<oISerializable
     oCGameObjectVectorSerializable oVector;
     oCMemoryTextStream oStream;
     oStream.Text = a_rsText;
-    bool bLoaded = LoadText(&oVector, oStream, kVectorKey);
+    // The vector takes none of its objects: a failed load has destroyed
+    // them all.
+    if (!LoadText(&oVector, oStream, kVectorKey))
+        return false;
     // A stored reference to the root would hand out the temporary vector
-    // itself: such a text is refused.
+    // itself: such a text is refused, and what the load handed over goes.
+    bool bLoaded = true;
     for (uint32_t i = 0; bLoaded && i < oVector.m_vpObjects.Count(); ++i)
         bLoaded = oVector.m_vpObjects[i] != &oVector;
     if (!bLoaded)
     {
-        // The loader destroyed what no field took; the vector took the rest.
         DestroyLoadedObjects(oVector.m_vpObjects, &oVector);
         return false;
     }

@@ -17,7 +17,8 @@ class oIWriteTextStream;
 // key "Object" ("Object Vector" for vectors of objects).
 //
 // Loading fills an already constructed root of the stored class; after a
-// failed load the root is partly read and should be discarded. Every
+// failed load the root is partly read and should be discarded (the stored
+// objects it refers to without owning them are already destroyed). Every
 // function returns false when a step fails: the file cannot be opened, the
 // header is refused or Process fails. Output arguments are written only on
 // success.

@@ -143,3 +143,15 @@ bool oFileReadExact(FILE* a_pFile, void* a_pData, uint32_t a_uSize, bool* a_pbMe
         *a_pbMetEnd = oFileAtEnd(a_pFile);
     return uRead == a_uSize;
 }
+
+uint64_t oFileBytesLeft(FILE* a_pFile)
+{
+    if (!a_pFile)
+        return UINT64_MAX;
+    struct stat oStat;
+    const int iFd = ::fileno(a_pFile);
+    const long iPosition = std::ftell(a_pFile);
+    if (iFd < 0 || iPosition < 0 || ::fstat(iFd, &oStat) != 0 || !S_ISREG(oStat.st_mode))
+        return UINT64_MAX;
+    return oStat.st_size > iPosition ? uint64_t(oStat.st_size - iPosition) : 0;
+}

@@ -38,6 +38,9 @@ int oFileSeek(FILE* a_pFile, int32_t a_iOffset);
 bool oFileAtEnd(FILE* a_pFile);
 // The position; false when it cannot be told.
 bool oFileTell(FILE* a_pFile, int32_t* a_piPosition);
+// The file's size less the read position (0 past the end); UINT64_MAX when
+// either cannot be told (a pipe, a closed file).
+uint64_t oFileBytesLeft(FILE* a_pFile);
 // Writes a_uSize bytes as one block; true for size 0.
 bool oFileWriteBlock(FILE* a_pFile, const void* a_pData, uint32_t a_uSize);
 // Reads up to a_uSize bytes and stores the count read; false only when

@@ -11,6 +11,8 @@ void AddDefaultSections(bool a_bStart)
 {
     if (a_bStart)
         oAddDefaultRenderSettingsSection();
+    else
+        oReleaseApplicationSettings();
 }
 
 const oSInitHook s_oDefaultSectionsHook(&AddDefaultSections, 3300);
@@ -28,6 +30,11 @@ bool oLoadApplicationSettings(const oCString& a_rsResourceRoot)
         return true;
     rSettings.ReleaseSections();
     return false;
+}
+
+void oReleaseApplicationSettings()
+{
+    oCApplicationSettings::GetInstance().ReleaseSections();
 }
 
 void oAddDefaultRenderSettingsSection()

@@ -16,6 +16,12 @@
 // is returned; the default sections are added afterwards all the same.
 bool oLoadApplicationSettings(const oCString& a_rsResourceRoot);
 
+// Destroys every section of the process-wide settings. An application's exit
+// calls it before the start-up hooks stop; the stop of this library's hook
+// at 3300 (after every hook of lower priority has stopped) calls it too, so
+// the sections never outlive the classes they belong to.
+void oReleaseApplicationSettings();
+
 // Adds a render section with its defaults to the process-wide settings when
 // none is registered (what the start-up hook does).
 void oAddDefaultRenderSettingsSection();

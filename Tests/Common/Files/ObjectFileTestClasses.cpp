@@ -92,6 +92,9 @@ bool oCTestGraph::Serialize(oISerializer& a_rSerializer)
             oISerializable* pObject = nullptr;
             if (!s.SerializeReference(&pObject, "m_vpOwned[i]"))
                 return false;
+            // The graph destroys what it lists: it takes each entry.
+            if (pObject && !s.TakeReference(pObject))
+                return false;
             if (pObject)
                 m_vpOwned.Add(pObject);
         }

@@ -81,7 +81,7 @@ public:
         const bool bSwap = s.IsWriting() && s_bWriteOwnedAsItems;
         if (!oTSerializeVector(s, m_vfValues, "m_vfValues") || !oTSerializeVector(s, m_vsNames, "m_vsNames") ||
             !oTSerializeVector(s, m_vwsTitles, "m_vwsTitles") || !oTSerializeVector(s, m_vv3Points, "m_vv3Points") ||
-            !oTSerializeVector(s, m_vm4Frames, "m_vm4Frames") || !oTSerializeVector(s, m_vpOwned, "m_vpOwned"))
+            !oTSerializeVector(s, m_vm4Frames, "m_vm4Frames") || !oTSerializeOwnedVector(s, m_vpOwned, "m_vpOwned"))
             return false;
         if (!(bSwap ? oTSerializeVector(s, m_vpOwned, "m_vpItems") : oTSerializeVector(s, *pvItems, "m_vpItems")))
             return false;

@@ -599,3 +599,119 @@ TEST(oSerializableServicesTest, TheProcessWideSettingsAreOneObject)
 {
     EXPECT_EQ(&oCApplicationSettings::GetInstance(), &oCApplicationSettings::GetInstance());
 }
+
+// --- Ownership under damaged files ---------------------------------------
+
+namespace
+{
+// Every prefix of a_sFile, loaded into a fresh root of class TRoot. A cut
+// file may still load when only closing braces are missing; whatever
+// happens, nothing outlives the root and nothing is destroyed twice (the
+// sanitizers watch that).
+template<class TRoot>
+void LoadEveryPrefix(const std::string& a_sFile, bool a_bBinary, int a_iLiveBefore)
+{
+    for (std::size_t uLength = 0; uLength < a_sFile.size(); ++uLength)
+    {
+        const std::string sCut = a_sFile.substr(0, uLength);
+        {
+            TRoot oLoaded;
+            const bool bLoaded =
+                a_bBinary ? oLoadBinary(std::vector<uint8_t>(sCut.begin(), sCut.end()), &oLoaded) : oLoadText(sCut, &oLoaded);
+            if (a_bBinary)
+            {
+                EXPECT_FALSE(bLoaded) << uLength;
+            }
+        }
+        ASSERT_EQ(a_iLiveBefore, oSTestObjectCounter::s_iLive) << (a_bBinary ? "binary" : "text") << " cut at " << uLength;
+    }
+}
+} // namespace
+
+TEST(oSerializableServicesTest, SettingsCutShortAtEveryLengthReleaseEverySectionOnce)
+{
+    oCApplicationSettings oSettings;
+    oSettings.AddSection(1, NewSection("one", 1));
+    oSettings.AddSection(2, NewSection("two", 2));
+    oSettings.AddSection(3, NewSection("three", 3));
+    const std::vector<uint8_t> vBytes = oSaveBinary(&oSettings);
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    LoadEveryPrefix<oCApplicationSettings>(oSaveText(&oSettings), false, iLiveBefore);
+    LoadEveryPrefix<oCApplicationSettings>(std::string(vBytes.begin(), vBytes.end()), true, iLiveBefore);
+}
+
+TEST(oSerializableServicesTest, SignalCutShortAtEveryLengthDestroysEveryCallOnce)
+{
+    oCTestSignalHolder oHolder;
+    oHolder.m_oSignal.AddCall(NewCall(1));
+    oHolder.m_oSignal.AddCall(NewCall(2));
+    oHolder.m_oSignal.AddCall(NewCall(3));
+    const std::vector<uint8_t> vBytes = oSaveBinary(&oHolder);
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    LoadEveryPrefix<oCTestSignalHolder>(oSaveText(&oHolder), false, iLiveBefore);
+    LoadEveryPrefix<oCTestSignalHolder>(std::string(vBytes.begin(), vBytes.end()), true, iLiveBefore);
+    oCTestCall::s_sJournal.clear();
+}
+
+TEST(oSerializableServicesTest, SectionListedByTheRootAndBySecondSettingsIsDestroyedOnce)
+{
+    // A second settings object in the object table lists the root's section
+    // too (the section names it as its owner, which stores it): one of the
+    // two cannot take the section, and the failed load ends it once.
+    oCApplicationSettings oRoot;
+    oCApplicationSettings oOther;
+    oCTestSection* pSection = NewSection("shared", 5);
+    oRoot.AddSection(1, pSection);
+    oOther.m_vuSectionIds.Add(1);
+    oOther.m_vpSections.Add(pSection);
+    pSection->m_pOwner = &oOther;
+    const std::string sText = oSaveText(&oRoot);
+    const std::vector<uint8_t> vBytes = oSaveBinary(&oRoot);
+    oOther.m_vuSectionIds.Clear();
+    oOther.m_vpSections.Clear();
+    ASSERT_NE(std::string::npos, sText.find("*Objects=2\n")) << sText;
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    for (bool bBinary : {false, true})
+    {
+        {
+            oCApplicationSettings oLoaded;
+            EXPECT_FALSE(bBinary ? oLoadBinary(vBytes, &oLoaded) : oLoadText(sText, &oLoaded));
+        }
+        EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive) << bBinary;
+    }
+}
+
+TEST(oSerializableServicesTest, SuccessfulLoadDestroysStoredObjectsNothingReferences)
+{
+    oCTestSignalHolder oHolder;
+    oHolder.m_oSignal.AddCall(NewCall(1));
+    oHolder.m_oSignal.AddCall(NewCall(2));
+    const std::string sText = oSaveText(&oHolder);
+    // The second call stays in the object table, but the signal no longer
+    // lists it.
+    const std::size_t uSecond = sText.find("\nVector[1]=&");
+    ASSERT_NE(std::string::npos, uSecond);
+    std::string sOrphan = ReplaceFirst(sText, "u|Vector.Length=2\n", "u|Vector.Length=1\n");
+    sOrphan.erase(sOrphan.find("\nVector[1]=&"), 13);
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCTestSignalHolder oLoaded;
+        ASSERT_TRUE(oLoadText(sOrphan, &oLoaded)) << sOrphan;
+        EXPECT_EQ(1u, oLoaded.m_oSignal.GetCalls().Count());
+        EXPECT_EQ(iLiveBefore + 1, oSTestObjectCounter::s_iLive) << "the unlisted call is not kept";
+    }
+    EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    oCTestCall::s_sJournal.clear();
+}
+
+TEST(oSerializableServicesTest, SectionsKeepTheirSwitchOffByDefaultAndOutOfFiles)
+{
+    oCTestSection* pSection = NewSection("s", 1);
+    EXPECT_FALSE(pSection->m_bFlag);
+    pSection->m_bFlag = true;
+    oCApplicationSettings oSettings;
+    oSettings.AddSection(1, pSection);
+    oCApplicationSettings oLoaded;
+    ASSERT_TRUE(oLoadText(oSaveText(&oSettings), &oLoaded));
+    EXPECT_FALSE(oLoaded.GetSection(1)->m_bFlag);
+}

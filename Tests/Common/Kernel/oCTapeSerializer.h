@@ -87,6 +87,7 @@ public:
             return false;
         else if (a_uSize)
             std::memcpy(a_pData, p->m_sText.data(), a_uSize);
+        m_uByteBlockRead = a_uSize; // the whole block, or nothing
         return true;
     }
     bool SerializeWideChars(char16_t*, uint32_t, const char*) override { return false; }

@@ -227,3 +227,15 @@ TEST(oApplicationSettingsStartupTest, MissingOrDamagedSettingsFileReleasesWhatWa
     oAddDefaultRenderSettingsSection();
     EXPECT_NE(nullptr, rSettings.GetSection(oCRenderApplicationSettingsSection::ClassId));
 }
+
+TEST(oApplicationSettingsStartup, ReleaseAtExitDestroysEverySection)
+{
+    oCApplicationSettings& rSettings = oCApplicationSettings::GetInstance();
+    oAddDefaultRenderSettingsSection();
+    ASSERT_TRUE(rSettings.HasSection(oCRenderApplicationSettingsSection::ClassId));
+    EXPECT_FALSE(rSettings.GetSection(oCRenderApplicationSettingsSection::ClassId)->m_bFlag);
+    oReleaseApplicationSettings();
+    EXPECT_EQ(0u, rSettings.m_vpSections.Count());
+    EXPECT_EQ(0u, rSettings.m_vuSectionIds.Count());
+    oAddDefaultRenderSettingsSection(); // as the start-up left it
+}

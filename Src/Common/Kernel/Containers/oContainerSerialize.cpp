@@ -131,7 +131,10 @@ bool oReadVectorCount(oISerializer& a_rSerializer, uint32_t& a_ruCount, bool& a_
             return false;
         a_rbTypeBlock = true;
     }
-    return a_ruCount <= oVECTOR_MAX_SERIALIZED;
+    // Every element is stored in at least one byte (one line of text): a
+    // count the rest of the file cannot hold is refused before the vector
+    // claims room for it.
+    return a_ruCount <= oVECTOR_MAX_SERIALIZED && a_ruCount <= a_rSerializer.GetBytesLeft();
 }
 
 void oConstructContainerElements(void* a_pData, uint32_t a_uCount, const oSContainerElement& a_rElement)
@@ -180,7 +183,9 @@ bool oSerializeFixedArray(oISerializer& a_rSerializer, void* a_pData, uint32_t a
     }
 
     uint32_t uLength = 0;
-    if (!a_rSerializer.SerializeUInt32(&uLength, ""))
+    // Surplus elements are read one by one: a length beyond what any vector
+    // may hold is refused, so a damaged length cannot run the loop for ever.
+    if (!a_rSerializer.SerializeUInt32(&uLength, "") || uLength > oVECTOR_MAX_SERIALIZED)
         return false;
     const uint32_t uInPlace = uLength < a_uSize ? uLength : a_uSize;
     for (uint32_t i = 0; i < uInPlace; ++i)

@@ -29,7 +29,8 @@ bool oWriteVectorElements(oISerializer& a_rSerializer, void* a_pData, uint32_t a
 // fails. A type block (oVECTOR_TYPE_BLOCK, class name and two u32, a second
 // name and two u32 unless the first name is "oISerializable") stands in its
 // place and is dropped; only the count after it is checked. A count above
-// oVECTOR_MAX_SERIALIZED fails. a_rbTypeBlock tells whether a block was read.
+// oVECTOR_MAX_SERIALIZED, or above the bytes left in the input
+// (oISerializer::GetBytesLeft; each element takes at least one), fails. a_rbTypeBlock tells whether a block was read.
 bool oReadVectorCount(oISerializer& a_rSerializer, uint32_t& a_ruCount, bool& a_rbTypeBlock);
 
 // Builds a_uCount elements in their default state in raw storage.
@@ -45,7 +46,8 @@ bool oReadVectorElements(oISerializer& a_rSerializer, void* a_pData, uint32_t a_
 // comment and names them "<array>[i]". Both write "Array.Length" N and a
 // comment "\n" after each element. Reading takes the stored length n: the
 // first min(n, N) elements are read in place, surplus stored elements are
-// read into a scratch element and dropped, and when n < N the engine form
+// read into a scratch element and dropped (an n above oVECTOR_MAX_SERIALIZED
+// fails), and when n < N the engine form
 // resets elements n..N-1 to their default state while the plain form leaves
 // them as they were.
 bool oSerializeFixedArray(oISerializer& a_rSerializer, void* a_pData, uint32_t a_uSize,

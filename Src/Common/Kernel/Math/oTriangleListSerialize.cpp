@@ -15,13 +15,17 @@ bool SerializeTriangles(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rv
         return false;
     if (uCount > oTRIANGLE_LIST_MAX)
         return false;
+    // The block of a count the rest of the file cannot hold is refused
+    // before anything is claimed.
+    const uint32_t uValues = 3 * uCount;
+    const uint32_t uSize = uValues * a_uWidth;
+    if (!bWriting && uSize > a_rSerializer.GetBytesLeft())
+        return false;
     if (uCount != a_rvTriangles.Count())
         a_rvTriangles.Resize(uCount);
     if (uCount == 0)
         return true;
 
-    const uint32_t uValues = 3 * uCount;
-    const uint32_t uSize = uValues * a_uWidth;
     uint8_t* pBlock = static_cast<uint8_t*>(oAlignedMalloc(uSize, a_uWidth));
     oSTriangle* pTriangles = a_rvTriangles.Data();
     if (bWriting)
@@ -33,7 +37,10 @@ bool SerializeTriangles(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rv
                 pBlock[i * a_uWidth + b] = static_cast<uint8_t>(uIndex >> (8 * b));
         }
     }
-    const bool bOk = a_rSerializer.SerializeBytes(pBlock, uSize, "Tris");
+    // A reader may store fewer bytes than the block holds: such a list would
+    // keep indices the file never gave, so it is refused.
+    const bool bOk =
+        a_rSerializer.SerializeBytes(pBlock, uSize, "Tris") && (bWriting || a_rSerializer.GetByteBlockRead() == uSize);
     if (bOk && !bWriting)
     {
         for (uint32_t i = 0; i < uValues; ++i)

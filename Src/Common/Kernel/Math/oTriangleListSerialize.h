@@ -16,8 +16,10 @@ class oISerializer;
 //
 // Reading resizes the list to the stored count first (new triangles 0), so a
 // block that then fails leaves that many triangles of zeros. A count above
-// oTRIANGLE_LIST_MAX fails before anything changes, in both directions, so
-// a damaged count cannot ask for gigabytes and no unreadable list is written.
+// oTRIANGLE_LIST_MAX, or one whose block is larger than what is left of the
+// file, fails before anything changes, so a damaged count cannot claim
+// memory the file does not back; no unreadable list is written either. A
+// stored block shorter than count x 3 x W bytes fails the read.
 constexpr uint32_t oTRIANGLE_LIST_MAX = 1u << 24;
 
 bool oSerializeTrianglesU8(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a_rvTriangles);

@@ -72,3 +72,10 @@ bool oSerializeLeadingZeroUInt32Pair(oISerializer& a_rSerializer, uint32_t& a_ru
     return a_rSerializer.SerializeUInt32(&uZero, nullptr) && a_rSerializer.SerializeUInt32(&a_ruFirst, nullptr) &&
            a_rSerializer.SerializeUInt32(&a_ruSecond, nullptr);
 }
+
+bool oSerializeLeadingZeroFloatPair(oISerializer& a_rSerializer, float& a_rfFirst, float& a_rfSecond)
+{
+    uint32_t uZero = 0;
+    return a_rSerializer.SerializeUInt32(&uZero, nullptr) && a_rSerializer.SerializeFloat(&a_rfFirst, nullptr) &&
+           a_rSerializer.SerializeFloat(&a_rfSecond, nullptr);
+}

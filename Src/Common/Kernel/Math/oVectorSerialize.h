@@ -27,5 +27,8 @@ bool oSerializeUInt32Triple(oISerializer& a_rSerializer, uint32_t (&a_rau)[3]);
 // A u32 0, then the two values. The leading word read back is dropped, so
 // the pair keeps the values read whatever that word held.
 bool oSerializeLeadingZeroUInt32Pair(oISerializer& a_rSerializer, uint32_t& a_ruFirst, uint32_t& a_ruSecond);
+// Its float twin: a u32 0, then the two floats; the leading word read back
+// is dropped in the same way.
+bool oSerializeLeadingZeroFloatPair(oISerializer& a_rSerializer, float& a_rfFirst, float& a_rfSecond);
 // Four floats; the first under a_pKey, the other three without a key.
 bool oSerializeFloat4(oISerializer& a_rSerializer, float* a_pfValues, const char* a_pKey);

@@ -6,6 +6,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 class oIMetaClass;
@@ -73,7 +74,9 @@ public:
     virtual bool IsWriting() const = 0;
     // Saves or loads the whole object graph of a_pRoot, stored under a_pName.
     // For a load the root is an already constructed object of the right class;
-    // after a failed load it is partly read and should be discarded.
+    // after a failed load it is partly read and should be discarded: the
+    // stored objects nobody took (TakeReference) are destroyed by then, so
+    // the references it holds to them dangle.
     virtual bool Process(oISerializable* a_pRoot, const char* a_pName) = 0;
     // A comment line for human readers; only the text writer writes it.
     virtual void Comment(const char* a_pText) = 0;
@@ -106,11 +109,22 @@ public:
     // The version of the file being read, or the version a writer writes.
     // Only asked while reading.
     virtual oSFormatVersion GetFormatVersion() const = 0;
+    // Readers: how many bytes are left in the input, an upper bound on what
+    // the rest of the file can still hold. Serialize bodies that must size a
+    // buffer before reading into it refuse a stored count beyond it, so the
+    // memory a load claims stays in proportion to the file. UINT64_MAX when
+    // unknown, and for writers.
+    virtual uint64_t GetBytesLeft() const { return UINT64_MAX; }
+    // Readers: how many bytes the last SerializeBytes stored into its block
+    // (a file may hold fewer than the block's size; the rest keeps its
+    // bytes). Writers: the size of the last block written.
+    uint32_t GetByteBlockRead() const { return m_uByteBlockRead; }
 
     // --- Used by Serialize bodies -----------------------------------------
     // A Serialize body that refuses an object SerializeReference just handed
     // it (one of a class the field cannot hold) gives it back, so that a
-    // failed load ends the object unless another field holds it. Nothing
+    // successful load does not count it as reached through this object (a
+    // failed one destroys it unless a field took it). Nothing
     // happens for an object that was not handed out.
     void ReturnReference(const oISerializable* a_pObject)
     {
@@ -121,6 +135,41 @@ public:
                 m_vHandOuts.RemoveAt(i);
                 return;
             }
+    }
+    // Ownership of stored objects. SerializeReference hands out the object
+    // a loader created for an object-table entry, but a reference does not
+    // own its target: a field that will destroy the object (a settings
+    // object its sections, a call signal its calls) declares it by taking
+    // the reference, at once, while its object is being read. An object can
+    // be taken once: a second owner, the root of the load, an object that
+    // (through its owners) owns the taker, or an object this load did not
+    // create is refused (false), and the field must then drop the pointer
+    // and fail. Writers and the dependency pass accept every take.
+    //
+    // The end of a load relies on it: after a failure every stored object
+    // that nobody took is destroyed (a taken one goes with its owner, which
+    // is either destroyed here or is the caller's root); after a success the
+    // same happens to those the root's graph cannot reach through the
+    // references handed out.
+    bool TakeReference(oISerializable* a_pObject)
+    {
+        if (IsWriting() || !a_pObject)
+            return true;
+        const auto oFound = m_oTableIndex.find(a_pObject);
+        if (oFound == m_oTableIndex.end())
+            return false;
+        const uint32_t uTarget = oFound->second;
+        if (m_vuOwners[uTarget] != NotOwned)
+            return false;
+        // The chain of owners above the taker ends at the root or at an
+        // object nobody took; the target must not be on it.
+        for (uint32_t uHolder = m_uReadingTop; uHolder != NoTableObject && uHolder != NotOwned;
+             uHolder = m_vuOwners[uHolder])
+            if (uHolder == uTarget)
+                return false;
+        m_vuOwners[uTarget] = m_uReadingTop;
+        m_vHandOuts.Add({m_uReadingTop, uTarget});
+        return true;
     }
     // The version in which the class's data was stored (loads only): from the
     // class table when the file has one, else from what the class check
@@ -264,15 +313,20 @@ protected:
     // the post-load list emptied.
     void EndLoad();
     void DestroyAdoptedObjects();
-    // After a failed load: destroys the objects of the object table that the
-    // root cannot reach through the references handed out while reading (the
-    // others belong to the fields of the root's graph that hold them), then
-    // ends the load.
+    // After a failed load: destroys the objects of the object table that no
+    // field took (TakeReference), then ends the load.
     void FailLoad();
+    // After a successful load: destroys the objects of the object table that
+    // no field took and that the root cannot reach through the references
+    // handed out while reading (the others belong to the fields that hold
+    // them), then ends the load.
+    void FinishLoad();
     // Which stored object is being read at the top level: an index of the
     // object table, or NoTableObject for the root.
     void SetReadingTableObject(uint32_t a_uIndex) { m_uReadingTop = a_uIndex; }
     static constexpr uint32_t NoTableObject = 0xFFFFFFFFu;
+    // Owner of an object-table entry that nobody took.
+    static constexpr uint32_t NotOwned = 0xFFFFFFFEu;
     // Starts and ends the read of one object: the nesting depth goes up (a
     // level of class versions when tracked) and down again, its level
     // emptied. Push fails beyond the deepest level.
@@ -313,6 +367,11 @@ protected:
     oCTVector<oIMetaClass*> m_vpCheckedClasses;
     oCTVector<oIMetaClass*> m_vpEntryClasses;
     oCTVector<oISerializable*> m_vpObjects;
+    // While loading, parallel to the object table: who took each entry (an
+    // index of the table, NoTableObject for the root, NotOwned), and the
+    // entry of each created object.
+    oCTVector<uint32_t> m_vuOwners;
+    std::unordered_map<const oISerializable*, uint32_t> m_oTableIndex;
     // The references handed out while loading: {holder, target}, the holder
     // being the top-level object read at the time (NoTableObject for the root).
     struct oSHandOut
@@ -326,6 +385,7 @@ protected:
     oCTVector<oISerializable*> m_vpPostLoad;
     std::unordered_set<const oISerializable*> m_oPostLoadSet; // members of m_vpPostLoad
     oCTVector<oISerializable*> m_vpAdopted;
+    uint32_t m_uByteBlockRead = 0;
     uint32_t m_uOptionCounter = 0;
     bool m_abOptions[3] = {true, true, false};
     bool m_bCooked = false;

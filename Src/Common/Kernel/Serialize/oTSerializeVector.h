@@ -15,7 +15,8 @@
 // Reading: the previous elements are ended and the storage released first,
 // whatever follows. The count is read (asked twice when the first call
 // fails; an older type block may stand in its place), a count above
-// oVECTOR_MAX_SERIALIZED fails with the vector empty, the storage is set to
+// oVECTOR_MAX_SERIALIZED or above the bytes left in the file (each element
+// takes at least one) fails with the vector empty, the storage is set to
 // exactly the count, every element is built in its default state and read
 // in order. A failing element stops the read with false; the elements before
 // it are read, the rest stay in their default state.
@@ -39,4 +40,26 @@ bool oTSerializeVector(oISerializer& a_rSerializer, oCTVector<T, A, N>& a_rVecto
         a_rVector.SetCount(uCount);
     }
     return oReadVectorElements(a_rSerializer, a_rVector.Data(), uCount, bTypeBlock, rElement);
+}
+
+// A vector of pointers to stored objects that its holder owns (destroys):
+// the saved form of oTSerializeVector, each element a reference. Reading
+// then takes every element read (oISerializer::TakeReference), also when the
+// read failed part way, so that a failed load never destroys what the
+// vector holds. An element that cannot be taken (named twice, the root, an
+// owner of the holder, taken elsewhere) is set to null and fails the read.
+template<class T, class A, int N>
+bool oTSerializeOwnedVector(oISerializer& a_rSerializer, oCTVector<T*, A, N>& a_rVector, const char* a_pKey)
+{
+    const bool bRead = oTSerializeVector(a_rSerializer, a_rVector, a_pKey);
+    if (a_rSerializer.IsWriting())
+        return bRead;
+    bool bTaken = true;
+    for (uint32_t i = 0; i < a_rVector.Count(); ++i)
+        if (a_rVector[i] && !a_rSerializer.TakeReference(a_rVector[i]))
+        {
+            a_rVector[i] = nullptr;
+            bTaken = false;
+        }
+    return bRead && bTaken;
 }

@@ -128,6 +128,26 @@ TEST(oValueSerialize, LeadingZeroPairWritesZeroFirstAndDropsItWhenRead)
     EXPECT_EQ(uY, 2u);
 }
 
+TEST(oValueSerialize, LeadingZeroFloatPairWritesAZeroWordThenTwoFloats)
+{
+    oCTapeSerializer oTape;
+    float fA = 1.5f, fB = -2.25f;
+    ASSERT_TRUE(oSerializeLeadingZeroFloatPair(oTape, fA, fB));
+    ASSERT_EQ(oTape.m_vTape.size(), 3u);
+    EXPECT_EQ(oTape.m_vTape[0].m_eKind, oCTapeSerializer::UInt32);
+    EXPECT_EQ(oTape.m_vTape[0].m_dValue, 0.0);
+    EXPECT_EQ(oTape.m_vTape[1].m_eKind, oCTapeSerializer::Float);
+    EXPECT_EQ(oTape.m_vTape[1].m_dValue, 1.5);
+    EXPECT_EQ(oTape.m_vTape[2].m_dValue, -2.25);
+
+    oCTapeSerializer oRead = ReadingTape({oCTapeSerializer::MakeUInt32(7), oCTapeSerializer::MakeFloat(0.5f),
+                                          oCTapeSerializer::MakeFloat(4.0f)});
+    float fX = 0, fY = 0;
+    ASSERT_TRUE(oSerializeLeadingZeroFloatPair(oRead, fX, fY));
+    EXPECT_EQ(fX, 0.5f);
+    EXPECT_EQ(fY, 4.0f);
+}
+
 TEST(oValueSerialize, EmptyTriangleListWritesOnlyTheCount)
 {
     oCTVector<oSTriangle> vTris;
