@@ -62,6 +62,17 @@ inline bool oLoadBinary(const std::vector<uint8_t>& a_vBytes, oISerializable* a_
     return bLoaded;
 }
 
+// a_s with the first a_sOld replaced by a_sNew; a missing a_sOld fails the
+// test (the damage a test means to make must happen).
+inline std::string oReplaceFirst(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
+{
+    const std::size_t uAt = a_s.find(a_sOld);
+    EXPECT_NE(std::string::npos, uAt) << a_sOld;
+    if (uAt != std::string::npos)
+        a_s.replace(uAt, a_sOld.size(), a_sNew);
+    return a_s;
+}
+
 inline std::string oReadFixture(const char* a_pPath)
 {
     std::ifstream oFile(a_pPath, std::ios::binary);

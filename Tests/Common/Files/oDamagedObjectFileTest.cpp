@@ -25,21 +25,12 @@ public:
                oTSerializeVector(a_rSerializer, m_vm4Frames, "m_vm4Frames");
     }
 
-    oCTVector<oSTriangleIndices> m_vTriangles;
+    oCTVector<oSTriangle> m_vTriangles;
     oCTVector<oCMatrix4> m_vm4Frames;
 };
 
 namespace
 {
-std::string DamageReplace(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
-{
-    const std::size_t uAt = a_s.find(a_sOld);
-    EXPECT_NE(std::string::npos, uAt) << a_sOld;
-    if (uAt != std::string::npos)
-        a_s.replace(uAt, a_sOld.size(), a_sNew);
-    return a_s;
-}
-
 // The text file of a node with a peer in the object table, every field kind
 // and a 4-byte blob.
 std::string SavedNodeText()
@@ -102,7 +93,7 @@ TEST(oDamagedObjectFile, TextValuesWithTrailingCharactersOrBadByteBlockHeadersFa
     const int iLiveBefore = oSTestObjectCounter::s_iLive;
     for (const oSCase& rCase : aCases)
     {
-        const std::string sBad = DamageReplace(sText, rCase.m_pOld, rCase.m_pNew);
+        const std::string sBad = oReplaceFirst(sText, rCase.m_pOld, rCase.m_pNew);
         {
             oCTestNode oLoaded;
             EXPECT_FALSE(oLoadText(sBad, &oLoaded)) << rCase.m_pNew;
@@ -131,10 +122,10 @@ TEST(oDamagedObjectFile, PackedTrianglesRefuseAShortByteBlock)
     oMesh.m_vTriangles.Add({{1, 2, 3}});
     oMesh.m_vTriangles.Add({{4, 5, 6}});
     const std::string sText = oSaveText(&oMesh);
-    const std::string sEmpty = DamageReplace(sText, "Tris(bin)=LEN 12 CHUNKS 1 CHUNKSIZE 2048\n",
+    const std::string sEmpty = oReplaceFirst(sText, "Tris(bin)=LEN 12 CHUNKS 1 CHUNKSIZE 2048\n",
                                              "Tris(bin)=LEN 0 CHUNKS 0 CHUNKSIZE 2048\n");
-    std::string sShort = DamageReplace(sText, "Tris(bin)=LEN 12 CHUNKS 1", "Tris(bin)=LEN 6 CHUNKS 1");
-    sShort = DamageReplace(sShort, "Chunk0=AQACAAMABAAFAAYA\n", "Chunk0=AQACAAMA\n");
+    std::string sShort = oReplaceFirst(sText, "Tris(bin)=LEN 12 CHUNKS 1", "Tris(bin)=LEN 6 CHUNKS 1");
+    sShort = oReplaceFirst(sShort, "Chunk0=AQACAAMABAAFAAYA\n", "Chunk0=AQACAAMA\n");
     for (const std::string& rsBad : {sEmpty, sShort})
     {
         oCDamageTestMesh oLoaded;
@@ -169,7 +160,7 @@ TEST(oDamagedObjectFile, CountsTheRestOfTheFileCannotHoldFailBeforeClaimingMemor
         EXPECT_EQ(0u, oLoaded.m_vTriangles.Capacity());
         EXPECT_EQ(0u, oLoaded.m_vm4Frames.Capacity());
     }
-    const std::string sFrames = DamageReplace(sText, "Vector.Length=0\n", "Vector.Length=1000000\n");
+    const std::string sFrames = oReplaceFirst(sText, "Vector.Length=0\n", "Vector.Length=1000000\n");
     oCDamageTestMesh oLoaded;
     EXPECT_FALSE(oLoadText(sFrames, &oLoaded));
     EXPECT_EQ(0u, oLoaded.m_vm4Frames.Capacity());

@@ -57,14 +57,6 @@ std::vector<uint8_t> ToStdBytes(const oCTVector<uint8_t>& a_v)
     return std::vector<uint8_t>(a_v.begin(), a_v.end());
 }
 
-std::string ReplaceFirst(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
-{
-    const std::size_t uAt = a_s.find(a_sOld);
-    if (uAt != std::string::npos)
-        a_s.replace(uAt, a_sOld.size(), a_sNew);
-    return a_s;
-}
-
 class oCTempFolder
 {
 public:
@@ -200,7 +192,7 @@ TEST(oObjectLoadSaveTest, TextWithARefusedHeaderFailsInsteadOfReadingOn)
     {
         SCOPED_TRACE(pVersion);
         oCTestPoint oTarget;
-        EXPECT_FALSE(LoadFromText(ToString(ReplaceFirst(sGood, "//V1.15", pVersion)), &oTarget));
+        EXPECT_FALSE(LoadFromText(ToString(oReplaceFirst(sGood, "//V1.15", pVersion)), &oTarget));
         EXPECT_EQ(0.0f, oTarget.m_fX);
     }
     oCTestPoint oTarget;
@@ -295,7 +287,7 @@ TEST(oObjectLoadSaveTest, ObjectVectorTextWithARefusedHeaderFailsAndLeavesNothin
     ASSERT_TRUE(SaveObjectToText(&oPoint, sText));
     const int iLiveBefore = oSTestObjectCounter::s_iLive;
     oCTVector<oISerializable*> vpLoaded;
-    EXPECT_FALSE(LoadObjectVectorFromText(ToString(ReplaceFirst(ToStd(sText), "//V1.15", "//V1.16")), vpLoaded));
+    EXPECT_FALSE(LoadObjectVectorFromText(ToString(oReplaceFirst(ToStd(sText), "//V1.15", "//V1.16")), vpLoaded));
     EXPECT_EQ(0u, vpLoaded.Count());
     EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
 }

@@ -115,18 +115,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oCTestMapStorage, 0x7E590104, oIMapStorage, oEMetaRo
 
 namespace
 {
-std::string ReplaceExpected(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
-{
-    const std::size_t uAt = a_s.find(a_sOld);
-    EXPECT_NE(std::string::npos, uAt) << a_sOld;
-    if (uAt != std::string::npos)
-        a_s.replace(uAt, a_sOld.size(), a_sNew);
-    return a_s;
-}
-
 std::string EraseLine(const std::string& a_s, const std::string& a_sLine)
 {
-    return ReplaceExpected(a_s, a_sLine + "\n", "");
+    return oReplaceFirst(a_s, a_sLine + "\n", "");
 }
 
 oCTestCall* NewCall(std::int32_t a_iTag)
@@ -345,14 +336,14 @@ TEST(oSerializableServicesTest, ProfileValueStoredUnderTheOldSectionBaseLoads)
     oValue.m_atValues[9] = 3.5f;
     const std::string sText = oSaveText(&oValue);
     // The file of an older build: the value's base was the settings section.
-    std::string sOld = ReplaceExpected(sText, "oIPerformanceProfileValue[1941663](1.1)<[1941868]",
+    std::string sOld = oReplaceFirst(sText, "oIPerformanceProfileValue[1941663](1.1)<[1941868]",
                                     "oIApplicationSettingsSection[1941778](1.0)<[1941868]");
-    sOld = ReplaceExpected(sOld, "[328094804](1.0)<[1941663]", "[328094804](1.0)<[1941778]");
+    sOld = oReplaceFirst(sOld, "[328094804](1.0)<[1941663]", "[328094804](1.0)<[1941778]");
     oCFloatPerformanceProfileValue oOld;
     ASSERT_TRUE(oLoadText(sOld, &oOld));
     EXPECT_EQ(3.5f, oOld.m_atValues[9]);
 
-    const std::string sOther = ReplaceExpected(sOld, "oIApplicationSettingsSection[", "oISomeOtherBase[");
+    const std::string sOther = oReplaceFirst(sOld, "oIApplicationSettingsSection[", "oISomeOtherBase[");
     oCFloatPerformanceProfileValue oOther;
     EXPECT_FALSE(oLoadText(sOther, &oOther));
 }
@@ -362,7 +353,7 @@ TEST(oSerializableServicesTest, MapStorageAcceptsAnyStoredClassName)
     oCTestMapStorage oStorage;
     oStorage.m_iValue = 41;
     const std::string sText = oSaveText(&oStorage);
-    const std::string sRenamed = ReplaceExpected(sText, "oCTestMapStorage[", "oCOldStorageName[");
+    const std::string sRenamed = oReplaceFirst(sText, "oCTestMapStorage[", "oCOldStorageName[");
     oCTestMapStorage oLoaded;
     ASSERT_TRUE(oLoadText(sRenamed, &oLoaded));
     EXPECT_EQ(41, oLoaded.m_iValue);
@@ -386,7 +377,7 @@ TEST(oSerializableServicesTest, CallEnableFlagRoundTripsAndVersionOneZeroKeepsIt
     EXPECT_FALSE(oBinary.m_bEnable);
 
     // Written before the flag existed: no flag line, class version 1.0.
-    std::string sOld = ReplaceExpected(sText, "oISerializableCall0[8230](1.1)", "oISerializableCall0[8230](1.0)");
+    std::string sOld = oReplaceFirst(sText, "oISerializableCall0[8230](1.1)", "oISerializableCall0[8230](1.0)");
     sOld = EraseLine(sOld, "b|(null)=0");
     oCTestCall oOld;
     ASSERT_TRUE(oLoadText(sOld, &oOld));
@@ -579,7 +570,7 @@ TEST(oSerializableServicesTest, SettingsWithMismatchedOrRepeatedSectionsFailWith
     oSettings.AddSection(1, NewSection("one", 1));
     oSettings.AddSection(2, NewSection("two", 2));
     const std::string sText = oSaveText(&oSettings);
-    const std::string sOneIdMore = ReplaceExpected(sText, "u|Vector.Length=2\nu|Vector[0]=1\nu|Vector[1]=2\n",
+    const std::string sOneIdMore = oReplaceFirst(sText, "u|Vector.Length=2\nu|Vector[0]=1\nu|Vector[1]=2\n",
                                                 "u|Vector.Length=3\nu|Vector[0]=1\nu|Vector[1]=2\nu|Vector[2]=3\n");
     const std::size_t uSecondRef = sText.find("\nVector[1]=&");
     ASSERT_NE(std::string::npos, uSecondRef);
@@ -691,7 +682,7 @@ TEST(oSerializableServicesTest, SuccessfulLoadDestroysStoredObjectsNothingRefere
     // lists it.
     const std::size_t uSecond = sText.find("\nVector[1]=&");
     ASSERT_NE(std::string::npos, uSecond);
-    std::string sOrphan = ReplaceFirst(sText, "u|Vector.Length=2\n", "u|Vector.Length=1\n");
+    std::string sOrphan = oReplaceFirst(sText, "u|Vector.Length=2\n", "u|Vector.Length=1\n");
     sOrphan.erase(sOrphan.find("\nVector[1]=&"), 13);
     const int iLiveBefore = oSTestObjectCounter::s_iLive;
     {
