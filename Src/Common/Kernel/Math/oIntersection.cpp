@@ -612,3 +612,31 @@ bool oSphereIntersectsCone(const oCVec3& a_v3Apex, const oCVec3& a_v3Axis, float
     const float fRim = std::sqrt(fQ) - fBaseRadius; // the base rim is nearest
     return a_fRadius * a_fRadius >= fRim * fRim + (fD - a_fHeight) * (fD - a_fHeight);
 }
+
+bool oOverlapRectTriangle2d(float a_fLeft, float a_fBottom, float a_fRight, float a_fTop, const oCVec2& a_v2A,
+                            const oCVec2& a_v2B, const oCVec2& a_v2C)
+{
+    const oCVec2 av2Rect[4] = {{a_fLeft, a_fBottom}, {a_fRight, a_fBottom}, {a_fRight, a_fTop}, {a_fLeft, a_fTop}};
+    for (const oCVec2& v2Corner : av2Rect)
+    {
+        if (oIsPointInTriangleBarycentric2d(v2Corner, a_v2A, a_v2B, a_v2C))
+            return true;
+    }
+    const oCVec2 av2Tri[3] = {a_v2A, a_v2B, a_v2C};
+    for (int i = 0; i < 3; ++i)
+    {
+        const oCVec2& v2P = av2Tri[i];
+        const oCVec2& v2Q = av2Tri[(i + 1) % 3];
+        for (int k = 0; k < 4; ++k)
+        {
+            if (oSegmentsIntersect2d(v2P, v2Q, av2Rect[k], av2Rect[(k + 1) % 4], 0.0f))
+                return true;
+        }
+    }
+    for (const oCVec2& v2P : av2Tri)
+    {
+        if (v2P.m_fX >= a_fLeft && v2P.m_fX <= a_fRight && v2P.m_fY >= a_fBottom && v2P.m_fY <= a_fTop)
+            return true;
+    }
+    return false;
+}

@@ -48,6 +48,11 @@ bool oIsPointInTriangle2d(const oCVec2& a_v2P, const oCVec2& a_v2A, const oCVec2
 // are outside, the far edge bc is inside.
 bool oIsPointInTriangleBarycentric2d(const oCVec2& a_v2P, const oCVec2& a_v2A, const oCVec2& a_v2B,
                                      const oCVec2& a_v2C);
+// Rectangle (left, bottom, right, top) against a triangle: true when a rectangle
+// corner passes the barycentric test above, when a triangle edge crosses a
+// rectangle edge, or when a triangle corner lies in the closed rectangle.
+bool oOverlapRectTriangle2d(float a_fLeft, float a_fBottom, float a_fRight, float a_fTop, const oCVec2& a_v2A,
+                            const oCVec2& a_v2B, const oCVec2& a_v2C);
 // Guigue-Devillers triangle overlap; touching (a shared point or edge) overlaps.
 bool oTriTriOverlap2d(const oCVec2& a_v2P1, const oCVec2& a_v2Q1, const oCVec2& a_v2R1, const oCVec2& a_v2P2,
                       const oCVec2& a_v2Q2, const oCVec2& a_v2R2);

@@ -546,3 +546,29 @@ TEST(oIntersection3d, OrientedBoxUndoesScaledAxes)
     EXPECT_TRUE(ob3.WorldBoundsOverlap(ob3Other)); // touching at x = 11
     EXPECT_FALSE(ob3.WorldBoundsOverlapBox(oCBox3(oCVec3(11.01f, -1, -1), oCVec3(12, 1, 1))));
 }
+
+TEST(Intersection, RectTriangleOverlapCases)
+{
+    const oCVec2 v2A(0.0f, 0.0f);
+    const oCVec2 v2B(4.0f, 0.0f);
+    const oCVec2 v2C(0.0f, 4.0f);
+    struct SCase
+    {
+        float m_fLeft, m_fBottom, m_fRight, m_fTop;
+        bool m_bOverlap;
+    };
+    const SCase aCases[] = {
+        {0.5f, 0.5f, 1.0f, 1.0f, true},     // rectangle inside the triangle
+        {-1.0f, -1.0f, 5.0f, 5.0f, true},   // triangle inside the rectangle
+        {1.5f, -1.0f, 2.5f, 5.0f, true},    // edges cross, no corner inside
+        {3.0f, 3.0f, 4.0f, 4.0f, false},    // beyond the hypotenuse
+        {-2.0f, -2.0f, -1.0f, -1.0f, false},
+        {4.0f, -1.0f, 5.0f, 0.0f, true},    // touches corner b (closed rectangle)
+    };
+    for (const SCase& rCase : aCases)
+    {
+        EXPECT_EQ(oOverlapRectTriangle2d(rCase.m_fLeft, rCase.m_fBottom, rCase.m_fRight, rCase.m_fTop, v2A, v2B, v2C),
+                  rCase.m_bOverlap)
+            << rCase.m_fLeft << "," << rCase.m_fBottom;
+    }
+}
