@@ -151,6 +151,10 @@ public:
     void Reset(const oSLmRect& a_rArea);
 };
 
+// Linear membership test and append-if-absent on index lists.
+bool oLmContains(const oCTVector<uint32_t>& a_rvu, uint32_t a_u);
+void oLmAddUnique(oCTVector<uint32_t>& a_rvu, uint32_t a_u);
+
 // Signed dominant axis of a normal (see oSLmChart::m_iDominantAxis).
 int32_t oLmDominantAxis(const oCVec3& a_v3Normal);
 

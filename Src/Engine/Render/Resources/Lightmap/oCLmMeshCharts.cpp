@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-namespace oLmCharts
-{
-bool Contains(const oCTVector<uint32_t>& a_rvu, uint32_t a_u)
+bool oLmContains(const oCTVector<uint32_t>& a_rvu, uint32_t a_u)
 {
     for (uint32_t u : a_rvu)
     {
@@ -16,12 +14,14 @@ bool Contains(const oCTVector<uint32_t>& a_rvu, uint32_t a_u)
     return false;
 }
 
-void AddUnique(oCTVector<uint32_t>& a_rvu, uint32_t a_u)
+void oLmAddUnique(oCTVector<uint32_t>& a_rvu, uint32_t a_u)
 {
-    if (!Contains(a_rvu, a_u))
+    if (!oLmContains(a_rvu, a_u))
         a_rvu.Add(a_u);
 }
 
+namespace oLmCharts
+{
 float Compactness(float a_fPerimeter, float a_fArea)
 {
     return a_fPerimeter * a_fPerimeter / (4.0f * 3.14159265358979f * a_fArea);
@@ -275,9 +275,9 @@ void oCLmMesh::GetChartNeighbours(uint32_t a_uChart, oCTVector<uint32_t>& a_rvuO
         if (iChart < 0)
             continue;
         if (m_vCharts[uint32_t(iChart)].m_iIsland != rChart.m_iIsland)
-            oLmCharts::AddUnique(vuExcluded, uint32_t(iChart));
-        else if (!oLmCharts::Contains(vuExcluded, uint32_t(iChart)))
-            oLmCharts::AddUnique(a_rvuOut, uint32_t(iChart));
+            oLmAddUnique(vuExcluded, uint32_t(iChart));
+        else if (!oLmContains(vuExcluded, uint32_t(iChart)))
+            oLmAddUnique(a_rvuOut, uint32_t(iChart));
     }
 }
 
@@ -399,17 +399,7 @@ void oCLmMesh::MergeCharts()
     // Every merge empties one chart, so there are fewer merges than charts.
     for (uint32_t uRound = 0; uRound < m_vCharts.Count(); ++uRound)
     {
-        float fBest = 1e8f;
-        int32_t iBest = -1;
-        for (uint32_t uChart = 0; uChart < m_vCharts.Count(); ++uChart)
-        {
-            const oSLmChart& rChart = m_vCharts[uChart];
-            if (rChart.m_iBestMergePartner != -1 && rChart.m_fBestMergeCost < fBest)
-            {
-                fBest = rChart.m_fBestMergeCost;
-                iBest = int32_t(uChart);
-            }
-        }
+        const int32_t iBest = FindBestMergeChart();
         if (iBest < 0)
             break;
         const uint32_t uA = uint32_t(iBest);
@@ -468,7 +458,7 @@ void oCLmMesh::SplitChartVertices()
         for (uint32_t uFace : rChart.m_vuFaces)
         {
             for (int k = 0; k < 3; ++k)
-                oLmCharts::AddUnique(vuPositions, m_vFaces[uFace].m_auPosition[k]);
+                oLmAddUnique(vuPositions, m_vFaces[uFace].m_auPosition[k]);
         }
         for (uint32_t uPosition : vuPositions)
         {

@@ -138,13 +138,7 @@ void oCLmMesh::PackGroups()
             m_vpGroups.Add(pGroup);
         }
         if (rFace.m_iChart >= 0)
-        {
-            bool bPresent = false;
-            for (uint32_t uChart : pGroup->m_vuCharts)
-                bPresent = bPresent || uChart == uint32_t(rFace.m_iChart);
-            if (!bPresent)
-                pGroup->m_vuCharts.Add(uint32_t(rFace.m_iChart));
-        }
+            oLmAddUnique(pGroup->m_vuCharts, uint32_t(rFace.m_iChart));
         pGroup->m_vuFaces.Add(uFace);
     }
     // Records go to the group of their part id, found by id: part ids need

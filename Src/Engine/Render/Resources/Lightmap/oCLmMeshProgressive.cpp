@@ -1,18 +1,5 @@
 #include "Engine/Render/Resources/Lightmap/oCLmMesh.h"
 
-namespace oLmProgressive
-{
-void AddUnique(oCTVector<uint32_t>& a_rvu, uint32_t a_u)
-{
-    for (uint32_t u : a_rvu)
-    {
-        if (u == a_u)
-            return;
-    }
-    a_rvu.Add(a_u);
-}
-} // namespace oLmProgressive
-
 void oCLmMesh::GetPositionRing(uint32_t a_uPosition, oCTVector<uint32_t>& a_rvuOut) const
 {
     for (uint32_t uFace : m_vPositions[a_uPosition].m_vuFaces)
@@ -21,7 +8,7 @@ void oCLmMesh::GetPositionRing(uint32_t a_uPosition, oCTVector<uint32_t>& a_rvuO
         {
             const uint32_t uCorner = m_vFaces[uFace].m_auPosition[k];
             if (uCorner != a_uPosition)
-                oLmProgressive::AddUnique(a_rvuOut, uCorner);
+                oLmAddUnique(a_rvuOut, uCorner);
         }
     }
 }
@@ -102,7 +89,7 @@ void oCLmMesh::GetFacesAroundFace(uint32_t a_uFace, oCTVector<uint32_t>& a_rvuOu
     for (int k = 0; k < 3; ++k)
     {
         for (uint32_t uFace : m_vPositions[m_vFaces[a_uFace].m_auPosition[k]].m_vuFaces)
-            oLmProgressive::AddUnique(a_rvuOut, uFace);
+            oLmAddUnique(a_rvuOut, uFace);
     }
 }
 
@@ -247,7 +234,7 @@ void oCLmMesh::UpdateCollapsesAround(uint32_t a_uPosition)
 {
     oCTVector<uint32_t> vuList;
     GetPositionRing(a_uPosition, vuList);
-    oLmProgressive::AddUnique(vuList, a_uPosition);
+    oLmAddUnique(vuList, a_uPosition);
     const uint32_t uFirst = vuList.Count();
     for (uint32_t i = 0; i < uFirst; ++i)
         GetPositionRing(vuList[i], vuList);

@@ -1,0 +1,125 @@
+// Any-hit segment queries of the light-map octree against Embree's occlusion
+// query on the same 100,000 triangles and the same segments.
+#include "Engine/Render/Resources/Lightmap/oLmOctree.h"
+
+#include "Common/Kernel/Math/oRandom.h"
+
+#include <benchmark/benchmark.h>
+#include <embree3/rtcore.h>
+
+#include <vector>
+
+namespace
+{
+constexpr int LMBENCH_TRIANGLES = 100000;
+constexpr int LMBENCH_SEGMENTS = 4096;
+// Scene extent and segment length: triangles of about one unit scattered in
+// a 100-unit cube, segments of up to 3 units like the baker's short rays.
+constexpr float LMBENCH_EXTENT = 100.0f;
+constexpr float LMBENCH_SEGMENT = 3.0f;
+
+struct SLmBenchScene
+{
+    std::vector<oCVec3> m_vCorners;
+    std::vector<oCVec3> m_vSegments; // origin, target pairs
+    oCLmOctreeOcclusionTester m_oTester;
+
+    SLmBenchScene()
+    {
+        uint32_t uState = 2024;
+        const auto fnRand = [&](float a_fLow, float a_fHigh) {
+            return a_fLow + (a_fHigh - a_fLow) * oRandomUnitFromDraw(oRandomDraw(uState));
+        };
+        for (int i = 0; i < LMBENCH_TRIANGLES; ++i)
+        {
+            const oCVec3 v3C(fnRand(0, LMBENCH_EXTENT), fnRand(0, LMBENCH_EXTENT), fnRand(0, LMBENCH_EXTENT));
+            oCVec3 av3P[3];
+            for (oCVec3& rv3 : av3P)
+                rv3 = v3C + oCVec3(fnRand(-1, 1), fnRand(-1, 1), fnRand(-1, 1));
+            const oCVec3 v3N = oCVec3::CrossNormalized(av3P[1] - av3P[0], av3P[2] - av3P[0]);
+            m_oTester.AddTriangle(av3P[0], av3P[1], av3P[2], v3N, v3N, v3N);
+            m_vCorners.insert(m_vCorners.end(), {av3P[0], av3P[1], av3P[2]});
+        }
+        m_oTester.Build();
+        for (int i = 0; i < LMBENCH_SEGMENTS; ++i)
+        {
+            const oCVec3 v3A(fnRand(0, LMBENCH_EXTENT), fnRand(0, LMBENCH_EXTENT), fnRand(0, LMBENCH_EXTENT));
+            const oCVec3 v3D(fnRand(-1, 1), fnRand(-1, 1), fnRand(-1, 1));
+            m_vSegments.push_back(v3A);
+            m_vSegments.push_back(v3A + v3D * LMBENCH_SEGMENT);
+        }
+    }
+};
+
+SLmBenchScene& LmBenchScene()
+{
+    static SLmBenchScene s_oScene;
+    return s_oScene;
+}
+
+void BM_LmOctreeAnyHit(benchmark::State& a_rState)
+{
+    SLmBenchScene& rScene = LmBenchScene();
+    size_t uAt = 0;
+    int64_t iHits = 0;
+    for (auto _ : a_rState)
+    {
+        oSLmRay oRay(rScene.m_vSegments[uAt], rScene.m_vSegments[uAt + 1], 0);
+        iHits += rScene.m_oTester.IsBlocked(oRay) ? 1 : 0;
+        uAt = (uAt + 2) % rScene.m_vSegments.size();
+    }
+    benchmark::DoNotOptimize(iHits);
+    a_rState.SetItemsProcessed(a_rState.iterations());
+}
+BENCHMARK(BM_LmOctreeAnyHit);
+
+void BM_EmbreeOccluded(benchmark::State& a_rState)
+{
+    SLmBenchScene& rScene = LmBenchScene();
+    RTCDevice pDevice = rtcNewDevice("threads=1");
+    RTCScene pScene = rtcNewScene(pDevice);
+    RTCGeometry pGeometry = rtcNewGeometry(pDevice, RTC_GEOMETRY_TYPE_TRIANGLE);
+    float* pfVertices = static_cast<float*>(rtcSetNewGeometryBuffer(
+        pGeometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float), rScene.m_vCorners.size()));
+    unsigned* puIndices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+        pGeometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), LMBENCH_TRIANGLES));
+    for (size_t i = 0; i < rScene.m_vCorners.size(); ++i)
+    {
+        pfVertices[i * 3 + 0] = rScene.m_vCorners[i].m_fX;
+        pfVertices[i * 3 + 1] = rScene.m_vCorners[i].m_fY;
+        pfVertices[i * 3 + 2] = rScene.m_vCorners[i].m_fZ;
+        puIndices[i] = unsigned(i);
+    }
+    rtcCommitGeometry(pGeometry);
+    rtcAttachGeometry(pScene, pGeometry);
+    rtcReleaseGeometry(pGeometry);
+    rtcCommitScene(pScene);
+    RTCIntersectContext oContext;
+    rtcInitIntersectContext(&oContext);
+    size_t uAt = 0;
+    int64_t iHits = 0;
+    for (auto _ : a_rState)
+    {
+        const oCVec3& rv3A = rScene.m_vSegments[uAt];
+        const oCVec3 v3D = rScene.m_vSegments[uAt + 1] - rv3A;
+        RTCRay oRay{};
+        oRay.org_x = rv3A.m_fX;
+        oRay.org_y = rv3A.m_fY;
+        oRay.org_z = rv3A.m_fZ;
+        oRay.dir_x = v3D.m_fX;
+        oRay.dir_y = v3D.m_fY;
+        oRay.dir_z = v3D.m_fZ;
+        oRay.tnear = 0.0f;
+        oRay.tfar = 1.0f;
+        oRay.mask = 0xFFFFFFFFu;
+        rtcOccluded1(pScene, &oContext, &oRay);
+        iHits += oRay.tfar < 0.0f ? 1 : 0;
+        uAt = (uAt + 2) % rScene.m_vSegments.size();
+    }
+    benchmark::DoNotOptimize(iHits);
+    a_rState.SetItemsProcessed(a_rState.iterations());
+    rtcReleaseScene(pScene);
+    rtcReleaseDevice(pDevice);
+}
+BENCHMARK(BM_EmbreeOccluded);
+} // namespace
