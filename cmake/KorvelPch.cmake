@@ -26,5 +26,5 @@ set(KORVEL_PCH_Reflection ${KORVEL_PCH_Kernel}
 
 set(KORVEL_PCH_Files ${KORVEL_PCH_Kernel}
     [["Common/Files/oISerializable.h"]]
-    [["Common/Files/oISerializer.h"]]
+    [["Common/Kernel/Serialize/oISerializer.h"]]
     [["Common/Reflection/oIMetaClass.h"]])

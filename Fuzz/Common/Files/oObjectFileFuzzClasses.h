@@ -6,7 +6,7 @@
 // input, as an application's own owners would.
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Threads/oSInitHook.h"

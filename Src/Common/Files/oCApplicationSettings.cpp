@@ -1,7 +1,7 @@
 #include "Common/Files/oCApplicationSettings.h"
 
-#include "Common/Files/oISerializer.h"
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <unordered_set>
 

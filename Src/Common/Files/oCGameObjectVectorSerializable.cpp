@@ -1,6 +1,6 @@
 #include "Common/Files/oCGameObjectVectorSerializable.h"
 
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 
 bool oCGameObjectVectorSerializable::Serialize(oISerializer& a_rSerializer)
 {

@@ -1,7 +1,7 @@
 #include "Common/Files/oCSerializableCallSignal0.h"
 
-#include "Common/Files/oISerializer.h"
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 
 // Reflected as a root class: the signal is not an oISerializable, so no
 // loader may ever create one as a stored object.

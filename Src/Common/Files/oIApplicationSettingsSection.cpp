@@ -1,7 +1,7 @@
 #include "Common/Files/oIApplicationSettingsSection.h"
 
 #include "Common/Files/oCApplicationSettings.h"
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIApplicationSettingsSection, oIApplicationSettingsSection::ClassId, oISerializable,
                             oEMetaRoute::Virtual)

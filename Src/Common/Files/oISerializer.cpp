@@ -1,4 +1,4 @@
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 #include "Common/Files/oCClassInfoLoaderHarvester.h"
 #include "Common/Files/oCDependencyParser.h"

@@ -1,4 +1,4 @@
-#include "Common/Files/oSClassInfo.h"
+#include "Common/Kernel/Serialize/oSClassInfo.h"
 
 #include "Common/Reflection/oIMetaClass.h"
 

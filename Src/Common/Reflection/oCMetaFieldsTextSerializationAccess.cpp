@@ -1,6 +1,6 @@
 #include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
 
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oCRecSubject.h"
 #include "Common/Reflection/oIMetaAdapter.h"

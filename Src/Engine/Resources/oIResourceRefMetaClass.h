@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oITargetMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Resources/oCResourceRef.h"
@@ -11,33 +11,25 @@
 // instance has the class id 0x10CCA91 and is told apart by its key {0x10CCA91,
 // T's class id}. It answers kind checks as the oCResourceRef meta class does
 // (so code that handles references of any class recognises it), forwards
-// aspects and adapters to it, and after start-up is named
-// "oCTResourceRef<" + T's name + ">", labelled "Reference to " + T's label.
-class oIResourceRefMetaClass : public oIMetaClass
+// aspects and adapters to it (see oITargetMetaClass), and after start-up is
+// named "oCTResourceRef<" + T's name + ">", labelled "Reference to " + T's
+// label.
+class oIResourceRefMetaClass : public oITargetMetaClass
 {
 public:
     static constexpr std::uint32_t ClassId = 0x10CCA91;
 
-    explicit oIResourceRefMetaClass(std::uint32_t a_uResourceClassId);
+    explicit oIResourceRefMetaClass(std::uint32_t a_uResourceClassId)
+        : oITargetMetaClass(s_oFamily, a_uResourceClassId, &oCResourceRef::GetStaticMetaClass)
+    {
+    }
 
-    bool IsKindOf(oIMetaType* a_pOther) override;
-    bool IsSame(oIMetaType* a_pOther) override;
-    oIMetaAspect* GetDefaultAspect() override;
-    oIMetaAdapter* FindAdapter(oIMetaClass* a_pInterface, oIMetaAspect* a_pAspect, bool a_bWithBases) override;
-    // The oCResourceRef meta class: the value type the meta type stands for.
-    oIMetaClass* GetBase() override;
-    std::uint8_t PushTypeKey(oSMetaTypeKey& a_rKey) override;
+    std::uint32_t GetResourceClassId() const { return GetTargetClassId(); }
+    oIMetaClass* GetResourceMetaClass() const { return GetTargetMetaClass(); }
 
-    std::uint32_t GetResourceClassId() const { return m_uResourceClassId; }
-    oIMetaClass* GetResourceMetaClass() const { return m_pResourceMetaClass; }
-
-    // The naming step (run once every class meta class exists): finds the
-    // resource class by id and names this meta type after it.
-    static void InitStep(oIMetaClass* a_pClass);
-
-protected:
-    oIMetaClass* m_pResourceMetaClass = nullptr;
-    std::uint32_t m_uResourceClassId;
+private:
+    static constexpr oSFamily s_oFamily = {ClassId, "oCTResourceRef", "Reference to resource", "oCTResourceRef<",
+                                           "Reference to "};
 };
 
 // The meta type of oCTResourceRef<T>: size, alignment and the value

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
-#include "Common/Files/oISerializer.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 

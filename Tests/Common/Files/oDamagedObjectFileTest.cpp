@@ -1,7 +1,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oTriangleListSerialize.h"
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "ObjectFileTestClasses.h"
 #include "ObjectFileTestHelpers.h"
 #include "oFilesTestFolder.h"

@@ -1,4 +1,4 @@
-#include "Common/Files/oTSerializeVector.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Math/oCColorRamp.h"
 
 #include "Common/Kernel/oCTapeSerializer.h"
