@@ -67,12 +67,23 @@ function(korvel_speed_up TARGET FOLDER PCH_LIST)
   endif()
 endfunction()
 
+# Drops from the list named LIST_VAR the files under FOLDER/<sub> for every
+# <sub> given: subfolders that are targets of their own.
+function(korvel_exclude_subfolders LIST_VAR FOLDER)
+  foreach(SUB IN LISTS ARGN)
+    list(FILTER ${LIST_VAR} EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${FOLDER}/${SUB}/")
+  endforeach()
+  set(${LIST_VAR} ${${LIST_VAR}} PARENT_SCOPE)
+endfunction()
+
 # korvel_library(Name Folder [DEPENDS Lib ...] [PACKAGES imported-target ...]
-#                [SEPARATE file ...])
+#                [SEPARATE file ...] [EXCLUDE subfolder ...])
+# EXCLUDE leaves out subfolders that are libraries of their own.
 function(korvel_library NAME FOLDER)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES;SEPARATE;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS
        ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp ${CMAKE_SOURCE_DIR}/${FOLDER}/*.h)
+  korvel_exclude_subfolders(SOURCES ${FOLDER} ${ARG_EXCLUDE})
   add_library(${NAME} STATIC ${SOURCES})
   set_target_properties(${NAME} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR}/Src)
@@ -133,23 +144,29 @@ function(korvel_register_tests TARGET WORKDIR PREFIX LABELS)
 endfunction()
 
 # korvel_tests(Lib Folder [DEPENDS extra ...] [LABELS label ...]
-#              [SEPARATE file ...]): one GoogleTest executable "<Lib>Tests"
-# from every .cpp under Folder. Its tests carry the CTest label "<Lib>" and
-# every label given; "Threaded" marks tests that start threads, which
-# tools/tsan.sh runs under ThreadSanitizer.
+#              [SEPARATE file ...] [EXCLUDE subfolder ...]): one GoogleTest
+# executable "<Lib>Tests" from every .cpp under Folder (less the EXCLUDE
+# subfolders, the tests of libraries of their own). Its tests carry the CTest
+# label "<Lib>" and every label given; "Threaded" marks tests that start
+# threads, which tools/tsan.sh runs under ThreadSanitizer.
 function(korvel_tests NAME FOLDER)
   if(NOT KORVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;SEPARATE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LABELS;SEPARATE;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
+  korvel_exclude_subfolders(SOURCES ${FOLDER} ${ARG_EXCLUDE})
   if(NOT SOURCES)
     return()
   endif()
   add_executable(${NAME}Tests ${SOURCES})
   target_include_directories(${NAME}Tests PRIVATE ${CMAKE_SOURCE_DIR}/${FOLDER} ${CMAKE_SOURCE_DIR}/Tests)
-  target_link_libraries(${NAME}Tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
-                        ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The extra libraries come first: one that builds on the tested library
+  # (a library above it, for tests that drive it from there) then puts the
+  # tested library after itself once, instead of linking its whole archive
+  # a second time.
+  target_link_libraries(${NAME}Tests PRIVATE ${ARG_DEPENDS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
+                        GTest::gtest GTest::gmock GTest::gtest_main)
   korvel_speed_up(${NAME}Tests ${FOLDER} "" ${ARG_SEPARATE})
   korvel_test_code_options(${NAME}Tests)
   if(KORVEL_PCH)
