@@ -1,0 +1,109 @@
+#include "Engine/Input/oSInputAction.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint16_t s_uEscape = 1;
+constexpr uint16_t s_uReturn = 28;
+
+oSInputModifiers InputActionTestMods(uint8_t a_uBits)
+{
+    oSInputModifiers oMods;
+    oMods.m_uBits = a_uBits;
+    return oMods;
+}
+
+// A list of its own per test, so no test sees another's actions. Tests
+// deactivate their actions before these go out of scope.
+class oInputActionListTest : public ::testing::Test
+{
+protected:
+    void DeactivateAll()
+    {
+        while (m_oList.m_pHead)
+            m_oList.Deactivate(*m_oList.m_pHead);
+    }
+    oSInputActionList m_oList;
+};
+} // namespace
+
+TEST(oSInputAction, SharesKeyNeedsTheSameCodeAndModifiers)
+{
+    oSInputAction oCtrlS(31, InputActionTestMods(oSInputModifiers::Ctrl));
+    oSInputAction oCtrlShiftS(31, InputActionTestMods(oSInputModifiers::Ctrl | oSInputModifiers::Shift));
+    oSInputAction oOtherCtrlS(31, InputActionTestMods(0));
+    oOtherCtrlS.SetKey(2, 31, InputActionTestMods(oSInputModifiers::Ctrl));
+    oSInputAction oEmpty;
+    EXPECT_FALSE(oCtrlS.SharesKey(oCtrlShiftS));
+    EXPECT_TRUE(oCtrlS.SharesKey(oOtherCtrlS));
+    EXPECT_TRUE(oOtherCtrlS.SharesKey(oCtrlS));
+    // Empty slots (code 0) never match each other.
+    EXPECT_FALSE(oEmpty.SharesKey(oEmpty));
+}
+
+TEST_F(oInputActionListTest, ExclusiveHigherActionMasksTheLowerOneWhicheverComesFirst)
+{
+    struct oSCase
+    {
+        bool m_bExclusiveFirst;
+    };
+    for (const oSCase& rCase : {oSCase{true}, oSCase{false}})
+    {
+        oSInputAction oGame(s_uEscape, InputActionTestMods(0));
+        oGame.m_uPriority = 5;
+        oSInputAction oMenu(s_uEscape, InputActionTestMods(0));
+        oMenu.m_uPriority = 10;
+        oMenu.m_bMasksLower = true;
+        oSInputAction& rFirst = rCase.m_bExclusiveFirst ? oMenu : oGame;
+        oSInputAction& rSecond = rCase.m_bExclusiveFirst ? oGame : oMenu;
+        m_oList.Activate(rFirst);
+        m_oList.Activate(rSecond);
+        EXPECT_TRUE(oGame.m_bMasked);
+        EXPECT_FALSE(oMenu.m_bMasked);
+        EXPECT_EQ(m_oList.m_uHighestPriority, 10u);
+        m_oList.Deactivate(oMenu);
+        EXPECT_FALSE(oGame.m_bMasked);
+        EXPECT_EQ(m_oList.m_uHighestPriority, 5u);
+        m_oList.Deactivate(oGame);
+        EXPECT_EQ(m_oList.m_uHighestPriority, 0u);
+        EXPECT_EQ(m_oList.m_uCount, 0u);
+    }
+}
+
+TEST_F(oInputActionListTest, NonExclusiveOrUnrelatedActionsStayUnmasked)
+{
+    oSInputAction oLow(s_uEscape, InputActionTestMods(0));
+    oLow.m_uPriority = 1;
+    oSInputAction oHighShared(s_uEscape, InputActionTestMods(0));
+    oHighShared.m_uPriority = 9; // not exclusive
+    oSInputAction oHighOther(s_uReturn, InputActionTestMods(0));
+    oHighOther.m_uPriority = 9;
+    oHighOther.m_bMasksLower = true;
+    m_oList.Activate(oLow);
+    m_oList.Activate(oHighShared);
+    m_oList.Activate(oHighOther);
+    EXPECT_FALSE(oLow.m_bMasked);
+    EXPECT_EQ(m_oList.m_pHead, &oHighOther);
+    EXPECT_EQ(m_oList.m_pTail, &oLow);
+    EXPECT_EQ(m_oList.m_uCount, 3u);
+    DeactivateAll();
+}
+
+TEST_F(oInputActionListTest, ModeMaskAndBlockedKeysAreSeenAtActivation)
+{
+    m_oList.m_uModeMask = 1;
+    m_oList.m_pfnIsKeyBlocked = [](uint16_t a_uCode) { return a_uCode == s_uReturn; };
+    oSInputAction oOff(s_uEscape, InputActionTestMods(0));
+    oOff.m_uModeMask = 4;
+    oSInputAction oBlocked(s_uReturn, InputActionTestMods(0));
+    m_oList.Activate(oOff);
+    m_oList.Activate(oBlocked);
+    EXPECT_TRUE(oOff.m_bDisabledByMode);
+    EXPECT_FALSE(oOff.m_bBlockedAtActivation);
+    EXPECT_FALSE(oBlocked.m_bDisabledByMode);
+    EXPECT_TRUE(oBlocked.m_bBlockedAtActivation);
+    oOff.m_bHeld = true;
+    EXPECT_FALSE(oOff.IsPressed());
+    DeactivateAll();
+}
