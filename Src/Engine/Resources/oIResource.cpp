@@ -6,6 +6,7 @@
 #include "Common/Reflection/oMetaUserDataKinds.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oResourceFileFilter.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <cassert>
@@ -17,7 +18,7 @@ oMETA_CLASS_DEFINE_ABSTRACT(oIResource, 6070, oIApiObject, oEMetaRoute::Virtual)
 void oIResource::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Resource"));
-    oSetMetaUserData(a_pClass, oMetaUserDataKinds::ResourceText, oCTString<char>("*.*"));
+    oSetResourceFileFilter(a_pClass, oSStringRef("*.*"));
 }
 
 oSLoadProgress& oGetLoadProgress()
