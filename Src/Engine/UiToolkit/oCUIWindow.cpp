@@ -4,10 +4,26 @@
 
 #include <cstring>
 
+namespace
+{
+constinit oFnUIWindowForget s_pfnUIWindowForget = nullptr;
+} // namespace
+
+oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget)
+{
+    const oFnUIWindowForget pfnPrevious = s_pfnUIWindowForget;
+    s_pfnUIWindowForget = a_pfnForget;
+    return pfnPrevious;
+}
+
 oCUIWindow::oCUIWindow() = default;
 
 oCUIWindow::~oCUIWindow()
 {
+    // A window deleted with its parent is never closed: it is forgotten here
+    // so that no pointer of the manager outlives it.
+    if (s_pfnUIWindowForget)
+        s_pfnUIWindowForget(this);
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
     if (m_pParent)
@@ -140,6 +156,8 @@ void oCUIWindow::GetDesktopPosition(int32_t& a_riX, int32_t& a_riY) const
 
 void oCUIWindow::Close()
 {
+    if (s_pfnUIWindowForget)
+        s_pfnUIWindowForget(this);
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
     if (m_pParent)
@@ -157,4 +175,22 @@ bool oCUIWindow::AdvanceTransition(float a_fFrameTime)
     else
         m_fOpacity = m_fOpacity - fStep <= m_fTargetOpacity ? m_fTargetOpacity : m_fOpacity - fStep;
     return m_fOpacity != m_fTargetOpacity;
+}
+
+void oCUIWindow::CloseAndDelete()
+{
+    Close();
+    delete this;
+}
+
+void oCUIWindow::OnKey(oSUIKeyEvent&)
+{
+}
+
+void oCUIWindow::RouteMouse(int32_t, int32_t, const oSUIMouseState&)
+{
+}
+
+void oCUIWindow::RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&)
+{
 }

@@ -2,10 +2,21 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Threads/oSCallback.h"
 
 #include <cstdint>
 
 class oCUIDesktop;
+class oCUIWindow;
+struct oSUIDragData;
+struct oSUIKeyEvent;
+struct oSUIMouseState;
+
+// Called with a window that closes or is destroyed, so that whoever keeps
+// pointers to windows (the engine's user-interface manager) forgets it.
+typedef void (*oFnUIWindowForget)(oCUIWindow* a_pWindow);
+// Installs the function (null removes it) and returns the previous one.
+oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget);
 
 // A window of the user-interface tree: a parent, the desktop at the root of
 // its tree (a desktop's desktop is itself), children in drawing order (the
@@ -66,9 +77,22 @@ public:
     // every ancestor, its position, its left and top inner spacing and its
     // scroll offset.
     void GetDesktopPosition(int32_t& a_riX, int32_t& a_riY) const;
-    // Marks the window closed and detaches it from its parent (the caller
-    // owns it then) and from its desktop's transitions.
+    // Has the manager forget the window, detaches it from its parent (the
+    // caller owns it then) and from its desktop's transitions, and marks it
+    // closed.
     void Close();
+    // Close, then delete, whether or not it was closed before.
+    void CloseAndDelete();
+    bool IsClosed() const { return (m_uFlags & FlagClosed) != 0; }
+
+    // The window's own keyboard handler, asked between the two keyboard
+    // delegates; it may set the event's handled and stop flags. Nothing here.
+    virtual void OnKey(oSUIKeyEvent& a_rEvent);
+    // The window tree's mouse routing, with the position in the window's
+    // client coordinates. Nothing here: the toolkit's windows route.
+    virtual void RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
+    // The window tree's drag routing. Nothing here.
+    virtual void RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag);
     // Moves the opacity toward its target by the frame time; true while a
     // transition is still running.
     bool AdvanceTransition(float a_fFrameTime);
@@ -93,6 +117,9 @@ public:
     float m_fTransitionTime = 0.0f;
     bool m_bBlocked = false;
     bool m_bModal = false;
+    // Called with a pointer to an oSUIKeyEvent, the first before OnKey and
+    // the second after it; a delegate counts as set when either word is set.
+    oSCallback m_aKeyDelegates[2];
 
 protected:
     friend class oCUIDesktop;
