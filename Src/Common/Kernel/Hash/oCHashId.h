@@ -24,6 +24,13 @@ public:
 
     // Hash first, then the name.
     void SetNameString(const oSStringRef& a_Name);
+    // Both parts as given, the hash not checked against the name: for stored
+    // forms that keep the hash beside the name and are read back unchanged.
+    void SetHashAndName(uint32_t a_uHash, const oSStringRef& a_Name)
+    {
+        m_uHash = a_uHash;
+        m_sName.Assign(a_Name);
+    }
     const oCString& GetNameString() const { return m_sName; }
     uint32_t GetHash() const { return m_uHash; }
 

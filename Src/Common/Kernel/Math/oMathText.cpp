@@ -138,16 +138,30 @@ void oAppendText(oCWString& a_rsOut, const oCUIntInterval& a_interval)
     oFormatW(a_rsOut, u"[{0}|{1}]", a_interval.m_uMin, a_interval.m_uMax);
 }
 
-void oAppendText(oCWString& a_rsOut, const oCMatrix4& a_m4)
+namespace
 {
-    a_rsOut.AppendChar(u'[');
+template<typename T>
+void oMathTextAppendMatrix(oCTString<T>& a_rsOut, const oCMatrix4& a_m4)
+{
+    a_rsOut.AppendChar(T('['));
     for (int iRow = 0; iRow < 4; ++iRow)
     {
         if (iRow)
-            a_rsOut.AppendChar(u'|');
+            a_rsOut.AppendChar(T('|'));
         oAppendText(a_rsOut, a_m4.GetRow(iRow));
     }
-    a_rsOut.AppendChar(u']');
+    a_rsOut.AppendChar(T(']'));
+}
+} // namespace
+
+void oAppendText(oCString& a_rsOut, const oCMatrix4& a_m4)
+{
+    oMathTextAppendMatrix(a_rsOut, a_m4);
+}
+
+void oAppendText(oCWString& a_rsOut, const oCMatrix4& a_m4)
+{
+    oMathTextAppendMatrix(a_rsOut, a_m4);
 }
 
 #define O_MATH_FORMAT_ARG(TYPE)                                                                                    \

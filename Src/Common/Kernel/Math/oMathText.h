@@ -48,8 +48,9 @@ void oAppendText(oCString& a_rsOut, const oCIntInterval& a_interval);
 void oAppendText(oCWString& a_rsOut, const oCIntInterval& a_interval);
 void oAppendText(oCString& a_rsOut, const oCUIntInterval& a_interval);
 void oAppendText(oCWString& a_rsOut, const oCUIntInterval& a_interval);
-// Wide only: "[", the first three elements of each row as three-vector
-// texts separated by "|", "]".
+// "[", the first three elements of each row as three-vector texts separated
+// by "|", "]" (the fourth column is not shown).
+void oAppendText(oCString& a_rsOut, const oCMatrix4& a_m4);
 void oAppendText(oCWString& a_rsOut, const oCMatrix4& a_m4);
 
 // Placeholder routines: the text form above, whatever the format spec.

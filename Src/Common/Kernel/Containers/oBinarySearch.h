@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+// Exact binary search over an array sorted ascending by an unsigned 32-bit
+// key. a_iLast is the index of the last element (count - 1). Answers -1 when
+// the array is empty, when the key lies outside [first key, last key], or
+// when no element has the key; otherwise the index of an element with the
+// key. With several equal keys the index is the one the halving lands on:
+// callers must not rely on which.
+//
+// TGetKey maps an element to its key; the two wrappers below serve
+// {u32 key; value} records (member m_uKey) and plain u32 arrays.
+template<class T, class TGetKey>
+std::int32_t oBinarySearchIntBy(std::uint32_t a_uKey, const T* a_pEntries, std::int32_t a_iLast, TGetKey a_fnKey)
+{
+    if (a_iLast < 0 || !a_pEntries)
+        return -1;
+    if (a_uKey < a_fnKey(a_pEntries[0]) || a_uKey > a_fnKey(a_pEntries[a_iLast]))
+        return -1;
+    std::int32_t iLo = 0;
+    std::int32_t iHi = a_iLast;
+    while (iHi - iLo > 1)
+    {
+        const std::int32_t iMid = iLo + (iHi - iLo) / 2;
+        if (a_uKey < a_fnKey(a_pEntries[iMid]))
+            iHi = iMid;
+        else
+            iLo = iMid;
+    }
+    if (a_fnKey(a_pEntries[iLo]) == a_uKey)
+        return iLo;
+    if (a_fnKey(a_pEntries[iHi]) == a_uKey)
+        return iHi;
+    return -1;
+}
+
+template<class T>
+std::int32_t oBinarySearchInt(std::uint32_t a_uKey, const T* a_pEntries, std::int32_t a_iLast)
+{
+    return oBinarySearchIntBy(a_uKey, a_pEntries, a_iLast, [](const T& a_rEntry) { return a_rEntry.m_uKey; });
+}
+
+inline std::int32_t oBinarySearchInt(std::uint32_t a_uKey, const std::uint32_t* a_pValues, std::int32_t a_iLast)
+{
+    return oBinarySearchIntBy(a_uKey, a_pValues, a_iLast, [](std::uint32_t a_u) { return a_u; });
+}
+
+// Insertion point after every element whose key is not greater than a_uKey
+// (upper bound), over n sorted elements: equal keys keep insertion order.
+template<class T, class TKey, class TGetKey>
+std::uint32_t oUpperBoundBy(TKey a_Key, const T* a_pEntries, std::uint32_t a_uCount, TGetKey a_fnKey)
+{
+    std::uint32_t uLo = 0;
+    std::uint32_t uHi = a_uCount;
+    while (uLo < uHi)
+    {
+        const std::uint32_t uMid = uLo + (uHi - uLo) / 2;
+        if (a_Key < a_fnKey(a_pEntries[uMid]))
+            uHi = uMid;
+        else
+            uLo = uMid + 1;
+    }
+    return uLo;
+}

@@ -1,0 +1,343 @@
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Containers/oBinarySearch.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+
+// The editor walks a set's parameters through the vector meta class.
+oMETA_COLLECTION_DEFINE(oIShaderParam*)
+
+oMETA_CLASS_DEFINE_CONCRETE(oCShaderParamSet, oCShaderParamSet::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+void oCShaderParamSet::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Shaders params"));
+    oCreateMetaProperty<oCShaderParamSet>(0x2645D71, oSStringRef("UiGetParams"), &oCShaderParamSet::UiGetParams)
+        ->SetLabel(oSStringRef("Params"));
+}
+
+oCShaderParamSet::~oCShaderParamSet()
+{
+    Clear();
+}
+
+template<class T, class... Args>
+T* oCShaderParamSet::AddNew(const oCHashId& a_rKey, const Args&... a_Args)
+{
+    T* pParam = oNewShaderParam<T>(a_Args...);
+    pParam->SetKey(a_rKey);
+    m_vpParams.Add(pParam);
+    m_bIndexValid = false;
+    return pParam;
+}
+
+template<class T>
+T* oCShaderParamSet::FindKind(const oCHashId& a_rKey)
+{
+    oIShaderParam* pParam = FindParamByHash(a_rKey.GetHash());
+    // The class id decides, not the name: a value written in another kind's
+    // layout would overrun the parameter.
+    if (!pParam || pParam->GetClassId() != T::ClassId)
+        return nullptr;
+    return static_cast<T*>(pParam);
+}
+
+oCFloatShaderParam* oCShaderParamSet::AddFloatParam(const oCHashId& a_rKey)
+{
+    return AddNew<oCFloatShaderParam>(a_rKey);
+}
+
+oCIntShaderParam* oCShaderParamSet::AddIntParam(const oCHashId& a_rKey)
+{
+    return AddNew<oCIntShaderParam>(a_rKey);
+}
+
+oCBoolShaderParam* oCShaderParamSet::AddBoolParam(const oCHashId& a_rKey)
+{
+    return AddNew<oCBoolShaderParam>(a_rKey);
+}
+
+oCVec2ShaderParam* oCShaderParamSet::AddVec2Param(const oCHashId& a_rKey)
+{
+    return AddNew<oCVec2ShaderParam>(a_rKey);
+}
+
+oCVec3ShaderParam* oCShaderParamSet::AddVec3Param(const oCHashId& a_rKey)
+{
+    return AddNew<oCVec3ShaderParam>(a_rKey);
+}
+
+oCVec4ShaderParam* oCShaderParamSet::AddVec4Param(const oCHashId& a_rKey)
+{
+    return AddNew<oCVec4ShaderParam>(a_rKey);
+}
+
+oCMatrix4ShaderParam* oCShaderParamSet::AddMatrix4Param(const oCHashId& a_rKey)
+{
+    return AddNew<oCMatrix4ShaderParam>(a_rKey);
+}
+
+oCFloatArrayShaderParam* oCShaderParamSet::AddFloatArrayParam(const oCHashId& a_rKey, std::uint32_t a_uCount)
+{
+    return AddNew<oCFloatArrayShaderParam>(a_rKey, a_uCount);
+}
+
+oCIntArrayShaderParam* oCShaderParamSet::AddIntArrayParam(const oCHashId& a_rKey, std::uint32_t a_uCount)
+{
+    return AddNew<oCIntArrayShaderParam>(a_rKey, a_uCount);
+}
+
+oCVec2ArrayShaderParam* oCShaderParamSet::AddVec2ArrayParam(const oCHashId& a_rKey, std::uint32_t a_uCount)
+{
+    return AddNew<oCVec2ArrayShaderParam>(a_rKey, a_uCount);
+}
+
+oCVec3ArrayShaderParam* oCShaderParamSet::AddVec3ArrayParam(const oCHashId& a_rKey, std::uint32_t a_uCount)
+{
+    return AddNew<oCVec3ArrayShaderParam>(a_rKey, a_uCount);
+}
+
+oCVec4ArrayShaderParam* oCShaderParamSet::AddVec4ArrayParam(const oCHashId& a_rKey, std::uint32_t a_uCount)
+{
+    return AddNew<oCVec4ArrayShaderParam>(a_rKey, a_uCount);
+}
+
+oCMatrix4ArrayShaderParam* oCShaderParamSet::AddMatrix4ArrayParam(const oCHashId& a_rKey, std::uint32_t a_uCount)
+{
+    return AddNew<oCMatrix4ArrayShaderParam>(a_rKey, a_uCount);
+}
+
+void oCShaderParamSet::AddParam(oIShaderParam* a_pParam)
+{
+    if (!a_pParam)
+        return;
+    m_vpParams.Add(a_pParam);
+    m_bIndexValid = false;
+}
+
+bool oCShaderParamSet::AddParamCopy(const oIShaderParam* a_pParam)
+{
+    oIShaderParam* pClone = CloneParam(a_pParam);
+    if (!pClone)
+        return false;
+    AddParam(pClone);
+    return true;
+}
+
+oIShaderParam* oCShaderParamSet::CloneParam(const oIShaderParam* a_pParam)
+{
+    if (!a_pParam)
+        return nullptr;
+    oISerializable* pClone = nullptr;
+    if (CloneObject(const_cast<oIShaderParam*>(a_pParam), &pClone) && pClone)
+        return static_cast<oIShaderParam*>(pClone);
+    // Kinds that refuse the serializer are copied by their meta class.
+    oIMetaClass* pClass = a_pParam->GetMetaClass();
+    if (!pClass || pClass == oMetaClassNotCreated() || pClass->HasFlag(oEMetaItemFlag::Abstract))
+        return nullptr;
+    const oFnMetaCopyConstruct pfnCopy = static_cast<oCMetaClass*>(pClass)->GetCopyConstructCallback();
+    if (!pfnCopy || pfnCopy == &oMetaNeverRunCopyConstruct)
+        return nullptr;
+    void* pBlock = pClass->Allocate();
+    pClass->CopyConstruct(pBlock, a_pParam);
+    oIShaderParam* pCopy = static_cast<oIShaderParam*>(static_cast<oISerializable*>(pBlock));
+    pCopy->m_uBoundLocation = 0;
+    pCopy->m_uBoundProgram = 0;
+    pCopy->m_bValueSet = true;
+    return pCopy;
+}
+
+oIShaderParam* oCShaderParamSet::FindParamByHash(std::uint32_t a_uHash)
+{
+    if (!m_bIndexValid)
+        RebuildIndex();
+    const std::int32_t iFound =
+        oBinarySearchInt(a_uHash, m_vIndex.Data(), static_cast<std::int32_t>(m_vIndex.Count()) - 1);
+    return iFound < 0 ? nullptr : m_vIndex[static_cast<std::uint32_t>(iFound)].m_pParam;
+}
+
+oIShaderParam* oCShaderParamSet::FindParamLinear(const oCHashId& a_rKey) const
+{
+    for (oIShaderParam* pParam : m_vpParams)
+        if (pParam->GetNameHash() == a_rKey.GetHash())
+            return pParam;
+    return nullptr;
+}
+
+bool oCShaderParamSet::SetFloatParam(const oCHashId& a_rKey, float a_fValue)
+{
+    oCFloatShaderParam* pParam = FindKind<oCFloatShaderParam>(a_rKey);
+    if (pParam)
+        pParam->SetValue(a_fValue);
+    return pParam != nullptr;
+}
+
+bool oCShaderParamSet::SetIntParam(const oCHashId& a_rKey, std::int32_t a_iValue)
+{
+    oCIntShaderParam* pParam = FindKind<oCIntShaderParam>(a_rKey);
+    if (pParam)
+        pParam->SetValue(a_iValue);
+    return pParam != nullptr;
+}
+
+bool oCShaderParamSet::SetBoolParam(const oCHashId& a_rKey, bool a_bValue)
+{
+    oCBoolShaderParam* pParam = FindKind<oCBoolShaderParam>(a_rKey);
+    if (pParam)
+        pParam->SetValue(a_bValue);
+    return pParam != nullptr;
+}
+
+bool oCShaderParamSet::SetVec2Param(const oCHashId& a_rKey, const oCVec2& a_rValue)
+{
+    oCVec2ShaderParam* pParam = FindKind<oCVec2ShaderParam>(a_rKey);
+    if (pParam)
+        pParam->SetValue(a_rValue);
+    return pParam != nullptr;
+}
+
+bool oCShaderParamSet::SetVec3Param(const oCHashId& a_rKey, const oCVec3& a_rValue)
+{
+    oCVec3ShaderParam* pParam = FindKind<oCVec3ShaderParam>(a_rKey);
+    if (pParam)
+        pParam->SetValue(a_rValue);
+    return pParam != nullptr;
+}
+
+bool oCShaderParamSet::SetVec4Param(const oCHashId& a_rKey, const oCVec4& a_rValue)
+{
+    oCVec4ShaderParam* pParam = FindKind<oCVec4ShaderParam>(a_rKey);
+    if (pParam)
+        pParam->SetValue(a_rValue);
+    return pParam != nullptr;
+}
+
+bool oCShaderParamSet::SetVec4Param(const oCHashId& a_rKey, float a_fX, float a_fY, float a_fZ, float a_fW)
+{
+    oCVec4 v4;
+    v4.m_fX = a_fX;
+    v4.m_fY = a_fY;
+    v4.m_fZ = a_fZ;
+    v4.m_fW = a_fW;
+    return SetVec4Param(a_rKey, v4);
+}
+
+bool oCShaderParamSet::SetMatrix4Param(const oCHashId& a_rKey, const oCMatrix4& a_rValue)
+{
+    oCMatrix4ShaderParam* pParam = FindKind<oCMatrix4ShaderParam>(a_rKey);
+    if (pParam)
+        pParam->SetValue(a_rValue);
+    return pParam != nullptr;
+}
+
+namespace
+{
+template<class TArray, class T>
+bool oShaderParamSetArray(TArray* a_pParam, const oCTVector<T>& a_rvValues)
+{
+    if (!a_pParam)
+        return false;
+    a_pParam->SetValues(a_rvValues);
+    return true;
+}
+} // namespace
+
+bool oCShaderParamSet::SetFloatArrayParam(const oCHashId& a_rKey, const oCTVector<float>& a_rvValues)
+{
+    return oShaderParamSetArray(FindKind<oCFloatArrayShaderParam>(a_rKey), a_rvValues);
+}
+
+bool oCShaderParamSet::SetIntArrayParam(const oCHashId& a_rKey, const oCTVector<std::int32_t>& a_rvValues)
+{
+    return oShaderParamSetArray(FindKind<oCIntArrayShaderParam>(a_rKey), a_rvValues);
+}
+
+bool oCShaderParamSet::SetVec2ArrayParam(const oCHashId& a_rKey, const oCTVector<oCVec2>& a_rvValues)
+{
+    return oShaderParamSetArray(FindKind<oCVec2ArrayShaderParam>(a_rKey), a_rvValues);
+}
+
+bool oCShaderParamSet::SetVec3ArrayParam(const oCHashId& a_rKey, const oCTVector<oCVec3>& a_rvValues)
+{
+    return oShaderParamSetArray(FindKind<oCVec3ArrayShaderParam>(a_rKey), a_rvValues);
+}
+
+bool oCShaderParamSet::SetVec4ArrayParam(const oCHashId& a_rKey, const oCTVector<oCVec4>& a_rvValues)
+{
+    return oShaderParamSetArray(FindKind<oCVec4ArrayShaderParam>(a_rKey), a_rvValues);
+}
+
+bool oCShaderParamSet::SetMatrix4ArrayParam(const oCHashId& a_rKey, const oCTVector<oCMatrix4>& a_rvValues)
+{
+    return oShaderParamSetArray(FindKind<oCMatrix4ArrayShaderParam>(a_rKey), a_rvValues);
+}
+
+void oCShaderParamSet::Clear()
+{
+    for (oIShaderParam* pParam : m_vpParams)
+        oDestroyShaderParam(pParam);
+    m_vpParams.Clear();
+    m_vIndex.Clear();
+    m_bIndexValid = false;
+}
+
+void oCShaderParamSet::CopyFrom(const oCShaderParamSet& a_rSource)
+{
+    if (&a_rSource == this)
+        return;
+    Clear();
+    for (const oIShaderParam* pParam : a_rSource.m_vpParams)
+        AddParamCopy(pParam);
+}
+
+void oCShaderParamSet::RebuildIndex()
+{
+    m_vIndex.Clear();
+    const std::uint32_t uCount = m_vpParams.Count();
+    if (uCount != 0)
+        m_vIndex.SetCapacity(uCount);
+    for (oIShaderParam* pParam : m_vpParams)
+    {
+        // After every entry whose hash is not greater: equal hashes keep
+        // the list's order.
+        const std::uint32_t uHash = pParam->GetNameHash();
+        const std::uint32_t uAt = oUpperBoundBy(uHash, m_vIndex.Data(), m_vIndex.Count(),
+                                                [](const oSShaderParamIndexEntry& a_rEntry) { return a_rEntry.m_uKey; });
+        m_vIndex.Insert(uAt, oSShaderParamIndexEntry{uHash, pParam});
+    }
+    m_bIndexValid = true;
+}
+
+void oCShaderParamSet::ResetValues()
+{
+    for (oIShaderParam* pParam : m_vpParams)
+        pParam->ResetValue();
+}
+
+void oCShaderParamSet::ClearValueFlags()
+{
+    for (oIShaderParam* pParam : m_vpParams)
+        pParam->m_bValueSet = false;
+}
+
+bool oCShaderParamSet::Serialize(oISerializer& a_rSerializer)
+{
+    if (!a_rSerializer.IsWriting() && !m_vpParams.IsEmpty())
+        Clear();
+    const bool bOk = oTSerializeOwnedVector(a_rSerializer, m_vpParams, "m_vpParams");
+    if (!a_rSerializer.IsWriting())
+    {
+        // A read that stopped part way leaves unread (null) slots: the set
+        // keeps only the parameters it holds.
+        std::uint32_t uKept = 0;
+        for (std::uint32_t i = 0; i < m_vpParams.Count(); ++i)
+            if (m_vpParams[i])
+                m_vpParams[uKept++] = m_vpParams[i];
+        m_vpParams.Truncate(uKept);
+        m_bIndexValid = false;
+    }
+    return bOk;
+}

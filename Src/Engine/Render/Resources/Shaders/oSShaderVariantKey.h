@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+
+#include <cstdint>
+
+// One named bit field of a variant key. The names are the keys of the
+// cooking profiles.
+struct oSShaderVariantField
+{
+    const char* m_pName;
+    std::uint32_t m_uFirstBit;
+    std::uint32_t m_uWidth;
+
+    std::uint64_t GetMask() const { return ((std::uint64_t(1) << m_uWidth) - 1) << m_uFirstBit; }
+};
+
+// Indices of the field table, in table order.
+enum class oEShaderVariantField : std::uint32_t
+{
+    Shadow0, Shadow1, Shadow2, Shadow3, ShadowQuality, Skinning, SpecularMap, NormalMap, LightMap, LinearFog,
+    AdditiveFog, OffsetMapping, CustomizeOutColor, UserFlags0, UserFlags1, UserFlags2, UserFlags3, UseForParticles,
+    NoVertexTransform, LightCount, LightType0, Specular0, LightType1, Specular1, LightType2, Specular2, LightType3,
+    Specular3, TranspDiscard, FixedPipelineInputs, InstanceWorld, BinaryDiscard, UseGeometryShader, Count
+};
+
+// The 64-bit key of a compiled shader variant: 33 named bit fields (lights
+// with their kinds, shadows, fog, skinning, instancing, particle and
+// geometry-shader modes, discards, user flags). Bits 45 to 63 are unused.
+// Held as two 32-bit words, low first; compared and ordered as one unsigned
+// 64-bit number. The setters change only their own field.
+struct oSShaderVariantKey
+{
+    std::uint32_t m_uLow = 0;
+    std::uint32_t m_uHigh = 0;
+
+    oSShaderVariantKey() = default;
+    explicit oSShaderVariantKey(std::uint64_t a_uValue) { SetValue(a_uValue); }
+
+    void Set(std::uint32_t a_uLow, std::uint32_t a_uHigh)
+    {
+        m_uLow = a_uLow;
+        m_uHigh = a_uHigh;
+    }
+    std::uint64_t GetValue() const { return (std::uint64_t(m_uHigh) << 32) | m_uLow; }
+    void SetValue(std::uint64_t a_uValue)
+    {
+        m_uLow = static_cast<std::uint32_t>(a_uValue);
+        m_uHigh = static_cast<std::uint32_t>(a_uValue >> 32);
+    }
+
+    // The field's value; a value wider than the field is cut to its width.
+    std::uint32_t Get(oEShaderVariantField a_eField) const;
+    void Set(oEShaderVariantField a_eField, std::uint32_t a_uValue);
+
+    // Slot 1, 2 or 3 writes its own field; any other slot writes slot 0's.
+    void SetShadow(std::uint32_t a_uSlot, bool a_bOn);
+    // The low 3 bits of the kind.
+    void SetLightType(std::uint32_t a_uSlot, std::uint32_t a_uKind);
+    void SetSpecular(std::uint32_t a_uSlot, bool a_bOn);
+
+    // Any specular or shadow flag, or any light kind.
+    bool HasLighting() const;
+    // Speculars need their lights, light kinds fill the slots without gaps,
+    // particle and pre-transformed modes draw no lights, skinning, instancing
+    // and geometry shaders exclude one another, and lighting needs 1 to 4
+    // lights.
+    bool IsValid() const;
+    // The compile defines ("-DSH_SKINNING", ..., "-DSH_LIGHT3=0"), appended
+    // in their fixed order.
+    void AppendDefines(oCTVector<oCString>& a_rvDefines) const;
+
+    // The entry with exactly that name (case counts), or null.
+    static const oSShaderVariantField* FindField(const oSStringRef& a_rName);
+    static const oSShaderVariantField* GetFields();
+    static constexpr std::uint32_t GetFieldCount() { return static_cast<std::uint32_t>(oEShaderVariantField::Count); }
+    // Every field 0 except ShadowQuality, which holds the render options'
+    // shadow quality (3 bits) as first asked; it never changes afterwards.
+    static const oSShaderVariantKey& GetDefault();
+
+    friend bool operator==(const oSShaderVariantKey& a_rA, const oSShaderVariantKey& a_rB)
+    {
+        return a_rA.m_uLow == a_rB.m_uLow && a_rA.m_uHigh == a_rB.m_uHigh;
+    }
+    friend bool operator<(const oSShaderVariantKey& a_rA, const oSShaderVariantKey& a_rB)
+    {
+        return a_rA.GetValue() < a_rB.GetValue();
+    }
+};

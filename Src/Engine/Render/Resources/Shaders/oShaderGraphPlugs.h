@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Common/Reflection/oMetaClassGlue.h"
+
+#include <cstdint>
+
+// Stand-ins for the plug classes of the shader-graph editor: only their meta
+// classes exist, so the shader parameter kinds can name the plug class the
+// editor associates with them (user data ValueMetaClass on each kind). The
+// graph editor replaces them with the real plug classes.
+#define oSHADER_GRAPH_PLUG(CLASS, ID)                                                                                 \
+    class CLASS                                                                                                        \
+    {                                                                                                                  \
+        oMETA_CLASS_DECLARE(CLASS);                                                                                    \
+                                                                                                                       \
+    public:                                                                                                            \
+        static constexpr std::uint32_t ClassId = (ID);                                                                 \
+        static void RegisterMembers(oCMetaClass* a_pClass);                                                            \
+    }
+
+oSHADER_GRAPH_PLUG(oC2dGraphPlugFloat, 0x16A3);
+oSHADER_GRAPH_PLUG(oC2dGraphPlugInt, 0x16A1);
+oSHADER_GRAPH_PLUG(oC2dGraphPlugBool, 0x169F);
+oSHADER_GRAPH_PLUG(oC2dGraphPlugFloat2, 0x16A4);
+oSHADER_GRAPH_PLUG(oC2dGraphPlugFloat3, 0x16A5);
+oSHADER_GRAPH_PLUG(oC2dGraphPlugColor, 0x16A0);
+oSHADER_GRAPH_PLUG(oC2dGraphPlugMatrix4, 0xC8ED7B8);
+oSHADER_GRAPH_PLUG(oCShaderGraphPlugTexture, 0x16A2);
+// No fixed identifier is published for the cube-map plug; this one is ours.
+oSHADER_GRAPH_PLUG(oCShaderGraphPlugCubeMapTexture, 0xCB8FDF1);
+
+#undef oSHADER_GRAPH_PLUG
