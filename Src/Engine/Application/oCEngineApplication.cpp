@@ -46,11 +46,11 @@ void oCEngineApplication::Init()
     m_bInitialised = true;
     if (!m_pGame)
         return;
-    SetName(m_pGame->GetName());
+    SetName(m_pGame->GetTypeName());
     const oSTime oStart;
-    m_pGame->Activate(oStart);
-    m_pGame->Start(oStart);
-    m_pGame->PushState(m_pRootState);
+    m_pGame->OnActivate(oStart);
+    m_pGame->RegisterGameCategory(oStart);
+    m_pGame->PushState(oStart, m_pRootState);
 }
 
 void oCEngineApplication::Exit()

@@ -10,8 +10,9 @@ class oIGameState;
 
 // The application of the engine: each frame is one engine frame, quitting is
 // the engine's quit request, and at the end of Init the game (when one was
-// created during the start-up hooks) names the application, is activated and
-// started at time zero and receives the root game state.
+// created during the start-up hooks) names the application, is activated,
+// registers its class category at time zero and receives the root game
+// state.
 class oCEngineApplication : public oCResourceApplication
 {
 public:

@@ -1,10 +1,84 @@
 #include "Engine/Game/oIGame.h"
 
+#include "Common/Files/oSIniFile.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Engine/Application/oSystemServices.h"
+#include "Engine/Game/oIGameState.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+oMETA_CLASS_DEFINE_CONCRETE(oIGame, 5789, oISerializable, oEMetaRoute::Virtual)
+
+namespace
+{
+// The keep-awake request is process-wide and made once, however many games
+// or activations there are.
+bool s_bGameKeepAwakeRequested = false;
+
+// The class id of the game scene, whose class lives with the scenes.
+constexpr uint32_t s_uGameSceneClassId = 0x1563F91;
+
+// Whether the class name is "oC" followed by the prefix (compared over the
+// prefix's length); a class named exactly "oC" compares as the empty text.
+bool GameCategoryNameMatches(const char* a_pName, const char* a_pPrefix)
+{
+    if (std::strncmp(a_pName, "oC", 2) != 0)
+        return false;
+    return std::strncmp(a_pName + 2, a_pPrefix, std::strlen(a_pPrefix)) == 0;
+}
+
+bool GameCategoryIsDefault(const oCMetaClassCategory& a_rCategory)
+{
+    const oCMetaClassCategory& rDefault = oGetDefaultMetaClassCategory();
+    return a_rCategory.m_sName == rDefault.m_sName && a_rCategory.m_sIconPath == rDefault.m_sIconPath;
+}
+} // namespace
+
+void oIGame::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Game"));
+}
+
+oIGame::oIGame()
+{
+    m_oStack.m_pGame = this;
+    m_oFreeCamera.SetPositionTarget(oCVec3{100.0f, 30.0f, 80.0f}, oCVec3{0.0f, 0.0f, 0.0f});
+    m_oFreeCamera.m_v3ControllerStartPosition = m_oFreeCamera.m_v3Position;
+    m_oFreeCamera.m_v3ControllerStartTarget = m_oFreeCamera.m_v3Target;
+}
+
 oIGame::~oIGame() = default;
 
-const char* oIGame::GetName() const
+void oIGame::RegisterGameCategory(const oSTime&)
 {
-    return "IGame";
+    const oCTVector<oIMetaClass*>* pRegistry = oGetMetaClassRegistry();
+    if (!pRegistry)
+        return;
+    // The bases whose classes the game tags; a base not registered (its
+    // library is not linked) selects nothing.
+    oIMetaClass* apBases[2] = {oFindMetaClassByName("oIGameObject"), oFindMetaClassByName("oIEntityCpntSettings")};
+    const char* pPrefix = GetClassPrefix();
+    const oCMetaClassCategory oCategory(oSStringRef(GetCategoryName()), oSStringRef(""));
+    for (uint32_t uIndex = 0; uIndex < pRegistry->Count(); ++uIndex)
+    {
+        oIMetaClass* pClass = (*pRegistry)[uIndex];
+        if (!GameCategoryNameMatches(pClass->GetNameText(), pPrefix))
+            continue;
+        bool bDerives = false;
+        for (oIMetaClass* pBase : apBases)
+            bDerives = bDerives || (pBase && pClass->IsKindOf(pBase));
+        if (bDerives && GameCategoryIsDefault(oGetMetaClassCategory(pClass)))
+            oSetMetaClassCategory(pClass, oCategory);
+    }
+}
+
+void oIGame::PopAllStates(const oSTime& a_rTime)
+{
+    m_bEnding = true;
+    PopAllGameStates(m_oStack, a_rTime);
 }
 
 void oIGame::Setup(oIGameState*)
@@ -15,43 +89,155 @@ void oIGame::CreateUiDesktop()
 {
 }
 
+bool oIGame::PushState(const oSTime& a_rTime, oIGameState* a_pState)
+{
+    return m_oStack.Push(a_rTime, a_pState);
+}
+
+oIMetaClass* oIGame::GetGameSceneClass() const
+{
+    return oFindMetaClassById(s_uGameSceneClassId);
+}
+
 oIMetaClass* oIGame::GetRootStateClass() const
 {
-    return nullptr;
+    return oIGameState::GetStaticMetaClass();
+}
+
+const char* oIGame::GetClassPrefix() const
+{
+    return "";
+}
+
+const char* oIGame::GetTypeName() const
+{
+    return "IGame";
+}
+
+const char* oIGame::GetCategoryName() const
+{
+    return "Game interface";
+}
+
+void oIGame::OnActivate(const oSTime& a_rTime)
+{
+    m_oLastFrameTime = a_rTime;
+    m_bActive = true;
+    if (!s_bGameKeepAwakeRequested)
+    {
+        s_bGameKeepAwakeRequested = true;
+        oKeepDisplayAwake();
+    }
 }
 
 void oIGame::OnQuitRequested()
 {
+    for (uint32_t uIndex = 0; uIndex < m_oStack.m_uCount; ++uIndex)
+        m_oStack.m_apStates[uIndex]->OnQuitRequested();
 }
 
-void oIGame::PopAllStates(const oSTime&)
+void oIGame::OnDeactivate(const oSTime& a_rTime)
 {
+    m_oLastFrameTime = a_rTime;
+    m_bActive = false;
+    if (s_bGameKeepAwakeRequested)
+    {
+        s_bGameKeepAwakeRequested = false;
+        oAllowDisplaySleep();
+    }
 }
 
-void oIGame::OnDeactivate(const oSTime&)
+bool oIGame::Update(const oSTime& a_rTime)
 {
-}
-
-bool oIGame::Update(const oSTime&)
-{
-    return GetStateCount() != 0;
+    m_oLastFrameTime = a_rTime;
+    m_oStack.Update(a_rTime);
+    return m_oStack.m_uCount != 0;
 }
 
 void oIGame::PostUpdate(const oSTime&)
 {
 }
 
-bool oIGame::IsActive() const
+void oIGame::ForwardToTopState(int32_t a_iValue)
 {
-    return false;
+    if (oIGameState* pTop = m_oStack.GetTop())
+        pTop->HandleEvent(a_iValue);
 }
 
-oSTime oIGame::GetLastFrameTime() const
+oIGameState* oIGame::FindStateOfClass(const oIMetaClass* a_pClass) const
 {
-    return oSTime();
+    if (!a_pClass)
+        return nullptr;
+    for (uint32_t uIndex = m_oStack.m_uCount; uIndex-- > 0;)
+    {
+        oIGameState* pState = m_oStack.m_apStates[uIndex];
+        if (pState->GetMetaClass()->IsKindOf(const_cast<oIMetaClass*>(a_pClass)))
+            return pState;
+    }
+    return nullptr;
 }
 
-uint32_t oIGame::GetStateCount() const
+void oIGame::SetFreeCamera(bool a_bOn, bool a_bCopyGameCamera, bool a_bDrive)
 {
-    return 0;
+    m_bFreeCameraOn = a_bOn;
+    m_bFreeCameraDrives = a_bOn && a_bDrive;
+    if (a_bOn && a_bCopyGameCamera)
+        m_oFreeCamera.CopySettings(m_oGameCamera);
+}
+
+void oIGame::ComputeKeyDirection(bool a_bRight, bool a_bLeft, bool a_bUp, bool a_bDown, const float a_afPadStick[2],
+                                 float a_afOut[2])
+{
+    const int iHeld = int(a_bRight) + int(a_bLeft) + int(a_bUp) + int(a_bDown);
+    if (iHeld == 0)
+    {
+        a_afOut[0] = a_afPadStick ? a_afPadStick[0] : 0.0f;
+        a_afOut[1] = a_afPadStick ? a_afPadStick[1] : 0.0f;
+        return;
+    }
+    a_afOut[0] = a_bRight ? 1.0f : (a_bLeft ? -1.0f : 0.0f);
+    a_afOut[1] = a_bUp ? 1.0f : (a_bDown ? -1.0f : 0.0f);
+    if (iHeld >= 2)
+    {
+        const float fSquared = a_afOut[0] * a_afOut[0] + a_afOut[1] * a_afOut[1];
+        const float fLength = std::sqrt(fSquared);
+        if (fSquared >= 4e-12f && fLength > 1e-4f)
+        {
+            a_afOut[0] /= fLength;
+            a_afOut[1] /= fLength;
+        }
+    }
+}
+
+oCVec3 oIGame::IntersectHorizontalPlane(const oCVec3& a_rOrigin, const oCVec3& a_rDirection, float a_fHeight)
+{
+    if (std::fabs(a_rDirection.m_fY) <= 1e-6f)
+        return oCVec3{};
+    const float fT = (a_fHeight - a_rOrigin.m_fY) / a_rDirection.m_fY;
+    return oCVec3{a_rOrigin.m_fX + a_rDirection.m_fX * fT, a_fHeight, a_rOrigin.m_fZ + a_rDirection.m_fZ * fT};
+}
+
+bool oIGame::IsKeepAwakeRequested()
+{
+    return s_bGameKeepAwakeRequested;
+}
+
+oSGameDisplayRequest oReadGameDisplayRequest(const oSIniFile& a_rSettings, uint32_t a_uScreenCount,
+                                             const char* const* a_ppScreenNames)
+{
+    oSGameDisplayRequest oRequest;
+    int iScreen = 0;
+    if (a_rSettings.GetInt("Render", "StartScreenIndex", &iScreen) && iScreen >= 0 &&
+        static_cast<uint32_t>(iScreen) < a_uScreenCount && a_ppScreenNames)
+    {
+        const char* pName = a_ppScreenNames[iScreen];
+        oRequest.m_sScreenName.AssignCStr(pName ? pName : "");
+        oRequest.m_bWindowed = true;
+    }
+    int iFullScreen = 0;
+    if (!a_rSettings.GetInt("Render", "FullScreen", &iFullScreen))
+        iFullScreen = 0;
+    oRequest.m_bFullScreen = iFullScreen != 0;
+    oRequest.m_bWindowed = iFullScreen == 0;
+    return oRequest;
 }

@@ -1,66 +1,170 @@
 #pragma once
 
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Game/oSGameStateStack.h"
 
 #include <cstdint>
 
+class oCGameUiDesktop;
+class oCLocalGameInfo;
 class oIGameState;
 class oIMetaClass;
+struct oSIniFile;
+struct oSUIManager;
 
-// The game object of the engine, as the application object drives it at
-// the end of its initialisation: it asks the game's name, activates it and
-// starts it with a zero time, then pushes the root game state. The state
-// stack, the per-frame update and the desktop belong to the game class built
-// on this interface.
-//
-// The engine drives the game through the second group of operations: at
-// start it asks the default root-state class, hands the root state to Setup
-// and lets the game create its desktop; every frame it calls Update and
-// PostUpdate while the game is active; a quit with window release tells the
-// states (OnQuitRequested), pops them all and deactivates the game. The
-// defaults here are those of a game without states: nothing to set up,
-// inactive, an empty stack.
-class oIGame
+// What the game asks of the engine's main window at start: the display to
+// open it on (empty: the default), full screen or windowed, at the default
+// size.
+struct oSGameDisplayRequest
 {
+    oCString m_sScreenName;
+    bool m_bFullScreen = false;
+    bool m_bWindowed = true;
+};
+
+// The display request read from the engine settings ("Render"):
+// "StartScreenIndex" (read with "%d") picks the screen of that index when it
+// is below a_uScreenCount (the screens the render module lists, by name in
+// a_ppScreenNames); "FullScreen" ("%d", 0 when absent) then sets full screen
+// (not 0) or windowed (0). The chosen screen is kept by the second step.
+oSGameDisplayRequest oReadGameDisplayRequest(const oSIniFile& a_rSettings, uint32_t a_uScreenCount,
+                                             const char* const* a_ppScreenNames);
+
+// The engine's game object: the one object through which the engine drives a
+// game. It owns the stack of game states (oSGameStateStack), the game and free
+// cameras, the pointer to its UI desktop and the activity flag that keeps the
+// engine's frame loop alive. The program's game derives from it and overrides
+// the naming operations and the per-frame hooks; the bodies here are the
+// base behaviour.
+//
+// Order of a run: created through its meta class (stack empty, inactive) ->
+// Setup (root state) -> CreateUiDesktop -> OnActivate -> RegisterGameCategory
+// -> PushState (root state) -> every frame Update, then PostUpdate while
+// Update answered true -> on quit OnQuitRequested, PopAllStates,
+// OnDeactivate -> destroyed by the engine (the states are already freed).
+//
+// The application shell drives the game only through its virtual operations
+// (the shell's library sits below this one and does not link it). Main
+// thread only.
+class oIGame : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oIGame);
+
 public:
-    oIGame() = default;
-    virtual ~oIGame();
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oIGame();
+    // Frees the name; states still on the stack are not freed here (the
+    // engine pops them all at quit).
+    ~oIGame() override;
     oIGame(const oIGame&) = delete;
     oIGame& operator=(const oIGame&) = delete;
 
-    // A literal naming the game; "IGame" for the base.
-    virtual const char* GetName() const;
-    // Marks the game active from the time given.
-    virtual void Activate(const oSTime& a_rTime) = 0;
-    // Called once, after the first activation and before the root state is pushed.
-    virtual void Start(const oSTime& a_rTime) = 0;
-    // Pushes a state onto the game's state stack, which enters it.
-    virtual void PushState(oIGameState* a_pState) = 0;
-
-    // Engine start: receives the root state before the engine starts
-    // rendering (the game reads its display settings here and sets the
-    // engine's window fields); it neither keeps nor pushes the state.
-    virtual void Setup(oIGameState* a_pRootState);
-    // Engine start, after rendering started: builds the game's desktop.
-    virtual void CreateUiDesktop();
-    // The root-state class the engine creates when the application names
-    // none (class identifier 0); null when the game has no default.
-    virtual oIMetaClass* GetRootStateClass() const;
-    // Tells every state of the stack, bottom first, that the application quits.
-    virtual void OnQuitRequested();
-    // Pops every state from the top; each leaves and is destroyed.
+    // Tags the game's own classes with the game's category: every class
+    // named "oC" followed by the class prefix that derives from the game
+    // object or entity-component settings bases and has no category (or the
+    // default one). The time is not used.
+    virtual void RegisterGameCategory(const oSTime& a_rTime);
+    // Sets the ending flag, then pops every state from the top.
     virtual void PopAllStates(const oSTime& a_rTime);
-    // Clears the active mark and stores the time.
+    // Engine start: reads the display settings into the engine; the root
+    // state is pushed later (PushState) and not kept here.
+    virtual void Setup(oIGameState* a_pRootState);
+    // Engine start, after rendering started: creates the game UI desktop
+    // under the UI manager's root window and shows it.
+    virtual void CreateUiDesktop();
+    // Pushes a state (oSGameStateStack::Push); false when the full stack
+    // refused it (the state stays the caller's).
+    virtual bool PushState(const oSTime& a_rTime, oIGameState* a_pState);
+    // The scene class the game uses; the root state's default class.
+    virtual oIMetaClass* GetGameSceneClass() const;
+    virtual oIMetaClass* GetRootStateClass() const;
+    // Naming: the class-name prefix of the game's classes (empty in the
+    // base), the game's name ("IGame") and its class category ("Game
+    // interface").
+    virtual const char* GetClassPrefix() const;
+    virtual const char* GetTypeName() const;
+    virtual const char* GetCategoryName() const;
+    // Stores the time and marks the game active; the first activation asks
+    // the system to keep the display awake.
+    virtual void OnActivate(const oSTime& a_rTime);
+    // Tells every state, bottom to top, that the application quits.
+    virtual void OnQuitRequested();
+    // Stores the time and clears the active mark; withdraws the keep-awake
+    // request when this game made it.
     virtual void OnDeactivate(const oSTime& a_rTime);
-    // One frame of the state stack; false when no state remains.
+    // Stores the time as the last frame time and runs the state update from
+    // the bottom state; answers whether states remain.
     virtual bool Update(const oSTime& a_rTime);
-    // After Update answered true; nothing in the base.
+    // Empty in the base.
     virtual void PostUpdate(const oSTime& a_rTime);
-    // Whether the game is between its activation and its deactivation; the
-    // engine ends its frames while it is not.
-    virtual bool IsActive() const;
+    // Hands the value to the top state's HandleEvent; nothing when empty.
+    virtual void ForwardToTopState(int32_t a_iValue);
+
+    // Whether the game is between OnActivate and OnDeactivate; the engine
+    // ends its frames while it is not.
+    virtual bool IsActive() const { return m_bActive; }
     // The time the last update, activation or deactivation received.
-    virtual oSTime GetLastFrameTime() const;
-    // Number of states on the stack.
-    virtual uint32_t GetStateCount() const;
+    virtual oSTime GetLastFrameTime() const { return m_oLastFrameTime; }
+    virtual uint32_t GetStateCount() const { return m_oStack.m_uCount; }
+
+    // The variants without a time use the last frame time.
+    bool PushState(oIGameState* a_pState) { return PushState(m_oLastFrameTime, a_pState); }
+    void PopTopState() { m_oStack.PopTop(m_oLastFrameTime); }
+
+    // The first state from the top whose class is a_pClass or derives from
+    // it; null when none.
+    oIGameState* FindStateOfClass(const oIMetaClass* a_pClass) const;
+    oIGameState* GetTopState() const { return m_oStack.GetTop(); }
+    const oSGameStateStack& GetStateStack() const { return m_oStack; }
+    bool IsEnding() const { return m_bEnding; }
+
+    // Cameras. The game's views use the free camera while it is on.
+    // SetFreeCamera stores on, and drive only together with on; with on and
+    // copy the game camera's settings are copied into the free camera.
+    void SetFreeCamera(bool a_bOn, bool a_bCopyGameCamera, bool a_bDrive);
+    bool IsFreeCameraOn() const { return m_bFreeCameraOn; }
+    bool IsFreeCameraDriven() const { return m_bFreeCameraDrives; }
+    oCCamera& GetGameCamera() { return m_oGameCamera; }
+    oCCamera& GetFreeCamera() { return m_oFreeCamera; }
+    // The camera the views use now.
+    oCCamera& GetViewCamera() { return m_bFreeCameraOn ? m_oFreeCamera : m_oGameCamera; }
+
+    oCGameUiDesktop* GetUiDesktop() const { return m_pUiDesktop; }
+    oSUIManager* GetUiManager() const { return m_pUiManager; }
+    oCLocalGameInfo* GetLocalGameInfo() const { return m_pLocalGameInfo; }
+
+    // Direction of the arrow keys: x +1 while right is held (else -1 for
+    // left), y +1 for up (else -1 for down); with two or more keys held it is
+    // normalised. a_afPadStick is used instead when no key is held.
+    static void ComputeKeyDirection(bool a_bRight, bool a_bLeft, bool a_bUp, bool a_bDown,
+                                    const float a_afPadStick[2], float a_afOut[2]);
+    // The point where the ray from a_rOrigin along a_rDirection meets the
+    // horizontal plane at a_fHeight; the origin of the world when the ray is
+    // parallel to the plane (within 1e-6).
+    static oCVec3 IntersectHorizontalPlane(const oCVec3& a_rOrigin, const oCVec3& a_rDirection, float a_fHeight);
+
+    // Whether the process has asked to keep the display awake through a game.
+    static bool IsKeepAwakeRequested();
+
+protected:
+    oSGameStateStack m_oStack;
+    oCString m_sName;
+    bool m_bFlag = false;
+    oCGameUiDesktop* m_pUiDesktop = nullptr;
+    oCCamera m_oGameCamera;
+    oCCamera m_oFreeCamera;
+    oSTime m_oLastFrameTime;
+    bool m_bActive = false;
+    bool m_bEnding = false;
+    bool m_bFreeCameraOn = false;
+    bool m_bFreeCameraDrives = false;
+    oSUIManager* m_pUiManager = nullptr;
+    oCLocalGameInfo* m_pLocalGameInfo = nullptr;
+    bool m_bSynchronizationResetEnabled = true;
 };

@@ -43,13 +43,14 @@ public:
 class oCTestGame : public oIGame
 {
 public:
-    const char* GetName() const override { return "Test game"; }
-    void Activate(const oSTime& a_rTime) override { Record("Activate", a_rTime); }
-    void Start(const oSTime& a_rTime) override { Record("Start", a_rTime); }
-    void PushState(oIGameState* a_pState) override
+    const char* GetTypeName() const override { return "Test game"; }
+    void OnActivate(const oSTime& a_rTime) override { Record("Activate", a_rTime); }
+    void RegisterGameCategory(const oSTime& a_rTime) override { Record("Category", a_rTime); }
+    bool PushState(const oSTime& a_rTime, oIGameState* a_pState) override
     {
-        m_vCalls.push_back("Push");
+        Record("Push", a_rTime);
         m_pPushed = a_pState;
+        return true;
     }
 
     void Record(const char* a_pName, const oSTime& a_rTime)
@@ -213,7 +214,7 @@ TEST_F(oApplicationInitTest, CrashSwitchThrowsAfterEveryHookStarted)
     m_oHooks.Run(false);
 }
 
-TEST_F(oApplicationInitTest, EngineApplicationNamesActivatesStartsAndPushes)
+TEST_F(oApplicationInitTest, EngineApplicationNamesActivatesCategorisesAndPushes)
 {
     oCRecordingEngine oEngine;
     oCTestGame oGame;
@@ -227,7 +228,7 @@ TEST_F(oApplicationInitTest, EngineApplicationNamesActivatesStartsAndPushes)
     const char* apArgs[] = {"game"};
     oApplication.SetArguments(1, apArgs);
     oApplication.Init();
-    EXPECT_EQ(oGame.m_vCalls, (std::vector<std::string>{"Activate", "Start", "Push"}));
+    EXPECT_EQ(oGame.m_vCalls, (std::vector<std::string>{"Activate", "Category", "Push"}));
     EXPECT_TRUE(oGame.m_bTimesZero);
     EXPECT_EQ(oGame.m_pPushed, reinterpret_cast<oIGameState*>(&iRootState));
     EXPECT_STREQ(oGetApplicationName(), "Test game");

@@ -1,0 +1,415 @@
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Application/oCEngineApplication.h"
+#include "Engine/Application/oCursor.h"
+#include "Engine/Application/oIEngine.h"
+#include "Engine/Application/oSystemServices.h"
+#include "Engine/Game/oIGame.h"
+#include "GameTestStates.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using oTStateLog = std::vector<std::string>;
+
+namespace
+{
+// Starts every test with an empty log, the cursor shown and engine mode 0.
+class oGameStateStackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oSetCursorHiddenRequest(0);
+        oCRecordingGs::Log().clear();
+    }
+    void TearDown() override
+    {
+        m_oGame.PopAllStates(oSTime());
+        oSetCursorHiddenRequest(0);
+    }
+
+    oCRecordingGs* Push(const char* a_pName, int32_t a_iCursorMode = oIGameState::CursorUnchanged)
+    {
+        oCRecordingGs* pState = oMetaNew<oCRecordingGs>(a_pName);
+        pState->SetCursorMode(a_iCursorMode);
+        EXPECT_TRUE(m_oGame.PushState(oSTime(), pState));
+        return pState;
+    }
+    static oTStateLog TakeLog()
+    {
+        oTStateLog vLog;
+        vLog.swap(oCRecordingGs::Log());
+        return vLog;
+    }
+
+    oIGame m_oGame;
+};
+
+// Makes the engine quit while it lives: an engine application over an engine
+// whose quit request is set.
+class oCQuittingEngine
+{
+public:
+    oCQuittingEngine() : m_oApplication("Root\\", &m_oEngine, 0, 0) { m_oEngine.RequestQuit(false); }
+
+private:
+    oIEngine m_oEngine;
+    oCEngineApplication m_oApplication;
+};
+} // namespace
+
+TEST_F(oGameStateStackTest, PushCoversTheTopAndActivatesTheNewState)
+{
+    oCRecordingGs* pA = Push("A");
+    oCRecordingGs* pB = Push("B");
+    EXPECT_EQ(TakeLog(), (oTStateLog{"A.Enter", "A.ApplyCursor", "A.OnChildPushing", "A.RestoreCursor",
+                                     "A.OnChildPushed", "B.Enter", "B.ApplyCursor"}));
+    EXPECT_FALSE(pA->IsActive());
+    EXPECT_TRUE(pB->IsActive());
+    EXPECT_EQ(pA->GetChild(), pB);
+    EXPECT_EQ(pB->GetParent(), pA);
+    EXPECT_EQ(pB->GetGame(), &m_oGame);
+    EXPECT_EQ(m_oGame.GetStateCount(), 2u);
+    EXPECT_EQ(m_oGame.GetTopState(), pB);
+}
+
+TEST_F(oGameStateStackTest, StateClosingInEnterIsPoppedWithinThePush)
+{
+    oCRecordingGs* pA = Push("A");
+    TakeLog();
+    oCRecordingGs* pB = oMetaNew<oCRecordingGs>("B");
+    pB->m_bCloseInEnter = true;
+    EXPECT_TRUE(m_oGame.PushState(oSTime(), pB));
+    EXPECT_EQ(TakeLog(), (oTStateLog{"A.OnChildPushing", "A.RestoreCursor", "A.OnChildPushed", "B.Enter",
+                                     "A.OnChildPopping", "B.Leave", "B.Destroyed", "A.ApplyCursor",
+                                     "A.OnChildPopped"}));
+    EXPECT_TRUE(pA->IsActive());
+    EXPECT_EQ(pA->GetChild(), nullptr);
+    EXPECT_EQ(m_oGame.GetStateCount(), 1u);
+}
+
+TEST_F(oGameStateStackTest, PushWhileQuittingEntersAndPopsWithoutReactivatingTheStateBelow)
+{
+    oCRecordingGs* pA = Push("A");
+    TakeLog();
+    oCQuittingEngine oQuitting;
+    Push("B");
+    EXPECT_EQ(TakeLog(), (oTStateLog{"A.OnChildPushing", "A.RestoreCursor", "A.OnChildPushed", "B.Enter",
+                                     "A.OnChildPopping", "B.Leave", "B.Destroyed", "A.OnChildPopped"}));
+    EXPECT_FALSE(pA->IsActive());
+    EXPECT_EQ(m_oGame.GetStateCount(), 1u);
+}
+
+TEST_F(oGameStateStackTest, QuitWithThreeStatesPopsFromTheTopWithoutReactivation)
+{
+    Push("A");
+    Push("B");
+    Push("C");
+    TakeLog();
+    {
+        oCQuittingEngine oQuitting;
+        // The update pops only the active top (before its own update); B is
+        // not re-activated, so it is not popped by this update.
+        EXPECT_TRUE(m_oGame.Update(oSTime{0.1f, 0.1f}));
+        EXPECT_EQ(TakeLog(), (oTStateLog{"A.Update", "B.Update", "B.OnChildPopping",
+                                         "C.RestoreCursor", "C.Leave", "C.Destroyed", "B.OnChildPopped",
+                                         "B.PostUpdate", "A.PostUpdate"}));
+        m_oGame.OnQuitRequested();
+        m_oGame.PopAllStates(m_oGame.GetLastFrameTime());
+        EXPECT_EQ(TakeLog(), (oTStateLog{"A.OnQuitRequested", "B.OnQuitRequested", "A.OnChildPopping", "B.Leave",
+                                         "B.Destroyed", "A.OnChildPopped", "A.Leave", "A.Destroyed"}));
+    }
+    EXPECT_TRUE(m_oGame.IsEnding());
+    EXPECT_EQ(m_oGame.GetStateCount(), 0u);
+    EXPECT_FALSE(m_oGame.Update(oSTime()));
+}
+
+TEST_F(oGameStateStackTest, PushBeyondSixtyFourStatesIsRefused)
+{
+    for (int iIndex = 0; iIndex < 64; ++iIndex)
+        Push("S");
+    TakeLog();
+    std::unique_ptr<oCRecordingGs> pExtra(new oCRecordingGs("X"));
+    EXPECT_FALSE(m_oGame.PushState(oSTime(), pExtra.get()));
+    EXPECT_EQ(m_oGame.GetStateCount(), 64u);
+    EXPECT_EQ(pExtra->GetStack(), nullptr);
+    EXPECT_EQ(pExtra->GetParent(), nullptr);
+    EXPECT_EQ(TakeLog(), oTStateLog{});
+    pExtra.reset();
+    TakeLog();
+}
+
+TEST_F(oGameStateStackTest, PopAllGameStatesUnwindsOneStatePerPass)
+{
+    struct oSCase
+    {
+        int m_iStates;
+        oTStateLog m_vExpected;
+    };
+    const oSCase aCases[] = {
+        {0, {}},
+        {1, {"A.RestoreCursor", "A.Leave", "A.Destroyed"}},
+        {3,
+         {"B.OnChildPopping", "C.RestoreCursor", "C.Leave", "C.Destroyed", "B.ApplyCursor", "B.OnChildPopped",
+          "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed", "A.ApplyCursor", "A.OnChildPopped",
+          "A.RestoreCursor", "A.Leave", "A.Destroyed"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const char* apNames[] = {"A", "B", "C"};
+        for (int iIndex = 0; iIndex < rCase.m_iStates; ++iIndex)
+            Push(apNames[iIndex]);
+        TakeLog();
+        oSGameStateStack& rStack = const_cast<oSGameStateStack&>(m_oGame.GetStateStack());
+        EXPECT_EQ(PopAllGameStates(rStack, oSTime()), 0);
+        EXPECT_EQ(TakeLog(), rCase.m_vExpected) << rCase.m_iStates << " states";
+        EXPECT_EQ(rStack.m_uCount, 0u);
+    }
+}
+
+TEST_F(oGameStateStackTest, PopAllWhileQuittingReappliesNoCursor)
+{
+    Push("A");
+    Push("B");
+    TakeLog();
+    oCQuittingEngine oQuitting;
+    m_oGame.PopAllStates(oSTime());
+    EXPECT_EQ(TakeLog(), (oTStateLog{"A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed",
+                                     "A.OnChildPopped", "A.Leave", "A.Destroyed"}));
+}
+
+TEST_F(oGameStateStackTest, UpdatePushesPendingChildrenAndPopsFinishedStatesFromTheTop)
+{
+    oCRecordingGs* pA = Push("A");
+    oCRecordingGs* pB = oMetaNew<oCRecordingGs>("B");
+    pA->SetPendingChild(pB);
+    TakeLog();
+    EXPECT_TRUE(m_oGame.Update(oSTime{0.5f, 1.0f}));
+    EXPECT_EQ(TakeLog(), (oTStateLog{"A.OnChildPushing", "A.RestoreCursor", "A.OnChildPushed", "B.Enter",
+                                     "B.ApplyCursor", "A.Update", "B.Update", "B.PostUpdate", "A.PostUpdate"}));
+    EXPECT_EQ(pA->GetPendingChild(), nullptr);
+    EXPECT_EQ(m_oGame.GetLastFrameTime().m_fTotal, 1.0f);
+
+    // Closing A marks B and C too. One update pops them all from the top:
+    // C (the active top) before its update, then B and A after their
+    // post-updates, each active again once its child is gone.
+    Push("C");
+    pA->RequestClose();
+    EXPECT_TRUE(pA->IsFinished() && pB->IsFinished() && m_oGame.GetTopState()->IsFinished());
+    TakeLog();
+    EXPECT_FALSE(m_oGame.Update(oSTime()));
+    EXPECT_EQ(TakeLog(), (oTStateLog{"A.Update", "B.Update", "B.OnChildPopping", "C.RestoreCursor", "C.Leave",
+                                     "C.Destroyed", "B.ApplyCursor", "B.OnChildPopped", "B.PostUpdate",
+                                     "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed", "A.ApplyCursor",
+                                     "A.OnChildPopped", "A.PostUpdate", "A.RestoreCursor", "A.Leave",
+                                     "A.Destroyed"}));
+}
+
+TEST_F(oGameStateStackTest, AStatePoppedBeforeItsPendingChildWasPushedFreesTheChild)
+{
+    oCRecordingGs* pA = Push("A");
+    oCRecordingGs* pB = Push("B");
+    pB->SetPendingChild(oMetaNew<oCRecordingGs>("C"));
+    pA->RequestClose();
+    TakeLog();
+    EXPECT_FALSE(m_oGame.Update(oSTime()));
+    // The recording part of B logs before its base frees C.
+    EXPECT_EQ(TakeLog(), (oTStateLog{"A.Update", "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed",
+                                     "C.Destroyed", "A.ApplyCursor", "A.OnChildPopped", "A.PostUpdate",
+                                     "A.RestoreCursor", "A.Leave", "A.Destroyed"}));
+}
+
+TEST_F(oGameStateStackTest, FindStateOfClassSearchesFromTheTopAndFindStateBelowNeedsTheExactClass)
+{
+    oCRecordingGs* pA = oMetaNew<oCOtherRecordingGs>("A");
+    m_oGame.PushState(oSTime(), pA);
+    oCRecordingGs* pB = Push("B");
+    oCRecordingGs* pC = oMetaNew<oCOtherRecordingGs>("C");
+    m_oGame.PushState(oSTime(), pC);
+
+    EXPECT_EQ(m_oGame.FindStateOfClass(oCOtherRecordingGs::GetStaticMetaClass()), pC);
+    EXPECT_EQ(m_oGame.FindStateOfClass(oCRecordingGs::GetStaticMetaClass()), pC);
+    EXPECT_EQ(m_oGame.FindStateOfClass(oIGameState::GetStaticMetaClass()), pC);
+    EXPECT_EQ(pC->FindStateBelow(oCOtherRecordingGs::GetStaticMetaClass()), pA);
+    EXPECT_EQ(pA->FindStateBelow(oCOtherRecordingGs::GetStaticMetaClass()), nullptr);
+    EXPECT_EQ(pC->FindStateBelow(oCRecordingGs::GetStaticMetaClass()), pB);
+    EXPECT_EQ(pC->FindStateBelow(oIGameState::GetStaticMetaClass()), nullptr);
+}
+
+TEST_F(oGameStateStackTest, ForwardToTopStateReachesOnlyTheTop)
+{
+    m_oGame.ForwardToTopState(7); // empty stack: nothing
+    oCRecordingGs* pA = Push("A");
+    oCRecordingGs* pB = Push("B");
+    m_oGame.ForwardToTopState(7);
+    EXPECT_EQ(pB->m_iLastEvent, 7);
+    EXPECT_EQ(pA->m_iLastEvent, -1);
+}
+
+namespace
+{
+int s_iGameStateCursorShows = 0;
+int s_iGameStateCursorHides = 0;
+void GameStateCursorShow(bool a_bShow)
+{
+    ++(a_bShow ? s_iGameStateCursorShows : s_iGameStateCursorHides);
+}
+} // namespace
+
+TEST_F(oGameStateStackTest, CursorModesApplyAndRestore)
+{
+    oSCursorBackend oBackend = {};
+    oBackend.m_pfnShow = &GameStateCursorShow;
+    oSetCursorBackend(&oBackend);
+    s_iGameStateCursorShows = s_iGameStateCursorHides = 0;
+
+    // Mode 2 changes nothing, but records the engine's mode.
+    oSetCursorHiddenRequest(1);
+    s_iGameStateCursorHides = 0;
+    oCRecordingGs* pKeep = Push("K", oIGameState::CursorUnchanged);
+    EXPECT_EQ(pKeep->GetSavedCursorMode(), 1);
+    EXPECT_EQ(oGetCursorHiddenRequest(), 1);
+    m_oGame.PopAllStates(oSTime());
+    EXPECT_EQ(oGetCursorHiddenRequest(), 1);
+    EXPECT_EQ(s_iGameStateCursorShows + s_iGameStateCursorHides, 0);
+
+    // A hiding state above a showing one hides the cursor; popping it shows
+    // the cursor again.
+    Push("Show", oIGameState::CursorShow);
+    EXPECT_EQ(oGetCursorHiddenRequest(), 0);
+    EXPECT_TRUE(oIsCursorShown());
+    EXPECT_EQ(s_iGameStateCursorShows, 1);
+    Push("Hide", oIGameState::CursorHide);
+    EXPECT_EQ(oGetCursorHiddenRequest(), 1);
+    EXPECT_FALSE(oIsCursorShown());
+    m_oGame.PopTopState();
+    EXPECT_EQ(oGetCursorHiddenRequest(), 0);
+    EXPECT_TRUE(oIsCursorShown());
+    EXPECT_EQ(s_iGameStateCursorShows, 2);
+    EXPECT_EQ(s_iGameStateCursorHides, 1);
+    m_oGame.PopAllStates(oSTime());
+    // The showing state restores what it found: mode 1, hidden.
+    EXPECT_EQ(oGetCursorHiddenRequest(), 1);
+    oSetCursorHiddenRequest(0);
+    oSetCursorBackend(nullptr);
+}
+
+namespace
+{
+// A state owning one action bound to key 1, as game states own theirs.
+class oCActionRecordingGs : public oCRecordingGs
+{
+public:
+    oCActionRecordingGs(const char* a_pName, uint32_t a_uPriority, bool a_bExclusive) : oCRecordingGs(a_pName)
+    {
+        m_oAction.m_oAction.m_uPriority = a_uPriority;
+        m_oAction.m_oAction.m_bMasksLower = a_bExclusive;
+    }
+    oCGameStateInputAction m_oAction{*this, 1, oSInputModifiers(), "Back"};
+};
+} // namespace
+
+TEST_F(oGameStateStackTest, StatesShadowInputActionsByPriority)
+{
+    oSInputActionList& rActive = oGetActiveInputActions();
+    const uint32_t uCountBefore = rActive.m_uCount;
+    const uint32_t uHighestBefore = rActive.m_uHighestPriority;
+
+    oCActionRecordingGs* pGame = oMetaNew<oCActionRecordingGs>("Game", uHighestBefore + 5, false);
+    oCActionRecordingGs* pMenu = oMetaNew<oCActionRecordingGs>("Menu", uHighestBefore + 10, true);
+    EXPECT_EQ(pMenu->GetInputActionCount(), 1u);
+    const oSInputAction& rGameAction = pGame->m_oAction.m_oAction;
+
+    m_oGame.PushState(oSTime(), pGame);
+    EXPECT_TRUE(rGameAction.IsActive());
+    m_oGame.PushState(oSTime(), pMenu);
+    EXPECT_TRUE(rGameAction.m_bMasked);
+    EXPECT_EQ(rActive.m_uHighestPriority, uHighestBefore + 10);
+    EXPECT_EQ(rActive.m_uCount, uCountBefore + 2);
+
+    // Leaving the menu removes the shadow and lowers the highest priority.
+    m_oGame.PopTopState();
+    EXPECT_FALSE(rGameAction.m_bMasked);
+    EXPECT_EQ(rActive.m_uHighestPriority, uHighestBefore + 5);
+    m_oGame.PopTopState();
+    EXPECT_EQ(rActive.m_uHighestPriority, uHighestBefore);
+    EXPECT_EQ(rActive.m_uCount, uCountBefore);
+}
+
+TEST(oIGame, ActivationKeepsTheDisplayAwakeOnce)
+{
+    oIGame oGame;
+    oIGame oOther;
+    oAllowDisplaySleep();
+    oGame.OnActivate(oSTime{0.0f, 2.0f});
+    oOther.OnActivate(oSTime());
+    EXPECT_TRUE(oGame.IsActive());
+    EXPECT_TRUE(oIGame::IsKeepAwakeRequested());
+    EXPECT_TRUE(oIsDisplayKeptAwake());
+    EXPECT_EQ(oGame.GetLastFrameTime().m_fTotal, 2.0f);
+    oGame.OnDeactivate(oSTime{0.0f, 3.0f});
+    EXPECT_FALSE(oGame.IsActive());
+    EXPECT_FALSE(oIGame::IsKeepAwakeRequested());
+    EXPECT_FALSE(oIsDisplayKeptAwake());
+    EXPECT_EQ(oGame.GetLastFrameTime().m_fTotal, 3.0f);
+    oOther.OnDeactivate(oSTime());
+}
+
+TEST(oIGame, IdentityNamesAndFreeCamera)
+{
+    oIGame oGame;
+    EXPECT_EQ(oGame.GetClassId(), 5789u);
+    EXPECT_EQ(oIGame::GetStaticMetaClass(), oFindMetaClassById(5789));
+    EXPECT_STREQ(oIGame::GetStaticMetaClass()->GetDisplayNameText(), "Game");
+    EXPECT_STREQ(oGame.GetTypeName(), "IGame");
+    EXPECT_STREQ(oGame.GetCategoryName(), "Game interface");
+    EXPECT_STREQ(oGame.GetClassPrefix(), "");
+    EXPECT_EQ(oGame.GetRootStateClass(), oIGameState::GetStaticMetaClass());
+
+    oCCamera& rFree = oGame.GetFreeCamera();
+    EXPECT_FLOAT_EQ(rFree.m_fDistance, oCVec3::Distance(oCVec3{100.0f, 30.0f, 80.0f}, oCVec3{}));
+    EXPECT_EQ(rFree.m_v3ControllerStartPosition.m_fX, 100.0f);
+    oGame.GetGameCamera().SetPositionTarget(oCVec3{1.0f, 2.0f, 3.0f}, oCVec3{1.0f, 2.0f, 3.0f});
+    EXPECT_FLOAT_EQ(oGame.GetGameCamera().m_fDistance, 1e-7f);
+    oGame.SetFreeCamera(true, false, true);
+    EXPECT_TRUE(oGame.IsFreeCameraOn() && oGame.IsFreeCameraDriven());
+    EXPECT_EQ(oGame.GetFreeCamera().m_v3Position.m_fX, 100.0f);
+    oGame.SetFreeCamera(false, true, true);
+    EXPECT_FALSE(oGame.IsFreeCameraDriven());
+    EXPECT_EQ(&oGame.GetViewCamera(), &oGame.GetGameCamera());
+    oGame.SetFreeCamera(true, true, false);
+    EXPECT_EQ(oGame.GetFreeCamera().m_v3Position.m_fX, 1.0f);
+    EXPECT_EQ(&oGame.GetViewCamera(), &oGame.GetFreeCamera());
+}
+
+TEST(oIGame, KeyDirectionAndGroundPoint)
+{
+    struct oSCase
+    {
+        bool m_bRight, m_bLeft, m_bUp, m_bDown;
+        float m_fX, m_fY;
+    };
+    const float afStick[2] = {0.25f, -0.5f};
+    const float fDiagonal = 0.70710677f;
+    const oSCase aCases[] = {
+        {false, false, false, false, 0.25f, -0.5f}, {true, false, false, false, 1.0f, 0.0f},
+        {false, true, false, false, -1.0f, 0.0f},   {true, true, false, false, 1.0f, 0.0f},
+        {false, false, false, true, 0.0f, -1.0f},   {true, false, true, false, fDiagonal, fDiagonal},
+        {false, true, false, true, -fDiagonal, -fDiagonal},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        float afOut[2];
+        oIGame::ComputeKeyDirection(rCase.m_bRight, rCase.m_bLeft, rCase.m_bUp, rCase.m_bDown, afStick, afOut);
+        EXPECT_FLOAT_EQ(afOut[0], rCase.m_fX);
+        EXPECT_FLOAT_EQ(afOut[1], rCase.m_fY);
+    }
+    const oCVec3 v3Hit = oIGame::IntersectHorizontalPlane(oCVec3{0.0f, 10.0f, 0.0f}, oCVec3{1.0f, -2.0f, 0.0f}, 2.0f);
+    EXPECT_FLOAT_EQ(v3Hit.m_fX, 4.0f);
+    EXPECT_FLOAT_EQ(v3Hit.m_fY, 2.0f);
+    const oCVec3 v3Parallel =
+        oIGame::IntersectHorizontalPlane(oCVec3{5.0f, 10.0f, 5.0f}, oCVec3{1.0f, 0.0f, 0.0f}, 2.0f);
+    EXPECT_EQ(v3Parallel.m_fX, 0.0f);
+    EXPECT_EQ(v3Parallel.m_fZ, 0.0f);
+}
