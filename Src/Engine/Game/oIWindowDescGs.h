@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Engine/Game/oIGameState.h"
+#include "Engine/Ui/oC2dWindowDescHolder.h"
+
+// A game state that shows a window description (a UI level) through its
+// holder; leaving unloads the description.
+class oIWindowDescGs : public oIGameState
+{
+    oMETA_CLASS_DECLARE(oIWindowDescGs);
+
+public:
+    oGAME_STATE_VIRTUALS()
+
+    void Leave(const oSTime& a_rTime) override;
+
+    oC2dWindowDescHolder& GetHolder() { return m_oHolder; }
+
+protected:
+    oC2dWindowDescHolder m_oHolder;
+};
