@@ -10,8 +10,8 @@ int32_t LayoutExtent(int64_t a_iExtent)
 
 void oCUILayoutWindow::Layout()
 {
-    const int64_t iClientWidth = int64_t(m_iWidth) - m_aiSpacings[SideLeft] - m_aiSpacings[SideRight];
-    const int64_t iClientHeight = int64_t(m_iHeight) - m_aiSpacings[SideTop] - m_aiSpacings[SideBottom];
+    const int64_t iClientWidth = GetInnerWidth();
+    const int64_t iClientHeight = GetInnerHeight();
     for (uint32_t i = 0; i < m_vpChildren.Count(); ++i)
     {
         oCUIWindow* pChild = m_vpChildren[i];

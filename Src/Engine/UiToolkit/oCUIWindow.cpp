@@ -194,3 +194,21 @@ void oCUIWindow::RouteMouse(int32_t, int32_t, const oSUIMouseState&)
 void oCUIWindow::RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&)
 {
 }
+
+namespace
+{
+int32_t UIWindowClampedExtent(int64_t a_iExtent)
+{
+    return a_iExtent < 0 ? 0 : a_iExtent > INT32_MAX ? INT32_MAX : int32_t(a_iExtent);
+}
+} // namespace
+
+int32_t oCUIWindow::GetInnerWidth() const
+{
+    return UIWindowClampedExtent(int64_t(m_iWidth) - m_aiSpacings[SideLeft] - m_aiSpacings[SideRight]);
+}
+
+int32_t oCUIWindow::GetInnerHeight() const
+{
+    return UIWindowClampedExtent(int64_t(m_iHeight) - m_aiSpacings[SideTop] - m_aiSpacings[SideBottom]);
+}

@@ -97,6 +97,10 @@ public:
     // transition is still running.
     bool AdvanceTransition(float a_fFrameTime);
 
+    // The client area: the size less the inner spacings, never below 0.
+    int32_t GetInnerWidth() const;
+    int32_t GetInnerHeight() const;
+
     void SetName(const char* a_pName) { m_sName.AssignCStr(a_pName ? a_pName : ""); }
     const oCString& GetName() const { return m_sName; }
     oCUIWindow* GetParent() const { return m_pParent; }

@@ -1,0 +1,180 @@
+#include "Engine/Game/oCGameUiDesktop.h"
+
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
+#include "Engine/UiToolkit/oCUILayoutWindow.h"
+
+#include <cmath>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCGameUiDesktop, 0xF9E1AC0, oCNullClass, oEMetaRoute::Virtual)
+
+namespace
+{
+// The nearest integer, an exact half rounded down.
+int32_t GameDesktopRoundHalfDown(float a_fValue)
+{
+    const float fFloor = std::floor(a_fValue);
+    return int32_t(a_fValue - fFloor > 0.5f ? fFloor + 1.0f : fFloor);
+}
+
+// Integer part of a value, kept inside the int32 range.
+int32_t GameDesktopTruncate(double a_dValue)
+{
+    if (a_dValue <= double(INT32_MIN))
+        return INT32_MIN;
+    if (a_dValue >= double(INT32_MAX))
+        return INT32_MAX;
+    return int32_t(a_dValue);
+}
+} // namespace
+
+oCGameUiDesktop::oCGameUiDesktop()
+{
+    m_pContent = new oCUILayoutWindow();
+    m_pContent->SetName("GameDesktop MainLayer");
+    AddChild(m_pContent);
+    m_pTopBar = new oCUIWindow();
+    m_pTopBar->SetVisible(false, true);
+    AddChild(m_pTopBar);
+    m_pBottomBar = new oCUIWindow();
+    m_pBottomBar->SetVisible(false, true);
+    AddChild(m_pBottomBar);
+}
+
+oCGameUiDesktop::~oCGameUiDesktop() = default;
+
+void oCGameUiDesktop::Fit(int32_t a_iWidth, int32_t a_iHeight)
+{
+    const float fWidth = float(a_iWidth);
+    const float fHeight = float(a_iHeight);
+    m_fCurrentAspect = a_iHeight ? fWidth / fHeight : m_fTargetAspect;
+    int32_t iBar = 0;
+    int32_t iContentHeight = a_iHeight;
+    const bool bLetterbox = m_fTargetAspect > m_fCurrentAspect;
+    if (bLetterbox)
+    {
+        m_fCurrentAspect = m_fTargetAspect;
+        const float fContent = fWidth / m_fTargetAspect;
+        iContentHeight = GameDesktopRoundHalfDown(fContent);
+        iBar = int32_t(std::ceil((fHeight - fContent) * 0.5f));
+    }
+    m_pContent->m_iWidth = a_iWidth;
+    m_pContent->m_iHeight = iContentHeight;
+    m_pContent->m_iX = 0;
+    m_pContent->m_iY = iBar;
+
+    m_pTopBar->SetVisible(false, true);
+    m_pBottomBar->SetVisible(false, true);
+    if (bLetterbox)
+    {
+        m_pTopBar->m_iX = 0;
+        m_pTopBar->m_iY = 0;
+        m_pTopBar->m_iWidth = a_iWidth;
+        m_pTopBar->m_iHeight = iBar;
+        m_pTopBar->SetVisible(true, true);
+        m_pBottomBar->m_iX = 0;
+        m_pBottomBar->m_iY = iContentHeight + iBar;
+        m_pBottomBar->m_iWidth = a_iWidth;
+        m_pBottomBar->m_iHeight = iBar + 1;
+        m_pBottomBar->SetVisible(true, true);
+    }
+    for (oSTMapNode<int32_t, oCUIDeferredRenderWindow*>* pNode : m_oLayers.GetList())
+        pNode->m_Value->Refresh();
+}
+
+void oCGameUiDesktop::OnParentResized()
+{
+    if (m_pParent)
+        Fit(m_pParent->m_iWidth, m_pParent->m_iHeight);
+}
+
+oCUIDeferredRenderWindow* oCGameUiDesktop::AddLayer(int32_t a_iId, const char* a_pName)
+{
+    oSLayerName oName;
+    oName.m_iId = a_iId;
+    oName.m_sName.AssignCStr(a_pName ? a_pName : "");
+    m_vLayerNames.Add(oName);
+    oCUIDeferredRenderWindow* pLayer = new oCUIDeferredRenderWindow();
+    pLayer->SetName(a_pName);
+    m_pContent->AddChild(pLayer);
+    pLayer->m_iX = 0;
+    pLayer->m_iY = 0;
+    pLayer->m_iWidth = m_pContent->GetInnerWidth();
+    pLayer->m_iHeight = m_pContent->GetInnerHeight();
+    m_oLayers.Add(a_iId, pLayer);
+    return pLayer;
+}
+
+oCUIWindow* oCGameUiDesktop::GetLayerWindow(int32_t a_iId) const
+{
+    oCUIDeferredRenderWindow* const* ppLayer = m_oLayers.Find(a_iId);
+    if (ppLayer)
+        return *ppLayer;
+    return m_pContent;
+}
+
+void oCGameUiDesktop::GetContentOrigin(int32_t& a_riX, int32_t& a_riY) const
+{
+    a_riX = m_pContent->m_iX;
+    a_riY = m_pContent->m_iY;
+}
+
+uint32_t oCGameUiDesktop::PlaceAtWorldPoint(oCUIWindow* a_pWindow, const oCVec3& a_rPoint,
+                                            const oCCamera& a_rCamera) const
+{
+    if (!a_pWindow)
+        return EdgeNone;
+    const oCUIWindow* pScreen = m_pParent ? m_pParent : this;
+    const float fHalfScreenWidth = float(pScreen->m_iWidth) * 0.5f;
+    const float fHalfScreenHeight = float(pScreen->m_iHeight) * 0.5f;
+    if (fHalfScreenWidth <= 0.0f || fHalfScreenHeight <= 0.0f)
+        return EdgeNone;
+    const float fHalfWindowWidth = float(a_pWindow->m_iWidth) * 0.5f;
+    const float fHalfWindowHeight = float(a_pWindow->m_iHeight) * 0.5f;
+
+    const oCMatrix4 m4ViewProjection = a_rCamera.GetViewProjection(2.0f * fHalfScreenWidth, 2.0f * fHalfScreenHeight);
+    const oCVec4 v4Clip = m4ViewProjection.TransformVec4(oCVec4(a_rPoint.m_fX, a_rPoint.m_fY, a_rPoint.m_fZ, 1.0f));
+    // A point in the camera's plane has no screen position: the window
+    // stays where it is.
+    if (v4Clip.m_fW == 0.0f)
+        return EdgeNone;
+    float fX = v4Clip.m_fX / v4Clip.m_fW;
+    float fY = v4Clip.m_fY / v4Clip.m_fW;
+    if (!std::isfinite(fX) || !std::isfinite(fY))
+        return EdgeNone;
+    if (v4Clip.m_fZ / v4Clip.m_fW > 1.0f)
+    {
+        fX = -fX;
+        fY = -fY;
+    }
+
+    const float fContentX = float(m_pContent->m_iX);
+    const float fContentY = float(m_pContent->m_iY);
+    const float fAllowedX = (fHalfScreenWidth - fHalfWindowWidth - fContentX) / fHalfScreenWidth;
+    const float fAllowedY = (fHalfScreenHeight - fHalfWindowHeight) / fHalfScreenHeight;
+    uint32_t uEdge = EdgeNone;
+    if (!(std::fabs(fX) <= fAllowedX && std::fabs(fY) <= fAllowedY))
+    {
+        if (std::fabs(fX) * fAllowedY > std::fabs(fY) * fAllowedX)
+        {
+            uEdge = fX < 0.0f ? EdgeLeft : EdgeRight;
+            const float fScale = fAllowedX / std::fabs(fX);
+            fX *= fScale;
+            fY *= fScale;
+        }
+        else if (fY != 0.0f)
+        {
+            uEdge = fY < 0.0f ? EdgeBottom : EdgeTop;
+            const float fScale = fAllowedY / std::fabs(fY);
+            fX *= fScale;
+            fY *= fScale;
+        }
+    }
+    // The integer screen position, then the content origin and half the
+    // window taken off.
+    const double dScreenX = double(GameDesktopTruncate(double(fX * fHalfScreenWidth + fHalfScreenWidth)));
+    const double dScreenY = double(GameDesktopTruncate(double(fHalfScreenHeight - fY * fHalfScreenHeight)));
+    a_pWindow->m_iX = GameDesktopTruncate(dScreenX - fContentX - fHalfWindowWidth);
+    a_pWindow->m_iY = GameDesktopTruncate(dScreenY - fContentY - fHalfWindowHeight);
+    return uEdge;
+}

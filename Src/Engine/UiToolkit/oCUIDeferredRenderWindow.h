@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Engine/UiToolkit/oCUIWindow.h"
+
+// A window whose content is drawn into a target of its own and composed
+// later: a layer of the game's screens. Refresh asks for a new drawing after
+// the layout changed: the window takes its parent's client area (the
+// parent's size less its inner spacings) and is marked for drawing.
+class oCUIDeferredRenderWindow : public oCUIWindow
+{
+public:
+    void Refresh();
+    bool NeedsRender() const { return m_bNeedsRender; }
+    void OnRendered() { m_bNeedsRender = false; }
+    uint32_t GetRefreshCount() const { return m_uRefreshCount; }
+
+private:
+    bool m_bNeedsRender = true;
+    uint32_t m_uRefreshCount = 0;
+};
