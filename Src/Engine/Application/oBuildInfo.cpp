@@ -1,14 +1,12 @@
 #include "Engine/Application/oBuildInfo.h"
 
-#include "Common/Files/oCFileTextStream.h"
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
+#include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oProcessNames.h"
 
 #include <climits>
-#include <cstdio>
-#include <string>
 #include <cstring>
 #include <string_view>
 
@@ -179,20 +177,12 @@ namespace
 {
 bool BuildInfoReadFile(const oCString& a_rsPath)
 {
-    oCFileTextStream oStream;
-    if (!oStream.Open(a_rsPath.GetText()))
+    if (oGetFileSizeByName(a_rsPath) > oBuildInfoMaxFileSize)
         return false;
-    // Read in chunks, so memory follows what the file really holds.
-    std::string sText;
-    char acChunk[4096];
-    size_t uRead = 0;
-    while ((uRead = std::fread(acChunk, 1, sizeof(acChunk), oStream.File)) > 0)
-    {
-        sText.append(acChunk, uRead);
-        if (sText.size() > oBuildInfoMaxFileSize)
-            return false;
-    }
-    oApplyBuildInfoText(sText.data(), sText.size());
+    oCTVector<uint8_t> vBytes;
+    if (!oReadFileBytes(a_rsPath.GetText(), vBytes) || vBytes.Count() > oBuildInfoMaxFileSize)
+        return false;
+    oApplyBuildInfoText(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count());
     return true;
 }
 } // namespace
