@@ -1,6 +1,7 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamBloc.h"
 
 #include "Common/Kernel/Containers/oBinarySearch.h"
+#include "Engine/Render/Module/oIRenderModule.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <new>
@@ -35,6 +36,12 @@ void oCShaderParamBlocValues::InitFromDef(const oCShaderParamBlocDef& a_rDef)
     m_uKey = a_rDef.m_uKey;
     m_uSlot = a_rDef.m_uSlot;
     m_oParams.CopyFrom(a_rDef.m_oParams);
+}
+
+void oCShaderParamBlocValues::ClearChanged()
+{
+    const oIRenderModule* pModule = oIRenderModule::GetInstance();
+    ClearChanged(pModule ? pModule->GetRenderCounter() : 0);
 }
 
 bool oCShaderParamBlocValues::Serialize(oISerializer& a_rSerializer)

@@ -79,6 +79,8 @@ public:
         m_bChanged = false;
         m_uStamp = a_uFrame;
     }
+    // The same with the render module's render counter (0 without a module).
+    void ClearChanged();
     void SetStamp(std::uint32_t a_uStamp) { m_uStamp = a_uStamp; }
     bool Serialize(oISerializer& a_rSerializer) override;
 

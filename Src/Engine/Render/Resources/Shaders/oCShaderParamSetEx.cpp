@@ -1,6 +1,7 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 
 #include "Common/Kernel/Containers/oBinarySearch.h"
+#include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamBloc.h"
 
 #include <new>
@@ -42,4 +43,18 @@ void oCShaderParamSetEx::ClearBlocValues()
         oDestroySerializable(pValues);
     m_vpBlocValues.Clear();
     m_vuBlocParamHashes.Clear();
+}
+
+void oCShaderParamSetEx::Apply(oCShaderVariant* a_pProgram)
+{
+    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    if (!pModule)
+        return;
+    oSShaderParamsContext oContext;
+    oContext.m_uCode = 2;
+    if (!IsEmpty())
+        pModule->ApplyShaderParams(a_pProgram, this, oContext);
+    for (oCShaderParamBlocValues* pValues : m_vpBlocValues)
+        if (!pValues->m_oParams.IsEmpty())
+            pModule->ApplyShaderParams(a_pProgram, &pValues->m_oParams, oContext);
 }

@@ -6,6 +6,7 @@
 
 class oCShaderParamBlocDef;
 class oCShaderParamBlocValues;
+class oCShaderVariant;
 
 // A parameter set with bloc values: instances of bloc definitions that the
 // set creates, owns and uploads after its own parameters, each as a set of
@@ -30,6 +31,10 @@ public:
     bool HasBlocParam(std::uint32_t a_uHash) const;
     // Destroys every bloc values object; the hash list is freed.
     void ClearBlocValues();
+    // Uploads to the program through the render module (mode 2): the own
+    // parameters when there are any, then each non-empty bloc values set in
+    // list order. Nothing without a render module.
+    void Apply(oCShaderVariant* a_pProgram);
 
     const oCTVector<oCShaderParamBlocValues*>& GetBlocValues() const { return m_vpBlocValues; }
     const oCTVector<std::uint32_t>& GetBlocParamHashes() const { return m_vuBlocParamHashes; }

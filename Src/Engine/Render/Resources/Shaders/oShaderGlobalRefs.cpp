@@ -1,0 +1,80 @@
+#include "Engine/Render/Resources/Shaders/oShaderGlobalRefs.h"
+
+namespace
+{
+// One reference per taker, in the order of oEGlobalShader.
+oCGlobalShaderRef s_aGlobalShaderRefs[] = {
+    {"shaders", "DirectCopy.px.ot"},
+    {"shaders", "PostProcess\\Q1_SsaoFx_RawN.px.ot"},
+    {"shaders", "PostProcess\\Q1_SsaoBlurFx_RawN.px.ot"},
+    {"shaders", "PostProcess\\Q1_SsgiRayFx_RawN.px.ot"},
+    {"shaders", "PostProcess\\Q1_SsgiTemporalFilteringFx_RawN.px.ot"},
+    {"shaders", "PostProcess\\Q1_EdgeAware_Directional_Gaussian_Blur.px.ot"},
+    {"shaders", "PostProcess\\Q1_SsgiHistory.px.ot"},
+    {"shaders", "PostProcess\\Q1_16bBloomBrightPass.px.ot"},
+    {"shaders", "Q1_DeferredCompositing.px.ot"},
+    {"shaders", "Q1_FinalCompositing.px.ot"},
+    {"shaders", "DirectCopy.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_SsaoFx_RawN.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_SsaoBlurFx_RawN.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_SsgiRayFx_RawN.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_SsgiTemporalFilteringFx_RawN.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_EdgeAware_Directional_Gaussian_Blur.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_SsgiHistory.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_16bBloomBrightPass.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_DeferredCompositing.px.ot"},
+    {"shaders", "DDPRP\\PostProcess\\DDPRP_FinalCompositing.px.ot"},
+    {"shaders", "SsaoFx.px.ot"},
+    {"shaders", "SsaoBlurFx.px.ot"},
+    {"shaders", "DirectCopy.px.ot"},
+    {"shaders", "SsgiFx.px.ot"},
+    {"shaders", "16bBloomDownSample.px.ot"},
+    {"shaders", "Directional_Gaussian_Blur.px.ot"},
+    {"shaders", "Directional_Gaussian_Blur.px.ot"},
+    {"shaders", "IbCombinePass16.px.ot"},
+    {"shaders", "IbFinalCombine16.px.ot"},
+    {"shaders", "IbFinalCombine16Alpha.px.ot"},
+    {"shaders", "DirectCopy.px.ot"},
+    {"shaders", "IbDownSample16.px.ot"},
+    {"shaders", "IbHorizontalBlurFx.px.ot"},
+    {"shaders", "IbVerticalBlurFx.px.ot"},
+    {"shaders", "IbCombinePass16.px.ot"},
+    {"shaders", "IbFinalCombine16.px.ot"},
+    {"shaders", "IbFinalCombine16Alpha.px.ot"},
+    {"shaders", "DirectCopy.px.ot"},
+    {"shaders", "DoFInfo.px.ot"},
+    {"shaders", "DirectCopy.px.ot"},
+    {"shaders", "DoFMask.px.ot"},
+    {"shaders", "DoFOnePass.px.ot"},
+    {"shaders", "DoFCompo.px.ot"},
+    {"shaders", "DepthToCoC.px.ot"},
+    {"shaders", "DoFBlurPassHorizontal.px.ot"},
+    {"shaders", "DoFBlurPassVertical.px.ot"},
+    {"shaders", "DoFComposite.px.ot"},
+    {"shaders", "DistortPass.px.ot"},
+    {"shaders", "PostProcess\\Q1_TransitionEffect.px.ot"},
+    {"shaders", "Lights\\Q1_PBR_DirectionnalLight.px.ot"},
+    {"shaders", "Lights\\Q1_PBR_OmniLight.px.ot"},
+    {"shaders", "Lights\\Q1_PBR_SpotLight.px.ot"},
+    {"shaders", "Lights\\Q1_PBR_AmbLight.px.ot"},
+    {"shaders", "shadow.px.ot"},
+    {"shaders", "DeferredPbrLightDir.px.ot"},
+    {"shaders", "DeferredPbrLightAmb.px.ot"},
+    {"shaders", "DeferredPbrLightOmni.px.ot"},
+    {"shaders", "DeferredPbrLightSpot.px.ot"},
+    {"shaders", "DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight.px.ot"},
+    {"shaders", "DDPRP\\Lights\\DDPRP_PBR_OmniLight.px.ot"},
+    {"shaders", "DDPRP\\Lights\\DDPRP_PBR_SpotLight.px.ot"},
+    {"shaders", "DDPRP\\Lights\\DDPRP_PBR_AmbLight.px.ot"},
+    {"shaders", "PrepassLightsOmni.px.ot"},
+    {"shaders", "SsgiBlurFx.px.ot"},
+};
+static_assert(sizeof(s_aGlobalShaderRefs) / sizeof(s_aGlobalShaderRefs[0]) ==
+                  static_cast<std::size_t>(oEGlobalShader::Count),
+              "one reference per row");
+} // namespace
+
+oCGlobalShaderRef& oGetGlobalShaderRef(oEGlobalShader a_eShader)
+{
+    return s_aGlobalShaderRefs[static_cast<std::uint32_t>(a_eShader)];
+}
