@@ -1,8 +1,10 @@
 #include "Engine/Game/oIGame.h"
 
 #include "Common/Files/oSIniFile.h"
+#include "Common/Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Engine/Application/oCursor.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/oIGameState.h"
 
@@ -183,6 +185,16 @@ void oIGame::SetFreeCamera(bool a_bOn, bool a_bCopyGameCamera, bool a_bDrive)
     m_bFreeCameraDrives = a_bOn && a_bDrive;
     if (a_bOn && a_bCopyGameCamera)
         m_oFreeCamera.CopySettings(m_oGameCamera);
+}
+
+void oIGame::ShowMessage(const char* a_pText)
+{
+    if (oAreMessageBoxesDisabled())
+        return;
+    const int32_t iCursorMode = oGetCursorHiddenRequest();
+    oSetCursorHiddenRequest(0);
+    oShowUserMessage(a_pText ? a_pText : "", "Message", oEUserMessage_Information);
+    oSetCursorHiddenRequest(iCursorMode);
 }
 
 void oIGame::ComputeKeyDirection(bool a_bRight, bool a_bLeft, bool a_bUp, bool a_bDown, const float a_afPadStick[2],

@@ -139,6 +139,11 @@ public:
     oSUIManager* GetUiManager() const { return m_pUiManager; }
     oCLocalGameInfo* GetLocalGameInfo() const { return m_pLocalGameInfo; }
 
+    // Unless message boxes are switched off, shows an information box
+    // captioned "Message" with the cursor shown for its duration, then gives
+    // the cursor its mode back.
+    static void ShowMessage(const char* a_pText);
+
     // Direction of the arrow keys: x +1 while right is held (else -1 for
     // left), y +1 for up (else -1 for down); with two or more keys held it is
     // normalised. a_afPadStick is used instead when no key is held.

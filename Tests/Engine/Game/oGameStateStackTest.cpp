@@ -3,6 +3,7 @@
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oSystemServices.h"
+#include "Common/Kernel/Diagnostics/oUserMessage.h"
 #include "Engine/Game/oIGame.h"
 #include "GameTestStates.h"
 
@@ -412,4 +413,35 @@ TEST(oIGame, KeyDirectionAndGroundPoint)
         oIGame::IntersectHorizontalPlane(oCVec3{5.0f, 10.0f, 5.0f}, oCVec3{1.0f, 0.0f, 0.0f}, 2.0f);
     EXPECT_EQ(v3Parallel.m_fX, 0.0f);
     EXPECT_EQ(v3Parallel.m_fZ, 0.0f);
+}
+
+namespace
+{
+std::string s_sGameShownMessage;
+bool s_bGameMessageCursorShown = false;
+int32_t GameTestShowMessage(const char* a_pcText, const char* a_pcCaption, oEUserMessageKind a_eKind)
+{
+    s_sGameShownMessage = std::string(a_pcCaption) + ": " + a_pcText + (a_eKind == oEUserMessage_Information ? "" : "!");
+    s_bGameMessageCursorShown = oGetCursorHiddenRequest() == 0 && oIsCursorShown();
+    return 1;
+}
+} // namespace
+
+TEST(oIGame, ShowMessageShowsTheCursorForItsDurationUnlessBoxesAreOff)
+{
+    const bool bDisabled = oAreMessageBoxesDisabled();
+    const oFnUserMessage pfnBefore = oSetUserMessageFunction(&GameTestShowMessage);
+    oSetCursorHiddenRequest(1);
+    oSetMessageBoxesDisabled(false);
+    oIGame::ShowMessage("Saved");
+    EXPECT_EQ(s_sGameShownMessage, "Message: Saved");
+    EXPECT_TRUE(s_bGameMessageCursorShown);
+    EXPECT_EQ(oGetCursorHiddenRequest(), 1);
+    s_sGameShownMessage.clear();
+    oSetMessageBoxesDisabled(true);
+    oIGame::ShowMessage("Hidden");
+    EXPECT_EQ(s_sGameShownMessage, "");
+    oSetMessageBoxesDisabled(bDisabled);
+    oSetUserMessageFunction(pfnBefore);
+    oSetCursorHiddenRequest(0);
 }
