@@ -119,7 +119,7 @@ void oRegisterWinDistribValues(oIMetaClass* a_pClass)
     oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
     pEnum->SetName("oSWinDistrib");
     pEnum->SetLabel("Distributor for Win Plateform");
-    oAddMetaEnumTable(pEnum, pEnum->GetId() + 1, oSWinDistrib::Count, nullptr, &oGetStoreName);
+    oAddMetaEnumTable(pEnum, pEnum->GetId() + 1, oSWinDistrib::Count, nullptr, &oGetWinDistribName);
 }
 
 void oRegisterPs4DistribValues(oIMetaClass* a_pClass)

@@ -31,6 +31,33 @@ void oCResourceRef::Set(oSStringRef a_Category, oSStringRef a_Path)
     UpdateEmpty();
 }
 
+void oCResourceRef::Set(oSStringRef a_Category, oSStringRef a_Path, oIMetaClass* a_pMetaClass)
+{
+    Set(a_Category, a_Path);
+    m_pMetaClass = a_pMetaClass;
+}
+
+bool oCResourceRef::IsDynamic() const
+{
+    return m_sCategory.Equals(oSStringRef(DynamicCategory));
+}
+
+void oCResourceRef::AppendDisplayText(oCString& a_rsOut) const
+{
+    a_rsOut.AppendChar('[');
+    a_rsOut.Append(m_sCategory);
+    a_rsOut.AppendChar('\\');
+    a_rsOut.Append(m_sPath);
+    a_rsOut.AppendChar(']');
+}
+
+void oCResourceRef::AppendDisplayText(oCWString& a_rsOut) const
+{
+    oCString sNarrow;
+    AppendDisplayText(sNarrow);
+    a_rsOut.AppendWidened(sNarrow);
+}
+
 void oCResourceRef::Clear()
 {
     m_sCategory.Reset();

@@ -31,7 +31,15 @@ public:
     oCResourceRef& operator=(const oCResourceRef&) = default;
 
     void Set(oSStringRef a_Category, oSStringRef a_Path);
+    void Set(oSStringRef a_Category, oSStringRef a_Path, oIMetaClass* a_pMetaClass);
     void Clear();
+    // Recomputes the empty flag: empty when both texts are empty.
+    void UpdateEmpty() { m_bEmpty = m_sCategory.IsEmpty() && m_sPath.IsEmpty(); }
+    // The category is ">DYN" (exact).
+    bool IsDynamic() const;
+    // Appends "[" + category + "\\" + path + "]".
+    void AppendDisplayText(oCString& a_rsOut) const;
+    void AppendDisplayText(oCWString& a_rsOut) const;
     // Two strings through the serializer; the empty flag is recomputed after a read.
     bool Serialize(oISerializer& a_rSerializer);
 
@@ -69,8 +77,6 @@ public:
     bool IsEmpty() const { return m_bEmpty; }
 
 protected:
-    void UpdateEmpty() { m_bEmpty = m_sCategory.IsEmpty() && m_sPath.IsEmpty(); }
-
     oCString m_sCategory;
     oCString m_sPath;
     oIMetaClass* m_pMetaClass = nullptr;

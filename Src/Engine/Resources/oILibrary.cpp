@@ -233,29 +233,83 @@ std::uint32_t oILibrary::FreeUnreferenced()
 void oILibrary::ReloadAll()
 {
     for (oIResource* pResource : m_lLoaded)
+        if (!pResource->m_bDefaultContent)
+            Reload(pResource);
+}
+
+void oILibrary::Reload(oIResource* a_pResource)
+{
+    a_pResource->Notify(1);
+    const bool bHadApiObject = a_pResource->m_uApiObjectCreated == 1;
+    if (bHadApiObject)
     {
-        if (pResource->m_bDefaultContent)
-            continue;
-        pResource->Notify(1);
-        const bool bHadApiObject = pResource->m_uApiObjectCreated == 1;
-        if (bHadApiObject)
-        {
-            pResource->m_bApiObjectLost = false;
-            if (pResource->ReleaseApiObject())
-                pResource->m_uApiObjectCreated = 0;
-        }
-        if (pResource->m_uLoaded == 1)
-        {
-            pResource->ResetContent();
-            if (LoadResource(pResource, pResource->m_uLoadFlags))
-                pResource->m_uLoaded = 1;
-            else
-                pResource->Invalidate();
-        }
-        if (bHadApiObject && pResource->CreateApiObject())
-            pResource->m_uApiObjectCreated = 1;
-        pResource->Notify(3);
+        a_pResource->m_bApiObjectLost = false;
+        if (a_pResource->ReleaseApiObject())
+            a_pResource->m_uApiObjectCreated = 0;
     }
+    if (a_pResource->m_uLoaded == 1)
+    {
+        a_pResource->ResetContent();
+        if (LoadResource(a_pResource, a_pResource->m_uLoadFlags))
+            a_pResource->m_uLoaded = 1;
+        else
+            a_pResource->Invalidate();
+    }
+    if (bHadApiObject && a_pResource->CreateApiObject())
+        a_pResource->m_uApiObjectCreated = 1;
+    a_pResource->Notify(3);
+}
+
+oIResource* oILibrary::FindLoadedByName(oSStringRef a_Category, oSStringRef a_Path, bool a_bIgnoreCase) const
+{
+    for (oIResource* pResource : m_lLoaded)
+    {
+        const oSArchiveEntry* pEntry = pResource->m_pEntry;
+        if (!pEntry || !pEntry->m_pArchive)
+            continue;
+        const oSStringRef sArchive(pEntry->m_pArchive->m_sName), sName(pEntry->m_sName);
+        if (a_bIgnoreCase ? sArchive.EqualsNoCase(a_Category) && sName.EqualsNoCase(a_Path)
+                          : sArchive.Equals(a_Category) && sName.Equals(a_Path))
+            return pResource;
+    }
+    return nullptr;
+}
+
+std::uint64_t oILibrary::GetMemoryTotal(const oCResourceList& a_rList)
+{
+    std::uint64_t uMain = 0, uVideo = 0;
+    for (oIResource* pResource : a_rList)
+        pResource->AddMemoryUsage(uMain, uVideo);
+    return uMain;
+}
+
+void oILibrary::AppendReport(oCString& a_rsOut) const
+{
+    oIMetaClass* pClass = GetResourceMetaClass();
+    const oCString sType = pClass ? oCString(pClass->GetLabel().IsEmpty() ? oSStringRef(pClass->GetNameText())
+                                                                          : oSStringRef(pClass->GetLabel()))
+                                  : oCString();
+    for (const oCResourceList* pList : {&m_lLoaded, &m_lDynamic})
+        for (oIResource* pResource : *pList)
+        {
+            const oCResourceRef oRef = pResource->GetResourceRef();
+            std::uint64_t uMain = 0, uVideo = 0;
+            pResource->AddMemoryUsage(uMain, uVideo);
+            oCString sInfo;
+            pResource->GetInfo(sInfo);
+            a_rsOut.Append(oSStringRef(pList == &m_lLoaded ? "FILE;" : "DYNA;"));
+            a_rsOut.Append(sType);
+            a_rsOut.AppendChar(';');
+            a_rsOut.Append(oRef.GetCategory());
+            a_rsOut.AppendChar('\\');
+            a_rsOut.Append(oRef.GetPath());
+            const std::string sNumbers = ";" + std::to_string(pResource->GetRefCount()) + ";" + std::to_string(uMain)
+                + ";" + std::to_string(uVideo) + ";";
+            a_rsOut.Append(oSStringRef(sNumbers));
+            a_rsOut.Append(sInfo);
+            // The debug-name column stays empty.
+            a_rsOut.Append(oSStringRef(";;\n"));
+        }
 }
 
 oCResourceRef oVideoReferenceAsOgv(const oCResourceRef& a_rRef)
@@ -333,4 +387,46 @@ oILibrary* oFindResourceLibrary(oIMetaClass* a_pMetaClass)
         return nullptr;
     oILibrary** ppLibrary = oFindMetaUserData<oILibrary*>(a_pMetaClass, oMetaUserDataKinds::ResourceLibrary);
     return ppLibrary ? *ppLibrary : nullptr;
+}
+
+void oSResourceManager::WriteReport(oCString& a_rsOut) const
+{
+    a_rsOut.Append(oSStringRef("F/D;Type;Path;Refs;Ram;VRam;Info;DbgName;\n"));
+    for (const oILibrary* pLibrary : m_vLibraries)
+        pLibrary->AppendReport(a_rsOut);
+}
+
+void oSResourceManager::ReloadAll()
+{
+    for (oILibrary* pLibrary : m_vLibraries)
+        pLibrary->ReloadAll();
+}
+
+bool oSResourceManager::ReloadReference(const oCResourceRef& a_rRef)
+{
+    for (oILibrary* pLibrary : m_vLibraries)
+        if (oIResource* pResource = pLibrary->FindLoadedByName(a_rRef.GetCategory(), a_rRef.GetPath(), true))
+        {
+            pLibrary->Reload(pResource);
+            return true;
+        }
+    return false;
+}
+
+oILibrary* oSResourceManager::FindLibraryById(std::uint32_t a_uClassId) const
+{
+    for (oILibrary* pLibrary : m_vLibraries)
+        if (oIMetaClass* pClass = pLibrary->GetResourceMetaClass(); pClass && pClass->GetId() == a_uClassId)
+            return pLibrary;
+    return nullptr;
+}
+
+bool oSResourceManager::FindLoaded(const oCResourceRef& a_rRef, oIResource*& a_rpOut)
+{
+    const oILibrary* pLibrary = oFindResourceLibrary(a_rRef.GetMetaClass());
+    oIResource* pFound = pLibrary ? pLibrary->FindLoadedByName(a_rRef.GetCategory(), a_rRef.GetPath(), false) : nullptr;
+    if (!pFound)
+        return false;
+    a_rpOut = pFound;
+    return true;
 }

@@ -63,6 +63,20 @@ public:
     void ReleaseAll();
     // Reloads every loaded resource that does not hold placeholder content.
     void ReloadAll();
+    // Reloads one resource of this library: listeners hear 1, the platform
+    // object is released, the content reset and loaded again (placeholder
+    // content when that fails), the platform object made again, listeners
+    // hear 3.
+    void Reload(oIResource* a_pResource);
+    // The loaded resource whose archive name and entry name equal the two
+    // texts (without regard to case when asked), or null.
+    oIResource* FindLoadedByName(oSStringRef a_Category, oSStringRef a_Path, bool a_bIgnoreCase) const;
+    // The sum of the main memory the resources of a list use.
+    static std::uint64_t GetMemoryTotal(const oCResourceList& a_rList);
+    // One report line per loaded ("FILE;") then per dynamic ("DYNA;")
+    // resource: type label; category\path; references; memory; video
+    // memory; information; an empty debug name; then a line feed.
+    void AppendReport(oCString& a_rsOut) const;
     // Frees the release queue from its head; returns how many.
     std::uint32_t FreeReleaseQueue();
     // Frees every loaded resource of count 0 (the default one included).
@@ -172,6 +186,22 @@ struct oSResourceManager
     // ReleaseAllUnused, ReleaseAll of every library, ReleaseAllUnused, then
     // forgets the libraries.
     void ReleaseEverything();
+
+    // --- Tools and diagnostics (nothing in the game calls them) -------------
+    // Appends the header "F/D;Type;Path;Refs;Ram;VRam;Info;DbgName;" and
+    // every library's lines, in the manager's order.
+    void WriteReport(oCString& a_rsOut) const;
+    // Reloads every loaded resource without placeholder content.
+    void ReloadAll();
+    // Reloads the first loaded resource whose archive and entry names equal
+    // the reference's category and path without regard to case; false
+    // when there is none.
+    bool ReloadReference(const oCResourceRef& a_rRef);
+    // The first library whose resource class has that identifier, or null.
+    oILibrary* FindLibraryById(std::uint32_t a_uClassId) const;
+    // In the library of the reference's meta class, the loaded resource
+    // whose archive and entry names equal its category and path exactly.
+    bool FindLoaded(const oCResourceRef& a_rRef, oIResource*& a_rpOut);
 
     static oSResourceManager& Get();
 };

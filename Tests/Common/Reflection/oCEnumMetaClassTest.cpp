@@ -33,7 +33,7 @@ struct oSEnumRow
 const oSEnumRow s_aEnums[] = {
     {&oTMetaClassOf<oSLogLevel::EType>::Get, 2000, "oSLogLevel::EType", "Log level", 6, 2001, "Trace", "Fatal"},
     {&oTMetaClassOf<oSPlatform::EType>::Get, 0x130D0BD0, "oSPlatform", "Platform", 9, 0x130D0BD1, "Win32", "Ios"},
-    {&oTMetaClassOf<oSWinDistrib::EType>::Get, 0x1312548D, "oSWinDistrib", "Distributor for Win Plateform", 3, 0x1312548E, "Steam", "AppStore"},
+    {&oTMetaClassOf<oSWinDistrib::EType>::Get, 0x1312548D, "oSWinDistrib", "Distributor for Win Plateform", 3, 0x1312548E, "Steam", "GOG"},
     {&oTMetaClassOf<oSPs4Distrib::EType>::Get, 0x131A43ED, "oSPs4Distrib", "Distributor for PS4 Plateform", 3, 0x131A43EE, "SCEE", "SCEJ"},
     {&oTMetaClassOf<oSMacDistrib::EType>::Get, 0x1327E064, "oSMacDistrib", "Distributor for Mac Plateform", 3, 0x1327E065, "Steam", "AppStore"},
     {&oTMetaClassOf<oSEase::EType>::Get, 0x0FB3320B, "oSEase::EType", "", 31, 0x0FB32310, "InSine", "Linear"},

@@ -9,6 +9,7 @@ const oSStringRef s_asLanguageCodes[kLanguageCount] = {
     "BG", "HU", "UK", "RU", "JA", "ZH-S", "ZH-T", "KO", "PT-BR", "DA", "TH", "TR", "C0", "C1",
 };
 const oSStringRef s_asStoreNames[] = {"Steam", "GOG", "AppStore"};
+const oSStringRef s_asWinDistribNames[] = {"Steam", "No_DRM", "GOG"};
 const oSStringRef s_asConsoleRegionNames[] = {"SCEE", "SCEA", "SCEJ"};
 const oSStringRef s_asPlatformNames[kPlatformCount] = {"Win32", "Win64", "Mac",    "Linux", "PS4",
                                                        "XOne",  "Switch", "Android", "Ios"};
@@ -18,6 +19,11 @@ const oSStringRef s_asLineEndings[] = {"", "\r", "\r\n", "\n"};
 oSStringRef oGetLanguageCode(uint32_t a_uLanguage)
 {
     return s_asLanguageCodes[a_uLanguage];
+}
+
+oSStringRef oGetWinDistribName(uint32_t a_uDistrib)
+{
+    return s_asWinDistribNames[a_uDistrib];
 }
 
 oSStringRef oGetStoreName(uint32_t a_uStore)

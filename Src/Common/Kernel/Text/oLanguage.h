@@ -25,6 +25,7 @@ constexpr uint32_t kPlatformCount = 9;
 // Name tables; the index must be in range (no check).
 oSStringRef oGetLanguageCode(uint32_t a_uLanguage);   // "EN" ... "C1"
 oSStringRef oGetStoreName(uint32_t a_uStore);         // "Steam", "GOG", "AppStore"
+oSStringRef oGetWinDistribName(uint32_t a_uDistrib);  // "Steam", "No_DRM", "GOG"
 oSStringRef oGetConsoleRegionName(uint32_t a_uRegion); // "SCEE", "SCEA", "SCEJ"
 oSStringRef oGetPlatformName(uint32_t a_uPlatform);   // "Win32" ... "Ios"
 oSStringRef oGetLineEndingText(uint32_t a_uKind);     // "", "\r", "\r\n", "\n"

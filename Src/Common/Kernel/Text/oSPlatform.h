@@ -24,14 +24,14 @@ struct oSPlatform
     };
 };
 
-// Stores of the Windows build (oGetStoreName).
+// Distributors of the Windows build (oGetWinDistribName).
 struct oSWinDistrib
 {
     enum EType : uint32_t
     {
         Steam = 0,
+        No_DRM,
         GOG,
-        AppStore,
         Count
     };
 };

@@ -18,6 +18,8 @@ void oIThread::RunEntry(uintptr_t a_uThis)
 
 oHThread oIThread::Start(const oSThreadSettings& a_rSettings)
 {
+    if (!CanStart())
+        return nullptr;
     m_oSettings = a_rSettings;
     m_oSettings.m_pfnEntry = &oIThread::RunEntry;
     m_oSettings.m_uUserData = reinterpret_cast<uintptr_t>(this);

@@ -21,10 +21,13 @@ public:
 
     // The thread's body.
     virtual void Run() = 0;
+    // Whether the thread has what its body needs; Start refuses (null) when
+    // not. Every thread can start unless a derived class says otherwise.
+    virtual bool CanStart() const { return true; }
 
     // Copies a_rSettings, replaces their entry by one that calls Run on this
-    // object, and starts the thread. Returns the handle (null on failure).
-    // The object must be idle.
+    // object, and starts the thread. Returns the handle; null on failure and
+    // when CanStart answers false. The object must be idle.
     oHThread Start(const oSThreadSettings& a_rSettings);
     // Starts a thread that was started suspended.
     void Resume();

@@ -1,0 +1,104 @@
+#include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oILibrary.h"
+#include "ResourcesTestClasses.h"
+#include "ResourcesTestTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+std::string ToolsText(const oCString& a_rs)
+{
+    return std::string(a_rs.GetText(), a_rs.Length());
+}
+
+// A root with an archive "Ui" loaded into the global manager; the resource
+// manager knows the test libraries.
+class oResourceToolsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oTree.Write("Ui/Main.txt", "main");
+        oSArchiveManager& rManager = oSArchiveManager::Get();
+        rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
+                                 oCResourcesTestArgs());
+        rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
+        rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+        oSResourceManager::Get().Start();
+    }
+    void TearDown() override
+    {
+        oSResourceManager::Get().ReleaseEverything();
+        oSArchiveManager::Get().Shutdown();
+    }
+    oCTestResource* Get(oCTResourcePtr<oIResource>& a_rHolder, const char* a_pCategory = "Ui",
+                        const char* a_pPath = "Main.txt")
+    {
+        const oCResourceRef oRef(oSStringRef(a_pCategory), oSStringRef(a_pPath), oCTestResource::GetStaticMetaClass());
+        oCResourceRef::Resolve(oRef, oCTestResource::GetStaticMetaClass(), a_rHolder, nullptr);
+        return static_cast<oCTestResource*>(a_rHolder.Get());
+    }
+
+    oCResourcesTestTree m_oTree;
+};
+} // namespace
+
+TEST_F(oResourceToolsTest, ReportListsEveryLoadedAndDynamicResource)
+{
+    oCTResourcePtr<oIResource> pFile, pDynamic;
+    ASSERT_NE(nullptr, Get(pFile));
+    oGetTestResourceLibrary().CreateDynamic(pDynamic);
+    oCString sReport;
+    oSResourceManager::Get().WriteReport(sReport);
+    const std::string s = ToolsText(sReport);
+    EXPECT_EQ(0u, s.find("F/D;Type;Path;Refs;Ram;VRam;Info;DbgName;\n"));
+    const std::string sSize = std::to_string(sizeof(oCTestResource));
+    EXPECT_NE(std::string::npos, s.find("FILE;Test resource;Ui\\Main.txt;1;" + sSize + ";0;;;\n")) << s;
+    EXPECT_NE(std::string::npos, s.find("DYNA;Test resource;\\;1;" + sSize + ";0;;;\n")) << s;
+    EXPECT_EQ(sizeof(oCTestResource), oILibrary::GetMemoryTotal(oGetTestResourceLibrary().GetLoaded()));
+}
+
+TEST_F(oResourceToolsTest, ReloadAndLookupTools)
+{
+    oCTResourcePtr<oIResource> pHolder;
+    oCTestResource* pResource = Get(pHolder);
+    ASSERT_NE(nullptr, pResource);
+    m_oTree.Write("Ui/Main.txt", "changed");
+    EXPECT_FALSE(oSResourceManager::Get().ReloadReference(
+        oCResourceRef(oSStringRef("Ui"), oSStringRef("Other.txt"), nullptr)));
+    EXPECT_TRUE(oSResourceManager::Get().ReloadReference(
+        oCResourceRef(oSStringRef("ui"), oSStringRef("MAIN.txt"), nullptr)));
+    EXPECT_EQ("changed", pResource->m_sContent);
+    m_oTree.Write("Ui/Main.txt", "again");
+    oSResourceManager::Get().ReloadAll();
+    EXPECT_EQ("again", pResource->m_sContent);
+    oIResource* pFound = nullptr;
+    EXPECT_TRUE(oSResourceManager::Get().FindLoaded(
+        oCResourceRef(oSStringRef("Ui"), oSStringRef("Main.txt"), oCTestResource::GetStaticMetaClass()), pFound));
+    EXPECT_EQ(pResource, pFound);
+    EXPECT_FALSE(oSResourceManager::Get().FindLoaded(
+        oCResourceRef(oSStringRef("ui"), oSStringRef("Main.txt"), oCTestResource::GetStaticMetaClass()), pFound));
+    EXPECT_EQ(&oGetTestResourceLibrary(), oSResourceManager::Get().FindLibraryById(0x7E57A001u));
+    EXPECT_EQ(nullptr, oSResourceManager::Get().FindLibraryById(1));
+}
+
+TEST(oCResourceRefTools, TextFormsDynamicTestAndEmptyFlag)
+{
+    oCResourceRef oRef;
+    oRef.Set(oSStringRef("Textures"), oSStringRef("Rock.png"), oCTestResource::GetStaticMetaClass());
+    EXPECT_EQ(oCTestResource::GetStaticMetaClass(), oRef.GetMetaClass());
+    oCString sText("x");
+    oRef.AppendDisplayText(sText);
+    EXPECT_EQ("x[Textures\\Rock.png]", ToolsText(sText));
+    oCWString sWide;
+    oRef.AppendDisplayText(sWide);
+    EXPECT_EQ(u"[Textures\\Rock.png]", std::u16string(sWide.GetText(), sWide.Length()));
+    EXPECT_FALSE(oRef.IsDynamic());
+    EXPECT_TRUE(oCResourceRef::GetDynamic().IsDynamic());
+    EXPECT_FALSE(oCResourceRef::GetDynamic().IsEmpty());
+    oRef.Set(oSStringRef(""), oSStringRef(""));
+    EXPECT_TRUE(oRef.IsEmpty());
+}
