@@ -1,33 +1,119 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Application/oIEngineModule.h"
+#include "Engine/Input/oSInputAction.h"
+#include "Engine/Ui/oC2dWatermark.h"
 
 #include <cstdint>
 
+class oIGame;
+class oIRenderWindow;
+struct oSIniFile;
 struct oSProgressReport;
+struct oSUIManager;
 
-// The engine object as the application shell drives it: its name, its quit
-// request and one frame. This is the part the application object and the
-// loading progress rely on; the engine's start, shutdown, windows and
-// modules build on it.
+// The engine object: the single owner of the running engine, its render
+// windows, its engine modules, its user-interface manager, the game object,
+// the frame clock and the quit flag.
 //
-// The engine's main window is reached only through the engine: a title and
-// the loading progress are handed to it, and an engine without a main window
-// (headless, or before rendering starts) answers as the base does.
+// Life: constructed (registers itself as the current engine) → PrepareStart
+// and StartUp (the application's start-up hook at priority 600) → one
+// RunFrame per turn of the application loop → RequestQuit (by the game's
+// update or the application's exit) → Shutdown (the same hook's stop) →
+// destroyed. The per-frame limiter reads "MaxFps", "FpsIfNoFocus" and
+// "RunIfNoFocus" of the engine settings and the simulated low rate, waits on
+// the kernel clock (oGetClock, 64-bit microseconds: the clock never wraps,
+// and tests drive frames with a fake clock) and caps a frame at 0.1 s.
+//
+// The base engine is headless: it has no render module and creates no
+// window; the window engine overrides the render slots (CreateRenderModule,
+// StartRendering, ...) and registers its windows with AddRenderWindow.
+// Everything here runs on the main thread.
 class oIEngine
 {
 public:
+    static constexpr uint32_t ClassId = 1941940;
+    // The longest frame the game is advanced by, in microseconds.
+    static constexpr int64_t MaxFrameMicroseconds = 100000;
+
     oIEngine();
     virtual ~oIEngine();
     oIEngine(const oIEngine&) = delete;
     oIEngine& operator=(const oIEngine&) = delete;
 
-    // The engine's name (the application names it after the game).
-    virtual void SetName(const char* a_pName);
-    const oCString& GetName() const { return m_sName; }
+    // --- Render windows ---------------------------------------------------------
+    // Inside the message pump the release is queued (carried out when the
+    // pump ends); otherwise the window is destroyed and leaves the list.
+    void ReleaseRenderWindow(oIRenderWindow* a_pWindow);
+    void QueueRenderWindowRelease(oIRenderWindow* a_pWindow);
+    uint32_t GetRenderWindowCount() const { return m_vpRenderWindows.Count(); }
+    // The first render window, or null.
+    oIRenderWindow* GetMainRenderWindow() const;
+    // The first window with that identifier, or null.
+    oIRenderWindow* FindRenderWindow(uint32_t a_uId) const;
+    const oCTVector<oIRenderWindow*>& GetRenderWindows() const { return m_vpRenderWindows; }
+    // Appends a window the engine then owns; the first becomes the main window.
+    void AddRenderWindow(oIRenderWindow* a_pWindow);
+    virtual uint32_t GetClassHash() const { return ClassId; }
+    // Frees a window (the base deletes it).
+    virtual void DestroyRenderWindow(oIRenderWindow* a_pWindow);
 
-    // Asks the engine to stop after the current frame; with
-    // a_bReleaseWindows its windows are released when it shuts down.
+    // Called after the vertical-sync or the slow-mode flag changed.
+    virtual void OnSettingsChanged();
+    virtual void SetVSync(bool a_bOn) { m_bVSync = a_bOn; }
+    virtual bool GetVSync() const { return m_bVSync; }
+    // Rendering: nothing in the headless engine.
+    virtual void CreateRenderModule();
+    virtual void DestroyRenderModule();
+    virtual void OnStart();
+    virtual void OnStop();
+    virtual void StartRendering();
+    virtual void StopRendering();
+    // The "Take screen shot" action (group "Engine", Print Screen, no
+    // modifier), active one priority above every active action.
+    virtual void RegisterScreenShotKey();
+    virtual void UnregisterScreenShotKey();
+
+    // --- Start and shutdown -------------------------------------------------------
+    // Installs the engine's progress callback, begins the loading progress
+    // with the lowest float as its total and starts the frame clock.
+    void PrepareStart();
+    // The start sequence: render module, resources, modules, settings,
+    // watermarks, archives, user-interface manager, rendering, skin,
+    // screenshot key, end of the loading progress.
+    void StartUp();
+    // The shutdown sequence, the reverse of StartUp.
+    void Shutdown();
+    bool IsStarted() const { return m_pMarker != nullptr; }
+
+    // --- Frames --------------------------------------------------------------------
+    // One frame: the limiter's wait, the frame time (capped, slowed), the
+    // frame rate, the global frame scheduler, Update, one release pass of
+    // the queued resources and the highlight pulse.
+    virtual void RunFrame();
+    // The per-frame update: cursor, mouse, user-interface pump, game. False
+    // asks the engine to quit.
+    virtual bool Update(const oSTime& a_rTime);
+    // Hands the frame time and the frame's mouse, characters and keys to the
+    // user-interface manager, then carries out the queued window releases.
+    void PumpUserInterface(const oSTime& a_rTime);
+    // The wait before a frame, in microseconds: 1000000 / "MaxFps" (0 for
+    // none), replaced by 1000000 / "FpsIfNoFocus" while the focus query
+    // (oSetFocusQuery; absent, the focus plays no part) says
+    // no focus and "RunIfNoFocus" is off, else by 1000000 / the low frame
+    // rate while the low rate is simulated.
+    int64_t GetFramePeriod() const;
+
+    // --- Quit ------------------------------------------------------------------------
+    // Sets the quit flag. With a_bReleaseWindows the active game's states are
+    // told, the windows but the main one are released, the states are popped
+    // and the game is deactivated. Either way the queued resources are
+    // released until a pass frees nothing.
     virtual void RequestQuit(bool a_bReleaseWindows);
     // Asks the engine to stop and to abort a loading in progress: the
     // engine's progress callback then answers 2.
@@ -36,22 +122,115 @@ public:
     bool IsLoadingAbortRequested() const { return m_bQuitRequested && m_bAbortLoading; }
     bool IsWindowReleaseRequested() const { return m_bReleaseWindows; }
 
-    // One engine frame. The base has no work of its own.
-    virtual void RunFrame();
+    // --- Settings and tool flags ---------------------------------------------------
+    // Reads the engine's keys into the engine settings and takes "LowFPS",
+    // "SlowMode" and "SimulateLowFps" into the engine.
+    void ReadSettings(const oSIniFile& a_rAccessor);
+    void SetSlowMode(bool a_bOn);
+    bool ToggleSlowMode();
+    bool ToggleSimulateLowRate();
+    bool ToggleVSync();
+    void RequestScreenShot() { m_bScreenShotRequested = true; }
+    bool IsScreenShotRequested() const { return m_bScreenShotRequested; }
+    bool IsSlowMode() const { return m_bSlowMode; }
+    bool IsSimulatingLowRate() const { return m_bSimulateLowRate; }
+    void SetSimulateLowRate(bool a_bOn) { m_bSimulateLowRate = a_bOn; }
+    int32_t GetLowFrameRate() const { return m_iLowFrameRate; }
+    uint32_t GetSlowModeDivisor() const { return m_uSlowModeDivisor; }
 
-    // The main window: whether there is one, its title, and the loading
-    // progress drawn in it. The base has no window: no title is kept and the
-    // progress answers 0 (go on).
+    // --- Name, main window, focus ------------------------------------------------------
+    // The engine's name (the application names it after the game).
+    virtual void SetName(const char* a_pName);
+    const oCString& GetName() const { return m_sName; }
+    // Whether there is a main window, its title and the loading progress
+    // drawn in it; without a window no title is kept and the progress
+    // answers 0 (go on).
     virtual bool HasMainWindow() const;
     virtual void SetMainWindowTitle(const char* a_pTitle);
     virtual int32_t DrawLoadingProgress(int32_t a_iKind, const oSProgressReport& a_rReport);
-    // Whether one of the engine's windows has the input focus (false without
-    // a window).
+    // Whether one of the engine's windows has the input focus.
     virtual bool HasFocus() const;
 
+    // --- State -------------------------------------------------------------------------
+    oIGame* GetGame() const { return m_pGame; }
+    void SetGame(oIGame* a_pGame) { m_pGame = a_pGame; }
+    oSUIManager* GetUIManager() const { return m_pUIManager; }
+    const oCEngineModuleSet& GetModules() const { return m_oModules; }
+    float GetFramesPerSecond() const { return m_fFramesPerSecond; }
+    float GetFrameTime() const { return m_fFrameTime; }
+    float GetGameTime() const { return m_fGameTime; }
+    int64_t GetPreviousTimestamp() const { return m_iPreviousTimestamp; }
+    int64_t GetTotalTime() const { return m_iTotalTime; }
+    bool IsInsideMessagePump() const { return m_bInsideMessagePump; }
+    oC2dWatermark& GetBuildWatermark() { return m_oBuildWatermark; }
+    oC2dWatermark& GetSecondWatermark() { return m_oSecondWatermark; }
+    const oSInputAction& GetScreenShotAction() const { return m_oScreenShotAction; }
+
+    // Display settings the game sets before rendering starts.
+    bool m_bWindowed = true;
+    bool m_bFullscreen = false;
+    uint32_t m_uWindowWidth = 0;
+    uint32_t m_uWindowHeight = 0;
+    oCString m_sDisplayName;
+
 protected:
+    // Resource services the start and the shutdown drive (the window-less
+    // tests replace them): the libraries and the archive manager.
+    virtual void StartResources();
+    virtual void LoadArchives(const char* a_pSettingsPath);
+    virtual void ReleaseAllResources();
+    virtual void ShutdownArchives();
+    // Frees the resources queued for release (until a pass frees nothing
+    // when a_bRepeat).
+    virtual void ReleaseQueuedResources(bool a_bRepeat);
+    // The build text of the build watermark.
+    virtual void AppendBuildText(oCString& a_rsOut) const;
+    // Runs the global frame scheduler.
+    virtual void RunFrameScheduler(const oSTime& a_rTime);
+
     oCString m_sName;
+    oSUIManager* m_pUIManager = nullptr;
     bool m_bQuitRequested = false;
     bool m_bAbortLoading = false;
     bool m_bReleaseWindows = false;
+    float m_fFramesPerSecond = 0.0f;
+    float m_fLastRateUpdate = 0.0f;
+    uint32_t m_uFramesSinceRateUpdate = 0;
+    uint8_t* m_pMarker = nullptr;
+    oIGame* m_pGame = nullptr;
+    oCEngineModuleSet m_oModules;
+    bool m_bSlowMode = false;
+    bool m_bSimulateLowRate = false;
+    int32_t m_iLowFrameRate = 8;
+    uint32_t m_uSlowModeDivisor = 10;
+    float m_fFrameTime = 0.0f;
+    float m_fGameTime = 0.0f;
+    int64_t m_iPreviousTimestamp = 0;
+    int64_t m_iTotalTime = 0;
+    bool m_bInsideMessagePump = false;
+    oCTVector<oIRenderWindow*> m_vpRenderWindows;
+    oCTVector<oIRenderWindow*> m_vpReleaseQueue;
+    oIRenderWindow* m_pMainWindow = nullptr;
+    bool m_bVSync = true;
+    bool m_bScreenShotRequested = false;
+    bool m_bReaderRegistered = false;
+    oSInputAction m_oScreenShotAction;
+    oC2dWatermark m_oBuildWatermark;
+    oC2dWatermark m_oSecondWatermark;
+
+private:
+    static void EngineSettingsReader(void* a_pEngine, const oSIniFile& a_rAccessor);
+    oSEngineSettingsReader GetSettingsReader();
+    // Releases every render window but the main one.
+    void ReleaseSecondaryWindows();
+    void CarryOutQueuedReleases();
+    void RemoveRenderWindow(oIRenderWindow* a_pWindow);
 };
+
+// The current engine: set by the constructor, cleared by the destructor
+// when it still names that engine; null while none exists.
+oIEngine* oGetEngine();
+
+// The engine-wide highlight pulse colours, advanced once a frame.
+extern oCColor oHighlightPulseRed;
+extern oCColor oHighlightPulseYellow;

@@ -23,7 +23,7 @@ oCUIWindow::~oCUIWindow()
     // A window deleted with its parent is never closed: it is forgotten here
     // so that no pointer of the manager outlives it.
     if (s_pfnUIWindowForget)
-        s_pfnUIWindowForget(this);
+        s_pfnUIWindowForget(this, true);
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
     if (m_pParent)
@@ -157,7 +157,7 @@ void oCUIWindow::GetDesktopPosition(int32_t& a_riX, int32_t& a_riY) const
 void oCUIWindow::Close()
 {
     if (s_pfnUIWindowForget)
-        s_pfnUIWindowForget(this);
+        s_pfnUIWindowForget(this, false);
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
     if (m_pParent)

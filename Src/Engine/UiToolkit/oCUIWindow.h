@@ -12,9 +12,10 @@ struct oSUIDragData;
 struct oSUIKeyEvent;
 struct oSUIMouseState;
 
-// Called with a window that closes or is destroyed, so that whoever keeps
-// pointers to windows (the engine's user-interface manager) forgets it.
-typedef void (*oFnUIWindowForget)(oCUIWindow* a_pWindow);
+// Called with a window that closes (a_bDestroyed false) or is being
+// destroyed (true), so that whoever keeps pointers to windows (the engine's
+// user-interface manager) forgets it.
+typedef void (*oFnUIWindowForget)(oCUIWindow* a_pWindow, bool a_bDestroyed);
 // Installs the function (null removes it) and returns the previous one.
 oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget);
 

@@ -1,0 +1,390 @@
+#include "Engine/Application/oSUIManager.h"
+
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Application/oCursor.h"
+#include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oIResource.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+
+#include <utility>
+
+namespace
+{
+constinit oSUIManager* s_pUIManager = nullptr;
+
+void UIManagerForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
+{
+    if (s_pUIManager)
+        s_pUIManager->ForgetWindow(a_pWindow, a_bDestroyed);
+}
+
+bool UIManagerRemoveFrom(oCTVector<oCUIWindow*>& a_rvWindows, oCUIWindow* a_pWindow)
+{
+    uint32_t uIndex = 0;
+    if (!a_rvWindows.Find(a_pWindow, &uIndex))
+        return false;
+    a_rvWindows.RemoveAt(uIndex);
+    return true;
+}
+
+// The resource of the class named a_pClassName through its library; the
+// holder stays empty when the class or its library does not exist.
+void UIManagerFindOrCreate(const char* a_pClassName, const oCResourceRef& a_rRef, const uint32_t* a_puFlags,
+                           oCTResourcePtr<oIResource>& a_rHolder)
+{
+    oIMetaClass* pClass = oFindMetaClassByName(a_pClassName);
+    oILibrary* pLibrary = pClass ? oFindResourceLibrary(pClass) : nullptr;
+    if (!pLibrary)
+        return;
+    oCTResourcePtr<oIResource> pFound;
+    pLibrary->FindOrCreate(a_rRef, a_puFlags ? a_puFlags : pLibrary->GetDefaultFlags(), pFound, 0);
+    a_rHolder = pFound;
+}
+} // namespace
+
+oSUIManager* oGetUIManager()
+{
+    return s_pUIManager;
+}
+
+void oSUIDragData::Reset()
+{
+    m_vItems.Clear();
+    m_pResource.Release();
+    m_sText.Reset();
+    m_iState = 2;
+}
+
+void oSUISkin::Release()
+{
+    m_pFont.Release();
+    m_pTexture.Release();
+}
+
+oSUIManager::oSUIManager()
+{
+    s_pUIManager = this;
+    m_pSkin = new oSUISkin;
+    oSetUIWindowForget(&UIManagerForgetWindow);
+}
+
+oSUIManager::~oSUIManager()
+{
+    if (m_pTooltipLabel)
+    {
+        oCUILabel* pLabel = m_pTooltipLabel;
+        m_pTooltipLabel = nullptr;
+        pLabel->CloseAndDelete();
+    }
+    // Desktops delete their trees; the notices they send find this manager
+    // still installed, so no field keeps a pointer into them.
+    while (m_vpDesktops.Count() != 0)
+    {
+        oCUIDesktop* pDesktop = m_vpDesktops[m_vpDesktops.Count() - 1];
+        m_vpDesktops.RemoveAt(m_vpDesktops.Count() - 1);
+        delete pDesktop;
+    }
+    delete m_pSkin;
+    m_pSkin = nullptr;
+    // Windows still queued are not deleted here (Clear deletes them).
+    m_vpReleaseList.Clear();
+    m_vpModalStack.Clear();
+    if (s_pUIManager == this)
+    {
+        s_pUIManager = nullptr;
+        oSetUIWindowForget(nullptr);
+    }
+}
+
+void oSUIManager::InitSkin()
+{
+    static const uint32_t s_uUISkinTextureFlags = 0x2A1;
+    oCTResourcePtr<oIResource> pTexture;
+    UIManagerFindOrCreate("oCTexture", oCResourceRef("Ui", "UI.png", nullptr), &s_uUISkinTextureFlags, pTexture);
+    m_pSkin->m_pTexture = pTexture;
+    oCTResourcePtr<oIResource> pFont;
+    UIManagerFindOrCreate("oCFont", oCResourceRef(">DEFARCHIVE", ">DEFRSC", nullptr), nullptr, pFont);
+    m_pSkin->m_pFont = pFont;
+
+    if (m_vpDesktops.Count() != 0)
+    {
+        oCUILabel* pLabel = new oCUILabel;
+        m_vpDesktops[0]->AddChild(pLabel);
+        pLabel->m_uFlags |= oCUILabel::FlagFramed;
+        pLabel->m_fTransitionTime = 0.1f;
+        pLabel->m_fFullOpacity = 1.0f;
+        pLabel->SetVisible(false, true);
+        pLabel->m_uFlags &= ~oCUIWindow::FlagReceivesMouse;
+        for (int32_t& riMargin : pLabel->m_aiMargins)
+            riMargin = 10;
+        pLabel->m_aiSpacings[oCUIWindow::SideLeft] = pLabel->m_aiSpacings[oCUIWindow::SideRight] = 4;
+        pLabel->m_aiSpacings[oCUIWindow::SideTop] = pLabel->m_aiSpacings[oCUIWindow::SideBottom] = 2;
+        m_pTooltipLabel = pLabel;
+    }
+    m_pTooltipOwner = nullptr;
+    m_bInitialised = true;
+}
+
+void oSUIManager::Clear()
+{
+    m_pSkin->Release();
+    oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
+    for (uint32_t i = 0; i < vpRelease.Count(); ++i)
+        vpRelease[i]->CloseAndDelete();
+}
+
+void oSUIManager::Update(const oSTime& a_rTime)
+{
+    m_oFrameTime = a_rTime;
+    // The list is taken first: a window's close may queue further windows,
+    // which wait for the next Update.
+    oCTVector<oCUIWindow*> vpRelease(std::move(m_vpReleaseList));
+    for (uint32_t i = 0; i < vpRelease.Count(); ++i)
+    {
+        oCUIWindow* pWindow = vpRelease[i];
+        if (m_vpModalStack.Find(pWindow))
+            PopModal(pWindow);
+        if (!pWindow->IsClosed())
+            pWindow->Close();
+        delete pWindow;
+    }
+    vpRelease.Clear();
+    if (m_vpModalStack.Count() != 0)
+        m_vpModalStack[m_vpModalStack.Count() - 1]->BringToFront();
+    if (m_pTooltipLabel && m_pTooltipLabel->m_fOpacity > 0.0f)
+        m_pTooltipLabel->BringToFront();
+    for (uint32_t i = 0; i < m_vpDesktops.Count(); ++i)
+        m_vpDesktops[i]->Update(a_rTime.m_fDelta);
+}
+
+void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY, const oSUIMouseState* a_pMouse)
+{
+    if (!a_pDesktop || !a_pMouse)
+        return;
+    oCUIDesktop& rDesktop = *a_pDesktop;
+    rDesktop.m_afSize[0] = static_cast<float>(rDesktop.m_iWidth);
+    rDesktop.m_afSize[1] = static_cast<float>(rDesktop.m_iHeight);
+    const float afPosition[2] = {static_cast<float>(a_iX), static_cast<float>(a_iY)};
+    // A NaN position compares unequal, so it counts as a move.
+    const bool bMoved = !(afPosition[0] == rDesktop.m_afMousePosition[0]) ||
+                        !(afPosition[1] == rDesktop.m_afMousePosition[1]);
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        rDesktop.m_afMouseMovement[i] = bMoved ? afPosition[i] - rDesktop.m_afMousePosition[i] : 0.0f;
+        if (bMoved)
+            rDesktop.m_afMousePosition[i] = afPosition[i];
+        rDesktop.m_afMouseRelativePosition[i] = rDesktop.m_afMousePosition[i] / rDesktop.m_afSize[i];
+        rDesktop.m_afMouseRelativeMovement[i] = rDesktop.m_afMouseMovement[i] / rDesktop.m_afSize[i];
+    }
+    m_pMouseTarget = nullptr;
+    m_pPressTarget = nullptr;
+
+    bool bDragRouted = false;
+    if (m_oDrag.IsDragging())
+    {
+        m_oDrag.m_bAccepted = false;
+        rDesktop.RouteDrag(a_iX, a_iY, *a_pMouse, m_oDrag);
+        if (!a_pMouse->m_aButtons[oSUIMouseState::Left].m_bDown)
+            m_oDrag.Reset();
+        bDragRouted = true;
+    }
+
+    if (m_pTooltipOwner && m_pTooltipLabel && !m_pTooltipOwner->IsShownInTree())
+        m_pTooltipLabel->SetVisible(false, true);
+
+    if (m_pCaptureWindow)
+    {
+        int32_t iLeft = 0, iTop = 0;
+        m_pCaptureWindow->GetDesktopPosition(iLeft, iTop);
+        const int64_t iX = int64_t(a_iX) - iLeft - m_pCaptureWindow->m_aiSpacings[oCUIWindow::SideLeft];
+        const int64_t iY = int64_t(a_iY) - iTop - m_pCaptureWindow->m_aiSpacings[oCUIWindow::SideTop];
+        const auto fnClamp = [](int64_t a_iValue) {
+            return static_cast<int32_t>(a_iValue < INT32_MIN ? INT32_MIN : a_iValue > INT32_MAX ? INT32_MAX : a_iValue);
+        };
+        m_pCaptureWindow->RouteMouse(fnClamp(iX), fnClamp(iY), *a_pMouse);
+    }
+    else if (!bDragRouted && oGetCursorHiddenRequest() != 1)
+        rDesktop.RouteMouse(a_iX, a_iY, *a_pMouse);
+}
+
+void oSUIManager::RouteKeyEvent(uint32_t a_uCharCode, uint32_t a_uKey, uint8_t a_uChar, bool a_bDown)
+{
+    m_pKeyRoutingWindow = m_pFocusWindow;
+    while (m_pKeyRoutingWindow)
+    {
+        oCUIWindow* pWindow = m_pKeyRoutingWindow;
+        oSUIKeyEvent oEvent;
+        oEvent.m_pWindow = pWindow;
+        oEvent.m_uCharCode = a_uCharCode;
+        oEvent.m_uKey = a_uKey;
+        oEvent.m_uChar = a_uChar;
+        oEvent.m_bDown = a_bDown;
+        if (pWindow->m_aKeyDelegates[0].IsSet())
+            pWindow->m_aKeyDelegates[0].Invoke(&oEvent);
+        if (!m_pKeyRoutingWindow)
+            break;
+        if (!oEvent.m_bHandled)
+        {
+            pWindow->OnKey(oEvent);
+            if (!m_pKeyRoutingWindow)
+                break;
+            if (!oEvent.m_bHandled && pWindow->m_aKeyDelegates[1].IsSet())
+            {
+                pWindow->m_aKeyDelegates[1].Invoke(&oEvent);
+                if (!m_pKeyRoutingWindow)
+                    break;
+            }
+        }
+        if (oEvent.m_bStop)
+            break;
+        m_pKeyRoutingWindow = pWindow->GetParent();
+    }
+    m_pKeyRoutingWindow = nullptr;
+}
+
+void oSUIManager::RouteCharacter(uint32_t a_uCharCode, uint8_t a_uChar)
+{
+    RouteKeyEvent(a_uCharCode, 0, a_uChar, false);
+}
+
+void oSUIManager::RouteKey(uint32_t a_uKey, bool a_bDown)
+{
+    RouteKeyEvent(0, a_uKey, 0, a_bDown);
+}
+
+oCUIDesktop* oSUIManager::CreateDesktop()
+{
+    oCUIDesktop* pDesktop = new oCUIDesktop;
+    m_vpDesktops.Add(pDesktop);
+    return pDesktop;
+}
+
+void oSUIManager::DestroyDesktop(oCUIDesktop* a_pDesktop)
+{
+    uint32_t uIndex = 0;
+    if (!a_pDesktop || !m_vpDesktops.Find(a_pDesktop, &uIndex))
+        return;
+    m_vpDesktops.RemoveAt(uIndex);
+    QueueRelease(a_pDesktop);
+}
+
+void oSUIManager::QueueRelease(oCUIWindow* a_pWindow)
+{
+    if (a_pWindow && !m_vpReleaseList.Find(a_pWindow))
+        m_vpReleaseList.Add(a_pWindow);
+}
+
+void oSUIManager::HideTooltip()
+{
+    if (m_pTooltipLabel)
+        m_pTooltipLabel->SetVisible(false, true);
+    m_pTooltipOwner = nullptr;
+}
+
+void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMouse, oCUIDesktop* a_pDesktop)
+{
+    if (!a_pWindow || !a_pDesktop)
+        return;
+    HideTooltip();
+    if (!m_vpModalStack.Find(a_pWindow))
+        m_vpModalStack.Add(a_pWindow);
+    const oCTVector<oCUIWindow*>& rChildren = a_pDesktop->GetChildren();
+    for (uint32_t i = 0; i < rChildren.Count(); ++i)
+        rChildren[i]->m_bBlocked = true;
+    a_pWindow->m_bBlocked = false;
+    a_pWindow->m_bModal = true;
+    if (a_pWindow->GetParent() != a_pDesktop)
+        a_pDesktop->AddChild(a_pWindow);
+    a_pWindow->SetVisible(true, false);
+    const oCUIWindow* pParent = a_pWindow->GetParent();
+    if (a_bCentre && pParent)
+    {
+        const int32_t iClientWidth =
+            pParent->m_iWidth - pParent->m_aiSpacings[oCUIWindow::SideLeft] - pParent->m_aiSpacings[oCUIWindow::SideRight];
+        const int32_t iClientHeight =
+            pParent->m_iHeight - pParent->m_aiSpacings[oCUIWindow::SideTop] - pParent->m_aiSpacings[oCUIWindow::SideBottom];
+        a_pWindow->m_iX = (iClientWidth - a_pWindow->m_iWidth) / 2;
+        a_pWindow->m_iY = (iClientHeight - a_pWindow->m_iHeight) / 2;
+    }
+    else if (a_bAtMouse && pParent)
+    {
+        const int32_t iRight = pParent->m_iWidth - pParent->m_aiMargins[oCUIWindow::SideRight] - a_pWindow->m_iWidth;
+        const int32_t iBottom = pParent->m_iHeight - pParent->m_aiMargins[oCUIWindow::SideBottom] - a_pWindow->m_iHeight;
+        int32_t iX = static_cast<int32_t>(a_pDesktop->m_afMousePosition[0]);
+        int32_t iY = static_cast<int32_t>(a_pDesktop->m_afMousePosition[1]);
+        iX = iX > iRight ? iRight : iX;
+        iY = iY > iBottom ? iBottom : iY;
+        iX = iX < pParent->m_aiMargins[oCUIWindow::SideLeft] ? pParent->m_aiMargins[oCUIWindow::SideLeft] : iX;
+        iY = iY < pParent->m_aiMargins[oCUIWindow::SideTop] ? pParent->m_aiMargins[oCUIWindow::SideTop] : iY;
+        a_pWindow->m_iX = iX;
+        a_pWindow->m_iY = iY;
+    }
+    m_pFocusWindow = a_pWindow;
+}
+
+void oSUIManager::PopModal(oCUIWindow* a_pWindow)
+{
+    if (!a_pWindow)
+        return;
+    oCUIDesktop* pDesktop = a_pWindow->GetDesktop();
+    a_pWindow->SetVisible(false, false);
+    a_pWindow->m_bModal = false;
+    if (pDesktop && pDesktop != a_pWindow && a_pWindow->GetParent() == pDesktop)
+        pDesktop->RemoveChild(a_pWindow);
+    UIManagerRemoveFrom(m_vpModalStack, a_pWindow);
+    if (m_vpModalStack.Count() != 0)
+        m_vpModalStack[m_vpModalStack.Count() - 1]->m_bBlocked = false;
+    else if (pDesktop && pDesktop != a_pWindow)
+    {
+        const oCTVector<oCUIWindow*>& rChildren = pDesktop->GetChildren();
+        for (uint32_t i = 0; i < rChildren.Count(); ++i)
+            rChildren[i]->m_bBlocked = false;
+    }
+}
+
+void oSUIManager::ForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
+{
+    if (!a_pWindow)
+        return;
+    if (m_pTooltipLabel && m_pTooltipLabel != a_pWindow && m_vpDesktops.Count() != 0 &&
+        a_pWindow != m_vpDesktops[0] && m_pTooltipLabel->GetParent() == a_pWindow)
+        m_vpDesktops[0]->AddChild(m_pTooltipLabel);
+    if (m_pFocusWindow == a_pWindow)
+        m_pFocusWindow = nullptr;
+    if (m_pCaptureWindow == a_pWindow)
+        m_pCaptureWindow = nullptr;
+    if (m_pKeyRoutingWindow == a_pWindow)
+        m_pKeyRoutingWindow = nullptr;
+    if (m_pPressWindow == a_pWindow)
+        m_pPressWindow = nullptr;
+    if (m_pMouseTarget == a_pWindow)
+        m_pMouseTarget = nullptr;
+    if (m_pPressTarget == a_pWindow)
+        m_pPressTarget = nullptr;
+    if (m_pTooltipLabel == a_pWindow)
+    {
+        m_pTooltipLabel = nullptr;
+        m_pTooltipOwner = nullptr;
+    }
+    if (m_pTooltipOwner == a_pWindow)
+        HideTooltip();
+    if (m_vpModalStack.Find(a_pWindow))
+    {
+        if (a_bDestroyed)
+            UIManagerRemoveFrom(m_vpModalStack, a_pWindow);
+        else
+            PopModal(a_pWindow);
+    }
+    if (a_bDestroyed)
+    {
+        UIManagerRemoveFrom(m_vpReleaseList, a_pWindow);
+        for (uint32_t i = 0; i < m_vpDesktops.Count(); ++i)
+            if (m_vpDesktops[i] == a_pWindow)
+            {
+                m_vpDesktops.RemoveAt(i);
+                break;
+            }
+    }
+}

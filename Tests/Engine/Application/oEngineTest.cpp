@@ -1,0 +1,587 @@
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Common/Kernel/Time/oIClock.h"
+#include "Engine/Application/oCEngineApplication.h"
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Application/oEngineStartup.h"
+#include "Engine/Application/oIEngine.h"
+#include "Engine/Application/oIEngineModule.h"
+#include "Engine/Application/oIRenderWindow.h"
+#include "Engine/Application/oProgress.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Application/oSystemServices.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Game/oIGameState.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A root state the engine's start creates through its meta class.
+class oCEngineTestRootGs : public oIGameState
+{
+    oMETA_CLASS_DECLARE(oCEngineTestRootGs);
+
+public:
+    oGAME_STATE_VIRTUALS()
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCEngineTestRootGs, 0x7E572501, oIGameState, oEMetaRoute::Virtual)
+
+namespace
+{
+std::vector<std::string> g_vEngineLog;
+
+// Time stands still except that every read moves it on by the tick (the
+// spinning limiter sees time pass) and a sleep moves it on at once.
+class oCEngineTestClock : public oIClock
+{
+public:
+    oCEngineTestClock() { m_pPrevious = oSetClock(this); }
+    ~oCEngineTestClock() override { oSetClock(m_pPrevious); }
+    int64_t NowMicroseconds() override
+    {
+        const int64_t iNow = m_iNow;
+        m_iNow += m_iTick;
+        return iNow;
+    }
+    void SleepMicroseconds(int64_t a_iMicroseconds) override
+    {
+        ++m_iSleeps;
+        m_iSlept += a_iMicroseconds;
+        m_iNow += a_iMicroseconds > 0 ? a_iMicroseconds : 0;
+    }
+    int64_t m_iNow = 1000000;
+    int64_t m_iTick = 1;
+    int64_t m_iSleeps = 0;
+    int64_t m_iSlept = 0;
+
+private:
+    oIClock* m_pPrevious = nullptr;
+};
+
+class oCEngineTestWindow : public oIRenderWindow
+{
+public:
+    explicit oCEngineTestWindow(uint32_t a_uId, int* a_piDestroyed = nullptr) : m_piDestroyed(a_piDestroyed)
+    {
+        m_uId = a_uId;
+    }
+    ~oCEngineTestWindow() override
+    {
+        if (m_piDestroyed)
+            ++*m_piDestroyed;
+    }
+    bool HasFocus() const override { return m_bFocus; }
+    void GetClientSize(int32_t& a_riWidth, int32_t& a_riHeight) const override
+    {
+        a_riWidth = 640;
+        a_riHeight = 480;
+    }
+    void GetMousePosition(int32_t& a_riX, int32_t& a_riY) const override
+    {
+        a_riX = m_aiMouse[0];
+        a_riY = m_aiMouse[1];
+    }
+    void ReleaseViewAndTarget() override { g_vEngineLog.push_back("ReleaseViewAndTarget"); }
+    int* m_piDestroyed;
+    bool m_bFocus = false;
+    int32_t m_aiMouse[2] = {10, 10};
+};
+
+// Logs the slots the start and the shutdown drive.
+class oCEngineTestEngine : public oIEngine
+{
+public:
+    void CreateRenderModule() override { g_vEngineLog.push_back("CreateRenderModule"); }
+    void DestroyRenderModule() override { g_vEngineLog.push_back("DestroyRenderModule"); }
+    void OnStart() override { g_vEngineLog.push_back("OnStart"); }
+    void OnStop() override { g_vEngineLog.push_back("OnStop"); }
+    void StartRendering() override { g_vEngineLog.push_back("StartRendering"); }
+    void StopRendering() override { g_vEngineLog.push_back("StopRendering"); }
+    void RegisterScreenShotKey() override
+    {
+        g_vEngineLog.push_back("RegisterScreenShotKey");
+        oIEngine::RegisterScreenShotKey();
+    }
+    void UnregisterScreenShotKey() override
+    {
+        g_vEngineLog.push_back("UnregisterScreenShotKey");
+        oIEngine::UnregisterScreenShotKey();
+    }
+    void StartResources() override { g_vEngineLog.push_back("StartResources"); }
+    void LoadArchives(const char*) override { g_vEngineLog.push_back("LoadArchives"); }
+    void ReleaseAllResources() override { g_vEngineLog.push_back("ReleaseAllResources"); }
+    void ShutdownArchives() override { g_vEngineLog.push_back("ShutdownArchives"); }
+    void ReleaseQueuedResources(bool a_bRepeat) override
+    {
+        g_vEngineLog.push_back(a_bRepeat ? "ReleaseQueued(all)" : "ReleaseQueued(one)");
+    }
+    void RunFrameScheduler(const oSTime&) override { ++m_iSchedulerRuns; }
+
+    void MakeUIManager() { m_pUIManager = new oSUIManager; }
+    void SetSlowModeDivisor(uint32_t a_uDivisor) { m_uSlowModeDivisor = a_uDivisor; }
+    int m_iSchedulerRuns = 0;
+};
+
+class oCEngineTestModule : public oIEngineModule
+{
+public:
+    explicit oCEngineTestModule(const char* a_pName) : m_sName(a_pName) {}
+    void ApplySettings(const oSIniFile&) override { Log("ApplySettings"); }
+    void Start() override { Log("Start"); }
+    void OnRenderingStarted() override { Log("RenderingStarted"); }
+    void OnRenderingStopping() override { Log("RenderingStopping"); }
+    void Shutdown() override { Log("Shutdown"); }
+    const char* GetModuleName() const override { return m_sName.c_str(); }
+    void Log(const char* a_pWhat) { g_vEngineLog.push_back(m_sName + "." + a_pWhat); }
+    std::string m_sName;
+};
+
+class oCEngineTestGame : public oIGame
+{
+public:
+    void Setup(oIGameState* a_pRoot) override
+    {
+        g_vEngineLog.push_back("Game.Setup");
+        m_pSetupRoot = a_pRoot;
+    }
+    void CreateUiDesktop() override { g_vEngineLog.push_back("Game.CreateUiDesktop"); }
+    oIMetaClass* GetRootStateClass() const override { return m_pRootClass; }
+    void OnQuitRequested() override { g_vEngineLog.push_back("Game.OnQuitRequested"); }
+    void PopAllStates(const oSTime&) override { g_vEngineLog.push_back("Game.PopAllStates"); }
+    void OnDeactivate(const oSTime&) override
+    {
+        g_vEngineLog.push_back("Game.OnDeactivate");
+        m_bTestActive = false;
+    }
+    bool Update(const oSTime&) override
+    {
+        g_vEngineLog.push_back("Game.Update");
+        return m_bUpdateAnswer;
+    }
+    void PostUpdate(const oSTime&) override { g_vEngineLog.push_back("Game.PostUpdate"); }
+    bool IsActive() const override { return m_bTestActive; }
+    uint32_t GetStateCount() const override { return m_uTestStates; }
+
+    oIGameState* m_pSetupRoot = nullptr;
+    oIMetaClass* m_pRootClass = nullptr;
+    bool m_bTestActive = true;
+    bool m_bUpdateAnswer = true;
+    uint32_t m_uTestStates = 1;
+};
+
+// Keeps the engine settings' limiter values, the focus query and the input
+// keys as they were.
+class oEngineTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        oEnsureMetaRegistries();
+        oUpdateMetaRegistry();
+    }
+    void SetUp() override
+    {
+        g_vEngineLog.clear();
+        m_oSavedValues = oCEngineSettings::Get().GetValues();
+        oInputResetKeys();
+    }
+    void TearDown() override
+    {
+        oCEngineSettings::Get().GetValues() = m_oSavedValues;
+        oSetFocusQuery(nullptr);
+        oProgressUseEngine(nullptr);
+        oInputResetKeys();
+    }
+    oSEngineSettingsValues m_oSavedValues;
+};
+
+bool EngineTestNoFocus()
+{
+    return false;
+}
+bool EngineTestFocus()
+{
+    return true;
+}
+
+TEST_F(oEngineTest, LimiterPeriodsCapsAndSlowMode)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int32_t m_iMaxFps;
+        oFnFocusQuery m_pfnFocus;
+        bool m_bRunIfNoFocus;
+        bool m_bSimulateLow;
+        bool m_bSlow;
+        uint32_t m_uDivisor;
+        int64_t m_iWork;         // time the frame's work took before the limiter
+        int64_t m_iPeriod;       // the limiter's period
+        int64_t m_iDelta;        // the frame time handed to the game, microseconds
+        bool m_bSlept;
+    };
+    const oSCase aCases[] = {
+        {"no limit", 0, nullptr, true, false, false, 10, 5000, 0, 5000, false},
+        {"no limit, long frame capped", 0, nullptr, true, false, false, 10, 250000, 0, 100000, false},
+        {"60 fps", 60, nullptr, true, false, false, 10, 1000, 16666, 16666, true},
+        {"60 fps, 966 us left are spun", 60, nullptr, true, false, false, 10, 15700, 16666, 16666, false},
+        {"60 fps, exactly 1000 us left are spun", 60, nullptr, true, false, false, 10, 15666, 16666, 16666, false},
+        {"focus lost, no run", 60, &EngineTestNoFocus, false, false, false, 10, 1000, 200000, 100000, true},
+        {"focus lost, run", 60, &EngineTestNoFocus, true, false, false, 10, 1000, 16666, 16666, true},
+        {"focus kept, no run", 60, &EngineTestFocus, false, false, false, 10, 1000, 16666, 16666, true},
+        {"simulated low rate", 60, nullptr, true, true, false, 10, 1000, 125000, 100000, true},
+        {"slow mode", 0, nullptr, true, false, true, 10, 16000, 0, 1600, false},
+        {"slow mode with divisor 0", 0, nullptr, true, false, true, 0, 16000, 0, 16000, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCEngineTestClock oClock;
+        oSEngineSettingsValues& rValues = oCEngineSettings::Get().GetValues();
+        rValues.m_iMaxFps = rCase.m_iMaxFps;
+        rValues.m_bRunIfNoFocus = rCase.m_bRunIfNoFocus;
+        rValues.m_iFpsIfNoFocus = 5;
+        oSetFocusQuery(rCase.m_pfnFocus);
+        oCEngineTestEngine oEngine;
+        oEngine.SetSimulateLowRate(rCase.m_bSimulateLow);
+        oEngine.SetSlowMode(rCase.m_bSlow);
+        oEngine.SetSlowModeDivisor(rCase.m_uDivisor);
+        EXPECT_EQ(oEngine.GetFramePeriod(), rCase.m_iPeriod);
+        oEngine.PrepareStart();
+        const int64_t iStart = oEngine.GetPreviousTimestamp();
+        oClock.m_iNow = iStart + rCase.m_iWork;
+        oEngine.RunFrame();
+        const int64_t iWaited = oEngine.GetPreviousTimestamp() - iStart;
+        // The spin reads the clock once per turn; it overshoots by one tick at most.
+        const int64_t iExpectedEnd = rCase.m_iWork > rCase.m_iPeriod ? rCase.m_iWork : rCase.m_iPeriod;
+        EXPECT_GE(iWaited, iExpectedEnd);
+        EXPECT_LE(iWaited, iExpectedEnd + 2);
+        EXPECT_NEAR(oEngine.GetFrameTime() * 1e6, static_cast<double>(rCase.m_iDelta), 3.0);
+        EXPECT_EQ(oEngine.GetTotalTime() - iStart, static_cast<int64_t>(oEngine.GetFrameTime() * 1e6 + 0.5));
+        EXPECT_EQ(oClock.m_iSleeps != 0, rCase.m_bSlept);
+        EXPECT_EQ(oEngine.m_iSchedulerRuns, 1);
+        oSetFocusQuery(nullptr);
+    }
+}
+
+TEST_F(oEngineTest, SleepLeavesOneMillisecondToSpin)
+{
+    oCEngineTestClock oClock;
+    oCEngineSettings::Get().GetValues().m_iMaxFps = 60;
+    oCEngineTestEngine oEngine;
+    oEngine.PrepareStart();
+    oClock.m_iNow = oEngine.GetPreviousTimestamp() + 1000;
+    oClock.m_iSleeps = 0;
+    oEngine.RunFrame();
+    // 15666 us remain: 14666 us are slept as 15 whole milliseconds.
+    EXPECT_EQ(oClock.m_iSleeps, 1);
+    EXPECT_EQ(oClock.m_iSlept, 15000);
+}
+
+TEST_F(oEngineTest, FrameRateIsRecomputedAfterMoreThanOneSecondOfGameTime)
+{
+    oCEngineTestClock oClock;
+    oClock.m_iTick = 0;
+    oCEngineSettings::Get().GetValues().m_iMaxFps = 0;
+    oCEngineTestEngine oEngine;
+    oEngine.PrepareStart();
+    oClock.m_iNow += 100000;
+    oEngine.RunFrame(); // total: the start time (1 s) + 0.1 s, so the rate is computed
+    const float fFirst = oEngine.GetFramesPerSecond();
+    EXPECT_GT(fFirst, 0.0f);
+    for (int i = 0; i < 9; ++i)
+    {
+        oClock.m_iNow += 100000;
+        oEngine.RunFrame();
+    }
+    EXPECT_EQ(oEngine.GetFramesPerSecond(), fFirst); // 0.9 s later: unchanged
+    oClock.m_iNow += 100000;
+    oEngine.RunFrame();
+    oClock.m_iNow += 100000;
+    oEngine.RunFrame();
+    EXPECT_NEAR(oEngine.GetFramesPerSecond(), 11.0f / 1.1f, 0.01f);
+}
+
+TEST_F(oEngineTest, QuitVariants)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bRelease;
+        bool m_bGame;
+        bool m_bActive;
+        std::vector<std::string> m_vLog;
+        int m_iDestroyed;
+    };
+    const oSCase aCases[] = {
+        {"keep windows", false, true, true, {"ReleaseQueued(all)"}, 0},
+        {"release, active game",
+         true,
+         true,
+         true,
+         {"Game.OnQuitRequested", "Game.PopAllStates", "Game.OnDeactivate", "ReleaseQueued(all)"},
+         1},
+        {"release, inactive game", true, true, false, {"ReleaseQueued(all)"}, 1},
+        {"release, no game", true, false, false, {"ReleaseQueued(all)"}, 1},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        g_vEngineLog.clear();
+        int iDestroyed = 0;
+        oCEngineTestEngine oEngine;
+        oCEngineTestGame oGame;
+        oGame.m_bTestActive = rCase.m_bActive;
+        if (rCase.m_bGame)
+            oEngine.SetGame(&oGame);
+        oIRenderWindow* pMain = new oCEngineTestWindow(1, &iDestroyed);
+        oEngine.AddRenderWindow(pMain);
+        oEngine.AddRenderWindow(new oCEngineTestWindow(2, &iDestroyed));
+        oEngine.RequestQuit(rCase.m_bRelease);
+        EXPECT_TRUE(oEngine.IsQuitRequested());
+        EXPECT_EQ(g_vEngineLog, rCase.m_vLog);
+        EXPECT_EQ(iDestroyed, rCase.m_iDestroyed);
+        EXPECT_EQ(oEngine.GetMainRenderWindow(), pMain);
+        EXPECT_EQ(oEngine.GetRenderWindowCount(), rCase.m_iDestroyed ? 1u : 2u);
+    }
+}
+
+TEST_F(oEngineTest, UpdateAnswersFromTheGame)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bGame, m_bActive, m_bUpdate;
+        uint32_t m_uStates;
+        bool m_bAnswer;
+        std::vector<std::string> m_vLog;
+    };
+    const oSCase aCases[] = {
+        {"no game", false, false, false, 0, true, {}},
+        {"inactive", true, false, true, 1, false, {}},
+        {"update false", true, true, false, 1, false, {"Game.Update"}},
+        {"states left", true, true, true, 1, true, {"Game.Update", "Game.PostUpdate"}},
+        {"stack emptied", true, true, true, 0, false, {"Game.Update", "Game.PostUpdate"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        g_vEngineLog.clear();
+        oCEngineTestEngine oEngine;
+        oCEngineTestGame oGame;
+        oGame.m_bTestActive = rCase.m_bActive;
+        oGame.m_bUpdateAnswer = rCase.m_bUpdate;
+        oGame.m_uTestStates = rCase.m_uStates;
+        if (rCase.m_bGame)
+            oEngine.SetGame(&oGame);
+        EXPECT_EQ(oEngine.Update(oSTime{0.01f, 1.0f}), rCase.m_bAnswer);
+        EXPECT_EQ(g_vEngineLog, rCase.m_vLog);
+    }
+}
+
+TEST_F(oEngineTest, FalseUpdateEndsTheLoopAfterTheFrame)
+{
+    oCEngineTestClock oClock;
+    oCEngineSettings::Get().GetValues().m_iMaxFps = 0;
+    oCEngineTestEngine oEngine;
+    oCEngineTestGame oGame;
+    oGame.m_bUpdateAnswer = false;
+    oEngine.SetGame(&oGame);
+    oEngine.PrepareStart();
+    oEngine.RunFrame();
+    EXPECT_TRUE(oEngine.IsQuitRequested());
+    EXPECT_TRUE(oEngine.IsWindowReleaseRequested());
+    EXPECT_EQ(g_vEngineLog, (std::vector<std::string>{"Game.Update", "Game.OnQuitRequested", "Game.PopAllStates",
+                                                      "Game.OnDeactivate", "ReleaseQueued(all)",
+                                                      "ReleaseQueued(one)"}));
+}
+
+// A capture window that releases a render window (twice) from its mouse
+// routing, inside the pump.
+class oCEngineTestReleasingWindow : public oCUIWindow
+{
+public:
+    void RouteMouse(int32_t, int32_t, const oSUIMouseState&) override
+    {
+        m_pEngine->ReleaseRenderWindow(m_pWindow);
+        m_pEngine->ReleaseRenderWindow(m_pWindow);
+        m_iDestroyedDuringPump = *m_piDestroyed;
+    }
+    oIEngine* m_pEngine = nullptr;
+    oIRenderWindow* m_pWindow = nullptr;
+    int* m_piDestroyed = nullptr;
+    int m_iDestroyedDuringPump = -1;
+};
+
+TEST_F(oEngineTest, WindowReleasedInsideThePumpIsDestroyedAfterItOnce)
+{
+    int iDestroyed = 0;
+    oCEngineTestEngine oEngine;
+    oEngine.MakeUIManager();
+    oSUIManager* pManager = oEngine.GetUIManager();
+    oCUIDesktop* pDesktop = pManager->CreateDesktop();
+    oCEngineTestWindow* pMain = new oCEngineTestWindow(1);
+    pMain->SetDesktop(pDesktop);
+    pMain->m_bFocus = true;
+    oEngine.AddRenderWindow(pMain);
+    oIRenderWindow* pSecond = new oCEngineTestWindow(2, &iDestroyed);
+    oEngine.AddRenderWindow(pSecond);
+    oCEngineTestReleasingWindow* pCapture = new oCEngineTestReleasingWindow;
+    pCapture->m_pEngine = &oEngine;
+    pCapture->m_pWindow = pSecond;
+    pCapture->m_piDestroyed = &iDestroyed;
+    pDesktop->AddChild(pCapture);
+    pManager->SetCapture(pCapture);
+    oEngine.PumpUserInterface(oSTime{});
+    EXPECT_EQ(pCapture->m_iDestroyedDuringPump, 0);
+    EXPECT_EQ(iDestroyed, 1);
+    EXPECT_EQ(oEngine.GetRenderWindowCount(), 1u);
+    EXPECT_EQ(oEngine.FindRenderWindow(2), nullptr);
+    EXPECT_EQ(oEngine.FindRenderWindow(1), pMain);
+    EXPECT_FALSE(oEngine.IsInsideMessagePump());
+}
+
+// Records what the pump delivers to the focus window.
+struct oSPumpRecorder
+{
+    std::vector<std::string> m_vEvents;
+    void OnKey(void* a_pEvent)
+    {
+        const oSUIKeyEvent& rEvent = *static_cast<oSUIKeyEvent*>(a_pEvent);
+        if (rEvent.m_uKey)
+            m_vEvents.push_back("key " + std::to_string(rEvent.m_uKey) + (rEvent.m_bDown ? " down" : " up"));
+        else
+            m_vEvents.push_back("char " + std::to_string(rEvent.m_uCharCode) + "/" + std::to_string(rEvent.m_uChar));
+    }
+};
+
+TEST_F(oEngineTest, PumpRoutesCharactersThenKeyTransitions)
+{
+    oCEngineTestEngine oEngine;
+    oEngine.MakeUIManager();
+    oSUIManager* pManager = oEngine.GetUIManager();
+    oCUIDesktop* pDesktop = pManager->CreateDesktop();
+    oCUIWindow* pFocus = new oCUIWindow;
+    pDesktop->AddChild(pFocus);
+    pManager->SetFocus(pFocus);
+    oSPumpRecorder oRecorder;
+    pFocus->m_aKeyDelegates[0] = oSCallback::Bind<&oSPumpRecorder::OnKey>(&oRecorder);
+
+    oInputAddTypedChar(0x141); // a byte 0x41 and the full code
+    oInputSetKeyDown(5, true, 0.0f, 0.0f);
+    oInputSetKeyDown(6, true, 0.0f, 0.0f);
+    oInputSuppressKey(6);                                   // consumed: not reported
+    oInputSetKeyDown(oEInputKey_MouseLeft, true, 0.0f, 0.0f); // the left button is the mouse's
+    oEngine.PumpUserInterface(oSTime{});
+    EXPECT_EQ(oRecorder.m_vEvents, (std::vector<std::string>{"char 0/65", "char 321/0", "key 5 down"}));
+    EXPECT_EQ(oGetInputTypedText().Length(), 0u);
+    EXPECT_EQ(oGetInputTypedCodes().Count(), 0u);
+
+    oRecorder.m_vEvents.clear();
+    oInputSetKeyDown(5, false, 0.1f, 0.1f);
+    oEngine.PumpUserInterface(oSTime{});
+    EXPECT_EQ(oRecorder.m_vEvents, (std::vector<std::string>{"key 5 up"}));
+}
+
+TEST_F(oEngineTest, StartAndShutdownOrder)
+{
+    oCEngineTestEngine oEngine;
+    oCEngineTestGame oGame;
+    oGame.m_bTestActive = false;
+    oCEngineApplication oApplication("Root\\", &oEngine, 0x7E5725FF, oCEngineTestRootGs::StaticClassId);
+    oApplication.SetGame(&oGame);
+    {
+        oCEngineTestModule oFirst("A");
+        oCEngineTestModule oSecond("B");
+        oStartEngineForApplication();
+        ASSERT_NE(oApplication.GetRootState(), nullptr);
+        EXPECT_EQ(oApplication.GetRootState()->GetMetaClass(), oCEngineTestRootGs::GetStaticMetaClass());
+        EXPECT_EQ(oGame.m_pSetupRoot, oApplication.GetRootState());
+        EXPECT_EQ(oEngine.GetGame(), &oGame);
+        ASSERT_NE(oEngine.GetUIManager(), nullptr);
+        EXPECT_EQ(oGetUIManager(), oEngine.GetUIManager());
+        EXPECT_TRUE(oEngine.GetUIManager()->m_bInitialised);
+        EXPECT_TRUE(oEngine.GetScreenShotAction().IsActive());
+        EXPECT_STREQ(oEngine.GetBuildWatermark().GetText().GetText(), " Master");
+        EXPECT_TRUE(oEngine.GetBuildWatermark().IsShown());
+        EXPECT_EQ(oEngine.GetBuildWatermark().GetMode(0), oEGfxAlign::Right);
+        EXPECT_EQ(oEngine.GetSecondWatermark().GetMode(1), oEGfxAlign::Left);
+        EXPECT_FLOAT_EQ(oEngine.GetSecondWatermark().GetOffset(1), 8.0f);
+        // The global list runs newest first: B, then A.
+        const std::vector<std::string> vStart = {
+            "Game.Setup",      "CreateRenderModule", "StartResources", "B.Start",         "B.ApplySettings",
+            "A.Start",         "A.ApplySettings",    "OnStart",        "LoadArchives",    "StartRendering",
+            "B.RenderingStarted", "A.RenderingStarted", "RegisterScreenShotKey", "Game.CreateUiDesktop"};
+        EXPECT_EQ(g_vEngineLog, vStart);
+
+        g_vEngineLog.clear();
+        oStopEngineForApplication();
+        const std::vector<std::string> vStop = {
+            "ReleaseQueued(all)", "UnregisterScreenShotKey", "OnStop",        "A.RenderingStopping",
+            "B.RenderingStopping", "ReleaseAllResources",    "StopRendering", "A.Shutdown",
+            "B.Shutdown",         "ShutdownArchives",        "DestroyRenderModule"};
+        EXPECT_EQ(g_vEngineLog, vStop);
+        EXPECT_EQ(oEngine.GetUIManager(), nullptr);
+        EXPECT_EQ(oGetUIManager(), nullptr);
+        EXPECT_EQ(oEngine.GetGame(), nullptr);
+        EXPECT_FALSE(oEngine.GetScreenShotAction().IsActive());
+        EXPECT_EQ(oEngine.GetModules().GetModules().Count(), 0u);
+        EXPECT_TRUE(oApplication.GetRootFolder().IsEmpty());
+        EXPECT_TRUE(oEngine.GetBuildWatermark().GetText().IsEmpty());
+    }
+    oIGameState* pRoot = oApplication.GetRootState();
+    oIMetaClass* pRootClass = pRoot->GetMetaClass();
+    pRootClass->Destruct(pRoot);
+    pRootClass->Free(pRoot);
+}
+
+TEST_F(oEngineTest, UnregisteredClassesStopTheStart)
+{
+    oCEngineTestEngine oEngine;
+    oCEngineTestGame oGame;
+    {
+        oCEngineApplication oApplication("Root\\", &oEngine, 0x7E5725FE, 0x7E5725FD);
+        EXPECT_THROW(oGameObjectHook(true), oCEngineStartError);
+        EXPECT_EQ(oApplication.GetGame(), nullptr);
+        oApplication.SetGame(&oGame);
+        EXPECT_THROW(oStartEngineForApplication(), oCEngineStartError);
+        EXPECT_FALSE(oEngine.IsStarted());
+    }
+    {
+        // Root-state class 0 takes the game's default, and the game has none.
+        oCEngineApplication oApplication("Root\\", &oEngine, 0x7E5725FE, 0);
+        oApplication.SetGame(&oGame);
+        EXPECT_THROW(oStartEngineForApplication(), oCEngineStartError);
+    }
+    // Without an engine application the hooks do nothing.
+    oGameObjectHook(true);
+    oEngineHook(true);
+    oEngineHook(false);
+}
+
+TEST_F(oEngineTest, SlowModeSwitchAndTools)
+{
+    struct oSRecorder : oCEngineTestEngine
+    {
+        int m_iNotices = 0;
+        void OnSettingsChanged() override { ++m_iNotices; }
+    } oEngine;
+    oEngine.SetSlowMode(false);
+    EXPECT_EQ(oEngine.m_iNotices, 0);
+    oEngine.SetSlowMode(true);
+    EXPECT_EQ(oEngine.m_iNotices, 1);
+    EXPECT_FALSE(oEngine.ToggleSlowMode());
+    EXPECT_TRUE(oEngine.ToggleSimulateLowRate());
+    EXPECT_FALSE(oEngine.ToggleVSync());
+    EXPECT_EQ(oEngine.m_iNotices, 4);
+    EXPECT_FALSE(oEngine.IsScreenShotRequested());
+    oEngine.RequestScreenShot();
+    EXPECT_TRUE(oEngine.IsScreenShotRequested());
+    EXPECT_EQ(oGetEngine(), &oEngine);
+    EXPECT_STREQ(oEngine.GetName().GetText(), "Trabex");
+}
+
+} // namespace

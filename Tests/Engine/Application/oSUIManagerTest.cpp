@@ -1,0 +1,317 @@
+#include "Engine/Application/oCursor.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> g_vUIManagerLog;
+
+// A window that logs what reaches it, in its own coordinates.
+class oCUIManagerTestWindow : public oCUIWindow
+{
+public:
+    explicit oCUIManagerTestWindow(const char* a_pName) { SetName(a_pName); }
+    ~oCUIManagerTestWindow() override { g_vUIManagerLog.push_back(std::string(GetName().GetText()) + " deleted"); }
+    void RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&) override
+    {
+        g_vUIManagerLog.push_back(std::string(GetName().GetText()) + " mouse " + std::to_string(a_iX) + "," +
+                                  std::to_string(a_iY));
+    }
+    void RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&) override
+    {
+        g_vUIManagerLog.push_back(std::string(GetName().GetText()) + " drag");
+    }
+    void OnKey(oSUIKeyEvent& a_rEvent) override
+    {
+        g_vUIManagerLog.push_back(std::string(GetName().GetText()) + " key");
+        a_rEvent.m_bHandled = a_rEvent.m_bHandled || m_bHandle;
+        a_rEvent.m_bStop = a_rEvent.m_bStop || m_bStop;
+        if (m_bCloseOnKey)
+            CloseAndDelete();
+    }
+    bool m_bHandle = false;
+    bool m_bStop = false;
+    bool m_bCloseOnKey = false;
+};
+
+class oCUIManagerTestDesktop : public oCUIDesktop
+{
+public:
+    void RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&) override
+    {
+        g_vUIManagerLog.push_back("desktop mouse " + std::to_string(a_iX) + "," + std::to_string(a_iY));
+    }
+    void RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&) override
+    {
+        g_vUIManagerLog.push_back("desktop drag");
+    }
+};
+
+// Logs the first delegate's calls; may set handled.
+struct oSUIManagerDelegate
+{
+    std::string m_sName;
+    bool m_bHandle = false;
+    void OnKey(void* a_pEvent)
+    {
+        g_vUIManagerLog.push_back(m_sName + " delegate");
+        if (m_bHandle)
+            static_cast<oSUIKeyEvent*>(a_pEvent)->m_bHandled = true;
+    }
+};
+
+class oSUIManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_vUIManagerLog.clear();
+        m_iCursorRequest = oGetCursorHiddenRequest();
+        m_pManager = new oSUIManager;
+        m_pDesktop = new oCUIManagerTestDesktop;
+        m_pDesktop->m_iWidth = 200;
+        m_pDesktop->m_iHeight = 100;
+        m_pManager->m_vpDesktops.Add(m_pDesktop);
+    }
+    void TearDown() override
+    {
+        delete m_pManager;
+        oSetCursorHiddenRequest(m_iCursorRequest);
+    }
+    oSUIManager* m_pManager = nullptr;
+    oCUIManagerTestDesktop* m_pDesktop = nullptr;
+    int32_t m_iCursorRequest = 0;
+};
+
+TEST_F(oSUIManagerTest, KeysGoUpFromTheFocusUntilStop)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bChildHandles, m_bChildStops, m_bDelegateHandles, m_bChildCloses;
+        std::vector<std::string> m_vLog;
+    };
+    const oSCase aCases[] = {
+        {"handled without stop reaches every ancestor", true, false, false, false,
+         {"child delegate", "child key", "parent key", "desktop key"}},
+        {"stop ends it", false, true, false, false, {"child delegate", "child key"}},
+        {"handled by the delegate skips the window's handler", false, false, true, false,
+         {"child delegate", "parent key", "desktop key"}},
+        {"a window closed during delivery ends it", false, false, false, true,
+         {"child delegate", "child key", "child deleted"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        g_vUIManagerLog.clear();
+        oCUIManagerTestWindow* pParent = new oCUIManagerTestWindow("parent");
+        oCUIManagerTestWindow* pChild = new oCUIManagerTestWindow("child");
+        // The desktop answers as a logging window too.
+        m_pDesktop->SetName("desktop");
+        m_pDesktop->AddChild(pParent);
+        pParent->AddChild(pChild);
+        oSUIManagerDelegate oDelegate{"child", rCase.m_bDelegateHandles};
+        pChild->m_aKeyDelegates[0] = oSCallback::Bind<&oSUIManagerDelegate::OnKey>(&oDelegate);
+        pChild->m_bHandle = rCase.m_bChildHandles;
+        pChild->m_bStop = rCase.m_bChildStops;
+        pChild->m_bCloseOnKey = rCase.m_bChildCloses;
+        struct oSDesktopKey
+        {
+            void OnKey(void*) { g_vUIManagerLog.push_back("desktop key"); }
+        } oDesktopKey;
+        m_pDesktop->m_aKeyDelegates[0] = oSCallback::Bind<&oSDesktopKey::OnKey>(&oDesktopKey);
+        m_pManager->SetFocus(pChild);
+        m_pManager->RouteKey(12, true);
+        EXPECT_EQ(g_vUIManagerLog, rCase.m_vLog);
+        EXPECT_EQ(m_pManager->m_pKeyRoutingWindow, nullptr);
+        if (rCase.m_bChildCloses)
+            EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
+        m_pDesktop->m_aKeyDelegates[0] = oSCallback();
+        g_vUIManagerLog.clear();
+        m_pDesktop->RemoveChild(pParent);
+        delete pParent;
+    }
+}
+
+TEST_F(oSUIManagerTest, NoFocusNoKeyEvent)
+{
+    m_pManager->RouteKey(12, true);
+    m_pManager->RouteCharacter(65, 0);
+    EXPECT_TRUE(g_vUIManagerLog.empty());
+}
+
+TEST_F(oSUIManagerTest, MouseRoutingCases)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bCapture;
+        bool m_bDrag;
+        bool m_bLeftDown;
+        int32_t m_iCursorRequest;
+        std::vector<std::string> m_vLog;
+        bool m_bDragAfter;
+    };
+    const oSCase aCases[] = {
+        {"desktop", false, false, false, 0, {"desktop mouse 110,60"}, false},
+        {"capture takes it in its own coordinates", true, false, false, 0, {"capture mouse 6,8"}, false},
+        {"capture also during a drag", true, true, true, 0, {"desktop drag", "capture mouse 6,8"}, true},
+        {"capture also with the cursor request 1", true, false, false, 1, {"capture mouse 6,8"}, false},
+        {"cursor request 1 keeps the mouse from the desktop", false, false, false, 1, {}, false},
+        {"cursor request 2 does not", false, false, false, 2, {"desktop mouse 110,60"}, false},
+        {"a drag skips the desktop's routing", false, true, true, 0, {"desktop drag"}, true},
+        {"a drag ends when the left button is up", false, true, false, 0, {"desktop drag"}, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        g_vUIManagerLog.clear();
+        oSetCursorHiddenRequest(rCase.m_iCursorRequest);
+        oCUIManagerTestWindow* pCapture = new oCUIManagerTestWindow("capture");
+        pCapture->m_iX = 100;
+        pCapture->m_iY = 50;
+        pCapture->m_aiSpacings[oCUIWindow::SideLeft] = 4;
+        pCapture->m_aiSpacings[oCUIWindow::SideTop] = 2;
+        m_pDesktop->AddChild(pCapture);
+        m_pManager->SetCapture(rCase.m_bCapture ? pCapture : nullptr);
+        static int s_iDragItem = 0;
+        if (rCase.m_bDrag)
+        {
+            m_pManager->m_oDrag.m_vItems.Add(&s_iDragItem);
+            m_pManager->m_oDrag.m_sText.AssignCStr("dragged");
+            m_pManager->m_oDrag.m_sDropText.AssignCStr("drop");
+        }
+        oSUIMouseState oMouse;
+        oMouse.m_aButtons[oSUIMouseState::Left].m_bDown = rCase.m_bLeftDown;
+        m_pManager->RouteMouse(m_pDesktop, 110, 60, &oMouse);
+        EXPECT_EQ(g_vUIManagerLog, rCase.m_vLog);
+        EXPECT_EQ(m_pManager->m_oDrag.IsDragging(), rCase.m_bDragAfter);
+        if (rCase.m_bDrag && !rCase.m_bDragAfter)
+        {
+            EXPECT_EQ(m_pManager->m_oDrag.m_iState, 2);
+            EXPECT_TRUE(m_pManager->m_oDrag.m_sText.IsEmpty());
+            EXPECT_STREQ(m_pManager->m_oDrag.m_sDropText.GetText(), "drop");
+        }
+        m_pManager->m_oDrag.Reset();
+        m_pManager->SetCapture(nullptr);
+        m_pDesktop->RemoveChild(pCapture);
+        g_vUIManagerLog.clear();
+        delete pCapture;
+    }
+}
+
+TEST_F(oSUIManagerTest, MouseBookkeepingOnTheDesktop)
+{
+    oSUIMouseState oMouse;
+    m_pManager->RouteMouse(m_pDesktop, 50, 20, &oMouse);
+    EXPECT_FLOAT_EQ(m_pDesktop->m_afMouseMovement[0], 50.0f);
+    EXPECT_FLOAT_EQ(m_pDesktop->m_afMouseMovement[1], 20.0f);
+    m_pManager->RouteMouse(m_pDesktop, 50, 20, &oMouse);
+    EXPECT_FLOAT_EQ(m_pDesktop->m_afMouseMovement[0], 0.0f);
+    EXPECT_FLOAT_EQ(m_pDesktop->m_afMouseMovement[1], 0.0f);
+    EXPECT_FLOAT_EQ(m_pDesktop->m_afMouseRelativePosition[0], 0.25f);
+    EXPECT_FLOAT_EQ(m_pDesktop->m_afMouseRelativePosition[1], 0.2f);
+    EXPECT_FLOAT_EQ(m_pDesktop->m_afSize[0], 200.0f);
+}
+
+TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
+{
+    oCUIManagerTestWindow* pLower = new oCUIManagerTestWindow("lower");
+    oCUIManagerTestWindow* pUpper = new oCUIManagerTestWindow("upper");
+    oCUIManagerTestWindow* pOther = new oCUIManagerTestWindow("other");
+    m_pDesktop->AddChild(pOther);
+    m_pManager->PushModal(pLower, false, false, m_pDesktop);
+    m_pManager->PushModal(pUpper, false, false, m_pDesktop);
+    EXPECT_TRUE(pOther->m_bBlocked);
+    EXPECT_TRUE(pLower->m_bBlocked);
+    EXPECT_EQ(m_pManager->m_pFocusWindow, pUpper);
+    m_pDesktop->AddChild(pOther); // moves "other" to the top of the desktop
+    m_pManager->QueueRelease(pUpper);
+    m_pManager->QueueRelease(pUpper);
+    m_pManager->Update(oSTime{0.1f, 1.0f});
+    EXPECT_EQ(g_vUIManagerLog, (std::vector<std::string>{"upper deleted"}));
+    ASSERT_EQ(m_pManager->m_vpModalStack.Count(), 1u);
+    EXPECT_EQ(m_pManager->m_vpModalStack[0], pLower);
+    EXPECT_FALSE(pLower->m_bBlocked);
+    // The remaining modal window was brought to the front.
+    EXPECT_EQ(m_pDesktop->GetChildren()[m_pDesktop->GetChildren().Count() - 1], pLower);
+    EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
+    EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
+    EXPECT_FLOAT_EQ(m_pManager->m_oFrameTime.m_fTotal, 1.0f);
+}
+
+TEST_F(oSUIManagerTest, ClosedWindowOnTheReleaseListIsDeletedOnce)
+{
+    oCUIManagerTestWindow* pWindow = new oCUIManagerTestWindow("closed");
+    m_pDesktop->AddChild(pWindow);
+    pWindow->Close();
+    EXPECT_TRUE(pWindow->IsClosed());
+    m_pManager->QueueRelease(pWindow);
+    m_pManager->Update(oSTime{});
+    EXPECT_EQ(g_vUIManagerLog, (std::vector<std::string>{"closed deleted"}));
+}
+
+TEST_F(oSUIManagerTest, ForgottenWindowsLeaveEveryField)
+{
+    oCUIManagerTestWindow* pWindow = new oCUIManagerTestWindow("w");
+    m_pDesktop->AddChild(pWindow);
+    m_pManager->SetFocus(pWindow);
+    m_pManager->SetCapture(pWindow);
+    m_pManager->m_pPressWindow = pWindow;
+    m_pManager->m_pMouseTarget = pWindow;
+    m_pManager->QueueRelease(pWindow);
+    delete pWindow; // destroyed elsewhere: forgotten, and off the release list
+    EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
+    EXPECT_EQ(m_pManager->m_pCaptureWindow, nullptr);
+    EXPECT_EQ(m_pManager->m_pPressWindow, nullptr);
+    EXPECT_EQ(m_pManager->GetMouseTarget(), nullptr);
+    EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
+    m_pManager->Update(oSTime{});
+}
+
+TEST_F(oSUIManagerTest, SkinAndTooltipLabel)
+{
+    m_pManager->InitSkin();
+    EXPECT_TRUE(m_pManager->m_bInitialised);
+    ASSERT_NE(m_pManager->m_pTooltipLabel, nullptr);
+    oCUILabel* pLabel = m_pManager->m_pTooltipLabel;
+    EXPECT_EQ(pLabel->GetParent(), m_pDesktop);
+    EXPECT_FALSE(pLabel->IsVisible());
+    EXPECT_EQ(pLabel->m_uFlags & oCUIWindow::FlagReceivesMouse, 0u);
+    EXPECT_NE(pLabel->m_uFlags & oCUILabel::FlagFramed, 0u);
+    EXPECT_EQ(pLabel->m_aiSpacings[oCUIWindow::SideLeft], 4);
+    EXPECT_EQ(pLabel->m_aiSpacings[oCUIWindow::SideTop], 2);
+    EXPECT_EQ(pLabel->m_aiMargins[oCUIWindow::SideBottom], 10);
+    EXPECT_FLOAT_EQ(pLabel->m_fTransitionTime, 0.1f);
+    // The owner's window going away hides the label and forgets the owner.
+    oCUIManagerTestWindow* pOwner = new oCUIManagerTestWindow("owner");
+    m_pDesktop->AddChild(pOwner);
+    m_pManager->m_pTooltipOwner = pOwner;
+    pLabel->SetVisible(true, true);
+    pOwner->CloseAndDelete();
+    EXPECT_EQ(m_pManager->m_pTooltipOwner, nullptr);
+    EXPECT_FALSE(pLabel->IsVisible());
+    m_pManager->Clear();
+    EXPECT_FALSE(m_pManager->m_pSkin->m_pTexture);
+}
+
+TEST_F(oSUIManagerTest, DesktopsComeAndGo)
+{
+    oCUIDesktop* pSecond = m_pManager->CreateDesktop();
+    ASSERT_EQ(m_pManager->m_vpDesktops.Count(), 2u);
+    EXPECT_EQ(m_pManager->m_vpDesktops[1], pSecond);
+    m_pManager->DestroyDesktop(pSecond);
+    EXPECT_EQ(m_pManager->m_vpDesktops.Count(), 1u);
+    EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 1u);
+    m_pManager->Update(oSTime{});
+    EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
+    EXPECT_EQ(oGetUIManager(), m_pManager);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "Engine/Input/oInputKeys.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(oInputKeys, PressHoldReleaseAcrossFrames)
+{
+    oInputResetKeys();
+    struct oSStep
+    {
+        bool m_bDown;
+        bool m_bHeld, m_bStroke, m_bReleased;
+        float m_fHeldTime;
+    };
+    const oSStep aSteps[] = {
+        {true, true, true, false, 0.0f},   // went down
+        {true, true, false, false, 0.1f},  // held
+        {false, false, false, true, 0.2f}, // came up
+        {false, false, false, false, 0.2f},
+    };
+    float fTotal = 0.0f;
+    for (const oSStep& rStep : aSteps)
+    {
+        fTotal += 0.1f;
+        oInputSetKeyDown(78, rStep.m_bDown, 0.1f, fTotal);
+        const oSInputKeyState& rKey = oGetInputKeyState(78);
+        EXPECT_EQ(rKey.IsHeld(), rStep.m_bHeld);
+        EXPECT_EQ(rKey.IsJustStroke(), rStep.m_bStroke);
+        EXPECT_EQ(rKey.IsJustReleased(), rStep.m_bReleased);
+        EXPECT_EQ(rKey.HasChanged(), rStep.m_bStroke || rStep.m_bReleased);
+        EXPECT_NEAR(rKey.m_fHeldTime, rStep.m_fHeldTime, 1e-6f);
+    }
+    EXPECT_NEAR(oGetInputKeyState(78).m_fPressTime, 0.1f, 1e-6f);
+    // A suppressed event is cleared by the next update.
+    oInputSetKeyDown(78, true, 0.1f, 1.0f);
+    oInputSuppressKey(78);
+    EXPECT_TRUE(oGetInputKeyState(78).IsSuppressed());
+    oInputSetKeyDown(78, true, 0.1f, 1.1f);
+    EXPECT_FALSE(oGetInputKeyState(78).IsSuppressed());
+    // Codes outside the table are never held.
+    oInputSetKeyDown(263, true, 0.1f, 1.0f);
+    oInputSetKeyDown(0, true, 0.1f, 1.0f);
+    EXPECT_FALSE(oGetInputKeyState(263).IsHeld());
+    EXPECT_FALSE(oGetInputKeyState(0).IsHeld());
+    oInputResetKeys();
+}
+
+TEST(oInputKeys, TypedCharactersMouseAndDoubleClicks)
+{
+    oInputResetKeys();
+    oInputAddTypedChar('h');
+    oInputAddTypedChar(0x20AC); // low byte 0xAC in the text, the full code in the list
+    oInputAddTypedChar(0x100);  // a zero low byte is kept out of the text
+    EXPECT_EQ(oGetInputTypedText().Length(), 2u);
+    EXPECT_EQ(static_cast<uint8_t>(oGetInputTypedText().GetText()[1]), 0xACu);
+    ASSERT_EQ(oGetInputTypedCodes().Count(), 3u);
+    EXPECT_EQ(oGetInputTypedCodes()[1], 0x20ACu);
+    oInputClearTyped();
+    EXPECT_EQ(oGetInputTypedCodes().Count(), 0u);
+
+    oInputUpdateMouse(100.0f, 50.0f, 200.0f, 100.0f);
+    oInputUpdateMouse(100.0f, 50.0f, 200.0f, 100.0f);
+    EXPECT_FLOAT_EQ(oGetInputMouse().m_afDelta[0], 0.0f);
+    EXPECT_FLOAT_EQ(oGetInputMouse().m_afNormPosition[0], 0.5f);
+    oInputUpdateMouse(120.0f, 40.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(oGetInputMouse().m_afDelta[0], 20.0f);
+    EXPECT_FLOAT_EQ(oGetInputMouse().m_afNormPosition[1], 0.0f);
+
+    oInputQueueDoubleClick(1);
+    oInputQueueDoubleClick(5);
+    EXPECT_FALSE(oInputHasDoubleClick(0));
+    EXPECT_TRUE(oInputHasDoubleClick(1));
+    oInputTakeDoubleClicks();
+    EXPECT_FALSE(oInputHasDoubleClick(1));
+    oInputResetKeys();
+}
+
+} // namespace
