@@ -229,6 +229,35 @@ oCVec3 oIGame::IntersectHorizontalPlane(const oCVec3& a_rOrigin, const oCVec3& a
     return oCVec3{a_rOrigin.m_fX + a_rDirection.m_fX * fT, a_fHeight, a_rOrigin.m_fZ + a_rDirection.m_fZ * fT};
 }
 
+oCVec3 oIGame::ComputeGroundMovement(const oCCamera& a_rCamera, const float a_afDirection[2])
+{
+    oCVec3 v3Forward{a_rCamera.m_v3Target.m_fX - a_rCamera.m_v3Position.m_fX, 0.0f,
+                     a_rCamera.m_v3Target.m_fZ - a_rCamera.m_v3Position.m_fZ};
+    const float fLength = v3Forward.Length();
+    if (fLength > 1e-6f)
+        v3Forward = oCVec3{v3Forward.m_fX / fLength, 0.0f, v3Forward.m_fZ / fLength};
+    else
+        v3Forward = oCVec3{0.0f, 0.0f, -1.0f};
+    const oCVec3 v3Right{-v3Forward.m_fZ, 0.0f, v3Forward.m_fX};
+    return oCVec3{v3Right.m_fX * a_afDirection[0] + v3Forward.m_fX * a_afDirection[1], 0.0f,
+                  v3Right.m_fZ * a_afDirection[0] + v3Forward.m_fZ * a_afDirection[1]};
+}
+
+oCVec3 oIGame::IntersectScreenRayWithGround(const oCCamera& a_rCamera, float a_fScreenX, float a_fScreenY,
+                                            float a_fScreenWidth, float a_fScreenHeight, float a_fHeight)
+{
+    if (!(a_fScreenWidth > 0.0f) || !(a_fScreenHeight > 0.0f))
+        return oCVec3{};
+    oCMatrix4 m4Inverse;
+    if (!m4Inverse.TryInvert(a_rCamera.GetViewProjection(a_fScreenWidth, a_fScreenHeight)))
+        return oCVec3{};
+    const float fX = 2.0f * a_fScreenX / a_fScreenWidth - 1.0f;
+    const float fY = 1.0f - 2.0f * a_fScreenY / a_fScreenHeight;
+    const oCVec3 v3Near = m4Inverse.TransformPointProjective(oCVec3{fX, fY, -1.0f});
+    const oCVec3 v3Far = m4Inverse.TransformPointProjective(oCVec3{fX, fY, 1.0f});
+    return IntersectHorizontalPlane(v3Near, v3Far - v3Near, a_fHeight);
+}
+
 bool oIGame::IsKeepAwakeRequested()
 {
     return s_bGameKeepAwakeRequested;

@@ -154,6 +154,17 @@ public:
     // parallel to the plane (within 1e-6).
     static oCVec3 IntersectHorizontalPlane(const oCVec3& a_rOrigin, const oCVec3& a_rDirection, float a_fHeight);
 
+    // A key direction (ComputeKeyDirection) turned into a movement on the
+    // ground plane relative to the camera: y along the camera's view
+    // projected on the ground, x to its right. A camera looking straight
+    // down takes -z as its view.
+    static oCVec3 ComputeGroundMovement(const oCCamera& a_rCamera, const float a_afDirection[2]);
+    // The point where the ray from the camera through a screen position (in
+    // pixels, y down) meets the horizontal plane at a_fHeight; the origin of
+    // the world when the ray cannot be built or is parallel to the plane.
+    static oCVec3 IntersectScreenRayWithGround(const oCCamera& a_rCamera, float a_fScreenX, float a_fScreenY,
+                                               float a_fScreenWidth, float a_fScreenHeight, float a_fHeight);
+
     // Whether the process has asked to keep the display awake through a game.
     static bool IsKeepAwakeRequested();
 

@@ -445,3 +445,30 @@ TEST(oIGame, ShowMessageShowsTheCursorForItsDurationUnlessBoxesAreOff)
     oSetUserMessageFunction(pfnBefore);
     oSetCursorHiddenRequest(0);
 }
+
+TEST(oIGame, GroundMovementAndMouseRayFollowTheCamera)
+{
+    oCCamera oCamera;
+    // Looking along +x from above the ground.
+    oCamera.SetPositionTarget(oCVec3{0.0f, 10.0f, 0.0f}, oCVec3{10.0f, 0.0f, 0.0f});
+    const float afForward[2] = {0.0f, 1.0f};
+    const float afRight[2] = {1.0f, 0.0f};
+    const oCVec3 v3Forward = oIGame::ComputeGroundMovement(oCamera, afForward);
+    const oCVec3 v3Right = oIGame::ComputeGroundMovement(oCamera, afRight);
+    EXPECT_NEAR(v3Forward.m_fX, 1.0f, 1e-6f);
+    EXPECT_NEAR(v3Forward.m_fZ, 0.0f, 1e-6f);
+    EXPECT_NEAR(v3Right.m_fX, 0.0f, 1e-6f);
+    EXPECT_NEAR(v3Right.m_fZ, 1.0f, 1e-6f);
+
+    // The screen centre looks at the target, which lies on the ground.
+    const oCVec3 v3Hit = oIGame::IntersectScreenRayWithGround(oCamera, 320.0f, 240.0f, 640.0f, 480.0f, 0.0f);
+    EXPECT_NEAR(v3Hit.m_fX, 10.0f, 1e-3f);
+    EXPECT_NEAR(v3Hit.m_fY, 0.0f, 1e-6f);
+    EXPECT_NEAR(v3Hit.m_fZ, 0.0f, 1e-3f);
+    // A ray parallel to the ground, and an empty screen, give the origin.
+    oCamera.SetPositionTarget(oCVec3{0.0f, 10.0f, 0.0f}, oCVec3{10.0f, 10.0f, 0.0f});
+    const oCVec3 v3Parallel = oIGame::IntersectScreenRayWithGround(oCamera, 320.0f, 240.0f, 640.0f, 480.0f, 0.0f);
+    EXPECT_EQ(v3Parallel.m_fX, 0.0f);
+    const oCVec3 v3NoScreen = oIGame::IntersectScreenRayWithGround(oCamera, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(v3NoScreen.m_fX, 0.0f);
+}
