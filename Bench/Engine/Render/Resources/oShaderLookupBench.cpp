@@ -17,6 +17,20 @@
 
 namespace
 {
+// The order of the lookups: a long pseudo-random walk over n items, the same
+// for both sides, so that no branch predictor learns a short cycle.
+std::vector<std::uint32_t> ShaderBenchOrder(std::size_t a_uItems)
+{
+    std::vector<std::uint32_t> vOrder(4096);
+    std::uint32_t uState = 12345;
+    for (std::uint32_t& rIndex : vOrder)
+    {
+        uState = uState * 1664525u + 1013904223u;
+        rIndex = static_cast<std::uint32_t>((std::uint64_t(uState >> 8) * a_uItems) >> 24);
+    }
+    return vOrder;
+}
+
 std::vector<oCHashId> ShaderBenchKeys(int a_iCount)
 {
     std::vector<oCHashId> vKeys;
@@ -28,6 +42,7 @@ std::vector<oCHashId> ShaderBenchKeys(int a_iCount)
 void BM_FindParam(benchmark::State& a_rState)
 {
     const std::vector<oCHashId> vKeys = ShaderBenchKeys(static_cast<int>(a_rState.range(0)));
+    const std::vector<std::uint32_t> vOrder = ShaderBenchOrder(vKeys.size());
     oCShaderParamSet oSet;
     for (const oCHashId& rKey : vKeys)
         oSet.AddFloatParam(rKey);
@@ -35,14 +50,15 @@ void BM_FindParam(benchmark::State& a_rState)
     std::size_t i = 0;
     for (auto _ : a_rState)
     {
-        benchmark::DoNotOptimize(oSet.FindParam(vKeys[i]));
-        i = i + 1 == vKeys.size() ? 0 : i + 1;
+        benchmark::DoNotOptimize(oSet.FindParam(vKeys[vOrder[i]]));
+        i = (i + 1) & 4095;
     }
 }
 
 void BM_FindParamUnorderedMap(benchmark::State& a_rState)
 {
     const std::vector<oCHashId> vKeys = ShaderBenchKeys(static_cast<int>(a_rState.range(0)));
+    const std::vector<std::uint32_t> vOrder = ShaderBenchOrder(vKeys.size());
     oCShaderParamSet oSet;
     std::unordered_map<std::uint32_t, oIShaderParam*> oMap;
     for (const oCHashId& rKey : vKeys)
@@ -50,9 +66,9 @@ void BM_FindParamUnorderedMap(benchmark::State& a_rState)
     std::size_t i = 0;
     for (auto _ : a_rState)
     {
-        const auto oFound = oMap.find(vKeys[i].GetHash());
+        const auto oFound = oMap.find(vKeys[vOrder[i]].GetHash());
         benchmark::DoNotOptimize(oFound == oMap.end() ? nullptr : oFound->second);
-        i = i + 1 == vKeys.size() ? 0 : i + 1;
+        i = (i + 1) & 4095;
     }
 }
 
@@ -87,6 +103,7 @@ void BM_GetVariant(benchmark::State& a_rState)
     oSetMainThreadId(oGetCurrentThreadId());
     oCBenchRenderModule oModule;
     const std::vector<std::uint64_t> vKeys = ShaderBenchVariantKeys();
+    const std::vector<std::uint32_t> vOrder = ShaderBenchOrder(vKeys.size());
     {
         oCTResourcePtr<oIResource> pHolder;
         oCShader::GetLibrary().CreateDynamic(pHolder);
@@ -96,8 +113,8 @@ void BM_GetVariant(benchmark::State& a_rState)
         std::size_t i = 0;
         for (auto _ : a_rState)
         {
-            benchmark::DoNotOptimize(pShader->GetVariant(oSShaderVariantKey(vKeys[i])));
-            i = i + 1 == vKeys.size() ? 0 : i + 1;
+            benchmark::DoNotOptimize(pShader->GetVariant(oSShaderVariantKey(vKeys[vOrder[i]])));
+            i = (i + 1) & 4095;
         }
     }
     oCShader::GetLibrary().ReleaseAll();
@@ -107,15 +124,16 @@ void BM_GetVariant(benchmark::State& a_rState)
 void BM_GetVariantStdMap(benchmark::State& a_rState)
 {
     const std::vector<std::uint64_t> vKeys = ShaderBenchVariantKeys();
+    const std::vector<std::uint32_t> vOrder = ShaderBenchOrder(vKeys.size());
     std::map<std::uint64_t, void*> oMap;
     for (std::uint64_t uKey : vKeys)
         oMap.emplace(uKey, &oMap);
     std::size_t i = 0;
     for (auto _ : a_rState)
     {
-        const auto oFound = oMap.find(vKeys[i]);
+        const auto oFound = oMap.find(vKeys[vOrder[i]]);
         benchmark::DoNotOptimize(oFound == oMap.end() ? nullptr : oFound->second);
-        i = i + 1 == vKeys.size() ? 0 : i + 1;
+        i = (i + 1) & 4095;
     }
 }
 } // namespace

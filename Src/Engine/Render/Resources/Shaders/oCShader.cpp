@@ -24,21 +24,12 @@ namespace
 oCTLibrary<oCShaderVariant> s_oShaderVariantLibrary;
 oCTLibrary<oCShader> s_oShaderLibrary;
 
-// Exact search of the cache by unsigned 64-bit key; -1 when absent.
-std::int32_t oShaderFindEntry(const oCTVector<oSShaderVariantEntry>& a_rvEntries, std::uint64_t a_uKey)
+// The main thread is the only writer of a cache, so its own lookups need no
+// lock. The thread's id is read once per thread (a system call otherwise).
+bool oShaderOnMainThread()
 {
-    std::uint32_t uLo = 0;
-    std::uint32_t uHi = a_rvEntries.Count();
-    while (uLo < uHi)
-    {
-        const std::uint32_t uMid = uLo + (uHi - uLo) / 2;
-        if (a_rvEntries[uMid].m_oKey.GetValue() < a_uKey)
-            uLo = uMid + 1;
-        else
-            uHi = uMid;
-    }
-    return uLo < a_rvEntries.Count() && a_rvEntries[uLo].m_oKey.GetValue() == a_uKey ? static_cast<std::int32_t>(uLo)
-                                                                                      : -1;
+    static thread_local const std::uint32_t t_uThreadId = oGetCurrentThreadId();
+    return t_uThreadId == oGetMainThreadId();
 }
 } // namespace
 
@@ -71,13 +62,19 @@ oCString oCShader::GetPath() const
 oCShaderVariant* oCShader::GetVariant(const oSShaderVariantKey& a_rKey, bool* a_pbDeferred)
 {
     const std::uint64_t uKey = a_rKey.GetValue();
+    const bool bMainThread = oShaderOnMainThread();
+    if (bMainThread)
+    {
+        if (oCShaderVariant* pFound = FindCached(uKey))
+            return pFound;
+    }
+    else
     {
         std::shared_lock oRead(m_oVariantLock);
-        const std::int32_t iFound = oShaderFindEntry(m_vVariants, uKey);
-        if (iFound >= 0)
-            return m_vVariants[static_cast<std::uint32_t>(iFound)].m_pVariant.Get();
+        if (oCShaderVariant* pFound = FindCached(uKey))
+            return pFound;
     }
-    if (!oIsMainThread())
+    if (!bMainThread)
     {
         // Only the main thread compiles; a caller elsewhere must pass the
         // flag and skip its draw.
@@ -96,8 +93,18 @@ oCShaderVariant* oCShader::GetVariant(const oSShaderVariantKey& a_rKey, bool* a_
     std::unique_lock oWrite(m_oVariantLock);
     const std::uint32_t uAt = oUpperBoundBy(uKey, m_vVariants.Data(), m_vVariants.Count(),
                                             [](const oSShaderVariantEntry& a_rEntry) { return a_rEntry.m_oKey.GetValue(); });
-    oSShaderVariantEntry* pEntry = m_vVariants.Insert(uAt, oSShaderVariantEntry{a_rKey, pVariant});
-    return pEntry->m_pVariant.Get();
+    m_vVariants.Insert(uAt, oSShaderVariantEntry{a_rKey, pVariant});
+    const oSShaderVariantEntry* pEntries = m_vVariants.Data();
+    m_oVariantSlots.Build(m_vVariants.Count(), [pEntries](std::uint32_t i) { return pEntries[i].m_oKey.GetValue(); });
+    return pVariant.Get();
+}
+
+oCShaderVariant* oCShader::FindCached(std::uint64_t a_uKey) const
+{
+    const oSShaderVariantEntry* pEntries = m_vVariants.Data();
+    const std::int32_t iFound =
+        m_oVariantSlots.Find(a_uKey, [pEntries](std::uint32_t i) { return pEntries[i].m_oKey.GetValue(); });
+    return iFound < 0 ? nullptr : pEntries[iFound].m_pVariant.Get();
 }
 
 void oCShader::ReleaseVariants()
@@ -108,6 +115,7 @@ void oCShader::ReleaseVariants()
         if (m_vVariants.Capacity() == 0)
             return;
         vReleased = std::move(m_vVariants);
+        m_oVariantSlots.Clear();
     }
     // Released outside the lock: a variant's release reaches the render module.
     vReleased.Clear();

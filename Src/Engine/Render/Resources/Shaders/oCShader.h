@@ -2,6 +2,7 @@
 
 #include "Engine/Render/Resources/Shaders/oSShaderVariantKey.h"
 
+#include "Common/Kernel/Containers/oCIndexHashSlots.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oIResource.h"
@@ -78,6 +79,12 @@ public:
     oCString m_sBinaryShadowName;
 
 private:
+    // The cached variant of the key, or null; the caller holds the lock or
+    // is the main thread.
+    oCShaderVariant* FindCached(std::uint64_t a_uKey) const;
+
     mutable std::shared_mutex m_oVariantLock;
     oCTVector<oSShaderVariantEntry> m_vVariants;
+    // Positions in m_vVariants by key, rebuilt on every insertion.
+    oCIndexHashSlots m_oVariantSlots;
 };

@@ -154,9 +154,9 @@ oIShaderParam* oCShaderParamSet::FindParamByHash(std::uint32_t a_uHash)
 {
     if (!m_bIndexValid)
         RebuildIndex();
-    const std::int32_t iFound =
-        oBinarySearchInt(a_uHash, m_vIndex.Data(), static_cast<std::int32_t>(m_vIndex.Count()) - 1);
-    return iFound < 0 ? nullptr : m_vIndex[static_cast<std::uint32_t>(iFound)].m_pParam;
+    const oSShaderParamIndexEntry* pIndex = m_vIndex.Data();
+    const std::int32_t iFound = m_oIndexSlots.Find(a_uHash, [pIndex](std::uint32_t i) { return pIndex[i].m_uKey; });
+    return iFound < 0 ? nullptr : pIndex[iFound].m_pParam;
 }
 
 oIShaderParam* oCShaderParamSet::FindParamLinear(const oCHashId& a_rKey) const
@@ -281,6 +281,7 @@ void oCShaderParamSet::Clear()
         oDestroyShaderParam(pParam);
     m_vpParams.Clear();
     m_vIndex.Clear();
+    m_oIndexSlots.Clear();
     m_bIndexValid = false;
 }
 
@@ -308,6 +309,8 @@ void oCShaderParamSet::RebuildIndex()
                                                 [](const oSShaderParamIndexEntry& a_rEntry) { return a_rEntry.m_uKey; });
         m_vIndex.Insert(uAt, oSShaderParamIndexEntry{uHash, pParam});
     }
+    const oSShaderParamIndexEntry* pIndex = m_vIndex.Data();
+    m_oIndexSlots.Build(m_vIndex.Count(), [pIndex](std::uint32_t i) { return pIndex[i].m_uKey; });
     m_bIndexValid = true;
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/Render/Resources/Shaders/oCTShaderParamArray.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 
+#include "Common/Kernel/Containers/oCIndexHashSlots.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
@@ -149,6 +150,8 @@ private:
     T* FindKind(const oCHashId& a_rKey);
 
     oCTVector<oSShaderParamIndexEntry> m_vIndex;
+    // Positions in m_vIndex by hash, rebuilt with it: lookups in a few steps.
+    oCIndexHashSlots m_oIndexSlots;
     bool m_bIndexValid = false;
     oCTVector<oIShaderParam*> m_vpParams;
 };
