@@ -29,9 +29,8 @@ void oDrawDebugArc(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Centre, const oCV
     a_rDrawer.DrawLine(v3Prev, a_v3Centre, a_cColor, oDEBUG_SHAPE_LINE_WIDTH);
 }
 
-void oDrawDebugArrow(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Start, const oCVec3& a_v3End,
-                     const oCVec3& a_v3Normal, const oCColor& a_cColor, float a_fShaftWidth, float a_fHeadWidth,
-                     float a_fHeadLength)
+void oFlatArrowPoints(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Normal, float a_fShaftWidth,
+                      float a_fHeadWidth, float a_fHeadLength, oCVec3 (&a_rav3Points)[8])
 {
     oCVec3 d = a_v3End - a_v3Start;
     float L = 0.0f;
@@ -54,5 +53,15 @@ void oDrawDebugArrow(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Start, const oC
     const float h = a_fHeadWidth * 0.5f;
     const oCVec3 av3Points[8] = {a_v3Start + s * w, P + s * w, P + s * h, a_v3End,
                                  P - s * h,         P - s * w, a_v3Start - s * w, a_v3Start + s * w};
+    for (int i = 0; i < 8; ++i)
+        a_rav3Points[i] = av3Points[i];
+}
+
+void oDrawDebugArrow(oIDebugDrawer& a_rDrawer, const oCVec3& a_v3Start, const oCVec3& a_v3End,
+                     const oCVec3& a_v3Normal, const oCColor& a_cColor, float a_fShaftWidth, float a_fHeadWidth,
+                     float a_fHeadLength)
+{
+    oCVec3 av3Points[8];
+    oFlatArrowPoints(a_v3Start, a_v3End, a_v3Normal, a_fShaftWidth, a_fHeadWidth, a_fHeadLength, av3Points);
     a_rDrawer.DrawLineStrip(av3Points, 8, a_cColor, oDEBUG_SHAPE_LINE_WIDTH);
 }

@@ -1,0 +1,3 @@
+#include "Engine/Render/Gl/oSImDrawState.h"
+
+const oSImDrawState oSImDrawState::Default;
