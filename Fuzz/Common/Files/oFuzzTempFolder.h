@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -29,4 +30,20 @@ inline void oFuzzWriteFile(const std::string& a_sPath, const void* a_pData, size
     if (a_uSize)
         std::fwrite(a_pData, 1, a_uSize, pFile);
     std::fclose(pFile);
+}
+
+// A resource root "Root" in the fuzz folder, created on first use, in the
+// engine's form (backslashes, trailing separator).
+inline const std::string& oFuzzResourceRoot()
+{
+    static const std::string s_sRoot = []
+    {
+        std::filesystem::create_directories(oFuzzFolder() + "Root");
+        std::string sEngine = oFuzzFolder() + "Root/";
+        for (char& c : sEngine)
+            if (c == '/')
+                c = '\\';
+        return sEngine;
+    }();
+    return s_sRoot;
 }

@@ -10,26 +10,9 @@
 #include <filesystem>
 #include <string>
 
-namespace
-{
-const std::string& oResourceCacheFuzzRoot()
-{
-    static const std::string s_sRoot = []
-    {
-        std::filesystem::create_directories(oFuzzFolder() + "Root");
-        std::string sEngine = oFuzzFolder() + "Root/";
-        for (char& c : sEngine)
-            if (c == '/')
-                c = '\\';
-        return sEngine;
-    }();
-    return s_sRoot;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
-    const std::string& sRoot = oResourceCacheFuzzRoot();
+    const std::string& sRoot = oFuzzResourceRoot();
     oFuzzWriteFile(oFuzzFolder() + "Root/UsedRscCache.ot.PC", a_pData, a_uSize);
     oGetResourceRootPath() = oSStringRef(sRoot);
     oSArchiveManager oManager;

@@ -113,7 +113,9 @@ TEST_F(oIResourceCookerTest, UpToDateFollowsFileTimes)
         Write("Cooked.gen");
         Write("oImport.ini");
         if (rCase.m_pNewer)
+        {
             ASSERT_TRUE(oSetFileTime(oSStringRef(Root() + rCase.m_pNewer), iLater));
+        }
         if (rCase.m_pMissing)
             std::filesystem::remove(m_oFolder.Native(std::string("Root/") + rCase.m_pMissing));
         EXPECT_EQ(rCase.m_bUpToDate,

@@ -112,7 +112,9 @@ TEST_F(oSUsedResourceListTest, LinesOfTheFile)
         EXPECT_EQ(rCase.m_bRead, ReadText(rCase.m_pText, oList)) << rCase.m_pText;
         ASSERT_EQ(rCase.m_uRecords, oList.m_vRecords.Count()) << rCase.m_pText;
         if (rCase.m_uRecords)
+        {
             EXPECT_EQ(rCase.m_pLastType, oList.m_vRecords[rCase.m_uRecords - 1].m_pType) << rCase.m_pText;
+        }
     }
     oSUsedResourceList oList;
     ReadText("||NONE\n", oList);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Legacy/Core/CKCoreFactory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <new>
+
+// The four factory functions of legacy class T, generated once per class.
+// T has a default constructor and a virtual destructor.
+//
+// Arrays are one block: a header recording the element count, then the
+// elements. The block's byte size must fit in 32 bits, as it did for the
+// legacy engine; a larger request is refused (null) like a failed
+// allocation.
+template<class T>
+struct CKTClassFunctions
+{
+    static constexpr std::size_t HeaderSize = alignof(std::max_align_t);
+    static_assert(alignof(T) <= HeaderSize, "elements follow a header of one maximal alignment");
+
+    static void* Create() { return new (std::nothrow) T(); }
+
+    static void Destroy(void* a_pObject) { delete static_cast<T*>(a_pObject); }
+
+    static void* CreateArray(std::uint32_t a_uCount, std::uint32_t* a_puElementSize)
+    {
+        if (a_puElementSize)
+            *a_puElementSize = static_cast<std::uint32_t>(sizeof(T));
+        const std::uint64_t uBytes = std::uint64_t(a_uCount) * sizeof(T) + HeaderSize;
+        if (uBytes > std::numeric_limits<std::uint32_t>::max())
+            return nullptr;
+        void* pBlock = ::operator new(static_cast<std::size_t>(uBytes), std::nothrow);
+        if (!pBlock)
+            return nullptr;
+        *static_cast<std::uint32_t*>(pBlock) = a_uCount;
+        T* pFirst = reinterpret_cast<T*>(static_cast<unsigned char*>(pBlock) + HeaderSize);
+        std::uint32_t uBuilt = 0;
+        try
+        {
+            for (; uBuilt < a_uCount; ++uBuilt)
+                new (pFirst + uBuilt) T();
+        }
+        catch (...)
+        {
+            while (uBuilt-- > 0)
+                pFirst[uBuilt].~T();
+            ::operator delete(pBlock);
+            throw;
+        }
+        return pFirst;
+    }
+
+    // Destroys the elements in reverse order, then frees the block.
+    static void DestroyArray(void* a_pFirst)
+    {
+        if (!a_pFirst)
+            return;
+        unsigned char* pBlock = static_cast<unsigned char*>(a_pFirst) - HeaderSize;
+        T* pElements = static_cast<T*>(a_pFirst);
+        for (std::uint32_t i = *reinterpret_cast<std::uint32_t*>(pBlock); i-- > 0;)
+            pElements[i].~T();
+        ::operator delete(pBlock);
+    }
+};
+
+// A static object of this type registers T under (category, identifier):
+//   const CKTClassRegistration<CKHkCrate> s_oCrate(2, 112);
+template<class T>
+struct CKTClassRegistration
+{
+    CKTClassRegistration(std::uint16_t a_uCategory, std::uint16_t a_uClassId)
+    {
+        oRegisterLegacyClass(a_uCategory, a_uClassId, &CKTClassFunctions<T>::Create, &CKTClassFunctions<T>::Destroy,
+                             &CKTClassFunctions<T>::CreateArray, &CKTClassFunctions<T>::DestroyArray);
+    }
+};
