@@ -1,5 +1,6 @@
 #include "Engine/Game/oCGameUiDesktop.h"
 
+#include "Engine/Application/oSUIManager.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -34,11 +35,11 @@ oCGameUiDesktop::oCGameUiDesktop()
     m_pContent->SetName("GameDesktop MainLayer");
     AddChild(m_pContent);
     m_pTopBar = new oCUIWindow();
-    m_pTopBar->SetVisible(false, true);
     AddChild(m_pTopBar);
+    HideBar(m_pTopBar);
     m_pBottomBar = new oCUIWindow();
-    m_pBottomBar->SetVisible(false, true);
     AddChild(m_pBottomBar);
+    HideBar(m_pBottomBar);
 }
 
 oCGameUiDesktop::~oCGameUiDesktop() = default;
@@ -63,8 +64,8 @@ void oCGameUiDesktop::Fit(int32_t a_iWidth, int32_t a_iHeight)
     m_pContent->m_iX = 0;
     m_pContent->m_iY = iBar;
 
-    m_pTopBar->SetVisible(false, true);
-    m_pBottomBar->SetVisible(false, true);
+    HideBar(m_pTopBar);
+    HideBar(m_pBottomBar);
     if (bLetterbox)
     {
         m_pTopBar->m_iX = 0;
@@ -80,6 +81,15 @@ void oCGameUiDesktop::Fit(int32_t a_iWidth, int32_t a_iHeight)
     }
     for (oSTMapNode<int32_t, oCUIDeferredRenderWindow*>* pNode : m_oLayers.GetList())
         pNode->m_Value->Refresh();
+}
+
+void oCGameUiDesktop::HideBar(oCUIWindow* a_pBar)
+{
+    a_pBar->SetVisible(false, true);
+    // A hidden bar keeps no keyboard focus.
+    oSUIManager* pManager = oGetUIManager();
+    if (pManager && pManager->m_pFocusWindow == a_pBar)
+        pManager->SetFocus(nullptr);
 }
 
 void oCGameUiDesktop::OnParentResized()

@@ -82,6 +82,8 @@ public:
     float GetCurrentAspect() const { return m_fCurrentAspect; }
 
 private:
+    static void HideBar(oCUIWindow* a_pBar);
+
     float m_fTargetAspect = 16.0f / 9.0f;
     float m_fCurrentAspect = 1.0f;
     oCUILayoutWindow* m_pContent = nullptr;

@@ -4,9 +4,15 @@
 #include "Common/Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oCursor.h"
+#include "Engine/Application/oIEngine.h"
+#include "Engine/Application/oSUIManager.h"
 #include "Engine/Application/oSystemServices.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Input/oInputKeys.h"
 #include "Engine/Game/oIGameState.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 
 #include <cmath>
 #include <cstdio>
@@ -85,10 +91,29 @@ void oIGame::PopAllStates(const oSTime& a_rTime)
 
 void oIGame::Setup(oIGameState*)
 {
+    oIEngine* pEngine = oGetEngine();
+    if (!pEngine)
+        return;
+    // The render module lists no screens here, so a "StartScreenIndex" never
+    // names one and the main window opens on the default display.
+    const oSGameDisplayRequest oRequest =
+        oReadGameDisplayRequest(oCEngineSettings::Get().GetSettingsFilePath(), 0, nullptr);
+    pEngine->m_sDisplayName = oRequest.m_sScreenName;
+    pEngine->m_bFullscreen = oRequest.m_bFullScreen;
+    pEngine->m_bWindowed = oRequest.m_bWindowed;
 }
 
 void oIGame::CreateUiDesktop()
 {
+    m_pUiManager = oGetUIManager();
+    if (m_pUiDesktop || !m_pUiManager || m_pUiManager->m_vpDesktops.Count() == 0)
+        return;
+    oCUIDesktop* pRoot = m_pUiManager->m_vpDesktops[0];
+    oCGameUiDesktop* pDesktop = new oCGameUiDesktop();
+    pRoot->AddChild(pDesktop);
+    pDesktop->SetVisible(true, true);
+    pDesktop->OnParentResized();
+    m_pUiDesktop = pDesktop;
 }
 
 bool oIGame::PushState(const oSTime& a_rTime, oIGameState* a_pState)
@@ -185,6 +210,44 @@ void oIGame::SetFreeCamera(bool a_bOn, bool a_bCopyGameCamera, bool a_bDrive)
     m_bFreeCameraDrives = a_bOn && a_bDrive;
     if (a_bOn && a_bCopyGameCamera)
         m_oFreeCamera.CopySettings(m_oGameCamera);
+}
+
+bool oIGame::IsKeyJustPressed(uint32_t a_uCode)
+{
+    const oSInputKeyState& rKey = oGetInputKeyState(a_uCode);
+    return a_uCode < oInputKeyCount && rKey.IsJustStroke() && !rKey.IsSuppressed();
+}
+
+bool oIGame::IsKeyJustReleased(uint32_t a_uCode)
+{
+    const oSInputKeyState& rKey = oGetInputKeyState(a_uCode);
+    return a_uCode < oInputKeyCount && rKey.IsJustReleased() && !rKey.IsSuppressed();
+}
+
+bool oIGame::IsKeyHeld(uint32_t a_uCode)
+{
+    return a_uCode < oInputKeyCount && oGetInputKeyState(a_uCode).IsHeld();
+}
+
+oCVec3 oIGame::GetMousePosition()
+{
+    const oSInputMouse& rMouse = oGetInputMouse();
+    return oCVec3{rMouse.m_afPosition[0], rMouse.m_afPosition[1], 0.0f};
+}
+
+oCVec3 oIGame::GetKeyDirection()
+{
+    const float afStick[2] = {0.0f, 0.0f};
+    float afDirection[2];
+    ComputeKeyDirection(IsKeyHeld(62), IsKeyHeld(61), IsKeyHeld(60), IsKeyHeld(59), afStick, afDirection);
+    return oCVec3{-afDirection[0], 0.0f, -afDirection[1]};
+}
+
+oCVec3 oIGame::GetMouseGroundPoint(float a_fHeight) const
+{
+    const oSInputMouse& rMouse = oGetInputMouse();
+    return IntersectScreenRayWithGround(m_oGameCamera, rMouse.m_afPosition[0], rMouse.m_afPosition[1],
+                                        rMouse.m_afWindowSize[0], rMouse.m_afWindowSize[1], a_fHeight);
 }
 
 void oIGame::ShowMessage(const char* a_pText)

@@ -72,11 +72,14 @@ public:
     virtual void RegisterGameCategory(const oSTime& a_rTime);
     // Sets the ending flag, then pops every state from the top.
     virtual void PopAllStates(const oSTime& a_rTime);
-    // Engine start: reads the display settings into the engine; the root
-    // state is pushed later (PushState) and not kept here.
+    // Engine start: reads the display settings (oReadGameDisplayRequest)
+    // into the engine's window fields; the root state is pushed later
+    // (PushState) and not kept here.
     virtual void Setup(oIGameState* a_pRootState);
-    // Engine start, after rendering started: creates the game UI desktop
-    // under the UI manager's root window and shows it.
+    // Engine start, after rendering started: captures the UI manager,
+    // creates the game UI desktop under its root window (the main window's
+    // desktop), shows it and fits it. Nothing without a root window. The
+    // window tree owns the desktop; the game keeps a pointer to it.
     virtual void CreateUiDesktop();
     // Pushes a state (oSGameStateStack::Push); false when the full stack
     // refused it (the state stays the caller's).
@@ -138,6 +141,21 @@ public:
     oCGameUiDesktop* GetUiDesktop() const { return m_pUiDesktop; }
     oSUIManager* GetUiManager() const { return m_pUiManager; }
     oCLocalGameInfo* GetLocalGameInfo() const { return m_pLocalGameInfo; }
+
+    // Key states of the input module's key table by key code: went down
+    // this frame, went up this frame (both false while the key's event is
+    // suppressed), is held. A code outside the table answers false.
+    static bool IsKeyJustPressed(uint32_t a_uCode);
+    static bool IsKeyJustReleased(uint32_t a_uCode);
+    static bool IsKeyHeld(uint32_t a_uCode);
+    // The mouse in the main window's client area, as (x, y, 0).
+    static oCVec3 GetMousePosition();
+    // The arrow keys' direction (key codes 59 to 62) from the key table, as
+    // (-x, 0, -y); without a pad the stick counts as centred.
+    static oCVec3 GetKeyDirection();
+    // Where the ray from the game camera through the mouse meets the
+    // horizontal plane at a_fHeight (IntersectScreenRayWithGround).
+    oCVec3 GetMouseGroundPoint(float a_fHeight) const;
 
     // Unless message boxes are switched off, shows an information box
     // captioned "Message" with the cursor shown for its duration, then gives

@@ -1,8 +1,8 @@
 #include "Engine/Game/oSGameStateStack.h"
 
 #include "Common/Reflection/oMetaAlloc.h"
-#include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oIEngine.h"
+#include "Engine/Application/oSUIManager.h"
 #include "Engine/Game/oIGameState.h"
 
 #include <cstdio>
@@ -120,14 +120,12 @@ int32_t PopAllGameStates(oSGameStateStack& a_rStack, const oSTime& a_rTime)
 
 bool oSGameStateStack::IsEngineQuitting()
 {
-    oIApplication* pApplication = oGetApplication();
-    if (!pApplication || !pApplication->IsKindOf(oIApplication::TypeEngineApplication))
-        return false;
-    const oIEngine* pEngine = static_cast<oCEngineApplication*>(pApplication)->GetEngine();
+    const oIEngine* pEngine = oGetEngine();
     return pEngine && pEngine->IsQuitRequested();
 }
 
 bool oSGameStateStack::IsModalWindowOpen()
 {
-    return false;
+    const oSUIManager* pManager = oGetUIManager();
+    return pManager && pManager->m_vpModalStack.Count() != 0;
 }

@@ -1,9 +1,14 @@
 #include "Common/Reflection/oMetaAlloc.h"
-#include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oIEngine.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Common/Files/oSIniFile.h"
+#include "Engine/Input/oInputKeys.h"
 #include "Engine/Game/oIGame.h"
 #include "GameTestStates.h"
 
@@ -47,16 +52,14 @@ protected:
     oIGame m_oGame;
 };
 
-// Makes the engine quit while it lives: an engine application over an engine
-// whose quit request is set.
+// The current engine while it lives, with its quit request set.
 class oCQuittingEngine
 {
 public:
-    oCQuittingEngine() : m_oApplication("Root\\", &m_oEngine, 0, 0) { m_oEngine.RequestQuit(false); }
+    oCQuittingEngine() { m_oEngine.RequestQuit(false); }
 
 private:
     oIEngine m_oEngine;
-    oCEngineApplication m_oApplication;
 };
 } // namespace
 
@@ -219,6 +222,30 @@ TEST_F(oGameStateStackTest, AStatePoppedBeforeItsPendingChildWasPushedFreesTheCh
     EXPECT_EQ(TakeLog(), (oTStateLog{"A.Update", "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed",
                                      "C.Destroyed", "A.ApplyCursor", "A.OnChildPopped", "A.PostUpdate",
                                      "A.RestoreCursor", "A.Leave", "A.Destroyed"}));
+}
+
+TEST_F(oGameStateStackTest, AnOpenModalWindowLetsCoveredStatesPushAndPop)
+{
+    oCRecordingGs* pA = Push("A");
+    Push("B");
+    pA->SetPendingChild(oMetaNew<oCRecordingGs>("P"));
+    // Without a modal window the covered state A keeps its pending child.
+    EXPECT_TRUE(m_oGame.Update(oSTime()));
+    EXPECT_NE(pA->GetPendingChild(), nullptr);
+
+    oSUIManager oManager;
+    oCUIWindow oModal;
+    oManager.m_vpModalStack.Add(&oModal);
+    TakeLog();
+    EXPECT_TRUE(m_oGame.Update(oSTime()));
+    // A's pending child is pushed on top of the stack (above B).
+    EXPECT_EQ(pA->GetPendingChild(), nullptr);
+    EXPECT_EQ(m_oGame.GetStateCount(), 3u);
+    // A finished state that is not active is popped while the modal is open.
+    m_oGame.GetTopState()->RequestClose();
+    EXPECT_TRUE(m_oGame.Update(oSTime()));
+    EXPECT_EQ(m_oGame.GetStateCount(), 2u);
+    oManager.m_vpModalStack.Clear();
 }
 
 TEST_F(oGameStateStackTest, FindStateOfClassSearchesFromTheTopAndFindStateBelowNeedsTheExactClass)
@@ -471,4 +498,99 @@ TEST(oIGame, GroundMovementAndMouseRayFollowTheCamera)
     EXPECT_EQ(v3Parallel.m_fX, 0.0f);
     const oCVec3 v3NoScreen = oIGame::IntersectScreenRayWithGround(oCamera, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(v3NoScreen.m_fX, 0.0f);
+}
+
+TEST(oIGame, CreateUiDesktopPutsTheFittedDesktopUnderTheMainWindowsDesktop)
+{
+    oIGame oGame;
+    oGame.CreateUiDesktop(); // no UI manager: nothing
+    EXPECT_EQ(oGame.GetUiDesktop(), nullptr);
+    oSUIManager oManager;
+    oCUIDesktop* pRoot = oManager.CreateDesktop();
+    pRoot->m_iWidth = 1024;
+    pRoot->m_iHeight = 768;
+    oGame.CreateUiDesktop();
+    oCGameUiDesktop* pDesktop = oGame.GetUiDesktop();
+    ASSERT_NE(pDesktop, nullptr);
+    EXPECT_EQ(oGame.GetUiManager(), &oManager);
+    EXPECT_EQ(pDesktop->GetParent(), pRoot);
+    EXPECT_TRUE(pDesktop->IsVisible());
+    EXPECT_EQ(pDesktop->GetContentWindow()->m_iHeight, 576);
+    oGame.CreateUiDesktop(); // once
+    EXPECT_EQ(pRoot->GetChildren().Count(), 1u);
+
+    // A hidden bar gives up the keyboard focus.
+    oManager.SetFocus(pDesktop->GetTopBar());
+    pDesktop->Fit(1920, 1080);
+    EXPECT_EQ(oManager.m_pFocusWindow, nullptr);
+}
+
+TEST(oIGame, DisplayRequestFromTheEngineSettings)
+{
+    struct oSCase
+    {
+        const char* m_pIni;
+        const char* m_pScreen;
+        bool m_bFullScreen;
+        bool m_bWindowed;
+    };
+    const oSCase aCases[] = {
+        {"", "", false, true},
+        {"[Render]\nFullScreen=1\n", "", true, false},
+        {"[Render]\nStartScreenIndex=1\nFullScreen=0\n", "Second", false, true},
+        {"[Render]\nStartScreenIndex=1\nFullScreen=2\n", "Second", true, false},
+        {"[Render]\nStartScreenIndex=2\n", "", false, true},
+        {"[Render]\nStartScreenIndex=-1\n", "", false, true},
+    };
+    const char* apScreens[] = {"First", "Second"};
+    const std::string sPath = testing::TempDir() + "GameDisplayRequest.ini";
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pIni);
+        FILE* pFile = std::fopen(sPath.c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        std::fputs(rCase.m_pIni, pFile);
+        std::fclose(pFile);
+        oSIniFile oSettings;
+        oSettings.Path.AssignCStr(sPath.c_str());
+        const oSGameDisplayRequest oRequest = oReadGameDisplayRequest(oSettings, 2, apScreens);
+        EXPECT_STREQ(oRequest.m_sScreenName.GetText(), rCase.m_pScreen);
+        EXPECT_EQ(oRequest.m_bFullScreen, rCase.m_bFullScreen);
+        EXPECT_EQ(oRequest.m_bWindowed, rCase.m_bWindowed);
+    }
+    std::remove(sPath.c_str());
+
+    // Setup stores the request in the current engine (no settings file here:
+    // windowed on the default display).
+    oIEngine oEngine;
+    oEngine.m_bWindowed = false;
+    oEngine.m_bFullscreen = true;
+    oIGame oGame;
+    oGame.Setup(nullptr);
+    EXPECT_TRUE(oEngine.m_bWindowed);
+    EXPECT_FALSE(oEngine.m_bFullscreen);
+}
+
+TEST(oIGame, KeyQueriesReadTheKeyTable)
+{
+    oInputResetKeys();
+    oInputSetKeyDown(62, true, 0.016f, 1.0f); // right
+    oInputSetKeyDown(60, true, 0.016f, 1.0f); // up
+    EXPECT_TRUE(oIGame::IsKeyJustPressed(62));
+    EXPECT_TRUE(oIGame::IsKeyHeld(62));
+    EXPECT_FALSE(oIGame::IsKeyJustReleased(62));
+    const oCVec3 v3Direction = oIGame::GetKeyDirection();
+    EXPECT_NEAR(v3Direction.m_fX, -0.70710677f, 1e-6f);
+    EXPECT_NEAR(v3Direction.m_fZ, -0.70710677f, 1e-6f);
+    oInputSuppressKey(62);
+    EXPECT_FALSE(oIGame::IsKeyJustPressed(62));
+    EXPECT_TRUE(oIGame::IsKeyHeld(62));
+    oInputSetKeyDown(62, false, 0.016f, 1.1f);
+    EXPECT_TRUE(oIGame::IsKeyJustReleased(62));
+    EXPECT_FALSE(oIGame::IsKeyHeld(100000));
+    EXPECT_FALSE(oIGame::IsKeyJustPressed(100000));
+    oInputUpdateMouse(12.0f, 34.0f, 640.0f, 480.0f);
+    EXPECT_EQ(oIGame::GetMousePosition().m_fX, 12.0f);
+    EXPECT_EQ(oIGame::GetMousePosition().m_fY, 34.0f);
+    oInputResetKeys();
 }
