@@ -3,6 +3,7 @@
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Common/Kernel/Time/oIClock.h"
+#include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oEngineStartup.h"
 #include "Engine/Application/oIRenderWindow.h"
@@ -244,7 +245,7 @@ void oIEngine::ReleaseQueuedResources(bool a_bRepeat)
 
 void oIEngine::AppendBuildText(oCString& a_rsOut) const
 {
-    a_rsOut.AppendCStr(" Master");
+    oAppendVersionText(a_rsOut);
 }
 
 void oIEngine::RunFrameScheduler(const oSTime& a_rTime)
@@ -455,6 +456,10 @@ void oIEngine::RunFrame()
 
 bool oIEngine::Update(const oSTime& a_rTime)
 {
+    // The screenshot key's callback: the request is carried out by the
+    // window engine when it presents the frame.
+    if (m_oScreenShotAction.IsActive() && m_oScreenShotAction.IsJustStroke())
+        RequestScreenShot();
     oIRenderWindow* pMain = GetMainRenderWindow();
     if (pMain && oGetCursorHiddenRequest() == 2)
         pMain->SetCursorPosition(INT32_MAX, INT32_MAX);

@@ -183,7 +183,7 @@ protected:
     // Frees the resources queued for release (until a pass frees nothing
     // when a_bRepeat).
     virtual void ReleaseQueuedResources(bool a_bRepeat);
-    // The build text of the build watermark.
+    // The build text of the build watermark (oAppendVersionText).
     virtual void AppendBuildText(oCString& a_rsOut) const;
     // Runs the global frame scheduler.
     virtual void RunFrameScheduler(const oSTime& a_rTime);

@@ -1,5 +1,6 @@
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Kernel/Time/oIClock.h"
+#include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oEngineStartup.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -505,7 +507,10 @@ TEST_F(oEngineTest, StartAndShutdownOrder)
         EXPECT_EQ(oGetUIManager(), oEngine.GetUIManager());
         EXPECT_TRUE(oEngine.GetUIManager()->m_bInitialised);
         EXPECT_TRUE(oEngine.GetScreenShotAction().IsActive());
-        EXPECT_STREQ(oEngine.GetBuildWatermark().GetText().GetText(), " Master");
+        oCString sVersion;
+        oAppendVersionText(sVersion);
+        EXPECT_STREQ(oEngine.GetBuildWatermark().GetText().GetText(), sVersion.GetText());
+        EXPECT_NE(std::string(sVersion.GetText()).find(" Master"), std::string::npos);
         EXPECT_TRUE(oEngine.GetBuildWatermark().IsShown());
         EXPECT_EQ(oEngine.GetBuildWatermark().GetMode(0), oEGfxAlign::Right);
         EXPECT_EQ(oEngine.GetSecondWatermark().GetMode(1), oEGfxAlign::Left);
@@ -516,6 +521,15 @@ TEST_F(oEngineTest, StartAndShutdownOrder)
             "A.Start",         "A.ApplySettings",    "OnStart",        "LoadArchives",    "StartRendering",
             "B.RenderingStarted", "A.RenderingStarted", "RegisterScreenShotKey", "Game.CreateUiDesktop"};
         EXPECT_EQ(g_vEngineLog, vStart);
+
+        // A headless run ends on SIGINT: the frame turns it into a quit request.
+        oGame.m_bTestActive = true;
+        EXPECT_FALSE(oIsEngineSignalQuitPending());
+        std::raise(SIGINT);
+        EXPECT_TRUE(oIsEngineSignalQuitPending());
+        oEngine.RunFrame();
+        EXPECT_TRUE(oEngine.IsQuitRequested());
+        oGame.m_bTestActive = false;
 
         g_vEngineLog.clear();
         oStopEngineForApplication();
