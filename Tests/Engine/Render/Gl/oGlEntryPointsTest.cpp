@@ -165,20 +165,7 @@ TEST(oGlErrors, Descriptions)
     EXPECT_STREQ("<unknown error value> (7) <GLU provides no GL error text>", sText.GetText());
 }
 
-namespace
-{
-class oGlContextTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(oMakeGlTestContextCurrent()) << SDL_GetError();
-        oLoadGlEntryPoints();
-    }
-};
-} // namespace
-
-TEST_F(oGlContextTest, RealContextLoadsEntryPointsAndSwapControl)
+TEST_F(oCGlContextTest, RealContextLoadsEntryPointsAndSwapControl)
 {
     EXPECT_NE(nullptr, oglBlendFunci);
     EXPECT_NE(nullptr, oglGenFramebuffers);
@@ -190,7 +177,7 @@ TEST_F(oGlContextTest, RealContextLoadsEntryPointsAndSwapControl)
     EXPECT_FALSE(oHasGlExtension("GL_EXT_texture_filter"));
 }
 
-TEST_F(oGlContextTest, LastErrorIsKeptUntilCleared)
+TEST_F(oCGlContextTest, LastErrorIsKeptUntilCleared)
 {
     while (glGetError() != GL_NO_ERROR)
     {
@@ -207,7 +194,7 @@ TEST_F(oGlContextTest, LastErrorIsKeptUntilCleared)
     EXPECT_EQ(0u, oGetLastGlError());
 }
 
-TEST_F(oGlContextTest, ReportsDriverStrings)
+TEST_F(oCGlContextTest, ReportsDriverStrings)
 {
     oCRecordingFeedParam oParam;
     oReportGlString(GL_VENDOR, oParam, "Vendor");

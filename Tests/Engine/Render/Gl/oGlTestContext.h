@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Engine/Render/Gl/oGlEntryPoints.h"
+
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 
@@ -28,3 +31,14 @@ inline bool oMakeGlTestContextCurrent()
     }
     return SDL_GL_MakeCurrent(s_pWindow, s_pContext) == 0;
 }
+
+// Tests that draw: the context made current and the entry points loaded.
+class oCGlContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(oMakeGlTestContextCurrent()) << SDL_GetError();
+        oLoadGlEntryPoints();
+    }
+};

@@ -2,7 +2,7 @@
 
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSImDrawState.h"
-#include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Module/oCLeastRenderModule.h"
 #include "Engine/Render/Resources/oCTexture.h"
 #include "oGlTestContext.h"
 
@@ -10,13 +10,12 @@
 
 namespace
 {
-class oCGlStateCacheTest : public ::testing::Test
+class oCGlStateCacheTest : public oCGlContextTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(oMakeGlTestContextCurrent()) << SDL_GetError();
-        oLoadGlEntryPoints();
+        oCGlContextTest::SetUp();
         oSGlStateCache::SetCurrent(&m_oCache);
     }
     void TearDown() override
@@ -41,15 +40,6 @@ protected:
     oSGlStateCache m_oCache;
 };
 
-// The least render module: the view matrix oApplyImDrawState reads.
-class oCViewModule : public oIRenderModule
-{
-public:
-    const char* GetModuleName() const override { return "View module"; }
-    oCImRenderer* CreateImRenderer() override { return nullptr; }
-    void ReadTexture(const oCTResourceRef<oCTexture>&, oCTVector<uint8_t>&) override {}
-    oCTVector<uint8_t>& ReadBackBuffer(oCTVector<uint8_t>& a_rv, oCInt2&) override { return a_rv; }
-};
 } // namespace
 
 TEST_F(oCGlStateCacheTest, ConstructionRecordsTheStartValues)
@@ -349,7 +339,7 @@ TEST_F(oCGlStateCacheTest, ImmediateStateTextures)
 
 TEST_F(oCGlStateCacheTest, ImmediateStateModelViewIsTheViewTimesTheTransform)
 {
-    oCViewModule oModule;
+    oCLeastRenderModule oModule;
     oCMatrix4 m4View;
     m4View.SetTranslation(oCVec3(0, 0, -10));
     oModule.SetViewMatrix(m4View);

@@ -3,19 +3,16 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
 #include "Engine/Render/Module/oSOcclusionQuery.h"
+#include "oCLeastRenderModule.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// The least concrete module: the pure slots, and a depth read the tests set.
-class oCTestRenderModule : public oIRenderModule
+// A depth read the tests set, and the item the module was asked to draw.
+class oCTestRenderModule : public oCLeastRenderModule
 {
 public:
-    const char* GetModuleName() const override { return "Test render module"; }
-    oCImRenderer* CreateImRenderer() override { return nullptr; }
-    void ReadTexture(const oCTResourceRef<oCTexture>&, oCTVector<uint8_t>&) override {}
-    oCTVector<uint8_t>& ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2&) override { return a_rvPixels; }
     void ReadDepth(oCRenderTarget*, const oCInt2&, float& a_rfDepth) override
     {
         if (m_bHasDepth)
