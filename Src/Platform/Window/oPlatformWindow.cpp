@@ -1,0 +1,371 @@
+#include "Platform/Window/oPlatformWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+namespace oPlatformWindowImpl
+{
+struct Shared
+{
+    SDL_GLContext m_pContext = nullptr;
+    SDL_Window* m_pMain = nullptr;
+};
+
+Shared& State()
+{
+    static Shared s_oShared;
+    return s_oShared;
+}
+
+SDL_Window* Sdl(void* a_pWindow)
+{
+    return static_cast<SDL_Window*>(a_pWindow);
+}
+
+bool StartVideo()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void SetContextAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+} // namespace oPlatformWindowImpl
+
+oSWindowPlacement oComputeWindowPlacement(const std::vector<oSDisplayMonitor>& a_rDisplays, int32_t a_iWidth,
+                                          int32_t a_iHeight, bool a_bFullScreen, const std::string& a_rDisplay)
+{
+    oSWindowPlacement oOut;
+    oOut.m_iWidth = std::max(a_iWidth, 0);
+    oOut.m_iHeight = std::max(a_iHeight, 0);
+    oOut.m_bFullScreen = a_bFullScreen;
+    const oSDisplayMonitor* pDisplay = oFindDisplay(a_rDisplays, a_rDisplay);
+    if (pDisplay == nullptr && !a_rDisplay.empty())
+        pDisplay = oFindDisplay(a_rDisplays, std::string());
+    if (pDisplay == nullptr)
+        return oOut;
+    oOut.m_sDisplay = pDisplay->m_sAdapterDeviceName;
+    const int32_t iDisplayWidth = std::max(pDisplay->m_iWidth, 0);
+    const int32_t iDisplayHeight = std::max(pDisplay->m_iHeight, 0);
+    if (a_bFullScreen)
+    {
+        const bool bCurrent = oOut.m_iWidth == 0 || oOut.m_iHeight == 0 ||
+                              (oOut.m_iWidth == iDisplayWidth && oOut.m_iHeight == iDisplayHeight);
+        if (bCurrent)
+        {
+            oOut.m_iWidth = iDisplayWidth;
+            oOut.m_iHeight = iDisplayHeight;
+            oOut.m_bModeChange = pDisplay->m_iBitsPerPixel != 32;
+        }
+        else
+            oOut.m_bModeChange = true;
+        oOut.m_iX = pDisplay->m_iLeft;
+        oOut.m_iY = pDisplay->m_iTop;
+        return oOut;
+    }
+    if (oOut.m_iWidth == 0 || oOut.m_iHeight == 0)
+    {
+        // 64-bit products: a display of more than 23 million pixels per row
+        // stays exact.
+        oOut.m_iWidth = int32_t(int64_t(iDisplayWidth) * 90 / 100);
+        oOut.m_iHeight = int32_t(int64_t(iDisplayHeight) * 90 / 100);
+    }
+    oOut.m_iWidth = std::min(oOut.m_iWidth, iDisplayWidth);
+    oOut.m_iHeight = std::min(oOut.m_iHeight, iDisplayHeight);
+    oOut.m_iX = int32_t(int64_t(pDisplay->m_iLeft) + uint32_t(iDisplayWidth - oOut.m_iWidth) / 2);
+    oOut.m_iY = int32_t(int64_t(pDisplay->m_iTop) + uint32_t(iDisplayHeight - oOut.m_iHeight) / 2);
+    return oOut;
+}
+
+oEWindowShow oChooseWindowShow(bool a_bCommandLine, int32_t a_iWidth, int32_t a_iHeight, bool a_bFullScreen)
+{
+    if (a_bCommandLine)
+        return oEWindowShow::Hidden;
+    if ((a_iWidth != 0 && a_iHeight != 0) || a_bFullScreen)
+        return oEWindowShow::Normal;
+    return oEWindowShow::Maximised;
+}
+
+oCPlatformWindow::~oCPlatformWindow()
+{
+    Destroy();
+}
+
+bool oCPlatformWindow::Create(const oSPlatformWindowDesc& a_rDesc)
+{
+    using namespace oPlatformWindowImpl;
+    Destroy();
+    m_bFullScreenRefused = false;
+    if (!StartVideo())
+        return false;
+    SetContextAttributes();
+    const oSWindowPlacement& rPlace = a_rDesc.m_oPlacement;
+    uint32_t uFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (a_rDesc.m_bResizable && !rPlace.m_bFullScreen)
+        uFlags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* pWindow = SDL_CreateWindow(a_rDesc.m_sTitle.c_str(), rPlace.m_iX, rPlace.m_iY,
+                                           std::max(rPlace.m_iWidth, 1), std::max(rPlace.m_iHeight, 1), uFlags);
+    if (pWindow == nullptr)
+        return false;
+
+    bool bFullScreen = false;
+    if (rPlace.m_bFullScreen)
+    {
+        if (rPlace.m_bModeChange)
+        {
+            SDL_DisplayMode oMode{SDL_PIXELFORMAT_RGB888, rPlace.m_iWidth, rPlace.m_iHeight, 0, nullptr};
+            bFullScreen = SDL_SetWindowDisplayMode(pWindow, &oMode) == 0 &&
+                          SDL_SetWindowFullscreen(pWindow, SDL_WINDOW_FULLSCREEN) == 0;
+            if (!bFullScreen)
+            {
+                // Windowed over the display's rectangle instead.
+                m_bFullScreenRefused = true;
+                const int32_t iIndex = oDisplayIndexFromName(rPlace.m_sDisplay);
+                SDL_Rect oBounds{rPlace.m_iX, rPlace.m_iY, rPlace.m_iWidth, rPlace.m_iHeight};
+                if (iIndex >= 0)
+                    SDL_GetDisplayBounds(iIndex, &oBounds);
+                SDL_SetWindowPosition(pWindow, oBounds.x, oBounds.y);
+                SDL_SetWindowSize(pWindow, std::max(oBounds.w, 1), std::max(oBounds.h, 1));
+            }
+        }
+        else
+            bFullScreen = SDL_SetWindowFullscreen(pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    }
+
+    Shared& rShared = State();
+    if (rShared.m_pContext == nullptr)
+    {
+        // SDL unloads the GL driver when its last GL window goes; one load
+        // of our own that is never undone keeps the shared context valid
+        // across a moment without windows.
+        static const bool s_bDriverHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)s_bDriverHeld;
+        rShared.m_pContext = SDL_GL_CreateContext(pWindow);
+        if (rShared.m_pContext == nullptr)
+        {
+            SDL_DestroyWindow(pWindow);
+            return false;
+        }
+    }
+    if (SDL_GL_MakeCurrent(pWindow, rShared.m_pContext) != 0)
+    {
+        SDL_DestroyWindow(pWindow);
+        return false;
+    }
+    m_pWindow = pWindow;
+    m_bFullScreen = bFullScreen;
+    if (rShared.m_pMain == nullptr)
+        rShared.m_pMain = pWindow;
+    Show(a_rDesc.m_eShow);
+    return true;
+}
+
+void oCPlatformWindow::Destroy()
+{
+    using namespace oPlatformWindowImpl;
+    if (m_pWindow == nullptr)
+        return;
+    SDL_Window* pWindow = Sdl(m_pWindow);
+    Shared& rShared = State();
+    // Leaving full screen puts the display's desktop mode back before the
+    // window goes.
+    if (m_bFullScreen)
+        SDL_SetWindowFullscreen(pWindow, 0);
+    if (SDL_GL_GetCurrentWindow() == pWindow)
+        SDL_GL_MakeCurrent(pWindow, nullptr);
+    if (rShared.m_pMain == pWindow)
+        rShared.m_pMain = nullptr;
+    SDL_DestroyWindow(pWindow);
+    m_pWindow = nullptr;
+    m_bFullScreen = false;
+}
+
+uint32_t oCPlatformWindow::GetId() const
+{
+    return m_pWindow != nullptr ? SDL_GetWindowID(oPlatformWindowImpl::Sdl(m_pWindow)) : 0;
+}
+
+bool oCPlatformWindow::MakeCurrent()
+{
+    void* pContext = oPlatformGetSharedGlContext();
+    return m_pWindow != nullptr && pContext != nullptr &&
+           SDL_GL_MakeCurrent(oPlatformWindowImpl::Sdl(m_pWindow), static_cast<SDL_GLContext>(pContext)) == 0;
+}
+
+void oCPlatformWindow::Swap()
+{
+    if (m_pWindow != nullptr)
+        SDL_GL_SwapWindow(oPlatformWindowImpl::Sdl(m_pWindow));
+}
+
+void oCPlatformWindow::GetClientSize(int32_t& a_riWidth, int32_t& a_riHeight) const
+{
+    int iWidth = 0, iHeight = 0;
+    if (m_pWindow != nullptr)
+        SDL_GetWindowSize(oPlatformWindowImpl::Sdl(m_pWindow), &iWidth, &iHeight);
+    a_riWidth = iWidth;
+    a_riHeight = iHeight;
+}
+
+void oCPlatformWindow::SetClientSize(int32_t a_iWidth, int32_t a_iHeight)
+{
+    if (m_pWindow != nullptr && a_iWidth > 0 && a_iHeight > 0)
+        SDL_SetWindowSize(oPlatformWindowImpl::Sdl(m_pWindow), a_iWidth, a_iHeight);
+}
+
+void oCPlatformWindow::GetFrameBorders(int32_t a_aiLeftTop[2], int32_t a_aiRightBottom[2]) const
+{
+    int iTop = 0, iLeft = 0, iBottom = 0, iRight = 0;
+    if (m_pWindow != nullptr && SDL_GetWindowBordersSize(oPlatformWindowImpl::Sdl(m_pWindow), &iTop, &iLeft, &iBottom,
+                                                         &iRight) != 0)
+        iTop = iLeft = iBottom = iRight = 0;
+    a_aiLeftTop[0] = iLeft;
+    a_aiLeftTop[1] = iTop;
+    a_aiRightBottom[0] = iRight;
+    a_aiRightBottom[1] = iBottom;
+}
+
+void oCPlatformWindow::GetPosition(int32_t& a_riX, int32_t& a_riY) const
+{
+    int iX = 0, iY = 0;
+    if (m_pWindow != nullptr)
+        SDL_GetWindowPosition(oPlatformWindowImpl::Sdl(m_pWindow), &iX, &iY);
+    int32_t aiLeftTop[2], aiRightBottom[2];
+    GetFrameBorders(aiLeftTop, aiRightBottom);
+    a_riX = iX - aiLeftTop[0];
+    a_riY = iY - aiLeftTop[1];
+}
+
+void oCPlatformWindow::SetPosition(int32_t a_iX, int32_t a_iY)
+{
+    if (m_pWindow == nullptr)
+        return;
+    int32_t aiLeftTop[2], aiRightBottom[2];
+    GetFrameBorders(aiLeftTop, aiRightBottom);
+    SDL_SetWindowPosition(oPlatformWindowImpl::Sdl(m_pWindow), a_iX + aiLeftTop[0], a_iY + aiLeftTop[1]);
+}
+
+void oCPlatformWindow::GetWindowSize(int32_t& a_riWidth, int32_t& a_riHeight) const
+{
+    GetClientSize(a_riWidth, a_riHeight);
+    int32_t aiLeftTop[2], aiRightBottom[2];
+    GetFrameBorders(aiLeftTop, aiRightBottom);
+    a_riWidth += aiLeftTop[0] + aiRightBottom[0];
+    a_riHeight += aiLeftTop[1] + aiRightBottom[1];
+}
+
+void oCPlatformWindow::SetTitle(const char* a_szTitle)
+{
+    if (m_pWindow != nullptr)
+        SDL_SetWindowTitle(oPlatformWindowImpl::Sdl(m_pWindow), a_szTitle != nullptr ? a_szTitle : "");
+}
+
+void oCPlatformWindow::TakeFocus()
+{
+    if (m_pWindow != nullptr)
+        SDL_SetWindowInputFocus(oPlatformWindowImpl::Sdl(m_pWindow));
+}
+
+bool oCPlatformWindow::HasFocus() const
+{
+    return m_pWindow != nullptr && SDL_GetKeyboardFocus() == oPlatformWindowImpl::Sdl(m_pWindow);
+}
+
+void oCPlatformWindow::SetMouseCapture(bool a_bCapture)
+{
+    if (m_pWindow != nullptr)
+        SDL_CaptureMouse(a_bCapture ? SDL_TRUE : SDL_FALSE);
+}
+
+void oCPlatformWindow::BringToFront()
+{
+    if (m_pWindow == nullptr)
+        return;
+    SDL_Window* pWindow = oPlatformWindowImpl::Sdl(m_pWindow);
+    if ((SDL_GetWindowFlags(pWindow) & SDL_WINDOW_MINIMIZED) != 0)
+        SDL_RestoreWindow(pWindow);
+    SDL_RaiseWindow(pWindow);
+}
+
+void oCPlatformWindow::Show(oEWindowShow a_eShow)
+{
+    if (m_pWindow == nullptr)
+        return;
+    SDL_Window* pWindow = oPlatformWindowImpl::Sdl(m_pWindow);
+    switch (a_eShow)
+    {
+    case oEWindowShow::Hidden:
+        SDL_HideWindow(pWindow);
+        break;
+    case oEWindowShow::Normal:
+        SDL_ShowWindow(pWindow);
+        BringToFront();
+        break;
+    case oEWindowShow::Maximised:
+        SDL_ShowWindow(pWindow);
+        SDL_MaximizeWindow(pWindow);
+        BringToFront();
+        break;
+    }
+}
+
+void oCPlatformWindow::RequestRedraw()
+{
+    if (m_pWindow == nullptr)
+        return;
+    SDL_Event oEvent{};
+    oEvent.type = SDL_WINDOWEVENT;
+    oEvent.window.event = SDL_WINDOWEVENT_EXPOSED;
+    oEvent.window.windowID = GetId();
+    oEvent.window.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&oEvent);
+}
+
+bool oCPlatformWindow::SetIcon(const char* a_szPath)
+{
+    if (m_pWindow == nullptr || a_szPath == nullptr)
+        return false;
+    const std::string sPath(a_szPath);
+    if (sPath.size() < 4 || SDL_strcasecmp(sPath.c_str() + sPath.size() - 4, ".bmp") != 0)
+        return false;
+    SDL_Surface* pIcon = SDL_LoadBMP(a_szPath);
+    if (pIcon == nullptr)
+        return false;
+    SDL_SetWindowIcon(oPlatformWindowImpl::Sdl(m_pWindow), pIcon);
+    SDL_FreeSurface(pIcon);
+    return true;
+}
+
+void* oPlatformGetMainWindowHandle()
+{
+    return oPlatformWindowImpl::State().m_pMain;
+}
+
+void* oPlatformGetSharedGlContext()
+{
+    return oPlatformWindowImpl::State().m_pContext;
+}
+
+void* oPlatformWindowFromId(uint32_t a_uId)
+{
+    return a_uId != 0 && SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetWindowFromID(a_uId) : nullptr;
+}
+
+bool oPlatformSetSwapInterval(int32_t a_iInterval)
+{
+    return SDL_GL_GetCurrentContext() != nullptr && SDL_GL_SetSwapInterval(a_iInterval) == 0;
+}
+
+void* oPlatformGetFocusWindowHandle()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardFocus() : nullptr;
+}
