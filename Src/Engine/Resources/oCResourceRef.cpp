@@ -6,6 +6,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
+#include "Platform/System/oPlatformSystem.h"
 
 #include <cassert>
 #include <string>
@@ -35,6 +36,25 @@ void oCResourceRef::Set(oSStringRef a_Category, oSStringRef a_Path, oIMetaClass*
 {
     Set(a_Category, a_Path);
     m_pMetaClass = a_pMetaClass;
+}
+
+bool oCResourceRef::GetEditorArguments(std::vector<std::string>& a_rvOut) const
+{
+    a_rvOut.clear();
+    std::string sExecutable;
+    if (!oPlatformGetExecutablePath(sExecutable))
+        return false;
+    oCString sFullPath;
+    GetFullPath(sFullPath);
+    a_rvOut.push_back(sExecutable);
+    a_rvOut.push_back("-ed=" + std::string(sFullPath.GetText(), sFullPath.Length()));
+    return true;
+}
+
+bool oCResourceRef::OpenInEditor() const
+{
+    std::vector<std::string> vArguments;
+    return GetEditorArguments(vArguments) && oPlatformSpawnDetached(vArguments, nullptr);
 }
 
 bool oCResourceRef::IsDynamic() const

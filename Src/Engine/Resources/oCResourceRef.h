@@ -5,6 +5,8 @@
 #include "Engine/Resources/oCTResourcePtr.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class oIMetaClass;
 class oIResource;
@@ -37,6 +39,13 @@ public:
     void UpdateEmpty() { m_bEmpty = m_sCategory.IsEmpty() && m_sPath.IsEmpty(); }
     // The category is ">DYN" (exact).
     bool IsDynamic() const;
+    // Starts the program's own executable with the one argument "-ed="
+    // followed by the full path (GetFullPath), handed over as one argument
+    // (no command line is parsed, so the path needs no quotes). False when
+    // the program cannot be started.
+    bool OpenInEditor() const;
+    // The argument vector OpenInEditor starts: the executable, then "-ed=" + path.
+    bool GetEditorArguments(std::vector<std::string>& a_rvOut) const;
     // Appends "[" + category + "\\" + path + "]".
     void AppendDisplayText(oCString& a_rsOut) const;
     void AppendDisplayText(oCWString& a_rsOut) const;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -83,6 +84,18 @@ TEST_F(oResourceToolsTest, ReloadAndLookupTools)
         oCResourceRef(oSStringRef("ui"), oSStringRef("Main.txt"), oCTestResource::GetStaticMetaClass()), pFound));
     EXPECT_EQ(&oGetTestResourceLibrary(), oSResourceManager::Get().FindLibraryById(0x7E57A001u));
     EXPECT_EQ(nullptr, oSResourceManager::Get().FindLibraryById(1));
+}
+
+TEST_F(oResourceToolsTest, EditorIsStartedWithTheFullPathAsOneArgument)
+{
+    std::vector<std::string> vArguments;
+    ASSERT_TRUE(oCResourceRef(oSStringRef("Ui"), oSStringRef("Main.txt"), nullptr).GetEditorArguments(vArguments));
+    ASSERT_EQ(2u, vArguments.size());
+    EXPECT_NE(std::string::npos, vArguments[0].find("ResourcesTests"));
+    oCString sFullPath;
+    oCResourceRef(oSStringRef("Ui"), oSStringRef("Main.txt"), nullptr).GetFullPath(sFullPath);
+    EXPECT_EQ("-ed=" + ToolsText(sFullPath), vArguments[1]);
+    EXPECT_NE(std::string::npos, vArguments[1].find("Main.txt"));
 }
 
 TEST(oCResourceRefTools, TextFormsDynamicTestAndEmptyFlag)
