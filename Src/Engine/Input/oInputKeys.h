@@ -18,6 +18,9 @@ constexpr uint32_t oInputKeyCount = 263;
 enum : uint16_t
 {
     oEInputKey_None = 0,
+    oEInputKey_Shift = 75, // the modifier keys an action's bindings name
+    oEInputKey_Ctrl = 76,
+    oEInputKey_Alt = 77,
     oEInputKey_PrintScreen = 82,
     oEInputKey_MouseLeft = 85,
     oEInputKey_MouseRight = 86,

@@ -1,6 +1,7 @@
 #include "Engine/Input/oSInputAction.h"
 
 #include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Engine/Input/oInputKeys.h"
 
 oSInputAction::oSInputAction(uint16_t a_uCode, oSInputModifiers a_oModifiers)
 {
@@ -59,6 +60,47 @@ void oSInputAction::ResetTrigger()
     m_fReleaseTime = -FLT_MAX;
 }
 
+namespace
+{
+oSInputModifiers InputActionCurrentModifiers()
+{
+    oSInputModifiers oModifiers;
+    if (oGetInputKeyState(oEInputKey_Shift).IsHeld())
+        oModifiers.m_uBits |= oSInputModifiers::Shift;
+    if (oGetInputKeyState(oEInputKey_Ctrl).IsHeld())
+        oModifiers.m_uBits |= oSInputModifiers::Ctrl;
+    if (oGetInputKeyState(oEInputKey_Alt).IsHeld())
+        oModifiers.m_uBits |= oSInputModifiers::Alt;
+    return oModifiers;
+}
+} // namespace
+
+bool oSInputAction::Evaluate() const
+{
+    const oSInputModifiers oCurrent = InputActionCurrentModifiers();
+    bool bAny = false;
+    for (const oSKeySlot& rSlot : m_aKeys)
+    {
+        if (!rSlot.HasKey())
+            continue;
+        const bool bHeld = rSlot.m_oModifiers == oCurrent && oGetInputKeyState(rSlot.m_uCode).IsHeld();
+        if (m_bAllKeys && !bHeld)
+            return false;
+        if (!m_bAllKeys && bHeld)
+            return true;
+        bAny = true;
+    }
+    return m_bAllKeys && bAny;
+}
+
+bool oSInputAction::HasSuppressedKey() const
+{
+    for (const oSKeySlot& rSlot : m_aKeys)
+        if (rSlot.HasKey() && oGetInputKeyState(rSlot.m_uCode).IsSuppressed())
+            return true;
+    return false;
+}
+
 void oSInputActionList::Activate(oSInputAction& a_rAction)
 {
     oASSERT(!a_rAction.IsActive(), "An input action is activated once");
@@ -76,11 +118,9 @@ void oSInputActionList::Activate(oSInputAction& a_rAction)
     ++m_uCount;
 
     a_rAction.ResetTrigger();
-    a_rAction.m_bBlockedAtActivation = false;
-    if (m_pfnIsKeyBlocked)
-        for (const oSInputAction::oSKeySlot& rSlot : a_rAction.m_aKeys)
-            if (rSlot.HasKey() && m_pfnIsKeyBlocked(rSlot.m_uCode))
-                a_rAction.m_bBlockedAtActivation = true;
+    a_rAction.m_bHeld = a_rAction.Evaluate();
+    a_rAction.m_bConsumed = a_rAction.HasSuppressedKey();
+    a_rAction.m_bBlockedAtActivation = a_rAction.m_bConsumed;
 
     for (oSInputAction* pOther = m_pHead; pOther; pOther = pOther->m_pNext)
     {

@@ -76,6 +76,12 @@ struct oSInputAction
 
     // Clears the held and stroke state and sets the times to the lowest float.
     void ResetTrigger();
+    // Whether the keys are held now in the key table: one non-empty slot
+    // (every one with all-keys) whose key is held while exactly its
+    // modifiers are (Shift 75, Ctrl 76, Alt 77).
+    bool Evaluate() const;
+    // Some non-empty slot's key is suppressed this frame.
+    bool HasSuppressedKey() const;
 
     // List links (the active list's; null while inactive).
     oSInputAction* m_pNext = nullptr;
@@ -88,6 +94,7 @@ struct oSInputAction
     uint32_t m_uModeMask = 1;
     uint32_t m_uPriority = 0;
     bool m_bMasksLower = false;  // exclusive
+    bool m_bAllKeys = false;     // all non-empty slots must be held
     bool m_bHeld = false;
     bool m_bJustStroke = false;
     bool m_bJustReleased = false;
@@ -114,14 +121,13 @@ struct oSInputActionList
     uint32_t m_uHighestPriority = 0;
     uint32_t m_uModeMask = 0xFFFFFFFFu;
 
-    // Whether a key is blocked in the input module's key table; the input
-    // module installs it. Without one no key is blocked.
-    bool (*m_pfnIsKeyBlocked)(uint16_t a_uCode) = nullptr;
 
-    // Puts the action at the head and resets it; then masks as the exclusive
-    // actions require (the new action by an active one, or active ones by
-    // the new action), and disables it when its mode mask shares no bit with
-    // the list's.
+    // Puts the action at the head and resets it from the key table (a key
+    // already down counts as held, not as a fresh press; a suppressed key
+    // marks it consumed and blocked at activation); then masks as the
+    // exclusive actions require (the new action by an active one, or active
+    // ones by the new action), and disables it when its mode mask shares no
+    // bit with the list's.
     void Activate(oSInputAction& a_rAction);
     // Unmasks what an exclusive action masked, resets it and unlinks it; the
     // highest priority is recomputed when it was the action's.

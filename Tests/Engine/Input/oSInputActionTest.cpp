@@ -1,5 +1,7 @@
 #include "Engine/Input/oSInputAction.h"
 
+#include "Engine/Input/oInputKeys.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -90,20 +92,31 @@ TEST_F(oInputActionListTest, NonExclusiveOrUnrelatedActionsStayUnmasked)
     DeactivateAll();
 }
 
-TEST_F(oInputActionListTest, ModeMaskAndBlockedKeysAreSeenAtActivation)
+TEST_F(oInputActionListTest, ModeMaskAndKeyTableAreSeenAtActivation)
 {
+    oInputResetKeys();
     m_oList.m_uModeMask = 1;
-    m_oList.m_pfnIsKeyBlocked = [](uint16_t a_uCode) { return a_uCode == s_uReturn; };
+    oInputSetKeyDown(s_uReturn, true, 0.016f, 1.0f);
+    oInputSuppressKey(s_uReturn);
+    oInputSetKeyDown(s_uEscape, true, 0.016f, 1.0f);
     oSInputAction oOff(s_uEscape, InputActionTestMods(0));
     oOff.m_uModeMask = 4;
     oSInputAction oBlocked(s_uReturn, InputActionTestMods(0));
+    oSInputAction oCtrlEscape(s_uEscape, InputActionTestMods(oSInputModifiers::Ctrl));
     m_oList.Activate(oOff);
     m_oList.Activate(oBlocked);
+    m_oList.Activate(oCtrlEscape);
     EXPECT_TRUE(oOff.m_bDisabledByMode);
     EXPECT_FALSE(oOff.m_bBlockedAtActivation);
+    // A key already down is held, not a fresh press.
+    EXPECT_TRUE(oOff.m_bHeld);
+    EXPECT_FALSE(oOff.m_bJustStroke);
+    EXPECT_FALSE(oOff.IsPressed()); // disabled by the mode mask
     EXPECT_FALSE(oBlocked.m_bDisabledByMode);
     EXPECT_TRUE(oBlocked.m_bBlockedAtActivation);
-    oOff.m_bHeld = true;
-    EXPECT_FALSE(oOff.IsPressed());
+    EXPECT_TRUE(oBlocked.m_bConsumed);
+    // Ctrl+Escape is not held while Escape alone is down.
+    EXPECT_FALSE(oCtrlEscape.m_bHeld);
     DeactivateAll();
+    oInputResetKeys();
 }
