@@ -41,12 +41,7 @@ void oRegisterDeviceChangeFunction(oFnDeviceChange a_pfnFunction)
 
 bool oUnregisterDeviceChangeListener(const oSCallback& a_rEntry)
 {
-    oCTVector<oSCallback>& rList = DeviceChangeList();
-    uint32_t uIndex = 0;
-    if (!rList.Find(a_rEntry, &uIndex))
-        return false;
-    rList.RemoveAt(uIndex);
-    return true;
+    return DeviceChangeList().Remove(a_rEntry);
 }
 
 bool oUnregisterDeviceChangeFunction(oFnDeviceChange a_pfnFunction)

@@ -118,9 +118,7 @@ oIRenderWindow* oIEngine::FindRenderWindow(uint32_t a_uId) const
 
 void oIEngine::RemoveRenderWindow(oIRenderWindow* a_pWindow)
 {
-    uint32_t uIndex = 0;
-    if (m_vpRenderWindows.Find(a_pWindow, &uIndex))
-        m_vpRenderWindows.RemoveAt(uIndex);
+    m_vpRenderWindows.Remove(a_pWindow);
     if (m_pMainWindow == a_pWindow)
         m_pMainWindow = nullptr;
 }

@@ -20,15 +20,6 @@ void UIManagerForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
         s_pUIManager->ForgetWindow(a_pWindow, a_bDestroyed);
 }
 
-bool UIManagerRemoveFrom(oCTVector<oCUIWindow*>& a_rvWindows, oCUIWindow* a_pWindow)
-{
-    uint32_t uIndex = 0;
-    if (!a_rvWindows.Find(a_pWindow, &uIndex))
-        return false;
-    a_rvWindows.RemoveAt(uIndex);
-    return true;
-}
-
 // The resource of the class named a_pClassName through its library; the
 // holder stays empty when the class or its library does not exist.
 void UIManagerFindOrCreate(const char* a_pClassName, const oCResourceRef& a_rRef, const uint32_t* a_puFlags,
@@ -263,11 +254,8 @@ oCUIDesktop* oSUIManager::CreateDesktop()
 
 void oSUIManager::DestroyDesktop(oCUIDesktop* a_pDesktop)
 {
-    uint32_t uIndex = 0;
-    if (!a_pDesktop || !m_vpDesktops.Find(a_pDesktop, &uIndex))
-        return;
-    m_vpDesktops.RemoveAt(uIndex);
-    QueueRelease(a_pDesktop);
+    if (a_pDesktop && m_vpDesktops.Remove(a_pDesktop))
+        QueueRelease(a_pDesktop);
 }
 
 void oSUIManager::QueueRelease(oCUIWindow* a_pWindow)
@@ -333,7 +321,7 @@ void oSUIManager::PopModal(oCUIWindow* a_pWindow)
     a_pWindow->m_bModal = false;
     if (pDesktop && pDesktop != a_pWindow && a_pWindow->GetParent() == pDesktop)
         pDesktop->RemoveChild(a_pWindow);
-    UIManagerRemoveFrom(m_vpModalStack, a_pWindow);
+    m_vpModalStack.Remove(a_pWindow);
     if (m_vpModalStack.Count() != 0)
         m_vpModalStack[m_vpModalStack.Count() - 1]->m_bBlocked = false;
     else if (pDesktop && pDesktop != a_pWindow)
@@ -373,18 +361,16 @@ void oSUIManager::ForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
     if (m_vpModalStack.Find(a_pWindow))
     {
         if (a_bDestroyed)
-            UIManagerRemoveFrom(m_vpModalStack, a_pWindow);
+            m_vpModalStack.Remove(a_pWindow);
         else
             PopModal(a_pWindow);
     }
     if (a_bDestroyed)
     {
-        UIManagerRemoveFrom(m_vpReleaseList, a_pWindow);
-        for (uint32_t i = 0; i < m_vpDesktops.Count(); ++i)
-            if (m_vpDesktops[i] == a_pWindow)
-            {
-                m_vpDesktops.RemoveAt(i);
-                break;
-            }
+        m_vpReleaseList.Remove(a_pWindow);
+        // Compared as windows: a window being destroyed is no longer a desktop.
+        uint32_t uIndex = 0;
+        if (m_vpDesktops.FindIf([a_pWindow](oCUIDesktop* a_pDesktop) { return a_pDesktop == a_pWindow; }, &uIndex))
+            m_vpDesktops.RemoveAt(uIndex);
     }
 }

@@ -2,11 +2,7 @@
 
 bool oCUIGameButton::RemoveClickDelegate(const oSCallback& a_rDelegate)
 {
-    uint32_t uIndex = 0;
-    if (!m_vClickDelegates.Find(a_rDelegate, &uIndex))
-        return false;
-    m_vClickDelegates.RemoveAt(uIndex);
-    return true;
+    return m_vClickDelegates.Remove(a_rDelegate);
 }
 
 void oCUIGameButton::Press()
