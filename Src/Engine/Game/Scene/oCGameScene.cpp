@@ -1,0 +1,508 @@
+#include "Engine/Game/Scene/oCGameScene.h"
+
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Engine/Application/oProgress.h"
+#include "Engine/Game/Levels/oCGameLevel.h"
+#include "Engine/Game/Levels/oCGameStream.h"
+#include "Engine/Game/oCRunLevelGs.h"
+#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/GameObjects/oCMultiGameObject.h"
+#include "Engine/GameObjects/oSCheckReport.h"
+
+#include <limits>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCGameScene, oCGameScene::ClassId, oIGameScene, oEMetaRoute::Virtual)
+
+void oCGameScene::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Game scene"));
+}
+
+oCGameScene::oCGameScene(std::uint32_t a_uWord)
+    : m_oLevelManager(this)
+    , m_oStepModeAction(16, oSInputModifiers{4})
+    , m_oSingleStepAction(16, oSInputModifiers{3})
+    , m_oFastForwardAction(6, oSInputModifiers{4})
+{
+    m_auWords[0] = a_uWord;
+    m_auWords[1] = a_uWord;
+    m_oSceneGraph.m_iPriority = 0;
+    m_oUpdateStep.SetPriority(UpdatePriority);
+    m_oUpdateStep.Bind<&oCGameScene::RunUpdateStep>(this);
+    m_oDeferredCallStep.SetPriority(DeferredCallPriority);
+    m_oDeferredCallStep.Bind<&oCGameScene::RunDeferredCallStep>(this);
+    m_oMainScheduler.AddStep(&m_oSceneGraph);
+    m_oMainScheduler.AddStep(&m_oGameCallStep);
+    m_oMainScheduler.AddStep(&m_oUpdateStep);
+    m_oMainScheduler.AddStep(&m_oDeferredCallStep);
+}
+
+oCGameScene::~oCGameScene()
+{
+    m_oLevelManager.DestroyAll();
+    for (oIScheduleStep* pStep : {static_cast<oIScheduleStep*>(&m_oGameCallStep),
+                                  static_cast<oIScheduleStep*>(&m_oSceneGraph),
+                                  static_cast<oIScheduleStep*>(&m_oUpdateStep),
+                                  static_cast<oIScheduleStep*>(&m_oDeferredCallStep)})
+        if (pStep->GetScheduler() == &m_oMainScheduler)
+            m_oMainScheduler.RemoveStep(pStep);
+    for (oSInputAction* pAction : {&m_oStepModeAction, &m_oSingleStepAction, &m_oFastForwardAction})
+        if (pAction->IsActive())
+            pAction->m_pOwningList->Deactivate(*pAction);
+}
+
+void oCGameScene::Attach(oIGame* a_pGame)
+{
+    m_pGame = a_pGame;
+    CreateContexts();
+}
+
+void oCGameScene::Detach()
+{
+    DestroyContexts();
+    m_pGame = nullptr;
+}
+
+bool oCGameScene::FiredThisFrame(const oSInputAction& a_rAction)
+{
+    return a_rAction.IsActive() && a_rAction.IsJustStroke();
+}
+
+void oCGameScene::Frame(const oSTime& a_rRealTime)
+{
+    Frame(a_rRealTime, oSStepFlags());
+}
+
+void oCGameScene::Frame(const oSTime& a_rRealTime, const oSStepFlags& a_rFlags)
+{
+    if (FiredThisFrame(m_oStepModeAction))
+        m_bFrameStepping = !m_bFrameStepping;
+    const bool bSingleStep = FiredThisFrame(m_oSingleStepAction);
+    const bool bFastForward = m_oFastForwardAction.IsActive() && m_oFastForwardAction.IsPressed();
+
+    float fDelta = a_rRealTime.m_fDelta;
+    if (m_bFrameStepping || a_rFlags.m_bForceStepping)
+        fDelta = (bSingleStep || a_rFlags.m_bStepNow) ? 1.0f / 60.0f : 0.0f;
+    float fScaled = m_fTimeScale * fDelta;
+    if (m_bDebugTimeControl && !m_bFrameStepping)
+    {
+        if (bFastForward)
+            fScaled *= 6.0f;
+        else if (m_uSpeedAxis != 16)
+            fScaled *= 1.0f + 5.0f * (m_pfnReadAxis ? m_pfnReadAxis(m_uSpeedAxis) : 0.0f);
+    }
+    if (m_bDebugTimeControl)
+        m_fEffectiveScale = a_rRealTime.m_fDelta > 0.0f ? fScaled / a_rRealTime.m_fDelta : 1.0f;
+
+    m_oUnscaledTime = a_rRealTime;
+    m_oUnscaledScheduler.Run(m_oUnscaledTime);
+    Update(oSTime{fScaled, a_rRealTime.m_fTotal});
+}
+
+void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)
+{
+    const oCTVector<oSSignalEntry<oFnLevelSetSignal>> vSignal(m_vLevelSetSignal);
+    for (const auto& rEntry : vSignal)
+        rEntry.m_pfn(rEntry.m_pUser, a_rKey);
+}
+
+void oCGameScene::ApplyPendingMasterLevel()
+{
+    if (!m_bMasterLevelPending)
+        return;
+    const oCResourceRef oKey(m_oPendingMasterLevel);
+    m_bMasterLevelPending = false;
+    m_oPendingMasterLevel.Clear();
+    const oCTVector<oCResourceRef>& rvOrder = m_oLevelManager.GetLoadOrder();
+    if (!rvOrder.IsEmpty() && rvOrder[rvOrder.Count() - 1] == oKey)
+    {
+        CallLevelSetSignal(oKey);
+        return;
+    }
+    oCTVector<oCResourceRef> vSet(rvOrder);
+    if (vSet.IsEmpty())
+        vSet.Add(oKey);
+    else
+        vSet[vSet.Count() - 1] = oKey;
+    m_oLevelManager.SetLevelSet(vSet);
+    CallLevelSetSignal(oKey);
+}
+
+void oCGameScene::Update(const oSTime& a_rTime)
+{
+    ApplyPendingMasterLevel();
+    if (m_bPaused || m_bFrozen)
+        return;
+    m_oGameTime.m_fDelta = a_rTime.m_fDelta;
+    m_oGameTime.m_fTotal += a_rTime.m_fDelta;
+    m_oMainScheduler.Run(m_oGameTime);
+}
+
+void oCGameScene::Start()
+{
+    m_bStarted = true;
+    m_fTimeScale = 1.0f;
+    m_oGameTime = oSTime();
+    m_oUnscaledTime = oSTime();
+    oSInputActionList& rActive = oGetActiveInputActions();
+    for (oSInputAction* pAction : {&m_oStepModeAction, &m_oSingleStepAction, &m_oFastForwardAction})
+        if (!pAction->IsActive())
+        {
+            pAction->m_uPriority = rActive.m_uHighestPriority + 1;
+            rActive.Activate(*pAction);
+        }
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->OnSceneStarting();
+    for (oCGameLevel* pLevel : m_lLevels)
+        NotifyObjects(pLevel->GetObjects());
+    for (oCGameLevel* pLevel : m_lLevels)
+        StartObjects(pLevel->GetObjects());
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->OnSceneStarted();
+}
+
+void oCGameScene::Stop()
+{
+    if (m_bPaused)
+        SetPaused(false);
+    m_bFrameStepping = false;
+    ClearDeferredCalls();
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->OnSceneStopping();
+    m_bStarted = false;
+    for (oCGameLevel* pLevel : m_lLevels)
+        StopObjects(pLevel->GetObjects());
+    m_oGameCallStep.Clear();
+    for (oCGameLevel* pLevel : m_lLevels)
+        NotifyObjects(pLevel->GetObjects());
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->OnSceneStopped();
+    for (oSInputAction* pAction : {&m_oStepModeAction, &m_oSingleStepAction, &m_oFastForwardAction})
+        if (pAction->IsActive())
+            pAction->m_pOwningList->Deactivate(*pAction);
+}
+
+void oCGameScene::SetPaused(bool a_bPaused)
+{
+    m_bPaused = a_bPaused;
+    const oCTVector<oSSignalEntry<oFnPauseSignal>> vSignal(m_vPauseSignal);
+    for (const auto& rEntry : vSignal)
+        rEntry.m_pfn(rEntry.m_pUser, a_bPaused);
+}
+
+void oCGameScene::RunUpdateStep(const oSTime& a_rTime)
+{
+    // By index: an update may take objects off the list.
+    for (std::uint32_t i = 0; i < m_vpUpdateList.Count(); ++i)
+        m_vpUpdateList[i]->GameUpdate(a_rTime);
+}
+
+void oCGameScene::RunDeferredCallStep(const oSTime&)
+{
+    RunDeferredCalls();
+}
+
+void oCGameScene::RegisterObject(oCGameObject* a_pObject)
+{
+    a_pObject->GameRegister();
+}
+
+void oCGameScene::RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    // Multi game objects first: their sub-objects are in place before the
+    // other objects register.
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        if (dynamic_cast<oCMultiGameObject*>(pObject))
+            RegisterObject(pObject);
+    for (oCGameObject* pObject : vpObjects)
+        if (!dynamic_cast<oCMultiGameObject*>(pObject))
+            RegisterObject(pObject);
+}
+
+void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
+{
+    if (!a_pLevel || a_pLevel->GetList() != nullptr)
+        return;
+    ++m_iRegisteringDepth;
+    a_pLevel->SetScene(this);
+    oPushListNodeFront(m_lLevels, a_pLevel);
+    for (oCGameObject* pObject : a_pLevel->GetObjects())
+    {
+        pObject->SetScene(this);
+        m_vpObjects.Add(pObject);
+    }
+    a_pLevel->SetOwner(m_pGame);
+    RegisterObjects(a_pLevel->GetObjects());
+    --m_iRegisteringDepth;
+    if (a_bPostRegister)
+        RunPostRegisterPass();
+    if (m_bStarted)
+        StartObjects(a_pLevel->GetObjects());
+    m_oSceneGraph.OnContentChanged();
+}
+
+void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
+{
+    if (!a_pLevel || a_pLevel->GetList() != &m_lLevels)
+        return;
+    ++m_iRegisteringDepth;
+    oUnlinkListNode(m_lLevels, a_pLevel);
+    const oCTVector<oCGameObject*> vpObjects(a_pLevel->GetObjects());
+    if (m_bStarted)
+        StopObjects(vpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        pObject->GameUnregister();
+    for (oCGameObject* pObject : vpObjects)
+    {
+        CancelDeferredCalls(pObject);
+        m_vpUpdateList.Remove(pObject);
+        m_vpObjects.Remove(pObject);
+        pObject->SetScene(nullptr);
+    }
+    a_pLevel->SetScene(nullptr);
+    m_oSceneGraph.OnContentChanged();
+    --m_iRegisteringDepth;
+}
+
+void oCGameScene::RunPostRegisterPass()
+{
+    oCTVector<oCGameLevel*> vpLevels;
+    for (oCGameLevel* pLevel : m_lLevels)
+        vpLevels.Add(pLevel);
+    for (oCGameLevel* pLevel : vpLevels)
+    {
+        const oCTVector<oCGameObject*> vpObjects(pLevel->GetObjects());
+        for (oCGameObject* pObject : vpObjects)
+            if (pObject->IsRegistered())
+                pObject->OnPostGameRegister();
+    }
+}
+
+void oCGameScene::AddObject(oCGameObject* a_pObject)
+{
+    if (!a_pObject)
+        return;
+    a_pObject->SetScene(this);
+    m_vpObjects.Add(a_pObject);
+    if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
+        RegisterObject(a_pObject);
+    if (m_bStarted)
+    {
+        oCTVector<oCGameObject*> vpOne;
+        vpOne.Add(a_pObject);
+        StartObjects(vpOne);
+    }
+}
+
+void oCGameScene::RemoveObject(oCGameObject* a_pObject)
+{
+    if (!a_pObject)
+        return;
+    oCTVector<oCGameObject*> vpOne;
+    vpOne.Add(a_pObject);
+    if (m_bStarted)
+    {
+        StopObjects(vpOne);
+        NotifyObjects(vpOne);
+    }
+    if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
+        a_pObject->GameUnregister();
+    CancelDeferredCalls(a_pObject);
+    m_vpUpdateList.Remove(a_pObject);
+    m_vpObjects.Remove(a_pObject);
+    a_pObject->SetScene(nullptr);
+}
+
+void oCGameScene::NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        pObject->GameNotify();
+}
+
+void oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        pObject->GameStart();
+    for (oCGameObject* pObject : vpObjects)
+        if (pObject->WantsUpdate() && !m_vpUpdateList.Find(pObject))
+            m_vpUpdateList.Add(pObject);
+}
+
+void oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        m_vpUpdateList.Remove(pObject);
+    for (oCGameObject* pObject : vpObjects)
+        pObject->GameStop();
+}
+
+void oCGameScene::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    for (oCGameLevel* pLevel : m_lLevels)
+        pLevel->CheckData(a_uLevel, a_rReport);
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->CheckData(a_uLevel, a_rReport);
+}
+
+oCGameObject* oCGameScene::FindGoByName(const oCString& a_rsName) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetName().Equals(a_rsName))
+            return pObject;
+    return nullptr;
+}
+
+void oCGameScene::FindAllGoContaining(const oCString& a_rsSubName, oCTVector<oCGameObject*>& a_rvpOut) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetName().Contains(a_rsSubName))
+            a_rvpOut.Add(pObject);
+}
+
+oCGameObject* oCGameScene::FindObject(const oITTester<oCGameObject>& a_rTester) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (a_rTester.Test(pObject))
+            return pObject;
+    return nullptr;
+}
+
+void oCGameScene::RegisterNamedObject(const oCString& a_rsName, void* a_pObject, std::uint32_t a_uType)
+{
+    m_vsNamedObjectNames.Add(a_rsName);
+    m_vNamedObjects.Add({a_pObject, a_uType});
+}
+
+void oCGameScene::UnregisterNamedObject(const void* a_pObject)
+{
+    for (std::uint32_t i = 0; i < m_vNamedObjects.Count(); ++i)
+        if (m_vNamedObjects[i].m_pObject == a_pObject)
+        {
+            m_vNamedObjects.RemoveAt(i);
+            m_vsNamedObjectNames.RemoveAt(i);
+            return;
+        }
+}
+
+oCGameScene::oSNamedObject oCGameScene::FindNamedObject(const oCString& a_rsName) const
+{
+    for (std::uint32_t i = 0; i < m_vsNamedObjectNames.Count(); ++i)
+        if (m_vsNamedObjectNames[i].Equals(a_rsName))
+            return m_vNamedObjects[i];
+    return {};
+}
+
+void oCGameScene::SetMasterLevel(const oCResourceRef& a_rKey)
+{
+    if (m_bMasterLevelPending && m_oPendingMasterLevel == a_rKey)
+        return;
+    m_oPendingMasterLevel = a_rKey;
+    m_bMasterLevelPending = true;
+}
+
+void oCGameScene::SetMasterLevelOf(const oCGameLevel* a_pLevel)
+{
+    if (const oSLoadedLevel* pRecord = m_oLevelManager.FindRecordOfLevel(a_pLevel))
+        SetMasterLevel(pRecord->m_oKey);
+}
+
+void oCGameScene::QueueGameCall(float a_fDelay, oCGameCallScheduleStep::oFnInvoke a_pfnInvoke, void* a_pCall,
+                                const std::uint32_t* a_pu32Args)
+{
+    oCGameCallScheduleStep::oSNode oNode;
+    oNode.m_fDue = m_oGameTime.m_fTotal + a_fDelay;
+    oNode.m_pfnInvoke = a_pfnInvoke;
+    oNode.m_pCall = a_pCall;
+    if (a_pu32Args)
+        for (std::uint32_t i = 0; i < oCGameCallScheduleStep::ArgWords; ++i)
+            oNode.m_au32Args[i] = a_pu32Args[i];
+    m_oGameCallStep.Queue(oNode);
+}
+
+namespace
+{
+// A path ending in ".ot" (case counts) is a text object file.
+bool oSceneIsTextLevelPath(const oCString& a_rsPath)
+{
+    const std::uint32_t uLength = a_rsPath.Length();
+    return uLength >= 3 && a_rsPath.GetText()[uLength - 3] == '.' && a_rsPath.GetText()[uLength - 2] == 'o'
+        && a_rsPath.GetText()[uLength - 1] == 't';
+}
+
+struct oCSceneLoadProgress
+{
+    oCSceneLoadProgress() { oProgressBegin(std::numeric_limits<float>::lowest()); }
+    ~oCSceneLoadProgress() { oProgressEnd(); }
+    oCSceneLoadProgress(const oCSceneLoadProgress&) = delete;
+    oCSceneLoadProgress& operator=(const oCSceneLoadProgress&) = delete;
+};
+
+bool oSceneRegisterRead(oCGameScene& a_rScene, oIGame* a_pOwner, oCGameLevel& a_rLevel, bool a_bRead,
+                        bool a_bPostRegister)
+{
+    if (!a_bRead)
+        return false;
+    a_rLevel.SetOwner(a_pOwner);
+    a_rScene.RegisterLevel(&a_rLevel, a_bPostRegister);
+    return true;
+}
+} // namespace
+
+bool oLoadLevelFile(oCGameScene& a_rScene, oIGame* a_pOwner, oCGameLevel& a_rLevel, const oCString& a_rsPath,
+                    bool a_bPostRegister, oCGameLevelIdentifier* a_pIdentifier, oCGameLevelLinks* a_pLinks)
+{
+    oCSceneLoadProgress oProgress;
+    const bool bRead = oSceneIsTextLevelPath(a_rsPath)
+        ? a_rLevel.ReadLevelFromFile(a_rsPath, a_pIdentifier, a_pLinks)
+        : a_rLevel.ReadLevelFromBinaryFile(a_rsPath, a_pIdentifier, a_pLinks);
+    return oSceneRegisterRead(a_rScene, a_pOwner, a_rLevel, bRead, a_bPostRegister);
+}
+
+bool oLoadLevelFile(oCGameScene& a_rScene, oIGame* a_pOwner, oCGameLevel& a_rLevel, oCMemoryBinaryStream& a_rStream,
+                    bool a_bPostRegister, oCGameLevelIdentifier* a_pIdentifier, oCGameLevelLinks* a_pLinks)
+{
+    oCSceneLoadProgress oProgress;
+    const bool bRead = a_rLevel.ReadLevelFromMemory(a_rStream, a_pIdentifier, a_pLinks);
+    return oSceneRegisterRead(a_rScene, a_pOwner, a_rLevel, bRead, a_bPostRegister);
+}
+
+bool oLoadLevelFile(oCGameScene& a_rScene, oIGame* a_pOwner, oCGameLevel& a_rLevel, oCGameStream& a_rStream,
+                    bool a_bPostRegister, oCGameLevelIdentifier* a_pIdentifier, oCGameLevelLinks* a_pLinks)
+{
+    oCSceneLoadProgress oProgress;
+    const bool bRead = a_rStream.IsContentLoaded() && a_rLevel.ReadLevelFromStream(a_rStream, a_pIdentifier, a_pLinks);
+    return oSceneRegisterRead(a_rScene, a_pOwner, a_rLevel, bRead, a_bPostRegister);
+}
+
+void oUnloadLevelFile(oCGameScene& a_rScene, oCGameLevel& a_rLevel)
+{
+    a_rScene.UnregisterLevel(&a_rLevel);
+    a_rLevel.DestroyObjects();
+}
+
+namespace
+{
+void oSceneRoadLoad(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oSLoadedLevel*& a_rpHandle, bool a_bActivate)
+{
+    a_rpHandle = nullptr;
+    if (a_pScene)
+        a_pScene->GetLevelManager().LoadLevel(a_rLevel, a_rpHandle, a_bActivate);
+}
+
+void oSceneRoadUnload(oCGameScene* a_pScene, const oCResourceRef& a_rLevel)
+{
+    if (a_pScene)
+        a_pScene->GetLevelManager().UnloadLevel(a_rLevel);
+}
+
+// Run-level states load through the scene's level manager.
+const oSRunLevelRoad s_oSceneRunLevelRoad = {&oSceneRoadLoad, &oSceneRoadUnload};
+struct oSSceneRunLevelRoadInstaller
+{
+    oSSceneRunLevelRoadInstaller() { oSetRunLevelRoad(&s_oSceneRunLevelRoad); }
+} s_oSceneRunLevelRoadInstaller;
+} // namespace
