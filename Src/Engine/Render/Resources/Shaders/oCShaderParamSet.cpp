@@ -1,5 +1,7 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
+
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Containers/oBinarySearch.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -80,6 +82,21 @@ oCMatrix4ShaderParam* oCShaderParamSet::AddMatrix4Param(const oCHashId& a_rKey)
     return AddNew<oCMatrix4ShaderParam>(a_rKey);
 }
 
+oCTextureShaderParam* oCShaderParamSet::AddTextureParam(const oCHashId& a_rKey)
+{
+    return AddNew<oCTextureShaderParam>(a_rKey);
+}
+
+oCCubeMapTextureShaderParam* oCShaderParamSet::AddCubeMapTextureParam(const oCHashId& a_rKey)
+{
+    return AddNew<oCCubeMapTextureShaderParam>(a_rKey);
+}
+
+oCTextureArrayShaderParam* oCShaderParamSet::AddTextureArrayParam(const oCHashId& a_rKey, std::uint32_t a_uCount)
+{
+    return AddNew<oCTextureArrayShaderParam>(a_rKey, a_uCount);
+}
+
 oCFloatArrayShaderParam* oCShaderParamSet::AddFloatArrayParam(const oCHashId& a_rKey, std::uint32_t a_uCount)
 {
     return AddNew<oCFloatArrayShaderParam>(a_rKey, a_uCount);
@@ -131,23 +148,32 @@ oIShaderParam* oCShaderParamSet::CloneParam(const oIShaderParam* a_pParam)
 {
     if (!a_pParam)
         return nullptr;
-    oISerializable* pClone = nullptr;
-    if (CloneObject(const_cast<oIShaderParam*>(a_pParam), &pClone) && pClone)
-        return static_cast<oIShaderParam*>(pClone);
-    // Kinds that refuse the serializer are copied by their meta class.
+    oIShaderParam* pClone = nullptr;
     oIMetaClass* pClass = a_pParam->GetMetaClass();
-    if (!pClass || pClass == oMetaClassNotCreated() || pClass->HasFlag(oEMetaItemFlag::Abstract))
-        return nullptr;
-    const oFnMetaCopyConstruct pfnCopy = static_cast<oCMetaClass*>(pClass)->GetCopyConstructCallback();
-    if (!pfnCopy || pfnCopy == &oMetaNeverRunCopyConstruct)
-        return nullptr;
-    void* pBlock = pClass->Allocate();
-    pClass->CopyConstruct(pBlock, a_pParam);
-    oIShaderParam* pCopy = static_cast<oIShaderParam*>(static_cast<oISerializable*>(pBlock));
-    pCopy->m_uBoundLocation = 0;
-    pCopy->m_uBoundProgram = 0;
-    pCopy->m_bValueSet = true;
-    return pCopy;
+    const oFnMetaCopyConstruct pfnCopy =
+        pClass && pClass != oMetaClassNotCreated() && !pClass->HasFlag(oEMetaItemFlag::Abstract)
+            ? static_cast<oCMetaClass*>(pClass)->GetCopyConstructCallback()
+            : nullptr;
+    if (pfnCopy && pfnCopy != &oMetaNeverRunCopyConstruct)
+    {
+        // Copy construction: the same result as a saved and reloaded copy,
+        // and it also keeps what no stored form can name (array kinds, which
+        // refuse the serializer; dynamic textures, which have no path).
+        void* pBlock = pClass->Allocate();
+        pClass->CopyConstruct(pBlock, a_pParam);
+        pClone = static_cast<oIShaderParam*>(static_cast<oISerializable*>(pBlock));
+    }
+    else
+    {
+        oISerializable* pLoaded = nullptr;
+        if (!CloneObject(const_cast<oIShaderParam*>(a_pParam), &pLoaded) || !pLoaded)
+            return nullptr;
+        pClone = static_cast<oIShaderParam*>(pLoaded);
+    }
+    pClone->m_uBoundLocation = 0;
+    pClone->m_uBoundProgram = 0;
+    pClone->m_bValueSet = true;
+    return pClone;
 }
 
 oIShaderParam* oCShaderParamSet::FindParamByHash(std::uint32_t a_uHash)
@@ -165,6 +191,14 @@ oIShaderParam* oCShaderParamSet::FindParamLinear(const oCHashId& a_rKey) const
         if (pParam->GetNameHash() == a_rKey.GetHash())
             return pParam;
     return nullptr;
+}
+
+oCTextureShaderParam* oCShaderParamSet::FindOrAddTextureParam(const oCHashId& a_rKey)
+{
+    oIShaderParam* pParam = FindParam(a_rKey);
+    if (!pParam)
+        return AddTextureParam(a_rKey);
+    return pParam->GetClassId() == oCTextureShaderParam::ClassId ? static_cast<oCTextureShaderParam*>(pParam) : nullptr;
 }
 
 bool oCShaderParamSet::SetFloatParam(const oCHashId& a_rKey, float a_fValue)
@@ -233,6 +267,16 @@ bool oCShaderParamSet::SetMatrix4Param(const oCHashId& a_rKey, const oCMatrix4& 
     return pParam != nullptr;
 }
 
+bool oCShaderParamSet::SetTextureParam(const oCHashId& a_rKey, oCTexture* a_pTexture)
+{
+    oCTextureShaderParam* pParam = FindKind<oCTextureShaderParam>(a_rKey);
+    if (!pParam)
+        return false;
+    pParam->m_bValueSet = true;
+    pParam->m_tValue.Assign(a_pTexture);
+    return true;
+}
+
 namespace
 {
 template<class TArray, class T>
@@ -273,6 +317,12 @@ bool oCShaderParamSet::SetVec4ArrayParam(const oCHashId& a_rKey, const oCTVector
 bool oCShaderParamSet::SetMatrix4ArrayParam(const oCHashId& a_rKey, const oCTVector<oCMatrix4>& a_rvValues)
 {
     return oShaderParamSetArray(FindKind<oCMatrix4ArrayShaderParam>(a_rKey), a_rvValues);
+}
+
+bool oCShaderParamSet::SetTextureArrayParam(const oCHashId& a_rKey,
+                                            const oCTVector<oCTResourcePtr<oCTexture>>& a_rvValues)
+{
+    return oShaderParamSetArray(FindKind<oCTextureArrayShaderParam>(a_rKey), a_rvValues);
 }
 
 void oCShaderParamSet::Clear()

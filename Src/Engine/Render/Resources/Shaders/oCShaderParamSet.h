@@ -137,10 +137,10 @@ public:
     bool IsIndexValid() const { return m_bIndexValid; }
     const oCTVector<oSShaderParamIndexEntry>& GetIndex() const { return m_vIndex; }
 
-    // A fresh copy of one parameter: an in-memory binary save and load, or
-    // for kinds that refuse the serializer (the arrays) the copy
-    // construction of their meta class. The clone's binding cache is empty
-    // and its flag set. Null when neither works.
+    // A fresh copy of one parameter: the copy construction of its meta
+    // class, else an in-memory binary save and load. The clone keeps the key
+    // and the value (texture kinds take their own reference), its binding
+    // cache is empty and its flag set. Null when neither works.
     static oIShaderParam* CloneParam(const oIShaderParam* a_pParam);
 
 private:

@@ -3,6 +3,7 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +45,8 @@ public:
         rSet.AddVec3Param("u_Vec3");
         rSet.AddVec4Param("u_Vec4");
         rSet.AddMatrix4Param("u_Matrix");
+        rSet.AddTextureParam("u_Texture");
+        rSet.AddCubeMapTextureParam("u_CubeMap");
         rSet.AddFloatArrayParam("u_Weights", 4);
         return true;
     }

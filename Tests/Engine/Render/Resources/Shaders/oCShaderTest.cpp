@@ -83,7 +83,7 @@ TEST_F(oCShaderTest, FirstRequestCompilesAndCaches)
     EXPECT_TRUE(pVariant->IsValid());
     EXPECT_FALSE(pVariant->m_bLocked);
     EXPECT_EQ(pShader, pVariant->m_pShader);
-    EXPECT_EQ(8u, pVariant->m_oParams.GetCount());
+    EXPECT_EQ(10u, pVariant->m_oParams.GetCount());
     EXPECT_EQ(pVariant, pShader->GetVariant(KeyOf(0x200)));
     EXPECT_EQ(1u, m_oModule.m_vCompiledKeys.size());
 }
