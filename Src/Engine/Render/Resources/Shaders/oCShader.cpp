@@ -4,6 +4,8 @@
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
+#include "Engine/Application/oCEngineSettings.h"
+
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Containers/oBinarySearch.h"
@@ -184,7 +186,7 @@ void oCShader::ResetContent()
 
 bool oCShader::UsesCooking() const
 {
-    return oGetRenderOptions().m_u8UseCookedVariants != 0;
+    return oAreCookedVariantsEnabled();
 }
 
 bool oCShader::LoadCooked(const oCString&)

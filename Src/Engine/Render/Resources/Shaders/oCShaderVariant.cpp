@@ -3,6 +3,8 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
+#include "Engine/Application/oCEngineSettings.h"
+
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCShaderVariant, oCShaderVariant::ClassId, oIResource, oEMetaRoute::Virtual)
@@ -92,7 +94,7 @@ bool oCShaderVariant::ReleaseApiObject()
 
 bool oCShaderVariant::UsesCooking() const
 {
-    return oGetRenderOptions().m_u8UseCookedVariants != 0;
+    return oAreCookedVariantsEnabled();
 }
 
 bool oCShaderVariant::LoadCooked(const oCString&)

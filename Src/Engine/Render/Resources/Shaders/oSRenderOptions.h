@@ -7,12 +7,11 @@
 
 class oCShaderParamSetEx;
 
-// The process's render options: one global record.
+// The process's render options: one global record. Whether shaders and
+// variants use their cooked forms is the engine's switch
+// (oAreCookedVariantsEnabled, set by the engine start).
 struct oSRenderOptions
 {
-    // Shaders and variants load their cooked programs (set by the engine
-    // start; 0 until then).
-    std::uint8_t m_u8UseCookedVariants = 0;
     // Shadow filtering quality; variant keys keep its low 3 bits.
     std::uint32_t m_uShadowQuality = 1;
     // Global shadows switch, tested by the lights layers.

@@ -9,6 +9,7 @@
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Application/oCEngineSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -324,4 +325,21 @@ TEST_F(oCShaderTest, GlobalReferencesOfOnePathShareTheShader)
     oCShader* pFromFirst = LoadShader(rFirst.GetPath().GetText());
     oCShader* pFromSecond = LoadShader(rSecond.GetPath().GetText());
     EXPECT_EQ(pFromFirst, pFromSecond);
+}
+
+TEST_F(oCShaderTest, CookedFormsFollowTheEngineSwitch)
+{
+    oCShader* pShader = LoadShader("Cooked.px.ot");
+    oCShaderVariant* pVariant = pShader->GetVariant(KeyOf(0));
+    const bool bWas = oAreCookedVariantsEnabled();
+    for (bool bOn : {false, true})
+    {
+        oSetCookedVariantsEnabled(bOn);
+        EXPECT_EQ(bOn, pShader->UsesCooking());
+        EXPECT_EQ(bOn, pVariant->UsesCooking());
+    }
+    oSetCookedVariantsEnabled(bWas);
+    // Neither form reads anything.
+    EXPECT_TRUE(pShader->LoadCooked(oCString()));
+    EXPECT_EQ(1u, pShader->GetVariantCount());
 }
