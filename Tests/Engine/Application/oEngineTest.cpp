@@ -1,5 +1,6 @@
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Kernel/Time/oIClock.h"
+#include "Common/Files/oFilesTestFolder.h"
 #include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCEngineSettings.h"
@@ -574,6 +575,37 @@ TEST_F(oEngineTest, UnregisteredClassesStopTheStart)
     oGameObjectHook(true);
     oEngineHook(true);
     oEngineHook(false);
+}
+
+TEST_F(oEngineTest, ReadSettingsTakesTheLimiterValues)
+{
+    struct oSCase
+    {
+        const char* m_pText;
+        uint32_t m_uDivisor;
+        int32_t m_iLowRate;
+        bool m_bSimulate;
+    };
+    const oSCase aCases[] = {
+        {"", 10, 8, false},
+        {"[Render]\nSlowMode=4\nLowFPS=12\nSimulateLowFps=1\n", 4, 12, true},
+        {"[Render]\nSlowMode=0\n", 0, 8, false},  // slow mode then leaves the time undivided
+        {"[Render]\nSlowMode=-3\n", 0, 8, false}, // no huge unsigned divisor either
+    };
+    oCFilesTestFolder oFolder;
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pText);
+        oCEngineSettings::Get().GetValues() = oSEngineSettingsValues();
+        oFolder.Write("EngineSettings.ini", rCase.m_pText);
+        oSIniFile oAccessor;
+        oAccessor.Path = oSStringRef(oFolder.Engine("EngineSettings.ini"));
+        oCEngineTestEngine oEngine;
+        oEngine.ReadSettings(oAccessor);
+        EXPECT_EQ(oEngine.GetSlowModeDivisor(), rCase.m_uDivisor);
+        EXPECT_EQ(oEngine.GetLowFrameRate(), rCase.m_iLowRate);
+        EXPECT_EQ(oEngine.IsSimulatingLowRate(), rCase.m_bSimulate);
+    }
 }
 
 TEST_F(oEngineTest, SlowModeSwitchAndTools)

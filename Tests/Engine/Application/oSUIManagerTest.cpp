@@ -139,6 +139,22 @@ TEST_F(oSUIManagerTest, KeysGoUpFromTheFocusUntilStop)
     }
 }
 
+TEST_F(oSUIManagerTest, CharacterDeliveryEndsWhenTheWindowCloses)
+{
+    oCUIManagerTestWindow* pParent = new oCUIManagerTestWindow("parent");
+    oCUIManagerTestWindow* pChild = new oCUIManagerTestWindow("child");
+    m_pDesktop->AddChild(pParent);
+    pParent->AddChild(pChild);
+    m_pManager->SetFocus(pChild);
+    m_pManager->RouteCharacter(0, 'x');
+    EXPECT_EQ(g_vUIManagerLog, (std::vector<std::string>{"child key", "parent key"}));
+    g_vUIManagerLog.clear();
+    pChild->m_bCloseOnKey = true;
+    m_pManager->RouteCharacter(0x20AC, 0);
+    EXPECT_EQ(g_vUIManagerLog, (std::vector<std::string>{"child key", "child deleted"}));
+    EXPECT_EQ(m_pManager->m_pKeyRoutingWindow, nullptr);
+}
+
 TEST_F(oSUIManagerTest, NoFocusNoKeyEvent)
 {
     m_pManager->RouteKey(12, true);
