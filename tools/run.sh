@@ -15,12 +15,22 @@ cmake --build "$BUILD" -j "$JOBS"
 echo "Built the engine libraries and benchmarks in $BUILD, and the sample"
 echo "resource root in $BUILD/Korvel1Resources."
 
-# The program runs headless with "-cmdline" until it has windows: it starts
-# and stops every start-up service and ends with exit code 0. Arguments given
-# to this script are passed on.
-echo "Starting $BUILD/Korvel -cmdline $*"
+# The program opens the game window and runs until it is closed (SIGTERM and
+# SIGINT close it too, with exit code 0). Without a display it runs under
+# Xvfb, saves one frame as Korvel-frame.png in the build folder and ends;
+# without Xvfb SDL's offscreen driver does the same. Arguments given to this
+# script are passed on.
 cd "$BUILD"
 status=0
-"$BUILD/Korvel" -cmdline "$@" || status=$?
+if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "Starting $BUILD/Korvel $*"
+  "$BUILD/Korvel" "$@" || status=$?
+elif command -v xvfb-run >/dev/null; then
+  echo "No display: starting $BUILD/Korvel under Xvfb to save one frame"
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD/Korvel" -saveframe="$BUILD/Korvel-frame.png" "$@" || status=$?
+else
+  echo "No display and no Xvfb: starting $BUILD/Korvel offscreen to save one frame"
+  "$BUILD/Korvel" "$@" || status=$?
+fi
 echo "Korvel ended with exit code $status."
 exit "$status"

@@ -69,11 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             oEvent.key.windowID = oReader.Byte();
-            oEvent.key.keysym.scancode = SDL_Scancode(oReader.Word());
+        {
+            // Any bit pattern, also one no enumerator names.
+            const uint32_t uScancode = oReader.Word();
+            std::memcpy(&oEvent.key.keysym.scancode, &uScancode, sizeof(uScancode));
             oEvent.key.keysym.sym = SDL_Keycode(oReader.Word());
             oEvent.key.keysym.mod = uint16_t(oReader.Word());
             oEvent.key.repeat = oReader.Byte();
             break;
+        }
         case SDL_MOUSEMOTION:
             oEvent.motion.windowID = oReader.Byte();
             oEvent.motion.x = int32_t(oReader.Word());

@@ -1,18 +1,22 @@
 // The program: its application object, its entry object and main.
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
+#include "Engine/Render/Gl/oGlEngine.h"
 
 namespace
 {
-// The game class and the root game state the engine creates at start.
-constexpr uint32_t s_uKorvelGameClassId = 0x0E83DF4B;
-constexpr uint32_t s_uKorvelRootStateClassId = 0x12771958;
+// The game class and the root game state the engine creates at start: the
+// engine's own game object and the title screen that waits for a key, until
+// the game layer registers the Korvel game (0x0E83DF4B) and its root state
+// (0x12771958).
+constexpr uint32_t s_uKorvelGameClassId = 5789;
+constexpr uint32_t s_uKorvelRootStateClassId = 22183416;
 
-// Built before main, in this order: the application (which registers itself
-// and its command line), then the entry object that runs it. Until the
-// engine object exists the application has none, so a run initialises,
-// starts and stops the start-up hooks and ends with 0.
-oCEngineApplication s_oKorvelApplication("Korvel1Resources\\", nullptr, s_uKorvelGameClassId,
+// Built before main, in this order: the engine (which registers itself as
+// the current engine), the application (which registers itself and its
+// command line), then the entry object that runs it.
+oGlEngine s_oKorvelEngine;
+oCEngineApplication s_oKorvelApplication("Korvel1Resources\\", &s_oKorvelEngine, s_uKorvelGameClassId,
                                          s_uKorvelRootStateClassId);
 oCSteamWinEntryPoint s_oKorvelEntryPoint;
 } // namespace

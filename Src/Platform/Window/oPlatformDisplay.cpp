@@ -85,11 +85,6 @@ int32_t BitsOf(uint32_t a_uFormat)
 {
     return int32_t(SDL_BYTESPERPIXEL(a_uFormat)) * 8;
 }
-
-bool StartVideo()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
 } // namespace oPlatformDisplayImpl
 
 int32_t oDisplayIndexFromName(const std::string& a_rName)
@@ -111,7 +106,7 @@ int32_t oDisplayIndexFromName(const std::string& a_rName)
 void oEnumDisplayMonitors(std::vector<oSDisplayMonitor>& a_rOut)
 {
     std::vector<oSRawDisplay> oRaw;
-    if (oPlatformDisplayImpl::StartVideo())
+    if (oPlatformStartVideo())
     {
         const int iCount = SDL_GetNumVideoDisplays();
         for (int i = 0; i < iCount; ++i)
@@ -179,7 +174,7 @@ void oEnumDisplayModes(const oSDisplayMonitor& a_rDisplay, std::vector<oSDisplay
     std::vector<oSDisplayMode> oRaw;
     const int32_t iIndex = a_rDisplay.m_sAdapterDeviceName.empty() ? 0
                                                                    : oDisplayIndexFromName(a_rDisplay.m_sAdapterDeviceName);
-    if (iIndex >= 0 && oPlatformDisplayImpl::StartVideo())
+    if (iIndex >= 0 && oPlatformStartVideo())
     {
         // The current mode is always offered, also by video drivers whose
         // mode list leaves it out.

@@ -190,8 +190,10 @@ void oCEventTranslator::Translate(const SDL_Event& a_rEvent, std::vector<oSWindo
         const SDL_KeyboardEvent& rKey = a_rEvent.key;
         oSWindowEvent oEvent =
             Make(a_rEvent.type == SDL_KEYDOWN ? oEWindowEventKind::KeyDown : oEWindowEventKind::KeyUp, rKey.windowID);
-        oEvent.m_uCode = uint32_t(rKey.keysym.scancode);
-        oEvent.m_uKeySym = uint32_t(rKey.keysym.sym);
+        // Read as plain numbers: a record from outside may hold a value that
+        // no enumerator names, which must not be loaded as the enumeration.
+        std::memcpy(&oEvent.m_uCode, &rKey.keysym.scancode, sizeof(oEvent.m_uCode));
+        std::memcpy(&oEvent.m_uKeySym, &rKey.keysym.sym, sizeof(oEvent.m_uKeySym));
         oEvent.m_uModifiers = rKey.keysym.mod;
         oEvent.m_bRepeat = rKey.repeat != 0;
         a_rOut.push_back(oEvent);

@@ -23,10 +23,6 @@ SDL_Window* Sdl(void* a_pWindow)
     return static_cast<SDL_Window*>(a_pWindow);
 }
 
-bool StartVideo()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
 
 void SetContextAttributes()
 {
@@ -105,7 +101,7 @@ bool oCPlatformWindow::Create(const oSPlatformWindowDesc& a_rDesc)
     using namespace oPlatformWindowImpl;
     Destroy();
     m_bFullScreenRefused = false;
-    if (!StartVideo())
+    if (!oPlatformStartVideo())
         return false;
     SetContextAttributes();
     const oSWindowPlacement& rPlace = a_rDesc.m_oPlacement;
@@ -343,6 +339,25 @@ bool oCPlatformWindow::SetIcon(const char* a_szPath)
     SDL_SetWindowIcon(oPlatformWindowImpl::Sdl(m_pWindow), pIcon);
     SDL_FreeSurface(pIcon);
     return true;
+}
+
+bool oPlatformStartVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    const char* szChosen = SDL_getenv("SDL_VIDEODRIVER");
+    if (szChosen != nullptr && szChosen[0] != 0)
+        return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool oPlatformIsHeadless()
+{
+    const char* szDriver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    return szDriver != nullptr && (SDL_strcmp(szDriver, "offscreen") == 0 || SDL_strcmp(szDriver, "dummy") == 0);
 }
 
 void* oPlatformGetMainWindowHandle()

@@ -112,6 +112,13 @@ private:
     bool m_bFullScreenRefused = false;
 };
 
+// Starts SDL's video subsystem when it is not running. Without any display
+// (no X server, no Wayland) and without a driver chosen through
+// SDL_VIDEODRIVER, SDL's offscreen driver is taken, so windows and the GL
+// context still exist, unseen. False when no driver starts.
+bool oPlatformStartVideo();
+// Whether the windows are unseen: SDL's offscreen or dummy driver runs.
+bool oPlatformIsHeadless();
 // The main window's SDL window, null when there is none.
 void* oPlatformGetMainWindowHandle();
 // The shared context (SDL_GLContext), null before the first window.

@@ -118,6 +118,20 @@ TEST(EventTranslation, KeysCarryScancodeSymbolModifiersAndRepeat)
     EXPECT_FALSE(oOut[0].m_bRepeat);
 }
 
+TEST(EventTranslation, KeyCodesNoEnumeratorNamesAreReadAsNumbers)
+{
+    // The sanitizer build fails this test if the scancode is loaded as the
+    // enumeration.
+    oCEventTranslator oTranslator;
+    SDL_Event oEvent{};
+    oEvent.type = SDL_KEYDOWN;
+    const uint32_t uOdd = 488447261;
+    std::memcpy(&oEvent.key.keysym.scancode, &uOdd, sizeof(uOdd));
+    const std::vector<oSWindowEvent> oOut = EventsTestRun(oTranslator, oEvent);
+    ASSERT_EQ(oOut.size(), 1u);
+    EXPECT_EQ(oOut[0].m_uCode, uOdd);
+}
+
 TEST(EventTranslation, DoubleClicksOnlyOnTheSecondLeftOrRightClick)
 {
     struct Case

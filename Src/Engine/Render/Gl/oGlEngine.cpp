@@ -1,0 +1,296 @@
+#include "Engine/Render/Gl/oGlEngine.h"
+
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Application/oSystemServices.h"
+#include "Engine/Render/Gl/oCGlRenderWindow.h"
+#include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Platform/System/oPlatformSystem.h"
+#include "Platform/Window/oPlatformWindow.h"
+
+#include <GL/gl.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+
+namespace oGlEngineImpl
+{
+bool PlatformSwapInterval(int32_t a_iInterval)
+{
+    return oPlatformSetSwapInterval(a_iInterval);
+}
+} // namespace oGlEngineImpl
+
+bool oIsEngineWindowInForeground()
+{
+    oIEngine* pEngine = oGetEngine();
+    if (pEngine == nullptr)
+        return false;
+    void* pFocus = oPlatformGetFocusWindowHandle();
+    if (pFocus == nullptr)
+        return false;
+    for (oIRenderWindow* pWindow : pEngine->GetRenderWindows())
+    {
+        const oCGlRenderWindow* pGlWindow = dynamic_cast<const oCGlRenderWindow*>(pWindow);
+        if (pGlWindow != nullptr && pGlWindow->GetHandle() == pFocus)
+            return true;
+    }
+    return false;
+}
+
+oGlEngine::oGlEngine()
+{
+    m_pfnSwapInterval = &oGlEngineImpl::PlatformSwapInterval;
+}
+
+oGlEngine::~oGlEngine()
+{
+    DestroyRenderModule();
+}
+
+oGlEngine::oFnSwapInterval oGlEngine::SetSwapIntervalFunction(oFnSwapInterval a_pfnFunction)
+{
+    const oFnSwapInterval pfnOld = m_pfnSwapInterval;
+    m_pfnSwapInterval = a_pfnFunction != nullptr ? a_pfnFunction : &oGlEngineImpl::PlatformSwapInterval;
+    return pfnOld;
+}
+
+oCGlRenderWindow* oGlEngine::CreateRenderWindow(int32_t a_iWidth, int32_t a_iHeight, bool a_bFullScreen,
+                                                const char* a_pDisplay, bool a_bResizable, bool a_bSecondary)
+{
+    oCGlRenderWindow* pWindow = new oCGlRenderWindow;
+    pWindow->Create(m_pUIManager, a_iWidth, a_iHeight, a_bFullScreen, a_pDisplay, a_bResizable, a_bSecondary);
+    AddRenderWindow(pWindow);
+    return pWindow;
+}
+
+void oGlEngine::DestroyRenderWindow(oIRenderWindow* a_pWindow)
+{
+    if (oCGlRenderWindow* pGlWindow = dynamic_cast<oCGlRenderWindow*>(a_pWindow))
+    {
+        m_oTranslator.Forget(pGlWindow->GetId());
+        pGlWindow->DestroyNativeWindow();
+    }
+    delete a_pWindow;
+}
+
+void oGlEngine::CreateRenderModule()
+{
+    if (m_pRenderModule == nullptr)
+        m_pRenderModule = new oCGlslRenderModule;
+}
+
+void oGlEngine::DestroyRenderModule()
+{
+    delete m_pRenderModule;
+    m_pRenderModule = nullptr;
+}
+
+void oGlEngine::OnStart()
+{
+    oCEngineSettings::Get().GetSettingsFilePath();
+    oSetFocusQuery(&oIsEngineWindowInForeground);
+    if (const char* pPath = oGetCommandLineValue("-saveframe="))
+        m_sFrameCapturePath = pPath;
+}
+
+void oGlEngine::OnStop()
+{
+    oSetFocusQuery(nullptr);
+}
+
+void oGlEngine::StartRendering()
+{
+    const bool bFullScreen = m_bFullscreen && !m_bWindowed;
+    oCGlRenderWindow* pMain =
+        CreateRenderWindow(int32_t(m_uWindowWidth), int32_t(m_uWindowHeight), bFullScreen,
+                           m_sDisplayName.IsEmpty() ? nullptr : m_sDisplayName.GetText(), true, false);
+    pMain->SetTitle(m_sName.IsEmpty() ? "Trabex" : m_sName.GetText());
+    // Nobody can see or close an unseen window: the run keeps its first
+    // frame beside the program and ends.
+    if (m_sFrameCapturePath.IsEmpty() && oPlatformIsHeadless())
+    {
+        std::string sFolder;
+        if (oPlatformGetExecutablePath(sFolder) && sFolder.find_last_of('/') != std::string::npos)
+            sFolder.erase(sFolder.find_last_of('/'));
+        else
+            sFolder = ".";
+        m_sFrameCapturePath = (sFolder + "/" + HeadlessFrameFileName).c_str();
+    }
+    pMain->MakeCurrent();
+    m_oModules.StartWindowed();
+    oHasAnisotropicFiltering();
+}
+
+void oGlEngine::StopRendering()
+{
+}
+
+bool oGlEngine::HasMainWindow() const
+{
+    return GetMainGlWindow() != nullptr;
+}
+
+void oGlEngine::SetMainWindowTitle(const char* a_pTitle)
+{
+    if (oCGlRenderWindow* pMain = GetMainGlWindow())
+        pMain->SetTitle(a_pTitle);
+}
+
+bool oGlEngine::HasFocus() const
+{
+    return oIsEngineWindowInForeground();
+}
+
+oCGlRenderWindow* oGlEngine::GetMainGlWindow() const
+{
+    return dynamic_cast<oCGlRenderWindow*>(GetMainRenderWindow());
+}
+
+void oGlEngine::DispatchMessage(void* a_pEngine, const oSWindowEvent& a_rEvent)
+{
+    oGlEngine* pEngine = static_cast<oGlEngine*>(a_pEngine);
+    oIRenderWindow* pTarget = a_rEvent.m_uWindowId != 0 ? pEngine->FindRenderWindow(a_rEvent.m_uWindowId)
+                                                        : pEngine->GetMainRenderWindow();
+    if (oCGlRenderWindow* pWindow = dynamic_cast<oCGlRenderWindow*>(pTarget))
+        pWindow->HandleEvent(a_rEvent);
+}
+
+void oGlEngine::PumpMessages()
+{
+    // Windows closed by their messages are released when the pump ends.
+    const bool bWasInside = m_bInsideMessagePump;
+    m_bInsideMessagePump = true;
+    oPlatformPumpEvents(m_oTranslator, &oGlEngine::DispatchMessage, this);
+    m_bInsideMessagePump = bWasInside;
+    if (!bWasInside)
+    {
+        oCTVector<oIRenderWindow*> vpQueue = m_vpReleaseQueue;
+        m_vpReleaseQueue.Clear();
+        for (uint32_t i = 0; i < vpQueue.Count(); ++i)
+            ReleaseRenderWindow(vpQueue[i]);
+    }
+}
+
+void oGlEngine::RequestRedrawAll()
+{
+    for (oIRenderWindow* pWindow : m_vpRenderWindows)
+        if (oCGlRenderWindow* pGlWindow = dynamic_cast<oCGlRenderWindow*>(pWindow))
+            pGlWindow->RequestRedraw();
+}
+
+bool oGlEngine::UpdateFrame(const oSTime& a_rTime)
+{
+    if (m_bSuspended)
+        return false;
+    PumpMessages();
+    if (m_bQuitRequested)
+        return false;
+    // The swap interval follows "VSync" once per change; a refused change
+    // is tried again next frame.
+    const int32_t iWanted = oCEngineSettings::Get().GetValues().m_bVSync ? 1 : 0;
+    if (m_iSwapIntervalState != iWanted && m_pfnSwapInterval(iWanted))
+        m_iSwapIntervalState = iWanted;
+    if (oCGlRenderWindow* pMain = GetMainGlWindow())
+        pMain->MakeCurrent();
+    return oIEngine::Update(a_rTime);
+}
+
+bool oGlEngine::Update(const oSTime& a_rTime)
+{
+    const bool bResult = UpdateFrame(a_rTime);
+    if (m_bSkipRender)
+        m_bSkipRender = false;
+    else
+        RenderAllWindows();
+    return bResult;
+}
+
+void oGlEngine::RenderAllWindows()
+{
+    oCGlRenderWindow* pMain = GetMainGlWindow();
+    const oCTVector<oIRenderWindow*> vpWindows = m_vpRenderWindows;
+    for (oIRenderWindow* pBase : vpWindows)
+    {
+        oCGlRenderWindow* pWindow = dynamic_cast<oCGlRenderWindow*>(pBase);
+        if (pWindow == nullptr || !pWindow->HasNativeWindow())
+            continue;
+        pWindow->MakeCurrent();
+        int32_t iWidth = 0, iHeight = 0;
+        pWindow->GetClientSize(iWidth, iHeight);
+        if (pWindow == pMain && m_pRenderModule != nullptr)
+        {
+            m_pRenderModule->BeginRender(nullptr);
+            m_pRenderModule->BeginLayerSized(nullptr, oCInt2(iWidth, iHeight));
+            m_pRenderModule->Clear(ClearColor, true, true);
+            m_pRenderModule->EndRender(nullptr);
+        }
+        oCUIDesktop* pDesktop = pWindow->GetDesktop();
+        if (m_pRenderModule != nullptr && pDesktop != nullptr && pDesktop->IsVisible())
+        {
+            m_pRenderModule->Begin2d(oCInt2(iWidth, iHeight));
+            m_pRenderModule->End2d();
+        }
+        pWindow->Flush();
+        if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured)
+            CaptureFrame();
+        pWindow->Present();
+        if (pMain != nullptr)
+            pMain->MakeCurrent();
+    }
+}
+
+void oGlEngine::CaptureFrame()
+{
+    m_bFrameCaptured = true;
+    oCTVector<uint8_t> vPixels;
+    oCInt2 oSize;
+    if (m_pRenderModule != nullptr)
+        m_pRenderModule->ReadBackBuffer(vPixels, oSize);
+    const bool bWritten = oWriteRgbaPng(m_sFrameCapturePath.GetText(), vPixels.Data(), uint32_t(oSize.m_iX),
+                                        uint32_t(oSize.m_iY));
+    if (bWritten)
+    {
+        const uint8_t* p = vPixels.Data() + (uint32_t(oSize.m_iY / 2) * uint32_t(oSize.m_iX) + uint32_t(oSize.m_iX / 2)) * 4u;
+        std::printf("Saved a %dx%d frame to %s; centre pixel %u %u %u %u\n", oSize.m_iX, oSize.m_iY,
+                    m_sFrameCapturePath.GetText(), p[0], p[1], p[2], p[3]);
+    }
+    else
+        std::fprintf(stderr, "Could not save the frame to %s\n", m_sFrameCapturePath.GetText());
+    std::fflush(stdout);
+    RequestQuit(false);
+}
+
+bool oWriteRgbaPng(const char* a_pPath, const uint8_t* a_pPixels, uint32_t a_uWidth, uint32_t a_uHeight)
+{
+    if (a_pPath == nullptr || a_pPixels == nullptr || a_uWidth == 0 || a_uHeight == 0)
+        return false;
+    FILE* pFile = std::fopen(a_pPath, "wb");
+    if (pFile == nullptr)
+        return false;
+    png_structp pPng = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pInfo = pPng != nullptr ? png_create_info_struct(pPng) : nullptr;
+    bool bOk = pInfo != nullptr;
+    if (bOk && setjmp(png_jmpbuf(pPng)) == 0)
+    {
+        png_init_io(pPng, pFile);
+        png_set_IHDR(pPng, pInfo, a_uWidth, a_uHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(pPng, pInfo);
+        for (uint32_t uRow = 0; uRow < a_uHeight; ++uRow)
+        {
+            // Read-backs arrive bottom row first.
+            const uint8_t* pRow = a_pPixels + size_t(a_uHeight - 1 - uRow) * a_uWidth * 4u;
+            png_write_row(pPng, const_cast<png_bytep>(pRow));
+        }
+        png_write_end(pPng, nullptr);
+    }
+    else
+        bOk = false;
+    png_destroy_write_struct(&pPng, pInfo != nullptr ? &pInfo : nullptr);
+    return std::fclose(pFile) == 0 && bOk;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Application/oIEngine.h"
+#include "Platform/Window/oPlatformEvents.h"
+
+#include <cstdint>
+
+class oCGlRenderWindow;
+class oCGlslRenderModule;
+
+// The engine of the program: the engine object with OpenGL windows. It
+// creates the GLSL render module, opens the main window (hidden with
+// "-cmdline") whose creation makes the GL context every window shares,
+// starts the modules that need that context, and each frame pumps the
+// window messages, follows the "VSync" setting, runs the engine's update and
+// renders every window: clear, the 2D pass over the window, present.
+//
+// A run with "-saveframe=<file>" writes the main window's first rendered
+// frame to that PNG file and then quits. A run without a display (SDL's
+// offscreen driver) does the same with "Korvel-frame.png" beside the
+// program, since nobody could see or close its window.
+// Main thread only.
+class oGlEngine : public oIEngine
+{
+public:
+    static constexpr uint32_t ClassId = 6004;
+    // The colour the main view is cleared to each frame.
+    static constexpr oCColor ClearColor{0.0f, 0.2f, 0.4f, 1.0f};
+    static constexpr const char* HeadlessFrameFileName = "Korvel-frame.png";
+
+    oGlEngine();
+    ~oGlEngine() override;
+
+    uint32_t GetClassHash() const override { return ClassId; }
+
+    // A new window on the display of a_pDisplay (null: primary), listed
+    // with the engine's windows; returned even when its native window
+    // could not be made. Its desktop carries the render-window flag.
+    oCGlRenderWindow* CreateRenderWindow(int32_t a_iWidth, int32_t a_iHeight, bool a_bFullScreen,
+                                         const char* a_pDisplay, bool a_bResizable, bool a_bSecondary);
+    void DestroyRenderWindow(oIRenderWindow* a_pWindow) override;
+
+    void CreateRenderModule() override;
+    void DestroyRenderModule() override;
+    oCGlslRenderModule* GetRenderModule() const { return m_pRenderModule; }
+    // Installs the foreground query.
+    void OnStart() override;
+    void OnStop() override;
+    // The main window (the engine's requested size, full-screen flag and
+    // display), its title, then Start of the modules that need the context.
+    void StartRendering() override;
+    void StopRendering() override;
+
+    // The frame's update (UpdateFrame), then the drawing of every window
+    // unless the skip flag asks to leave one frame undrawn.
+    bool Update(const oSTime& a_rTime) override;
+    // Nothing while suspended; otherwise the messages, the swap interval,
+    // the main window made current and the engine's update.
+    bool UpdateFrame(const oSTime& a_rTime);
+    void RenderAllWindows();
+    // Hands every queued window message to its window (quit and device
+    // changes to the main window).
+    void PumpMessages();
+    void RequestRedrawAll();
+
+    bool HasMainWindow() const override;
+    void SetMainWindowTitle(const char* a_pTitle) override;
+    bool HasFocus() const override;
+
+    oCGlRenderWindow* GetMainGlWindow() const;
+    // The swap-interval state: 2 unknown, 0 off, 1 on.
+    int32_t GetSwapIntervalState() const { return m_iSwapIntervalState; }
+    // Replaces the function that sets the swap interval (tests count the
+    // calls); null restores the platform's. Returns the previous one.
+    using oFnSwapInterval = bool (*)(int32_t a_iInterval);
+    oFnSwapInterval SetSwapIntervalFunction(oFnSwapInterval a_pfnFunction);
+
+    bool m_bSuspended = false;
+    // Set: the next frame updates without drawing (the flag is cleared).
+    bool m_bSkipRender = false;
+    // Where "-saveframe=" writes the first frame (empty: nowhere).
+    oCString m_sFrameCapturePath;
+    bool m_bFrameCaptured = false;
+
+private:
+    static void DispatchMessage(void* a_pEngine, const oSWindowEvent& a_rEvent);
+    void CaptureFrame();
+
+    oCGlslRenderModule* m_pRenderModule = nullptr;
+    oCEventTranslator m_oTranslator;
+    int32_t m_iSwapIntervalState = 2;
+    oFnSwapInterval m_pfnSwapInterval = nullptr;
+};
+
+// Whether one of the engine's windows has the input focus.
+bool oIsEngineWindowInForeground();
+
+// Writes RGBA pixels given bottom row first as an 8-bit RGBA PNG file
+// (top row first, as image files hold them). False when the file cannot be
+// written or the size is 0.
+bool oWriteRgbaPng(const char* a_pPath, const uint8_t* a_pPixels, uint32_t a_uWidth, uint32_t a_uHeight);

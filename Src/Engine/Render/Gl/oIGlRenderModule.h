@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Engine/Render/Gl/oSDeviceInfo.h"
+#include "Engine/Render/Module/oIRenderModule.h"
+
+#include <cstdint>
+
+struct oSIniFile;
+
+// The OpenGL render module: the device check at start, the capabilities and
+// video memory the driver reports, the settings of its queries, and the
+// render states, matrices, clears and the 2D mode turned into GL state.
+// Every state change goes through the current window's GL state cache
+// (oSGlStateCache), which keeps a shadow of it for other code to read.
+//
+// Start runs once the shared GL context exists (the module needs the render
+// window): it reads the driver's strings and limits and ends the process
+// when the context is older than OpenGL 3.0. Main thread only, with the GL
+// context current.
+class oIGlRenderModule : public oIRenderModule
+{
+    oMETA_CLASS_DECLARE(oIGlRenderModule);
+
+public:
+    oIGlRenderModule();
+
+    // --- engine module
+    // "Render" "QueryMaxWaitMicroSec" (default 10000) and "EnableGpuTiming"
+    // (default off); absent or malformed keys keep the values.
+    void ApplySettings(const oSIniFile& a_rAccessor) override;
+    // Driver strings, "-gputiming", the version check, capabilities.
+    void Start() override;
+    void Shutdown() override;
+    const char* GetModuleName() const override { return "GL render module"; }
+    bool NeedsRenderWindow() const override { return true; }
+    oIMetaClass* GetMetaClass() const override;
+    uint32_t GetClassHash() const override;
+
+    // --- device information
+    // The module's limits, then the video memory in bytes (0 and 0 when no
+    // memory source exists).
+    void GetDeviceInfo(oSDeviceInfo* a_pInfo) override;
+    // Total and free video memory in KB from the driver's memory extensions;
+    // false (nothing written) without one. A source that gives no total
+    // writes 0 there.
+    virtual bool QueryVideoMemory(int64_t& a_riTotalKb, int64_t& a_riFreeKb);
+    void Report(oIInfoFeedParam& a_rParam) override;
+
+    // --- states, matrices, clears, layers and the 2D mode
+    void SetDepthState(const oSDepthState* a_pState) override;
+    void EndMaterial(oCMaterial* a_pMaterial) override;
+    void SetViewMatrix(const oCMatrix4& a_rm4View) override;
+    void SetProjectionMatrix(const oCMatrix4& a_rm4Projection) override;
+    void SetPolygonOffset(float a_fFactor, float a_fUnits) override;
+    void Clear(const oCColor& a_rColor, bool a_bClearColor, bool a_bClearDepth) override;
+    void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize) override;
+    // Back buffer, an orthographic projection of the window with (0, 0) at
+    // its upper left corner, no depth test or writes, alpha blending,
+    // filled polygons, no culling, no scissor, 2D texturing.
+    void Begin2d(const oCInt2& a_rWindowSize) override;
+    // Flushes the 2D batch, restores both matrix stacks and the material state.
+    void End2d() override;
+
+    // --- read-back and immediate drawing
+    oCImRenderer* CreateImRenderer() override;
+    void ReadTexture(const oCTResourceRef<oCTexture>& a_rTexture, oCTVector<uint8_t>& a_rvPixels) override;
+    // The back buffer of the current window as RGBA bytes, bottom row first.
+    oCTVector<uint8_t>& ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2& a_rSize) override;
+    void MakeShaderFileName(const oCString& a_rsName, oCString& a_rsOut) override;
+
+    // The colour attachments of the bound render target (-1: the back
+    // buffer); the render-target code sets it when it binds one.
+    void SetBoundColorAttachments(int32_t a_iCount) { m_iBoundColorAttachments = a_iCount; }
+
+    const oSDeviceInfo& GetModuleDeviceInfo() const { return m_oDeviceInfo; }
+    int32_t GetUploadSizeLimit() const { return m_iUploadSizeLimit; }
+    uint32_t GetMaxQueryWait() const { return m_uMaxQueryWait; }
+    bool IsGpuTimingOn() const { return m_bGpuTiming; }
+
+protected:
+    oSDeviceInfo m_oDeviceInfo;
+    int32_t m_iUploadSizeLimit = 0;
+    uint32_t m_uMaxQueryWait = 10000;
+    bool m_bGpuTiming = false;
+    int32_t m_iBoundColorAttachments = -1;
+};
+
+// The device check: true for OpenGL 3.0 and later. Below that the user is
+// told ("Fatal Error", with the driver's version, vendor and renderer) and
+// the process ends with exit code 1 through the fatal-exit function.
+bool oCheckGlVersion(int32_t a_iMajor, const char* a_pVersion, const char* a_pVendor, const char* a_pRenderer);
+// The text of that message.
+void oFormatGlVersionMessage(const char* a_pVersion, const char* a_pVendor, const char* a_pRenderer,
+                             oCString& a_rsOut);
+// Replaces the function that ends the process after a failed device check
+// (tests record the call instead); null restores the default. Returns the
+// previous one.
+using oFnGlFatalExit = void (*)(int32_t a_iCode);
+oFnGlFatalExit oSetGlFatalExit(oFnGlFatalExit a_pfnExit);

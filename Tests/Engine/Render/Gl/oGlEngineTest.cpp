@@ -1,0 +1,312 @@
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Application/oDeviceChangeListeners.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oGlEngine.h"
+
+#include "oGlWindowTestSupport.h"
+
+#include "Common/Kernel/Time/oIClock.h"
+
+#include <GL/gl.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+struct GlEngineTestCloseListener
+{
+    bool m_bCancel = false;
+    int m_iCalls = 0;
+    intptr_t OnClose(void* a_pArgument)
+    {
+        ++m_iCalls;
+        static_cast<oCGlRenderWindow::oSCloseRequest*>(a_pArgument)->m_bCancel = m_bCancel;
+        return 0;
+    }
+    static intptr_t Call(void* a_pObject, void* a_pArgument)
+    {
+        return static_cast<GlEngineTestCloseListener*>(a_pObject)->OnClose(a_pArgument);
+    }
+};
+
+struct GlEngineTestDropListener
+{
+    std::vector<oCGlRenderWindow::oSFileDrop> m_vDrops;
+    static intptr_t Call(void* a_pObject, void* a_pArgument)
+    {
+        static_cast<GlEngineTestDropListener*>(a_pObject)->m_vDrops.push_back(
+            *static_cast<oCGlRenderWindow::oSFileDrop*>(a_pArgument));
+        return 0;
+    }
+};
+
+oSWindowEvent GlEngineTestEvent(oEWindowEventKind a_eKind, int32_t a_iX = 0, int32_t a_iY = 0)
+{
+    oSWindowEvent oEvent;
+    oEvent.m_eKind = a_eKind;
+    oEvent.m_iX = a_iX;
+    oEvent.m_iY = a_iY;
+    return oEvent;
+}
+
+class GlEngineTest : public oCGlWindowTest
+{
+protected:
+    oGlEngine m_oEngine;
+};
+} // namespace
+
+TEST_F(GlEngineTest, AWindowOfNoRequestedSizeTakesNinetyPerCentOfTheDisplay)
+{
+    oCGlRenderWindow* pWindow = m_oEngine.CreateRenderWindow(0, 0, false, nullptr, true, false);
+    ASSERT_TRUE(pWindow->HasNativeWindow());
+    EXPECT_EQ(m_oEngine.GetMainRenderWindow(), pWindow);
+    std::vector<oSDisplayMonitor> vDisplays;
+    oEnumDisplayMonitors(vDisplays);
+    int32_t iWidth = 0, iHeight = 0;
+    pWindow->GetClientSize(iWidth, iHeight);
+    EXPECT_EQ(iWidth, vDisplays[0].m_iWidth * 90 / 100);
+    EXPECT_EQ(iHeight, vDisplays[0].m_iHeight * 90 / 100);
+    EXPECT_EQ(pWindow->GetId(), pWindow->GetNative().GetId());
+    EXPECT_TRUE(pWindow->IsCurrent());
+    EXPECT_EQ(pWindow->GetStateCache().m_iInitialised, 1);
+    EXPECT_FALSE(pWindow->GetStateCache().m_bBlend); // the defaults were applied
+}
+
+TEST_F(GlEngineTest, ClosingTheMainWindowQuitsUnlessAListenerCancels)
+{
+    oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
+    GlEngineTestCloseListener oListener;
+    oListener.m_bCancel = true;
+    oSubscribeCallback(pMain->m_oCloseRequestEvent, &oListener, &GlEngineTestCloseListener::Call);
+    pMain->HandleEvent(GlEngineTestEvent(oEWindowEventKind::Close));
+    EXPECT_EQ(oListener.m_iCalls, 1);
+    EXPECT_FALSE(m_oEngine.IsQuitRequested());
+    oListener.m_bCancel = false;
+    // SIGTERM and SIGINT arrive as the quit message, a close of the main window.
+    pMain->HandleEvent(GlEngineTestEvent(oEWindowEventKind::Quit));
+    EXPECT_EQ(oListener.m_iCalls, 2);
+    EXPECT_TRUE(m_oEngine.IsQuitRequested());
+}
+
+TEST_F(GlEngineTest, ClosingASecondaryWindowReleasesItAfterThePump)
+{
+    m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
+    oCGlRenderWindow* pSecond = m_oEngine.CreateRenderWindow(32, 32, false, nullptr, true, true);
+    ASSERT_EQ(m_oEngine.GetRenderWindowCount(), 2u);
+    SDL_Event oClose{};
+    oClose.type = SDL_WINDOWEVENT;
+    oClose.window.event = SDL_WINDOWEVENT_CLOSE;
+    oClose.window.windowID = pSecond->GetId();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ASSERT_EQ(SDL_PushEvent(&oClose), 1);
+    m_oEngine.PumpMessages();
+    EXPECT_EQ(m_oEngine.GetRenderWindowCount(), 1u);
+    EXPECT_FALSE(m_oEngine.IsQuitRequested());
+}
+
+TEST_F(GlEngineTest, MessagesReachTheInputAndTheListeners)
+{
+    oCGlRenderWindow* pWindow = m_oEngine.CreateRenderWindow(200, 100, false, nullptr, true, false);
+    GlEngineTestDropListener oDrops;
+    oSubscribeCallback(pWindow->m_oFileDropEvent, &oDrops, &GlEngineTestDropListener::Call);
+    oSWindowEvent oDrop = GlEngineTestEvent(oEWindowEventKind::DropFile, 40, 5);
+    oDrop.m_sPath = "/tmp/level.ot";
+    pWindow->HandleEvent(oDrop);
+    ASSERT_EQ(oDrops.m_vDrops.size(), 1u);
+    // The hit test looks 20 pixels above the cursor, here above the window.
+    EXPECT_EQ(oDrops.m_vDrops[0].m_iX, 40);
+    EXPECT_EQ(oDrops.m_vDrops[0].m_iY, -15);
+    EXPECT_STREQ(oDrops.m_vDrops[0].m_sPath.GetText(), "/tmp/level.ot");
+
+    oInputClearTyped();
+    oInputTakeDoubleClicks();
+    oSWindowEvent oChar = GlEngineTestEvent(oEWindowEventKind::Character);
+    oChar.m_uCode = 0xE9;
+    pWindow->HandleEvent(oChar);
+    EXPECT_EQ(oGetInputTypedCodes().Count(), 1u);
+    oSWindowEvent oDouble = GlEngineTestEvent(oEWindowEventKind::DoubleClick, 3, 4);
+    oDouble.m_uCode = 1;
+    pWindow->HandleEvent(oDouble);
+    EXPECT_TRUE(oInputHasDoubleClick(1));
+    oSWindowEvent oWheel = GlEngineTestEvent(oEWindowEventKind::Wheel);
+    oWheel.m_iWheel = -1;
+    pWindow->HandleEvent(oWheel);
+    EXPECT_EQ(oTakeWindowWheelValue(), -1);
+    EXPECT_EQ(oTakeWindowWheelValue(), 0);
+    oInputClearTyped();
+    oInputTakeDoubleClicks();
+
+    // The mouse past the far corner is kept to the client size.
+    pWindow->HandleEvent(GlEngineTestEvent(oEWindowEventKind::MouseMove, 500, 300));
+    int32_t iX = 0, iY = 0;
+    pWindow->GetMousePosition(iX, iY);
+    EXPECT_EQ(iX, 200);
+    EXPECT_EQ(iY, 100);
+    pWindow->HandleEvent(GlEngineTestEvent(oEWindowEventKind::MouseMove, 500, 50));
+    pWindow->GetMousePosition(iX, iY);
+    EXPECT_EQ(iX, 500);
+
+    // Sizes: 0 and unchanged sizes are ignored.
+    pWindow->HandleEvent(GlEngineTestEvent(oEWindowEventKind::Size, 0, 80));
+    int32_t iWidth = 0, iHeight = 0;
+    pWindow->GetClientSize(iWidth, iHeight);
+    EXPECT_EQ(iWidth, 200);
+    pWindow->HandleEvent(GlEngineTestEvent(oEWindowEventKind::Size, 300, 150));
+    pWindow->GetClientSize(iWidth, iHeight);
+    EXPECT_EQ(iWidth, 300);
+    EXPECT_EQ(iHeight, 150);
+
+    pWindow->HandleEvent(GlEngineTestEvent(oEWindowEventKind::Activated));
+    EXPECT_TRUE(pWindow->IsActive());
+    pWindow->HandleEvent(GlEngineTestEvent(oEWindowEventKind::Deactivated));
+    EXPECT_FALSE(pWindow->IsActive());
+}
+
+namespace
+{
+int g_iGlEngineTestDeviceChanges = 0;
+void GlEngineTestDeviceChange(uintptr_t a_uEvent, intptr_t)
+{
+    if (a_uEvent == oEDeviceChange_Arrival)
+        ++g_iGlEngineTestDeviceChanges;
+}
+
+struct GlEngineTestClock : oIClock
+{
+    int64_t m_iNow = 1000000;
+    int64_t NowMicroseconds() override { return m_iNow; }
+    void SleepMicroseconds(int64_t a_iMicroseconds) override { m_iNow += a_iMicroseconds; }
+};
+
+int GlEngineTestCountPaints(uint32_t a_uWindowId)
+{
+    int iPaints = 0;
+    SDL_Event oEvent;
+    SDL_PumpEvents();
+    while (SDL_PollEvent(&oEvent) != 0)
+        if (oEvent.type == SDL_WINDOWEVENT && oEvent.window.event == SDL_WINDOWEVENT_EXPOSED &&
+            oEvent.window.windowID == a_uWindowId)
+            ++iPaints;
+    return iPaints;
+}
+} // namespace
+
+TEST_F(GlEngineTest, DeviceChangesReachTheListeners)
+{
+    m_oEngine.CreateRenderWindow(32, 32, false, nullptr, true, false);
+    oRegisterDeviceChangeFunction(&GlEngineTestDeviceChange);
+    g_iGlEngineTestDeviceChanges = 0;
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event oAdded{};
+    oAdded.type = SDL_JOYDEVICEADDED;
+    ASSERT_EQ(SDL_PushEvent(&oAdded), 1);
+    m_oEngine.PumpMessages();
+    EXPECT_EQ(g_iGlEngineTestDeviceChanges, 1);
+    oUnregisterDeviceChangeFunction(&GlEngineTestDeviceChange);
+}
+
+TEST_F(GlEngineTest, ASecondaryWindowWithoutFocusRepaintsAtMostTwiceASecond)
+{
+    GlEngineTestClock oClock;
+    oIClock* pOld = oSetClock(&oClock);
+    oCGlRenderWindow* pSecond = m_oEngine.CreateRenderWindow(32, 32, false, nullptr, true, true);
+    ASSERT_FALSE(pSecond->m_bPresentDirectly);
+    ASSERT_FALSE(pSecond->HasFocus());
+    GlEngineTestCountPaints(pSecond->GetId());
+    for (int i = 0; i < 10; ++i)
+    {
+        pSecond->Present();
+        oClock.m_iNow += 100000; // ten frames a second
+    }
+    // One second: a request at the start, then one after more than 0.5 s.
+    EXPECT_EQ(GlEngineTestCountPaints(pSecond->GetId()), 2);
+    oSetClock(pOld);
+}
+
+namespace
+{
+int g_iGlEngineTestIntervalCalls = 0;
+bool g_bGlEngineTestIntervalAnswer = true;
+bool GlEngineTestSwapInterval(int32_t)
+{
+    ++g_iGlEngineTestIntervalCalls;
+    return g_bGlEngineTestIntervalAnswer;
+}
+} // namespace
+
+TEST_F(GlEngineTest, TheSwapIntervalFollowsVSyncOncePerChange)
+{
+    m_oEngine.CreateRenderWindow(32, 32, false, nullptr, true, false);
+    m_oEngine.SetSwapIntervalFunction(&GlEngineTestSwapInterval);
+    bool& rVSync = oCEngineSettings::Get().GetValues().m_bVSync;
+    const bool bOld = rVSync;
+    g_iGlEngineTestIntervalCalls = 0;
+    g_bGlEngineTestIntervalAnswer = true;
+    rVSync = true;
+    const oSTime oTime{0.016f, 1.0f};
+    EXPECT_EQ(m_oEngine.GetSwapIntervalState(), 2);
+    m_oEngine.UpdateFrame(oTime);
+    m_oEngine.UpdateFrame(oTime);
+    EXPECT_EQ(g_iGlEngineTestIntervalCalls, 1);
+    EXPECT_EQ(m_oEngine.GetSwapIntervalState(), 1);
+    rVSync = false;
+    g_bGlEngineTestIntervalAnswer = false; // refused: tried again next frame
+    m_oEngine.UpdateFrame(oTime);
+    m_oEngine.UpdateFrame(oTime);
+    EXPECT_EQ(g_iGlEngineTestIntervalCalls, 3);
+    EXPECT_EQ(m_oEngine.GetSwapIntervalState(), 1);
+    g_bGlEngineTestIntervalAnswer = true;
+    m_oEngine.UpdateFrame(oTime);
+    m_oEngine.UpdateFrame(oTime);
+    EXPECT_EQ(g_iGlEngineTestIntervalCalls, 4);
+    EXPECT_EQ(m_oEngine.GetSwapIntervalState(), 0);
+    m_oEngine.m_bSuspended = true;
+    EXPECT_FALSE(m_oEngine.UpdateFrame(oTime));
+    rVSync = bOld;
+}
+
+TEST_F(GlEngineTest, OneFrameIsClearedAndSavedAsAPicture)
+{
+    m_oEngine.CreateRenderModule();
+    oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
+    ASSERT_TRUE(pMain->HasNativeWindow());
+    m_oEngine.GetRenderModule()->Start();
+    char szPath[] = "/tmp/oGlEngineTestXXXXXX";
+    const int iFile = mkstemp(szPath);
+    ASSERT_GE(iFile, 0);
+    close(iFile);
+    m_oEngine.m_sFrameCapturePath = szPath;
+    m_oEngine.m_bSkipRender = true;
+    EXPECT_TRUE(m_oEngine.Update(oSTime{0.016f, 1.0f}));
+    EXPECT_FALSE(m_oEngine.m_bFrameCaptured); // the skipped frame drew nothing
+    m_oEngine.RenderAllWindows();
+    EXPECT_TRUE(m_oEngine.m_bFrameCaptured);
+    EXPECT_TRUE(m_oEngine.IsQuitRequested());
+
+    // Read the picture back: 64 x 48, the clear colour everywhere.
+    FILE* pFile = std::fopen(szPath, "rb");
+    ASSERT_NE(pFile, nullptr);
+    png_structp pPng = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop pInfo = png_create_info_struct(pPng);
+    ASSERT_EQ(setjmp(png_jmpbuf(pPng)), 0);
+    png_init_io(pPng, pFile);
+    png_read_info(pPng, pInfo);
+    EXPECT_EQ(png_get_image_width(pPng, pInfo), 64u);
+    EXPECT_EQ(png_get_image_height(pPng, pInfo), 48u);
+    std::vector<png_byte> vRow(64 * 4);
+    png_read_row(pPng, vRow.data(), nullptr);
+    png_destroy_read_struct(&pPng, &pInfo, nullptr);
+    std::fclose(pFile);
+    std::remove(szPath);
+    EXPECT_NEAR(vRow[0], 0, 1);
+    EXPECT_NEAR(vRow[1], 51, 1);
+    EXPECT_NEAR(vRow[2], 102, 1);
+    EXPECT_EQ(vRow[3], 255);
+}
