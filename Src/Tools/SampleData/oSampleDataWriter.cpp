@@ -5,7 +5,9 @@
 //
 // The root holds so far the engine settings ("EngineSettings.ini"), which
 // boot the engine without cooked data: the archives come from the source
-// folders, not from the resource cache.
+// folders, not from the resource cache; and two small levels in the "Levels"
+// archive: "Sample.level.ot" (a prefab and two objects with their graph
+// nodes, short id "Sample") and its sub-level "SampleSub.level.ot".
 #include "Common/Files/oFileSystem.h"
 
 #include <cstdio>
@@ -26,7 +28,8 @@ std::string oSampleFolder(const char* a_pPath)
 }
 
 // The text sources copied as they stand, relative to Data/ and to the root.
-const char* const s_apSampleTextSources[] = {"EngineSettings.ini"};
+const char* const s_apSampleTextSources[] = {"EngineSettings.ini", "Levels\\Sample.level.ot",
+                                             "Levels\\SampleSub.level.ot"};
 } // namespace
 
 int main(int a_iArgCount, char** a_ppArgs)
@@ -44,11 +47,15 @@ int main(int a_iArgCount, char** a_ppArgs)
         return 1;
     }
     for (const char* pName : s_apSampleTextSources)
-        if (!oCopyFile(true, oSStringRef(sData + pName), oSStringRef(sRoot + pName)))
+    {
+        const std::string sTarget = sRoot + pName;
+        if (!oCreateFolderRecursive(oSStringRef(sTarget.substr(0, sTarget.find_last_of('\\') + 1)), false)
+            || !oCopyFile(true, oSStringRef(sData + pName), oSStringRef(sTarget)))
         {
             std::fprintf(stderr, "SampleDataWriter: cannot copy %s\n", pName);
             return 1;
         }
+    }
     std::printf("SampleDataWriter: wrote %s\n", sRoot.c_str());
     return 0;
 }

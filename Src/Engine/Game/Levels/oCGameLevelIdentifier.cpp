@@ -1,6 +1,8 @@
 #include "Engine/Game/Levels/oCGameLevelIdentifier.h"
 
 #include "Common/Kernel/Math/oVectorSerialize.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/oIGame.h"
 
 #include <string_view>
@@ -15,8 +17,15 @@ constexpr const char* s_apLevelIdForbidden[] = {"level", "scene", "sibling", ":"
 
 void oCGameLevelIdentifier::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCGameLevelIdentifier;
     a_pClass->SetLabel(oSStringRef("Level identifier"));
     a_pClass->SetVersion(1, 3);
+    oCreateMetaProperty<C>(0, "UiGetShortId/UiSetShortId", &C::UiGetShortId, &C::UiSetShortId)
+        ->SetLabel("Pointer short Id");
+    oCreateMetaProperty<C>(0, "UiGetEditorFolder/UiSetEditorFolder", &C::UiGetEditorFolder, &C::UiSetEditorFolder)
+        ->SetLabel("Editor folder");
+    oCreateMetaProperty<C>(0, "UiGetEditorColor/UiSetEditorColor", &C::UiGetEditorColor, &C::UiSetEditorColor)
+        ->SetLabel("Editor color");
 }
 
 oCGameLevelIdentifier::oCGameLevelIdentifier() : m_oEditorColor(1.0f, 1.0f, 1.0f, 1.0f)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace
@@ -254,4 +256,28 @@ TEST_F(oCLevelManagerTest, DatabaseListsTheLevelFilesOfVisibleArchives)
     // Built once: a file added later is not seen.
     m_oTree.Write("Levels/Late.level.ot", "x");
     EXPECT_EQ(oDatabase.GetEntries().Count(), 1u);
+}
+
+TEST_F(oCLevelManagerTest, ShippedSampleLevelLoadsWithItsSubLevel)
+{
+    Mount({});
+    for (const char* pName : {"Sample.level.ot", "SampleSub.level.ot"})
+    {
+        std::ifstream oIn(std::string(KORVEL_DATA_DIR "Levels/") + pName, std::ios::binary);
+        std::stringstream oText;
+        oText << oIn.rdbuf();
+        ASSERT_FALSE(oText.str().empty()) << pName;
+        m_oTree.Write(std::string("Levels/") + pName, oText.str());
+    }
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    rManager.Shutdown();
+    rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
+                             oCResourcesTestArgs());
+    rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
+    rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+    ASSERT_TRUE(Load("Sample.level.ot"));
+    EXPECT_EQ(Held(), (std::vector<std::string>{"Sample.level.ot:1/0/0", "SampleSub.level.ot:0/0/1"}));
+    EXPECT_EQ(LevelTestNames(m_pScene->GetObjects()), (std::vector<std::string>{"Crate", "Prefab", "Door", "Lamp"}));
+    EXPECT_NE(Manager().FindLevelByShortId(oCString("Sample")), nullptr);
+    Manager().UnloadAll();
 }
