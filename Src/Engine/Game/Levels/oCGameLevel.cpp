@@ -8,7 +8,9 @@
 #include "Engine/GameObjects/oCGoGraph.h"
 #include "Engine/GameObjects/oSCheckReport.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <utility>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameLevel, oCGameLevel::ClassId, oISerializable, oEMetaRoute::Virtual)
@@ -84,13 +86,17 @@ void oCGameLevel::OnLoaded()
     for (std::uint32_t i = m_vpOwnedObjects.Count(); i-- > 0;)
         if (!m_vpOwnedObjects[i])
             m_vpOwnedObjects.RemoveAt(i);
-    if (m_pGraph)
+    if (m_pGraph && !m_pGraph->GetNodes().IsEmpty())
     {
         // A node refers to its object without owning it: one whose object is
         // not one of this level's would keep a pointer nothing keeps alive.
+        // Looked up in a sorted copy: levels hold thousands of objects.
+        std::vector<const oCGameObject*> vpSorted(m_vpObjects.begin(), m_vpObjects.end());
+        std::sort(vpSorted.begin(), vpSorted.end());
         for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
             if (oCGoGraphNodeObject* pObjectNode = dynamic_cast<oCGoGraphNodeObject*>(pNode);
-                pObjectNode && pObjectNode->GetObject() && !m_vpObjects.Find(pObjectNode->GetObject()))
+                pObjectNode && pObjectNode->GetObject()
+                && !std::binary_search(vpSorted.begin(), vpSorted.end(), pObjectNode->GetObject()))
                 pObjectNode->ForgetObject();
     }
     for (oCGameObject* pObject : m_vpObjects)

@@ -9,9 +9,30 @@
 #include "Engine/GameObjects/oCMultiGameObject.h"
 #include "Engine/GameObjects/oSCheckReport.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameScene, oCGameScene::ClassId, oIGameScene, oEMetaRoute::Virtual)
+
+namespace
+{
+// Removes every element of a_rvpRemove from a_rvpFrom in one pass, the
+// others keeping their order: levels hold thousands of objects, so a search
+// per object would make loading and unloading quadratic.
+void oSceneRemoveAll(oCTVector<oCGameObject*>& a_rvpFrom, const oCTVector<oCGameObject*>& a_rvpRemove)
+{
+    if (a_rvpFrom.IsEmpty() || a_rvpRemove.IsEmpty())
+        return;
+    std::vector<const oCGameObject*> vpSorted(a_rvpRemove.begin(), a_rvpRemove.end());
+    std::sort(vpSorted.begin(), vpSorted.end());
+    std::uint32_t uKept = 0;
+    for (std::uint32_t i = 0; i < a_rvpFrom.Count(); ++i)
+        if (!std::binary_search(vpSorted.begin(), vpSorted.end(), a_rvpFrom[i]))
+            a_rvpFrom[uKept++] = a_rvpFrom[i];
+    a_rvpFrom.Truncate(uKept);
+}
+} // namespace
 
 void oCGameScene::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -256,10 +277,10 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
     for (oCGameObject* pObject : vpObjects)
     {
         CancelDeferredCalls(pObject);
-        m_vpUpdateList.Remove(pObject);
-        m_vpObjects.Remove(pObject);
         pObject->SetScene(nullptr);
     }
+    oSceneRemoveAll(m_vpUpdateList, vpObjects);
+    oSceneRemoveAll(m_vpObjects, vpObjects);
     a_pLevel->SetScene(nullptr);
     m_oSceneGraph.OnContentChanged();
     --m_iRegisteringDepth;
@@ -326,16 +347,17 @@ void oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
     for (oCGameObject* pObject : vpObjects)
         pObject->GameStart();
+    std::vector<const oCGameObject*> vpListed(m_vpUpdateList.begin(), m_vpUpdateList.end());
+    std::sort(vpListed.begin(), vpListed.end());
     for (oCGameObject* pObject : vpObjects)
-        if (pObject->WantsUpdate() && !m_vpUpdateList.Find(pObject))
+        if (pObject->WantsUpdate() && !std::binary_search(vpListed.begin(), vpListed.end(), pObject))
             m_vpUpdateList.Add(pObject);
 }
 
 void oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 {
     const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
-    for (oCGameObject* pObject : vpObjects)
-        m_vpUpdateList.Remove(pObject);
+    oSceneRemoveAll(m_vpUpdateList, vpObjects);
     for (oCGameObject* pObject : vpObjects)
         pObject->GameStop();
 }

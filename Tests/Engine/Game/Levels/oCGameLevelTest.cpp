@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -326,4 +327,24 @@ TEST(oCGameLevel, AppendLevelNameDropsTheLevelExtension)
         oCGameLevel::AppendLevelName(oCString(oSStringRef(rCase.m_pPath)), sOut);
         EXPECT_EQ(LevelText(sOut), std::string("<") + rCase.m_pExpected);
     }
+}
+
+TEST_F(oCLevelFileTest, GameStreamStoresItsCopyAndRefusesALengthBeyondTheFile)
+{
+    oCGameStream oStream;
+    ASSERT_TRUE(oStream.ConvertFile(Path("Hall.level.ot")));
+    oStream.SetSourcePath(Path("Hall.level.ot"));
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oStream, vBytes));
+    oCGameStream oRead;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+    EXPECT_EQ(LevelText(oRead.GetSourcePath()), LevelText(oStream.GetSourcePath()));
+    ASSERT_EQ(oRead.GetBinaryCopy().Bytes.Count(), oStream.GetBinaryCopy().Bytes.Count());
+    EXPECT_EQ(std::memcmp(oRead.GetBinaryCopy().Bytes.Data(), oStream.GetBinaryCopy().Bytes.Data(),
+                          oStream.GetBinaryCopy().Bytes.Count()),
+              0);
+    // Cut inside the copy: the stored length is more than the file holds.
+    vBytes.Truncate(vBytes.Count() - 40);
+    oCGameStream oCut;
+    EXPECT_FALSE(LoadFromBinaryBuffer(vBytes, &oCut));
 }
