@@ -39,16 +39,22 @@ protected:
             m_oTree.MakeFolder("Levels/" + sNative.substr(0, sNative.find_last_of('/') + 1));
             ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + sNative), rFile));
         }
-        oSArchiveManager& rManager = oSArchiveManager::Get();
-        rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
-                                 oCResourcesTestArgs());
-        rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
-        rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+        Remount();
         oSResourceManager::Get().Start();
         m_pScene = std::make_unique<oCGameScene>();
         LevelTestLog().clear();
     }
 
+    // Mounts the root again, so that files written since are seen.
+    void Remount()
+    {
+        oSArchiveManager& rManager = oSArchiveManager::Get();
+        rManager.Shutdown();
+        rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
+                                 oCResourcesTestArgs());
+        rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
+        rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+    }
     oSLevelManager& Manager() { return m_pScene->GetLevelManager(); }
     bool Load(const char* a_pPath)
     {
@@ -238,12 +244,7 @@ TEST_F(oCLevelManagerTest, DatabaseListsTheLevelFilesOfVisibleArchives)
     m_oTree.Write("_Hidden/H.level.ot", "x");
     m_oTree.Write("Levels/A.level.ot.bak", "x");
     m_oTree.Write("Levels/Notes.txt", "x");
-    oSArchiveManager& rManager = oSArchiveManager::Get();
-    rManager.Shutdown();
-    rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
-                             oCResourcesTestArgs());
-    rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
-    rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+    Remount();
 
     oCGameLevelDatabase oDatabase;
     std::vector<std::string> vsListed;
@@ -269,12 +270,7 @@ TEST_F(oCLevelManagerTest, ShippedSampleLevelLoadsWithItsSubLevel)
         ASSERT_FALSE(oText.str().empty()) << pName;
         m_oTree.Write(std::string("Levels/") + pName, oText.str());
     }
-    oSArchiveManager& rManager = oSArchiveManager::Get();
-    rManager.Shutdown();
-    rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
-                             oCResourcesTestArgs());
-    rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
-    rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+    Remount();
     ASSERT_TRUE(Load("Sample.level.ot"));
     EXPECT_EQ(Held(), (std::vector<std::string>{"Sample.level.ot:1/0/0", "SampleSub.level.ot:0/0/1"}));
     EXPECT_EQ(LevelTestNames(m_pScene->GetObjects()), (std::vector<std::string>{"Crate", "Prefab", "Door", "Lamp"}));
