@@ -63,7 +63,7 @@ float oSLinearQuantizer::MaxError(uint32_t a_uLevels) const
     return (m_fMax - m_fMin) * 0.5f / float(int64_t(a_uLevels) - 1);
 }
 
-bool oSLinearQuantizer::Serialize(oISerializer& a_rSerializer)
+bool oSLinearQuantizer::Serialize(oISerializer& a_rSerializer, bool a_bCheckVersion)
 {
     uint8_t u8Version = 0;
     float fMin = m_fMin, fMax = m_fMax;
@@ -73,7 +73,7 @@ bool oSLinearQuantizer::Serialize(oISerializer& a_rSerializer)
         return false;
     if (a_rSerializer.IsWriting())
         return true;
-    if (u8Version != 0)
+    if (a_bCheckVersion && u8Version != 0)
         return false;
     m_fMin = fMin;
     m_fMax = fMax;

@@ -35,8 +35,9 @@ struct oSLinearQuantizer
     // (max - min) / 2 / (n - 1) for n levels.
     float MaxError(uint32_t a_uLevels) const;
     // Version byte 0, min, max, last index; a load recomputes the step and
-    // refuses other versions.
-    bool Serialize(oISerializer& a_rSerializer);
+    // refuses other versions unless a_bCheckVersion is false (mesh stored
+    // forms keep the byte as reserved and never look at it).
+    bool Serialize(oISerializer& a_rSerializer, bool a_bCheckVersion = true);
 
 private:
     void UpdateStep();

@@ -1,0 +1,29 @@
+#include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCMaterialOverride, oCMaterialOverride::ClassId, oCNullClass, oEMetaRoute::Virtual)
+
+void oCMaterialOverride::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Material Override"));
+}
+
+void oCMaterialOverride::Reset()
+{
+    m_pRenderPass = nullptr;
+    m_pLightSet = nullptr;
+    m_oVxParams.Clear();
+    m_oGsParams.Clear();
+    m_oPxParams.Clear();
+    m_pMaterial.Release();
+}
+
+oSMaterialOverrideChoice oChooseDrawMaterial(const oCMaterialOverride* a_pOverride, oCMaterial* a_pPartMaterial,
+                                             oCMaterial* a_pDefaultMaterial, oCLightSet* a_pCollectorLights)
+{
+    oSMaterialOverrideChoice oChoice;
+    oChoice.m_pMaterial = a_pOverride && a_pOverride->GetMaterial() ? a_pOverride->GetMaterial()
+                          : a_pPartMaterial                         ? a_pPartMaterial
+                                                                    : a_pDefaultMaterial;
+    oChoice.m_pLightSet = a_pOverride ? a_pOverride->m_pLightSet : a_pCollectorLights;
+    return oChoice;
+}
