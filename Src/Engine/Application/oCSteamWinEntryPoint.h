@@ -4,7 +4,8 @@
 
 // The program's entry object: runs the application loop inside a guard that
 // catches every exception escaping it, processor faults raised as
-// oCPlatformFault included, and ends the run with exit code -1. On that path
+// oCPlatformFault included, and ends the run with exit code -1. A fault is
+// first handed to the platform crash report (oSteamCrashTranslator). On that path
 // nothing else runs: no Exit, no hook stop. The program builds one, static
 // and registered.
 class oCSteamWinEntryPoint : public oIWinEntryPoint

@@ -1,0 +1,334 @@
+#include "Platform/Process/oPlatformCrash.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+const int s_aiCrashSignals[oPlatformCrashSignalCount] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+
+struct oSCrashHandlerState
+{
+    oFnPlatformCrashReporter m_pfnReporter = nullptr;
+    struct sigaction m_aPrevious[oPlatformCrashSignalCount];
+    bool m_bInstalled = false;
+};
+oSCrashHandlerState s_oCrashHandlerState;
+std::atomic<int> s_iCrashReporting{0};
+
+// The main thread's alternate stack: static, so it exists before any fault.
+alignas(16) char s_acCrashStack[256 * 1024];
+
+// Ends the process with the system call itself: the C library's exit paths
+// may be intercepted (a leak checker run at _exit changes the status).
+[[noreturn]] void CrashExitNow(int a_iCode)
+{
+    for (;;)
+        ::syscall(SYS_exit_group, a_iCode);
+}
+
+void CrashRestoreDefaultAndRaise(int a_iSignal)
+{
+    struct sigaction oDefault;
+    std::memset(&oDefault, 0, sizeof(oDefault));
+    oDefault.sa_handler = SIG_DFL;
+    sigemptyset(&oDefault.sa_mask);
+    ::sigaction(a_iSignal, &oDefault, nullptr);
+    sigset_t oSet;
+    sigemptyset(&oSet);
+    sigaddset(&oSet, a_iSignal);
+    ::pthread_sigmask(SIG_UNBLOCK, &oSet, nullptr);
+    ::raise(a_iSignal);
+}
+
+void CrashSignalHandler(int a_iSignal, siginfo_t* a_pInfo, void*)
+{
+    const oFnPlatformCrashReporter pfnReporter = s_oCrashHandlerState.m_pfnReporter;
+    if (!pfnReporter)
+        CrashExitNow(128 + a_iSignal);
+    if (s_iCrashReporting.exchange(1) == 0)
+    {
+        oSPlatformCrash oCrash;
+        oCrash.m_iSignal = a_iSignal;
+        oCrash.m_iSignalCode = a_pInfo ? a_pInfo->si_code : 0;
+        oCrash.m_pAddress = a_pInfo ? a_pInfo->si_addr : nullptr;
+        pfnReporter(oCrash);
+    }
+    CrashRestoreDefaultAndRaise(a_iSignal);
+    // A signal that the default action does not end (none of ours) or one
+    // raised again while blocked: end here.
+    CrashExitNow(128 + a_iSignal);
+}
+} // namespace
+
+const int* oPlatformCrashSignals()
+{
+    return s_aiCrashSignals;
+}
+
+void oPlatformInstallCrashStack()
+{
+    stack_t oStack;
+    std::memset(&oStack, 0, sizeof(oStack));
+    static thread_local char* s_pThreadStack = nullptr;
+    if (!s_pThreadStack)
+        s_pThreadStack = new char[64 * 1024];
+    oStack.ss_sp = s_pThreadStack;
+    oStack.ss_size = 64 * 1024;
+    ::sigaltstack(&oStack, nullptr);
+}
+
+void oPlatformInstallCrashHandler(oFnPlatformCrashReporter a_pfnReporter)
+{
+    // Load the backtrace machinery now: its first use allocates.
+    void* apFrames[4];
+    ::backtrace(apFrames, 4);
+
+    stack_t oStack;
+    std::memset(&oStack, 0, sizeof(oStack));
+    oStack.ss_sp = s_acCrashStack;
+    oStack.ss_size = sizeof(s_acCrashStack);
+    ::sigaltstack(&oStack, nullptr);
+
+    s_oCrashHandlerState.m_pfnReporter = a_pfnReporter;
+    struct sigaction oAction;
+    std::memset(&oAction, 0, sizeof(oAction));
+    oAction.sa_sigaction = &CrashSignalHandler;
+    oAction.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&oAction.sa_mask);
+    for (int i = 0; i < oPlatformCrashSignalCount; ++i)
+    {
+        struct sigaction oPrevious;
+        ::sigaction(s_aiCrashSignals[i], &oAction, &oPrevious);
+        if (!s_oCrashHandlerState.m_bInstalled)
+            s_oCrashHandlerState.m_aPrevious[i] = oPrevious;
+    }
+    s_oCrashHandlerState.m_bInstalled = true;
+    s_iCrashReporting.store(0);
+}
+
+void oPlatformRemoveCrashHandler()
+{
+    if (!s_oCrashHandlerState.m_bInstalled)
+        return;
+    for (int i = 0; i < oPlatformCrashSignalCount; ++i)
+        ::sigaction(s_aiCrashSignals[i], &s_oCrashHandlerState.m_aPrevious[i], nullptr);
+    s_oCrashHandlerState.m_bInstalled = false;
+    s_oCrashHandlerState.m_pfnReporter = nullptr;
+}
+
+bool oPlatformIsCrashHandlerInstalled()
+{
+    return s_oCrashHandlerState.m_bInstalled;
+}
+
+// --- Safe services -------------------------------------------------------------
+
+bool oSPlatformSafeText::Append(const char* a_pText)
+{
+    if (!m_pBuffer || m_uCapacity == 0)
+        return false;
+    bool bComplete = true;
+    for (const char* p = a_pText ? a_pText : ""; *p; ++p)
+    {
+        if (m_uLength + 1 >= m_uCapacity)
+        {
+            bComplete = false;
+            break;
+        }
+        m_pBuffer[m_uLength++] = *p;
+    }
+    m_pBuffer[m_uLength] = 0;
+    return bComplete;
+}
+
+bool oSPlatformSafeText::AppendUnsigned(uint64_t a_u64Value, uint32_t a_uMinDigits)
+{
+    char acDigits[24];
+    uint32_t uCount = 0;
+    do
+    {
+        acDigits[uCount++] = char('0' + a_u64Value % 10);
+        a_u64Value /= 10;
+    } while (a_u64Value && uCount < 20);
+    while (uCount < a_uMinDigits && uCount < 20)
+        acDigits[uCount++] = '0';
+    char acText[24];
+    for (uint32_t i = 0; i < uCount; ++i)
+        acText[i] = acDigits[uCount - 1 - i];
+    acText[uCount] = 0;
+    return Append(acText);
+}
+
+bool oSPlatformSafeText::AppendHex(uint64_t a_u64Value, uint32_t a_uDigits)
+{
+    char acText[17];
+    if (a_uDigits > 16)
+        a_uDigits = 16;
+    for (uint32_t i = 0; i < a_uDigits; ++i)
+        acText[i] = "0123456789ABCDEF"[(a_u64Value >> (4 * (a_uDigits - 1 - i))) & 0xF];
+    acText[a_uDigits] = 0;
+    return Append(acText);
+}
+
+bool oPlatformSafeWrite(int a_iFd, const char* a_pText, size_t a_uLength)
+{
+    while (a_uLength > 0)
+    {
+        const ssize_t iWritten = ::write(a_iFd, a_pText, a_uLength);
+        if (iWritten < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        a_pText += iWritten;
+        a_uLength -= size_t(iWritten);
+    }
+    return true;
+}
+
+bool oPlatformSafeWriteText(int a_iFd, const char* a_pText)
+{
+    return oPlatformSafeWrite(a_iFd, a_pText, a_pText ? std::strlen(a_pText) : 0);
+}
+
+bool oPlatformSafeCopyFile(const char* a_pFrom, const char* a_pTo)
+{
+    static char s_acCopyBuffer[64 * 1024];
+    const int iFrom = ::open(a_pFrom, O_RDONLY | O_CLOEXEC);
+    if (iFrom < 0)
+        return false;
+    const int iTo = ::open(a_pTo, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    if (iTo < 0)
+    {
+        ::close(iFrom);
+        return false;
+    }
+    bool bOk = true;
+    for (;;)
+    {
+        const ssize_t iRead = ::read(iFrom, s_acCopyBuffer, sizeof(s_acCopyBuffer));
+        if (iRead == 0)
+            break;
+        if (iRead < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            bOk = false;
+            break;
+        }
+        if (!oPlatformSafeWrite(iTo, s_acCopyBuffer, size_t(iRead)))
+        {
+            bOk = false;
+            break;
+        }
+    }
+    ::close(iFrom);
+    ::close(iTo);
+    return bOk;
+}
+
+bool oPlatformSafePathExists(const char* a_pPath)
+{
+    struct stat oStat;
+    return a_pPath && a_pPath[0] && ::stat(a_pPath, &oStat) == 0;
+}
+
+bool oPlatformSafeIsWritableFolder(const char* a_pPath)
+{
+    struct stat oStat;
+    return a_pPath && a_pPath[0] && ::stat(a_pPath, &oStat) == 0 && S_ISDIR(oStat.st_mode) &&
+           ::access(a_pPath, W_OK) == 0;
+}
+
+oSPlatformSafeDate oPlatformSafeDateOf(int64_t a_i64Seconds)
+{
+    // Days since 1970-01-01 to a civil date (H. Hinnant's algorithm).
+    int64_t i64Days = a_i64Seconds / 86400;
+    int64_t i64Rest = a_i64Seconds % 86400;
+    if (i64Rest < 0)
+    {
+        i64Rest += 86400;
+        --i64Days;
+    }
+    const int64_t z = i64Days + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    oSPlatformSafeDate oDate;
+    oDate.m_iYear = int32_t(yoe + era * 400 + (m <= 2 ? 1 : 0));
+    oDate.m_iMonth = int32_t(m);
+    oDate.m_iDay = int32_t(d);
+    oDate.m_iHour = int32_t(i64Rest / 3600);
+    oDate.m_iMinute = int32_t(i64Rest / 60 % 60);
+    oDate.m_iSecond = int32_t(i64Rest % 60);
+    return oDate;
+}
+
+int64_t oPlatformSafeNowSeconds()
+{
+    timespec oNow{};
+    ::clock_gettime(CLOCK_REALTIME, &oNow);
+    return int64_t(oNow.tv_sec);
+}
+
+int64_t oPlatformLocalOffsetSeconds()
+{
+    const time_t iNow = ::time(nullptr);
+    std::tm oLocal{};
+    ::localtime_r(&iNow, &oLocal);
+    return int64_t(oLocal.tm_gmtoff);
+}
+
+void oPlatformSafeWriteBacktrace(int a_iFd)
+{
+    void* apFrames[64];
+    const int iCount = ::backtrace(apFrames, 64);
+    ::backtrace_symbols_fd(apFrames, iCount, a_iFd);
+}
+
+bool oPlatformSafeRunForked(void (*a_pfnChild)(void*), void* a_pArgument, int a_iTimeoutMs)
+{
+    // The raw system call: no fork handlers run (they may take locks the
+    // crashed thread holds).
+    const pid_t iChild = pid_t(::syscall(SYS_clone, SIGCHLD, 0, 0, 0, 0));
+    if (iChild < 0)
+        return false;
+    if (iChild == 0)
+    {
+        a_pfnChild(a_pArgument);
+        CrashExitNow(0);
+    }
+    int iStatus = 0;
+    for (int iWaited = 0;; iWaited += 10)
+    {
+        const pid_t iDone = ::waitpid(iChild, &iStatus, WNOHANG);
+        if (iDone == iChild)
+            return WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
+        if (iDone < 0 && errno != EINTR)
+            return false;
+        if (iWaited >= a_iTimeoutMs)
+        {
+            ::kill(iChild, SIGKILL);
+            ::waitpid(iChild, &iStatus, 0);
+            return false;
+        }
+        const timespec oStep{0, 10 * 1000000};
+        ::nanosleep(&oStep, nullptr);
+    }
+}
