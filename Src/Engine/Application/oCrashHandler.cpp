@@ -140,10 +140,9 @@ void CrashPrepare()
     CrashCopyInto(rPrepared.m_acExecutableFolder, s_uCrashPathMax,
                   uSlash == std::string::npos ? std::string() : sExecutable.substr(0, uSlash + 1));
     CrashCopyInto(rPrepared.m_acExecutableName, sizeof(rPrepared.m_acExecutableName), sName);
-    std::string sBase = sName;
-    if (sBase.size() > 4 && sBase.compare(sBase.size() - 4, 4, ".exe") == 0)
-        sBase.resize(sBase.size() - 4);
-    CrashCopyInto(rPrepared.m_acBaseName, sizeof(rPrepared.m_acBaseName), sBase);
+    oCString sBase;
+    oAppendCrashReportBaseName(sBase, sName.c_str());
+    CrashCopyInto(rPrepared.m_acBaseName, sizeof(rPrepared.m_acBaseName), std::string(sBase.GetText(), sBase.Length()));
     oCString sUserFolder;
     oGetUserFolder(sUserFolder);
     CrashCopyInto(rPrepared.m_acUserFolder, s_uCrashPathMax, CrashSystemFolder(sUserFolder));
@@ -303,18 +302,19 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
     oFolder.Append("-");
     oFolder.Append(rPrepared.m_acUser);
     oFolder.Append("-");
-    oFolder.AppendUnsigned(uint64_t(oDate.m_iYear), 4);
-    oFolder.Append("-");
-    oFolder.AppendUnsigned(uint64_t(oDate.m_iMonth), 2);
-    oFolder.Append("-");
-    oFolder.AppendUnsigned(uint64_t(oDate.m_iDay), 2);
-    oFolder.Append("_");
-    oFolder.AppendUnsigned(uint64_t(oDate.m_iHour), 2);
-    oFolder.Append("h-");
-    oFolder.AppendUnsigned(uint64_t(oDate.m_iMinute), 2);
-    oFolder.Append("m-");
-    oFolder.AppendUnsigned(uint64_t(oDate.m_iSecond), 2);
-    oFolder.Append("s/");
+    // YYYY-MM-DD_HHh-MMm-SSs, the date stamp's file-name form.
+    const struct
+    {
+        int32_t m_iValue;
+        uint32_t m_uDigits;
+        const char* m_pAfter;
+    } aFields[] = {{oDate.m_iYear, 4, "-"},   {oDate.m_iMonth, 2, "-"},   {oDate.m_iDay, 2, "_"},
+                   {oDate.m_iHour, 2, "h-"}, {oDate.m_iMinute, 2, "m-"}, {oDate.m_iSecond, 2, "s/"}};
+    for (const auto& rField : aFields)
+    {
+        oFolder.AppendUnsigned(uint64_t(rField.m_iValue), rField.m_uDigits);
+        oFolder.Append(rField.m_pAfter);
+    }
 
     // 3. The banner (no console lock: the crashed thread may hold it).
     oPlatformSafeWriteText(1, "\n***********************\n** GENERATING MINIDUMP TO ");
@@ -404,6 +404,14 @@ bool oAppendUserName(oCString& a_rsOut)
         return false;
     a_rsOut.Append(oSStringRef(CrashNamePart(sUser.substr(0, 257))));
     return true;
+}
+
+void oAppendCrashReportBaseName(oCString& a_rsOut, const char* a_pExecutableName)
+{
+    std::string_view sName(a_pExecutableName ? a_pExecutableName : "");
+    if (sName.size() > 4 && sName.substr(sName.size() - 4) == ".exe")
+        sName.remove_suffix(4);
+    a_rsOut.Append(oSStringRef(sName));
 }
 
 void oAppendCrashFolderName(oCString& a_rsOut)

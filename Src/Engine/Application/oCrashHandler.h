@@ -71,6 +71,10 @@ bool oWriteMiniDump(const oSCrashException* a_pException, const char* a_pPath);
 // Appends "Minidump-" + computer + "-" + user + "-" + local date and time
 // (YYYY-MM-DD_HHh-MMm-SSs) + "\\".
 void oAppendCrashFolderName(oCString& a_rsOut);
+// Appends the name the report, dump and debug-database files take from the
+// executable's file name: the whole name without a final ".exe" (exact
+// case), so "game" and "game.exe" give "game" and "GAME.EXE" stays whole.
+void oAppendCrashReportBaseName(oCString& a_rsOut, const char* a_pExecutableName);
 // Appends the user's name; false when it cannot be read.
 bool oAppendUserName(oCString& a_rsOut);
 

@@ -2,8 +2,10 @@
 
 #include "Common/Kernel/Time/oIClock.h"
 #include "Engine/Application/CXDialogTemplate.h"
+#include "Platform/Window/oPlatformShellWindows.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -37,6 +39,44 @@ void oCLogMessageBoxPresenter::Run(CXDialogTemplate& a_rDialog)
     a_rDialog.Update(oGetClock().NowMicroseconds() + int64_t(a_rDialog.GetDisabledSeconds()) * 1000000);
     if (!a_rDialog.IsEnded())
         a_rDialog.PressButton(uAnswer);
+    if (!a_rDialog.IsEnded())
+        a_rDialog.Abandon();
+}
+
+void oCSystemMessageBoxPresenter::Run(CXDialogTemplate& a_rDialog)
+{
+    a_rDialog.Start(oGetClock().NowMicroseconds());
+    const uint32_t uIcon = a_rDialog.GetIcon();
+    const int32_t iIcon = uIcon == 16 ? 2 : (uIcon == 48 ? 1 : 0);
+    std::vector<oSPlatformMessageBoxButton> vButtons;
+    const oCTVector<const CXDialogItem*> vItems = a_rDialog.GetButtons();
+    for (uint32_t i = 0; i < vItems.Count(); ++i)
+    {
+        oSPlatformMessageBoxButton oButton;
+        oButton.m_iId = int32_t(vItems[i]->m_uId);
+        oCString sText = vItems[i]->m_sText;
+        sText.RemoveChar('&');
+        oButton.m_sText = sText.GetText();
+        oButton.m_bDefault = vItems[i]->m_uId == a_rDialog.GetDefaultButtonId();
+        vButtons.push_back(oButton);
+    }
+    // Help and Report leave the box open: it is shown again, a few times at most.
+    for (int iShown = 0; iShown < 16 && !a_rDialog.IsEnded(); ++iShown)
+    {
+        int32_t iAnswer = -1;
+        if (!oPlatformShowMessageBox(a_rDialog.GetTitle().GetText(), a_rDialog.GetMessage().GetText(), iIcon, vButtons,
+                                     iAnswer))
+        {
+            oCLogMessageBoxPresenter oLog(false);
+            oLog.Run(a_rDialog);
+            return;
+        }
+        if (iAnswer < 0)
+            a_rDialog.Escape();
+        else
+            a_rDialog.PressButton(uint32_t(iAnswer));
+        // Closing a box whose Escape does nothing asks again.
+    }
     if (!a_rDialog.IsEnded())
         a_rDialog.Abandon();
 }

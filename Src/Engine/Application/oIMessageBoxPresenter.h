@@ -37,6 +37,18 @@ private:
     bool m_bQuestionAsYes;
 };
 
+// The desktop's own message box (SDL2), for runs with a display. It shows
+// the buttons (without their '&' marks) with Return on the default one and
+// Escape where the box allows it; Help and Report keep the box, so it is
+// shown again. It has no check box, no countdown and no disabled time: an
+// answer given here is never remembered. When it cannot be shown, the box
+// is answered as without a display.
+class oCSystemMessageBoxPresenter : public oIMessageBoxPresenter
+{
+public:
+    void Run(CXDialogTemplate& a_rDialog) override;
+};
+
 // A presenter that plays a list of user actions, for tests and scripted
 // runs. Waiting sleeps on the engine clock (oGetClock), so a fake clock
 // runs a countdown without real time passing. When the actions run out

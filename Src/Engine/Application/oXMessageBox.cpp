@@ -8,6 +8,7 @@
 #include "Engine/Application/oProcessNames.h"
 #include "Engine/Application/oRegistry.h"
 #include "Engine/Application/oSystemServices.h"
+#include "Platform/Window/oPlatformShellWindows.h"
 
 #include <cstring>
 
@@ -237,17 +238,27 @@ int32_t XMessageBoxKernelMessage(const char* a_pText, const char* a_pCaption, oE
 }
 
 constinit oFnUserMessage s_pfnXMessageBoxPrevious = nullptr;
+oCSystemMessageBoxPresenter s_oXMessageBoxSystemPresenter;
 } // namespace
 
 void oMessageBoxHook(bool a_bStart)
 {
     if (a_bStart)
-        s_pfnXMessageBoxPrevious = oSetUserMessageFunction(&XMessageBoxKernelMessage);
-    else
     {
-        oSetUserMessageFunction(s_pfnXMessageBoxPrevious);
-        s_pfnXMessageBoxPrevious = nullptr;
+        s_pfnXMessageBoxPrevious = oSetUserMessageFunction(&XMessageBoxKernelMessage);
+        // With a display, boxes are shown by the desktop unless a presenter
+        // was installed before.
+        oIMessageBoxPresenter* pPrevious = oSetMessageBoxPresenter(nullptr);
+        if (!pPrevious && oPlatformHasDisplay())
+            pPrevious = &s_oXMessageBoxSystemPresenter;
+        oSetMessageBoxPresenter(pPrevious);
+        return;
     }
+    oSetUserMessageFunction(s_pfnXMessageBoxPrevious);
+    s_pfnXMessageBoxPrevious = nullptr;
+    oIMessageBoxPresenter* pPresenter = oSetMessageBoxPresenter(nullptr);
+    if (pPresenter != &s_oXMessageBoxSystemPresenter)
+        oSetMessageBoxPresenter(pPresenter);
 }
 
 namespace

@@ -189,8 +189,10 @@ int32_t oReadXMessageBoxAnswer(const char* a_pCompany, const char* a_pModuleKey,
 void oFormatXMessageBoxAnswer(int32_t a_iResult, oCString& a_rsOut);
 bool oParseXMessageBoxAnswer(const char* a_pText, int32_t& a_riOut);
 
-// The start-up hook that makes XMessageBox the kernel's user-message
-// function (priority 9999), and that function.
+// The start-up hook (priority 9999) that makes XMessageBox the kernel's
+// user-message function and, when there is a display and no presenter was
+// installed, shows boxes through the desktop's (oCSystemMessageBoxPresenter);
+// and that function.
 constexpr uint32_t oMessageBoxHookPriority = 9999;
 void oMessageBoxHook(bool a_bStart);
 int32_t oXMessageBoxUserMessage(const char* a_pText, const char* a_pCaption, uint32_t a_uKind);

@@ -1,5 +1,7 @@
 #include "Engine/Application/oBuildInfo.h"
 
+#include "oApplicationTestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -39,9 +41,7 @@ protected:
     // (engine paths, each ending with a separator).
     void MakeFolders()
     {
-        m_oFolder = std::filesystem::temp_directory_path() /
-                    ("oBuildInfoTest_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_oFolder = oMakeApplicationTestFolder("oBuildInfoTest");
         std::filesystem::create_directories(m_oFolder / "Bin");
         std::filesystem::create_directories(m_oFolder / "Root");
         m_sBin = (m_oFolder / "Bin").string() + "/";

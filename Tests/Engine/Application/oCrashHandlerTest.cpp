@@ -4,6 +4,8 @@
 #include "Engine/Application/oIMessageBoxPresenter.h"
 #include "Engine/Application/oXMessageBox.h"
 
+#include "oApplicationTestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
@@ -43,11 +45,7 @@ class oCrashHandlerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oFolder = std::filesystem::temp_directory_path() /
-                    ("oCrashHandlerTest_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_oFolder);
-        std::filesystem::create_directories(m_oFolder);
+        m_oFolder = oMakeApplicationTestFolder("oCrashHandlerTest");
     }
     void TearDown() override { std::filesystem::remove_all(m_oFolder); }
 
@@ -69,6 +67,9 @@ protected:
                 ++iCount;
             }
         EXPECT_EQ(iCount, 1) << a_rRoot;
+        EXPECT_TRUE(std::regex_match(oFound.filename().string(),
+                                     std::regex(R"(Minidump-[^-/]*-[^/]*-\d{4}-\d\d-\d\d_\d\dh-\d\dm-\d\ds)")))
+            << oFound;
         return oFound;
     }
 
@@ -107,6 +108,19 @@ TEST(oCrashReportTables, ExceptionNamesDescriptionsAndSignalCodes)
     };
     for (const oSCase& rCase : aCases)
         EXPECT_EQ(oGetSignalExceptionCode(rCase.m_iSignal, rCase.m_iCode), rCase.m_uException) << rCase.m_iSignal;
+}
+
+TEST(oCrashReportTables, FileNamesComeFromTheWholeExecutableName)
+{
+    const std::pair<const char*, const char*> aCases[] = {
+        {"game", "game"}, {"game.exe", "game"}, {"GAME.EXE", "GAME.EXE"}, {"my.game", "my.game"}, {".exe", ".exe"},
+    };
+    for (const auto& [pName, pBase] : aCases)
+    {
+        oCString sBase;
+        oAppendCrashReportBaseName(sBase, pName);
+        EXPECT_STREQ(sBase.GetText(), pBase) << pName;
+    }
 }
 
 TEST(oCrashReportTables, SystemErrorTextsAndTheFolderName)

@@ -1,6 +1,8 @@
 #include "Engine/Application/oCrashMail.h"
 #include "Engine/Application/oProcessExecution.h"
 
+#include "oApplicationTestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -35,11 +37,7 @@ class oProcessFolderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oFolder = std::filesystem::temp_directory_path() /
-                    ("oProcessTest_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_oFolder);
-        std::filesystem::create_directories(m_oFolder);
+        m_oFolder = oMakeApplicationTestFolder("oProcessTest");
         m_sEngineFolder = m_oFolder.string() + "/";
     }
     void TearDown() override { std::filesystem::remove_all(m_oFolder); }

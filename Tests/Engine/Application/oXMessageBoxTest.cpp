@@ -7,6 +7,8 @@
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Application/oXMessageBox.h"
 
+#include "oApplicationTestFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -39,10 +41,7 @@ class oXMessageBoxTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oFolder = std::filesystem::temp_directory_path() /
-                    ("oXMessageBoxTest_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_oFolder);
+        m_oFolder = oMakeApplicationTestFolder("oXMessageBoxTest");
         oSetRegistryFilePath((m_oFolder / "Registry.txt").string().c_str());
         m_pPrevious = oSetMessageBoxPresenter(&m_oPresenter);
         oSetClipboardBackend(&g_oXMessageBoxClipboard);
@@ -412,4 +411,13 @@ TEST_F(oXMessageBoxTest, TheHookMakesTheBoxTheKernelsUserMessage)
     EXPECT_EQ(oShowUserMessage("Continue?", "Question", oEUserMessage_Question), 0);
     EXPECT_EQ(m_oPresenter.m_uRuns, 1u);
     oSetUserMessageFunction(pfnSaved);
+}
+
+TEST_F(oXMessageBoxTest, TheDesktopsBoxFallsBackToTheDefaultAnswerWithoutADisplay)
+{
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    oCSystemMessageBoxPresenter oSystem;
+    oSetMessageBoxPresenter(&oSystem);
+    EXPECT_EQ(XMessageBox("m", "c", oXMB_YesNoCancel | oXMB_DefaultButton3), oXID_Cancel);
+    oSetMessageBoxPresenter(&m_oPresenter);
 }
