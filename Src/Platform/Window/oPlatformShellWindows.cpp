@@ -53,6 +53,9 @@ void* oPlatformOpenSplashWindow(const char* a_pTitle, void* a_pBitmap, int32_t a
 {
     if (a_iWidth <= 0 || a_iHeight <= 0 || !WindowStartVideo())
         return nullptr;
+    // The splash is drawn in system memory: no GL renderer is loaded (and
+    // unloaded again) for one bitmap.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* pWindow =
         SDL_CreateWindow(a_pTitle ? a_pTitle : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, a_iWidth, a_iHeight,
                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN);

@@ -1,5 +1,6 @@
 #include "Engine/Application/oScreenshot.h"
 #include "Engine/Application/oSplash.h"
+#include "Platform/Window/oOffscreenVideo.h"
 #include "Platform/Window/oPlatformShellWindows.h"
 
 #include "oApplicationTestFolder.h"
@@ -15,13 +16,15 @@
 namespace
 {
 // A 3 x 2 bitmap written by the engine's own BMP writer, in a folder of the
-// test's own; windows open on SDL's offscreen driver.
+// test's own; windows open on SDL's offscreen driver, whose video subsystem
+// stays started for the whole process (closing the splash then does not
+// unload the GL driver before the leak check).
 class oSplashTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ASSERT_TRUE(oStartOffscreenVideo());
         m_oFolder = oMakeApplicationTestFolder("oSplashTest");
         m_sBitmap = (m_oFolder / "Splash.bmp").string();
         // Rows top first: red green blue / white black grey.
