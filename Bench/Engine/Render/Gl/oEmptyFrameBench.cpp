@@ -1,0 +1,106 @@
+// Frames per second of an empty 1280 x 720 frame on the same GL driver:
+// the engine's window and render module (make current, clear colour and
+// depth through the state cache, enter and leave 2D, flush, present)
+// beside SDL2's own renderer clearing and presenting a window. Both run on
+// SDL's offscreen driver (llvmpipe), one after the other in one process.
+#include "Engine/Render/Gl/oCGlRenderWindow.h"
+#include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oGlEngine.h"
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace
+{
+bool EmptyFrameBenchVideo()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    return oPlatformStartVideo();
+}
+
+void BM_EmptyFrame_Engine(benchmark::State& a_rState)
+{
+    if (!EmptyFrameBenchVideo())
+    {
+        a_rState.SkipWithError("no video driver");
+        return;
+    }
+    oGlEngine oEngine;
+    oEngine.CreateRenderModule();
+    oCGlRenderWindow* pWindow = oEngine.CreateRenderWindow(1280, 720, false, nullptr, false, false);
+    if (!pWindow->HasNativeWindow())
+    {
+        a_rState.SkipWithError("no window");
+        return;
+    }
+    oEngine.GetRenderModule()->Start();
+    for (auto _ : a_rState)
+        oEngine.RenderAllWindows();
+    a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyFrame_SdlRenderer(benchmark::State& a_rState)
+{
+    if (!EmptyFrameBenchVideo())
+    {
+        a_rState.SkipWithError("no video driver");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Window* pWindow = SDL_CreateWindow("sdl", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* pRenderer = pWindow != nullptr ? SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (pRenderer == nullptr)
+    {
+        a_rState.SkipWithError("no SDL renderer");
+        if (pWindow != nullptr)
+            SDL_DestroyWindow(pWindow);
+        return;
+    }
+    for (auto _ : a_rState)
+    {
+        SDL_SetRenderDrawColor(pRenderer, 0, 51, 102, 255);
+        SDL_RenderClear(pRenderer);
+        SDL_RenderPresent(pRenderer);
+    }
+    a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
+    SDL_DestroyRenderer(pRenderer);
+    SDL_DestroyWindow(pWindow);
+}
+BENCHMARK(BM_EmptyFrame_SdlRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+// The engine's frame in parts, to show where its time goes: the argument's
+// bits choose clear (1), 2D mode (2), flush (4) and present (8). On llvmpipe
+// the flush is what makes the driver draw the pending clear; a present on
+// the offscreen driver alone does not.
+namespace
+{
+void BM_EmptyFrame_EngineParts(benchmark::State& a_rState)
+{
+    EmptyFrameBenchVideo();
+    oGlEngine oEngine;
+    oEngine.CreateRenderModule();
+    oCGlRenderWindow* pWindow = oEngine.CreateRenderWindow(1280, 720, false, nullptr, false, false);
+    oEngine.GetRenderModule()->Start();
+    oIGlRenderModule* pModule = oEngine.GetRenderModule();
+    const int64_t iMode = a_rState.range(0);
+    for (auto _ : a_rState)
+    {
+        pModule->BeginLayerSized(nullptr, oCInt2(1280, 720));
+        if (iMode & 1)
+            pModule->Clear(oGlEngine::ClearColor, true, true);
+        if (iMode & 2)
+        {
+            pModule->Begin2d(oCInt2(1280, 720));
+            pModule->End2d();
+        }
+        if (iMode & 4)
+            pWindow->Flush();
+        if (iMode & 8)
+            pWindow->Present();
+    }
+}
+BENCHMARK(BM_EmptyFrame_EngineParts)->Arg(1)->Arg(9)->Arg(13)->Arg(11)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
