@@ -9,7 +9,10 @@
 #include "Engine/Game/oIGame.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
 #include <GL/gl.h>
@@ -23,6 +26,8 @@ namespace oGlRenderWindowImpl
 constexpr uint32_t kuRenderWindowDesktopFlag = 0x10;
 
 bool g_bEntryPointsLoaded = false;
+// The last progress redraw; -1 until the first one.
+int64_t g_iLastProgressRedraw = -1;
 int32_t g_iWheelValue = 0;
 
 int64_t NowMicroseconds()
@@ -343,4 +348,46 @@ void oCGlRenderWindow::SetMouseCapture(bool a_bCapture)
 {
     m_bMouseCaptured = a_bCapture;
     m_oNative.SetMouseCapture(a_bCapture);
+}
+
+void oCGlRenderWindow::ResetProgressClock()
+{
+    oGlRenderWindowImpl::g_iLastProgressRedraw = -1;
+}
+
+int32_t oCGlRenderWindow::DrawProgress(int32_t /*a_iKind*/, const oSProgressReport& a_rReport)
+{
+    using namespace oGlRenderWindowImpl;
+    if (!oCEngineSettings::Get().GetValues().m_bShowLoadingProgress || !IsCurrent())
+        return 0;
+    const int64_t iNow = NowMicroseconds();
+    if (g_iLastProgressRedraw < 0)
+        g_iLastProgressRedraw = iNow - ProgressRedrawMicroseconds;
+    const int64_t iElapsed = iNow - g_iLastProgressRedraw;
+    if (iElapsed < ProgressRedrawMicroseconds)
+        return 0;
+    g_iLastProgressRedraw = iNow;
+    if (m_oProgressDrawEvent.m_aEntries.IsEmpty())
+        return 0;
+    oIRenderModule* pModule = oCTSingleton<oIRenderModule>::GetInstance();
+    if (pModule != nullptr)
+    {
+        pModule->FlushCommands();
+        pModule->BindRenderTarget(nullptr);
+        pModule->Begin2d(oCInt2(m_iClientWidth, m_iClientHeight));
+    }
+    oSProgressDraw oDraw;
+    oDraw.m_pWindow = this;
+    oDraw.m_fPosition = a_rReport.m_fPosition;
+    oDraw.m_fTotal = a_rReport.m_fTotal;
+    oDraw.m_iNow = iNow;
+    oDraw.m_iElapsed = iElapsed;
+    oCallAllReentrant(m_oProgressDrawEvent, &oDraw);
+    if (pModule != nullptr)
+        pModule->End2d();
+    Flush();
+    Present();
+    if (oGlEngine* pEngine = dynamic_cast<oGlEngine*>(oGetEngine()))
+        pEngine->PumpMessages();
+    return 0;
 }

@@ -34,6 +34,19 @@ public:
         oCGlRenderWindow* m_pWindow = nullptr;
         bool m_bCancel = false;
     };
+    // Given to the progress-draw listeners: the window, the 2D drawer of
+    // this redraw (none yet: listeners draw through the render module),
+    // the caller's position and total, the time now and since the previous
+    // progress redraw (microseconds).
+    struct oSProgressDraw
+    {
+        oCGlRenderWindow* m_pWindow = nullptr;
+        void* m_pDrawer = nullptr;
+        float m_fPosition = 0.0f;
+        float m_fTotal = 0.0f;
+        int64_t m_iNow = 0;
+        int64_t m_iElapsed = 0;
+    };
     // Given to the file-drop listeners: the point to hit-test on the
     // desktop (20 pixels above the cursor) and the path.
     struct oSFileDrop
@@ -90,6 +103,15 @@ public:
     void SetTitle(const char* a_pTitle) override;
     void SetCursorPosition(int32_t a_iX, int32_t a_iY) override;
     void ReleaseViewAndTarget() override;
+    // While "ShowLoadingProgress" is on and this is the current window: at
+    // most every 50 ms, when the progress-draw event has listeners, a frame
+    // of 2D drawing by them, presented, then the messages are pumped.
+    // Answers 0 (go on).
+    int32_t DrawProgress(int32_t a_iKind, const oSProgressReport& a_rReport) override;
+    // The shortest time between two progress redraws.
+    static constexpr int64_t ProgressRedrawMicroseconds = 50000;
+    // Forgets the time of the last progress redraw (tests).
+    static void ResetProgressClock();
 
     void SetName(const char* a_pName) { m_sName = a_pName ? a_pName : ""; }
     const oCString& GetName() const { return m_sName; }
@@ -118,6 +140,7 @@ public:
     oSCallbackVector m_oDeactivatedEvent;
     oSCallbackVector m_oActivatedEvent;
     oSCallbackVector m_oFileDropEvent;
+    oSCallbackVector m_oProgressDrawEvent;
 
     bool m_bPresentDirectly = true;
     bool m_bBlockAltF4 = false;

@@ -310,3 +310,49 @@ TEST_F(GlEngineTest, OneFrameIsClearedAndSavedAsAPicture)
     EXPECT_NEAR(vRow[2], 102, 1);
     EXPECT_EQ(vRow[3], 255);
 }
+
+namespace
+{
+struct GlEngineTestProgressListener
+{
+    std::vector<oCGlRenderWindow::oSProgressDraw> m_vDraws;
+    static intptr_t Call(void* a_pObject, void* a_pArgument)
+    {
+        static_cast<GlEngineTestProgressListener*>(a_pObject)->m_vDraws.push_back(
+            *static_cast<oCGlRenderWindow::oSProgressDraw*>(a_pArgument));
+        return 0;
+    }
+};
+} // namespace
+
+TEST_F(GlEngineTest, LoadingProgressIsDrawnAtMostEveryFiftyMilliseconds)
+{
+    GlEngineTestClock oClock;
+    oIClock* pOld = oSetClock(&oClock);
+    bool& rShow = oCEngineSettings::Get().GetValues().m_bShowLoadingProgress;
+    const bool bOld = rShow;
+    m_oEngine.CreateRenderModule();
+    oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
+    GlEngineTestProgressListener oListener;
+    oSubscribeCallback(pMain->m_oProgressDrawEvent, &oListener, &GlEngineTestProgressListener::Call);
+    oCGlRenderWindow::ResetProgressClock();
+    const oSProgressReport oReport{10.0f, 1.0f, 4.0f};
+
+    rShow = false;
+    pMain->DrawProgress(oEProgress_Step, oReport);
+    EXPECT_TRUE(oListener.m_vDraws.empty());
+    rShow = true;
+    pMain->DrawProgress(oEProgress_Step, oReport); // the first one draws
+    oClock.m_iNow += 30000;
+    pMain->DrawProgress(oEProgress_Step, oReport); // 30 ms later: too soon
+    oClock.m_iNow += 20000;
+    pMain->DrawProgress(oEProgress_Step, oReport); // 50 ms after the first
+    ASSERT_EQ(oListener.m_vDraws.size(), 2u);
+    EXPECT_EQ(oListener.m_vDraws[0].m_pWindow, pMain);
+    EXPECT_FLOAT_EQ(oListener.m_vDraws[0].m_fPosition, 4.0f);
+    EXPECT_FLOAT_EQ(oListener.m_vDraws[0].m_fTotal, 10.0f);
+    EXPECT_EQ(oListener.m_vDraws[1].m_iElapsed, 50000);
+    EXPECT_EQ(oListener.m_vDraws[1].m_iNow - oListener.m_vDraws[0].m_iNow, 50000);
+    rShow = bOld;
+    oSetClock(pOld);
+}
