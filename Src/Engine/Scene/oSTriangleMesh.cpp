@@ -316,6 +316,41 @@ uint32_t oTriangleMeshIndexBits(uint32_t a_uVertexCount)
     return uBits;
 }
 
+void oEncodeTriangleIndexBits(const oSTriangle* a_pTriangles, uint32_t a_uTriangles, uint32_t a_uWidth,
+                              oCTVector<uint8_t>& a_rvOut)
+{
+    oCBitsVector oBits;
+    oBits.Reserve(uint32_t((uint64_t(a_uTriangles) * 3 * a_uWidth + 7) / 8));
+    for (uint32_t t = 0; t < a_uTriangles; ++t)
+        for (uint32_t uIndex : a_pTriangles[t].m_au32)
+        {
+            const uint8_t au8[4] = {uint8_t(uIndex), uint8_t(uIndex >> 8), uint8_t(uIndex >> 16), uint8_t(uIndex >> 24)};
+            oBits.AppendBits(au8, a_uWidth);
+        }
+    a_rvOut.Clear();
+    a_rvOut.InsertCopies(0, oBits.GetBytes(), (oBits.GetBitCount() + 7) / 8);
+}
+
+void oDecodeTriangleIndexBits(const uint8_t* a_pBytes, uint32_t a_uBytes, uint32_t a_uWidth, oSTriangle* a_pOut,
+                              uint32_t a_uTriangles)
+{
+    const uint64_t uMask = a_uWidth >= 32 ? 0xFFFFFFFFull : (uint64_t(1) << a_uWidth) - 1;
+    uint64_t uBit = 0;
+    for (uint32_t t = 0; t < a_uTriangles; ++t)
+        for (int c = 0; c < 3; ++c, uBit += a_uWidth)
+        {
+            // Eight bytes from the index's first byte hold all its bits (the
+            // width is at most 32); near the end only the bytes that exist.
+            const uint64_t uByte = uBit >> 3;
+            uint64_t uWord = 0;
+            if (uByte + 8 <= a_uBytes)
+                std::memcpy(&uWord, a_pBytes + uByte, 8);
+            else
+                std::memcpy(&uWord, a_pBytes + uByte, size_t(a_uBytes - uByte));
+            a_pOut[t].m_au32[c] = uint32_t((uWord >> (uBit & 7)) & uMask);
+        }
+}
+
 // --- stored form --------------------------------------------------------------------
 
 namespace
@@ -331,24 +366,17 @@ bool oSerializeMinimumBits(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a
     a_rSerializer.Comment("oCBitsVector");
     if (a_rSerializer.IsWriting())
     {
-        oCBitsVector oBits;
+        oCTVector<uint8_t> vBits;
         if (uWidth != 0)
         {
-            if (uint64_t(a_rvTriangles.Count()) * 3 * uWidth > 0xFFFFFFFFu)
+            if (uint64_t(a_rvTriangles.Count()) * 3 * uWidth > oCBitsVector::MaxLoadedBits)
                 return false;
-            oBits.Reserve(uint32_t((uint64_t(a_rvTriangles.Count()) * 3 * uWidth + 7) / 8));
-            for (const oSTriangle& rTriangle : a_rvTriangles)
-                for (uint32_t uIndex : rTriangle.m_au32)
-                {
-                    const uint8_t au8[4] = {uint8_t(uIndex), uint8_t(uIndex >> 8), uint8_t(uIndex >> 16), uint8_t(uIndex >> 24)};
-                    oBits.AppendBits(au8, uWidth);
-                }
+            oEncodeTriangleIndexBits(a_rvTriangles.Data(), a_rvTriangles.Count(), uWidth, vBits);
         }
-        uint32_t uCount = oBits.GetBitCount();
+        uint32_t uCount = uWidth * 3 * a_rvTriangles.Count();
         if (!a_rSerializer.SerializeUInt32(&uCount, "BitsCount"))
             return false;
-        return uCount == 0 ||
-               a_rSerializer.SerializeBytes(const_cast<uint8_t*>(oBits.GetBytes()), (uCount + 7) / 8, "Bytes");
+        return uCount == 0 || a_rSerializer.SerializeBytes(vBits.Data(), (uCount + 7) / 8, "Bytes");
     }
     uint32_t uCount = 0;
     if (!a_rSerializer.SerializeUInt32(&uCount, "BitsCount"))
@@ -357,7 +385,8 @@ bool oSerializeMinimumBits(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a
     {
         if (uCount != 0)
             return false;
-        std::memset(static_cast<void*>(a_rvTriangles.Data()), 0, sizeof(oSTriangle) * a_rvTriangles.Count());
+        if (a_rvTriangles.Count() != 0)
+            std::memset(static_cast<void*>(a_rvTriangles.Data()), 0, sizeof(oSTriangle) * a_rvTriangles.Count());
         return true;
     }
     const uint32_t uBytes = uint32_t((uint64_t(uCount) + 7) / 8);
@@ -365,23 +394,12 @@ bool oSerializeMinimumBits(oISerializer& a_rSerializer, oCTVector<oSTriangle>& a
         return false;
     const uint32_t uTriangles = uCount / (3 * uWidth);
     oCTVector<uint8_t> vBytes;
-    vBytes.Resize(uBytes + 8);
+    vBytes.Resize(uBytes);
     if (uCount != 0 &&
         (!a_rSerializer.SerializeBytes(vBytes.Data(), uBytes, "Bytes") || a_rSerializer.GetByteBlockRead() != uBytes))
         return false;
     a_rvTriangles.Resize(uTriangles);
-    const uint8_t* pBytes = vBytes.Data();
-    const uint64_t uMask = (uint64_t(1) << uWidth) - 1;
-    uint64_t uBit = 0;
-    for (uint32_t t = 0; t < uTriangles; ++t)
-        for (int c = 0; c < 3; ++c, uBit += uWidth)
-        {
-            // Eight bytes from the index's first byte hold all its bits (the
-            // width is at most 32 and the buffer has eight bytes of slack).
-            uint64_t uWord;
-            std::memcpy(&uWord, pBytes + (uBit >> 3), 8);
-            a_rvTriangles[t].m_au32[c] = uint32_t((uWord >> (uBit & 7)) & uMask);
-        }
+    oDecodeTriangleIndexBits(vBytes.Data(), uBytes, uWidth, a_rvTriangles.Data(), uTriangles);
     return true;
 }
 

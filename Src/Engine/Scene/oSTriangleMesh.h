@@ -124,3 +124,12 @@ struct oSTriangleMesh
 // The index width of the MinimumBits form for a vertex count: 0 for at most
 // one vertex, else the bit count of n - 1.
 uint32_t oTriangleMeshIndexBits(uint32_t a_uVertexCount);
+// The MinimumBits bit stream: every index of every triangle in order, each in
+// a_uWidth (1 to 32) bits, least significant bit first; stream bit k is bit
+// k mod 8 of byte k / 8. Replaces a_rvOut.
+void oEncodeTriangleIndexBits(const oSTriangle* a_pTriangles, uint32_t a_uTriangles, uint32_t a_uWidth,
+                              oCTVector<uint8_t>& a_rvOut);
+// The reverse; a_uBytes must hold a_uTriangles x 3 x a_uWidth bits (never
+// read past).
+void oDecodeTriangleIndexBits(const uint8_t* a_pBytes, uint32_t a_uBytes, uint32_t a_uWidth, oSTriangle* a_pOut,
+                              uint32_t a_uTriangles);
