@@ -9,6 +9,7 @@
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSDepthState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Platform/System/oPlatformSystem.h"
 
 #include <GL/gl.h>
@@ -250,6 +251,31 @@ void oIGlRenderModule::SetDepthState(const oSDepthState* a_pState)
         case 3: pCache->SetBlendOneOne(i); break;
         default: break; // 0 and unknown modes leave the function as it is
         }
+    }
+}
+
+void oIGlRenderModule::BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext)
+{
+    oIRenderModule::BeginMaterial(a_pMaterial, a_pContext);
+    oSGlStateCache* pCache = oSGlStateCache::GetCurrent();
+    if (a_pMaterial == nullptr || pCache == nullptr)
+        return;
+    if (a_pMaterial->m_bWireframe)
+        pCache->SetPolygonMode(1);
+    else
+    {
+        pCache->SetPolygonMode(0);
+        pCache->AssignAlphaTest(a_pMaterial->m_eBlendMode == oBLEND_BINARY);
+    }
+    // Mode 3 (and anything past it) culls both faces: the cache's setter
+    // passes 0x403 + mode to glCullFace, which names no face for 3, so the
+    // face is set here after the cache recorded the mode.
+    const uint32_t uCull = a_pMaterial->m_eCullMode;
+    pCache->SetCullMode(uCull <= 3 ? int32_t(uCull) : 3);
+    if (uCull >= 3)
+    {
+        oGetGlErrorOnce(); // the setter's invalid face
+        glCullFace(GL_FRONT_AND_BACK);
     }
 }
 

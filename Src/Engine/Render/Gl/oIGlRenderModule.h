@@ -48,6 +48,11 @@ public:
 
     // --- states, matrices, clears, layers and the 2D mode
     void SetDepthState(const oSDepthState* a_pState) override;
+    // The material's polygon mode (lines for wire-frame materials, else
+    // filled with the alpha test recorded for binary-blend materials) and
+    // its cull mode. Its parameters are uploaded by the pass that binds it.
+    void BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext) override;
+    // Filled polygons, back faces culled.
     void EndMaterial(oCMaterial* a_pMaterial) override;
     void SetViewMatrix(const oCMatrix4& a_rm4View) override;
     void SetProjectionMatrix(const oCMatrix4& a_rm4Projection) override;

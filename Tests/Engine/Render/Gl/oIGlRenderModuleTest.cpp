@@ -1,6 +1,7 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oSDepthState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 
 #include "oGlWindowTestSupport.h"
 
@@ -233,4 +234,51 @@ TEST_F(GlModuleTest, MatricesAreStoredAndLoaded)
     EXPECT_FLOAT_EQ(afLoaded[12], 5.0f);
     glGetFloatv(GL_PROJECTION_MATRIX, afLoaded);
     EXPECT_FLOAT_EQ(afLoaded[12], 5.0f);
+}
+
+TEST_F(GlModuleTest, MaterialsSetPolygonModeAlphaTestAndCulling)
+{
+    const oSGlStateCache& rCache = m_oWindow.GetStateCache();
+    struct Case
+    {
+        bool wire;
+        uint32_t blend, cull;
+        uint8_t polygonMode;
+        bool alphaTest;
+        GLint glCull; // 0: culling off
+    };
+    const Case aCases[] = {
+        {false, oBLEND_BINARY, oCULL_NONE, 0, true, 0},
+        {false, oBLEND_OPAQUE, oCULL_FRONT, 0, false, GL_FRONT},
+        {true, oBLEND_OPAQUE, oCULL_BACK, 1, false, GL_BACK},
+        {false, oBLEND_BLEND, 3, 0, false, GL_FRONT_AND_BACK},
+    };
+    for (const Case& c : aCases)
+    {
+        oCMaterial oMaterial;
+        oMaterial.m_bWireframe = c.wire;
+        oMaterial.m_eBlendMode = c.blend;
+        oMaterial.m_eCullMode = c.cull;
+        m_oModule.BeginMaterial(&oMaterial, nullptr);
+        EXPECT_EQ(rCache.m_u8PolygonMode, c.polygonMode) << c.cull;
+        EXPECT_EQ(rCache.m_iCullMode, int32_t(c.cull));
+        if (!c.wire)
+        {
+            EXPECT_EQ(rCache.m_bAlphaTest, c.alphaTest);
+        }
+        EXPECT_EQ(bool(glIsEnabled(GL_CULL_FACE)), c.glCull != 0);
+        if (c.glCull != 0)
+        {
+            GLint iFace = 0;
+            glGetIntegerv(GL_CULL_FACE_MODE, &iFace);
+            EXPECT_EQ(iFace, c.glCull);
+        }
+        GLint aiMode[2] = {};
+        glGetIntegerv(GL_POLYGON_MODE, aiMode);
+        EXPECT_EQ(aiMode[0], c.wire ? GL_LINE : GL_FILL);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        m_oModule.EndMaterial(&oMaterial);
+        EXPECT_EQ(rCache.m_u8PolygonMode, 0);
+        EXPECT_EQ(rCache.m_iCullMode, 2);
+    }
 }
