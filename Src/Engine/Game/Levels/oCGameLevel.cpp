@@ -60,8 +60,9 @@ bool oCGameLevel::Serialize(oISerializer& a_rSerializer)
             m_pGraph = dynamic_cast<oCGoGraph*>(pGraph);
             if (!m_pGraph)
             {
-                // Not a graph: kept as an owned object until the load ends
-                // (the loader may still fill it), dropped by OnLoaded.
+                // Not a graph: the read fails. Kept as an owned object so
+                // that the failed read's clean-up destroys it exactly once
+                // (the loader may still be filling it).
                 m_vpOwnedObjects.Add(pGraph);
                 return false;
             }
