@@ -291,3 +291,17 @@ TEST_F(oCMeshBufferTest, GeometryActivatesBottomUpWithPlaceholders)
     EXPECT_EQ(1u, pMesh->m_pMeshBuffer->m_uApiObjectCreated);
     EXPECT_EQ(24u, pMesh->m_pMeshBuffer->m_uUploadedVertexCount);
 }
+
+TEST_F(oCMeshBufferTest, MeshWithoutMaterialReadsBackWithoutOne)
+{
+    oCMesh* pSource = NewDynamic(oCMesh::GetLibrary());
+    pSource->m_pMeshBuffer.Assign(NewBuffer());
+    FillBox(pSource->m_pMeshBuffer->GetMesh(), 1.0f);
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(pSource, vBytes));
+    oCMesh* pRead = NewDynamic(oCMesh::GetLibrary());
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+    EXPECT_EQ(nullptr, pRead->UiGetMaterial());
+    ASSERT_NE(nullptr, pRead->UiGetMeshBuffer());
+    EXPECT_EQ(24u, pRead->UiGetMeshBuffer()->m_oParts.GetVertexCount());
+}

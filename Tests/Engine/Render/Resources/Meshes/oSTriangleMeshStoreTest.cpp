@@ -10,9 +10,10 @@
 #include <cmath>
 #include <string>
 
-namespace
+// An object that stores one triangle mesh, as mesh buffers do (a named
+// namespace: the meta-class glue of a class in an anonymous one is unused).
+namespace oTriangleMeshStoreTest
 {
-// An object that stores one triangle mesh, as mesh buffers do.
 class oCTestMeshHolder : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCTestMeshHolder);
@@ -22,7 +23,11 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override { return m_oMesh.Serialize(a_rSerializer); }
     oSTriangleMesh m_oMesh;
 };
+} // namespace oTriangleMeshStoreTest
+using oTriangleMeshStoreTest::oCTestMeshHolder;
 
+namespace
+{
 // A fan of n vertices with varied positions, normals, uvs and colours.
 void FillMesh(oSTriangleMesh& a_rMesh, uint32_t a_uVertices)
 {
@@ -70,7 +75,10 @@ std::string ReplaceAfter(std::string a_s, const std::string& a_rAfter, const std
 }
 } // namespace
 
+namespace oTriangleMeshStoreTest
+{
 oMETA_CLASS_DEFINE_CONCRETE(oCTestMeshHolder, 0x7E570042, oISerializable, oEMetaRoute::Virtual)
+} // namespace oTriangleMeshStoreTest
 
 TEST(oSTriangleMeshStore, EveryEncodingRoundTrips)
 {
