@@ -247,7 +247,7 @@ void oILibrary::Reload(oIResource* a_pResource)
         if (a_pResource->ReleaseApiObject())
             a_pResource->m_uApiObjectCreated = 0;
     }
-    if (a_pResource->m_uLoaded == 1)
+    if (a_pResource->m_uLoaded == 1 || a_pResource->m_bDefaultContent)
     {
         a_pResource->ResetContent();
         if (LoadResource(a_pResource, a_pResource->m_uLoadFlags))
@@ -258,6 +258,92 @@ void oILibrary::Reload(oIResource* a_pResource)
     if (bHadApiObject && a_pResource->CreateApiObject())
         a_pResource->m_uApiObjectCreated = 1;
     a_pResource->Notify(3);
+}
+
+void oILibrary::ReloadFromArchive(oIResource* a_pResource)
+{
+    const oSArchiveEntry* pEntry = a_pResource->m_pEntry;
+    if (!pEntry)
+        return;
+    if (pEntry->m_pArchive)
+        pEntry->m_pArchive->FindEntry(pEntry->m_sName);
+    Reload(a_pResource);
+}
+
+bool oILibrary::RemoveNamedIfUnused(oIResource* a_pResource)
+{
+    if (a_pResource->GetRefCount() != 0 || m_lLoaded.IsEmpty() || a_pResource->GetList() != &m_lLoaded)
+        return false;
+    FreeOne(a_pResource);
+    return true;
+}
+
+bool oILibrary::RemoveDynamicIfUnused(oIResource* a_pResource)
+{
+    const oCResourceList* pList = a_pResource->GetList();
+    if (a_pResource->GetRefCount() != 0 || (pList != &m_lDynamic && pList != &m_lReleaseQueue))
+        return false;
+    FreeOne(a_pResource);
+    return true;
+}
+
+bool oILibrary::RemoveIfUnused(oIResource* a_pResource)
+{
+    return a_pResource->m_pEntry ? RemoveNamedIfUnused(a_pResource) : RemoveDynamicIfUnused(a_pResource);
+}
+
+void oILibrary::SuspendGpuObjects()
+{
+    for (const oCResourceList* pList : {&m_lLoaded, &m_lDynamic})
+        for (oIResource* pResource : *pList)
+            if (pResource->m_uApiObjectCreated == 1)
+            {
+                pResource->m_bApiObjectLost = true;
+                if (pResource->ReleaseApiObject())
+                    pResource->m_uApiObjectCreated = 0;
+            }
+}
+
+void oILibrary::ResumeGpuObjects()
+{
+    const oCArchive* pDefault = &oSArchiveManager::Get().GetDefaultArchive();
+    for (oIResource* pResource : m_lLoaded)
+        if (pResource->m_bApiObjectLost && !(pResource->m_pEntry && pResource->m_pEntry->m_pArchive == pDefault))
+            pResource->RestoreApiObject();
+    for (oIResource* pResource : m_lDynamic)
+        if (pResource->m_bApiObjectLost)
+            pResource->RestoreApiObject();
+}
+
+bool oILibrary::CreateOnGpu(oIResource* a_pResource)
+{
+    const bool bCreated = a_pResource->CreateApiObject();
+    if (bCreated)
+        a_pResource->m_uApiObjectCreated = 1;
+    return bCreated;
+}
+
+bool oILibrary::CreateOnGpuOrFallBack(oIResource* a_pResource)
+{
+    bool bCreated = a_pResource->CreateApiObject();
+    if (!bCreated)
+    {
+        a_pResource->ResetContent();
+        a_pResource->Invalidate();
+        bCreated = a_pResource->CreateApiObject();
+    }
+    if (bCreated)
+        a_pResource->m_uApiObjectCreated = 1;
+    return bCreated;
+}
+
+bool oILibrary::DropFromGpu(oIResource* a_pResource)
+{
+    a_pResource->m_bApiObjectLost = false;
+    const bool bReleased = a_pResource->ReleaseApiObject();
+    if (bReleased)
+        a_pResource->m_uApiObjectCreated = 0;
+    return bReleased;
 }
 
 oIResource* oILibrary::FindLoadedByName(oSStringRef a_Category, oSStringRef a_Path, bool a_bIgnoreCase) const
@@ -300,9 +386,13 @@ void oILibrary::AppendReport(oCString& a_rsOut) const
             a_rsOut.Append(oSStringRef(pList == &m_lLoaded ? "FILE;" : "DYNA;"));
             a_rsOut.Append(sType);
             a_rsOut.AppendChar(';');
-            a_rsOut.Append(oRef.GetCategory());
-            a_rsOut.AppendChar('\\');
-            a_rsOut.Append(oRef.GetPath());
+            // A dynamic resource has no file: its path column stays empty.
+            if (pList == &m_lLoaded)
+            {
+                a_rsOut.Append(oRef.GetCategory());
+                a_rsOut.AppendChar('\\');
+                a_rsOut.Append(oRef.GetPath());
+            }
             const std::string sNumbers = ";" + std::to_string(pResource->GetRefCount()) + ";" + std::to_string(uMain)
                 + ";" + std::to_string(uVideo) + ";";
             a_rsOut.Append(oSStringRef(sNumbers));

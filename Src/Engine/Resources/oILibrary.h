@@ -64,9 +64,9 @@ public:
     // Reloads every loaded resource that does not hold placeholder content.
     void ReloadAll();
     // Reloads one resource of this library: listeners hear 1, the platform
-    // object is released, the content reset and loaded again (placeholder
-    // content when that fails), the platform object made again, listeners
-    // hear 3.
+    // object is released, the content of a loaded resource or of one holding
+    // placeholder content is reset and loaded again (placeholder content
+    // when that fails), the platform object made again, listeners hear 3.
     void Reload(oIResource* a_pResource);
     // The loaded resource whose archive name and entry name equal the two
     // texts (without regard to case when asked), or null.
@@ -74,13 +74,41 @@ public:
     // The sum of the main memory the resources of a list use.
     static std::uint64_t GetMemoryTotal(const oCResourceList& a_rList);
     // One report line per loaded ("FILE;") then per dynamic ("DYNA;")
-    // resource: type label; category\path; references; memory; video
-    // memory; information; an empty debug name; then a line feed.
+    // resource: type label; category\path (empty for a dynamic resource);
+    // references; memory; video memory; information; an empty debug name;
+    // then a line feed.
     void AppendReport(oCString& a_rsOut) const;
     // Frees the release queue from its head; returns how many.
     std::uint32_t FreeReleaseQueue();
     // Frees every loaded resource of count 0 (the default one included).
     std::uint32_t FreeUnreferenced();
+
+    // --- Housekeeping of single resources and of the GPU objects -------------
+    // Reload of a resource with a file: its archive's entry for its path is
+    // looked up (which reads the archive's index when needed), then Reload.
+    // Nothing for a dynamic resource.
+    void ReloadFromArchive(oIResource* a_pResource);
+    // A named (dynamic) resource of count 0 of this library is freed at once:
+    // true. False when it still has references or is not in that list.
+    bool RemoveNamedIfUnused(oIResource* a_pResource);
+    bool RemoveDynamicIfUnused(oIResource* a_pResource);
+    // The named form for a resource with a file, else the dynamic form.
+    bool RemoveIfUnused(oIResource* a_pResource);
+    // When the rendering context goes: every loaded, then every dynamic
+    // resource with a GPU object releases it marked lost (the render module
+    // then deletes nothing).
+    void SuspendGpuObjects();
+    // When it comes back: every loaded resource marked lost outside the
+    // built-in default archive, then every dynamic one marked lost, is
+    // restored (RestoreApiObject).
+    void ResumeGpuObjects();
+    // CreateApiObject; the active state on success.
+    static bool CreateOnGpu(oIResource* a_pResource);
+    // CreateApiObject; when that fails, the placeholder content is made on
+    // the GPU instead (ResetContent, Invalidate, CreateApiObject).
+    static bool CreateOnGpuOrFallBack(oIResource* a_pResource);
+    // ReleaseApiObject (not marked lost); the active state goes on success.
+    static bool DropFromGpu(oIResource* a_pResource);
 
     const oCResourceList& GetLoaded() const { return m_lLoaded; }
     const oCResourceList& GetDynamic() const { return m_lDynamic; }

@@ -58,7 +58,7 @@ TEST_F(oResourceToolsTest, ReportListsEveryLoadedAndDynamicResource)
     EXPECT_EQ(0u, s.find("F/D;Type;Path;Refs;Ram;VRam;Info;DbgName;\n"));
     const std::string sSize = std::to_string(sizeof(oCTestResource));
     EXPECT_NE(std::string::npos, s.find("FILE;Test resource;Ui\\Main.txt;1;" + sSize + ";0;;;\n")) << s;
-    EXPECT_NE(std::string::npos, s.find("DYNA;Test resource;\\;1;" + sSize + ";0;;;\n")) << s;
+    EXPECT_NE(std::string::npos, s.find("DYNA;Test resource;;1;" + sSize + ";0;;;\n")) << s;
     EXPECT_EQ(sizeof(oCTestResource), oILibrary::GetMemoryTotal(oGetTestResourceLibrary().GetLoaded()));
 }
 

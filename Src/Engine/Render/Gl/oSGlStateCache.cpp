@@ -3,7 +3,7 @@
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSImDrawState.h"
 #include "Engine/Render/Module/oIRenderModule.h"
-#include "Engine/Render/Resources/oCTexture.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 
 #include <cstring>
 
@@ -274,11 +274,12 @@ void oApplyImDrawState(const oSImDrawState& a_rState)
 
     if (a_rState.m_ppTexture == nullptr)
         rCache.Disable2dTexturing();
-    else if (const oCTexture* pTexture = *a_rState.m_ppTexture; pTexture != nullptr && pTexture->m_uKind == oCTexture::KindTarget2d)
+    else if (const oCTexture* pTexture = *a_rState.m_ppTexture;
+             pTexture != nullptr && pTexture->m_eRtKind == oCTexture::KindColorTarget)
     {
         rCache.Enable2dTexturing();
         oglActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, pTexture->m_uGlName);
+        glBindTexture(GL_TEXTURE_2D, pTexture->m_oHandle.m_uGlName);
     }
 
     glColor4fv(&a_rState.m_cColor.m_fR);

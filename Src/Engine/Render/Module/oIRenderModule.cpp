@@ -60,6 +60,7 @@ void oIRenderModule::RegisterRenderState(oSRenderState*) {}
 
 bool oIRenderModule::CreateTexture(oCTexture*) { return true; }
 bool oIRenderModule::ReleaseTexture(oCTexture*) { return true; }
+bool oIRenderModule::ReadTexturePixels(oCTexture*, uint8_t*, uint32_t) { return false; }
 bool oIRenderModule::CreateCubeMap(oCCubeMapTexture*) { return true; }
 bool oIRenderModule::ReleaseCubeMap(oCCubeMapTexture*) { return true; }
 bool oIRenderModule::CreateParticleTank(oCParticleTank*) { return true; }

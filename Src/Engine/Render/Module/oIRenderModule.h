@@ -158,6 +158,10 @@ public:
     virtual bool ReleaseGeometry(oCGeometry* a_pGeometry);
     virtual bool CreateGfxView(oCGfxView* a_pView);
     virtual bool ReleaseGfxView(oCGfxView* a_pView);
+    // Reads the texture's GPU image as 4-byte pixels into the buffer of
+    // a_uBytes bytes (width x height x 4); a render-target attachment's rows
+    // arrive bottom row first. Nothing is read here (false).
+    virtual bool ReadTexturePixels(oCTexture* a_pTexture, uint8_t* a_pBuffer, uint32_t a_uBytes);
 
     // --- frame
     // Adds 1 to the render counter: once per view rendered.

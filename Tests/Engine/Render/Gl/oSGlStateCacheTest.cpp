@@ -3,7 +3,7 @@
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSImDrawState.h"
 #include "Engine/Render/Module/oCLeastRenderModule.h"
-#include "Engine/Render/Resources/oCTexture.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "oGlTestContext.h"
 
 #include <gtest/gtest.h>
@@ -307,10 +307,10 @@ TEST_F(oCGlStateCacheTest, ImmediateStateTextures)
     glGenTextures(2, auNames);
     glBindTexture(GL_TEXTURE_2D, auNames[0]);
     oCTexture oTarget;
-    oTarget.m_uKind = oCTexture::KindTarget2d;
-    oTarget.m_uGlName = auNames[1];
+    oTarget.m_eRtKind = oCTexture::KindColorTarget;
+    oTarget.m_oHandle.m_uGlName = auNames[1];
     oCTexture oOrdinary;
-    oOrdinary.m_uGlName = 77;
+    oOrdinary.m_oHandle.m_uGlName = 77;
     oCTexture* pTarget = &oTarget;
     oCTexture* pOrdinary = &oOrdinary;
     oCTexture* pNone = nullptr;

@@ -5,7 +5,7 @@
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 
 #include "Engine/Render/Resources/oCCubeMapTexture.h"
-#include "Engine/Render/Resources/oCTexture.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
 // The resource-valued kinds: a texture or cube map held through a counted

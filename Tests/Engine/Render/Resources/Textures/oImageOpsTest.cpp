@@ -1,0 +1,211 @@
+#include "Engine/Render/Resources/Textures/oImageOps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::uint32_t ImgPixel(std::uint8_t a_uR, std::uint8_t a_uG, std::uint8_t a_uB, std::uint8_t a_uA)
+{
+    return a_uR | a_uG << 8 | a_uB << 16 | std::uint32_t(a_uA) << 24;
+}
+
+class oCImageProbeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_sFolder = (std::filesystem::temp_directory_path() /
+                     ("korvel_probe_" + std::to_string(::getpid()) + "_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                        .string();
+        std::filesystem::create_directories(m_sFolder);
+    }
+    void TearDown() override { std::filesystem::remove_all(m_sFolder); }
+    std::string Write(const std::string& a_sName, const std::vector<std::uint8_t>& a_rvBytes)
+    {
+        const std::string sPath = m_sFolder + "/" + a_sName;
+        FILE* pFile = std::fopen(sPath.c_str(), "wb");
+        std::fwrite(a_rvBytes.data(), 1, a_rvBytes.size(), pFile);
+        std::fclose(pFile);
+        return sPath;
+    }
+    std::string m_sFolder;
+};
+
+void PutLe32(std::vector<std::uint8_t>& a_rv, std::size_t a_uAt, std::uint32_t a_u)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        a_rv[a_uAt + i] = static_cast<std::uint8_t>(a_u >> (8 * i));
+}
+
+// A BMP file header and an info header of the given size with three gamma values (16.16).
+std::vector<std::uint8_t> Bmp(std::uint32_t a_uHeaderSize, std::uint32_t a_uR, std::uint32_t a_uG, std::uint32_t a_uB)
+{
+    std::vector<std::uint8_t> v(14 + 124, 0);
+    v[0] = 'B';
+    v[1] = 'M';
+    PutLe32(v, 14, a_uHeaderSize);
+    PutLe32(v, 110, a_uR);
+    PutLe32(v, 114, a_uG);
+    PutLe32(v, 118, a_uB);
+    return v;
+}
+} // namespace
+
+TEST(oImageOpsTest, GammaTables)
+{
+    const std::uint8_t* pToGamma = oGetLinearToGammaTable();
+    const std::uint8_t* pToLinear = oGetGammaToLinearTable();
+    EXPECT_EQ(0, pToGamma[0]);
+    EXPECT_EQ(20, pToGamma[1]);
+    EXPECT_EQ(28, pToGamma[2]);
+    EXPECT_EQ(255, pToGamma[255]);
+    EXPECT_EQ(0, pToLinear[20]);
+    EXPECT_EQ(1, pToLinear[21]);
+    EXPECT_EQ(255, pToLinear[255]);
+
+    std::uint32_t uPixel = ImgPixel(1, 2, 255, 7);
+    oImageLinearToGamma(oSImage{&uPixel, 1, 1});
+    EXPECT_EQ(ImgPixel(20, 28, 255, 7), uPixel);
+    uPixel = ImgPixel(20, 21, 128, 0);
+    oImageGammaToLinear(oSImage{&uPixel, 1, 1});
+    EXPECT_EQ(ImgPixel(0, 1, 55, 0), uPixel);
+}
+
+TEST(oImageOpsTest, FillsAndCopies)
+{
+    std::uint32_t au[6] = {0x11223344, 0x11223344, 0x11223344, 0x11223344, 0x11223344, 0x11223344};
+    oImageFillChannel(au, 2, oEImageChannel::Alpha, 0x99);
+    EXPECT_EQ(0x99223344u, au[0]);
+    EXPECT_EQ(0x11223344u, au[2]);
+    const std::uint8_t aRgb[3] = {1, 2, 3};
+    oImageFillRgb(au + 2, 1, aRgb);
+    EXPECT_EQ(0x11030201u, au[2]);
+    // A 3 x 2 image: a 2 x 1 rectangle at (1, 1).
+    oImageFillRect(au, 3, oSImagePos{1, 1}, oSImageSize{2, 1}, 7);
+    EXPECT_EQ(0x11223344u, au[3]);
+    EXPECT_EQ(7u, au[4]);
+    EXPECT_EQ(7u, au[5]);
+    oImageFillRectChannel(au, 3, oSImagePos{2, 0}, oSImageSize{1, 2}, oEImageChannel::Green, 0xAB);
+    EXPECT_EQ(0x1103AB01u, au[2]);
+    EXPECT_EQ(0x0000AB07u, au[5]);
+
+    std::uint32_t auDest[9] = {};
+    const std::uint32_t auSource[4] = {1, 2, 3, 4};
+    oImageCopyRect(auDest, 3, auSource, 2, oSImagePos{1, 0}, oSImageSize{1, 2}, oSImagePos{0, 1});
+    EXPECT_EQ(2u, auDest[3]);
+    EXPECT_EQ(4u, auDest[6]);
+    oImageBlitRows(auSource, auDest, 3, oSImageSize{2, 2}, oSImagePos{1, 1});
+    EXPECT_EQ(1u, auDest[4]);
+    EXPECT_EQ(2u, auDest[5]);
+    EXPECT_EQ(3u, auDest[7]);
+    EXPECT_EQ(4u, auDest[8]);
+}
+
+TEST(oImageOpsTest, BilinearSampleClampsAtTheEdges)
+{
+    std::uint32_t au[4] = {ImgPixel(0, 0, 0, 0), ImgPixel(255, 0, 0, 0), ImgPixel(0, 255, 0, 0), ImgPixel(0, 0, 255, 0)};
+    const oSImage oImage{au, 2, 2};
+    EXPECT_EQ(au[0], oSampleImageBilinear(oImage, -5.0f, -1.0f));
+    EXPECT_EQ(au[3], oSampleImageBilinear(oImage, 1.0f, 7.0f));
+    EXPECT_EQ(ImgPixel(127, 0, 0, 0), oSampleImageBilinear(oImage, 0.5f, 0.0f));
+}
+
+TEST_F(oCImageProbeTest, BmpGamma)
+{
+    const std::uint32_t u22 = (2u << 16) | 13107u; // 2.2 in 16.16
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vBytes;
+        bool m_bResult;
+        int m_iFlag; // -1: unchanged
+    };
+    std::vector<std::uint8_t> vBa = Bmp(124, u22, u22, u22);
+    vBa[1] = 'A';
+    std::vector<std::uint8_t> vShort = Bmp(124, 0, 0, 0);
+    vShort.resize(60);
+    const oSCase aCases[] = {
+        {"v5_22.bmp", Bmp(124, u22, u22, u22), true, 1},
+        {"v4_22.bmp", Bmp(108, u22, u22, u22), true, 1},
+        {"v5_10.bmp", Bmp(124, 1u << 16, 1u << 16, 1u << 16), true, 0},
+        {"mixed.bmp", Bmp(124, u22, u22, 1u << 16), true, -1},
+        {"info40.bmp", Bmp(40, u22, u22, u22), true, -1},
+        {"ba.bmp", vBa, false, -1},
+        {"short.bmp", vShort, false, -1},
+        {"tiny.bmp", {'B', 'M'}, false, -1},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sPath = Write(rCase.m_pName, rCase.m_vBytes);
+        bool bFlag = false;
+        for (bool bStart : {false, true})
+        {
+            bFlag = bStart;
+            EXPECT_EQ(rCase.m_bResult, oReadBmpGamma(sPath.c_str(), &bFlag)) << rCase.m_pName;
+            if (rCase.m_iFlag < 0)
+                EXPECT_EQ(bStart, bFlag) << rCase.m_pName;
+            else
+                EXPECT_EQ(rCase.m_iFlag == 1, bFlag) << rCase.m_pName;
+        }
+    }
+    EXPECT_FALSE(oReadBmpGamma((m_sFolder + "/missing.bmp").c_str(), nullptr));
+}
+
+TEST_F(oCImageProbeTest, PngAndTgaGamma)
+{
+    std::vector<std::uint8_t> vPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto fnChunk = [](std::vector<std::uint8_t>& a_rv, const char* a_pType, std::vector<std::uint8_t> a_vData) {
+        const std::uint32_t u = static_cast<std::uint32_t>(a_vData.size());
+        a_rv.insert(a_rv.end(), {std::uint8_t(u >> 24), std::uint8_t(u >> 16), std::uint8_t(u >> 8), std::uint8_t(u)});
+        a_rv.insert(a_rv.end(), a_pType, a_pType + 4);
+        a_rv.insert(a_rv.end(), a_vData.begin(), a_vData.end());
+        a_rv.insert(a_rv.end(), 4, 0);
+    };
+    std::vector<std::uint8_t> vGama = vPng;
+    fnChunk(vGama, "IHDR", std::vector<std::uint8_t>(13, 0));
+    fnChunk(vGama, "gAMA", {0, 0, 0xB1, 0x8F}); // 45455
+    std::vector<std::uint8_t> vSrgb = vPng;
+    fnChunk(vSrgb, "sRGB", {0});
+    std::vector<std::uint8_t> vOther = vPng;
+    fnChunk(vOther, "gAMA", {0, 1, 0x86, 0xA0}); // 100000
+    std::vector<std::uint8_t> vNone = vPng;
+    fnChunk(vNone, "IEND", {});
+    bool bFlag = false;
+    EXPECT_TRUE(oReadPngGamma(Write("g.png", vGama).c_str(), &bFlag));
+    EXPECT_TRUE(bFlag);
+    EXPECT_TRUE(oReadPngGamma(Write("o.png", vOther).c_str(), &bFlag));
+    EXPECT_FALSE(bFlag);
+    EXPECT_TRUE(oReadPngGamma(Write("s.png", vSrgb).c_str(), &bFlag));
+    EXPECT_TRUE(bFlag);
+    bFlag = false;
+    EXPECT_TRUE(oReadPngGamma(Write("n.png", vNone).c_str(), &bFlag));
+    EXPECT_FALSE(bFlag);
+    vNone[1] = 'Q';
+    EXPECT_FALSE(oReadPngGamma(Write("bad.png", vNone).c_str(), &bFlag));
+
+    // TGA 2.0: extension area at offset 18, gamma 22 / 10, footer.
+    std::vector<std::uint8_t> vTga(18 + 495, 0);
+    vTga[18 + 478] = 22;
+    vTga[18 + 480] = 10;
+    std::vector<std::uint8_t> vFooter(26, 0);
+    vFooter[0] = 18;
+    const char* pSignature = "TRUEVISION-XFILE.";
+    std::copy(pSignature, pSignature + 18, vFooter.begin() + 8);
+    vTga.insert(vTga.end(), vFooter.begin(), vFooter.end());
+    bFlag = false;
+    EXPECT_TRUE(oReadTgaGamma(Write("a.tga", vTga).c_str(), &bFlag));
+    EXPECT_TRUE(bFlag);
+    // Through the probe, by extension in any case; the probe answers false.
+    oSImageGammaRecord oRecord;
+    EXPECT_FALSE(oProbeImageFileGamma(Write("b.TGA", vTga).c_str(), &oRecord));
+    EXPECT_TRUE(oRecord.m_bGamma22);
+    vTga[vTga.size() - 10] = 'x';
+    EXPECT_FALSE(oReadTgaGamma(Write("c.tga", vTga).c_str(), &bFlag));
+    EXPECT_FALSE(oReadTgaGamma(Write("d.tga", std::vector<std::uint8_t>(43, 0)).c_str(), &bFlag));
+}
