@@ -4,7 +4,7 @@
 #include "Engine/Render/Resources/Shaders/oCTShaderParamArray.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 
-#include "Engine/Render/Resources/oCCubeMapTexture.h"
+#include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 

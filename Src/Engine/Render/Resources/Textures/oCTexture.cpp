@@ -17,8 +17,6 @@ oMETA_CLASS_DEFINE_CONCRETE(oCTexture, oCTexture::ClassId, oIResource, oEMetaRou
 
 namespace
 {
-oCTLibrary<oCTexture> s_oTextureLibrary;
-
 constexpr oSTextureFormatInfo s_aTextureFormats[] = {
     {"RGBA8", 32, 1, 1, 32},
     {"R8", 8, 1, 1, 8},
@@ -184,11 +182,6 @@ void oCTexture::RegisterMembers(oCMetaClass* a_pClass)
     oSetResourceFileFilter(a_pClass, oSStringRef("*.jpg;*.png;*.psd;*.dxt;*.bmp;*.ico;*.tga;*.tif"));
     oCreateMetaProperty<oCTexture>(22892842, oSStringRef("GetWidth"), &oCTexture::GetWidth)->SetLabel("Width");
     oCreateMetaProperty<oCTexture>(22892852, oSStringRef("GetHeight"), &oCTexture::GetHeight)->SetLabel("Height");
-}
-
-oCTLibrary<oCTexture>& oCTexture::GetLibrary()
-{
-    return s_oTextureLibrary;
 }
 
 oCTexture::~oCTexture()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Render/Module/oCLeastRenderModule.h"
+#include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
 #include <cstdint>
@@ -50,6 +51,47 @@ public:
             a_pBuffer[i] = static_cast<std::uint8_t>(i * 7 + 1);
         return true;
     }
+
+    // The GL cube-map install: every set face must be RGBA8 with pixels.
+    bool CreateCubeMap(oCCubeMapTexture* a_pCubeMap) override
+    {
+        ++m_uCubeCreates;
+        for (const oCTResourcePtr<oCTexture>& rFace : a_pCubeMap->m_rFaces)
+            if (rFace && (!rFace->m_pLockedData || rFace->m_eFormat != oETextureFormat::RGBA8))
+                return false;
+        a_pCubeMap->m_uGlName = ++m_uNextName;
+        return true;
+    }
+    bool ReleaseCubeMap(oCCubeMapTexture* a_pCubeMap) override
+    {
+        a_pCubeMap->m_uGlName = 0;
+        return true;
+    }
+    // The framebuffer install: the old framebuffer goes, a new one comes.
+    bool CreateRenderTarget(oCRenderTarget* a_pTarget) override
+    {
+        if (a_pTarget->m_uFramebuffer != 0)
+            --m_iLiveFramebuffers;
+        a_pTarget->m_uFramebuffer = ++m_uNextName;
+        ++m_iLiveFramebuffers;
+        m_uLastColorAttachments = 0;
+        for (const oCTResourcePtr<oCTexture>& rColor : a_pTarget->m_rColor)
+            m_uLastColorAttachments += rColor ? 1 : 0;
+        m_bLastDepthAttached = a_pTarget->m_bHasDepth && a_pTarget->m_rDepth;
+        return true;
+    }
+    bool ReleaseRenderTarget(oCRenderTarget* a_pTarget) override
+    {
+        if (a_pTarget->m_uFramebuffer != 0 && !a_pTarget->m_bApiObjectLost)
+            --m_iLiveFramebuffers;
+        a_pTarget->m_uFramebuffer = 0;
+        return true;
+    }
+
+    std::uint32_t m_uCubeCreates = 0;
+    std::int32_t m_iLiveFramebuffers = 0;
+    std::uint32_t m_uLastColorAttachments = 0;
+    bool m_bLastDepthAttached = false;
 
     struct oSRead
     {

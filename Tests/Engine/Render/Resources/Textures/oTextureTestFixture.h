@@ -39,9 +39,9 @@ protected:
     std::string CookedPath(const char* a_pName) const { return m_sFolder + "/" + a_pName + ".Texture.gen"; }
     void AddEntry(const char* a_pName)
     {
-        oSArchiveEntry* pEntry = m_oArchive.FindEntry(oSStringRef(a_pName));
+        oSArchiveEntry* pEntry = m_pArchive->FindEntry(oSStringRef(a_pName));
         if (!pEntry)
-            pEntry = m_oArchive.AddEntry(oSStringRef(), oSStringRef(a_pName));
+            pEntry = m_pArchive->AddEntry(oSStringRef(), oSStringRef(a_pName));
         pEntry->m_sCookedPath = oSStringRef(CookedPath(a_pName));
     }
     void Cook(const char* a_pName, oCTexture& a_rTexture)
@@ -59,11 +59,11 @@ protected:
     }
     oCTexture* Load(const char* a_pName, std::uint32_t a_uFlags = oRESOURCE_CREATE_API_OBJECT)
     {
-        if (!m_oArchive.FindEntry(oSStringRef(a_pName)))
+        if (!m_pArchive->FindEntry(oSStringRef(a_pName)))
             AddEntry(a_pName);
         oCTResourcePtr<oIResource> pHolder;
         const oCResourceRef oRef(oSStringRef("Textures"), oSStringRef(a_pName), nullptr);
-        oCTexture::GetLibrary().LoadFromArchive(&m_oArchive, oRef, &a_uFlags, pHolder, 0);
+        oCTexture::GetLibrary().LoadFromArchive(m_pArchive, oRef, &a_uFlags, pHolder, 0);
         oCTResourcePtr<oCTexture> pTexture;
         pTexture.Assign(static_cast<oCTexture*>(pHolder.Get()));
         m_vHeld.push_back(pTexture);
@@ -79,6 +79,9 @@ protected:
 
     oCRecordingTextureModule m_oModule;
     oCArchive m_oArchive;
+    // The archive the entries go to: the fixture's own unless a test puts
+    // one of the archive manager's in its place.
+    oCArchive* m_pArchive = &m_oArchive;
     std::string m_sFolder;
     std::vector<oCTResourcePtr<oCTexture>> m_vHeld;
 };
