@@ -5,10 +5,18 @@
 //
 // The root holds so far the engine settings ("EngineSettings.ini"), which
 // boot the engine without cooked data: the archives come from the source
-// folders, not from the resource cache; and two small levels in the "Levels"
+// folders, not from the resource cache; two small levels in the "Levels"
 // archive: "Sample.level.ot" (a prefab and two objects with their graph
-// nodes, short id "Sample") and its sub-level "SampleSub.level.ot".
+// nodes, short id "Sample") and its sub-level "SampleSub.level.ot"; and the
+// system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
+// "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
+// "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
+// as "SystemFont_0.png.Texture.gen").
 #include "Common/Files/oFileSystem.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Tools/TextureCook/oTextureCook.h"
 
 #include <cstdio>
 #include <string>
@@ -30,6 +38,38 @@ std::string oSampleFolder(const char* a_pPath)
 // The text sources copied as they stand, relative to Data/ and to the root.
 const char* const s_apSampleTextSources[] = {"EngineSettings.ini", "Levels\\Sample.level.ot",
                                              "Levels\\SampleSub.level.ot"};
+
+// The TrueType font the system font is baked from (fonts-dejavu-core).
+const char* const s_pSampleFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool oSampleWrite(const std::string& a_sPath, const void* a_pData, std::size_t a_uSize)
+{
+    return oCreateFolderRecursive(oSStringRef(a_sPath.substr(0, a_sPath.find_last_of('\\') + 1)), false) &&
+           oWriteFileBytes(a_sPath.c_str(), a_pData, static_cast<std::uint32_t>(a_uSize));
+}
+
+// The system font and its page, source and cooked.
+bool oSampleWriteSystemFont(const std::string& a_sRoot)
+{
+    oSBakedFont oFont;
+    std::string sError;
+    if (!oBakeBmFont(s_pSampleFontFile, 16, 256, 32, 255, "SystemFont_0.png", oFont, sError))
+    {
+        std::fprintf(stderr, "SampleDataWriter: %s\n", sError.c_str());
+        return false;
+    }
+    std::vector<std::uint8_t> vPng;
+    oCTexture oPage;
+    oSCookOptions oOptions;
+    oOptions.m_bMipmaps = false;
+    if (!oEncodePng(oFont.m_oPage, vPng) || !oCookTexture(oFont.m_oPage, oOptions, oPage))
+        return false;
+    const std::string sCooked = a_sRoot + "_Cooking\\Ui\\";
+    return oSampleWrite(a_sRoot + "Ui\\SystemFont.fnt", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
+           oSampleWrite(a_sRoot + "Ui\\SystemFont_0.png", vPng.data(), vPng.size()) &&
+           oSampleWrite(sCooked + "SystemFont.fnt.Font.gen", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
+           SaveObjectFile(&oPage, oCString(oSStringRef(sCooked + "SystemFont_0.png.Texture.gen")), true);
+}
 } // namespace
 
 int main(int a_iArgCount, char** a_ppArgs)
@@ -55,6 +95,15 @@ int main(int a_iArgCount, char** a_ppArgs)
             std::fprintf(stderr, "SampleDataWriter: cannot copy %s\n", pName);
             return 1;
         }
+    }
+    oSortInitHooks();
+    oRunInitHooks(true);
+    const bool bFont = oSampleWriteSystemFont(sRoot);
+    oRunInitHooks(false);
+    if (!bFont)
+    {
+        std::fprintf(stderr, "SampleDataWriter: cannot write the system font\n");
+        return 1;
     }
     std::printf("SampleDataWriter: wrote %s\n", sRoot.c_str());
     return 0;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The texture cooker of this project: source images (PNG, JPEG) become
+// cooked textures, engine binary object files holding one oCTexture with its
+// pixels and stored mip levels, RGBA8 or compressed to DXT1/DXT5. It also
+// bakes bitmap fonts (a BMFont text file and its page) from TrueType fonts.
+// The engine never cooks: these are tools run before the game.
+
+// A decoded image: tightly packed RGBA8 rows, top row first.
+struct oSCookImage
+{
+    std::uint32_t m_uWidth = 0;
+    std::uint32_t m_uHeight = 0;
+    std::vector<std::uint8_t> m_vPixels;
+
+    oSImage AsImage()
+    {
+        return oSImage{reinterpret_cast<std::uint32_t*>(m_vPixels.data()), m_uWidth, m_uHeight};
+    }
+};
+
+// Decoders of the source forms. Each refuses (false, with a message) a
+// malformed stream and an image with a side of 0 or above the texture
+// maximum; nothing is read past the bytes given.
+bool oDecodePng(const std::uint8_t* a_pData, std::size_t a_uSize, oSCookImage& a_rOut, std::string& a_rsError);
+bool oDecodeJpeg(const std::uint8_t* a_pData, std::size_t a_uSize, oSCookImage& a_rOut, std::string& a_rsError);
+// Chooses the decoder by the stream's signature.
+bool oDecodeImage(const std::uint8_t* a_pData, std::size_t a_uSize, oSCookImage& a_rOut, std::string& a_rsError);
+
+// Encodes RGBA8 (for the font pages and the tests).
+bool oEncodePng(const oSCookImage& a_rImage, std::vector<std::uint8_t>& a_rvOut);
+
+struct oSCookOptions
+{
+    oETextureFormat m_eFormat = oETextureFormat::RGBA8; // RGBA8, DXT1 or DXT5
+    bool m_bMipmaps = true;
+    bool m_bSrgb = false;
+};
+
+// The mip chain below an image: each level the 2 x 2 average of the one
+// above (odd last columns and rows joining the last one), down to 1 x 1.
+std::vector<oSCookImage> oMakeMipChain(const oSCookImage& a_rImage);
+// Pixels of one level in the format (RGBA8 as they are, DXT through squish).
+std::vector<std::uint8_t> oEncodeLevel(const oSCookImage& a_rImage, oETextureFormat a_eFormat);
+// Fills the texture: size, format, sRGB, level 0 and the stored levels.
+bool oCookTexture(const oSCookImage& a_rImage, const oSCookOptions& a_rOptions, oCTexture& a_rTexture);
+// Source file to cooked file (".Texture.gen" by convention).
+bool oCookImageFile(const std::string& a_sSource, const std::string& a_sCooked, const oSCookOptions& a_rOptions,
+                    std::string& a_rsError);
+
+// A bitmap font baked from a TrueType font: the BMFont text and the page.
+struct oSBakedFont
+{
+    std::string m_sFnt;
+    oSCookImage m_oPage;
+};
+// Renders the codes [a_uFirst, a_uLast] at a_uPixelSize into a square page
+// of a_uPageSide pixels (white glyphs, coverage in alpha) and writes the
+// BMFont lines naming a_sPageFile. False when the font cannot be read or the
+// glyphs do not fit.
+bool oBakeBmFont(const std::string& a_sTtfPath, std::uint32_t a_uPixelSize, std::uint32_t a_uPageSide,
+                 std::uint32_t a_uFirst, std::uint32_t a_uLast, const std::string& a_sPageFile, oSBakedFont& a_rOut,
+                 std::string& a_rsError);
