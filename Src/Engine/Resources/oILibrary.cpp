@@ -346,6 +346,17 @@ bool oILibrary::DropFromGpu(oIResource* a_pResource)
     return bReleased;
 }
 
+bool oILibrary::RestoreOnGpu(oIResource* a_pResource)
+{
+    const bool bCreated = a_pResource->CreateApiObject();
+    if (bCreated)
+    {
+        a_pResource->m_uApiObjectCreated = 1;
+        a_pResource->m_bApiObjectLost = false;
+    }
+    return bCreated;
+}
+
 oIResource* oILibrary::FindLoadedByName(oSStringRef a_Category, oSStringRef a_Path, bool a_bIgnoreCase) const
 {
     for (oIResource* pResource : m_lLoaded)

@@ -109,6 +109,9 @@ public:
     static bool CreateOnGpuOrFallBack(oIResource* a_pResource);
     // ReleaseApiObject (not marked lost); the active state goes on success.
     static bool DropFromGpu(oIResource* a_pResource);
+    // CreateApiObject after the context came back: on success the active
+    // state, and the lost mark goes.
+    static bool RestoreOnGpu(oIResource* a_pResource);
 
     const oCResourceList& GetLoaded() const { return m_lLoaded; }
     const oCResourceList& GetDynamic() const { return m_lDynamic; }

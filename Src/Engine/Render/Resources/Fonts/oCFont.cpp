@@ -497,20 +497,26 @@ void oCFont::CollectMissingGlyphs(const char* a_pText, oCTVector<std::uint32_t>&
         &oCollect);
 }
 
-float oCFont::GetTextHeight(const char16_t* a_pText) const
+namespace
+{
+template <class T>
+std::uint32_t oFontLineCount(const T* a_pText)
 {
     std::uint32_t uLines = 1;
     for (std::uint32_t i = 0; a_pText && a_pText[i]; ++i)
-        uLines += a_pText[i] == 10 ? 1 : 0;
-    return static_cast<float>(m_oData.m_uLineHeight) * static_cast<float>(uLines);
+        uLines += a_pText[i] == T(10) ? 1 : 0;
+    return uLines;
+}
+} // namespace
+
+float oCFont::GetTextHeight(const char16_t* a_pText) const
+{
+    return static_cast<float>(m_oData.m_uLineHeight) * static_cast<float>(oFontLineCount(a_pText));
 }
 
 float oCFont::GetTextHeight(const char* a_pText) const
 {
-    std::uint32_t uLines = 1;
-    for (std::uint32_t i = 0; a_pText && a_pText[i]; ++i)
-        uLines += a_pText[i] == '\n' ? 1 : 0;
-    return static_cast<float>(m_oData.m_uLineHeight) * static_cast<float>(uLines);
+    return static_cast<float>(m_oData.m_uLineHeight) * static_cast<float>(oFontLineCount(a_pText));
 }
 
 float oCFont::GetTextWidth(const char* a_pText, float a_fScale) const

@@ -56,13 +56,7 @@ bool oCCubeMapTexture::Serialize(oISerializer& a_rSerializer)
 
 bool oCCubeMapTexture::RestoreApiObject()
 {
-    const bool bCreated = CreateApiObject();
-    if (bCreated)
-    {
-        m_uApiObjectCreated = 1;
-        m_bApiObjectLost = false;
-    }
-    return bCreated;
+    return oILibrary::RestoreOnGpu(this);
 }
 
 bool oCCubeMapTexture::FacesHaveOneSquareSize() const
@@ -141,13 +135,7 @@ void oCRenderTarget::Unlock()
 
 bool oCRenderTarget::RestoreApiObject()
 {
-    const bool bCreated = CreateApiObject();
-    if (bCreated)
-    {
-        m_uApiObjectCreated = 1;
-        m_bApiObjectLost = false;
-    }
-    return bCreated;
+    return oILibrary::RestoreOnGpu(this);
 }
 
 bool oCRenderTarget::IsComplete() const

@@ -378,13 +378,7 @@ bool oCTexture::RestoreApiObject()
 {
     if (m_pEntry && !(m_uLoadFlags & oRESOURCE_KEEP_SOURCE) && m_pLibrary)
         m_pLibrary->ReloadFromArchive(this);
-    const bool bCreated = CreateApiObject();
-    if (bCreated)
-    {
-        m_uApiObjectCreated = 1;
-        m_bApiObjectLost = false;
-    }
-    return bCreated;
+    return oILibrary::RestoreOnGpu(this);
 }
 
 bool oCTexture::CreateApiObject()
