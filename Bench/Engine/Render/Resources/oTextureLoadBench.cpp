@@ -1,14 +1,20 @@
-// Loading a 2048 x 2048 RGBA8 cooked texture (an engine binary object file in
-// memory) against libpng decoding the same image from a PNG in memory.
+// Loading a 2048 x 2048 RGBA8 cooked texture from its file (an engine binary
+// object file) against libpng decoding the same image from a PNG file; both
+// files sit in the page cache after the first pass.
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <cstdio>
+
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -38,6 +44,8 @@ struct oSTextureBenchData
 {
     oCTVector<std::uint8_t> m_vCooked;
     std::vector<std::uint8_t> m_vPng;
+    std::string m_sCookedPath = "/tmp/korvel_bench_" + std::to_string(::getpid()) + ".Texture.gen";
+    std::string m_sPngPath = "/tmp/korvel_bench_" + std::to_string(::getpid()) + ".png";
 
     oSTextureBenchData()
     {
@@ -57,6 +65,13 @@ struct oSTextureBenchData
         png_image_write_to_memory(&oImage, nullptr, &uSize, 0, vPixels.data(), 0, nullptr);
         m_vPng.resize(uSize);
         png_image_write_to_memory(&oImage, m_vPng.data(), &uSize, 0, vPixels.data(), 0, nullptr);
+        oWriteFileBytes(m_sCookedPath.c_str(), m_vCooked.Data(), m_vCooked.Count());
+        oWriteFileBytes(m_sPngPath.c_str(), m_vPng.data(), static_cast<std::uint32_t>(m_vPng.size()));
+    }
+    ~oSTextureBenchData()
+    {
+        std::remove(m_sCookedPath.c_str());
+        std::remove(m_sPngPath.c_str());
     }
 };
 
@@ -72,7 +87,7 @@ void BM_LoadCookedTexture2048(benchmark::State& a_rState)
     for (auto _ : a_rState)
     {
         oCTexture oTexture;
-        const bool bLoaded = LoadFromBinaryBuffer(rData.m_vCooked, &oTexture);
+        const bool bLoaded = LoadObjectFile(&oTexture, oCString(oSStringRef(rData.m_sCookedPath)), true);
         benchmark::DoNotOptimize(bLoaded);
         benchmark::DoNotOptimize(oTexture.m_pLockedData);
     }
@@ -89,7 +104,7 @@ void BM_LibpngDecode2048(benchmark::State& a_rState)
         png_image oImage;
         std::memset(&oImage, 0, sizeof(oImage));
         oImage.version = PNG_IMAGE_VERSION;
-        png_image_begin_read_from_memory(&oImage, rData.m_vPng.data(), rData.m_vPng.size());
+        png_image_begin_read_from_file(&oImage, rData.m_sPngPath.c_str());
         oImage.format = PNG_FORMAT_RGBA;
         const int iRead = png_image_finish_read(&oImage, nullptr, vPixels.data(), 0, nullptr);
         benchmark::DoNotOptimize(iRead);

@@ -273,7 +273,6 @@ bool oCTexture::Serialize(oISerializer& a_rSerializer)
                 return false;
             m_pLockedData = static_cast<std::uint8_t*>(oAlignedMalloc(uSize, 4));
             m_uLockedDataSize = uSize;
-            std::memset(m_pLockedData, 0, uSize);
             if (!s.SerializeBytes(m_pLockedData, uSize, "LockedData") || s.GetByteBlockRead() != uSize)
                 return false;
         }

@@ -56,7 +56,6 @@ bool oCTextureMip::Serialize(oISerializer& a_rSerializer)
     oAlignedFree(m_pData);
     m_pData = static_cast<std::uint8_t*>(oAlignedMalloc(uSize, 4));
     m_uSize = uSize;
-    std::memset(m_pData, 0, uSize);
     if (!a_rSerializer.SerializeBytes(m_pData, uSize, "LockedData"))
         return false;
     // A level shorter than its size says is refused.
