@@ -25,6 +25,9 @@ public:
     std::string Root() const { return m_oFolder.Engine(); }
     void Write(const std::string& a_sName, const std::string& a_sBytes = "x") const { m_oFolder.Write(a_sName, a_sBytes); }
     void MakeFolder(const std::string& a_sName) const;
+    // Mounts the tree as the process-wide archive manager's root (no cache,
+    // no cook entries) and loads its archives.
+    void MountGlobal() const;
 
     oCFilesTestFolder m_oFolder;
     oSArchiveManager m_oManager;
@@ -51,3 +54,11 @@ private:
     std::vector<const char*> m_vpArgs;
     oSCommandLine m_oLine;
 };
+
+inline void oCResourcesTestTree::MountGlobal() const
+{
+    oSArchiveManager& rManager = oSArchiveManager::Get();
+    rManager.InitWithFolders(oSStringRef(Root()), oSStringRef(Root()), oSStringRef(""), oCResourcesTestArgs());
+    rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
+    rManager.LoadArchives(oSStringRef(Root()));
+}

@@ -15,11 +15,7 @@ protected:
     void SetUp() override
     {
         m_oTree.Write("Scripts/Door.gm", "open();\r\nclose();\n");
-        oSArchiveManager& rManager = oSArchiveManager::Get();
-        rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
-                                 oCResourcesTestArgs());
-        rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
-        rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+        m_oTree.MountGlobal();
         oSResourceManager::Get().Start();
     }
     void TearDown() override

@@ -27,11 +27,7 @@ protected:
         m_oTree.Write("Ui/Menus/Main.txt", "main");
         m_oTree.Write("Ui/Broken.txt", "bad");
         m_oTree.Write("Levels/One.txt", "one");
-        oSArchiveManager& rManager = oSArchiveManager::Get();
-        rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
-                                 oCResourcesTestArgs());
-        rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
-        rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+        m_oTree.MountGlobal();
         oSResourceManager::Get().Start();
     }
     void TearDown() override

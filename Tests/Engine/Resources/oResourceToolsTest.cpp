@@ -23,11 +23,7 @@ protected:
     void SetUp() override
     {
         m_oTree.Write("Ui/Main.txt", "main");
-        oSArchiveManager& rManager = oSArchiveManager::Get();
-        rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
-                                 oCResourcesTestArgs());
-        rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
-        rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+        m_oTree.MountGlobal();
         oSResourceManager::Get().Start();
     }
     void TearDown() override

@@ -48,12 +48,8 @@ protected:
     // Mounts the root again, so that files written since are seen.
     void Remount()
     {
-        oSArchiveManager& rManager = oSArchiveManager::Get();
-        rManager.Shutdown();
-        rManager.InitWithFolders(oSStringRef(m_oTree.Root()), oSStringRef(m_oTree.Root()), oSStringRef(""),
-                                 oCResourcesTestArgs());
-        rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
-        rManager.LoadArchives(oSStringRef(m_oTree.Root()));
+        oSArchiveManager::Get().Shutdown();
+        m_oTree.MountGlobal();
     }
     oSLevelManager& Manager() { return m_pScene->GetLevelManager(); }
     bool Load(const char* a_pPath)

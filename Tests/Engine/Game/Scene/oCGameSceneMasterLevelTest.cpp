@@ -27,11 +27,7 @@ TEST(oCGameSceneMasterLevel, APendingMasterLevelReplacesTheLastExplicitLoad)
         oFile.m_vsObjects = {std::string(pName, 1)};
         ASSERT_TRUE(WriteLevelTestFile(oTree.m_oFolder.Engine(std::string("Levels/") + pName), oFile));
     }
-    oSArchiveManager& rManager = oSArchiveManager::Get();
-    rManager.InitWithFolders(oSStringRef(oTree.Root()), oSStringRef(oTree.Root()), oSStringRef(""),
-                             oCResourcesTestArgs());
-    rManager.ChooseCookingMode(oSStringRef(), oCResourcesTestArgs{"-usenocache", "-UseNoCookEntries"});
-    rManager.LoadArchives(oSStringRef(oTree.Root()));
+    oTree.MountGlobal();
     oSResourceManager::Get().Start();
     {
         struct oSCase
@@ -71,5 +67,5 @@ TEST(oCGameSceneMasterLevel, APendingMasterLevelReplacesTheLastExplicitLoad)
         }
     }
     oSResourceManager::Get().ReleaseEverything();
-    rManager.Shutdown();
+    oSArchiveManager::Get().Shutdown();
 }
