@@ -387,11 +387,6 @@ oCImRenderer* oIGlRenderModule::CreateImRenderer()
     return nullptr;
 }
 
-void oIGlRenderModule::ReadTexture(const oCTResourceRef<oCTexture>& /*a_rTexture*/, oCTVector<uint8_t>& a_rvPixels)
-{
-    a_rvPixels.Clear();
-}
-
 oCTVector<uint8_t>& oIGlRenderModule::ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2& a_rSize)
 {
     GLint aiViewport[4] = {};

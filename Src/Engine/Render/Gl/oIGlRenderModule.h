@@ -66,8 +66,37 @@ public:
     // Flushes the 2D batch, restores both matrix stacks and the material state.
     void End2d() override;
 
+    // --- textures, cube maps and render targets (oIGlRenderModuleTextures.cpp)
+    // Makes or updates the texture's GL texture from its fields and dirty
+    // bits. Refused (false, the GL object kept as it was) when a side exceeds
+    // the driver's largest or the pixels are fewer than the format needs; an
+    // upload the driver refuses deletes the GL texture (false).
+    bool CreateTexture(oCTexture* a_pTexture) override;
+    // Deletes the GL texture unless the device was lost; the handle is cleared.
+    bool ReleaseTexture(oCTexture* a_pTexture) override;
+    // Six RGBA8 faces into one GL cube map; a face without pixels or of
+    // another format deletes it (false); missing faces are skipped.
+    bool CreateCubeMap(oCCubeMapTexture* a_pCubeMap) override;
+    bool ReleaseCubeMap(oCCubeMapTexture* a_pCubeMap) override;
+    // A new framebuffer with the target's attachments, left bound; nothing
+    // for a target without colour count.
+    bool CreateRenderTarget(oCRenderTarget* a_pTarget) override;
+    bool ReleaseRenderTarget(oCRenderTarget* a_pTarget) override;
+    // Draws into the target (null: the main window's back buffer) with a
+    // viewport of its size; attachments that changed since the last bind are
+    // attached again.
+    void BindRenderTarget(oCRenderTarget* a_pTarget) override;
+    void ReadDepth(oCRenderTarget* a_pSource, const oCInt2& a_rPixel, float& a_rfDepth) override;
+    // The GL image as 4-byte RGBA pixels (depth formats as grey levels of
+    // the eye distance); a render-target attachment's rows come bottom row
+    // first. False without a GL texture or with a buffer smaller than the GL
+    // image's width x height x 4.
+    bool ReadTexturePixels(oCTexture* a_pTexture, uint8_t* a_pBuffer, uint32_t a_uBytes) override;
+
     // --- read-back and immediate drawing
     oCImRenderer* CreateImRenderer() override;
+    // The texture's GL image into the vector (width x height x 4 bytes);
+    // empty when it cannot be read.
     void ReadTexture(const oCTResourceRef<oCTexture>& a_rTexture, oCTVector<uint8_t>& a_rvPixels) override;
     // The back buffer of the current window as RGBA bytes, bottom row first.
     oCTVector<uint8_t>& ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2& a_rSize) override;
@@ -88,6 +117,13 @@ protected:
     uint32_t m_uMaxQueryWait = 10000;
     bool m_bGpuTiming = false;
     int32_t m_iBoundColorAttachments = -1;
+    oCRenderTarget* m_pBoundTarget = nullptr;
+
+private:
+    // Step of CreateTexture: stored or generated mip levels, anisotropy and
+    // the trilinear filters (without mip levels: linear filters).
+    void UploadMipLevels(oCTexture* a_pTexture, bool a_bMipmaps, bool a_bAnisotropic);
+    void ApplyTextureParameters(oCTexture* a_pTexture, bool a_bCreated);
 };
 
 // The device check: true for OpenGL 3.0 and later. Below that the user is

@@ -160,7 +160,8 @@ public:
     virtual bool ReleaseGfxView(oCGfxView* a_pView);
     // Reads the texture's GPU image as 4-byte pixels into the buffer of
     // a_uBytes bytes (width x height x 4); a render-target attachment's rows
-    // arrive bottom row first. Nothing is read here (false).
+    // come in the reverse of GL's order (the top row of what was drawn
+    // first). Nothing is read here (false).
     virtual bool ReadTexturePixels(oCTexture* a_pTexture, uint8_t* a_pBuffer, uint32_t a_uBytes);
 
     // --- frame

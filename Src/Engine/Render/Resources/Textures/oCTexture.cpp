@@ -154,6 +154,21 @@ std::uint64_t oTextureImageByteSize(oETextureFormat a_eFormat, std::uint32_t a_u
     return uBlocksX * uBlocksY * rInfo.m_uBlockBits / 8;
 }
 
+std::uint32_t oTextureLevelSide(std::uint32_t a_uSide, std::uint32_t a_uLevel)
+{
+    const std::uint32_t uSide = a_uLevel < 32 ? a_uSide >> a_uLevel : 0;
+    return uSide != 0 ? uSide : 1;
+}
+
+std::uint32_t oTextureUsableLevelCount(std::uint32_t a_uWidth, std::uint32_t a_uHeight, std::uint32_t a_uStored)
+{
+    std::uint32_t uLevels = 0;
+    for (std::uint32_t uLargest = a_uWidth > a_uHeight ? a_uWidth : a_uHeight; uLargest > 1 && uLevels < a_uStored;
+         uLargest >>= 1)
+        ++uLevels;
+    return uLevels;
+}
+
 const char* oGetTextureFilterName(std::uint32_t a_uFilter)
 {
     static const char* const s_apNames[] = {"Default3d", "Trilinear", "Bilinear", "Nearest"};
@@ -314,11 +329,12 @@ bool oCTexture::ValidateLoaded() const
     // block would be read past its end.
     if (oTextureUploadsPixels(m_eFormat) && m_uLockedDataSize < oTextureImageByteSize(m_eFormat, m_uWidth, m_uHeight))
         return false;
+    // Levels past the 1 x 1 one are never uploaded.
     if (oTextureUploadsLevels(m_eFormat))
-        for (std::uint32_t i = 0; i < m_vMips.Count(); ++i)
+        for (std::uint32_t i = 0, n = oTextureUsableLevelCount(m_uWidth, m_uHeight, m_vMips.Count()); i < n; ++i)
         {
-            const std::uint32_t uShift = i + 1 < 32 ? i + 1 : 31;
-            if (m_vMips[i].m_uSize < oTextureImageByteSize(m_eFormat, m_uWidth >> uShift, m_uHeight >> uShift))
+            if (m_vMips[i].m_uSize < oTextureImageByteSize(m_eFormat, oTextureLevelSide(m_uWidth, i + 1),
+                                                           oTextureLevelSide(m_uHeight, i + 1)))
                 return false;
         }
     if (oIsAstcFormat(m_eFormat))

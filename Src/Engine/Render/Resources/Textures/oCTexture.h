@@ -91,6 +91,12 @@ std::uint64_t oTextureFormatByteSize(oETextureFormat a_eFormat, std::uint64_t a_
 // Bytes an image of that size needs, counted in whole blocks (a 5 x 5 DXT1
 // image is 2 x 2 blocks).
 std::uint64_t oTextureImageByteSize(oETextureFormat a_eFormat, std::uint32_t a_uWidth, std::uint32_t a_uHeight);
+// A side of mip level a_uLevel (0: the image itself): halved once per level,
+// never below 1 (a 256 x 1 image has a 128 x 1 level 1).
+std::uint32_t oTextureLevelSide(std::uint32_t a_uSide, std::uint32_t a_uLevel);
+// How many of a_uStored stored levels (1..n) the chain of a w x h image
+// holds: the chain ends with its 1 x 1 level, so levels past it are extra.
+std::uint32_t oTextureUsableLevelCount(std::uint32_t a_uWidth, std::uint32_t a_uHeight, std::uint32_t a_uStored);
 // Names of the filters and roles, by value; empty outside the tables.
 const char* oGetTextureFilterName(std::uint32_t a_uFilter);
 const char* oGetTextureRoleName(std::uint32_t a_uRole);
@@ -124,6 +130,7 @@ struct oSTextureHandle
     std::uint32_t m_uGlName = 0; // 0 while there is no GPU object
     std::uint32_t m_uWidth = 0;
     std::uint32_t m_uHeight = 0;
+    bool m_bMipmapped = false; // the GPU object has mip levels
 };
 
 // A two-dimensional image resource: its size and pixel format, a copy of the

@@ -10,8 +10,8 @@ class oCTexture;
 
 // One stored mip level of a texture: its bytes in the texture's format (for
 // the ASTC formats after a 16-byte header). Level i of a w x h texture is
-// (w >> i) x (h >> i); the size is not stored. The level owns its bytes; a
-// copy duplicates them.
+// oTextureLevelSide(w, i) x oTextureLevelSide(h, i) (halved, never below 1);
+// the size is not stored. The level owns its bytes; a copy duplicates them.
 class oCTextureMip : public oISerializable
 {
     oMETA_CLASS_DECLARE(oCTextureMip);

@@ -152,6 +152,12 @@ TEST_F(oCTextureTest, ShortOrOversizedImagesFailTheLoad)
         {"Rgba_Ok", 4, 4, TF::RGBA8, 64, {16, 4}, true},
         {"Rgba_Short", 4, 4, TF::RGBA8, 63, {}, false},
         {"Rgba_ShortMip", 4, 4, TF::RGBA8, 64, {16, 3}, false},
+        // Levels of a long image keep a side of 1: 8 x 2 has 4 x 1, 2 x 1
+        // and 1 x 1 (not 2 x 0, which would need no bytes); levels past the
+        // 1 x 1 one are never uploaded and may be empty.
+        {"Rgba_LongChain", 8, 2, TF::RGBA8, 64, {16, 8, 4, 0}, true},
+        {"Rgba_LongChainShort", 8, 2, TF::RGBA8, 64, {16, 7, 4}, false},
+        {"Dxt1_LongChainShort", 16, 4, TF::DXT1, 32, {16, 8, 0}, false},
         {"R8_Short", 4, 4, TF::R8, 15, {}, false},
         {"Depth16_Short", 4, 4, TF::Depth16, 31, {}, false},
         // DXT in whole 4 x 4 blocks: 5 x 5 is 2 x 2 blocks.
@@ -633,4 +639,23 @@ TEST_F(oCTextureTest, EnumTexts)
     EXPECT_STREQ("Additive", oGetMaterialTransparencyText(4).m_pName);
     EXPECT_STREQ("", oGetMaterialTransparencyText(3).m_pName);
     EXPECT_STREQ("Opaque shadow", oGetMaterialShadowText(0).m_pHelp);
+}
+
+TEST(TextureLevels, SidesHalveDownToOneAndChainsEndAtOneByOne)
+{
+    EXPECT_EQ(256u, oTextureLevelSide(256, 0));
+    EXPECT_EQ(32u, oTextureLevelSide(256, 3));
+    EXPECT_EQ(1u, oTextureLevelSide(2, 1));
+    EXPECT_EQ(1u, oTextureLevelSide(2, 5));
+    EXPECT_EQ(1u, oTextureLevelSide(0xFFFFFFFFu, 40));
+    struct oSCase
+    {
+        std::uint32_t m_uWidth, m_uHeight, m_uStored, m_uUsable;
+    };
+    const oSCase aCases[] = {
+        {256, 64, 3, 3}, {256, 64, 20, 8}, {4, 1, 3, 2}, {1, 1, 2, 0}, {8, 2, 3, 3}, {16384, 1, 99, 14},
+    };
+    for (const oSCase& c : aCases)
+        EXPECT_EQ(c.m_uUsable, oTextureUsableLevelCount(c.m_uWidth, c.m_uHeight, c.m_uStored))
+            << c.m_uWidth << "x" << c.m_uHeight << " " << c.m_uStored;
 }
