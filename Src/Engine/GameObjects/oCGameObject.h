@@ -1,82 +1,249 @@
 #pragma once
 
-#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Math/oContainerElements.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/GameObjects/oIGameObject.h"
 
 #include <cstdint>
 
-class oCGameLevel;
-class oCGameScene;
-class oIGame;
-struct oSCheckReport;
+class oCGoComponent;
 
-// A game object: a named, stored object of a level that a game scene runs
-// through its life cycle. Levels own their objects; the level, its owner
-// (the game) and the scene are stamped on the object by the level and the
-// scene and are never owned by it.
+// The concrete base of every game object: a named, stored object of a level
+// that a game scene runs through its life cycle. It owns its components (the
+// owned subset), its name and note, its visibility and display flags, its
+// transform listeners, its synchronisation parent and its game flags.
 //
-// Life cycle as the scene drives it: GameRegister (registered) ->
-// OnPostGameRegister (after every completed load) -> GameNotify -> GameStart
-// (started; an object that wants updates then gets GameUpdate every frame)
-// -> GameStop -> GameNotify -> GameUnregister. Derived classes call the base
-// operation where they override one, so the marks stay true.
-class oCGameObject : public oISerializable
+// Life cycle as the scene drives it, and what the object passes on, in this
+// fixed order:
+//   GameRegister        flag, field list; members; each component (context
+//                       copied, owner set, registered, entered in the update
+//                       list at the head when it wants updates); each
+//                       component's synchronised state; the synchronisation
+//                       parent linked, then attached to when it has a target
+//   OnPostGameRegister  members; the parent resolved again (detach from the
+//                       old one, attach to the new one when it changed);
+//                       components
+//   GameNotify          members, components
+//   GameStart           flag, members; visibility for play; components
+//   GameUpdate          the components of the update list, head first (so
+//                       those registered together run last to first); the
+//                       object's own work belongs to its subclass
+//   GameStop            members, flag; components; visibility for editing
+//   GameUnregister      detach from the parent (and each component from its
+//                       source); unlink the parent; members, flag;
+//                       components last to first, their context cleared;
+//                       the update list emptied
+// Subclasses call the base operation where they override one. A subclass
+// that holds game-object pointers links them after the base GameRegister,
+// resolves them after the base OnPostGameRegister and unlinks them before the
+// base GameUnregister.
+//
+// Levels own their objects; the level, its owner (the game) and the scene
+// are stamped on the object and never owned by it. Address-bound.
+class oCGameObject : public oIGameObject
 {
     oMETA_CLASS_DECLARE(oCGameObject);
 
 public:
     static constexpr std::uint32_t ClassId = 6034;
+    // Listener flags.
+    static constexpr std::uint32_t PositionChanged = 7;
+    static constexpr std::uint32_t RotationChanged = 56;
+    static constexpr std::uint32_t TransformChanged = 63;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    // The name, under "m_sName".
+    oCGameObject() = default;
+    // Destroys the owned components; the others are not touched.
+    ~oCGameObject() override;
+
+    // The atom's block, then (with the object-data option on) name, note,
+    // level-owned flag, visibilities, debug-display flag, game flags and the
+    // synchronisation parent, each from the class version that brought it.
     bool Serialize(oISerializer& a_rSerializer) override;
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
+    // Appends the name, or the class label (name) when the name is empty.
+    void AppendLabel(oCTString<char>& a_rOut) const override;
 
-    virtual void GameRegister() { m_bRegistered = true; }
-    virtual void OnPostGameRegister() {}
-    virtual void GameNotify() {}
-    virtual void GameStart() { m_bStarted = true; }
-    virtual void GameUpdate(const oSTime& /*a_rTime*/) {}
-    virtual void GameStop() { m_bStarted = false; }
-    virtual void GameUnregister() { m_bRegistered = false; }
-    // Adds what is wrong with the object's data to the report; a_uLevel is
-    // the depth of the check asked for.
-    virtual void CheckData(std::uint32_t /*a_uLevel*/, oSCheckReport& /*a_rReport*/) {}
+    // --- Life cycle (see the class comment) ---------------------------------
+    void GameRegister() override;
+    void OnPostGameRegister() override;
+    void GameUnregister() override;
+    // Components first, then the object's own checks.
+    void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
+    void GameStart() override;
+    void GameStop() override;
+    void GameNotify() override;
+    void GameUpdate(const oSTime& a_rTime) override;
+    // The update request (SetWantsGameUpdate).
+    bool WantsGameUpdate() const override { return m_bWantsUpdate != 0; }
 
+    // --- Named events ---------------------------------------------------------
+    // No action here.
+    void ReceiveNamedEvent(const oCGameNamedEvent& /*a_rEvent*/) override {}
+
+    // --- Visibility and display -------------------------------------------------
+    // Stores the visible byte; subclasses show or hide their content.
+    void SetVisible(bool a_bVisible) override { m_bVisible = a_bVisible ? 1 : 0; }
+    bool IsVisible() const override { return m_bVisible != 0; }
+    void SetDebugDisplay(bool a_bOn) override { m_bDebugDisplay = a_bOn ? 1 : 0; }
+    bool GetDebugDisplay() const override { return m_bDebugDisplay != 0; }
+    void SetAuxiliaryFlag(bool a_bOn) override { m_bAuxiliary = a_bOn ? 1 : 0; }
+    bool GetAuxiliaryFlag() const override { return m_bAuxiliary != 0; }
+    // Level-owned objects are deleted by their level.
+    void SetLevelOwned(bool a_bOwned) override { m_bLevelOwned = a_bOwned ? 1 : 0; }
+    bool IsLevelOwned() const { return m_bLevelOwned != 0; }
+    // The bounds in a fixed colour when the debug-draw switch "WorldOBox" is
+    // on, then each component's drawing.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    // Nothing for all-zero bounds; the components' drawing when there are
+    // components; else the bounds widened by 0.02 in the options' colour
+    // when the options ask for bounds.
+    void DrawBounds(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
+    // A box of edge 1 centred on the world position.
+    void GetBounds(oCBox3& a_rOut) const override;
+    // Copies name, display and level-owned flags, visibilities, game flags,
+    // position and rotation (each followed by the listeners' call).
+    virtual void CopyFrom(const oCGameObject& a_rOther);
+    // The visibility asked for while the game runs and while it is stopped.
+    virtual void SetPlayVisibility(bool a_bVisible) { m_bPlayVisibility = a_bVisible ? 1 : 0; }
+    virtual void SetStoppedVisibility(bool a_bVisible) { m_bStoppedVisibility = a_bVisible ? 1 : 0; }
+    bool GetPlayVisibility() const { return m_bPlayVisibility != 0; }
+    bool GetStoppedVisibility() const { return m_bStoppedVisibility != 0; }
+    virtual oCString& GetNote() { return m_sNote; }
+    // The name; without one the class label followed by " (no name)" is
+    // appended.
+    virtual void GetDisplayName(oCString& a_rOut) const;
+    // In a scene only: position and rotation set to themselves, then the
+    // transform listeners with TransformChanged.
+    virtual void RefreshTransform();
+    // Calls every listener with (context, flags), in array order.
+    virtual void NotifyTransformListeners(std::uint32_t a_uFlags);
+    virtual void NotifyMoveListeners(std::uint32_t a_uFlags);
+    // Moves the world position, tells the move listeners, then each
+    // component's Translate.
+    virtual void Translate(const oCVec3& a_rDelta);
+
+    // --- Transform (none here: subclasses with one override) ----------------
+    virtual const oCVec3& GetPosition() const;
+    virtual void SetPosition(const oCVec3& /*a_rPosition*/) {}
+    virtual const oCQuaternion& GetRotation() const;
+    virtual void SetRotation(const oCQuaternion& /*a_rRotation*/) {}
+    virtual oCVec3 GetWorldPosition() const { return GetPosition(); }
+    virtual void SetWorldPosition(const oCVec3& /*a_rPosition*/) {}
+    virtual oCQuaternion GetWorldRotation() const { return GetRotation(); }
+    virtual void SetWorldRotation(const oCQuaternion& /*a_rRotation*/) {}
+    oCVec3 WorldToLocalPoint(const oCVec3& a_rPoint) const;
+    oCVec3 LocalPointToWorld(const oCVec3& a_rPoint) const;
+    oCVec3 LocalFramePoint(const oCVec3& a_rPoint) const;
+    void SetPositionAndNotify(const oCVec3& a_rPosition);
+    void SetRotationAndNotify(const oCQuaternion& a_rRotation);
+    // With a_bAdd, appends a_rTransform to the transform listeners and a_rMove
+    // to the move listeners; without, removes the first equal entry of each.
+    void SetTransformListener(const oSGoTransformListener& a_rTransform, const oSGoTransformListener& a_rMove,
+                              bool a_bAdd);
+
+    // --- Components --------------------------------------------------------------
+    // Names the component, makes this object its owner and appends it; when
+    // the object is registered the component joins the update list (when it
+    // wants updates) and is registered. Its scene word and scene come with the
+    // object's next GameRegister. With a_bOwned the object destroys it
+    // (oDestroySerializable): it must come from its meta class or oMetaNew.
+    void AddComponent(oCGoComponent* a_pComponent, const oCString& a_rsName, bool a_bOwned = false);
+    // Unregisters a registered component (leaving the update list), removes
+    // it from both arrays and deletes it when it was owned.
+    void RemoveComponent(oCGoComponent* a_pComponent);
+    const oCTVector<oCGoComponent*>& GetComponents() const { return m_vpComponents; }
+    const oCTVector<oCGoComponent*>& GetOwnedComponents() const { return m_vpOwnedComponents; }
+    oCGoComponent* GetFirstUpdatingComponent() const { return m_pUpdateList; }
+    // True when the address is not the object's own and lies within its
+    // class size from its start (a member sub-object).
+    bool OwnsAddress(const void* a_pAddress) const;
+
+    // --- Further state -------------------------------------------------------------
     const oCString& GetName() const { return m_sName; }
     // Sets the name as it stands; levels keep names unique through
     // oCGameLevel::RenameObject.
     void SetName(const oCString& a_rsName) { m_sName = a_rsName; }
-
-    oCGameLevel* GetLevel() const { return m_pLevel; }
-    oIGame* GetOwner() const { return m_pOwner; }
-    oCGameScene* GetScene() const { return m_pScene; }
-    void SetLevel(oCGameLevel* a_pLevel) { m_pLevel = a_pLevel; }
-    void SetOwner(oIGame* a_pOwner) { m_pOwner = a_pOwner; }
-    void SetScene(oCGameScene* a_pScene) { m_pScene = a_pScene; }
-
-    bool IsRegistered() const { return m_bRegistered; }
-    bool IsStarted() const { return m_bStarted; }
-    // Whether the started object gets GameUpdate every frame.
-    bool WantsUpdate() const { return m_bWantsUpdate; }
-    void SetWantsUpdate(bool a_bWants) { m_bWantsUpdate = a_bWants; }
+    // Read by WantsGameUpdate, so it takes effect at the next registration.
+    void SetWantsGameUpdate(bool a_bWants) { m_bWantsUpdate = a_bWants ? 1 : 0; }
+    std::uint32_t GetGameFlags() const { return m_uGameFlags; }
+    void SetGameFlags(std::uint32_t a_uFlags) { m_uGameFlags = a_uFlags; }
+    // The class of the state this object saves; null (the placeholder for
+    // none) here.
+    virtual oIMetaClass* GetSaveStateClass() const { return nullptr; }
+    // Whether one of the scene's save contexts names this object for saving;
+    // no save context exists yet, so false here.
+    virtual bool IsAddedForSave() const { return false; }
+    // False for immaterial objects (no transform of their own).
+    bool HasTransform() const;
     // Objects created at run time carry the transient mark; a level drops
     // them before it is written.
     bool IsTransient() const { return m_bTransient; }
     void SetTransient(bool a_bTransient) { m_bTransient = a_bTransient; }
 
+    // --- Synchronisation parent ------------------------------------------------
+    // The object this one copies its synchronised values from. Held by path
+    // in a game-object pointer that links at registration, resolves after it
+    // and unlinks at unregistration; all access goes through the operations
+    // below.
+    bool HasSyncParent() const { return m_bHasSyncParent != 0; }
+    void SetHasSyncParent(bool a_bHas) { m_bHasSyncParent = a_bHas ? 1 : 0; }
+    oCGameObject* GetSyncParentTarget() const { return m_pSyncParentTarget; }
+    // Sets the target directly (no path); takes effect at the next
+    // registration or post-registration.
+    void SetSyncParentTarget(oCGameObject* a_pTarget) { m_pSyncParentPending = a_pTarget; }
+
 protected:
+    // Copies the play (GameStart) or the held (GameStop) visibility, hidden
+    // when the level's owner is hidden, into SetVisible when it differs.
+    void ApplyRunVisibility(bool a_bVisible);
+    // Attaches this object, and each synchronised member component paired
+    // with the component at the same index of the target, to the target's;
+    // then the values are copied.
+    void AttachToSyncParent(oCGameObject* a_pTarget);
+    // Detaches this object and each component that has a source.
+    void DetachFromSyncParent();
+
+    // The synchronisation-parent pointer's steps: link (GameRegister),
+    // resolve (OnPostGameRegister; true when the target changed), unlink
+    // (GameUnregister), serialise, check.
+    void LinkSyncParent();
+    bool ResolveSyncParent();
+    void UnlinkSyncParent();
+    bool SerializeSyncParent(oISerializer& a_rSerializer);
+    void CheckSyncParent(oSCheckReport& a_rReport);
+
+    oCTVector<oCGoComponent*> m_vpComponents;
+    oCTVector<oCGoComponent*> m_vpOwnedComponents;
+    oCGoComponent* m_pUpdateList = nullptr;
     oCString m_sName;
-    oCGameLevel* m_pLevel = nullptr;
-    oIGame* m_pOwner = nullptr;
-    oCGameScene* m_pScene = nullptr;
-    bool m_bRegistered = false;
-    bool m_bStarted = false;
-    bool m_bWantsUpdate = false;
+    oCString m_sNote;
+    std::uint8_t m_bWantsUpdate = 0;
+    std::uint8_t m_bLevelOwned = 0;
+    std::uint8_t m_bVisible = 1;
+    std::uint8_t m_u8Reserved = 1;
+    std::uint8_t m_bPlayVisibility = 1;
+    std::uint8_t m_bStoppedVisibility = 1;
+    std::uint8_t m_bHeldVisibility = 1;
+    std::uint8_t m_bDebugDisplay = 1;
+    std::uint8_t m_bAuxiliary = 1;
+    std::uint8_t m_bHasSyncParent = 0;
+    std::uint32_t m_uGameFlags = 0;
+    oCTVector<oSGoTransformListener> m_vTransformListeners;
+    oCTVector<oSGoTransformListener> m_vMoveListeners;
     bool m_bTransient = false;
+
+private:
+    // Stand-in for the synchronisation-parent pointer: the target set
+    // directly, and the one the linked pointer holds.
+    oCGameObject* m_pSyncParentPending = nullptr;
+    oCGameObject* m_pSyncParentTarget = nullptr;
 };
 
 oCONTAINER_OBJECT_POINTER(oCGameObject);

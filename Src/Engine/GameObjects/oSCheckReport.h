@@ -5,27 +5,58 @@
 
 #include <cstdint>
 
-class oISerializable;
+class oCGameObject;
 
-// What a data check found: messages with a severity (0 information, 1
-// warning, 2 error), the object concerned (may be null) and a text.
-// CheckData operations add to it; the caller shows or counts them.
+// What a data check found. CheckData operations add entries with a severity
+// (0 information, 1 warning, 2 error), a text, an integer value and the game
+// object concerned (may be null); the caller shows or counts them.
+//
+// The report owns its entries (one allocation each) and frees them; an
+// entry's address stays valid for the report's life. Not copyable.
 struct oSCheckReport
 {
-    struct oSMessage
+    struct oSEntry
     {
         std::uint32_t m_uSeverity = 0;
-        const oISerializable* m_pObject = nullptr;
         oCString m_sText;
+        std::int32_t m_iValue = 0;
+        // Callers may set it after AddEntry.
+        oCGameObject* m_pObject = nullptr;
+        oSCheckReport* m_pReport = nullptr;
+        std::uint8_t m_u8Valid = 1;
     };
 
-    void Add(std::uint32_t a_uSeverity, const oISerializable* a_pObject, const oCString& a_rsText)
+    // Told of each entry as it is added.
+    class oIListener
     {
-        oSMessage* pMessage = m_vMessages.InsertDefault(m_vMessages.Count(), 1);
-        pMessage->m_uSeverity = a_uSeverity;
-        pMessage->m_pObject = a_pObject;
-        pMessage->m_sText = a_rsText;
-    }
+    public:
+        virtual ~oIListener() = default;
+        virtual void OnEntryAdded(oSEntry& a_rEntry) = 0;
+    };
 
-    oCTVector<oSMessage> m_vMessages;
+    static constexpr std::uint32_t SeverityCount = 3;
+
+    oSCheckReport() = default;
+    oSCheckReport(const oSCheckReport&) = delete;
+    oSCheckReport& operator=(const oSCheckReport&) = delete;
+    ~oSCheckReport() { Clear(); }
+
+    // Appends an entry and counts it under its severity (a severity above 2
+    // counts as 2), then tells the listener. Answers the entry.
+    oSEntry& AddEntry(std::uint32_t a_uSeverity, const oCString& a_rsText, std::int32_t a_iValue,
+                      oCGameObject* a_pObject);
+    // Frees every entry; the counts go back to 0.
+    void Clear();
+
+    std::uint32_t GetCount(std::uint32_t a_uSeverity) const
+    {
+        return a_uSeverity < SeverityCount ? m_auCounts[a_uSeverity] : 0;
+    }
+    const oCTVector<oSEntry*>& GetEntries() const { return m_vpEntries; }
+
+    oIListener* m_pListener = nullptr;
+
+private:
+    oCTVector<oSEntry*> m_vpEntries;
+    std::uint32_t m_auCounts[SeverityCount] = {0, 0, 0};
 };

@@ -27,7 +27,7 @@ public:
     static constexpr std::uint32_t ClassId = 0x7E57A001;
     oMETA_CLASS_VIRTUALS()
 
-    oCLevelTestGo() { SetWantsUpdate(true); }
+    oCLevelTestGo() { SetWantsGameUpdate(true); }
     void GameRegister() override;
     void OnPostGameRegister() override;
     void GameStart() override;

@@ -2,21 +2,16 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/GameObjects/oCGameObject.h"
 
 #include <gtest/gtest.h>
 
-// Stand-ins for the game-object base and for classes of a game whose prefix
-// is "T1". The game object framework is not linked into these tests, so
-// the base is declared here under its name.
-class oIGameObject
-{
-    oMETA_CLASS_DECLARE(oIGameObject);
-};
-class oCT1Walker : public oIGameObject
+// Stand-ins for classes of a game whose prefix is "T1".
+class oCT1Walker : public oCGameObject
 {
     oMETA_CLASS_DECLARE(oCT1Walker);
 };
-class oCT1Tagged : public oIGameObject
+class oCT1Tagged : public oCGameObject
 {
     oMETA_CLASS_DECLARE(oCT1Tagged);
 };
@@ -24,16 +19,15 @@ class oCT1NotAGameObject
 {
     oMETA_CLASS_DECLARE(oCT1NotAGameObject);
 };
-class oCT2Walker : public oIGameObject
+class oCT2Walker : public oCGameObject
 {
     oMETA_CLASS_DECLARE(oCT2Walker);
 };
 
-oMETA_CLASS_DEFINE_CONCRETE(oIGameObject, 0x7E571001, oCNullClass, oEMetaRoute::Static)
-oMETA_CLASS_DEFINE_CONCRETE(oCT1Walker, 0x7E571002, oIGameObject, oEMetaRoute::Static)
-oMETA_CLASS_DEFINE_CONCRETE(oCT1Tagged, 0x7E571003, oIGameObject, oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCT1Walker, 0x7E571002, oCGameObject, oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCT1Tagged, 0x7E571003, oCGameObject, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCT1NotAGameObject, 0x7E571004, oCNullClass, oEMetaRoute::Static)
-oMETA_CLASS_DEFINE_CONCRETE(oCT2Walker, 0x7E571005, oIGameObject, oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCT2Walker, 0x7E571005, oCGameObject, oEMetaRoute::Static)
 
 namespace
 {

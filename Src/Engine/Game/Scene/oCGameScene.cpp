@@ -350,7 +350,7 @@ void oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
     std::vector<const oCGameObject*> vpListed(m_vpUpdateList.begin(), m_vpUpdateList.end());
     std::sort(vpListed.begin(), vpListed.end());
     for (oCGameObject* pObject : vpObjects)
-        if (pObject->WantsUpdate() && !std::binary_search(vpListed.begin(), vpListed.end(), pObject))
+        if (pObject->WantsGameUpdate() && !std::binary_search(vpListed.begin(), vpListed.end(), pObject))
             m_vpUpdateList.Add(pObject);
 }
 

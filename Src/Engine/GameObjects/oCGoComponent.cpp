@@ -1,0 +1,51 @@
+#include "Engine/GameObjects/oCGoComponent.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/GameObjects/oCGoSettingsRef.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCGoComponent, oCGoComponent::ClassId, oIGameAtom, oEMetaRoute::Virtual)
+
+void oCGoComponent::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Component"));
+    a_pClass->SetVersion(1, 3);
+}
+
+bool oCGoComponent::Serialize(oISerializer& a_rSerializer)
+{
+    if (!oIGameAtom::Serialize(a_rSerializer))
+        return false;
+    if (a_rSerializer.IsWriting() || !a_rSerializer.GetOption(oSerializerOptionObjectData))
+        return true;
+    const std::uint32_t uVersion = a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (uVersion != 1 && uVersion != 2)
+        return true;
+    oCGoSettingsRef oDropped(this);
+    return a_rSerializer.SerializeObject(&oDropped, nullptr);
+}
+
+bool oCGoComponent::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    if (oGoReplaceStoredClass(a_rContext, "oISerializable", "oISynchronizable", "oISynchronizable", 1))
+        return true;
+    return oGoReplaceStoredClass(a_rContext, "oISerializable", nullptr, "oIGameAtom", 1);
+}
+
+void oCGoComponent::AppendLabel(oCTString<char>& a_rOut) const
+{
+    if (!m_sName.IsEmpty())
+    {
+        a_rOut = m_sName;
+        return;
+    }
+    a_rOut.Reset();
+    oIGameAtom::AppendLabel(a_rOut);
+}
+
+void oCGoComponent::SetOwnerListeners(const oSGoTransformListener& a_rTransform, const oSGoTransformListener& a_rMove,
+                                      bool a_bAdd)
+{
+    if (m_pOwnerObject)
+        m_pOwnerObject->SetTransformListener(a_rTransform, a_rMove, a_bAdd);
+}

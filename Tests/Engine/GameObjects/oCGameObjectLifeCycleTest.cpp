@@ -1,0 +1,227 @@
+#include "GameObjectTestAtoms.h"
+
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Engine/GameObjects/oIImmaterialGo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using oGoStrings = std::vector<std::string>;
+
+// An object with two members (M1 first), three components (C1 and C3 want
+// updates) and a synchronisation parent P.
+class oCGoLifeCycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oObject.AddMember(&m_oMember2);
+        m_oObject.AddMember(&m_oMember1);
+        m_oObject.AddComponent(&m_oC1, oCString("C1"));
+        m_oObject.AddComponent(&m_oC2, oCString("C2"));
+        m_oObject.AddComponent(&m_oC3, oCString("C3"));
+        m_oObject.SetSyncParentTarget(&m_oParent);
+        GoTestLog().clear();
+    }
+    void TearDown() override
+    {
+        if (m_oObject.IsRegistered())
+            m_oObject.GameUnregister();
+        m_oObject.ClearMembers();
+    }
+    oGoStrings Take()
+    {
+        oGoStrings vs = GoTestLog();
+        GoTestLog().clear();
+        return vs;
+    }
+
+    oCGoTestObject m_oParent{"P"};
+    oCGoTestObject m_oObject{"O"};
+    oCGoTestAtom m_oMember1{"M1"};
+    oCGoTestAtom m_oMember2{"M2"};
+    oCGoTestComponent m_oC1{"C1", true};
+    oCGoTestComponent m_oC2{"C2", false};
+    oCGoTestComponent m_oC3{"C3", true};
+};
+} // namespace
+
+TEST_F(oCGoLifeCycleTest, EachPassVisitsMembersThenComponentsInItsFixedOrder)
+{
+    struct oSCase
+    {
+        const char* m_szPass;
+        void (*m_pfnRun)(oCGameObject&);
+        oGoStrings m_vsExpected;
+    };
+    const oSCase aCases[] = {
+        {"register",
+         [](oCGameObject& o) { o.GameRegister(); },
+         {"Register:M1", "Register:M2", "Register:C1", "Wants:C1", "Register:C2", "Wants:C2", "Register:C3",
+          "Wants:C3"}},
+        {"post-register",
+         [](oCGameObject& o) { o.OnPostGameRegister(); },
+         {"PostRegister:M1", "PostRegister:M2", "PostRegister:C1", "PostRegister:C2", "PostRegister:C3"}},
+        {"notify",
+         [](oCGameObject& o) { o.GameNotify(); },
+         {"Notify:M1", "Notify:M2", "Notify:C1", "Notify:C2", "Notify:C3"}},
+        {"start",
+         [](oCGameObject& o) { o.GameStart(); },
+         {"Start:M1", "Start:M2", "Start:C1", "Start:C2", "Start:C3"}},
+        // Registration pushed at the head: updated last to first, and only
+        // the components that asked; members are never updated.
+        {"update", [](oCGameObject& o) { o.GameUpdate(oSTime()); }, {"Update:C3", "Update:C1"}},
+        {"stop", [](oCGameObject& o) { o.GameStop(); }, {"Stop:M1", "Stop:M2", "Stop:C1", "Stop:C2", "Stop:C3"}},
+        {"unregister",
+         [](oCGameObject& o) { o.GameUnregister(); },
+         {"Unregister:M1", "Unregister:M2", "Unregister:C3", "Unregister:C2", "Unregister:C1"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        rCase.m_pfnRun(m_oObject);
+        EXPECT_EQ(Take(), rCase.m_vsExpected) << rCase.m_szPass;
+    }
+}
+
+TEST_F(oCGoLifeCycleTest, FlagsContextAndParentFollowThePasses)
+{
+    m_oObject.SetOwner(reinterpret_cast<oIGame*>(0x10));
+    m_oObject.SetScene(reinterpret_cast<oCGameScene*>(0x20));
+    m_oParent.SetSynchronized(true);
+    m_oObject.SetSynchronized(true);
+
+    m_oObject.GameRegister();
+    EXPECT_TRUE(m_oObject.IsRegistered() && m_oMember1.IsRegistered() && m_oC2.IsRegistered());
+    EXPECT_EQ(m_oC1.GetScene(), reinterpret_cast<oCGameScene*>(0x20));
+    EXPECT_EQ(m_oC1.GetSceneWord(), reinterpret_cast<oIGame*>(0x10));
+    EXPECT_EQ(m_oC1.GetOwnerObject(), &m_oObject);
+    EXPECT_EQ(m_oObject.GetSyncParentTarget(), &m_oParent);
+    EXPECT_EQ(m_oObject.GetSource(), &m_oParent);
+    // Components outside the object's storage are never synchronised.
+    EXPECT_FALSE(m_oC1.IsSynchronized());
+
+    m_oObject.GameStart();
+    EXPECT_TRUE(m_oObject.IsStarted() && m_oMember2.IsStarted() && m_oC3.IsStarted());
+    m_oObject.GameStop();
+    EXPECT_FALSE(m_oObject.IsStarted() || m_oMember2.IsStarted() || m_oC3.IsStarted());
+
+    m_oObject.GameUnregister();
+    EXPECT_FALSE(m_oObject.IsRegistered() || m_oMember1.IsRegistered() || m_oC2.IsRegistered());
+    EXPECT_EQ(m_oObject.GetSource(), nullptr);
+    EXPECT_EQ(m_oObject.GetSyncParentTarget(), nullptr);
+    EXPECT_EQ(m_oParent.GetSyncChildren().GetCount(), 0u);
+    EXPECT_EQ(m_oC1.GetScene(), nullptr);
+    EXPECT_EQ(m_oC1.GetSceneWord(), nullptr);
+    EXPECT_EQ(m_oObject.GetFirstUpdatingComponent(), nullptr);
+    EXPECT_FALSE(m_oC1.IsInUpdateList() || m_oC3.IsInUpdateList());
+}
+
+TEST_F(oCGoLifeCycleTest, AComponentAddedWhileRegisteredJoinsAtOnceAndIsUpdatedFirst)
+{
+    oCGoTestObject oLate{"L"};
+    oCGoTestComponent oUnregistered{"U", true};
+    oLate.AddComponent(&oUnregistered, oCString("U"));
+    EXPECT_FALSE(oUnregistered.IsRegistered());
+    EXPECT_FALSE(oUnregistered.IsInUpdateList());
+    EXPECT_TRUE(GoTestLog().empty());
+    oLate.RemoveComponent(&oUnregistered);
+
+    m_oObject.GameRegister();
+    oCGoTestComponent oAdded{"A", true};
+    m_oObject.AddComponent(&oAdded, oCString("A"));
+    EXPECT_TRUE(oAdded.IsRegistered());
+    Take();
+    m_oObject.GameUpdate(oSTime());
+    EXPECT_EQ(Take(), (oGoStrings{"Update:A", "Update:C3", "Update:C1"}));
+
+    m_oObject.RemoveComponent(&oAdded);
+    EXPECT_FALSE(oAdded.IsRegistered());
+    EXPECT_FALSE(oAdded.IsInUpdateList());
+    EXPECT_EQ(oAdded.GetOwnerObject(), nullptr);
+    Take();
+    m_oObject.GameUpdate(oSTime());
+    EXPECT_EQ(Take(), (oGoStrings{"Update:C3", "Update:C1"}));
+}
+
+TEST(oCGameObject, RemovingAComponentDestroysOnlyOwnedOnes)
+{
+    oCGameObject oObject;
+    oCGoTestComponent oKept{"K"};
+    auto* pOwned = oMetaNew<oCGoTestComponent>("O");
+    oObject.AddComponent(&oKept, oCString("K"));
+    oObject.AddComponent(pOwned, oCString("O"), true);
+    oObject.RemoveComponent(&oKept);
+    EXPECT_EQ(oObject.GetComponents().Count(), 1u);
+    EXPECT_EQ(oKept.GetName(), oCString("K"));
+    oObject.RemoveComponent(pOwned); // destroyed: the sanitizer sees a leak otherwise
+    EXPECT_TRUE(oObject.GetComponents().IsEmpty());
+    EXPECT_TRUE(oObject.GetOwnedComponents().IsEmpty());
+}
+
+TEST(oCGameObject, AnObjectWithoutPartsOnlySetsItsFlagAndBuildsItsList)
+{
+    oCGoTestObject oObject{"Alone"};
+    oObject.SetSynchronized(true);
+    oObject.GameRegister();
+    EXPECT_TRUE(oObject.IsRegistered());
+    EXPECT_TRUE(oObject.IsSyncFieldListBuilt());
+    EXPECT_EQ(oObject.GetSource(), nullptr);
+    oObject.GameUnregister();
+    EXPECT_FALSE(oObject.IsRegistered());
+}
+
+TEST(oCGameObject, StartShowsThePlayVisibilityAndStopRestoresTheStoppedOne)
+{
+    struct oSCase
+    {
+        bool m_bPlay;
+        bool m_bStopped;
+    };
+    for (const oSCase& rCase : {oSCase{true, false}, oSCase{false, true}, oSCase{true, true}})
+    {
+        oCGameObject oObject;
+        oObject.SetPlayVisibility(rCase.m_bPlay);
+        oObject.SetStoppedVisibility(rCase.m_bStopped);
+        oObject.SetVisible(rCase.m_bStopped);
+        oObject.GameStart();
+        EXPECT_EQ(oObject.IsVisible(), rCase.m_bPlay);
+        // Changing the stopped visibility during play is undone at stop.
+        oObject.SetStoppedVisibility(!rCase.m_bStopped);
+        oObject.GameStop();
+        EXPECT_EQ(oObject.IsVisible(), rCase.m_bStopped);
+        EXPECT_EQ(oObject.GetStoppedVisibility(), rCase.m_bStopped);
+    }
+}
+
+TEST(oCGameObject, DisplayNameFallsBackToTheLabel)
+{
+    oCGameObject oNameless;
+    oCString sOut;
+    oNameless.GetDisplayName(sOut);
+    EXPECT_EQ(sOut, oCString("Game object (no name)"));
+    oCGameObject oNamed;
+    oNamed.SetName(oCString("Door"));
+    oNamed.GetDisplayName(sOut);
+    EXPECT_EQ(sOut, oCString("Door"));
+}
+
+TEST(oIImmaterialGo, StartsHiddenWithoutDebugShapesOrBoundsOrTransform)
+{
+    class oCImmaterial : public oIImmaterialGo
+    {
+    };
+    oCImmaterial oObject;
+    EXPECT_FALSE(oObject.IsVisible());
+    EXPECT_FALSE(oObject.GetDebugDisplay());
+    EXPECT_FALSE(oObject.GetAuxiliaryFlag());
+    oCBox3 oBounds;
+    oObject.GetBounds(oBounds);
+    EXPECT_TRUE(oBounds.IsInverted());
+    EXPECT_FALSE(oObject.HasTransform());
+    oCGameObject oPlain;
+    EXPECT_TRUE(oPlain.HasTransform());
+}
