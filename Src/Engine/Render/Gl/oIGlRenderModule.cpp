@@ -6,6 +6,7 @@
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oXMessageBox.h"
 #include "Engine/Render/Gl/oCImRenderer.h"
+#include "Engine/Render/Gl/oI2dRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSDepthState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
@@ -373,6 +374,8 @@ void oIGlRenderModule::Begin2d(const oCInt2& a_rWindowSize)
 void oIGlRenderModule::End2d()
 {
     oIRenderModule::End2d();
+    if (oI2dRenderModule* p2d = oI2dRenderModule::GetInstance())
+        p2d->FlushQuads();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

@@ -4,6 +4,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Resources/oIGlobalResourceRef.h"
 
@@ -12,6 +13,8 @@
 
 class oISerializer;
 class oCLocGroup;
+class oITextDrawRectModifier;
+struct oSTextLayoutParams;
 
 // One glyph: its rectangle in the page, its offsets from the pen, its
 // advance, its page and the texture coordinates of the rectangle.
@@ -144,6 +147,26 @@ public:
     std::uint32_t GetGlyphAdvanceInt(std::uint32_t a_uCode) const;
     std::uint32_t GetLineHeight() const { return m_oData.m_uLineHeight; }
     std::uint32_t GetScaledLineHeight(float a_fScale) const;
+
+    // --- Text through the 2D text engine. These are defined with the text
+    // engine (Render/Gl/oCFontText.cpp): a caller links the GL render library.
+    // Where the text ends when laid out with this font: x = the last line's
+    // width, y = the height of all lines, both times the scale. The UTF-16
+    // form examines a_iCount units (-1: up to the terminating 0); the filter's
+    // CountsChar leaves characters out.
+    oCVec2 GetTextEnd(const char* a_pText, float a_fScale) const;
+    oCVec2 GetTextEnd(const char16_t* a_pText, float a_fScale, int32_t a_iCount = -1,
+                      oITextDrawRectModifier* a_pFilter = nullptr) const;
+    // The text itself when it is not wider than the limit (at scale 1);
+    // otherwise the buffer, holding the text broken into lines at the wrap
+    // width. The view owns no characters.
+    oSWStringRef FitTextToWidth(const char16_t* a_pText, oCWString& a_rsBuffer, float a_fLimit,
+                                float a_fWrapWidth) const;
+    // Lays the text out at (x, y) into the shared glyph-quad buffer and hands
+    // the quads with the page texture to the 2D render module. Returns the
+    // number of quads.
+    std::uint32_t DrawText(const char* a_pText, float a_fX, float a_fY, const oSTextLayoutParams& a_rParams) const;
+    std::uint32_t DrawText(const char16_t* a_pText, float a_fX, float a_fY, const oSTextLayoutParams& a_rParams) const;
 
     // The group's language changed: the library reloads the font.
     static void OnLocGroupChanged(void* a_pFont);

@@ -1,0 +1,140 @@
+#include "Engine/Render/Gl/oC2dDrawer.h"
+
+#include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Engine/Render/Gl/oI2dRenderModule.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+
+#include <cmath>
+#include <cstring>
+
+oCInt2 oI2dDrawer::GetAreaSize() const
+{
+    oASSERT(false, "this drawer has no area size");
+    return oCInt2(0, 0);
+}
+
+oC2dDrawer::oC2dDrawer() : m_pModule(oI2dRenderModule::GetInstance()) {}
+oC2dDrawer::oC2dDrawer(oI2dRenderModule* a_pModule) : m_pModule(a_pModule) {}
+
+namespace oC2dDrawerDetail
+{
+// Truncation toward zero that stays defined for any float.
+int32_t Truncate(float a_f)
+{
+    if (!(a_f > -2147483648.0f))
+        return a_f != a_f ? 0 : INT32_MIN;
+    if (!(a_f < 2147483648.0f))
+        return INT32_MAX;
+    return int32_t(a_f);
+}
+} // namespace oC2dDrawerDetail
+
+oCInt2 oC2dDrawer::TransformSnapped(const oCInt2& a_rPoint) const
+{
+    const oCVec2 v2 = Transform(a_rPoint);
+    return oCInt2(oC2dDrawerDetail::Truncate(v2.m_fX), oC2dDrawerDetail::Truncate(v2.m_fY));
+}
+
+void oC2dDrawer::DrawText(const oCString& a_rsText, const oCInt2& a_rPosition, const oCColor& a_cColor)
+{
+    if (m_pModule != nullptr)
+        m_pModule->DrawText(a_rsText.GetText(), Transform(a_rPosition), a_cColor, nullptr, m_fScale, nullptr);
+}
+
+void oC2dDrawer::FillRect(const oCInt2& a_rPosition, const oCInt2& a_rSize, const oCColor& a_cColor)
+{
+    if (m_pModule != nullptr)
+        m_pModule->FillRect(Transform(a_rPosition),
+                            oCVec2(m_fScale * float(a_rSize.m_iX), m_fScale * float(a_rSize.m_iY)), a_cColor);
+}
+
+void oC2dDrawer::DrawImage(oCTexture* a_pTexture, const oCInt2& a_rA, const oCInt2& a_rB, const oCColor& a_cColor)
+{
+    if (a_pTexture == nullptr)
+        return;
+    const int32_t iW = a_pTexture->GetWidth();
+    const int32_t iH = a_pTexture->GetHeight();
+    const oCInt2 aTexels[4] = {oCInt2(0, 0), oCInt2(iW, 0), oCInt2(iW, iH), oCInt2(0, iH)};
+    DrawImageUv(a_pTexture, aTexels, a_rA, a_rB, a_cColor);
+}
+
+void oC2dDrawer::DrawImageRect(oCTexture* a_pTexture, const oCInt2& a_rS0, const oCInt2& a_rS1, const oCInt2& a_rA,
+                               const oCInt2& a_rB, const oCColor& a_cColor)
+{
+    const oCInt2 aTexels[4] = {oCInt2(a_rS0.m_iX, a_rS0.m_iY), oCInt2(a_rS1.m_iX, a_rS0.m_iY),
+                               oCInt2(a_rS1.m_iX, a_rS1.m_iY), oCInt2(a_rS0.m_iX, a_rS1.m_iY)};
+    DrawImageUv(a_pTexture, aTexels, a_rA, a_rB, a_cColor);
+}
+
+void oC2dDrawer::DrawImageF(oCTexture* a_pTexture, const oCVec2& a_v2A, const oCVec2& a_v2B)
+{
+    if (a_pTexture == nullptr || m_pModule == nullptr)
+        return;
+    oS2dQuad oQuad;
+    const oCVec2 v2A = Transform(a_v2A);
+    const oCVec2 v2B = Transform(a_v2B);
+    oQuad.SetRect(v2A.m_fX, v2A.m_fY, v2B.m_fX, v2B.m_fY);
+    m_pModule->AddQuads(a_pTexture, &oQuad, 1);
+}
+
+void oC2dDrawer::DrawImageUv(oCTexture* a_pTexture, const oCInt2 a_aTexels[4], const oCInt2& a_rA,
+                             const oCInt2& a_rB, const oCColor& a_cColor)
+{
+    if (a_pTexture == nullptr || m_pModule == nullptr)
+        return;
+    oS2dQuad oQuad;
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        oQuad.m_afUv[i * 2] = float(a_aTexels[i].m_iX) * a_pTexture->m_fInvWidth;
+        oQuad.m_afUv[i * 2 + 1] = float(a_aTexels[i].m_iY) * a_pTexture->m_fInvHeight;
+    }
+    const oCInt2 A = TransformSnapped(a_rA);
+    const oCInt2 B = TransformSnapped(a_rB);
+    oQuad.SetRect(float(A.m_iX), float(A.m_iY), float(B.m_iX), float(B.m_iY));
+    oQuad.m_cColor = a_cColor;
+    m_pModule->AddQuads(a_pTexture, &oQuad, 1);
+}
+
+void oC2dDrawer::DrawQuad(oCTexture* a_pTexture, const oS2dQuad& a_rQuad)
+{
+    if (a_pTexture != nullptr && m_pModule != nullptr)
+        m_pModule->AddQuads(a_pTexture, &a_rQuad, 1);
+}
+
+void oC2dDrawer::DrawTextInRect(const char* a_pText, const oCVec2& a_v2Position, const oCVec2& a_v2Size,
+                                oEGfxAlign a_eHAlign, oEGfxAlign a_eVAlign, const oCColor& a_cColor,
+                                const oCFont* a_pFont, float a_fTextScale, bool a_bWrap,
+                                oITextDrawRectModifier* a_pModifier)
+{
+    if (m_pModule != nullptr)
+        m_pModule->DrawTextInRect(a_pText, Transform(a_v2Position),
+                                  oCVec2(m_fScale * a_v2Size.m_fX, m_fScale * a_v2Size.m_fY), a_eHAlign, a_eVAlign,
+                                  a_cColor, a_pFont, a_fTextScale * m_fScale, a_bWrap, a_pModifier);
+}
+
+void oC2dDrawer::DrawNinePatchTiled(oCTexture* a_pTexture, const oCInt2 a_aSource[4], const oCInt2& a_rCorner,
+                                    const oCInt2& a_rExtent, const oCInt2& a_rPosition, const oCInt2& a_rFar,
+                                    const oCInt2& a_rTiles, const oCColor& a_cColor)
+{
+    if (m_pModule != nullptr)
+        m_pModule->DrawNinePatchTiled(a_pTexture, a_aSource, a_rCorner, a_rExtent, TransformSnapped(a_rPosition),
+                                      TransformSnapped(a_rFar), a_rTiles, a_cColor);
+}
+
+void oC2dDrawer::SetClipRect(int32_t a_iTargetHeight, const int32_t a_aiRect[4])
+{
+    if (std::memcmp(m_aiClip, a_aiRect, sizeof(m_aiClip)) == 0)
+        return;
+    std::memcpy(m_aiClip, a_aiRect, sizeof(m_aiClip));
+    if (m_pModule != nullptr)
+        m_pModule->SetScissor(a_iTargetHeight, oCInt2(a_aiRect[0], a_aiRect[1]), oCInt2(a_aiRect[2], a_aiRect[3]));
+}
+
+void oC2dDrawer::ResetClipRect()
+{
+    if (!IsClipping())
+        return;
+    if (m_pModule != nullptr)
+        m_pModule->ClearScissor();
+    std::memcpy(m_aiClip, kaiNoClip, sizeof(m_aiClip));
+}

@@ -1,0 +1,97 @@
+#include "Engine/Render/Gl/oCGl2dRenderModule.h"
+
+#include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oSGlStateCache.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+
+#include "oGlWindowTestSupport.h"
+
+#include <GL/gl.h>
+
+namespace
+{
+class Gl2dModuleTest : public oCGlWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        oCGlWindowTest::SetUp();
+        m_oWindow.Create(nullptr, 128, 96, false, nullptr, true, false);
+        ASSERT_TRUE(m_oWindow.HasNativeWindow());
+        m_oWindow.MakeCurrent();
+        // A 2 x 2 texture: white, red / green, blue (rows top to bottom).
+        const uint8_t au8Pixels[16] = {255, 255, 255, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255};
+        GLuint uName = 0;
+        glGenTextures(1, &uName);
+        glBindTexture(GL_TEXTURE_2D, uName);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, au8Pixels);
+        m_oTexture.SetSize(2, 2);
+        m_oTexture.m_oHandle.m_uGlName = uName;
+    }
+    void TearDown() override
+    {
+        GLuint uName = m_oTexture.m_oHandle.m_uGlName;
+        glDeleteTextures(1, &uName);
+        m_oTexture.m_oHandle.m_uGlName = 0;
+        oCGlWindowTest::TearDown();
+    }
+    // The pixel at (x, y) counted from the top left.
+    void Pixel(int32_t a_iX, int32_t a_iY, uint8_t a_au8Out[4]) { glReadPixels(a_iX, 95 - a_iY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, a_au8Out); }
+
+    oCGlRenderWindow m_oWindow;
+    oCGlslRenderModule m_oModule;
+    oCTexture m_oTexture;
+};
+} // namespace
+
+TEST_F(Gl2dModuleTest, ABatchedQuadReachesTheWindowAtEnd2d)
+{
+    oCGl2dRenderModule& r2d = oGetGl2dRenderModule();
+    ASSERT_EQ(oI2dRenderModule::GetInstance(), &r2d);
+    m_oModule.Clear(oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, true);
+    m_oModule.Begin2d(oCInt2(128, 96));
+    oS2dQuad oQuad;
+    oQuad.SetRect(10.0f, 20.0f, 50.0f, 60.0f); // texel (0, 0) white at the top left
+    r2d.AddQuad(&m_oTexture, oQuad);
+    uint8_t au8[4] = {};
+    Pixel(15, 25, au8);
+    EXPECT_EQ(au8[0], 0) << "still batched";
+    m_oModule.End2d();
+    Pixel(15, 25, au8);
+    EXPECT_EQ(au8[0], 255);
+    EXPECT_EQ(au8[1], 255);
+    Pixel(45, 25, au8); // top right: red
+    EXPECT_EQ(au8[0], 255);
+    EXPECT_EQ(au8[1], 0);
+    Pixel(15, 55, au8); // bottom left: green
+    EXPECT_EQ(au8[1], 255);
+    EXPECT_EQ(au8[0], 0);
+    Pixel(5, 25, au8);
+    EXPECT_EQ(au8[0], 0) << "outside the quad";
+}
+
+TEST_F(Gl2dModuleTest, ScissorBoxesFollowGlsFlippedY)
+{
+    oCGl2dRenderModule& r2d = oGetGl2dRenderModule();
+    m_oModule.Begin2d(oCInt2(128, 96));
+    r2d.SetScissor(600, oCInt2(10, 20), oCInt2(100, 50));
+    GLint aiBox[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, aiBox);
+    EXPECT_EQ(aiBox[0], 9);
+    EXPECT_EQ(aiBox[1], 529);
+    EXPECT_EQ(aiBox[2], 101);
+    EXPECT_EQ(aiBox[3], 51);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    r2d.ClearScissor();
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    // Primitives draw at once, with texturing back on afterwards.
+    m_oModule.Clear(oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, false);
+    r2d.FillRect(oCVec2(0.0f, 0.0f), oCVec2(8.0f, 8.0f), oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    uint8_t au8[4] = {};
+    Pixel(4, 4, au8);
+    EXPECT_EQ(au8[2], 255);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    m_oModule.End2d();
+}
