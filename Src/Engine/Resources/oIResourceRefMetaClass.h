@@ -77,6 +77,14 @@ private:
     static inline constinit std::uintptr_t s_uStaticMetaClass = ~static_cast<std::uintptr_t>(0);
 };
 
+// Members of type oCTResourceRef<T> are registered through its meta type
+// (oCreateMetaAttribute<oCTResourceRef<T>, C>): the type must be queued with
+// oMETA_RESOURCE_REF_DEFINE(T) in one source file.
+template <class T>
+struct oTMetaClassOf<oCTResourceRef<T>> : oTMetaClassRoute<oCTResourceRefMetaClass<T>>
+{
+};
+
 // Queues the creation of the meta type of oCTResourceRef<T> at static
 // initialisation. In one source file per T, at namespace scope.
 #define oMETA_RESOURCE_REF_DEFINE(T)                                                                                   \

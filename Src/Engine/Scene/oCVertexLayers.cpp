@@ -242,16 +242,111 @@ const char* oCSkinningVertexLayer::GetCompressionName(uint32_t a_uIndex)
     return a_uIndex < 4 ? s_apNames[a_uIndex] : nullptr;
 }
 
+namespace
+{
+// Weights of the compact form: one fixed range 0..1 over the codes 0..65534.
+uint32_t oSkinningWeightCode(float a_fWeight)
+{
+    if (!(a_fWeight > 0.0f))
+        return 0;
+    if (a_fWeight >= 1.0f)
+        return 65534;
+    return uint32_t(a_fWeight * 65534.0f + 0.5f);
+}
+
+// Written before the full container: the element count, the layer's
+// largest influence kind, then per element only what that kind needs. Read
+// into the elements, which the full container then replaces.
+bool oSerializeCompactSkinning(oISerializer& a_rSerializer, oCTVector<oSSkinningWeights>& a_rvElements)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    uint32_t uCount = a_rvElements.Count();
+    if (!a_rSerializer.SerializeUInt32(&uCount, nullptr))
+        return false;
+    uint8_t u8Kind = 0;
+    if (bWriting)
+        for (uint32_t i = 0; i < uCount; ++i)
+        {
+            uint32_t uEmpty = 0;
+            const uint32_t uKind = a_rvElements[i].GetInfluenceKind(uEmpty);
+            u8Kind = uKind > u8Kind ? uint8_t(uKind) : u8Kind;
+        }
+    else
+    {
+        // Every element is followed by at least its full record in the
+        // container after this block: a count beyond the bytes left is a lie.
+        if (uCount > a_rSerializer.GetBytesLeft())
+            return false;
+        a_rvElements.Resize(0);
+        a_rvElements.Resize(uCount);
+    }
+    if (!a_rSerializer.SerializeUInt8(&u8Kind, nullptr) || u8Kind > 2)
+        return false;
+    for (uint32_t i = 0; i < uCount; ++i)
+    {
+        oSSkinningWeights& rElement = a_rvElements[i];
+        if (u8Kind == 0)
+        {
+            if (!bWriting)
+                rElement.Reset();
+            continue;
+        }
+        if (u8Kind == 1)
+        {
+            uint8_t u8Bone = rElement.m_au8Bones[0];
+            if (!a_rSerializer.SerializeUInt8(&u8Bone, "u8BoneIndex0"))
+                return false;
+            if (!bWriting)
+                rElement.SetSingleBone(u8Bone);
+            continue;
+        }
+        uint8_t u8Used = 0;
+        if (bWriting)
+        {
+            uint32_t uEmpty = 0;
+            const uint32_t uKind = rElement.GetInfluenceKind(uEmpty);
+            u8Used = uKind == 2 ? uint8_t(4 - uEmpty) : uint8_t(uKind);
+        }
+        if (!a_rSerializer.SerializeUInt8(&u8Used, nullptr) || u8Used > 4)
+            return false;
+        if (!bWriting)
+            rElement.Reset();
+        for (uint32_t j = 0; j < u8Used; ++j)
+            if (!a_rSerializer.SerializeUInt8(&rElement.m_au8Bones[j], "u8BoneIndex"))
+                return false;
+        if (u8Used <= 1)
+            continue;
+        float fSum = 0.0f;
+        for (uint32_t j = 0; j + 1 < u8Used; ++j)
+        {
+            uint32_t uCode = oSkinningWeightCode(rElement.m_afWeights[j]);
+            if (!a_rSerializer.SerializeUInt32(&uCode, "u16Weight"))
+                return false;
+            if (!bWriting)
+            {
+                rElement.m_afWeights[j] = float(uCode) / 65534.0f;
+                fSum += rElement.m_afWeights[j];
+            }
+        }
+        // The last weight is what the others leave (always stored in the
+        // last position, whatever the number of influences).
+        if (!bWriting)
+            rElement.m_afWeights[3] = fSum < 1.0f ? 1.0f - fSum : 0.0f;
+    }
+    return true;
+}
+} // namespace
+
 bool oCSkinningVertexLayer::Serialize(oISerializer& a_rSerializer)
 {
-    // The compact bone-weight forms belong to the animation code; until it is
-    // built every layer is stored plain (the byte then says Plain), and a
-    // stored compact form is refused rather than read wrongly.
+    // The full container is always stored twice, after the compact block
+    // when there is one; on reading, the last one read is what the layer
+    // keeps. A non-zero compression selects the compact block.
     bool bHasByte = false;
     if (!oIVertexLayer::Serialize(a_rSerializer) ||
-        !oVertexLayerCompressionByte(a_rSerializer, ClassId, m_eCompression, 0, bHasByte))
+        !oVertexLayerCompressionByte(a_rSerializer, ClassId, m_eCompression, uint8_t(m_eCompression), bHasByte))
         return false;
-    if (a_rSerializer.IsWriting() || !bHasByte || m_eCompression == 0)
-        return oTSerializeVector(a_rSerializer, m_vElements, nullptr);
-    return false;
+    if (bHasByte && m_eCompression != 0 && !oSerializeCompactSkinning(a_rSerializer, m_vElements))
+        return false;
+    return oTSerializeVector(a_rSerializer, m_vElements, nullptr) && oTSerializeVector(a_rSerializer, m_vElements, nullptr);
 }

@@ -60,10 +60,12 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
 };
 
-// Bone-weights layer ("skinning"): 0 "Plain" (the records in the container
-// form), 1 "Smallest", 2 "Single", 3 "Separate" (compact forms chosen per
-// layer from the influence kinds of its records). Stored: name, then (class
-// version 1.1) the compression byte.
+// Bone-weights layer ("skinning"): 0 "Plain", 1 "Smallest", 2 "Single", 3
+// "Separate". Stored: name, then (class version 1.1) the compression byte;
+// any non-zero compression first writes the compact block (the count, the
+// layer's largest influence kind, then per element bone 0 alone or the used
+// bones and all but the last weight as 16-bit codes); every form then holds
+// the full records twice, the last read being kept (old readers expect it).
 class oCSkinningVertexLayer : public oCTVertexLayer<oSSkinningWeights>
 {
     oMETA_CLASS_DECLARE(oCSkinningVertexLayer);

@@ -1,12 +1,18 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 
 #include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Resources/oIResourceRefMetaClass.h"
+#include "Engine/Resources/oResourceFileFilter.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Resources/oIGlobalResourceRef.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMaterial, oCMaterial::ClassId, oIResource, oEMetaRoute::Virtual)
+// Other classes register members of type oCTResourceRef<oCMaterial>.
+oMETA_RESOURCE_REF_DEFINE(oCMaterial)
 
 namespace
 {
@@ -35,6 +41,15 @@ void oCMaterial::RegisterMembers(oCMetaClass* a_pClass)
     // Version word 0x00150001: major 1, minor 21; the stored form gates on
     // the minor half.
     a_pClass->SetVersion(1, StoredVersion);
+    oSetResourceFileFilter(a_pClass, oSStringRef("*.mat.ot"));
+    using C = oCMaterial;
+    oCreateMetaProperty<C>(0, "UiGetShader", &C::UiGetShader)->SetLabel("Shader");
+    oCreateMetaProperty<C>(0, "GetSpecExponentMul/UiSetSpecExponentMul", &C::GetSpecExponentMul,
+                           &C::UiSetSpecExponentMul)
+        ->SetLabel("Spec exp multiplier");
+    oCreateMetaProperty<C>(0, "GetSpecIntensityMul/UiSetSpecIntensityMul", &C::GetSpecIntensityMul,
+                           &C::UiSetSpecIntensityMul)
+        ->SetLabel("Spec intensity multiplier");
 }
 
 oCTLibrary<oCMaterial>& oCMaterial::GetLibrary()
@@ -250,6 +265,11 @@ void oCMaterial::CollectDependencies(oCTVector<oCResourceRef>& a_rRefs) const
     oIResource::CollectDependencies(a_rRefs);
     if (oCShader* pShader = GetShader())
         pShader->CollectDependencies(a_rRefs);
+    oIMetaClass* pTextureKind = oCTextureShaderParam::GetStaticMetaClass();
+    for (oIShaderParam* pParam : m_oParams.GetParams())
+        if (pParam->GetMetaClass()->IsKindOf(pTextureKind))
+            if (oCTexture* pTexture = static_cast<oCTextureShaderParam*>(pParam)->m_tValue.Get())
+                pTexture->CollectDependencies(a_rRefs);
 }
 
 bool oCMaterial::CreateApiObject()

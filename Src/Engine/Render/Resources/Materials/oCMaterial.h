@@ -117,6 +117,8 @@ public:
     // resolved shader, copies the reference and resolves it unless empty.
     void SetShader(const oCResourceRef& a_rRef);
     oCShader* GetShader() const { return m_rShader.GetResource(); }
+    // Editor view of the resolved shader (null when not resolved).
+    oCShader* UiGetShader() const { return GetShader(); }
 
     void SetBlendMode(uint32_t a_eMode) { SetTracked(m_eBlendMode, a_eMode, ChangeBlendMode); }
     void SetCastShadows(uint32_t a_eValue) { SetTracked(m_eCastShadows, a_eValue, ChangeCastShadows); }

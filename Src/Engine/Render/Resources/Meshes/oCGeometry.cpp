@@ -8,11 +8,15 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Resources/oIResourceRefMetaClass.h"
 
 #include <algorithm>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMesh, oCMesh::ClassId, oIResource, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGeometry, oCGeometry::ClassId, oIResource, oEMetaRoute::Virtual)
+// Other classes register members of type oCTResourceRef<oCGeometry>.
+oMETA_RESOURCE_REF_DEFINE(oCGeometry)
 
 namespace
 {
@@ -36,6 +40,9 @@ void oCMesh::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Mesh"));
     a_pClass->SetVersion(1, 2);
+    // Editor views only: read-only.
+    oCreateMetaProperty<oCMesh>(0xE41CFF9, "UiGetMaterial", &oCMesh::UiGetMaterial)->SetLabel("Runtime material");
+    oCreateMetaProperty<oCMesh>(0xE41CFFA, "UiGetMeshBuffer", &oCMesh::UiGetMeshBuffer)->SetLabel("Runtime mesh buffer");
 }
 
 void oCGeometry::RegisterMembers(oCMetaClass* a_pClass)
@@ -368,6 +375,15 @@ void oCGeometry::SortMeshesByName(const oCTVector<oCString>& a_rvsNames)
     for (uint32_t i : vOrder)
         vSorted.Add(m_vpMeshes[i]);
     m_vpMeshes = vSorted;
+}
+
+std::uintptr_t oCGeometry::VisitMeshBuffers(oIMeshBufferVisitor& a_rVisitor, std::uintptr_t a_uValue, void* a_pArg1,
+                                            void* a_pArg2)
+{
+    for (oCTResourcePtr<oCMesh>& rpMesh : m_vpMeshes)
+        if (rpMesh && rpMesh->m_pMeshBuffer)
+            a_uValue = a_rVisitor.VisitMeshBuffer(a_uValue, rpMesh->m_pMeshBuffer, a_pArg1, a_pArg2);
+    return a_uValue;
 }
 
 void oReleaseMeshResourceLibraries()

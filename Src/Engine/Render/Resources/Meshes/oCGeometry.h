@@ -58,6 +58,17 @@ struct oCLocator
 bool oSerializeLocator(oISerializer& a_rSerializer, oCLocator& a_rLocator);
 oCONTAINER_ELEMENT(oCLocator, oTRecordElement<oCLocator, oSerializeLocator>());
 
+// Receives each mesh buffer of a geometry in mesh order with the value that
+// the previous call returned (the first gets the caller's) and the caller's
+// two arguments; returns the value handed to the next call.
+class oIMeshBufferVisitor
+{
+public:
+    virtual ~oIMeshBufferVisitor() = default;
+    virtual std::uintptr_t VisitMeshBuffer(std::uintptr_t a_uValue, oCTResourcePtr<oCMeshBuffer>& a_rpBuffer,
+                                           void* a_pArg1, void* a_pArg2) = 0;
+};
+
 // What scene objects draw: meshes in order with their common bounds, an
 // optional skeleton and named locators. Stored on its own as an ".ogeo"
 // engine object file whose meshes, mesh buffers and unshared materials are
@@ -97,6 +108,10 @@ public:
     float GetMaxStoredScalar() const;
     // Orders the meshes by the given names (one per mesh), without regard to case.
     void SortMeshesByName(const oCTVector<oCString>& a_rvsNames);
+    // Hands every mesh buffer, in mesh order (meshes without one skipped), to
+    // the visitor, threading the value through; returns the last value.
+    std::uintptr_t VisitMeshBuffers(oIMeshBufferVisitor& a_rVisitor, std::uintptr_t a_uValue, void* a_pArg1,
+                                    void* a_pArg2);
 
     oCBox3 m_b3Bounds{oCVec3(), oCVec3()};
     oCTResourcePtr<oCSkeleton> m_pSkeleton;

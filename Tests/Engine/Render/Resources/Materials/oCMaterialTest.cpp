@@ -3,6 +3,10 @@
 #include "Meshes/oCMeshRecordingRenderModule.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
+#include "Engine/Resources/oIResourceRefMetaClass.h"
 #include "Common/Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
@@ -339,4 +343,108 @@ TEST(oCMaterialOverride, OnlyGeometryOrPixelParametersForceARebind)
     oOverride.m_oPxParams.Clear();
     oOverride.m_oGsParams.AddFloatParam(oCHashId("u_G"));
     EXPECT_TRUE(oOverride.NeedsMaterialRebind());
+}
+
+TEST_F(oCMaterialTest, TextureParametersAreDependencies)
+{
+    oCMaterial* pMaterial = NewMaterial();
+    oCTResourceRef<oCTexture> rTexture;
+    rTexture.Set(oSStringRef("Textures"), oSStringRef("MaterialDependency.png"));
+    rTexture.Resolve();
+    ASSERT_NE(nullptr, rTexture.GetResource());
+    pMaterial->m_oParams.AddTextureParam(oCHashId("u_empty"));
+    pMaterial->m_oParams.AddTextureParam(oCHashId("u_diffuse"));
+    pMaterial->m_oParams.SetTextureParam(oCHashId("u_diffuse"), rTexture.GetResource());
+    pMaterial->m_oParams.AddFloatParam(oCHashId("u_scale"));
+    oCTVector<oCResourceRef> vRefs;
+    pMaterial->CollectDependencies(vRefs);
+    // The missing file resolves to the library's default texture, whose
+    // reference is the one collected (the dynamic material adds none).
+    ASSERT_EQ(1u, vRefs.Count());
+    EXPECT_TRUE(vRefs[0] == rTexture.GetResource()->GetResourceRef());
+    pMaterial->m_oParams.Clear();
+    rTexture.ReleaseResource();
+    oCTexture::GetLibrary().ReleaseAll();
+}
+
+TEST_F(oCMaterialTest, EditorMembersAreReflected)
+{
+    oIMetaClass* pClass = oCMaterial::GetStaticMetaClass();
+    oIMetaProperty* pShader = pClass->FindPropertyByName("UiGetShader");
+    ASSERT_NE(nullptr, pShader);
+    EXPECT_STREQ("Shader", pShader->GetLabelText());
+    EXPECT_FALSE(pShader->HasSetter());
+    oIMetaProperty* pExponent = pClass->FindPropertyByName("GetSpecExponentMul/UiSetSpecExponentMul");
+    ASSERT_NE(nullptr, pExponent);
+    EXPECT_STREQ("Spec exp multiplier", pExponent->GetLabelText());
+    oIMetaProperty* pIntensity = pClass->FindPropertyByName("GetSpecIntensityMul/UiSetSpecIntensityMul");
+    ASSERT_NE(nullptr, pIntensity);
+    EXPECT_STREQ("Spec intensity multiplier", pIntensity->GetLabelText());
+
+    // The editor's setter goes through Lock and Unlock: an active material
+    // activates again.
+    oCMaterial* pMaterial = NewMaterial();
+    pMaterial->m_uApiObjectCreated = 1;
+    m_oModule.m_vpMaterials.clear();
+    float fValue = 3.5f;
+    oCVariant oValue;
+    oValue.SetRefTo(fValue);
+    pIntensity->SetValue(pMaterial, oValue, 0, 0);
+    EXPECT_EQ(3.5f, pMaterial->GetSpecIntensityMul());
+    ASSERT_EQ(1u, m_oModule.m_vpMaterials.size());
+    EXPECT_EQ(pMaterial, m_oModule.m_vpMaterials[0]);
+}
+
+TEST(oCMaterialOverride, OnlyTheThreeSetsAreReflected)
+{
+    const oCTVector<oIMetaAttribute*>& rvAttributes = oCMaterialOverride::GetStaticMetaClass()->GetAttributes();
+    ASSERT_EQ(3u, rvAttributes.Count());
+    const char* const apLabels[] = {"Vertex", "Geometry", "Pixel"};
+    const char* const apNames[] = {"m_oVxParams", "m_oGsParams", "m_oPxParams"};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_STREQ(apLabels[i], rvAttributes[i]->GetLabelText());
+        EXPECT_STREQ(apNames[i], rvAttributes[i]->GetNameText());
+        EXPECT_EQ(oCShaderParamSet::GetStaticMetaClass(), rvAttributes[i]->GetValueType());
+    }
+    EXPECT_TRUE(oCMaterialOverride::GetStaticMetaClass()->GetProperties().IsEmpty());
+}
+
+// A class holding a material reference as a reflected member, as animated
+// mesh settings do.
+namespace oMaterialRefTest
+{
+class oCMaterialRefHolder
+{
+    oMETA_CLASS_DECLARE(oCMaterialRefHolder);
+
+public:
+    static void RegisterMembers(oCMetaClass*)
+    {
+        oCreateMetaAttribute<oCTResourceRef<oCMaterial>, oCMaterialRefHolder>(
+            0, "m_rMaterialRef", oMETA_OFFSETOF(oCMaterialRefHolder, m_rMaterialRef))
+            ->SetLabel("Material");
+    }
+    virtual ~oCMaterialRefHolder() = default;
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    oCTResourceRef<oCMaterial> m_rMaterialRef;
+};
+oMETA_CLASS_DEFINE_CONCRETE(oCMaterialRefHolder, 0x7E570043, oCNullClass, oEMetaRoute::Virtual)
+} // namespace oMaterialRefTest
+
+TEST(oCMaterialRef, MembersRegisterThroughTheReferenceType)
+{
+    oIMetaClass* pClass = oMaterialRefTest::oCMaterialRefHolder::GetStaticMetaClass();
+    ASSERT_EQ(1u, pClass->GetAttributes().Count());
+    oIMetaAttribute* pAttribute = pClass->GetAttributes()[0];
+    EXPECT_STREQ("Material", pAttribute->GetLabelText());
+    oIMetaType* pType = pAttribute->GetValueType();
+    ASSERT_EQ(oCTResourceRefMetaClass<oCMaterial>::GetStaticMetaClass(), pType);
+    EXPECT_STREQ("oCTResourceRef<oCMaterial>", static_cast<oIMetaClass*>(pType)->GetNameText());
+    EXPECT_EQ(oCMaterial::GetStaticMetaClass(),
+              static_cast<oIResourceRefMetaClass*>(static_cast<oIMetaClass*>(pType))->GetResourceMetaClass());
+    // A new reference is empty, of the material class, resolved to nothing.
+    oMaterialRefTest::oCMaterialRefHolder oHolder;
+    EXPECT_TRUE(oHolder.m_rMaterialRef.IsEmpty());
+    EXPECT_EQ(nullptr, oHolder.m_rMaterialRef.GetResource());
 }

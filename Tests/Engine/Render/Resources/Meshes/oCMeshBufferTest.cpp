@@ -4,6 +4,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Resources/oIResourceRefMetaClass.h"
 
 #include <gtest/gtest.h>
 
@@ -304,4 +305,70 @@ TEST_F(oCMeshBufferTest, MeshWithoutMaterialReadsBackWithoutOne)
     EXPECT_EQ(nullptr, pRead->UiGetMaterial());
     ASSERT_NE(nullptr, pRead->UiGetMeshBuffer());
     EXPECT_EQ(24u, pRead->UiGetMeshBuffer()->m_oParts.GetVertexCount());
+}
+
+namespace
+{
+// Records every buffer it is handed with the value it got, and returns the
+// value plus the buffer's vertex count.
+class oCCountingMeshBufferVisitor : public oIMeshBufferVisitor
+{
+public:
+    std::uintptr_t VisitMeshBuffer(std::uintptr_t a_uValue, oCTResourcePtr<oCMeshBuffer>& a_rpBuffer, void* a_pArg1,
+                                   void* a_pArg2) override
+    {
+        m_vpBuffers.push_back(a_rpBuffer.Get());
+        m_vuValues.push_back(a_uValue);
+        m_vpArgs.push_back(a_pArg1);
+        m_vpArgs.push_back(a_pArg2);
+        return a_uValue + a_rpBuffer->GetMesh()->GetNbVertices();
+    }
+    std::vector<oCMeshBuffer*> m_vpBuffers;
+    std::vector<std::uintptr_t> m_vuValues;
+    std::vector<void*> m_vpArgs;
+};
+} // namespace
+
+TEST_F(oCMeshBufferTest, VisitMeshBuffersThreadsTheValueInMeshOrder)
+{
+    oCGeometry* pGeometry = NewDynamic(oCGeometry::GetLibrary());
+    oCMeshBuffer* apBuffers[2] = {NewBuffer(), NewBuffer()};
+    FillBox(apBuffers[0]->GetMesh(), 1.0f);
+    apBuffers[1]->GetMesh()->SetNbVertices(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        oCMesh* pMesh = NewDynamic(oCMesh::GetLibrary());
+        // The middle mesh has no buffer and is skipped.
+        if (i != 1)
+            pMesh->m_pMeshBuffer.Assign(apBuffers[i / 2]);
+        pGeometry->AddMesh(pMesh);
+    }
+    oCCountingMeshBufferVisitor oVisitor;
+    int iA = 0, iB = 0;
+    EXPECT_EQ(100u + 24u + 3u, pGeometry->VisitMeshBuffers(oVisitor, 100, &iA, &iB));
+    ASSERT_EQ(2u, oVisitor.m_vpBuffers.size());
+    EXPECT_EQ(apBuffers[0], oVisitor.m_vpBuffers[0]);
+    EXPECT_EQ(apBuffers[1], oVisitor.m_vpBuffers[1]);
+    EXPECT_EQ((std::vector<std::uintptr_t>{100u, 124u}), oVisitor.m_vuValues);
+    EXPECT_EQ((std::vector<void*>{&iA, &iB, &iA, &iB}), oVisitor.m_vpArgs);
+}
+
+TEST_F(oCMeshBufferTest, MeshEditorViewsAreReadOnlyProperties)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        uint32_t m_uId;
+        const char* m_pLabel;
+    } aCases[] = {{"UiGetMaterial", 0xE41CFF9, "Runtime material"}, {"UiGetMeshBuffer", 0xE41CFFA, "Runtime mesh buffer"}};
+    for (const oSCase& rCase : aCases)
+    {
+        oIMetaProperty* pProperty = oCMesh::GetStaticMetaClass()->FindPropertyByName(rCase.m_pName);
+        ASSERT_NE(nullptr, pProperty) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_uId, pProperty->GetId());
+        EXPECT_STREQ(rCase.m_pLabel, pProperty->GetLabelText());
+        EXPECT_FALSE(pProperty->HasSetter());
+    }
+    oIMetaClass* pGeometryRef = oCTResourceRefMetaClass<oCGeometry>::GetStaticMetaClass();
+    EXPECT_STREQ("oCTResourceRef<oCGeometry>", pGeometryRef->GetNameText());
 }

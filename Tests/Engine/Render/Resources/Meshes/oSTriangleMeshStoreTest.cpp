@@ -372,3 +372,166 @@ TEST(oSTriangleMesh, BuildersKeepLayersInStep)
     oMesh.Reset();
     EXPECT_EQ(nullptr, oMesh.FindLayer("tangent"));
 }
+
+TEST(oSTriangleMeshStore, PlainIndicesWithQuantisedVerticesFailCleanly)
+{
+    // Such a file gives the quantised block no vertex count: the read fails
+    // and keeps no triangle naming a missing vertex.
+    oCTestMeshHolder oSource;
+    FillMesh(oSource.m_oMesh, 6);
+    oSource.m_oMesh.SetIndexCompression(0);
+    oSource.m_oMesh.SetVertexCompression(1);
+    const std::string sGood = SavedText(oSource);
+    // Written with plain vertices: the vertex byte says 0.
+    const std::string sBad = ReplaceAfter(sGood, "Object=", "uc|(null)=0\nu|Vector.Length=6\n", "uc|(null)=1\nu|Vector.Length=6\n");
+    ASSERT_NE(sGood, sBad);
+    oCTestMeshHolder oRead;
+    ASSERT_TRUE(LoadFromText(oCString(oSStringRef(sGood.c_str())), &oRead));
+    EXPECT_EQ(0u, oRead.m_oMesh.m_u8VertexCompression);
+    oCTestMeshHolder oFresh;
+    EXPECT_FALSE(LoadFromText(oCString(oSStringRef(sBad.c_str())), &oFresh));
+    for (const oSTriangle& rT : oFresh.m_oMesh.m_vTriangles)
+        for (uint32_t u : rT.m_au32)
+            EXPECT_LT(u, oFresh.m_oMesh.GetNbVertices());
+}
+
+namespace
+{
+// A bone-weights layer of four vertices: bone 0 alone, bone 7 alone, two
+// halves, and index 3 set behind a zero weight.
+oCSkinningVertexLayer* NewSkinningLayer(uint32_t a_uCompression)
+{
+    auto* pLayer = static_cast<oCSkinningVertexLayer*>(oCreateSerializable(oCSkinningVertexLayer::GetStaticMetaClass()));
+    pLayer->m_sName = oCString("skinning");
+    pLayer->Resize(4);
+    pLayer->m_vElements[0].Reset();
+    pLayer->m_vElements[1].SetSingleBone(7);
+    pLayer->m_vElements[2] = oSSkinningWeights{{2, 5, 0, 0}, {0.5f, 0.5f, 0.0f, 0.0f}};
+    pLayer->m_vElements[3] = oSSkinningWeights{{4, 0, 0, 3}, {1.0f, 0.0f, 0.0f, 0.0f}};
+    pLayer->SetCompression(a_uCompression);
+    return pLayer;
+}
+
+std::string SavedLayerText(oIVertexLayer* a_pLayer)
+{
+    oCString sText;
+    EXPECT_TRUE(SaveToText(a_pLayer, sText));
+    const std::string s(sText.GetText());
+    return s.substr(s.find("Object="));
+}
+
+size_t CountOf(const std::string& a_s, const std::string& a_rWhat)
+{
+    size_t uCount = 0;
+    for (size_t u = a_s.find(a_rWhat); u != std::string::npos; u = a_s.find(a_rWhat, u + 1))
+        ++uCount;
+    return uCount;
+}
+} // namespace
+
+TEST(oCSkinningVertexLayer, CompactAndPlainFormsRoundTrip)
+{
+    for (uint32_t uCompression : {0u, 1u, 3u})
+        for (bool bBinary : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message() << uCompression << "/" << bBinary);
+            oCSkinningVertexLayer* pSource = NewSkinningLayer(uCompression);
+            auto* pRead = static_cast<oCSkinningVertexLayer*>(oCreateSerializable(oCSkinningVertexLayer::GetStaticMetaClass()));
+            if (bBinary)
+            {
+                oCTVector<uint8_t> vBytes;
+                ASSERT_TRUE(SaveToBinaryBuffer(pSource, vBytes));
+                ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+            }
+            else
+            {
+                oCString sText;
+                ASSERT_TRUE(SaveToText(pSource, sText));
+                ASSERT_TRUE(LoadFromText(sText, pRead));
+            }
+            // The elements are read once although stored twice.
+            ASSERT_EQ(4u, pRead->GetCount());
+            for (uint32_t i = 0; i < 4; ++i)
+                EXPECT_TRUE(oVertexElementEqual(pSource->m_vElements[i], pRead->m_vElements[i])) << i;
+            EXPECT_EQ(uCompression, pRead->m_eCompression);
+            oDestroyVertexLayer(pSource);
+            oDestroyVertexLayer(pRead);
+        }
+}
+
+TEST(oCSkinningVertexLayer, CompactBlockHoldsWhatEachElementNeeds)
+{
+    oCSkinningVertexLayer* pLayer = NewSkinningLayer(1);
+    const std::string s = SavedLayerText(pLayer);
+    // Name, flag, count 4, class 2; then per element: n, n indices, n - 1
+    // weight codes; then the full records twice.
+    const std::string sCompact = "s|(null)=skinning\nuc|(null)=1\nu|(null)=4\nuc|(null)=2\n"
+                                 "uc|(null)=0\n"
+                                 "uc|(null)=1\nuc|u8BoneIndex=7\n"
+                                 "uc|(null)=2\nuc|u8BoneIndex=2\nuc|u8BoneIndex=5\nu|u16Weight=32767\n"
+                                 "uc|(null)=1\nuc|u8BoneIndex=4\n"
+                                 "u|Vector.Length=4\n";
+    EXPECT_NE(std::string::npos, s.find(sCompact)) << s;
+    EXPECT_EQ(2u, CountOf(s, "u|Vector.Length=4\n"));
+
+    // Every vertex on bone 0 alone: class 0, nothing per element.
+    for (uint32_t i = 1; i < 4; ++i)
+        pLayer->m_vElements[i].Reset();
+    EXPECT_NE(std::string::npos,
+              SavedLayerText(pLayer).find("uc|(null)=1\nu|(null)=4\nuc|(null)=0\nu|Vector.Length=4\n"));
+    // Single bones other than 0: class 1, bone 0 of each element.
+    pLayer->m_vElements[2].SetSingleBone(9);
+    EXPECT_NE(std::string::npos, SavedLayerText(pLayer).find("uc|(null)=1\nu|(null)=4\nuc|(null)=1\n"
+                                                           "uc|u8BoneIndex0=0\nuc|u8BoneIndex0=0\n"
+                                                           "uc|u8BoneIndex0=9\nuc|u8BoneIndex0=0\n"));
+    oDestroyVertexLayer(pLayer);
+
+    // Plain: the flag 0, then the records twice.
+    oCSkinningVertexLayer* pPlain = NewSkinningLayer(0);
+    const std::string sPlain = SavedLayerText(pPlain);
+    EXPECT_NE(std::string::npos, sPlain.find("s|(null)=skinning\nuc|(null)=0\nu|Vector.Length=4\n"));
+    EXPECT_EQ(2u, CountOf(sPlain, "u|Vector.Length=4\n"));
+    oDestroyVertexLayer(pPlain);
+}
+
+TEST(oCSkinningVertexLayer, OldFormAndDamagedCompactBlocks)
+{
+    oCSkinningVertexLayer* pSource = NewSkinningLayer(1);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(pSource, sText));
+    const std::string sGood(sText.GetText());
+    struct oSCase
+    {
+        const char* m_pWhat;
+        std::string m_sText;
+        bool m_bLoads;
+    } aCases[] = {
+        {"class byte 3", ReplaceAfter(sGood, "Object=", "u|(null)=4\nuc|(null)=2\n", "u|(null)=4\nuc|(null)=3\n"), false},
+        {"five influences", ReplaceAfter(sGood, "u|(null)=4\nuc|(null)=2\nuc|(null)=0\n", "uc|(null)=1\n", "uc|(null)=5\n"), false},
+        {"count beyond the file", ReplaceAfter(sGood, "Object=", "u|(null)=4\nuc|(null)=2\n", "u|(null)=4000000000\nuc|(null)=2\n"),
+         false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pWhat);
+        auto* pRead = static_cast<oCSkinningVertexLayer*>(oCreateSerializable(oCSkinningVertexLayer::GetStaticMetaClass()));
+        EXPECT_EQ(rCase.m_bLoads, LoadFromText(oCString(oSStringRef(rCase.m_sText.c_str())), pRead));
+        oDestroyVertexLayer(pRead);
+    }
+    oDestroyVertexLayer(pSource);
+
+    // Minor version 0 holds no flag byte: the name, then the records twice.
+    oCSkinningVertexLayer* pPlain = NewSkinningLayer(0);
+    ASSERT_TRUE(SaveToText(pPlain, sText));
+    std::string sOld = ReplaceAfter(sText.GetText(), "", "oCSkinningVertexLayer[222265247](1.1)",
+                                    "oCSkinningVertexLayer[222265247](1.0)");
+    sOld = ReplaceAfter(sOld, "Object=", "s|(null)=skinning\nuc|(null)=0\n", "s|(null)=skinning\n");
+    auto* pOld = static_cast<oCSkinningVertexLayer*>(oCreateSerializable(oCSkinningVertexLayer::GetStaticMetaClass()));
+    pOld->SetCompression(2);
+    ASSERT_TRUE(LoadFromText(oCString(oSStringRef(sOld.c_str())), pOld));
+    EXPECT_EQ(2u, pOld->m_eCompression);
+    ASSERT_EQ(4u, pOld->GetCount());
+    EXPECT_TRUE(oVertexElementEqual(pPlain->m_vElements[2], pOld->m_vElements[2]));
+    oDestroyVertexLayer(pOld);
+    oDestroyVertexLayer(pPlain);
+}
