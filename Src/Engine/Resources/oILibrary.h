@@ -119,6 +119,11 @@ public:
     const oCResourceRef& GetDefaultRef() const { return m_oDefaultRef; }
 
     std::int32_t m_iSortKey = 1;
+    // Two switches a resource class sets on its library when it registers:
+    // the classes with GPU objects (textures, cube maps, render targets,
+    // mesh buffers, shader variants) set the first, textures clear the
+    // second. Nothing here reads them.
+    std::uint8_t m_au8OptionSwitches[2] = {0, 1};
 
 protected:
     std::uint32_t m_uDefaultFlags = oRESOURCE_CREATE_API_OBJECT;

@@ -34,6 +34,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     }
     if (static_cast<std::uint32_t>(oTexture.m_eFormat) >= static_cast<std::uint32_t>(oETextureFormat::Count))
         std::abort();
+    // What the GL upload reads: level 0 and every stored level down to
+    // 1 x 1, in whole blocks (the non-uploaded formats read nothing).
+    const oETextureFormat eFormat = oTexture.m_eFormat;
+    const bool bUploadsLevels =
+        eFormat == oETextureFormat::RGBA8 || eFormat == oETextureFormat::DXT1 || eFormat == oETextureFormat::DXT5;
+    if (oTexture.m_uWidth != oCTexture::NoSize && oTexture.m_uHeight != oCTexture::NoSize)
+    {
+        if (oTexture.m_uWidth > oCTexture::MaxSide || oTexture.m_uHeight > oCTexture::MaxSide)
+            std::abort();
+        if (bUploadsLevels &&
+            oTexture.m_uLockedDataSize < oTextureImageByteSize(eFormat, oTexture.m_uWidth, oTexture.m_uHeight))
+            std::abort();
+        const std::uint32_t uLevels =
+            bUploadsLevels ? oTextureUsableLevelCount(oTexture.m_uWidth, oTexture.m_uHeight, oTexture.m_vMips.Count()) : 0;
+        for (std::uint32_t i = 0; i < uLevels; ++i)
+            if (oTexture.m_vMips[i].m_uSize < oTextureImageByteSize(eFormat, oTextureLevelSide(oTexture.m_uWidth, i + 1),
+                                                                    oTextureLevelSide(oTexture.m_uHeight, i + 1)))
+                std::abort();
+    }
     oCString sInfo;
     oTexture.GetInfo(sInfo);
     std::uint64_t uRam = 0, uVideo = 0;

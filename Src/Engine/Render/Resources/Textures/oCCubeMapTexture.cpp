@@ -15,6 +15,7 @@ void oCCubeMapTexture::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("CubeMap Texture"));
     a_pClass->SetVersion(1, 0);
     oSetResourceFileFilter(a_pClass, oSStringRef("*.cmap"));
+    GetLibrary().m_au8OptionSwitches[0] = 1;
 }
 
 oCCubeMapTexture::~oCCubeMapTexture()
@@ -114,6 +115,7 @@ oCString oCubeMapPointerText(const oCCubeMapTexture* a_pCubeMap)
 void oCRenderTarget::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("RenderTarget"));
+    GetLibrary().m_au8OptionSwitches[0] = 1;
 }
 
 oCRenderTarget::~oCRenderTarget()

@@ -197,6 +197,8 @@ void oCTexture::RegisterMembers(oCMetaClass* a_pClass)
     oSetResourceFileFilter(a_pClass, oSStringRef("*.jpg;*.png;*.psd;*.dxt;*.bmp;*.ico;*.tga;*.tif"));
     oCreateMetaProperty<oCTexture>(22892842, oSStringRef("GetWidth"), &oCTexture::GetWidth)->SetLabel("Width");
     oCreateMetaProperty<oCTexture>(22892852, oSStringRef("GetHeight"), &oCTexture::GetHeight)->SetLabel("Height");
+    GetLibrary().m_au8OptionSwitches[0] = 1;
+    GetLibrary().m_au8OptionSwitches[1] = 0;
 }
 
 oCTexture::~oCTexture()

@@ -1,5 +1,7 @@
 #include "Engine/Render/Resources/Textures/oTextureTestFixture.h"
 
+#include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <string>
@@ -123,4 +125,25 @@ TEST_F(oCTextureLibraryTest, GpuCreationWithFallBack)
     EXPECT_TRUE(oILibrary::DropFromGpu(pTexture));
     EXPECT_EQ(0u, pTexture->m_uApiObjectCreated);
     EXPECT_FALSE(pTexture->HasGpuObject());
+}
+
+TEST(ImageLibraries, RegistrationsSetTheLibrariesOptionSwitches)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        const oILibrary& m_rLibrary;
+        std::uint8_t m_u8First, m_u8Second;
+    };
+    const oSCase aCases[] = {
+        {"texture", oCTexture::GetLibrary(), 1, 0},
+        {"cube map", oCCubeMapTexture::GetLibrary(), 1, 1},
+        {"render target", oCRenderTarget::GetLibrary(), 1, 1},
+        {"font", oCFont::GetLibrary(), 0, 1},
+    };
+    for (const oSCase& c : aCases)
+    {
+        EXPECT_EQ(c.m_u8First, c.m_rLibrary.m_au8OptionSwitches[0]) << c.m_pName;
+        EXPECT_EQ(c.m_u8Second, c.m_rLibrary.m_au8OptionSwitches[1]) << c.m_pName;
+    }
 }
