@@ -1,5 +1,6 @@
 #include "Common/Files/oCSerializableCallSignal0.h"
 
+#include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 
@@ -23,13 +24,13 @@ bool oCSerializableCallSignal0::Serialize(oISerializer& a_rSerializer)
     return oTSerializeOwnedVector(a_rSerializer, m_vpCalls, "m_vpCalls");
 }
 
-void oCSerializableCallSignal0::AddCall(oISerializableCall0* a_pCall)
+void oCSerializableCallSignal0::AddCall(oISerializableCall0* a_pCall, bool a_bCreated)
 {
     if (!a_pCall)
         return;
     m_vpCalls.Add(a_pCall);
-    a_pCall->OnAttached();
-    OnCallAdded(a_pCall);
+    a_pCall->AttachToSignal(this);
+    OnCallAdded(a_pCall, a_bCreated);
 }
 
 void oCSerializableCallSignal0::AttachAllCalls()
@@ -37,8 +38,8 @@ void oCSerializableCallSignal0::AttachAllCalls()
     for (uint32_t i = 0; i < m_vpCalls.Count(); ++i)
         if (oISerializableCall0* pCall = m_vpCalls[i])
         {
-            pCall->OnAttached();
-            OnCallAdded(pCall);
+            pCall->AttachToSignal(this);
+            OnCallAdded(pCall, false);
         }
 }
 
@@ -51,9 +52,60 @@ void oCSerializableCallSignal0::RemoveAllCalls()
         if (pCall)
         {
             OnCallRemoved(pCall);
-            pCall->OnDetached();
+            pCall->DetachFromSignal(this);
         }
         m_vpCalls.RemoveAt(uLast);
         oDestroySerializable(pCall);
     }
+}
+
+oISerializableCall0* oCSerializableCallSignal0::RemoveCallAt(uint32_t a_uIndex)
+{
+    if (a_uIndex >= m_vpCalls.Count())
+        return nullptr;
+    oISerializableCall0* pCall = m_vpCalls[a_uIndex];
+    if (pCall)
+    {
+        OnCallRemoved(pCall);
+        pCall->DetachFromSignal(this);
+    }
+    m_vpCalls.RemoveAt(a_uIndex);
+    return pCall;
+}
+
+void oCSerializableCallSignal0::DeleteCallAt(uint32_t a_uIndex)
+{
+    if (oISerializableCall0* pCall = RemoveCallAt(a_uIndex))
+        oDestroySerializable(pCall);
+}
+
+oISerializableCall0* oCSerializableCallSignal0::DuplicateCallAt(uint32_t a_uIndex)
+{
+    if (a_uIndex >= m_vpCalls.Count() || !m_vpCalls[a_uIndex])
+        return nullptr;
+    auto* pCopy = static_cast<oISerializableCall0*>(DuplicateObject(m_vpCalls[a_uIndex]));
+    if (!pCopy)
+        return nullptr;
+    m_vpCalls.Insert(a_uIndex + 1, pCopy);
+    pCopy->AttachToSignal(this);
+    OnCallAdded(pCopy, false);
+    return pCopy;
+}
+
+oISerializableCall0* oCSerializableCallSignal0::CreateCall(oIFactory& a_rFactory)
+{
+    oISerializableCall0* pCall = a_rFactory.Create();
+    if (!pCall)
+        return nullptr;
+    a_rFactory.PrepareCall(pCall);
+    AddCall(pCall, true);
+    return pCall;
+}
+
+void oCSerializableCallSignal0::InvokeAll()
+{
+    // By index: a call may edit the array it runs from.
+    for (uint32_t i = 0; i < m_vpCalls.Count(); ++i)
+        if (oISerializableCall0* pCall = m_vpCalls[i])
+            pCall->Invoke();
 }

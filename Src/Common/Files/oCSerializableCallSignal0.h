@@ -14,7 +14,11 @@ class oISerializer;
 //
 // The signal owns its calls from AddCall (or a load) until RemoveAllCalls,
 // which destroys them; its destructor releases only the vector, so the
-// holder calls RemoveAllCalls first.
+// holder (or a derived signal's destructor) calls RemoveAllCalls first.
+//
+// Every edit keeps the call's link to its signal and the signal's hooks in
+// step: a call is attached (AttachToSignal) after it enters the array and
+// before OnCallAdded; OnCallRemoved comes before it is detached.
 class oCSerializableCallSignal0
 {
     oMETA_CLASS_DECLARE(oCSerializableCallSignal0);
@@ -34,17 +38,44 @@ public:
     // destroys the calls the signal holds; the calls read are not attached
     // (AttachAllCalls).
     virtual bool Serialize(oISerializer& a_rSerializer);
-    // Raised after a call was attached, before a call is detached.
-    virtual void OnCallAdded(oISerializableCall0* /*a_pCall*/) {}
+    // Raised after a call was attached (a_bCreated: the call was just made
+    // by CreateCall, or given to AddCall as new), before a call is detached.
+    virtual void OnCallAdded(oISerializableCall0* /*a_pCall*/, bool /*a_bCreated*/) {}
     virtual void OnCallRemoved(oISerializableCall0* /*a_pCall*/) {}
 
-    // Takes the call over: appends it, attaches it, raises OnCallAdded.
-    void AddCall(oISerializableCall0* a_pCall);
+    // Makes a call for CreateCall: Create builds it, PrepareCall sets it up
+    // before it enters the signal.
+    class oIFactory
+    {
+    public:
+        virtual ~oIFactory() = default;
+        virtual oISerializableCall0* Create() = 0;
+        virtual void PrepareCall(oISerializableCall0* /*a_pCall*/) {}
+    };
+
+    // Takes the call over: appends it, attaches it, raises OnCallAdded with
+    // a_bCreated. Null is ignored.
+    void AddCall(oISerializableCall0* a_pCall, bool a_bCreated = false);
     // After a load: attaches each call in order and raises OnCallAdded.
     void AttachAllCalls();
     // From the last call to the first: OnCallRemoved, detach, remove,
     // destroy.
     void RemoveAllCalls();
+    // OnCallRemoved, detach, then the call leaves the array (the others keep
+    // their order). The caller owns the call returned; null for an index out
+    // of range.
+    oISerializableCall0* RemoveCallAt(std::uint32_t a_uIndex);
+    // RemoveCallAt, then the call is destroyed.
+    void DeleteCallAt(std::uint32_t a_uIndex);
+    // A deep copy of the call at the index (saved to memory in the binary
+    // object form and read back) goes right after it, attached, with
+    // OnCallAdded (copy, false). A copy that fails inserts nothing (null).
+    oISerializableCall0* DuplicateCallAt(std::uint32_t a_uIndex);
+    // The factory's call, prepared, appended, attached and reported with
+    // OnCallAdded (call, true); null when the factory makes none.
+    oISerializableCall0* CreateCall(oIFactory& a_rFactory);
+    // Invoke on every call at once, in array order (no queue, no delay).
+    void InvokeAll();
 
     const oCTVector<oISerializableCall0*>& GetCalls() const { return m_vpCalls; }
 

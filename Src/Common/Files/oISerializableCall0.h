@@ -3,10 +3,12 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Math/oContainerElements.h"
 
+class oCSerializableCallSignal0;
+
 // A call without arguments that is stored with the object that holds it:
 // the base of the engine's game calls. Calls sit in a call signal
-// (oCSerializableCallSignal0), which runs them and tells them when they are
-// attached and detached.
+// (oCSerializableCallSignal0), which owns them, runs them and tells them
+// when they are attached and detached.
 class oISerializableCall0 : public oISerializable
 {
     oMETA_CLASS_DECLARE(oISerializableCall0);
@@ -26,10 +28,12 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
 
     // Runs the call.
-    virtual void Call() = 0;
-    // The signal holding the call took it in (after a load too) or let it go.
-    virtual void OnAttached() {}
-    virtual void OnDetached() {}
+    virtual void Invoke() = 0;
+    // The signal holding the call took it in (after a load too) or lets it
+    // go. A call decides itself which signals it links to (game calls only
+    // to game-call signals); Detach after a refused Attach does nothing.
+    virtual void AttachToSignal(oCSerializableCallSignal0* /*a_pSignal*/) {}
+    virtual void DetachFromSignal(oCSerializableCallSignal0* /*a_pSignal*/) {}
 
     bool m_bEnable = true;
 };

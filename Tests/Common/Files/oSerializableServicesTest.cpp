@@ -40,9 +40,12 @@ public:
     {
         return oISerializableCall0::Serialize(a_rSerializer) && a_rSerializer.SerializeInt32(&m_iTag, "m_iTag");
     }
-    void Call() override { s_sJournal += "call" + std::to_string(m_iTag) + " "; }
-    void OnAttached() override { s_sJournal += "attach" + std::to_string(m_iTag) + " "; }
-    void OnDetached() override { s_sJournal += "detach" + std::to_string(m_iTag) + " "; }
+    void Invoke() override { s_sJournal += "call" + std::to_string(m_iTag) + " "; }
+    void AttachToSignal(oCSerializableCallSignal0*) override { s_sJournal += "attach" + std::to_string(m_iTag) + " "; }
+    void DetachFromSignal(oCSerializableCallSignal0*) override
+    {
+        s_sJournal += "detach" + std::to_string(m_iTag) + " ";
+    }
 
     std::int32_t m_iTag = 0;
     static inline std::string s_sJournal;
@@ -52,9 +55,10 @@ public:
 class oCTestSignal : public oCSerializableCallSignal0
 {
 public:
-    void OnCallAdded(oISerializableCall0* a_pCall) override
+    void OnCallAdded(oISerializableCall0* a_pCall, bool a_bCreated) override
     {
-        oCTestCall::s_sJournal += "added" + std::to_string(static_cast<oCTestCall*>(a_pCall)->m_iTag) + " ";
+        oCTestCall::s_sJournal += (a_bCreated ? "created" : "added") +
+                                  std::to_string(static_cast<oCTestCall*>(a_pCall)->m_iTag) + " ";
     }
     void OnCallRemoved(oISerializableCall0* a_pCall) override
     {
@@ -403,6 +407,75 @@ TEST(oSerializableServicesTest, SignalAttachesNotifiesAndDestroysCallsInOrder)
         oSignal.RemoveAllCalls();
         EXPECT_EQ("removed2 detach2 ~2 removed1 detach1 ~1 ", oCTestCall::s_sJournal);
         EXPECT_EQ(0u, oSignal.GetCalls().Count());
+    }
+    EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    oCTestCall::s_sJournal.clear();
+}
+
+namespace
+{
+// The tags of the signal's calls in array order.
+std::string SignalTags(const oCSerializableCallSignal0& a_rSignal)
+{
+    std::string sTags;
+    for (oISerializableCall0* pCall : a_rSignal.GetCalls())
+        sTags += std::to_string(static_cast<oCTestCall*>(pCall)->m_iTag) + " ";
+    return sTags;
+}
+
+class oCTestCallFactory : public oCSerializableCallSignal0::oIFactory
+{
+public:
+    oISerializableCall0* Create() override { return NewCall(0); }
+    void PrepareCall(oISerializableCall0* a_pCall) override { static_cast<oCTestCall*>(a_pCall)->m_iTag = 42; }
+};
+} // namespace
+
+TEST(oSerializableServicesTest, SignalCallListEditsKeepLinksAndHooksInStep)
+{
+    oCTestCall::s_sJournal.clear();
+    const int iLiveBefore = oSTestObjectCounter::s_iLive;
+    {
+        oCTestSignal oSignal;
+        oSignal.AddCall(NewCall(1));
+        oSignal.AddCall(NewCall(2));
+        oSignal.AddCall(NewCall(3));
+        oCTestCall::s_sJournal.clear();
+
+        // Duplicating the first places the copy second; the last, at the end.
+        ASSERT_NE(nullptr, oSignal.DuplicateCallAt(0));
+        EXPECT_EQ("1 1 2 3 ", SignalTags(oSignal));
+        ASSERT_NE(nullptr, oSignal.DuplicateCallAt(3));
+        EXPECT_EQ("1 1 2 3 3 ", SignalTags(oSignal));
+        EXPECT_EQ("attach1 added1 attach3 added3 ", oCTestCall::s_sJournal);
+        EXPECT_EQ(nullptr, oSignal.DuplicateCallAt(5));
+
+        // A created call is reported as created, after its preparation.
+        oCTestCallFactory oFactory;
+        oCTestCall::s_sJournal.clear();
+        ASSERT_NE(nullptr, oSignal.CreateCall(oFactory));
+        EXPECT_EQ("attach42 created42 ", oCTestCall::s_sJournal);
+
+        // A removed call is detached but alive, and can join another signal.
+        oCTestCall::s_sJournal.clear();
+        oISerializableCall0* pRemoved = oSignal.RemoveCallAt(2);
+        ASSERT_NE(nullptr, pRemoved);
+        EXPECT_EQ("removed2 detach2 ", oCTestCall::s_sJournal);
+        EXPECT_EQ("1 1 3 3 42 ", SignalTags(oSignal));
+        oCTestSignal oOther;
+        oOther.AddCall(pRemoved);
+        EXPECT_EQ("2 ", SignalTags(oOther));
+        EXPECT_EQ(nullptr, oSignal.RemoveCallAt(99));
+
+        // Deleting destroys; InvokeAll runs every call at once in array order.
+        oCTestCall::s_sJournal.clear();
+        oSignal.DeleteCallAt(0);
+        EXPECT_EQ("removed1 detach1 ~1 ", oCTestCall::s_sJournal);
+        oCTestCall::s_sJournal.clear();
+        oSignal.InvokeAll();
+        EXPECT_EQ("call1 call3 call3 call42 ", oCTestCall::s_sJournal);
+        oSignal.RemoveAllCalls();
+        oOther.RemoveAllCalls();
     }
     EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
     oCTestCall::s_sJournal.clear();

@@ -6,38 +6,71 @@
 #include <cstdint>
 
 // The queue of delayed game calls of a game scene, a step of its main
-// scheduler. Each node is one call due at a game time; a node goes before
-// the first queued node due at the same time or later, so among equal due
-// times the newest runs first. A run invokes, earliest first, every node
-// due at or before the game time's total, including nodes queued by the
-// calls it invokes. The invoke function receives the call and the node's
-// argument words.
+// scheduler (priority -2000). Each entry is one call due at a game time,
+// with a copy of up to ArgBytes bytes of arguments (a game call's firing
+// context). Order: earliest due first; among equal due times the entry
+// queued last runs first. A run invokes, in that order, every entry due at
+// or before the game time's total, including entries queued by the calls it
+// invokes (so chains of zero-delay calls finish in one frame), but at most
+// MaxCallsPerRun of them: a cycle of zero-delay calls that keep queueing each
+// other is cut there with a warning, and the rest wait for the next run.
+//
+// The entries form a binary heap ordered by {due time, queue order}: the
+// order is the one of a list sorted by due time where each new entry goes
+// before the first one due at the same time or later, at a logarithmic cost
+// per entry instead of a walk of the queue.
+//
+// Main thread only. An entry's call pointer must stay valid until the entry
+// runs or is removed (RemoveCallsOf): whoever destroys a call removes its
+// entries first.
 class oCGameCallScheduleStep : public oIScheduleStep
 {
 public:
-    using oFnInvoke = void (*)(void* a_pCall, const std::uint32_t* a_pu32Args);
-    static constexpr std::uint32_t ArgWords = 4;
+    using oFnInvoke = void (*)(void* a_pCall, const void* a_pArgs);
+    static constexpr std::uint32_t ArgBytes = 48;
+    static constexpr std::uint32_t MaxCallsPerRun = 100000;
 
     struct oSNode
     {
         float m_fDue = 0.0f;
+        std::uint64_t m_uOrder = 0; // queue order; a higher order runs first among equal due times
         oFnInvoke m_pfnInvoke = nullptr;
         void* m_pCall = nullptr;
-        std::uint32_t m_au32Args[ArgWords] = {0, 0, 0, 0};
+        alignas(8) std::uint8_t m_au8Args[ArgBytes] = {};
     };
 
     oCGameCallScheduleStep() : oIScheduleStep(-2000) {}
     ~oCGameCallScheduleStep() override = default;
 
-    void Queue(const oSNode& a_rNode);
+    // Queues the call due at a_fDue; the first a_uArgBytes bytes of a_pArgs
+    // (at most ArgBytes, the rest are zero) are copied. A due time that is
+    // not a number is taken as 0 (due at once): left as it is, it would
+    // compare false with every other and break the order.
+    void Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_pCall, const void* a_pArgs = nullptr,
+               std::uint32_t a_uArgBytes = 0);
     void Run(const oSTime& a_rTime) override;
-    // Drops every queued node of the call without running it.
+    // Drops every queued entry of the call without running it.
     void RemoveCallsOf(const void* a_pCall);
-    // Drops every node without running it.
+    // Drops every entry without running it.
     void Clear() { m_vNodes.Clear(); }
     std::uint32_t GetQueuedCount() const { return m_vNodes.Count(); }
-    const oCTVector<oSNode>& GetNodes() const { return m_vNodes; }
+    // The number of queued entries of the call.
+    std::uint32_t CountCallsOf(const void* a_pCall) const;
+    // The earliest due time; only meaningful when something is queued.
+    float GetNextDue() const { return m_vNodes.IsEmpty() ? 0.0f : m_vNodes[0].m_fDue; }
+    // How many runs stopped at MaxCallsPerRun so far.
+    std::uint32_t GetCutRunCount() const { return m_uCutRuns; }
 
 private:
-    oCTVector<oSNode> m_vNodes; // earliest due first
+    static bool RunsBefore(const oSNode& a_rA, const oSNode& a_rB)
+    {
+        return a_rA.m_fDue < a_rB.m_fDue || (a_rA.m_fDue == a_rB.m_fDue && a_rA.m_uOrder > a_rB.m_uOrder);
+    }
+    void SiftUp(std::uint32_t a_uAt);
+    void SiftDown(std::uint32_t a_uAt);
+    void PopFront(oSNode& a_rOut);
+
+    oCTVector<oSNode> m_vNodes; // a heap: m_vNodes[0] runs first
+    std::uint64_t m_uNextOrder = 0;
+    std::uint32_t m_uCutRuns = 0;
 };

@@ -433,16 +433,9 @@ void oCGameScene::SetMasterLevelOf(const oCGameLevel* a_pLevel)
 }
 
 void oCGameScene::QueueGameCall(float a_fDelay, oCGameCallScheduleStep::oFnInvoke a_pfnInvoke, void* a_pCall,
-                                const std::uint32_t* a_pu32Args)
+                                const void* a_pArgs, std::uint32_t a_uArgBytes)
 {
-    oCGameCallScheduleStep::oSNode oNode;
-    oNode.m_fDue = m_oGameTime.m_fTotal + a_fDelay;
-    oNode.m_pfnInvoke = a_pfnInvoke;
-    oNode.m_pCall = a_pCall;
-    if (a_pu32Args)
-        for (std::uint32_t i = 0; i < oCGameCallScheduleStep::ArgWords; ++i)
-            oNode.m_au32Args[i] = a_pu32Args[i];
-    m_oGameCallStep.Queue(oNode);
+    m_oGameCallStep.Queue(m_oGameTime.m_fTotal + a_fDelay, a_pfnInvoke, a_pCall, a_pArgs, a_uArgBytes);
 }
 
 namespace

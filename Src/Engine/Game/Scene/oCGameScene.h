@@ -149,9 +149,10 @@ public:
     bool HasPendingMasterLevel() const { return !m_oPendingMasterLevel.IsEmpty(); }
 
     // --- Game calls -----------------------------------------------------------
-    // Queues a call due at the game time plus the delay.
+    // Queues a call due at the game time plus the delay, with a copy of
+    // a_uArgBytes bytes of arguments (oCGameCallScheduleStep::Queue).
     void QueueGameCall(float a_fDelay, oCGameCallScheduleStep::oFnInvoke a_pfnInvoke, void* a_pCall,
-                       const std::uint32_t* a_pu32Args = nullptr);
+                       const void* a_pArgs = nullptr, std::uint32_t a_uArgBytes = 0);
     oCGameCallScheduleStep& GetGameCallStep() { return m_oGameCallStep; }
     oCSceneGraph& GetSceneGraph() { return m_oSceneGraph; }
 

@@ -130,7 +130,7 @@ namespace
 {
 std::vector<int> s_viSceneCallOrder;
 oCGameScene* s_pSceneForCalls = nullptr;
-void SceneTestCall(void* a_pCall, const std::uint32_t*)
+void SceneTestCall(void* a_pCall, const void*)
 {
     const int iId = static_cast<int>(reinterpret_cast<std::intptr_t>(a_pCall));
     s_viSceneCallOrder.push_back(iId);
