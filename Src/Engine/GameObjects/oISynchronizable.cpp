@@ -9,6 +9,20 @@ oMETA_CLASS_DEFINE_ABSTRACT(oISynchronizable, oISynchronizable::ClassId, oISeria
 
 namespace oSynchronizableDetail
 {
+void RegisterModeValues(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetLabel("Synchronization mode");
+    static const char* const s_aszNames[] = {"Desync", "Sync", "Disabled"};
+    for (std::int32_t i = 0; i < 3; ++i)
+        pEnum->AddValue(0x0D06F164 + static_cast<std::uint32_t>(i), i, s_aszNames[i], s_aszNames[i]);
+}
+} // namespace oSynchronizableDetail
+
+oMETA_ENUM_DEFINE(oISynchronizable::oEMode, 0x0D06F17B, &oSynchronizableDetail::RegisterModeValues)
+
+namespace oSynchronizableDetail
+{
 // The mode a member's record gives: the member's own, else the class's or a
 // base's; Unset without a record.
 oISynchronizable::oEMode RecordedMode(const oIMetaField* a_pMember, oIMetaClass* a_pClass)
@@ -44,6 +58,7 @@ oISynchronizable::~oISynchronizable()
 
 void oISynchronizable::RegisterMembers(oCMetaClass* a_pClass)
 {
+    a_pClass->SetLabel(oSStringRef("Synchronized"));
     a_pClass->SetVersion(1, 1);
 }
 

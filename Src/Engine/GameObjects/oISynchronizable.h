@@ -3,6 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 
 #include <cstdint>
 
@@ -140,3 +141,7 @@ private:
     oEMode m_eDefaultMode = oEMode::Sync;
     oCTNodeList<oISynchronizable> m_lChildren;
 };
+
+// The reflected enumeration "Synchronization mode" (no name; Desync, Sync
+// and Disabled).
+oMETA_ENUM_DECLARE(oISynchronizable::oEMode);

@@ -1,0 +1,235 @@
+#include "GameObjectTestAtoms.h"
+
+#include "Common/Files/oISerializable.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Engine/GameObjects/oSCheckReport.h"
+#include "Engine/Render/Resources/Textures/oCScriptedReader.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using oEGoSyncMode = oISynchronizable::oEMode;
+
+oIMetaField* GoSyncField(oISynchronizable& a_rObject, const char* a_szName)
+{
+    oIMetaField* pFound = nullptr;
+    a_rObject.GetMetaClass()->ForEachField(
+        [&](oIMetaField* a_pField) {
+            if (!pFound && a_pField->GetName().EqualsCStr(a_szName))
+                pFound = a_pField;
+        },
+        true);
+    return pFound;
+}
+} // namespace
+
+TEST(oISynchronizable, ModesFollowEligibilityAndTheDefaultMode)
+{
+    struct oSCase
+    {
+        const char* m_szMember;
+        oEGoSyncMode m_eDefault;
+        oEGoSyncMode m_eExpected;
+    };
+    const oSCase aCases[] = {
+        {"m_fSpeed", oEGoSyncMode::Sync, oEGoSyncMode::Sync},
+        {"m_fSpeed", oEGoSyncMode::Desync, oEGoSyncMode::Desync},
+        // Disabled by its record, read-only for editing: never listed.
+        {"m_fLocked", oEGoSyncMode::Sync, oEGoSyncMode::Disabled},
+        {"m_fHidden", oEGoSyncMode::Sync, oEGoSyncMode::Disabled},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCGoTestObject oObject;
+        oIMetaField* pMember = GoSyncField(oObject, rCase.m_szMember);
+        ASSERT_NE(pMember, nullptr) << rCase.m_szMember;
+        EXPECT_EQ(oObject.GetMode(pMember), oEGoSyncMode::Unset) << "not synchronised yet";
+        oObject.SetDefaultMode(rCase.m_eDefault);
+        oObject.SetSynchronized(true);
+        EXPECT_EQ(oObject.GetMode(pMember), rCase.m_eExpected) << rCase.m_szMember;
+        EXPECT_EQ(oObject.GetMode(pMember->GetId()), rCase.m_eExpected) << rCase.m_szMember;
+    }
+}
+
+TEST(oISynchronizable, OnlySyncMembersAreCopiedFromTheSource)
+{
+    struct oSCase
+    {
+        oEGoSyncMode m_eDefault;
+        float m_fExpected;
+    };
+    for (const oSCase& rCase : {oSCase{oEGoSyncMode::Sync, 5.0f}, oSCase{oEGoSyncMode::Desync, 1.0f}})
+    {
+        oCGoTestObject oSource;
+        oCGoTestObject oChild;
+        oSource.m_fSpeed = 5.0f;
+        oSource.m_fLocked = 6.0f;
+        oSource.m_fHidden = 7.0f;
+        oChild.m_fSpeed = 1.0f;
+        oChild.SetDefaultMode(rCase.m_eDefault);
+        oChild.SetSynchronized(true);
+        ASSERT_TRUE(oChild.AttachToSource(&oSource));
+        EXPECT_EQ(oChild.m_fSpeed, rCase.m_fExpected);
+        EXPECT_EQ(oChild.m_fLocked, 0.0f);
+        EXPECT_EQ(oChild.m_fHidden, 0.0f);
+        oChild.DetachFromSource();
+    }
+}
+
+TEST(oISynchronizable, ChangesReachEveryDescendantInSync)
+{
+    oCGoTestObject oRoot;
+    oCGoTestObject oMiddle;
+    oCGoTestObject oLeaf;
+    oCGoTestObject oLocal;
+    for (oCGoTestObject* p : {&oMiddle, &oLeaf, &oLocal})
+        p->SetSynchronized(true);
+    oIMetaField* pSpeed = GoSyncField(oRoot, "m_fSpeed");
+    oLocal.SetMode(pSpeed, oEGoSyncMode::Desync);
+    ASSERT_TRUE(oMiddle.AttachToSource(&oRoot));
+    ASSERT_TRUE(oLeaf.AttachToSource(&oMiddle));
+    ASSERT_TRUE(oLocal.AttachToSource(&oMiddle));
+
+    oRoot.m_fSpeed = 3.0f;
+    oRoot.PropagateMember(pSpeed);
+    EXPECT_EQ(oMiddle.m_fSpeed, 3.0f);
+    EXPECT_EQ(oLeaf.m_fSpeed, 3.0f);
+    EXPECT_EQ(oLocal.m_fSpeed, 0.0f);
+
+    oRoot.m_fSpeed = 4.0f;
+    oRoot.SyncDescendants();
+    EXPECT_EQ(oLeaf.m_fSpeed, 4.0f);
+    EXPECT_EQ(oLeaf.FindValueHolder(pSpeed->GetId()), &oRoot);
+    // A Desync member is held by the object itself, whatever its source says.
+    EXPECT_EQ(oLocal.FindValueHolder(pSpeed->GetId()), &oLocal);
+    for (oCGoTestObject* p : {&oLeaf, &oLocal, &oMiddle})
+        p->DetachFromSource();
+    EXPECT_EQ(oRoot.GetSyncChildren().GetCount(), 0u);
+}
+
+TEST(oISynchronizable, ASourceThatWouldCloseACycleIsRefused)
+{
+    // One object naming itself, and three naming each other in a ring.
+    oCGoTestObject oSelf;
+    oSelf.SetSynchronized(true);
+    EXPECT_FALSE(oSelf.AttachToSource(&oSelf));
+    EXPECT_EQ(oSelf.GetSource(), nullptr);
+    oSelf.SyncDescendants();
+    EXPECT_EQ(oSelf.FindValueHolder(GoSyncField(oSelf, "m_fSpeed")->GetId()), &oSelf);
+
+    oCGoTestObject aRing[3];
+    for (oCGoTestObject& r : aRing)
+        r.SetSynchronized(true);
+    EXPECT_TRUE(aRing[0].AttachToSource(&aRing[1]));
+    EXPECT_TRUE(aRing[1].AttachToSource(&aRing[2]));
+    EXPECT_FALSE(aRing[2].AttachToSource(&aRing[0]));
+    EXPECT_EQ(aRing[2].GetSource(), nullptr);
+    oIMetaField* pSpeed = GoSyncField(aRing[0], "m_fSpeed");
+    aRing[2].m_fSpeed = 9.0f;
+    aRing[2].PropagateMember(pSpeed);
+    EXPECT_EQ(aRing[0].m_fSpeed, 9.0f);
+    EXPECT_EQ(aRing[0].FindValueHolder(pSpeed->GetId()), &aRing[2]);
+    aRing[0].DetachFromSource();
+    aRing[1].DetachFromSource();
+}
+
+TEST(oCGameObject, SynchronisationParentCyclesAreReportedAndNotAttached)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uCount;
+    };
+    for (const oSCase& rCase : {oSCase{1}, oSCase{3}})
+    {
+        oCGoTestObject aObjects[3];
+        for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
+        {
+            aObjects[i].SetSynchronized(true);
+            aObjects[i].SetHasSyncParent(true);
+            aObjects[i].SetSyncParentTarget(&aObjects[(i + 1) % rCase.m_uCount]);
+        }
+        for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
+            aObjects[i].GameRegister();
+        std::uint32_t uAttached = 0;
+        for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
+            uAttached += aObjects[i].GetSource() ? 1 : 0;
+        EXPECT_EQ(uAttached, rCase.m_uCount - 1) << rCase.m_uCount;
+
+        oSCheckReport oReport;
+        for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
+            aObjects[i].CheckData(0, oReport);
+        EXPECT_EQ(oReport.GetCount(2), rCase.m_uCount) << rCase.m_uCount;
+        ASSERT_FALSE(oReport.GetEntries().IsEmpty());
+        EXPECT_EQ(oReport.GetEntries()[0]->m_pObject, &aObjects[0]);
+        EXPECT_EQ(oReport.GetEntries()[0]->m_sText, oCString("Synchronization parent cycle"));
+        for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
+            aObjects[i].GameUnregister();
+    }
+}
+
+TEST(oCGameObject, MemberComponentsFollowTheirPairInTheParent)
+{
+    oCGoTestObject oParent{"P"};
+    oCGoTestObject oChild{"C"};
+    oParent.AddComponent(&oParent.m_oEmbedded, oCString("E"));
+    oChild.AddComponent(&oChild.m_oEmbedded, oCString("E"));
+    oParent.SetSynchronized(true);
+    oChild.SetSynchronized(true);
+    oParent.m_oEmbedded.m_fSpeed = 2.5f;
+    oChild.SetSyncParentTarget(&oParent);
+    oParent.GameRegister();
+    oChild.GameRegister();
+    EXPECT_TRUE(oChild.m_oEmbedded.IsSynchronized());
+    EXPECT_EQ(oChild.m_oEmbedded.GetSource(), &oParent.m_oEmbedded);
+    EXPECT_EQ(oChild.m_oEmbedded.m_fSpeed, 2.5f);
+    oChild.GameUnregister();
+    EXPECT_EQ(oChild.m_oEmbedded.GetSource(), nullptr);
+    oParent.GameUnregister();
+}
+
+TEST(oISynchronizable, StoredListsArePrunedAndCompletedOnRead)
+{
+    // Synchronised, default mode Desync, then the entries of a file: the
+    // Disabled float, a member that no longer exists and the read-only one,
+    // all in Sync; the plain float is not listed.
+    oCGoTestObject oProbe;
+    const std::uint32_t uSpeed = GoSyncField(oProbe, "m_fSpeed")->GetId();
+    const std::uint32_t uLocked = GoSyncField(oProbe, "m_fLocked")->GetId();
+    const std::uint32_t uHidden = GoSyncField(oProbe, "m_fHidden")->GetId();
+    oCScriptedReader oReader({true, 0u, 3u, uLocked, 1u, 0x0BADBADBu, 1u, uHidden, 1u});
+    oReader.SetClassVersion(oISynchronizable::ClassId, 1);
+    oCGoTestObject oObject;
+    ASSERT_TRUE(oObject.oISynchronizable::Serialize(oReader));
+    EXPECT_EQ(oReader.Left(), 0u);
+    EXPECT_EQ(oObject.GetDefaultMode(), oEGoSyncMode::Desync);
+    EXPECT_EQ(oObject.GetMode(uLocked), oEGoSyncMode::Disabled);
+    EXPECT_EQ(oObject.GetMode(uHidden), oEGoSyncMode::Disabled);
+    // The member the file did not list joined with the default mode.
+    EXPECT_EQ(oObject.GetMode(uSpeed), oEGoSyncMode::Desync);
+    EXPECT_EQ(oObject.GetSyncFields().Count(), 1u);
+}
+
+TEST(oISynchronizable, VersionZeroStoresNothingAndCountsAreBounded)
+{
+    oCScriptedReader oOld({true});
+    oOld.SetClassVersion(oIGameAtom::ClassId, 0);
+    oOld.SetClassVersion(oISynchronizable::ClassId, 1);
+    oCGoTestObject oObject;
+    ASSERT_TRUE(oObject.oIGameAtom::Serialize(oOld));
+    EXPECT_EQ(oOld.Left(), 1u);
+    EXPECT_FALSE(oObject.IsSynchronized());
+
+    // A count far beyond the values present fails instead of looping.
+    oCScriptedReader oHuge({true, 1u, 0xFFFFFFFFu, 1u, 1u});
+    oHuge.SetClassVersion(oISynchronizable::ClassId, 1);
+    EXPECT_FALSE(oObject.oISynchronizable::Serialize(oHuge));
+}
+
+TEST(oISynchronizable, FindingAFieldInAnEmptyListLeavesTheIndex)
+{
+    oCGoTestObject oObject;
+    std::uint32_t uIndex = 77;
+    EXPECT_FALSE(oObject.FindSyncField(GoSyncField(oObject, "m_fSpeed"), uIndex));
+    EXPECT_EQ(uIndex, 77u);
+}
