@@ -11,7 +11,10 @@
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
-// as "SystemFont_0.png.Texture.gen").
+// as "SystemFont_0.png.Texture.gen"); and the GLSL sources the render module
+// needs to start in the "shaders" archive: the emissive-colour shader
+// "u_EmissiveColor" (its description file and fragment source) and the
+// shared vertex source "_default_vx.gl.vx".
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
@@ -36,8 +39,12 @@ std::string oSampleFolder(const char* a_pPath)
 }
 
 // The text sources copied as they stand, relative to Data/ and to the root.
-const char* const s_apSampleTextSources[] = {"EngineSettings.ini", "Levels\\Sample.level.ot",
-                                             "Levels\\SampleSub.level.ot"};
+const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
+                                             "Levels\\Sample.level.ot",
+                                             "Levels\\SampleSub.level.ot",
+                                             "@shaders\\u_EmissiveColor.px.ot",
+                                             "@shaders\\u_EmissiveColor.gl.px",
+                                             "@shaders\\_default_vx.gl.vx"};
 
 // The TrueType font the system font is baked from (fonts-dejavu-core).
 const char* const s_pSampleFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

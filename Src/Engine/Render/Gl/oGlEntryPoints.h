@@ -22,6 +22,7 @@
     X(PFNGLUNIFORM1FPROC, glUniform1f) \
     X(PFNGLUNIFORM1IPROC, glUniform1i) \
     X(PFNGLUNIFORM1FVPROC, glUniform1fv) \
+    X(PFNGLUNIFORM1IVPROC, glUniform1iv) \
     X(PFNGLUNIFORM2FVPROC, glUniform2fv) \
     X(PFNGLUNIFORM3FVPROC, glUniform3fv) \
     X(PFNGLUNIFORM4FVPROC, glUniform4fv) \

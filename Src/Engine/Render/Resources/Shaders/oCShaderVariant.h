@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class oCShader;
+struct oSGlslProgram;
 
 // One compiled program of a shader for one variant key, with the parameter
 // set that describes the program's uniforms (filled by the render module on
@@ -56,4 +57,7 @@ public:
     oSShaderVariantKey m_oKey;
     // Not counted: the shader outlives its cached variants.
     oCShader* m_pShader = nullptr;
+    // The device program: made and freed by the render module alone (its
+    // create and release slots for variants); null while there is none.
+    oSGlslProgram* m_pDeviceProgram = nullptr;
 };

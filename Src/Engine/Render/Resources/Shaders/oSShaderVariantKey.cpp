@@ -3,6 +3,7 @@
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -160,6 +161,25 @@ void oSShaderVariantKey::AppendDefines(oCTVector<oCString>& a_rvDefines) const
     for (std::uint32_t i = 0; i < 4; ++i)
         if (Get(s_aVariantLightTypes[i]) <= 6)
             a_rvDefines.Add(oCString::Format("-DSH_LIGHT%u=%u", i, Get(s_aVariantLightTypes[i])));
+}
+
+bool oSShaderVariantKey::HasDefinesForAllFields() const
+{
+    for (F eKind : s_aVariantLightTypes)
+        if (Get(eKind) > 6)
+            return false;
+    return Get(F::ShadowQuality) <= 3;
+}
+
+void oSShaderVariantKey::GetDescription(oCString& a_rsOut) const
+{
+    oCTVector<oCString> vDefines;
+    AppendDefines(vDefines);
+    a_rsOut.Reset();
+    for (const oCString& rDefine : vDefines)
+        if (rDefine.AsStdView().find("=0") == std::string_view::npos)
+            a_rsOut.Append(rDefine);
+    a_rsOut.ReplaceAll(oSStringRef("-DSH_"), oSStringRef("/"));
 }
 
 const oSShaderVariantField* oSShaderVariantKey::FindField(const oSStringRef& a_rName)

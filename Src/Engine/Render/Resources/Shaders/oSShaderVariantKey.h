@@ -70,6 +70,13 @@ struct oSShaderVariantKey
     // The compile defines ("-DSH_SKINNING", ..., "-DSH_LIGHT3=0"), appended
     // in their fixed order.
     void AppendDefines(oCTVector<oCString>& a_rvDefines) const;
+    // Every light kind is 0..6 and the shadow quality 0..3: the only values
+    // AppendDefines has a define for.
+    bool HasDefinesForAllFields() const;
+    // The key's defines without those containing "=0", joined, with every
+    // "-DSH_" turned into "/" ("/SKINNING/LIGHTS=3/LIGHT0=3"); empty for a
+    // key with no flag set.
+    void GetDescription(oCString& a_rsOut) const;
 
     // The entry with exactly that name (case counts), or null.
     static const oSShaderVariantField* FindField(const oSStringRef& a_rName);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -118,5 +119,73 @@ TEST(oSShaderVariantKey, DefinesInTheirOrder)
     {
         EXPECT_EQ(nullptr, std::strstr(s.GetText(), "SHADOWQUALITY"));
         EXPECT_NE(std::string("-DSH_LIGHT1=7"), s.GetText());
+    }
+}
+
+TEST(oSShaderVariantKey, EachFlagBitGivesItsDefine)
+{
+    struct Case
+    {
+        bool m_bHigh;
+        uint32_t m_uBit;
+        const char* m_pDefine;
+    };
+    // Typed from the key's bit table: low word bits, then high word bits.
+    const Case aCases[] = {
+        {false, 7, "-DSH_SKINNING"},        {false, 9, "-DSH_NORMALMAP"},      {false, 11, "-DSH_LINEAR_FOG"},
+        {false, 12, "-DSH_ADDITIVE_FOG"},   {false, 13, "-DSH_OFFSETMAP"},     {false, 14, "-DSH_CUSTOMIZEOUTCLR"},
+        {false, 15, "-DSH_USERFLAG1"},      {false, 16, "-DSH_USERFLAG2"},     {false, 17, "-DSH_USERFLAG3"},
+        {false, 18, "-DSH_USERFLAG4"},      {false, 19, "-DSH_PARTICLE"},      {false, 20, "-DSH_NOVXTRANSFORM"},
+        {false, 27, "-DSH_SPECULAR0"},      {false, 31, "-DSH_SPECULAR1"},     {true, 3, "-DSH_SPECULAR2"},
+        {true, 7, "-DSH_SPECULAR3"},        {true, 9, "-DSH_FIXED_PIPELINE_INPUTS"},
+        {true, 10, "-DSH_INSTANCEWORLD"},   {true, 11, "-DSH_BINARYDISCARD"}, {true, 12, "-DSH_USE_GEOMETRY_SHADER"},
+        {false, 8, nullptr},                {false, 10, nullptr},              {true, 8, nullptr},
+        {true, 13, nullptr},                {true, 31, nullptr},
+    };
+    oCTVector<oCString> vNone;
+    oSShaderVariantKey().AppendDefines(vNone);
+    ASSERT_EQ(10u, vNone.Count()); // shadows, quality, light count and kinds
+    for (const Case& c : aCases)
+    {
+        oSShaderVariantKey oKey;
+        oKey.Set(c.m_bHigh ? 0 : 1u << c.m_uBit, c.m_bHigh ? 1u << c.m_uBit : 0);
+        oCTVector<oCString> vDefines;
+        oKey.AppendDefines(vDefines);
+        if (c.m_pDefine == nullptr)
+        {
+            EXPECT_EQ(10u, vDefines.Count()) << c.m_bHigh << " " << c.m_uBit;
+            continue;
+        }
+        ASSERT_EQ(11u, vDefines.Count()) << c.m_pDefine;
+        EXPECT_STREQ(c.m_pDefine, vDefines[0].GetText());
+    }
+}
+
+TEST(oSShaderVariantKey, DescriptionKeepsTheNonZeroDefines)
+{
+    struct Case
+    {
+        std::vector<std::pair<F, uint32_t>> m_vFields;
+        const char* m_pDescription;
+        bool m_bHasDefines;
+    };
+    const Case aCases[] = {
+        {{}, "", true},
+        {{{F::Skinning, 1}, {F::LightCount, 3}, {F::LightType0, 3}, {F::LightType1, 1}, {F::LightType2, 1}},
+         "/SKINNING/LIGHTS=3/LIGHT0=3/LIGHT1=1/LIGHT2=1", true},
+        {{{F::Shadow1, 1}, {F::ShadowQuality, 3}, {F::NormalMap, 1}}, "/NORMALMAP/SHADOW1=1/SHADOWQUALITY=3", true},
+        {{{F::LightType3, 6}}, "/LIGHT3=6", true},
+        {{{F::LightType3, 7}}, "", false},
+        {{{F::ShadowQuality, 4}}, "", false},
+    };
+    for (const Case& c : aCases)
+    {
+        oSShaderVariantKey oKey;
+        for (const auto& [eField, uValue] : c.m_vFields)
+            oKey.Set(eField, uValue);
+        oCString s;
+        oKey.GetDescription(s);
+        EXPECT_STREQ(c.m_pDescription, s.GetText());
+        EXPECT_EQ(c.m_bHasDefines, oKey.HasDefinesForAllFields()) << c.m_pDescription;
     }
 }

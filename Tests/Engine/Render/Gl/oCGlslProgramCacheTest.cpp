@@ -1,0 +1,318 @@
+#include "oGlslTestSupport.h"
+
+#include "Engine/Render/Gl/oCGlslProgramCache.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <ctime>
+
+namespace
+{
+// The driver as the cache sees it, recorded.
+struct oSGlslCacheStub
+{
+    uint32_t m_uNextProgram = 40;
+    uint32_t m_uError = 0;       // raised by ProgramBinary
+    int32_t m_iLinkStatus = 1;   // after ProgramBinary
+    std::string m_sBinary = "driver-binary";
+    uint32_t m_uFormat = 0x8740;
+    std::vector<std::string> m_vCalls;
+    std::string m_sReceived;
+    uint32_t m_uReceivedFormat = 0;
+    uint32_t m_uPendingError = 0;
+};
+oSGlslCacheStub g_oGlslCacheStub;
+
+oSGlslBinaryCalls GlslCacheStubCalls()
+{
+    oSGlslBinaryCalls o;
+    o.m_pfnCreateProgram = [] {
+        g_oGlslCacheStub.m_vCalls.push_back("create");
+        return g_oGlslCacheStub.m_uNextProgram;
+    };
+    o.m_pfnDeleteProgram = [](uint32_t) { g_oGlslCacheStub.m_vCalls.push_back("delete"); };
+    o.m_pfnProgramBinary = [](uint32_t, uint32_t a_uFormat, const void* a_pData, int32_t a_iSize) {
+        g_oGlslCacheStub.m_vCalls.push_back("binary");
+        g_oGlslCacheStub.m_uReceivedFormat = a_uFormat;
+        g_oGlslCacheStub.m_sReceived.assign(static_cast<const char*>(a_pData), size_t(a_iSize));
+        g_oGlslCacheStub.m_uPendingError = g_oGlslCacheStub.m_uError;
+    };
+    o.m_pfnGetError = [] {
+        const uint32_t u = g_oGlslCacheStub.m_uPendingError;
+        g_oGlslCacheStub.m_uPendingError = 0;
+        return u;
+    };
+    o.m_pfnGetProgramInt = [](uint32_t, uint32_t a_uName) {
+        if (a_uName == GL_LINK_STATUS)
+            return g_oGlslCacheStub.m_iLinkStatus;
+        return a_uName == GL_PROGRAM_BINARY_LENGTH ? int32_t(g_oGlslCacheStub.m_sBinary.size()) : 0;
+    };
+    o.m_pfnGetProgramBinary = [](uint32_t, int32_t a_iCapacity, uint32_t* a_puFormat, void* a_pOut) {
+        const int32_t iSize = std::min(a_iCapacity, int32_t(g_oGlslCacheStub.m_sBinary.size()));
+        std::memcpy(a_pOut, g_oGlslCacheStub.m_sBinary.data(), size_t(iSize));
+        *a_puFormat = g_oGlslCacheStub.m_uFormat;
+        return iSize;
+    };
+    return o;
+}
+
+// An engine path of the cache in native form, relative to a_rFolder.
+std::string GlslCacheRelative(const oCString& a_rsPath, const oCFilesTestFolder& a_rFolder)
+{
+    std::string s(a_rsPath.GetText());
+    for (char& c : s)
+        if (c == '\\')
+            c = '/';
+    return s.substr(a_rFolder.Native().size());
+}
+
+std::string GlslCacheFileBytes(uint32_t a_uFormat, const std::string& a_sBinary)
+{
+    std::string s(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        s[size_t(i)] = char(a_uFormat >> (8 * i));
+    return s + a_sBinary;
+}
+
+// A cache on a temporary root, driven by the stub.
+class GlslCacheStubTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_oGlslCacheStub = oSGlslCacheStub();
+        m_oSetup.m_pVersion = "4.5 (Compatibility Profile) Mesa 22.3.6";
+        m_oSetup.m_pRenderer = "llvmpipe (LLVM 15.0.6, 256 bits)";
+        m_oSetup.m_sBuildLabel = "Dev";
+        m_oSetup.m_sResourceRoot = oCString(oSStringRef(m_oRoot.Native()));
+        m_oSetup.m_iExecutableTime = int64_t(std::time(nullptr)) - 100;
+        m_oCache.SetCalls(GlslCacheStubCalls());
+    }
+    oCFilesTestFolder m_oRoot;
+    oSGlslCacheSetup m_oSetup;
+    oCGlslProgramCache m_oCache;
+};
+} // namespace
+
+TEST(oCGlslProgramCache, IdentityDropsPathAndWildcardCharacters)
+{
+    struct Case
+    {
+        const char* m_pVersion;
+        const char* m_pRenderer;
+        const char* m_pExpected;
+    };
+    const Case aCases[] = {
+        {"4.5 (Compatibility Profile) Mesa 22.3.6", "llvmpipe (LLVM 15.0.6, 256 bits)",
+         "CI-4.5(CompatibilityProfile)Mesa22.3.6-llvmpipe(LLVM15.0.6,256bits)"},
+        {"a/b\\c@d?e<f>g|h*i", nullptr, "CI-abcdefghi-"},
+        {nullptr, "R", "CI-R"},
+        {nullptr, nullptr, "CI-"},
+    };
+    for (const Case& c : aCases)
+    {
+        oCString s;
+        oCGlslProgramCache::BuildIdentity(c.m_pVersion, c.m_pRenderer, s);
+        EXPECT_STREQ(c.m_pExpected, s.GetText());
+    }
+}
+
+TEST_F(GlslCacheStubTest, FilesAreNamedAfterTheShaderBaseAndTheKey)
+{
+    m_oCache.Init(m_oSetup);
+    const std::string sFolder = m_oRoot.Native() + "_LocalData\\Glsl_" + m_oCache.GetIdentity().GetText() + "_Dev\\";
+    EXPECT_EQ(sFolder, m_oCache.GetFolder().GetText());
+    EXPECT_TRUE(std::filesystem::is_directory(m_oRoot.Native("_LocalData/Glsl_") + m_oCache.GetIdentity().GetText() +
+                                              "_Dev"));
+    struct Case
+    {
+        const char* m_pShader;
+        uint64_t m_uKey;
+        const char* m_pFile;
+    };
+    const Case aCases[] = {{"Lit.px.ot", 5, "Lit~UID5.bin"},
+                           {"Sub\\Lit.px.ot", 6, "Lit~UID6.bin"},
+                           {"Post/Blur.a.b", ~0ull, "Blur~UID18446744073709551615.bin"},
+                           {"", 0, "~UID0.bin"}};
+    for (const Case& c : aCases)
+    {
+        oCString s;
+        m_oCache.GetPath(oCString(c.m_pShader), c.m_uKey, s);
+        EXPECT_EQ(sFolder + c.m_pFile, s.GetText());
+    }
+}
+
+TEST_F(GlslCacheStubTest, SetUpDeletesOnlyOtherGlslFoldersAndFollowsNoLink)
+{
+    m_oRoot.Write("_LocalData/GlslOld/a.bin", "x");
+    m_oRoot.Write("_LocalData/Other/keep.txt", "x");
+    m_oRoot.Write("Outside/precious.bin", "x");
+    std::filesystem::create_directory_symlink(m_oRoot.Native("Outside"), m_oRoot.Native("_LocalData/GlslLinked"));
+
+    // Switched off: nothing is made or deleted.
+    m_oSetup.m_bSettingOn = false;
+    m_oCache.Init(m_oSetup);
+    EXPECT_FALSE(m_oCache.IsOn());
+    EXPECT_TRUE(m_oRoot.Exists("_LocalData/GlslOld/a.bin"));
+    EXPECT_TRUE(m_oCache.GetFolder().IsEmpty());
+
+    m_oSetup.m_bSettingOn = true;
+    m_oCache.Init(m_oSetup);
+    EXPECT_TRUE(m_oCache.IsOn());
+    EXPECT_FALSE(m_oRoot.Exists("_LocalData/GlslOld"));
+    EXPECT_TRUE(m_oRoot.Exists("_LocalData/Other/keep.txt"));
+    EXPECT_TRUE(m_oRoot.Exists("Outside/precious.bin"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_oRoot.Native("_LocalData/GlslLinked")));
+    // The current folder survives the next start.
+    const std::string sCurrent = std::string("_LocalData/Glsl_") + m_oCache.GetIdentity().GetText() + "_Dev/";
+    m_oRoot.Write(sCurrent + "Lit~UID1.bin", "x");
+    m_oCache.Init(m_oSetup);
+    EXPECT_TRUE(m_oRoot.Exists(sCurrent + "Lit~UID1.bin"));
+
+    // Missing entry points switch it off as well.
+    m_oSetup.m_bEntryPointsPresent = false;
+    m_oCache.Init(m_oSetup);
+    EXPECT_FALSE(m_oCache.IsOn());
+}
+
+TEST_F(GlslCacheStubTest, ReadOnlyRootPutsTheCacheInTheUserFolder)
+{
+    oCFilesTestFolder oUser;
+    m_oSetup.m_sUserFolder = oCString(oSStringRef(oUser.Native()));
+    ::chmod(m_oRoot.Native().c_str(), 0555);
+    m_oCache.Init(m_oSetup);
+    ::chmod(m_oRoot.Native().c_str(), 0755);
+    EXPECT_EQ(0u, m_oCache.GetFolder().AsStdView().find(oUser.Native() + "_LocalData\\Glsl_"));
+    EXPECT_TRUE(std::filesystem::is_directory(oUser.Native(GlslCacheRelative(m_oCache.GetFolder(), oUser))));
+}
+
+TEST_F(GlslCacheStubTest, LoadRejectsWhatTheDriverCannotUse)
+{
+    const uint32_t uFormat = 0x8740;
+    struct Case
+    {
+        const char* m_pWhat;
+        std::string m_sFile; // empty: no file
+        int64_t m_iExecutableAhead;
+        uint32_t m_uError;
+        int32_t m_iLinkStatus;
+        bool m_bLoaded;
+        std::vector<std::string> m_vCalls;
+    };
+    const std::vector<std::string> vRefused = {"create", "binary", "delete"};
+    const Case aCases[] = {
+        {"no file", "", 0, 0, 1, false, {}},
+        {"4 bytes", GlslCacheFileBytes(uFormat, ""), 0, 0, 1, false, {}},
+        {"older than the program", GlslCacheFileBytes(uFormat, "bin"), 1000, 0, 1, false, {}},
+        {"foreign format", GlslCacheFileBytes(0x1234, "bin"), 0, 0, 1, false, {"create", "delete"}},
+        {"driver error", GlslCacheFileBytes(uFormat, "bin"), 0, GL_INVALID_VALUE, 1, false, vRefused},
+        // Refused without an error: only the link status tells.
+        {"unlinked", GlslCacheFileBytes(uFormat, "bin"), 0, 0, 0, false, vRefused},
+        {"good", GlslCacheFileBytes(uFormat, "bin"), 0, 0, 1, true, {"create", "binary"}},
+    };
+    m_oCache.Init(m_oSetup);
+    oCTVector<uint32_t> vuFormats;
+    vuFormats.Add(7);
+    vuFormats.Add(uFormat);
+    m_oCache.SetFormats(vuFormats);
+    oCString sPath;
+    m_oCache.GetPath(oCString("Lit.px.ot"), 3, sPath);
+    for (const Case& c : aCases)
+    {
+        std::filesystem::remove(m_oRoot.Native(GlslCacheRelative(sPath, m_oRoot)));
+        if (!c.m_sFile.empty())
+            m_oRoot.Write(GlslCacheRelative(sPath, m_oRoot), c.m_sFile);
+        g_oGlslCacheStub = oSGlslCacheStub();
+        g_oGlslCacheStub.m_uError = c.m_uError;
+        g_oGlslCacheStub.m_iLinkStatus = c.m_iLinkStatus;
+        const int64_t iNow = int64_t(std::time(nullptr));
+        m_oCache.SetExecutableTime(c.m_iExecutableAhead != 0 ? iNow + c.m_iExecutableAhead : iNow - 100);
+        const uint32_t uProgram = m_oCache.Load(sPath);
+        EXPECT_EQ(c.m_bLoaded ? 40u : 0u, uProgram) << c.m_pWhat;
+        EXPECT_EQ(c.m_vCalls, g_oGlslCacheStub.m_vCalls) << c.m_pWhat;
+        if (c.m_bLoaded)
+        {
+            EXPECT_EQ("bin", g_oGlslCacheStub.m_sReceived);
+            EXPECT_EQ(uFormat, g_oGlslCacheStub.m_uReceivedFormat);
+        }
+    }
+}
+
+TEST_F(GlslCacheStubTest, SaveWritesTheFormatWordAndNeverRewrites)
+{
+    m_oCache.Init(m_oSetup);
+    oCString sPath;
+    m_oCache.GetPath(oCString("Lit.px.ot"), 9, sPath);
+    m_oCache.Save(sPath, 40);
+    const std::string sRelative = GlslCacheRelative(sPath, m_oRoot);
+    EXPECT_EQ(GlslCacheFileBytes(0x8740, "driver-binary"), m_oRoot.Read(sRelative));
+    g_oGlslCacheStub.m_sBinary = "other";
+    m_oCache.Save(sPath, 40);
+    EXPECT_EQ(GlslCacheFileBytes(0x8740, "driver-binary"), m_oRoot.Read(sRelative));
+    // A driver without a binary writes nothing.
+    m_oCache.Delete(sPath);
+    EXPECT_FALSE(m_oRoot.Exists(sRelative));
+    g_oGlslCacheStub.m_sBinary.clear();
+    m_oCache.Save(sPath, 40);
+    EXPECT_FALSE(m_oRoot.Exists(sRelative));
+}
+
+// The real driver: a linked program comes back from its file on the next
+// creation; a short, stale or forged file is deleted, the variant compiled
+// from source and the file written again.
+TEST_F(oCGlslModuleTest, ProgramsRoundTripThroughTheBinaryCache)
+{
+    oCGlslProgramCache& rCache = m_pModule->GetProgramCache();
+    oSGlslCacheSetup oSetup;
+    oSetup.m_sResourceRoot = oCString(oSStringRef(m_oFolder.Native()));
+    oSetup.m_pVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    oSetup.m_pRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    oSetup.m_iExecutableTime = int64_t(std::time(nullptr)) - 100;
+    rCache.Init(oSetup);
+    rCache.QueryFormats();
+    if (rCache.GetFormats().IsEmpty())
+        GTEST_SKIP() << "the driver offers no program-binary format";
+    const uint32_t uFormat = rCache.GetFormats()[0];
+
+    oCShaderVariant* pVariant = MakeVariant("Flat", 12);
+    oCString sPath;
+    m_pModule->GetBinaryCachePath(pVariant, sPath);
+    const std::string sRelative = GlslCacheRelative(sPath, m_oFolder);
+    oCShaderParamSet oParams;
+    oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(0.0f, 1.0f, 0.0f, 1.0f));
+
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    EXPECT_NE(0u, pVariant->m_pDeviceProgram->m_uVertexShader); // compiled
+    const std::string sSaved = m_oFolder.Read(sRelative);
+    ASSERT_GT(sSaved.size(), 4u);
+    EXPECT_EQ(GlslCacheFileBytes(uFormat, ""), sSaved.substr(0, 4));
+
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    EXPECT_EQ(0u, pVariant->m_pDeviceProgram->m_uVertexShader); // loaded: no shaders
+    EXPECT_NE(nullptr, pVariant->m_oParams.FindParam(oCHashId("u_color")));
+    EXPECT_EQ(0x00FF00FFu, DrawAndReadCentre(pVariant, &oParams));
+
+    struct Case
+    {
+        const char* m_pWhat;
+        std::string m_sFile;
+        int64_t m_iExecutableTime;
+    };
+    const int64_t iNow = int64_t(std::time(nullptr));
+    const Case aCases[] = {
+        {"4 bytes", GlslCacheFileBytes(uFormat, ""), iNow - 100},
+        {"older than the program", sSaved, iNow + 1000},
+        {"forged binary", GlslCacheFileBytes(uFormat, std::string(256, 'z')), iNow - 100},
+    };
+    for (const Case& c : aCases)
+    {
+        m_oFolder.Write(sRelative, c.m_sFile);
+        rCache.SetExecutableTime(c.m_iExecutableTime);
+        ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant)) << c.m_pWhat;
+        EXPECT_NE(0u, pVariant->m_pDeviceProgram->m_uVertexShader) << c.m_pWhat;
+        EXPECT_EQ(0x00FF00FFu, DrawAndReadCentre(pVariant, &oParams)) << c.m_pWhat;
+        EXPECT_EQ(sSaved.substr(0, 4), m_oFolder.Read(sRelative).substr(0, 4)) << c.m_pWhat;
+        EXPECT_GT(m_oFolder.Read(sRelative).size(), 4u) << c.m_pWhat;
+    }
+    EXPECT_EQ(0u, glGetError());
+}

@@ -1,0 +1,263 @@
+#include "oGlslTestSupport.h"
+
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <string>
+
+namespace
+{
+using FnGlslTestGetUniformfv = void (*)(GLuint, GLint, GLfloat*);
+using FnGlslTestGetUniformiv = void (*)(GLuint, GLint, GLint*);
+
+std::vector<float> GlslTestUniformFloats(uint32_t a_uProgram, const char* a_pName, int a_iCount)
+{
+    static auto s_pfnGet = reinterpret_cast<FnGlslTestGetUniformfv>(SDL_GL_GetProcAddress("glGetUniformfv"));
+    std::vector<float> v(16, -1.0f);
+    s_pfnGet(a_uProgram, oglGetUniformLocation(a_uProgram, a_pName), v.data());
+    v.resize(size_t(a_iCount));
+    return v;
+}
+
+GLint GlslTestUniformInt(uint32_t a_uProgram, const char* a_pName)
+{
+    static auto s_pfnGet = reinterpret_cast<FnGlslTestGetUniformiv>(SDL_GL_GetProcAddress("glGetUniformiv"));
+    GLint iValue = -1;
+    s_pfnGet(a_uProgram, oglGetUniformLocation(a_uProgram, a_pName), &iValue);
+    return iValue;
+}
+
+// Every uniform kind the reflection knows, each used so the driver keeps it.
+constexpr const char* kpGlslReflectFragment =
+    "uniform float f; uniform int i; uniform bool b; uniform vec2 v2; uniform vec3 v3; uniform vec4 v4;\n"
+    "uniform ivec2 iv2; uniform mat4 m4; uniform float fa[3]; uniform vec4 v4a[2]; uniform mat4 m4a[2];\n"
+    "uniform sampler2D s2; uniform samplerCube sc; uniform sampler2DShadow ss; uniform sampler2D s2a[2];\n"
+    "uniform bool ba[2]; uniform mat3 m3;\n"
+    "out vec4 fragColor;\n"
+    "void main()\n{\n"
+    "    float t = f + float(i) + (b ? 1.0 : 0.0) + v2.x + v3.x + v4.x + float(iv2.x) + m4[0].x + fa[2]\n"
+    "            + v4a[1].x + m4a[1][0].x + texture(s2, v2).x + texture(sc, v3).x + texture(ss, v3)\n"
+    "            + texture(s2a[1], v2).x + (ba[1] ? 1.0 : 0.0) + m3[0].x;\n"
+    "    fragColor = vec4(t);\n}\n";
+} // namespace
+
+TEST_F(oCGlslModuleTest, VariantDrawsWithTheSharedVertexShaderAndItsColour)
+{
+    oCShaderVariant* pVariant = MakeVariant("Flat");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    const oSGlslProgram* pRecord = pVariant->m_pDeviceProgram;
+    ASSERT_NE(nullptr, pRecord);
+    EXPECT_TRUE(pRecord->IsUsable());
+    EXPECT_GE(pRecord->m_aiAttribLocations[0], 0);                  // "position"
+    EXPECT_EQ(-1, pRecord->m_aiAttribLocations[1]);                 // no "normal"
+    EXPECT_EQ(-1, pRecord->m_aiInstanceAttribLocations[0]);         // no "world"
+    ASSERT_NE(nullptr, pVariant->m_oParams.FindParam(oCHashId("u_color")));
+
+    oCShaderParamSet oParams;
+    oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(0xFF0000FFu, DrawAndReadCentre(pVariant, &oParams));
+
+    // The key's defines reach the source: user flag 1 draws blue.
+    oSShaderVariantKey oKey;
+    oKey.Set(oEShaderVariantField::UserFlags0, 1);
+    oCShaderVariant* pFlagged = MakeVariant("Flat", oKey.GetValue());
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pFlagged));
+    EXPECT_EQ(0x0000FFFFu, DrawAndReadCentre(pFlagged, &oParams));
+}
+
+TEST_F(oCGlslModuleTest, SourcesFailAsAWhole)
+{
+    struct Case
+    {
+        const char* m_pName;
+        const char* m_pFragment;
+        uint64_t m_uKey;
+    };
+    oSShaderVariantKey oKind7, oQuality4;
+    oKind7.Set(oEShaderVariantField::LightType2, 7);
+    oQuality4.Set(oEShaderVariantField::ShadowQuality, 4);
+    WriteShader("Broken", "this is not GLSL");
+    WriteShader("Lit_GS", kpGlslTestFragment); // no Lit_GS.gl.gs
+    const Case aCases[] = {
+        {"Missing", nullptr, 0},           {"Broken", nullptr, 0},         {"Lit_GS", nullptr, 0},
+        {"Flat", nullptr, oKind7.GetValue()}, {"Flat", nullptr, oQuality4.GetValue()},
+    };
+    for (const Case& c : aCases)
+    {
+        oCShaderVariant* pVariant = MakeVariant(c.m_pName, c.m_uKey);
+        EXPECT_FALSE(m_pModule->CreateShaderVariant(pVariant)) << c.m_pName << " " << c.m_uKey;
+        EXPECT_EQ(nullptr, pVariant->m_pDeviceProgram) << c.m_pName;
+    }
+    // With cooked variants on, only cooked files count, even beside sources.
+    oSetCookedVariantsEnabled(true);
+    EXPECT_FALSE(m_pModule->CreateShaderVariant(MakeVariant("Flat")));
+    oSetCookedVariantsEnabled(false);
+}
+
+TEST_F(oCGlslModuleTest, OwnVersionLineCompilesWithoutInjectedDefines)
+{
+    // With the version line and defines injected ahead of it, its own
+    // version line would not come first and the compile would fail.
+    WriteShader("Versioned", "#version 330\nout vec4 fragColor;\n"
+                             "void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n");
+    oCShaderVariant* pVariant = MakeVariant("Versioned");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    EXPECT_EQ(0x00FF00FFu, DrawAndReadCentre(pVariant, nullptr));
+}
+
+TEST_F(oCGlslModuleTest, ActiveUniformsBecomeParametersOfTheirClass)
+{
+    WriteShader("Reflect", kpGlslReflectFragment);
+    oCShaderVariant* pVariant = MakeVariant("Reflect");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    const uint32_t uProgram = pVariant->m_pDeviceProgram->m_uProgram;
+    const std::map<std::string, uint32_t> mExpected = {
+        {"f", oCFloatShaderParam::ClassId},         {"i", oCIntShaderParam::ClassId},
+        {"b", oCBoolShaderParam::ClassId},          {"v2", oCVec2ShaderParam::ClassId},
+        {"v3", oCVec3ShaderParam::ClassId},         {"v4", oCVec4ShaderParam::ClassId},
+        {"iv2", oCVec4ShaderParam::ClassId},        {"m4", oCMatrix4ShaderParam::ClassId},
+        {"fa", oCFloatArrayShaderParam::ClassId},   {"v4a", oCVec4ArrayShaderParam::ClassId},
+        {"m4a", oCMatrix4ArrayShaderParam::ClassId}, {"s2", oCTextureShaderParam::ClassId},
+        {"sc", oCCubeMapTextureShaderParam::ClassId}, {"ss", oCTextureShaderParam::ClassId},
+        {"s2a", oCTextureArrayShaderParam::ClassId},
+    };
+    std::map<std::string, uint32_t> mFound;
+    for (const oIShaderParam* pParam : pVariant->m_oParams.GetParams())
+    {
+        const std::string sName(pParam->GetKey().GetNameString().GetText());
+        mFound[sName] = pParam->GetClassId();
+        // Arrays are named and hashed without their "[0]".
+        EXPECT_EQ(oCHashId(oSStringRef(sName)).GetHash(), pParam->GetNameHash());
+        EXPECT_EQ(uProgram + 1, pParam->m_uBoundProgram) << sName;
+        EXPECT_EQ(uint32_t(oglGetUniformLocation(uProgram, sName.c_str()) + 1), pParam->m_uBoundLocation) << sName;
+    }
+    EXPECT_EQ(mExpected, mFound); // bool arrays and mat3 get none
+    const auto* pFloats = static_cast<const oCFloatArrayShaderParam*>(pVariant->m_oParams.FindParam(oCHashId("fa")));
+    EXPECT_EQ(3u, pFloats->GetCount());
+}
+
+TEST_F(oCGlslModuleTest, UploadMatchesByHashAndClassAndCachesTheLocation)
+{
+    oCShaderVariant* pFirst = MakeVariant("Flat");
+    oCShaderVariant* pSecond = MakeVariant("Flat", 1);
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pFirst));
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pSecond));
+    const uint32_t uFirst = pFirst->m_pDeviceProgram->m_uProgram;
+    const uint32_t uSecond = pSecond->m_pDeviceProgram->m_uProgram;
+
+    oCShaderParamSet oParams;
+    oCVec4ShaderParam* pColor = oParams.AddVec4Param(oCHashId("u_color"));
+    oCFloatShaderParam* pWrongClass = oParams.AddFloatParam(oCHashId("u_color"));
+    pColor->SetValue(oCVec4(0.25f, 0.5f, 0.75f, 1.0f));
+    pWrongClass->SetValue(9.0f);
+
+    m_pModule->UseShaderVariant(pFirst);
+    m_pModule->ApplyShaderParams(pFirst, &oParams, oSShaderParamsContext());
+    EXPECT_EQ((std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}), GlslTestUniformFloats(uFirst, "u_color", 4));
+    EXPECT_EQ(uFirst + 1, pColor->m_uBoundProgram);
+    EXPECT_EQ(uFirst + 1, pWrongClass->m_uBoundProgram);
+    EXPECT_EQ(0u, pWrongClass->m_uBoundLocation);
+
+    // The second time the cached location serves: no search (the reflected
+    // set may even be gone).
+    pFirst->m_oParams.Clear();
+    pColor->SetValue(oCVec4(1.0f, 0.0f, 0.0f, 1.0f));
+    m_pModule->ApplyShaderParams(pFirst, &oParams, oSShaderParamsContext());
+    EXPECT_EQ((std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}), GlslTestUniformFloats(uFirst, "u_color", 4));
+
+    // A parameter withheld from uploads is skipped although its name matches.
+    pColor->SetValue(oCVec4(0.0f, 1.0f, 0.0f, 1.0f));
+    pColor->m_bValueSet = false;
+    m_pModule->ApplyShaderParams(pFirst, &oParams, oSShaderParamsContext());
+    EXPECT_EQ((std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}), GlslTestUniformFloats(uFirst, "u_color", 4));
+    m_pModule->UnuseShaderVariant(pFirst);
+
+    // Another program refreshes the cache words.
+    pColor->m_bValueSet = true;
+    m_pModule->UseShaderVariant(pSecond);
+    m_pModule->ApplyShaderParams(pSecond, &oParams, oSShaderParamsContext());
+    EXPECT_EQ(uSecond + 1, pColor->m_uBoundProgram);
+    EXPECT_EQ((std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f}), GlslTestUniformFloats(uSecond, "u_color", 4));
+    m_pModule->UnuseShaderVariant(pSecond);
+    EXPECT_EQ(0u, m_pModule->GetCurrentProgram());
+}
+
+TEST_F(oCGlslModuleTest, SamplersTakeUnitsInTheOrderMetUntilUnuse)
+{
+    WriteShader("Two", "uniform sampler2D a; uniform sampler2D b; out vec4 fragColor;\n"
+                       "void main() { fragColor = texture(a, vec2(0.5)) + texture(b, vec2(0.5)); }\n");
+    oCShaderVariant* pVariant = MakeVariant("Two");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    const uint32_t uProgram = pVariant->m_pDeviceProgram->m_uProgram;
+    oCShaderParamSet oBoth, oSecondOnly;
+    oBoth.AddTextureParam(oCHashId("b"))->m_bValueSet = true;
+    oBoth.AddTextureParam(oCHashId("a"))->m_bValueSet = true;
+    oSecondOnly.AddTextureParam(oCHashId("a"))->m_bValueSet = true;
+
+    m_pModule->UseShaderVariant(pVariant);
+    m_pModule->ApplyShaderParams(pVariant, &oBoth, oSShaderParamsContext());
+    EXPECT_EQ(2u, m_pModule->GetTextureUnitCount());
+    EXPECT_EQ(0, GlslTestUniformInt(uProgram, "b"));
+    EXPECT_EQ(1, GlslTestUniformInt(uProgram, "a"));
+    // The same sampler keeps its unit within one use.
+    m_pModule->ApplyShaderParams(pVariant, &oSecondOnly, oSShaderParamsContext());
+    EXPECT_EQ(2u, m_pModule->GetTextureUnitCount());
+    EXPECT_EQ(1, GlslTestUniformInt(uProgram, "a"));
+    m_pModule->UnuseShaderVariant(pVariant);
+    EXPECT_EQ(0u, m_pModule->GetTextureUnitCount());
+
+    m_pModule->UseShaderVariant(pVariant);
+    m_pModule->ApplyShaderParams(pVariant, &oSecondOnly, oSShaderParamsContext());
+    EXPECT_EQ(0, GlslTestUniformInt(uProgram, "a"));
+    m_pModule->UnuseShaderVariant(pVariant);
+}
+
+TEST(oCGlslRenderModule, SamplerLocationsPastTheUnitTableGetNoUnit)
+{
+    oCGlslRenderModule oModule;
+    const int32_t iLast = int32_t(oCGlslRenderModule::kuTextureUnitTableSize) - 1;
+    for (int32_t iLocation : {iLast + 1, 1 << 20, -1})
+        EXPECT_EQ(-1, oModule.GetTextureUnit(iLocation)) << iLocation;
+    EXPECT_EQ(0u, oModule.GetTextureUnitCount());
+    EXPECT_EQ(0, oModule.GetTextureUnit(iLast));
+    EXPECT_EQ(1, oModule.GetTextureUnit(3));
+    EXPECT_EQ(0, oModule.GetTextureUnit(iLast));
+}
+
+TEST(oCGlslRenderModule, UseWithoutUsableProgramBindsNothing)
+{
+    oCGlslRenderModule oModule;
+    oCShaderVariant oVariant;
+    oModule.UseShaderVariant(&oVariant);
+    EXPECT_EQ(0u, oModule.GetCurrentProgram());
+    oSGlslProgram oFailed;
+    oFailed.m_uProgram = 7;
+    oFailed.m_bFailed = true;
+    oVariant.m_pDeviceProgram = &oFailed;
+    oModule.UseShaderVariant(&oVariant);
+    EXPECT_EQ(0u, oModule.GetCurrentProgram());
+    oVariant.m_pDeviceProgram = nullptr;
+}
+
+// The sample root ships these sources so the program can start: they must
+// compile as shipped, with the defines of a plain and of a pre-transformed
+// variant.
+TEST_F(oCGlslModuleTest, ShippedSourcesCompile)
+{
+    const oCString sData(KORVEL_DATA_DIR "@shaders/");
+    oCTVector<oCString> vPlain, vNoTransform;
+    oSShaderVariantKey().AppendDefines(vPlain);
+    oSShaderVariantKey oKey;
+    oKey.Set(oEShaderVariantField::NoVertexTransform, 1);
+    oKey.AppendDefines(vNoTransform);
+    for (const oCTVector<oCString>* pDefines : {&vPlain, &vNoTransform})
+    {
+        EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("_default_vx.gl.vx")), {}, *pDefines,
+                                                     true));
+        EXPECT_TRUE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("u_EmissiveColor.gl.px")), {},
+                                                     *pDefines, false));
+    }
+    EXPECT_FALSE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("missing.gl.px")), {}, vPlain, false));
+}
