@@ -10,6 +10,7 @@
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSDepthState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
+#include "Engine/Render/Pipeline/oSViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Platform/System/oPlatformSystem.h"
 
@@ -18,7 +19,7 @@
 
 #include <cstring>
 
-oMETA_CLASS_DEFINE_ABSTRACT(oIGlRenderModule, 0x019EBC50, oIRenderModule, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oIGlRenderModule, 0x019EBC50, oI3dRenderModule, oEMetaRoute::Virtual)
 
 namespace oGlRenderModuleImpl
 {
@@ -257,7 +258,7 @@ void oIGlRenderModule::SetDepthState(const oSDepthState* a_pState)
 
 void oIGlRenderModule::BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext)
 {
-    oIRenderModule::BeginMaterial(a_pMaterial, a_pContext);
+    oI3dRenderModule::BeginMaterial(a_pMaterial, a_pContext);
     oSGlStateCache* pCache = oSGlStateCache::GetCurrent();
     if (a_pMaterial == nullptr || pCache == nullptr)
         return;
@@ -342,6 +343,12 @@ void oIGlRenderModule::BeginLayerSized(oIRenderLayer* /*a_pLayer*/, const oCInt2
 {
     glViewport(0, 0, a_rSize.m_iX, a_rSize.m_iY);
     BindRenderTarget(nullptr);
+}
+
+void oIGlRenderModule::BeginLayer(oIRenderLayer* a_pLayer, oSViewContext* a_pView)
+{
+    if (a_pView != nullptr)
+        BeginLayerSized(a_pLayer, oCInt2(a_pView->m_iWidth, a_pView->m_iHeight));
 }
 
 void oIGlRenderModule::Begin2d(const oCInt2& a_rWindowSize)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Render/Gl/oSDeviceInfo.h"
-#include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Gl/oI3dRenderModule.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ struct oSIniFile;
 // window): it reads the driver's strings and limits and ends the process
 // when the context is older than OpenGL 3.0. Main thread only, with the GL
 // context current.
-class oIGlRenderModule : public oIRenderModule
+class oIGlRenderModule : public oI3dRenderModule
 {
     oMETA_CLASS_DECLARE(oIGlRenderModule);
 
@@ -48,9 +48,10 @@ public:
 
     // --- states, matrices, clears, layers and the 2D mode
     void SetDepthState(const oSDepthState* a_pState) override;
-    // The material's polygon mode (lines for wire-frame materials, else
-    // filled with the alpha test recorded for binary-blend materials) and
-    // its cull mode. Its parameters are uploaded by the pass that binds it.
+    // The material's parameters, the global and the current view's
+    // parameters (oI3dRenderModule), then its polygon mode (lines for
+    // wire-frame materials, else filled with the alpha test recorded for
+    // binary-blend materials) and its cull mode.
     void BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext) override;
     // Filled polygons, back faces culled.
     void EndMaterial(oCMaterial* a_pMaterial) override;
@@ -59,6 +60,8 @@ public:
     void SetPolygonOffset(float a_fFactor, float a_fUnits) override;
     void Clear(const oCColor& a_rColor, bool a_bClearColor, bool a_bClearDepth) override;
     void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize) override;
+    // BeginLayerSized with the view's width and height.
+    void BeginLayer(oIRenderLayer* a_pLayer, oSViewContext* a_pView) override;
     // Back buffer, an orthographic projection of the window with (0, 0) at
     // its upper left corner, no depth test or writes, alpha blending,
     // filled polygons, no culling, no scissor, 2D texturing.

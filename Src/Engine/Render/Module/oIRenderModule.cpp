@@ -119,7 +119,7 @@ void oIRenderModule::DrawRenderItem(oSRenderItem*, oCRenderPass*, oSDrawContext*
 void oIRenderModule::BindRenderTarget(oCRenderTarget*) {}
 void oIRenderModule::BeginMaterial(oCMaterial*, oSPassContext*) {}
 void oIRenderModule::EndMaterial(oCMaterial*) {}
-void oIRenderModule::BeginObject(oCMaterial*, oSRenderItem*, const oCMatrix4&, oSPassContext*) {}
+void oIRenderModule::BeginObject(oCMaterial*, oSRenderItem*, oSViewContext*, oSPassContext*) {}
 void oIRenderModule::EndObject(oCMaterial*, oSRenderItem*, oSPassContext*) {}
 void oIRenderModule::SetDepthState(const oSDepthState*) {}
 void oIRenderModule::SetViewMatrix(const oCMatrix4& a_rm4View) { m_m4View = a_rm4View; }

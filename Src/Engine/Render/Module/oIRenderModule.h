@@ -196,7 +196,8 @@ public:
     virtual void BindRenderTarget(oCRenderTarget* a_pTarget);
     virtual void BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext);
     virtual void EndMaterial(oCMaterial* a_pMaterial);
-    virtual void BeginObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, const oCMatrix4& a_rm4Transform,
+    // The view the object is drawn in: its transforms, camera and fog.
+    virtual void BeginObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSViewContext* a_pView,
                              oSPassContext* a_pContext);
     virtual void EndObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSPassContext* a_pContext);
     virtual void SetDepthState(const oSDepthState* a_pState);

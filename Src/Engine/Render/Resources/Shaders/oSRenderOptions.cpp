@@ -1,6 +1,7 @@
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
 #include "Common/Kernel/Threads/oCScopedLock.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 
 oSRenderOptions& oGetRenderOptions()
 {
@@ -62,4 +63,10 @@ oSPendingDrawList& oSPendingDrawList::Get()
 {
     static oSPendingDrawList s_oList;
     return s_oList;
+}
+
+oCShaderParamSetEx& oGetGlobalShaderParams()
+{
+    static oCShaderParamSetEx s_oGlobalParams;
+    return s_oGlobalParams;
 }

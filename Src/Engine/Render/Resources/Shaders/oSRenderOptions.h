@@ -19,6 +19,12 @@ struct oSRenderOptions
 };
 oSRenderOptions& oGetRenderOptions();
 
+// The engine's global shader parameters: one process-wide set. The render
+// module adds its global parameters ("time") when rendering starts and
+// empties it when rendering stops; material binds upload it after the
+// material's own set.
+oCShaderParamSetEx& oGetGlobalShaderParams();
+
 // The extended parameter set of the pipeline that began rendering last, or
 // null before any did. Material binds upload it after the global set.
 oCShaderParamSetEx* oGetPublishedPipelineParams();

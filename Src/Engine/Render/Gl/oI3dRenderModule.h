@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+
+#include <cstdint>
+
+// The render module's 3D layer: the shader parameters every 3D draw needs
+// and no material provides, filled before each object and uploaded to the
+// pass's current variant:
+//   object set          "world", "normalWorld", "modelViewProj", "viewProj"
+//   view set            "viewPos", "f2FogNearInvRange", "f4FogColor"
+//   geometry-shader set "GsViewProj", "GsViewPos"
+//   light set           refilled from the item's light list for lit views
+// The parameters exist from OnRenderingStarted to OnRenderingStopping and
+// keep their last values between objects. The sets own them; the pointers
+// below are only handles. Main thread only.
+class oI3dRenderModule : public oIRenderModule
+{
+    oMETA_CLASS_DECLARE(oI3dRenderModule);
+
+public:
+    // An item with more lights gets no light parameters for its draw.
+    static constexpr uint32_t kuMaxObjectLights = 4;
+
+    oI3dRenderModule();
+    ~oI3dRenderModule() override;
+
+    // The base start, then the nine parameters in their sets.
+    void OnRenderingStarted() override;
+    // The four sets emptied (destroying the parameters), then the base stop.
+    void OnRenderingStopping() override;
+    oIMetaClass* GetMetaClass() const override;
+    uint32_t GetClassHash() const override;
+
+    // Uploads to the pass's variant the material's parameter set (when not
+    // empty), then the engine's global parameters and the parameters of the
+    // pipeline being rendered (each its own set, then its bloc values).
+    void BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext) override;
+    // Fills and uploads the object's transforms, the geometry-shader copies
+    // for "_GS" shaders, lights, camera and fog for lit views and the item's
+    // own sets. Nothing for a material without a shader or before rendering
+    // started.
+    void BeginObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSViewContext* a_pView,
+                     oSPassContext* a_pContext) override;
+    // BeginObject with the material's shader given (null: nothing is done).
+    void BeginObjectWithShader(const oCShader* a_pShader, oCMaterial* a_pMaterial, oSRenderItem* a_pItem,
+                               oSViewContext* a_pView, oSPassContext* a_pContext);
+
+    const oCShaderParamSet& GetObjectParams() const { return m_oObjectParams; }
+    const oCShaderParamSet& GetViewParams() const { return m_oViewParams; }
+    const oCShaderParamSet& GetGeometryShaderParams() const { return m_oGeometryShaderParams; }
+    const oCShaderParamSet& GetLightParams() const { return m_oLightParams; }
+
+protected:
+    oCMatrix4ShaderParam* m_pWorld = nullptr;
+    oCMatrix4ShaderParam* m_pNormalWorld = nullptr;
+    oCMatrix4ShaderParam* m_pModelViewProj = nullptr;
+    oCMatrix4ShaderParam* m_pViewProj = nullptr;
+    oCMatrix4ShaderParam* m_pGsViewProj = nullptr;
+    oCVec3ShaderParam* m_pGsViewPos = nullptr;
+    oCVec3ShaderParam* m_pViewPos = nullptr;
+    oCVec2ShaderParam* m_pFogNearInvRange = nullptr;
+    oCVec4ShaderParam* m_pFogColor = nullptr;
+    oCShaderParamSet m_oObjectParams;
+    oCShaderParamSet m_oViewParams;
+    oCShaderParamSet m_oGeometryShaderParams;
+    oCShaderParamSet m_oLightParams;
+};
+
+// The engine-wide fog switch: on unless a debug tool turns it off.
+bool oIsFogEnabled();
+void oSetFogEnabled(bool a_bEnabled);
