@@ -1,11 +1,16 @@
 #include "oGlslTestSupport.h"
 
+#include "Engine/Render/Pipeline/oSPassContext.h"
+#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSViewContext.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 
 #include <SDL2/SDL.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -260,4 +265,37 @@ TEST_F(oCGlslModuleTest, ShippedSourcesCompile)
                                                      *pDefines, false));
     }
     EXPECT_FALSE(m_pModule->ValidateShaderSource(oCString(sData, oSStringRef("missing.gl.px")), {}, vPlain, false));
+}
+
+// One object through the whole chain a pass follows: the variant made
+// current, the material's colour uploaded by BeginMaterial, the object's
+// transform by BeginObject, then the draw: the quad lands where its world
+// matrix puts it, in the material's colour.
+TEST_F(oCGlslModuleTest, ObjectsDrawWhereTheirWorldMatrixPutsThem)
+{
+    WriteShader("Moved", kpGlslTestFragment,
+                "uniform mat4 modelViewProj;\nin vec3 position;\n"
+                "void main() { gl_Position = modelViewProj * vec4(position, 1.0); }\n");
+    oCShaderVariant* pVariant = MakeVariant("Moved");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    m_pModule->OnRenderingStarted();
+    oCMaterial oMaterial;
+    oMaterial.m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 0.0f, 0.0f, 1.0f));
+    oSPassContext oPass;
+    oPass.m_pVariant = pVariant;
+    oSViewContext oView; // identity view-projection
+    oSRenderItem oItem;
+    oItem.m_m4World.SetTranslation(oCVec3(0.5f, 0.5f, 0.0f));
+
+    ClearTarget();
+    m_pModule->UseShaderVariant(pVariant);
+    m_pModule->BeginMaterial(&oMaterial, &oPass);
+    m_pModule->BeginObjectWithShader(pVariant->m_pShader, &oMaterial, &oItem, &oView, &oPass);
+    DrawQuad(*pVariant->m_pDeviceProgram, {-0.25f, -0.25f, 0, 0.25f, -0.25f, 0, 0.25f, 0.25f, 0, -0.25f, 0.25f, 0});
+    m_pModule->EndMaterial(&oMaterial);
+    m_pModule->UnuseShaderVariant(pVariant);
+    m_pModule->OnRenderingStopping();
+
+    EXPECT_EQ(0xFF0000FFu, ReadPixel(48, 48));
+    EXPECT_EQ(0x000000FFu, ReadPixel(32, 32));
 }

@@ -78,9 +78,9 @@ protected:
         m_vpVariants.push_back(std::move(pVariant));
         return pResult;
     }
-    // Fills the whole 64 x 64 target with a quad through the variant's
-    // program and reads the centre pixel (RGBA).
-    uint32_t DrawAndReadCentre(oCShaderVariant* a_pVariant, oCShaderParamSet* a_pParams)
+    // The 64 x 64 target cleared to opaque black, with no state that could
+    // hide a draw.
+    static void ClearTarget()
     {
         glViewport(0, 0, 64, 64);
         for (GLenum eState : {GL_DEPTH_TEST, GL_BLEND, GL_CULL_FACE, GL_SCISSOR_TEST, GL_ALPHA_TEST})
@@ -88,20 +88,35 @@ protected:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // A quad of four (x, y, z) corners fed to the program's "position".
+    static void DrawQuad(const oSGlslProgram& a_rRecord, const float (&a_afCorners)[12])
+    {
+        const GLuint uPosition = GLuint(a_rRecord.m_aiAttribLocations[0]);
+        oglBindBuffer(GL_ARRAY_BUFFER, 0);
+        oglEnableVertexAttribArray(uPosition);
+        oglVertexAttribPointer(uPosition, 3, GL_FLOAT, GL_FALSE, 0, a_afCorners);
+        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+        oglDisableVertexAttribArray(uPosition);
+    }
+    // One pixel as 0xRRGGBBAA.
+    static uint32_t ReadPixel(int a_iX, int a_iY)
+    {
+        uint8_t au8Pixel[4] = {};
+        glReadPixels(a_iX, a_iY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8Pixel);
+        return uint32_t(au8Pixel[0]) << 24 | uint32_t(au8Pixel[1]) << 16 | uint32_t(au8Pixel[2]) << 8 | au8Pixel[3];
+    }
+    // Fills the whole target with a quad through the variant's program and
+    // reads the centre pixel.
+    uint32_t DrawAndReadCentre(oCShaderVariant* a_pVariant, oCShaderParamSet* a_pParams)
+    {
+        ClearTarget();
         m_pModule->UseShaderVariant(a_pVariant);
         if (a_pParams != nullptr)
             m_pModule->ApplyShaderParams(a_pVariant, a_pParams, oSShaderParamsContext());
-        static const float s_afQuad[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
-        const GLint iPosition = a_pVariant->m_pDeviceProgram->m_aiAttribLocations[0];
-        oglBindBuffer(GL_ARRAY_BUFFER, 0);
-        oglEnableVertexAttribArray(GLuint(iPosition));
-        oglVertexAttribPointer(GLuint(iPosition), 3, GL_FLOAT, GL_FALSE, 0, s_afQuad);
-        glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-        oglDisableVertexAttribArray(GLuint(iPosition));
+        DrawQuad(*a_pVariant->m_pDeviceProgram, {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0});
         m_pModule->UnuseShaderVariant(a_pVariant);
-        uint8_t au8Pixel[4] = {};
-        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8Pixel);
-        return uint32_t(au8Pixel[0]) << 24 | uint32_t(au8Pixel[1]) << 16 | uint32_t(au8Pixel[2]) << 8 | au8Pixel[3];
+        return ReadPixel(32, 32);
     }
 
     oCFilesTestFolder m_oFolder;
