@@ -9,6 +9,7 @@
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oProgress.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oSGlslProgram.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
@@ -122,6 +123,16 @@ const float* Floats(const oCTVector<T>& a_rvValues)
 bool TextureUsable(const oCTexture* a_pTexture)
 {
     return a_pTexture != nullptr && a_pTexture->m_uLoaded == 1 && a_pTexture->HasGpuObject();
+}
+
+// The texture's GPU name, or the built-in white texture's when it cannot be
+// sampled (0 outside the rendering window, when there is none).
+GLuint SampledTexture(const oCTexture* a_pTexture)
+{
+    if (TextureUsable(a_pTexture))
+        return a_pTexture->m_oHandle.m_uGlName;
+    const oCTexture* pWhite = oGetRenderBuiltins().m_pWhiteTexture.Get();
+    return pWhite != nullptr && pWhite->HasGpuObject() ? pWhite->m_oHandle.m_uGlName : 0;
 }
 } // namespace oGlslModuleImpl
 
@@ -647,7 +658,7 @@ void oCGlslRenderModule::ApplyShaderParams(oCShaderVariant* a_pVariant, oCShader
                 break;
             const oCTexture* pTexture = static_cast<oCTextureShaderParam*>(pParam)->m_tValue.Get();
             oglActiveTexture(GL_TEXTURE0 + GLenum(iUnit));
-            glBindTexture(GL_TEXTURE_2D, TextureUsable(pTexture) ? pTexture->m_oHandle.m_uGlName : m_uFallbackTexture);
+            glBindTexture(GL_TEXTURE_2D, SampledTexture(pTexture));
             oglUniform1i(iLocation, iUnit);
             break;
         }
@@ -672,7 +683,7 @@ void oCGlslRenderModule::ApplyShaderParams(oCShaderVariant* a_pVariant, oCShader
                     break;
                 const oCTexture* pTexture = rvTextures[i].Get();
                 oglActiveTexture(GL_TEXTURE0 + GLenum(iUnit));
-                glBindTexture(GL_TEXTURE_2D, TextureUsable(pTexture) ? pTexture->m_oHandle.m_uGlName : m_uFallbackTexture);
+                glBindTexture(GL_TEXTURE_2D, SampledTexture(pTexture));
                 viUnits.Add(iUnit);
             }
             if (!viUnits.IsEmpty() && oglUniform1iv != nullptr)

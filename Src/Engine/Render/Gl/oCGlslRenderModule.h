@@ -25,7 +25,9 @@ struct oSGlslProgram;
 // set applied is matched against the current program by name hash and
 // class; a match is cached in the parameter (location and program) so later
 // uploads do not search. Texture samplers get texture units in the order
-// they are met, kept per uniform location until UnuseShaderVariant.
+// they are met, kept per uniform location until UnuseShaderVariant; a
+// sampler whose texture is missing, loading or without its GPU object
+// samples the built-in white texture instead.
 //
 // Main thread only, with the GL context current.
 class oCGlslRenderModule : public oIGlRenderModule
@@ -91,8 +93,6 @@ public:
     // The unit of a sampler location, handing out the next one on first use;
     // -1 for a location outside the unit table.
     int32_t GetTextureUnit(int32_t a_iLocation);
-    // The texture a sampler without a usable texture is bound to (0: none).
-    void SetFallbackTexture(uint32_t a_uGlName) { m_uFallbackTexture = a_uGlName; }
 
 private:
     void ResetTextureUnits();
@@ -102,6 +102,5 @@ private:
     uint32_t m_uTextureUnitCount = 0;
     int32_t m_iHighestUnitLocation = 0;
     int32_t m_aiTextureUnits[kuTextureUnitTableSize];
-    uint32_t m_uFallbackTexture = 0;
     oCGlslProgramCache m_oProgramCache;
 };

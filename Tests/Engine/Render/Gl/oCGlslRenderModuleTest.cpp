@@ -4,6 +4,7 @@
 #include "Engine/Render/Pipeline/oSRenderItem.h"
 #include "Engine/Render/Pipeline/oSViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 
 #include <SDL2/SDL.h>
@@ -298,4 +299,50 @@ TEST_F(oCGlslModuleTest, ObjectsDrawWhereTheirWorldMatrixPutsThem)
 
     EXPECT_EQ(0xFF0000FFu, ReadPixel(48, 48));
     EXPECT_EQ(0x000000FFu, ReadPixel(32, 32));
+}
+
+namespace
+{
+// A 1 x 1 GL texture of one colour, named in a texture resource.
+struct GlslTestTexture
+{
+    explicit GlslTestTexture(uint32_t a_uRgba)
+    {
+        glGenTextures(1, &m_uName);
+        glBindTexture(GL_TEXTURE_2D, m_uName);
+        const uint8_t au8Pixel[4] = {uint8_t(a_uRgba >> 24), uint8_t(a_uRgba >> 16), uint8_t(a_uRgba >> 8),
+                                     uint8_t(a_uRgba)};
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, au8Pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        m_oTexture.m_oHandle.m_uGlName = m_uName;
+        m_oTexture.m_uLoaded = 1;
+    }
+    ~GlslTestTexture() { glDeleteTextures(1, &m_uName); }
+    GLuint m_uName = 0;
+    oCTexture m_oTexture;
+};
+} // namespace
+
+TEST_F(oCGlslModuleTest, SamplersOfUnusableTexturesSampleTheWhiteTexture)
+{
+    WriteShader("Sampled", "uniform sampler2D a; out vec4 fragColor;\n"
+                           "void main() { fragColor = texture(a, vec2(0.5)); }\n");
+    oCShaderVariant* pVariant = MakeVariant("Sampled");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    GlslTestTexture oWhite(0xFFFFFFFFu), oRed(0xFF0000FFu);
+    oGetRenderBuiltins().m_pWhiteTexture.Assign(&oWhite.m_oTexture);
+    oCShaderParamSet oParams;
+    oCTextureShaderParam* pSampler = oParams.AddTextureParam(oCHashId("a"));
+    pSampler->m_bValueSet = true;
+
+    EXPECT_EQ(0xFFFFFFFFu, DrawAndReadCentre(pVariant, &oParams)); // no texture
+    pSampler->m_tValue.Assign(&oRed.m_oTexture);
+    EXPECT_EQ(0xFF0000FFu, DrawAndReadCentre(pVariant, &oParams));
+    oRed.m_oTexture.m_uLoaded = 0; // still loading
+    EXPECT_EQ(0xFFFFFFFFu, DrawAndReadCentre(pVariant, &oParams));
+
+    pSampler->m_tValue.Release();
+    oGetRenderBuiltins().m_pWhiteTexture.Release();
 }
