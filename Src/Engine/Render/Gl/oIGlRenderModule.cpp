@@ -5,6 +5,7 @@
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oXMessageBox.h"
+#include "Engine/Render/Gl/oCGlImRenderer.h"
 #include "Engine/Render/Gl/oCImRenderer.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
@@ -394,7 +395,7 @@ void oIGlRenderModule::End2d()
 
 oCImRenderer* oIGlRenderModule::CreateImRenderer()
 {
-    return nullptr;
+    return new oCGlImRenderer;
 }
 
 oCTVector<uint8_t>& oIGlRenderModule::ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2& a_rSize)
