@@ -1,7 +1,117 @@
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 
+#include "Engine/Application/oXMessageBox.h"
+#include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+
+#include <cstring>
+
+namespace oRenderBuiltinsDetail
+{
+void MakeTexture(oCTResourcePtr<oCTexture>& a_rOut, uint32_t a_uPixel)
+{
+    const uint32_t uFlags = oSRenderBuiltins::kuTextureFlags;
+    oLoadTexture(a_rOut, oCResourceRef::GetDynamic(), &uFlags);
+    oCTexture* pTexture = a_rOut.Get();
+    if (pTexture == nullptr)
+        return;
+    pTexture->Lock();
+    pTexture->SetSize(1, 1);
+    pTexture->SetFormat(oETextureFormat::RGBA8);
+    uint8_t* pPixels = pTexture->AllocLockedData(4);
+    if (pPixels != nullptr)
+    {
+        // The word is stored little-endian: bytes R, G, B, A.
+        const uint8_t au8[4] = {uint8_t(a_uPixel), uint8_t(a_uPixel >> 8), uint8_t(a_uPixel >> 16),
+                                uint8_t(a_uPixel >> 24)};
+        std::memcpy(pPixels, au8, 4);
+        pTexture->m_uDirtyFlags |= oTEXTURE_DIRTY_PIXELS;
+    }
+    pTexture->Unlock();
+    // A new dynamic texture had no size to create a GPU object with.
+    if (!pTexture->HasGpuObject())
+        oILibrary::CreateOnGpu(pTexture);
+}
+
+void MakeMaterial(oCTResourcePtr<oCMaterial>& a_rOut, bool a_bShader, bool a_bWireframe, const oCColor* a_pColor)
+{
+    oCTResourcePtr<oIResource> pHolder;
+    oCMaterial::GetLibrary().FindOrCreateTyped(oCResourceRef::GetDynamic(), nullptr, pHolder);
+    a_rOut.Assign(static_cast<oCMaterial*>(pHolder.Get()));
+    oCMaterial* pMaterial = a_rOut.Get();
+    if (pMaterial == nullptr || !a_bShader)
+        return;
+    pMaterial->Lock();
+    pMaterial->SetShaderName(oCString("u_EmissiveColor"));
+    pMaterial->m_bWireframe = a_bWireframe;
+    pMaterial->Unlock();
+    if (a_pColor != nullptr)
+    {
+        if (oCVec4ShaderParam* pColor = pMaterial->m_oParams.AddVec4Param(oCHashId("u_color")))
+            pColor->SetValue(oCVec4(a_pColor->m_fR, a_pColor->m_fG, a_pColor->m_fB, a_pColor->m_fA));
+    }
+}
+
+void StartHook(oIRenderModule& a_rModule) { oSRenderBuiltins::Start(a_rModule); }
+void StopHook(oIRenderModule& a_rModule) { oSRenderBuiltins::Stop(a_rModule); }
+
+// Registered while the library is loaded: the render module's start builds
+// the built-in resources.
+struct oSHookRegistration
+{
+    oSHookRegistration() { oIRenderModule::SetRenderingHooks(&StartHook, &StopHook); }
+};
+oSHookRegistration s_oHookRegistration;
+} // namespace oRenderBuiltinsDetail
+
+void oSRenderBuiltins::Start(oIRenderModule& a_rModule)
+{
+    oSRenderBuiltins& r = oGetRenderBuiltins();
+    // The default font, then the default texture.
+    {
+        oCTResourcePtr<oIResource> pHolder;
+        oCResourceRef::Resolve(oCFont::GetSystemFontRef(), oCFont::GetStaticMetaClass(), pHolder, nullptr);
+        r.m_pDefaultFont.Assign(static_cast<oCFont*>(pHolder.Get()));
+    }
+    oLoadTexture(r.m_pDefaultTexture, oCResourceRef(oSStringRef(">DEFARCHIVE"), oSStringRef(">DEFRSC"), nullptr),
+                 nullptr);
+    oRenderBuiltinsDetail::MakeTexture(r.m_pWhiteTexture, kuWhite);
+    oRenderBuiltinsDetail::MakeTexture(r.m_pBlackTexture, kuBlack);
+    for (oCTResourcePtr<oCTexture>& rRed : r.m_apRedTextures)
+        oRenderBuiltinsDetail::MakeTexture(rRed, kuRed);
+    oRenderBuiltinsDetail::MakeTexture(r.m_pTransparentTexture, kuTransparent);
+    oRenderBuiltinsDetail::MakeTexture(r.m_pGreyTexture, kuGrey);
+    oRenderBuiltinsDetail::MakeTexture(r.m_pFlatNormalTexture, kuFlatNormal);
+
+    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f), cBlack(0.0f, 0.0f, 0.0f, 1.0f), cRed(1.0f, 0.0f, 0.0f, 1.0f);
+    oRenderBuiltinsDetail::MakeMaterial(r.m_pEmissiveMaterial, true, false, nullptr);
+    oRenderBuiltinsDetail::MakeMaterial(r.m_pWhiteMaterial, true, false, &cWhite);
+    oRenderBuiltinsDetail::MakeMaterial(r.m_pBlackMaterial, true, false, &cBlack);
+    oRenderBuiltinsDetail::MakeMaterial(r.m_pSecondWhiteMaterial, true, false, &cWhite);
+    oRenderBuiltinsDetail::MakeMaterial(r.m_pRedMaterial, true, false, &cRed);
+    oRenderBuiltinsDetail::MakeMaterial(r.m_pWireframeMaterial, true, true, &cWhite);
+    oRenderBuiltinsDetail::MakeMaterial(r.m_pBareMaterial, false, false, nullptr);
+
+    r.m_oTimeParams.Clear();
+    r.m_pTimeParam = r.m_oTimeParams.AddFloatParam(oCHashId("time"));
+    if (r.m_pTimeParam != nullptr)
+        a_rModule.SetTimeTarget(oIRenderModule::oSTimeTarget{&r.m_pTimeParam->m_tValue,
+                                                             reinterpret_cast<uint8_t*>(&r.m_pTimeParam->m_bValueSet)});
+
+    r.m_pShadersArchive = oSArchiveManager::Get().FindArchive(oSStringRef("shaders"), true);
+    if (r.m_pShadersArchive == nullptr)
+        oMessageBox("Message", "'shaders' archive not found. Engine cannto start properly", 0);
+}
+
+void oSRenderBuiltins::Stop(oIRenderModule& a_rModule)
+{
+    a_rModule.SetTimeTarget(oIRenderModule::oSTimeTarget());
+    oGetRenderBuiltins().ReleaseAll();
+}
 
 void oSRenderBuiltins::ReleaseAll()
 {
@@ -14,6 +124,16 @@ void oSRenderBuiltins::ReleaseAll()
     m_pTransparentTexture.Release();
     m_pGreyTexture.Release();
     m_pFlatNormalTexture.Release();
+    m_pWhiteMaterial.Release();
+    m_pBlackMaterial.Release();
+    m_pSecondWhiteMaterial.Release();
+    m_pRedMaterial.Release();
+    m_pWireframeMaterial.Release();
+    m_pEmissiveMaterial.Release();
+    m_pBareMaterial.Release();
+    m_pShadersArchive = nullptr;
+    m_pTimeParam = nullptr;
+    m_oTimeParams.Clear();
 }
 
 oSRenderBuiltins& oGetRenderBuiltins()

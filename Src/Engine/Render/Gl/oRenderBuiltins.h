@@ -1,17 +1,36 @@
 #pragma once
 
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
+class oCArchive;
 class oCFont;
+class oCMaterial;
 class oCTexture;
+class oIRenderModule;
 
 // The resources the render module builds when rendering starts and that the
 // rest of the engine borrows instead of loading: the default font (of every
-// text drawn without a font) and the 1 x 1 textures of fixed colours. Each
-// member holds one reference; all are null outside the rendering window.
-// Main thread only.
+// text drawn without a font), the default texture, the 1 x 1 textures of
+// fixed colours, flat-colour materials of the "u_EmissiveColor" shader, the
+// "time" shader parameter (the render module's frame step writes the clock
+// into it) and the "shaders" archive. Each resource member holds one
+// reference; all are null outside the rendering window. Main thread only.
+//
+// The device library registers Start and Stop with the render module, which
+// runs them first in its OnRenderingStarted and OnRenderingStopping.
 struct oSRenderBuiltins
 {
+    // Pixel words of the dynamic textures, stored little-endian (R, G, B, A).
+    static constexpr uint32_t kuWhite = 0xFFFFFFFFu;
+    static constexpr uint32_t kuBlack = 0xFF000000u;
+    static constexpr uint32_t kuRed = 0xFF0000FFu;
+    static constexpr uint32_t kuTransparent = 0x00000000u;
+    static constexpr uint32_t kuGrey = 0xFF888888u;
+    static constexpr uint32_t kuFlatNormal = 0xFFFF8080u;
+    // Creation flags of the dynamic textures.
+    static constexpr uint32_t kuTextureFlags = 0x25;
+
     oCTResourcePtr<oCFont> m_pDefaultFont;
     oCTResourcePtr<oCTexture> m_pDefaultTexture;
     oCTResourcePtr<oCTexture> m_pGreyTexture;
@@ -20,7 +39,27 @@ struct oSRenderBuiltins
     oCTResourcePtr<oCTexture> m_pTransparentTexture;
     oCTResourcePtr<oCTexture> m_pWhiteTexture;
     oCTResourcePtr<oCTexture> m_pFlatNormalTexture;
+    oCTResourcePtr<oCMaterial> m_pWhiteMaterial;
+    oCTResourcePtr<oCMaterial> m_pBlackMaterial;
+    oCTResourcePtr<oCMaterial> m_pSecondWhiteMaterial;
+    oCTResourcePtr<oCMaterial> m_pRedMaterial;
+    oCTResourcePtr<oCMaterial> m_pWireframeMaterial;
+    oCTResourcePtr<oCMaterial> m_pEmissiveMaterial;
+    oCTResourcePtr<oCMaterial> m_pBareMaterial;
+    // Holds the "time" parameter until the engine's global parameter set
+    // takes it.
+    oCShaderParamSet m_oTimeParams;
+    oCFloatShaderParam* m_pTimeParam = nullptr;
+    // The last archive of the "shaders" override chain; null when missing
+    // (shader compilation must then be refused).
+    oCArchive* m_pShadersArchive = nullptr;
 
+    // Builds everything (replacing what the members held) and points the
+    // module's time target at the "time" parameter. A missing "shaders"
+    // archive shows its message (unless message boxes are off).
+    static void Start(oIRenderModule& a_rModule);
+    // Frees everything and clears the time target.
+    static void Stop(oIRenderModule& a_rModule);
     // Drops every reference.
     void ReleaseAll();
 };

@@ -34,8 +34,16 @@ void oIRenderModule::AddOwnedObject(uint32_t a_uKey, oIBase* a_pObject)
 void oIRenderModule::ApplySettings(const oSIniFile&) {}
 void oIRenderModule::Start() {}
 
+void oIRenderModule::SetRenderingHooks(oFnRenderingHook a_pfnStarted, oFnRenderingHook a_pfnStopping)
+{
+    s_pfnRenderingStarted = a_pfnStarted;
+    s_pfnRenderingStopping = a_pfnStopping;
+}
+
 void oIRenderModule::OnRenderingStarted()
 {
+    if (s_pfnRenderingStarted != nullptr)
+        s_pfnRenderingStarted(*this);
     oSScheduler* pScheduler = *oGetFrameScheduler();
     if (pScheduler != nullptr && GetScheduler() == nullptr)
         pScheduler->AddStep(this);
@@ -43,6 +51,8 @@ void oIRenderModule::OnRenderingStarted()
 
 void oIRenderModule::OnRenderingStopping()
 {
+    if (s_pfnRenderingStopping != nullptr)
+        s_pfnRenderingStopping(*this);
     if (GetScheduler() != nullptr)
         GetScheduler()->RemoveStep(this);
     DestroyOwnedObjects();

@@ -104,6 +104,13 @@ public:
         uint8_t* m_pu8Active = nullptr;
     };
 
+    // What rendering's start and stop build and free beside the module's own
+    // state: the device library's built-in resources. The started hook runs
+    // first in OnRenderingStarted, the stopping hook first in
+    // OnRenderingStopping; null hooks do nothing.
+    using oFnRenderingHook = void (*)(oIRenderModule& a_rModule);
+    static void SetRenderingHooks(oFnRenderingHook a_pfnStarted, oFnRenderingHook a_pfnStopping);
+
     oIRenderModule();
     // Destroys the owned objects; the feed leaves the feed list.
     ~oIRenderModule() override;
@@ -276,4 +283,6 @@ protected:
 
 private:
     mutable oCString m_sFeedName;
+    static inline oFnRenderingHook s_pfnRenderingStarted = nullptr;
+    static inline oFnRenderingHook s_pfnRenderingStopping = nullptr;
 };

@@ -1,6 +1,11 @@
 #include "Engine/Render/Gl/oCGl2dRenderModule.h"
 
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Game/Scheduling/oSScheduler.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
@@ -94,4 +99,51 @@ TEST_F(Gl2dModuleTest, ScissorBoxesFollowGlsFlippedY)
     EXPECT_EQ(au8[2], 255);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     m_oModule.End2d();
+}
+
+TEST_F(Gl2dModuleTest, RenderingStartBuildsTheBuiltInTexturesAndMaterials)
+{
+    // References resolve through the libraries the resource manager tags.
+    oSResourceManager::Get().Start();
+    m_oModule.Start(); // the device limits the texture uploads check
+    oSRenderBuiltins::Start(m_oModule);
+    const oSRenderBuiltins& r = oGetRenderBuiltins();
+    struct Case
+    {
+        oCTexture* pTexture;
+        uint8_t au8[4];
+    };
+    const Case aCases[] = {{r.m_pWhiteTexture.Get(), {255, 255, 255, 255}},
+                           {r.m_pFlatNormalTexture.Get(), {128, 128, 255, 255}},
+                           {r.m_pGreyTexture.Get(), {0x88, 0x88, 0x88, 255}},
+                           {r.m_apRedTextures[2].Get(), {255, 0, 0, 255}},
+                           {r.m_pTransparentTexture.Get(), {0, 0, 0, 0}}};
+    for (const Case& c : aCases)
+    {
+        ASSERT_NE(c.pTexture, nullptr);
+        EXPECT_TRUE(c.pTexture->HasGpuObject());
+        uint8_t au8[4] = {1, 2, 3, 4};
+        ASSERT_TRUE(m_oModule.ReadTexturePixels(c.pTexture, au8, 4));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(au8[i], c.au8[i]) << i;
+    }
+    ASSERT_NE(r.m_pWireframeMaterial.Get(), nullptr);
+    EXPECT_TRUE(r.m_pWireframeMaterial->m_bWireframe);
+    EXPECT_EQ(r.m_pEmissiveMaterial->m_oParams.GetCount(), 0u);
+    EXPECT_EQ(r.m_pRedMaterial->m_oParams.GetCount(), 1u);
+    EXPECT_EQ(r.m_pBareMaterial->m_oParams.GetCount(), 0u);
+    ASSERT_NE(r.m_pTimeParam, nullptr);
+    // The module's frame step writes the clock into "time".
+    oSTime oTime;
+    oTime.m_fTotal = 12.5f;
+    m_oModule.Run(oTime);
+    EXPECT_FLOAT_EQ(r.m_pTimeParam->m_tValue, 12.5f);
+    oSRenderBuiltins::Stop(m_oModule);
+    EXPECT_EQ(r.m_pWhiteTexture.Get(), nullptr);
+    EXPECT_EQ(r.m_pTimeParam, nullptr);
+    m_oModule.Run(oTime);
+    oCFont::GetSystemFontRef().Release();
+    oCFont::GetLibrary().ReleaseAll();
+    oCMaterial::GetLibrary().ReleaseAll();
+    oCTexture::GetLibrary().ReleaseAll();
 }

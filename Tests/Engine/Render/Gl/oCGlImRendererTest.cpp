@@ -181,6 +181,9 @@ protected:
         ASSERT_TRUE(m_oWindow.HasNativeWindow());
         m_oWindow.MakeCurrent();
         m_oModule.Clear(oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, true);
+        // The windows share one context: the viewport is whatever the last
+        // window set.
+        glViewport(0, 0, 64, 64);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(0.0, 64.0, 0.0, 64.0, -1.0, 1.0);
