@@ -48,6 +48,19 @@ struct oSUISkin
     oCTResourcePtr<oIResource> m_pTexture;
 };
 
+// The tooltip the window UI pass draws at the mouse: prepared by the toolkit
+// from the window under the mouse.
+struct oSUITooltipText
+{
+    bool m_bShown = false;
+    // A texture, or null.
+    oCTResourcePtr<oIResource> m_pIcon;
+    oCString m_sFirstLine;
+    oCString m_sSecondLine;
+    // The hovered window's hover query gave the second line (green frame).
+    bool m_bFromHover = false;
+};
+
 // The engine's user-interface manager: the desktops (one per render
 // window), the skin and the tooltip label, and the state the windows share
 // (keyboard focus, mouse capture, modal stack, drag, windows waiting to be
@@ -128,6 +141,9 @@ struct oSUIManager
     oCUIWindow* m_pPressTarget = nullptr;
     oCUIWindow* m_pKeyRoutingWindow = nullptr; // the window being asked by RouteKey/RouteCharacter
     oSTime m_oFrameTime;
+    // False: no window draws its UI.
+    bool m_bUiEnabled = true;
+    oSUITooltipText m_oTooltipText;
 
 private:
     // Delivers one event from the focus window upwards; ends when a window

@@ -23,6 +23,14 @@ public:
     uint32_t GetAnimatedWindowCount() const { return m_vpAnimated.Count(); }
     oSCallbackVector& GetFrameListeners() { return m_oFrameListeners; }
 
+    // Called with the pass's UI drawer after the main desktop's window tree.
+    void AddOverlayDrawer(const oSCallback& a_rCallback) { m_vOverlayDrawers.Add(a_rCallback); }
+    const oCTVector<oSCallback>& GetOverlayDrawers() const { return m_vOverlayDrawers; }
+    // Each overlay callback with the drawer, in order, then the immediate
+    // render module's draw callbacks. Defined with the window UI pass (the
+    // GL render library): a caller links it.
+    void RunOverlayDrawers(oCUiDrawer& a_rDrawer);
+
     float m_afMousePosition[2] = {};
     float m_afMouseMovement[2] = {};
     float m_afMouseRelativePosition[2] = {};
@@ -33,4 +41,5 @@ public:
 private:
     oCTVector<oCUIWindow*> m_vpAnimated;
     oSCallbackVector m_oFrameListeners;
+    oCTVector<oSCallback> m_vOverlayDrawers;
 };

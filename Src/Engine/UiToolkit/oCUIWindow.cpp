@@ -212,3 +212,10 @@ int32_t oCUIWindow::GetInnerHeight() const
 {
     return UIWindowClampedExtent(int64_t(m_iHeight) - m_aiSpacings[SideTop] - m_aiSpacings[SideBottom]);
 }
+
+void oCUIWindow::Draw(oCUiDrawer& a_rDrawer)
+{
+    for (uint32_t i = 0; i < m_vpChildren.Count(); ++i)
+        if (m_vpChildren[i]->IsVisible())
+            m_vpChildren[i]->Draw(a_rDrawer);
+}

@@ -8,6 +8,7 @@
 
 class oCUIDesktop;
 class oCUIWindow;
+class oCUiDrawer;
 struct oSUIDragData;
 struct oSUIKeyEvent;
 struct oSUIMouseState;
@@ -85,6 +86,10 @@ public:
     // Close, then delete, whether or not it was closed before.
     void CloseAndDelete();
     bool IsClosed() const { return (m_uFlags & FlagClosed) != 0; }
+
+    // Draws the window and its subtree with the UI drawer of the pass. Here:
+    // the visible children in order (the last on top).
+    virtual void Draw(oCUiDrawer& a_rDrawer);
 
     // The window's own keyboard handler, asked between the two keyboard
     // delegates; it may set the event's handled and stop flags. Nothing here.

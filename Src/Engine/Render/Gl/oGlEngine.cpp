@@ -7,6 +7,7 @@
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Gl/oWindowUiPass.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Platform/System/oPlatformSystem.h"
 #include "Platform/Window/oPlatformWindow.h"
@@ -230,11 +231,9 @@ void oGlEngine::RenderAllWindows()
             m_pRenderModule->EndRender(nullptr);
         }
         oCUIDesktop* pDesktop = pWindow->GetDesktop();
+        // The pass brackets its own 2D drawing (desktop, overlays, tooltip).
         if (m_pRenderModule != nullptr && pDesktop != nullptr && pDesktop->IsVisible())
-        {
-            m_pRenderModule->Begin2d(oCInt2(iWidth, iHeight));
-            m_pRenderModule->End2d();
-        }
+            oRenderWindowUi(pDesktop, oCInt2(iWidth, iHeight), pWindow, nullptr);
         pWindow->Flush();
         if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured)
             CaptureFrame();

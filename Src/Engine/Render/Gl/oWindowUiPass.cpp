@@ -1,0 +1,103 @@
+#include "Engine/Render/Gl/oWindowUiPass.h"
+
+#include "Engine/Application/oIRenderWindow.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Render/Gl/oCImRenderModule.h"
+#include "Engine/Render/Gl/oCUiDrawer.h"
+#include "Engine/Render/Gl/oFontUtilities.h"
+#include "Engine/Render/Gl/oI2dRenderModule.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+
+namespace oWindowUiPassDetail
+{
+const void* s_pPublished = nullptr;
+
+void DrawTooltip(oCUiDrawer& a_rDrawer, oIRenderWindow& a_rWindow, const oSUITooltipText& a_rTooltip)
+{
+    a_rDrawer.ResetClipRect();
+    int32_t iMx = 0, iMy = 0;
+    a_rWindow.GetMousePosition(iMx, iMy);
+    const oCFont* pFont = oGetDefaultFont();
+    uint32_t uW1 = 0, uH1 = 0, uW2 = 0, uH2 = 0;
+    if (pFont != nullptr)
+    {
+        oMeasureTextPixels(*pFont, a_rTooltip.m_sFirstLine.GetText(), 1.0f, uW1, uH1);
+        if (!a_rTooltip.m_sSecondLine.IsEmpty())
+            oMeasureTextPixels(*pFont, a_rTooltip.m_sSecondLine.GetText(), 1.0f, uW2, uH2);
+    }
+    // Sizes past what a window shows are cut to keep the arithmetic defined.
+    const int32_t iWidest = int32_t((uW1 > uW2 ? uW1 : uW2) & 0x3FFFFFFFu);
+    const int32_t iH2 = int32_t(uH2 & 0x3FFFFFFFu);
+    const int32_t iTop = iMy - iH2 - 18;
+    const oCColor cFill(1.0f, 1.0f, 1.0f, 1.0f);
+    const oCColor cFrame = a_rTooltip.m_bFromHover ? oCColor(0.0f, 0.5f, 0.0f, 1.0f) : oCColor(1.0f, 0.0f, 0.0f, 1.0f);
+    const oCInt2 iBoxPosition(iMx, iTop - 2);
+    const oCInt2 iBoxSize(iWidest + 20, iH2 + 20);
+    a_rDrawer.FillRect(iBoxPosition, iBoxSize, cFill);
+    if (a_rDrawer.m_pModule != nullptr)
+        a_rDrawer.m_pModule->DrawRect(a_rDrawer.Transform(iBoxPosition),
+                                      oCVec2(a_rDrawer.m_fScale * float(iBoxSize.m_iX),
+                                             a_rDrawer.m_fScale * float(iBoxSize.m_iY)),
+                                      2.0f * a_rDrawer.m_fScale, cFrame);
+    oIResource* pIcon = a_rTooltip.m_pIcon.Get();
+    if (pIcon != nullptr && pIcon->GetMetaClass() == oCTexture::GetStaticMetaClass())
+        a_rDrawer.DrawImage(static_cast<oCTexture*>(pIcon), oCInt2(iMx + 2, iTop), oCInt2(iMx + 18, iTop + 16),
+                            oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    if (a_rDrawer.m_pModule == nullptr)
+        return;
+    a_rDrawer.m_pModule->DrawText(a_rTooltip.m_sFirstLine.GetText(), a_rDrawer.Transform(oCInt2(iMx + 18, iTop)),
+                                  oCColor(0.0f, 0.0f, 0.0f, 1.0f), nullptr, a_rDrawer.m_fScale, nullptr);
+    if (!a_rTooltip.m_sSecondLine.IsEmpty())
+        a_rDrawer.m_pModule->DrawText(a_rTooltip.m_sSecondLine.GetText(),
+                                      a_rDrawer.Transform(oCInt2(iMx + 18, iTop + int32_t(uH1 & 0x3FFFFFFFu))),
+                                      oCColor(0.25f, 0.25f, 0.25f, 1.0f), nullptr, a_rDrawer.m_fScale, nullptr);
+}
+} // namespace oWindowUiPassDetail
+
+void oCUIDesktop::RunOverlayDrawers(oCUiDrawer& a_rDrawer)
+{
+    for (uint32_t i = 0; i < m_vOverlayDrawers.Count(); ++i)
+        m_vOverlayDrawers[i].Invoke(&a_rDrawer);
+    if (oCImRenderModule* pIm = oCImRenderModule::GetInstance())
+        pIm->CallDrawCallbacks(&a_rDrawer);
+}
+
+const void* oGetWindowUiPublishedValue() { return oWindowUiPassDetail::s_pPublished; }
+
+void oRenderWindowUi(oCUIDesktop* a_pDesktop, const oCInt2& a_rViewSize, oIRenderWindow* a_pWindow,
+                     const void* a_pPublished)
+{
+    oWindowUiPassDetail::s_pPublished = a_pPublished;
+    oSUIManager* pManager = oGetUIManager();
+    if (a_pDesktop == nullptr || (pManager != nullptr && !pManager->m_bUiEnabled) || !(a_pDesktop->m_fOpacity > 0.0f))
+        return;
+    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    if (pModule != nullptr)
+        pModule->Begin2d(a_rViewSize);
+    {
+        oCUiDrawer oDrawer;
+        int32_t iX = 0, iY = 0;
+        a_pDesktop->GetDesktopPosition(iX, iY);
+        oDrawer.m_iOrigin = oCInt2(iX, iY);
+        oDrawer.m_iWindowPosition = oCInt2(iX + a_pDesktop->m_iX, iY + a_pDesktop->m_iY);
+        const int32_t aiClip[4] = {iX, iY, a_pDesktop->m_iWidth, a_pDesktop->m_iHeight};
+        for (uint32_t i = 0; i < 4; ++i)
+            oDrawer.m_aiWindowClip[i] = aiClip[i];
+        oDrawer.m_iTargetHeight = a_rViewSize.m_iY;
+        a_pDesktop->Draw(oDrawer);
+        oDrawer.ResetClipRect();
+        const int32_t aiDesktopArea[4] = {0, 0, a_pDesktop->m_iWidth, a_pDesktop->m_iHeight};
+        for (uint32_t i = 0; i < 4; ++i)
+            oDrawer.m_aiWindowClip[i] = aiDesktopArea[i];
+        if (pManager != nullptr && pManager->m_vpDesktops.Count() != 0 && pManager->m_vpDesktops[0] == a_pDesktop)
+            a_pDesktop->RunOverlayDrawers(oDrawer);
+        if (a_pWindow != nullptr && pManager != nullptr && a_pWindow->HasFocus() && pManager->m_oTooltipText.m_bShown)
+            oWindowUiPassDetail::DrawTooltip(oDrawer, *a_pWindow, pManager->m_oTooltipText);
+    }
+    if (pModule != nullptr)
+        pModule->End2d();
+}

@@ -1,0 +1,164 @@
+#include "Engine/Render/Gl/oWindowUiPass.h"
+
+#include "Engine/Application/oIRenderWindow.h"
+#include "Engine/Application/oSUIManager.h"
+#include "Engine/Render/Gl/oCImRenderModule.h"
+#include "Engine/Render/Gl/oCUiDrawer.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
+#include "oCRecording2dModule.h"
+#include "oTextFontFixture.h"
+
+#include "../Module/oCLeastRenderModule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string>& UiPassJournal()
+{
+    static std::vector<std::string> s_v;
+    return s_v;
+}
+
+class UiPassTestModule : public oCLeastRenderModule
+{
+public:
+    void Begin2d(const oCInt2& a_rSize) override
+    {
+        UiPassJournal().push_back("begin2d " + std::to_string(a_rSize.m_iX) + "x" + std::to_string(a_rSize.m_iY));
+    }
+    void End2d() override { UiPassJournal().push_back("end2d"); }
+};
+
+class UiPassTestWindow : public oIRenderWindow
+{
+public:
+    bool HasFocus() const override { return m_bFocus; }
+    void GetMousePosition(int32_t& a_riX, int32_t& a_riY) const override
+    {
+        a_riX = 100;
+        a_riY = 200;
+    }
+    bool m_bFocus = true;
+};
+
+// A window that logs its drawing and the drawer's area.
+class UiPassTestPanel : public oCUIWindow
+{
+public:
+    void Draw(oCUiDrawer& a_rDrawer) override
+    {
+        UiPassJournal().push_back("panel " + std::to_string(a_rDrawer.GetAreaSize().m_iX));
+    }
+};
+
+intptr_t UiPassOverlay(void* a_pObject, void* a_pDrawer)
+{
+    const oI2dDrawer* pDrawer = static_cast<oCUiDrawer*>(a_pDrawer);
+    UiPassJournal().push_back(std::string(static_cast<const char*>(a_pObject)) + " " +
+                              std::to_string(pDrawer->GetAreaSize().m_iX));
+    return 0;
+}
+
+class UiPassTest : public ::testing::Test
+{
+protected:
+    UiPassTest() : m_o2d(oI2dRenderModule::GetInstance()) {}
+    void SetUp() override
+    {
+        UiPassJournal().clear();
+        oGetRenderBuiltins().m_pDefaultFont.Assign(&m_oFont.m_oFont);
+        oGetRenderBuiltins().m_pWhiteTexture.Assign(&m_oFont.m_oPage);
+        m_pMain = m_oManager.CreateDesktop();
+        m_pOther = m_oManager.CreateDesktop();
+        for (oCUIDesktop* pDesktop : {m_pMain, m_pOther})
+        {
+            pDesktop->m_iWidth = 320;
+            pDesktop->m_iHeight = 240;
+            pDesktop->AddChild(new UiPassTestPanel);
+            oSCallback oOverlay;
+            oOverlay.Set(const_cast<char*>(pDesktop == m_pMain ? "main overlay" : "other overlay"), &UiPassOverlay);
+            pDesktop->AddOverlayDrawer(oOverlay);
+        }
+        m_oImCallback.Set(const_cast<char*>("im callback"), &UiPassOverlay);
+        oCImRenderModule::GetInstance()->AddDrawCallback(m_oImCallback);
+    }
+    void TearDown() override
+    {
+        oCImRenderModule::GetInstance()->RemoveDrawCallback(m_oImCallback);
+        m_o2d.FlushQuads();
+        oGetRenderBuiltins().ReleaseAll();
+    }
+
+    oSTextFontFixture m_oFont;
+    UiPassTestModule m_oModule;
+    oCRecording2dModule m_o2d;
+    oSUIManager m_oManager;
+    UiPassTestWindow m_oWindow;
+    oCUIDesktop* m_pMain = nullptr;
+    oCUIDesktop* m_pOther = nullptr;
+    oSCallback m_oImCallback;
+};
+} // namespace
+
+TEST_F(UiPassTest, DisabledUiOrAnInvisibleDesktopDrawsNothingButPublishes)
+{
+    static const int s_iValue = 7;
+    m_oManager.m_bUiEnabled = false;
+    oRenderWindowUi(m_pMain, oCInt2(320, 240), &m_oWindow, &s_iValue);
+    EXPECT_EQ(oGetWindowUiPublishedValue(), &s_iValue);
+    m_oManager.m_bUiEnabled = true;
+    m_pMain->m_fOpacity = 0.0f;
+    oRenderWindowUi(m_pMain, oCInt2(320, 240), &m_oWindow, nullptr);
+    EXPECT_TRUE(UiPassJournal().empty());
+    EXPECT_EQ(oGetWindowUiPublishedValue(), nullptr);
+}
+
+TEST_F(UiPassTest, OverlaysRunOnlyForTheMainDesktopAfterItsTree)
+{
+    oRenderWindowUi(m_pMain, oCInt2(640, 480), nullptr, nullptr);
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), nullptr, nullptr);
+    EXPECT_EQ(UiPassJournal(),
+              (std::vector<std::string>{"begin2d 640x480", "panel 320", "main overlay 320", "im callback 320", "end2d",
+                                        "begin2d 640x480", "panel 320", "end2d"}));
+}
+
+TEST_F(UiPassTest, TooltipBoxGrowsUpwardsFromTheMouse)
+{
+    // First line 30 x 10, second line 60 x 10 in the fixture font.
+    m_oManager.m_oTooltipText.m_bShown = true;
+    m_oManager.m_oTooltipText.m_sFirstLine = oCString("aaaaa");
+    m_oManager.m_oTooltipText.m_sSecondLine = oCString("bbbbbbbbbb");
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
+    // T = 200 - 10 - 18 = 172: the box at (100, 170), (60 + 20) x (10 + 20).
+    ASSERT_EQ(m_o2d.m_vFills.size(), 1u);
+    EXPECT_EQ(m_o2d.m_vFills[0], (std::vector<float>{100.0f, 170.0f, 80.0f, 30.0f}));
+    EXPECT_EQ(m_o2d.m_vFillColors[0], oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    ASSERT_EQ(m_o2d.m_vRects.size(), 1u);
+    EXPECT_EQ(m_o2d.m_vRects[0], (std::vector<float>{100.0f, 170.0f, 80.0f, 30.0f, 2.0f}));
+    EXPECT_EQ(m_o2d.m_vRectColors[0], oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    // The lines: the first at (118, 172), the second one line lower; the
+    // white box quad first, then 15 glyphs of the font's page.
+    ASSERT_EQ(m_o2d.GetPendingCount(), 16u);
+    EXPECT_FLOAT_EQ(m_o2d.PendingQuads()[1].m_fLeft, 118.0f);
+    EXPECT_FLOAT_EQ(m_o2d.PendingQuads()[1].m_fTop, 173.0f);
+    EXPECT_EQ(m_o2d.PendingQuads()[1].m_cColor, oCColor(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(m_o2d.PendingQuads()[6].m_fTop, 183.0f);
+    EXPECT_EQ(m_o2d.PendingQuads()[6].m_cColor, oCColor(0.25f, 0.25f, 0.25f, 1.0f));
+    m_o2d.FlushQuads();
+
+    // The hover flag turns the frame green; without focus nothing is drawn.
+    m_oManager.m_oTooltipText.m_bFromHover = true;
+    m_oManager.m_oTooltipText.m_sSecondLine.Reset();
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
+    ASSERT_EQ(m_o2d.m_vRects.size(), 2u);
+    EXPECT_EQ(m_o2d.m_vRectColors[1], oCColor(0.0f, 0.5f, 0.0f, 1.0f));
+    EXPECT_EQ(m_o2d.m_vRects[1], (std::vector<float>{100.0f, 180.0f, 50.0f, 20.0f, 2.0f})) << "an empty second line";
+    m_oWindow.m_bFocus = false;
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
+    EXPECT_EQ(m_o2d.m_vRects.size(), 2u);
+}
