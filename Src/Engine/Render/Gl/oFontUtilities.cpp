@@ -2,6 +2,7 @@
 
 #include "Engine/Render/Gl/oTextLayout.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 
 #include <string>
 
@@ -36,4 +37,56 @@ void oMeasureTextPixels(const oCFont& a_rFont, const char* a_pText, float a_fSca
     const oCVec2 v2Size = oMeasureText(a_rFont, a_fScale, a_pText, -1, nullptr, nullptr);
     a_ruWidth = oFontUtilitiesDetail::ToPixels(v2Size.m_fX);
     a_ruHeight = oFontUtilitiesDetail::ToPixels(v2Size.m_fY);
+}
+
+void oGreyIconPixels(uint8_t* a_pPixels, uint32_t a_uPixelCount)
+{
+    for (uint32_t i = 0; i < a_uPixelCount; ++i)
+    {
+        uint8_t* p = a_pPixels + size_t(i) * 4;
+        const uint8_t u8Grey = uint8_t((18u * p[0] + 61u * p[1] + 6u * p[2]) / 85u);
+        p[0] = p[1] = p[2] = u8Grey;
+    }
+}
+
+void oTintIconPixels(uint8_t* a_pPixels, uint32_t a_uPixelCount, const oCColor& a_cColor)
+{
+    auto Channel = [](float a_f) {
+        const float f = a_f * 255.0f;
+        return uint8_t(f > 0.0f ? (f < 255.0f ? f : 255.0f) : 0.0f);
+    };
+    const uint8_t au8[3] = {Channel(a_cColor.m_fR), Channel(a_cColor.m_fG), Channel(a_cColor.m_fB)};
+    for (uint32_t i = 0; i < a_uPixelCount; ++i)
+    {
+        uint8_t* p = a_pPixels + size_t(i) * 4;
+        p[0] = au8[0];
+        p[1] = au8[1];
+        p[2] = au8[2];
+    }
+}
+
+void oMakeIconTexture(const oCTexture* a_pImage, const oCColor* a_pTint, oCTResourcePtr<oCTexture>& a_rOut)
+{
+    a_rOut.Release();
+    if (a_pImage == nullptr || a_pImage->GetWidth() <= 0 || a_pImage->GetHeight() <= 0)
+        return;
+    const uint32_t uWidth = uint32_t(a_pImage->GetWidth());
+    const uint32_t uHeight = uint32_t(a_pImage->GetHeight());
+    oCreateRuntimeTexture(a_rOut, uWidth, uHeight, nullptr);
+    oCTexture* pIcon = a_rOut.Get();
+    if (pIcon == nullptr || !a_pImage->CopyPixelsTo(pIcon))
+    {
+        a_rOut.Release();
+        return;
+    }
+    pIcon->Lock();
+    if (pIcon->m_pLockedData != nullptr && uint64_t(pIcon->m_uLockedDataSize) >= uint64_t(uWidth) * uHeight * 4)
+    {
+        if (a_pTint != nullptr)
+            oTintIconPixels(pIcon->m_pLockedData, uWidth * uHeight, *a_pTint);
+        else
+            oGreyIconPixels(pIcon->m_pLockedData, uWidth * uHeight);
+        pIcon->m_uDirtyFlags |= oTEXTURE_DIRTY_PIXELS;
+    }
+    pIcon->Unlock();
 }

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+class oCColor;
 class oCFont;
+class oCTexture;
 struct oSTextLayoutParams;
 
 // Font conveniences of the render side over the text engine.
@@ -19,3 +21,14 @@ void oGetFontRef(const char* a_pName, oCTResourcePtr<oCFont>& a_rOut);
 // (negative or invalid sizes give 0, huge ones the largest value).
 void oMeasureTextPixels(const oCFont& a_rFont, const char* a_pText, float a_fScale, uint32_t& a_ruWidth,
                         uint32_t& a_ruHeight);
+
+// --- Editor icons: the greyed and the tinted variant of an icon image.
+// Pixels are RGBA8. Grey: red, green and blue become the luminance
+// (18 r + 61 g + 6 b) / 85 in integer arithmetic; tinted: they become the
+// colour's channels x 255 (truncated, clamped to 0..255). Alpha stays.
+void oGreyIconPixels(uint8_t* a_pPixels, uint32_t a_uPixelCount);
+void oTintIconPixels(uint8_t* a_pPixels, uint32_t a_uPixelCount, const oCColor& a_cColor);
+// A new runtime texture of the image's size holding the grey (a_pTint null)
+// or tinted copy of its pixels, uploaded on unlock. The holder is emptied
+// when there is no image or its pixels cannot be copied.
+void oMakeIconTexture(const oCTexture* a_pImage, const oCColor* a_pTint, oCTResourcePtr<oCTexture>& a_rOut);

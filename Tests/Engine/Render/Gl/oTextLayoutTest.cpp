@@ -1,5 +1,6 @@
 #include "Engine/Render/Gl/oTextLayout.h"
 
+#include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "oCRecording2dModule.h"
 #include "oTextFontFixture.h"
@@ -360,4 +361,13 @@ TEST_F(TextLayoutTest, FontTextCallsUseTheTextEngine)
     EXPECT_EQ(rFont.DrawText(u"abc", 0.0f, 0.0f, oSTextLayoutParams()), 3u);
     EXPECT_EQ(oModule.GetPendingCount(), 5u);
     EXPECT_EQ(oModule.GetBatchTexture(), &m_oFixture.m_oPage);
+}
+
+TEST(IconPixels, GreyIsTheIntegerLuminanceAndTintKeepsAlpha)
+{
+    uint8_t au8[8] = {255, 0, 0, 128, 10, 200, 30, 7};
+    oGreyIconPixels(au8, 2);
+    EXPECT_EQ(std::vector<uint8_t>(au8, au8 + 8), (std::vector<uint8_t>{54, 54, 54, 128, 147, 147, 147, 7}));
+    oTintIconPixels(au8, 2, oCColor(1.0f, 0.5f, -1.0f, 0.0f));
+    EXPECT_EQ(std::vector<uint8_t>(au8, au8 + 8), (std::vector<uint8_t>{255, 127, 0, 128, 255, 127, 0, 7}));
 }
