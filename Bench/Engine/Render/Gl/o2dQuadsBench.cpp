@@ -5,10 +5,8 @@
 // SDL2's renderer drawing the same quads with one SDL_RenderGeometry call.
 // Both render a 1280 x 720 window with the same GL driver, one after the other.
 #include "Engine/Render/Gl/oCGl2dRenderModule.h"
-#include "Engine/Render/Gl/oCGlRenderWindow.h"
-#include "Engine/Render/Gl/oCGlslRenderModule.h"
-#include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "oGlBenchWindow.h"
 
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
@@ -21,11 +19,6 @@ namespace
 {
 constexpr int kiQuadBenchCount = 10000;
 
-bool QuadBenchVideo()
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    return oPlatformStartVideo();
-}
 
 // Quad i at a position spread over the window, 64 x 64, half transparent.
 void QuadBenchRect(int a_i, float& a_rfX, float& a_rfY)
@@ -36,22 +29,10 @@ void QuadBenchRect(int a_i, float& a_rfX, float& a_rfY)
 
 void BM_Quads10k_Engine2dModule(benchmark::State& a_rState)
 {
-    if (!QuadBenchVideo())
-    {
-        a_rState.SkipWithError("no video driver");
+    oSGlBenchWindow oBench;
+    if (!oBench.Open(a_rState))
         return;
-    }
-    oGlEngine oEngine;
-    oEngine.CreateRenderModule();
-    oCGlRenderWindow* pWindow = oEngine.CreateRenderWindow(1280, 720, false, nullptr, false, false);
-    if (!pWindow->HasNativeWindow())
-    {
-        a_rState.SkipWithError("no window");
-        return;
-    }
-    pWindow->MakeCurrent();
-    oIGlRenderModule* pModule = oEngine.GetRenderModule();
-    pModule->Start();
+    oIGlRenderModule* pModule = oBench.m_pModule;
     std::vector<uint8_t> vPixels(64 * 64 * 4, 200);
     GLuint uName = 0;
     glGenTextures(1, &uName);
@@ -86,7 +67,8 @@ BENCHMARK(BM_Quads10k_Engine2dModule)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_Quads10k_SdlRenderGeometry(benchmark::State& a_rState)
 {
-    if (!QuadBenchVideo())
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!oPlatformStartVideo())
     {
         a_rState.SkipWithError("no video driver");
         return;

@@ -3,9 +3,7 @@
 // the offscreen driver (llvmpipe), finished with glFinish; frames per second
 // in the "fps" counter.
 #include "Engine/Render/Gl/oCGlImRenderer.h"
-#include "Engine/Render/Gl/oCGlslRenderModule.h"
-#include "Engine/Render/Gl/oCGlRenderWindow.h"
-#include "Engine/Render/Gl/oGlEngine.h"
+#include "oGlBenchWindow.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -18,23 +16,10 @@ namespace
 {
 void BM_ImLines10kPerFrame(benchmark::State& a_rState)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!oPlatformStartVideo())
-    {
-        a_rState.SkipWithError("no video driver");
+    oSGlBenchWindow oBench;
+    if (!oBench.Open(a_rState))
         return;
-    }
-    oGlEngine oEngine;
-    oEngine.CreateRenderModule();
-    oCGlRenderWindow* pWindow = oEngine.CreateRenderWindow(1280, 720, false, nullptr, false, false);
-    if (!pWindow->HasNativeWindow())
-    {
-        a_rState.SkipWithError("no window");
-        return;
-    }
-    pWindow->MakeCurrent();
-    oIGlRenderModule* pModule = oEngine.GetRenderModule();
-    pModule->Start();
+    oIGlRenderModule* pModule = oBench.m_pModule;
     std::unique_ptr<oCImRenderer> pRenderer(pModule->CreateImRenderer());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

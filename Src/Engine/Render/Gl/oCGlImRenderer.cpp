@@ -46,6 +46,33 @@ void Apply(const oSImDrawState& a_rState)
         oApplyImDrawState(a_rState);
 }
 
+// One textured face drawn at once in the state's colour with one normal.
+void DrawFace(GLenum a_eMode, const oSImVertex* a_pVertices, uint32_t a_uCount, const oCVec3& a_v3Normal,
+              const oSImDrawState& a_rState)
+{
+    Apply(a_rState);
+    const oCColor& c = a_rState.m_cColor;
+    glColor4f(c.m_fR, c.m_fG, c.m_fB, c.m_fA);
+    glBegin(a_eMode);
+    for (uint32_t i = 0; i < a_uCount; ++i)
+    {
+        const oCVec3& p = a_pVertices[i].m_v3Position;
+        glTexCoord2f(a_pVertices[i].m_fU, a_pVertices[i].m_fV);
+        glNormal3f(a_v3Normal.m_fX, a_v3Normal.m_fY, a_v3Normal.m_fZ);
+        glVertex3f(p.m_fX, p.m_fY, p.m_fZ);
+    }
+    glEnd();
+    EnableTexturing();
+}
+
+oCBox3 SegmentBox(const oCVec3& a_v3A, const oCVec3& a_v3B)
+{
+    oCBox3 b3 = oCBox3::Empty();
+    b3.Grow(a_v3A);
+    b3.Grow(a_v3B);
+    return b3;
+}
+
 void AddLine(oSImBatch& a_rBatch, const oCVec3& a_v3A, const oCVec3& a_v3B, const oCColor& a_cColor)
 {
     oSVertex oVertex;
@@ -423,18 +450,7 @@ void oCGlImRenderer::DrawQuad(const oSImVertex* a_pVertices, const oSImDrawState
     }
     const oCVec3 v3Normal =
         oCGlImRendererDetail::Normalized(oCVec3::Cross(a_pVertices[1].m_v3Position - q0, a_pVertices[2].m_v3Position - q0));
-    oCGlImRendererDetail::Apply(*a_pState);
-    const oCColor& c = a_pState->m_cColor;
-    glColor4f(c.m_fR, c.m_fG, c.m_fB, c.m_fA);
-    glBegin(GL_QUADS);
-    for (uint32_t i = 0; i < 4; ++i)
-    {
-        glTexCoord2f(a_pVertices[i].m_fU, a_pVertices[i].m_fV);
-        glNormal3f(v3Normal.m_fX, v3Normal.m_fY, v3Normal.m_fZ);
-        glVertex3f(a_pVertices[i].m_v3Position.m_fX, a_pVertices[i].m_v3Position.m_fY, a_pVertices[i].m_v3Position.m_fZ);
-    }
-    glEnd();
-    oCGlImRendererDetail::EnableTexturing();
+    oCGlImRendererDetail::DrawFace(GL_QUADS, a_pVertices, 4, v3Normal, *a_pState);
 }
 
 void oCGlImRenderer::DrawTriangle(const oSImVertex* a_pVertices, const oSImDrawState* a_pState)
@@ -446,18 +462,7 @@ void oCGlImRenderer::DrawTriangle(const oSImVertex* a_pVertices, const oSImDrawS
         (t2 - t1).SquaredLength() <= oDegenerateSquaredLength)
         return;
     const oCVec3 v3Normal = oCGlImRendererDetail::Normalized(oCVec3::Cross(t1 - t0, t2 - t0));
-    oCGlImRendererDetail::Apply(*a_pState);
-    const oCColor& c = a_pState->m_cColor;
-    glColor4f(c.m_fR, c.m_fG, c.m_fB, c.m_fA);
-    glBegin(GL_TRIANGLES);
-    for (uint32_t i = 0; i < 3; ++i)
-    {
-        glTexCoord2f(a_pVertices[i].m_fU, a_pVertices[i].m_fV);
-        glNormal3f(v3Normal.m_fX, v3Normal.m_fY, v3Normal.m_fZ);
-        glVertex3f(a_pVertices[i].m_v3Position.m_fX, a_pVertices[i].m_v3Position.m_fY, a_pVertices[i].m_v3Position.m_fZ);
-    }
-    glEnd();
-    oCGlImRendererDetail::EnableTexturing();
+    oCGlImRendererDetail::DrawFace(GL_TRIANGLES, a_pVertices, 3, v3Normal, *a_pState);
 }
 
 void oCGlImRenderer::DrawPolygon(const oSImPointList* a_pPoints, const oSImDrawState* a_pState)
@@ -475,10 +480,7 @@ void oCGlImRenderer::DrawIcon(const void*, const oCVec3*, float, uint32_t, bool)
 
 void oCGlImRenderer::DrawLine(const oCVec3* a_pv3From, const oCVec3* a_pv3To, const oSImDrawState* a_pState)
 {
-    oCBox3 b3 = oCBox3::Empty();
-    b3.Grow(*a_pv3From);
-    b3.Grow(*a_pv3To);
-    if (CullBox(b3))
+    if (CullBox(oCGlImRendererDetail::SegmentBox(*a_pv3From, *a_pv3To)))
         return;
     oCGlImRendererDetail::AddLine(*FindBatch(*a_pState), *a_pv3From, *a_pv3To, a_pState->m_cColor);
 }
@@ -486,10 +488,7 @@ void oCGlImRenderer::DrawLine(const oCVec3* a_pv3From, const oCVec3* a_pv3To, co
 void oCGlImRenderer::DrawLineWidth(const oCVec3* a_pv3From, const oCVec3* a_pv3To, float a_fWidth,
                                    const oCColor* a_pColor, const oSImDrawState* a_pState)
 {
-    oCBox3 b3 = oCBox3::Empty();
-    b3.Grow(*a_pv3From);
-    b3.Grow(*a_pv3To);
-    if (CullBox(b3))
+    if (CullBox(oCGlImRendererDetail::SegmentBox(*a_pv3From, *a_pv3To)))
         return;
     oCGlImRendererDetail::Apply(*a_pState);
     glColor4f(a_pColor->m_fR, a_pColor->m_fG, a_pColor->m_fB, a_pColor->m_fA);
@@ -608,10 +607,7 @@ void oCGlImRenderer::DrawLines(const oSImPointList* a_pPoints, float, const oCCo
     oSImBatch* pBatch = nullptr;
     for (uint32_t i = 0; i + 1 < a_pPoints->m_uCount; i += 2)
     {
-        oCBox3 b3 = oCBox3::Empty();
-        b3.Grow(a_pPoints->m_pv3Points[i]);
-        b3.Grow(a_pPoints->m_pv3Points[i + 1]);
-        if (CullBox(b3))
+        if (CullBox(oCGlImRendererDetail::SegmentBox(a_pPoints->m_pv3Points[i], a_pPoints->m_pv3Points[i + 1])))
             continue;
         if (pBatch == nullptr)
             pBatch = FindBatch(*a_pState);
