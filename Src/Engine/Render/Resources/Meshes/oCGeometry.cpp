@@ -24,16 +24,6 @@ namespace
 // first (static objects of one file end in reverse order).
 oCTLibrary<oCMesh> s_oMeshLibrary;
 oCTLibrary<oCGeometry> s_oGeometryLibrary;
-
-template <class T>
-oCTResourcePtr<T> oNewDynamicResource(oCTLibrary<T>& a_rLibrary, uint32_t a_uFlags)
-{
-    oCTResourcePtr<oIResource> pHolder;
-    a_rLibrary.FindOrCreateTyped(oCResourceRef::GetDynamic(), &a_uFlags, pHolder);
-    oCTResourcePtr<T> pTyped;
-    pTyped.Assign(static_cast<T*>(pHolder.Get()));
-    return pTyped;
-}
 } // namespace
 
 void oCMesh::RegisterMembers(oCMetaClass* a_pClass)

@@ -119,6 +119,17 @@ public:
     oCTVector<oCLocator> m_vLocators;
 };
 
+// A new dynamic resource of the library, made with the load flags.
+template <class T>
+oCTResourcePtr<T> oNewDynamicResource(oCTLibrary<T>& a_rLibrary, uint32_t a_uFlags)
+{
+    oCTResourcePtr<oIResource> pHolder;
+    a_rLibrary.FindOrCreateTyped(oCResourceRef::GetDynamic(), &a_uFlags, pHolder);
+    oCTResourcePtr<T> pTyped;
+    pTyped.Assign(static_cast<T*>(pHolder.Get()));
+    return pTyped;
+}
+
 // Activates a resource of a mesh or geometry that is not active yet; on
 // failure it is reset, given its placeholder content and activated again.
 // True when it ends active.
