@@ -6,17 +6,30 @@
 #include "oMeshResourceFuzzCommon.h"
 
 #include "Engine/Render/Resources/Meshes/oCManualMesh.h"
-#include "Engine/Scene/oI3dGraphNode.h"
 #include "../../../../Tests/Engine/Render/Module/oCLeastRenderModule.h"
 
 #include <cstring>
 #include <vector>
 
+namespace
+{
+// One manual mesh for the whole run, as an owner keeps one and rebuilds its
+// shape every frame (never destroyed: the libraries it lives in may be gone
+// by the time static objects end).
+oCManualMesh& ShapeFuzzMesh()
+{
+    static oCLeastRenderModule* s_pModule = new oCLeastRenderModule();
+    static oCManualMesh* s_pMesh = new oCManualMesh();
+    (void)s_pModule;
+    return *s_pMesh;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oMeshFuzzStart();
-    // The shapes upload through the render module, as in the game.
-    static oCLeastRenderModule s_oModule;
+    ShapeFuzzMesh().Create(nullptr, nullptr);
+    ShapeFuzzMesh().Show();
     return 0;
 }
 
@@ -60,10 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (a_uSize < 1 || a_uSize > 4096)
         return 0;
     {
-        oCBasic3dGraphNode oRoot;
-        oRoot.SetAsSceneRoot();
-        oCManualMesh oMesh;
-        oMesh.Create(&oRoot, nullptr);
+        oCManualMesh& oMesh = ShapeFuzzMesh();
         oSShapeFuzzInput in{a_pData + 1, a_uSize - 1};
         oCWidthColorMeshSettings oWidthColor;
         oCFlatCircleMeshSettings oCircle;
@@ -144,13 +154,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             oMesh.BuildArcWithBorder(in.Vec3(), in.Float(), in.Float(), oArc, in.Float(), in.Float());
             break;
         }
-        oMesh.Show();
         oMesh.SetVertexColor(in.Color());
         oMeshFuzzCheckBuffer(*oMesh.GetMeshBuffer());
         if (oMesh.GetMeshBuffer()->GetMesh()->GetNbTriangles() > 2 * oCManualMesh::MaxShapeQuads + 8)
             std::abort();
-        oMesh.Destroy();
     }
-    oMeshFuzzReleaseAll();
     return 0;
 }
