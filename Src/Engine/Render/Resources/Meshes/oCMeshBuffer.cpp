@@ -1,5 +1,7 @@
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 
+#include <algorithm>
+
 #include "Engine/Render/Module/oIRenderModule.h"
 
 #include "Common/Kernel/Math/oVectorSerialize.h"
@@ -84,15 +86,27 @@ uint32_t oSGeometryPartList::GetTriangleCount() const
 
 void oSGeometryPartList::ComputeBounds(oCBox3& a_rb3Out) const
 {
-    a_rb3Out = oCBox3::Empty();
+    // Run on every Unlock of meshes rebuilt each frame: the loop stays inline
+    // and an identity part (the usual one) skips the transform.
+    oCVec3 v3Min = oCBox3::Empty().m_v3Min, v3Max = oCBox3::Empty().m_v3Max;
     for (const oSGeometryPart& rPart : m_vParts)
-        if (rPart.m_pMesh)
-            for (const oSVertex& rVertex : rPart.m_pMesh->m_vVertices)
-            {
-                const oCVec3 v3 = rPart.m_m4Transform.TransformPoint(rVertex.m_v3Position);
-                a_rb3Out.m_v3Min.Min(v3);
-                a_rb3Out.m_v3Max.Max(v3);
-            }
+    {
+        if (!rPart.m_pMesh)
+            continue;
+        const bool bIdentity = oIsIdentityBytes(rPart.m_m4Transform);
+        for (const oSVertex& rVertex : rPart.m_pMesh->m_vVertices)
+        {
+            const oCVec3 v3 = bIdentity ? rVertex.m_v3Position : rPart.m_m4Transform.TransformPoint(rVertex.m_v3Position);
+            v3Min.m_fX = std::min(v3Min.m_fX, v3.m_fX);
+            v3Min.m_fY = std::min(v3Min.m_fY, v3.m_fY);
+            v3Min.m_fZ = std::min(v3Min.m_fZ, v3.m_fZ);
+            v3Max.m_fX = std::max(v3Max.m_fX, v3.m_fX);
+            v3Max.m_fY = std::max(v3Max.m_fY, v3.m_fY);
+            v3Max.m_fZ = std::max(v3Max.m_fZ, v3.m_fZ);
+        }
+    }
+    a_rb3Out.m_v3Min = v3Min;
+    a_rb3Out.m_v3Max = v3Max;
 }
 
 uint32_t oSGeometryPartList::GetMemoryBytes() const

@@ -121,7 +121,7 @@ void oCManualMesh::BuildFan(const oCVec2* a_pv2Points, std::uint32_t a_uCount, f
         oManualMeshShapes::Put(pV[a_uCount], oCVec3(0.0f, 0.0f, 0.0f), 0.5f, 0.5f, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
         oSTriangle* pT = pMesh->SetNbTriangles(a_uCount);
         for (uint32_t i = 0; i < a_uCount; ++i)
-            pT[i] = oSTriangle{{a_uCount, i, (i + 1) % a_uCount}};
+            pT[i] = oSTriangle{{a_uCount, i, i + 1 < a_uCount ? i + 1 : 0}};
     }
     EndShape();
 }
