@@ -8,14 +8,14 @@
 #include "Engine/Render/Resources/Meshes/oCManualMesh.h"
 #include "../../../../Tests/Engine/Render/Module/oCLeastRenderModule.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace
 {
 // One manual mesh for the whole run, as an owner keeps one and rebuilds its
-// shape every frame (never destroyed: the libraries it lives in may be gone
-// by the time static objects end).
+// shape every frame (heap objects: released at exit before the libraries).
 oCManualMesh& ShapeFuzzMesh()
 {
     static oCLeastRenderModule* s_pModule = new oCLeastRenderModule();
@@ -30,6 +30,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oMeshFuzzStart();
     ShapeFuzzMesh().Create(nullptr, nullptr);
     ShapeFuzzMesh().Show();
+    // The libraries are static objects of several files, ended in no fixed
+    // order: the mesh and its resources go before any of them.
+    std::atexit([] {
+        ShapeFuzzMesh().Destroy();
+        oMeshFuzzReleaseAll();
+    });
     return 0;
 }
 
