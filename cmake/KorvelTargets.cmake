@@ -187,8 +187,10 @@ function(korvel_bench NAME FOLDER)
     return()
   endif()
   add_executable(${NAME}Bench ${SOURCES})
-  target_link_libraries(${NAME}Bench PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
-                        ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+  # The extra libraries come first, as for tests: a library above the
+  # measured one then links it once.
+  target_link_libraries(${NAME}Bench PRIVATE ${ARG_DEPENDS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
+                        benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
 # korvel_fuzz(Lib Folder): one libFuzzer executable "<File>" per .cpp under

@@ -1,0 +1,64 @@
+#include "Engine/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
+
+#include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Kernel/Math/oVectorSerialize.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/GameObjects/Calls/oGoProximity.h"
+#include "Engine/GameObjects/Calls/oSGameCallContext.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCSpatiatializedEventReceiverGo, oCSpatiatializedEventReceiverGo::ClassId, oCGameObject,
+                            oEMetaRoute::Virtual)
+
+void oCSpatiatializedEventReceiverGo::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCSpatiatializedEventReceiverGo;
+    a_pClass->SetLabel(oSStringRef("Basic spatialized event receiver"));
+    oCreateMetaAttribute<oCString, C>(0x0E41DC8D, "m_sMessageFilter", oMETA_OFFSETOF(C, m_sMessageFilter));
+    oCreateMetaAttribute<oCGameCallSignal, C>(0x0E41DC8E, "m_oSignal", oMETA_OFFSETOF(C, m_oSignal));
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(0x0E41DC8F, "m_fRadius", oMETA_OFFSETOF(C, m_fRadius)),
+                      oSUnit::Find("Distance", "m"));
+}
+
+bool oCSpatiatializedEventReceiverGo::Serialize(oISerializer& a_rSerializer)
+{
+    return oCGameObject::Serialize(a_rSerializer) && a_rSerializer.SerializeString(&m_sMessageFilter, nullptr) &&
+           m_oSignal.SerializeMember(a_rSerializer) && oSerializeVec3(a_rSerializer, m_v3Position) &&
+           a_rSerializer.SerializeFloat(&m_fRadius, nullptr);
+}
+
+void oCSpatiatializedEventReceiverGo::GameRegister()
+{
+    oCGameObject::GameRegister();
+    m_oSignal.Register(GetScene());
+}
+
+void oCSpatiatializedEventReceiverGo::OnPostGameRegister()
+{
+    oCGameObject::OnPostGameRegister();
+    m_oSignal.OnSignalPostRegister();
+}
+
+void oCSpatiatializedEventReceiverGo::GameUnregister()
+{
+    m_oSignal.CancelPending();
+    oCGameObject::GameUnregister();
+}
+
+void oCSpatiatializedEventReceiverGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    oCGameObject::CheckData(a_uLevel, a_rReport);
+    m_oSignal.CheckData(a_uLevel, a_rReport, nullptr);
+}
+
+bool oCSpatiatializedEventReceiverGo::Receive(float a_fRadius, const oCVec3& a_rv3Point, const oCString& a_rsMessage)
+{
+    if (!oGoWithinDistance(GetPosition(), a_rv3Point, a_fRadius))
+        return false;
+    if (a_rsMessage.Length() != 0 && m_sMessageFilter.Length() != 0 &&
+        !(oSStringRef(a_rsMessage) == oSStringRef(m_sMessageFilter)))
+        return false;
+    m_oSignal.Trigger(oSGameCallContext::Of(this, a_rv3Point));
+    return true;
+}
