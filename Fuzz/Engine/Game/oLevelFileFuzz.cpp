@@ -9,6 +9,8 @@
 #include "Engine/Game/Levels/oCGameLevelIdentifier.h"
 #include "Engine/Game/Levels/oCGameLevelLinks.h"
 #include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
+#include "Engine/GameObjects/Calls/oSGameCallContext.h"
 #include "Engine/GameObjects/oCGameObject.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 
@@ -67,8 +69,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     for (std::uint32_t i = 0; i < uObjects; ++i)
         LevelFuzzCheck(oFromCopy.GetObjects()[i]->GetName().Equals(oLevel.GetObjects()[i]->GetName()));
 
+    // Every signal a receiver holds fires once, so the stored calls run (those
+    // due within three frames) and queue what they fire in turn.
     oScene.Start();
+    for (oCGameObject* pObject : oScene.GetObjects())
+        if (pObject->GetClassId() == oCSpatiatializedEventReceiverGo::ClassId)
+        {
+            auto* pReceiver = static_cast<oCSpatiatializedEventReceiverGo*>(pObject);
+            pReceiver->m_oSignal.Trigger(oSGameCallContext::Of(pReceiver, pReceiver->GetPosition()));
+        }
     oScene.Frame(oSTime{0.1f, 0.1f});
+    oScene.Frame(oSTime{1.0f, 1.1f});
+    oScene.Frame(oSTime{1.0f, 2.1f});
     oScene.Stop();
     oUnloadLevelFile(oScene, oLevel);
     LevelFuzzCheck(oScene.GetObjects().IsEmpty());

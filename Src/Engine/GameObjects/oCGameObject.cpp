@@ -63,6 +63,7 @@ void oCGameObject::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Game object"));
     a_pClass->SetVersion(1, 12);
+    RegisterScriptMethods();
 }
 
 oCGameObject::~oCGameObject()

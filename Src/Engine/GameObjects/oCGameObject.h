@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class oCGoComponent;
+class oCVariant;
 
 // The concrete base of every game object: a named, stored object of a level
 // that a game scene runs through its life cycle. It owns its components (the
@@ -164,6 +165,27 @@ public:
     // True when the address is not the object's own and lies within its
     // class size from its start (a member sub-object).
     bool OwnsAddress(const void* a_pAddress) const;
+
+    // --- Script methods (oCGameObjectScript.cpp) -----------------------------------
+    // A target is a 3-vector (a position) or a game object (its world
+    // position and rotation); another value makes a method fail. Moves use
+    // the scene's frame time and need a scene.
+    oCString Sc_GetGoName() const;
+    // The position getter's answer.
+    const oCVec3& GetPos() const;
+    // -1 for an invalid target.
+    float Sc_GetDistanceTo(const oCVariant& a_rTarget) const;
+    // Every axis difference and the distance at most a_fDistance.
+    bool Sc_GetProximity(const oCVariant& a_rTarget, float a_fDistance) const;
+    void Sc_LookTowards(const oCVariant& a_rTarget);
+    // Lands exactly on the target when the step reaches or passes it.
+    void Sc_MoveTowards(const oCVariant& a_rTarget, float a_fSpeed);
+    void Sc_ForcePosition(const oCVariant& a_rTarget);
+    void Sc_TranslatePosition(const oCVec3& a_rv3Direction, float a_fSpeed);
+    void Sc_SetOrientation(const oCVec3& a_rv3Direction);
+    oCGameLevel* Sc_GetLevel() const;
+    // Registers the methods above with the class (from RegisterMembers).
+    static void RegisterScriptMethods();
 
     // --- Further state -------------------------------------------------------------
     const oCString& GetName() const { return m_sName; }

@@ -54,7 +54,7 @@ void oCSpatiatializedEventReceiverGo::CheckData(std::uint32_t a_uLevel, oSCheckR
 
 bool oCSpatiatializedEventReceiverGo::Receive(float a_fRadius, const oCVec3& a_rv3Point, const oCString& a_rsMessage)
 {
-    if (!oGoWithinDistance(GetPosition(), a_rv3Point, a_fRadius))
+    if (!oGoWithinDistance(GetWorldPosition(), a_rv3Point, a_fRadius))
         return false;
     if (a_rsMessage.Length() != 0 && m_sMessageFilter.Length() != 0 &&
         !(oSStringRef(a_rsMessage) == oSStringRef(m_sMessageFilter)))

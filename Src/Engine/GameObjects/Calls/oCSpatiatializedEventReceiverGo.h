@@ -13,7 +13,7 @@
 // point as position. Only a registered receiver reacts: its signal needs
 // the scene's call queue.
 //
-// The receiver keeps its own position. m_fRadius only sizes the sphere
+// The receiver keeps its own position (no rotation). m_fRadius only sizes the sphere
 // drawn for it; the event's radius alone decides reception.
 class oCSpatiatializedEventReceiverGo : public oCGameObject
 {
@@ -41,8 +41,10 @@ public:
     // it reached the receiver (and the signal fired).
     bool Receive(float a_fRadius, const oCVec3& a_rv3Point, const oCString& a_rsMessage);
 
-    const oCVec3& GetPosition() const { return m_v3Position; }
-    void SetPosition(const oCVec3& a_rv3Position) { m_v3Position = a_rv3Position; }
+    // The receiver has no parent: its position is its world position.
+    const oCVec3& GetPosition() const override { return m_v3Position; }
+    void SetPosition(const oCVec3& a_rv3Position) override { m_v3Position = a_rv3Position; }
+    void SetWorldPosition(const oCVec3& a_rv3Position) override { m_v3Position = a_rv3Position; }
 
     oCString m_sMessageFilter;
     oCGameCallSignal m_oSignal;

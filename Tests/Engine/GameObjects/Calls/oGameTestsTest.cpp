@@ -217,13 +217,17 @@ TEST(oIGameVar, StartsUnlinkedWithItsWordAtMinusOneAndCopiesUnlinked)
 {
     oCTestGameVar oVar;
     EXPECT_EQ(oVar.m_iWord, -1);
-    EXPECT_EQ(oVar.m_pNextVar, nullptr);
-    oCTestGameVar oOther;
-    oVar.m_pNextVar = &oOther;
+    EXPECT_FALSE(oVar.IsTinyLinked());
+    oIGameVar* pList = nullptr;
+    oPushTinyNodeFront(pList, static_cast<oIGameVar*>(&oVar));
+    EXPECT_TRUE(oVar.IsTinyLinked());
     oVar.m_iWord = 4;
     oCTestGameVar oCopy(oVar);
     EXPECT_EQ(oCopy.m_iWord, 4);
-    EXPECT_EQ(oCopy.m_pNextVar, nullptr);
+    EXPECT_FALSE(oCopy.IsTinyLinked());
+    oCopy.Reset();
+    EXPECT_EQ(oCopy.m_iResets, 1);
+    oClearTinyList(pList);
     EXPECT_EQ(oIGameVar::GetStaticMetaClass()->GetId(), 45512958u);
     EXPECT_EQ(oCreateSerializable(oIGameVar::GetStaticMetaClass()), nullptr);
 }
