@@ -8,7 +8,7 @@ oMETA_CLASS_DEFINE_ABSTRACT(oISerializableCall0, oISerializableCall0::ClassId, o
 void oISerializableCall0::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetVersion(1, 1);
-    oCreateMetaAttribute<bool, oISerializableCall0>(0, "m_bEnable", oMETA_OFFSETOF(oISerializableCall0, m_bEnable));
+    oCreateMetaAttribute<bool, oISerializableCall0>(5234, "m_bEnable", oMETA_OFFSETOF(oISerializableCall0, m_bEnable));
 }
 
 bool oISerializableCall0::Serialize(oISerializer& a_rSerializer)
