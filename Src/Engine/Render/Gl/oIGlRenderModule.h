@@ -126,7 +126,9 @@ private:
     // Step of CreateTexture: stored or generated mip levels, anisotropy and
     // the trilinear filters (without mip levels: linear filters).
     void UploadMipLevels(oCTexture* a_pTexture, bool a_bMipmaps, bool a_bAnisotropic);
-    void ApplyTextureParameters(oCTexture* a_pTexture, bool a_bCreated);
+    // Wrap (when a_bCreated or dirty), compare, filters and level of detail
+    // by dirty bit; a_bBound: the texture is bound already.
+    void ApplyTextureParameters(oCTexture* a_pTexture, bool a_bCreated, bool a_bBound);
 };
 
 // The device check: true for OpenGL 3.0 and later. Below that the user is

@@ -19,21 +19,29 @@
 namespace oGlTextureSlotsImpl
 {
 // R8 and Depth16 rows are not whole 4-byte words: with GL's default unpack
-// alignment of 4 an odd-width image would be read past its end. Every upload
-// runs with alignment 1, and the caller's value comes back afterwards.
+// alignment of 4 an odd-width image would be read past its end. Their
+// uploads run with alignment 1, and the caller's value comes back
+// afterwards; rows of 4-byte pixels and compressed blocks need no change.
 class oCUnpackAlignmentOne
 {
 public:
-    oCUnpackAlignmentOne()
+    explicit oCUnpackAlignmentOne(bool a_bNeeded) : m_bNeeded(a_bNeeded)
     {
+        if (!m_bNeeded)
+            return;
         glGetIntegerv(GL_UNPACK_ALIGNMENT, &m_iPrevious);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     }
-    ~oCUnpackAlignmentOne() { glPixelStorei(GL_UNPACK_ALIGNMENT, m_iPrevious); }
+    ~oCUnpackAlignmentOne()
+    {
+        if (m_bNeeded)
+            glPixelStorei(GL_UNPACK_ALIGNMENT, m_iPrevious);
+    }
     oCUnpackAlignmentOne(const oCUnpackAlignmentOne&) = delete;
     oCUnpackAlignmentOne& operator=(const oCUnpackAlignmentOne&) = delete;
 
 private:
+    bool m_bNeeded;
     GLint m_iPrevious = 4;
 };
 
@@ -61,6 +69,13 @@ void SetBorderColor2d(float a_fValue)
 {
     const GLfloat afColor[4] = {a_fValue, a_fValue, a_fValue, a_fValue};
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, afColor);
+}
+
+// Formats whose first upload sets a wrap mode of its own.
+bool UploadClampsWrap(oETextureFormat a_eFormat)
+{
+    return a_eFormat == oETextureFormat::DepthFloat32 || a_eFormat == oETextureFormat::Depth16 ||
+           a_eFormat == oETextureFormat::Depth || a_eFormat == oETextureFormat::RGBA16F;
 }
 
 GLuint GlName(const oCTexture* a_pTexture)
@@ -132,7 +147,8 @@ bool oIGlRenderModule::CreateTexture(oCTexture* a_pTexture)
         const GLsizei iWidth = GLsizei(rTexture.m_uWidth);
         const GLsizei iHeight = GLsizei(rTexture.m_uHeight);
         const uint8_t* pPixels = rTexture.m_pLockedData;
-        oCUnpackAlignmentOne oAlignment;
+        oCUnpackAlignmentOne oAlignment(rTexture.m_eFormat == oETextureFormat::R8 ||
+                                        rTexture.m_eFormat == oETextureFormat::Depth16);
         // What the driver refused leaves no GL texture behind.
         auto fnRefused = [&rTexture]() {
             if (oGetGlErrorOnce() == 0)
@@ -224,7 +240,7 @@ bool oIGlRenderModule::CreateTexture(oCTexture* a_pTexture)
         }
     }
     if (rTexture.m_oHandle.m_uGlName != 0)
-        ApplyTextureParameters(a_pTexture, bCreated);
+        ApplyTextureParameters(a_pTexture, bCreated, bUpload);
     return true;
 }
 
@@ -279,15 +295,19 @@ void oIGlRenderModule::UploadMipLevels(oCTexture* a_pTexture, bool a_bMipmaps, b
     SetFilters(GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR);
 }
 
-void oIGlRenderModule::ApplyTextureParameters(oCTexture* a_pTexture, bool a_bCreated)
+void oIGlRenderModule::ApplyTextureParameters(oCTexture* a_pTexture, bool a_bCreated, bool a_bBound)
 {
     using namespace oGlTextureSlotsImpl;
     oCTexture& rTexture = *a_pTexture;
     const uint32_t uDirty = rTexture.m_uDirtyFlags;
-    glBindTexture(GL_TEXTURE_2D, rTexture.m_oHandle.m_uGlName);
-    if (a_bCreated || (uDirty & oTEXTURE_DIRTY_WRAP))
+    if (!a_bBound)
+        glBindTexture(GL_TEXTURE_2D, rTexture.m_oHandle.m_uGlName);
+    const oETextureWrap eWrap = rTexture.GetEffectiveWrap();
+    // A new GL texture repeats already, unless its upload clamped it.
+    const bool bRepeatsAlready =
+        a_bCreated && eWrap == oETextureWrap::Repeat && !UploadClampsWrap(rTexture.m_eFormat);
+    if ((a_bCreated || (uDirty & oTEXTURE_DIRTY_WRAP)) && !bRepeatsAlready)
     {
-        const oETextureWrap eWrap = rTexture.GetEffectiveWrap();
         SetWrap2d(GLint(oGlWrapMode(eWrap)));
         if (eWrap == oETextureWrap::ClampToWhite || eWrap == oETextureWrap::ClampToBlack)
             SetBorderColor2d(eWrap == oETextureWrap::ClampToWhite ? 1.0f : 0.0f);

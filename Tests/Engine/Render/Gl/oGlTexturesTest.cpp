@@ -426,3 +426,23 @@ TEST_F(GlTextureTest, RenderTargetsClearAndReadBackInTheirRowOrder)
     EXPECT_TRUE(pTarget->ReleaseApiObject());
     EXPECT_EQ(0u, pTarget->m_uFramebuffer);
 }
+
+// Shapes and formats pass the target's own check, but the driver cannot
+// draw into a colour attachment without storage: no framebuffer is kept.
+TEST_F(GlTextureTest, FramebuffersTheDriverCallsIncompleteFailCreation)
+{
+    oCTResourcePtr<oCRenderTarget> pTarget;
+    oCreateRuntimeRenderTarget(pTarget);
+    m_vTargets.push_back(pTarget);
+    pTarget->Lock();
+    pTarget->m_uWidth = pTarget->m_uHeight = 8;
+    pTarget->m_uColorCount = 1;
+    pTarget->Unlock();
+    ASSERT_TRUE(pTarget->CreateColorTexture(TF::GNF, 0)); // a GL name without storage
+    ASSERT_TRUE(pTarget->IsComplete());
+    EXPECT_FALSE(pTarget->RestoreApiObject());
+    EXPECT_EQ(0u, pTarget->m_uFramebuffer);
+    GLint iBound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &iBound);
+    EXPECT_EQ(0, iBound);
+}
