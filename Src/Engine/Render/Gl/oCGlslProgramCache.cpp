@@ -123,8 +123,10 @@ void oCGlslProgramCache::Init(const oSGlslCacheSetup& a_rSetup)
 {
     m_iExecutableTime = a_rSetup.m_iExecutableTime;
     BuildIdentity(a_rSetup.m_pVersion, a_rSetup.m_pRenderer, m_sIdentity);
-    // Without a resource root there is no installation to cache for.
-    m_bOn = a_rSetup.m_bSettingOn && a_rSetup.m_bEntryPointsPresent && !a_rSetup.m_sResourceRoot.IsEmpty();
+    // Without a resource root there is no installation to cache for (a
+    // program started without its data must not fill the user's folder).
+    m_bOn = a_rSetup.m_bSettingOn && a_rSetup.m_bEntryPointsPresent && !a_rSetup.m_sResourceRoot.IsEmpty() &&
+            oFolderExists(a_rSetup.m_sResourceRoot);
     m_sFolder.Reset();
     if (!m_bOn)
         return;

@@ -68,7 +68,7 @@ class oCGlslProgramCache
 public:
     oCGlslProgramCache();
 
-    // Decides the switch (setting, entry points, a resource root), builds the identity
+    // Decides the switch (setting, entry points, an existing resource root), builds the identity
     // text and the folder; when on, deletes the other "Glsl" folders of the
     // local-data folder and creates this one with its parents. The formats
     // list is left to SetFormats / QueryFormats.

@@ -175,6 +175,20 @@ TEST_F(GlslCacheStubTest, SetUpDeletesOnlyOtherGlslFoldersAndFollowsNoLink)
     EXPECT_FALSE(m_oCache.IsOn());
 }
 
+TEST_F(GlslCacheStubTest, WithoutAnExistingRootNothingIsCachedAnywhere)
+{
+    oCFilesTestFolder oUser;
+    m_oSetup.m_sUserFolder = oCString(oSStringRef(oUser.Native()));
+    for (const std::string& sRoot : {std::string(), m_oRoot.Native("missing/")})
+    {
+        m_oSetup.m_sResourceRoot = oCString(oSStringRef(sRoot));
+        m_oCache.Init(m_oSetup);
+        EXPECT_FALSE(m_oCache.IsOn()) << sRoot;
+        EXPECT_TRUE(m_oCache.GetFolder().IsEmpty()) << sRoot;
+        EXPECT_FALSE(oUser.Exists("_LocalData")) << sRoot;
+    }
+}
+
 TEST_F(GlslCacheStubTest, ReadOnlyRootPutsTheCacheInTheUserFolder)
 {
     oCFilesTestFolder oUser;
