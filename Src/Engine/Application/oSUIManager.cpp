@@ -254,8 +254,24 @@ oCUIDesktop* oSUIManager::CreateDesktop()
 
 void oSUIManager::DestroyDesktop(oCUIDesktop* a_pDesktop)
 {
-    if (a_pDesktop && m_vpDesktops.Remove(a_pDesktop))
-        QueueRelease(a_pDesktop);
+    if (!a_pDesktop || !m_vpDesktops.Remove(a_pDesktop))
+        return;
+    // Its modal windows close (and go with it); the focus window moves to
+    // the first desktop left, when there is one.
+    for (uint32_t i = m_vpModalStack.Count(); i-- > 0;)
+    {
+        oCUIWindow* pModal = m_vpModalStack[i];
+        if (pModal->GetDesktop() == a_pDesktop && pModal != a_pDesktop)
+        {
+            PopModal(pModal);
+            QueueRelease(pModal);
+        }
+    }
+    oCUIWindow* pFocus = m_pFocusWindow;
+    if (m_vpDesktops.Count() != 0 && pFocus != nullptr && pFocus != a_pDesktop && pFocus->GetDesktop() == a_pDesktop &&
+        pFocus->GetParent() != nullptr && pFocus->GetParent()->RemoveChild(pFocus))
+        m_vpDesktops[0]->AddChild(pFocus);
+    QueueRelease(a_pDesktop);
 }
 
 void oSUIManager::QueueRelease(oCUIWindow* a_pWindow)

@@ -100,7 +100,9 @@ struct oSUIManager
 
     // A new desktop for a render window, appended to the list.
     oCUIDesktop* CreateDesktop();
-    // Takes a desktop off the list; it is deleted at the next Update.
+    // Takes a desktop off the list; it is deleted at the next Update. Its
+    // modal windows are closed (deleted with it); the focus window, when it
+    // lives on it and another desktop remains, moves to the first desktop.
     void DestroyDesktop(oCUIDesktop* a_pDesktop);
     // Queues a window for destruction at the next Update (once).
     void QueueRelease(oCUIWindow* a_pWindow);

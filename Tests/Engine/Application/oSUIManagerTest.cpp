@@ -330,4 +330,24 @@ TEST_F(oSUIManagerTest, DesktopsComeAndGo)
     EXPECT_EQ(oGetUIManager(), m_pManager);
 }
 
+TEST_F(oSUIManagerTest, RemovingADesktopMovesTheFocusWindowAndClosesItsModals)
+{
+    oCUIDesktop* pSecond = m_pManager->CreateDesktop();
+    oCUIWindow* pFocus = new oCUIWindow;
+    oCUIWindow* pModal = new oCUIWindow;
+    pSecond->AddChild(pFocus);
+    m_pManager->PushModal(pModal, false, false, pSecond);
+    m_pManager->SetFocus(pFocus);
+    m_pManager->DestroyDesktop(pSecond);
+    EXPECT_EQ(pFocus->GetDesktop(), m_pManager->m_vpDesktops[0]);
+    EXPECT_EQ(m_pManager->m_vpModalStack.Count(), 0u);
+    EXPECT_EQ(pModal->GetParent(), nullptr);
+    m_pManager->Update(oSTime{});
+    // The last desktop keeps the focus window in its tree.
+    oCUIDesktop* pLast = m_pManager->m_vpDesktops[0];
+    m_pManager->DestroyDesktop(pLast);
+    EXPECT_EQ(pFocus->GetDesktop(), pLast);
+    m_pManager->Update(oSTime{});
+}
+
 } // namespace
