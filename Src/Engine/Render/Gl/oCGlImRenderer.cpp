@@ -475,7 +475,20 @@ void oCGlImRenderer::DrawPolygon(const oSImPointList* a_pPoints, const oSImDrawS
     oCGlImRendererDetail::EnableTexturing();
 }
 
-void oCGlImRenderer::DrawBillboardNamed(const char*, const oCVec3*, float, const oCColor*, bool) {}
+void oCGlImRenderer::DrawBillboardNamed(const char* a_szTexture, const oCVec3* a_pv3Position, float a_fSize,
+                                        const oCColor* a_pColor, bool a_bWorldSize)
+{
+    if (a_szTexture == nullptr || a_szTexture[0] == 0)
+        return;
+    // Held for the draw only; the library keeps what it loaded.
+    oCTResourcePtr<oCTexture> pTexture;
+    oLoadTextureByName(pTexture, oSStringRef(a_szTexture), nullptr);
+    if (pTexture)
+    {
+        oCTexture* pRaw = pTexture.Get();
+        DrawBillboard(&pRaw, a_pv3Position, a_fSize, a_pColor, a_bWorldSize);
+    }
+}
 void oCGlImRenderer::DrawIcon(const void*, const oCVec3*, float, uint32_t, bool) {}
 
 void oCGlImRenderer::DrawLine(const oCVec3* a_pv3From, const oCVec3* a_pv3To, const oSImDrawState* a_pState)

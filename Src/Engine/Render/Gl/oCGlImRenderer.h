@@ -76,6 +76,8 @@ public:
     void DrawQuad(const oSImVertex* a_pVertices, const oSImDrawState* a_pState) override;
     void DrawTriangle(const oSImVertex* a_pVertices, const oSImDrawState* a_pState) override;
     void DrawPolygon(const oSImPointList* a_pPoints, const oSImDrawState* a_pState) override;
+    // The texture is found by its file path under the resource root
+    // ("Ui\\Icon.png") through the texture library.
     void DrawBillboardNamed(const char* a_szTexture, const oCVec3* a_pv3Position, float a_fSize,
                             const oCColor* a_pColor, bool a_bWorldSize) override;
     // Editor icons are not drawn by this renderer yet.
