@@ -8,6 +8,7 @@
 #include "Engine/Render/Gl/oCGlImRenderer.h"
 #include "Engine/Render/Gl/oCImRenderer.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSDepthState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
@@ -396,6 +397,11 @@ void oIGlRenderModule::End2d()
 oCImRenderer* oIGlRenderModule::CreateImRenderer()
 {
     return new oCGlImRenderer;
+}
+
+void oIGlRenderModule::CreateFullScreenQuad()
+{
+    oSRenderBuiltins::CreateFullScreenQuad(*this);
 }
 
 oCTVector<uint8_t>& oIGlRenderModule::ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2& a_rSize)

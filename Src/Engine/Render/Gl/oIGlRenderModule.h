@@ -98,6 +98,8 @@ public:
 
     // --- read-back and immediate drawing
     oCImRenderer* CreateImRenderer() override;
+    // The built-in full-screen quad and its render item (oSRenderBuiltins).
+    void CreateFullScreenQuad() override;
     // The texture's GL image into the vector (width x height x 4 bytes);
     // empty when it cannot be read.
     void ReadTexture(const oCTResourceRef<oCTexture>& a_rTexture, oCTVector<uint8_t>& a_rvPixels) override;

@@ -4,6 +4,8 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Module/oS2dQuad.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
@@ -56,6 +58,35 @@ void MakeMaterial(oCTResourcePtr<oCMaterial>& a_rOut, bool a_bShader, bool a_bWi
     }
 }
 
+// A dynamic mesh buffer of one quad: four vertices at the positions with the
+// texture corners, normal +Z, white; triangles 0 1 3 and 1 2 3.
+void MakeQuad(oCTResourcePtr<oCMeshBuffer>& a_rOut, const float a_afPositions[12], const float a_afUv[8])
+{
+    const uint32_t uFlags = 1;
+    oCTResourcePtr<oIResource> pHolder;
+    oCMeshBuffer::GetLibrary().FindOrCreateTyped(oCResourceRef::GetDynamic(), &uFlags, pHolder);
+    a_rOut.Assign(static_cast<oCMeshBuffer*>(pHolder.Get()));
+    oCMeshBuffer* pBuffer = a_rOut.Get();
+    if (pBuffer == nullptr)
+        return;
+    pBuffer->Lock();
+    pBuffer->MarkDirty();
+    oSTriangleMesh* pMesh = pBuffer->GetMesh();
+    pMesh->m_vVertices.Clear();
+    pMesh->m_vTriangles.Clear();
+    oSVertex* pVertices = pMesh->ResizeVertices(4);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        pVertices[i].m_v3Position = oCVec3(a_afPositions[i * 3], a_afPositions[i * 3 + 1], a_afPositions[i * 3 + 2]);
+        pVertices[i].m_v3Normal = oCVec3(0.0f, 0.0f, 1.0f);
+        pVertices[i].m_v2TexCoord = oCVec2(a_afUv[i * 2], a_afUv[i * 2 + 1]);
+        pVertices[i].m_cColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    pMesh->m_vTriangles.Add(oSTriangle{{0, 1, 3}});
+    pMesh->m_vTriangles.Add(oSTriangle{{1, 2, 3}});
+    pBuffer->Unlock();
+}
+
 void StartHook(oIRenderModule& a_rModule) { oSRenderBuiltins::Start(a_rModule); }
 void StopHook(oIRenderModule& a_rModule) { oSRenderBuiltins::Stop(a_rModule); }
 
@@ -96,6 +127,13 @@ void oSRenderBuiltins::Start(oIRenderModule& a_rModule)
     oRenderBuiltinsDetail::MakeMaterial(r.m_pWireframeMaterial, true, true, &cWhite);
     oRenderBuiltinsDetail::MakeMaterial(r.m_pBareMaterial, false, false, nullptr);
 
+    static const float s_afZero[12] = {};
+    static const float s_afDynamicUv[8] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
+    for (oCTResourcePtr<oCMeshBuffer>& rQuad : r.m_apDynamicQuads)
+        oRenderBuiltinsDetail::MakeQuad(rQuad, s_afZero, s_afDynamicUv);
+    // Through the module: a device module may replace it.
+    a_rModule.CreateFullScreenQuad();
+
     r.m_oTimeParams.Clear();
     r.m_pTimeParam = r.m_oTimeParams.AddFloatParam(oCHashId("time"));
     if (r.m_pTimeParam != nullptr)
@@ -107,9 +145,22 @@ void oSRenderBuiltins::Start(oIRenderModule& a_rModule)
         oMessageBox("Message", "'shaders' archive not found. Engine cannto start properly", 0);
 }
 
+void oSRenderBuiltins::CreateFullScreenQuad(oIRenderModule& a_rModule)
+{
+    oSRenderBuiltins& r = oGetRenderBuiltins();
+    static const float s_afCorners[12] = {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f};
+    const oS2dQuad oDefault;
+    oRenderBuiltinsDetail::MakeQuad(r.m_pFullScreenQuad, s_afCorners, oDefault.m_afUv);
+    r.m_oFullScreenItem = oSRenderItem();
+    r.m_oFullScreenItem.m_pMeshBuffer = r.m_pFullScreenQuad.Get();
+    r.m_oFullScreenItem.m_pMaterial = r.m_pWhiteMaterial.Get();
+    a_rModule.SetFullScreenItem(&r.m_oFullScreenItem);
+}
+
 void oSRenderBuiltins::Stop(oIRenderModule& a_rModule)
 {
     a_rModule.SetTimeTarget(oIRenderModule::oSTimeTarget());
+    a_rModule.SetFullScreenItem(nullptr);
     oGetRenderBuiltins().ReleaseAll();
 }
 
@@ -132,6 +183,10 @@ void oSRenderBuiltins::ReleaseAll()
     m_pEmissiveMaterial.Release();
     m_pBareMaterial.Release();
     m_pShadersArchive = nullptr;
+    for (oCTResourcePtr<oCMeshBuffer>& rQuad : m_apDynamicQuads)
+        rQuad.Release();
+    m_oFullScreenItem = oSRenderItem();
+    m_pFullScreenQuad.Release();
     m_pTimeParam = nullptr;
     m_oTimeParams.Clear();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Engine/Render/Pipeline/oSRenderItem.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
 class oCArchive;
 class oCFont;
 class oCMaterial;
+class oCMeshBuffer;
 class oCTexture;
 class oIRenderModule;
 
@@ -50,6 +52,13 @@ struct oSRenderBuiltins
     // takes it.
     oCShaderParamSet m_oTimeParams;
     oCFloatShaderParam* m_pTimeParam = nullptr;
+    // Two quads (four vertices, triangles 0 1 3 and 1 2 3) that textured
+    // quads alternate between by the render counter, and the full-screen
+    // quad (-1..1, default quad corners) with the render item that draws it
+    // with the white material (the module's full-screen item while it lives).
+    oCTResourcePtr<oCMeshBuffer> m_apDynamicQuads[2];
+    oCTResourcePtr<oCMeshBuffer> m_pFullScreenQuad;
+    oSRenderItem m_oFullScreenItem;
     // The last archive of the "shaders" override chain; null when missing
     // (shader compilation must then be refused).
     oCArchive* m_pShadersArchive = nullptr;
@@ -58,6 +67,9 @@ struct oSRenderBuiltins
     // module's time target at the "time" parameter. A missing "shaders"
     // archive shows its message (unless message boxes are off).
     static void Start(oIRenderModule& a_rModule);
+    // (Re)creates the full-screen quad and points the full-screen item (and
+    // the module's) at it and at the white material.
+    static void CreateFullScreenQuad(oIRenderModule& a_rModule);
     // Frees everything and clears the time target.
     static void Stop(oIRenderModule& a_rModule);
     // Drops every reference.

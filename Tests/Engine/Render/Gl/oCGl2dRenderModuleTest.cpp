@@ -5,6 +5,7 @@
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
@@ -132,6 +133,24 @@ TEST_F(Gl2dModuleTest, RenderingStartBuildsTheBuiltInTexturesAndMaterials)
     EXPECT_EQ(r.m_pEmissiveMaterial->m_oParams.GetCount(), 0u);
     EXPECT_EQ(r.m_pRedMaterial->m_oParams.GetCount(), 1u);
     EXPECT_EQ(r.m_pBareMaterial->m_oParams.GetCount(), 0u);
+    // The quads: four vertices, triangles 0 1 3 and 1 2 3; the full-screen
+    // one from -1 to 1 with the default quad's corners, in the module's item.
+    for (oCMeshBuffer* pQuad : {r.m_apDynamicQuads[0].Get(), r.m_apDynamicQuads[1].Get(), r.m_pFullScreenQuad.Get()})
+    {
+        ASSERT_NE(pQuad, nullptr);
+        const oSTriangleMesh* pMesh = pQuad->GetMesh();
+        ASSERT_EQ(pMesh->m_vVertices.Count(), 4u);
+        ASSERT_EQ(pMesh->m_vTriangles.Count(), 2u);
+        EXPECT_EQ(pMesh->m_vTriangles[0].m_au32[2], 3u);
+        EXPECT_EQ(pMesh->m_vTriangles[1].m_au32[0], 1u);
+    }
+    EXPECT_NE(r.m_apDynamicQuads[0].Get(), r.m_apDynamicQuads[1].Get());
+    EXPECT_EQ(r.m_apDynamicQuads[0]->GetMesh()->m_vVertices[1].m_v2TexCoord, oCVec2(0.0f, 1.0f));
+    EXPECT_EQ(r.m_pFullScreenQuad->GetMesh()->m_vVertices[2].m_v3Position, oCVec3(1.0f, 1.0f, 0.0f));
+    EXPECT_EQ(r.m_pFullScreenQuad->GetMesh()->m_vVertices[1].m_v2TexCoord, oCVec2(1.0f, 0.0f));
+    EXPECT_EQ(r.m_oFullScreenItem.m_pMeshBuffer, r.m_pFullScreenQuad.Get());
+    EXPECT_EQ(r.m_oFullScreenItem.m_pMaterial, r.m_pWhiteMaterial.Get());
+    EXPECT_EQ(r.m_oFullScreenItem.m_fSortKey, FLT_MAX);
     ASSERT_NE(r.m_pTimeParam, nullptr);
     // The module's frame step writes the clock into "time".
     oSTime oTime;
@@ -145,5 +164,6 @@ TEST_F(Gl2dModuleTest, RenderingStartBuildsTheBuiltInTexturesAndMaterials)
     oCFont::GetSystemFontRef().Release();
     oCFont::GetLibrary().ReleaseAll();
     oCMaterial::GetLibrary().ReleaseAll();
+    oCMeshBuffer::GetLibrary().ReleaseAll();
     oCTexture::GetLibrary().ReleaseAll();
 }
