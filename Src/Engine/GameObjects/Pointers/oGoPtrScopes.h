@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oSStringRef.h"
+
+class oCGameLevel;
+class oCGameObject;
+class oCGameScene;
+class oIGoPtrOwnerContextLister;
+
+// How the owners that belong to a level and a scene (game objects,
+// cinematic blocs) answer the questions of their pointers, by scope word:
+//   "level"      the object of that name in the owner's level
+//   "scene"      the first object of that name in the scene's object array
+//   "sib"        nothing (an empty collection)
+//   other words  the object of that name in the first loaded level of the
+//                scene whose name (its identifier's short id) is the word
+// Names compare byte for byte. A missing level or scene finds nothing.
+//
+// Levels and scenes belong to the game library above this one: it installs
+// their look-ups at static initialisation (oSGoPtrSceneScopes); in a program
+// without it every answer is empty.
+
+oCGameObject* oFindGoInScope(const oCGameLevel* a_pLevel, const oCGameScene* a_pScene,
+                             const oSStringRef& a_rName, const oSStringRef& a_rScope);
+// The objects that make up the scope, or the shared empty collection.
+const oCTVector<oCGameObject*>& oGetGoScopeRoot(const oCGameLevel* a_pLevel, const oCGameScene* a_pScene,
+                                                const oSStringRef& a_rScope);
+// The name of every loaded level of the scene whose name is not empty, in
+// the order of the scene's list of loaded levels (newest first).
+void oListGoScopeContexts(const oCGameScene* a_pScene, oIGoPtrOwnerContextLister& a_rLister);
+
+// The look-ups the game library provides. Each is given a non-null level or
+// scene.
+struct oSGoPtrSceneScopes
+{
+    oCGameObject* (*m_pfnFindInLevel)(const oCGameLevel* a_pLevel, const oSStringRef& a_rName);
+    const oCTVector<oCGameObject*>& (*m_pfnLevelObjects)(const oCGameLevel* a_pLevel);
+    oCGameObject* (*m_pfnFindInScene)(const oCGameScene* a_pScene, const oSStringRef& a_rName);
+    const oCTVector<oCGameObject*>& (*m_pfnSceneObjects)(const oCGameScene* a_pScene);
+    // The first loaded level of that name, or null.
+    const oCGameLevel* (*m_pfnFindLoadedLevel)(const oCGameScene* a_pScene, const oSStringRef& a_rLevelName);
+    void (*m_pfnListLoadedLevels)(const oCGameScene* a_pScene, oIGoPtrOwnerContextLister& a_rLister);
+};
+
+// Installs the look-ups (a static record); null removes them.
+void oSetGoPtrSceneScopes(const oSGoPtrSceneScopes* a_pScopes);
+const oSGoPtrSceneScopes* oGetGoPtrSceneScopes();
