@@ -10,6 +10,7 @@
 #include "Engine/GameObjects/oIImmaterialGo.h"
 #include "Engine/GameObjects/oSCheckReport.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Engine/UiToolkit/oCUiEditorControl.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameObject, oCGameObject::ClassId, oIGameObject, oEMetaRoute::Virtual)
 
@@ -261,6 +262,7 @@ void oCGameObject::GameStart()
     ApplyRunVisibility(m_bPlayVisibility != 0);
     for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
         pComponent->GameStart();
+    oNotifyEditorInspector(this);
 }
 
 void oCGameObject::GameStop()
@@ -270,6 +272,7 @@ void oCGameObject::GameStop()
         pComponent->GameStop();
     SetStoppedVisibility(m_bHeldVisibility != 0);
     ApplyRunVisibility(m_bHeldVisibility != 0);
+    oNotifyEditorInspector(this);
 }
 
 void oCGameObject::GameNotify()

@@ -29,11 +29,13 @@ class oCVariant;
 //                       old one, attach to the new one when it changed);
 //                       components
 //   GameNotify          members, components
-//   GameStart           flag, members; visibility for play; components
+//   GameStart           flag, members; visibility for play; components;
+//                       the editor inspector refreshed when it shows it
 //   GameUpdate          the components of the update list, head first (so
 //                       those registered together run last to first); the
 //                       object's own work belongs to its subclass
-//   GameStop            members, flag; components; visibility for editing
+//   GameStop            members, flag; components; visibility for editing;
+//                       the inspector as at start
 //   GameUnregister      detach from the parent (and each component from its
 //                       source); unlink the parent; members, flag;
 //                       components last to first, their context cleared;

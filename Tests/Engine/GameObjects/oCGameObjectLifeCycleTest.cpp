@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/GameObjects/oIImmaterialGo.h"
+#include "Engine/UiToolkit/oCUiEditorControl.h"
 
 #include <gtest/gtest.h>
 
@@ -224,4 +225,36 @@ TEST(oIImmaterialGo, StartsHiddenWithoutDebugShapesOrBoundsOrTransform)
     EXPECT_FALSE(oObject.HasTransform());
     oCGameObject oPlain;
     EXPECT_TRUE(oPlain.HasTransform());
+}
+
+TEST(oCGameObject, StartAndStopRefreshTheInspectorThatShowsTheObject)
+{
+    class oCInspector : public oIUiPropertyInspector
+    {
+    public:
+        bool ShowsObject(const void* a_pObject) const override { return a_pObject == m_pShown; }
+        void Refresh(std::int32_t a_iMode) override { m_viRefreshes.push_back(a_iMode); }
+        const void* m_pShown = nullptr;
+        std::vector<std::int32_t> m_viRefreshes;
+    };
+    oCGameObject oShown;
+    oCGameObject oOther;
+    oCInspector oInspector;
+    oInspector.m_pShown = &oShown;
+    {
+        oCUiEditorControl oControl;
+        oControl.SetPropertyInspector(&oInspector);
+        oControl.MakeCurrent();
+        oOther.GameStart();
+        EXPECT_TRUE(oInspector.m_viRefreshes.empty());
+        EXPECT_EQ(oInspector.m_u8Changed, 0u);
+        oShown.GameStart();
+        oShown.GameStop();
+        EXPECT_EQ(oInspector.m_viRefreshes, (std::vector<std::int32_t>{1, 1}));
+        EXPECT_EQ(oInspector.m_u8Changed, 1u);
+    }
+    // The control went: nothing is current any more.
+    EXPECT_EQ(oCurrentEditorControl, nullptr);
+    oShown.GameStart();
+    EXPECT_EQ(oInspector.m_viRefreshes.size(), 2u);
 }
