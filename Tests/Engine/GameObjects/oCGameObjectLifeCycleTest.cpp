@@ -1,11 +1,13 @@
 #include "GameObjectTestAtoms.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/GameObjects/oIImmaterialGo.h"
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -257,4 +259,52 @@ TEST(oCGameObject, StartAndStopRefreshTheInspectorThatShowsTheObject)
     EXPECT_EQ(oCurrentEditorControl, nullptr);
     oShown.GameStart();
     EXPECT_EQ(oInspector.m_viRefreshes.size(), 2u);
+}
+
+TEST(oCGameObject, BoundsAreDrawnByTheComponentsWhenThereAreAny)
+{
+    class oCLineCounter : public oIDebugDrawer
+    {
+    public:
+        void DrawLine(const oCVec3& a_v3From, const oCVec3&, const oCColor&, float) override
+        {
+            ++m_uLines;
+            m_fMinX = std::min(m_fMinX, a_v3From.m_fX);
+        }
+        void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+        void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+        std::uint32_t m_uLines = 0;
+        float m_fMinX = 1e9f;
+    };
+    class oCDrawingComponent : public oCGoComponent
+    {
+    public:
+        void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&) override
+        {
+            a_rDrawer.DrawSphere(oCVec3(0.0f, 0.0f, 0.0f), 1.0f, oCColor());
+            ++m_uDraws;
+        }
+        std::uint32_t m_uDraws = 0;
+    };
+    // A unit box around the origin is not all zeros: drawn widened by 0.02.
+    oSGoDrawOptions oOptions;
+    oOptions.m_u8Selected = 1;
+    oCGameObject oAlone;
+    oCLineCounter oAloneLines;
+    oAlone.DrawBounds(oAloneLines, oOptions);
+    EXPECT_EQ(oAloneLines.m_uLines, 12u);
+    EXPECT_FLOAT_EQ(oAloneLines.m_fMinX, -0.52f);
+    // Not asked for: nothing.
+    oCLineCounter oUnasked;
+    oAlone.DrawBounds(oUnasked, oSGoDrawOptions());
+    EXPECT_EQ(oUnasked.m_uLines, 0u);
+
+    oCGameObject oWithParts;
+    oCDrawingComponent oPart;
+    oWithParts.AddComponent(&oPart, oCString("Part"));
+    oCLineCounter oPartLines;
+    oWithParts.DrawBounds(oPartLines, oOptions);
+    EXPECT_EQ(oPartLines.m_uLines, 0u);
+    EXPECT_EQ(oPart.m_uDraws, 1u);
+    oWithParts.RemoveComponent(&oPart);
 }
