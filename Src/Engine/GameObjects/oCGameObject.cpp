@@ -7,6 +7,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/GameObjects/oCGameFlagsMgr.h"
 #include "Engine/GameObjects/oCGoComponent.h"
+#include "Engine/GameObjects/Pointers/oGoPtrScopes.h"
 #include "Engine/GameObjects/oIImmaterialGo.h"
 #include "Engine/GameObjects/oSCheckReport.h"
 #include "Engine/Resources/oCResourceRef.h"
@@ -65,6 +66,13 @@ void oCGameObject::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("Game object"));
     a_pClass->SetVersion(1, 12);
     RegisterScriptMethods();
+}
+
+oCGameObject::oCGameObject()
+{
+    // The placeholder class: set to the object's own class when it first
+    // registers or is read.
+    m_oSyncParent.Init(this, nullptr);
 }
 
 oCGameObject::~oCGameObject()
@@ -134,20 +142,19 @@ bool oCGameObject::Serialize(oISerializer& a_rSerializer)
     {
         return false;
     }
+    if (!bWriting)
+        m_oSyncParent.ResetToClass(GetMetaClass());
     if (uVersion >= 11)
     {
         bool bHasParent = m_bHasSyncParent != 0;
         if (!a_rSerializer.SerializeBool(&bHasParent, nullptr))
             return false;
         m_bHasSyncParent = bHasParent ? 1 : 0;
-        if (!bWriting)
-            SetSyncParentTarget(nullptr);
-        if (bHasParent && !SerializeSyncParent(a_rSerializer))
+        if (bHasParent && !m_oSyncParent.Serialize(a_rSerializer))
             return false;
     }
     else if (!bWriting)
     {
-        SetSyncParentTarget(nullptr);
         m_bHasSyncParent = 0;
     }
     if (uVersion >= 12)
@@ -221,8 +228,8 @@ void oCGameObject::GameRegister()
             pComponent->SetSynchronized(bSynchronized);
     }
     LinkSyncParent();
-    if (m_pSyncParentTarget)
-        AttachToSyncParent(m_pSyncParentTarget);
+    if (oCGameObject* pParent = m_oSyncParent.GetTarget())
+        AttachToSyncParent(pParent);
 }
 
 void oCGameObject::OnPostGameRegister()
@@ -232,8 +239,8 @@ void oCGameObject::OnPostGameRegister()
     {
         if (GetSource())
             DetachFromSyncParent();
-        if (m_pSyncParentTarget)
-            AttachToSyncParent(m_pSyncParentTarget);
+        if (oCGameObject* pParent = m_oSyncParent.GetTarget())
+            AttachToSyncParent(pParent);
     }
     for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
         pComponent->OnPostGameRegister();
@@ -335,41 +342,42 @@ void oCGameObject::DetachFromSyncParent()
 
 void oCGameObject::LinkSyncParent()
 {
-    m_pSyncParentTarget = m_pSyncParentPending;
+    if (!m_oSyncParent.GetDeclaredClass())
+        m_oSyncParent.ResetToClass(GetMetaClass());
+    m_oSyncParent.Link(oEGoPtrLinkReason::Link);
 }
 
 bool oCGameObject::ResolveSyncParent()
 {
-    if (m_pSyncParentTarget == m_pSyncParentPending)
-        return false;
-    m_pSyncParentTarget = m_pSyncParentPending;
-    return true;
+    return m_oSyncParent.Resolve();
 }
 
 void oCGameObject::UnlinkSyncParent()
 {
-    m_pSyncParentTarget = nullptr;
+    m_oSyncParent.Unlink();
 }
 
-bool oCGameObject::SerializeSyncParent(oISerializer& a_rSerializer)
+void oCGameObject::SetSyncParentPath(const oSStringRef& a_rPath)
 {
-    // The pointer's stored form: a version word and the path.
-    std::int32_t iVersion = 2;
-    oCString sPath;
-    return a_rSerializer.SerializeInt32(&iVersion, nullptr) && a_rSerializer.SerializeString(&sPath, nullptr);
+    if (!m_oSyncParent.GetDeclaredClass())
+        m_oSyncParent.SetDeclaredClass(GetMetaClass());
+    oCTGoPtr<oCGameObject> oPath;
+    oPath.SetPath(a_rPath);
+    m_oSyncParent.ChangePath(oPath);
 }
 
 void oCGameObject::CheckSyncParent(oSCheckReport& a_rReport)
 {
+    m_oSyncParent.ReportSceneScope(a_rReport, this);
     if (!m_bHasSyncParent)
         return;
+    m_oSyncParent.ReportEmpty(a_rReport, oSStringRef("Invalid synchronization parent"), this);
     // Following the parents must not come back to this object: such a
     // source is refused when the objects register, so the synchronisation
-    // would silently not happen. The walk is bounded by the number of steps
-    // a chain without a cycle can take (each step reaches a new object, so
-    // at most as many as there are objects reachable).
+    // would silently not happen. Each step reaches an object not seen
+    // before, or the walk stops, so it ends.
     oCTVector<const oCGameObject*> vpSeen;
-    for (const oCGameObject* pAt = m_pSyncParentTarget; pAt; pAt = pAt->m_pSyncParentTarget)
+    for (const oCGameObject* pAt = m_oSyncParent.GetTarget(); pAt; pAt = pAt->m_oSyncParent.GetTarget())
     {
         if (pAt == this)
         {
@@ -380,6 +388,23 @@ void oCGameObject::CheckSyncParent(oSCheckReport& a_rReport)
             return;
         vpSeen.Add(pAt);
     }
+}
+
+// --- Pointer owner ------------------------------------------------------------------------
+
+const oCTVector<oCGameObject*>& oCGameObject::GetScopeRoot(const oSStringRef& a_rScope)
+{
+    return oGetGoScopeRoot(m_pLevel, m_pScene, a_rScope);
+}
+
+oCGameObject* oCGameObject::FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope)
+{
+    return oFindGoInScope(m_pLevel, m_pScene, a_rName, a_rScope);
+}
+
+void oCGameObject::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
+{
+    oListGoScopeContexts(m_pScene, a_rLister);
 }
 
 // --- Debug drawing and bounds --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "Common/Kernel/Math/oContainerElements.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/GameObjects/oIGameObject.h"
 
 #include <cstdint>
@@ -61,7 +62,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCGameObject() = default;
+    oCGameObject();
     // Destroys the owned components; the others are not touched.
     ~oCGameObject() override;
 
@@ -85,6 +86,14 @@ public:
     void GameUpdate(const oSTime& a_rTime) override;
     // The update request (SetWantsGameUpdate).
     bool WantsGameUpdate() const override { return m_bWantsUpdate != 0; }
+
+    // --- Pointer owner: the scopes of the object's level and scene -------------
+    // "level": the level's objects; "scene": the scene's; "sib": none; any
+    // other word: the loaded level of that name.
+    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override;
+    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
+    // The names of the scene's loaded levels.
+    void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
 
     // --- Named events ---------------------------------------------------------
     // No action here.
@@ -212,16 +221,18 @@ public:
     void SetTransient(bool a_bTransient) { m_bTransient = a_bTransient; }
 
     // --- Synchronisation parent ------------------------------------------------
-    // The object this one copies its synchronised values from. Held by path
-    // in a game-object pointer that links at registration, resolves after it
-    // and unlinks at unregistration; all access goes through the operations
-    // below.
+    // The object this one copies its synchronised values from, held by path:
+    // linked at registration, resolved after it, unlinked at unregistration.
+    // Its declared class is a placeholder (null) until the object first
+    // registers or is read, which set it to the object's class and (at
+    // registration) the default path.
     bool HasSyncParent() const { return m_bHasSyncParent != 0; }
     void SetHasSyncParent(bool a_bHas) { m_bHasSyncParent = a_bHas ? 1 : 0; }
-    oCGameObject* GetSyncParentTarget() const { return m_pSyncParentTarget; }
-    // Sets the target directly (no path); takes effect at the next
-    // registration or post-registration.
-    void SetSyncParentTarget(oCGameObject* a_pTarget) { m_pSyncParentPending = a_pTarget; }
+    const oIGoPtr& GetSyncParent() const { return m_oSyncParent; }
+    oCGameObject* GetSyncParentTarget() const { return m_oSyncParent.GetTarget(); }
+    // Gives the pointer the object's class (when it still has the
+    // placeholder) and the path; a linked pointer looks it up at once.
+    void SetSyncParentPath(const oSStringRef& a_rPath);
 
 protected:
     // Copies the play (GameStart) or the held (GameStop) visibility, hidden
@@ -234,15 +245,15 @@ protected:
     // Detaches this object and each component that has a source.
     void DetachFromSyncParent();
 
-    // The synchronisation-parent pointer's steps: link (GameRegister),
-    // resolve (OnPostGameRegister; true when the target changed), unlink
-    // (GameUnregister), serialise, check.
+    // The synchronisation parent's steps: link (GameRegister), resolve
+    // (OnPostGameRegister; true when the target changed), unlink
+    // (GameUnregister), check (data check level 0).
     void LinkSyncParent();
     bool ResolveSyncParent();
     void UnlinkSyncParent();
-    bool SerializeSyncParent(oISerializer& a_rSerializer);
     void CheckSyncParent(oSCheckReport& a_rReport);
 
+    oCTGoPtr<oCGameObject> m_oSyncParent;
     oCTVector<oCGoComponent*> m_vpComponents;
     oCTVector<oCGoComponent*> m_vpOwnedComponents;
     oCGoComponent* m_pUpdateList = nullptr;
@@ -262,12 +273,19 @@ protected:
     oCTVector<oSGoTransformListener> m_vTransformListeners;
     oCTVector<oSGoTransformListener> m_vMoveListeners;
     bool m_bTransient = false;
-
-private:
-    // Stand-in for the synchronisation-parent pointer: the target set
-    // directly, and the one the linked pointer holds.
-    oCGameObject* m_pSyncParentPending = nullptr;
-    oCGameObject* m_pSyncParentTarget = nullptr;
 };
 
 oCONTAINER_OBJECT_POINTER(oCGameObject);
+
+// The pointer-owner side of an atom (game objects and components have one);
+// null for null and for atoms without one.
+inline oIGoPtrOwner* oGoPtrOwnerOfAtom(oIGameAtom* a_pAtom)
+{
+    return dynamic_cast<oIGoPtrOwner*>(a_pAtom);
+}
+// The game object whose pointer-owner side this is; null for null and for
+// owners that are no game object.
+inline oCGameObject* oGameObjectOfPtrOwner(oIGoPtrOwner* a_pOwner)
+{
+    return dynamic_cast<oCGameObject*>(a_pOwner);
+}

@@ -49,3 +49,19 @@ void oCGoComponent::SetOwnerListeners(const oSGoTransformListener& a_rTransform,
     if (m_pOwnerObject)
         m_pOwnerObject->SetTransformListener(a_rTransform, a_rMove, a_bAdd);
 }
+
+const oCTVector<oCGameObject*>& oCGoComponent::GetScopeRoot(const oSStringRef& a_rScope)
+{
+    return m_pOwnerObject ? m_pOwnerObject->GetScopeRoot(a_rScope) : oSharedEmptyGoArray();
+}
+
+oCGameObject* oCGoComponent::FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope)
+{
+    return m_pOwnerObject ? m_pOwnerObject->FindGo(a_rName, a_rScope) : nullptr;
+}
+
+void oCGoComponent::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
+{
+    if (m_pOwnerObject)
+        m_pOwnerObject->ListContexts(a_rLister);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/GameObjects/Pointers/oIGoPtrOwner.h"
 #include "Engine/GameObjects/oIGameAtom.h"
 
 #include <cstdint>
@@ -19,11 +20,14 @@ struct oSGoTransformListener;
 // members, starts and stops them in attach order and unregisters them last
 // to first.
 //
+// The pointers a component holds are answered by its owner object (nothing
+// without one); the component is not told when they link.
+//
 // The second tiny node is the component's link in its owner's update list
 // (all-ones while it is in none). The scene word and the scene are copied
 // from the owner at the owner's GameRegister and cleared when the owner
 // unregisters the component.
-class oCGoComponent : public oIGameAtom, public oCTTinyNode<oCGoComponent>
+class oCGoComponent : public oIGameAtom, public oIGoPtrOwner, public oCTTinyNode<oCGoComponent>
 {
     oMETA_CLASS_DECLARE(oCGoComponent);
 
@@ -41,6 +45,10 @@ public:
     // a_rOut becomes (is assigned, not appended) the name, or the class's
     // label when the name is empty.
     void AppendLabel(oCTString<char>& a_rOut) const override;
+
+    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override;
+    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
+    void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
 
     virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSGoDrawOptions& /*a_rOptions*/) {}
     // The owner moved by a_rDelta.

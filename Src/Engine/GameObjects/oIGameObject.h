@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oCColor.h"
 #include "Engine/GameObjects/oIGameComposite.h"
 #include "Engine/GameObjects/oIGameNamedEventReceiver.h"
+#include "Engine/GameObjects/Pointers/oIGoPtrOwner.h"
 
 #include <cstdint>
 
@@ -21,12 +22,13 @@ struct oSGoDrawOptions
     oCColor m_cColor;
 };
 
-// The interface of every game object: a composite game atom that receives
-// named events and belongs to a scene and a level. The three context words
+// The interface of every game object: a composite game atom that holds
+// game-object pointers (answering their look-ups), receives named events and
+// belongs to a scene and a level. The three context words
 // are stamped by the level and the scene and never owned: the scene word
 // (the game the scene hands to the objects of a level when it joins; the
 // object copies it into its components), the scene, the level.
-class oIGameObject : public oIGameComposite, public oIGameNamedEventReceiver
+class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameNamedEventReceiver
 {
     oMETA_CLASS_DECLARE(oIGameObject);
 

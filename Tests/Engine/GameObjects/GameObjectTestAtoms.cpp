@@ -3,6 +3,7 @@
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
+#include "Engine/GameObjects/Pointers/oGoPtrScopes.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoTestComponent, oCGoTestComponent::ClassId, oCGoComponent, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoTestObject, oCGoTestObject::ClassId, oCGameObject, oEMetaRoute::Virtual)
@@ -113,4 +114,60 @@ bool oCGoTestComponent::WantsGameUpdate() const
 void oCGoTestObject::RegisterMembers(oCMetaClass*)
 {
     GoTestRegisterFloats<oCGoTestObject>(0x7E57C201);
+}
+
+namespace
+{
+oCGoTestScene* s_pGoTestScene = nullptr;
+
+oCGameObject* GoTestFind(const oSStringRef& a_rName)
+{
+    for (oCGameObject* pObject : s_pGoTestScene->m_vpObjects)
+        if (pObject->GetName().Equals(a_rName))
+            return pObject;
+    return nullptr;
+}
+oCGameObject* GoTestFindInLevel(const oCGameLevel*, const oSStringRef& a_rName)
+{
+    return GoTestFind(a_rName);
+}
+oCGameObject* GoTestFindInScene(const oCGameScene*, const oSStringRef& a_rName)
+{
+    return GoTestFind(a_rName);
+}
+const oCTVector<oCGameObject*>& GoTestLevelObjects(const oCGameLevel*)
+{
+    return s_pGoTestScene->m_vpObjects;
+}
+const oCTVector<oCGameObject*>& GoTestSceneObjects(const oCGameScene*)
+{
+    return s_pGoTestScene->m_vpObjects;
+}
+const oCGameLevel* GoTestFindLoadedLevel(const oCGameScene*, const oSStringRef&)
+{
+    return nullptr;
+}
+void GoTestListLevels(const oCGameScene*, oIGoPtrOwnerContextLister&) {}
+
+const oSGoPtrSceneScopes s_oGoTestScopes = {&GoTestFindInLevel,  &GoTestLevelObjects,    &GoTestFindInScene,
+                                            &GoTestSceneObjects, &GoTestFindLoadedLevel, &GoTestListLevels};
+} // namespace
+
+oCGoTestScene::oCGoTestScene()
+{
+    s_pGoTestScene = this;
+    oSetGoPtrSceneScopes(&s_oGoTestScopes);
+}
+
+oCGoTestScene::~oCGoTestScene()
+{
+    oSetGoPtrSceneScopes(nullptr);
+    s_pGoTestScene = nullptr;
+}
+
+void oCGoTestScene::Add(oCGameObject& a_rObject)
+{
+    a_rObject.SetScene(reinterpret_cast<oCGameScene*>(this));
+    a_rObject.SetLevel(reinterpret_cast<oCGameLevel*>(this));
+    m_vpObjects.Add(&a_rObject);
 }

@@ -77,3 +77,18 @@ public:
     float m_fHidden = 0.0f;
     oCGoTestComponent m_oEmbedded{"E"};
 };
+
+// A stand-in scene for pointer look-ups: while it lives, objects stamped
+// with it (Add) are found by name in the "scene" scope and in their level
+// (all in one). Only one at a time.
+class oCGoTestScene
+{
+public:
+    oCGoTestScene();
+    ~oCGoTestScene();
+    oCGoTestScene(const oCGoTestScene&) = delete;
+    oCGoTestScene& operator=(const oCGoTestScene&) = delete;
+    void Add(oCGameObject& a_rObject);
+
+    oCTVector<oCGameObject*> m_vpObjects;
+};

@@ -27,7 +27,9 @@ protected:
         m_oObject.AddComponent(&m_oC1, oCString("C1"));
         m_oObject.AddComponent(&m_oC2, oCString("C2"));
         m_oObject.AddComponent(&m_oC3, oCString("C3"));
-        m_oObject.SetSyncParentTarget(&m_oParent);
+        m_oScene.Add(m_oParent);
+        m_oScene.Add(m_oObject);
+        m_oObject.SetSyncParentPath(oSStringRef("scene:P"));
         GoTestLog().clear();
     }
     void TearDown() override
@@ -43,6 +45,7 @@ protected:
         return vs;
     }
 
+    oCGoTestScene m_oScene;
     oCGoTestObject m_oParent{"P"};
     oCGoTestObject m_oObject{"O"};
     oCGoTestAtom m_oMember1{"M1"};
@@ -93,13 +96,12 @@ TEST_F(oCGoLifeCycleTest, EachPassVisitsMembersThenComponentsInItsFixedOrder)
 TEST_F(oCGoLifeCycleTest, FlagsContextAndParentFollowThePasses)
 {
     m_oObject.SetOwner(reinterpret_cast<oIGame*>(0x10));
-    m_oObject.SetScene(reinterpret_cast<oCGameScene*>(0x20));
     m_oParent.SetSynchronized(true);
     m_oObject.SetSynchronized(true);
 
     m_oObject.GameRegister();
     EXPECT_TRUE(m_oObject.IsRegistered() && m_oMember1.IsRegistered() && m_oC2.IsRegistered());
-    EXPECT_EQ(m_oC1.GetScene(), reinterpret_cast<oCGameScene*>(0x20));
+    EXPECT_EQ(m_oC1.GetScene(), m_oObject.GetScene());
     EXPECT_EQ(m_oC1.GetSceneWord(), reinterpret_cast<oIGame*>(0x10));
     EXPECT_EQ(m_oC1.GetOwnerObject(), &m_oObject);
     EXPECT_EQ(m_oObject.GetSyncParentTarget(), &m_oParent);
@@ -307,4 +309,28 @@ TEST(oCGameObject, BoundsAreDrawnByTheComponentsWhenThereAreAny)
     EXPECT_EQ(oPartLines.m_uLines, 0u);
     EXPECT_EQ(oPart.m_uDraws, 1u);
     oWithParts.RemoveComponent(&oPart);
+}
+
+TEST(oCGameObject, AtomsCastToTheirPointerOwnerAndBack)
+{
+    oCGameObject oObject;
+    oCGoTestComponent oComponent;
+    oCGoTestAtom oLeaf{"L"};
+    EXPECT_EQ(oGoPtrOwnerOfAtom(&oObject), static_cast<oIGoPtrOwner*>(&oObject));
+    EXPECT_EQ(oGoPtrOwnerOfAtom(&oComponent), static_cast<oIGoPtrOwner*>(&oComponent));
+    EXPECT_EQ(oGoPtrOwnerOfAtom(&oLeaf), nullptr);
+    EXPECT_EQ(oGoPtrOwnerOfAtom(nullptr), nullptr);
+    EXPECT_EQ(oGameObjectOfPtrOwner(static_cast<oIGoPtrOwner*>(&oObject)), &oObject);
+    EXPECT_EQ(oGameObjectOfPtrOwner(static_cast<oIGoPtrOwner*>(&oComponent)), nullptr);
+    // A component answers its pointers through its owner.
+    oCGoTestScene oScene;
+    oCGameObject oTarget;
+    oTarget.SetName(oCString("T"));
+    oScene.Add(oTarget);
+    oScene.Add(oObject);
+    EXPECT_EQ(oComponent.FindGo(oSStringRef("T"), oSStringRef("scene")), nullptr);
+    oObject.AddComponent(&oComponent, oCString("C"));
+    EXPECT_EQ(oComponent.FindGo(oSStringRef("T"), oSStringRef("scene")), &oTarget);
+    EXPECT_EQ(oComponent.GetScopeRoot(oSStringRef("sib")).Count(), 0u);
+    oObject.RemoveComponent(&oComponent);
 }

@@ -142,12 +142,15 @@ TEST(oCGameObject, SynchronisationParentCyclesAreReportedAndNotAttached)
     };
     for (const oSCase& rCase : {oSCase{1}, oSCase{3}})
     {
-        oCGoTestObject aObjects[3];
+        oCGoTestScene oScene;
+        oCGoTestObject aObjects[3] = {oCGoTestObject("A"), oCGoTestObject("B"), oCGoTestObject("C")};
+        const char* const aszPaths[3] = {"scene:B", "scene:C", "scene:A"};
         for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
         {
+            oScene.Add(aObjects[i]);
             aObjects[i].SetSynchronized(true);
             aObjects[i].SetHasSyncParent(true);
-            aObjects[i].SetSyncParentTarget(&aObjects[(i + 1) % rCase.m_uCount]);
+            aObjects[i].SetSyncParentPath(oSStringRef(rCase.m_uCount == 1 ? "scene:A" : aszPaths[i]));
         }
         for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
             aObjects[i].GameRegister();
@@ -159,10 +162,15 @@ TEST(oCGameObject, SynchronisationParentCyclesAreReportedAndNotAttached)
         oSCheckReport oReport;
         for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
             aObjects[i].CheckData(0, oReport);
-        EXPECT_EQ(oReport.GetCount(2), rCase.m_uCount) << rCase.m_uCount;
-        ASSERT_FALSE(oReport.GetEntries().IsEmpty());
-        EXPECT_EQ(oReport.GetEntries()[0]->m_pObject, &aObjects[0]);
-        EXPECT_EQ(oReport.GetEntries()[0]->m_sText, oCString("Synchronization parent cycle"));
+        std::vector<const oCGameObject*> vpCycles;
+        for (const oSCheckReport::oSEntry* pEntry : oReport.GetEntries())
+            if (pEntry->m_sText.Equals(oCString("Synchronization parent cycle")))
+            {
+                EXPECT_EQ(pEntry->m_uSeverity, 2u);
+                vpCycles.push_back(pEntry->m_pObject);
+            }
+        ASSERT_EQ(vpCycles.size(), rCase.m_uCount) << rCase.m_uCount;
+        EXPECT_EQ(vpCycles[0], &aObjects[0]);
         for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
             aObjects[i].GameUnregister();
     }
@@ -177,7 +185,10 @@ TEST(oCGameObject, MemberComponentsFollowTheirPairInTheParent)
     oParent.SetSynchronized(true);
     oChild.SetSynchronized(true);
     oParent.m_oEmbedded.m_fSpeed = 2.5f;
-    oChild.SetSyncParentTarget(&oParent);
+    oCGoTestScene oScene;
+    oScene.Add(oParent);
+    oScene.Add(oChild);
+    oChild.SetSyncParentPath(oSStringRef("P"));
     oParent.GameRegister();
     oChild.GameRegister();
     EXPECT_TRUE(oChild.m_oEmbedded.IsSynchronized());

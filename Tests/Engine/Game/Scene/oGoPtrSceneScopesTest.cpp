@@ -13,9 +13,9 @@
 namespace oGoPtrSceneScopesTest
 {
 // A game object that holds one pointer: linked at registration, resolved
-// after it, unlinked at unregistration; it answers its pointer's questions
-// from its level and scene.
-class oCPointingGo : public oCGameObject, public oIGoPtrOwner
+// after it, unlinked at unregistration; the game object answers its
+// pointer's questions from its level and scene.
+class oCPointingGo : public oCGameObject
 {
     oMETA_CLASS_DECLARE(oCPointingGo);
 
@@ -38,19 +38,6 @@ public:
     {
         m_oTarget.Unlink();
         oCGameObject::GameUnregister();
-    }
-
-    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override
-    {
-        return oGetGoScopeRoot(GetLevel(), GetScene(), a_rScope);
-    }
-    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override
-    {
-        return oFindGoInScope(GetLevel(), GetScene(), a_rName, a_rScope);
-    }
-    void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override
-    {
-        oListGoScopeContexts(GetScene(), a_rLister);
     }
 
     oCTGoPtrImpl<oCGameObject> m_oTarget{static_cast<oIGoPtrOwner*>(this)};

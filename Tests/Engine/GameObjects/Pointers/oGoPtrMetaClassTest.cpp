@@ -11,7 +11,7 @@
 namespace oGoPtrMetaClassTest
 {
 // A holder with a reflected pointer member.
-class oCHolderGo : public oCGameObject, public oIGoPtrOwner
+class oCHolderGo : public oCGameObject
 {
 public:
     const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef&) override
