@@ -3,6 +3,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/GameObjects/oCGameFlagsMgr.h"
 #include "Engine/GameObjects/oCGameNamedEvent.h"
+#include "Engine/GameObjects/oITransformedGoCpt.h"
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,69 @@ TEST(oIGameLeaf, CarriesItsWordWhereOtherAtomsAnswerZero)
     rAtom.SetLeafWord(5);
     EXPECT_EQ(rAtom.GetLeafWord(), 0u);
     EXPECT_FALSE(rAtom.WantsGameUpdate());
+}
+
+TEST(oCGoComponent, VersionsOneAndTwoHoldASettingsReferenceThatIsDropped)
+{
+    struct oSCase
+    {
+        std::uint16_t m_uMinor;
+        oGoValues m_vValues;
+        bool m_bRead;
+    };
+    const oSCase aCases[] = {
+        {0, {}, true},
+        {1, {std::string("Settings"), std::string("a.ot")}, true},
+        {2, {std::string("Settings"), std::string("b.ot")}, true},
+        {3, {}, true},
+        // A version-2 reference cut short fails the component.
+        {2, {std::string("Settings")}, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCScriptedReader oReader(rCase.m_vValues);
+        oReader.SetClassVersion(oIGameAtom::ClassId, 0);
+        oReader.SetClassVersion(oCGoComponent::ClassId, rCase.m_uMinor);
+        oCGoComponent oComponent;
+        EXPECT_EQ(oComponent.Serialize(oReader), rCase.m_bRead) << rCase.m_uMinor;
+        EXPECT_EQ(oReader.Left(), 0u) << rCase.m_uMinor;
+    }
+}
+
+TEST(oITransformedGoCpt, AFollowingComponentListensToItsOwnerWhileRegistered)
+{
+    class oCFollower : public oITransformedGoCpt
+    {
+    public:
+        void OnOwnerTransformChanged(std::uint32_t a_uFlags, bool a_bTransform) override
+        {
+            m_vsCalls.push_back(std::to_string(a_uFlags) + (a_bTransform ? "T" : "M"));
+        }
+        std::vector<std::string> m_vsCalls;
+    };
+    oCGameObject oOwner;
+    oCFollower oFollower;
+    oCFollower oStill;
+    oFollower.SetFollowTransform(true);
+    oOwner.AddComponent(&oFollower, oCString("F"));
+    oOwner.AddComponent(&oStill, oCString("S"));
+    oOwner.NotifyTransformListeners(oCGameObject::PositionChanged);
+    EXPECT_TRUE(oFollower.m_vsCalls.empty());
+    oOwner.GameRegister();
+    oOwner.NotifyTransformListeners(oCGameObject::RotationChanged);
+    oOwner.Translate(oCVec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(oFollower.m_vsCalls, (std::vector<std::string>{"56T", "7M"}));
+    EXPECT_TRUE(oStill.m_vsCalls.empty());
+    oOwner.GameUnregister();
+    oOwner.NotifyTransformListeners(oCGameObject::TransformChanged);
+    EXPECT_EQ(oFollower.m_vsCalls.size(), 2u);
+
+    // The flag is stored after the component's part.
+    oCScriptedReader oReader({true});
+    oReader.SetClassVersion(oIGameAtom::ClassId, 0);
+    oReader.SetClassVersion(oCGoComponent::ClassId, 3);
+    oReader.SetClassVersion(oITransformedGoCpt::ClassId, 1);
+    oCFollower oRead;
+    ASSERT_TRUE(oRead.Serialize(oReader));
+    EXPECT_TRUE(oRead.GetFollowTransform());
 }
