@@ -1,0 +1,296 @@
+#include "Engine/Game/Texts/oCLocalText.h"
+
+#include "Common/Files/oCFileBinaryStream.h"
+#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+oCTVector<oCString> LocalTextTestArray(const std::vector<std::string>& a_rvTexts)
+{
+    oCTVector<oCString> vTexts;
+    for (const std::string& rs : a_rvTexts)
+        vTexts.Add(oCString(oSStringRef(rs.c_str(), uint32_t(rs.size()), false, false)));
+    return vTexts;
+}
+
+// A temporary folder for the column files, and the slots "SYS" (English
+// selected) and "GAM" (French and German offered, French selected).
+class oCLocalTextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string sTemplate = (std::filesystem::temp_directory_path() / "korvel-texts-XXXXXX").string();
+        ASSERT_NE(nullptr, ::mkdtemp(sTemplate.data()));
+        m_sFolder = sTemplate + "/";
+        uint32_t auAll[kLanguageCount];
+        for (uint32_t u = 0; u < kLanguageCount; ++u)
+            auAll[u] = u;
+        oRegisterLanguageSlot("SYS", auAll, kLanguageCount, oELanguage_EN);
+        const uint32_t auGame[] = {oELanguage_FR, oELanguage_DE};
+        oRegisterLanguageSlot("GAM", auGame, 2, oELanguage_FR);
+    }
+    void TearDown() override
+    {
+        oUnregisterLanguageSlot("GAM");
+        oUnregisterLanguageSlot("SYS");
+        std::filesystem::remove_all(m_sFolder);
+    }
+
+    // Writes one column of the table a_sName ("" for the identifiers).
+    void Write(const std::string& a_sName, const std::string& a_sSuffix, const std::vector<std::string>& a_rvTexts)
+    {
+        std::string sPath = m_sFolder + a_sName + (a_sSuffix.empty() ? "" : "." + a_sSuffix);
+        ASSERT_TRUE(oCLocalText::SaveTextArray(oSStringRef(sPath.c_str()), LocalTextTestArray(a_rvTexts)));
+    }
+    void WriteBytes(const std::string& a_sFile, const std::string& a_sBytes)
+    {
+        FILE* pFile = std::fopen((m_sFolder + a_sFile).c_str(), "wb");
+        ASSERT_NE(nullptr, pFile);
+        std::fwrite(a_sBytes.data(), 1, a_sBytes.size(), pFile);
+        std::fclose(pFile);
+    }
+    bool Load(oCLocalText& a_rText, const std::string& a_sName)
+    {
+        const std::string sPath = m_sFolder + a_sName;
+        return a_rText.LoadFromFile(oSStringRef(sPath.c_str()));
+    }
+
+    std::string m_sFolder;
+};
+} // namespace
+
+TEST_F(oCLocalTextTest, SentenceFallsBackTranslationRawIdThenPlaceholder)
+{
+    struct Case
+    {
+        const char* m_pcId;
+        const char* m_pcRaw;
+        const char* m_pcTranslation;
+        const char* m_pcSentence;
+    };
+    const Case aCases[] = {
+        {"HELLO", "Hello", "Bonjour", "Bonjour"},
+        {"HELLO", "Hello", "", "Hello"},
+        {"HELLO", "", "", "HELLO"},
+        {"", "", "", "<empty sentence, empty raw, no id>"},
+        {"QUIET", "Quiet", "<null>", ""},   // an intended empty text: no fall back
+        {"QUIET", "", "<null>", ""},
+        {"LOUD", "Loud", "<NULL>", "<NULL>"}, // only the exact marker
+        {"SPACE", "Space", " ", " "},
+    };
+    std::vector<std::string> vIds, vRaw, vFr;
+    for (const Case& rCase : aCases)
+    {
+        vIds.push_back(rCase.m_pcId);
+        vRaw.push_back(rCase.m_pcRaw);
+        vFr.push_back(rCase.m_pcTranslation);
+    }
+    Write("Menu~GAM.csv", "", vIds);
+    Write("Menu~GAM.csv", "RAW", vRaw);
+    Write("Menu~GAM.csv", "FR", vFr);
+    oCLocalText oText;
+    ASSERT_TRUE(Load(oText, "Menu~GAM.csv"));
+    ASSERT_EQ(std::size(aCases), oText.GetSentenceCount());
+    for (uint32_t i = 0; i < std::size(aCases); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(aCases[i].m_pcSentence, Text(oText.GetSentence(i)));
+        EXPECT_EQ(aCases[i].m_pcRaw, Text(oText.GetRaw(i)));
+        EXPECT_EQ(aCases[i].m_pcId, Text(oText.GetId(i)));
+    }
+
+    // Outside the table, then a table holding placeholder content.
+    const uint32_t uPast = oText.GetSentenceCount();
+    EXPECT_EQ("<no sentence, invalid sentence index>", Text(oText.GetSentence(uPast)));
+    EXPECT_EQ("<no raw, invalid sentence index>", Text(oText.GetRaw(uPast)));
+    EXPECT_EQ("<no id, invalid sentence index>", Text(oText.GetId(0xFFFFFFFFu)));
+    oText.Invalidate();
+    EXPECT_EQ("<default sentence>", Text(oText.GetSentence(0)));
+    EXPECT_EQ("<default raw>", Text(oText.GetRaw(0)));
+    EXPECT_EQ("<default id>", Text(oText.GetId(0)));
+}
+
+TEST_F(oCLocalTextTest, FindsSentencesByIdAndPrefix)
+{
+    Write("Ui.csv", "", {"MENU_PLAY", "MENU_QUIT", "MENU", "OPTIONS"});
+    Write("Ui.csv", "RAW", {"Play", "Quit", "Menu", "Options"});
+    oCLocalText oText;
+    ASSERT_TRUE(Load(oText, "Ui.csv"));
+    EXPECT_EQ(2, oText.FindSentence("MENU"));
+    EXPECT_EQ(-1, oText.FindSentence("menu"));
+    EXPECT_EQ(0, oText.FindSentenceByPrefix("MENU"));
+    EXPECT_EQ(1, oText.FindSentenceByPrefix("MENU_Q"));
+    EXPECT_EQ(-1, oText.FindSentenceByPrefix("X"));
+}
+
+// The slot follows the file name; its selection (or the system's, when it
+// selects none) chooses the language file.
+TEST_F(oCLocalTextTest, LanguageFollowsTheSlotNamedInTheFileName)
+{
+    struct Case
+    {
+        const char* m_pcFile;
+        uint32_t m_uGameSelection;
+        const char* m_pcSlot;
+        uint32_t m_uLanguage;
+        const char* m_pcSentence;
+    };
+    const Case aCases[] = {
+        {"A~GAM.csv", oELanguage_FR, "GAM", oELanguage_FR, "Oui"},
+        {"B~GAM.csv", oELanguage_DE, "GAM", oELanguage_DE, "Ja"},
+        {"C~GAM.csv", kNoLanguage, "GAM", oELanguage_EN, "Yes!"}, // "GAM" selects none: the system's
+        {"D.csv", oELanguage_FR, "SYS", oELanguage_EN, "Yes!"},
+        {"E~XYZ.csv", oELanguage_FR, "SYS", oELanguage_EN, "Yes!"}, // no such slot
+        {"F~GAM", oELanguage_DE, "GAM", oELanguage_DE, "Ja"},       // no dot after the slot
+        {"G~GAM.csv", oELanguage_ES, "GAM", oELanguage_ES, "Yes"},  // no Spanish file: the raw text
+    };
+    for (const Case& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pcFile);
+        Write(rCase.m_pcFile, "", {"YES"});
+        Write(rCase.m_pcFile, "RAW", {"Yes"});
+        Write(rCase.m_pcFile, "EN", {"Yes!"});
+        Write(rCase.m_pcFile, "FR", {"Oui"});
+        Write(rCase.m_pcFile, "DE", {"Ja"});
+        oSetLanguage("GAM", rCase.m_uGameSelection);
+        oCLocalText oText;
+        ASSERT_TRUE(Load(oText, rCase.m_pcFile));
+        EXPECT_EQ(rCase.m_pcSlot, Text(oText.GetLanguageSlot()));
+        EXPECT_EQ(rCase.m_uLanguage, oText.GetLanguage());
+        EXPECT_EQ(rCase.m_pcSentence, Text(oText.GetSentence(0)));
+    }
+    EXPECT_EQ("GAM", Text(oCLocalText::GetSlotFromPath("Texts\\Common~GAM.csv")));
+    EXPECT_EQ("", Text(oCLocalText::GetSlotFromPath("Te~xts/Common.csv")));
+}
+
+TEST_F(oCLocalTextTest, ChangingTheFollowedSlotReloadsInTheNewLanguage)
+{
+    Write("Langs~GAM.csv", "", {"YES"});
+    Write("Langs~GAM.csv", "RAW", {"Yes"});
+    Write("Langs~GAM.csv", "FR", {"Oui"});
+    Write("Langs~GAM.csv", "DE", {"Ja"});
+    oCLocalText oText;
+    ASSERT_TRUE(Load(oText, "Langs~GAM.csv"));
+    EXPECT_EQ("Oui", Text(oText.GetSentence(0)));
+    oSetLanguage("GAM", oELanguage_DE);
+    EXPECT_EQ(oELanguage_DE, oText.GetLanguage());
+    EXPECT_EQ("Ja", Text(oText.GetSentence(0)));
+    oSetLanguage("SYS", oELanguage_FR); // not the followed slot
+    EXPECT_EQ("Ja", Text(oText.GetSentence(0)));
+    // The slot is kept across an unload: the next load follows it again.
+    oText.ResetContent();
+    EXPECT_EQ(0u, oText.GetSentenceCount());
+    EXPECT_EQ(kNoLanguage, oText.GetLanguage());
+    EXPECT_EQ("GAM", Text(oText.GetLanguageSlot()));
+    oSetLanguage("GAM", oELanguage_FR);
+    EXPECT_EQ("Oui", Text(oText.GetSentence(0)));
+}
+
+// Raw texts and translations come from other files than the identifiers and
+// may hold fewer or more entries: each is fitted to the identifiers, and no
+// lookup reads past the array it reads.
+TEST_F(oCLocalTextTest, ColumnsOfOtherLengthsAreFittedToTheIdentifiers)
+{
+    Write("Short~GAM.csv", "", {"ONE", "TWO", "THREE"});
+    Write("Short~GAM.csv", "RAW", {"One"});
+    Write("Short~GAM.csv", "FR", {"", "", "", "", "Cinq"});
+    oCLocalText oText;
+    ASSERT_TRUE(Load(oText, "Short~GAM.csv"));
+    ASSERT_EQ(3u, oText.GetSentenceCount());
+    EXPECT_EQ("One", Text(oText.GetSentence(0)));
+    EXPECT_EQ("TWO", Text(oText.GetSentence(1)));
+    EXPECT_EQ("", Text(oText.GetRaw(2)));
+    EXPECT_EQ("THREE", Text(oText.GetSentence(2)));
+    EXPECT_EQ("<no sentence, invalid sentence index>", Text(oText.GetSentence(3)));
+    EXPECT_EQ("<no sentence, invalid sentence index>", Text(oText.GetSentence(4)));
+    EXPECT_EQ("<no raw, invalid sentence index>", Text(oText.GetRaw(3)));
+
+    // An empty raw file and a longer raw file.
+    Write("Empty.csv", "", {"A", "B"});
+    Write("Empty.csv", "RAW", {});
+    oCLocalText oEmpty;
+    ASSERT_TRUE(Load(oEmpty, "Empty.csv"));
+    EXPECT_EQ("B", Text(oEmpty.GetSentence(1)));
+    Write("Long.csv", "", {"A"});
+    Write("Long.csv", "RAW", {"a", "b", "c"});
+    oCLocalText oLong;
+    ASSERT_TRUE(Load(oLong, "Long.csv"));
+    EXPECT_EQ("a", Text(oLong.GetSentence(0)));
+    EXPECT_EQ("<no raw, invalid sentence index>", Text(oLong.GetRaw(1)));
+}
+
+TEST_F(oCLocalTextTest, MissingOrBrokenColumnsFailTheLoadExceptAMissingLanguage)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bIds;
+        bool m_bRaw;
+        const char* m_pcBrokenSuffix; // a column replaced by bytes that are no table
+        bool m_bLoads;
+    };
+    const Case aCases[] = {
+        {"Ok~GAM.csv", true, true, nullptr, true},
+        {"NoRaw~GAM.csv", true, false, nullptr, false},
+        {"NoIds~GAM.csv", false, true, nullptr, false},
+        {"BadIds~GAM.csv", true, true, "", false},
+        {"BadRaw~GAM.csv", true, true, "RAW", false},
+        {"BadFr~GAM.csv", true, true, "FR", false},
+    };
+    for (const Case& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pcName);
+        const std::string sName = rCase.m_pcName;
+        if (rCase.m_bIds)
+            Write(sName, "", {"A", "B"});
+        if (rCase.m_bRaw)
+            Write(sName, "RAW", {"a", "b"});
+        if (rCase.m_pcBrokenSuffix)
+        {
+            const std::string sSuffix = rCase.m_pcBrokenSuffix;
+            // The header, the two words and a count of texts the file cannot hold.
+            WriteBytes(sName + (sSuffix.empty() ? "" : "." + sSuffix),
+                       std::string("\x10\0\0\0\0\0\0\0\0\0\0\0\x02\0\0\0\x02\0\0\0\x05\0\0\0ab", 26));
+        }
+        oCLocalText oText;
+        EXPECT_EQ(rCase.m_bLoads, Load(oText, sName));
+        if (rCase.m_bLoads)
+        {
+            EXPECT_EQ("a", Text(oText.GetSentence(0)));
+            continue;
+        }
+        EXPECT_EQ(0u, oText.GetSentenceCount());
+        EXPECT_EQ("<no sentence, invalid sentence index>", Text(oText.GetSentence(0)));
+    }
+}
+
+TEST_F(oCLocalTextTest, SavedArrayReadsBackAndIgnoresItsLeadingWords)
+{
+    Write("Round.csv", "", {"", "x", std::string("\xC3\xA9t\xC3\xA9", 5)});
+    oCTVector<oCString> vRead;
+    {
+        oCFileBinaryStream oFile;
+        ASSERT_TRUE(oFile.Open((m_sFolder + "Round.csv").c_str()));
+        ASSERT_TRUE(oCLocalText::ReadTextArray(oFile, vRead));
+    }
+    ASSERT_EQ(3u, vRead.Count());
+    EXPECT_EQ("x", Text(vRead[1]));
+    EXPECT_EQ("\xC3\xA9t\xC3\xA9", Text(vRead[2]));
+    // Any leading word and count: the vector's own count rules.
+    WriteBytes("Marked.csv", std::string("\x10\0\0\0\0\0\0\0\x07\0\0\0\x09\0\0\0\x01\0\0\0\x01\0\0\0z", 25));
+    oCFileBinaryStream oFile;
+    ASSERT_TRUE(oFile.Open((m_sFolder + "Marked.csv").c_str()));
+    ASSERT_TRUE(oCLocalText::ReadTextArray(oFile, vRead));
+    ASSERT_EQ(1u, vRead.Count());
+    EXPECT_EQ("z", Text(vRead[0]));
+}
