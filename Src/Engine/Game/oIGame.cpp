@@ -103,6 +103,8 @@ void oIGame::Setup(oIGameState*)
     pEngine->m_bWindowed = oRequest.m_bWindowed;
 }
 
+void oIGame::CreateSceneLayer(oCGfxView*, int32_t) {}
+
 void oIGame::CreateUiDesktop()
 {
     m_pUiManager = oGetUIManager();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class oCGameUiDesktop;
+class oCGfxView;
 class oCLocalGameInfo;
 class oIGameState;
 class oIMetaClass;
@@ -81,6 +82,10 @@ public:
     // desktop), shows it and fits it. Nothing without a root window. The
     // window tree owns the desktop; the game keeps a pointer to it.
     virtual void CreateUiDesktop();
+    // Rendering start: builds the scene layer of the main window's view
+    // (a_iKind 0) in the view's pipeline. The base game adds none; the
+    // engine rebuilds the pipeline's layer order afterwards.
+    virtual void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind);
     // Pushes a state (oSGameStateStack::Push); false when the full stack
     // refused it (the state stays the caller's).
     virtual bool PushState(const oSTime& a_rTime, oIGameState* a_pState);

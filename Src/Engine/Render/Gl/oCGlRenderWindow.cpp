@@ -1,5 +1,7 @@
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 
+#include "Engine/Render/Pipeline/oCGfxView.h"
+
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Time/oIClock.h"
 #include "Engine/Application/oDeviceChangeListeners.h"
@@ -106,6 +108,11 @@ void oCGlRenderWindow::Create(oSUIManager* a_pUIManager, int32_t a_iWidth, int32
         m_pDesktop = pDesktop;
     }
 
+    // Every window draws through a view of its client size.
+    if (m_pView == nullptr)
+        oCreateGfxViewRef(m_pView);
+    ResizeView();
+
     if (m_oNative.IsCreated())
     {
         s_pCurrent = nullptr; // the platform made the context current on the new window
@@ -142,6 +149,15 @@ void oCGlRenderWindow::ReleaseViewAndTarget()
         m_pUIManager->DestroyDesktop(m_pDesktop);
     m_pUIManager = nullptr;
     m_pDesktop = nullptr;
+    oCRefCountObject::ReleaseAndClear(&m_pView);
+}
+
+void oCGlRenderWindow::ResizeView()
+{
+    if (m_pView == nullptr || m_iClientWidth <= 0 || m_iClientHeight <= 0)
+        return;
+    m_pView->m_uWidth = uint32_t(m_iClientWidth);
+    m_pView->m_uHeight = uint32_t(m_iClientHeight);
 }
 
 void oCGlRenderWindow::OnClientResize(int32_t a_iWidth, int32_t a_iHeight)
@@ -150,6 +166,7 @@ void oCGlRenderWindow::OnClientResize(int32_t a_iWidth, int32_t a_iHeight)
         return;
     m_iClientWidth = a_iWidth;
     m_iClientHeight = a_iHeight;
+    ResizeView();
     if (oCUIDesktop* pDesktop = GetDesktop())
     {
         pDesktop->m_iWidth = a_iWidth;

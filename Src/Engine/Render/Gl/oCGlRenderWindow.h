@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class oCGfxView;
 class oSUIManager;
 
 // A top-level window the engine draws into with OpenGL. All render windows
@@ -131,6 +132,9 @@ public:
     void* GetHandle() const { return m_oNative.GetHandle(); }
     bool IsFullScreen() const { return m_oNative.IsFullScreen(); }
     oSGlStateCache& GetStateCache() { return m_oStateCache; }
+    // The window's view (one reference held by the window until its view
+    // and desktop are released), sized to the client area.
+    oCGfxView* GetView() const { return m_pView; }
 
     // Events: each a re-entrant callback vector called with a pointer to
     // its record (close requests: oSCloseRequest; destroyed, activated and
@@ -157,10 +161,12 @@ public:
 private:
     void SetMousePosition(int32_t a_iX, int32_t a_iY);
     void OnClose();
+    void ResizeView();
 
     oCPlatformWindow m_oNative;
     oSGlStateCache m_oStateCache;
     oSUIManager* m_pUIManager = nullptr;
+    oCGfxView* m_pView = nullptr;
     oCString m_sName;
     int32_t m_iClientWidth = 0;
     int32_t m_iClientHeight = 0;

@@ -8,6 +8,10 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oWindowUiPass.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
+#include "Engine/Game/oIGame.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Platform/System/oPlatformSystem.h"
 #include "Platform/Window/oPlatformWindow.h"
@@ -48,8 +52,22 @@ oGlEngine::oGlEngine()
     m_pfnSwapInterval = &oGlEngineImpl::PlatformSwapInterval;
 }
 
+void oRenderViewThroughPipeline(oIRenderModule& a_rModule, oCGfxView& a_rView)
+{
+    oCRenderPipeline* pPipeline = a_rView.GetPipeline();
+    if (pPipeline == nullptr)
+        return;
+    a_rModule.BeginRender(&a_rView);
+    oPublishPipelineParams(pPipeline->m_pSettingsParams);
+    pPipeline->BeginView(a_rModule, a_rView);
+    pPipeline->Render(a_rModule);
+    pPipeline->EndView(a_rModule, a_rView);
+    a_rModule.EndRender(&a_rView);
+}
+
 oGlEngine::~oGlEngine()
 {
+    oCRefCountObject::ReleaseAndClear(&m_pMainView);
     DestroyRenderModule();
 }
 
@@ -101,6 +119,7 @@ void oGlEngine::OnStart()
 
 void oGlEngine::OnStop()
 {
+    oCRefCountObject::ReleaseAndClear(&m_pMainView);
     oSetFocusQuery(nullptr);
 }
 
@@ -124,7 +143,25 @@ void oGlEngine::StartRendering()
     }
     pMain->MakeCurrent();
     m_oModules.StartWindowed();
+    // The game builds its scene layer into the main view's pipeline; the
+    // layers are then put in drawing order.
+    oCGfxView* pView = pMain->GetView();
+    if (pView != nullptr)
+    {
+        if (m_pGame != nullptr)
+            m_pGame->CreateSceneLayer(pView, 0);
+        if (oCRenderPipeline* pPipeline = pView->GetPipeline())
+            oRebuildPipelineLayerOrder(*pPipeline);
+    }
     oHasAnisotropicFiltering();
+    // The main view renders into the window's own frame buffer (its render
+    // target is left null).
+    oCRefCountObject::ReleaseAndClear(&m_pMainView);
+    if (pView != nullptr)
+    {
+        pView->AddReference();
+        m_pMainView = pView;
+    }
 }
 
 void oGlEngine::StopRendering()
@@ -225,10 +262,11 @@ void oGlEngine::RenderAllWindows()
         pWindow->GetClientSize(iWidth, iHeight);
         if (pWindow == pMain && m_pRenderModule != nullptr)
         {
-            m_pRenderModule->BeginRender(nullptr);
-            m_pRenderModule->BeginLayerSized(nullptr, oCInt2(iWidth, iHeight));
-            m_pRenderModule->Clear(ClearColor, true, true);
-            m_pRenderModule->EndRender(nullptr);
+            // Windows made without StartRendering (tools, tests) draw their
+            // own view.
+            oCGfxView* pView = m_pMainView != nullptr ? m_pMainView : pWindow->GetView();
+            if (pView != nullptr)
+                oRenderViewThroughPipeline(*m_pRenderModule, *pView);
         }
         oCUIDesktop* pDesktop = pWindow->GetDesktop();
         // The pass brackets its own 2D drawing (desktop, overlays, tooltip).

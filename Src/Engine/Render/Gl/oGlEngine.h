@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+class oCGfxView;
 class oCGlRenderWindow;
 class oCGlslRenderModule;
+class oIRenderModule;
 
 // The engine of the program: the engine object with OpenGL windows. It
 // creates the GLSL render module, opens the main window (hidden with
@@ -26,8 +28,6 @@ class oGlEngine : public oIEngine
 {
 public:
     static constexpr uint32_t ClassId = 6004;
-    // The colour the main view is cleared to each frame.
-    static constexpr oCColor ClearColor{0.0f, 0.2f, 0.4f, 1.0f};
     static constexpr const char* HeadlessFrameFileName = "Korvel-frame.png";
 
     oGlEngine();
@@ -60,6 +60,8 @@ public:
     // the main window made current and the engine's update.
     bool UpdateFrame(const oSTime& a_rTime);
     void RenderAllWindows();
+    // The main view held since StartRendering (null before and after Stop).
+    oCGfxView* GetMainView() const { return m_pMainView; }
     // Hands every queued window message to its window (quit and device
     // changes to the main window).
     void PumpMessages();
@@ -89,10 +91,17 @@ private:
     void CaptureFrame();
 
     oCGlslRenderModule* m_pRenderModule = nullptr;
+    // One reference to the main window's view.
+    oCGfxView* m_pMainView = nullptr;
     oCEventTranslator m_oTranslator;
     int32_t m_iSwapIntervalState = 2;
     oFnSwapInterval m_pfnSwapInterval = nullptr;
 };
+
+// Renders a view through its pipeline: BeginRender, the pipeline's
+// parameters published, its BeginView, Render and EndView, then EndRender.
+// Nothing for a view without pipeline.
+void oRenderViewThroughPipeline(oIRenderModule& a_rModule, oCGfxView& a_rView);
 
 // Whether one of the engine's windows has the input focus.
 bool oIsEngineWindowInForeground();

@@ -3,6 +3,12 @@
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Game/oIGame.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oIRenderLayer.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
+#include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
 #include "oGlWindowTestSupport.h"
 
@@ -355,4 +361,124 @@ TEST_F(GlEngineTest, LoadingProgressIsDrawnAtMostEveryFiftyMilliseconds)
     EXPECT_EQ(oListener.m_vDraws[1].m_iNow - oListener.m_vDraws[0].m_iNow, 50000);
     rShow = bOld;
     oSetClock(pOld);
+}
+
+namespace
+{
+// Records the render module's and the pipeline's steps in one list.
+class GlEngineTestRecordingModule : public oIRenderModule
+{
+public:
+    explicit GlEngineTestRecordingModule(std::vector<std::string>& a_rvSteps) : m_rvSteps(a_rvSteps) {}
+    const char* GetModuleName() const override { return "Recording render module"; }
+    oCImRenderer* CreateImRenderer() override { return nullptr; }
+    void ReadTexture(const oCTResourceRef<oCTexture>&, oCTVector<uint8_t>&) override {}
+    oCTVector<uint8_t>& ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2&) override { return a_rvPixels; }
+    void BeginRender(oCGfxView* a_pView) override
+    {
+        m_rvSteps.push_back("BeginRender");
+        m_pView = a_pView;
+    }
+    void EndRender(oCGfxView* a_pView) override
+    {
+        m_rvSteps.push_back(a_pView == m_pView ? "EndRender" : "EndRender of another view");
+    }
+    std::vector<std::string>& m_rvSteps;
+    oCGfxView* m_pView = nullptr;
+};
+
+class GlEngineTestRecordingPipeline : public oCRenderPipeline
+{
+public:
+    explicit GlEngineTestRecordingPipeline(std::vector<std::string>& a_rvSteps) : m_rvSteps(a_rvSteps) {}
+    void BeginView(oIRenderModule& a_rModule, oCGfxView& a_rView) override
+    {
+        m_rvSteps.push_back(oGetPublishedPipelineParams() == m_pSettingsParams ? "BeginView, published"
+                                                                               : "BeginView, not published");
+        oCRenderPipeline::BeginView(a_rModule, a_rView);
+    }
+    void Render(oIRenderModule& a_rModule) override
+    {
+        m_rvSteps.push_back("Render");
+        oCRenderPipeline::Render(a_rModule);
+    }
+    void EndView(oIRenderModule& a_rModule, oCGfxView& a_rView) override
+    {
+        m_rvSteps.push_back("EndView");
+        oCRenderPipeline::EndView(a_rModule, a_rView);
+    }
+    std::vector<std::string>& m_rvSteps;
+};
+
+class GlEngineTestLayer : public oIRenderLayer
+{
+public:
+    explicit GlEngineTestLayer(std::vector<std::string>& a_rvSteps) : m_rvSteps(a_rvSteps) {}
+    void Render(oIRenderModule&, oCGfxView&) override { m_rvSteps.push_back("layer"); }
+    std::vector<std::string>& m_rvSteps;
+};
+
+class GlEngineTestSceneGame : public oIGame
+{
+public:
+    void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) override
+    {
+        ++m_iCalls;
+        m_pView = a_pView;
+        m_iKind = a_iKind;
+        a_pView->GetPipeline()->AddLayer(new oIRenderLayer);
+    }
+    int m_iCalls = 0;
+    int32_t m_iKind = -1;
+    oCGfxView* m_pView = nullptr;
+};
+} // namespace
+
+TEST_F(GlEngineTest, AViewRendersThroughItsPipelineBetweenBeginAndEndRender)
+{
+    std::vector<std::string> vSteps;
+    GlEngineTestRecordingModule oModule(vSteps);
+    oCGfxView* pView = nullptr;
+    oCreateGfxViewRef(pView);
+    GlEngineTestRecordingPipeline* pPipeline = new GlEngineTestRecordingPipeline(vSteps);
+    oCShaderParamSetEx oSettings;
+    pPipeline->m_pSettingsParams = &oSettings;
+    pPipeline->AddLayer(new GlEngineTestLayer(vSteps));
+    oRebuildPipelineLayerOrder(*pPipeline);
+    pView->SetPipeline(pPipeline);
+    oCShaderParamSetEx* pPreviouslyPublished = oGetPublishedPipelineParams();
+    oRenderViewThroughPipeline(oModule, *pView);
+    EXPECT_EQ(vSteps, (std::vector<std::string>{"BeginRender", "BeginView, published", "Render", "layer", "EndView",
+                                                "EndRender"}));
+    EXPECT_EQ(oModule.m_pView, pView);
+    oPublishPipelineParams(pPreviouslyPublished);
+    oCRefCountObject::ReleaseAndClear(&pView);
+}
+
+TEST_F(GlEngineTest, StartingRenderingHoldsTheMainViewWithTheGamesSceneLayerInOrder)
+{
+    GlEngineTestSceneGame oGame;
+    m_oEngine.SetGame(&oGame);
+    m_oEngine.CreateRenderModule();
+    m_oEngine.StartRendering();
+    oCGlRenderWindow* pMain = m_oEngine.GetMainGlWindow();
+    ASSERT_NE(pMain, nullptr);
+    oCGfxView* pView = m_oEngine.GetMainView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView, pMain->GetView());
+    EXPECT_EQ(pView->GetRefCount(), 2); // the window's and the engine's
+    EXPECT_EQ(oGame.m_iCalls, 1);
+    EXPECT_EQ(oGame.m_pView, pView);
+    EXPECT_EQ(oGame.m_iKind, 0);
+    // The scene layer was put in the active list.
+    EXPECT_EQ(pView->GetPipeline()->GetActiveCount(), 1u);
+    int32_t iWidth = 0, iHeight = 0;
+    pMain->GetClientSize(iWidth, iHeight);
+    EXPECT_EQ(pView->m_uWidth, uint32_t(iWidth));
+    EXPECT_EQ(pView->m_uHeight, uint32_t(iHeight));
+    m_oEngine.OnStop();
+    EXPECT_EQ(m_oEngine.GetMainView(), nullptr);
+    EXPECT_EQ(pView->GetRefCount(), 1);
+    m_oEngine.StopRendering();
+    m_oEngine.SetGame(nullptr);
 }
