@@ -5,6 +5,8 @@
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
+#include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 #include "Engine/Render/Module/oS2dQuad.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
@@ -134,8 +136,10 @@ void oSRenderBuiltins::Start(oIRenderModule& a_rModule)
     // Through the module: a device module may replace it.
     a_rModule.CreateFullScreenQuad();
 
-    r.m_oTimeParams.Clear();
-    r.m_pTimeParam = r.m_oTimeParams.AddFloatParam(oCHashId("time"));
+    // A second start keeps the parameter it added: a second "time" in the
+    // global set would shadow nothing and never advance.
+    if (r.m_pTimeParam == nullptr)
+        r.m_pTimeParam = oGetGlobalShaderParams().AddFloatParam(oCHashId("time"));
     if (r.m_pTimeParam != nullptr)
         a_rModule.SetTimeTarget(oIRenderModule::oSTimeTarget{&r.m_pTimeParam->m_tValue,
                                                              reinterpret_cast<uint8_t*>(&r.m_pTimeParam->m_bValueSet)});
@@ -187,8 +191,9 @@ void oSRenderBuiltins::ReleaseAll()
         rQuad.Release();
     m_oFullScreenItem = oSRenderItem();
     m_pFullScreenQuad.Release();
+    // Every global parameter, "time" included, ends with rendering.
     m_pTimeParam = nullptr;
-    m_oTimeParams.Clear();
+    oGetGlobalShaderParams().Clear();
 }
 
 oSRenderBuiltins& oGetRenderBuiltins()

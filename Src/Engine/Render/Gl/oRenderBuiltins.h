@@ -48,9 +48,7 @@ struct oSRenderBuiltins
     oCTResourcePtr<oCMaterial> m_pWireframeMaterial;
     oCTResourcePtr<oCMaterial> m_pEmissiveMaterial;
     oCTResourcePtr<oCMaterial> m_pBareMaterial;
-    // Holds the "time" parameter until the engine's global parameter set
-    // takes it.
-    oCShaderParamSet m_oTimeParams;
+    // The "time" parameter, owned by the global shader parameter set.
     oCFloatShaderParam* m_pTimeParam = nullptr;
     // Two quads (four vertices, triangles 0 1 3 and 1 2 3) that textured
     // quads alternate between by the render counter, and the full-screen

@@ -6,6 +6,8 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
+#include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
@@ -157,7 +159,10 @@ TEST_F(Gl2dModuleTest, RenderingStartBuildsTheBuiltInTexturesAndMaterials)
     oTime.m_fTotal = 12.5f;
     m_oModule.Run(oTime);
     EXPECT_FLOAT_EQ(r.m_pTimeParam->m_tValue, 12.5f);
+    // Shaders see it through the global set that every variant is given.
+    EXPECT_EQ(oGetGlobalShaderParams().FindParam(oCHashId("time")), r.m_pTimeParam);
     oSRenderBuiltins::Stop(m_oModule);
+    EXPECT_EQ(oGetGlobalShaderParams().FindParam(oCHashId("time")), nullptr);
     EXPECT_EQ(r.m_pWhiteTexture.Get(), nullptr);
     EXPECT_EQ(r.m_pTimeParam, nullptr);
     m_oModule.Run(oTime);
