@@ -1,4 +1,5 @@
 #include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/Game/Scene/oGoPtrSceneScopes.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Engine/Application/oProgress.h"
@@ -245,6 +246,8 @@ void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
 {
     if (!a_pLevel || a_pLevel->GetList() != nullptr)
         return;
+    // Its objects' pointers look names up through indexes until it is started.
+    const oCGoNameIndexPass oPass(this);
     ++m_iRegisteringDepth;
     a_pLevel->SetScene(this);
     oPushListNodeFront(m_lLevels, a_pLevel);
@@ -253,6 +256,7 @@ void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
         pObject->SetScene(this);
         m_vpObjects.Add(pObject);
     }
+    oDropGoNameIndexes(this);
     a_pLevel->SetOwner(m_pGame);
     RegisterObjects(a_pLevel->GetObjects());
     --m_iRegisteringDepth;
@@ -269,6 +273,7 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
         return;
     ++m_iRegisteringDepth;
     oUnlinkListNode(m_lLevels, a_pLevel);
+    oDropGoNameIndexes(this);
     const oCTVector<oCGameObject*> vpObjects(a_pLevel->GetObjects());
     if (m_bStarted)
         StopObjects(vpObjects);
@@ -288,6 +293,7 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
 
 void oCGameScene::RunPostRegisterPass()
 {
+    const oCGoNameIndexPass oPass(this);
     oCTVector<oCGameLevel*> vpLevels;
     for (oCGameLevel* pLevel : m_lLevels)
         vpLevels.Add(pLevel);
@@ -306,6 +312,7 @@ void oCGameScene::AddObject(oCGameObject* a_pObject)
         return;
     a_pObject->SetScene(this);
     m_vpObjects.Add(a_pObject);
+    oDropGoNameIndexes(this);
     if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
         RegisterObject(a_pObject);
     if (m_bStarted)
@@ -333,6 +340,7 @@ void oCGameScene::RemoveObject(oCGameObject* a_pObject)
     m_vpUpdateList.Remove(a_pObject);
     m_vpObjects.Remove(a_pObject);
     a_pObject->SetScene(nullptr);
+    oDropGoNameIndexes(this);
 }
 
 void oCGameScene::NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects)

@@ -23,7 +23,7 @@ public:
     static constexpr std::uint32_t ClassId = 0x7E57B001;
     oMETA_CLASS_VIRTUALS()
 
-        void GameRegister() override
+    void GameRegister() override
     {
         oCGameObject::GameRegister();
         m_oTarget.Link(oEGoPtrLinkReason::Link);
@@ -178,4 +178,38 @@ TEST(oGoPtrScopes, NoLevelOrSceneFindsNothing)
         EXPECT_EQ(oFindGoInScope(nullptr, nullptr, oSStringRef("A"), oSStringRef(pszScope)), nullptr);
         EXPECT_EQ(&oGetGoScopeRoot(nullptr, nullptr, oSStringRef(pszScope)), &oSharedEmptyGoArray());
     }
+}
+
+TEST_F(oCScopesTest, RegisteringALevelFindsTheFirstOfEachNameAndPassesSeeRenames)
+{
+    oCGameLevel oLevel;
+    auto* pFirst = static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+    pFirst->SetName(oCString("Door"));
+    oLevel.AddObject(pFirst);
+    auto* pSecond = static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+    pSecond->SetName(oCString("Door"));
+    oLevel.AddObject(pSecond);
+    std::vector<oCPointingGo*> vpPointing;
+    for (const char* pszPath : {"level:Door", "scene:Door", "level:Gone", "Door"})
+    {
+        auto* pObject = static_cast<oCPointingGo*>(oCreateSerializable(oCPointingGo::GetStaticMetaClass()));
+        pObject->m_oTarget.SetPath(oSStringRef(pszPath));
+        oLevel.AddObject(pObject);
+        vpPointing.push_back(pObject);
+    }
+    m_oScene.RegisterLevel(&oLevel, true);
+    EXPECT_EQ(vpPointing[0]->m_oTarget.GetTarget(), pFirst);
+    EXPECT_EQ(vpPointing[1]->m_oTarget.GetTarget(), pFirst);
+    EXPECT_EQ(vpPointing[2]->m_oTarget.GetTarget(), nullptr);
+    EXPECT_EQ(vpPointing[3]->m_oTarget.GetTarget(), pFirst);
+
+    // Renamed between passes: the next pass finds what the names say now.
+    pFirst->SetName(oCString("Old"));
+    m_oScene.RunPostRegisterPass();
+    EXPECT_EQ(vpPointing[0]->m_oTarget.GetTarget(), pFirst);
+    EXPECT_EQ(vpPointing[1]->m_oTarget.GetTarget(), pSecond);
+    EXPECT_EQ(vpPointing[3]->m_oTarget.GetTarget(), pSecond);
+    // Outside a pass the same look-ups walk the arrays.
+    EXPECT_EQ(oFindGoInScope(&oLevel, &m_oScene, oSStringRef("Door"), oSStringRef("level")), pSecond);
+    m_oScene.UnregisterLevel(&oLevel);
 }
