@@ -177,6 +177,13 @@ public:
     // class size from its start (a member sub-object).
     bool OwnsAddress(const void* a_pAddress) const;
 
+    // --- Sub-objects ---------------------------------------------------------------
+    // The numbered sub-object that method delegates may call into; null when
+    // there is none (none here).
+    virtual oISerializable* GetSubObject(std::int32_t /*a_iIndex*/) const { return nullptr; }
+    // Appends the display name of the numbered sub-object (nothing here).
+    virtual void GetSubObjectName(std::int32_t /*a_iIndex*/, oCString& /*a_rsOut*/) const {}
+
     // --- Script methods (oCGameObjectScript.cpp) -----------------------------------
     // A target is a 3-vector (a position) or a game object (its world
     // position and rotation); another value makes a method fail. Moves use

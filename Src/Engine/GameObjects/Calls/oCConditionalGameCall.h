@@ -22,7 +22,8 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCConditionalGameCall() = default;
+    // The probe and both signals resolve pointers through this call.
+    oCConditionalGameCall() : m_oProbe(this), m_oSignalSuccess(this), m_oSignalFailure(this) {}
     oCConditionalGameCall(const oCConditionalGameCall&) = delete;
     ~oCConditionalGameCall() override;
 

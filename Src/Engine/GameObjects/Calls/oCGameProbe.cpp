@@ -3,6 +3,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/GameObjects/Calls/oCGoDelegate.h"
 #include "Engine/GameObjects/Calls/oIGameTest.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameProbe, oCGameProbe::ClassId, oISerializable, oEMetaRoute::Virtual)
@@ -29,31 +30,6 @@ void oCGameProbe::DestroyTest()
     m_pTest = nullptr;
 }
 
-namespace
-{
-// Reads and drops the stored form of a method delegate, which probes of
-// class version 1.0 held: {u32 version (from format minor 9 on)}, u32
-// method, {i32 sub-object index from version 3}, the target pointer (i32
-// version, path), {bool from version 1}.
-bool oProbeSkipOldDelegate(oISerializer& a_rSerializer)
-{
-    std::uint32_t uVersion = 0;
-    if (a_rSerializer.GetFormatVersion().m_u16Minor >= 9 && !a_rSerializer.SerializeUInt32(&uVersion, nullptr))
-        return false;
-    std::uint32_t uMethod = 0;
-    if (!a_rSerializer.SerializeUInt32(&uMethod, nullptr))
-        return false;
-    std::int32_t iSubObject = -1;
-    if (uVersion >= 3 && !a_rSerializer.SerializeInt32(&iSubObject, nullptr))
-        return false;
-    std::int32_t iPointerVersion = 0;
-    oCString sPath;
-    if (!a_rSerializer.SerializeInt32(&iPointerVersion, nullptr) || !a_rSerializer.SerializeString(&sPath, nullptr))
-        return false;
-    bool bUnused = false;
-    return uVersion < 1 || a_rSerializer.SerializeBool(&bUnused, nullptr);
-}
-} // namespace
 
 bool oCGameProbe::Serialize(oISerializer& a_rSerializer)
 {
@@ -64,7 +40,11 @@ bool oCGameProbe::Serialize(oISerializer& a_rSerializer)
     }
     DestroyTest();
     if (a_rSerializer.GetClassVersion(ClassId).m_uMinor == 0)
-        return oProbeSkipOldDelegate(a_rSerializer);
+    {
+        // A probe of class version 1.0 held a method delegate: read and dropped.
+        oCGoDelegate oOld;
+        return oOld.Serialize(a_rSerializer);
+    }
     oISerializable* pRead = nullptr;
     if (!a_rSerializer.SerializeReference(&pRead, nullptr))
         return false;

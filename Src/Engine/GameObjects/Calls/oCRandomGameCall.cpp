@@ -62,6 +62,22 @@ void oCRandomGameCallEntry::AppendLabel(oCString& a_rsOut) const
     a_rsOut.AppendFormat("Signal %d (% 3.00f%%)", int(uIndex), double(fShare));
 }
 
+const oCTVector<oCGameObject*>& oCRandomGameCallEntry::GetScopeRoot(const oSStringRef& a_rScope)
+{
+    return m_pCall ? m_pCall->GetScopeRoot(a_rScope) : oSharedEmptyGoArray();
+}
+
+oCGameObject* oCRandomGameCallEntry::FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope)
+{
+    return m_pCall ? m_pCall->FindGo(a_rName, a_rScope) : nullptr;
+}
+
+void oCRandomGameCallEntry::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
+{
+    if (m_pCall)
+        m_pCall->ListContexts(a_rLister);
+}
+
 void oCRandomGameCall::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Random signals"));
@@ -82,7 +98,6 @@ void oCRandomGameCall::DestroyEntries()
 void oCRandomGameCall::TakeEntry(oCRandomGameCallEntry* a_pEntry)
 {
     a_pEntry->SetCall(this);
-    a_pEntry->m_oSignal.SetOwner(GetSignal() ? GetSignal()->GetOwner() : nullptr);
     if (GetSignal() && GetSignal()->IsRegistered())
         a_pEntry->m_oSignal.Register(GetScene());
 }
@@ -149,7 +164,6 @@ void oCRandomGameCall::OnSignalRegister()
         if (pEntry)
         {
             pEntry->SetCall(this);
-            pEntry->m_oSignal.SetOwner(GetSignal() ? GetSignal()->GetOwner() : nullptr);
             pEntry->m_oSignal.Register(GetScene());
         }
 }

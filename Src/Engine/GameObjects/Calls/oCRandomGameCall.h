@@ -10,8 +10,9 @@ class oCRandomGameCall;
 
 // One outcome of a random call: a signal fired when the entry is drawn, and
 // its relative weight. The back pointer to its call is set when the call
-// takes the entry (AddEntry, a load) and is not stored.
-class oCRandomGameCallEntry : public oISerializable
+// takes the entry (AddEntry, a load) and is not stored. The calls of its
+// signal resolve pointers where the random call's own signal does.
+class oCRandomGameCallEntry : public oISerializable, public oIGoPtrOwner
 {
     oMETA_CLASS_DECLARE(oCRandomGameCallEntry);
 
@@ -21,7 +22,7 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCRandomGameCallEntry() = default;
+    oCRandomGameCallEntry() : m_oSignal(this) {}
     oCRandomGameCallEntry(const oCRandomGameCallEntry&) = delete;
     ~oCRandomGameCallEntry() override;
 
@@ -29,6 +30,12 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
     // "Signal <index> (<share>%)" inside a call; the display name outside.
     void AppendLabel(oCString& a_rsOut) const override;
+
+    // Scope queries go to the random call (which answers where its own
+    // signal's holder stands).
+    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override;
+    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
+    void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
 
     oCRandomGameCall* GetCall() const { return m_pCall; }
     void SetCall(oCRandomGameCall* a_pCall) { m_pCall = a_pCall; }

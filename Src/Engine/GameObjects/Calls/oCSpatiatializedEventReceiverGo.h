@@ -25,7 +25,8 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCSpatiatializedEventReceiverGo() = default;
+    // The signal's calls resolve pointers where the receiver stands.
+    oCSpatiatializedEventReceiverGo() : m_oSignal(this) {}
     oCSpatiatializedEventReceiverGo(const oCSpatiatializedEventReceiverGo&) = delete;
 
     // The game object's part, the filter, the signal (calls attached after

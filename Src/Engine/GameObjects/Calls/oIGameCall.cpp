@@ -33,8 +33,26 @@ oSGameCallContext oSGameCallContext::Of(oCGameObject* a_pSender, const oCVec3& a
 }
 
 oIGameCall::oIGameCall(const oIGameCall& a_rOther)
-    : oISerializableCall0(a_rOther), oCTNodeListNode<oIGameCall, 0>(), m_fDelay(a_rOther.m_fDelay)
+    : oISerializableCall0(a_rOther), oCTNodeListNode<oIGameCall, 0>(), oIGoPtrOwner(), m_fDelay(a_rOther.m_fDelay)
 {
+}
+
+const oCTVector<oCGameObject*>& oIGameCall::GetScopeRoot(const oSStringRef& a_rScope)
+{
+    oIGoPtrOwner* pOwner = m_pSignal ? m_pSignal->GetOwner() : nullptr;
+    return pOwner ? pOwner->GetScopeRoot(a_rScope) : oSharedEmptyGoArray();
+}
+
+oCGameObject* oIGameCall::FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope)
+{
+    oIGoPtrOwner* pOwner = m_pSignal ? m_pSignal->GetOwner() : nullptr;
+    return pOwner ? pOwner->FindGo(a_rName, a_rScope) : nullptr;
+}
+
+void oIGameCall::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
+{
+    if (oIGoPtrOwner* pOwner = m_pSignal ? m_pSignal->GetOwner() : nullptr)
+        pOwner->ListContexts(a_rLister);
 }
 
 bool oIGameCall::Serialize(oISerializer& a_rSerializer)

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializableCall0.h"
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Engine/GameObjects/Pointers/oIGoPtrOwner.h"
 
 #include <cstdint>
 
@@ -22,7 +23,11 @@ struct oSGameCallContext;
 // DetachFromSignal unlinks it and drops its queued entries. The signal owns
 // the call; the destructor does not detach (the signal detaches first).
 // Copies start detached.
-class oIGameCall : public oISerializableCall0, public oCTNodeListNode<oIGameCall, 0>
+//
+// A call owns the game-object pointers it holds; their scope queries go to
+// the owner of its signal (the object holding the signal), so they resolve
+// where that object stands. A detached call finds nothing.
+class oIGameCall : public oISerializableCall0, public oCTNodeListNode<oIGameCall, 0>, public oIGoPtrOwner
 {
     oMETA_CLASS_DECLARE(oIGameCall);
 
@@ -53,6 +58,10 @@ public:
     virtual void OnSignalRegister() {}
     virtual void OnSignalUnregister() {}
     virtual void OnSignalPostRegister() {}
+
+    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override;
+    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
+    void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
 
     oCGameCallSignal* GetSignal() const { return m_pSignal; }
     // The scene of the signal (null while the signal is not registered).

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Math/oContainerElements.h"
+#include "Engine/GameObjects/Pointers/oIGoPtrOwner.h"
 
 #include <cstdint>
 
@@ -18,7 +19,10 @@ struct oSCheckReport;
 // The register hooks follow the holder of the probe: OnRegister when it
 // registers in a scene (delegate tests link their target), OnPostRegister
 // after the registration pass, OnUnregister when it leaves.
-class oIGameTest : public oISerializable
+//
+// Game-object pointers inside a test resolve where the object holding the
+// probe stands: the scope queries go to the owner of the context probe.
+class oIGameTest : public oISerializable, public oIGoPtrOwner
 {
     oMETA_CLASS_DECLARE(oIGameTest);
 
@@ -29,7 +33,7 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oIGameTest() = default;
-    oIGameTest(const oIGameTest&) = default;
+    oIGameTest(const oIGameTest& a_rOther) : oISerializable(a_rOther), oIGoPtrOwner(), m_bNegate(a_rOther.m_bNegate), m_pContext(a_rOther.m_pContext) {}
     oIGameTest& operator=(const oIGameTest&) = delete;
     ~oIGameTest() override = default;
 
@@ -59,6 +63,10 @@ public:
         return true;
     }
     oCGameProbe* GetContext() const { return m_pContext; }
+
+    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override;
+    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
+    void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
 
     bool m_bNegate = false;
 
