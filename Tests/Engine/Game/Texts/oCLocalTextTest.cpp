@@ -2,6 +2,7 @@
 
 #include "Common/Files/oCFileBinaryStream.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Engine/Resources/ResourcesTestTree.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -293,4 +294,84 @@ TEST_F(oCLocalTextTest, SavedArrayReadsBackAndIgnoresItsLeadingWords)
     ASSERT_TRUE(oCLocalText::ReadTextArray(oFile, vRead));
     ASSERT_EQ(1u, vRead.Count());
     EXPECT_EQ("z", Text(vRead[0]));
+}
+
+namespace
+{
+// A "Texts" archive in a resource root; tables are resolved through the
+// library as the game's references do.
+class oCLocalTextLibraryTest : public oCLocalTextTest
+{
+protected:
+    void SetUp() override
+    {
+        oCLocalTextTest::SetUp();
+        m_oTree.MakeFolder("Texts");
+    }
+    void TearDown() override
+    {
+        oSResourceManager::Get().ReleaseEverything();
+        oSArchiveManager::Get().Shutdown();
+        oCLocalTextTest::TearDown();
+    }
+    void WriteColumn(const std::string& a_sFile, const std::vector<std::string>& a_rvTexts)
+    {
+        const std::string sPath = m_oTree.m_oFolder.Native("Texts/" + a_sFile);
+        ASSERT_TRUE(oCLocalText::SaveTextArray(oSStringRef(sPath.c_str()), LocalTextTestArray(a_rvTexts)));
+    }
+    oCLocalText* Resolve(const char* a_pcPath, oCTResourcePtr<oIResource>& a_rHolder)
+    {
+        m_oTree.MountGlobal();
+        oSResourceManager::Get().Start();
+        const oCResourceRef oRef(oSStringRef("Texts"), oSStringRef(a_pcPath), oCLocalText::GetStaticMetaClass());
+        oCResourceRef::Resolve(oRef, oCLocalText::GetStaticMetaClass(), a_rHolder, nullptr);
+        return static_cast<oCLocalText*>(a_rHolder.Get());
+    }
+
+    oCResourcesTestTree m_oTree;
+};
+
+std::vector<uint32_t>& LocalTextHeardEvents()
+{
+    static std::vector<uint32_t> s_vEvents;
+    return s_vEvents;
+}
+
+void LocalTextHear(void*, const oSResourceEvent& a_rEvent)
+{
+    LocalTextHeardEvents().push_back(a_rEvent.m_uEvent);
+}
+} // namespace
+
+TEST_F(oCLocalTextLibraryTest, ResolvedTableReloadsThroughItsLibraryWhenTheSlotChanges)
+{
+    WriteColumn("Common~GAM.csv", {"YES", "NO"});
+    WriteColumn("Common~GAM.csv.RAW", {"Yes", "No"});
+    WriteColumn("Common~GAM.csv.FR", {"Oui", "Non"});
+    WriteColumn("Common~GAM.csv.DE", {"Ja"});
+    oCTResourcePtr<oIResource> pHolder;
+    oCLocalText* pText = Resolve("Common~GAM.csv", pHolder);
+    ASSERT_NE(nullptr, pText);
+    EXPECT_EQ(&oGetLocalTextLibrary(), static_cast<oILibrary*>(pText->m_pLibrary));
+    EXPECT_FALSE(pText->m_bDefaultContent);
+    EXPECT_EQ("Non", Text(pText->GetSentence(1)));
+
+    LocalTextHeardEvents().clear();
+    pText->AddListener(oSResourceListener{nullptr, &LocalTextHear});
+    oSetLanguage("GAM", oELanguage_DE);
+    EXPECT_EQ((std::vector<uint32_t>{1, 3}), LocalTextHeardEvents());
+    EXPECT_EQ("Ja", Text(pText->GetSentence(0)));
+    EXPECT_EQ("No", Text(pText->GetSentence(1))); // the German file is short
+}
+
+TEST_F(oCLocalTextLibraryTest, TableWithoutRawFileHoldsTheDefaultPlaceholders)
+{
+    WriteColumn("Bare~GAM.csv", {"YES"});
+    WriteColumn("Bare~GAM.csv.FR", {"Oui"});
+    oCTResourcePtr<oIResource> pHolder;
+    oCLocalText* pText = Resolve("Bare~GAM.csv", pHolder);
+    ASSERT_NE(nullptr, pText);
+    EXPECT_TRUE(pText->m_bDefaultContent);
+    EXPECT_EQ("<default sentence>", Text(pText->GetSentence(0)));
+    EXPECT_EQ(0u, pText->GetSentenceCount());
 }
