@@ -145,6 +145,9 @@ struct oSUIManager
     oSTime m_oFrameTime;
     // False: no window draws its UI.
     bool m_bUiEnabled = true;
+    // Not 0: the engine gives the input focus to the engine window under
+    // the mouse each frame.
+    int32_t m_iFocusFollowsMouse = 0;
     oSUITooltipText m_oTooltipText;
 
 private:

@@ -380,6 +380,11 @@ bool oPlatformSetSwapInterval(int32_t a_iInterval)
     return SDL_GL_GetCurrentContext() != nullptr && SDL_GL_SetSwapInterval(a_iInterval) == 0;
 }
 
+void* oPlatformGetMouseWindowHandle()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetMouseFocus() : nullptr;
+}
+
 void* oPlatformGetFocusWindowHandle()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardFocus() : nullptr;

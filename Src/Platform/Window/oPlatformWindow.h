@@ -130,3 +130,5 @@ void* oPlatformWindowFromId(uint32_t a_uId);
 bool oPlatformSetSwapInterval(int32_t a_iInterval);
 // The window holding the input focus (its handle), null when none has it.
 void* oPlatformGetFocusWindowHandle();
+// The window the mouse is over (its handle), null when it is over none.
+void* oPlatformGetMouseWindowHandle();

@@ -214,6 +214,24 @@ void oGlEngine::PumpMessages()
     }
 }
 
+oCGlRenderWindow* oGlEngine::FollowMouseFocus(void* a_pUnderMouse)
+{
+    if (m_pUIManager == nullptr || m_pUIManager->m_iFocusFollowsMouse == 0 || a_pUnderMouse == nullptr)
+        return nullptr;
+    for (oIRenderWindow* pWindow : m_vpRenderWindows)
+    {
+        oCGlRenderWindow* pGlWindow = dynamic_cast<oCGlRenderWindow*>(pWindow);
+        if (pGlWindow != nullptr && pGlWindow->GetHandle() == a_pUnderMouse)
+        {
+            if (pGlWindow->HasFocus())
+                return nullptr;
+            pGlWindow->TakeFocus();
+            return pGlWindow;
+        }
+    }
+    return nullptr;
+}
+
 void oGlEngine::RequestRedrawAll()
 {
     for (oIRenderWindow* pWindow : m_vpRenderWindows)
@@ -226,6 +244,8 @@ bool oGlEngine::UpdateFrame(const oSTime& a_rTime)
     if (m_bSuspended)
         return false;
     PumpMessages();
+    if (m_pUIManager != nullptr && m_pUIManager->m_iFocusFollowsMouse != 0)
+        FollowMouseFocus(oPlatformGetMouseWindowHandle());
     if (m_bQuitRequested)
         return false;
     // The swap interval follows "VSync" once per change; a refused change

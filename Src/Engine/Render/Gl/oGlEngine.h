@@ -66,6 +66,10 @@ public:
     // changes to the main window).
     void PumpMessages();
     void RequestRedrawAll();
+    // When the UI manager's focus-follows-mouse value is not 0: the engine
+    // window whose handle is a_pUnderMouse gets the focus unless it has it.
+    // Returns the window given the focus, else null.
+    oCGlRenderWindow* FollowMouseFocus(void* a_pUnderMouse);
 
     bool HasMainWindow() const override;
     void SetMainWindowTitle(const char* a_pTitle) override;

@@ -3,6 +3,7 @@
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Application/oSUIManager.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
@@ -481,4 +482,33 @@ TEST_F(GlEngineTest, StartingRenderingHoldsTheMainViewWithTheGamesSceneLayerInOr
     EXPECT_EQ(pView->GetRefCount(), 1);
     m_oEngine.StopRendering();
     m_oEngine.SetGame(nullptr);
+}
+
+namespace
+{
+class GlEngineTestUiEngine : public oGlEngine
+{
+public:
+    void UseUIManager(oSUIManager* a_pManager) { m_pUIManager = a_pManager; }
+};
+} // namespace
+
+TEST_F(GlEngineTest, FocusFollowsTheMouseOnlyWhenAskedAndOnlyToEngineWindows)
+{
+    GlEngineTestUiEngine oEngine;
+    oSUIManager oManager;
+    oEngine.UseUIManager(&oManager);
+    oCGlRenderWindow* pMain = oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
+    oCGlRenderWindow* pSecond = oEngine.CreateRenderWindow(32, 32, false, nullptr, true, true);
+    ASSERT_TRUE(pMain->HasNativeWindow());
+    ASSERT_TRUE(pSecond->HasNativeWindow());
+    // Off by default.
+    EXPECT_EQ(oEngine.FollowMouseFocus(pSecond->GetHandle()), nullptr);
+    oManager.m_iFocusFollowsMouse = 1;
+    int iNotEngineWindow = 0;
+    EXPECT_EQ(oEngine.FollowMouseFocus(&iNotEngineWindow), nullptr);
+    EXPECT_EQ(oEngine.FollowMouseFocus(nullptr), nullptr);
+    if (!pSecond->HasFocus())
+        EXPECT_EQ(oEngine.FollowMouseFocus(pSecond->GetHandle()), pSecond);
+    oEngine.UseUIManager(nullptr);
 }
