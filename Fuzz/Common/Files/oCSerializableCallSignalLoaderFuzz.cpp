@@ -15,7 +15,7 @@ public:
     {
         return oISerializableCall0::Serialize(s) && s.SerializeInt32(&m_iTag, "m_iTag");
     }
-    void Call() override {}
+    void Invoke() override {}
     int32_t m_iTag = 0;
 };
 
