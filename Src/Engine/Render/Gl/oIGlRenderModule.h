@@ -2,6 +2,7 @@
 
 #include "Engine/Render/Gl/oSDeviceInfo.h"
 #include "Engine/Render/Gl/oI3dRenderModule.h"
+#include "Engine/Render/Module/oSOcclusionQuery.h"
 
 #include <cstdint>
 
@@ -111,6 +112,39 @@ public:
     // buffer); the render-target code sets it when it binds one.
     void SetBoundColorAttachments(int32_t a_iCount) { m_iBoundColorAttachments = a_iCount; }
 
+    // --- occlusion queries and GPU timers (GL query objects)
+    // Clears the fetched word of every tracked query.
+    void ResetActiveQueries() override;
+    // Begins and ends every tracked query again, in list order, without
+    // relinking; each gets a fresh GL query (the old one is deleted).
+    void ReissueActiveQueries() override;
+    // Starts counting samples into a new GL query (an older one of the record
+    // is deleted first); with a_bTrack the record goes in front of the
+    // active list (a record already in it stays where it is).
+    void BeginQuery(oSOcclusionQuery* a_pQuery, bool a_bTrack) override;
+    void EndQuery(oSOcclusionQuery* a_pQuery) override;
+    bool IsQueryResultAvailable(oSOcclusionQuery* a_pQuery) override;
+    // Waits for the result at most the maximum query wait, sleeping 1 ms
+    // between polls on the kernel clock; then unlinks the record and deletes
+    // its GL query: state Ready with the sample count, or TimedOut.
+    void GetQueryResult(oSOcclusionQuery* a_pQuery) override;
+    // Idle, unlinked, GL query deleted.
+    void ReleaseQuery(oSOcclusionQuery* a_pQuery) override;
+    // Timestamp queries, only while GPU timing is on (else nothing changes).
+    void BeginGpuTimer(oCGpuTimer* a_pTimer) override;
+    void EndGpuTimer(oCGpuTimer* a_pTimer) override;
+    // Waits for the end timestamp (spinning on the kernel clock, at most
+    // kuGpuTimerMaxWaitMicroSec; a result that never comes gives elapsed 0),
+    // then elapsed = (end - start) / 1e6 ms; deletes both queries. With a
+    // query missing: deletes the other, elapsed 0. Resolved either way.
+    void ResolveGpuTimer(oCGpuTimer* a_pTimer) override;
+    static constexpr uint32_t kuGpuTimerMaxWaitMicroSec = 1000000;
+
+    const oCOcclusionQueryList& GetActiveQueries() const { return m_oActiveQueries; }
+    uint32_t GetCurrentGlQuery() const { return m_uCurrentGlQuery; }
+    void SetMaxQueryWait(uint32_t a_uMicroseconds) { m_uMaxQueryWait = a_uMicroseconds; }
+    void SetGpuTiming(bool a_bOn) { m_bGpuTiming = a_bOn; }
+
     const oSDeviceInfo& GetModuleDeviceInfo() const { return m_oDeviceInfo; }
     int32_t GetUploadSizeLimit() const { return m_iUploadSizeLimit; }
     uint32_t GetMaxQueryWait() const { return m_uMaxQueryWait; }
@@ -123,6 +157,8 @@ protected:
     bool m_bGpuTiming = false;
     int32_t m_iBoundColorAttachments = -1;
     oCRenderTarget* m_pBoundTarget = nullptr;
+    oCOcclusionQueryList m_oActiveQueries;
+    uint32_t m_uCurrentGlQuery = 0; // the GL query begun and not yet ended
 
 private:
     // Step of CreateTexture: stored or generated mip levels, anisotropy and

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTHierarchyNode.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Time/oITimer.h"
+
+#include <cstdint>
+
+// How long the graphics card spends on a stretch of rendering, measured with
+// timestamp queries that the render module issues (BeginGpuTimer,
+// EndGpuTimer, ResolveGpuTimer; they do nothing unless GPU timing is on).
+// Timers form a tree: children are appended in order, and a timer without a
+// time of its own reports the sum of its children, recursively, at read
+// time (nothing is cached in the parent).
+//
+// Per measured stretch: Start before the GL commands, Stop after them, and
+// later (typically the next frame, so the read does not stall) GetTime.
+// Timers are owned by whoever made them; the tree only links them. A timer
+// is address-bound while it is in a tree. Main thread only, with the GL
+// context current whenever GPU timing is on.
+class oCGpuTimer : public oITimer, public oCTHierarchyNode<oCGpuTimer>
+{
+public:
+    oCGpuTimer() = default;
+    explicit oCGpuTimer(const oCString& a_rsName) : m_sName(a_rsName) {}
+    // Leaves its parent's children and unlinks every child (they become
+    // roots of their subtrees).
+    virtual ~oCGpuTimer();
+    oCGpuTimer(const oCGpuTimer&) = delete;
+    oCGpuTimer& operator=(const oCGpuTimer&) = delete;
+
+    // The timer that exists from start-up, named "Root".
+    static oCGpuTimer& GetRoot();
+
+    // Appends a_pChild (without parent) after the last child.
+    void AddChild(oCGpuTimer* a_pChild);
+    // Unlinks a_pChild, a child of this timer, without destroying it.
+    void RemoveChild(oCGpuTimer* a_pChild);
+
+    // The parent's full name and " > " (when there is a parent), then the name.
+    void GetFullName(oCString& a_rsOut) const;
+    // Milliseconds: the timer's own elapsed time when it is not 0, else the
+    // sum of its children's. Resolves pending queries first (which waits for
+    // the graphics card to pass the end timestamp).
+    float GetTime();
+
+    // The render pipeline's operations: issue the start and end timestamps,
+    // read them back once (when not yet resolved), and zero the timestamps,
+    // queries and elapsed time of this timer and its subtree.
+    void Start();
+    void Stop();
+    void Resolve();
+    // Forgets the query names without deleting them: reset a timer after
+    // its queries were resolved.
+    void Reset();
+
+    // --- oITimer
+    void AppendPath(oCString& a_rsOut) const override;
+    double GetAverageMicroseconds() const override;
+
+    const oCString& GetName() const { return m_sName; }
+    void SetName(const oCString& a_rsName) { m_sName = a_rsName; }
+    bool IsResolved() const { return m_bResolved; }
+
+    // Written by the render module.
+    uint64_t m_uStartTimestamp = 0; // nanoseconds
+    uint64_t m_uEndTimestamp = 0;
+    uint32_t m_uStartQuery = 0; // GL query names, 0 when none is pending
+    uint32_t m_uEndQuery = 0;
+    double m_dElapsed = 0.0; // milliseconds
+    bool m_bResolved = false;
+
+private:
+    oCString m_sName;
+};
