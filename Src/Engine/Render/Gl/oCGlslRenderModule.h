@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Engine/Render/Gl/oCGlslProgramCache.h"
+#include "Engine/Render/Gl/oCTankQuadBuilder.h"
 #include "Engine/Render/Gl/oIGlRenderModule.h"
+#include "Engine/Render/Gl/oSGlBuffer.h"
 
 #include <cstdint>
 
 struct oSGlslProgram;
+class oITank;
 
 // The render module the OpenGL engine creates: the OpenGL module with the
 // GLSL program handling on top.
@@ -29,6 +32,11 @@ struct oSGlslProgram;
 // sampler whose texture is missing, loading or without its GPU object
 // samples the built-in white texture instead.
 //
+// Drawing: mesh buffers from GL buffers through vertex arrays cached per
+// program (optionally instanced and skinned), particle and trail tanks as
+// camera-facing quads in double-buffered buffers, with the program made
+// current; without a program, meshes are drawn in immediate mode.
+//
 // Main thread only, with the GL context current.
 class oCGlslRenderModule : public oIGlRenderModule
 {
@@ -47,6 +55,69 @@ public:
     // The OpenGL module's start, then the program state and the binary
     // cache ("Render" "UseLocalBinaryCache", default on).
     void Start() override;
+
+    // Instances drawn by one instanced draw, and bone matrices of one skinned one.
+    static constexpr uint32_t kuMaxInstances = 4096;
+    static constexpr uint32_t kuMaxBones = 64;
+
+    // --- engine module: the three per-instance streams ("world", "instColor",
+    // "instAnimUv") get their GL buffers when rendering starts, lose their
+    // processor copies when it stops and their GL buffers at shutdown.
+    void OnRenderingStarted() override;
+    void OnRenderingStopping() override;
+    void Shutdown() override;
+
+    // --- device objects
+    // Uploads the first part's triangle mesh: the vertex stream, the
+    // "blind0" layer, the skin stream (upload-stream bit 0x100, for meshes
+    // with bones; false when the "skinning" layer is missing) and the
+    // indices (bit 0x20; 32-bit above 65534 vertices, else 16-bit; a mesh
+    // without triangles gets 0 .. n - 1). A mesh buffer without vertices is
+    // released instead; with upload disabled nothing is sent (true).
+    bool CreateMeshBuffer(oCMeshBuffer* a_pBuffer) override;
+    bool ReleaseMeshBuffer(oCMeshBuffer* a_pBuffer) override;
+    bool CreateParticleTank(oCParticleTank* a_pTank) override;
+    bool ReleaseParticleTank(oCParticleTank* a_pTank) override;
+    bool CreateTrailTank(oCTrailTank* a_pTank) override;
+    bool ReleaseTrailTank(oCTrailTank* a_pTank) override;
+
+    // --- drawing with the current program
+    // The item's mesh buffer (DrawMeshBuffer), else its tank (DrawTank).
+    void DrawRenderItem(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext) override;
+    // Without a current program, or without GL data, the mesh's triangle
+    // mesh is drawn in immediate mode instead. Instanced items draw at most
+    // kuMaxInstances instances; skinned ones upload at most kuMaxBones bone
+    // matrices into "boneMatrix".
+    virtual void DrawMeshBuffer(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext);
+    // Builds the tank's quads for the context's camera (seen from the item's
+    // space) into the other half and draws it, or draws the previous half
+    // again when the tank's rebuild test allows. A singular item matrix
+    // draws nothing.
+    virtual void DrawTank(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext);
+
+    // The tank quad builder the drawing uses (its sort array is kept).
+    uint32_t BuildTankQuads(const oSRenderItem& a_rItem, oSTankVertex* a_pVertices, void* a_pIndices,
+                            uint32_t a_uIndexSize, const oSTankView& a_rView, bool a_bTriangles)
+    {
+        return m_oTankQuads.BuildTankQuads(a_rItem, a_pVertices, a_pIndices, a_uIndexSize, a_rView, a_bTriangles);
+    }
+    static bool NeedsTankRebuild(oITank& a_rTank, const oSTankView& a_rView)
+    {
+        return oCTankQuadBuilder::NeedsTankRebuild(a_rTank, a_rView);
+    }
+
+    // What the last GL draw of a mesh buffer or tank asked for.
+    struct oSDrawRecord
+    {
+        uint32_t m_uMode = 0;      // GL_TRIANGLES or GL_POINTS
+        uint32_t m_uCount = 0;     // indices
+        uint32_t m_uIndexType = 0; // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT
+        uint32_t m_uInstances = 0; // 0: not instanced
+        uint32_t m_uBoneMatrices = 0;
+        bool m_bRebuilt = false;   // tanks: the quads were built for this draw
+    };
+    const oSDrawRecord& GetLastDraw() const { return m_oLastDraw; }
+    const oSGlBuffer& GetInstanceBuffer(uint32_t a_uIndex) const { return m_aInstanceBuffers[a_uIndex]; }
 
     // --- programs
     // Builds the variant's program (cache, cooked files or sources); true
@@ -94,6 +165,18 @@ public:
     // -1 for a location outside the unit table.
     int32_t GetTextureUnit(int32_t a_iLocation);
 
+protected:
+    bool CreateTankBuffers(oITank* a_pTank);
+    bool ReleaseTankBuffers(oITank* a_pTank);
+    // The program the draws feed (the variant's, else whatever GL has
+    // current) and its record when it is the variant's (null otherwise).
+    uint32_t GetDrawProgram(const oSGlslProgram*& a_rpRecord) const;
+
+    oCTankQuadBuilder m_oTankQuads;
+    // "world" (a matrix over four locations), "instColor", "instAnimUv".
+    oSGlBuffer m_aInstanceBuffers[3];
+    oSDrawRecord m_oLastDraw;
+
 private:
     void ResetTextureUnits();
 
@@ -104,3 +187,8 @@ private:
     int32_t m_aiTextureUnits[kuTextureUnitTableSize];
     oCGlslProgramCache m_oProgramCache;
 };
+
+// Index bytes of a mesh of that many vertices: 2 up to 65534 vertices, else 4.
+uint32_t oGlMeshIndexSize(uint32_t a_uVertexCount);
+// Index bytes of a tank of that many quads: 2 while quads x 4 < 65535, else 4.
+uint32_t oGlTankIndexSize(uint32_t a_uQuads);

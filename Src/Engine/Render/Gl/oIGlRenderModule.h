@@ -98,6 +98,12 @@ public:
     bool ReadTexturePixels(oCTexture* a_pTexture, uint8_t* a_pBuffer, uint32_t a_uBytes) override;
 
     // --- read-back and immediate drawing
+    // The mesh's triangles in immediate mode (no program needed): colour the
+    // given one, else the vertex colour with its alpha times a_fAlpha. With
+    // bones and a "skinning" layer, each vertex is blended over the first
+    // (at most 64) bone matrices by its four weights.
+    void DrawTriangleMesh(const oSTriangleMesh* a_pMesh, float a_fAlpha, const uint8_t* a_pu8BoneIndices,
+                          const oCMatrix4* a_pm4Bones, const oCSkeleton* a_pSkeleton, const oCColor* a_pColor) override;
     oCImRenderer* CreateImRenderer() override;
     // The built-in full-screen quad and its render item (oSRenderBuiltins).
     void CreateFullScreenQuad() override;

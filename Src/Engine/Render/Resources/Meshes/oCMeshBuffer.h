@@ -116,6 +116,8 @@ public:
     float m_fStoredScalar = 0.0f;
     uint32_t m_uUploadedVertexCount = 0;
     uint32_t m_uUploadedTriangleCount = 0;
+    // The render module's device object (its GL buffers); null while none.
+    void* m_pDeviceData = nullptr;
 };
 
 // The mesh buffer of a key from the library (">DYN": a new dynamic one).

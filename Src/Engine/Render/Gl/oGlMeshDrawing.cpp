@@ -1,0 +1,699 @@
+// Mesh buffers, tanks and immediate triangle meshes of the GLSL module.
+#include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oSGlMeshBuffers.h"
+
+#include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Gl/oSGlslProgram.h"
+#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oIVertexLayer.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/Vfx/oCParticleTank.h"
+#include "Engine/Vfx/oCTrailTank.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace oGlMeshDrawImpl
+{
+// Upload-stream bits of a mesh buffer.
+constexpr uint32_t kuStreamIndices = 0x20;
+constexpr uint32_t kuStreamSkin = 0x100;
+// Draw flags: vertex stream, vertex colours, bones.
+constexpr uint32_t kuDrawBase = 1;
+constexpr uint32_t kuDrawColor = 2;
+constexpr uint32_t kuDrawBones = 4;
+
+enum EStream
+{
+    StreamVertex,
+    StreamSkin,
+    StreamBlind,
+};
+
+// In the order of the program record's attribute locations
+// (oSGlslProgram::GetVertexAttribName).
+struct SMeshAttribute
+{
+    EStream m_eStream;
+    uint32_t m_uRequired;
+    uint32_t m_uOffset;
+    uint32_t m_uBytes;
+};
+const SMeshAttribute kaMeshAttributes[] = {
+    {StreamVertex, 0, 0, 12},  {StreamVertex, 0, 12, 12}, {StreamVertex, 0, 64, 8}, {StreamVertex, 0, 72, 8},
+    {StreamVertex, 1, 36, 12}, {StreamVertex, 1, 24, 12}, {StreamVertex, 2, 48, 16}, {StreamSkin, 4, 0, 16},
+    {StreamSkin, 4, 16, 16},   {StreamBlind, 0, 0, 16},
+};
+static_assert(sizeof(kaMeshAttributes) / sizeof(kaMeshAttributes[0]) == oSGlslProgram::kuVertexAttribCount,
+              "one row per attribute of the program record");
+
+// The tank layout: attribute (its index in the program record), components
+// and byte offset in oSTankVertex.
+struct STankAttribute
+{
+    uint32_t m_uAttribute;
+    uint32_t m_uComponents;
+    uint32_t m_uOffset;
+};
+const STankAttribute kaTankAttributes[] = {
+    {6, 4, 0}, {1, 3, 16}, {2, 2, 28}, {0, 3, 40}, {3, 2, 52}, {4, 3, 64}, {5, 3, 76},
+};
+
+// The location of vertex attribute a_uIndex (or, with a_bInstance, of
+// per-instance attribute a_uIndex): from the variant's record when the
+// program is the variant's, else asked of GL by name.
+GLint AttribLocation(GLuint a_uProgram, const oSGlslProgram* a_pRecord, uint32_t a_uIndex, bool a_bInstance)
+{
+    if (a_pRecord != nullptr)
+        return a_bInstance ? a_pRecord->m_aiInstanceAttribLocations[a_uIndex] : a_pRecord->m_aiAttribLocations[a_uIndex];
+    return oglGetAttribLocation(a_uProgram, a_bInstance ? oSGlslProgram::GetInstanceAttribName(a_uIndex)
+                                                        : oSGlslProgram::GetVertexAttribName(a_uIndex));
+}
+
+// A layer of the mesh with that element size and an element per vertex, or null.
+const void* FindLayerData(const oSTriangleMesh& a_rMesh, const char* a_pName, uint32_t a_uElementSize)
+{
+    const oIVertexLayer* pLayer = a_rMesh.FindLayer(a_pName);
+    if (pLayer == nullptr || pLayer->GetElementSize() != a_uElementSize || pLayer->GetCount() < a_rMesh.GetNbVertices())
+        return nullptr;
+    return pLayer->GetData();
+}
+
+void Copy3(float* a_pfOut, const oCVec3& a_v3)
+{
+    a_pfOut[0] = a_v3.m_fX;
+    a_pfOut[1] = a_v3.m_fY;
+    a_pfOut[2] = a_v3.m_fZ;
+}
+
+void SetUpBuffer(oSGlBuffer& a_rBuffer, uint32_t a_uTarget, int32_t a_iElementSize, const char* a_pLabel)
+{
+    a_rBuffer.m_uTarget = a_uTarget;
+    a_rBuffer.m_iElementSize = a_iElementSize;
+    a_rBuffer.m_sLabel = a_pLabel;
+}
+
+bool IsIdentity(const oCMatrix4& a_m4)
+{
+    const oCMatrix4 m4Identity;
+    return std::memcmp(a_m4.m_afValues, m4Identity.m_afValues, sizeof(a_m4.m_afValues)) == 0;
+}
+} // namespace oGlMeshDrawImpl
+
+uint32_t oGlMeshIndexSize(uint32_t a_uVertexCount)
+{
+    return a_uVertexCount > 65534 ? 4 : 2;
+}
+
+uint32_t oGlTankIndexSize(uint32_t a_uQuads)
+{
+    return uint64_t(a_uQuads) * 4 < 65535 ? 2 : 4;
+}
+
+// --- device objects --------------------------------------------------------------
+
+bool oSGlMeshBuffers::BindVertexArray(uint32_t a_uKey)
+{
+    uint32_t uLow = 0, uHigh = m_vVertexArrays.Count();
+    while (uLow < uHigh)
+    {
+        const uint32_t uMid = (uLow + uHigh) / 2;
+        if (m_vVertexArrays[uMid].m_uKey < a_uKey)
+            uLow = uMid + 1;
+        else
+            uHigh = uMid;
+    }
+    if (uLow < m_vVertexArrays.Count() && m_vVertexArrays[uLow].m_uKey == a_uKey)
+    {
+        oglBindVertexArray(m_vVertexArrays[uLow].m_uName);
+        return false;
+    }
+    GLuint uName = 0;
+    oglGenVertexArrays(1, &uName);
+    *m_vVertexArrays.InsertSpace(uLow, 1) = oSVertexArray{a_uKey, uName};
+    oglBindVertexArray(uName);
+    return true;
+}
+
+void oSGlMeshBuffers::DeleteVertexArrays(bool a_bForgetOnly)
+{
+    if (!a_bForgetOnly)
+        for (const oSVertexArray& rArray : m_vVertexArrays)
+            oglDeleteVertexArrays(1, &rArray.m_uName);
+    m_vVertexArrays.Clear();
+}
+
+void oSGlTankBuffers::Delete(bool a_bForgetOnly)
+{
+    for (oSHalf& rHalf : m_aHalves)
+    {
+        rHalf.m_oVertices.Delete(a_bForgetOnly);
+        rHalf.m_oIndices16.Delete(a_bForgetOnly);
+        rHalf.m_oIndices32.Delete(a_bForgetOnly);
+        rHalf.m_uQuads = 0;
+    }
+    m_bInUse = false;
+}
+
+uint32_t oCGlslRenderModule::GetDrawProgram(const oSGlslProgram*& a_rpRecord) const
+{
+    if (m_pCurrentRecord != nullptr && m_pCurrentRecord->IsUsable() && m_pCurrentRecord->m_uProgram == m_uCurrentProgram)
+    {
+        a_rpRecord = m_pCurrentRecord;
+        return m_uCurrentProgram;
+    }
+    // A program made current without a variant (tools, tests): its
+    // locations are looked up by name.
+    a_rpRecord = nullptr;
+    GLint iProgram = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &iProgram);
+    return GLuint(iProgram);
+}
+
+void oCGlslRenderModule::OnRenderingStarted()
+{
+    oIGlRenderModule::OnRenderingStarted();
+    const uint32_t auBytes[3] = {64, 16, 16};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        oSGlBuffer& rBuffer = m_aInstanceBuffers[i];
+        oGlMeshDrawImpl::SetUpBuffer(rBuffer, GL_ARRAY_BUFFER, int32_t(auBytes[i]), oSGlslProgram::GetInstanceAttribName(i));
+        rBuffer.m_bPerInstance = true;
+        rBuffer.m_uSlotCount = i == 0 ? 4 : 1;
+        rBuffer.m_uBytesPerSlot = 16;
+        rBuffer.m_vCpu.Resize(kuMaxInstances * auBytes[i]);
+        if (!rBuffer.HasName() && oglGenBuffers != nullptr)
+        {
+            GLuint uName = 0;
+            oglGenBuffers(1, &uName);
+            rBuffer.m_iName = int32_t(uName);
+        }
+    }
+}
+
+void oCGlslRenderModule::OnRenderingStopping()
+{
+    for (oSGlBuffer& rBuffer : m_aInstanceBuffers)
+        rBuffer.m_vCpu.Clear();
+    oIGlRenderModule::OnRenderingStopping();
+}
+
+void oCGlslRenderModule::Shutdown()
+{
+    for (oSGlBuffer& rBuffer : m_aInstanceBuffers)
+        rBuffer.Delete(false);
+    oIGlRenderModule::Shutdown();
+}
+
+bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
+{
+    using namespace oGlMeshDrawImpl;
+    const oSGeometryPartList& rParts = a_pBuffer->m_oParts;
+    const oSTriangleMesh* pMesh = rParts.m_vParts.IsEmpty() ? nullptr : rParts.m_vParts[0].m_pMesh;
+    if (pMesh == nullptr || pMesh->GetNbVertices() == 0)
+        return ReleaseMeshBuffer(a_pBuffer);
+    const oSTriangleMesh& rMesh = *pMesh;
+    const uint32_t uVertices = rMesh.GetNbVertices();
+    const uint32_t uTriangles = rMesh.GetNbTriangles();
+
+    oSGlMeshBuffers* pDevice = static_cast<oSGlMeshBuffers*>(a_pBuffer->m_pDeviceData);
+    uint32_t uFlags = a_pBuffer->m_uUploadStreams;
+    if (pDevice != nullptr && rParts.GetVertexCount() == a_pBuffer->m_uUploadedVertexCount &&
+        rParts.GetTriangleCount() == a_pBuffer->m_uUploadedTriangleCount)
+        uFlags &= a_pBuffer->m_uChangeMask;
+    if (a_pBuffer->m_uUploadDisabled != 0)
+        return true;
+    if (pDevice == nullptr)
+    {
+        pDevice = new oSGlMeshBuffers();
+        SetUpBuffer(pDevice->m_oVertices, GL_ARRAY_BUFFER, int32_t(sizeof(oSGlMeshVertex)), "vertices");
+        SetUpBuffer(pDevice->m_oSkin, GL_ARRAY_BUFFER, 32, "skin");
+        SetUpBuffer(pDevice->m_oIndices16, GL_ELEMENT_ARRAY_BUFFER, 2, "indices16");
+        SetUpBuffer(pDevice->m_oIndices32, GL_ELEMENT_ARRAY_BUFFER, 4, "indices32");
+        SetUpBuffer(pDevice->m_oBlind, GL_ARRAY_BUFFER, 16, "blind0");
+        a_pBuffer->m_pDeviceData = pDevice;
+    }
+    if (uFlags == 0)
+        return true;
+    // Every stream's bytes must fit the 32-bit sizes of the buffers.
+    if (uVertices > UINT32_MAX / sizeof(oSGlMeshVertex) || uTriangles > UINT32_MAX / 12)
+        return false;
+
+    const int32_t aiOldNames[5] = {pDevice->m_oVertices.m_iName, pDevice->m_oSkin.m_iName,
+                                   pDevice->m_oIndices16.m_iName, pDevice->m_oIndices32.m_iName,
+                                   pDevice->m_oBlind.m_iName};
+    bool bOk = true;
+
+    // The vertex stream, rebuilt whole.
+    {
+        const oCVec3* pBinormals = static_cast<const oCVec3*>(FindLayerData(rMesh, "binormal", sizeof(oCVec3)));
+        const oCVec3* pTangents = static_cast<const oCVec3*>(FindLayerData(rMesh, "tangent", sizeof(oCVec3)));
+        const oCVec2* pUv1 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv1", sizeof(oCVec2)));
+        const oCVec2* pUv2 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv2", sizeof(oCVec2)));
+        oSGlBuffer& rStream = pDevice->m_oVertices;
+        rStream.m_vCpu.Resize(uVertices * uint32_t(sizeof(oSGlMeshVertex)));
+        oSGlMeshVertex* pOut = reinterpret_cast<oSGlMeshVertex*>(rStream.m_vCpu.Data());
+        for (uint32_t i = 0; i < uVertices; ++i)
+        {
+            const oSVertex& rVertex = rMesh.m_vVertices[i];
+            oSGlMeshVertex& o = pOut[i];
+            Copy3(o.m_afPosition, rVertex.m_v3Position);
+            Copy3(o.m_afNormal, rVertex.m_v3Normal);
+            Copy3(o.m_afBinormal, pBinormals ? pBinormals[i] : oCVec3());
+            Copy3(o.m_afTangent, pTangents ? pTangents[i] : oCVec3());
+            o.m_afColor[0] = rVertex.m_cColor.m_fR;
+            o.m_afColor[1] = rVertex.m_cColor.m_fG;
+            o.m_afColor[2] = rVertex.m_cColor.m_fB;
+            o.m_afColor[3] = rVertex.m_cColor.m_fA;
+            const oCVec2 v2Uv = pUv1 ? pUv1[i] : rVertex.m_v2TexCoord;
+            const oCVec2 v2Uv2 = pUv2 ? pUv2[i] : oCVec2();
+            o.m_afUv[0] = v2Uv.m_fX;
+            o.m_afUv[1] = v2Uv.m_fY;
+            o.m_afUv2[0] = v2Uv2.m_fX;
+            o.m_afUv2[1] = v2Uv2.m_fY;
+        }
+        rStream.Upload(rStream.m_vCpu.Data(), rStream.m_vCpu.Count());
+    }
+
+    if (const void* pBlind = FindLayerData(rMesh, "blind0", 16))
+    {
+        oSGlBuffer& rStream = pDevice->m_oBlind;
+        rStream.m_vCpu.Assign(static_cast<const uint8_t*>(pBlind), uVertices * 16);
+        rStream.Upload(rStream.m_vCpu.Data(), rStream.m_vCpu.Count());
+    }
+
+    if ((uFlags & kuStreamSkin) && !rMesh.m_vsBoneNames.IsEmpty())
+    {
+        const oSSkinningWeights* pWeights =
+            static_cast<const oSSkinningWeights*>(FindLayerData(rMesh, "skinning", sizeof(oSSkinningWeights)));
+        if (pWeights == nullptr)
+            bOk = false;
+        else
+        {
+            oSGlBuffer& rStream = pDevice->m_oSkin;
+            rStream.m_vCpu.Resize(uVertices * 32);
+            float* pfOut = reinterpret_cast<float*>(rStream.m_vCpu.Data());
+            for (uint32_t i = 0; i < uVertices; ++i, pfOut += 8)
+                for (int k = 0; k < 4; ++k)
+                {
+                    pfOut[k] = pWeights[i].m_afWeights[k];
+                    pfOut[4 + k] = float(pWeights[i].m_au8Bones[k]);
+                }
+            rStream.Upload(rStream.m_vCpu.Data(), rStream.m_vCpu.Count());
+        }
+    }
+
+    if (uFlags & kuStreamIndices)
+    {
+        const uint32_t uIndexSize = oGlMeshIndexSize(uVertices);
+        const uint32_t uCount = uTriangles != 0 ? uTriangles * 3 : uVertices;
+        oSGlBuffer& rIndices = uIndexSize == 2 ? pDevice->m_oIndices16 : pDevice->m_oIndices32;
+        // The draw takes the 16-bit buffer while it has a name: a mesh that
+        // outgrew it must not leave it behind.
+        oSGlBuffer& rOther = uIndexSize == 2 ? pDevice->m_oIndices32 : pDevice->m_oIndices16;
+        rOther.Delete(false);
+        rOther.m_vCpu.Clear();
+        rIndices.m_vCpu.Resize(uCount * uIndexSize);
+        uint16_t* pu16 = reinterpret_cast<uint16_t*>(rIndices.m_vCpu.Data());
+        uint32_t* pu32 = reinterpret_cast<uint32_t*>(rIndices.m_vCpu.Data());
+        for (uint32_t i = 0; i < uCount; ++i)
+        {
+            const uint32_t uIndex = uTriangles != 0 ? rMesh.m_vTriangles[i / 3].m_au32[i % 3] : i;
+            if (uIndexSize == 2)
+                pu16[i] = uint16_t(uIndex);
+            else
+                pu32[i] = uIndex;
+        }
+        rIndices.Upload(rIndices.m_vCpu.Data(), rIndices.m_vCpu.Count());
+        pDevice->m_uIndexCount = uCount;
+        pDevice->m_bPoints = uTriangles == 0;
+    }
+
+    // Vertex arrays hold the buffer names they were set up with.
+    const int32_t aiNewNames[5] = {pDevice->m_oVertices.m_iName, pDevice->m_oSkin.m_iName,
+                                   pDevice->m_oIndices16.m_iName, pDevice->m_oIndices32.m_iName,
+                                   pDevice->m_oBlind.m_iName};
+    if (std::memcmp(aiOldNames, aiNewNames, sizeof(aiOldNames)) != 0)
+        pDevice->DeleteVertexArrays(false);
+    return bOk;
+}
+
+bool oCGlslRenderModule::ReleaseMeshBuffer(oCMeshBuffer* a_pBuffer)
+{
+    oSGlMeshBuffers* pDevice = static_cast<oSGlMeshBuffers*>(a_pBuffer->m_pDeviceData);
+    if (pDevice == nullptr)
+        return true;
+    const bool bForget = a_pBuffer->m_bApiObjectLost;
+    for (oSGlBuffer* pBuffer : {&pDevice->m_oVertices, &pDevice->m_oSkin, &pDevice->m_oIndices16,
+                                &pDevice->m_oIndices32, &pDevice->m_oBlind})
+        pBuffer->Delete(bForget);
+    pDevice->DeleteVertexArrays(bForget);
+    delete pDevice;
+    a_pBuffer->m_pDeviceData = nullptr;
+    return true;
+}
+
+bool oCGlslRenderModule::CreateTankBuffers(oITank* a_pTank)
+{
+    if (a_pTank->m_pDeviceData == nullptr)
+    {
+        oSGlTankBuffers* pDevice = new oSGlTankBuffers();
+        for (oSGlTankBuffers::oSHalf& rHalf : pDevice->m_aHalves)
+        {
+            oGlMeshDrawImpl::SetUpBuffer(rHalf.m_oVertices, GL_ARRAY_BUFFER, int32_t(sizeof(oSTankVertex)), "tank");
+            oGlMeshDrawImpl::SetUpBuffer(rHalf.m_oIndices16, GL_ELEMENT_ARRAY_BUFFER, 2, "tank indices16");
+            oGlMeshDrawImpl::SetUpBuffer(rHalf.m_oIndices32, GL_ELEMENT_ARRAY_BUFFER, 4, "tank indices32");
+            rHalf.m_oVertices.m_bDynamic = true;
+        }
+        a_pTank->m_pDeviceData = pDevice;
+    }
+    return true;
+}
+
+bool oCGlslRenderModule::ReleaseTankBuffers(oITank* a_pTank)
+{
+    oSGlTankBuffers* pDevice = static_cast<oSGlTankBuffers*>(a_pTank->m_pDeviceData);
+    if (pDevice != nullptr)
+    {
+        pDevice->Delete(a_pTank->m_bApiObjectLost);
+        delete pDevice;
+        a_pTank->m_pDeviceData = nullptr;
+    }
+    return true;
+}
+
+bool oCGlslRenderModule::CreateParticleTank(oCParticleTank* a_pTank) { return CreateTankBuffers(a_pTank); }
+bool oCGlslRenderModule::ReleaseParticleTank(oCParticleTank* a_pTank) { return ReleaseTankBuffers(a_pTank); }
+bool oCGlslRenderModule::CreateTrailTank(oCTrailTank* a_pTank) { return CreateTankBuffers(a_pTank); }
+bool oCGlslRenderModule::ReleaseTrailTank(oCTrailTank* a_pTank) { return ReleaseTankBuffers(a_pTank); }
+
+// --- drawing ------------------------------------------------------------------------
+
+void oCGlslRenderModule::DrawRenderItem(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext)
+{
+    if (a_pItem == nullptr)
+        return;
+    if (a_pItem->m_pMeshBuffer != nullptr)
+        DrawMeshBuffer(a_pItem, a_pPass, a_pContext);
+    else if (a_pItem->m_pTank != nullptr)
+        DrawTank(a_pItem, a_pPass, a_pContext);
+}
+
+void oCGlslRenderModule::DrawMeshBuffer(oSRenderItem* a_pItem, oCRenderPass*, oSDrawContext*)
+{
+    using namespace oGlMeshDrawImpl;
+    oCMeshBuffer* pBuffer = a_pItem->m_pMeshBuffer;
+    oSGlMeshBuffers* pDevice = static_cast<oSGlMeshBuffers*>(pBuffer->m_pDeviceData);
+    const uint32_t uInstances = a_pItem->m_uInstanceCount < kuMaxInstances ? a_pItem->m_uInstanceCount : kuMaxInstances;
+    const bool bInstanced = a_pItem->m_uInstanceCount != 0;
+    const oSGlslProgram* pRecord = nullptr;
+    const GLuint uProgram = GetDrawProgram(pRecord);
+    if (uProgram == 0 || pDevice == nullptr || pDevice->m_uIndexCount == 0 || !pDevice->m_oVertices.HasName())
+    {
+        const oSGeometryPartList& rParts = pBuffer->m_oParts;
+        if (!rParts.m_vParts.IsEmpty() && rParts.m_vParts[0].m_pMesh != nullptr)
+            DrawTriangleMesh(rParts.m_vParts[0].m_pMesh, 1.0f, nullptr, a_pItem->m_pm4Bones, a_pItem->m_pSkeleton,
+                             nullptr);
+        return;
+    }
+
+    oSGlBuffer& rIndices = pDevice->GetIndexBuffer();
+    if (pDevice->BindVertexArray(uProgram * 2 + (bInstanced ? 1 : 0)))
+    {
+        rIndices.Bind();
+        uint32_t uFlags = kuDrawBase;
+        if (a_pItem->m_pMaterial != nullptr && a_pItem->m_pMaterial->m_bVertexColors)
+            uFlags |= kuDrawColor;
+        if (a_pItem->m_pm4Bones != nullptr && a_pItem->m_uBoneCount != 0)
+            uFlags |= kuDrawBones;
+        oSGlBuffer* apStreams[3] = {&pDevice->m_oVertices, &pDevice->m_oSkin, &pDevice->m_oBlind};
+        for (uint32_t a = 0; a < sizeof(kaMeshAttributes) / sizeof(kaMeshAttributes[0]); ++a)
+        {
+            const SMeshAttribute& rAttribute = kaMeshAttributes[a];
+            oSGlBuffer& rStream = *apStreams[rAttribute.m_eStream];
+            if ((rAttribute.m_uRequired & uFlags) != rAttribute.m_uRequired || !rStream.HasName())
+                continue;
+            rStream.Bind();
+            const GLint iLocation = AttribLocation(uProgram, pRecord, a, false);
+            if (iLocation < 0)
+                continue;
+            oglVertexAttribPointer(GLuint(iLocation), GLint(rAttribute.m_uBytes / 4), GL_FLOAT,
+                                   rStream.m_bNormalised ? GL_TRUE : GL_FALSE, rStream.m_iElementSize,
+                                   reinterpret_cast<const void*>(uintptr_t(rAttribute.m_uOffset)));
+            oglEnableVertexAttribArray(GLuint(iLocation));
+        }
+    }
+
+    GLint aiInstanceLocations[3] = {-1, -1, -1};
+    if (bInstanced)
+    {
+        for (uint32_t i = 0; i < 3; ++i)
+        {
+            oSGlBuffer& rBuffer = m_aInstanceBuffers[i];
+            const uint32_t uBytes = uint32_t(rBuffer.m_iElementSize);
+            aiInstanceLocations[i] = AttribLocation(uProgram, pRecord, i, true);
+            if (aiInstanceLocations[i] < 0 || rBuffer.m_vCpu.Count() < uInstances * uBytes)
+            {
+                aiInstanceLocations[i] = -1;
+                continue;
+            }
+            uint8_t* pCopy = rBuffer.m_vCpu.Data();
+            for (uint32_t k = 0; k < uInstances; ++k)
+            {
+                if (i == 0)
+                {
+                    const oCMatrix4 m4Identity;
+                    const oCMatrix4& rMatrix = a_pItem->m_pm4InstanceMatrices ? a_pItem->m_pm4InstanceMatrices[k] : m4Identity;
+                    std::memcpy(pCopy + k * uBytes, rMatrix.m_afValues, 64);
+                }
+                else if (i == 1)
+                {
+                    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f);
+                    const oCColor& rColor = a_pItem->m_pcInstanceColors ? a_pItem->m_pcInstanceColors[k] : cWhite;
+                    const float afColor[4] = {rColor.m_fR, rColor.m_fG, rColor.m_fB, rColor.m_fA};
+                    std::memcpy(pCopy + k * uBytes, afColor, 16);
+                }
+                else
+                {
+                    const oCVec4 v4Uv = a_pItem->m_pv4InstanceAnimUvs ? a_pItem->m_pv4InstanceAnimUvs[k] : oCVec4();
+                    const float afUv[4] = {v4Uv.m_fX, v4Uv.m_fY, v4Uv.m_fZ, v4Uv.m_fW};
+                    std::memcpy(pCopy + k * uBytes, afUv, 16);
+                }
+            }
+            rBuffer.Upload(pCopy, uInstances * uBytes); // leaves it bound
+            rBuffer.SetInstanceAttributes(aiInstanceLocations[i]);
+        }
+    }
+
+    m_oLastDraw = oSDrawRecord();
+    if (a_pItem->m_pm4Bones != nullptr && a_pItem->m_uBoneCount != 0 && pDevice->m_oSkin.HasName())
+    {
+        const GLint iBones = oglGetUniformLocation(uProgram, "boneMatrix");
+        if (iBones >= 0)
+        {
+            const uint32_t uCount = a_pItem->m_uBoneCount < kuMaxBones ? a_pItem->m_uBoneCount : kuMaxBones;
+            float afMatrices[kuMaxBones * 16];
+            const oCMatrix4 m4Identity;
+            for (uint32_t i = 0; i < uCount; ++i)
+            {
+                // The skeleton keeps no bind transforms yet: the item's bone
+                // matrix stands for the combined one.
+                const bool bNone = a_pItem->m_piBoneIndices != nullptr && a_pItem->m_piBoneIndices[i] < 0;
+                std::memcpy(afMatrices + i * 16, (bNone ? m4Identity : a_pItem->m_pm4Bones[i]).m_afValues, 64);
+            }
+            oglUniformMatrix4fv(iBones, GLsizei(uCount), GL_FALSE, afMatrices);
+            m_oLastDraw.m_uBoneMatrices = uCount;
+        }
+    }
+
+    const GLenum eMode = pDevice->m_bPoints ? GL_POINTS : GL_TRIANGLES;
+    const GLenum eType = rIndices.m_iElementSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    if (bInstanced)
+        oglDrawElementsInstanced(eMode, GLsizei(pDevice->m_uIndexCount), eType, nullptr, GLsizei(uInstances));
+    else
+        glDrawElements(eMode, GLsizei(pDevice->m_uIndexCount), eType, nullptr);
+    m_oLastDraw.m_uMode = eMode;
+    m_oLastDraw.m_uCount = pDevice->m_uIndexCount;
+    m_oLastDraw.m_uIndexType = eType;
+    m_oLastDraw.m_uInstances = bInstanced ? uInstances : 0;
+
+    for (uint32_t i = 0; i < 3; ++i)
+        if (aiInstanceLocations[i] >= 0)
+            m_aInstanceBuffers[i].DisableInstanceAttributes(aiInstanceLocations[i]);
+    oglBindVertexArray(0);
+    oglBindBuffer(GL_ARRAY_BUFFER, 0);
+    oglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void oCGlslRenderModule::DrawTank(oSRenderItem* a_pItem, oCRenderPass*, oSDrawContext* a_pContext)
+{
+    using namespace oGlMeshDrawImpl;
+    oITank& rTank = *a_pItem->m_pTank;
+    const uint32_t uQuads = rTank.m_uQuadCount;
+    // Four 88-byte vertices a quad must fit the 32-bit buffer sizes.
+    if (uQuads == 0 || uQuads > UINT32_MAX / (4 * sizeof(oSTankVertex)))
+        return;
+    CreateTankBuffers(&rTank);
+    oSGlTankBuffers& rDevice = *static_cast<oSGlTankBuffers*>(rTank.m_pDeviceData);
+
+    // The camera seen from the item's space, scale removed.
+    const oCMatrix4 m4Camera = a_pContext != nullptr ? a_pContext->m_m4Camera : oCMatrix4();
+    oCMatrix4 m4Quad = m4Camera;
+    if (!IsIdentity(a_pItem->m_m4World))
+    {
+        oCMatrix4 m4Unscaled = a_pItem->m_m4World;
+        oCVec3 v3Scale;
+        oCMatrix4 m4Inverse;
+        if (!m4Unscaled.NormalizeAxes(v3Scale) || !m4Inverse.TryInvert(m4Unscaled))
+            return;
+        m4Quad.Multiply(m4Inverse, m4Camera);
+    }
+    oSTankView oView;
+    oView.m_v3Right = m4Quad.GetRow(0);
+    oView.m_v3Up = m4Quad.GetRow(1);
+    oView.m_v3Forward = m4Quad.GetRow(2);
+    oView.m_v3CameraPosition = m4Quad.GetRow(3);
+
+    const bool bDynamic = rTank.m_uRebuildMode == oITank::RebuildAlways;
+    bool bRebuild = true;
+    if (rDevice.m_bDynamic != bDynamic)
+    {
+        // New usage: the buffers are made again with it.
+        rDevice.Delete(false);
+        rDevice.m_bDynamic = bDynamic;
+        for (oSGlTankBuffers::oSHalf& rHalf : rDevice.m_aHalves)
+            rHalf.m_oVertices.m_bDynamic = bDynamic;
+    }
+    else if (!bDynamic)
+    {
+        // The test runs on every draw, so it records the change counter;
+        // a half built for another quad count is never drawn again.
+        const oSGlTankBuffers::oSHalf& rPrevious = rDevice.m_aHalves[rDevice.m_uHalf];
+        const bool bMoved = NeedsTankRebuild(rTank, oView);
+        bRebuild = bMoved || !rDevice.m_bInUse || rPrevious.m_uQuads != uQuads || !rPrevious.m_oVertices.HasName();
+    }
+
+    if (bRebuild)
+    {
+        rDevice.m_uHalf ^= 1;
+        rDevice.m_bInUse = true;
+        oSGlTankBuffers::oSHalf& rHalf = rDevice.m_aHalves[rDevice.m_uHalf];
+        const uint32_t uIndexSize = oGlTankIndexSize(uQuads);
+        oSGlBuffer& rIndices = uIndexSize == 2 ? rHalf.m_oIndices16 : rHalf.m_oIndices32;
+        oSGlBuffer& rOther = uIndexSize == 2 ? rHalf.m_oIndices32 : rHalf.m_oIndices16;
+        rOther.Delete(false);
+        rOther.m_vCpu.Clear();
+        const uint32_t uIndexBytes = uQuads * 6 * uIndexSize;
+        const bool bNewIndices = rIndices.m_vCpu.Count() != uIndexBytes || !rIndices.HasName();
+        if (rIndices.m_vCpu.Count() != uIndexBytes)
+        {
+            rIndices.m_vCpu.Resize(uIndexBytes);
+            oWriteTankIndices(rIndices.m_vCpu.Data(), uIndexSize, uQuads, true);
+        }
+        rHalf.m_oVertices.m_vCpu.Resize(uQuads * 4 * uint32_t(sizeof(oSTankVertex)));
+        m_oTankQuads.BuildTankQuads(*a_pItem, reinterpret_cast<oSTankVertex*>(rHalf.m_oVertices.m_vCpu.Data()),
+                                    nullptr, uIndexSize, oView, true);
+        rHalf.m_oVertices.Upload(rHalf.m_oVertices.m_vCpu.Data(), rHalf.m_oVertices.m_vCpu.Count());
+        if (bNewIndices)
+            rIndices.Upload(rIndices.m_vCpu.Data(), rIndices.m_vCpu.Count());
+        rHalf.m_uQuads = uQuads;
+    }
+
+    const oSGlslProgram* pRecord = nullptr;
+    const GLuint uProgram = GetDrawProgram(pRecord);
+    oSGlTankBuffers::oSHalf& rHalf = rDevice.m_aHalves[rDevice.m_uHalf];
+    m_oLastDraw = oSDrawRecord();
+    m_oLastDraw.m_bRebuilt = bRebuild;
+    if (uProgram == 0)
+        return; // nothing would feed the quads to GL
+    oglBindVertexArray(0);
+    rHalf.m_oVertices.Bind();
+    GLint aiLocations[7];
+    for (uint32_t i = 0; i < 7; ++i)
+    {
+        const STankAttribute& rAttribute = kaTankAttributes[i];
+        aiLocations[i] = AttribLocation(uProgram, pRecord, rAttribute.m_uAttribute, false);
+        if (aiLocations[i] < 0)
+            continue;
+        oglVertexAttribPointer(GLuint(aiLocations[i]), GLint(rAttribute.m_uComponents), GL_FLOAT, GL_FALSE,
+                               GLsizei(sizeof(oSTankVertex)), reinterpret_cast<const void*>(uintptr_t(rAttribute.m_uOffset)));
+        oglEnableVertexAttribArray(GLuint(aiLocations[i]));
+    }
+    oSGlBuffer& rIndices = rHalf.m_oIndices16.HasName() ? rHalf.m_oIndices16 : rHalf.m_oIndices32;
+    rIndices.Bind();
+    const GLenum eType = rIndices.m_iElementSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    glDrawElements(GL_TRIANGLES, GLsizei(uQuads * 6), eType, nullptr);
+    m_oLastDraw.m_uMode = GL_TRIANGLES;
+    m_oLastDraw.m_uCount = uQuads * 6;
+    m_oLastDraw.m_uIndexType = eType;
+    rHalf.m_oVertices.Unbind();
+    rIndices.Unbind();
+    for (GLint iLocation : aiLocations)
+        if (iLocation >= 0)
+            oglDisableVertexAttribArray(GLuint(iLocation));
+}
+
+// --- immediate mode -------------------------------------------------------------------
+
+void oIGlRenderModule::DrawTriangleMesh(const oSTriangleMesh* a_pMesh, float a_fAlpha, const uint8_t*,
+                                        const oCMatrix4* a_pm4Bones, const oCSkeleton*, const oCColor* a_pColor)
+{
+    using namespace oGlMeshDrawImpl;
+    if (a_pMesh == nullptr || a_pMesh->GetNbTriangles() == 0)
+        return;
+    const uint32_t uVertices = a_pMesh->GetNbVertices();
+    // Up to 64 bone matrices; each vertex blends those its weights name.
+    const uint32_t uBones = a_pm4Bones == nullptr ? 0
+                            : (a_pMesh->m_vsBoneNames.Count() < oCGlslRenderModule::kuMaxBones
+                                   ? a_pMesh->m_vsBoneNames.Count()
+                                   : oCGlslRenderModule::kuMaxBones);
+    const oSSkinningWeights* pWeights =
+        uBones != 0 ? static_cast<const oSSkinningWeights*>(FindLayerData(*a_pMesh, "skinning", sizeof(oSSkinningWeights)))
+                    : nullptr;
+    glBegin(GL_TRIANGLES);
+    for (const oSTriangle& rTriangle : a_pMesh->m_vTriangles)
+    {
+        if (rTriangle.m_au32[0] >= uVertices || rTriangle.m_au32[1] >= uVertices || rTriangle.m_au32[2] >= uVertices)
+            continue;
+        for (uint32_t uIndex : rTriangle.m_au32)
+        {
+            const oSVertex& rVertex = a_pMesh->m_vVertices[uIndex];
+            oCVec3 v3Position = rVertex.m_v3Position;
+            oCVec3 v3Normal = rVertex.m_v3Normal;
+            if (pWeights != nullptr)
+            {
+                oCVec3 v3P, v3N;
+                float fTotal = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                {
+                    const float fWeight = pWeights[uIndex].m_afWeights[k];
+                    const uint32_t uBone = pWeights[uIndex].m_au8Bones[k];
+                    if (fWeight <= 0.0f || uBone >= uBones)
+                        continue;
+                    v3P += a_pm4Bones[uBone].TransformPoint(rVertex.m_v3Position) * fWeight;
+                    v3N += a_pm4Bones[uBone].RotateVector(rVertex.m_v3Normal) * fWeight;
+                    fTotal += fWeight;
+                }
+                if (fTotal > 0.0f)
+                {
+                    v3Position = v3P * (1.0f / fTotal);
+                    v3Normal = v3N * (1.0f / fTotal);
+                }
+            }
+            if (a_pColor != nullptr)
+                glColor4f(a_pColor->m_fR, a_pColor->m_fG, a_pColor->m_fB, a_pColor->m_fA);
+            else
+                glColor4f(rVertex.m_cColor.m_fR, rVertex.m_cColor.m_fG, rVertex.m_cColor.m_fB,
+                          rVertex.m_cColor.m_fA * a_fAlpha);
+            glNormal3f(v3Normal.m_fX, v3Normal.m_fY, v3Normal.m_fZ);
+            glTexCoord2f(rVertex.m_v2TexCoord.m_fX, rVertex.m_v2TexCoord.m_fY);
+            glVertex3f(v3Position.m_fX, v3Position.m_fY, v3Position.m_fZ);
+        }
+    }
+    glEnd();
+}

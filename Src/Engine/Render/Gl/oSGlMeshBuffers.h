@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Engine/Render/Gl/oCTankQuadBuilder.h"
+#include "Engine/Render/Gl/oSGlBuffer.h"
+
+#include "Common/Kernel/Containers/oCTVector.h"
+
+#include <cstdint>
+
+// The device object of a mesh buffer: its GL streams and the vertex arrays
+// set up for it, one per (program, instanced) pair, sorted by key = program
+// name x 2 + instanced. A vertex array remembers the buffer names it was set
+// up with, so the cache is emptied whenever an upload gives a stream a new
+// name.
+struct oSGlMeshBuffers
+{
+    struct oSVertexArray
+    {
+        uint32_t m_uKey;
+        uint32_t m_uName;
+    };
+
+    uint32_t m_uIndexCount = 0; // indices last uploaded (triangles x 3, or one per point)
+    bool m_bPoints = false;     // the mesh had no triangles: drawn as points
+    oSGlBuffer m_oVertices;     // 80 bytes per vertex
+    oSGlBuffer m_oSkin;         // 32 bytes per vertex
+    oSGlBuffer m_oIndices16;
+    oSGlBuffer m_oIndices32;
+    oSGlBuffer m_oBlind;        // 16 bytes per vertex
+    oCTVector<oSVertexArray> m_vVertexArrays;
+
+    // The 16-bit index buffer, or the 32-bit one when the 16-bit one has no name.
+    oSGlBuffer& GetIndexBuffer() { return m_oIndices16.HasName() ? m_oIndices16 : m_oIndices32; }
+    // Binds the vertex array of the key, made (and left to set up: true)
+    // when the cache has none.
+    bool BindVertexArray(uint32_t a_uKey);
+    void DeleteVertexArrays(bool a_bForgetOnly);
+};
+
+// Bytes of one mesh vertex as fed to GL: position, normal, binormal,
+// tangent, colour, UV, UV2.
+struct oSGlMeshVertex
+{
+    float m_afPosition[3];
+    float m_afNormal[3];
+    float m_afBinormal[3];
+    float m_afTangent[3];
+    float m_afColor[4];
+    float m_afUv[2];
+    float m_afUv2[2];
+};
+static_assert(sizeof(oSGlMeshVertex) == 80, "mesh vertices are 80 bytes");
+
+// The device object of a particle or trail tank: two halves drawn in turn,
+// so the buffer being rebuilt is never the one the GPU may still read.
+struct oSGlTankBuffers
+{
+    struct oSHalf
+    {
+        oSGlBuffer m_oVertices;
+        oSGlBuffer m_oIndices16;
+        oSGlBuffer m_oIndices32;
+        uint32_t m_uQuads = 0; // quads of the last build
+    };
+    oSHalf m_aHalves[2];
+    bool m_bDynamic = true;
+    uint32_t m_uHalf = 0;
+    bool m_bInUse = false;
+
+    void Delete(bool a_bForgetOnly);
+};

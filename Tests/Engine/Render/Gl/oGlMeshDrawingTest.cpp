@@ -1,0 +1,307 @@
+// Mesh buffers and tanks drawn through GL on the offscreen driver: a few
+// small draws with a program of the test's own, read back where it matters.
+#include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oSGlMeshBuffers.h"
+
+#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oCVertexLayers.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/Vfx/oCParticleTank.h"
+
+#include "oGlTestContext.h"
+
+#include <GL/gl.h>
+
+#include <vector>
+
+namespace
+{
+// A linked program of a vertex and a fragment source (0 when either fails).
+GLuint MeshDrawTestProgram(const char* a_pVertex, const char* a_pFragment)
+{
+    const char* apSources[2] = {a_pVertex, a_pFragment};
+    const GLenum aeKinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    const GLuint uProgram = oglCreateProgram();
+    for (int i = 0; i < 2; ++i)
+    {
+        const GLuint uShader = oglCreateShader(aeKinds[i]);
+        oglShaderSource(uShader, 1, &apSources[i], nullptr);
+        oglCompileShader(uShader);
+        GLint iOk = 0;
+        oglGetShaderiv(uShader, GL_COMPILE_STATUS, &iOk);
+        if (!iOk)
+            return 0;
+        oglAttachShader(uProgram, uShader);
+        oglDeleteShader(uShader);
+    }
+    oglLinkProgram(uProgram);
+    GLint iLinked = 0;
+    oglGetProgramiv(uProgram, GL_LINK_STATUS, &iLinked);
+    return iLinked ? uProgram : 0;
+}
+
+const char* const kpMeshDrawFragment = "#version 330\nin vec4 vColor;\nout vec4 oColor;\n"
+                                       "void main() { oColor = vColor; }\n";
+// Vertex colours, instanced world matrices and bone matrices, each used so
+// the driver keeps it.
+const char* const kpMeshDrawVertex =
+    "#version 330\n"
+    "in vec3 position; in vec4 inColor; in vec4 inSkinWeights; in vec4 inSkinIndices; in mat4 world;\n"
+    "uniform mat4 boneMatrix[64]; uniform int mode;\n"
+    "out vec4 vColor;\n"
+    "void main() {\n"
+    "  vec4 p = vec4(position, 1.0);\n"
+    "  if (mode == 1) p = world * p;\n"
+    "  if (mode == 2) p = boneMatrix[int(inSkinIndices.x)] * p * inSkinWeights.x;\n"
+    "  gl_Position = p; vColor = inColor; gl_PointSize = 1.0;\n"
+    "}\n";
+// No colour input: every fragment green.
+const char* const kpMeshDrawPlainVertex = "#version 330\nin vec3 position; out vec4 vColor;\n"
+                                          "void main() { gl_Position = vec4(position, 1.0); vColor = vec4(0, 1, 0, 1); }\n";
+
+class MeshDrawing : public oCGlContextTest
+{
+protected:
+    void SetUp() override
+    {
+        oCGlContextTest::SetUp();
+        m_oModule.OnRenderingStarted();
+        glViewport(0, 0, 64, 64);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+    }
+    void TearDown() override
+    {
+        oglUseProgram(0);
+        m_oModule.ReleaseMeshBuffer(&m_oBuffer);
+        m_oModule.OnRenderingStopping();
+        m_oModule.Shutdown();
+    }
+    // A full-window square of two triangles in one colour.
+    void FillSquare(const oCColor& a_cColor)
+    {
+        oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
+        pMesh->Reset();
+        oSVertex* pVertices = pMesh->AddQuadVertices();
+        const float afCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i)
+        {
+            pVertices[i].m_v3Position = oCVec3(afCorners[i][0], afCorners[i][1], 0.0f);
+            pVertices[i].m_cColor = a_cColor;
+        }
+    }
+    uint32_t CentrePixel()
+    {
+        uint8_t au8[4] = {};
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+        return uint32_t(au8[0]) << 16 | uint32_t(au8[1]) << 8 | au8[2];
+    }
+    oCGlslRenderModule m_oModule;
+    oCMeshBuffer m_oBuffer;
+};
+} // namespace
+
+TEST(MeshDrawingTables, IndexWidthsAndClamps)
+{
+    struct Case
+    {
+        uint32_t vertices, quads, meshBytes, tankBytes;
+    };
+    const Case aCases[] = {{3, 1, 2, 2}, {65534, 16383, 2, 2}, {65535, 16384, 4, 4}, {80000, 20000, 4, 4}};
+    for (const Case& c : aCases)
+    {
+        EXPECT_EQ(oGlMeshIndexSize(c.vertices), c.meshBytes) << c.vertices;
+        EXPECT_EQ(oGlTankIndexSize(c.quads), c.tankBytes) << c.quads;
+    }
+    EXPECT_EQ(oCGlslRenderModule::kuMaxInstances, 4096u);
+    EXPECT_EQ(oCGlslRenderModule::kuMaxBones, 64u);
+    const struct
+    {
+        float in;
+        int16_t out;
+    } aSnorm[] = {{1.0f, 32767}, {-1.0f, -32767}, {0.5f, 16383}, {2.0f, 32767}, {-7.0f, -32767}};
+    for (const auto& c : aSnorm)
+        EXPECT_EQ(oFloatToSnorm16(c.in), c.out) << c.in;
+}
+
+TEST_F(MeshDrawing, VertexColouredSquareAndAProgramWithoutColourInput)
+{
+    FillSquare(oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    oCMaterial oMaterial;
+    oSRenderItem oItem;
+    oItem.m_pMeshBuffer = &m_oBuffer;
+    oItem.m_pMaterial = &oMaterial;
+    const GLuint uColour = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    const GLuint uPlain = MeshDrawTestProgram(kpMeshDrawPlainVertex, kpMeshDrawFragment);
+    ASSERT_NE(uColour, 0u);
+    ASSERT_NE(uPlain, 0u);
+
+    oglUseProgram(uColour);
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(CentrePixel(), 0xFF0000u);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uMode, uint32_t(GL_TRIANGLES));
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uCount, 6u);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uIndexType, uint32_t(GL_UNSIGNED_SHORT));
+
+    oglUseProgram(uPlain);
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(CentrePixel(), 0x00FF00u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // Without a program the triangle mesh is drawn in immediate mode.
+    oglUseProgram(0);
+    FillSquare(oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(CentrePixel(), 0x0000FFu);
+    oglDeleteProgram(uColour);
+    oglDeleteProgram(uPlain);
+}
+
+TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
+{
+    FillSquare(oCColor(1.0f, 1.0f, 0.0f, 1.0f));
+    oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
+    pMesh->m_vsBoneNames.Add(oCString("b0"));
+    oCSkinningVertexLayer* pSkin = pMesh->AddSkinningLayer();
+    ASSERT_NE(pSkin, nullptr);
+    for (uint32_t i = 0; i < 4; ++i)
+        pSkin->m_vElements[i].SetSingleBone(0);
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    ASSERT_NE(uProgram, 0u);
+    oglUseProgram(uProgram);
+
+    oCMaterial oMaterial;
+    std::vector<oCMatrix4> vWorld(5000);
+    oSRenderItem oItem;
+    oItem.m_pMeshBuffer = &m_oBuffer;
+    oItem.m_pMaterial = &oMaterial;
+    oItem.m_uInstanceCount = 5000;
+    oItem.m_pm4InstanceMatrices = vWorld.data();
+    oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 1);
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uInstances, 4096u);
+    EXPECT_EQ(m_oModule.GetInstanceBuffer(0).m_uUsed, 4096u * 64u);
+    EXPECT_EQ(CentrePixel(), 0xFFFF00u);
+
+    // 80 bones: 64 matrices reach "boneMatrix"; bone 0 halves the square.
+    std::vector<oCMatrix4> vBones(80);
+    vBones[0].At(0, 0) = 0.1f;
+    vBones[0].At(1, 1) = 0.1f;
+    oItem.m_uInstanceCount = 0;
+    oItem.m_uBoneCount = 80;
+    oItem.m_pm4Bones = vBones.data();
+    glClear(GL_COLOR_BUFFER_BIT);
+    oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 2);
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uBoneMatrices, 64u);
+    EXPECT_EQ(CentrePixel(), 0xFFFF00u);
+    uint8_t au8Corner[4] = {};
+    glReadPixels(2, 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8Corner);
+    EXPECT_EQ(au8Corner[0], 0) << "the skinned square is a tenth of the window";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    oglDeleteProgram(uProgram);
+}
+
+TEST_F(MeshDrawing, WideMeshesTakeThirtyTwoBitIndicesAndPointMeshesDrawPoints)
+{
+    oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
+    pMesh->SetNbVertices(65534);
+    pMesh->SetNbTriangles(1);
+    pMesh->m_vTriangles[0] = oSTriangle{{0, 1, 65533}};
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    oSGlMeshBuffers* pDevice = static_cast<oSGlMeshBuffers*>(m_oBuffer.m_pDeviceData);
+    ASSERT_NE(pDevice, nullptr);
+    EXPECT_TRUE(pDevice->m_oIndices16.HasName());
+    EXPECT_FALSE(pDevice->m_oIndices32.HasName());
+
+    // One more vertex: 32-bit indices, and the 16-bit buffer is gone.
+    pMesh->SetNbVertices(65535);
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    EXPECT_FALSE(pDevice->m_oIndices16.HasName());
+    EXPECT_TRUE(pDevice->m_oIndices32.HasName());
+
+    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    oglUseProgram(uProgram);
+    oSRenderItem oItem;
+    oItem.m_pMeshBuffer = &m_oBuffer;
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uIndexType, uint32_t(GL_UNSIGNED_INT));
+
+    pMesh->SetNbTriangles(0);
+    pMesh->SetNbVertices(10);
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uMode, uint32_t(GL_POINTS));
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uCount, 10u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    oglDeleteProgram(uProgram);
+
+    // Skinning asked for without a "skinning" layer fails the upload.
+    pMesh->m_vsBoneNames.Add(oCString("b0"));
+    EXPECT_FALSE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+}
+
+TEST_F(MeshDrawing, TanksDrawQuadsAndReuseThemWhileTheViewHolds)
+{
+    oCParticleTank oTank;
+    ASSERT_TRUE(m_oModule.CreateParticleTank(&oTank));
+    for (int i = 0; i < 20000; ++i)
+    {
+        oSParticle oParticle;
+        oParticle.m_fLife = 1.0f;
+        oParticle.m_fSubImage = FLT_MAX;
+        oParticle.m_oColor = oCColor(0.0f, 1.0f, 1.0f, 1.0f);
+        oParticle.m_v3Position = oCVec3(0.0f, 0.0f, i == 0 ? 0.0f : -10.0f); // all but one off screen
+        oParticle.m_v2Size = oCVec2(0.5f, 0.5f);
+        oTank.m_voParticles.Add(oParticle);
+    }
+    oTank.m_uRecordCount = oTank.m_uQuadCount = 20000;
+    oTank.m_uRebuildMode = oITank::RebuildOnChangeOrTurn;
+    oTank.m_fRebuildThreshold = 0.1f;
+    oSRenderItem oItem;
+    oItem.m_pTank = &oTank;
+    oSDrawContext oContext; // camera at the origin looking along its third axis
+    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    oglUseProgram(uProgram);
+    oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 0);
+
+    m_oModule.DrawRenderItem(&oItem, nullptr, &oContext);
+    EXPECT_TRUE(m_oModule.GetLastDraw().m_bRebuilt);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uCount, 120000u);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uIndexType, uint32_t(GL_UNSIGNED_INT));
+    EXPECT_EQ(CentrePixel(), 0x00FFFFu);
+    oSGlTankBuffers* pDevice = static_cast<oSGlTankBuffers*>(oTank.m_pDeviceData);
+    const uint32_t uHalf = pDevice->m_uHalf;
+
+    // A small turn keeps the quads; a larger one builds the other half.
+    oContext.m_m4Camera.At(1, 0) = 0.05f;
+    m_oModule.DrawRenderItem(&oItem, nullptr, &oContext);
+    EXPECT_FALSE(m_oModule.GetLastDraw().m_bRebuilt);
+    EXPECT_EQ(pDevice->m_uHalf, uHalf);
+    oContext.m_m4Camera.At(1, 0) = 0.2f;
+    m_oModule.DrawRenderItem(&oItem, nullptr, &oContext);
+    EXPECT_TRUE(m_oModule.GetLastDraw().m_bRebuilt);
+    EXPECT_NE(pDevice->m_uHalf, uHalf);
+
+    // A singular item matrix draws nothing.
+    oItem.m_m4World.At(0, 0) = 0.0f;
+    oItem.m_m4World.At(1, 1) = 0.0f;
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_oModule.DrawRenderItem(&oItem, nullptr, &oContext);
+    EXPECT_EQ(CentrePixel(), 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(m_oModule.ReleaseParticleTank(&oTank));
+    EXPECT_EQ(oTank.m_pDeviceData, nullptr);
+    oglDeleteProgram(uProgram);
+}
