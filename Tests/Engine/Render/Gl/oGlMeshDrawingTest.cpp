@@ -1,5 +1,6 @@
 // Mesh buffers and tanks drawn through GL on the offscreen driver: a few
 // small draws with a program of the test's own, read back where it matters.
+#include "Engine/Render/Gl/oCGlSimpleProgram.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oSGlMeshBuffers.h"
 
@@ -304,4 +305,24 @@ TEST_F(MeshDrawing, TanksDrawQuadsAndReuseThemWhileTheViewHolds)
     EXPECT_TRUE(m_oModule.ReleaseParticleTank(&oTank));
     EXPECT_EQ(oTank.m_pDeviceData, nullptr);
     oglDeleteProgram(uProgram);
+}
+
+TEST_F(MeshDrawing, SimpleProgramDrawsClientArraysAndRefusesBadSources)
+{
+    oCGlSimpleProgram oProgram;
+    EXPECT_FALSE(oProgram.Create("#version 330\nthis is not glsl", kpMeshDrawFragment));
+    EXPECT_FALSE(oProgram.IsValid());
+    const char* pVertex = "#version 330\nin vec2 vPosition; in vec4 vColor; uniform mat4 m4transform; out vec4 vC;\n"
+                          "void main() { gl_Position = m4transform * vec4(vPosition, 0.0, 1.0); vC = vColor; }\n";
+    const char* pFragment = "#version 330\nin vec4 vC; out vec4 o;\nvoid main() { o = vC; }\n";
+    ASSERT_TRUE(oProgram.Create(pVertex, pFragment));
+    EXPECT_GE(oProgram.m_iPosition, 0);
+    EXPECT_GE(oProgram.m_iColor, 0);
+    EXPECT_GE(oProgram.m_iTransform, 0);
+    EXPECT_EQ(oProgram.m_iTexCoord, -1);
+    const float afPositions[] = {-1, -1, 3, -1, -1, 3};
+    const float afColors[] = {1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1};
+    oProgram.DrawTriangles(2, afPositions, 3, afColors, nullptr);
+    EXPECT_EQ(CentrePixel(), 0xFF00FFu);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
