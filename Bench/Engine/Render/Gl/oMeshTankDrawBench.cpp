@@ -5,6 +5,7 @@
 // expanded on the processor in the loop). Each frame clears, draws, presents
 // and ends with glFinish, so both sides pay for the rasterisation.
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
+#include "Engine/Render/Gl/oCGlSimpleProgram.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
@@ -44,21 +45,8 @@ const char* const kpDrawBenchFragment = "#version 330\nin vec4 vColor; out vec4 
 
 GLuint DrawBenchProgram()
 {
-    const char* apSources[2] = {kpDrawBenchVertex, kpDrawBenchFragment};
-    const GLenum aeKinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-    const GLuint uProgram = oglCreateProgram();
-    for (int i = 0; i < 2; ++i)
-    {
-        const GLuint uShader = oglCreateShader(aeKinds[i]);
-        oglShaderSource(uShader, 1, &apSources[i], nullptr);
-        oglCompileShader(uShader);
-        oglAttachShader(uProgram, uShader);
-        oglDeleteShader(uShader);
-    }
-    oglLinkProgram(uProgram);
-    GLint iLinked = 0;
-    oglGetProgramiv(uProgram, GL_LINK_STATUS, &iLinked);
-    return iLinked ? uProgram : 0;
+    oCGlSimpleProgram oProgram;
+    return oProgram.Create(kpDrawBenchVertex, kpDrawBenchFragment) ? oProgram.Detach() : 0;
 }
 
 // Mesh k: a square of 2 x 2 cells (9 vertices, 8 triangles) on a grid.

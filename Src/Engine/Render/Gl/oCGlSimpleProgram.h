@@ -23,6 +23,14 @@ public:
     void Release();
     bool IsValid() const { return m_uProgram != 0; }
     uint32_t GetProgram() const { return m_uProgram; }
+    // Hands the program over to the caller (who deletes it) and forgets it.
+    uint32_t Detach()
+    {
+        const uint32_t uProgram = m_uProgram;
+        m_uProgram = 0;
+        Release();
+        return uProgram;
+    }
 
     void Use() const;
     static void Unuse();

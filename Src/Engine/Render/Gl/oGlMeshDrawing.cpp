@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -119,23 +120,18 @@ uint32_t oGlTankIndexSize(uint32_t a_uQuads)
 
 bool oSGlMeshBuffers::BindVertexArray(uint32_t a_uKey)
 {
-    uint32_t uLow = 0, uHigh = m_vVertexArrays.Count();
-    while (uLow < uHigh)
+    oSVertexArray* pBegin = m_vVertexArrays.Data();
+    oSVertexArray* pEnd = pBegin + m_vVertexArrays.Count();
+    oSVertexArray* pAt = std::lower_bound(pBegin, pEnd, a_uKey,
+                                          [](const oSVertexArray& a_rArray, uint32_t a_uK) { return a_rArray.m_uKey < a_uK; });
+    if (pAt != pEnd && pAt->m_uKey == a_uKey)
     {
-        const uint32_t uMid = (uLow + uHigh) / 2;
-        if (m_vVertexArrays[uMid].m_uKey < a_uKey)
-            uLow = uMid + 1;
-        else
-            uHigh = uMid;
-    }
-    if (uLow < m_vVertexArrays.Count() && m_vVertexArrays[uLow].m_uKey == a_uKey)
-    {
-        oglBindVertexArray(m_vVertexArrays[uLow].m_uName);
+        oglBindVertexArray(pAt->m_uName);
         return false;
     }
     GLuint uName = 0;
     oglGenVertexArrays(1, &uName);
-    *m_vVertexArrays.InsertSpace(uLow, 1) = oSVertexArray{a_uKey, uName};
+    *m_vVertexArrays.InsertSpace(uint32_t(pAt - pBegin), 1) = oSVertexArray{a_uKey, uName};
     oglBindVertexArray(uName);
     return true;
 }

@@ -22,25 +22,8 @@ namespace
 // A linked program of a vertex and a fragment source (0 when either fails).
 GLuint MeshDrawTestProgram(const char* a_pVertex, const char* a_pFragment)
 {
-    const char* apSources[2] = {a_pVertex, a_pFragment};
-    const GLenum aeKinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-    const GLuint uProgram = oglCreateProgram();
-    for (int i = 0; i < 2; ++i)
-    {
-        const GLuint uShader = oglCreateShader(aeKinds[i]);
-        oglShaderSource(uShader, 1, &apSources[i], nullptr);
-        oglCompileShader(uShader);
-        GLint iOk = 0;
-        oglGetShaderiv(uShader, GL_COMPILE_STATUS, &iOk);
-        if (!iOk)
-            return 0;
-        oglAttachShader(uProgram, uShader);
-        oglDeleteShader(uShader);
-    }
-    oglLinkProgram(uProgram);
-    GLint iLinked = 0;
-    oglGetProgramiv(uProgram, GL_LINK_STATUS, &iLinked);
-    return iLinked ? uProgram : 0;
+    oCGlSimpleProgram oProgram;
+    return oProgram.Create(a_pVertex, a_pFragment) ? oProgram.Detach() : 0;
 }
 
 const char* const kpMeshDrawFragment = "#version 330\nin vec4 vColor;\nout vec4 oColor;\n"
