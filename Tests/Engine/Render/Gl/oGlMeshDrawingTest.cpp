@@ -12,6 +12,7 @@
 #include "Engine/Vfx/oCParticleTank.h"
 
 #include "oGlTestContext.h"
+#include "oGlslTestSupport.h"
 
 #include <GL/gl.h>
 
@@ -308,4 +309,31 @@ TEST_F(MeshDrawing, SimpleProgramDrawsClientArraysAndRefusesBadSources)
     oProgram.DrawTriangles(2, afPositions, 3, afColors, nullptr);
     EXPECT_EQ(CentrePixel(), 0xFF00FFu);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Through a shader variant made current by the module: the attribute
+// locations come from the variant's program record.
+TEST_F(oCGlslModuleTest, MeshBufferDrawsThroughTheCurrentVariant)
+{
+    oSShaderVariantKey oKey;
+    oKey.Set(oEShaderVariantField::UserFlags0, 1); // blue
+    oCShaderVariant* pVariant = MakeVariant("Flat", oKey.GetValue());
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    oCMeshBuffer oBuffer;
+    oSTriangleMesh* pMesh = oBuffer.GetMesh();
+    oSVertex* pVertices = pMesh->AddQuadVertices();
+    const float afCorners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i)
+        pVertices[i].m_v3Position = oCVec3(afCorners[i][0], afCorners[i][1], 0.0f);
+    ASSERT_TRUE(m_pModule->CreateMeshBuffer(&oBuffer));
+    oSRenderItem oItem;
+    oItem.m_pMeshBuffer = &oBuffer;
+
+    ClearTarget();
+    m_pModule->UseShaderVariant(pVariant);
+    m_pModule->DrawRenderItem(&oItem, nullptr, nullptr);
+    m_pModule->UnuseShaderVariant(pVariant);
+    EXPECT_EQ(ReadPixel(32, 32), 0x0000FFFFu);
+    EXPECT_EQ(m_pModule->GetLastDraw().m_uCount, 6u);
+    EXPECT_TRUE(m_pModule->ReleaseMeshBuffer(&oBuffer));
 }
