@@ -209,6 +209,9 @@ void oCGlslRenderModule::Shutdown()
 bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
 {
     using namespace oGlMeshDrawImpl;
+    // Without GL (no context yet, or a tool without one) nothing is uploaded.
+    if (oglGenBuffers == nullptr)
+        return false;
     const oSGeometryPartList& rParts = a_pBuffer->m_oParts;
     const oSTriangleMesh* pMesh = rParts.m_vParts.IsEmpty() ? nullptr : rParts.m_vParts[0].m_pMesh;
     if (pMesh == nullptr || pMesh->GetNbVertices() == 0)
@@ -532,7 +535,7 @@ void oCGlslRenderModule::DrawTank(oSRenderItem* a_pItem, oCRenderPass*, oSDrawCo
     oITank& rTank = *a_pItem->m_pTank;
     const uint32_t uQuads = rTank.m_uQuadCount;
     // Four 88-byte vertices a quad must fit the 32-bit buffer sizes.
-    if (uQuads == 0 || uQuads > UINT32_MAX / (4 * sizeof(oSTankVertex)))
+    if (uQuads == 0 || uQuads > UINT32_MAX / (4 * sizeof(oSTankVertex)) || oglGenBuffers == nullptr)
         return;
     CreateTankBuffers(&rTank);
     oSGlTankBuffers& rDevice = *static_cast<oSGlTankBuffers*>(rTank.m_pDeviceData);

@@ -114,6 +114,25 @@ TEST(MeshDrawingTables, IndexWidthsAndClamps)
         EXPECT_EQ(oFloatToSnorm16(c.in), c.out) << c.in;
 }
 
+TEST(MeshDrawingTables, WithoutGlEntryPointsNothingIsUploaded)
+{
+    const PFNGLGENBUFFERSPROC pfnSaved = oglGenBuffers;
+    oglGenBuffers = nullptr;
+    oCGlslRenderModule oModule;
+    oCMeshBuffer oBuffer;
+    oBuffer.GetMesh()->AddQuadVertices();
+    EXPECT_FALSE(oModule.CreateMeshBuffer(&oBuffer));
+    EXPECT_EQ(oBuffer.m_pDeviceData, nullptr);
+    oCParticleTank oTank;
+    oTank.m_voParticles.Add(oSParticle());
+    oTank.m_uRecordCount = oTank.m_uQuadCount = 1;
+    oSRenderItem oItem;
+    oItem.m_pTank = &oTank;
+    oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(oTank.m_pDeviceData, nullptr);
+    oglGenBuffers = pfnSaved;
+}
+
 TEST_F(MeshDrawing, VertexColouredSquareAndAProgramWithoutColourInput)
 {
     FillSquare(oCColor(1.0f, 0.0f, 0.0f, 1.0f));
