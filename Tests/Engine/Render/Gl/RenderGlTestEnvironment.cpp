@@ -1,7 +1,11 @@
 // The test process starts the start-up hooks (meta classes, registrations)
-// before its tests and stops them afterwards, as the application does.
+// and the resource manager (which tags every resource class with its
+// library) before its tests, and stops the hooks afterwards, as the
+// application does: a render module's rendering start resolves the built-in
+// resources through those libraries, whichever test runs first.
 
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Resources/oILibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@ public:
     {
         oSortInitHooks();
         oRunInitHooks(true);
+        oSResourceManager::Get().Start();
     }
     void TearDown() override { oRunInitHooks(false); }
 };
