@@ -6,6 +6,7 @@
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -90,7 +91,7 @@ void BM_EmptyFrame_EngineParts(benchmark::State& a_rState)
     {
         pModule->BeginLayerSized(nullptr, oCInt2(1280, 720));
         if (iMode & 1)
-            pModule->Clear(oGlEngine::ClearColor, true, true);
+            pModule->Clear(oCQ1RenderPipeline::DefaultClearColor, true, true);
         if (iMode & 2)
         {
             pModule->Begin2d(oCInt2(1280, 720));
