@@ -103,6 +103,18 @@ public:
 
     void Add(const K& a_rKey, const V& a_rValue) { Insert(a_rKey)->m_Value = a_rValue; }
 
+    // A new entry for a_rKey at the end of the list whatever its key, its
+    // value default-constructed: for maps read back in a stored order that
+    // need not be sorted (map storages). Find, Insert and Remove stay correct
+    // on such a list; only the key order is not guaranteed.
+    Entry* Append(const K& a_rKey)
+    {
+        Node* pNode = m_oNodes.NewNode();
+        pNode->m_Key = a_rKey;
+        oPushListNodeBack(m_oNodes.m_oList, pNode);
+        return pNode;
+    }
+
     // The value of the first entry whose key matches, or null.
     V* Find(const K& a_rKey) const
     {

@@ -33,6 +33,19 @@ struct oSTRampKey
     V m_Value = V();
 };
 
+// The reader of the former keys form (an embedded map storage from x to
+// value, object files before version 1.12). The map storage is an object of
+// the file layer, which installs the reader for the three value types when
+// it starts (before any file is read); until then the former form is
+// refused. The reader appends the stored entries to a_rvEntries in the map's
+// order and answers false when the map could not be read.
+template<class V>
+struct oTRampFormerKeysReader
+{
+    using oFnRead = bool (*)(oISerializer& a_rSerializer, oCTVector<oSTRampKey<V>>& a_rvEntries);
+    static inline oFnRead s_pfnRead = nullptr;
+};
+
 // A ramp maps x to a value by piecewise-linear interpolation between keys
 // kept in non-decreasing x. The evaluation routine that fits the current keys
 // and range is chosen whenever they change, so Evaluate is one indirect call.
@@ -78,10 +91,13 @@ public:
     void UpdateEvaluator();
 
     // Current form: a zero word, x min, x max, then the keys as a vector.
-    // Forms older than object-file version 1.12 stored the keys as an
-    // embedded map object, which this reader refuses (false, ramp unchanged).
-    // After any read the evaluator is chosen again for the keys present, so a
-    // failed load never leaves one that reads past them.
+    // Forms older than object-file version 1.12 stored only the keys, as an
+    // embedded map object (oTRampFormerKeysReader): its entries are inserted
+    // in the map's order, each after every key whose x is not greater, and
+    // the range becomes -FLT_MAX..FLT_MAX; a map that fails to read leaves
+    // the ramp unchanged (false). After any read the evaluator is chosen
+    // again for the keys present, so a failed load never leaves one that
+    // reads past them.
     bool Serialize(oISerializer& a_rSerializer);
 
     float GetXMin() const { return m_fXMin; }
@@ -107,6 +123,7 @@ protected:
     static bool Same(const V& a_A, const V& a_B);
     static bool SerializeValue(oISerializer& a_rSerializer, V& a_rValue);
     void InsertKey(const Key& a_rKey);
+    bool SerializeFormerKeys(oISerializer& a_rSerializer);
 
     Evaluator m_pfnEvaluator = &oCTRamp::EvaluateEmpty;
     float m_fXMin = -FLT_MAX;

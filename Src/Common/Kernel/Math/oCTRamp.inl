@@ -310,7 +310,7 @@ bool oCTRamp<V>::Serialize(oISerializer& a_rSerializer)
         const oSFormatVersion oVersion = a_rSerializer.GetFormatVersion();
         const bool bCurrent = oVersion.m_u16Major >= 2 || (oVersion.m_u16Major == 1 && oVersion.m_u16Minor >= 12);
         if (!bCurrent)
-            return false; // the former map form is not readable here; the ramp stays as it was
+            return SerializeFormerKeys(a_rSerializer);
     }
     uint32_t uReserved = 0;
     bool bOk = a_rSerializer.SerializeUInt32(&uReserved, nullptr) &&
@@ -325,4 +325,22 @@ bool oCTRamp<V>::Serialize(oISerializer& a_rSerializer)
         UpdateEvaluator();
     }
     return bOk;
+}
+
+template<class V>
+bool oCTRamp<V>::SerializeFormerKeys(oISerializer& a_rSerializer)
+{
+    const typename oTRampFormerKeysReader<V>::oFnRead pfnRead = oTRampFormerKeysReader<V>::s_pfnRead;
+    oCTVector<Key> vEntries;
+    if (!pfnRead || !pfnRead(a_rSerializer, vEntries))
+        return false; // the ramp stays as it was
+    m_vKeys.Clear();
+    // Stored maps need not be sorted: each entry goes after every key whose
+    // x is not greater, so equal x keep their stored order.
+    for (uint32_t i = 0; i < vEntries.Count(); ++i)
+        InsertKey(vEntries[i]);
+    m_fXMin = -FLT_MAX;
+    m_fXMax = FLT_MAX;
+    UpdateEvaluator();
+    return true;
 }

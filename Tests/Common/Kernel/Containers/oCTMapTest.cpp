@@ -155,3 +155,16 @@ TEST(oCTMap, PolymorphicMapDeletesThroughBase)
     pMap->Add(1, "owned text that is long enough to need its own buffer");
     delete pMap; // ASan reports a leak or a mismatch if the entries are not released
 }
+
+TEST(oCTMap, AppendKeepsTheGivenOrderAndStaysSearchable)
+{
+    oCTMap<int, int> oMap;
+    int iOrder = 0;
+    for (int iKey : {5, 1, 5, 3})
+        oMap.Append(iKey)->m_Value = iOrder++;
+    EXPECT_EQ(Entries(oMap), (std::vector<std::pair<int, int>>{{5, 0}, {1, 1}, {5, 2}, {3, 3}}));
+    ASSERT_NE(oMap.Find(5), nullptr);
+    EXPECT_EQ(*oMap.Find(5), 0);
+    EXPECT_TRUE(oMap.Remove(1));
+    EXPECT_EQ(Entries(oMap), (std::vector<std::pair<int, int>>{{5, 0}, {5, 2}, {3, 3}}));
+}

@@ -221,7 +221,9 @@ TEST(oRamp, CurrentFormRoundTrips)
     EXPECT_FLOAT_EQ(oLoaded.Evaluate(0.5f).m_fA, 0.75f);
 }
 
-TEST(oRamp, FormerMapFormIsRefusedAndRampUnchanged)
+// The kernel alone has no reader of the former map form (the file layer
+// installs one): the form is refused and the ramp kept.
+TEST(oRamp, FormerMapFormWithoutReaderIsRefusedAndRampUnchanged)
 {
     oCFloatRamp oRamp = MakeRamp({{0, 1}, {1, 2}});
     oCTapeSerializer oTape;
