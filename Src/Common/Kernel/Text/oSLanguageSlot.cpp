@@ -1,5 +1,7 @@
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 
+#include "Common/Kernel/Process/oSCommandLine.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -40,6 +42,7 @@ const oSLocaleName s_aLocaleNames[] = {
     {"ro", 14}, {"bg", 15}, {"hu", 16}, {"uk", 17}, {"ru", 18}, {"ja", 19}, {"zh", 20}, {"ko", 22},
     {"da", 24}, {"th", 25}, {"tr", 26},
 };
+oFnPlatformLanguage s_pfnPlatformLanguage = nullptr;
 } // namespace
 
 oSLanguageSlot* oFindLanguage(const oSStringRef& a_sName)
@@ -100,12 +103,41 @@ uint32_t oGetSystemLanguage()
     return kNoLanguage;
 }
 
+void oSetPlatformLanguageCallback(oFnPlatformLanguage a_pfnCallback)
+{
+    s_pfnPlatformLanguage = a_pfnCallback;
+}
+
+uint32_t oDetectLanguage()
+{
+    if (const oSCommandLine* pCommandLine = oGetCommandLine())
+    {
+        // The first character after the switch is its separator ("-loc=fr").
+        const char* pcValue = pCommandLine->GetValue("-loc");
+        if (pcValue && *pcValue)
+        {
+            const uint32_t uLanguage = oLanguageFromCode(oSStringRef(pcValue + 1));
+            if (uLanguage < kNoLanguage)
+                return uLanguage;
+        }
+    }
+    if (s_pfnPlatformLanguage)
+    {
+        const char* pcName = s_pfnPlatformLanguage();
+        const uint32_t uLanguage = pcName ? oLanguageFromPlatformName(oSStringRef(pcName)) : kNoLanguage;
+        if (uLanguage < kNoLanguage)
+            return uLanguage;
+    }
+    const uint32_t uSystem = oGetSystemLanguage();
+    return uSystem < kNoLanguage ? uSystem : oELanguage_EN;
+}
+
 void oRegisterSystemLanguageSlot()
 {
     uint32_t auAll[kLanguageCount];
     for (uint32_t u = 0; u < kLanguageCount; ++u)
         auAll[u] = u;
-    oRegisterLanguageSlot("SYS", auAll, kLanguageCount, oGetSystemLanguage());
+    oRegisterLanguageSlot("SYS", auAll, kLanguageCount, oDetectLanguage());
 }
 
 void oSetLanguage(const oSStringRef& a_sSlot, uint32_t a_uLanguage)
@@ -191,4 +223,48 @@ const oCTVector<uint32_t>& oGetGameLanguages()
     static const oCTVector<uint32_t> s_auNone;
     const oSLanguageSlot* pSlot = oFindLanguage("GAM");
     return pSlot ? pSlot->m_auAvailable : s_auNone;
+}
+
+uint32_t oGetLanguageSlotCount()
+{
+    return Slots().Count();
+}
+
+oSLanguageSlot* oGetLanguageSlotAt(uint32_t a_uPosition)
+{
+    return a_uPosition < Slots().Count() ? &Slots()[a_uPosition] : nullptr;
+}
+
+int32_t oFindLanguageSlotPosition(const oSStringRef& a_sName)
+{
+    return FindIndex(a_sName);
+}
+
+oSLanguageSlot* oAddLanguageSlot(const oSStringRef& a_sName, uint32_t a_uLanguage)
+{
+    const uint32_t uLanguage = a_uLanguage < kNoLanguage ? a_uLanguage : oGetSystemLanguageSelection();
+    oSLanguageSlot* pSlot = oFindLanguage(a_sName);
+    if (!pSlot)
+        return oRegisterLanguageSlot(a_sName, nullptr, 0, uLanguage);
+    pSlot->m_uSelected = uLanguage;
+    return pSlot;
+}
+
+bool oHasAvailableLanguage(const oSStringRef& a_sSlot, uint32_t a_uLanguage)
+{
+    const oSLanguageSlot* pSlot = oFindLanguage(a_sSlot);
+    return pSlot && Offers(*pSlot, a_uLanguage);
+}
+
+void oAddAvailableLanguage(const oSStringRef& a_sSlot, uint32_t a_uLanguage)
+{
+    oSLanguageSlot* pSlot = oFindLanguage(a_sSlot);
+    if (pSlot && a_uLanguage < kNoLanguage && !Offers(*pSlot, a_uLanguage))
+        pSlot->m_auAvailable.Add(a_uLanguage);
+}
+
+oSStringRef oGetSystemLanguageCode()
+{
+    const uint32_t uLanguage = oGetSystemLanguageSelection();
+    return uLanguage < kNoLanguage ? oGetLanguageCode(uLanguage) : oSStringRef("");
 }

@@ -42,7 +42,17 @@ void oUnregisterLanguageSlot(const oSStringRef& a_sName);
 // LC_MESSAGES and LANG that is set ("fr_FR.UTF-8" gives 1, "pt_BR" 23,
 // "zh_TW" 21), kNoLanguage when it names none of the engine's languages.
 uint32_t oGetSystemLanguage();
-// Registers "SYS", offering every language, selected from oGetSystemLanguage.
+// The platform layer's answer to "which language does the player use": the
+// store's own language name ("french", oGetLanguagePlatformName), or null
+// when it has none. At most one is installed; null removes it.
+typedef const char* (*oFnPlatformLanguage)();
+void oSetPlatformLanguageCallback(oFnPlatformLanguage a_pfnCallback);
+// The game language for this run: the value of "-loc" on the command line
+// without its first character ("-loc=fr" gives French) when it is a known
+// code; else the platform callback's answer when it names a language; else
+// the system's user-interface language (oGetSystemLanguage); else English.
+uint32_t oDetectLanguage();
+// Registers "SYS", offering every language, selected by oDetectLanguage.
 void oRegisterSystemLanguageSlot();
 
 // Selects a language; when it changes, every listener is called in
@@ -58,6 +68,22 @@ uint32_t oPickLanguage(const oSStringRef& a_sSlot);
 void oAddLanguageListener(const oSStringRef& a_sSlot, const oSLanguageListener& a_rListener);
 void oRemoveLanguageListener(const oSStringRef& a_sSlot, const oSLanguageListener& a_rListener);
 bool oHasLanguageSlot(const oSStringRef& a_sSlot);
+// The registered slots by position (registration order): their count, the
+// slot at a position (null past the end) and the position of a name (-1
+// when absent).
+uint32_t oGetLanguageSlotCount();
+oSLanguageSlot* oGetLanguageSlotAt(uint32_t a_uPosition);
+int32_t oFindLanguageSlotPosition(const oSStringRef& a_sName);
+// Registers a slot that offers nothing yet, selecting a_uLanguage, or the
+// "SYS" selection when a_uLanguage is kNoLanguage. An existing slot of that
+// name keeps its offer and takes the selection (without telling listeners).
+oSLanguageSlot* oAddLanguageSlot(const oSStringRef& a_sName, uint32_t a_uLanguage);
+// Whether the slot offers the language; false for an unknown slot.
+bool oHasAvailableLanguage(const oSStringRef& a_sSlot, uint32_t a_uLanguage);
+// Adds a language to the slot's offer unless it is there or is not a language.
+void oAddAvailableLanguage(const oSStringRef& a_sSlot, uint32_t a_uLanguage);
+// The code of the "SYS" selection ("EN"); empty when "SYS" selects none.
+oSStringRef oGetSystemLanguageCode();
 
 // Registers "GAM" with a copy of the list, selecting its first language.
 void oRegisterGameLanguageSlot(const oCTVector<uint32_t>& a_rauAvailable);

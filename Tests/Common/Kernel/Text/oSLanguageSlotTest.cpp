@@ -1,10 +1,15 @@
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 
+#include "Common/Kernel/Process/oSCommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "TestHelpers.h"
 
 namespace
 {
@@ -175,5 +180,89 @@ TEST_F(oSLanguageSlotTest, SystemLanguageFromTheLocaleEnvironment)
         else
             unsetenv(apcNames[i]);
     }
+}
+const char* g_pcPlatformLanguage = nullptr;
+const char* PlatformLanguage()
+{
+    return g_pcPlatformLanguage;
+}
+
+TEST_F(oSLanguageSlotTest, DetectLanguageTriesTheSwitchThePlatformThenTheLocale)
+{
+    struct oSCase
+    {
+        const char* m_pcArgument; // the second argument, null for none
+        const char* m_pcPlatform; // the platform's answer; "-" for no callback
+        const char* m_pcLang;
+        uint32_t m_uExpected;
+    };
+    const oSCase aCases[] = {
+        {"-loc=fr", "german", "es_ES", 1},
+        {"-loc:PT-BR", "-", "es_ES", 23},
+        {"-loc=xx", "german", "es_ES", 2},  // unknown code: the platform
+        {"-loc=", "german", "es_ES", 2},
+        {"-loc", "german", "es_ES", 2},
+        {nullptr, "klingon", "es_ES", 3},   // not a platform name: the locale
+        {nullptr, nullptr, "es_ES", 3},     // the platform has none
+        {nullptr, "-", "ja_JP.UTF-8", 19},
+        {nullptr, "-", "C", 0},             // nothing known: English
+        {"-locale=fr", "-", "C", 0},        // "le=fr" after the separator: no code
+    };
+    const char* pcSavedLang = std::getenv("LANG");
+    const std::string sSavedLang = pcSavedLang ? pcSavedLang : "";
+    const char* pcSavedAll = std::getenv("LC_ALL");
+    const std::string sSavedAll = pcSavedAll ? pcSavedAll : "";
+    const char* pcSavedMessages = std::getenv("LC_MESSAGES");
+    const std::string sSavedMessages = pcSavedMessages ? pcSavedMessages : "";
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    const oSCommandLine* pSaved = oGetCommandLine();
+    for (const oSCase& rCase : aCases)
+    {
+        const char* apcArgs[] = {"game", rCase.m_pcArgument};
+        oSCommandLine oLine;
+        oLine.Set(rCase.m_pcArgument ? 2 : 1, apcArgs);
+        oSetCommandLine(&oLine);
+        const bool bCallback = std::string(rCase.m_pcPlatform ? rCase.m_pcPlatform : "") != "-";
+        g_pcPlatformLanguage = rCase.m_pcPlatform;
+        oSetPlatformLanguageCallback(bCallback ? &PlatformLanguage : nullptr);
+        setenv("LANG", rCase.m_pcLang, 1);
+        EXPECT_EQ(oDetectLanguage(), rCase.m_uExpected) << (rCase.m_pcArgument ? rCase.m_pcArgument : "-") << " "
+                                                        << rCase.m_pcLang;
+    }
+    oSetPlatformLanguageCallback(nullptr);
+    oSetCommandLine(pSaved);
+    for (const auto& [pcName, pcHad, sValue] :
+         {std::tuple{"LANG", pcSavedLang, sSavedLang}, std::tuple{"LC_ALL", pcSavedAll, sSavedAll},
+          std::tuple{"LC_MESSAGES", pcSavedMessages, sSavedMessages}})
+    {
+        if (pcHad)
+            setenv(pcName, sValue.c_str(), 1);
+        else
+            unsetenv(pcName);
+    }
+}
+
+TEST_F(oSLanguageSlotTest, SlotsByPositionAndTheirOffers)
+{
+    Offer("SYS", {0, 1, 2}, 2);
+    EXPECT_EQ(oAddLanguageSlot("TST", kNoLanguage)->m_uSelected, 2u); // none takes the system's
+    EXPECT_EQ(oGetLanguageSlotCount(), 2u);
+    EXPECT_EQ(oFindLanguageSlotPosition("TST"), 1);
+    EXPECT_EQ(oFindLanguageSlotPosition("GAM"), -1);
+    EXPECT_EQ(oGetLanguageSlotAt(1), oFindLanguage("TST"));
+    EXPECT_EQ(oGetLanguageSlotAt(2), nullptr);
+    EXPECT_FALSE(oHasAvailableLanguage("TST", 4));
+    oAddAvailableLanguage("TST", 4);
+    oAddAvailableLanguage("TST", 4);
+    oAddAvailableLanguage("TST", kNoLanguage);
+    EXPECT_TRUE(oHasAvailableLanguage("TST", 4));
+    EXPECT_EQ(oFindLanguage("TST")->m_auAvailable.Count(), 1u);
+    EXPECT_FALSE(oHasAvailableLanguage("GAM", 4));
+    EXPECT_EQ(Text(oGetSystemLanguageCode()), "DE");
+    oSetLanguage("SYS", kNoLanguage);
+    EXPECT_EQ(Text(oGetSystemLanguageCode()), "");
+    EXPECT_EQ(oAddLanguageSlot("TST", 7)->m_auAvailable.Count(), 1u); // an existing slot keeps its offer
+    EXPECT_EQ(oGetLanguageSlotSelection("TST"), 7u);
 }
 } // namespace

@@ -1,0 +1,57 @@
+#include "Engine/Game/Texts/oLocalTexts.h"
+
+#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+
+namespace
+{
+oCTGlobalResourceRef<oCLocalText> s_oCommonTexts(oSStringRef("Texts"), oSStringRef("Common~GAM.csv"));
+oCTGlobalResourceRef<oCLocalText> s_oLanguageTexts(oSStringRef("Texts"), oSStringRef("Langs~GAM.csv"));
+oCTGlobalResourceRef<oCLocalText> s_oGameTexts(oSStringRef("Texts"), oSStringRef("KTexts~GAM.xls"));
+
+oSInitHook s_oSystemLanguageHook(&oSystemLanguageHook, oSystemLanguageHookPriority);
+} // namespace
+
+oCTGlobalResourceRef<oCLocalText>& oGetCommonTexts()
+{
+    return s_oCommonTexts;
+}
+
+oCTGlobalResourceRef<oCLocalText>& oGetLanguageTexts()
+{
+    return s_oLanguageTexts;
+}
+
+oCTGlobalResourceRef<oCLocalText>& oGetGameTexts()
+{
+    return s_oGameTexts;
+}
+
+std::uint32_t oCollectTextFileVersions(oSStringRef a_Separator, oCString& a_rsOut)
+{
+    std::uint32_t uCount = 0;
+    for (oIResource* pResource : oGetLocalTextLibrary().GetLoaded())
+    {
+        const oCLocalText* pTable = static_cast<const oCLocalText*>(pResource);
+        if (pTable->m_bDefaultContent)
+            continue;
+        const std::int32_t iIndex = pTable->FindSentence(oSStringRef("FILE_VERSION"));
+        if (iIndex < 0)
+            continue;
+        if (uCount)
+            a_rsOut.Append(a_Separator);
+        a_rsOut.Append(pTable->Ui_GetName());
+        a_rsOut.Append(a_Separator);
+        a_rsOut.Append(pTable->GetSentence(std::uint32_t(iIndex)));
+        ++uCount;
+    }
+    return uCount;
+}
+
+void oSystemLanguageHook(bool a_bStart)
+{
+    if (a_bStart)
+        oRegisterSystemLanguageSlot();
+    else
+        oUnregisterLanguageSlot("SYS");
+}

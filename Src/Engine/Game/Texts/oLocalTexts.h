@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Game/Texts/oCLocalText.h"
+#include "Engine/Resources/oIGlobalResourceRef.h"
+
+#include <cstdint>
+
+// The game's three global text tables, in the category folder "Texts":
+// "Common~GAM.csv" and "Langs~GAM.csv" (read by the game class when it
+// becomes active) and "KTexts~GAM.xls" (the root state and the profile and
+// settings code). Each follows the "GAM" language slot.
+oCTGlobalResourceRef<oCLocalText>& oGetCommonTexts();
+oCTGlobalResourceRef<oCLocalText>& oGetLanguageTexts();
+oCTGlobalResourceRef<oCLocalText>& oGetGameTexts();
+
+// A version report of the text files: for every loaded table of the text
+// library that has a sentence "FILE_VERSION", appends the table's name, the
+// separator and that sentence's text (entries are separated by the
+// separator too). Answers how many tables contributed.
+std::uint32_t oCollectTextFileVersions(oSStringRef a_Separator, oCString& a_rsOut);
+
+// The start-up hook of the game language: on start the "SYS" slot is
+// registered with the detected language (oDetectLanguage); on stop it goes.
+inline constexpr std::uint32_t oSystemLanguageHookPriority = 9500;
+void oSystemLanguageHook(bool a_bStart);
