@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
 
@@ -18,6 +20,15 @@ public:
     // Whether the object is attached to a node that is in the scene.
     bool IsInScene() const;
 
+    // Drawn while set.
+    bool m_bVisible = true;
+    // Set: the object has no extent and its world box stays empty.
+    bool m_bNoBounds = false;
+    // Bounds in the node's space, and in the world (the local box through
+    // the node's world matrix).
+    oCBox3 m_b3Local;
+    oCBox3 m_b3World;
+
 private:
     friend class oI3dGraphNode;
     oI3dGraphNode* m_pNode = nullptr;
@@ -32,6 +43,8 @@ class oI3dGraphNode
 public:
     enum : uint32_t
     {
+        // Set while the scene graph holds the node; a detach clears it.
+        FlagAttached = 1,
         FlagEnabled = 2,
         FlagInScene = 4,
     };
@@ -56,6 +69,8 @@ public:
     void DetachObject(oI3dGraphObject* a_pObject);
     // Told before and after an edit of the tree under this node.
     virtual void OnTreeEdit() {}
+    // The node's own part of leaving the scene graph (nothing here).
+    virtual void Detach() {}
     // Clears the in-scene flag on this node and every descendant.
     void DetachSubtreeFromScene();
     // Makes this node the root of a scene: it and its enabled descendants
@@ -67,6 +82,11 @@ public:
     const oCTVector<oI3dGraphObject*>& GetObjects() const { return m_vpObjects; }
 
     uint32_t m_uFlags = FlagEnabled;
+    oCMatrix4 m_m4World;
+    // Where the scene graph keeps the node (-1: nowhere) and how often it
+    // was registered.
+    int32_t m_iSlot = -1;
+    uint32_t m_uRegistrationCount = 0;
 
 private:
     void AttachSubtreeToScene();

@@ -3,18 +3,48 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-namespace
+namespace oPlatformGluDetail
 {
-GLUquadric* oPlatformGluQuadric()
+GLUquadric* g_apQuadrics[2] = {nullptr, nullptr};
+} // namespace oPlatformGluDetail
+
+bool oPlatformGluCreateQuadrics()
 {
-    static GLUquadric* s_pQuadric = gluNewQuadric();
-    return s_pQuadric;
+    bool bAll = true;
+    for (GLUquadric*& rpQuadric : oPlatformGluDetail::g_apQuadrics)
+    {
+        if (rpQuadric == nullptr)
+        {
+            rpQuadric = gluNewQuadric();
+            if (rpQuadric != nullptr)
+                gluQuadricDrawStyle(rpQuadric, GLU_LINE);
+        }
+        bAll = bAll && rpQuadric != nullptr;
+    }
+    return bAll;
 }
-} // namespace
+
+void oPlatformGluDeleteQuadrics()
+{
+    for (GLUquadric*& rpQuadric : oPlatformGluDetail::g_apQuadrics)
+    {
+        if (rpQuadric != nullptr)
+            gluDeleteQuadric(rpQuadric);
+        rpQuadric = nullptr;
+    }
+}
+
+int oPlatformGluQuadricCount()
+{
+    int iCount = 0;
+    for (GLUquadric* pQuadric : oPlatformGluDetail::g_apQuadrics)
+        iCount += pQuadric != nullptr ? 1 : 0;
+    return iCount;
+}
 
 void oPlatformGluSphere(double a_dRadius, int a_iSlices, int a_iStacks, bool a_bWire)
 {
-    GLUquadric* pQuadric = oPlatformGluQuadric();
+    GLUquadric* pQuadric = oPlatformGluDetail::g_apQuadrics[0];
     if (pQuadric == nullptr)
         return;
     gluQuadricDrawStyle(pQuadric, a_bWire ? GLU_LINE : GLU_FILL);

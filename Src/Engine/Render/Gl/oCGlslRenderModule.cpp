@@ -217,6 +217,10 @@ bool oCGlslRenderModule::CreateShaderVariant(oCShaderVariant* a_pVariant)
             DeleteProgramBinary(a_pVariant);
     }
 
+    // Rendering started without the "shaders" archive: its message was
+    // shown, and nothing is compiled from wherever the sources may lie.
+    if (oGetRenderBuiltins().m_bShadersArchiveMissing)
+        return false;
     const oCString& rsRoot = oGetResourceRootPath();
     const oCString sName = ShaderName(a_pVariant);
     oCArchive* pArchive = ShadersArchive();

@@ -1,5 +1,7 @@
 #include "Engine/Render/Gl/oFontUtilities.h"
 
+#include "Engine/Scene/oI3dGraphNode.h"
+
 #include "Engine/Render/Gl/oTextLayout.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
@@ -89,4 +91,56 @@ void oMakeIconTexture(const oCTexture* a_pImage, const oCColor* a_pTint, oCTReso
         pIcon->m_uDirtyFlags |= oTEXTURE_DIRTY_PIXELS;
     }
     pIcon->Unlock();
+}
+
+void oDetachSceneNodeTree(oI3dGraphNode* a_pNode)
+{
+    if (a_pNode == nullptr)
+        return;
+    // Each entry: a node and how many of its children were entered.
+    struct oSDetachStep
+    {
+        oI3dGraphNode* m_pNode;
+        uint32_t m_uNextChild;
+    };
+    const auto Enter = [](oI3dGraphNode* a_pEntered)
+    {
+        a_pEntered->Detach();
+        a_pEntered->m_uFlags &= ~uint32_t(oI3dGraphNode::FlagAttached);
+    };
+    oCTVector<oSDetachStep> vStack;
+    Enter(a_pNode);
+    vStack.Add(oSDetachStep{a_pNode, 0});
+    while (!vStack.IsEmpty())
+    {
+        oSDetachStep& rTop = vStack[vStack.Count() - 1];
+        oI3dGraphNode* pNode = rTop.m_pNode;
+        const oCTVector<oI3dGraphNode*>& rvpChildren = pNode->GetChildren();
+        if (rTop.m_uNextChild < rvpChildren.Count())
+        {
+            oI3dGraphNode* pChild = rvpChildren[rTop.m_uNextChild++];
+            Enter(pChild);
+            vStack.Add(oSDetachStep{pChild, 0}); // rTop is not used after this
+            continue;
+        }
+        for (oI3dGraphObject* pObject : pNode->GetObjects())
+        {
+            pObject->m_bVisible = false;
+            if (pObject->m_bNoBounds)
+                pObject->m_b3World = oCBox3(oCVec3(3.4028235e38f, 3.4028235e38f, 3.4028235e38f),
+                                            oCVec3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f));
+            else
+                pObject->m_b3World.Transform(pObject->m_b3Local, pNode->m_m4World);
+        }
+        vStack.RemoveAt(vStack.Count() - 1);
+    }
+}
+
+void oDetachAndUnregisterSceneNodeTree(oI3dGraphNode* a_pNode)
+{
+    oDetachSceneNodeTree(a_pNode);
+    if (a_pNode == nullptr)
+        return;
+    a_pNode->m_iSlot = -1;
+    a_pNode->m_uRegistrationCount = 0;
 }

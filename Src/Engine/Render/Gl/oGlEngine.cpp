@@ -10,10 +10,17 @@
 #include "Engine/Render/Gl/oWindowUiPass.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Platform/System/oPlatformSystem.h"
+#include "Common/Files/oCArchive.h"
+#include "Common/Files/oSArchiveEntry.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
+#include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Platform/Window/oPlatformGlu.h"
 #include "Platform/Window/oPlatformWindow.h"
 
 #include <GL/gl.h>
@@ -154,18 +161,51 @@ void oGlEngine::StartRendering()
             oRebuildPipelineLayerOrder(*pPipeline);
     }
     oHasAnisotropicFiltering();
-    // The main view renders into the window's own frame buffer (its render
-    // target is left null).
+    // The main view renders into the window's own frame buffer.
     oCRefCountObject::ReleaseAndClear(&m_pMainView);
     if (pView != nullptr)
     {
         pView->AddReference();
         m_pMainView = pView;
+        oDrawViewToDefaultFramebuffer(*pView);
     }
+    oSArchiveManager::Get().FindArchive(oSStringRef("shaders"), true);
+    oPlatformGluCreateQuadrics();
 }
 
 void oGlEngine::StopRendering()
 {
+    oPlatformGluDeleteQuadrics();
+}
+
+uint32_t oPreloadShaderDescriptions()
+{
+    oCArchive* pArchive = oSArchiveManager::Get().FindArchive(oSStringRef("shaders"), true);
+    if (pArchive == nullptr)
+        return 0;
+    // The names first: loading a shader may add entries (its companions).
+    oCTVector<oCString> vsNames;
+    for (oSArchiveEntry* pEntry : pArchive->GetEntries())
+        if (pEntry->m_sName.EndsWithNoCase(oSStringRef(".px.ot")))
+            vsNames.Add(pEntry->m_sName);
+    for (const oCString& rsName : vsNames)
+    {
+        oCTResourcePtr<oIResource> pHolder;
+        oCResourceRef::Resolve(oCResourceRef(oSStringRef("shaders"), rsName, oCShader::GetStaticMetaClass()),
+                               oCShader::GetStaticMetaClass(), pHolder, nullptr);
+    }
+    return vsNames.Count();
+}
+
+void oDrawViewToDefaultFramebuffer(oCGfxView& a_rView)
+{
+    oCRenderTarget* pTarget = a_rView.m_pRenderTarget;
+    if (pTarget == nullptr || pTarget->m_uFramebuffer == 0)
+        return;
+    const GLuint uName = pTarget->m_uFramebuffer;
+    if (oglDeleteFramebuffers != nullptr)
+        oglDeleteFramebuffers(1, &uName);
+    pTarget->m_uFramebuffer = 0;
 }
 
 bool oGlEngine::HasMainWindow() const

@@ -49,8 +49,11 @@ public:
     void OnStart() override;
     void OnStop() override;
     // The main window (the engine's requested size, full-screen flag and
-    // display), its title, then Start of the modules that need the context.
+    // display), its title, Start of the modules that need the context, the
+    // game's scene layer in the main view's pipeline, the main view held and
+    // drawn to the window's own frame buffer, then the GLU quadrics.
     void StartRendering() override;
+    // Frees the GLU quadrics.
     void StopRendering() override;
 
     // The frame's update (UpdateFrame), then the drawing of every window
@@ -106,6 +109,19 @@ private:
 // parameters published, its BeginView, Render and EndView, then EndRender.
 // Nothing for a view without pipeline.
 void oRenderViewThroughPipeline(oIRenderModule& a_rModule, oCGfxView& a_rView);
+
+// Deletes the frame buffer that the view's render target made and sets its
+// name to 0, so that rendering into the view goes to the current window's
+// default frame buffer. Nothing for a view without target or frame buffer.
+// Needs the GL context current.
+void oDrawViewToDefaultFramebuffer(oCGfxView& a_rView);
+
+// Loads every shader description of the "shaders" archive (after its
+// overrides; scanned first when it loads on demand) once: each entry whose
+// name ends in ".px.ot" (any case) is resolved as a shader and dropped again.
+// Returns how many were asked for; 0 without the archive. Not part of the
+// start-up: tools call it to warm the shader library.
+uint32_t oPreloadShaderDescriptions();
 
 // Whether one of the engine's windows has the input focus.
 bool oIsEngineWindowInForeground();

@@ -74,12 +74,16 @@ void oI3dRenderModule::OnRenderingStopping()
 void oI3dRenderModule::BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext)
 {
     oIRenderModule::BeginMaterial(a_pMaterial, a_pContext);
-    oCShaderVariant* pVariant = a_pContext != nullptr ? a_pContext->m_pVariant : nullptr;
+    ApplyMaterialParams(a_pContext != nullptr ? a_pContext->m_pVariant : nullptr, a_pMaterial);
+}
+
+void oI3dRenderModule::ApplyMaterialParams(oCShaderVariant* a_pVariant, oCMaterial* a_pMaterial)
+{
     if (a_pMaterial != nullptr && !a_pMaterial->m_oParams.IsEmpty())
-        ApplyShaderParams(pVariant, &a_pMaterial->m_oParams, oSShaderParamsContext());
-    oGetGlobalShaderParams().Apply(pVariant);
+        ApplyShaderParams(a_pVariant, &a_pMaterial->m_oParams, oSShaderParamsContext());
+    oGetGlobalShaderParams().Apply(a_pVariant);
     if (oCShaderParamSetEx* pView = oGetPublishedPipelineParams())
-        pView->Apply(pVariant);
+        pView->Apply(a_pVariant);
 }
 
 void oI3dRenderModule::BeginObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSViewContext* a_pView,

@@ -37,6 +37,22 @@ public:
     // empty), then the engine's global parameters and the parameters of the
     // pipeline being rendered (each its own set, then its bloc values).
     void BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext) override;
+    // What BeginMaterial uploads, to the variant given.
+    void ApplyMaterialParams(oCShaderVariant* a_pVariant, oCMaterial* a_pMaterial);
+    // One textured, coloured rectangle drawn at once with the material's
+    // shader: the 2D module's batch is drawn first; the rectangle goes into
+    // the built-in dynamic quad of the render counter's parity (vertex 0 at
+    // left-top with the quad's first texture corner, then right-top,
+    // right-bottom, left-bottom; z 0); the material's parameters, the global
+    // and the pipeline's ones and a "u_diffuse" holding the texture are
+    // uploaded to the shader's variant of key ((quality & 7) | 0xD0000) << 4.
+    // Nothing is drawn when that variant has no program, the material no
+    // shader or rendering has not built its quads. The coordinates reach the
+    // vertex shader as they are.
+    void DrawTexturedQuad(const oCTResourceRef<oCTexture>* a_pTexture, const oS2dQuad& a_rQuad, uint32_t a_uIgnored,
+                          oCMaterial* a_pMaterial) override;
+    // The variant key of textured quads for the engine's shadow quality.
+    static uint64_t TexturedQuadVariantKey();
     // Fills and uploads the object's transforms, the geometry-shader copies
     // for "_GS" shaders, lights, camera and fog for lit views and the item's
     // own sets. Nothing for a material without a shader or before rendering

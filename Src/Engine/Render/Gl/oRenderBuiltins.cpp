@@ -145,6 +145,7 @@ void oSRenderBuiltins::Start(oIRenderModule& a_rModule)
                                                              reinterpret_cast<uint8_t*>(&r.m_pTimeParam->m_bValueSet)});
 
     r.m_pShadersArchive = oSArchiveManager::Get().FindArchive(oSStringRef("shaders"), true);
+    r.m_bShadersArchiveMissing = r.m_pShadersArchive == nullptr;
     if (r.m_pShadersArchive == nullptr)
         oMessageBox("Message", "'shaders' archive not found. Engine cannto start properly", 0);
 }
@@ -187,6 +188,7 @@ void oSRenderBuiltins::ReleaseAll()
     m_pEmissiveMaterial.Release();
     m_pBareMaterial.Release();
     m_pShadersArchive = nullptr;
+    m_bShadersArchiveMissing = false;
     for (oCTResourcePtr<oCMeshBuffer>& rQuad : m_apDynamicQuads)
         rQuad.Release();
     m_oFullScreenItem = oSRenderItem();

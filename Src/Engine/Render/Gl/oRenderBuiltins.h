@@ -60,6 +60,9 @@ struct oSRenderBuiltins
     // The last archive of the "shaders" override chain; null when missing
     // (shader compilation must then be refused).
     oCArchive* m_pShadersArchive = nullptr;
+    // Set by a start that found no "shaders" archive, until the stop: shader
+    // variants are then not compiled (their sources and includes live there).
+    bool m_bShadersArchiveMissing = false;
 
     // Builds everything (replacing what the members held) and points the
     // module's time target at the "time" parameter. A missing "shaders"

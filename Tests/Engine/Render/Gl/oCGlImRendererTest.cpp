@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oSPlaneSet.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oTextLayout.h"
+#include "Platform/Window/oPlatformGlu.h"
 #include "oGlWindowTestSupport.h"
 #include "oTextFontFixture.h"
 
@@ -211,4 +212,38 @@ TEST_F(GlImRendererTest, ALineBatchIsDrawnAtTheFlush)
     EXPECT_EQ(au8[2], 0);
     glReadPixels(30, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
     EXPECT_EQ(au8[0], 0);
+}
+
+TEST_F(GlImRendererTest, SpheresDrawThroughTheQuadricOnlyWhileRenderingHasMadeIt)
+{
+    std::unique_ptr<oCImRenderer> pRenderer(m_oModule.CreateImRenderer());
+    ASSERT_NE(pRenderer, nullptr);
+    oSImDrawState oState = ImTestState(1.0f, false);
+    oState.m_bDepthTest = false;
+    oState.m_cColor = oCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    oState.m_m4Transform.SetTranslation(oCVec3(32.0f, 32.0f, 0.0f));
+    const auto CentreGreen = []
+    {
+        uint8_t au8[4] = {};
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+        return au8[1];
+    };
+    // Rendering stopped (or never started): no quadric, nothing drawn.
+    oPlatformGluDeleteQuadrics();
+    pRenderer->DrawSphereLocal(20.0f, &oState);
+    EXPECT_EQ(CentreGreen(), 0);
+
+    ASSERT_TRUE(oPlatformGluCreateQuadrics());
+    EXPECT_EQ(oPlatformGluQuadricCount(), 2);
+    EXPECT_TRUE(oPlatformGluCreateQuadrics()) << "the quadrics that exist are kept";
+    EXPECT_EQ(oPlatformGluQuadricCount(), 2);
+    // Deep enough that the sphere's front is not clipped.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, 64.0, 0.0, 64.0, -100.0, 100.0);
+    pRenderer->DrawSphereLocal(20.0f, &oState);
+    EXPECT_EQ(CentreGreen(), 255);
+    oPlatformGluDeleteQuadrics();
+    EXPECT_EQ(oPlatformGluQuadricCount(), 0);
+    oPlatformGluDeleteQuadrics();
 }

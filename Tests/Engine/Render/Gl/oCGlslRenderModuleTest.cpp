@@ -6,6 +6,11 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
+#include "Engine/Render/Module/oS2dQuad.h"
+#include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Common/Files/oCArchive.h"
 
 #include <SDL2/SDL.h>
 
@@ -345,4 +350,130 @@ TEST_F(oCGlslModuleTest, SamplersOfUnusableTexturesSampleTheWhiteTexture)
 
     pSampler->m_tValue.Release();
     oGetRenderBuiltins().m_pWhiteTexture.Release();
+}
+
+namespace
+{
+// The GLSL fixture with its folder mounted as the "shaders" archive and the
+// built-in resources made, so that materials resolve their shaders and
+// textured quads find their dynamic quads.
+class GlslTexturedQuadTest : public oCGlslModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        oCGlslModuleTest::SetUp();
+        m_pArchive = oSArchiveManager::Get().CreateArchive(oSStringRef("shaders"), false);
+        WriteShader("TexQuad",
+                    "uniform sampler2D u_diffuse; in vec2 uv; in vec4 col; out vec4 fragColor;\n"
+                    "void main() { fragColor = texture(u_diffuse, uv) * col; }\n",
+                    "in vec3 position; in vec2 inUVs; in vec4 inColor; out vec2 uv; out vec4 col;\n"
+                    "void main() { uv = inUVs; col = inColor; gl_Position = vec4(position, 1.0); }\n");
+        for (const char* pName : {"TexQuad.px.ot", "Missing.px.ot"})
+            m_pArchive->AddEntry(oSStringRef(m_oFolder.Native(pName)), oSStringRef(pName));
+        m_pModule->Start();
+        oSRenderBuiltins::Start(*m_pModule);
+    }
+    void TearDown() override
+    {
+        oSRenderBuiltins::Stop(*m_pModule);
+        m_pMaterial.Release();
+        oCFont::GetSystemFontRef().Release();
+        oCFont::GetLibrary().ReleaseAll();
+        oCMaterial::GetLibrary().ReleaseAll();
+        oCMeshBuffer::GetLibrary().ReleaseAll();
+        oCTexture::GetLibrary().ReleaseAll();
+        oCShader::GetLibrary().ReleaseAll();
+        oCShaderVariant::GetLibrary().ReleaseAll();
+        oSArchiveManager::Get().RemoveArchive(m_pArchive);
+        oCGlslModuleTest::TearDown();
+    }
+    oCMaterial* MakeMaterial(const char* a_pShader)
+    {
+        oCTResourcePtr<oIResource> pHolder;
+        oCMaterial::GetLibrary().FindOrCreateTyped(oCResourceRef::GetDynamic(), nullptr, pHolder);
+        m_pMaterial.Assign(static_cast<oCMaterial*>(pHolder.Get()));
+        m_pMaterial->Lock();
+        m_pMaterial->SetShaderName(oCString(a_pShader));
+        m_pMaterial->Unlock();
+        return m_pMaterial.Get();
+    }
+    oCArchive* m_pArchive = nullptr;
+    oCTResourcePtr<oCMaterial> m_pMaterial;
+};
+} // namespace
+
+TEST_F(GlslTexturedQuadTest, TheQuadDrawsItsColourOverTheTextureWhereItsRectangleIs)
+{
+    oCMaterial* pMaterial = MakeMaterial("TexQuad");
+    ASSERT_NE(pMaterial->GetShader(), nullptr);
+    const int32_t iMaterialReferences = pMaterial->GetRefCount();
+    oS2dQuad oQuad;
+    oQuad.SetRect(-1.0f, -1.0f, 0.0f, 1.0f); // the left half of the target
+    oQuad.m_cColor = oCColor(1.0f, 1.0f, 0.0f, 1.0f);
+    ClearTarget();
+    // A reference that holds no texture samples the white built-in one.
+    const oCTResourceRef<oCTexture> oNoTexture;
+    m_pModule->DrawTexturedQuad(&oNoTexture, oQuad, 0, pMaterial);
+    EXPECT_EQ(ReadPixel(16, 32), 0xFFFF00FFu);
+    EXPECT_EQ(ReadPixel(48, 32), 0x000000FFu) << "outside the rectangle";
+    EXPECT_EQ(pMaterial->GetRefCount(), iMaterialReferences) << "the draw's references are dropped";
+}
+
+TEST_F(GlslTexturedQuadTest, ConsecutiveRenderCountersUseTheTwoQuadsInTurn)
+{
+    oCMaterial* pMaterial = MakeMaterial("TexQuad");
+    oSRenderBuiltins& r = oGetRenderBuiltins();
+    oS2dQuad oQuad;
+    for (float fLeft : {3.0f, 5.0f})
+    {
+        m_pModule->BeginRender(nullptr);
+        const uint32_t uCounter = m_pModule->GetRenderCounter();
+        oQuad.SetRect(fLeft, 0.0f, 10.0f, 10.0f);
+        m_pModule->DrawTexturedQuad(nullptr, oQuad, 0, pMaterial);
+        const oSTriangleMesh* pMesh = r.m_apDynamicQuads[uCounter & 1u]->GetMesh();
+        EXPECT_EQ(pMesh->m_vVertices[0].m_v3Position, oCVec3(fLeft, 0.0f, 0.0f)) << uCounter;
+        EXPECT_EQ(pMesh->m_vVertices[2].m_v3Position, oCVec3(10.0f, 10.0f, 0.0f));
+        EXPECT_EQ(pMesh->m_vVertices[3].m_v2TexCoord, oCVec2(0.0f, 1.0f)) << "the fourth corner";
+        m_pModule->EndRender(nullptr);
+    }
+    EXPECT_EQ(r.m_apDynamicQuads[0]->GetMesh()->m_vVertices[0].m_v3Position.m_fX +
+                  r.m_apDynamicQuads[1]->GetMesh()->m_vVertices[0].m_v3Position.m_fX,
+              8.0f)
+        << "each quad keeps its own rectangle";
+}
+
+TEST_F(GlslTexturedQuadTest, AShaderWithoutProgramDrawsNothingAndHoldsNothing)
+{
+    oCMaterial* pMaterial = MakeMaterial("Missing"); // no sources
+    ASSERT_NE(pMaterial->GetShader(), nullptr);
+    const int32_t iMaterialReferences = pMaterial->GetRefCount();
+    oCTexture* pRed = oGetRenderBuiltins().m_apRedTextures[0].Get();
+    const int32_t iRedReferences = pRed->GetRefCount();
+    oS2dQuad oQuad;
+    oQuad.SetRect(-1.0f, -1.0f, 1.0f, 1.0f);
+    ClearTarget();
+    m_pModule->DrawTexturedQuad(nullptr, oQuad, 0, pMaterial);
+    EXPECT_EQ(ReadPixel(32, 32), 0x000000FFu);
+    EXPECT_EQ(pMaterial->GetRefCount(), iMaterialReferences);
+    EXPECT_EQ(pRed->GetRefCount(), iRedReferences);
+}
+
+TEST_F(oCGlslModuleTest, NothingCompilesWhileRenderingRunsWithoutTheShadersArchive)
+{
+    oCShaderVariant* pBefore = MakeVariant("Flat");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pBefore));
+    m_pModule->Start();
+    oSRenderBuiltins::Start(*m_pModule); // no "shaders" archive is mounted
+    EXPECT_TRUE(oGetRenderBuiltins().m_bShadersArchiveMissing);
+    oCShaderVariant* pRefused = MakeVariant("Flat");
+    EXPECT_FALSE(m_pModule->CreateShaderVariant(pRefused));
+    EXPECT_EQ(pRefused->m_pDeviceProgram, nullptr);
+    oSRenderBuiltins::Stop(*m_pModule);
+    EXPECT_TRUE(m_pModule->CreateShaderVariant(pRefused)) << "the stop forgets the missing archive";
+    oCFont::GetSystemFontRef().Release();
+    oCFont::GetLibrary().ReleaseAll();
+    oCMaterial::GetLibrary().ReleaseAll();
+    oCMeshBuffer::GetLibrary().ReleaseAll();
+    oCTexture::GetLibrary().ReleaseAll();
 }

@@ -11,13 +11,24 @@
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
+#include "Common/Files/oCArchive.h"
+#include "Common/Files/oFilesTestFolder.h"
+#include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
+#include "Platform/Window/oPlatformGlu.h"
 #include "oGlWindowTestSupport.h"
 
 #include "Common/Kernel/Time/oIClock.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -477,10 +488,12 @@ TEST_F(GlEngineTest, StartingRenderingHoldsTheMainViewWithTheGamesSceneLayerInOr
     pMain->GetClientSize(iWidth, iHeight);
     EXPECT_EQ(pView->m_uWidth, uint32_t(iWidth));
     EXPECT_EQ(pView->m_uHeight, uint32_t(iHeight));
+    EXPECT_EQ(oPlatformGluQuadricCount(), 2) << "the quadrics are made last";
     m_oEngine.OnStop();
     EXPECT_EQ(m_oEngine.GetMainView(), nullptr);
     EXPECT_EQ(pView->GetRefCount(), 1);
     m_oEngine.StopRendering();
+    EXPECT_EQ(oPlatformGluQuadricCount(), 0);
     m_oEngine.SetGame(nullptr);
 }
 
@@ -509,6 +522,67 @@ TEST_F(GlEngineTest, FocusFollowsTheMouseOnlyWhenAskedAndOnlyToEngineWindows)
     EXPECT_EQ(oEngine.FollowMouseFocus(&iNotEngineWindow), nullptr);
     EXPECT_EQ(oEngine.FollowMouseFocus(nullptr), nullptr);
     if (!pSecond->HasFocus())
+    {
         EXPECT_EQ(oEngine.FollowMouseFocus(pSecond->GetHandle()), pSecond);
+    }
     oEngine.UseUIManager(nullptr);
+}
+
+TEST_F(GlEngineTest, TheMainViewDrawsToTheDefaultFramebufferOnceItsTargetsOneIsDeleted)
+{
+    oCGlRenderWindow oWindow;
+    oWindow.Create(nullptr, 32, 32, false, nullptr, true, false);
+    ASSERT_TRUE(oWindow.HasNativeWindow());
+    oWindow.MakeCurrent();
+    ASSERT_NE(oglGenFramebuffers, nullptr);
+    const auto pfnIsFramebuffer = reinterpret_cast<PFNGLISFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glIsFramebuffer"));
+    ASSERT_NE(pfnIsFramebuffer, nullptr);
+    oCGfxView oView;
+    // No target, or a target without frame buffer: nothing to do.
+    oDrawViewToDefaultFramebuffer(oView);
+    oCRenderTarget oTarget;
+    oView.m_pRenderTarget = &oTarget;
+    oDrawViewToDefaultFramebuffer(oView);
+    EXPECT_EQ(oTarget.m_uFramebuffer, 0u);
+
+    GLuint uName = 0;
+    oglGenFramebuffers(1, &uName);
+    oglBindFramebuffer(GL_FRAMEBUFFER, uName);
+    oglBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ASSERT_TRUE(pfnIsFramebuffer(uName));
+    oTarget.m_uFramebuffer = uName;
+    oDrawViewToDefaultFramebuffer(oView);
+    EXPECT_EQ(oTarget.m_uFramebuffer, 0u);
+    EXPECT_FALSE(pfnIsFramebuffer(uName)) << "the target's frame buffer is deleted";
+    oView.m_pRenderTarget = nullptr;
+}
+
+TEST(GlEnginePreload, EveryShaderDescriptionOfTheShadersArchiveIsLoadedOnce)
+{
+    oSetMainThreadId(oGetCurrentThreadId());
+    EXPECT_EQ(oPreloadShaderDescriptions(), 0u) << "no archive";
+    oCFilesTestFolder oFolder;
+    const char* const apFiles[] = {"Flat.px.ot", "Sub/Deep.PX.OT", "Flat.vx.ot", "Noise.png", "px.ot.txt"};
+    oCArchive* pArchive = oSArchiveManager::Get().CreateArchive(oSStringRef("shaders"), false);
+    for (const char* pFile : apFiles)
+    {
+        oFolder.Write(pFile, "x");
+        std::string sName(pFile);
+        std::replace(sName.begin(), sName.end(), '/', '\\');
+        pArchive->AddEntry(oSStringRef(oFolder.Native(pFile)), oSStringRef(sName));
+    }
+    EXPECT_EQ(oPreloadShaderDescriptions(), 2u);
+    struct Case
+    {
+        const char* pName;
+        bool bLoaded;
+    };
+    const Case aCases[] = {{"Flat.px.ot", true}, {"Sub\\Deep.PX.OT", true}, {"Flat.vx.ot", false}, {"px.ot.txt", false}};
+    for (const Case& c : aCases)
+        EXPECT_EQ(oCShader::GetLibrary().FindLoadedByName(oSStringRef("shaders"), oSStringRef(c.pName), true) != nullptr,
+                  c.bLoaded)
+            << c.pName;
+    EXPECT_EQ(oCShader::GetLibrary().GetLoaded().GetCount(), 2u) << "each description once";
+    oCShader::GetLibrary().ReleaseAll();
+    oSArchiveManager::Get().RemoveArchive(pArchive);
 }

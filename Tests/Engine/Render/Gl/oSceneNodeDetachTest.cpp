@@ -1,0 +1,84 @@
+#include "Engine/Render/Gl/oFontUtilities.h"
+#include "Engine/Scene/oI3dGraphNode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A node that writes its name into a shared log when it is detached.
+class SceneDetachTestNode : public oI3dGraphNode
+{
+public:
+    SceneDetachTestNode(std::string a_sName, std::vector<std::string>& a_rvLog) : m_sName(std::move(a_sName)), m_rvLog(a_rvLog)
+    {
+        m_uFlags |= FlagAttached;
+    }
+    void Detach() override { m_rvLog.push_back(m_sName); }
+
+    std::string m_sName;
+    std::vector<std::string>& m_rvLog;
+};
+} // namespace
+
+TEST(SceneNodeDetach, NodesDetachDepthFirstAndObjectsAreHiddenWithTheirWorldBoxes)
+{
+    std::vector<std::string> vLog;
+    SceneDetachTestNode oRoot("root", vLog), oA("a", vLog), oA1("a1", vLog), oB("b", vLog);
+    oRoot.AddChild(&oA);
+    oRoot.AddChild(&oB);
+    oA.AddChild(&oA1);
+    oA1.m_m4World.SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
+    oI3dGraphObject oBounded, oUnbounded;
+    oBounded.m_b3Local = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
+    oUnbounded.m_bNoBounds = true;
+    oUnbounded.m_b3Local = oBounded.m_b3Local;
+    oA1.AttachObject(&oBounded);
+    oRoot.AttachObject(&oUnbounded);
+    oRoot.m_iSlot = 7;
+    oRoot.m_uRegistrationCount = 2;
+
+    oDetachSceneNodeTree(&oRoot);
+    EXPECT_EQ(vLog, (std::vector<std::string>{"root", "a", "a1", "b"}));
+    for (const oI3dGraphNode* pNode : {static_cast<oI3dGraphNode*>(&oRoot), static_cast<oI3dGraphNode*>(&oA),
+                                       static_cast<oI3dGraphNode*>(&oA1), static_cast<oI3dGraphNode*>(&oB)})
+    {
+        EXPECT_EQ(pNode->m_uFlags & oI3dGraphNode::FlagAttached, 0u);
+        EXPECT_TRUE(pNode->IsEnabled()) << "only the attached bit is cleared";
+    }
+    EXPECT_FALSE(oBounded.m_bVisible);
+    EXPECT_FALSE(oUnbounded.m_bVisible);
+    EXPECT_EQ(oBounded.m_b3World.m_v3Min, oCVec3(9.0f, -1.0f, -1.0f)) << "the local box through the node's world";
+    EXPECT_EQ(oBounded.m_b3World.m_v3Max, oCVec3(11.0f, 1.0f, 1.0f));
+    EXPECT_EQ(oUnbounded.m_b3World.m_v3Min, oCVec3(3.4028235e38f, 3.4028235e38f, 3.4028235e38f));
+    EXPECT_EQ(oUnbounded.m_b3World.m_v3Max, oCVec3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f));
+    EXPECT_EQ(oRoot.m_iSlot, 7) << "the plain form keeps the registration";
+
+    oDetachAndUnregisterSceneNodeTree(&oRoot);
+    EXPECT_EQ(oRoot.m_iSlot, -1);
+    EXPECT_EQ(oRoot.m_uRegistrationCount, 0u);
+    oDetachSceneNodeTree(nullptr);
+    oA1.DetachObject(&oBounded);
+    oRoot.DetachObject(&oUnbounded);
+}
+
+TEST(SceneNodeDetach, AChainDeeperThanAnyCallStackIsWalked)
+{
+    std::vector<std::string> vLog;
+    std::vector<std::unique_ptr<SceneDetachTestNode>> vpNodes;
+    vpNodes.push_back(std::make_unique<SceneDetachTestNode>("n", vLog));
+    for (int i = 1; i < 200000; ++i)
+    {
+        vpNodes.push_back(std::make_unique<SceneDetachTestNode>("n", vLog));
+        vpNodes[size_t(i) - 1]->AddChild(vpNodes[size_t(i)].get());
+    }
+    oDetachSceneNodeTree(vpNodes[0].get());
+    EXPECT_EQ(vLog.size(), vpNodes.size());
+    EXPECT_EQ(vpNodes.back()->m_uFlags & oI3dGraphNode::FlagAttached, 0u);
+    // Children go before their parents so that no parent points at a freed child.
+    for (size_t i = vpNodes.size() - 1; i > 0; --i)
+        vpNodes[i - 1]->RemoveChild(vpNodes[i].get());
+}
