@@ -219,3 +219,42 @@ void oCUIWindow::Draw(oCUiDrawer& a_rDrawer)
         if (m_vpChildren[i]->IsVisible())
             m_vpChildren[i]->Draw(a_rDrawer);
 }
+
+oCUIWindow* oCUIWindow::FindWindowAt(int32_t a_iX, int32_t a_iY, uint32_t /*a_uFlags*/)
+{
+    // Whether (x, y) lies in the window whose top-left corner is at (left, top).
+    const auto Contains = [a_iX, a_iY](const oCUIWindow* a_pWindow, int64_t a_iLeft, int64_t a_iTop)
+    {
+        return a_pWindow->IsVisible() && a_iX >= a_iLeft && a_iY >= a_iTop && a_iX < a_iLeft + a_pWindow->m_iWidth &&
+               a_iY < a_iTop + a_pWindow->m_iHeight;
+    };
+    int32_t iX = 0, iY = 0;
+    GetDesktopPosition(iX, iY);
+    if (!Contains(this, iX, iY))
+        return nullptr;
+    // Down the tree without recursion: trees come from screen files.
+    oCUIWindow* pFound = this;
+    int64_t iLeft = iX, iTop = iY;
+    for (;;)
+    {
+        const int64_t iClientLeft = iLeft + pFound->m_aiSpacings[SideLeft] + pFound->m_iScrollX;
+        const int64_t iClientTop = iTop + pFound->m_aiSpacings[SideTop] + pFound->m_iScrollY;
+        oCUIWindow* pHit = nullptr;
+        for (uint32_t i = pFound->m_vpChildren.Count(); i-- > 0;)
+        {
+            oCUIWindow* pChild = pFound->m_vpChildren[i];
+            if (Contains(pChild, iClientLeft + pChild->m_iX, iClientTop + pChild->m_iY))
+            {
+                pHit = pChild;
+                iLeft = iClientLeft + pChild->m_iX;
+                iTop = iClientTop + pChild->m_iY;
+                break;
+            }
+        }
+        if (pHit == nullptr)
+            return pFound;
+        pFound = pHit;
+    }
+}
+
+void oCUIWindow::OnFileDrop(const oSUIFileDrop&) {}

@@ -13,6 +13,14 @@ struct oSUIDragData;
 struct oSUIKeyEvent;
 struct oSUIMouseState;
 
+// A file dropped on a window: the point in desktop coordinates and the path.
+struct oSUIFileDrop
+{
+    int32_t m_iX = 0;
+    int32_t m_iY = 0;
+    oCString m_sPath;
+};
+
 // Called with a window that closes (a_bDestroyed false) or is being
 // destroyed (true), so that whoever keeps pointers to windows (the engine's
 // user-interface manager) forgets it.
@@ -97,6 +105,13 @@ public:
     // The window tree's mouse routing, with the position in the window's
     // client coordinates. Nothing here: the toolkit's windows route.
     virtual void RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
+    // The shown window of this subtree under the point (desktop
+    // coordinates): the deepest, among siblings the top one (last drawn);
+    // this window when no child is under it; null when the point is outside
+    // this window or it is hidden. a_uFlags is reserved (0).
+    virtual oCUIWindow* FindWindowAt(int32_t a_iX, int32_t a_iY, uint32_t a_uFlags);
+    // A file dropped on the window. Nothing here.
+    virtual void OnFileDrop(const oSUIFileDrop& a_rDrop);
     // The window tree's drag routing. Nothing here.
     virtual void RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag);
     // Moves the opacity toward its target by the frame time; true while a

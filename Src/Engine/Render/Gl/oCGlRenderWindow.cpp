@@ -251,6 +251,18 @@ void oCGlRenderWindow::HandleEvent(const oSWindowEvent& a_rEvent)
         oDrop.m_iY = a_rEvent.m_iY < INT32_MIN + 20 ? INT32_MIN : a_rEvent.m_iY - 20;
         oDrop.m_sPath = a_rEvent.m_sPath.c_str();
         oCallAllReentrant(m_oFileDropEvent, &oDrop);
+        // The desktop's window at that point takes the file.
+        if (m_pDesktop != nullptr)
+        {
+            if (oCUIWindow* pTarget = m_pDesktop->FindWindowAt(oDrop.m_iX, oDrop.m_iY, 0))
+            {
+                oSUIFileDrop oUiDrop;
+                oUiDrop.m_iX = oDrop.m_iX;
+                oUiDrop.m_iY = oDrop.m_iY;
+                oUiDrop.m_sPath = oDrop.m_sPath;
+                pTarget->OnFileDrop(oUiDrop);
+            }
+        }
         break;
     }
     case oEWindowEventKind::KeyDown:

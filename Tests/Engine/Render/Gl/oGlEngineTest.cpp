@@ -15,6 +15,7 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
@@ -585,4 +586,78 @@ TEST(GlEnginePreload, EveryShaderDescriptionOfTheShadersArchiveIsLoadedOnce)
     EXPECT_EQ(oCShader::GetLibrary().GetLoaded().GetCount(), 2u) << "each description once";
     oCShader::GetLibrary().ReleaseAll();
     oSArchiveManager::Get().RemoveArchive(pArchive);
+}
+
+namespace
+{
+// A UI window that keeps the drops it is handed.
+class GlEngineTestDropWindow : public oCUIWindow
+{
+public:
+    void OnFileDrop(const oSUIFileDrop& a_rDrop) override { m_vDrops.push_back(a_rDrop); }
+    std::vector<oSUIFileDrop> m_vDrops;
+};
+} // namespace
+
+TEST_F(GlEngineTest, ADroppedFileGoesToTheDesktopWindowTwentyPixelsAboveTheCursor)
+{
+    GlEngineTestUiEngine oEngine;
+    oSUIManager oManager;
+    oEngine.UseUIManager(&oManager);
+    oCGlRenderWindow* pWindow = oEngine.CreateRenderWindow(200, 100, false, nullptr, true, false);
+    oCUIDesktop* pDesktop = pWindow->GetDesktop();
+    ASSERT_NE(pDesktop, nullptr);
+    // A panel across the top with a button in it, and one lower down.
+    GlEngineTestDropWindow* pPanel = new GlEngineTestDropWindow;
+    pPanel->m_iX = 0;
+    pPanel->m_iY = 0;
+    pPanel->m_iWidth = 200;
+    pPanel->m_iHeight = 30;
+    pPanel->m_aiSpacings[oCUIWindow::SideLeft] = 5;
+    GlEngineTestDropWindow* pButton = new GlEngineTestDropWindow;
+    pButton->m_iX = 10;
+    pButton->m_iY = 0;
+    pButton->m_iWidth = 20;
+    pButton->m_iHeight = 10;
+    pPanel->AddChild(pButton);
+    GlEngineTestDropWindow* pLower = new GlEngineTestDropWindow;
+    pLower->m_iY = 40;
+    pLower->m_iWidth = 200;
+    pLower->m_iHeight = 60;
+    pDesktop->AddChild(pPanel);
+    pDesktop->AddChild(pLower);
+    struct Case
+    {
+        int32_t iX, iY;
+        GlEngineTestDropWindow* pExpected;
+    };
+    // The cursor's point, then the window that should get the file.
+    const Case aCases[] = {{20, 25, pButton}, {12, 25, pPanel}, {20, 45, pPanel}, {20, 65, pLower}, {20, 15, nullptr}};
+    for (const Case& c : aCases)
+    {
+        for (GlEngineTestDropWindow* p : {pPanel, pButton, pLower})
+            p->m_vDrops.clear();
+        oSWindowEvent oDrop = GlEngineTestEvent(oEWindowEventKind::DropFile, c.iX, c.iY);
+        oDrop.m_sPath = "/tmp/a.png";
+        pWindow->HandleEvent(oDrop);
+        for (GlEngineTestDropWindow* p : {pPanel, pButton, pLower})
+        {
+            ASSERT_EQ(p->m_vDrops.size(), p == c.pExpected ? 1u : 0u) << c.iX << "," << c.iY;
+            if (p == c.pExpected)
+            {
+                EXPECT_EQ(p->m_vDrops[0].m_iY, c.iY - 20);
+                EXPECT_STREQ(p->m_vDrops[0].m_sPath.GetText(), "/tmp/a.png");
+            }
+        }
+    }
+    pLower->SetVisible(false, true);
+    const oSWindowEvent oHidden = [] {
+        oSWindowEvent oEvent = GlEngineTestEvent(oEWindowEventKind::DropFile, 20, 65);
+        oEvent.m_sPath = "/tmp/b.png";
+        return oEvent;
+    }();
+    pWindow->HandleEvent(oHidden);
+    EXPECT_TRUE(pLower->m_vDrops.empty()) << "hidden windows take no files";
+    oEngine.ReleaseRenderWindow(pWindow);
+    oEngine.UseUIManager(nullptr);
 }
