@@ -1,6 +1,7 @@
 #include "Engine/Render/Gl/oFontUtilities.h"
 
 #include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/UiToolkit/oCUICheckBox.h"
 
 #include "Engine/Render/Gl/oTextLayout.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
@@ -143,4 +144,52 @@ void oDetachAndUnregisterSceneNodeTree(oI3dGraphNode* a_pNode)
         return;
     a_pNode->m_iSlot = -1;
     a_pNode->m_uRegistrationCount = 0;
+}
+
+oCUICheckBox* oCreateSettingsCheckBox(oCUIWindow* a_pParent, const char* a_pLabel,
+                                      void (*a_pfnChanged)(oCUICheckBox*, void*), void* a_pUser)
+{
+    oCUICheckBox* pBox = new oCUICheckBox;
+    pBox->m_pfnChanged = a_pfnChanged;
+    pBox->m_pUser = a_pUser;
+    if (a_pParent != nullptr)
+        a_pParent->AddChild(pBox);
+    if (a_pLabel != nullptr && a_pLabel[0] != 0)
+        pBox->SetLabel(a_pLabel);
+    pBox->SetState(0);
+    pBox->Refresh();
+    return pBox;
+}
+
+void oStoreCheckBoxBool(oCUICheckBox* a_pBox, void*)
+{
+    if (a_pBox != nullptr && a_pBox->m_pbBound != nullptr)
+        *a_pBox->m_pbBound = a_pBox->GetState() == 1;
+}
+
+oCUICheckBox* oCreateBoolCheckBox(void* a_pUser, oCUIWindow* a_pParent, const char* a_pLabel, bool* a_pbValue)
+{
+    oCUICheckBox* pBox = oCreateSettingsCheckBox(a_pParent, a_pLabel, &oStoreCheckBoxBool, a_pUser);
+    pBox->m_pbBound = a_pbValue;
+    return pBox;
+}
+
+void oRefreshBoolCheckBoxes(oCUIWindow* a_pRoot)
+{
+    if (a_pRoot == nullptr)
+        return;
+    oCTVector<oCUIWindow*> vpPending;
+    vpPending.Add(a_pRoot);
+    while (!vpPending.IsEmpty())
+    {
+        oCUIWindow* pWindow = vpPending[vpPending.Count() - 1];
+        vpPending.RemoveAt(vpPending.Count() - 1);
+        if (oCUICheckBox* pBox = dynamic_cast<oCUICheckBox*>(pWindow); pBox != nullptr && pBox->m_pbBound != nullptr)
+        {
+            pBox->SetState(*pBox->m_pbBound ? 1 : 0);
+            pBox->Refresh();
+        }
+        for (oCUIWindow* pChild : pWindow->GetChildren())
+            vpPending.Add(pChild);
+    }
 }

@@ -42,3 +42,19 @@ class oI3dGraphNode;
 void oDetachSceneNodeTree(oI3dGraphNode* a_pNode);
 // The same, then the node is marked unregistered (slot -1, count 0).
 void oDetachAndUnregisterSceneNodeTree(oI3dGraphNode* a_pNode);
+
+// --- Engine-settings check boxes.
+class oCUICheckBox;
+class oCUIWindow;
+// A new unchecked check box added to the parent, labelled when the label is
+// not empty, refreshed; the callback is told of each toggle. Returns it.
+oCUICheckBox* oCreateSettingsCheckBox(oCUIWindow* a_pParent, const char* a_pLabel,
+                                      void (*a_pfnChanged)(oCUICheckBox*, void*), void* a_pUser);
+// The same, bound to the bool: each toggle stores whether the box is checked.
+oCUICheckBox* oCreateBoolCheckBox(void* a_pUser, oCUIWindow* a_pParent, const char* a_pLabel, bool* a_pbValue);
+// The change callback of bool check boxes.
+void oStoreCheckBoxBool(oCUICheckBox* a_pBox, void* a_pUser);
+// Every check box bound to a bool under the root (the root included) takes
+// the bool's value (1 or 0) and is refreshed; other windows are untouched.
+// Walks without recursion.
+void oRefreshBoolCheckBoxes(oCUIWindow* a_pRoot);

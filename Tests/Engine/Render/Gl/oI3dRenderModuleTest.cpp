@@ -1,5 +1,6 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oI3dRenderModule.h"
+#include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Render/Pipeline/oCLightList.h"
 #include "Engine/Render/Pipeline/oSPassContext.h"
 #include "Engine/Render/Pipeline/oSRenderItem.h"

@@ -1,5 +1,7 @@
 #include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/UiToolkit/oCUICheckBox.h"
+#include "Engine/UiToolkit/oCUILabel.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +83,36 @@ TEST(SceneNodeDetach, AChainDeeperThanAnyCallStackIsWalked)
     // Children go before their parents so that no parent points at a freed child.
     for (size_t i = vpNodes.size() - 1; i > 0; --i)
         vpNodes[i - 1]->RemoveChild(vpNodes[i].get());
+}
+
+TEST(SettingsCheckBoxes, BoxesFollowTheirBoolsAndStoreTheirToggles)
+{
+    oCUIWindow oRoot;
+    bool bFog = true, bShadows = false;
+    oCUIWindow* pGroup = new oCUIWindow;
+    oRoot.AddChild(pGroup);
+    oCUICheckBox* pFog = oCreateBoolCheckBox(nullptr, &oRoot, "Fog", &bFog);
+    oCUICheckBox* pShadows = oCreateBoolCheckBox(nullptr, pGroup, "", &bShadows);
+    oCUICheckBox* pFree = oCreateSettingsCheckBox(pGroup, "Free", nullptr, nullptr);
+    ASSERT_EQ(pFog->GetParent(), &oRoot);
+    ASSERT_NE(pFog->GetLabel(), nullptr);
+    EXPECT_STREQ(pFog->GetLabel()->GetText().GetText(), "Fog");
+    EXPECT_EQ(pShadows->GetLabel(), nullptr) << "an empty label makes no label";
+    EXPECT_EQ(pFog->GetState(), 0) << "made unchecked";
+    EXPECT_EQ(pFog->GetRefreshCount(), 1u);
+
+    pFree->SetState(1);
+    oRefreshBoolCheckBoxes(&oRoot);
+    EXPECT_EQ(pFog->GetState(), 1);
+    EXPECT_EQ(pShadows->GetState(), 0);
+    EXPECT_EQ(pShadows->GetRefreshCount(), 2u) << "boxes deeper in the tree are refreshed too";
+    EXPECT_EQ(pFree->GetState(), 1) << "a box bound to nothing is left alone";
+    EXPECT_EQ(pFree->GetRefreshCount(), 1u);
+
+    pFog->Toggle();
+    EXPECT_FALSE(bFog);
+    pShadows->Toggle();
+    EXPECT_TRUE(bShadows);
+    pFree->Toggle(); // no callback
+    EXPECT_EQ(pFree->GetState(), 0);
 }
