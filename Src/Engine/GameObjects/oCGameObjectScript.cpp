@@ -12,7 +12,6 @@
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/Levels/oCGameLevel.h"
 #include "Engine/Game/Scene/oCGameScene.h"
-#include "Engine/GameObjects/Calls/oGoProximity.h"
 
 #include <cmath>
 
@@ -75,7 +74,7 @@ float oCGameObject::Sc_GetDistanceTo(const oCVariant& a_rTarget) const
 bool oCGameObject::Sc_GetProximity(const oCVariant& a_rTarget, float a_fDistance) const
 {
     oCVec3 v3Target;
-    return oGoScriptTarget(a_rTarget, v3Target) && oGoWithinDistance(GetWorldPosition(), v3Target, a_fDistance);
+    return oGoScriptTarget(a_rTarget, v3Target) && oCVec3::IsWithinDistance(GetWorldPosition(), v3Target, a_fDistance);
 }
 
 void oCGameObject::Sc_LookTowards(const oCVariant& a_rTarget)

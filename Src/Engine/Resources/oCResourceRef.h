@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -128,4 +130,20 @@ private:
     }
 
     oCTResourcePtr<oIResource> m_pResource;
+};
+
+// References (typed ones too) format through "{}" as their display text,
+// "[category\\path]"; the format spec plays no part.
+template<class V>
+    requires std::derived_from<V, oCResourceRef>
+struct oTFormatArg<V>
+{
+    static void Format(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec&)
+    {
+        static_cast<const V*>(a_pValue)->AppendDisplayText(a_rsOut);
+    }
+    static void FormatW(const void* a_pValue, oCWString& a_rsOut, const oSWFormatSpec&)
+    {
+        static_cast<const V*>(a_pValue)->AppendDisplayText(a_rsOut);
+    }
 };

@@ -94,6 +94,29 @@ TEST_F(oResourceToolsTest, EditorIsStartedWithTheFullPathAsOneArgument)
     EXPECT_NE(std::string::npos, vArguments[1].find("Main.txt"));
 }
 
+TEST(oCResourceRefTools, ReferencesFormatThroughTheirDisplayText)
+{
+    struct oSCase
+    {
+        const char* m_pCategory;
+        const char* m_pPath;
+        const char* m_pText;
+    };
+    const oSCase aCases[] = {
+        {"Textures", "Hero/Body.tga", "Ref [Textures\\Hero/Body.tga] in '[Audio\\Main.fev]'"},
+        {"", "", "Ref [\\] in '[Audio\\Main.fev]'"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const oCResourceRef oRef(oSStringRef(rCase.m_pCategory), oSStringRef(rCase.m_pPath), nullptr);
+        oCTResourceRef<oCTestResource> oTyped;
+        oTyped.Set(oSStringRef("Audio"), oSStringRef("Main.fev"));
+        oCString sText("Ref ");
+        oFormat(sText, "{} in '{:x}'", oRef, oTyped); // the format spec plays no part
+        EXPECT_EQ(rCase.m_pText, ToolsText(sText));
+    }
+}
+
 TEST(oCResourceRefTools, TextFormsDynamicTestAndEmptyFlag)
 {
     oCResourceRef oRef;

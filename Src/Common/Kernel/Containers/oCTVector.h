@@ -113,12 +113,20 @@ public:
     oCTVector(oCTVector&& a_rOther) noexcept { TakeStorage(a_rOther); }
     oCTVector& operator=(oCTVector&& a_rOther) noexcept
     {
+        MoveAssign(a_rOther);
+        return *this;
+    }
+    // Destroys this array's elements and frees its storage, then takes the
+    // other's count, storage and capacity; the other is left with count 0,
+    // no storage and capacity 0. No element is copied. Nothing happens when
+    // the other is this array.
+    void MoveAssign(oCTVector& a_rOther) noexcept
+    {
         if (this != &a_rOther)
         {
             Clear();
             TakeStorage(a_rOther);
         }
-        return *this;
     }
 
     // Destroys the elements below the count and releases the storage.

@@ -78,6 +78,19 @@ public:
     static float Distance(const oCVec3& a_v3A, const oCVec3& a_v3B) { return (a_v3A - a_v3B).Length(); }
     float LengthXZ() const { return std::sqrt(m_fX * m_fX + m_fZ * m_fZ); }
     static float DistanceXZ(const oCVec3& a_v3A, const oCVec3& a_v3B) { return (a_v3A - a_v3B).LengthXZ(); }
+    // Whether b lies within a_fDistance of a: false as soon as one axis
+    // difference exceeds the distance (no squared distance computed then),
+    // otherwise the squared distance at most the distance squared. A point
+    // exactly at the distance is within; a negative or NaN distance reaches
+    // nothing.
+    static bool IsWithinDistance(const oCVec3& a_v3A, const oCVec3& a_v3B, float a_fDistance)
+    {
+        const oCVec3 v3Delta(a_v3A.m_fX - a_v3B.m_fX, a_v3A.m_fY - a_v3B.m_fY, a_v3A.m_fZ - a_v3B.m_fZ);
+        if (!(std::fabs(v3Delta.m_fX) <= a_fDistance) || !(std::fabs(v3Delta.m_fY) <= a_fDistance) ||
+            !(std::fabs(v3Delta.m_fZ) <= a_fDistance))
+            return false;
+        return v3Delta.SquaredLength() <= a_fDistance * a_fDistance;
+    }
     // False when |dx| > r or |dz| > r; otherwise dx^2 + dz^2 <= r^2.
     static bool WithinDistanceXZ(const oCVec3& a_v3A, const oCVec3& a_v3B, float a_fRadius);
     // atan2(x, z); when |z| < 1e-6, pi/2 for x >= 0 and -pi/2 otherwise.

@@ -5,7 +5,6 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
-#include "Engine/GameObjects/Calls/oGoProximity.h"
 #include "Engine/GameObjects/Calls/oSGameCallContext.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCSpatiatializedEventReceiverGo, oCSpatiatializedEventReceiverGo::ClassId, oCGameObject,
@@ -54,7 +53,7 @@ void oCSpatiatializedEventReceiverGo::CheckData(std::uint32_t a_uLevel, oSCheckR
 
 bool oCSpatiatializedEventReceiverGo::Receive(float a_fRadius, const oCVec3& a_rv3Point, const oCString& a_rsMessage)
 {
-    if (!oGoWithinDistance(GetWorldPosition(), a_rv3Point, a_fRadius))
+    if (!oCVec3::IsWithinDistance(GetWorldPosition(), a_rv3Point, a_fRadius))
         return false;
     if (a_rsMessage.Length() != 0 && m_sMessageFilter.Length() != 0 &&
         !(oSStringRef(a_rsMessage) == oSStringRef(m_sMessageFilter)))

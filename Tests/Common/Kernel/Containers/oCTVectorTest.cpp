@@ -385,6 +385,36 @@ TEST(oCTVector, ResizeFitsCapacityExactlyAndZeroFills)
     ExpectNoStorage(vRoomy);
 }
 
+TEST(oCTVector, ResizeToOneKeepsTheFirstElementOrMakesAZero)
+{
+    oCIntVector vFive = Iota(5);
+    vFive.At(0) = 42;
+    vFive.Resize(1);
+    EXPECT_EQ(vFive.Capacity(), 1u);
+    EXPECT_EQ(Values(vFive), (std::vector<std::int32_t>{42}));
+
+    oCIntVector vEmpty;
+    ExpectNoStorage(vEmpty);
+    vEmpty.Resize(1);
+    EXPECT_EQ(vEmpty.Capacity(), 1u);
+    EXPECT_EQ(Values(vEmpty), (std::vector<std::int32_t>{0}));
+}
+
+TEST(oCTVector, MoveAssignFreesTheTargetsStorageAndEmptiesTheSource)
+{
+    oCIntVector vTarget = Iota(7); // its block must be freed (the leak checker watches)
+    oCIntVector vSource = Iota(3);
+    const std::int32_t* pData = vSource.Data();
+    const std::uint32_t uCapacity = vSource.Capacity();
+    vTarget.MoveAssign(vSource);
+    EXPECT_EQ(vTarget.Data(), pData);
+    EXPECT_EQ(vTarget.Capacity(), uCapacity);
+    EXPECT_EQ(Values(vTarget), Values(Iota(3)));
+    ExpectNoStorage(vSource);
+    vTarget.MoveAssign(vTarget);
+    EXPECT_EQ(Values(vTarget), Values(Iota(3)));
+}
+
 TEST(oCTVector, AssignKeepsCapacityForEqualCountAndFreesForZero)
 {
     oCIntVector vValues = WithCapacity(30, 4);

@@ -373,3 +373,30 @@ TEST(oCInt2, ConversionsFromFloats)
     i2.SetInvalid();
     EXPECT_EQ(i2, oCInt2(-1, -1));
 }
+
+TEST(oCVec3, IsWithinDistanceRejectsByAxisThenTestsTheSphere)
+{
+    struct oSCase
+    {
+        oCVec3 m_v3Point;
+        float m_fDistance;
+        bool m_bWithin;
+    };
+    const oSCase aCases[] = {
+        {oCVec3(3.0f, 0.0f, 0.0f), 3.0f, true},          // exactly on the sphere
+        {oCVec3(3.0001f, 0.0f, 0.0f), 3.0f, false},      // just beyond
+        {oCVec3(0.0f, -3.001f, 0.0f), 3.0f, false},      // d + 0.001 on one axis
+        {oCVec3(0.0f, 0.0f, -3.0f), 3.0f, true},
+        {oCVec3(1e30f, 0.0f, 0.0f), 1e20f, false},       // rejected by the axis before squaring
+        {oCVec3(2.0f, 2.0f, 2.0f), 3.0f, false},         // inside the box, outside the sphere
+        {oCVec3(1.0f, 2.0f, 2.0f), 3.0f, true},          // 1 + 4 + 4 = 9
+        {oCVec3(0.0f, 0.0f, 0.0f), 0.0f, true},          // distance 0: the very point
+        {oCVec3(0.0f, 0.0f, 0.000001f), 0.0f, false},
+        {oCVec3(0.0f, 0.0f, 0.0f), -1.0f, false},
+        {oCVec3(0.0f, 0.0f, 0.0f), std::numeric_limits<float>::quiet_NaN(), false},
+    };
+    for (const oSCase& rCase : aCases)
+        EXPECT_EQ(oCVec3::IsWithinDistance(oCVec3(), rCase.m_v3Point, rCase.m_fDistance), rCase.m_bWithin)
+            << rCase.m_v3Point.m_fX << " " << rCase.m_v3Point.m_fY << " " << rCase.m_v3Point.m_fZ << " / "
+            << rCase.m_fDistance;
+}

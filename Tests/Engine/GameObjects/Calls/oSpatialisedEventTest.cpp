@@ -1,35 +1,10 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
-#include "Engine/GameObjects/Calls/oGoProximity.h"
 #include "GameCallTestObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-TEST(oGoWithinDistance, AxisRejectionThenTheSphere)
-{
-    struct oSCase
-    {
-        oCVec3 m_v3Point;
-        float m_fDistance;
-        bool m_bWithin;
-    };
-    const oSCase aCases[] = {
-        {oCVec3(3.0f, 0.0f, 0.0f), 3.0f, true},          // exactly on the sphere
-        {oCVec3(3.0001f, 0.0f, 0.0f), 3.0f, false},      // just beyond
-        {oCVec3(2.0f, 2.0f, 2.0f), 3.0f, false},         // inside the box, outside the sphere
-        {oCVec3(1.0f, 2.0f, 2.0f), 3.0f, true},          // 1 + 4 + 4 = 9
-        {oCVec3(0.0f, 0.0f, 0.0f), 0.0f, true},          // distance 0: the very point
-        {oCVec3(0.0f, 0.0f, 0.000001f), 0.0f, false},
-        {oCVec3(0.0f, 0.0f, 0.0f), -1.0f, false},
-        {oCVec3(0.0f, 0.0f, 0.0f), std::numeric_limits<float>::quiet_NaN(), false},
-    };
-    for (const oSCase& rCase : aCases)
-        EXPECT_EQ(oGoWithinDistance(oCVec3(), rCase.m_v3Point, rCase.m_fDistance), rCase.m_bWithin)
-            << rCase.m_v3Point.m_fX << " " << rCase.m_v3Point.m_fY << " " << rCase.m_v3Point.m_fZ << " / "
-            << rCase.m_fDistance;
-}
 
 namespace
 {

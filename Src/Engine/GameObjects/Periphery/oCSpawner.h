@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+
+#include <cstdint>
+
+class oCSpawnData;
+class oCSpawner;
+
+// An object a spawner created and owns while it is attached: linked in the
+// spawner's list, first attached first, from AttachSpawned until
+// RemoveFromSpawner destroys it. Spawnables come from oMetaNew (or their
+// meta class): removal frees them that way. Address-bound while attached.
+class oCSpawnable : public oCTNodeListNode<oCSpawnable, 0>
+{
+    oMETA_CLASS_DECLARE(oCSpawnable);
+
+public:
+    static constexpr std::uint32_t ClassId = 0xC3A5FAA;
+
+    oCSpawnable() = default;
+    oCSpawnable(const oCSpawnable&) = delete;
+    oCSpawnable& operator=(const oCSpawnable&) = delete;
+    virtual ~oCSpawnable();
+
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    // Called once the spawnable is linked (its spawner and neighbours are
+    // set); entities place themselves here. Nothing in the base.
+    virtual void Spawn(const oCSpawnData* /*a_pData*/) {}
+    // Called when it leaves its spawner, before it is destroyed.
+    virtual void Despawn() {}
+
+    // Unlinks, despawns, destroys and frees this spawnable: it no longer
+    // exists after the call. Nothing happens while it is detached.
+    void RemoveFromSpawner();
+
+    oCSpawner* GetSpawner() const { return m_pSpawner; }
+    std::uint32_t GetContextWord() const { return m_uContextWord; }
+    // The spawner's count of attached spawnables; null while detached.
+    const std::uint32_t* GetSpawnerCount() const { return m_puSpawnerCount; }
+
+private:
+    friend class oCSpawner;
+    friend void oUnlinkAndDeleteListNode(oCSpawner* a_pSpawner, oCSpawnable* a_pSpawnable);
+
+    const std::uint32_t* m_puSpawnerCount = nullptr;
+    std::uint32_t m_uContextWord = 0;
+    oCSpawner* m_pSpawner = nullptr;
+};
+
+// Owns the spawnables it attached, in attachment order, and hands each the
+// context word it was given. A spawner that goes removes what it still
+// holds. Registers no members.
+class oCSpawner
+{
+    oMETA_CLASS_DECLARE(oCSpawner);
+
+public:
+    static constexpr std::uint32_t ClassId = 0xC3BAA69;
+
+    oCSpawner() = default;
+    explicit oCSpawner(std::uint32_t a_uContextWord) : m_uContextWord(a_uContextWord) {}
+    oCSpawner(const oCSpawner&) = delete;
+    oCSpawner& operator=(const oCSpawner&) = delete;
+    ~oCSpawner();
+
+    // Links the (detached) spawnable last, hands it the context word and
+    // this spawner, then calls its Spawn with the data.
+    void AttachSpawned(oCSpawnable* a_pSpawnable, const oCSpawnData* a_pData);
+
+    const oCTNodeList<oCSpawnable, 0>& GetSpawned() const { return m_oSpawned; }
+    std::uint32_t GetCount() const { return m_oSpawned.GetCount(); }
+    std::uint32_t GetContextWord() const { return m_uContextWord; }
+
+private:
+    friend void oUnlinkAndDeleteListNode(oCSpawner* a_pSpawner, oCSpawnable* a_pSpawnable);
+
+    std::uint32_t m_uContextWord = 0;
+    oCTNodeList<oCSpawnable, 0> m_oSpawned;
+};
+
+// Takes the spawnable out of the spawner's list, clears its links, despawns,
+// destroys and frees it.
+void oUnlinkAndDeleteListNode(oCSpawner* a_pSpawner, oCSpawnable* a_pSpawnable);
