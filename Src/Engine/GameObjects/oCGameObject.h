@@ -204,6 +204,10 @@ public:
     oCGameLevel* Sc_GetLevel() const;
     // Registers the methods above with the class (from RegisterMembers).
     static void RegisterScriptMethods();
+    // A copy-construct entry for meta classes of game-object classes whose
+    // copies hold only the base: constructs a fresh oCGameObject at the
+    // destination (nothing for null); the source is not read.
+    static void ConstructInPlace(void* a_pDestination, const void* a_pSource);
 
     // --- Further state -------------------------------------------------------------
     const oCString& GetName() const { return m_sName; }

@@ -14,6 +14,7 @@
 #include "Engine/Game/Scene/oCGameScene.h"
 
 #include <cmath>
+#include <new>
 
 namespace
 {
@@ -149,4 +150,10 @@ void oCGameObject::RegisterScriptMethods()
     oCreateMetaMethod<const C, oCGameLevel*>(0, "Sc_GetLevel", &C::Sc_GetLevel)
         ->GetReturn()
         .SetLabel(oSStringRef("An instance of oCGameLevel"));
+}
+
+void oCGameObject::ConstructInPlace(void* a_pDestination, const void*)
+{
+    if (a_pDestination)
+        ::new (a_pDestination) oCGameObject();
 }

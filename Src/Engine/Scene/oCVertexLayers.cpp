@@ -1,5 +1,6 @@
 #include "Engine/Scene/oCVertexLayers.h"
 
+#include "Common/Kernel/Math/oQuantizedBuffer.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -128,29 +129,8 @@ bool oSerializeQuantizedBlock16(oISerializer& a_rSerializer, float* a_pfValues, 
         if (!oSerializeQuantRange(a_rSerializer, aRanges[c]))
             return false;
     // The caller sized the elements from a stored count it checked against
-    // the bytes left, so the block below is in proportion to the file.
-    const uint64_t uSize64 = uint64_t(a_uCount) * a_uComponents * 2;
-    if (uSize64 > 0xFFFFFFFFu || (!bWriting && uSize64 > a_rSerializer.GetBytesLeft()))
-        return false;
-    const uint32_t uSize = uint32_t(uSize64);
-    oCTVector<uint8_t> vBlock;
-    vBlock.Resize(uSize);
-    if (bWriting)
-        for (uint32_t i = 0; i < a_uCount * a_uComponents; ++i)
-        {
-            const uint32_t uCode = aRanges[i % a_uComponents].Quantize(a_pfValues[i]);
-            vBlock[2 * i] = uint8_t(uCode);
-            vBlock[2 * i + 1] = uint8_t(uCode >> 8);
-        }
-    if (!a_rSerializer.SerializeBytes(vBlock.Data(), uSize, "Buff"))
-        return false;
-    if (bWriting)
-        return true;
-    if (a_rSerializer.GetByteBlockRead() != uSize)
-        return false;
-    for (uint32_t i = 0; i < a_uCount * a_uComponents; ++i)
-        a_pfValues[i] = aRanges[i % a_uComponents].Dequantize(uint32_t(vBlock[2 * i]) | uint32_t(vBlock[2 * i + 1]) << 8);
-    return true;
+    // the bytes left, so the block is in proportion to the file.
+    return oSerializeQuantizedBuffer(a_rSerializer, a_pfValues, a_uCount, a_uComponents, aRanges, 2);
 }
 
 namespace

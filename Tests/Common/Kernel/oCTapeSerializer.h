@@ -150,7 +150,7 @@ public:
     bool IsInPostLoadList(const oISerializable*) const override { return false; }
     oCTString<char> GetStreamName() const override { return oCTString<char>("tape"); }
 
-private:
+protected:
     oSItem* Next(EKind a_eKind, const char* a_pKey)
     {
         m_vLog.push_back(std::string(1, char(a_eKind)) + ":" + (a_pKey ? a_pKey : "<null>"));
@@ -166,6 +166,7 @@ private:
         return &m_vTape[m_uPosition++];
     }
 
+private:
     template<typename V>
     bool Number(EKind a_eKind, V* a_pValue, const char* a_pKey)
     {

@@ -6,7 +6,12 @@
 #include "Engine/GameObjects/oIImmaterialGo.h"
 #include "Engine/GameObjects/oITransformedGoCpt.h"
 
+#include "Engine/GameObjects/oCGameObject.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <new>
 
 namespace
 {
@@ -121,4 +126,24 @@ TEST(oGameObjectMetaClasses, StoredClassNamesOfOlderFilesAreFixedUp)
         EXPECT_EQ(oContext.m_sStoredName, oCString(rRow.m_szResult)) << rRow.m_szStored;
         EXPECT_EQ(oContext.m_iSkipCount, rRow.m_iSkip) << rRow.m_szStored;
     }
+}
+
+TEST(oCGameObject, ConstructInPlaceBuildsAFreshObjectWhateverTheSource)
+{
+    oCGameObject::ConstructInPlace(nullptr, nullptr); // nothing happens
+
+    oCGameObject oSource;
+    oSource.SetName(oCString("Source"));
+    oSource.SetGameFlags(0x55);
+    oSource.SetVisible(false);
+    alignas(oCGameObject) unsigned char acStorage[sizeof(oCGameObject)];
+    std::memset(acStorage, 0xCD, sizeof(acStorage));
+    oCGameObject::ConstructInPlace(acStorage, &oSource);
+    oCGameObject* pCopy = std::launder(reinterpret_cast<oCGameObject*>(acStorage));
+    const oCGameObject oFresh;
+    EXPECT_EQ(pCopy->GetMetaClass(), oCGameObject::GetStaticMetaClass());
+    EXPECT_TRUE(pCopy->GetName().IsEmpty());
+    EXPECT_EQ(pCopy->GetGameFlags(), oFresh.GetGameFlags());
+    EXPECT_EQ(pCopy->IsVisible(), oFresh.IsVisible());
+    pCopy->~oCGameObject();
 }

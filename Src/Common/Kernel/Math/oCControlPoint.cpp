@@ -27,6 +27,16 @@ inline float Lerp(float a_fA, float a_fB, float a_fT)
 {
     return a_fA + (a_fB - a_fA) * a_fT;
 }
+
+// The point of the cubic Bezier P0..P3 at parameter a_fT.
+oCVec2 ControlPointBezierAt(const oCVec2& a_p0, const oCVec2& a_p1, const oCVec2& a_p2, const oCVec2& a_p3, float a_fT)
+{
+    const float s = 1.0f - a_fT;
+    const float b0 = std::pow(s, 3.0f), b1 = 3.0f * std::pow(s, 2.0f) * a_fT, b2 = 3.0f * s * std::pow(a_fT, 2.0f),
+                b3 = std::pow(a_fT, 3.0f);
+    return {b0 * a_p0.m_fX + b1 * a_p1.m_fX + b2 * a_p2.m_fX + b3 * a_p3.m_fX,
+            b0 * a_p0.m_fY + b1 * a_p1.m_fY + b2 * a_p2.m_fY + b3 * a_p3.m_fY};
+}
 } // namespace
 
 oCControlPoint::oCControlPoint(const oCVec2& a_v2Point)
@@ -95,11 +105,35 @@ oCVec2 oCControlPoint::EvaluateSegment(float a_fU, const oCControlPoint& a_rK0, 
     }
     const oCVec2 p0 = a_rK0.GetPosition(), p1 = a_rK0.m_v2OutHandle, p2 = a_rK1.m_v2InHandle, p3 = a_rK1.GetPosition();
     const float t = oSolveBezierParameter(p0.m_fX, p1.m_fX, p2.m_fX, p3.m_fX, fX);
-    const float s = 1.0f - t;
-    const float b0 = std::pow(s, 3.0f), b1 = 3.0f * std::pow(s, 2.0f) * t, b2 = 3.0f * s * std::pow(t, 2.0f),
-                b3 = std::pow(t, 3.0f);
-    return {b0 * p0.m_fX + b1 * p1.m_fX + b2 * p2.m_fX + b3 * p3.m_fX,
-            b0 * p0.m_fY + b1 * p1.m_fY + b2 * p2.m_fY + b3 * p3.m_fY};
+    return ControlPointBezierAt(p0, p1, p2, p3, t);
+}
+
+oCControlPoint oCControlPoint::Interpolate(const oCControlPoint& a_rA, const oCControlPoint& a_rB, float a_fT)
+{
+    const float fU = 1.0f - a_fT;
+    oCControlPoint oResult;
+    oResult.m_eControl = a_rA.m_eControl;
+    oResult.m_fX = fU * a_rA.m_fX + a_fT * a_rB.m_fX;
+    switch (a_rA.m_eControl)
+    {
+    case oSControlPointControl::Manual:
+    {
+        const oCVec2 p0 = a_rA.GetPosition(), p3 = a_rB.GetPosition();
+        const float s = oSolveBezierParameter(p0.m_fX, a_rA.m_v2OutHandle.m_fX, a_rB.m_v2InHandle.m_fX, p3.m_fX,
+                                              oResult.m_fX);
+        const oCVec2 v2 = ControlPointBezierAt(p0, a_rA.m_v2OutHandle, a_rB.m_v2InHandle, p3, s);
+        oResult.m_fX = v2.m_fX;
+        oResult.m_fY = v2.m_fY;
+        break;
+    }
+    case oSControlPointControl::Linear:
+        oResult.m_fY = fU * a_rA.m_fY + a_fT * a_rB.m_fY;
+        break;
+    default:
+        oResult.m_fY = a_rA.m_fY;
+        break;
+    }
+    return oResult;
 }
 
 bool oCControlPoint::Serialize(oISerializer& a_rSerializer)

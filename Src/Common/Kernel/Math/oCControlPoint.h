@@ -42,6 +42,13 @@ public:
     // The point at fraction a_fU (in x) of the segment from a_rK0 to a_rK1,
     // shaped by a_rK0's control.
     static oCVec2 EvaluateSegment(float a_fU, const oCControlPoint& a_rK0, const oCControlPoint& a_rK1);
+    // A default key (default handles, linked, no curve) with a's control,
+    // placed at parameter t of the segment from a to b: x = (1 - t) a.x +
+    // t b.x; y follows b linearly (Linear), stays a.y (Constant) or lies on
+    // the Bezier a, a's out handle, b's in handle, b at the parameter whose
+    // x is that x (Manual). A Manual segment with no change in x is
+    // evaluated at the solver's -1.
+    static oCControlPoint Interpolate(const oCControlPoint& a_rA, const oCControlPoint& a_rB, float a_fT);
 
     // x, y, in handle, out handle (floats), linked (bool), control (32-bit;
     // only 0 to 2 are read). Segment cache and curve are not stored.

@@ -5,6 +5,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <xmmintrin.h>
 
@@ -445,6 +446,18 @@ void oCMatrix4::NormalizeAxesFast(oCVec3& a_rv3Lengths)
         oCVec3 v3Axis = GetRow(i);
         a_rv3Lengths[i] = v3Axis.NormalizeFast();
         SetRow(i, v3Axis);
+    }
+}
+
+void oCMatrix4::NormalizeAxes()
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        float* pRow = &m_afValues[4 * i];
+        const float fInvLength = 1.0f / std::sqrt(pRow[0] * pRow[0] + pRow[1] * pRow[1] + pRow[2] * pRow[2]);
+        pRow[0] *= fInvLength;
+        pRow[1] *= fInvLength;
+        pRow[2] *= fInvLength;
     }
 }
 

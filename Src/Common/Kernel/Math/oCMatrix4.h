@@ -132,6 +132,10 @@ public:
     bool NormalizeAxes(oCVec3& a_rv3Lengths);
     // The same without the test.
     void NormalizeAxesFast(oCVec3& a_rv3Lengths);
+    // Multiplies each axis row's first three components by 1 / its length,
+    // unchecked: an axis of length 0 becomes NaN in all three. The w column
+    // and the translation row are not touched.
+    void NormalizeAxes();
     // Lengths of the three axis rows: the per-axis scale.
     oCVec3 GetScale() const;
 

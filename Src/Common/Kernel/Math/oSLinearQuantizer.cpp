@@ -38,16 +38,6 @@ void oSLinearQuantizer::Init(float a_fMin, float a_fMax, uint32_t a_uLevels)
     UpdateStep();
 }
 
-uint32_t oSLinearQuantizer::Quantize(float a_fValue) const
-{
-    if (!(a_fValue > m_fMin))
-        return 0;
-    if (a_fValue >= m_fMax)
-        return m_uLastIndex;
-    const float f = (a_fValue - m_fMin) * m_fInvStep + 0.5f;
-    return std::min(SaturatedCount(f), m_uLastIndex);
-}
-
 float oSLinearQuantizer::Error(float a_fValue) const
 {
     return std::fabs(a_fValue - Dequantize(Quantize(a_fValue)));

@@ -25,8 +25,19 @@ struct oSLinearQuantizer
     float GetMax() const { return m_fMax; }
     float GetStep() const { return m_fStep; }
     uint64_t GetLevelCount() const { return uint64_t(m_uLastIndex) + 1; }
-    // 0 at or below min (and for NaN), the last index at or above max.
-    uint32_t Quantize(float a_fValue) const;
+    // 0 at or below min (and for NaN), the last index at or above max,
+    // otherwise the integer part of (v - min) / step + 0.5 (at most the last
+    // index). Inline: quantised buffers call it per component.
+    uint32_t Quantize(float a_fValue) const
+    {
+        if (!(a_fValue > m_fMin))
+            return 0;
+        if (a_fValue >= m_fMax)
+            return m_uLastIndex;
+        const float f = (a_fValue - m_fMin) * m_fInvStep + 0.5f;
+        const uint32_t u = f < 4294967296.0f ? uint32_t(f) : 0xFFFFFFFFu;
+        return u < m_uLastIndex ? u : m_uLastIndex;
+    }
     float Dequantize(uint32_t a_uIndex) const { return float(a_uIndex) * m_fStep + m_fMin; }
     float Error(float a_fValue) const;
     // Levels that keep the rounding error within a_fError:
