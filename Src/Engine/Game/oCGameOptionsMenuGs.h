@@ -5,9 +5,11 @@
 
 class oCOptionsMenuElementGameUi;
 
-// The options menu. It keeps its option elements (the array is the state's,
-// the elements are not) and the two input actions that select the previous
-// and the next value of the focused element; the game layer sets both.
+// The options menu. It owns its option elements (added through AddElement,
+// destroyed, with their descriptions unloaded, when the menu leaves) and
+// uses the two input actions that select the previous and the next value
+// of the focused element; the game layer sets both. Any change of an
+// element sets the change mark, which nothing here clears.
 class oCGameOptionsMenuGs : public oIGameState
 {
     oMETA_CLASS_DECLARE(oCGameOptionsMenuGs);
@@ -15,7 +17,24 @@ class oCGameOptionsMenuGs : public oIGameState
 public:
     oGAME_STATE_VIRTUALS()
 
+    ~oCGameOptionsMenuGs() override;
+
+    void Leave(const oSTime& a_rTime) override;
+    // For every element whose window has the focus and is visible: a fresh
+    // previous press clicks its left button when it can decrease, a fresh
+    // next press its right button when it can increase (each press consumed).
+    void Update(const oSTime& a_rTime) override;
+
+    // Takes the element over and listens to its changes.
+    void AddElement(oCOptionsMenuElementGameUi* a_pElement);
+    bool IsChanged() const { return m_bChanged; }
+
+    bool m_bChanged = false;
     oCTVector<oCOptionsMenuElementGameUi*> m_vpElements;
     oSInputAction* m_pPreviousAction = nullptr;
     oSInputAction* m_pNextAction = nullptr;
+
+private:
+    void OnElementChanged(oCOptionsMenuElementGameUi* a_pElement);
+    void DestroyElements();
 };

@@ -116,6 +116,11 @@ void oIGameState::OnQuitRequested()
 {
 }
 
+bool oIGameState::MayUpdate() const
+{
+    return m_bActive || oSGameStateStack::IsModalWindowOpen();
+}
+
 void oIGameState::RequestClose()
 {
     // Bounded by the stack's depth: children are states of the stack above.

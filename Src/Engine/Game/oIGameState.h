@@ -116,6 +116,9 @@ public:
     oIGame* GetGame() const { return m_pGame; }
     oSGameStateStack* GetStack() const { return m_pStack; }
     bool IsFinished() const { return m_bFinished; }
+    // Whether the state may act this frame: it is active, or a modal window
+    // is open.
+    bool MayUpdate() const;
     bool IsActive() const { return m_bActive; }
     uint32_t GetInputActionCount() const { return m_uActionCount; }
 

@@ -73,6 +73,14 @@ struct oSInputAction
     bool IsJustReleased() const { return m_bJustReleased && IsReporting(); }
     // Marks the action consumed until the next evaluation.
     void Consume() { m_bConsumed = true; }
+    // A fresh press is taken by its reader: true (and consumed) once.
+    bool TakeJustStroke()
+    {
+        if (!IsJustStroke())
+            return false;
+        Consume();
+        return true;
+    }
 
     // Clears the held and stroke state and sets the times to the lowest float.
     void ResetTrigger();

@@ -7,7 +7,7 @@
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Application/oProcessNames.h"
-#include "Engine/Resources/ResourcesTestTree.h"
+#include "LocalTextTestTree.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -18,47 +18,19 @@
 
 namespace
 {
-oCTVector<oCString> SentenceTestArray(const std::vector<std::string>& a_rvTexts)
-{
-    oCTVector<oCString> vTexts;
-    for (const std::string& rs : a_rvTexts)
-        vTexts.Add(oCString(oSStringRef(rs.c_str(), uint32_t(rs.size()), false, false)));
-    return vTexts;
-}
-
-// A "Texts" archive in a resource root holding the table "Menu~GAM.csv"
-// (identifiers TITLE, TITLE_SUB, QUIT, EMPTY; French and German files), with
-// "SYS" (English) and "GAM" (French) registered.
-class oCLocalSentenceTest : public ::testing::Test
+// The table "Menu~GAM.csv" (identifiers TITLE, TITLE_SUB, QUIT, EMPTY;
+// French and German files).
+class oCLocalSentenceTest : public oCLocalTextTreeTest
 {
 protected:
     void SetUp() override
     {
-        uint32_t auAll[kLanguageCount];
-        for (uint32_t u = 0; u < kLanguageCount; ++u)
-            auAll[u] = u;
-        oRegisterLanguageSlot("SYS", auAll, kLanguageCount, oELanguage_EN);
-        const uint32_t auGame[] = {oELanguage_FR, oELanguage_DE};
-        oRegisterLanguageSlot("GAM", auGame, 2, oELanguage_FR);
-        m_oTree.MakeFolder("Texts");
+        oCLocalTextTreeTest::SetUp();
         WriteColumn("Menu~GAM.csv", {"TITLE", "TITLE_SUB", "QUIT", "EMPTY"});
         WriteColumn("Menu~GAM.csv.RAW", {"Title", "Subtitle", "Quit", ""});
         WriteColumn("Menu~GAM.csv.FR", {"Titre", "Sous-titre", "Quitter", ""});
         WriteColumn("Menu~GAM.csv.DE", {"Titel", "Untertitel", "Beenden", ""});
-        m_oTree.MountGlobal();
-        oSResourceManager::Get().Start();
-    }
-    void TearDown() override
-    {
-        oSResourceManager::Get().ReleaseEverything();
-        oSArchiveManager::Get().Shutdown();
-        oUnregisterLanguageSlot("GAM");
-        oUnregisterLanguageSlot("SYS");
-    }
-    void WriteColumn(const std::string& a_sFile, const std::vector<std::string>& a_rvTexts)
-    {
-        const std::string sPath = m_oTree.m_oFolder.Native("Texts/" + a_sFile);
-        ASSERT_TRUE(oCLocalText::SaveTextArray(oSStringRef(sPath.c_str()), SentenceTestArray(a_rvTexts)));
+        Start();
     }
     static void Point(oCLocalSentence& a_rSentence, const char* a_pcPath, const char* a_pcId)
     {
@@ -66,8 +38,6 @@ protected:
         a_rSentence.Set(oSStringRef(*a_pcPath ? "Texts" : ""), oSStringRef(a_pcPath));
         a_rSentence.SetId(oSStringRef(a_pcId));
     }
-
-    oCResourcesTestTree m_oTree;
 };
 
 // Writes with the binary saver's layout through a_fnWrite, then reads the

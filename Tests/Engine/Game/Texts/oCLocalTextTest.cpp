@@ -2,7 +2,7 @@
 
 #include "Common/Files/oCFileBinaryStream.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
-#include "Engine/Resources/ResourcesTestTree.h"
+#include "LocalTextTestTree.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +15,6 @@
 
 namespace
 {
-oCTVector<oCString> LocalTextTestArray(const std::vector<std::string>& a_rvTexts)
-{
-    oCTVector<oCString> vTexts;
-    for (const std::string& rs : a_rvTexts)
-        vTexts.Add(oCString(oSStringRef(rs.c_str(), uint32_t(rs.size()), false, false)));
-    return vTexts;
-}
-
 // A temporary folder for the column files, and the slots "SYS" (English
 // selected) and "GAM" (French and German offered, French selected).
 class oCLocalTextTest : public ::testing::Test
@@ -51,7 +43,7 @@ protected:
     void Write(const std::string& a_sName, const std::string& a_sSuffix, const std::vector<std::string>& a_rvTexts)
     {
         std::string sPath = m_sFolder + a_sName + (a_sSuffix.empty() ? "" : "." + a_sSuffix);
-        ASSERT_TRUE(oCLocalText::SaveTextArray(oSStringRef(sPath.c_str()), LocalTextTestArray(a_rvTexts)));
+        ASSERT_TRUE(oCLocalText::SaveTextArray(oSStringRef(sPath.c_str()), oLocalTextTestArray(a_rvTexts)));
     }
     void WriteBytes(const std::string& a_sFile, const std::string& a_sBytes)
     {
@@ -317,7 +309,7 @@ protected:
     void WriteColumn(const std::string& a_sFile, const std::vector<std::string>& a_rvTexts)
     {
         const std::string sPath = m_oTree.m_oFolder.Native("Texts/" + a_sFile);
-        ASSERT_TRUE(oCLocalText::SaveTextArray(oSStringRef(sPath.c_str()), LocalTextTestArray(a_rvTexts)));
+        ASSERT_TRUE(oCLocalText::SaveTextArray(oSStringRef(sPath.c_str()), oLocalTextTestArray(a_rvTexts)));
     }
     oCLocalText* Resolve(const char* a_pcPath, oCTResourcePtr<oIResource>& a_rHolder)
     {

@@ -1,0 +1,181 @@
+#include "Engine/Game/oCGlyphAtlas.h"
+
+#include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Resources/oIResource.h"
+
+namespace
+{
+oSGlyphAtlasRegistry* s_pGlyphAtlasRegistry = nullptr;
+oSInitHook s_oGlyphAtlasHook(&oGlyphAtlasHook, oGlyphAtlasHookPriority);
+} // namespace
+
+oCGlyphAtlas::~oCGlyphAtlas()
+{
+    ReleaseTexture();
+}
+
+bool oCGlyphAtlas::SetQuad(std::uint32_t a_uCode, const oSGlyphQuad& a_rQuad)
+{
+    if (a_uCode >= CodeCount)
+        return false;
+    m_aQuads[a_uCode] = a_rQuad;
+    return true;
+}
+
+const oSGlyphQuad* oCGlyphAtlas::GetQuad(std::uint32_t a_uCode) const
+{
+    if (a_uCode >= CodeCount || m_aQuads[a_uCode].IsDefault())
+        return nullptr;
+    return &m_aQuads[a_uCode];
+}
+
+void oCGlyphAtlas::SetTexture(const oCResourceRef& a_rTexture)
+{
+    m_oTextureRef = a_rTexture;
+    if (!m_oTextureRef.IsEmpty() && m_oTextureRef.GetMetaClass())
+        oCResourceRef::Resolve(m_oTextureRef, m_oTextureRef.GetMetaClass(), m_pTexture, nullptr);
+}
+
+void oCGlyphAtlas::ReleaseTexture()
+{
+    m_pTexture.Release();
+    m_oTextureRef.Clear();
+}
+
+oCGlyphAtlas* oSGlyphAtlasRegistry::CreateAtlas()
+{
+    oCGlyphAtlas* pAtlas = new oCGlyphAtlas();
+    m_vpAtlases.Add(pAtlas);
+    return pAtlas;
+}
+
+void oSGlyphAtlasRegistry::RegisterAtlas(oSStringRef a_Model, oCGlyphAtlas* a_pAtlas)
+{
+    for (oSModelAtlas& rEntry : m_vByModel)
+        if (rEntry.m_sModel.Equals(a_Model))
+        {
+            rEntry.m_pAtlas = a_pAtlas;
+            return;
+        }
+    oSModelAtlas* pEntry = m_vByModel.Add(oSModelAtlas());
+    pEntry->m_sModel = a_Model;
+    pEntry->m_pAtlas = a_pAtlas;
+}
+
+oCGlyphAtlas* oSGlyphAtlasRegistry::FindAtlas(oSStringRef a_Model) const
+{
+    for (const oSModelAtlas& rEntry : m_vByModel)
+        if (rEntry.m_sModel.Equals(a_Model))
+            return rEntry.m_pAtlas;
+    return nullptr;
+}
+
+oCGlyphAtlas* oSGlyphAtlasRegistry::GetAtlas(oSStringRef a_Model) const
+{
+    oCGlyphAtlas* pAtlas = FindAtlas(a_Model);
+    oASSERT(pAtlas, "The pad model has no glyph atlas");
+    return pAtlas;
+}
+
+oCGlyphAtlas* oSGlyphAtlasRegistry::GetActiveAtlas() const
+{
+    const char* pcModel = m_pfnCurrentModel ? m_pfnCurrentModel() : nullptr;
+    if (pcModel)
+        if (oCGlyphAtlas* pAtlas = FindAtlas(oSStringRef(pcModel)))
+            return pAtlas;
+    return m_pDefaultAtlas;
+}
+
+void oSGlyphAtlasRegistry::ApplyActiveAtlas()
+{
+    m_pAppliedAtlas = m_bMode ? m_pAlternateAtlas : GetActiveAtlas();
+}
+
+void oSGlyphAtlasRegistry::SetDefaultAtlas(oCGlyphAtlas* a_pAtlas)
+{
+    m_pDefaultAtlas = a_pAtlas;
+    ApplyActiveAtlas();
+}
+
+void oSGlyphAtlasRegistry::SetMode(bool a_bMode)
+{
+    m_bMode = a_bMode;
+    ApplyActiveAtlas();
+}
+
+void oSGlyphAtlasRegistry::AddColourSet(oSStringRef a_Name, const oCColor& a_rFirst, const oCColor (&a_raOthers)[4])
+{
+    oSGlyphColourSet* pSet = m_vColourSets.Add(oSGlyphColourSet());
+    pSet->m_sName = a_Name;
+    pSet->m_aColours[0] = a_rFirst;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        pSet->m_aColours[i + 1] = a_raOthers[i];
+}
+
+void oSGlyphAtlasRegistry::AddColourSet(oSStringRef a_Name, const oCColor& a_rFirst, const oCColor& a_rOthers)
+{
+    const oCColor aOthers[4] = {a_rOthers, a_rOthers, a_rOthers, a_rOthers};
+    AddColourSet(a_Name, a_rFirst, aOthers);
+}
+
+void oSGlyphAtlasRegistry::AddColourSet(const oSGlyphColourSet& a_rSet)
+{
+    m_vColourSets.Add(a_rSet);
+}
+
+oSGlyphColourSet* oSGlyphAtlasRegistry::FindColourSet(oSStringRef a_Name)
+{
+    for (oSGlyphColourSet& rSet : m_vColourSets)
+        if (rSet.m_sName.Equals(a_Name))
+            return &rSet;
+    return nullptr;
+}
+
+bool oSGlyphAtlasRegistry::SetColourSetFirst(oSStringRef a_Name, const oCColor& a_rFirst)
+{
+    oSGlyphColourSet* pSet = FindColourSet(a_Name);
+    if (!pSet)
+        return false;
+    pSet->m_aColours[0] = a_rFirst;
+    return true;
+}
+
+bool oSGlyphAtlasRegistry::SetColourSet(oSStringRef a_Name, const oCColor& a_rFirst, const oCColor& a_rOthers)
+{
+    oSGlyphColourSet* pSet = FindColourSet(a_Name);
+    if (!pSet)
+        return false;
+    pSet->m_aColours[0] = a_rFirst;
+    for (std::uint32_t i = 1; i < 5; ++i)
+        pSet->m_aColours[i] = a_rOthers;
+    return true;
+}
+
+const oCColor& oSGlyphAtlasRegistry::GetDisplayColour(const oSGlyphColourSet& a_rSet) const
+{
+    return m_bMode ? a_rSet.m_aColours[0] : a_rSet.m_aColours[1];
+}
+
+void oSGlyphAtlasRegistry::Clear()
+{
+    for (oCGlyphAtlas* pAtlas : m_vpAtlases)
+        delete pAtlas;
+    m_vpAtlases.Clear();
+    m_vByModel.Clear();
+    m_vColourSets.Clear();
+    m_pDefaultAtlas = nullptr;
+    m_pAlternateAtlas = nullptr;
+    m_pAppliedAtlas = nullptr;
+}
+
+oSGlyphAtlasRegistry* oGetGlyphAtlasRegistry()
+{
+    return s_pGlyphAtlasRegistry;
+}
+
+void oGlyphAtlasHook(bool a_bStart)
+{
+    delete s_pGlyphAtlasRegistry;
+    s_pGlyphAtlasRegistry = a_bStart ? new oSGlyphAtlasRegistry() : nullptr;
+}

@@ -1,0 +1,357 @@
+#include "Engine/Game/Texts/oCGameCredits.h"
+
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Game/oCGameCreditsGs.h"
+#include "Engine/Game/oIGame.h"
+#include "LocalTextTestTree.h"
+#include "FrontEndTestUi.h"
+#include "TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The credits table "Credits~GAM.csv" (raw texts only).
+class oCGameCreditsTest : public oCLocalTextTreeTest
+{
+protected:
+    void SetUp() override
+    {
+        oCLocalTextTreeTest::SetUp();
+        WriteColumn("Credits~GAM.csv", {"Credits_BigTitle_01", "Credits_Title_02", "Credits_Name_03", "Credits_NAME_04",
+                                        "Credits_Nam_05", "Credits_Name_Legal_06", "Other_07", "Credits_Title_Name_08"});
+        WriteColumn("Credits~GAM.csv.RAW", {"Game", "Code", "Ann", "Bob", "Cid", "Dee", "Eve", "Fay"});
+        Start();
+    }
+    static std::vector<std::string> Lines(const oCGameCredits& a_rCredits)
+    {
+        std::vector<std::string> vLines;
+        for (const oCGameCreditsLine* pLine : a_rCredits.m_vpLines)
+            vLines.push_back(Text(pLine->m_sType) + ":" + Text(pLine->m_oText.GetId()));
+        return vLines;
+    }
+};
+} // namespace
+
+TEST(oCGameCredits, IdentifiersMatchByTheirParts)
+{
+    struct oSCase
+    {
+        const char* m_pcId;
+        const char* m_pcEntry;
+        bool m_bMatches;
+    };
+    const oSCase aCases[] = {
+        {"Credits_Name_07", "Name", true},
+        {"Credits_NAME_07", "Name", false}, // case counts
+        {"Credits_Nam_07", "Name", true},   // a part before an underscore is a prefix of the entry
+        {"Credits_07_Name", "Name", true},  // the last part equals the entry
+        {"Credits_07_Nam", "Name", false},  // the last part must equal it
+        {"Credits_Names_07", "Name", false},
+        {"Name", "Name", true},
+        {"Name", "Names", false},
+        {"Credits_Name_07", "Credits", true},
+        {"_X", "Title", true}, // an empty part is a prefix of every entry
+        {"", "Name", false},
+    };
+    for (const oSCase& rCase : aCases)
+        EXPECT_EQ(oCGameCredits::IdentifierMatches(oSStringRef(rCase.m_pcId), oSStringRef(rCase.m_pcEntry)),
+                  rCase.m_bMatches)
+            << rCase.m_pcId << " " << rCase.m_pcEntry;
+}
+
+TEST_F(oCGameCreditsTest, LinesAreBuiltFromTheTableByTypeAndExcludedWords)
+{
+    oCGameCredits oCredits;
+    const oCTVector<oCString> vTypes = oLocalTextTestArray({"BigTitle", "Title", "Name"});
+    oCredits.SetResource(oCResourceRef(oSStringRef("Texts"), oSStringRef("Credits~GAM.csv"), nullptr), vTypes,
+                         oLocalTextTestArray({"Legal"}));
+    EXPECT_EQ(Lines(oCredits), (std::vector<std::string>{"BigTitle:Credits_BigTitle_01", "Title:Credits_Title_02",
+                                                        "Name:Credits_Name_03", "Name:Credits_Nam_05",
+                                                        "Title:Credits_Title_Name_08"}));
+    EXPECT_EQ(oCredits.m_oTextRef.GetResource(), nullptr); // the table is released again
+    ASSERT_EQ(oCredits.m_vpLines.Count(), 5u);
+    EXPECT_EQ(Text(oCredits.m_vpLines[2]->m_oText.GetText()), oCLocalSentence::NotLoadedText);
+    oCredits.ResolveLines();
+    EXPECT_EQ(Text(oCredits.m_vpLines[2]->m_oText.GetText()), "Ann");
+    oCString sLabel;
+    oCredits.m_vpLines[2]->AppendLabel(sLabel);
+    EXPECT_EQ(Text(sLabel), "Credits_Name_03");
+    // Resolved credits resolve the lines they build.
+    oCredits.BuildLines(vTypes, oCTVector<oCString>());
+    EXPECT_EQ(oCredits.m_vpLines.Count(), 6u);
+    EXPECT_EQ(Text(oCredits.m_vpLines[3]->m_oText.GetText()), "Cid");
+    oCredits.ReleaseLines();
+    EXPECT_EQ(Text(oCredits.m_vpLines[3]->m_oText.GetText()), oCLocalSentence::NotLoadedText);
+
+    oCGameCreditsLine oEmpty;
+    oCString sEmptyLabel;
+    oEmpty.AppendLabel(sEmptyLabel);
+    EXPECT_EQ(Text(sEmptyLabel), "Credits line");
+}
+
+TEST_F(oCGameCreditsTest, StoredCreditsReadBackAndOldLinesNameTheirType)
+{
+    oCGameCredits oCredits;
+    oCredits.SetResource(oCResourceRef(oSStringRef("Texts"), oSStringRef("Credits~GAM.csv"), nullptr),
+                         oLocalTextTestArray({"Title", "Name"}), oCTVector<oCString>());
+    ASSERT_EQ(oCredits.m_vpLines.Count(), 5u);
+    oCMemoryBinaryStream oStream;
+    oCBinarySaver oSaver;
+    ASSERT_TRUE(oSaver.WriteHeader(oStream));
+    ASSERT_TRUE(oSaver.Process(&oCredits, "Credits"));
+    oStream.Rewind();
+    oCGameCredits oRead;
+    oCBinaryLoader oLoader;
+    ASSERT_TRUE(oLoader.ReadHeader(oStream) && oLoader.Process(&oRead, "Credits"));
+    EXPECT_EQ(Lines(oRead), Lines(oCredits));
+    EXPECT_EQ(Text(oRead.m_oTextRef.GetPath()), "Credits~GAM.csv");
+
+    // Lines of class version 1.0 store their type as a value: 0 to 2 name
+    // it, anything else fails the read.
+    oCGameCredits oOne;
+    oOne.m_vpLines.Add(static_cast<oCGameCreditsLine*>(oCreateSerializable(oCGameCreditsLine::GetStaticMetaClass())));
+    oOne.m_vpLines[0]->m_sType = "Name";
+    oCMemoryTextStream oText;
+    oCTextSaver oTextSaver;
+    ASSERT_TRUE(oTextSaver.WriteHeader(oText) && oTextSaver.Process(&oOne, "Credits"));
+    const std::string sCurrent(oText.Text.GetText(), oText.Text.Length());
+    const std::string sClass = "oCGameCreditsLine[267374858](1.1)";
+    ASSERT_NE(sCurrent.find(sClass), std::string::npos) << sCurrent;
+    ASSERT_NE(sCurrent.find("s|Type=Name"), std::string::npos) << sCurrent;
+    struct oSCase
+    {
+        const char* m_pcValue;
+        bool m_bRead;
+        const char* m_pcType;
+    };
+    for (const oSCase& rCase : {oSCase{"2", true, "Name"}, oSCase{"0", true, "BigTitle"}, oSCase{"3", false, ""},
+                                oSCase{"4294967295", false, ""}})
+    {
+        std::string sOld = sCurrent;
+        sOld.replace(sOld.find(sClass), sClass.size(), "oCGameCreditsLine[267374858](1.0)");
+        sOld.replace(sOld.find("s|Type=Name"), 11, std::string("u|Type=") + rCase.m_pcValue);
+        oCMemoryTextStream oOld;
+        oOld.Text.Assign(oSStringRef(sOld.data(), uint32_t(sOld.size()), false, true));
+        oCTextLoader oLoader;
+        oCGameCredits oRead;
+        EXPECT_EQ(oLoader.ReadHeader(oOld) && oLoader.Process(&oRead, "Credits"), rCase.m_bRead) << rCase.m_pcValue;
+        if (rCase.m_bRead)
+        {
+            ASSERT_EQ(oRead.m_vpLines.Count(), 1u);
+            EXPECT_EQ(Text(oRead.m_vpLines[0]->m_sType), rCase.m_pcType);
+        }
+    }
+}
+
+namespace
+{
+struct oSCreditsInput
+{
+    oSInputAction m_oAction;
+    void Set(bool a_bHeld, bool a_bStroke)
+    {
+        m_oAction.m_bHeld = a_bHeld;
+        m_oAction.m_bJustStroke = a_bStroke;
+        m_oAction.m_bConsumed = false;
+    }
+};
+
+// The credits screen over the table: a 1 s fade, a moving frame at 40 whose
+// line frame sits 10 below its top, and line templates 30 (titles) or 20
+// (names) high.
+class oCGameCreditsGsTest : public oCGameCreditsTest
+{
+protected:
+    void SetUp() override
+    {
+        oCGameCreditsTest::SetUp();
+        m_oUi.Define("Credits", [this] {
+            oCUIWindow* pRoot = oCFrontEndTestUi::Make(nullptr, "CREDITS");
+            pRoot->m_fTransitionTime = m_fFade;
+            if (m_bWithBackButton)
+                oCFrontEndTestUi::Make<oCUIGameButton>(pRoot, "BACK_BUTTON");
+            oCUIWindow* pMoving = oCFrontEndTestUi::Make(pRoot, "MOVING_FRAME", 40);
+            oCFrontEndTestUi::Make(pMoving, "LINE_FRAME", 10);
+            return pRoot;
+        });
+        for (const char* pcTemplate : {"TitleLine", "NameLine"})
+        {
+            const int32_t iHeight = pcTemplate[0] == 'T' ? 30 : 20;
+            m_oUi.Define(pcTemplate, [iHeight] {
+                oCUIWindow* pRoot = oCFrontEndTestUi::Make(nullptr, "LINE", 0, iHeight);
+                oCFrontEndTestUi::Make<oCUILabel>(pRoot, "LABEL");
+                return pRoot;
+            });
+        }
+        m_oCredits.SetResource(oCResourceRef(oSStringRef("Texts"), oSStringRef("Credits~GAM.csv"), nullptr),
+                               oLocalTextTestArray({"BigTitle", "Title", "Name"}), oCTVector<oCString>());
+        m_oCredits.ResolveLines();
+    }
+    void TearDown() override
+    {
+        m_oGame.PopAllStates(m_oTime);
+        m_oCredits.ReleaseLines();
+        oCGameCreditsTest::TearDown();
+    }
+    oCGameCreditsGs* Push()
+    {
+        oCGameCreditsGs* pState = oMetaNew<oCGameCreditsGs>();
+        pState->Setup(nullptr, nullptr, &m_oCredits);
+        pState->SetInputs(&m_oBack.m_oAction, &m_oFast.m_oAction, &m_oSlow.m_oAction);
+        pState->SetDescription(oCResourceRef(oSStringRef("Ui"), oSStringRef("Credits"), nullptr), 0);
+        pState->m_vTemplates.Add({oCString("Title"), oCResourceRef(oSStringRef("Ui"), oSStringRef("TitleLine"), nullptr)});
+        pState->m_vTemplates.Add({oCString("Name"), oCResourceRef(oSStringRef("Ui"), oSStringRef("NameLine"), nullptr)});
+        pState->m_vExcludedWords.Add(oCString("Legal"));
+        EXPECT_TRUE(m_oGame.PushState(m_oTime, pState));
+        return pState;
+    }
+    void Frame(float a_fDelta)
+    {
+        m_oTime.m_fDelta = a_fDelta;
+        m_oTime.m_fTotal += a_fDelta;
+        m_oGame.Update(m_oTime);
+        m_oBack.Set(false, false);
+    }
+
+    oCFrontEndTestUi m_oUi;
+    float m_fFade = 1.0f;
+    bool m_bWithBackButton = true;
+    oCGameCredits m_oCredits;
+    oIGame m_oGame;
+    oSTime m_oTime;
+    oSCreditsInput m_oBack, m_oFast, m_oSlow;
+};
+} // namespace
+
+TEST_F(oCGameCreditsGsTest, LinesAreStackedFromTheirTemplates)
+{
+    oCGameCreditsGs* pState = Push();
+    // The lines: BigTitle_01, Title_02, Name_03, Nam_05, Name_Legal_06 and
+    // Title_Name_08. BigTitle_01 contains "Title"; Nam_05 contains no type
+    // name and Name_Legal_06 an excluded word: both are skipped; Title_Name_08
+    // takes the first template its identifier contains.
+    ASSERT_EQ(pState->GetLineHolderCount(), m_oCredits.m_vpLines.Count());
+    std::vector<int32_t> vY;
+    std::vector<std::string> vTexts;
+    for (uint32_t i = 0; i < pState->GetLineHolderCount(); ++i)
+    {
+        oC2dWindowDescHolder* pHolder = pState->GetLineHolder(i);
+        vY.push_back(pHolder->GetRootWindow() ? pHolder->GetRootWindow()->m_iY : -1);
+        if (pHolder->GetRootWindow())
+            vTexts.push_back(Text(static_cast<oCUILabel*>(pHolder->FindElement("LABEL"))->GetText()));
+    }
+    EXPECT_EQ(vY, (std::vector<int32_t>{0, 30, 60, -1, -1, 80}));
+    EXPECT_EQ(vTexts, (std::vector<std::string>{"Game", "Code", "Ann", "Fay"}));
+    EXPECT_EQ(pState->GetLineFrame()->m_iHeight, 110);
+    EXPECT_EQ(pState->GetMovingFrame()->m_iHeight, 120);
+}
+
+TEST_F(oCGameCreditsGsTest, ScrollsAtTheChosenSpeedThenFadesOutAndFinishes)
+{
+    oCGameCreditsGs* pState = Push();
+    oCUIWindow* pMoving = pState->GetMovingFrame();
+    Frame(1.0f); // the fade-in
+    EXPECT_EQ(pMoving->m_iY, 40);
+    struct oSStep
+    {
+        bool m_bFast;
+        bool m_bSlow;
+        int32_t m_iY;
+    };
+    // 0.1 s steps: 5 units normal, 30 fast (fast wins over slow), 1 slow.
+    for (const oSStep& rStep : {oSStep{false, false, 35}, oSStep{true, false, 5}, oSStep{true, true, -25},
+                                oSStep{false, true, -26}, oSStep{false, false, -31}})
+    {
+        m_oFast.Set(rStep.m_bFast, false);
+        m_oSlow.Set(rStep.m_bSlow, false);
+        Frame(0.1f);
+        EXPECT_EQ(pMoving->m_iY, rStep.m_iY);
+    }
+    m_oFast.Set(true, false);
+    Frame(0.1f);
+    EXPECT_EQ(pMoving->m_iY, -61);
+    Frame(0.1f);
+    EXPECT_EQ(pMoving->m_iY, 40 - 120); // stopped at the limit: the fade-out runs
+    EXPECT_TRUE(pState->IsInState(&oCGameCreditsGs::Ending));
+    EXPECT_FLOAT_EQ(pState->GetTimer(), 1.0f);
+    EXPECT_FALSE(pState->GetHolder().GetRootWindow()->IsVisible());
+    Frame(0.6f);
+    EXPECT_EQ(m_oGame.GetStateCount(), 1u);
+    Frame(0.6f);
+    EXPECT_EQ(m_oGame.GetStateCount(), 0u);
+    EXPECT_EQ(m_oUi.m_iLoads, m_oUi.m_iReleases);
+}
+
+TEST_F(oCGameCreditsGsTest, BackDuringTheFadeInEndsWithoutScrolling)
+{
+    oCGameCreditsGs* pState = Push();
+    m_oBack.Set(true, true);
+    Frame(0.1f);
+    EXPECT_TRUE(pState->IsInState(&oCGameCreditsGs::Ending));
+    EXPECT_EQ(pState->GetMovingFrame()->m_iY, 40);
+    Frame(1.0f);
+    EXPECT_EQ(m_oGame.GetStateCount(), 0u);
+}
+
+TEST_F(oCGameCreditsGsTest, WithoutAScreenTheCreditsEndAtOnce)
+{
+    oCGameCreditsGs* pState = oMetaNew<oCGameCreditsGs>();
+    pState->Setup(nullptr, nullptr, &m_oCredits);
+    pState->SetDescription(oCResourceRef(oSStringRef("Ui"), oSStringRef("Missing"), nullptr), 0);
+    m_oGame.PushState(m_oTime, pState);
+    EXPECT_EQ(pState->GetLineHolderCount(), 0u);
+    Frame(0.1f);
+    EXPECT_TRUE(pState->IsInState(&oCGameCreditsGs::Ending));
+    Frame(0.1f);
+    EXPECT_EQ(m_oGame.GetStateCount(), 0u);
+}
+
+TEST(oCGameCreditsGs, SpeedsDefaultFromTheNormalOne)
+{
+    oCGameCreditsGs* pState = oMetaNew<oCGameCreditsGs>();
+    EXPECT_EQ(pState->GetNormalSpeed(), 50.0f);
+    EXPECT_EQ(pState->GetFastSpeed(), 300.0f);
+    EXPECT_EQ(pState->GetSlowSpeed(), 10.0f);
+    pState->SetScrollSpeeds(40.0f);
+    EXPECT_EQ(pState->GetFastSpeed(), 120.0f);
+    EXPECT_EQ(pState->GetSlowSpeed(), -80.0f); // scrolls back
+    pState->SetScrollSpeeds(40.0f, 100.0f, 5.0f);
+    EXPECT_EQ(pState->GetFastSpeed(), 100.0f);
+    EXPECT_EQ(pState->GetSlowSpeed(), 5.0f);
+    oMetaDelete(pState);
+}
+
+namespace
+{
+class oCStateObjectProbe : public oCTStateObject<oCStateObjectProbe, int, 0>
+{
+public:
+    void A(int32_t a_iEvent, int) { m_vsLog.push_back("A" + std::to_string(a_iEvent)); }
+    void B(int32_t a_iEvent, int) { m_vsLog.push_back("B" + std::to_string(a_iEvent)); }
+    std::vector<std::string> m_vsLog;
+};
+} // namespace
+
+TEST(oCTStateObject, ChangingToTheCurrentStateDoesNothing)
+{
+    oCStateObjectProbe oProbe;
+    oProbe.StartState(&oCStateObjectProbe::A, 0);
+    oProbe.ChangeState(0, &oCStateObjectProbe::A);
+    oProbe.UpdateState(0);
+    oProbe.ChangeState(0, &oCStateObjectProbe::B);
+    oProbe.StopState(0);
+    oProbe.UpdateState(0);
+    EXPECT_EQ(oProbe.m_vsLog, (std::vector<std::string>{"A0", "A2", "A1", "B0", "B1"}));
+    EXPECT_EQ(oProbe.GetState(), nullptr);
+}
