@@ -645,3 +645,34 @@ TEST_F(oFrontEndStatesTest, OptionsMenuClicksTheFocusedElementsButtonsAndMarksCh
         m_oGame.PopAllStates(m_oTime); // destroys the element and its window
     }
 }
+
+TEST(oSWindowDescGsSettings, UsableWithBothPointersARealArchiveAndARectangle)
+{
+    oCUIWindow oParent;
+    oCGameScene* pScene = reinterpret_cast<oCGameScene*>(&oParent);
+    struct oSCase
+    {
+        bool m_bScene;
+        bool m_bParent;
+        const char* m_pcArchive;
+        oCIntRect m_oRect;
+        bool m_bUsable;
+    };
+    const oSCase aCases[] = {
+        {true, true, "Ui", oCIntRect(0, 0, 640, 360), true},
+        {true, true, "Ui", oCIntRect(5, 0, 0, 0), true},
+        {true, true, "Ui", oCIntRect(), false},
+        {true, true, ">DEFARCHIVE", oCIntRect(0, 0, 640, 360), false},
+        {false, true, "Ui", oCIntRect(0, 0, 640, 360), false},
+        {true, false, "Ui", oCIntRect(0, 0, 640, 360), false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSWindowDescGsSettings oSettings;
+        oSettings.m_pOwnerScene = rCase.m_bScene ? pScene : nullptr;
+        oSettings.m_pParent = rCase.m_bParent ? &oParent : nullptr;
+        oSettings.m_sArchive = rCase.m_pcArchive;
+        oSettings.m_oRect = rCase.m_oRect;
+        EXPECT_EQ(oSettings.IsUsable(), rCase.m_bUsable) << rCase.m_pcArchive;
+    }
+}

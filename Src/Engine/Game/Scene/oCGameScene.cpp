@@ -393,6 +393,14 @@ void oCGameScene::FindAllGoContaining(const oCString& a_rsSubName, oCTVector<oCG
             a_rvpOut.Add(pObject);
 }
 
+oCGameObject* oCGameScene::FindFModEventGo(const oCString& a_rsName) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetClassId() == FModEventGoClassId && pObject->GetName().Equals(a_rsName))
+            return pObject;
+    return nullptr;
+}
+
 oCGameObject* oCGameScene::FindObject(const oITTester<oCGameObject>& a_rTester) const
 {
     for (oCGameObject* pObject : m_vpObjects)

@@ -132,6 +132,11 @@ public:
     void FindAllGoContaining(const oCString& a_rsSubName, oCTVector<oCGameObject*>& a_rvpOut) const;
     // The first object the tester accepts.
     oCGameObject* FindObject(const oITTester<oCGameObject>& a_rTester) const;
+    // The first object whose name equals the text byte for byte and whose
+    // class is the sound-event object (class id FModEventGoClassId): the
+    // front-end menus find their music this way. Null when none.
+    oCGameObject* FindFModEventGo(const oCString& a_rsName) const;
+    static constexpr std::uint32_t FModEventGoClassId = 8800;
 
     // --- Named objects --------------------------------------------------------
     void RegisterNamedObject(const oCString& a_rsName, void* a_pObject, std::uint32_t a_uType);

@@ -1,3 +1,4 @@
+#include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Levels/oCGameLevel.h"
 #include "Engine/Game/Scene/oCGameScene.h"
 #include "Engine/GameObjects/oSCheckReport.h"
@@ -68,6 +69,38 @@ TEST_F(oCGameSceneTest, MultiGameObjectsRegisterFirstThenTheRestInOrder)
     EXPECT_EQ(LevelTestNames(vpFound), (std::vector<std::string>{"Plain0", "Plain1", "Plain2"}));
     _oCTSameTypeTester<oCLevelTestMultiGo, oCGameObject> oMultiTester;
     EXPECT_EQ(m_oScene.FindObject(oMultiTester), m_oLevel.GetObjects()[1]);
+}
+
+namespace
+{
+// An object that answers the sound-event object's class id.
+class oCSceneMusicTestGo : public oCLevelTestGo
+{
+public:
+    std::uint32_t GetClassId() const override { return oCGameScene::FModEventGoClassId; }
+};
+} // namespace
+
+TEST_F(oCGameSceneTest, SoundEventObjectsAreFoundByExactNameAndClass)
+{
+    for (const char* pcName : {"Music", "MenuMusic"})
+    {
+        m_oLevel.AddObject(oMetaNew<oCSceneMusicTestGo>());
+        m_oLevel.GetObjects()[m_oLevel.GetObjects().Count() - 1]->SetName(oCString(pcName));
+    }
+    m_oLevel.AddObject(static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass())));
+    m_oLevel.GetObjects()[2]->SetName(oCString("Plain"));
+    Register(oSLevelTestFile());
+    struct oSCase
+    {
+        const char* m_pcName;
+        int m_iFound; // index in the level, -1 for none
+    };
+    for (const oSCase& rCase : {oSCase{"MenuMusic", 1}, oSCase{"Music", 0}, oSCase{"music", -1},
+                                oSCase{"Plain", -1}, oSCase{"Menu", -1}})
+        EXPECT_EQ(m_oScene.FindFModEventGo(oCString(rCase.m_pcName)),
+                  rCase.m_iFound < 0 ? nullptr : m_oLevel.GetObjects()[uint32_t(rCase.m_iFound)])
+            << rCase.m_pcName;
 }
 
 TEST_F(oCGameSceneTest, PausedAndSteppedFramesDriveTheGameTime)
