@@ -13,6 +13,8 @@
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 
+#include <atomic>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCGameObject, oCGameObject::ClassId, oIGameObject, oEMetaRoute::Virtual)
 
 namespace oGameObjectDetail
@@ -100,6 +102,8 @@ bool oCGameObject::Serialize(oISerializer& a_rSerializer)
     const std::uint32_t uVersion = bWriting ? ~0u : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
     if (uVersion != 0 && !a_rSerializer.SerializeString(&m_sName, nullptr))
         return false;
+    if (!bWriting)
+        NoteNameChange();
     if (!bWriting && uVersion == 2)
     {
         bool bDropped = false;
@@ -530,9 +534,25 @@ void oCGameObject::SetTransformListener(const oSGoTransformListener& a_rTransfor
     m_vMoveListeners.Remove(a_rMove);
 }
 
+namespace oGameObjectDetail
+{
+std::atomic<std::uint32_t> s_uNameChanges{0};
+} // namespace oGameObjectDetail
+
+std::uint32_t oCGameObject::GetNameChangeCount()
+{
+    return oGameObjectDetail::s_uNameChanges.load(std::memory_order_relaxed);
+}
+
+void oCGameObject::NoteNameChange()
+{
+    oGameObjectDetail::s_uNameChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
 void oCGameObject::CopyFrom(const oCGameObject& a_rOther)
 {
     m_sName = a_rOther.m_sName;
+    NoteNameChange();
     SetDebugDisplay(a_rOther.GetDebugDisplay());
     SetLevelOwned(a_rOther.IsLevelOwned());
     m_bStoppedVisibility = a_rOther.m_bStoppedVisibility;

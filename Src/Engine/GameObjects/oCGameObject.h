@@ -213,7 +213,15 @@ public:
     const oCString& GetName() const { return m_sName; }
     // Sets the name as it stands; levels keep names unique through
     // oCGameLevel::RenameObject.
-    void SetName(const oCString& a_rsName) { m_sName = a_rsName; }
+    void SetName(const oCString& a_rsName)
+    {
+        m_sName = a_rsName;
+        NoteNameChange();
+    }
+    // Counts the name changes of every game object (SetName, CopyFrom, a
+    // read): a look-up index built over names is stale once it moved. Any
+    // thread; wraps.
+    static std::uint32_t GetNameChangeCount();
     // Read by WantsGameUpdate, so it takes effect at the next registration.
     void SetWantsGameUpdate(bool a_bWants) { m_bWantsUpdate = a_bWants ? 1 : 0; }
     std::uint32_t GetGameFlags() const { return m_uGameFlags; }
@@ -246,6 +254,7 @@ public:
     void SetSyncParentPath(const oSStringRef& a_rPath);
 
 protected:
+    static void NoteNameChange();
     // Copies the play (GameStart) or the held (GameStop) visibility, hidden
     // when the level's owner is hidden, into SetVisible when it differs.
     void ApplyRunVisibility(bool a_bVisible);

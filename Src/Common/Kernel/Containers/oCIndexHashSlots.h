@@ -14,6 +14,9 @@
 // full, probed linearly from the key's mixed hash. With equal keys, Find gives
 // the one of lowest position. Keys are widened to 64 bits.
 //
+// A rebuild reuses the storage of the last one (a table rebuilt for every
+// batch of look-ups costs no allocation); Clear releases it.
+//
 // Not safe for concurrent use: readers and the rebuilding writer are kept
 // apart by the owner (as for the array itself).
 class oCIndexHashSlots
@@ -29,7 +32,7 @@ public:
     template<class TKeyAt>
     void Build(std::uint32_t a_uCount, TKeyAt a_fnKeyAt)
     {
-        m_vSlots.Clear();
+        m_vSlots.SetCount(0);
         m_uShift = 64;
         if (a_uCount == 0)
             return;

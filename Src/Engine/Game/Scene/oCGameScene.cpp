@@ -511,7 +511,12 @@ bool oLoadLevelFile(oCGameScene& a_rScene, oIGame* a_pOwner, oCGameLevel& a_rLev
 
 void oUnloadLevelFile(oCGameScene& a_rScene, oCGameLevel& a_rLevel)
 {
+    const bool bWasRegistered = a_rLevel.GetScene() == &a_rScene;
     a_rScene.UnregisterLevel(&a_rLevel);
+    // The other levels' pointers into this one let their targets go while
+    // the targets still exist.
+    if (bWasRegistered)
+        a_rScene.RunPostRegisterPass();
     a_rLevel.DestroyObjects();
 }
 

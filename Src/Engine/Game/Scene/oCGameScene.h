@@ -233,5 +233,7 @@ bool oLoadLevelFile(oCGameScene& a_rScene, oIGame* a_pOwner, oCGameLevel& a_rLev
 // The same from a loaded game stream; a stream that is not loaded fails.
 bool oLoadLevelFile(oCGameScene& a_rScene, oIGame* a_pOwner, oCGameLevel& a_rLevel, oCGameStream& a_rStream,
                     bool a_bPostRegister, oCGameLevelIdentifier* a_pIdentifier, oCGameLevelLinks* a_pLinks);
-// The scene unregisters the level, then the level destroys its objects.
+// The scene unregisters the level and runs the post-register pass (pointers
+// of the other levels into it let their targets go), then the level destroys
+// its objects.
 void oUnloadLevelFile(oCGameScene& a_rScene, oCGameLevel& a_rLevel);

@@ -4,6 +4,7 @@
 
 #include "Engine/Game/Scene/oGoPtrSceneScopes.h"
 
+#include "Common/Kernel/Containers/oCIndexHashSlots.h"
 #include "Engine/Game/Levels/oCGameLevel.h"
 #include "Engine/Game/Levels/oSLevelManager.h"
 #include "Engine/Game/Scene/oCGameScene.h"
@@ -11,33 +12,59 @@
 #include "Engine/GameObjects/Pointers/oIGoPtrOwner.h"
 #include "Engine/GameObjects/oCGameObject.h"
 
+#include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace oGoPtrSceneScopes
 {
-struct oSNameHash
-{
-    using is_transparent = void;
-    std::size_t operator()(std::string_view a_sName) const { return std::hash<std::string_view>()(a_sName); }
-};
-
-// The first object of each name in one object array.
+// The first object of each name in one object array: open-addressing slots
+// over the array's positions keyed by a 64-bit hash of each name, beside a
+// copy of the names in one block. While no game object has been renamed
+// since the index was built, a look-up reads only the index (the objects
+// themselves lie all over memory); after a rename a hit is checked against
+// the object's current name. Equal hashes of different names cost a walk.
 struct oSNameIndex
 {
     const oCTVector<oCGameObject*>* m_pvpObjects = nullptr;
-    std::unordered_map<std::string, oCGameObject*, oSNameHash, std::equal_to<>> m_oFirst;
+    oCTVector<std::uint64_t> m_vuHashes;
+    // The names of positions 0..i end at m_vuNameEnds[i] in m_vcNames.
+    oCTVector<char> m_vcNames;
+    oCTVector<std::uint32_t> m_vuNameEnds;
+    oCIndexHashSlots m_oSlots;
+    std::uint32_t m_uNameChanges = 0;
+
+    std::string_view NameAt(std::uint32_t a_uAt) const
+    {
+        const std::uint32_t uStart = a_uAt ? m_vuNameEnds[a_uAt - 1] : 0;
+        return std::string_view(m_vcNames.Data() + uStart, m_vuNameEnds[a_uAt] - uStart);
+    }
 };
 
-// The passes of the one scene that has them.
+std::uint64_t NameHash(const oSStringRef& a_rName)
+{
+    return std::hash<std::string_view>()(a_rName.AsStdView());
+}
+
+// The passes of the one scene that has them. The first m_uActive indexes
+// belong to the current pass; the others keep their storage for the next
+// passes, so a level registered again and again does not allocate (and fault
+// in) its tables each time. At most kKeptIndexes are kept.
+constexpr std::uint32_t kKeptIndexes = 4;
 struct oSPassState
 {
     const oCGameScene* m_pScene = nullptr;
     int m_iDepth = 0;
+    std::uint32_t m_uActive = 0;
     std::vector<std::unique_ptr<oSNameIndex>> m_vpIndexes;
+
+    void DropIndexes()
+    {
+        m_uActive = 0;
+        if (m_vpIndexes.size() > kKeptIndexes)
+            m_vpIndexes.resize(kKeptIndexes);
+    }
 };
 
 oSPassState& PassState()
@@ -56,17 +83,31 @@ oCGameObject* WalkForName(const oCTVector<oCGameObject*>& a_rvpObjects, const oS
 
 const oSNameIndex& IndexOf(oSPassState& a_rState, const oCTVector<oCGameObject*>& a_rvpObjects)
 {
-    for (const std::unique_ptr<oSNameIndex>& rpIndex : a_rState.m_vpIndexes)
-        if (rpIndex->m_pvpObjects == &a_rvpObjects)
-            return *rpIndex;
-    auto pIndex = std::make_unique<oSNameIndex>();
-    pIndex->m_pvpObjects = &a_rvpObjects;
-    pIndex->m_oFirst.reserve(a_rvpObjects.Count());
-    for (oCGameObject* pObject : a_rvpObjects)
-        if (pObject && !pObject->GetName().IsEmpty())
-            pIndex->m_oFirst.emplace(std::string(pObject->GetName().AsStdView()), pObject);
-    a_rState.m_vpIndexes.push_back(std::move(pIndex));
-    return *a_rState.m_vpIndexes.back();
+    for (std::uint32_t i = 0; i < a_rState.m_uActive; ++i)
+        if (a_rState.m_vpIndexes[i]->m_pvpObjects == &a_rvpObjects)
+            return *a_rState.m_vpIndexes[i];
+    if (a_rState.m_uActive == a_rState.m_vpIndexes.size())
+        a_rState.m_vpIndexes.push_back(std::make_unique<oSNameIndex>());
+    oSNameIndex& rIndex = *a_rState.m_vpIndexes[a_rState.m_uActive++];
+    rIndex.m_pvpObjects = &a_rvpObjects;
+    rIndex.m_uNameChanges = oCGameObject::GetNameChangeCount();
+    const std::uint32_t uCount = a_rvpObjects.Count();
+    rIndex.m_vuHashes.SetCount(uCount);
+    rIndex.m_vuNameEnds.SetCount(uCount);
+    rIndex.m_vcNames.SetCount(0);
+    std::uint64_t* puHashes = rIndex.m_vuHashes.Data();
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        // Holes and nameless objects take the empty name: a look-up never
+        // asks for it.
+        const oCGameObject* pObject = a_rvpObjects[i];
+        const oSStringRef oName = pObject ? oSStringRef(pObject->GetName()) : oSStringRef();
+        puHashes[i] = NameHash(oName);
+        rIndex.m_vcNames.InsertCopies(rIndex.m_vcNames.Count(), oName.GetText(), oName.Length());
+        rIndex.m_vuNameEnds[i] = rIndex.m_vcNames.Count();
+    }
+    rIndex.m_oSlots.Build(uCount, [puHashes](std::uint32_t a_uAt) { return puHashes[a_uAt]; });
+    return rIndex;
 }
 
 // a_pScene: the scene the array belongs to.
@@ -79,9 +120,21 @@ oCGameObject* FindByName(const oCGameScene* a_pScene, const oCTVector<oCGameObje
     if (rState.m_iDepth == 0 || rState.m_pScene != a_pScene || !a_pScene)
         return WalkForName(a_rvpObjects, a_rName);
     const oSNameIndex& rIndex = IndexOf(rState, a_rvpObjects);
-    const auto it = rIndex.m_oFirst.find(a_rName.AsStdView());
-    if (it != rIndex.m_oFirst.end() && a_rName.Equals(it->second->GetName()))
-        return it->second;
+    const std::uint64_t* puHashes = rIndex.m_vuHashes.Data();
+    const std::int32_t iAt =
+        rIndex.m_oSlots.Find(NameHash(a_rName), [puHashes](std::uint32_t a_uAt) { return puHashes[a_uAt]; });
+    // The array changes only through the scene, which drops the indexes; its
+    // count is compared all the same, so a position never runs past it.
+    if (iAt >= 0 && std::uint32_t(iAt) < a_rvpObjects.Count())
+    {
+        oCGameObject* pObject = a_rvpObjects[std::uint32_t(iAt)];
+        const bool bFresh = rIndex.m_uNameChanges == oCGameObject::GetNameChangeCount()
+            && rIndex.m_vuNameEnds.Count() == a_rvpObjects.Count();
+        const bool bSame = bFresh ? a_rName.AsStdView() == rIndex.NameAt(std::uint32_t(iAt))
+                                  : pObject && a_rName.Equals(pObject->GetName());
+        if (bSame)
+            return pObject;
+    }
     return WalkForName(a_rvpObjects, a_rName);
 }
 
@@ -151,12 +204,12 @@ oCGoNameIndexPass::~oCGoNameIndexPass()
     if (--rState.m_iDepth > 0)
         return;
     rState.m_pScene = nullptr;
-    rState.m_vpIndexes.clear();
+    rState.DropIndexes();
 }
 
 void oDropGoNameIndexes(const oCGameScene* a_pScene)
 {
     oGoPtrSceneScopes::oSPassState& rState = oGoPtrSceneScopes::PassState();
     if (rState.m_pScene == a_pScene)
-        rState.m_vpIndexes.clear();
+        rState.DropIndexes();
 }

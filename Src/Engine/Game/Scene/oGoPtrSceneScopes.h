@@ -9,12 +9,13 @@ class oCGameScene;
 // of a walk over the array; outside a pass every look-up walks the array.
 //
 // The index answers exactly what the walk answers as long as no object is
-// renamed during the pass: a hit is checked against the object's current
-// name and a miss walks the array, so a rename can only make the index find
-// a later object of the name than the walk would. Objects added to or
-// removed from the scene drop the indexes (oDropGoNameIndexes). Passes nest;
-// only one scene has them at a time (a pass of another scene walks). Main
-// thread only.
+// renamed during the pass; after a rename (oCGameObject counts them) a hit is
+// checked against the object's current name and a miss walks the array, so
+// a rename can only make the index find a later object of the name than the
+// walk would. Objects added to or removed from the scene drop the indexes
+// (oDropGoNameIndexes). Passes nest; only one scene has them at a time (a
+// pass of another scene walks). The storage of a few indexes is kept from
+// pass to pass. Main thread only.
 class oCGoNameIndexPass
 {
 public:

@@ -46,6 +46,28 @@ public:
 
 oMETA_CLASS_DEFINE_CONCRETE(oCPointingGo, oCPointingGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
+// A game object that renames another when it registers.
+class oCRenamingGo : public oCGameObject
+{
+    oMETA_CLASS_DECLARE(oCRenamingGo);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E57B002;
+    oMETA_CLASS_VIRTUALS()
+
+    void GameRegister() override
+    {
+        oCGameObject::GameRegister();
+        if (m_pRenamed)
+            m_pRenamed->SetName(m_sNewName);
+    }
+
+    oCGameObject* m_pRenamed = nullptr;
+    oCString m_sNewName;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCRenamingGo, oCRenamingGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+
     class oCScopesTest : public ::testing::Test
 {
 protected:
@@ -79,6 +101,7 @@ protected:
 } // namespace oGoPtrSceneScopesTest
 
 using oGoPtrSceneScopesTest::oCPointingGo;
+using oGoPtrSceneScopesTest::oCRenamingGo;
 using oGoPtrSceneScopesTest::oCScopesTest;
 
 TEST_F(oCScopesTest, PathsFindTheirObjectsByScopeAtRegistration)
@@ -212,4 +235,122 @@ TEST_F(oCScopesTest, RegisteringALevelFindsTheFirstOfEachNameAndPassesSeeRenames
     // Outside a pass the same look-ups walk the arrays.
     EXPECT_EQ(oFindGoInScope(&oLevel, &m_oScene, oSStringRef("Door"), oSStringRef("level")), pSecond);
     m_oScene.UnregisterLevel(&oLevel);
+}
+
+TEST_F(oCScopesTest, UnloadingALevelFileLetsOtherLevelsPointersGoOfItsObjects)
+{
+    oCGameLevel oForest;
+    auto* pTree = static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+    pTree->SetName(oCString("Tree"));
+    oForest.AddObject(pTree);
+    m_oScene.RegisterLevel(&oForest, true);
+    oCGameLevel oMain;
+    auto* pPointing = static_cast<oCPointingGo*>(oCreateSerializable(oCPointingGo::GetStaticMetaClass()));
+    pPointing->m_oTarget.SetPath(oSStringRef("scene:Tree"));
+    oMain.AddObject(pPointing);
+    m_oScene.RegisterLevel(&oMain, true);
+    ASSERT_EQ(pPointing->m_oTarget.GetTarget(), pTree);
+
+    oUnloadLevelFile(m_oScene, oForest);
+    EXPECT_TRUE(oForest.GetObjects().IsEmpty());
+    EXPECT_EQ(pPointing->m_oTarget.GetTarget(), nullptr);
+    EXPECT_EQ(pPointing->m_iChanges, 1);
+    oUnloadLevelFile(m_oScene, oMain);
+}
+
+TEST_F(oCScopesTest, LaterPassesIndexSmallerArraysWithoutEarlierNames)
+{
+    // A pass indexes a large level; a later pass indexes a smaller one whose
+    // names differ: nothing of the first may be found through the second.
+    const auto Fill = [](oCGameLevel& a_rLevel, const char* a_pszPrefix, int a_iCount)
+    {
+        for (int i = 0; i < a_iCount; ++i)
+        {
+            auto* pObject = static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+            pObject->SetName(oCString(oSStringRef((a_pszPrefix + std::to_string(i)).c_str())));
+            a_rLevel.AddObject(pObject);
+        }
+    };
+    const auto Point = [](oCGameLevel& a_rLevel, const char* a_pszPath)
+    {
+        auto* pObject = static_cast<oCPointingGo*>(oCreateSerializable(oCPointingGo::GetStaticMetaClass()));
+        pObject->m_oTarget.SetPath(oSStringRef(a_pszPath));
+        a_rLevel.AddObject(pObject);
+        return pObject;
+    };
+    oCGameLevel oLarge;
+    Fill(oLarge, "Big", 300);
+    oCPointingGo* pInLarge = Point(oLarge, "level:Big250");
+    m_oScene.RegisterLevel(&oLarge, true);
+    ASSERT_NE(pInLarge->m_oTarget.GetTarget(), nullptr);
+    EXPECT_TRUE(pInLarge->m_oTarget.GetTarget()->GetName().Equals(oSStringRef("Big250")));
+    oUnloadLevelFile(m_oScene, oLarge);
+
+    oCGameLevel oSmall;
+    Fill(oSmall, "Small", 5);
+    const struct
+    {
+        const char* m_pszPath;
+        const char* m_pszExpected;
+    } aCases[] = {
+        {"level:Small3", "Small3"},
+        {"level:Big3", nullptr},
+        {"level:Big250", nullptr},
+        {"scene:Small0", "Small0"},
+        {"scene:Big0", nullptr},
+    };
+    std::vector<oCPointingGo*> vpPointing;
+    for (const auto& rCase : aCases)
+        vpPointing.push_back(Point(oSmall, rCase.m_pszPath));
+    m_oScene.RegisterLevel(&oSmall, true);
+    for (std::size_t i = 0; i < std::size(aCases); ++i)
+    {
+        const oCGameObject* pTarget = vpPointing[i]->m_oTarget.GetTarget();
+        if (!aCases[i].m_pszExpected)
+            EXPECT_EQ(pTarget, nullptr) << aCases[i].m_pszPath;
+        else
+            EXPECT_TRUE(pTarget && pTarget->GetName().Equals(oSStringRef(aCases[i].m_pszExpected)))
+                << aCases[i].m_pszPath;
+    }
+    oUnloadLevelFile(m_oScene, oSmall);
+}
+
+TEST_F(oCScopesTest, RenamesDuringARegistrationPassAreSeenByTheLookUpsAfterThem)
+{
+    oCGameLevel oLevel;
+    const auto Add = [&oLevel](oCGameObject* a_pObject, const char* a_pszName)
+    {
+        a_pObject->SetName(oCString(a_pszName));
+        oLevel.AddObject(a_pObject);
+        return a_pObject;
+    };
+    const auto Point = [&Add](const char* a_pszPath)
+    {
+        auto* pObject = static_cast<oCPointingGo*>(oCreateSerializable(oCPointingGo::GetStaticMetaClass()));
+        pObject->m_oTarget.SetPath(oSStringRef(a_pszPath));
+        return static_cast<oCPointingGo*>(Add(pObject, "Pointing"));
+    };
+    oCGameObject* pDoor = Add(static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass())), "Door");
+    oCGameObject* pGate = Add(static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass())), "Gate");
+    // Objects register in array order: the first look-up builds the index,
+    // then the door is renamed "Old" and the gate "Door".
+    oCPointingGo* pBefore = Point("level:Door");
+    auto* pRenameDoor = static_cast<oCRenamingGo*>(oCreateSerializable(oCRenamingGo::GetStaticMetaClass()));
+    pRenameDoor->m_pRenamed = pDoor;
+    pRenameDoor->m_sNewName = oCString("Old");
+    Add(pRenameDoor, "RenameDoor");
+    auto* pRenameGate = static_cast<oCRenamingGo*>(oCreateSerializable(oCRenamingGo::GetStaticMetaClass()));
+    pRenameGate->m_pRenamed = pGate;
+    pRenameGate->m_sNewName = oCString("Door");
+    Add(pRenameGate, "RenameGate");
+    oCPointingGo* pToDoor = Point("level:Door");
+    oCPointingGo* pToOld = Point("level:Old");
+    oCPointingGo* pToGate = Point("level:Gate");
+
+    m_oScene.RegisterLevel(&oLevel, false);
+    EXPECT_EQ(pBefore->m_oTarget.GetTarget(), pDoor);
+    EXPECT_EQ(pToDoor->m_oTarget.GetTarget(), pGate);
+    EXPECT_EQ(pToOld->m_oTarget.GetTarget(), pDoor);
+    EXPECT_EQ(pToGate->m_oTarget.GetTarget(), nullptr);
+    oUnloadLevelFile(m_oScene, oLevel);
 }
