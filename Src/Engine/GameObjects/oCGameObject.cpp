@@ -549,6 +549,17 @@ void oCGameObject::NoteNameChange()
     oGameObjectDetail::s_uNameChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
+void oCGameObject::GetLevelScopePrefix(oCString& a_rsOut) const
+{
+    if (!GetScene() || !GetLevel())
+        return;
+    oCString sName = oGetGoLevelScopeName(GetScene(), GetLevel());
+    if (sName.IsEmpty())
+        return;
+    sName.Append(oSStringRef(":"));
+    a_rsOut = sName;
+}
+
 void oCGameObject::CopyFrom(const oCGameObject& a_rOther)
 {
     m_sName = a_rOther.m_sName;

@@ -176,6 +176,11 @@ public:
     // True when the address is not the object's own and lies within its
     // class size from its start (a member sub-object).
     bool OwnsAddress(const void* a_pAddress) const;
+    // The scope prefix of a pointer path from another level into this
+    // object's level: the level's name (its short id, the name the level
+    // look-ups answer to) and ":". a_rsOut is left as it was when the object
+    // has no scene or no level, or the level has no name there.
+    void GetLevelScopePrefix(oCString& a_rsOut) const;
 
     // --- Sub-objects ---------------------------------------------------------------
     // The numbered sub-object that method delegates may call into; null when

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/GameObjects/oCGameObject.h"
 #include "Engine/GameObjects/oCGoSettingsRef.h"
+#include "Engine/GameObjects/Pointers/oGoPtrScopes.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoComponent, oCGoComponent::ClassId, oIGameAtom, oEMetaRoute::Virtual)
 
@@ -64,4 +65,15 @@ void oCGoComponent::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
 {
     if (m_pOwnerObject)
         m_pOwnerObject->ListContexts(a_rLister);
+}
+
+void oCGoComponent::ReRegisterOwner()
+{
+    oCGameObject* pOwner = m_pOwnerObject;
+    if (!pOwner || !pOwner->GetLevel())
+        return;
+    pOwner->GameUnregister();
+    pOwner->GameRegister();
+    // The level's objects changed as a whole (the level event 1).
+    oNotifyGoLevelListeners(pOwner->GetLevel(), 1);
 }

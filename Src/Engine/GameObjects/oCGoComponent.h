@@ -66,6 +66,11 @@ public:
         m_pScene = a_pScene;
     }
     bool IsInUpdateList() const { return oCTTinyNode<oCGoComponent>::IsTinyLinked(); }
+    // After a change that its owner must see again from the start: when the
+    // owner belongs to a level, the owner unregisters and registers again,
+    // then the level's change listeners are told that its objects changed
+    // (event 1). Nothing without an owner in a level.
+    void ReRegisterOwner();
     // Enters (a_bAdd) or removes two listeners of this component in its
     // owner: a_rTransform among the transform listeners, a_rMove among the
     // move listeners. Nothing without an owner.

@@ -148,9 +148,15 @@ const oCGameLevel* GoTestFindLoadedLevel(const oCGameScene*, const oSStringRef&)
     return nullptr;
 }
 void GoTestListLevels(const oCGameScene*, oIGoPtrOwnerContextLister&) {}
+oCString GoTestLevelScopeName(const oCGameScene*, const oCGameLevel*)
+{
+    return oCString();
+}
+void GoTestNotifyLevel(oCGameLevel*, std::uint32_t) {}
 
-const oSGoPtrSceneScopes s_oGoTestScopes = {&GoTestFindInLevel,  &GoTestLevelObjects,    &GoTestFindInScene,
-                                            &GoTestSceneObjects, &GoTestFindLoadedLevel, &GoTestListLevels};
+const oSGoPtrSceneScopes s_oGoTestScopes = {&GoTestFindInLevel,    &GoTestLevelObjects,    &GoTestFindInScene,
+                                            &GoTestSceneObjects,   &GoTestFindLoadedLevel, &GoTestListLevels,
+                                            &GoTestLevelScopeName, &GoTestNotifyLevel};
 } // namespace
 
 oCGoTestScene::oCGoTestScene()

@@ -119,6 +119,9 @@ public:
     bool RenameObject(oCGameObject* a_pObject, const oCString& a_rsName, bool a_bMakeUnique);
 
     void AddListener(const oSListener& a_rListener) { m_vListeners.Add(a_rListener); }
+    // Calls every listener with the event, in the order added (a listener
+    // may remove itself).
+    void NotifyListeners(oELevelEvent a_eEvent) { Notify(a_eEvent); }
     void RemoveListener(const oSListener& a_rListener) { m_vListeners.Remove(a_rListener); }
     void AddLoadedListener(const oSLoadedListener& a_rListener) { m_vLoadedListeners.Add(a_rListener); }
     void RemoveLoadedListener(const oSLoadedListener& a_rListener) { m_vLoadedListeners.Remove(a_rListener); }

@@ -176,8 +176,20 @@ void ListLoadedLevels(const oCGameScene* a_pScene, oIGoPtrOwnerContextLister& a_
     }
 }
 
-constexpr oSGoPtrSceneScopes s_oScopes = {&FindInLevel,  &LevelObjects,    &FindInScene,
-                                          &SceneObjects, &FindLoadedLevel, &ListLoadedLevels};
+oCString LevelScopeName(const oCGameScene* a_pScene, const oCGameLevel* a_pLevel)
+{
+    const oSLoadedLevel* pRecord = a_pScene->GetLevelManager().FindRecordOfLevel(a_pLevel);
+    return pRecord ? pRecord->m_oIdentifier.UiGetShortId() : oCString();
+}
+
+void NotifyLevelListeners(oCGameLevel* a_pLevel, std::uint32_t a_uEvent)
+{
+    a_pLevel->NotifyListeners(static_cast<oELevelEvent>(a_uEvent));
+}
+
+constexpr oSGoPtrSceneScopes s_oScopes = {&FindInLevel,     &LevelObjects,     &FindInScene,
+                                          &SceneObjects,    &FindLoadedLevel,  &ListLoadedLevels,
+                                          &LevelScopeName,  &NotifyLevelListeners};
 
 struct oSInstaller
 {

@@ -85,3 +85,16 @@ void oListGoScopeContexts(const oCGameScene* a_pScene, oIGoPtrOwnerContextLister
     if (a_pScene && s_pGoPtrSceneScopes)
         s_pGoPtrSceneScopes->m_pfnListLoadedLevels(a_pScene, a_rLister);
 }
+
+oCString oGetGoLevelScopeName(const oCGameScene* a_pScene, const oCGameLevel* a_pLevel)
+{
+    if (!a_pScene || !a_pLevel || !s_pGoPtrSceneScopes)
+        return oCString();
+    return s_pGoPtrSceneScopes->m_pfnLevelScopeName(a_pScene, a_pLevel);
+}
+
+void oNotifyGoLevelListeners(oCGameLevel* a_pLevel, std::uint32_t a_uEvent)
+{
+    if (a_pLevel && s_pGoPtrSceneScopes)
+        s_pGoPtrSceneScopes->m_pfnNotifyLevelListeners(a_pLevel, a_uEvent);
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Text/oSStringRef.h"
+
+#include <cstdint>
 
 class oCGameLevel;
 class oCGameObject;
@@ -41,7 +44,21 @@ struct oSGoPtrSceneScopes
     // The first loaded level of that name, or null.
     const oCGameLevel* (*m_pfnFindLoadedLevel)(const oCGameScene* a_pScene, const oSStringRef& a_rLevelName);
     void (*m_pfnListLoadedLevels)(const oCGameScene* a_pScene, oIGoPtrOwnerContextLister& a_rLister);
+    // The name under which the scene's level manager loaded the level (the
+    // short id its look-ups answer to), empty when none of its records
+    // holds it.
+    oCString (*m_pfnLevelScopeName)(const oCGameScene* a_pScene, const oCGameLevel* a_pLevel);
+    // Calls every listener of the level's change list with the event word.
+    void (*m_pfnNotifyLevelListeners)(oCGameLevel* a_pLevel, std::uint32_t a_uEvent);
 };
+
+// The name by which pointers of other levels reach a_pLevel ("Forest" of
+// "Forest:Tree"), or empty: no level, no scene, a level loaded without the
+// level manager or without a name.
+oCString oGetGoLevelScopeName(const oCGameScene* a_pScene, const oCGameLevel* a_pLevel);
+// The level's change listeners get the event word (1: its objects changed
+// as a whole); nothing without a level or without the game library.
+void oNotifyGoLevelListeners(oCGameLevel* a_pLevel, std::uint32_t a_uEvent);
 
 // Installs the look-ups (a static record); null removes them.
 void oSetGoPtrSceneScopes(const oSGoPtrSceneScopes* a_pScopes);

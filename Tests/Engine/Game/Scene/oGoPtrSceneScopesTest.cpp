@@ -3,6 +3,7 @@
 #include "Engine/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/GameObjects/Pointers/oGoPtrScopes.h"
 #include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/GameObjects/oCGoComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -353,4 +354,82 @@ TEST_F(oCScopesTest, RenamesDuringARegistrationPassAreSeenByTheLookUpsAfterThem)
     EXPECT_EQ(pToOld->m_oTarget.GetTarget(), pDoor);
     EXPECT_EQ(pToGate->m_oTarget.GetTarget(), nullptr);
     oUnloadLevelFile(m_oScene, oLevel);
+}
+
+TEST_F(oCScopesTest, LevelScopePrefixIsTheLevelsNameThatPointersOfOtherLevelsUse)
+{
+    oSLoadedLevel* pForest = NewLevel("Forest");
+    oCGameObject* pTree = AddPlain(pForest, "Tree");
+    oSLoadedLevel* pNameless = NewLevel("");
+    oCGameObject* pStone = AddPlain(pNameless, "Stone");
+    oCGameLevel oLoose;
+    auto* pLeaf = static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+    oLoose.AddObject(pLeaf);
+    m_oScene.RegisterLevel(&oLoose, true);
+    auto* pUnplaced = static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+
+    const struct
+    {
+        const oCGameObject* m_pObject;
+        const char* m_pszExpected;
+    } aCases[] = {
+        {pTree, "Forest:"},
+        // Without a name, a level loaded without the manager or a level at
+        // all the text is left as it was.
+        {pStone, "kept"},
+        {pLeaf, "kept"},
+        {pUnplaced, "kept"},
+    };
+    for (const auto& rCase : aCases)
+    {
+        oCString sPrefix("kept");
+        rCase.m_pObject->GetLevelScopePrefix(sPrefix);
+        EXPECT_EQ(sPrefix.AsStdView(), rCase.m_pszExpected);
+    }
+
+    // The prefix and the name make a path that a pointer of another level
+    // follows back to the object.
+    oCString sPath;
+    pTree->GetLevelScopePrefix(sPath);
+    sPath.Append(pTree->GetName());
+    oSLoadedLevel* pMain = NewLevel("Main");
+    EXPECT_EQ(AddPointing(pMain, sPath.GetText())->m_oTarget.GetTarget(), pTree);
+    m_oScene.UnregisterLevel(&oLoose);
+    oDestroySerializable(pUnplaced);
+}
+
+TEST_F(oCScopesTest, ReRegisteringAComponentsOwnerRunsItsRegistrationAgainAndTellsTheLevel)
+{
+    oSLoadedLevel* pMain = NewLevel("Main");
+    oCGameObject* pDoor = AddPlain(pMain, "Door");
+    oCPointingGo* pPointing = AddPointing(pMain, "level:Door");
+    auto* pComponent = static_cast<oCGoComponent*>(oCreateSerializable(oCGoComponent::GetStaticMetaClass()));
+    pPointing->AddComponent(pComponent, oCString("Part"), true);
+    ASSERT_TRUE(pComponent->IsRegistered());
+    std::vector<oELevelEvent> vEvents;
+    const oCGameLevel::oSListener oListener{
+        &vEvents, [](void* a_pUser, oCGameLevel*, oELevelEvent a_eEvent)
+        { static_cast<std::vector<oELevelEvent>*>(a_pUser)->push_back(a_eEvent); }};
+    pMain->m_oLevel.AddListener(oListener);
+
+    // The owner renamed its target: registering again links the new path.
+    AddPlain(pMain, "Gate");
+    vEvents.clear();
+    pPointing->m_oTarget.SetPath(oSStringRef("level:Gate"));
+    EXPECT_EQ(pPointing->m_oTarget.GetTarget(), nullptr);
+    pComponent->ReRegisterOwner();
+    EXPECT_TRUE(pPointing->IsRegistered());
+    EXPECT_TRUE(pComponent->IsRegistered());
+    ASSERT_NE(pPointing->m_oTarget.GetTarget(), nullptr);
+    EXPECT_TRUE(pPointing->m_oTarget.GetTarget()->GetName().Equals(oSStringRef("Gate")));
+    EXPECT_NE(pPointing->m_oTarget.GetTarget(), pDoor);
+    EXPECT_EQ(vEvents, std::vector<oELevelEvent>{oELevelEvent::ObjectsDestroyed});
+    pMain->m_oLevel.RemoveListener(oListener);
+
+    // A component whose owner is in no level changes nothing.
+    oCGameObject oLoose;
+    auto* pLooseComponent = static_cast<oCGoComponent*>(oCreateSerializable(oCGoComponent::GetStaticMetaClass()));
+    oLoose.AddComponent(pLooseComponent, oCString("Part"), true);
+    pLooseComponent->ReRegisterOwner();
+    EXPECT_FALSE(oLoose.IsRegistered());
 }
