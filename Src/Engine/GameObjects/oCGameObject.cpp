@@ -7,6 +7,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/GameObjects/oCGameFlagsMgr.h"
 #include "Engine/GameObjects/oCGoComponent.h"
+#include "Engine/GameObjects/Pointers/oGoPtrPath.h"
 #include "Engine/GameObjects/Pointers/oGoPtrScopes.h"
 #include "Engine/GameObjects/oIImmaterialGo.h"
 #include "Engine/GameObjects/oSCheckReport.h"
@@ -300,8 +301,10 @@ void oCGameObject::GameUpdate(const oSTime& a_rTime)
 
 void oCGameObject::ApplyRunVisibility(bool a_bVisible)
 {
-    // A level attached under a hidden owning object keeps its objects
-    // hidden; levels carry no owning object yet.
+    // The objects of a level embedded in a hidden object stay hidden.
+    if (a_bVisible)
+        if (const oCGameObject* pOwning = oGetGoLevelOwningObject(GetLevel()); pOwning && !pOwning->IsVisible())
+            a_bVisible = false;
     if (a_bVisible != IsVisible())
         SetVisible(a_bVisible);
 }
@@ -549,6 +552,21 @@ void oCGameObject::NoteNameChange()
     oGameObjectDetail::s_uNameChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
+bool oCGameObject::IsAddedForSave() const
+{
+    struct oSSaveMatch
+    {
+        static bool Visit(void* a_pUser, const oIGoPtr& a_rPointer)
+        {
+            const oCGameObject* pThis = static_cast<const oCGameObject*>(a_pUser);
+            // The name is compared first: only a pointer that names this
+            // object is looked up.
+            return oGoPtrPathName(a_rPointer.GetPath()).Equals(pThis->m_sName) && a_rPointer.LookUp() == pThis;
+        }
+    };
+    return oVisitSavedGoPtrs(GetScene(), &oSSaveMatch::Visit, const_cast<oCGameObject*>(this));
+}
+
 void oCGameObject::GetLevelScopePrefix(oCString& a_rsOut) const
 {
     if (!GetScene() || !GetLevel())
@@ -591,6 +609,17 @@ void oCGameObject::AddComponent(oCGoComponent* a_pComponent, const oCString& a_r
     if (a_pComponent->WantsGameUpdate() && !a_pComponent->IsInUpdateList())
         oPushTinyNodeFront<0>(m_pUpdateList, a_pComponent);
     a_pComponent->GameRegister();
+}
+
+oCGoComponent* oCGameObject::AddNewComponent(oIMetaClass* a_pClass, const oCString& a_rsName)
+{
+    if (!a_pClass || !a_pClass->IsKindOf(oCGoComponent::GetStaticMetaClass()))
+        return nullptr;
+    auto* pComponent = static_cast<oCGoComponent*>(oCreateSerializable(a_pClass));
+    if (!pComponent)
+        return nullptr;
+    AddComponent(pComponent, a_rsName, true);
+    return pComponent;
 }
 
 void oCGameObject::RemoveComponent(oCGoComponent* a_pComponent)

@@ -170,6 +170,11 @@ public:
     // Unregisters a registered component (leaving the update list), removes
     // it from both arrays and deletes it when it was owned.
     void RemoveComponent(oCGoComponent* a_pComponent);
+    // Creates a component of the class (a kind of oCGoComponent) and adds it
+    // under the name, owned (AddComponent): the form of the named geometry
+    // component. Null, nothing added, for another class or a failed
+    // creation.
+    oCGoComponent* AddNewComponent(oIMetaClass* a_pClass, const oCString& a_rsName);
     const oCTVector<oCGoComponent*>& GetComponents() const { return m_vpComponents; }
     const oCTVector<oCGoComponent*>& GetOwnedComponents() const { return m_vpOwnedComponents; }
     oCGoComponent* GetFirstUpdatingComponent() const { return m_pUpdateList; }
@@ -234,9 +239,10 @@ public:
     // The class of the state this object saves; null (the placeholder for
     // none) here.
     virtual oIMetaClass* GetSaveStateClass() const { return nullptr; }
-    // Whether one of the scene's save contexts names this object for saving;
-    // no save context exists yet, so false here.
-    virtual bool IsAddedForSave() const { return false; }
+    // Whether one of the scene's save contexts holds a pointer whose path
+    // names this object (its name part equal to the object's name, byte for
+    // byte) and finds it. False without a scene.
+    virtual bool IsAddedForSave() const;
     // False for immaterial objects (no transform of their own).
     bool HasTransform() const;
     // Objects created at run time carry the transient mark; a level drops

@@ -45,8 +45,43 @@ oISynchronizable::oEMode ModeFromWord(std::uint32_t a_uWord)
 }
 } // namespace oSynchronizableDetail
 
+namespace oSynchronizableDetail
+{
+oCTNodeList<oISynchronizable>* s_pProcessList = nullptr;
+} // namespace oSynchronizableDetail
+
+bool oISynchronizable::AddToProcessList(oISynchronizable* a_pObject)
+{
+    if (!a_pObject || a_pObject->IsLinked() || a_pObject->m_pSource)
+        return false;
+    oCTNodeList<oISynchronizable>*& rpList = oSynchronizableDetail::s_pProcessList;
+    if (!rpList)
+        rpList = new oCTNodeList<oISynchronizable>;
+    oPushListNodeFront(*rpList, a_pObject);
+    return true;
+}
+
+void oISynchronizable::RemoveFromProcessList(oISynchronizable* a_pObject)
+{
+    oCTNodeList<oISynchronizable>*& rpList = oSynchronizableDetail::s_pProcessList;
+    if (!a_pObject || !rpList || a_pObject->GetList() != rpList)
+        return;
+    oUnlinkListNode(*rpList, a_pObject);
+    if (rpList->IsEmpty())
+    {
+        delete rpList;
+        rpList = nullptr;
+    }
+}
+
+const oCTNodeList<oISynchronizable>* oISynchronizable::GetProcessList()
+{
+    return oSynchronizableDetail::s_pProcessList;
+}
+
 oISynchronizable::~oISynchronizable()
 {
+    RemoveFromProcessList(this);
     DetachFromSource();
     while (!m_lChildren.IsEmpty())
     {
@@ -219,7 +254,7 @@ bool oISynchronizable::IsOnSourceChainOf(const oISynchronizable* a_pStart) const
 
 bool oISynchronizable::AttachToSource(oISynchronizable* a_pSource)
 {
-    if (!a_pSource || m_pSource || IsOnSourceChainOf(a_pSource))
+    if (!a_pSource || m_pSource || IsLinked() || IsOnSourceChainOf(a_pSource))
         return false;
     m_pSource = a_pSource;
     oPushListNodeFront(a_pSource->m_lChildren, this);

@@ -100,13 +100,26 @@ public:
     // Makes a_pSource the source: links this object at the front of its
     // children, then copies the Sync members from it and passes them on to
     // the descendants. Refused (false, nothing changed) for a null source,
-    // when already attached, and for a source that is this object or one of
-    // its descendants.
+    // when already attached or in the process-wide list, and for a source
+    // that is this object or one of its descendants.
     bool AttachToSource(oISynchronizable* a_pSource);
     // Unlinks from the source's children and forgets the source; nothing
     // when there is none.
     void DetachFromSource();
     oISynchronizable* GetSource() const { return m_pSource; }
+
+    // The process-wide list of synchronisable objects: it does not exist
+    // until the first insertion, takes objects at the front, and stops
+    // existing again when its last object leaves. An object runs through one
+    // list with its node, this one or its source's children: an object with
+    // a source, or already in the list, is refused (false); an object in the
+    // list cannot be attached to a source. Objects leave it when they go.
+    // Main thread only.
+    static bool AddToProcessList(oISynchronizable* a_pObject);
+    // Nothing for an object that is not in the list.
+    static void RemoveFromProcessList(oISynchronizable* a_pObject);
+    // Null while the list does not exist.
+    static const oCTNodeList<oISynchronizable>* GetProcessList();
     const oCTNodeList<oISynchronizable>& GetSyncChildren() const { return m_lChildren; }
     // Whether following sources from a_pStart reaches this object (a_pStart
     // itself included).

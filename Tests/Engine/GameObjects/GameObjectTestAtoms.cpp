@@ -153,10 +153,22 @@ oCString GoTestLevelScopeName(const oCGameScene*, const oCGameLevel*)
     return oCString();
 }
 void GoTestNotifyLevel(oCGameLevel*, std::uint32_t) {}
+oCGameObject* GoTestOwningObject(const oCGameLevel*)
+{
+    return s_pGoTestScene->m_pOwningObject;
+}
+bool GoTestVisitSaved(const oCGameScene*, oFnVisitGoPtr a_pfnVisit, void* a_pUser)
+{
+    for (const oIGoPtr* pPointer : s_pGoTestScene->m_vpSavedPointers)
+        if (a_pfnVisit(a_pUser, *pPointer))
+            return true;
+    return false;
+}
 
 const oSGoPtrSceneScopes s_oGoTestScopes = {&GoTestFindInLevel,    &GoTestLevelObjects,    &GoTestFindInScene,
                                             &GoTestSceneObjects,   &GoTestFindLoadedLevel, &GoTestListLevels,
-                                            &GoTestLevelScopeName, &GoTestNotifyLevel};
+                                            &GoTestLevelScopeName, &GoTestNotifyLevel,     &GoTestOwningObject,
+                                            &GoTestVisitSaved};
 } // namespace
 
 oCGoTestScene::oCGoTestScene()

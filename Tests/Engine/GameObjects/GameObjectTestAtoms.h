@@ -91,4 +91,8 @@ public:
     void Add(oCGameObject& a_rObject);
 
     oCTVector<oCGameObject*> m_vpObjects;
+    // The object the scene's one level is embedded in, or null.
+    oCGameObject* m_pOwningObject = nullptr;
+    // The pointers of the scene's save contexts, in order.
+    oCTVector<const oIGoPtr*> m_vpSavedPointers;
 };

@@ -3,6 +3,9 @@
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/GameObjects/oIImmaterialGo.h"
+#include "Engine/GameObjects/oITransformedGoCpt.h"
+#include "Engine/GameObjects/oSCheckReport.h"
+#include "Engine/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/UiToolkit/oCUiEditorControl.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +205,45 @@ TEST(oCGameObject, StartShowsThePlayVisibilityAndStopRestoresTheStoppedOne)
     }
 }
 
+TEST(oCGameObject, AHiddenObjectThatEmbedsTheLevelKeepsItsObjectsHidden)
+{
+    // {owner visible, play visibility, stopped visibility} -> visible while
+    // started, visible after stop.
+    const struct
+    {
+        bool m_bOwnerVisible;
+        bool m_bPlay;
+        bool m_bStopped;
+        bool m_bStarted;
+        bool m_bAfterStop;
+    } aCases[] = {
+        {false, true, true, false, false},
+        {false, false, true, false, false},
+        {false, true, false, false, false},
+        {true, true, false, true, false},
+        {true, false, true, false, true},
+    };
+    for (const auto& rCase : aCases)
+    {
+        oCGoTestScene oScene;
+        oCGameObject oOwner;
+        oOwner.SetVisible(rCase.m_bOwnerVisible);
+        oScene.m_pOwningObject = &oOwner;
+        oCGameObject oObject;
+        oScene.Add(oObject);
+        oObject.SetPlayVisibility(rCase.m_bPlay);
+        oObject.SetStoppedVisibility(rCase.m_bStopped);
+        oObject.SetVisible(!rCase.m_bStarted);
+        oObject.GameStart();
+        EXPECT_EQ(oObject.IsVisible(), rCase.m_bStarted);
+        oObject.SetVisible(!rCase.m_bAfterStop);
+        oObject.GameStop();
+        EXPECT_EQ(oObject.IsVisible(), rCase.m_bAfterStop);
+        // The flag itself is kept: only what is shown follows the owner.
+        EXPECT_EQ(oObject.GetStoppedVisibility(), rCase.m_bStopped);
+    }
+}
+
 TEST(oCGameObject, DisplayNameFallsBackToTheLabel)
 {
     oCGameObject oNameless;
@@ -333,4 +375,90 @@ TEST(oCGameObject, AtomsCastToTheirPointerOwnerAndBack)
     EXPECT_EQ(oComponent.FindGo(oSStringRef("T"), oSStringRef("scene")), &oTarget);
     EXPECT_EQ(oComponent.GetScopeRoot(oSStringRef("sib")).Count(), 0u);
     oObject.RemoveComponent(&oComponent);
+}
+
+TEST(oCGameObject, NewComponentsAreMadeFromComponentClassesOnlyAndJoinARegisteredObject)
+{
+    oCGameObject oObject;
+    EXPECT_EQ(oObject.AddNewComponent(nullptr, oCString("None")), nullptr);
+    EXPECT_EQ(oObject.AddNewComponent(oCGameObject::GetStaticMetaClass(), oCString("Object")), nullptr);
+    EXPECT_EQ(oObject.AddNewComponent(oITransformedGoCpt::GetStaticMetaClass(), oCString("Abstract")), nullptr);
+    EXPECT_TRUE(oObject.GetComponents().IsEmpty());
+
+    oCGoComponent* pBefore = oObject.AddNewComponent(oCGoComponent::GetStaticMetaClass(), oCString("Geometry"));
+    ASSERT_NE(pBefore, nullptr);
+    EXPECT_FALSE(pBefore->IsRegistered());
+    oObject.GameRegister();
+    oCGoComponent* pAfter = oObject.AddNewComponent(oCGoComponent::GetStaticMetaClass(), oCString("Late"));
+    ASSERT_NE(pAfter, nullptr);
+    EXPECT_TRUE(pBefore->IsRegistered());
+    EXPECT_TRUE(pAfter->IsRegistered());
+    for (oCGoComponent* pComponent : {pBefore, pAfter})
+    {
+        EXPECT_EQ(pComponent->GetOwnerObject(), &oObject);
+        EXPECT_TRUE(oObject.GetOwnedComponents().Find(pComponent));
+    }
+    EXPECT_TRUE(pAfter->GetName().Equals(oSStringRef("Late")));
+    oObject.GameUnregister();
+}
+
+TEST(oCGameObject, ObjectsAreAddedForSaveByASaveContextPointerThatNamesAndFindsThem)
+{
+    oCGoTestScene oScene;
+    oCGameObject oHolder;
+    oCGameObject oDoor;
+    oCGameObject oSecondDoor;
+    oCGameObject oGate;
+    oHolder.SetName(oCString("Holder"));
+    oDoor.SetName(oCString("Door"));
+    oSecondDoor.SetName(oCString("Door"));
+    oGate.SetName(oCString("Gate"));
+    for (oCGameObject* pObject : {&oHolder, &oDoor, &oSecondDoor, &oGate})
+        oScene.Add(*pObject);
+
+    const struct
+    {
+        const char* m_pszPath;
+        const oCGameObject* m_pObject;
+        bool m_bAdded;
+    } aCases[] = {
+        {"scene:Door", &oDoor, true},
+        {"Door", &oDoor, true},
+        {"level:Door", &oDoor, true},
+        {"scene:Doo", &oDoor, false},
+        {"scene:door", &oDoor, false},
+        {"scene:Gate", &oDoor, false},
+        // The name matches, but the path finds the first door.
+        {"scene:Door", &oSecondDoor, false},
+        {"sib:Door", &oDoor, false},
+        {"", &oDoor, false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        oCTGoPtrImpl<oCGameObject> oSaved{static_cast<oIGoPtrOwner*>(&oHolder)};
+        oSaved.SetPath(oSStringRef(rCase.m_pszPath));
+        oScene.m_vpSavedPointers.Clear();
+        oScene.m_vpSavedPointers.Add(&oSaved);
+        EXPECT_EQ(rCase.m_pObject->IsAddedForSave(), rCase.m_bAdded) << rCase.m_pszPath;
+    }
+
+    // A later context finds it too; the data check reports the missing save
+    // class once, at level 2 only.
+    oCTGoPtrImpl<oCGameObject> oOther{static_cast<oIGoPtrOwner*>(&oHolder)};
+    oOther.SetPath(oSStringRef("scene:Gate"));
+    oCTGoPtrImpl<oCGameObject> oToGate{static_cast<oIGoPtrOwner*>(&oHolder)};
+    oToGate.SetPath(oSStringRef("Gate"));
+    oScene.m_vpSavedPointers.Clear();
+    oScene.m_vpSavedPointers.Add(&oOther);
+    oScene.m_vpSavedPointers.Add(&oToGate);
+    EXPECT_TRUE(oGate.IsAddedForSave());
+    for (std::uint32_t uLevel : {0u, 1u, 2u})
+    {
+        oSCheckReport oReport;
+        oGate.CheckData(uLevel, oReport);
+        EXPECT_EQ(oReport.GetEntries().Count(), uLevel == 2 ? 1u : 0u) << uLevel;
+    }
+    oCGameObject oOutside;
+    oOutside.SetName(oCString("Gate"));
+    EXPECT_FALSE(oOutside.IsAddedForSave());
 }

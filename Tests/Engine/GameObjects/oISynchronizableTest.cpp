@@ -244,3 +244,42 @@ TEST(oISynchronizable, FindingAFieldInAnEmptyListLeavesTheIndex)
     EXPECT_FALSE(oObject.FindSyncField(GoSyncField(oObject, "m_fSpeed"), uIndex));
     EXPECT_EQ(uIndex, 77u);
 }
+
+TEST(oISynchronizable, TheProcessListExistsOnlyWhileItHoldsObjects)
+{
+    ASSERT_EQ(oISynchronizable::GetProcessList(), nullptr);
+    oCGoTestObject oFirst;
+    oCGoTestObject oSecond;
+    oCGoTestObject oSource;
+    EXPECT_TRUE(oISynchronizable::AddToProcessList(&oFirst));
+    EXPECT_TRUE(oISynchronizable::AddToProcessList(&oSecond));
+    EXPECT_FALSE(oISynchronizable::AddToProcessList(&oSecond));
+    const oCTNodeList<oISynchronizable>* pList = oISynchronizable::GetProcessList();
+    ASSERT_NE(pList, nullptr);
+    EXPECT_EQ(pList->GetCount(), 2u);
+    EXPECT_EQ(pList->GetFirst(), &oSecond);
+    // One node, one list: a listed object takes no source, an attached one
+    // is not listed.
+    EXPECT_FALSE(oFirst.AttachToSource(&oSource));
+    oCGoTestObject oChild;
+    ASSERT_TRUE(oChild.AttachToSource(&oSource));
+    EXPECT_FALSE(oISynchronizable::AddToProcessList(&oChild));
+    oChild.DetachFromSource();
+
+    oISynchronizable::RemoveFromProcessList(&oChild);
+    EXPECT_EQ(pList->GetCount(), 2u);
+    oISynchronizable::RemoveFromProcessList(&oSecond);
+    EXPECT_EQ(pList->GetFirst(), &oFirst);
+    {
+        // An object that goes leaves the list; the last one ends it.
+        oCGoTestObject oGone;
+        EXPECT_TRUE(oISynchronizable::AddToProcessList(&oGone));
+    }
+    oISynchronizable::RemoveFromProcessList(&oFirst);
+    EXPECT_EQ(oISynchronizable::GetProcessList(), nullptr);
+    {
+        oCGoTestObject oGone;
+        EXPECT_TRUE(oISynchronizable::AddToProcessList(&oGone));
+    }
+    EXPECT_EQ(oISynchronizable::GetProcessList(), nullptr);
+}

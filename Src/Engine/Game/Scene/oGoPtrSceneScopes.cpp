@@ -187,9 +187,22 @@ void NotifyLevelListeners(oCGameLevel* a_pLevel, std::uint32_t a_uEvent)
     a_pLevel->NotifyListeners(static_cast<oELevelEvent>(a_uEvent));
 }
 
-constexpr oSGoPtrSceneScopes s_oScopes = {&FindInLevel,     &LevelObjects,     &FindInScene,
-                                          &SceneObjects,    &FindLoadedLevel,  &ListLoadedLevels,
-                                          &LevelScopeName,  &NotifyLevelListeners};
+// Levels do not know yet the object they are embedded in.
+oCGameObject* LevelOwningObject(const oCGameLevel*)
+{
+    return nullptr;
+}
+
+// Scenes keep no save contexts yet.
+bool VisitSavedGoPtrs(const oCGameScene*, oFnVisitGoPtr, void*)
+{
+    return false;
+}
+
+constexpr oSGoPtrSceneScopes s_oScopes = {&FindInLevel,    &LevelObjects,    &FindInScene,
+                                          &SceneObjects,   &FindLoadedLevel, &ListLoadedLevels,
+                                          &LevelScopeName, &NotifyLevelListeners, &LevelOwningObject,
+                                          &VisitSavedGoPtrs};
 
 struct oSInstaller
 {

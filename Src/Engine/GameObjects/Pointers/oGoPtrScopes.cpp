@@ -98,3 +98,13 @@ void oNotifyGoLevelListeners(oCGameLevel* a_pLevel, std::uint32_t a_uEvent)
     if (a_pLevel && s_pGoPtrSceneScopes)
         s_pGoPtrSceneScopes->m_pfnNotifyLevelListeners(a_pLevel, a_uEvent);
 }
+
+oCGameObject* oGetGoLevelOwningObject(const oCGameLevel* a_pLevel)
+{
+    return a_pLevel && s_pGoPtrSceneScopes ? s_pGoPtrSceneScopes->m_pfnLevelOwningObject(a_pLevel) : nullptr;
+}
+
+bool oVisitSavedGoPtrs(const oCGameScene* a_pScene, oFnVisitGoPtr a_pfnVisit, void* a_pUser)
+{
+    return a_pScene && s_pGoPtrSceneScopes && s_pGoPtrSceneScopes->m_pfnVisitSavedGoPtrs(a_pScene, a_pfnVisit, a_pUser);
+}

@@ -9,6 +9,7 @@
 class oCGameLevel;
 class oCGameObject;
 class oCGameScene;
+class oIGoPtr;
 class oIGoPtrOwnerContextLister;
 
 // How the owners that belong to a level and a scene (game objects,
@@ -33,6 +34,8 @@ const oCTVector<oCGameObject*>& oGetGoScopeRoot(const oCGameLevel* a_pLevel, con
 // the order of the scene's list of loaded levels (newest first).
 void oListGoScopeContexts(const oCGameScene* a_pScene, oIGoPtrOwnerContextLister& a_rLister);
 
+using oFnVisitGoPtr = bool (*)(void* a_pUser, const oIGoPtr& a_rPointer);
+
 // The look-ups the game library provides. Each is given a non-null level or
 // scene.
 struct oSGoPtrSceneScopes
@@ -50,6 +53,12 @@ struct oSGoPtrSceneScopes
     oCString (*m_pfnLevelScopeName)(const oCGameScene* a_pScene, const oCGameLevel* a_pLevel);
     // Calls every listener of the level's change list with the event word.
     void (*m_pfnNotifyLevelListeners)(oCGameLevel* a_pLevel, std::uint32_t a_uEvent);
+    // The game object the level is embedded in (a prefab's level), or null.
+    oCGameObject* (*m_pfnLevelOwningObject)(const oCGameLevel* a_pLevel);
+    // Hands the pointers of the scene's save contexts (the objects each one
+    // saves), context by context in the scene's order, to a_pfnVisit until
+    // it answers true; true when it did.
+    bool (*m_pfnVisitSavedGoPtrs)(const oCGameScene* a_pScene, oFnVisitGoPtr a_pfnVisit, void* a_pUser);
 };
 
 // The name by which pointers of other levels reach a_pLevel ("Forest" of
@@ -59,6 +68,12 @@ oCString oGetGoLevelScopeName(const oCGameScene* a_pScene, const oCGameLevel* a_
 // The level's change listeners get the event word (1: its objects changed
 // as a whole); nothing without a level or without the game library.
 void oNotifyGoLevelListeners(oCGameLevel* a_pLevel, std::uint32_t a_uEvent);
+// The game object a_pLevel is embedded in, or null (no level, or a level of
+// its own).
+oCGameObject* oGetGoLevelOwningObject(const oCGameLevel* a_pLevel);
+// The pointers of the scene's save contexts (m_pfnVisitSavedGoPtrs); false
+// without a scene or a save context.
+bool oVisitSavedGoPtrs(const oCGameScene* a_pScene, oFnVisitGoPtr a_pfnVisit, void* a_pUser);
 
 // Installs the look-ups (a static record); null removes them.
 void oSetGoPtrSceneScopes(const oSGoPtrSceneScopes* a_pScopes);
