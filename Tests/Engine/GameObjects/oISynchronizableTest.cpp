@@ -3,6 +3,8 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/GameObjects/oSCheckReport.h"
+#include "Engine/GameObjects/oSSyncFieldInfo.h"
+#include "Common/Reflection/oIMetaProperty.h"
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include <gtest/gtest.h>
@@ -282,4 +284,49 @@ TEST(oISynchronizable, TheProcessListExistsOnlyWhileItHoldsObjects)
         EXPECT_TRUE(oISynchronizable::AddToProcessList(&oGone));
     }
     EXPECT_EQ(oISynchronizable::GetProcessList(), nullptr);
+}
+
+TEST(oSSyncFieldInfo, TheEditorRecordReadsTheModeAndTheLabelOfItsMember)
+{
+    oIMetaClass* pClass = oSSyncFieldInfo::GetStaticMetaClass();
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(pClass->GetId(), 0xD06F131u);
+    EXPECT_EQ(pClass->GetLabel(), oCString("Synchronization field info"));
+
+    oCGoTestObject oObject;
+    oObject.SetSynchronized(true);
+    oIMetaField* pSpeed = GoSyncField(oObject, "m_fSpeed");
+    ASSERT_NE(pSpeed, nullptr);
+    oObject.SetMode(pSpeed, oEGoSyncMode::Desync);
+    oSSyncFieldInfo oInfo(&oObject, pSpeed);
+    const oCString sExpectedLabel = pSpeed->GetLabel().IsEmpty() ? pSpeed->GetName() : pSpeed->GetLabel();
+
+    // Read through the class's accessors, as the editor does; none writes.
+    const struct
+    {
+        const char* m_pszName;
+    } aAccessors[] = {{"GetMode"}, {"Ui_GetFieldLabel"}, {"GetMemberId"}};
+    for (const auto& rAccessor : aAccessors)
+    {
+        oIMetaProperty* pProperty = pClass->FindPropertyByName(rAccessor.m_pszName);
+        ASSERT_NE(pProperty, nullptr) << rAccessor.m_pszName;
+        EXPECT_FALSE(pProperty->IsWritable()) << rAccessor.m_pszName;
+    }
+    oCVariant oMode;
+    pClass->FindPropertyByName("GetMode")->GetValue(&oInfo, oMode, -1, 0);
+    ASSERT_NE(oMode.GetValue(), nullptr);
+    EXPECT_EQ(*static_cast<const oEGoSyncMode*>(oMode.GetValue()), oEGoSyncMode::Desync);
+    oCVariant oLabel;
+    pClass->FindPropertyByName("Ui_GetFieldLabel")->GetValue(&oInfo, oLabel, -1, 0);
+    ASSERT_NE(oLabel.GetValue(), nullptr);
+    EXPECT_EQ(*static_cast<const oCString*>(oLabel.GetValue()), sExpectedLabel);
+    EXPECT_EQ(oInfo.GetMemberId(), pSpeed->GetId());
+
+    // An empty record and a member off the list.
+    const oSSyncFieldInfo oEmpty;
+    EXPECT_EQ(oEmpty.GetMode(), oEGoSyncMode::Unset);
+    EXPECT_TRUE(oEmpty.Ui_GetFieldLabel().IsEmpty());
+    EXPECT_EQ(oEmpty.GetMemberId(), 0u);
+    oObject.SetSynchronized(false);
+    EXPECT_EQ(oInfo.GetMode(), oEGoSyncMode::Unset);
 }
