@@ -159,6 +159,14 @@ bool oCPlatformWindow::Create(const oSPlatformWindowDesc& a_rDesc)
     }
     m_pWindow = pWindow;
     m_bFullScreen = bFullScreen;
+    m_pOwner = nullptr;
+    if (a_rDesc.m_bSecondary && rShared.m_pMain != nullptr && !bFullScreen)
+    {
+        // The owner relation (a transient window on X11); drivers without
+        // one (offscreen) refuse it and the window stands alone on screen.
+        SDL_SetWindowModalFor(pWindow, static_cast<SDL_Window*>(rShared.m_pMain));
+        m_pOwner = rShared.m_pMain;
+    }
     if (rShared.m_pMain == nullptr)
         rShared.m_pMain = pWindow;
     Show(a_rDesc.m_eShow);
@@ -182,7 +190,13 @@ void oCPlatformWindow::Destroy()
         rShared.m_pMain = nullptr;
     SDL_DestroyWindow(pWindow);
     m_pWindow = nullptr;
+    m_pOwner = nullptr;
     m_bFullScreen = false;
+}
+
+void* oCPlatformWindow::GetOwnerHandle() const
+{
+    return m_pOwner != nullptr && m_pOwner == oPlatformWindowImpl::State().m_pMain ? m_pOwner : nullptr;
 }
 
 uint32_t oCPlatformWindow::GetId() const

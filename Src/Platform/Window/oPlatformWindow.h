@@ -105,9 +105,14 @@ public:
     void RequestRedraw();
     // Loads a ".bmp" file as the window's icon; other files are refused.
     bool SetIcon(const char* a_szPath);
+    // A secondary window's owner: the main window it was made under (the
+    // window manager keeps it above its owner and minimises them together),
+    // while that main window lives; null for other windows.
+    void* GetOwnerHandle() const;
 
 private:
     void* m_pWindow = nullptr;
+    void* m_pOwner = nullptr;
     bool m_bFullScreen = false;
     bool m_bFullScreenRefused = false;
 };

@@ -105,7 +105,11 @@ TEST(PlatformWindow, WindowsShareOneContextAndTheFirstIsTheMainWindow)
     void* pContext = oPlatformGetSharedGlContext();
     ASSERT_NE(pContext, nullptr);
     EXPECT_EQ(oPlatformGetMainWindowHandle(), oFirst.GetHandle());
-    ASSERT_TRUE(oSecond.Create(WindowTestDesc(32, 32)));
+    oSPlatformWindowDesc oSecondary = WindowTestDesc(32, 32);
+    oSecondary.m_bSecondary = true;
+    ASSERT_TRUE(oSecond.Create(oSecondary));
+    EXPECT_EQ(oSecond.GetOwnerHandle(), oFirst.GetHandle()) << "a secondary window is owned by the main one";
+    EXPECT_EQ(oFirst.GetOwnerHandle(), nullptr);
     EXPECT_EQ(oPlatformGetSharedGlContext(), pContext);
     EXPECT_EQ(oPlatformGetMainWindowHandle(), oFirst.GetHandle());
     EXPECT_NE(oFirst.GetId(), oSecond.GetId());
@@ -133,6 +137,7 @@ TEST(PlatformWindow, WindowsShareOneContextAndTheFirstIsTheMainWindow)
 
     oFirst.Destroy();
     EXPECT_EQ(oPlatformGetMainWindowHandle(), nullptr);
+    EXPECT_EQ(oSecond.GetOwnerHandle(), nullptr) << "the owner is gone";
     EXPECT_EQ(oPlatformGetSharedGlContext(), pContext); // the context outlives its first window
     EXPECT_TRUE(oSecond.MakeCurrent());
     EXPECT_EQ(oPlatformWindowFromId(oFirst.GetId()), nullptr);
