@@ -8,6 +8,7 @@
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -73,7 +74,8 @@ void BM_EmptyFrame_SdlRenderer(benchmark::State& a_rState)
 BENCHMARK(BM_EmptyFrame_SdlRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 // The engine's frame in parts, to show where its time goes: the argument's
-// bits choose clear (1), 2D mode (2), flush (4) and present (8). On llvmpipe
+// bits choose clear (1), 2D mode (2), flush (4), present (8), a clear of the
+// colour alone (16, with 1) and a wait for the drawn frame (32). On llvmpipe
 // the flush is what makes the driver draw the pending clear; a present on
 // the offscreen driver alone does not.
 namespace
@@ -91,7 +93,7 @@ void BM_EmptyFrame_EngineParts(benchmark::State& a_rState)
     {
         pModule->BeginLayerSized(nullptr, oCInt2(1280, 720));
         if (iMode & 1)
-            pModule->Clear(oCQ1RenderPipeline::DefaultClearColor, true, true);
+            pModule->Clear(oCQ1RenderPipeline::DefaultClearColor, true, (iMode & 16) == 0);
         if (iMode & 2)
         {
             pModule->Begin2d(oCInt2(1280, 720));
@@ -101,7 +103,91 @@ void BM_EmptyFrame_EngineParts(benchmark::State& a_rState)
             pWindow->Flush();
         if (iMode & 8)
             pWindow->Present();
+        if (iMode & 32)
+            glFinish();
     }
 }
-BENCHMARK(BM_EmptyFrame_EngineParts)->Arg(1)->Arg(9)->Arg(13)->Arg(11)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyFrame_EngineParts)
+    ->Arg(1)
+    ->Arg(9)
+    ->Arg(13)
+    ->Arg(11)
+    ->Arg(15)
+    ->Arg(15 | 32)
+    ->Arg(15 | 16 | 32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 }
+
+// The same frames, each waited for until the driver has drawn it (glFinish
+// on the current context after the present). SDL's present on the offscreen
+// driver hands llvmpipe nothing to do, so the pair above compares a drawn
+// frame with an undrawn one; here both sides pay for their clear.
+namespace
+{
+using oFnEmptyFrameFinish = void (*)();
+
+oFnEmptyFrameFinish EmptyFrameFinish()
+{
+    return reinterpret_cast<oFnEmptyFrameFinish>(SDL_GL_GetProcAddress("glFinish"));
+}
+
+void BM_EmptyFrame_EngineFinished(benchmark::State& a_rState)
+{
+    if (!EmptyFrameBenchVideo())
+    {
+        a_rState.SkipWithError("no video driver");
+        return;
+    }
+    oGlEngine oEngine;
+    oEngine.CreateRenderModule();
+    oCGlRenderWindow* pWindow = oEngine.CreateRenderWindow(1280, 720, false, nullptr, false, false);
+    const oFnEmptyFrameFinish pfnFinish = EmptyFrameFinish();
+    if (!pWindow->HasNativeWindow() || pfnFinish == nullptr)
+    {
+        a_rState.SkipWithError("no window");
+        return;
+    }
+    oEngine.GetRenderModule()->Start();
+    for (auto _ : a_rState)
+    {
+        oEngine.RenderAllWindows();
+        pfnFinish();
+    }
+    a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EmptyFrame_EngineFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyFrame_SdlRendererFinished(benchmark::State& a_rState)
+{
+    if (!EmptyFrameBenchVideo())
+    {
+        a_rState.SkipWithError("no video driver");
+        return;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Window* pWindow = SDL_CreateWindow("sdl", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Renderer* pRenderer = pWindow != nullptr ? SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    const oFnEmptyFrameFinish pfnFinish = EmptyFrameFinish();
+    if (pRenderer == nullptr || pfnFinish == nullptr)
+    {
+        a_rState.SkipWithError("no SDL renderer");
+        if (pRenderer != nullptr)
+            SDL_DestroyRenderer(pRenderer);
+        if (pWindow != nullptr)
+            SDL_DestroyWindow(pWindow);
+        return;
+    }
+    for (auto _ : a_rState)
+    {
+        SDL_SetRenderDrawColor(pRenderer, 0, 51, 102, 255);
+        SDL_RenderClear(pRenderer);
+        SDL_RenderPresent(pRenderer);
+        pfnFinish(); // the renderer's context is current after its present
+    }
+    a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
+    SDL_DestroyRenderer(pRenderer);
+    SDL_DestroyWindow(pWindow);
+}
+BENCHMARK(BM_EmptyFrame_SdlRendererFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace

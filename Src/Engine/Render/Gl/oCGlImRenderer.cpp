@@ -2,7 +2,16 @@
 
 #include "Common/Kernel/Math/oCCylinder.h"
 #include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Engine/Render/Gl/oDrawItems.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
+#include "Engine/Render/Pipeline/oSPassContext.h"
+#include "Engine/Render/Pipeline/oSViewContext.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Platform/Window/oPlatformGlu.h"
@@ -38,6 +47,14 @@ void EnableTexturing()
         pCache->Enable2dTexturing();
     else
         glEnable(GL_TEXTURE_2D);
+}
+
+bool HasMeshBuffer(const oCGeometry& a_rGeometry)
+{
+    for (const oCTResourcePtr<oCMesh>& rpMesh : a_rGeometry.m_vpMeshes)
+        if (rpMesh && rpMesh->m_pMeshBuffer)
+            return true;
+    return false;
 }
 
 void Apply(const oSImDrawState& a_rState)
@@ -277,11 +294,48 @@ void oCGlImRenderer::DrawMeshMatrix(const oSTriangleMesh* a_pMesh, const oCMatri
             pBatch->m_oMesh.m_vVertices[i].m_cColor = a_pState->m_cColor;
 }
 
-void oCGlImRenderer::DrawGeometryMatrix(oCGeometry* a_pGeometry, const oCMatrix4*, const oSImDrawState*)
+void oCGlImRenderer::DrawGeometryMatrix(oCGeometry* a_pGeometry, const oCMatrix4* a_pm4, const oSImDrawState* a_pState)
 {
-    if (a_pGeometry == nullptr)
+    if (a_pGeometry == nullptr || !oCGlImRendererDetail::HasMeshBuffer(*a_pGeometry))
         return;
-    ++s_uRequests;
+    oCBox3 b3World;
+    b3World.Transform(a_pGeometry->m_b3Bounds, *a_pm4);
+    if (CullBox(b3World))
+        return;
+    oCMaterial* pMaterial = a_pState->m_ppMaterial != nullptr ? *a_pState->m_ppMaterial : nullptr;
+    if (pMaterial == nullptr || pMaterial->GetShader() == nullptr)
+        pMaterial = oGetRenderBuiltins().m_pWireframeMaterial.Get();
+    oCGlImRendererDetail::Apply(*a_pState);
+    oSDrawItemList oItems;
+    if (pMaterial != nullptr)
+        oGatherDrawItems(*a_pGeometry, pMaterial, *a_pm4,
+                         oCBox3(oCVec3(-100000.0f, -100000.0f, -100000.0f), oCVec3(100000.0f, 100000.0f, 100000.0f)),
+                         oItems);
+    oIRenderModule* pModule = oCTSingleton<oIRenderModule>::GetInstance();
+    if (oItems.m_pVariant != nullptr && pModule != nullptr)
+    {
+        oSPassContext oPass;
+        oPass.m_pVariant = oItems.m_pVariant;
+        pModule->UseShaderVariant(oItems.m_pVariant);
+        pModule->BeginMaterial(pMaterial, &oPass);
+        oCShaderParamSet oColor;
+        if (oCVec4ShaderParam* pColor = oColor.AddVec4Param(oCHashId("u_color")))
+        {
+            const oCColor& c = a_pState->m_cColor;
+            pColor->SetValue(oCVec4(c.m_fR, c.m_fG, c.m_fB, c.m_fA));
+        }
+        if (!oColor.IsEmpty())
+            pModule->ApplyShaderParams(oItems.m_pVariant, &oColor, oSShaderParamsContext());
+        oSViewContext* pView = static_cast<oSViewContext*>(m_pRenderView);
+        for (oSRenderItem& rItem : oItems.m_vItems)
+        {
+            pModule->BeginObject(pMaterial, &rItem, pView, &oPass);
+            pModule->DrawRenderItem(&rItem, nullptr, nullptr);
+        }
+        pModule->EndMaterial(pMaterial);
+        pModule->UnuseShaderVariant(oItems.m_pVariant);
+    }
+    oCGlImRendererDetail::EnableTexturing();
 }
 
 void oCGlImRenderer::DrawCircleAxes(const oCVec3* a_pv3Centre, float a_fRadius, const oCVec3* a_pv3Axis1,

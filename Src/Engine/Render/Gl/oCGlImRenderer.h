@@ -61,8 +61,11 @@ public:
     void DrawSphereMatrix(const oCMatrix4* a_pm4, float a_fRadius, const oSImDrawState* a_pState) override;
     void DrawSphereLocal(float a_fRadius, const oSImDrawState* a_pState) override;
     void DrawMeshMatrix(const oSTriangleMesh* a_pMesh, const oCMatrix4* a_pm4, const oSImDrawState* a_pState) override;
-    // Mesh geometry needs the pipeline's draw items: not drawn here (the
-    // request is still tested and counted).
+    // Nothing for a geometry without mesh buffers or whose bounds through
+    // the matrix are outside the planes; otherwise drawn at once with the
+    // state's material (the built-in wire-frame one when it has no shader)
+    // and "u_color" set to the state's colour, in the render view
+    // (m_pRenderView, an oSViewContext).
     void DrawGeometryMatrix(oCGeometry* a_pGeometry, const oCMatrix4* a_pm4, const oSImDrawState* a_pState) override;
     void DrawCircleAxes(const oCVec3* a_pv3Centre, float a_fRadius, const oCVec3* a_pv3Axis1, const oCVec3* a_pv3Axis2,
                         const oSImDrawState* a_pState) override;

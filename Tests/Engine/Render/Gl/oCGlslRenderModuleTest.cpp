@@ -9,6 +9,8 @@
 #include "Engine/Render/Module/oS2dQuad.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Gl/oCGlImRenderer.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Common/Files/oCArchive.h"
 
@@ -385,6 +387,7 @@ protected:
         oCTexture::GetLibrary().ReleaseAll();
         oCShader::GetLibrary().ReleaseAll();
         oCShaderVariant::GetLibrary().ReleaseAll();
+        oReleaseMeshResourceLibraries();
         oSArchiveManager::Get().RemoveArchive(m_pArchive);
         oCGlslModuleTest::TearDown();
     }
@@ -476,4 +479,51 @@ TEST_F(oCGlslModuleTest, NothingCompilesWhileRenderingRunsWithoutTheShadersArchi
     oCMaterial::GetLibrary().ReleaseAll();
     oCMeshBuffer::GetLibrary().ReleaseAll();
     oCTexture::GetLibrary().ReleaseAll();
+}
+
+TEST_F(GlslTexturedQuadTest, ImmediateGeometryDrawsItsMeshBuffersWithTheStatesMaterialAndColour)
+{
+    WriteShader("Solid", "uniform vec4 u_color; out vec4 fragColor;\nvoid main() { fragColor = u_color; }\n",
+                kpGlslTestVertex);
+    m_pArchive->AddEntry(oSStringRef(m_oFolder.Native("Solid.px.ot")), oSStringRef("Solid.px.ot"));
+    oCMaterial* pMaterial = MakeMaterial("Solid");
+    ASSERT_NE(pMaterial->GetShader(), nullptr);
+
+    // One mesh over the left half of the target.
+    oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
+    pBuffer->Lock();
+    pBuffer->MarkDirty();
+    oSTriangleMesh* pMesh = pBuffer->GetMesh();
+    oSVertex* pVertices = pMesh->ResizeVertices(4);
+    const float afCorners[8] = {-1.0f, -1.0f, 0.0f, -1.0f, 0.0f, 1.0f, -1.0f, 1.0f};
+    for (uint32_t i = 0; i < 4; ++i)
+        pVertices[i].m_v3Position = oCVec3(afCorners[i * 2], afCorners[i * 2 + 1], 0.0f);
+    pMesh->m_vTriangles.Add(oSTriangle{{0, 1, 2}});
+    pMesh->m_vTriangles.Add(oSTriangle{{0, 2, 3}});
+    pBuffer->Unlock();
+    oCTResourcePtr<oCMesh> pGeometryMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+    oCTResourcePtr<oCGeometry> pEmpty = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    pGeometry->AddMesh(pGeometryMesh.Get());
+    pGeometry->m_b3Bounds = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
+
+    std::unique_ptr<oCImRenderer> pRenderer(m_pModule->CreateImRenderer());
+    oSImDrawState oState;
+    oState.m_ppMaterial = &pMaterial;
+    oState.m_cColor = oCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    const oCMatrix4 m4Identity;
+    oCGlImRenderer::ResetFrameCounters();
+    ClearTarget();
+    pRenderer->DrawGeometryMatrix(pEmpty.Get(), &m4Identity, &oState);
+    pRenderer->DrawGeometryMatrix(pGeometry.Get(), &m4Identity, &oState); // a mesh without its buffer yet
+    EXPECT_EQ(oCGlImRenderer::GetRequestCount(), 0u) << "geometry without mesh buffers is not even tested";
+    EXPECT_EQ(ReadPixel(16, 32), 0x000000FFu);
+
+    pGeometryMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+    pRenderer->DrawGeometryMatrix(pGeometry.Get(), &m4Identity, &oState);
+    EXPECT_EQ(oCGlImRenderer::GetRequestCount(), 1u);
+    EXPECT_EQ(ReadPixel(16, 32), 0x00FF00FFu) << "the state's colour as u_color";
+    EXPECT_EQ(ReadPixel(48, 32), 0x000000FFu);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    pGeometryMesh->m_pMeshBuffer.Release();
 }
