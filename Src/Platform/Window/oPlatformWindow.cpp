@@ -1,8 +1,13 @@
 #include "Platform/Window/oPlatformWindow.h"
 
+#include "Platform/Window/oPlatformIcon.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace oPlatformWindowImpl
 {
@@ -345,9 +350,35 @@ bool oCPlatformWindow::SetIcon(const char* a_szPath)
     if (m_pWindow == nullptr || a_szPath == nullptr)
         return false;
     const std::string sPath(a_szPath);
-    if (sPath.size() < 4 || SDL_strcasecmp(sPath.c_str() + sPath.size() - 4, ".bmp") != 0)
-        return false;
-    SDL_Surface* pIcon = SDL_LoadBMP(a_szPath);
+    const auto EndsWith = [&sPath](const char* a_szExtension)
+    { return sPath.size() >= 4 && SDL_strcasecmp(sPath.c_str() + sPath.size() - 4, a_szExtension) == 0; };
+    SDL_Surface* pIcon = nullptr;
+    oSIconImage oImage;
+    if (EndsWith(".bmp"))
+        pIcon = SDL_LoadBMP(a_szPath);
+    else if (EndsWith(".ico"))
+    {
+        // Icon files are small: a larger file is refused before it is read.
+        constexpr long kiMaxIcoBytes = 8l << 20;
+        std::vector<uint8_t> vBytes;
+        if (FILE* pFile = std::fopen(a_szPath, "rb"))
+        {
+            if (std::fseek(pFile, 0, SEEK_END) == 0)
+            {
+                const long iSize = std::ftell(pFile);
+                if (iSize > 0 && iSize <= kiMaxIcoBytes && std::fseek(pFile, 0, SEEK_SET) == 0)
+                {
+                    vBytes.resize(size_t(iSize));
+                    vBytes.resize(std::fread(vBytes.data(), 1, vBytes.size(), pFile));
+                }
+            }
+            std::fclose(pFile);
+        }
+        if (oDecodeIcoImage(vBytes.data(), vBytes.size(), oImage))
+            pIcon = SDL_CreateRGBSurfaceWithFormatFrom(oImage.m_vRgba.data(), int(oImage.m_uWidth),
+                                                       int(oImage.m_uHeight), 32, int(oImage.m_uWidth * 4u),
+                                                       SDL_PIXELFORMAT_ABGR8888);
+    }
     if (pIcon == nullptr)
         return false;
     SDL_SetWindowIcon(oPlatformWindowImpl::Sdl(m_pWindow), pIcon);

@@ -103,7 +103,8 @@ public:
     void Show(oEWindowShow a_eShow);
     // Queues a repaint (an expose event for this window).
     void RequestRedraw();
-    // Loads a ".bmp" file as the window's icon; other files are refused.
+    // Loads a ".bmp" or ".ico" file (the largest image in it) as the
+    // window's icon; other files, and files that do not decode, are refused.
     bool SetIcon(const char* a_szPath);
     // A secondary window's owner: the main window it was made under (the
     // window manager keeps it above its owner and minimises them together),
