@@ -22,7 +22,8 @@ bool EmptyFrameBenchVideo()
     return oPlatformStartVideo();
 }
 
-void BM_EmptyFrame_Engine(benchmark::State& a_rState)
+// The engine's frame; with a_bFinish each frame is waited for until drawn.
+void EmptyFrameEngine(benchmark::State& a_rState, bool a_bFinish)
 {
     if (!EmptyFrameBenchVideo())
     {
@@ -39,12 +40,17 @@ void BM_EmptyFrame_Engine(benchmark::State& a_rState)
     }
     oEngine.GetRenderModule()->Start();
     for (auto _ : a_rState)
+    {
         oEngine.RenderAllWindows();
+        if (a_bFinish)
+            glFinish();
+    }
     a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_EmptyFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_EmptyFrame_SdlRenderer(benchmark::State& a_rState)
+// SDL2's renderer clearing and presenting; with a_bFinish each frame is
+// waited for (the renderer's context is current after its present).
+void EmptyFrameSdlRenderer(benchmark::State& a_rState, bool a_bFinish)
 {
     if (!EmptyFrameBenchVideo())
     {
@@ -66,12 +72,41 @@ void BM_EmptyFrame_SdlRenderer(benchmark::State& a_rState)
         SDL_SetRenderDrawColor(pRenderer, 0, 51, 102, 255);
         SDL_RenderClear(pRenderer);
         SDL_RenderPresent(pRenderer);
+        if (a_bFinish)
+            glFinish();
     }
     a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
     SDL_DestroyRenderer(pRenderer);
     SDL_DestroyWindow(pWindow);
 }
+
+void BM_EmptyFrame_Engine(benchmark::State& a_rState)
+{
+    EmptyFrameEngine(a_rState, false);
+}
+BENCHMARK(BM_EmptyFrame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyFrame_SdlRenderer(benchmark::State& a_rState)
+{
+    EmptyFrameSdlRenderer(a_rState, false);
+}
 BENCHMARK(BM_EmptyFrame_SdlRenderer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frames, each waited for until the driver has drawn it (glFinish
+// after the present). SDL's present on the offscreen driver hands llvmpipe
+// nothing to do, so the pair above compares a drawn frame with an undrawn
+// one; here both sides pay for their clear.
+void BM_EmptyFrame_EngineFinished(benchmark::State& a_rState)
+{
+    EmptyFrameEngine(a_rState, true);
+}
+BENCHMARK(BM_EmptyFrame_EngineFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmptyFrame_SdlRendererFinished(benchmark::State& a_rState)
+{
+    EmptyFrameSdlRenderer(a_rState, true);
+}
+BENCHMARK(BM_EmptyFrame_SdlRendererFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 // The engine's frame in parts, to show where its time goes: the argument's
 // bits choose clear (1), 2D mode (2), flush (4), present (8), a clear of the
@@ -118,76 +153,3 @@ BENCHMARK(BM_EmptyFrame_EngineParts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 }
-
-// The same frames, each waited for until the driver has drawn it (glFinish
-// on the current context after the present). SDL's present on the offscreen
-// driver hands llvmpipe nothing to do, so the pair above compares a drawn
-// frame with an undrawn one; here both sides pay for their clear.
-namespace
-{
-using oFnEmptyFrameFinish = void (*)();
-
-oFnEmptyFrameFinish EmptyFrameFinish()
-{
-    return reinterpret_cast<oFnEmptyFrameFinish>(SDL_GL_GetProcAddress("glFinish"));
-}
-
-void BM_EmptyFrame_EngineFinished(benchmark::State& a_rState)
-{
-    if (!EmptyFrameBenchVideo())
-    {
-        a_rState.SkipWithError("no video driver");
-        return;
-    }
-    oGlEngine oEngine;
-    oEngine.CreateRenderModule();
-    oCGlRenderWindow* pWindow = oEngine.CreateRenderWindow(1280, 720, false, nullptr, false, false);
-    const oFnEmptyFrameFinish pfnFinish = EmptyFrameFinish();
-    if (!pWindow->HasNativeWindow() || pfnFinish == nullptr)
-    {
-        a_rState.SkipWithError("no window");
-        return;
-    }
-    oEngine.GetRenderModule()->Start();
-    for (auto _ : a_rState)
-    {
-        oEngine.RenderAllWindows();
-        pfnFinish();
-    }
-    a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_EmptyFrame_EngineFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_EmptyFrame_SdlRendererFinished(benchmark::State& a_rState)
-{
-    if (!EmptyFrameBenchVideo())
-    {
-        a_rState.SkipWithError("no video driver");
-        return;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* pWindow = SDL_CreateWindow("sdl", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* pRenderer = pWindow != nullptr ? SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    const oFnEmptyFrameFinish pfnFinish = EmptyFrameFinish();
-    if (pRenderer == nullptr || pfnFinish == nullptr)
-    {
-        a_rState.SkipWithError("no SDL renderer");
-        if (pRenderer != nullptr)
-            SDL_DestroyRenderer(pRenderer);
-        if (pWindow != nullptr)
-            SDL_DestroyWindow(pWindow);
-        return;
-    }
-    for (auto _ : a_rState)
-    {
-        SDL_SetRenderDrawColor(pRenderer, 0, 51, 102, 255);
-        SDL_RenderClear(pRenderer);
-        SDL_RenderPresent(pRenderer);
-        pfnFinish(); // the renderer's context is current after its present
-    }
-    a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
-    SDL_DestroyRenderer(pRenderer);
-    SDL_DestroyWindow(pWindow);
-}
-BENCHMARK(BM_EmptyFrame_SdlRendererFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
-} // namespace
