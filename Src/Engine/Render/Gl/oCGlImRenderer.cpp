@@ -2,7 +2,9 @@
 
 #include "Common/Kernel/Math/oCCylinder.h"
 #include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Common/Reflection/oCIconMetaItemUserData.h"
 #include "Engine/Render/Gl/oDrawItems.h"
+#include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Pipeline/oSPassContext.h"
@@ -543,7 +545,20 @@ void oCGlImRenderer::DrawBillboardNamed(const char* a_szTexture, const oCVec3* a
         DrawBillboard(&pRaw, a_pv3Position, a_fSize, a_pColor, a_bWorldSize);
     }
 }
-void oCGlImRenderer::DrawIcon(const void*, const oCVec3*, float, uint32_t, bool) {}
+void oCGlImRenderer::DrawIcon(oIMetaType* a_pType, const oCVec3* a_pv3Position, float a_fSize, uint32_t a_uKind,
+                              bool a_bWorldSize)
+{
+    oCIconMetaItemUserData* pIcon = oFindEditorIcon(a_pType);
+    if (pIcon == nullptr)
+        return;
+    oCTResourcePtr<oCTexture> pTexture;
+    oGetEditorIconTexture(*pIcon, a_uKind, pTexture);
+    oCTexture* pDrawn = pTexture.Get();
+    if (pDrawn == nullptr)
+        return;
+    const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f);
+    DrawBillboard(&pDrawn, a_pv3Position, a_fSize, &cWhite, a_bWorldSize);
+}
 
 void oCGlImRenderer::DrawLine(const oCVec3* a_pv3From, const oCVec3* a_pv3To, const oSImDrawState* a_pState)
 {

@@ -83,8 +83,9 @@ public:
     // ("Ui\\Icon.png") through the texture library.
     void DrawBillboardNamed(const char* a_szTexture, const oCVec3* a_pv3Position, float a_fSize,
                             const oCColor* a_pColor, bool a_bWorldSize) override;
-    // Editor icons are not drawn by this renderer yet.
-    void DrawIcon(const void* a_pObject, const oCVec3* a_pv3Position, float a_fSize, uint32_t a_uKind,
+    // The icon's texture of the kind (oGetEditorIconTexture), held for the
+    // draw and drawn as a white billboard; nothing without one.
+    void DrawIcon(oIMetaType* a_pType, const oCVec3* a_pv3Position, float a_fSize, uint32_t a_uKind,
                   bool a_bWorldSize) override;
     void DrawLine(const oCVec3* a_pv3From, const oCVec3* a_pv3To, const oSImDrawState* a_pState) override;
     void DrawLineWidth(const oCVec3* a_pv3From, const oCVec3* a_pv3To, float a_fWidth, const oCColor* a_pColor,

@@ -14,6 +14,7 @@ class oCCone;
 class oCCylinder;
 class oCFont;
 class oCGeometry;
+class oIMetaType;
 class oCTexture;
 class oCTruncatedCone;
 struct oSFrustum;
@@ -119,7 +120,10 @@ public:
                                const oCColor* a_pColor, bool a_bWorldSize);
     virtual void DrawBillboardNamed(const char* a_szTexture, const oCVec3* a_pv3Position, float a_fSize,
                                     const oCColor* a_pColor, bool a_bWorldSize) = 0;
-    virtual void DrawIcon(const void* a_pObject, const oCVec3* a_pv3Position, float a_fSize, uint32_t a_uKind,
+    // A billboard of the editor icon of a_pType (a reflected class or type):
+    // kind 1 its grey form, 2 its silhouette in black, 3 in red, any other
+    // kind the icon itself.
+    virtual void DrawIcon(oIMetaType* a_pType, const oCVec3* a_pv3Position, float a_fSize, uint32_t a_uKind,
                           bool a_bWorldSize) = 0;
     // World positions: the state transform does not apply.
     virtual void DrawLine(const oCVec3* a_pv3From, const oCVec3* a_pv3To, const oSImDrawState* a_pState) = 0;

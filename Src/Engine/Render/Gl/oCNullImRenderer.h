@@ -30,7 +30,7 @@ public:
     void DrawPolygon(const oSImPointList*, const oSImDrawState*) override {}
     void DrawBillboardNamed(const char*, const oCVec3*, float, const oCColor*, bool) override {}
     // Draws nothing either: the null renderer has no icons to show.
-    void DrawIcon(const void*, const oCVec3*, float, uint32_t, bool) override {}
+    void DrawIcon(oIMetaType*, const oCVec3*, float, uint32_t, bool) override {}
     void DrawLine(const oCVec3*, const oCVec3*, const oSImDrawState*) override {}
     void DrawLineWidth(const oCVec3*, const oCVec3*, float, const oCColor*, const oSImDrawState*) override {}
     void DrawPoints(const oSImPointList*, const oSImDrawState*) override {}

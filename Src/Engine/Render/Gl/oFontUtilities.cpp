@@ -1,5 +1,8 @@
 #include "Engine/Render/Gl/oFontUtilities.h"
 
+#include "Common/Reflection/oCIconMetaItemUserData.h"
+#include "Common/Reflection/oIMetaType.h"
+#include "Common/Reflection/oMetaUserDataKinds.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 
@@ -7,6 +10,7 @@
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
+#include <map>
 #include <string>
 
 void oGetFontRef(const char* a_pName, oCTResourcePtr<oCFont>& a_rOut)
@@ -192,4 +196,67 @@ void oRefreshBoolCheckBoxes(oCUIWindow* a_pRoot)
         for (oCUIWindow* pChild : pWindow->GetChildren())
             vpPending.Add(pChild);
     }
+}
+
+oCIconMetaItemUserData* oFindEditorIcon(oIMetaType* a_pType)
+{
+    if (a_pType == nullptr)
+        return nullptr;
+    oIMetaItemUserData* pData = a_pType->GetUserDataCount() != 0 ? a_pType->FindUserData(oMetaUserDataKinds::Icon)
+                                                                  : a_pType->GetIconUserData();
+    return dynamic_cast<oCIconMetaItemUserData*>(pData);
+}
+
+namespace oFontUtilitiesDetail
+{
+// The variants made for one record, and the image they were made from.
+struct IconVariants
+{
+    const oCRefCountObject* m_pImage = nullptr;
+    oCTResourcePtr<oCTexture> m_apVariants[3];
+};
+
+// Never destroyed: rendering's stop empties it while the texture library
+// still lives; records live as long as their types.
+std::map<const oCIconMetaItemUserData*, IconVariants>& IconCache()
+{
+    static auto* s_pCache = new std::map<const oCIconMetaItemUserData*, IconVariants>;
+    return *s_pCache;
+}
+} // namespace oFontUtilitiesDetail
+
+void oGetEditorIconTexture(oCIconMetaItemUserData& a_rIcon, uint32_t a_uKind, oCTResourcePtr<oCTexture>& a_rOut)
+{
+    a_rOut.Release();
+    // The icon lookup loads the record's image through the texture library:
+    // the counted object it keeps is a texture resource.
+    oCRefCountObject* pLoaded = a_rIcon.GetLoadedIcon();
+    oCTexture* pImage = pLoaded != nullptr ? dynamic_cast<oCTexture*>(static_cast<oIResource*>(pLoaded)) : nullptr;
+    if (pImage == nullptr)
+        return;
+    if (a_uKind < 1 || a_uKind > 3)
+    {
+        a_rOut.Assign(pImage);
+        return;
+    }
+    oFontUtilitiesDetail::IconVariants& rVariants = oFontUtilitiesDetail::IconCache()[&a_rIcon];
+    if (rVariants.m_pImage != pImage)
+    {
+        // The record took another image: the old variants show the old one.
+        for (oCTResourcePtr<oCTexture>& rpVariant : rVariants.m_apVariants)
+            rpVariant.Release();
+        rVariants.m_pImage = pImage;
+    }
+    oCTResourcePtr<oCTexture>& rpVariant = rVariants.m_apVariants[a_uKind - 1];
+    if (!rpVariant)
+    {
+        const oCColor cBlack(0.0f, 0.0f, 0.0f, 1.0f), cRed(1.0f, 0.0f, 0.0f, 1.0f);
+        oMakeIconTexture(pImage, a_uKind == 1 ? nullptr : a_uKind == 2 ? &cBlack : &cRed, rpVariant);
+    }
+    a_rOut.Assign(rpVariant.Get());
+}
+
+void oReleaseEditorIconTextures()
+{
+    oFontUtilitiesDetail::IconCache().clear();
 }

@@ -43,6 +43,22 @@ void oDetachSceneNodeTree(oI3dGraphNode* a_pNode);
 // The same, then the node is marked unregistered (slot -1, count 0).
 void oDetachAndUnregisterSceneNodeTree(oI3dGraphNode* a_pNode);
 
+// --- Editor icons of reflected types.
+class oCIconMetaItemUserData;
+class oIMetaType;
+// The type's editor-icon record: among its own records when it has any,
+// else the one it answers for itself (a class searches its bases); null.
+oCIconMetaItemUserData* oFindEditorIcon(oIMetaType* a_pType);
+// The icon's texture of a kind into the holder: 1 the grey form, 2 the
+// silhouette in black (0, 0, 0, 1), 3 in red (1, 0, 0, 1), any other kind
+// the icon image (the texture the record has loaded). The three variants are
+// made from the image on first use and kept with the record until its image
+// changes or rendering stops; without an image the holder is emptied and the
+// next call tries again.
+void oGetEditorIconTexture(oCIconMetaItemUserData& a_rIcon, uint32_t a_uKind, oCTResourcePtr<oCTexture>& a_rOut);
+// Drops every kept variant (rendering stop: the texture library still lives).
+void oReleaseEditorIconTextures();
+
 // --- Engine-settings check boxes.
 class oCUICheckBox;
 class oCUIWindow;

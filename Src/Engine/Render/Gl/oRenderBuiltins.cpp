@@ -1,6 +1,7 @@
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 
 #include "Engine/Application/oXMessageBox.h"
+#include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
@@ -164,6 +165,7 @@ void oSRenderBuiltins::CreateFullScreenQuad(oIRenderModule& a_rModule)
 
 void oSRenderBuiltins::Stop(oIRenderModule& a_rModule)
 {
+    oReleaseEditorIconTextures();
     a_rModule.SetTimeTarget(oIRenderModule::oSTimeTarget());
     a_rModule.SetFullScreenItem(nullptr);
     oGetRenderBuiltins().ReleaseAll();

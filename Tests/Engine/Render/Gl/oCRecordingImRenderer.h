@@ -108,7 +108,7 @@ public:
     {
         Record("BillboardNamed", {*a_pv3Position}, {a_fSize}, &oSImDrawState::Default);
     }
-    void DrawIcon(const void*, const oCVec3* a_pv3Position, float a_fSize, uint32_t, bool) override
+    void DrawIcon(oIMetaType*, const oCVec3* a_pv3Position, float a_fSize, uint32_t, bool) override
     {
         Record("Icon", {*a_pv3Position}, {a_fSize}, &oSImDrawState::Default);
     }

@@ -1,10 +1,16 @@
 #include "Engine/Render/Gl/oFontUtilities.h"
+#include "Common/Reflection/oCIconMetaItemUserData.h"
+#include "Common/Reflection/oCIconMetaItemUserDataApi.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Engine/Render/Gl/oCGlImRenderer.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,4 +121,111 @@ TEST(SettingsCheckBoxes, BoxesFollowTheirBoolsAndStoreTheirToggles)
     EXPECT_TRUE(bShadows);
     pFree->Toggle(); // no callback
     EXPECT_EQ(pFree->GetState(), 0);
+}
+
+namespace
+{
+// Records the textures of the billboards it is asked to draw.
+class IconTestRenderer : public oCGlImRenderer
+{
+public:
+    void DrawBillboard(oCTexture* const* a_ppTexture, const oCVec3*, float a_fSize, const oCColor* a_pColor,
+                       bool a_bWorldSize) override
+    {
+        m_vpTextures.push_back(*a_ppTexture);
+        m_fSize = a_fSize;
+        m_cColor = *a_pColor;
+        m_bWorldSize = a_bWorldSize;
+    }
+    std::vector<oCTexture*> m_vpTextures;
+    float m_fSize = 0.0f;
+    oCColor m_cColor;
+    bool m_bWorldSize = false;
+};
+
+// A 2 x 1 runtime image: (255, 0, 0, 128) then (0, 0, 255, 255).
+oCTResourcePtr<oCTexture> IconTestImage()
+{
+    oCTResourcePtr<oCTexture> pImage;
+    oCreateRuntimeTexture(pImage, 2, 1, nullptr);
+    pImage->Lock();
+    uint8_t* p = pImage->AllocLockedData(8);
+    const uint8_t au8[8] = {255, 0, 0, 128, 0, 0, 255, 255};
+    std::memcpy(p, au8, 8);
+    pImage->m_uDirtyFlags |= oTEXTURE_DIRTY_PIXELS;
+    pImage->Unlock();
+    return pImage;
+}
+
+std::vector<uint8_t> IconTestPixels(oCTexture* a_pTexture)
+{
+    a_pTexture->Lock();
+    std::vector<uint8_t> v(a_pTexture->m_pLockedData, a_pTexture->m_pLockedData + 8);
+    a_pTexture->Unlock();
+    return v;
+}
+} // namespace
+
+TEST(EditorIcons, KindsGiveTheIconItsGreyFormAndItsSilhouettesMadeOnce)
+{
+    oCMetaClass oType;
+    EXPECT_EQ(oFindEditorIcon(&oType), nullptr);
+    EXPECT_EQ(oFindEditorIcon(nullptr), nullptr);
+    oCIconMetaItemUserData* pIcon =
+        static_cast<oCIconMetaItemUserData*>(oGetIconMetaItemUserDataApi().CreateIcon(&oType));
+    ASSERT_EQ(oFindEditorIcon(&oType), pIcon);
+
+    oCTResourcePtr<oCTexture> pOut;
+    oGetEditorIconTexture(*pIcon, 1, pOut);
+    EXPECT_FALSE(pOut) << "no image yet";
+    oCTResourcePtr<oCTexture> pImage = IconTestImage();
+    pImage->AddReference(); // the record's own reference
+    pIcon->SetLoadedIcon(pImage.Get());
+
+    struct Case
+    {
+        uint32_t uKind;
+        std::vector<uint8_t> vPixels;
+    };
+    const Case aCases[] = {{1, {54, 54, 54, 128, 18, 18, 18, 255}}, // (18 r + 61 g + 6 b) / 85
+                           {2, {0, 0, 0, 128, 0, 0, 0, 255}},
+                           {3, {255, 0, 0, 128, 255, 0, 0, 255}},
+                           {0, {255, 0, 0, 128, 0, 0, 255, 255}},
+                           {7, {255, 0, 0, 128, 0, 0, 255, 255}}};
+    for (const Case& c : aCases)
+    {
+        oGetEditorIconTexture(*pIcon, c.uKind, pOut);
+        ASSERT_TRUE(pOut) << c.uKind;
+        EXPECT_EQ(IconTestPixels(pOut.Get()), c.vPixels) << c.uKind;
+        EXPECT_EQ(pOut.Get() == pImage.Get(), c.uKind == 0 || c.uKind == 7) << c.uKind;
+    }
+    oCTResourcePtr<oCTexture> pGrey;
+    oGetEditorIconTexture(*pIcon, 1, pGrey);
+    oGetEditorIconTexture(*pIcon, 1, pOut);
+    EXPECT_EQ(pOut.Get(), pGrey.Get()) << "made once";
+
+    // The renderer draws the texture of the kind as a white billboard.
+    IconTestRenderer oRenderer;
+    const oCVec3 v3At(1.0f, 2.0f, 3.0f);
+    oRenderer.DrawIcon(&oType, &v3At, 16.0f, 1, true);
+    oCMetaClass oNoIcon;
+    oRenderer.DrawIcon(&oNoIcon, &v3At, 16.0f, 1, true);
+    ASSERT_EQ(oRenderer.m_vpTextures.size(), 1u);
+    EXPECT_EQ(oRenderer.m_vpTextures[0], pGrey.Get());
+    EXPECT_EQ(oRenderer.m_cColor, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_TRUE(oRenderer.m_bWorldSize);
+
+    // Another image: the variants are made again from it.
+    oCTResourcePtr<oCTexture> pOther = IconTestImage();
+    pOther->AddReference();
+    pIcon->SetLoadedIcon(pOther.Get());
+    oGetEditorIconTexture(*pIcon, 1, pOut);
+    EXPECT_NE(pOut.Get(), pGrey.Get());
+    pOut.Release();
+    pGrey.Release();
+    oReleaseEditorIconTextures();
+    pIcon->SetLoadedIcon(nullptr);
+    pImage.Release();
+    pOther.Release();
+    oCTexture::GetLibrary().ReleaseAll();
 }
