@@ -2,7 +2,9 @@
 // the rest is the file, read through oLoadLevelFile into a scene. A file that
 // loads is written out again (text and binary copy) and must read back with
 // the same objects; every load, failed or not, must leave nothing alive once
-// the level is unloaded (the leak checker) and no object registered.
+// the level is unloaded (the leak checker) and no object registered. The
+// scene has a scheduled-effect and an occlusion context, so effects and
+// occluders join and leave them; occluders are switched on while it runs.
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Game/Levels/oCGameLevel.h"
@@ -11,10 +13,17 @@
 #include "Engine/Game/Scene/oCGameScene.h"
 #include "Engine/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
 #include "Engine/GameObjects/Calls/oSGameCallContext.h"
+#include "Engine/GameObjects/Periphery/oCOcclusionSceneContext.h"
+#include "Engine/GameObjects/Periphery/oCQuadOccluderGo.h"
+#include "Engine/GameObjects/Periphery/oCScheduledVfxSceneContext.h"
+#include "Engine/GameObjects/Periphery/oCVFxGo.h"
 #include "Engine/GameObjects/oCGameObject.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
+#include "oLevelFuzzBoneHolder.h"
 
 #include <cstdlib>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzBoneHolderGo, oCLevelFuzzBoneHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
 namespace
 {
@@ -23,6 +32,24 @@ void LevelFuzzCheck(bool a_bCondition)
     if (!a_bCondition)
         std::abort();
 }
+
+// The contexts objects of the level join, attached for the scene's life.
+struct oSLevelFuzzContexts
+{
+    explicit oSLevelFuzzContexts(oCGameScene& a_rScene) : m_rScene(a_rScene)
+    {
+        m_rScene.AddContext(&m_oEffects);
+        m_rScene.AddContext(&m_oOcclusion);
+    }
+    ~oSLevelFuzzContexts()
+    {
+        m_rScene.RemoveContext(&m_oOcclusion);
+        m_rScene.RemoveContext(&m_oEffects);
+    }
+    oCGameScene& m_rScene;
+    oCScheduledVfxSceneContext m_oEffects;
+    oCOcclusionSceneContext m_oOcclusion;
+};
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -41,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oFuzzWriteFile(sPath, a_pData + 1, a_uSize - 1);
 
     oCGameScene oScene;
+    oSLevelFuzzContexts oContexts(oScene);
     oCGameLevel oLevel;
     oCGameLevelIdentifier oIdentifier;
     oCGameLevelLinks oLinks;
@@ -78,11 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             auto* pReceiver = static_cast<oCSpatiatializedEventReceiverGo*>(pObject);
             pReceiver->m_oSignal.Trigger(oSGameCallContext::Of(pReceiver, pReceiver->GetPosition()));
         }
+        else if (pObject->GetClassId() == oCQuadOccluderGo::ClassId)
+            static_cast<oCQuadOccluderGo*>(pObject)->SetActive(true);
+        else if (pObject->GetClassId() == oCVFxGo::ClassId)
+            static_cast<oCVFxGo*>(pObject)->Sc_Start();
     oScene.Frame(oSTime{0.1f, 0.1f});
     oScene.Frame(oSTime{1.0f, 1.1f});
     oScene.Frame(oSTime{1.0f, 2.1f});
     oScene.Stop();
     oUnloadLevelFile(oScene, oLevel);
     LevelFuzzCheck(oScene.GetObjects().IsEmpty());
+    LevelFuzzCheck(oContexts.m_oEffects.GetEffects().GetCount() == 0 && oContexts.m_oOcclusion.GetOccluders().IsEmpty());
     return 0;
 }
