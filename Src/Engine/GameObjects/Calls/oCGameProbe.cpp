@@ -2,6 +2,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCIconMetaItemUserDataApi.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/GameObjects/Calls/oCGoDelegate.h"
 #include "Engine/GameObjects/Calls/oIGameTest.h"
@@ -12,6 +13,8 @@ void oCGameProbe::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Game probe"));
     a_pClass->SetVersion(1, 1);
+    oIIconMetaItemUserDataApi& rIcons = oGetIconMetaItemUserDataApi();
+    rIcons.SetIcon(rIcons.CreateIcon(a_pClass), oSStringRef("Editor\\Icon\\icon_probe_32.png"));
 }
 
 oCGameProbe::oCGameProbe(const oCGameProbe& a_rOther) : oISerializable(a_rOther)

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaCall.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/GameObjects/oCGameObject.h"
@@ -14,6 +15,14 @@ oMETA_CLASS_DEFINE_CONCRETE(oCFloatGoDelegateGameTest, oCFloatGoDelegateGameTest
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCIntGoDelegateGameTest, oCIntGoDelegateGameTest::ClassId, oIGameTest,
                             oEMetaRoute::Virtual)
+
+bool oIGoDelegateGameTest::AcceptsMethodReturning(const oIMetaMethod* a_pMethod, std::uint32_t a_uResultClassId)
+{
+    if (!a_pMethod || !a_pMethod->HasFlag(oEMetaItemFlag::ScriptExposed) || a_pMethod->GetArgumentCount() != 0)
+        return false;
+    const oIMetaType* pResult = a_pMethod->GetReturn().GetType();
+    return pResult && pResult->GetId() == a_uResultClassId;
+}
 
 namespace
 {

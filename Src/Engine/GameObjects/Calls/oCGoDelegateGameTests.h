@@ -16,6 +16,11 @@
 class oIGoDelegateGameTest : public oIGameTest
 {
 public:
+    // Whether the editor offers the method for the test's delegate: a
+    // script method (flag value 4) without arguments whose result is of
+    // the test's type.
+    virtual bool AcceptsMethod(const oIMetaMethod* a_pMethod) const = 0;
+
     void OnRegister() override { m_oDelegate.Link(); }
     void OnUnregister() override { m_oDelegate.Unlink(); }
     void OnPostRegister() override { m_oDelegate.Relink(); }
@@ -30,6 +35,9 @@ protected:
     }
     // The base, then the delegate.
     bool SerializeDelegate(oISerializer& a_rSerializer);
+    // The method filter with the result type's class id (8 int, 15 float,
+    // 9 bool).
+    static bool AcceptsMethodReturning(const oIMetaMethod* a_pMethod, std::uint32_t a_uResultClassId);
     // Level 0: the delegate's check under a_pKind; level 2: a tested object
     // that is not saved.
     void CheckDelegate(const char* a_pKind, std::uint32_t a_uLevel, oSCheckReport& a_rReport,
@@ -45,6 +53,8 @@ public:
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool AcceptsMethod(const oIMetaMethod* a_pMethod) const override { return AcceptsMethodReturning(a_pMethod, 9); }
 
     // The base, then the delegate.
     bool Serialize(oISerializer& a_rSerializer) override { return SerializeDelegate(a_rSerializer); }
@@ -66,6 +76,8 @@ public:
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool AcceptsMethod(const oIMetaMethod* a_pMethod) const override { return AcceptsMethodReturning(a_pMethod, 15); }
 
     // The base, the delegate, the minimum, the maximum, the two flags.
     bool Serialize(oISerializer& a_rSerializer) override;
@@ -90,6 +102,8 @@ public:
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool AcceptsMethod(const oIMetaMethod* a_pMethod) const override { return AcceptsMethodReturning(a_pMethod, 8); }
 
     bool Serialize(oISerializer& a_rSerializer) override;
     bool Evaluate(bool& a_rbResult) override;

@@ -1,5 +1,6 @@
 #include "Engine/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -43,6 +44,12 @@ void oCSpatiatializedEventReceiverGo::GameUnregister()
 {
     m_oSignal.CancelPending();
     oCGameObject::GameUnregister();
+}
+
+void oCSpatiatializedEventReceiverGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
+    a_rDrawer.DrawSphere(m_v3Position, m_fRadius, a_rOptions.m_cColor);
 }
 
 void oCSpatiatializedEventReceiverGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)

@@ -14,7 +14,7 @@
 // the scene's call queue.
 //
 // The receiver keeps its own position (no rotation). m_fRadius only sizes the sphere
-// drawn for it; the event's radius alone decides reception.
+// drawn for it (DebugDraw); the event's radius alone decides reception.
 class oCSpatiatializedEventReceiverGo : public oCGameObject
 {
     oMETA_CLASS_DECLARE(oCSpatiatializedEventReceiverGo);
@@ -35,6 +35,9 @@ public:
     void GameRegister() override;
     void OnPostGameRegister() override;
     void GameUnregister() override;
+    // The game object's drawing, then a sphere of m_fRadius at the
+    // receiver's position in the request's colour.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
     // The game object's checks, then each call of the signal.
     void CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport) override;
 

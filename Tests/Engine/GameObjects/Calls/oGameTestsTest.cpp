@@ -1,4 +1,6 @@
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oCIconMetaItemUserDataApi.h"
+#include "Common/Reflection/oCIconMetaItemUserDataBase.h"
 #include "Engine/GameObjects/Calls/oCCombinerGameTest.h"
 #include "Engine/GameObjects/Calls/oCGameProbe.h"
 #include "Engine/GameObjects/Calls/oIGameVar.h"
@@ -117,6 +119,15 @@ TEST(oCCombinerGameTest, AChildAddedToARegisteredProbesCombinerIsRegistered)
     EXPECT_EQ(pCombiner->GetTests()[0]->GetContext(), &oProbe);
     EXPECT_FALSE(pCombiner->AddTest(nullptr));
     oProbe.Unregister();
+}
+
+TEST(oCGameProbe, CarriesItsEditorIcon)
+{
+    oIMetaItemUserData* pRecord = oCGameProbe::GetStaticMetaClass()->GetIconUserData();
+    ASSERT_NE(pRecord, nullptr);
+    const oCTString<char>* pName =
+        oGetIconMetaItemUserDataApi().GetIconName(static_cast<oCIconMetaItemUserDataBase*>(pRecord));
+    EXPECT_EQ(std::string(pName->c_str()), "Editor\\Icon\\icon_probe_32.png");
 }
 
 TEST(oCGameProbe, WithoutATestItIsTrueButNotEvaluated)

@@ -478,6 +478,41 @@ TEST(oGoDelegateGameTests, BoundsAndValueTypes)
     EXPECT_EQ(GameCallJournal(), "shut open ");
 }
 
+TEST(oGoDelegateGameTests, OfferScriptMethodsWithoutArgumentsOfTheirType)
+{
+    oCBoolGoDelegateGameTest oBool;
+    oCFloatGoDelegateGameTest oFloat;
+    oCIntGoDelegateGameTest oInt;
+    struct oSCase
+    {
+        std::uint32_t m_uMethod;
+        bool m_bScript;
+        bool m_bBool, m_bFloat, m_bInt;
+    };
+    const oSCase aCases[] = {
+        {kIsOpen, true, true, false, false},
+        {kLevelValue, true, false, true, false},
+        {kCount, true, false, false, true},
+        {kOpen, true, false, false, false},     // no result
+        {kSetCount, true, false, false, false}, // takes an argument
+        {kIsOpen, false, false, false, false},  // not a script method
+        {kCount, false, false, false, false},
+    };
+    oIMetaClass* pClass = oCDelegateTestGo::GetStaticMetaClass();
+    for (const oSCase& rCase : aCases)
+    {
+        oIMetaMethod* pMethod = pClass->FindMethodById(rCase.m_uMethod, false);
+        ASSERT_NE(pMethod, nullptr);
+        const bool bWasScript = pMethod->HasFlag(oEMetaItemFlag::ScriptExposed);
+        pMethod->SetFlag(oEMetaItemFlag::ScriptExposed, rCase.m_bScript);
+        EXPECT_EQ(oBool.AcceptsMethod(pMethod), rCase.m_bBool) << pMethod->GetName().c_str() << rCase.m_bScript;
+        EXPECT_EQ(oFloat.AcceptsMethod(pMethod), rCase.m_bFloat) << pMethod->GetName().c_str() << rCase.m_bScript;
+        EXPECT_EQ(oInt.AcceptsMethod(pMethod), rCase.m_bInt) << pMethod->GetName().c_str() << rCase.m_bScript;
+        pMethod->SetFlag(oEMetaItemFlag::ScriptExposed, bWasScript);
+    }
+    EXPECT_FALSE(oBool.AcceptsMethod(nullptr));
+}
+
 TEST(oGoDelegateGameTests, LabelsAndChecks)
 {
     oSDelegateWorld oWorld;

@@ -1,10 +1,12 @@
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Engine/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
 #include "GameCallTestObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -86,4 +88,38 @@ TEST(oCSpatiatializedEventReceiverGo, StoresFilterSignalPositionAndRadius)
     EXPECT_EQ(pRead->m_fRadius, 100.0f);
     EXPECT_EQ(pRead->m_oSignal.GetAttachedCalls().GetCount(), 1u);
     oDestroySerializable(pRead);
+}
+
+namespace
+{
+// Records the spheres it is asked to draw.
+class oCSphereRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor& a_cColor) override
+    {
+        m_vCentres.push_back(a_v3Centre);
+        m_vfRadii.push_back(a_fRadius);
+        m_vColors.push_back(a_cColor);
+    }
+    std::vector<oCVec3> m_vCentres;
+    std::vector<float> m_vfRadii;
+    std::vector<oCColor> m_vColors;
+};
+} // namespace
+
+TEST(oCSpatiatializedEventReceiverGo, DrawsItsRadiusAsASphereInTheRequestsColour)
+{
+    oSReceiverTest oTest("");
+    oTest.m_pReceiver->m_fRadius = 2.5f;
+    oSGoDrawOptions oOptions;
+    oOptions.m_cColor = oCColor(0.0f, 1.0f, 0.0f, 0.5f);
+    oCSphereRecorder oDrawer;
+    oTest.m_pReceiver->DebugDraw(oDrawer, oOptions);
+    ASSERT_EQ(oDrawer.m_vfRadii.size(), 1u);
+    EXPECT_TRUE(oDrawer.m_vCentres[0].Equals(oCVec3(10.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(oDrawer.m_vfRadii[0], 2.5f);
+    EXPECT_EQ(oDrawer.m_vColors[0], oOptions.m_cColor);
 }
