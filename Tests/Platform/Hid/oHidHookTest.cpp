@@ -1,4 +1,5 @@
 #include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Platform/Hid/oPlatformHid.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,16 @@ TEST(oHidHook, TheLibraryItselfStartsAndStops)
 {
     EXPECT_EQ(oPlatformHidInit(), 0);
     EXPECT_EQ(oPlatformHidExit(), 0);
+}
+
+TEST(oHidHook, IsAStartUpHookOfPriority3000)
+{
+    std::uint32_t uFound = 0;
+    for (oSInitHook* pHook : oGetInitHookList().GetHooks())
+        if (pHook->m_pfnHook == &oHidHook)
+        {
+            ++uFound;
+            EXPECT_EQ(pHook->m_uPriority, 3000u);
+        }
+    EXPECT_EQ(uFound, 1u);
 }

@@ -11,7 +11,8 @@ void oCGoBoneFollow::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("Bone follow"));
 }
 
-oCGoBoneFollow::oCGoBoneFollow(const oCGoBoneFollow& a_rOther) : m_sBoneName(a_rOther.m_sBoneName)
+oCGoBoneFollow::oCGoBoneFollow(const oCGoBoneFollow& a_rOther)
+    : m_sBoneName(a_rOther.m_sBoneName), m_iBoneIndex(a_rOther.m_iBoneIndex), m_pBoneHolder(a_rOther.m_pBoneHolder)
 {
     m_pBoneOwner.ChangePath(a_rOther.m_pBoneOwner);
 }
@@ -22,6 +23,8 @@ oCGoBoneFollow& oCGoBoneFollow::operator=(const oCGoBoneFollow& a_rOther)
     {
         m_pBoneOwner.ChangePath(a_rOther.m_pBoneOwner);
         m_sBoneName = a_rOther.m_sBoneName;
+        m_iBoneIndex = a_rOther.m_iBoneIndex;
+        m_pBoneHolder = a_rOther.m_pBoneHolder;
     }
     return *this;
 }

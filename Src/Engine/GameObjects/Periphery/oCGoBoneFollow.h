@@ -26,7 +26,8 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCGoBoneFollow() = default;
-    // The other's pointer path and bone name; nothing of its cache.
+    // The other's pointer path (the copy is not linked and has no target,
+    // so it is not valid until it links), bone name and cache.
     oCGoBoneFollow(const oCGoBoneFollow& a_rOther);
     oCGoBoneFollow& operator=(const oCGoBoneFollow& a_rOther);
 

@@ -185,6 +185,19 @@ TEST(oCGoBoneFollow, AnIndexBeyondAReloadedSkeletonIsNotUsed)
     EXPECT_EQ(oAttach.m_oBone.GetBoneIndex(), 1);
 }
 
+TEST(oCGoBoneFollow, ACopyTakesThePathNameAndCacheButNoTarget)
+{
+    oSBoneScene oScene;
+    oCGoBoneAttach oAttach;
+    oScene.SetUp(oAttach, "Hand");
+    const oCGoBoneFollow oCopy(oAttach.m_oBone);
+    EXPECT_EQ(std::string(oCopy.m_pBoneOwner.GetPath().c_str()), "scene:Hero");
+    EXPECT_EQ(std::string(oCopy.m_sBoneName.c_str()), "Hand");
+    EXPECT_EQ(oCopy.GetBoneIndex(), 1);
+    EXPECT_EQ(oCopy.m_pBoneOwner.GetTarget(), nullptr);
+    EXPECT_FALSE(oCopy.IsValid());
+}
+
 TEST(oCGoBoneFollow, PositionsAndMatricesOfTheBone)
 {
     oSBoneScene oScene;
