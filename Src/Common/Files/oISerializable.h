@@ -54,3 +54,9 @@ bool oIsCreatableSerializableClass(oIMetaClass* a_pClass);
 // A new default object of the class, or null when the class cannot be
 // created (oIsCreatableSerializableClass) or no memory is left.
 oISerializable* oCreateSerializable(oIMetaClass* a_pClass);
+// The same for a class known at compile time: a new T, or null.
+template<class T>
+T* oTCreateSerializable()
+{
+    return static_cast<T*>(oCreateSerializable(T::GetStaticMetaClass()));
+}

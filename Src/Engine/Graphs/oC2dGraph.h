@@ -1,11 +1,17 @@
 #pragma once
 
+#include "Engine/Graphs/oC2dGraphConnector.h"
 #include "Engine/Graphs/oI2dShaderGraphNode.h"
 
-// A named 2D graph: a node itself (its own rectangle frames its nodes) with
-// an owned node list. Nodes are destroyed with the graph, by Clear and by
-// RemoveNode. Connections between plugs are not kept yet: a stored graph
-// whose connector list is not empty is refused.
+#include <climits>
+
+class oI2dGraphPlug;
+
+// A named 2D graph: a node itself (its own rectangle frames its nodes, its
+// own plugs are the graph's inputs and outputs) with an owned node list and
+// a list of connectors between plugs. Nodes are destroyed with the graph, by
+// Clear and by RemoveNode; connectors hold plugs of the graph and of its
+// nodes without owning them, and go with the node whose plug they touch.
 class oC2dGraph : public oI2dShaderGraphNode
 {
     oMETA_CLASS_DECLARE(oC2dGraph);
@@ -20,22 +26,62 @@ public:
     ~oC2dGraph() override;
 
     // The node part, the reserved word (from class version 1.1 on), the node
-    // list and the (empty) connector list; every node read gets this graph
-    // as its parent.
+    // list and the connector list; every node read gets this graph as its
+    // parent.
     bool Serialize(oISerializer& a_rSerializer) override;
+    // After a load (once the whole file is read): a connector whose plugs are
+    // not plugs of this graph or of its nodes is dropped.
+    bool NeedsPostLoad() const override { return true; }
+    void OnPostLoad(oISerializerPostLoad& a_rSerializer) override;
+    // Any node of the graph is picked before the graph's own frame.
+    int32_t GetLayer() const override { return INT_MIN; }
 
-    // Destroys every node and empties the list.
+    // Destroys every node, empties the node and connector lists.
     void Clear();
     // Appends the node (taken over) and makes this graph its parent; a
     // non-empty name becomes the node's name.
     void AddNode(oI2dGraphNode* a_pNode, const oCString& a_rsName = oCString());
-    // Removes the node from the list and destroys it; false when the node is
-    // not in this graph.
+    // Removes the connectors that touch the node's plugs (the others keep
+    // their order), removes the node from the list and destroys it; false
+    // when the node is not in this graph.
     bool RemoveNode(oI2dGraphNode* a_pNode);
+    // Takes the node out of the list without destroying it or touching the
+    // connectors; the caller owns it. False when it is not in this graph.
+    bool DetachNode(oI2dGraphNode* a_pNode);
+
+    // Appends a connector (no check is made) and returns it; the pointer is
+    // valid until the connector list changes.
+    oC2dGraphConnector* AddConnector(oI2dGraphPlug* a_pSource, oI2dGraphPlug* a_pTarget);
+    // The first connector with exactly these plugs, or null.
+    oC2dGraphConnector* FindConnector(const oI2dGraphPlug* a_pSource, const oI2dGraphPlug* a_pTarget);
+    // The first connector whose target is the plug, or null.
+    oC2dGraphConnector* FindConnectorTo(const oI2dGraphPlug* a_pPlug);
+    // The source plug of the first connector ending at the plug, or null.
+    oI2dGraphPlug* FindLinkSource(const oI2dGraphPlug* a_pPlug);
+    // Whether some connector starts or ends at the plug.
+    bool IsPlugConnected(const oI2dGraphPlug* a_pPlug) const;
+    // Whether some connector starts at the plug.
+    bool IsPlugSource(const oI2dGraphPlug* a_pPlug) const;
+    void RemoveConnectorAt(std::uint32_t a_uIndex);
+    // Removes the connector the pointer designates (one of this graph's);
+    // false when it is not one of them.
+    bool RemoveConnector(const oC2dGraphConnector* a_pConnector);
+    // Empties both lists without destroying the nodes: they have been handed
+    // to another owner.
+    void ForgetNodesAndConnectors();
+
+    // The rectangle frames the nodes with a margin of 50 units; without
+    // nodes it is (100, 100) and 250 x 150.
+    void FitToNodes();
 
     const oCTVector<oI2dGraphNode*>& GetNodes() const { return m_vpNodes; }
+    const oCTVector<oC2dGraphConnector>& GetConnectors() const { return m_vConnectors; }
+
+    // Whether the node's class is oC2dGraph or derived.
+    static bool IsGraph(const oI2dGraphNode* a_pNode);
 
 protected:
     std::uint32_t m_uReserved = 0;
     oCTVector<oI2dGraphNode*> m_vpNodes;
+    oCTVector<oC2dGraphConnector> m_vConnectors;
 };

@@ -3,17 +3,22 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
 
 class oC2dGraph;
+class oCTexture;
+class oI2dGraphPlug;
 
 // One node of a 2D node graph: two plug lists (inputs first), a position,
 // a size, a display name and a documentation link. The node owns its plugs
-// (stored objects of their own classes) and destroys them with itself. A node
-// belongs to at most one graph, which owns it (oC2dGraph).
+// (stored objects of their own classes) and destroys them with itself; every
+// plug of the input list has direction 0 and this node as owner, every plug
+// of the output list direction 1 (kept so by the attach operations and after
+// a load). A node belongs to at most one graph, which owns it (oC2dGraph).
 class oI2dGraphNode : public oISerializable
 {
     oMETA_CLASS_DECLARE(oI2dGraphNode);
@@ -32,21 +37,40 @@ public:
 
     // Keyless, in order: input plugs, output plugs (object-pointer vectors),
     // position, size, name, and the documentation link from class version
-    // 1.2 on (1.0 data holds one more string, read and dropped).
+    // 1.2 on (1.0 data holds one more string, read and dropped). A plug read
+    // into a list gets this node as owner and the list's direction.
     bool Serialize(oISerializer& a_rSerializer) override;
 
     virtual void SetPosition(const oCVec2& a_v2Position) { m_v2Position = a_v2Position; }
     virtual void SetSize(const oCVec2& a_v2Size) { m_v2Size = a_v2Size; }
+    // Whether the editor offers resizing.
+    virtual bool IsResizable() const { return true; }
+    // Picking priority among overlapping nodes: the higher layer wins.
+    virtual int32_t GetLayer() const { return 0; }
+    virtual oCColor GetColor() const { return oCColor(1.0f, 1.0f, 1.0f, 1.0f); }
+    // Called after the order of the plugs changed.
+    virtual void OnPlugsChanged() {}
+    // The icon the editor draws in the node, or null.
+    virtual oCTexture* GetIcon() const { return nullptr; }
 
     // Destroys every plug of both lists and empties them.
     void ClearPlugs();
     // Appends a plug (taken over: the node destroys it) to the input or the
-    // output list.
-    void AttachInputPlug(oISerializable* a_pPlug) { m_vpPlugsIn.Add(a_pPlug); }
-    void AttachOutputPlug(oISerializable* a_pPlug) { m_vpPlugsOut.Add(a_pPlug); }
+    // output list, setting its direction, its name (when not null) and its
+    // owner. Returns the plug.
+    oI2dGraphPlug* AttachInputPlug(oI2dGraphPlug* a_pPlug, const char* a_pName = nullptr);
+    oI2dGraphPlug* AttachOutputPlug(oI2dGraphPlug* a_pPlug, const char* a_pName = nullptr);
+    // Takes the plug out of the input list, or else the output list, without
+    // destroying it; false when it is in neither.
+    bool RemovePlug(oI2dGraphPlug* a_pPlug);
+    // Swaps the plug with the next (previous) one of its list, the input list
+    // searched first, then OnPlugsChanged; false, nothing changed, when it is
+    // the last (first) of its list or in neither list.
+    bool MovePlugDown(oI2dGraphPlug* a_pPlug);
+    bool MovePlugUp(oI2dGraphPlug* a_pPlug);
 
-    const oCTVector<oISerializable*>& GetInputPlugs() const { return m_vpPlugsIn; }
-    const oCTVector<oISerializable*>& GetOutputPlugs() const { return m_vpPlugsOut; }
+    const oCTVector<oI2dGraphPlug*>& GetInputPlugs() const { return m_vpPlugsIn; }
+    const oCTVector<oI2dGraphPlug*>& GetOutputPlugs() const { return m_vpPlugsOut; }
     const oCVec2& GetPosition() const { return m_v2Position; }
     const oCVec2& GetSize() const { return m_v2Size; }
     const oCString& GetDocLink() const { return m_sDocLink; }
@@ -55,10 +79,18 @@ public:
     void SetParentGraph(oC2dGraph* a_pGraph) { m_pParentGraph = a_pGraph; }
 
     oCString m_sName;
+    // The editor's category text of the node; not stored.
+    oCString m_sCategory;
 
 protected:
-    oCTVector<oISerializable*> m_vpPlugsIn;
-    oCTVector<oISerializable*> m_vpPlugsOut;
+    // Gives every listed plug this node as owner and its list's direction.
+    void AdoptPlugs();
+    bool MovePlug(oI2dGraphPlug* a_pPlug, bool a_bDown);
+    oI2dGraphPlug* AttachPlug(oCTVector<oI2dGraphPlug*>& a_rvpList, std::uint32_t a_uDirection, oI2dGraphPlug* a_pPlug,
+                              const char* a_pName);
+
+    oCTVector<oI2dGraphPlug*> m_vpPlugsIn;
+    oCTVector<oI2dGraphPlug*> m_vpPlugsOut;
     oCVec2 m_v2Position{0.0f, 0.0f};
     oCVec2 m_v2Size{160.0f, 100.0f};
     oCString m_sDocLink;

@@ -18,6 +18,8 @@ constexpr uint32_t oInputKeyCount = 263;
 enum : uint16_t
 {
     oEInputKey_None = 0,
+    oEInputKey_PageUp = 69,
+    oEInputKey_PageDown = 70,
     oEInputKey_Shift = 75, // the modifier keys an action's bindings name
     oEInputKey_Ctrl = 76,
     oEInputKey_Alt = 77,

@@ -1,6 +1,8 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/GameObjects/oCGameObject.h"
 #include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/Graphs/oC2dGraphPlugBool.h"
+#include "Engine/Graphs/oC2dGraphPlugFloat.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +29,8 @@ TEST(oCGoGraph, NodeSizeFollowsItsInputPlugs)
     {
         oCGoGraphNodeObject oNode;
         for (std::uint32_t i = 0; i < rCase.m_uPlugs; ++i)
-            oNode.AttachInputPlug(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
-        oNode.AttachOutputPlug(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+            oNode.AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>());
+        oNode.AttachOutputPlug(oTCreateSerializable<oC2dGraphPlugFloat>());
         oCGameObject oObject;
         oNode.SetNodeObject(&oObject);
         EXPECT_EQ(oNode.GetSize().m_fX, 100.0f);
@@ -64,7 +66,7 @@ TEST(oC2dGraph, GraphAndNodesSurviveARoundTripThroughText)
     oCGoGraphNodeObject* pNode = oGraph.AddNodeOf(nullptr);
     ASSERT_NE(pNode, nullptr);
     pNode->m_sName = oCString("Lonely");
-    pNode->AttachInputPlug(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+    pNode->AttachInputPlug(oTCreateSerializable<oC2dGraphPlugBool>(), "In");
     oCString sText;
     ASSERT_TRUE(SaveToText(&oGraph, sText));
     oCGoGraph oRead;

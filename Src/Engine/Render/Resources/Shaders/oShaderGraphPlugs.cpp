@@ -4,9 +4,7 @@
     oMETA_CLASS_DEFINE_ABSTRACT(CLASS, CLASS::ClassId, oCNullClass, oEMetaRoute::None)                                 \
     void CLASS::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef(LABEL)); }
 
-oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugFloat, "Float plug")
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugInt, "Int plug")
-oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugBool, "Bool plug")
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugFloat2, "Float2 plug")
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugFloat3, "Float3 plug")
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugColor, "Color plug")

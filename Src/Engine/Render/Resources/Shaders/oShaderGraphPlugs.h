@@ -1,13 +1,16 @@
 #pragma once
 
 #include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/Graphs/oC2dGraphPlugBool.h"
+#include "Engine/Graphs/oC2dGraphPlugFloat.h"
 
 #include <cstdint>
 
-// Stand-ins for the plug classes of the shader-graph editor: only their meta
-// classes exist, so the shader parameter kinds can name the plug class the
-// editor associates with them (user data ValueMetaClass on each kind). The
-// graph editor replaces them with the real plug classes.
+// Stand-ins for the plug classes of the shader-graph editor that the graph
+// library does not build yet: only their meta classes exist, so the shader
+// parameter kinds can name the plug class the editor associates with them
+// (user data ValueMetaClass on each kind). The float and bool plugs are the
+// graph library's own.
 #define oSHADER_GRAPH_PLUG(CLASS, ID)                                                                                 \
     class CLASS                                                                                                        \
     {                                                                                                                  \
@@ -18,9 +21,7 @@
         static void RegisterMembers(oCMetaClass* a_pClass);                                                            \
     }
 
-oSHADER_GRAPH_PLUG(oC2dGraphPlugFloat, 0x16A3);
 oSHADER_GRAPH_PLUG(oC2dGraphPlugInt, 0x16A1);
-oSHADER_GRAPH_PLUG(oC2dGraphPlugBool, 0x169F);
 oSHADER_GRAPH_PLUG(oC2dGraphPlugFloat2, 0x16A4);
 oSHADER_GRAPH_PLUG(oC2dGraphPlugFloat3, 0x16A5);
 oSHADER_GRAPH_PLUG(oC2dGraphPlugColor, 0x16A0);

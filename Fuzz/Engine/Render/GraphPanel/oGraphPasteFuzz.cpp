@@ -1,0 +1,94 @@
+// Fuzzes the graph panel's paste: arbitrary clipboard text is read as a text
+// object file and, when it holds a graph, its nodes and links move into the
+// shown graph. The result is copied and pasted again, then drawn and taken
+// apart, so dangling plugs or links show up under the sanitizers.
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Application/oClipboard.h"
+#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/Graphs/oC2dGraph.h"
+#include "Engine/Graphs/oC2dGraphPlugFloat.h"
+#include "Engine/Graphs/oCNoteGraphNode.h"
+#include "Engine/Render/GraphPanel/oC2dGraphPanel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+oC2dGraph* GraphPasteFuzzSeedGraph()
+{
+    oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
+    oI2dGraphPlug* pGraphIn = pGraph->AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "GraphIn");
+    oI2dGraphNode* pA = oTCreateSerializable<oCGoGraphNodeObject>();
+    pA->AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "In");
+    pA->AttachOutputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "Out");
+    pGraph->AddNode(pA);
+    oCNoteGraphNode* pNote = oTCreateSerializable<oCNoteGraphNode>();
+    pNote->AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "NoteIn");
+    pNote->SetPosition(oCVec2(-50, -50));
+    pNote->SetSize(oCVec2(400, 400));
+    pGraph->AddNode(pNote);
+    pGraph->AddConnector(pGraphIn, pA->GetInputPlugs()[0]);
+    pGraph->AddConnector(pA->GetOutputPlugs()[0], pNote->GetInputPlugs()[0]);
+    return pGraph;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    oSetMessageBoxesDisabled(true);
+    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
+    {
+        oC2dGraph* pGraph = GraphPasteFuzzSeedGraph();
+        oCTVector<oISerializable*> vpObjects;
+        vpObjects.Add(pGraph);
+        oCString sText;
+        if (SaveObjectVectorToText(vpObjects, sText))
+            if (FILE* pFile = std::fopen((std::string(pFolder) + "/graph").c_str(), "wb"))
+            {
+                std::fwrite(sText.GetText(), 1, sText.Length(), pFile);
+                std::fclose(pFile);
+            }
+        oDestroySerializable(pGraph);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize > (1u << 16))
+        return 0;
+    const std::string sText(reinterpret_cast<const char*>(a_pData), a_uSize);
+    oC2dGraph* pGraph = GraphPasteFuzzSeedGraph();
+    {
+        oC2dGraphPanel oPanel;
+        oPanel.SetGraph(pGraph);
+        oSetClipboardText(sText.c_str());
+        if (oPanel.PasteSelection())
+        {
+            // Everything pasted must hang together: every link joins plugs of
+            // the graph's nodes, each plug owned by the node that lists it.
+            for (const oC2dGraphConnector& rConnector : pGraph->GetConnectors())
+                for (const oI2dGraphPlug* pPlug : {rConnector.m_pSource, rConnector.m_pTarget})
+                {
+                    if (!pPlug || !pPlug->m_pOwner)
+                        continue;
+                    const oCTVector<oI2dGraphPlug*>& rvpList =
+                        pPlug->IsInput() ? pPlug->m_pOwner->GetInputPlugs() : pPlug->m_pOwner->GetOutputPlugs();
+                    if (!rvpList.Find(const_cast<oI2dGraphPlug*>(pPlug)))
+                        __builtin_trap();
+                }
+            oPanel.CopySelection();
+            oPanel.PasteSelection();
+            oPanel.DeleteSelection();
+        }
+        oPanel.SetGraph(nullptr);
+    }
+    oDestroySerializable(pGraph);
+    return 0;
+}

@@ -1,0 +1,15 @@
+#include "Engine/Graphs/oC2dGraphPlugBool.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPlugBool, oC2dGraphPlugBool::ClassId, oI2dGraphPlug, oEMetaRoute::Virtual)
+
+void oC2dGraphPlugBool::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Bool plug"));
+}
+
+bool oC2dGraphPlugBool::Serialize(oISerializer& a_rSerializer)
+{
+    return oI2dGraphPlug::Serialize(a_rSerializer) && a_rSerializer.SerializeBool(&m_tDefaultValue, nullptr);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Engine/Graphs/oI2dGraphPlug.h"
+
+// A plug carrying a bool, "bool" in generated code.
+class oC2dGraphPlugBool : public oI2dGraphPlug
+{
+    oMETA_CLASS_DECLARE(oC2dGraphPlugBool);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x169F;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    // The plug part, then the default value (bool, keyless).
+    bool Serialize(oISerializer& a_rSerializer) override;
+    const char* GetTypeName() const override { return "bool"; }
+    // "true" or "false".
+    oCString GetValueText() const override { return oCString(m_tDefaultValue ? "true" : "false"); }
+    oCColor GetColor() const override { return oCColor(0.5f, 0.0f, 0.5f, 1.0f); }
+
+    bool m_tDefaultValue = false;
+};

@@ -1,0 +1,24 @@
+#include "Engine/Graphs/oC2dGraphPlugFloat.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+
+#include <cstdio>
+
+oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPlugFloat, oC2dGraphPlugFloat::ClassId, oI2dGraphPlug, oEMetaRoute::Virtual)
+
+void oC2dGraphPlugFloat::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Float plug"));
+}
+
+bool oC2dGraphPlugFloat::Serialize(oISerializer& a_rSerializer)
+{
+    return oI2dGraphPlug::Serialize(a_rSerializer) && a_rSerializer.SerializeFloat(&m_tDefaultValue, nullptr);
+}
+
+oCString oC2dGraphPlugFloat::GetValueText() const
+{
+    char acText[64];
+    std::snprintf(acText, sizeof(acText), "%f", double(m_tDefaultValue));
+    return oCString(acText);
+}

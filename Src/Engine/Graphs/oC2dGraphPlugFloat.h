@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Engine/Graphs/oI2dGraphPlug.h"
+
+// A plug carrying a float, "float" in generated code; its default value is
+// what the code passes when nothing is connected.
+class oC2dGraphPlugFloat : public oI2dGraphPlug
+{
+    oMETA_CLASS_DECLARE(oC2dGraphPlugFloat);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x16A3;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    // The plug part, then the default value (float, keyless).
+    bool Serialize(oISerializer& a_rSerializer) override;
+    const char* GetTypeName() const override { return "float"; }
+    // "%f": six decimals.
+    oCString GetValueText() const override;
+    oCColor GetColor() const override { return oCColor(0.0f, 0.0f, 0.5f, 1.0f); }
+
+    float m_tDefaultValue = 0.0f;
+};

@@ -1,0 +1,63 @@
+#include "Engine/Graphs/oI2dGraphPlug.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Graphs/oC2dGraph.h"
+
+oMETA_CLASS_DEFINE_ABSTRACT(oI2dGraphPlug, oI2dGraphPlug::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+void oI2dGraphPlug::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetVersion(1, 1);
+}
+
+oI2dGraphPlug::~oI2dGraphPlug() = default;
+
+bool oI2dGraphPlug::Serialize(oISerializer& a_rSerializer)
+{
+    oISerializable* pOwner = m_pOwner;
+    if (!a_rSerializer.SerializeUInt32(&m_uDirection, nullptr) || !a_rSerializer.SerializeString(&m_sName, nullptr) ||
+        !a_rSerializer.SerializeReference(&pOwner, nullptr))
+        return false;
+    if (!a_rSerializer.IsWriting())
+    {
+        // The owner is whichever node lists the plug, not what the file says.
+        a_rSerializer.ReturnReference(pOwner);
+        if (m_uDirection > Output)
+            return false;
+        if (a_rSerializer.GetClassVersion(ClassId).m_uMinor == 0)
+            return true;
+    }
+    return a_rSerializer.SerializeString(&m_sComment, nullptr);
+}
+
+bool oI2dGraphPlug::IsOnGraph() const
+{
+    return dynamic_cast<const oC2dGraph*>(m_pOwner) != nullptr;
+}
+
+oCVec2 oI2dGraphPlug::GetPosition() const
+{
+    if (!m_pOwner)
+        return oCVec2(0.0f, 0.0f);
+    const oCTVector<oI2dGraphPlug*>& rvpList = IsOutput() ? m_pOwner->GetOutputPlugs() : m_pOwner->GetInputPlugs();
+    std::uint32_t uIndex = 0;
+    if (!rvpList.Find(const_cast<oI2dGraphPlug*>(this), &uIndex))
+        uIndex = 0;
+    const oCVec2& v2Position = m_pOwner->GetPosition();
+    const oCVec2& v2Size = m_pOwner->GetSize();
+    const float fX = IsOutput() ? v2Position.m_fX + v2Size.m_fX + 1.0f : v2Position.m_fX - 1.0f;
+    const float fY = float(uIndex + 1) / float(rvpList.Count() + 1) * (v2Size.m_fY - 16.0f) + v2Position.m_fY + 16.0f;
+    return oCVec2(fX, fY);
+}
+
+oCVec2 oI2dGraphPlug::GetAnchor(const oCVec2&) const
+{
+    oCVec2 v2 = GetPosition();
+    v2.m_fX += (IsOnGraph() == IsOutput() ? -0.5f : 0.5f) * GetSize().m_fX;
+    return v2;
+}
+
+oCVec2 oI2dGraphPlug::GetTangent(const oCVec2&) const
+{
+    return oCVec2(IsOnGraph() == IsOutput() ? 200.0f : -200.0f, 0.0f);
+}

@@ -1,0 +1,181 @@
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/Graphs/oC2dGraph.h"
+#include "Engine/Graphs/oC2dGraphPlugBool.h"
+#include "Engine/Graphs/oC2dGraphPlugFloat.h"
+#include "Engine/Graphs/oCNoteGraphNode.h"
+#include "oCGraphPanelRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct oSGraphHolder
+{
+    oC2dGraph* m_pGraph = oTCreateSerializable<oC2dGraph>();
+    ~oSGraphHolder() { oDestroySerializable(m_pGraph); }
+
+    oI2dGraphNode* Add(float a_fX, float a_fY, float a_fW, float a_fH, int a_iInputs, int a_iOutputs)
+    {
+        return oAddTestGraphNode(*m_pGraph, a_fX, a_fY, a_fW, a_fH, a_iInputs, a_iOutputs, true);
+    }
+};
+} // namespace
+
+TEST(oI2dGraphPlug, PlacesPlugsAlongTheBorderAndSwapsSidesOnAGraph)
+{
+    oSGraphHolder oHolder;
+    oI2dGraphNode* pNode = oHolder.Add(10, 20, 160, 100, 1, 2);
+    const oI2dGraphPlug* pIn = pNode->GetInputPlugs()[0];
+    EXPECT_EQ(pIn->GetPosition(), oCVec2(9, 20 + 16 + 42));
+    EXPECT_EQ(pIn->GetAnchor(oCVec2()), oCVec2(3, 78));
+    EXPECT_EQ(pIn->GetTangent(oCVec2()), oCVec2(200, 0));
+    const oI2dGraphPlug* pOut = pNode->GetOutputPlugs()[1];
+    EXPECT_FLOAT_EQ(pOut->GetPosition().m_fY, 2.0f / 3.0f * 84.0f + 36.0f);
+    EXPECT_EQ(pOut->GetPosition().m_fX, 171.0f);
+    EXPECT_EQ(pOut->GetAnchor(oCVec2()).m_fX, 177.0f);
+    EXPECT_EQ(pOut->GetTangent(oCVec2()), oCVec2(-200, 0));
+    // A graph's own output anchors to the left of its position and leaves along +x.
+    oI2dGraphPlug* pGraphOut = oHolder.m_pGraph->AttachOutputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "Result");
+    EXPECT_TRUE(pGraphOut->IsOnGraph());
+    EXPECT_EQ(pGraphOut->GetAnchor(oCVec2()).m_fX, pGraphOut->GetPosition().m_fX - 6.0f);
+    EXPECT_EQ(pGraphOut->GetTangent(oCVec2()), oCVec2(200, 0));
+}
+
+TEST(oI2dGraphNode, MovesPlugsWithinTheirListOnly)
+{
+    oSGraphHolder oHolder;
+    oI2dGraphNode* pNode = oHolder.Add(0, 0, 100, 100, 2, 1);
+    oI2dGraphPlug* pFirst = pNode->GetInputPlugs()[0];
+    oI2dGraphPlug* pLast = pNode->GetInputPlugs()[1];
+    EXPECT_FALSE(pNode->MovePlugDown(pLast));
+    EXPECT_FALSE(pNode->MovePlugUp(pFirst));
+    EXPECT_FALSE(pNode->MovePlugUp(pNode->GetOutputPlugs()[0]));
+    EXPECT_TRUE(pNode->MovePlugDown(pFirst));
+    EXPECT_EQ(pNode->GetInputPlugs()[1], pFirst);
+    EXPECT_TRUE(pNode->RemovePlug(pFirst));
+    EXPECT_FALSE(pNode->RemovePlug(pFirst));
+    oDestroySerializable(pFirst);
+}
+
+TEST(oC2dGraph, FitsItsRectangleToItsNodes)
+{
+    oSGraphHolder oHolder;
+    oHolder.m_pGraph->FitToNodes();
+    EXPECT_EQ(oHolder.m_pGraph->GetPosition(), oCVec2(100, 100));
+    EXPECT_EQ(oHolder.m_pGraph->GetSize(), oCVec2(250, 150));
+    oHolder.Add(10, 20, 160, 100, 0, 0);
+    oHolder.m_pGraph->FitToNodes();
+    EXPECT_EQ(oHolder.m_pGraph->GetPosition(), oCVec2(-40, -30));
+    EXPECT_EQ(oHolder.m_pGraph->GetSize(), oCVec2(260, 200));
+}
+
+TEST(oC2dGraph, RemovingANodeTakesItsLinksAndKeepsTheOthersInOrder)
+{
+    oSGraphHolder oHolder;
+    oI2dGraphNode* pA = oHolder.Add(0, 0, 100, 100, 1, 1);
+    oI2dGraphNode* pB = oHolder.Add(0, 0, 100, 100, 1, 1);
+    oI2dGraphNode* pC = oHolder.Add(0, 0, 100, 100, 1, 1);
+    oC2dGraph& rGraph = *oHolder.m_pGraph;
+    rGraph.AddConnector(pA->GetOutputPlugs()[0], pC->GetInputPlugs()[0]);
+    rGraph.AddConnector(pA->GetOutputPlugs()[0], pB->GetInputPlugs()[0]);
+    rGraph.AddConnector(pB->GetOutputPlugs()[0], pC->GetInputPlugs()[0]);
+    rGraph.AddConnector(pC->GetOutputPlugs()[0], pA->GetInputPlugs()[0]);
+    EXPECT_EQ(rGraph.FindLinkSource(pB->GetInputPlugs()[0]), pA->GetOutputPlugs()[0]);
+    EXPECT_TRUE(rGraph.RemoveNode(pB));
+    ASSERT_EQ(rGraph.GetConnectors().Count(), 2u);
+    EXPECT_EQ(rGraph.GetConnectors()[0].m_pTarget, pC->GetInputPlugs()[0]);
+    EXPECT_EQ(rGraph.GetConnectors()[1].m_pTarget, pA->GetInputPlugs()[0]);
+    oSGraphHolder oOther;
+    EXPECT_FALSE(rGraph.RemoveNode(oOther.Add(0, 0, 10, 10, 0, 0)));
+    EXPECT_EQ(oOther.m_pGraph->GetNodes().Count(), 1u);
+}
+
+TEST(oC2dGraph, LinksAndPlugsSurviveATextAndABinaryRoundTrip)
+{
+    oSGraphHolder oHolder;
+    oC2dGraph& rGraph = *oHolder.m_pGraph;
+    oI2dGraphPlug* pGraphIn = rGraph.AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "GraphIn");
+    oI2dGraphNode* pA = oHolder.Add(0, 0, 100, 100, 1, 1);
+    oI2dGraphNode* pB = oHolder.Add(200, 0, 100, 100, 1, 0);
+    static_cast<oC2dGraphPlugFloat*>(pA->GetInputPlugs()[0])->m_tDefaultValue = 2.5f;
+    pA->GetInputPlugs()[0]->m_sComment = oCString("a comment");
+    rGraph.AddConnector(pGraphIn, pA->GetInputPlugs()[0]);
+    rGraph.AddConnector(pA->GetOutputPlugs()[0], pB->GetInputPlugs()[0]);
+    for (bool bBinary : {false, true})
+    {
+        oC2dGraph* pRead = oTCreateSerializable<oC2dGraph>();
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(&rGraph, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&rGraph, sText));
+            ASSERT_TRUE(LoadFromText(sText, pRead));
+        }
+        ASSERT_EQ(pRead->GetNodes().Count(), 2u);
+        ASSERT_EQ(pRead->GetConnectors().Count(), 2u);
+        const oI2dGraphNode* pReadA = pRead->GetNodes()[0];
+        const oI2dGraphNode* pReadB = pRead->GetNodes()[1];
+        EXPECT_EQ(pRead->GetConnectors()[0].m_pSource, pRead->GetInputPlugs()[0]);
+        EXPECT_EQ(pRead->GetConnectors()[0].m_pTarget, pReadA->GetInputPlugs()[0]);
+        EXPECT_EQ(pRead->GetConnectors()[1].m_pTarget, pReadB->GetInputPlugs()[0]);
+        EXPECT_EQ(pReadA->GetInputPlugs()[0]->m_pOwner, pReadA);
+        EXPECT_EQ(pReadA->GetOutputPlugs()[0]->m_uDirection, oI2dGraphPlug::Output);
+        EXPECT_STREQ(pReadA->GetInputPlugs()[0]->m_sComment.GetText(), "a comment");
+        EXPECT_EQ(static_cast<oC2dGraphPlugFloat*>(pReadA->GetInputPlugs()[0])->m_tDefaultValue, 2.5f);
+        EXPECT_EQ(pRead->GetInputPlugs()[0]->m_pOwner, pRead);
+        oDestroySerializable(pRead);
+    }
+}
+
+TEST(oC2dGraph, LinksToPlugsOfAnotherGraphAreDroppedOnLoad)
+{
+    // A graph whose link names a plug that no node of the graph lists.
+    oSGraphHolder oHolder;
+    oSGraphHolder oOther;
+    oI2dGraphNode* pA = oHolder.Add(0, 0, 100, 100, 1, 1);
+    oI2dGraphNode* pForeign = oOther.Add(0, 0, 100, 100, 0, 1);
+    oHolder.m_pGraph->AddConnector(pForeign->GetOutputPlugs()[0], pA->GetInputPlugs()[0]);
+    oHolder.m_pGraph->AddConnector(pA->GetOutputPlugs()[0], pA->GetInputPlugs()[0]);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(oHolder.m_pGraph, sText));
+    oC2dGraph* pRead = oTCreateSerializable<oC2dGraph>();
+    ASSERT_TRUE(LoadFromText(sText, pRead));
+    ASSERT_EQ(pRead->GetConnectors().Count(), 1u);
+    EXPECT_EQ(pRead->GetConnectors()[0].m_pSource, pRead->GetNodes()[0]->GetOutputPlugs()[0]);
+    oDestroySerializable(pRead);
+}
+
+TEST(oCNoteGraphNode, DragsTheNodesWhollyInsideIt)
+{
+    struct Case
+    {
+        oCVec2 m_v2Position;
+        oCVec2 m_v2Size;
+        bool m_bMoves;
+    };
+    const Case aCases[] = {
+        {{10, 10}, {50, 50}, true},   // inside
+        {{0, 10}, {50, 50}, false},   // touching the left border
+        {{150, 10}, {100, 50}, false}, // sticking out
+    };
+    for (const Case& c : aCases)
+    {
+        oSGraphHolder oHolder;
+        oCNoteGraphNode* pNote = oTCreateSerializable<oCNoteGraphNode>();
+        pNote->SetSize(oCVec2(200, 200));
+        oHolder.m_pGraph->AddNode(pNote);
+        oI2dGraphNode* pNode = oHolder.Add(c.m_v2Position.m_fX, c.m_v2Position.m_fY, c.m_v2Size.m_fX, c.m_v2Size.m_fY, 0, 0);
+        pNote->SetPosition(oCVec2(10, 0));
+        EXPECT_EQ(pNote->GetPosition(), oCVec2(10, 0));
+        EXPECT_EQ(pNode->GetPosition().m_fX, c.m_v2Position.m_fX + (c.m_bMoves ? 10.0f : 0.0f)) << c.m_v2Position.m_fX;
+    }
+    oCNoteGraphNode oNote;
+    EXPECT_EQ(oNote.GetColor(), oCColor(0.7f, 0.7f, 1.0f, 0.2f));
+    EXPECT_EQ(oNote.GetLayer(), -1);
+}

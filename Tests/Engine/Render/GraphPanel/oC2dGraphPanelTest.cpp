@@ -1,0 +1,495 @@
+#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/Graphs/oC2dGraphPlugBool.h"
+#include "Engine/Graphs/oC2dGraphPlugFloat.h"
+#include "Engine/Graphs/oCNoteGraphNode.h"
+#include "Engine/Render/GraphPanel/oC2dGraphPanel.h"
+#include "oCGraphPanelRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// The panel counts as the window under the mouse wherever the mouse is, so
+// that plugs on the left edge of nodes at x = 0 are reachable.
+class oCTestGraphPanel : public oC2dGraphPanel
+{
+public:
+    bool IsUnderMouse(const oS2dGraphPanelMouseEvent& a_rEvent) const override
+    {
+        return m_bUnderMouse && (m_bAnywhere || oC2dGraphPanel::IsUnderMouse(a_rEvent));
+    }
+    bool m_bUnderMouse = true;
+    bool m_bAnywhere = true;
+};
+
+class oCGraphPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pGraph = oTCreateSerializable<oC2dGraph>();
+        m_oPanel.m_iWidth = 2000;
+        m_oPanel.m_iHeight = 2000;
+        m_oPanel.SetListener(&m_oLog);
+    }
+    void TearDown() override
+    {
+        m_oPanel.SetGraph(nullptr);
+        oDestroySerializable(m_pGraph);
+    }
+
+    // A node of the graph with float plugs.
+    oI2dGraphNode* AddNode(float a_fX, float a_fY, float a_fWidth, float a_fHeight, int a_iInputs = 0,
+                           int a_iOutputs = 0)
+    {
+        return oAddTestGraphNode(*m_pGraph, a_fX, a_fY, a_fWidth, a_fHeight, a_iInputs, a_iOutputs);
+    }
+
+    void Show()
+    {
+        m_oPanel.SetGraph(m_pGraph);
+        m_oLog.m_vsEvents.clear();
+    }
+
+    // The panel pixel of a plug's centre (zoom 1, no pan).
+    static oCInt2 PixelOf(const oI2dGraphPlug* a_pPlug)
+    {
+        const oCVec2 v2 = a_pPlug->GetPosition();
+        return oCInt2(int32_t(std::lround(v2.m_fX)), int32_t(std::lround(v2.m_fY)));
+    }
+
+    oC2dGraph* m_pGraph = nullptr;
+    oCTestGraphPanel m_oPanel;
+    oCGraphPanelLog m_oLog;
+    oSGraphPanelMouse m_oMouse{m_oPanel};
+};
+} // namespace
+
+TEST(oSnapToGrid16, RoundsToTheNearestSixteenBeyondEight)
+{
+    const int32_t aaiCases[][2] = {{0, 0},   {8, 0},     {-8, 0},   {9, 16},     {23, 16},   {24, 32},
+                                   {39, 32}, {40, 48},   {55, 48},  {-9, -16},   {-24, -32}, {-40, -48},
+                                   {70, 64}, {INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX}};
+    for (const auto& aiCase : aaiCases)
+        EXPECT_EQ(oSnapToGrid16(aiCase[0]), aiCase[1]) << aiCase[0];
+}
+
+TEST_F(oCGraphPanelTest, ViewTransformPlacesNodesAndMapsBack)
+{
+    oI2dGraphNode* pNode = AddNode(5, 5, 100, 50);
+    Show();
+    m_oPanel.m_fZoom = 2.0f;
+    m_oPanel.m_v2Pan = oCVec2(10, 20);
+    m_oPanel.SelectOnly(pNode);
+    oCGraphPanelRecorder oModule;
+    oCUiDrawer oDrawer(&oModule);
+    oDrawer.m_iWindowPosition = oCInt2(0, 0);
+    m_oPanel.OnDraw(oDrawer);
+    bool bFound = false;
+    for (const auto& c : oModule.Calls("rect"))
+        if (c.m_cColor.m_fG == 1.0f && c.m_cColor.m_fR == 0.0f)
+        {
+            EXPECT_EQ(c.m_vfValues, (std::vector<float>{20, 30, 200, 100, 4}));
+            bFound = true;
+        }
+    EXPECT_TRUE(bFound);
+    const oCVec2 v2 = m_oPanel.ScreenToGraph(oCVec2(220, 130));
+    EXPECT_EQ(v2, oCVec2(105, 55));
+
+    // The window's absolute position is added to the drawing only.
+    oCGraphPanelRecorder oMoved;
+    oCUiDrawer oMovedDrawer(&oMoved);
+    oMovedDrawer.m_iWindowPosition = oCInt2(300, 400);
+    m_oPanel.OnDraw(oMovedDrawer);
+    ASSERT_FALSE(oMoved.Calls("fill").empty());
+    EXPECT_EQ(oMoved.Calls("fill")[0].m_vfValues, (std::vector<float>{300, 400, 2000, 2000}));
+}
+
+TEST_F(oCGraphPanelTest, ReleasedNodesSnapToTheGrid)
+{
+    struct Case
+    {
+        oCVec2 m_v2Start;
+        int32_t m_iDx, m_iDy;
+        oCVec2 m_v2Expected;
+    };
+    const Case aCases[] = {
+        {{0.7f, -0.2f}, 23, -24, {16, -32}},
+        {{0.9f, 0.0f}, 8, 40, {0, 48}},
+        {{100, 100}, -3, 4, {96, 112}},
+    };
+    for (const Case& c : aCases)
+    {
+        oI2dGraphNode* pNode = AddNode(c.m_v2Start.m_fX, c.m_v2Start.m_fY, 160, 100);
+        Show();
+        const int32_t iX = int32_t(c.m_v2Start.m_fX) + 50, iY = int32_t(c.m_v2Start.m_fY) + 50;
+        m_oMouse.LeftDrag(iX, iY, iX + c.m_iDx, iY + c.m_iDy);
+        EXPECT_EQ(pNode->GetPosition(), c.m_v2Expected) << c.m_v2Start.m_fX;
+        EXPECT_GE(m_oLog.Count("moved"), 1);
+        m_pGraph->RemoveNode(pNode);
+        m_oPanel.ClearSelection();
+    }
+}
+
+TEST_F(oCGraphPanelTest, ResizedNodesSnapWithAMinimumOfSixteen)
+{
+    oI2dGraphNode* pNode = AddNode(0, 0, 160, 100);
+    Show();
+    m_oMouse.Send(155, 95, false, false);
+    EXPECT_TRUE(m_oPanel.IsResizeCornerHovered());
+    m_oMouse.Send(155, 95, true, false);
+    m_oMouse.Send(0, 65, true, false);
+    EXPECT_EQ(pNode->GetSize(), oCVec2(5, 70));
+    m_oMouse.Send(0, 65, false, false);
+    EXPECT_EQ(pNode->GetSize(), oCVec2(16, 64));
+    EXPECT_EQ(pNode->GetPosition(), oCVec2(0, 0));
+}
+
+TEST_F(oCGraphPanelTest, ClickSelectionShiftToggleAndBand)
+{
+    oI2dGraphNode* pA = AddNode(0, 0, 100, 50);
+    oI2dGraphNode* pB = AddNode(200, 0, 100, 50);
+    oI2dGraphNode* pC = AddNode(400, 0, 100, 50);
+    Show();
+    // A band over A and B selects both; it starts at the first move.
+    m_oMouse.Send(-20, -20, true, false);
+    m_oMouse.Send(-19, -19, true, false);
+    m_oMouse.Send(320, 80, true, false);
+    EXPECT_TRUE(m_oPanel.IsBandActive());
+    m_oMouse.Send(320, 80, false, false);
+    EXPECT_FALSE(m_oPanel.IsBandActive());
+    ASSERT_EQ(m_oPanel.GetSelection().Count(), 2u);
+    EXPECT_TRUE(m_oPanel.IsSelected(pA) && m_oPanel.IsSelected(pB));
+    // A click on a selected node without Shift keeps the multiple selection.
+    m_oMouse.Click(250, 25);
+    EXPECT_EQ(m_oPanel.GetSelection().Count(), 2u);
+    // Shift-clicking a selected node removes it, an unselected one adds it.
+    m_oMouse.m_oKeys.m_bShift = true;
+    m_oMouse.Click(250, 25);
+    m_oMouse.Click(450, 25);
+    m_oMouse.m_oKeys.m_bShift = false;
+    EXPECT_TRUE(m_oPanel.IsSelected(pA) && !m_oPanel.IsSelected(pB) && m_oPanel.IsSelected(pC));
+    // A click on an unselected node selects it alone; on empty space, nothing.
+    m_oMouse.Click(250, 25);
+    EXPECT_EQ(m_oPanel.GetSelection().Count(), 1u);
+    EXPECT_TRUE(m_oPanel.IsSelected(pB));
+    m_oMouse.Click(900, 900);
+    EXPECT_TRUE(m_oPanel.GetSelection().IsEmpty());
+}
+
+TEST_F(oCGraphPanelTest, AltKeepsTheMiddleButtonAndWheelFromTheView)
+{
+    Show();
+    for (bool bAlt : {true, false})
+    {
+        m_oPanel.m_v2Pan = oCVec2(0, 0);
+        m_oPanel.m_fZoom = 1.0f;
+        m_oMouse.m_oKeys.m_bAlt = bAlt;
+        m_oMouse.Send(100, 100, false, false);
+        m_oMouse.Send(100, 100, false, false, true);
+        m_oMouse.Send(130, 90, false, false, true);
+        m_oMouse.m_oKeys.m_bWheelUp = true;
+        m_oMouse.Send(130, 90, false, false);
+        m_oMouse.m_oKeys.m_bWheelUp = false;
+        EXPECT_EQ(m_oPanel.m_v2Pan, bAlt ? oCVec2(0, 0) : oCVec2(30, -10)) << bAlt;
+        EXPECT_FLOAT_EQ(m_oPanel.m_fZoom, bAlt ? 1.0f : 1.25f) << bAlt;
+    }
+    m_oMouse.m_oKeys.m_bAlt = false;
+    // After a pan the next move is measured against the new pan: a still
+    // mouse does not keep panning.
+    m_oPanel.m_v2Pan = oCVec2(0, 0);
+    m_oMouse.Send(100, 100, false, false, true);
+    m_oMouse.Send(110, 100, false, false, true);
+    m_oMouse.Send(110, 100, false, false, true);
+    EXPECT_EQ(m_oPanel.m_v2Pan, oCVec2(10, 0));
+}
+
+TEST_F(oCGraphPanelTest, LinkDroppedOnEmptySpaceNotifiesOnlyBeyondFifteenPixels)
+{
+    struct Case
+    {
+        int32_t m_iDistance;
+        int m_iActions;
+    };
+    oI2dGraphNode* pNode = AddNode(0, 0, 100, 50, 0, 1);
+    Show();
+    const oCInt2 iPlug = PixelOf(pNode->GetOutputPlugs()[0]);
+    for (const Case& c : {Case{10, 0}, Case{20, 1}})
+    {
+        m_oLog.m_vsEvents.clear();
+        m_oMouse.LeftDrag(iPlug.m_iX, iPlug.m_iY, iPlug.m_iX + c.m_iDistance, iPlug.m_iY);
+        EXPECT_EQ(m_oLog.Count("plug action"), c.m_iActions) << c.m_iDistance;
+        EXPECT_EQ(m_oPanel.GetActivePlug(), nullptr);
+    }
+}
+
+TEST_F(oCGraphPanelTest, DraggingFromAnOutputToAnInputConnects)
+{
+    oI2dGraphNode* pA = AddNode(0, 0, 100, 50, 0, 1);
+    oI2dGraphNode* pB = AddNode(300, 0, 100, 50, 1, 0);
+    Show();
+    const oCInt2 iFrom = PixelOf(pA->GetOutputPlugs()[0]);
+    const oCInt2 iTo = PixelOf(pB->GetInputPlugs()[0]);
+    m_oLog.m_bMayConnect = false;
+    m_oMouse.LeftDrag(iFrom.m_iX, iFrom.m_iY, iTo.m_iX, iTo.m_iY);
+    EXPECT_TRUE(m_pGraph->GetConnectors().IsEmpty());
+
+    m_oLog.m_bMayConnect = true;
+    m_oLog.m_vsEvents.clear();
+    m_oMouse.LeftDrag(iFrom.m_iX, iFrom.m_iY, iTo.m_iX, iTo.m_iY);
+    ASSERT_EQ(m_pGraph->GetConnectors().Count(), 1u);
+    EXPECT_EQ(m_pGraph->GetConnectors()[0].m_pSource, pA->GetOutputPlugs()[0]);
+    EXPECT_EQ(m_pGraph->GetConnectors()[0].m_pTarget, pB->GetInputPlugs()[0]);
+    EXPECT_EQ(m_oLog.Count("connected"), 1);
+    // The same link is never made twice.
+    m_oMouse.LeftDrag(iFrom.m_iX, iFrom.m_iY, iTo.m_iX, iTo.m_iY);
+    EXPECT_EQ(m_pGraph->GetConnectors().Count(), 1u);
+}
+
+TEST_F(oCGraphPanelTest, ListenerNamedConnectorIsReplaced)
+{
+    oI2dGraphNode* pA = AddNode(0, 0, 100, 50, 0, 2);
+    oI2dGraphNode* pB = AddNode(300, 0, 100, 50, 1, 0);
+    Show();
+    m_pGraph->AddConnector(pA->GetOutputPlugs()[0], pB->GetInputPlugs()[0]);
+    m_oLog.m_pReplace = m_pGraph->FindConnectorTo(pB->GetInputPlugs()[0]);
+    const oCInt2 iFrom = PixelOf(pA->GetOutputPlugs()[1]);
+    const oCInt2 iTo = PixelOf(pB->GetInputPlugs()[0]);
+    m_oMouse.LeftDrag(iFrom.m_iX, iFrom.m_iY, iTo.m_iX, iTo.m_iY);
+    ASSERT_EQ(m_pGraph->GetConnectors().Count(), 1u);
+    EXPECT_EQ(m_pGraph->GetConnectors()[0].m_pSource, pA->GetOutputPlugs()[1]);
+}
+
+TEST_F(oCGraphPanelTest, RightDragEditsPlugValues)
+{
+    struct Case
+    {
+        bool m_bShift;
+        float m_fStart;
+        float m_fExpected;
+    };
+    oI2dGraphNode* pNode = AddNode(0, 0, 100, 50, 1, 0);
+    oC2dGraphPlugBool* pBool = oTCreateSerializable<oC2dGraphPlugBool>();
+    pNode->AttachOutputPlug(pBool, "Flag");
+    Show();
+    oC2dGraphPlugFloat* pFloat = static_cast<oC2dGraphPlugFloat*>(pNode->GetInputPlugs()[0]);
+    const oCInt2 iPlug = PixelOf(pFloat);
+    for (const Case& c : {Case{false, 1.0f, 1.2f}, Case{true, 1.0f, 1.25f}, Case{true, 0.3f, 0.5f}})
+    {
+        pFloat->m_tDefaultValue = c.m_fStart;
+        m_oMouse.m_oKeys.m_bShift = c.m_bShift;
+        m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, false, false);
+        m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, false, true);
+        m_oMouse.Send(iPlug.m_iX + 50, iPlug.m_iY + 100, false, true);
+        m_oMouse.Send(iPlug.m_iX + 50, iPlug.m_iY + 100, false, false);
+        EXPECT_NEAR(pFloat->m_tDefaultValue, c.m_fExpected, 1e-5f) << c.m_bShift << " " << c.m_fStart;
+    }
+    m_oMouse.m_oKeys.m_bShift = false;
+    EXPECT_GE(m_oLog.Count("value"), 3);
+
+    const oCInt2 iBool = PixelOf(pBool);
+    m_oMouse.Send(iBool.m_iX, iBool.m_iY, false, false);
+    m_oMouse.Send(iBool.m_iX, iBool.m_iY, false, true);
+    ASSERT_EQ(m_oPanel.GetActivePlug(), pBool);
+    m_oMouse.Send(iBool.m_iX + 5, iBool.m_iY, false, true);
+    EXPECT_TRUE(pBool->m_tDefaultValue);
+    m_oMouse.Send(iBool.m_iX + 5, iBool.m_iY + 30, false, true);
+    EXPECT_TRUE(pBool->m_tDefaultValue); // no horizontal move
+    m_oMouse.Send(iBool.m_iX, iBool.m_iY + 30, false, true);
+    EXPECT_FALSE(pBool->m_tDefaultValue);
+}
+
+TEST_F(oCGraphPanelTest, HoverPrefersTheHigherLayerThenTheLaterNode)
+{
+    oI2dGraphNode* pFirst = AddNode(0, 0, 200, 200);
+    oI2dGraphNode* pSecond = AddNode(50, 50, 200, 200);
+    oCNoteGraphNode* pNote = oTCreateSerializable<oCNoteGraphNode>();
+    pNote->SetSize(oCVec2(400, 400));
+    m_pGraph->AddNode(pNote);
+    Show();
+    m_oMouse.Send(100, 100, false, false);
+    EXPECT_EQ(m_oPanel.GetHoveredNode(), pSecond);
+    m_oMouse.Send(20, 20, false, false);
+    EXPECT_EQ(m_oPanel.GetHoveredNode(), pFirst);
+    m_oMouse.Send(350, 350, false, false);
+    EXPECT_EQ(m_oPanel.GetHoveredNode(), pNote);
+}
+
+TEST_F(oCGraphPanelTest, DeletingPlugsNodesAndLinks)
+{
+    oI2dGraphNode* pA = AddNode(0, 0, 100, 50, 0, 2);
+    oI2dGraphNode* pB = AddNode(300, 0, 100, 50, 1, 0);
+    Show();
+    m_pGraph->AddConnector(pA->GetOutputPlugs()[0], pB->GetInputPlugs()[0]);
+    // An output that feeds a link stays.
+    m_oMouse.Click(PixelOf(pA->GetOutputPlugs()[0]).m_iX, PixelOf(pA->GetOutputPlugs()[0]).m_iY);
+    m_oMouse.Send(PixelOf(pA->GetOutputPlugs()[0]).m_iX, PixelOf(pA->GetOutputPlugs()[0]).m_iY, true, false);
+    ASSERT_EQ(m_oPanel.GetActivePlug(), pA->GetOutputPlugs()[0]);
+    m_oPanel.DeleteSelection();
+    EXPECT_EQ(pA->GetOutputPlugs().Count(), 2u);
+    EXPECT_EQ(m_pGraph->GetConnectors().Count(), 1u);
+    m_oMouse.Send(900, 900, false, false);
+    // An input with a link loses only the link.
+    const oCInt2 iIn = PixelOf(pB->GetInputPlugs()[0]);
+    m_oMouse.Send(iIn.m_iX, iIn.m_iY, false, false);
+    m_oMouse.Send(iIn.m_iX, iIn.m_iY, true, false);
+    m_oPanel.DeleteSelection();
+    EXPECT_TRUE(m_pGraph->GetConnectors().IsEmpty());
+    EXPECT_EQ(pB->GetInputPlugs().Count(), 1u);
+    EXPECT_EQ(m_oLog.Count("disconnected"), 1);
+    m_oMouse.Send(iIn.m_iX, iIn.m_iY, false, false);
+    // A free output is removed.
+    const oCInt2 iOut = PixelOf(pA->GetOutputPlugs()[1]);
+    m_oMouse.Send(iOut.m_iX, iOut.m_iY, false, false);
+    m_oMouse.Send(iOut.m_iX, iOut.m_iY, true, false);
+    m_oPanel.DeleteSelection();
+    EXPECT_EQ(pA->GetOutputPlugs().Count(), 1u);
+    EXPECT_EQ(m_oPanel.GetActivePlug(), nullptr);
+    m_oMouse.Send(iOut.m_iX, iOut.m_iY, false, false);
+    // Selected nodes go with their links, unless the listener vetoes.
+    m_pGraph->AddConnector(pA->GetOutputPlugs()[0], pB->GetInputPlugs()[0]);
+    m_oMouse.Click(50, 40);
+    m_oLog.m_bMayDelete = false;
+    m_oPanel.DeleteSelection();
+    EXPECT_EQ(m_pGraph->GetNodes().Count(), 2u);
+    m_oLog.m_bMayDelete = true;
+    m_oMouse.Click(50, 40);
+    m_oPanel.DeleteSelection();
+    ASSERT_EQ(m_pGraph->GetNodes().Count(), 1u);
+    EXPECT_EQ(m_pGraph->GetNodes()[0], pB);
+    EXPECT_TRUE(m_pGraph->GetConnectors().IsEmpty());
+    EXPECT_TRUE(m_oPanel.GetSelection().IsEmpty());
+}
+
+TEST_F(oCGraphPanelTest, PullingALinkOffAnInputTakesItsSource)
+{
+    oI2dGraphNode* pA = AddNode(0, 0, 100, 50, 0, 1);
+    oI2dGraphNode* pB = AddNode(300, 0, 100, 50, 1, 0);
+    Show();
+    m_pGraph->AddConnector(pA->GetOutputPlugs()[0], pB->GetInputPlugs()[0]);
+    const oCInt2 iIn = PixelOf(pB->GetInputPlugs()[0]);
+    oCGraphPanelRecorder oModule;
+    oCUiDrawer oDrawer(&oModule);
+    m_oMouse.Send(iIn.m_iX, iIn.m_iY, false, false);
+    m_oMouse.Send(iIn.m_iX, iIn.m_iY, true, false);
+    m_oMouse.Send(iIn.m_iX + 10, iIn.m_iY, true, false);
+    m_oPanel.OnDraw(oDrawer);
+    EXPECT_EQ(m_pGraph->GetConnectors().Count(), 1u); // 10 pixels: still attached
+    m_oMouse.Send(iIn.m_iX + 40, iIn.m_iY + 20, true, false);
+    m_oPanel.OnDraw(oDrawer);
+    EXPECT_TRUE(m_pGraph->GetConnectors().IsEmpty());
+    EXPECT_EQ(m_oPanel.GetActivePlug(), pA->GetOutputPlugs()[0]);
+    // Dropped on empty space: a detached link does not count as a plug action.
+    m_oMouse.Send(iIn.m_iX + 40, iIn.m_iY + 200, false, false);
+    EXPECT_EQ(m_oLog.Count("plug action"), 0);
+}
+
+TEST_F(oCGraphPanelTest, PageKeysReorderTheActivePlug)
+{
+    oI2dGraphNode* pNode = AddNode(0, 0, 100, 100, 3, 0);
+    Show();
+    oI2dGraphPlug* pMiddle = pNode->GetInputPlugs()[1];
+    const oCInt2 iPlug = PixelOf(pMiddle);
+    m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, false, false);
+    m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, true, false);
+    m_oMouse.m_oKeys.m_bPageUp = true;
+    m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, true, false);
+    m_oMouse.m_oKeys.m_bPageUp = false;
+    EXPECT_EQ(pNode->GetInputPlugs()[0], pMiddle);
+    EXPECT_EQ(m_oLog.Count("modified"), 1);
+    m_oMouse.m_oKeys.m_bPageUp = true; // already first: nothing moves, nothing is told
+    m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, true, false);
+    m_oMouse.m_oKeys.m_bPageUp = false;
+    EXPECT_EQ(m_oLog.Count("modified"), 1);
+    m_oMouse.m_oKeys.m_bPageDown = true;
+    m_oMouse.Send(iPlug.m_iX, iPlug.m_iY, true, false);
+    EXPECT_EQ(pNode->GetInputPlugs()[1], pMiddle);
+}
+
+TEST_F(oCGraphPanelTest, LeavingThePanelEndsTheBand)
+{
+    AddNode(500, 500, 100, 50);
+    Show();
+    m_oPanel.m_bAnywhere = false;
+    m_oMouse.Send(10, 10, false, false);
+    m_oMouse.Send(10, 10, true, false);
+    m_oMouse.Send(40, 40, true, false);
+    EXPECT_TRUE(m_oPanel.IsBandActive());
+    m_oMouse.Send(-5, 40, true, false);
+    EXPECT_FALSE(m_oPanel.IsBandActive());
+    m_oMouse.Send(2500, 40, true, false);
+    EXPECT_FALSE(m_oPanel.IsBandActive());
+}
+
+TEST_F(oCGraphPanelTest, DoubleClickActivatesTheHoveredNode)
+{
+    AddNode(0, 0, 100, 50);
+    Show();
+    m_oMouse.Send(50, 25, false, false);
+    m_oMouse.Send(50, 25, true, false, false, true);
+    EXPECT_EQ(m_oLog.Count("activated"), 1);
+}
+
+TEST_F(oCGraphPanelTest, LinksAreDrawnUnderNodesAndObsoletePlugsInRed)
+{
+    oI2dGraphNode* pA = AddNode(0, 0, 100, 50, 0, 1);
+    oI2dGraphNode* pB = AddNode(300, 0, 100, 50, 1, 0);
+    pB->GetInputPlugs()[0]->m_sName = oCString("Old_OBSOLETE_Input");
+    Show();
+    m_pGraph->AddConnector(pA->GetOutputPlugs()[0], pB->GetInputPlugs()[0]);
+    oCGraphPanelRecorder oModule;
+    oCUiDrawer oDrawer(&oModule);
+    m_oPanel.OnDraw(oDrawer);
+    size_t uLastPolyline = 0, uFirstPlugFill = 0;
+    int iRed = 0;
+    for (size_t i = 0; i < oModule.m_vCalls.size(); ++i)
+    {
+        const auto& c = oModule.m_vCalls[i];
+        if (c.m_sKind == "polyline")
+            uLastPolyline = i;
+        if (c.m_sKind == "fill" && c.m_vfValues[2] == 12.0f && !uFirstPlugFill)
+            uFirstPlugFill = i;
+        if (c.m_sKind == "fill" && c.m_vfValues[2] == 12.0f && c.m_cColor.m_fR == 1.0f && c.m_cColor.m_fG == 0.0f)
+            ++iRed;
+    }
+    EXPECT_EQ(oModule.Calls("polyline").size(), 2u); // shadow, then the link
+    EXPECT_EQ(oModule.Calls("arrow").size(), 2u);
+    EXPECT_LT(uLastPolyline, uFirstPlugFill);
+    EXPECT_EQ(iRed, 1);
+    // The shadow is one unit down and right, one wider, in the shadow colour.
+    const auto vShadow = oModule.Calls("polyline")[0];
+    const auto vLink = oModule.Calls("polyline")[1];
+    EXPECT_EQ(vShadow.m_vfValues[1], 3.0f);
+    EXPECT_EQ(vLink.m_vfValues[1], 2.0f);
+    EXPECT_FLOAT_EQ(vShadow.m_vfValues[5], vLink.m_vfValues[5] + 1.0f);
+    EXPECT_FLOAT_EQ(vShadow.m_cColor.m_fA, 0.25f);
+}
+
+TEST(oC2dGraphPanelGeometry, IconNeedsASideAboveOne)
+{
+    oCGoGraphNodeObject oNode;
+    oCVec2 v2;
+    float fSide = 0.0f;
+    oNode.SetSize(oCVec2(100, 31));
+    EXPECT_FALSE(oC2dGraphPanel::GetIconRect(&oNode, v2, fSide));
+    oNode.SetPosition(oCVec2(10, 20));
+    oNode.SetSize(oCVec2(40, 60));
+    ASSERT_TRUE(oC2dGraphPanel::GetIconRect(&oNode, v2, fSide));
+    EXPECT_EQ(fSide, 10.0f);
+    EXPECT_EQ(v2, oCVec2(25, 20 + 16 + 22 - 5));
+}
+
+TEST(oC2dGraphPanelGeometry, LinkCurveRunsFromStartToEnd)
+{
+    oCVec2 av2[10];
+    oC2dGraphPanel::GetLinkPoints(oCVec2(0, 0), oCVec2(-200, 0), oCVec2(90, 0), oCVec2(200, 0), av2);
+    EXPECT_EQ(av2[0], oCVec2(0, 0));
+    EXPECT_NEAR(av2[9].m_fX, 90.0f, 1e-4f);
+    for (int i = 1; i < 10; ++i)
+        EXPECT_EQ(av2[i].m_fY, 0.0f);
+    // Straight tangents along the line give an even spread.
+    oC2dGraphPanel::GetLinkPoints(oCVec2(0, 0), oCVec2(-90, 0), oCVec2(90, 0), oCVec2(90, 0), av2);
+    EXPECT_NEAR(av2[4].m_fX, 40.0f, 1e-3f);
+}

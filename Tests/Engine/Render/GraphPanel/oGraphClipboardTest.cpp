@@ -1,0 +1,217 @@
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Engine/Application/CXDialogTemplate.h"
+#include "Engine/Application/oClipboard.h"
+#include "Engine/Application/oIMessageBoxPresenter.h"
+#include "Engine/Application/oSystemServices.h"
+#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/Graphs/oC2dGraphPlugFloat.h"
+#include "Engine/Graphs/oCNoteGraphNode.h"
+#include "Engine/Render/GraphPanel/oC2dGraphPanel.h"
+#include "oCGraphPanelRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records the boxes shown (their copy text) and answers at once.
+class oCRecordingPresenter : public oIMessageBoxPresenter
+{
+public:
+    void Run(CXDialogTemplate& a_rDialog) override
+    {
+        m_vsBoxes.push_back(a_rDialog.GetCopyText().GetText());
+        a_rDialog.Abandon();
+    }
+    std::vector<std::string> m_vsBoxes;
+};
+
+// Message boxes on and going to a recording presenter, for one test.
+struct oSMessageBoxScope
+{
+    oCRecordingPresenter m_oPresenter;
+    oIMessageBoxPresenter* m_pPrevious;
+    bool m_bUnattended = oIsUnattended();
+    bool m_bDisabled = oAreMessageBoxesDisabled();
+
+    explicit oSMessageBoxScope(bool a_bOn) : m_pPrevious(oSetMessageBoxPresenter(&m_oPresenter))
+    {
+        oSetUnattended(false);
+        oSetMessageBoxesDisabled(!a_bOn);
+    }
+    ~oSMessageBoxScope()
+    {
+        oSetMessageBoxPresenter(m_pPrevious);
+        oSetUnattended(m_bUnattended);
+        oSetMessageBoxesDisabled(m_bDisabled);
+    }
+};
+
+class oCGraphClipboardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pGraph = oTCreateSerializable<oC2dGraph>();
+        m_oPanel.SetListener(&m_oLog);
+        m_pA = AddNode("A", 0, 0, 0, 1);
+        m_pB = AddNode("B", 200, 0, 1, 1);
+        m_pC = AddNode("C", 400, 0, 1, 0);
+        m_pGraph->AddConnector(m_pA->GetOutputPlugs()[0], m_pB->GetInputPlugs()[0]);
+        m_pGraph->AddConnector(m_pB->GetOutputPlugs()[0], m_pC->GetInputPlugs()[0]);
+        m_oPanel.SetGraph(m_pGraph);
+        oSetClipboardText("untouched");
+    }
+    void TearDown() override
+    {
+        m_oPanel.SetGraph(nullptr);
+        oDestroySerializable(m_pGraph);
+    }
+
+    oI2dGraphNode* AddNode(const char* a_pName, float a_fX, float a_fY, int a_iInputs, int a_iOutputs)
+    {
+        oI2dGraphNode* pNode = oAddTestGraphNode(*m_pGraph, a_fX, a_fY, 160, 100, a_iInputs, a_iOutputs);
+        pNode->m_sName.AssignCStr(a_pName);
+        return pNode;
+    }
+
+    void SelectAAndB()
+    {
+        m_oPanel.SelectOnly(m_pA);
+        // The panel's own selection list, as a band would leave it.
+        const_cast<oCTVector<oI2dGraphNode*>&>(m_oPanel.GetSelection()).Add(m_pB);
+    }
+
+    std::string Clipboard() const
+    {
+        oCString s;
+        return oGetClipboardText(s) ? std::string(s.GetText()) : std::string("<none>");
+    }
+
+    oC2dGraph* m_pGraph = nullptr;
+    oC2dGraphPanel m_oPanel;
+    oCGraphPanelLog m_oLog;
+    oI2dGraphNode* m_pA = nullptr;
+    oI2dGraphNode* m_pB = nullptr;
+    oI2dGraphNode* m_pC = nullptr;
+};
+} // namespace
+
+TEST_F(oCGraphClipboardTest, CopyWithoutSelectionLeavesTheClipboard)
+{
+    m_oPanel.ClearSelection();
+    m_oPanel.CopySelection();
+    EXPECT_EQ(Clipboard(), "untouched");
+}
+
+TEST_F(oCGraphClipboardTest, PastingTwiceGivesTwoShiftedSetsWithTheirInnerLink)
+{
+    SelectAAndB();
+    m_oPanel.CopySelection();
+    ASSERT_NE(Clipboard(), "untouched");
+    for (int iPaste = 0; iPaste < 2; ++iPaste)
+    {
+        m_oLog.m_vsEvents.clear();
+        ASSERT_TRUE(m_oPanel.PasteSelection());
+        const oCTVector<oI2dGraphNode*>& rvpNodes = m_pGraph->GetNodes();
+        ASSERT_EQ(rvpNodes.Count(), 3u + 2u * uint32_t(iPaste + 1));
+        oI2dGraphNode* pA = rvpNodes[rvpNodes.Count() - 2];
+        oI2dGraphNode* pB = rvpNodes[rvpNodes.Count() - 1];
+        EXPECT_STREQ(pA->m_sName.GetText(), "A");
+        EXPECT_EQ(pA->GetPosition(), oCVec2(16, 16));
+        EXPECT_EQ(pB->GetPosition(), oCVec2(216, 16));
+        EXPECT_EQ(pA->GetParentGraph(), m_pGraph);
+        // Only the last pasted node ends up selected.
+        ASSERT_EQ(m_oPanel.GetSelection().Count(), 1u);
+        EXPECT_EQ(m_oPanel.GetSelection()[0], pB);
+        EXPECT_EQ(m_oLog.Count("selection"), 3); // cleared, then each pasted node
+        // The link between A and B came along; the one to C did not.
+        EXPECT_NE(m_pGraph->FindConnector(pA->GetOutputPlugs()[0], pB->GetInputPlugs()[0]), nullptr);
+        EXPECT_EQ(pB->GetOutputPlugs()[0]->m_pOwner, pB);
+        EXPECT_FALSE(m_pGraph->IsPlugConnected(pB->GetOutputPlugs()[0]));
+    }
+    EXPECT_EQ(m_pGraph->GetConnectors().Count(), 4u);
+}
+
+TEST_F(oCGraphClipboardTest, BadClipboardTextsShowTheirMessageAndChangeNothing)
+{
+    oCTVector<oISerializable*> vpPlug;
+    vpPlug.Add(oTCreateSerializable<oC2dGraphPlugFloat>());
+    oCString sPlugText;
+    ASSERT_TRUE(SaveObjectVectorToText(vpPlug, sPlugText));
+    oDestroySerializable(vpPlug[0]);
+    oCString sGraphText;
+    {
+        oCTVector<oISerializable*> vpGraph;
+        vpGraph.Add(m_pGraph);
+        ASSERT_TRUE(SaveObjectVectorToText(vpGraph, sGraphText));
+    }
+    std::string sTruncated(sGraphText.GetText());
+    sTruncated.resize(sTruncated.size() / 2);
+
+    struct Case
+    {
+        std::string m_sText;
+        const char* m_pMessage;
+    };
+    const Case aCases[] = {
+        {"", "Cannot paste from clipboard."},
+        {"hello, not an object file", "Cannot paste from clipboard."},
+        {sTruncated, "Cannot paste from clipboard."},
+        {sPlugText.GetText(), "Wrong type of object pasted."},
+    };
+    for (bool bBoxesOn : {true, false})
+        for (const Case& c : aCases)
+        {
+            oSMessageBoxScope oBoxes(bBoxesOn);
+            oSetClipboardText(c.m_sText.c_str());
+            EXPECT_FALSE(m_oPanel.PasteSelection());
+            EXPECT_EQ(m_pGraph->GetNodes().Count(), 3u);
+            EXPECT_EQ(m_pGraph->GetConnectors().Count(), 2u);
+            if (!bBoxesOn)
+            {
+                EXPECT_TRUE(oBoxes.m_oPresenter.m_vsBoxes.empty());
+                continue;
+            }
+            ASSERT_EQ(oBoxes.m_oPresenter.m_vsBoxes.size(), 1u) << c.m_pMessage;
+            EXPECT_NE(oBoxes.m_oPresenter.m_vsBoxes[0].find(c.m_pMessage), std::string::npos);
+            EXPECT_NE(oBoxes.m_oPresenter.m_vsBoxes[0].find("Message"), std::string::npos);
+        }
+}
+
+TEST_F(oCGraphClipboardTest, LinksToThePastedGraphsOwnPlugsAreDropped)
+{
+    // A clipboard graph with a plug of its own linked to one of its nodes.
+    oC2dGraph* pSource = oTCreateSerializable<oC2dGraph>();
+    oI2dGraphPlug* pGraphInput = pSource->AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "GraphIn");
+    oI2dGraphNode* pNode = oTCreateSerializable<oCNoteGraphNode>();
+    pNode->AttachInputPlug(oTCreateSerializable<oC2dGraphPlugFloat>(), "In");
+    pSource->AddNode(pNode);
+    pSource->AddConnector(pGraphInput, pNode->GetInputPlugs()[0]);
+    oCTVector<oISerializable*> vpObjects;
+    vpObjects.Add(pSource);
+    oCString sText;
+    ASSERT_TRUE(SaveObjectVectorToText(vpObjects, sText));
+    oDestroySerializable(pSource);
+    oSetClipboardText(sText.GetText());
+    ASSERT_TRUE(m_oPanel.PasteSelection());
+    EXPECT_EQ(m_pGraph->GetNodes().Count(), 4u);
+    EXPECT_EQ(m_pGraph->GetConnectors().Count(), 2u);
+}
+
+TEST_F(oCGraphClipboardTest, CopiedGameObjectNodesStandForNoObject)
+{
+    oCGameObject oObject;
+    static_cast<oCGoGraphNodeObject*>(m_pA)->SetNodeObject(&oObject);
+    SelectAAndB();
+    m_oPanel.CopySelection();
+    ASSERT_TRUE(m_oPanel.PasteSelection());
+    const oCTVector<oI2dGraphNode*>& rvpNodes = m_pGraph->GetNodes();
+    EXPECT_EQ(static_cast<oCGoGraphNodeObject*>(rvpNodes[rvpNodes.Count() - 2])->GetObject(), nullptr);
+    EXPECT_EQ(static_cast<oCGoGraphNodeObject*>(m_pA)->GetObject(), &oObject);
+    static_cast<oCGoGraphNodeObject*>(m_pA)->ForgetObject();
+}
