@@ -1,5 +1,7 @@
 #include "Engine/Application/oClipboard.h"
 
+#include "Platform/Window/oPlatformClipboard.h"
+
 namespace
 {
 struct oSHeadlessClipboard
@@ -34,14 +36,35 @@ bool HeadlessClipboardSetText(const char* a_pText)
     return true;
 }
 
-constexpr oSClipboardBackend s_oHeadlessClipboardBackend = {&HeadlessClipboardHasText, &HeadlessClipboardGetText,
-                                                            &HeadlessClipboardSetText};
-constinit const oSClipboardBackend* s_pClipboardBackend = &s_oHeadlessClipboardBackend;
+// The system clipboard through the platform layer while the window layer's
+// video runs; the in-process text otherwise.
+bool DefaultClipboardHasText()
+{
+    return oPlatformClipboardAvailable() ? oPlatformClipboardHasText() : HeadlessClipboardHasText();
+}
+
+bool DefaultClipboardGetText(oCString& a_rsOut)
+{
+    if (!oPlatformClipboardAvailable())
+        return HeadlessClipboardGetText(a_rsOut);
+    return oPlatformGetClipboardText([](const char* a_pText, void* a_pOut)
+                                     { static_cast<oCString*>(a_pOut)->AssignCStr(a_pText); },
+                                     &a_rsOut);
+}
+
+bool DefaultClipboardSetText(const char* a_pText)
+{
+    return oPlatformClipboardAvailable() ? oPlatformSetClipboardText(a_pText) : HeadlessClipboardSetText(a_pText);
+}
+
+constexpr oSClipboardBackend s_oDefaultClipboardBackend = {&DefaultClipboardHasText, &DefaultClipboardGetText,
+                                                           &DefaultClipboardSetText};
+constinit const oSClipboardBackend* s_pClipboardBackend = &s_oDefaultClipboardBackend;
 } // namespace
 
 void oSetClipboardBackend(const oSClipboardBackend* a_pBackend)
 {
-    s_pClipboardBackend = a_pBackend ? a_pBackend : &s_oHeadlessClipboardBackend;
+    s_pClipboardBackend = a_pBackend ? a_pBackend : &s_oDefaultClipboardBackend;
 }
 
 bool oClipboardHasText()

@@ -2,9 +2,10 @@
 
 #include "Common/Kernel/Text/oCTString.h"
 
-// The clipboard's text. The window layer installs the backend that reaches
-// the system clipboard; until it does, the headless backend keeps the text
-// inside the process, so a copy and a paste of this program meet.
+// The clipboard's text. The default backend reaches the system clipboard
+// through the platform layer while the window layer's video runs; before
+// that (headless runs, tests) it keeps the text inside the process, so a copy
+// and a paste of this program meet. Another backend may be installed.
 struct oSClipboardBackend
 {
     bool (*m_pfnHasText)();
@@ -13,7 +14,7 @@ struct oSClipboardBackend
     bool (*m_pfnSetText)(const char* a_pText);
 };
 
-// Installs a backend (null: the headless one).
+// Installs a backend (null: the default one).
 void oSetClipboardBackend(const oSClipboardBackend* a_pBackend);
 
 bool oClipboardHasText();
