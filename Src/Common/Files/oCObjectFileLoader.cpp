@@ -12,8 +12,7 @@ bool oCObjectFileLoader::Process(oISerializable* a_pRoot, const char* a_pName)
         return false;
     }
     RunPostLoad();
-    FinishLoad();
-    return true;
+    return FinishLoad();
 }
 
 bool oCObjectFileLoader::SerializeObject(oISerializable* a_pObject, const char* a_pKey)

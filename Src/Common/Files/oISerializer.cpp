@@ -105,7 +105,7 @@ void oISerializer::FailLoad()
     EndLoad();
 }
 
-void oISerializer::FinishLoad()
+bool oISerializer::FinishLoad()
 {
     // The objects reachable from the root through handed-out references
     // stay with the root's graph; the rest would be lost: destroy those
@@ -137,10 +137,43 @@ void oISerializer::FinishLoad()
                 }
         }
     }
+    // An object the root reaches must not go with an owner that is about to
+    // be destroyed (an owner nobody took that the root does not reach): the
+    // root would keep a dangling reference. Such a file fails the load.
+    // 0 unknown, 1 goes, 2 stays; owner chains have no cycles (TakeReference).
+    std::vector<uint8_t> vuFate(uCount, 0);
+    std::vector<uint32_t> vuChain;
+    for (uint32_t i = 0; i < uCount; ++i)
+    {
+        uint32_t j = i;
+        while (j < uCount && vuFate[j] == 0)
+        {
+            const uint32_t uOwner = j < m_vuOwners.Count() ? m_vuOwners[j] : NotOwned;
+            if (uOwner == NotOwned)
+            {
+                vuFate[j] = vbReached[j] ? 2 : 1;
+                break;
+            }
+            vuChain.push_back(j);
+            j = uOwner;
+        }
+        // Past the end of the table: the owner is the root, which stays.
+        const uint8_t uFate = j < uCount ? vuFate[j] : 2;
+        for (uint32_t k : vuChain)
+            vuFate[k] = uFate;
+        vuChain.clear();
+    }
+    for (uint32_t i = 0; i < uCount; ++i)
+        if (vbReached[i] && vuFate[i] == 1)
+        {
+            FailLoad();
+            return false;
+        }
     for (uint32_t i = 0; i < uCount; ++i)
         if (!vbReached[i] && (i >= m_vuOwners.Count() || m_vuOwners[i] == NotOwned))
             oDestroySerializable(m_vpObjects[i]);
     EndLoad();
+    return true;
 }
 
 void oISerializer::NotePostLoad(oISerializable* a_pObject)

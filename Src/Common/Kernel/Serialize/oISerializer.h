@@ -319,8 +319,9 @@ protected:
     // After a successful load: destroys the objects of the object table that
     // no field took and that the root cannot reach through the references
     // handed out while reading (the others belong to the fields that hold
-    // them), then ends the load.
-    void FinishLoad();
+    // them), then ends the load. A load in which the root reaches an object
+    // whose owner would be destroyed that way fails instead (FailLoad; false).
+    bool FinishLoad();
     // Which stored object is being read at the top level: an index of the
     // object table, or NoTableObject for the root.
     void SetReadingTableObject(uint32_t a_uIndex) { m_uReadingTop = a_uIndex; }

@@ -150,6 +150,17 @@ TEST_F(oCGraphClipboardTest, BadClipboardTextsShowTheirMessageAndChangeNothing)
         vpGraph.Add(m_pGraph);
         ASSERT_TRUE(SaveObjectVectorToText(vpGraph, sGraphText));
     }
+    // A stored plug whose node (stored only through the plug's owner
+    // reference) takes it: the node is lost at the end of the load and would
+    // take the plug with it.
+    oCString sOwnedPlugText;
+    {
+        oI2dGraphNode* pNode = oAddTestGraphNode(*m_pGraph, 0, 0, 10, 10, 1, 0);
+        oCTVector<oISerializable*> vpOwnedPlug;
+        vpOwnedPlug.Add(pNode->GetInputPlugs()[0]);
+        ASSERT_TRUE(SaveObjectVectorToText(vpOwnedPlug, sOwnedPlugText));
+        m_pGraph->RemoveNode(pNode);
+    }
     std::string sTruncated(sGraphText.GetText());
     sTruncated.resize(sTruncated.size() / 2);
 
@@ -163,6 +174,7 @@ TEST_F(oCGraphClipboardTest, BadClipboardTextsShowTheirMessageAndChangeNothing)
         {"hello, not an object file", "Cannot paste from clipboard."},
         {sTruncated, "Cannot paste from clipboard."},
         {sPlugText.GetText(), "Wrong type of object pasted."},
+        {sOwnedPlugText.GetText(), "Cannot paste from clipboard."},
     };
     for (bool bBoxesOn : {true, false})
         for (const Case& c : aCases)
