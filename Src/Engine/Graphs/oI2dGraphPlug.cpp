@@ -15,15 +15,20 @@ oI2dGraphPlug::~oI2dGraphPlug() = default;
 bool oI2dGraphPlug::Serialize(oISerializer& a_rSerializer)
 {
     oISerializable* pOwner = m_pOwner;
-    if (!a_rSerializer.SerializeUInt32(&m_uDirection, nullptr) || !a_rSerializer.SerializeString(&m_sName, nullptr) ||
+    std::uint32_t uDirection = m_uDirection;
+    if (!a_rSerializer.SerializeUInt32(&uDirection, nullptr) || !a_rSerializer.SerializeString(&m_sName, nullptr) ||
         !a_rSerializer.SerializeReference(&pOwner, nullptr))
         return false;
     if (!a_rSerializer.IsWriting())
     {
-        // The owner is whichever node lists the plug, not what the file says.
+        // Owner and direction are those of the node list that holds the
+        // plug, not what the file says: a node read before the plug has set
+        // them already, one read after it sets them then.
         a_rSerializer.ReturnReference(pOwner);
-        if (m_uDirection > Output)
+        if (uDirection > Output)
             return false;
+        if (!m_pOwner)
+            m_uDirection = uDirection;
         if (a_rSerializer.GetClassVersion(ClassId).m_uMinor == 0)
             return true;
     }

@@ -179,3 +179,27 @@ TEST(oCNoteGraphNode, DragsTheNodesWhollyInsideIt)
     EXPECT_EQ(oNote.GetColor(), oCColor(0.7f, 0.7f, 1.0f, 0.2f));
     EXPECT_EQ(oNote.GetLayer(), -1);
 }
+
+TEST(oI2dGraphPlug, DirectionAndOwnerFollowTheListThatHoldsThePlug)
+{
+    // A stored plug whose own direction word disagrees with the list it is
+    // in: whichever of node and plug the file holds first, the list wins.
+    oSGraphHolder oHolder;
+    oI2dGraphNode* pNode = oHolder.Add(0, 0, 100, 100, 1, 1);
+    pNode->GetOutputPlugs()[0]->m_uDirection = oI2dGraphPlug::Input;
+    pNode->GetInputPlugs()[0]->m_uDirection = oI2dGraphPlug::Output;
+    oCString sText;
+    ASSERT_TRUE(SaveToText(oHolder.m_pGraph, sText));
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(oHolder.m_pGraph, vBytes));
+    for (bool bBinary : {false, true})
+    {
+        oC2dGraph* pRead = oTCreateSerializable<oC2dGraph>();
+        ASSERT_TRUE(bBinary ? LoadFromBinaryBuffer(vBytes, pRead) : LoadFromText(sText, pRead));
+        const oI2dGraphNode* pReadNode = pRead->GetNodes()[0];
+        EXPECT_TRUE(pReadNode->GetOutputPlugs()[0]->IsOutput());
+        EXPECT_TRUE(pReadNode->GetInputPlugs()[0]->IsInput());
+        EXPECT_EQ(pReadNode->GetOutputPlugs()[0]->m_pOwner, pReadNode);
+        oDestroySerializable(pRead);
+    }
+}
