@@ -13,6 +13,7 @@
 
 class oCGoComponent;
 class oCVariant;
+class oIGoState;
 
 // The concrete base of every game object: a named, stored object of a level
 // that a game scene runs through its life cycle. It owns its components (the
@@ -239,6 +240,12 @@ public:
     // The class of the state this object saves; null (the placeholder for
     // none) here.
     virtual oIMetaClass* GetSaveStateClass() const { return nullptr; }
+    // Copies the object's condition into a state of GetSaveStateClass's
+    // class, and restores it from one (with what the restoration needs:
+    // scene lists, visibility). Callers pass only states of that class (or
+    // derived from it); nothing here.
+    virtual void SaveState(oIGoState* /*a_pState*/) {}
+    virtual void LoadState(oIGoState* /*a_pState*/) {}
     // Whether one of the scene's save contexts holds a pointer whose path
     // names this object (its name part equal to the object's name, byte for
     // byte) and finds it. False without a scene.

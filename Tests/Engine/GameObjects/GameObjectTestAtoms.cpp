@@ -174,12 +174,13 @@ const oSGoPtrSceneScopes s_oGoTestScopes = {&GoTestFindInLevel,    &GoTestLevelO
 oCGoTestScene::oCGoTestScene()
 {
     s_pGoTestScene = this;
+    m_pPreviousScopes = oGetGoPtrSceneScopes();
     oSetGoPtrSceneScopes(&s_oGoTestScopes);
 }
 
 oCGoTestScene::~oCGoTestScene()
 {
-    oSetGoPtrSceneScopes(nullptr);
+    oSetGoPtrSceneScopes(m_pPreviousScopes);
     s_pGoTestScene = nullptr;
 }
 

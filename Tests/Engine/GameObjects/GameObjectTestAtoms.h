@@ -95,4 +95,8 @@ public:
     oCGameObject* m_pOwningObject = nullptr;
     // The pointers of the scene's save contexts, in order.
     oCTVector<const oIGoPtr*> m_vpSavedPointers;
+
+private:
+    // The look-ups installed before (the game library's), put back at the end.
+    const struct oSGoPtrSceneScopes* m_pPreviousScopes = nullptr;
 };

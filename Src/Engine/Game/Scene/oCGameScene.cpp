@@ -128,6 +128,23 @@ void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)
         rEntry.m_pfn(rEntry.m_pUser, a_rKey);
 }
 
+void oCGameScene::CallLevelChange()
+{
+    const oCTVector<oSSignalEntry<oFnLevelChange>> vSignal(m_vLevelChange);
+    for (const auto& rEntry : vSignal)
+        rEntry.m_pfn(rEntry.m_pUser);
+}
+
+void oCGameScene::RemoveLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser)
+{
+    for (std::uint32_t i = 0; i < m_vLevelChange.Count(); ++i)
+        if (m_vLevelChange[i].m_pfn == a_pfn && m_vLevelChange[i].m_pUser == a_pUser)
+        {
+            m_vLevelChange.RemoveAt(i);
+            return;
+        }
+}
+
 void oCGameScene::ApplyPendingMasterLevel()
 {
     if (!m_bMasterLevelPending)
@@ -265,6 +282,7 @@ void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
     if (m_bStarted)
         StartObjects(a_pLevel->GetObjects());
     m_oSceneGraph.OnContentChanged();
+    CallLevelChange();
 }
 
 void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
@@ -289,6 +307,7 @@ void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
     a_pLevel->SetScene(nullptr);
     m_oSceneGraph.OnContentChanged();
     --m_iRegisteringDepth;
+    CallLevelChange();
 }
 
 void oCGameScene::RunPostRegisterPass()

@@ -19,6 +19,8 @@ class oCGameLevelLinks;
 class oCGameObject;
 class oCGameStream;
 class oCMemoryBinaryStream;
+class oCMonoStateStoreGo;
+class oCMultiStateStoreGo;
 class oIGame;
 struct oSCheckReport;
 
@@ -52,6 +54,8 @@ public:
     };
     using oFnPauseSignal = void (*)(void* a_pUser, bool a_bPaused);
     using oFnLevelSetSignal = void (*)(void* a_pUser, const oCResourceRef& a_rKey);
+    // After a level was registered in the scene or unregistered from it.
+    using oFnLevelChange = void (*)(void* a_pUser);
 
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassHash() const override { return StaticClassId; }
@@ -137,6 +141,15 @@ public:
     // front-end menus find their music this way. Null when none.
     oCGameObject* FindFModEventGo(const oCString& a_rsName) const;
     static constexpr std::uint32_t FModEventGoClassId = 8800;
+    // The registered state stores (newest first); the stores link and unlink
+    // themselves at registration.
+    oCTNodeList<oCMonoStateStoreGo, 0>& GetMonoStateStores() { return m_lMonoStateStores; }
+    oCTNodeList<oCMultiStateStoreGo, 0>& GetMultiStateStores() { return m_lMultiStateStores; }
+    // Listeners told after every RegisterLevel and UnregisterLevel that
+    // changed the level list, in the order added. Remove takes the first
+    // equal pair.
+    void AddLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser) { m_vLevelChange.Add({a_pfn, a_pUser}); }
+    void RemoveLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser);
 
     // --- Named objects --------------------------------------------------------
     void RegisterNamedObject(const oCString& a_rsName, void* a_pObject, std::uint32_t a_uType);
@@ -182,6 +195,7 @@ private:
     void RegisterObject(oCGameObject* a_pObject);
     void ApplyPendingMasterLevel();
     void CallLevelSetSignal(const oCResourceRef& a_rKey);
+    void CallLevelChange();
     static bool FiredThisFrame(const oSInputAction& a_rAction);
 
     oCSceneGraph m_oSceneGraph;
@@ -197,6 +211,9 @@ private:
     oCTVector<oCGameObject*> m_vpObjects;
     oCTVector<oCGameObject*> m_vpUpdateList;
     oCTNodeList<oCGameLevel, 0> m_lLevels;
+    oCTNodeList<oCMonoStateStoreGo, 0> m_lMonoStateStores;
+    oCTNodeList<oCMultiStateStoreGo, 0> m_lMultiStateStores;
+    oCTVector<oSSignalEntry<oFnLevelChange>> m_vLevelChange;
     std::int32_t m_iRegisteringDepth = 0;
     std::uint32_t m_auWords[2] = {0, 0};
     bool m_bStarted = false;

@@ -1,0 +1,139 @@
+#include "Engine/GameObjects/States/oCMonoStateStoreGo.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/GameObjects/oSCheckReport.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCMonoStateStoreGoEntry, oCMonoStateStoreGoEntry::ClassId, oISerializable,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCMonoStateStoreGo, oCMonoStateStoreGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)
+
+void oCMonoStateStoreGoEntry::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Mono state store entry"));
+}
+
+oCMonoStateStoreGoEntry::oCMonoStateStoreGoEntry()
+    : m_pTarget(static_cast<oIGoPtrOwner*>(this), oEGoPtrScope::Level)
+{
+}
+
+bool oCMonoStateStoreGoEntry::Serialize(oISerializer& a_rSerializer)
+{
+    return m_pTarget.Serialize(a_rSerializer);
+}
+
+void oCMonoStateStoreGoEntry::AppendLabel(oCString& a_rsOut) const
+{
+    a_rsOut.Append(m_pTarget.GetPath());
+}
+
+void oCMonoStateStoreGoEntry::SetStore(oCMonoStateStoreGo* a_pStore)
+{
+    m_pStore = a_pStore;
+    SetRelayTarget(a_pStore ? static_cast<oIGoPtrOwner*>(a_pStore) : nullptr);
+}
+
+void oCMonoStateStoreGo::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Mono state store"));
+    a_pClass->SetVersion(1, 1);
+}
+
+oCMonoStateStoreGo::~oCMonoStateStoreGo()
+{
+    if (oCTNodeList<oCMonoStateStoreGo, 0>* pList = oListNodeOf<0>(this).m_pList)
+        oUnlinkListNode(*pList, this);
+    DestroyEntries();
+}
+
+void oCMonoStateStoreGo::DestroyEntries()
+{
+    for (oCMonoStateStoreGoEntry* pEntry : m_vpEntries)
+        oDestroySerializable(pEntry);
+    m_vpEntries.Clear();
+}
+
+void oCMonoStateStoreGo::AdoptEntries()
+{
+    for (oCMonoStateStoreGoEntry* pEntry : m_vpEntries)
+        if (pEntry)
+            pEntry->SetStore(this);
+}
+
+bool oCMonoStateStoreGo::Serialize(oISerializer& a_rSerializer)
+{
+    if (!oIImmaterialGo::Serialize(a_rSerializer))
+        return false;
+    const bool bWriting = a_rSerializer.IsWriting();
+    if (!bWriting)
+        DestroyEntries();
+    const bool bEntries = oTSerializeOwnedVector(a_rSerializer, m_vpEntries, nullptr);
+    if (!bWriting)
+        AdoptEntries();
+    if (!bEntries)
+        return false;
+    if (!bWriting && a_rSerializer.GetClassVersion(ClassId).m_uMinor == 0)
+    {
+        m_sRestrictToLevel.Reset();
+        return true;
+    }
+    return a_rSerializer.SerializeString(&m_sRestrictToLevel, nullptr);
+}
+
+void oCMonoStateStoreGo::OnPostLoad(oISerializerPostLoad& a_rSerializer)
+{
+    oIImmaterialGo::OnPostLoad(a_rSerializer);
+    AdoptEntries();
+}
+
+void oCMonoStateStoreGo::GameRegister()
+{
+    oIImmaterialGo::GameRegister();
+    if (m_pScene && !oListNodeOf<0>(this).IsLinked())
+        oPushListNodeFront<0>(m_pScene->GetMonoStateStores(), this);
+}
+
+void oCMonoStateStoreGo::GameUnregister()
+{
+    if (oCTNodeList<oCMonoStateStoreGo, 0>* pList = oListNodeOf<0>(this).m_pList)
+        oUnlinkListNode(*pList, this);
+    oIImmaterialGo::GameUnregister();
+}
+
+bool oCMonoStateStoreGo::MatchesLevelFilter(const oCString& a_rsPath, const oCString& a_rsFilter)
+{
+    const std::uint32_t uLength = a_rsFilter.Length();
+    return a_rsPath.Length() > uLength && a_rsPath.StartsWith(a_rsFilter) && a_rsPath.GetText()[uLength] == ':';
+}
+
+void oCMonoStateStoreGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    oIImmaterialGo::CheckData(a_uLevel, a_rReport);
+    if (a_uLevel != 2 || m_sRestrictToLevel.IsEmpty())
+        return;
+    for (const oCMonoStateStoreGoEntry* pEntry : m_vpEntries)
+    {
+        if (!pEntry || MatchesLevelFilter(pEntry->m_pTarget.GetPath(), m_sRestrictToLevel))
+            continue;
+        oCString sText("Save entry '");
+        sText.Append(pEntry->m_pTarget.GetPath());
+        sText.Append(oSStringRef("' do not match filter '"));
+        sText.Append(m_sRestrictToLevel);
+        sText.Append(oSStringRef("'"));
+        a_rReport.AddEntry(2, sText, 0, this);
+    }
+}
+
+oCMonoStateStoreGoEntry* oCMonoStateStoreGo::AddEntry(const oSStringRef& a_rPath)
+{
+    auto* pEntry =
+        static_cast<oCMonoStateStoreGoEntry*>(oCreateSerializable(oCMonoStateStoreGoEntry::GetStaticMetaClass()));
+    if (!pEntry)
+        return nullptr;
+    pEntry->SetStore(this);
+    pEntry->m_pTarget.SetPath(a_rPath);
+    m_vpEntries.Add(pEntry);
+    return pEntry;
+}

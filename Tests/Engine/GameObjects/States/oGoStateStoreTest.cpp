@@ -1,0 +1,171 @@
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/GameObjects/States/oCGoStateBuffer.h"
+#include "Engine/GameObjects/States/oCMonoStateStoreGo.h"
+#include "Engine/GameObjects/States/oCMultiStateStoreGo.h"
+#include "Engine/GameObjects/oSCheckReport.h"
+#include "GoStateTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace oGoStateStoreTest
+{
+TEST(oGoStateStores, RegisteredStoresListNewestFirstAndLeaveOnUnregister)
+{
+    oCGoStateTestScene oTest;
+    oSLoadedLevel* pLevel = oTest.NewLevel("L");
+    auto* pFirst = oCGoStateTestScene::Add<oCMonoStateStoreGo>(pLevel, "First");
+    auto* pSecond = oCGoStateTestScene::Add<oCMonoStateStoreGo>(pLevel, "Second");
+    auto* pMulti = oCGoStateTestScene::Add<oCMultiStateStoreGo>(pLevel, "Switch");
+    oCGameScene& rScene = oTest.m_oScene;
+    ASSERT_EQ(rScene.GetMonoStateStores().GetCount(), 2u);
+    EXPECT_EQ(rScene.GetMonoStateStores().GetFirst(), pSecond);
+    EXPECT_EQ(rScene.GetMonoStateStores().GetLast(), pFirst);
+    EXPECT_EQ(rScene.GetMultiStateStores().GetFirst(), pMulti);
+
+    pLevel->m_oLevel.RemoveObject(pSecond);
+    oDestroySerializable(pSecond);
+    pLevel->m_oLevel.RemoveObject(pMulti);
+    oDestroySerializable(pMulti);
+    ASSERT_EQ(rScene.GetMonoStateStores().GetCount(), 1u);
+    EXPECT_EQ(rScene.GetMonoStateStores().GetFirst(), pFirst);
+    EXPECT_TRUE(rScene.GetMultiStateStores().IsEmpty());
+    oTest.m_oScene.GetLevelManager().UnloadAll();
+    EXPECT_TRUE(rScene.GetMonoStateStores().IsEmpty());
+}
+
+TEST(oGoStateStores, FreshMultiStoreNamesOffAndOnAtStateZero)
+{
+    oCMultiStateStoreGo oStore;
+    EXPECT_STREQ(oStore.m_sStateName0.GetText(), "Off");
+    EXPECT_STREQ(oStore.m_sStateName1.GetText(), "On");
+    EXPECT_EQ(oStore.GetCurrentState(), 0u);
+}
+
+// The save check reports entries outside the filter's level.
+TEST(oGoStateStores, SaveCheckReportsEntriesOutsideTheLevelFilter)
+{
+    struct oSCase
+    {
+        const char* m_pszPath;
+        bool m_bReported;
+    };
+    const oSCase aCases[] = {{"L2:Door", false}, {"L21:Door", true}, {"L2", true}, {"L1:Door", true}, {"L2:", false}};
+    oCMonoStateStoreGo oStore;
+    oStore.m_sRestrictToLevel = oCString("L2");
+    for (const oSCase& rCase : aCases)
+        oStore.AddEntry(oSStringRef(rCase.m_pszPath));
+    oSCheckReport oReport;
+    oStore.CheckData(0, oReport);
+    EXPECT_TRUE(oReport.GetEntries().IsEmpty());
+    oStore.CheckData(2, oReport);
+    std::vector<std::string> vsTexts;
+    for (const oSCheckReport::oSEntry* pEntry : oReport.GetEntries())
+    {
+        EXPECT_EQ(pEntry->m_uSeverity, 2u);
+        vsTexts.push_back(pEntry->m_sText.GetText());
+    }
+    std::vector<std::string> vsExpected;
+    for (const oSCase& rCase : aCases)
+        if (rCase.m_bReported)
+            vsExpected.push_back(std::string("Save entry '") + rCase.m_pszPath + "' do not match filter 'L2'");
+    EXPECT_EQ(vsTexts, vsExpected);
+}
+
+// Data of class version 1.0 has no filter: it reads as empty, and the
+// entries get their store either way.
+TEST(oGoStateStores, StoreReadsWithAndWithoutTheFilterOfItsVersion)
+{
+    oCMonoStateStoreGo oStore;
+    oStore.m_sRestrictToLevel = oCString("L2");
+    oStore.AddEntry(oSStringRef("L2:Door"));
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oStore, sText));
+    std::string sOld(sText.GetText());
+    const std::string sClass = "oCMonoStateStoreGo[" + std::to_string(oCMonoStateStoreGo::ClassId) + "](1.1)";
+    const std::size_t uAt = sOld.find(sClass);
+    ASSERT_NE(uAt, std::string::npos) << sOld;
+    const std::string sNew = sOld;
+    sOld.replace(uAt + sClass.size() - 2, 1, "0");
+    // The old layout ends before the filter: drop its stored value.
+    const std::size_t uFilter = sOld.rfind("\ns|(null)=L2\n");
+    ASSERT_NE(uFilter, std::string::npos) << sOld;
+    sOld.erase(uFilter, std::string("\ns|(null)=L2").size());
+    for (const auto& [sFile, pszFilter] : {std::pair{sNew, "L2"}, std::pair{sOld, ""}})
+    {
+        oCMonoStateStoreGo oRead;
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), &oRead)) << sFile;
+        EXPECT_STREQ(oRead.m_sRestrictToLevel.GetText(), pszFilter);
+        ASSERT_EQ(oRead.GetEntries().Count(), 1u);
+        EXPECT_EQ(oRead.GetEntries()[0]->GetStore(), &oRead);
+        EXPECT_STREQ(oRead.GetEntries()[0]->m_pTarget.GetPath().GetText(), "L2:Door");
+    }
+}
+
+// Targets and states pair by index; what lies beyond either list is left
+// alone, and a missing target keeps the following ones paired.
+TEST(oGoStateBuffers, ApplyPairsTargetsWithStatesByIndex)
+{
+    struct oSCase
+    {
+        const char* m_pszName;
+        std::vector<int> m_viStates;   // -1: no state in the slot
+        std::vector<bool> m_vbTargets; // false: the target does not resolve
+        std::vector<int> m_viExpected; // values after apply, targets start at 0
+    };
+    const oSCase aCases[] = {
+        {"more states", {1, 2, 3}, {true, true}, {1, 2}},
+        {"fewer states", {1}, {true, true}, {1, 0}},
+        {"null target in the middle", {1, 2, 3}, {true, false, true}, {1, 0, 3}},
+        {"empty slot", {1, -1, 3}, {true, true, true}, {1, 0, 3}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszName);
+        oCGoStateBuffer oBuffer;
+        for (int iValue : rCase.m_viStates)
+        {
+            oCGoTestState* pState = nullptr;
+            if (iValue >= 0)
+            {
+                pState = static_cast<oCGoTestState*>(oCreateGoState(oCGoTestState::GetStaticMetaClass()));
+                pState->m_iValue = iValue;
+            }
+            oBuffer.m_vpGoStates.Add(pState);
+        }
+        std::vector<oCGoTestStateObject> vObjects(rCase.m_vbTargets.size());
+        oCTVector<oCGameObject*> vpTargets;
+        for (std::size_t i = 0; i < vObjects.size(); ++i)
+            vpTargets.Add(rCase.m_vbTargets[i] ? &vObjects[i] : nullptr);
+        // Copies own clones.
+        const oCGoStateBuffer oCopy(oBuffer);
+        oBuffer.Clear();
+        oCopy.Apply(vpTargets);
+        for (std::size_t i = 0; i < vObjects.size(); ++i)
+            EXPECT_EQ(vObjects[i].m_iValue, rCase.m_viExpected[i]) << i;
+    }
+}
+
+TEST(oGoStateBuffers, PreparedSlotFollowsTheObjectsStateClass)
+{
+    oCGoTestStateObject oObject;
+    oIGoState* pSlot = nullptr;
+    oIGoState* pFirst = oPrepareGoState(&oObject, pSlot);
+    ASSERT_NE(pFirst, nullptr);
+    EXPECT_EQ(pFirst->GetMetaClass(), oCGoTestState::GetStaticMetaClass());
+    EXPECT_EQ(oPrepareGoState(&oObject, pSlot), pFirst);
+    oObject.m_pStateClass = oCGoTestOtherState::GetStaticMetaClass();
+    oIGoState* pOther = oPrepareGoState(&oObject, pSlot);
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_EQ(pOther->GetMetaClass(), oCGoTestOtherState::GetStaticMetaClass());
+    oObject.m_pStateClass = oGetVoidMetaClass();
+    EXPECT_EQ(oPrepareGoState(&oObject, pSlot), nullptr);
+    EXPECT_EQ(pSlot, nullptr);
+    oObject.m_pStateClass = oCGoTestState::GetStaticMetaClass();
+    ASSERT_NE(oPrepareGoState(&oObject, pSlot), nullptr);
+    EXPECT_EQ(oPrepareGoState(nullptr, pSlot), nullptr);
+    EXPECT_EQ(pSlot, nullptr);
+}
+} // namespace oGoStateStoreTest
