@@ -154,6 +154,10 @@ public:
     oCGoGraph* GetGraph() const { return m_pGraph; }
     oCGameScene* GetScene() const { return m_pScene; }
     void SetScene(oCGameScene* a_pScene) { m_pScene = a_pScene; }
+    // The game object the level is embedded in (a prefab's), or null; not
+    // owned.
+    oCGameObject* GetOwningObject() const { return m_pOwningObject; }
+    void SetOwningObject(oCGameObject* a_pObject) { m_pOwningObject = a_pObject; }
 
 private:
     void Notify(oELevelEvent a_eEvent);
@@ -165,6 +169,7 @@ private:
     oCTVector<oSLoadedListener> m_vLoadedListeners;
     oIGame* m_pOwner = nullptr;
     oCGameScene* m_pScene = nullptr;
+    oCGameObject* m_pOwningObject = nullptr;
     bool m_bLoaded = false;
     oCTVector<oCGameObject*> m_vpObjects;
 };

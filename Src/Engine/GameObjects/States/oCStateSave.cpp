@@ -66,7 +66,7 @@ void oCMultiStateSaveEntry::SetOwner(oCStateSave* a_pOwner)
 
 // --- Items ------------------------------------------------------------------------------------
 
-oCMonoStateSaveEntryItem::oCMonoStateSaveEntryItem() : m_pObject(static_cast<oIGoPtrOwner*>(this)) {}
+oCMonoStateSaveEntryItem::oCMonoStateSaveEntryItem() : m_pObject(static_cast<oIGoPtrOwner*>(this), oEGoPtrScope::Level) {}
 
 oCMonoStateSaveEntryItem::~oCMonoStateSaveEntryItem()
 {

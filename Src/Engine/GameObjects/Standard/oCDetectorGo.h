@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Engine/GameObjects/oIImmaterialGo.h"
+
+// The detector game object, in the least form saves need: whether
+// detection is enabled, which puts it in its scene's detector list. Stores
+// nothing of its own yet.
+class oCDetectorGo : public oIImmaterialGo
+{
+    oMETA_CLASS_DECLARE(oCDetectorGo);
+
+public:
+    static constexpr std::uint32_t ClassId = 8220;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    // Leaves the detector list.
+    void GameUnregister() override;
+
+    // oCGoStateDetectorGo.
+    oIMetaClass* GetSaveStateClass() const override;
+    void SaveState(oIGoState* a_pState) override;
+    // Enables or disables detection when the saved value differs.
+    void LoadState(oIGoState* a_pState) override;
+
+    bool IsEnabled() const { return m_bEnabled; }
+    // Marks the detector and enters it in the list, or the reverse.
+    void SetEnabled(bool a_bEnabled);
+
+private:
+    bool m_bEnabled = false;
+};
