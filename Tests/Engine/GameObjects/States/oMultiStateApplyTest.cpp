@@ -4,6 +4,7 @@
 #include "Engine/GameObjects/States/oCMultiStateApplyGo.h"
 #include "Engine/GameObjects/States/oCMultiStateCall.h"
 #include "Engine/GameObjects/States/oCMultiStateStoreGo.h"
+#include "Common/Reflection/oIMetaAttribute.h"
 #include "GoStateTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -175,5 +176,23 @@ TEST_F(oCMultiStateFixture, ApplyObjectAndCallReadBackWithTheirParts)
     oRead.SetName(oCString());
     oRead.AppendLabel(sLabel);
     EXPECT_STREQ(sLabel.GetText(), "level:Switch");
+}
+} // namespace oMultiStateApplyTest
+
+namespace oMultiStateApplyTest
+{
+// The state entry of an apply object is labelled "State" and reflects its
+// buffer as m_oState.
+TEST(oCStateApplyState, MemberRegistrationGivesTheLabelAndTheBuffer)
+{
+    oIMetaClass* pClass = oCStateApplyState::GetStaticMetaClass();
+    EXPECT_STREQ(pClass->GetLabelText(), "State");
+    const oIMetaAttribute* pFound = nullptr;
+    for (const oIMetaAttribute* pAttribute : pClass->GetAttributes())
+        if (pAttribute->GetId() == oCStateApplyState::StateMemberId)
+            pFound = pAttribute;
+    ASSERT_NE(pFound, nullptr);
+    EXPECT_STREQ(pFound->GetNameText(), "m_oState");
+    EXPECT_EQ(pFound->GetValueType(), oCGoStateBuffer::GetStaticMetaClass());
 }
 } // namespace oMultiStateApplyTest
