@@ -296,6 +296,28 @@ void oCMultiGameObject::SetVisible(bool a_bVisible)
             pObject->SetVisible(a_bVisible);
 }
 
+void oCMultiGameObject::GetBounds(oCBox3& a_rOut) const
+{
+    a_rOut = oCBox3::Empty();
+    oCTVector<const oCGameObject*> vpCounted;
+    for (const oCGameObject* pObject : m_oLevel.GetObjects())
+        if (pObject->GetStoppedVisibility() && !pObject->IsLevelOwned())
+            vpCounted.Add(pObject);
+    if (vpCounted.Count() == 1)
+    {
+        vpCounted[0]->GetBounds(a_rOut);
+        return;
+    }
+    for (const oCGameObject* pObject : vpCounted)
+    {
+        oCBox3 oBox;
+        pObject->GetBounds(oBox);
+        if (oBox.m_v3Max.m_fX > oBox.m_v3Min.m_fX && oBox.m_v3Max.m_fY > oBox.m_v3Min.m_fY &&
+            oBox.m_v3Max.m_fZ > oBox.m_v3Min.m_fZ)
+            a_rOut.Union(oBox);
+    }
+}
+
 void oCMultiGameObject::Translate(const oCVec3& a_rDelta)
 {
     for (oCGameObject* pObject : oCTVector<oCGameObject*>(m_oLevel.GetObjects()))

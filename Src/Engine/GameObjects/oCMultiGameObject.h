@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Game/Levels/oCGameLevel.h"
@@ -108,6 +109,10 @@ public:
     void GameUnregister() override;
     // Stores the flag; in the scene every object of the level follows.
     void SetVisible(bool a_bVisible) override;
+    // Of the level's objects shown while stopped and not level-owned: none,
+    // an empty box; one, its bounds; more, the union of their non-empty
+    // bounds (world boxes: the bounds carry no transform of their own).
+    void GetBounds(oCBox3& a_rOut) const override;
     // The objects of the level move by the delta; the prefab does not.
     void Translate(const oCVec3& a_rDelta) override;
 

@@ -179,6 +179,25 @@ TEST_F(oCPrefabFixture, PrefabPlacesItsObjectsInTheSceneRelativeToItself)
     oDestroySerializable(pPrefab);
 }
 
+// Bounds count the objects shown while stopped that are not level-owned.
+TEST_F(oCPrefabFixture, BoundsFollowTheCountedObjects)
+{
+    oCMultiGameObject* pPrefab = Place("Box", oCVec3(10.0f, 0.0f, 0.0f));
+    oCPrefabTestGo* pA = Child(pPrefab, "A");
+    ASSERT_NE(pA, nullptr);
+    // V keeps no transform of its own: hidden from the count.
+    pPrefab->Sc_FindGo(oCString("V"))->SetStoppedVisibility(false);
+    oCBox3 oBounds;
+    pPrefab->GetBounds(oBounds);
+    oCBox3 oOnlyA;
+    pA->GetBounds(oOnlyA);
+    ExpectNear(oBounds.m_v3Min, oOnlyA.m_v3Min.m_fX, oOnlyA.m_v3Min.m_fY, oOnlyA.m_v3Min.m_fZ);
+    ExpectNear(oBounds.m_v3Max, oOnlyA.m_v3Max.m_fX, oOnlyA.m_v3Max.m_fY, oOnlyA.m_v3Max.m_fZ);
+    pA->SetStoppedVisibility(false);
+    pPrefab->GetBounds(oBounds);
+    EXPECT_TRUE(oBounds.m_v3Min.m_fX > oBounds.m_v3Max.m_fX);
+}
+
 TEST_F(oCPrefabFixture, PrefabOfAMissingFileStaysEmptyButListens)
 {
     oCMultiGameObject* pPrefab = Place("Missing");
