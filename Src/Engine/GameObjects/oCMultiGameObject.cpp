@@ -6,6 +6,7 @@
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/Resources/oILibrary.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMultiGameObjectState, oCMultiGameObjectState::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCMultiGameObject, oCMultiGameObject::ClassId, oCGameObject, oEMetaRoute::Virtual)
@@ -160,7 +161,9 @@ void oCMultiGameObject::GameRegister()
     oCGameObject::GameRegister();
     m_v3LastPosition = oCVec3(0.0f, 0.0f, 0.0f);
     m_qLastRotation = oCQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
-    if (!m_oPrefab.IsEmpty())
+    // Without the resource manager (tools, tests that load levels alone)
+    // there is no library to ask: the prefab stays empty.
+    if (!m_oPrefab.IsEmpty() && oFindResourceLibrary(oCGameStream::GetStaticMetaClass()))
         m_oPrefab.Resolve();
     if (m_bInstantiateAtRegister)
         Instantiate();
