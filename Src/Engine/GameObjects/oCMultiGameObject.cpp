@@ -120,6 +120,9 @@ bool oCMultiGameObject::Serialize(oISerializer& a_rSerializer)
 {
     using namespace oMultiGameObjectDetail;
     const bool bWriting = a_rSerializer.IsWriting();
+    // A new reference may drop the stream listened to: stop listening first.
+    if (!bWriting)
+        StopListening();
     const std::uint32_t uVersion = bWriting ? ~0u : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
     if (uVersion >= 4 && !oCGameObject::Serialize(a_rSerializer))
         return false;

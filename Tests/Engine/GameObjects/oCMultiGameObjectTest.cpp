@@ -358,6 +358,28 @@ TEST(oCMultiGameObjectFile, EveryStoredVersionReads)
     }
 }
 
+// Data of class version 1.0 has no flag: it reads as false.
+TEST(oCMultiGameObjectState, OldStateReadsWithoutTheFlag)
+{
+    oCMultiGameObjectState oState;
+    oState.m_bAddedToScene = true;
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oState, sText));
+    std::string sOld(sText.GetText());
+    const std::string sClass = "oCMultiGameObjectState[" + std::to_string(oCMultiGameObjectState::ClassId) + "](1.1)";
+    const std::size_t uClass = sOld.find(sClass);
+    ASSERT_NE(uClass, std::string::npos) << sOld;
+    sOld.replace(uClass + sClass.size() - 2, 1, "0");
+    const std::size_t uFlag = sOld.find("b|(null)=1\n");
+    ASSERT_NE(uFlag, std::string::npos) << sOld;
+    sOld.erase(uFlag, std::string("b|(null)=1\n").size());
+    oCMultiGameObjectState oRead;
+    oRead.m_bAddedToScene = true;
+    ASSERT_TRUE(LoadFromText(oCString(sOld.c_str()), &oRead)) << sOld;
+    EXPECT_FALSE(oRead.m_bAddedToScene);
+    EXPECT_TRUE(oRead.m_vNames.IsEmpty());
+}
+
 // Names and states pair by index: stored arrays of different lengths fail.
 TEST(oCMultiGameObjectState, UnpairedNamesFailTheRead)
 {
