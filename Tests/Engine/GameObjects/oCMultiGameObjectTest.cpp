@@ -198,6 +198,19 @@ TEST_F(oCPrefabFixture, BoundsFollowTheCountedObjects)
     EXPECT_TRUE(oBounds.m_v3Min.m_fX > oBounds.m_v3Max.m_fX);
 }
 
+// The objects of a hidden prefab stay hidden when the game starts.
+TEST_F(oCPrefabFixture, ObjectsOfAHiddenPrefabStayHiddenAtStart)
+{
+    oCMultiGameObject* pPrefab = Place("Box");
+    ASSERT_NE(Child(pPrefab, "A"), nullptr);
+    pPrefab->SetPlayVisibility(false);
+    pPrefab->SetVisible(false);
+    EXPECT_EQ(Child(pPrefab, "A")->GetLevel()->GetOwningObject(), pPrefab);
+    m_pScene->Start();
+    EXPECT_FALSE(Child(pPrefab, "A")->IsVisible());
+    m_pScene->Stop();
+}
+
 TEST_F(oCPrefabFixture, PrefabOfAMissingFileStaysEmptyButListens)
 {
     oCMultiGameObject* pPrefab = Place("Missing");

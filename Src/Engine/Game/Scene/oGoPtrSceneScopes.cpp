@@ -187,10 +187,9 @@ void NotifyLevelListeners(oCGameLevel* a_pLevel, std::uint32_t a_uEvent)
     a_pLevel->NotifyListeners(static_cast<oELevelEvent>(a_uEvent));
 }
 
-// Levels do not know yet the object they are embedded in.
-oCGameObject* LevelOwningObject(const oCGameLevel*)
+oCGameObject* LevelOwningObject(const oCGameLevel* a_pLevel)
 {
-    return nullptr;
+    return a_pLevel->GetOwningObject();
 }
 
 // Scenes keep no save contexts yet.
