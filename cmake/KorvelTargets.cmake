@@ -181,15 +181,18 @@ function(korvel_bench NAME FOLDER)
   if(NOT KORVEL_BENCH)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  # SUFFIX names a second benchmark executable of the same library
+  # (<Name><Suffix>Bench).
+  cmake_parse_arguments(ARG "" "SUFFIX" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
   if(NOT SOURCES)
     return()
   endif()
-  add_executable(${NAME}Bench ${SOURCES})
+  set(NAME_BENCH ${NAME}${ARG_SUFFIX}Bench)
+  add_executable(${NAME_BENCH} ${SOURCES})
   # The extra libraries come first, as for tests: a library above the
   # measured one then links it once.
-  target_link_libraries(${NAME}Bench PRIVATE ${ARG_DEPENDS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
+  target_link_libraries(${NAME_BENCH} PRIVATE ${ARG_DEPENDS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
                         benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 

@@ -115,6 +115,7 @@ bool oCBinaryLoader::ReadHeader(oIReadBinaryStream& a_rStream)
 bool oCBinaryLoader::ReadHeader()
 {
     m_bCooked = false;
+    m_vHeaderFlags.Clear();
     uint32_t uWord = 0;
     if (!ReadWord(uWord))
         return false;
@@ -136,6 +137,7 @@ bool oCBinaryLoader::ReadHeader()
             return false;
         if (sName.Length() == 6 && std::memcmp(sName.GetText(), "Cooked", 6) == 0)
             m_bCooked = sValue.Length() == 1 && sValue.GetText()[0] == '1';
+        m_vHeaderFlags.Add({sName, sValue});
     }
     return true;
 }

@@ -6,6 +6,13 @@
 class oCMemoryBinaryStream;
 #include "Common/Files/oIReadBinaryStream.h"
 
+// One entry of an object file's header flags block.
+struct oSObjectFileFlag
+{
+    oCString m_sName;
+    oCString m_sValue;
+};
+
 // Reads a binary object file (".ob", version words 2 to 65535; words above 16
 // are read with the 1.16 layout) into an object graph.
 //
@@ -32,6 +39,9 @@ public:
     // begin with a table marker) are refused.
     bool ReadHeader();
     bool ReadHeader(oIReadBinaryStream& a_rStream);
+
+    // The header flags the last ReadHeader read, in file order.
+    const oCTVector<oSObjectFileFlag>& GetHeaderFlags() const { return m_vHeaderFlags; }
 
     oCTString<char> GetStreamName() const override;
     uint64_t GetBytesLeft() const override { return m_pStream ? m_pStream->BytesLeft() : 0; }
@@ -64,4 +74,5 @@ private:
     // The attached stream when it is a memory stream, read without a virtual
     // call per value.
     oCMemoryBinaryStream* m_pMemory = nullptr;
+    oCTVector<oSObjectFileFlag> m_vHeaderFlags;
 };

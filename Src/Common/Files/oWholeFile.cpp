@@ -1,6 +1,9 @@
 #include "Common/Files/oWholeFile.h"
 
+#include "Common/Files/oFileSystem.h"
 #include "Common/Files/oOpenFileHandle.h"
+#include "Platform/Files/oPlatformFile.h"
+#include "Platform/Files/oPlatformFileSystem.h"
 #include "Common/Kernel/Text/oUtf8.h"
 
 #include <cstring>
@@ -47,6 +50,34 @@ bool oWriteFileBytes(const char* a_pPath, const void* a_pData, uint32_t a_uSize)
     FILE* pFile = oFile.m_pFile;
     oFile.m_pFile = nullptr;
     return std::fclose(pFile) == 0 && bOk;
+}
+
+bool oReplaceFileBytes(const char* a_pPath, const void* a_pData, uint32_t a_uSize)
+{
+    oCString sTemp(a_pPath);
+    sTemp.Append(oSStringRef(".tmp"));
+    bool bWritten = false;
+    {
+        oSFileCloser oFile;
+        if (oOpenFileHandle(&oFile.m_pFile, sTemp.GetText(), oSFileOpenMode(oEFileCreation::Any, oEFileAccess::Write, true)))
+        {
+            bWritten = oFileWriteBlock(oFile.m_pFile, a_pData, a_uSize) && oPlatformFlushToDisk(oFile.m_pFile);
+            FILE* pFile = oFile.m_pFile;
+            oFile.m_pFile = nullptr;
+            bWritten = std::fclose(pFile) == 0 && bWritten;
+        }
+        else
+            return false;
+    }
+    oCString sFrom, sTo;
+    oToSystemPath(oSStringRef(sTemp), sFrom);
+    oToSystemPath(oSStringRef(a_pPath), sTo);
+    if (!bWritten || !oPlatformReplaceFile(sFrom.GetText(), sTo.GetText()))
+    {
+        oDeleteFile(oSStringRef(sTemp), false);
+        return false;
+    }
+    return true;
 }
 
 bool oReadFileText(const char* a_pPath, oCString& a_sText)

@@ -17,6 +17,13 @@ bool oReadFileBytes(const char* a_pPath, oCTVector<uint8_t>& a_vBytes);
 // write succeeded.
 bool oWriteFileBytes(const char* a_pPath, const void* a_pData, uint32_t a_uSize);
 
+// Writes the block (binary) to a_pPath followed by ".tmp", puts it on the
+// disk and renames it over a_pPath in one step: at every moment the file is
+// either the old one or the new one, whole. On failure the old file is left
+// as it was and the temporary file is removed. True when the new file is in
+// place.
+bool oReplaceFileBytes(const char* a_pPath, const void* a_pData, uint32_t a_uSize);
+
 // Reads the whole file (binary, so "\r\n" stays as it is) into a_sText; an
 // empty file clears a_sText. False, a_sText unchanged, when the file cannot be
 // read whole.

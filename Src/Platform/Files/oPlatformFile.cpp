@@ -190,3 +190,11 @@ FILE* oPlatformOpenFile(const char* a_pPath, oEPlatformDisposition a_eDispositio
         ::close(iFd);
     return pFile;
 }
+
+bool oPlatformFlushToDisk(FILE* a_pFile)
+{
+    if (!a_pFile || std::fflush(a_pFile) != 0)
+        return false;
+    const int iFd = ::fileno(a_pFile);
+    return iFd < 0 || ::fsync(iFd) == 0;
+}

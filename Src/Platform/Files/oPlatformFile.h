@@ -25,3 +25,9 @@ enum class oEPlatformDisposition
 // programs that do not take it are not kept out. Folders are never opened.
 FILE* oPlatformOpenFile(const char* a_pPath, oEPlatformDisposition a_eDisposition, bool a_bRead, bool a_bWrite,
                         const char* a_pMode);
+
+// Pushes what the stream holds to the system and asks the system to put the
+// file's bytes on the disk before returning (fsync), so that a file renamed
+// over another afterwards is whole after a power cut. True when both
+// succeeded; a text-mode stream is only flushed.
+bool oPlatformFlushToDisk(FILE* a_pFile);

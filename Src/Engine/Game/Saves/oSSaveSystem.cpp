@@ -1,0 +1,326 @@
+#include "Engine/Game/Saves/oSSaveSystem.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Threads/oCScopedLock.h"
+#include "Engine/Game/Saves/oSaveImage.h"
+
+namespace oSaveSystemDetail
+{
+void* AsArgument(bool a_bValue)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(a_bValue ? 1 : 0));
+}
+
+// Built during static initialisation, so that it exists before start-up.
+oSSaveSystem& g_rSaveSystem = oSSaveSystem::Get();
+} // namespace oSaveSystemDetail
+
+oSSaveSystem& oSSaveSystem::Get()
+{
+    static oSSaveSystem s_oSystem;
+    return s_oSystem;
+}
+
+// --- Records -------------------------------------------------------------------
+
+oCString oSSaveRecord::GetMainPath(const oSSaveSystem& a_rSystem) const
+{
+    oCString sPath(a_rSystem.GetSaveFolder());
+    sPath.Append(m_sPrefix);
+    sPath.Append(m_sName);
+    sPath.Append(oSStringRef(".ob"));
+    return sPath;
+}
+
+oCString oSSaveRecord::GetBackupPath(const oSSaveSystem& a_rSystem) const
+{
+    oCString sPath(a_rSystem.GetSaveFolder());
+    sPath.Append(m_sPrefix);
+    sPath.Append(m_sName);
+    sPath.Append(oSStringRef(".BACKUP.ob"));
+    return sPath;
+}
+
+void oSSaveRecord::Setup(oISerializable* a_pObject, const oCString& a_rsName, const oSSaveSystem& a_rSystem)
+{
+    m_pObject = a_pObject;
+    m_sName = a_rsName;
+    m_sPrefix = oCString();
+    const oCString sPath = GetMainPath(a_rSystem);
+    // The folders above the file: everything up to the last separator.
+    uint32_t uCut = sPath.Length();
+    while (uCut > 0 && sPath.GetText()[uCut - 1] != '\\' && sPath.GetText()[uCut - 1] != '/')
+        --uCut;
+    if (uCut > 0)
+        oCreateFolderRecursive(oSStringRef(sPath.GetText(), uCut, false, false), false);
+    m_bOk = oFileExists(oSStringRef(sPath));
+}
+
+void oSSaveRecord::Reset()
+{
+    m_sName = oCString();
+    m_sPrefix = oCString();
+    m_pObject = nullptr;
+}
+
+// --- Write -----------------------------------------------------------------------
+
+void oSSaveSystem::Write(oSSaveRecord* a_pRecord, float a_fDelay)
+{
+    oCTVector<oSSaveRecord*> vpRecords;
+    vpRecords.Add(a_pRecord);
+    Write(vpRecords, a_fDelay);
+}
+
+void oSSaveSystem::Write(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
+{
+    for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
+        m_vpRecords.Add(a_rvpRecords[i]);
+    m_eWriteStatus = oEBatchStatus::Running;
+    m_eOperation = oESaveOperation::Write;
+
+    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
+    {
+        oSSaveRecord& rRecord = *m_vpRecords[i];
+        rRecord.m_oImage.Clear();
+        if (rRecord.m_pObject && !oBuildSaveImage(rRecord.m_pObject, rRecord.m_oImage))
+        {
+            rRecord.m_oImage.Clear();
+            m_eWriteStatus = oEBatchStatus::Failed;
+            for (uint32_t j = 0; j < m_vpRecords.Count(); ++j)
+                m_vpRecords[j]->m_eStatus = oESaveStatus::NotWritten;
+            FinishWrite(false);
+            return;
+        }
+        oCallAllReentrant(rRecord.m_vAfterSerialise, &rRecord);
+    }
+    oCallAllReentrant(m_vBeforeWrite, oSaveSystemDetail::AsArgument(true));
+
+    m_fDelay = a_fDelay;
+    if (a_fDelay > 0.0f)
+    {
+        m_bDelayedStart = true;
+        return;
+    }
+    FinishWrite(true);
+}
+
+bool oSSaveSystem::WritePass(bool a_bBackup)
+{
+    bool bAll = true;
+    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
+    {
+        oSSaveRecord& rRecord = *m_vpRecords[i];
+        if (rRecord.m_oImage.Bytes.Count() == 0)
+            continue;
+        const oCString sPath = a_bBackup ? rRecord.GetBackupPath(*this) : rRecord.GetMainPath(*this);
+        if (oReplaceFileBytes(sPath.GetText(), rRecord.m_oImage.Bytes.Data(), rRecord.m_oImage.Bytes.Count()))
+            rRecord.m_eStatus = oESaveStatus::Ok;
+        else
+        {
+            rRecord.m_eStatus = a_bBackup ? oESaveStatus::BackupNotWritten : oESaveStatus::NotWritten;
+            bAll = false;
+        }
+    }
+    return bAll;
+}
+
+void oSSaveSystem::FinishWrite(bool a_bSerialised)
+{
+    bool bResult = false;
+    if (a_bSerialised)
+    {
+        // The backups are written only once every main file is, so a failed
+        // main write leaves the last good backup alone.
+        bResult = WritePass(false);
+        if (bResult && m_bBackupCopies)
+            bResult = WritePass(true);
+    }
+    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
+    {
+        oSSaveRecord& rRecord = *m_vpRecords[i];
+        rRecord.m_bOk = bResult;
+        oCallAllReentrant(rRecord.m_vWriteDone, oSaveSystemDetail::AsArgument(bResult));
+    }
+    m_vpRecords.Clear();
+    m_eWriteStatus = oEBatchStatus::None;
+    m_eOperation = oESaveOperation::Idle;
+    oCallAllReentrant(m_vWriteFinished, oSaveSystemDetail::AsArgument(bResult));
+}
+
+// --- Read ------------------------------------------------------------------------
+
+void oSSaveSystem::Read(oSSaveRecord* a_pRecord)
+{
+    oCTVector<oSSaveRecord*> vpRecords;
+    vpRecords.Add(a_pRecord);
+    Read(vpRecords);
+}
+
+void oSSaveSystem::Read(const oCTVector<oSSaveRecord*>& a_rvpRecords)
+{
+    for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
+        m_vpRecords.Add(a_rvpRecords[i]);
+    m_eReadStatus = oEBatchStatus::Running;
+    m_eOperation = oESaveOperation::Read;
+    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
+    {
+        m_vpRecords[i]->m_oImage.Clear();
+        oCallAllReentrant(m_vpRecords[i]->m_vBeforeRead, m_vpRecords[i]);
+    }
+    oCallAllReentrant(m_vBeforeRead, oSaveSystemDetail::AsArgument(true));
+    m_eReadStatus = oEBatchStatus::Succeeded;
+
+    bool bAll = true;
+    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
+    {
+        oSSaveRecord& rRecord = *m_vpRecords[i];
+        rRecord.m_eStatus = oESaveStatus::Ok;
+        bool bRead = ReadFile(rRecord, false);
+        if (!bRead && m_bBackupCopies)
+            bRead = ReadFile(rRecord, true);
+        rRecord.m_bOk = bRead;
+        bAll = bAll && bRead;
+        oCallAllReentrant(rRecord.m_vReadDone, oSaveSystemDetail::AsArgument(bRead));
+    }
+    // A main file that failed marked the batch failed; when the backup then
+    // served, the save is there and is reported so (the record's status 2
+    // tells that the backup was used).
+    m_eReadStatus = bAll ? oEBatchStatus::Succeeded : oEBatchStatus::Failed;
+    oCallAllReentrant(m_vReadFinished, oSaveSystemDetail::AsArgument(bAll));
+    m_vpRecords.Clear();
+    m_eOperation = oESaveOperation::Idle;
+    m_eReadStatus = oEBatchStatus::None;
+}
+
+bool oSSaveSystem::ReadFile(oSSaveRecord& a_rRecord, bool a_bBackup)
+{
+    const oCString sPath = a_bBackup ? a_rRecord.GetBackupPath(*this) : a_rRecord.GetMainPath(*this);
+    bool bRead = false;
+    oESaveStatus eFailure = oESaveStatus::Ok;
+    if (!oFileExists(oSStringRef(sPath)))
+    {
+        m_eReadStatus = oEBatchStatus::Failed;
+        if (!a_bBackup)
+            a_rRecord.m_eStatus = oESaveStatus::Missing;
+        return false;
+    }
+    a_rRecord.m_oImage.Clear();
+    if (!oReadFileBytes(sPath.GetText(), a_rRecord.m_oImage.Bytes))
+        eFailure = oESaveStatus::Unreadable;
+    else if (a_rRecord.m_oImage.Bytes.Count() == 0 || !a_rRecord.m_pObject)
+        eFailure = oESaveStatus::Invalid;
+    else if (!oParseSaveImage(a_rRecord.m_oImage, a_rRecord.m_pObject, &a_rRecord.m_vHeaderFlags))
+        eFailure = oESaveStatus::Invalid;
+    else if (a_rRecord.m_pfnValidate && !a_rRecord.m_pfnValidate(a_rRecord.m_pObject, a_rRecord.m_vHeaderFlags))
+        eFailure = oESaveStatus::Rejected;
+    else
+        bRead = true;
+    if (!bRead)
+    {
+        m_eReadStatus = oEBatchStatus::Failed;
+        if (!a_bBackup)
+            a_rRecord.m_eStatus = eFailure;
+    }
+    if (a_bBackup)
+        a_rRecord.m_eStatus = oESaveStatus::BackupOpened;
+    return bRead;
+}
+
+// --- Delete ----------------------------------------------------------------------
+
+void oSSaveSystem::Delete(oSSaveRecord* a_pRecord, float a_fDelay)
+{
+    oCTVector<oSSaveRecord*> vpRecords;
+    vpRecords.Add(a_pRecord);
+    Delete(vpRecords, a_fDelay);
+}
+
+void oSSaveSystem::Delete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
+{
+    for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
+        m_vpRecords.Add(a_rvpRecords[i]);
+    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
+    {
+        m_vpRecords[i]->m_oImage.Clear();
+        oCallAllReentrant(m_vpRecords[i]->m_vBeforeDelete, m_vpRecords[i]);
+    }
+    oCallAllReentrant(m_vBeforeDelete, oSaveSystemDetail::AsArgument(true));
+    m_eWriteStatus = oEBatchStatus::Running;
+    m_eOperation = oESaveOperation::Delete;
+    m_fDelay = a_fDelay;
+    if (a_fDelay > 0.0f)
+    {
+        m_bDelayedStart = true;
+        return;
+    }
+    RunDeletion();
+}
+
+void oSSaveSystem::RunDeletion()
+{
+    m_eWriteStatus = oEBatchStatus::Succeeded;
+    for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
+    {
+        oSSaveRecord& rRecord = *m_vpRecords[i];
+        rRecord.m_eStatus = oESaveStatus::Ok;
+        const oCString sMain = rRecord.GetMainPath(*this);
+        const oCString sBackup = rRecord.GetBackupPath(*this);
+        bool bDeleted = false;
+        if (oFileExists(oSStringRef(sMain)))
+        {
+            bDeleted = oDeleteFile(oSStringRef(sMain), false);
+            if (!bDeleted)
+            {
+                m_eWriteStatus = oEBatchStatus::Failed;
+                rRecord.m_eStatus = oESaveStatus::NotDeleted;
+            }
+        }
+        else
+            rRecord.m_eStatus = oESaveStatus::NotDeleted;
+        // The backup goes too, else the next read would bring the deleted
+        // save back through it.
+        if (oFileExists(oSStringRef(sBackup)) && !oDeleteFile(oSStringRef(sBackup), false))
+        {
+            m_eWriteStatus = oEBatchStatus::Failed;
+            rRecord.m_eStatus = oESaveStatus::NotDeleted;
+            bDeleted = false;
+        }
+        rRecord.m_bOk = false;
+        oCallAllReentrant(rRecord.m_vDeleteDone, oSaveSystemDetail::AsArgument(bDeleted));
+    }
+    const bool bResult = m_eWriteStatus == oEBatchStatus::Succeeded;
+    oCallAllReentrant(m_vDeleteFinished, oSaveSystemDetail::AsArgument(bResult));
+    m_vpRecords.Clear();
+    m_eOperation = oESaveOperation::Idle;
+    m_eWriteStatus = oEBatchStatus::None;
+}
+
+// --- Frame -----------------------------------------------------------------------
+
+void oSSaveSystem::Update(float a_fDeltaSeconds)
+{
+    oCScopedLock oLock(m_oLock);
+    if (m_bDelayedStart && m_fDelay < 0.0f)
+    {
+        m_bDelayedStart = false;
+        if (m_eOperation == oESaveOperation::Write)
+            FinishWrite(true);
+        else
+            RunDeletion();
+    }
+    else if (m_bDelayedStart)
+        m_fDelay -= a_fDeltaSeconds;
+}
+
+bool oInitSaveSystem(const oCString& a_rsAppFolder)
+{
+    oCString sFolder;
+    if (!oGetUserFolder(sFolder))
+        return false;
+    sFolder.Append(a_rsAppFolder);
+    sFolder.Append(oSStringRef("\\"));
+    oSSaveSystem::Get().SetSaveFolder(sFolder);
+    return true;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Threads/oCCriticalSection.h"
+#include "Common/Kernel/Threads/oSCallbackVector.h"
+#include "Engine/Game/Saves/oSSaveRecord.h"
+
+#include <cstdint>
+
+// Status of the current batch of one kind.
+enum class oEBatchStatus : uint32_t
+{
+    None = 0,
+    Running = 1,
+    Succeeded = 2,
+    Failed = 3,
+};
+
+enum class oESaveOperation : uint32_t
+{
+    Read = 0,
+    Write = 1,
+    Delete = 2,
+    Idle = 3,
+};
+
+// Everything the game keeps between runs goes through the save system: it
+// serialises each record's object into a checksummed save image
+// (oSaveImage.h), writes it to the record's main file and then to its backup
+// file, and reads it back, falling back to the backup when the main file
+// cannot be used.
+//
+// A file is never replaced in place: each is written to a temporary file
+// that is put on the disk and renamed over the old one, and the backup is
+// written only after every main file of the batch was, so at any moment of a
+// write the last good image is whole in one of the two files.
+//
+// Work comes in batches of records; one batch runs at a time (a caller must
+// not start one while the current operation is not idle). Reads finish
+// within the call; writes and deletes finish within the call or, with a
+// delay, on the first Update after the delay has passed. Results come back
+// through the records and the lists below, which are called with a Boolean.
+// Main thread only; Update takes the system's lock.
+class oSSaveSystem
+{
+public:
+    oSSaveSystem() = default;
+    oSSaveSystem(const oSSaveSystem&) = delete;
+    oSSaveSystem& operator=(const oSSaveSystem&) = delete;
+
+    // The process-wide instance, built before start-up.
+    static oSSaveSystem& Get();
+
+    // Absolute folder with a trailing separator; every save path starts with it.
+    void SetSaveFolder(const oCString& a_rsFolder) { m_sSaveFolder = a_rsFolder; }
+    const oCString& GetSaveFolder() const { return m_sSaveFolder; }
+
+    // Reads the records now. A record whose main file fails is read from its
+    // backup; its ok tells whether either served, its status is 2 when the
+    // backup was opened. The batch succeeds when every record was read from
+    // one of its files, so a save recovered through its backup is reported
+    // read, not missing.
+    void Read(const oCTVector<oSSaveRecord*>& a_rvpRecords);
+    void Read(oSSaveRecord* a_pRecord);
+    // Serialises the records now and writes them now (delay <= 0) or once
+    // the delay has passed. A record without an object is skipped and counts
+    // as written.
+    void Write(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay);
+    void Write(oSSaveRecord* a_pRecord, float a_fDelay);
+    // Deletes the records' main and backup files now or after the delay.
+    void Delete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay);
+    void Delete(oSSaveRecord* a_pRecord, float a_fDelay);
+    // The per-frame step: counts the delay down, starts a delayed batch
+    // whose delay has passed.
+    void Update(float a_fDeltaSeconds);
+
+    oEBatchStatus GetWriteStatus() const { return m_eWriteStatus; }
+    oEBatchStatus GetReadStatus() const { return m_eReadStatus; }
+    oESaveOperation GetCurrentOperation() const { return m_eOperation; }
+    bool IsReadFinished() const
+    {
+        return m_eReadStatus == oEBatchStatus::Succeeded || m_eReadStatus == oEBatchStatus::Failed;
+    }
+    bool IsIdle() const { return m_eWriteStatus == oEBatchStatus::None && m_eReadStatus == oEBatchStatus::None; }
+    bool HasDelayedStart() const { return m_bDelayedStart; }
+
+    // Called with true when a batch starts (read), has been serialised
+    // (write) or starts (delete).
+    oSCallbackVector m_vBeforeRead;
+    oSCallbackVector m_vBeforeWrite;
+    oSCallbackVector m_vBeforeDelete;
+    // Called with the batch result once the batch is over (the system is
+    // idle again by then, so a callback may start the next batch).
+    oSCallbackVector m_vReadFinished;
+    oSCallbackVector m_vWriteFinished;
+    oSCallbackVector m_vDeleteFinished;
+
+private:
+    void FinishWrite(bool a_bSerialised);
+    void RunDeletion();
+    // One pass over the batch (main or backup files); keeps going after a
+    // failure and answers whether every record was written.
+    bool WritePass(bool a_bBackup);
+    // Reads one file of the record into its object; false on any failure,
+    // with the statuses set as the record's read rules say.
+    bool ReadFile(oSSaveRecord& a_rRecord, bool a_bBackup);
+
+    bool m_bDelayedStart = false;
+    oCString m_sSaveFolder;
+    oEBatchStatus m_eWriteStatus = oEBatchStatus::None;
+    oEBatchStatus m_eReadStatus = oEBatchStatus::None;
+    oESaveOperation m_eOperation = oESaveOperation::Idle;
+    float m_fDelay = 0.0f;
+    oCTVector<oSSaveRecord*> m_vpRecords;
+    bool m_bBackupCopies = true;
+    oCCriticalSection m_oLock;
+};
+
+// Sets the process-wide save folder: the user's data folder (oGetUserFolder)
+// followed by a_rsAppFolder and a separator. False when the user folder is
+// not known.
+bool oInitSaveSystem(const oCString& a_rsAppFolder);

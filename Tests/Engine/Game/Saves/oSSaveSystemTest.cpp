@@ -1,0 +1,422 @@
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Kernel/Hash/oHash.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Game/Saves/oSaveImage.h"
+#include "SaveTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCSaveTestData, oCSaveTestData::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+namespace
+{
+std::string SaveImageOf(std::int32_t a_iScore, const char* a_pName)
+{
+    oCSaveTestData oData;
+    oData.m_iScore = a_iScore;
+    oData.m_sName = oCString(a_pName);
+    oCMemoryBinaryStream oImage;
+    EXPECT_TRUE(oBuildSaveImage(&oData, oImage));
+    return std::string(reinterpret_cast<const char*>(oImage.Bytes.Data()), oImage.Bytes.Count());
+}
+
+// A record set up on a fresh object under the name "Slot".
+struct oSSavedSlot
+{
+    explicit oSSavedSlot(oCSaveTestFolder& a_rFolder) { m_oRecord.Setup(&m_oData, oCString("Slot"), a_rFolder.m_oSystem); }
+    oCSaveTestData m_oData;
+    oSSaveRecord m_oRecord;
+};
+} // namespace
+
+TEST(oSSaveSystem, WriteThenReadRoundTripsThroughMainAndBackup)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSaved(oFolder);
+    EXPECT_FALSE(oSaved.m_oRecord.m_bOk); // no file yet
+    EXPECT_EQ(oESaveStatus::None, oSaved.m_oRecord.m_eStatus);
+    oSaved.m_oData.m_iScore = 1234;
+    oSaved.m_oData.m_sName = oCString("Ada");
+    oSSaveTestListener oFinished;
+    oFinished.Subscribe(oFolder.m_oSystem.m_vWriteFinished);
+    oFolder.m_oSystem.Write(&oSaved.m_oRecord, 0.0f);
+
+    EXPECT_EQ(1, oFinished.m_iCalls);
+    EXPECT_TRUE(oFinished.m_bLast);
+    EXPECT_TRUE(oSaved.m_oRecord.m_bOk);
+    EXPECT_EQ(oESaveStatus::Ok, oSaved.m_oRecord.m_eStatus);
+    EXPECT_TRUE(oFolder.m_oSystem.IsIdle());
+    EXPECT_EQ(oESaveOperation::Idle, oFolder.m_oSystem.GetCurrentOperation());
+    const std::string sMain = oFolder.Read("Slot.ob");
+    EXPECT_EQ(sMain, oFolder.Read("Slot.BACKUP.ob"));
+    EXPECT_EQ(SaveImageOf(1234, "Ada"), sMain);
+    EXPECT_FALSE(oFolder.Exists("Slot.ob.tmp"));
+
+    oSSavedSlot oLoaded(oFolder);
+    EXPECT_TRUE(oLoaded.m_oRecord.m_bOk); // the main file exists
+    oFolder.m_oSystem.Read(&oLoaded.m_oRecord);
+    EXPECT_TRUE(oLoaded.m_oRecord.m_bOk);
+    EXPECT_EQ(oESaveStatus::Ok, oLoaded.m_oRecord.m_eStatus);
+    EXPECT_EQ(1234, oLoaded.m_oData.m_iScore);
+    EXPECT_STREQ("Ada", oLoaded.m_oData.m_sName.GetText());
+}
+
+TEST(oSSaveSystem, SaveImageLayoutAndChecksum)
+{
+    const std::string sImage = SaveImageOf(7, "x");
+    ASSERT_GE(sImage.size(), 16u);
+    std::uint32_t aWords[4];
+    std::memcpy(aWords, sImage.data(), sizeof(aWords));
+    EXPECT_EQ(16u, aWords[0]); // version
+    EXPECT_EQ(0u, aWords[1]);  // no header flags
+    EXPECT_EQ(1u, aWords[2]);  // marker
+    EXPECT_EQ(oCrc32(sImage.data() + 16, sImage.size() - 16), aWords[3]);
+
+    // Any one byte changed after the version word is refused before the
+    // object is touched, or by the object itself.
+    for (std::size_t i = 4; i < sImage.size(); ++i)
+    {
+        oCMemoryBinaryStream oImage;
+        std::string sDamaged = sImage;
+        sDamaged[i] = char(sDamaged[i] ^ 0x20);
+        oImage.Write(sDamaged.data(), std::uint32_t(sDamaged.size()));
+        oCSaveTestData oData;
+        EXPECT_FALSE(oParseSaveImage(oImage, &oData)) << "byte " << i;
+    }
+}
+
+TEST(oSSaveSystem, ImagesBeforeVersion16AreReadWithoutMarkerOrChecksum)
+{
+    oCSaveTestData oSaved;
+    oSaved.m_iScore = 15;
+    oCMemoryBinaryStream oFile;
+    oCBinarySaver oSaver;
+    ASSERT_TRUE(oSaver.WriteHeader(oFile));
+    ASSERT_TRUE(oSaver.Process(&oSaved, "Object"));
+    const std::uint32_t u15 = 15;
+    std::memcpy(oFile.Bytes.Data(), &u15, 4);
+
+    oCSaveTestData oLoaded;
+    EXPECT_TRUE(oParseSaveImage(oFile, &oLoaded));
+    EXPECT_EQ(15, oLoaded.m_iScore);
+
+    // The same object file as version 16 lacks the marker: refused.
+    const std::uint32_t u16 = 16;
+    std::memcpy(oFile.Bytes.Data(), &u16, 4);
+    oCSaveTestData oRefused;
+    EXPECT_FALSE(oParseSaveImage(oFile, &oRefused));
+}
+
+TEST(oSSaveSystem, ReadOutcomesByStateOfTheTwoFiles)
+{
+    enum class oEFile
+    {
+        Absent,
+        Good,
+        BadChecksum,
+        Empty,
+        Truncated,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        oEFile m_eMain;
+        oEFile m_eBackup;
+        bool m_bReject;
+        bool m_bOk;
+        oESaveStatus m_eStatus;
+        bool m_bBatch;
+    };
+    // A save recovered through its backup is reported read (record and
+    // batch); its status 2 tells the caller the backup served.
+    const oSCase aCases[] = {
+        {"both good", oEFile::Good, oEFile::Good, false, true, oESaveStatus::Ok, true},
+        {"missing", oEFile::Absent, oEFile::Absent, false, false, oESaveStatus::Missing, false},
+        {"bad checksum, good backup", oEFile::BadChecksum, oEFile::Good, false, true, oESaveStatus::BackupOpened, true},
+        {"missing main, good backup", oEFile::Absent, oEFile::Good, false, true, oESaveStatus::BackupOpened, true},
+        {"empty main, no backup", oEFile::Empty, oEFile::Absent, false, false, oESaveStatus::Invalid, false},
+        {"truncated main, no backup", oEFile::Truncated, oEFile::Absent, false, false, oESaveStatus::Invalid, false},
+        {"both damaged", oEFile::BadChecksum, oEFile::Truncated, false, false, oESaveStatus::BackupOpened, false},
+        {"rejected, no backup", oEFile::Good, oEFile::Absent, true, false, oESaveStatus::Rejected, false},
+    };
+    const std::string sGood = SaveImageOf(99, "kept");
+    for (const oSCase& rCase : aCases)
+    {
+        oCSaveTestFolder oFolder;
+        const auto Put = [&](const char* a_pName, oEFile a_eFile) {
+            std::string sBytes = sGood;
+            if (a_eFile == oEFile::Absent)
+                return;
+            if (a_eFile == oEFile::BadChecksum)
+                sBytes[sBytes.size() - 1] = char(sBytes.back() ^ 1);
+            else if (a_eFile == oEFile::Empty)
+                sBytes.clear();
+            else if (a_eFile == oEFile::Truncated)
+                sBytes.resize(sBytes.size() - 3);
+            oFolder.Write(a_pName, sBytes);
+        };
+        Put("Slot.ob", rCase.m_eMain);
+        Put("Slot.BACKUP.ob", rCase.m_eBackup);
+        oSSavedSlot oSlot(oFolder);
+        if (rCase.m_bReject)
+            oSlot.m_oRecord.m_pfnValidate = [](oISerializable*, const oCTVector<oSObjectFileFlag>&) { return false; };
+        oSSaveTestListener oRecordDone, oBatch;
+        oRecordDone.Subscribe(oSlot.m_oRecord.m_vReadDone);
+        oBatch.Subscribe(oFolder.m_oSystem.m_vReadFinished);
+        oFolder.m_oSystem.Read(&oSlot.m_oRecord);
+
+        EXPECT_EQ(rCase.m_bOk, oSlot.m_oRecord.m_bOk) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_eStatus, oSlot.m_oRecord.m_eStatus) << rCase.m_pName;
+        EXPECT_EQ(1, oRecordDone.m_iCalls) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_bOk, oRecordDone.m_bLast) << rCase.m_pName;
+        EXPECT_EQ(1, oBatch.m_iCalls) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_bBatch, oBatch.m_bLast) << rCase.m_pName;
+        if (rCase.m_bOk)
+        {
+            EXPECT_EQ(99, oSlot.m_oData.m_iScore) << rCase.m_pName;
+        }
+        EXPECT_TRUE(oFolder.m_oSystem.IsIdle()) << rCase.m_pName;
+    }
+}
+
+TEST(oSSaveSystem, DelayedWriteStartsOnTheFirstUpdateAfterTheDelayPassed)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    oSSaveTestListener oBefore, oFinished;
+    oBefore.Subscribe(oFolder.m_oSystem.m_vBeforeWrite);
+    oFinished.Subscribe(oFolder.m_oSystem.m_vWriteFinished);
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.5f);
+    // Serialised at once, written later.
+    EXPECT_EQ(1, oBefore.m_iCalls);
+    EXPECT_FALSE(oFolder.Exists("Slot.ob"));
+    EXPECT_EQ(oEBatchStatus::Running, oFolder.m_oSystem.GetWriteStatus());
+
+    // The update that starts the write is the first one that sees the
+    // delay below zero: count the frames the same way in floats.
+    const float fFrame = 1.0f / 60.0f;
+    int iExpected = 1;
+    for (float fLeft = 0.5f; !(fLeft < 0.0f); fLeft -= fFrame)
+        ++iExpected;
+    EXPECT_GT(iExpected, 30);
+    int iUpdates = 0;
+    while (oFinished.m_iCalls == 0 && iUpdates < 100)
+    {
+        ++iUpdates;
+        oFolder.m_oSystem.Update(fFrame);
+        if (oFinished.m_iCalls == 0)
+        {
+            EXPECT_FALSE(oFolder.Exists("Slot.ob")) << iUpdates;
+        }
+    }
+    EXPECT_EQ(iExpected, iUpdates);
+    EXPECT_TRUE(oFinished.m_bLast);
+    EXPECT_TRUE(oFolder.Exists("Slot.ob"));
+    EXPECT_TRUE(oFolder.Exists("Slot.BACKUP.ob"));
+    EXPECT_TRUE(oFolder.m_oSystem.IsIdle());
+    EXPECT_FALSE(oFolder.m_oSystem.HasDelayedStart());
+}
+
+TEST(oSSaveSystem, WriteWithoutObjectIsSkippedAndUnserialisableObjectFailsTheBatch)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oEmpty(oFolder);
+    oEmpty.m_oRecord.m_pObject = nullptr;
+    oSSaveTestListener oFinished;
+    oFinished.Subscribe(oFolder.m_oSystem.m_vWriteFinished);
+    oFolder.m_oSystem.Write(&oEmpty.m_oRecord, 0.0f);
+    EXPECT_TRUE(oFinished.m_bLast);
+    EXPECT_TRUE(oEmpty.m_oRecord.m_bOk);
+    EXPECT_FALSE(oFolder.Exists("Slot.ob"));
+
+    oSSavedSlot oGood(oFolder);
+    oGood.m_oRecord.m_sName = oCString("Other");
+    oSSavedSlot oBad(oFolder);
+    oBad.m_oData.m_bFailWrite = true;
+    oSSaveTestListener oBefore, oDone;
+    oBefore.Subscribe(oFolder.m_oSystem.m_vBeforeWrite);
+    oDone.Subscribe(oGood.m_oRecord.m_vWriteDone);
+    oCTVector<oSSaveRecord*> vpBatch;
+    vpBatch.Add(&oGood.m_oRecord);
+    vpBatch.Add(&oBad.m_oRecord);
+    oFolder.m_oSystem.Write(vpBatch, 0.0f);
+    EXPECT_EQ(0, oBefore.m_iCalls);
+    EXPECT_EQ(1, oDone.m_iCalls);
+    EXPECT_FALSE(oDone.m_bLast);
+    EXPECT_FALSE(oFinished.m_bLast);
+    EXPECT_EQ(oESaveStatus::NotWritten, oGood.m_oRecord.m_eStatus);
+    EXPECT_EQ(oESaveStatus::NotWritten, oBad.m_oRecord.m_eStatus);
+    EXPECT_FALSE(oFolder.Exists("Other.ob"));
+    EXPECT_FALSE(oFolder.Exists("Slot.ob"));
+    EXPECT_TRUE(oFolder.m_oSystem.IsIdle());
+}
+
+TEST(oSSaveSystem, FailedMainWriteLeavesTheBackupAlone)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    oSlot.m_oData.m_iScore = 1;
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    const std::string sFirst = oFolder.Read("Slot.BACKUP.ob");
+    // A folder where the main file should go: the new main file cannot
+    // replace it.
+    oFolder.Remove("Slot.ob");
+    std::filesystem::create_directory(oFolder.Native("Slot.ob"));
+    std::filesystem::create_directory(oFolder.Native("Slot.ob/inside"));
+    oSlot.m_oData.m_iScore = 2;
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    EXPECT_FALSE(oSlot.m_oRecord.m_bOk);
+    EXPECT_EQ(oESaveStatus::NotWritten, oSlot.m_oRecord.m_eStatus);
+    EXPECT_EQ(sFirst, oFolder.Read("Slot.BACKUP.ob"));
+    EXPECT_FALSE(oFolder.Exists("Slot.ob.tmp"));
+
+    oSSavedSlot oLoaded(oFolder);
+    oFolder.m_oSystem.Read(&oLoaded.m_oRecord);
+    EXPECT_TRUE(oLoaded.m_oRecord.m_bOk);
+    EXPECT_EQ(1, oLoaded.m_oData.m_iScore);
+}
+
+TEST(oSSaveSystem, DeleteRemovesMainAndBackupSoTheSaveStaysGone)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    ASSERT_TRUE(oFolder.Exists("Slot.BACKUP.ob"));
+
+    oSSaveTestListener oDone, oFinished;
+    oDone.Subscribe(oSlot.m_oRecord.m_vDeleteDone);
+    oFinished.Subscribe(oFolder.m_oSystem.m_vDeleteFinished);
+    oFolder.m_oSystem.Delete(&oSlot.m_oRecord, 0.0f);
+    EXPECT_TRUE(oDone.m_bLast);
+    EXPECT_TRUE(oFinished.m_bLast);
+    EXPECT_FALSE(oSlot.m_oRecord.m_bOk);
+    EXPECT_EQ(oESaveStatus::Ok, oSlot.m_oRecord.m_eStatus);
+    EXPECT_FALSE(oFolder.Exists("Slot.ob"));
+    EXPECT_FALSE(oFolder.Exists("Slot.BACKUP.ob"));
+
+    oSSavedSlot oLoaded(oFolder);
+    oFolder.m_oSystem.Read(&oLoaded.m_oRecord);
+    EXPECT_FALSE(oLoaded.m_oRecord.m_bOk);
+    EXPECT_EQ(oESaveStatus::Missing, oLoaded.m_oRecord.m_eStatus);
+
+    // Deleting a save that does not exist: the record says so, the batch
+    // still succeeds.
+    oFolder.m_oSystem.Delete(&oSlot.m_oRecord, 0.0f);
+    EXPECT_EQ(2, oDone.m_iCalls);
+    EXPECT_FALSE(oDone.m_bLast);
+    EXPECT_EQ(oESaveStatus::NotDeleted, oSlot.m_oRecord.m_eStatus);
+    EXPECT_TRUE(oFinished.m_bLast);
+}
+
+TEST(oSSaveSystem, DelayedDeleteRunsFromUpdate)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    oSSaveTestListener oFinished;
+    oFinished.Subscribe(oFolder.m_oSystem.m_vDeleteFinished);
+    oFolder.m_oSystem.Delete(&oSlot.m_oRecord, 0.1f);
+    EXPECT_EQ(oESaveOperation::Delete, oFolder.m_oSystem.GetCurrentOperation());
+    oFolder.m_oSystem.Update(0.25f); // the delay goes below zero
+    EXPECT_TRUE(oFolder.Exists("Slot.ob"));
+    oFolder.m_oSystem.Update(0.25f);
+    EXPECT_EQ(1, oFinished.m_iCalls);
+    EXPECT_FALSE(oFolder.Exists("Slot.ob"));
+    EXPECT_FALSE(oFolder.Exists("Slot.BACKUP.ob"));
+}
+
+namespace
+{
+struct oSSelfRemover
+{
+    oSCallbackVector* m_pList = nullptr;
+    std::vector<int>* m_pvOrder = nullptr;
+    int m_iId = 0;
+    bool m_bRemove = false;
+    void OnResult(bool)
+    {
+        m_pvOrder->push_back(m_iId);
+        if (m_bRemove)
+            oUnsubscribeCallback(*m_pList, this, &oSCallback::CallMethod<&oSSelfRemover::OnResult, oSSelfRemover>);
+    }
+};
+} // namespace
+
+TEST(oSSaveSystem, CallbackRemovingItselfDoesNotSkipTheNext)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    std::vector<int> vOrder;
+    oSSelfRemover aRemovers[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        aRemovers[i] = {&oFolder.m_oSystem.m_vReadFinished, &vOrder, i, i == 0};
+        oSubscribeCallback(oFolder.m_oSystem.m_vReadFinished, &aRemovers[i],
+                           &oSCallback::CallMethod<&oSSelfRemover::OnResult, oSSelfRemover>);
+    }
+    oFolder.m_oSystem.Read(&oSlot.m_oRecord);
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), vOrder);
+    oFolder.m_oSystem.Read(&oSlot.m_oRecord);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 1, 2}), vOrder);
+}
+
+// A save interrupted at any point leaves a loadable save: the file being
+// written is a temporary one until it is whole, the backup is written after
+// the main file, and a damaged main file falls back to the backup. Each
+// state a crash can leave is built by hand, at every length of the new image.
+TEST(oSSaveSystem, SaveCutAtEveryLengthLeavesAPreviousOrNewSaveLoadable)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    oSlot.m_oData.m_iScore = 1;
+    oSlot.m_oData.m_sName = oCString("previous");
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    const std::string sOld = oFolder.Read("Slot.ob");
+    const std::string sNew = SaveImageOf(2, "the new save, somewhat longer");
+
+    struct oSCrash
+    {
+        const char* m_pName;
+        const char* m_pCutFile; // receives the first n bytes of the new image
+        const char* m_pMain;    // "old", "new" or "cut"
+        const char* m_pBackup;
+    };
+    const oSCrash aCrashes[] = {
+        {"while writing the main temporary file", "Slot.ob.tmp", "old", "old"},
+        {"main file itself cut", nullptr, "cut", "old"},
+        {"while writing the backup temporary file", "Slot.BACKUP.ob.tmp", "new", "old"},
+        {"backup file itself cut", nullptr, "new", "cut"},
+    };
+    for (const oSCrash& rCrash : aCrashes)
+        for (std::size_t n = 0; n <= sNew.size(); ++n)
+        {
+            const std::string sCut = sNew.substr(0, n);
+            const auto Pick = [&](const char* a_pWhich) {
+                return std::strcmp(a_pWhich, "old") == 0 ? sOld : std::strcmp(a_pWhich, "new") == 0 ? sNew : sCut;
+            };
+            oFolder.Write("Slot.ob", Pick(rCrash.m_pMain));
+            oFolder.Write("Slot.BACKUP.ob", Pick(rCrash.m_pBackup));
+            if (rCrash.m_pCutFile)
+                oFolder.Write(rCrash.m_pCutFile, sCut);
+
+            oSSavedSlot oLoaded(oFolder);
+            oFolder.m_oSystem.Read(&oLoaded.m_oRecord);
+            ASSERT_TRUE(oLoaded.m_oRecord.m_bOk) << rCrash.m_pName << " at " << n;
+            const bool bNewWhole = std::strcmp(rCrash.m_pMain, "new") == 0 ||
+                                   (std::strcmp(rCrash.m_pMain, "cut") == 0 && n == sNew.size());
+            EXPECT_EQ(bNewWhole ? 2 : 1, oLoaded.m_oData.m_iScore) << rCrash.m_pName << " at " << n;
+            oFolder.Remove("Slot.ob.tmp");
+            oFolder.Remove("Slot.BACKUP.ob.tmp");
+        }
+
+    // And the next save after a crash replaces the stale temporary file.
+    oFolder.Write("Slot.ob.tmp", sNew.substr(0, 5));
+    oSlot.m_oData.m_iScore = 3;
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    EXPECT_TRUE(oSlot.m_oRecord.m_bOk);
+    EXPECT_FALSE(oFolder.Exists("Slot.ob.tmp"));
+}
