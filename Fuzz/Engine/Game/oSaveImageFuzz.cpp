@@ -8,6 +8,7 @@
 #include "Common/Files/oCTMapStorage.h"
 #include "Common/Kernel/Hash/oHash.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oSaveImage.h"
 
 #include <cstring>
@@ -74,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     {
         oCEditorMemoTreeViewStatus oMemo;
         oParseSaveImage(oImage, &oMemo, &vFlags);
+        break;
+    }
+    case 2:
+    {
+        oCGameSave oSave;
+        oParseSaveImage(oImage, &oSave, &vFlags);
         break;
     }
     default:

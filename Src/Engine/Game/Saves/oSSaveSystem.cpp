@@ -3,6 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oCScopedLock.h"
+#include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oSaveImage.h"
 
 namespace oSaveSystemDetail
@@ -10,6 +11,16 @@ namespace oSaveSystemDetail
 void* AsArgument(bool a_bValue)
 {
     return reinterpret_cast<void*>(static_cast<intptr_t>(a_bValue ? 1 : 0));
+}
+
+// The record's image into its object, with the header flags. A game save
+// is emptied first, so nothing it held before stays beside what the file
+// holds.
+bool ParseRecord(oSSaveRecord& a_rRecord)
+{
+    if (oIsMetaKindOf<oCGameSave>(a_rRecord.m_pObject->GetMetaClass()))
+        static_cast<oCGameSave*>(a_rRecord.m_pObject)->Clear();
+    return oParseSaveImage(a_rRecord.m_oImage, a_rRecord.m_pObject, &a_rRecord.m_vHeaderFlags);
 }
 
 // Built during static initialisation, so that it exists before start-up.
@@ -24,22 +35,26 @@ oSSaveSystem& oSSaveSystem::Get()
 
 // --- Records -------------------------------------------------------------------
 
-oCString oSSaveRecord::GetMainPath(const oSSaveSystem& a_rSystem) const
+namespace oSaveSystemDetail
+{
+oCString SavePath(const oSSaveSystem& a_rSystem, const oSSaveRecord& a_rRecord, const char* a_pExtension)
 {
     oCString sPath(a_rSystem.GetSaveFolder());
-    sPath.Append(m_sPrefix);
-    sPath.Append(m_sName);
-    sPath.Append(oSStringRef(".ob"));
+    sPath.Append(a_rRecord.m_sPrefix);
+    sPath.Append(a_rRecord.m_sName);
+    sPath.Append(oSStringRef(a_pExtension));
     return sPath;
+}
+} // namespace oSaveSystemDetail
+
+oCString oSSaveRecord::GetMainPath(const oSSaveSystem& a_rSystem) const
+{
+    return oSaveSystemDetail::SavePath(a_rSystem, *this, ".ob");
 }
 
 oCString oSSaveRecord::GetBackupPath(const oSSaveSystem& a_rSystem) const
 {
-    oCString sPath(a_rSystem.GetSaveFolder());
-    sPath.Append(m_sPrefix);
-    sPath.Append(m_sName);
-    sPath.Append(oSStringRef(".BACKUP.ob"));
-    return sPath;
+    return oSaveSystemDetail::SavePath(a_rSystem, *this, ".BACKUP.ob");
 }
 
 void oSSaveRecord::Setup(oISerializable* a_pObject, const oCString& a_rsName, const oSSaveSystem& a_rSystem)
@@ -211,7 +226,7 @@ bool oSSaveSystem::ReadFile(oSSaveRecord& a_rRecord, bool a_bBackup)
         eFailure = oESaveStatus::Unreadable;
     else if (a_rRecord.m_oImage.Bytes.Count() == 0 || !a_rRecord.m_pObject)
         eFailure = oESaveStatus::Invalid;
-    else if (!oParseSaveImage(a_rRecord.m_oImage, a_rRecord.m_pObject, &a_rRecord.m_vHeaderFlags))
+    else if (!oSaveSystemDetail::ParseRecord(a_rRecord))
         eFailure = oESaveStatus::Invalid;
     else if (a_rRecord.m_pfnValidate && !a_rRecord.m_pfnValidate(a_rRecord.m_pObject, a_rRecord.m_vHeaderFlags))
         eFailure = oESaveStatus::Rejected;

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 // The data a test saves: a number and a name. With m_bFailWrite it cannot be
 // serialised.
@@ -35,49 +31,25 @@ public:
     bool m_bFailWrite = false;
 };
 
-// A fresh save folder under the system's temporary folder, given to a save
-// system of the test's own; removed with its content when the test ends.
+// A fresh save folder (removed with its content when the test ends) given to
+// a save system of the test's own.
 class oCSaveTestFolder
 {
 public:
-    oCSaveTestFolder()
-    {
-        std::string sTemplate = (std::filesystem::temp_directory_path() / "korvel-saves-XXXXXX").string();
-        m_sNative = ::mkdtemp(sTemplate.data());
-        m_sNative += '/';
-        std::string sEngine = m_sNative;
-        for (char& c : sEngine)
-            if (c == '/')
-                c = '\\';
-        m_oSystem.SetSaveFolder(oCString(sEngine.c_str()));
-    }
-    ~oCSaveTestFolder()
-    {
-        std::error_code oError;
-        std::filesystem::remove_all(m_sNative, oError);
-    }
+    oCSaveTestFolder() { m_oSystem.SetSaveFolder(oCString(m_oFolder.Engine().c_str())); }
 
-    std::string Native(const std::string& a_sName) const { return m_sNative + a_sName; }
-    void Write(const std::string& a_sName, const std::string& a_sBytes) const
-    {
-        std::ofstream(Native(a_sName), std::ios::binary | std::ios::trunc) << a_sBytes;
-    }
-    std::string Read(const std::string& a_sName) const
-    {
-        std::ifstream oIn(Native(a_sName), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(oIn), {});
-    }
-    bool Exists(const std::string& a_sName) const { return std::filesystem::exists(Native(a_sName)); }
+    std::string Native(const std::string& a_sName) const { return m_oFolder.Native(a_sName); }
+    void Write(const std::string& a_sName, const std::string& a_sBytes) const { m_oFolder.Write(a_sName, a_sBytes); }
+    std::string Read(const std::string& a_sName) const { return m_oFolder.Read(a_sName); }
+    bool Exists(const std::string& a_sName) const { return m_oFolder.Exists(a_sName); }
     void Remove(const std::string& a_sName) const
     {
         std::error_code oError;
         std::filesystem::remove(Native(a_sName), oError);
     }
 
+    oCFilesTestFolder m_oFolder;
     oSSaveSystem m_oSystem;
-
-private:
-    std::string m_sNative;
 };
 
 // Counts the calls of a callback list and keeps the last Boolean argument.

@@ -1,0 +1,417 @@
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Game/Saves/oCGameSave.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/GameObjects/States/oCMultiStateStoreGo.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Resources/oILibrary.h"
+#include "LevelTestObjects.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "SaveTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A game's slot class.
+class oCSaveTestSlot : public oCGameSave
+{
+    oMETA_CLASS_DECLARE(oCSaveTestSlot);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5A0302;
+    oMETA_CLASS_VIRTUALS()
+};
+
+// A game's context: a profile and settings of the test data class and three
+// slots "GameSlot_<i>".
+class oCSaveTestContext : public oCSavesSceneContext
+{
+public:
+    oIMetaClass* GetProfileClass() const override { return oCSaveTestData::GetStaticMetaClass(); }
+    oIMetaClass* GetSettingsClass() const override { return oCSaveTestData::GetStaticMetaClass(); }
+    oIMetaClass* GetSlotClass() const override { return oCSaveTestSlot::GetStaticMetaClass(); }
+    uint32_t GetSlotCount() const override { return 3; }
+    oCString GetSlotName(uint32_t a_uIndex) const override
+    {
+        return oCString(("GameSlot_" + std::to_string(a_uIndex)).c_str());
+    }
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCSaveTestSlot, oCSaveTestSlot::ClassId, oCGameSave, oEMetaRoute::Virtual)
+
+namespace
+{
+// "<kind> <target> <slot>" of each request a listener saw, with "=1" or
+// "=0" for the end of one.
+struct oSRequestLog
+{
+    std::vector<std::string> m_vs;
+    std::function<void(const oSSaveRequest&)> m_fnOnStart;
+
+    static std::string Describe(const oSSaveRequest& a_rRequest)
+    {
+        return std::string(oGetSaveRequestKindName(a_rRequest.m_eKind)) + " " + oGetSaveTargetName(a_rRequest.m_eTarget) +
+               " " + std::to_string(a_rRequest.m_iSlot);
+    }
+    void OnStarted(oSSaveRequest* a_pRequest)
+    {
+        m_vs.push_back(Describe(*a_pRequest));
+        if (m_fnOnStart)
+        {
+            auto fn = std::move(m_fnOnStart);
+            m_fnOnStart = nullptr;
+            fn(*a_pRequest);
+        }
+    }
+    void OnFinished(oSSaveRequest* a_pRequest)
+    {
+        m_vs.push_back(Describe(*a_pRequest) + (a_pRequest->m_bDone ? "=1" : "=0"));
+    }
+    void Listen(oCSavesSceneContext& a_rContext)
+    {
+        oSubscribeCallback(a_rContext.m_vRequestStarted, this, &oSCallback::CallMethod<&oSRequestLog::OnStarted, oSRequestLog>);
+        oSubscribeCallback(a_rContext.m_vRequestFinished, this,
+                           &oSCallback::CallMethod<&oSRequestLog::OnFinished, oSRequestLog>);
+    }
+};
+
+// A scene with a saves context of the test game attached, saving into a
+// fresh folder.
+class oCSavesContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oContext.SetSaveSystem(&m_oFolder.m_oSystem);
+        m_oScene.AddContext(&m_oContext);
+        m_oLog.Listen(m_oContext);
+    }
+    void TearDown() override { m_oScene.RemoveContext(&m_oContext); }
+
+    oCSaveTestFolder m_oFolder;
+    oCGameScene m_oScene;
+    oCSaveTestContext m_oContext;
+    oSRequestLog m_oLog;
+};
+} // namespace
+
+TEST(oCSavesSceneContext, BaseContextCreatesNoSaveAndAddsItsStep)
+{
+    oCSaveTestFolder oFolder;
+    oCGameScene oScene;
+    oCSavesSceneContext oContext;
+    EXPECT_EQ(oGetNullMetaClass(), oContext.GetProfileClass());
+    EXPECT_EQ(oGetNullMetaClass(), oContext.GetSlotClass());
+    EXPECT_EQ(1u, oContext.GetSlotCount());
+    EXPECT_STREQ("PlayerProfile", oContext.GetProfileName().GetText());
+    EXPECT_STREQ("Settings", oContext.GetSettingsName().GetText());
+    EXPECT_STREQ("GameSave", oContext.GetSlotName(7).GetText());
+    oContext.SetSaveSystem(&oFolder.m_oSystem);
+    oScene.AddContext(&oContext);
+    EXPECT_EQ(nullptr, oContext.GetProfile());
+    EXPECT_EQ(nullptr, oContext.GetSettings());
+    EXPECT_EQ(0u, oContext.GetSlotObjectCount());
+    EXPECT_EQ(nullptr, oContext.GetSlotRecord(0));
+    EXPECT_EQ(&oScene.GetMainScheduler(), oContext.GetStep().GetScheduler());
+    EXPECT_EQ(7000, oContext.GetStep().m_iPriority);
+    // A slot request of a context without slots is refused.
+    EXPECT_FALSE(oContext.SaveSlot(0));
+    oScene.RemoveContext(&oContext);
+    EXPECT_EQ(nullptr, oContext.GetStep().GetScheduler());
+}
+
+TEST_F(oCSavesContextTest, AttachCreatesTheSavesWithTheirRecordsAndDetachDestroysThem)
+{
+    ASSERT_NE(nullptr, m_oContext.GetProfile());
+    ASSERT_NE(nullptr, m_oContext.GetSettings());
+    EXPECT_STREQ("PlayerProfile", m_oContext.GetProfileRecord().m_sName.GetText());
+    EXPECT_EQ(m_oContext.GetProfile(), m_oContext.GetProfileRecord().m_pObject);
+    ASSERT_EQ(3u, m_oContext.GetSlotObjectCount());
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(nullptr, m_oContext.GetSlot(i));
+        EXPECT_EQ(oCSaveTestSlot::GetStaticMetaClass(), m_oContext.GetSlot(i)->GetMetaClass());
+        EXPECT_EQ(&m_oScene, m_oContext.GetSlot(i)->GetGameScene());
+        EXPECT_EQ(&m_oScene.GetLevelManager(), m_oContext.GetSlot(i)->GetLevelManager());
+        EXPECT_EQ(("GameSlot_" + std::to_string(i)), m_oContext.GetSlotRecord(i)->m_sName.GetText());
+    }
+    EXPECT_FALSE(m_oContext.HasAnySlot());
+    m_oScene.RemoveContext(&m_oContext);
+    EXPECT_EQ(nullptr, m_oContext.GetProfile());
+    EXPECT_EQ(0u, m_oContext.GetSlotObjectCount());
+    EXPECT_EQ(nullptr, m_oContext.GetSlotRecord(0));
+    m_oScene.AddContext(&m_oContext); // for TearDown
+}
+
+TEST_F(oCSavesContextTest, RequestsWaitAndRunInTheOrderMadeWithoutDuplicates)
+{
+    // While the first request runs, more are made: they wait.
+    m_oLog.m_fnOnStart = [&](const oSSaveRequest&) {
+        EXPECT_TRUE(m_oContext.SaveSlot(0));
+        EXPECT_TRUE(m_oContext.SaveSlot(1));
+        EXPECT_TRUE(m_oContext.SaveSettings());
+        EXPECT_FALSE(m_oContext.SaveSettings()); // the same request already waits
+        EXPECT_FALSE(m_oContext.SaveSlot(3));    // no such slot
+        EXPECT_FALSE(m_oContext.DeleteSlot(-1));
+    };
+    EXPECT_TRUE(m_oContext.LoadProfile());
+    EXPECT_EQ(3u, m_oContext.GetWaitingCount());
+    EXPECT_EQ(nullptr, m_oContext.GetCurrentRequest());
+    // The step starts the next one each frame.
+    for (int i = 0; i < 3; ++i)
+        m_oScene.GetMainScheduler().Run(oSTime());
+    EXPECT_EQ((std::vector<std::string>{"Load Profile -1", "Load Profile -1=0", "Save Slot 0", "Save Slot 0=1",
+                                        "Save Slot 1", "Save Slot 1=1", "Save Settings -1", "Save Settings -1=1"}),
+              m_oLog.m_vs);
+    EXPECT_TRUE(m_oContext.IsSlotOk(0));
+    EXPECT_TRUE(m_oContext.HasAnySlot());
+    EXPECT_TRUE(m_oFolder.Exists("GameSlot_1.ob"));
+    EXPECT_TRUE(m_oFolder.Exists("Settings.BACKUP.ob"));
+
+    // A request like the running one is queued: only waiting ones count.
+    m_oLog.m_vs.clear();
+    m_oLog.m_fnOnStart = [&](const oSSaveRequest&) { EXPECT_TRUE(m_oContext.SaveSettings()); };
+    m_oContext.SaveSettings();
+    EXPECT_EQ(1u, m_oContext.GetWaitingCount());
+}
+
+TEST_F(oCSavesContextTest, LoadAllReadsSettingsProfileAndSlotsInOneBatch)
+{
+    std::vector<std::string> vOrder;
+    struct oSNotice
+    {
+        std::vector<std::string>* m_pv;
+        void OnBeforeRead(oSSaveRecord* a_pRecord) { m_pv->push_back(a_pRecord->m_sName.GetText()); }
+    } oNotice{&vOrder};
+    for (oSSaveRecord* pRecord : {&m_oContext.GetProfileRecord(), &m_oContext.GetSettingsRecord(),
+                                  m_oContext.GetSlotRecord(0), m_oContext.GetSlotRecord(1), m_oContext.GetSlotRecord(2)})
+        oSubscribeCallback(pRecord->m_vBeforeRead, &oNotice, &oSCallback::CallMethod<&oSNotice::OnBeforeRead, oSNotice>);
+
+    m_oContext.LoadAll();
+    EXPECT_EQ((std::vector<std::string>{"Settings", "PlayerProfile", "GameSlot_0", "GameSlot_1", "GameSlot_2"}), vOrder);
+    EXPECT_EQ("Load  -1=0", m_oLog.m_vs.back()); // nothing to read yet
+
+    // Once everything was written, the batch reads.
+    m_oContext.SaveProfile();
+    m_oContext.SaveSettings();
+    for (int i = 0; i < 3; ++i)
+        m_oContext.SaveSlot(i);
+    m_oContext.LoadAll();
+    EXPECT_EQ("Load  -1=1", m_oLog.m_vs.back());
+    // One slot missing (main and backup): the batch fails.
+    m_oContext.DeleteSlot(2);
+    m_oContext.LoadAll();
+    EXPECT_EQ("Load  -1=0", m_oLog.m_vs.back());
+}
+
+TEST_F(oCSavesContextTest, SlotOperationsRunAtOnceEvenWhileARequestRuns)
+{
+    m_oLog.m_fnOnStart = [&](const oSSaveRequest&) {
+        EXPECT_TRUE(m_oContext.SynchroniseSlot(1));
+        EXPECT_FALSE(m_oContext.ApplySlot(3));
+    };
+    m_oContext.SaveSlot(0);
+    EXPECT_EQ((std::vector<std::string>{"Save Slot 0", "Synchronise with GameScene Slot 1",
+                                        "Synchronise with GameScene Slot 1=1", "Save Slot 0=1"}),
+              m_oLog.m_vs);
+    EXPECT_EQ(0u, m_oContext.GetWaitingCount());
+}
+
+TEST_F(oCSavesContextTest, StoppingTheSceneDropsWaitingRequests)
+{
+    m_oScene.Start();
+    m_oLog.m_fnOnStart = [&](const oSSaveRequest&) {
+        m_oContext.SaveSlot(0);
+        m_oContext.SaveSlot(1);
+    };
+    m_oContext.SaveProfile();
+    EXPECT_EQ(2u, m_oContext.GetWaitingCount());
+    m_oScene.Stop();
+    EXPECT_EQ(0u, m_oContext.GetWaitingCount());
+    m_oScene.GetMainScheduler().Run(oSTime());
+    EXPECT_FALSE(m_oFolder.Exists("GameSlot_0.ob"));
+}
+
+TEST_F(oCSavesContextTest, DetachingWhileARequestRunsLeavesNoCallbackInTheSaveSystem)
+{
+    // The context goes away from inside its own request, before the save
+    // system answered.
+    m_oLog.m_fnOnStart = [&](const oSSaveRequest&) { m_oScene.RemoveContext(&m_oContext); };
+    m_oContext.LoadSettings();
+    EXPECT_EQ(nullptr, m_oContext.GetCurrentRequest());
+    EXPECT_TRUE(m_oFolder.m_oSystem.m_vReadFinished.m_aEntries.IsEmpty());
+    EXPECT_TRUE(m_oFolder.m_oSystem.m_vWriteFinished.m_aEntries.IsEmpty());
+    EXPECT_TRUE(m_oFolder.m_oSystem.m_vDeleteFinished.m_aEntries.IsEmpty());
+    m_oScene.AddContext(&m_oContext);
+}
+
+namespace
+{
+std::string GameSaveText(oISerializable* a_pObject)
+{
+    oCString sText;
+    EXPECT_TRUE(SaveToText(a_pObject, sText));
+    return sText.GetText();
+}
+bool GameSaveLoad(const std::string& a_sText, oISerializable* a_pObject)
+{
+    return LoadFromText(oCString(a_sText.c_str()), a_pObject);
+}
+std::string GameSaveReplace(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
+{
+    const std::size_t uAt = a_s.find(a_sOld);
+    EXPECT_NE(std::string::npos, uAt) << a_sOld;
+    if (uAt != std::string::npos)
+        a_s.replace(uAt, a_sOld.size(), a_sNew);
+    return a_s;
+}
+} // namespace
+
+TEST(oCGameSave, EmptySaveRoundTripsAndTheFormerClassIdIsReadAsAGameSave)
+{
+    oCGameSave oSaved;
+    const std::string sText = GameSaveText(&oSaved);
+    EXPECT_NE(std::string::npos, sText.find("oCGameSave[199100135]")) << sText;
+    oCGameSave oLoaded;
+    oLoaded.GetLevels().Add(oCResourceRef(oSStringRef("Levels"), oSStringRef("X.level.ot"), nullptr));
+    ASSERT_TRUE(GameSaveLoad(sText, &oLoaded));
+    EXPECT_TRUE(oLoaded.GetLevels().IsEmpty());
+    EXPECT_EQ(GameSaveText(&oLoaded), sText);
+
+    oCGameSave oFormer;
+    EXPECT_TRUE(GameSaveLoad(GameSaveReplace(sText, "oCGameSave[199100135]", "oCGameProgress[112423385]"), &oFormer));
+    oCGameSave oOther;
+    EXPECT_FALSE(GameSaveLoad(GameSaveReplace(sText, "oCGameSave[199100135]", "oCSomethingElse[112423386]"), &oOther));
+
+    EXPECT_EQ(nullptr, oGetStaticGameSave().GetGameScene());
+    EXPECT_TRUE(oGetStaticGameSave().GetLevels().IsEmpty());
+}
+
+namespace
+{
+// Levels "A", "B" and "C" in the "Levels" archive of a mounted root; a
+// scene with a game save attached.
+class oCGameSaveLevelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oTree.MakeFolder("Levels");
+        for (const char* pName : {"A", "B", "C"})
+        {
+            oSLevelTestFile oFile;
+            oFile.m_vsObjects = {std::string("in") + pName};
+            ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine(std::string("Levels/") + pName + ".level.ot"), oFile));
+        }
+        m_oTree.MountGlobal();
+        oSResourceManager::Get().Start();
+        m_pScene = std::make_unique<oCGameScene>();
+        m_oSave.AttachToScene(m_pScene.get());
+    }
+    void TearDown() override
+    {
+        m_oSave.DetachFromScene();
+        m_pScene->GetLevelManager().UnloadAll();
+        m_pScene.reset();
+        oSResourceManager::Get().ReleaseEverything();
+        oSArchiveManager::Get().Shutdown();
+    }
+    bool Load(const char* a_pName)
+    {
+        oSLoadedLevel* pRecord = nullptr;
+        return m_pScene->GetLevelManager().LoadLevel(LevelTestKey((std::string(a_pName) + ".level.ot").c_str()), pRecord,
+                                                     true);
+    }
+    std::vector<std::string> Order() const
+    {
+        std::vector<std::string> vs;
+        for (const oCResourceRef& rKey : m_pScene->GetLevelManager().GetLoadOrder())
+            vs.push_back(rKey.GetPath().GetText());
+        return vs;
+    }
+
+    oCResourcesTestTree m_oTree;
+    std::unique_ptr<oCGameScene> m_pScene;
+    oCGameSave m_oSave;
+};
+} // namespace
+
+TEST_F(oCGameSaveLevelsTest, SynchroniseKeepsTheLastLoadedLevelAndApplyPutsItBack)
+{
+    ASSERT_TRUE(Load("A"));
+    ASSERT_TRUE(Load("B"));
+    m_oSave.SynchroniseWithGameScene();
+    ASSERT_EQ(1u, m_oSave.GetLevels().Count());
+    EXPECT_STREQ("B.level.ot", m_oSave.GetLevels()[0].GetPath().GetText());
+
+    m_pScene->GetLevelManager().UnloadLevel(LevelTestKey("B.level.ot"));
+    ASSERT_TRUE(Load("C"));
+    m_pScene->Start();
+    EXPECT_TRUE(m_oSave.ApplyToGameScene(true));
+    EXPECT_EQ((std::vector<std::string>{"A.level.ot", "B.level.ot"}), Order());
+    EXPECT_TRUE(m_pScene->IsStarted());
+    EXPECT_NE(nullptr, m_pScene->FindGoByName(oCString("inB")));
+    EXPECT_EQ(nullptr, m_pScene->FindGoByName(oCString("inC")));
+    m_pScene->Stop();
+}
+
+TEST_F(oCGameSaveLevelsTest, ApplyWithAnEmptyLevelListOnEitherSideFailsAndChangesNothing)
+{
+    ASSERT_TRUE(Load("A"));
+    m_pScene->Start();
+    // The save names no level.
+    EXPECT_FALSE(m_oSave.ApplyToGameScene(true));
+    EXPECT_TRUE(m_pScene->IsStarted());
+    EXPECT_EQ((std::vector<std::string>{"A.level.ot"}), Order());
+    // The scene holds no level.
+    m_oSave.SynchroniseWithGameScene();
+    m_pScene->Stop();
+    m_pScene->GetLevelManager().UnloadAll();
+    m_pScene->Start();
+    EXPECT_FALSE(m_oSave.ApplyToGameScene(true));
+    EXPECT_TRUE(m_pScene->IsStarted());
+    EXPECT_TRUE(Order().empty());
+    // Without reloading, the states are applied whatever the lists.
+    EXPECT_TRUE(m_oSave.ApplyToGameScene(false));
+    m_pScene->Stop();
+}
+
+TEST_F(oCGameSaveLevelsTest, ApplyWhoseLevelDoesNotLoadLeavesTheSceneStopped)
+{
+    ASSERT_TRUE(Load("A"));
+    m_oSave.GetLevels().Add(LevelTestKey("Missing.level.ot"));
+    m_pScene->Start();
+    EXPECT_FALSE(m_oSave.ApplyToGameScene(true));
+    EXPECT_FALSE(m_pScene->IsStarted());
+}
+
+TEST_F(oCSavesContextTest, SlotKeepsTheSceneStatesThroughItsFileAndAppliesThemBack)
+{
+    oSLoadedLevel* pLevel = m_oScene.GetLevelManager().CreateEmptyLevel();
+    auto* pSwitch = static_cast<oCMultiStateStoreGo*>(oCreateSerializable(oCMultiStateStoreGo::GetStaticMetaClass()));
+    pSwitch->SetName(oCString("Switch"));
+    pLevel->m_oLevel.AddObject(pSwitch);
+    pSwitch->Select(2);
+
+    ASSERT_TRUE(m_oContext.SynchroniseSlot(0));
+    ASSERT_TRUE(m_oContext.SaveSlot(0));
+    EXPECT_EQ("Save Slot 0=1", m_oLog.m_vs.back());
+    oCGameSave* pSlot = m_oContext.GetSlot(0);
+    ASSERT_EQ(1u, pSlot->GetStateSave().GetMultiEntries().Count());
+
+    pSwitch->Select(0);
+    // Reading empties the slot first: its entries are the file's, once.
+    ASSERT_TRUE(m_oContext.Request(oESaveTarget::Slot, oESaveRequestKind::Load, 0));
+    EXPECT_EQ("Load Slot 0=1", m_oLog.m_vs.back());
+    EXPECT_EQ(1u, pSlot->GetStateSave().GetMultiEntries().Count());
+    EXPECT_EQ(1u, pSlot->GetLevels().Count());
+    EXPECT_TRUE(pSlot->ApplyToGameScene(false));
+    EXPECT_EQ(2u, pSwitch->GetCurrentState());
+    m_oScene.GetLevelManager().UnloadAll();
+}
