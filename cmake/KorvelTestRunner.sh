@@ -16,13 +16,6 @@
 set -uo pipefail
 exe="$1" dir="$2" filter="$3"
 
-# The OpenGL tests run on Mesa's software driver, whose worker threads make
-# the leak checker's stop-the-world tracer crash at exit now and then; their
-# leaks are not checked (address and undefined-behaviour checks stay on).
-if [[ "$(basename "$exe")" == RenderGlTests ]]; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fi
-
 # Result files are named after the test; '/' (parameterised names) cannot be.
 result_file() { printf '%s/%s' "$dir" "${1//\//%}"; }
 

@@ -1,11 +1,14 @@
 #include "Engine/Resources/oILibrary.h"
 
 #include "Common/Files/oCArchive.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
+#include "Engine/Resources/oIGlobalResourceRef.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -19,6 +22,20 @@ oCString oLibraryBackslashed(const oCString& a_sPath)
     std::replace(s.begin(), s.end(), '/', '\\');
     return oCString(oSStringRef(s));
 }
+
+void oReleaseLibrariesAtExit()
+{
+    oSResourceManager::Get().ReleaseAtEnd();
+}
+
+// The start-up hooks' stop frees the node pools the resources live in (at
+// 10000): the resources go just before, after every other subsystem stopped.
+void oResourceLibrariesHook(bool a_bStart)
+{
+    if (!a_bStart)
+        oSResourceManager::Get().ReleaseAtEnd();
+}
+oSInitHook s_oResourceLibrariesHook(&oResourceLibrariesHook, 9990);
 } // namespace
 
 oILibrary::~oILibrary() = default;
@@ -431,6 +448,10 @@ oSResourceManager& oSResourceManager::Get()
 
 void oSResourceManager::Start()
 {
+    // Every library is a static object built before the program runs, so a
+    // handler registered now runs before the first of them ends.
+    static const bool s_bExitHandler = std::atexit(&oReleaseLibrariesAtExit) == 0;
+    (void)s_bExitHandler;
     m_vLibraries.Clear();
     if (oCTNodeList<oILibrary, 0>* pList = oILibrary::GetGlobalList())
         for (oILibrary* pLibrary : *pList)
@@ -480,6 +501,16 @@ void oSResourceManager::ReleaseEverything()
         pLibrary->ReleaseAll();
     ReleaseAllUnused();
     m_vLibraries.Clear();
+}
+
+void oSResourceManager::ReleaseAtEnd()
+{
+    oShutdownGlobalResourceRefs();
+    m_vLibraries.Clear();
+    if (oCTNodeList<oILibrary, 0>* pList = oILibrary::GetGlobalList())
+        for (oILibrary* pLibrary : *pList)
+            m_vLibraries.Add(pLibrary);
+    ReleaseEverything();
 }
 
 oILibrary* oFindResourceLibrary(oIMetaClass* a_pMetaClass)

@@ -213,7 +213,8 @@ struct oSResourceManager
     oCTVector<oILibrary*> m_vLibraries;
 
     // Collects the libraries (list order, stable by sort key) and tags each
-    // resource class's meta class with its library.
+    // resource class's meta class with its library. The first start also
+    // arranges for ReleaseAtEnd to run at process exit.
     void Start();
     // Frees the release queues; with a_bRepeat until a pass frees nothing.
     std::uint32_t ReleaseQueued(bool a_bRepeat);
@@ -222,6 +223,16 @@ struct oSResourceManager
     // ReleaseAllUnused, ReleaseAll of every library, ReleaseAllUnused, then
     // forgets the libraries.
     void ReleaseEverything();
+    // The libraries are static objects of many files, so the order in which
+    // they end is not known, and a library that frees its resources after the
+    // library of a resource they hold has ended releases into a dead object.
+    // This runs while every library and the node pools still exist: at the
+    // stop of the start-up hooks (before the pools stop) and at exit before
+    // any library ends (registered by the first Start, after they all exist).
+    // The global references let go, then ReleaseEverything over every
+    // library (resources nothing holds go first, pass by pass, so holders go
+    // before what they hold), so each library's own end finds it empty.
+    void ReleaseAtEnd();
 
     // --- Tools and diagnostics (nothing in the game calls them) -------------
     // Appends the header "F/D;Type;Path;Refs;Ram;VRam;Info;DbgName;" and

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct oSGlslProgram;
+struct oSGlMeshBuffers;
 class oITank;
 
 // The render module the OpenGL engine creates: the OpenGL module with the
@@ -48,6 +49,11 @@ public:
     static constexpr uint32_t kuTextureUnitTableSize = 2048;
 
     oCGlslRenderModule();
+    // Frees the device objects of mesh buffers that outlive the module: their
+    // GL names are only forgotten (they belong to a context that need not be
+    // current now), the buffers are detached and marked device-lost, so a
+    // later module restores them.
+    ~oCGlslRenderModule() override;
     oIMetaClass* GetMetaClass() const override;
     uint32_t GetClassHash() const override;
     const oCString& GetShaderSourceExtension(oCString& a_rsOut) override;
@@ -73,9 +79,16 @@ public:
     // with bones; false when the "skinning" layer is missing) and the
     // indices (bit 0x20; 32-bit above 65534 vertices, else 16-bit; a mesh
     // without triangles gets 0 .. n - 1). A mesh buffer without vertices is
-    // released instead; with upload disabled nothing is sent (true).
+    // released instead; with upload disabled nothing is sent (true). The
+    // device object made is this module's: the buffer remembers it, and a
+    // device object another module made is released through that module
+    // first.
     bool CreateMeshBuffer(oCMeshBuffer* a_pBuffer) override;
+    // Only this module's device objects are freed here; one made by another
+    // module is released through that module.
     bool ReleaseMeshBuffer(oCMeshBuffer* a_pBuffer) override;
+    // Mesh buffers holding a device object of this module.
+    uint32_t GetMeshRecordCount() const { return m_vpMeshRecords.Count(); }
     bool CreateParticleTank(oCParticleTank* a_pTank) override;
     bool ReleaseParticleTank(oCParticleTank* a_pTank) override;
     bool CreateTrailTank(oCTrailTank* a_pTank) override;
@@ -179,6 +192,25 @@ protected:
 
 private:
     void ResetTextureUnits();
+    // A device object for the buffer, registered as this module's.
+    oSGlMeshBuffers* AcquireMeshRecord(oCMeshBuffer* a_pBuffer);
+    // Deletes (or with a_bForgetOnly forgets) its GL names and vertex arrays,
+    // unregisters it and detaches it from its buffer; it may become the spare.
+    void FreeMeshRecord(oSGlMeshBuffers* a_pRecord, bool a_bForgetOnly);
+    // Deletes the spare record and its GL buffers (or forgets their names).
+    void DropSpareMeshRecord(bool a_bForgetOnly);
+
+    // The device objects of mesh buffers made here (each knows its slot).
+    oCTVector<oSGlMeshBuffers*> m_vpMeshRecords;
+    // One freed device object kept for the next upload, with its vertex and
+    // index buffers while they hold at most kuSpareMeshRecordBytes: a mesh
+    // rebuilt every frame is released and created again on each Unlock.
+    // Dropped when rendering stops, at shutdown and with the module.
+    static constexpr uint64_t kuSpareMeshRecordBytes = 1u << 20;
+    oSGlMeshBuffers* m_pSpareMeshRecord = nullptr;
+    // Where the vertex, skin and index streams are built before their upload,
+    // shared by every mesh buffer and grown only.
+    oCTVector<uint8_t> m_vMeshUploadBytes;
 
     uint32_t m_uCurrentProgram = 0;
     oSGlslProgram* m_pCurrentRecord = nullptr;

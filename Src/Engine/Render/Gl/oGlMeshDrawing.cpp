@@ -196,6 +196,8 @@ void oCGlslRenderModule::OnRenderingStopping()
 {
     for (oSGlBuffer& rBuffer : m_aInstanceBuffers)
         rBuffer.m_vCpu.Clear();
+    DropSpareMeshRecord(false);
+    m_vMeshUploadBytes.Clear();
     oIGlRenderModule::OnRenderingStopping();
 }
 
@@ -203,7 +205,90 @@ void oCGlslRenderModule::Shutdown()
 {
     for (oSGlBuffer& rBuffer : m_aInstanceBuffers)
         rBuffer.Delete(false);
+    DropSpareMeshRecord(false);
     oIGlRenderModule::Shutdown();
+}
+
+oCGlslRenderModule::~oCGlslRenderModule()
+{
+    while (!m_vpMeshRecords.IsEmpty())
+    {
+        oCMeshBuffer* pBuffer = m_vpMeshRecords[m_vpMeshRecords.Count() - 1]->m_pOwner;
+        FreeMeshRecord(m_vpMeshRecords[m_vpMeshRecords.Count() - 1], true);
+        // As after a device loss: the next module's restore uploads it again.
+        if (pBuffer->m_uApiObjectCreated == 1)
+        {
+            pBuffer->m_uApiObjectCreated = 0;
+            pBuffer->m_bApiObjectLost = true;
+        }
+    }
+    DropSpareMeshRecord(true);
+}
+
+oSGlMeshBuffers* oCGlslRenderModule::AcquireMeshRecord(oCMeshBuffer* a_pBuffer)
+{
+    using namespace oGlMeshDrawImpl;
+    oSGlMeshBuffers* pRecord = m_pSpareMeshRecord;
+    m_pSpareMeshRecord = nullptr;
+    if (pRecord == nullptr)
+    {
+        pRecord = new oSGlMeshBuffers();
+        SetUpBuffer(pRecord->m_oVertices, GL_ARRAY_BUFFER, int32_t(sizeof(oSGlMeshVertex)), "vertices");
+        SetUpBuffer(pRecord->m_oSkin, GL_ARRAY_BUFFER, 32, "skin");
+        SetUpBuffer(pRecord->m_oIndices16, GL_ELEMENT_ARRAY_BUFFER, 2, "indices16");
+        SetUpBuffer(pRecord->m_oIndices32, GL_ELEMENT_ARRAY_BUFFER, 4, "indices32");
+        SetUpBuffer(pRecord->m_oBlind, GL_ARRAY_BUFFER, 16, "blind0");
+    }
+    pRecord->m_pOwner = a_pBuffer;
+    pRecord->m_uSlot = m_vpMeshRecords.Count();
+    m_vpMeshRecords.Add(pRecord);
+    a_pBuffer->m_pDeviceData = pRecord;
+    a_pBuffer->m_pDeviceModule = this;
+    return pRecord;
+}
+
+void oCGlslRenderModule::FreeMeshRecord(oSGlMeshBuffers* a_pRecord, bool a_bForgetOnly)
+{
+    // The last record takes the freed slot.
+    oSGlMeshBuffers* pLast = m_vpMeshRecords[m_vpMeshRecords.Count() - 1];
+    m_vpMeshRecords[a_pRecord->m_uSlot] = pLast;
+    pLast->m_uSlot = a_pRecord->m_uSlot;
+    m_vpMeshRecords.Truncate(m_vpMeshRecords.Count() - 1);
+    a_pRecord->m_pOwner->m_pDeviceData = nullptr;
+    a_pRecord->m_pOwner->m_pDeviceModule = nullptr;
+    a_pRecord->m_pOwner = nullptr;
+
+    a_pRecord->DeleteVertexArrays(a_bForgetOnly);
+    // Nothing is drawn from a record before its next index upload.
+    a_pRecord->m_uIndexCount = 0;
+    a_pRecord->m_bPoints = false;
+    // A small record kept as the spare keeps its vertex and index buffers:
+    // the next upload (usually the same mesh, rebuilt) refills them instead
+    // of deleting and making GL buffers. The skin and blind streams go: the
+    // next mesh may not upload them, and the draw feeds any stream with a name.
+    const bool bKeepNames = !a_bForgetOnly && m_pSpareMeshRecord == nullptr &&
+                            uint64_t(a_pRecord->m_oVertices.m_uAllocated) + a_pRecord->m_oIndices16.m_uAllocated +
+                                    a_pRecord->m_oIndices32.m_uAllocated <=
+                                kuSpareMeshRecordBytes;
+    for (oSGlBuffer* pBuffer : {&a_pRecord->m_oVertices, &a_pRecord->m_oSkin, &a_pRecord->m_oIndices16,
+                                &a_pRecord->m_oIndices32, &a_pRecord->m_oBlind})
+        if (!bKeepNames || pBuffer == &a_pRecord->m_oSkin || pBuffer == &a_pRecord->m_oBlind)
+            pBuffer->Delete(a_bForgetOnly);
+    if (m_pSpareMeshRecord == nullptr)
+        m_pSpareMeshRecord = a_pRecord;
+    else
+        delete a_pRecord;
+}
+
+void oCGlslRenderModule::DropSpareMeshRecord(bool a_bForgetOnly)
+{
+    if (m_pSpareMeshRecord == nullptr)
+        return;
+    for (oSGlBuffer* pBuffer : {&m_pSpareMeshRecord->m_oVertices, &m_pSpareMeshRecord->m_oIndices16,
+                                &m_pSpareMeshRecord->m_oIndices32})
+        pBuffer->Delete(a_bForgetOnly);
+    delete m_pSpareMeshRecord;
+    m_pSpareMeshRecord = nullptr;
 }
 
 bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
@@ -211,6 +296,10 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
     using namespace oGlMeshDrawImpl;
     // Without GL (no context yet, or a tool without one) nothing is uploaded.
     if (oglGenBuffers == nullptr)
+        return false;
+    // Another module's device object goes back to its maker first.
+    if (a_pBuffer->m_pDeviceModule != nullptr && a_pBuffer->m_pDeviceModule != this &&
+        !a_pBuffer->m_pDeviceModule->ReleaseMeshBuffer(a_pBuffer))
         return false;
     const oSGeometryPartList& rParts = a_pBuffer->m_oParts;
     const oSTriangleMesh* pMesh = rParts.m_vParts.IsEmpty() ? nullptr : rParts.m_vParts[0].m_pMesh;
@@ -228,15 +317,7 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
     if (a_pBuffer->m_uUploadDisabled != 0)
         return true;
     if (pDevice == nullptr)
-    {
-        pDevice = new oSGlMeshBuffers();
-        SetUpBuffer(pDevice->m_oVertices, GL_ARRAY_BUFFER, int32_t(sizeof(oSGlMeshVertex)), "vertices");
-        SetUpBuffer(pDevice->m_oSkin, GL_ARRAY_BUFFER, 32, "skin");
-        SetUpBuffer(pDevice->m_oIndices16, GL_ELEMENT_ARRAY_BUFFER, 2, "indices16");
-        SetUpBuffer(pDevice->m_oIndices32, GL_ELEMENT_ARRAY_BUFFER, 4, "indices32");
-        SetUpBuffer(pDevice->m_oBlind, GL_ARRAY_BUFFER, 16, "blind0");
-        a_pBuffer->m_pDeviceData = pDevice;
-    }
+        pDevice = AcquireMeshRecord(a_pBuffer);
     if (uFlags == 0)
         return true;
     // Every stream's bytes must fit the 32-bit sizes of the buffers.
@@ -248,43 +329,56 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
                                    pDevice->m_oBlind.m_iName};
     bool bOk = true;
 
-    // The vertex stream, rebuilt whole.
+    // The vertex stream, rebuilt whole: every byte is written, so the shared
+    // bytes are grown without being cleared.
     {
-        const oCVec3* pBinormals = static_cast<const oCVec3*>(FindLayerData(rMesh, "binormal", sizeof(oCVec3)));
-        const oCVec3* pTangents = static_cast<const oCVec3*>(FindLayerData(rMesh, "tangent", sizeof(oCVec3)));
-        const oCVec2* pUv1 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv1", sizeof(oCVec2)));
-        const oCVec2* pUv2 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv2", sizeof(oCVec2)));
-        oSGlBuffer& rStream = pDevice->m_oVertices;
-        rStream.m_vCpu.Resize(uVertices * uint32_t(sizeof(oSGlMeshVertex)));
-        oSGlMeshVertex* pOut = reinterpret_cast<oSGlMeshVertex*>(rStream.m_vCpu.Data());
+        const uint32_t uBytes = uVertices * uint32_t(sizeof(oSGlMeshVertex));
+        m_vMeshUploadBytes.SetCount(uBytes);
+        oSGlMeshVertex* pOut = reinterpret_cast<oSGlMeshVertex*>(m_vMeshUploadBytes.Data());
+        const oSVertex* pIn = rMesh.m_vVertices.Data();
         for (uint32_t i = 0; i < uVertices; ++i)
         {
-            const oSVertex& rVertex = rMesh.m_vVertices[i];
+            const oSVertex& rVertex = pIn[i];
             oSGlMeshVertex& o = pOut[i];
             Copy3(o.m_afPosition, rVertex.m_v3Position);
             Copy3(o.m_afNormal, rVertex.m_v3Normal);
-            Copy3(o.m_afBinormal, pBinormals ? pBinormals[i] : oCVec3());
-            Copy3(o.m_afTangent, pTangents ? pTangents[i] : oCVec3());
+            Copy3(o.m_afBinormal, oCVec3());
+            Copy3(o.m_afTangent, oCVec3());
             o.m_afColor[0] = rVertex.m_cColor.m_fR;
             o.m_afColor[1] = rVertex.m_cColor.m_fG;
             o.m_afColor[2] = rVertex.m_cColor.m_fB;
             o.m_afColor[3] = rVertex.m_cColor.m_fA;
-            const oCVec2 v2Uv = pUv1 ? pUv1[i] : rVertex.m_v2TexCoord;
-            const oCVec2 v2Uv2 = pUv2 ? pUv2[i] : oCVec2();
-            o.m_afUv[0] = v2Uv.m_fX;
-            o.m_afUv[1] = v2Uv.m_fY;
-            o.m_afUv2[0] = v2Uv2.m_fX;
-            o.m_afUv2[1] = v2Uv2.m_fY;
+            o.m_afUv[0] = rVertex.m_v2TexCoord.m_fX;
+            o.m_afUv[1] = rVertex.m_v2TexCoord.m_fY;
+            o.m_afUv2[0] = 0.0f;
+            o.m_afUv2[1] = 0.0f;
         }
-        rStream.Upload(rStream.m_vCpu.Data(), rStream.m_vCpu.Count());
+        // The optional layers replace their fields afterwards, so the loop
+        // above stays free of per-vertex tests.
+        if (const oCVec3* pBinormals = static_cast<const oCVec3*>(FindLayerData(rMesh, "binormal", sizeof(oCVec3))))
+            for (uint32_t i = 0; i < uVertices; ++i)
+                Copy3(pOut[i].m_afBinormal, pBinormals[i]);
+        if (const oCVec3* pTangents = static_cast<const oCVec3*>(FindLayerData(rMesh, "tangent", sizeof(oCVec3))))
+            for (uint32_t i = 0; i < uVertices; ++i)
+                Copy3(pOut[i].m_afTangent, pTangents[i]);
+        if (const oCVec2* pUv1 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv1", sizeof(oCVec2))))
+            for (uint32_t i = 0; i < uVertices; ++i)
+            {
+                pOut[i].m_afUv[0] = pUv1[i].m_fX;
+                pOut[i].m_afUv[1] = pUv1[i].m_fY;
+            }
+        if (const oCVec2* pUv2 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv2", sizeof(oCVec2))))
+            for (uint32_t i = 0; i < uVertices; ++i)
+            {
+                pOut[i].m_afUv2[0] = pUv2[i].m_fX;
+                pOut[i].m_afUv2[1] = pUv2[i].m_fY;
+            }
+        pDevice->m_oVertices.Upload(pOut, uBytes);
     }
 
+    // The layer's elements are the stream's bytes as they stand.
     if (const void* pBlind = FindLayerData(rMesh, "blind0", 16))
-    {
-        oSGlBuffer& rStream = pDevice->m_oBlind;
-        rStream.m_vCpu.Assign(static_cast<const uint8_t*>(pBlind), uVertices * 16);
-        rStream.Upload(rStream.m_vCpu.Data(), rStream.m_vCpu.Count());
-    }
+        pDevice->m_oBlind.Upload(pBlind, uVertices * 16);
 
     if ((uFlags & kuStreamSkin) && !rMesh.m_vsBoneNames.IsEmpty())
     {
@@ -294,16 +388,15 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
             bOk = false;
         else
         {
-            oSGlBuffer& rStream = pDevice->m_oSkin;
-            rStream.m_vCpu.Resize(uVertices * 32);
-            float* pfOut = reinterpret_cast<float*>(rStream.m_vCpu.Data());
+            m_vMeshUploadBytes.SetCount(uVertices * 32);
+            float* pfOut = reinterpret_cast<float*>(m_vMeshUploadBytes.Data());
             for (uint32_t i = 0; i < uVertices; ++i, pfOut += 8)
                 for (int k = 0; k < 4; ++k)
                 {
                     pfOut[k] = pWeights[i].m_afWeights[k];
                     pfOut[4 + k] = float(pWeights[i].m_au8Bones[k]);
                 }
-            rStream.Upload(rStream.m_vCpu.Data(), rStream.m_vCpu.Count());
+            pDevice->m_oSkin.Upload(m_vMeshUploadBytes.Data(), uVertices * 32);
         }
     }
 
@@ -316,19 +409,33 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
         // outgrew it must not leave it behind.
         oSGlBuffer& rOther = uIndexSize == 2 ? pDevice->m_oIndices32 : pDevice->m_oIndices16;
         rOther.Delete(false);
-        rOther.m_vCpu.Clear();
-        rIndices.m_vCpu.Resize(uCount * uIndexSize);
-        uint16_t* pu16 = reinterpret_cast<uint16_t*>(rIndices.m_vCpu.Data());
-        uint32_t* pu32 = reinterpret_cast<uint32_t*>(rIndices.m_vCpu.Data());
-        for (uint32_t i = 0; i < uCount; ++i)
+        m_vMeshUploadBytes.SetCount(uCount * uIndexSize);
+        const oSTriangle* pTriangles = rMesh.m_vTriangles.Data();
+        if (uIndexSize == 2)
         {
-            const uint32_t uIndex = uTriangles != 0 ? rMesh.m_vTriangles[i / 3].m_au32[i % 3] : i;
-            if (uIndexSize == 2)
-                pu16[i] = uint16_t(uIndex);
+            uint16_t* pu16 = reinterpret_cast<uint16_t*>(m_vMeshUploadBytes.Data());
+            if (uTriangles != 0)
+                for (uint32_t t = 0; t < uTriangles; ++t, pu16 += 3)
+                {
+                    pu16[0] = uint16_t(pTriangles[t].m_au32[0]);
+                    pu16[1] = uint16_t(pTriangles[t].m_au32[1]);
+                    pu16[2] = uint16_t(pTriangles[t].m_au32[2]);
+                }
             else
-                pu32[i] = uIndex;
+                for (uint32_t i = 0; i < uCount; ++i)
+                    pu16[i] = uint16_t(i);
         }
-        rIndices.Upload(rIndices.m_vCpu.Data(), rIndices.m_vCpu.Count());
+        else
+        {
+            uint32_t* pu32 = reinterpret_cast<uint32_t*>(m_vMeshUploadBytes.Data());
+            static_assert(sizeof(oSTriangle) == 12, "triangles are three packed 32-bit indices");
+            if (uTriangles != 0)
+                std::memcpy(pu32, pTriangles, size_t(uCount) * 4);
+            else
+                for (uint32_t i = 0; i < uCount; ++i)
+                    pu32[i] = i;
+        }
+        rIndices.Upload(m_vMeshUploadBytes.Data(), uCount * uIndexSize);
         pDevice->m_uIndexCount = uCount;
         pDevice->m_bPoints = uTriangles == 0;
     }
@@ -344,16 +451,11 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
 
 bool oCGlslRenderModule::ReleaseMeshBuffer(oCMeshBuffer* a_pBuffer)
 {
-    oSGlMeshBuffers* pDevice = static_cast<oSGlMeshBuffers*>(a_pBuffer->m_pDeviceData);
-    if (pDevice == nullptr)
+    if (a_pBuffer->m_pDeviceData == nullptr)
         return true;
-    const bool bForget = a_pBuffer->m_bApiObjectLost;
-    for (oSGlBuffer* pBuffer : {&pDevice->m_oVertices, &pDevice->m_oSkin, &pDevice->m_oIndices16,
-                                &pDevice->m_oIndices32, &pDevice->m_oBlind})
-        pBuffer->Delete(bForget);
-    pDevice->DeleteVertexArrays(bForget);
-    delete pDevice;
-    a_pBuffer->m_pDeviceData = nullptr;
+    if (a_pBuffer->m_pDeviceModule != this)
+        return a_pBuffer->m_pDeviceModule == nullptr || a_pBuffer->m_pDeviceModule->ReleaseMeshBuffer(a_pBuffer);
+    FreeMeshRecord(static_cast<oSGlMeshBuffers*>(a_pBuffer->m_pDeviceData), a_pBuffer->m_bApiObjectLost);
     return true;
 }
 

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
+class oCMeshBuffer;
+
 // The device object of a mesh buffer: its GL streams and the vertex arrays
 // set up for it, one per (program, instanced) pair, sorted by key = program
 // name x 2 + instanced. A vertex array remembers the buffer names it was set
 // up with, so the cache is emptied whenever an upload gives a stream a new
-// name.
+// name. The streams keep no processor copy: the module builds each upload in
+// bytes it shares between all mesh buffers.
 struct oSGlMeshBuffers
 {
     struct oSVertexArray
@@ -20,6 +23,8 @@ struct oSGlMeshBuffers
         uint32_t m_uName;
     };
 
+    oCMeshBuffer* m_pOwner = nullptr; // the mesh buffer holding it
+    uint32_t m_uSlot = 0;             // its index in the making module's list
     uint32_t m_uIndexCount = 0; // indices last uploaded (triangles x 3, or one per point)
     bool m_bPoints = false;     // the mesh had no triangles: drawn as points
     oSGlBuffer m_oVertices;     // 80 bytes per vertex

@@ -4,18 +4,24 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oSGlMeshBuffers.h"
 
+#include "Common/Files/oISerializable.h"
+#include "Engine/Render/Module/oCLeastRenderModule.h"
 #include "Engine/Render/Pipeline/oSRenderItem.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Vfx/oCParticleTank.h"
 
 #include "oGlTestContext.h"
 #include "oGlslTestSupport.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
@@ -59,6 +65,11 @@ protected:
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
+        // Left by earlier tests of the shared context (immediate draw states).
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     void TearDown() override
     {
@@ -355,4 +366,204 @@ TEST_F(oCGlslModuleTest, MeshBufferDrawsThroughTheCurrentVariant)
     EXPECT_EQ(ReadPixel(32, 32), 0x0000FFFFu);
     EXPECT_EQ(m_pModule->GetLastDraw().m_uCount, 6u);
     EXPECT_TRUE(m_pModule->ReleaseMeshBuffer(&oBuffer));
+}
+
+namespace
+{
+// Mesh buffers whose device objects outlive, or are outlived by, the module
+// that made them, with other modules current in between.
+class MeshRecords : public oCGlContextTest
+{
+protected:
+    static void FillTriangle(oCMeshBuffer& a_rBuffer)
+    {
+        oSTriangleMesh* pMesh = a_rBuffer.GetMesh();
+        pMesh->Reset();
+        oSVertex* pVertices = pMesh->SetNbVertices(3);
+        pVertices[1].m_v3Position = oCVec3(1.0f, 0.0f, 0.0f);
+        pVertices[2].m_v3Position = oCVec3(0.0f, 1.0f, 0.0f);
+        pMesh->SetNbTriangles(1)[0] = oSTriangle{{0, 1, 2}};
+    }
+    static GLuint VertexName(const oCMeshBuffer& a_rBuffer)
+    {
+        const auto* pDevice = static_cast<const oSGlMeshBuffers*>(a_rBuffer.m_pDeviceData);
+        return pDevice != nullptr ? GLuint(pDevice->m_oVertices.m_iName) : 0;
+    }
+    // Bytes of a GL vertex buffer as the driver holds them.
+    static void ReadBuffer(GLuint a_uName, uint32_t a_uOffset, uint32_t a_uBytes, void* a_pOut)
+    {
+        static const auto s_pfnGetBufferSubData =
+            reinterpret_cast<PFNGLGETBUFFERSUBDATAPROC>(SDL_GL_GetProcAddress("glGetBufferSubData"));
+        oglBindBuffer(GL_ARRAY_BUFFER, a_uName);
+        s_pfnGetBufferSubData(GL_ARRAY_BUFFER, a_uOffset, a_uBytes, a_pOut);
+        oglBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    static bool IsBuffer(GLuint a_uName)
+    {
+        static const auto s_pfnIsBuffer = reinterpret_cast<PFNGLISBUFFERPROC>(SDL_GL_GetProcAddress("glIsBuffer"));
+        return s_pfnIsBuffer(a_uName) == GL_TRUE;
+    }
+};
+} // namespace
+
+TEST_F(MeshRecords, ABufferIsReleasedThroughTheModuleThatMadeItsDeviceObject)
+{
+    auto pMaker = std::make_unique<oCGlslRenderModule>();
+    oCMeshBuffer oBuffer;
+    FillTriangle(oBuffer);
+    ASSERT_TRUE(oILibrary::CreateOnGpu(&oBuffer));
+    EXPECT_EQ(oBuffer.m_pDeviceModule, pMaker.get());
+    EXPECT_EQ(pMaker->GetMeshRecordCount(), 1u);
+    const GLuint uName = VertexName(oBuffer);
+    ASSERT_NE(uName, 0u);
+    {
+        // A module that keeps no GL objects is current at the release.
+        oCLeastRenderModule oOther;
+        ASSERT_EQ(oIRenderModule::GetInstance(), &oOther);
+        EXPECT_TRUE(oILibrary::DropFromGpu(&oBuffer));
+        EXPECT_EQ(oBuffer.m_pDeviceData, nullptr);
+        EXPECT_EQ(oBuffer.m_pDeviceModule, nullptr);
+        EXPECT_EQ(pMaker->GetMeshRecordCount(), 0u);
+    }
+
+    // Uploaded by the maker, then again while another GLSL module is current:
+    // the maker frees its own object first.
+    ASSERT_TRUE(pMaker->CreateMeshBuffer(&oBuffer));
+    oCGlslRenderModule oSecond;
+    ASSERT_TRUE(oILibrary::CreateOnGpu(&oBuffer));
+    EXPECT_EQ(oBuffer.m_pDeviceModule, &oSecond);
+    EXPECT_EQ(pMaker->GetMeshRecordCount(), 0u);
+    EXPECT_EQ(oSecond.GetMeshRecordCount(), 1u);
+    EXPECT_TRUE(pMaker->ReleaseMeshBuffer(&oBuffer)) << "handed on to the second module";
+    EXPECT_EQ(oSecond.GetMeshRecordCount(), 0u);
+
+    // Nothing of the first upload outlives the end of rendering.
+    pMaker->OnRenderingStopping();
+    oSecond.OnRenderingStopping();
+    EXPECT_FALSE(IsBuffer(uName));
+}
+
+TEST_F(MeshRecords, AModuleEndingFirstFreesItsObjectsAndTheNextOneRestoresThem)
+{
+    oCMeshBuffer oBuffer;
+    FillTriangle(oBuffer);
+    {
+        oCGlslRenderModule oMaker;
+        ASSERT_TRUE(oILibrary::CreateOnGpu(&oBuffer));
+        ASSERT_NE(oBuffer.m_pDeviceData, nullptr);
+    }
+    EXPECT_EQ(oBuffer.m_pDeviceData, nullptr);
+    EXPECT_EQ(oBuffer.m_pDeviceModule, nullptr);
+    EXPECT_EQ(oBuffer.m_uApiObjectCreated, 0u);
+    EXPECT_TRUE(oBuffer.m_bApiObjectLost);
+
+    oCGlslRenderModule oNext;
+    ASSERT_TRUE(oBuffer.RestoreApiObject());
+    EXPECT_EQ(oBuffer.m_pDeviceModule, &oNext);
+    EXPECT_FALSE(oBuffer.m_bApiObjectLost);
+    EXPECT_TRUE(oILibrary::DropFromGpu(&oBuffer));
+    EXPECT_EQ(oNext.GetMeshRecordCount(), 0u);
+}
+
+TEST_F(MeshRecords, ABufferEndingFirstLeavesNothingInItsModule)
+{
+    oCGlslRenderModule oMaker;
+    GLuint uName = 0;
+    {
+        oCMeshBuffer oBuffer;
+        FillTriangle(oBuffer);
+        ASSERT_TRUE(oILibrary::CreateOnGpu(&oBuffer));
+        uName = VertexName(oBuffer);
+        EXPECT_EQ(oMaker.GetMeshRecordCount(), 1u);
+    }
+    EXPECT_EQ(oMaker.GetMeshRecordCount(), 0u);
+    oMaker.OnRenderingStopping();
+    EXPECT_FALSE(IsBuffer(uName));
+}
+
+TEST_F(MeshRecords, ARebuiltMeshKeepsItsBuffersAndAReusedObjectNoStaleStream)
+{
+    oCGlslRenderModule oModule;
+    oCMeshBuffer oFirst;
+    FillTriangle(oFirst);
+    ASSERT_TRUE(oILibrary::CreateOnGpu(&oFirst));
+    const GLuint uName = VertexName(oFirst);
+
+    // Unlock releases and creates again: the same GL buffer is refilled.
+    oFirst.Lock();
+    oFirst.GetMesh()->m_vVertices[2].m_v3Position = oCVec3(0.0f, 2.0f, 0.0f);
+    oFirst.MarkDirty();
+    oFirst.Unlock();
+    EXPECT_EQ(VertexName(oFirst), uName);
+    float afPosition[3] = {};
+    ReadBuffer(uName, 2 * sizeof(oSGlMeshVertex), sizeof(afPosition), afPosition);
+    EXPECT_EQ(afPosition[1], 2.0f);
+
+    // A mesh with a blind stream and skin, released; the next mesh has
+    // neither and must not be fed the old streams.
+    oSTriangleMesh* pMesh = oFirst.GetMesh();
+    pMesh->m_vsBoneNames.Add(oCString("b0"));
+    pMesh->AddSkinningLayer();
+    auto* pBlind = static_cast<oCVec4VertexLayer*>(oCreateSerializable(oCVec4VertexLayer::GetStaticMetaClass()));
+    pBlind->m_sName = oCString("blind0");
+    pBlind->Resize(3);
+    pMesh->AddLayer(pBlind);
+    oFirst.MarkDirty();
+    ASSERT_TRUE(oModule.CreateMeshBuffer(&oFirst));
+    const auto* pDevice = static_cast<const oSGlMeshBuffers*>(oFirst.m_pDeviceData);
+    ASSERT_TRUE(pDevice->m_oBlind.HasName());
+    ASSERT_TRUE(pDevice->m_oSkin.HasName());
+    EXPECT_TRUE(oILibrary::DropFromGpu(&oFirst));
+
+    oCMeshBuffer oSecond;
+    FillTriangle(oSecond);
+    ASSERT_TRUE(oILibrary::CreateOnGpu(&oSecond));
+    EXPECT_EQ(oSecond.m_pDeviceData, pDevice) << "the freed object is reused";
+    EXPECT_FALSE(pDevice->m_oBlind.HasName());
+    EXPECT_FALSE(pDevice->m_oSkin.HasName());
+    EXPECT_EQ(pDevice->m_uIndexCount, 3u);
+    EXPECT_TRUE(oILibrary::DropFromGpu(&oSecond));
+    oModule.OnRenderingStopping();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(MeshRecords, VertexStreamTakesTheLayersOverTheVertexFields)
+{
+    oCGlslRenderModule oModule;
+    oCMeshBuffer oBuffer;
+    FillTriangle(oBuffer);
+    oSTriangleMesh* pMesh = oBuffer.GetMesh();
+    for (oSVertex& rVertex : pMesh->m_vVertices)
+    {
+        rVertex.m_v3Normal = oCVec3(0.0f, 0.0f, 1.0f);
+        rVertex.m_v2TexCoord = oCVec2(0.25f, 0.75f);
+        rVertex.m_cColor = oCColor(0.1f, 0.2f, 0.3f, 0.4f);
+    }
+    ASSERT_TRUE(oModule.CreateMeshBuffer(&oBuffer));
+    auto ReadVertex = [&](uint32_t a_uIndex)
+    {
+        oSGlMeshVertex oVertex{};
+        ReadBuffer(VertexName(oBuffer), a_uIndex * sizeof(oSGlMeshVertex), sizeof(oVertex), &oVertex);
+        return oVertex;
+    };
+    const oSGlMeshVertex oPlain = ReadVertex(1);
+    const float afPlain[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0.1f, 0.2f, 0.3f, 0.4f, 0.25f, 0.75f, 0, 0};
+    EXPECT_EQ(std::memcmp(&oPlain, afPlain, sizeof(afPlain)), 0);
+
+    pMesh->AddVec3Layer("binormal")->m_vElements[1] = oCVec3(1.0f, 2.0f, 3.0f);
+    pMesh->AddVec3Layer("tangent")->m_vElements[1] = oCVec3(4.0f, 5.0f, 6.0f);
+    for (const char* pName : {"uv1", "uv2"})
+    {
+        auto* pUv = static_cast<oCVec2VertexLayer*>(oCreateSerializable(oCVec2VertexLayer::GetStaticMetaClass()));
+        pUv->m_sName = oCString(pName);
+        pUv->Resize(3);
+        pUv->m_vElements[1] = pName[2] == '1' ? oCVec2(7.0f, 8.0f) : oCVec2(9.0f, 10.0f);
+        pMesh->AddLayer(pUv);
+    }
+    ASSERT_TRUE(oModule.CreateMeshBuffer(&oBuffer));
+    const oSGlMeshVertex oLayered = ReadVertex(1);
+    const float afLayered[20] = {1, 0, 0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 0.1f, 0.2f, 0.3f, 0.4f, 7, 8, 9, 10};
+    EXPECT_EQ(std::memcmp(&oLayered, afLayered, sizeof(afLayered)), 0);
+    EXPECT_TRUE(oModule.ReleaseMeshBuffer(&oBuffer));
+    oModule.OnRenderingStopping();
 }

@@ -201,6 +201,12 @@ bool oSGeometryPartList::Serialize(oISerializer& a_rSerializer)
 
 // --- mesh buffer ---------------------------------------------------------------------
 
+oCMeshBuffer::~oCMeshBuffer()
+{
+    if (m_pDeviceData != nullptr && m_pDeviceModule != nullptr)
+        m_pDeviceModule->ReleaseMeshBuffer(this);
+}
+
 bool oCMeshBuffer::Serialize(oISerializer& a_rSerializer)
 {
     const bool bWriting = a_rSerializer.IsWriting();
@@ -307,6 +313,11 @@ bool oCMeshBuffer::CreateApiObject()
 {
     Flatten();
     oIRenderModule* pModule = oIRenderModule::GetInstance();
+    // A device object of another module (one current earlier) is freed by
+    // its maker before the current module makes its own.
+    if (m_pDeviceData != nullptr && m_pDeviceModule != nullptr && m_pDeviceModule != pModule &&
+        !m_pDeviceModule->ReleaseMeshBuffer(this))
+        return false;
     if (pModule && !pModule->CreateMeshBuffer(this))
         return false;
     m_uUploadedVertexCount = m_oParts.GetVertexCount();
@@ -318,7 +329,7 @@ bool oCMeshBuffer::CreateApiObject()
 
 bool oCMeshBuffer::ReleaseApiObject()
 {
-    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    oIRenderModule* pModule = m_pDeviceModule != nullptr ? m_pDeviceModule : oIRenderModule::GetInstance();
     const bool bOk = !pModule || pModule->ReleaseMeshBuffer(this);
     if (bOk)
     {

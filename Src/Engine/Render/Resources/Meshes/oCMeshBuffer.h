@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class oIRenderModule;
+
 // One placed part: a mesh of the list and its transform (row vectors,
 // translation in elements 12 to 14).
 struct oSGeometryPart
@@ -76,7 +78,8 @@ public:
     static constexpr uint32_t ChangeVertices = 0x1;
 
     oCMeshBuffer() = default;
-    ~oCMeshBuffer() override = default;
+    // A device object still held is released through the module that made it.
+    ~oCMeshBuffer() override;
 
     static oCTLibrary<oCMeshBuffer>& GetLibrary();
 
@@ -92,6 +95,8 @@ public:
     bool RestoreApiObject() override;
     // Flattens, then the render module uploads; the uploaded counts follow.
     bool CreateApiObject() override;
+    // Through the module that made the device object (m_pDeviceModule), not
+    // whichever module is current; the current one when there is none.
     bool ReleaseApiObject() override;
     void DiscardSourceData() override { m_oParts.Clear(); }
     // A unit box centred on the origin.
@@ -118,6 +123,11 @@ public:
     uint32_t m_uUploadedTriangleCount = 0;
     // The render module's device object (its GL buffers); null while none.
     void* m_pDeviceData = nullptr;
+    // The module that made m_pDeviceData and alone may free it; set and
+    // cleared by that module. A module that ends first frees its device
+    // objects, clears both members and marks the buffer's device object lost
+    // (restored by the next module), so this never points at a dead module.
+    oIRenderModule* m_pDeviceModule = nullptr;
 };
 
 // The mesh buffer of a key from the library (">DYN": a new dynamic one).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace oManualMeshShapes
 {
@@ -53,6 +54,17 @@ void Put(oSVertex& a_rVertex, const oCVec3& a_v3Position, float a_fU, float a_fV
 {
     Put(a_rVertex, a_v3Position, a_fU, a_fV);
     a_rVertex.m_cColor = a_rColor;
+}
+
+// A white vertex of the horizontal plane at (x, 0, z), normal up, written
+// as three 16-byte blocks: shapes rebuilt every frame write many of them, and
+// field by field the compiler splits such loops into one slow pass per field.
+void PutFlatWhite(oSVertex& a_rVertex, float a_fX, float a_fZ, float a_fU, float a_fV)
+{
+    using oV4 = float __attribute__((vector_size(16)));
+    static_assert(sizeof(oSVertex) == 3 * sizeof(oV4), "a vertex is twelve packed floats");
+    const oV4 av4[3] = {{a_fX, 0.0f, a_fZ, 0.0f}, {1.0f, 0.0f, a_fU, a_fV}, {1.0f, 1.0f, 1.0f, 1.0f}};
+    std::memcpy(static_cast<void*>(&a_rVertex), av4, sizeof(av4));
 }
 
 // A quad count computed from outside values: a whole number in
@@ -112,16 +124,17 @@ void oCManualMesh::BuildFan(const oCVec2* a_pv2Points, std::uint32_t a_uCount, f
     {
         oSVertex* pV = pMesh->SetNbVertices(a_uCount + 1);
         const float fInv = 1.0f / (2.0f * a_fRadius);
+        oManualMeshShapes::PutFlatWhite(pV[a_uCount], 0.0f, 0.0f, 0.5f, 0.5f);
         for (uint32_t i = 0; i < a_uCount; ++i)
         {
-            const oCVec2& v2 = a_pv2Points[i];
-            oManualMeshShapes::Put(pV[i], oCVec3(v2.m_fX, 0.0f, v2.m_fY), v2.m_fX * fInv + 0.5f, v2.m_fY * fInv + 0.5f,
-                                   oCColor(1.0f, 1.0f, 1.0f, 1.0f));
+            const oCVec2 v2 = a_pv2Points[i];
+            oManualMeshShapes::PutFlatWhite(pV[i], v2.m_fX, v2.m_fY, v2.m_fX * fInv + 0.5f, v2.m_fY * fInv + 0.5f);
         }
-        oManualMeshShapes::Put(pV[a_uCount], oCVec3(0.0f, 0.0f, 0.0f), 0.5f, 0.5f, oCColor(1.0f, 1.0f, 1.0f, 1.0f));
         oSTriangle* pT = pMesh->SetNbTriangles(a_uCount);
         for (uint32_t i = 0; i < a_uCount; ++i)
-            pT[i] = oSTriangle{{a_uCount, i, i + 1 < a_uCount ? i + 1 : 0}};
+            pT[i] = oSTriangle{{a_uCount, i, i + 1}};
+        if (a_uCount != 0)
+            pT[a_uCount - 1].m_au32[2] = 0;
     }
     EndShape();
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -393,4 +394,33 @@ TEST(oProceduralMeshSettings, MisspeltArcSettingsClassLoads)
         EXPECT_EQ(0.75f, oRead.m_fBorderWidth);
         EXPECT_EQ(12u, oRead.m_uCircleDivCount);
     }
+}
+
+namespace
+{
+// A process that ends with a manual mesh (buffer, mesh, geometry and a
+// material) left to the libraries: they must not release into one another
+// after some of them ended.
+void oManualMeshLeftAtExit()
+{
+    oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
+    static oCBasic3dGraphNode s_oRoot;
+    s_oRoot.SetAsSceneRoot();
+    static oCManualMesh s_oMesh;
+    oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+    s_oMesh.Create(&s_oRoot, pMaterial.Get());
+    const oCVec2 av2Points[3] = {{1.0f, 0.0f}, {0.0f, 2.0f}, {-1.0f, 0.0f}};
+    s_oMesh.BuildFan(av2Points, 3, 2.0f);
+    std::exit(0);
+}
+} // namespace
+
+TEST(oCManualMeshExitTest, ResourcesLeftAtExitAreReleasedBeforeAnyLibraryEnds)
+{
+    // A fresh process (no threads of this one copied into it) runs the exit.
+    const std::string sStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(oManualMeshLeftAtExit(), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, sStyle);
 }
