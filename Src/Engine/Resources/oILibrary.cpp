@@ -216,6 +216,9 @@ void oILibrary::ReleaseAll()
         FreeOne(m_lLoaded.GetFirst());
     while (!m_lDynamic.IsEmpty())
         FreeOne(m_lDynamic.GetFirst());
+    // Queued resources are the library's too: one left queued would still
+    // hold resources that later releases of other libraries free under it.
+    FreeReleaseQueue();
 }
 
 std::uint32_t oILibrary::FreeReleaseQueue()

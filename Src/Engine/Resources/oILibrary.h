@@ -59,7 +59,8 @@ public:
                          oCTResourcePtr<oIResource>& a_rHolder, std::uint32_t a_uExtra);
     // The placeholder resource, made on first need.
     oIResource* GetDefaultResource();
-    // Frees every loaded, then every dynamic resource, referenced or not.
+    // Frees every loaded, then every dynamic resource, referenced or not,
+    // then the release queue (with what those releases queued).
     void ReleaseAll();
     // Reloads every loaded resource that does not hold placeholder content.
     void ReloadAll();
