@@ -372,3 +372,19 @@ TEST_F(oCMeshBufferTest, MeshEditorViewsAreReadOnlyProperties)
     oIMetaClass* pGeometryRef = oCTResourceRefMetaClass<oCGeometry>::GetStaticMetaClass();
     EXPECT_STREQ("oCTResourceRef<oCGeometry>", pGeometryRef->GetNameText());
 }
+
+TEST_F(oCMeshBufferTest, ReleasingALibraryFreesItsQueuedHoldersWhileWhatTheyHoldExists)
+{
+    oCGeometry* pGeometry = NewDynamic(oCGeometry::GetLibrary());
+    oCTResourcePtr<oCMesh> pMesh;
+    pMesh.Assign(NewDynamic(oCMesh::GetLibrary()));
+    pGeometry->AddMesh(pMesh.Get());
+    // Nothing holds the geometry any more: it waits in its library's queue,
+    // still holding the mesh.
+    m_vpHeld.clear();
+    const uint32_t uHeld = pMesh->GetRefCount();
+    ASSERT_EQ(2u, uHeld);
+    oCGeometry::GetLibrary().ReleaseAll();
+    EXPECT_EQ(uHeld - 1, pMesh->GetRefCount()) << "the queued geometry let its mesh go";
+    EXPECT_EQ(0u, oCGeometry::GetLibrary().FreeReleaseQueue());
+}
