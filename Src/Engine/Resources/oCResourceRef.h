@@ -105,10 +105,13 @@ public:
         MarkStrings();
     }
     // Drops the held resource at once; the new file loads on the next Resolve.
+    // Takes the category, path and empty flag of the source; the reference
+    // stays one of T's library whatever class the source names.
     oCTResourceRef& operator=(const oCResourceRef& a_rOther)
     {
         m_pResource.Release();
         oCResourceRef::operator=(a_rOther);
+        m_pMetaClass = T::GetStaticMetaClass();
         MarkStrings();
         return *this;
     }

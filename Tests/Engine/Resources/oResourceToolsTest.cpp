@@ -134,3 +134,26 @@ TEST(oCResourceRefTools, TextFormsDynamicTestAndEmptyFlag)
     oRef.Set(oSStringRef(""), oSStringRef(""));
     EXPECT_TRUE(oRef.IsEmpty());
 }
+
+TEST_F(oResourceToolsTest, TypedAssignmentDropsTheHeldResourceAndStaysInItsLibrary)
+{
+    oCTResourceRef<oCTestResource> oTyped;
+    oTyped.Set(oSStringRef("Ui"), oSStringRef("Main.txt"));
+    oTyped.Resolve();
+    ASSERT_NE(nullptr, oTyped.GetResource());
+
+    // An untyped source naming no class, then one naming another class.
+    const oCResourceRef oPlain(oSStringRef("Ui"), oSStringRef("Other.txt"), nullptr);
+    oTyped = oPlain;
+    EXPECT_EQ(nullptr, oTyped.GetResource());
+    EXPECT_EQ("Other.txt", ToolsText(oTyped.GetPath()));
+    EXPECT_EQ("Ui", ToolsText(oTyped.GetCategory()));
+    EXPECT_FALSE(oTyped.IsEmpty());
+    EXPECT_EQ(oCTestResource::GetStaticMetaClass(), oTyped.GetMetaClass());
+
+    oCResourceRef oForeign;
+    oForeign.SetMetaClass(oCResourceRef::GetStaticMetaClass());
+    oTyped = oForeign;
+    EXPECT_TRUE(oTyped.IsEmpty());
+    EXPECT_EQ(oCTestResource::GetStaticMetaClass(), oTyped.GetMetaClass());
+}
