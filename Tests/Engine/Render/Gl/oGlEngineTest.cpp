@@ -660,4 +660,7 @@ TEST_F(GlEngineTest, ADroppedFileGoesToTheDesktopWindowTwentyPixelsAboveTheCurso
     EXPECT_TRUE(pLower->m_vDrops.empty()) << "hidden windows take no files";
     oEngine.ReleaseRenderWindow(pWindow);
     oEngine.UseUIManager(nullptr);
+    // The released desktop waits in the manager's release queue; the
+    // manager's shutdown deletes it with its windows.
+    oManager.Clear();
 }
