@@ -9,6 +9,7 @@
 #include "Engine/Game/Levels/oSLevelManager.h"
 #include "Engine/Game/Scene/oCGameScene.h"
 #include "Engine/GameObjects/Pointers/oGoPtrScopes.h"
+#include "Engine/GameObjects/States/oCMonoStateStoreGo.h"
 #include "Engine/GameObjects/Pointers/oIGoPtrOwner.h"
 #include "Engine/GameObjects/oCGameObject.h"
 
@@ -192,9 +193,18 @@ oCGameObject* LevelOwningObject(const oCGameLevel* a_pLevel)
     return a_pLevel->GetOwningObject();
 }
 
-// Scenes keep no save contexts yet.
-bool VisitSavedGoPtrs(const oCGameScene*, oFnVisitGoPtr, void*)
+// The scene's save contexts are its mono state stores, in the scene's list
+// order: each lists the objects whose states a save keeps.
+bool VisitSavedGoPtrs(const oCGameScene* a_pScene, oFnVisitGoPtr a_pfnVisit, void* a_pUser)
 {
+    for (const oCMonoStateStoreGo* pStore : const_cast<oCGameScene*>(a_pScene)->GetMonoStateStores())
+    {
+        for (const oCMonoStateStoreGoEntry* pEntry : pStore->GetEntries())
+        {
+            if (pEntry && a_pfnVisit(a_pUser, pEntry->m_pTarget))
+                return true;
+        }
+    }
     return false;
 }
 

@@ -85,6 +85,22 @@ TEST_F(oCStateSaveFixture, StoreThenApplyRestoresObjectsAndSwitchAfterAFileRound
     }
 }
 
+TEST_F(oCStateSaveFixture, ObjectsListedByAMonoStoreAreAddedForSave)
+{
+    // Same name in another level: the entry "L1:Door" resolves to L1's door.
+    oSLoadedLevel* pOther = m_oTest.NewLevel("L2");
+    oCGoTestStateObject* pOtherDoor = oCGoStateTestScene::AddValue(pOther, "Door", 3);
+    EXPECT_TRUE(m_pDoor->IsAddedForSave());
+    EXPECT_TRUE(m_pLamp->IsAddedForSave());
+    EXPECT_FALSE(pOtherDoor->IsAddedForSave());
+    EXPECT_FALSE(m_pSwitch->IsAddedForSave());
+    // A second store, newest first in the scene's list, reaches the switch.
+    oCMonoStateStoreGo* pSecond = oCGoStateTestScene::Add<oCMonoStateStoreGo>(pOther, "Store2");
+    pSecond->AddEntry(oSStringRef("L1:Switch"));
+    EXPECT_TRUE(m_pSwitch->IsAddedForSave());
+    EXPECT_TRUE(m_pDoor->IsAddedForSave());
+}
+
 TEST_F(oCStateSaveFixture, StoringTwiceReusesItemsAndReplacesOnlyAStateOfAnotherClass)
 {
     m_oSave.Collect();
