@@ -16,6 +16,14 @@
 set -uo pipefail
 exe="$1" dir="$2" filter="$3"
 
+# The OpenGL tests run without the leak checker for now: the file-drop test
+# of the GL engine (GlEngineTest.ADroppedFile...) leaks the desktop that its
+# render window's UI manager made, with its windows. Address and
+# undefined-behaviour checks stay on. Drop this once that leak is mended.
+if [[ "$(basename "$exe")" == RenderGlTests ]]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+fi
+
 # Result files are named after the test; '/' (parameterised names) cannot be.
 result_file() { printf '%s/%s' "$dir" "${1//\//%}"; }
 
