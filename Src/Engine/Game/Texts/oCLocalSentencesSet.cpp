@@ -59,7 +59,8 @@ void oCLocalSentencesSet::AddItem(oSStringRef a_Id)
     pItem->m_sId = a_Id;
 }
 
-oSStringRef oCLocalSentencesSet::GetText(std::uint32_t a_uItem) const
+oSStringRef oCLocalSentencesSet::ItemColumn(std::uint32_t a_uItem,
+                                            oSStringRef (oCLocalText::*a_pfnColumn)(std::uint32_t) const) const
 {
     if (a_uItem >= m_vItems.Count())
         return oSStringRef(s_pcLocalSentencesSetNoItem);
@@ -67,18 +68,17 @@ oSStringRef oCLocalSentencesSet::GetText(std::uint32_t a_uItem) const
     if (iIndex == -1)
         return oSStringRef(oCLocalSentence::IndexInvalidText);
     const oCLocalText* pTable = m_oText.GetResource();
-    return pTable ? pTable->GetSentence(std::uint32_t(iIndex)) : oSStringRef(oCLocalSentence::NotLoadedText);
+    return pTable ? (pTable->*a_pfnColumn)(std::uint32_t(iIndex)) : oSStringRef(oCLocalSentence::NotLoadedText);
+}
+
+oSStringRef oCLocalSentencesSet::GetText(std::uint32_t a_uItem) const
+{
+    return ItemColumn(a_uItem, &oCLocalText::GetSentence);
 }
 
 oSStringRef oCLocalSentencesSet::GetRaw(std::uint32_t a_uItem) const
 {
-    if (a_uItem >= m_vItems.Count())
-        return oSStringRef(s_pcLocalSentencesSetNoItem);
-    const std::int32_t iIndex = m_vItems[a_uItem].m_iIndex;
-    if (iIndex == -1)
-        return oSStringRef(oCLocalSentence::IndexInvalidText);
-    const oCLocalText* pTable = m_oText.GetResource();
-    return pTable ? pTable->GetRaw(std::uint32_t(iIndex)) : oSStringRef(oCLocalSentence::NotLoadedText);
+    return ItemColumn(a_uItem, &oCLocalText::GetRaw);
 }
 
 oSStringRef oCLocalSentencesSet::GetId(std::uint32_t a_uItem) const

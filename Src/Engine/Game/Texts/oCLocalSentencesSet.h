@@ -81,5 +81,8 @@ public:
     oCTVector<oCLocalSentencesSetItem> m_vItems;
 
 private:
+    // The item's sentence through one of the table's columns, with the
+    // fallback texts for a missing item, an unknown index and an unloaded table.
+    oSStringRef ItemColumn(std::uint32_t a_uItem, oSStringRef (oCLocalText::*a_pfnColumn)(std::uint32_t) const) const;
     void AdoptItems();
 };
