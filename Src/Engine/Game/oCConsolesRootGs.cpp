@@ -7,24 +7,34 @@
 #include "Engine/Application/oDeviceChangeListeners.h"
 #include "Engine/Game/oCEngagementGs.h"
 #include "Engine/Game/oCModalSystemMessageGs.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/oIGame.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oCConsolesRootGs, 256742882, oIGameState, oEMetaRoute::Virtual)
 
+void oRunSaveSystemStep(float a_fDeltaSeconds)
+{
+    oSSaveSystem::Get().Update(a_fDeltaSeconds);
+}
+
 namespace
 {
 const oSRootInputRoad* s_pRootInputRoad = nullptr;
-oFnRootSaveStep s_pfnRootSaveStep = nullptr;
+oFnRootSaveStep s_pfnRootSaveStep = &oRunSaveSystemStep;
 } // namespace
 
-void oSetRootInputRoad(const oSRootInputRoad* a_pRoad)
+const oSRootInputRoad* oSetRootInputRoad(const oSRootInputRoad* a_pRoad)
 {
+    const oSRootInputRoad* pPrevious = s_pRootInputRoad;
     s_pRootInputRoad = a_pRoad;
+    return pPrevious;
 }
 
-void oSetRootSaveStep(oFnRootSaveStep a_pfnStep)
+oFnRootSaveStep oSetRootSaveStep(oFnRootSaveStep a_pfnStep)
 {
+    const oFnRootSaveStep pfnPrevious = s_pfnRootSaveStep;
     s_pfnRootSaveStep = a_pfnStep;
+    return pfnPrevious;
 }
 
 oCConsolesRootGs::oCConsolesRootGs()

@@ -23,12 +23,16 @@ struct oSRootInputRoad
     bool (*m_pfnIsPlayersDevice)(std::uintptr_t a_uValue) = nullptr;
     void (*m_pfnReapplyInputMap)() = nullptr;
 };
-void oSetRootInputRoad(const oSRootInputRoad* a_pRoad);
+// Answers the road it replaces, so that a caller can put it back.
+const oSRootInputRoad* oSetRootInputRoad(const oSRootInputRoad* a_pRoad);
 
 // The save system's per-frame step, run by the root state's update with the
-// frame time; installed by the save system.
+// frame time. By default oSSaveSystem::Get().Update, which counts down a
+// delayed write or delete; null runs nothing. Answers the step it replaces.
 typedef void (*oFnRootSaveStep)(float a_fDeltaSeconds);
-void oSetRootSaveStep(oFnRootSaveStep a_pfnStep);
+oFnRootSaveStep oSetRootSaveStep(oFnRootSaveStep a_pfnStep);
+// The save system's own step (the default above).
+void oRunSaveSystemStep(float a_fDeltaSeconds);
 
 // The engine's root state: the bottom of the stack for the whole run. The
 // game layer derives its root from it (OnEngagementClosed is the derived

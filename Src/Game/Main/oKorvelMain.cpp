@@ -1,6 +1,8 @@
 // The program: its application object, its entry object and main.
 #include "Engine/Application/oCEngineApplication.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 
 namespace
@@ -19,6 +21,19 @@ oGlEngine s_oKorvelEngine;
 oCEngineApplication s_oKorvelApplication("Korvel1Resources\\", &s_oKorvelEngine, s_uKorvelGameClassId,
                                          s_uKorvelRootStateClassId);
 oCSteamWinEntryPoint s_oKorvelEntryPoint;
+
+// The game's saves live in the user's data folder under the game's own
+// folder. Set with the game layer's registrations, after the game object is
+// made and after the platform layers that move the user folder have started.
+constexpr const char* s_pKorvelSaveFolderName = "Korvel";
+constexpr uint32_t s_uKorvelSavesHookPriority = 1750;
+
+void KorvelSavesHook(bool a_bStart)
+{
+    if (a_bStart)
+        oInitSaveSystem(oCString(s_pKorvelSaveFolderName));
+}
+oSInitHook s_oKorvelSavesHook(&KorvelSavesHook, s_uKorvelSavesHookPriority);
 } // namespace
 
 int main(int a_iArgCount, char** a_ppArgs)

@@ -14,6 +14,7 @@
 #include "Engine/Ui/oCOptionsMenuElementGameUi.h"
 #include "FrontEndTestUi.h"
 #include "GameTestStates.h"
+#include "Saves/SaveTestObjects.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -267,23 +268,25 @@ protected:
         oFrontEndStatesTest::SetUp();
         m_oRoad = {&oSRootTestInput::SetWatching, &oSRootTestInput::HasDevice, &oSRootTestInput::LookForDevices,
                    &oSRootTestInput::IsPlayers, &oSRootTestInput::Reapply};
-        oSetRootInputRoad(&m_oRoad);
+        m_pPreviousRoad = oSetRootInputRoad(&m_oRoad);
         oSRootTestInput::s_bHasDevice = true;
         oSRootTestInput::s_iSearches = oSRootTestInput::s_iReapplied = 0;
         RootTestSaveSteps().clear();
-        oSetRootSaveStep(&RootTestSaveStep);
+        m_pfnPreviousSaveStep = oSetRootSaveStep(&RootTestSaveStep);
         m_pRoot = oMetaNew<oCTestRootGs>();
         ASSERT_TRUE(m_oGame.PushState(m_oTime, m_pRoot));
     }
     void TearDown() override
     {
         oFrontEndStatesTest::TearDown();
-        oSetRootInputRoad(nullptr);
-        oSetRootSaveStep(nullptr);
+        oSetRootInputRoad(m_pPreviousRoad);
+        oSetRootSaveStep(m_pfnPreviousSaveStep);
     }
     oCEngagementGs* Engagement() const { return static_cast<oCEngagementGs*>(m_pRoot->GetEngagementState()); }
 
     oSRootInputRoad m_oRoad;
+    const oSRootInputRoad* m_pPreviousRoad = nullptr;
+    oFnRootSaveStep m_pfnPreviousSaveStep = nullptr;
     oCTestRootGs* m_pRoot = nullptr;
 };
 } // namespace
@@ -309,6 +312,41 @@ TEST_F(oConsolesRootTest, EmptyStartUpReachesEngagementWhenReady)
     EXPECT_EQ(m_oGame.GetTopState(), Engagement());
     EXPECT_EQ(RootTestSaveSteps().size(), 5u); // one step a frame
     EXPECT_FLOAT_EQ(RootTestSaveSteps().back(), 0.1f);
+}
+
+TEST_F(oConsolesRootTest, TheFrameCountsDownTheSaveSystemsDelayedWrite)
+{
+    // The step the root had before this fixture replaced it.
+    oSetRootSaveStep(m_pfnPreviousSaveStep);
+    oSSaveSystem& rSystem = oSSaveSystem::Get();
+    ASSERT_TRUE(rSystem.IsIdle());
+    oCSaveTestFolder oFolder;
+    struct oSFolderGuard
+    {
+        oSSaveSystem& m_rSystem;
+        oCString m_sFolder;
+        ~oSFolderGuard()
+        {
+            if (m_rSystem.HasDelayedStart()) // a failed check left the batch waiting
+                m_rSystem.Update(1.0e6f);
+            m_rSystem.SetSaveFolder(m_sFolder);
+        }
+    } oGuard{rSystem, rSystem.GetSaveFolder()};
+    rSystem.SetSaveFolder(oFolder.m_oSystem.GetSaveFolder());
+    oCSaveTestData oData;
+    oData.m_iScore = 42;
+    oSSaveRecord oRecord;
+    oRecord.Setup(&oData, oCString("Slot"), rSystem);
+    rSystem.Write(&oRecord, 0.25f);
+    for (int i = 0; i < 3; ++i) // the delay runs out in the third frame
+        Frame();
+    EXPECT_FALSE(oFolder.Exists("Slot.ob"));
+    EXPECT_TRUE(rSystem.HasDelayedStart());
+    Frame();
+    EXPECT_TRUE(oFolder.Exists("Slot.ob"));
+    EXPECT_TRUE(oFolder.Exists("Slot.BACKUP.ob"));
+    EXPECT_FALSE(rSystem.HasDelayedStart());
+    EXPECT_TRUE(oRecord.m_bOk);
 }
 
 TEST_F(oConsolesRootTest, QueuedStatesThenThePendingOneArePushedInTurn)

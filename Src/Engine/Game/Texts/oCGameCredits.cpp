@@ -12,6 +12,19 @@ namespace
 {
 const char* const s_apcGameCreditsLineTypes[3] = {"BigTitle", "Title", "Name"};
 
+oSStringRef GameCreditsLineTypeName(std::uint32_t a_uType)
+{
+    return oSStringRef(s_apcGameCreditsLineTypes[a_uType]);
+}
+
+void RegisterGameCreditsLineTypes(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oSGameCreditsLineType");
+    pEnum->SetLabel("Game credits line type");
+    oAddMetaEnumTable(pEnum, 267375284, 3, &GameCreditsLineTypeName, nullptr);
+}
+
 bool GameCreditsMatchesAny(oSStringRef a_Id, const oCTVector<oCString>& a_rvEntries, std::uint32_t* a_puFirst)
 {
     for (std::uint32_t i = 0; i < a_rvEntries.Count(); ++i)
@@ -24,6 +37,8 @@ bool GameCreditsMatchesAny(oSStringRef a_Id, const oCTVector<oCString>& a_rvEntr
     return false;
 }
 } // namespace
+
+oMETA_ENUM_DEFINE(oSGameCreditsLineType, 267375283, &RegisterGameCreditsLineTypes)
 
 const char* oGetGameCreditsLineTypeName(std::uint32_t a_uType)
 {

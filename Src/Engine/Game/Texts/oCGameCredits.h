@@ -4,6 +4,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Game/Texts/oCLocalSentence.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@ enum oSGameCreditsLineType : std::uint32_t
 };
 // The name of a line type; null outside 0 to 2.
 const char* oGetGameCreditsLineTypeName(std::uint32_t a_uType);
+// Reflected as "Game credits line type": enumerator i has the identifier
+// 267375284 + i and the type's name as its name and label.
+oMETA_ENUM_DECLARE(oSGameCreditsLineType);
 
 // One credited sentence and the name of its type (the window template that
 // shows it). Stored as the type name, then the sentence; a line of class

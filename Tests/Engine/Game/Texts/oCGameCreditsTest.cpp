@@ -70,6 +70,24 @@ TEST(oCGameCredits, IdentifiersMatchByTheirParts)
             << rCase.m_pcId << " " << rCase.m_pcEntry;
 }
 
+TEST(oCGameCredits, LineTypesAreAReflectedEnumeration)
+{
+    oIMetaClass* pClass = oTMetaClassOf<oSGameCreditsLineType>::Get();
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(pClass, oFindMetaClassByName("oSGameCreditsLineType"));
+    EXPECT_STREQ(pClass->GetDisplayNameText(), "Game credits line type");
+    const auto* pEnum = static_cast<oCEnumMetaClass*>(pClass);
+    ASSERT_EQ(pEnum->GetValueCount(), 3u);
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        const oCMetaEnumValue* pValue = pEnum->FindValue(static_cast<std::int32_t>(i));
+        ASSERT_NE(pValue, nullptr);
+        EXPECT_EQ(pValue->GetId(), 267375284u + i);
+        EXPECT_STREQ(pValue->GetNameText(), oGetGameCreditsLineTypeName(i));
+        EXPECT_STREQ(pValue->GetDisplayNameText(), oGetGameCreditsLineTypeName(i));
+    }
+}
+
 TEST_F(oCGameCreditsTest, LinesAreBuiltFromTheTableByTypeAndExcludedWords)
 {
     oCGameCredits oCredits;
