@@ -4,8 +4,9 @@
 // oCTSingleton<T> publicly (alone or beside other bases, at any position) and
 // the base keeps one process-wide pointer to the complete T object:
 //
-// - construction registers the object unconditionally, replacing any previous
-//   instance without a check: the last constructed object wins;
+// - construction registers the object, replacing any previous instance
+//   without a check: the last constructed object wins (the constructor taking
+//   false registers nothing and leaves the pointer as it was);
 // - destruction clears the pointer only when it still designates the object
 //   being destroyed, so destroying an older object leaves a newer instance
 //   registered, and destroying the instance does not bring an older one back.
@@ -30,6 +31,12 @@ public:
 
     // Forgets the instance without touching the object.
     static void ClearInstance() { s_pInstance = nullptr; }
+    // Forgets the instance only when it is a_pObject (null changes nothing).
+    static void ClearInstanceIf(const T* a_pObject)
+    {
+        if (a_pObject != nullptr && s_pInstance == a_pObject)
+            s_pInstance = nullptr;
+    }
 
     // True when the instance pointer designates this object (false while the
     // pointer is null).
@@ -44,6 +51,13 @@ public:
 
 protected:
     __attribute__((no_sanitize("vptr"))) oCTSingleton() { s_pInstance = static_cast<T*>(this); }
+    // Registers only when a_bRegister is true; otherwise the pointer is left
+    // as it was (services built in reserve, installed later by SetInstance).
+    __attribute__((no_sanitize("vptr"))) explicit oCTSingleton(bool a_bRegister)
+    {
+        if (a_bRegister)
+            s_pInstance = static_cast<T*>(this);
+    }
     oCTSingleton(const oCTSingleton&) : oCTSingleton() {}
     oCTSingleton& operator=(const oCTSingleton&) { return *this; }
 

@@ -45,6 +45,12 @@ public:
         }
     }
 };
+// Built with or without registering itself.
+class oCReserveService : public oCTSingleton<oCReserveService>
+{
+public:
+    explicit oCReserveService(bool a_bRegister) : oCTSingleton<oCReserveService>(a_bRegister) {}
+};
 } // namespace
 
 TEST(oCTSingleton, NoInstanceBeforeAnyObject)
@@ -157,4 +163,18 @@ TEST(oCTSingleton, InstanceSlotIsThePointerItself)
         EXPECT_FALSE(oCService::HasInstance());
     }
     EXPECT_EQ(oCService::GetInstanceSlot(), ppSlot);
+}
+
+TEST(oCTSingleton, ConstructionWithoutRegisteringKeepsTheInstanceAndDestroysWithoutClearingIt)
+{
+    oCReserveService oInstalled(true);
+    {
+        oCReserveService oReserve(false);
+        EXPECT_EQ(oCReserveService::GetInstance(), &oInstalled);
+        EXPECT_FALSE(oReserve.IsInstance());
+    }
+    EXPECT_EQ(oCReserveService::GetInstance(), &oInstalled);
+    oCReserveService oLater(false);
+    oLater.SetInstance();
+    EXPECT_EQ(oCReserveService::GetInstance(), &oLater);
 }
