@@ -16,10 +16,10 @@
 set -uo pipefail
 exe="$1" dir="$2" filter="$3"
 
-# The OpenGL tests run without the leak checker for now: the file-drop test
-# of the GL engine (GlEngineTest.ADroppedFile...) leaks the desktop that its
-# render window's UI manager made, with its windows. Address and
-# undefined-behaviour checks stay on. Drop this once that leak is mended.
+# The OpenGL tests run without the leak checker: when one of them runs alone,
+# the leak checker's tracer can crash (signal 11) at exit while Mesa's driver
+# threads are still alive, failing a test that passed. Address and
+# undefined-behaviour checks stay on.
 if [[ "$(basename "$exe")" == RenderGlTests ]]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fi

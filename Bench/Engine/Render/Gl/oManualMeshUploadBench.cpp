@@ -4,50 +4,23 @@
 // filling the same 257 vertex records and 256 triangles into plain arrays and
 // uploading them through one bare vertex buffer and one index buffer.
 #include "oGlBenchWindow.h"
+#include "../oFanBench.h"
 
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Resources/Meshes/oCManualMesh.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
-#include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include <cmath>
 #include <vector>
 
 namespace
 {
 constexpr uint32_t kUploadFanPoints = 256;
 
-void UploadFanStart()
-{
-    static bool s_bStarted = false;
-    if (s_bStarted)
-        return;
-    s_bStarted = true;
-    oSortInitHooks();
-    oRunInitHooks(true);
-    oSetMainThreadId(oGetCurrentThreadId());
-    oSResourceManager::Get().Start();
-}
-
-std::vector<oCVec2> UploadFanPoints()
-{
-    std::vector<oCVec2> v2Points(kUploadFanPoints);
-    for (uint32_t i = 0; i < kUploadFanPoints; ++i)
-    {
-        const float fAngle = float(i) * 6.2831853f / float(kUploadFanPoints);
-        const float fRadius = 10.0f - float(i % 7);
-        v2Points[i] = oCVec2(fRadius * std::sin(fAngle), fRadius * std::cos(fAngle));
-    }
-    return v2Points;
-}
-
 void BM_ManualMeshFanUpload256(benchmark::State& a_rState)
 {
-    UploadFanStart();
+    oFanBenchStart();
     oSGlBenchWindow oBench;
     if (!oBench.Open(a_rState))
         return;
@@ -57,7 +30,7 @@ void BM_ManualMeshFanUpload256(benchmark::State& a_rState)
         oCManualMesh oMesh;
         oMesh.Create(&oRoot, nullptr);
         oMesh.Show();
-        const std::vector<oCVec2> v2Points = UploadFanPoints();
+        const std::vector<oCVec2> v2Points = oFanBenchPoints(kUploadFanPoints, 0);
         for (auto _ : a_rState)
         {
             oMesh.BuildFan(v2Points.data(), kUploadFanPoints, 10.0f);
@@ -79,28 +52,14 @@ void BM_BareFanUpload256(benchmark::State& a_rState)
     oSGlBenchWindow oBench;
     if (!oBench.Open(a_rState))
         return;
-    const std::vector<oCVec2> v2Points = UploadFanPoints();
+    const std::vector<oCVec2> v2Points = oFanBenchPoints(kUploadFanPoints, 0);
     std::vector<oSVertex> vVertices;
     std::vector<uint32_t> vIndices;
     GLuint auBuffers[2] = {0, 0};
     oglGenBuffers(2, auBuffers);
     for (auto _ : a_rState)
     {
-        vVertices.resize(kUploadFanPoints + 1);
-        vIndices.resize(3 * kUploadFanPoints);
-        const float fInv = 1.0f / 20.0f;
-        for (uint32_t i = 0; i < kUploadFanPoints; ++i)
-        {
-            oSVertex& r = vVertices[i];
-            r.m_v3Position = oCVec3(v2Points[i].m_fX, 0.0f, v2Points[i].m_fY);
-            r.m_v3Normal = oCVec3(0.0f, 1.0f, 0.0f);
-            r.m_v2TexCoord = oCVec2(v2Points[i].m_fX * fInv + 0.5f, v2Points[i].m_fY * fInv + 0.5f);
-            r.m_cColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
-            vIndices[3 * i] = kUploadFanPoints;
-            vIndices[3 * i + 1] = i;
-            vIndices[3 * i + 2] = (i + 1) % kUploadFanPoints;
-        }
-        vVertices[kUploadFanPoints].m_v3Position = oCVec3(0.0f, 0.0f, 0.0f);
+        oFanBenchFillBare(v2Points, vVertices, vIndices);
         oglBindBuffer(GL_ARRAY_BUFFER, auBuffers[0]);
         oglBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vVertices.size() * sizeof(oSVertex)), vVertices.data(),
                      GL_DYNAMIC_DRAW);
