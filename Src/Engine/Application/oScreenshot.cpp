@@ -8,6 +8,7 @@
 namespace
 {
 constinit oFnCaptureDesktop s_pfnCaptureDesktop = nullptr;
+constinit oFnCaptureDesktop s_pfnCaptureFrame = nullptr;
 
 void PutScreenshotWord(std::vector<uint8_t>& a_rvOut, size_t a_uAt, uint32_t a_uValue)
 {
@@ -19,6 +20,16 @@ void PutScreenshotWord(std::vector<uint8_t>& a_rvOut, size_t a_uAt, uint32_t a_u
 void oSetDesktopCapture(oFnCaptureDesktop a_pfnCapture)
 {
     s_pfnCaptureDesktop = a_pfnCapture;
+}
+
+void oSetFrameCapture(oFnCaptureDesktop a_pfnCapture)
+{
+    s_pfnCaptureFrame = a_pfnCapture;
+}
+
+bool oCaptureFrame(uint32_t* a_puWidth, uint32_t* a_puHeight, uint8_t** a_ppRgb)
+{
+    return s_pfnCaptureFrame && s_pfnCaptureFrame(a_puWidth, a_puHeight, a_ppRgb);
 }
 
 bool oSaveDesktopScreenshot(const char* a_pPath)

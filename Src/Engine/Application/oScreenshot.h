@@ -19,6 +19,11 @@ typedef bool (*oFnCaptureDesktop)(uint32_t* a_puWidth, uint32_t* a_puHeight, uin
 // new[]; the caller frees them with delete[].
 void oSetDesktopCapture(oFnCaptureDesktop a_pfnCapture);
 
+// The capture of the last rendered frame, in the same form; the render layer
+// installs it (null: none). oCaptureFrame answers false without one.
+void oSetFrameCapture(oFnCaptureDesktop a_pfnCapture);
+bool oCaptureFrame(uint32_t* a_puWidth, uint32_t* a_puHeight, uint8_t** a_ppRgb);
+
 // Writes the whole desktop to the path; false without a capture (as when
 // the program runs without a display) or when the file cannot be written.
 bool oSaveDesktopScreenshot(const char* a_pPath);
