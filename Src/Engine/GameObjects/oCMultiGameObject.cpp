@@ -98,11 +98,7 @@ void oCMultiGameObject::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("Prefab"));
     a_pClass->SetVersion(1, 7);
     oCreateMetaAttribute<bool, C>(0, "m_bIgnoreMerge", oMETA_OFFSETOF(C, m_bIgnoreMerge));
-    auto* pFind = oCreateMetaMethod<const C, oCGameObject*, const oCString&>(0, "Sc_FindGo", &C::Sc_FindGo, "Name");
-    pFind->GetArgument(0).SetLabel(oSStringRef("If empty, no game-object can be found."));
-    pFind->GetReturn().SetLabel(oSStringRef("An instance of oCGameObject."));
-    oCreateMetaMethod<C, void>(0, "Sc_AddToScene", &C::Sc_AddToScene);
-    oCreateMetaMethod<C, void>(0, "Sc_RemoveFromScene", &C::Sc_RemoveFromScene);
+    RegisterMethods(a_pClass);
 }
 
 oCMultiGameObject::oCMultiGameObject()
@@ -436,9 +432,11 @@ void oCMultiGameObject::LoadState(oIGoState* a_pState)
 
 // --- Script methods ------------------------------------------------------------------------------
 
-oCGameObject* oCMultiGameObject::Sc_FindGo(const oCString& a_rsName) const
+oCGameObject* oCMultiGameObject::Sc_FindGo(const char* a_szName)
 {
-    return m_oLevel.FindGoByName(a_rsName);
+    if (!a_szName || !*a_szName)
+        return nullptr;
+    return m_oLevel.FindGoByName(oCString(a_szName));
 }
 
 void oCMultiGameObject::Sc_AddToScene()

@@ -157,10 +157,12 @@ public:
 
     // Script methods.
     // The object of the level with that name; null for the empty name.
-    oCGameObject* Sc_FindGo(const oCString& a_rsName) const;
+    oCGameObject* Sc_FindGo(const char* a_szName);
     // Adds the level to the scene (then the post-registration pass).
     void Sc_AddToScene();
     void Sc_RemoveFromScene();
+    // Publishes the methods above (from RegisterMembers).
+    static void RegisterMethods(oCMetaClass* a_pClass);
 
     bool IsInstantiated() const { return m_bInstantiated; }
     bool IsInScene() const { return m_bInScene; }

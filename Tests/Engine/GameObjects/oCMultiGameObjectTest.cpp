@@ -120,7 +120,7 @@ protected:
     }
     static oCPrefabTestGo* Child(oCMultiGameObject* a_pPrefab, const char* a_pszName)
     {
-        return static_cast<oCPrefabTestGo*>(a_pPrefab->Sc_FindGo(oCString(a_pszName)));
+        return static_cast<oCPrefabTestGo*>(a_pPrefab->Sc_FindGo(a_pszName));
     }
 
     oCResourcesTestTree m_oTree;
@@ -186,7 +186,7 @@ TEST_F(oCPrefabFixture, BoundsFollowTheCountedObjects)
     oCPrefabTestGo* pA = Child(pPrefab, "A");
     ASSERT_NE(pA, nullptr);
     // V keeps no transform of its own: hidden from the count.
-    pPrefab->Sc_FindGo(oCString("V"))->SetStoppedVisibility(false);
+    pPrefab->Sc_FindGo("V")->SetStoppedVisibility(false);
     oCBox3 oBounds;
     pPrefab->GetBounds(oBounds);
     oCBox3 oOnlyA;
@@ -237,7 +237,7 @@ TEST_F(oCPrefabFixture, PrefabContainingItselfAtAnyDepthStopsWhereItRepeats)
             if (pAt->GetPrefabLevel().GetObjects().IsEmpty())
                 break;
             ++iLevels;
-            pAt = dynamic_cast<oCMultiGameObject*>(pAt->Sc_FindGo(oCString("Held")));
+            pAt = dynamic_cast<oCMultiGameObject*>(pAt->Sc_FindGo("Held"));
         }
         EXPECT_EQ(iLevels, rCase.m_iLevelsWithObjects);
         m_pLevel->m_oLevel.RemoveObject(pPrefab);
@@ -248,7 +248,7 @@ TEST_F(oCPrefabFixture, PrefabContainingItselfAtAnyDepthStopsWhereItRepeats)
 TEST_F(oCPrefabFixture, StateKeepsNamedObjectsAndWhetherThePrefabIsInTheScene)
 {
     oCMultiGameObject* pPrefab = Place("Box");
-    auto* pValue = static_cast<oCGoTestStateObject*>(pPrefab->Sc_FindGo(oCString("V")));
+    auto* pValue = static_cast<oCGoTestStateObject*>(pPrefab->Sc_FindGo("V"));
     ASSERT_NE(pValue, nullptr);
     pValue->m_iValue = 5;
     oCMultiGameObjectState oState;

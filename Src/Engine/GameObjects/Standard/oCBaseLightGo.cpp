@@ -7,6 +7,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCBaseLightGo, oCBaseLightGo::ClassId, oCGameObject,
 void oCBaseLightGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Base light"));
+    RegisterMethods(a_pClass);
 }
 
 oIMetaClass* oCBaseLightGo::GetSaveStateClass() const

@@ -8,6 +8,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCBasicSignalGo, oCBasicSignalGo::ClassId, oIImmater
 void oCBasicSignalGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Signal"));
+    RegisterMethods(a_pClass);
 }
 
 void oCBasicSignalGo::GameUnregister()

@@ -29,8 +29,22 @@ public:
     void SetListed(bool a_bListed);
     bool IsListed() const { return m_bListed; }
 
+    // --- Script methods (oStandardGoScript.cpp) ------------------------------------
+    // The enabled value gates Sc_Trigger only: none of these joins or leaves
+    // the update list.
+    void Sc_SetEnabled(bool a_bEnabled) { m_bActive = a_bEnabled; }
+    void Sc_Enable() { m_bActive = true; }
+    void Sc_Disable() { m_bActive = false; }
+    // Fires the signal while enabled. The least form holds no signal yet, so
+    // a trigger only counts (GetTriggerCount).
+    void Sc_Trigger();
+    std::uint32_t GetTriggerCount() const { return m_uTriggers; }
+    // Publishes the methods above (from RegisterMembers).
+    static void RegisterMethods(oCMetaClass* a_pClass);
+
     bool m_bActive = false;
 
 private:
     bool m_bListed = false;
+    std::uint32_t m_uTriggers = 0;
 };

@@ -8,6 +8,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCDetectorGo, oCDetectorGo::ClassId, oIImmaterialGo,
 void oCDetectorGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Detector"));
+    RegisterMethods(a_pClass);
 }
 
 void oCDetectorGo::GameUnregister()

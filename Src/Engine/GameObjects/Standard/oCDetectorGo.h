@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Reflection/oCTypedPtr.h"
 #include "Engine/GameObjects/oIImmaterialGo.h"
 
 // The detector game object, in the least form saves need: whether
@@ -27,6 +28,21 @@ public:
     bool IsEnabled() const { return m_bEnabled; }
     // Marks the detector and enters it in the list, or the reverse.
     void SetEnabled(bool a_bEnabled);
+
+    // --- Script methods (oStandardGoScript.cpp) ------------------------------------
+    void Sc_EnableDetection();
+    void Sc_DisableDetection();
+    // Enabled and a target inside.
+    bool Sc_ContainsTarget() { return m_bEnabled && m_bTargetInside; }
+    // The first detected target with its meta class; null while the least
+    // form keeps no target list.
+    oCTypedPtr Sc_GetFirstTarget() { return oCTypedPtr(); }
+    // Publishes the methods above (from RegisterMembers).
+    static void RegisterMethods(oCMetaClass* a_pClass);
+
+    // Whether a target is inside the detection extent; nothing detects yet,
+    // so it stays false unless set.
+    bool m_bTargetInside = false;
 
 private:
     bool m_bEnabled = false;

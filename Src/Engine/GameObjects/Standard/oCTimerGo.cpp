@@ -8,6 +8,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCTimerGo, oCTimerGo::ClassId, oIImmaterialGo, oEMet
 void oCTimerGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Timer"));
+    RegisterMethods(a_pClass);
 }
 
 void oCTimerGo::GameUnregister()

@@ -28,6 +28,29 @@ public:
     bool IsRunning() const { return m_bRunning; }
     void SetRunning(bool a_bRunning);
 
+    // --- Script methods (oStandardGoScript.cpp) ------------------------------------
+    // A run is under way while loops are left.
+    bool Sc_IsRunning() const { return m_uRunLoopsLeft != 0; }
+    // Starts a run of m_uLoopsCount loops of m_fLoopDuration seconds from its
+    // first loop (a running timer restarts, firing nothing); nothing for a
+    // count of 0.
+    void Sc_Begin();
+    // Leaves the running list and returns to idle; fires nothing.
+    void Sc_End();
+    // Loops left plus loops done (at most the largest count).
+    std::uint32_t Sc_GetRunLoopsTotal() const;
+    std::uint32_t Sc_GetRunLoopsDone() const { return m_uRunLoopDone; }
+    std::uint32_t Sc_GetRunLoopsLeft() const { return m_uRunLoopsLeft; }
+    // While running, adds a_uCount loops (saturating at the largest count)
+    // and returns the loops left; idle, changes nothing and returns 0.
+    std::uint32_t Sc_AddRunLoopsLeft(std::uint32_t a_uCount);
+    // Publishes the methods above (from RegisterMembers).
+    static void RegisterMethods(oCMetaClass* a_pClass);
+
+    // The run a Begin starts: loop length in seconds and number of loops.
+    float m_fLoopDuration = 5.0f;
+    std::uint32_t m_uLoopsCount = 1;
+
     std::uint32_t m_uRunLoopsLeft = 0;
     std::uint32_t m_uRunLoopDone = 0;
     float m_fRunLoopsDuration = 0.0f;
