@@ -1,12 +1,32 @@
 #pragma once
 
+#include "Common/Reflection/oMetaClassGlue.h"
+
 #include <cstdint>
 
-// Light-map bake settings read by the light-map baker. Defaults are the ones
-// a new light-map object starts with.
+// Light-map bake settings read by the light-map baker: a plain reflected
+// record, embedded by value in the light-map object. Defaults are the ones a
+// new light-map object starts with. The image size travels with copies but
+// is not reflected, so the editor and object files never see it.
 class oCLmSettings
 {
+    oMETA_CLASS_DECLARE(oCLmSettings);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x00D006B1;
+
+    // The nine bake members with their identifiers, in editor order, and
+    // the class version 1.1.
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCLmSettings() = default;
+    oCLmSettings(const oCLmSettings&) = default;
+    oCLmSettings& operator=(const oCLmSettings&) = default;
+    virtual ~oCLmSettings() = default;
+
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual std::uint32_t GetClassId() const { return StaticClassId; }
+
     bool m_bAmbientOc = false;
     bool m_bGlobalIllum = false;
     // Size of every light-map image the bake writes, in pixels.

@@ -1,4 +1,5 @@
 #include "Engine/GameObjects/Pointers/oCTGoPtr.h"
+#include "Engine/GameObjects/Values/oCExternalValuesGo.h"
 #include "Engine/GameObjects/oCGameObject.h"
 
 // The pointer meta classes of the target classes built so far; each target
@@ -15,5 +16,6 @@
     oMETA_GOPTR_DEFINE(oCTGoPtrImpl<T>)
 
 oGO_PTR_META_CLASS(oCGameObject)
+oGO_PTR_META_CLASS(oCExternalValuesGo)
 
 #undef oGO_PTR_META_CLASS

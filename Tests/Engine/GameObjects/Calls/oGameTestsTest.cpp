@@ -219,22 +219,24 @@ namespace
 class oCTestGameVar : public oIGameVar
 {
 public:
+    using oIGameVar::oIGameVar;
     void Reset() override { ++m_iResets; }
     int m_iResets = 0;
 };
 } // namespace
 
-TEST(oIGameVar, StartsUnlinkedWithItsWordAtMinusOneAndCopiesUnlinked)
+TEST(oIGameVar, StartsUnlinkedWithItsOwnerWordAndCopiesUnlinkedWithoutIt)
 {
     oCTestGameVar oVar;
-    EXPECT_EQ(oVar.m_iWord, -1);
+    EXPECT_EQ(oVar.GetOwnerWord(), 0u);
     EXPECT_FALSE(oVar.IsTinyLinked());
+    oCTestGameVar oOwned(4);
+    EXPECT_EQ(oOwned.GetOwnerWord(), 4u);
     oIGameVar* pList = nullptr;
-    oPushTinyNodeFront(pList, static_cast<oIGameVar*>(&oVar));
-    EXPECT_TRUE(oVar.IsTinyLinked());
-    oVar.m_iWord = 4;
-    oCTestGameVar oCopy(oVar);
-    EXPECT_EQ(oCopy.m_iWord, 4);
+    oPushTinyNodeFront(pList, static_cast<oIGameVar*>(&oOwned));
+    EXPECT_TRUE(oOwned.IsTinyLinked());
+    oCTestGameVar oCopy(oOwned);
+    EXPECT_EQ(oCopy.GetOwnerWord(), 0u);
     EXPECT_FALSE(oCopy.IsTinyLinked());
     oCopy.Reset();
     EXPECT_EQ(oCopy.m_iResets, 1);
