@@ -10,6 +10,26 @@
 #include <cstdlib>
 #include <cstring>
 
+const std::vector<oSStoreAchievementDef>& oGetLocalStoreGameAchievements()
+{
+    static const std::vector<oSStoreAchievementDef> s_vDefinitions = [] {
+        const char* const apNames[] = {
+            "ACH_FINISH_CHAPTER_1", "ACH_FINISH_CHAPTER_2", "ACH_FINISH_CHAPTER_3", "ACH_FINISH_CHAPTER_4",
+            "ACH_FINISH_CHAPTER_5", "ACH_FINISH_CHAPTER_6", "ACH_FINISH_EASY",      "ACH_FINISH_NORMAL",
+            "ACH_FINISH_HARD",      "ACH_FINISH_EXTREME",   "ACH_ROMANS_BEAT_POTION", "ACH_ROMANS_BEAT",
+            "ACH_COMBO_BUY_ALL",    "ACH_SHIELD_MAX",       "ACH_LAUREL_ALL",       "ACH_COURSE_ALL",
+            "ACH_COURSE_FAST",      "ACH_TIME_ATTACK_ALL",  "ACH_GOLD_ALL",         "ACH_HELMET_HOARD",
+            "ACH_SHOP_BUY",         "ACH_LAUREL_ONE",       "ACH_COMBO_ENDURANCE",  "ACH_PIRATE_ALL",
+            "ACH_CHALLENGE_ALL",    "ACH_SWITCH",           "ACH_SMASH",            "ACH_BOING",
+        };
+        std::vector<oSStoreAchievementDef> vDefinitions;
+        for (const char* pcName : apNames)
+            vDefinitions.push_back(oSStoreAchievementDef{pcName, "", "", "0"});
+        return vDefinitions;
+    }();
+    return s_vDefinitions;
+}
+
 bool oCLocalStoreClient::Init()
 {
     const oSCommandLine* pCommandLine = oGetCommandLine();

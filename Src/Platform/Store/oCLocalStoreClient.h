@@ -18,9 +18,10 @@
 // screenshots. It has no friends and no icons.
 //
 // Achievement definitions (names, display texts, the "hidden" attribute) are
-// the application's configuration: the game sets them with
-// SetAchievementDefinitions. Names found only in the file are kept with empty
-// display texts, so no unlocked achievement is lost.
+// the application's configuration on the store side: by default the game's
+// achievement names (oGetLocalStoreGameAchievements, no display texts, none
+// hidden); SetAchievementDefinitions replaces them. Names found only in the
+// file are kept with empty display texts, so no unlocked achievement is lost.
 //
 // Main thread only. The operations are virtual so that tests can stand in
 // for parts of the client (another game's statistics, a refused unlock).
@@ -49,9 +50,13 @@ public:
     virtual void OnScreenshotRequested() = 0;
 };
 
+// The application's achievements as the local store is configured with them.
+const std::vector<oSStoreAchievementDef>& oGetLocalStoreGameAchievements();
+
 class oCLocalStoreClient
 {
 public:
+    oCLocalStoreClient() : m_vDefinitions(oGetLocalStoreGameAchievements()) {}
     virtual ~oCLocalStoreClient() = default;
 
     // --- Life -------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "Platform/Store/oCSteamApi.h"
+#include "Platform/Store/oCSteamAchievementsManager.h"
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
@@ -346,4 +347,53 @@ TEST_F(SteamApi, DamagedFileLoadsEmptyAndStaysUntilTheNextUnlock)
     EXPECT_TRUE(oData.m_vAchievements[2].m_bAchieved);
     ASSERT_EQ(oData.m_vStats.size(), 1u);
     EXPECT_EQ(oData.m_vStats[0].m_iValue, 3);
+}
+
+TEST_F(SteamApi, AchievementStatesAskTheStoreThroughItsManager)
+{
+    oCSteamAchievementsManager& rManager = oGetSteamAchievementsManager();
+    EXPECT_EQ(oIAchievementsManager::GetInstance(), &rManager);
+    oSAchievementState oState;
+    oState.m_sName = "ACH_A";
+    rManager.Register(oState);
+
+    // Off: nothing is known and nothing unlocks.
+    ASSERT_FALSE(Start(nullptr));
+    EXPECT_FALSE(oState.Unlock());
+    EXPECT_EQ(oState.GetState(), oEAchievementState::Unknown);
+    EXPECT_FALSE(rManager.ResetAll());
+
+    // On, before the statistics arrived: the same.
+    ASSERT_TRUE(Start("-localstore"));
+    oState.Reset();
+    EXPECT_FALSE(oState.Unlock());
+    EXPECT_EQ(oState.GetState(), oEAchievementState::Unknown);
+
+    Frame();
+    EXPECT_EQ(oState.GetState(), oEAchievementState::NotAchieved);
+    EXPECT_TRUE(oState.Unlock());
+    EXPECT_EQ(oState.GetState(), oEAchievementState::Achieved);
+    EXPECT_TRUE(oGetSteamApi().FindAchievement("ACH_A")->m_bAchieved);
+    EXPECT_EQ(m_oClient.m_uStoreCount, 1u);
+
+    // Reset all clears the store's file; the list keeps what it holds
+    // until the next statistics load.
+    EXPECT_TRUE(rManager.ResetAll());
+    m_oClient.RequestCurrentStats();
+    Frame();
+    EXPECT_FALSE(oGetSteamApi().FindAchievement("ACH_A")->m_bAchieved);
+    rManager.Unregister(oState);
+}
+
+TEST_F(SteamApi, UnconfiguredClientOffersTheGamesAchievements)
+{
+    oCLocalStoreClient oDefault;
+    oDefault.m_sFolder = m_oClient.m_sFolder;
+    oGetSteamApi().SetClient(&oDefault);
+    ASSERT_TRUE(Start("-localstore"));
+    Frame();
+    EXPECT_EQ(oGetSteamApi().GetAchievements().Count(), 28u);
+    EXPECT_TRUE(oGetSteamApi().UnlockAchievement("ACH_SHOP_BUY"));
+    EXPECT_FALSE(oGetSteamApi().UnlockAchievement("ACH_SHOP_BUY_ALL"));
+    oGetSteamApi().Shutdown();
 }
