@@ -7,7 +7,10 @@
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameCreditsGs, 267377384, oIGameState, oEMetaRoute::Virtual)
 
@@ -79,6 +82,7 @@ void oCGameCreditsGs::CreateWindows()
     m_pMovingFrame = m_oHolder.FindElement("MOVING_FRAME");
     m_pLineFrame = m_oHolder.FindElement("LINE_FRAME");
 
+    constexpr int64_t iLargest = std::numeric_limits<int32_t>::max();
     int32_t iHeight = 0;
     const uint32_t uLines = m_pCredits ? m_pCredits->m_vpLines.Count() : 0;
     for (uint32_t uLine = 0; uLine < uLines; ++uLine)
@@ -95,11 +99,16 @@ void oCGameCreditsGs::CreateWindows()
             pLineHolder->UnloadWindowDesc();
             continue;
         }
-        if (oCUILabel* pLabel = dynamic_cast<oCUILabel*>(pLineHolder->FindElement("LABEL")))
-            pLabel->SetText(oCString(pLine->m_oText.GetText()).GetText());
         oCUIWindow* pLineWindow = pLineHolder->GetRootWindow();
+        if (oCUILabel* pLabel = dynamic_cast<oCUILabel*>(pLineHolder->FindElement("LABEL")))
+        {
+            pLabel->SetText(oCString(pLine->m_oText.GetText()).GetText());
+            // The line grows (or shrinks) with its label; never below 0.
+            const int64_t iLineHeight = int64_t(pLineWindow->m_iHeight) + pLabel->FitHeightToText();
+            pLineWindow->m_iHeight = int32_t(std::clamp<int64_t>(iLineHeight, 0, iLargest));
+        }
         pLineWindow->m_iY = iHeight;
-        iHeight += pLineWindow->m_iHeight;
+        iHeight = int32_t(std::min<int64_t>(int64_t(iHeight) + pLineWindow->m_iHeight, iLargest));
     }
     if (m_pLineFrame)
     {

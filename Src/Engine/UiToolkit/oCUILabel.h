@@ -2,6 +2,8 @@
 
 #include "Engine/UiToolkit/oCUIWindow.h"
 
+#include <cstdint>
+
 // A text label; FlagFramed draws the skin's background frame behind the text.
 class oCUILabel : public oCUIWindow
 {
@@ -13,6 +15,10 @@ public:
 
     void SetText(const char* a_pText) { m_sText.AssignCStr(a_pText ? a_pText : ""); }
     const oCString& GetText() const { return m_sText; }
+    // Sets the height to the text broken into lines at the client width
+    // (oMeasureUiText), plus the top and bottom spacings, and answers the
+    // change of height. Without a measure nothing changes and it answers 0.
+    int32_t FitHeightToText();
 
 private:
     oCString m_sText;

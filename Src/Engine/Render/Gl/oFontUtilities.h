@@ -22,6 +22,17 @@ void oGetFontRef(const char* a_pName, oCTResourcePtr<oCFont>& a_rOut);
 void oMeasureTextPixels(const oCFont& a_rFont, const char* a_pText, float a_fScale, uint32_t& a_ruWidth,
                         uint32_t& a_ruHeight);
 
+class oCUIWindow;
+// The user-interface toolkit's text measure (oSetUiTextMeasure) over the
+// default font at scale 1: the text broken into lines at the maximum width
+// (when above 0) as oFitTextToWidth does, then measured. False while there
+// is no default font. A start-up hook (oUiTextMeasureHookPriority) installs
+// it and puts the previous measure back at its stop.
+bool oMeasureUiTextWithDefaultFont(const oCUIWindow& a_rWindow, const char* a_pText, float a_fMaxWidth,
+                                   float& a_rfWidth, float& a_rfHeight);
+void oUiTextMeasureHook(bool a_bStart);
+constexpr uint32_t oUiTextMeasureHookPriority = 3000;
+
 // --- Editor icons: the greyed and the tinted variant of an icon image.
 // Pixels are RGBA8. Grey: red, green and blue become the luminance
 // (18 r + 61 g + 6 b) / 85 in integer arithmetic; tinted: they become the

@@ -10,12 +10,14 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/oCGameCreditsGs.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/UiToolkit/oUiTextMeasure.h"
 #include "LocalTextTestTree.h"
 #include "FrontEndTestUi.h"
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -208,7 +210,11 @@ protected:
             const int32_t iHeight = pcTemplate[0] == 'T' ? 30 : 20;
             m_oUi.Define(pcTemplate, [iHeight] {
                 oCUIWindow* pRoot = oCFrontEndTestUi::Make(nullptr, "LINE", 0, iHeight);
-                oCFrontEndTestUi::Make<oCUILabel>(pRoot, "LABEL");
+                // 10 high, 46 wide inside its spacings (2 on each side, 1 above and below).
+                oCUILabel* pLabel = oCFrontEndTestUi::Make<oCUILabel>(pRoot, "LABEL", 0, 10);
+                pLabel->m_iWidth = 50;
+                pLabel->m_aiSpacings[oCUIWindow::SideLeft] = pLabel->m_aiSpacings[oCUIWindow::SideRight] = 2;
+                pLabel->m_aiSpacings[oCUIWindow::SideTop] = pLabel->m_aiSpacings[oCUIWindow::SideBottom] = 1;
                 return pRoot;
             });
         }
@@ -273,6 +279,47 @@ TEST_F(oCGameCreditsGsTest, LinesAreStackedFromTheirTemplates)
     EXPECT_EQ(vTexts, (std::vector<std::string>{"Game", "Code", "Ann", "Fay"}));
     EXPECT_EQ(pState->GetLineFrame()->m_iHeight, 110);
     EXPECT_EQ(pState->GetMovingFrame()->m_iHeight, 120);
+}
+
+namespace
+{
+// A measure that makes a text 4 pixels high per character and remembers the
+// widths it was asked to fit.
+struct oSCreditsTextMeasure
+{
+    static inline std::vector<float> s_vfMaxWidths;
+    static bool Measure(const oCUIWindow&, const char* a_pText, float a_fMaxWidth, float& a_rfWidth,
+                        float& a_rfHeight)
+    {
+        s_vfMaxWidths.push_back(a_fMaxWidth);
+        a_rfWidth = a_fMaxWidth;
+        a_rfHeight = 4.0f * float(std::strlen(a_pText));
+        return true;
+    }
+    oSCreditsTextMeasure() : m_pfnPrevious(oSetUiTextMeasure(&Measure)) { s_vfMaxWidths.clear(); }
+    ~oSCreditsTextMeasure() { oSetUiTextMeasure(m_pfnPrevious); }
+    oFnUiTextMeasure m_pfnPrevious;
+};
+} // namespace
+
+TEST_F(oCGameCreditsGsTest, LinesGrowWithTheTextOfTheirLabels)
+{
+    oSCreditsTextMeasure oMeasure;
+    oCGameCreditsGs* pState = Push();
+    // "Game" and "Code" (Title lines, 30) need labels of 16 + 2: both lines
+    // grow by 8; "Ann" (Name line, 20) and "Fay" (Title line) by 4.
+    std::vector<int32_t> vY, vLabelHeights;
+    for (uint32_t i = 0; i < pState->GetLineHolderCount(); ++i)
+        if (oCUIWindow* pLine = pState->GetLineHolder(i)->GetRootWindow())
+        {
+            vY.push_back(pLine->m_iY);
+            vLabelHeights.push_back(pState->GetLineHolder(i)->FindElement("LABEL")->m_iHeight);
+        }
+    EXPECT_EQ(vY, (std::vector<int32_t>{0, 38, 76, 100}));
+    EXPECT_EQ(vLabelHeights, (std::vector<int32_t>{18, 18, 14, 14}));
+    EXPECT_EQ(pState->GetLineFrame()->m_iHeight, 134);
+    EXPECT_EQ(pState->GetMovingFrame()->m_iHeight, 144);
+    EXPECT_EQ(oSCreditsTextMeasure::s_vfMaxWidths, (std::vector<float>(4, 46.0f)));
 }
 
 TEST_F(oCGameCreditsGsTest, ScrollsAtTheChosenSpeedThenFadesOutAndFinishes)

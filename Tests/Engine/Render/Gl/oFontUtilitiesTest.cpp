@@ -3,10 +3,13 @@
 #include "Common/Reflection/oCIconMetaItemUserDataApi.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Render/Gl/oCGlImRenderer.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oUiTextMeasure.h"
+#include "oTextFontFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,43 @@ public:
     std::vector<std::string>& m_rvLog;
 };
 } // namespace
+
+TEST(UiTextMeasure, LabelsAreMeasuredInTheDefaultFontBrokenAtTheirWidth)
+{
+    const oFnUiTextMeasure pfnBefore = oSetUiTextMeasure(nullptr);
+    oUiTextMeasureHook(true);
+    oCUILabel oLabel;
+    oLabel.SetText("Ann Fay");
+    oLabel.m_iHeight = 3;
+    float fWidth = -1.0f;
+    float fHeight = -1.0f;
+    EXPECT_FALSE(oMeasureUiText(oLabel, "Ann Fay", 0.0f, fWidth, fHeight)); // no default font yet
+    EXPECT_EQ(oLabel.FitHeightToText(), 0);
+    {
+        oSTextFontFixture oFont; // letters advance 6, a space 4, lines 10 high
+        oGetRenderBuiltins().m_pDefaultFont.Assign(&oFont.m_oFont);
+        struct oSCase
+        {
+            float m_fMaxWidth;
+            float m_fWidth;
+            float m_fHeight;
+        };
+        const oSCase aCases[] = {{0.0f, 40.0f, 10.0f}, {40.0f, 40.0f, 10.0f}, {30.0f, 18.0f, 20.0f}};
+        for (const oSCase& rCase : aCases)
+        {
+            EXPECT_TRUE(oMeasureUiText(oLabel, "Ann Fay", rCase.m_fMaxWidth, fWidth, fHeight)) << rCase.m_fMaxWidth;
+            EXPECT_FLOAT_EQ(fWidth, rCase.m_fWidth) << rCase.m_fMaxWidth;
+            EXPECT_FLOAT_EQ(fHeight, rCase.m_fHeight) << rCase.m_fMaxWidth;
+        }
+        oLabel.m_iWidth = 30;
+        EXPECT_EQ(oLabel.FitHeightToText(), 17);
+        EXPECT_EQ(oLabel.m_iHeight, 20);
+        oGetRenderBuiltins().m_pDefaultFont.Release();
+    }
+    oUiTextMeasureHook(false);
+    EXPECT_FALSE(oMeasureUiText(oLabel, "Ann Fay", 0.0f, fWidth, fHeight));
+    oSetUiTextMeasure(pfnBefore);
+}
 
 TEST(SceneNodeDetach, NodesDetachDepthFirstAndObjectsAreHiddenWithTheirWorldBoxes)
 {
