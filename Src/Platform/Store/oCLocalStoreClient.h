@@ -121,6 +121,12 @@ public:
     virtual void ClearRichPresence() { m_vPresence.clear(); }
     // The local user's own keys ("" when absent); no friend has any.
     virtual const char* GetRichPresence(const char* a_pcKey) const;
+    virtual uint32_t GetRichPresenceKeyCount() const { return uint32_t(m_vPresence.size()); }
+    // The key at the index ("" past the end).
+    virtual const char* GetRichPresenceKeyByIndex(uint32_t a_uIndex) const
+    {
+        return a_uIndex < m_vPresence.size() ? m_vPresence[a_uIndex].first.c_str() : "";
+    }
     virtual uint32_t GetFriendCount() const { return 0; }
     virtual void ActivateOverlay(const std::string& a_rsRequest) { m_vOverlayRequests.push_back(a_rsRequest); }
 

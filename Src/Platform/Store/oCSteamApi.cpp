@@ -192,6 +192,28 @@ oCString oCSteamApi::GetFriendPresence(uint64_t a_u64SteamId, const char* a_pcKe
     return SteamApiText(m_pClient->GetRichPresence(a_pcKey));
 }
 
+uint32_t oCSteamApi::GetFriendPresenceKeyCount(uint64_t a_u64SteamId) const
+{
+    return m_bActive && a_u64SteamId == m_u64SteamId ? m_pClient->GetRichPresenceKeyCount() : 0;
+}
+
+oCString oCSteamApi::GetFriendPresenceKeyByIndex(uint64_t a_u64SteamId, uint32_t a_uIndex) const
+{
+    if (!m_bActive || a_u64SteamId != m_u64SteamId)
+        return oCString();
+    return SteamApiText(m_pClient->GetRichPresenceKeyByIndex(a_uIndex));
+}
+
+oCString oCSteamApi::GetFriendPersonaName(uint64_t a_u64SteamId) const
+{
+    return m_bActive && a_u64SteamId == m_u64SteamId ? m_sPersonaName : oCString();
+}
+
+uint32_t oCSteamApi::GetFriendPersonaState(uint64_t a_u64SteamId) const
+{
+    return m_bActive && a_u64SteamId == m_u64SteamId ? 1 : 0;
+}
+
 uint32_t oCSteamApi::GetFriendCount() const
 {
     return m_bActive ? m_pClient->GetFriendCount() : 0;

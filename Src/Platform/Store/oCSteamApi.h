@@ -86,11 +86,22 @@ public:
     bool SetPresenceStatus(const char* a_pcText) { return SetPresenceKey("status", a_pcText); }
     bool SetPresenceKey(const char* a_pcKey, const char* a_pcText);
     void ClearPresence();
-    // The local client knows no friends: a friend's keys are empty texts,
-    // counts 0, lists empty.
+    // The local client knows no friends, only its own user: another user's
+    // keys and name are empty texts, counts 0, states 0 (offline), lists
+    // empty; the own user's presence keys and name are answered.
     oCString GetFriendPresence(uint64_t a_u64SteamId, const char* a_pcKey) const;
+    uint32_t GetFriendPresenceKeyCount(uint64_t a_u64SteamId) const;
+    oCString GetFriendPresenceKeyByIndex(uint64_t a_u64SteamId, uint32_t a_uIndex) const;
+    // Nothing to ask for: the own presence is always known.
+    void RequestFriendPresence(uint64_t) const {}
     uint32_t GetFriendCount() const;
     void GetFriends(oCTVector<uint64_t>& a_rvOut) const;
+    bool HasFriend(uint64_t) const { return false; }
+    oCString GetFriendPersonaName(uint64_t a_u64SteamId) const;
+    // 1 (online) for the own user while active, else 0 (offline).
+    uint32_t GetFriendPersonaState(uint64_t a_u64SteamId) const;
+    // Nothing to record without friends.
+    void SetPlayedWith(uint64_t) const {}
 
     // --- Achievements and statistics --------------------------------------------
     // When the achievement list is empty, asks the client for the statistics;

@@ -165,6 +165,14 @@ TEST_F(SteamApi, OnItSchedulesItsStepAndInstallsItsServices)
     EXPECT_STREQ(m_oClient.GetRichPresence("status"), "ID_RICH_PRESENCE_IN_MENU");
     oPublishRichPresence(oSRichPresence());
     EXPECT_STREQ(m_oClient.GetRichPresence("status"), "ID_RICH_PRESENCE_IN_MENU");
+    // Only the own user's presence is known.
+    const uint64_t u64Self = oGetSteamApi().GetSteamId();
+    EXPECT_EQ(oGetSteamApi().GetFriendPresenceKeyCount(u64Self), 1u);
+    EXPECT_EQ(std::string(oGetSteamApi().GetFriendPresenceKeyByIndex(u64Self, 0).GetText()), "status");
+    EXPECT_TRUE(oGetSteamApi().GetFriendPresence(u64Self + 1, "status").IsEmpty());
+    EXPECT_EQ(oGetSteamApi().GetFriendPresenceKeyCount(u64Self + 1), 0u);
+    EXPECT_TRUE(oGetSteamApi().SetPresenceKey("status", ""));
+    EXPECT_EQ(oGetSteamApi().GetFriendPresenceKeyCount(u64Self), 0u) << "an empty value deletes the key";
 
     // Screenshots: hooked at the last start-up hook, written from the frame capture.
     oSteamHookScreenshots();
