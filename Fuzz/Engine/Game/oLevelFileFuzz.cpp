@@ -17,6 +17,8 @@
 #include "Engine/GameObjects/Periphery/oCQuadOccluderGo.h"
 #include "Engine/GameObjects/Periphery/oCScheduledVfxSceneContext.h"
 #include "Engine/GameObjects/Periphery/oCVFxGo.h"
+#include "Engine/GameObjects/Values/oCExternalValuesGo.h"
+#include "Engine/GameObjects/Calls/oIGameVar.h"
 #include "Engine/GameObjects/oCGameObject.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "oLevelFuzzBoneHolder.h"
@@ -110,6 +112,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             static_cast<oCQuadOccluderGo*>(pObject)->SetActive(true);
         else if (pObject->GetClassId() == oCVFxGo::ClassId)
             static_cast<oCVFxGo*>(pObject)->Sc_Start();
+    // External-values objects take their stored parents again (which
+    // rebuilds the nested sets from the linked ones) and apply to their
+    // targets; stored variables restart.
+    for (oCGameObject* pObject : oScene.GetObjects())
+        if (pObject->GetClassId() == oCExternalValuesGo::ClassId)
+        {
+            auto* pValues = static_cast<oCExternalValuesGo*>(pObject);
+            pValues->_Ui_SetParents(pValues->_Ui_GetParents());
+            pValues->_Ui_Apply();
+            oCTVector<oIMetaField*> vpMissing;
+            pValues->GetValueSet().ListMissingMembers(vpMissing);
+            for (const oCExternalValue* pValue : pValues->GetValueSet().GetValues())
+                if (pValue)
+                    (void)pValues->GetValueSet().FindValue(pValue->GetFieldId());
+        }
+    for (oISerializable* pOwned : oLevel.GetOwnedObjects())
+        if (auto* pVariable = dynamic_cast<oIGameVar*>(pOwned))
+            pVariable->Reset();
     oScene.Frame(oSTime{0.1f, 0.1f});
     oScene.Frame(oSTime{1.0f, 1.1f});
     oScene.Frame(oSTime{1.0f, 2.1f});

@@ -43,6 +43,21 @@ oCExternalValueSet::oCExternalValueSet(const oCExternalValueSet& a_rOther)
         m_vpValues.Add(pValue ? oMetaNew<oCExternalValue>(*pValue) : nullptr);
 }
 
+oCExternalValueSet& oCExternalValueSet::operator=(const oCExternalValueSet& a_rOther)
+{
+    if (this == &a_rOther)
+        return *this;
+    oCTVector<oCExternalValue*> vpCopies;
+    vpCopies.SetCapacity(a_rOther.m_vpValues.Count());
+    for (const oCExternalValue* pValue : a_rOther.m_vpValues)
+        vpCopies.Add(pValue ? oMetaNew<oCExternalValue>(*pValue) : nullptr);
+    const std::uint32_t uTargetClassId = a_rOther.m_uTargetClassId;
+    DeleteValues();
+    m_vpValues.MoveAssign(vpCopies);
+    m_uTargetClassId = uTargetClassId;
+    return *this;
+}
+
 oCExternalValueSet::~oCExternalValueSet()
 {
     DeleteValues();
@@ -77,10 +92,19 @@ void oCExternalValueSet::ApplyValues(oISerializable* a_pTarget) const
 {
     if (!a_pTarget)
         return;
-    oCTVector<const oCExternalValue*> vpValues;
-    CollectValues(vpValues);
-    for (const oCExternalValue* pValue : vpValues)
-        pValue->Apply(a_pTarget);
+    oCTVector<const oCExternalValue*> vpCollected;
+    CollectValues(vpCollected);
+    // Applied from copies: a value may overwrite the very set it comes from
+    // (a target's whole value set), which destroys the collected values.
+    oCTVector<oCExternalValue*> vpCopies;
+    vpCopies.SetCapacity(vpCollected.Count());
+    for (const oCExternalValue* pValue : vpCollected)
+        vpCopies.Add(oMetaNew<oCExternalValue>(*pValue));
+    for (oCExternalValue* pCopy : vpCopies)
+    {
+        pCopy->Apply(a_pTarget);
+        oDestroySerializable(pCopy);
+    }
 }
 
 void oCExternalValueSet::ListMissingMembers(oCTVector<oIMetaField*>& a_rvpOut) const

@@ -38,7 +38,10 @@ public:
     oCExternalValueSet() = default;
     // The class identifier and copies of the values; no nested set.
     oCExternalValueSet(const oCExternalValueSet& a_rOther);
-    oCExternalValueSet& operator=(const oCExternalValueSet&) = delete;
+    // Assigned whole: the class identifier and copies of the values (the
+    // copies are made before the old values go, so the source may lie in
+    // them); the nested sets stay, they belong to the holder's parents.
+    oCExternalValueSet& operator=(const oCExternalValueSet& a_rOther);
     // Deletes the values; the nested sets are only forgotten.
     ~oCExternalValueSet() override;
 

@@ -514,6 +514,21 @@ TEST(oCExternalValuesGo, RegistersItsEditorMembersAndApplyAction)
     EXPECT_NE(oCExternalValueSet::GetStaticMetaClass()->FindFieldById(oCExternalValueSet::ValuesMemberId, false),
               nullptr);
 
+    // The parents are a vector of pointers to external-values objects; the
+    // target is a pointer to any game object.
+    struct oSKeyCase
+    {
+        std::uint32_t m_uId;
+        std::vector<std::uint32_t> m_vKey;
+    };
+    for (const oSKeyCase& rCase : {oSKeyCase{0x08658A93, {0x010CCA8C, 0x00002108, 0x010CCA92, 0x08658A8D}},
+                                   oSKeyCase{0x08658A8E, {0x010CCA92, oCGameObject::ClassId}}})
+    {
+        oSMetaTypeKey oKey;
+        pClass->FindFieldById(rCase.m_uId, false)->GetValueType()->PushTypeKey(oKey);
+        EXPECT_EQ(std::vector<std::uint32_t>(oKey.m_uIds, oKey.m_uIds + oKey.m_u8Count), rCase.m_vKey) << rCase.m_uId;
+    }
+
     // Setting the parents through reflection goes through the setter.
     oCExternalValuesGo oObject;
     oCExternalValuesGo::oCParents vParents = ValuesTestParents({"level:A", "level:A"});
@@ -521,4 +536,35 @@ TEST(oCExternalValuesGo, RegistersItsEditorMembersAndApplyAction)
     oValue.SetRefTo(vParents);
     pClass->FindFieldById(0x08658A93, false)->SetValueConstrained(&oObject, oValue, -1, 0);
     EXPECT_EQ(ValuesTestPaths(oObject), (std::vector<std::string>{"level:A"}));
+}
+
+TEST(oCExternalValuesGo, AValueThatReplacesTheObjectsOwnSetIsAppliedSafely)
+{
+    // The object is its own target and one of its values is a whole value
+    // set for its own m_oValueSet: applying it replaces the set the values
+    // are applied from.
+    oCGoTestScene oScene;
+    oCExternalValuesGo oObject;
+    oObject.SetName(oCString("Self"));
+    oScene.Add(oObject);
+    oObject.GameRegister();
+    oCTGoPtrImpl<oCGameObject> oSelf;
+    oSelf.SetPath(oSStringRef("Self"));
+    oObject._Ui_SetTargetPtr(oSelf);
+    ASSERT_EQ(oObject.GetTargetPtr().GetTarget(), &oObject);
+
+    auto* pWhole = oTCreateSerializable<oCExternalValue>();
+    pWhole->Bind(oCExternalValuesGo::GetStaticMetaClass()->FindFieldById(oCExternalValuesGo::ValueSetMemberId, false));
+    ASSERT_TRUE(pWhole->IsValid());
+    auto& rReplacement = pWhole->m_oValue.As<oCExternalValueSet>();
+    rReplacement.SetTargetClassId(77);
+    rReplacement.TakeValue(NewValuesTestValue(oCValuesTestTarget::ScaleId, 3.0f));
+    oObject.GetValueSet().TakeValue(pWhole);
+    oObject.GetValueSet().TakeValue(NewValuesTestValue(oCValuesTestTarget::SpeedId, 2.0f));
+
+    oObject._Ui_Apply();
+    EXPECT_EQ(oObject.GetValueSet().GetTargetClassId(), 77u);
+    ASSERT_EQ(oObject.GetValueSet().GetValues().Count(), 1u);
+    EXPECT_EQ(oObject.GetValueSet().GetValues()[0]->m_oValue.As<float>(), 3.0f);
+    oObject.GameUnregister();
 }
