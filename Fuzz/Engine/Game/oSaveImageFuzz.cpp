@@ -2,7 +2,9 @@
 // and CRC-32, then the object graph. The first input byte chooses the root
 // object the image is read into (low bits) and, with its high bit set, has
 // the CRC-32 written into the image before it is read, so that the search
-// reaches the object past the checksum; the rest is the image.
+// reaches the object past the checksum; the rest is the image. The check
+// that a packaged save goes through (header and checksum without the
+// object) runs on every image and must accept every image the reader reads.
 #include "Common/Files/oCEditorMemoTreeViewStatus.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oCTMapStorage.h"
@@ -68,27 +70,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             const uint32_t uCrc = oCrc32Long(pRest, uint64_t(oImage.Bytes.Data() + oImage.Bytes.Count() - pRest));
             std::memcpy(pCrc, &uCrc, 4);
         }
+    const bool bWhole = oCheckSaveImage(oImage);
     oCTVector<oSObjectFileFlag> vFlags;
+    bool bRead = false;
     switch (uMode & 0x7F)
     {
     case 0:
     {
         oCEditorMemoTreeViewStatus oMemo;
-        oParseSaveImage(oImage, &oMemo, &vFlags);
+        bRead = oParseSaveImage(oImage, &oMemo, &vFlags);
         break;
     }
     case 2:
     {
         oCGameSave oSave;
-        oParseSaveImage(oImage, &oSave, &vFlags);
+        bRead = oParseSaveImage(oImage, &oSave, &vFlags);
         break;
     }
     default:
     {
         oCTMapStorage<float, oCColor> oMap;
-        oParseSaveImage(oImage, &oMap, &vFlags);
+        bRead = oParseSaveImage(oImage, &oMap, &vFlags);
         break;
     }
     }
+    if (bRead && !bWhole)
+        __builtin_trap();
     return 0;
 }

@@ -327,3 +327,8 @@ inline oCGameObject* oGameObjectOfPtrOwner(oIGoPtrOwner* a_pOwner)
 {
     return dynamic_cast<oCGameObject*>(a_pOwner);
 }
+
+// The position (and rotation) a script target stands for: a 3-vector is a
+// position with no rotation, a game object gives its world position and
+// rotation. False, nothing written, for no value or a value of another type.
+bool oGetGoScriptTarget(const oCVariant& a_rTarget, oCVec3& a_rv3Position, oCQuaternion* a_pqRotation = nullptr);

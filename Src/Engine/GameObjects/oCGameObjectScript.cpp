@@ -23,8 +23,16 @@ constexpr float oGoScriptShortDirection = 3e-6f;
 // At or below this squared distance the target is reached.
 constexpr float oGoScriptReached = 1e-24f;
 
-// The position (and rotation) a script target stands for; false for none.
-bool oGoScriptTarget(const oCVariant& a_rTarget, oCVec3& a_rv3Position, oCQuaternion* a_pqRotation = nullptr)
+// The rotation that looks along a direction, up fixed.
+oCQuaternion oGoScriptLookAlong(const oCVec3& a_rv3Direction)
+{
+    oCQuaternion qRotation;
+    qRotation.SetFromDirectionAndUp(a_rv3Direction, oCVec3(0.0f, 1.0f, 0.0f));
+    return qRotation;
+}
+} // namespace
+
+bool oGetGoScriptTarget(const oCVariant& a_rTarget, oCVec3& a_rv3Position, oCQuaternion* a_pqRotation)
 {
     oIMetaType* pType = a_rTarget.GetType();
     if (!a_rTarget.HasValue() || !pType)
@@ -45,15 +53,6 @@ bool oGoScriptTarget(const oCVariant& a_rTarget, oCVec3& a_rv3Position, oCQuater
     return true;
 }
 
-// The rotation that looks along a direction, up fixed.
-oCQuaternion oGoScriptLookAlong(const oCVec3& a_rv3Direction)
-{
-    oCQuaternion qRotation;
-    qRotation.SetFromDirectionAndUp(a_rv3Direction, oCVec3(0.0f, 1.0f, 0.0f));
-    return qRotation;
-}
-} // namespace
-
 oCString oCGameObject::Sc_GetGoName() const
 {
     return m_sName;
@@ -67,7 +66,7 @@ const oCVec3& oCGameObject::GetPos() const
 float oCGameObject::Sc_GetDistanceTo(const oCVariant& a_rTarget) const
 {
     oCVec3 v3Target;
-    if (!oGoScriptTarget(a_rTarget, v3Target))
+    if (!oGetGoScriptTarget(a_rTarget, v3Target))
         return -1.0f;
     return oCVec3::Distance(GetWorldPosition(), v3Target);
 }
@@ -75,13 +74,13 @@ float oCGameObject::Sc_GetDistanceTo(const oCVariant& a_rTarget) const
 bool oCGameObject::Sc_GetProximity(const oCVariant& a_rTarget, float a_fDistance) const
 {
     oCVec3 v3Target;
-    return oGoScriptTarget(a_rTarget, v3Target) && oCVec3::IsWithinDistance(GetWorldPosition(), v3Target, a_fDistance);
+    return oGetGoScriptTarget(a_rTarget, v3Target) && oCVec3::IsWithinDistance(GetWorldPosition(), v3Target, a_fDistance);
 }
 
 void oCGameObject::Sc_LookTowards(const oCVariant& a_rTarget)
 {
     oCVec3 v3Target;
-    if (!oGoScriptTarget(a_rTarget, v3Target))
+    if (!oGetGoScriptTarget(a_rTarget, v3Target))
         return;
     const oCVec3 v3Direction = v3Target - GetWorldPosition();
     if (v3Direction.SquaredLength() > oGoScriptShortDirection)
@@ -91,7 +90,7 @@ void oCGameObject::Sc_LookTowards(const oCVariant& a_rTarget)
 void oCGameObject::Sc_MoveTowards(const oCVariant& a_rTarget, float a_fSpeed)
 {
     oCVec3 v3Target;
-    if (!GetScene() || !oGoScriptTarget(a_rTarget, v3Target))
+    if (!GetScene() || !oGetGoScriptTarget(a_rTarget, v3Target))
         return;
     const oCVec3 v3Position = GetWorldPosition();
     const oCVec3 v3Delta = v3Target - v3Position;
@@ -108,7 +107,7 @@ void oCGameObject::Sc_MoveTowards(const oCVariant& a_rTarget, float a_fSpeed)
 void oCGameObject::Sc_ForcePosition(const oCVariant& a_rTarget)
 {
     oCVec3 v3Target;
-    if (oGoScriptTarget(a_rTarget, v3Target))
+    if (oGetGoScriptTarget(a_rTarget, v3Target))
         SetWorldPosition(v3Target);
 }
 

@@ -2,9 +2,11 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Application/oProgress.h"
 #include "Engine/Game/Scene/oCGameScene.h"
 #include "Engine/Resources/oILibrary.h"
 
@@ -95,22 +97,28 @@ bool oCMultiGameObjectState::FindName(const oCString& a_rsName, std::uint32_t& a
 void oCMultiGameObject::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCMultiGameObject;
+    oSetMetaClassCategory(a_pClass, oGetLevelBuildingMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Prefab"));
     a_pClass->SetVersion(1, 7);
-    oCreateMetaAttribute<bool, C>(0, "m_bIgnoreMerge", oMETA_OFFSETOF(C, m_bIgnoreMerge));
+    oCreateMetaAttribute<bool, C>(0, "m_bIgnoreMerge", oMETA_OFFSETOF(C, m_bIgnoreMerge))
+        ->SetCategory(oSStringRef("Cooking"));
     RegisterMethods(a_pClass);
 }
 
 oCMultiGameObject::oCMultiGameObject()
 {
     m_oLevel.SetOwningObject(this);
+    m_oLevel.AddListener({this, &oCMultiGameObject::OnLevelChange});
 }
 
 oCMultiGameObject::~oCMultiGameObject()
 {
     Remove(true);
     StopListening();
+    m_oLevel.RemoveListener({this, &oCMultiGameObject::OnLevelChange});
 }
+
+void oCMultiGameObject::OnLevelChange(void*, oCGameLevel*, oELevelEvent) {}
 
 bool oCMultiGameObject::Serialize(oISerializer& a_rSerializer)
 {
@@ -193,8 +201,10 @@ void oCMultiGameObject::Instantiate()
 {
     if (m_bInstantiated)
         return;
+    // Loading screens count prefabs as steps, and may stop the filling.
+    const bool bStopped = !m_oPrefab.IsEmpty() && oProgressStep(1.0f) == oProgressAnswerStop;
     oCGameStream* pStream = m_oPrefab.IsEmpty() ? nullptr : m_oPrefab.GetResource();
-    if (pStream && pStream->IsContentLoaded() && !ContainsItself())
+    if (!bStopped && pStream && pStream->IsContentLoaded() && !ContainsItself())
     {
         m_oLevel.SetOwner(m_pOwner);
         if (m_oLevel.ReadLevelFromStream(*pStream, nullptr, nullptr))

@@ -136,10 +136,11 @@ public:
     // under its name when its class is exactly the object's state class.
     void LoadState(oIGoState* a_pState) override;
 
-    // Fills the level from the stream when it is loaded (placements saved,
-    // transform applied), listens to the stream, stamps the scene on the
-    // objects, and adds them to the scene when asked. A progress callback
-    // answering 2 skips the filling.
+    // With a prefab reference, first reports a progress step (oProgressStep
+    // of 1): an answer of 2 skips the filling. Then fills the level from the
+    // stream when it is loaded (placements saved, transform applied),
+    // listens to the stream, stamps the scene on the objects, and adds them
+    // to the scene when asked.
     void Instantiate();
     // The level attached to the scene; every object hidden when the prefab
     // is.
@@ -177,6 +178,8 @@ public:
 
 private:
     static void OnResourceEvent(void* a_pObject, const oSResourceEvent& a_rEvent);
+    // The embedded level's change listener: it has nothing to do.
+    static void OnLevelChange(void* a_pObject, oCGameLevel* a_pLevel, oELevelEvent a_eEvent);
     // Whether this prefab's stream is that of a prefab it is embedded in
     // (at any depth), or it is nested too deep.
     bool ContainsItself() const;

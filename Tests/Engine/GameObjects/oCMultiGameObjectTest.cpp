@@ -1,5 +1,6 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Application/oProgress.h"
 #include "Engine/Game/Levels/oCGameLevelIdentifier.h"
 #include "Engine/Game/Levels/oCGameLevelLinks.h"
 #include "Engine/Game/Levels/oSLevelManager.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace oMultiGameObjectTest
 {
@@ -283,6 +285,70 @@ TEST_F(oCPrefabFixture, StateKeepsNamedObjectsAndWhetherThePrefabIsInTheScene)
     EXPECT_FALSE(pPrefab->IsInScene());
     pPrefab->LoadState(&oRead);
     EXPECT_TRUE(pPrefab->IsInScene());
+}
+
+// Every progress step reported while the test runs; the step whose number
+// (from 1) equals StopAt is answered with a stop.
+struct oSPrefabProgress
+{
+    static std::vector<oSProgressReport>& Steps()
+    {
+        static std::vector<oSProgressReport> s_vSteps;
+        return s_vSteps;
+    }
+    static std::size_t& StopAt()
+    {
+        static std::size_t s_uStopAt = 0;
+        return s_uStopAt;
+    }
+    static std::int32_t Report(std::int32_t a_iKind, const oSProgressReport& a_rReport)
+    {
+        if (a_iKind != oEProgress_Step)
+            return 0;
+        Steps().push_back(a_rReport);
+        return Steps().size() == StopAt() ? oProgressAnswerStop : 0;
+    }
+};
+
+// A prefab with a reference reports one step of its own before its level
+// is read (which reports another), even when its file is missing; a stop
+// answer to its step leaves it instantiated, listening and empty.
+TEST_F(oCPrefabFixture, PrefabReportsAProgressStepAndStopsWhenAsked)
+{
+    struct oSCase
+    {
+        const char* m_pszFile; // null: no reference
+        std::size_t m_uStopAt;
+        std::size_t m_uSteps; // kNotCounted: the level read adds its own
+        bool m_bFilled;
+    };
+    constexpr std::size_t kNotCounted = ~std::size_t(0);
+    const oSCase aCases[] = {{"Box", 0, kNotCounted, true},
+                             {"Box", 1, 1, false},
+                             {"Missing", 0, 1, false},
+                             {nullptr, 0, 0, false}};
+    const oFnProgressCallback pfnBefore = oProgressGetCallback();
+    oProgressSetCallback(&oSPrefabProgress::Report);
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pszFile ? rCase.m_pszFile : "(none)");
+        oSPrefabProgress::Steps().clear();
+        oSPrefabProgress::StopAt() = rCase.m_uStopAt;
+        oCMultiGameObject* pPrefab = NewPrefab(rCase.m_pszFile ? rCase.m_pszFile : "Box", "Prefab");
+        if (!rCase.m_pszFile)
+            pPrefab->m_oPrefab.Clear();
+        m_pLevel->m_oLevel.AddObject(pPrefab);
+        if (rCase.m_uSteps != kNotCounted)
+            EXPECT_EQ(oSPrefabProgress::Steps().size(), rCase.m_uSteps);
+        for (const oSProgressReport& rStep : oSPrefabProgress::Steps())
+            EXPECT_EQ(rStep.m_fAmount, 1.0f);
+        EXPECT_TRUE(pPrefab->IsInstantiated());
+        EXPECT_EQ(pPrefab->IsListening(), rCase.m_pszFile != nullptr);
+        EXPECT_EQ(Child(pPrefab, "A") != nullptr, rCase.m_bFilled);
+        m_pLevel->m_oLevel.RemoveObject(pPrefab);
+        oDestroySerializable(pPrefab);
+    }
+    oProgressSetCallback(pfnBefore);
 }
 
 TEST_F(oCPrefabFixture, ReloadedStreamRebuildsThePrefab)

@@ -5,6 +5,7 @@
 #include "Common/Kernel/Threads/oCScopedLock.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oSaveImage.h"
+#include "Engine/Resources/oCResourceRef.h"
 
 namespace oSaveSystemDetail
 {
@@ -90,6 +91,34 @@ void oSSaveSystem::Write(oSSaveRecord* a_pRecord, float a_fDelay)
 
 void oSSaveSystem::Write(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
 {
+    RunWrite(a_rvpRecords, nullptr, a_fDelay);
+}
+
+void oSSaveSystem::WriteResource(oSSaveRecord* a_pRecord, const oCResourceRef& a_rResource, float a_fDelay)
+{
+    oCTVector<oSSaveRecord*> vpRecords;
+    vpRecords.Add(a_pRecord);
+    RunWrite(vpRecords, &a_rResource, a_fDelay);
+}
+
+namespace oSaveSystemDetail
+{
+// The image of one record of a write batch: the packaged file's bytes, or
+// the record's object serialised (nothing for a record without one).
+bool FillImage(oSSaveRecord& a_rRecord, const oCResourceRef* a_pResource)
+{
+    if (!a_pResource)
+        return !a_rRecord.m_pObject || oBuildSaveImage(a_rRecord.m_pObject, a_rRecord.m_oImage);
+    oCString sPath;
+    a_pResource->GetFullPath(sPath);
+    return !a_pResource->IsEmpty() && oReadFileBytes(sPath.GetText(), a_rRecord.m_oImage.Bytes) &&
+           oCheckSaveImage(a_rRecord.m_oImage);
+}
+} // namespace oSaveSystemDetail
+
+void oSSaveSystem::RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const oCResourceRef* a_pResource,
+                            float a_fDelay)
+{
     for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
         m_vpRecords.Add(a_rvpRecords[i]);
     m_eWriteStatus = oEBatchStatus::Running;
@@ -99,7 +128,7 @@ void oSSaveSystem::Write(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_f
     {
         oSSaveRecord& rRecord = *m_vpRecords[i];
         rRecord.m_oImage.Clear();
-        if (rRecord.m_pObject && !oBuildSaveImage(rRecord.m_pObject, rRecord.m_oImage))
+        if (!oSaveSystemDetail::FillImage(rRecord, a_pResource))
         {
             rRecord.m_oImage.Clear();
             m_eWriteStatus = oEBatchStatus::Failed;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class oCResourceRef;
+
 // Status of the current batch of one kind.
 enum class oEBatchStatus : uint32_t
 {
@@ -68,6 +70,15 @@ public:
     // as written.
     void Write(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay);
     void Write(oSSaveRecord* a_pRecord, float a_fDelay);
+    // Write with the bytes of a packaged file instead of the record's object
+    // (a default save shipped with the game): the file a_rResource names,
+    // found through the resource archives, is written under the record's
+    // name, main file then backup, now or after the delay. The bytes must be
+    // a whole save image (oCheckSaveImage): a file that is missing, cannot
+    // be read or is damaged fails the batch (status 9) before any file is
+    // touched, so it never replaces a good save. The engine itself never
+    // calls it.
+    void WriteResource(oSSaveRecord* a_pRecord, const oCResourceRef& a_rResource, float a_fDelay);
     // Deletes the records' main and backup files now or after the delay.
     void Delete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay);
     void Delete(oSSaveRecord* a_pRecord, float a_fDelay);
@@ -97,6 +108,9 @@ public:
     oSCallbackVector m_vDeleteFinished;
 
 private:
+    // Write's body: each record's image from a_pResource's file when given,
+    // else from the record's object.
+    void RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const oCResourceRef* a_pResource, float a_fDelay);
     void FinishWrite(bool a_bSerialised);
     void RunDeletion();
     // One pass over the batch (main or backup files); keeps going after a

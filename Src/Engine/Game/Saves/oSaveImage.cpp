@@ -26,24 +26,40 @@ bool oBuildSaveImage(oISerializable* a_pObject, oCMemoryBinaryStream& a_rImage)
     return true;
 }
 
-bool oParseSaveImage(oCMemoryBinaryStream& a_rImage, oISerializable* a_pObject, oCTVector<oSObjectFileFlag>* a_pvFlags)
+namespace oSaveImageDetail
 {
-    if (!a_pObject || a_rImage.Bytes.Count() == 0)
+// The header, then (1.16 and later) the marker and the checksum, which must
+// match the rest of the image. The stream is left at the object.
+bool ReadCheckedHeader(oCMemoryBinaryStream& a_rImage, oCBinaryLoader& a_rLoader,
+                       oCTVector<oSObjectFileFlag>* a_pvFlags)
+{
+    if (a_rImage.Bytes.Count() == 0)
         return false;
     a_rImage.Rewind();
-    oCBinaryLoader oLoader;
-    if (!oLoader.ReadHeader(a_rImage))
+    if (!a_rLoader.ReadHeader(a_rImage))
         return false;
     if (a_pvFlags)
-        *a_pvFlags = oLoader.GetHeaderFlags();
-    if (oLoader.GetFormatVersion().m_u16Minor >= oSaveImageVersion)
-    {
-        uint32_t aCheck[2] = {0, 0};
-        if (!a_rImage.Read(aCheck, sizeof(aCheck)) || aCheck[0] != oSaveImageMarker)
-            return false;
-        const oSByteRange oRest = a_rImage.Remaining();
-        if (oCrc32Long(oRest.Data, oRest.Count) != aCheck[1])
-            return false;
-    }
-    return oLoader.Process(a_pObject, "Object");
+        *a_pvFlags = a_rLoader.GetHeaderFlags();
+    if (a_rLoader.GetFormatVersion().m_u16Minor < oSaveImageVersion)
+        return true;
+    uint32_t aCheck[2] = {0, 0};
+    if (!a_rImage.Read(aCheck, sizeof(aCheck)) || aCheck[0] != oSaveImageMarker)
+        return false;
+    const oSByteRange oRest = a_rImage.Remaining();
+    return oCrc32Long(oRest.Data, oRest.Count) == aCheck[1];
+}
+} // namespace oSaveImageDetail
+
+bool oParseSaveImage(oCMemoryBinaryStream& a_rImage, oISerializable* a_pObject, oCTVector<oSObjectFileFlag>* a_pvFlags)
+{
+    if (!a_pObject)
+        return false;
+    oCBinaryLoader oLoader;
+    return oSaveImageDetail::ReadCheckedHeader(a_rImage, oLoader, a_pvFlags) && oLoader.Process(a_pObject, "Object");
+}
+
+bool oCheckSaveImage(oCMemoryBinaryStream& a_rImage)
+{
+    oCBinaryLoader oLoader;
+    return oSaveImageDetail::ReadCheckedHeader(a_rImage, oLoader, nullptr);
 }

@@ -31,3 +31,10 @@ bool oBuildSaveImage(oISerializable* a_pObject, oCMemoryBinaryStream& a_rImage);
 // unless the damage was found before the object (header, marker, checksum).
 bool oParseSaveImage(oCMemoryBinaryStream& a_rImage, oISerializable* a_pObject,
                      oCTVector<oSObjectFileFlag>* a_pvFlags = nullptr);
+
+// Whether a_rImage holds a whole save image as far as it can be told
+// without reading the object: a readable header and, from version 1.16, the
+// marker and a checksum that matches the bytes after it. Older images carry
+// no checksum: their header alone is checked. Reads from the start of the
+// stream and leaves its read position where the check stopped.
+bool oCheckSaveImage(oCMemoryBinaryStream& a_rImage);

@@ -2,6 +2,9 @@
 #include "Engine/Game/Scene/oGoPtrSceneScopes.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Application/oProgress.h"
 #include "Engine/Game/Levels/oCGameLevel.h"
 #include "Engine/Game/Levels/oCGameStream.h"
@@ -15,6 +18,8 @@
 #include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameScene, oCGameScene::ClassId, oIGameScene, oEMetaRoute::Virtual)
+// The result type of the scene's script search for every match.
+oMETA_COLLECTION_DEFINE(oCGameObject*)
 
 namespace
 {
@@ -37,7 +42,13 @@ void oSceneRemoveAll(oCTVector<oCGameObject*>& a_rvpFrom, const oCTVector<oCGame
 
 void oCGameScene::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCGameScene;
     a_pClass->SetLabel(oSStringRef("Game scene"));
+    oCreateMetaMethod<const C, oCGameObject*, const oCString&>(0, "Sc_FindGo", &C::Sc_FindGo, "Name");
+    oCreateMetaMethod<const C, oCTVector<oCGameObject*>, const oCString&, const oCVariant&, float>(
+        0, "Sc_FindAllGoContaining", &C::Sc_FindAllGoContaining, "SubName", "Position", "MaxRadius");
+    oCreateMetaMethod<const C, oCGameObject*, const oCString&, const oCVariant&, float>(
+        0, "Sc_FindNearestGoContaining", &C::Sc_FindNearestGoContaining, "SubName", "Position", "MaxRadius");
 }
 
 oCGameScene::oCGameScene(std::uint32_t a_uWord)
@@ -412,6 +423,44 @@ void oCGameScene::FindAllGoContaining(const oCString& a_rsSubName, oCTVector<oCG
             a_rvpOut.Add(pObject);
 }
 
+oCTVector<oCGameObject*> oCGameScene::Sc_FindAllGoContaining(const oCString& a_rsSubName,
+                                                             const oCVariant& a_rPosition, float a_fMaxRadius) const
+{
+    oCTVector<oCGameObject*> vpFound;
+    oCVec3 v3Position;
+    if (!oGetGoScriptTarget(a_rPosition, v3Position))
+        return vpFound;
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetName().Contains(a_rsSubName) &&
+            (pObject->GetWorldPosition() - v3Position).Length() <= a_fMaxRadius)
+            vpFound.Add(pObject);
+    return vpFound;
+}
+
+oCGameObject* oCGameScene::Sc_FindNearestGoContaining(const oCString& a_rsSubName, const oCVariant& a_rPosition,
+                                                      float a_fMaxRadius) const
+{
+    oCVec3 v3Position;
+    if (!oGetGoScriptTarget(a_rPosition, v3Position))
+        return nullptr;
+    // The radius shrinks to each accepted distance: of equal distances the
+    // later object wins.
+    oCGameObject* pNearest = nullptr;
+    float fRadius = a_fMaxRadius;
+    for (oCGameObject* pObject : m_vpObjects)
+    {
+        if (!pObject->GetName().Contains(a_rsSubName))
+            continue;
+        const float fDistance = (pObject->GetWorldPosition() - v3Position).Length();
+        if (fDistance <= fRadius)
+        {
+            pNearest = pObject;
+            fRadius = fDistance;
+        }
+    }
+    return pNearest;
+}
+
 oCGameObject* oCGameScene::FindFModEventGo(const oCString& a_rsName) const
 {
     for (oCGameObject* pObject : m_vpObjects)
@@ -473,16 +522,15 @@ void oCGameScene::QueueGameCall(float a_fDelay, oCGameCallScheduleStep::oFnInvok
     m_oGameCallStep.Queue(m_oGameTime.m_fTotal + a_fDelay, a_pfnInvoke, a_pCall, a_pArgs, a_uArgBytes);
 }
 
-namespace
-{
-// A path ending in ".ot" (case counts) is a text object file.
-bool oSceneIsTextLevelPath(const oCString& a_rsPath)
+bool oIsBinaryObjectPath(const oCString& a_rsPath)
 {
     const std::uint32_t uLength = a_rsPath.Length();
-    return uLength >= 3 && a_rsPath.GetText()[uLength - 3] == '.' && a_rsPath.GetText()[uLength - 2] == 'o'
-        && a_rsPath.GetText()[uLength - 1] == 't';
+    return !(uLength >= 3 && a_rsPath.GetText()[uLength - 3] == '.' && a_rsPath.GetText()[uLength - 2] == 'o'
+             && a_rsPath.GetText()[uLength - 1] == 't');
 }
 
+namespace
+{
 struct oCSceneLoadProgress
 {
     oCSceneLoadProgress() { oProgressBegin(std::numeric_limits<float>::lowest()); }
@@ -506,9 +554,9 @@ bool oLoadLevelFile(oCGameScene& a_rScene, oIGame* a_pOwner, oCGameLevel& a_rLev
                     bool a_bPostRegister, oCGameLevelIdentifier* a_pIdentifier, oCGameLevelLinks* a_pLinks)
 {
     oCSceneLoadProgress oProgress;
-    const bool bRead = oSceneIsTextLevelPath(a_rsPath)
-        ? a_rLevel.ReadLevelFromFile(a_rsPath, a_pIdentifier, a_pLinks)
-        : a_rLevel.ReadLevelFromBinaryFile(a_rsPath, a_pIdentifier, a_pLinks);
+    const bool bRead = oIsBinaryObjectPath(a_rsPath)
+        ? a_rLevel.ReadLevelFromBinaryFile(a_rsPath, a_pIdentifier, a_pLinks)
+        : a_rLevel.ReadLevelFromFile(a_rsPath, a_pIdentifier, a_pLinks);
     return oSceneRegisterRead(a_rScene, a_pOwner, a_rLevel, bRead, a_bPostRegister);
 }
 

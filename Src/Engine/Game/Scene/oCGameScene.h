@@ -21,6 +21,7 @@ class oCGameStream;
 class oCMemoryBinaryStream;
 class oCMonoStateStoreGo;
 class oCMultiStateStoreGo;
+class oCVariant;
 class oIGame;
 struct oSCheckReport;
 
@@ -98,6 +99,9 @@ public:
     void SetFrozen(bool a_bFrozen) { m_bFrozen = a_bFrozen; }
     // Up raises the hold counter, down lowers it.
     void SetHold(bool a_bUp) { m_iHold += a_bUp ? 1 : -1; }
+    // On raises the suspend counter, off lowers it.
+    void AdjustSuspend(bool a_bOn) { m_iSuspend += a_bOn ? 1 : -1; }
+    std::int32_t GetSuspendCount() const { return m_iSuspend; }
     void SetTimeScale(float a_fScale) { m_fTimeScale = a_fScale; }
     void SetFrameStepping(bool a_bOn) { m_bFrameStepping = a_bOn; }
     void SetDebugTimeControl(bool a_bOn) { m_bDebugTimeControl = a_bOn; }
@@ -144,6 +148,17 @@ public:
     oCGameObject* FindGoByName(const oCString& a_rsName) const;
     // Every object whose name contains the text (case counts), in order.
     void FindAllGoContaining(const oCString& a_rsSubName, oCTVector<oCGameObject*>& a_rvpOut) const;
+    // Script searches. The position is a 3-vector or a game object (its
+    // world position); another value finds nothing. A candidate's name
+    // contains the text (case counts) and its world position lies at most
+    // a_fMaxRadius from the position.
+    oCGameObject* Sc_FindGo(const oCString& a_rsName) const { return FindGoByName(a_rsName); }
+    // Every candidate, in the object array's order.
+    oCTVector<oCGameObject*> Sc_FindAllGoContaining(const oCString& a_rsSubName, const oCVariant& a_rPosition,
+                                                   float a_fMaxRadius) const;
+    // The nearest candidate; of equal distances the later one in the array.
+    oCGameObject* Sc_FindNearestGoContaining(const oCString& a_rsSubName, const oCVariant& a_rPosition,
+                                             float a_fMaxRadius) const;
     // The first object the tester accepts.
     oCGameObject* FindObject(const oITTester<oCGameObject>& a_rTester) const;
     // The first object whose name equals the text byte for byte and whose
@@ -250,8 +265,13 @@ private:
     bool m_bFrameStepping = false;
     bool m_bDebugTimeControl = false;
     std::int32_t m_iHold = 0;
+    std::int32_t m_iSuspend = 0;
     float (*m_pfnReadAxis)(std::uint32_t a_uAxis) = nullptr;
 };
+
+// Whether an object file path names a binary file: every path but one of
+// at least three characters ending in ".ot" (case counts).
+bool oIsBinaryObjectPath(const oCString& a_rsPath);
 
 // Loading a level file into a scene without its level manager: the caller
 // owns the level. Resets the loading progress, reads the file (a path

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Game/Scene/oCGameScene.h"
 #include "Engine/GameObjects/oSCheckReport.h"
 
@@ -37,6 +38,7 @@ void oCMonoStateStoreGoEntry::SetStore(oCMonoStateStoreGo* a_pStore)
 
 void oCMonoStateStoreGo::RegisterMembers(oCMetaClass* a_pClass)
 {
+    oSetMetaClassCategory(a_pClass, oGetScriptStructureMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Mono state store"));
     a_pClass->SetVersion(1, 1);
 }
@@ -136,4 +138,58 @@ oCMonoStateStoreGoEntry* oCMonoStateStoreGo::AddEntry(const oSStringRef& a_rPath
     pEntry->m_pTarget.SetPath(a_rPath);
     m_vpEntries.Add(pEntry);
     return pEntry;
+}
+
+namespace oMonoStateStoreDetail
+{
+// "<level>:<name>" of an object whose level has a name in its scene; the
+// empty text otherwise.
+oCString LevelPathOf(const oCGameObject* a_pObject)
+{
+    oCString sPath;
+    if (!a_pObject)
+        return sPath;
+    a_pObject->GetLevelScopePrefix(sPath);
+    if (!sPath.IsEmpty())
+        sPath.Append(a_pObject->GetName());
+    return sPath;
+}
+} // namespace oMonoStateStoreDetail
+
+oCMonoStateStoreGoEntry* oCMonoStateStoreGo::AddEntryFor(const oCGameObject* a_pObject)
+{
+    const oCString sPath = oMonoStateStoreDetail::LevelPathOf(a_pObject);
+    if (sPath.IsEmpty())
+        return nullptr;
+    if (!m_sRestrictToLevel.IsEmpty() && !MatchesLevelFilter(sPath, m_sRestrictToLevel))
+        return nullptr;
+    return AddEntry(oSStringRef(sPath));
+}
+
+bool oCMonoStateStoreGo::RemoveEntryOf(const oCGameObject* a_pObject)
+{
+    if (!a_pObject)
+        return false;
+    for (std::uint32_t i = 0; i < m_vpEntries.Count(); ++i)
+    {
+        oCMonoStateStoreGoEntry* pEntry = m_vpEntries[i];
+        if (pEntry && pEntry->m_pTarget.LookUp() == a_pObject)
+        {
+            m_vpEntries.RemoveAt(i);
+            oDestroySerializable(pEntry);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool oCMonoStateStoreGo::ConvertScenePath(oCMonoStateStoreGoEntry* a_pEntry)
+{
+    if (!a_pEntry || !m_vpEntries.Find(a_pEntry) || !a_pEntry->m_pTarget.GetPath().StartsWith(oSStringRef("scene:")))
+        return false;
+    const oCString sPath = oMonoStateStoreDetail::LevelPathOf(a_pEntry->m_pTarget.LookUp());
+    if (sPath.IsEmpty())
+        return false;
+    a_pEntry->m_pTarget.SetPath(oSStringRef(sPath));
+    return true;
 }

@@ -89,6 +89,21 @@ public:
     // made).
     oCMonoStateStoreGoEntry* AddEntry(const oSStringRef& a_rPath);
 
+    // --- Editor operations on the entries ------------------------------------------
+    // A new entry naming the object by its level: "<level>:<name>", the level
+    // being the name the scene's look-ups know the object's level by. Null,
+    // nothing added, when there is no object, the object has no level (or no
+    // level name in its scene), or the store's level filter names another
+    // level.
+    oCMonoStateStoreGoEntry* AddEntryFor(const oCGameObject* a_pObject);
+    // Destroys the first entry whose target resolves to the object; false
+    // when none does.
+    bool RemoveEntryOf(const oCGameObject* a_pObject);
+    // An entry of this store whose path starts with "scene:" and resolves
+    // takes the level form of its target ("<level>:<name>"); true when the
+    // path changed. Other paths, and targets without a level name, stay.
+    bool ConvertScenePath(oCMonoStateStoreGoEntry* a_pEntry);
+
     // Whether a_rsPath lies in the level a_rsFilter names: it starts with
     // the filter immediately followed by ':'.
     static bool MatchesLevelFilter(const oCString& a_rsPath, const oCString& a_rsFilter);

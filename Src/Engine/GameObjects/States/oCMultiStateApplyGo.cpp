@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/GameObjects/States/oCMultiStateStoreGo.h"
 
@@ -62,6 +63,7 @@ bool oCStateApplyState::Serialize(oISerializer& a_rSerializer)
 
 void oCMultiStateApplyGo::RegisterMembers(oCMetaClass* a_pClass)
 {
+    oSetMetaClassCategory(a_pClass, oGetScriptStructureMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Multi State Apply"));
 }
 

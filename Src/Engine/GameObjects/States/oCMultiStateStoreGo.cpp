@@ -1,6 +1,7 @@
 #include "Engine/GameObjects/States/oCMultiStateStoreGo.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/Scene/oCGameScene.h"
 #include "Engine/GameObjects/States/oCMultiStateApplyGo.h"
@@ -10,6 +11,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCMultiStateStoreGo, oCMultiStateStoreGo::ClassId, o
 void oCMultiStateStoreGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCMultiStateStoreGo;
+    oSetMetaClassCategory(a_pClass, oGetScriptStructureMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Multi State Store"));
     oCreateMetaAttribute<oCString, C>(0x06ADF2CA, "m_sStateName0", oMETA_OFFSETOF(C, m_sStateName0));
     oCreateMetaAttribute<oCString, C>(0x06ADF2CB, "m_sStateName1", oMETA_OFFSETOF(C, m_sStateName1));

@@ -3,6 +3,8 @@
 #include "Common/Kernel/Hash/oHash.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Resources/oCResourceRef.h"
 #include "SaveTestObjects.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +88,11 @@ TEST(oSSaveSystem, SaveImageLayoutAndChecksum)
         oImage.Write(sDamaged.data(), std::uint32_t(sDamaged.size()));
         oCSaveTestData oData;
         EXPECT_FALSE(oParseSaveImage(oImage, &oData)) << "byte " << i;
+        EXPECT_FALSE(oCheckSaveImage(oImage)) << "byte " << i;
     }
+    oCMemoryBinaryStream oWhole;
+    oWhole.Write(sImage.data(), std::uint32_t(sImage.size()));
+    EXPECT_TRUE(oCheckSaveImage(oWhole));
 }
 
 TEST(oSSaveSystem, ImagesBeforeVersion16AreReadWithoutMarkerOrChecksum)
@@ -278,6 +284,62 @@ TEST(oSSaveSystem, FailedMainWriteLeavesTheBackupAlone)
     oFolder.m_oSystem.Read(&oLoaded.m_oRecord);
     EXPECT_TRUE(oLoaded.m_oRecord.m_bOk);
     EXPECT_EQ(1, oLoaded.m_oData.m_iScore);
+}
+
+// A default save shipped as a packaged file is written under a save name
+// like a serialised one; a package that is missing, empty or damaged fails
+// the batch and leaves the save and its backup as they were.
+TEST(oSSaveSystem, PackagedSaveIsWrittenOnlyWhenItIsAWholeImage)
+{
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Defaults");
+    const std::string sDefault = SaveImageOf(77, "Default");
+    std::string sDamaged = sDefault;
+    sDamaged.back() = char(sDamaged.back() ^ 1);
+    oTree.Write("Defaults/Profile.ob", sDefault);
+    oTree.Write("Defaults/Damaged.ob", sDamaged);
+    oTree.Write("Defaults/Empty.ob", "");
+    oTree.MountGlobal();
+
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    oSlot.m_oData.m_iScore = 5;
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    const std::string sSaved = SaveImageOf(5, "");
+    ASSERT_EQ(sSaved, oFolder.Read("Slot.ob"));
+    oSSaveTestListener oFinished;
+    oFinished.Subscribe(oFolder.m_oSystem.m_vWriteFinished);
+    for (const char* pszRefused : {"Damaged.ob", "Missing.ob", "Empty.ob", ""})
+    {
+        SCOPED_TRACE(pszRefused);
+        oCResourceRef oPackage;
+        if (*pszRefused)
+            oPackage.Set(oSStringRef("Defaults"), oSStringRef(pszRefused));
+        oFolder.m_oSystem.WriteResource(&oSlot.m_oRecord, oPackage, 0.0f);
+        EXPECT_FALSE(oFinished.m_bLast);
+        EXPECT_FALSE(oSlot.m_oRecord.m_bOk);
+        EXPECT_EQ(oESaveStatus::NotWritten, oSlot.m_oRecord.m_eStatus);
+        EXPECT_EQ(sSaved, oFolder.Read("Slot.ob"));
+        EXPECT_EQ(sSaved, oFolder.Read("Slot.BACKUP.ob"));
+        EXPECT_TRUE(oFolder.m_oSystem.IsIdle());
+    }
+    const int iCalls = oFinished.m_iCalls;
+    oFolder.m_oSystem.WriteResource(&oSlot.m_oRecord, oCResourceRef(oSStringRef("Defaults"), oSStringRef("Profile.ob"),
+                                                                    nullptr),
+                                    0.5f);
+    EXPECT_EQ(iCalls, oFinished.m_iCalls);
+    oFolder.m_oSystem.Update(0.6f);
+    oFolder.m_oSystem.Update(0.0f);
+    EXPECT_EQ(iCalls + 1, oFinished.m_iCalls);
+    EXPECT_TRUE(oFinished.m_bLast);
+    EXPECT_EQ(sDefault, oFolder.Read("Slot.ob"));
+    EXPECT_EQ(sDefault, oFolder.Read("Slot.BACKUP.ob"));
+
+    oSSavedSlot oLoaded(oFolder);
+    oFolder.m_oSystem.Read(&oLoaded.m_oRecord);
+    EXPECT_TRUE(oLoaded.m_oRecord.m_bOk);
+    EXPECT_EQ(77, oLoaded.m_oData.m_iScore);
+    oSArchiveManager::Get().Shutdown();
 }
 
 TEST(oSSaveSystem, DeleteRemovesMainAndBackupSoTheSaveStaysGone)

@@ -1,6 +1,11 @@
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaCall.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Levels/oCGameLevel.h"
 #include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/GameObjects/Periphery/oCPosRotGo.h"
 #include "Engine/GameObjects/oSCheckReport.h"
 #include "LevelTestObjects.h"
 
@@ -324,4 +329,91 @@ TEST_F(oCGameSceneTest, DamagedLevelFileLoadsNothingIntoTheScene)
     oUnloadLevelFile(m_oScene, oLevel);
     EXPECT_TRUE(m_oScene.GetObjects().IsEmpty());
     EXPECT_TRUE(oLevel.GetObjects().IsEmpty());
+}
+
+namespace
+{
+oCVariant SceneSearchAt(float a_fX)
+{
+    oCVariant oPosition;
+    oPosition.SetCopyOf(oCVec3(a_fX, 0.0f, 0.0f));
+    return oPosition;
+}
+} // namespace
+
+// The script searches take names containing the text within the radius
+// (its edge included) of a position or of a game object; the nearest of
+// equal distances is the later object; any other position finds nothing.
+TEST_F(oCGameSceneTest, ScriptSearchesFindObjectsByNamePartAndDistance)
+{
+    struct oSPlaced
+    {
+        const char* m_pszName;
+        float m_fX;
+    };
+    for (const oSPlaced& rPlaced : {oSPlaced{"DoorA", 3.0f}, oSPlaced{"Lamp", 1.0f}, oSPlaced{"DoorB", -3.0f},
+                                    oSPlaced{"DoorC", 5.0f}, oSPlaced{"Ref", 4.0f}})
+    {
+        auto* pObject = oMetaNew<oCPosRotGo>();
+        pObject->SetName(oCString(rPlaced.m_pszName));
+        pObject->SetPosition(oCVec3(rPlaced.m_fX, 0.0f, 0.0f));
+        m_oLevel.AddObject(pObject);
+    }
+    Register(oSLevelTestFile());
+    oCVariant oAtRef;
+    oAtRef.SetRefTo(*m_oScene.FindGoByName(oCString("Ref")));
+    oCVariant oNumber;
+    oNumber.SetCopyOf(2.0f);
+
+    struct oSCase
+    {
+        const char* m_pszSubName;
+        const oCVariant* m_pPosition;
+        float m_fRadius;
+        std::vector<std::string> m_vsAll;
+        const char* m_pszNearest; // null: none
+    };
+    const oCVariant oAtZero = SceneSearchAt(0.0f);
+    const oSCase aCases[] = {
+        {"Door", &oAtZero, 3.0f, {"DoorA", "DoorB"}, "DoorB"},
+        {"Door", &oAtZero, 2.9f, {}, nullptr},
+        {"Door", &oAtZero, 100.0f, {"DoorA", "DoorB", "DoorC"}, "DoorB"},
+        {"door", &oAtZero, 100.0f, {}, nullptr},
+        {"", &oAtZero, 1.0f, {"Lamp"}, "Lamp"},
+        {"Door", &oAtRef, 1.0f, {"DoorA", "DoorC"}, "DoorC"},
+        {"Door", &oNumber, 100.0f, {}, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::string(rCase.m_pszSubName) + " within " + std::to_string(rCase.m_fRadius));
+        const oCString sSubName(rCase.m_pszSubName);
+        EXPECT_EQ(LevelTestNames(m_oScene.Sc_FindAllGoContaining(sSubName, *rCase.m_pPosition, rCase.m_fRadius)),
+                  rCase.m_vsAll);
+        oCGameObject* pNearest = m_oScene.Sc_FindNearestGoContaining(sSubName, *rCase.m_pPosition, rCase.m_fRadius);
+        EXPECT_STREQ(pNearest ? pNearest->GetName().GetText() : nullptr, rCase.m_pszNearest);
+    }
+    // The scene's class offers them to scripts.
+    std::vector<std::string> vsMethods;
+    for (oIMetaMethod* pMethod : oCGameScene::GetStaticMetaClass()->GetMethods())
+        vsMethods.push_back(pMethod->GetName().GetText());
+    EXPECT_EQ(vsMethods,
+              (std::vector<std::string>{"Sc_FindGo", "Sc_FindAllGoContaining", "Sc_FindNearestGoContaining"}));
+}
+
+TEST(oCGameScene, SuspendCounterAndBinaryObjectPaths)
+{
+    oCGameScene oScene;
+    oScene.AdjustSuspend(true);
+    oScene.AdjustSuspend(true);
+    oScene.AdjustSuspend(false);
+    EXPECT_EQ(oScene.GetSuspendCount(), 1);
+    struct oSCase
+    {
+        const char* m_pszPath;
+        bool m_bBinary;
+    };
+    for (const oSCase& rCase : {oSCase{"a.level.ot", false}, oSCase{".ot", false}, oSCase{"ot", true},
+                                oSCase{"a.level.ob", true}, oSCase{"a.OT", true}, oSCase{"", true},
+                                oSCase{"a.ot.bak", true}})
+        EXPECT_EQ(oIsBinaryObjectPath(oCString(rCase.m_pszPath)), rCase.m_bBinary) << rCase.m_pszPath;
 }

@@ -1,7 +1,12 @@
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Reflection/oIMetaAttribute.h"
+#include "Common/Reflection/oIMetaCall.h"
 #include "Engine/GameObjects/States/oCGoStateBuffer.h"
 #include "Engine/GameObjects/States/oCMonoStateStoreGo.h"
+#include "Engine/GameObjects/States/oCMultiStateApplyGo.h"
 #include "Engine/GameObjects/States/oCMultiStateStoreGo.h"
+#include "Engine/GameObjects/oCMultiGameObject.h"
 #include "Engine/GameObjects/oSCheckReport.h"
 #include "GoStateTestObjects.h"
 
@@ -106,6 +111,107 @@ TEST(oGoStateStores, StoreReadsWithAndWithoutTheFilterOfItsVersion)
 
 // Targets and states pair by index; what lies beyond either list is left
 // alone, and a missing target keeps the following ones paired.
+// The editor adds an object by its level's name, refused outside the
+// filter's level and without a level; removing goes by what an entry
+// resolves to, not by the name in its path; only a "scene:" path that
+// resolves takes the level form.
+TEST(oGoStateStores, EditorAddsRemovesAndConvertsEntriesByLevel)
+{
+    oCGoStateTestScene oTest;
+    oSLoadedLevel* pL2 = oTest.NewLevel("L2");
+    oSLoadedLevel* pL21 = oTest.NewLevel("L21");
+    oSLoadedLevel* pNameless = oTest.NewLevel("");
+    auto* pStore = oCGoStateTestScene::Add<oCMonoStateStoreGo>(pL2, "Store");
+    oCGoTestStateObject* pDoor2 = oCGoStateTestScene::AddValue(pL2, "Door", 0);
+    oCGoTestStateObject* pDoor21 = oCGoStateTestScene::AddValue(pL21, "Door", 0);
+    oCGoTestStateObject* pLamp21 = oCGoStateTestScene::AddValue(pL21, "Lamp", 0);
+    oCGoTestStateObject* pLost = oCGoStateTestScene::AddValue(pNameless, "Lost", 0);
+    oCGoTestStateObject oLoose;
+    oLoose.SetName(oCString("Loose"));
+
+    struct oSCase
+    {
+        const char* m_pszFilter;
+        const oCGameObject* m_pObject;
+        const char* m_pszPath; // null: refused
+    };
+    const oSCase aCases[] = {
+        {"", pDoor2, "L2:Door"},   {"", pDoor21, "L21:Door"}, {"L2", pDoor2, "L2:Door"},
+        {"L2", pDoor21, nullptr},  {"L21", pDoor2, nullptr},  {"", &oLoose, nullptr},
+        {"", pLost, nullptr},      {"", nullptr, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        pStore->m_sRestrictToLevel = oCString(rCase.m_pszFilter);
+        const std::uint32_t uBefore = pStore->GetEntries().Count();
+        oCMonoStateStoreGoEntry* pEntry = pStore->AddEntryFor(rCase.m_pObject);
+        if (!rCase.m_pszPath)
+        {
+            EXPECT_EQ(pEntry, nullptr) << rCase.m_pszFilter;
+            EXPECT_EQ(pStore->GetEntries().Count(), uBefore);
+            continue;
+        }
+        ASSERT_NE(pEntry, nullptr) << rCase.m_pszPath;
+        EXPECT_STREQ(pEntry->m_pTarget.GetPath().GetText(), rCase.m_pszPath);
+        EXPECT_EQ(pEntry->GetStore(), pStore);
+        EXPECT_EQ(pEntry->m_pTarget.LookUp(), rCase.m_pObject);
+    }
+    pStore->m_sRestrictToLevel.Reset();
+
+    auto vsPaths = [pStore]()
+    {
+        std::vector<std::string> vs;
+        for (const oCMonoStateStoreGoEntry* pEntry : pStore->GetEntries())
+            vs.push_back(pEntry->m_pTarget.GetPath().GetText());
+        return vs;
+    };
+    ASSERT_EQ(vsPaths(), (std::vector<std::string>{"L2:Door", "L21:Door", "L2:Door"}));
+    EXPECT_TRUE(pStore->RemoveEntryOf(pDoor21));
+    EXPECT_FALSE(pStore->RemoveEntryOf(pDoor21));
+    EXPECT_FALSE(pStore->RemoveEntryOf(pLamp21));
+    EXPECT_TRUE(pStore->RemoveEntryOf(pDoor2));
+    EXPECT_EQ(vsPaths(), (std::vector<std::string>{"L2:Door"}));
+
+    oCMonoStateStoreGoEntry* pScene = pStore->AddEntry(oSStringRef("scene:Lamp"));
+    oCMonoStateStoreGoEntry* pGhost = pStore->AddEntry(oSStringRef("scene:Ghost"));
+    oCMonoStateStoreGoEntry* pNamelessLevel = pStore->AddEntry(oSStringRef("scene:Lost"));
+    oCMonoStateStoreGo oOther;
+    oCMonoStateStoreGoEntry* pForeign = oOther.AddEntry(oSStringRef("scene:Lamp"));
+    EXPECT_FALSE(pStore->ConvertScenePath(pStore->GetEntries()[0]));
+    EXPECT_FALSE(pStore->ConvertScenePath(pGhost));
+    EXPECT_FALSE(pStore->ConvertScenePath(pNamelessLevel));
+    EXPECT_FALSE(pStore->ConvertScenePath(pForeign));
+    EXPECT_TRUE(pStore->ConvertScenePath(pScene));
+    EXPECT_EQ(vsPaths(), (std::vector<std::string>{"L2:Door", "L21:Lamp", "scene:Ghost", "scene:Lost"}));
+    EXPECT_EQ(pScene->m_pTarget.LookUp(), pLamp21);
+}
+
+// The editor lists the stores and apply objects under "Script & structure"
+// and prefabs under "Level building", with the prefab's merge switch under
+// "Cooking".
+TEST(oGoStateStores, EditorCategories)
+{
+    struct oSCase
+    {
+        oIMetaClass* m_pClass;
+        const char* m_pszCategory;
+    };
+    for (const oSCase& rCase : {oSCase{oCMonoStateStoreGo::GetStaticMetaClass(), "Script & structure"},
+                                oSCase{oCMultiStateStoreGo::GetStaticMetaClass(), "Script & structure"},
+                                oSCase{oCMultiStateApplyGo::GetStaticMetaClass(), "Script & structure"},
+                                oSCase{oCMultiGameObject::GetStaticMetaClass(), "Level building"}})
+        EXPECT_STREQ(oGetMetaClassCategory(rCase.m_pClass).m_sName.GetText(), rCase.m_pszCategory)
+            << rCase.m_pClass->GetNameText();
+    std::string sMergeCategory;
+    for (oIMetaAttribute* pAttribute : oCMultiGameObject::GetStaticMetaClass()->GetAttributes())
+        if (std::string(pAttribute->GetName().GetText()) == "m_bIgnoreMerge")
+            sMergeCategory = pAttribute->m_sCategory.GetText();
+    EXPECT_EQ(sMergeCategory, "Cooking");
+    // The script methods registered after it stay outside the category.
+    for (oIMetaMethod* pMethod : oCMultiGameObject::GetStaticMetaClass()->GetMethods())
+        EXPECT_STREQ(pMethod->m_sCategory.GetText(), "") << pMethod->GetName().GetText();
+}
+
 TEST(oGoStateBuffers, ApplyPairsTargetsWithStatesByIndex)
 {
     struct oSCase
