@@ -1,12 +1,15 @@
 #include "Engine/GameObjects/States/oStandardGoStates.h"
 
+#include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCTimerGoState, oCTimerGoState::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateDetectorGo, oCGoStateDetectorGo::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBasicSignalGo, oCGoStateBasicSignalGo::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBaseLight, oCGoStateBaseLight::ClassId, oIGoState, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGoStateStaticMesh, oCGoStateStaticMesh::ClassId, oIGoState, oEMetaRoute::Virtual)
 
 void oCTimerGoState::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -69,4 +72,38 @@ bool oCGoStateBaseLight::Serialize(oISerializer& a_rSerializer)
         return true;
     }
     return a_rSerializer.SerializeBool(&m_bCameraEnabled, nullptr);
+}
+
+void oCGoStateStaticMesh::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCGoStateStaticMesh;
+    a_pClass->SetLabel(oSStringRef("Static Mesh State"));
+    a_pClass->SetVersion(1, 2);
+    oCreateMetaAttribute<bool, C>(239197295, "m_bVisible", oMETA_OFFSETOF(C, m_bVisible));
+    oCreateMetaAttribute<oCTriBool, C>(112034429, "m_bSelfIllumActivated", oMETA_OFFSETOF(C, m_bSelfIllumActivated));
+    oCreateMetaAttribute<bool, C>(137238915, "m_bSaveRuntimePosition", oMETA_OFFSETOF(C, m_bSaveRuntimePosition));
+    oCreateMetaAttribute<oCVec3, C>(137238916, "m_v3RuntimePosition", oMETA_OFFSETOF(C, m_v3RuntimePosition));
+    oCreateMetaAttribute<bool, C>(137238917, "m_bSaveRuntimeOrientation",
+                                  oMETA_OFFSETOF(C, m_bSaveRuntimeOrientation));
+    oCreateMetaAttribute<oCQuaternion, C>(137238918, "m_qRuntimeOrientation",
+                                          oMETA_OFFSETOF(C, m_qRuntimeOrientation));
+}
+
+bool oCGoStateStaticMesh::Serialize(oISerializer& a_rSerializer)
+{
+    const std::uint32_t uVersion = a_rSerializer.IsWriting() ? ~0u : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!a_rSerializer.SerializeBool(&m_bVisible, nullptr))
+        return false;
+    if (uVersion >= 1)
+    {
+        std::uint32_t uSelfIllum = static_cast<std::uint32_t>(m_bSelfIllumActivated.m_iValue);
+        if (!a_rSerializer.SerializeUInt32(&uSelfIllum, nullptr))
+            return false;
+        m_bSelfIllumActivated.m_iValue = static_cast<std::int32_t>(uSelfIllum);
+    }
+    return uVersion < 2 ||
+           (a_rSerializer.SerializeBool(&m_bSaveRuntimePosition, nullptr) &&
+            oSerializeVec3(a_rSerializer, m_v3RuntimePosition) &&
+            a_rSerializer.SerializeBool(&m_bSaveRuntimeOrientation, nullptr) &&
+            oSerializeFloat4(a_rSerializer, &m_qRuntimeOrientation.m_fX, nullptr));
 }

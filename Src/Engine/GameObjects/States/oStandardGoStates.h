@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Text/oCTriBool.h"
 #include "Engine/GameObjects/States/oIGoState.h"
 
 #include <cstdint>
 
 // The saved states of the standard game objects: the timer, the detector,
-// the basic signal and the lights. Each is a plain record of the values its
+// the basic signal, the lights and the static mesh. Each is a plain record of the values its
 // owner needs to resume; the owners copy them out (SaveState) and back
 // (LoadState). Values are stored in the order of their members, without
 // keys.
@@ -73,4 +76,30 @@ public:
 
     bool m_bVisible = false;
     bool m_bCameraEnabled = true;
+};
+
+// The static mesh's saved state (its object is not part of the engine yet:
+// levels and saves that hold the state still read). Class version 1.2: the
+// self-illumination from 1.1 on, the run-time placement from 1.2 on; older
+// data leaves the later values at their defaults.
+class oCGoStateStaticMesh : public oIGoState
+{
+    oMETA_CLASS_DECLARE(oCGoStateStaticMesh);
+
+public:
+    static constexpr std::uint32_t ClassId = 112459609;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    bool m_bVisible = true;
+    // Not set (Default): loading leaves the self-illumination alone.
+    oCTriBool m_bSelfIllumActivated;
+    // The world placement, kept only when its flag is set.
+    bool m_bSaveRuntimePosition = false;
+    oCVec3 m_v3RuntimePosition{0.0f, 0.0f, 0.0f};
+    bool m_bSaveRuntimeOrientation = false;
+    oCQuaternion m_qRuntimeOrientation{0.0f, 0.0f, 0.0f, 1.0f};
 };

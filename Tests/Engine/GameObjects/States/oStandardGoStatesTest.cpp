@@ -75,6 +75,54 @@ TEST(oStandardGoStates, OldLightStateReadsTheCameraFlagAsTrue)
     EXPECT_TRUE(oRead.m_bCameraEnabled);
 }
 
+// The static mesh state of every stored version: self-illumination from
+// 1.1, the run-time placement from 1.2; what a version lacks keeps its
+// default.
+TEST(oStandardGoStates, StaticMeshStateReadsEveryVersion)
+{
+    oCGoStateStaticMesh oMesh;
+    oMesh.m_bVisible = false;
+    oMesh.m_bSelfIllumActivated = oCTriBool(oCTriBool::True);
+    oMesh.m_bSaveRuntimePosition = true;
+    oMesh.m_v3RuntimePosition = oCVec3(1.0f, 2.0f, 3.0f);
+    oMesh.m_bSaveRuntimeOrientation = true;
+    oMesh.m_qRuntimeOrientation = oCQuaternion(0.0f, 0.6f, 0.0f, 0.8f);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oMesh, sText));
+    const std::string sClass = "oCGoStateStaticMesh[" + std::to_string(oCGoStateStaticMesh::ClassId) + "](1.2)";
+    struct oSCase
+    {
+        char m_cMinor;
+        std::size_t m_uDropped; // trailing values the version lacks
+    };
+    for (const oSCase& rCase : {oSCase{'2', 0}, oSCase{'1', 9}, oSCase{'0', 10}})
+    {
+        SCOPED_TRACE(rCase.m_cMinor);
+        std::string sFile(sText.GetText());
+        const std::size_t uAt = sFile.find(sClass);
+        ASSERT_NE(uAt, std::string::npos) << sFile;
+        sFile[uAt + sClass.size() - 2] = rCase.m_cMinor;
+        for (std::size_t i = 0; i < rCase.m_uDropped; ++i)
+        {
+            const std::size_t uLast = sFile.rfind("|(null)=");
+            const std::size_t uStart = sFile.rfind('\n', uLast);
+            const std::size_t uEnd = sFile.find('\n', uLast);
+            ASSERT_NE(uStart, std::string::npos) << sFile;
+            sFile.erase(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
+        }
+        oCGoStateStaticMesh oRead;
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), &oRead)) << sFile;
+        EXPECT_FALSE(oRead.m_bVisible);
+        EXPECT_EQ(oRead.m_bSelfIllumActivated.m_iValue, rCase.m_cMinor >= '1' ? oCTriBool::True : oCTriBool::Default);
+        const bool bPlaced = rCase.m_cMinor == '2';
+        EXPECT_EQ(oRead.m_bSaveRuntimePosition, bPlaced);
+        EXPECT_EQ(oRead.m_v3RuntimePosition.m_fZ, bPlaced ? 3.0f : 0.0f);
+        EXPECT_EQ(oRead.m_bSaveRuntimeOrientation, bPlaced);
+        EXPECT_EQ(oRead.m_qRuntimeOrientation.m_fY, bPlaced ? 0.6f : 0.0f);
+        EXPECT_EQ(oRead.m_qRuntimeOrientation.m_fW, bPlaced ? 0.8f : 1.0f);
+    }
+}
+
 class oCStandardGoFixture : public ::testing::Test
 {
 protected:
