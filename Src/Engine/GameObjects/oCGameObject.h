@@ -13,7 +13,12 @@
 
 class oCGoComponent;
 class oCVariant;
+class oCVec4;
 class oIGoState;
+class oIMetaType;
+class oIResource;
+template <class T>
+class oCTResourcePtr;
 
 // The concrete base of every game object: a named, stored object of a level
 // that a game scene runs through its life cycle. It owns its components (the
@@ -219,6 +224,13 @@ public:
     // copies hold only the base: constructs a fresh oCGameObject at the
     // destination (nothing for null); the source is not read.
     static void ConstructInPlace(void* a_pDestination, const void* a_pSource);
+    // The class's editor icon: when the class has an icon record (its own,
+    // else one of its bases') a_rImage takes the record's texture (loaded on
+    // first use; emptied when it cannot be had), otherwise a_rImage is left
+    // as it is. a_rv4Rect always receives the part of the image the icon
+    // covers: all of it, (0, 0, 1, 1). Finds nothing until the render side
+    // installs its lookup (oSetEditorIconLookup).
+    virtual void GetEditorIcon(oCTResourcePtr<oIResource>& a_rImage, oCVec4& a_rv4Rect) const;
 
     // --- Further state -------------------------------------------------------------
     const oCString& GetName() const { return m_sName; }
@@ -314,6 +326,14 @@ protected:
 };
 
 oCONTAINER_OBJECT_POINTER(oCGameObject);
+
+// How GetEditorIcon finds a class's icon: whether the type has an icon
+// record and, when it has, the record's texture in a_rOut (emptied when
+// there is none). Textures belong to the render resources, which install
+// it; this library cannot see them.
+using oFnEditorIconLookup = bool (*)(oIMetaType* a_pType, oCTResourcePtr<oIResource>& a_rOut);
+// Installs the lookup (null: none); answers the one it replaces.
+oFnEditorIconLookup oSetEditorIconLookup(oFnEditorIconLookup a_pfnLookup);
 
 // The pointer-owner side of an atom (game objects and components have one);
 // null for null and for atoms without one.

@@ -7,17 +7,24 @@
 #include "Engine/GameObjects/oCGameObject.h"
 
 #include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Math/oCVec4.h"
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Game/Levels/oCGameLevel.h"
 #include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/Resources/oCTResourcePtr.h"
+#include "Engine/Resources/oIResource.h"
 
 #include <cmath>
 #include <new>
 
 namespace
 {
+// Installed by the render resources; constant-initialised, so a static
+// initialiser of theirs may install it before this file's run.
+constinit oFnEditorIconLookup s_pfnGoEditorIconLookup = nullptr;
+
 // Below this squared length a direction is too short to turn or move along.
 constexpr float oGoScriptShortDirection = 3e-6f;
 // At or below this squared distance the target is reached.
@@ -155,4 +162,19 @@ void oCGameObject::ConstructInPlace(void* a_pDestination, const void*)
 {
     if (a_pDestination)
         ::new (a_pDestination) oCGameObject();
+}
+
+oFnEditorIconLookup oSetEditorIconLookup(oFnEditorIconLookup a_pfnLookup)
+{
+    const oFnEditorIconLookup pfnPrevious = s_pfnGoEditorIconLookup;
+    s_pfnGoEditorIconLookup = a_pfnLookup;
+    return pfnPrevious;
+}
+
+void oCGameObject::GetEditorIcon(oCTResourcePtr<oIResource>& a_rImage, oCVec4& a_rv4Rect) const
+{
+    a_rv4Rect = oCVec4(0.0f, 0.0f, 1.0f, 1.0f);
+    oCTResourcePtr<oIResource> pFound;
+    if (s_pfnGoEditorIconLookup && s_pfnGoEditorIconLookup(GetMetaClass(), pFound))
+        a_rImage = pFound;
 }

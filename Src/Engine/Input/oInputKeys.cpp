@@ -1,5 +1,7 @@
 #include "Engine/Input/oInputKeys.h"
 
+#include <string>
+
 namespace
 {
 oSInputKeyState s_aInputKeys[oInputKeyCount];
@@ -119,4 +121,77 @@ bool oInputHasDoubleClick(uint32_t a_uKind)
 void oInputTakeDoubleClicks()
 {
     s_abInputDoubleClicks[0] = s_abInputDoubleClicks[1] = false;
+}
+
+namespace
+{
+// The 264 display names, built once.
+struct oSInputKeyNames
+{
+    std::string m_asNames[oInputKeyCount + 1];
+
+    oSInputKeyNames()
+    {
+        uint32_t uCode = 0;
+        const auto Add = [&](std::string a_sName) { m_asNames[uCode++] = std::move(a_sName); };
+        Add("None");
+        for (char c = 'A'; c <= 'Z'; ++c)
+            Add(std::string(1, c));
+        for (char c = '0'; c <= '9'; ++c)
+            Add(std::string(1, c));
+        for (int i = 0; i <= 9; ++i)
+            Add("Numpad " + std::to_string(i));
+        for (int i = 1; i <= 12; ++i)
+            Add("F" + std::to_string(i));
+        for (const char* pName :
+             {"Up", "Down", "Left", "Right", "+", "-", "*", "/", "Insert", "Delete", "Page up", "Page down", "Begin",
+              "End", "Escape", "Return", "Shift", "Ctrl", "Alt", "Space", "Tab", "Caps lock", "Backspace",
+              "PrintScreen", "Pause", "\xC2\xB2", "Mouse left button", "Mouse right button", "Mouse left button double",
+              "Mouse right button double", "Mouse middle button", "Mouse back button", "Mouse forward button",
+              "Mouse wheel up", "Mouse wheel down"})
+            Add(pName);
+        static const char* const s_apButtons[16] = {"QuadDown", "QuadRight", "QuadLeft", "QuadUp",
+                                                    "ShoulderLeft", "ShoulderRight", "TriggerLeft", "TriggerRight",
+                                                    "Back", "Start", "LeftStickThumb", "RightStickThumb",
+                                                    "DirUp", "DirDown", "DirLeft", "DirRight"};
+        static const char* const s_apSticks[8] = {"left stick up",     "left stick down",  "left stick left",
+                                                  "left stick right",  "right stick up",   "right stick down",
+                                                  "right stick left",  "right stick right"};
+        for (const char* pPad : {"First pad", "Tool Pad", "Union Pad", "Indexed pad 0", "Indexed pad 1",
+                                 "Indexed pad 2", "Indexed pad 3"})
+        {
+            for (int i = 0; i < 16; ++i)
+                Add(std::string(pPad) + " button " + std::to_string(i) + " " + s_apButtons[i]);
+            for (const char* pStick : s_apSticks)
+                Add(std::string(pPad) + " " + pStick);
+        }
+        Add("Phone button back");
+        Add("---");
+    }
+};
+} // namespace
+
+const char* oGetInputKeyName(uint32_t a_uCode)
+{
+    static const oSInputKeyNames s_oNames;
+    return s_oNames.m_asNames[a_uCode < oInputKeyCount ? a_uCode : oInputKeyCount].c_str();
+}
+
+void oAppendInputKeyText(oCString& a_rsOut, uint32_t a_uCtrl, uint32_t a_uAlt, uint32_t a_uShift, uint32_t a_uKey)
+{
+    const uint32_t auParts[4] = {a_uCtrl, a_uAlt, a_uShift, a_uKey};
+    bool bFirst = true;
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        const uint32_t uCode = auParts[i];
+        bool bShown = uCode != oEInputKey_None && uCode != oInputKeyCount;
+        for (uint32_t j = 0; j < i && bShown; ++j)
+            bShown = auParts[j] != uCode;
+        if (!bShown)
+            continue;
+        if (!bFirst)
+            a_rsOut.AppendChar('+');
+        a_rsOut.AppendCStr(oGetInputKeyName(uCode));
+        bFirst = false;
+    }
 }

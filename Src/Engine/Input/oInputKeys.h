@@ -35,6 +35,17 @@ enum : uint16_t
     oEInputKey_MouseWheelDown = 93,
 };
 
+// The display name of a key code: "None" (0), "A".."Z", "0".."9",
+// "Numpad 0".., "F1".."F12", "Up", "Page up", "Escape", "Mouse left button",
+// "First pad button 0 QuadDown", "Union Pad right stick left", ...,
+// "Phone button back" (262); "---" for 263 (no key) and every larger code.
+const char* oGetInputKeyName(uint32_t a_uCode);
+// Appends up to four key names joined by "+" in the order Ctrl, Alt, Shift,
+// key; a part whose code is 0 or 263 or equals an earlier part is skipped.
+// A binding with modifiers is shown by passing oEInputKey_Ctrl, _Alt and
+// _Shift (else 0) for the modifiers it has.
+void oAppendInputKeyText(oCString& a_rsOut, uint32_t a_uCtrl, uint32_t a_uAlt, uint32_t a_uShift, uint32_t a_uKey);
+
 struct oSInputKeyState
 {
     enum : uint8_t

@@ -49,6 +49,23 @@ bool oSInputAction::SharesKey(const oSInputAction& a_rOther) const
     return false;
 }
 
+void oSInputAction::DescribeKeys(oCString& a_rsOut) const
+{
+    bool bFirst = true;
+    for (const oSKeySlot& rSlot : m_aKeys)
+    {
+        if (!rSlot.HasKey())
+            continue;
+        if (!bFirst)
+            a_rsOut.AppendCStr(m_bAllKeys ? " + " : " / ");
+        bFirst = false;
+        const uint8_t uBits = rSlot.m_oModifiers.m_uBits;
+        oAppendInputKeyText(a_rsOut, (uBits & oSInputModifiers::Ctrl) ? oEInputKey_Ctrl : 0,
+                            (uBits & oSInputModifiers::Alt) ? oEInputKey_Alt : 0,
+                            (uBits & oSInputModifiers::Shift) ? oEInputKey_Shift : 0, rSlot.m_uCode);
+    }
+}
+
 void oSInputAction::ResetTrigger()
 {
     m_bHeld = false;

@@ -90,6 +90,11 @@ struct oSInputAction
     bool Evaluate() const;
     // Some non-empty slot's key is suppressed this frame.
     bool HasSuppressedKey() const;
+    // Appends the keys of every slot whose code is 1 to 262, joined by
+    // " + " with all-keys set and by " / " otherwise; a slot shows its
+    // modifiers and key joined by "+" in the order Ctrl, Alt, Shift, key
+    // (oAppendInputKeyText), so Ctrl+S gives "Ctrl+S".
+    void DescribeKeys(oCString& a_rsOut) const;
 
     // List links (the active list's; null while inactive).
     oSInputAction* m_pNext = nullptr;

@@ -77,4 +77,42 @@ TEST(oInputKeys, TypedCharactersMouseAndDoubleClicks)
     oInputResetKeys();
 }
 
+TEST(oInputKeys, NamesOfEveryKindOfKeyAndTheirJoinedText)
+{
+    struct oSName
+    {
+        uint32_t m_uCode;
+        const char* m_pName;
+    };
+    const oSName aNames[] = {
+        {0, "None"}, {1, "A"}, {26, "Z"}, {27, "0"}, {36, "9"}, {37, "Numpad 0"}, {46, "Numpad 9"}, {47, "F1"},
+        {58, "F12"}, {59, "Up"}, {63, "+"}, {66, "/"}, {69, "Page up"}, {72, "End"}, {73, "Escape"}, {83, "Pause"},
+        {84, "\xC2\xB2"}, {85, "Mouse left button"}, {93, "Mouse wheel down"}, {94, "First pad button 0 QuadDown"},
+        {110, "First pad left stick up"}, {127, "Tool Pad button 9 Start"}, {164, "Union Pad right stick left"},
+        {229, "Indexed pad 2 button 15 DirRight"}, {261, "Indexed pad 3 right stick right"},
+        {262, "Phone button back"}, {263, "---"}, {70000, "---"},
+    };
+    for (const oSName& rName : aNames)
+        EXPECT_STREQ(oGetInputKeyName(rName.m_uCode), rName.m_pName) << rName.m_uCode;
+
+    struct oSText
+    {
+        uint32_t m_auParts[4]; // Ctrl, Alt, Shift, key
+        const char* m_pText;
+    };
+    const oSText aTexts[] = {
+        {{oEInputKey_Ctrl, 0, 0, 19}, "Ctrl+S"},
+        {{oEInputKey_Ctrl, oEInputKey_Alt, oEInputKey_Shift, 1}, "Ctrl+Alt+Shift+A"},
+        {{0, 0, oEInputKey_Shift, oEInputKey_Shift}, "Shift"}, // a repeated part is shown once
+        {{0, oEInputKey_Alt, 0, 263}, "Alt"},                   // no key
+        {{0, 0, 0, 0}, ""},
+    };
+    for (const oSText& rText : aTexts)
+    {
+        oCString sText("[");
+        oAppendInputKeyText(sText, rText.m_auParts[0], rText.m_auParts[1], rText.m_auParts[2], rText.m_auParts[3]);
+        EXPECT_EQ(std::string(sText.GetText()), std::string("[") + rText.m_pText);
+    }
+}
+
 } // namespace

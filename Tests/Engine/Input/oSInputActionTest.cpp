@@ -120,3 +120,36 @@ TEST_F(oInputActionListTest, ModeMaskAndKeyTableAreSeenAtActivation)
     DeactivateAll();
     oInputResetKeys();
 }
+
+TEST(oSInputAction, DescribeKeysJoinsTheBoundKeysWithTheirModifiers)
+{
+    struct oSSlot
+    {
+        uint16_t m_uCode;
+        uint8_t m_uModifiers;
+    };
+    struct oSCase
+    {
+        oSSlot m_aSlots[3];
+        bool m_bAllKeys;
+        const char* m_pText;
+    };
+    const uint8_t uCtrl = oSInputModifiers::Ctrl, uShift = oSInputModifiers::Shift, uAlt = oSInputModifiers::Alt;
+    const oSCase aCases[] = {
+        {{{19, uCtrl}, {0, 0}, {0, 0}}, false, "Ctrl+S"},
+        {{{73, 0}, {0, 0}, {85, uShift | uAlt}}, false, "Escape / Alt+Shift+Mouse left button"}, // empty slots skipped
+        {{{76, uCtrl}, {1, 0}, {2, 0}}, true, "Ctrl + A + B"},
+        {{{263, 0}, {0, 0}, {0, 0}}, false, ""}, // no key is no binding
+        {{{0, 0}, {0, 0}, {0, 0}}, true, ""},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSInputAction oAction;
+        for (uint32_t i = 0; i < oSInputAction::KeySlotCount; ++i)
+            oAction.SetKey(i, rCase.m_aSlots[i].m_uCode, InputActionTestMods(rCase.m_aSlots[i].m_uModifiers));
+        oAction.m_bAllKeys = rCase.m_bAllKeys;
+        oCString sText("Save (");
+        oAction.DescribeKeys(sText);
+        EXPECT_EQ(std::string(sText.GetText()), std::string("Save (") + rCase.m_pText);
+    }
+}

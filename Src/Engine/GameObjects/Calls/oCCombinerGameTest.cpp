@@ -29,11 +29,56 @@ oCCombinerGameTest::~oCCombinerGameTest()
     DestroyTests();
 }
 
+template <class F>
+void oCCombinerGameTest::ForEachNestedTest(F&& a_rfnVisit) const
+{
+    // Each entry: a combiner and how many of its children were visited.
+    struct oSCombinerWalkStep
+    {
+        const oCCombinerGameTest* m_pCombiner;
+        std::uint32_t m_uNext;
+    };
+    oCTVector<oSCombinerWalkStep> vStack;
+    vStack.Add(oSCombinerWalkStep{this, 0});
+    while (!vStack.IsEmpty())
+    {
+        oSCombinerWalkStep& rTop = vStack[vStack.Count() - 1];
+        const oCTVector<oIGameTest*>& rvpTests = rTop.m_pCombiner->m_vpTests;
+        if (rTop.m_uNext >= rvpTests.Count())
+        {
+            vStack.RemoveAt(vStack.Count() - 1);
+            continue;
+        }
+        oIGameTest* pTest = rvpTests[rTop.m_uNext++];
+        if (!pTest)
+            continue;
+        auto* pCombiner = dynamic_cast<oCCombinerGameTest*>(pTest);
+        a_rfnVisit(pTest, pCombiner);
+        if (pCombiner)
+            vStack.Add(oSCombinerWalkStep{pCombiner, 0}); // rTop is not used after this
+    }
+}
+
 void oCCombinerGameTest::DestroyTests()
 {
+    // Nested combiners hand their children over before they go, so that no
+    // destructor recurses.
+    oCTVector<oIGameTest*> vpPending;
     for (oIGameTest* pTest : m_vpTests)
-        oDestroySerializable(pTest);
+        vpPending.Add(pTest);
     m_vpTests.Clear();
+    while (!vpPending.IsEmpty())
+    {
+        oIGameTest* pTest = vpPending[vpPending.Count() - 1];
+        vpPending.RemoveAt(vpPending.Count() - 1);
+        if (auto* pCombiner = dynamic_cast<oCCombinerGameTest*>(pTest))
+        {
+            for (oIGameTest* pChild : pCombiner->m_vpTests)
+                vpPending.Add(pChild);
+            pCombiner->m_vpTests.Clear();
+        }
+        oDestroySerializable(pTest);
+    }
 }
 
 bool oCCombinerGameTest::Serialize(oISerializer& a_rSerializer)
@@ -53,49 +98,77 @@ bool oCCombinerGameTest::Serialize(oISerializer& a_rSerializer)
 
 void oCCombinerGameTest::AppendLabel(oCString& a_rsOut) const
 {
-    if (m_vpTests.IsEmpty())
-        return;
-    if (m_bNegate)
-        a_rsOut.AppendCStr("NOT(");
-    for (std::uint32_t i = 0; i < m_vpTests.Count(); ++i)
+    // "NOT(" a " AND " b ")" for every non-empty combiner, nested ones
+    // written in place, without recursion.
+    struct oSCombinerLabelStep
     {
-        if (i != 0)
-            a_rsOut.AppendCStr(m_bAnd ? " AND " : " OR ");
-        if (m_vpTests[i])
-            m_vpTests[i]->AppendLabel(a_rsOut);
+        const oCCombinerGameTest* m_pCombiner;
+        std::uint32_t m_uNext;
+    };
+    oCTVector<oSCombinerLabelStep> vStack;
+    const auto Open = [&](const oCCombinerGameTest* a_pCombiner)
+    {
+        if (a_pCombiner->m_vpTests.IsEmpty())
+            return;
+        if (a_pCombiner->m_bNegate)
+            a_rsOut.AppendCStr("NOT(");
+        vStack.Add(oSCombinerLabelStep{a_pCombiner, 0});
+    };
+    Open(this);
+    while (!vStack.IsEmpty())
+    {
+        oSCombinerLabelStep& rTop = vStack[vStack.Count() - 1];
+        const oCCombinerGameTest* pCombiner = rTop.m_pCombiner;
+        if (rTop.m_uNext >= pCombiner->m_vpTests.Count())
+        {
+            if (pCombiner->m_bNegate)
+                a_rsOut.AppendChar(')');
+            vStack.RemoveAt(vStack.Count() - 1);
+            continue;
+        }
+        const std::uint32_t uIndex = rTop.m_uNext++;
+        if (uIndex != 0)
+            a_rsOut.AppendCStr(pCombiner->m_bAnd ? " AND " : " OR ");
+        const oIGameTest* pTest = pCombiner->m_vpTests[uIndex];
+        if (const auto* pNested = dynamic_cast<const oCCombinerGameTest*>(pTest))
+            Open(pNested); // rTop is not used after this
+        else if (pTest)
+            pTest->AppendLabel(a_rsOut);
     }
-    if (m_bNegate)
-        a_rsOut.AppendChar(')');
 }
 
 void oCCombinerGameTest::OnRegister()
 {
-    for (oIGameTest* pTest : m_vpTests)
-        if (pTest)
-            pTest->OnRegister();
+    ForEachNestedTest([](oIGameTest* a_pTest, oCCombinerGameTest* a_pCombiner) {
+        if (!a_pCombiner)
+            a_pTest->OnRegister();
+    });
 }
 
 void oCCombinerGameTest::OnUnregister()
 {
-    for (oIGameTest* pTest : m_vpTests)
-        if (pTest)
-            pTest->OnUnregister();
+    ForEachNestedTest([](oIGameTest* a_pTest, oCCombinerGameTest* a_pCombiner) {
+        if (!a_pCombiner)
+            a_pTest->OnUnregister();
+    });
 }
 
 void oCCombinerGameTest::OnPostRegister()
 {
-    for (oIGameTest* pTest : m_vpTests)
-        if (pTest)
-            pTest->OnPostRegister();
+    ForEachNestedTest([](oIGameTest* a_pTest, oCCombinerGameTest* a_pCombiner) {
+        if (!a_pCombiner)
+            a_pTest->OnPostRegister();
+    });
 }
 
 void oCCombinerGameTest::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject)
 {
     if (a_uLevel != 0)
         return;
-    for (oIGameTest* pTest : m_vpTests)
-        if (pTest)
-            pTest->CheckData(0, a_rReport, a_pObject);
+    ForEachNestedTest([&](oIGameTest* a_pTest, oCCombinerGameTest* a_pCombiner) {
+        if (!a_pCombiner)
+            a_pTest->CheckData(0, a_rReport, a_pObject);
+    });
 }
 
 bool oCCombinerGameTest::AddTest(oIGameTest* a_pTest)
@@ -112,9 +185,12 @@ bool oCCombinerGameTest::AddTest(oIGameTest* a_pTest)
 void oCCombinerGameTest::SetContext(oCGameProbe* a_pContext)
 {
     oIGameTest::SetContext(a_pContext);
-    for (oIGameTest* pTest : m_vpTests)
-        if (pTest)
-            pTest->SetContext(a_pContext);
+    ForEachNestedTest([a_pContext](oIGameTest* a_pTest, oCCombinerGameTest* a_pCombiner) {
+        if (a_pCombiner)
+            a_pCombiner->oIGameTest::SetContext(a_pContext);
+        else
+            a_pTest->SetContext(a_pContext);
+    });
 }
 
 bool oCCombinerGameTest::Evaluate(bool& a_rbResult)

@@ -7,6 +7,11 @@
 // deciding child; a child that cannot be evaluated fails the combiner. Each
 // child's own m_bNegate applies to its result. An empty AND is true, an
 // empty OR false. Owns its children; a copy owns duplicates of them.
+//
+// Stored data decides how deep combiners nest: evaluation stops at MaxDepth,
+// and destruction, labels, the register hooks, the context and the data
+// check walk nested combiners without recursion (they treat a nested
+// combiner as a combiner, not through its virtual operations).
 class oCCombinerGameTest : public oIGameTest
 {
     oMETA_CLASS_DECLARE(oCCombinerGameTest);
@@ -46,6 +51,12 @@ public:
 private:
     bool EvaluateAt(bool& a_rbResult, std::uint32_t a_uDepth);
     void DestroyTests();
+    // Calls a_rfnVisit(test, the test as a combiner or null) for every test
+    // below this one, depth first in child order, a combiner before its
+    // children; null children are skipped. The visitor must not change the
+    // tree.
+    template <class F>
+    void ForEachNestedTest(F&& a_rfnVisit) const;
 
     oCTVector<oIGameTest*> m_vpTests;
 };

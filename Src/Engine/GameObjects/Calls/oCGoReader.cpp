@@ -24,7 +24,7 @@ oCGoReader::oCGoReader()
 }
 
 oCGoReader::oCGoReader(const oCGoReader& a_rOther)
-    : oIGoPtrOwner(), m_uMemberId(a_rOther.m_uMemberId), m_pDeclaredClass(a_rOther.m_pDeclaredClass)
+    : oCGoPtrOwnerRelay(), m_uMemberId(a_rOther.m_uMemberId), m_pDeclaredClass(a_rOther.m_pDeclaredClass)
 {
     m_pTarget.Init(nullptr, oCGameObject::GetStaticMetaClass());
     m_pTarget.SetPath(a_rOther.m_pTarget.GetPath());
@@ -32,7 +32,7 @@ oCGoReader::oCGoReader(const oCGoReader& a_rOther)
 
 void oCGoReader::Init(oIGoPtrOwner* a_pOwner, void* a_pValue)
 {
-    m_pRelayTarget = a_pOwner;
+    SetRelayTarget(a_pOwner);
     m_pValue = a_pValue;
     const oCString sPath = m_pTarget.GetPath();
     m_pTarget.SetPath(sPath); // drops a held target (reason Link), keeps the path
@@ -82,7 +82,7 @@ void oCGoReader::Clear()
 {
     m_pTarget.Clear();
     m_pMember = nullptr;
-    m_pRelayTarget = nullptr;
+    SetRelayTarget(nullptr);
 }
 
 void oCGoReader::RefreshMember()
@@ -158,22 +158,6 @@ bool oCGoReader::Serialize(oISerializer& a_rSerializer)
     if (!a_rSerializer.IsWriting())
         m_pDeclaredClass = uClassId ? oFindMetaClassById(uClassId) : nullptr;
     return true;
-}
-
-const oCTVector<oCGameObject*>& oCGoReader::GetScopeRoot(const oSStringRef& a_rScope)
-{
-    return m_pRelayTarget ? m_pRelayTarget->GetScopeRoot(a_rScope) : oSharedEmptyGoArray();
-}
-
-oCGameObject* oCGoReader::FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope)
-{
-    return m_pRelayTarget ? m_pRelayTarget->FindGo(a_rName, a_rScope) : nullptr;
-}
-
-void oCGoReader::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
-{
-    if (m_pRelayTarget)
-        m_pRelayTarget->ListContexts(a_rLister);
 }
 
 void oCGoReader::OnGoPtrUnlinked(oEGoPtrLinkReason a_eReason, oIGoPtr* /*a_pPointer*/)

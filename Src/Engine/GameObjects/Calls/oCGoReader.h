@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/GameObjects/Pointers/oCTGoPtr.h"
-#include "Engine/GameObjects/Pointers/oIGoPtrOwner.h"
+#include "Engine/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 
 #include <cstdint>
 
@@ -16,12 +16,12 @@ struct oSCheckReport;
 // Reads one reflected member (method, attribute or property, by member
 // identifier) of a game object designated by a pointer. It holds the
 // pointer and relays its scope queries to the owner it is attached to
-// (Init). Follows its holder: Init, Link at registration,
+// (Init, which sets the relay target). Follows its holder: Init, Link at registration,
 // Resolve after it, Unlink at unregistration. After a change of path a
 // member every game object has survives; any other is found again in the
 // new target's class. A method is read by calling it with no argument, so
 // a method that takes parameters is never read.
-class oCGoReader : public oIGoPtrOwner
+class oCGoReader : public oCGoPtrOwnerRelay
 {
     oMETA_CLASS_DECLARE(oCGoReader);
 
@@ -39,7 +39,6 @@ public:
     // the pointer is set up again for this reader with its path (a held
     // target is dropped first).
     void Init(oIGoPtrOwner* a_pOwner, void* a_pValue);
-    oIGoPtrOwner* GetRelayTarget() const { return m_pRelayTarget; }
     void* GetValue() const { return m_pValue; }
 
     bool IsSet() const { return m_uMemberId != 0; }
@@ -70,10 +69,6 @@ public:
     // identifier, the pointer.
     bool Serialize(oISerializer& a_rSerializer);
 
-    // Scope queries go to the owner given to Init.
-    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override;
-    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
-    void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
     void OnGoPtrUnlinked(oEGoPtrLinkReason a_eReason, oIGoPtr* a_pPointer) override;
 
     oIMetaMember* GetMember() const { return m_pMember; }
@@ -88,7 +83,6 @@ private:
     // in the class of a_pObject's (else the pointer's target class).
     oIMetaMember* FindMember(const oCGameObject* a_pObject) const;
 
-    oIGoPtrOwner* m_pRelayTarget = nullptr;
     oIMetaMember* m_pMember = nullptr;
     void* m_pValue = nullptr;
     bool m_bLinked = false;

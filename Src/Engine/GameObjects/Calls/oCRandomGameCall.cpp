@@ -62,20 +62,9 @@ void oCRandomGameCallEntry::AppendLabel(oCString& a_rsOut) const
     a_rsOut.AppendFormat("Signal %d (% 3.00f%%)", int(uIndex), double(fShare));
 }
 
-const oCTVector<oCGameObject*>& oCRandomGameCallEntry::GetScopeRoot(const oSStringRef& a_rScope)
+oIGoPtrOwner* oCRandomGameCallEntry::GetRelayTarget() const
 {
-    return m_pCall ? m_pCall->GetScopeRoot(a_rScope) : oSharedEmptyGoArray();
-}
-
-oCGameObject* oCRandomGameCallEntry::FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope)
-{
-    return m_pCall ? m_pCall->FindGo(a_rName, a_rScope) : nullptr;
-}
-
-void oCRandomGameCallEntry::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
-{
-    if (m_pCall)
-        m_pCall->ListContexts(a_rLister);
+    return m_pCall;
 }
 
 void oCRandomGameCall::RegisterMembers(oCMetaClass* a_pClass)

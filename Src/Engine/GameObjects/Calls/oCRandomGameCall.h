@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oContainerElements.h"
 #include "Engine/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/GameObjects/Calls/oIGameCall.h"
+#include "Engine/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 
 class oCRandomGameCall;
 
@@ -12,7 +13,7 @@ class oCRandomGameCall;
 // its relative weight. The back pointer to its call is set when the call
 // takes the entry (AddEntry, a load) and is not stored. The calls of its
 // signal resolve pointers where the random call's own signal does.
-class oCRandomGameCallEntry : public oISerializable, public oIGoPtrOwner
+class oCRandomGameCallEntry : public oISerializable, public oIGoPtrOwnerRelay
 {
     oMETA_CLASS_DECLARE(oCRandomGameCallEntry);
 
@@ -32,10 +33,8 @@ public:
     void AppendLabel(oCString& a_rsOut) const override;
 
     // Scope queries go to the random call (which answers where its own
-    // signal's holder stands).
-    const oCTVector<oCGameObject*>& GetScopeRoot(const oSStringRef& a_rScope) override;
-    oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override;
-    void ListContexts(oIGoPtrOwnerContextLister& a_rLister) override;
+    // signal's holder stands); none outside a call.
+    oIGoPtrOwner* GetRelayTarget() const override;
 
     oCRandomGameCall* GetCall() const { return m_pCall; }
     void SetCall(oCRandomGameCall* a_pCall) { m_pCall = a_pCall; }

@@ -1,8 +1,7 @@
 #include "Engine/Render/Gl/oFontUtilities.h"
 
 #include "Common/Reflection/oCIconMetaItemUserData.h"
-#include "Common/Reflection/oIMetaType.h"
-#include "Common/Reflection/oMetaUserDataKinds.h"
+#include "Engine/Input/oSInputAction.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 
@@ -178,6 +177,18 @@ oCUICheckBox* oCreateBoolCheckBox(void* a_pUser, oCUIWindow* a_pParent, const ch
     return pBox;
 }
 
+oCUICheckBox* oCreateBoolCheckBoxWithShortcut(void* a_pUser, oCUIWindow* a_pParent, const char* a_pLabel,
+                                              bool* a_pbValue, const oSInputAction* a_pAction)
+{
+    if (a_pAction == nullptr)
+        return oCreateBoolCheckBox(a_pUser, a_pParent, a_pLabel, a_pbValue);
+    oCString sLabel(a_pLabel != nullptr ? a_pLabel : "");
+    sLabel.AppendCStr(" (");
+    a_pAction->DescribeKeys(sLabel);
+    sLabel.AppendChar(')');
+    return oCreateBoolCheckBox(a_pUser, a_pParent, sLabel.GetText(), a_pbValue);
+}
+
 void oRefreshBoolCheckBoxes(oCUIWindow* a_pRoot)
 {
     if (a_pRoot == nullptr)
@@ -196,15 +207,6 @@ void oRefreshBoolCheckBoxes(oCUIWindow* a_pRoot)
         for (oCUIWindow* pChild : pWindow->GetChildren())
             vpPending.Add(pChild);
     }
-}
-
-oCIconMetaItemUserData* oFindEditorIcon(oIMetaType* a_pType)
-{
-    if (a_pType == nullptr)
-        return nullptr;
-    oIMetaItemUserData* pData = a_pType->GetUserDataCount() != 0 ? a_pType->FindUserData(oMetaUserDataKinds::Icon)
-                                                                  : a_pType->GetIconUserData();
-    return dynamic_cast<oCIconMetaItemUserData*>(pData);
 }
 
 namespace oFontUtilitiesDetail
@@ -228,10 +230,9 @@ std::map<const oCIconMetaItemUserData*, IconVariants>& IconCache()
 void oGetEditorIconTexture(oCIconMetaItemUserData& a_rIcon, uint32_t a_uKind, oCTResourcePtr<oCTexture>& a_rOut)
 {
     a_rOut.Release();
-    // The icon lookup loads the record's image through the texture library:
-    // the counted object it keeps is a texture resource.
-    oCRefCountObject* pLoaded = a_rIcon.GetLoadedIcon();
-    oCTexture* pImage = pLoaded != nullptr ? dynamic_cast<oCTexture*>(static_cast<oIResource*>(pLoaded)) : nullptr;
+    oCTResourcePtr<oCTexture> pHeldImage;
+    GetIconTexture(a_rIcon, pHeldImage);
+    oCTexture* pImage = pHeldImage.Get(); // the record keeps it beyond this call
     if (pImage == nullptr)
         return;
     if (a_uKind < 1 || a_uKind > 3)
@@ -259,4 +260,5 @@ void oGetEditorIconTexture(oCIconMetaItemUserData& a_rIcon, uint32_t a_uKind, oC
 void oReleaseEditorIconTextures()
 {
     oFontUtilitiesDetail::IconCache().clear();
+    oReleaseIconTextures();
 }

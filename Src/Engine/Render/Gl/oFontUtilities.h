@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCVec2.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Render/Resources/Textures/oEditorIcons.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
 #include <cstdint>
@@ -54,31 +55,32 @@ void oDetachSceneNodeTree(oI3dGraphNode* a_pNode);
 // The same, then the node is marked unregistered (slot -1, count 0).
 void oDetachAndUnregisterSceneNodeTree(oI3dGraphNode* a_pNode);
 
-// --- Editor icons of reflected types.
-class oCIconMetaItemUserData;
-class oIMetaType;
-// The type's editor-icon record: among its own records when it has any,
-// else the one it answers for itself (a class searches its bases); null.
-oCIconMetaItemUserData* oFindEditorIcon(oIMetaType* a_pType);
+// --- Editor icons of reflected types (oFindEditorIcon, GetIconTexture).
 // The icon's texture of a kind into the holder: 1 the grey form, 2 the
 // silhouette in black (0, 0, 0, 1), 3 in red (1, 0, 0, 1), any other kind
-// the icon image (the texture the record has loaded). The three variants are
-// made from the image on first use and kept with the record until its image
-// changes or rendering stops; without an image the holder is emptied and the
-// next call tries again.
+// the icon image (GetIconTexture: loaded from the record's name on first
+// use). The three variants are made from the image on first use and kept
+// with the record until its image changes or rendering stops; without an
+// image the holder is emptied and the next call tries again.
 void oGetEditorIconTexture(oCIconMetaItemUserData& a_rIcon, uint32_t a_uKind, oCTResourcePtr<oCTexture>& a_rOut);
-// Drops every kept variant (rendering stop: the texture library still lives).
+// Drops every kept variant and every record's loaded image (rendering stop:
+// the texture library still lives).
 void oReleaseEditorIconTextures();
 
 // --- Engine-settings check boxes.
 class oCUICheckBox;
 class oCUIWindow;
+struct oSInputAction;
 // A new unchecked check box added to the parent, labelled when the label is
 // not empty, refreshed; the callback is told of each toggle. Returns it.
 oCUICheckBox* oCreateSettingsCheckBox(oCUIWindow* a_pParent, const char* a_pLabel,
                                       void (*a_pfnChanged)(oCUICheckBox*, void*), void* a_pUser);
 // The same, bound to the bool: each toggle stores whether the box is checked.
 oCUICheckBox* oCreateBoolCheckBox(void* a_pUser, oCUIWindow* a_pParent, const char* a_pLabel, bool* a_pbValue);
+// The same, labelled "<label> (<the action's keys>)" (oSInputAction::
+// DescribeKeys); with no action the label stays as it is.
+oCUICheckBox* oCreateBoolCheckBoxWithShortcut(void* a_pUser, oCUIWindow* a_pParent, const char* a_pLabel,
+                                              bool* a_pbValue, const oSInputAction* a_pAction);
 // The change callback of bool check boxes.
 void oStoreCheckBoxBool(oCUICheckBox* a_pBox, void* a_pUser);
 // Every check box bound to a bool under the root (the root included) takes

@@ -74,6 +74,8 @@ TEST(oCRandomGameCall, FiresTheDrawnEntrysSignalAndKeepsEntriesRegisteredWithIt)
     oCRandomGameCallEntry* pAdded = pCall->AddEntry();
     pAdded->m_fProbability = 0.0f;
     EXPECT_TRUE(pAdded->m_oSignal.IsRegistered());
+    // Its calls' pointers resolve through the random call.
+    EXPECT_EQ(static_cast<oIGoPtrOwnerRelay*>(pAdded)->GetRelayTarget(), static_cast<oIGoPtrOwner*>(pCall));
     pCall->GetEntries()[1]->m_oSignal.AddCall(NewTestCall("drawn"));
     GameCallJournal().clear();
     oTest.m_oSignal.Trigger(oTest.Context(3.0f));

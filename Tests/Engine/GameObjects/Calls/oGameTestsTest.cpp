@@ -121,6 +121,69 @@ TEST(oCCombinerGameTest, AChildAddedToARegisteredProbesCombinerIsRegistered)
     oProbe.Unregister();
 }
 
+TEST(oCCombinerGameTest, NestedCombinersKeepTheOrderOfLabelsAndRegistration)
+{
+    // a AND NOT(b OR c) AND d, with an empty combiner that shows nothing.
+    auto* pRoot = NewGameCallObject<oCCombinerGameTest>();
+    pRoot->AddTest(NewTestTest("a", 1));
+    auto* pInner = NewGameCallObject<oCCombinerGameTest>();
+    pInner->m_bAnd = false;
+    pInner->m_bNegate = true;
+    pRoot->AddTest(pInner);
+    pInner->AddTest(NewTestTest("b", 0));
+    auto* pEmptyOr = NewGameCallObject<oCCombinerGameTest>();
+    pEmptyOr->m_bAnd = false; // false
+    pInner->AddTest(pEmptyOr);
+    pInner->AddTest(NewTestTest("c", 0));
+    pRoot->AddTest(NewTestTest("d", 1));
+    EXPECT_EQ(TestLabelOf(*pRoot), "a AND NOT(b OR  OR c) AND d");
+
+    oCGameProbe oProbe;
+    oProbe.SetTest(pRoot);
+    EXPECT_EQ(pInner->GetTests()[2]->GetContext(), &oProbe) << "the context reaches nested children";
+    GameCallJournal().clear();
+    oProbe.Register();
+    EXPECT_EQ(GameCallJournal(), "treg:a treg:b treg:c treg:d ");
+    bool bResult = false;
+    EXPECT_TRUE(pRoot->Evaluate(bResult));
+    EXPECT_TRUE(bResult);
+    oProbe.Unregister();
+}
+
+TEST(oCCombinerGameTest, CombinersNestedDeeperThanTheCallStackAreLabelledRegisteredAndDestroyed)
+{
+    constexpr int iDepth = 100000;
+    auto* pRoot = NewGameCallObject<oCCombinerGameTest>();
+    pRoot->m_bNegate = true;
+    oCCombinerGameTest* pLast = pRoot;
+    for (int i = 1; i < iDepth; ++i) // built from the top, so each child is empty when added
+    {
+        auto* pChild = NewGameCallObject<oCCombinerGameTest>();
+        pChild->m_bNegate = true;
+        pLast->AddTest(pChild);
+        pLast = pChild;
+    }
+    oCTestGameTest* pLeaf = NewTestTest("deep", 1);
+    pLast->AddTest(pLeaf);
+
+    oCGameProbe oProbe;
+    oProbe.SetTest(pRoot);
+    EXPECT_EQ(pLeaf->GetContext(), &oProbe);
+    std::string sExpected;
+    for (int i = 0; i < iDepth; ++i)
+        sExpected += "NOT(";
+    sExpected += "deep";
+    sExpected.append(iDepth, ')');
+    EXPECT_EQ(TestLabelOf(*pRoot), sExpected);
+    GameCallJournal().clear();
+    oProbe.Register();
+    EXPECT_EQ(GameCallJournal(), "treg:deep ");
+    bool bResult = false;
+    EXPECT_FALSE(pRoot->Evaluate(bResult)) << "evaluation stops at the depth limit";
+    oProbe.Unregister();
+    // The probe destroys the tree.
+}
+
 TEST(oCGameProbe, CarriesItsEditorIcon)
 {
     oIMetaItemUserData* pRecord = oCGameProbe::GetStaticMetaClass()->GetIconUserData();

@@ -581,6 +581,7 @@ TEST(oCGoReader, ReadsAttributesAndMethodResultsOfItsTarget)
         oWorld.m_oDoor.m_fValue = 2.5f;
         oCGoReader oReader;
         oReader.Init(&oWorld.m_oOwner, nullptr);
+        EXPECT_EQ(static_cast<oIGoPtrOwnerRelay&>(oReader).GetRelayTarget(), &oWorld.m_oOwner);
         oReader.m_uMemberId = rCase.m_uMember;
         oReader.m_pTarget.SetPath(oSStringRef("level:Door"));
         oCVariant oValue;

@@ -5,6 +5,7 @@
 #include "Engine/Render/Gl/oCGlImRenderer.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Input/oSInputAction.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUILabel.h"
@@ -161,6 +162,22 @@ TEST(SettingsCheckBoxes, BoxesFollowTheirBoolsAndStoreTheirToggles)
     EXPECT_TRUE(bShadows);
     pFree->Toggle(); // no callback
     EXPECT_EQ(pFree->GetState(), 0);
+
+    // A box for a setting with a key shortcut names its keys.
+    oSInputAction oToggleFog;
+    oSInputModifiers oCtrl;
+    oCtrl.m_uBits = oSInputModifiers::Ctrl;
+    oToggleFog.SetKey(0, 6, oCtrl);  // F
+    oToggleFog.SetKey(2, 52, {});    // F6
+    for (const auto& [pAction, pExpected] : {std::pair<const oSInputAction*, const char*>{&oToggleFog, "Fog (Ctrl+F / F6)"},
+                                             {nullptr, "Fog"}})
+    {
+        oCUICheckBox* pShortcut = oCreateBoolCheckBoxWithShortcut(nullptr, pGroup, "Fog", &bFog, pAction);
+        ASSERT_NE(pShortcut->GetLabel(), nullptr);
+        EXPECT_STREQ(pShortcut->GetLabel()->GetText().GetText(), pExpected);
+        pShortcut->Toggle();
+        EXPECT_EQ(bFog, pShortcut->GetState() == 1) << "bound to the bool";
+    }
 }
 
 namespace
@@ -263,7 +280,20 @@ TEST(EditorIcons, KindsGiveTheIconItsGreyFormAndItsSilhouettesMadeOnce)
     EXPECT_NE(pOut.Get(), pGrey.Get());
     pOut.Release();
     pGrey.Release();
+
+    // A record with a name: the image is loaded through the texture library
+    // on first use (a missing file gives the library's placeholder).
+    oCMetaClass oNamed;
+    auto* pNamed = static_cast<oCIconMetaItemUserData*>(oGetIconMetaItemUserDataApi().CreateIcon(&oNamed));
+    oGetIconMetaItemUserDataApi().SetIcon(pNamed, oSStringRef("Editor\\Icon\\no_such_icon.png"));
+    oRenderer.m_vpTextures.clear();
+    oRenderer.DrawIcon(&oNamed, &v3At, 16.0f, 0, false);
+    ASSERT_EQ(oRenderer.m_vpTextures.size(), 1u);
+    EXPECT_NE(oRenderer.m_vpTextures[0], nullptr);
+    EXPECT_EQ(static_cast<oCRefCountObject*>(oRenderer.m_vpTextures[0]), pNamed->GetLoadedIcon());
+
     oReleaseEditorIconTextures();
+    EXPECT_EQ(pNamed->GetLoadedIcon(), nullptr) << "rendering's stop drops the loaded images";
     pIcon->SetLoadedIcon(nullptr);
     pImage.Release();
     pOther.Release();
