@@ -59,6 +59,25 @@ void oIMetaField::SetValueConstrained(void* a_pObject, const oCVariant& a_rIn, s
         SetValue(a_pObject, a_rIn, a_iIndex, a_iContext);
         return;
     }
+    // Tools and scripts write through here at high rates: a value small
+    // enough is copied into a local buffer rather than onto the heap. The
+    // copy is constructed and destroyed through the type either way; a
+    // constraint that replaces the variant's value leaves its owned value to
+    // the variant.
+    oIMetaType* pType = a_rIn.GetType();
+    const oSMetaSizeAlign* pSize = pType->GetSizeAlign();
+    alignas(16) unsigned char aLocal[64];
+    if (pSize->m_uSize <= sizeof(aLocal) && pSize->m_uAlign <= 16)
+    {
+        pType->CopyConstruct(aLocal, a_rIn.GetValue());
+        {
+            oCVariant oCopy(aLocal, pType);
+            ApplyConstraints(oCopy);
+            SetValue(a_pObject, oCopy, a_iIndex, a_iContext);
+        }
+        pType->Destruct(aLocal);
+        return;
+    }
     oCVariant oCopy;
     oCopy.AssignCopy(a_rIn);
     ApplyConstraints(oCopy);

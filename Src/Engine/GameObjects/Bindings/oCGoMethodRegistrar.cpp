@@ -24,8 +24,7 @@ bool SignatureMatches(const oIMetaMethod& a_rMethod, const oSGoMethodRecord& a_r
 }
 } // namespace oGoMethodRegistrarDetail
 
-oCGoMethodRegistrar::oCGoMethodRegistrar(oIMetaClass* a_pClass, const char* a_szClass)
-    : m_pClass(a_pClass)
+oCGoMethodRegistrar::oCGoMethodRegistrar(oIMetaClass* a_pClass, const char* a_szClass) : m_pClass(a_pClass)
 {
     m_pRows = oFindGoMethodRows(a_szClass, m_uCount);
 }
@@ -46,7 +45,8 @@ void oCGoMethodRegistrar::Register(oIMetaMethod* a_pMethod)
     oSStringRef aNames[3];
     for (std::uint32_t i = 0; i < rRow.m_u8ArgumentCount; ++i)
         aNames[i] = TableText(rRow.m_aArguments[i].m_szName);
-    oRegisterMetaMethod(m_pClass, a_pMethod, rRow.m_uId, TableText(rRow.m_szName), aNames, rRow.m_u8ArgumentCount);
+    oRegisterMetaMethod(m_pClass, a_pMethod, rRow.m_uId, TableText(rRow.m_szName), aNames,
+                        rRow.m_u8ArgumentCount);
 
     for (std::uint32_t i = 0; i < rRow.m_u8ArgumentCount; ++i)
         if (rRow.m_aArguments[i].m_szLabel)

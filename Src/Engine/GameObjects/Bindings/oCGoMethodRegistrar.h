@@ -25,7 +25,7 @@ public:
     oCGoMethodRegistrar(const oCGoMethodRegistrar&) = delete;
     oCGoMethodRegistrar& operator=(const oCGoMethodRegistrar&) = delete;
 
-    template<class C, class R, class A1 = void, class A2 = void, class A3 = void>
+    template <class C, class R, class A1 = void, class A2 = void, class A3 = void>
     oCTMetaMethod<C, R, A1, A2, A3>* Add(typename oCTMetaMethod<C, R, A1, A2, A3>::Pointer a_pfnMethod)
     {
         auto* pMethod = oMetaNew<oCTMetaMethod<C, R, A1, A2, A3>>(a_pfnMethod);

@@ -9,6 +9,7 @@
 #include "Engine/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/GameObjects/Standard/oCTimerGo.h"
+#include "Engine/GameObjects/Values/oCExternalValuesGo.h"
 #include "Engine/GameObjects/oCMultiGameObject.h"
 
 void oCMultiGameObject::RegisterMethods(oCMetaClass* a_pClass)
@@ -67,4 +68,11 @@ void oCDetectorGo::RegisterMethods(oCMetaClass* a_pClass)
     oMethods.Add<C, void>(&C::Sc_DisableDetection);
     oMethods.Add<C, bool>(&C::Sc_ContainsTarget);
     oMethods.Add<C, oCTypedPtr>(&C::Sc_GetFirstTarget);
+}
+
+void oCExternalValuesGo::RegisterMethods(oCMetaClass* a_pClass)
+{
+    using C = oCExternalValuesGo;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCExternalValuesGo");
+    oMethods.Add<C, void>(&C::_Ui_Apply);
 }

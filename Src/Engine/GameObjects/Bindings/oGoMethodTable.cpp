@@ -69,7 +69,8 @@ struct oSRow
 
 constexpr oSRow Row(const char* a_szClass, const char* a_szName, std::uint32_t a_uId)
 {
-    return oSRow{{a_szClass, a_szName, a_uId, T::Void, false, 0, {}, nullptr, nullptr, nullptr, nullptr, false}};
+    return oSRow{
+        {a_szClass, a_szName, a_uId, T::Void, false, 0, {}, nullptr, nullptr, nullptr, nullptr, false}};
 }
 
 constexpr const char* GameObject = "oCGameObject";
@@ -91,11 +92,17 @@ constexpr oSGoMethodRecord Rows[] = {
     Row("oCDecalGo", "Sc_IsDecalVisible", 0x78410E9).Returns(T::Bool),
 
     Row("oCStaticMeshGO", "Sc_PlayAnim", 0x3AA2F05)
-        .Arg(T::Text, "Anim file name").Arg(T::Float, "Blend time").Arg(T::Float, "Speed"),
+        .Arg(T::Text, "Anim file name")
+        .Arg(T::Float, "Blend time")
+        .Arg(T::Float, "Speed"),
     Row("oCStaticMeshGO", "Sc_PlayAnimLoop", 0x3AA2F06)
-        .Arg(T::Text, "Anim file name").Arg(T::Float, "Blend time").Arg(T::Float, "Speed"),
+        .Arg(T::Text, "Anim file name")
+        .Arg(T::Float, "Blend time")
+        .Arg(T::Float, "Speed"),
     Row("oCStaticMeshGO", "Sc_PlayAnimOnce", 0x3AA2F07)
-        .Arg(T::Text, "Anim file name").Arg(T::Float, "Blend time").Arg(T::Float, "Speed"),
+        .Arg(T::Text, "Anim file name")
+        .Arg(T::Float, "Blend time")
+        .Arg(T::Float, "Speed"),
     Row("oCStaticMeshGO", "Sc_IsMeshVisible", 0x66A2B55).Returns(T::Bool).Const(),
     Row("oCStaticMeshGO", "Sc_SetMeshVisible", 0x66A2B56).Arg(T::Bool, "Visible"),
     Row("oCStaticMeshGO", "Sc_ToggleVisibility", 0x66A2B59).BoundOn(GameObject),
@@ -176,11 +183,19 @@ constexpr oSGoMethodRecord Rows[] = {
     // The counter derives from the integer script values; six of its methods
     // are theirs.
     Row("oCCounterGo", "Sc_GetInitial", 0x814272B)
-        .Returns(T::Int).Const().BoundOn(ScriptValueInt).Label("Get the initial value"),
+        .Returns(T::Int)
+        .Const()
+        .BoundOn(ScriptValueInt)
+        .Label("Get the initial value"),
     Row("oCCounterGo", "Sc_GetCurrent", 0x814272C)
-        .Returns(T::Int).Const().BoundOn(ScriptValueInt).Label("Get the current value"),
+        .Returns(T::Int)
+        .Const()
+        .BoundOn(ScriptValueInt)
+        .Label("Get the current value"),
     Row("oCCounterGo", "Sc_SetCurrent", 0x814272D)
-        .Arg(T::Int, "NewValue").BoundOn(ScriptValueInt).Label("Set the current value"),
+        .Arg(T::Int, "NewValue")
+        .BoundOn(ScriptValueInt)
+        .Label("Set the current value"),
     Row("oCCounterGo", "Sc_Reset", 0x814272E).BoundOn(ScriptValueInt),
     Row("oCCounterGo", "Sc_Increment", 0x814272F).Arg(T::Int, "Amount").BoundOn(ScalarScriptValueInt),
     Row("oCCounterGo", "Sc_Decrement", 0x8142730).Arg(T::Int, "Amount").BoundOn(ScalarScriptValueInt),
@@ -249,7 +264,8 @@ constexpr std::uint32_t Count = static_cast<std::uint32_t>(sizeof(Rows) / sizeof
 // as one run.
 constexpr bool RowsGroupedByClass()
 {
-    auto Same = [](const char* a_szA, const char* a_szB) {
+    auto Same = [](const char* a_szA, const char* a_szB)
+    {
         while (*a_szA && *a_szA == *a_szB)
         {
             ++a_szA;

@@ -31,8 +31,7 @@ void oCExternalValuesGo::RegisterMembers(oCMetaClass* a_pClass)
     oCreateMetaProperty<C>(TargetClassLabelMemberId, "GetTargetClassLabel", &C::GetTargetClassLabel);
     oCreateMetaAttribute<oCExternalValueSet, C>(ValueSetMemberId, "m_oValueSet", oMETA_OFFSETOF(C, m_oValueSet));
     oCreateMetaProperty<C>(ParentsMemberId, "_Ui_GetParents/_Ui_SetParents", &C::_Ui_GetParents, &C::_Ui_SetParents);
-    auto* pApply = oCreateMetaMethod<C, void>(ApplyMemberId, "_Ui_Apply", &C::_Ui_Apply);
-    pApply->SetFlag(oEMetaItemFlag::UiVisible, true);
+    RegisterMethods(a_pClass);
 }
 
 oCExternalValuesGo::oCExternalValuesGo() : m_pTarget(this) {}

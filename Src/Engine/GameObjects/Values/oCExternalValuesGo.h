@@ -83,6 +83,8 @@ public:
     void RebuildParentSets();
     // Applies the value set to the target; nothing without a target.
     void _Ui_Apply();
+    // Publishes _Ui_Apply as an editor method (from RegisterMembers).
+    static void RegisterMethods(oCMetaClass* a_pClass);
 
     oCExternalValueSet& GetValueSet() { return m_oValueSet; }
     const oCExternalValueSet& GetValueSet() const { return m_oValueSet; }

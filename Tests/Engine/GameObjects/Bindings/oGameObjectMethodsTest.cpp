@@ -159,14 +159,22 @@ const char* MethodsTestTypeWord(oEGoMethodType a_eType)
 {
     switch (a_eType)
     {
-    case oEGoMethodType::Void: return "void";
-    case oEGoMethodType::Bool: return "bool";
-    case oEGoMethodType::Int: return "int";
-    case oEGoMethodType::UInt: return "uint";
-    case oEGoMethodType::Float: return "float";
-    case oEGoMethodType::Text: return "sz";
-    case oEGoMethodType::TypedPtr: return "typedptr";
-    case oEGoMethodType::GameObjectPtr: return "go";
+    case oEGoMethodType::Void:
+        return "void";
+    case oEGoMethodType::Bool:
+        return "bool";
+    case oEGoMethodType::Int:
+        return "int";
+    case oEGoMethodType::UInt:
+        return "uint";
+    case oEGoMethodType::Float:
+        return "float";
+    case oEGoMethodType::Text:
+        return "sz";
+    case oEGoMethodType::TypedPtr:
+        return "typedptr";
+    case oEGoMethodType::GameObjectPtr:
+        return "go";
     }
     return "?";
 }
@@ -175,8 +183,8 @@ const char* MethodsTestTypeWord(oEGoMethodType a_eType)
 std::string MethodsTestDescribeRow(const oSGoMethodRecord& a_rRow)
 {
     std::ostringstream oOut;
-    oOut << a_rRow.m_szClass << ' ' << a_rRow.m_szName << ' ' << std::hex << std::uppercase << a_rRow.m_uId << ' '
-         << MethodsTestTypeWord(a_rRow.m_eResult) << '(';
+    oOut << a_rRow.m_szClass << ' ' << a_rRow.m_szName << ' ' << std::hex << std::uppercase << a_rRow.m_uId
+         << ' ' << MethodsTestTypeWord(a_rRow.m_eResult) << '(';
     for (std::uint32_t i = 0; i < a_rRow.m_u8ArgumentCount; ++i)
         oOut << (i ? "," : "") << MethodsTestTypeWord(a_rRow.m_aArguments[i].m_eType);
     oOut << ')' << (a_rRow.m_bConst ? " const" : "") << (a_rRow.m_bEditor ? " editor" : "");
@@ -194,8 +202,8 @@ oCMetaClass* MethodsTestClass(const char* a_szName)
 }
 
 // The classes of the table that exist so far.
-const char* const c_aMethodsTestBuiltClasses[] = {"oCMultiGameObject", "oCBaseLightGo", "oCTimerGo", "oCBasicSignalGo",
-                                       "oCDetectorGo"};
+const char* const c_aMethodsTestBuiltClasses[] = {"oCMultiGameObject", "oCBaseLightGo", "oCTimerGo",
+                                                  "oCBasicSignalGo",   "oCDetectorGo",  "oCExternalValuesGo"};
 } // namespace
 
 TEST(oGoMethodTable, RowsAreThePublishedMethods)
@@ -226,7 +234,8 @@ TEST(oGoMethodTable, LabelsOfArgumentsResultsAndMethods)
         const char* m_szFirstArgumentLabel;
     };
     const oSCase aCases[] = {
-        {"oCMultiGameObject", 0, nullptr, "An instance of oCGameObject.", "Name", "If empty, no game-object can be found."},
+        {"oCMultiGameObject", 0, nullptr, "An instance of oCGameObject.", "Name",
+         "If empty, no game-object can be found."},
         {"oCMultiToggleGo", 17, "Get value", nullptr, nullptr, nullptr},
         {"oCCounterGo", 0, "Get the initial value", nullptr, nullptr, nullptr},
         {"oCCounterGo", 2, "Set the current value", nullptr, "NewValue", nullptr},
@@ -240,9 +249,8 @@ TEST(oGoMethodTable, LabelsOfArgumentsResultsAndMethods)
         {"oCMergeMeshCookConfigGo", 3, "<", nullptr, nullptr, nullptr},
         {"oCMergeMeshCookConfigGo", 4, ">", nullptr, nullptr, nullptr},
     };
-    auto Same = [](const char* a_szA, const char* a_szB) {
-        return (!a_szA && !a_szB) || (a_szA && a_szB && std::strcmp(a_szA, a_szB) == 0);
-    };
+    auto Same = [](const char* a_szA, const char* a_szB)
+    { return (!a_szA && !a_szB) || (a_szA && a_szB && std::strcmp(a_szA, a_szB) == 0); };
     for (const oSCase& rCase : aCases)
     {
         std::uint32_t uCount = 0;
@@ -252,8 +260,10 @@ TEST(oGoMethodTable, LabelsOfArgumentsResultsAndMethods)
         SCOPED_TRACE(MethodsTestDescribeRow(rRow));
         EXPECT_TRUE(Same(rRow.m_szLabel, rCase.m_szLabel));
         EXPECT_TRUE(Same(rRow.m_szReturnLabel, rCase.m_szReturnLabel));
-        EXPECT_TRUE(Same(rRow.m_u8ArgumentCount ? rRow.m_aArguments[0].m_szName : nullptr, rCase.m_szFirstArgumentName));
-        EXPECT_TRUE(Same(rRow.m_u8ArgumentCount ? rRow.m_aArguments[0].m_szLabel : nullptr, rCase.m_szFirstArgumentLabel));
+        EXPECT_TRUE(Same(rRow.m_u8ArgumentCount ? rRow.m_aArguments[0].m_szName : nullptr,
+                         rCase.m_szFirstArgumentName));
+        EXPECT_TRUE(Same(rRow.m_u8ArgumentCount ? rRow.m_aArguments[0].m_szLabel : nullptr,
+                         rCase.m_szFirstArgumentLabel));
     }
     std::uint32_t uCount = 0;
     const oSGoMethodRecord* pMerge = oFindGoMethodRows("oCMergeMeshCookConfigGo", uCount);
@@ -280,7 +290,8 @@ TEST(oGameObjectMethods, BuiltClassesPublishTheirRowsInOrder)
             const oSGoMethodRecord& rRow = pRows[i];
             const oIMetaMethod* pMethod = rMethods[i];
             SCOPED_TRACE(MethodsTestDescribeRow(rRow));
-            EXPECT_EQ(MethodsTestText(pMethod->GetName()), rRow.m_szRenamedTo ? rRow.m_szRenamedTo : rRow.m_szName);
+            EXPECT_EQ(MethodsTestText(pMethod->GetName()),
+                      rRow.m_szRenamedTo ? rRow.m_szRenamedTo : rRow.m_szName);
             EXPECT_EQ(pMethod->GetId(), rRow.m_uId);
             EXPECT_EQ(pMethod->IsConst(), rRow.m_bConst);
             EXPECT_TRUE(pMethod->HasFlag(oEMetaItemFlag::ScriptExposed));
@@ -292,11 +303,13 @@ TEST(oGameObjectMethods, BuiltClassesPublishTheirRowsInOrder)
             }
             EXPECT_EQ(pMethod->GetReturn().GetType(), oGetGoMethodMetaType(rRow.m_eResult));
             EXPECT_EQ(MethodsTestText(pMethod->GetReturn().GetName()), "return");
-            EXPECT_EQ(MethodsTestText(pMethod->GetReturn().GetLabel()), rRow.m_szReturnLabel ? rRow.m_szReturnLabel : "");
+            EXPECT_EQ(MethodsTestText(pMethod->GetReturn().GetLabel()),
+                      rRow.m_szReturnLabel ? rRow.m_szReturnLabel : "");
             ASSERT_EQ(pMethod->GetArgumentCount(), rRow.m_u8ArgumentCount);
             for (std::uint32_t a = 0; a < rRow.m_u8ArgumentCount; ++a)
             {
-                EXPECT_EQ(pMethod->GetArgument(a).GetType(), oGetGoMethodMetaType(rRow.m_aArguments[a].m_eType));
+                EXPECT_EQ(pMethod->GetArgument(a).GetType(),
+                          oGetGoMethodMetaType(rRow.m_aArguments[a].m_eType));
                 EXPECT_EQ(MethodsTestText(pMethod->GetArgument(a).GetName()), rRow.m_aArguments[a].m_szName);
                 const char* szLabel = rRow.m_aArguments[a].m_szLabel;
                 EXPECT_EQ(MethodsTestText(pMethod->GetArgument(a).GetLabel()), szLabel ? szLabel : "");
@@ -342,10 +355,18 @@ TEST(oGameObjectMethods, OnlyTheConstGettersAreConst)
         bool m_bConst;
     };
     const oSCase aCases[] = {
-        {"oCBaseLightGo", 0x66A2BAF, true},   {"oCTimerGo", 0x1FB2, true},        {"oCTimerGo", 0x1FB6, true},
-        {"oCTimerGo", 0x1FB7, true},          {"oCTimerGo", 0x1FBB, true},        {"oCTimerGo", 0x1FBD, true},
-        {"oCTimerGo", 0x1FB3, false},         {"oCTimerGo", 0x1FBC, false},       {"oCMultiGameObject", 0x28935D3, false},
-        {"oCDetectorGo", 0x646B0A4, false},   {"oCDetectorGo", 0x646B0A5, false}, {"oCBasicSignalGo", 0x1FAB, false},
+        {"oCBaseLightGo", 0x66A2BAF, true},
+        {"oCTimerGo", 0x1FB2, true},
+        {"oCTimerGo", 0x1FB6, true},
+        {"oCTimerGo", 0x1FB7, true},
+        {"oCTimerGo", 0x1FBB, true},
+        {"oCTimerGo", 0x1FBD, true},
+        {"oCTimerGo", 0x1FB3, false},
+        {"oCTimerGo", 0x1FBC, false},
+        {"oCMultiGameObject", 0x28935D3, false},
+        {"oCDetectorGo", 0x646B0A4, false},
+        {"oCDetectorGo", 0x646B0A5, false},
+        {"oCBasicSignalGo", 0x1FAB, false},
         {"oCBaseLightGo", 0x726BED2, false},
     };
     for (const oSCase& rCase : aCases)
@@ -360,7 +381,8 @@ TEST(oGameObjectMethods, OnlyTheConstGettersAreConst)
 // reflection as scripts and delegates call them.
 TEST(oGameObjectMethods, StandardObjectsAnswerThroughReflection)
 {
-    auto Call = [](oCGameObject* a_pObject, std::uint32_t a_uId, std::vector<oCVariant> a_vArguments = {}) {
+    auto Call = [](oCGameObject* a_pObject, std::uint32_t a_uId, std::vector<oCVariant> a_vArguments = {})
+    {
         oIMetaMethod* pMethod = a_pObject->GetMetaClass()->FindMethodById(a_uId, true);
         EXPECT_NE(pMethod, nullptr) << std::hex << a_uId;
         oCTVector<oCVariant> vArguments;
@@ -371,7 +393,8 @@ TEST(oGameObjectMethods, StandardObjectsAnswerThroughReflection)
             pMethod->Invoke(a_pObject, &vArguments, &oResult);
         return oResult;
     };
-    auto Value = [](auto a_Value) {
+    auto Value = [](auto a_Value)
+    {
         oCVariant oVariant;
         oVariant.SetCopyOf(a_Value);
         return oVariant;
@@ -470,14 +493,18 @@ class oCMethodShapesTestGo : public oCGameObject
 public:
     oMETA_CLASS_VIRTUALS()
 
-    void None() { m_sJournal += "None;"; }
+        void None()
+    {
+        m_sJournal += "None;";
+    }
     void WithBool(bool a_b) { m_sJournal += a_b ? "true;" : "false;"; }
     void WithFloat(float a_f) { m_sJournal += std::to_string(a_f) + ";"; }
     void WithInt(int a_i) { m_sJournal += std::to_string(a_i) + ";"; }
     void WithUInt(unsigned int a_u) { m_sJournal += std::to_string(a_u) + ";"; }
     void PlayAnim(const char* a_szName, float a_fBlend, float a_fSpeed)
     {
-        m_sJournal += std::string(a_szName) + "," + std::to_string(a_fBlend) + "," + std::to_string(a_fSpeed) + ";";
+        m_sJournal +=
+            std::string(a_szName) + "," + std::to_string(a_fBlend) + "," + std::to_string(a_fSpeed) + ";";
     }
     bool IsOn() const
     {
@@ -496,8 +523,7 @@ public:
 
 namespace
 {
-template<class T>
-oCVariant MethodsTestValue(T a_Value)
+template <class T> oCVariant MethodsTestValue(T a_Value)
 {
     oCVariant oVariant;
     oVariant.SetCopyOf(a_Value);
@@ -510,7 +536,7 @@ struct oSMethodsTestDeleter
 };
 using oTMethodsTestPtr = std::unique_ptr<oIMetaMethod, oSMethodsTestDeleter>;
 
-template<class C, class R, class A1 = void, class A2 = void, class A3 = void>
+template <class C, class R, class A1 = void, class A2 = void, class A3 = void>
 oTMethodsTestPtr MethodsTestMake(typename oCTMetaMethod<C, R, A1, A2, A3>::Pointer a_pfnMethod)
 {
     return oTMethodsTestPtr(oMetaNew<oCTMetaMethod<C, R, A1, A2, A3>>(a_pfnMethod));
@@ -518,9 +544,9 @@ oTMethodsTestPtr MethodsTestMake(typename oCTMetaMethod<C, R, A1, A2, A3>::Point
 } // namespace
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMethodTestCounted, 0x7E5A0351, oCNullClass, oEMetaRoute::Static)
-oMETA_CLASS_DEFINE_CONCRETE(oCMethodShapesTestGo, 0x7E5A0352, oCGameObject, oEMetaRoute::Virtual)
+    oMETA_CLASS_DEFINE_CONCRETE(oCMethodShapesTestGo, 0x7E5A0352, oCGameObject, oEMetaRoute::Virtual)
 
-TEST(oGameObjectMethods, EveryShapePassesItsArgumentsAndResult)
+        TEST(oGameObjectMethods, EveryShapePassesItsArgumentsAndResult)
 {
     using C = oCMethodShapesTestGo;
     oCMethodShapesTestGo oObject;
@@ -535,22 +561,44 @@ TEST(oGameObjectMethods, EveryShapePassesItsArgumentsAndResult)
     oSCase aCases[] = {
         {"void; none", MethodsTestMake<C, void>(&C::None), {}, "None;", {}},
         {"void; bool", MethodsTestMake<C, void, bool>(&C::WithBool), {MethodsTestValue(true)}, "true;", {}},
-        {"void; float", MethodsTestMake<C, void, float>(&C::WithFloat), {MethodsTestValue(0.25f)}, "0.250000;", {}},
+        {"void; float",
+         MethodsTestMake<C, void, float>(&C::WithFloat),
+         {MethodsTestValue(0.25f)},
+         "0.250000;",
+         {}},
         {"void; int", MethodsTestMake<C, void, int>(&C::WithInt), {MethodsTestValue(-3)}, "-3;", {}},
-        {"void; unsigned int", MethodsTestMake<C, void, unsigned int>(&C::WithUInt), {MethodsTestValue(4000000000u)},
-         "4000000000;", {}},
-        {"void; char const *, float, float", MethodsTestMake<C, void, const char*, float, float>(&C::PlayAnim),
+        {"void; unsigned int",
+         MethodsTestMake<C, void, unsigned int>(&C::WithUInt),
+         {MethodsTestValue(4000000000u)},
+         "4000000000;",
+         {}},
+        {"void; char const *, float, float",
+         MethodsTestMake<C, void, const char*, float, float>(&C::PlayAnim),
          {MethodsTestValue(static_cast<const char*>("walk")), MethodsTestValue(0.5f), MethodsTestValue(2.0f)},
-         "walk,0.500000,2.000000;", {}},
+         "walk,0.500000,2.000000;",
+         {}},
         {"bool; none", MethodsTestMake<const C, bool>(&C::IsOn), {}, "", MethodsTestValue(true)},
         {"int; none", MethodsTestMake<const C, int>(&C::GetInt), {}, "", MethodsTestValue(-7)},
-        {"unsigned int; none", MethodsTestMake<const C, unsigned int>(&C::GetUInt), {}, "", MethodsTestValue(4000000000u)},
-        {"unsigned int; unsigned int", MethodsTestMake<C, unsigned int, unsigned int>(&C::AddUInt), {MethodsTestValue(41u)}, "",
+        {"unsigned int; none",
+         MethodsTestMake<const C, unsigned int>(&C::GetUInt),
+         {},
+         "",
+         MethodsTestValue(4000000000u)},
+        {"unsigned int; unsigned int",
+         MethodsTestMake<C, unsigned int, unsigned int>(&C::AddUInt),
+         {MethodsTestValue(41u)},
+         "",
          MethodsTestValue(42u)},
-        {"oCTypedPtr; none", MethodsTestMake<C, oCTypedPtr>(&C::GetSelf), {}, "",
+        {"oCTypedPtr; none",
+         MethodsTestMake<C, oCTypedPtr>(&C::GetSelf),
+         {},
+         "",
          MethodsTestValue(oCTypedPtr(&oObject, oObject.GetMetaClass()))},
-        {"oCGameObject *; char const *", MethodsTestMake<C, oCGameObject*, const char*>(&C::Find),
-         {MethodsTestValue(static_cast<const char*>("me"))}, "", MethodsTestValue(static_cast<oCGameObject*>(&oObject))},
+        {"oCGameObject *; char const *",
+         MethodsTestMake<C, oCGameObject*, const char*>(&C::Find),
+         {MethodsTestValue(static_cast<const char*>("me"))},
+         "",
+         MethodsTestValue(static_cast<oCGameObject*>(&oObject))},
     };
     for (oSCase& rCase : aCases)
     {
@@ -586,7 +634,8 @@ TEST(oGameObjectMethods, ResultHolderCases)
     oTMethodsTestPtr pIsOn = MethodsTestMake<const C, bool>(&C::IsOn);
     oTMethodsTestPtr pNone = MethodsTestMake<C, void>(&C::None);
     oIMetaType* pCountedType = oCMethodTestCounted::GetStaticMetaClass();
-    auto OwnCounted = [&](oCVariant& a_rHolder) {
+    auto OwnCounted = [&](oCVariant& a_rHolder)
+    {
         void* pValue = pCountedType->Construct(pCountedType->Allocate());
         a_rHolder.Set(pValue, pCountedType, true);
     };
@@ -626,7 +675,8 @@ TEST(oGameObjectMethods, ResultHolderCases)
     {
         oCMethodTestCounted oElsewhere;
         bool bElsewhere = false;
-        for (oCVariant oHolder : {oCVariant(&oElsewhere, pCountedType), oCVariant(&bElsewhere, oGetGoMethodMetaType(oEGoMethodType::Bool))})
+        for (oCVariant oHolder : {oCVariant(&oElsewhere, pCountedType),
+                                  oCVariant(&bElsewhere, oGetGoMethodMetaType(oEGoMethodType::Bool))})
         {
             pIsOn->Invoke(&oObject, nullptr, &oHolder);
             EXPECT_TRUE(oHolder.IsOwned());
