@@ -1,11 +1,9 @@
 #include "Engine/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
 
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
-#include "Common/Reflection/oMetaFieldUnit.h"
-#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/GameObjects/Calls/oSGameCallContext.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCSpatiatializedEventReceiverGo, oCSpatiatializedEventReceiverGo::ClassId, oCGameObject,
@@ -13,12 +11,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCSpatiatializedEventReceiverGo, oCSpatiatializedEve
 
 void oCSpatiatializedEventReceiverGo::RegisterMembers(oCMetaClass* a_pClass)
 {
-    using C = oCSpatiatializedEventReceiverGo;
-    a_pClass->SetLabel(oSStringRef("Basic spatialized event receiver"));
-    oCreateMetaAttribute<oCString, C>(0x0E41DC8D, "m_sMessageFilter", oMETA_OFFSETOF(C, m_sMessageFilter));
-    oCreateMetaAttribute<oCGameCallSignal, C>(0x0E41DC8E, "m_oSignal", oMETA_OFFSETOF(C, m_oSignal));
-    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(0x0E41DC8F, "m_fRadius", oMETA_OFFSETOF(C, m_fRadius)),
-                      oSUnit::Find("Distance", "m"));
+    oRegisterSpatiatializedEventReceiverGoMembers(a_pClass);
 }
 
 bool oCSpatiatializedEventReceiverGo::Serialize(oISerializer& a_rSerializer)

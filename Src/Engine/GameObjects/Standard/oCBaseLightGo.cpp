@@ -1,12 +1,13 @@
 #include "Engine/GameObjects/Standard/oCBaseLightGo.h"
 
+#include "Engine/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/GameObjects/States/oStandardGoStates.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCBaseLightGo, oCBaseLightGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
 void oCBaseLightGo::RegisterMembers(oCMetaClass* a_pClass)
 {
-    a_pClass->SetLabel(oSStringRef("Base light"));
+    oRegisterBaseLightGoMembers(a_pClass);
     RegisterMethods(a_pClass);
 }
 

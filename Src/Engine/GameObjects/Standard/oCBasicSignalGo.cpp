@@ -1,5 +1,6 @@
 #include "Engine/GameObjects/Standard/oCBasicSignalGo.h"
 
+#include "Engine/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/GameObjects/Standard/oStandardGoLists.h"
 #include "Engine/GameObjects/States/oStandardGoStates.h"
 
@@ -7,7 +8,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCBasicSignalGo, oCBasicSignalGo::ClassId, oIImmater
 
 void oCBasicSignalGo::RegisterMembers(oCMetaClass* a_pClass)
 {
-    a_pClass->SetLabel(oSStringRef("Signal"));
+    oRegisterBasicSignalGoMembers(a_pClass);
     RegisterMethods(a_pClass);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/GameObjects/oIImmaterialGo.h"
 
 // The basic signal game object, in the least form saves need: its active
@@ -14,6 +15,19 @@ public:
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
+
+    // The signal's calls resolve pointers where the signal object stands.
+    oCBasicSignalGo() : m_oSignal(this) {}
+    oCBasicSignalGo(const oCBasicSignalGo&) = delete;
+
+    // The designer's options (reflected; not stored by the least form, which
+    // neither fires nor updates): the enabled value at start, firing at
+    // start, on the first update only, on every update; and the signal.
+    bool m_bActiveOnStart = true;
+    bool m_bTriggerSignalOnStart = false;
+    bool m_bTriggerOnFirstUpdate = false;
+    bool m_bTriggerEveryFrame = false;
+    oCGameCallSignal m_oSignal;
 
     // Leaves the signal list.
     void GameUnregister() override;
@@ -35,8 +49,8 @@ public:
     void Sc_SetEnabled(bool a_bEnabled) { m_bActive = a_bEnabled; }
     void Sc_Enable() { m_bActive = true; }
     void Sc_Disable() { m_bActive = false; }
-    // Fires the signal while enabled. The least form holds no signal yet, so
-    // a trigger only counts (GetTriggerCount).
+    // Fires the signal while enabled. The least form does not fire its
+    // signal yet, so a trigger only counts (GetTriggerCount).
     void Sc_Trigger();
     std::uint32_t GetTriggerCount() const { return m_uTriggers; }
     // Publishes the methods above (from RegisterMembers).

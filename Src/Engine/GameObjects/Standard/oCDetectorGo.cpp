@@ -1,5 +1,6 @@
 #include "Engine/GameObjects/Standard/oCDetectorGo.h"
 
+#include "Engine/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/GameObjects/Standard/oStandardGoLists.h"
 #include "Engine/GameObjects/States/oStandardGoStates.h"
 
@@ -7,7 +8,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCDetectorGo, oCDetectorGo::ClassId, oIImmaterialGo,
 
 void oCDetectorGo::RegisterMembers(oCMetaClass* a_pClass)
 {
-    a_pClass->SetLabel(oSStringRef("Detector"));
+    oRegisterDetectorGoMembers(a_pClass);
     RegisterMethods(a_pClass);
 }
 

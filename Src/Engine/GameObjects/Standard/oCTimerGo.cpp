@@ -1,5 +1,6 @@
 #include "Engine/GameObjects/Standard/oCTimerGo.h"
 
+#include "Engine/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/GameObjects/Standard/oStandardGoLists.h"
 #include "Engine/GameObjects/States/oStandardGoStates.h"
 
@@ -7,7 +8,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCTimerGo, oCTimerGo::ClassId, oIImmaterialGo, oEMet
 
 void oCTimerGo::RegisterMembers(oCMetaClass* a_pClass)
 {
-    a_pClass->SetLabel(oSStringRef("Timer"));
+    oRegisterTimerGoMembers(a_pClass);
     RegisterMethods(a_pClass);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/GameObjects/Calls/oCGameCallSignal.h"
 #include "Engine/GameObjects/oIImmaterialGo.h"
 
 // The timer game object, in the least form saves need: its loop counters,
@@ -14,6 +15,10 @@ public:
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
+
+    // The signals' calls resolve pointers where the timer stands.
+    oCTimerGo() : m_oOneLoopEndSignal(this), m_oAllLoopsEndSignal(this) {}
+    oCTimerGo(const oCTimerGo&) = delete;
 
     // Leaves the running list.
     void GameUnregister() override;
@@ -50,6 +55,13 @@ public:
     // The run a Begin starts: loop length in seconds and number of loops.
     float m_fLoopDuration = 5.0f;
     std::uint32_t m_uLoopsCount = 1;
+    // The designer's other options (reflected; not stored by the least form,
+    // which neither begins at start nor fires): begin a run at start, log,
+    // and the signals of a loop's end and of the run's end.
+    bool m_bBeginOnGameStart = false;
+    bool m_bLog = false;
+    oCGameCallSignal m_oOneLoopEndSignal;
+    oCGameCallSignal m_oAllLoopsEndSignal;
 
     std::uint32_t m_uRunLoopsLeft = 0;
     std::uint32_t m_uRunLoopDone = 0;

@@ -4,6 +4,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/Resources/oIResourceRefMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMaterialEditionListEntry, oCMaterialEditionListEntry::ClassId, oISerializable,
@@ -53,8 +54,9 @@ void oCMaterialEditionListEntry::Bind()
 void oCMaterialEditionListGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCMaterialEditionListGo;
-    a_pClass->SetLabel(oSStringRef("Material edition list"));
-    oCreateMetaAttribute<oCTVector<oCMaterialEditionListEntry*>, C>(0, "m_vpMaterials", oMETA_OFFSETOF(C, m_vpMaterials));
+    const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
+    oAddGoTableAttribute<oCTVector<oCMaterialEditionListEntry*>, C>(pRow, "m_vpMaterials",
+                                                                     oMETA_OFFSETOF(C, m_vpMaterials));
 }
 
 oCMaterialEditionListGo::~oCMaterialEditionListGo()
