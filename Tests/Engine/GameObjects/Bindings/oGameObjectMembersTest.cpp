@@ -7,6 +7,8 @@
 #include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oICollectionAccess.h"
+#include "Common/Reflection/oITMetaAdapterImpl.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oMetaClassGlue.h"
@@ -24,6 +26,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -377,4 +380,29 @@ TEST(oGameObjectMembers, TimerLoopValuesAreClampedWhenSet)
         oSetGoMember(&oTimer, pClass, 0x00001FB0, rCase.m_uIn);
         EXPECT_EQ(oTimer.m_uLoopsCount, rCase.m_uOut) << rCase.m_uIn;
     }
+}
+
+// The parents of an external-values object are an array of pointers to
+// external-values objects; the keys of its array, buffer and element meta
+// classes are stored in files.
+TEST(oGameObjectMembers, ExternalValuesParentsUseThePointerArrayMetaClasses)
+{
+    auto* pParents = static_cast<oIMetaField*>(oFindMetaClassById(0x08658A8D)->FindMemberById(0x08658A93, false));
+    ASSERT_NE(pParents, nullptr);
+    auto oKeyOf = [](oIMetaType* a_pType) {
+        oSMetaTypeKey oKey;
+        a_pType->PushTypeKey(oKey);
+        return std::vector<std::uint32_t>(oKey.m_uIds, oKey.m_uIds + oKey.m_u8Count);
+    };
+    auto* pVector = static_cast<oIMetaClass*>(pParents->GetValueType());
+    EXPECT_EQ(oKeyOf(pVector), (std::vector<std::uint32_t>{0x010CCA8C, 0x00002108, 0x010CCA92, 0x08658A8D}));
+    ASSERT_NE(pVector->GetBase(), nullptr);
+    EXPECT_EQ(oKeyOf(pVector->GetBase()), (std::vector<std::uint32_t>{0x010CCA87, 0x010CCA92, 0x08658A8D}));
+    EXPECT_TRUE(pVector->HasFlag(oEMetaItemFlag::DefaultAspectReady));
+
+    oIMetaAdapter* pAdapter =
+        pVector->FindAdapter(oICollectionAccess::GetStaticMetaClass(), pVector->GetDefaultAspect(), true);
+    oICollectionAccess* pAccess = oGetAdapterAccess<oICollectionAccess>(pAdapter);
+    ASSERT_NE(pAccess, nullptr);
+    EXPECT_EQ(oKeyOf(pAccess->GetElementMetaType()), (std::vector<std::uint32_t>{0x010CCA92, 0x08658A8D}));
 }
