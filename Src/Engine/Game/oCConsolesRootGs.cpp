@@ -9,6 +9,7 @@
 #include "Engine/Game/oCModalSystemMessageGs.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Input/oInputDevices.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oCConsolesRootGs, 256742882, oIGameState, oEMetaRoute::Virtual)
 
@@ -19,7 +20,10 @@ void oRunSaveSystemStep(float a_fDeltaSeconds)
 
 namespace
 {
-const oSRootInputRoad* s_pRootInputRoad = nullptr;
+// The input layer's devices; the input map has nothing to re-apply yet.
+const oSRootInputRoad s_oRootDefaultInputRoad = {&oSetInputDeviceWatching, &oHasCurrentInputDevice,
+                                                 &oLookForInputDevices, &oIsCurrentInputDevice, nullptr};
+const oSRootInputRoad* s_pRootInputRoad = &s_oRootDefaultInputRoad;
 oFnRootSaveStep s_pfnRootSaveStep = &oRunSaveSystemStep;
 } // namespace
 

@@ -13,8 +13,10 @@ struct oSDeviceChange;
 // What the root state asks of the input module: device watching, whether a
 // device is current, a search for devices, whether a lost device (the value
 // of a device-change notice) is the player's, and re-applying the current
-// input map. Installed by the input layer; without it the root asks nothing
-// and treats no lost device as the player's.
+// input map. By default the input layer's devices (oInputDevices.h): the
+// player's device is the current one, and nothing re-applies an input map.
+// Without a road the root asks nothing and treats no lost device as the
+// player's.
 struct oSRootInputRoad
 {
     void (*m_pfnSetDeviceWatching)(bool a_bOn) = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Diagnostics/oAssertion.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Input/oInputDevices.h"
 #include "Engine/Resources/oIResource.h"
 
 namespace
@@ -178,4 +179,6 @@ void oGlyphAtlasHook(bool a_bStart)
 {
     delete s_pGlyphAtlasRegistry;
     s_pGlyphAtlasRegistry = a_bStart ? new oSGlyphAtlasRegistry() : nullptr;
+    if (s_pGlyphAtlasRegistry)
+        s_pGlyphAtlasRegistry->SetCurrentModelSource(&oGetCurrentInputDeviceModel);
 }

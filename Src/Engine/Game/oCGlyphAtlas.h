@@ -74,7 +74,8 @@ class oSGlyphAtlasRegistry
 {
 public:
     // The model name of the current input device, null when none is
-    // current. Installed by the input layer.
+    // current. The hook's registry asks the input layer
+    // (oGetCurrentInputDeviceModel).
     typedef const char* (*oFnCurrentModel)();
 
     oSGlyphAtlasRegistry() = default;

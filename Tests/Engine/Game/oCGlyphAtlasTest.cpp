@@ -1,4 +1,5 @@
 #include "Engine/Game/oCGlyphAtlas.h"
+#include "Engine/Input/oInputDevices.h"
 
 #include "TestHelpers.h"
 
@@ -114,8 +115,20 @@ TEST(oCGlyphAtlas, ColourSetsAreFoundByExactNameAndShowTheirModeColour)
     EXPECT_EQ(oRegistry.FindColourSet(oSStringRef("Copy"))->m_aColours[0], cBlue);
 }
 
-TEST(oCGlyphAtlas, TheStartUpHookMakesTheRegistry)
+TEST(oCGlyphAtlas, TheStartUpHookMakesTheRegistryThatFollowsTheCurrentDevice)
 {
     // The test process has run the start-up hooks.
     ASSERT_NE(oGetGlyphAtlasRegistry(), nullptr);
+    oGlyphAtlasHook(true); // a fresh registry for this test
+    oSGlyphAtlasRegistry& rRegistry = *oGetGlyphAtlasRegistry();
+    oCGlyphAtlas* pDefault = rRegistry.CreateAtlas();
+    oCGlyphAtlas* pPad = rRegistry.CreateAtlas();
+    rRegistry.RegisterAtlas(oSStringRef("PadX"), pPad);
+    rRegistry.SetDefaultAtlas(pDefault);
+    EXPECT_EQ(rRegistry.GetActiveAtlas(), pDefault);
+    oSetCurrentInputDevice(3, "PadX");
+    EXPECT_EQ(rRegistry.GetActiveAtlas(), pPad);
+    oSetCurrentInputDevice(0, "PadX"); // none current
+    EXPECT_EQ(rRegistry.GetActiveAtlas(), pDefault);
+    oGlyphAtlasHook(true);
 }

@@ -10,6 +10,7 @@
 #include "Engine/Game/oCGamePlayGs.h"
 #include "Engine/Game/oCModalSystemMessageGs.h"
 #include "Engine/Game/oIGame.h"
+#include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Ui/oCOptionsMenuElementGameUi.h"
 #include "FrontEndTestUi.h"
@@ -452,6 +453,36 @@ TEST_F(oConsolesRootTest, WithoutADeviceTheRootSearchesEveryTwoSeconds)
     EXPECT_EQ(oSRootTestInput::s_iSearches, 3);
     m_oGame.PopAllStates(m_oTime);
     EXPECT_FALSE(oSRootTestInput::s_bWatching);
+}
+
+TEST_F(oConsolesRootTest, ByDefaultTheRootAsksTheInputLayersDevices)
+{
+    static int s_iSearches = 0;
+    s_iSearches = 0;
+    const oFnLookForInputDevices pfnSearch = oSetInputDeviceSearch([] { ++s_iSearches; });
+    oSetRootInputRoad(m_pPreviousRoad);
+    m_oGame.PopAllStates(m_oTime);
+    oSetInputDeviceWatching(false);
+    m_pRoot = oMetaNew<oCTestRootGs>();
+    ASSERT_TRUE(m_oGame.PushState(m_oTime, m_pRoot));
+    EXPECT_TRUE(oIsInputDeviceWatching());
+
+    for (int i = 0; i < 25; ++i) // no current device: a search every 2 s
+        Frame();
+    EXPECT_EQ(s_iSearches, 2);
+    oSetCurrentInputDevice(7, "PadX");
+    for (int i = 0; i < 25; ++i)
+        Frame();
+    EXPECT_EQ(s_iSearches, 2);
+    oBroadcastDeviceChange(8, 0); // another device
+    EXPECT_EQ(m_pRoot->GetMessageState(), nullptr);
+    oBroadcastDeviceChange(7, 0); // the player's
+    EXPECT_NE(m_pRoot->GetMessageState(), nullptr);
+
+    m_oGame.PopAllStates(m_oTime);
+    EXPECT_FALSE(oIsInputDeviceWatching());
+    oSetCurrentInputDevice(0, nullptr);
+    oSetInputDeviceSearch(pfnSearch);
 }
 
 TEST_F(oConsolesRootTest, EnteringPutsTheGameSlotOnItsBestLanguage)
