@@ -73,6 +73,13 @@ void oBindingsBenchStartUp()
     (void)s_bDone;
 }
 
+// The last value written is the last of kBindingsBenchValues, unclamped.
+void oBindingsBenchCheckLast(benchmark::State& a_rState, const oCBindingsBenchGo& a_rObject)
+{
+    if (a_rObject.m_fLoopDuration != kBindingsBenchValues[3])
+        a_rState.SkipWithError(("wrong value stored: " + std::to_string(a_rObject.m_fLoopDuration)).c_str());
+}
+
 void BM_OursClampedFloatWrite(benchmark::State& a_rState)
 {
     oBindingsBenchStartUp();
@@ -88,8 +95,7 @@ void BM_OursClampedFloatWrite(benchmark::State& a_rState)
         benchmark::DoNotOptimize(&oObject);
         benchmark::ClobberMemory();
     }
-    if (oObject.m_fLoopDuration != 12.5f)
-        a_rState.SkipWithError(("wrong value stored: " + std::to_string(oObject.m_fLoopDuration)).c_str());
+    oBindingsBenchCheckLast(a_rState, oObject);
 }
 BENCHMARK(BM_OursClampedFloatWrite)->Iterations(kBindingsBenchCount);
 
@@ -106,8 +112,7 @@ void BM_RttrClampedFloatWrite(benchmark::State& a_rState)
         benchmark::DoNotOptimize(&oObject);
         benchmark::ClobberMemory();
     }
-    if (oObject.m_fLoopDuration != 12.5f)
-        a_rState.SkipWithError(("wrong value stored: " + std::to_string(oObject.m_fLoopDuration)).c_str());
+    oBindingsBenchCheckLast(a_rState, oObject);
 }
 BENCHMARK(BM_RttrClampedFloatWrite)->Iterations(kBindingsBenchCount);
 
