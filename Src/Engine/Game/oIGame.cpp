@@ -9,6 +9,8 @@
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Application/oSystemServices.h"
+#include "Engine/Game/Achievements/oCLocalGameInfo.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Game/oIGameState.h"
@@ -107,6 +109,7 @@ void oIGame::CreateSceneLayer(oCGfxView*, int32_t) {}
 
 void oIGame::CreateUiDesktop()
 {
+    m_pLocalGameInfo = oGetLocalGameInfo();
     m_pUiManager = oGetUIManager();
     if (m_pUiDesktop || !m_pUiManager || m_pUiManager->m_vpDesktops.Count() == 0)
         return;
@@ -116,6 +119,11 @@ void oIGame::CreateUiDesktop()
     pDesktop->SetVisible(true, true);
     pDesktop->OnParentResized();
     m_pUiDesktop = pDesktop;
+}
+
+bool oIGame::LoadUserProfiles()
+{
+    return oSetupUserProfiles(oSSaveSystem::Get());
 }
 
 bool oIGame::PushState(const oSTime& a_rTime, oIGameState* a_pState)

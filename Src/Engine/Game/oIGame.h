@@ -77,11 +77,15 @@ public:
     // into the engine's window fields; the root state is pushed later
     // (PushState) and not kept here.
     virtual void Setup(oIGameState* a_pRootState);
-    // Engine start, after rendering started: captures the UI manager,
-    // creates the game UI desktop under its root window (the main window's
+    // Engine start, after rendering started: captures the local game
+    // information (oGetLocalGameInfo) and the UI manager, creates the game UI desktop under its root window (the main window's
     // desktop), shows it and fits it. Nothing without a root window. The
     // window tree owns the desktop; the game keeps a pointer to it.
     virtual void CreateUiDesktop();
+    // Loads the user profiles of the process-wide save system into the local
+    // game information (oSetupUserProfiles: when the file holds no profile,
+    // one named after the user is added and the file saved).
+    bool LoadUserProfiles();
     // Rendering start: builds the scene layer of the main window's view
     // (a_iKind 0) in the view's pipeline. The base game adds none; the
     // engine rebuilds the pipeline's layer order afterwards.

@@ -2,6 +2,7 @@
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oSUIManager.h"
+#include "Engine/Game/Achievements/oCLocalGameInfo.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILayoutWindow.h"
@@ -505,6 +506,8 @@ TEST(oIGame, CreateUiDesktopPutsTheFittedDesktopUnderTheMainWindowsDesktop)
     oIGame oGame;
     oGame.CreateUiDesktop(); // no UI manager: nothing
     EXPECT_EQ(oGame.GetUiDesktop(), nullptr);
+    EXPECT_EQ(oGame.GetLocalGameInfo(), oGetLocalGameInfo());
+    EXPECT_NE(oGame.GetLocalGameInfo(), nullptr);
     oSUIManager oManager;
     oCUIDesktop* pRoot = oManager.CreateDesktop();
     pRoot->m_iWidth = 1024;

@@ -163,6 +163,13 @@ TEST_F(oCPlatformManagersTest, StateListLinksAtTheHeadAndUnlinksFromTheMiddle)
     EXPECT_EQ(oManager.GetStates().GetFirst(), &aStates[2]);
     EXPECT_EQ(oOther.FindState("A"), &aStates[0]);
     EXPECT_EQ(oOther.FindState("a"), nullptr);
+
+    // Unregistering a state from a manager whose list does not hold it
+    // leaves both lists alone.
+    oManager.Unregister(aStates[0]);
+    EXPECT_EQ(oOther.GetStates().GetCount(), 1u);
+    EXPECT_EQ(aStates[0].m_pManager, &oOther);
+    EXPECT_EQ(oManager.GetStates().GetCount(), 1u);
 }
 
 TEST_F(oCPlatformManagersTest, DestroyingAManagerOrAStateLeavesNoDanglingLink)
