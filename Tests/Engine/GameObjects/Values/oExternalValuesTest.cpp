@@ -3,6 +3,7 @@
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaField.h"
+#include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/GameObjects/Values/oCExternalValuesGo.h"
@@ -366,6 +367,7 @@ struct oSValuesTestWorld
     void SetParents(const std::vector<const char*>& a_rvPaths)
     {
         m_oObject._Ui_SetParents(ValuesTestParents(a_rvPaths));
+        EXPECT_TRUE(m_oObject.GetValueSet().GetNestedSets().IsEmpty());
         m_oObject.GameUnregister();
         m_oObject.GameRegister();
         m_oObject._Ui_SetParents(ValuesTestParents(a_rvPaths));
@@ -409,6 +411,9 @@ TEST(oCExternalValuesGo, ParentsContributeWhenTheirTargetClassIsTheObjectsOrABas
         // The same list again gives the same sets; the targets stay.
         oWorld.m_oObject._Ui_SetParents(ValuesTestParents(rCase.m_vParents));
         EXPECT_EQ(oWorld.m_oObject.GetValueSet().GetNestedSets().Count(), rCase.m_vNested.size());
+        for (const oIGoPtr& rParent : oWorld.m_oObject._Ui_GetParents())
+            EXPECT_EQ(rParent.GetTarget() != nullptr, rParent.GetPath() != oCString("Nobody"))
+                << rParent.GetPath().c_str();
     }
 }
 
@@ -528,6 +533,15 @@ TEST(oCExternalValuesGo, RegistersItsEditorMembersAndApplyAction)
         pClass->FindFieldById(rCase.m_uId, false)->GetValueType()->PushTypeKey(oKey);
         EXPECT_EQ(std::vector<std::uint32_t>(oKey.m_uIds, oKey.m_uIds + oKey.m_u8Count), rCase.m_vKey) << rCase.m_uId;
     }
+
+    // The class name is read as an owned copy; the property has no setter.
+    oCExternalValuesGo oUnresolved;
+    auto* pName = static_cast<oIMetaProperty*>(pClass->FindFieldById(0x08658A8F, false));
+    EXPECT_FALSE(pName->HasSetter());
+    oCVariant oName;
+    pName->GetValue(&oUnresolved, oName, -1, 0);
+    EXPECT_TRUE(oName.IsOwned());
+    EXPECT_STREQ(oName.As<oCString>().c_str(), "oCNullClass");
 
     // Setting the parents through reflection goes through the setter.
     oCExternalValuesGo oObject;
