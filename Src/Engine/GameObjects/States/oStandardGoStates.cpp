@@ -44,7 +44,8 @@ bool oCGoStateDetectorGo::Serialize(oISerializer& a_rSerializer)
 void oCGoStateBasicSignalGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCGoStateBasicSignalGo;
-    a_pClass->SetLabel(oSStringRef("Signal state"));
+    // The detector's state label: both states hold the same one bool.
+    a_pClass->SetLabel(oSStringRef("Detector state"));
     oCreateMetaAttribute<bool, C>(0x08CC665A, "m_bActive", oMETA_OFFSETOF(C, m_bActive));
 }
 

@@ -275,6 +275,9 @@ TEST(oGameObjectMembers, BuiltClassesCarryTheirFileIdentity)
         {0x0C0F03E5, "m_oSignal", 0x0E41DC8E, "Signal", ""},
         {0x0C0F03E5, "m_fRadius", 0x0E41DC8F, "Radius", "m"},
     };
+    // The basic signal's saved state is labelled as the detector's.
+    EXPECT_STREQ(oFindMetaClassById(0x08CC6660)->GetLabelText(), "Detector state");
+
     for (const auto& rMember : aMembers)
     {
         oIMetaMember* pMember = oFindMetaClassById(rMember.m_uClassId)->FindMemberById(rMember.m_uId, false);
