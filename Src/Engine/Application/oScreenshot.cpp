@@ -9,6 +9,7 @@ namespace
 {
 constinit oFnCaptureDesktop s_pfnCaptureDesktop = nullptr;
 constinit oFnCaptureDesktop s_pfnCaptureFrame = nullptr;
+constinit bool s_bFrameCaptureWanted = false;
 
 void PutScreenshotWord(std::vector<uint8_t>& a_rvOut, size_t a_uAt, uint32_t a_uValue)
 {
@@ -30,6 +31,16 @@ void oSetFrameCapture(oFnCaptureDesktop a_pfnCapture)
 bool oCaptureFrame(uint32_t* a_puWidth, uint32_t* a_puHeight, uint8_t** a_ppRgb)
 {
     return s_pfnCaptureFrame && s_pfnCaptureFrame(a_puWidth, a_puHeight, a_ppRgb);
+}
+
+void oSetFrameCaptureWanted(bool a_bWanted)
+{
+    s_bFrameCaptureWanted = a_bWanted;
+}
+
+bool oIsFrameCaptureWanted()
+{
+    return s_bFrameCaptureWanted;
 }
 
 bool oSaveDesktopScreenshot(const char* a_pPath)

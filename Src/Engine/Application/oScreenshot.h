@@ -23,6 +23,11 @@ void oSetDesktopCapture(oFnCaptureDesktop a_pfnCapture);
 // installs it (null: none). oCaptureFrame answers false without one.
 void oSetFrameCapture(oFnCaptureDesktop a_pfnCapture);
 bool oCaptureFrame(uint32_t* a_puWidth, uint32_t* a_puHeight, uint8_t** a_ppRgb);
+// Whether anyone may ask oCaptureFrame for a frame (off by default). A frame
+// can only be read while it is drawn, so the render layer keeps a copy of
+// each one while this is on and costs nothing while it is off.
+void oSetFrameCaptureWanted(bool a_bWanted);
+bool oIsFrameCaptureWanted();
 
 // Writes the whole desktop to the path; false without a capture (as when
 // the program runs without a display) or when the file cannot be written.

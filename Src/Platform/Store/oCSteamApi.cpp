@@ -120,6 +120,7 @@ void oCSteamApi::HookScreenshots()
     if (!m_bActive)
         return;
     m_pfnScreenshotSource = &oCaptureFrame;
+    oSetFrameCaptureWanted(true);
     m_pClient->HookScreenshots(true);
 }
 

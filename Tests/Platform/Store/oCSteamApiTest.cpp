@@ -84,6 +84,7 @@ protected:
         oSetPlatformLanguageCallback(nullptr);
         oSetRichPresenceCallback(nullptr);
         oSetFrameCapture(nullptr);
+        oSetFrameCaptureWanted(false);
         std::filesystem::remove_all(m_oFolder);
     }
 
@@ -140,6 +141,7 @@ TEST_F(SteamApi, OffEveryServiceStaysInactive)
     EXPECT_EQ(oGetUserFolderHook(), nullptr);
     EXPECT_FALSE(m_oClient.AreScreenshotsHooked());
     EXPECT_EQ(oGetSteamApi().m_pfnScreenshotSource, nullptr);
+    EXPECT_FALSE(oIsFrameCaptureWanted()) << "the render layer keeps no frames";
     EXPECT_EQ(oSteamLanguageProvider(), kNoLanguage);
     EXPECT_FALSE(oGetSteamApi().RequestStatsIfNeeded());
     EXPECT_FALSE(oGetSteamApi().UnlockAchievement("ACH_A"));
@@ -177,6 +179,7 @@ TEST_F(SteamApi, OnItSchedulesItsStepAndInstallsItsServices)
     // Screenshots: hooked at the last start-up hook, written from the frame capture.
     oSteamHookScreenshots();
     EXPECT_TRUE(m_oClient.AreScreenshotsHooked());
+    EXPECT_TRUE(oIsFrameCaptureWanted()) << "the render layer keeps its frames";
     m_oClient.PressScreenshotKey();
     Frame();
     EXPECT_TRUE(m_oClient.m_vScreenshots.empty()) << "no frame capture installed: nothing written";

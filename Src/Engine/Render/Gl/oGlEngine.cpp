@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Application/oScreenshot.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
@@ -27,6 +28,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace oGlEngineImpl
@@ -34,6 +36,14 @@ namespace oGlEngineImpl
 bool PlatformSwapInterval(int32_t a_iInterval)
 {
     return oPlatformSetSwapInterval(a_iInterval);
+}
+
+// The engine whose frames the installed capture answers (null: none).
+constinit oGlEngine* s_pFrameCaptureEngine = nullptr;
+
+bool CaptureLastFrame(uint32_t* a_puWidth, uint32_t* a_puHeight, uint8_t** a_ppRgb)
+{
+    return s_pFrameCaptureEngine != nullptr && s_pFrameCaptureEngine->CopyLastFrame(a_puWidth, a_puHeight, a_ppRgb);
 }
 } // namespace oGlEngineImpl
 
@@ -74,6 +84,7 @@ void oRenderViewThroughPipeline(oIRenderModule& a_rModule, oCGfxView& a_rView)
 
 oGlEngine::~oGlEngine()
 {
+    RemoveFrameCapture();
     oCRefCountObject::ReleaseAndClear(&m_pMainView);
     DestroyRenderModule();
 }
@@ -171,11 +182,70 @@ void oGlEngine::StartRendering()
     }
     oSArchiveManager::Get().FindArchive(oSStringRef("shaders"), true);
     oPlatformGluCreateQuadrics();
+    m_vLastFrame.Clear();
+    m_uLastFrameWidth = m_uLastFrameHeight = 0;
+    oGlEngineImpl::s_pFrameCaptureEngine = this;
+    oSetFrameCapture(&oGlEngineImpl::CaptureLastFrame);
 }
 
 void oGlEngine::StopRendering()
 {
+    RemoveFrameCapture();
     oPlatformGluDeleteQuadrics();
+}
+
+void oGlEngine::RemoveFrameCapture()
+{
+    if (oGlEngineImpl::s_pFrameCaptureEngine == this)
+    {
+        oGlEngineImpl::s_pFrameCaptureEngine = nullptr;
+        oSetFrameCapture(nullptr);
+    }
+    m_vLastFrame.Clear();
+    m_uLastFrameWidth = m_uLastFrameHeight = 0;
+}
+
+void oGlEngine::KeepLastFrame(int32_t a_iWidth, int32_t a_iHeight)
+{
+    const uint64_t uBytes = a_iWidth > 0 && a_iHeight > 0 ? uint64_t(a_iWidth) * uint64_t(a_iHeight) * 4u : 0;
+    if (uBytes == 0 || uBytes > 0xFFFFFFFFu)
+    {
+        m_uLastFrameWidth = m_uLastFrameHeight = 0;
+        return;
+    }
+    m_vLastFrame.Resize(uint32_t(uBytes)); // keeps the storage of an equal size
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, a_iWidth, a_iHeight, GL_RGBA, GL_UNSIGNED_BYTE, m_vLastFrame.Data());
+    m_uLastFrameWidth = uint32_t(a_iWidth);
+    m_uLastFrameHeight = uint32_t(a_iHeight);
+}
+
+bool oGlEngine::CopyLastFrame(uint32_t* a_puWidth, uint32_t* a_puHeight, uint8_t** a_ppRgb) const
+{
+    if (a_puWidth == nullptr || a_puHeight == nullptr || a_ppRgb == nullptr || m_uLastFrameWidth == 0 ||
+        m_uLastFrameHeight == 0)
+        return false;
+    const size_t uWidth = m_uLastFrameWidth, uHeight = m_uLastFrameHeight;
+    uint8_t* pRgb = new (std::nothrow) uint8_t[uWidth * uHeight * 3];
+    if (pRgb == nullptr)
+        return false;
+    // Read-backs arrive bottom row first, with alpha.
+    for (size_t uRow = 0; uRow < uHeight; ++uRow)
+    {
+        const uint8_t* pSource = m_vLastFrame.Data() + (uHeight - 1 - uRow) * uWidth * 4;
+        uint8_t* pTarget = pRgb + uRow * uWidth * 3;
+        for (size_t x = 0; x < uWidth; ++x)
+        {
+            pTarget[x * 3 + 0] = pSource[x * 4 + 0];
+            pTarget[x * 3 + 1] = pSource[x * 4 + 1];
+            pTarget[x * 3 + 2] = pSource[x * 4 + 2];
+        }
+    }
+    *a_puWidth = m_uLastFrameWidth;
+    *a_puHeight = m_uLastFrameHeight;
+    *a_ppRgb = pRgb;
+    return true;
 }
 
 uint32_t oPreloadShaderDescriptions()
@@ -335,6 +405,8 @@ void oGlEngine::RenderAllWindows()
         pWindow->Flush();
         if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured)
             CaptureFrame();
+        if (pWindow == pMain && oGlEngineImpl::s_pFrameCaptureEngine == this && oIsFrameCaptureWanted())
+            KeepLastFrame(iWidth, iHeight);
         pWindow->Present();
         if (pMain != nullptr)
             pMain->MakeCurrent();

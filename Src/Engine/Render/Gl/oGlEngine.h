@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Application/oIEngine.h"
@@ -23,6 +24,12 @@ class oIRenderModule;
 // frame to that PNG file and then quits. A run without a display (SDL's
 // offscreen driver) does the same with "Korvel-frame.png" beside the
 // program, since nobody could see or close its window.
+// While rendering runs (StartRendering to StopRendering) the engine is the
+// program's frame capture (oSetFrameCapture): it answers the main window's
+// last rendered frame. The frame is read back just before it is presented,
+// and only while a capture is wanted (oIsFrameCaptureWanted), since a
+// presented frame can no longer be read and reading each frame stalls the
+// GPU.
 // Main thread only.
 class oGlEngine : public oIEngine
 {
@@ -53,8 +60,12 @@ public:
     // game's scene layer in the main view's pipeline, the main view held and
     // drawn to the window's own frame buffer, then the GLU quadrics.
     void StartRendering() override;
-    // Frees the GLU quadrics.
+    // Frees the GLU quadrics; the capture is removed and the kept frame
+    // freed.
     void StopRendering() override;
+    // The kept frame in oCaptureFrame's form (top row first, red, green,
+    // blue, rows packed, new[]); false when no frame was kept.
+    bool CopyLastFrame(uint32_t* a_puWidth, uint32_t* a_puHeight, uint8_t** a_ppRgb) const;
 
     // The frame's update (UpdateFrame), then the drawing of every window
     // unless the skip flag asks to leave one frame undrawn.
@@ -96,6 +107,9 @@ public:
 private:
     static void DispatchMessage(void* a_pEngine, const oSWindowEvent& a_rEvent);
     void CaptureFrame();
+    // Reads the current window's back buffer into the kept frame.
+    void KeepLastFrame(int32_t a_iWidth, int32_t a_iHeight);
+    void RemoveFrameCapture();
 
     oCGlslRenderModule* m_pRenderModule = nullptr;
     // One reference to the main window's view.
@@ -103,6 +117,11 @@ private:
     oCEventTranslator m_oTranslator;
     int32_t m_iSwapIntervalState = 2;
     oFnSwapInterval m_pfnSwapInterval = nullptr;
+    // The main window's last rendered frame as read back (RGBA, bottom row
+    // first); the storage is reused from frame to frame.
+    oCTVector<uint8_t> m_vLastFrame;
+    uint32_t m_uLastFrameWidth = 0;
+    uint32_t m_uLastFrameHeight = 0;
 };
 
 // Renders a view through its pipeline: BeginRender, the pipeline's

@@ -1,5 +1,6 @@
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oDeviceChangeListeners.h"
+#include "Engine/Application/oScreenshot.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
@@ -15,6 +16,7 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Resources/oSArchiveManager.h"
@@ -31,6 +33,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -495,6 +499,93 @@ TEST_F(GlEngineTest, StartingRenderingHoldsTheMainViewWithTheGamesSceneLayerInOr
     EXPECT_EQ(pView->GetRefCount(), 1);
     m_oEngine.StopRendering();
     EXPECT_EQ(oPlatformGluQuadricCount(), 0);
+    m_oEngine.SetGame(nullptr);
+}
+
+namespace
+{
+// Paints the top-left 4 x 4 pixels of the view red over the pipeline's clear.
+class GlEngineTestCornerLayer : public oIRenderLayer
+{
+public:
+    void Render(oIRenderModule&, oCGfxView& a_rView) override
+    {
+        oSGlStateCache* pCache = oSGlStateCache::GetCurrent();
+        ASSERT_NE(pCache, nullptr);
+        // GL counts rows from the bottom.
+        pCache->EnableScissor(0, int32_t(a_rView.m_uHeight) - 4, 4, 4);
+        float afOld[4] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, afOld);
+        pCache->SetClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pCache->SetClearColor(afOld[0], afOld[1], afOld[2], afOld[3]);
+        pCache->DisableScissor();
+    }
+};
+
+class GlEngineTestCornerGame : public oIGame
+{
+public:
+    void CreateSceneLayer(oCGfxView* a_pView, int32_t) override
+    {
+        a_pView->GetPipeline()->AddLayer(new GlEngineTestCornerLayer);
+    }
+};
+} // namespace
+
+TEST_F(GlEngineTest, TheFrameCaptureAnswersTheLastRenderedFrameWhileRenderingRuns)
+{
+    uint32_t uWidth = 0, uHeight = 0;
+    uint8_t* pRgb = nullptr;
+    oSetFrameCaptureWanted(false);
+    EXPECT_FALSE(oCaptureFrame(&uWidth, &uHeight, &pRgb)) << "nothing installed before rendering";
+
+    GlEngineTestCornerGame oGame;
+    m_oEngine.SetGame(&oGame);
+    m_oEngine.m_uWindowWidth = 64;
+    m_oEngine.m_uWindowHeight = 48;
+    m_oEngine.CreateRenderModule();
+    m_oEngine.StartRendering();
+    m_oEngine.GetRenderModule()->Start();
+    ASSERT_NE(m_oEngine.GetMainGlWindow(), nullptr);
+    m_oEngine.m_bFrameCaptured = true; // no first-frame picture beside the program
+    EXPECT_FALSE(oCaptureFrame(&uWidth, &uHeight, &pRgb)) << "no frame yet";
+    m_oEngine.RenderAllWindows();
+    EXPECT_FALSE(oCaptureFrame(&uWidth, &uHeight, &pRgb)) << "frames are not kept while nobody wants them";
+
+    oSetFrameCaptureWanted(true);
+    m_oEngine.RenderAllWindows();
+    ASSERT_TRUE(oCaptureFrame(&uWidth, &uHeight, &pRgb));
+    ASSERT_NE(pRgb, nullptr);
+    std::unique_ptr<uint8_t[]> pFrame(pRgb);
+    ASSERT_EQ(uWidth, 64u);
+    ASSERT_EQ(uHeight, 48u);
+    struct Case
+    {
+        uint32_t uX, uY;
+        uint8_t aExpected[3];
+    };
+    // Top row first: the red corner is at the start, the clear colour below
+    // it, to its right and in the last row.
+    const Case aCases[] = {{0, 0, {255, 0, 0}},    {3, 3, {255, 0, 0}},  {0, 4, {0, 51, 102}},
+                           {4, 0, {0, 51, 102}},   {0, 47, {0, 51, 102}}, {63, 47, {0, 51, 102}}};
+    for (const Case& c : aCases)
+    {
+        const uint8_t* p = pFrame.get() + (size_t(c.uY) * uWidth + c.uX) * 3;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(p[i], c.aExpected[i], 1) << c.uX << "," << c.uY << " channel " << i;
+    }
+
+    // The capture reads the kept frame: it can be asked twice.
+    uint8_t* pAgain = nullptr;
+    ASSERT_TRUE(oCaptureFrame(&uWidth, &uHeight, &pAgain));
+    std::unique_ptr<uint8_t[]> pSecond(pAgain);
+    EXPECT_EQ(std::memcmp(pSecond.get(), pFrame.get(), size_t(uWidth) * uHeight * 3), 0);
+
+    m_oEngine.OnStop();
+    m_oEngine.StopRendering();
+    EXPECT_FALSE(oCaptureFrame(&uWidth, &uHeight, &pRgb)) << "removed when rendering stops";
+    oSetFrameCaptureWanted(false);
     m_oEngine.SetGame(nullptr);
 }
 
