@@ -22,6 +22,22 @@ protected:
     {
         oSGlStateCache::SetCurrent(nullptr);
         EXPECT_EQ(GLenum(GL_NO_ERROR), glGetError());
+        // The context is shared by every GL test of the process: put back
+        // the states these tests change, so that a later test draws on
+        // OpenGL's defaults whatever ran before it.
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glLineWidth(1.0f);
+        glPointSize(1.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
     }
 
     static GLint Integer(GLenum a_eName)
