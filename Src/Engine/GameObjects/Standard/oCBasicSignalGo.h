@@ -49,10 +49,9 @@ public:
     void Sc_SetEnabled(bool a_bEnabled) { m_bActive = a_bEnabled; }
     void Sc_Enable() { m_bActive = true; }
     void Sc_Disable() { m_bActive = false; }
-    // Fires the signal while enabled. The least form does not fire its
-    // signal yet, so a trigger only counts (GetTriggerCount).
+    // Fires the signal while enabled, from the object and its world
+    // position. A signal not registered with a scene queues nothing.
     void Sc_Trigger();
-    std::uint32_t GetTriggerCount() const { return m_uTriggers; }
     // Publishes the methods above (from RegisterMembers).
     static void RegisterMethods(oCMetaClass* a_pClass);
 
@@ -60,5 +59,4 @@ public:
 
 private:
     bool m_bListed = false;
-    std::uint32_t m_uTriggers = 0;
 };

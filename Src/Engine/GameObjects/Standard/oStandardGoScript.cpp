@@ -1,6 +1,7 @@
 // Script methods of the standard game objects (published by
 // Bindings/oGameObjectMethods.cpp).
 
+#include "Engine/GameObjects/Calls/oSGameCallContext.h"
 #include "Engine/GameObjects/Standard/oCBaseLightGo.h"
 #include "Engine/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/GameObjects/Standard/oCDetectorGo.h"
@@ -60,7 +61,7 @@ std::uint32_t oCTimerGo::Sc_AddRunLoopsLeft(std::uint32_t a_uCount)
 void oCBasicSignalGo::Sc_Trigger()
 {
     if (m_bActive)
-        ++m_uTriggers;
+        m_oSignal.Trigger(oSGameCallContext::Of(this, GetWorldPosition()));
 }
 
 // --- Detector ------------------------------------------------------------------------------

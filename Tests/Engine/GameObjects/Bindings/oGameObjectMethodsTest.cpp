@@ -10,6 +10,7 @@
 #include "Engine/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/GameObjects/Standard/oCTimerGo.h"
 #include "Engine/GameObjects/oCMultiGameObject.h"
+#include "Calls/GameCallTestObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -443,14 +444,21 @@ TEST(oGameObjectMethods, StandardObjectsAnswerThroughReflection)
     EXPECT_EQ(oLight.m_fSpecularPower, 16.0f);
     EXPECT_EQ(oLight.GetRefreshCount(), uRefreshes + 2);
 
-    oCBasicSignalGo oSignal;
-    Call(&oSignal, 0x1FAA);
-    EXPECT_EQ(oSignal.GetTriggerCount(), 0u); // disabled
-    Call(&oSignal, 0x1FAB, {Value(true)});
-    Call(&oSignal, 0x1FAA);
-    Call(&oSignal, 0x1FA9);
-    Call(&oSignal, 0x1FAA);
-    EXPECT_EQ(oSignal.GetTriggerCount(), 1u);
+    {
+        oCGameCallTestScene oScene;
+        oCBasicSignalGo oSignal;
+        oSignal.m_oSignal.AddCall(NewTestCall("T"));
+        oSignal.m_oSignal.Register(&oScene.m_oScene);
+        GameCallJournal().clear();
+        Call(&oSignal, 0x1FAA); // disabled: nothing fires
+        Call(&oSignal, 0x1FAB, {Value(true)});
+        Call(&oSignal, 0x1FAA);
+        Call(&oSignal, 0x1FA9);
+        Call(&oSignal, 0x1FAA);
+        oScene.Advance(0.1f);
+        EXPECT_EQ(GameCallJournal(), "T ");
+        oSignal.m_oSignal.CancelPending();
+    }
 
     oCDetectorGo oDetector;
     oDetector.m_bTargetInside = true;
