@@ -2,6 +2,7 @@
 #include "Engine/Application/oCEngineApplication.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
+#include "Engine/Game/Achievements/oCLocalGameInfo.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 
@@ -24,14 +25,18 @@ oCSteamWinEntryPoint s_oKorvelEntryPoint;
 
 // The game's saves live in the user's data folder under the game's own
 // folder. Set with the game layer's registrations, after the game object is
-// made and after the platform layers that move the user folder have started.
+// made and after the platform layers that move the user folder have started;
+// the user profiles are read from there (the user's own profile added and
+// saved when the file has none).
 constexpr const char* s_pKorvelSaveFolderName = "Korvel";
 constexpr uint32_t s_uKorvelSavesHookPriority = 1750;
 
 void KorvelSavesHook(bool a_bStart)
 {
-    if (a_bStart)
-        oInitSaveSystem(oCString(s_pKorvelSaveFolderName));
+    if (!a_bStart)
+        return;
+    oInitSaveSystem(oCString(s_pKorvelSaveFolderName));
+    oSetupUserProfiles(oSSaveSystem::Get());
 }
 oSInitHook s_oKorvelSavesHook(&KorvelSavesHook, s_uKorvelSavesHookPriority);
 } // namespace
