@@ -28,6 +28,5 @@ void oCGoStateBuffer::Apply(const oCTVector<oCGameObject*>& a_rvpTargets) const
     const std::uint32_t uCount = a_rvpTargets.Count() < m_vpGoStates.Count() ? a_rvpTargets.Count()
                                                                               : m_vpGoStates.Count();
     for (std::uint32_t i = 0; i < uCount; ++i)
-        if (a_rvpTargets[i] && m_vpGoStates[i])
-            a_rvpTargets[i]->LoadState(m_vpGoStates[i]);
+        oLoadGoStateChecked(a_rvpTargets[i], m_vpGoStates[i]);
 }

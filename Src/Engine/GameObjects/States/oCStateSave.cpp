@@ -222,13 +222,7 @@ void oCMonoStateSaveEntry::Apply(const oCString& a_rsLevel)
     {
         if (!pItem || !pItem->m_pState || !oStateSaveDetail::InLevel(pItem->m_pObject.GetPath(), a_rsLevel))
             continue;
-        oCGameObject* pObject = pItem->m_pObject.LookUp();
-        if (!pObject)
-            continue;
-        oIMetaClass* pClass = pObject->GetSaveStateClass();
-        if (oIsNoGoStateClass(pClass) || !pItem->m_pState->GetMetaClass()->IsKindOf(pClass))
-            continue;
-        pObject->LoadState(pItem->m_pState);
+        oLoadGoStateChecked(pItem->m_pObject.LookUp(), pItem->m_pState);
     }
 }
 

@@ -16,6 +16,17 @@ bool oIsNoGoStateClass(oIMetaClass* a_pClass)
     return !a_pClass || a_pClass == oMetaClassNotCreated() || a_pClass->GetId() == 2;
 }
 
+bool oLoadGoStateChecked(oCGameObject* a_pObject, oIGoState* a_pState)
+{
+    if (!a_pObject || !a_pState)
+        return false;
+    oIMetaClass* pClass = a_pObject->GetSaveStateClass();
+    if (oIsNoGoStateClass(pClass) || !a_pState->GetMetaClass()->IsKindOf(pClass))
+        return false;
+    a_pObject->LoadState(a_pState);
+    return true;
+}
+
 oIGoState* oCreateGoState(oIMetaClass* a_pClass)
 {
     if (oIsNoGoStateClass(a_pClass) || !a_pClass->IsKindOf(oIGoState::GetStaticMetaClass()))

@@ -34,6 +34,13 @@ oCONTAINER_OBJECT_POINTER(oIGoState);
 // state: null or the "void" class (id 2).
 bool oIsNoGoStateClass(oIMetaClass* a_pClass);
 
+// Restores a_pObject from a_pState when the state is of the object's state
+// class or derived from it; anything else (no object, no state, an object
+// that keeps no state, a stored state of another class) is left alone and
+// answers false. Stored data decides which state sits where, so every
+// restoration from stored states goes through here.
+bool oLoadGoStateChecked(oCGameObject* a_pObject, oIGoState* a_pState);
+
 // Makes a_rpSlot (owned, may be null) hold a state of a_pObject's state
 // class: null (the old state destroyed) when the object is null or keeps no
 // state; a new state when the slot is empty or holds one of another class

@@ -4,6 +4,7 @@
 #include "Engine/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/GameObjects/Standard/oCTimerGo.h"
 #include "Engine/GameObjects/Standard/oStandardGoLists.h"
+#include "Engine/GameObjects/States/oCGoStateBuffer.h"
 #include "Engine/GameObjects/States/oStandardGoStates.h"
 #include "GoStateTestObjects.h"
 
@@ -215,5 +216,35 @@ TEST_F(oCStandardGoFixture, LightRestoresVisibilityAndCameraFlagThenRefreshes)
     pLight->SaveState(&oSaved);
     EXPECT_TRUE(oSaved.m_bVisible);
     EXPECT_FALSE(oSaved.m_bCameraEnabled);
+}
+// A stored buffer decides which state goes to which target: a state of
+// another class than the target's own is skipped (reading it as the
+// target's class would read past a smaller state), the rest still apply.
+TEST_F(oCStandardGoFixture, BufferAppliesOnlyStatesOfTheTargetsClass)
+{
+    auto* pLight = oCGoStateTestScene::Add<oCBaseLightGo>(m_pLevel, "Light");
+    auto* pTimer = oCGoStateTestScene::Add<oCTimerGo>(m_pLevel, "Timer");
+    auto* pDetector = oCGoStateTestScene::Add<oCDetectorGo>(m_pLevel, "Detector");
+    oCGoStateBuffer oBuffer;
+    // The buffer owns its states: made as stored states are, through their
+    // meta classes.
+    oIGoState* pSignalState = oCreateGoState(oCGoStateBasicSignalGo::GetStaticMetaClass()); // smaller than a light's
+    oIGoState* pLightState = oCreateGoState(oCGoStateBaseLight::GetStaticMetaClass());      // not a timer's
+    auto* pDetectorState = static_cast<oCGoStateDetectorGo*>(oCreateGoState(oCGoStateDetectorGo::GetStaticMetaClass()));
+    ASSERT_TRUE(pSignalState && pLightState && pDetectorState);
+    pDetectorState->m_bActive = true;
+    oBuffer.m_vpGoStates.Add(pSignalState);
+    oBuffer.m_vpGoStates.Add(pLightState);
+    oBuffer.m_vpGoStates.Add(pDetectorState);
+    oCTVector<oCGameObject*> vpTargets;
+    vpTargets.Add(pLight);
+    vpTargets.Add(pTimer);
+    vpTargets.Add(pDetector);
+    oBuffer.Apply(vpTargets);
+    EXPECT_EQ(pLight->GetRefreshCount(), 0u) << "a signal's state reached the light";
+    EXPECT_FALSE(pTimer->IsRunning());
+    EXPECT_TRUE(pDetector->IsEnabled()) << "the matching state still applies";
+    EXPECT_FALSE(oLoadGoStateChecked(pLight, nullptr));
+    EXPECT_FALSE(oLoadGoStateChecked(nullptr, pDetectorState));
 }
 } // namespace oStandardGoStatesTest
