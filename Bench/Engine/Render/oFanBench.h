@@ -1,29 +1,14 @@
 #pragma once
 
 // The line-of-sight view cone's fan, shared by the manual-mesh benchmarks
-// with and without a GL context: the start-up they need, the fan's points
-// and the same vertex records and triangles written into plain arrays.
+// with and without a GL context: the fan's points and the same vertex
+// records and triangles written into plain arrays.
 #include "Common/Kernel/Math/oSVertex.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
-#include "Engine/Resources/oILibrary.h"
+#include "oRenderBenchStart.h"
 
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-// Runs the init hooks and starts the resource manager once per process.
-inline void oFanBenchStart()
-{
-    static bool s_bStarted = false;
-    if (s_bStarted)
-        return;
-    s_bStarted = true;
-    oSortInitHooks();
-    oRunInitHooks(true);
-    oSetMainThreadId(oGetCurrentThreadId());
-    oSResourceManager::Get().Start();
-}
 
 // A ragged circle of a_uCount points; a_uFrame turns the ragged pattern.
 inline std::vector<oCVec2> oFanBenchPoints(uint32_t a_uCount, uint32_t a_uFrame)

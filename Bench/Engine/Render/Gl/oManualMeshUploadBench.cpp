@@ -20,7 +20,7 @@ constexpr uint32_t kUploadFanPoints = 256;
 
 void BM_ManualMeshFanUpload256(benchmark::State& a_rState)
 {
-    oFanBenchStart();
+    oRenderBenchStart();
     oSGlBenchWindow oBench;
     if (!oBench.Open(a_rState))
         return;

@@ -5,8 +5,7 @@
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 
 #include "Common/Files/oObjectLoadSave.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
-#include "Common/Kernel/Threads/oThread.h"
+#include "../oRenderBenchStart.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -22,18 +21,6 @@
 namespace
 {
 constexpr uint32_t kGeoBenchGrid = 708; // 707 x 707 quads x 2 = 999698 triangles
-
-void GeoBenchStart()
-{
-    static bool s_bStarted = false;
-    if (s_bStarted)
-        return;
-    s_bStarted = true;
-    oSortInitHooks();
-    oRunInitHooks(true);
-    oSetMainThreadId(oGetCurrentThreadId());
-    oSResourceManager::Get().Start();
-}
 
 // A wavy grid: positions, normals, uvs and a colour per vertex.
 void GeoBenchFill(oSTriangleMesh& a_rMesh)
@@ -63,7 +50,7 @@ void GeoBenchFill(oSTriangleMesh& a_rMesh)
 // The ".ogeo" bytes of a geometry with one mesh of the grid.
 std::vector<uint8_t> GeoBenchFile(uint32_t a_uIndices, uint32_t a_uVertices)
 {
-    GeoBenchStart();
+    oRenderBenchStart();
     oCTResourcePtr<oIResource> pGeometryHolder, pMeshHolder;
     oCGeometry::GetLibrary().CreateDynamic(pGeometryHolder);
     oCMesh::GetLibrary().CreateDynamic(pMeshHolder);

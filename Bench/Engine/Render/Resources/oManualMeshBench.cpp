@@ -18,7 +18,7 @@ constexpr uint32_t kFanBenchPoints = 256;
 
 void BM_ManualMeshBuildFan256(benchmark::State& a_rState)
 {
-    oFanBenchStart();
+    oRenderBenchStart();
     oCLeastRenderModule oModule;
     oCBasic3dGraphNode oRoot;
     oRoot.SetAsSceneRoot();
