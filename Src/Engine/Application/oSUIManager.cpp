@@ -245,9 +245,11 @@ void oSUIManager::RouteKey(uint32_t a_uKey, bool a_bDown)
     RouteKeyEvent(0, a_uKey, 0, a_bDown);
 }
 
-oCUIDesktop* oSUIManager::CreateDesktop()
+oCUIDesktop* oSUIManager::CreateDesktop(void* a_pRenderWindow, const char* a_pName)
 {
     oCUIDesktop* pDesktop = new oCUIDesktop;
+    pDesktop->SetName(a_pName);
+    pDesktop->m_pRenderWindow = a_pRenderWindow;
     m_vpDesktops.Add(pDesktop);
     return pDesktop;
 }

@@ -98,8 +98,10 @@ struct oSUIManager
     // A key press (true) or release, from the focus window up its parent chain.
     void RouteKey(uint32_t a_uKey, bool a_bDown);
 
-    // A new desktop for a render window, appended to the list.
-    oCUIDesktop* CreateDesktop();
+    // A new desktop for a render window (which owns it; null for none),
+    // named (render windows pass an empty name), its own desktop, appended
+    // to the list.
+    oCUIDesktop* CreateDesktop(void* a_pRenderWindow = nullptr, const char* a_pName = "");
     // Takes a desktop off the list; it is deleted at the next Update. Its
     // modal windows are closed (deleted with it); the focus window, when it
     // lives on it and another desktop remains, moves to the first desktop.

@@ -319,9 +319,13 @@ TEST_F(oSUIManagerTest, SkinAndTooltipLabel)
 
 TEST_F(oSUIManagerTest, DesktopsComeAndGo)
 {
-    oCUIDesktop* pSecond = m_pManager->CreateDesktop();
+    int iOwner = 0;
+    oCUIDesktop* pSecond = m_pManager->CreateDesktop(&iOwner, "Second");
     ASSERT_EQ(m_pManager->m_vpDesktops.Count(), 2u);
     EXPECT_EQ(m_pManager->m_vpDesktops[1], pSecond);
+    EXPECT_EQ(pSecond->m_pRenderWindow, &iOwner);
+    EXPECT_STREQ(pSecond->GetName().GetText(), "Second");
+    EXPECT_EQ(pSecond->GetDesktop(), pSecond);
     m_pManager->DestroyDesktop(pSecond);
     EXPECT_EQ(m_pManager->m_vpDesktops.Count(), 1u);
     EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 1u);

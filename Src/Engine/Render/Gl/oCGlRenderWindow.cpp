@@ -98,8 +98,7 @@ void oCGlRenderWindow::Create(oSUIManager* a_pUIManager, int32_t a_iWidth, int32
     m_pUIManager = a_pUIManager;
     if (a_pUIManager != nullptr)
     {
-        oCUIDesktop* pDesktop = a_pUIManager->CreateDesktop();
-        pDesktop->m_pRenderWindow = this;
+        oCUIDesktop* pDesktop = a_pUIManager->CreateDesktop(this, "");
         pDesktop->m_uFlags |= oGlRenderWindowImpl::kuRenderWindowDesktopFlag;
         pDesktop->m_iWidth = m_iClientWidth;
         pDesktop->m_iHeight = m_iClientHeight;
