@@ -90,8 +90,49 @@ function(korvel_library NAME FOLDER)
   foreach(DEP IN LISTS ARG_DEPENDS)
     target_link_libraries(${NAME} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${DEP}>")
   endforeach()
+  set_property(GLOBAL PROPERTY KORVEL_DEPENDS_${NAME} ${ARG_DEPENDS})
   target_link_libraries(${NAME} PUBLIC ${ARG_PACKAGES})
   korvel_speed_up(${NAME} ${FOLDER} "${KORVEL_PCH_${NAME}}" ${ARG_SEPARATE})
+endfunction()
+
+# Sets OUT_VAR to TRUE when library TO is among the dependencies of library
+# FROM (declared directly or through them).
+function(korvel_library_reaches FROM TO OUT_VAR)
+  set(SEEN "")
+  set(QUEUE ${FROM})
+  while(QUEUE)
+    list(POP_FRONT QUEUE CURRENT)
+    get_property(DEPS GLOBAL PROPERTY KORVEL_DEPENDS_${CURRENT})
+    foreach(DEP IN LISTS DEPS)
+      if(DEP STREQUAL TO)
+        set(${OUT_VAR} TRUE PARENT_SCOPE)
+        return()
+      endif()
+      if(NOT DEP IN_LIST SEEN)
+        list(APPEND SEEN ${DEP})
+        list(APPEND QUEUE ${DEP})
+      endif()
+    endforeach()
+  endwhile()
+  set(${OUT_VAR} FALSE PARENT_SCOPE)
+endfunction()
+
+# Links TARGET with the extra items EXTRA (first) and the whole library NAME.
+# When one of the extra libraries already depends on NAME, NAME is not named
+# again: it then comes once, after the libraries that build on it, instead of
+# a second whole archive that would define everything twice.
+function(korvel_link_tested TARGET NAME)
+  set(ITEMS ${ARGN})
+  foreach(ITEM IN LISTS ARGN)
+    if(ITEM MATCHES "^\\$<LINK_LIBRARY:WHOLE_ARCHIVE,([A-Za-z0-9_]+)>$")
+      korvel_library_reaches(${CMAKE_MATCH_1} ${NAME} REACHES)
+      if(REACHES)
+        target_link_libraries(${TARGET} PRIVATE ${ITEMS})
+        return()
+      endif()
+    endif()
+  endforeach()
+  target_link_libraries(${TARGET} PRIVATE ${ITEMS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>")
 endfunction()
 
 # Test code (not the libraries it tests) is compiled without optimisation in
@@ -165,8 +206,8 @@ function(korvel_tests NAME FOLDER)
   # (a library above it, for tests that drive it from there) then puts the
   # tested library after itself once, instead of linking its whole archive
   # a second time.
-  target_link_libraries(${NAME}Tests PRIVATE ${ARG_DEPENDS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
-                        GTest::gtest GTest::gmock GTest::gtest_main)
+  korvel_link_tested(${NAME}Tests ${NAME} ${ARG_DEPENDS})
+  target_link_libraries(${NAME}Tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   korvel_speed_up(${NAME}Tests ${FOLDER} "" ${ARG_SEPARATE})
   korvel_test_code_options(${NAME}Tests)
   if(KORVEL_PCH)
@@ -192,8 +233,8 @@ function(korvel_bench NAME FOLDER)
   add_executable(${NAME_BENCH} ${SOURCES})
   # The extra libraries come first, as for tests: a library above the
   # measured one then links it once.
-  target_link_libraries(${NAME_BENCH} PRIVATE ${ARG_DEPENDS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>"
-                        benchmark::benchmark benchmark::benchmark_main)
+  korvel_link_tested(${NAME_BENCH} ${NAME} ${ARG_DEPENDS})
+  target_link_libraries(${NAME_BENCH} PRIVATE benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
 # korvel_fuzz(Lib Folder): one libFuzzer executable "<File>" per .cpp under
@@ -207,7 +248,7 @@ function(korvel_fuzz NAME FOLDER)
   foreach(SOURCE IN LISTS SOURCES)
     get_filename_component(TARGET ${SOURCE} NAME_WE)
     add_executable(${TARGET} ${SOURCE})
-    target_link_libraries(${TARGET} PRIVATE ${ARG_DEPENDS} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>")
+    korvel_link_tested(${TARGET} ${NAME} ${ARG_DEPENDS})
     target_link_options(${TARGET} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endfunction()

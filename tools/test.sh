@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, then builds the test configuration (AddressSanitizer and
+# Set-up and the layering check, then builds the test configuration (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs the whole test suite with CTest.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -7,6 +7,8 @@ BUILD="${KORVEL_TEST_BUILD:-$ROOT/build/test}"
 JOBS="${JOBS:-$(nproc)}"
 
 bash "$ROOT/tools/setup.sh"
+# The libraries include only what they declare (seconds; fails before the build).
+python3 "$ROOT/tools/check-layers.py" --root "$ROOT"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DKORVEL_TESTS=ON -DKORVEL_SANITIZE=ON -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
 cmake --build "$BUILD" -j "$JOBS"

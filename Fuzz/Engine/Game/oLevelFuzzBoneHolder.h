@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Engine/GameObjects/Periphery/oCFogSettings.h"
-#include "Engine/GameObjects/Periphery/oCGoBoneAttach.h"
-#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/Periphery/oCFogSettings.h"
+#include "Engine/World/GameObjects/Periphery/oCGoBoneAttach.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
 
 // A game object that embeds a bone attach the way attaching objects do
 // (initialised with itself as owner, linked at registration, resolved after

@@ -4,7 +4,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oProcessNames.h"
-#include "Engine/Game/oIGame.h"
+#include "Engine/Application/oIEngineGame.h"
 
 oCEngineApplication::oCEngineApplication(const char* a_pRootFolder, oIEngine* a_pEngine, uint32_t a_uGameClassId,
                                          uint32_t a_uRootStateClassId)

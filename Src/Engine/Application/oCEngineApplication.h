@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class oIEngine;
-class oIGame;
+class oIEngineGame;
 class oIGameState;
 
 // The application of the engine: each frame is one engine frame, quitting is
@@ -36,8 +36,8 @@ public:
     uint32_t GetGameClassId() const { return m_uGameClassId; }
     uint32_t GetRootStateClassId() const { return m_uRootStateClassId; }
     // Set by the start-up hooks that create the game and the root state.
-    oIGame* GetGame() const { return m_pGame; }
-    void SetGame(oIGame* a_pGame) { m_pGame = a_pGame; }
+    oIEngineGame* GetGame() const { return m_pGame; }
+    void SetGame(oIEngineGame* a_pGame) { m_pGame = a_pGame; }
     oIGameState* GetRootState() const { return m_pRootState; }
     void SetRootState(oIGameState* a_pState) { m_pRootState = a_pState; }
 
@@ -45,6 +45,6 @@ protected:
     oIEngine* m_pEngine;
     uint32_t m_uGameClassId;
     uint32_t m_uRootStateClassId; // 0: the game's default root state
-    oIGame* m_pGame = nullptr;
+    oIEngineGame* m_pGame = nullptr;
     oIGameState* m_pRootState = nullptr;
 };

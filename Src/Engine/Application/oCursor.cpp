@@ -1,6 +1,7 @@
 #include "Engine/Application/oCursor.h"
 
 #include "Engine/Application/oSystemServices.h"
+#include "Common/Kernel/Diagnostics/oUserMessage.h"
 
 namespace
 {
@@ -201,4 +202,14 @@ void oSetCursorHiddenRequest(int32_t a_iRequest)
 {
     CursorState().m_iHiddenRequest = a_iRequest;
     ShowSystemCursor(a_iRequest == 0);
+}
+
+void oShowMessageWithCursor(const char* a_pText)
+{
+    if (oAreMessageBoxesDisabled())
+        return;
+    const int32_t iCursorMode = oGetCursorHiddenRequest();
+    oSetCursorHiddenRequest(0);
+    oShowUserMessage(a_pText ? a_pText : "", "Message", oEUserMessage_Information);
+    oSetCursorHiddenRequest(iCursorMode);
 }

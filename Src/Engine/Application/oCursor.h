@@ -73,3 +73,7 @@ void oSetCursorPos(int32_t a_iX, int32_t a_iY);
 // Setting it shows or hides the system cursor as oShowCursor does.
 int32_t oGetCursorHiddenRequest();
 void oSetCursorHiddenRequest(int32_t a_iRequest);
+// Unless message boxes are switched off, shows an information box captioned
+// "Message" with the cursor shown for its duration, then gives the cursor its
+// mode back. A null text shows an empty box.
+void oShowMessageWithCursor(const char* a_pText);

@@ -5,7 +5,7 @@
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Application/oCEngineApplication.h"
 #include "Engine/Application/oIEngine.h"
-#include "Engine/Game/oIGame.h"
+#include "Engine/Application/oIEngineGame.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,7 +18,7 @@ const oSInitHook s_oEngineStartupHook(&oEngineHook, oEngineHookPriority);
 
 // The meta class of the game this hook created, to destroy it at stop.
 oIMetaClass* s_pStartupGameClass = nullptr;
-oIGame* s_pStartupGame = nullptr;
+oIEngineGame* s_pStartupGame = nullptr;
 bool s_bStartupGameDecided = false;
 
 volatile std::sig_atomic_t s_iStartupSignalQuit = 0;
@@ -68,7 +68,7 @@ void oGameObjectHook(bool a_bStart)
         if (!pInstance)
             StartupFail("game", pApplication->GetGameClassId());
         s_pStartupGameClass = pClass;
-        s_pStartupGame = static_cast<oIGame*>(pInstance);
+        s_pStartupGame = static_cast<oIEngineGame*>(pInstance);
         pApplication->SetGame(s_pStartupGame);
         return;
     }
@@ -99,7 +99,7 @@ void oStartEngineForApplication()
     if (!pApplication)
         return;
     oIEngine* pEngine = pApplication->GetEngine();
-    oIGame* pGame = pApplication->GetGame();
+    oIEngineGame* pGame = pApplication->GetGame();
     pEngine->PrepareStart();
 
     const uint32_t uRootId = pApplication->GetRootStateClassId();

@@ -11,7 +11,7 @@
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
-#include "Engine/Game/oIGame.h"
+#include "Engine/Application/oIEngineGame.h"
 #include "Engine/Graphs/oIShaderGraphInstance.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Resources/oILibrary.h"

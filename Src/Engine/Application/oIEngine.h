@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-class oIGame;
+class oIEngineGame;
 class oIRenderWindow;
 struct oSIniFile;
 struct oSProgressReport;
@@ -152,8 +152,8 @@ public:
     virtual bool HasFocus() const;
 
     // --- State -------------------------------------------------------------------------
-    oIGame* GetGame() const { return m_pGame; }
-    void SetGame(oIGame* a_pGame) { m_pGame = a_pGame; }
+    oIEngineGame* GetGame() const { return m_pGame; }
+    void SetGame(oIEngineGame* a_pGame) { m_pGame = a_pGame; }
     oSUIManager* GetUIManager() const { return m_pUIManager; }
     const oCEngineModuleSet& GetModules() const { return m_oModules; }
     float GetFramesPerSecond() const { return m_fFramesPerSecond; }
@@ -197,7 +197,7 @@ protected:
     float m_fLastRateUpdate = 0.0f;
     uint32_t m_uFramesSinceRateUpdate = 0;
     uint8_t* m_pMarker = nullptr;
-    oIGame* m_pGame = nullptr;
+    oIEngineGame* m_pGame = nullptr;
     oCEngineModuleSet m_oModules;
     bool m_bSlowMode = false;
     bool m_bSimulateLowRate = false;

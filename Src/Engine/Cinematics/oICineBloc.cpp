@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/oICineBloc.h"
 
-#include "Engine/GameObjects/Pointers/oGoPtrScopes.h"
+#include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"
 
 const oCTVector<oCGameObject*>& oICineBloc::GetScopeRoot(const oSStringRef& a_rScope)
 {

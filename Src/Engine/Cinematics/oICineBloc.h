@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/GameObjects/Pointers/oIGoPtrOwner.h"
+#include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 
 class oCGameLevel;
 class oCGameScene;

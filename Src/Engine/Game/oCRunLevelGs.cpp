@@ -1,10 +1,28 @@
 #include "Engine/Game/oCRunLevelGs.h"
 
+#include "Engine/World/Scene/oCGameScene.h"
+
 oMETA_CLASS_DEFINE_CONCRETE(oCRunLevelGs, 740, oIGameState, oEMetaRoute::Virtual)
 
 namespace
 {
-const oSRunLevelRoad* s_pRunLevelRoad = nullptr;
+void oSceneRoadLoad(oCGameScene* a_pScene, const oCResourceRef& a_rLevel, oSLoadedLevel*& a_rpHandle, bool a_bActivate)
+{
+    a_rpHandle = nullptr;
+    if (a_pScene)
+        a_pScene->GetLevelManager().LoadLevel(a_rLevel, a_rpHandle, a_bActivate);
+}
+
+void oSceneRoadUnload(oCGameScene* a_pScene, const oCResourceRef& a_rLevel)
+{
+    if (a_pScene)
+        a_pScene->GetLevelManager().UnloadLevel(a_rLevel);
+}
+
+// Run-level states load through the scene's level manager unless another
+// road is set.
+const oSRunLevelRoad s_oSceneRunLevelRoad = {&oSceneRoadLoad, &oSceneRoadUnload};
+const oSRunLevelRoad* s_pRunLevelRoad = &s_oSceneRunLevelRoad;
 } // namespace
 
 void oSetRunLevelRoad(const oSRunLevelRoad* a_pRoad)

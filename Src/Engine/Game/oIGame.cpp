@@ -262,12 +262,13 @@ oCVec3 oIGame::GetMouseGroundPoint(float a_fHeight) const
 
 void oIGame::ShowMessage(const char* a_pText)
 {
-    if (oAreMessageBoxesDisabled())
-        return;
-    const int32_t iCursorMode = oGetCursorHiddenRequest();
-    oSetCursorHiddenRequest(0);
-    oShowUserMessage(a_pText ? a_pText : "", "Message", oEUserMessage_Information);
-    oSetCursorHiddenRequest(iCursorMode);
+    oShowMessageWithCursor(a_pText);
+}
+
+bool oIGame::CanTopStateClose() const
+{
+    oIGameState* pTop = GetTopState();
+    return pTop == nullptr || pTop->CanClose();
 }
 
 void oIGame::ComputeKeyDirection(bool a_bRight, bool a_bLeft, bool a_bUp, bool a_bDown, const float a_afPadStick[2],

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Application/oIEngineGame.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Game/oSGameStateStack.h"
 
@@ -48,10 +48,10 @@ oSGameDisplayRequest oReadGameDisplayRequest(const oSIniFile& a_rSettings, uint3
 // Update answered true -> on quit OnQuitRequested, PopAllStates,
 // OnDeactivate -> destroyed by the engine (the states are already freed).
 //
-// The application shell drives the game only through its virtual operations
-// (the shell's library sits below this one and does not link it). Main
-// thread only.
-class oIGame : public oISerializable
+// The application shell drives the game only through the operations of its
+// own interface oIEngineGame, which this class implements (the shell's
+// library sits below this one and does not link it). Main thread only.
+class oIGame : public oIEngineGame
 {
     oMETA_CLASS_DECLARE(oIGame);
 
@@ -70,18 +70,18 @@ public:
     // named "oC" followed by the class prefix that derives from the game
     // object or entity-component settings bases and has no category (or the
     // default one). The time is not used.
-    virtual void RegisterGameCategory(const oSTime& a_rTime);
+    void RegisterGameCategory(const oSTime& a_rTime) override;
     // Sets the ending flag, then pops every state from the top.
-    virtual void PopAllStates(const oSTime& a_rTime);
+    void PopAllStates(const oSTime& a_rTime) override;
     // Engine start: reads the display settings (oReadGameDisplayRequest)
     // into the engine's window fields; the root state is pushed later
     // (PushState) and not kept here.
-    virtual void Setup(oIGameState* a_pRootState);
+    void Setup(oIGameState* a_pRootState) override;
     // Engine start, after rendering started: captures the local game
     // information (oGetLocalGameInfo) and the UI manager, creates the game UI desktop under its root window (the main window's
     // desktop), shows it and fits it. Nothing without a root window. The
     // window tree owns the desktop; the game keeps a pointer to it.
-    virtual void CreateUiDesktop();
+    void CreateUiDesktop() override;
     // Loads the user profiles of the process-wide save system into the local
     // game information (oSetupUserProfiles: when the file holds no profile,
     // one named after the user is added and the file saved).
@@ -89,41 +89,41 @@ public:
     // Rendering start: builds the scene layer of the main window's view
     // (a_iKind 0) in the view's pipeline. The base game adds none; the
     // engine rebuilds the pipeline's layer order afterwards.
-    virtual void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind);
+    void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) override;
     // Pushes a state (oSGameStateStack::Push); false when the full stack
     // refused it (the state stays the caller's).
-    virtual bool PushState(const oSTime& a_rTime, oIGameState* a_pState);
+    bool PushState(const oSTime& a_rTime, oIGameState* a_pState) override;
     // The scene class the game uses; the root state's default class.
     virtual oIMetaClass* GetGameSceneClass() const;
-    virtual oIMetaClass* GetRootStateClass() const;
+    oIMetaClass* GetRootStateClass() const override;
     // Naming: the class-name prefix of the game's classes (empty in the
     // base), the game's name ("IGame") and its class category ("Game
     // interface").
     virtual const char* GetClassPrefix() const;
-    virtual const char* GetTypeName() const;
+    const char* GetTypeName() const override;
     virtual const char* GetCategoryName() const;
     // Stores the time and marks the game active; the first activation asks
     // the system to keep the display awake.
-    virtual void OnActivate(const oSTime& a_rTime);
+    void OnActivate(const oSTime& a_rTime) override;
     // Tells every state, bottom to top, that the application quits.
-    virtual void OnQuitRequested();
+    void OnQuitRequested() override;
     // Stores the time and clears the active mark; withdraws the keep-awake
     // request when this game made it.
-    virtual void OnDeactivate(const oSTime& a_rTime);
+    void OnDeactivate(const oSTime& a_rTime) override;
     // Stores the time as the last frame time and runs the state update from
     // the bottom state; answers whether states remain.
-    virtual bool Update(const oSTime& a_rTime);
+    bool Update(const oSTime& a_rTime) override;
     // Empty in the base.
-    virtual void PostUpdate(const oSTime& a_rTime);
+    void PostUpdate(const oSTime& a_rTime) override;
     // Hands the value to the top state's HandleEvent; nothing when empty.
     virtual void ForwardToTopState(int32_t a_iValue);
 
     // Whether the game is between OnActivate and OnDeactivate; the engine
     // ends its frames while it is not.
-    virtual bool IsActive() const { return m_bActive; }
+    bool IsActive() const override { return m_bActive; }
     // The time the last update, activation or deactivation received.
-    virtual oSTime GetLastFrameTime() const { return m_oLastFrameTime; }
-    virtual uint32_t GetStateCount() const { return m_oStack.m_uCount; }
+    oSTime GetLastFrameTime() const override { return m_oLastFrameTime; }
+    uint32_t GetStateCount() const override { return m_oStack.m_uCount; }
 
     // The variants without a time use the last frame time.
     bool PushState(oIGameState* a_pState) { return PushState(m_oLastFrameTime, a_pState); }
@@ -133,6 +133,9 @@ public:
     // it; null when none.
     oIGameState* FindStateOfClass(const oIMetaClass* a_pClass) const;
     oIGameState* GetTopState() const { return m_oStack.GetTop(); }
+    // Whether the top state lets the main window close (CanClose); true
+    // without states.
+    bool CanTopStateClose() const override;
     const oSGameStateStack& GetStateStack() const { return m_oStack; }
     bool IsEnding() const { return m_bEnding; }
 

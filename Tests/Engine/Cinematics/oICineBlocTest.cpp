@@ -1,9 +1,9 @@
 #include "Engine/Cinematics/oICineBloc.h"
 
-#include "Engine/Game/Levels/oSLevelManager.h"
-#include "Engine/Game/Scene/oCGameScene.h"
-#include "Engine/GameObjects/Pointers/oGoPtrScopes.h"
-#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
 
 #include <gtest/gtest.h>
 

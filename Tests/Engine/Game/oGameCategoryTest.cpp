@@ -2,7 +2,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Game/oIGame.h"
-#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "Common/Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oClipboard.h"
-#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oCNoteGraphNode.h"

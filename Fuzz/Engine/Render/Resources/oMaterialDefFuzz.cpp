@@ -4,7 +4,7 @@
 // the load answers, the object is used as the engine uses it and saved again.
 #include "oMeshResourceFuzzCommon.h"
 
-#include "Engine/Game/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/Render/Resources/Materials/oCMaterialDef.h"
 #include "Engine/Render/Resources/Materials/oCMaterialEditionList.h"
 #include "Engine/Render/Resources/Meshes/oProceduralMeshSettings.h"

@@ -3,8 +3,8 @@
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
-#include "Engine/Game/Levels/oSLevelManager.h"
-#include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/Resources/oILibrary.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGameSave, oCGameSave::ClassId, oISerializable, oEMetaRoute::Virtual)

@@ -3,7 +3,7 @@
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Containers/oSContainerElement.h"
-#include "Engine/GameObjects/States/oCStateSave.h"
+#include "Engine/World/GameObjects/States/oCStateSave.h"
 #include "Engine/Resources/oCResourceRef.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Engine/Game/Saves/oCGameSave.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
-#include "Engine/Game/Scene/oCGameScene.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCSavesSceneContext, oCSavesSceneContext::ClassId, oIGameSceneContext, oEMetaRoute::Virtual)
 

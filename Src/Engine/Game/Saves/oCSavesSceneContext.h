@@ -4,7 +4,7 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Game/Saves/oSSaveRecord.h"
-#include "Engine/Game/Scene/oIGameSceneContext.h"
+#include "Engine/World/Scene/oIGameSceneContext.h"
 #include "Engine/Game/Scheduling/oCCallScheduleStep.h"
 
 #include <cstdint>

@@ -8,8 +8,7 @@
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Application/oXMessageBox.h"
-#include "Engine/Game/oIGame.h"
-#include "Engine/Game/oIGameState.h"
+#include "Engine/Application/oIEngineGame.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Render/Gl/oGlEngine.h"
@@ -286,9 +285,8 @@ void oCGlRenderWindow::OnClose()
         return;
     if (pEngine->GetMainRenderWindow() == this)
     {
-        oIGame* pGame = pEngine->GetGame();
-        oIGameState* pTop = pGame != nullptr ? pGame->GetTopState() : nullptr;
-        if (pTop != nullptr && !pTop->CanClose())
+        oIEngineGame* pGame = pEngine->GetGame();
+        if (pGame != nullptr && !pGame->CanTopStateClose())
             return;
         // The quit request also releases the queued resources.
         pEngine->RequestQuit(false);

@@ -13,7 +13,7 @@
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
-#include "Engine/Game/oIGame.h"
+#include "Engine/Application/oIEngineGame.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Platform/System/oPlatformSystem.h"
 #include "Common/Files/oCArchive.h"

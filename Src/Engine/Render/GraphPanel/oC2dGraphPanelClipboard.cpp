@@ -4,7 +4,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Application/oClipboard.h"
 #include "Engine/Application/oXMessageBox.h"
-#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Render/GraphPanel/oC2dGraphPanel.h"

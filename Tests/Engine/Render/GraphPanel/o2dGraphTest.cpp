@@ -1,5 +1,5 @@
 #include "Common/Files/oObjectLoadSave.h"
-#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugBool.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"

@@ -1,4 +1,4 @@
-#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugBool.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oCNoteGraphNode.h"

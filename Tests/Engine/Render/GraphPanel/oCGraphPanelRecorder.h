@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/GameObjects/oCGoGraph.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugBool.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"

@@ -4,7 +4,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
-#include "Engine/GameObjects/Bindings/oGoMemberRegistration.h"
+#include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 #include "Engine/Resources/oIResourceRefMetaClass.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCMaterialEditionListEntry, oCMaterialEditionListEntry::ClassId, oISerializable,

@@ -2,7 +2,7 @@
 
 #include "Engine/Render/Resources/Materials/oCMaterialDef.h"
 
-#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
 
 #include <cstdint>
 

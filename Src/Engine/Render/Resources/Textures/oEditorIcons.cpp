@@ -4,7 +4,7 @@
 #include "Common/Reflection/oCIconMetaItemUserData.h"
 #include "Common/Reflection/oIMetaType.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
-#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Resources/oILibrary.h"
 

@@ -9,7 +9,7 @@
 #include "Common/Reflection/oCVariant.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
-#include "Engine/Game/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "../../../GameObjects/Bindings/GoMemberRowsCheck.h"
+#include "Engine/World/GameObjects/Bindings/GoMemberRowsCheck.h"
 
 #include "Common/Reflection/oCGameObjectEdition.h"
 #include "Engine/Render/Resources/Materials/oCMaterialEditionList.h"

@@ -6,7 +6,7 @@
 #include "Common/Reflection/oCIconMetaItemUserData.h"
 #include "Common/Reflection/oCIconMetaItemUserDataApi.h"
 #include "Common/Reflection/oCMetaClass.h"
-#include "Engine/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 namespace

@@ -1,0 +1,101 @@
+// Loading and registering a 10,000-object level from its binary copy (the
+// form a game stream keeps) into a scene, beside RapidJSON parsing a JSON
+// text of the same values (each object's class and name, each graph node's
+// name, position and size) into a DOM. Both run in one program so the ratio
+// is read from one run.
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+constexpr std::uint32_t kLevelBenchObjects = 10000;
+
+struct oSLevelBenchData
+{
+    oCMemoryBinaryStream m_oCopy;
+    std::string m_sJson;
+};
+
+const oSLevelBenchData& oLevelBenchData()
+{
+    static const oSLevelBenchData* s_pData = []
+    {
+        oSortInitHooks();
+        oRunInitHooks(true);
+        auto* pData = new oSLevelBenchData;
+        oCGameLevel oLevel;
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        pData->m_sJson = "{\"objects\":[";
+        for (std::uint32_t i = 0; i < kLevelBenchObjects; ++i)
+        {
+            auto* pObject = static_cast<oCGameObject*>(oCreateSerializable(oCGameObject::GetStaticMetaClass()));
+            char acName[32];
+            std::snprintf(acName, sizeof(acName), "Object_%05u", i);
+            pObject->SetName(oCString(oSStringRef(acName)));
+            oLevel.AddObject(pObject);
+            const oCGoGraphNodeObject* pNode = oLevel.GetGraph()->AddNodeOf(pObject);
+            char acJson[256];
+            std::snprintf(acJson, sizeof(acJson),
+                          "%s{\"class\":\"oCGameObject\",\"name\":\"%s\",\"node\":{\"name\":\"oCGameObject\","
+                          "\"x\":%g,\"y\":%g,\"w\":%g,\"h\":%g}}",
+                          i ? "," : "", acName, pNode->GetPosition().m_fX, pNode->GetPosition().m_fY,
+                          pNode->GetSize().m_fX, pNode->GetSize().m_fY);
+            pData->m_sJson += acJson;
+        }
+        pData->m_sJson += "]}";
+        if (!oLevel.SaveLevelToStream(pData->m_oCopy, 0, &oIdentifier, &oLinks))
+            std::abort();
+        return pData;
+    }();
+    return *s_pData;
+}
+
+void BM_LevelFromBinaryCopy(benchmark::State& a_rState)
+{
+    const oSLevelBenchData& rData = oLevelBenchData();
+    oCMemoryBinaryStream oCopy;
+    oCopy.Bytes = rData.m_oCopy.Bytes;
+    oCGameScene oScene;
+    for (auto _ : a_rState)
+    {
+        oCGameLevel oLevel;
+        oCopy.Rewind();
+        if (!oLoadLevelFile(oScene, nullptr, oLevel, oCopy, true, nullptr, nullptr))
+            std::abort();
+        benchmark::DoNotOptimize(oScene.GetObjects().Count());
+        oUnloadLevelFile(oScene, oLevel);
+    }
+    a_rState.SetItemsProcessed(a_rState.iterations() * kLevelBenchObjects);
+    a_rState.counters["bytes"] = static_cast<double>(rData.m_oCopy.Bytes.Count());
+}
+BENCHMARK(BM_LevelFromBinaryCopy)->Unit(benchmark::kMillisecond);
+
+void BM_RapidJsonSameValues(benchmark::State& a_rState)
+{
+    const oSLevelBenchData& rData = oLevelBenchData();
+    for (auto _ : a_rState)
+    {
+        rapidjson::Document oDocument;
+        oDocument.Parse(rData.m_sJson.c_str(), rData.m_sJson.size());
+        if (oDocument.HasParseError() || oDocument["objects"].Size() != kLevelBenchObjects)
+            std::abort();
+        benchmark::DoNotOptimize(oDocument);
+    }
+    a_rState.SetItemsProcessed(a_rState.iterations() * kLevelBenchObjects);
+    a_rState.counters["bytes"] = static_cast<double>(rData.m_sJson.size());
+}
+BENCHMARK(BM_RapidJsonSameValues)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,3 +1,0 @@
-#include "Engine/GameObjects/Calls/oIGameVar.h"
-
-oMETA_CLASS_DEFINE_ABSTRACT(oIGameVar, oIGameVar::ClassId, oISerializable, oEMetaRoute::Virtual)

@@ -1,5 +1,0 @@
-#include "Engine/GameObjects/Pointers/oIGoPtrUiExtender.h"
-
-void oIGoPtrUiExtender::ListObjects(const oSStringRef& /*a_rScope*/, oCTVector<oSEntry>& /*a_rvEntries*/)
-{
-}

@@ -1,3 +1,0 @@
-#include "Engine/GameObjects/oIGameLeaf.h"
-
-oMETA_CLASS_DEFINE_ABSTRACT(oIGameLeaf, oIGameLeaf::ClassId, oIGameAtom, oEMetaRoute::Virtual)

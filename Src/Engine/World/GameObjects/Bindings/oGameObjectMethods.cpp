@@ -1,0 +1,78 @@
+// The published methods of the game-object classes built so far, one
+// registration per class, each run from the class's RegisterMembers. The
+// names, identifiers, labels and order come from the method table
+// (oGoMethodTable.cpp); a registration only binds the member functions, in
+// the table's order.
+
+#include "Engine/World/GameObjects/Bindings/oCGoMethodRegistrar.h"
+#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
+#include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
+#include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
+#include "Engine/World/GameObjects/Standard/oCTimerGo.h"
+#include "Engine/World/GameObjects/Values/oCExternalValuesGo.h"
+#include "Engine/World/GameObjects/oCMultiGameObject.h"
+
+void oCMultiGameObject::RegisterMethods(oCMetaClass* a_pClass)
+{
+    using C = oCMultiGameObject;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCMultiGameObject");
+    oMethods.Add<C, oCGameObject*, const char*>(&C::Sc_FindGo);
+    oMethods.Add<C, void>(&C::Sc_AddToScene);
+    oMethods.Add<C, void>(&C::Sc_RemoveFromScene);
+}
+
+void oCBaseLightGo::RegisterMethods(oCMetaClass* a_pClass)
+{
+    using C = oCBaseLightGo;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCBaseLightGo");
+    oMethods.Add<const oCGameObject, bool>(&oCGameObject::IsVisible);
+    oMethods.Add<C, void, bool>(&C::Sc_SetLightVisible);
+    oMethods.Add<C, void>(&C::Sc_ToggleLightVisibility);
+    oMethods.Add<C, void>(&C::Sc_HideLight);
+    oMethods.Add<C, void>(&C::Sc_ShowLight);
+    oMethods.Add<C, void, float>(&C::Sc_SetDiffuseIntensity);
+    oMethods.Add<C, void, float>(&C::Sc_SetAmbientIntensity);
+    oMethods.Add<C, void, float>(&C::Sc_SetSpecularIntensity);
+    oMethods.Add<C, void, float>(&C::Sc_SetSpecularPower);
+}
+
+void oCTimerGo::RegisterMethods(oCMetaClass* a_pClass)
+{
+    using C = oCTimerGo;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCTimerGo");
+    oMethods.Add<const C, bool>(&C::Sc_IsRunning);
+    oMethods.Add<C, void>(&C::Sc_Begin);
+    oMethods.Add<const C, unsigned int>(&C::Sc_GetRunLoopsTotal);
+    oMethods.Add<const C, unsigned int>(&C::Sc_GetRunLoopsDone);
+    oMethods.Add<const C, unsigned int>(&C::Sc_GetRunLoopsLeft);
+    oMethods.Add<C, void>(&C::Sc_End);
+    oMethods.Add<const C, bool>(&C::Sc_IsRunning);
+    oMethods.Add<C, unsigned int, unsigned int>(&C::Sc_AddRunLoopsLeft);
+}
+
+void oCBasicSignalGo::RegisterMethods(oCMetaClass* a_pClass)
+{
+    using C = oCBasicSignalGo;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCBasicSignalGo");
+    oMethods.Add<C, void, bool>(&C::Sc_SetEnabled);
+    oMethods.Add<C, void>(&C::Sc_Enable);
+    oMethods.Add<C, void>(&C::Sc_Disable);
+    oMethods.Add<C, void>(&C::Sc_Trigger);
+}
+
+void oCDetectorGo::RegisterMethods(oCMetaClass* a_pClass)
+{
+    using C = oCDetectorGo;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCDetectorGo");
+    oMethods.Add<C, void>(&C::Sc_EnableDetection);
+    oMethods.Add<C, void>(&C::Sc_DisableDetection);
+    oMethods.Add<C, bool>(&C::Sc_ContainsTarget);
+    oMethods.Add<C, oCTypedPtr>(&C::Sc_GetFirstTarget);
+}
+
+void oCExternalValuesGo::RegisterMethods(oCMetaClass* a_pClass)
+{
+    using C = oCExternalValuesGo;
+    oCGoMethodRegistrar oMethods(a_pClass, "oCExternalValuesGo");
+    oMethods.Add<C, void>(&C::_Ui_Apply);
+}

@@ -1,0 +1,80 @@
+#include "Engine/World/GameObjects/Calls/oCBasicTeleportCall.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Text/oFormat.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/World/GameObjects/Calls/oGameCallHelpers.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCBasicTeleportCall, oCBasicTeleportCall::ClassId, oIGameCall, oEMetaRoute::Virtual)
+
+void oCBasicTeleportCall::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCBasicTeleportCall;
+    a_pClass->SetLabel(oSStringRef("Basic Teleport"));
+    AddGoPtrAttribute<oCGameObject, C>(239195600, "m_pObject", oMETA_OFFSETOF(C, m_pObject));
+    AddGoPtrAttribute<oCGameObject, C>(239195601, "m_pDestination", oMETA_OFFSETOF(C, m_pDestination));
+    oCreateMetaAttribute<bool, C>(239195602, "m_bApplyRotation", oMETA_OFFSETOF(C, m_bApplyRotation));
+}
+
+oCBasicTeleportCall::oCBasicTeleportCall(const oCBasicTeleportCall& a_rOther)
+    : oIGameCall(a_rOther), m_pObject(this), m_pDestination(this), m_bApplyRotation(a_rOther.m_bApplyRotation)
+{
+    m_pObject.SetPath(a_rOther.m_pObject.GetPath());
+    m_pDestination.SetPath(a_rOther.m_pDestination.GetPath());
+}
+
+bool oCBasicTeleportCall::Serialize(oISerializer& a_rSerializer)
+{
+    return oIGameCall::Serialize(a_rSerializer) && m_pObject.Serialize(a_rSerializer) &&
+           m_pDestination.Serialize(a_rSerializer) && a_rSerializer.SerializeBool(&m_bApplyRotation, nullptr);
+}
+
+void oCBasicTeleportCall::Invoke()
+{
+    oCGameObject* pObject = oResolveCallPointer(m_pObject);
+    if (!pObject)
+        return;
+    oCGameObject* pDestination = oResolveCallPointer(m_pDestination);
+    if (!pDestination)
+        return;
+    pObject->SetWorldPosition(pDestination->GetWorldPosition());
+    pObject->NotifyMoveListeners(oCGameObject::PositionChanged);
+    if (!m_bApplyRotation)
+        return;
+    pObject->SetWorldRotation(pDestination->GetWorldRotation());
+    pObject->NotifyMoveListeners(oCGameObject::RotationChanged);
+}
+
+void oCBasicTeleportCall::AppendLabel(oCString& a_rsOut) const
+{
+    oFormat(a_rsOut, "Teleport {0} to {1}", m_pObject.GetPath(), m_pDestination.GetPath());
+}
+
+void oCBasicTeleportCall::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject)
+{
+    if (a_uLevel != 0)
+        return;
+    oCGameObject* pObject = oCallCheckObject(*this, a_pObject);
+    m_pObject.ReportSceneScope(a_rReport, pObject);
+    m_pObject.ReportEmpty(a_rReport, oSStringRef("Teleport Call object ptr"), pObject);
+    m_pDestination.ReportNotFound(a_rReport, oSStringRef("Teleport Call dest ptr"), pObject);
+}
+
+void oCBasicTeleportCall::OnSignalRegister()
+{
+    m_pObject.Link(oEGoPtrLinkReason::Link);
+    m_pDestination.Link(oEGoPtrLinkReason::Link);
+}
+
+void oCBasicTeleportCall::OnSignalUnregister()
+{
+    m_pObject.Unlink();
+    m_pDestination.Unlink();
+}
+
+void oCBasicTeleportCall::OnSignalPostRegister()
+{
+    OnSignalUnregister();
+    OnSignalRegister();
+}

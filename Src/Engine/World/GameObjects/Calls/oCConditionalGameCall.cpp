@@ -1,0 +1,71 @@
+#include "Engine/World/GameObjects/Calls/oCConditionalGameCall.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/World/GameObjects/Calls/oIGameTest.h"
+#include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCConditionalGameCall, oCConditionalGameCall::ClassId, oIGameCall, oEMetaRoute::Virtual)
+
+void oCConditionalGameCall::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCConditionalGameCall;
+    a_pClass->SetLabel(oSStringRef("Conditional"));
+    oCreateMetaAttribute<oCGameProbe, C>(8933, "m_oProbe", oMETA_OFFSETOF(C, m_oProbe));
+    oCreateMetaAttribute<oCGameCallSignal, C>(8934, "m_oSignalSuccess", oMETA_OFFSETOF(C, m_oSignalSuccess));
+    oCreateMetaAttribute<oCGameCallSignal, C>(8935, "m_oSignalFailure", oMETA_OFFSETOF(C, m_oSignalFailure));
+}
+
+oCConditionalGameCall::~oCConditionalGameCall()
+{
+    // Queued entries of the nested calls go before the calls do.
+    if (m_oSignalSuccess.IsRegistered())
+        m_oSignalSuccess.CancelPending();
+    if (m_oSignalFailure.IsRegistered())
+        m_oSignalFailure.CancelPending();
+}
+
+bool oCConditionalGameCall::Serialize(oISerializer& a_rSerializer)
+{
+    return oIGameCall::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oProbe, nullptr) &&
+           m_oSignalSuccess.SerializeMember(a_rSerializer) && m_oSignalFailure.SerializeMember(a_rSerializer);
+}
+
+void oCConditionalGameCall::Invoke()
+{
+    const oSGameCallContext* pContext = GetContext();
+    oIGameTest* pTest = m_oProbe.GetTest();
+    if (!pContext || !pTest)
+        return;
+    bool bResult = false;
+    if (!pTest->EvaluateEffective(bResult))
+        return;
+    (bResult ? m_oSignalSuccess : m_oSignalFailure).Trigger(*pContext);
+}
+
+void oCConditionalGameCall::AppendLabel(oCString& a_rsOut) const
+{
+    m_oProbe.AppendLabel(a_rsOut);
+    a_rsOut.AppendCStr(" ?");
+}
+
+void oCConditionalGameCall::OnSignalRegister()
+{
+    m_oProbe.Register();
+    m_oSignalSuccess.Register(GetScene());
+    m_oSignalFailure.Register(GetScene());
+}
+
+void oCConditionalGameCall::OnSignalUnregister()
+{
+    m_oSignalSuccess.CancelPending();
+    m_oSignalFailure.CancelPending();
+    m_oProbe.Unregister();
+}
+
+void oCConditionalGameCall::OnSignalPostRegister()
+{
+    m_oProbe.PostRegister();
+    m_oSignalSuccess.OnSignalPostRegister();
+    m_oSignalFailure.OnSignalPostRegister();
+}

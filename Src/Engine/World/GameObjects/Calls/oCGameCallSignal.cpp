@@ -1,0 +1,175 @@
+#include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Text/oFormat.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
+
+static_assert(sizeof(oSGameCallContext) <= oCGameCallScheduleStep::ArgBytes,
+              "a queued game call keeps a copy of its firing's context");
+
+// Reflection constructs an ownerless, empty signal and never copies one
+// (signals are members built with their owner; Assign copies calls).
+oMETA_CLASS_DEFINE_CONCRETE(oCGameCallSignal, oCGameCallSignal::ClassId, oCSerializableCallSignal0, oEMetaRoute::Virtual)
+
+void oCGameCallSignal::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Game signal"));
+}
+
+oCGameCallSignal::~oCGameCallSignal()
+{
+    RemoveAllCalls();
+}
+
+bool oCGameCallSignal::Serialize(oISerializer& a_rSerializer)
+{
+    if (!oCSerializableCallSignal0::Serialize(a_rSerializer))
+        return false;
+    if (!a_rSerializer.IsWriting() && a_rSerializer.GetFormatVersion().m_u16Minor < 8)
+        return true;
+    std::uint32_t uVersion = 1;
+    if (!a_rSerializer.SerializeUInt32(&uVersion, nullptr))
+        return false;
+    if (uVersion < 1)
+        return true;
+    bool bUnused = false;
+    return a_rSerializer.SerializeBool(&bUnused, nullptr);
+}
+
+bool oCGameCallSignal::SerializeMember(oISerializer& a_rSerializer)
+{
+    const bool bResult = Serialize(a_rSerializer);
+    if (bResult && !a_rSerializer.IsWriting())
+        AttachAllCalls();
+    return bResult;
+}
+
+oIGameCall* oCGameCallSignal::AsGameCall(oISerializableCall0* a_pCall)
+{
+    return dynamic_cast<oIGameCall*>(a_pCall);
+}
+
+void oCGameCallSignal::OnCallAdded(oISerializableCall0* a_pCall, bool /*a_bCreated*/)
+{
+    if (!m_bRegistered)
+        return;
+    if (oIGameCall* pCall = AsGameCall(a_pCall))
+        pCall->OnSignalRegister();
+}
+
+void oCGameCallSignal::OnCallRemoved(oISerializableCall0* a_pCall)
+{
+    if (!m_bRegistered)
+        return;
+    if (oIGameCall* pCall = AsGameCall(a_pCall))
+    {
+        // The call may be destroyed next: its queued entries must not run.
+        DropQueuedEntries(pCall);
+        pCall->OnSignalUnregister();
+    }
+}
+
+void oCGameCallSignal::DropQueuedEntries(oIGameCall* a_pCall)
+{
+    if (m_pScene)
+        m_pScene->GetGameCallStep().RemoveCallsOf(a_pCall);
+}
+
+void oCGameCallSignal::LinkCall(oIGameCall* a_pCall)
+{
+    oPushListNodeBack<0>(m_lCalls, a_pCall);
+}
+
+void oCGameCallSignal::UnlinkCall(oIGameCall* a_pCall)
+{
+    if (!a_pCall->IsLinked() || a_pCall->GetList() != &m_lCalls)
+        return;
+    DropQueuedEntries(a_pCall);
+    oUnlinkListNode<0>(m_lCalls, a_pCall);
+}
+
+void oCGameCallSignal::Trigger(const oSGameCallContext& a_rContext)
+{
+    if (!m_pScene)
+        return;
+    // From the last call to the first: each entry goes before those due at
+    // the same time, so the calls of one firing run in list order.
+    for (oIGameCall* pCall = m_lCalls.IsEmpty() ? nullptr : m_lCalls.GetLast(); pCall;
+         pCall = pCall->GetPrevious())
+        if (pCall->m_bEnable)
+            m_pScene->QueueGameCall(pCall->m_fDelay, &RunQueuedCall, pCall, &a_rContext, sizeof(a_rContext));
+}
+
+void oCGameCallSignal::RunQueuedCall(void* a_pCall, const void* a_pContext)
+{
+    auto* pCall = static_cast<oIGameCall*>(a_pCall);
+    oCGameCallSignal* pSignal = pCall->GetSignal();
+    if (!pSignal)
+        return;
+    pSignal->InvokeNow(pCall, *static_cast<const oSGameCallContext*>(a_pContext));
+}
+
+void oCGameCallSignal::InvokeNow(oIGameCall* a_pCall, const oSGameCallContext& a_rContext)
+{
+    if (!a_pCall)
+        return;
+    // Kept and put back: a call may run another call of its own signal.
+    const oSGameCallContext* pOuter = m_pContext;
+    m_pContext = &a_rContext;
+    a_pCall->Invoke();
+    m_pContext = pOuter;
+}
+
+void oCGameCallSignal::Register(oCGameScene* a_pScene)
+{
+    m_pScene = a_pScene;
+    m_bRegistered = true;
+    for (oIGameCall* pCall : m_lCalls)
+        pCall->OnSignalRegister();
+}
+
+void oCGameCallSignal::CancelPending()
+{
+    for (oIGameCall* pCall : m_lCalls)
+    {
+        DropQueuedEntries(pCall);
+        pCall->OnSignalUnregister();
+    }
+    m_pScene = nullptr;
+    m_bRegistered = false;
+}
+
+void oCGameCallSignal::OnSignalPostRegister()
+{
+    for (oIGameCall* pCall : m_lCalls)
+        pCall->OnSignalPostRegister();
+}
+
+void oCGameCallSignal::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject)
+{
+    for (oIGameCall* pCall : m_lCalls)
+        pCall->CheckData(a_uLevel, a_rReport, a_pObject);
+}
+
+void oCGameCallSignal::Assign(const oCGameCallSignal& a_rSource)
+{
+    if (&a_rSource == this)
+        return;
+    RemoveAllCalls();
+    for (oISerializableCall0* pSource : a_rSource.GetCalls())
+        if (oISerializable* pCopy = pSource ? DuplicateObject(pSource) : nullptr)
+            AddCall(static_cast<oISerializableCall0*>(pCopy), false);
+}
+
+void oCGameCallSignal::AppendLabel(oCString& a_rsOut) const
+{
+    const std::uint32_t uCount = m_lCalls.GetCount();
+    if (uCount == 0)
+        a_rsOut.AppendCStr("empty");
+    else if (uCount == 1)
+        a_rsOut.AppendCStr("1 call");
+    else
+        oFormat(a_rsOut, "{0} calls", uCount);
+}

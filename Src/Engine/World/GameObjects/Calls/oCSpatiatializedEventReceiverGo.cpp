@@ -1,0 +1,63 @@
+#include "Engine/World/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
+
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oVectorSerialize.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
+#include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCSpatiatializedEventReceiverGo, oCSpatiatializedEventReceiverGo::ClassId, oCGameObject,
+                            oEMetaRoute::Virtual)
+
+void oCSpatiatializedEventReceiverGo::RegisterMembers(oCMetaClass* a_pClass)
+{
+    oRegisterSpatiatializedEventReceiverGoMembers(a_pClass);
+}
+
+bool oCSpatiatializedEventReceiverGo::Serialize(oISerializer& a_rSerializer)
+{
+    return oCGameObject::Serialize(a_rSerializer) && a_rSerializer.SerializeString(&m_sMessageFilter, nullptr) &&
+           m_oSignal.SerializeMember(a_rSerializer) && oSerializeVec3(a_rSerializer, m_v3Position) &&
+           a_rSerializer.SerializeFloat(&m_fRadius, nullptr);
+}
+
+void oCSpatiatializedEventReceiverGo::GameRegister()
+{
+    oCGameObject::GameRegister();
+    m_oSignal.Register(GetScene());
+}
+
+void oCSpatiatializedEventReceiverGo::OnPostGameRegister()
+{
+    oCGameObject::OnPostGameRegister();
+    m_oSignal.OnSignalPostRegister();
+}
+
+void oCSpatiatializedEventReceiverGo::GameUnregister()
+{
+    m_oSignal.CancelPending();
+    oCGameObject::GameUnregister();
+}
+
+void oCSpatiatializedEventReceiverGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    oCGameObject::DebugDraw(a_rDrawer, a_rOptions);
+    a_rDrawer.DrawSphere(m_v3Position, m_fRadius, a_rOptions.m_cColor);
+}
+
+void oCSpatiatializedEventReceiverGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    oCGameObject::CheckData(a_uLevel, a_rReport);
+    m_oSignal.CheckData(a_uLevel, a_rReport, nullptr);
+}
+
+bool oCSpatiatializedEventReceiverGo::Receive(float a_fRadius, const oCVec3& a_rv3Point, const oCString& a_rsMessage)
+{
+    if (!oCVec3::IsWithinDistance(GetWorldPosition(), a_rv3Point, a_fRadius))
+        return false;
+    if (a_rsMessage.Length() != 0 && m_sMessageFilter.Length() != 0 &&
+        !(oSStringRef(a_rsMessage) == oSStringRef(m_sMessageFilter)))
+        return false;
+    m_oSignal.Trigger(oSGameCallContext::Of(this, a_rv3Point));
+    return true;
+}

@@ -1,0 +1,660 @@
+#include "Engine/World/GameObjects/oCGameObject.h"
+
+#include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/World/GameObjects/oCGameFlagsMgr.h"
+#include "Engine/World/GameObjects/oCGoComponent.h"
+#include "Engine/World/GameObjects/Pointers/oGoPtrPath.h"
+#include "Engine/World/GameObjects/Pointers/oGoPtrScopes.h"
+#include "Engine/World/GameObjects/oIImmaterialGo.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/Resources/oCResourceRef.h"
+#include "Engine/UiToolkit/oCUiEditorControl.h"
+
+#include <atomic>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCGameObject, oCGameObject::ClassId, oIGameObject, oEMetaRoute::Virtual)
+
+namespace oGameObjectDetail
+{
+const oCVec3 s_v3DefaultPosition(0.0f, 0.0f, 0.0f);
+const oCQuaternion s_qDefaultRotation(0.0f, 0.0f, 0.0f, 1.0f);
+// The colour of the bounds drawn under the "WorldOBox" switch.
+const oCColor s_cWorldBoxColor(1.0f, 1.0f, 0.0f, 1.0f);
+
+void DrawBox(oIDebugDrawer& a_rDrawer, const oCBox3& a_rBox, const oCColor& a_rColor)
+{
+    const oCVec3& a = a_rBox.m_v3Min;
+    const oCVec3& b = a_rBox.m_v3Max;
+    const oCVec3 av3Corners[8] = {{a.m_fX, a.m_fY, a.m_fZ}, {b.m_fX, a.m_fY, a.m_fZ}, {b.m_fX, b.m_fY, a.m_fZ},
+                                  {a.m_fX, b.m_fY, a.m_fZ}, {a.m_fX, a.m_fY, b.m_fZ}, {b.m_fX, a.m_fY, b.m_fZ},
+                                  {b.m_fX, b.m_fY, b.m_fZ}, {a.m_fX, b.m_fY, b.m_fZ}};
+    static constexpr int s_aiEdges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                             {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const auto& rEdge : s_aiEdges)
+        a_rDrawer.DrawLine(av3Corners[rEdge[0]], av3Corners[rEdge[1]], a_rColor, 1.0f);
+}
+
+// Whether the debug-draw switch of that name is registered and on.
+bool IsDebugDrawFlagOn(const char* a_szName)
+{
+    const oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
+    if (!pManager)
+        return false;
+    for (const oSDebugDrawFlag& rFlag : pManager->GetFlags())
+        if (rFlag.m_sName.EqualsCStr(a_szName))
+            return rFlag.m_u8Enabled != 0;
+    return false;
+}
+
+// A member component of a_pTarget at the offset a_pComponent has in
+// a_pObject; null when the target has none there.
+oCGoComponent* PairedComponent(const oCGameObject* a_pObject, const oCGoComponent* a_pComponent,
+                               const oCGameObject* a_pTarget)
+{
+    const std::uintptr_t uOffset =
+        reinterpret_cast<std::uintptr_t>(a_pComponent) - reinterpret_cast<std::uintptr_t>(a_pObject);
+    for (oCGoComponent* pOther : a_pTarget->GetComponents())
+        if (reinterpret_cast<std::uintptr_t>(pOther) - reinterpret_cast<std::uintptr_t>(a_pTarget) == uOffset)
+            return pOther;
+    return nullptr;
+}
+} // namespace oGameObjectDetail
+
+void oCGameObject::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Game object"));
+    a_pClass->SetVersion(1, 12);
+    RegisterScriptMethods();
+}
+
+oCGameObject::oCGameObject()
+{
+    // The placeholder class: set to the object's own class when it first
+    // registers or is read.
+    m_oSyncParent.Init(this, nullptr);
+}
+
+oCGameObject::~oCGameObject()
+{
+    // Components that are not owned may be gone already: they are not
+    // touched (an object is unregistered, and its update list empty, before
+    // it goes).
+    m_pUpdateList = nullptr;
+    for (oCGoComponent* pComponent : m_vpOwnedComponents)
+        oDestroySerializable(pComponent);
+    m_vpOwnedComponents.Clear();
+    m_vpComponents.Clear();
+    UnlinkSyncParent();
+}
+
+// --- Serialisation --------------------------------------------------------------
+
+bool oCGameObject::Serialize(oISerializer& a_rSerializer)
+{
+    if (!oIGameAtom::Serialize(a_rSerializer))
+        return false;
+    if (!a_rSerializer.GetOption(oSerializerOptionObjectData))
+        return true;
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uVersion = bWriting ? ~0u : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (uVersion != 0 && !a_rSerializer.SerializeString(&m_sName, nullptr))
+        return false;
+    if (!bWriting)
+        NoteNameChange();
+    if (!bWriting && uVersion == 2)
+    {
+        bool bDropped = false;
+        if (!a_rSerializer.SerializeBool(&bDropped, nullptr))
+            return false;
+        m_bDebugDisplay = 1;
+    }
+    if (uVersion >= 4 && !a_rSerializer.GetOption(oSerializerOptionSkipNote) &&
+        !a_rSerializer.SerializeString(&m_sNote, nullptr))
+        return false;
+    if (uVersion >= 5)
+    {
+        bool bLevelOwned = m_bLevelOwned != 0;
+        if (!a_rSerializer.SerializeBool(&bLevelOwned, nullptr))
+            return false;
+        m_bLevelOwned = bLevelOwned ? 1 : 0;
+    }
+    if (uVersion >= 7)
+    {
+        bool bPlay = m_bPlayVisibility != 0;
+        bool bStopped = m_bStoppedVisibility != 0;
+        if (!a_rSerializer.SerializeBool(&bPlay, nullptr) || !a_rSerializer.SerializeBool(&bStopped, nullptr))
+            return false;
+        m_bPlayVisibility = bPlay ? 1 : 0;
+        m_bStoppedVisibility = bStopped ? 1 : 0;
+    }
+    if (uVersion >= 8)
+    {
+        bool bDebugDisplay = m_bDebugDisplay != 0;
+        if (!a_rSerializer.SerializeBool(&bDebugDisplay, nullptr))
+            return false;
+        m_bDebugDisplay = bDebugDisplay ? 1 : 0;
+    }
+    if (uVersion == 9)
+    {
+        if (!a_rSerializer.SerializeUInt32(&m_uGameFlags, nullptr))
+            return false;
+    }
+    else if (uVersion >= 10 && !oCGameFlagsMgr::SerializeGameFlags(a_rSerializer, this, m_uGameFlags))
+    {
+        return false;
+    }
+    if (!bWriting)
+        m_oSyncParent.ResetToClass(GetMetaClass());
+    if (uVersion >= 11)
+    {
+        bool bHasParent = m_bHasSyncParent != 0;
+        if (!a_rSerializer.SerializeBool(&bHasParent, nullptr))
+            return false;
+        m_bHasSyncParent = bHasParent ? 1 : 0;
+        if (bHasParent && !m_oSyncParent.Serialize(a_rSerializer))
+            return false;
+    }
+    else if (!bWriting)
+    {
+        m_bHasSyncParent = 0;
+    }
+    if (uVersion >= 12)
+    {
+        // A block of an older feature: written with fixed content, read and
+        // dropped.
+        oCResourceRef oReference;
+        float afOnes[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float afTwo[2] = {0.0f, 0.0f};
+        bool abTwo[2] = {false, false};
+        if (!oReference.Serialize(a_rSerializer))
+            return false;
+        for (float& rfValue : afOnes)
+            if (!a_rSerializer.SerializeFloat(&rfValue, nullptr))
+                return false;
+        for (float& rfValue : afTwo)
+            if (!a_rSerializer.SerializeFloat(&rfValue, ""))
+                return false;
+        for (bool& rbValue : abTwo)
+            if (!a_rSerializer.SerializeBool(&rbValue, ""))
+                return false;
+    }
+    return true;
+}
+
+bool oCGameObject::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    if (oIGameObject::FixupClassName(a_rContext))
+        return true;
+    if (oGoReplaceStoredClass(a_rContext, "oISerializable", "oIGameAtom", "oIGameAtom", 2))
+        return true;
+    return oGoReplaceStoredClass(a_rContext, "oISerializable", nullptr, "oIGameObject", 2);
+}
+
+void oCGameObject::AppendLabel(oCTString<char>& a_rOut) const
+{
+    if (!m_sName.IsEmpty())
+        a_rOut.Append(m_sName);
+    else
+        oIGameObject::AppendLabel(a_rOut);
+}
+
+void oCGameObject::GetDisplayName(oCString& a_rOut) const
+{
+    if (!m_sName.IsEmpty())
+    {
+        a_rOut = m_sName;
+        return;
+    }
+    oIGameObject::AppendLabel(a_rOut);
+    a_rOut.Append(oSStringRef(" (no name)"));
+}
+
+// --- Life cycle ----------------------------------------------------------------------
+
+void oCGameObject::GameRegister()
+{
+    oIGameComposite::GameRegister();
+    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
+    {
+        pComponent->SetContext(m_pOwner, m_pScene);
+        pComponent->SetOwnerObject(this);
+        pComponent->GameRegister();
+        if (pComponent->WantsGameUpdate() && !pComponent->IsInUpdateList())
+            oPushTinyNodeFront<0>(m_pUpdateList, pComponent);
+    }
+    for (oCGoComponent* pComponent : m_vpComponents)
+    {
+        const bool bSynchronized = IsSynchronized() && OwnsAddress(pComponent);
+        if (bSynchronized != pComponent->IsSynchronized())
+            pComponent->SetSynchronized(bSynchronized);
+    }
+    LinkSyncParent();
+    if (oCGameObject* pParent = m_oSyncParent.GetTarget())
+        AttachToSyncParent(pParent);
+}
+
+void oCGameObject::OnPostGameRegister()
+{
+    oIGameComposite::OnPostGameRegister();
+    if (ResolveSyncParent())
+    {
+        if (GetSource())
+            DetachFromSyncParent();
+        if (oCGameObject* pParent = m_oSyncParent.GetTarget())
+            AttachToSyncParent(pParent);
+    }
+    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
+        pComponent->OnPostGameRegister();
+}
+
+void oCGameObject::GameUnregister()
+{
+    if (GetSource())
+        DetachFromSyncParent();
+    UnlinkSyncParent();
+    oIGameComposite::GameUnregister();
+    const oCTVector<oCGoComponent*> vpComponents(m_vpComponents);
+    for (std::uint32_t i = vpComponents.Count(); i-- > 0;)
+    {
+        vpComponents[i]->GameUnregister();
+        vpComponents[i]->SetContext(nullptr, nullptr);
+        vpComponents[i]->SetOwnerObject(nullptr);
+    }
+    oClearTinyList<0>(m_pUpdateList);
+}
+
+void oCGameObject::GameStart()
+{
+    oIGameComposite::GameStart();
+    m_bHeldVisibility = m_bStoppedVisibility;
+    ApplyRunVisibility(m_bPlayVisibility != 0);
+    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
+        pComponent->GameStart();
+    oNotifyEditorInspector(this);
+}
+
+void oCGameObject::GameStop()
+{
+    oIGameComposite::GameStop();
+    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
+        pComponent->GameStop();
+    SetStoppedVisibility(m_bHeldVisibility != 0);
+    ApplyRunVisibility(m_bHeldVisibility != 0);
+    oNotifyEditorInspector(this);
+}
+
+void oCGameObject::GameNotify()
+{
+    oIGameComposite::GameNotify();
+    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
+        pComponent->GameNotify();
+}
+
+void oCGameObject::GameUpdate(const oSTime& a_rTime)
+{
+    oForEachTinyNode<0>(m_pUpdateList, [&a_rTime](oCGoComponent* a_pComponent) { a_pComponent->GameUpdate(a_rTime); });
+}
+
+void oCGameObject::ApplyRunVisibility(bool a_bVisible)
+{
+    // The objects of a level embedded in a hidden object stay hidden.
+    if (a_bVisible)
+        if (const oCGameObject* pOwning = oGetGoLevelOwningObject(GetLevel()); pOwning && !pOwning->IsVisible())
+            a_bVisible = false;
+    if (a_bVisible != IsVisible())
+        SetVisible(a_bVisible);
+}
+
+void oCGameObject::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    for (oCGoComponent* pComponent : m_vpComponents)
+        pComponent->CheckData(a_uLevel, a_rReport);
+    if (a_uLevel == 2 && IsAddedForSave() && !GetSaveStateClass())
+    {
+        oCString sText("Object ");
+        sText.Append(m_sName);
+        sText.Append(oSStringRef(" added for save, but has no save class"));
+        a_rReport.AddEntry(1, sText, 0, this);
+    }
+    if (a_uLevel == 0)
+        CheckSyncParent(a_rReport);
+}
+
+// --- Synchronisation parent -------------------------------------------------------------
+
+void oCGameObject::AttachToSyncParent(oCGameObject* a_pTarget)
+{
+    if (!AttachToSource(a_pTarget))
+        return;
+    for (oCGoComponent* pComponent : m_vpComponents)
+    {
+        if (!pComponent->IsSynchronized())
+            continue;
+        if (oCGoComponent* pPaired = oGameObjectDetail::PairedComponent(this, pComponent, a_pTarget))
+            pComponent->AttachToSource(pPaired);
+    }
+}
+
+void oCGameObject::DetachFromSyncParent()
+{
+    DetachFromSource();
+    for (oCGoComponent* pComponent : m_vpComponents)
+        if (pComponent->GetSource())
+            pComponent->DetachFromSource();
+}
+
+void oCGameObject::LinkSyncParent()
+{
+    if (!m_oSyncParent.GetDeclaredClass())
+        m_oSyncParent.ResetToClass(GetMetaClass());
+    m_oSyncParent.Link(oEGoPtrLinkReason::Link);
+}
+
+bool oCGameObject::ResolveSyncParent()
+{
+    return m_oSyncParent.Resolve();
+}
+
+void oCGameObject::UnlinkSyncParent()
+{
+    m_oSyncParent.Unlink();
+}
+
+void oCGameObject::SetSyncParentPath(const oSStringRef& a_rPath)
+{
+    if (!m_oSyncParent.GetDeclaredClass())
+        m_oSyncParent.SetDeclaredClass(GetMetaClass());
+    oCTGoPtr<oCGameObject> oPath;
+    oPath.SetPath(a_rPath);
+    m_oSyncParent.ChangePath(oPath);
+}
+
+void oCGameObject::CheckSyncParent(oSCheckReport& a_rReport)
+{
+    m_oSyncParent.ReportSceneScope(a_rReport, this);
+    if (!m_bHasSyncParent)
+        return;
+    m_oSyncParent.ReportEmpty(a_rReport, oSStringRef("Invalid synchronization parent"), this);
+    // Following the parents must not come back to this object: such a
+    // source is refused when the objects register, so the synchronisation
+    // would silently not happen. Each step reaches an object not seen
+    // before, or the walk stops, so it ends.
+    oCTVector<const oCGameObject*> vpSeen;
+    for (const oCGameObject* pAt = m_oSyncParent.GetTarget(); pAt; pAt = pAt->m_oSyncParent.GetTarget())
+    {
+        if (pAt == this)
+        {
+            a_rReport.AddEntry(2, oCString("Synchronization parent cycle"), 0, this);
+            return;
+        }
+        if (vpSeen.Find(pAt))
+            return;
+        vpSeen.Add(pAt);
+    }
+}
+
+// --- Pointer owner ------------------------------------------------------------------------
+
+const oCTVector<oCGameObject*>& oCGameObject::GetScopeRoot(const oSStringRef& a_rScope)
+{
+    return oGetGoScopeRoot(m_pLevel, m_pScene, a_rScope);
+}
+
+oCGameObject* oCGameObject::FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope)
+{
+    return oFindGoInScope(m_pLevel, m_pScene, a_rName, a_rScope);
+}
+
+void oCGameObject::ListContexts(oIGoPtrOwnerContextLister& a_rLister)
+{
+    oListGoScopeContexts(m_pScene, a_rLister);
+}
+
+// --- Debug drawing and bounds --------------------------------------------------------------
+
+void oCGameObject::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    if (oGameObjectDetail::IsDebugDrawFlagOn("WorldOBox"))
+    {
+        oCBox3 oBounds;
+        GetBounds(oBounds);
+        oGameObjectDetail::DrawBox(a_rDrawer, oBounds, oGameObjectDetail::s_cWorldBoxColor);
+    }
+    for (oCGoComponent* pComponent : m_vpComponents)
+        pComponent->DebugDraw(a_rDrawer, a_rOptions);
+}
+
+void oCGameObject::DrawBounds(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    oCBox3 oBounds;
+    GetBounds(oBounds);
+    const oCVec3 v3Zero(0.0f, 0.0f, 0.0f);
+    if (oBounds.m_v3Min == v3Zero && oBounds.m_v3Max == v3Zero)
+        return;
+    if (m_vpComponents.Count() != 0)
+    {
+        for (oCGoComponent* pComponent : m_vpComponents)
+            pComponent->DebugDraw(a_rDrawer, a_rOptions);
+        return;
+    }
+    const oCVec3 v3Margin(0.02f, 0.02f, 0.02f);
+    oBounds.m_v3Min = oBounds.m_v3Min - v3Margin;
+    oBounds.m_v3Max = oBounds.m_v3Max + v3Margin;
+    if (a_rOptions.m_u8DrawBounds || a_rOptions.m_u8Selected)
+        oGameObjectDetail::DrawBox(a_rDrawer, oBounds, a_rOptions.m_cColor);
+}
+
+void oCGameObject::GetBounds(oCBox3& a_rOut) const
+{
+    const oCVec3 v3Centre = GetWorldPosition();
+    const oCVec3 v3Half(0.5f, 0.5f, 0.5f);
+    a_rOut.m_v3Min = v3Centre - v3Half;
+    a_rOut.m_v3Max = v3Centre + v3Half;
+}
+
+// --- Transform -----------------------------------------------------------------------------------
+
+const oCVec3& oCGameObject::GetPosition() const
+{
+    return oGameObjectDetail::s_v3DefaultPosition;
+}
+
+const oCQuaternion& oCGameObject::GetRotation() const
+{
+    return oGameObjectDetail::s_qDefaultRotation;
+}
+
+oCVec3 oCGameObject::WorldToLocalPoint(const oCVec3& a_rPoint) const
+{
+    return GetWorldRotation().Conjugate().Rotate(a_rPoint - GetWorldPosition());
+}
+
+oCVec3 oCGameObject::LocalPointToWorld(const oCVec3& a_rPoint) const
+{
+    return GetRotation().Rotate(a_rPoint) + GetPosition();
+}
+
+oCVec3 oCGameObject::LocalFramePoint(const oCVec3& a_rPoint) const
+{
+    return GetRotation().Conjugate().Rotate(a_rPoint - GetPosition());
+}
+
+void oCGameObject::SetPositionAndNotify(const oCVec3& a_rPosition)
+{
+    SetPosition(a_rPosition);
+    NotifyTransformListeners(PositionChanged);
+}
+
+void oCGameObject::SetRotationAndNotify(const oCQuaternion& a_rRotation)
+{
+    SetRotation(a_rRotation);
+    NotifyTransformListeners(RotationChanged);
+}
+
+void oCGameObject::RefreshTransform()
+{
+    if (!m_pScene)
+        return;
+    SetPosition(oCVec3(GetPosition()));
+    SetRotation(oCQuaternion(GetRotation()));
+    NotifyTransformListeners(TransformChanged);
+}
+
+void oCGameObject::NotifyTransformListeners(std::uint32_t a_uFlags)
+{
+    for (const oSGoTransformListener& rListener : oCTVector<oSGoTransformListener>(m_vTransformListeners))
+        rListener.m_pfnChanged(rListener.m_pContext, a_uFlags);
+}
+
+void oCGameObject::NotifyMoveListeners(std::uint32_t a_uFlags)
+{
+    for (const oSGoTransformListener& rListener : oCTVector<oSGoTransformListener>(m_vMoveListeners))
+        rListener.m_pfnChanged(rListener.m_pContext, a_uFlags);
+}
+
+void oCGameObject::Translate(const oCVec3& a_rDelta)
+{
+    SetWorldPosition(GetWorldPosition() + a_rDelta);
+    NotifyMoveListeners(PositionChanged);
+    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
+        pComponent->Translate(a_rDelta);
+}
+
+void oCGameObject::SetTransformListener(const oSGoTransformListener& a_rTransform, const oSGoTransformListener& a_rMove,
+                                        bool a_bAdd)
+{
+    if (a_bAdd)
+    {
+        m_vTransformListeners.Add(a_rTransform);
+        m_vMoveListeners.Add(a_rMove);
+        return;
+    }
+    m_vTransformListeners.Remove(a_rTransform);
+    m_vMoveListeners.Remove(a_rMove);
+}
+
+namespace oGameObjectDetail
+{
+std::atomic<std::uint32_t> s_uNameChanges{0};
+} // namespace oGameObjectDetail
+
+std::uint32_t oCGameObject::GetNameChangeCount()
+{
+    return oGameObjectDetail::s_uNameChanges.load(std::memory_order_relaxed);
+}
+
+void oCGameObject::NoteNameChange()
+{
+    oGameObjectDetail::s_uNameChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool oCGameObject::IsAddedForSave() const
+{
+    struct oSSaveMatch
+    {
+        static bool Visit(void* a_pUser, const oIGoPtr& a_rPointer)
+        {
+            const oCGameObject* pThis = static_cast<const oCGameObject*>(a_pUser);
+            // The name is compared first: only a pointer that names this
+            // object is looked up.
+            return oGoPtrPathName(a_rPointer.GetPath()).Equals(pThis->m_sName) && a_rPointer.LookUp() == pThis;
+        }
+    };
+    return oVisitSavedGoPtrs(GetScene(), &oSSaveMatch::Visit, const_cast<oCGameObject*>(this));
+}
+
+void oCGameObject::GetLevelScopePrefix(oCString& a_rsOut) const
+{
+    if (!GetScene() || !GetLevel())
+        return;
+    oCString sName = oGetGoLevelScopeName(GetScene(), GetLevel());
+    if (sName.IsEmpty())
+        return;
+    sName.Append(oSStringRef(":"));
+    a_rsOut = sName;
+}
+
+void oCGameObject::CopyFrom(const oCGameObject& a_rOther)
+{
+    m_sName = a_rOther.m_sName;
+    NoteNameChange();
+    SetDebugDisplay(a_rOther.GetDebugDisplay());
+    SetLevelOwned(a_rOther.IsLevelOwned());
+    m_bStoppedVisibility = a_rOther.m_bStoppedVisibility;
+    SetPlayVisibility(a_rOther.GetPlayVisibility());
+    m_uGameFlags = a_rOther.m_uGameFlags;
+    SetPosition(a_rOther.GetPosition());
+    NotifyTransformListeners(PositionChanged);
+    SetRotation(a_rOther.GetRotation());
+    NotifyTransformListeners(RotationChanged);
+}
+
+// --- Components ------------------------------------------------------------------------------------
+
+void oCGameObject::AddComponent(oCGoComponent* a_pComponent, const oCString& a_rsName, bool a_bOwned)
+{
+    if (!a_pComponent || m_vpComponents.Find(a_pComponent))
+        return;
+    a_pComponent->SetName(a_rsName);
+    a_pComponent->SetOwnerObject(this);
+    m_vpComponents.Add(a_pComponent);
+    if (a_bOwned)
+        m_vpOwnedComponents.Add(a_pComponent);
+    if (!IsRegistered())
+        return;
+    if (a_pComponent->WantsGameUpdate() && !a_pComponent->IsInUpdateList())
+        oPushTinyNodeFront<0>(m_pUpdateList, a_pComponent);
+    a_pComponent->GameRegister();
+}
+
+oCGoComponent* oCGameObject::AddNewComponent(oIMetaClass* a_pClass, const oCString& a_rsName)
+{
+    if (!a_pClass || !a_pClass->IsKindOf(oCGoComponent::GetStaticMetaClass()))
+        return nullptr;
+    auto* pComponent = static_cast<oCGoComponent*>(oCreateSerializable(a_pClass));
+    if (!pComponent)
+        return nullptr;
+    AddComponent(pComponent, a_rsName, true);
+    return pComponent;
+}
+
+void oCGameObject::RemoveComponent(oCGoComponent* a_pComponent)
+{
+    if (!a_pComponent || !m_vpComponents.Find(a_pComponent))
+        return;
+    if (a_pComponent->IsRegistered())
+    {
+        a_pComponent->GameUnregister();
+        if (a_pComponent->IsInUpdateList())
+            oRemoveTinyNode<0>(m_pUpdateList, a_pComponent);
+    }
+    if (a_pComponent->GetSource())
+        a_pComponent->DetachFromSource();
+    m_vpComponents.Remove(a_pComponent);
+    a_pComponent->SetOwnerObject(nullptr);
+    if (m_vpOwnedComponents.Remove(a_pComponent))
+        oDestroySerializable(a_pComponent);
+}
+
+bool oCGameObject::OwnsAddress(const void* a_pAddress) const
+{
+    if (a_pAddress == this)
+        return false;
+    oIMetaClass* pClass = GetMetaClass();
+    const oSMetaSizeAlign* pSize =
+        pClass && pClass != oMetaClassNotCreated() ? pClass->GetSizeAlign() : nullptr;
+    if (!pSize)
+        return false;
+    const std::uintptr_t uStart = reinterpret_cast<std::uintptr_t>(this);
+    const std::uintptr_t uAddress = reinterpret_cast<std::uintptr_t>(a_pAddress);
+    return uAddress > uStart && uAddress - uStart < pSize->m_uSize;
+}
+
+bool oCGameObject::HasTransform() const
+{
+    return !oIsMetaKindOf<oIImmaterialGo>(GetMetaClass());
+}

@@ -1,0 +1,331 @@
+#include "Engine/World/Levels/oCGameLevel.h"
+
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+#include <utility>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCGameLevel, oCGameLevel::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+void oCGameLevel::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Game level"));
+    a_pClass->SetVersion(1, 6);
+}
+
+oCGameLevel::oCGameLevel()
+{
+    m_pGraph = static_cast<oCGoGraph*>(oCreateSerializable(oCGoGraph::GetStaticMetaClass()));
+}
+
+oCGameLevel::~oCGameLevel()
+{
+    DestroyObjects();
+    oDestroySerializable(m_pGraph);
+    m_pGraph = nullptr;
+}
+
+bool oCGameLevel::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? 6 : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!bWriting)
+    {
+        oDestroySerializable(m_pGraph);
+        m_pGraph = nullptr;
+        if (!m_vpObjects.IsEmpty() || !m_vpOwnedObjects.IsEmpty())
+            DestroyObjects();
+    }
+    if (!oTSerializeOwnedVector(a_rSerializer, m_vpObjects, "m_vpObjects"))
+        return false;
+    if (bWriting || uMinor > 1)
+    {
+        oISerializable* pGraph = m_pGraph;
+        if (!a_rSerializer.SerializeReference(&pGraph, "m_pGraph"))
+            return false;
+        if (!bWriting && pGraph)
+        {
+            // Taken or refused before the class is checked, so that the
+            // object has exactly one owner whatever follows.
+            if (!a_rSerializer.TakeReference(pGraph))
+                return false;
+            m_pGraph = dynamic_cast<oCGoGraph*>(pGraph);
+            if (!m_pGraph)
+            {
+                // Not a graph: the read fails. Kept as an owned object so
+                // that the failed read's clean-up destroys it exactly once
+                // (the loader may still be filling it).
+                m_vpOwnedObjects.Add(pGraph);
+                return false;
+            }
+        }
+    }
+    if ((bWriting || uMinor > 3) && !oTSerializeOwnedVector(a_rSerializer, m_vpOwnedObjects, "m_vpOwnedObjects"))
+        return false;
+    if (!bWriting && uMinor == 5)
+    {
+        oCTVector<oISerializable*> vpDropped;
+        if (!oTSerializeVector(a_rSerializer, vpDropped, nullptr))
+            return false;
+    }
+    return true;
+}
+
+void oCGameLevel::OnLoaded()
+{
+    for (std::uint32_t i = m_vpObjects.Count(); i-- > 0;)
+        if (!m_vpObjects[i])
+            m_vpObjects.RemoveAt(i);
+    for (std::uint32_t i = m_vpOwnedObjects.Count(); i-- > 0;)
+        if (!m_vpOwnedObjects[i])
+            m_vpOwnedObjects.RemoveAt(i);
+    if (m_pGraph && !m_pGraph->GetNodes().IsEmpty())
+    {
+        // A node refers to its object without owning it: one whose object is
+        // not one of this level's would keep a pointer nothing keeps alive.
+        // Looked up in a sorted copy: levels hold thousands of objects.
+        std::vector<const oCGameObject*> vpSorted(m_vpObjects.begin(), m_vpObjects.end());
+        std::sort(vpSorted.begin(), vpSorted.end());
+        for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
+            if (oCGoGraphNodeObject* pObjectNode = dynamic_cast<oCGoGraphNodeObject*>(pNode);
+                pObjectNode && pObjectNode->GetObject()
+                && !std::binary_search(vpSorted.begin(), vpSorted.end(), pObjectNode->GetObject()))
+                pObjectNode->ForgetObject();
+    }
+    for (oCGameObject* pObject : m_vpObjects)
+        pObject->SetLevel(this);
+    Notify(oELevelEvent::Loaded);
+}
+
+void oCGameLevel::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        pObject->CheckData(a_uLevel, a_rReport);
+}
+
+oCGameObject* oCGameLevel::FindGoByName(const oCString& a_rsName) const
+{
+    if (a_rsName.IsEmpty())
+        return nullptr;
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetName().Equals(a_rsName))
+            return pObject;
+    return nullptr;
+}
+
+oCGameObject* oCGameLevel::FindObjectByClassHash(std::uint32_t a_uClassId) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetClassId() == a_uClassId)
+            return pObject;
+    return nullptr;
+}
+
+void oCGameLevel::AddObject(oCGameObject* a_pObject)
+{
+    if (!a_pObject)
+        return;
+    if (m_pOwner)
+        a_pObject->SetOwner(m_pOwner);
+    a_pObject->SetLevel(this);
+    m_vpObjects.Add(a_pObject);
+    if (m_pScene)
+        m_pScene->AddObject(a_pObject);
+    Notify(oELevelEvent::ObjectAdded);
+}
+
+void oCGameLevel::RemoveObject(oCGameObject* a_pObject)
+{
+    oCTVector<oCGameObject*> vpOne;
+    vpOne.Add(a_pObject);
+    RemoveObjects(vpOne, true);
+}
+
+void oCGameLevel::RemoveObjects(const oCTVector<oCGameObject*>& a_rvpObjects, bool a_bNotify)
+{
+    for (oCGameObject* pObject : a_rvpObjects)
+    {
+        std::uint32_t uIndex = 0;
+        if (!pObject || !m_vpObjects.Find(pObject, &uIndex))
+            continue;
+        if (m_pScene)
+            m_pScene->RemoveObject(pObject);
+        pObject->SetLevel(nullptr);
+        pObject->SetOwner(nullptr);
+        m_vpObjects.RemoveAt(uIndex);
+    }
+    if (a_bNotify)
+        Notify(oELevelEvent::ObjectRemoved);
+}
+
+void oCGameLevel::DestroyTransientObjects()
+{
+    for (std::uint32_t i = m_vpObjects.Count(); i-- > 0;)
+    {
+        oCGameObject* pObject = m_vpObjects[i];
+        if (!pObject->IsTransient())
+            continue;
+        RemoveObject(pObject);
+        if (m_pGraph)
+            m_pGraph->RemoveNodeOf(pObject);
+        oDestroySerializable(pObject);
+    }
+}
+
+void oCGameLevel::DestroyObjects()
+{
+    m_pScene = nullptr;
+    // The graph's nodes point at the objects: emptied first.
+    if (m_pGraph)
+        m_pGraph->Clear();
+    oCTVector<oCGameObject*> vpObjects(std::move(m_vpObjects));
+    m_vpObjects.Clear();
+    for (oCGameObject* pObject : vpObjects)
+        oDestroySerializable(pObject);
+    oCTVector<oISerializable*> vpOwned(std::move(m_vpOwnedObjects));
+    m_vpOwnedObjects.Clear();
+    for (oISerializable* pObject : vpOwned)
+        oDestroySerializable(pObject);
+    Notify(oELevelEvent::ObjectsDestroyed);
+}
+
+void oCGameLevel::SetOwner(oIEngineGame* a_pOwner)
+{
+    m_pOwner = a_pOwner;
+    for (oCGameObject* pObject : m_vpObjects)
+        pObject->SetOwner(a_pOwner);
+}
+
+void oCGameLevel::SetLoaded(bool a_bLoaded)
+{
+    m_bLoaded = a_bLoaded;
+    // A copy: a listener may remove itself.
+    const oCTVector<oSLoadedListener> vListeners(m_vLoadedListeners);
+    for (const oSLoadedListener& rListener : vListeners)
+        rListener.m_pfnNotify(rListener.m_pUser, this, a_bLoaded);
+}
+
+void oCGameLevel::AddOwnedObject(oISerializable* a_pObject)
+{
+    if (a_pObject)
+        m_vpOwnedObjects.Add(a_pObject);
+}
+
+bool oCGameLevel::RemoveOwnedObject(oISerializable* a_pObject)
+{
+    return m_vpOwnedObjects.Remove(a_pObject);
+}
+
+oISerializable* oCGameLevel::FindOwnedObjectOfClass(oIMetaClass* a_pClass) const
+{
+    for (oISerializable* pObject : m_vpOwnedObjects)
+    {
+        oIMetaClass* pObjectClass = pObject->GetMetaClass();
+        if (pObjectClass == a_pClass || oIsBaseMetaClassOf(pObjectClass, a_pClass))
+            return pObject;
+    }
+    return nullptr;
+}
+
+void oCGameLevel::GetStreamPath(oCString& a_rsOut) const
+{
+    a_rsOut.Reset();
+    if (!m_pScene)
+        return;
+    if (const oSLoadedLevel* pRecord = m_pScene->GetLevelManager().FindRecordOfLevel(this))
+        a_rsOut = pRecord->m_oKey.GetPath();
+}
+
+void oCGameLevel::AppendLevelName(const oCString& a_rsPath, oCString& a_rsOut)
+{
+    constexpr std::uint32_t uSuffix = 9; // ".level.ot"
+    if (a_rsPath.Length() <= uSuffix)
+        return;
+    a_rsOut.Append(oSStringRef(a_rsPath.GetText(), a_rsPath.Length() - uSuffix, false, true));
+}
+
+void oCGameLevel::AppendLevelName(oCString& a_rsOut) const
+{
+    oCString sPath;
+    GetStreamPath(sPath);
+    AppendLevelName(sPath, a_rsOut);
+}
+
+bool oCGameLevel::IsNameTaken(const oCString& a_rsName, const oCGameObject* a_pExcept) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject != a_pExcept && pObject->GetName().Equals(a_rsName))
+            return true;
+    return false;
+}
+
+namespace
+{
+// Adds one to a run of decimal digits in place; a carry out of the first
+// digit puts a "1" in front (so the width grows only then).
+void oLevelIncrementDigits(std::string& a_rsDigits)
+{
+    for (std::size_t i = a_rsDigits.size(); i-- > 0;)
+    {
+        if (a_rsDigits[i] != '9')
+        {
+            ++a_rsDigits[i];
+            return;
+        }
+        a_rsDigits[i] = '0';
+    }
+    a_rsDigits.insert(a_rsDigits.begin(), '1');
+}
+} // namespace
+
+bool oCGameLevel::RenameObject(oCGameObject* a_pObject, const oCString& a_rsName, bool a_bMakeUnique)
+{
+    if (!a_pObject)
+        return false;
+    if (a_pObject->GetName().Equals(a_rsName))
+        return true;
+    if (!IsNameTaken(a_rsName, nullptr))
+    {
+        a_pObject->SetName(a_rsName);
+        Notify(oELevelEvent::ObjectRenamed);
+        return true;
+    }
+    if (!a_bMakeUnique)
+        return false;
+    const std::string sName(a_rsName.GetText(), a_rsName.Length());
+    std::size_t uDigitsAt = sName.size();
+    while (uDigitsAt > 0 && sName[uDigitsAt - 1] >= '0' && sName[uDigitsAt - 1] <= '9')
+        --uDigitsAt;
+    const std::string sBase = sName.substr(0, uDigitsAt);
+    // Kept as text: a stored name may hold more digits than any integer.
+    std::string sNumber = uDigitsAt < sName.size() ? sName.substr(uDigitsAt) : std::string("0");
+    const bool bNoDigits = uDigitsAt == sName.size();
+    const char* pSeparator = bNoDigits && !sBase.empty() && sBase.back() != '_' ? "_" : "";
+    std::string sCandidate;
+    // Each candidate is new, so at most one more than the object count.
+    for (std::uint32_t uTry = 0; uTry <= m_vpObjects.Count(); ++uTry)
+    {
+        oLevelIncrementDigits(sNumber);
+        sCandidate = sBase + pSeparator + sNumber;
+        if (!IsNameTaken(oCString(oSStringRef(sCandidate)), nullptr))
+            break;
+    }
+    a_pObject->SetName(oCString(oSStringRef(sCandidate)));
+    Notify(oELevelEvent::ObjectRenamed);
+    return true;
+}
+
+void oCGameLevel::Notify(oELevelEvent a_eEvent)
+{
+    const oCTVector<oSListener> vListeners(m_vListeners);
+    for (const oSListener& rListener : vListeners)
+        rListener.m_pfnNotify(rListener.m_pUser, this, a_eEvent);
+}

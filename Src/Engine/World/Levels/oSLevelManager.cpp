@@ -1,0 +1,507 @@
+#include "Engine/World/Levels/oSLevelManager.h"
+
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Engine/Application/oProgress.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Resources/oILibrary.h"
+
+#include <limits>
+
+// Registers a batch in the manager's open batches for its lifetime.
+class oSLevelManager::oCBatchScope
+{
+public:
+    explicit oCBatchScope(oSLevelManager& a_rManager) : m_rManager(a_rManager) { m_rManager.m_vpOpenBatches.Add(&m_oBatch); }
+    ~oCBatchScope() { m_rManager.m_vpOpenBatches.Remove(&m_oBatch); }
+    oCBatchScope(const oCBatchScope&) = delete;
+    oCBatchScope& operator=(const oCBatchScope&) = delete;
+
+    oSLoadBatch m_oBatch;
+
+private:
+    oSLevelManager& m_rManager;
+};
+
+namespace
+{
+// Progress of one whole load: the counter back to 0 and the total unknown.
+struct oCLevelLoadProgress
+{
+    oCLevelLoadProgress() { oProgressBegin(std::numeric_limits<float>::lowest()); }
+    ~oCLevelLoadProgress() { oProgressEnd(); }
+    oCLevelLoadProgress(const oCLevelLoadProgress&) = delete;
+    oCLevelLoadProgress& operator=(const oCLevelLoadProgress&) = delete;
+};
+} // namespace
+
+oSLevelManager::~oSLevelManager()
+{
+    DestroyAll();
+}
+
+void oSLevelManager::DestroyAll()
+{
+    m_vLoadOrder.Clear();
+    while (!m_vpLoaded.IsEmpty())
+    {
+        oSLoadedLevel* pRecord = m_vpLoaded[0];
+        m_vpLoaded.RemoveAt(0);
+        if (m_pScene && pRecord->m_oLevel.GetScene() == m_pScene)
+            m_pScene->UnregisterLevel(&pRecord->m_oLevel);
+        DestroyRecord(pRecord);
+    }
+}
+
+void oSLevelManager::DestroyRecord(oSLoadedLevel* a_pRecord)
+{
+    delete a_pRecord;
+}
+
+bool oSLevelManager::IsVisited(const oSLoadBatch& a_rBatch, const oSLoadedLevel* a_pRecord)
+{
+    for (const oSLoadedLevel* pVisited : a_rBatch.m_vpVisited)
+        if (pVisited == a_pRecord)
+            return true;
+    return false;
+}
+
+oSLoadedLevel* oSLevelManager::FindLevel(const oCResourceRef& a_rKey) const
+{
+    for (oSLoadedLevel* pRecord : m_vpLoaded)
+        if (pRecord->m_oKey == a_rKey)
+            return pRecord;
+    return nullptr;
+}
+
+oSLoadedLevel* oSLevelManager::FindRecordOfLevel(const oCGameLevel* a_pLevel) const
+{
+    for (oSLoadedLevel* pRecord : m_vpLoaded)
+        if (&pRecord->m_oLevel == a_pLevel)
+            return pRecord;
+    return nullptr;
+}
+
+oCGameLevel* oSLevelManager::FindLevelByShortId(const oCString& a_rsShortId) const
+{
+    for (oSLoadedLevel* pRecord : m_vpLoaded)
+        if (pRecord->m_oIdentifier.UiGetShortId().Equals(a_rsShortId))
+            return &pRecord->m_oLevel;
+    return nullptr;
+}
+
+bool oSLevelManager::GetLevelShortName(const oCGameLevel* a_pLevel, oCString& a_rsOut) const
+{
+    const oSLoadedLevel* pRecord = FindRecordOfLevel(a_pLevel);
+    if (!pRecord)
+        return false;
+    const oCString& rsPath = pRecord->m_oKey.GetPath();
+    const std::uint32_t uDot = rsPath.IndexOfChar('.');
+    a_rsOut = oCString(oSStringRef(rsPath.GetText(), uDot, false, true));
+    return true;
+}
+
+bool oSLevelManager::GetLevelShortId(const oCGameLevel* a_pLevel, oCString& a_rsOut) const
+{
+    const oSLoadedLevel* pRecord = FindRecordOfLevel(a_pLevel);
+    if (!pRecord)
+        return false;
+    a_rsOut = pRecord->m_oIdentifier.UiGetShortId();
+    return !a_rsOut.IsEmpty();
+}
+
+oSLoadedLevel* oSLevelManager::ReadNewRecord(const oCResourceRef& a_rKey)
+{
+    oSLoadedLevel* pRecord = new oSLoadedLevel;
+    pRecord->m_oKey = a_rKey;
+    pRecord->m_oStreamRef = a_rKey;
+    (void)m_pLoadingContext; // the library takes no loading context here
+    pRecord->m_oStreamRef.Resolve();
+    oCGameStream* pStream = pRecord->m_oStreamRef.GetResource();
+    const bool bRead = pStream && pStream->IsContentLoaded()
+        && pRecord->m_oLevel.ReadLevelFromStream(*pStream, &pRecord->m_oIdentifier, &pRecord->m_oLinks);
+    pRecord->m_oStreamRef.ReleaseResource();
+    if (!bRead)
+    {
+        DestroyRecord(pRecord);
+        return nullptr;
+    }
+    return pRecord;
+}
+
+bool oSLevelManager::CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut, bool a_bWithLinks,
+                                      bool a_bActivated, oSLoadBatch& a_rBatch)
+{
+    a_rpOut = nullptr;
+    oSLoadedLevel* pRecord = FindLevel(a_rKey);
+    const bool bFound = pRecord != nullptr;
+    if (bFound && IsVisited(a_rBatch, pRecord))
+    {
+        a_rpOut = pRecord;
+        return true;
+    }
+    if (!bFound)
+    {
+        // A record being linked is not in the loaded list yet: meeting its
+        // key again means the links go round in a cycle, which would never
+        // end. The link fails.
+        for (const oSLoadedLevel* pVisited : a_rBatch.m_vpVisited)
+            if (pVisited->m_oKey == a_rKey)
+                return false;
+        pRecord = ReadNewRecord(a_rKey);
+        if (!pRecord)
+            return false;
+    }
+    a_rBatch.m_vpVisited.Add(pRecord);
+    bool bOk = true;
+    bool bDependenciesTaken = false;
+    if (a_bWithLinks)
+    {
+        bDependenciesTaken = true;
+        if (!LoadDependencies(pRecord, a_rBatch) && !m_bTolerant)
+            bOk = false;
+    }
+    if (bOk && !LoadSubLevels(pRecord, a_bActivated, a_rBatch) && !m_bTolerant)
+    {
+        ReleaseSubLevels(pRecord, a_bActivated, a_rBatch);
+        bOk = false;
+    }
+    if (!bOk && bDependenciesTaken)
+        ReleaseDependencies(pRecord, a_rBatch);
+    a_rBatch.m_vpVisited.Remove(pRecord);
+    if (!bOk)
+    {
+        if (!bFound)
+            DestroyRecord(pRecord);
+        return false;
+    }
+    if (!bFound)
+    {
+        a_rBatch.m_vpNew.Add(pRecord);
+        LinkNewest(pRecord);
+    }
+    a_rpOut = pRecord;
+    return true;
+}
+
+bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
+{
+    bool bAllOk = true;
+    for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
+    {
+        oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
+        if (pLinked && IsVisited(a_rBatch, pLinked))
+        {
+            ++pLinked->m_iDependencyCount;
+            continue;
+        }
+        const bool bCreated = pLinked == nullptr;
+        if (bCreated)
+        {
+            bool bCycle = false;
+            for (const oSLoadedLevel* pVisited : a_rBatch.m_vpVisited)
+                bCycle = bCycle || pVisited->m_oKey == rLink.m_oRef;
+            pLinked = bCycle ? nullptr : ReadNewRecord(rLink.m_oRef);
+            if (!pLinked)
+            {
+                bAllOk = false;
+                continue;
+            }
+        }
+        a_rBatch.m_vpVisited.Add(pLinked);
+        if (!LoadSubLevels(pLinked, false, a_rBatch) && !m_bTolerant)
+        {
+            ReleaseSubLevels(pLinked, false, a_rBatch);
+            a_rBatch.m_vpVisited.Remove(pLinked);
+            if (bCreated)
+                DestroyRecord(pLinked);
+            bAllOk = false;
+            continue;
+        }
+        a_rBatch.m_vpVisited.Remove(pLinked);
+        if (bCreated)
+        {
+            a_rBatch.m_vpNew.Add(pLinked);
+            LinkNewest(pLinked);
+        }
+        ++pLinked->m_iDependencyCount;
+    }
+    return bAllOk;
+}
+
+bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
+{
+    bool bAllOk = true;
+    for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)
+    {
+        oSLoadedLevel* pLinked = nullptr;
+        if (!CreateLevelEntry(rLink.m_oRef, pLinked, true, a_bActivated, a_rBatch))
+        {
+            bAllOk = false;
+            continue;
+        }
+        ++pLinked->m_iSubLevelCount;
+        if (a_bActivated)
+            ++pLinked->m_iActivatedSubLevelCount;
+    }
+    return bAllOk;
+}
+
+void oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
+{
+    if (a_rBatch.m_vpReleasing.Find(a_pRecord))
+        return;
+    a_rBatch.m_vpReleasing.Add(a_pRecord);
+    for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
+    {
+        oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
+        if (!pLinked || pLinked->m_iDependencyCount <= 0)
+            continue;
+        if (--pLinked->m_iDependencyCount == 0 && pLinked->IsUnheld())
+            Drop(pLinked, a_rBatch);
+        ReleaseSubLevels(pLinked, false, a_rBatch);
+    }
+    a_rBatch.m_vpReleasing.Remove(a_pRecord);
+}
+
+void oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
+{
+    if (a_rBatch.m_vpReleasing.Find(a_pRecord))
+        return;
+    a_rBatch.m_vpReleasing.Add(a_pRecord);
+    for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)
+    {
+        oSLoadedLevel* pLinked = FindLevel(rLink.m_oRef);
+        if (!pLinked || pLinked->m_iSubLevelCount <= 0)
+            continue;
+        --pLinked->m_iSubLevelCount;
+        if (a_bActivated && pLinked->m_iActivatedSubLevelCount > 0)
+            --pLinked->m_iActivatedSubLevelCount;
+        if (pLinked->IsUnheld())
+            Drop(pLinked, a_rBatch);
+        ReleaseDependencies(pLinked, a_rBatch);
+        ReleaseSubLevels(pLinked, a_bActivated, a_rBatch);
+    }
+    a_rBatch.m_vpReleasing.Remove(a_pRecord);
+}
+
+void oSLevelManager::Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
+{
+    ++m_iDropDepth;
+    const oCTVector<oSCallback> vCallbacks(m_vDroppedCallbacks);
+    for (const oSCallback& rCallback : vCallbacks)
+        rCallback.m_pfnCallback(rCallback.m_pUser, a_pRecord);
+    Unlink(a_pRecord);
+    // A record dropped in the batch that created it was never registered.
+    for (oSLoadBatch* pOpen : m_vpOpenBatches)
+        pOpen->m_vpNew.Remove(a_pRecord);
+    a_rBatch.m_vpDropped.Add(a_pRecord);
+    if (m_pScene && a_pRecord->m_oLevel.GetScene() == m_pScene)
+        m_pScene->UnregisterLevel(&a_pRecord->m_oLevel);
+    --m_iDropDepth;
+}
+
+void oSLevelManager::AddLoad(oSLoadedLevel* a_pRecord)
+{
+    if (a_pRecord->m_iLoadCount++ == 0)
+        a_pRecord->m_oLevel.SetLoaded(true);
+}
+
+void oSLevelManager::FlushAndPostRegister()
+{
+    oSResourceManager::Get().ReleaseQueued(true);
+    if (m_pScene)
+        m_pScene->RunPostRegisterPass();
+    oSResourceManager::Get().ReleaseQueued(true);
+}
+
+void oSLevelManager::FinishLoad(oSLoadBatch& a_rBatch)
+{
+    if (a_rBatch.m_vpNew.IsEmpty() && a_rBatch.m_vpDropped.IsEmpty())
+        return;
+    ++m_iLoadDepth;
+    for (std::uint32_t i = 0; i < a_rBatch.m_vpNew.Count(); ++i)
+    {
+        oSLoadedLevel* pRecord = a_rBatch.m_vpNew[i];
+        for (oSLoadBatch* pOther : m_vpOpenBatches)
+            if (pOther != &a_rBatch)
+                pOther->m_vpNew.Remove(pRecord);
+        if (m_pScene)
+        {
+            pRecord->m_oLevel.SetOwner(m_pScene->GetGame());
+            m_pScene->RegisterLevel(&pRecord->m_oLevel, false);
+        }
+        const oCTVector<oSCallback> vCallbacks(m_vLoadedCallbacks);
+        for (const oSCallback& rCallback : vCallbacks)
+            rCallback.m_pfnCallback(rCallback.m_pUser, pRecord);
+    }
+    a_rBatch.m_vpNew.Clear();
+    oCTVector<oSLoadedLevel*> vpDropped(std::move(a_rBatch.m_vpDropped));
+    a_rBatch.m_vpDropped.Clear();
+    for (oSLoadedLevel* pRecord : vpDropped)
+        DestroyRecord(pRecord);
+    if (--m_iLoadDepth == 0 && m_iDropDepth == 0)
+        FlushAndPostRegister();
+}
+
+void oSLevelManager::AbortBatch(oSLoadBatch& a_rBatch)
+{
+    // New records are linked but were never registered: they leave the list
+    // and go. Dropped ones were unregistered already.
+    for (oSLoadedLevel* pRecord : a_rBatch.m_vpNew)
+    {
+        Unlink(pRecord);
+        DestroyRecord(pRecord);
+    }
+    a_rBatch.m_vpNew.Clear();
+    for (oSLoadedLevel* pRecord : a_rBatch.m_vpDropped)
+        DestroyRecord(pRecord);
+    a_rBatch.m_vpDropped.Clear();
+}
+
+bool oSLevelManager::LoadLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut, bool a_bActivate)
+{
+    oCLevelLoadProgress oProgress;
+    oCBatchScope oScope(*this);
+    oSLoadedLevel* pRecord = nullptr;
+    if (!CreateLevelEntry(a_rKey, pRecord, true, true, oScope.m_oBatch))
+    {
+        AbortBatch(oScope.m_oBatch);
+        a_rpOut = nullptr;
+        return false;
+    }
+    m_vLoadOrder.Add(a_rKey);
+    AddLoad(pRecord);
+    FinishLoad(oScope.m_oBatch);
+    if (a_bActivate && m_pScene)
+        m_pScene->RunPostRegisterPass();
+    a_rpOut = pRecord;
+    return true;
+}
+
+void oSLevelManager::UnloadLevel(const oCResourceRef& a_rKey)
+{
+    oSLoadedLevel* pRecord = FindLevel(a_rKey);
+    if (!pRecord)
+        return;
+    std::uint32_t uIndex = 0;
+    const bool bInOrder = m_vLoadOrder.Find(a_rKey, &uIndex);
+    // A level held only through the links of others has no load to give.
+    if (!bInOrder || pRecord->m_iLoadCount <= 0)
+        return;
+    m_vLoadOrder.RemoveAt(uIndex);
+    ReleaseLevel(pRecord);
+}
+
+void oSLevelManager::UnloadRecord(oSLoadedLevel* a_pRecord)
+{
+    if (!a_pRecord)
+        return;
+    std::uint32_t uIndex = 0;
+    if (m_vLoadOrder.Find(a_pRecord->m_oKey, &uIndex))
+        m_vLoadOrder.RemoveAt(uIndex);
+    ReleaseLevel(a_pRecord);
+}
+
+void oSLevelManager::UnloadLast()
+{
+    if (!m_vLoadOrder.IsEmpty())
+        UnloadLevel(oCResourceRef(m_vLoadOrder[m_vLoadOrder.Count() - 1]));
+}
+
+void oSLevelManager::UnloadAll()
+{
+    while (!m_vLoadOrder.IsEmpty())
+    {
+        const std::uint32_t uBefore = m_vLoadOrder.Count();
+        UnloadLevel(oCResourceRef(m_vLoadOrder[0]));
+        // A key that no longer names a held record cannot be unloaded.
+        if (m_vLoadOrder.Count() == uBefore)
+            m_vLoadOrder.RemoveAt(0);
+    }
+}
+
+void oSLevelManager::ReleaseLevel(oSLoadedLevel* a_pRecord)
+{
+    if (!a_pRecord || a_pRecord->m_iLoadCount <= 0)
+        return;
+    if (--a_pRecord->m_iLoadCount == 0)
+        a_pRecord->m_oLevel.SetLoaded(false);
+    oCBatchScope oScope(*this);
+    if (a_pRecord->IsUnheld())
+        Drop(a_pRecord, oScope.m_oBatch);
+    ReleaseDependencies(a_pRecord, oScope.m_oBatch);
+    ReleaseSubLevels(a_pRecord, true, oScope.m_oBatch);
+    FinishLoad(oScope.m_oBatch);
+}
+
+bool oSLevelManager::SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys)
+{
+    ++m_iLoadDepth;
+    const oCTVector<oCResourceRef> vOld(m_vLoadOrder);
+    for (const oCResourceRef& rKey : a_rvKeys)
+    {
+        if (vOld.Find(rKey))
+            continue;
+        oSLoadedLevel* pRecord = nullptr;
+        if (!LoadLevel(rKey, pRecord, false))
+        {
+            --m_iLoadDepth;
+            return false;
+        }
+    }
+    for (const oCResourceRef& rKey : vOld)
+        if (!a_rvKeys.Find(rKey))
+            UnloadLevel(rKey);
+    FlushAndPostRegister();
+    --m_iLoadDepth;
+    return true;
+}
+
+oSLoadedLevel* oSLevelManager::CreateEmptyLevel()
+{
+    oSLoadedLevel* pRecord = new oSLoadedLevel;
+    LinkNewest(pRecord);
+    m_vLoadOrder.Add(pRecord->m_oKey);
+    AddLoad(pRecord);
+    oCBatchScope oScope(*this);
+    oScope.m_oBatch.m_vpNew.Add(pRecord);
+    FinishLoad(oScope.m_oBatch);
+    return pRecord;
+}
+
+bool oSLevelManager::AddLevelFromStream(const oCResourceRef& a_rKey, oCMemoryBinaryStream& a_rStream,
+                                        oSLoadedLevel*& a_rpOut)
+{
+    a_rpOut = nullptr;
+    oSLoadedLevel* pRecord = new oSLoadedLevel;
+    pRecord->m_oKey = a_rKey;
+    if (!pRecord->m_oLevel.ReadLevelFromMemory(a_rStream, &pRecord->m_oIdentifier, &pRecord->m_oLinks))
+    {
+        DestroyRecord(pRecord);
+        return false;
+    }
+    oCBatchScope oScope(*this);
+    oSLoadBatch& rBatch = oScope.m_oBatch;
+    rBatch.m_vpVisited.Add(pRecord);
+    bool bOk = LoadDependencies(pRecord, rBatch) || m_bTolerant;
+    if (bOk && !LoadSubLevels(pRecord, true, rBatch) && !m_bTolerant)
+    {
+        ReleaseSubLevels(pRecord, true, rBatch);
+        bOk = false;
+    }
+    rBatch.m_vpVisited.Remove(pRecord);
+    if (!bOk)
+    {
+        ReleaseDependencies(pRecord, rBatch);
+        AbortBatch(rBatch);
+        DestroyRecord(pRecord);
+        return false;
+    }
+    LinkNewest(pRecord);
+    AddLoad(pRecord);
+    rBatch.m_vpNew.Add(pRecord);
+    FinishLoad(rBatch);
+    m_vLoadOrder.Add(a_rKey);
+    a_rpOut = pRecord;
+    return true;
+}

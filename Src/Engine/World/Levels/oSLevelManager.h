@@ -1,0 +1,157 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Engine/World/Levels/oCGameStream.h"
+#include "Engine/Resources/oCResourceRef.h"
+
+#include <cstdint>
+
+class oCGameScene;
+class oCMemoryBinaryStream;
+
+// One level held by a level manager: the level read from its file, the
+// file's identifier and links, the key that names it, and why it is held.
+// A record is dropped when its load, dependency and sub-level counts are all
+// 0. Address-bound: callbacks and batches keep pointers to records.
+struct oSLoadedLevel
+{
+    oSLoadedLevel() = default;
+    oSLoadedLevel(const oSLoadedLevel&) = delete;
+    oSLoadedLevel& operator=(const oSLoadedLevel&) = delete;
+
+    bool IsUnheld() const { return m_iLoadCount == 0 && m_iDependencyCount == 0 && m_iSubLevelCount == 0; }
+
+    oCGameLevel m_oLevel;
+    oCGameLevelIdentifier m_oIdentifier;
+    oCGameLevelLinks m_oLinks;
+    // Held only while the file is read.
+    oCTResourceRef<oCGameStream> m_oStreamRef;
+    oCResourceRef m_oKey;
+    // Explicit loads (LoadLevel, CreateEmptyLevel, AddLevelFromStream).
+    std::int32_t m_iLoadCount = 0;
+    // How many held levels name this one among their dependencies.
+    std::int32_t m_iDependencyCount = 0;
+    // How many held levels name this one among their sub-levels, and how
+    // many of those came from activated loads.
+    std::int32_t m_iSubLevelCount = 0;
+    std::int32_t m_iActivatedSubLevelCount = 0;
+};
+
+// The levels loaded into one game scene. Levels load synchronously from
+// their game streams, follow their dependency and sub-level links, are
+// registered in the scene, counted, and dropped when nothing holds them.
+// Failures are reported by the result only (no message). Main thread only;
+// callbacks must not unload levels of the batch being finished.
+class oSLevelManager
+{
+public:
+    using oFnLevelCallback = void (*)(void* a_pUser, oSLoadedLevel* a_pRecord);
+    struct oSCallback
+    {
+        oFnLevelCallback m_pfnCallback = nullptr;
+        void* m_pUser = nullptr;
+        bool operator==(const oSCallback&) const = default;
+    };
+
+    explicit oSLevelManager(oCGameScene* a_pScene = nullptr) : m_pScene(a_pScene) {}
+    oSLevelManager(const oSLevelManager&) = delete;
+    oSLevelManager& operator=(const oSLevelManager&) = delete;
+    // DestroyAll.
+    ~oSLevelManager();
+    // Unregisters and destroys every record still held, without callbacks;
+    // the load order is emptied. For the owner's destruction.
+    void DestroyAll();
+
+    void SetScene(oCGameScene* a_pScene) { m_pScene = a_pScene; }
+    // When set, a linked level that fails is skipped instead of failing the load.
+    void SetTolerant(bool a_bTolerant) { m_bTolerant = a_bTolerant; }
+    // Passed to the game-stream library when streams are resolved.
+    void SetLoadingContext(void* a_pContext) { m_pLoadingContext = a_pContext; }
+
+    // Loads the level of the key with its links (or counts one more load of
+    // a held one), registers new levels in the scene and, with a_bActivate,
+    // runs the scene's post-register pass. False, a_rpOut null and nothing
+    // kept when the file, a stream or (unless tolerant) a link fails.
+    bool LoadLevel(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut, bool a_bActivate);
+    // Gives back one explicit load of the key; nothing when the key is not
+    // loaded or held only through links.
+    void UnloadLevel(const oCResourceRef& a_rKey);
+    void UnloadRecord(oSLoadedLevel* a_pRecord);
+    void UnloadLast();
+    void UnloadAll();
+    // Drops one explicit load of the record (none below 0).
+    void ReleaseLevel(oSLoadedLevel* a_pRecord);
+    // Makes the explicit loads equal the set: loads the keys not loaded yet,
+    // then unloads the old ones not in the set; the first failing load stops
+    // with false (what loaded before it stays).
+    bool SetLevelSet(const oCTVector<oCResourceRef>& a_rvKeys);
+    // A new empty level, loaded once, registered in the scene.
+    oSLoadedLevel* CreateEmptyLevel();
+    // A level read from a binary copy in memory (the word 16, then a binary
+    // object file) instead of its game stream.
+    bool AddLevelFromStream(const oCResourceRef& a_rKey, oCMemoryBinaryStream& a_rStream, oSLoadedLevel*& a_rpOut);
+
+    // Newest first.
+    oSLoadedLevel* FindLevel(const oCResourceRef& a_rKey) const;
+    oSLoadedLevel* FindRecordOfLevel(const oCGameLevel* a_pLevel) const;
+    oCGameLevel* FindLevelByShortId(const oCString& a_rsShortId) const;
+    // The record's stream path cut before its first "."; false when no
+    // record holds the level.
+    bool GetLevelShortName(const oCGameLevel* a_pLevel, oCString& a_rsOut) const;
+    // The record's short id; false (text unchanged) when no record holds the
+    // level, false with the empty text copied when the id is empty.
+    bool GetLevelShortId(const oCGameLevel* a_pLevel, oCString& a_rsOut) const;
+
+    void AddLevelLoadedCallback(const oSCallback& a_rCallback) { m_vLoadedCallbacks.Add(a_rCallback); }
+    void RemoveLevelLoadedCallback(const oSCallback& a_rCallback) { m_vLoadedCallbacks.Remove(a_rCallback); }
+    void AddLevelDroppedCallback(const oSCallback& a_rCallback) { m_vDroppedCallbacks.Add(a_rCallback); }
+    void RemoveLevelDroppedCallback(const oSCallback& a_rCallback) { m_vDroppedCallbacks.Remove(a_rCallback); }
+
+    // Newest first.
+    const oCTVector<oSLoadedLevel*>& GetLoadedLevels() const { return m_vpLoaded; }
+    const oCTVector<oCResourceRef>& GetLoadOrder() const { return m_vLoadOrder; }
+
+private:
+    struct oSLoadBatch
+    {
+        oCTVector<oSLoadedLevel*> m_vpVisited;
+        oCTVector<oSLoadedLevel*> m_vpNew;
+        oCTVector<oSLoadedLevel*> m_vpDropped;
+        // Records whose links are being released (guards the walk).
+        oCTVector<oSLoadedLevel*> m_vpReleasing;
+    };
+    class oCBatchScope;
+
+    // A new record for the key read from its game stream; null on failure.
+    oSLoadedLevel* ReadNewRecord(const oCResourceRef& a_rKey);
+    bool CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel*& a_rpOut, bool a_bWithLinks, bool a_bActivated,
+                          oSLoadBatch& a_rBatch);
+    bool LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
+    bool LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
+    void ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
+    void ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch);
+    void Drop(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch);
+    void FinishLoad(oSLoadBatch& a_rBatch);
+    // Destroys the records a failed batch created (never registered).
+    void AbortBatch(oSLoadBatch& a_rBatch);
+    void AddLoad(oSLoadedLevel* a_pRecord);
+    void LinkNewest(oSLoadedLevel* a_pRecord) { m_vpLoaded.Insert(0, a_pRecord); }
+    void Unlink(oSLoadedLevel* a_pRecord) { m_vpLoaded.Remove(a_pRecord); }
+    void FlushAndPostRegister();
+    void DestroyRecord(oSLoadedLevel* a_pRecord);
+    static bool IsVisited(const oSLoadBatch& a_rBatch, const oSLoadedLevel* a_pRecord);
+
+    bool m_bTolerant = false;
+    oCGameScene* m_pScene = nullptr;
+    oCTVector<oSLoadedLevel*> m_vpLoaded;
+    oCTVector<oSCallback> m_vLoadedCallbacks;
+    oCTVector<oSCallback> m_vDroppedCallbacks;
+    oCTVector<oCResourceRef> m_vLoadOrder;
+    void* m_pLoadingContext = nullptr;
+    oCTVector<oSLoadBatch*> m_vpOpenBatches;
+    std::int32_t m_iLoadDepth = 0;
+    std::int32_t m_iDropDepth = 0;
+};

@@ -1,0 +1,107 @@
+#include "Engine/World/Scene/oCGameCallScheduleStep.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+void oCGameCallScheduleStep::Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_pCall, const void* a_pArgs,
+                                   std::uint32_t a_uArgBytes)
+{
+    oSNode oNode;
+    oNode.m_fDue = std::isnan(a_fDue) ? 0.0f : a_fDue;
+    oNode.m_uOrder = m_uNextOrder++;
+    oNode.m_pfnInvoke = a_pfnInvoke;
+    oNode.m_pCall = a_pCall;
+    if (a_pArgs && a_uArgBytes)
+        std::memcpy(oNode.m_au8Args, a_pArgs, a_uArgBytes < ArgBytes ? a_uArgBytes : ArgBytes);
+    m_vNodes.Add(oNode);
+    SiftUp(m_vNodes.Count() - 1);
+}
+
+void oCGameCallScheduleStep::SiftUp(std::uint32_t a_uAt)
+{
+    while (a_uAt > 0)
+    {
+        const std::uint32_t uParent = (a_uAt - 1) / 2;
+        if (!RunsBefore(m_vNodes[a_uAt], m_vNodes[uParent]))
+            break;
+        std::swap(m_vNodes[a_uAt], m_vNodes[uParent]);
+        a_uAt = uParent;
+    }
+}
+
+void oCGameCallScheduleStep::SiftDown(std::uint32_t a_uAt)
+{
+    const std::uint32_t uCount = m_vNodes.Count();
+    for (;;)
+    {
+        const std::uint32_t uLeft = 2 * a_uAt + 1;
+        if (uLeft >= uCount)
+            break;
+        std::uint32_t uFirst = uLeft;
+        if (uLeft + 1 < uCount && RunsBefore(m_vNodes[uLeft + 1], m_vNodes[uLeft]))
+            uFirst = uLeft + 1;
+        if (!RunsBefore(m_vNodes[uFirst], m_vNodes[a_uAt]))
+            break;
+        std::swap(m_vNodes[a_uAt], m_vNodes[uFirst]);
+        a_uAt = uFirst;
+    }
+}
+
+void oCGameCallScheduleStep::PopFront(oSNode& a_rOut)
+{
+    a_rOut = m_vNodes[0];
+    const std::uint32_t uLast = m_vNodes.Count() - 1;
+    if (uLast != 0)
+        m_vNodes[0] = m_vNodes[uLast];
+    m_vNodes.SetCount(uLast); // plain entries; the storage is kept for the next ones
+    if (!m_vNodes.IsEmpty())
+        SiftDown(0);
+}
+
+void oCGameCallScheduleStep::Run(const oSTime& a_rTime)
+{
+    std::uint32_t uRun = 0;
+    while (!m_vNodes.IsEmpty() && m_vNodes[0].m_fDue <= a_rTime.m_fTotal)
+    {
+        if (uRun == MaxCallsPerRun)
+        {
+            ++m_uCutRuns;
+            std::fprintf(stderr,
+                         "Game calls: %u calls ran in one frame (a cycle of calls without delay?); "
+                         "%u due calls wait for the next frame\n",
+                         uRun, m_vNodes.Count());
+            return;
+        }
+        // The entry leaves the queue before its call runs: the call may
+        // queue entries or remove calls, and the copy keeps its arguments.
+        oSNode oNode;
+        PopFront(oNode);
+        ++uRun;
+        if (oNode.m_pfnInvoke)
+            oNode.m_pfnInvoke(oNode.m_pCall, oNode.m_au8Args);
+    }
+}
+
+void oCGameCallScheduleStep::RemoveCallsOf(const void* a_pCall)
+{
+    std::uint32_t uKept = 0;
+    for (std::uint32_t i = 0; i < m_vNodes.Count(); ++i)
+        if (m_vNodes[i].m_pCall != a_pCall)
+            m_vNodes[uKept++] = m_vNodes[i];
+    if (uKept == m_vNodes.Count())
+        return;
+    m_vNodes.SetCount(uKept);
+    for (std::uint32_t i = uKept / 2; i-- > 0;)
+        SiftDown(i);
+}
+
+std::uint32_t oCGameCallScheduleStep::CountCallsOf(const void* a_pCall) const
+{
+    std::uint32_t uCount = 0;
+    for (const oSNode& rNode : m_vNodes)
+        if (rNode.m_pCall == a_pCall)
+            ++uCount;
+    return uCount;
+}

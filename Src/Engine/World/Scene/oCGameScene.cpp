@@ -1,0 +1,587 @@
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/Scene/oGoPtrSceneScopes.h"
+
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/Application/oProgress.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameStream.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/oCMultiGameObject.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCGameScene, oCGameScene::ClassId, oIGameScene, oEMetaRoute::Virtual)
+// The result type of the scene's script search for every match.
+oMETA_COLLECTION_DEFINE(oCGameObject*)
+
+namespace
+{
+// Removes every element of a_rvpRemove from a_rvpFrom in one pass, the
+// others keeping their order: levels hold thousands of objects, so a search
+// per object would make loading and unloading quadratic.
+void oSceneRemoveAll(oCTVector<oCGameObject*>& a_rvpFrom, const oCTVector<oCGameObject*>& a_rvpRemove)
+{
+    if (a_rvpFrom.IsEmpty() || a_rvpRemove.IsEmpty())
+        return;
+    std::vector<const oCGameObject*> vpSorted(a_rvpRemove.begin(), a_rvpRemove.end());
+    std::sort(vpSorted.begin(), vpSorted.end());
+    std::uint32_t uKept = 0;
+    for (std::uint32_t i = 0; i < a_rvpFrom.Count(); ++i)
+        if (!std::binary_search(vpSorted.begin(), vpSorted.end(), a_rvpFrom[i]))
+            a_rvpFrom[uKept++] = a_rvpFrom[i];
+    a_rvpFrom.Truncate(uKept);
+}
+} // namespace
+
+void oCGameScene::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCGameScene;
+    a_pClass->SetLabel(oSStringRef("Game scene"));
+    oCreateMetaMethod<const C, oCGameObject*, const oCString&>(0, "Sc_FindGo", &C::Sc_FindGo, "Name");
+    oCreateMetaMethod<const C, oCTVector<oCGameObject*>, const oCString&, const oCVariant&, float>(
+        0, "Sc_FindAllGoContaining", &C::Sc_FindAllGoContaining, "SubName", "Position", "MaxRadius");
+    oCreateMetaMethod<const C, oCGameObject*, const oCString&, const oCVariant&, float>(
+        0, "Sc_FindNearestGoContaining", &C::Sc_FindNearestGoContaining, "SubName", "Position", "MaxRadius");
+}
+
+oCGameScene::oCGameScene(std::uint32_t a_uWord)
+    : m_oLevelManager(this)
+    , m_oStepModeAction(16, oSInputModifiers{4})
+    , m_oSingleStepAction(16, oSInputModifiers{3})
+    , m_oFastForwardAction(6, oSInputModifiers{4})
+{
+    m_auWords[0] = a_uWord;
+    m_auWords[1] = a_uWord;
+    m_oSceneGraph.m_iPriority = 0;
+    m_oUpdateStep.SetPriority(UpdatePriority);
+    m_oUpdateStep.Bind<&oCGameScene::RunUpdateStep>(this);
+    m_oDeferredCallStep.SetPriority(DeferredCallPriority);
+    m_oDeferredCallStep.Bind<&oCGameScene::RunDeferredCallStep>(this);
+    m_oMainScheduler.AddStep(&m_oSceneGraph);
+    m_oMainScheduler.AddStep(&m_oGameCallStep);
+    m_oMainScheduler.AddStep(&m_oUpdateStep);
+    m_oMainScheduler.AddStep(&m_oDeferredCallStep);
+}
+
+oCGameScene::~oCGameScene()
+{
+    m_oLevelManager.DestroyAll();
+    for (oIScheduleStep* pStep : {static_cast<oIScheduleStep*>(&m_oGameCallStep),
+                                  static_cast<oIScheduleStep*>(&m_oSceneGraph),
+                                  static_cast<oIScheduleStep*>(&m_oUpdateStep),
+                                  static_cast<oIScheduleStep*>(&m_oDeferredCallStep)})
+        if (pStep->GetScheduler() == &m_oMainScheduler)
+            m_oMainScheduler.RemoveStep(pStep);
+    for (oSInputAction* pAction : {&m_oStepModeAction, &m_oSingleStepAction, &m_oFastForwardAction})
+        if (pAction->IsActive())
+            pAction->m_pOwningList->Deactivate(*pAction);
+}
+
+void oCGameScene::Attach(oIEngineGame* a_pGame)
+{
+    m_pGame = a_pGame;
+    CreateContexts();
+}
+
+void oCGameScene::Detach()
+{
+    DestroyContexts();
+    m_pGame = nullptr;
+}
+
+bool oCGameScene::FiredThisFrame(const oSInputAction& a_rAction)
+{
+    return a_rAction.IsActive() && a_rAction.IsJustStroke();
+}
+
+void oCGameScene::Frame(const oSTime& a_rRealTime)
+{
+    Frame(a_rRealTime, oSStepFlags());
+}
+
+void oCGameScene::Frame(const oSTime& a_rRealTime, const oSStepFlags& a_rFlags)
+{
+    if (FiredThisFrame(m_oStepModeAction))
+        m_bFrameStepping = !m_bFrameStepping;
+    const bool bSingleStep = FiredThisFrame(m_oSingleStepAction);
+    const bool bFastForward = m_oFastForwardAction.IsActive() && m_oFastForwardAction.IsPressed();
+
+    float fDelta = a_rRealTime.m_fDelta;
+    if (m_bFrameStepping || a_rFlags.m_bForceStepping)
+        fDelta = (bSingleStep || a_rFlags.m_bStepNow) ? 1.0f / 60.0f : 0.0f;
+    float fScaled = m_fTimeScale * fDelta;
+    if (m_bDebugTimeControl && !m_bFrameStepping)
+    {
+        if (bFastForward)
+            fScaled *= 6.0f;
+        else if (m_uSpeedAxis != 16)
+            fScaled *= 1.0f + 5.0f * (m_pfnReadAxis ? m_pfnReadAxis(m_uSpeedAxis) : 0.0f);
+    }
+    if (m_bDebugTimeControl)
+        m_fEffectiveScale = a_rRealTime.m_fDelta > 0.0f ? fScaled / a_rRealTime.m_fDelta : 1.0f;
+
+    m_oUnscaledTime = a_rRealTime;
+    m_oUnscaledScheduler.Run(m_oUnscaledTime);
+    Update(oSTime{fScaled, a_rRealTime.m_fTotal});
+}
+
+void oCGameScene::CallLevelSetSignal(const oCResourceRef& a_rKey)
+{
+    const oCTVector<oSSignalEntry<oFnLevelSetSignal>> vSignal(m_vLevelSetSignal);
+    for (const auto& rEntry : vSignal)
+        rEntry.m_pfn(rEntry.m_pUser, a_rKey);
+}
+
+void oCGameScene::CallLevelChange()
+{
+    const oCTVector<oSSignalEntry<oFnLevelChange>> vSignal(m_vLevelChange);
+    for (const auto& rEntry : vSignal)
+        rEntry.m_pfn(rEntry.m_pUser);
+}
+
+void oCGameScene::RemoveLevelChangeListener(oFnLevelChange a_pfn, void* a_pUser)
+{
+    for (std::uint32_t i = 0; i < m_vLevelChange.Count(); ++i)
+        if (m_vLevelChange[i].m_pfn == a_pfn && m_vLevelChange[i].m_pUser == a_pUser)
+        {
+            m_vLevelChange.RemoveAt(i);
+            return;
+        }
+}
+
+void oCGameScene::ApplyPendingMasterLevel()
+{
+    if (!m_bMasterLevelPending)
+        return;
+    const oCResourceRef oKey(m_oPendingMasterLevel);
+    m_bMasterLevelPending = false;
+    m_oPendingMasterLevel.Clear();
+    const oCTVector<oCResourceRef>& rvOrder = m_oLevelManager.GetLoadOrder();
+    if (!rvOrder.IsEmpty() && rvOrder[rvOrder.Count() - 1] == oKey)
+    {
+        CallLevelSetSignal(oKey);
+        return;
+    }
+    oCTVector<oCResourceRef> vSet(rvOrder);
+    if (vSet.IsEmpty())
+        vSet.Add(oKey);
+    else
+        vSet[vSet.Count() - 1] = oKey;
+    m_oLevelManager.SetLevelSet(vSet);
+    CallLevelSetSignal(oKey);
+}
+
+void oCGameScene::Update(const oSTime& a_rTime)
+{
+    ApplyPendingMasterLevel();
+    if (m_bPaused || m_bFrozen)
+        return;
+    m_oGameTime.m_fDelta = a_rTime.m_fDelta;
+    m_oGameTime.m_fTotal += a_rTime.m_fDelta;
+    m_oMainScheduler.Run(m_oGameTime);
+}
+
+void oCGameScene::Start()
+{
+    m_bStarted = true;
+    m_fTimeScale = 1.0f;
+    m_oGameTime = oSTime();
+    m_oUnscaledTime = oSTime();
+    oSInputActionList& rActive = oGetActiveInputActions();
+    for (oSInputAction* pAction : {&m_oStepModeAction, &m_oSingleStepAction, &m_oFastForwardAction})
+        if (!pAction->IsActive())
+        {
+            pAction->m_uPriority = rActive.m_uHighestPriority + 1;
+            rActive.Activate(*pAction);
+        }
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->OnSceneStarting();
+    for (oCGameLevel* pLevel : m_lLevels)
+        NotifyObjects(pLevel->GetObjects());
+    for (oCGameLevel* pLevel : m_lLevels)
+        StartObjects(pLevel->GetObjects());
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->OnSceneStarted();
+}
+
+void oCGameScene::Stop()
+{
+    if (m_bPaused)
+        SetPaused(false);
+    m_bFrameStepping = false;
+    ClearDeferredCalls();
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->OnSceneStopping();
+    m_bStarted = false;
+    for (oCGameLevel* pLevel : m_lLevels)
+        StopObjects(pLevel->GetObjects());
+    m_oGameCallStep.Clear();
+    for (oCGameLevel* pLevel : m_lLevels)
+        NotifyObjects(pLevel->GetObjects());
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->OnSceneStopped();
+    for (oSInputAction* pAction : {&m_oStepModeAction, &m_oSingleStepAction, &m_oFastForwardAction})
+        if (pAction->IsActive())
+            pAction->m_pOwningList->Deactivate(*pAction);
+}
+
+void oCGameScene::SetPaused(bool a_bPaused)
+{
+    m_bPaused = a_bPaused;
+    const oCTVector<oSSignalEntry<oFnPauseSignal>> vSignal(m_vPauseSignal);
+    for (const auto& rEntry : vSignal)
+        rEntry.m_pfn(rEntry.m_pUser, a_bPaused);
+}
+
+void oCGameScene::RunUpdateStep(const oSTime& a_rTime)
+{
+    // By index: an update may take objects off the list.
+    for (std::uint32_t i = 0; i < m_vpUpdateList.Count(); ++i)
+        m_vpUpdateList[i]->GameUpdate(a_rTime);
+}
+
+void oCGameScene::RunDeferredCallStep(const oSTime&)
+{
+    RunDeferredCalls();
+}
+
+void oCGameScene::RegisterObject(oCGameObject* a_pObject)
+{
+    a_pObject->GameRegister();
+}
+
+void oCGameScene::RegisterObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    // Multi game objects first: their sub-objects are in place before the
+    // other objects register.
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        if (dynamic_cast<oCMultiGameObject*>(pObject))
+            RegisterObject(pObject);
+    for (oCGameObject* pObject : vpObjects)
+        if (!dynamic_cast<oCMultiGameObject*>(pObject))
+            RegisterObject(pObject);
+}
+
+void oCGameScene::RegisterLevel(oCGameLevel* a_pLevel, bool a_bPostRegister)
+{
+    if (!a_pLevel || a_pLevel->GetList() != nullptr)
+        return;
+    // Its objects' pointers look names up through indexes until it is started.
+    const oCGoNameIndexPass oPass(this);
+    ++m_iRegisteringDepth;
+    a_pLevel->SetScene(this);
+    oPushListNodeFront(m_lLevels, a_pLevel);
+    for (oCGameObject* pObject : a_pLevel->GetObjects())
+    {
+        pObject->SetScene(this);
+        m_vpObjects.Add(pObject);
+    }
+    oDropGoNameIndexes(this);
+    a_pLevel->SetOwner(m_pGame);
+    RegisterObjects(a_pLevel->GetObjects());
+    --m_iRegisteringDepth;
+    if (a_bPostRegister)
+        RunPostRegisterPass();
+    if (m_bStarted)
+        StartObjects(a_pLevel->GetObjects());
+    m_oSceneGraph.OnContentChanged();
+    CallLevelChange();
+}
+
+void oCGameScene::UnregisterLevel(oCGameLevel* a_pLevel)
+{
+    if (!a_pLevel || a_pLevel->GetList() != &m_lLevels)
+        return;
+    ++m_iRegisteringDepth;
+    oUnlinkListNode(m_lLevels, a_pLevel);
+    oDropGoNameIndexes(this);
+    const oCTVector<oCGameObject*> vpObjects(a_pLevel->GetObjects());
+    if (m_bStarted)
+        StopObjects(vpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        pObject->GameUnregister();
+    for (oCGameObject* pObject : vpObjects)
+    {
+        CancelDeferredCalls(pObject);
+        pObject->SetScene(nullptr);
+    }
+    oSceneRemoveAll(m_vpUpdateList, vpObjects);
+    oSceneRemoveAll(m_vpObjects, vpObjects);
+    a_pLevel->SetScene(nullptr);
+    m_oSceneGraph.OnContentChanged();
+    --m_iRegisteringDepth;
+    CallLevelChange();
+}
+
+void oCGameScene::RunPostRegisterPass()
+{
+    const oCGoNameIndexPass oPass(this);
+    oCTVector<oCGameLevel*> vpLevels;
+    for (oCGameLevel* pLevel : m_lLevels)
+        vpLevels.Add(pLevel);
+    for (oCGameLevel* pLevel : vpLevels)
+    {
+        const oCTVector<oCGameObject*> vpObjects(pLevel->GetObjects());
+        for (oCGameObject* pObject : vpObjects)
+            if (pObject->IsRegistered())
+                pObject->OnPostGameRegister();
+    }
+}
+
+void oCGameScene::AddObject(oCGameObject* a_pObject)
+{
+    if (!a_pObject)
+        return;
+    a_pObject->SetScene(this);
+    m_vpObjects.Add(a_pObject);
+    oDropGoNameIndexes(this);
+    if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
+        RegisterObject(a_pObject);
+    if (m_bStarted)
+    {
+        oCTVector<oCGameObject*> vpOne;
+        vpOne.Add(a_pObject);
+        StartObjects(vpOne);
+    }
+}
+
+void oCGameScene::RemoveObject(oCGameObject* a_pObject)
+{
+    if (!a_pObject)
+        return;
+    oCTVector<oCGameObject*> vpOne;
+    vpOne.Add(a_pObject);
+    if (m_bStarted)
+    {
+        StopObjects(vpOne);
+        NotifyObjects(vpOne);
+    }
+    if (a_pObject->GetLevel() && a_pObject->GetLevel()->GetScene() == this)
+        a_pObject->GameUnregister();
+    CancelDeferredCalls(a_pObject);
+    m_vpUpdateList.Remove(a_pObject);
+    m_vpObjects.Remove(a_pObject);
+    a_pObject->SetScene(nullptr);
+    oDropGoNameIndexes(this);
+}
+
+void oCGameScene::NotifyObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        pObject->GameNotify();
+}
+
+void oCGameScene::StartObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        pObject->GameStart();
+    std::vector<const oCGameObject*> vpListed(m_vpUpdateList.begin(), m_vpUpdateList.end());
+    std::sort(vpListed.begin(), vpListed.end());
+    for (oCGameObject* pObject : vpObjects)
+        if (pObject->WantsGameUpdate() && !std::binary_search(vpListed.begin(), vpListed.end(), pObject))
+            m_vpUpdateList.Add(pObject);
+}
+
+void oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    const oCTVector<oCGameObject*> vpObjects(a_rvpObjects);
+    oSceneRemoveAll(m_vpUpdateList, vpObjects);
+    for (oCGameObject* pObject : vpObjects)
+        pObject->GameStop();
+}
+
+void oCGameScene::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    for (oCGameLevel* pLevel : m_lLevels)
+        pLevel->CheckData(a_uLevel, a_rReport);
+    for (oIGameSceneContext* pContext : m_lContexts)
+        pContext->CheckData(a_uLevel, a_rReport);
+}
+
+oCGameObject* oCGameScene::FindGoByName(const oCString& a_rsName) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetName().Equals(a_rsName))
+            return pObject;
+    return nullptr;
+}
+
+void oCGameScene::FindAllGoContaining(const oCString& a_rsSubName, oCTVector<oCGameObject*>& a_rvpOut) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetName().Contains(a_rsSubName))
+            a_rvpOut.Add(pObject);
+}
+
+oCTVector<oCGameObject*> oCGameScene::Sc_FindAllGoContaining(const oCString& a_rsSubName,
+                                                             const oCVariant& a_rPosition, float a_fMaxRadius) const
+{
+    oCTVector<oCGameObject*> vpFound;
+    oCVec3 v3Position;
+    if (!oGetGoScriptTarget(a_rPosition, v3Position))
+        return vpFound;
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetName().Contains(a_rsSubName) &&
+            (pObject->GetWorldPosition() - v3Position).Length() <= a_fMaxRadius)
+            vpFound.Add(pObject);
+    return vpFound;
+}
+
+oCGameObject* oCGameScene::Sc_FindNearestGoContaining(const oCString& a_rsSubName, const oCVariant& a_rPosition,
+                                                      float a_fMaxRadius) const
+{
+    oCVec3 v3Position;
+    if (!oGetGoScriptTarget(a_rPosition, v3Position))
+        return nullptr;
+    // The radius shrinks to each accepted distance: of equal distances the
+    // later object wins.
+    oCGameObject* pNearest = nullptr;
+    float fRadius = a_fMaxRadius;
+    for (oCGameObject* pObject : m_vpObjects)
+    {
+        if (!pObject->GetName().Contains(a_rsSubName))
+            continue;
+        const float fDistance = (pObject->GetWorldPosition() - v3Position).Length();
+        if (fDistance <= fRadius)
+        {
+            pNearest = pObject;
+            fRadius = fDistance;
+        }
+    }
+    return pNearest;
+}
+
+oCGameObject* oCGameScene::FindFModEventGo(const oCString& a_rsName) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (pObject->GetClassId() == FModEventGoClassId && pObject->GetName().Equals(a_rsName))
+            return pObject;
+    return nullptr;
+}
+
+oCGameObject* oCGameScene::FindObject(const oITTester<oCGameObject>& a_rTester) const
+{
+    for (oCGameObject* pObject : m_vpObjects)
+        if (a_rTester.Test(pObject))
+            return pObject;
+    return nullptr;
+}
+
+void oCGameScene::RegisterNamedObject(const oCString& a_rsName, void* a_pObject, std::uint32_t a_uType)
+{
+    m_vsNamedObjectNames.Add(a_rsName);
+    m_vNamedObjects.Add({a_pObject, a_uType});
+}
+
+void oCGameScene::UnregisterNamedObject(const void* a_pObject)
+{
+    for (std::uint32_t i = 0; i < m_vNamedObjects.Count(); ++i)
+        if (m_vNamedObjects[i].m_pObject == a_pObject)
+        {
+            m_vNamedObjects.RemoveAt(i);
+            m_vsNamedObjectNames.RemoveAt(i);
+            return;
+        }
+}
+
+oCGameScene::oSNamedObject oCGameScene::FindNamedObject(const oCString& a_rsName) const
+{
+    for (std::uint32_t i = 0; i < m_vsNamedObjectNames.Count(); ++i)
+        if (m_vsNamedObjectNames[i].Equals(a_rsName))
+            return m_vNamedObjects[i];
+    return {};
+}
+
+void oCGameScene::SetMasterLevel(const oCResourceRef& a_rKey)
+{
+    if (m_bMasterLevelPending && m_oPendingMasterLevel == a_rKey)
+        return;
+    m_oPendingMasterLevel = a_rKey;
+    m_bMasterLevelPending = true;
+}
+
+void oCGameScene::SetMasterLevelOf(const oCGameLevel* a_pLevel)
+{
+    if (const oSLoadedLevel* pRecord = m_oLevelManager.FindRecordOfLevel(a_pLevel))
+        SetMasterLevel(pRecord->m_oKey);
+}
+
+void oCGameScene::QueueGameCall(float a_fDelay, oCGameCallScheduleStep::oFnInvoke a_pfnInvoke, void* a_pCall,
+                                const void* a_pArgs, std::uint32_t a_uArgBytes)
+{
+    m_oGameCallStep.Queue(m_oGameTime.m_fTotal + a_fDelay, a_pfnInvoke, a_pCall, a_pArgs, a_uArgBytes);
+}
+
+bool oIsBinaryObjectPath(const oCString& a_rsPath)
+{
+    const std::uint32_t uLength = a_rsPath.Length();
+    return !(uLength >= 3 && a_rsPath.GetText()[uLength - 3] == '.' && a_rsPath.GetText()[uLength - 2] == 'o'
+             && a_rsPath.GetText()[uLength - 1] == 't');
+}
+
+namespace
+{
+struct oCSceneLoadProgress
+{
+    oCSceneLoadProgress() { oProgressBegin(std::numeric_limits<float>::lowest()); }
+    ~oCSceneLoadProgress() { oProgressEnd(); }
+    oCSceneLoadProgress(const oCSceneLoadProgress&) = delete;
+    oCSceneLoadProgress& operator=(const oCSceneLoadProgress&) = delete;
+};
+
+bool oSceneRegisterRead(oCGameScene& a_rScene, oIEngineGame* a_pOwner, oCGameLevel& a_rLevel, bool a_bRead,
+                        bool a_bPostRegister)
+{
+    if (!a_bRead)
+        return false;
+    a_rLevel.SetOwner(a_pOwner);
+    a_rScene.RegisterLevel(&a_rLevel, a_bPostRegister);
+    return true;
+}
+} // namespace
+
+bool oLoadLevelFile(oCGameScene& a_rScene, oIEngineGame* a_pOwner, oCGameLevel& a_rLevel, const oCString& a_rsPath,
+                    bool a_bPostRegister, oCGameLevelIdentifier* a_pIdentifier, oCGameLevelLinks* a_pLinks)
+{
+    oCSceneLoadProgress oProgress;
+    const bool bRead = oIsBinaryObjectPath(a_rsPath)
+        ? a_rLevel.ReadLevelFromBinaryFile(a_rsPath, a_pIdentifier, a_pLinks)
+        : a_rLevel.ReadLevelFromFile(a_rsPath, a_pIdentifier, a_pLinks);
+    return oSceneRegisterRead(a_rScene, a_pOwner, a_rLevel, bRead, a_bPostRegister);
+}
+
+bool oLoadLevelFile(oCGameScene& a_rScene, oIEngineGame* a_pOwner, oCGameLevel& a_rLevel, oCMemoryBinaryStream& a_rStream,
+                    bool a_bPostRegister, oCGameLevelIdentifier* a_pIdentifier, oCGameLevelLinks* a_pLinks)
+{
+    oCSceneLoadProgress oProgress;
+    const bool bRead = a_rLevel.ReadLevelFromMemory(a_rStream, a_pIdentifier, a_pLinks);
+    return oSceneRegisterRead(a_rScene, a_pOwner, a_rLevel, bRead, a_bPostRegister);
+}
+
+bool oLoadLevelFile(oCGameScene& a_rScene, oIEngineGame* a_pOwner, oCGameLevel& a_rLevel, oCGameStream& a_rStream,
+                    bool a_bPostRegister, oCGameLevelIdentifier* a_pIdentifier, oCGameLevelLinks* a_pLinks)
+{
+    oCSceneLoadProgress oProgress;
+    const bool bRead = a_rStream.IsContentLoaded() && a_rLevel.ReadLevelFromStream(a_rStream, a_pIdentifier, a_pLinks);
+    return oSceneRegisterRead(a_rScene, a_pOwner, a_rLevel, bRead, a_bPostRegister);
+}
+
+void oUnloadLevelFile(oCGameScene& a_rScene, oCGameLevel& a_rLevel)
+{
+    const bool bWasRegistered = a_rLevel.GetScene() == &a_rScene;
+    a_rScene.UnregisterLevel(&a_rLevel);
+    // The other levels' pointers into this one let their targets go while
+    // the targets still exist.
+    if (bWasRegistered)
+        a_rScene.RunPostRegisterPass();
+    a_rLevel.DestroyObjects();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/World/Scene/oIGameSceneContext.h"
+#include "Engine/Game/Scheduling/oSScheduler.h"
+
+#include <cstdint>
+
+// What every game scene offers its services: the scene contexts (newest
+// first), the queue of deferred member calls run once per frame, and two
+// schedulers: the main one runs with the scene's game time, the unscaled one
+// with the real frame time. Not copied.
+class oIGameScene
+{
+    oMETA_CLASS_DECLARE(oIGameScene);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x146FD51;
+
+    // A deferred call: the function gets the object and the argument bytes.
+    using oFnDeferredCall = void (*)(void* a_pObject, const std::uint8_t* a_pu8Args);
+    static constexpr std::uint32_t DeferredArgBytes = 16;
+
+    oIGameScene() = default;
+    oIGameScene(const oIGameScene&) = delete;
+    oIGameScene& operator=(const oIGameScene&) = delete;
+    // Contexts still attached are detached (not deleted: their owners hold them).
+    virtual ~oIGameScene();
+
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual std::uint32_t GetClassHash() const { return StaticClassId; }
+    // Links the context as the newest, then its OnAttach. A context attached
+    // to another scene is refused (false).
+    virtual bool AddContext(oIGameSceneContext* a_pContext);
+    // OnDetach, then unlinks it; nothing for a context of another scene.
+    virtual void RemoveContext(oIGameSceneContext* a_pContext);
+
+    // The first context, newest first, that the tester accepts; null when none.
+    oIGameSceneContext* FindContext(const oITTester<oIGameSceneContext>& a_rTester) const;
+    const oCTNodeList<oIGameSceneContext, 0>& GetContexts() const { return m_lContexts; }
+
+    // Queues a call of a_pfnCall on the object with up to 16 bytes of
+    // arguments (more are refused: false).
+    bool QueueDeferredCall(oFnDeferredCall a_pfnCall, void* a_pObject, const void* a_pArgs = nullptr,
+                           std::uint32_t a_uArgBytes = 0);
+    // Runs and removes every queued call in FIFO order, those queued by the
+    // calls it runs included.
+    void RunDeferredCalls();
+    // Drops the calls aimed at the object without running them.
+    void CancelDeferredCalls(const void* a_pObject);
+    void ClearDeferredCalls() { m_vDeferredCalls.Clear(); }
+    std::uint32_t GetDeferredCallCount() const { return m_vDeferredCalls.Count(); }
+
+    oSScheduler& GetMainScheduler() { return m_oMainScheduler; }
+    oSScheduler& GetUnscaledScheduler() { return m_oUnscaledScheduler; }
+
+protected:
+    struct oSDeferredCall
+    {
+        oFnDeferredCall m_pfnCall = nullptr;
+        void* m_pObject = nullptr;
+        std::uint8_t m_au8Args[DeferredArgBytes] = {};
+    };
+
+    oCTNodeList<oIGameSceneContext, 0> m_lContexts;
+    oCTVector<oSDeferredCall> m_vDeferredCalls;
+    oSScheduler m_oMainScheduler;
+    oSScheduler m_oUnscaledScheduler;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Common/Files/oISerializable.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
+#include "Engine/World/GameObjects/Calls/oIGameCall.h"
+#include "Engine/World/GameObjects/Calls/oIGameTest.h"
+#include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
+
+#include <string>
+
+// The journal of what the test calls and tests did, in order.
+std::string& GameCallJournal();
+
+// A call that writes "<tag>" to the journal when invoked (with "@<sender
+// x>" when the context's position x is not 0), and, when m_pRetrigger is
+// set, fires that signal again with the same context.
+class oCTestGameCall : public oIGameCall
+{
+    oMETA_CLASS_DECLARE(oCTestGameCall);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCTestGameCall() { ++s_iLive; }
+    oCTestGameCall(const oCTestGameCall& a_rOther) : oIGameCall(a_rOther), m_sTag(a_rOther.m_sTag) { ++s_iLive; }
+    ~oCTestGameCall() override { --s_iLive; }
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+    void Invoke() override;
+    void OnSignalRegister() override { GameCallJournal() += "reg:" + std::string(m_sTag.GetText()) + " "; }
+    void OnSignalUnregister() override { GameCallJournal() += "unreg:" + std::string(m_sTag.GetText()) + " "; }
+
+    oCString m_sTag;
+    oCGameCallSignal* m_pRetrigger = nullptr;
+    static inline int s_iLive = 0;
+};
+
+// A test whose answer is set by the test: m_iAnswer -1 cannot be evaluated,
+// 0 false, 1 true. Each evaluation writes "eval<tag> " to the journal.
+class oCTestGameTest : public oIGameTest
+{
+    oMETA_CLASS_DECLARE(oCTestGameTest);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+    bool Evaluate(bool& a_rbResult) override;
+    void AppendLabel(oCString& a_rsOut) const override { a_rsOut.Append(m_sTag); }
+    void OnRegister() override { GameCallJournal() += "treg:" + std::string(m_sTag.GetText()) + " "; }
+
+    oCString m_sTag;
+    std::int32_t m_iAnswer = 1;
+};
+
+// A new object of class C made the way loaders make them.
+template <class C>
+C* NewGameCallObject()
+{
+    return static_cast<C*>(oCreateSerializable(C::GetStaticMetaClass()));
+}
+oCTestGameCall* NewTestCall(const char* a_pTag, float a_fDelay = 0.0f);
+oCTestGameTest* NewTestTest(const char* a_pTag, std::int32_t a_iAnswer, bool a_bNegate = false);
+
+// A started scene whose game time the test advances, and a signal
+// registered in it.
+class oCGameCallTestScene
+{
+public:
+    oCGameCallTestScene();
+    ~oCGameCallTestScene();
+    // One frame of a_fDelta seconds of game time.
+    void Advance(float a_fDelta);
+    float GetTime() const { return m_oScene.GetGameTime().m_fTotal; }
+    oSGameCallContext Context(float a_fX = 0.0f) const;
+
+    oCGameScene m_oScene;
+    oCGameCallSignal m_oSignal;
+};

@@ -1,0 +1,258 @@
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/World/GameObjects/Calls/oCGameCallSignal.h"
+#include "GameCallTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string SignalLabel(const oCGameCallSignal& a_rSignal)
+{
+    oCString sLabel;
+    a_rSignal.AppendLabel(sLabel);
+    return sLabel.GetText();
+}
+} // namespace
+
+TEST(oCGameCallSignal, QueueOrderFollowsDueTimesListOrderAndNewestFiringFirst)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<float> m_vfDelays; // one call per delay, tagged A, B, C...
+        std::vector<int> m_viDisabled;
+        int m_iFirings;
+        std::string m_sExpected; // after one frame of 0.1 s
+    };
+    const oSCase aCases[] = {
+        {"equal delays run in list order", {0.0f, 0.0f, 0.0f}, {}, 1, "A B C "},
+        {"a disabled call is skipped", {0.0f, 0.0f, 0.0f}, {1}, 1, "A C "},
+        {"earlier due first", {0.05f, 0.0f, 0.02f}, {}, 1, "B C A "},
+        {"a later firing runs first among equal times", {0.0f, 0.0f}, {}, 2, "A@2 B@2 A@1 B@1 "},
+        {"a call not yet due waits", {0.0f, 0.5f}, {}, 1, "A "},
+        {"an empty signal queues nothing", {}, {}, 1, ""},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCGameCallTestScene oTest;
+        for (std::size_t i = 0; i < rCase.m_vfDelays.size(); ++i)
+        {
+            const char aTag[2] = {char('A' + i), 0};
+            oTest.m_oSignal.AddCall(NewTestCall(aTag, rCase.m_vfDelays[i]));
+        }
+        for (int i : rCase.m_viDisabled)
+            oTest.m_oSignal.GetCalls()[std::uint32_t(i)]->m_bEnable = false;
+        GameCallJournal().clear();
+        for (int i = 1; i <= rCase.m_iFirings; ++i)
+            oTest.m_oSignal.Trigger(oTest.Context(rCase.m_iFirings > 1 ? float(i) : 0.0f));
+        oTest.Advance(0.1f);
+        EXPECT_EQ(GameCallJournal(), rCase.m_sExpected) << rCase.m_pName;
+    }
+}
+
+TEST(oCGameCallSignal, ADelayedCallRunsInTheFirstFrameAtOrPastItsDueTime)
+{
+    oCGameCallTestScene oTest;
+    oTest.m_oSignal.AddCall(NewTestCall("D", 1.5f));
+    oTest.Advance(10.0f);
+    GameCallJournal().clear();
+    oTest.m_oSignal.Trigger(oTest.Context());
+    oTest.Advance(1.0f);
+    EXPECT_EQ(GameCallJournal(), "");
+    oTest.Advance(0.25f);
+    EXPECT_EQ(GameCallJournal(), "");
+    oTest.Advance(0.25f);
+    EXPECT_EQ(oTest.GetTime(), 11.5f);
+    EXPECT_EQ(GameCallJournal(), "D ");
+    EXPECT_EQ(oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 0u);
+}
+
+TEST(oCGameCallSignal, ZeroDelayCallsQueuedByARunningCallRunInTheSamePass)
+{
+    oCGameCallTestScene oTest;
+    oCGameCallSignal oSecond;
+    oSecond.Register(&oTest.m_oScene);
+    oSecond.AddCall(NewTestCall("X"));
+    oSecond.AddCall(NewTestCall("Y"));
+    oCTestGameCall* pFirst = NewTestCall("A");
+    pFirst->m_pRetrigger = &oSecond;
+    oTest.m_oSignal.AddCall(pFirst);
+    oTest.m_oSignal.AddCall(NewTestCall("B"));
+    GameCallJournal().clear();
+    oTest.m_oSignal.Trigger(oTest.Context());
+    oTest.Advance(0.016f);
+    // X and Y are due at the frame's time, later than B (due at the firing's
+    // time), and still run in this pass.
+    EXPECT_EQ(GameCallJournal(), "A B X Y ");
+    oSecond.CancelPending();
+}
+
+TEST(oCGameCallSignal, CancellingDropsPendingEntriesForGood)
+{
+    oCGameCallTestScene oTest;
+    oTest.m_oSignal.AddCall(NewTestCall("L", 5.0f));
+    oTest.m_oSignal.Trigger(oTest.Context());
+    oTest.Advance(1.0f);
+    oTest.m_oSignal.CancelPending();
+    EXPECT_EQ(oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 0u);
+    EXPECT_FALSE(oTest.m_oSignal.IsRegistered());
+    // Not registered: firing queues nothing.
+    oTest.m_oSignal.Trigger(oTest.Context());
+    oTest.m_oSignal.Register(&oTest.m_oScene);
+    oTest.Advance(10.0f);
+    EXPECT_EQ(GameCallJournal(), "reg:L unreg:L reg:L ");
+}
+
+TEST(oCGameCallSignal, ARemovedOrDestroyedCallsQueuedEntriesNeverRun)
+{
+    oCGameCallTestScene oTest;
+    oTest.m_oSignal.AddCall(NewTestCall("A", 1.0f));
+    oTest.m_oSignal.AddCall(NewTestCall("B", 1.0f));
+    oTest.m_oSignal.AddCall(NewTestCall("C", 1.0f));
+    oTest.m_oSignal.Trigger(oTest.Context());
+    oTest.m_oSignal.Trigger(oTest.Context());
+    ASSERT_EQ(oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 6u);
+    // Deleted: destroyed at once; removed: alive, handed to the caller.
+    oTest.m_oSignal.DeleteCallAt(0);
+    oISerializableCall0* pRemoved = oTest.m_oSignal.RemoveCallAt(0);
+    EXPECT_EQ(oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 2u);
+    GameCallJournal().clear();
+    oTest.Advance(2.0f);
+    EXPECT_EQ(GameCallJournal(), "C C ");
+    oDestroySerializable(pRemoved);
+    // A signal destroyed while registered takes its calls' entries along.
+    {
+        oCGameCallSignal oShortLived;
+        oShortLived.Register(&oTest.m_oScene);
+        oShortLived.AddCall(NewTestCall("S", 1.0f));
+        oShortLived.Trigger(oTest.Context());
+        EXPECT_EQ(oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 1u);
+    }
+    EXPECT_EQ(oTest.m_oScene.GetGameCallStep().GetQueuedCount(), 0u);
+    oTest.Advance(2.0f);
+}
+
+TEST(oCGameCallSignal, AZeroDelayCycleIsCutAndGoesOnNextFrame)
+{
+    oCGameCallTestScene oTest;
+    oCTestGameCall* pLoop = NewTestCall("");
+    pLoop->m_pRetrigger = &oTest.m_oSignal;
+    oTest.m_oSignal.AddCall(pLoop);
+    oTest.m_oSignal.Trigger(oTest.Context());
+    const oCGameCallScheduleStep& rStep = oTest.m_oScene.GetGameCallStep();
+    oTest.Advance(0.016f);
+    EXPECT_EQ(rStep.GetCutRunCount(), 1u);
+    EXPECT_EQ(rStep.GetQueuedCount(), 1u);
+    oTest.Advance(0.016f);
+    EXPECT_EQ(rStep.GetCutRunCount(), 2u);
+    oTest.m_oSignal.CancelPending();
+    EXPECT_EQ(rStep.GetQueuedCount(), 0u);
+}
+
+TEST(oCGameCallSignal, ADueTimeThatIsNotANumberRunsAtOnceAndKeepsTheOrder)
+{
+    oCGameCallTestScene oTest;
+    oCTestGameCall* pBad = NewTestCall("N");
+    pBad->m_fDelay = std::numeric_limits<float>::quiet_NaN();
+    oTest.m_oSignal.AddCall(NewTestCall("A", 0.5f));
+    oTest.m_oSignal.AddCall(pBad);
+    GameCallJournal().clear();
+    oTest.m_oSignal.Trigger(oTest.Context());
+    oTest.Advance(0.1f);
+    EXPECT_EQ(GameCallJournal(), "N ");
+    oTest.Advance(0.5f);
+    EXPECT_EQ(GameCallJournal(), "N A ");
+}
+
+TEST(oCGameCallSignal, LabelsCountTheAttachedCalls)
+{
+    oCGameCallSignal oSignal;
+    EXPECT_EQ(SignalLabel(oSignal), "empty");
+    oSignal.AddCall(NewTestCall("A"));
+    EXPECT_EQ(SignalLabel(oSignal), "1 call");
+    oSignal.AddCall(NewTestCall("B"));
+    oSignal.AddCall(NewTestCall("C"));
+    EXPECT_EQ(SignalLabel(oSignal), "3 calls");
+}
+
+TEST(oCGameCallSignal, AGameCallLinksOnlyToAGameCallSignal)
+{
+    oCSerializableCallSignal0 oPlain;
+    oCTestGameCall* pCall = NewTestCall("P");
+    oPlain.AddCall(pCall);
+    EXPECT_EQ(pCall->GetSignal(), nullptr);
+    EXPECT_FALSE(pCall->IsLinked());
+    oPlain.RemoveAllCalls();
+}
+
+TEST(oCGameCallSignal, AddedCallsOfARegisteredSignalRegisterAndAssignCopiesCalls)
+{
+    oCGameCallTestScene oTest;
+    oTest.m_oSignal.AddCall(NewTestCall("A", 0.5f));
+    oTest.m_oSignal.AddCall(NewTestCall("B"));
+    EXPECT_EQ(GameCallJournal(), "reg:A reg:B ");
+
+    const int iLive = oCTestGameCall::s_iLive;
+    oCGameCallSignal oCopy;
+    oCopy = oTest.m_oSignal;
+    ASSERT_EQ(oCopy.GetAttachedCalls().GetCount(), 2u);
+    EXPECT_EQ(oCTestGameCall::s_iLive, iLive + 2);
+    auto* pFirst = static_cast<oCTestGameCall*>(oCopy.GetCalls()[0]);
+    EXPECT_NE(pFirst, oTest.m_oSignal.GetCalls()[0]);
+    EXPECT_EQ(std::string(pFirst->m_sTag.GetText()), "A");
+    EXPECT_EQ(pFirst->m_fDelay, 0.5f);
+    EXPECT_EQ(pFirst->GetSignal(), &oCopy);
+}
+
+namespace
+{
+// A holder that stores a signal member as game objects do.
+class oCTestSignalOwner : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCTestSignalOwner);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override { return m_oSignal.SerializeMember(a_rSerializer); }
+    oCGameCallSignal m_oSignal;
+};
+} // namespace
+
+oMETA_CLASS_DEFINE_CONCRETE(oCTestSignalOwner, 0x7E5A0203, oISerializable, oEMetaRoute::Virtual)
+
+TEST(oCGameCallSignal, ALoadedSignalAttachesItsCallsInArrayOrder)
+{
+    for (bool bBinary : {false, true})
+    {
+        oCTestSignalOwner oOwner;
+        oOwner.m_oSignal.AddCall(NewTestCall("A", 0.25f));
+        oOwner.m_oSignal.AddCall(NewTestCall("B"));
+        oOwner.m_oSignal.GetCalls()[1]->m_bEnable = false;
+        oCTestSignalOwner oRead;
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(&oOwner, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&oOwner, sText));
+            ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+        }
+        const oCTNodeList<oIGameCall, 0>& rList = oRead.m_oSignal.GetAttachedCalls();
+        ASSERT_EQ(rList.GetCount(), 2u);
+        auto* pFirst = static_cast<oCTestGameCall*>(rList.GetFirst());
+        auto* pLast = static_cast<oCTestGameCall*>(rList.GetLast());
+        EXPECT_EQ(std::string(pFirst->m_sTag.GetText()), "A");
+        EXPECT_EQ(pFirst->m_fDelay, 0.25f);
+        EXPECT_TRUE(pFirst->m_bEnable);
+        EXPECT_EQ(std::string(pLast->m_sTag.GetText()), "B");
+        EXPECT_FALSE(pLast->m_bEnable);
+        EXPECT_EQ(pLast->GetSignal(), &oRead.m_oSignal);
+    }
+}

@@ -1,0 +1,134 @@
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
+#include "Engine/World/GameObjects/Periphery/oCQuadOccluderGo.h"
+#include "Engine/World/GameObjects/Periphery/oCScheduledVfxSceneContext.h"
+#include "Engine/World/GameObjects/Periphery/oCVFxGo.h"
+#include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records what its effect asks of it.
+class oCTestVfxRuntime : public oIScheduledVfxRuntime
+{
+public:
+    void AttachToNode(oCBasic3dGraphNode* a_pNode) override
+    {
+        m_vsLog.push_back(a_pNode ? "attach" : "attach null");
+    }
+    void DetachFromNode() override { m_vsLog.push_back("detach"); }
+    void Start() override { m_vsLog.push_back("start"); }
+    void Stop(bool a_bImmediate) override { m_vsLog.push_back(a_bImmediate ? "kill" : "stop"); }
+    std::vector<std::string> m_vsLog;
+};
+
+std::vector<oCScheduledVfx*> Listed(const oCScheduledVfxSceneContext& a_rContext)
+{
+    std::vector<oCScheduledVfx*> vListed;
+    for (oCScheduledVfx* pVfx : a_rContext.GetEffects())
+        vListed.push_back(pVfx);
+    return vListed;
+}
+} // namespace
+
+TEST(oCScheduledVfx, EffectsJoinTheirScenesContextNewestFirstWhileRegistered)
+{
+    oCGameScene oScene;
+    oCScheduledVfxSceneContext oContext;
+    oScene.AddContext(&oContext);
+    oCVFxGo oFirst;
+    oCVFxGo oSecond;
+    oCTestVfxRuntime oRuntime;
+    oFirst.GetScheduledVfx().AddRuntime(&oRuntime);
+    oFirst.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    for (oCVFxGo* pObject : {&oFirst, &oSecond})
+    {
+        pObject->SetScene(&oScene);
+        pObject->GameRegister();
+    }
+    EXPECT_EQ(Listed(oContext), (std::vector<oCScheduledVfx*>{&oSecond.GetScheduledVfx(), &oFirst.GetScheduledVfx()}));
+    EXPECT_EQ(oFirst.GetScheduledVfx().GetNode(), &oFirst.GetNode());
+    EXPECT_TRUE(oFirst.GetScheduledVfx().GetPosition().Equals(oCVec3(1.0f, 2.0f, 3.0f)));
+
+    oFirst.Sc_Start();
+    oFirst.Sc_Stop();
+    oFirst.Sc_StopImmediate();
+    oFirst.GameUnregister();
+    EXPECT_EQ(Listed(oContext), (std::vector<oCScheduledVfx*>{&oSecond.GetScheduledVfx()}));
+    EXPECT_EQ(oFirst.GetScheduledVfx().GetNode(), nullptr);
+    EXPECT_EQ(oRuntime.m_vsLog, (std::vector<std::string>{"attach", "start", "stop", "kill", "kill", "detach"}));
+    oSecond.GameUnregister();
+    EXPECT_EQ(oContext.GetEffects().GetCount(), 0u);
+    oScene.RemoveContext(&oContext);
+}
+
+TEST(oCScheduledVfx, WithoutAContextTheRuntimesStillFollowTheNode)
+{
+    oCGameScene oScene;
+    oCOcclusionSceneContext oOther; // another kind of context
+    oScene.AddContext(&oOther);
+    oCVFxGo oObject;
+    oCTestVfxRuntime oRuntime;
+    oObject.GetScheduledVfx().AddRuntime(&oRuntime);
+    oObject.SetScene(&oScene);
+    oObject.GameRegister();
+    EXPECT_EQ(oObject.GetScheduledVfx().GetContext(), nullptr);
+    oObject.GameUnregister();
+    EXPECT_EQ(oRuntime.m_vsLog, (std::vector<std::string>{"attach", "kill", "detach"}));
+    oScene.RemoveContext(&oOther);
+}
+
+TEST(oCScheduledVfx, AContextThatGoesFirstLeavesNoDanglingLink)
+{
+    oCGameScene oScene;
+    oCVFxGo oObject;
+    {
+        oCScheduledVfxSceneContext oContext;
+        oScene.AddContext(&oContext);
+        oObject.SetScene(&oScene);
+        oObject.GameRegister();
+        EXPECT_EQ(oObject.GetScheduledVfx().GetContext(), &oContext);
+        oScene.RemoveContext(&oContext);
+    }
+    EXPECT_EQ(oObject.GetScheduledVfx().GetContext(), nullptr);
+    oObject.GameUnregister();
+}
+
+TEST(oCQuadOccluderGo, JoinsWhileActiveAndOnlyWhenTheSceneHasAContext)
+{
+    struct oSCase
+    {
+        bool m_bContext;
+        std::vector<bool> m_vbStates;
+        std::size_t m_uListed;
+    };
+    const oSCase aCases[] = {
+        {true, {true}, 1},
+        {true, {true, true}, 1}, // the current state again changes nothing
+        {true, {true, false}, 0},
+        {true, {false}, 0},
+        {false, {true}, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCGameScene oScene;
+        oCOcclusionSceneContext oContext;
+        if (rCase.m_bContext)
+            oScene.AddContext(&oContext);
+        {
+            oCQuadOccluderGo oOccluder;
+            oOccluder.SetScene(&oScene);
+            for (bool bState : rCase.m_vbStates)
+                oOccluder.SetActive(bState);
+            EXPECT_EQ(oContext.GetOccluders().Count(), rCase.m_uListed);
+            EXPECT_EQ(oOccluder.GetContext(), rCase.m_uListed ? &oContext : nullptr);
+        }
+        EXPECT_EQ(oContext.GetOccluders().Count(), 0u) << "a destroyed occluder leaves";
+        if (rCase.m_bContext)
+            oScene.RemoveContext(&oContext);
+    }
+}

@@ -1,0 +1,293 @@
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/World/GameObjects/States/oCMonoStateStoreGo.h"
+#include "Engine/World/GameObjects/States/oCMultiStateStoreGo.h"
+#include "Engine/World/GameObjects/States/oCStateSave.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+#include "GoStateTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace oStateSaveTest
+{
+// Level "L1" with a mono store "Store" listing L1:Door and L1:Lamp (values
+// 1 and 2) and a multi store "Switch"; a state save attached to the scene.
+class oCStateSaveFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pLevel = m_oTest.NewLevel("L1");
+        m_pDoor = oCGoStateTestScene::AddValue(m_pLevel, "Door", 1);
+        m_pLamp = oCGoStateTestScene::AddValue(m_pLevel, "Lamp", 2);
+        m_pStore = oCGoStateTestScene::Add<oCMonoStateStoreGo>(m_pLevel, "Store");
+        m_pStore->AddEntry(oSStringRef("L1:Door"));
+        m_pStore->AddEntry(oSStringRef("L1:Lamp"));
+        m_pSwitch = oCGoStateTestScene::Add<oCMultiStateStoreGo>(m_pLevel, "Switch");
+        m_oSave.AttachToScene(&m_oTest.m_oScene);
+    }
+    void TearDown() override { m_oSave.DetachFromScene(); }
+
+    oCGoStateTestScene m_oTest;
+    oSLoadedLevel* m_pLevel = nullptr;
+    oCGoTestStateObject* m_pDoor = nullptr;
+    oCGoTestStateObject* m_pLamp = nullptr;
+    oCMonoStateStoreGo* m_pStore = nullptr;
+    oCMultiStateStoreGo* m_pSwitch = nullptr;
+    oCStateSave m_oSave;
+};
+
+TEST_F(oCStateSaveFixture, StoreThenApplyRestoresObjectsAndSwitchAfterAFileRoundTrip)
+{
+    m_pSwitch->Select(1);
+    m_oSave.Collect();
+    m_oSave.Store(oCString());
+    ASSERT_EQ(m_oSave.GetMultiEntries().Count(), 1u);
+    ASSERT_EQ(m_oSave.GetMonoEntries().Count(), 1u);
+    EXPECT_STREQ(m_oSave.GetMultiEntries()[0]->m_pStore.GetPath().GetText(), "scene:Switch");
+    EXPECT_STREQ(m_oSave.GetMonoEntries()[0]->m_pStore.GetPath().GetText(), "scene:Store");
+
+    for (const bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCStateSave oRead;
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(&m_oSave, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&m_oSave, sText));
+            ASSERT_TRUE(LoadFromText(sText, &oRead));
+        }
+        // Back pointers name the reader.
+        ASSERT_EQ(oRead.GetMonoEntries().Count(), 1u);
+        EXPECT_EQ(oRead.GetMultiEntries()[0]->GetOwner(), &oRead);
+        oCMonoStateSaveEntry* pEntry = oRead.GetMonoEntries()[0];
+        EXPECT_EQ(pEntry->GetOwner(), &oRead);
+        ASSERT_EQ(pEntry->GetItems().Count(), 2u);
+        for (const oCMonoStateSaveEntryItem* pItem : pEntry->GetItems())
+            EXPECT_EQ(pItem->GetEntry(), pEntry);
+
+        m_pDoor->m_iValue = 10;
+        m_pLamp->m_iValue = 20;
+        m_pSwitch->Select(0);
+        oRead.AttachToScene(&m_oTest.m_oScene);
+        oRead.Apply(oCString());
+        oRead.DetachFromScene();
+        EXPECT_EQ(m_pDoor->m_iValue, 1);
+        EXPECT_EQ(m_pLamp->m_iValue, 2);
+        EXPECT_EQ(m_pSwitch->GetCurrentState(), 1u);
+    }
+}
+
+TEST_F(oCStateSaveFixture, ObjectsListedByAMonoStoreAreAddedForSave)
+{
+    // Same name in another level: the entry "L1:Door" resolves to L1's door.
+    oSLoadedLevel* pOther = m_oTest.NewLevel("L2");
+    oCGoTestStateObject* pOtherDoor = oCGoStateTestScene::AddValue(pOther, "Door", 3);
+    EXPECT_TRUE(m_pDoor->IsAddedForSave());
+    EXPECT_TRUE(m_pLamp->IsAddedForSave());
+    EXPECT_FALSE(pOtherDoor->IsAddedForSave());
+    EXPECT_FALSE(m_pSwitch->IsAddedForSave());
+    // A second store, newest first in the scene's list, reaches the switch.
+    oCMonoStateStoreGo* pSecond = oCGoStateTestScene::Add<oCMonoStateStoreGo>(pOther, "Store2");
+    pSecond->AddEntry(oSStringRef("L1:Switch"));
+    EXPECT_TRUE(m_pSwitch->IsAddedForSave());
+    EXPECT_TRUE(m_pDoor->IsAddedForSave());
+}
+
+TEST_F(oCStateSaveFixture, StoringTwiceReusesItemsAndReplacesOnlyAStateOfAnotherClass)
+{
+    m_oSave.Collect();
+    m_oSave.Store(oCString());
+    oCMonoStateSaveEntry* pEntry = m_oSave.GetMonoEntries()[0];
+    ASSERT_EQ(pEntry->GetItems().Count(), 2u);
+    oIGoState* pDoorState = pEntry->GetItems()[0]->m_pState;
+    m_pLamp->m_pStateClass = oCGoTestOtherState::GetStaticMetaClass();
+    m_pDoor->m_iValue = 5;
+    m_oSave.Collect();
+    m_oSave.Store(oCString());
+    ASSERT_EQ(m_oSave.GetMonoEntries().Count(), 1u);
+    ASSERT_EQ(pEntry->GetItems().Count(), 2u);
+    EXPECT_EQ(pEntry->GetItems()[0]->m_pState, pDoorState);
+    EXPECT_EQ(static_cast<oCGoTestState*>(pDoorState)->m_iValue, 5);
+    EXPECT_NE(pEntry->GetItems()[1]->m_pState->GetMetaClass(), oCGoTestState::GetStaticMetaClass());
+    EXPECT_EQ(pEntry->GetItems()[1]->m_pState->GetMetaClass(), oCGoTestOtherState::GetStaticMetaClass());
+    // No item keeps a link.
+    for (const oCMonoStateSaveEntryItem* pItem : pEntry->GetItems())
+        EXPECT_FALSE(pItem->m_pObject.IsLinked());
+}
+
+TEST_F(oCStateSaveFixture, ObjectWithoutStateKeepsAnItemWithoutState)
+{
+    m_pLamp->m_pStateClass = nullptr;
+    m_oSave.Collect();
+    m_oSave.Store(oCString());
+    const oCMonoStateSaveEntry* pEntry = m_oSave.GetMonoEntries()[0];
+    ASSERT_EQ(pEntry->GetItems().Count(), 2u);
+    EXPECT_NE(pEntry->GetItems()[0]->m_pState, nullptr);
+    EXPECT_EQ(pEntry->GetItems()[1]->m_pState, nullptr);
+    oCString sLabel;
+    pEntry->AppendLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "scene:Store: 1/2 entries saved");
+}
+
+TEST_F(oCStateSaveFixture, ApplySkipsAStateOfAClassTheObjectDoesNotSave)
+{
+    m_oSave.Collect();
+    m_oSave.Store(oCString());
+    m_pDoor->m_iValue = 7;
+    // The saved state is a base of the new class: not applied.
+    m_pDoor->m_pStateClass = oCGoTestOtherState::GetStaticMetaClass();
+    m_oSave.Apply(oCString());
+    EXPECT_EQ(m_pDoor->m_iValue, 7);
+    EXPECT_EQ(m_pDoor->m_iLoads, 0);
+    EXPECT_EQ(m_pLamp->m_iLoads, 1);
+}
+
+TEST_F(oCStateSaveFixture, StoreWithoutNameIsNeverCollectedAndCollectAddsOnlyNewStores)
+{
+    auto* pNameless = oCGoStateTestScene::Add<oCMultiStateStoreGo>(m_pLevel, "");
+    (void)pNameless;
+    m_oSave.Collect();
+    m_oSave.Collect();
+    EXPECT_EQ(m_oSave.GetMultiEntries().Count(), 1u);
+    EXPECT_EQ(m_oSave.GetMonoEntries().Count(), 1u);
+    oCGoStateTestScene::Add<oCMultiStateStoreGo>(m_pLevel, "Second");
+    m_oSave.Collect();
+    ASSERT_EQ(m_oSave.GetMultiEntries().Count(), 2u);
+    EXPECT_STREQ(m_oSave.GetMultiEntries()[1]->m_pStore.GetPath().GetText(), "scene:Second");
+}
+
+TEST_F(oCStateSaveFixture, LevelChangesMarkTheSaveForResolutionUntilTheNextCollect)
+{
+    EXPECT_FALSE(m_oSave.IsReResolvePending());
+    m_oTest.NewLevel("L2");
+    EXPECT_TRUE(m_oSave.IsReResolvePending());
+    m_oSave.Collect();
+    EXPECT_FALSE(m_oSave.IsReResolvePending());
+    m_oSave.DetachFromScene();
+    m_oTest.NewLevel("L3");
+    EXPECT_FALSE(m_oSave.IsReResolvePending());
+}
+
+// A level name limits storing and applying to the objects of that level;
+// a store restricted to another level is left alone.
+TEST(oCStateSaveLevels, LevelNameLimitsStoreAndApply)
+{
+    oCGoStateTestScene oTest;
+    oSLoadedLevel* pA = oTest.NewLevel("A");
+    oSLoadedLevel* pB = oTest.NewLevel("B");
+    oCGoTestStateObject* pInA = oCGoStateTestScene::AddValue(pA, "Door", 1);
+    oCGoTestStateObject* pInB = oCGoStateTestScene::AddValue(pB, "Gate", 2);
+    auto* pOpen = oCGoStateTestScene::Add<oCMonoStateStoreGo>(pA, "Open");
+    pOpen->AddEntry(oSStringRef("A:Door"));
+    pOpen->AddEntry(oSStringRef("B:Gate"));
+    auto* pOnlyB = oCGoStateTestScene::Add<oCMonoStateStoreGo>(pB, "OnlyB");
+    pOnlyB->m_sRestrictToLevel = oCString("B");
+    pOnlyB->AddEntry(oSStringRef("B:Gate"));
+
+    oCStateSave oSave;
+    oSave.AttachToScene(&oTest.m_oScene);
+    oSave.Collect();
+    oSave.Store(oCString("A"));
+    ASSERT_EQ(oSave.GetMonoEntries().Count(), 2u);
+    for (const oCMonoStateSaveEntry* pEntry : oSave.GetMonoEntries())
+    {
+        SCOPED_TRACE(pEntry->m_pStore.GetPath().GetText());
+        const bool bOpen = pEntry->m_pStore.GetPath().Equals(oCString("scene:Open"));
+        ASSERT_EQ(pEntry->GetItems().Count(), bOpen ? 1u : 0u);
+        if (bOpen)
+        {
+            EXPECT_STREQ(pEntry->GetItems()[0]->m_pObject.GetPath().GetText(), "A:Door");
+        }
+    }
+
+    oSave.Store(oCString());
+    pInA->m_iValue = 10;
+    pInB->m_iValue = 20;
+    oSave.Apply(oCString("B"));
+    EXPECT_EQ(pInA->m_iValue, 10);
+    EXPECT_EQ(pInB->m_iValue, 2);
+    oSave.Apply(oCString("A"));
+    EXPECT_EQ(pInA->m_iValue, 1);
+    oSave.DetachFromScene();
+}
+
+TEST_F(oCStateSaveFixture, CheckReportsSceneItemsAndObjectsTheSaveMisses)
+{
+    m_oSave.Collect();
+    m_oSave.Store(oCString());
+    m_pStore->AddEntry(oSStringRef("L1:Switch"));
+    m_oSave.GetMonoEntries()[0]->GetItems()[0]->m_pObject.SetPath(oSStringRef("scene:Door"));
+    oSCheckReport oReport;
+    m_oSave.CheckData(oReport);
+    std::string sAll;
+    for (const oSCheckReport::oSEntry* pEntry : oReport.GetEntries())
+        sAll += std::to_string(pEntry->m_uSeverity) + ":" + pEntry->m_sText.GetText() + "\n";
+    EXPECT_NE(sAll.find("2:Found scene references in scene:Store\n"), std::string::npos) << sAll;
+    EXPECT_NE(sAll.find("0:Save misses entry for L1:Door of scene:Store\n"), std::string::npos) << sAll;
+    EXPECT_NE(sAll.find("0:Save misses entry for L1:Switch of scene:Store\n"), std::string::npos) << sAll;
+    EXPECT_EQ(sAll.find("L1:Lamp"), std::string::npos) << sAll;
+}
+
+TEST(oCStateSaveFile, NewSaveStoresTwoEmptyVectorsAndReadsBackEqual)
+{
+    oCStateSave oSave;
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSave, sText));
+    oCStateSave oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead));
+    EXPECT_TRUE(oRead.GetMultiEntries().IsEmpty());
+    EXPECT_TRUE(oRead.GetMonoEntries().IsEmpty());
+    oCString sAgain;
+    ASSERT_TRUE(SaveToText(&oRead, sAgain));
+    EXPECT_STREQ(sAgain.GetText(), sText.GetText());
+}
+
+// Saves of class version 1.1 could name one store twice: the last entry of
+// each store path wins. Version 1.2 keeps every entry.
+TEST(oCStateSaveFile, OldVersionKeepsOnlyTheLastMonoEntryOfEachStore)
+{
+    oCStateSave oSave;
+    oCGoStateTestScene oTest;
+    oSLoadedLevel* pLevel = oTest.NewLevel("L");
+    auto* pStore = oCGoStateTestScene::Add<oCMonoStateStoreGo>(pLevel, "Store");
+    pStore->AddEntry(oSStringRef("L:Door"));
+    oCGoStateTestScene::AddValue(pLevel, "Door", 3);
+    oSave.AttachToScene(&oTest.m_oScene);
+    oSave.Collect();
+    oSave.Store(oCString());
+    oSave.DetachFromScene();
+    oCString sOne;
+    ASSERT_TRUE(SaveToText(&oSave, sOne));
+    // A second save whose entries are the first one's twice, the second
+    // without items: built by hand from the text form.
+    oCStateSave oTwice;
+    ASSERT_TRUE(LoadFromText(sOne, &oTwice));
+    auto* pEmpty = static_cast<oCMonoStateSaveEntry*>(oCreateSerializable(oCMonoStateSaveEntry::GetStaticMetaClass()));
+    pEmpty->m_pStore.SetPath(oSStringRef("scene:Store"));
+    const_cast<oCTVector<oCMonoStateSaveEntry*>&>(oTwice.GetMonoEntries()).Add(pEmpty);
+    oCString sTwice;
+    ASSERT_TRUE(SaveToText(&oTwice, sTwice));
+    std::string sOld(sTwice.GetText());
+    const std::string sClass = "oCStateSave[" + std::to_string(oCStateSave::ClassId) + "](1.2)";
+    const std::size_t uAt = sOld.find(sClass);
+    ASSERT_NE(uAt, std::string::npos) << sOld;
+    std::string sNew = sOld;
+    sOld.replace(uAt + sClass.size() - 2, 1, "1");
+
+    for (const auto& [sFile, uEntries] : {std::pair{sNew, 2u}, std::pair{sOld, 1u}})
+    {
+        oCStateSave oRead;
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), &oRead));
+        ASSERT_EQ(oRead.GetMonoEntries().Count(), uEntries);
+        EXPECT_TRUE(oRead.GetMonoEntries()[uEntries - 1]->GetItems().IsEmpty());
+    }
+}
+} // namespace oStateSaveTest

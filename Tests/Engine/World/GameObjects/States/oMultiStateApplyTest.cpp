@@ -1,0 +1,198 @@
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/World/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
+#include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
+#include "Engine/World/GameObjects/States/oCMultiStateApplyGo.h"
+#include "Engine/World/GameObjects/States/oCMultiStateCall.h"
+#include "Engine/World/GameObjects/States/oCMultiStateStoreGo.h"
+#include "Common/Reflection/oIMetaAttribute.h"
+#include "GoStateTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace oMultiStateApplyTest
+{
+// Level "L": objects Door and Lamp (value 0), a switch "Switch", and a
+// signal holder whose calls the tests fire.
+class oCMultiStateFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GoStateLoadLog().clear();
+        m_pLevel = m_oTest.NewLevel("L");
+        m_pDoor = oCGoStateTestScene::AddValue(m_pLevel, "Door", 0);
+        m_pLamp = oCGoStateTestScene::AddValue(m_pLevel, "Lamp", 0);
+        m_pSwitch = oCGoStateTestScene::Add<oCMultiStateStoreGo>(m_pLevel, "Switch");
+        m_pSender = oCGoStateTestScene::Add<oCSpatiatializedEventReceiverGo>(m_pLevel, "Sender");
+    }
+
+    // An apply object on a_pszStorePath with one target and one state per
+    // value (the target's value in that switch state).
+    oCMultiStateApplyGo* AddApply(const char* a_pszName, const char* a_pszStorePath, const char* a_pszTarget,
+                                  std::initializer_list<int> a_aiValues)
+    {
+        auto* pApply = static_cast<oCMultiStateApplyGo*>(oCreateSerializable(oCMultiStateApplyGo::GetStaticMetaClass()));
+        pApply->SetName(oCString(a_pszName));
+        pApply->m_pStore.SetPath(oSStringRef(a_pszStorePath));
+        auto* pTarget = static_cast<oCStateApplyTarget*>(oCreateSerializable(oCStateApplyTarget::GetStaticMetaClass()));
+        pTarget->m_pObject.SetPath(oSStringRef(a_pszTarget));
+        pApply->AddTarget(pTarget);
+        for (int iValue : a_aiValues)
+        {
+            auto* pState = static_cast<oCStateApplyState*>(oCreateSerializable(oCStateApplyState::GetStaticMetaClass()));
+            auto* pGoState = static_cast<oCGoTestState*>(oCreateGoState(oCGoTestState::GetStaticMetaClass()));
+            pGoState->m_iValue = iValue;
+            pState->m_oState.m_vpGoStates.Add(pGoState);
+            pApply->AddState(pState);
+        }
+        m_pLevel->m_oLevel.AddObject(pApply);
+        return pApply;
+    }
+
+    // Fires a multi-state call on the switch and lets it run.
+    void Fire(std::uint32_t a_uState, bool a_bApplyNow)
+    {
+        auto* pCall = static_cast<oCMultiStateCall*>(oCreateSerializable(oCMultiStateCall::GetStaticMetaClass()));
+        pCall->m_pStore.SetPath(oSStringRef("level:Switch"));
+        pCall->m_uState = a_uState;
+        pCall->m_bApplyNow = a_bApplyNow;
+        m_pSender->m_oSignal.AddCall(pCall, true);
+        m_pSender->m_oSignal.InvokeNow(pCall, oSGameCallContext::Of(m_pSender, oCVec3(0.0f, 0.0f, 0.0f)));
+        m_pSender->m_oSignal.Clear();
+    }
+
+    oCGoStateTestScene m_oTest;
+    oSLoadedLevel* m_pLevel = nullptr;
+    oCGoTestStateObject* m_pDoor = nullptr;
+    oCGoTestStateObject* m_pLamp = nullptr;
+    oCMultiStateStoreGo* m_pSwitch = nullptr;
+    oCSpatiatializedEventReceiverGo* m_pSender = nullptr;
+};
+
+TEST_F(oCMultiStateFixture, ApplyObjectAppliesTheSwitchStateWhenItStarts)
+{
+    m_pSwitch->Select(1);
+    AddApply("A", "level:Switch", "level:Door", {10, 11});
+    EXPECT_EQ(m_pDoor->m_iValue, 0);
+    m_oTest.m_oScene.Start();
+    EXPECT_EQ(m_pDoor->m_iValue, 11);
+    m_oTest.m_oScene.Stop();
+}
+
+TEST_F(oCMultiStateFixture, CallRecordsTheStateAndAppliesItOnlyWhenAsked)
+{
+    oCMultiStateApplyGo* pApply = AddApply("A", "level:Switch", "level:Door", {10, 11});
+    m_oTest.m_oScene.Start();
+    ASSERT_EQ(pApply->GetAttachedStore(), m_pSwitch);
+    EXPECT_EQ(m_pDoor->m_iValue, 10);
+    Fire(1, false);
+    EXPECT_EQ(m_pSwitch->GetCurrentState(), 1u);
+    EXPECT_EQ(m_pDoor->m_iValue, 10);
+    Fire(1, true);
+    EXPECT_EQ(m_pDoor->m_iValue, 11);
+    // A state beyond the prepared ones is recorded and applies nothing.
+    Fire(2, true);
+    EXPECT_EQ(m_pSwitch->GetCurrentState(), 2u);
+    EXPECT_EQ(m_pDoor->m_iValue, 11);
+    m_oTest.m_oScene.Stop();
+}
+
+TEST_F(oCMultiStateFixture, StoreWideApplyReachesTheLastAttachedFirstUntilUnregistered)
+{
+    oCMultiStateApplyGo* pFirst = AddApply("First", "level:Switch", "level:Door", {10, 11});
+    AddApply("Second", "level:Switch", "level:Lamp", {20, 21});
+    // A store path naming only a scope never attaches.
+    oCMultiStateApplyGo* pScopeOnly = AddApply("ScopeOnly", "level:", "level:Door", {30, 31});
+    m_oTest.m_oScene.Start();
+    EXPECT_EQ(pScopeOnly->GetAttachedStore(), nullptr);
+    EXPECT_EQ(m_pSwitch->GetApplyObjects().GetCount(), 2u);
+    GoStateLoadLog().clear();
+    Fire(1, true);
+    EXPECT_EQ(GoStateLoadLog(), "Lamp Door ");
+    EXPECT_EQ(m_pDoor->m_iValue, 11);
+    EXPECT_EQ(m_pLamp->m_iValue, 21);
+
+    m_pLevel->m_oLevel.RemoveObject(pFirst);
+    EXPECT_EQ(pFirst->GetAttachedStore(), nullptr);
+    EXPECT_EQ(m_pSwitch->GetApplyObjects().GetCount(), 1u);
+    oDestroySerializable(pFirst);
+    GoStateLoadLog().clear();
+    Fire(0, true);
+    EXPECT_EQ(GoStateLoadLog(), "Lamp ");
+    m_oTest.m_oScene.Stop();
+}
+
+// Targets pair with the buffer's states by index: a target without a state
+// keeps its condition, one that does not resolve is skipped.
+TEST_F(oCMultiStateFixture, TargetsBeyondTheBufferKeepTheirCondition)
+{
+    oCMultiStateApplyGo* pApply = AddApply("A", "level:Switch", "level:Missing", {10});
+    auto* pDoorTarget = static_cast<oCStateApplyTarget*>(oCreateSerializable(oCStateApplyTarget::GetStaticMetaClass()));
+    pDoorTarget->m_pObject.SetPath(oSStringRef("level:Door"));
+    pApply->AddTarget(pDoorTarget);
+    auto* pLampTarget = static_cast<oCStateApplyTarget*>(oCreateSerializable(oCStateApplyTarget::GetStaticMetaClass()));
+    pLampTarget->m_pObject.SetPath(oSStringRef("level:Lamp"));
+    pApply->AddTarget(pLampTarget);
+    auto* pDoorState = static_cast<oCGoTestState*>(oCreateGoState(oCGoTestState::GetStaticMetaClass()));
+    pDoorState->m_iValue = 12;
+    const_cast<oCStateApplyState*>(pApply->GetStates()[0])->m_oState.m_vpGoStates.Add(pDoorState);
+    m_pLamp->m_iValue = 5;
+    m_oTest.m_oScene.Start();
+    EXPECT_EQ(m_pDoor->m_iValue, 12);
+    EXPECT_EQ(m_pLamp->m_iValue, 5);
+    m_oTest.m_oScene.Stop();
+}
+
+TEST_F(oCMultiStateFixture, ApplyObjectAndCallReadBackWithTheirParts)
+{
+    oCMultiStateApplyGo* pApply = AddApply("A", "level:Switch", "level:Door", {10, 11});
+    oCString sText;
+    ASSERT_TRUE(SaveToText(pApply, sText));
+    oCMultiStateApplyGo oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+    EXPECT_STREQ(oRead.m_pStore.GetPath().GetText(), "level:Switch");
+    ASSERT_EQ(oRead.GetTargets().Count(), 1u);
+    ASSERT_EQ(oRead.GetStates().Count(), 2u);
+    EXPECT_EQ(oRead.GetTargets()[0]->GetOwner(), &oRead);
+    EXPECT_EQ(oRead.GetStates()[1]->GetOwner(), &oRead);
+    ASSERT_EQ(oRead.GetStates()[1]->m_oState.m_vpGoStates.Count(), 1u);
+    EXPECT_EQ(static_cast<oCGoTestState*>(oRead.GetStates()[1]->m_oState.m_vpGoStates[0])->m_iValue, 11);
+
+    oCMultiStateCall oCall;
+    oCall.m_pStore.SetPath(oSStringRef("level:Switch"));
+    oCall.m_uState = 7;
+    oCall.m_bApplyNow = true;
+    ASSERT_TRUE(SaveToText(&oCall, sText));
+    oCMultiStateCall oCallRead;
+    ASSERT_TRUE(LoadFromText(sText, &oCallRead));
+    EXPECT_STREQ(oCallRead.m_pStore.GetPath().GetText(), "level:Switch");
+    EXPECT_EQ(oCallRead.m_uState, 7u);
+    EXPECT_TRUE(oCallRead.m_bApplyNow);
+
+    // Without a name the apply object is described by its store.
+    oCString sLabel;
+    oRead.SetName(oCString());
+    oRead.AppendLabel(sLabel);
+    EXPECT_STREQ(sLabel.GetText(), "level:Switch");
+}
+} // namespace oMultiStateApplyTest
+
+namespace oMultiStateApplyTest
+{
+// The state entry of an apply object is labelled "State" and reflects its
+// buffer as m_oState.
+TEST(oCStateApplyState, MemberRegistrationGivesTheLabelAndTheBuffer)
+{
+    oIMetaClass* pClass = oCStateApplyState::GetStaticMetaClass();
+    EXPECT_STREQ(pClass->GetLabelText(), "State");
+    const oIMetaAttribute* pFound = nullptr;
+    for (const oIMetaAttribute* pAttribute : pClass->GetAttributes())
+        if (pAttribute->GetId() == oCStateApplyState::StateMemberId)
+            pFound = pAttribute;
+    ASSERT_NE(pFound, nullptr);
+    EXPECT_STREQ(pFound->GetNameText(), "m_oState");
+    EXPECT_EQ(pFound->GetValueType(), oCGoStateBuffer::GetStaticMetaClass());
+}
+} // namespace oMultiStateApplyTest

@@ -1,0 +1,464 @@
+#include "GameObjectTestAtoms.h"
+
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Engine/World/GameObjects/oIImmaterialGo.h"
+#include "Engine/World/GameObjects/oITransformedGoCpt.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
+#include "Engine/UiToolkit/oCUiEditorControl.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+using oGoStrings = std::vector<std::string>;
+
+// An object with two members (M1 first), three components (C1 and C3 want
+// updates) and a synchronisation parent P.
+class oCGoLifeCycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oObject.AddMember(&m_oMember2);
+        m_oObject.AddMember(&m_oMember1);
+        m_oObject.AddComponent(&m_oC1, oCString("C1"));
+        m_oObject.AddComponent(&m_oC2, oCString("C2"));
+        m_oObject.AddComponent(&m_oC3, oCString("C3"));
+        m_oScene.Add(m_oParent);
+        m_oScene.Add(m_oObject);
+        m_oObject.SetSyncParentPath(oSStringRef("scene:P"));
+        GoTestLog().clear();
+    }
+    void TearDown() override
+    {
+        if (m_oObject.IsRegistered())
+            m_oObject.GameUnregister();
+        m_oObject.ClearMembers();
+    }
+    oGoStrings Take()
+    {
+        oGoStrings vs = GoTestLog();
+        GoTestLog().clear();
+        return vs;
+    }
+
+    oCGoTestScene m_oScene;
+    oCGoTestObject m_oParent{"P"};
+    oCGoTestObject m_oObject{"O"};
+    oCGoTestAtom m_oMember1{"M1"};
+    oCGoTestAtom m_oMember2{"M2"};
+    oCGoTestComponent m_oC1{"C1", true};
+    oCGoTestComponent m_oC2{"C2", false};
+    oCGoTestComponent m_oC3{"C3", true};
+};
+} // namespace
+
+TEST_F(oCGoLifeCycleTest, EachPassVisitsMembersThenComponentsInItsFixedOrder)
+{
+    struct oSCase
+    {
+        const char* m_szPass;
+        void (*m_pfnRun)(oCGameObject&);
+        oGoStrings m_vsExpected;
+    };
+    const oSCase aCases[] = {
+        {"register",
+         [](oCGameObject& o) { o.GameRegister(); },
+         {"Register:M1", "Register:M2", "Register:C1", "Wants:C1", "Register:C2", "Wants:C2", "Register:C3",
+          "Wants:C3"}},
+        {"post-register",
+         [](oCGameObject& o) { o.OnPostGameRegister(); },
+         {"PostRegister:M1", "PostRegister:M2", "PostRegister:C1", "PostRegister:C2", "PostRegister:C3"}},
+        {"notify",
+         [](oCGameObject& o) { o.GameNotify(); },
+         {"Notify:M1", "Notify:M2", "Notify:C1", "Notify:C2", "Notify:C3"}},
+        {"start",
+         [](oCGameObject& o) { o.GameStart(); },
+         {"Start:M1", "Start:M2", "Start:C1", "Start:C2", "Start:C3"}},
+        // Registration pushed at the head: updated last to first, and only
+        // the components that asked; members are never updated.
+        {"update", [](oCGameObject& o) { o.GameUpdate(oSTime()); }, {"Update:C3", "Update:C1"}},
+        {"stop", [](oCGameObject& o) { o.GameStop(); }, {"Stop:M1", "Stop:M2", "Stop:C1", "Stop:C2", "Stop:C3"}},
+        {"unregister",
+         [](oCGameObject& o) { o.GameUnregister(); },
+         {"Unregister:M1", "Unregister:M2", "Unregister:C3", "Unregister:C2", "Unregister:C1"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        rCase.m_pfnRun(m_oObject);
+        EXPECT_EQ(Take(), rCase.m_vsExpected) << rCase.m_szPass;
+    }
+}
+
+TEST_F(oCGoLifeCycleTest, FlagsContextAndParentFollowThePasses)
+{
+    m_oObject.SetOwner(reinterpret_cast<oIEngineGame*>(0x10));
+    m_oParent.SetSynchronized(true);
+    m_oObject.SetSynchronized(true);
+
+    m_oObject.GameRegister();
+    EXPECT_TRUE(m_oObject.IsRegistered() && m_oMember1.IsRegistered() && m_oC2.IsRegistered());
+    EXPECT_EQ(m_oC1.GetScene(), m_oObject.GetScene());
+    EXPECT_EQ(m_oC1.GetSceneWord(), reinterpret_cast<oIEngineGame*>(0x10));
+    EXPECT_EQ(m_oC1.GetOwnerObject(), &m_oObject);
+    EXPECT_EQ(m_oObject.GetSyncParentTarget(), &m_oParent);
+    EXPECT_EQ(m_oObject.GetSource(), &m_oParent);
+    // Components outside the object's storage are never synchronised.
+    EXPECT_FALSE(m_oC1.IsSynchronized());
+
+    m_oObject.GameStart();
+    EXPECT_TRUE(m_oObject.IsStarted() && m_oMember2.IsStarted() && m_oC3.IsStarted());
+    m_oObject.GameStop();
+    EXPECT_FALSE(m_oObject.IsStarted() || m_oMember2.IsStarted() || m_oC3.IsStarted());
+
+    m_oObject.GameUnregister();
+    EXPECT_FALSE(m_oObject.IsRegistered() || m_oMember1.IsRegistered() || m_oC2.IsRegistered());
+    EXPECT_EQ(m_oObject.GetSource(), nullptr);
+    EXPECT_EQ(m_oObject.GetSyncParentTarget(), nullptr);
+    EXPECT_EQ(m_oParent.GetSyncChildren().GetCount(), 0u);
+    EXPECT_EQ(m_oC1.GetScene(), nullptr);
+    EXPECT_EQ(m_oC1.GetSceneWord(), nullptr);
+    EXPECT_EQ(m_oObject.GetFirstUpdatingComponent(), nullptr);
+    EXPECT_FALSE(m_oC1.IsInUpdateList() || m_oC3.IsInUpdateList());
+}
+
+TEST_F(oCGoLifeCycleTest, AComponentAddedWhileRegisteredJoinsAtOnceAndIsUpdatedFirst)
+{
+    oCGoTestObject oLate{"L"};
+    oCGoTestComponent oUnregistered{"U", true};
+    oLate.AddComponent(&oUnregistered, oCString("U"));
+    EXPECT_FALSE(oUnregistered.IsRegistered());
+    EXPECT_FALSE(oUnregistered.IsInUpdateList());
+    EXPECT_TRUE(GoTestLog().empty());
+    oLate.RemoveComponent(&oUnregistered);
+
+    m_oObject.GameRegister();
+    oCGoTestComponent oAdded{"A", true};
+    m_oObject.AddComponent(&oAdded, oCString("A"));
+    EXPECT_TRUE(oAdded.IsRegistered());
+    Take();
+    m_oObject.GameUpdate(oSTime());
+    EXPECT_EQ(Take(), (oGoStrings{"Update:A", "Update:C3", "Update:C1"}));
+
+    m_oObject.RemoveComponent(&oAdded);
+    EXPECT_FALSE(oAdded.IsRegistered());
+    EXPECT_FALSE(oAdded.IsInUpdateList());
+    EXPECT_EQ(oAdded.GetOwnerObject(), nullptr);
+    Take();
+    m_oObject.GameUpdate(oSTime());
+    EXPECT_EQ(Take(), (oGoStrings{"Update:C3", "Update:C1"}));
+}
+
+TEST(oCGameObject, RemovingAComponentDestroysOnlyOwnedOnes)
+{
+    oCGameObject oObject;
+    oCGoTestComponent oKept{"K"};
+    auto* pOwned = oMetaNew<oCGoTestComponent>("O");
+    oObject.AddComponent(&oKept, oCString("K"));
+    oObject.AddComponent(pOwned, oCString("O"), true);
+    oObject.RemoveComponent(&oKept);
+    EXPECT_EQ(oObject.GetComponents().Count(), 1u);
+    EXPECT_EQ(oKept.GetName(), oCString("K"));
+    oObject.RemoveComponent(pOwned); // destroyed: the sanitizer sees a leak otherwise
+    EXPECT_TRUE(oObject.GetComponents().IsEmpty());
+    EXPECT_TRUE(oObject.GetOwnedComponents().IsEmpty());
+}
+
+TEST(oCGameObject, AnObjectWithoutPartsOnlySetsItsFlagAndBuildsItsList)
+{
+    oCGoTestObject oObject{"Alone"};
+    oObject.SetSynchronized(true);
+    oObject.GameRegister();
+    EXPECT_TRUE(oObject.IsRegistered());
+    EXPECT_TRUE(oObject.IsSyncFieldListBuilt());
+    EXPECT_EQ(oObject.GetSource(), nullptr);
+    oObject.GameUnregister();
+    EXPECT_FALSE(oObject.IsRegistered());
+}
+
+TEST(oCGameObject, StartShowsThePlayVisibilityAndStopRestoresTheStoppedOne)
+{
+    struct oSCase
+    {
+        bool m_bPlay;
+        bool m_bStopped;
+    };
+    for (const oSCase& rCase : {oSCase{true, false}, oSCase{false, true}, oSCase{true, true}})
+    {
+        oCGameObject oObject;
+        oObject.SetPlayVisibility(rCase.m_bPlay);
+        oObject.SetStoppedVisibility(rCase.m_bStopped);
+        oObject.SetVisible(rCase.m_bStopped);
+        oObject.GameStart();
+        EXPECT_EQ(oObject.IsVisible(), rCase.m_bPlay);
+        // Changing the stopped visibility during play is undone at stop.
+        oObject.SetStoppedVisibility(!rCase.m_bStopped);
+        oObject.GameStop();
+        EXPECT_EQ(oObject.IsVisible(), rCase.m_bStopped);
+        EXPECT_EQ(oObject.GetStoppedVisibility(), rCase.m_bStopped);
+    }
+}
+
+TEST(oCGameObject, AHiddenObjectThatEmbedsTheLevelKeepsItsObjectsHidden)
+{
+    // {owner visible, play visibility, stopped visibility} -> visible while
+    // started, visible after stop.
+    const struct
+    {
+        bool m_bOwnerVisible;
+        bool m_bPlay;
+        bool m_bStopped;
+        bool m_bStarted;
+        bool m_bAfterStop;
+    } aCases[] = {
+        {false, true, true, false, false},
+        {false, false, true, false, false},
+        {false, true, false, false, false},
+        {true, true, false, true, false},
+        {true, false, true, false, true},
+    };
+    for (const auto& rCase : aCases)
+    {
+        oCGoTestScene oScene;
+        oCGameObject oOwner;
+        oOwner.SetVisible(rCase.m_bOwnerVisible);
+        oScene.m_pOwningObject = &oOwner;
+        oCGameObject oObject;
+        oScene.Add(oObject);
+        oObject.SetPlayVisibility(rCase.m_bPlay);
+        oObject.SetStoppedVisibility(rCase.m_bStopped);
+        oObject.SetVisible(!rCase.m_bStarted);
+        oObject.GameStart();
+        EXPECT_EQ(oObject.IsVisible(), rCase.m_bStarted);
+        oObject.SetVisible(!rCase.m_bAfterStop);
+        oObject.GameStop();
+        EXPECT_EQ(oObject.IsVisible(), rCase.m_bAfterStop);
+        // The flag itself is kept: only what is shown follows the owner.
+        EXPECT_EQ(oObject.GetStoppedVisibility(), rCase.m_bStopped);
+    }
+}
+
+TEST(oCGameObject, DisplayNameFallsBackToTheLabel)
+{
+    oCGameObject oNameless;
+    oCString sOut;
+    oNameless.GetDisplayName(sOut);
+    EXPECT_EQ(sOut, oCString("Game object (no name)"));
+    oCGameObject oNamed;
+    oNamed.SetName(oCString("Door"));
+    oNamed.GetDisplayName(sOut);
+    EXPECT_EQ(sOut, oCString("Door"));
+}
+
+TEST(oIImmaterialGo, StartsHiddenWithoutDebugShapesOrBoundsOrTransform)
+{
+    class oCImmaterial : public oIImmaterialGo
+    {
+    };
+    oCImmaterial oObject;
+    EXPECT_FALSE(oObject.IsVisible());
+    EXPECT_FALSE(oObject.GetDebugDisplay());
+    EXPECT_FALSE(oObject.GetAuxiliaryFlag());
+    oCBox3 oBounds;
+    oObject.GetBounds(oBounds);
+    EXPECT_TRUE(oBounds.IsInverted());
+    EXPECT_FALSE(oObject.HasTransform());
+    oCGameObject oPlain;
+    EXPECT_TRUE(oPlain.HasTransform());
+}
+
+TEST(oCGameObject, StartAndStopRefreshTheInspectorThatShowsTheObject)
+{
+    class oCInspector : public oIUiPropertyInspector
+    {
+    public:
+        bool ShowsObject(const void* a_pObject) const override { return a_pObject == m_pShown; }
+        void Refresh(std::int32_t a_iMode) override { m_viRefreshes.push_back(a_iMode); }
+        const void* m_pShown = nullptr;
+        std::vector<std::int32_t> m_viRefreshes;
+    };
+    oCGameObject oShown;
+    oCGameObject oOther;
+    oCInspector oInspector;
+    oInspector.m_pShown = &oShown;
+    {
+        oCUiEditorControl oControl;
+        oControl.SetPropertyInspector(&oInspector);
+        oControl.MakeCurrent();
+        oOther.GameStart();
+        EXPECT_TRUE(oInspector.m_viRefreshes.empty());
+        EXPECT_EQ(oInspector.m_u8Changed, 0u);
+        oShown.GameStart();
+        oShown.GameStop();
+        EXPECT_EQ(oInspector.m_viRefreshes, (std::vector<std::int32_t>{1, 1}));
+        EXPECT_EQ(oInspector.m_u8Changed, 1u);
+    }
+    // The control went: nothing is current any more.
+    EXPECT_EQ(oCurrentEditorControl, nullptr);
+    oShown.GameStart();
+    EXPECT_EQ(oInspector.m_viRefreshes.size(), 2u);
+}
+
+TEST(oCGameObject, BoundsAreDrawnByTheComponentsWhenThereAreAny)
+{
+    class oCLineCounter : public oIDebugDrawer
+    {
+    public:
+        void DrawLine(const oCVec3& a_v3From, const oCVec3&, const oCColor&, float) override
+        {
+            ++m_uLines;
+            m_fMinX = std::min(m_fMinX, a_v3From.m_fX);
+        }
+        void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+        void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+        std::uint32_t m_uLines = 0;
+        float m_fMinX = 1e9f;
+    };
+    class oCDrawingComponent : public oCGoComponent
+    {
+    public:
+        void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions&) override
+        {
+            a_rDrawer.DrawSphere(oCVec3(0.0f, 0.0f, 0.0f), 1.0f, oCColor());
+            ++m_uDraws;
+        }
+        std::uint32_t m_uDraws = 0;
+    };
+    // A unit box around the origin is not all zeros: drawn widened by 0.02.
+    oSGoDrawOptions oOptions;
+    oOptions.m_u8Selected = 1;
+    oCGameObject oAlone;
+    oCLineCounter oAloneLines;
+    oAlone.DrawBounds(oAloneLines, oOptions);
+    EXPECT_EQ(oAloneLines.m_uLines, 12u);
+    EXPECT_FLOAT_EQ(oAloneLines.m_fMinX, -0.52f);
+    // Not asked for: nothing.
+    oCLineCounter oUnasked;
+    oAlone.DrawBounds(oUnasked, oSGoDrawOptions());
+    EXPECT_EQ(oUnasked.m_uLines, 0u);
+
+    oCGameObject oWithParts;
+    oCDrawingComponent oPart;
+    oWithParts.AddComponent(&oPart, oCString("Part"));
+    oCLineCounter oPartLines;
+    oWithParts.DrawBounds(oPartLines, oOptions);
+    EXPECT_EQ(oPartLines.m_uLines, 0u);
+    EXPECT_EQ(oPart.m_uDraws, 1u);
+    oWithParts.RemoveComponent(&oPart);
+}
+
+TEST(oCGameObject, AtomsCastToTheirPointerOwnerAndBack)
+{
+    oCGameObject oObject;
+    oCGoTestComponent oComponent;
+    oCGoTestAtom oLeaf{"L"};
+    EXPECT_EQ(oGoPtrOwnerOfAtom(&oObject), static_cast<oIGoPtrOwner*>(&oObject));
+    EXPECT_EQ(oGoPtrOwnerOfAtom(&oComponent), static_cast<oIGoPtrOwner*>(&oComponent));
+    EXPECT_EQ(oGoPtrOwnerOfAtom(&oLeaf), nullptr);
+    EXPECT_EQ(oGoPtrOwnerOfAtom(nullptr), nullptr);
+    EXPECT_EQ(oGameObjectOfPtrOwner(static_cast<oIGoPtrOwner*>(&oObject)), &oObject);
+    EXPECT_EQ(oGameObjectOfPtrOwner(static_cast<oIGoPtrOwner*>(&oComponent)), nullptr);
+    // A component answers its pointers through its owner.
+    oCGoTestScene oScene;
+    oCGameObject oTarget;
+    oTarget.SetName(oCString("T"));
+    oScene.Add(oTarget);
+    oScene.Add(oObject);
+    EXPECT_EQ(oComponent.FindGo(oSStringRef("T"), oSStringRef("scene")), nullptr);
+    oObject.AddComponent(&oComponent, oCString("C"));
+    EXPECT_EQ(oComponent.FindGo(oSStringRef("T"), oSStringRef("scene")), &oTarget);
+    EXPECT_EQ(oComponent.GetScopeRoot(oSStringRef("sib")).Count(), 0u);
+    oObject.RemoveComponent(&oComponent);
+}
+
+TEST(oCGameObject, NewComponentsAreMadeFromComponentClassesOnlyAndJoinARegisteredObject)
+{
+    oCGameObject oObject;
+    EXPECT_EQ(oObject.AddNewComponent(nullptr, oCString("None")), nullptr);
+    EXPECT_EQ(oObject.AddNewComponent(oCGameObject::GetStaticMetaClass(), oCString("Object")), nullptr);
+    EXPECT_EQ(oObject.AddNewComponent(oITransformedGoCpt::GetStaticMetaClass(), oCString("Abstract")), nullptr);
+    EXPECT_TRUE(oObject.GetComponents().IsEmpty());
+
+    oCGoComponent* pBefore = oObject.AddNewComponent(oCGoComponent::GetStaticMetaClass(), oCString("Geometry"));
+    ASSERT_NE(pBefore, nullptr);
+    EXPECT_FALSE(pBefore->IsRegistered());
+    oObject.GameRegister();
+    oCGoComponent* pAfter = oObject.AddNewComponent(oCGoComponent::GetStaticMetaClass(), oCString("Late"));
+    ASSERT_NE(pAfter, nullptr);
+    EXPECT_TRUE(pBefore->IsRegistered());
+    EXPECT_TRUE(pAfter->IsRegistered());
+    for (oCGoComponent* pComponent : {pBefore, pAfter})
+    {
+        EXPECT_EQ(pComponent->GetOwnerObject(), &oObject);
+        EXPECT_TRUE(oObject.GetOwnedComponents().Find(pComponent));
+    }
+    EXPECT_TRUE(pAfter->GetName().Equals(oSStringRef("Late")));
+    oObject.GameUnregister();
+}
+
+TEST(oCGameObject, ObjectsAreAddedForSaveByASaveContextPointerThatNamesAndFindsThem)
+{
+    oCGoTestScene oScene;
+    oCGameObject oHolder;
+    oCGameObject oDoor;
+    oCGameObject oSecondDoor;
+    oCGameObject oGate;
+    oHolder.SetName(oCString("Holder"));
+    oDoor.SetName(oCString("Door"));
+    oSecondDoor.SetName(oCString("Door"));
+    oGate.SetName(oCString("Gate"));
+    for (oCGameObject* pObject : {&oHolder, &oDoor, &oSecondDoor, &oGate})
+        oScene.Add(*pObject);
+
+    const struct
+    {
+        const char* m_pszPath;
+        const oCGameObject* m_pObject;
+        bool m_bAdded;
+    } aCases[] = {
+        {"scene:Door", &oDoor, true},
+        {"Door", &oDoor, true},
+        {"level:Door", &oDoor, true},
+        {"scene:Doo", &oDoor, false},
+        {"scene:door", &oDoor, false},
+        {"scene:Gate", &oDoor, false},
+        // The name matches, but the path finds the first door.
+        {"scene:Door", &oSecondDoor, false},
+        {"sib:Door", &oDoor, false},
+        {"", &oDoor, false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        oCTGoPtrImpl<oCGameObject> oSaved{static_cast<oIGoPtrOwner*>(&oHolder)};
+        oSaved.SetPath(oSStringRef(rCase.m_pszPath));
+        oScene.m_vpSavedPointers.Clear();
+        oScene.m_vpSavedPointers.Add(&oSaved);
+        EXPECT_EQ(rCase.m_pObject->IsAddedForSave(), rCase.m_bAdded) << rCase.m_pszPath;
+    }
+
+    // A later context finds it too; the data check reports the missing save
+    // class once, at level 2 only.
+    oCTGoPtrImpl<oCGameObject> oOther{static_cast<oIGoPtrOwner*>(&oHolder)};
+    oOther.SetPath(oSStringRef("scene:Gate"));
+    oCTGoPtrImpl<oCGameObject> oToGate{static_cast<oIGoPtrOwner*>(&oHolder)};
+    oToGate.SetPath(oSStringRef("Gate"));
+    oScene.m_vpSavedPointers.Clear();
+    oScene.m_vpSavedPointers.Add(&oOther);
+    oScene.m_vpSavedPointers.Add(&oToGate);
+    EXPECT_TRUE(oGate.IsAddedForSave());
+    for (std::uint32_t uLevel : {0u, 1u, 2u})
+    {
+        oSCheckReport oReport;
+        oGate.CheckData(uLevel, oReport);
+        EXPECT_EQ(oReport.GetEntries().Count(), uLevel == 2 ? 1u : 0u) << uLevel;
+    }
+    oCGameObject oOutside;
+    oOutside.SetName(oCString("Gate"));
+    EXPECT_FALSE(oOutside.IsAddedForSave());
+}

@@ -1,0 +1,132 @@
+#include "LevelTestObjects.h"
+
+#include "Engine/World/Levels/oCGameStream.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestGo, oCLevelTestGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestMultiGo, oCLevelTestMultiGo::ClassId, oCMultiGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestContextA, oCLevelTestContextA::ClassId, oIGameSceneContext,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelTestContextB, oCLevelTestContextB::ClassId, oCLevelTestContextA,
+                            oEMetaRoute::Virtual)
+
+std::vector<std::string>& LevelTestLog()
+{
+    static std::vector<std::string> s_vsLog;
+    return s_vsLog;
+}
+
+namespace
+{
+void LevelTestNote(const char* a_pCall, const std::string& a_sName)
+{
+    LevelTestLog().push_back(std::string(a_pCall) + ":" + a_sName);
+}
+std::string LevelTestNameOf(const oCGameObject& a_rObject)
+{
+    return std::string(a_rObject.GetName().GetText(), a_rObject.GetName().Length());
+}
+} // namespace
+
+void oCLevelTestGo::GameRegister()
+{
+    oCGameObject::GameRegister();
+    LevelTestNote("Register", LevelTestNameOf(*this));
+}
+void oCLevelTestGo::OnPostGameRegister()
+{
+    LevelTestNote("PostRegister", LevelTestNameOf(*this));
+}
+void oCLevelTestGo::GameStart()
+{
+    oCGameObject::GameStart();
+    LevelTestNote("Start", LevelTestNameOf(*this));
+}
+void oCLevelTestGo::GameUpdate(const oSTime& a_rTime)
+{
+    m_fLastUpdateDelta = a_rTime.m_fDelta;
+}
+void oCLevelTestGo::GameStop()
+{
+    oCGameObject::GameStop();
+    LevelTestNote("Stop", LevelTestNameOf(*this));
+}
+void oCLevelTestGo::GameUnregister()
+{
+    oCGameObject::GameUnregister();
+    LevelTestNote("Unregister", LevelTestNameOf(*this));
+}
+void oCLevelTestMultiGo::GameRegister()
+{
+    oCMultiGameObject::GameRegister();
+    LevelTestNote("Register", LevelTestNameOf(*this));
+}
+
+void oCLevelTestContextA::OnAttach(oIGameScene* a_pScene)
+{
+    oIGameSceneContext::OnAttach(a_pScene);
+    LevelTestNote("Attach", m_sName);
+}
+void oCLevelTestContextA::OnDetach(oIGameScene* a_pScene)
+{
+    oIGameSceneContext::OnDetach(a_pScene);
+    LevelTestNote("Detach", m_sName);
+}
+void oCLevelTestContextA::OnSceneStarting()
+{
+    LevelTestNote("Starting", m_sName);
+}
+void oCLevelTestContextA::OnSceneStarted()
+{
+    LevelTestNote("Started", m_sName);
+}
+void oCLevelTestContextA::OnSceneStopping()
+{
+    LevelTestNote("Stopping", m_sName);
+}
+void oCLevelTestContextA::OnSceneStopped()
+{
+    LevelTestNote("Stopped", m_sName);
+}
+
+oCResourceRef LevelTestKey(const char* a_pPath, const char* a_pCategory)
+{
+    return oCResourceRef(oSStringRef(a_pCategory), oSStringRef(a_pPath), oCGameStream::GetStaticMetaClass());
+}
+
+void FillLevelTestParts(const oSLevelTestFile& a_rFile, oCGameLevel& a_rLevel, oCGameLevelIdentifier& a_rIdentifier,
+                        oCGameLevelLinks& a_rLinks)
+{
+    auto AddObject = [&](oIMetaClass* a_pClass, const std::string& a_sName) {
+        oCGameObject* pObject = static_cast<oCGameObject*>(oCreateSerializable(a_pClass));
+        pObject->SetName(oCString(oSStringRef(a_sName)));
+        a_rLevel.AddObject(pObject);
+        a_rLevel.GetGraph()->AddNodeOf(pObject);
+    };
+    for (const std::string& sName : a_rFile.m_vsMultiObjects)
+        AddObject(oCLevelTestMultiGo::GetStaticMetaClass(), sName);
+    for (const std::string& sName : a_rFile.m_vsObjects)
+        AddObject(oCLevelTestGo::GetStaticMetaClass(), sName);
+    for (const std::string& sPath : a_rFile.m_vsDependencies)
+        a_rLinks.m_vDependencies.Add(oCResourceUniqueId(LevelTestKey(sPath.c_str(), a_rFile.m_sCategory.c_str())));
+    for (const std::string& sPath : a_rFile.m_vsSubLevels)
+        a_rLinks.m_vSubLevels.Add(oCResourceUniqueId(LevelTestKey(sPath.c_str(), a_rFile.m_sCategory.c_str())));
+    a_rIdentifier.UiSetShortId(oCString(oSStringRef(a_rFile.m_sShortId)));
+}
+
+bool WriteLevelTestFile(const std::string& a_sEnginePath, const oSLevelTestFile& a_rFile)
+{
+    oCGameLevel oLevel;
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    FillLevelTestParts(a_rFile, oLevel, oIdentifier, oLinks);
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sEnginePath)), 0, &oIdentifier, &oLinks);
+}
+
+std::vector<std::string> LevelTestNames(const oCTVector<oCGameObject*>& a_rvpObjects)
+{
+    std::vector<std::string> vsNames;
+    for (const oCGameObject* pObject : a_rvpObjects)
+        vsNames.emplace_back(pObject->GetName().GetText(), pObject->GetName().Length());
+    return vsNames;
+}

@@ -1,0 +1,350 @@
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oUserMessage.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameLevelLinks.h"
+#include "Engine/World/Levels/oCGameStream.h"
+#include "Engine/World/Levels/oGameLevelFile.h"
+#include "Engine/World/GameObjects/oCGoGraph.h"
+#include "LevelTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+oCGameObject* AddLevelTestObject(oCGameLevel& a_rLevel, const char* a_pName)
+{
+    oCGameObject* pObject = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+    pObject->SetName(oCString(oSStringRef(a_pName)));
+    a_rLevel.AddObject(pObject);
+    return pObject;
+}
+
+std::string LevelText(const oCString& a_rs)
+{
+    return std::string(a_rs.GetText(), a_rs.Length());
+}
+} // namespace
+
+TEST(oCGameLevel, RenameObjectCountsUpTheTrailingNumberUntilTheNameIsFree)
+{
+    struct oSCase
+    {
+        std::vector<const char*> m_vpExisting;
+        const char* m_pAsked;
+        const char* m_pExpected;
+    };
+    const oSCase aCases[] = {
+        {{"Box"}, "Box", "Box_1"},
+        {{"Box", "Box_1"}, "Box", "Box_2"},
+        {{"Box09"}, "Box09", "Box10"},
+        {{"Box_"}, "Box_", "Box_1"},
+        {{"007"}, "007", "008"},
+        {{"99"}, "99", "100"},
+        {{"Free"}, "Other", "Other"},
+        // More digits than any integer holds still count up.
+        {{"L123456789012345678901234567890"}, "L123456789012345678901234567890", "L123456789012345678901234567891"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCGameLevel oLevel;
+        for (const char* pName : rCase.m_vpExisting)
+            AddLevelTestObject(oLevel, pName);
+        oCGameObject* pRenamed = AddLevelTestObject(oLevel, "Renamed");
+        EXPECT_TRUE(oLevel.RenameObject(pRenamed, oCString(oSStringRef(rCase.m_pAsked)), true)) << rCase.m_pAsked;
+        EXPECT_EQ(LevelText(pRenamed->GetName()), rCase.m_pExpected) << rCase.m_pAsked;
+    }
+}
+
+TEST(oCGameLevel, RenameObjectWithoutMakeUniqueRefusesATakenName)
+{
+    oCGameLevel oLevel;
+    AddLevelTestObject(oLevel, "Box");
+    oCGameObject* pOther = AddLevelTestObject(oLevel, "Crate");
+    EXPECT_FALSE(oLevel.RenameObject(pOther, oCString("Box"), false));
+    EXPECT_EQ(LevelText(pOther->GetName()), "Crate");
+    EXPECT_TRUE(oLevel.RenameObject(pOther, oCString("Crate"), false));
+}
+
+TEST(oCGameLevel, FindGoByNameIsExactAndNeverFindsTheEmptyName)
+{
+    oCGameLevel oLevel;
+    AddLevelTestObject(oLevel, "");
+    oCGameObject* pDoor = AddLevelTestObject(oLevel, "Door");
+    EXPECT_EQ(oLevel.FindGoByName(oCString()), nullptr);
+    EXPECT_EQ(oLevel.FindGoByName(oCString("Door")), pDoor);
+    EXPECT_EQ(oLevel.FindGoByName(oCString("door")), nullptr);
+}
+
+namespace
+{
+std::string s_sLevelShownMessage;
+int32_t LevelTestShowMessage(const char* a_pcText, const char*, oEUserMessageKind)
+{
+    s_sLevelShownMessage = a_pcText;
+    return 1;
+}
+} // namespace
+
+TEST(oCGameLevelIdentifier, ShortIdsNamingAPointerScopeAreRefused)
+{
+    struct oSCase
+    {
+        const char* m_pId;
+        bool m_bAccepted;
+        const char* m_pMessage;
+    };
+    const oSCase aCases[] = {
+        {"Level2", true, ""},
+        {"MyScene", true, ""},
+        {"a:b", false, "Invalid short ID, must not contain ':'"},
+        {"mylevel", false, "Invalid short ID, must not contain 'level'"},
+        {"thesibling", false, "Invalid short ID, must not contain 'sibling'"},
+    };
+    const bool bDisabled = oAreMessageBoxesDisabled();
+    const oFnUserMessage pfnBefore = oSetUserMessageFunction(&LevelTestShowMessage);
+    oSetMessageBoxesDisabled(false);
+    for (const oSCase& rCase : aCases)
+    {
+        oCGameLevelIdentifier oIdentifier;
+        oIdentifier.UiSetShortId(oCString("Old"));
+        s_sLevelShownMessage.clear();
+        EXPECT_EQ(oIdentifier.UiSetShortId(oCString(oSStringRef(rCase.m_pId))), rCase.m_bAccepted) << rCase.m_pId;
+        EXPECT_EQ(LevelText(oIdentifier.UiGetShortId()), rCase.m_bAccepted ? rCase.m_pId : "Old");
+        EXPECT_EQ(s_sLevelShownMessage, rCase.m_pMessage);
+    }
+    oSetMessageBoxesDisabled(bDisabled);
+    oSetUserMessageFunction(pfnBefore);
+    EXPECT_EQ(LevelText(oCGameLevelIdentifier::BuildShortIdHelp()),
+              "Used for pointing objects in this level. Must not contain 'level', 'scene', 'sibling', ':'");
+}
+
+TEST(oCGameLevelIdentifier, EditorColourKeepsAlphaOpaque)
+{
+    oCGameLevelIdentifier oIdentifier;
+    EXPECT_EQ(oIdentifier.UiGetEditorColor().m_fA, 1.0f);
+    oIdentifier.UiSetEditorColor(oCColor(0.5f, 0.25f, 0.125f, 0.3f));
+    EXPECT_EQ(oIdentifier.UiGetEditorColor().m_fR, 0.5f);
+    EXPECT_EQ(oIdentifier.UiGetEditorColor().m_fA, 1.0f);
+}
+
+TEST(oCGameLevelLinks, ListsComeOutInByteOrderWhateverOrderTheyWereStoredIn)
+{
+    oCFilesTestFolder oFolder;
+    oSLevelTestFile oFile;
+    oFile.m_vsSubLevels = {"b.level.ot", "a2.level.ot", "A.level.ot", "a10.level.ot"};
+    oFile.m_vsDependencies = {"z.level.ot", "Z.level.ot"};
+    // Writing sorts the caller's lists too; read back from the file.
+    ASSERT_TRUE(WriteLevelTestFile(oFolder.Engine("l.level.ot"), oFile));
+    oCGameLevel oLevel;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(oFolder.Engine("l.level.ot"))), nullptr, &oLinks));
+    std::vector<std::string> vsSub;
+    for (const oCResourceUniqueId& rLink : oLinks.m_vSubLevels)
+        vsSub.push_back(LevelText(rLink.m_oRef.GetPath()));
+    EXPECT_EQ(vsSub, (std::vector<std::string>{"A.level.ot", "a10.level.ot", "a2.level.ot", "b.level.ot"}));
+    ASSERT_EQ(oLinks.m_vDependencies.Count(), 2u);
+    EXPECT_EQ(LevelText(oLinks.m_vDependencies[0].m_oRef.GetPath()), "Z.level.ot");
+    // Containment ignores the unique id.
+    oCResourceUniqueId oOther(LevelTestKey("a2.level.ot"));
+    oOther.m_au32Id[0] = 7;
+    EXPECT_TRUE(oContainsResourceRef(oLinks.m_vSubLevels, oOther.m_oRef));
+    EXPECT_FALSE(oContainsResourceRef(oLinks.m_vSubLevels, oCResourceRef()));
+}
+
+namespace
+{
+// A level file with two objects, a short id and one sub-level link.
+class oCLevelFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_oFile.m_vsObjects = {"Door", "Lamp"};
+        m_oFile.m_vsSubLevels = {"Sub.level.ot"};
+        m_oFile.m_sShortId = "Hall";
+        ASSERT_TRUE(WriteLevelTestFile(m_oFolder.Engine("Hall.level.ot"), m_oFile));
+    }
+    oCString Path(const char* a_pName) const { return oCString(oSStringRef(m_oFolder.Engine(a_pName))); }
+
+    oCFilesTestFolder m_oFolder;
+    oSLevelTestFile m_oFile;
+};
+} // namespace
+
+TEST_F(oCLevelFileTest, TextFileReadsBackObjectsGraphIdentifierAndLinks)
+{
+    oCGameLevel oLevel;
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(Path("Hall.level.ot"), &oIdentifier, &oLinks));
+    EXPECT_EQ(LevelTestNames(oLevel.GetObjects()), (std::vector<std::string>{"Door", "Lamp"}));
+    EXPECT_EQ(oLevel.GetObjects()[0]->GetLevel(), &oLevel);
+    EXPECT_EQ(LevelText(oIdentifier.UiGetShortId()), "Hall");
+    ASSERT_EQ(oLinks.m_vSubLevels.Count(), 1u);
+    ASSERT_NE(oLevel.GetGraph(), nullptr);
+    EXPECT_EQ(LevelText(oLevel.GetGraph()->m_sName), "GoGraph");
+    ASSERT_EQ(oLevel.GetGraph()->GetNodes().Count(), 2u);
+    EXPECT_EQ(oLevel.GetGraph()->FindNode(oLevel.GetObjects()[1]), oLevel.GetGraph()->GetNodes()[1]);
+}
+
+TEST_F(oCLevelFileTest, BinaryFileAndBinaryCopyReadBackTheSameLevel)
+{
+    oCGameLevel oSource;
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    ASSERT_TRUE(oSource.ReadLevelFromFile(Path("Hall.level.ot"), &oIdentifier, &oLinks));
+    ASSERT_TRUE(oSource.SaveLevelBinary(Path("Hall.ob"), 0, &oIdentifier, &oLinks));
+    oCMemoryBinaryStream oCopy;
+    ASSERT_TRUE(oSource.SaveLevelToStream(oCopy, 0, &oIdentifier, &oLinks));
+    ASSERT_GE(oCopy.Bytes.Count(), 8u);
+    // The copy begins with the word 16, then the binary file's own word 16.
+    EXPECT_EQ(oCopy.Bytes[0], 16u);
+    EXPECT_EQ(oCopy.Bytes[4], 16u);
+
+    oCGameLevel oFromFile;
+    ASSERT_TRUE(oFromFile.ReadLevelFromBinaryFile(Path("Hall.ob"), nullptr, nullptr));
+    EXPECT_EQ(LevelTestNames(oFromFile.GetObjects()), (std::vector<std::string>{"Door", "Lamp"}));
+    oCGameLevel oFromCopy;
+    oCGameLevelIdentifier oCopyIdentifier;
+    oCopy.Rewind();
+    ASSERT_TRUE(oFromCopy.ReadLevelFromMemory(oCopy, &oCopyIdentifier, nullptr));
+    EXPECT_EQ(LevelTestNames(oFromCopy.GetObjects()), (std::vector<std::string>{"Door", "Lamp"}));
+    EXPECT_EQ(LevelText(oCopyIdentifier.UiGetShortId()), "Hall");
+}
+
+TEST_F(oCLevelFileTest, ReadFlagsDecideWhatIsReadAndWhatFails)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bWriteIdentifier;
+        bool m_bWantIdentifier;
+        bool m_bWantLevel;
+        bool m_bExpected;
+        std::size_t m_uObjects;
+    };
+    const oSCase aCases[] = {
+        {"identifier only", true, true, false, true, 0},
+        {"everything", true, true, true, true, 2},
+        {"missing identifier wanted", false, true, true, false, 0},
+        {"missing identifier not wanted", false, false, true, true, 2},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCGameLevel oSource;
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(m_oFile, oSource, oIdentifier, oLinks);
+        ASSERT_TRUE(oSource.SaveLevelText(Path("Case.level.ot"), 0, rCase.m_bWriteIdentifier ? &oIdentifier : nullptr,
+                                          &oLinks));
+        oCGameLevel oRead;
+        oCGameLevelIdentifier oReadIdentifier;
+        const bool bRead = rCase.m_bWantLevel
+            ? oRead.ReadLevelFromFile(Path("Case.level.ot"), rCase.m_bWantIdentifier ? &oReadIdentifier : nullptr,
+                                      nullptr)
+            : oRead.ReadLevelFromFile(Path("Case.level.ot"), &oReadIdentifier, nullptr) && oRead.GetObjects().IsEmpty();
+        if (!rCase.m_bWantLevel)
+        {
+            // With neither level nor links wanted the read stops after the
+            // identifier: a level that is never asked for stays empty.
+            oCGameLevelIdentifier oOnly;
+            oCGameLevelFile oRoot(nullptr, &oOnly, nullptr);
+            EXPECT_TRUE(LoadObjectFile(&oRoot, Path("Case.level.ot"), false)) << rCase.m_pName;
+            EXPECT_EQ(LevelText(oOnly.UiGetShortId()), "Hall");
+            continue;
+        }
+        EXPECT_EQ(bRead, rCase.m_bExpected) << rCase.m_pName;
+        EXPECT_EQ(oRead.GetObjects().Count(), rCase.m_uObjects) << rCase.m_pName;
+    }
+}
+
+TEST_F(oCLevelFileTest, DamagedFilesFailAndLeaveTheLevelEmpty)
+{
+    std::ifstream oIn(m_oFolder.Native("Hall.level.ot"), std::ios::binary);
+    std::stringstream oText;
+    oText << oIn.rdbuf();
+    const std::string sText = oText.str();
+    for (std::size_t uCut : {sText.size() / 4, sText.size() / 2, sText.size() - 20})
+    {
+        m_oFolder.Write("Cut.level.ot", sText.substr(0, uCut));
+        oCGameLevel oLevel;
+        EXPECT_FALSE(oLevel.ReadLevelFromFile(Path("Cut.level.ot"), nullptr, nullptr)) << uCut;
+        EXPECT_TRUE(oLevel.GetObjects().IsEmpty());
+    }
+    oCGameLevel oLevel;
+    EXPECT_FALSE(oLevel.ReadLevelFromFile(Path("Missing.level.ot"), nullptr, nullptr));
+}
+
+TEST_F(oCLevelFileTest, GameStreamKeepsABinaryCopyOfTheTextFile)
+{
+    oCGameStream oStream;
+    ASSERT_TRUE(oStream.ConvertFile(Path("Hall.level.ot")));
+    EXPECT_GT(oStream.GetBinaryCopy().Bytes.Count(), 8u);
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLevel.ReadLevelFromStream(oStream, nullptr, nullptr));
+    EXPECT_EQ(LevelTestNames(oLevel.GetObjects()), (std::vector<std::string>{"Door", "Lamp"}));
+    // Read again from the same copy.
+    oCGameLevel oAgain;
+    ASSERT_TRUE(oAgain.ReadLevelFromStream(oStream, nullptr, nullptr));
+    EXPECT_EQ(oAgain.GetObjects().Count(), 2u);
+
+    oCGameStream oEmpty;
+    oCGameLevel oNothing;
+    EXPECT_TRUE(oNothing.ReadLevelFromStream(oEmpty, nullptr, nullptr));
+    EXPECT_TRUE(oNothing.GetObjects().IsEmpty());
+}
+
+TEST_F(oCLevelFileTest, TransientObjectsAreNotKeptInTheBinaryCopy)
+{
+    oCGameLevel oLevel;
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    FillLevelTestParts(m_oFile, oLevel, oIdentifier, oLinks);
+    oLevel.GetObjects()[0]->SetTransient(true);
+    oLevel.DestroyTransientObjects();
+    EXPECT_EQ(LevelTestNames(oLevel.GetObjects()), (std::vector<std::string>{"Lamp"}));
+    EXPECT_EQ(oLevel.GetGraph()->GetNodes().Count(), 1u);
+}
+
+TEST(oCGameLevel, AppendLevelNameDropsTheLevelExtension)
+{
+    struct oSCase
+    {
+        const char* m_pPath;
+        const char* m_pExpected;
+    };
+    const oSCase aCases[] = {{"Menus\\MainMenu.level.ot", "Menus\\MainMenu"}, {".level.ot", ""}, {"", ""}, {"a.level.ot", "a"}};
+    for (const oSCase& rCase : aCases)
+    {
+        oCString sOut("<");
+        oCGameLevel::AppendLevelName(oCString(oSStringRef(rCase.m_pPath)), sOut);
+        EXPECT_EQ(LevelText(sOut), std::string("<") + rCase.m_pExpected);
+    }
+}
+
+TEST_F(oCLevelFileTest, GameStreamStoresItsCopyAndRefusesALengthBeyondTheFile)
+{
+    oCGameStream oStream;
+    ASSERT_TRUE(oStream.ConvertFile(Path("Hall.level.ot")));
+    oStream.SetSourcePath(Path("Hall.level.ot"));
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oStream, vBytes));
+    oCGameStream oRead;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+    EXPECT_EQ(LevelText(oRead.GetSourcePath()), LevelText(oStream.GetSourcePath()));
+    ASSERT_EQ(oRead.GetBinaryCopy().Bytes.Count(), oStream.GetBinaryCopy().Bytes.Count());
+    EXPECT_EQ(std::memcmp(oRead.GetBinaryCopy().Bytes.Data(), oStream.GetBinaryCopy().Bytes.Data(),
+                          oStream.GetBinaryCopy().Bytes.Count()),
+              0);
+    // Cut inside the copy: the stored length is more than the file holds.
+    vBytes.Truncate(vBytes.Count() - 40);
+    oCGameStream oCut;
+    EXPECT_FALSE(LoadFromBinaryBuffer(vBytes, &oCut));
+}

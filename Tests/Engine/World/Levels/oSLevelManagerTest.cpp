@@ -1,0 +1,275 @@
+#include "Engine/World/Levels/oCGameLevelDatabase.h"
+#include "Engine/World/Levels/oSLevelManager.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Resources/oILibrary.h"
+#include "LevelTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace
+{
+// A resource root whose "Levels" archive holds the level files a test
+// writes; a scene with its level manager.
+class oCLevelManagerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        m_pScene.reset();
+        oSResourceManager::Get().ReleaseEverything();
+        oSArchiveManager::Get().Shutdown();
+    }
+
+    // Writes the files (path -> content) into Levels/ and mounts the root.
+    void Mount(const std::map<std::string, oSLevelTestFile>& a_rFiles)
+    {
+        m_oTree.MakeFolder("Levels");
+        for (const auto& [sPath, rFile] : a_rFiles)
+        {
+            std::string sNative = sPath;
+            for (char& c : sNative)
+                if (c == '\\')
+                    c = '/';
+            m_oTree.MakeFolder("Levels/" + sNative.substr(0, sNative.find_last_of('/') + 1));
+            ASSERT_TRUE(WriteLevelTestFile(m_oTree.m_oFolder.Engine("Levels/" + sNative), rFile));
+        }
+        Remount();
+        oSResourceManager::Get().Start();
+        m_pScene = std::make_unique<oCGameScene>();
+        LevelTestLog().clear();
+    }
+
+    // Mounts the root again, so that files written since are seen.
+    void Remount()
+    {
+        oSArchiveManager::Get().Shutdown();
+        m_oTree.MountGlobal();
+    }
+    oSLevelManager& Manager() { return m_pScene->GetLevelManager(); }
+    bool Load(const char* a_pPath)
+    {
+        oSLoadedLevel* pRecord = nullptr;
+        return Manager().LoadLevel(LevelTestKey(a_pPath), pRecord, true);
+    }
+    void Unload(const char* a_pPath) { Manager().UnloadLevel(LevelTestKey(a_pPath)); }
+    // "path:load/dependency/sub" for every held record, newest first.
+    std::vector<std::string> Held()
+    {
+        std::vector<std::string> vs;
+        for (const oSLoadedLevel* pRecord : Manager().GetLoadedLevels())
+            vs.push_back(std::string(pRecord->m_oKey.GetPath().GetText()) + ":" + std::to_string(pRecord->m_iLoadCount)
+                         + "/" + std::to_string(pRecord->m_iDependencyCount) + "/"
+                         + std::to_string(pRecord->m_iSubLevelCount));
+        return vs;
+    }
+
+    oCResourcesTestTree m_oTree;
+    std::unique_ptr<oCGameScene> m_pScene;
+};
+
+oSLevelTestFile LevelWith(std::vector<std::string> a_vsObjects, std::vector<std::string> a_vsSub = {},
+                          std::vector<std::string> a_vsDependencies = {}, std::string a_sShortId = "")
+{
+    oSLevelTestFile oFile;
+    oFile.m_vsObjects = std::move(a_vsObjects);
+    oFile.m_vsSubLevels = std::move(a_vsSub);
+    oFile.m_vsDependencies = std::move(a_vsDependencies);
+    oFile.m_sShortId = std::move(a_sShortId);
+    return oFile;
+}
+} // namespace
+
+TEST_F(oCLevelManagerTest, LoadsAndUnloadsAreCountedPerReason)
+{
+    // Each step: an action ("+X" load, "-X" unload, "=X,Y" level set) and
+    // the held records afterwards, newest first.
+    struct oSStep
+    {
+        const char* m_pAction;
+        std::vector<std::string> m_vsHeld;
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<oSStep> m_vSteps;
+    };
+    Mount({{"A.level.ot", LevelWith({"a"}, {"B.level.ot"})},
+           {"B.level.ot", LevelWith({"b"})},
+           {"C.level.ot", LevelWith({"c"}, {}, {"Shared.level.ot"})},
+           {"D.level.ot", LevelWith({"d"}, {}, {"Shared.level.ot"})},
+           {"Shared.level.ot", LevelWith({"s"})},
+           {"Plain.level.ot", LevelWith({"p"})}});
+    const oSCase aCases[] = {
+        {"same key twice",
+         {{"+Plain.level.ot", {"Plain.level.ot:1/0/0"}},
+          {"+Plain.level.ot", {"Plain.level.ot:2/0/0"}},
+          {"-Plain.level.ot", {"Plain.level.ot:1/0/0"}},
+          {"-Plain.level.ot", {}}}},
+        {"sub-level",
+         {{"+A.level.ot", {"A.level.ot:1/0/0", "B.level.ot:0/0/1"}},
+          {"+A.level.ot", {"A.level.ot:2/0/0", "B.level.ot:0/0/2"}},
+          {"-A.level.ot", {"A.level.ot:1/0/0", "B.level.ot:0/0/1"}},
+          {"-A.level.ot", {}}}},
+        {"shared dependency",
+         {{"+C.level.ot", {"C.level.ot:1/0/0", "Shared.level.ot:0/1/0"}},
+          {"+D.level.ot", {"D.level.ot:1/0/0", "C.level.ot:1/0/0", "Shared.level.ot:0/2/0"}},
+          {"-C.level.ot", {"D.level.ot:1/0/0", "Shared.level.ot:0/1/0"}},
+          {"-D.level.ot", {}}}},
+        {"level set",
+         {{"=Plain.level.ot,A.level.ot", {"A.level.ot:1/0/0", "B.level.ot:0/0/1", "Plain.level.ot:1/0/0"}},
+          {"=A.level.ot", {"A.level.ot:1/0/0", "B.level.ot:0/0/1"}},
+          {"=A.level.ot", {"A.level.ot:1/0/0", "B.level.ot:0/0/1"}},
+          {"=", {}}}},
+        // Held only through A's link: B has no load of its own to give back.
+        {"unload of a linked level",
+         {{"+A.level.ot", {"A.level.ot:1/0/0", "B.level.ot:0/0/1"}},
+          {"-B.level.ot", {"A.level.ot:1/0/0", "B.level.ot:0/0/1"}},
+          {"-A.level.ot", {}}}},
+    };
+    for (const oSCase& rCase : aCases)
+        for (const oSStep& rStep : rCase.m_vSteps)
+        {
+            const std::string sArgs = rStep.m_pAction + 1;
+            if (rStep.m_pAction[0] == '+')
+                EXPECT_TRUE(Load(sArgs.c_str())) << rCase.m_pName;
+            else if (rStep.m_pAction[0] == '-')
+                Unload(sArgs.c_str());
+            else
+            {
+                oCTVector<oCResourceRef> vKeys;
+                std::size_t uAt = 0;
+                while (uAt < sArgs.size())
+                {
+                    const std::size_t uComma = std::min(sArgs.find(',', uAt), sArgs.size());
+                    vKeys.Add(LevelTestKey(sArgs.substr(uAt, uComma - uAt).c_str()));
+                    uAt = uComma + 1;
+                }
+                EXPECT_TRUE(Manager().SetLevelSet(vKeys)) << rCase.m_pName;
+            }
+            EXPECT_EQ(Held(), rStep.m_vsHeld) << rCase.m_pName << " after " << rStep.m_pAction;
+        }
+    EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
+}
+
+TEST_F(oCLevelManagerTest, SubLevelCycleAmongUnloadedLevelsFailsTheLoad)
+{
+    Mount({{"X.level.ot", LevelWith({"x"}, {"Y.level.ot"})},
+           {"Y.level.ot", LevelWith({"y"}, {"X.level.ot"})},
+           {"Z.level.ot", LevelWith({"z"}, {}, {"Y.level.ot"})}});
+    EXPECT_FALSE(Load("X.level.ot"));
+    EXPECT_FALSE(Load("Z.level.ot"));
+    EXPECT_TRUE(Held().empty());
+    EXPECT_TRUE(Manager().GetLoadOrder().IsEmpty());
+    EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
+    // Tolerant: the failing link is skipped and the rest loads.
+    Manager().SetTolerant(true);
+    EXPECT_TRUE(Load("X.level.ot"));
+    Manager().UnloadAll();
+    EXPECT_TRUE(Held().empty());
+}
+
+TEST_F(oCLevelManagerTest, AMissingOrDamagedFileFailsAndRegistersNothing)
+{
+    Mount({{"Good.level.ot", LevelWith({"g"}, {"Missing.level.ot"})}});
+    m_oTree.Write("Levels/Bad.level.ot", "//HALBERON oCTextSaver\n//V1.15\n{ nonsense");
+    EXPECT_FALSE(Load("Missing.level.ot"));
+    EXPECT_FALSE(Load("Good.level.ot"));
+    EXPECT_TRUE(Held().empty());
+    EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
+}
+
+TEST_F(oCLevelManagerTest, LoadedLevelsAreRegisteredAndPostRegisteredInTheScene)
+{
+    Mount({{"Menus\\MainMenu.level.ot", LevelWith({"m1", "m2"}, {"Sub.level.ot"}, {}, "Menu")},
+           {"Sub.level.ot", LevelWith({"s1"})}});
+    oSLoadedLevel* pRecord = nullptr;
+    ASSERT_TRUE(Manager().LoadLevel(LevelTestKey("Menus\\MainMenu.level.ot"), pRecord, true));
+    ASSERT_NE(pRecord, nullptr);
+    EXPECT_TRUE(pRecord->m_oLevel.IsLoaded());
+    EXPECT_EQ(pRecord->m_oLevel.GetScene(), m_pScene.get());
+    EXPECT_EQ(LevelTestNames(m_pScene->GetObjects()), (std::vector<std::string>{"s1", "m1", "m2"}));
+    // Each completed batch runs the pass once, the activation once more.
+    EXPECT_EQ(std::count(LevelTestLog().begin(), LevelTestLog().end(), "PostRegister:m1"), 2);
+
+    oCString sName;
+    ASSERT_TRUE(Manager().GetLevelShortName(&pRecord->m_oLevel, sName));
+    EXPECT_EQ(std::string(sName.GetText()), "Menus\\MainMenu");
+    EXPECT_EQ(Manager().FindLevelByShortId(oCString("Menu")), &pRecord->m_oLevel);
+    EXPECT_EQ(Manager().FindLevelByShortId(oCString("menu")), nullptr);
+    oCString sPath;
+    pRecord->m_oLevel.GetStreamPath(sPath);
+    EXPECT_EQ(std::string(sPath.GetText()), "Menus\\MainMenu.level.ot");
+
+    Manager().UnloadAll();
+    EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
+    EXPECT_EQ(LevelTestLog().back().substr(0, 10), "Unregister");
+}
+
+TEST_F(oCLevelManagerTest, EmptyLevelsAndLevelsFromMemoryCountOneLoad)
+{
+    Mount({{"Sub.level.ot", LevelWith({"s1"})}});
+    oSLoadedLevel* pEmpty = Manager().CreateEmptyLevel();
+    ASSERT_NE(pEmpty, nullptr);
+    EXPECT_EQ(pEmpty->m_iLoadCount, 1);
+    EXPECT_EQ(pEmpty->m_oLevel.GetScene(), m_pScene.get());
+
+    oCGameLevel oSource;
+    oCGameLevelIdentifier oIdentifier;
+    oCGameLevelLinks oLinks;
+    FillLevelTestParts(LevelWith({"mem"}, {"Sub.level.ot"}), oSource, oIdentifier, oLinks);
+    oCMemoryBinaryStream oCopy;
+    ASSERT_TRUE(oSource.SaveLevelToStream(oCopy, 0, &oIdentifier, &oLinks));
+    oCopy.Rewind();
+    oSLoadedLevel* pRecord = nullptr;
+    ASSERT_TRUE(Manager().AddLevelFromStream(LevelTestKey("Mem.level.ot"), oCopy, pRecord));
+    EXPECT_EQ(Held(), (std::vector<std::string>{"Mem.level.ot:1/0/0", "Sub.level.ot:0/0/1", ":1/0/0"}));
+    Manager().UnloadAll();
+    EXPECT_TRUE(Held().empty());
+}
+
+TEST_F(oCLevelManagerTest, DatabaseListsTheLevelFilesOfVisibleArchives)
+{
+    Mount({{"A.level.ot", LevelWith({"a"})}});
+    m_oTree.MakeFolder("_Hidden");
+    m_oTree.Write("_Hidden/H.level.ot", "x");
+    m_oTree.Write("Levels/A.level.ot.bak", "x");
+    m_oTree.Write("Levels/Notes.txt", "x");
+    Remount();
+
+    oCGameLevelDatabase oDatabase;
+    std::vector<std::string> vsListed;
+    for (const oCGameLevelDatabase::oSEntry& rEntry : oDatabase.GetEntries())
+        vsListed.push_back(std::string(rEntry.m_oId.m_oRef.GetCategory().GetText()) + "/"
+                           + rEntry.m_oId.m_oRef.GetPath().GetText());
+    EXPECT_EQ(vsListed, (std::vector<std::string>{"Levels/A.level.ot"}));
+    EXPECT_NE(oDatabase.FindByKey(LevelTestKey("A.level.ot")), nullptr);
+    EXPECT_EQ(oDatabase.FindByKey(LevelTestKey("a.level.ot")), nullptr);
+    // Built once: a file added later is not seen.
+    m_oTree.Write("Levels/Late.level.ot", "x");
+    EXPECT_EQ(oDatabase.GetEntries().Count(), 1u);
+}
+
+TEST_F(oCLevelManagerTest, ShippedSampleLevelLoadsWithItsSubLevel)
+{
+    Mount({});
+    for (const char* pName : {"Sample.level.ot", "SampleSub.level.ot"})
+    {
+        std::ifstream oIn(std::string(KORVEL_DATA_DIR "Levels/") + pName, std::ios::binary);
+        std::stringstream oText;
+        oText << oIn.rdbuf();
+        ASSERT_FALSE(oText.str().empty()) << pName;
+        m_oTree.Write(std::string("Levels/") + pName, oText.str());
+    }
+    Remount();
+    ASSERT_TRUE(Load("Sample.level.ot"));
+    EXPECT_EQ(Held(), (std::vector<std::string>{"Sample.level.ot:1/0/0", "SampleSub.level.ot:0/0/1"}));
+    EXPECT_EQ(LevelTestNames(m_pScene->GetObjects()), (std::vector<std::string>{"Crate", "Prefab", "Door", "Lamp"}));
+    EXPECT_NE(Manager().FindLevelByShortId(oCString("Sample")), nullptr);
+    Manager().UnloadAll();
+}

@@ -1,0 +1,419 @@
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaCall.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
+#include "LevelTestObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A scene with one registered level of test objects the test owns.
+class oCGameSceneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LevelTestLog().clear(); }
+    void TearDown() override
+    {
+        if (m_oLevel.GetScene())
+            m_oScene.UnregisterLevel(&m_oLevel);
+    }
+    void Register(const oSLevelTestFile& a_rFile)
+    {
+        oCGameLevelIdentifier oIdentifier;
+        oCGameLevelLinks oLinks;
+        FillLevelTestParts(a_rFile, m_oLevel, oIdentifier, oLinks);
+        m_oScene.RegisterLevel(&m_oLevel, true);
+    }
+    oCLevelTestGo* Object(std::uint32_t a_uIndex) const
+    {
+        return static_cast<oCLevelTestGo*>(m_oLevel.GetObjects()[a_uIndex]);
+    }
+
+    oCGameScene m_oScene;
+    oCGameLevel m_oLevel;
+};
+
+// A main-scheduler step that records the deltas it ran with.
+struct oSSceneDeltaStep : public oIScheduleStep
+{
+    oSSceneDeltaStep() : oIScheduleStep(100) {}
+    void Run(const oSTime& a_rTime) override { m_vfDeltas.push_back(a_rTime.m_fDelta); }
+    std::vector<float> m_vfDeltas;
+};
+} // namespace
+
+TEST_F(oCGameSceneTest, MultiGameObjectsRegisterFirstThenTheRestInOrder)
+{
+    oSLevelTestFile oFile;
+    oFile.m_vsObjects = {"Plain1", "Plain2"};
+    oFile.m_vsMultiObjects = {"Prefab"};
+    // Written after the multi object, listed: Prefab, Plain1, Plain2; a
+    // multi object in the middle of the list still registers first.
+    m_oLevel.AddObject(static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass())));
+    m_oLevel.GetObjects()[0]->SetName(oCString("Plain0"));
+    Register(oFile);
+    std::vector<std::string> vsRegistered;
+    for (const std::string& s : LevelTestLog())
+        if (s.rfind("Register:", 0) == 0)
+            vsRegistered.push_back(s);
+    EXPECT_EQ(vsRegistered, (std::vector<std::string>{"Register:Prefab", "Register:Plain0", "Register:Plain1",
+                                                       "Register:Plain2"}));
+    EXPECT_EQ(m_oScene.GetObjects().Count(), 4u);
+    EXPECT_EQ(m_oScene.FindGoByName(oCString("Plain1")), m_oLevel.GetObjects()[2]);
+    oCTVector<oCGameObject*> vpFound;
+    m_oScene.FindAllGoContaining(oCString("lain"), vpFound);
+    EXPECT_EQ(LevelTestNames(vpFound), (std::vector<std::string>{"Plain0", "Plain1", "Plain2"}));
+    _oCTSameTypeTester<oCLevelTestMultiGo, oCGameObject> oMultiTester;
+    EXPECT_EQ(m_oScene.FindObject(oMultiTester), m_oLevel.GetObjects()[1]);
+}
+
+namespace
+{
+// An object that answers the sound-event object's class id.
+class oCSceneMusicTestGo : public oCLevelTestGo
+{
+public:
+    std::uint32_t GetClassId() const override { return oCGameScene::FModEventGoClassId; }
+};
+} // namespace
+
+TEST_F(oCGameSceneTest, SoundEventObjectsAreFoundByExactNameAndClass)
+{
+    for (const char* pcName : {"Music", "MenuMusic"})
+    {
+        m_oLevel.AddObject(oMetaNew<oCSceneMusicTestGo>());
+        m_oLevel.GetObjects()[m_oLevel.GetObjects().Count() - 1]->SetName(oCString(pcName));
+    }
+    m_oLevel.AddObject(static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass())));
+    m_oLevel.GetObjects()[2]->SetName(oCString("Plain"));
+    Register(oSLevelTestFile());
+    struct oSCase
+    {
+        const char* m_pcName;
+        int m_iFound; // index in the level, -1 for none
+    };
+    for (const oSCase& rCase : {oSCase{"MenuMusic", 1}, oSCase{"Music", 0}, oSCase{"music", -1},
+                                oSCase{"Plain", -1}, oSCase{"Menu", -1}})
+        EXPECT_EQ(m_oScene.FindFModEventGo(oCString(rCase.m_pcName)),
+                  rCase.m_iFound < 0 ? nullptr : m_oLevel.GetObjects()[uint32_t(rCase.m_iFound)])
+            << rCase.m_pcName;
+}
+
+TEST_F(oCGameSceneTest, PausedAndSteppedFramesDriveTheGameTime)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bPaused;
+        bool m_bStepping;
+        oCGameScene::oSStepFlags m_oFlags;
+        float m_fScale;
+        float m_fExpectedGameTotal;
+        std::size_t m_uMainRuns;
+    };
+    const oSCase aCases[] = {
+        {"running", false, false, {false, false}, 1.0f, 0.5f, 1},
+        {"scaled", false, false, {false, false}, 2.0f, 1.0f, 1},
+        {"paused", true, false, {false, false}, 1.0f, 0.0f, 0},
+        {"stepping, no press", false, true, {false, false}, 1.0f, 0.0f, 1},
+        {"forced step now", false, false, {true, true}, 1.0f, 1.0f / 60.0f, 1},
+        {"forced, no step", false, false, {true, false}, 1.0f, 0.0f, 1},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCGameScene oScene;
+        oScene.Start();
+        oScene.SetTimeScale(rCase.m_fScale);
+        oScene.SetPaused(rCase.m_bPaused);
+        oScene.SetFrameStepping(rCase.m_bStepping);
+        oSSceneDeltaStep oMain, oUnscaled;
+        oScene.GetMainScheduler().AddStep(&oMain);
+        oScene.GetUnscaledScheduler().AddStep(&oUnscaled);
+        oScene.Frame(oSTime{0.5f, 10.0f}, rCase.m_oFlags);
+        EXPECT_FLOAT_EQ(oScene.GetGameTime().m_fTotal, rCase.m_fExpectedGameTotal) << rCase.m_pName;
+        EXPECT_EQ(oMain.m_vfDeltas.size(), rCase.m_uMainRuns) << rCase.m_pName;
+        ASSERT_EQ(oUnscaled.m_vfDeltas.size(), 1u) << rCase.m_pName;
+        EXPECT_EQ(oUnscaled.m_vfDeltas[0], 0.5f);
+        oScene.GetMainScheduler().RemoveStep(&oMain);
+        oScene.GetUnscaledScheduler().RemoveStep(&oUnscaled);
+        oScene.Stop();
+    }
+}
+
+TEST_F(oCGameSceneTest, StartedObjectsWantingUpdatesGetTheScaledDelta)
+{
+    oSLevelTestFile oFile;
+    oFile.m_vsObjects = {"Mover"};
+    Register(oFile);
+    m_oScene.Start();
+    EXPECT_EQ(m_oScene.GetUpdateList().Count(), 1u);
+    m_oScene.SetTimeScale(0.5f);
+    m_oScene.Frame(oSTime{0.2f, 0.2f});
+    EXPECT_FLOAT_EQ(Object(0)->m_fLastUpdateDelta, 0.1f);
+    m_oScene.Stop();
+    EXPECT_TRUE(m_oScene.GetUpdateList().IsEmpty());
+    EXPECT_EQ(LevelTestLog().back(), "Stop:Mover");
+}
+
+namespace
+{
+std::vector<int> s_viSceneCallOrder;
+oCGameScene* s_pSceneForCalls = nullptr;
+void SceneTestCall(void* a_pCall, const void*)
+{
+    const int iId = static_cast<int>(reinterpret_cast<std::intptr_t>(a_pCall));
+    s_viSceneCallOrder.push_back(iId);
+    // Call 1 queues call 9 with no delay: it runs in the same pass.
+    if (iId == 1)
+        s_pSceneForCalls->QueueGameCall(0.0f, &SceneTestCall, reinterpret_cast<void*>(std::intptr_t(9)));
+}
+} // namespace
+
+TEST_F(oCGameSceneTest, GameCallsRunWhenDueNewestFirstAmongEqualTimes)
+{
+    s_viSceneCallOrder.clear();
+    s_pSceneForCalls = &m_oScene;
+    m_oScene.Start();
+    m_oScene.QueueGameCall(1.0f, &SceneTestCall, reinterpret_cast<void*>(std::intptr_t(2)));
+    m_oScene.QueueGameCall(1.0f, &SceneTestCall, reinterpret_cast<void*>(std::intptr_t(3)));
+    m_oScene.QueueGameCall(0.5f, &SceneTestCall, reinterpret_cast<void*>(std::intptr_t(1)));
+    m_oScene.QueueGameCall(5.0f, &SceneTestCall, reinterpret_cast<void*>(std::intptr_t(4)));
+    m_oScene.Frame(oSTime{0.6f, 0.6f});
+    EXPECT_EQ(s_viSceneCallOrder, (std::vector<int>{1, 9}));
+    m_oScene.Frame(oSTime{0.6f, 1.2f});
+    EXPECT_EQ(s_viSceneCallOrder, (std::vector<int>{1, 9, 3, 2}));
+    // Stop drops what is still queued; a later start does not run it.
+    m_oScene.Stop();
+    m_oScene.Start();
+    m_oScene.Frame(oSTime{10.0f, 11.2f});
+    EXPECT_EQ(s_viSceneCallOrder, (std::vector<int>{1, 9, 3, 2}));
+    m_oScene.Stop();
+    s_pSceneForCalls = nullptr;
+}
+
+namespace
+{
+std::vector<int> s_viSceneDeferred;
+void SceneTestDeferred(void* a_pObject, const std::uint8_t* a_pu8Args)
+{
+    s_viSceneDeferred.push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(a_pObject)) * 10 + a_pu8Args[0]);
+}
+} // namespace
+
+TEST_F(oCGameSceneTest, DeferredCallsRunInQueueOrderUnlessCancelled)
+{
+    s_viSceneDeferred.clear();
+    for (std::uint8_t u = 1; u <= 3; ++u)
+        EXPECT_TRUE(m_oScene.QueueDeferredCall(&SceneTestDeferred, reinterpret_cast<void*>(std::intptr_t(u % 2 + 1)),
+                                               &u, 1));
+    std::uint8_t au8TooMany[17] = {};
+    EXPECT_FALSE(m_oScene.QueueDeferredCall(&SceneTestDeferred, nullptr, au8TooMany, 17));
+    m_oScene.CancelDeferredCalls(reinterpret_cast<void*>(std::intptr_t(1)));
+    m_oScene.Start();
+    m_oScene.Frame(oSTime{0.1f, 0.1f});
+    EXPECT_EQ(s_viSceneDeferred, (std::vector<int>{21, 23}));
+    m_oScene.Stop();
+}
+
+TEST_F(oCGameSceneTest, ContextsHearStartAndStopNewestFirst)
+{
+    oCLevelTestContextA oA("A");
+    oCLevelTestContextB oB("B");
+    m_oScene.AddContext(&oA);
+    m_oScene.AddContext(&oB);
+    EXPECT_FALSE(m_oScene.AddContext(&oB));
+    EXPECT_EQ(oA.GetScene(), &m_oScene);
+    oSLevelTestFile oFile;
+    oFile.m_vsObjects = {"Obj"};
+    Register(oFile);
+    LevelTestLog().clear();
+    m_oScene.Start();
+    m_oScene.Stop();
+    EXPECT_EQ(LevelTestLog(), (std::vector<std::string>{"Starting:B", "Starting:A", "Start:Obj", "Started:B",
+                                                        "Started:A", "Stopping:B", "Stopping:A", "Stop:Obj",
+                                                        "Stopped:B", "Stopped:A"}));
+    // Removed while started: no stop hooks.
+    m_oScene.Start();
+    m_oScene.RemoveContext(&oB);
+    EXPECT_EQ(oB.GetScene(), nullptr);
+    LevelTestLog().clear();
+    m_oScene.Stop();
+    EXPECT_EQ(LevelTestLog(), (std::vector<std::string>{"Stopping:A", "Stop:Obj", "Stopped:A"}));
+    m_oScene.RemoveContext(&oA);
+}
+
+TEST_F(oCGameSceneTest, ContextsAreFoundBySameTypeOrKindOfTesters)
+{
+    oCLevelTestContextA oOlderA("older A");
+    oCLevelTestContextA oNewerA("newer A");
+    oCLevelTestContextB oB("B");
+    _oCTSameTypeTester<oCLevelTestContextA, oIGameSceneContext> oSameA;
+    _oCTKindOfTypeTester<oCLevelTestContextA, oIGameSceneContext> oKindA;
+    _oCTSameTypeTester<oCLevelTestContextB, oIGameSceneContext> oSameB;
+    EXPECT_EQ(m_oScene.FindContext(oSameA), nullptr);
+    m_oScene.AddContext(&oB);
+    EXPECT_EQ(m_oScene.FindContext(oSameA), nullptr);
+    EXPECT_EQ(m_oScene.FindContext(oKindA), &oB);
+    EXPECT_EQ(m_oScene.FindContext(oSameB), &oB);
+    m_oScene.AddContext(&oOlderA);
+    m_oScene.AddContext(&oNewerA);
+    EXPECT_EQ(m_oScene.FindContext(oSameA), &oNewerA);
+    EXPECT_EQ(m_oScene.FindContext(oKindA), &oNewerA);
+    m_oScene.RemoveContext(&oNewerA);
+    m_oScene.RemoveContext(&oOlderA);
+    m_oScene.RemoveContext(&oB);
+}
+
+TEST_F(oCGameSceneTest, NamedObjectsAreFoundByExactName)
+{
+    int iFirst = 0, iSecond = 0;
+    m_oScene.RegisterNamedObject(oCString("Door"), &iFirst, 3);
+    m_oScene.RegisterNamedObject(oCString("Door"), &iSecond, 4);
+    EXPECT_EQ(m_oScene.FindNamedObject(oCString("Door")).m_pObject, &iFirst);
+    EXPECT_EQ(m_oScene.FindNamedObject(oCString("door")).m_pObject, nullptr);
+    m_oScene.UnregisterNamedObject(&iFirst);
+    EXPECT_EQ(m_oScene.FindNamedObject(oCString("Door")).m_uType, 4u);
+}
+
+TEST_F(oCGameSceneTest, ObjectsAddedToARegisteredLevelJoinTheStartedScene)
+{
+    oSLevelTestFile oFile;
+    oFile.m_vsObjects = {"First"};
+    Register(oFile);
+    m_oScene.Start();
+    oCGameObject* pLate = static_cast<oCGameObject*>(oCreateSerializable(oCLevelTestGo::GetStaticMetaClass()));
+    pLate->SetName(oCString("Late"));
+    m_oLevel.AddObject(pLate);
+    EXPECT_TRUE(pLate->IsRegistered());
+    EXPECT_TRUE(pLate->IsStarted());
+    EXPECT_EQ(pLate->GetScene(), &m_oScene);
+    m_oLevel.RemoveObject(pLate);
+    EXPECT_FALSE(pLate->IsRegistered());
+    EXPECT_EQ(pLate->GetScene(), nullptr);
+    EXPECT_EQ(m_oScene.GetObjects().Count(), 1u);
+    oDestroySerializable(pLate);
+    m_oScene.Stop();
+}
+
+TEST_F(oCGameSceneTest, DamagedLevelFileLoadsNothingIntoTheScene)
+{
+    oCFilesTestFolder oFolder;
+    oSLevelTestFile oFile;
+    oFile.m_vsObjects = {"A", "B"};
+    ASSERT_TRUE(WriteLevelTestFile(oFolder.Engine("L.level.ot"), oFile));
+    oFolder.Write("Cut.level.ot", "//HALBERON oCTextSaver\n//V1.15\n");
+    oCGameLevel oLevel;
+    EXPECT_FALSE(oLoadLevelFile(m_oScene, nullptr, oLevel, oCString(oSStringRef(oFolder.Engine("Cut.level.ot"))),
+                                true, nullptr, nullptr));
+    EXPECT_TRUE(m_oScene.GetObjects().IsEmpty());
+    // The extension test is case-sensitive: ".OT" goes to the binary loader.
+    oFolder.Write("Upper.level.OT", "");
+    std::filesystem::copy_file(oFolder.Native("L.level.ot"), oFolder.Native("Upper.level.OT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_FALSE(oLoadLevelFile(m_oScene, nullptr, oLevel, oCString(oSStringRef(oFolder.Engine("Upper.level.OT"))),
+                                true, nullptr, nullptr));
+    ASSERT_TRUE(oLoadLevelFile(m_oScene, nullptr, oLevel, oCString(oSStringRef(oFolder.Engine("L.level.ot"))), true,
+                               nullptr, nullptr));
+    EXPECT_EQ(m_oScene.GetObjects().Count(), 2u);
+    oSCheckReport oReport;
+    m_oScene.CheckData(0, oReport);
+    oUnloadLevelFile(m_oScene, oLevel);
+    EXPECT_TRUE(m_oScene.GetObjects().IsEmpty());
+    EXPECT_TRUE(oLevel.GetObjects().IsEmpty());
+}
+
+namespace
+{
+oCVariant SceneSearchAt(float a_fX)
+{
+    oCVariant oPosition;
+    oPosition.SetCopyOf(oCVec3(a_fX, 0.0f, 0.0f));
+    return oPosition;
+}
+} // namespace
+
+// The script searches take names containing the text within the radius
+// (its edge included) of a position or of a game object; the nearest of
+// equal distances is the later object; any other position finds nothing.
+TEST_F(oCGameSceneTest, ScriptSearchesFindObjectsByNamePartAndDistance)
+{
+    struct oSPlaced
+    {
+        const char* m_pszName;
+        float m_fX;
+    };
+    for (const oSPlaced& rPlaced : {oSPlaced{"DoorA", 3.0f}, oSPlaced{"Lamp", 1.0f}, oSPlaced{"DoorB", -3.0f},
+                                    oSPlaced{"DoorC", 5.0f}, oSPlaced{"Ref", 4.0f}})
+    {
+        auto* pObject = oMetaNew<oCPosRotGo>();
+        pObject->SetName(oCString(rPlaced.m_pszName));
+        pObject->SetPosition(oCVec3(rPlaced.m_fX, 0.0f, 0.0f));
+        m_oLevel.AddObject(pObject);
+    }
+    Register(oSLevelTestFile());
+    oCVariant oAtRef;
+    oAtRef.SetRefTo(*m_oScene.FindGoByName(oCString("Ref")));
+    oCVariant oNumber;
+    oNumber.SetCopyOf(2.0f);
+
+    struct oSCase
+    {
+        const char* m_pszSubName;
+        const oCVariant* m_pPosition;
+        float m_fRadius;
+        std::vector<std::string> m_vsAll;
+        const char* m_pszNearest; // null: none
+    };
+    const oCVariant oAtZero = SceneSearchAt(0.0f);
+    const oSCase aCases[] = {
+        {"Door", &oAtZero, 3.0f, {"DoorA", "DoorB"}, "DoorB"},
+        {"Door", &oAtZero, 2.9f, {}, nullptr},
+        {"Door", &oAtZero, 100.0f, {"DoorA", "DoorB", "DoorC"}, "DoorB"},
+        {"door", &oAtZero, 100.0f, {}, nullptr},
+        {"", &oAtZero, 1.0f, {"Lamp"}, "Lamp"},
+        {"Door", &oAtRef, 1.0f, {"DoorA", "DoorC"}, "DoorC"},
+        {"Door", &oNumber, 100.0f, {}, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::string(rCase.m_pszSubName) + " within " + std::to_string(rCase.m_fRadius));
+        const oCString sSubName(rCase.m_pszSubName);
+        EXPECT_EQ(LevelTestNames(m_oScene.Sc_FindAllGoContaining(sSubName, *rCase.m_pPosition, rCase.m_fRadius)),
+                  rCase.m_vsAll);
+        oCGameObject* pNearest = m_oScene.Sc_FindNearestGoContaining(sSubName, *rCase.m_pPosition, rCase.m_fRadius);
+        EXPECT_STREQ(pNearest ? pNearest->GetName().GetText() : nullptr, rCase.m_pszNearest);
+    }
+    // The scene's class offers them to scripts.
+    std::vector<std::string> vsMethods;
+    for (oIMetaMethod* pMethod : oCGameScene::GetStaticMetaClass()->GetMethods())
+        vsMethods.push_back(pMethod->GetName().GetText());
+    EXPECT_EQ(vsMethods,
+              (std::vector<std::string>{"Sc_FindGo", "Sc_FindAllGoContaining", "Sc_FindNearestGoContaining"}));
+}
+
+TEST(oCGameScene, SuspendCounterAndBinaryObjectPaths)
+{
+    oCGameScene oScene;
+    oScene.AdjustSuspend(true);
+    oScene.AdjustSuspend(true);
+    oScene.AdjustSuspend(false);
+    EXPECT_EQ(oScene.GetSuspendCount(), 1);
+    struct oSCase
+    {
+        const char* m_pszPath;
+        bool m_bBinary;
+    };
+    for (const oSCase& rCase : {oSCase{"a.level.ot", false}, oSCase{".ot", false}, oSCase{"ot", true},
+                                oSCase{"a.level.ob", true}, oSCase{"a.OT", true}, oSCase{"", true},
+                                oSCase{"a.ot.bak", true}})
+        EXPECT_EQ(oIsBinaryObjectPath(oCString(rCase.m_pszPath)), rCase.m_bBinary) << rCase.m_pszPath;
+}
