@@ -136,6 +136,8 @@ private:
     int32_t m_iSavedCursorMode = CursorShow;
     int32_t m_iCursorMode = CursorUnchanged;
     uint32_t m_uActionCount = 0;
+    // How many calls of the stack's update walk are running on this state.
+    uint32_t m_uWalkHolds = 0;
     oCGameStateInputAction* m_pFirstAction = nullptr;
     oCGameStateInputAction* m_pLastAction = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Time/oSTime.h"
 
 #include <cstdint>
@@ -14,6 +15,20 @@ class oIGameState;
 // While the engine is quitting (its quit request is set) a pushed state is
 // entered and popped at once, and no popped state's parent re-applies its
 // cursor. Main thread only.
+//
+// Changes made from the states' own hooks (walk rule):
+// - While a push or a pop is under way (its hooks run: Enter, Leave, the
+//   OnChild* calls, the cursor calls, a state's destructor), further pushes
+//   and pops, PopAll included, are queued and applied in the order asked as
+//   soon as the change ends, each one whole before the next. A queued push
+//   answers true; refused later (full stack), its state is freed.
+// - While Update walks the stack, pushes and pops happen at once, in the
+//   order the Update description gives. The walk holds each state whose
+//   Update or PostUpdate runs, and each state whose child it walks: popped
+//   while held, a state is unlinked at once and freed when the walk lets go
+//   of it. The walk goes on only through states still on the stack: a state
+//   popped during its Update gets no PostUpdate and its child is not
+//   visited.
 struct oSGameStateStack
 {
     static constexpr uint32_t MaxStates = 64;
@@ -39,6 +54,9 @@ struct oSGameStateStack
     // already, becomes active and applies its cursor, and is told
     // (OnChildPopped). Nothing on an empty stack.
     void PopTop(const oSTime& a_rTime);
+    // Pops every state, one pop of the top per pass, with the notifications
+    // of a single pop.
+    void PopAll(const oSTime& a_rTime);
     // The recursive per-frame update from the bottom state; see oIGame.
     void Update(const oSTime& a_rTime);
 
@@ -48,7 +66,31 @@ struct oSGameStateStack
     static bool IsModalWindowOpen();
 
 private:
+    // A change asked while another one was under way.
+    enum class oERequest : uint8_t
+    {
+        Push,
+        Pop,
+        PopAll,
+    };
+    struct oSRequest
+    {
+        oERequest m_eKind = oERequest::Pop;
+        oIGameState* m_pState = nullptr;
+    };
+
+    bool PushNow(const oSTime& a_rTime, oIGameState* a_pState);
+    void PopNow(const oSTime& a_rTime);
+    // Applies the queued changes in order; each may queue more.
+    void ApplyRequests(const oSTime& a_rTime);
     void UpdateState(oIGameState* a_pState, const oSTime& a_rTime, uint32_t a_uDepth);
+    // Lets go of a state the walk held: frees it when it was popped
+    // meanwhile and nothing else holds it. True while it is on the stack.
+    bool Unhold(oIGameState* a_pState);
+
+    // Depth of the pushes and pops under way.
+    uint32_t m_uChanging = 0;
+    oCTVector<oSRequest> m_vRequests;
 };
 
 // Pops every state, one pop of the top per pass, with the notifications of a

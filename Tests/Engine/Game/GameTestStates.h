@@ -2,6 +2,8 @@
 
 #include "Engine/Game/oIGameState.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ public:
 
     static std::vector<std::string>& Log();
     void Record(const char* a_pHook) const;
+    // Runs the action set for the hook, if any, at the end of the hook (a
+    // copy of it: the action may free this state).
+    void Act(const char* a_pHook);
 
     std::string m_sName;
     // Enter calls RequestClose on the state itself.
@@ -39,6 +44,8 @@ public:
     // Update calls RequestClose on the state itself.
     bool m_bCloseInUpdate = false;
     int32_t m_iLastEvent = -1;
+    // Actions run at the end of the hooks named ("Enter", "Update", ...).
+    std::map<std::string, std::function<void()>> m_mActions;
 };
 
 // A second class, to find states by class.

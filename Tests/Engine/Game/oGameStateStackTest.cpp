@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using oTStateLog = std::vector<std::string>;
@@ -223,6 +224,153 @@ TEST_F(oGameStateStackTest, AStatePoppedBeforeItsPendingChildWasPushedFreesTheCh
     EXPECT_EQ(TakeLog(), (oTStateLog{"A.Update", "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed",
                                      "C.Destroyed", "A.ApplyCursor", "A.OnChildPopped", "A.PostUpdate",
                                      "A.RestoreCursor", "A.Leave", "A.Destroyed"}));
+}
+
+// States that push and pop from their own hooks: the stack never uses a
+// freed state, and the changes land in a defined order (pushes and pops asked
+// during a push or a pop are applied after it; a state popped during its own
+// update is freed once its hook returned).
+TEST_F(oGameStateStackTest, PushesAndPopsFromTheStatesOwnHooks)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        // Builds the stack (the log is cleared after it) and sets actions.
+        std::function<void(std::vector<oCRecordingGs*>&)> m_fnSetUp;
+        // What the test does: an update, or a pop from outside.
+        bool m_bUpdate;
+        oTStateLog m_vExpectedLog;
+        std::vector<std::string> m_vExpectedStack;
+    };
+    const auto fnPopTop = [](oCRecordingGs* a_pState) { return [a_pState] { a_pState->GetStack()->PopTop(oSTime()); }; };
+    const std::vector<oSCase> vCases = {
+        {"the top pops itself in its update",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A"), Push("B")};
+             a_rvp[1]->m_mActions["Update"] = fnPopTop(a_rvp[1]);
+         },
+         true,
+         {"A.Update", "B.Update", "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "A.ApplyCursor",
+          "A.OnChildPopped", "B.Destroyed", "A.PostUpdate"},
+         {"A"}},
+        {"the state below the top pops the top in its update",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A"), Push("B")};
+             a_rvp[0]->m_mActions["Update"] = fnPopTop(a_rvp[0]);
+         },
+         true,
+         {"A.Update", "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed", "A.ApplyCursor",
+          "A.OnChildPopped", "A.PostUpdate"},
+         {"A"}},
+        {"the top pops itself and its parent in its update",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A"), Push("B"), Push("C")};
+             oCRecordingGs* pC = a_rvp[2];
+             pC->m_mActions["Update"] = [pC] {
+                 oSGameStateStack* pStack = pC->GetStack();
+                 pStack->PopTop(oSTime());
+                 pStack->PopTop(oSTime());
+             };
+         },
+         true,
+         {"A.Update", "B.Update", "C.Update", "B.OnChildPopping", "C.RestoreCursor", "C.Leave", "B.ApplyCursor",
+          "B.OnChildPopped", "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "A.ApplyCursor", "A.OnChildPopped",
+          "C.Destroyed", "B.Destroyed", "A.PostUpdate"},
+         {"A"}},
+        {"the top pops itself in its post-update",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A"), Push("B")};
+             a_rvp[1]->m_mActions["PostUpdate"] = fnPopTop(a_rvp[1]);
+         },
+         true,
+         {"A.Update", "B.Update", "B.PostUpdate", "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "A.ApplyCursor",
+          "A.OnChildPopped", "B.Destroyed", "A.PostUpdate"},
+         {"A"}},
+        {"a leaving state pushes a child: it lands on the state below after the pop",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A"), Push("B")};
+             oCRecordingGs* pB = a_rvp[1];
+             pB->m_mActions["Leave"] = [pB] { pB->GetStack()->Push(oSTime(), oMetaNew<oCRecordingGs>("C")); };
+         },
+         false,
+         {"A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed", "A.ApplyCursor", "A.OnChildPopped",
+          "A.OnChildPushing", "A.RestoreCursor", "A.OnChildPushed", "C.Enter", "C.ApplyCursor"},
+         {"A", "C"}},
+        {"a state popped during its update pushes a child while leaving",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A"), Push("B")};
+             oCRecordingGs* pB = a_rvp[1];
+             pB->m_mActions["Update"] = fnPopTop(pB);
+             pB->m_mActions["Leave"] = [pB] { pB->GetStack()->Push(oSTime(), oMetaNew<oCRecordingGs>("C")); };
+         },
+         true,
+         {"A.Update", "B.Update", "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "A.ApplyCursor",
+          "A.OnChildPopped", "A.OnChildPushing", "A.RestoreCursor", "A.OnChildPushed", "C.Enter", "C.ApplyCursor",
+          "B.Destroyed", "A.PostUpdate"},
+         {"A", "C"}},
+        {"a state pushes a child while entering: the child comes once the state is active",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A")};
+             oCRecordingGs* pB = oMetaNew<oCRecordingGs>("B");
+             pB->m_mActions["Enter"] = [pB] { pB->GetStack()->Push(oSTime(), oMetaNew<oCRecordingGs>("C")); };
+             a_rvp[0]->SetPendingChild(pB);
+         },
+         true,
+         {"A.OnChildPushing", "A.RestoreCursor", "A.OnChildPushed", "B.Enter", "B.ApplyCursor", "B.OnChildPushing",
+          "B.RestoreCursor", "B.OnChildPushed", "C.Enter", "C.ApplyCursor", "A.Update", "B.Update", "C.Update",
+          "C.PostUpdate", "B.PostUpdate", "A.PostUpdate"},
+         {"A", "B", "C"}},
+        {"a state pops its parent when its child was popped",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A"), Push("B"), Push("C")};
+             oCRecordingGs* pB = a_rvp[1];
+             pB->m_mActions["OnChildPopped"] = [pB] { pB->GetStack()->PopTop(oSTime()); };
+         },
+         false,
+         {"B.OnChildPopping", "C.RestoreCursor", "C.Leave", "C.Destroyed", "B.ApplyCursor", "B.OnChildPopped",
+          "A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed", "A.ApplyCursor", "A.OnChildPopped"},
+         {"A"}},
+        {"a leaving state empties the whole stack",
+         [&](std::vector<oCRecordingGs*>& a_rvp) {
+             a_rvp = {Push("A"), Push("B")};
+             oCRecordingGs* pB = a_rvp[1];
+             oIGame* pGame = &m_oGame;
+             pB->m_mActions["Leave"] = [pGame] { pGame->PopAllStates(oSTime()); };
+         },
+         false,
+         {"A.OnChildPopping", "B.RestoreCursor", "B.Leave", "B.Destroyed", "A.ApplyCursor", "A.OnChildPopped",
+          "A.RestoreCursor", "A.Leave", "A.Destroyed"},
+         {}},
+    };
+    for (const oSCase& rCase : vCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        std::vector<oCRecordingGs*> vpStates;
+        rCase.m_fnSetUp(vpStates);
+        TakeLog();
+        if (rCase.m_bUpdate)
+            m_oGame.Update(oSTime());
+        else
+            m_oGame.PopTopState();
+        EXPECT_EQ(TakeLog(), rCase.m_vExpectedLog);
+        std::vector<std::string> vStack;
+        const oSGameStateStack& rStack = m_oGame.GetStateStack();
+        for (uint32_t u = 0; u < rStack.m_uCount; ++u)
+            vStack.push_back(static_cast<oCRecordingGs*>(rStack.m_apStates[u])->m_sName);
+        EXPECT_EQ(vStack, rCase.m_vExpectedStack);
+        if (rStack.m_uCount)
+        {
+            EXPECT_TRUE(rStack.GetTop()->IsActive());
+            EXPECT_EQ(rStack.GetTop()->GetChild(), nullptr);
+        }
+        for (uint32_t u = 1; u < rStack.m_uCount; ++u)
+            EXPECT_EQ(rStack.m_apStates[u]->GetParent(), rStack.m_apStates[u - 1]);
+        // The remaining states no longer act.
+        for (uint32_t u = 0; u < rStack.m_uCount; ++u)
+            static_cast<oCRecordingGs*>(rStack.m_apStates[u])->m_mActions.clear();
+        m_oGame.PopAllStates(oSTime());
+        TakeLog();
+    }
 }
 
 TEST_F(oGameStateStackTest, AnOpenModalWindowLetsCoveredStatesPushAndPop)
