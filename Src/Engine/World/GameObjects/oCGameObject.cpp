@@ -78,11 +78,31 @@ oCGameObject::oCGameObject()
     m_oSyncParent.Init(this, nullptr);
 }
 
+template <class F> void oCGameObject::ForEachComponentLeft(F&& a_Visit)
+{
+    // A removed component may have been freed: only its address is compared.
+    const oCTVector<oCGoComponent*> vpComponents(m_vpComponents);
+    for (oCGoComponent* pComponent : vpComponents)
+        if (m_vpComponents.Find(pComponent))
+            a_Visit(pComponent);
+}
+
 oCGameObject::~oCGameObject()
 {
+    // The objects that follow this one forget it: no pointer to it is left.
+    while (!m_vpSyncFollowers.IsEmpty())
+    {
+        oCGameObject* pFollower = m_vpSyncFollowers[m_vpSyncFollowers.Count() - 1];
+        m_vpSyncFollowers.RemoveAt(m_vpSyncFollowers.Count() - 1);
+        pFollower->m_pSyncFollowed = nullptr;
+        if (pFollower->m_oSyncParent.GetTarget() == this)
+            pFollower->m_oSyncParent.ForgetTarget();
+    }
     // Components that are not owned may be gone already: they are not
     // touched (an object is unregistered, and its update list empty, before
     // it goes).
+    for (oSUpdateWalk* pWalk = m_pUpdateWalks; pWalk; pWalk = pWalk->m_pOuter)
+        pWalk->m_pNext = nullptr;
     m_pUpdateList = nullptr;
     for (oCGoComponent* pComponent : m_vpOwnedComponents)
         oDestroySerializable(pComponent);
@@ -148,7 +168,10 @@ bool oCGameObject::Serialize(oISerializer& a_rSerializer)
         return false;
     }
     if (!bWriting)
+    {
         m_oSyncParent.ResetToClass(GetMetaClass());
+        TrackSyncParent();
+    }
     if (uVersion >= 11)
     {
         bool bHasParent = m_bHasSyncParent != 0;
@@ -218,14 +241,13 @@ void oCGameObject::GetDisplayName(oCString& a_rOut) const
 void oCGameObject::GameRegister()
 {
     oIGameComposite::GameRegister();
-    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
-    {
-        pComponent->SetContext(m_pOwner, m_pScene);
-        pComponent->SetOwnerObject(this);
-        pComponent->GameRegister();
-        if (pComponent->WantsGameUpdate() && !pComponent->IsInUpdateList())
-            oPushTinyNodeFront<0>(m_pUpdateList, pComponent);
-    }
+    ForEachComponentLeft([this](oCGoComponent* a_pComponent) {
+        a_pComponent->SetContext(m_pOwner, m_pScene);
+        a_pComponent->SetOwnerObject(this);
+        a_pComponent->GameRegister();
+        if (m_vpComponents.Find(a_pComponent) && a_pComponent->WantsGameUpdate() && !a_pComponent->IsInUpdateList())
+            oPushTinyNodeFront<0>(m_pUpdateList, a_pComponent);
+    });
     for (oCGoComponent* pComponent : m_vpComponents)
     {
         const bool bSynchronized = IsSynchronized() && OwnsAddress(pComponent);
@@ -247,8 +269,7 @@ void oCGameObject::OnPostGameRegister()
         if (oCGameObject* pParent = m_oSyncParent.GetTarget())
             AttachToSyncParent(pParent);
     }
-    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
-        pComponent->OnPostGameRegister();
+    ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->OnPostGameRegister(); });
 }
 
 void oCGameObject::GameUnregister()
@@ -257,13 +278,21 @@ void oCGameObject::GameUnregister()
         DetachFromSyncParent();
     UnlinkSyncParent();
     oIGameComposite::GameUnregister();
+    // Last to first; a removed component may have been freed: only its
+    // address is compared.
     const oCTVector<oCGoComponent*> vpComponents(m_vpComponents);
     for (std::uint32_t i = vpComponents.Count(); i-- > 0;)
     {
+        if (!m_vpComponents.Find(vpComponents[i]))
+            continue;
         vpComponents[i]->GameUnregister();
+        if (!m_vpComponents.Find(vpComponents[i]))
+            continue;
         vpComponents[i]->SetContext(nullptr, nullptr);
         vpComponents[i]->SetOwnerObject(nullptr);
     }
+    for (oSUpdateWalk* pWalk = m_pUpdateWalks; pWalk; pWalk = pWalk->m_pOuter)
+        pWalk->m_pNext = nullptr;
     oClearTinyList<0>(m_pUpdateList);
 }
 
@@ -272,16 +301,14 @@ void oCGameObject::GameStart()
     oIGameComposite::GameStart();
     m_bHeldVisibility = m_bStoppedVisibility;
     ApplyRunVisibility(m_bPlayVisibility != 0);
-    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
-        pComponent->GameStart();
+    ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStart(); });
     oNotifyEditorInspector(this);
 }
 
 void oCGameObject::GameStop()
 {
     oIGameComposite::GameStop();
-    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
-        pComponent->GameStop();
+    ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameStop(); });
     SetStoppedVisibility(m_bHeldVisibility != 0);
     ApplyRunVisibility(m_bHeldVisibility != 0);
     oNotifyEditorInspector(this);
@@ -290,13 +317,21 @@ void oCGameObject::GameStop()
 void oCGameObject::GameNotify()
 {
     oIGameComposite::GameNotify();
-    for (oCGoComponent* pComponent : oCTVector<oCGoComponent*>(m_vpComponents))
-        pComponent->GameNotify();
+    ForEachComponentLeft([](oCGoComponent* a_pComponent) { a_pComponent->GameNotify(); });
 }
 
 void oCGameObject::GameUpdate(const oSTime& a_rTime)
 {
-    oForEachTinyNode<0>(m_pUpdateList, [&a_rTime](oCGoComponent* a_pComponent) { a_pComponent->GameUpdate(a_rTime); });
+    // Walk rule: see RemoveComponent. The cursor names the next component;
+    // removing that one steps the cursor on, so no freed one is reached.
+    oSUpdateWalk oWalk{m_pUpdateList, m_pUpdateWalks};
+    m_pUpdateWalks = &oWalk;
+    while (oCGoComponent* pComponent = oWalk.m_pNext)
+    {
+        oWalk.m_pNext = oTinyNodeOf<0>(pComponent).m_pTinyNext;
+        pComponent->GameUpdate(a_rTime);
+    }
+    m_pUpdateWalks = oWalk.m_pOuter;
 }
 
 void oCGameObject::ApplyRunVisibility(bool a_bVisible)
@@ -352,16 +387,32 @@ void oCGameObject::LinkSyncParent()
     if (!m_oSyncParent.GetDeclaredClass())
         m_oSyncParent.ResetToClass(GetMetaClass());
     m_oSyncParent.Link(oEGoPtrLinkReason::Link);
+    TrackSyncParent();
 }
 
 bool oCGameObject::ResolveSyncParent()
 {
-    return m_oSyncParent.Resolve();
+    const bool bChanged = m_oSyncParent.Resolve();
+    TrackSyncParent();
+    return bChanged;
 }
 
 void oCGameObject::UnlinkSyncParent()
 {
     m_oSyncParent.Unlink();
+    TrackSyncParent();
+}
+
+void oCGameObject::TrackSyncParent()
+{
+    oCGameObject* pTarget = m_oSyncParent.GetTarget();
+    if (pTarget == m_pSyncFollowed)
+        return;
+    if (m_pSyncFollowed)
+        m_pSyncFollowed->m_vpSyncFollowers.Remove(this);
+    m_pSyncFollowed = pTarget;
+    if (pTarget)
+        pTarget->m_vpSyncFollowers.Add(this);
 }
 
 void oCGameObject::SetSyncParentPath(const oSStringRef& a_rPath)
@@ -371,6 +422,7 @@ void oCGameObject::SetSyncParentPath(const oSStringRef& a_rPath)
     oCTGoPtr<oCGameObject> oPath;
     oPath.SetPath(a_rPath);
     m_oSyncParent.ChangePath(oPath);
+    TrackSyncParent();
 }
 
 void oCGameObject::CheckSyncParent(oSCheckReport& a_rReport)
@@ -630,7 +682,12 @@ void oCGameObject::RemoveComponent(oCGoComponent* a_pComponent)
     {
         a_pComponent->GameUnregister();
         if (a_pComponent->IsInUpdateList())
+        {
+            for (oSUpdateWalk* pWalk = m_pUpdateWalks; pWalk; pWalk = pWalk->m_pOuter)
+                if (pWalk->m_pNext == a_pComponent)
+                    pWalk->m_pNext = oTinyNodeOf<0>(a_pComponent).m_pTinyNext;
             oRemoveTinyNode<0>(m_pUpdateList, a_pComponent);
+        }
     }
     if (a_pComponent->GetSource())
         a_pComponent->DetachFromSource();

@@ -175,6 +175,12 @@ public:
     void AddComponent(oCGoComponent* a_pComponent, const oCString& a_rsName, bool a_bOwned = false);
     // Unregisters a registered component (leaving the update list), removes
     // it from both arrays and deletes it when it was owned.
+    //
+    // Walk rule for the components: a component's pass hook (registration,
+    // start, update, ...) may add and remove components of its object, itself
+    // included. The passes walk a copy of the array and skip the components
+    // removed meanwhile; the update walk keeps a cursor that a removal steps
+    // on. A component added during a pass waits for the next one.
     void RemoveComponent(oCGoComponent* a_pComponent);
     // Creates a component of the class (a kind of oCGoComponent) and adds it
     // under the name, owned (AddComponent): the form of the named geometry
@@ -282,6 +288,10 @@ public:
     // Gives the pointer the object's class (when it still has the
     // placeholder) and the path; a linked pointer looks it up at once.
     void SetSyncParentPath(const oSStringRef& a_rPath);
+    // The objects whose synchronisation parent pointer holds this object.
+    // When this object is destroyed they forget it (their pointers stay
+    // linked, so a later resolve may find another object by the path).
+    const oCTVector<oCGameObject*>& GetSyncFollowers() const { return m_vpSyncFollowers; }
 
 protected:
     static void NoteNameChange();
@@ -302,6 +312,8 @@ protected:
     bool ResolveSyncParent();
     void UnlinkSyncParent();
     void CheckSyncParent(oSCheckReport& a_rReport);
+    // Moves this object to the follower list of the pointer's current target.
+    void TrackSyncParent();
 
     oCTGoPtr<oCGameObject> m_oSyncParent;
     oCTVector<oCGoComponent*> m_vpComponents;
@@ -323,6 +335,21 @@ protected:
     oCTVector<oSGoTransformListener> m_vTransformListeners;
     oCTVector<oSGoTransformListener> m_vMoveListeners;
     bool m_bTransient = false;
+    // The target whose follower list holds this object, and the objects
+    // whose synchronisation parent is this one.
+    oCGameObject* m_pSyncFollowed = nullptr;
+    oCTVector<oCGameObject*> m_vpSyncFollowers;
+    // The update walks under way, innermost first: each names the component
+    // it visits next, which a removal steps on.
+    struct oSUpdateWalk
+    {
+        oCGoComponent* m_pNext = nullptr;
+        oSUpdateWalk* m_pOuter = nullptr;
+    };
+    oSUpdateWalk* m_pUpdateWalks = nullptr;
+    // Calls a_Visit on each component of a copy of the array that is still
+    // a component of this object when its turn comes.
+    template <class F> void ForEachComponentLeft(F&& a_Visit);
 };
 
 oCONTAINER_OBJECT_POINTER(oCGameObject);

@@ -91,6 +91,11 @@ void oCGoTestComponent::GameStart()
 {
     oCGoComponent::GameStart();
     GoTestNote("Start", m_sTag);
+    if (m_fnOnStart)
+    {
+        const std::function<void()> fnAction = m_fnOnStart;
+        fnAction();
+    }
 }
 void oCGoTestComponent::GameStop()
 {
@@ -104,6 +109,11 @@ void oCGoTestComponent::GameNotify()
 void oCGoTestComponent::GameUpdate(const oSTime&)
 {
     GoTestNote("Update", m_sTag);
+    if (m_fnOnUpdate)
+    {
+        const std::function<void()> fnAction = m_fnOnUpdate;
+        fnAction();
+    }
 }
 bool oCGoTestComponent::WantsGameUpdate() const
 {

@@ -4,6 +4,7 @@
 #include "Engine/World/GameObjects/oCGoComponent.h"
 #include "Engine/World/GameObjects/oIGameLeaf.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
 
     std::string m_sTag;
     bool m_bWantsUpdate = false;
+    // Run at the end of GameUpdate and GameStart when set (a copy: it may
+    // destroy this component).
+    std::function<void()> m_fnOnUpdate;
+    std::function<void()> m_fnOnStart;
     float m_fSpeed = 0.0f;
     float m_fLocked = 0.0f;
     float m_fHidden = 0.0f;

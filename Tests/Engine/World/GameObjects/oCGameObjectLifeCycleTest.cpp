@@ -155,6 +155,111 @@ TEST_F(oCGoLifeCycleTest, AComponentAddedWhileRegisteredJoinsAtOnceAndIsUpdatedF
     EXPECT_EQ(Take(), (oGoStrings{"Update:C3", "Update:C1"}));
 }
 
+// Components that add and remove components of their object from their own
+// hooks: no freed component is reached, removed ones not visited yet are
+// skipped, added ones wait for the next pass.
+TEST(oCGameObject, ComponentsChangedDuringAPassAreSkippedOrWaitForTheNextOne)
+{
+    // X, Y, Z are owned and want updates; the update list runs Z, Y, X.
+    using oFnArrange = void (*)(oCGameObject&, oCGoTestComponent*[3]);
+    struct oSCase
+    {
+        const char* m_szName;
+        oFnArrange m_pfnArrange;
+        bool m_bStart; // the pass: start, else update
+        oGoStrings m_vsExpected;
+        oGoStrings m_vsNextUpdate;
+    };
+    const oSCase aCases[] = {
+        {"update removes the next one",
+         [](oCGameObject& o, oCGoTestComponent* a[3]) {
+             a[2]->m_fnOnUpdate = [&o, p = a[1]] { o.RemoveComponent(p); };
+         },
+         false,
+         {"Update:Z", "Unregister:Y", "Update:X"},
+         {"Update:Z", "Update:X"}},
+        {"update removes the two next ones",
+         [](oCGameObject& o, oCGoTestComponent* a[3]) {
+             a[2]->m_fnOnUpdate = [&o, p = a[1], q = a[0]] {
+                 o.RemoveComponent(p);
+                 o.RemoveComponent(q);
+             };
+         },
+         false,
+         {"Update:Z", "Unregister:Y", "Unregister:X"},
+         {"Update:Z"}},
+        {"update removes the component being updated",
+         [](oCGameObject& o, oCGoTestComponent* a[3]) {
+             a[1]->m_fnOnUpdate = [&o, p = a[1]] { o.RemoveComponent(p); };
+         },
+         false,
+         {"Update:Z", "Update:Y", "Unregister:Y", "Update:X"},
+         {"Update:Z", "Update:X"}},
+        {"update removes the previous one",
+         [](oCGameObject& o, oCGoTestComponent* a[3]) {
+             a[1]->m_fnOnUpdate = [&o, p = a[2]] { o.RemoveComponent(p); };
+         },
+         false,
+         {"Update:Z", "Update:Y", "Unregister:Z", "Update:X"},
+         {"Update:Y", "Update:X"}},
+        {"update adds a component",
+         [](oCGameObject& o, oCGoTestComponent* a[3]) {
+             a[1]->m_fnOnUpdate = [&o, p = a[1]] {
+                 p->m_fnOnUpdate = nullptr;
+                 o.AddComponent(oMetaNew<oCGoTestComponent>("W", true), oCString("W"), true);
+             };
+         },
+         false,
+         {"Update:Z", "Update:Y", "Register:W", "Update:X"},
+         {"Update:W", "Update:Z", "Update:Y", "Update:X"}},
+        {"start removes a later component",
+         [](oCGameObject& o, oCGoTestComponent* a[3]) {
+             a[0]->m_fnOnStart = [&o, p = a[1]] { o.RemoveComponent(p); };
+         },
+         true,
+         {"Start:X", "Unregister:Y", "Start:Z"},
+         {"Update:Z", "Update:X"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oCGoTestObject oObject{"O"};
+        oObject.GameRegister();
+        oCGoTestComponent* apComponents[3] = {};
+        const char* const aszTags[3] = {"X", "Y", "Z"};
+        for (std::uint32_t i = 0; i < 3; ++i)
+        {
+            apComponents[i] = oMetaNew<oCGoTestComponent>(aszTags[i], true);
+            oObject.AddComponent(apComponents[i], oCString(aszTags[i]), true);
+        }
+        rCase.m_pfnArrange(oObject, apComponents);
+        GoTestLog().clear();
+        if (rCase.m_bStart)
+            oObject.GameStart();
+        else
+            oObject.GameUpdate(oSTime());
+        oGoStrings vsLog = GoTestLog();
+        vsLog.erase(std::remove_if(vsLog.begin(), vsLog.end(),
+                                   [](const std::string& a_rs) { return a_rs.rfind("Wants:", 0) == 0; }),
+                    vsLog.end());
+        EXPECT_EQ(vsLog, rCase.m_vsExpected);
+        for (oCGoComponent* pComponent : oObject.GetComponents())
+        {
+            static_cast<oCGoTestComponent*>(pComponent)->m_fnOnUpdate = nullptr;
+            static_cast<oCGoTestComponent*>(pComponent)->m_fnOnStart = nullptr;
+        }
+        GoTestLog().clear();
+        oObject.GameUpdate(oSTime());
+        EXPECT_EQ(GoTestLog(), rCase.m_vsNextUpdate);
+        if (rCase.m_bStart)
+            oObject.GameStop();
+        oObject.GameUnregister();
+        while (!oObject.GetComponents().IsEmpty())
+            oObject.RemoveComponent(oObject.GetComponents()[0]);
+        GoTestLog().clear();
+    }
+}
+
 TEST(oCGameObject, RemovingAComponentDestroysOnlyOwnedOnes)
 {
     oCGameObject oObject;

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/GameObjects/oSSyncFieldInfo.h"
 #include "Common/Reflection/oIMetaProperty.h"
@@ -175,6 +176,60 @@ TEST(oCGameObject, SynchronisationParentCyclesAreReportedAndNotAttached)
         EXPECT_EQ(vpCycles[0], &aObjects[0]);
         for (std::uint32_t i = 0; i < rCase.m_uCount; ++i)
             aObjects[i].GameUnregister();
+    }
+}
+
+// A synchronisation parent destroyed at run time leaves no pointer in the
+// objects that followed it: their data check and their next unregistration
+// never reach it, and a follower that went first is off the parent's list.
+TEST(oCGameObject, ADestroyedSynchronisationParentIsForgottenByItsFollowers)
+{
+    struct oSCase
+    {
+        const char* m_szName;
+        bool m_bParentFollowsTheChild; // a cycle: the parent names the child
+        bool m_bChildGoesFirst;
+    };
+    const oSCase aCases[] = {
+        {"the parent goes", false, false},
+        {"the parent of a cycle goes", true, false},
+        {"the child goes, then the parent", false, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oCGoTestScene oScene;
+        auto* pParent = oMetaNew<oCGoTestObject>("P");
+        auto* pChild = oMetaNew<oCGoTestObject>("C");
+        oScene.Add(*pParent);
+        oScene.Add(*pChild);
+        for (oCGoTestObject* pObject : {pParent, pChild})
+            pObject->SetSynchronized(true);
+        pChild->SetHasSyncParent(true);
+        pChild->SetSyncParentPath(oSStringRef("scene:P"));
+        if (rCase.m_bParentFollowsTheChild)
+        {
+            pParent->SetHasSyncParent(true);
+            pParent->SetSyncParentPath(oSStringRef("scene:C"));
+        }
+        pParent->GameRegister();
+        pChild->GameRegister();
+        ASSERT_EQ(pChild->GetSyncParentTarget(), pParent);
+        EXPECT_EQ(pParent->GetSyncFollowers().Count(), 1u);
+
+        oCGoTestObject* pGoing = rCase.m_bChildGoesFirst ? pChild : pParent;
+        oCGoTestObject* pStaying = rCase.m_bChildGoesFirst ? pParent : pChild;
+        pGoing->GameUnregister();
+        oScene.m_vpObjects.Remove(pGoing);
+        oMetaDelete(pGoing);
+        EXPECT_EQ(pStaying->GetSyncFollowers().Count(), 0u);
+        if (!rCase.m_bChildGoesFirst)
+            EXPECT_EQ(pStaying->GetSyncParentTarget(), nullptr);
+        EXPECT_EQ(pStaying->GetSource(), nullptr);
+        oSCheckReport oReport;
+        pStaying->CheckData(0, oReport);
+        pStaying->GameUnregister();
+        oMetaDelete(pStaying);
     }
 }
 

@@ -72,6 +72,10 @@ public:
     oCGameObject* Link(oEGoPtrLinkReason a_eReason);
     // Drops a target (OnGoPtrUnlinked, reason Link); clears linked.
     void Unlink();
+    // The target is going: drops it (OnGoPtrUnlinked, reason Link). Linked
+    // stays as it is, so a later Resolve may find another object by the
+    // path.
+    void ForgetTarget() { DropTarget(oEGoPtrLinkReason::Link); }
     // A linked pointer whose path does not start with "level:" looks its
     // path up again; another object than the target is swapped in (unlinked,
     // then linked, reason Resolve). True when the target changed.
