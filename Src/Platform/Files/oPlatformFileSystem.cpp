@@ -2,6 +2,7 @@
 
 #include "Platform/Files/oPlatformPath.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -204,10 +205,45 @@ bool oPlatformMoveFile(const char* a_pFrom, const char* a_pTo)
     return ::rename(sFrom.c_str(), sTo.c_str()) == 0;
 }
 
+namespace
+{
+std::atomic<uint64_t> g_uFolderSyncs{0};
+
+bool SyncNativeFolder(const std::string& a_sFolder)
+{
+    const int iFd = ::open(a_sFolder.empty() ? "." : a_sFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (iFd < 0)
+        return false;
+    int iResult = ::fsync(iFd);
+    // Some file systems cannot sync a folder: nothing more can be done there.
+    const bool bOk = iResult == 0 || errno == EINVAL || errno == EROFS;
+    ::close(iFd);
+    if (bOk)
+        g_uFolderSyncs.fetch_add(1, std::memory_order_relaxed);
+    return bOk;
+}
+} // namespace
+
 bool oPlatformReplaceFile(const char* a_pFrom, const char* a_pTo)
 {
     std::string sFrom = Native(a_pFrom), sTo = Native(a_pTo);
-    return !sFrom.empty() && !sTo.empty() && ::rename(sFrom.c_str(), sTo.c_str()) == 0;
+    if (sFrom.empty() || sTo.empty() || ::rename(sFrom.c_str(), sTo.c_str()) != 0)
+        return false;
+    // The new name lives in the folder: until the folder is on the disk, a
+    // power loss can bring the old file back, or leave none.
+    const size_t uSlash = sTo.find_last_of('/');
+    return SyncNativeFolder(uSlash == std::string::npos ? std::string() : uSlash == 0 ? std::string("/") : sTo.substr(0, uSlash));
+}
+
+bool oPlatformSyncFolder(const char* a_pPath)
+{
+    const std::string sPath = Native(a_pPath);
+    return !sPath.empty() && SyncNativeFolder(sPath);
+}
+
+uint64_t oPlatformFolderSyncCount()
+{
+    return g_uFolderSyncs.load(std::memory_order_relaxed);
 }
 
 bool oPlatformDeleteFile(const char* a_pPath)

@@ -51,7 +51,18 @@ bool oPlatformMoveFile(const char* a_pFrom, const char* a_pTo);
 
 // Renames a_pFrom over a_pTo in one step: a reader sees either the old or the
 // new file, never none. Used to replace a file by a finished temporary copy.
+// The folder of a_pTo is then put on the disk too (fsync of the folder), so
+// the rename itself survives a power loss; a folder that cannot be synced
+// (other than on a file system without folder sync) fails the call, the new
+// file then already in place.
 bool oPlatformReplaceFile(const char* a_pFrom, const char* a_pTo);
+
+// Puts the folder's entries (names created, renamed or removed in it) on the
+// disk. True when done or when the file system has no folder sync.
+bool oPlatformSyncFolder(const char* a_pPath);
+// How many folders oPlatformSyncFolder has put on the disk since start, for
+// callers that check a replacement was made durable.
+uint64_t oPlatformFolderSyncCount();
 
 // Deletes a file or a symbolic link (never what it points to). Folders and
 // read-only files are refused.

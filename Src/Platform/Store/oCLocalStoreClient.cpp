@@ -105,6 +105,16 @@ void oCLocalStoreClient::SetAchievementDefinitions(const std::vector<oSStoreAchi
 
 std::string oCLocalStoreClient::GetFilePath() const
 {
+    return GetFolderPath() + oLocalStoreFileName;
+}
+
+std::string oCLocalStoreClient::GetBackupPath() const
+{
+    return GetFolderPath() + oLocalStoreBackupFileName;
+}
+
+std::string oCLocalStoreClient::GetFolderPath() const
+{
     std::string sFolder = m_sFolder;
     if (sFolder.empty())
     {
@@ -114,8 +124,27 @@ std::string oCLocalStoreClient::GetFilePath() const
     }
     if (!sFolder.empty() && sFolder.back() != '\\' && sFolder.back() != '/')
         sFolder += '\\';
-    return sFolder + oLocalStoreFileName;
+    return sFolder;
 }
+
+namespace oLocalStoreClientDetail
+{
+// 0 when the file is not there, 1 when it was read into a_rOut, 2 when it
+// cannot be read or is damaged (reported on standard error).
+int ReadFileAt(const std::string& a_sPath, oSStoreFileData& a_rOut)
+{
+    if (!oFileExists(oSStringRef(a_sPath.c_str())))
+        return 0;
+    oCTVector<uint8_t> vBytes;
+    std::string sError = "the file cannot be read";
+    if (!oReadFileBytes(a_sPath.c_str(), vBytes) || !oReadStoreFile(vBytes.Data(), vBytes.Count(), a_rOut, &sError))
+    {
+        std::fprintf(stderr, "Warning: local store file \"%s\" is damaged (%s)\n", a_sPath.c_str(), sError.c_str());
+        return 2;
+    }
+    return 1;
+}
+} // namespace oLocalStoreClientDetail
 
 void oCLocalStoreClient::LoadStats()
 {
@@ -127,19 +156,33 @@ void oCLocalStoreClient::LoadStats()
     m_bStatsLoaded = true;
     m_bFileDamaged = false;
 
-    const std::string sPath = GetFilePath();
-    if (!oFileExists(oSStringRef(sPath.c_str())))
-        return;
-    oCTVector<uint8_t> vBytes;
+    m_bBackupRead = false;
     oSStoreFileData oData;
-    std::string sError = "the file cannot be read";
-    if (!oReadFileBytes(sPath.c_str(), vBytes) || !oReadStoreFile(vBytes.Data(), vBytes.Count(), oData, &sError))
+    const std::string sPath = GetFilePath();
+    const int iMain = oLocalStoreClientDetail::ReadFileAt(sPath, oData);
+    if (iMain != 1)
     {
-        // Nothing is achieved; the file stays until the next store replaces it.
-        m_bFileDamaged = true;
-        std::fprintf(stderr, "Warning: local store file \"%s\" is damaged (%s); starting without achievements and statistics\n",
-                     sPath.c_str(), sError.c_str());
-        return;
+        // A damaged or missing file: its backup holds the last store.
+        const std::string sBackup = GetBackupPath();
+        const int iBackup = oLocalStoreClientDetail::ReadFileAt(sBackup, oData);
+        m_bFileDamaged = iMain == 2 || iBackup == 2;
+        if (iBackup == 1)
+        {
+            m_bBackupRead = true;
+            if (iMain == 2)
+                std::fprintf(stderr, "Warning: local store file \"%s\" is damaged; read from its backup \"%s\"\n",
+                             sPath.c_str(), sBackup.c_str());
+        }
+        else
+        {
+            // Nothing is achieved; the files stay until the next store
+            // replaces them.
+            if (m_bFileDamaged)
+                std::fprintf(stderr, "Warning: local store file \"%s\" and its backup cannot be used; starting without "
+                                     "achievements and statistics\n",
+                             sPath.c_str());
+            return;
+        }
     }
     for (const oSStoreFileAchievement& rEntry : oData.m_vAchievements)
     {
@@ -319,6 +362,11 @@ bool oCLocalStoreClient::StoreStats()
         std::fprintf(stderr, "Warning: local store file \"%s\" could not be written\n", sPath.c_str());
         return false;
     }
+    // The backup only once the file is whole in place: at every moment one
+    // of the two holds the last good store.
+    const std::string sBackup = GetBackupPath();
+    if (!oReplaceFileBytes(sBackup.c_str(), vBytes.data(), uint32_t(vBytes.size())))
+        std::fprintf(stderr, "Warning: local store backup \"%s\" could not be written\n", sBackup.c_str());
     m_bFileDamaged = false;
     ++m_uStoreCount;
     return true;

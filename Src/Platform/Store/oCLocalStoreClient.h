@@ -27,6 +27,10 @@
 // for parts of the client (another game's statistics, a refused unlock).
 
 constexpr const char* oLocalStoreFileName = "LocalStoreStats.bin";
+// Its backup beside it: every store writes the file, then (once the file is
+// in place) the backup; a load whose file is missing or damaged reads the
+// backup, so a store after it keeps what the backup held.
+constexpr const char* oLocalStoreBackupFileName = "LocalStoreStats.BACKUP.bin";
 // The application identifier of the local client; statistics it sends carry
 // it as their game identifier.
 constexpr uint32_t oLocalStoreAppId = 1;
@@ -153,8 +157,11 @@ public:
     // load and store.
     std::string m_sFolder;
     bool m_bStatsLoaded = false;
-    // The last load found a damaged file (cleared by the next store).
+    // The last load found a damaged file (cleared by the next store), whether
+    // or not the backup then served.
     bool m_bFileDamaged = false;
+    // The last load read the backup.
+    bool m_bBackupRead = false;
     uint32_t m_uStoreCount = 0; // files written
     int32_t m_iNotificationPosition = -1;
     std::vector<std::pair<std::string, std::string>> m_vPresence;
@@ -162,8 +169,11 @@ public:
     std::vector<oSProgress> m_vProgress;
     std::vector<oSScreenshot> m_vScreenshots;
 
-    // The file's path in engine form.
+    // The file's path in engine form, and its backup's.
     std::string GetFilePath() const;
+    std::string GetBackupPath() const;
+    // The folder of both, with a trailing separator (empty when unknown).
+    std::string GetFolderPath() const;
 
 protected:
     struct oSAchievement

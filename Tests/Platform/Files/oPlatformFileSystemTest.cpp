@@ -115,6 +115,21 @@ TEST(oPlatformFileSystem, MoveRefusesExistingTargetReplaceDoesNot)
     EXPECT_TRUE(oPlatformMoveFile(sB.c_str(), sA.c_str()));
 }
 
+// A rename is durable only once its folder is on the disk.
+TEST(oPlatformFileSystem, ReplaceSyncsTheFolderAfterTheRename)
+{
+    oCPlatformTestFolder oDir;
+    std::string sA = oDir / "a", sB = oDir / "b";
+    oCPlatformTestFolder::WriteRaw(sA, "A");
+    const uint64_t uBefore = oPlatformFolderSyncCount();
+    EXPECT_TRUE(oPlatformReplaceFile(sA.c_str(), sB.c_str()));
+    EXPECT_EQ(uBefore + 1, oPlatformFolderSyncCount());
+    EXPECT_FALSE(oPlatformReplaceFile(sA.c_str(), sB.c_str())); // nothing to rename: no sync
+    EXPECT_EQ(uBefore + 1, oPlatformFolderSyncCount());
+    EXPECT_TRUE(oPlatformSyncFolder(oDir.Path().c_str()));
+    EXPECT_FALSE(oPlatformSyncFolder((oDir / "missing").c_str()));
+}
+
 TEST(oPlatformFileSystem, FoldersAreCreatedAndRemovedOneLevelAtATime)
 {
     oCPlatformTestFolder oDir;

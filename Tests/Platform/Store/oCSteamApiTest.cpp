@@ -99,9 +99,10 @@ protected:
     // One frame of the gateway's step: the client's callbacks arrive.
     void Frame() { oGetSteamApi().Run(oSTime{}); }
     std::string FilePath() const { return (m_oFolder / oLocalStoreFileName).string(); }
-    std::string FileBytes() const
+    std::string FileBytes() const { return ReadBytes(FilePath()); }
+    static std::string ReadBytes(const std::string& a_sPath)
     {
-        std::ifstream oFile(FilePath(), std::ios::binary);
+        std::ifstream oFile(a_sPath, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(oFile), {});
     }
 
@@ -297,6 +298,7 @@ TEST_F(SteamApi, EveryStatisticsLoadReplacesTheWholeList)
     // A second load from other definitions and no file: only the new
     // entries, nothing achieved.
     std::filesystem::remove(FilePath());
+    std::filesystem::remove(m_oFolder / oLocalStoreBackupFileName);
     m_oClient.SetAchievementDefinitions({{"ACH_B", "", "", ""}, {"ACH_C", "", "", "1"}});
     ASSERT_TRUE(m_oClient.RequestCurrentStats());
     Frame();
@@ -358,6 +360,44 @@ TEST_F(SteamApi, DamagedFileLoadsEmptyAndStaysUntilTheNextUnlock)
     EXPECT_TRUE(oData.m_vAchievements[2].m_bAchieved);
     ASSERT_EQ(oData.m_vStats.size(), 1u);
     EXPECT_EQ(oData.m_vStats[0].m_iValue, 3);
+}
+
+// The store file cut at any length (a crash, a full disk, a damaged
+// sector): the backup holds the last store, so an unlock after the load
+// keeps every earlier unlock and statistic.
+TEST_F(SteamApi, StoreFileCutAtEveryLengthThenAnUnlockLosesNothing)
+{
+    ASSERT_TRUE(Start("-localstore"));
+    oCSteamApi& rApi = oGetSteamApi();
+    Frame();
+    ASSERT_TRUE(rApi.SetStat("Kills", 7));
+    ASSERT_TRUE(rApi.UnlockAchievement("ACH_A"));
+    ASSERT_TRUE(rApi.UnlockAchievement("ach_a"));
+    const std::string sWhole = FileBytes();
+    const std::string sBackupPath = (m_oFolder / oLocalStoreBackupFileName).string();
+    const auto Put = [](const std::string& a_sPath, const std::string& a_sBytes) {
+        std::ofstream(a_sPath, std::ios::binary | std::ios::trunc) << a_sBytes;
+    };
+    ASSERT_GT(sWhole.size(), 16u);
+    for (size_t n = 0; n <= sWhole.size(); ++n)
+    {
+        Put(FilePath(), sWhole.substr(0, n));
+        Put(sBackupPath, sWhole);
+        ::testing::internal::CaptureStderr();
+        m_oClient.RequestCurrentStats();
+        Frame();
+        ASSERT_TRUE(rApi.UnlockAchievement("ACH_B")) << n;
+        m_oClient.RequestCurrentStats();
+        Frame();
+        ::testing::internal::GetCapturedStderr();
+        for (const oSSteamAchievement& rEntry : rApi.GetAchievements())
+            EXPECT_TRUE(rEntry.m_bAchieved) << rEntry.m_sApiName.GetText() << " at " << n;
+        EXPECT_EQ(rApi.GetAchievements().Count(), 3u) << n;
+        int32_t iKills = 0;
+        EXPECT_TRUE(m_oClient.GetStat("Kills", iKills)) << n;
+        EXPECT_EQ(iKills, 7) << n;
+        EXPECT_EQ(FileBytes(), ReadBytes(sBackupPath)) << n;
+    }
 }
 
 TEST_F(SteamApi, AchievementStatesAskTheStoreThroughItsManager)

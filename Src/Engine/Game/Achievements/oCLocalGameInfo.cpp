@@ -2,7 +2,11 @@
 
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Application/oCrashHandler.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Time/oSDateTime.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
+
+#include <cstdio>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLocalGameInfo, oCLocalGameInfo::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -164,12 +168,74 @@ oCUserProfile& oAddCurrentUserProfile(oCLocalGameInfo& a_rInfo, std::uint32_t* a
     return *pProfile;
 }
 
+namespace oLocalGameInfoDetail
+{
+// Moves a_rsPath to "<path>.<date stamp>.damaged" (with "-2", "-3"... when
+// that name is taken). True when the file is gone from a_rsPath.
+bool MoveAside(const oCString& a_rsPath, const oCString& a_rsStamp)
+{
+    if (!oFileExists(oSStringRef(a_rsPath)))
+        return true;
+    for (std::uint32_t uTry = 1; uTry <= 100; ++uTry)
+    {
+        oCString sTarget(a_rsPath);
+        sTarget.AppendChar('.');
+        sTarget.Append(a_rsStamp);
+        if (uTry > 1)
+        {
+            char acNumber[16];
+            std::snprintf(acNumber, sizeof(acNumber), "-%u", uTry);
+            sTarget.Append(oSStringRef(acNumber));
+        }
+        sTarget.Append(oSStringRef(".damaged"));
+        if (oFileExists(oSStringRef(sTarget)))
+            continue;
+        if (oMoveFile(oSStringRef(a_rsPath), oSStringRef(sTarget)))
+        {
+            std::fprintf(stderr, "Warning: the user profiles \"%s\" cannot be read; kept as \"%s\"\n",
+                         a_rsPath.GetText(), sTarget.GetText());
+            return true;
+        }
+    }
+    return false;
+}
+
+// Both profile files present but neither readable: they are kept under
+// dated names before a fresh file takes their place. False when one could
+// not be moved (nothing may then be written over it).
+bool SetDamagedFilesAside(const oSSaveSystem& a_rSystem)
+{
+    oSSaveRecord oRecord;
+    oRecord.m_sName = oCString(oUserProfilesSaveName);
+    const oCString sMain = oRecord.GetMainPath(a_rSystem);
+    const oCString sBackup = oRecord.GetBackupPath(a_rSystem);
+    if (!oFileExists(oSStringRef(sMain)) && !oFileExists(oSStringRef(sBackup)))
+        return true;
+    std::fprintf(stderr, "Warning: neither the user profiles nor their backup can be read; starting with a new profile\n");
+    oSDateTime oNow;
+    oNow.SetLocalNow();
+    oCString sStamp;
+    oFormatDateStampDefault(oNow, sStamp);
+    const bool bMain = MoveAside(sMain, sStamp);
+    const bool bBackup = MoveAside(sBackup, sStamp);
+    return bMain && bBackup;
+}
+} // namespace oLocalGameInfoDetail
+
 bool oSetupUserProfiles(oSSaveSystem& a_rSystem)
 {
     oCLocalGameInfo* pInfo = oGetLocalGameInfo();
-    if (!pInfo)
+    if (!pInfo || a_rSystem.GetCurrentOperation() != oESaveOperation::Idle || a_rSystem.HasDelayedStart() ||
+        a_rSystem.GetQueuedBatchCount() != 0)
         return false;
     const bool bLoaded = oLoadUserProfiles(a_rSystem, *pInfo);
+    // Never write over profiles that could not be read: they may be all the
+    // player has, and a later look may still recover them.
+    if (!bLoaded && !oLocalGameInfoDetail::SetDamagedFilesAside(a_rSystem))
+    {
+        std::fprintf(stderr, "Warning: the unreadable user profiles could not be moved aside; nothing is written\n");
+        return false;
+    }
     std::uint32_t uIndex = 0;
     if (pInfo->GetProfiles().IsEmpty())
     {

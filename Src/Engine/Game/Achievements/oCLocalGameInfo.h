@@ -90,7 +90,10 @@ oCUserProfile& oAddCurrentUserProfile(oCLocalGameInfo& a_rInfo, std::uint32_t* a
 // Loading the user profiles into the global instance: the profile file is
 // read; when it holds no profile, one named after the user is added and the
 // file saved. The current profile becomes the user's own (the first when the
-// file has none of the user's). False when the global pointer is cleared,
-// the file could not be read (with profiles) or could not be written
-// (without).
+// file has none of the user's). When the file and its backup are there but
+// neither can be read, that is reported on standard error and both are moved
+// aside to "<file>.<date stamp>.damaged" before the fresh file is written;
+// a file that cannot be moved is never written over. False when the global
+// pointer is cleared, the save system is busy, the file could not be read
+// (with profiles) or could not be written (without).
 bool oSetupUserProfiles(oSSaveSystem& a_rSystem);

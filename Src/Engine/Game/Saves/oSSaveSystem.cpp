@@ -91,14 +91,59 @@ void oSSaveSystem::Write(oSSaveRecord* a_pRecord, float a_fDelay)
 
 void oSSaveSystem::Write(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
 {
-    RunWrite(a_rvpRecords, nullptr, a_fDelay);
+    if (!Queue(oESaveOperation::Write, a_rvpRecords, nullptr, a_fDelay))
+        RunWrite(a_rvpRecords, nullptr, a_fDelay);
 }
 
 void oSSaveSystem::WriteResource(oSSaveRecord* a_pRecord, const oCResourceRef& a_rResource, float a_fDelay)
 {
     oCTVector<oSSaveRecord*> vpRecords;
     vpRecords.Add(a_pRecord);
-    RunWrite(vpRecords, &a_rResource, a_fDelay);
+    if (!Queue(oESaveOperation::Write, vpRecords, &a_rResource, a_fDelay))
+        RunWrite(vpRecords, &a_rResource, a_fDelay);
+}
+
+// --- Queue -----------------------------------------------------------------------
+
+bool oSSaveSystem::Queue(oESaveOperation a_eOperation, const oCTVector<oSSaveRecord*>& a_rvpRecords,
+                         const oCResourceRef* a_pResource, float a_fDelay)
+{
+    // Merged into the waiting batch, the new records would be written (or
+    // read over) with it, and the waiting batch's own results lost.
+    if (!m_bDelayedStart && m_vQueued.empty())
+        return false;
+    oSQueuedBatch oBatch;
+    oBatch.m_eOperation = a_eOperation;
+    for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
+        oBatch.m_vpRecords.Add(a_rvpRecords[i]);
+    if (a_pResource)
+        oBatch.m_pResource = std::make_shared<const oCResourceRef>(*a_pResource);
+    oBatch.m_fDelay = a_fDelay;
+    m_vQueued.push_back(std::move(oBatch));
+    return true;
+}
+
+void oSSaveSystem::StartQueued()
+{
+    // A batch started here that finishes at once comes back here: the loop
+    // below goes on with the next, so the depth stays one. The batches are
+    // started through the Run functions, never queued again; a batch asked
+    // for by a callback meanwhile queues behind the others.
+    if (m_bStartingQueued)
+        return;
+    m_bStartingQueued = true;
+    while (!m_vQueued.empty() && !m_bDelayedStart && m_eOperation == oESaveOperation::Idle)
+    {
+        const oSQueuedBatch oBatch = std::move(m_vQueued.front());
+        m_vQueued.pop_front();
+        if (oBatch.m_eOperation == oESaveOperation::Read)
+            RunRead(oBatch.m_vpRecords);
+        else if (oBatch.m_eOperation == oESaveOperation::Write)
+            RunWrite(oBatch.m_vpRecords, oBatch.m_pResource.get(), oBatch.m_fDelay);
+        else
+            RunDelete(oBatch.m_vpRecords, oBatch.m_fDelay);
+    }
+    m_bStartingQueued = false;
 }
 
 namespace oSaveSystemDetail
@@ -191,6 +236,7 @@ void oSSaveSystem::FinishWrite(bool a_bSerialised)
     m_eWriteStatus = oEBatchStatus::None;
     m_eOperation = oESaveOperation::Idle;
     oCallAllReentrant(m_vWriteFinished, oSaveSystemDetail::AsArgument(bResult));
+    StartQueued();
 }
 
 // --- Read ------------------------------------------------------------------------
@@ -203,6 +249,12 @@ void oSSaveSystem::Read(oSSaveRecord* a_pRecord)
 }
 
 void oSSaveSystem::Read(const oCTVector<oSSaveRecord*>& a_rvpRecords)
+{
+    if (!Queue(oESaveOperation::Read, a_rvpRecords, nullptr, 0.0f))
+        RunRead(a_rvpRecords);
+}
+
+void oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
 {
     for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
         m_vpRecords.Add(a_rvpRecords[i]);
@@ -236,6 +288,7 @@ void oSSaveSystem::Read(const oCTVector<oSSaveRecord*>& a_rvpRecords)
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;
     m_eReadStatus = oEBatchStatus::None;
+    StartQueued();
 }
 
 bool oSSaveSystem::ReadFile(oSSaveRecord& a_rRecord, bool a_bBackup)
@@ -283,6 +336,12 @@ void oSSaveSystem::Delete(oSSaveRecord* a_pRecord, float a_fDelay)
 
 void oSSaveSystem::Delete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
 {
+    if (!Queue(oESaveOperation::Delete, a_rvpRecords, nullptr, a_fDelay))
+        RunDelete(a_rvpRecords, a_fDelay);
+}
+
+void oSSaveSystem::RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay)
+{
     for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
         m_vpRecords.Add(a_rvpRecords[i]);
     for (uint32_t i = 0; i < m_vpRecords.Count(); ++i)
@@ -312,6 +371,7 @@ void oSSaveSystem::RunDeletion()
         const oCString sMain = rRecord.GetMainPath(*this);
         const oCString sBackup = rRecord.GetBackupPath(*this);
         bool bDeleted = false;
+        bool bMainStays = false;
         if (oFileExists(oSStringRef(sMain)))
         {
             bDeleted = oDeleteFile(oSStringRef(sMain), false);
@@ -319,13 +379,15 @@ void oSSaveSystem::RunDeletion()
             {
                 m_eWriteStatus = oEBatchStatus::Failed;
                 rRecord.m_eStatus = oESaveStatus::NotDeleted;
+                bMainStays = true;
             }
         }
         else
             rRecord.m_eStatus = oESaveStatus::NotDeleted;
         // The backup goes too, else the next read would bring the deleted
-        // save back through it.
-        if (oFileExists(oSStringRef(sBackup)) && !oDeleteFile(oSStringRef(sBackup), false))
+        // save back through it; but while the main file stays, the save
+        // stays, and its backup with it.
+        if (!bMainStays && oFileExists(oSStringRef(sBackup)) && !oDeleteFile(oSStringRef(sBackup), false))
         {
             m_eWriteStatus = oEBatchStatus::Failed;
             rRecord.m_eStatus = oESaveStatus::NotDeleted;
@@ -339,6 +401,7 @@ void oSSaveSystem::RunDeletion()
     m_vpRecords.Clear();
     m_eOperation = oESaveOperation::Idle;
     m_eWriteStatus = oEBatchStatus::None;
+    StartQueued();
 }
 
 // --- Frame -----------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include "Engine/Game/Saves/oSSaveRecord.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 
 class oCResourceRef;
 
@@ -38,12 +40,15 @@ enum class oESaveOperation : uint32_t
 // written only after every main file of the batch was, so at any moment of a
 // write the last good image is whole in one of the two files.
 //
-// Work comes in batches of records; one batch runs at a time (a caller must
-// not start one while the current operation is not idle). Reads finish
+// Work comes in batches of records; one batch runs at a time. Reads finish
 // within the call; writes and deletes finish within the call or, with a
-// delay, on the first Update after the delay has passed. Results come back
-// through the records and the lists below, which are called with a Boolean.
-// Main thread only; Update takes the system's lock.
+// delay, on the first Update after the delay has passed. A batch asked for
+// while a delayed one waits (or while earlier ones are queued behind it) is
+// queued and started, in the order asked, once the batches before it are
+// over: its records are serialised or read then, and its callbacks come
+// after those of the batches before it. Batches are never merged. Results
+// come back through the records and the lists below, which are called with
+// a Boolean. Main thread only; Update takes the system's lock.
 class oSSaveSystem
 {
 public:
@@ -95,6 +100,8 @@ public:
     }
     bool IsIdle() const { return m_eWriteStatus == oEBatchStatus::None && m_eReadStatus == oEBatchStatus::None; }
     bool HasDelayedStart() const { return m_bDelayedStart; }
+    // Batches waiting behind the current one.
+    uint32_t GetQueuedBatchCount() const { return static_cast<uint32_t>(m_vQueued.size()); }
 
     // Called with true when a batch starts (read), has been serialised
     // (write) or starts (delete).
@@ -108,6 +115,22 @@ public:
     oSCallbackVector m_vDeleteFinished;
 
 private:
+    // A batch asked for while another waits for its delay.
+    struct oSQueuedBatch
+    {
+        oESaveOperation m_eOperation = oESaveOperation::Idle;
+        oCTVector<oSSaveRecord*> m_vpRecords;
+        std::shared_ptr<const oCResourceRef> m_pResource;
+        float m_fDelay = 0.0f;
+    };
+    // Queues the batch when one waits or others are queued already; false
+    // when it may run now.
+    bool Queue(oESaveOperation a_eOperation, const oCTVector<oSSaveRecord*>& a_rvpRecords,
+               const oCResourceRef* a_pResource, float a_fDelay);
+    // Starts the queued batches, in order, while the system is idle.
+    void StartQueued();
+    void RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords);
+    void RunDelete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay);
     // Write's body: each record's image from a_pResource's file when given,
     // else from the record's object.
     void RunWrite(const oCTVector<oSSaveRecord*>& a_rvpRecords, const oCResourceRef* a_pResource, float a_fDelay);
@@ -128,6 +151,8 @@ private:
     float m_fDelay = 0.0f;
     oCTVector<oSSaveRecord*> m_vpRecords;
     bool m_bBackupCopies = true;
+    std::deque<oSQueuedBatch> m_vQueued;
+    bool m_bStartingQueued = false;
     oCCriticalSection m_oLock;
 };
 

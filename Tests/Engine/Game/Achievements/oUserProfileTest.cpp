@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -239,4 +241,80 @@ TEST_F(oCGlobalGameInfoTest, ProfileFileLoadsGainsAProfileNamedAfterTheUserAndSa
     ASSERT_TRUE(oSetupUserProfiles(rSystem));
     ASSERT_EQ(rGlobal.GetProfiles().Count(), 1u);
     EXPECT_EQ(std::string(rGlobal.GetProfiles()[0].m_sUserName.GetText()), oUserName());
+}
+
+// Profiles that cannot be read are never written over: start-up says so,
+// keeps each unreadable file under a dated name and only then writes a
+// fresh profile. A backup that still reads is used instead.
+TEST_F(oCGlobalGameInfoTest, UnreadableProfileFilesAreMovedAsideBeforeAFreshOneIsWritten)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        const char* m_pMain;   // bytes of the main file; null: none, "good": a real save
+        const char* m_pBackup; // the same for the backup
+        std::size_t m_uKept;   // files moved aside
+    };
+    const oSCase aCases[] = {
+        {"both damaged", "damaged", "damaged too", 2},
+        {"main damaged, no backup", "damaged", nullptr, 1},
+        {"no main, backup damaged", nullptr, "damaged too", 1},
+        {"both empty", "", "", 2},
+        {"main damaged, backup good", "damaged", "good", 0},
+        {"neither there", nullptr, nullptr, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCSaveTestFolder oFolder;
+        oSSaveSystem& rSystem = oFolder.m_oSystem;
+        oCLocalGameInfo& rGlobal = *oGetLocalGameInfo();
+        rGlobal.Clear();
+        std::string sGood;
+        {
+            oCLocalGameInfo oSaved;
+            oSaved.AddProfile() = oFilledProfile("someone else");
+            ASSERT_TRUE(oSaveUserProfiles(rSystem, oSaved));
+            sGood = oFolder.Read("UserProfiles.ob");
+            oFolder.Remove("UserProfiles.ob");
+            oFolder.Remove("UserProfiles.BACKUP.ob");
+        }
+        const auto Bytes = [&](const char* a_pWhat) { return std::string(a_pWhat) == "good" ? sGood : a_pWhat; };
+        if (rCase.m_pMain)
+            oFolder.Write("UserProfiles.ob", Bytes(rCase.m_pMain));
+        if (rCase.m_pBackup)
+            oFolder.Write("UserProfiles.BACKUP.ob", Bytes(rCase.m_pBackup));
+
+        ::testing::internal::CaptureStderr();
+        const bool bSetUp = oSetupUserProfiles(rSystem);
+        const std::string sReport = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(bSetUp) << rCase.m_pName;
+
+        // What was moved aside holds the unreadable bytes, under a dated name.
+        std::vector<std::string> vKept;
+        for (const auto& rEntry : std::filesystem::directory_iterator(oFolder.Native("")))
+        {
+            const std::string sName = rEntry.path().filename().string();
+            if (sName.size() > 8 && sName.compare(sName.size() - 8, 8, ".damaged") == 0)
+                vKept.push_back(sName);
+        }
+        EXPECT_EQ(rCase.m_uKept, vKept.size()) << rCase.m_pName;
+        for (const std::string& rsName : vKept)
+        {
+            const bool bBackup = rsName.rfind("UserProfiles.BACKUP.ob.", 0) == 0;
+            EXPECT_TRUE(bBackup || rsName.rfind("UserProfiles.ob.", 0) == 0) << rsName;
+            EXPECT_EQ(Bytes(bBackup ? rCase.m_pBackup : rCase.m_pMain), oFolder.Read(rsName)) << rsName;
+            EXPECT_NE(std::string::npos, sReport.find(rsName)) << rCase.m_pName << ": " << sReport;
+        }
+        EXPECT_EQ(rCase.m_uKept != 0, !sReport.empty()) << rCase.m_pName << ": " << sReport;
+
+        // The profile in use: the backup's when it served, else a fresh one
+        // for the user, and the file now reads.
+        ASSERT_EQ(rGlobal.GetProfiles().Count(), 1u) << rCase.m_pName;
+        const bool bFromBackup = rCase.m_pBackup && std::string(rCase.m_pBackup) == "good";
+        EXPECT_EQ(std::string(rGlobal.GetProfiles()[0].m_sUserName.GetText()),
+                  bFromBackup ? std::string("someone else") : oUserName())
+            << rCase.m_pName;
+        oCLocalGameInfo oReread;
+        EXPECT_TRUE(oLoadUserProfiles(rSystem, oReread)) << rCase.m_pName;
+    }
 }

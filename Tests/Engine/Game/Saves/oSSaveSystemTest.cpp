@@ -5,12 +5,14 @@
 #include "Engine/Game/Saves/oSaveImage.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Resources/oCResourceRef.h"
+#include "Platform/Files/oPlatformFileSystem.h"
 #include "SaveTestObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCSaveTestData, oCSaveTestData::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -481,4 +483,149 @@ TEST(oSSaveSystem, SaveCutAtEveryLengthLeavesAPreviousOrNewSaveLoadable)
     oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
     EXPECT_TRUE(oSlot.m_oRecord.m_bOk);
     EXPECT_FALSE(oFolder.Exists("Slot.ob.tmp"));
+}
+
+namespace
+{
+// Writes "<label>:<0|1>" into a shared log for each call of the list it
+// listens to.
+struct oSSaveEventLog
+{
+    std::vector<std::string>* m_pvLog = nullptr;
+    const char* m_pLabel = "";
+    void OnResult(bool a_bResult) { m_pvLog->push_back(std::string(m_pLabel) + (a_bResult ? ":1" : ":0")); }
+    void Subscribe(oSCallbackVector& a_rVector)
+    {
+        oSubscribeCallback(a_rVector, this, &oSCallback::CallMethod<&oSSaveEventLog::OnResult, oSSaveEventLog>);
+    }
+};
+
+std::int32_t SavedScore(oCSaveTestFolder& a_rFolder, const char* a_pName)
+{
+    oCSaveTestData oData;
+    oSSaveRecord oRecord;
+    oRecord.Setup(&oData, oCString(a_pName), a_rFolder.m_oSystem);
+    a_rFolder.m_oSystem.Read(&oRecord);
+    return oRecord.m_bOk ? oData.m_iScore : -1;
+}
+} // namespace
+
+// A batch asked for while a delayed write waits runs after it, as a batch of
+// its own: the waiting write still writes what it serialised and reports it.
+TEST(oSSaveSystem, BatchAskedForDuringADelayedWriteIsQueuedBehindIt)
+{
+    enum class eSecond
+    {
+        WriteOther,
+        WriteSame,
+        DelayedWriteOther,
+        ReadSame,
+        DeleteSame,
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        eSecond m_eSecond;
+        std::vector<std::string> m_vEvents; // after the updates
+        std::int32_t m_iSlot;               // score of "Slot" on disk at the end (-1: none)
+        std::int32_t m_iOther;              // score of "Other"
+        std::int32_t m_iReadBack;           // the second record's object after a read
+    };
+    const oSCase aCases[] = {
+        {"write of another record", eSecond::WriteOther, {"write:1", "write:1"}, 1, 2, 0},
+        {"write of the same record", eSecond::WriteSame, {"write:1", "write:1"}, 3, -1, 0},
+        {"delayed write of another record", eSecond::DelayedWriteOther, {"write:1", "write:1"}, 1, 2, 0},
+        {"read of the same save", eSecond::ReadSame, {"write:1", "read:1"}, 1, -1, 1},
+        {"delete of the same save", eSecond::DeleteSame, {"write:1", "delete:1"}, -1, -1, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCSaveTestFolder oFolder;
+        oSSaveSystem& rSystem = oFolder.m_oSystem;
+        oSSavedSlot oSlot(oFolder);
+        oSlot.m_oData.m_iScore = 0;
+        rSystem.Write(&oSlot.m_oRecord, 0.0f); // the save before
+        std::vector<std::string> vLog;
+        oSSaveEventLog aLogs[3] = {{&vLog, "write"}, {&vLog, "read"}, {&vLog, "delete"}};
+        aLogs[0].Subscribe(rSystem.m_vWriteFinished);
+        aLogs[1].Subscribe(rSystem.m_vReadFinished);
+        aLogs[2].Subscribe(rSystem.m_vDeleteFinished);
+        oSSaveTestListener oSlotDone;
+        oSlotDone.Subscribe(oSlot.m_oRecord.m_vWriteDone);
+
+        oSlot.m_oData.m_iScore = 1;
+        rSystem.Write(&oSlot.m_oRecord, 0.1f);
+        oCSaveTestData oOtherData;
+        oOtherData.m_iScore = 2;
+        oSSaveRecord oOther;
+        oOther.Setup(&oOtherData, oCString("Other"), rSystem);
+        oCSaveTestData oReadData;
+        oSSaveRecord oReader;
+        oReader.Setup(&oReadData, oCString("Slot"), rSystem);
+        switch (rCase.m_eSecond)
+        {
+        case eSecond::WriteOther: rSystem.Write(&oOther, 0.0f); break;
+        case eSecond::WriteSame:
+            oSlot.m_oData.m_iScore = 3; // serialised when its turn comes
+            rSystem.Write(&oSlot.m_oRecord, 0.0f);
+            break;
+        case eSecond::DelayedWriteOther: rSystem.Write(&oOther, 0.1f); break;
+        case eSecond::ReadSame: rSystem.Read(&oReader); break;
+        case eSecond::DeleteSame: rSystem.Delete(&oSlot.m_oRecord, 0.0f); break;
+        }
+        EXPECT_TRUE(vLog.empty()) << rCase.m_pName;
+        EXPECT_EQ(1u, rSystem.GetQueuedBatchCount()) << rCase.m_pName;
+        EXPECT_TRUE(rSystem.HasDelayedStart()) << rCase.m_pName;
+
+        for (int i = 0; i < 8; ++i)
+            rSystem.Update(0.25f);
+        EXPECT_EQ(rCase.m_vEvents, vLog) << rCase.m_pName;
+        EXPECT_GE(oSlotDone.m_iCalls, 1) << rCase.m_pName;
+        EXPECT_TRUE(oSlotDone.m_bLast) << rCase.m_pName;
+        EXPECT_TRUE(rSystem.IsIdle()) << rCase.m_pName;
+        EXPECT_EQ(0u, rSystem.GetQueuedBatchCount()) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_iReadBack, oReadData.m_iScore) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_iSlot, SavedScore(oFolder, "Slot")) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_iOther, SavedScore(oFolder, "Other")) << rCase.m_pName;
+    }
+}
+
+// A save whose main file cannot be deleted is still there: its backup stays
+// with it, so a damaged main file can still be recovered.
+TEST(oSSaveSystem, DeleteKeepsTheBackupWhileTheMainFileStays)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    oSlot.m_oData.m_iScore = 5;
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    // The file layer refuses to delete a read-only file.
+    std::filesystem::permissions(oFolder.Native("Slot.ob"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    oSSaveTestListener oDone, oFinished;
+    oDone.Subscribe(oSlot.m_oRecord.m_vDeleteDone);
+    oFinished.Subscribe(oFolder.m_oSystem.m_vDeleteFinished);
+    oFolder.m_oSystem.Delete(&oSlot.m_oRecord, 0.0f);
+    EXPECT_FALSE(oDone.m_bLast);
+    EXPECT_FALSE(oFinished.m_bLast);
+    EXPECT_EQ(oESaveStatus::NotDeleted, oSlot.m_oRecord.m_eStatus);
+    EXPECT_TRUE(oFolder.Exists("Slot.ob"));
+    EXPECT_TRUE(oFolder.Exists("Slot.BACKUP.ob"));
+
+    // The main file then damaged: the backup still serves.
+    std::filesystem::permissions(oFolder.Native("Slot.ob"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    oFolder.Write("Slot.ob", "damaged");
+    EXPECT_EQ(5, SavedScore(oFolder, "Slot"));
+}
+
+// Each file of a write is renamed into place and its folder then put on the
+// disk, so the rename is as durable as the bytes.
+TEST(oSSaveSystem, WriteSyncsTheFolderAfterEachRename)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    const std::uint64_t uBefore = oPlatformFolderSyncCount();
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    ASSERT_TRUE(oSlot.m_oRecord.m_bOk);
+    EXPECT_EQ(uBefore + 2, oPlatformFolderSyncCount()); // main file and backup
 }
