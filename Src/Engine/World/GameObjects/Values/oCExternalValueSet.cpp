@@ -61,7 +61,27 @@ oCExternalValueSet& oCExternalValueSet::operator=(const oCExternalValueSet& a_rO
 oCExternalValueSet::~oCExternalValueSet()
 {
     DeleteValues();
+    ClearNestedSets();
+    for (oCExternalValueSet* pNesting : m_vpNestingSets)
+        while (pNesting->m_vpNestedSets.Remove(this))
+        {
+        }
+    m_vpNestingSets.Clear();
+}
+
+void oCExternalValueSet::ClearNestedSets()
+{
+    for (oCExternalValueSet* pNested : m_vpNestedSets)
+        if (pNested)
+            pNested->m_vpNestingSets.Remove(this);
     m_vpNestedSets.Clear();
+}
+
+void oCExternalValueSet::AddNestedSet(oCExternalValueSet* a_pSet)
+{
+    m_vpNestedSets.Add(a_pSet);
+    if (a_pSet)
+        a_pSet->m_vpNestingSets.Add(this);
 }
 
 void oCExternalValueSet::DeleteValues()

@@ -14,6 +14,9 @@ class oIMetaField;
 // sets of other objects whose values it inherits (not owned, not stored;
 // rebuilt by the holder, see oCExternalValuesGo).
 //
+// A nested set knows the sets that nest it: a set that goes leaves the
+// nested lists of those sets, so no set is left holding its address.
+//
 // The values a set applies (CollectValues): its own valid values in order,
 // then the valid values of each nested set's own values, nested-set order;
 // the first value for a field wins. Only one level of nesting is consulted,
@@ -36,13 +39,16 @@ public:
 
     // Class identifier 0, no nested set, no value.
     oCExternalValueSet() = default;
-    // The class identifier and copies of the values; no nested set.
+    // The class identifier and copies of the values; no nested set, nested
+    // in no set.
     oCExternalValueSet(const oCExternalValueSet& a_rOther);
     // Assigned whole: the class identifier and copies of the values (the
     // copies are made before the old values go, so the source may lie in
-    // them); the nested sets stay, they belong to the holder's parents.
+    // them); the nested sets stay, they belong to the holder's parents, and
+    // so do the sets that nest this one.
     oCExternalValueSet& operator=(const oCExternalValueSet& a_rOther);
-    // Deletes the values; the nested sets are only forgotten.
+    // Deletes the values; the nested sets are only forgotten, and this set
+    // leaves the nested lists of the sets that nest it.
     ~oCExternalValueSet() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
@@ -75,12 +81,16 @@ public:
     void SetTargetClassId(std::uint32_t a_uClassId) { m_uTargetClassId = a_uClassId; }
     const oCTVector<oCExternalValue*>& GetValues() const { return m_vpValues; }
     const oCTVector<oCExternalValueSet*>& GetNestedSets() const { return m_vpNestedSets; }
-    // The nested sets: empty (storage freed), and appended to.
-    void ClearNestedSets() { m_vpNestedSets.Clear(); }
-    void AddNestedSet(oCExternalValueSet* a_pSet) { m_vpNestedSets.Add(a_pSet); }
+    // The nested sets: empty (storage freed), and appended to (a null set is
+    // kept and ignored).
+    void ClearNestedSets();
+    void AddNestedSet(oCExternalValueSet* a_pSet);
+    // The sets that nest this one, once per time they added it.
+    const oCTVector<oCExternalValueSet*>& GetNestingSets() const { return m_vpNestingSets; }
 
 private:
     std::uint32_t m_uTargetClassId = 0;
     oCTVector<oCExternalValueSet*> m_vpNestedSets;
+    oCTVector<oCExternalValueSet*> m_vpNestingSets;
     oCTVector<oCExternalValue*> m_vpValues;
 };

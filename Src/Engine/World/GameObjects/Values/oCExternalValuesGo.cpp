@@ -38,7 +38,8 @@ oCExternalValuesGo::oCExternalValuesGo() : m_pTarget(this) {}
 
 oCExternalValuesGo::~oCExternalValuesGo()
 {
-    // The nested sets point into other objects: never follow them from here.
+    // The nested sets of the parents learn that this set no longer uses them;
+    // the sets that nest this one drop it when the set goes.
     m_oValueSet.ClearNestedSets();
 }
 

@@ -2,6 +2,7 @@
 #include "Common/Reflection/oCTMinMetaConstraint.h"
 #include "Common/Reflection/oCTVectorMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oIMetaField.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oCTMetaMethod.h"
@@ -448,6 +449,64 @@ TEST(oCExternalValuesGo, AppliesItsOwnValuesThenTheEarlierParentsToItsTarget)
     oWorld.m_oTarget.m_fSpeed = 0.0f;
     oWorld.m_oObject._Ui_Apply();
     EXPECT_EQ(oWorld.m_oTarget.m_fSpeed, 0.0f);
+}
+
+// A parent deleted while a child nests its set: the child's set drops it,
+// so applying the child reads no freed set; the other order leaves the
+// parent's set nested in none.
+TEST(oCExternalValuesGo, ADeletedParentLeavesTheNestedSetsOfItsChildren)
+{
+    for (const bool bChildGoesFirst : {false, true})
+    {
+        SCOPED_TRACE(bChildGoesFirst ? "the child goes first" : "the parent goes first");
+        oCGoTestScene oScene;
+        auto* pParent = oMetaNew<oCExternalValuesGo>();
+        auto* pChild = oMetaNew<oCExternalValuesGo>();
+        oCValuesTestTarget oTarget;
+        pParent->SetName(oCString("P"));
+        pParent->GetValueSet().SetTargetClassId(oCValuesTestTarget::ClassId);
+        pParent->GetValueSet().TakeValue(NewValuesTestValue(oCValuesTestTarget::SpeedId, 10.0f));
+        pParent->GetValueSet().TakeValue(NewValuesTestValue(oCValuesTestTarget::ScaleId, 4.0f));
+        pChild->SetName(oCString("X"));
+        pChild->GetValueSet().SetTargetClassId(oCValuesTestTarget::ClassId);
+        pChild->GetValueSet().TakeValue(NewValuesTestValue(oCValuesTestTarget::ScaleId, 2.0f));
+        oTarget.SetName(oCString("T"));
+        oScene.Add(*pParent);
+        oScene.Add(*pChild);
+        oScene.Add(oTarget);
+        pParent->GameRegister();
+        pChild->GameRegister();
+        oCTGoPtrImpl<oCGameObject> oPath;
+        oPath.SetPath(oSStringRef("T"));
+        pChild->_Ui_SetTargetPtr(oPath);
+        pChild->_Ui_SetParents(ValuesTestParents({"P"}));
+        pChild->GameUnregister();
+        pChild->GameRegister();
+        pChild->_Ui_SetParents(ValuesTestParents({"P"}));
+        ASSERT_EQ(pChild->GetValueSet().GetNestedSets().Count(), 1u);
+        EXPECT_EQ(pParent->GetValueSet().GetNestingSets().Count(), 1u);
+        pChild->_Ui_Apply();
+        EXPECT_EQ(oTarget.m_fSpeed, 10.0f);
+        EXPECT_EQ(oTarget.m_fScale, 2.0f);
+
+        oCExternalValuesGo* pGoing = bChildGoesFirst ? pChild : pParent;
+        oCExternalValuesGo* pStaying = bChildGoesFirst ? pParent : pChild;
+        pGoing->GameUnregister();
+        oScene.m_vpObjects.Remove(pGoing);
+        oMetaDelete(pGoing);
+        EXPECT_TRUE(pStaying->GetValueSet().GetNestedSets().IsEmpty());
+        EXPECT_TRUE(pStaying->GetValueSet().GetNestingSets().IsEmpty());
+        oTarget.m_fSpeed = 0.0f;
+        oTarget.m_fScale = 0.0f;
+        pStaying->_Ui_Apply();
+        if (!bChildGoesFirst)
+        {
+            EXPECT_EQ(oTarget.m_fSpeed, 0.0f);
+            EXPECT_EQ(oTarget.m_fScale, 2.0f);
+        }
+        pStaying->GameUnregister();
+        oMetaDelete(pStaying);
+    }
 }
 
 TEST(oCExternalValuesGo, StoredObjectsKeepValuesTargetAndParentsFromVersionOneOne)
