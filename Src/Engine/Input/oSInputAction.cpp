@@ -16,7 +16,9 @@ oSInputAction::oSInputAction(const char* a_pName, const char* a_pGroup)
 
 oSInputAction::~oSInputAction()
 {
-    oASSERT(!IsActive(), "An input action is deactivated before it is destroyed");
+    // The list would keep pointing at freed memory.
+    if (m_pOwningList)
+        m_pOwningList->Deactivate(*this);
 }
 
 void oSInputAction::SetKey(uint32_t a_uSlot, uint16_t a_uCode, oSInputModifiers a_oModifiers)
@@ -26,6 +28,26 @@ void oSInputAction::SetKey(uint32_t a_uSlot, uint16_t a_uCode, oSInputModifiers 
         return;
     m_aKeys[a_uSlot].m_uCode = a_uCode;
     m_aKeys[a_uSlot].m_oModifiers = a_oModifiers;
+}
+
+void oSInputAction::SetKey(uint32_t a_uSlot, uint16_t a_uCode, bool a_bShift, bool a_bCtrl, bool a_bAlt)
+{
+    oSInputModifiers oModifiers;
+    if (a_bShift || a_uCode == oEInputKey_Shift)
+        oModifiers.m_uBits |= oSInputModifiers::Shift;
+    if (a_bCtrl || a_uCode == oEInputKey_Ctrl)
+        oModifiers.m_uBits |= oSInputModifiers::Ctrl;
+    if (a_bAlt || a_uCode == oEInputKey_Alt)
+        oModifiers.m_uBits |= oSInputModifiers::Alt;
+    SetKey(a_uSlot, a_uCode, oModifiers);
+}
+
+bool oSInputAction::HasAnyKey() const
+{
+    for (const oSKeySlot& rSlot : m_aKeys)
+        if (rSlot.HasKey())
+            return true;
+    return false;
 }
 
 bool oSInputAction::HasKeyCode(uint16_t a_uCode) const
@@ -49,6 +71,95 @@ bool oSInputAction::SharesKey(const oSInputAction& a_rOther) const
     return false;
 }
 
+void oSInputAction::Activate()
+{
+    oGetActiveInputActions().Activate(*this);
+}
+
+void oSInputAction::ActivateOnTop()
+{
+    if (IsActive())
+        return;
+    oSInputActionList& rList = oGetActiveInputActions();
+    m_uPriority = rList.m_uHighestPriority + 1;
+    rList.Activate(*this);
+}
+
+void oSInputAction::Deactivate()
+{
+    if (m_pOwningList)
+        m_pOwningList->Deactivate(*this);
+}
+
+void oSInputAction::SetActive(bool a_bActive)
+{
+    if (a_bActive)
+        ActivateOnTop();
+    else
+        Deactivate();
+}
+
+void oSInputAction::SetPriority(uint32_t a_uPriority)
+{
+    if (a_uPriority == m_uPriority)
+        return;
+    const bool bRemask = m_bMasksLower && m_pOwningList;
+    if (bRemask)
+        m_pOwningList->Unmask(*this);
+    m_uPriority = a_uPriority;
+    if (bRemask)
+    {
+        m_pOwningList->Mask(*this);
+        if (m_uPriority > m_pOwningList->m_uHighestPriority)
+            m_pOwningList->m_uHighestPriority = m_uPriority;
+    }
+}
+
+void oSInputAction::SetMasksLower(bool a_bMasksLower)
+{
+    if (a_bMasksLower == m_bMasksLower)
+        return;
+    if (!m_pOwningList)
+    {
+        m_bMasksLower = a_bMasksLower;
+        return;
+    }
+    if (a_bMasksLower)
+    {
+        m_bMasksLower = true;
+        m_pOwningList->Mask(*this);
+    }
+    else
+    {
+        m_pOwningList->Unmask(*this);
+        m_bMasksLower = false;
+    }
+}
+
+void oSInputAction::SetModeMask(uint32_t a_uMask)
+{
+    m_uModeMask = a_uMask;
+    const uint32_t uModuleMask = m_pOwningList ? m_pOwningList->m_uModeMask : oGetActiveInputActions().m_uModeMask;
+    m_bDisabledByMode = (a_uMask & uModuleMask) == 0;
+}
+
+void oSInputAction::Consume()
+{
+    m_bConsumed = true;
+    oSInputActionList& rList = m_pOwningList ? *m_pOwningList : oGetActiveInputActions();
+    for (oSInputAction* pOther = rList.m_pHead; pOther; pOther = pOther->m_pNext)
+    {
+        if (pOther == this)
+            continue;
+        for (const oSKeySlot& rSlot : m_aKeys)
+            if (rSlot.HasKey() && pOther->HasKeyCode(rSlot.m_uCode))
+            {
+                pOther->m_bConsumed = true;
+                break;
+            }
+    }
+}
+
 void oSInputAction::DescribeKeys(oCString& a_rsOut) const
 {
     bool bFirst = true;
@@ -66,35 +177,52 @@ void oSInputAction::DescribeKeys(oCString& a_rsOut) const
     }
 }
 
+void oSInputAction::DescribeKeys(oCWString& a_rsOut) const
+{
+    oCString sNarrow;
+    DescribeKeys(sNarrow);
+    a_rsOut.AppendWidened(sNarrow);
+}
+
+void oSInputAction::AppendStateText(oCString& a_rsOut) const
+{
+    a_rsOut.AppendCStr("[P:");
+    a_rsOut.AppendCStr(IsPressed() ? "true" : "false");
+    a_rsOut.AppendCStr("|JS:");
+    a_rsOut.AppendCStr(IsJustStroke() ? "true" : "false");
+    a_rsOut.AppendCStr("|JR:");
+    a_rsOut.AppendCStr(IsJustReleased() ? "true" : "false");
+    a_rsOut.AppendChar(']');
+}
+
+void oSInputAction::AppendStateText(oCWString& a_rsOut) const
+{
+    oCString sNarrow;
+    AppendStateText(sNarrow);
+    a_rsOut.AppendWidened(sNarrow);
+}
+
 void oSInputAction::ResetTrigger()
 {
     m_bHeld = false;
     m_bJustStroke = false;
     m_bJustReleased = false;
     m_bConsumed = false;
+    m_fCurrentTime = 0.0f;
     m_fTimeSincePress = -FLT_MAX;
     m_fPressTime = -FLT_MAX;
     m_fReleaseTime = -FLT_MAX;
 }
 
-namespace
+bool oSInputAction::Evaluate()
 {
-oSInputModifiers InputActionCurrentModifiers()
-{
-    oSInputModifiers oModifiers;
-    if (oGetInputKeyState(oEInputKey_Shift).IsHeld())
-        oModifiers.m_uBits |= oSInputModifiers::Shift;
-    if (oGetInputKeyState(oEInputKey_Ctrl).IsHeld())
-        oModifiers.m_uBits |= oSInputModifiers::Ctrl;
-    if (oGetInputKeyState(oEInputKey_Alt).IsHeld())
-        oModifiers.m_uBits |= oSInputModifiers::Alt;
-    return oModifiers;
-}
-} // namespace
-
-bool oSInputAction::Evaluate() const
-{
-    const oSInputModifiers oCurrent = InputActionCurrentModifiers();
+    if (m_bPendingTrigger)
+    {
+        m_bPendingTrigger = false;
+        return true;
+    }
+    oSInputModifiers oCurrent;
+    oCurrent.m_uBits = oGetInputModifiers();
     bool bAny = false;
     for (const oSKeySlot& rSlot : m_aKeys)
     {
@@ -118,9 +246,59 @@ bool oSInputAction::HasSuppressedKey() const
     return false;
 }
 
-void oSInputActionList::Activate(oSInputAction& a_rAction)
+void oSInputAction::Update(float a_fFrameTime, float a_fTotalTime)
 {
-    oASSERT(!a_rAction.IsActive(), "An input action is activated once");
+    m_bConsumed = HasSuppressedKey();
+    m_bMaskedAtUpdate = m_bMasked;
+    m_fCurrentTime = a_fTotalTime;
+    const bool bNow = Evaluate();
+    const bool bBefore = m_bHeld;
+    if (bBefore)
+    {
+        m_bJustStroke = false;
+        m_fTimeSincePress = a_fTotalTime - m_fPressTime;
+        m_fHeldDuration += a_fFrameTime;
+        if (!bNow)
+        {
+            m_bJustReleased = true;
+            m_fReleaseTime = a_fTotalTime;
+        }
+        else if (m_fRepeatDelay >= 0.0f && (m_fTimeSincePress > 0.0f ? m_fTimeSincePress : 0.0f) >= m_fRepeatDelay)
+        {
+            m_bJustStroke = true;
+            m_bJustReleased = true;
+            m_fTimeSincePress = 0.0f;
+            m_fPressTime = m_fReleaseTime = a_fTotalTime;
+        }
+        else
+            m_bJustReleased = false;
+    }
+    else
+    {
+        m_bJustReleased = false;
+        if (bNow)
+        {
+            m_bJustStroke = true;
+            m_fTimeSincePress = 0.0f;
+            m_fHeldDuration = 0.0f;
+            m_fPressTime = a_fTotalTime;
+        }
+    }
+    m_bHeld = bNow;
+    if (m_bMasked || m_bDisabledByMode)
+        return;
+    if (m_bJustStroke)
+        m_oOnPressed.Call(*this);
+    if (bNow)
+        m_oOnHeld.Call(*this);
+    if (m_bJustReleased)
+        m_oOnReleased.Call(*this);
+}
+
+bool oSInputActionList::Activate(oSInputAction& a_rAction)
+{
+    if (a_rAction.IsActive())
+        return false;
     if (a_rAction.m_uPriority > m_uHighestPriority)
         m_uHighestPriority = a_rAction.m_uPriority;
 
@@ -136,6 +314,7 @@ void oSInputActionList::Activate(oSInputAction& a_rAction)
 
     a_rAction.ResetTrigger();
     a_rAction.m_bHeld = a_rAction.Evaluate();
+    a_rAction.m_bMaskedAtUpdate = false;
     a_rAction.m_bConsumed = a_rAction.HasSuppressedKey();
     a_rAction.m_bBlockedAtActivation = a_rAction.m_bConsumed;
 
@@ -150,22 +329,47 @@ void oSInputActionList::Activate(oSInputAction& a_rAction)
             pOther->m_bMasked = true;
     }
     a_rAction.m_bDisabledByMode = (a_rAction.m_uModeMask & m_uModeMask) == 0;
+    return true;
+}
+
+void oSInputActionList::Mask(const oSInputAction& a_rAction)
+{
+    for (oSInputAction* pOther = m_pHead; pOther; pOther = pOther->m_pNext)
+        if (pOther != &a_rAction && pOther->m_uPriority < a_rAction.m_uPriority && a_rAction.SharesKey(*pOther))
+            pOther->m_bMasked = true;
+}
+
+void oSInputActionList::Unmask(const oSInputAction& a_rAction)
+{
+    if (!a_rAction.m_bMasksLower)
+        return;
+    for (oSInputAction* pOther = m_pHead; pOther; pOther = pOther->m_pNext)
+    {
+        if (pOther == &a_rAction || !pOther->m_bMasked || pOther->m_uPriority >= a_rAction.m_uPriority ||
+            !a_rAction.SharesKey(*pOther))
+            continue;
+        // The single flag does not count its maskers: look for another one.
+        bool bStillMasked = false;
+        for (const oSInputAction* pMasker = m_pHead; pMasker && !bStillMasked; pMasker = pMasker->m_pNext)
+            bStillMasked = pMasker != &a_rAction && pMasker != pOther && pMasker->m_bMasksLower &&
+                           pOther->m_uPriority < pMasker->m_uPriority && pMasker->SharesKey(*pOther);
+        if (!bStillMasked)
+            pOther->m_bMasked = false;
+    }
 }
 
 void oSInputActionList::Deactivate(oSInputAction& a_rAction)
 {
-    oASSERT(a_rAction.m_pOwningList == this, "Only an action of this list is deactivated");
     if (a_rAction.m_pOwningList != this)
         return;
-    if (a_rAction.m_bMasksLower)
-        for (oSInputAction* pOther = m_pHead; pOther; pOther = pOther->m_pNext)
-            if (pOther != &a_rAction && pOther->m_bMasked && pOther->m_uPriority < a_rAction.m_uPriority &&
-                a_rAction.SharesKey(*pOther))
-                pOther->m_bMasked = false;
+    Unmask(a_rAction);
 
     a_rAction.ResetTrigger();
     a_rAction.m_bMasked = false;
+    a_rAction.m_bMaskedAtUpdate = false;
 
+    if (m_pRunNext == &a_rAction)
+        m_pRunNext = a_rAction.m_pNext;
     if (a_rAction.m_pPrev)
         a_rAction.m_pPrev->m_pNext = a_rAction.m_pNext;
     else
@@ -186,6 +390,32 @@ void oSInputActionList::Deactivate(oSInputAction& a_rAction)
             if (pOther->m_uPriority > m_uHighestPriority)
                 m_uHighestPriority = pOther->m_uPriority;
     }
+}
+
+void oSInputActionList::Update(float a_fFrameTime, float a_fTotalTime)
+{
+    // Actions activated during the walk sit at the head and wait for the
+    // next frame; a deactivated one moves the cursor on.
+    for (oSInputAction* pAction = m_pHead; pAction; pAction = m_pRunNext)
+    {
+        m_pRunNext = pAction->m_pNext;
+        pAction->Update(a_fFrameTime, a_fTotalTime);
+    }
+    m_pRunNext = nullptr;
+}
+
+void oSInputActionList::SetModeMask(uint32_t a_uMask)
+{
+    if (a_uMask == m_uModeMask)
+        return;
+    m_uModeMask = a_uMask;
+    for (oSInputAction* pAction = m_pHead; pAction; pAction = pAction->m_pNext)
+        pAction->m_bDisabledByMode = (pAction->m_uModeMask & a_uMask) == 0;
+}
+
+void oSInputActionList::SetModeBits(uint32_t a_uBits, bool a_bOn)
+{
+    SetModeMask(a_bOn ? (m_uModeMask | a_uBits) : (m_uModeMask & ~a_uBits));
 }
 
 oSInputActionList& oGetActiveInputActions()

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 namespace
 {
 constexpr uint16_t s_uEscape = 1;
@@ -152,4 +155,211 @@ TEST(oSInputAction, DescribeKeysJoinsTheBoundKeysWithTheirModifiers)
         oAction.DescribeKeys(sText);
         EXPECT_EQ(std::string(sText.GetText()), std::string("Save (") + rCase.m_pText);
     }
+}
+
+namespace
+{
+// Frames of the input module as the actions see them: keys set in the key
+// table, the modifier set from keys 75-77, then the list's update.
+class oInputActionFrameTest : public oInputActionListTest
+{
+protected:
+    void SetUp() override { oInputResetKeys(); }
+    void TearDown() override
+    {
+        DeactivateAll();
+        oInputResetKeys();
+    }
+    void Frame(std::initializer_list<uint32_t> a_lDown, float a_fDelta = 0.1f)
+    {
+        m_fTotal += a_fDelta;
+        for (uint32_t uCode = 1; uCode < oInputKeyCount; ++uCode)
+        {
+            bool bDown = false;
+            for (uint32_t uDown : a_lDown)
+                bDown = bDown || uDown == uCode;
+            oInputSetKeyDown(uCode, bDown, a_fDelta, m_fTotal);
+        }
+        uint8_t uModifiers = 0;
+        uModifiers |= oGetInputKeyState(75).IsHeld() ? oSInputModifiers::Shift : 0;
+        uModifiers |= oGetInputKeyState(76).IsHeld() ? oSInputModifiers::Ctrl : 0;
+        uModifiers |= oGetInputKeyState(77).IsHeld() ? oSInputModifiers::Alt : 0;
+        oInputSetModifiers(uModifiers);
+        m_oList.Update(a_fDelta, m_fTotal);
+    }
+    float m_fTotal = 0.0f;
+};
+
+struct oSInputActionTestCounter
+{
+    uint32_t m_uPressed = 0, m_uHeld = 0, m_uReleased = 0;
+    static void Pressed(void* a_p, oSInputAction&) { ++static_cast<oSInputActionTestCounter*>(a_p)->m_uPressed; }
+    static void Held(void* a_p, oSInputAction&) { ++static_cast<oSInputActionTestCounter*>(a_p)->m_uHeld; }
+    static void Released(void* a_p, oSInputAction&) { ++static_cast<oSInputActionTestCounter*>(a_p)->m_uReleased; }
+};
+} // namespace
+
+TEST_F(oInputActionFrameTest, ModifierSetsMustBeEqual)
+{
+    oSInputAction oCtrlS;
+    oCtrlS.SetKey(0, 19, false, true, false);
+    oSInputAction oShift; // a binding to a modifier key has that modifier
+    oShift.SetKey(0, 75, false, false, false);
+    m_oList.Activate(oCtrlS);
+    m_oList.Activate(oShift);
+    Frame({76, 75, 19});
+    EXPECT_FALSE(oCtrlS.IsPressed()); // Ctrl+Shift+S is not Ctrl+S
+    Frame({76, 19});
+    EXPECT_TRUE(oCtrlS.IsJustStroke());
+    Frame({19});
+    EXPECT_TRUE(oCtrlS.IsJustReleased());
+    Frame({75});
+    EXPECT_TRUE(oShift.IsJustStroke());
+}
+
+TEST_F(oInputActionFrameTest, RepeatStrokesEveryDelayWhileHeld)
+{
+    oSInputAction oAction(78, oSInputModifiers());
+    oAction.SetRepeatDelay(0.5f);
+    oSInputActionTestCounter oCounter;
+    oAction.m_oOnPressed = {&oCounter, &oSInputActionTestCounter::Pressed};
+    oAction.m_oOnHeld = {&oCounter, &oSInputActionTestCounter::Held};
+    oAction.m_oOnReleased = {&oCounter, &oSInputActionTestCounter::Released};
+    m_oList.Activate(oAction);
+    std::vector<int> vStrokes, vReleases;
+    // Held from 0 s to 1.2 s in frames of 0.1 s (13 frames), then released.
+    for (int iFrame = 0; iFrame <= 13; ++iFrame)
+    {
+        if (iFrame < 13)
+            Frame({78});
+        else
+            Frame({});
+        if (oAction.IsJustStroke())
+            vStrokes.push_back(iFrame);
+        if (oAction.IsJustReleased())
+            vReleases.push_back(iFrame);
+    }
+    EXPECT_EQ(vStrokes, (std::vector<int>{0, 5, 10}));
+    EXPECT_EQ(vReleases, (std::vector<int>{5, 10, 13}));
+    EXPECT_EQ(oCounter.m_uPressed, 3u);
+    EXPECT_EQ(oCounter.m_uHeld, 13u);
+    EXPECT_EQ(oCounter.m_uReleased, 3u);
+}
+
+TEST_F(oInputActionFrameTest, MaskingWithTwoAndThreeActions)
+{
+    oSInputAction oGame(73, oSInputModifiers());
+    oSInputAction oMenu(73, oSInputModifiers());
+    oSInputAction oPopup(73, oSInputModifiers());
+    oMenu.SetMasksLower(true);
+    oPopup.SetMasksLower(true);
+    oGame.m_uPriority = 1;
+    m_oList.Activate(oGame);
+    m_oList.m_uHighestPriority = 1;
+    oMenu.m_uPriority = m_oList.m_uHighestPriority + 1;
+    m_oList.Activate(oMenu);
+    Frame({73});
+    EXPECT_TRUE(oMenu.IsJustStroke());
+    EXPECT_FALSE(oGame.IsJustStroke());
+    // A third masking action on top: leaving the middle one keeps the game
+    // masked while the top one still shares the key.
+    oPopup.m_uPriority = 3;
+    m_oList.Activate(oPopup);
+    EXPECT_TRUE(oMenu.m_bMasked);
+    m_oList.Deactivate(oMenu);
+    EXPECT_TRUE(oGame.m_bMasked);
+    m_oList.Deactivate(oPopup);
+    EXPECT_FALSE(oGame.m_bMasked);
+    // Priority and masks-lower changes of an active action keep masking right.
+    m_oList.Activate(oMenu);
+    EXPECT_TRUE(oGame.m_bMasked);
+    oMenu.SetMasksLower(false);
+    EXPECT_FALSE(oGame.m_bMasked);
+    oMenu.SetMasksLower(true);
+    EXPECT_TRUE(oGame.m_bMasked);
+    oMenu.SetPriority(0);
+    EXPECT_FALSE(oGame.m_bMasked);
+}
+
+TEST_F(oInputActionFrameTest, ConsumeReachesEverySlotWithTheKeyForOneFrame)
+{
+    oSInputAction oMenu(74, oSInputModifiers());
+    oSInputAction oOther(1, oSInputModifiers());
+    oOther.SetKey(2, 74, false, true, false); // Ctrl+Return
+    oSInputAction oUnrelated(2, oSInputModifiers());
+    m_oList.Activate(oMenu);
+    m_oList.Activate(oOther);
+    m_oList.Activate(oUnrelated);
+    Frame({74});
+    oMenu.Consume();
+    EXPECT_TRUE(oMenu.m_bConsumed && oOther.m_bConsumed);
+    EXPECT_FALSE(oUnrelated.m_bConsumed);
+    EXPECT_FALSE(oMenu.IsPressed());
+    Frame({74});
+    EXPECT_FALSE(oOther.m_bConsumed);
+    EXPECT_TRUE(oMenu.IsPressed());
+    oInputSuppressKey(74);
+    m_oList.Update(0.1f, m_fTotal);
+    EXPECT_TRUE(oMenu.m_bConsumed);
+}
+
+TEST_F(oInputActionFrameTest, ModeMaskSilencesWithoutDeactivating)
+{
+    oSInputAction oAction(78, oSInputModifiers());
+    oAction.SetModeMask(4);
+    oSInputActionTestCounter oCounter;
+    oAction.m_oOnPressed = {&oCounter, &oSInputActionTestCounter::Pressed};
+    m_oList.Activate(oAction);
+    m_oList.SetModeBits(4, false);
+    Frame({78});
+    EXPECT_TRUE(oAction.IsActive());
+    EXPECT_FALSE(oAction.IsJustStroke());
+    EXPECT_EQ(oCounter.m_uPressed, 0u);
+    m_oList.SetModeBits(4, true);
+    EXPECT_TRUE(oAction.IsPressed());
+    // The state text of an active, held action on a later frame.
+    Frame({78});
+    oCString sText;
+    oFormat(sText, "{}", oAction);
+    EXPECT_STREQ(sText.GetText(), "[P:true|JS:false|JR:false]");
+}
+
+TEST_F(oInputActionFrameTest, ActivatingTwiceIsRefusedAndDestroyingDeactivates)
+{
+    oSInputAction oFirst(1, oSInputModifiers());
+    m_oList.Activate(oFirst);
+    {
+        oSInputAction oSecond(2, oSInputModifiers());
+        EXPECT_TRUE(m_oList.Activate(oSecond));
+        EXPECT_FALSE(m_oList.Activate(oSecond));
+        EXPECT_EQ(m_oList.m_uCount, 2u);
+        EXPECT_EQ(oSecond.m_pNext, &oFirst); // still linked once
+    }
+    EXPECT_EQ(m_oList.m_uCount, 1u);
+    EXPECT_EQ(m_oList.m_pHead, &oFirst);
+    EXPECT_EQ(oFirst.m_pPrev, nullptr);
+    Frame({1}); // walks the list: nothing freed in it
+    EXPECT_TRUE(oFirst.IsJustStroke());
+}
+
+TEST_F(oInputActionFrameTest, ADelegateMayDeactivateTheNextAction)
+{
+    struct oSKiller
+    {
+        oSInputAction* m_pVictim;
+        static void Call(void* a_p, oSInputAction&)
+        {
+            oSKiller* pKiller = static_cast<oSKiller*>(a_p);
+            pKiller->m_pVictim->Deactivate();
+        }
+    };
+    oSInputAction oVictim(1, oSInputModifiers());
+    oSInputAction oKillerAction(1, oSInputModifiers());
+    oSKiller oKiller{&oVictim};
+    oKillerAction.m_oOnPressed = {&oKiller, &oSKiller::Call};
+    m_oList.Activate(oVictim);
+    m_oList.Activate(oKillerAction); // head: runs first
+    Frame({1});
+    EXPECT_FALSE(oVictim.IsActive());
+    EXPECT_EQ(m_oList.m_uCount, 1u);
 }

@@ -238,6 +238,7 @@ void oCGlRenderWindow::HandleEvent(const oSWindowEvent& a_rEvent)
         break;
     case oEWindowEventKind::Wheel:
         oGlRenderWindowImpl::g_iWheelValue = a_rEvent.m_iWheel > 0 ? 1 : -1;
+        oInputSetWheelStep(oGlRenderWindowImpl::g_iWheelValue);
         break;
     case oEWindowEventKind::DeviceChange:
         oBroadcastDeviceChange(a_rEvent.m_uCode, a_rEvent.m_iData);
