@@ -1,11 +1,18 @@
 #include "Legacy/Core/CKCoreFactory.h"
 
+#include "Legacy/Core/CFileIOManager.h"
+#include "Legacy/Core/CKCoreManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Core/KStartParams.h"
+
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 namespace
 {
+constexpr std::uint32_t s_uFactoryGranule = 20;
+
 // Constant-initialised, so registrations from any static initialiser see
 // them before anything dynamic has run.
 constinit bool s_bLegacyCoreMissing = true;
@@ -14,6 +21,15 @@ constinit CKCoreFactory* s_pLegacyFactory = nullptr;
 constinit CKCoreManager* s_pLegacyCoreManager = nullptr;
 constinit CFileIOManager* s_pLegacyFileIOManager = nullptr;
 } // namespace
+
+CKCoreFactory::CKCoreFactory()
+{
+    for (oSTable& rTable : m_aTables)
+    {
+        rTable.m_pEntries = static_cast<oSEntry*>(std::calloc(s_uFactoryGranule, sizeof(oSEntry)));
+        rTable.m_uCapacity = rTable.m_pEntries ? s_uFactoryGranule : 0;
+    }
+}
 
 CKCoreFactory::~CKCoreFactory()
 {
@@ -33,7 +49,7 @@ bool CKCoreFactory::Register(std::uint16_t a_uCategory, std::uint16_t a_uClassId
         const std::uint32_t uCount = std::uint32_t(a_uClassId) + 1;
         if (uCount > rTable.m_uCapacity)
         {
-            const std::uint32_t uCapacity = (uCount / 20 + 1) * 20;
+            const std::uint32_t uCapacity = (uCount / s_uFactoryGranule + 1) * s_uFactoryGranule;
             void* pGrown = std::realloc(rTable.m_pEntries, uCapacity * sizeof(oSEntry));
             if (!pGrown)
                 return false;
@@ -54,12 +70,61 @@ bool CKCoreFactory::Register(std::uint16_t a_uCategory, std::uint16_t a_uClassId
     return true;
 }
 
-const CKCoreFactory::oSEntry* CKCoreFactory::Find(std::uint16_t a_uCategory, std::uint16_t a_uClassId) const
+const CKCoreFactory::oSEntry* CKCoreFactory::Find(std::uint32_t a_uCategory, std::uint32_t a_uClassId) const
 {
     if (a_uCategory >= CategoryCount || a_uClassId >= m_aTables[a_uCategory].m_uCount)
         return nullptr;
     const oSEntry& rEntry = m_aTables[a_uCategory].m_pEntries[a_uClassId];
     return rEntry.m_pfnCreate ? &rEntry : nullptr;
+}
+
+std::uint32_t CKCoreFactory::GetLastId(std::uint32_t a_uCategory) const
+{
+    if (a_uCategory >= CategoryCount || m_aTables[a_uCategory].m_uCount == 0)
+        return 0;
+    return m_aTables[a_uCategory].m_uCount - 1;
+}
+
+IKBaseClass* CKCoreFactory::Create(std::uint32_t a_uCategory, std::uint32_t a_uClassId) const
+{
+    const oSEntry* pEntry = Find(a_uCategory, a_uClassId);
+    return pEntry ? pEntry->m_pfnCreate() : nullptr;
+}
+
+IKBaseClass* CKCoreFactory::CreateByClassWord(std::uint32_t a_uClassWord) const
+{
+    return Create(KRefCategory(a_uClassWord), KRefClassId(a_uClassWord));
+}
+
+IKBaseClass* CKCoreFactory::CreateArray(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uCount,
+                                        std::uint32_t* a_puElementSize) const
+{
+    const oSEntry* pEntry = Find(a_uCategory, a_uClassId);
+    return pEntry && pEntry->m_pfnCreateArray ? pEntry->m_pfnCreateArray(a_uCount, a_puElementSize) : nullptr;
+}
+
+const CKCoreFactory::oSEntry* CKCoreFactory::FindFor(const IKBaseClass* a_pObject) const
+{
+    if (!a_pObject)
+        return nullptr;
+    const int iCategory = a_pObject->GetClassCategory(), iClassId = a_pObject->GetClassId();
+    if (iCategory < 0 || iClassId < 0)
+        return nullptr;
+    return Find(std::uint32_t(iCategory), std::uint32_t(iClassId));
+}
+
+void CKCoreFactory::Destroy(IKBaseClass* a_pObject) const
+{
+    const oSEntry* pEntry = FindFor(a_pObject);
+    if (pEntry && pEntry->m_pfnDestroy)
+        pEntry->m_pfnDestroy(a_pObject);
+}
+
+void CKCoreFactory::DestroyArray(IKBaseClass* a_pFirst) const
+{
+    const oSEntry* pEntry = FindFor(a_pFirst);
+    if (pEntry && pEntry->m_pfnDestroyArray)
+        pEntry->m_pfnDestroyArray(a_pFirst);
 }
 
 CKYellowPages* oGetLegacyYellowPages()
@@ -84,15 +149,34 @@ CFileIOManager* oGetLegacyFileIOManager()
 
 void CreateCoreSingletons()
 {
-    // The legacy core lives until the process ends, as the factory's tables
-    // must: nothing destroys it.
+    s_bLegacyCoreMissing = false;
     s_pLegacyYellowPages = new CKYellowPages();
+    s_pLegacyYellowPages->SetStartParams(&KGetStartParams());
     s_pLegacyFactory = new CKCoreFactory();
-    s_pLegacyYellowPages->m_pFactory = s_pLegacyFactory;
+    s_pLegacyYellowPages->SetFactory(s_pLegacyFactory);
     s_pLegacyCoreManager = new CKCoreManager();
-    s_pLegacyYellowPages->m_pCoreManager = s_pLegacyCoreManager;
+    s_pLegacyYellowPages->SetCoreManager(s_pLegacyCoreManager);
     s_pLegacyFileIOManager = new CFileIOManager();
-    s_pLegacyYellowPages->m_pFileIOManager = s_pLegacyFileIOManager;
+    s_pLegacyYellowPages->SetFileIOManager(s_pLegacyFileIOManager);
+}
+
+void DestroyCoreSingletons()
+{
+    delete s_pLegacyFileIOManager;
+    s_pLegacyFileIOManager = nullptr;
+    delete s_pLegacyCoreManager;
+    s_pLegacyCoreManager = nullptr;
+    delete s_pLegacyFactory;
+    s_pLegacyFactory = nullptr;
+    if (s_pLegacyYellowPages)
+    {
+        s_pLegacyYellowPages->SetFileIOManager(nullptr);
+        s_pLegacyYellowPages->SetCoreManager(nullptr);
+        s_pLegacyYellowPages->SetFactory(nullptr);
+    }
+    delete s_pLegacyYellowPages;
+    s_pLegacyYellowPages = nullptr;
+    s_bLegacyCoreMissing = true;
 }
 
 bool oRegisterLegacyClass(std::uint16_t a_uCategory, std::uint16_t a_uClassId, CKCoreFactory::oFnCreate a_pfnCreate,
@@ -100,10 +184,7 @@ bool oRegisterLegacyClass(std::uint16_t a_uCategory, std::uint16_t a_uClassId, C
                           CKCoreFactory::oFnDestroyArray a_pfnDestroyArray)
 {
     if (s_bLegacyCoreMissing)
-    {
-        s_bLegacyCoreMissing = false;
         CreateCoreSingletons();
-    }
     return s_pLegacyFactory->Register(a_uCategory, a_uClassId, a_pfnCreate, a_pfnDestroy, a_pfnCreateArray,
                                       a_pfnDestroyArray);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class IKBaseClass;
+
 // The legacy class factory: the legacy engine creates its objects by a
 // (category, class identifier) pair read from its level and save files,
 // never by a type known at compile time. One table per category, indexed by
@@ -13,12 +15,12 @@ class CKCoreFactory
 public:
     static constexpr std::uint16_t CategoryCount = 15;
 
-    using oFnCreate = void* (*)();
-    using oFnDestroy = void (*)(void* a_pObject);
+    using oFnCreate = IKBaseClass* (*)();
+    using oFnDestroy = void (*)(IKBaseClass* a_pObject);
     // Stores one element's size in *a_puElementSize when given; null when
     // the array cannot be made.
-    using oFnCreateArray = void* (*)(std::uint32_t a_uCount, std::uint32_t* a_puElementSize);
-    using oFnDestroyArray = void (*)(void* a_pFirst);
+    using oFnCreateArray = IKBaseClass* (*)(std::uint32_t a_uCount, std::uint32_t* a_puElementSize);
+    using oFnDestroyArray = void (*)(IKBaseClass* a_pFirst);
 
     struct oSEntry
     {
@@ -37,7 +39,8 @@ public:
         std::uint32_t m_uCount = 0;
     };
 
-    CKCoreFactory() = default;
+    // Every category table starts with room for 20 entries.
+    CKCoreFactory();
     CKCoreFactory(const CKCoreFactory&) = delete;
     CKCoreFactory& operator=(const CKCoreFactory&) = delete;
     virtual ~CKCoreFactory();
@@ -51,46 +54,51 @@ public:
 
     // The registered entry, or null (unknown category, identifier beyond
     // the table, or unregistered).
-    const oSEntry* Find(std::uint16_t a_uCategory, std::uint16_t a_uClassId) const;
+    const oSEntry* Find(std::uint32_t a_uCategory, std::uint32_t a_uClassId) const;
     const oSTable& GetTable(std::uint16_t a_uCategory) const { return m_aTables[a_uCategory]; }
+    // The category's count - 1, 0 for an empty or unknown category.
+    std::uint32_t GetLastId(std::uint32_t a_uCategory) const;
+
+    // Creation and destruction. An unknown category, an identifier past the
+    // table or an unregistered entry gives null (and destroys nothing); so
+    // does an entry without the function asked for.
+    IKBaseClass* Create(std::uint32_t a_uCategory, std::uint32_t a_uClassId) const;
+    // Category in bits 0-5, identifier in bits 6-16.
+    IKBaseClass* CreateByClassWord(std::uint32_t a_uClassWord) const;
+    IKBaseClass* CreateArray(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uCount,
+                             std::uint32_t* a_puElementSize) const;
+    // The entry is found through the object's own category and identifier
+    // (so an array of no elements, which has none to ask, is destroyed
+    // through its entry's destroy array). Null is ignored.
+    void Destroy(IKBaseClass* a_pObject) const;
+    void DestroyArray(IKBaseClass* a_pFirst) const;
 
 private:
+    const oSEntry* FindFor(const IKBaseClass* a_pObject) const;
+
     oSTable m_aTables[CategoryCount];
 };
 
-// The legacy engine's registry of its core objects.
-class CKYellowPages
-{
-public:
-    class CKCoreFactory* m_pFactory = nullptr;
-    class CKCoreManager* m_pCoreManager = nullptr;
-    class CFileIOManager* m_pFileIOManager = nullptr;
-};
+class CKYellowPages;
+class CKCoreManager;
+class CFileIOManager;
 
-// The core manager and the file I/O manager of the legacy engine: their
-// work belongs to the legacy subsystems; here they exist, created once.
-class CKCoreManager
-{
-public:
-    virtual ~CKCoreManager() = default;
-};
-
-class CFileIOManager
-{
-public:
-    virtual ~CFileIOManager() = default;
-};
-
-// The process-wide core objects, null until CreateCoreSingletons.
+// The process-wide core objects, null until CreateCoreSingletons and after
+// DestroyCoreSingletons.
 CKYellowPages* oGetLegacyYellowPages();
 CKCoreFactory* oGetLegacyFactory();
 CKCoreManager* oGetLegacyCoreManager();
 CFileIOManager* oGetLegacyFileIOManager();
 
-// Creates, in this order, the registry, the factory (empty tables), the
-// core manager and the file I/O manager, and records the last three in the
-// registry. Called once, by the first legacy registration.
+// Creates, in this order, the registry (pointed at the start-parameters
+// block), the factory (empty tables), the core manager and the file I/O
+// manager, and records the last three in the registry. Called once, by the
+// first legacy registration (or the legacy start when nothing registered).
 void CreateCoreSingletons();
+// Destroys the file I/O manager, the core manager and the factory in that
+// order, clearing their globals and registry fields, then the registry. The
+// next registration creates them afresh.
+void DestroyCoreSingletons();
 
 // What every legacy registration does: creates the core objects when none
 // exist yet (the first registration of the program), then registers with

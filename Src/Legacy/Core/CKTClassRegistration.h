@@ -1,14 +1,16 @@
 #pragma once
 
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/IKBaseClass.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 // The four factory functions of legacy class T, generated once per class.
-// T has a default constructor and a virtual destructor.
+// T derives from IKBaseClass and has a default constructor.
 //
 // Arrays are one block: a header recording the element count, then the
 // elements. The block's byte size must fit in 32 bits, as it did for the
@@ -17,14 +19,15 @@
 template<class T>
 struct CKTClassFunctions
 {
+    static_assert(std::is_base_of_v<IKBaseClass, T>, "legacy classes derive from IKBaseClass");
     static constexpr std::size_t HeaderSize = alignof(std::max_align_t);
     static_assert(alignof(T) <= HeaderSize, "elements follow a header of one maximal alignment");
 
-    static void* Create() { return new (std::nothrow) T(); }
+    static IKBaseClass* Create() { return new (std::nothrow) T(); }
 
-    static void Destroy(void* a_pObject) { delete static_cast<T*>(a_pObject); }
+    static void Destroy(IKBaseClass* a_pObject) { delete static_cast<T*>(a_pObject); }
 
-    static void* CreateArray(std::uint32_t a_uCount, std::uint32_t* a_puElementSize)
+    static IKBaseClass* CreateArray(std::uint32_t a_uCount, std::uint32_t* a_puElementSize)
     {
         if (a_puElementSize)
             *a_puElementSize = static_cast<std::uint32_t>(sizeof(T));
@@ -52,13 +55,15 @@ struct CKTClassFunctions
         return pFirst;
     }
 
-    // Destroys the elements in reverse order, then frees the block.
-    static void DestroyArray(void* a_pFirst)
+    // Destroys the elements in reverse order, then frees the block. An empty
+    // array has no element: the cast only moves the address back to where
+    // CreateArray's would put the first one (no object is read).
+    __attribute__((no_sanitize("vptr"))) static void DestroyArray(IKBaseClass* a_pFirst)
     {
         if (!a_pFirst)
             return;
-        unsigned char* pBlock = static_cast<unsigned char*>(a_pFirst) - HeaderSize;
         T* pElements = static_cast<T*>(a_pFirst);
+        unsigned char* pBlock = reinterpret_cast<unsigned char*>(pElements) - HeaderSize;
         for (std::uint32_t i = *reinterpret_cast<std::uint32_t*>(pBlock); i-- > 0;)
             pElements[i].~T();
         ::operator delete(pBlock);

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+class IKBaseClass;
+class IKLoadingInterfaces;
+class IKSavingInterfaces;
+struct GfxStream;
+
+// The legacy file through which every legacy object loads and saves itself:
+// a disk file (CKFile), a memory file (CKFileMem), a sector-buffered file
+// (IKSBufferFile) or a save image (IKMCFile). Values are raw little-endian,
+// without padding. Legacy operations report success as their counts or 1.
+//
+// A file being read may carry the loading manager's reading side and a file
+// being written the saving manager's writing side; the reference operations
+// (ReadInt, WriteInt and their array forms) go through them. References live
+// in pointer-sized fields: without a reader the stored 32-bit word is kept
+// zero-extended in the field, and without a writer the field's low 32 bits
+// are written back.
+//
+// Short-read mark: every read that delivers fewer bytes than asked sets a
+// mark that stays until ClearShortRead, so that a caller can tell a
+// truncated file after a whole object was read (legacy Load operations
+// answer 1 whatever happened).
+class IKFile
+{
+public:
+    // Access kinds.
+    static constexpr int AccessRead = 1;
+    static constexpr int AccessWrite = 2;
+    static constexpr int AccessReadWrite = 3;
+    static constexpr int AccessUnset = 4;
+
+    IKFile() = default;
+    IKFile(const IKFile&) = delete;
+    IKFile& operator=(const IKFile&) = delete;
+
+    // The virtual operations, in the legacy slot order. Modes 0-7 are read,
+    // write, read-and-write and append, binary then text.
+    virtual bool OpenDevice(const char* a_pPath, int a_iMode, int a_iSize);
+    virtual bool Open(const char* a_pPath, int a_iMode, int a_iSize) = 0;
+    virtual bool Exists(const char* a_pPath) = 0;
+    virtual ~IKFile() = default;
+    virtual int Close() = 0;
+    // Counts below 0 transfer nothing.
+    virtual int Read(void* a_pBuffer, int a_iCount) = 0;
+    virtual int Write(const void* a_pBuffer, int a_iCount) = 0;
+    // Origins: 0 start, 1 current position, 2 end.
+    virtual int Seek(int a_iOffset, int a_iOrigin) = 0;
+    virtual char* GetString(char* a_pBuffer, int a_iSize) = 0;
+    virtual int PutString(const char* a_pText) = 0;
+    virtual int VPrintf(const char* a_pFormat, va_list a_Args) = 0;
+    virtual bool IsEof() = 0;
+    virtual int Flush() = 0;
+    virtual int Tell() = 0;
+    // Tell after a seek to the end, the position restored.
+    virtual int GetSize();
+    virtual bool IsValid() { return true; }
+
+    int Printf(const char* a_pFormat, ...) __attribute__((format(printf, 2, 3)));
+
+    // References (see above). Each answers the bytes read or written.
+    int ReadInt(IKBaseClass** a_ppObject);
+    int ReadInts(IKBaseClass** a_ppObjects, int a_iCount);
+    int WriteInt(IKBaseClass* a_pObject);
+    int WriteInts(IKBaseClass* const* a_ppObjects, int a_iCount);
+    // A graphics resource named by text, through the reader or the writer;
+    // 0 without one.
+    int ReadNamedObject(void** a_ppResource);
+    int WriteNamedObject(void* a_pResource);
+
+    // A 16-bit length and the characters; a null text is the length -1 alone.
+    // A text longer than 65534 characters cannot be stored: nothing is
+    // written and 0 is answered.
+    int WriteString(const char* a_pText);
+    // Reads a 16-bit length and that many characters into a buffer of
+    // a_iSize bytes, cut to a_iSize - 1 and terminated (the rest of the text
+    // is skipped); a length below 1 gives an empty text. Answers the bytes
+    // consumed; 0, with an empty text, when the length or the characters are
+    // not all in the file.
+    int ReadString(char* a_pBuffer, int a_iSize);
+    // A new text (delete[]) of the stored length, or null for a negative
+    // length. 0, with null, when the characters are not all in the file.
+    int ReadStringAlloc(char** a_ppText);
+    // A 32-bit count of 16-bit characters and the characters; null is the
+    // count -1 alone.
+    int WriteWideString(const char16_t* a_pText);
+    // Reads a 32-bit count and the characters into a buffer of a_iSize
+    // characters, cut and terminated; -1 leaves the buffer untouched. 0, with
+    // the buffer untouched, for another negative count or characters past
+    // the end of the file.
+    int ReadWideString(char16_t* a_pBuffer, int a_iSize);
+    // Plain reads and writes of a_iCount elements of a_iElementSize bytes.
+    int ReadValues(void* a_pValues, int a_iElementSize, int a_iCount);
+    int WriteValues(const void* a_pValues, int a_iElementSize, int a_iCount);
+
+    // Clears both translators, stores the access kind and attaches the
+    // registry's saving manager (write, read-and-write) and current loading
+    // manager (read, read-and-write).
+    void SetAccess(int a_iAccess);
+    int GetAccess() const { return m_iAccess; }
+    void SetReader(IKLoadingInterfaces* a_pReader) { m_pReader = a_pReader; }
+    void SetWriter(IKSavingInterfaces* a_pWriter) { m_pWriter = a_pWriter; }
+    IKLoadingInterfaces* GetReader() const { return m_pReader; }
+    IKSavingInterfaces* GetWriter() const { return m_pWriter; }
+    GfxStream* GetStream() const { return m_pStream; }
+    void SetStream(GfxStream* a_pStream) { m_pStream = a_pStream; }
+
+    bool HasShortRead() const { return m_bShortRead; }
+    void ClearShortRead() { m_bShortRead = false; }
+
+    // The bytes between the position and the end, or -1 when either cannot
+    // be told.
+    std::int64_t BytesLeft();
+
+protected:
+    // Called by the Read implementations: marks a short read.
+    void NoteRead(int a_iAsked, int a_iRead)
+    {
+        if (a_iRead < a_iAsked)
+            m_bShortRead = true;
+    }
+    void MarkShortRead() { m_bShortRead = true; }
+
+    // Skips a_iCount bytes forward (seek); false when they are not there.
+    bool Skip(int a_iCount);
+
+    GfxStream* m_pStream = nullptr;
+    int m_iAccess = AccessUnset;
+    IKSavingInterfaces* m_pWriter = nullptr;
+    IKLoadingInterfaces* m_pReader = nullptr;
+    std::uint8_t m_uFlag = 0;
+    bool m_bShortRead = false;
+};

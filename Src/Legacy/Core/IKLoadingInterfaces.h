@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Legacy/Core/IKBaseClass.h"
+
+#include <cstdint>
+
+// The two sides of object references in legacy files: a file being read
+// carries the loading manager's reading side, a file being written the
+// saving manager's writing side (IKFile::ReadInt, WriteInt). Every operation
+// answers the bytes it read or wrote.
+
+class IKLoadingInterfaces : public IKBaseClass
+{
+public:
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(KInterfaceCategory, 36);
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override { return a_uClassWord == ClassWord; }
+    // Reads one reference word and turns it into the object it names (null
+    // for none).
+    virtual int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) = 0;
+    virtual int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) = 0;
+    // Reads a name and finds the graphics resource of that name.
+    virtual int ReadNamedRef(IKFile* a_pFile, void** a_ppResource) = 0;
+};
+
+class IKSavingInterfaces : public IKBaseClass
+{
+public:
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(KInterfaceCategory, 37);
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override { return a_uClassWord == ClassWord; }
+    virtual void RegisterObject(IKBaseClass* a_pObject, IKBaseClass* a_pOwner) = 0;
+    virtual void SetCurrentSector(int a_iSector) { (void)a_iSector; }
+    virtual std::int8_t GetCurrentSector() const { return -1; }
+    virtual bool IsRegistered(const IKBaseClass* a_pObject) const
+    {
+        (void)a_pObject;
+        return false;
+    }
+    virtual int Reserved() { return 0; }
+    virtual int GetState() const { return 1; }
+    // Writes the reference word of an object (-1 for null).
+    virtual int WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject) = 0;
+    virtual int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) = 0;
+    virtual int WriteNamedRef(IKFile* a_pFile, void* a_pResource) = 0;
+};
