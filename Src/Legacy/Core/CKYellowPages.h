@@ -146,7 +146,7 @@ private:
     IKBaseClass* m_pDetectionService = nullptr;   // (1, 7)
     IKBaseClass* m_pEffectsService = nullptr;     // (1, 14)
     IKBaseClass* m_pProjectilesService = nullptr; // (1, 13)
-    void* m_pReserved = nullptr;
+    [[maybe_unused]] void* m_pReserved = nullptr; // always null
     IKBaseClass* m_pPathFindingService = nullptr; // (1, 6)
     IKBaseClass* m_pCameraService = nullptr;      // (1, 3)
     IKBaseClass* m_pEventService = nullptr;       // (1, 5)

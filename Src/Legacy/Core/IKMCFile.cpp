@@ -192,11 +192,20 @@ int IKMCFile::WriteBlock(std::uint8_t* a_pBuffer, int a_iCount)
     return a_iCount;
 }
 
-bool IKMCFile::LoadNextBlock()
+bool IKMCFile::LoadNextBlock(std::uint32_t a_uBlock)
 {
     bool bMatch = false;
     const int iLength = ReadBlock(m_pBlock, &bMatch);
     if (!bMatch || iLength == 0)
+        return false;
+    // A block whose length is not the one the header gives it (263, or the
+    // rest of the data for the tail) is damaged too: positions past its end
+    // would point outside it.
+    const std::uint64_t uFull = std::uint64_t(m_aHeader[1]) * BlockPayload;
+    const std::uint64_t uExpected = a_uBlock < m_aHeader[1]                           ? std::uint64_t(BlockPayload)
+                                    : a_uBlock == m_aHeader[1] && m_aHeader[2] >= uFull ? m_aHeader[2] - uFull
+                                                                                        : ~std::uint64_t(0);
+    if (std::uint64_t(iLength) != uExpected)
         return false;
     m_iBlockLength = iLength;
     return true;
@@ -206,7 +215,7 @@ bool IKMCFile::LoadBlockAt(std::uint32_t a_uBlock)
 {
     if (RawSeek(BlockStartToDevice(a_uBlock * std::uint32_t(BlockPayload)), 0) != 0)
         return false;
-    return LoadNextBlock();
+    return LoadNextBlock(a_uBlock);
 }
 
 bool IKMCFile::TakeTailBlock()
@@ -238,11 +247,16 @@ int IKMCFile::Read(void* a_pBuffer, int a_iCount)
     {
         if (m_iBlockLength == 0 || m_iBlockOffset == m_iBlockLength)
         {
-            if (!LoadNextBlock())
+            if (!LoadNextBlock(m_uPosition / BlockPayload))
             {
                 MarkShortRead();
                 return 0;
             }
+        }
+        if (m_iBlockOffset > m_iBlockLength)
+        {
+            MarkShortRead();
+            return 0;
         }
         const int iAvailable = m_iBlockLength - m_iBlockOffset;
         const int iChunk = iLeft < iAvailable ? iLeft : iAvailable;
@@ -300,7 +314,7 @@ int IKMCFile::Write(const void* a_pBuffer, int a_iCount)
         {
             // An existing block is rewritten in place.
             const std::int64_t iStart = BlockStartToDevice(m_uPosition);
-            if (RawSeek(iStart, 0) != 0 || !LoadNextBlock() || RawSeek(iStart, 0) != 0)
+            if (RawSeek(iStart, 0) != 0 || !LoadNextBlock(uNext) || RawSeek(iStart, 0) != 0)
                 return 0;
         }
         else if (uNext == m_aHeader[1])
@@ -330,7 +344,7 @@ bool IKMCFile::SeekData(std::int64_t a_iDataOffset)
         if (uOffset > m_uPosition && m_iBlockOffset == m_iBlockLength)
         {
             const std::int64_t iStart = BlockStartToDevice(uOffset);
-            if (!LoadNextBlock() || (IsWritable() && RawSeek(iStart, 0) != 0))
+            if (!LoadNextBlock(uCurrentBlock) || (IsWritable() && RawSeek(iStart, 0) != 0))
                 return false;
         }
     }

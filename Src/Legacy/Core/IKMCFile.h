@@ -100,7 +100,8 @@ public:
 private:
     bool IsWritable() const { return m_iMcAccess == 2 || m_iMcAccess == 3; }
     bool LoadBlockAt(std::uint32_t a_uBlock);
-    bool LoadNextBlock();
+    // Reads the block at the raw position as block a_uBlock of the image.
+    bool LoadNextBlock(std::uint32_t a_uBlock);
     // The tail block into the block buffer: the saved tail, else the image's
     // own when it has one, else an empty block.
     bool TakeTailBlock();
@@ -109,7 +110,7 @@ private:
     CIMCManager* m_pCardManager = nullptr;
     std::uint32_t m_aCrcTable[256] = {};
     std::uint32_t m_aHeader[3] = {};
-    int m_iHeaderSize = HeaderSize;
+    [[maybe_unused]] int m_iHeaderSize = HeaderSize;
     int m_iMcAccess = 0;
     std::uint32_t m_uPosition = 0;
     int m_iTailLength = 0;

@@ -46,10 +46,10 @@ private:
     bool LoadSector(int a_iSector);
     int SectorBytes(int a_iSector) const;
 
-    std::uint32_t m_uSpare = 0;
+    [[maybe_unused]] std::uint32_t m_uSpare = 0;
     std::uint8_t* m_pSector = nullptr;
-    int m_iSectorSize = SectorSize;
-    int m_iAlignment = TransferAlignment;
+    [[maybe_unused]] int m_iSectorSize = SectorSize;
+    [[maybe_unused]] int m_iAlignment = TransferAlignment;
     int m_iPosition = 0;
     int m_iSectorOffset = SectorSize;
     int m_iSectorIndex = -1;

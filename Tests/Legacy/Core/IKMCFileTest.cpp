@@ -106,7 +106,7 @@ TEST(IKMCFile, DamageIsFound)
         {"payload bit of the tail", 12 + 271 + 4 + 5, 0x80, true},
         {"CRC of the tail", 12 + 271 + 4 + 37, 0x10, true},
         {"magic", 0, 0x01, false},
-        {"data length", 8, 0x01, false},
+        {"data length", 8, 0x01, true},
         {"block length", 12, 0x01, true},
     };
     for (const auto& rCase : aCases)
@@ -238,4 +238,25 @@ TEST(IKMCFile, WritingAtTheStartOfAnOpenedImageKeepsTheRest)
     std::vector<std::uint8_t> vBack(300);
     ASSERT_EQ(300, oRead.Read(vBack.data(), 300));
     EXPECT_EQ(vExpected, vBack);
+}
+
+TEST(IKMCFile, ABlockShorterThanTheHeaderGivesItIsDamaged)
+{
+    // Header: one full block and 37 bytes; block 0 holds only 100 bytes,
+    // with a correct CRC.
+    KImage vImage = {'M', 'C', 'S', 'V', 1, 0, 0, 0, 44, 1, 0, 0, 100, 0, 0, 0};
+    const std::vector<std::uint8_t> vPayload = McPayload(100);
+    vImage.insert(vImage.end(), vPayload.begin(), vPayload.end());
+    KImage vScratch;
+    const std::uint32_t uCrc = KTestCardFile(vScratch).ComputeCrc(vPayload.data(), 100);
+    for (int i = 0; i < 4; ++i)
+        vImage.push_back(std::uint8_t(uCrc >> (8 * i)));
+    KTestCardFile oCheck(vImage);
+    ASSERT_TRUE(oCheck.Open("card", 0, 0));
+    EXPECT_FALSE(oCheck.IsValid());
+    KTestCardFile oFile(vImage);
+    ASSERT_TRUE(oFile.Open("card", 0, 0));
+    EXPECT_EQ(-1, oFile.Seek(150, 0)); // would stand past the end of the loaded block
+    std::uint8_t aBuffer[20];
+    EXPECT_EQ(0, oFile.Read(aBuffer, 20));
 }
