@@ -151,8 +151,8 @@ bool oRunAndWait(const char* a_pProgram, const oCTVector<oCString>& a_rvArgument
 }
 
 bool oRunAndCapture(const oCTVector<oCString>& a_rvArguments, const char* a_pWorkingFolder,
-                    int64_t a_i64TimeoutMicroseconds, oCString& a_rsOutput, oCString& a_rsError,
-                    int32_t* a_piExitCode, int32_t* a_piProcessId)
+                    int64_t a_i64TimeoutMicroseconds, uint32_t a_uMaxOutputBytes, oCString& a_rsOutput,
+                    oCString& a_rsError, int32_t* a_piExitCode, int32_t* a_piProcessId)
 {
     a_rsOutput = "";
     a_rsError = "";
@@ -161,7 +161,9 @@ bool oRunAndCapture(const oCTVector<oCString>& a_rvArguments, const char* a_pWor
     ProcessNativeProgram(oSpawn.m_vArguments);
     oSpawn.m_sWorkingFolder = ProcessSystemFolder(oCString(a_pWorkingFolder ? a_pWorkingFolder : ""));
     oSPlatformCapture oCapture;
-    const bool bOk = oPlatformRunAndCapture(oSpawn, a_i64TimeoutMicroseconds, oCapture);
+    const bool bOk = oPlatformRunAndCapture(
+        oSpawn, a_i64TimeoutMicroseconds,
+        a_uMaxOutputBytes < oCString::MaxCapacity ? a_uMaxOutputBytes : oCString::MaxCapacity, oCapture);
     a_rsOutput = oCString(oSStringRef(oCapture.m_sOutput));
     a_rsError = oCString(oSStringRef(oCapture.m_sError));
     if (bOk)

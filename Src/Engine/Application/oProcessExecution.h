@@ -79,9 +79,12 @@ bool oRunAndWait(const char* a_pProgram, const oCTVector<oCString>& a_rvArgument
 
 // Runs the program (a_rvArguments[0]) in a_pWorkingFolder (null or empty:
 // the caller's), its standard output and standard error captured while it
-// runs. Waits at most the time-out (<= 0: without limit); on time-out the
-// program is ended and the exit code is 0. True when the program was
-// started. a_piProcessId receives its process id.
+// runs, each text cut to a_uMaxOutputBytes (the rest is read and dropped,
+// so the program never blocks on a full pipe). Waits at most the time-out
+// (<= 0: without limit) for the program itself, not for processes it left
+// behind holding its output; on time-out the program is ended and the exit
+// code is 0. True when the program was started. a_piProcessId receives its
+// process id.
 bool oRunAndCapture(const oCTVector<oCString>& a_rvArguments, const char* a_pWorkingFolder,
-                    int64_t a_i64TimeoutMicroseconds, oCString& a_rsOutput, oCString& a_rsError,
-                    int32_t* a_piExitCode, int32_t* a_piProcessId);
+                    int64_t a_i64TimeoutMicroseconds, uint32_t a_uMaxOutputBytes, oCString& a_rsOutput,
+                    oCString& a_rsError, int32_t* a_piExitCode, int32_t* a_piProcessId);

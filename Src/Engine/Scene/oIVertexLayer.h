@@ -9,6 +9,7 @@
 #include "Common/Kernel/Math/oSLinearQuantizer.h"
 #include "Common/Kernel/Text/oCTString.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -56,8 +57,12 @@ public:
     // The name, no key.
     bool Serialize(oISerializer& a_rSerializer) override;
 
+    // Growing keeps at least double the old capacity, so a layer grown a
+    // little at a time (a mesh appended part by part) copies each element a
+    // bounded number of times.
     virtual void AppendElements(uint32_t a_uCount) = 0;
-    // New elements are zero; shrinking follows the vector's rule.
+    // New elements are zero; growing as above, shrinking follows the
+    // vector's rule.
     virtual void Resize(uint32_t a_uCount) = 0;
     // Copies the elements of a layer of the same element type; the name stays.
     virtual void CopyFrom(const oIVertexLayer& a_rSource) = 0;
@@ -102,6 +107,17 @@ inline bool oVertexElementEqual(const oSSkinningWeights& a, const oSSkinningWeig
 
 // A layer of elements of type T. The template has no meta class of its own:
 // it reports oIVertexLayer's until a concrete class overrides it.
+// Makes room for a_uCount elements, at least doubling the capacity when it
+// grows (the vector's Resize alone fits the storage exactly).
+template <class T> void oGrowCapacityFor(oCTVector<T>& a_rvVector, uint32_t a_uCount)
+{
+    const uint32_t uCapacity = a_rvVector.Capacity();
+    if (uCapacity >= a_uCount)
+        return;
+    const uint64_t uDoubled = uint64_t(uCapacity) * 2;
+    a_rvVector.SetCapacity(uint32_t(std::min<uint64_t>(std::max<uint64_t>(uDoubled, a_uCount), UINT32_MAX)));
+}
+
 template <class T>
 class oCTVertexLayer : public oIVertexLayer
 {
@@ -109,8 +125,12 @@ public:
     oCTVertexLayer() = default;
     oCTVertexLayer(const oCTVertexLayer& a_rOther) : oIVertexLayer(a_rOther) { m_vElements = a_rOther.m_vElements; }
 
-    void AppendElements(uint32_t a_uCount) override { m_vElements.Resize(m_vElements.Count() + a_uCount); }
-    void Resize(uint32_t a_uCount) override { m_vElements.Resize(a_uCount); }
+    void AppendElements(uint32_t a_uCount) override { Resize(m_vElements.Count() + a_uCount); }
+    void Resize(uint32_t a_uCount) override
+    {
+        oGrowCapacityFor(m_vElements, a_uCount);
+        m_vElements.Resize(a_uCount);
+    }
     void CopyFrom(const oIVertexLayer& a_rSource) override
     {
         m_vElements = static_cast<const oCTVertexLayer<T>&>(a_rSource).m_vElements;

@@ -95,6 +95,7 @@ oCBox3 oSTriangleMesh::ComputeBounds() const
 
 oSVertex* oSTriangleMesh::SetNbVertices(uint32_t a_uCount)
 {
+    oGrowCapacityFor(m_vVertices, a_uCount);
     m_vVertices.Resize(a_uCount);
     for (oIVertexLayer* pLayer : m_vpLayers)
         pLayer->Resize(a_uCount);
@@ -103,6 +104,7 @@ oSVertex* oSTriangleMesh::SetNbVertices(uint32_t a_uCount)
 
 oSTriangle* oSTriangleMesh::SetNbTriangles(uint32_t a_uCount)
 {
+    oGrowCapacityFor(m_vTriangles, a_uCount);
     m_vTriangles.Resize(a_uCount);
     return m_vTriangles.Data();
 }
@@ -223,8 +225,12 @@ void oSTriangleMesh::AddBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const 
     }
 }
 
-void oSTriangleMesh::Append(const oSTriangleMesh& a_rSource, const oCMatrix4& a_m4Transform, bool a_bGeometryOnly)
+bool oSTriangleMesh::Append(const oSTriangleMesh& a_rSource, const oCMatrix4& a_m4Transform, bool a_bGeometryOnly)
 {
+    // Counts past 32 bits cannot be indexed: nothing is appended.
+    if (uint64_t(GetNbVertices()) + a_rSource.GetNbVertices() > UINT32_MAX ||
+        uint64_t(GetNbTriangles()) + a_rSource.GetNbTriangles() > UINT32_MAX)
+        return false;
     if (!a_bGeometryOnly)
         for (const oIVertexLayer* pSourceLayer : a_rSource.m_vpLayers)
             if (!FindLayer(pSourceLayer->m_sName.GetText()))
@@ -258,6 +264,7 @@ void oSTriangleMesh::Append(const oSTriangleMesh& a_rSource, const oCMatrix4& a_
             if (oIVertexLayer* pLayer = FindLayer(pSourceLayer->m_sName.GetText()))
                 if (pLayer->GetClassId() == pSourceLayer->GetClassId() && pSourceLayer->GetCount() == uSourceVertices)
                     pLayer->CopyElements(uFirstVertex, *pSourceLayer, 0, uSourceVertices);
+    return true;
 }
 
 oSVertex* oSTriangleMesh::SetQuadStrip(uint32_t a_uQuads)

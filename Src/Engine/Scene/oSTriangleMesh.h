@@ -99,8 +99,10 @@ struct oSTriangleMesh
     // Appends the source's vertices (positions and normals transformed by
     // the matrix), its triangles (indices moved past the existing vertices)
     // and, unless a_bGeometryOnly, the elements of its layers into the
-    // same-named layers here (created when missing).
-    void Append(const oSTriangleMesh& a_rSource, const oCMatrix4& a_m4Transform, bool a_bGeometryOnly);
+    // same-named layers here (created when missing). The storage grows by
+    // doubling, so appending n parts costs time linear in what they hold.
+    // False, nothing appended, when a count would pass 32 bits.
+    bool Append(const oSTriangleMesh& a_rSource, const oCMatrix4& a_m4Transform, bool a_bGeometryOnly);
     // 2n + 2 vertices (layers resized) and the 2n triangles of a quad strip:
     // (2k, 2k + 1, 2k + 2) and (2k + 2, 2k + 1, 2k + 3). Returns the vertices.
     oSVertex* SetQuadStrip(uint32_t a_uQuads);

@@ -221,17 +221,28 @@ void oPlatformReleaseProcess(oSPlatformProcess& a_rProcess)
 
 namespace
 {
-// Reads what the pipe holds now into a_rsOut. False at its end (or on an
-// error): the descriptor is then closed.
-bool ProcessDrainPipe(int& a_riFd, std::string& a_rsOut)
+// What one pass over a pipe reads at most, so a writer that never pauses
+// cannot hold the reader in one pass.
+constexpr size_t kuProcessDrainBudget = size_t(1) << 20;
+
+// Reads what the pipe holds now (at most kuProcessDrainBudget bytes) into
+// a_rsOut, which keeps at most a_uMaxBytes: the rest is dropped and
+// a_rbCut set. False at its end (or on an error): the descriptor is then
+// closed.
+bool ProcessDrainPipe(int& a_riFd, std::string& a_rsOut, size_t a_uMaxBytes, bool& a_rbCut)
 {
     char acChunk[32767];
-    for (;;)
+    for (size_t uRead = 0; uRead < kuProcessDrainBudget;)
     {
         const ssize_t iRead = ::read(a_riFd, acChunk, sizeof(acChunk));
         if (iRead > 0)
         {
-            a_rsOut.append(acChunk, size_t(iRead));
+            uRead += size_t(iRead);
+            const size_t uRoom = a_rsOut.size() < a_uMaxBytes ? a_uMaxBytes - a_rsOut.size() : 0;
+            const size_t uKept = size_t(iRead) < uRoom ? size_t(iRead) : uRoom;
+            a_rsOut.append(acChunk, uKept);
+            if (uKept < size_t(iRead))
+                a_rbCut = true;
             continue;
         }
         if (iRead < 0 && errno == EINTR)
@@ -241,10 +252,11 @@ bool ProcessDrainPipe(int& a_riFd, std::string& a_rsOut)
         ProcessCloseFd(a_riFd);
         return false;
     }
+    return true;
 }
 } // namespace
 
-bool oPlatformRunAndCapture(const oSPlatformSpawn& a_rSpawn, int64_t a_i64TimeoutMicroseconds,
+bool oPlatformRunAndCapture(const oSPlatformSpawn& a_rSpawn, int64_t a_i64TimeoutMicroseconds, size_t a_uMaxBytes,
                             oSPlatformCapture& a_rOut)
 {
     a_rOut = oSPlatformCapture();
@@ -279,8 +291,15 @@ bool oPlatformRunAndCapture(const oSPlatformSpawn& a_rSpawn, int64_t a_i64Timeou
     const int64_t i64Deadline =
         a_i64TimeoutMicroseconds > 0 ? ProcessNowMicroseconds() + a_i64TimeoutMicroseconds : -1;
     bool bOk = true;
-    // Both pipes are read until both end (the program and whatever inherited
-    // them closed their ends) or the time runs out.
+    const auto DrainBoth = [&](bool a_bOut, bool a_bErr) {
+        if (a_bOut && aiOut[0] >= 0)
+            ProcessDrainPipe(aiOut[0], a_rOut.m_sOutput, a_uMaxBytes, a_rOut.m_bOutputCut);
+        if (a_bErr && aiErr[0] >= 0)
+            ProcessDrainPipe(aiErr[0], a_rOut.m_sError, a_uMaxBytes, a_rOut.m_bErrorCut);
+    };
+    // Both pipes are read until both end, the program ends or the time runs
+    // out. A process the program started may inherit the pipes and keep them
+    // open after the program ended: its end, not the pipes', ends the wait.
     while (aiOut[0] >= 0 || aiErr[0] >= 0)
     {
         const int iWait = ProcessPollMilliseconds(i64Deadline);
@@ -289,8 +308,10 @@ bool oPlatformRunAndCapture(const oSPlatformSpawn& a_rSpawn, int64_t a_i64Timeou
             a_rOut.m_bTimedOut = !ProcessCollect(oProcess, false);
             break;
         }
-        pollfd aPoll[2] = {{aiOut[0], POLLIN, 0}, {aiErr[0], POLLIN, 0}};
-        const int iReady = ::poll(aPoll, 2, iWait);
+        // Without a process descriptor the end is looked for every 10 ms.
+        const int iPollWait = oProcess.m_iPidFd >= 0 ? iWait : (iWait < 0 || iWait > 10 ? 10 : iWait);
+        pollfd aPoll[3] = {{aiOut[0], POLLIN, 0}, {aiErr[0], POLLIN, 0}, {oProcess.m_iPidFd, POLLIN, 0}};
+        const int iReady = ::poll(aPoll, 3, iPollWait);
         if (iReady < 0)
         {
             if (errno == EINTR)
@@ -298,19 +319,19 @@ bool oPlatformRunAndCapture(const oSPlatformSpawn& a_rSpawn, int64_t a_i64Timeou
             bOk = false;
             break;
         }
-        if (aiOut[0] >= 0 && aPoll[0].revents)
-            ProcessDrainPipe(aiOut[0], a_rOut.m_sOutput);
-        if (aiErr[0] >= 0 && aPoll[1].revents)
-            ProcessDrainPipe(aiErr[0], a_rOut.m_sError);
+        DrainBoth(aPoll[0].revents != 0, aPoll[1].revents != 0);
+        if ((oProcess.m_iPidFd < 0 || aPoll[2].revents != 0) && ProcessCollect(oProcess, false))
+        {
+            // Everything the program wrote is in the pipes by now.
+            DrainBoth(true, true);
+            break;
+        }
     }
     if (a_rOut.m_bTimedOut)
     {
         oPlatformTerminateProcess(oProcess);
         // Whatever the program wrote before it was stopped.
-        if (aiOut[0] >= 0)
-            ProcessDrainPipe(aiOut[0], a_rOut.m_sOutput);
-        if (aiErr[0] >= 0)
-            ProcessDrainPipe(aiErr[0], a_rOut.m_sError);
+        DrainBoth(true, true);
         a_rOut.m_iExitCode = 0;
     }
     else

@@ -60,11 +60,14 @@ void oPlatformReleaseProcess(oSPlatformProcess& a_rProcess);
 
 // Runs the program with its standard output and standard error each on a
 // pipe, reading both while it runs, so a program that writes more than a
-// pipe holds never blocks. Waits at most a_i64TimeoutMicroseconds (<= 0:
-// without limit); on time-out the program is killed, a_riExitCode is 0 and
-// a_rbTimedOut true, and what it wrote until then is kept. Output grows in
-// proportion to what the program writes. False when it could not be started
-// or a pipe failed; the texts then hold what was read.
+// pipe holds never blocks. Each text keeps at most a_uMaxBytes: the rest is
+// still read (the program never blocks) and dropped, and the text's cut flag
+// is set. Waits at most a_i64TimeoutMicroseconds (<= 0: without limit); on
+// time-out the program is killed, m_iExitCode is 0 and m_bTimedOut true,
+// and what it wrote until then is kept. The wait ends when the program
+// ends: what it wrote is read, and a process it left behind that still holds
+// the pipes open is neither waited for nor read any further. False when it
+// could not be started or a pipe failed; the texts then hold what was read.
 struct oSPlatformCapture
 {
     std::string m_sOutput;
@@ -72,6 +75,8 @@ struct oSPlatformCapture
     int32_t m_iExitCode = 0;
     int32_t m_iProcessId = -1;
     bool m_bTimedOut = false;
+    bool m_bOutputCut = false;
+    bool m_bErrorCut = false;
 };
-bool oPlatformRunAndCapture(const oSPlatformSpawn& a_rSpawn, int64_t a_i64TimeoutMicroseconds,
+bool oPlatformRunAndCapture(const oSPlatformSpawn& a_rSpawn, int64_t a_i64TimeoutMicroseconds, size_t a_uMaxBytes,
                             oSPlatformCapture& a_rOut);

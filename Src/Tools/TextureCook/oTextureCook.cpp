@@ -2,6 +2,7 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
+#include "Platform/Files/oPlatformPath.h"
 
 #include <png.h>
 #include <squish.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <csetjmp>
+#include <filesystem>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
@@ -19,7 +21,8 @@ namespace
 {
 bool oCookSizeAllowed(std::uint32_t a_uWidth, std::uint32_t a_uHeight, std::string& a_rsError)
 {
-    if (a_uWidth == 0 || a_uHeight == 0 || a_uWidth > oCTexture::MaxSide || a_uHeight > oCTexture::MaxSide)
+    if (a_uWidth == 0 || a_uHeight == 0 || a_uWidth > oCTexture::MaxSide || a_uHeight > oCTexture::MaxSide ||
+        std::uint64_t(a_uWidth) * a_uHeight > oCookMaxPixels)
     {
         a_rsError = "image size " + std::to_string(a_uWidth) + "x" + std::to_string(a_uHeight) + " refused";
         return false;
@@ -41,7 +44,14 @@ void oCookJpegErrorExit(j_common_ptr a_pInfo)
     std::longjmp(pError->m_oJump, 1);
 }
 
-void oCookJpegSilence(j_common_ptr, int) {}
+// libjpeg reports damaged data as a warning and goes on: a stream cut in its
+// data is read to the end and the rest filled with grey. A source with a
+// warning is refused; trace messages (levels 0 and up) are not shown.
+void oCookJpegMessage(j_common_ptr a_pInfo, int a_iLevel)
+{
+    if (a_iLevel < 0)
+        oCookJpegErrorExit(a_pInfo);
+}
 
 // The JPEG read in a function of its own: nothing with a destructor lives
 // across the long jump of the error handler.
@@ -109,7 +119,7 @@ bool oDecodeJpeg(const std::uint8_t* a_pData, std::size_t a_uSize, oSCookImage& 
     std::memset(&oInfo, 0, sizeof(oInfo));
     oInfo.err = jpeg_std_error(&oError.m_oManager);
     oError.m_oManager.error_exit = &oCookJpegErrorExit;
-    oError.m_oManager.emit_message = &oCookJpegSilence;
+    oError.m_oManager.emit_message = &oCookJpegMessage;
     oError.m_acMessage[0] = 0;
     const bool bRead = oCookJpegRead(a_pData, a_uSize, oInfo, oError, a_rOut, a_rsError);
     jpeg_destroy_decompress(&oInfo);
@@ -160,20 +170,21 @@ std::vector<oSCookImage> oMakeMipChain(const oSCookImage& a_rImage)
         oSCookImage oSource = *pAbove;
         if (oSource.m_uWidth == 1 || oSource.m_uHeight == 1)
         {
-            // A one-pixel side: average pairs along the other side.
-            for (std::uint32_t y = 0; y < oLevel.m_uHeight; ++y)
-                for (std::uint32_t x = 0; x < oLevel.m_uWidth; ++x)
-                    for (std::uint32_t c = 0; c < 4; ++c)
-                    {
-                        const std::uint32_t uX0 = oSource.m_uWidth == 1 ? 0 : 2 * x;
-                        const std::uint32_t uY0 = oSource.m_uHeight == 1 ? 0 : 2 * y;
-                        const std::uint32_t uX1 = oSource.m_uWidth == 1 ? 0 : 2 * x + 1;
-                        const std::uint32_t uY1 = oSource.m_uHeight == 1 ? 0 : 2 * y + 1;
-                        const std::uint32_t uSum = oSource.m_vPixels[(std::size_t(uY0) * oSource.m_uWidth + uX0) * 4 + c] +
-                                                   oSource.m_vPixels[(std::size_t(uY1) * oSource.m_uWidth + uX1) * 4 + c];
-                        oLevel.m_vPixels[(std::size_t(y) * oLevel.m_uWidth + x) * 4 + c] =
-                            static_cast<std::uint8_t>(uSum / 2);
-                    }
+            // A one-pixel side: average pairs along the other side; with an
+            // odd length the last pixel joins the last pair.
+            const std::uint32_t uLength = oSource.m_uWidth == 1 ? oSource.m_uHeight : oSource.m_uWidth;
+            const std::uint32_t uHalf = uLength / 2;
+            for (std::uint32_t i = 0; i < uHalf; ++i)
+            {
+                const std::uint32_t uCount = (i + 1 == uHalf && (uLength & 1) != 0) ? 3 : 2;
+                for (std::uint32_t c = 0; c < 4; ++c)
+                {
+                    std::uint32_t uSum = 0;
+                    for (std::uint32_t k = 0; k < uCount; ++k)
+                        uSum += oSource.m_vPixels[(std::size_t(2) * i + k) * 4 + c];
+                    oLevel.m_vPixels[std::size_t(i) * 4 + c] = static_cast<std::uint8_t>(uSum / uCount);
+                }
+            }
         }
         else
             oResampleImage(oSource.AsImage(), oLevel.AsImage());
@@ -227,6 +238,14 @@ bool oCookTexture(const oSCookImage& a_rImage, const oSCookOptions& a_rOptions, 
 bool oCookImageFile(const std::string& a_sSource, const std::string& a_sCooked, const oSCookOptions& a_rOptions,
                     std::string& a_rsError)
 {
+    // The cooked file would replace the source it is made from. The native
+    // forms resolve case as the file layer does; equivalent sees links.
+    std::error_code oError;
+    if (std::filesystem::equivalent(oPlatformNativePath(a_sSource), oPlatformNativePath(a_sCooked), oError))
+    {
+        a_rsError = "the cooked file " + a_sCooked + " is the source itself";
+        return false;
+    }
     oCTVector<std::uint8_t> vBytes;
     if (!oReadFileBytes(a_sSource.c_str(), vBytes))
     {

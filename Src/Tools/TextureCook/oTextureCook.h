@@ -25,9 +25,15 @@ struct oSCookImage
     }
 };
 
+// The most pixels a source image may have (8192 x 8192: 256 MiB as RGBA8).
+// A header claiming more is refused before any pixel memory is taken.
+constexpr std::uint64_t oCookMaxPixels = std::uint64_t(8192) * 8192;
+
 // Decoders of the source forms. Each refuses (false, with a message) a
-// malformed stream and an image with a side of 0 or above the texture
-// maximum; nothing is read past the bytes given.
+// malformed or cut stream (a JPEG whose data ends early included, rather
+// than filling the rest), an image with a side of 0 or above the texture
+// maximum and one of more than oCookMaxPixels pixels; nothing is read past
+// the bytes given.
 bool oDecodePng(const std::uint8_t* a_pData, std::size_t a_uSize, oSCookImage& a_rOut, std::string& a_rsError);
 bool oDecodeJpeg(const std::uint8_t* a_pData, std::size_t a_uSize, oSCookImage& a_rOut, std::string& a_rsError);
 // Chooses the decoder by the stream's signature.
@@ -44,13 +50,16 @@ struct oSCookOptions
 };
 
 // The mip chain below an image: each level the 2 x 2 average of the one
-// above (odd last columns and rows joining the last one), down to 1 x 1.
+// above (odd last columns and rows joining the last one, in levels one
+// pixel high or wide too), down to 1 x 1.
 std::vector<oSCookImage> oMakeMipChain(const oSCookImage& a_rImage);
 // Pixels of one level in the format (RGBA8 as they are, DXT through squish).
 std::vector<std::uint8_t> oEncodeLevel(const oSCookImage& a_rImage, oETextureFormat a_eFormat);
 // Fills the texture: size, format, sRGB, level 0 and the stored levels.
 bool oCookTexture(const oSCookImage& a_rImage, const oSCookOptions& a_rOptions, oCTexture& a_rTexture);
-// Source file to cooked file (".Texture.gen" by convention).
+// Source file to cooked file (".Texture.gen" by convention). A cooked path
+// naming the source file itself (by any spelling, case or link) is refused
+// before anything is read or written.
 bool oCookImageFile(const std::string& a_sSource, const std::string& a_sCooked, const oSCookOptions& a_rOptions,
                     std::string& a_rsError);
 

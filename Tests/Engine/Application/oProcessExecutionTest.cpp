@@ -83,14 +83,26 @@ TEST(oProcessExecution, RunAndCaptureReturnsBothStreamsAndTheExitCode)
     int32_t iExitCode = -1;
     int32_t iProcessId = -1;
     ASSERT_TRUE(oRunAndCapture(ProcessArgs({"/bin/sh", "-c", "printf out; printf err >&2; exit 4"}), nullptr, 0,
-                               sOutput, sError, &iExitCode, &iProcessId));
+                               1024, sOutput, sError, &iExitCode, &iProcessId));
     EXPECT_STREQ(sOutput.GetText(), "out");
     EXPECT_STREQ(sError.GetText(), "err");
     EXPECT_EQ(iExitCode, 4);
     EXPECT_GT(iProcessId, 0);
 
-    EXPECT_FALSE(oRunAndCapture(ProcessArgs({"/nonexistent/program"}), nullptr, 0, sOutput, sError, nullptr, nullptr));
+    EXPECT_FALSE(oRunAndCapture(ProcessArgs({"/nonexistent/program"}), nullptr, 0, 1024, sOutput, sError, nullptr, nullptr));
     EXPECT_STREQ(sOutput.GetText(), "");
+}
+
+TEST(oProcessExecution, RunAndCaptureCutsEachTextToTheCallersSize)
+{
+    oCString sOutput, sError;
+    int32_t iExitCode = -1;
+    ASSERT_TRUE(oRunAndCapture(ProcessArgs({"/bin/sh", "-c", "head -c 2000000 /dev/zero | tr '\\0' o; printf err >&2; exit 6"}),
+                               nullptr, 60 * 1000000, 100, sOutput, sError, &iExitCode, nullptr));
+    EXPECT_EQ(sOutput.Length(), 100u);
+    EXPECT_EQ(std::string(sOutput.GetText()), std::string(100, 'o'));
+    EXPECT_STREQ(sError.GetText(), "err");
+    EXPECT_EQ(iExitCode, 6);
 }
 
 TEST_F(oProcessFolderTest, AWorkingFolderEndingInABackslashIsUsedWithoutIt)

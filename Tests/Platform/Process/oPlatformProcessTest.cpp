@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <string>
@@ -17,6 +20,7 @@ oSPlatformSpawn ProcessTestSpawn(std::vector<std::string> a_vArguments)
 }
 
 constexpr int64_t s_i64ProcessTestLimit = 60 * 1000000; // a safety net, never reached by a passing test
+constexpr size_t s_uProcessTestCap = size_t(64) << 20;   // more than any test writes
 } // namespace
 
 TEST(oPlatformProcess, AChildWritingAMegabyteToBothPipesFinishes)
@@ -26,11 +30,67 @@ TEST(oPlatformProcess, AChildWritingAMegabyteToBothPipesFinishes)
     oSPlatformCapture oCapture;
     ASSERT_TRUE(oPlatformRunAndCapture(
         ProcessTestSpawn({"/bin/sh", "-c", "head -c 1048576 /dev/zero; head -c 1048576 /dev/zero >&2; exit 3"}),
-        s_i64ProcessTestLimit, oCapture));
+        s_i64ProcessTestLimit, s_uProcessTestCap, oCapture));
     EXPECT_FALSE(oCapture.m_bTimedOut);
     EXPECT_EQ(oCapture.m_sOutput.size(), 1048576u);
     EXPECT_EQ(oCapture.m_sError.size(), 1048576u);
     EXPECT_EQ(oCapture.m_iExitCode, 3);
+}
+
+// Output beyond the cap is read (the program finishes) and dropped.
+TEST(oPlatformProcess, EachTextKeepsAtMostTheCapAndTheRestIsDrained)
+{
+    struct oSCase
+    {
+        const char* m_pScript;
+        size_t m_uCap;
+        size_t m_uOutput, m_uError;
+        bool m_bOutputCut, m_bErrorCut;
+    };
+    const oSCase aCases[] = {
+        {"head -c 3000000 /dev/zero; printf e >&2; exit 2", 4096, 4096, 1, true, false},
+        {"printf 12345; head -c 100 /dev/zero >&2; exit 2", 5, 5, 5, false, true},
+        {"printf 1234; exit 2", 0, 0, 0, true, false},
+        {"exit 2", 0, 0, 0, false, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSPlatformCapture oCapture;
+        ASSERT_TRUE(oPlatformRunAndCapture(ProcessTestSpawn({"/bin/sh", "-c", rCase.m_pScript}), s_i64ProcessTestLimit,
+                                           rCase.m_uCap, oCapture))
+            << rCase.m_pScript;
+        EXPECT_FALSE(oCapture.m_bTimedOut) << rCase.m_pScript;
+        EXPECT_EQ(oCapture.m_iExitCode, 2) << rCase.m_pScript;
+        EXPECT_EQ(oCapture.m_sOutput.size(), rCase.m_uOutput) << rCase.m_pScript;
+        EXPECT_EQ(oCapture.m_sError.size(), rCase.m_uError) << rCase.m_pScript;
+        EXPECT_EQ(oCapture.m_bOutputCut, rCase.m_bOutputCut) << rCase.m_pScript;
+        EXPECT_EQ(oCapture.m_bErrorCut, rCase.m_bErrorCut) << rCase.m_pScript;
+    }
+}
+
+// A program that leaves a process behind holding its output (a daemon, a
+// background job) is done when it ends; the wait does not last as long as
+// the process left behind.
+TEST(oPlatformProcess, TheWaitEndsWithTheProgramEvenWhenAProcessItStartedHoldsThePipes)
+{
+    const char* apScripts[] = {
+        "sleep 1000 & echo $!; exit 5",
+        "sleep 1000 >&2 & echo $!; printf late >&2; exit 5",
+    };
+    for (const char* pScript : apScripts)
+    {
+        oSPlatformCapture oCapture;
+        // The time-out is the test's safety net: reaching it fails the row.
+        ASSERT_TRUE(oPlatformRunAndCapture(ProcessTestSpawn({"/bin/sh", "-c", pScript}), 20 * 1000000,
+                                           s_uProcessTestCap, oCapture))
+            << pScript;
+        EXPECT_FALSE(oCapture.m_bTimedOut) << pScript;
+        EXPECT_EQ(oCapture.m_iExitCode, 5) << pScript;
+        const int iLeft = std::atoi(oCapture.m_sOutput.c_str());
+        EXPECT_GT(iLeft, 0) << pScript;
+        if (iLeft > 0)
+            ::kill(iLeft, SIGKILL);
+    }
 }
 
 TEST(oPlatformProcess, ArgumentsReachTheChildUnchangedAndNothingIsRunByAShell)
@@ -41,7 +101,7 @@ TEST(oPlatformProcess, ArgumentsReachTheChildUnchangedAndNothingIsRunByAShell)
     oSPlatformCapture oCapture;
     ASSERT_TRUE(oPlatformRunAndCapture(
         ProcessTestSpawn({"printf", "[%s]", "a b", "$(touch " + sMarker + ")", "; touch " + sMarker, "\"q\"", ""}),
-        s_i64ProcessTestLimit, oCapture));
+        s_i64ProcessTestLimit, s_uProcessTestCap, oCapture));
     EXPECT_EQ(oCapture.m_sOutput, "[a b][$(touch " + sMarker + ")][; touch " + sMarker + "][\"q\"][]");
     EXPECT_FALSE(std::filesystem::exists(sMarker));
 }
@@ -50,7 +110,7 @@ TEST(oPlatformProcess, OutputAndErrorAreKeptApart)
 {
     oSPlatformCapture oCapture;
     ASSERT_TRUE(oPlatformRunAndCapture(ProcessTestSpawn({"/bin/sh", "-c", "printf out; printf err >&2"}),
-                                       s_i64ProcessTestLimit, oCapture));
+                                       s_i64ProcessTestLimit, s_uProcessTestCap, oCapture));
     EXPECT_EQ(oCapture.m_sOutput, "out");
     EXPECT_EQ(oCapture.m_sError, "err");
     EXPECT_EQ(oCapture.m_iExitCode, 0);
@@ -63,14 +123,14 @@ TEST(oPlatformProcess, AMissingProgramIsNotStarted)
     EXPECT_FALSE(oPlatformStartProcess(ProcessTestSpawn({"no-such-program-korvel"}), oProcess));
     EXPECT_FALSE(oPlatformStartProcess(ProcessTestSpawn({}), oProcess));
     oSPlatformCapture oCapture;
-    EXPECT_FALSE(oPlatformRunAndCapture(ProcessTestSpawn({"/nonexistent/program"}), 0, oCapture));
+    EXPECT_FALSE(oPlatformRunAndCapture(ProcessTestSpawn({"/nonexistent/program"}), 0, s_uProcessTestCap, oCapture));
 }
 
 TEST(oPlatformProcess, ATimeOutEndsTheChildAndKeepsWhatItWrote)
 {
     oSPlatformCapture oCapture;
     ASSERT_TRUE(oPlatformRunAndCapture(ProcessTestSpawn({"/bin/sh", "-c", "printf early; exec sleep 30"}), 200000,
-                                       oCapture));
+                                       s_uProcessTestCap, oCapture));
     EXPECT_TRUE(oCapture.m_bTimedOut);
     EXPECT_EQ(oCapture.m_iExitCode, 0);
     EXPECT_EQ(oCapture.m_sOutput, "early");
@@ -100,7 +160,7 @@ TEST(oPlatformProcess, AdditionsJoinTheCallersEnvironmentAndReplaceTheirName)
     oSPlatformSpawn oSpawn = ProcessTestSpawn({"/usr/bin/env"});
     oSpawn.m_vEnvironmentAdditions = {"KORVEL_PROCESS_TEST_REPLACED=new", "", "KORVEL_PROCESS_TEST_ADDED=a=b"};
     oSPlatformCapture oCapture;
-    ASSERT_TRUE(oPlatformRunAndCapture(oSpawn, s_i64ProcessTestLimit, oCapture));
+    ASSERT_TRUE(oPlatformRunAndCapture(oSpawn, s_i64ProcessTestLimit, s_uProcessTestCap, oCapture));
     const std::string& rsEnv = oCapture.m_sOutput;
     EXPECT_NE(rsEnv.find("KORVEL_PROCESS_TEST_KEPT=kept\n"), std::string::npos);
     EXPECT_NE(rsEnv.find("KORVEL_PROCESS_TEST_REPLACED=new\n"), std::string::npos);
@@ -116,6 +176,6 @@ TEST(oPlatformProcess, TheWorkingFolderIsTheChildsCurrentFolder)
     oSPlatformSpawn oSpawn = ProcessTestSpawn({"pwd"});
     oSpawn.m_sWorkingFolder = sFolder;
     oSPlatformCapture oCapture;
-    ASSERT_TRUE(oPlatformRunAndCapture(oSpawn, s_i64ProcessTestLimit, oCapture));
+    ASSERT_TRUE(oPlatformRunAndCapture(oSpawn, s_i64ProcessTestLimit, s_uProcessTestCap, oCapture));
     EXPECT_EQ(oCapture.m_sOutput, sFolder + "\n");
 }

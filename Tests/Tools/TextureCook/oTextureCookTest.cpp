@@ -1,6 +1,7 @@
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Hash/oHash.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -92,6 +94,83 @@ TEST(oTextureCookTest, JpegDecodesNearItsSource)
     EXPECT_FALSE(sError.empty());
 }
 
+// A JPEG cut anywhere is refused, not decoded with its missing part grey.
+TEST(oTextureCookTest, JpegCutAtAnyLengthIsRefused)
+{
+    const std::vector<std::uint8_t> vJpeg = CookJpeg(CookGradient(48, 40));
+    oSCookImage oDecoded;
+    std::string sError;
+    ASSERT_TRUE(oDecodeImage(vJpeg.data(), vJpeg.size(), oDecoded, sError)) << sError;
+    for (std::size_t n = 3; n < vJpeg.size(); ++n)
+    {
+        sError.clear();
+        EXPECT_FALSE(oDecodeImage(vJpeg.data(), n, oDecoded, sError)) << n << " of " << vJpeg.size();
+        EXPECT_FALSE(sError.empty()) << n;
+        EXPECT_TRUE(oDecoded.m_vPixels.empty()) << n;
+    }
+}
+
+namespace
+{
+// The PNG's header chunk given another size, its check word made again.
+std::vector<std::uint8_t> PngClaiming(std::vector<std::uint8_t> a_vPng, std::uint32_t a_uWidth, std::uint32_t a_uHeight)
+{
+    // Signature (8), length (4), "IHDR" (4), width, height: big-endian.
+    const std::uint32_t auSize[2] = {a_uWidth, a_uHeight};
+    for (int i = 0; i < 2; ++i)
+        for (int b = 0; b < 4; ++b)
+            a_vPng[16 + 4 * i + b] = static_cast<std::uint8_t>(auSize[i] >> (24 - 8 * b));
+    const std::uint32_t uCrc = oCrc32(a_vPng.data() + 12, 17);
+    for (int b = 0; b < 4; ++b)
+        a_vPng[29 + b] = static_cast<std::uint8_t>(uCrc >> (24 - 8 * b));
+    return a_vPng;
+}
+} // namespace
+
+// A small file claiming a huge image is refused on its header, before the
+// pixels are allocated; the message names the size.
+TEST(oTextureCookTest, ImagesOverThePixelBudgetAreRefusedOnTheirHeader)
+{
+    std::vector<std::uint8_t> vPng;
+    ASSERT_TRUE(oEncodePng(CookGradient(4, 4), vPng));
+    struct oSCase
+    {
+        std::uint32_t m_uWidth, m_uHeight;
+        bool m_bWithinBudget;
+    };
+    const oSCase aCases[] = {
+        {16384, 16384, false}, {16384, 4097, false}, {8193, 8192, false}, {8192, 8192, true}, {16384, 4096, true},
+    };
+    static_assert(oCookMaxPixels == std::uint64_t(8192) * 8192);
+    for (const oSCase& rCase : aCases)
+    {
+        const std::vector<std::uint8_t> vClaim = PngClaiming(vPng, rCase.m_uWidth, rCase.m_uHeight);
+        oSCookImage oDecoded;
+        std::string sError;
+        // Within the budget the claim passes the header and fails on the
+        // missing data instead.
+        EXPECT_FALSE(oDecodeImage(vClaim.data(), vClaim.size(), oDecoded, sError));
+        const std::string sSize = std::to_string(rCase.m_uWidth) + "x" + std::to_string(rCase.m_uHeight) + " refused";
+        EXPECT_EQ(!rCase.m_bWithinBudget, sError.find(sSize) != std::string::npos)
+            << rCase.m_uWidth << "x" << rCase.m_uHeight << ": " << sError;
+    }
+
+    // The same for a JPEG header: its frame size patched in place.
+    std::vector<std::uint8_t> vJpeg = CookJpeg(CookGradient(8, 8));
+    std::size_t uFrame = 2;
+    while (uFrame + 9 < vJpeg.size() && !(vJpeg[uFrame] == 0xFF && vJpeg[uFrame + 1] == 0xC0))
+        uFrame += 2 + ((std::size_t(vJpeg[uFrame + 2]) << 8) | vJpeg[uFrame + 3]);
+    ASSERT_LT(uFrame + 9, vJpeg.size());
+    vJpeg[uFrame + 5] = 0x40; // height 16384
+    vJpeg[uFrame + 6] = 0x00;
+    vJpeg[uFrame + 7] = 0x40; // width 16384
+    vJpeg[uFrame + 8] = 0x00;
+    oSCookImage oDecoded;
+    std::string sError;
+    EXPECT_FALSE(oDecodeImage(vJpeg.data(), vJpeg.size(), oDecoded, sError));
+    EXPECT_NE(std::string::npos, sError.find("16384x16384 refused")) << sError;
+}
+
 TEST(oTextureCookTest, PngRoundTripAndRefusals)
 {
     const oSCookImage oImage = CookGradient(5, 3);
@@ -125,6 +204,42 @@ TEST(oTextureCookTest, MipChainHalvesDownToOnePixel)
     // First pixel of level 1: the average of x 0..1, y 0..1 of the source.
     EXPECT_EQ((0 + 16 + 0 + 16) / 4, vLevels[0].m_vPixels[0]);
     EXPECT_EQ((0 + 0 + 16 + 16) / 4, vLevels[0].m_vPixels[1]);
+}
+
+// Levels one pixel high or wide: an odd last pixel joins the last pair
+// instead of being dropped.
+TEST(oTextureCookTest, OddOnePixelHighOrWideLevelsAverageTheirLastPixel)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uWidth, m_uHeight;
+        std::vector<std::uint8_t> m_vValues;   // red of each source pixel
+        std::vector<std::uint8_t> m_vExpected; // red of each pixel of the first level
+    };
+    const oSCase aCases[] = {
+        {5, 1, {0, 0, 0, 0, 255}, {0, 85}},
+        {1, 5, {0, 0, 0, 0, 255}, {0, 85}},
+        {3, 1, {30, 60, 90}, {60}},
+        {1, 3, {30, 60, 90}, {60}},
+        {4, 1, {10, 20, 30, 40}, {15, 35}},
+        {7, 1, {0, 2, 4, 6, 8, 10, 12}, {1, 5, 10}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSCookImage oImage;
+        oImage.m_uWidth = rCase.m_uWidth;
+        oImage.m_uHeight = rCase.m_uHeight;
+        oImage.m_vPixels.assign(rCase.m_vValues.size() * 4, 255);
+        for (std::size_t i = 0; i < rCase.m_vValues.size(); ++i)
+            oImage.m_vPixels[i * 4] = rCase.m_vValues[i];
+        const std::vector<oSCookImage> vLevels = oMakeMipChain(oImage);
+        ASSERT_FALSE(vLevels.empty());
+        std::vector<std::uint8_t> vRed;
+        for (std::size_t i = 0; i < vLevels[0].m_vPixels.size(); i += 4)
+            vRed.push_back(vLevels[0].m_vPixels[i]);
+        EXPECT_EQ(rCase.m_vExpected, vRed) << rCase.m_uWidth << "x" << rCase.m_uHeight;
+        EXPECT_EQ(1u, vLevels.back().m_uWidth * vLevels.back().m_uHeight);
+    }
 }
 
 TEST(oTextureCookTest, CookedTexturesRoundTripAndDxtMatchesSquish)
@@ -178,6 +293,21 @@ TEST(oTextureCookTest, CookImageFileWritesTheCookedForm)
     EXPECT_TRUE(LoadObjectFile(&oRead, oCString(oSStringRef(sFolder + "/a.png.Texture.gen")), true));
     EXPECT_EQ(4u, oRead.m_uWidth);
     EXPECT_FALSE(oCookImageFile(sFolder + "/missing.png", sFolder + "/m.gen", oSCookOptions(), sError));
+
+    // A cooked path that is the source itself, by any spelling, is refused
+    // and the source stays as it was.
+    std::filesystem::create_symlink(sFolder + "/a.png", sFolder + "/link.png");
+    const std::string aSame[] = {sFolder + "/a.png", sFolder + "/A.PNG", sFolder + "/./a.png", sFolder + "\\a.png",
+                                 sFolder + "/link.png"};
+    for (const std::string& rsCooked : aSame)
+    {
+        sError.clear();
+        EXPECT_FALSE(oCookImageFile(sFolder + "/a.png", rsCooked, oSCookOptions(), sError)) << rsCooked;
+        EXPECT_FALSE(sError.empty()) << rsCooked;
+        std::ifstream oSource(sFolder + "/a.png", std::ios::binary);
+        const std::vector<std::uint8_t> vNow((std::istreambuf_iterator<char>(oSource)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(vPng, vNow) << rsCooked;
+    }
     std::filesystem::remove_all(sFolder);
 }
 

@@ -1,7 +1,8 @@
 // Fuzzes the graph panel's paste: arbitrary clipboard text is read as a text
 // object file and, when it holds a graph, its nodes and links move into the
-// shown graph. The result is copied and pasted again, then drawn and taken
-// apart, so dangling plugs or links show up under the sanitizers.
+// shown graph. What was pasted is drawn (its positions and sizes are any
+// float), then copied and pasted again and taken apart, so dangling plugs or
+// links and unchecked conversions show up under the sanitizers.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -10,6 +11,8 @@
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oCNoteGraphNode.h"
+#include "Engine/Render/Gl/oCUiDrawer.h"
+#include "Engine/Render/Gl/oI2dRenderModule.h"
 #include "Engine/Render/GraphPanel/oC2dGraphPanel.h"
 
 #include <cstdio>
@@ -18,6 +21,13 @@
 
 namespace
 {
+// The base module's drawing: geometry worked out, nothing sent to a device.
+class oCGraphPasteFuzzModule : public oI2dRenderModule
+{
+public:
+    ~oCGraphPasteFuzzModule() override { ClearInstance(); }
+};
+
 oC2dGraph* GraphPasteFuzzSeedGraph()
 {
     oC2dGraph* pGraph = oTCreateSerializable<oC2dGraph>();
@@ -82,6 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                         pPlug->IsInput() ? pPlug->m_pOwner->GetInputPlugs() : pPlug->m_pOwner->GetOutputPlugs();
                     if (!rvpList.Find(const_cast<oI2dGraphPlug*>(pPlug)))
                         __builtin_trap();
+                }
+            oCGraphPasteFuzzModule oModule;
+            oCUiDrawer oDrawer(&oModule);
+            oPanel.m_iWidth = 640;
+            oPanel.m_iHeight = 480;
+            oPanel.OnDraw(oDrawer);
+            for (const oI2dGraphNode* pNode : pGraph->GetNodes())
+                for (const oI2dGraphPlug* pPlug : pNode->GetInputPlugs())
+                {
+                    oCVec2 v2Position, v2Size;
+                    oC2dGraphPanel::GetPlugRect(pPlug, v2Position, v2Size);
                 }
             oPanel.CopySelection();
             oPanel.PasteSelection();

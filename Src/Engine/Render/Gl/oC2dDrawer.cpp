@@ -16,10 +16,7 @@ oCInt2 oI2dDrawer::GetAreaSize() const
 oC2dDrawer::oC2dDrawer() : m_pModule(oI2dRenderModule::GetInstance()) {}
 oC2dDrawer::oC2dDrawer(oI2dRenderModule* a_pModule) : m_pModule(a_pModule) {}
 
-namespace oC2dDrawerDetail
-{
-// Truncation toward zero that stays defined for any float.
-int32_t Truncate(float a_f)
+int32_t oC2dDrawer::Truncate(float a_f)
 {
     if (!(a_f > -2147483648.0f))
         return a_f != a_f ? 0 : INT32_MIN;
@@ -27,12 +24,11 @@ int32_t Truncate(float a_f)
         return INT32_MAX;
     return int32_t(a_f);
 }
-} // namespace oC2dDrawerDetail
 
 oCInt2 oC2dDrawer::TransformSnapped(const oCInt2& a_rPoint) const
 {
     const oCVec2 v2 = Transform(a_rPoint);
-    return oCInt2(oC2dDrawerDetail::Truncate(v2.m_fX), oC2dDrawerDetail::Truncate(v2.m_fY));
+    return oCInt2(Truncate(v2.m_fX), Truncate(v2.m_fY));
 }
 
 void oC2dDrawer::DrawText(const oCString& a_rsText, const oCInt2& a_rPosition, const oCColor& a_cColor)

@@ -38,6 +38,12 @@ public:
     // The clip rectangle of a drawer that does not clip.
     static constexpr int32_t kaiNoClip[4] = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 
+    // Truncation toward zero that is defined for every float: NaN gives 0,
+    // values beyond the 32-bit range the nearest end. Coordinates from data
+    // (a pasted node, a dragged size) go through it before they become
+    // integers.
+    static int32_t Truncate(float a_f);
+
     // On the process-wide 2D render module.
     oC2dDrawer();
     explicit oC2dDrawer(oI2dRenderModule* a_pModule);

@@ -28,11 +28,14 @@ namespace oCGlImRendererDetail
 constexpr float kfTwoPi = 6.2831853f;
 
 // trunc(x) + a_uBase bounded to [a_uMin, 48] without an undefined conversion
-// for huge or invalid x.
+// for any x: NaN gives a_uBase, x of 48 or more 48, x of -48 or less (the
+// base is below 48) a_uMin; only x in between is converted.
 uint32_t Segments(float a_fValue, uint32_t a_uBase, uint32_t a_uMin)
 {
     if (!(a_fValue < 48.0f))
         return a_fValue != a_fValue ? a_uBase : 48u;
+    if (!(a_fValue > -48.0f))
+        return a_uMin;
     const int32_t iCount = int32_t(a_fValue) + int32_t(a_uBase);
     return iCount < int32_t(a_uMin) ? a_uMin : (iCount > 48 ? 48u : uint32_t(iCount));
 }

@@ -9,6 +9,7 @@
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oCNoteGraphNode.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
+#include "Engine/Render/Gl/oC2dDrawer.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Gl/oCUiDrawer.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
@@ -60,7 +61,7 @@ float Distance(const oCVec2& a_v2A, const oCVec2& a_v2B)
 
 oCInt2 Truncated(const oCVec2& a_v2)
 {
-    return oCInt2(int32_t(a_v2.m_fX), int32_t(a_v2.m_fY));
+    return oCInt2(oC2dDrawer::Truncate(a_v2.m_fX), oC2dDrawer::Truncate(a_v2.m_fY));
 }
 
 // Text size with the default font at scale 1; (0, 0) without a font.
@@ -310,9 +311,9 @@ void oC2dGraphPanel::GetPlugRect(const oI2dGraphPlug* a_pPlug, oCVec2& a_rv2Posi
 {
     const oCVec2 v2Centre = a_pPlug->GetPosition();
     const oCVec2 v2Size = a_pPlug->GetSize();
-    a_rv2Position = oCVec2(float(int32_t(v2Centre.m_fX - v2Size.m_fX / 2.0f)),
-                           float(int32_t(v2Centre.m_fY - v2Size.m_fY / 2.0f)));
-    a_rv2Size = oCVec2(float(int32_t(v2Size.m_fX)), float(int32_t(v2Size.m_fY)));
+    a_rv2Position = oCVec2(float(oC2dDrawer::Truncate(v2Centre.m_fX - v2Size.m_fX / 2.0f)),
+                           float(oC2dDrawer::Truncate(v2Centre.m_fY - v2Size.m_fY / 2.0f)));
+    a_rv2Size = oCVec2(float(oC2dDrawer::Truncate(v2Size.m_fX)), float(oC2dDrawer::Truncate(v2Size.m_fY)));
 }
 
 bool oC2dGraphPanel::GetIconRect(const oI2dGraphNode* a_pNode, oCVec2& a_rv2Position, float& a_rfSide)
@@ -812,8 +813,8 @@ void oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
         oCVec2 v2Size = m_pPressedNode->GetSize() + v2Step;
         if (a_rEvent.m_bLeftReleased)
         {
-            v2Size.m_fX = float(std::max(16, oSnapToGrid16(int32_t(std::clamp(v2Size.m_fX, -2.0e9f, 2.0e9f)))));
-            v2Size.m_fY = float(std::max(16, oSnapToGrid16(int32_t(std::clamp(v2Size.m_fY, -2.0e9f, 2.0e9f)))));
+            v2Size.m_fX = float(std::max(16, oSnapToGrid16(oC2dDrawer::Truncate(v2Size.m_fX))));
+            v2Size.m_fY = float(std::max(16, oSnapToGrid16(oC2dDrawer::Truncate(v2Size.m_fY))));
         }
         m_pPressedNode->SetSize(v2Size);
         if (a_rEvent.m_bLeftReleased)
@@ -836,8 +837,8 @@ void oC2dGraphPanel::Drag(const oS2dGraphPanelMouseEvent& a_rEvent, const oCVec2
         if (a_rEvent.m_bLeftReleased)
         {
             const oCVec2& v2P = pNode->GetPosition();
-            pNode->SetPosition(oCVec2(float(oSnapToGrid16(int32_t(std::clamp(v2P.m_fX, -2.0e9f, 2.0e9f)))),
-                                      float(oSnapToGrid16(int32_t(std::clamp(v2P.m_fY, -2.0e9f, 2.0e9f))))));
+            pNode->SetPosition(oCVec2(float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fX))),
+                                      float(oSnapToGrid16(oC2dDrawer::Truncate(v2P.m_fY)))));
         }
         m_pGraph->FitToNodes();
     }

@@ -79,6 +79,17 @@ TEST(GlImRendererBatches, SegmentCounts)
         {oCGlImRenderer::ArcSegments(0.0f, fQuarter, 10.0f), 24u},
         {oCGlImRenderer::WireSphereSegments(9.99f), 48u}, {oCGlImRenderer::WireSphereSegments(10.0f), 24u},
         {oCGlImRenderer::CircleSegments(std::nanf("")), 24u},
+        // Negative and huge radii and angles: bounded, never an undefined
+        // conversion.
+        {oCGlImRenderer::CircleSegments(-5.0f), 24u},
+        {oCGlImRenderer::CircleSegments(-1.0e30f), 0u},
+        {oCGlImRenderer::CircleSegments(-INFINITY), 0u},
+        {oCGlImRenderer::CircleSegments(INFINITY), 48u},
+        {oCGlImRenderer::SectorSegments(0.0f, -1.0e30f, 10.0f), 1u},
+        {oCGlImRenderer::SectorSegments(0.0f, fQuarter, -1.0e30f), 1u},
+        {oCGlImRenderer::ArcSegments(0.0f, 1.0e30f, -1.0e30f), 0u},
+        {oCGlImRenderer::ArcSegments(-1.0e30f, 1.0e30f, 1.0e30f), 48u},
+        {oCGlImRenderer::ArcSegments(INFINITY, INFINITY, 1.0f), 24u},
     };
     for (size_t i = 0; i < sizeof(aCases) / sizeof(aCases[0]); ++i)
         EXPECT_EQ(aCases[i].uGot, aCases[i].uExpected) << i;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,61 @@ TEST_F(oCGraphClipboardTest, LinksToThePastedGraphsOwnPlugsAreDropped)
     ASSERT_TRUE(m_oPanel.PasteSelection());
     EXPECT_EQ(m_pGraph->GetNodes().Count(), 4u);
     EXPECT_EQ(m_pGraph->GetConnectors().Count(), 2u);
+}
+
+// Positions and sizes from the clipboard are any float: pasted and drawn,
+// they become whole pixels through the checked conversion.
+TEST_F(oCGraphClipboardTest, NodesPastedAtHostilePositionsAreDrawn)
+{
+    struct oSCase
+    {
+        oCVec2 m_v2Position, m_v2Size;
+        bool m_bThroughClipboard; // NaN and infinities never come through a text
+    };
+    const float fNaN = std::nanf(""), fInf = INFINITY;
+    const oSCase aCases[] = {
+        {{3.0e9f, -3.0e9f}, {160, 100}, true},      {{1.0e38f, 1.0e38f}, {1.0e38f, 1.0e38f}, true},
+        {{-1.0e38f, 5.0f}, {-1.0e38f, 2.5e9f}, true}, {{2147483520.0f, 0}, {4.0e9f, 16}, true},
+        {{fNaN, fNaN}, {fNaN, 100}, false},          {{fInf, -fInf}, {fInf, fInf}, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oI2dGraphNode* pNode = nullptr;
+        if (rCase.m_bThroughClipboard)
+        {
+            oC2dGraph* pSource = oTCreateSerializable<oC2dGraph>();
+            oI2dGraphNode* pCopied = oAddTestGraphNode(*pSource, rCase.m_v2Position.m_fX, rCase.m_v2Position.m_fY,
+                                                       rCase.m_v2Size.m_fX, rCase.m_v2Size.m_fY, 1, 1);
+            pCopied->m_sName.AssignCStr("far");
+            oCTVector<oISerializable*> vpObjects;
+            vpObjects.Add(pSource);
+            oCString sText;
+            ASSERT_TRUE(SaveObjectVectorToText(vpObjects, sText));
+            oDestroySerializable(pSource);
+            oSetClipboardText(sText.GetText());
+            ASSERT_TRUE(m_oPanel.PasteSelection()) << rCase.m_v2Position.m_fX;
+            pNode = m_pGraph->GetNodes().Last();
+        }
+        else
+        {
+            pNode = AddNode("far", 0, 0, 1, 1);
+            pNode->SetPosition(rCase.m_v2Position);
+            pNode->SetSize(rCase.m_v2Size);
+        }
+        oCGraphPanelRecorder oModule;
+        oCUiDrawer oDrawer(&oModule);
+        m_oPanel.m_iWidth = 800;
+        m_oPanel.m_iHeight = 600;
+        m_oPanel.OnDraw(oDrawer);
+        EXPECT_FALSE(oModule.m_vCalls.empty());
+        for (const oI2dGraphPlug* pPlug : pNode->GetInputPlugs())
+        {
+            oCVec2 v2Position, v2Size;
+            oC2dGraphPanel::GetPlugRect(pPlug, v2Position, v2Size);
+        }
+        m_oPanel.ClearSelection();
+        m_pGraph->RemoveNode(pNode);
+    }
 }
 
 TEST_F(oCGraphClipboardTest, CopiedGameObjectNodesStandForNoObject)
