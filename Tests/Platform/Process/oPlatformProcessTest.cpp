@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -68,28 +70,40 @@ TEST(oPlatformProcess, EachTextKeepsAtMostTheCapAndTheRestIsDrained)
     }
 }
 
+namespace
+{
+// Whether the process runs (exists and is not a zombie waiting to be reaped).
+bool ProcessTestRunning(int a_iProcessId)
+{
+    std::ifstream oStat("/proc/" + std::to_string(a_iProcessId) + "/stat");
+    std::string sStat((std::istreambuf_iterator<char>(oStat)), std::istreambuf_iterator<char>());
+    const size_t uClose = sStat.rfind(')');
+    return uClose != std::string::npos && uClose + 2 < sStat.size() && sStat[uClose + 2] != 'Z' &&
+           sStat[uClose + 2] != 'X';
+}
+} // namespace
+
 // A program that leaves a process behind holding its output (a daemon, a
-// background job) is done when it ends; the wait does not last as long as
-// the process left behind.
+// background job) is done when it ends: the capture returns while the
+// process left behind still runs, instead of when it closes the pipes.
 TEST(oPlatformProcess, TheWaitEndsWithTheProgramEvenWhenAProcessItStartedHoldsThePipes)
 {
     const char* apScripts[] = {
-        "sleep 1000 & echo $!; exit 5",
-        "sleep 1000 >&2 & echo $!; printf late >&2; exit 5",
+        "sleep 10 & echo $!; exit 5",
+        "sleep 10 >&2 & echo $!; printf late >&2; exit 5",
     };
     for (const char* pScript : apScripts)
     {
         oSPlatformCapture oCapture;
-        // The time-out is the test's safety net: reaching it fails the row.
-        ASSERT_TRUE(oPlatformRunAndCapture(ProcessTestSpawn({"/bin/sh", "-c", pScript}), 20 * 1000000,
+        ASSERT_TRUE(oPlatformRunAndCapture(ProcessTestSpawn({"/bin/sh", "-c", pScript}), s_i64ProcessTestLimit,
                                            s_uProcessTestCap, oCapture))
             << pScript;
+        const int iLeft = std::atoi(oCapture.m_sOutput.c_str());
+        ASSERT_GT(iLeft, 0) << pScript;
+        EXPECT_TRUE(ProcessTestRunning(iLeft)) << pScript;
+        ::kill(iLeft, SIGKILL);
         EXPECT_FALSE(oCapture.m_bTimedOut) << pScript;
         EXPECT_EQ(oCapture.m_iExitCode, 5) << pScript;
-        const int iLeft = std::atoi(oCapture.m_sOutput.c_str());
-        EXPECT_GT(iLeft, 0) << pScript;
-        if (iLeft > 0)
-            ::kill(iLeft, SIGKILL);
     }
 }
 
