@@ -1,6 +1,7 @@
 // Fuzzes the texture cooker's source decoders (PNG and JPEG, chosen by the
 // stream's signature). A decoded image has a size within the texture maximum
-// and exactly its pixels; small ones are cooked with mip levels.
+// and the pixel budget and exactly its pixels; small ones are cooked with
+// mip levels.
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (!oDecodeImage(a_pData, a_uSize, oImage, sError))
         return 0;
     if (oImage.m_uWidth == 0 || oImage.m_uHeight == 0 || oImage.m_uWidth > oCTexture::MaxSide ||
-        oImage.m_uHeight > oCTexture::MaxSide ||
+        oImage.m_uHeight > oCTexture::MaxSide || std::uint64_t(oImage.m_uWidth) * oImage.m_uHeight > oCookMaxPixels ||
         oImage.m_vPixels.size() != std::size_t(oImage.m_uWidth) * oImage.m_uHeight * 4)
         std::abort();
     if (std::size_t(oImage.m_uWidth) * oImage.m_uHeight <= 64 * 64)
