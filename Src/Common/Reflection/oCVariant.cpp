@@ -35,12 +35,32 @@ void oCVariant::Replace(void* a_pValue, oIMetaType* a_pType, bool a_bOwned)
 {
     oIMetaType* pOldType = m_pType;
     void* pOldValue = m_pValue;
-    const bool bOldOwned = m_bOwned;
+    const bool bOldHeld = pOldValue && m_bOwned && pOldValue != a_pValue;
+    oIMetaType* pKeptType = m_pKeptType;
+    void* pKeptValue = m_pKeptValue;
     m_pType = a_pType;
     m_pValue = a_pValue;
     m_bOwned = a_bOwned;
-    if (pOldValue && bOldOwned && pOldValue != a_pValue)
+    if (a_pValue && !a_bOwned)
+    {
+        // A reference may lie in memory the value owned so far owns (a
+        // nested variant's value, a string's buffer): that value is kept
+        // alive until this variant owns a value again or is emptied. Only
+        // an owning variant has a value to keep, and it keeps none.
+        if (bOldHeld)
+        {
+            assert(!pKeptValue && "an owning variant keeps no other value");
+            m_pKeptType = pOldType;
+            m_pKeptValue = pOldValue;
+        }
+        return;
+    }
+    m_pKeptType = nullptr;
+    m_pKeptValue = nullptr;
+    if (bOldHeld)
         oDeleteMetaValue(pOldType, pOldValue);
+    if (pKeptValue)
+        oDeleteMetaValue(pKeptType, pKeptValue);
 }
 
 void oCVariant::Set(void* a_pValue, oIMetaType* a_pType, bool a_bOwned)

@@ -17,10 +17,15 @@
 // value is taken (copied when it has to be) first, and only then is the old
 // owned value released. So the source of an operation may live inside the
 // value this variant owns: a variant nested in it, or a member of it read
-// back into the variant that holds it. A reference into the owned value
-// would dangle once that value is released, so such a reference is taken as
-// an owned copy instead. The fields are private so that no caller can break
-// the contract by writing them.
+// back into the variant that holds it. A reference into the owned value's
+// own bytes would dangle once that value is released, so such a reference
+// is taken as an owned copy instead. A reference elsewhere may still lie in
+// memory the owned value owns (a nested variant's value, a string's buffer),
+// which the variant cannot tell apart from outside memory: the value owned
+// so far is then kept alive, unseen, while the variant refers, and released
+// when the variant owns a value again or is emptied. A copy of a referring
+// variant shares the reference, not the kept value. The fields are private
+// so that no caller can break the contract by writing them.
 class oCVariant
 {
     oMETA_CLASS_DECLARE(oCVariant);
@@ -40,7 +45,8 @@ public:
 
     // An owned value is destroyed and freed; the variant becomes empty.
     void Release();
-    // The three fields take the arguments, then what was owned is released.
+    // The three fields take the arguments, then what was owned is released
+    // (kept alive while the variant refers, see the contract above).
     // Handing over the value this variant already owns (same address, owned)
     // keeps it and only retypes it. A reference (not owned) into the owned
     // value becomes an owned copy. An owned value must come from a_pType's
@@ -95,6 +101,10 @@ private:
     oIMetaType* m_pType = nullptr;
     void* m_pValue = nullptr;
     bool m_bOwned = false;
+    // The value owned before the variant took the reference it holds: kept
+    // alive while it refers (null while it owns its value or is empty).
+    oIMetaType* m_pKeptType = nullptr;
+    void* m_pKeptValue = nullptr;
 };
 
 // Destruct, then Free, of a value a_pType made.

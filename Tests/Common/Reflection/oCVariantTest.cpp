@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 oIMetaType* oStringType()
@@ -159,6 +161,64 @@ TEST(oCVariant, AssignFromANestedReferenceKeepsReferringOutside)
     oOuter.Assign(oNestedVariantOf(oOuter));
     EXPECT_FALSE(oOuter.IsOwned());
     EXPECT_EQ(oOuter.GetValue(), &sOutside);
+}
+
+// A reference into memory the owned value owns beyond its own bytes (the
+// value of a variant nested in it, a string's buffer): the variant refers to
+// it and the old value stays alive while it does; owning a value again or
+// emptying the variant releases it (ASan reports a read of freed memory or a
+// leak otherwise).
+TEST(oCVariant, AReferenceIntoMemoryTheOwnedValueOwnsStaysValid)
+{
+    struct oSCase
+    {
+        const char* m_szName;
+        // Hands the variant a reference into the memory it owns.
+        void (*m_pfnRefer)(oCVariant& a_rOuter);
+        bool m_bNestedText; // the reference names the nested text, else the name's buffer
+    };
+    const oSCase aCases[] = {
+        {"assign from a referring variant",
+         [](oCVariant& o) { o.Assign(oCVariant(oNestedVariantOf(o).GetValue(), oStringType())); }, true},
+        {"set", [](oCVariant& o) { o.Set(oNestedVariantOf(o).GetValue(), oStringType(), false); }, true},
+        {"set a reference to",
+         [](oCVariant& o) { o.SetRefTo(oNestedVariantOf(o).As<oCMemberTestString>()); }, true},
+        {"set a string's buffer",
+         [](oCVariant& o) {
+             o.Set(o.As<oCMemberTestShape>().m_sName.GetWritableData(), oGetValueMetaType<int>(), false);
+         },
+         false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oCVariant oOuter;
+        oOwnShapeWithNestedVariant(oOuter, true);
+        const void* pTarget = rCase.m_bNestedText ? oNestedVariantOf(oOuter).GetValue()
+                                                  : oOuter.As<oCMemberTestShape>().m_sName.c_str();
+        rCase.m_pfnRefer(oOuter);
+        EXPECT_FALSE(oOuter.IsOwned());
+        EXPECT_EQ(oOuter.GetValue(), pTarget);
+        if (rCase.m_bNestedText)
+            EXPECT_EQ(oTestText(oOuter.As<oCMemberTestString>()), oTestText(oLongText("nested")));
+        else
+            EXPECT_EQ(std::memcmp(oOuter.GetValue(), "name", 4), 0);
+        // Referring on keeps the value alive; a copy of the referred value
+        // is made before it goes.
+        oCVariant oShared(oOuter);
+        EXPECT_EQ(oShared.GetValue(), pTarget);
+        if (rCase.m_bNestedText)
+        {
+            oOuter.SetCopy(oOuter.GetValue(), oStringType());
+            ASSERT_TRUE(oOuter.IsOwned());
+            EXPECT_EQ(oTestText(oOuter.As<oCMemberTestString>()), oTestText(oLongText("nested")));
+        }
+        else
+        {
+            oOuter.Release();
+            EXPECT_TRUE(oOuter.IsEmpty());
+        }
+    }
 }
 
 TEST(oCVariant, AssignCopyAndSetCopyFromInsideTheOwnedValue)
