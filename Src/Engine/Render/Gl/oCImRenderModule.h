@@ -49,12 +49,26 @@ public:
     // Removes the first equal entry (nothing when absent).
     void RemoveDrawCallback(const oSCallback& a_rCallback);
     // Every callback in list order, with the argument (the UI pass's 2D drawer).
+    // Walk rule: a callback may add and remove callbacks while they are
+    // called. One removed before its turn is not called, removing the
+    // running one or an earlier one skips no other, and one added waits for
+    // the next call.
     void CallDrawCallbacks(void* a_pArgument) const;
     uint32_t GetDrawCallbackCount() const { return m_vCallbacks.Count(); }
 
     static oCNullImRenderer& GetNullRenderer();
 
 private:
+    // A CallDrawCallbacks under way: the index of the next callback and the
+    // end of the ones it calls, which a removal moves down.
+    struct oSCallWalk
+    {
+        uint32_t m_uNext = 0;
+        uint32_t m_uEnd = 0;
+        oSCallWalk* m_pOuter = nullptr;
+    };
+
     oCTVector<oSCallback> m_vCallbacks;
+    mutable oSCallWalk* m_pCallWalks = nullptr;
     oCTVector<oSImAnimatedSphere> m_vSpheres;
 };

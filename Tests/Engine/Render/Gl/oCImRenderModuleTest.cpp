@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 TEST(oCImRenderModule, OneInstanceExistsBeforeMain)
 {
     ASSERT_NE(nullptr, oCTSingleton<oCImRenderModule>::GetInstance());
@@ -85,4 +88,89 @@ TEST_F(oCImRenderModuleTest, DrawCallbacksRunInOrderUntilRemoved)
     oModule.CallDrawCallbacks(&sArgument);
     EXPECT_EQ("a!bb", oLog.m_s);
     EXPECT_EQ(1u, oModule.GetDrawCallbackCount());
+}
+
+// Callbacks that add and remove callbacks while they are called: the others
+// run exactly once each, in order; removed ones before their turn do not run
+// and added ones wait for the next call.
+TEST_F(oCImRenderModuleTest, DrawCallbacksChangedDuringTheWalkSkipNoOther)
+{
+    struct oSEntry
+    {
+        std::string* m_pLog = nullptr;
+        char m_cName = 0;
+        std::function<void()> m_fnAction;
+        oSCallback Callback()
+        {
+            oSCallback oCallback;
+            oCallback.Set(this, +[](void* a_pObject, void*) -> intptr_t {
+                auto* pEntry = static_cast<oSEntry*>(a_pObject);
+                *pEntry->m_pLog += pEntry->m_cName;
+                if (pEntry->m_fnAction)
+                {
+                    const std::function<void()> fnAction = pEntry->m_fnAction;
+                    fnAction();
+                }
+                return 0;
+            });
+            return oCallback;
+        }
+    };
+    struct oSCase
+    {
+        const char* m_szName;
+        // Sets the actions of a, b, c (d is added by an action only).
+        void (*m_pfnArrange)(oCImRenderModule&, oSEntry (&)[4]);
+        const char* m_szFirst;
+        const char* m_szSecond;
+    };
+    const oSCase aCases[] = {
+        {"b removes itself",
+         [](oCImRenderModule& m, oSEntry(&e)[4]) { e[1].m_fnAction = [&] { m.RemoveDrawCallback(e[1].Callback()); }; },
+         "abc", "ac"},
+        {"a removes b",
+         [](oCImRenderModule& m, oSEntry(&e)[4]) { e[0].m_fnAction = [&] { m.RemoveDrawCallback(e[1].Callback()); }; },
+         "ac", "ac"},
+        {"b removes a, before it",
+         [](oCImRenderModule& m, oSEntry(&e)[4]) { e[1].m_fnAction = [&] { m.RemoveDrawCallback(e[0].Callback()); }; },
+         "abc", "bc"},
+        {"b removes itself and c",
+         [](oCImRenderModule& m, oSEntry(&e)[4]) {
+             e[1].m_fnAction = [&] {
+                 m.RemoveDrawCallback(e[1].Callback());
+                 m.RemoveDrawCallback(e[2].Callback());
+             };
+         },
+         "ab", "a"},
+        {"a adds d",
+         [](oCImRenderModule& m, oSEntry(&e)[4]) {
+             e[0].m_fnAction = [&] {
+                 e[0].m_fnAction = nullptr;
+                 m.AddDrawCallback(e[3].Callback());
+             };
+         },
+         "abc", "abcd"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_szName);
+        oCImRenderModule oModule;
+        std::string sLog;
+        oSEntry aEntries[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            aEntries[i].m_pLog = &sLog;
+            aEntries[i].m_cName = static_cast<char>('a' + i);
+        }
+        for (int i = 0; i < 3; ++i)
+            oModule.AddDrawCallback(aEntries[i].Callback());
+        rCase.m_pfnArrange(oModule, aEntries);
+        oModule.CallDrawCallbacks(nullptr);
+        EXPECT_EQ(sLog, rCase.m_szFirst);
+        for (oSEntry& rEntry : aEntries)
+            rEntry.m_fnAction = nullptr;
+        sLog.clear();
+        oModule.CallDrawCallbacks(nullptr);
+        EXPECT_EQ(sLog, rCase.m_szSecond);
+    }
 }
