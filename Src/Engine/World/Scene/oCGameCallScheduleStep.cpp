@@ -5,11 +5,13 @@
 #include <cstring>
 #include <utility>
 
-void oCGameCallScheduleStep::Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_pCall, const void* a_pArgs,
+bool oCGameCallScheduleStep::Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_pCall, const void* a_pArgs,
                                    std::uint32_t a_uArgBytes)
 {
+    if (std::isnan(a_fDue) || (std::isinf(a_fDue) && a_fDue > 0.0f))
+        return false;
     oSNode oNode;
-    oNode.m_fDue = std::isnan(a_fDue) ? 0.0f : a_fDue;
+    oNode.m_fDue = a_fDue;
     oNode.m_uOrder = m_uNextOrder++;
     oNode.m_pfnInvoke = a_pfnInvoke;
     oNode.m_pCall = a_pCall;
@@ -17,6 +19,7 @@ void oCGameCallScheduleStep::Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_
         std::memcpy(oNode.m_au8Args, a_pArgs, a_uArgBytes < ArgBytes ? a_uArgBytes : ArgBytes);
     m_vNodes.Add(oNode);
     SiftUp(m_vNodes.Count() - 1);
+    return true;
 }
 
 void oCGameCallScheduleStep::SiftUp(std::uint32_t a_uAt)

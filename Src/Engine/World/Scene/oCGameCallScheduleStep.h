@@ -44,9 +44,10 @@ public:
 
     // Queues the call due at a_fDue; the first a_uArgBytes bytes of a_pArgs
     // (at most ArgBytes, the rest are zero) are copied. A due time that is
-    // not a number is taken as 0 (due at once): left as it is, it would
-    // compare false with every other and break the order.
-    void Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_pCall, const void* a_pArgs = nullptr,
+    // not a number or is +infinity (an infinite delay) is refused, nothing
+    // queued, false: such an entry would never run, and one more would stay
+    // for every firing.
+    bool Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_pCall, const void* a_pArgs = nullptr,
                std::uint32_t a_uArgBytes = 0);
     void Run(const oSTime& a_rTime) override;
     // Drops every queued entry of the call without running it.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,19 +153,41 @@ TEST(oCGameCallSignal, AZeroDelayCycleIsCutAndGoesOnNextFrame)
     EXPECT_EQ(rStep.GetQueuedCount(), 0u);
 }
 
-TEST(oCGameCallSignal, ADueTimeThatIsNotANumberRunsAtOnceAndKeepsTheOrder)
+// A delay of +infinity or not a number is refused at each firing: nothing
+// is queued, so firings add no entry that never runs; the other calls keep
+// their order. -infinity is due at once like any negative delay.
+TEST(oCGameCallSignal, AnInfiniteOrNotANumberDelayIsRefusedAtQueueing)
 {
-    oCGameCallTestScene oTest;
-    oCTestGameCall* pBad = NewTestCall("N");
-    pBad->m_fDelay = std::numeric_limits<float>::quiet_NaN();
-    oTest.m_oSignal.AddCall(NewTestCall("A", 0.5f));
-    oTest.m_oSignal.AddCall(pBad);
-    GameCallJournal().clear();
-    oTest.m_oSignal.Trigger(oTest.Context());
-    oTest.Advance(0.1f);
-    EXPECT_EQ(GameCallJournal(), "N ");
-    oTest.Advance(0.5f);
-    EXPECT_EQ(GameCallJournal(), "N A ");
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fDelay;
+        const char* m_pFirstFrame;
+    };
+    const oSCase aCases[] = {
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), ""},
+        {"+infinity", std::numeric_limits<float>::infinity(), ""},
+        {"-infinity", -std::numeric_limits<float>::infinity(), "N "},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCGameCallTestScene oTest;
+        oCTestGameCall* pBad = NewTestCall("N");
+        pBad->m_fDelay = rCase.m_fDelay;
+        oTest.m_oSignal.AddCall(NewTestCall("A", 0.5f));
+        oTest.m_oSignal.AddCall(pBad);
+        GameCallJournal().clear();
+        for (int i = 0; i < 3; ++i)
+            oTest.m_oSignal.Trigger(oTest.Context());
+        const oCGameCallScheduleStep& rStep = oTest.m_oScene.GetGameCallStep();
+        EXPECT_EQ(rStep.CountCallsOf(pBad), std::string(rCase.m_pFirstFrame).empty() ? 0u : 3u);
+        oTest.Advance(0.1f);
+        EXPECT_EQ(GameCallJournal(), std::string(rCase.m_pFirstFrame).empty() ? "" : "N N N ");
+        oTest.Advance(0.5f);
+        EXPECT_EQ(rStep.GetQueuedCount(), 0u);
+        EXPECT_EQ(GameCallJournal(), std::string(rCase.m_pFirstFrame).empty() ? "A A A " : "N N N A A A ");
+    }
 }
 
 TEST(oCGameCallSignal, LabelsCountTheAttachedCalls)
