@@ -22,6 +22,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,22 @@ void DeleteShader(uint32_t& a_ruShader)
     if (a_ruShader != 0 && oglDeleteShader != nullptr)
         oglDeleteShader(a_ruShader);
     a_ruShader = 0;
+}
+
+// A failed compile or link on standard error: what failed, the file or
+// program it was, and the driver's info log (cut at 8 KiB).
+void ReportGlslFailure(const char* a_pWhat, const oCString& a_rsName, uint32_t a_uObject, bool a_bProgram)
+{
+    char acLog[8192] = {};
+    GLsizei iLength = 0;
+    if (a_bProgram && oglGetProgramInfoLog != nullptr)
+        oglGetProgramInfoLog(a_uObject, GLsizei(sizeof(acLog)), &iLength, acLog);
+    else if (!a_bProgram && oglGetShaderInfoLog != nullptr)
+        oglGetShaderInfoLog(a_uObject, GLsizei(sizeof(acLog)), &iLength, acLog);
+    acLog[sizeof(acLog) - 1] = '\0';
+    std::fprintf(stderr, "GLSL %s failed: %s\n%s%s", a_pWhat, a_rsName.GetText(), acLog,
+                 acLog[0] != '\0' && std::string_view(acLog).back() == '\n' ? "" : "\n");
+    std::fflush(stderr);
 }
 
 // The shader's name: its path under the shaders folder (empty without a file).
@@ -370,6 +387,7 @@ bool oCGlslRenderModule::CompileShaderFile(uint32_t a_uShader, const oCString& a
     oglGetShaderiv(a_uShader, GL_COMPILE_STATUS, &iStatus);
     if (iStatus == 0)
     {
+        ReportGlslFailure("compile", a_rsFile, a_uShader, false);
         DeleteShader(a_uShader);
         return false;
     }
@@ -403,6 +421,7 @@ void oCGlslRenderModule::LinkProgram(oCShaderVariant* a_pVariant)
             SaveProgramBinary(a_pVariant);
         return;
     }
+    ReportGlslFailure("link", ShaderName(a_pVariant), uProgram, true);
     if (m_oProgramCache.IsOn())
         DeleteProgramBinary(a_pVariant);
     DeleteShader(pRecord->m_uVertexShader);

@@ -29,7 +29,8 @@ void oCImRenderModule::DrawAnimatedSpheres(oCImRenderer& a_rRenderer) const
     for (uint32_t u = 0; u < m_vSpheres.Count(); ++u)
     {
         const oSImAnimatedSphere& rSphere = m_vSpheres[u];
-        const float fT = rSphere.m_fElapsed / rSphere.m_fDuration;
+        // A sphere without a duration (zero, negative or not a number) shows its end.
+        const float fT = rSphere.m_fDuration > 0.0f ? rSphere.m_fElapsed / rSphere.m_fDuration : 1.0f;
         const oCVec3 v3Position = rSphere.m_v3Start * (1.0f - fT) + rSphere.m_v3End * fT;
         const float fRadius = rSphere.m_fStartRadius * (1.0f - fT) + rSphere.m_fEndRadius * fT;
         const oSImDrawState oState(oSImDrawState::Default, rSphere.m_cColor);

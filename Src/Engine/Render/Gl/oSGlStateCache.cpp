@@ -87,39 +87,49 @@ void oSGlStateCache::ApplyDefaults()
 
 void oSGlStateCache::SetBlendEquation(int32_t a_iEquation, uint32_t a_uBuffer)
 {
+    if (a_uBuffer >= s_uBlendBufferCount)
+        return;
     oglBlendEquationi(a_uBuffer, oGlStateTables::Lookup(oGlStateTables::kaeBlendEquations, a_iEquation));
-    m_aiBlendEquation[a_uBuffer & 3] = a_iEquation;
+    m_aiBlendEquation[a_uBuffer] = a_iEquation;
 }
 
 void oSGlStateCache::SetBlendAlpha(uint32_t a_uBuffer)
 {
+    if (a_uBuffer >= s_uBlendBufferCount)
+        return;
     oglBlendFunci(a_uBuffer, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    m_abAdditive[a_uBuffer & 3] = false;
-    m_abOneOne[a_uBuffer & 3] = false;
+    m_abAdditive[a_uBuffer] = false;
+    m_abOneOne[a_uBuffer] = false;
     m_bAlphaTest = false;
 }
 
 void oSGlStateCache::SetBlendOneOne(uint32_t a_uBuffer)
 {
+    if (a_uBuffer >= s_uBlendBufferCount)
+        return;
     oglBlendFunci(a_uBuffer, GL_ONE, GL_ONE);
-    m_abAdditive[a_uBuffer & 3] = false;
-    m_abOneOne[a_uBuffer & 3] = true;
+    m_abAdditive[a_uBuffer] = false;
+    m_abOneOne[a_uBuffer] = true;
     m_bAlphaTest = false;
 }
 
 void oSGlStateCache::SetBlendAdditive(uint32_t a_uBuffer)
 {
+    if (a_uBuffer >= s_uBlendBufferCount)
+        return;
     oglBlendFunci(a_uBuffer, GL_SRC_ALPHA, GL_ONE);
-    m_abAdditive[a_uBuffer & 3] = true;
-    m_abOneOne[a_uBuffer & 3] = false;
+    m_abAdditive[a_uBuffer] = true;
+    m_abOneOne[a_uBuffer] = false;
     m_bAlphaTest = false;
 }
 
 void oSGlStateCache::SetBlendSourceAlpha(uint32_t a_uDestination, uint32_t a_uBuffer)
 {
+    if (a_uBuffer >= s_uBlendBufferCount)
+        return;
     oglBlendFunci(a_uBuffer, GL_SRC_ALPHA, oGlStateTables::Lookup(oGlStateTables::kaeBlendDestinations, a_uDestination));
-    m_abAdditive[a_uBuffer & 3] = true;
-    m_abOneOne[a_uBuffer & 3] = false;
+    m_abAdditive[a_uBuffer] = true;
+    m_abOneOne[a_uBuffer] = false;
     m_bAlphaTest = false;
 }
 

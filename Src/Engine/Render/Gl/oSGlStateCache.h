@@ -56,6 +56,9 @@ struct oSGlStateCache
     // depth writes.
     void ApplyDefaults();
 
+    // The per-buffer setters refuse a buffer index of s_uBlendBufferCount or
+    // more: no GL call, no record.
+    static constexpr uint32_t s_uBlendBufferCount = 4;
     void SetBlendEquation(int32_t a_iEquation, uint32_t a_uBuffer);
     void SetBlendAlpha(uint32_t a_uBuffer);
     void SetBlendOneOne(uint32_t a_uBuffer);

@@ -109,6 +109,33 @@ TEST_F(oCGlslModuleTest, SourcesFailAsAWhole)
     oSetCookedVariantsEnabled(false);
 }
 
+TEST_F(oCGlslModuleTest, BuildErrorsReportTheDriversLogWithTheName)
+{
+    // Compiles, but the function it calls is defined nowhere: the link fails.
+    WriteShader("Unlinkable", "void Missing();\nout vec4 fragColor;\nvoid main()\n{\n    Missing();\n"
+                              "    fragColor = vec4(1.0);\n}\n");
+    WriteShader("Broken", "this is not GLSL");
+    struct Case
+    {
+        const char* m_pName;
+        const char* m_pWhat;
+    };
+    const Case aCases[] = {{"Broken", "GLSL compile failed: "}, {"Unlinkable", "GLSL link failed: "}};
+    for (const Case& c : aCases)
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(m_pModule->CreateShaderVariant(MakeVariant(c.m_pName))) << c.m_pName;
+        const std::string sError = testing::internal::GetCapturedStderr();
+        const size_t uAt = sError.find(c.m_pWhat);
+        ASSERT_NE(std::string::npos, uAt) << sError;
+        const size_t uLineEnd = sError.find('\n', uAt);
+        ASSERT_NE(std::string::npos, uLineEnd) << sError;
+        EXPECT_NE(std::string::npos, sError.substr(uAt, uLineEnd - uAt).find(c.m_pName)) << sError;
+        // The driver's own words follow the line.
+        EXPECT_GT(sError.size(), uLineEnd + 2) << sError;
+    }
+}
+
 TEST_F(oCGlslModuleTest, OwnVersionLineCompilesWithoutInjectedDefines)
 {
     // With the version line and defines injected ahead of it, its own

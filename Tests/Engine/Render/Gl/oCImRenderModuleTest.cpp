@@ -60,6 +60,19 @@ TEST_F(oCImRenderModuleTest, AnimatedSpheresMoveGrowAndExpire)
     }
 }
 
+TEST_F(oCImRenderModuleTest, ASphereWithoutADurationIsDrawnAtItsEnd)
+{
+    oCImRenderModule oModule;
+    oModule.AddAnimatedSphere(oCVec3(0, 0, 0), oCVec3(4, 0, 0), 1.0f, 2.0f, 0.0f, oCColor(1, 0, 0, 1));
+    oCRecordingImRenderer oRenderer;
+    oModule.DrawAnimatedSpheres(oRenderer);
+    ASSERT_EQ(1u, oRenderer.m_vCalls.size());
+    EXPECT_EQ(4.0f, oRenderer.m_vCalls[0].m_vPoints[0].m_fX);
+    EXPECT_EQ(2.0f, oRenderer.m_vCalls[0].m_vValues[0]);
+    oModule.AdvanceAnimatedSpheres(0.01f);
+    EXPECT_EQ(0u, oModule.GetAnimatedSpheres().Count());
+}
+
 TEST_F(oCImRenderModuleTest, DrawCallbacksRunInOrderUntilRemoved)
 {
     oCImRenderModule oModule;

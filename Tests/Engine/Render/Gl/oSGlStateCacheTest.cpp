@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace
 {
 class oCGlStateCacheTest : public oCGlContextTest
@@ -198,6 +200,32 @@ TEST_F(oCGlStateCacheTest, BlendSetters)
     m_oCache.SetBlendEquation(oSGlStateCache::Max, 3);
     EXPECT_EQ(GL_MAX, IntegerAt(GL_BLEND_EQUATION_RGB, 3));
     EXPECT_EQ(oSGlStateCache::Max, m_oCache.m_aiBlendEquation[3]);
+}
+
+TEST_F(oCGlStateCacheTest, BlendSettersRefuseABufferPastTheLast)
+{
+    m_oCache.SetBlendOneOne(1);
+    m_oCache.SetBlendEquation(oSGlStateCache::Subtract, 1);
+    const GLint iSourceBefore = IntegerAt(GL_BLEND_SRC_RGB, 5);
+    const GLint iEquationBefore = IntegerAt(GL_BLEND_EQUATION_RGB, 5);
+    void (*const apfnSetters[])(oSGlStateCache&) = {
+        [](oSGlStateCache& r) { r.SetBlendAlpha(5); },
+        [](oSGlStateCache& r) { r.SetBlendOneOne(5); },
+        [](oSGlStateCache& r) { r.SetBlendAdditive(5); },
+        [](oSGlStateCache& r) { r.SetBlendSourceAlpha(1, 5); },
+        [](oSGlStateCache& r) { r.SetBlendEquation(oSGlStateCache::Max, 5); },
+    };
+    for (size_t i = 0; i < std::size(apfnSetters); ++i)
+    {
+        apfnSetters[i](m_oCache);
+        // Buffer 1's record is not the one written for buffer 5.
+        EXPECT_TRUE(m_oCache.m_abOneOne[1]) << i;
+        EXPECT_FALSE(m_oCache.m_abAdditive[1]) << i;
+        EXPECT_EQ(oSGlStateCache::Subtract, m_oCache.m_aiBlendEquation[1]) << i;
+        EXPECT_EQ(iSourceBefore, IntegerAt(GL_BLEND_SRC_RGB, 5)) << i;
+        EXPECT_EQ(iEquationBefore, IntegerAt(GL_BLEND_EQUATION_RGB, 5)) << i;
+    }
+    m_oCache.SetBlendEquation(oSGlStateCache::Add, 1);
 }
 
 TEST_F(oCGlStateCacheTest, OtherSetters)
