@@ -144,6 +144,20 @@ bool PushResult(oCScriptThread& a_rThread, const oCVariant& a_rResult)
     oIMetaType* pType = a_rResult.GetType();
     if (!pType || a_rResult.IsEmpty() || pType->GetId() == NullClassId)
         return true;
+    // A reference result holds the referee's address: push the referee.
+    if (pType->GetKind() == oEMetaItemKind::ReferenceType)
+    {
+        oIMetaType* pReferee = Unwrapped(Unwrapped(pType));
+        void* pAddress = a_rResult.As<void*>();
+        if (!pAddress || !pReferee || pReferee->GetKind() == oEMetaItemKind::ReferenceType)
+        {
+            a_rThread.Raise(oCString::Format("Return type %s is not a class", TypeName(pType).GetText()));
+            return false;
+        }
+        oCVariant oReferee;
+        oReferee.Set(pAddress, pReferee, false);
+        return PushResult(a_rThread, oReferee);
+    }
     switch (pType->GetId())
     {
     case BoolId:

@@ -1,4 +1,6 @@
 #include "Engine/Script/oCScriptMachine.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oCPointerMetaType.h"
 #include "Common/Reflection/oCTypedPtr.h"
 #include "Common/Reflection/oIMetaItemUserData.h"
@@ -35,10 +37,16 @@ public:
     oCTString<char> Sc_Text() { return oCTString<char>("words"); }
     // Not published to scripts (flag cleared at registration).
     void Hidden() {}
+    // Reference results, called through method handles of the test's own.
+    const int& CountRef() const { return m_iCount; }
+    const oCScriptTestRoot& SelfRef() const { return *this; }
+    const oCVec3& PosRef() const { return m_v3Pos; }
 
     std::string m_sJournal;
     oCTypedPtr m_oHeld;
     oCScriptTestRoot* m_pTarget = nullptr;
+    int m_iCount = 7;
+    oCVec3 m_v3Pos{1.0f, 2.0f, 3.0f};
 };
 
 class oCScriptTestLeaf : public oCScriptTestRoot
@@ -266,6 +274,28 @@ TEST(oCScriptMachine, ResultsArePushedInTheirScriptForm)
     EXPECT_FALSE(oScriptCallMetaMethod(oRig.m_oThread, &oHandle, &oObject, nullptr, 0));
     EXPECT_EQ(oRig.LastError(), "Return type oCScriptTestRoot** is not a class");
     EXPECT_EQ(rStack.Count(), 4u);
+}
+
+TEST(oCScriptMachine, ReferenceResultsPushTheirReferee)
+{
+    oSScriptTestRig oRig;
+    oCScriptTestLeaf oObject;
+    oCTMetaMethod<const oCScriptTestRoot, const int&> oCount(&oCScriptTestRoot::CountRef);
+    oCTMetaMethod<const oCScriptTestRoot, const oCScriptTestRoot&> oSelf(&oCScriptTestRoot::SelfRef);
+    oCTMetaMethod<const oCScriptTestRoot, const oCVec3&> oPos(&oCScriptTestRoot::PosRef);
+    ASSERT_TRUE(oScriptCallMetaMethod(oRig.m_oThread, &oCount, &oObject, nullptr, 0)) << oRig.LastError();
+    ASSERT_TRUE(oScriptCallMetaMethod(oRig.m_oThread, &oSelf, &oObject, nullptr, 0)) << oRig.LastError();
+    ASSERT_TRUE(oScriptCallMetaMethod(oRig.m_oThread, &oPos, &oObject, nullptr, 0)) << oRig.LastError();
+    oCTVector<oSScriptValue>& rStack = oRig.m_oThread.GetStack();
+    ASSERT_EQ(rStack.Count(), 3u);
+    EXPECT_EQ(rStack[0].m_eKind, oEScriptValueKind::Int);
+    EXPECT_EQ(rStack[0].m_iValue, 7);
+    EXPECT_EQ(rStack[1].m_eKind, oEScriptValueKind::Object);
+    EXPECT_EQ(rStack[1].m_pObject, &oObject);
+    EXPECT_EQ(rStack[1].m_pClass, oCScriptTestLeaf::GetStaticMetaClass());
+    // The referee itself, not a copy that ends with the call.
+    EXPECT_EQ(rStack[2].m_eKind, oEScriptValueKind::Object);
+    EXPECT_EQ(rStack[2].m_pObject, &oObject.m_v3Pos);
 }
 
 TEST(oCScriptMachine, ObjectResultOfAnUnpublishedClassIsReported)
