@@ -3,6 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/Diagnostics/oIInfoFeed.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Common/Kernel/Threads/oThread.h"
 #include "Common/Kernel/Time/oSDateTime.h"
 #include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oProcessNames.h"
@@ -321,23 +322,10 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
     oPlatformSafeWriteText(1, s_acFolder);
     oPlatformSafeWriteText(1, "\n***********************\n\n");
 
-    // 4-6. The folder (one level), the executable, the debug database.
+    // 4. The folder (one level).
     ::mkdir(s_acFolder, 0755);
-    CrashAppendPath(oPath, s_acFolder, rPrepared.m_acExecutableName, "");
-    oPlatformSafeCopyFile(rPrepared.m_acExecutablePath, s_acPath);
-    {
-        oSPlatformSafeText oDebug{s_acLine, sizeof(s_acLine)};
-        oDebug.Append(rPrepared.m_acExecutableFolder);
-        oDebug.Append(rPrepared.m_acBaseName);
-        oDebug.Append(".pdb");
-        if (oPlatformSafePathExists(s_acLine))
-        {
-            CrashAppendPath(oPath, s_acFolder, rPrepared.m_acBaseName, ".pdb");
-            oPlatformSafeCopyFile(s_acLine, s_acPath);
-        }
-    }
 
-    // 7. The report.
+    // 7. The report, first of the files.
     CrashAppendPath(oPath, s_acFolder, rPrepared.m_acBaseName, "_info.txt");
     int iReport = ::open(s_acPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (iReport >= 0)
@@ -374,6 +362,23 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
         oPlatformSafeWriteText(iReport, "\nBacktrace:\n");
         oPlatformSafeWriteBacktrace(iReport);
         ::close(iReport);
+    }
+
+    // 5-6. The executable and the debug database, after the report: a
+    // copy of a large executable takes long, and a process killed while it
+    // runs still leaves the report.
+    CrashAppendPath(oPath, s_acFolder, rPrepared.m_acExecutableName, "");
+    oPlatformSafeCopyFile(rPrepared.m_acExecutablePath, s_acPath);
+    {
+        oSPlatformSafeText oDebug{s_acLine, sizeof(s_acLine)};
+        oDebug.Append(rPrepared.m_acExecutableFolder);
+        oDebug.Append(rPrepared.m_acBaseName);
+        oDebug.Append(".pdb");
+        if (oPlatformSafePathExists(s_acLine))
+        {
+            CrashAppendPath(oPath, s_acFolder, rPrepared.m_acBaseName, ".pdb");
+            oPlatformSafeCopyFile(s_acLine, s_acPath);
+        }
     }
 
     // 8. The dump.
@@ -508,10 +513,15 @@ void oCrashHandlerHook(bool a_bStart)
         oGetCrashReport().m_sDumpRoot = oDefaultCrashDumpRoot;
         CrashPrepare();
         oPlatformInstallCrashHandler(&CrashReporter);
+        // Every engine thread gets a signal stack: a worker that overflows
+        // its own stack still writes the report.
+        oSetThreadStartRoutine(&oPlatformInstallCrashStack);
         return;
     }
     if (rHandler.IsLinked())
         rHandler.Unlink();
+    if (oGetThreadStartRoutine() == &oPlatformInstallCrashStack)
+        oSetThreadStartRoutine(nullptr);
     oPlatformRemoveCrashHandler();
     oSetCrashReportText(nullptr);
     oGetCrashReport().m_sDumpRoot = "";

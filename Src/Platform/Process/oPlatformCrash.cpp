@@ -8,6 +8,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -24,7 +25,11 @@ struct oSCrashHandlerState
     bool m_bInstalled = false;
 };
 oSCrashHandlerState s_oCrashHandlerState;
-std::atomic<int> s_iCrashReporting{0};
+// The system thread id of the thread writing the report; 0 while none is.
+std::atomic<pid_t> s_iCrashReportingThread{0};
+// How long a thread that faults while another writes the report waits for
+// that report to end the process.
+constexpr int s_iCrashWaitForReportMs = 120 * 1000;
 
 // The main thread's alternate stack: static, so it exists before any fault.
 alignas(16) char s_acCrashStack[256 * 1024];
@@ -56,7 +61,9 @@ void CrashSignalHandler(int a_iSignal, siginfo_t* a_pInfo, void*)
     const oFnPlatformCrashReporter pfnReporter = s_oCrashHandlerState.m_pfnReporter;
     if (!pfnReporter)
         CrashExitNow(128 + a_iSignal);
-    if (s_iCrashReporting.exchange(1) == 0)
+    const pid_t iThread = pid_t(::syscall(SYS_gettid));
+    pid_t iReporting = 0;
+    if (s_iCrashReportingThread.compare_exchange_strong(iReporting, iThread))
     {
         oSPlatformCrash oCrash;
         oCrash.m_iSignal = a_iSignal;
@@ -64,6 +71,18 @@ void CrashSignalHandler(int a_iSignal, siginfo_t* a_pInfo, void*)
         oCrash.m_pAddress = a_pInfo ? a_pInfo->si_addr : nullptr;
         pfnReporter(oCrash);
     }
+    else if (iReporting != iThread)
+    {
+        // Another thread is writing the report: the process ends when that
+        // thread is done, so this one waits rather than ending it half way.
+        for (int iWaited = 0; iWaited < s_iCrashWaitForReportMs; iWaited += 50)
+        {
+            const timespec oStep{0, 50 * 1000000};
+            ::nanosleep(&oStep, nullptr);
+        }
+    }
+    // The report is written (or this thread faulted inside it): the
+    // system's own handling ends the process.
     CrashRestoreDefaultAndRaise(a_iSignal);
     // A signal that the default action does not end (none of ours) or one
     // raised again while blocked: end here.
@@ -76,16 +95,63 @@ const int* oPlatformCrashSignals()
     return s_aiCrashSignals;
 }
 
+namespace
+{
+// A thread's own alternate signal stack: mapped on install; when the thread
+// ends, the stack it replaced is put back and the mapping released (unless
+// something else replaced it since, which then owns the switch).
+struct oSCrashThreadStack
+{
+    static constexpr size_t s_uSize = 128 * 1024;
+    void* m_pStack = nullptr;
+    stack_t m_oPrevious{};
+    ~oSCrashThreadStack()
+    {
+        if (!m_pStack)
+            return;
+        stack_t oCurrent;
+        std::memset(&oCurrent, 0, sizeof(oCurrent));
+        ::sigaltstack(nullptr, &oCurrent);
+        if (oCurrent.ss_sp != m_pStack)
+            return;
+        if (m_oPrevious.ss_sp == nullptr || (m_oPrevious.ss_flags & SS_DISABLE) != 0)
+        {
+            std::memset(&m_oPrevious, 0, sizeof(m_oPrevious));
+            m_oPrevious.ss_flags = SS_DISABLE;
+        }
+        ::sigaltstack(&m_oPrevious, nullptr);
+        ::munmap(m_pStack, s_uSize);
+    }
+};
+} // namespace
+
 void oPlatformInstallCrashStack()
 {
+    static thread_local oSCrashThreadStack s_oThreadStack;
+    if (s_oThreadStack.m_pStack)
+        return;
+    stack_t oCurrent;
+    std::memset(&oCurrent, 0, sizeof(oCurrent));
+    ::sigaltstack(nullptr, &oCurrent);
+    // A large enough stack of the thread's own (a sanitizer's, say) stays.
+    if ((oCurrent.ss_flags & SS_DISABLE) == 0 && oCurrent.ss_sp != nullptr &&
+        oCurrent.ss_size >= oSCrashThreadStack::s_uSize)
+        return;
+    void* pStack = ::mmap(nullptr, oSCrashThreadStack::s_uSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                          -1, 0);
+    if (pStack == MAP_FAILED)
+        return;
     stack_t oStack;
     std::memset(&oStack, 0, sizeof(oStack));
-    static thread_local char* s_pThreadStack = nullptr;
-    if (!s_pThreadStack)
-        s_pThreadStack = new char[64 * 1024];
-    oStack.ss_sp = s_pThreadStack;
-    oStack.ss_size = 64 * 1024;
-    ::sigaltstack(&oStack, nullptr);
+    oStack.ss_sp = pStack;
+    oStack.ss_size = oSCrashThreadStack::s_uSize;
+    if (::sigaltstack(&oStack, nullptr) != 0)
+    {
+        ::munmap(pStack, oSCrashThreadStack::s_uSize);
+        return;
+    }
+    s_oThreadStack.m_pStack = pStack;
+    s_oThreadStack.m_oPrevious = oCurrent;
 }
 
 void oPlatformInstallCrashHandler(oFnPlatformCrashReporter a_pfnReporter)
@@ -114,7 +180,7 @@ void oPlatformInstallCrashHandler(oFnPlatformCrashReporter a_pfnReporter)
             s_oCrashHandlerState.m_aPrevious[i] = oPrevious;
     }
     s_oCrashHandlerState.m_bInstalled = true;
-    s_iCrashReporting.store(0);
+    s_iCrashReportingThread.store(0);
 }
 
 void oPlatformRemoveCrashHandler()

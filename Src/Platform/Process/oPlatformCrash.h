@@ -32,8 +32,10 @@ void oPlatformInstallCrashHandler(oFnPlatformCrashReporter a_pfnReporter);
 // Puts back the actions remembered by the install.
 void oPlatformRemoveCrashHandler();
 bool oPlatformIsCrashHandlerInstalled();
-// Gives the calling thread an alternate signal stack (the main thread gets
-// one at install), so a stack overflow on it still reaches the reporter.
+// Gives the calling thread an alternate signal stack of 128 KiB (the main
+// thread gets one at install), so a stack overflow on it still reaches the
+// reporter; a thread that already has one at least that large keeps it.
+// Once per thread; the stack goes with the thread.
 void oPlatformInstallCrashStack();
 
 // --- Safe in a signal handler -------------------------------------------------

@@ -1,4 +1,5 @@
 #include "Common/Kernel/Diagnostics/oIInfoFeed.h"
+#include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Application/oBuildInfo.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Engine/Application/oIMessageBoxPresenter.h"
@@ -12,7 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -38,6 +42,31 @@ public:
     void Report(oIInfoFeedParam& a_rParam) override { a_rParam.WriteQuoted(oCString("Level"), oCString("Harbour")); }
     oCString m_sName = "CrashTestFeed";
 };
+
+// A feed that takes its time: the report is still being written while
+// another thread faults.
+class oCSlowCrashTestFeed : public oIInfoFeed
+{
+public:
+    const oCString& GetName() const override { return m_sName; }
+    void Report(oIInfoFeedParam& a_rParam) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        a_rParam.WriteQuoted(oCString("Level"), oCString("Harbour"));
+    }
+    oCString m_sName = "SlowCrashTestFeed";
+};
+
+// Recurses until the stack runs out (the frame keeps a use after the call,
+// so the call is no jump).
+int CrashTestRecurse(int a_iDepth)
+{
+    volatile char acFrame[512];
+    acFrame[0] = char(a_iDepth);
+    if (a_iDepth == -1)
+        return 0;
+    return CrashTestRecurse(a_iDepth + 1) + acFrame[0];
+}
 
 // Each test crashes children into a folder of its own.
 class oCrashHandlerTest : public ::testing::Test
@@ -205,6 +234,93 @@ TEST_F(oCrashHandlerTest, ARealFaultOnAnotherThreadWritesTheFolderToo)
     const std::string sReport = CrashTestReadFile(oCrash / (s_sCrashTestExecutable + "_info.txt"));
     EXPECT_NE(sReport.find("EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << sReport;
     EXPECT_NE(sReport.find("Signal: SIGSEGV (11), address 0x"), std::string::npos) << sReport;
+}
+
+TEST_F(oCrashHandlerTest, TwoThreadsFaultingTogetherLeaveOneCompleteReport)
+{
+    const std::string sRoot = RowRoot("two");
+    EXPECT_EXIT(
+        {
+            CrashTestStart(sRoot);
+            oCSlowCrashTestFeed oFeed;
+            oIInfoFeed::Register(&oFeed);
+            void* pPage = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            std::atomic<bool> bGo{false};
+            std::thread oFirst([&] {
+                while (!bGo.load())
+                    ;
+                *static_cast<volatile int*>(pPage) = 1;
+            });
+            // Faults while the first is still writing the report.
+            std::thread oSecond([&] {
+                while (!bGo.load())
+                    ;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                *static_cast<volatile int*>(pPage) = 2;
+            });
+            bGo.store(true);
+            oFirst.join();
+            oSecond.join();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const std::filesystem::path oCrash = CrashFolderIn(sRoot);
+    const std::string sReport = CrashTestReadFile(oCrash / (s_sCrashTestExecutable + "_info.txt"));
+    EXPECT_NE(sReport.find("'Harbour'"), std::string::npos) << sReport;
+    EXPECT_NE(sReport.find("Signal: SIGSEGV (11)"), std::string::npos) << sReport;
+    EXPECT_NE(sReport.find("\nBacktrace:\n"), std::string::npos) << sReport;
+    ASSERT_TRUE(std::filesystem::is_regular_file(oCrash / s_sCrashTestExecutable));
+    EXPECT_EQ(std::filesystem::file_size(oCrash / s_sCrashTestExecutable), std::filesystem::file_size("/proc/self/exe"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(oCrash / (s_sCrashTestExecutable + ".dmp")));
+}
+
+TEST_F(oCrashHandlerTest, AnEngineThreadOverflowingItsStackWritesTheReport)
+{
+    const std::string sRoot = RowRoot("overflow");
+    EXPECT_EXIT(
+        {
+            CrashTestStart(sRoot);
+            oSThreadSettings oSettings;
+            oSettings.m_pName = "Overflowing";
+            oSettings.m_uStackSize = 256 * 1024;
+            oSettings.m_pfnEntry = [](uintptr_t) { CrashTestRecurse(0); };
+            oJoinThread(oStartThread(oSettings));
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const std::string sReport = CrashTestReadFile(CrashFolderIn(sRoot) / (s_sCrashTestExecutable + "_info.txt"));
+    EXPECT_NE(sReport.find("Exception: EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << sReport;
+    EXPECT_NE(sReport.find("\nBacktrace:\n"), std::string::npos) << sReport;
+}
+
+TEST_F(oCrashHandlerTest, EngineThreadsGetASignalStackOfTheirOwn)
+{
+    EXPECT_EXIT(
+        {
+            CrashTestStart(RowRoot("stack"));
+            static size_t s_uSize = 0;
+            oSThreadSettings oSettings;
+            oSettings.m_pfnEntry = [](uintptr_t) {
+                stack_t oStack{};
+                ::sigaltstack(nullptr, &oStack);
+                s_uSize = (oStack.ss_flags & SS_DISABLE) ? 0 : oStack.ss_size;
+            };
+            oJoinThread(oStartThread(oSettings));
+            std::_Exit(s_uSize >= 128 * 1024 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(oCrashHandlerTest, TheReportIsWrittenBeforeTheExecutableIsCopied)
+{
+    const std::string sRoot = RowRoot("order");
+    EXPECT_EXIT(
+        {
+            CrashTestStart(sRoot);
+            ::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    const std::filesystem::path oCrash = CrashFolderIn(sRoot);
+    EXPECT_LT(std::filesystem::last_write_time(oCrash / (s_sCrashTestExecutable + "_info.txt")),
+              std::filesystem::last_write_time(oCrash / s_sCrashTestExecutable));
 }
 
 TEST_F(oCrashHandlerTest, AMissingDumpRootPutsTheFolderBesideTheExecutable)

@@ -41,6 +41,21 @@ struct oSThreadRecord
 
 namespace
 {
+constinit std::atomic<oFnThreadStartRoutine> s_pfnThreadStartRoutine{nullptr};
+} // namespace
+
+void oSetThreadStartRoutine(oFnThreadStartRoutine a_pfnRoutine)
+{
+    s_pfnThreadStartRoutine.store(a_pfnRoutine);
+}
+
+oFnThreadStartRoutine oGetThreadStartRoutine()
+{
+    return s_pfnThreadStartRoutine.load();
+}
+
+namespace
+{
 constexpr int64_t oLongestTimedWaitMilliseconds = int64_t(1) << 31;
 const int32_t g_aiPriorityTable[7] = {-15, -2, -1, 0, 1, 2, 15};
 // Scheduler niceness standing in for each priority index.
@@ -111,6 +126,8 @@ void* ThreadEntry(void* a_pRecord)
         pRecord->m_oChanged.notify_all();
         pRecord->m_oChanged.wait(oLock, [pRecord] { return pRecord->m_bResumed; });
     }
+    if (const oFnThreadStartRoutine pfnStart = s_pfnThreadStartRoutine.load())
+        pfnStart();
     if (oSettings.m_pName && oSettings.m_pName[0] != 0)
         oSetCurrentThreadDebugName(oSettings.m_pName);
     if (oSettings.m_uAffinityMask != 0)

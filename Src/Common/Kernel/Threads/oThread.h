@@ -24,6 +24,13 @@ int32_t oGetThreadPriorityFromIndex(uint32_t a_uIndex);
 // through a_puThreadId when given. Returns null when creation failed.
 oHThread oStartThread(const oSThreadSettings& a_rSettings, uint32_t* a_puThreadId = nullptr);
 
+// A routine every thread started by oStartThread runs first, before its
+// hooks and its entry (null: none). The crash handler sets one that gives
+// each thread its alternate signal stack. Set it before threads start.
+typedef void (*oFnThreadStartRoutine)();
+void oSetThreadStartRoutine(oFnThreadStartRoutine a_pfnRoutine);
+oFnThreadStartRoutine oGetThreadStartRoutine();
+
 // Lets a thread started suspended run; nothing for a running one.
 void oResumeThread(oHThread a_hThread);
 

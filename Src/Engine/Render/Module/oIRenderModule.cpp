@@ -9,6 +9,7 @@ oIRenderModule::oIRenderModule() : oIScheduleStep(kiSchedulePriority) {}
 
 oIRenderModule::~oIRenderModule()
 {
+    oIInfoFeed::Unregister(this);
     if (GetScheduler() != nullptr)
         GetScheduler()->RemoveStep(this);
     DestroyOwnedObjects();
@@ -47,12 +48,16 @@ void oIRenderModule::OnRenderingStarted()
     oSScheduler* pScheduler = *oGetFrameScheduler();
     if (pScheduler != nullptr && GetScheduler() == nullptr)
         pScheduler->AddStep(this);
+    // The device's figures join the crash report while rendering runs.
+    if (!oIInfoFeed::IsRegistered(this))
+        oIInfoFeed::Register(this);
 }
 
 void oIRenderModule::OnRenderingStopping()
 {
     if (s_pfnRenderingStopping != nullptr)
         s_pfnRenderingStopping(*this);
+    oIInfoFeed::Unregister(this);
     if (GetScheduler() != nullptr)
         GetScheduler()->RemoveStep(this);
     DestroyOwnedObjects();

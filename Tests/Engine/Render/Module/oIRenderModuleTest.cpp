@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 // A depth read the tests set, and the item the module was asked to draw.
@@ -152,6 +154,30 @@ TEST(oIRenderModule, ReflectsItsClass)
     EXPECT_EQ(0x019E94E1u, oModule.GetClassHash());
     ASSERT_NE(nullptr, oModule.GetMetaClass());
     EXPECT_EQ(oModule.GetMetaClass(), oFindMetaClassById(0x019E94E1));
+}
+
+TEST(oIRenderModule, ItsFeedIsListedWhileRenderingRuns)
+{
+    oSScheduler** ppFrame = oGetFrameScheduler();
+    oSScheduler* pSaved = *ppFrame;
+    *ppFrame = nullptr;
+    {
+        oCTestRenderModule oModule;
+        EXPECT_FALSE(oIInfoFeed::IsRegistered(&oModule));
+        oModule.OnRenderingStarted();
+        oModule.OnRenderingStarted(); // listed once
+        EXPECT_TRUE(oIInfoFeed::IsRegistered(&oModule));
+        oCString sReport;
+        oWriteInfoFeedReport(sReport);
+        EXPECT_NE(nullptr, std::strstr(sReport.GetText(), oModule.GetName().GetText())) << sReport.GetText();
+        oModule.OnRenderingStopping();
+        EXPECT_FALSE(oIInfoFeed::IsRegistered(&oModule));
+        oModule.OnRenderingStarted();
+    }
+    // Destroyed while listed: the list forgets it.
+    oCString sReport;
+    oWriteInfoFeedReport(sReport);
+    *ppFrame = pSaved;
 }
 
 TEST(oIRenderModule, StepFollowsTheClockOnlyWhileRendering)
