@@ -2,20 +2,22 @@
 
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCRenderApplicationSettingsSection.h"
+#include "Engine/Application/oIApplication.h"
 
 namespace
 {
-void AddDefaultSections(bool a_bStart)
+void ApplicationSettingsHook(bool a_bStart)
 {
     if (a_bStart)
-        oAddDefaultRenderSettingsSection();
+        oStartApplicationSettings();
     else
         oReleaseApplicationSettings();
 }
 
-const oSInitHook s_oDefaultSectionsHook(&AddDefaultSections, 3300);
+const oSInitHook s_oApplicationSettingsHook(&ApplicationSettingsHook, 3300);
 } // namespace
 
 bool oLoadApplicationSettings(const oCString& a_rsResourceRoot)
@@ -30,6 +32,17 @@ bool oLoadApplicationSettings(const oCString& a_rsResourceRoot)
         return true;
     rSettings.ReleaseSections();
     return false;
+}
+
+void oStartApplicationSettings()
+{
+    // The resource root is known by now: the archives start at a higher
+    // priority.
+    const oIApplication* pApplication = oGetApplication();
+    if (pApplication != nullptr && pApplication->IsKindOf(oIApplication::TypeResourceApplication) &&
+        !oGetResourceRootPath().IsEmpty())
+        oLoadApplicationSettings(oGetResourceRootPath());
+    oAddDefaultRenderSettingsSection();
 }
 
 void oReleaseApplicationSettings()

@@ -4,11 +4,16 @@
 
 // Start-up of the application settings (oCApplicationSettings).
 //
-// The resource application loads the settings file before the default
-// sections are added: it calls oLoadApplicationSettings from its start-up
-// hook at priority 3300, registered before this library's hook of the same
-// priority, which then adds the render section when the file held none. The
-// hook at 3100 (oCApplicationSettings.cpp) starts the sections.
+// The start-up hook at priority 3300 runs oStartApplicationSettings: the
+// current resource application's settings file is loaded first, then the
+// render section is added when the file held none. The hook at 3100
+// (oCApplicationSettings.cpp) starts the sections.
+
+// What the start-up hook does: when the current application is a resource
+// application and the resource root is known (oGetResourceRootPath),
+// oLoadApplicationSettings from that root; then
+// oAddDefaultRenderSettingsSection.
+void oStartApplicationSettings();
 
 // Loads the process-wide settings from "ApplicationSettings.ot" in
 // a_rsResourceRoot (a folder; a missing trailing separator is added). When

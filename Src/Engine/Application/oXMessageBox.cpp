@@ -10,6 +10,7 @@
 #include "Engine/Application/oSystemServices.h"
 #include "Platform/Window/oPlatformShellWindows.h"
 
+#include <cstdio>
 #include <cstring>
 
 const char oXMessageBoxAlphabet[65] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -65,6 +66,17 @@ bool oAreXMessageBoxesOff()
     return oIsUnattended() || oAreMessageBoxesDisabled();
 }
 
+namespace
+{
+// A box that is not shown still reaches the user: its caption and text go
+// to standard error before the call returns.
+void XMessageBoxNotShown(const char* a_pCaption, const char* a_pMessage)
+{
+    std::fprintf(stderr, "%s: %s\n", a_pCaption ? a_pCaption : "Error", a_pMessage ? a_pMessage : "");
+    std::fflush(stderr);
+}
+} // namespace
+
 int32_t XMessageBox(const char* a_pMessage, const char* a_pCaption, uint32_t a_uStyle,
                     const CXMessageBoxParams* a_pParams)
 {
@@ -91,7 +103,10 @@ int32_t XMessageBox(const char* a_pMessage, const char* a_pCaption, uint32_t a_u
 int32_t oMessageBox(const char* a_pCaption, const char* a_pMessage, int32_t a_iKind)
 {
     if (oAreXMessageBoxesOff())
+    {
+        XMessageBoxNotShown(a_pCaption, a_pMessage);
         return 0;
+    }
     oCXMessageBoxCursorScope oCursor;
     return XMessageBox(a_pMessage, a_pCaption, oXMB_Ok | XMessageBoxIconOfKind(a_iKind));
 }
@@ -114,7 +129,10 @@ bool oAskYesNo(const char* a_pMessage, const char* a_pCaption, const char* a_pYe
                int32_t a_iKind)
 {
     if (oAreXMessageBoxesOff())
+    {
+        XMessageBoxNotShown(a_pCaption, a_pMessage);
         return true;
+    }
     oCXMessageBoxCursorScope oCursor;
     const int32_t iResult = XMessageBoxAskWithCaptions(a_pMessage, a_pCaption, oXMB_YesNo, a_pYes, a_pNo, nullptr, a_iKind);
     return iResult != -1 && (uint32_t(iResult) & 0xFFFF) == oXID_Yes;
@@ -124,7 +142,10 @@ int32_t oAskYesNoCancel(const char* a_pMessage, const char* a_pCaption, const ch
                         const char* a_pCancel, int32_t a_iKind)
 {
     if (oAreXMessageBoxesOff())
+    {
+        XMessageBoxNotShown(a_pCaption, a_pMessage);
         return 2;
+    }
     oCXMessageBoxCursorScope oCursor;
     // The arrow for the question, unless the game set a cursor of its own.
     const int32_t iPreviousShape = oGetStandardCursor();

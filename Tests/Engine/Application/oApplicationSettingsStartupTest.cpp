@@ -3,9 +3,11 @@
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oApplicationSettingsStartup.h"
 #include "Engine/Application/oCRenderApplicationSettingsSection.h"
+#include "Engine/Application/oCResourceApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,49 @@ TEST(oApplicationSettingsStartupTest, SettingsFileUnderTheResourceRootLoadsItsSe
     EXPECT_EQ(12.5f, pLoaded->m_oSSaoRadiusMax.m_atValues[7]);
     EXPECT_EQ(&rSettings, pLoaded->m_pOwner);
     EXPECT_EQ(std::string("Render"), pLoaded->m_sName.GetText());
+}
+
+TEST(oApplicationSettingsStartupTest, TheStartUpHookLoadsTheResourceApplicationsFile)
+{
+    oCTempFolder oFolder;
+    {
+        oCApplicationSettings oFileSettings;
+        oCRenderApplicationSettingsSection* pSection = NewRenderSection();
+        pSection->m_oSSaoRadiusMax.m_atValues[2] = 7.5f;
+        oFileSettings.AddSection(oCRenderApplicationSettingsSection::ClassId, pSection);
+        ASSERT_TRUE(SaveObjectFile(&oFileSettings, oFolder.File("ApplicationSettings.ot"), false));
+    }
+    const oCString sSavedRoot = oGetResourceRootPath();
+    oGetResourceRootPath() = oCString::Format("%s/", oFolder.Path().GetText());
+    oCApplicationSettings& rSettings = oCApplicationSettings::GetInstance();
+    // The start of the hooks of the settings' priority, as the application runs them.
+    auto RunSettingsHooks = [] {
+        for (oSInitHook* pHook : oGetInitHookList().GetHooks())
+            if (pHook->m_uPriority == 3300 && pHook->HasFunction())
+                pHook->m_pfnHook(true);
+    };
+    auto RadiusAt2 = [&rSettings] {
+        const auto* pSection = dynamic_cast<const oCRenderApplicationSettingsSection*>(
+            rSettings.GetSection(oCRenderApplicationSettingsSection::ClassId));
+        return pSection != nullptr ? pSection->m_oSSaoRadiusMax.m_atValues[2] : -1.0f;
+    };
+    {
+        oCResourceApplication oApplication("Root\\");
+        rSettings.ReleaseSections();
+        RunSettingsHooks();
+        EXPECT_EQ(7.5f, RadiusAt2());
+        EXPECT_EQ(1u, rSettings.m_vpSections.Count());
+    }
+    {
+        // An application without resources reads no file: the defaults.
+        oIApplication oApplication;
+        rSettings.ReleaseSections();
+        RunSettingsHooks();
+        EXPECT_EQ(1000.0f, RadiusAt2());
+    }
+    oGetResourceRootPath() = sSavedRoot;
+    rSettings.ReleaseSections();
+    oAddDefaultRenderSettingsSection(); // as the start-up left it
 }
 
 TEST(oApplicationSettingsStartupTest, MissingOrDamagedSettingsFileReleasesWhatWasReadAndDefaultsFollow)

@@ -379,6 +379,20 @@ TEST_F(oXMessageBoxTest, UnattendedRunsAnswerAtOnceAndAQuestionAsYes)
     EXPECT_EQ(m_oPresenter.m_uRuns, 0u);
 }
 
+TEST_F(oXMessageBoxTest, BoxesThatAreOffStillReachStandardError)
+{
+    oSetMessageBoxesDisabled(true);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(oMessageBox("Message", "'shaders' archive not found", 0), 0);
+    EXPECT_TRUE(oAskYesNo("Keep going?", "Question", "Go", "Stay", 3));
+    EXPECT_EQ(oAskYesNoCancel("Save first?", "Quit", nullptr, nullptr, nullptr, 3), 2);
+    const std::string sError = testing::internal::GetCapturedStderr();
+    EXPECT_NE(sError.find("Message: 'shaders' archive not found\n"), std::string::npos) << sError;
+    EXPECT_NE(sError.find("Question: Keep going?\n"), std::string::npos) << sError;
+    EXPECT_NE(sError.find("Quit: Save first?\n"), std::string::npos) << sError;
+    EXPECT_EQ(m_oPresenter.m_uRuns, 0u);
+}
+
 TEST_F(oXMessageBoxTest, WrappersMapTheirAnswers)
 {
     Script({{oEAction::Press, oXID_Yes}});

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Checks a frame the program saved (an 8-bit RGBA PNG, as -saveframe writes it).
+
+    check-frame.py <frame.png> <clear colour "r g b a">
+
+Every pixel is either the clear colour or drawn. A frame of the clear colour
+alone passes when its centre pixel is the clear colour. Once the program draws
+something, the check is on a drawn pixel: the frame must hold drawn pixels
+that are opaque, and the first of them (in reading order) is printed, with the
+number of drawn pixels and their bounding box. Ends with 1 on a failed check
+or a file that is not such a PNG.
+"""
+import struct
+import sys
+import zlib
+
+
+def fail(text):
+    print(f"check-frame: {text}")
+    sys.exit(1)
+
+
+def read_rgba_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(f"{path} is not a PNG file")
+    pos, chunks, header = 8, [], None
+    while pos + 12 <= len(data):
+        (length,) = struct.unpack(">I", data[pos:pos + 4])
+        kind = data[pos + 4:pos + 8]
+        body = data[pos + 8:pos + 8 + length]
+        if len(body) != length:
+            fail(f"{path}: a chunk runs past the end of the file")
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            chunks.append(body)
+        elif kind == b"IEND":
+            break
+    if header is None:
+        fail(f"{path}: no header")
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour != 6 or interlace != 0 or width == 0 or height == 0:
+        fail(f"{path}: not an 8-bit RGBA frame without interlacing")
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * 4
+    if len(raw) != height * (stride + 1):
+        fail(f"{path}: {len(raw)} bytes of pixel data for {width}x{height}")
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - 4] if x >= 4 else 0
+            up = previous[x]
+            up_left = previous[x - 4] if x >= 4 else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 0xFF
+            elif kind == 2:
+                line[x] = (line[x] + up) & 0xFF
+            elif kind == 3:
+                line[x] = (line[x] + ((left + up) >> 1)) & 0xFF
+            elif kind == 4:
+                p = left + up - up_left
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - up_left)
+                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else up_left)
+                line[x] = (line[x] + pred) & 0xFF
+            elif kind != 0:
+                fail(f"{path}: unknown row filter {kind}")
+        rows.append(bytes(line))
+        previous = line
+    return width, height, rows
+
+
+def main():
+    if len(sys.argv) != 3:
+        fail("usage: check-frame.py <frame.png> \"r g b a\"")
+    clear = bytes(int(v) for v in sys.argv[2].split())
+    if len(clear) != 4:
+        fail("the clear colour has four values")
+    width, height, rows = read_rgba_png(sys.argv[1])
+    drawn, first, box = 0, None, [width, height, -1, -1]
+    for y, row in enumerate(rows):
+        if row == clear * width:
+            continue
+        for x in range(width):
+            pixel = row[x * 4:x * 4 + 4]
+            if pixel == clear:
+                continue
+            drawn += 1
+            if first is None:
+                first = (x, y, tuple(pixel))
+            box = [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+    if drawn == 0:
+        centre = rows[height // 2][(width // 2) * 4:(width // 2) * 4 + 4]
+        if centre != clear:
+            fail(f"centre pixel {tuple(centre)} is not the clear colour")
+        print(f"check-frame: {width}x{height}, the clear colour {tuple(clear)} only")
+        return
+    x, y, pixel = first
+    print(f"check-frame: {width}x{height}, {drawn} drawn pixels in ({box[0]}, {box[1]})-({box[2]}, {box[3]}); "
+          f"first drawn pixel at ({x}, {y}): {pixel}")
+    if pixel[3] != 255:
+        fail(f"the drawn pixel at ({x}, {y}) is not opaque")
+
+
+main()
