@@ -31,7 +31,8 @@ public:
     }
     oCGameObject* FindGo(const oSStringRef& a_rName, const oSStringRef& a_rScope) override
     {
-        GoPtrFuzzCheck(!a_rName.IsEmpty() || a_rScope.Length() > 0 || true);
+        // A look-up names an object, or at least the scope it searches.
+        GoPtrFuzzCheck(!a_rName.IsEmpty() || a_rScope.Length() > 0);
         if (!a_rName.Equals(oSStringRef("Door")))
             return nullptr;
         if (a_rScope.Equals(oSStringRef("level")))
