@@ -587,6 +587,8 @@ void oIEngine::SetName(const char* a_pName)
     m_sName.AssignCStr(a_pName ? a_pName : "");
 }
 
+void oIEngine::ListScreenNames(oCTVector<oCString>&) const {}
+
 bool oIEngine::HasMainWindow() const
 {
     return GetMainRenderWindow() != nullptr;

@@ -145,6 +145,9 @@ public:
     // Whether there is a main window, its title and the loading progress
     // drawn in it; without a window no title is kept and the progress
     // answers 0 (go on).
+    // The names of the screens the main window can open on, in the order
+    // the display list gives them (none in the base).
+    virtual void ListScreenNames(oCTVector<oCString>& a_rvOut) const;
     virtual bool HasMainWindow() const;
     virtual void SetMainWindowTitle(const char* a_pTitle);
     virtual int32_t DrawLoadingProgress(int32_t a_iKind, const oSProgressReport& a_rReport);

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+class oCGameScene;
 class oCGfxView;
 class oIGameState;
 class oIMetaClass;
+struct oSCheckReport;
 
 // The game as the application shell sees it: the operations through which
 // the application, the engine and its render module drive the game. The game
@@ -44,6 +46,9 @@ public:
     // Rendering start: builds the scene layer of a view (a_iKind 0: the main
     // window's view) in the view's pipeline.
     virtual void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) = 0;
+    // The game's part of a scene's data check: the scene asks it first, with
+    // the check's level and report. Nothing in the base.
+    virtual void CheckSceneData(oCGameScene* /*a_pScene*/, uint32_t /*a_uLevel*/, oSCheckReport& /*a_rReport*/) {}
     // The root state's default class (when the shell was handed none).
     virtual oIMetaClass* GetRootStateClass() const = 0;
     // The game's name; the application is named after it.

@@ -13,12 +13,19 @@
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Input/oInputKeys.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/GameObjects/oCGoComponent.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 oMETA_CLASS_DEFINE_CONCRETE(oIGame, 5789, oISerializable, oEMetaRoute::Virtual)
 
@@ -44,6 +51,14 @@ bool GameCategoryIsDefault(const oCMetaClassCategory& a_rCategory)
 {
     const oCMetaClassCategory& rDefault = oGetDefaultMetaClassCategory();
     return a_rCategory.m_sName == rDefault.m_sName && a_rCategory.m_sIconPath == rDefault.m_sIconPath;
+}
+// Forgets a synchronisable's source, its synchronised flag and field list,
+// and puts its default mode to the first value.
+void GameResetSynchronizable(oISynchronizable& a_rObject)
+{
+    a_rObject.DetachFromSource();
+    a_rObject.SetSynchronized(false);
+    a_rObject.SetDefaultMode(oISynchronizable::oEMode::Desync);
 }
 } // namespace
 
@@ -96,16 +111,66 @@ void oIGame::Setup(oIGameState*)
     oIEngine* pEngine = oGetEngine();
     if (!pEngine)
         return;
-    // The render module lists no screens here, so a "StartScreenIndex" never
-    // names one and the main window opens on the default display.
-    const oSGameDisplayRequest oRequest =
-        oReadGameDisplayRequest(oCEngineSettings::Get().GetSettingsFilePath(), 0, nullptr);
+    // A "StartScreenIndex" names one of the screens the engine lists.
+    oCTVector<oCString> vScreens;
+    pEngine->ListScreenNames(vScreens);
+    std::vector<const char*> vpNames;
+    for (uint32_t i = 0; i < vScreens.Count(); ++i)
+        vpNames.push_back(vScreens[i].GetText());
+    const oSGameDisplayRequest oRequest = oReadGameDisplayRequest(
+        oCEngineSettings::Get().GetSettingsFilePath(), vScreens.Count(), vpNames.empty() ? nullptr : vpNames.data());
     pEngine->m_sDisplayName = oRequest.m_sScreenName;
     pEngine->m_bFullscreen = oRequest.m_bFullScreen;
     pEngine->m_bWindowed = oRequest.m_bWindowed;
 }
 
-void oIGame::CreateSceneLayer(oCGfxView*, int32_t) {}
+void oIGame::CreateSceneLayer(oCGfxView* a_pView, int32_t)
+{
+    oCRenderPipeline* pPipeline = a_pView != nullptr ? a_pView->GetPipeline() : nullptr;
+    if (pPipeline == nullptr)
+        return;
+    oCViewRenderLayer* pLayer = new oCViewRenderLayer("scene");
+    pPipeline->AddLayer(pLayer);
+    pLayer->AddPass(new oCImRenderPassOpaque(pLayer));
+    pLayer->m_bEnabled = true;
+}
+
+void oIGame::ForwardToPipeline(oCGfxView* a_pView, uint32_t a_uValue)
+{
+    if (oCRenderPipeline* pPipeline = a_pView != nullptr ? a_pView->GetPipeline() : nullptr)
+        pPipeline->SetSceneLayerValue(a_uValue);
+}
+
+void oIGame::ResetSynchronization(oCGameLevel* a_pLevel, int32_t, int32_t)
+{
+    if (!m_bSynchronizationResetEnabled || a_pLevel == nullptr)
+        return;
+    const oCTVector<oCGameObject*> vpObjects(a_pLevel->GetObjects());
+    for (uint32_t i = 0; i < vpObjects.Count(); ++i)
+    {
+        oCGameObject* pObject = vpObjects[i];
+        if (pObject == nullptr || !pObject->HasSyncParent())
+            continue;
+        pObject->SetHasSyncParent(false);
+        // A path that names no object (empty, or a scope with no name) is
+        // kept as it is.
+        const oSStringRef oPath = pObject->GetSyncParent().GetPath();
+        if (oPath.Length() != 0 && oPath[oPath.Length() - 1] != ':')
+            pObject->ClearSyncParent();
+        GameResetSynchronizable(*pObject);
+        // Components that live inside the object (members) are reset with it.
+        const char* pBegin = reinterpret_cast<const char*>(pObject);
+        const oSMetaSizeAlign* pSize = pObject->GetMetaClass() ? pObject->GetMetaClass()->GetSizeAlign() : nullptr;
+        const char* pEnd = pBegin + (pSize != nullptr ? pSize->m_uSize : sizeof(oCGameObject));
+        const oCTVector<oCGoComponent*>& rvpComponents = pObject->GetComponents();
+        for (uint32_t c = 0; c < rvpComponents.Count(); ++c)
+        {
+            const char* pComponent = reinterpret_cast<const char*>(rvpComponents[c]);
+            if (rvpComponents[c] != nullptr && pComponent >= pBegin && pComponent < pEnd)
+                GameResetSynchronizable(*rvpComponents[c]);
+        }
+    }
+}
 
 void oIGame::CreateUiDesktop()
 {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class oCGameLevel;
 class oCGameUiDesktop;
 class oCGfxView;
 class oCLocalGameInfo;
@@ -86,10 +87,24 @@ public:
     // game information (oSetupUserProfiles: when the file holds no profile,
     // one named after the user is added and the file saved).
     bool LoadUserProfiles();
-    // Rendering start: builds the scene layer of the main window's view
-    // (a_iKind 0) in the view's pipeline. The base game adds none; the
-    // engine rebuilds the pipeline's layer order afterwards.
+    // Rendering start: adds a view render layer named "scene" to the view's
+    // pipeline, with an immediate opaque pass that points back to it, and
+    // enables it (a_iKind is not used by the base). Nothing without a view
+    // or pipeline. The engine rebuilds the pipeline's layer order afterwards.
     void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) override;
+    // Hands the value to the view's pipeline (SetSceneLayerValue); nothing
+    // without a view or pipeline.
+    virtual void ForwardToPipeline(oCGfxView* a_pView, uint32_t a_uValue);
+    // Unless the reset is switched off: every object of the level that uses
+    // a synchronisation parent stops using it; its parent pointer is
+    // unlinked and reset unless its path is empty or ends with ':'; then
+    // the object, and each component stored inside it, forgets its
+    // synchronisation (source, flag, field list, default mode). The two
+    // further arguments are not used.
+    virtual void ResetSynchronization(oCGameLevel* a_pLevel, int32_t a_iA, int32_t a_iB);
+    void SetSynchronizationResetEnabled(bool a_bEnabled) { m_bSynchronizationResetEnabled = a_bEnabled; }
+    // The game's part of a scene's data check: nothing in the base.
+    void CheckSceneData(oCGameScene* /*a_pScene*/, uint32_t /*a_uLevel*/, oSCheckReport& /*a_rReport*/) override {}
     // Pushes a state (oSGameStateStack::Push); false when the full stack
     // refused it (the state stays the caller's).
     bool PushState(const oSTime& a_rTime, oIGameState* a_pState) override;

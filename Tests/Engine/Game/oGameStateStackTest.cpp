@@ -11,11 +11,18 @@
 #include "Common/Files/oSIniFile.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Game/oIGame.h"
+#include "Common/Files/oResourceRoot.h"
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "GameTestStates.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 using oTStateLog = std::vector<std::string>;
@@ -720,6 +727,66 @@ TEST(oIGame, DisplayRequestFromTheEngineSettings)
     oGame.Setup(nullptr);
     EXPECT_TRUE(oEngine.m_bWindowed);
     EXPECT_FALSE(oEngine.m_bFullscreen);
+}
+
+TEST(oIGame, SetupPicksTheStartScreenAmongTheScreensTheEngineLists)
+{
+    class oCTwoScreenEngine : public oIEngine
+    {
+    public:
+        void ListScreenNames(oCTVector<oCString>& a_rvOut) const override
+        {
+            a_rvOut.Add(oCString("First"));
+            a_rvOut.Add(oCString("Second"));
+        }
+    };
+    const std::filesystem::path oRoot = std::filesystem::path(testing::TempDir()) / "SetupScreens";
+    std::filesystem::create_directories(oRoot);
+    {
+        std::FILE* pFile = std::fopen((oRoot / "EngineSettings.ini").string().c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        std::fputs("[Render]\nStartScreenIndex=1\n", pFile);
+        std::fclose(pFile);
+    }
+    const oCString sSavedRoot = oGetResourceRootPath();
+    oCEngineSettings::Get().Shutdown();
+    oGetResourceRootPath() = oCString::Format("%s/", oRoot.string().c_str());
+    {
+        oCTwoScreenEngine oEngine;
+        oIGame oGame;
+        oGame.Setup(nullptr);
+        EXPECT_STREQ(oEngine.m_sDisplayName.GetText(), "Second");
+        EXPECT_TRUE(oEngine.m_bWindowed);
+    }
+    oCEngineSettings::Get().Shutdown();
+    oGetResourceRootPath() = sSavedRoot;
+    std::filesystem::remove_all(oRoot);
+}
+
+TEST(oIGame, TheSceneLayerIsBuiltInTheViewsPipelineAndTakesTheForwardedValue)
+{
+    oIGame oGame;
+    oGame.CreateSceneLayer(nullptr, 0); // no view: nothing
+    oCGfxView oView;
+    oGame.CreateSceneLayer(&oView, 0); // no pipeline: nothing
+    oView.SetPipeline(new oCRenderPipeline);
+    oGame.CreateSceneLayer(&oView, 0);
+    oCRenderPipeline& rPipeline = *oView.GetPipeline();
+    ASSERT_EQ(rPipeline.GetLayerCount(), 1u);
+    auto* pLayer = dynamic_cast<oCViewRenderLayer*>(rPipeline.GetLayer(0));
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_STREQ(pLayer->m_sName.GetText(), "scene");
+    EXPECT_TRUE(pLayer->m_bEnabled);
+    ASSERT_EQ(pLayer->GetPassCount(), 1u);
+    ASSERT_NE(dynamic_cast<oCImRenderPassOpaque*>(pLayer->GetPass(0)), nullptr);
+    EXPECT_EQ(pLayer->GetPass(0)->GetLayer(), pLayer);
+    oRebuildPipelineLayerOrder(rPipeline);
+    EXPECT_EQ(rPipeline.GetActiveHead(), pLayer);
+
+    oGame.ForwardToPipeline(&oView, 42);
+    EXPECT_EQ(pLayer->m_uSceneValue, 42u);
+    oGame.ForwardToPipeline(nullptr, 7);
+    EXPECT_EQ(pLayer->m_uSceneValue, 42u);
 }
 
 TEST(oIGame, KeyQueriesReadTheKeyTable)

@@ -21,6 +21,7 @@
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oSArchiveManager.h"
+#include "Platform/Window/oPlatformDisplay.h"
 #include "Platform/Window/oPlatformGlu.h"
 #include "Platform/Window/oPlatformWindow.h"
 
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace oGlEngineImpl
 {
@@ -276,6 +278,14 @@ void oDrawViewToDefaultFramebuffer(oCGfxView& a_rView)
     if (oglDeleteFramebuffers != nullptr)
         oglDeleteFramebuffers(1, &uName);
     pTarget->m_uFramebuffer = 0;
+}
+
+void oGlEngine::ListScreenNames(oCTVector<oCString>& a_rvOut) const
+{
+    std::vector<oSDisplayMonitor> vDisplays;
+    oEnumDisplayMonitors(vDisplays);
+    for (const oSDisplayMonitor& rDisplay : vDisplays)
+        a_rvOut.Add(oCString(oSStringRef(rDisplay.m_sAdapterDeviceName)));
 }
 
 bool oGlEngine::HasMainWindow() const

@@ -85,6 +85,8 @@ public:
     // Returns the window given the focus, else null.
     oCGlRenderWindow* FollowMouseFocus(void* a_pUnderMouse);
 
+    // The adapter names of the display list (oEnumDisplayMonitors).
+    void ListScreenNames(oCTVector<oCString>& a_rvOut) const override;
     bool HasMainWindow() const override;
     void SetMainWindowTitle(const char* a_pTitle) override;
     bool HasFocus() const override;

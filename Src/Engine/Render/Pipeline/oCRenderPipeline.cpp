@@ -1,5 +1,6 @@
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 
 oCRenderPipeline::~oCRenderPipeline()
@@ -13,6 +14,21 @@ void oCRenderPipeline::AddLayer(oIRenderLayer* a_pLayer)
 {
     if (a_pLayer != nullptr)
         m_vpLayers.Add(a_pLayer);
+}
+
+oIRenderLayer* oCRenderPipeline::FindLayer(const char* a_pName) const
+{
+    for (uint32_t i = 0; i < m_vpLayers.Count(); ++i)
+        if (m_vpLayers[i]->m_sName.Equals(oSStringRef(a_pName != nullptr ? a_pName : "")))
+            return m_vpLayers[i];
+    return nullptr;
+}
+
+void oCRenderPipeline::SetSceneLayerValue(uint32_t a_uValue)
+{
+    auto* pLayer = dynamic_cast<oCViewRenderLayer*>(FindLayer("scene"));
+    if (pLayer != nullptr && pLayer->m_uSceneValue != a_uValue)
+        pLayer->m_uSceneValue = a_uValue;
 }
 
 void oCRenderPipeline::ClearActiveList()

@@ -27,6 +27,12 @@ public:
     uint32_t GetLayerCount() const { return m_vpLayers.Count(); }
     oIRenderLayer* GetLayer(uint32_t a_uIndex) const { return m_vpLayers[a_uIndex]; }
 
+    // The first layer of that name; null when none has it.
+    oIRenderLayer* FindLayer(const char* a_pName) const;
+    // Stores the value in the layer named "scene" (a view render layer) when
+    // it differs from the value held; nothing without such a layer.
+    void SetSceneLayerValue(uint32_t a_uValue);
+
     // Active list, head first (drawing order).
     uint32_t GetActiveCount() const { return m_uActiveCount; }
     oIRenderLayer* GetActiveHead() const { return m_pActiveHead; }

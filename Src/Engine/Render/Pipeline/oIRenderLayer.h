@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/Text/oCTString.h"
+
 #include <cstdint>
 
 class oCGfxView;
@@ -26,6 +28,8 @@ public:
     // Draws the layer into the view; nothing in the base.
     virtual void Render(oIRenderModule& a_rModule, oCGfxView& a_rView);
 
+    // The layer's name ("scene" for a view's scene layer); empty by default.
+    oCString m_sName;
     bool m_bEnabled = true;
     bool m_bIncluded = false;
     // Links of the pipeline's list of active layers (owner null: not listed).

@@ -415,6 +415,13 @@ void oCGameObject::TrackSyncParent()
         pTarget->m_vpSyncFollowers.Add(this);
 }
 
+void oCGameObject::ClearSyncParent()
+{
+    m_oSyncParent.Unlink();
+    m_oSyncParent.Reset();
+    TrackSyncParent();
+}
+
 void oCGameObject::SetSyncParentPath(const oSStringRef& a_rPath)
 {
     if (!m_oSyncParent.GetDeclaredClass())

@@ -292,6 +292,8 @@ public:
     // When this object is destroyed they forget it (their pointers stay
     // linked, so a later resolve may find another object by the path).
     const oCTVector<oCGameObject*>& GetSyncFollowers() const { return m_vpSyncFollowers; }
+    // Unlinks the pointer and resets it (no target, the default path).
+    void ClearSyncParent();
 
 protected:
     static void NoteNameChange();

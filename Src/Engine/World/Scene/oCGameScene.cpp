@@ -1,4 +1,6 @@
 #include "Engine/World/Scene/oCGameScene.h"
+
+#include "Engine/Application/oIEngineGame.h"
 #include "Engine/World/Scene/oGoPtrSceneScopes.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -401,6 +403,8 @@ void oCGameScene::StopObjects(const oCTVector<oCGameObject*>& a_rvpObjects)
 
 void oCGameScene::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
+    if (m_pGame != nullptr)
+        m_pGame->CheckSceneData(this, a_uLevel, a_rReport);
     for (oCGameLevel* pLevel : m_lLevels)
         pLevel->CheckData(a_uLevel, a_rReport);
     for (oIGameSceneContext* pContext : m_lContexts)

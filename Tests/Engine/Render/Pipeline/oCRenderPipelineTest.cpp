@@ -1,7 +1,10 @@
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
+
+#include "Engine/Render/Module/oCLeastRenderModule.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +138,55 @@ TEST(RenderPipelineTest, AMadeViewHasTheGamePipelineAndGoesWithItsLastReference)
     EXPECT_EQ(pSecondHolder->GetRefCount(), 1);
     // The last release deletes the view (the sanitiser sees a leak otherwise).
     oCRefCountObject::ReleaseAndClear(&pSecondHolder);
+}
+
+TEST(RenderPipelineTest, TheSceneLayerValueReachesTheLayerNamedScene)
+{
+    oCRenderPipeline oPipeline;
+    oPipeline.SetSceneLayerValue(5); // no scene layer: nothing
+    auto* pOther = new oCPipelineTestLayer;
+    pOther->m_sName = "scene"; // not a view layer: no value to hold
+    auto* pFirst = new oCViewRenderLayer("shadows");
+    auto* pScene = new oCViewRenderLayer("scene");
+    oPipeline.AddLayer(pFirst);
+    oPipeline.AddLayer(pScene);
+    EXPECT_EQ(oPipeline.FindLayer("scene"), pScene);
+    EXPECT_EQ(oPipeline.FindLayer("none"), nullptr);
+    oPipeline.SetSceneLayerValue(7);
+    EXPECT_EQ(pScene->m_uSceneValue, 7u);
+    EXPECT_EQ(pFirst->m_uSceneValue, 0u);
+    oPipeline.AddLayer(pOther);
+    oPipeline.SetSceneLayerValue(9);
+    EXPECT_EQ(pScene->m_uSceneValue, 9u);
+}
+
+TEST(RenderPipelineTest, AViewLayerOwnsItsPassesAndDrawsThemInOrder)
+{
+    struct oSRecordingPass : oCRenderPass
+    {
+        oSRecordingPass(oCViewRenderLayer* a_pLayer, std::vector<int>& a_rvLog, int a_iId)
+            : oCRenderPass("recording", a_pLayer), m_rvLog(a_rvLog), m_iId(a_iId)
+        {
+        }
+        ~oSRecordingPass() override { m_rvLog.push_back(-m_iId); }
+        void Render(oIRenderModule&, oCGfxView&) override { m_rvLog.push_back(m_iId); }
+        std::vector<int>& m_rvLog;
+        int m_iId;
+    };
+    std::vector<int> vLog;
+    {
+        oCViewRenderLayer oLayer("scene");
+        oLayer.AddPass(new oSRecordingPass(&oLayer, vLog, 1));
+        oLayer.AddPass(nullptr);
+        oLayer.AddPass(new oSRecordingPass(&oLayer, vLog, 2));
+        oCImRenderPassOpaque oOpaque(&oLayer);
+        EXPECT_EQ(oOpaque.GetLayer(), &oLayer);
+        EXPECT_STREQ(oOpaque.GetName().GetText(), "DebugDraw opaque");
+        ASSERT_EQ(oLayer.GetPassCount(), 2u);
+        oCGfxView oView;
+        oCLeastRenderModule oModule;
+        oLayer.Render(oModule, oView);
+        EXPECT_EQ(vLog, (std::vector<int>{1, 2}));
+    }
+    EXPECT_EQ(vLog, (std::vector<int>{1, 2, -1, -2}));
 }
