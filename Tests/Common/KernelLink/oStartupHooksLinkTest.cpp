@@ -1,7 +1,10 @@
 // A program of its own whose only tie to the files holding the kernel's
 // start-up hooks is their static registration: nothing here refers to the
 // node pools or the COM stand-in. The hooks are in the process list only
-// because the kernel library is linked whole.
+// because the kernel library is linked whole (the files holding them are
+// compiled outside the unity batches, so no other code brings them along).
+// Built a second time with the library linked as a plain archive, where the
+// hooks must be missing: the check can fail.
 #include "Common/Kernel/Memory/oSNodePool.h"
 #include "Common/Kernel/Threads/oComApartment.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -17,6 +20,13 @@ TEST(oStartupHooksLink, HooksOfUnreferencedFilesAreRegistered)
         bNodePools |= pHook->m_uPriority == oNodePoolHookPriority;
         bCom |= pHook->m_uPriority == oComInitHookPriority;
     }
+#ifdef oLINK_TEST_PLAIN_ARCHIVE
+    // Linked as a plain archive: the files are left out, and the hooks with
+    // them.
+    EXPECT_FALSE(bNodePools);
+    EXPECT_FALSE(bCom);
+#else
     EXPECT_TRUE(bNodePools);
     EXPECT_TRUE(bCom);
+#endif
 }

@@ -2,7 +2,6 @@
 
 #include "Common/Kernel/Threads/oCScopedLock.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
-#include "Common/Kernel/Threads/oSInitHook.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +11,6 @@ namespace
 {
 constinit oSNodePool g_aNodePools[oNodePoolTableSize];
 bool g_bSharedMode = false;
-
-oSInitHook g_oNodePoolHook(&oSetNodePoolsShared, oNodePoolHookPriority);
 
 void*& NextOf(void* a_pBlock)
 {
