@@ -5,6 +5,7 @@
 // the level is unloaded (the leak checker) and no object registered. The
 // scene has a scheduled-effect and an occlusion context, so effects and
 // occluders join and leave them; occluders are switched on while it runs.
+// Light holders put their omni lights into the scene graph the frames step.
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -22,10 +23,12 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "oLevelFuzzBoneHolder.h"
+#include "oLevelFuzzLightHolder.h"
 
 #include <cstdlib>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzBoneHolderGo, oCLevelFuzzBoneHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzLightHolderGo, oCLevelFuzzLightHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
 namespace
 {

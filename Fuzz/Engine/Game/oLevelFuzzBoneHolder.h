@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/World/GameObjects/Periphery/oCFogSettings.h"
+#include "Engine/Camera/oCFogSettings.h"
 #include "Engine/World/GameObjects/Periphery/oCGoBoneAttach.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
 

@@ -1,44 +1,343 @@
 #include "Engine/Scene/oI3dGraphNode.h"
 
-bool oI3dGraphObject::IsInScene() const
+#include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oI3dObject.h"
+
+#include <cassert>
+
+oMETA_CLASS_DEFINE_ABSTRACT(oI3dGraphNode, 6055, oCNullClass, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oC3dRootNode, 5881, oI3dGraphNode, oEMetaRoute::Virtual)
+
+namespace
 {
-    return m_pNode && m_pNode->IsInScene();
+oI3dGraphNode* oFirstChildOf(const oI3dGraphNode* a_pNode)
+{
+    return a_pNode->m_lChildren.m_uCount ? a_pNode->m_lChildren.m_pFirst : oListEnd<oI3dGraphNode>();
+}
+
+oI3dGraphNode* oNextSiblingOf(oI3dGraphNode* a_pNode)
+{
+    return oListNodeOf<0>(a_pNode).m_pNext;
+}
+
+// Walks a subtree with an explicit stack. a_fnEnter(node) runs before the
+// node's children and says whether to go into the node at all (a refused
+// node is neither descended into nor left); a_fnLeave(node) runs after its
+// children. The sibling that follows a child is read before the child is
+// entered, so a_fnLeave may unlink or delete the node it is given.
+template <class TEnter, class TLeave>
+void oWalkSubtree(oI3dGraphNode* a_pTop, TEnter a_fnEnter, TLeave a_fnLeave)
+{
+    struct oSFrame
+    {
+        oI3dGraphNode* m_pNode;
+        oI3dGraphNode* m_pNextChild;
+    };
+    if (!a_fnEnter(a_pTop))
+        return;
+    oCTVector<oSFrame> vStack;
+    vStack.Add(oSFrame{a_pTop, oFirstChildOf(a_pTop)});
+    while (!vStack.IsEmpty())
+    {
+        oSFrame& rTop = vStack[vStack.Count() - 1];
+        if (rTop.m_pNextChild != oListEnd<oI3dGraphNode>())
+        {
+            oI3dGraphNode* pChild = rTop.m_pNextChild;
+            rTop.m_pNextChild = oNextSiblingOf(pChild); // rTop is not used after the Add below
+            if (a_fnEnter(pChild))
+                vStack.Add(oSFrame{pChild, oFirstChildOf(pChild)});
+            continue;
+        }
+        oI3dGraphNode* pNode = rTop.m_pNode;
+        vStack.RemoveAt(vStack.Count() - 1);
+        a_fnLeave(pNode);
+    }
+}
+
+const oCMatrix4& oIdentityMatrix()
+{
+    static const oCMatrix4 s_m4Identity;
+    return s_m4Identity;
+}
+} // namespace
+
+oI3dGraphNode::oI3dGraphNode(oCSceneGraph* a_pGraph) : m_pGraph(a_pGraph)
+{
 }
 
 oI3dGraphNode::~oI3dGraphNode()
 {
-    if (m_pParent)
-        m_pParent->RemoveChild(this);
-    for (oI3dGraphNode* pChild : m_vpChildren)
-        pChild->m_pParent = nullptr;
-    for (oI3dGraphObject* pObject : m_vpObjects)
-        pObject->m_pNode = nullptr;
+    DeleteAllChildren();
+    DeleteAllObjects();
+    RemoveFromParent();
+    m_vExtraEntries.Clear();
+}
+
+oC3dRootNode::oC3dRootNode(oCSceneGraph* a_pGraph) : oI3dGraphNode(a_pGraph)
+{
+    m_uFlags = static_cast<uint8_t>((m_uFlags & FlagReserved) | FlagEnabled | FlagInScene | FlagCastsShadows |
+                                    FlagReceivesShadows | FlagRoot);
+}
+
+// --- structure
+
+void oI3dGraphNode::LinkChild(oI3dGraphNode* a_pChild)
+{
+    oPushListNodeFront<0>(m_lChildren, a_pChild);
+    a_pChild->m_pParent = this;
+}
+
+void oI3dGraphNode::UnlinkChild(oI3dGraphNode* a_pChild)
+{
+    oUnlinkListNode<0>(m_lChildren, a_pChild);
+    a_pChild->m_pParent = nullptr;
 }
 
 void oI3dGraphNode::AddChild(oI3dGraphNode* a_pChild)
 {
-    if (!a_pChild || a_pChild == this)
-        return;
+    assert(a_pChild && a_pChild != this && !a_pChild->m_pParent && "AddChild takes a node without parent");
     OnTreeEdit();
+    a_pChild->OnTreeEdit();
+    LinkChild(a_pChild);
+    AssignUpdateState(this, a_pChild);
+    if (m_pGraph)
+        EnterGraph(a_pChild, m_pGraph);
+    MarkDirtyNode();
+    a_pChild->MarkDirtyNode();
+    a_pChild->OnTreeEdit();
+    OnTreeEdit();
+}
+
+void oI3dGraphNode::MoveToParent(oI3dGraphNode* a_pChild)
+{
+    assert(a_pChild && a_pChild != this);
+    OnTreeEdit();
+    a_pChild->OnTreeEdit();
+    oCSceneGraph* pOldGraph = a_pChild->m_pGraph;
+    if (pOldGraph && pOldGraph != m_pGraph)
+    {
+        LeaveGraph(a_pChild, pOldGraph);
+        ClearUpdateState(a_pChild);
+    }
     if (a_pChild->m_pParent)
-        a_pChild->m_pParent->RemoveChild(a_pChild);
-    a_pChild->m_pParent = this;
-    m_vpChildren.Add(a_pChild);
-    if (IsInScene() && a_pChild->IsEnabled())
-        a_pChild->AttachSubtreeToScene();
+        a_pChild->m_pParent->UnlinkChild(a_pChild);
+    LinkChild(a_pChild);
+    AssignUpdateState(this, a_pChild);
+    if (m_pGraph && pOldGraph != m_pGraph)
+        EnterGraph(a_pChild, m_pGraph);
+    else if (m_pGraph)
+    {
+        // Moved inside its graph: the in-scene bits follow the new parent.
+        const bool bInScene = a_pChild->IsEnabled() && IsInScene();
+        if (bInScene && !a_pChild->IsInScene())
+            a_pChild->AttachSubtreeToScene();
+        else if (!bInScene && a_pChild->IsInScene())
+            a_pChild->DetachSubtreeFromScene();
+    }
+    MarkDirtyNode();
+    a_pChild->MarkDirtyNode();
+    a_pChild->OnTreeEdit();
     OnTreeEdit();
 }
 
 void oI3dGraphNode::RemoveChild(oI3dGraphNode* a_pChild)
 {
-    if (!a_pChild || a_pChild->m_pParent != this)
-        return;
+    assert(a_pChild && a_pChild->m_pParent == this);
     OnTreeEdit();
-    a_pChild->DetachSubtreeFromScene();
-    m_vpChildren.Remove(a_pChild);
-    a_pChild->m_pParent = nullptr;
+    a_pChild->OnTreeEdit();
+    if (m_pGraph)
+        LeaveGraph(a_pChild, m_pGraph);
+    ClearUpdateState(a_pChild);
+    UnlinkChild(a_pChild);
+    a_pChild->OnTreeEdit();
     OnTreeEdit();
 }
+
+bool oI3dGraphNode::RemoveFromParent()
+{
+    if (!m_pParent)
+        return false;
+    m_pParent->RemoveChild(this);
+    return true;
+}
+
+void oI3dGraphNode::RemoveAllChildren()
+{
+    oWalkSubtree(
+        this, [](oI3dGraphNode*) { return true; },
+        [this](oI3dGraphNode* a_pNode)
+        {
+            if (a_pNode != this)
+                a_pNode->m_pParent->RemoveChild(a_pNode);
+        });
+}
+
+void oI3dGraphNode::DeleteAllChildren()
+{
+    // Bottom-up: each node is deleted once its children are gone, so its
+    // destructor finds nothing left to walk.
+    oWalkSubtree(
+        this, [](oI3dGraphNode*) { return true; },
+        [this](oI3dGraphNode* a_pNode)
+        {
+            if (a_pNode == this)
+                return;
+            a_pNode->DeleteAllObjects();
+            a_pNode->m_pParent->RemoveChild(a_pNode);
+            delete a_pNode;
+        });
+}
+
+// --- update states and graph membership
+
+void oI3dGraphNode::AssignUpdateState(oI3dGraphNode* a_pParent, oI3dGraphNode* a_pChild)
+{
+    assert(a_pChild->m_pParent == a_pParent);
+    (void)a_pParent;
+    oWalkSubtree(
+        a_pChild,
+        [](oI3dGraphNode* a_pNode)
+        {
+            const oI3dGraphNode* pParent = a_pNode->m_pParent;
+            switch (pParent->m_iUpdateState)
+            {
+            case StateRoot:
+                a_pNode->m_iUpdateState = StateTopLevel;
+                a_pNode->m_pUpdateRoot = nullptr;
+                break;
+            case StateTopLevel:
+                a_pNode->m_iUpdateState = StateNested;
+                a_pNode->m_pUpdateRoot = const_cast<oI3dGraphNode*>(pParent);
+                break;
+            case StateNested:
+                a_pNode->m_iUpdateState = StateNested;
+                a_pNode->m_pUpdateRoot = pParent->m_pUpdateRoot;
+                break;
+            default:
+                a_pNode->m_iUpdateState = StateDetached;
+                a_pNode->m_pUpdateRoot = nullptr;
+                break;
+            }
+            return true;
+        },
+        [](oI3dGraphNode*) {});
+}
+
+void oI3dGraphNode::ClearUpdateState(oI3dGraphNode* a_pNode)
+{
+    oWalkSubtree(
+        a_pNode,
+        [](oI3dGraphNode* a_pAt)
+        {
+            a_pAt->m_iUpdateState = StateDetached;
+            a_pAt->m_pUpdateRoot = nullptr;
+            return true;
+        },
+        [](oI3dGraphNode*) {});
+}
+
+void oI3dGraphNode::EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
+{
+    oWalkSubtree(
+        a_pNode,
+        [a_pGraph](oI3dGraphNode* a_pAt)
+        {
+            a_pAt->m_pGraph = a_pGraph;
+            const bool bInScene = a_pAt->IsEnabled() && a_pAt->m_pParent && a_pAt->m_pParent->IsInScene();
+            a_pAt->m_uFlags = static_cast<uint8_t>(bInScene ? (a_pAt->m_uFlags | FlagInScene)
+                                                            : (a_pAt->m_uFlags & ~FlagInScene));
+            a_pAt->MarkDirty();
+            for (oI3dObject* pObject : a_pAt->m_lObjects)
+            {
+                pObject->OnAttachToGraph(a_pGraph);
+                a_pGraph->OnObjectAttached(pObject);
+            }
+            return true;
+        },
+        [](oI3dGraphNode*) {});
+}
+
+void oI3dGraphNode::LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph)
+{
+    oWalkSubtree(
+        a_pNode, [](oI3dGraphNode*) { return true; },
+        [a_pGraph](oI3dGraphNode* a_pAt)
+        {
+            for (oI3dObject* pObject : a_pAt->m_lObjects)
+            {
+                a_pGraph->OnObjectDetached(pObject);
+                pObject->OnDetachFromGraph();
+            }
+            a_pAt->ResetGraphLinks();
+            a_pAt->m_uFlags = static_cast<uint8_t>(a_pAt->m_uFlags & ~FlagInScene);
+            if (a_pAt->m_bQueued)
+            {
+                a_pGraph->ClearPendingEntry(a_pAt->m_iPendingIndex);
+                a_pAt->m_bQueued = false;
+                a_pAt->m_iPendingIndex = -1;
+            }
+            a_pAt->m_pGraph = nullptr;
+        });
+}
+
+void oI3dGraphNode::ResetGraphLinks()
+{
+    // The graph's leave routine visits every node of the subtree, and the
+    // structural edits clear the states of the whole subtree afterwards, so
+    // each node clears only its own.
+    if (m_bQueued && m_pGraph)
+        m_pGraph->ClearPendingEntry(m_iPendingIndex);
+    m_iUpdateState = StateDetached;
+    m_pUpdateRoot = nullptr;
+}
+
+// --- objects
+
+oI3dObject* oI3dGraphNode::AttachObject(oI3dObject* a_pObject)
+{
+    assert(a_pObject && !a_pObject->m_pNode && "an object is attached to one node at most");
+    oPushListNodeFront<0>(m_lObjects, a_pObject);
+    a_pObject->OnAttachToNode(this);
+    if (m_pGraph)
+    {
+        a_pObject->OnAttachToGraph(m_pGraph);
+        m_pGraph->OnObjectAttached(a_pObject);
+    }
+    return a_pObject;
+}
+
+oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
+{
+    assert(a_pObject && a_pObject->m_pNode == this);
+    if (m_pGraph)
+    {
+        m_pGraph->OnObjectDetached(a_pObject);
+        a_pObject->OnDetachFromGraph();
+    }
+    a_pObject->OnDetachFromNode();
+    oI3dObject* pNext = oListNodeOf<0>(a_pObject).m_pNext;
+    oUnlinkListNode<0>(m_lObjects, a_pObject);
+    return pNext;
+}
+
+void oI3dGraphNode::DetachAllObjects()
+{
+    while (m_lObjects.m_uCount)
+        DetachObject(m_lObjects.m_pFirst);
+}
+
+void oI3dGraphNode::DeleteAllObjects()
+{
+    while (m_lObjects.m_uCount)
+    {
+        oI3dObject* pObject = m_lObjects.m_pFirst;
+        DetachObject(pObject);
+        delete pObject;
+    }
+}
+
+// --- state
 
 void oI3dGraphNode::SetEnabled(bool a_bEnabled)
 {
@@ -52,62 +351,143 @@ void oI3dGraphNode::SetEnabled(bool a_bEnabled)
     }
     else
     {
-        m_uFlags &= ~uint32_t(FlagEnabled);
+        m_uFlags = static_cast<uint8_t>(m_uFlags & ~FlagEnabled);
         if (IsInScene())
             DetachSubtreeFromScene();
     }
 }
 
-void oI3dGraphNode::AttachObject(oI3dGraphObject* a_pObject)
+void oI3dGraphNode::AttachSubtreeToScene()
 {
-    if (!a_pObject || a_pObject->m_pNode == this)
-        return;
-    if (a_pObject->m_pNode)
-        a_pObject->m_pNode->DetachObject(a_pObject);
-    a_pObject->m_pNode = this;
-    m_vpObjects.Add(a_pObject);
-}
-
-void oI3dGraphNode::DetachObject(oI3dGraphObject* a_pObject)
-{
-    if (!a_pObject || a_pObject->m_pNode != this)
-        return;
-    m_vpObjects.Remove(a_pObject);
-    a_pObject->m_pNode = nullptr;
+    oI3dGraphNode* pTop = this;
+    oWalkSubtree(
+        this,
+        [pTop](oI3dGraphNode* a_pAt)
+        {
+            if (a_pAt != pTop && !a_pAt->IsEnabled())
+                return false;
+            a_pAt->m_uFlags |= FlagInScene;
+            for (oI3dObject* pObject : a_pAt->m_lObjects)
+            {
+                pObject->m_bWantedVisible = pObject->ComputeWantedVisibility();
+                if (pObject->m_bWantedVisible && pObject->m_pGraph)
+                    pObject->m_pGraph->ShowObject(pObject);
+            }
+            return true;
+        },
+        [](oI3dGraphNode*) {});
 }
 
 void oI3dGraphNode::DetachSubtreeFromScene()
 {
-    // The tree is data any caller builds: walk it without recursion.
-    oCTVector<oI3dGraphNode*> vpPending;
-    vpPending.Add(this);
-    while (!vpPending.IsEmpty())
-    {
-        oI3dGraphNode* pNode = vpPending[vpPending.Count() - 1];
-        vpPending.RemoveAt(vpPending.Count() - 1);
-        pNode->m_uFlags &= ~uint32_t(FlagInScene);
-        for (oI3dGraphNode* pChild : pNode->m_vpChildren)
-            vpPending.Add(pChild);
-    }
+    oI3dGraphNode* pTop = this;
+    oWalkSubtree(
+        this,
+        [pTop](oI3dGraphNode* a_pAt)
+        {
+            if (a_pAt != pTop && !a_pAt->IsEnabled())
+                return false;
+            a_pAt->m_uFlags = static_cast<uint8_t>(a_pAt->m_uFlags & ~FlagInScene);
+            for (oI3dObject* pObject : a_pAt->m_lObjects)
+            {
+                if (!pObject->m_bWantedVisible)
+                    continue;
+                pObject->m_bWantedVisible = false;
+                if (pObject->m_pGraph)
+                    pObject->m_pGraph->HideObject(pObject);
+            }
+            return true;
+        },
+        [](oI3dGraphNode*) {});
 }
 
-void oI3dGraphNode::SetAsSceneRoot()
+bool oI3dGraphNode::IsGraphUpdating() const
 {
-    if (IsEnabled())
-        AttachSubtreeToScene();
+    return m_pGraph && m_pGraph->IsUpdating();
 }
 
-void oI3dGraphNode::AttachSubtreeToScene()
+void oI3dGraphNode::MarkDirtyNode()
 {
-    oCTVector<oI3dGraphNode*> vpPending;
-    vpPending.Add(this);
-    while (!vpPending.IsEmpty())
+    if (!(m_uFlags & FlagDirty))
     {
-        oI3dGraphNode* pNode = vpPending[vpPending.Count() - 1];
-        vpPending.RemoveAt(vpPending.Count() - 1);
-        pNode->m_uFlags |= FlagInScene;
-        for (oI3dGraphNode* pChild : pNode->m_vpChildren)
-            if (pChild->IsEnabled())
-                vpPending.Add(pChild);
+        m_uFlags |= FlagDirty;
+        if (m_iUpdateState == StateNested)
+        {
+            if (m_pUpdateRoot)
+                m_pUpdateRoot->MarkDirtyNode();
+        }
+        else if (m_iUpdateState == StateTopLevel)
+            QueueUpdate();
     }
+    // Re-queues a branch dirtied during an update, or whose entry was cleared.
+    if (m_iUpdateState == StateTopLevel && (m_uFlags & FlagDirty) && !m_bQueued && !IsGraphUpdating())
+        QueueUpdate();
+}
+
+void oI3dGraphNode::QueueUpdate()
+{
+    if (m_pGraph)
+        m_pGraph->AppendPending(this);
+}
+
+oCMatrix4& oI3dGraphNode::EditWorldTransform()
+{
+    if (!IsGraphUpdating())
+        MarkDirtyNode();
+    return m_m4World;
+}
+
+const oCMatrix4& oI3dGraphNode::GetParentWorld() const
+{
+    return m_pParent ? m_pParent->m_m4World : oIdentityMatrix();
+}
+
+void oI3dGraphNode::NotifySubtreeChanged()
+{
+    oI3dGraphNode* pTop = this;
+    oWalkSubtree(
+        this,
+        [pTop](oI3dGraphNode* a_pAt)
+        {
+            if (a_pAt != pTop)
+            {
+                a_pAt->UpdateWorldTransform();
+                a_pAt->m_uFlags |= FlagDirty;
+            }
+            return true;
+        },
+        [](oI3dGraphNode*) {});
+}
+
+bool oI3dGraphNode::RefreshDirtyChain()
+{
+    if (!m_pParent)
+        return false;
+    // The chain of ancestors below the root, nearest last, without recursion.
+    oCTVector<oI3dGraphNode*> vpChain;
+    for (oI3dGraphNode* pAt = this; pAt->m_pParent; pAt = pAt->m_pParent)
+        vpChain.Add(pAt);
+    bool bParentRecomputed = false;
+    for (uint32_t u = vpChain.Count(); u-- > 0;)
+    {
+        oI3dGraphNode* pAt = vpChain[u];
+        if (!pAt->IsDirty() && !bParentRecomputed)
+            continue;
+        pAt->UpdateWorldTransform();
+        pAt->m_uFlags |= FlagDirty;
+        pAt->NotifySubtreeChanged();
+        bParentRecomputed = true;
+    }
+    return bParentRecomputed;
+}
+
+void oI3dGraphNode::RecomputeNow(bool a_bClean)
+{
+    UpdateWorldTransform();
+    m_uFlags = static_cast<uint8_t>(a_bClean ? (m_uFlags & ~FlagDirty) : (m_uFlags | FlagDirty));
+}
+
+oI3dGraphNode* oI3dGraphNode::GetGraphRoot() const
+{
+    return m_pGraph ? &m_pGraph->GetRoot() : nullptr;
 }

@@ -1,106 +1,185 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
-#include "Common/Kernel/Math/oCQuaternion.h"
-#include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 
-class oI3dGraphNode;
+class oCSceneGraph;
+class oI3dObject;
 
-// Something placed on a scene node (a graphic object, a light, ...). The node
-// does not own it: whoever attached it detaches and deletes it.
-class oI3dGraphObject
+// A node of the scene tree: a world transform, a parent, children (newest
+// first), attached 3D objects (newest first, owned) and a byte of flags.
+//
+// Updates are deferred and coarse: a change only marks the node dirty; the
+// mark climbs to the node's top-level ancestor (the child of the graph's root
+// that heads its branch), which is queued once in its graph's pending list,
+// and the graph's frame step recomputes each queued branch whole, top-down.
+// RefreshDirtyChain computes a transform at once for code that cannot wait.
+//
+// Update state: -1 detached (not under a graph's root), 0 the root, 1 a
+// top-level node, 2 a nested node whose update root is its top-level
+// ancestor. Only top-level nodes are ever queued.
+//
+// Threads: marking (every setter) may happen on any thread outside the
+// graph's frame step; the queue append is locked. Structural edits (add,
+// move, remove, enable, attach, detach) are made on one thread at a time
+// and never during the frame step.
+//
+// Preconditions the callers keep (asserted): AddChild is given a node
+// without parent; a node is in one child list at most; an object is attached
+// to one node at most. Trees are walked with explicit stacks, so their depth
+// is bounded by memory only.
+class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode, 0>
 {
+    oMETA_CLASS_DECLARE(oI3dGraphNode);
+
 public:
-    virtual ~oI3dGraphObject() = default;
-    oI3dGraphNode* GetNode() const { return m_pNode; }
-    // Whether the object is attached to a node that is in the scene.
-    bool IsInScene() const;
+    static void RegisterMembers(oCMetaClass*) {}
 
-    // Drawn while set.
-    bool m_bVisible = true;
-    // Set: the object has no extent and its world box stays empty.
-    bool m_bNoBounds = false;
-    // Bounds in the node's space, and in the world (the local box through
-    // the node's world matrix).
-    oCBox3 m_b3Local;
-    oCBox3 m_b3World;
-
-private:
-    friend class oI3dGraphNode;
-    oI3dGraphNode* m_pNode = nullptr;
-};
-
-// A node of the scene tree: children, attached objects and two flags, enabled
-// (2) and in the scene (4). A node enters the scene with its parent when it
-// is enabled; disabling a node takes its whole subtree out of the scene.
-// Children are not owned: whoever added a child removes and deletes it.
-class oI3dGraphNode
-{
-public:
-    enum : uint32_t
+    enum : uint8_t
     {
-        // Set while the scene graph holds the node; a detach clears it.
-        FlagAttached = 1,
-        FlagEnabled = 2,
-        FlagInScene = 4,
+        FlagDirty = 0x01,          // the world transform must be recomputed
+        FlagEnabled = 0x02,        // the node's own switch
+        FlagInScene = 0x04,        // enabled and the parent is in scene
+        FlagReserved = 0x08,
+        FlagCastsShadows = 0x10,   // with the material's mode: primitives cast shadows
+        FlagReceivesShadows = 0x20,
+        FlagUnlit = 0x40,          // primitives drawn unlit whatever the material says
+        FlagRoot = 0x80,
+    };
+    enum : int32_t
+    {
+        StateDetached = -1,
+        StateRoot = 0,
+        StateTopLevel = 1,
+        StateNested = 2,
     };
 
-    oI3dGraphNode() = default;
+    // A 12-byte entry of the node's extra storage (owned, released with it).
+    struct oSExtraEntry
+    {
+        uint32_t m_auWords[3];
+    };
+
+    // A detached node (no graph, no parent), or one of a_pGraph (the root).
+    explicit oI3dGraphNode(oCSceneGraph* a_pGraph = nullptr);
     oI3dGraphNode(const oI3dGraphNode&) = delete;
     oI3dGraphNode& operator=(const oI3dGraphNode&) = delete;
-    // Leaves its parent and lets its children and objects go (not deleted).
+    // Deletes every descendant with its objects, then its own objects, then
+    // leaves its parent (so the subtree leaves its graph).
     virtual ~oI3dGraphNode();
 
-    // Appends the child (taken from its previous parent first); it enters
-    // the scene with this node when both are enabled.
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual uint32_t GetClassHash() const { return StaticClassId; }
+    // Called on both nodes around every structural edit.
+    virtual void OnTreeEdit() {}
+    // Recomputes the world transform from the parent's.
+    virtual void UpdateWorldTransform() = 0;
+    // Called on each node of a subtree as it enters a graph; the base marks
+    // it (MarkDirtyNode). Lights join their graph's light list instead.
+    virtual void MarkDirty() { MarkDirtyNode(); }
+    // Called on each node as it leaves a graph: drops its pending entry and
+    // clears the update state of it and its descendants.
+    virtual void ResetGraphLinks();
+
+    // --- structure
+    // Links the child first in the child list; with a graph, the child's
+    // subtree enters it. Marks both nodes.
     void AddChild(oI3dGraphNode* a_pChild);
-    // Takes the child and its subtree out of the scene and out of the list.
+    // The same for a child that may have a parent or another graph.
+    void MoveToParent(oI3dGraphNode* a_pChild);
+    // The child's subtree leaves the graph and gets state -1; it is unlinked.
     void RemoveChild(oI3dGraphNode* a_pChild);
-    // Sets or clears the enabled flag; with a parent in the scene the
-    // subtree enters or leaves the scene.
+    bool RemoveFromParent();
+    // Removes every descendant, bottom-up, without deleting them.
+    void RemoveAllChildren();
+    // Deletes every descendant with its objects.
+    void DeleteAllChildren();
+
+    // --- objects (a node owns what is attached to it)
+    oI3dObject* AttachObject(oI3dObject* a_pObject);
+    // Returns the object that followed it in the list (the end marker of
+    // the object list at the end).
+    oI3dObject* DetachObject(oI3dObject* a_pObject);
+    void DetachAllObjects();
+    void DeleteAllObjects();
+
+    // --- state
     void SetEnabled(bool a_bEnabled);
     bool IsEnabled() const { return (m_uFlags & FlagEnabled) != 0; }
+    bool IsDirty() const { return (m_uFlags & FlagDirty) != 0; }
     bool IsInScene() const { return (m_uFlags & FlagInScene) != 0; }
-    void AttachObject(oI3dGraphObject* a_pObject);
-    void DetachObject(oI3dGraphObject* a_pObject);
-    // Told before and after an edit of the tree under this node.
-    virtual void OnTreeEdit() {}
-    // The node's own part of leaving the scene graph (nothing here).
-    virtual void Detach() {}
-    // Clears the in-scene flag on this node and every descendant.
-    void DetachSubtreeFromScene();
-    // Makes this node the root of a scene: it and its enabled descendants
-    // are in the scene.
-    void SetAsSceneRoot();
+    // The marking routine: sets the dirty bit and queues the branch.
+    void MarkDirtyNode();
+    // Appends this node to its graph's pending vector once (locked).
+    void QueueUpdate();
+    const oCMatrix4& GetWorldTransform() const { return m_m4World; }
+    // Marks the node (unless its graph is updating) and hands out the world
+    // matrix for writing in place.
+    oCMatrix4& EditWorldTransform();
+    // Brings this node's world transform up to date now (parents first);
+    // returns whether it was recomputed. Dirty bits stay set, so the branch
+    // is recomputed by the next frame step as well.
+    bool RefreshDirtyChain();
+    // UpdateWorldTransform now; the dirty bit becomes !a_bClean.
+    void RecomputeNow(bool a_bClean);
+    // The root node of the node's graph (null outside a graph).
+    oI3dGraphNode* GetGraphRoot() const;
 
     oI3dGraphNode* GetParent() const { return m_pParent; }
-    const oCTVector<oI3dGraphNode*>& GetChildren() const { return m_vpChildren; }
-    const oCTVector<oI3dGraphObject*>& GetObjects() const { return m_vpObjects; }
+    oCSceneGraph* GetGraph() const { return m_pGraph; }
+    const oCTNodeList<oI3dGraphNode, 0>& GetChildren() const { return m_lChildren; }
+    const oCTNodeList<oI3dObject, 0>& GetObjects() const { return m_lObjects; }
+    int32_t GetUpdateState() const { return m_iUpdateState; }
+    oI3dGraphNode* GetUpdateRoot() const { return m_pUpdateRoot; }
+    int32_t GetPendingIndex() const { return m_iPendingIndex; }
+    bool IsQueued() const { return m_bQueued; }
 
-    uint32_t m_uFlags = FlagEnabled;
+    oI3dGraphNode* m_pUpdateRoot = nullptr;
+    int32_t m_iUpdateState = StateDetached;
+    int32_t m_iPendingIndex = -1;
+    bool m_bQueued = false;
+    oCSceneGraph* m_pGraph = nullptr;
+    oI3dGraphNode* m_pParent = nullptr;
+    oCTNodeList<oI3dGraphNode, 0> m_lChildren;
+    oCTNodeList<oI3dObject, 0> m_lObjects;
     oCMatrix4 m_m4World;
-    // Where the scene graph keeps the node (-1: nowhere) and how often it
-    // was registered.
-    int32_t m_iSlot = -1;
-    uint32_t m_uRegistrationCount = 0;
+    uint8_t m_uFlags = FlagEnabled | FlagCastsShadows | FlagReceivesShadows;
+    oCTVector<oSExtraEntry> m_vExtraEntries;
+
+protected:
+    // Whether the graph is inside its update (then transforms do not mark).
+    bool IsGraphUpdating() const;
+    // The parent's world transform, identity without parent.
+    const oCMatrix4& GetParentWorld() const;
 
 private:
+    friend class oCSceneGraph;
+    void LinkChild(oI3dGraphNode* a_pChild);
+    void UnlinkChild(oI3dGraphNode* a_pChild);
+    // Update states of the child's subtree from a_pParent's.
+    static void AssignUpdateState(oI3dGraphNode* a_pParent, oI3dGraphNode* a_pChild);
+    static void ClearUpdateState(oI3dGraphNode* a_pNode);
+    static void EnterGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph);
+    static void LeaveGraph(oI3dGraphNode* a_pNode, oCSceneGraph* a_pGraph);
     void AttachSubtreeToScene();
-
-    oI3dGraphNode* m_pParent = nullptr;
-    oCTVector<oI3dGraphNode*> m_vpChildren;
-    oCTVector<oI3dGraphObject*> m_vpObjects;
+    void DetachSubtreeFromScene();
+    void NotifySubtreeChanged();
 };
 
-// A node placed by translation, rotation and scale.
-class oCBasic3dGraphNode : public oI3dGraphNode
+// The root every scene graph embeds: its transform stays the identity.
+class oC3dRootNode : public oI3dGraphNode
 {
+    oMETA_CLASS_DECLARE(oC3dRootNode);
+
 public:
-    oCVec3 m_v3Translation;
-    oCQuaternion m_qRotation;
-    oCVec3 m_v3Scale{1.0f, 1.0f, 1.0f};
+    static void RegisterMembers(oCMetaClass*) {}
+
+    explicit oC3dRootNode(oCSceneGraph* a_pGraph = nullptr);
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    uint32_t GetClassHash() const override { return StaticClassId; }
+    void UpdateWorldTransform() override {}
 };

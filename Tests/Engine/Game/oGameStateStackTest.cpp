@@ -552,10 +552,10 @@ TEST(oIGame, IdentityNamesAndFreeCamera)
     EXPECT_EQ(oGame.GetRootStateClass(), oIGameState::GetStaticMetaClass());
 
     oCCamera& rFree = oGame.GetFreeCamera();
-    EXPECT_FLOAT_EQ(rFree.m_fDistance, oCVec3::Distance(oCVec3{100.0f, 30.0f, 80.0f}, oCVec3{}));
+    EXPECT_FLOAT_EQ(rFree.m_fTargetDistance, oCVec3::Distance(oCVec3{100.0f, 30.0f, 80.0f}, oCVec3{}));
     EXPECT_EQ(rFree.m_v3ControllerStartPosition.m_fX, 100.0f);
     oGame.GetGameCamera().SetPositionTarget(oCVec3{1.0f, 2.0f, 3.0f}, oCVec3{1.0f, 2.0f, 3.0f});
-    EXPECT_FLOAT_EQ(oGame.GetGameCamera().m_fDistance, 1e-7f);
+    EXPECT_FLOAT_EQ(oGame.GetGameCamera().m_fTargetDistance, 1e-7f);
     oGame.SetFreeCamera(true, false, true);
     EXPECT_TRUE(oGame.IsFreeCameraOn() && oGame.IsFreeCameraDriven());
     EXPECT_EQ(oGame.GetFreeCamera().m_v3Position.m_fX, 100.0f);

@@ -9,7 +9,7 @@
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Resources/Meshes/oCManualMesh.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
-#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
 #include <vector>
@@ -25,8 +25,8 @@ void BM_ManualMeshFanUpload256(benchmark::State& a_rState)
     if (!oBench.Open(a_rState))
         return;
     {
-        oCBasic3dGraphNode oRoot;
-        oRoot.SetAsSceneRoot();
+        oCSceneGraph oGraph;
+        oC3dRootNode& oRoot = oGraph.GetRoot();
         oCManualMesh oMesh;
         oMesh.Create(&oRoot, nullptr);
         oMesh.Show();

@@ -6,7 +6,7 @@
 #include "../oFanBench.h"
 
 #include "../../../../Tests/Engine/Render/Module/oCLeastRenderModule.h"
-#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +20,8 @@ void BM_ManualMeshBuildFan256(benchmark::State& a_rState)
 {
     oRenderBenchStart();
     oCLeastRenderModule oModule;
-    oCBasic3dGraphNode oRoot;
-    oRoot.SetAsSceneRoot();
+    oCSceneGraph oGraph;
+    oC3dRootNode& oRoot = oGraph.GetRoot();
     oCManualMesh oMesh;
     oMesh.Create(&oRoot, nullptr);
     oMesh.Show();

@@ -3,6 +3,7 @@
 #include "Common/Reflection/oCIconMetaItemUserData.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oI3dObject.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 
 #include "Engine/Render/Gl/oTextLayout.h"
@@ -101,40 +102,40 @@ void oDetachSceneNodeTree(oI3dGraphNode* a_pNode)
 {
     if (a_pNode == nullptr)
         return;
-    // Each entry: a node and how many of its children were entered.
+    // Each entry: a node and the next of its children to enter.
     struct oSDetachStep
     {
         oI3dGraphNode* m_pNode;
-        uint32_t m_uNextChild;
+        oI3dGraphNode* m_pNextChild;
     };
     const auto Enter = [](oI3dGraphNode* a_pEntered)
     {
-        a_pEntered->Detach();
-        a_pEntered->m_uFlags &= ~uint32_t(oI3dGraphNode::FlagAttached);
+        a_pEntered->ResetGraphLinks();
+        a_pEntered->m_uFlags = uint8_t(a_pEntered->m_uFlags & ~oI3dGraphNode::FlagDirty);
+        return oSDetachStep{a_pEntered, a_pEntered->GetChildren().GetCount() ? a_pEntered->GetChildren().GetFirst()
+                                                                                 : oListEnd<oI3dGraphNode>()};
     };
     oCTVector<oSDetachStep> vStack;
-    Enter(a_pNode);
-    vStack.Add(oSDetachStep{a_pNode, 0});
+    vStack.Add(Enter(a_pNode));
     while (!vStack.IsEmpty())
     {
         oSDetachStep& rTop = vStack[vStack.Count() - 1];
         oI3dGraphNode* pNode = rTop.m_pNode;
-        const oCTVector<oI3dGraphNode*>& rvpChildren = pNode->GetChildren();
-        if (rTop.m_uNextChild < rvpChildren.Count())
+        if (rTop.m_pNextChild != oListEnd<oI3dGraphNode>())
         {
-            oI3dGraphNode* pChild = rvpChildren[rTop.m_uNextChild++];
-            Enter(pChild);
-            vStack.Add(oSDetachStep{pChild, 0}); // rTop is not used after this
+            oI3dGraphNode* pChild = rTop.m_pNextChild;
+            rTop.m_pNextChild = pChild->GetNext();
+            vStack.Add(Enter(pChild)); // rTop is not used after this
             continue;
         }
-        for (oI3dGraphObject* pObject : pNode->GetObjects())
+        for (oI3dObject* pObject : pNode->GetObjects())
         {
-            pObject->m_bVisible = false;
+            pObject->m_bWantedVisible = false;
             if (pObject->m_bNoBounds)
-                pObject->m_b3World = oCBox3(oCVec3(3.4028235e38f, 3.4028235e38f, 3.4028235e38f),
-                                            oCVec3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f));
+                pObject->m_b3WorldBounds = oCBox3(oCVec3(3.4028235e38f, 3.4028235e38f, 3.4028235e38f),
+                                                  oCVec3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f));
             else
-                pObject->m_b3World.Transform(pObject->m_b3Local, pNode->m_m4World);
+                pObject->m_b3WorldBounds.Transform(pObject->m_b3LocalBounds, pNode->GetWorldTransform());
         }
         vStack.RemoveAt(vStack.Count() - 1);
     }
@@ -145,8 +146,8 @@ void oDetachAndUnregisterSceneNodeTree(oI3dGraphNode* a_pNode)
     oDetachSceneNodeTree(a_pNode);
     if (a_pNode == nullptr)
         return;
-    a_pNode->m_iSlot = -1;
-    a_pNode->m_uRegistrationCount = 0;
+    a_pNode->m_iPendingIndex = -1;
+    a_pNode->m_bQueued = false;
 }
 
 oCUICheckBox* oCreateSettingsCheckBox(oCUIWindow* a_pParent, const char* a_pLabel,

@@ -46,13 +46,14 @@ void oTintIconPixels(uint8_t* a_pPixels, uint32_t a_uPixelCount, const oCColor& 
 void oMakeIconTexture(const oCTexture* a_pImage, const oCColor* a_pTint, oCTResourcePtr<oCTexture>& a_rOut);
 
 class oI3dGraphNode;
-// Takes a scene-node tree out of the scene graph, depth first: each node's
-// Detach, its attached flag cleared, its children in list order, then each
-// of its objects hidden with its world box recomputed (the local box through
-// the node's world matrix; empty for objects without bounds). The walk keeps
-// its own stack, so a deep tree cannot exhaust the call stack.
+// Takes a scene-node tree out of the scene graph's bookkeeping, depth first:
+// each node's ResetGraphLinks, its dirty bit cleared, its children in list
+// order, then each of its objects made unwanted with its world box
+// recomputed (the local box through the node's world matrix; empty for
+// objects without bounds). The walk keeps its own stack, so a deep tree
+// cannot exhaust the call stack.
 void oDetachSceneNodeTree(oI3dGraphNode* a_pNode);
-// The same, then the node is marked unregistered (slot -1, count 0).
+// The same, then the node is marked unqueued (pending index -1).
 void oDetachAndUnregisterSceneNodeTree(oI3dGraphNode* a_pNode);
 
 // --- Editor icons of reflected types (oFindEditorIcon, GetIconTexture).

@@ -60,7 +60,7 @@ oCGameScene::oCGameScene(std::uint32_t a_uWord)
 {
     m_auWords[0] = a_uWord;
     m_auWords[1] = a_uWord;
-    m_oSceneGraph.m_iPriority = 0;
+    m_oSceneGraph.SetStepHost(&m_oMainScheduler);
     m_oUpdateStep.SetPriority(UpdatePriority);
     m_oUpdateStep.Bind<&oCGameScene::RunUpdateStep>(this);
     m_oDeferredCallStep.SetPriority(DeferredCallPriority);

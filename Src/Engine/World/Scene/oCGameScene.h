@@ -6,7 +6,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameCallScheduleStep.h"
-#include "Engine/World/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/Scene/oIGameScene.h"
 #include "Engine/Game/Scheduling/oCCallScheduleStep.h"
 #include "Engine/Input/oSInputAction.h"

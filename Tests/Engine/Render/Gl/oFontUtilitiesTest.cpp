@@ -7,6 +7,7 @@
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oI3dObject.h"
 #include "Engine/UiToolkit/oCUICheckBox.h"
 #include "Engine/UiToolkit/oCUILabel.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
@@ -27,9 +28,10 @@ class SceneDetachTestNode : public oI3dGraphNode
 public:
     SceneDetachTestNode(std::string a_sName, std::vector<std::string>& a_rvLog) : m_sName(std::move(a_sName)), m_rvLog(a_rvLog)
     {
-        m_uFlags |= FlagAttached;
+        m_uFlags |= FlagDirty;
     }
-    void Detach() override { m_rvLog.push_back(m_sName); }
+    void ResetGraphLinks() override { m_rvLog.push_back(m_sName); }
+    void UpdateWorldTransform() override {}
 
     std::string m_sName;
     std::vector<std::string>& m_rvLog;
@@ -77,38 +79,39 @@ TEST(SceneNodeDetach, NodesDetachDepthFirstAndObjectsAreHiddenWithTheirWorldBoxe
 {
     std::vector<std::string> vLog;
     SceneDetachTestNode oRoot("root", vLog), oA("a", vLog), oA1("a1", vLog), oB("b", vLog);
-    oRoot.AddChild(&oA);
     oRoot.AddChild(&oB);
+    oRoot.AddChild(&oA); // children are listed newest first
     oA.AddChild(&oA1);
     oA1.m_m4World.SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
-    oI3dGraphObject oBounded, oUnbounded;
-    oBounded.m_b3Local = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
+    oI3dObject oBounded, oUnbounded;
+    oBounded.m_b3LocalBounds = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
+    oBounded.m_bNoBounds = false;
     oUnbounded.m_bNoBounds = true;
-    oUnbounded.m_b3Local = oBounded.m_b3Local;
+    oUnbounded.m_b3LocalBounds = oBounded.m_b3LocalBounds;
     oA1.AttachObject(&oBounded);
     oRoot.AttachObject(&oUnbounded);
-    oRoot.m_iSlot = 7;
-    oRoot.m_uRegistrationCount = 2;
+    oRoot.m_iPendingIndex = 7;
+    oRoot.m_bQueued = true;
 
     oDetachSceneNodeTree(&oRoot);
     EXPECT_EQ(vLog, (std::vector<std::string>{"root", "a", "a1", "b"}));
     for (const oI3dGraphNode* pNode : {static_cast<oI3dGraphNode*>(&oRoot), static_cast<oI3dGraphNode*>(&oA),
                                        static_cast<oI3dGraphNode*>(&oA1), static_cast<oI3dGraphNode*>(&oB)})
     {
-        EXPECT_EQ(pNode->m_uFlags & oI3dGraphNode::FlagAttached, 0u);
+        EXPECT_EQ(pNode->m_uFlags & oI3dGraphNode::FlagDirty, 0u);
         EXPECT_TRUE(pNode->IsEnabled()) << "only the attached bit is cleared";
     }
-    EXPECT_FALSE(oBounded.m_bVisible);
-    EXPECT_FALSE(oUnbounded.m_bVisible);
-    EXPECT_EQ(oBounded.m_b3World.m_v3Min, oCVec3(9.0f, -1.0f, -1.0f)) << "the local box through the node's world";
-    EXPECT_EQ(oBounded.m_b3World.m_v3Max, oCVec3(11.0f, 1.0f, 1.0f));
-    EXPECT_EQ(oUnbounded.m_b3World.m_v3Min, oCVec3(3.4028235e38f, 3.4028235e38f, 3.4028235e38f));
-    EXPECT_EQ(oUnbounded.m_b3World.m_v3Max, oCVec3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f));
-    EXPECT_EQ(oRoot.m_iSlot, 7) << "the plain form keeps the registration";
+    EXPECT_FALSE(oBounded.m_bWantedVisible);
+    EXPECT_FALSE(oUnbounded.m_bWantedVisible);
+    EXPECT_EQ(oBounded.m_b3WorldBounds.m_v3Min, oCVec3(9.0f, -1.0f, -1.0f)) << "the local box through the node's world";
+    EXPECT_EQ(oBounded.m_b3WorldBounds.m_v3Max, oCVec3(11.0f, 1.0f, 1.0f));
+    EXPECT_EQ(oUnbounded.m_b3WorldBounds.m_v3Min, oCVec3(3.4028235e38f, 3.4028235e38f, 3.4028235e38f));
+    EXPECT_EQ(oUnbounded.m_b3WorldBounds.m_v3Max, oCVec3(-3.4028235e38f, -3.4028235e38f, -3.4028235e38f));
+    EXPECT_EQ(oRoot.m_iPendingIndex, 7) << "the plain form keeps the queue entry";
 
     oDetachAndUnregisterSceneNodeTree(&oRoot);
-    EXPECT_EQ(oRoot.m_iSlot, -1);
-    EXPECT_EQ(oRoot.m_uRegistrationCount, 0u);
+    EXPECT_EQ(oRoot.m_iPendingIndex, -1);
+    EXPECT_FALSE(oRoot.m_bQueued);
     oDetachSceneNodeTree(nullptr);
     oA1.DetachObject(&oBounded);
     oRoot.DetachObject(&oUnbounded);
@@ -126,7 +129,7 @@ TEST(SceneNodeDetach, AChainDeeperThanAnyCallStackIsWalked)
     }
     oDetachSceneNodeTree(vpNodes[0].get());
     EXPECT_EQ(vLog.size(), vpNodes.size());
-    EXPECT_EQ(vpNodes.back()->m_uFlags & oI3dGraphNode::FlagAttached, 0u);
+    EXPECT_EQ(vpNodes.back()->m_uFlags & oI3dGraphNode::FlagDirty, 0u);
     // Children go before their parents so that no parent points at a freed child.
     for (size_t i = vpNodes.size() - 1; i > 0; --i)
         vpNodes[i - 1]->RemoveChild(vpNodes[i].get());

@@ -2,27 +2,68 @@
 
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/Resources/oCTResourcePtr.h"
-#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oI3dObject.h"
+#include "Engine/Scene/oSDrawPrimitive.h"
 
-// A drawn object on a scene node: one geometry and its bounds. This holds
-// what the manual mesh needs: the geometry (counted), the local box taken
-// from the geometry's bounds and the mark that the bounds changed.
-class oCGraphic3dObject : public oI3dGraphObject
+#include <cstdint>
+
+class oCMaterialOverride;
+
+// A table of material overrides, one entry per part (null: none).
+struct oSMaterialOverrideTable
 {
-public:
-    ~oCGraphic3dObject() override { m_pGeometry.Release(); }
+    static constexpr uint32_t PartCount = 140;
+    oCMaterialOverride* m_apOverrides[PartCount] = {};
+};
 
-    // Replaces the drawn geometry (the new one referenced before the old one
-    // is dropped), then UpdateLocalBounds.
-    void SetGeometry(oCGeometry* a_pGeometry);
+// Draws a geometry (its meshes are the parts) on a scene node, with
+// optional material overrides: the own table applies override i to part i,
+// and each extra table draws every part once more with its own overrides.
+// Parts from index 140 on get no override. The geometry is counted; the
+// overrides are not owned.
+class oCGraphic3dObject : public oI3dObject
+{
+    oMETA_CLASS_DECLARE(oCGraphic3dObject);
+
+public:
+    static void RegisterMembers(oCMetaClass*) {}
+
+    oCGraphic3dObject() = default;
+    // Releases the extra tables and the geometry.
+    ~oCGraphic3dObject() override;
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    uint32_t GetClassHash() const override { return StaticClassId; }
+
+    // References the new geometry before the old one is released (setting
+    // the current one again keeps it alive), then RefreshBounds.
+    virtual void SetGeometry(oCGeometry* a_pGeometry);
+    virtual void ClearGeometry();
+    virtual void ReplaceGeometry(oCGeometry* a_pGeometry);
+    // The local bounds from the geometry's box (empty without geometry).
+    virtual void RefreshBounds();
+    // Queues one primitive per part and override table; nothing while the
+    // world bounds are empty.
+    virtual void InsertPrimitives(oIDrawPrimitiveHandler& a_rHandler);
+
     oCGeometry* GetGeometry() const { return m_pGeometry.Get(); }
-    // The local box from the geometry's bounds (empty without a geometry);
-    // marks the bounds changed.
-    void UpdateLocalBounds();
+    // Appends an extra table (all entries null) and returns it.
+    oSMaterialOverrideTable& AddOverrideTable();
 
     oCTResourcePtr<oCGeometry> m_pGeometry;
-    oCBox3 m_b3LocalBounds = oCBox3::Empty();
-    bool m_bBoundsChanged = false;
+    oSMaterialOverrideTable m_oOverrides;
+    oCTVector<oSMaterialOverrideTable> m_vExtraOverrides;
+    int32_t m_iSpare = 1;
+    float m_fMaxDistance = 3.4028235e38f;
+
+protected:
+    // The primitive of part a_uPart drawn with table a_uTable (0: the own
+    // table) as Part and graph state say; appended to the handler.
+    void BuildPrimitive(oSDrawPrimitive& a_rPrimitive, uint32_t a_uPart, uint32_t a_uTable,
+                        oIDrawPrimitiveHandler& a_rHandler) const;
+    // Fills the part's primitive before its tables (skinned kinds add their
+    // skinning words).
+    virtual void StartPrimitive(oSDrawPrimitive& a_rPrimitive, uint32_t a_uPart, oIDrawPrimitiveHandler& a_rHandler) const;
 };

@@ -3,7 +3,7 @@
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
 
 #include <cmath>
 #include <string>
@@ -78,7 +78,7 @@ void oCManualMesh::Show()
     if (m_pGeometry)
         m_pGeometry->UpdateBoundingBox();
     if (m_pGraphicObject)
-        m_pGraphicObject->UpdateLocalBounds();
+        m_pGraphicObject->RefreshBounds();
     m_pNode->SetEnabled(true);
 }
 
@@ -87,12 +87,7 @@ void oCManualMesh::Hide()
     if (!m_pNode)
         return;
     m_pNode->OnTreeEdit();
-    if (m_pNode->IsEnabled())
-    {
-        m_pNode->m_uFlags &= ~std::uint32_t(oI3dGraphNode::FlagEnabled);
-        if (m_pNode->IsInScene())
-            m_pNode->DetachSubtreeFromScene();
-    }
+    m_pNode->SetEnabled(false);
     m_pNode->OnTreeEdit();
 }
 
@@ -103,7 +98,7 @@ void oCManualMesh::RefreshBounds()
     if (m_pGeometry)
         m_pGeometry->UpdateBoundingBox();
     if (m_pGraphicObject)
-        m_pGraphicObject->UpdateLocalBounds();
+        m_pGraphicObject->RefreshBounds();
 }
 
 void oCManualMesh::SetMaterial(oCMaterial* a_pMaterial)

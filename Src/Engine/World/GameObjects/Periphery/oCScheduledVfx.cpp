@@ -4,7 +4,7 @@
 #include "Engine/World/GameObjects/Periphery/oCScheduledVfxSceneContext.h"
 #include "Engine/World/GameObjects/Periphery/oIScheduledVfxRuntime.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
-#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfx, oCScheduledVfx::ClassId, oCNullClass, oEMetaRoute::Virtual)
 

@@ -2,7 +2,7 @@
 
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 #include "Engine/World/GameObjects/Periphery/oCScheduledVfx.h"
-#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
 
 // A visual effect placed in a level: its scheduled effect plays at the
 // object's own scene node, attached while the object is registered (so it

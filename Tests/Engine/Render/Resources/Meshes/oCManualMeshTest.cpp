@@ -6,7 +6,7 @@
 #include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Common/Reflection/oIMetaAttribute.h"
-#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@ protected:
     {
         oSetMainThreadId(oGetCurrentThreadId());
         oSResourceManager::Get().Start();
-        m_oRoot.SetAsSceneRoot();
         m_oMesh.Create(&m_oRoot, nullptr);
     }
     void TearDown() override
@@ -35,7 +34,8 @@ protected:
     const oSVertex& Vertex(uint32_t a_u) { return Shape().m_vVertices[a_u]; }
 
     oCMeshRecordingRenderModule m_oModule;
-    oCBasic3dGraphNode m_oRoot;
+    oCSceneGraph m_oGraph;
+    oC3dRootNode& m_oRoot = m_oGraph.GetRoot();
     oCManualMesh m_oMesh;
 };
 
@@ -90,14 +90,14 @@ TEST_F(oCManualMeshTest, ShowHideAndBoundsFollowTheNode)
     m_oMesh.BuildFan(av2Wider, 3, 2.0f);
     EXPECT_EQ(5.0f, pObject->m_b3LocalBounds.m_v3Max.m_fX);
     // Show on a shown mesh does nothing.
-    pObject->m_bBoundsChanged = false;
+    pObject->m_bBoundsDirty = false;
     m_oMesh.Show();
-    EXPECT_FALSE(pObject->m_bBoundsChanged);
+    EXPECT_FALSE(pObject->m_bBoundsDirty);
     m_oMesh.Hide();
     EXPECT_FALSE(m_oMesh.GetNode()->IsEnabled());
     EXPECT_FALSE(m_oMesh.GetNode()->IsInScene());
     m_oMesh.Show();
-    EXPECT_TRUE(pObject->m_bBoundsChanged);
+    EXPECT_TRUE(pObject->m_bBoundsDirty);
 }
 
 TEST_F(oCManualMeshTest, DestroyIsSafeTwiceAndBeforeCreate)
@@ -405,8 +405,8 @@ void oManualMeshLeftAtExit()
 {
     oSetMainThreadId(oGetCurrentThreadId());
     oSResourceManager::Get().Start();
-    static oCBasic3dGraphNode s_oRoot;
-    s_oRoot.SetAsSceneRoot();
+    static oCSceneGraph s_oGraph;
+    oC3dRootNode& s_oRoot = s_oGraph.GetRoot();
     static oCManualMesh s_oMesh;
     oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
     s_oMesh.Create(&s_oRoot, pMaterial.Get());

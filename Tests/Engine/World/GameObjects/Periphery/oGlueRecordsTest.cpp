@@ -1,6 +1,6 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oIMetaField.h"
-#include "Engine/World/GameObjects/Periphery/oCFogSettings.h"
+#include "Engine/Camera/oCFogSettings.h"
 #include "Engine/World/GameObjects/Periphery/oCGlobalScriptDelegate.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Engine/World/GameObjects/Periphery/oCFogSettings.h"
+#include "Engine/Camera/oCFogSettings.h"
 
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"

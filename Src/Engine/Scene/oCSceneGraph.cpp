@@ -1,0 +1,247 @@
+#include "Engine/Scene/oCSceneGraph.h"
+
+#include "Common/Kernel/Threads/oThread.h"
+
+#include <cassert>
+
+uint32_t oSSceneVisibilityLists::ListOfClass(uint32_t a_uClassHash)
+{
+    constexpr uint32_t ParticleHolder = 7864456;
+    switch (a_uClassHash)
+    {
+    case 4803:
+    case 82212200:
+        return ListTrails;
+    case 5632:
+        return ListSkinned;
+    case 307215880:
+        return ListBeams;
+    case ParticleHolder:
+        return ListParticles;
+    default:
+        return a_uClassHash < ParticleHolder ? ListGraphic : ListInstances;
+    }
+}
+
+oCSceneGraph::oCSceneGraph() : oIScheduleStep(Priority), m_oRoot(this)
+{
+    m_oRoot.m_iUpdateState = oI3dGraphNode::StateRoot;
+}
+
+oCSceneGraph::~oCSceneGraph()
+{
+    m_vListeners.Clear();
+    // Every node and object still in the tree goes while the lists, the
+    // locks and the pending vector still exist.
+    m_oRoot.DeleteAllChildren();
+    m_oRoot.DeleteAllObjects();
+    m_oLists.m_vpSwitchRequests.Clear();
+    m_vpPending.Clear();
+}
+
+void oCSceneGraph::Run(const oSTime& a_rTime)
+{
+    if (m_pStepHost == &m_oNestedScheduler)
+        m_oNestedScheduler.Run(a_rTime);
+    ApplySwitchRequests();
+    m_bUpdating = true;
+    ProcessPending();
+    m_bUpdating = false;
+}
+
+void oCSceneGraph::RunOwned(const oSTime& a_rTime)
+{
+    m_oNestedScheduler.Run(a_rTime);
+    ApplySwitchRequests();
+    m_bUpdating = true;
+    ProcessPending();
+    m_bUpdating = false;
+}
+
+void oCSceneGraph::OnContentChanged()
+{
+    for (oI3dGraphNode* pNode : m_oRoot.m_lChildren)
+        pNode->MarkDirtyNode();
+}
+
+void oCSceneGraph::AppendPending(oI3dGraphNode* a_pNode)
+{
+    assert(!(m_bUpdating && !oIsMainThread()) && "no node is marked off the main thread during the frame step");
+    m_oPendingLock.Enter();
+    if (!a_pNode->m_bQueued)
+    {
+        a_pNode->m_bQueued = true;
+        a_pNode->m_iPendingIndex = static_cast<int32_t>(m_vpPending.Count());
+        m_vpPending.Add(a_pNode);
+    }
+    m_oPendingLock.Leave();
+}
+
+bool oCSceneGraph::ClearPendingEntry(int32_t a_iIndex)
+{
+    if (a_iIndex < 0 || static_cast<uint32_t>(a_iIndex) >= m_vpPending.Count())
+        return false;
+    m_vpPending[static_cast<uint32_t>(a_iIndex)] = nullptr;
+    return true;
+}
+
+void oCSceneGraph::UpdateSubtreeWith(oI3dGraphNode* a_pNode, oCTVector<oSWalkFrame>& a_rvStack)
+{
+    // Transforms top-down (each node before its children), the objects'
+    // world bounds once the node's children are done.
+    a_pNode->UpdateWorldTransform();
+    a_pNode->m_uFlags = static_cast<uint8_t>(a_pNode->m_uFlags & ~oI3dGraphNode::FlagDirty);
+    const uint32_t uBase = a_rvStack.Count(); // a reentrant call keeps the frames below it
+    a_rvStack.Add(oSWalkFrame{a_pNode, a_pNode->m_lChildren.m_uCount ? a_pNode->m_lChildren.m_pFirst
+                                                                      : oListEnd<oI3dGraphNode>()});
+    while (a_rvStack.Count() > uBase)
+    {
+        oSWalkFrame& rTop = a_rvStack[a_rvStack.Count() - 1];
+        if (rTop.m_pNextChild != oListEnd<oI3dGraphNode>())
+        {
+            oI3dGraphNode* pChild = rTop.m_pNextChild;
+            rTop.m_pNextChild = oListNodeOf<0>(pChild).m_pNext; // rTop is not used after the Add below
+            pChild->UpdateWorldTransform();
+            pChild->m_uFlags = static_cast<uint8_t>(pChild->m_uFlags & ~oI3dGraphNode::FlagDirty);
+            a_rvStack.Add(oSWalkFrame{pChild, pChild->m_lChildren.m_uCount ? pChild->m_lChildren.m_pFirst
+                                                                          : oListEnd<oI3dGraphNode>()});
+            continue;
+        }
+        oI3dGraphNode* pNode = rTop.m_pNode;
+        a_rvStack.RemoveAt(a_rvStack.Count() - 1);
+        for (oI3dObject* pObject : pNode->m_lObjects)
+        {
+            pObject->m_bBoundsDirty = false;
+            pObject->ComputeWorldBounds();
+        }
+    }
+}
+
+void oCSceneGraph::ProcessPending()
+{
+    // The count is read again each time: a node queued by the main thread
+    // while the branches are walked is processed in this pass.
+    for (uint32_t u = 0; u < m_vpPending.Count(); ++u)
+    {
+        oI3dGraphNode* pNode = m_vpPending[u];
+        if (!pNode)
+            continue;
+        UpdateSubtree(pNode);
+        pNode->m_bQueued = false;
+        pNode->m_iPendingIndex = -1;
+    }
+    m_vpPending.Clear();
+    for (oI3dObject* pObject : m_oRoot.m_lObjects)
+    {
+        if (!pObject->m_bBoundsDirty)
+            continue;
+        pObject->m_bBoundsDirty = false;
+        pObject->ComputeWorldBounds();
+    }
+}
+
+void oCSceneGraph::CallListeners(oI3dObject* a_pObject, bool a_bAttached)
+{
+    const oSGraphObjectEvent oEvent{this, a_pObject, static_cast<uint8_t>(a_bAttached ? 1 : 0)};
+    for (uint32_t u = 0; u < m_vListeners.Count(); ++u)
+        m_vListeners[u].m_pfnCallback(m_vListeners[u].m_pReceiver, oEvent);
+}
+
+void oCSceneGraph::OnObjectAttached(oI3dObject* a_pObject)
+{
+    CallListeners(a_pObject, true);
+    if (a_pObject->m_bWantedVisible)
+    {
+        a_pObject->m_bAppliedVisible = true;
+        oPushListNodeFront<1>(m_oLists.m_alVisible[oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash())],
+                              a_pObject);
+    }
+    else
+        oPushListNodeFront<1>(m_oLists.m_lHidden, a_pObject);
+}
+
+void oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
+{
+    CallListeners(a_pObject, false);
+    if (a_pObject->m_bAppliedVisible)
+    {
+        a_pObject->m_bAppliedVisible = false;
+        oUnlinkListNode<1>(m_oLists.m_alVisible[oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash())],
+                           a_pObject);
+    }
+    else if (oListNodeOf<1>(a_pObject).IsLinked())
+        oUnlinkListNode<1>(m_oLists.m_lHidden, a_pObject);
+}
+
+void oCSceneGraph::MoveObject(oI3dObject* a_pObject, bool a_bVisible)
+{
+    oCTNodeList<oI3dObject, 1>& rVisible =
+        m_oLists.m_alVisible[oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash())];
+    oCTNodeList<oI3dObject, 1>& rFrom = a_pObject->m_bAppliedVisible ? rVisible : m_oLists.m_lHidden;
+    oCTNodeList<oI3dObject, 1>& rTo = a_bVisible ? rVisible : m_oLists.m_lHidden;
+    a_pObject->m_bAppliedVisible = a_bVisible;
+    if (oListNodeOf<1>(a_pObject).IsLinked())
+        oUnlinkListNode<1>(rFrom, a_pObject);
+    oPushListNodeFront<1>(rTo, a_pObject);
+}
+
+void oCSceneGraph::SwitchObject(oI3dObject* a_pObject)
+{
+    if (oIsMainThread())
+    {
+        if (a_pObject->m_bAppliedVisible != a_pObject->m_bWantedVisible)
+            MoveObject(a_pObject, a_pObject->m_bWantedVisible);
+        return;
+    }
+    m_oLists.m_oSwitchLock.Enter();
+    if (!a_pObject->m_bSwitchRequested)
+        m_oLists.m_vpSwitchRequests.Add(a_pObject);
+    a_pObject->m_bSwitchRequested = true;
+    m_oLists.m_oSwitchLock.Leave();
+}
+
+bool oCSceneGraph::IsSwitchRequested(const oI3dObject* a_pObject) const
+{
+    for (const oI3dObject* pObject : m_oLists.m_vpSwitchRequests)
+        if (pObject == a_pObject)
+            return true;
+    return false;
+}
+
+void oCSceneGraph::RemoveSwitchRequest(oI3dObject* a_pObject)
+{
+    m_oLists.m_oSwitchLock.Enter();
+    m_oLists.m_vpSwitchRequests.Remove(a_pObject);
+    a_pObject->m_bSwitchRequested = false;
+    m_oLists.m_oSwitchLock.Leave();
+}
+
+void oCSceneGraph::ApplySwitchRequests()
+{
+    m_oLists.m_bSwitching = true;
+    m_oLists.m_oSwitchLock.Enter();
+    for (oI3dObject* pObject : m_oLists.m_vpSwitchRequests)
+    {
+        if (pObject->m_bWantedVisible != pObject->m_bAppliedVisible)
+            MoveObject(pObject, pObject->m_bWantedVisible);
+        pObject->m_bSwitchRequested = false;
+    }
+    m_oLists.m_vpSwitchRequests.Clear();
+    m_oLists.m_oSwitchLock.Leave();
+    m_oLists.m_bSwitching = false;
+}
+
+void oCSceneGraph::AddListener(void* a_pReceiver, oFnListener a_pfnCallback)
+{
+    m_vListeners.Add(oSListener{a_pReceiver, a_pfnCallback});
+}
+
+void oCSceneGraph::RemoveListener(void* a_pReceiver, oFnListener a_pfnCallback)
+{
+    for (uint32_t u = 0; u < m_vListeners.Count(); ++u)
+        if (m_vListeners[u].m_pReceiver == a_pReceiver && m_vListeners[u].m_pfnCallback == a_pfnCallback)
+        {
+            m_vListeners.RemoveAt(u);
+            return;
+        }
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Threads/oCCriticalSection.h"
+#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oI3dObject.h"
+
+#include <cstdint>
+
+class oC3dOmniLight;
+class oC3dSpotLight;
+class oC3dDirectionalLight;
+class oC3dAmbientLight;
+
+// What a graph listener hears: an object attached to (1) or detached from
+// (0) a node of the graph.
+struct oSGraphObjectEvent
+{
+    oCSceneGraph* m_pGraph;
+    oI3dObject* m_pObject;
+    uint8_t m_uAttached;
+};
+
+// The objects and lights of a graph, sorted for the renderer.
+struct oSSceneVisibilityLists
+{
+    enum : uint32_t
+    {
+        ListTrails = 0,
+        ListSkinned = 1,
+        ListGraphic = 2,
+        ListParticles = 3,
+        ListInstances = 4,
+        ListBeams = 5,
+        VisibleListCount = 6,
+    };
+    // The visible list of a class identifier.
+    static uint32_t ListOfClass(uint32_t a_uClassHash);
+
+    oSSceneVisibilityLists() = default;
+    oSSceneVisibilityLists(const oSSceneVisibilityLists&) = delete;
+    oSSceneVisibilityLists& operator=(const oSSceneVisibilityLists&) = delete;
+
+    oCTNodeList<oI3dObject, 1> m_alVisible[VisibleListCount];
+    oCTNodeList<oI3dObject, 1> m_lHidden;
+    // Objects whose visibility changed off the main thread; each at most once.
+    oCTVector<oI3dObject*> m_vpSwitchRequests;
+    oCCriticalSection m_oSwitchLock;
+    oCTNodeList<oC3dOmniLight, 0> m_lOmniLights;
+    oCTNodeList<oC3dSpotLight, 0> m_lSpotLights;
+    oCTNodeList<oC3dDirectionalLight, 0> m_lDirectionalLights;
+    oCTNodeList<oC3dAmbientLight, 0> m_lAmbientLights;
+    bool m_bSwitching = false;
+};
+
+// One tree of scene nodes under an embedded root, with what the renderer
+// needs without walking it: the attached objects in visibility lists by
+// kind and the lights in one list per kind. It is a frame step (priority
+// -20000): once a frame it applies the visibility changes asked for off the
+// main thread and recomputes every branch queued since the last frame, with
+// the world bounds of its objects.
+//
+// The step host is the scheduler on which the graph's objects register
+// their own steps (skinned objects share one array step there): a game
+// scene sets its scheduler; a standalone owner sets the nested scheduler,
+// which the graph then runs at the start of its own step.
+//
+// Main thread: the step, structural edits and list moves. Any thread
+// outside the step: marking nodes (locked appends to the pending vector)
+// and visibility changes of objects (queued). Marking during the step from
+// another thread is not allowed (asserted): the step walks the pending
+// vector without the lock.
+class oCSceneGraph : public oIScheduleStep
+{
+public:
+    static constexpr int32_t Priority = -20000;
+
+    using oFnListener = void (*)(void* a_pReceiver, const oSGraphObjectEvent& a_rEvent);
+    struct oSListener
+    {
+        void* m_pReceiver;
+        oFnListener m_pfnCallback;
+    };
+
+    oCSceneGraph();
+    oCSceneGraph(const oCSceneGraph&) = delete;
+    oCSceneGraph& operator=(const oCSceneGraph&) = delete;
+    // Destroys every node still in the tree with its objects (listeners are
+    // not told), then the lists and locks.
+    ~oCSceneGraph() override;
+
+    // The frame step: the nested scheduler when it is the step host, the
+    // switch requests, then the pending branches.
+    void Run(const oSTime& a_rTime) override;
+    // The same sequence for owners that drive the graph from a step of their
+    // own (the nested scheduler always runs).
+    void RunOwned(const oSTime& a_rTime);
+
+    void AddNode(oI3dGraphNode* a_pNode) { m_oRoot.AddChild(a_pNode); }
+    void RemoveNode(oI3dGraphNode* a_pNode) { m_oRoot.RemoveChild(a_pNode); }
+    oC3dRootNode& GetRoot() { return m_oRoot; }
+
+    // Marks every top-level node, so that the next step recomputes the
+    // whole tree (after content was loaded or replaced wholesale).
+    void OnContentChanged();
+
+    // Listeners, then the object joins the visible list of its kind (when
+    // wanted) or the hidden list.
+    void OnObjectAttached(oI3dObject* a_pObject);
+    // Listeners, then the object leaves its list.
+    void OnObjectDetached(oI3dObject* a_pObject);
+    // The applied visibility follows the wanted one: at once on the main
+    // thread, else by a switch request.
+    void ShowObject(oI3dObject* a_pObject) { SwitchObject(a_pObject); }
+    void HideObject(oI3dObject* a_pObject) { SwitchObject(a_pObject); }
+    bool IsSwitchRequested(const oI3dObject* a_pObject) const;
+    // Drops an object's switch request (locked).
+    void RemoveSwitchRequest(oI3dObject* a_pObject);
+    // Nulls a pending entry; false when the index is past the end.
+    bool ClearPendingEntry(int32_t a_iIndex);
+
+    // Recomputes a branch: the node, its children first to last, then its
+    // objects' world bounds.
+    void UpdateSubtree(oI3dGraphNode* a_pNode) { UpdateSubtreeWith(a_pNode, m_vWalk); }
+    // Frames of the explicit stack of a branch walk.
+    struct oSWalkFrame
+    {
+        oI3dGraphNode* m_pNode;
+        oI3dGraphNode* m_pNextChild;
+    };
+    // UpdateSubtree with the caller's stack (one per thread).
+    void UpdateSubtreeWith(oI3dGraphNode* a_pNode, oCTVector<oSWalkFrame>& a_rvStack);
+    // Every queued branch in order, then the storage is released, then the
+    // objects on the root whose bounds are dirty.
+    void ProcessPending();
+    void ApplySwitchRequests();
+
+    void AddListener(void* a_pReceiver, oFnListener a_pfnCallback);
+    void RemoveListener(void* a_pReceiver, oFnListener a_pfnCallback);
+
+    bool IsUpdating() const { return m_bUpdating; }
+    // For a walk of the pending branches by other means (the parallel form):
+    // the flag that keeps transforms from marking, and the release of the
+    // vector once every entry was processed.
+    void SetUpdating(bool a_bUpdating) { m_bUpdating = a_bUpdating; }
+    void ReleasePending() { m_vpPending.Clear(); }
+    const oCTVector<oI3dGraphNode*>& GetPending() const { return m_vpPending; }
+    oSSceneVisibilityLists& GetLists() { return m_oLists; }
+    const oCTNodeList<oI3dObject, 1>& GetVisibleList(uint32_t a_uList) const { return m_oLists.m_alVisible[a_uList]; }
+    const oCTNodeList<oI3dObject, 1>& GetHiddenList() const { return m_oLists.m_lHidden; }
+    oSScheduler& GetNestedScheduler() { return m_oNestedScheduler; }
+    // Sets the scheduler on which the graph's objects register their steps.
+    void SetStepHost(oSScheduler* a_pHost) { m_pStepHost = a_pHost; }
+    oSScheduler* GetStepHost() const { return m_pStepHost; }
+
+private:
+    friend class oI3dGraphNode;
+    void SwitchObject(oI3dObject* a_pObject);
+    // Moves the object to the list of its new applied visibility.
+    void MoveObject(oI3dObject* a_pObject, bool a_bVisible);
+    void CallListeners(oI3dObject* a_pObject, bool a_bAttached);
+    void AppendPending(oI3dGraphNode* a_pNode);
+
+    oSScheduler* m_pStepHost = nullptr;
+    oSScheduler m_oNestedScheduler;
+    oSSceneVisibilityLists m_oLists;
+    oC3dRootNode m_oRoot;
+    oCTVector<oI3dGraphNode*> m_vpPending;
+    oCCriticalSection m_oPendingLock;
+    bool m_bUpdating = false;
+    oCTVector<oSListener> m_vListeners;
+    // The stack of UpdateSubtree (main thread only).
+    oCTVector<oSWalkFrame> m_vWalk;
+};

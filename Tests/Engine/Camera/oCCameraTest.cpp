@@ -1,0 +1,198 @@
+#include "Engine/Camera/oCCamera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+void oCamExpectVecNear(const oCVec3& a_v3Expected, const oCVec3& a_v3Actual, const char* a_pWhat)
+{
+    EXPECT_NEAR(a_v3Expected.m_fX, a_v3Actual.m_fX, 1e-5f) << a_pWhat;
+    EXPECT_NEAR(a_v3Expected.m_fY, a_v3Actual.m_fY, 1e-5f) << a_pWhat;
+    EXPECT_NEAR(a_v3Expected.m_fZ, a_v3Actual.m_fZ, 1e-5f) << a_pWhat;
+}
+} // namespace
+
+TEST(oCCamera, ADefaultCameraLooksFromTenTenTenAtTheOrigin)
+{
+    const oCCamera oCamera;
+    EXPECT_EQ(oCamera.GetClassHash(), 5775u);
+    EXPECT_EQ(oCamera.m_fFieldOfView, 70.0f);
+    EXPECT_EQ(oCamera.m_fFar, 5000.0f);
+    EXPECT_EQ(oCamera.m_oFog.m_fNear, 200.0f);
+    EXPECT_EQ(oCamera.m_oFog.m_fFar, 400.0f);
+    oCMatrix4 m4Placement;
+    oCamera.GetPlacementMatrix(m4Placement);
+    const float fThird = 1.0f / std::sqrt(3.0f);
+    oCamExpectVecNear(oCVec3(fThird, fThird, fThird), m4Placement.GetRow(2), "back axis");
+    oCamExpectVecNear(oCVec3(10.0f, 10.0f, 10.0f), m4Placement.GetTranslation(), "eye");
+    EXPECT_GT(oCamera.m_v3ComputedUp.m_fY, 0.0f);
+    oCamExpectVecNear(m4Placement.GetRow(1), oCamera.m_v3ComputedUp, "computed up");
+    // The view is the placement's inverse: the eye maps to the origin, the
+    // target onto the negative z axis.
+    oCMatrix4 m4View;
+    oCamera.GetWorldToViewMatrix(m4View);
+    oCamExpectVecNear(oCVec3(0.0f, 0.0f, 0.0f), m4View.TransformPoint(oCVec3(10.0f, 10.0f, 10.0f)), "eye in view");
+    oCamExpectVecNear(oCVec3(0.0f, 0.0f, -std::sqrt(300.0f)), m4View.TransformPoint(oCVec3(0.0f, 0.0f, 0.0f)),
+                      "target in view");
+}
+
+TEST(oCCamera, DegeneratePlacementsKeepAnIdentityRotation)
+{
+    oCCamera oCamera;
+    oCamera.m_v3ComputedUp = oCVec3(0.0f, 0.0f, 7.0f);
+    oCamera.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    oCamera.SetTarget(oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(oCamera.m_fTargetDistance, 1e-7f);
+    oCMatrix4 m4Placement;
+    oCamera.GetPlacementMatrix(m4Placement);
+    oCMatrix4 m4Expected;
+    m4Expected.SetTranslation(oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(m4Placement, m4Expected);
+    EXPECT_EQ(oCamera.m_v3ComputedUp, oCVec3(0.0f, 0.0f, 7.0f)) << "left as it was";
+
+    oCamera.SetPosition(oCVec3(0.0f, 10.0f, 0.0f));
+    oCamera.SetTarget(oCVec3(0.0f, 0.0f, 0.0f)); // up parallel to the view
+    oCamera.GetPlacementMatrix(m4Placement);
+    m4Expected.SetTranslation(oCVec3(0.0f, 10.0f, 0.0f));
+    EXPECT_EQ(m4Placement, m4Expected);
+}
+
+TEST(oCCamera, ProjectionsHoldTheirWorkedValues)
+{
+    oCCamera oCamera;
+    oCMatrix4 m4;
+    oCamera.GetProjection(oCUInt2(1280, 720), m4);
+    const float fCot35 = 1.0f / std::tan(35.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(m4[5], fCot35, 1e-5f);
+    EXPECT_NEAR(m4[0], fCot35 * 720.0f / 1280.0f, 1e-5f);
+    EXPECT_EQ(m4[11], -1.0f);
+    EXPECT_EQ(m4[15], 0.0f);
+    EXPECT_NEAR(m4[10], -(0.1f + 5000.0f) / (5000.0f - 0.1f), 1e-6f);
+
+    oCamera.m_bOrthographic = true;
+    oCamera.m_fAspect = 2.0f;
+    oCamera.GetProjection(oCUInt2(1280, 720), m4);
+    EXPECT_FLOAT_EQ(m4[0], 0.02f);
+    EXPECT_FLOAT_EQ(m4[5], 0.04f);
+    EXPECT_FLOAT_EQ(m4[10], 1.0f / (0.1f - 5000.0f));
+    EXPECT_FLOAT_EQ(m4[14], 0.1f / (0.1f - 5000.0f));
+    EXPECT_EQ(m4[15], 1.0f);
+    oCMatrix4 m4Inverse, m4Product;
+    oCamera.GetInverseProjection(oCUInt2(1280, 720), m4Inverse);
+    m4Product.Multiply(m4, m4Inverse);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(m4Product[i], i % 5 == 0 ? 1.0f : 0.0f, 1e-5f) << i;
+}
+
+TEST(oCCamera, TheLimitedFarAppliesOnlyWhenAskedAndEnabled)
+{
+    struct oSCase
+    {
+        bool m_bEnabled;
+        float m_fLimitedFar;
+        bool m_bAsk;
+        float m_fExpectedFar;
+    };
+    const oSCase aCases[] = {
+        {true, 400.0f, true, 400.0f},
+        {true, 400.0f, false, 5000.0f},
+        {false, 400.0f, true, 5000.0f},
+        {true, 8000.0f, true, 5000.0f},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCCamera oCamera;
+        oCamera.m_oFog.m_bEnabled = rCase.m_bEnabled;
+        oCamera.m_oFog.m_fFar = rCase.m_fLimitedFar;
+        oCMatrix4 m4;
+        oCamera.GetProjection(oCUInt2(100, 100), m4, rCase.m_bAsk);
+        const float n = 0.1f, f = rCase.m_fExpectedFar;
+        EXPECT_FLOAT_EQ(m4[14], -2.0f * n * f / (f - n)) << rCase.m_fLimitedFar << " " << rCase.m_bAsk;
+    }
+}
+
+TEST(oCCamera, AMinimisedViewportUsesAspectOne)
+{
+    oCCamera oCamera;
+    oCMatrix4 m4;
+    oCamera.GetProjection(oCUInt2(1280, 0), m4);
+    EXPECT_TRUE(std::isfinite(m4[0]));
+    EXPECT_FLOAT_EQ(m4[0], m4[5]);
+    oSViewProjectionPair oPair;
+    EXPECT_TRUE(oCamera.GetViewProjectionPair(oCUInt2(1280, 0), oPair));
+}
+
+TEST(oCCamera, ViewProjectionIsProjectionAfterViewAndInvertsBack)
+{
+    oCCamera oCamera;
+    oCamera.SetPosition(oCVec3(3.0f, 4.0f, 5.0f));
+    oCamera.SetTarget(oCVec3(-1.0f, 0.0f, 2.0f));
+    const oCUInt2 oViewport(640, 480);
+    oCMatrix4 m4ViewProjection, m4Projection, m4View, m4Expected;
+    oCamera.GetViewProjection(oViewport, m4ViewProjection);
+    oCamera.GetProjection(oViewport, m4Projection);
+    oCamera.GetWorldToViewMatrix(m4View);
+    m4Expected.Multiply(m4Projection, m4View);
+    EXPECT_EQ(m4ViewProjection, m4Expected);
+    // The target projects to the centre of the screen.
+    const oCVec3 v3Clip = m4ViewProjection.TransformPointProjective(oCVec3(-1.0f, 0.0f, 2.0f));
+    EXPECT_NEAR(v3Clip.m_fX, 0.0f, 1e-5f);
+    EXPECT_NEAR(v3Clip.m_fY, 0.0f, 1e-5f);
+    oCMatrix4 m4Inverse, m4Identity;
+    oCamera.GetInverseViewProjection(oViewport, m4Inverse);
+    m4Identity.Multiply(m4ViewProjection, m4Inverse);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(m4Identity[i], i % 5 == 0 ? 1.0f : 0.0f, 1e-3f) << i;
+
+    oSViewProjectionInfo oInfo;
+    ASSERT_TRUE(oCamera.GetViewProjectionInfo(oInfo, oViewport));
+    EXPECT_EQ(oInfo.m_fWidth, 640.0f);
+    EXPECT_EQ(oInfo.m_fInverseHeight, 1.0f / 480.0f);
+
+    oSPlaneSet oFrustum;
+    oCamera.GetFrustum(oViewport, oFrustum);
+    EXPECT_FALSE(oFrustum.IsPointOutside(oCVec3(-1.0f, 0.0f, 2.0f)));
+    EXPECT_TRUE(oFrustum.IsPointOutside(oCVec3(7.0f, 8.0f, 8.0f))) << "behind the eye";
+}
+
+TEST(oCCamera, AZeroExplicitViewCannotBeInverted)
+{
+    oCCamera oCamera;
+    for (float& rValue : oCamera.m_m4View.m_afValues)
+        rValue = 0.0f;
+    oCamera.m_bUseViewMatrix = true;
+    oSViewProjectionInfo oInfo;
+    EXPECT_FALSE(oCamera.GetViewProjectionInfo(oInfo, oCUInt2(16, 16)));
+    EXPECT_EQ(oInfo.m_fWidth, 0.0f) << "the sizes stay unwritten";
+    oCMatrix4 m4Placement;
+    oCamera.GetPlacementMatrix(m4Placement);
+    EXPECT_EQ(m4Placement, oCMatrix4()) << "identity when the view cannot be inverted";
+    oCamera.SetUp(oCVec3(0.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(oCamera.m_bUseViewMatrix) << "a setter drops the explicit view";
+}
+
+TEST(oCCamera, LeftAndHorizontalDirections)
+{
+    oCCamera oCamera;
+    oCamera.SetPosition(oCVec3(0.0f, 0.0f, 1.0f));
+    oCamera.SetTarget(oCVec3(0.0f, 0.0f, 0.0f));
+    oCVec3 v3;
+    oCamera.GetLeft(v3);
+    oCamExpectVecNear(oCVec3(-1.0f, 0.0f, 0.0f), v3, "left");
+    oCamera.SetPosition(oCVec3(0.0f, 5.0f, 5.0f));
+    oCamera.GetHorizontalForward(v3);
+    oCamExpectVecNear(oCVec3(0.0f, 0.0f, -1.0f), v3, "horizontal forward");
+    oCamera.GetHorizontalLeft(v3);
+    oCamExpectVecNear(oCVec3(-1.0f, 0.0f, 0.0f), v3, "horizontal left");
+    oCamera.SetPosition(oCVec3(0.0f, 0.0f, 0.0f));
+    oCamera.GetLeft(v3);
+    EXPECT_EQ(v3, oCVec3(1.0f, 0.0f, 0.0f)) << "no view direction";
+    // Looking straight down: the up of the last placement stands in.
+    oCamera.SetPosition(oCVec3(0.0f, 10.0f, 0.0f));
+    oCamera.m_v3ComputedUp = oCVec3(0.0f, 0.0f, -1.0f);
+    oCamera.GetLeft(v3);
+    oCamExpectVecNear(oCVec3(-1.0f, 0.0f, 0.0f), v3, "left from the computed up");
+}

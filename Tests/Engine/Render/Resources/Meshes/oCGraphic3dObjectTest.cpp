@@ -1,0 +1,361 @@
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCGraphicInstance3dObject.h"
+#include "Engine/Render/Resources/Meshes/oS3dObjectLocator.h"
+#include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
+#include "Meshes/oCMeshRecordingRenderModule.h"
+
+#include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oIRenderCuller.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// Records what objects queue; culls boxes whose minimum x is above a limit.
+class oCGoRecordingHandler : public oIDrawPrimitiveHandler
+{
+public:
+    class oCXLimitCuller : public oIRenderCuller
+    {
+    public:
+        bool IsBoxCulled(const oCBox3& a_rBox) const override { return a_rBox.m_v3Min.m_fX > m_fLimit; }
+        float m_fLimit = 3.4028235e38f;
+    };
+    bool HandlePrimitive(const oSDrawPrimitive&) override { return true; }
+    bool InsertPrimitive(const oSDrawPrimitive&) override { return true; }
+    bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
+    oCLightSet* GetForwardLights() const override { return m_pLights; }
+    oCMaterial* GetDefaultMaterial() const override { return m_pDefault; }
+    oCCamera* GetCamera() const override { return nullptr; }
+    oIRenderCuller* GetCuller() const override { return const_cast<oCXLimitCuller*>(&m_oCuller); }
+
+    oCLightSet* m_pLights = reinterpret_cast<oCLightSet*>(uintptr_t(0x100));
+    oCMaterial* m_pDefault = nullptr;
+    oCXLimitCuller m_oCuller;
+};
+
+class oCGraphicObjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oSetMainThreadId(oGetCurrentThreadId());
+        oSResourceManager::Get().Start();
+        m_pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+        for (int i = 0; i < 2; ++i)
+        {
+            oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+            m_apMaterials[i] = oCreateDynamicMaterial();
+            pMesh->m_pMaterial.Assign(m_apMaterials[i].Get());
+            m_pGeometry->AddMesh(pMesh.Get());
+        }
+        m_pGeometry->m_b3Bounds = oCBox3(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
+        m_pNode = new oCBasic3dGraphNode();
+        m_oGraph.AddNode(m_pNode);
+    }
+    void TearDown() override
+    {
+        m_oGraph.RemoveNode(m_pNode);
+        delete m_pNode;
+        m_pGeometry.Release();
+        m_apMaterials[0].Release();
+        m_apMaterials[1].Release();
+        oReleaseMeshResourceLibraries();
+    }
+
+    oCMeshRecordingRenderModule m_oModule;
+    oCSceneGraph m_oGraph;
+    oCBasic3dGraphNode* m_pNode = nullptr;
+    oCTResourcePtr<oCGeometry> m_pGeometry;
+    oCTResourcePtr<oCMaterial> m_apMaterials[2];
+    oCGoRecordingHandler m_oHandler;
+};
+} // namespace
+
+TEST_F(oCGraphicObjectTest, AnObjectIsHiddenUntilItHasBoundsThenVisibleInItsList)
+{
+    auto* pObject = new oCGraphic3dObject();
+    m_pNode->AttachObject(pObject);
+    EXPECT_EQ(m_oGraph.GetHiddenList().GetFirst(), pObject);
+    pObject->SetGeometry(m_pGeometry.Get());
+    EXPECT_EQ(m_oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetFirst(), pObject);
+    EXPECT_TRUE(pObject->m_bBoundsDirty);
+    m_pNode->SetTranslation(oCVec3(5.0f, 0.0f, 0.0f));
+    m_oGraph.Run(oSTime());
+    EXPECT_EQ(pObject->GetWorldBounds().m_v3Min, oCVec3(4.0f, -1.0f, -1.0f));
+    const int32_t iCount = m_pGeometry->GetRefCount();
+    pObject->SetGeometry(m_pGeometry.Get());
+    EXPECT_EQ(m_pGeometry->GetRefCount(), iCount) << "setting the same geometry keeps it alive";
+    pObject->ClearGeometry();
+    EXPECT_TRUE(pObject->GetWorldBounds().IsInverted());
+    EXPECT_EQ(m_oGraph.GetHiddenList().GetFirst(), pObject);
+    m_oHandler.m_vPrimitives.Clear();
+    pObject->InsertPrimitives(m_oHandler);
+    EXPECT_TRUE(m_oHandler.m_vPrimitives.IsEmpty()) << "empty world bounds insert nothing";
+}
+
+// Override tables: each part yields one primitive per table.
+TEST_F(oCGraphicObjectTest, EachPartYieldsOnePrimitivePerOverrideTable)
+{
+    auto* pObject = new oCGraphic3dObject();
+    m_pNode->AttachObject(pObject);
+    pObject->SetGeometry(m_pGeometry.Get());
+    m_oGraph.Run(oSTime());
+    oCMaterialOverride oOwn, oFirst, oSecond;
+    oCTResourcePtr<oCMaterial> pOverrideMaterial = oCreateDynamicMaterial();
+    oFirst.SetMaterial(pOverrideMaterial.Get());
+    oSecond.m_pLightSet = reinterpret_cast<oCLightSet*>(uintptr_t(0x200));
+    pObject->m_oOverrides.m_apOverrides[1] = &oOwn;
+    pObject->AddOverrideTable().m_apOverrides[0] = &oFirst;
+    pObject->AddOverrideTable().m_apOverrides[0] = &oSecond;
+    pObject->InsertPrimitives(m_oHandler);
+    ASSERT_EQ(m_oHandler.m_vPrimitives.Count(), 6u);
+    struct oSExpected
+    {
+        uint32_t m_uPart;
+        oCMaterialOverride* m_pOverride;
+        oCMaterial* m_pMaterial;
+        uintptr_t m_uLights;
+    };
+    const oSExpected aExpected[] = {
+        {0, nullptr, m_apMaterials[0].Get(), 0x100},
+        {0, &oFirst, pOverrideMaterial.Get(), 0},
+        {0, &oSecond, m_apMaterials[0].Get(), 0x200},
+        {1, &oOwn, m_apMaterials[1].Get(), 0},
+        {1, nullptr, m_apMaterials[1].Get(), 0x100},
+        {1, nullptr, m_apMaterials[1].Get(), 0x100},
+    };
+    for (uint32_t u = 0; u < 6; ++u)
+    {
+        const oSDrawPrimitive& rPrimitive = m_oHandler.m_vPrimitives[u];
+        EXPECT_EQ(rPrimitive.m_pPartGeometry, m_pGeometry->m_vpMeshes[aExpected[u].m_uPart].Get()) << u;
+        EXPECT_EQ(rPrimitive.m_pOverride, aExpected[u].m_pOverride) << u;
+        EXPECT_EQ(rPrimitive.m_pMaterial, aExpected[u].m_pMaterial) << u;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(rPrimitive.m_pForwardLights), aExpected[u].m_uLights) << u;
+        EXPECT_EQ(rPrimitive.m_pTransform, &m_pNode->GetWorldTransform()) << u;
+        EXPECT_EQ(rPrimitive.m_pBounds, &pObject->GetWorldBounds()) << u;
+    }
+    pOverrideMaterial.Release();
+}
+
+TEST_F(oCGraphicObjectTest, ShadowAndLightFlagsComeFromTheNodeAndTheMaterial)
+{
+    struct oSCase
+    {
+        uint32_t m_uCastMode;
+        uint32_t m_uBlend;
+        uint32_t m_uReceive;
+        uint32_t m_uLighting;
+        uint8_t m_uNodeFlags;
+        bool m_bCasts;
+        bool m_bReceives;
+        bool m_bUnlit;
+    };
+    const oSCase aCases[] = {
+        {1, 2, 1, 2, 0x32, true, true, false},  // always casts, even when not opaque
+        {2, 0, 1, 2, 0x32, true, true, false},  // auto casts when opaque
+        {2, 2, 1, 2, 0x32, false, true, false}, // ... not when transparent
+        {0, 0, 0, 2, 0x32, false, false, false}, // never
+        {1, 0, 1, 1, 0x32, true, true, true},   // unlit material
+        {1, 0, 1, 2, 0x42, false, false, true}, // node: no shadows, unlit
+    };
+    auto* pObject = new oCGraphic3dObject();
+    m_pNode->AttachObject(pObject);
+    pObject->SetGeometry(m_pGeometry.Get());
+    m_oGraph.Run(oSTime());
+    for (const oSCase& rCase : aCases)
+    {
+        oCMaterial* pMaterial = m_apMaterials[0].Get();
+        pMaterial->m_eCastShadows = rCase.m_uCastMode;
+        pMaterial->m_eBlendMode = rCase.m_uBlend;
+        pMaterial->m_eReceiveShadows = rCase.m_uReceive;
+        pMaterial->m_eLightingMode = rCase.m_uLighting;
+        m_pNode->m_uFlags = uint8_t((m_pNode->m_uFlags & 0x0F) | (rCase.m_uNodeFlags & 0xF0));
+        m_oHandler.m_vPrimitives.Clear();
+        pObject->InsertPrimitives(m_oHandler);
+        ASSERT_EQ(m_oHandler.m_vPrimitives.Count(), 2u);
+        const oSDrawPrimitive& rPrimitive = m_oHandler.m_vPrimitives[0];
+        EXPECT_EQ(rPrimitive.m_bCastsShadows, rCase.m_bCasts) << rCase.m_uCastMode << " " << rCase.m_uBlend;
+        EXPECT_EQ(rPrimitive.m_bReceivesShadows, rCase.m_bReceives) << rCase.m_uReceive;
+        EXPECT_EQ(rPrimitive.m_bUnlit, rCase.m_bUnlit) << rCase.m_uLighting;
+    }
+}
+
+TEST_F(oCGraphicObjectTest, InstancesAreCulledOneByOneAndCompacted)
+{
+    auto* pObject = new oCGraphicInstance3dObject();
+    EXPECT_EQ(pObject->GetClassHash(), 315327458u);
+    m_pNode->AttachObject(pObject);
+    pObject->SetGeometry(m_pGeometry.Get());
+    EXPECT_EQ(m_oGraph.GetVisibleList(oSSceneVisibilityLists::ListInstances).GetFirst(), pObject);
+    m_oGraph.Run(oSTime());
+    oSGraphicInstanceRecord aRecords[3] = {};
+    const float afX[3] = {10.0f, 2.0f, 4.0f};
+    for (int i = 0; i < 3; ++i)
+        aRecords[i].m_afPosition[0] = afX[i];
+    oSGraphicInstanceSource oSource{aRecords};
+    pObject->m_pInstanceSource = &oSource;
+    pObject->m_uInstanceCount = 3;
+    struct oSCase
+    {
+        float m_fLimit;
+        uint32_t m_uSurvivors;
+        float m_fFirstX;
+    };
+    const oSCase aCases[] = {{100.0f, 3, 10.0f}, {5.0f, 2, 2.0f}, {0.0f, 0, 0.0f}};
+    for (const oSCase& rCase : aCases)
+    {
+        m_oHandler.m_oCuller.m_fLimit = rCase.m_fLimit;
+        m_oHandler.m_vPrimitives.Clear();
+        pObject->InsertPrimitives(m_oHandler);
+        if (rCase.m_uSurvivors == 0)
+        {
+            EXPECT_TRUE(m_oHandler.m_vPrimitives.IsEmpty()) << "all culled: nothing";
+            continue;
+        }
+        ASSERT_EQ(m_oHandler.m_vPrimitives.Count(), 2u) << "one per part";
+        const oSDrawPrimitive& rPrimitive = m_oHandler.m_vPrimitives[0];
+        EXPECT_EQ(rPrimitive.m_uInstanceCount, rCase.m_uSurvivors);
+        const auto* pMatrices = static_cast<const oCMatrix4*>(rPrimitive.m_pTransform);
+        EXPECT_EQ(pMatrices[0].GetTranslation().m_fX, rCase.m_fFirstX) << "culled instances leave no gap";
+        EXPECT_EQ(rPrimitive.m_pBounds->m_v3Min.m_fX, rCase.m_fFirstX - 1.0f) << "the first survivor's box";
+    }
+}
+
+TEST_F(oCGraphicObjectTest, SkinnedObjectsShareOneAnimationStepOnTheHost)
+{
+    oSScheduler oHost;
+    m_oGraph.SetStepHost(&oHost);
+    auto* pFirst = new oCAnimGraphic3dObject();
+    auto* pSecond = new oCAnimGraphic3dObject();
+    m_pNode->AttachObject(pFirst);
+    m_pNode->AttachObject(pSecond);
+    EXPECT_EQ(oHost.GetStepCount(), 1u);
+    oIScheduleStep* pStep = oHost.FindStep(-10000, 5632);
+    ASSERT_NE(pStep, nullptr);
+    oHost.Run(oSTime());
+    EXPECT_EQ(pFirst->m_uAnimUpdates, 1u);
+    EXPECT_EQ(pSecond->m_uAnimUpdates, 1u);
+    oSAnimSource oSource;
+    pFirst->SetAnimSource(&oSource);
+    EXPECT_FALSE(pFirst->IsAnimStepRegistered());
+    oHost.Run(oSTime());
+    EXPECT_EQ(pFirst->m_uAnimUpdates, 1u) << "a sourced object no longer animates itself";
+    m_pNode->DetachObject(pSecond);
+    EXPECT_EQ(oHost.GetStepCount(), 0u) << "the last one takes the step away";
+    delete pSecond;
+    pFirst->RegisterAnimStepAndRefresh();
+    EXPECT_EQ(oHost.GetStepCount(), 1u);
+    m_pNode->DeleteAllObjects();
+    EXPECT_EQ(oHost.GetStepCount(), 0u);
+}
+
+TEST_F(oCGraphicObjectTest, BonePointsAndTheBlockAfterTheBones)
+{
+    oCAnimGraphic3dObject oObject;
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    pSkeleton->m_vsBoneNames.Add(oCString("root"));
+    pSkeleton->m_vsBoneNames.Add(oCString("hand"));
+    m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
+    oObject.SetGeometry(m_pGeometry.Get());
+    oObject.m_vOwnBoneMatrices.Resize(2);
+    oObject.m_vOwnBoneMatrices[0].SetIdentity();
+    oObject.m_vOwnBoneMatrices[1].SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
+    oCMatrix4 m4Scale;
+    m4Scale.m_afValues[0] = 2.0f;
+    const oCVec3 v3P(1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(oObject.TransformBonePoint(0, oCMatrix4(), v3P), v3P);
+    EXPECT_EQ(oObject.TransformBonePoint(1, m4Scale, v3P), oCVec3(2.0f, 1.0f, 0.0f)) << "the bone acts first";
+    EXPECT_EQ(oObject.TransformBonePoint(5, m4Scale, v3P), oCVec3(2.0f, 0.0f, 0.0f)) << "past the bones: no bone";
+    EXPECT_EQ(oObject.GetMatricesAfterBones(), nullptr) << "no matrix follows the two bones";
+    oObject.m_vOwnBoneMatrices.Resize(3);
+    EXPECT_EQ(oObject.GetMatricesAfterBones(), &oObject.m_vOwnBoneMatrices[2]);
+    oSAnimSource oSource;
+    oSource.m_vBoneMatrices.Resize(1);
+    oObject.SetAnimSource(&oSource);
+    EXPECT_EQ(oObject.GetMatricesAfterBones(), nullptr) << "the source's array is the one in use";
+    EXPECT_EQ(oObject.TransformBonePoint(1, oCMatrix4(), v3P), v3P);
+    oObject.ClearGeometry();
+    m_pGeometry->m_pSkeleton.Release();
+    pSkeleton.Release();
+}
+
+TEST_F(oCGraphicObjectTest, LocatorsPlaceOffsetsAndBonesInTheWorld)
+{
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    pSkeleton->m_vsBoneNames.Add(oCString("root"));
+    pSkeleton->m_vsBoneNames.Add(oCString("Hand"));
+    m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
+    oCLocator oMuzzle;
+    oMuzzle.m_sName = oCString("Muzzle");
+    oMuzzle.m_sBoneName = oCString("Hand");
+    oMuzzle.m_m4Transform.SetTranslation(oCVec3(0.0f, 0.0f, 1.0f));
+    oCLocator oTag;
+    oTag.m_sName = oCString("Tag");
+    oTag.m_m4Transform.SetTranslation(oCVec3(3.0f, 0.0f, 0.0f));
+    m_pGeometry->m_vLocators.Add(oMuzzle);
+    m_pGeometry->m_vLocators.Add(oTag);
+    auto* pStatic = new oCGraphic3dObject();
+    auto* pAnimated = new oCAnimGraphic3dObject();
+    m_pNode->AttachObject(pStatic);
+    m_pNode->AttachObject(pAnimated);
+    pStatic->SetGeometry(m_pGeometry.Get());
+    pAnimated->SetGeometry(m_pGeometry.Get());
+    pAnimated->m_vOwnBoneMatrices.Resize(2);
+    pAnimated->m_vOwnBoneMatrices[0].SetIdentity();
+    pAnimated->m_vOwnBoneMatrices[1].SetTranslation(oCVec3(0.0f, 2.0f, 0.0f));
+    m_pNode->SetTranslation(oCVec3(10.0f, 0.0f, 0.0f)); // not yet computed: the locator refreshes it
+
+    oS3dObjectLocator oLocator;
+    struct oSCase
+    {
+        oCGraphic3dObject* m_pObject;
+        const char* m_pName;
+        bool m_bFound;
+        int32_t m_iBone;
+        oCVec3 m_v3World;
+    };
+    const oSCase aCases[] = {
+        {pStatic, "nothing", false, -1, {10.0f, 0.0f, 0.0f}},
+        {pStatic, "tag", true, -1, {13.0f, 0.0f, 0.0f}},       // names match without regard to case
+        {pAnimated, "nothing", false, -1, {10.0f, 0.0f, 0.0f}},
+        {pAnimated, "Hand", true, 1, {10.0f, 2.0f, 0.0f}},      // a bone by name
+        {pAnimated, "MUZZLE", true, 1, {10.0f, 2.0f, 1.0f}},    // the offset relative to its bone
+        {pAnimated, "Tag", true, -1, {13.0f, 0.0f, 0.0f}},      // an offset without bone: node space
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        EXPECT_EQ(oLocator.SetFromObject(rCase.m_pObject, oCString(rCase.m_pName)), rCase.m_bFound) << rCase.m_pName;
+        EXPECT_EQ(oLocator.m_iBone, rCase.m_iBone) << rCase.m_pName;
+        EXPECT_EQ(oLocator.m_pNode, m_pNode);
+        oCMatrix4 m4World;
+        oLocator.GetWorldMatrix(m4World);
+        EXPECT_EQ(m4World.GetTranslation(), rCase.m_v3World) << rCase.m_pName;
+    }
+    // A bone index the matrices do not reach uses no bone.
+    EXPECT_TRUE(oLocator.SetFromObject(pAnimated, oCString("Muzzle")));
+    pAnimated->m_vOwnBoneMatrices.Resize(1);
+    oCMatrix4 m4World;
+    oLocator.GetWorldMatrix(m4World);
+    EXPECT_EQ(m4World.GetTranslation(), oCVec3(10.0f, 0.0f, 1.0f));
+
+    oLocator.SetNode(m_pNode);
+    oCMatrix4 m4Untouched;
+    m4Untouched.m_afValues[0] = 7.0f;
+    oLocator.GetLocalMatrix(m4Untouched);
+    EXPECT_EQ(m4Untouched.m_afValues[0], 7.0f) << "nothing written without bone or offset";
+    oCMatrix4 m4In, m4Out;
+    m4In.SetTranslation(oCVec3(1.0f, 2.0f, 3.0f));
+    oLocator.TransformToNodeSpace(m4Out, m4In);
+    EXPECT_EQ(m4Out, m4In);
+    oLocator.GetWorldMatrixOf(m4Out, m4In);
+    EXPECT_EQ(m4Out.GetTranslation(), oCVec3(11.0f, 2.0f, 3.0f));
+    m_pNode->DeleteAllObjects();
+    m_pGeometry->m_pSkeleton.Release();
+    pSkeleton.Release();
+}

@@ -1,0 +1,606 @@
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCNodeListUpdaterTaskSet.h"
+#include "Engine/Scene/oCSceneGraph.h"
+
+#include "Common/Kernel/Threads/oThread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// A basic node that counts its transform updates and its destruction.
+class oCSgCountingNode : public oCBasic3dGraphNode
+{
+public:
+    explicit oCSgCountingNode(int* a_piDeleted = nullptr) : m_piDeleted(a_piDeleted) {}
+    ~oCSgCountingNode() override
+    {
+        if (m_piDeleted)
+            ++*m_piDeleted;
+    }
+    void UpdateWorldTransform() override
+    {
+        ++m_iUpdates;
+        oCBasic3dGraphNode::UpdateWorldTransform();
+    }
+    int m_iUpdates = 0;
+    int* m_piDeleted;
+};
+
+// An object of a chosen class identifier that counts its destruction.
+class oCSgObject : public oI3dObject
+{
+public:
+    explicit oCSgObject(uint32_t a_uClass = 5803, int* a_piDeleted = nullptr)
+        : m_uClass(a_uClass), m_piDeleted(a_piDeleted)
+    {
+    }
+    ~oCSgObject() override
+    {
+        if (m_piDeleted)
+            ++*m_piDeleted;
+    }
+    uint32_t GetClassHash() const override { return m_uClass; }
+    uint32_t m_uClass;
+    int* m_piDeleted;
+};
+
+const oCBox3 g_b3SgUnit(oCVec3(-1.0f, -1.0f, -1.0f), oCVec3(1.0f, 1.0f, 1.0f));
+
+uint32_t oSgPendingNonNull(const oCSceneGraph& a_rGraph)
+{
+    uint32_t uCount = 0;
+    for (const oI3dGraphNode* pNode : a_rGraph.GetPending())
+        uCount += pNode != nullptr;
+    return uCount;
+}
+
+bool oSgInList(const oCTNodeList<oI3dObject, 1>& a_rList, const oI3dObject* a_pObject)
+{
+    for (const oI3dObject* pObject : a_rList)
+        if (pObject == a_pObject)
+            return true;
+    return false;
+}
+
+void oSgExpectMatrixNear(const oCMatrix4& a_rExpected, const oCMatrix4& a_rActual, const char* a_pWhat)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(a_rExpected[i], a_rActual[i], 1e-5f) << a_pWhat << " element " << i;
+}
+} // namespace
+
+TEST(oCSceneGraph, ARootAndAPlainNodeStartWithTheirFlagsAndStates)
+{
+    oCSceneGraph oGraph;
+    EXPECT_EQ(oGraph.m_iPriority, -20000);
+    EXPECT_EQ(oGraph.GetRoot().m_uFlags & ~oI3dGraphNode::FlagReserved, 0xB6);
+    EXPECT_EQ(oGraph.GetRoot().GetUpdateState(), oI3dGraphNode::StateRoot);
+    oCBasic3dGraphNode oNode;
+    EXPECT_EQ(oNode.m_uFlags, 0x32);
+    EXPECT_EQ(oNode.GetUpdateState(), oI3dGraphNode::StateDetached);
+    EXPECT_EQ(oNode.GetClassHash(), 5882u);
+    EXPECT_EQ(oGraph.GetRoot().GetClassHash(), 5881u);
+}
+
+// Marking and queuing: which node is queued, how often, by what edit.
+TEST(oCSceneGraph, MarkingQueuesTheTopLevelAncestorOnce)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iMarks;             // times the deep node is marked after a step
+        bool m_bRemoveQueued;     // the branch is removed while queued
+        uint32_t m_uExpectPending; // non-null entries before the step
+        uint32_t m_uExpectUpdates; // updates of the top node by the step
+    };
+    const oSCase aCases[] = {
+        {"nested mark", 1, false, 1, 1},
+        {"marked twice", 2, false, 1, 1},
+        {"removed while queued", 1, true, 0, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCSceneGraph oGraph;
+        auto* pTop = new oCSgCountingNode();
+        auto* pMid = new oCSgCountingNode();
+        auto* pDeep = new oCSgCountingNode();
+        oGraph.AddNode(pTop);
+        EXPECT_EQ(pTop->GetUpdateState(), oI3dGraphNode::StateTopLevel) << rCase.m_pName;
+        pTop->AddChild(pMid);
+        pMid->AddChild(pDeep);
+        EXPECT_EQ(pMid->GetUpdateState(), oI3dGraphNode::StateNested);
+        EXPECT_EQ(pMid->GetUpdateRoot(), pTop);
+        EXPECT_EQ(pDeep->GetUpdateRoot(), pTop) << "a deeper node points at the top-level node too";
+        EXPECT_EQ(oGraph.GetPending().Count(), 1u) << "adding children queues the branch once";
+        oGraph.Run(oSTime());
+        EXPECT_TRUE(oGraph.GetPending().IsEmpty());
+        EXPECT_FALSE(pTop->IsQueued());
+        EXPECT_FALSE(pDeep->IsDirty());
+        pTop->m_iUpdates = 0;
+
+        for (int i = 0; i < rCase.m_iMarks; ++i)
+            pDeep->SetTranslation(oCVec3(float(i + 1), 0.0f, 0.0f));
+        EXPECT_TRUE(pTop->IsQueued()) << rCase.m_pName;
+        if (rCase.m_bRemoveQueued)
+            oGraph.RemoveNode(pTop);
+        EXPECT_EQ(oSgPendingNonNull(oGraph), rCase.m_uExpectPending) << rCase.m_pName;
+        EXPECT_EQ(oGraph.GetPending().Count(), 1u) << rCase.m_pName << ": removal leaves a null entry";
+        oGraph.Run(oSTime());
+        EXPECT_EQ(pTop->m_iUpdates, int(rCase.m_uExpectUpdates)) << rCase.m_pName;
+        EXPECT_TRUE(oGraph.GetPending().IsEmpty()) << rCase.m_pName;
+        if (rCase.m_bRemoveQueued)
+        {
+            EXPECT_EQ(pTop->GetUpdateState(), oI3dGraphNode::StateDetached);
+            EXPECT_EQ(pDeep->GetUpdateState(), oI3dGraphNode::StateDetached);
+            EXPECT_EQ(pTop->GetGraph(), nullptr);
+            delete pTop;
+        }
+    }
+}
+
+TEST(oCSceneGraph, AnEqualTranslationMarksNothingAndAStepClearsEveryDirtyBit)
+{
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    oGraph.Run(oSTime());
+    pNode->SetTranslation(oCVec3(0.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(pNode->IsDirty());
+    EXPECT_TRUE(oGraph.GetPending().IsEmpty());
+    pNode->SetRotation(oCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(pNode->IsDirty());
+    pNode->SetUniformScale(1.0f);
+    EXPECT_TRUE(pNode->IsDirty()) << "a uniform scale always marks";
+    oGraph.Run(oSTime());
+    EXPECT_FALSE(pNode->IsDirty());
+}
+
+TEST(oCSceneGraph, TheStepComposesLocalTransformsTopDown)
+{
+    oCSceneGraph oGraph;
+    auto* pParent = new oCBasic3dGraphNode();
+    auto* pChild = new oCBasic3dGraphNode();
+    auto* pFollower = new oCLocalRotation3dGraphNode();
+    auto* pMatrix = new oCMatrix3dGraphNode();
+    oGraph.AddNode(pParent);
+    pParent->AddChild(pChild);
+    pParent->AddChild(pFollower);
+    pParent->AddChild(pMatrix);
+    // Parent: a quarter turn about z (x -> y), scale 2, at (10, 0, 0).
+    const float fHalf = 0.70710678f;
+    pParent->SetRotation(oCQuaternion(0.0f, 0.0f, fHalf, fHalf));
+    pParent->SetUniformScale(2.0f);
+    pParent->SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
+    pChild->SetTranslation(oCVec3(1.0f, 0.0f, 0.0f));
+    pFollower->SetTranslation(oCVec3(1.0f, 0.0f, 0.0f));
+    pMatrix->EditRotation().SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
+    oGraph.Run(oSTime());
+
+    const oCMatrix4& rParent = pParent->GetWorldTransform();
+    const float afParent[16] = {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 10, 0, 0, 1};
+    oSgExpectMatrixNear(oCMatrix4(afParent), rParent, "parent");
+    // The child's point (0, 0, 0) lands at its translation through the
+    // parent: (1, 0, 0) -> rotated to (0, 1, 0), scaled to (0, 2, 0), moved.
+    const float afChild[16] = {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 10, 2, 0, 1};
+    oSgExpectMatrixNear(oCMatrix4(afChild), pChild->GetWorldTransform(), "child");
+    // The follower keeps its own axes and only takes the parent's position.
+    const float afFollower[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 11, 0, 0, 1};
+    oSgExpectMatrixNear(oCMatrix4(afFollower), pFollower->GetWorldTransform(), "follower");
+    const float afMatrix[16] = {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 2, 0, 8, 0, 0, 1};
+    oSgExpectMatrixNear(oCMatrix4(afMatrix), pMatrix->GetWorldTransform(), "matrix node");
+}
+
+TEST(oCSceneGraph, SetFromMatrixSplitsScaleRotationAndTranslation)
+{
+    oCBasic3dGraphNode oNode;
+    const float afWorld[16] = {0, 2, 0, 0, -3, 0, 0, 0, 0, 0, 4, 0, 5, 6, 7, 1};
+    oNode.SetFromMatrix(oCMatrix4(afWorld));
+    EXPECT_NEAR(oNode.GetScale().m_fX, 2.0f, 1e-6f);
+    EXPECT_NEAR(oNode.GetScale().m_fY, 3.0f, 1e-6f);
+    EXPECT_NEAR(oNode.GetScale().m_fZ, 4.0f, 1e-6f);
+    EXPECT_EQ(oNode.GetTranslation(), oCVec3(5.0f, 6.0f, 7.0f));
+    oCMatrix4 m4Local;
+    oNode.BuildLocalMatrix(m4Local);
+    oSgExpectMatrixNear(oCMatrix4(afWorld), m4Local, "rebuilt");
+    EXPECT_TRUE(oNode.IsDirty());
+}
+
+TEST(oCSceneGraph, RefreshDirtyChainRecomputesOnlyWhatIsStale)
+{
+    oCSceneGraph oGraph;
+    auto* pTop = new oCSgCountingNode();
+    auto* pNode = new oCSgCountingNode();
+    auto* pLeaf = new oCSgCountingNode();
+    oGraph.AddNode(pTop);
+    pTop->AddChild(pNode);
+    pNode->AddChild(pLeaf);
+    oGraph.Run(oSTime());
+    pTop->m_iUpdates = pNode->m_iUpdates = pLeaf->m_iUpdates = 0;
+
+    EXPECT_FALSE(pNode->RefreshDirtyChain()) << "a clean chain computes nothing";
+    EXPECT_EQ(pTop->m_iUpdates + pNode->m_iUpdates + pLeaf->m_iUpdates, 0);
+
+    pTop->SetTranslation(oCVec3(0.0f, 3.0f, 0.0f));
+    EXPECT_TRUE(pNode->RefreshDirtyChain());
+    EXPECT_EQ(pTop->m_iUpdates, 1);
+    EXPECT_EQ(pNode->m_iUpdates, 2) << "once below its parent, once more as the refreshed node";
+    EXPECT_EQ(pLeaf->m_iUpdates, 2);
+    EXPECT_EQ(pLeaf->GetWorldTransform().GetTranslation(), oCVec3(0.0f, 3.0f, 0.0f));
+    EXPECT_TRUE(pTop->IsQueued()) << "the next step recomputes the branch again";
+    EXPECT_FALSE(oGraph.GetRoot().RefreshDirtyChain()) << "the root has nothing to compute";
+}
+
+// In scene: enabled and the parent in scene.
+TEST(oCSceneGraph, InSceneFollowsTheEnabledChain)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bParentEnabled;
+        bool m_bChildEnabled;
+        bool m_bExpectParent;
+        bool m_bExpectChild;
+    };
+    const oSCase aCases[] = {
+        {"both enabled", true, true, true, true},
+        {"disabled parent", false, true, false, false},
+        {"disabled child", true, false, true, false},
+        {"both disabled", false, false, false, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCSceneGraph oGraph;
+        auto* pParent = new oCBasic3dGraphNode();
+        auto* pChild = new oCBasic3dGraphNode();
+        pParent->AddChild(pChild);
+        pParent->SetEnabled(rCase.m_bParentEnabled);
+        pChild->SetEnabled(rCase.m_bChildEnabled);
+        EXPECT_FALSE(pChild->IsInScene()) << rCase.m_pName << ": a free subtree is in no scene";
+        oGraph.AddNode(pParent);
+        EXPECT_EQ(pParent->IsInScene(), rCase.m_bExpectParent) << rCase.m_pName;
+        EXPECT_EQ(pChild->IsInScene(), rCase.m_bExpectChild) << rCase.m_pName;
+        // Switching both on afterwards always puts both in scene.
+        pParent->SetEnabled(true);
+        pChild->SetEnabled(true);
+        EXPECT_TRUE(pChild->IsInScene()) << rCase.m_pName;
+    }
+    // Disabling the child first keeps it out when the parent comes back.
+    oCSceneGraph oGraph;
+    auto* pParent = new oCBasic3dGraphNode();
+    auto* pChild = new oCBasic3dGraphNode();
+    oGraph.AddNode(pParent);
+    pParent->AddChild(pChild);
+    pChild->SetEnabled(false);
+    pParent->SetEnabled(false);
+    pParent->SetEnabled(true);
+    EXPECT_TRUE(pParent->IsInScene());
+    EXPECT_FALSE(pChild->IsInScene());
+}
+
+TEST(oCSceneGraph, MovingInsideTheGraphUnderADisabledParentTakesTheSubtreeOutOfScene)
+{
+    oCSceneGraph oGraph;
+    auto* pOn = new oCBasic3dGraphNode();
+    auto* pOff = new oCBasic3dGraphNode();
+    auto* pChild = new oCBasic3dGraphNode();
+    auto* pObject = new oCSgObject();
+    oGraph.AddNode(pOn);
+    oGraph.AddNode(pOff);
+    pOff->SetEnabled(false);
+    pOn->AddChild(pChild);
+    pChild->AttachObject(pObject);
+    pObject->SetLocalBounds(g_b3SgUnit);
+    EXPECT_TRUE(pObject->m_bAppliedVisible);
+    pOff->MoveToParent(pChild);
+    EXPECT_EQ(pChild->GetParent(), pOff);
+    EXPECT_FALSE(pChild->IsInScene());
+    EXPECT_FALSE(pObject->m_bAppliedVisible);
+    EXPECT_EQ(pChild->GetUpdateRoot(), pOff);
+}
+
+TEST(oCSceneGraph, ObjectsJoinTheVisibleListOfTheirClassOnceTheyHaveBounds)
+{
+    struct oSCase
+    {
+        uint32_t m_uClass;
+        uint32_t m_uList;
+    };
+    const oSCase aCases[] = {{4803, 0},        {82212200, 0},   {5632, 1},      {5803, 2},       {5884, 2},
+                             {7864455, 2},     {7864456, 3},    {7864457, 4},   {315327458, 4},  {307215880, 5},
+                             {0xFFFFFFFFu, 4}};
+    for (const oSCase& rCase : aCases)
+    {
+        EXPECT_EQ(oSSceneVisibilityLists::ListOfClass(rCase.m_uClass), rCase.m_uList) << rCase.m_uClass;
+        oCSceneGraph oGraph;
+        auto* pNode = new oCBasic3dGraphNode();
+        oGraph.AddNode(pNode);
+        auto* pObject = new oCSgObject(rCase.m_uClass);
+        pNode->AttachObject(pObject);
+        EXPECT_TRUE(oSgInList(oGraph.GetHiddenList(), pObject)) << "no bounds yet";
+        pObject->SetLocalBounds(g_b3SgUnit);
+        EXPECT_TRUE(oSgInList(oGraph.GetVisibleList(rCase.m_uList), pObject)) << rCase.m_uClass;
+        EXPECT_EQ(oGraph.GetHiddenList().GetCount(), 0u);
+        pObject->ClearLocalBounds();
+        EXPECT_TRUE(oSgInList(oGraph.GetHiddenList(), pObject));
+        EXPECT_TRUE(pObject->GetWorldBounds().IsInverted()) << "world bounds emptied at once";
+    }
+}
+
+TEST(oCSceneGraph, WorldBoundsFollowTheNodeAndObjectsOnTheRootAreRefreshed)
+{
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    auto* pObject = new oCSgObject();
+    pNode->AttachObject(pObject);
+    pObject->SetLocalBounds(oCBox3(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(1.0f, 2.0f, 3.0f)));
+    pNode->SetRotation(oCQuaternion(0.0f, 0.0f, 0.70710678f, 0.70710678f)); // x -> y, y -> -x
+    pNode->SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
+    oGraph.Run(oSTime());
+    EXPECT_NEAR(pObject->GetWorldBounds().m_v3Min.m_fX, 8.0f, 1e-5f);
+    EXPECT_NEAR(pObject->GetWorldBounds().m_v3Max.m_fX, 10.0f, 1e-5f);
+    EXPECT_NEAR(pObject->GetWorldBounds().m_v3Min.m_fY, 0.0f, 1e-5f);
+    EXPECT_NEAR(pObject->GetWorldBounds().m_v3Max.m_fY, 1.0f, 1e-5f);
+    EXPECT_NEAR(pObject->GetWorldBounds().m_v3Max.m_fZ, 3.0f, 1e-5f);
+
+    auto* pOnRoot = new oCSgObject();
+    oGraph.GetRoot().AttachObject(pOnRoot);
+    pOnRoot->m_b3LocalBounds = g_b3SgUnit;
+    pOnRoot->m_bNoBounds = false;
+    pOnRoot->m_bBoundsDirty = true;
+    oGraph.Run(oSTime());
+    EXPECT_FALSE(pOnRoot->m_bBoundsDirty);
+    EXPECT_EQ(pOnRoot->GetWorldBounds().m_v3Max, oCVec3(1.0f, 1.0f, 1.0f)) << "refreshed without a queued node";
+}
+
+TEST(oCSceneGraph, VisibilityChangedOnAWorkerIsAppliedByTheStep)
+{
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    auto* pMoved = new oCSgObject();
+    auto* pBack = new oCSgObject();
+    pNode->AttachObject(pMoved);
+    pNode->AttachObject(pBack);
+    pBack->SetLocalBounds(g_b3SgUnit);
+    ASSERT_TRUE(pBack->m_bAppliedVisible);
+    std::thread oWorker(
+        [&]
+        {
+            pMoved->SetLocalBounds(g_b3SgUnit); // shown off the main thread
+            pBack->ClearLocalBounds();          // hidden ...
+            pBack->SetLocalBounds(g_b3SgUnit);  // ... and shown again before the step
+        });
+    oWorker.join();
+    EXPECT_FALSE(pMoved->m_bAppliedVisible) << "lists change on the main thread only";
+    EXPECT_TRUE(oSgInList(oGraph.GetHiddenList(), pMoved));
+    EXPECT_EQ(oGraph.GetLists().m_vpSwitchRequests.Count(), 2u) << "each object once";
+    EXPECT_TRUE(oGraph.IsSwitchRequested(pBack));
+    oGraph.Run(oSTime());
+    EXPECT_TRUE(oSgInList(oGraph.GetVisibleList(2), pMoved));
+    EXPECT_TRUE(oSgInList(oGraph.GetVisibleList(2), pBack));
+    EXPECT_FALSE(pMoved->m_bSwitchRequested);
+    EXPECT_TRUE(oGraph.GetLists().m_vpSwitchRequests.IsEmpty());
+    EXPECT_EQ(oGraph.GetHiddenList().GetCount(), 0u);
+}
+
+TEST(oCSceneGraph, AnObjectLeavingWithARequestLeavesTheRequests)
+{
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    auto* pObject = new oCSgObject();
+    pNode->AttachObject(pObject);
+    std::thread([&] { pObject->SetLocalBounds(g_b3SgUnit); }).join();
+    ASSERT_TRUE(oGraph.IsSwitchRequested(pObject));
+    pNode->DetachObject(pObject);
+    EXPECT_FALSE(oGraph.IsSwitchRequested(pObject));
+    EXPECT_EQ(pObject->GetGraph(), nullptr);
+    delete pObject;
+    oGraph.Run(oSTime());
+}
+
+TEST(oCSceneGraph, MarksFromWorkerThreadsQueueEachBranchOnce)
+{
+    oCSceneGraph oGraph;
+    std::vector<oCBasic3dGraphNode*> vpTops;
+    std::vector<oCBasic3dGraphNode*> vpLeaves;
+    for (int i = 0; i < 8; ++i)
+    {
+        auto* pTop = new oCBasic3dGraphNode();
+        auto* pLeaf = new oCBasic3dGraphNode();
+        oGraph.AddNode(pTop);
+        pTop->AddChild(pLeaf);
+        vpTops.push_back(pTop);
+        vpLeaves.push_back(pLeaf);
+    }
+    oGraph.Run(oSTime());
+    std::vector<std::thread> vWorkers;
+    for (int t = 0; t < 4; ++t)
+        vWorkers.emplace_back(
+            [&, t]
+            {
+                for (int r = 0; r < 200; ++r)
+                    for (size_t i = 0; i < vpLeaves.size(); ++i)
+                        if ((i + size_t(t)) % 2 == 0)
+                            vpLeaves[i]->EditWorldTransform();
+            });
+    for (std::thread& rWorker : vWorkers)
+        rWorker.join();
+    EXPECT_EQ(oGraph.GetPending().Count(), vpTops.size());
+    for (oCBasic3dGraphNode* pTop : vpTops)
+    {
+        ASSERT_TRUE(pTop->IsQueued());
+        EXPECT_EQ(oGraph.GetPending()[uint32_t(pTop->GetPendingIndex())], pTop);
+    }
+    oGraph.Run(oSTime());
+    EXPECT_TRUE(oGraph.GetPending().IsEmpty());
+}
+
+TEST(oCSceneGraph, DestroyingANodeDeletesItsSubtreeAndEmptiesTheLists)
+{
+    int iNodes = 0;
+    int iObjects = 0;
+    oCSceneGraph oGraph;
+    auto* pTop = new oCSgCountingNode(&iNodes);
+    oGraph.AddNode(pTop);
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* pChild = new oCSgCountingNode(&iNodes);
+        pTop->AddChild(pChild);
+        pChild->AddChild(new oCSgCountingNode(&iNodes));
+        for (oI3dGraphNode* pAt : {static_cast<oI3dGraphNode*>(pChild), pChild->GetChildren().GetFirst()})
+        {
+            auto* pObject = new oCSgObject(5803, &iObjects);
+            pAt->AttachObject(pObject);
+            pObject->SetLocalBounds(g_b3SgUnit);
+        }
+    }
+    pTop->AttachObject(new oCSgObject(5803, &iObjects));
+    EXPECT_EQ(oGraph.GetVisibleList(2).GetCount(), 4u);
+    EXPECT_EQ(oGraph.GetHiddenList().GetCount(), 1u);
+    delete pTop;
+    EXPECT_EQ(iNodes, 5);
+    EXPECT_EQ(iObjects, 5);
+    EXPECT_EQ(oGraph.GetVisibleList(2).GetCount(), 0u);
+    EXPECT_EQ(oGraph.GetHiddenList().GetCount(), 0u);
+    EXPECT_EQ(oGraph.GetRoot().GetChildren().GetCount(), 0u);
+    EXPECT_EQ(oSgPendingNonNull(oGraph), 0u);
+    oGraph.Run(oSTime());
+}
+
+TEST(oCSceneGraph, ListenersHearAttachAndDetachAndNotTheGraphsEnd)
+{
+    struct oSLog
+    {
+        std::vector<int> m_vEvents;
+    } oLog;
+    const auto Listen = [](void* a_pReceiver, const oSGraphObjectEvent& a_rEvent)
+    { static_cast<oSLog*>(a_pReceiver)->m_vEvents.push_back(a_rEvent.m_uAttached); };
+    {
+        oCSceneGraph oGraph;
+        oGraph.AddListener(&oLog, Listen);
+        auto* pNode = new oCBasic3dGraphNode();
+        pNode->AttachObject(new oCSgObject());
+        oGraph.AddNode(pNode); // the subtree enters with its object
+        auto* pObject = new oCSgObject();
+        pNode->AttachObject(pObject);
+        pNode->DetachObject(pObject);
+        delete pObject;
+    }
+    EXPECT_EQ(oLog.m_vEvents, (std::vector<int>{1, 1, 0}));
+}
+
+TEST(oCSceneGraph, TheNestedSchedulerRunsBeforeTheUpdateOnlyWhenItIsTheStepHost)
+{
+    struct oCSgProbeStep : oIScheduleStep
+    {
+        void Run(const oSTime&) override { m_bSawDirty = m_pNode->IsDirty(); ++m_iRuns; }
+        oI3dGraphNode* m_pNode = nullptr;
+        bool m_bSawDirty = false;
+        int m_iRuns = 0;
+    };
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    oCSgProbeStep oProbe;
+    oProbe.m_pNode = pNode;
+    oGraph.GetNestedScheduler().AddStep(&oProbe);
+    oGraph.Run(oSTime());
+    EXPECT_EQ(oProbe.m_iRuns, 0) << "another host: the graph runs no steps";
+    pNode->SetUniformScale(2.0f);
+    oGraph.SetStepHost(&oGraph.GetNestedScheduler());
+    oGraph.Run(oSTime());
+    EXPECT_EQ(oProbe.m_iRuns, 1);
+    EXPECT_TRUE(oProbe.m_bSawDirty) << "the nested steps run before the node updates";
+    EXPECT_FALSE(pNode->IsDirty());
+    oGraph.GetNestedScheduler().RemoveStep(&oProbe);
+}
+
+TEST(oCSceneGraph, ContentChangesQueueEveryTopLevelNode)
+{
+    oCSceneGraph oGraph;
+    for (int i = 0; i < 3; ++i)
+        oGraph.AddNode(new oCBasic3dGraphNode());
+    oGraph.Run(oSTime());
+    oGraph.OnContentChanged();
+    EXPECT_EQ(oSgPendingNonNull(oGraph), 3u);
+}
+
+TEST(oCSceneGraph, TheFourTaskFormSplitsThePendingRunsEvenly)
+{
+    oCSceneGraph oGraph;
+    for (int i = 0; i < 10; ++i)
+        oGraph.AddNode(new oCBasic3dGraphNode());
+    oCNodeListUpdaterTaskSet oSet(oGraph);
+    const uint32_t auBegin[4] = {0, 3, 6, 8};
+    const uint32_t auEnd[4] = {3, 6, 8, 10};
+    for (uint32_t u = 0; u < 4; ++u)
+    {
+        uint32_t uBegin = 0, uEnd = 0;
+        oSet.GetRun(u, uBegin, uEnd);
+        EXPECT_EQ(uBegin, auBegin[u]) << u;
+        EXPECT_EQ(uEnd, auEnd[u]) << u;
+    }
+}
+
+TEST(oCSceneGraph, TheFourTaskFormOnThreadsMatchesTheSerialStep)
+{
+    // Two graphs of the same shape: one stepped serially, one through the
+    // task set with each task on a thread of its own.
+    oCSceneGraph aGraphs[2];
+    std::vector<oCBasic3dGraphNode*> avpNodes[2];
+    for (int g = 0; g < 2; ++g)
+        for (int b = 0; b < 37; ++b)
+        {
+            auto* pTop = new oCBasic3dGraphNode();
+            aGraphs[g].AddNode(pTop);
+            pTop->SetTranslation(oCVec3(float(b), 0.0f, 0.0f));
+            avpNodes[g].push_back(pTop);
+            oCBasic3dGraphNode* pParent = pTop;
+            for (int d = 0; d < 5; ++d)
+            {
+                auto* pChild = new oCBasic3dGraphNode();
+                pParent->AddChild(pChild);
+                pChild->SetRotation(oCQuaternion(0.0f, std::sin(0.1f * float(b + d)), 0.0f, std::cos(0.1f * float(b + d))));
+                pChild->SetTranslation(oCVec3(0.0f, 1.0f, float(d)));
+                auto* pObject = new oCSgObject();
+                pChild->AttachObject(pObject);
+                pObject->SetLocalBounds(g_b3SgUnit);
+                avpNodes[g].push_back(pChild);
+                pParent = pChild;
+            }
+        }
+    aGraphs[1].RemoveNode(avpNodes[1][6]); // a null entry in one run
+    aGraphs[0].RemoveNode(avpNodes[0][6]);
+    aGraphs[0].Run(oSTime());
+    {
+        oCNodeListUpdaterTaskSet oSet(aGraphs[1]);
+        aGraphs[1].SetUpdating(true);
+        std::vector<std::thread> vThreads;
+        for (uint32_t u = 0; u < oCNodeListUpdaterTaskSet::TaskCount; ++u)
+            vThreads.emplace_back([&oSet, u] { oSet.Execute(u, u + 1, int32_t(u) + 1); });
+        for (std::thread& rThread : vThreads)
+            rThread.join();
+        aGraphs[1].SetUpdating(false);
+        aGraphs[1].ReleasePending();
+    }
+    for (size_t n = 0; n < avpNodes[0].size(); ++n)
+    {
+        if (n >= 6 && n < 12)
+            continue; // the removed branch
+        EXPECT_EQ(avpNodes[0][n]->GetWorldTransform(), avpNodes[1][n]->GetWorldTransform()) << n;
+        EXPECT_EQ(avpNodes[0][n]->IsQueued(), avpNodes[1][n]->IsQueued()) << n;
+        EXPECT_FALSE(avpNodes[1][n]->IsDirty()) << n;
+        for (oI3dObject* pObject : avpNodes[1][n]->GetObjects())
+            EXPECT_FALSE(pObject->GetWorldBounds().IsInverted()) << n;
+    }
+    delete avpNodes[0][6];
+    delete avpNodes[1][6];
+}
