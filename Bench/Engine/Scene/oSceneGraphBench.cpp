@@ -148,7 +148,10 @@ void BM_GlmPerspectiveTimesLookAt(benchmark::State& a_rState)
     {
         fX += 0.001f;
         v3Eye.x = fX;
-        const glm::mat4 m4 = glm::perspective(glm::radians(70.0f), 1280.0f / 720.0f, 0.1f, 5000.0f) *
+        // Read each time, as the camera reads its lens: not hoisted out.
+        float fFov = 70.0f;
+        benchmark::DoNotOptimize(fFov);
+        const glm::mat4 m4 = glm::perspective(glm::radians(fFov), 1280.0f / 720.0f, 0.1f, 5000.0f) *
                              glm::lookAt(v3Eye, v3Target, glm::vec3(0.0f, 1.0f, 0.0f));
         benchmark::DoNotOptimize(m4[0][0]);
     }

@@ -118,8 +118,19 @@ void oCCamera::GetWorldToViewMatrix(oCMatrix4& a_rOut) const
     }
     oCMatrix4 m4Placement;
     GetPlacementMatrix(m4Placement);
-    if (!a_rOut.TryInvert(m4Placement))
-        a_rOut.SetIdentity();
+    // The computed placement is a rotation with orthonormal axes (or none)
+    // and a translation: its inverse is the transposed rotation with the
+    // translation taken back through it, always defined.
+    const oCVec3 v3Translation = m4Placement.GetTranslation();
+    a_rOut.SetIdentity();
+    for (int i = 0; i < 3; ++i)
+    {
+        const oCVec3 v3Axis = m4Placement.GetRow(i);
+        a_rOut.At(0, i) = v3Axis.m_fX;
+        a_rOut.At(1, i) = v3Axis.m_fY;
+        a_rOut.At(2, i) = v3Axis.m_fZ;
+        a_rOut.At(3, i) = -oCVec3::Dot(v3Axis, v3Translation);
+    }
 }
 
 void oCCamera::ProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut, bool a_bUseLimitedFar) const
