@@ -1,0 +1,361 @@
+#include "oAudioCapture.h"
+
+#include "Platform/Audio/oCAudioDsp.h"
+#include "Platform/Audio/oCAudioStudioSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <functional>
+
+namespace
+{
+constexpr uint64_t s_uMixTestFrames = 8 * kuAudioPeriodFrames;
+
+// Runs a core system on the disk driver: a_fnSetup plays what it wants, then
+// the system mixes a_uFrames frames; answers the captured samples.
+std::vector<float> oMixTestCapture(const char* a_pName, const std::function<void(oCAudioSystem*)>& a_fnSetup,
+                                   uint64_t a_uFrames = s_uMixTestFrames)
+{
+    oSAudioCapture oCapture(a_pName);
+    oCAudioSystem* pCore = nullptr;
+    EXPECT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
+    EXPECT_EQ(pCore->Init(32, kuAudioInit3dRightHanded), oEAudioResult::Ok);
+    a_fnSetup(pCore);
+    oSAudioCapture::RunFrames(pCore, a_uFrames, [pCore] { pCore->Update(); });
+    pCore->Release();
+    return oCapture.Read();
+}
+
+oCAudioSound* oMixTestTone(oCAudioSystem* a_pCore, uint32_t a_uMode, float a_fAmplitude = 0.8f)
+{
+    oCAudioSound* pSound = nullptr;
+    EXPECT_EQ(a_pCore->CreateSoundFromPcm(oMakeTone(1000.0f, a_fAmplitude, 48000, 1, 48000), a_uMode, &pSound),
+              oEAudioResult::Ok);
+    return pSound;
+}
+} // namespace
+
+TEST(AudioMix, DiskDriverIsTheOneDevice)
+{
+    oSAudioCapture oCapture("device");
+    oCAudioSystem* pCore = nullptr;
+    ASSERT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
+    int32_t iCount = 0;
+    EXPECT_EQ(pCore->GetNumDrivers(&iCount), oEAudioResult::Ok);
+    EXPECT_EQ(iCount, 1);
+    char acName[128];
+    EXPECT_EQ(pCore->GetDriverInfo(0, acName, 128, nullptr, nullptr, nullptr, nullptr), oEAudioResult::Ok);
+    EXPECT_GT(std::strlen(acName), 0u);
+    EXPECT_EQ(pCore->Init(16, 0), oEAudioResult::Ok);
+    EXPECT_EQ(pCore->GetDeviceName(), acName);
+    EXPECT_EQ(pCore->SetDriver(1), oEAudioResult::OutputDriver);
+    pCore->Release();
+}
+
+TEST(AudioMix, ChannelVolumePauseAndStopReachTheDevice)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fVolume;
+        bool m_bPaused;
+        float m_fPeak;
+    };
+    const oSCase aCases[] = {{"full", 1.0f, false, 0.8f}, {"half", 0.5f, false, 0.4f}, {"paused", 1.0f, true, 0.0f}};
+    for (const oSCase& r : aCases)
+    {
+        const std::vector<float> af = oMixTestCapture(r.m_pName, [&r](oCAudioSystem* pCore) {
+            oSAudioChannel oChannel;
+            ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, true, &oChannel), oEAudioResult::Ok);
+            oChannel.SetVolume(r.m_fVolume);
+            oChannel.SetPaused(r.m_bPaused);
+        });
+        ASSERT_FALSE(af.empty()) << r.m_pName;
+        EXPECT_NEAR(oAudioPeak(af, 0), r.m_fPeak, 0.01f) << r.m_pName;
+        EXPECT_NEAR(oAudioPeak(af, 1), r.m_fPeak, 0.01f) << r.m_pName;
+    }
+    // The captured blocks come in order: the tone's first samples first.
+    const std::vector<float> af = oMixTestCapture("order", [](oCAudioSystem* pCore) {
+        pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, false, nullptr);
+    });
+    const std::vector<float> afLeft = oAudioSound(af, 0);
+    ASSERT_GT(afLeft.size(), 100u);
+    const oSAudioPcm oTone = oMakeTone(1000.0f, 0.8f, 48000, 1, 100);
+    for (size_t i = 1; i < 100; ++i)
+        EXPECT_NEAR(afLeft[i - 1], oTone.m_afSamples[i], 1e-6f) << i;
+}
+
+TEST(AudioMix, StoppedChannelEndsItsSoundAndCallsBackInUpdate)
+{
+    oSAudioCapture oCapture("stop");
+    oCAudioSystem* pCore = nullptr;
+    ASSERT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
+    ASSERT_EQ(pCore->Init(8, 0), oEAudioResult::Ok);
+    static int s_iEnds = 0;
+    s_iEnds = 0;
+    oSAudioChannel oChannel;
+    ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, false, &oChannel), oEAudioResult::Ok);
+    oChannel.SetEndCallback([](oSAudioChannel, void*) { ++s_iEnds; });
+    oSAudioCapture::RunFrames(pCore, 2 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    const uint64_t uPlayed = pCore->GetMixedFrames();
+    EXPECT_EQ(oChannel.Stop(), oEAudioResult::Ok);
+    EXPECT_EQ(s_iEnds, 0);
+    bool bPlaying = true;
+    EXPECT_EQ(oChannel.IsPlaying(&bPlaying), oEAudioResult::InvalidHandle);
+    EXPECT_FALSE(bPlaying);
+    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    EXPECT_EQ(s_iEnds, 1);
+    pCore->Release();
+    const std::vector<float> afLeft = oAudioSound(oCapture.Read(), 0);
+    EXPECT_LE(afLeft.size(), uPlayed);
+    EXPECT_GT(afLeft.size(), uPlayed / 2);
+}
+
+TEST(AudioMix, ThreeDChannelPansAndRollsOffLinearly)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oSAudioVector m_vPosition;
+        float m_fLeft;
+        float m_fRight;
+    };
+    // Listener at the origin looking down -z, up +y (right-handed: +x is right).
+    // Distances 1 to 11.
+    const oSCase aCases[] = {
+        {"left", {-1.0f, 0.0f, 0.0f}, 0.8f, 0.0f},
+        {"right-half", {6.0f, 0.0f, 0.0f}, 0.0f, 0.4f},
+        {"ahead-half", {0.0f, 0.0f, -6.0f}, 0.4f, 0.4f},
+        {"past-max", {-12.0f, 0.0f, 0.0f}, 0.0f, 0.0f},
+    };
+    for (const oSCase& r : aCases)
+    {
+        const std::vector<float> af = oMixTestCapture(r.m_pName, [&r](oCAudioSystem* pCore) {
+            const oSAudioVector vForward{0.0f, 0.0f, -1.0f}, vUp{0.0f, 1.0f, 0.0f};
+            pCore->Set3dListenerAttributes(0, nullptr, nullptr, &vForward, &vUp);
+            oSAudioChannel oChannel;
+            ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode3d), nullptr, true, &oChannel), oEAudioResult::Ok);
+            oChannel.Set3dMinMaxDistance(1.0f, 11.0f);
+            oChannel.Set3dAttributes(&r.m_vPosition, nullptr);
+            oChannel.SetPaused(false);
+        });
+        EXPECT_NEAR(oAudioPeak(af, 0), r.m_fLeft, 0.01f) << r.m_pName;
+        EXPECT_NEAR(oAudioPeak(af, 1), r.m_fRight, 0.01f) << r.m_pName;
+    }
+}
+
+TEST(AudioMix, CompressorLowersALoudTone)
+{
+    const std::vector<float> af = oMixTestCapture("compressor", [](oCAudioSystem* pCore) {
+        oCAudioDsp* pDsp = nullptr;
+        ASSERT_EQ(pCore->CreateDspByType(oEAudioDspType::Compressor, &pDsp), oEAudioResult::Ok);
+        oCAudioChannelGroup* pMaster = nullptr;
+        pCore->GetMasterChannelGroup(&pMaster);
+        ASSERT_EQ(pMaster->AddDsp(-1, pDsp), oEAudioResult::Ok);
+        pDsp->SetParameterFloat(kiAudioCompressorThreshold, -20.0f);
+        pDsp->SetParameterFloat(kiAudioCompressorRatio, 10.0f);
+        pDsp->SetParameterFloat(kiAudioCompressorAttack, 1.0f);
+        pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d, 1.0f), nullptr, false, nullptr);
+    });
+    const std::vector<float> afLeft = oAudioSound(af, 0);
+    ASSERT_GT(afLeft.size(), 4096u);
+    // After the attack: 0 dB in, 20 dB over a -20 dB threshold at 10:1 leaves -18 dB (0.126).
+    float fPeak = 0.0f;
+    for (size_t i = afLeft.size() - 2048; i < afLeft.size(); ++i)
+        fPeak = std::max(fPeak, std::fabs(afLeft[i]));
+    EXPECT_NEAR(fPeak, 0.126f, 0.03f);
+}
+
+TEST(AudioMix, FftFindsTheTonesBin)
+{
+    oSAudioCapture oCapture("fft");
+    oCAudioSystem* pCore = nullptr;
+    ASSERT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
+    ASSERT_EQ(pCore->Init(8, 0), oEAudioResult::Ok);
+    oCAudioDsp* pFft = nullptr;
+    ASSERT_EQ(pCore->CreateDspByType(oEAudioDspType::Fft, &pFft), oEAudioResult::Ok);
+    oCAudioChannelGroup* pMaster = nullptr;
+    pCore->GetMasterChannelGroup(&pMaster);
+    pMaster->AddDsp(-1, pFft);
+    void* pData = nullptr;
+    ASSERT_EQ(pFft->GetParameterData(kiAudioFftSpectrumData, &pData, nullptr), oEAudioResult::Ok);
+    EXPECT_EQ(static_cast<oSAudioFftData*>(pData)->m_iChannelCount, 0);
+    pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d, 1.0f), nullptr, false, nullptr);
+    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    ASSERT_EQ(pFft->GetParameterData(kiAudioFftSpectrumData, &pData, nullptr), oEAudioResult::Ok);
+    const oSAudioFftData& r = *static_cast<oSAudioFftData*>(pData);
+    ASSERT_EQ(r.m_iLength, 2048);
+    ASSERT_EQ(r.m_iChannelCount, 2);
+    // 1 kHz is bin 42.7 of 2048 at 48 kHz.
+    int iBest = 0;
+    for (int k = 0; k < r.m_iLength / 2; ++k)
+        if (r.m_apfSpectrum[0][k] > r.m_apfSpectrum[0][iBest])
+            iBest = k;
+    EXPECT_TRUE(iBest == 42 || iBest == 43) << iBest;
+    EXPECT_GT(r.m_apfSpectrum[0][iBest], 0.5f);
+    EXPECT_LT(r.m_apfSpectrum[0][200], 0.01f);
+    pCore->Release();
+}
+
+TEST(AudioMix, SoundGroupLimitFailsAndLowPriorityChannelsAreTaken)
+{
+    oSAudioCapture oCapture("limits");
+    oCAudioSystem* pCore = nullptr;
+    ASSERT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
+    ASSERT_EQ(pCore->Init(2, 0), oEAudioResult::Ok);
+    oCAudioSoundGroup* pGroup = nullptr;
+    pCore->CreateSoundGroup("sound", &pGroup);
+    pGroup->SetMaxAudible(1);
+    oCAudioSound* pSound = oMixTestTone(pCore, kuAudioMode2d);
+    pSound->SetSoundGroup(pGroup);
+    oSAudioChannel oFirst, oSecond;
+    EXPECT_EQ(pCore->PlaySound(pSound, nullptr, false, &oFirst), oEAudioResult::Ok);
+    EXPECT_EQ(pCore->PlaySound(pSound, nullptr, false, &oSecond), oEAudioResult::MaxAudible);
+    EXPECT_TRUE(oSecond.IsNull());
+    int32_t iPlaying = 0;
+    pGroup->GetNumPlaying(&iPlaying);
+    EXPECT_EQ(iPlaying, 1);
+    // Two slots: a third sound takes the less important one.
+    oCAudioSound* pOther = oMixTestTone(pCore, kuAudioMode2d);
+    EXPECT_EQ(pCore->PlaySound(pOther, nullptr, false, &oSecond), oEAudioResult::Ok);
+    oFirst.SetPriority(200);
+    pOther->SetDefaults(48000.0f, 10);
+    oSAudioChannel oThird;
+    EXPECT_EQ(pCore->PlaySound(pOther, nullptr, false, &oThird), oEAudioResult::Ok);
+    bool bPlaying = true;
+    oFirst.IsPlaying(&bPlaying);
+    EXPECT_FALSE(bPlaying);
+    pOther->SetDefaults(48000.0f, 250);
+    EXPECT_EQ(pCore->PlaySound(pOther, nullptr, false, nullptr), oEAudioResult::NoChannels);
+    pCore->Release();
+}
+
+namespace
+{
+// A bank with one bus, one VCA and a 2D event whose "Intensity" scales its volume.
+std::string oStudioTestBank(const std::string& a_sName)
+{
+    const std::string a_sFolder = "/tmp/korvel-audio-" + std::to_string(::getpid()) + "-" + a_sName + "/";
+    ::mkdir(a_sFolder.c_str(), 0700);
+    oSAudioPcm oTone = oMakeTone(1000.0f, 0.8f, 48000, 1, 48000);
+    std::vector<uint8_t> aWav = oEncodeWav16(oTone);
+    std::ofstream(a_sFolder + "tone.wav", std::ios::binary).write(reinterpret_cast<const char*>(aWav.data()),
+                                                                   static_cast<std::streamsize>(aWav.size()));
+    oSAudioBank oBank;
+    oBank.m_asBuses = {"bus:/SFX"};
+    oBank.m_asVcas = {"vca:/SFX"};
+    oSAudioBankEvent e;
+    e.m_sPath = "event:/test/tone";
+    e.m_oGuid.m_uData1 = 7;
+    e.m_sBus = "bus:/SFX";
+    e.m_sVca = "vca:/SFX";
+    e.m_fFadeOut = 0.05f;
+    e.m_aParameters.push_back({"Intensity", 0.0f, 100.0f, 100.0f, oEAudioParameterTarget::Volume});
+    e.m_aSounds.push_back({"tone.wav", 1.0f, true});
+    oBank.m_aEvents.push_back(e);
+    std::string sPath = a_sFolder + "test.bank";
+    std::ofstream(sPath) << oWriteAudioBank(oBank);
+    return sPath;
+}
+void oStudioTestRemove(const std::string& a_sBank)
+{
+    const std::string sFolder = a_sBank.substr(0, a_sBank.rfind('/') + 1);
+    std::remove(a_sBank.c_str());
+    std::remove((sFolder + "tone.wav").c_str());
+    ::rmdir(sFolder.c_str());
+}
+} // namespace
+
+TEST(AudioStudio, BusMuteVcaAndParametersShapeTheEvent)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bMute;
+        float m_fVca;
+        float m_fIntensity;
+        float m_fPeak;
+    };
+    const oSCase aCases[] = {{"plain", false, 1.0f, 100.0f, 0.8f},
+                             {"muted", true, 1.0f, 100.0f, 0.0f},
+                             {"vca", false, 0.5f, 100.0f, 0.4f},
+                             {"intensity0", false, 1.0f, 0.0f, 0.0f},
+                             {"intensity50", false, 1.0f, 50.0f, 0.4f}};
+    for (const oSCase& r : aCases)
+    {
+        oSAudioCapture oCapture(r.m_pName);
+        const std::string sBank = oStudioTestBank(r.m_pName);
+        oCAudioStudioSystem* pStudio = nullptr;
+        ASSERT_EQ(oCAudioStudioSystem::Create(&pStudio), oEAudioResult::Ok);
+        ASSERT_EQ(pStudio->Initialize(64, 12, kuAudioInit3dRightHanded), oEAudioResult::Ok);
+        oCAudioBank* pBank = nullptr;
+        std::string sError;
+        ASSERT_EQ(pStudio->LoadBankFile(sBank.c_str(), 0, &pBank, &sError), oEAudioResult::Ok) << sError;
+        oCAudioBus* pBus = nullptr;
+        ASSERT_EQ(pStudio->GetBus("bus:/sfx", &pBus), oEAudioResult::Ok);
+        pBus->SetMute(r.m_bMute);
+        oCAudioVca* pVca = nullptr;
+        ASSERT_EQ(pStudio->GetVca("vca:/SFX", &pVca), oEAudioResult::Ok);
+        pVca->SetVolume(r.m_fVca);
+        oCAudioEventDescription* pEvent = nullptr;
+        ASSERT_EQ(pStudio->GetEvent("event:/test/tone", &pEvent), oEAudioResult::Ok);
+        oCAudioEventInstance* pInstance = nullptr;
+        ASSERT_EQ(pEvent->CreateInstance(&pInstance), oEAudioResult::Ok);
+        EXPECT_EQ(pInstance->SetParameterByName("intensity", r.m_fIntensity), oEAudioResult::Ok);
+        EXPECT_EQ(pInstance->SetParameterByName("Nothing", 1.0f), oEAudioResult::NotFound);
+        ASSERT_EQ(pInstance->Start(), oEAudioResult::Ok);
+        oCAudioSystem* pCore = nullptr;
+        pStudio->GetCoreSystem(&pCore);
+        oSAudioCapture::RunFrames(pCore, s_uMixTestFrames, [pStudio] { pStudio->Update(); });
+        int32_t iTimeline = 0;
+        pInstance->GetTimelinePosition(&iTimeline);
+        EXPECT_GE(iTimeline, 50) << r.m_pName;
+        pStudio->Release();
+        const std::vector<float> af = oCapture.Read();
+        EXPECT_NEAR(oAudioPeak(af, 0), r.m_fPeak, 0.01f) << r.m_pName;
+        oStudioTestRemove(sBank);
+    }
+}
+
+TEST(AudioStudio, FadeOutStopCallsBackStoppedAndReleasedInstancesGo)
+{
+    oSAudioCapture oCapture("fade");
+    const std::string sBank = oStudioTestBank("fade");
+    oCAudioStudioSystem* pStudio = nullptr;
+    ASSERT_EQ(oCAudioStudioSystem::Create(&pStudio), oEAudioResult::Ok);
+    ASSERT_EQ(pStudio->Initialize(64, 12, 0), oEAudioResult::Ok);
+    oCAudioBank* pBank = nullptr;
+    ASSERT_EQ(pStudio->LoadBankFile(sBank.c_str(), 0, &pBank), oEAudioResult::Ok);
+    EXPECT_EQ(pStudio->LoadBankFile(sBank.c_str(), 0, &pBank), oEAudioResult::AlreadyLoaded);
+    oCAudioEventDescription* pEvent = nullptr;
+    oSAudioGuid oGuid;
+    oGuid.m_uData1 = 7;
+    ASSERT_EQ(pStudio->GetEventById(oGuid, &pEvent), oEAudioResult::Ok);
+    oCAudioEventInstance* pInstance = nullptr;
+    pEvent->CreateInstance(&pInstance);
+    static std::vector<uint32_t> s_auTypes;
+    s_auTypes.clear();
+    pInstance->SetCallback([](uint32_t a_uType, oCAudioEventInstance*, void*) {
+        s_auTypes.push_back(a_uType);
+        return oEAudioResult::Ok;
+    });
+    pInstance->Start();
+    oCAudioSystem* pCore = nullptr;
+    pStudio->GetCoreSystem(&pCore);
+    oSAudioCapture::RunFrames(pCore, 2 * kuAudioPeriodFrames, [pStudio] { pStudio->Update(); });
+    pInstance->Stop(oEAudioStopMode::AllowFadeOut);
+    oEAudioPlaybackState eState;
+    pInstance->GetPlaybackState(&eState);
+    EXPECT_EQ(eState, oEAudioPlaybackState::Stopping);
+    pInstance->Release();
+    oSAudioCapture::RunFrames(pCore, 8 * kuAudioPeriodFrames, [pStudio] { pStudio->Update(); });
+    pStudio->Update();
+    EXPECT_EQ(s_auTypes, (std::vector<uint32_t>{kuAudioEventCallbackStarted, kuAudioEventCallbackStopped}));
+    int32_t iInstances = -1;
+    pEvent->GetInstanceCount(&iInstances);
+    EXPECT_EQ(iInstances, 0);
+    pStudio->Release();
+    oStudioTestRemove(sBank);
+}
