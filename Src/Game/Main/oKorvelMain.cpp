@@ -2,6 +2,7 @@
 #include "Engine/Application/oCEngineApplication.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Application/oCSteamWinEntryPoint.h"
+#include "Engine/Audio/oCFModModule.h"
 #include "Engine/Game/Achievements/oCLocalGameInfo.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Render/Gl/oGlEngine.h"
@@ -22,6 +23,19 @@ oGlEngine s_oKorvelEngine;
 oCEngineApplication s_oKorvelApplication("Korvel1Resources\\", &s_oKorvelEngine, s_uKorvelGameClassId,
                                          s_uKorvelRootStateClassId);
 oCSteamWinEntryPoint s_oKorvelEntryPoint;
+
+// The audio module: the engine starts it with its other modules; it opens
+// the sound device and logs its name. The hook asks it for the studio
+// system before the engine starts (600).
+oCFModModule s_oKorvelAudio;
+constexpr uint32_t s_uKorvelAudioStudioHookPriority = 3000;
+
+void KorvelAudioStudioHook(bool a_bStart)
+{
+    if (a_bStart)
+        s_oKorvelAudio.EnableStudio();
+}
+oSInitHook s_oKorvelAudioStudioHook(&KorvelAudioStudioHook, s_uKorvelAudioStudioHookPriority);
 
 // The game's saves live in the user's data folder under the game's own
 // folder. Set with the game layer's registrations, after the game object is

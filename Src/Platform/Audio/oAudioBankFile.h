@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Audio/oAudioResult.h"
+#include "Platform/Audio/oAudioTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,17 +32,6 @@
 // A parameter aimed at the volume scales it linearly from 0 at its minimum
 // to 1 at its maximum; aimed at the pitch it scales the playback rate from
 // 0.5 at its minimum to 2 at its maximum (1 at the middle).
-
-struct oSAudioGuid
-{
-    uint32_t m_uData1 = 0;
-    uint16_t m_uData2 = 0;
-    uint16_t m_uData3 = 0;
-    uint8_t m_au8Data4[8] = {};
-
-    bool operator==(const oSAudioGuid&) const = default;
-    bool IsZero() const { return *this == oSAudioGuid(); }
-};
 
 enum class oEAudioParameterTarget : uint8_t
 {

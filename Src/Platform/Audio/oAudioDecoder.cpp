@@ -257,10 +257,14 @@ oEAudioResult oDecodeMp3(const uint8_t* a_pData, size_t a_uSize, oSAudioPcm& a_r
     size_t uFed = 0;
     std::vector<uint8_t> aOut(16384);
     bool bEnded = false;
+    // Reads that give nothing and ask for nothing are bounded too.
+    uint32_t uIdle = 0;
     while (eResult == oEAudioResult::Ok && !bEnded)
     {
         size_t uDone = 0;
         int iRead = mpg123_read(pHandle, aOut.data(), aOut.size(), &uDone);
+        if (uDone == 0 && iRead != MPG123_NEED_MORE && ++uIdle > (1u << 16))
+            break;
         if (iRead == MPG123_NEW_FORMAT)
         {
             long iRate = 0;

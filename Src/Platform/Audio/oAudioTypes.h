@@ -6,6 +6,18 @@
 
 // Values shared by the audio layer's core and studio objects.
 
+// An object's identity, as banks and drivers give it.
+struct oSAudioGuid
+{
+    uint32_t m_uData1 = 0;
+    uint16_t m_uData2 = 0;
+    uint16_t m_uData3 = 0;
+    uint8_t m_au8Data4[8] = {};
+
+    bool operator==(const oSAudioGuid&) const = default;
+    bool IsZero() const { return *this == oSAudioGuid(); }
+};
+
 struct oSAudioVector
 {
     float x = 0.0f;
@@ -115,7 +127,7 @@ enum : int32_t
     kiAudioCompressorParameterCount = 5,
 };
 
-// FFT parameters: window size (float, a power of two from 128 to 16384,
+// FFT parameters: window size (float, a power of two from 32 to 16384,
 // default 2048) and the spectrum data (read with GetParameterData).
 enum : int32_t
 {

@@ -117,7 +117,7 @@ oEAudioResult oCAudioDsp::SetParameterFloat(int32_t a_iIndex, float a_fValue)
     }
     if (a_iIndex != kiAudioFftWindowSize)
         return oEAudioResult::InvalidParam;
-    uint32_t uSize = 128;
+    uint32_t uSize = 32;
     while (uSize < 16384 && static_cast<float>(uSize) < a_fValue)
         uSize <<= 1;
     ResizeWindow(uSize);

@@ -617,8 +617,12 @@ oEAudioResult oCAudioStudioSystem::Update()
     aPending.swap(m_aPending);
     for (const oSPendingCallback& r : aPending)
     {
+        // An earlier callback may have freed the instance (a bank unload).
         oCAudioEventInstance* pInstance = r.m_pInstance;
-        if (pInstance->m_pfnCallback != nullptr && (pInstance->m_uCallbackMask & r.m_uType) != 0)
+        bool bAlive = false;
+        for (const auto& p : m_apInstances)
+            bAlive = bAlive || p.get() == pInstance;
+        if (bAlive && pInstance->m_pfnCallback != nullptr && (pInstance->m_uCallbackMask & r.m_uType) != 0)
             pInstance->m_pfnCallback(r.m_uType, pInstance, nullptr);
     }
     for (size_t i = m_apInstances.size(); i-- > 0;)

@@ -14,13 +14,22 @@
 // as "SystemFont_0.png.Texture.gen"); and the GLSL sources the render module
 // needs to start in the "shaders" archive: the emissive-colour shader
 // "u_EmissiveColor" (its description file and fragment source) and the
-// shared vertex source "_default_vx.gl.vx".
+// shared vertex source "_default_vx.gl.vx"; the audio module's settings
+// "oFMod.ini" (a master compressor) and the sample bank "Audio\\Bank\\
+// Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
+// "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
+// with the tones it plays, made in code: "Tones\\switch.wav" (a short
+// falling chirp, 16-bit WAV) and "Tones\\hum.ogg" (a looping 110 Hz hum,
+// Ogg Vorbis).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Platform/Audio/oAudioDecoder.h"
 #include "Tools/TextureCook/oTextureCook.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -44,7 +53,9 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "Levels\\SampleSub.level.ot",
                                              "@shaders\\u_EmissiveColor.px.ot",
                                              "@shaders\\u_EmissiveColor.gl.px",
-                                             "@shaders\\_default_vx.gl.vx"};
+                                             "@shaders\\_default_vx.gl.vx",
+                                             "oFMod.ini",
+                                             "Audio\\Bank\\Sample.bank"};
 
 // The TrueType font the system font is baked from (fonts-dejavu-core).
 const char* const s_pSampleFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -77,6 +88,34 @@ bool oSampleWriteSystemFont(const std::string& a_sRoot)
            oSampleWrite(sCooked + "SystemFont.fnt.Font.gen", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
            SaveObjectFile(&oPage, oCString(oSStringRef(sCooked + "SystemFont_0.png.Texture.gen")), true);
 }
+// The sample bank's tones: a 0.15 s chirp falling from 1,200 to 600 Hz with
+// a short fade at both ends, and one second of a 110 Hz hum with its
+// octave, whole periods so that it loops without a click.
+bool oSampleWriteTones(const std::string& a_sRoot)
+{
+    constexpr uint32_t uRate = 48000;
+    oSAudioPcm oSwitch;
+    oSwitch.m_uRate = uRate;
+    oSwitch.m_uChannels = 1;
+    const uint32_t uSwitchFrames = uRate * 15 / 100;
+    double dPhase = 0.0;
+    for (uint32_t i = 0; i < uSwitchFrames; ++i)
+    {
+        const double dT = static_cast<double>(i) / uSwitchFrames;
+        dPhase += 2.0 * 3.14159265358979323846 * (1200.0 - 600.0 * dT) / uRate;
+        const double dEnvelope = std::min(1.0, std::min(dT, 1.0 - dT) * 20.0);
+        oSwitch.m_afSamples.push_back(static_cast<float>(0.6 * dEnvelope * std::sin(dPhase)));
+    }
+    oSAudioPcm oHum = oMakeTone(110.0f, 0.35f, uRate, 1, uRate);
+    const oSAudioPcm oOctave = oMakeTone(220.0f, 0.15f, uRate, 1, uRate);
+    for (size_t i = 0; i < oHum.m_afSamples.size(); ++i)
+        oHum.m_afSamples[i] += oOctave.m_afSamples[i];
+    const std::vector<uint8_t> vWav = oEncodeWav16(oSwitch);
+    const std::vector<uint8_t> vOgg = oEncodeOgg(oHum);
+    const std::string sTones = a_sRoot + "Audio\\Bank\\Tones\\";
+    return !vOgg.empty() && oSampleWrite(sTones + "switch.wav", vWav.data(), vWav.size()) &&
+           oSampleWrite(sTones + "hum.ogg", vOgg.data(), vOgg.size());
+}
 } // namespace
 
 int main(int a_iArgCount, char** a_ppArgs)
@@ -106,6 +145,12 @@ int main(int a_iArgCount, char** a_ppArgs)
     oSortInitHooks();
     oRunInitHooks(true);
     const bool bFont = oSampleWriteSystemFont(sRoot);
+    if (!oSampleWriteTones(sRoot))
+    {
+        std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");
+        oRunInitHooks(false);
+        return 1;
+    }
     oRunInitHooks(false);
     if (!bFont)
     {

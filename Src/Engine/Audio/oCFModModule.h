@@ -1,0 +1,185 @@
+#pragma once
+
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Audio/oIAudioModule.h"
+#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Platform/Audio/oCAudioStudioSystem.h"
+
+#include <cstdint>
+
+// The audio module the program runs with, on the audio layer's core and
+// studio systems, and the frame-scheduler step (priority 200) that updates
+// them once a frame.
+//
+// Start (the module's initialisation) runs the base start (language,
+// "-nosound", "EnableSound"); unless silent it creates the studio system
+// (when EnableStudio was called) or a core system alone, checks the layer's
+// version, installs the system callback, counts the drivers (none: the
+// no-driver flag and the no-sound output), picks the driver whose name
+// contains the engine settings' "Audio"/"Device" text, initialises the core
+// system alone when there is no studio system (retrying once in stereo when
+// the device refuses the default format), sets the 3D settings, creates the
+// sound groups "sound" (224 audible) and "music" (32), sets the master
+// compressor up from "oFMod.ini" under the resource root and adds the step
+// to the global frame scheduler. A failing step leaves the module refusing.
+//
+// An operation that "refuses" does nothing and gives its fixed answer while
+// the module is silent, has no driver or has no core system. Main thread
+// only; every layer callback arrives inside the update.
+class oCFModModule : public oIAudioModule, public oIScheduleStep
+{
+    oMETA_CLASS_DECLARE(oCFModModule);
+
+public:
+    static constexpr uint32_t kuClassId = 5663;
+    static constexpr int32_t kiSchedulePriority = 200;
+
+    // A listener called with the frame time after each update.
+    struct oSFrameListener
+    {
+        void* m_pObject = nullptr;
+        void (*m_pfnFunction)(void* a_pObject, const oSTime& a_rTime) = nullptr;
+        bool operator==(const oSFrameListener&) const = default;
+    };
+    // The device-change notification: called when the layer reports a
+    // device list change or a lost device.
+    struct oSDeviceChange
+    {
+        void* m_pObject = nullptr;
+        void (*m_pfnFunction)(void* a_pObject) = nullptr;
+    };
+    // A driver's description.
+    struct oSDriverInfo
+    {
+        oSAudioGuid m_oGuid;
+        int32_t m_iSpeakerMode = 0;
+        char m_acName[128] = {};
+        uint32_t m_uNameLength = 0;
+    };
+
+    oCFModModule();
+    ~oCFModModule() override;
+
+    // --- engine module
+    void Start() override;
+    void Shutdown() override;
+    const char* GetModuleName() const override { return "FMOD audio module"; }
+    oIMetaClass* GetMetaClass() const override;
+    uint32_t GetClassId() const override;
+
+    // --- schedule step: the update
+    void Run(const oSTime& a_rTime) override;
+
+    // --- audio module slots
+    void SetMasterSoundVolume(float a_fVolume) override;
+    void SetMasterMusicVolume(float a_fVolume) override;
+    // Makes up perpendicular to forward (when they are not already), stores
+    // the four vectors even when refusing, then sets listener 0.
+    void SetListener(const oCVec3& a_rPosition, const oCVec3& a_rForward, const oCVec3& a_rUp,
+                     const oCVec3& a_rVelocity) override;
+    // The base rule, then (with a studio system) every bank is unloaded and
+    // the bank reload hook runs, whether the language changed or not.
+    void SetLanguage(int32_t a_iLanguage) override;
+    // 32 bands of the master mix's spectrum, each the mean of its bins times
+    // 100; false while the analyser has no data yet, and for an FFT length
+    // below 64 (a band would hold no bin).
+    bool GetSpectrum(float a_afOut[32]) override;
+    void PlaySoundChannel(oSSoundInstance*, oSSoundChannel*) override {}
+    void SetChannelVolume(const oSAudioChannel& a_rChannel, float a_fVolume) override;
+    void SetChannelPaused(const oSAudioChannel& a_rChannel, bool a_bPaused) override;
+    void StopChannel(const oSAudioChannel& a_rChannel) override;
+
+    // --- start-up
+    void EnableStudio() { m_bUseStudio = true; }
+    // True for Ok; otherwise logs "FMOD error : (code) text" at Warn and answers false.
+    static bool CheckResult(oEAudioResult a_eResult);
+    static const char* ErrorText(int32_t a_iResult);
+    // "FMOD_SPEAKERMODE_DEFAULT" ... for 0 to 8; null for other indices.
+    static const char* SpeakerModeName(int32_t a_iIndex);
+    static oSDeviceChange* GetDeviceChangeNotification();
+    // True when the layer's version reads and is at least 2.00.07.
+    bool IsVersionSupported() const;
+
+    // --- frame listeners (removal during the run is safe)
+    void AddFrameListener(const oSFrameListener& a_rListener) { m_vFrameListeners.Add(a_rListener); }
+    void RemoveFrameListener(const oSFrameListener& a_rListener);
+    const oSTime& GetLastFrameTime() const { return m_oLastFrameTime; }
+
+    // --- studio mixing (null / nothing when refusing or without a studio system)
+    oCAudioBus* FindBus(const char* a_pPath) const;
+    oCAudioBus* GetMasterBus() const;
+    void SetVcaVolume(const char* a_pPath, float a_fVolume) const;
+    void SetGlobalParameter(const char* a_pName, float a_fValue) const;
+    bool GetGlobalParameter(const char* a_pName, float* a_pfValue, float* a_pfFinalValue) const;
+
+    // --- output drivers (need the core system)
+    bool GetConfiguredDevice(oCString& a_rsOut) const;
+    int32_t GetDriverCount() const;
+    int32_t GetCurrentDriver() const;
+    bool GetDriverInfo(int32_t a_iIndex, oSDriverInfo& a_rOut) const;
+    // Leaves the string unchanged when the name cannot be read.
+    void GetDriverName(int32_t a_iIndex, oCString& a_rsOut) const;
+    // The first driver whose name equals the text exactly; -1 when none.
+    int32_t FindDriverIndex(const char* a_pName) const;
+    // The first driver whose name contains the text; 0 for an empty text;
+    // -1 for none.
+    int32_t FindDriverByName(const char* a_pName) const;
+    bool SetOutputDriver(int32_t a_iIndex) const;
+    int32_t GetChannelsPlaying() const;
+    int32_t GetSoftwareChannels() const;
+    bool HasFreeChannels() const;
+    bool GroupHasRoom(oCAudioSoundGroup* a_pGroup) const;
+
+    // --- groups (refusing: null, nothing, -1 or the lowest float)
+    oCAudioSoundGroup* CreateSoundGroup(const char* a_pName);
+    oCAudioChannelGroup* CreateChannelGroup();
+    void SetSoundGroupVolume(oCAudioSoundGroup* a_pGroup, float a_fVolume) const;
+    float GetSoundGroupVolume(oCAudioSoundGroup* a_pGroup) const;
+    int32_t GetSoundGroupMaxAudible(oCAudioSoundGroup* a_pGroup) const;
+    int32_t GetSoundGroupPlaying(oCAudioSoundGroup* a_pGroup) const;
+    int32_t GetSoundGroupSoundCount(oCAudioSoundGroup* a_pGroup) const;
+    void SetChannelGroupOf(const oSAudioChannel& a_rChannel, oCAudioChannelGroup* a_pGroup) const;
+    void ResetCoreReverb() const;
+    void ReleaseStudioSystem();
+    oCAudioSoundGroup* GetSoundGroup() const { return m_pSoundGroup; }
+    oCAudioSoundGroup* GetMusicGroup() const { return m_pMusicGroup; }
+
+    // --- master compressor
+    void SetupMasterCompressor(const oSIniFile& a_rIni);
+    void CreateMasterCompressor();
+    bool SetMasterCompressorParameters(float a_fThreshold, float a_fAttack, float a_fRelease, float a_fGainMakeup);
+
+    // What the bank sets do when the language changes: reload every bank set
+    // (and its events) after the module unloaded all banks. Null: nothing.
+    using oFnReloadBanks = void (*)(oCFModModule& a_rModule);
+    static void SetBankReloadHook(oFnReloadBanks a_pfnHook);
+
+    // --- state
+    bool Refuses() const { return m_bSilent || m_bNoDriver || m_pCore == nullptr; }
+    bool HasNoDriver() const { return m_bNoDriver; }
+    oCAudioSystem* GetCoreSystem() const { return m_pCore; }
+    oCAudioStudioSystem* GetStudioSystem() const { return m_pStudio; }
+    oCAudioDsp* GetMasterCompressor() const { return m_pCompressor; }
+    oCAudioDsp* GetSpectrumAnalyser() const { return m_pSpectrum; }
+    const oCTVector<oSFrameListener>& GetFrameListeners() const { return m_vFrameListeners; }
+
+private:
+    bool CreateStudioSystem();
+    // Frees what a start-up that stopped had created: the module then refuses.
+    void AbandonStart();
+    void SelectDriver(int32_t a_iIndex);
+
+    oCAudioSystem* m_pCore = nullptr;
+    oCAudioSoundGroup* m_pSoundGroup = nullptr;
+    oCAudioSoundGroup* m_pMusicGroup = nullptr;
+    oCTVector<oCAudioSoundGroup*> m_vpExtraSoundGroups;
+    oCTVector<oCAudioChannelGroup*> m_vpChannelGroups;
+    oCAudioStudioSystem* m_pStudio = nullptr;
+    bool m_bUseStudio = false;
+    bool m_bNoDriver = false;
+    oCAudioDsp* m_pCompressor = nullptr;
+    oCAudioDsp* m_pSpectrum = nullptr;
+    oSTime m_oLastFrameTime;
+    oCTVector<oSFrameListener> m_vFrameListeners;
+    int32_t m_iRunningListener = -1; // the listener being called, -1 when idle
+};
