@@ -121,8 +121,10 @@ public:
         m_iCursor = CursorParallel;
         _oCTaskSet oSet(this, &a_rTime);
         oSTaskScheduler& rTasks = oGetMainTaskScheduler();
-        rTasks.PushTaskSet(&oSet);
-        rTasks.WaitTaskSet(&oSet);
+        if (rTasks.PushTaskSet(&oSet))
+            rTasks.WaitTaskSet(&oSet);
+        else
+            oSet.Execute(0, oSet.m_uCount, 0);
         // Every chunk is done: no other thread touches the step any more.
         for (C* pObject : m_vpPendingRemovals)
             m_vpItems.Remove(pObject);

@@ -1,11 +1,13 @@
 #include "Engine/Game/Scheduling/oSTaskScheduler.h"
 
+#include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <new>
 
 oSTaskScheduler::oSTaskScheduler() = default;
@@ -51,13 +53,31 @@ uint32_t oSTaskScheduler::GetChunkAim(uint32_t a_uWorkers)
     return a_uWorkers == 1 ? 1u : a_uWorkers * a_uWorkers - 1u;
 }
 
-void oSTaskScheduler::PushTaskSet(oITaskSet* a_pSet)
+bool oSTaskScheduler::PushTaskSet(oITaskSet* a_pSet)
 {
     assert(a_pSet->IsComplete() && "a set is pushed again only once complete");
     const uint32_t uAim = GetChunkAim(m_voWorkers.Count());
     m_oLock.Enter();
     const uint32_t uSize = a_pSet->m_uCount;
-    const uint32_t uChunk = std::max(uAim != 0 ? uSize / uAim : uSize, 1u);
+    uint32_t uChunk = std::max(uAim != 0 ? uSize / uAim : uSize, 1u);
+    // Every queued task holds one unit of the semaphore, which counts up to
+    // its maximum only: a set that would need more tasks than there are
+    // units left is cut into larger chunks. Only this thread adds units, so
+    // the room cannot shrink before the release below.
+    const uint32_t uUnits = m_oSemaphore.GetCount();
+    const uint32_t uRoom = uUnits < SemaphoreMaximum ? SemaphoreMaximum - uUnits : 0;
+    if (uSize != 0 && uRoom == 0)
+    {
+        m_oLock.Leave();
+        char aText[128];
+        std::snprintf(aText, sizeof aText, "Error: the task scheduler's queue is full; a task set of %u indices is refused\n",
+                      uSize);
+        oConsolePrint(aText);
+        return false;
+    }
+    const uint64_t uTasksAimed = (uint64_t(uSize) + uChunk - 1) / uChunk;
+    if (uTasksAimed > uRoom)
+        uChunk = static_cast<uint32_t>((uint64_t(uSize) + uRoom - 1) / uRoom);
     uint32_t uTasks = 0;
     // 64-bit so that begin + chunk cannot wrap near the top of the range.
     for (uint64_t uBegin = 0; uBegin < uSize; uBegin += uChunk)
@@ -72,8 +92,13 @@ void oSTaskScheduler::PushTaskSet(oITaskSet* a_pSet)
     a_pSet->m_uPending.store(uTasks, std::memory_order_release);
     m_uQueued.store(m_vpTasks.Count(), std::memory_order_relaxed);
     m_oLock.Leave();
-    if (uTasks != 0)
-        m_oSemaphore.Release(uTasks);
+    if (uTasks != 0 && !m_oSemaphore.Release(uTasks))
+    {
+        // Cannot happen with the room checked above; were it to, waiters
+        // would wait for tasks nobody can claim.
+        assert(false && "the semaphore holds a unit for every queued task");
+    }
+    return true;
 }
 
 bool oSTaskScheduler::RunOneTask(int32_t a_iThreadIndex)

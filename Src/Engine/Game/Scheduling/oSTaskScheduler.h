@@ -52,8 +52,12 @@ struct oSTaskScheduler
     void StartDefault(const oSThreadSettings& a_rThread);
 
     // Cuts the set into tasks, sets its pending count and queues them. A set
-    // of 0 indices queues nothing and is complete at once.
-    void PushTaskSet(oITaskSet* a_pSet);
+    // of 0 indices queues nothing and is complete at once. The semaphore
+    // holds one unit per queued task: a set that would need more tasks than
+    // it has units left is cut into fewer, larger chunks. False, with an
+    // error on the console and nothing queued (the set stays complete), only
+    // when no unit is left at all; the caller then runs the set itself.
+    bool PushTaskSet(oITaskSet* a_pSet);
     // Pops the last queued task and runs it on the calling thread. Called
     // after taking one unit of the semaphore; false (nothing run) when the
     // stack is empty all the same.

@@ -43,6 +43,23 @@ public:
     std::vector<int32_t> m_viThreads;
 };
 
+// Counts how often each index ran, nothing else (sets of a million tasks).
+class oCTaskTestCountingSet : public oITaskSet
+{
+public:
+    explicit oCTaskTestCountingSet(uint32_t a_uCount) : oITaskSet(a_uCount), m_viRuns(a_uCount) {}
+    void Execute(uint32_t a_uBegin, uint32_t a_uEnd, int32_t) override
+    {
+        for (uint32_t u = a_uBegin; u < a_uEnd; ++u)
+            m_viRuns[u].fetch_add(1, std::memory_order_relaxed);
+    }
+    bool RanEachOnce() const
+    {
+        return std::all_of(m_viRuns.begin(), m_viRuns.end(), [](const std::atomic<int>& a_r) { return a_r.load() == 1; });
+    }
+    std::vector<std::atomic<int>> m_viRuns;
+};
+
 // Every chunk waits at a gate after counting itself in.
 class oCTaskTestGatedSet : public oITaskSet
 {
@@ -152,6 +169,36 @@ TEST(oSTaskScheduler, EmptySetIsCompleteAtOnceAndQueuesNothing)
     EXPECT_EQ(oScheduler.m_oSemaphore.GetCount(), 0u);
     oScheduler.WaitTaskSet(&oSet);
     EXPECT_TRUE(oSet.m_voChunks.empty());
+}
+
+TEST(oSTaskScheduler, SetsLargerThanTheSemaphoreCanCountAreCutOrRefusedNeverLeftHanging)
+{
+    // No workers: every index would be its own task, one more than the
+    // semaphore can count.
+    oSTaskScheduler oScheduler;
+    const uint32_t uMaximum = oSTaskScheduler::SemaphoreMaximum;
+    {
+        oCTaskTestCountingSet oSet(uMaximum + 1);
+        ASSERT_TRUE(oScheduler.PushTaskSet(&oSet));
+        EXPECT_EQ(oScheduler.m_oSemaphore.GetCount(), oScheduler.m_vpTasks.Count());
+        EXPECT_EQ(oSet.m_uPending.load(), oScheduler.m_vpTasks.Count());
+        EXPECT_LE(oScheduler.m_vpTasks.Count(), uMaximum);
+        oScheduler.WaitTaskSet(&oSet);
+        EXPECT_TRUE(oSet.RanEachOnce());
+    }
+    // The semaphore full of queued tasks: a further set is refused at once
+    // and stays complete, the queued one still completes.
+    oCTaskTestCountingSet oFull(uMaximum);
+    ASSERT_TRUE(oScheduler.PushTaskSet(&oFull));
+    EXPECT_EQ(oScheduler.m_oSemaphore.GetCount(), uMaximum);
+    oCTaskTestCountingSet oRefused(3);
+    EXPECT_FALSE(oScheduler.PushTaskSet(&oRefused));
+    EXPECT_TRUE(oRefused.IsComplete());
+    EXPECT_EQ(oScheduler.m_vpTasks.Count(), uMaximum);
+    oScheduler.WaitTaskSet(&oRefused);
+    oScheduler.WaitTaskSet(&oFull);
+    EXPECT_TRUE(oFull.RanEachOnce());
+    EXPECT_EQ(oScheduler.m_oSemaphore.GetCount(), 0u);
 }
 
 TEST(oSTaskScheduler, RunOneTaskOnAnEmptyStackRunsNothing)
