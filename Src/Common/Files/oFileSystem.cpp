@@ -221,17 +221,23 @@ void oNormalizePath(oCString& a_sPath, bool a_bSlashesToo)
     oCollapseDotSegments(a_sPath, '\\');
 }
 
-bool oResolvePathUnderRoot(oSStringRef a_Root, oSStringRef a_Name, oCString& a_sOut)
+bool oResolvePathUnderRoot(oSStringRef a_Root, oSStringRef a_Name, oCString& a_sOut, bool a_bMayBeMissing)
 {
+    const std::string_view sName = oSStringRef(a_Name).AsStdView();
+    if (sName.empty() || IsPathSeparator(sName.front()) || sName.find(':') != std::string_view::npos
+        || sName.find('\0') != std::string_view::npos)
+        return false;
     std::string sRoot = System(a_Root);
     if (sRoot.empty())
         sRoot = ".";
     std::string sJoined(oSStringRef(a_Root).AsStdView());
     if (!sJoined.empty() && !IsPathSeparator(sJoined.back()))
         sJoined += '/';
-    sJoined.append(oSStringRef(a_Name).AsStdView());
+    sJoined.append(sName);
+    auto Resolve = [a_bMayBeMissing](const std::string& a_sPath, std::string& a_sOut)
+    { return a_bMayBeMissing ? oPlatformResolveMissingPath(a_sPath, a_sOut) : oPlatformResolvePath(a_sPath, a_sOut); };
     std::string sResolvedRoot, sResolved;
-    if (!oPlatformResolvePath(sRoot, sResolvedRoot) || !oPlatformResolvePath(System(oSStringRef(sJoined)), sResolved))
+    if (!Resolve(sRoot, sResolvedRoot) || !Resolve(System(oSStringRef(sJoined)), sResolved))
         return false;
     if (sResolvedRoot.back() != '/')
         sResolvedRoot += '/';

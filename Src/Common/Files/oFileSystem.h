@@ -32,13 +32,17 @@ void oCollapseDotSegments(oCString& a_sPath, char a_cSeparator);
 // "\\?\" dropped, then oNormalizePath with slashes.
 void oToSystemPath(oSStringRef a_Path, oCString& a_sOut);
 
-// The check for a path from data that must stay inside a folder: a_Name is
-// joined to the folder a_Root, both are normalised as the file layer opens
+// The one check for a path from data that must stay inside a folder: a_Name
+// is joined to the folder a_Root, both are normalised as the file layer opens
 // them (oToSystemPath, case resolved) and resolved by the system with every
 // link followed. True, with the resolved absolute path in a_sOut, when that
-// names an existing entry strictly inside the resolved root; open a_sOut, not
-// the joined name, so that what is opened is what was checked.
-bool oResolvePathUnderRoot(oSStringRef a_Root, oSStringRef a_Name, oCString& a_sOut);
+// names an entry strictly inside the resolved root; open a_sOut, not the
+// joined name, so that what is opened is what was checked. An absolute name
+// (a leading separator, a drive colon) is refused. The entry must exist
+// unless a_bMayBeMissing (a file or folder about to be created, a resource
+// still missing): then its missing components are appended to the resolved
+// existing part (oPlatformResolveMissingPath), and a dangling link fails.
+bool oResolvePathUnderRoot(oSStringRef a_Root, oSStringRef a_Name, oCString& a_sOut, bool a_bMayBeMissing = false);
 
 // Relative path from the folder a_Base (ends with a backslash) to a_Target
 // when both carry a drive colon and start with the same character; otherwise

@@ -50,6 +50,11 @@ bool oJoinUnderRoot(oSStringRef a_Root, oSStringRef a_Relative, oCString& a_sOut
     const bool bIsRoot = sPath.size() + 1 == sRoot.size() && sRoot.compare(0, sPath.size(), sPath) == 0;
     if (!bIsRoot && sPath.compare(0, sRoot.size(), sRoot) != 0)
         return false;
+    // Below the root, links are followed the way an open follows them: a
+    // link inside the root that leads out of it is refused as well.
+    oCString sResolved;
+    if (sPath.size() > sRoot.size() && !oResolvePathUnderRoot(oSStringRef(sRoot), a_Relative, sResolved, true))
+        return false;
     a_sOut = oSStringRef(sPath);
     return true;
 }

@@ -11,8 +11,9 @@ oCString& oGetResourceRootPath();
 // a_Root (ends with a separator) and normalises the result with the routine
 // that opens files (oToSystemPath), '/' read as '\\'. False, a_sOut emptied,
 // when a_Relative is absolute (a leading separator, a drive colon) or when
-// the normalised path does not stay under a_Root. A path equal to the root
-// itself is accepted.
+// the normalised path does not stay under a_Root, neither as written nor
+// once links are followed (oResolvePathUnderRoot, the entry may be missing).
+// A path equal to the root itself is accepted.
 bool oJoinUnderRoot(oSStringRef a_Root, oSStringRef a_Relative, oCString& a_sOut);
 
 // Prints "Warning: " + the formatted text + a line feed on the engine

@@ -99,18 +99,54 @@ bool oCResourceRef::operator==(const oCResourceRef& a_rOther) const
         && m_sPath.Equals(a_rOther.m_sPath);
 }
 
-void oCResourceRef::GetFullPath(oCString& a_sOut) const
+namespace
+{
+// The file a reference names, and whether it stays where the reference may
+// reach: an entry of the category's archive is its source path (found by the
+// archive's own scan); any other path is the archive folder + path, or root +
+// category + "\\" + path without an archive, and must stay inside that
+// folder once normalised and with every link followed, as the file layer
+// opens it. False, a_sOut empty, when it leaves it.
+bool oRefFullPath(const oCString& a_sCategory, const oCString& a_sPath, oCString& a_sOut)
 {
     oSArchiveManager& rManager = oSArchiveManager::Get();
-    if (oCArchive* pArchive = rManager.FindArchive(m_sCategory, true))
+    oCString sFolder, sRelative;
+    if (oCArchive* pArchive = rManager.FindArchive(a_sCategory, true))
     {
-        if (oSArchiveEntry* pEntry = pArchive->FindEntry(m_sPath))
+        if (oSArchiveEntry* pEntry = pArchive->FindEntry(a_sPath))
+        {
             a_sOut = pEntry->m_sSourcePath;
-        else
-            a_sOut = oCString(pArchive->m_sFolderPath, m_sPath);
-        return;
+            return true;
+        }
+        sFolder = pArchive->m_sFolderPath;
+        sRelative = a_sPath;
+        a_sOut = oCString(pArchive->m_sFolderPath, a_sPath);
     }
-    a_sOut = oCString(oSArchiveManager::GetRootPath(), m_sCategory, oSStringRef("\\"), m_sPath);
+    else
+    {
+        sFolder = oSArchiveManager::GetRootPath();
+        sRelative = oCString(a_sCategory, oSStringRef("\\"), a_sPath);
+        a_sOut = oCString(oSArchiveManager::GetRootPath(), a_sCategory, oSStringRef("\\"), a_sPath);
+    }
+    oCString sResolved;
+    if (!sRelative.IsEmpty() && !oResolvePathUnderRoot(sFolder, sRelative, sResolved, true))
+    {
+        a_sOut.Reset();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void oCResourceRef::GetFullPath(oCString& a_sOut) const
+{
+    oRefFullPath(m_sCategory, m_sPath, a_sOut);
+}
+
+bool oCResourceRef::StaysUnderRoot() const
+{
+    oCString sPath;
+    return oRefFullPath(m_sCategory, m_sPath, sPath);
 }
 
 bool oCResourceRef::FileExists() const
@@ -183,7 +219,8 @@ bool oCResourceRef::SetFromFilePath(oSStringRef a_FilePath)
     if (!sCategory.empty() && sCategory.front() == '@')
         sCategory.remove_prefix(1);
     const std::string_view sRest = sRelative.substr(uSplit + 1);
-    if (sRest.find("..") != std::string_view::npos)
+    oCString sFullPath;
+    if (!oRefFullPath(oCString(oSStringRef(sCategory)), oCString(oSStringRef(sRest)), sFullPath))
     {
         Clear();
         return false;
@@ -199,8 +236,8 @@ bool oCResourceRef::CheckFileExists(oCString& a_sMessage) const
     if (m_sCategory.IsEmpty())
         return true;
     oCString sPath;
-    GetFullPath(sPath);
-    if (sPath.IsEmpty() || oFileExists(sPath))
+    const bool bInside = oRefFullPath(m_sCategory, m_sPath, sPath);
+    if (bInside && (sPath.IsEmpty() || oFileExists(sPath)))
         return true;
     a_sMessage = oCString::Format("%sRef '%s' not found", m_pMetaClass ? m_pMetaClass->GetNameText() : "",
                                   m_sPath.GetText());

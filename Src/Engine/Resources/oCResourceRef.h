@@ -59,18 +59,24 @@ public:
 
     // The file: the entry's source path when the category's archive has the
     // entry, else the archive folder + path; without an archive, root +
-    // category + "\\" + path.
+    // category + "\\" + path. Empty when that path leaves the archive folder
+    // (respectively the root) once normalised and with its links followed
+    // (oResolvePathUnderRoot): a reference from data never names a file
+    // outside.
     void GetFullPath(oCString& a_sOut) const;
+    // False when GetFullPath refuses the reference.
+    bool StaysUnderRoot() const;
     bool FileExists() const;
     // The text after the last backslash of the path; empty without one.
     oCString GetFileName() const;
     // "(Empty)", or category + "/" + path.
     void GetDisplayText(oCString& a_sOut) const;
     // Turns an absolute or root-relative file path into category and path;
-    // false when it cannot (see the source for which failures clear).
+    // false when it cannot (see the source for which failures clear). A
+    // path that would leave its category's folder is refused and clears.
     bool SetFromFilePath(oSStringRef a_FilePath);
     // False, with "<class>Ref '<path>' not found" in a_sMessage, when the
-    // category is set and the file is missing.
+    // category is set and the file is missing or outside (GetFullPath).
     bool CheckFileExists(oCString& a_sMessage) const;
 
     // Empty: release the holder. Otherwise the library of the meta class

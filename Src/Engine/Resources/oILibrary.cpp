@@ -1,6 +1,8 @@
 #include "Engine/Resources/oILibrary.h"
 
 #include "Common/Files/oCArchive.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oMetaUserDataKinds.h"
@@ -139,6 +141,16 @@ void oILibrary::LoadFromArchive(oCArchive* a_pArchive, const oCResourceRef& a_rR
             }
         }
         const oCString sPath = oLibraryBackslashed(a_rRef.GetPath());
+        // The missing file is remembered under the archive's folder so that
+        // a reload finds it once written: never a path that leads outside.
+        oCString sResolved;
+        if (!oResolvePathUnderRoot(pLast->m_sFolderPath, sPath, sResolved, true))
+        {
+            oResourceWarning("The resource %s\\%s leaves its archive's folder, not loaded",
+                             pLast->m_sName.GetText(), sPath.GetText());
+            a_rHolder.Assign(GetDefaultResource());
+            return;
+        }
         pEntry = pLast->AddEntry(oCString(pLast->m_sFolderPath, sPath), sPath);
         bMissing = true;
     }

@@ -143,6 +143,43 @@ bool oPlatformResolvePath(const std::string& a_sPath, std::string& a_sOut)
     return true;
 }
 
+bool oPlatformResolveMissingPath(const std::string& a_sPath, std::string& a_sOut)
+{
+    std::string sHead = Native(a_sPath.c_str());
+    if (sHead.empty())
+        return false;
+    std::string sTail;
+    // Each step removes one component, so the walk ends.
+    for (;;)
+    {
+        if (char* pResolved = ::realpath(sHead.c_str(), nullptr))
+        {
+            a_sOut = pResolved;
+            std::free(pResolved);
+            if (!sTail.empty())
+            {
+                if (a_sOut.back() == '/')
+                    a_sOut.pop_back();
+                a_sOut += sTail;
+            }
+            return true;
+        }
+        // Missing is the one failure to walk past: a component that exists
+        // and cannot be resolved would be followed by an open all the same.
+        struct stat oSt;
+        if (errno != ENOENT || ::lstat(sHead.c_str(), &oSt) == 0)
+            return false;
+        while (sHead.size() > 1 && sHead.back() == '/')
+            sHead.pop_back();
+        const std::size_t uSlash = sHead.rfind('/');
+        const std::string sName = uSlash == std::string::npos ? sHead : sHead.substr(uSlash + 1);
+        if (sName.empty() || sName == "." || sName == "..")
+            return false;
+        sTail = "/" + sName + sTail;
+        sHead = uSlash == std::string::npos ? std::string(".") : uSlash == 0 ? std::string("/") : sHead.substr(0, uSlash);
+    }
+}
+
 bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut)
 {
     std::string sPath = Native(a_pPath);

@@ -27,6 +27,13 @@ struct oSPlatformDirEntry
 // link, "." and ".." resolved by the system (realpath); false when it does not
 // exist or cannot be resolved.
 bool oPlatformResolvePath(const std::string& a_sPath, std::string& a_sOut);
+// The same for a path that may not exist yet (a file or folder about to be
+// created): its longest existing leading part is resolved as above and the
+// missing components are appended as written. False when a component exists
+// but cannot be resolved (a dangling or looping link, no permission), when
+// an existing component is no folder, or when a missing component is "." or
+// "..".
+bool oPlatformResolveMissingPath(const std::string& a_sPath, std::string& a_sOut);
 
 // Status of the entry at a_pPath (a symbolic link is followed); false when it cannot be read.
 bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut);

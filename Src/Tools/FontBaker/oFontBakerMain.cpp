@@ -1,7 +1,9 @@
 // FontBaker: renders a BMFont text file and its page from a TrueType font.
 // Usage: FontBaker <font.ttf> <pixel size> <page side> <out.fnt> <page name>
-// The page is written as a PNG beside the .fnt under the page name, and as a
-// cooked texture (<page>.Texture.gen) when a fifth argument names that file.
+// The page is written as a PNG beside the .fnt under the page name (which
+// must stay inside the .fnt's folder), and as a cooked texture
+// (<page>.Texture.gen) when a fifth argument names that file.
+#include "Tools/TextureCook/oFontPage.h"
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include "Common/Files/oObjectLoadSave.h"
@@ -22,8 +24,12 @@ int main(int a_iArgCount, char** a_ppArgs)
     oSortInitHooks();
     oRunInitHooks(true);
     const std::string sFnt = a_ppArgs[4];
-    const std::size_t uSlash = sFnt.find_last_of('/');
-    const std::string sFolder = uSlash == std::string::npos ? std::string() : sFnt.substr(0, uSlash + 1);
+    std::string sPagePath;
+    if (!oBakedFontPagePath(sFnt, a_ppArgs[5], sPagePath))
+    {
+        std::fprintf(stderr, "FontBaker: the page name must stay inside the folder of the .fnt file\n");
+        return 2;
+    }
     oSBakedFont oFont;
     std::string sError;
     std::vector<std::uint8_t> vPng;
@@ -31,7 +37,7 @@ int main(int a_iArgCount, char** a_ppArgs)
                              static_cast<std::uint32_t>(std::atoi(a_ppArgs[3])), 32, 255, a_ppArgs[5], oFont, sError) &&
                  oEncodePng(oFont.m_oPage, vPng) &&
                  oWriteFileBytes(sFnt.c_str(), oFont.m_sFnt.data(), static_cast<std::uint32_t>(oFont.m_sFnt.size())) &&
-                 oWriteFileBytes((sFolder + a_ppArgs[5]).c_str(), vPng.data(), static_cast<std::uint32_t>(vPng.size()));
+                 oWriteFileBytes(sPagePath.c_str(), vPng.data(), static_cast<std::uint32_t>(vPng.size()));
     if (bDone && a_iArgCount > 6)
     {
         oCTexture oPage;

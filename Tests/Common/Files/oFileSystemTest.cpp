@@ -77,6 +77,66 @@ TEST(oMakeRelativePath, RelativeOnTheSameDriveOnly)
     }
 }
 
+TEST(oResolvePathUnderRoot, HostilePathsNeverResolveOutsideTheRoot)
+{
+    // root/ holds Ui/Menu.png, a link to a file outside, a link to a folder
+    // outside, a link inside, and a dangling link that points outside.
+    oCFilesTestFolder oFolder;
+    oFolder.Write("Outside.txt", "secret");
+    oFolder.Write("OutFolder/x.png", "out");
+    oFolder.Write("root/Ui/Menu.png", "in");
+    std::filesystem::create_symlink(oFolder.Native("Outside.txt"), oFolder.Native("root/Ui/ToOutside.png"));
+    std::filesystem::create_directory_symlink(oFolder.Native("OutFolder"), oFolder.Native("root/OutLink"));
+    std::filesystem::create_symlink(oFolder.Native("root/Ui/Menu.png"), oFolder.Native("root/Ui/ToMenu.png"));
+    std::filesystem::create_symlink(oFolder.Native("NotYet.txt"), oFolder.Native("root/Ui/Dangling.png"));
+    const std::string sRoot = oFolder.Engine("root\\");
+    const std::string sInside = std::filesystem::canonical(oFolder.Native("root")).string() + "/";
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bMayBeMissing;
+        const char* m_pExpected; // under the resolved root; null: refused
+    };
+    const oSCase aCases[] = {
+        {"Ui\\Menu.png", false, "Ui/Menu.png"},
+        {"ui/menu.PNG", false, "Ui/Menu.png"},
+        {"Ui\\.\\Sub\\..\\Menu.png", false, "Ui/Menu.png"},
+        {"Ui\\ToMenu.png", false, "Ui/Menu.png"},
+        {"Ui\\Missing.png", false, nullptr},
+        {"Ui\\Missing.png", true, "Ui/Missing.png"},
+        {"New\\Folder\\Page.png", true, "New/Folder/Page.png"},
+        {"..\\Outside.txt", false, nullptr},
+        {"..\\..\\x", true, nullptr},
+        {"Ui\\..\\..\\Outside.txt", false, nullptr},
+        {"Ui/../../Outside.txt", true, nullptr},
+        {"..\\root\\Ui\\Menu.png", false, "Ui/Menu.png"},
+        {"Ui\\ToOutside.png", false, nullptr},
+        {"Ui\\ToOutside.png", true, nullptr},
+        {"OutLink\\x.png", false, nullptr},
+        {"OutLink\\New.png", true, nullptr},
+        {"Ui\\Dangling.png", true, nullptr},
+        {"Ui\\Menu.png\\Below.png", true, nullptr},
+        {"", true, nullptr},
+        {".", true, nullptr},
+        {"Ui\\..", true, nullptr},
+        {"/etc/passwd", false, nullptr},
+        {"\\etc\\passwd", false, nullptr},
+        {"C:\\Windows\\x.ini", true, nullptr},
+        {"Ui\\a:b.png", true, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCString sOut("unchanged");
+        const bool bResolved =
+            oResolvePathUnderRoot(oSStringRef(sRoot), oSStringRef(rCase.m_pName), sOut, rCase.m_bMayBeMissing);
+        EXPECT_EQ(rCase.m_pExpected != nullptr, bResolved) << rCase.m_pName << " " << rCase.m_bMayBeMissing;
+        if (rCase.m_pExpected && bResolved)
+            EXPECT_EQ(sInside + rCase.m_pExpected, std::string(sOut.GetText(), sOut.Length())) << rCase.m_pName;
+        if (!bResolved)
+            EXPECT_STREQ("unchanged", sOut.GetText()) << rCase.m_pName;
+    }
+}
+
 TEST(oWildcardToRegex, DotAfterStarBecomesLiteral)
 {
     oCString sOut;

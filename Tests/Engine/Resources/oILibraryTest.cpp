@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -248,6 +249,60 @@ TEST_F(oILibraryTest, ReferenceTextsAndEquality)
     oCResourceRef(oSStringRef("NoArchive"), oSStringRef("y.png"), nullptr).GetFullPath(sText);
     EXPECT_EQ(m_oTree.Root() + "NoArchive\\y.png", LibraryStr(sText));
     EXPECT_TRUE(oCResourceRef(oSStringRef("Ui"), oSStringRef("Broken.txt"), nullptr).FileExists());
+}
+
+TEST_F(oILibraryTest, ReferencesFromDataNeverReachAFileOutsideTheRoot)
+{
+    // A file beside the root, and a folder link inside Ui that leads to it.
+    oCFilesTestFolder oOutside;
+    oOutside.Write("x.txt", "secret");
+    std::filesystem::create_directory_symlink(oOutside.Native(), m_oTree.m_oFolder.Native("Ui/OutLink"));
+    std::string sOutside = oOutside.Native();
+    sOutside.pop_back();
+    const std::string sName = sOutside.substr(sOutside.rfind('/') + 1);
+    struct oSCase
+    {
+        std::string m_sCategory;
+        std::string m_sPath;
+    };
+    const oSCase aCases[] = {
+        {"Ui", "..\\..\\" + sName + "\\x.txt"},
+        {"Ui", "../../" + sName + "/x.txt"},
+        {"Ui", "Menus\\..\\..\\..\\" + sName + "\\x.txt"},
+        {"Ui", "OutLink\\x.txt"},
+        {"Ui", sOutside + "/x.txt"},
+        {"NoArchive", "..\\..\\" + sName + "\\x.txt"},
+        {"..", sName + "\\x.txt"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        const std::string sCase = rCase.m_sCategory + " | " + rCase.m_sPath;
+        const oCResourceRef oRef(oSStringRef(rCase.m_sCategory.c_str()), oSStringRef(rCase.m_sPath.c_str()),
+                                 oCTestResource::GetStaticMetaClass());
+        oCString sFull;
+        oRef.GetFullPath(sFull);
+        EXPECT_TRUE(sFull.IsEmpty()) << sCase << " -> " << sFull.GetText();
+        EXPECT_FALSE(oRef.StaysUnderRoot()) << sCase;
+        EXPECT_FALSE(oRef.FileExists()) << sCase;
+        oCString sMessage;
+        EXPECT_FALSE(oRef.CheckFileExists(sMessage)) << sCase;
+        // Loading and reloading never read the outside file.
+        oCTResourcePtr<oIResource> pHolder;
+        oCTestResource* pResource = Get(rCase.m_sCategory.c_str(), rCase.m_sPath.c_str(), pHolder);
+        ASSERT_NE(nullptr, pResource) << sCase;
+        EXPECT_TRUE(pResource->m_bDefaultContent) << sCase;
+        oGetTestResourceLibrary().ReloadAll();
+        EXPECT_NE("secret", pResource->m_sContent) << sCase;
+        oCResourceRef oFromPath;
+        EXPECT_FALSE(oFromPath.SetFromFilePath(oSStringRef((rCase.m_sCategory + "\\" + rCase.m_sPath).c_str())))
+            << sCase;
+    }
+    // What stays inside is still found, links inside included.
+    std::filesystem::create_symlink(m_oTree.m_oFolder.Native("Ui/Menus/Main.txt"), m_oTree.m_oFolder.Native("Ui/Alias.txt"));
+    EXPECT_TRUE(oCResourceRef(oSStringRef("Ui"), oSStringRef("Menus\\..\\Broken.txt"), nullptr).FileExists());
+    EXPECT_TRUE(oCResourceRef(oSStringRef("Ui"), oSStringRef("Alias.txt"), nullptr).FileExists());
+    oCResourceRef oInside;
+    EXPECT_TRUE(oInside.SetFromFilePath(oSStringRef("Ui\\Menus\\..\\Broken.txt")));
 }
 
 TEST_F(oILibraryTest, TypedReferenceDropsItsResourceOnAssignment)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 
 namespace
@@ -142,6 +144,24 @@ TEST(oSArchiveManagerTest, IncludeChainStopsAtTheFirstMissingKey)
     ASSERT_EQ(2u, pUi->m_vsFolders.Count());
     EXPECT_NE(nullptr, pUi->FindEntry(oSStringRef("a.png")));
     EXPECT_EQ(nullptr, pUi->FindEntry(oSStringRef("b.png")));
+}
+
+TEST(oSArchiveManagerTest, IncludeThroughALinkLeadingOutOfTheRootIsRefused)
+{
+    oCResourcesTestTree oTree;
+    oCFilesTestFolder oOutside;
+    oOutside.Write("Out.png", "x");
+    oTree.Write("Ui/Archive.ini", "[Include]\nInclude0=Linked\nInclude1=Common/ToShared\nInclude2=Linked/Sub/..\n");
+    oTree.Write("Common/Shared/In.png");
+    std::filesystem::create_directory_symlink(oOutside.Native(), oTree.m_oFolder.Native("Linked"));
+    std::filesystem::create_directory_symlink(oTree.m_oFolder.Native("Common/Shared"),
+                                              oTree.m_oFolder.Native("Common/ToShared"));
+    ArchiveLoadSources(oTree);
+    oCArchive* pUi = oTree.m_oManager.FindArchive(oSStringRef("Ui"), false);
+    ASSERT_NE(nullptr, pUi);
+    ASSERT_EQ(2u, pUi->m_vsFolders.Count());
+    EXPECT_EQ(nullptr, pUi->FindEntry(oSStringRef("Out.png")));
+    EXPECT_NE(nullptr, pUi->FindEntry(oSStringRef("In.png")));
 }
 
 TEST(oSArchiveManagerTest, EarlierFolderKeepsAFileOfTheSameName)

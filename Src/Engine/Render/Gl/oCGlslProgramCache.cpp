@@ -142,6 +142,14 @@ void oCGlslProgramCache::Init(const oSGlslCacheSetup& a_rSetup)
     sName.AppendChar('_');
     sName.Append(a_rSetup.m_sBuildLabel.IsEmpty() ? oCString("Dev") : a_rSetup.m_sBuildLabel);
     sName.ReplaceAll(oSStringRef("/"), oSStringRef("\\"));
+    // The build label is outside text: a cache folder it would move out of
+    // the local-data folder (".." segments, a link) switches the cache off.
+    oCString sResolved;
+    if (!oResolvePathUnderRoot(sLocalData, sName, sResolved, true))
+    {
+        m_bOn = false;
+        return;
+    }
     CleanUp(sLocalData, sName);
     m_sFolder = sLocalData;
     m_sFolder.Append(sName);

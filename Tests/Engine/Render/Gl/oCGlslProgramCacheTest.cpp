@@ -175,6 +175,30 @@ TEST_F(GlslCacheStubTest, SetUpDeletesOnlyOtherGlslFoldersAndFollowsNoLink)
     EXPECT_FALSE(m_oCache.IsOn());
 }
 
+TEST_F(GlslCacheStubTest, BuildLabelNeverMovesTheCacheOutOfTheLocalDataFolder)
+{
+    m_oRoot.Write("Outside/precious.bin", "x");
+    // "Glsl_<identity>_" + label: the first ".." takes back the name's own
+    // segment, the next ones climb.
+    for (const char* pLabel : {"..\\..\\..\\Outside", "../../../Outside", "x/../../../Outside", "..\\..\\..\\..\\.."})
+    {
+        m_oSetup.m_sBuildLabel = pLabel;
+        m_oCache.Init(m_oSetup);
+        EXPECT_FALSE(m_oCache.IsOn()) << pLabel;
+        EXPECT_TRUE(m_oCache.GetFolder().IsEmpty()) << pLabel;
+        EXPECT_TRUE(m_oRoot.Exists("Outside/precious.bin")) << pLabel;
+        std::error_code oError;
+        EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(m_oRoot.Native("Outside"), oError),
+                                   std::filesystem::directory_iterator()))
+            << pLabel;
+    }
+    // A label that stays inside, separators and all, still caches.
+    m_oSetup.m_sBuildLabel = "Release/1.2";
+    m_oCache.Init(m_oSetup);
+    EXPECT_TRUE(m_oCache.IsOn());
+    EXPECT_NE(std::string_view::npos, m_oCache.GetFolder().AsStdView().find("_LocalData\\Glsl_"));
+}
+
 TEST_F(GlslCacheStubTest, WithoutAnExistingRootNothingIsCachedAnywhere)
 {
     oCFilesTestFolder oUser;

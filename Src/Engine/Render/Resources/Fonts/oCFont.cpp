@@ -51,31 +51,6 @@ bool oFontStartsWith(const std::string& a_sLine, const char* a_pPrefix)
     return a_sLine.compare(0, std::strlen(a_pPrefix), a_pPrefix) == 0;
 }
 
-// Whether a page path stays under its root: no absolute path, no drive, and
-// no ".." climbing above the first folder.
-bool oFontPagePathStaysInside(const std::string& a_sPath)
-{
-    if (a_sPath.empty() || a_sPath[0] == '\\' || a_sPath[0] == '/' || a_sPath.find(':') != std::string::npos)
-        return false;
-    std::int32_t iDepth = 0;
-    std::size_t uStart = 0;
-    while (uStart <= a_sPath.size())
-    {
-        std::size_t uEnd = a_sPath.find_first_of("\\/", uStart);
-        if (uEnd == std::string::npos)
-            uEnd = a_sPath.size();
-        const std::string sPart = a_sPath.substr(uStart, uEnd - uStart);
-        if (sPart == "..")
-        {
-            if (--iDepth < 0)
-                return false;
-        }
-        else if (!sPart.empty() && sPart != ".")
-            ++iDepth;
-        uStart = uEnd + 1;
-    }
-    return true;
-}
 } // namespace
 
 // --- Glyph records and data -------------------------------------------------------
@@ -225,13 +200,13 @@ bool oCFont::LoadFontData(oSStringRef a_Path, bool a_bBinary)
         }
         const std::string sFile(m_oData.m_sPageFile.GetText(), m_oData.m_sPageFile.Length());
         const std::string sPage = sFolder + sFile;
-        // A page named by an absolute path, or climbing out of the font's
-        // category folder, is refused.
+        // A page named by an absolute path, or leaving the font's category
+        // folder (as written or through a link), is refused.
         const bool bAbsolute =
             !sFile.empty() && (sFile[0] == '\\' || sFile[0] == '/' || sFile.find(':') != std::string::npos);
-        if (bAbsolute || !oFontPagePathStaysInside(sPage))
-            return false;
         oPage.Set(pArchive ? oSStringRef(pArchive->m_sName) : oSStringRef(), oSStringRef(sPage));
+        if (bAbsolute || !oPage.StaysUnderRoot())
+            return false;
     }
     const std::uint32_t uFlags = PageFlags;
     oCTResourcePtr<oCTexture> pPage;

@@ -9,6 +9,7 @@
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 namespace
@@ -195,6 +196,21 @@ TEST_F(oCFontTest, PagePathsLeavingTheRootFail)
     EXPECT_FALSE(pFont->m_bDefaultContent);
     ASSERT_TRUE(pFont->m_rPage);
     EXPECT_STREQ("Sub\\..\\Pages\\P.png", pFont->m_rPage->GetPath().GetText());
+
+    // A page reached through a folder link that leads out of the archive's
+    // folder fails as well; one through a link inside it loads.
+    std::filesystem::create_directories(m_sFolder + "/Ui/Sub");
+    std::filesystem::create_directories(m_sFolder + "/Elsewhere");
+    std::filesystem::create_directory_symlink(m_sFolder + "/Elsewhere", m_sFolder + "/Ui/Sub/Out");
+    std::filesystem::create_directory_symlink(m_sFolder + "/Ui/Sub", m_sFolder + "/Ui/Sub/In");
+    m_pArchive->SetFolder(oSStringRef((m_sFolder + "/Ui/").c_str()));
+    for (const auto& [pPage, bLoads] : {std::pair{"Out\\P.png", false}, std::pair{"In\\P.png", true}})
+    {
+        pFont = LoadFont(bLoads ? "Sub\\LinkIn.fnt" : "Sub\\LinkOut.fnt",
+                         std::string("info\ncommon lineHeight=20 base=16 scaleW=1 scaleH=1 pages=1\npage id=0 file=\"") +
+                             pPage + "\"\nchars count=0\n");
+        EXPECT_EQ(!bLoads, pFont->m_bDefaultContent) << pPage;
+    }
 }
 
 TEST_F(oCFontTest, LookupsAndFallbacks)
