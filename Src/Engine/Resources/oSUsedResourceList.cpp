@@ -16,6 +16,7 @@ namespace
 // Room for 1023 characters, the line end and the terminator: a longer line
 // fails the read instead of being cut into two records.
 constexpr int kUsedListLineCapacity = 1025;
+constexpr std::size_t kUsedListLineMax = kUsedListLineCapacity - 2;
 
 std::string_view oUsedView(oSStringRef a_Text)
 {
@@ -103,10 +104,16 @@ bool oSUsedResourceList::Write(oSStringRef a_Path) const
         const std::string_view sCategory = oUsedView(rRecord.m_oRef.GetCategory());
         const std::string_view sPath = oUsedView(rRecord.m_oRef.GetPath());
         if (sCategory.find_first_of("|\r\n") != std::string_view::npos
-            || sPath.find_first_of("|\r\n") != std::string_view::npos)
+            || sPath.find_first_of("|\r\n") != std::string_view::npos
+            || sCategory.find('\0') != std::string_view::npos || sPath.find('\0') != std::string_view::npos)
             return false;
-        sText.append(sCategory).append("|").append(sPath).append("|");
-        sText += rRecord.m_pType ? rRecord.m_pType->GetNameText() : "NONE";
+        // A line the reader would refuse or skip is never written: one longer
+        // than it reads, or a record it finds outside the resource root.
+        const std::string_view sType = rRecord.m_pType ? rRecord.m_pType->GetNameText() : "NONE";
+        if (sCategory.size() + sPath.size() + sType.size() + 2 > kUsedListLineMax
+            || !oUsedRecordStaysUnderRoot(sCategory, sPath))
+            return false;
+        sText.append(sCategory).append("|").append(sPath).append("|").append(sType);
         // The line end of the engine's text files.
         sText += "\r\n";
     }

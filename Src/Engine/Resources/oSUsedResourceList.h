@@ -32,9 +32,10 @@ struct oSUsedResourceList
     // Writes every record whose reference is not empty. The lines go to a
     // temporary file beside a_Path that then replaces the old list in one
     // step, so a failed write leaves the old list whole; a read-only old list
-    // is made writable first. False when the file cannot be written or a
-    // record holds a '|' or a line break (it could not be read back as it
-    // is).
+    // is made writable first. False, the old list kept, when the file cannot
+    // be written or a record would not read back as it is: a '|', a line
+    // break or a zero byte in a text, a line longer than 1023 characters, or
+    // a record that Read skips as outside the resource root.
     bool Write(oSStringRef a_Path) const;
     // Empties the list and reads a_Path. Each line holds at most 1023
     // characters; a longer line, a read error or a missing file gives false

@@ -136,6 +136,48 @@ TEST_F(oSUsedResourceListTest, LineLongerThan1023CharactersFailsTheReadInsteadOf
     EXPECT_EQ(0u, oList.m_vRecords.Count());
 }
 
+TEST_F(oSUsedResourceListTest, WriteRefusesEveryRecordItsReaderWouldRefuseOrSkip)
+{
+    // "A|" + path + "|NONE": the path length that makes a line of n characters.
+    auto PathOfLine = [](std::size_t a_uLine) { return std::string(a_uLine - 7, 'p'); };
+    struct oSCase
+    {
+        const char* m_pName;
+        std::string m_sCategory;
+        std::string m_sPath;
+        bool m_bWritten;
+    };
+    const oSCase aCases[] = {
+        {"plain", "Ui", "Menu\\Back.png", true},
+        {"line of 1023 characters", "A", PathOfLine(1023), true},
+        {"line of 1024 characters", "A", PathOfLine(1024), false},
+        {"line far too long", "A", PathOfLine(5000), false},
+        {"path climbing out", "Ui", "..\\..\\x.png", false},
+        {"absolute path", "Ui", "/etc/passwd", false},
+        {"category of two folders", "Ui\\Sub", "x.png", false},
+        {"category climbing out", "..", "x.png", false},
+        {"bar in the path", "Ui", "a|b.png", false},
+        {"line break in the category", "U\ni", "x.png", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        m_oTree.Write("Used.txt", "Old|Kept.png|NONE\n");
+        oSUsedResourceList oList;
+        oList.AddUnique(Record("First", "first.png", nullptr));
+        oList.AddUnique(Record(rCase.m_sCategory.c_str(), rCase.m_sPath.c_str(), nullptr));
+        EXPECT_EQ(rCase.m_bWritten, oList.Write(oSStringRef(Path()))) << rCase.m_pName;
+        oSUsedResourceList oBack;
+        ASSERT_TRUE(oBack.Read(oSStringRef(Path()))) << rCase.m_pName;
+        if (rCase.m_bWritten)
+        {
+            ASSERT_EQ(2u, oBack.m_vRecords.Count()) << rCase.m_pName;
+            EXPECT_TRUE(oBack.m_vRecords[1] == oList.m_vRecords[1]) << rCase.m_pName;
+        }
+        else
+            EXPECT_EQ("Old|Kept.png|NONE\n", m_oTree.m_oFolder.Read("Used.txt")) << rCase.m_pName;
+    }
+}
+
 TEST_F(oSUsedResourceListTest, WriteReplacesTheOldListOnlyWhenFinished)
 {
     m_oTree.Write("Used.txt", "Old|Kept.png|NONE\n");
