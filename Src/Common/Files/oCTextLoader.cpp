@@ -9,7 +9,10 @@
 #include "Common/Reflection/oMetaRegistry.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -482,8 +485,17 @@ bool oCTextLoader::SerializeFloat(float* a_pfValue, const char*)
     if (p < oValue.m_pEnd && *p == '+')
         ++p;
     float fValue = 0.0f;
-    const std::from_chars_result oResult = std::from_chars(p, oValue.m_pEnd, fValue, std::chars_format::general);
-    if (oResult.ec != std::errc() || !oAtValueEnd(oResult.ptr, oValue.m_pEnd))
+    std::from_chars_result oResult = std::from_chars(p, oValue.m_pEnd, fValue, std::chars_format::general);
+    if (oResult.ec == std::errc::result_out_of_range)
+    {
+        // Too small a number reads as the nearest float (zero or a
+        // subnormal one); too large a one stays refused below as infinite.
+        const std::string sText(p, oResult.ptr);
+        fValue = std::strtof(sText.c_str(), nullptr);
+        oResult.ec = std::errc();
+    }
+    // Infinite and not-a-number values are no float a file may hold.
+    if (oResult.ec != std::errc() || !oAtValueEnd(oResult.ptr, oValue.m_pEnd) || !std::isfinite(fValue))
         return false;
     *a_pfValue = fValue;
     return true;

@@ -245,6 +245,12 @@ bool IsForgingKey(const char* a_pKey)
 {
     if (!a_pKey)
         return false;
+    // The reader drops blanks around a key, so a key with them would be
+    // written and then never found again under its own name.
+    const std::size_t uLength = std::strlen(a_pKey);
+    if (uLength != 0
+        && (static_cast<unsigned char>(a_pKey[0]) <= 32 || static_cast<unsigned char>(a_pKey[uLength - 1]) <= 32))
+        return true;
     const std::string_view sKey = TrimLeft(a_pKey);
     return (!sKey.empty() && (sKey[0] == '[' || sKey[0] == ';' || sKey[0] == '#'))
            || sKey.find('=') != std::string_view::npos;

@@ -48,9 +48,9 @@ int oIniGetKey(const char* a_pSection, int a_iIndex, char* a_pBuffer, int a_iSiz
 // when they contain '"', '#' or ';' or begin or end with a blank; entry lines
 // hold at most 510 characters (keys 508, section names 507), longer values
 // are cut. Names, keys or values holding a line break are refused (0), and
-// so are keys that would read back as something else (beginning, after
-// blanks, with '[', ';' or '#', or holding '=') and section names holding
-// ']'.
+// so are keys that would read back as something else (beginning or ending
+// with a character of code <= 32, beginning with '[', ';' or '#', or holding
+// '=') and section names holding ']'.
 int oIniPutString(const char* a_pSection, const char* a_pKey, const char* a_pValue, const char* a_pFile);
 
 // Writes the value as decimal text through oIniPutString.

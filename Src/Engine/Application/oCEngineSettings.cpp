@@ -4,7 +4,14 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSWatchedFile.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 oSParticleEmitterDefaults& oGetParticleEmitterDefaults()
 {
@@ -69,19 +76,55 @@ bool oCEngineSettings::RemoveReader(const oSEngineSettingsReader& a_rReader)
 
 namespace
 {
-// A flag is the integer being non-zero, taken only when it parses.
-void oSettingsReadFlag(const oSIniFile& a_rIni, const char* a_pSection, const char* a_pKey, bool& a_rbOut)
+// An integer setting: taken only when the text starts with a number (the
+// rest of the text is ignored) that lies in [a_iMin, a_iMax]; a number out of
+// range (one too large for 32 bits included) is refused with a warning
+// naming the key, and the setting keeps its value.
+void oSettingsReadInt(const oSIniFile& a_rIni, const char* a_pSection, const char* a_pKey, std::int32_t& a_riOut,
+                      std::int64_t a_iMin = INT32_MIN, std::int64_t a_iMax = INT32_MAX)
 {
-    int iValue = 0;
-    if (a_rIni.GetInt(a_pSection, a_pKey, &iValue))
-        a_rbOut = iValue != 0;
+    char aText[128];
+    if (!a_rIni.GetValue(a_pSection, a_pKey, aText, sizeof aText))
+        return;
+    const char* pStart = aText;
+    while (*pStart == ' ' || *pStart == '\t')
+        ++pStart;
+    char* pEnd = nullptr;
+    errno = 0;
+    const long long iValue = std::strtoll(pStart, &pEnd, 10);
+    if (pEnd == pStart)
+        return;
+    if (errno == ERANGE || iValue < a_iMin || iValue > a_iMax)
+    {
+        oResourceWarning("%s: \"%s\" in section \"%s\" is out of range (%lld to %lld), the value %d is kept",
+                         oCEngineSettings::FileName, a_pKey, a_pSection, static_cast<long long>(a_iMin),
+                         static_cast<long long>(a_iMax), a_riOut);
+        return;
+    }
+    a_riOut = static_cast<std::int32_t>(iValue);
 }
 
-void oSettingsReadInt(const oSIniFile& a_rIni, const char* a_pSection, const char* a_pKey, std::int32_t& a_riOut)
+// A flag is taken when its integer is: a number out of range is refused.
+void oSettingsReadFlagChecked(const oSIniFile& a_rIni, const char* a_pSection, const char* a_pKey, bool& a_rbOut)
 {
-    int iValue = 0;
-    if (a_rIni.GetInt(a_pSection, a_pKey, &iValue))
-        a_riOut = iValue;
+    std::int32_t iValue = a_rbOut ? 1 : 0;
+    oSettingsReadInt(a_rIni, a_pSection, a_pKey, iValue);
+    a_rbOut = iValue != 0;
+}
+
+// Floats are taken only when every one is finite; otherwise the warning
+// names the key and the settings keep their values.
+bool oSettingsFinite(const char* a_pKey, std::initializer_list<float> a_lValues)
+{
+    for (const float f : a_lValues)
+        if (!std::isfinite(f))
+        {
+            oResourceWarning("%s: \"%s\" in section \"ParticleEmitterSettings\" is not a finite number, "
+                             "the value is kept",
+                             oCEngineSettings::FileName, a_pKey);
+            return false;
+        }
+    return true;
 }
 
 void oSettingsReadEngineSettings(void* a_pObject, const oSIniFile& a_rAccessor)
@@ -97,25 +140,35 @@ void oCEngineSettings::ReadSettings(const oSIniFile& a_rIni)
     if (!a_rIni.IsSet())
         return;
     oSEngineSettingsValues& r = m_oValues;
-    oSettingsReadInt(a_rIni, "Render", "LowFPS", r.m_iLowFps);
-    oSettingsReadInt(a_rIni, "Render", "SlowMode", r.m_iSlowMode);
-    oSettingsReadFlag(a_rIni, "Render", "ShowLoadingProgress", r.m_bShowLoadingProgress);
-    oSettingsReadFlag(a_rIni, "Render", "RunIfNoFocus", r.m_bRunIfNoFocus);
-    oSettingsReadFlag(a_rIni, "Render", "LastFrameLensFlareQuery", r.m_bLastFrameLensFlareQuery);
-    oSettingsReadFlag(a_rIni, "Render", "VSync", r.m_bVSync);
-    oSettingsReadFlag(a_rIni, "Render", "SimulateLowFps", r.m_bSimulateLowFps);
-    oSettingsReadInt(a_rIni, "Render", "ShadowMapSize", r.m_iShadowMapSize);
-    oSettingsReadInt(a_rIni, "Render", "FpsIfNoFocus", r.m_iFpsIfNoFocus);
+    // Rates and the divisor are never negative (0: none) and at most a frame
+    // per millisecond; a shadow map is 1 to 16384 texels wide.
+    oSettingsReadInt(a_rIni, "Render", "LowFPS", r.m_iLowFps, 0, 1000);
+    oSettingsReadInt(a_rIni, "Render", "SlowMode", r.m_iSlowMode, 0, 1000);
+    oSettingsReadFlagChecked(a_rIni, "Render", "ShowLoadingProgress", r.m_bShowLoadingProgress);
+    oSettingsReadFlagChecked(a_rIni, "Render", "RunIfNoFocus", r.m_bRunIfNoFocus);
+    oSettingsReadFlagChecked(a_rIni, "Render", "LastFrameLensFlareQuery", r.m_bLastFrameLensFlareQuery);
+    oSettingsReadFlagChecked(a_rIni, "Render", "VSync", r.m_bVSync);
+    oSettingsReadFlagChecked(a_rIni, "Render", "SimulateLowFps", r.m_bSimulateLowFps);
+    oSettingsReadInt(a_rIni, "Render", "ShadowMapSize", r.m_iShadowMapSize, 1, 16384);
+    oSettingsReadInt(a_rIni, "Render", "FpsIfNoFocus", r.m_iFpsIfNoFocus, 0, 1000);
     if (r.m_iFpsIfNoFocus == 0)
         r.m_iFpsIfNoFocus = 1;
-    oSettingsReadInt(a_rIni, "Render", "MaxFps", r.m_iMaxFps);
-    oSettingsReadFlag(a_rIni, "Input", "WindowsPadDriverHid", r.m_bWindowsPadDriverHid);
-    oSettingsReadFlag(a_rIni, "Input", "WindowsPadDriverWinmm", r.m_bWindowsPadDriverWinmm);
+    oSettingsReadInt(a_rIni, "Render", "MaxFps", r.m_iMaxFps, 0, 1000);
+    oSettingsReadFlagChecked(a_rIni, "Input", "WindowsPadDriverHid", r.m_bWindowsPadDriverHid);
+    oSettingsReadFlagChecked(a_rIni, "Input", "WindowsPadDriverWinmm", r.m_bWindowsPadDriverWinmm);
 
     oSParticleEmitterDefaults& rParticles = oGetParticleEmitterDefaults();
-    a_rIni.GetParticleDefaultLifeTime(&rParticles.m_afLifeTime[0], &rParticles.m_afLifeTime[1]);
-    oSettingsReadFlag(a_rIni, "ParticleEmitterSettings", "DefaultInfiniteLifeTime", rParticles.m_bInfiniteLifeTime);
-    a_rIni.GetFloat("ParticleEmitterSettings", "DefaultEmissionRate", &rParticles.m_fEmissionRate);
+    float afLife[2] = {rParticles.m_afLifeTime[0], rParticles.m_afLifeTime[1]};
+    if (a_rIni.GetParticleDefaultLifeTime(&afLife[0], &afLife[1]) && oSettingsFinite("DefaultLifeTime", {afLife[0], afLife[1]}))
+    {
+        rParticles.m_afLifeTime[0] = afLife[0];
+        rParticles.m_afLifeTime[1] = afLife[1];
+    }
+    oSettingsReadFlagChecked(a_rIni, "ParticleEmitterSettings", "DefaultInfiniteLifeTime", rParticles.m_bInfiniteLifeTime);
+    float fRate = 0.0f;
+    if (a_rIni.GetFloat("ParticleEmitterSettings", "DefaultEmissionRate", &fRate)
+        && oSettingsFinite("DefaultEmissionRate", {fRate}))
+        rParticles.m_fEmissionRate = fRate;
     oSettingsReadInt(a_rIni, "ParticleEmitterSettings", "DefaultEmissionBurst", rParticles.m_iBurst);
     oSettingsReadInt(a_rIni, "ParticleEmitterSettings", "DefaultEmissionBurstBias", rParticles.m_iBurstBias);
     char aShape[128];
@@ -126,10 +179,13 @@ void oCEngineSettings::ReadSettings(const oSIniFile& a_rIni)
             if (std::strcmp(aShape, s_apShapes[i]) == 0)
                 rParticles.m_eShape = static_cast<oEParticleEmitterShape>(i);
     }
-    a_rIni.GetParticleVector("DefaultSpeedMean", &rParticles.m_afSpeedMean[0], &rParticles.m_afSpeedMean[1],
-                             &rParticles.m_afSpeedMean[2]);
-    a_rIni.GetParticleVector("DefaultSpeedBias", &rParticles.m_afSpeedBias[0], &rParticles.m_afSpeedBias[1],
-                             &rParticles.m_afSpeedBias[2]);
+    for (const auto& [pKey, pafOut] : {std::pair{"DefaultSpeedMean", rParticles.m_afSpeedMean},
+                                       std::pair{"DefaultSpeedBias", rParticles.m_afSpeedBias}})
+    {
+        float af[3] = {pafOut[0], pafOut[1], pafOut[2]};
+        if (a_rIni.GetParticleVector(pKey, &af[0], &af[1], &af[2]) && oSettingsFinite(pKey, {af[0], af[1], af[2]}))
+            std::copy(af, af + 3, pafOut);
+    }
 }
 
 oSEngineSettingsReader oCEngineSettings::GetEngineReader()
@@ -149,7 +205,7 @@ void oCEngineSettings::Shutdown()
 bool oReadCookedVariantsSetting(const oSIniFile& a_rAccessor, bool a_bEnableSwitch, bool a_bDisableSwitch)
 {
     bool bEnabled = true;
-    oSettingsReadFlag(a_rAccessor, "Debug", "EnableCookedVariants", bEnabled);
+    oSettingsReadFlagChecked(a_rAccessor, "Debug", "EnableCookedVariants", bEnabled);
     if (a_bEnableSwitch)
         bEnabled = true;
     else if (a_bDisableSwitch)

@@ -85,19 +85,53 @@ TEST(oCTextObjectFileTest, CookedFlagIsWrittenAndReadBack)
     EXPECT_TRUE(bCooked);
 }
 
-TEST(oCTextObjectFileTest, InfiniteAndNotANumberFloatsReadBack)
+TEST(oCTextObjectFileTest, FiniteFloatsReadBackExactly)
 {
-    const float afValues[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                              std::numeric_limits<float>::denorm_min(), -0.0f, 3.4028235e38f};
+    const float afValues[] = {std::numeric_limits<float>::denorm_min(), -0.0f, 3.4028235e38f, -1.17549435e-38f};
     for (float fValue : afValues)
     {
         oCTestPoint oSaved;
         oSaved.m_fX = fValue;
-        oSaved.m_fY = std::numeric_limits<float>::quiet_NaN();
         oCTestPoint oLoaded;
         ASSERT_TRUE(oLoadText(oSaveText(&oSaved), &oLoaded)) << fValue;
         EXPECT_EQ(std::memcmp(&oLoaded.m_fX, &oSaved.m_fX, 4), 0) << fValue;
-        EXPECT_TRUE(std::isnan(oLoaded.m_fY));
+    }
+}
+
+TEST(oCTextObjectFileTest, FloatTextsTooSmallReadAsTheNearestFloatAndInfiniteOrNanOnesFail)
+{
+    struct oSCase
+    {
+        const char* m_pText;
+        bool m_bLoads;
+        float m_fExpected;
+    };
+    const oSCase aCases[] = {
+        {"1e-50", true, 0.0f},
+        {"-1e-50", true, -0.0f},
+        {"1e-45", true, std::numeric_limits<float>::denorm_min()},
+        {"2.5", true, 2.5f},
+        {"inf", false, 0.0f},
+        {"-inf", false, 0.0f},
+        {"infinity", false, 0.0f},
+        {"nan", false, 0.0f},
+        {"-nan", false, 0.0f},
+        {"1e50", false, 0.0f},
+        {"3.5e38", false, 0.0f},
+    };
+    oCTestPoint oSaved;
+    oSaved.m_fX = 1.25f;
+    const std::string sSaved = oSaveText(&oSaved);
+    const std::size_t uAt = sSaved.find("=1.25\n");
+    ASSERT_NE(std::string::npos, uAt) << sSaved;
+    for (const oSCase& rCase : aCases)
+    {
+        std::string sText = sSaved;
+        sText.replace(uAt + 1, 4, rCase.m_pText);
+        oCTestPoint oLoaded;
+        EXPECT_EQ(rCase.m_bLoads, oLoadText(sText, &oLoaded)) << rCase.m_pText;
+        if (rCase.m_bLoads)
+            EXPECT_EQ(std::memcmp(&oLoaded.m_fX, &rCase.m_fExpected, 4), 0) << rCase.m_pText << " " << oLoaded.m_fX;
     }
 }
 

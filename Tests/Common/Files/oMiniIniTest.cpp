@@ -234,7 +234,9 @@ TEST(oMiniIni, KeysAndSectionsThatForgeEntriesAreRefused)
 {
     oCFilesTestFolder oDir;
     oDir.Write("k.ini", "[A]\r\nk=1\r\n");
-    for (const char* pKey : {"[B]", "  [B]", ";k", "#k", "a=b", "=x"})
+    // Blanks around a key are dropped by the reader: written, it would
+    // never be found under its own name.
+    for (const char* pKey : {"[B]", "  [B]", ";k", "#k", "a=b", "=x", " k", "k ", "\tk", "k\t", " "})
     {
         EXPECT_EQ(oIniPutString("A", pKey, "v", oDir.Engine("k.ini").c_str()), 0) << pKey;
         EXPECT_EQ(oIniPutString("A", pKey, "v", oDir.Engine("fresh.ini").c_str()), 0) << pKey;

@@ -138,6 +138,55 @@ TEST_F(oCEngineSettingsTest, KeysOfTheTable)
     }
 }
 
+TEST_F(oCEngineSettingsTest, NumbersOutOfRangeAreRefusedWithAWarningNamingTheKey)
+{
+    struct oSCase
+    {
+        const char* m_pText;
+        const char* m_pKey; // named by the warning; null: no warning
+        bool (*m_pfnCheck)(const oSEngineSettingsValues&, const oSParticleEmitterDefaults&);
+    };
+    using V = const oSEngineSettingsValues&;
+    using P = const oSParticleEmitterDefaults&;
+    const oSCase aCases[] = {
+        {"[Render]\nLowFPS=99999999999\n", "LowFPS", [](V r, P) { return r.m_iLowFps == 8; }},
+        {"[Render]\nLowFPS=-1\n", "LowFPS", [](V r, P) { return r.m_iLowFps == 8; }},
+        {"[Render]\nLowFPS=1000\n", nullptr, [](V r, P) { return r.m_iLowFps == 1000; }},
+        {"[Render]\nSlowMode=-5\n", "SlowMode", [](V r, P) { return r.m_iSlowMode == 10; }},
+        {"[Render]\nMaxFps=-60\n", "MaxFps", [](V r, P) { return r.m_iMaxFps == 0; }},
+        {"[Render]\nFpsIfNoFocus=-2147483648\n", "FpsIfNoFocus", [](V r, P) { return r.m_iFpsIfNoFocus == 5; }},
+        {"[Render]\nShadowMapSize=0\n", "ShadowMapSize", [](V r, P) { return r.m_iShadowMapSize == 512; }},
+        {"[Render]\nShadowMapSize=1048576\n", "ShadowMapSize", [](V r, P) { return r.m_iShadowMapSize == 512; }},
+        {"[Render]\nVSync=4294967296\n", "VSync", [](V r, P) { return r.m_bVSync; }},
+        {"[ParticleEmitterSettings]\nDefaultEmissionBurst=99999999999\n", "DefaultEmissionBurst",
+         [](V, P p) { return p.m_iBurst == 1; }},
+        {"[ParticleEmitterSettings]\nDefaultEmissionRate=inf\n", "DefaultEmissionRate",
+         [](V, P p) { return p.m_fEmissionRate == 0.0f; }},
+        {"[ParticleEmitterSettings]\nDefaultEmissionRate=1e39\n", "DefaultEmissionRate",
+         [](V, P p) { return p.m_fEmissionRate == 0.0f; }},
+        {"[ParticleEmitterSettings]\nDefaultLifeTime=nan 1\n", "DefaultLifeTime",
+         [](V, P p) { return p.m_afLifeTime[0] == 1.0f; }},
+        {"[ParticleEmitterSettings]\nDefaultSpeedMean=1 inf 3\n", "DefaultSpeedMean",
+         [](V, P p) { return p.m_afSpeedMean[0] == 0.0f && p.m_afSpeedMean[2] == 0.0f; }},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        m_oSettings.GetValues() = oSEngineSettingsValues();
+        oGetParticleEmitterDefaults() = oSParticleEmitterDefaults();
+        WriteSettings(rCase.m_pText);
+        oSIniFile oAccessor;
+        oAccessor.Path = oSStringRef(m_oFolder.Engine("EngineSettings.ini"));
+        testing::internal::CaptureStdout();
+        m_oSettings.ReadSettings(oAccessor);
+        const std::string sOutput = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(rCase.m_pfnCheck(m_oSettings.GetValues(), oGetParticleEmitterDefaults())) << rCase.m_pText;
+        if (rCase.m_pKey)
+            EXPECT_NE(std::string::npos, sOutput.find(std::string("\"") + rCase.m_pKey + "\"")) << rCase.m_pText << sOutput;
+        else
+            EXPECT_EQ("", sOutput) << rCase.m_pText;
+    }
+}
+
 TEST_F(oCEngineSettingsTest, TouchingTheFileCallsEveryReaderOnceAfterTwoSeconds)
 {
     WriteSettings("[Render]\nLowFPS=12\n");

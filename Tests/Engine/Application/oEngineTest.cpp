@@ -590,7 +590,7 @@ TEST_F(oEngineTest, ReadSettingsTakesTheLimiterValues)
         {"", 10, 8, false},
         {"[Render]\nSlowMode=4\nLowFPS=12\nSimulateLowFps=1\n", 4, 12, true},
         {"[Render]\nSlowMode=0\n", 0, 8, false},  // slow mode then leaves the time undivided
-        {"[Render]\nSlowMode=-3\n", 0, 8, false}, // no huge unsigned divisor either
+        {"[Render]\nSlowMode=-3\n", 10, 8, false}, // refused: the default divisor stays
     };
     oCFilesTestFolder oFolder;
     for (const oSCase& rCase : aCases)
