@@ -34,6 +34,16 @@ struct oCLevelLoadProgress
 };
 } // namespace
 
+bool oSLevelManager::oSLoadBatch::BeginWalk(const oSLoadedLevel* a_pRecord, std::uint8_t a_uKind,
+                                            std::uint8_t a_uOpposite)
+{
+    std::uint8_t& ruWalked = m_mWalked[a_pRecord];
+    if (ruWalked & a_uKind)
+        return false;
+    ruWalked = static_cast<std::uint8_t>((ruWalked | a_uKind) & ~a_uOpposite);
+    return true;
+}
+
 oSLevelManager::~oSLevelManager()
 {
     DestroyAll();
@@ -54,6 +64,9 @@ void oSLevelManager::DestroyAll()
 
 void oSLevelManager::DestroyRecord(oSLoadedLevel* a_pRecord)
 {
+    // A record made later may take the address: it starts unwalked.
+    for (oSLoadBatch* pOpen : m_vpOpenBatches)
+        pOpen->m_mWalked.erase(a_pRecord);
     delete a_pRecord;
 }
 
@@ -185,6 +198,8 @@ bool oSLevelManager::CreateLevelEntry(const oCResourceRef& a_rKey, oSLoadedLevel
 
 bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
 {
+    if (!a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::DependenciesTaken, oSLoadBatch::DependenciesReleased))
+        return true;
     bool bAllOk = true;
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
     {
@@ -230,6 +245,8 @@ bool oSLevelManager::LoadDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_r
 
 bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
 {
+    if (!a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::SubLevelsTaken, oSLoadBatch::SubLevelsReleased))
+        return true;
     bool bAllOk = true;
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)
     {
@@ -248,7 +265,8 @@ bool oSLevelManager::LoadSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, 
 
 void oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& a_rBatch)
 {
-    if (a_rBatch.m_vpReleasing.Find(a_pRecord))
+    if (a_rBatch.m_vpReleasing.Find(a_pRecord)
+        || !a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::DependenciesReleased, oSLoadBatch::DependenciesTaken))
         return;
     a_rBatch.m_vpReleasing.Add(a_pRecord);
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vDependencies)
@@ -265,7 +283,8 @@ void oSLevelManager::ReleaseDependencies(oSLoadedLevel* a_pRecord, oSLoadBatch& 
 
 void oSLevelManager::ReleaseSubLevels(oSLoadedLevel* a_pRecord, bool a_bActivated, oSLoadBatch& a_rBatch)
 {
-    if (a_rBatch.m_vpReleasing.Find(a_pRecord))
+    if (a_rBatch.m_vpReleasing.Find(a_pRecord)
+        || !a_rBatch.BeginWalk(a_pRecord, oSLoadBatch::SubLevelsReleased, oSLoadBatch::SubLevelsTaken))
         return;
     a_rBatch.m_vpReleasing.Add(a_pRecord);
     for (const oCResourceUniqueId& rLink : a_pRecord->m_oLinks.m_vSubLevels)

@@ -8,6 +8,7 @@
 #include "Engine/Resources/oCResourceRef.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class oCGameScene;
 class oCMemoryBinaryStream;
@@ -117,6 +118,23 @@ public:
 private:
     struct oSLoadBatch
     {
+        // Which links of a record this batch has walked, by kind: a record
+        // reached again by another path only has its own count raised, so
+        // that a load costs time in proportion to the distinct levels, not
+        // to the paths through them. Releases mirror it, so the counts a
+        // load took are given back whole.
+        enum : std::uint8_t
+        {
+            DependenciesTaken = 1,
+            SubLevelsTaken = 2,
+            DependenciesReleased = 4,
+            SubLevelsReleased = 8
+        };
+        std::unordered_map<const oSLoadedLevel*, std::uint8_t> m_mWalked;
+        // Marks the walk of a_uKind (a taken kind) or of its release, and
+        // answers whether that walk is due: false when this batch did it
+        // already since the opposite one.
+        bool BeginWalk(const oSLoadedLevel* a_pRecord, std::uint8_t a_uKind, std::uint8_t a_uOpposite);
         oCTVector<oSLoadedLevel*> m_vpVisited;
         oCTVector<oSLoadedLevel*> m_vpNew;
         oCTVector<oSLoadedLevel*> m_vpDropped;

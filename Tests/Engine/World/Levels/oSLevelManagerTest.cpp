@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -155,6 +156,64 @@ TEST_F(oCLevelManagerTest, LoadsAndUnloadsAreCountedPerReason)
             EXPECT_EQ(Held(), rStep.m_vsHeld) << rCase.m_pName << " after " << rStep.m_pAction;
         }
     EXPECT_TRUE(m_pScene->GetObjects().IsEmpty());
+}
+
+TEST_F(oCLevelManagerTest, LevelsNamingTheNextTwiceLoadOnceEachAndCountTheirLinks)
+{
+    // Chains where each level names the next twice: as two sub-level links,
+    // or as a dependency and a sub-level. Every path through the chain would
+    // double the work and the counts at each level; each level's links are
+    // taken once per load instead.
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uLevels;
+        bool m_bMixed;
+        const char* m_pCounts; // load/dependency/sub of every linked level
+    };
+    const oSCase aCases[] = {
+        {"twelve, two sub-level links", 12, false, "0/0/2"},
+        {"sixty, two sub-level links", 60, false, "0/0/2"},
+        {"sixty, dependency and sub-level", 60, true, "0/1/1"},
+    };
+    auto Name = [](std::size_t a_uCase, std::uint32_t a_u)
+    { return "Chain" + std::to_string(a_uCase) + "_" + std::to_string(a_u) + ".level.ot"; };
+    std::map<std::string, oSLevelTestFile> mFiles;
+    for (std::size_t uCase = 0; uCase < std::size(aCases); ++uCase)
+    {
+        const oSCase& rCase = aCases[uCase];
+        for (std::uint32_t u = 0; u < rCase.m_uLevels; ++u)
+        {
+            std::vector<std::string> vsSub, vsDependencies;
+            if (u + 1 < rCase.m_uLevels)
+            {
+                vsSub = {Name(uCase, u + 1)};
+                (rCase.m_bMixed ? vsDependencies : vsSub).push_back(Name(uCase, u + 1));
+            }
+            mFiles[Name(uCase, u)] = LevelWith({"o" + std::to_string(u)}, vsSub, vsDependencies);
+        }
+    }
+    Mount(mFiles);
+    for (std::size_t uCase = 0; uCase < std::size(aCases); ++uCase)
+    {
+        const oSCase& rCase = aCases[uCase];
+        const std::string sFirst = Name(uCase, 0);
+        ASSERT_TRUE(Load(sFirst.c_str())) << rCase.m_pName;
+        const std::vector<std::string> vsHeld = Held();
+        ASSERT_EQ(rCase.m_uLevels, vsHeld.size()) << rCase.m_pName;
+        EXPECT_EQ(sFirst + ":1/0/0", vsHeld.front()) << rCase.m_pName;
+        for (std::uint32_t u = 1; u < rCase.m_uLevels; ++u)
+            EXPECT_NE(vsHeld.end(), std::find(vsHeld.begin(), vsHeld.end(), Name(uCase, u) + ":" + rCase.m_pCounts))
+                << rCase.m_pName << " " << Name(uCase, u);
+        EXPECT_EQ(rCase.m_uLevels, m_pScene->GetObjects().Count()) << rCase.m_pName;
+        // A second load takes the links once more; each unload gives one back.
+        ASSERT_TRUE(Load(sFirst.c_str())) << rCase.m_pName;
+        Unload(sFirst.c_str());
+        EXPECT_EQ(vsHeld, Held()) << rCase.m_pName;
+        Unload(sFirst.c_str());
+        EXPECT_TRUE(Held().empty()) << rCase.m_pName;
+        EXPECT_TRUE(m_pScene->GetObjects().IsEmpty()) << rCase.m_pName;
+    }
 }
 
 TEST_F(oCLevelManagerTest, SubLevelCycleAmongUnloadedLevelsFailsTheLoad)
