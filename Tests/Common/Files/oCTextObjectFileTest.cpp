@@ -131,7 +131,9 @@ TEST(oCTextObjectFileTest, FloatTextsTooSmallReadAsTheNearestFloatAndInfiniteOrN
         oCTestPoint oLoaded;
         EXPECT_EQ(rCase.m_bLoads, oLoadText(sText, &oLoaded)) << rCase.m_pText;
         if (rCase.m_bLoads)
+        {
             EXPECT_EQ(std::memcmp(&oLoaded.m_fX, &rCase.m_fExpected, 4), 0) << rCase.m_pText << " " << oLoaded.m_fX;
+        }
     }
 }
 

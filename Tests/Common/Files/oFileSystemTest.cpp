@@ -131,9 +131,13 @@ TEST(oResolvePathUnderRoot, HostilePathsNeverResolveOutsideTheRoot)
             oResolvePathUnderRoot(oSStringRef(sRoot), oSStringRef(rCase.m_pName), sOut, rCase.m_bMayBeMissing);
         EXPECT_EQ(rCase.m_pExpected != nullptr, bResolved) << rCase.m_pName << " " << rCase.m_bMayBeMissing;
         if (rCase.m_pExpected && bResolved)
+        {
             EXPECT_EQ(sInside + rCase.m_pExpected, std::string(sOut.GetText(), sOut.Length())) << rCase.m_pName;
+        }
         if (!bResolved)
+        {
             EXPECT_STREQ("unchanged", sOut.GetText()) << rCase.m_pName;
+        }
     }
 }
 

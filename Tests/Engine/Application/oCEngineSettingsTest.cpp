@@ -181,9 +181,13 @@ TEST_F(oCEngineSettingsTest, NumbersOutOfRangeAreRefusedWithAWarningNamingTheKey
         const std::string sOutput = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(rCase.m_pfnCheck(m_oSettings.GetValues(), oGetParticleEmitterDefaults())) << rCase.m_pText;
         if (rCase.m_pKey)
+        {
             EXPECT_NE(std::string::npos, sOutput.find(std::string("\"") + rCase.m_pKey + "\"")) << rCase.m_pText << sOutput;
+        }
         else
+        {
             EXPECT_EQ("", sOutput) << rCase.m_pText;
+        }
     }
 }
 

@@ -174,7 +174,9 @@ TEST_F(oSUsedResourceListTest, WriteRefusesEveryRecordItsReaderWouldRefuseOrSkip
             EXPECT_TRUE(oBack.m_vRecords[1] == oList.m_vRecords[1]) << rCase.m_pName;
         }
         else
+        {
             EXPECT_EQ("Old|Kept.png|NONE\n", m_oTree.m_oFolder.Read("Used.txt")) << rCase.m_pName;
+        }
     }
 }
 
