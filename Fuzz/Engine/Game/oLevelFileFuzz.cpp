@@ -1,15 +1,26 @@
-// Fuzzes level files: the first byte chooses the text or the binary loader,
-// the rest is the file, read through oLoadLevelFile into a scene. A file that
-// loads is written out again (text and binary copy) and must read back with
-// the same objects; every load, failed or not, must leave nothing alive once
-// the level is unloaded (the leak checker) and no object registered. The
-// scene has a scheduled-effect and an occlusion context, so effects and
-// occluders join and leave them; occluders are switched on while it runs.
-// Light holders put their omni lights into the scene graph the frames step.
+// Fuzzes level files through the level manager, links included. The input
+// after its first byte is cut at each "@@LEVEL@@" into up to three level
+// files F0, F1 and F2 of a "Levels" archive, which may name each other as
+// dependencies and sub-levels. An even first byte loads F0 from its text
+// file; an odd one reads the first part as F0's binary copy in memory. Bit 1
+// makes the manager tolerant of failing links. A level set that loads is
+// checked: every object registered in the scene belongs to a held level; F0
+// is written out again (text and binary copy) and reads back with the same
+// objects, runs three frames, and is unloaded; then nothing may be held,
+// alive (the leak checker) or registered. The scene has a scheduled-effect
+// and an occlusion context, so effects and occluders join and leave them;
+// occluders are switched on while it runs. Light holders put their omni
+// lights into the scene graph the frames step.
 #include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Engine/World/Levels/oSLevelManager.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Levels/oCGameLevelIdentifier.h"
+#include "Engine/World/Levels/oCGameStream.h"
 #include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
@@ -26,6 +37,10 @@
 #include "oLevelFuzzLightHolder.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzBoneHolderGo, oCLevelFuzzBoneHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzLightHolderGo, oCLevelFuzzLightHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
@@ -57,10 +72,47 @@ struct oSLevelFuzzContexts
 };
 } // namespace
 
+namespace
+{
+constexpr int kLevelFuzzFiles = 3;
+constexpr std::string_view kLevelFuzzSeparator = "@@LEVEL@@";
+
+std::string LevelFuzzFileName(int a_iIndex)
+{
+    return "F" + std::to_string(a_iIndex) + ".level.ot";
+}
+
+oCResourceRef LevelFuzzKey(int a_iIndex)
+{
+    return oCResourceRef(oSStringRef("Levels"), oSStringRef(LevelFuzzFileName(a_iIndex).c_str()),
+                         oCGameStream::GetStaticMetaClass());
+}
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
+    oSetMainThreadId(oGetCurrentThreadId());
+    // A root whose "Levels" archive lists the three files from the start:
+    // each input rewrites them, and the streams are read again since every
+    // resource is released after each input.
+    const std::string& sRoot = oFuzzResourceRoot();
+    std::string sNative = sRoot;
+    for (char& c : sNative)
+        if (c == '\\')
+            c = '/';
+    std::filesystem::create_directories(sNative + "Levels");
+    for (int i = 0; i < kLevelFuzzFiles; ++i)
+        oFuzzWriteFile(sNative + "Levels/" + LevelFuzzFileName(i), "", 0);
+    static const char* s_apArgs[] = {"fuzz", "-usenocache", "-UseNoCookEntries"};
+    static oSCommandLine s_oArgs;
+    s_oArgs.Set(3, s_apArgs);
+    oSArchiveManager& rArchives = oSArchiveManager::Get();
+    rArchives.InitWithFolders(oSStringRef(sRoot.c_str()), oSStringRef(sRoot.c_str()), oSStringRef(""), s_oArgs);
+    rArchives.ChooseCookingMode(oSStringRef(), s_oArgs);
+    rArchives.LoadArchives(oSStringRef(sRoot.c_str()));
+    oSResourceManager::Get().Start();
     return 0;
 }
 
@@ -69,76 +121,127 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (a_uSize == 0)
         return 0;
     const bool bText = (a_pData[0] & 1) == 0;
-    const std::string sPath = oFuzzFolder() + (bText ? "fuzz.level.ot" : "fuzz.level.ob");
-    oFuzzWriteFile(sPath, a_pData + 1, a_uSize - 1);
-
-    oCGameScene oScene;
-    oSLevelFuzzContexts oContexts(oScene);
-    oCGameLevel oLevel;
-    oCGameLevelIdentifier oIdentifier;
-    oCGameLevelLinks oLinks;
-    const bool bLoaded = oLoadLevelFile(oScene, nullptr, oLevel, oCString(oSStringRef(sPath)), true, &oIdentifier,
-                                        &oLinks);
-    if (!bLoaded)
+    const bool bTolerant = (a_pData[0] & 2) != 0;
+    const std::string_view sInput(reinterpret_cast<const char*>(a_pData + 1), a_uSize - 1);
+    std::string_view asParts[kLevelFuzzFiles];
+    std::size_t uAt = 0;
+    for (int i = 0; i < kLevelFuzzFiles && uAt <= sInput.size(); ++i)
     {
-        LevelFuzzCheck(oScene.GetObjects().IsEmpty() && oLevel.GetObjects().IsEmpty());
-        return 0;
+        const std::size_t uEnd = i + 1 < kLevelFuzzFiles ? std::min(sInput.find(kLevelFuzzSeparator, uAt), sInput.size())
+                                                         : sInput.size();
+        asParts[i] = sInput.substr(uAt, uEnd - uAt);
+        uAt = uEnd + kLevelFuzzSeparator.size();
     }
-    const std::uint32_t uObjects = oLevel.GetObjects().Count();
-    LevelFuzzCheck(oScene.GetObjects().Count() == uObjects);
+    std::string sLevels = oFuzzResourceRoot() + "Levels\\";
+    for (char& c : sLevels)
+        if (c == '\\')
+            c = '/';
+    for (int i = 0; i < kLevelFuzzFiles; ++i)
+    {
+        // F0 read from memory has no file: an empty one fails its link.
+        const bool bFile = bText || i != 0;
+        oFuzzWriteFile(sLevels + LevelFuzzFileName(i), asParts[i].data(), bFile ? asParts[i].size() : 0);
+    }
 
-    // Out again: a text file and a binary copy that read back the same.
-    const std::string sOut = oFuzzFolder() + "out.level.ot";
-    LevelFuzzCheck(oLevel.SaveLevelText(oCString(oSStringRef(sOut)), 0, &oIdentifier, &oLinks));
-    oCMemoryBinaryStream oCopy;
-    LevelFuzzCheck(oLevel.SaveLevelToStream(oCopy, 0, &oIdentifier, &oLinks));
-    oCGameLevel oFromText;
-    LevelFuzzCheck(oFromText.ReadLevelFromFile(oCString(oSStringRef(sOut)), nullptr, nullptr));
-    LevelFuzzCheck(oFromText.GetObjects().Count() == uObjects);
-    oCGameLevel oFromCopy;
-    oCopy.Rewind();
-    LevelFuzzCheck(oFromCopy.ReadLevelFromMemory(oCopy, nullptr, nullptr));
-    LevelFuzzCheck(oFromCopy.GetObjects().Count() == uObjects);
-    for (std::uint32_t i = 0; i < uObjects; ++i)
-        LevelFuzzCheck(oFromCopy.GetObjects()[i]->GetName().Equals(oLevel.GetObjects()[i]->GetName()));
+    {
+        oCGameScene oScene;
+        oSLevelFuzzContexts oContexts(oScene);
+        oSLevelManager& rManager = oScene.GetLevelManager();
+        rManager.SetTolerant(bTolerant);
+        oSLoadedLevel* pRecord = nullptr;
+        bool bLoaded = false;
+        if (bText)
+            bLoaded = rManager.LoadLevel(LevelFuzzKey(0), pRecord, true);
+        else
+        {
+            oCMemoryBinaryStream oStream;
+            const std::uint32_t uWord = 16;
+            oStream.Write(&uWord, sizeof uWord);
+            oStream.Write(asParts[0].data(), static_cast<std::uint32_t>(asParts[0].size()));
+            oStream.Rewind();
+            bLoaded = rManager.AddLevelFromStream(LevelFuzzKey(0), oStream, pRecord);
+        }
+        if (!bLoaded)
+        {
+            LevelFuzzCheck(pRecord == nullptr && rManager.GetLoadedLevels().IsEmpty());
+            LevelFuzzCheck(oScene.GetObjects().IsEmpty());
+        }
+        else
+        {
+            LevelFuzzCheck(pRecord != nullptr);
+            // The scene holds exactly the objects of the held levels.
+            std::uint32_t uHeldObjects = 0;
+            for (const oSLoadedLevel* pHeld : rManager.GetLoadedLevels())
+            {
+                LevelFuzzCheck(!pHeld->IsUnheld());
+                uHeldObjects += pHeld->m_oLevel.GetObjects().Count();
+            }
+            LevelFuzzCheck(oScene.GetObjects().Count() == uHeldObjects);
+            oCGameLevel& rLevel = pRecord->m_oLevel;
+            const std::uint32_t uObjects = rLevel.GetObjects().Count();
 
-    // Every signal a receiver holds fires once, so the stored calls run (those
-    // due within three frames) and queue what they fire in turn.
-    oScene.Start();
-    for (oCGameObject* pObject : oScene.GetObjects())
-        if (pObject->GetClassId() == oCSpatiatializedEventReceiverGo::ClassId)
-        {
-            auto* pReceiver = static_cast<oCSpatiatializedEventReceiverGo*>(pObject);
-            pReceiver->m_oSignal.Trigger(oSGameCallContext::Of(pReceiver, pReceiver->GetPosition()));
+            // Out again: a text file and a binary copy that read back the
+            // same. Floats the text form cannot hold (infinite, not a number)
+            // may come from a binary level; its text copy is then refused.
+            const std::string sOut = oFuzzFolder() + "out.level.ot";
+            LevelFuzzCheck(rLevel.SaveLevelText(oCString(oSStringRef(sOut)), 0, &pRecord->m_oIdentifier, &pRecord->m_oLinks));
+            oCMemoryBinaryStream oCopy;
+            LevelFuzzCheck(rLevel.SaveLevelToStream(oCopy, 0, &pRecord->m_oIdentifier, &pRecord->m_oLinks));
+            oCGameLevel oFromText;
+            const bool bTextBack = oFromText.ReadLevelFromFile(oCString(oSStringRef(sOut)), nullptr, nullptr);
+            LevelFuzzCheck(bTextBack || !bText);
+            LevelFuzzCheck(!bTextBack || oFromText.GetObjects().Count() == uObjects);
+            oCGameLevel oFromCopy;
+            oCopy.Rewind();
+            LevelFuzzCheck(oFromCopy.ReadLevelFromMemory(oCopy, nullptr, nullptr));
+            LevelFuzzCheck(oFromCopy.GetObjects().Count() == uObjects);
+            for (std::uint32_t i = 0; i < uObjects; ++i)
+                LevelFuzzCheck(oFromCopy.GetObjects()[i]->GetName().Equals(rLevel.GetObjects()[i]->GetName()));
+
+            // Every signal a receiver holds fires once, so the stored calls
+            // run (those due within three frames) and queue what they fire
+            // in turn.
+            oScene.Start();
+            for (oCGameObject* pObject : oScene.GetObjects())
+                if (pObject->GetClassId() == oCSpatiatializedEventReceiverGo::ClassId)
+                {
+                    auto* pReceiver = static_cast<oCSpatiatializedEventReceiverGo*>(pObject);
+                    pReceiver->m_oSignal.Trigger(oSGameCallContext::Of(pReceiver, pReceiver->GetPosition()));
+                }
+                else if (pObject->GetClassId() == oCQuadOccluderGo::ClassId)
+                    static_cast<oCQuadOccluderGo*>(pObject)->SetActive(true);
+                else if (pObject->GetClassId() == oCVFxGo::ClassId)
+                    static_cast<oCVFxGo*>(pObject)->Sc_Start();
+            // External-values objects take their stored parents again (which
+            // rebuilds the nested sets from the linked ones) and apply to
+            // their targets; stored variables restart.
+            for (oCGameObject* pObject : oScene.GetObjects())
+                if (pObject->GetClassId() == oCExternalValuesGo::ClassId)
+                {
+                    auto* pValues = static_cast<oCExternalValuesGo*>(pObject);
+                    pValues->_Ui_SetParents(pValues->_Ui_GetParents());
+                    pValues->_Ui_Apply();
+                    oCTVector<oIMetaField*> vpMissing;
+                    pValues->GetValueSet().ListMissingMembers(vpMissing);
+                    for (const oCExternalValue* pValue : pValues->GetValueSet().GetValues())
+                        if (pValue)
+                            (void)pValues->GetValueSet().FindValue(pValue->GetFieldId());
+                }
+            for (const oSLoadedLevel* pHeld : rManager.GetLoadedLevels())
+                for (oISerializable* pOwned : pHeld->m_oLevel.GetOwnedObjects())
+                    if (auto* pVariable = dynamic_cast<oIGameVar*>(pOwned))
+                        pVariable->Reset();
+            oScene.Frame(oSTime{0.1f, 0.1f});
+            oScene.Frame(oSTime{1.0f, 1.1f});
+            oScene.Frame(oSTime{1.0f, 2.1f});
+            oScene.Stop();
+            rManager.UnloadAll();
+            LevelFuzzCheck(rManager.GetLoadedLevels().IsEmpty());
+            LevelFuzzCheck(oScene.GetObjects().IsEmpty());
+            LevelFuzzCheck(oContexts.m_oEffects.GetEffects().GetCount() == 0
+                           && oContexts.m_oOcclusion.GetOccluders().IsEmpty());
         }
-        else if (pObject->GetClassId() == oCQuadOccluderGo::ClassId)
-            static_cast<oCQuadOccluderGo*>(pObject)->SetActive(true);
-        else if (pObject->GetClassId() == oCVFxGo::ClassId)
-            static_cast<oCVFxGo*>(pObject)->Sc_Start();
-    // External-values objects take their stored parents again (which
-    // rebuilds the nested sets from the linked ones) and apply to their
-    // targets; stored variables restart.
-    for (oCGameObject* pObject : oScene.GetObjects())
-        if (pObject->GetClassId() == oCExternalValuesGo::ClassId)
-        {
-            auto* pValues = static_cast<oCExternalValuesGo*>(pObject);
-            pValues->_Ui_SetParents(pValues->_Ui_GetParents());
-            pValues->_Ui_Apply();
-            oCTVector<oIMetaField*> vpMissing;
-            pValues->GetValueSet().ListMissingMembers(vpMissing);
-            for (const oCExternalValue* pValue : pValues->GetValueSet().GetValues())
-                if (pValue)
-                    (void)pValues->GetValueSet().FindValue(pValue->GetFieldId());
-        }
-    for (oISerializable* pOwned : oLevel.GetOwnedObjects())
-        if (auto* pVariable = dynamic_cast<oIGameVar*>(pOwned))
-            pVariable->Reset();
-    oScene.Frame(oSTime{0.1f, 0.1f});
-    oScene.Frame(oSTime{1.0f, 1.1f});
-    oScene.Frame(oSTime{1.0f, 2.1f});
-    oScene.Stop();
-    oUnloadLevelFile(oScene, oLevel);
-    LevelFuzzCheck(oScene.GetObjects().IsEmpty());
-    LevelFuzzCheck(oContexts.m_oEffects.GetEffects().GetCount() == 0 && oContexts.m_oOcclusion.GetOccluders().IsEmpty());
+    }
+    oSResourceManager::Get().ReleaseAllUnused();
     return 0;
 }
