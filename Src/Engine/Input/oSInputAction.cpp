@@ -28,6 +28,8 @@ void oSInputAction::SetKey(uint32_t a_uSlot, uint16_t a_uCode, oSInputModifiers 
         return;
     m_aKeys[a_uSlot].m_uCode = a_uCode;
     m_aKeys[a_uSlot].m_oModifiers = a_oModifiers;
+    if (m_pOwningList)
+        m_pOwningList->Reindex(*this);
 }
 
 void oSInputAction::SetKey(uint32_t a_uSlot, uint16_t a_uCode, bool a_bShift, bool a_bCtrl, bool a_bAlt)
@@ -107,12 +109,10 @@ void oSInputAction::SetPriority(uint32_t a_uPriority)
     if (bRemask)
         m_pOwningList->Unmask(*this);
     m_uPriority = a_uPriority;
+    if (m_pOwningList)
+        m_pOwningList->Reindex(*this);
     if (bRemask)
-    {
         m_pOwningList->Mask(*this);
-        if (m_uPriority > m_pOwningList->m_uHighestPriority)
-            m_pOwningList->m_uHighestPriority = m_uPriority;
-    }
 }
 
 void oSInputAction::SetMasksLower(bool a_bMasksLower)
@@ -146,17 +146,14 @@ void oSInputAction::SetModeMask(uint32_t a_uMask)
 void oSInputAction::Consume()
 {
     m_bConsumed = true;
-    oSInputActionList& rList = m_pOwningList ? *m_pOwningList : oGetActiveInputActions();
-    for (oSInputAction* pOther = rList.m_pHead; pOther; pOther = pOther->m_pNext)
+    const oSInputActionList& rList = m_pOwningList ? *m_pOwningList : oGetActiveInputActions();
+    for (const oSKeySlot& rSlot : m_aKeys)
     {
-        if (pOther == this)
+        if (!rSlot.HasKey())
             continue;
-        for (const oSKeySlot& rSlot : m_aKeys)
-            if (rSlot.HasKey() && pOther->HasKeyCode(rSlot.m_uCode))
-            {
-                pOther->m_bConsumed = true;
-                break;
-            }
+        const oCTVector<oSInputAction*>& rvWithKey = rList.GetActionsWithKey(rSlot.m_uCode);
+        for (uint32_t i = 0; i < rvWithKey.Count(); ++i)
+            rvWithKey[i]->m_bConsumed = true;
     }
 }
 
@@ -295,12 +292,87 @@ void oSInputAction::Update(float a_fFrameTime, float a_fTotalTime)
         m_oOnReleased.Call(*this);
 }
 
+namespace
+{
+// The distinct key codes of an action's non-empty slots (0 for the others).
+void InputActionDistinctCodes(const oSInputAction& a_rAction, uint16_t (&a_auCodes)[oSInputAction::KeySlotCount])
+{
+    for (uint32_t i = 0; i < oSInputAction::KeySlotCount; ++i)
+    {
+        const oSInputAction::oSKeySlot& rSlot = a_rAction.m_aKeys[i];
+        uint16_t uCode = rSlot.HasKey() ? rSlot.m_uCode : 0;
+        for (uint32_t j = 0; j < i && uCode != 0; ++j)
+            if (a_auCodes[j] == uCode)
+                uCode = 0;
+        a_auCodes[i] = uCode;
+    }
+}
+} // namespace
+
+const oCTVector<oSInputAction*>& oSInputActionList::GetActionsWithKey(uint16_t a_uCode) const
+{
+    return m_avByKey[a_uCode <= oSInputAction::LastKeyCode ? a_uCode : 0];
+}
+
+void oSInputActionList::Index(oSInputAction& a_rAction)
+{
+    InputActionDistinctCodes(a_rAction, a_rAction.m_auListedCodes);
+    for (uint16_t uCode : a_rAction.m_auListedCodes)
+        if (uCode != 0)
+            m_avByKey[uCode].Add(&a_rAction);
+    a_rAction.m_uListedPriority = a_rAction.m_uPriority;
+    // Ascending priorities: the insertion point by binary search.
+    uint32_t uLow = 0, uHigh = m_vPriorities.Count();
+    while (uLow < uHigh)
+    {
+        const uint32_t uMiddle = uLow + (uHigh - uLow) / 2;
+        if (m_vPriorities[uMiddle].m_uPriority < a_rAction.m_uPriority)
+            uLow = uMiddle + 1;
+        else
+            uHigh = uMiddle;
+    }
+    if (uLow < m_vPriorities.Count() && m_vPriorities[uLow].m_uPriority == a_rAction.m_uPriority)
+        ++m_vPriorities[uLow].m_uCount;
+    else
+        *m_vPriorities.InsertOne(uLow) = oSPriorityCount{a_rAction.m_uPriority, 1};
+    m_uHighestPriority = m_vPriorities[m_vPriorities.Count() - 1].m_uPriority;
+}
+
+void oSInputActionList::Unindex(oSInputAction& a_rAction)
+{
+    for (uint16_t& ruCode : a_rAction.m_auListedCodes)
+    {
+        if (ruCode != 0)
+            m_avByKey[ruCode].Remove(&a_rAction);
+        ruCode = 0;
+    }
+    uint32_t uLow = 0, uHigh = m_vPriorities.Count();
+    while (uLow < uHigh)
+    {
+        const uint32_t uMiddle = uLow + (uHigh - uLow) / 2;
+        if (m_vPriorities[uMiddle].m_uPriority < a_rAction.m_uListedPriority)
+            uLow = uMiddle + 1;
+        else
+            uHigh = uMiddle;
+    }
+    if (uLow < m_vPriorities.Count() && m_vPriorities[uLow].m_uPriority == a_rAction.m_uListedPriority &&
+        --m_vPriorities[uLow].m_uCount == 0)
+        m_vPriorities.RemoveAt(uLow);
+    m_uHighestPriority = m_vPriorities.Count() ? m_vPriorities[m_vPriorities.Count() - 1].m_uPriority : 0;
+}
+
+void oSInputActionList::Reindex(oSInputAction& a_rAction)
+{
+    if (a_rAction.m_pOwningList != this)
+        return;
+    Unindex(a_rAction);
+    Index(a_rAction);
+}
+
 bool oSInputActionList::Activate(oSInputAction& a_rAction)
 {
     if (a_rAction.IsActive())
         return false;
-    if (a_rAction.m_uPriority > m_uHighestPriority)
-        m_uHighestPriority = a_rAction.m_uPriority;
 
     a_rAction.m_pPrev = nullptr;
     a_rAction.m_pNext = m_pHead;
@@ -318,43 +390,78 @@ bool oSInputActionList::Activate(oSInputAction& a_rAction)
     a_rAction.m_bConsumed = a_rAction.HasSuppressedKey();
     a_rAction.m_bBlockedAtActivation = a_rAction.m_bConsumed;
 
-    for (oSInputAction* pOther = m_pHead; pOther; pOther = pOther->m_pNext)
+    // Only actions with one of its key codes can share a binding with it.
+    uint16_t auCodes[oSInputAction::KeySlotCount];
+    InputActionDistinctCodes(a_rAction, auCodes);
+    for (uint16_t uCode : auCodes)
     {
-        if (pOther == &a_rAction)
+        if (uCode == 0)
             continue;
-        if (pOther->m_bMasksLower && a_rAction.m_uPriority < pOther->m_uPriority && pOther->SharesKey(a_rAction))
-            a_rAction.m_bMasked = true;
-        else if (a_rAction.m_bMasksLower && pOther->m_uPriority < a_rAction.m_uPriority &&
-                 a_rAction.SharesKey(*pOther))
-            pOther->m_bMasked = true;
+        const oCTVector<oSInputAction*>& rvWithKey = m_avByKey[uCode];
+        for (uint32_t i = 0; i < rvWithKey.Count(); ++i)
+        {
+            oSInputAction* pOther = rvWithKey[i];
+            if (pOther->m_bMasksLower && a_rAction.m_uPriority < pOther->m_uPriority && pOther->SharesKey(a_rAction))
+                a_rAction.m_bMasked = true;
+            else if (a_rAction.m_bMasksLower && pOther->m_uPriority < a_rAction.m_uPriority &&
+                     a_rAction.SharesKey(*pOther))
+                pOther->m_bMasked = true;
+        }
     }
+    Index(a_rAction);
     a_rAction.m_bDisabledByMode = (a_rAction.m_uModeMask & m_uModeMask) == 0;
     return true;
 }
 
 void oSInputActionList::Mask(const oSInputAction& a_rAction)
 {
-    for (oSInputAction* pOther = m_pHead; pOther; pOther = pOther->m_pNext)
-        if (pOther != &a_rAction && pOther->m_uPriority < a_rAction.m_uPriority && a_rAction.SharesKey(*pOther))
-            pOther->m_bMasked = true;
+    for (uint16_t uCode : a_rAction.m_auListedCodes)
+    {
+        if (uCode == 0)
+            continue;
+        const oCTVector<oSInputAction*>& rvWithKey = m_avByKey[uCode];
+        for (uint32_t i = 0; i < rvWithKey.Count(); ++i)
+        {
+            oSInputAction* pOther = rvWithKey[i];
+            if (pOther != &a_rAction && pOther->m_uPriority < a_rAction.m_uPriority && a_rAction.SharesKey(*pOther))
+                pOther->m_bMasked = true;
+        }
+    }
 }
 
 void oSInputActionList::Unmask(const oSInputAction& a_rAction)
 {
     if (!a_rAction.m_bMasksLower)
         return;
-    for (oSInputAction* pOther = m_pHead; pOther; pOther = pOther->m_pNext)
+    for (uint16_t uCode : a_rAction.m_auListedCodes)
     {
-        if (pOther == &a_rAction || !pOther->m_bMasked || pOther->m_uPriority >= a_rAction.m_uPriority ||
-            !a_rAction.SharesKey(*pOther))
+        if (uCode == 0)
             continue;
-        // The single flag does not count its maskers: look for another one.
-        bool bStillMasked = false;
-        for (const oSInputAction* pMasker = m_pHead; pMasker && !bStillMasked; pMasker = pMasker->m_pNext)
-            bStillMasked = pMasker != &a_rAction && pMasker != pOther && pMasker->m_bMasksLower &&
-                           pOther->m_uPriority < pMasker->m_uPriority && pMasker->SharesKey(*pOther);
-        if (!bStillMasked)
-            pOther->m_bMasked = false;
+        const oCTVector<oSInputAction*>& rvWithKey = m_avByKey[uCode];
+        for (uint32_t i = 0; i < rvWithKey.Count(); ++i)
+        {
+            oSInputAction* pOther = rvWithKey[i];
+            if (pOther == &a_rAction || !pOther->m_bMasked || pOther->m_uPriority >= a_rAction.m_uPriority ||
+                !a_rAction.SharesKey(*pOther))
+                continue;
+            // The single flag does not count its maskers: look for another
+            // one among the actions with one of its keys.
+            bool bStillMasked = false;
+            for (uint16_t uOtherCode : pOther->m_auListedCodes)
+            {
+                if (uOtherCode == 0)
+                    continue;
+                const oCTVector<oSInputAction*>& rvMaskers = m_avByKey[uOtherCode];
+                for (uint32_t j = 0; j < rvMaskers.Count() && !bStillMasked; ++j)
+                {
+                    const oSInputAction* pMasker = rvMaskers[j];
+                    bStillMasked = pMasker != &a_rAction && pMasker != pOther && pMasker->m_bMasksLower &&
+                                   pOther->m_uPriority < pMasker->m_uPriority && pMasker->SharesKey(*pOther);
+                }
+            }
+            if (!bStillMasked)
+                pOther->m_bMasked = false;
+        }
     }
 }
 
@@ -382,14 +489,7 @@ void oSInputActionList::Deactivate(oSInputAction& a_rAction)
     a_rAction.m_pPrev = nullptr;
     a_rAction.m_pOwningList = nullptr;
     --m_uCount;
-
-    if (a_rAction.m_uPriority == m_uHighestPriority)
-    {
-        m_uHighestPriority = 0;
-        for (const oSInputAction* pOther = m_pHead; pOther; pOther = pOther->m_pNext)
-            if (pOther->m_uPriority > m_uHighestPriority)
-                m_uHighestPriority = pOther->m_uPriority;
-    }
+    Unindex(a_rAction);
 }
 
 void oSInputActionList::Update(float a_fFrameTime, float a_fTotalTime)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Text/oFormat.h"
 
@@ -184,6 +185,12 @@ struct oSInputAction
     float m_fPressTime = -FLT_MAX;
     float m_fReleaseTime = -FLT_MAX;
 
+    // What the active list indexed the action under when it was linked
+    // (its priority and its key codes, 0 for none), so that it is unlinked
+    // from the same places whatever changed since.
+    uint32_t m_uListedPriority = 0;
+    uint16_t m_auListedCodes[KeySlotCount] = {};
+
 private:
     bool IsReporting() const { return !m_bMaskedAtUpdate && !m_bConsumed && !m_bDisabledByMode; }
 };
@@ -214,6 +221,10 @@ struct oSInputActionList
     // a delegate may deactivate any action during the walk.
     oSInputAction* m_pRunNext = nullptr;
 
+    oSInputActionList() = default;
+    oSInputActionList(const oSInputActionList&) = delete;
+    oSInputActionList& operator=(const oSInputActionList&) = delete;
+
     // Puts the action at the head and resets it from the key table (a key
     // already down counts as held, not as a fresh press; a suppressed key
     // marks it consumed); then masks as the masking actions require (the new
@@ -238,6 +249,26 @@ struct oSInputActionList
     // A change recomputes disabled-by-mode of every active action.
     void SetModeMask(uint32_t a_uMask);
     void SetModeBits(uint32_t a_uBits, bool a_bOn);
+    // The active actions with a slot of the key code (any modifiers), in no
+    // particular order: masking and consumption only look among these.
+    const oCTVector<oSInputAction*>& GetActionsWithKey(uint16_t a_uCode) const;
+    // An active action's priority or keys changed: indexes it again.
+    void Reindex(oSInputAction& a_rAction);
+
+private:
+    struct oSPriorityCount
+    {
+        uint32_t m_uPriority;
+        uint32_t m_uCount;
+    };
+    void Index(oSInputAction& a_rAction);
+    void Unindex(oSInputAction& a_rAction);
+
+    // By key code 1-262 (0 unused).
+    oCTVector<oSInputAction*> m_avByKey[oSInputAction::LastKeyCode + 1];
+    // The priorities of the active actions, ascending, with their counts:
+    // the highest is the last.
+    oCTVector<oSPriorityCount> m_vPriorities;
 };
 
 // The process-wide list of active actions.

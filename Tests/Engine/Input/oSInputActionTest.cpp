@@ -279,6 +279,22 @@ TEST_F(oInputActionFrameTest, MaskingWithTwoAndThreeActions)
     EXPECT_TRUE(oGame.m_bMasked);
     oMenu.SetPriority(0);
     EXPECT_FALSE(oGame.m_bMasked);
+    EXPECT_EQ(m_oList.m_uHighestPriority, 1u);
+    // A key changed while active is the one masking looks at.
+    oMenu.SetPriority(5);
+    oMenu.SetKey(0, 74, oSInputModifiers());
+    oMenu.SetMasksLower(false); // unmasks only what shares Return: the game keeps its flag
+    EXPECT_TRUE(oGame.m_bMasked);
+    oMenu.SetMasksLower(true);
+    oGame.SetKey(1, 74, oSInputModifiers());
+    m_oList.Unmask(oMenu);
+    EXPECT_FALSE(oGame.m_bMasked);
+    m_oList.Mask(oMenu);
+    EXPECT_TRUE(oGame.m_bMasked);
+    oSInputAction oLate(74, oSInputModifiers());
+    m_oList.Activate(oLate);
+    EXPECT_TRUE(oLate.m_bMasked);
+    m_oList.Deactivate(oLate);
 }
 
 TEST_F(oInputActionFrameTest, ConsumeReachesEverySlotWithTheKeyForOneFrame)

@@ -1,0 +1,341 @@
+#include "Engine/Input/Module/oCGameOptionsInputKeyBinderGs.h"
+#include "Engine/Input/Module/oCInputApplicationSettingsSection.h"
+#include "Engine/Input/Module/oCInputTestGo.h"
+#include "Engine/Input/Module/oCInputTesterGameTest.h"
+
+#include "Common/Files/oCApplicationSettings.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Reflection/oIDocWriter.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Game/oSGameStateStack.h"
+#include "Engine/Input/oInputKeys.h"
+#include "Engine/Input/oSInputAction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Drives the binder's hooks as the state stack would, frame by frame, with
+// the key table set directly.
+class oKeyBinderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { oInputResetKeys(); }
+    void TearDown() override { oInputResetKeys(); }
+
+    static void Chosen(void* a_pTest, uint32_t a_uKey) { static_cast<oKeyBinderTest*>(a_pTest)->m_uChosen = a_uKey; }
+    static void Cancelled(void* a_pTest) { ++static_cast<oKeyBinderTest*>(a_pTest)->m_uCancelled; }
+    static bool NotB(void*, uint32_t a_uKey) { return a_uKey != 2; }
+
+    // Pushes a binder on a stack of its own and runs it over frames of keys
+    // until it asks to close; pops it; answers whether it asked to close.
+    template <class TSetup>
+    bool Run(TSetup a_Setup, const std::vector<std::vector<uint32_t>>& a_rvFrames)
+    {
+        auto* pBinder = oMetaNew<oCGameOptionsInputKeyBinderGs>();
+        pBinder->m_oChosen = {this, &Chosen};
+        pBinder->m_oCancelled = {this, &Cancelled};
+        a_Setup(*pBinder);
+        oSGameStateStack oStack;
+        EXPECT_TRUE(oStack.Push(m_oTime, pBinder));
+        for (const std::vector<uint32_t>& rvDown : a_rvFrames)
+        {
+            m_oTime.m_fTotal += 0.1f;
+            for (uint32_t uCode = 1; uCode < oInputKeyCount; ++uCode)
+                oInputSetKeyDown(uCode, std::find(rvDown.begin(), rvDown.end(), uCode) != rvDown.end(), 0.1f,
+                                 m_oTime.m_fTotal);
+            pBinder->Update(m_oTime);
+            if (pBinder->IsFinished())
+                break;
+        }
+        const bool bFinished = pBinder->IsFinished();
+        oStack.PopTop(m_oTime);
+        return bFinished;
+    }
+
+    oSTime m_oTime;
+    uint32_t m_uChosen = 0;
+    uint32_t m_uCancelled = 0;
+};
+
+struct oSInputDocTestWriter : oIDocWriter
+{
+    std::vector<std::string> m_vLines;
+    void WriteHeading2(const oSStringRef& a_rText) override { m_vLines.push_back("# " + std::string(a_rText.GetText())); }
+    void WriteTextLine(const oSStringRef& a_rText) override { m_vLines.push_back(a_rText.GetText()); }
+    void WriteTableHeader(const oSStringRef* a_pTitles, std::uint32_t a_uCount) override
+    {
+        std::string sLine = "|";
+        for (uint32_t i = 0; i < a_uCount; ++i)
+            sLine += std::string(a_pTitles[i].GetText()) + "|";
+        m_vLines.push_back(sLine);
+    }
+    void WriteTableRow(const oSStringRef* a_pCells, std::uint32_t a_uCount) override { WriteTableHeader(a_pCells, a_uCount); }
+    void EndTable() override { m_vLines.push_back("."); }
+};
+
+// The index of a byte pattern in a buffer (npos when missing).
+size_t InputObjectsTestFind(const oCTVector<uint8_t>& a_rvBytes, const std::string& a_sPattern)
+{
+    const std::string sBytes(reinterpret_cast<const char*>(a_rvBytes.Data()), a_rvBytes.Count());
+    return sBytes.find(a_sPattern);
+}
+
+std::string InputObjectsTestWords(std::initializer_list<uint32_t> a_lWords)
+{
+    std::string sBytes;
+    for (uint32_t uWord : a_lWords)
+        sBytes.append(reinterpret_cast<const char*>(&uWord), 4);
+    return sBytes;
+}
+
+// Sets the stored minor version of a class in a binary object buffer: the
+// class table holds the name, the id, the major and the minor version.
+void InputObjectsTestSetMinor(oCTVector<uint8_t>& a_rvBytes, uint32_t a_uClassId, uint32_t a_uMinor)
+{
+    const size_t uAt = InputObjectsTestFind(a_rvBytes, InputObjectsTestWords({a_uClassId, 1u}));
+    ASSERT_NE(uAt, std::string::npos);
+    const uint32_t uMinorAt = static_cast<uint32_t>(uAt + 8);
+    std::memcpy(a_rvBytes.Data() + uMinorAt, &a_uMinor, 4);
+}
+} // namespace
+
+TEST_F(oKeyBinderTest, EscapeCancelsAndNoForbiddenKeyIsChosen)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<std::vector<uint32_t>> m_vFrames;
+        bool m_bListenPad;
+        uint32_t m_uChosen;
+        bool m_bFinished;
+    };
+    const oSCase aCases[] = {
+        {"escape cancels", {{}, {73}}, true, 0, true},
+        {"first pad start cancels", {{}, {103}}, true, 0, true},
+        {"start cancels with pads not listened to", {{}, {103}}, false, 0, true},
+        {"never chosen", {{}, {82}, {87}, {88}, {102}}, true, 0, false},
+        {"the opening stroke is skipped", {{1}, {1}}, true, 0, false},
+        {"A and pad button 0 in one frame choose the pad", {{}, {1, 94}}, true, 94, true},
+        {"pad buttons off", {{}, {1, 94}}, false, 1, true},
+        {"a D-pad direction", {{}, {94 + 13}}, true, 107, true},
+        {"a stick direction is never taken", {{}, {94 + 16}}, true, 0, false},
+        {"the filter refuses B", {{}, {2}, {3}}, true, 3, true},
+        {"wheel", {{}, {92}}, true, 92, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oInputResetKeys();
+        m_uChosen = 0;
+        m_uCancelled = 0;
+        const bool bListenPad = rCase.m_bListenPad;
+        const auto Setup = [bListenPad](oCGameOptionsInputKeyBinderGs& a_rBinder)
+        {
+            a_rBinder.m_bListenPad = bListenPad;
+            a_rBinder.m_oFilter = {nullptr, &NotB};
+        };
+        EXPECT_EQ(Run(Setup, rCase.m_vFrames), rCase.m_bFinished);
+        EXPECT_EQ(m_uChosen, rCase.m_uChosen);
+        EXPECT_EQ(m_uCancelled, rCase.m_uChosen == 0 ? 1u : 0u);
+        EXPECT_TRUE(oIsInputSuppressNextFrame());
+    }
+}
+
+TEST_F(oKeyBinderTest, TheClosingKeyReachesNoActionOnTheNextFrame)
+{
+    oSInputAction oAction(1, oSInputModifiers());
+    oSInputActionList oList;
+    oList.Activate(oAction);
+    EXPECT_TRUE(Run([](oCGameOptionsInputKeyBinderGs&) {}, {{}, {1}}));
+    EXPECT_EQ(m_uChosen, 1u);
+    // The next frame: A still held, refreshed as suppressed.
+    m_oTime.m_fTotal += 0.1f;
+    oInputSetKeyDown(1, true, 0.1f, m_oTime.m_fTotal);
+    oInputSetSuppressNextFrame(false);
+    oList.Update(0.1f, m_oTime.m_fTotal);
+    EXPECT_FALSE(oAction.IsJustStroke());
+    EXPECT_FALSE(oAction.IsPressed());
+    EXPECT_FALSE(oIsInputKeyEvent(1, oSInputKeyEventKind::JustStroke));
+    oList.Deactivate(oAction);
+}
+
+TEST(oCInputTesterGameTest, EvaluatesKeyEventsAndDescribesThem)
+{
+    oInputResetKeys();
+    oCInputTesterGameTest oTest;
+    bool bResult = true;
+    oTest.m_uFirstKey = 0;
+    EXPECT_TRUE(oTest.Evaluate(bResult));
+    EXPECT_FALSE(bResult);
+    oTest.m_bNegate = true;
+    EXPECT_TRUE(oTest.EvaluateEffective(bResult));
+    EXPECT_TRUE(bResult);
+    oTest.m_bNegate = false;
+
+    // Space just stroke: one frame per press, none while suppressed.
+    oTest.m_uFirstKey = 78;
+    std::vector<bool> vResults;
+    const bool abDown[] = {true, true, false, true};
+    float fTotal = 0.0f;
+    for (bool bDown : abDown)
+    {
+        fTotal += 0.1f;
+        oInputSetKeyDown(78, bDown, 0.1f, fTotal);
+        oTest.Evaluate(bResult);
+        vResults.push_back(bResult);
+    }
+    EXPECT_EQ(vResults, (std::vector<bool>{true, false, false, true}));
+    oInputSuppressKey(78);
+    oTest.Evaluate(bResult);
+    EXPECT_FALSE(bResult);
+    oTest.m_uEventKind = oSInputKeyEventKind::Pressed;
+    oTest.Evaluate(bResult);
+    EXPECT_TRUE(bResult);
+    // The second key answers when the first does not.
+    oTest.m_uFirstKey = 73;
+    oTest.m_uSecondKey = 78;
+    oTest.Evaluate(bResult);
+    EXPECT_TRUE(bResult);
+
+    struct oSCase
+    {
+        bool m_bNegate;
+        uint32_t m_uFirst, m_uSecond, m_uKind;
+        const char* m_pText;
+    };
+    const oSCase aCases[] = {
+        {false, 78, 0, 2, "SpcPressed"},
+        {true, 78, 73, 1, "NOT (Spc OR Esc)Just released"},
+        {false, 94, 0, 0, "FpBt0Just stroke"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCInputTesterGameTest oDescribed;
+        oDescribed.m_bNegate = rCase.m_bNegate;
+        oDescribed.m_uFirstKey = rCase.m_uFirst;
+        oDescribed.m_uSecondKey = rCase.m_uSecond;
+        oDescribed.m_uEventKind = rCase.m_uKind;
+        oCString sText;
+        oDescribed.AppendDescription(sText);
+        EXPECT_STREQ(sText.GetText(), rCase.m_pText);
+    }
+    oInputResetKeys();
+}
+
+TEST(oCInputTesterGameTest, StoredFormAndAnOldGameTestVersion)
+{
+    oCInputTesterGameTest oTest;
+    oTest.m_bNegate = true;
+    oTest.m_uFirstKey = 0x5A5A;
+    oTest.m_uSecondKey = 73;
+    oTest.m_uEventKind = 1;
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oTest, vBytes));
+    oCInputTesterGameTest oLoaded;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oLoaded));
+    EXPECT_TRUE(oLoaded.m_bNegate);
+    EXPECT_EQ(oLoaded.m_uFirstKey, 0x5A5Au);
+    EXPECT_EQ(oLoaded.m_uSecondKey, 73u);
+    EXPECT_EQ(oLoaded.m_uEventKind, 1u);
+
+    // Game test version 1.0 stored no negate flag: it keeps its value.
+    InputObjectsTestSetMinor(vBytes, oIGameTest::ClassId, 0);
+    const size_t uValues = InputObjectsTestFind(vBytes, InputObjectsTestWords({0x5A5Au, 73u, 1u}));
+    ASSERT_NE(uValues, std::string::npos);
+    ASSERT_GT(uValues, 0u);
+    vBytes.RemoveAt(static_cast<uint32_t>(uValues - 1));
+    oCInputTesterGameTest oOld;
+    oOld.m_bNegate = false;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oOld));
+    EXPECT_FALSE(oOld.m_bNegate);
+    EXPECT_EQ(oOld.m_uFirstKey, 0x5A5Au);
+    EXPECT_EQ(oOld.m_uEventKind, 1u);
+
+    // The identities of the tester and the test object.
+    EXPECT_EQ(oCInputTesterGameTest::GetStaticMetaClass()->GetId(), 8317u);
+    EXPECT_STREQ(oCInputTesterGameTest::GetStaticMetaClass()->GetLabel().GetText(), "Test Input");
+    // Made through its meta class, deleted through any of its interfaces.
+    for (int iPart = 0; iPart < 3; ++iPart)
+    {
+        oISerializable* pObject = oCreateSerializable(oFindMetaClassById(9954));
+        oCInputTestGo* pGo = dynamic_cast<oCInputTestGo*>(pObject);
+        ASSERT_NE(pGo, nullptr);
+        if (iPart == 0)
+            oMetaDelete(static_cast<oIImmaterialGo*>(pGo));
+        else if (iPart == 1)
+            oMetaDelete(static_cast<oIGoPtrOwner*>(pGo));
+        else
+            oMetaDelete(static_cast<oIGameNamedEventReceiver*>(pGo));
+    }
+}
+
+TEST(oCInputApplicationSettingsSection, MinorZeroKeepsTheStyleDefaultsAndRegistersOnce)
+{
+    oCInputApplicationSettingsSection oSection;
+    oSection.m_bWinEnableHid = true;
+    oSection.m_bSwitchEnableStyleJoyLeft = false;
+    oSection.m_bSwitchEnableStyleJoyRight = false;
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oSection, vBytes));
+    oCInputApplicationSettingsSection oSame;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oSame));
+    EXPECT_TRUE(oSame.m_bWinEnableHid);
+    EXPECT_FALSE(oSame.m_bSwitchEnableStyleJoyLeft);
+    // A 1.0 record ends after the third switch: the two last bytes before
+    // the record's end marker go.
+    InputObjectsTestSetMinor(vBytes, oCInputApplicationSettingsSection::ClassId, 0);
+    const std::string sBytes(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count());
+    const size_t uEnd = sBytes.rfind(InputObjectsTestWords({0xAABB2222u}));
+    ASSERT_NE(uEnd, std::string::npos);
+    ASSERT_GE(uEnd, 2u);
+    vBytes.RemoveAt(static_cast<uint32_t>(uEnd - 1));
+    vBytes.RemoveAt(static_cast<uint32_t>(uEnd - 2));
+    oCInputApplicationSettingsSection oOld;
+    oOld.m_bSwitchEnableStyleJoyLeft = true;
+    oOld.m_bSwitchEnableStyleJoyRight = true;
+    ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oOld));
+    EXPECT_TRUE(oOld.m_bWinEnableHid);
+    EXPECT_TRUE(oOld.m_bSwitchEnableStyleJoyLeft);
+    EXPECT_TRUE(oOld.m_bSwitchEnableStyleJoyRight);
+
+    oCApplicationSettings& rSettings = oCApplicationSettings::GetInstance();
+    oRegisterInputApplicationSettingsSection(true);
+    oRegisterInputApplicationSettingsSection(false);
+    uint32_t uCount = 0;
+    for (uint32_t i = 0; i < rSettings.m_vuSectionIds.Count(); ++i)
+        uCount += rSettings.m_vuSectionIds[i] == oCInputApplicationSettingsSection::ClassId ? 1u : 0u;
+    EXPECT_EQ(uCount, 1u);
+    EXPECT_STREQ(rSettings.GetSection(oCInputApplicationSettingsSection::ClassId)->m_sName.GetText(), "Input");
+}
+
+TEST(oCInputApplicationSettingsSection, ActionTableListsGroupsInOrder)
+{
+    oSInputActionList& rList = oGetActiveInputActions();
+    oSInputAction oDebug("Free camera", "");
+    oDebug.SetKey(0, 51, false, true, false); // Ctrl+F5
+    oDebug.SetKey(1, 78, false, false, false);
+    oSInputAction oShot("Take screen shot", "Engine");
+    oShot.SetKey(0, 82, false, false, false);
+    oSInputAction oHidden("Door", "GameObject specific");
+    oSInputAction oPause("Pause", "Engine");
+    oPause.SetKey(0, 83, false, false, false);
+    for (oSInputAction* pAction : {&oPause, &oHidden, &oDebug, &oShot})
+        rList.Activate(*pAction);
+    oSInputDocTestWriter oWriter;
+    oWriteInputActionTable(oWriter);
+    const std::vector<std::string> vExpected = {
+        "# Engine", "|Action|Keys|", "|Take screen shot|PrintScreen|", "|Pause|Pause|", ".",
+        "# Others", "|Action|Keys|", "|Free camera|Ctrl+F5|", ".",
+    };
+    EXPECT_EQ(oWriter.m_vLines, vExpected);
+    for (oSInputAction* pAction : {&oPause, &oHidden, &oDebug, &oShot})
+        rList.Deactivate(*pAction);
+}
