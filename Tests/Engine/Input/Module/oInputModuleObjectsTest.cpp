@@ -1,7 +1,9 @@
 #include "Engine/Input/Module/oCGameOptionsInputKeyBinderGs.h"
 #include "Engine/Input/Module/oCInputApplicationSettingsSection.h"
 #include "Engine/Input/Module/oCInputTestGo.h"
+#include "Engine/Input/Module/oCInputModule.h"
 #include "Engine/Input/Module/oCInputTesterGameTest.h"
+#include "Engine/Input/Module/oCOptionsMenuKeyBindingElementGameUi.h"
 
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Files/oObjectLoadSave.h"
@@ -338,4 +340,55 @@ TEST(oCInputApplicationSettingsSection, ActionTableListsGroupsInOrder)
     EXPECT_EQ(oWriter.m_vLines, vExpected);
     for (oSInputAction* pAction : {&oPause, &oHidden, &oDebug, &oShot})
         rList.Deactivate(*pAction);
+}
+
+namespace
+{
+class oCInputObjectsTestMenuGs : public oIGameState
+{
+};
+
+struct oSInputObjectsTestBindingListener
+{
+    const void* m_pBinding = nullptr;
+    static void Call(void* a_pListener, const void* a_pBinding)
+    {
+        static_cast<oSInputObjectsTestBindingListener*>(a_pListener)->m_pBinding = a_pBinding;
+    }
+};
+} // namespace
+
+TEST_F(oKeyBinderTest, TheBindingElementStoresTheChosenKeyAndTellsTheModule)
+{
+    oSInputAction oJump(78, oSInputModifiers());
+    oCOptionsMenuKeyBindingElementGameUi oElement;
+    oElement.m_pAction = &oJump;
+    oElement.m_uSlot = 1;
+    oSInputObjectsTestBindingListener oListener;
+    oCInputModule* pModule = oCInputModule::GetInstance();
+    ASSERT_NE(pModule, nullptr);
+    pModule->AddBindingListener({&oListener, &oSInputObjectsTestBindingListener::Call});
+
+    oSGameStateStack oStack;
+    auto* pMenu = oMetaNew<oCInputObjectsTestMenuGs>();
+    ASSERT_TRUE(oStack.Push(m_oTime, pMenu));
+    ASSERT_TRUE(oElement.OpenBinder(*pMenu));
+    EXPECT_FALSE(oElement.OpenBinder(*pMenu)); // one binder at a time
+    const std::vector<std::vector<uint32_t>> vFrames = {{}, {}, {}, {94 + 2}, {}, {}};
+    for (const std::vector<uint32_t>& rvDown : vFrames)
+    {
+        m_oTime.m_fDelta = 0.1f;
+        m_oTime.m_fTotal += 0.1f;
+        for (uint32_t uCode = 1; uCode < oInputKeyCount; ++uCode)
+            oInputSetKeyDown(uCode, std::find(rvDown.begin(), rvDown.end(), uCode) != rvDown.end(), 0.1f,
+                             m_oTime.m_fTotal);
+        oStack.Update(m_oTime);
+    }
+    EXPECT_EQ(oStack.m_uCount, 1u);
+    EXPECT_FALSE(oElement.IsBinding());
+    EXPECT_EQ(oJump.GetKeyCode(1), 96u);
+    EXPECT_EQ(oJump.GetKeyCode(0), 78u);
+    EXPECT_EQ(oListener.m_pBinding, &oElement);
+    pModule->RemoveBindingListener({&oListener, &oSInputObjectsTestBindingListener::Call});
+    oStack.PopAll(m_oTime);
 }
