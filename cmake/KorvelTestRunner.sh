@@ -16,14 +16,6 @@
 set -uo pipefail
 exe="$1" dir="$2" filter="$3"
 
-# The OpenGL tests run without the leak checker: when one of them runs alone,
-# the leak checker's tracer can crash (signal 11) at exit while Mesa's driver
-# threads are still alive, failing a test that passed. Address and
-# undefined-behaviour checks stay on.
-if [[ "$(basename "$exe")" == RenderGlTests ]]; then
-  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fi
-
 # Result files are named after the test; '/' (parameterised names) cannot be.
 result_file() { printf '%s/%s' "$dir" "${1//\//%}"; }
 
