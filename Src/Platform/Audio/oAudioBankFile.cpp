@@ -189,6 +189,11 @@ oEAudioResult oReadAudioBank(const char* a_pText, size_t a_uSize, oSAudioBank& a
     {
         if (bTooLong)
             return fnFail("line too long");
+        // Names and paths are printable text: a control character (a NUL, a
+        // lone carriage return) would not survive being written back.
+        for (char c : sLine)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
+                return fnFail("control character");
         oBankSplit(sLine, asWords);
         if (asWords.empty() || asWords[0][0] == '#')
             continue;

@@ -101,6 +101,7 @@ TEST(AudioBankFile, RefusesBadTextNamingTheLine)
         {"bank 1\nevent event:/a\n sound a.wav 1 twice\nend\n", "line 3: expected loop or once"},
         {"bank 1\nbus SFX\n", "line 2: unknown statement"},
         {"bank 1\nevent a\n", "line 2: unknown statement"},
+        {"bank 1\nbus bus:/\r\r\n", "line 2: control character"},
     };
     for (const oSCase& r : aCases)
     {
