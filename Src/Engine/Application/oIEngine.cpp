@@ -75,6 +75,7 @@ oIEngine::oIEngine()
     m_oScreenShotAction.m_sName.AssignCStr("Take screen shot");
     m_oScreenShotAction.m_sGroup.AssignCStr("Engine");
     m_oScreenShotAction.SetKey(0, oEInputKey_PrintScreen, oSInputModifiers());
+    m_oScreenShotAction.SetEngineAction();
     m_sName.AssignCStr("Trabex");
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }

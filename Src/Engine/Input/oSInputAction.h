@@ -90,6 +90,7 @@ struct oSInputAction
 
     void SetAllKeys(bool a_bAllKeys) { m_bAllKeys = a_bAllKeys; }
     void SetEngineAction() { m_bEngineAction = true; }
+    bool IsEngineAction() const { return m_bEngineAction; }
 
     // Activation in the process-wide list (oGetActiveInputActions).
     // ActivateOnTop gives it the highest active priority plus 1 first.

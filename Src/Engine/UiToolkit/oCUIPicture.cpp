@@ -4,7 +4,22 @@ namespace
 {
 // Anchoring is recorded in the windows' own flags, above the toolkit's bits.
 constexpr uint32_t s_uUIPictureAnchoredFlag = 1u << 16;
+oFnUIPicturePainter s_pfnUIPicturePainter = nullptr;
 } // namespace
+
+oFnUIPicturePainter oSetUIPicturePainter(oFnUIPicturePainter a_pfnPainter)
+{
+    const oFnUIPicturePainter pfnPrevious = s_pfnUIPicturePainter;
+    s_pfnUIPicturePainter = a_pfnPainter;
+    return pfnPrevious;
+}
+
+void oCUIPicture::Draw(oCUiDrawer& a_rDrawer)
+{
+    if (s_pfnUIPicturePainter)
+        s_pfnUIPicturePainter(*this, a_rDrawer);
+    oCUIWindow::Draw(a_rDrawer);
+}
 
 oCUIPicture* oUIAddPicture(oCUIWindow* a_pParent, void* a_pTexture)
 {

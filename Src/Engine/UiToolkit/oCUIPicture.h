@@ -5,14 +5,24 @@
 #include <cstdint>
 
 // A window that shows a texture tinted with a colour (RGBA, one byte each,
-// red in the low byte). The texture is the render module's handle; the
-// window keeps it and never owns it.
+// red in the low byte) over its whole rectangle. The texture is the render
+// module's handle; the window keeps it and never owns it. Without a texture
+// the render module's white texture is shown, so the picture is a plain
+// rectangle of its tint.
 class oCUIPicture : public oCUIWindow
 {
 public:
+    // The picture through the installed painter, then its children.
+    void Draw(oCUiDrawer& a_rDrawer) override;
+
     void* m_pTexture = nullptr;
     uint32_t m_uTint = 0xFFFFFFFFu;
 };
+
+// What draws a picture: the render device that owns the drawer installs it
+// (null: pictures draw nothing of their own). Answers the previous one.
+typedef void (*oFnUIPicturePainter)(const oCUIPicture& a_rPicture, oCUiDrawer& a_rDrawer);
+oFnUIPicturePainter oSetUIPicturePainter(oFnUIPicturePainter a_pfnPainter);
 
 // Creates a picture of the texture as the last child of a_pParent (or
 // without parent when null); the caller sets its tint.

@@ -508,6 +508,7 @@ TEST_F(oEngineTest, StartAndShutdownOrder)
         EXPECT_EQ(oGetUIManager(), oEngine.GetUIManager());
         EXPECT_TRUE(oEngine.GetUIManager()->m_bInitialised);
         EXPECT_TRUE(oEngine.GetScreenShotAction().IsActive());
+        EXPECT_TRUE(oEngine.GetScreenShotAction().IsEngineAction());
         oCString sVersion;
         oAppendVersionText(sVersion);
         EXPECT_STREQ(oEngine.GetBuildWatermark().GetText().GetText(), sVersion.GetText());

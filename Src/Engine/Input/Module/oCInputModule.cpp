@@ -1,6 +1,7 @@
 #include "Engine/Input/Module/oCInputModule.h"
 
 #include "Common/Files/oSIniFile.h"
+#include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
@@ -11,6 +12,32 @@
 #include "Platform/Input/oPlatformInput.h"
 
 #include <cstdio>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCInputModule, oCInputModule::ClassId, oCNullClass, oEMetaRoute::Virtual)
+
+namespace
+{
+void RegisterInputKeyEventKinds(oIMetaClass* a_pClass)
+{
+    oCEnumMetaClass* pEnum = static_cast<oCEnumMetaClass*>(a_pClass);
+    pEnum->SetName("oSInputKeyEventKind::EType");
+    pEnum->SetLabel("Input Event Kind");
+    pEnum->AddValue(8319, oSInputKeyEventKind::Pressed, "oSInputKeyEventKind::Pressed",
+                    oGetInputKeyEventLabel(oSInputKeyEventKind::Pressed));
+    pEnum->AddValue(8320, oSInputKeyEventKind::JustStroke, "oSInputKeyEventKind::JustStroke",
+                    oGetInputKeyEventLabel(oSInputKeyEventKind::JustStroke));
+    pEnum->AddValue(8321, oSInputKeyEventKind::JustReleased, "oSInputKeyEventKind::JustReleased",
+                    oGetInputKeyEventLabel(oSInputKeyEventKind::JustReleased));
+}
+} // namespace
+
+// The enumerators take the identifiers after the enumeration's.
+oMETA_ENUM_DEFINE(oSInputKeyEventKind::EType, 8318, &RegisterInputKeyEventKinds)
+
+void oCInputModule::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Input module"));
+}
 
 namespace
 {

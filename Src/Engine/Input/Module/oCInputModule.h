@@ -2,8 +2,11 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Memory/oCTSingleton.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+#include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Input/oInputKeys.h"
 
 #include <cstdint>
 
@@ -20,7 +23,15 @@
 // and releases the pads. One static object per program; main thread only.
 class oCInputModule : public oIEngineModule, public oCTSingleton<oCInputModule>, public oIScheduleStep
 {
+    oMETA_CLASS_DECLARE(oCInputModule);
+
 public:
+    static constexpr uint32_t ClassId = 0x14D7CC0;
+    // Labelled "Input module", no members.
+    static void RegisterMembers(oCMetaClass* a_pClass);
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual uint32_t GetClassId() const { return StaticClassId; }
+
     static constexpr int32_t StepPriority = 200;
 
     // {axis index, value}: axes below 16 are filled each frame from the
@@ -83,3 +94,7 @@ private:
     oCTVector<oSBindingListener> m_vBindingListeners;
     bool m_bStarted = false;
 };
+
+// The key event kinds as a reflected enumeration ("Input Event Kind"):
+// Pressed, JustStroke and JustReleased, in that order of registration.
+oMETA_ENUM_DECLARE(oSInputKeyEventKind::EType);

@@ -11,6 +11,9 @@
 #include "Engine/Render/Resources/Fonts/oCFont.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
+
+#include <cstdint>
 
 namespace oWindowUiPassDetail
 {
@@ -56,6 +59,32 @@ void DrawTooltip(oCUiDrawer& a_rDrawer, oIRenderWindow& a_rWindow, const oSUIToo
                                       a_rDrawer.Transform(oCInt2(iMx + 18, iTop + int32_t(uH1 & 0x3FFFFFFFu))),
                                       oCColor(0.25f, 0.25f, 0.25f, 1.0f), nullptr, a_rDrawer.m_fScale, nullptr);
 }
+
+// A picture: its texture (the white one when it has none) stretched over
+// its rectangle at its desktop position, in its tint.
+void PaintPicture(const oCUIPicture& a_rPicture, oCUiDrawer& a_rDrawer)
+{
+    oCTexture* pTexture = static_cast<oCTexture*>(a_rPicture.m_pTexture);
+    if (pTexture == nullptr)
+        pTexture = oGetRenderBuiltins().m_pWhiteTexture.Get();
+    if (pTexture == nullptr || a_rPicture.m_iWidth <= 0 || a_rPicture.m_iHeight <= 0)
+        return;
+    int32_t iX = 0, iY = 0;
+    a_rPicture.GetDesktopPosition(iX, iY);
+    const uint32_t uTint = a_rPicture.m_uTint;
+    const oCColor cTint(float(uTint & 0xFFu) / 255.0f, float((uTint >> 8) & 0xFFu) / 255.0f,
+                        float((uTint >> 16) & 0xFFu) / 255.0f, float(uTint >> 24) / 255.0f);
+    // Far corners past the 32-bit range are cut (sizes come from screen files).
+    const int64_t iRight = int64_t(iX) + a_rPicture.m_iWidth;
+    const int64_t iBottom = int64_t(iY) + a_rPicture.m_iHeight;
+    a_rDrawer.DrawImage(pTexture, oCInt2(iX, iY),
+                        oCInt2(int32_t(iRight > INT32_MAX ? INT32_MAX : iRight),
+                               int32_t(iBottom > INT32_MAX ? INT32_MAX : iBottom)),
+                        cTint);
+}
+
+// Pictures are painted by this device from the start.
+const oFnUIPicturePainter s_pfnPreviousPicturePainter = oSetUIPicturePainter(&PaintPicture);
 } // namespace oWindowUiPassDetail
 
 void oCUIDesktop::RunOverlayDrawers(oCUiDrawer& a_rDrawer)

@@ -9,6 +9,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Reflection/oIDocWriter.h"
 #include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oCEnumMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/oSGameStateStack.h"
 #include "Engine/Input/oInputKeys.h"
@@ -391,4 +392,40 @@ TEST_F(oKeyBinderTest, TheBindingElementStoresTheChosenKeyAndTellsTheModule)
     EXPECT_EQ(oListener.m_pBinding, &oElement);
     pModule->RemoveBindingListener({&oListener, &oSInputObjectsTestBindingListener::Call});
     oStack.PopAll(m_oTime);
+}
+
+TEST(oInputModuleReflection, ModuleClassAndKeyEventKindsAreReflected)
+{
+    oIMetaClass* pModule = oCInputModule::GetStaticMetaClass();
+    ASSERT_EQ(oFindMetaClassById(0x14D7CC0), pModule);
+    EXPECT_STREQ(pModule->GetLabelText(), "Input module");
+    ASSERT_NE(oCInputModule::GetInstance(), nullptr);
+    EXPECT_EQ(oCInputModule::GetInstance()->GetMetaClass(), pModule);
+
+    oIMetaClass* pKinds = oTMetaClassOf<oSInputKeyEventKind::EType>::Get();
+    ASSERT_EQ(oFindMetaClassById(8318), pKinds);
+    EXPECT_STREQ(pKinds->GetNameText(), "oSInputKeyEventKind::EType");
+    EXPECT_STREQ(pKinds->GetLabelText(), "Input Event Kind");
+    const oCEnumMetaClass* pEnum = static_cast<const oCEnumMetaClass*>(pKinds);
+    struct oSRow
+    {
+        uint32_t m_uId;
+        int32_t m_iValue;
+        const char* m_pName;
+        const char* m_pLabel;
+    };
+    // Registered in this order, not in value order.
+    const oSRow aRows[] = {{8319, 2, "oSInputKeyEventKind::Pressed", "Pressed"},
+                           {8320, 0, "oSInputKeyEventKind::JustStroke", "Just stroke"},
+                           {8321, 1, "oSInputKeyEventKind::JustReleased", "Just released"}};
+    ASSERT_EQ(pEnum->GetValueCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(aRows[i].m_pName);
+        const oCMetaEnumValue* pValue = pEnum->GetValueAt(i);
+        EXPECT_EQ(pValue->GetId(), aRows[i].m_uId);
+        EXPECT_EQ(pValue->GetValue(), aRows[i].m_iValue);
+        EXPECT_STREQ(pValue->GetNameText(), aRows[i].m_pName);
+        EXPECT_STREQ(pValue->GetLabelText(), aRows[i].m_pLabel);
+    }
 }

@@ -6,6 +6,7 @@
 #include "Engine/Render/Gl/oCUiDrawer.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
 #include "oCRecording2dModule.h"
 #include "oTextFontFixture.h"
 
@@ -161,4 +162,36 @@ TEST_F(UiPassTest, TooltipBoxGrowsUpwardsFromTheMouse)
     m_oWindow.m_bFocus = false;
     oRenderWindowUi(m_pOther, oCInt2(640, 480), &m_oWindow, nullptr);
     EXPECT_EQ(m_o2d.m_vRects.size(), 2u);
+}
+
+TEST_F(UiPassTest, PicturesShowTheirTextureOrTheWhiteOneInTheirTint)
+{
+    // A dimming picture filling the desktop, as the key binder makes it,
+    // above a 10 x 20 picture of the font page at (5, 6).
+    m_pOther->m_iX = 0;
+    oCUIPicture* pDimmer = oUIAddPicture(m_pOther, nullptr);
+    pDimmer->m_uTint = 0x80000000u;
+    oUIFillParent(pDimmer, true);
+    oCUIPicture* pImage = oUIAddPicture(pDimmer, &m_oFont.m_oPage);
+    pImage->m_iX = 5;
+    pImage->m_iY = 6;
+    pImage->m_iWidth = 10;
+    pImage->m_iHeight = 20;
+    pImage->m_uTint = 0xFF0000FFu;
+    oCUIPicture* pEmpty = oUIAddPicture(pDimmer, nullptr);
+    pEmpty->m_iWidth = 0;
+    pEmpty->m_iHeight = 8;
+    oRenderWindowUi(m_pOther, oCInt2(640, 480), nullptr, nullptr);
+    ASSERT_EQ(m_o2d.GetPendingCount(), 2u) << "a picture without area draws nothing";
+    const oS2dQuad& rDimmer = m_o2d.PendingQuads()[0];
+    EXPECT_EQ((std::vector<float>{rDimmer.m_fLeft, rDimmer.m_fTop, rDimmer.m_fRight, rDimmer.m_fBottom}),
+              (std::vector<float>{0.0f, 0.0f, 320.0f, 240.0f}));
+    EXPECT_EQ(rDimmer.m_cColor, oCColor(0.0f, 0.0f, 0.0f, 128.0f / 255.0f));
+    const oS2dQuad& rImage = m_o2d.PendingQuads()[1];
+    EXPECT_EQ((std::vector<float>{rImage.m_fLeft, rImage.m_fTop, rImage.m_fRight, rImage.m_fBottom}),
+              (std::vector<float>{5.0f, 6.0f, 15.0f, 26.0f}));
+    EXPECT_EQ(rImage.m_cColor, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    m_o2d.FlushQuads();
+    ASSERT_EQ(m_o2d.m_vBatches.size(), 1u) << "the white texture is the page here";
+    EXPECT_EQ(m_o2d.m_vBatches[0].m_pTexture, &m_oFont.m_oPage);
 }
