@@ -6,6 +6,7 @@
 #include "Common/Reflection/oIMetaAdapter.h"
 #include "Common/Reflection/oIMetaAttribute.h"
 #include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oMetaMemberAdapters.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oMetaTypeKeySerialize.h"
@@ -35,6 +36,8 @@ private:
 };
 
 // One element of a field (a_iIndex -1 for a plain field) through the access.
+// An attribute's value is read in place; a property's value is an owned
+// copy, read whole and then handed to its setter.
 bool oProcessElement(oISerializer& a_rSerializer, oITextSerializationAccess* a_pAccess, oIMetaField* a_pField,
                      void* a_pObject, std::int32_t a_iIndex, const char* a_pName)
 {
@@ -46,7 +49,11 @@ bool oProcessElement(oISerializer& a_rSerializer, oITextSerializationAccess* a_p
     oSubject.m_pDisplayedMember = a_pField;
     oSubject.m_pAccessMember = a_pField;
     oSubject.m_iIndex = a_iIndex;
-    return a_pAccess->Process(a_rSerializer, oSubject, a_pName);
+    if (!a_pAccess->Process(a_rSerializer, oSubject, a_pName))
+        return false;
+    if (!a_rSerializer.IsWriting() && a_pField->GetKind() == oEMetaItemKind::Property)
+        a_pField->SetValue(a_pObject, oSubject.m_oValue, a_iIndex, 0);
+    return true;
 }
 
 // Reads a_uCount stored values of a_pType into one temporary and drops
@@ -117,18 +124,27 @@ bool oWriteFields(oISerializer& a_rSerializer, oIMetaClass* a_pClass, void* a_pO
     return true;
 }
 
-// The attribute a stored field reads into: same identifier and same value
-// type key; null when the class has none.
-oIMetaAttribute* oFindStoredAttribute(oIMetaClass* a_pClass, std::uint32_t a_uId, const oSMetaTypeKey& a_rKey)
+// The field a stored field reads into: same identifier and same value type
+// key; an attribute, or a plain property that is saved (the writer stores
+// it) and has a setter. Null when the class has none.
+oIMetaField* oFindStoredField(oIMetaClass* a_pClass, std::uint32_t a_uId, const oSMetaTypeKey& a_rKey)
 {
     oIMetaMember* pMember = a_pClass->FindMemberById(a_uId, true);
-    if (!pMember || pMember->GetKind() != oEMetaItemKind::Attribute || !pMember->GetValueType())
+    if (!pMember || !pMember->GetValueType())
+        return nullptr;
+    const oEMetaItemKind eKind = pMember->GetKind();
+    if (eKind != oEMetaItemKind::Attribute && eKind != oEMetaItemKind::Property)
+        return nullptr;
+    oIMetaField* pField = static_cast<oIMetaField*>(pMember);
+    if (eKind == oEMetaItemKind::Property &&
+        (!pField->HasFlag(oEMetaItemFlag::SavedById) || pField->IsArray() || !pField->IsWritable() ||
+         !static_cast<oIMetaProperty*>(pField)->HasGetter()))
         return nullptr;
     oSMetaTypeKey oCurrent;
-    pMember->GetValueType()->PushTypeKey(oCurrent);
+    pField->GetValueType()->PushTypeKey(oCurrent);
     if (!(oCurrent == a_rKey))
         return nullptr;
-    return static_cast<oIMetaAttribute*>(pMember);
+    return pField;
 }
 
 bool oReadFields(oISerializer& a_rSerializer, oIMetaClass* a_pClass, void* a_pObject)
@@ -148,23 +164,23 @@ bool oReadFields(oISerializer& a_rSerializer, oIMetaClass* a_pClass, void* a_pOb
         if (bIndexed && !a_rSerializer.SerializeUInt32(&uStored, "Field index max"))
             return false;
 
-        if (oIMetaAttribute* pAttribute = oFindStoredAttribute(a_pClass, uId, oKey))
+        if (oIMetaField* pField = oFindStoredField(a_pClass, uId, oKey))
         {
-            oIMetaType* pValueType = pAttribute->GetValueType();
-            oITextSerializationAccess* pAccess = oFindTextSerializationAccess(pAttribute, pValueType);
+            oIMetaType* pValueType = pField->GetValueType();
+            oITextSerializationAccess* pAccess = oFindTextSerializationAccess(pField, pValueType);
             if (!pAccess)
                 return false;
             std::uint32_t uInto = uStored < 1 ? uStored : 1;
-            if (pAttribute->IsArray())
+            if (pField->IsArray())
             {
-                const std::int32_t iSize = pAttribute->GetArraySize(a_pObject);
+                const std::int32_t iSize = pField->GetArraySize(a_pObject);
                 const std::uint32_t uSize = iSize > 0 ? static_cast<std::uint32_t>(iSize) : 0u;
                 uInto = uStored < uSize ? uStored : uSize;
                 for (std::uint32_t i = 0; i < uInto; ++i)
-                    if (!oProcessElement(a_rSerializer, pAccess, pAttribute, a_pObject, static_cast<std::int32_t>(i), ""))
+                    if (!oProcessElement(a_rSerializer, pAccess, pField, a_pObject, static_cast<std::int32_t>(i), ""))
                         return false;
             }
-            else if (uInto == 1 && !oProcessElement(a_rSerializer, pAccess, pAttribute, a_pObject, -1, ""))
+            else if (uInto == 1 && !oProcessElement(a_rSerializer, pAccess, pField, a_pObject, -1, ""))
                 return false;
             if (!oSkipValues(a_rSerializer, pValueType, pAccess, uStored - uInto))
                 return false;

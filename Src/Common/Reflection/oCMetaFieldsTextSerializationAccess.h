@@ -20,14 +20,17 @@ class oIMetaType;
 // writing and an empty key when reading. Only fields flagged SavedById are
 // written, the bases' fields first.
 //
-// Reading matches stored fields to attributes by identifier. A field whose
-// stored type key is the attribute's reads into it: an array reads as many
-// values as it has elements, a plain field one; stored values beyond that
-// are read into a temporary and dropped. A stored field with no attribute
-// of that identifier and type (removed, retyped, or now another kind of
-// member) is read into a temporary of its stored type and dropped; when no
-// registered class has the stored key (or it is abstract) the read fails.
-// Values are read in place: an object left by a failed read is partly read.
+// Reading matches stored fields to fields by identifier: attributes, and
+// the plain properties that are written (flagged SavedById) and have both
+// accessors. A field whose stored type key is the member's reads into it:
+// an array reads as many values as it has elements, a plain field one;
+// stored values beyond that are read into a temporary and dropped. A stored
+// field with no such member of that identifier and type (removed, retyped,
+// or now another kind of member) is read into a temporary of its stored
+// type and dropped; when no registered class has the stored key (or it is
+// abstract) the read fails. Attribute values are read in place, property
+// values into the getter's copy that is then given to the setter: an object
+// left by a failed read is partly read.
 class oCMetaFieldsTextSerializationAccess : public oITextSerializationAccess
 {
 public:

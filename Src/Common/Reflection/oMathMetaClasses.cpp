@@ -205,9 +205,9 @@ void oRegisterUInt2Members(oIMetaClass*)
     oComponent<oCUInt2, std::uint32_t>(0x1CBAEC, "m_uY", oMETA_OFFSETOF(oCUInt2, m_uY), "Y");
 }
 
-// Script methods, and the field-list text serialisation. The getters and
-// setters share their identifiers pairwise and take their labels from
-// their names.
+// Script methods, the components, and the field-list text serialisation.
+// The getters and setters share their identifiers pairwise and take their
+// labels from their names.
 void oRegisterVec3Members(oIMetaClass* a_pClass)
 {
     a_pClass->SetFlag(oEMetaItemFlag::ScriptExposed, true);
@@ -218,6 +218,13 @@ void oRegisterVec3Members(oIMetaClass* a_pClass)
     oCreateMetaMethod<oCVec3, void, float>(0x164F5AA, "SetY", &oCVec3::SetY, "Y");
     oCreateMetaMethod<oCVec3, void, float>(0x164F5AC, "SetZ", &oCVec3::SetZ, "Z");
     oCreateMetaMethod<const oCVec3, float>(0x164F5AD, "GetNorm", &oCVec3::GetNorm);
+    // The components, so that a vector stored field by field (a property of
+    // this type, an external value) keeps its value; vectors stored before
+    // hold no field and read as they were. They take the identifiers of the
+    // components of oCVec3f.
+    oAttribute<oCVec3, float>(0x641528, "m_fX", oMETA_OFFSETOF(oCVec3, m_fX), "X");
+    oAttribute<oCVec3, float>(0x641529, "m_fY", oMETA_OFFSETOF(oCVec3, m_fY), "Y");
+    oAttribute<oCVec3, float>(0x64152A, "m_fZ", oMETA_OFFSETOF(oCVec3, m_fZ), "Z");
     // Text-serialised as a field list.
     static_cast<oCMetaClass*>(a_pClass)->AddAdapter(
         oCTMetaAdapterImpl<oITextSerializationAccess, oCMetaFieldsTextSerializationAccess>::Create(), nullptr, 0,

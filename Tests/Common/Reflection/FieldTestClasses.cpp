@@ -9,6 +9,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCFieldTestBase, oFieldTestIds::Base, oCNullClass, o
 oMETA_CLASS_DEFINE_CONCRETE(oCFieldTestRecord, oFieldTestIds::Record, oCFieldTestBase, oEMetaRoute::None)
 oMETA_CLASS_DEFINE_CONCRETE(oCFieldTestEmpty, oFieldTestIds::Empty, oCNullClass, oEMetaRoute::None)
 oMETA_CLASS_DEFINE_CONCRETE(oCFieldTestOpaque, oFieldTestIds::Opaque, oCNullClass, oEMetaRoute::None)
+oMETA_CLASS_DEFINE_CONCRETE(oCFieldTestPlaced, oFieldTestIds::Placed, oCNullClass, oEMetaRoute::None)
 
 namespace
 {
@@ -56,5 +57,16 @@ void oCFieldTestOpaque::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCFieldTestOpaque;
     oCreateMetaAttribute<double, C>(0, "m_dValue", oMETA_OFFSETOF(C, m_dValue));
+    oAddFieldListAdapter(a_pClass);
+}
+
+void oCFieldTestPlaced::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCFieldTestPlaced;
+    namespace Id = oFieldTestIds;
+    oCreateMetaProperty<C>(Id::Place, "GetPlace/SetPlace", &C::GetPlace, &C::SetPlace)
+        ->SetFlag(oEMetaItemFlag::SavedById, true);
+    oCreateMetaProperty<C>(Id::Height, "GetHeight", &C::GetHeight)->SetFlag(oEMetaItemFlag::SavedById, true);
+    oCreateMetaProperty<C>(Id::Span, "GetSpan/SetSpan", &C::GetSpan, &C::SetSpan);
     oAddFieldListAdapter(a_pClass);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
@@ -14,6 +15,8 @@
 //                        colour, an unsaved field and a property
 //   oCFieldTestEmpty     no saved field
 //   oCFieldTestOpaque    a saved field whose type has no text adapter
+//   oCFieldTestPlaced    saved properties (a 3D vector with both accessors,
+//                        a float with a getter alone) and an unsaved one
 
 namespace oFieldTestIds
 {
@@ -21,6 +24,7 @@ inline constexpr std::uint32_t Base = 0x7E5700A0;
 inline constexpr std::uint32_t Record = 0x7E5700A1;
 inline constexpr std::uint32_t Empty = 0x7E5700A2;
 inline constexpr std::uint32_t Opaque = 0x7E5700A3;
+inline constexpr std::uint32_t Placed = 0x7E5700A4;
 
 inline constexpr std::uint32_t BaseValue = 900;
 inline constexpr std::uint32_t Speed = 901;
@@ -35,9 +39,12 @@ inline constexpr std::uint32_t Area = 909;
 inline constexpr std::uint32_t Delta = 910;
 inline constexpr std::uint32_t Mask = 911;
 inline constexpr std::uint32_t Ratio = 912;
+inline constexpr std::uint32_t Place = 913;
+inline constexpr std::uint32_t Height = 914;
+inline constexpr std::uint32_t Span = 915;
 } // namespace oFieldTestIds
 
-inline constexpr std::uint32_t oFieldTestClassCount = 4;
+inline constexpr std::uint32_t oFieldTestClassCount = 5;
 
 class oCFieldTestBase
 {
@@ -90,4 +97,27 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     double m_dValue = 0.0;
+};
+
+class oCFieldTestPlaced
+{
+    oMETA_CLASS_DECLARE(oCFieldTestPlaced);
+
+public:
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    const oCVec3& GetPlace() const { return m_v3Place; }
+    void SetPlace(const oCVec3& a_v3Place)
+    {
+        m_v3Place = a_v3Place;
+        ++m_iPlaceWrites;
+    }
+    float GetHeight() const { return m_fHeight; }
+    float GetSpan() const { return m_fSpan; }
+    void SetSpan(float a_fSpan) { m_fSpan = a_fSpan; }
+
+    oCVec3 m_v3Place;
+    int m_iPlaceWrites = 0;
+    float m_fHeight = 0.0f;
+    float m_fSpan = 0.0f;
 };

@@ -380,13 +380,59 @@ TEST(oCMetaFieldsTextSerializationAccess, ColorIsStoredAsItsFourChannels)
     EXPECT_EQ(oRead.m_fA, 0.4f);
 }
 
-// The 3D vector reflects no attributes, only script methods: its field list
-// is empty.
-TEST(oCMetaFieldsTextSerializationAccess, Vec3IsStoredAsAnEmptyFieldList)
+// The 3D vector is stored as its three components; a vector stored as an
+// empty field list (older files) reads as nothing and keeps its value.
+TEST(oCMetaFieldsTextSerializationAccess, Vec3IsStoredAsItsThreeComponents)
 {
     oCVec3 oVector(1.0f, 2.0f, 3.0f);
     oCTapeSerializer oTape;
     ASSERT_TRUE(oProcess(oTape, oVector));
-    EXPECT_EQ(oTape.m_vLog, std::vector<std::string>{"u:Fields count"});
-    EXPECT_EQ(oTape.m_vTape[0].m_dValue, 0.0);
+    EXPECT_EQ(oTape.m_vTape[0].m_dValue, 3.0);
+    std::vector<double> vIds;
+    for (std::size_t i = 0; i < oTape.m_vLog.size(); ++i)
+        if (oTape.m_vLog[i] == "u:Field id")
+            vIds.push_back(oTape.m_vTape[i].m_dValue);
+    EXPECT_EQ(vIds, (std::vector<double>{0x641528, 0x641529, 0x64152A}));
+
+    oTape.StartReading();
+    oCVec3 oRead;
+    ASSERT_TRUE(oProcess(oTape, oRead));
+    EXPECT_EQ(oRead, oCVec3(1.0f, 2.0f, 3.0f));
+
+    oSFieldTape oOld;
+    oOld.UInt(0);
+    oCVec3 oKept(4.0f, 5.0f, 6.0f);
+    ASSERT_TRUE(oProcess(oOld.m_oTape, oKept));
+    EXPECT_TRUE(oOld.AllRead());
+    EXPECT_EQ(oKept, oCVec3(4.0f, 5.0f, 6.0f));
+}
+
+// A property that is saved is read back through its accessors (its value
+// nested as a field list here); a saved property without setter is skipped
+// in its stored type, as is one that is not saved (above).
+TEST(oCMetaFieldsTextSerializationAccess, SavedPropertyIsReadBackThroughItsSetter)
+{
+    oCFieldTestPlaced oSource;
+    oSource.SetPlace(oCVec3(-1.0f, 0.5f, 8.0f));
+    oSource.m_fHeight = 3.0f;
+    oCTapeSerializer oTape;
+    ASSERT_TRUE(oProcess(oTape, oSource));
+    EXPECT_EQ(oTape.m_vTape[0].m_dValue, 2.0); // the place and the height, not the unsaved area
+    oTape.StartReading();
+    oCFieldTestPlaced oRead;
+    ASSERT_TRUE(oProcess(oTape, oRead));
+    EXPECT_EQ(oTape.m_uPosition, oTape.m_vTape.size());
+    EXPECT_EQ(oRead.m_v3Place, oCVec3(-1.0f, 0.5f, 8.0f));
+    EXPECT_EQ(oRead.m_iPlaceWrites, 1);
+    EXPECT_EQ(oRead.m_fHeight, 0.0f); // written through a getter alone
+
+    // The same identifiers stored with another type are skipped.
+    oSFieldTape oRetyped;
+    oRetyped.UInt(2).Field(oFieldTestIds::Place, oFloatId).Float(2.0f);
+    oRetyped.Field(oFieldTestIds::Height, oFloatId).Float(2.0f);
+    oCFieldTestPlaced oOther;
+    ASSERT_TRUE(oProcess(oRetyped.m_oTape, oOther));
+    EXPECT_TRUE(oRetyped.AllRead());
+    EXPECT_EQ(oOther.m_iPlaceWrites, 0);
+    EXPECT_EQ(oOther.m_fHeight, 0.0f);
 }

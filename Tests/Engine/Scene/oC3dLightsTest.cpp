@@ -1,6 +1,9 @@
 #include "Engine/Scene/oC3dLights.h"
 #include "Engine/Scene/oCSceneGraph.h"
 
+#include "Common/Files/oISerializable.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/oCTapeSerializer.h"
 #include "Common/Reflection/oCSubject.h"
 #include "Common/Reflection/oCMetaFieldsTextSerializationAccess.h"
@@ -11,6 +14,30 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+
+// An object that stores an omni light field by field, as light objects do
+// (a named namespace: the meta-class glue of a class in an anonymous one is
+// unused).
+namespace oC3dLightsTestObjects
+{
+class oCTestLightHolder : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCTestLightHolder);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        oCSubject oSubject(oCVariant(&m_oLight, oC3dOmniLight::GetStaticMetaClass()), nullptr, 0);
+        oITextSerializationAccess* pAccess = oGetSubjectAccess<oITextSerializationAccess>(oSubject);
+        return pAccess && pAccess->Process(a_rSerializer, oSubject, "Light");
+    }
+    oC3dOmniLight m_oLight;
+};
+} // namespace oC3dLightsTestObjects
+using oC3dLightsTestObjects::oCTestLightHolder;
+oMETA_CLASS_DEFINE_CONCRETE(oCTestLightHolder, 0x7E570C3D, oISerializable, oEMetaRoute::Virtual)
 
 TEST(oC3dLights, ANewOmniLightHoldsItsDefaults)
 {
@@ -129,8 +156,63 @@ TEST(oC3dLights, AnOmniLightIsStoredFieldByField)
     for (const oCTapeSerializer::oSItem& rItem : oTape.m_vTape)
         bPositionWritten |= rItem.m_sKey == "Field id" && rItem.m_dValue == 2577589.0;
     EXPECT_TRUE(bPositionWritten);
+    EXPECT_EQ(oLoaded.GetTranslation(), oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(oLoaded.IsDirty());
     EXPECT_EQ(oLoaded.m_fDistMin, 0.5f);
     EXPECT_EQ(oLoaded.m_fDistMax, 12.0f);
     EXPECT_EQ(oLoaded.m_fDiffuseIntensity, 0.25f);
     EXPECT_EQ(oLoaded.m_cColor, oCColor(1.0f, 0.5f, 0.25f, 1.0f));
+}
+
+// A level saved and loaded again puts its omni lights back where they were,
+// in either object-file form. Files written while a vector's field list was
+// empty still load: such a light keeps the position it had.
+TEST(oC3dLights, ASavedAndReloadedOmniLightKeepsItsPosition)
+{
+    oCTestLightHolder oSource;
+    oSource.m_oLight.SetTranslation(oCVec3(-4.5f, 2.25f, 100.0f));
+    oSource.m_oLight.m_fDistMax = 7.0f;
+    for (const bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCTestLightHolder oRead;
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(&oSource, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&oSource, sText));
+            ASSERT_TRUE(LoadFromText(sText, &oRead));
+        }
+        EXPECT_EQ(oRead.m_oLight.GetTranslation(), oCVec3(-4.5f, 2.25f, 100.0f));
+        EXPECT_EQ(oRead.m_oLight.m_fDistMax, 7.0f);
+
+        oCSceneGraph oGraph;
+        oGraph.AddNode(&oRead.m_oLight);
+        oGraph.Run(oSTime());
+        EXPECT_EQ(oRead.m_oLight.GetWorldTransform().GetTranslation(), oCVec3(-4.5f, 2.25f, 100.0f));
+        oRead.m_oLight.RemoveFromParent();
+    }
+
+    // The stored form of older files: the position's field list is empty.
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSource, sText));
+    std::string sOld(sText.GetText());
+    const std::string sPosition = "u|Field id=2577589\n";
+    const size_t uAt = sOld.find(sPosition);
+    ASSERT_NE(uAt, std::string::npos);
+    const size_t uCount = sOld.find("u|Fields count=3\n", uAt);
+    const size_t uNext = sOld.find("u|Field id=2577170\n", uAt);
+    ASSERT_NE(uCount, std::string::npos);
+    ASSERT_NE(uNext, std::string::npos);
+    sOld = sOld.substr(0, uCount) + "u|Fields count=0\n" + sOld.substr(uNext);
+    oCTestLightHolder oOld;
+    oOld.m_oLight.SetTranslation(oCVec3(9.0f, 9.0f, 9.0f));
+    ASSERT_TRUE(LoadFromText(oCString(oSStringRef(sOld.c_str())), &oOld));
+    EXPECT_EQ(oOld.m_oLight.GetTranslation(), oCVec3(9.0f, 9.0f, 9.0f));
+    EXPECT_EQ(oOld.m_oLight.m_fDistMax, 7.0f);
 }
