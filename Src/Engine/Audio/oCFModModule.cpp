@@ -85,6 +85,11 @@ const char* oCFModModule::SpeakerModeName(int32_t a_iIndex)
 
 oCFModModule::oSDeviceChange* oCFModModule::GetDeviceChangeNotification() { return &s_oAudioDeviceChange; }
 
+bool oCFModModule::GetMemoryStats(int32_t* a_piCurrent, int32_t* a_piMax, bool a_bBlocking)
+{
+    return oAudioMemoryGetStats(a_piCurrent, a_piMax, a_bBlocking) == oEAudioResult::Ok;
+}
+
 void oCFModModule::SetBankReloadHook(oFnReloadBanks a_pfnHook) { s_pfnAudioReloadBanks = a_pfnHook; }
 
 bool oCFModModule::IsVersionSupported() const

@@ -144,6 +144,10 @@ public:
     oCAudioSoundGroup* GetSoundGroup() const { return m_pSoundGroup; }
     oCAudioSoundGroup* GetMusicGroup() const { return m_pMusicGroup; }
 
+    // The layer's memory statistics (bytes held now and the most held at
+    // once), a_bBlocking passed on; false when the layer cannot tell.
+    static bool GetMemoryStats(int32_t* a_piCurrent, int32_t* a_piMax, bool a_bBlocking);
+
     // --- master compressor
     void SetupMasterCompressor(const oSIniFile& a_rIni);
     void CreateMasterCompressor();

@@ -147,8 +147,8 @@ struct oSAudioFftData
     float* m_apfSpectrum[kuAudioMixChannels] = {};
 };
 
-// Reverb properties of the core's reverb instances; stored only (the mixer
-// adds no reverb).
+// Reverb properties of the core's reverb instances (see oCAudioReverb for
+// what the mixer makes of them). The defaults are off (wet level -80 dB).
 struct oSAudioReverbProperties
 {
     float m_fDecayTime = 1000.0f;

@@ -14,6 +14,16 @@ constexpr int32_t s_iAudioMaxSlots = 4096;
 // The largest sound file the system reads whole.
 constexpr long s_iAudioMaxFileBytes = 512L * 1024 * 1024;
 
+// Sample memory held by sounds (oAudioMemoryGetStats).
+uint64_t s_uAudioMemoryCurrent = 0;
+uint64_t s_uAudioMemoryMax = 0;
+
+void oAudioMemoryAdd(uint64_t a_uBytes)
+{
+    s_uAudioMemoryCurrent += a_uBytes;
+    s_uAudioMemoryMax = std::max(s_uAudioMemoryMax, s_uAudioMemoryCurrent);
+}
+
 bool oAudioFinite(const oSAudioVector& a_v) { return std::isfinite(a_v.x) && std::isfinite(a_v.y) && std::isfinite(a_v.z); }
 
 oSAudioVector oAudioCross(const oSAudioVector& a, const oSAudioVector& b)
@@ -240,9 +250,10 @@ oEAudioResult oSAudioChannel::Set3dSpread(float a_fDegrees) const
 oEAudioResult oSAudioChannel::SetPosition(uint32_t a_uMilliseconds) const
 {
     oAUDIO_CHANNEL_SLOT(pSlot);
-    const oSAudioPcm& rPcm = pSlot->m_pSound->GetPcm();
-    double dFrame = static_cast<double>(a_uMilliseconds) * rPcm.m_uRate / 1000.0;
-    if (dFrame >= rPcm.GetFrameCount())
+    const oCAudioSound* pSound = pSlot->m_pSound;
+    double dFrame = static_cast<double>(a_uMilliseconds) * pSound->GetPcm().m_uRate / 1000.0;
+    // A stream of unknown length takes any position (past its end it ends).
+    if (dFrame >= static_cast<double>(pSound->GetLengthFrames()) && !(pSound->IsStream() && pSound->GetLengthFrames() == 0))
         return oEAudioResult::InvalidParam;
     pSlot->m_dPosition = dFrame;
     return oEAudioResult::Ok;
@@ -312,8 +323,81 @@ oEAudioResult oSAudioChannel::FadeOutAndStop(uint32_t a_uFrames) const
 oCAudioSound::oCAudioSound(oCAudioSystem* a_pSystem, oSAudioPcm&& a_rPcm, uint32_t a_uMode)
     : m_pSystem(a_pSystem), m_oPcm(std::move(a_rPcm)), m_uMode(a_uMode),
       m_iLoopCount((a_uMode & kuAudioModeLoopNormal) != 0 ? -1 : 0),
-      m_fDefaultFrequency(static_cast<float>(m_oPcm.m_uRate))
+      m_fDefaultFrequency(static_cast<float>(m_oPcm.m_uRate)), m_uLengthFrames(m_oPcm.GetFrameCount())
 {
+    m_uHeldBytes = m_oPcm.m_afSamples.capacity() * sizeof(float);
+    oAudioMemoryAdd(m_uHeldBytes);
+}
+
+oCAudioSound::oCAudioSound(oCAudioSystem* a_pSystem, std::unique_ptr<oIAudioStreamDecoder> a_pStream, uint32_t a_uMode)
+    : m_pSystem(a_pSystem), m_uMode(a_uMode | kuAudioModeCreateStream),
+      m_iLoopCount((a_uMode & kuAudioModeLoopNormal) != 0 ? -1 : 0),
+      m_fDefaultFrequency(static_cast<float>(a_pStream->GetRate())), m_uLengthFrames(a_pStream->GetLengthFrames()),
+      m_pStream(std::move(a_pStream))
+{
+    m_oPcm.m_uRate = m_pStream->GetRate();
+    m_oPcm.m_uChannels = m_pStream->GetChannels();
+    // The window never grows past this.
+    m_oPcm.m_afSamples.reserve(size_t(kuAudioStreamWindowFrames) * m_oPcm.m_uChannels);
+    m_uHeldBytes = m_oPcm.m_afSamples.capacity() * sizeof(float);
+    oAudioMemoryAdd(m_uHeldBytes);
+}
+
+oCAudioSound::~oCAudioSound() { s_uAudioMemoryCurrent -= std::min(m_uHeldBytes, s_uAudioMemoryCurrent); }
+
+oEAudioResult oAudioMemoryGetStats(int32_t* a_piCurrent, int32_t* a_piMax, bool)
+{
+    if (a_piCurrent != nullptr)
+        *a_piCurrent = static_cast<int32_t>(std::min<uint64_t>(s_uAudioMemoryCurrent, INT32_MAX));
+    if (a_piMax != nullptr)
+        *a_piMax = static_cast<int32_t>(std::min<uint64_t>(s_uAudioMemoryMax, INT32_MAX));
+    return oEAudioResult::Ok;
+}
+
+void oCAudioSound::FillStream(double a_dPosition, uint32_t a_uNeed)
+{
+    const uint32_t uChannels = m_oPcm.m_uChannels;
+    std::vector<float>& rafWindow = m_oPcm.m_afSamples;
+    const uint64_t uFirst = static_cast<uint64_t>(std::max(0.0, a_dPosition));
+    uint64_t uHave = rafWindow.size() / uChannels;
+    const uint32_t uWant = std::min(std::max(a_uNeed, 1u), kuAudioStreamWindowFrames);
+    if (uFirst >= m_uWindowStart && (uFirst + uWant <= m_uWindowStart + uHave || m_bStreamEnded))
+        return; // the window already covers it (or holds all there is)
+    if (uFirst < m_uWindowStart)
+    {
+        // Back before the window (a loop or a new play): start again.
+        rafWindow.clear();
+        m_uWindowStart = 0;
+        m_bStreamEnded = !m_pStream->Rewind();
+        uHave = 0;
+    }
+    // Drop what lies before the position, then decode past frames that were
+    // never in the window (a seek forward).
+    const uint64_t uDrop = std::min(uFirst - m_uWindowStart, uHave);
+    rafWindow.erase(rafWindow.begin(), rafWindow.begin() + static_cast<ptrdiff_t>(uDrop * uChannels));
+    m_uWindowStart += uDrop;
+    uHave -= uDrop;
+    while (m_uWindowStart < uFirst && !m_bStreamEnded)
+    {
+        rafWindow.resize(size_t(kuAudioStreamWindowFrames) * uChannels);
+        const uint32_t uSkip = static_cast<uint32_t>(std::min<uint64_t>(kuAudioStreamWindowFrames, uFirst - m_uWindowStart));
+        const uint32_t uGot = m_pStream->Read(rafWindow.data(), uSkip);
+        rafWindow.clear();
+        m_uWindowStart += uGot;
+        m_bStreamEnded = uGot == 0;
+    }
+    // Fill the window up.
+    while (!m_bStreamEnded && uHave < kuAudioStreamWindowFrames)
+    {
+        rafWindow.resize(size_t(kuAudioStreamWindowFrames) * uChannels);
+        const uint32_t uGot = m_pStream->Read(rafWindow.data() + uHave * uChannels,
+                                              static_cast<uint32_t>(kuAudioStreamWindowFrames - uHave));
+        uHave += uGot;
+        rafWindow.resize(uHave * uChannels);
+        m_bStreamEnded = uGot == 0;
+    }
+    if (m_bStreamEnded)
+        m_uLengthFrames = m_uWindowStart + uHave; // now the length is known
 }
 
 oEAudioResult oCAudioSound::Release()
@@ -344,7 +428,7 @@ oEAudioResult oCAudioSound::GetLength(uint32_t* a_puMilliseconds) const
 {
     if (a_puMilliseconds == nullptr)
         return oEAudioResult::InvalidParam;
-    *a_puMilliseconds = static_cast<uint32_t>(uint64_t(m_oPcm.GetFrameCount()) * 1000 / m_oPcm.m_uRate);
+    *a_puMilliseconds = static_cast<uint32_t>(std::min<uint64_t>(m_uLengthFrames * 1000 / m_oPcm.m_uRate, UINT32_MAX));
     return oEAudioResult::Ok;
 }
 
@@ -918,6 +1002,22 @@ oEAudioResult oCAudioSystem::CreateSound(const char* a_pPathOrData, uint32_t a_u
     *a_ppSound = nullptr;
     oSAudioPcm oPcm;
     oEAudioResult eResult = oEAudioResult::Ok;
+    if ((a_uMode & kuAudioModeCreateStream) != 0)
+    {
+        std::unique_ptr<oIAudioByteSource> pSource =
+            (a_uMode & kuAudioModeOpenMemory) != 0
+                ? oOpenAudioMemorySource(reinterpret_cast<const uint8_t*>(a_pPathOrData), a_uSize, true)
+                : oOpenAudioFileSource(a_pPathOrData, eResult);
+        if (pSource == nullptr)
+            return eResult;
+        std::unique_ptr<oIAudioStreamDecoder> pDecoder;
+        eResult = oOpenAudioStream(std::move(pSource), oEAudioCodec::Detect, pDecoder);
+        if (eResult != oEAudioResult::Ok)
+            return eResult;
+        m_apSounds.emplace_back(new oCAudioSound(this, std::move(pDecoder), a_uMode));
+        *a_ppSound = m_apSounds.back().get();
+        return oEAudioResult::Ok;
+    }
     if ((a_uMode & kuAudioModeOpenMemory) != 0)
         eResult = oDecodeAudio(reinterpret_cast<const uint8_t*>(a_pPathOrData), a_uSize, oPcm);
     else
@@ -1011,6 +1111,13 @@ oEAudioResult oCAudioSystem::PlaySound(oCAudioSound* a_pSound, oCAudioChannelGro
         return oEAudioResult::NoChannels;
     if (m_aSlots[uSlot].m_bActive)
         EndSlot(uSlot);
+    if (a_pSound->IsStream())
+    {
+        // A stream has one read position: its older channel stops.
+        for (uint32_t i = 0; i < m_aSlots.size(); ++i)
+            if (m_aSlots[i].m_bActive && m_aSlots[i].m_pSound == a_pSound)
+                EndSlot(i);
+    }
     oSAudioChannelSlot& rSlot = m_aSlots[uSlot];
     const uint32_t uGeneration = rSlot.m_uGeneration;
     rSlot = oSAudioChannelSlot();
@@ -1101,7 +1208,7 @@ oEAudioResult oCAudioSystem::SetReverbProperties(int32_t a_iInstance, const oSAu
 {
     if (a_iInstance < 0 || a_iInstance >= 4 || a_pProperties == nullptr)
         return oEAudioResult::InvalidParam;
-    m_aoReverb[a_iInstance] = *a_pProperties;
+    m_aoReverb[a_iInstance].SetProperties(*a_pProperties);
     return oEAudioResult::Ok;
 }
 
@@ -1109,8 +1216,31 @@ oEAudioResult oCAudioSystem::GetReverbProperties(int32_t a_iInstance, oSAudioRev
 {
     if (a_iInstance < 0 || a_iInstance >= 4 || a_pProperties == nullptr)
         return oEAudioResult::InvalidParam;
-    *a_pProperties = m_aoReverb[a_iInstance];
+    *a_pProperties = m_aoReverb[a_iInstance].GetProperties();
     return oEAudioResult::Ok;
+}
+
+float oCAudioSystem::EffectiveFrequency(const oSAudioChannelSlot& a_rSlot) const
+{
+    float fFrequency = a_rSlot.m_fFrequency;
+    if (!a_rSlot.m_pSound->Is3d() || m_fDopplerScale <= 0.0f)
+        return fFrequency;
+    // Doppler: the speed of sound (340 m/s in distance-factor units) against
+    // the listener's and the source's speeds along the line between them,
+    // each scaled by the Doppler scale; kept within two octaves.
+    const oSAudioVector& rListener = m_oListener.m_vPosition;
+    oSAudioVector vTo{a_rSlot.m_vPosition.x - rListener.x, a_rSlot.m_vPosition.y - rListener.y,
+                      a_rSlot.m_vPosition.z - rListener.z};
+    float fDistance = std::sqrt(oAudioDot(vTo, vTo));
+    if (!(fDistance > 1e-6f))
+        return fFrequency;
+    const float fSound = 340.0f * m_fDistanceFactor;
+    const float fListener = m_fDopplerScale * oAudioDot(m_oListener.m_vVelocity, vTo) / fDistance;
+    const float fSource = m_fDopplerScale * oAudioDot(a_rSlot.m_vVelocity, vTo) / fDistance;
+    const float fRatio = (fSound + fListener) / std::max(fSound + fSource, 1e-3f * fSound);
+    if (!std::isfinite(fRatio))
+        return fFrequency;
+    return std::min(fFrequency * std::clamp(fRatio, 0.25f, 4.0f), 16.0f * kuAudioMixRate);
 }
 
 void oCAudioSystem::ComputeGains(oSAudioChannelSlot& a_rSlot, float& a_rfLeft, float& a_rfRight) const
@@ -1144,6 +1274,11 @@ void oCAudioSystem::ComputeGains(oSAudioChannelSlot& a_rSlot, float& a_rfLeft, f
             float fRightLength = std::sqrt(oAudioDot(vRight, vRight));
             if (fRightLength > 1e-6f)
                 fPan = std::clamp(oAudioDot(vTo, vRight) / (fRightLength * fDistance), -1.0f, 1.0f);
+            // A source spread over an arc pans as the mean of its points:
+            // sin(a) averaged over [a - s/2, a + s/2] is sin(a) * sinc(s/2).
+            const float fHalf = a_rSlot.m_fSpread * 3.14159265f / 360.0f;
+            if (fHalf > 1e-4f)
+                fPan *= std::sin(fHalf) / fHalf;
         }
         fLeft = fGain * fAttenuation * std::min(1.0f, 1.0f - fPan);
         fRight = fGain * fAttenuation * std::min(1.0f, 1.0f + fPan);
@@ -1154,25 +1289,36 @@ void oCAudioSystem::ComputeGains(oSAudioChannelSlot& a_rSlot, float& a_rfLeft, f
 
 void oCAudioSystem::MixSlot(oSAudioChannelSlot& a_rSlot, uint32_t a_uIndex, float* a_pfOut, uint32_t a_uFrames)
 {
-    const oSAudioPcm& rPcm = a_rSlot.m_pSound->GetPcm();
-    const float* pfIn = rPcm.m_afSamples.data();
-    const uint32_t uFrames = rPcm.GetFrameCount();
-    const bool bStereo = rPcm.m_uChannels == 2;
-    const bool b3d = a_rSlot.m_pSound->Is3d();
+    oCAudioSound* pSound = a_rSlot.m_pSound;
+    const bool bStream = pSound->IsStream();
+    const bool b3d = pSound->Is3d();
     float fLeft = 0.0f, fRight = 0.0f;
     ComputeGains(a_rSlot, fLeft, fRight);
     a_rSlot.m_fGainLeft = fLeft;
     a_rSlot.m_fGainRight = fRight;
-    const double dStep = static_cast<double>(a_rSlot.m_fFrequency) / kuAudioMixRate;
+    const double dStep = static_cast<double>(EffectiveFrequency(a_rSlot)) / kuAudioMixRate;
     uint32_t uOut = 0;
     while (uOut < a_uFrames)
     {
         if (dStep <= 0.0)
             return; // a frequency of 0 holds the channel where it is
-        // The frames of this run: up to the end of the sound or of the period.
+        if (bStream)
+            pSound->FillStream(a_rSlot.m_dPosition,
+                               static_cast<uint32_t>(std::min(std::ceil((a_uFrames - uOut) * dStep) + 2.0, 1e9)));
+        // The frames in view: the whole sound, or a stream's window starting
+        // at uBase; bFinal when the view reaches the sound's end.
+        const oSAudioPcm& rPcm = pSound->GetPcm();
+        const float* pfIn = rPcm.m_afSamples.data();
+        const uint32_t uFrames = rPcm.GetFrameCount();
+        const bool bStereo = rPcm.m_uChannels == 2;
+        const uint64_t uBase = bStream ? pSound->m_uWindowStart : 0;
+        const bool bFinal = !bStream || pSound->m_bStreamEnded;
+        // The frames of this run: up to the end of the view or of the period
+        // (short of a window's last frame, which the interpolation needs).
         uint32_t uRun = a_uFrames - uOut;
-        double dLeftInSound = static_cast<double>(uFrames) - a_rSlot.m_dPosition;
-        double dRunFrames = std::ceil(dLeftInSound / dStep);
+        double dPosition = a_rSlot.m_dPosition - static_cast<double>(uBase);
+        double dViewEnd = bFinal ? static_cast<double>(uFrames) : std::max(0.0, static_cast<double>(uFrames) - 1.0);
+        double dRunFrames = std::ceil((dViewEnd - dPosition) / dStep);
         if (dRunFrames < uRun)
             uRun = static_cast<uint32_t>(std::max(0.0, dRunFrames));
         float fRunLeft = fLeft, fRunRight = fRight;
@@ -1180,7 +1326,6 @@ void oCAudioSystem::MixSlot(oSAudioChannelSlot& a_rSlot, uint32_t a_uIndex, floa
         const bool bFading = a_rSlot.m_uFadeTotal != 0;
         if (bFading)
             uRun = std::min(uRun, a_rSlot.m_uFadeLeft);
-        double dPosition = a_rSlot.m_dPosition;
         if (!bFading && dStep == 1.0 && dPosition == std::floor(dPosition))
         {
             // The common case: the sound at the mixing rate, no interpolation.
@@ -1236,23 +1381,24 @@ void oCAudioSystem::MixSlot(oSAudioChannelSlot& a_rSlot, uint32_t a_uIndex, floa
                 dPosition += dStep;
             }
         }
-        a_rSlot.m_dPosition = dPosition;
+        a_rSlot.m_dPosition = dPosition + static_cast<double>(uBase);
         uOut += uRun;
         if (bFading && a_rSlot.m_uFadeLeft == 0)
         {
             EndSlot(a_uIndex);
             return;
         }
-        if (a_rSlot.m_dPosition >= static_cast<double>(uFrames))
+        if (bFinal && dPosition >= static_cast<double>(uFrames))
         {
-            if (a_rSlot.m_iLoopCount == 0)
+            const double dLength = static_cast<double>(uBase) + uFrames;
+            if (a_rSlot.m_iLoopCount == 0 || dLength <= 0.0)
             {
                 EndSlot(a_uIndex);
                 return;
             }
             if (a_rSlot.m_iLoopCount > 0)
                 --a_rSlot.m_iLoopCount;
-            a_rSlot.m_dPosition = std::fmod(a_rSlot.m_dPosition, static_cast<double>(uFrames));
+            a_rSlot.m_dPosition = std::fmod(a_rSlot.m_dPosition, dLength);
         }
         else if (uRun == 0)
             return; // nothing advances: leave the rest of the period silent
@@ -1276,6 +1422,17 @@ oEAudioResult oCAudioSystem::Mix(float* a_pfOut, uint32_t a_uFrames)
         if (bPaused)
             continue;
         MixSlot(rSlot, i, a_pfOut, a_uFrames);
+    }
+    // Every channel sends to every reverb instance that is on.
+    bool bCopied = false;
+    for (oCAudioReverb& rReverb : m_aoReverb)
+    {
+        if (!rReverb.IsOn())
+            continue;
+        if (!bCopied)
+            m_afDry.assign(a_pfOut, a_pfOut + size_t(a_uFrames) * kuAudioMixChannels);
+        bCopied = true;
+        rReverb.Process(m_afDry.data(), a_pfOut, a_uFrames);
     }
     for (oCAudioDsp* pDsp : m_apChannelGroups[0]->m_apDsps)
         pDsp->Process(a_pfOut, a_uFrames);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Platform/Audio/oAudioDecoder.h"
+#include "Platform/Audio/oAudioStream.h"
 #include "Platform/Audio/oAudioTypes.h"
+#include "Platform/Audio/oCAudioReverb.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,7 +53,8 @@ public:
     // Full volume up to the minimum distance, linear to silence at the maximum.
     oEAudioResult Set3dMinMaxDistance(float a_fMin, float a_fMax) const;
     oEAudioResult Get3dMinMaxDistance(float* a_pfMin, float* a_pfMax) const;
-    // Accepted and kept (0 to 360); the mixer pans a point source.
+    // The arc (0 to 360 degrees) a 3D source covers round its direction:
+    // its pan is the mean over the arc, so 360 sounds from everywhere.
     oEAudioResult Set3dSpread(float a_fDegrees) const;
     // Playback position in milliseconds of the sound.
     oEAudioResult SetPosition(uint32_t a_uMilliseconds) const;
@@ -74,11 +77,15 @@ private:
     oSAudioChannelSlot* Find() const;
 };
 
-// A sound: decoded samples with their defaults. Made by the system, freed
-// by Release (which stops its channels).
+// A sound: decoded samples with their defaults, or a stream decoded piece
+// by piece while it plays (its samples are then a window of at most
+// kuAudioStreamWindowFrames frames; it plays on one channel at a time, a
+// new play stopping the old one). Made by the system, freed by Release
+// (which stops its channels).
 class oCAudioSound
 {
 public:
+    ~oCAudioSound();
     oEAudioResult Release();
     // The sound's own rate in Hz and its default priority.
     oEAudioResult GetDefaults(float* a_pfFrequency, int32_t* a_piPriority) const;
@@ -90,14 +97,24 @@ public:
     oEAudioResult GetMode(uint32_t* a_puMode) const;
     oEAudioResult SetSoundGroup(oCAudioSoundGroup* a_pGroup);
     oEAudioResult GetSoundGroup(oCAudioSoundGroup** a_ppGroup) const;
+    // A sample's whole data; a stream's current window.
     const oSAudioPcm& GetPcm() const { return m_oPcm; }
     bool Is3d() const { return (m_uMode & kuAudioMode3d) != 0; }
+    bool IsStream() const { return m_pStream != nullptr; }
+    // Frames of the whole sound (a stream's until it ended: what its header
+    // says, 0 when unknown).
+    uint64_t GetLengthFrames() const { return m_uLengthFrames; }
 
 private:
     friend class oCAudioSystem;
     friend class oSAudioChannel;
     friend class oCAudioSoundGroup;
     oCAudioSound(oCAudioSystem* a_pSystem, oSAudioPcm&& a_rPcm, uint32_t a_uMode);
+    oCAudioSound(oCAudioSystem* a_pSystem, std::unique_ptr<oIAudioStreamDecoder> a_pStream, uint32_t a_uMode);
+    // Streams: makes the window start at the frame of a_dPosition and hold
+    // at least a_uNeed frames from there (fewer at the end), decoding on or
+    // starting the decoder again for a position before the window.
+    void FillStream(double a_dPosition, uint32_t a_uNeed);
 
     oCAudioSystem* m_pSystem;
     oSAudioPcm m_oPcm;
@@ -106,7 +123,15 @@ private:
     float m_fDefaultFrequency;
     int32_t m_iDefaultPriority = 128;
     oCAudioSoundGroup* m_pGroup = nullptr;
+    uint64_t m_uLengthFrames = 0;
+    std::unique_ptr<oIAudioStreamDecoder> m_pStream;
+    uint64_t m_uWindowStart = 0; // the stream's frame at the window's first frame
+    bool m_bStreamEnded = false;
+    uint64_t m_uHeldBytes = 0; // counted in the memory statistics
 };
+
+// A stream's window: the most frames it keeps decoded ahead.
+constexpr uint32_t kuAudioStreamWindowFrames = 8192;
 
 // A named set of sounds with an audible limit and a volume.
 class oCAudioSoundGroup
@@ -178,6 +203,12 @@ private:
     bool m_bPaused = false;
     std::vector<oCAudioDsp*> m_apDsps;
 };
+
+// The memory the layer holds for sound samples and stream windows, over
+// every system of the process: what is held now and the most held at once
+// since start. a_bBlocking is accepted (the layer counts on the main
+// thread, so the values are always settled). Either output may be null.
+oEAudioResult oAudioMemoryGetStats(int32_t* a_piCurrent, int32_t* a_piMax, bool a_bBlocking);
 
 // One channel slot of the mixer.
 struct oSAudioChannelSlot
@@ -257,8 +288,9 @@ public:
 
     // Sounds from a file (WAV, Ogg Vorbis or MPEG audio, decoded whole into
     // memory) or, with kuAudioModeOpenMemory, from a_uSize bytes at a_pData.
-    // A stream is made the same way and plays the same; it is marked
-    // kuAudioModeCreateStream.
+    // With kuAudioModeCreateStream (or through CreateStream) the sound is a
+    // stream: the file stays open and is decoded in pieces as it plays (a
+    // memory image is copied).
     oEAudioResult CreateSound(const char* a_pPathOrData, uint32_t a_uMode, oCAudioSound** a_ppSound,
                               size_t a_uSize = 0);
     oEAudioResult CreateStream(const char* a_pPathOrData, uint32_t a_uMode, oCAudioSound** a_ppSound,
@@ -314,6 +346,8 @@ private:
     void CloseDevice();
     void EndSlot(uint32_t a_uIndex);
     void ComputeGains(oSAudioChannelSlot& a_rSlot, float& a_rfLeft, float& a_rfRight) const;
+    // The channel's frequency with the Doppler shift of a 3D channel.
+    float EffectiveFrequency(const oSAudioChannelSlot& a_rSlot) const;
     void MixSlot(oSAudioChannelSlot& a_rSlot, uint32_t a_uIndex, float* a_pfOut, uint32_t a_uFrames);
     void ForgetSound(oCAudioSound* a_pSound);
     void ForgetSoundGroup(oCAudioSoundGroup* a_pGroup);
@@ -337,7 +371,8 @@ private:
     float m_fDistanceFactor = 1.0f;
     float m_fRolloffScale = 1.0f;
     oSAudio3dAttributes m_oListener;
-    oSAudioReverbProperties m_aoReverb[4];
+    oCAudioReverb m_aoReverb[4];
+    std::vector<float> m_afDry; // the period's mix before the reverb adds to it
     std::vector<oSAudioChannelSlot> m_aSlots;
     std::vector<std::unique_ptr<oCAudioSound>> m_apSounds;
     std::vector<std::unique_ptr<oCAudioSoundGroup>> m_apSoundGroups;

@@ -1,7 +1,8 @@
+#include "oAudioTestImages.h"
+
 #include "Platform/Audio/oAudioDecoder.h"
 
 #include <gtest/gtest.h>
-#include <lame/lame.h>
 
 #include <cmath>
 
@@ -29,26 +30,6 @@ std::vector<uint8_t> oWavTestImage(uint16_t a_uTag, uint16_t a_uChannels, uint32
     fnU32(a_uDataSizeField);
     a.insert(a.end(), a_aData.begin(), a_aData.end());
     return a;
-}
-
-std::vector<uint8_t> oMp3TestImage(const oSAudioPcm& a_rPcm)
-{
-    lame_global_flags* pLame = lame_init();
-    lame_set_in_samplerate(pLame, static_cast<int>(a_rPcm.m_uRate));
-    lame_set_num_channels(pLame, 1);
-    lame_set_mode(pLame, MONO);
-    lame_set_brate(pLame, 128);
-    lame_init_params(pLame);
-    std::vector<short> as;
-    for (float f : a_rPcm.m_afSamples)
-        as.push_back(static_cast<short>(std::lround(f * 32767.0f)));
-    std::vector<uint8_t> aOut(as.size() * 2 + 7200);
-    int iBytes = lame_encode_buffer(pLame, as.data(), as.data(), static_cast<int>(as.size()), aOut.data(),
-                                    static_cast<int>(aOut.size()));
-    int iFlush = lame_encode_flush(pLame, aOut.data() + iBytes, static_cast<int>(aOut.size()) - iBytes);
-    lame_close(pLame);
-    aOut.resize(static_cast<size_t>(iBytes + iFlush));
-    return aOut;
 }
 
 float oPcmPeak(const oSAudioPcm& a_r)

@@ -359,3 +359,155 @@ TEST(AudioStudio, FadeOutStopCallsBackStoppedAndReleasedInstancesGo)
     pStudio->Release();
     oStudioTestRemove(sBank);
 }
+
+namespace
+{
+// A system without a device and a mono 1 kHz tone (amplitude 0.8) on a
+// paused 3D channel 5 m away along a_vPosition's direction, distances 1 to 100.
+struct oSMix3dScope
+{
+    oCAudioSystem* m_pCore = nullptr;
+    oSAudioChannel m_oChannel;
+    explicit oSMix3dScope(const oSAudioVector& a_vPosition)
+    {
+        oCAudioSystem::Create(&m_pCore);
+        m_pCore->SetOutput(oEAudioOutputType::NoSound);
+        EXPECT_EQ(m_pCore->Init(8, kuAudioInit3dRightHanded), oEAudioResult::Ok);
+        const oSAudioVector vForward{0.0f, 0.0f, -1.0f}, vUp{0.0f, 1.0f, 0.0f};
+        m_pCore->Set3dListenerAttributes(0, nullptr, nullptr, &vForward, &vUp);
+        EXPECT_EQ(m_pCore->PlaySound(oMixTestTone(m_pCore, kuAudioMode3d), nullptr, true, &m_oChannel), oEAudioResult::Ok);
+        m_oChannel.Set3dMinMaxDistance(1.0f, 100.0f);
+        m_oChannel.Set3dAttributes(&a_vPosition, nullptr);
+    }
+    ~oSMix3dScope() { m_pCore->Release(); }
+    std::vector<float> Mix(uint32_t a_uPeriods)
+    {
+        m_oChannel.SetPaused(false);
+        std::vector<float> af(size_t(a_uPeriods) * kuAudioPeriodFrames * 2);
+        for (uint32_t i = 0; i < a_uPeriods; ++i)
+            m_pCore->Mix(af.data() + size_t(i) * kuAudioPeriodFrames * 2, kuAudioPeriodFrames);
+        return af;
+    }
+};
+
+// Sign changes of the left channel.
+uint32_t oMixZeroCrossings(const std::vector<float>& a_raf)
+{
+    uint32_t u = 0;
+    for (size_t i = 2; i < a_raf.size(); i += 2)
+        u += (a_raf[i - 2] < 0.0f) != (a_raf[i] < 0.0f) ? 1 : 0;
+    return u;
+}
+} // namespace
+
+TEST(AudioMix, DopplerShiftsA3dChannelByTheSpeedsAlongTheLine)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fScale;
+        oSAudioVector m_vSource, m_vListener;
+        double m_dRatio;
+    };
+    // The source is 5 m ahead (-z); 34 m/s is a tenth of the speed of sound.
+    const oSCase aCases[] = {
+        {"still", 1.0f, {}, {}, 1.0},
+        {"source-approaches", 1.0f, {0.0f, 0.0f, 34.0f}, {}, 340.0 / 306.0},
+        {"source-recedes", 1.0f, {0.0f, 0.0f, -34.0f}, {}, 340.0 / 374.0},
+        {"listener-approaches", 1.0f, {}, {0.0f, 0.0f, -34.0f}, 374.0 / 340.0},
+        {"sideways", 1.0f, {34.0f, 0.0f, 0.0f}, {}, 1.0},
+        {"scale-0", 0.0f, {0.0f, 0.0f, 34.0f}, {}, 1.0},
+        {"scale-2", 2.0f, {0.0f, 0.0f, 34.0f}, {}, 340.0 / 272.0},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSMix3dScope oScope({0.0f, 0.0f, -5.0f});
+        oScope.m_pCore->Set3dSettings(r.m_fScale, 1.0f, 1.0f);
+        oScope.m_pCore->Set3dListenerAttributes(0, nullptr, &r.m_vListener, nullptr, nullptr);
+        oScope.m_oChannel.Set3dAttributes(nullptr, &r.m_vSource);
+        // 20 periods (0.43 s) of a 1 kHz tone: 2 crossings per cycle.
+        const double dExpected = 2.0 * 1000.0 * r.m_dRatio * 20 * kuAudioPeriodFrames / kuAudioMixRate;
+        EXPECT_NEAR(oMixZeroCrossings(oScope.Mix(20)), dExpected, 3.0) << r.m_pName;
+    }
+}
+
+TEST(AudioMix, SpreadWidensA3dSourceTowardsTheCentre)
+{
+    // A source on the right (+x, 1 m: no roll-off): spread 0 is heard only on
+    // the right; over an arc its pan is sin(a) * sinc(spread / 2).
+    struct oSCase
+    {
+        float m_fSpread;
+        float m_fLeft;
+    };
+    const oSCase aCases[] = {{0.0f, 0.0f}, {180.0f, 0.8f * (1.0f - 2.0f / 3.14159265f)}, {360.0f, 0.8f}};
+    for (const oSCase& r : aCases)
+    {
+        oSMix3dScope oScope({1.0f, 0.0f, 0.0f});
+        EXPECT_EQ(oScope.m_oChannel.Set3dSpread(r.m_fSpread), oEAudioResult::Ok);
+        const std::vector<float> af = oScope.Mix(4);
+        EXPECT_NEAR(oAudioPeak(af, 0), r.m_fLeft, 0.01f) << r.m_fSpread;
+        EXPECT_NEAR(oAudioPeak(af, 1), 0.8f, 0.01f) << r.m_fSpread;
+    }
+    oSMix3dScope oScope({1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(oScope.m_oChannel.Set3dSpread(361.0f), oEAudioResult::InvalidParam);
+}
+
+TEST(AudioMix, MemoryStatisticsFollowSoundSamples)
+{
+    oCAudioSystem* pCore = nullptr;
+    oCAudioSystem::Create(&pCore);
+    int32_t iBefore = 0, iMaxBefore = 0;
+    ASSERT_EQ(oAudioMemoryGetStats(&iBefore, &iMaxBefore, false), oEAudioResult::Ok);
+    oCAudioSound* pSound = nullptr;
+    ASSERT_EQ(pCore->CreateSoundFromPcm(oMakeTone(1000.0f, 0.5f, 48000, 1, 48000), 0, &pSound), oEAudioResult::Ok);
+    int32_t iWith = 0, iMaxWith = 0;
+    oAudioMemoryGetStats(&iWith, &iMaxWith, true);
+    EXPECT_EQ(iWith - iBefore, 48000 * 4); // one second of mono floats
+    EXPECT_GE(iMaxWith, iWith);
+    pSound->Release();
+    int32_t iAfter = 0, iMaxAfter = 0;
+    oAudioMemoryGetStats(&iAfter, nullptr, false);
+    oAudioMemoryGetStats(nullptr, &iMaxAfter, false);
+    EXPECT_EQ(iAfter, iBefore);
+    EXPECT_EQ(iMaxAfter, iMaxWith);
+    pCore->Release();
+}
+
+TEST(AudioMix, ReverbLeavesATailAfterTheSoundEnds)
+{
+    // A 0.1 s burst; the energy of the mix from 0.2 s to 0.7 s (the burst and
+    // the pre-delay long over) is the reverb's tail alone.
+    struct oSCase
+    {
+        const char* m_pName;
+        float m_fWet, m_fDecay;
+    };
+    const oSCase aCases[] = {{"off", -80.0f, 1500.0f}, {"short", 0.0f, 300.0f}, {"long", 0.0f, 3000.0f}};
+    double adTail[3] = {};
+    for (int c = 0; c < 3; ++c)
+    {
+        oCAudioSystem* pCore = nullptr;
+        oCAudioSystem::Create(&pCore);
+        pCore->SetOutput(oEAudioOutputType::NoSound);
+        ASSERT_EQ(pCore->Init(8, 0), oEAudioResult::Ok);
+        oSAudioReverbProperties oProperties;
+        oProperties.m_fWetLevel = aCases[c].m_fWet;
+        oProperties.m_fDecayTime = aCases[c].m_fDecay;
+        ASSERT_EQ(pCore->SetReverbProperties(0, &oProperties), oEAudioResult::Ok);
+        oCAudioSound* pSound = nullptr;
+        pCore->CreateSoundFromPcm(oMakeTone(700.0f, 0.5f, 48000, 1, 4800), kuAudioMode2d, &pSound);
+        pCore->PlaySound(pSound, nullptr, false, nullptr);
+        std::vector<float> af(size_t(kuAudioPeriodFrames) * 2);
+        for (uint32_t uFrame = 0; uFrame < 48000 * 7 / 10; uFrame += kuAudioPeriodFrames)
+        {
+            pCore->Mix(af.data(), kuAudioPeriodFrames);
+            for (size_t i = 0; i < af.size() && uFrame >= 48000 / 5; ++i)
+                adTail[c] += double(af[i]) * af[i];
+        }
+        pCore->Release();
+    }
+    EXPECT_EQ(adTail[0], 0.0);
+    EXPECT_GT(adTail[1], 0.0);
+    EXPECT_GT(adTail[2], 10.0 * adTail[1]); // a longer decay rings on
+}

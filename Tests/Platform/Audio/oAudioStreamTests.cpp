@@ -1,0 +1,198 @@
+#include "oAudioTestImages.h"
+
+#include "Platform/Audio/oCAudioSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+namespace
+{
+// A system without a device: Mix gives the mixed periods directly.
+struct oSStreamTestSystem
+{
+    oCAudioSystem* m_pCore = nullptr;
+    oSStreamTestSystem()
+    {
+        oCAudioSystem::Create(&m_pCore);
+        m_pCore->SetOutput(oEAudioOutputType::NoSound);
+        EXPECT_EQ(m_pCore->Init(16, 0), oEAudioResult::Ok);
+    }
+    ~oSStreamTestSystem() { m_pCore->Release(); }
+
+    // Mixes a_uPeriods periods of the channel the setup starts.
+    std::vector<float> Mix(oCAudioSound* a_pSound, uint32_t a_uPeriods, float a_fFrequency, int32_t a_iLoops,
+                           uint32_t a_uStartMs = 0)
+    {
+        oSAudioChannel oChannel;
+        EXPECT_EQ(m_pCore->PlaySound(a_pSound, nullptr, true, &oChannel), oEAudioResult::Ok);
+        oChannel.SetLoopCount(a_iLoops);
+        if (a_fFrequency > 0.0f)
+            oChannel.SetFrequency(a_fFrequency);
+        if (a_uStartMs != 0)
+        {
+            EXPECT_EQ(oChannel.SetPosition(a_uStartMs), oEAudioResult::Ok);
+        }
+        oChannel.SetPaused(false);
+        std::vector<float> af(size_t(a_uPeriods) * kuAudioPeriodFrames * 2);
+        for (uint32_t i = 0; i < a_uPeriods; ++i)
+        {
+            m_pCore->Mix(af.data() + size_t(i) * kuAudioPeriodFrames * 2, kuAudioPeriodFrames);
+            if (a_pSound->IsStream())
+            {
+                EXPECT_LE(a_pSound->GetPcm().m_afSamples.size(), size_t(kuAudioStreamWindowFrames) * 2);
+            }
+        }
+        oChannel.Stop();
+        return af;
+    }
+};
+
+struct oSTempFile
+{
+    std::string m_sPath;
+    explicit oSTempFile(const std::vector<uint8_t>& a_aBytes, const char* a_pName)
+    {
+        m_sPath = std::string("/tmp/korvel-stream-") + std::to_string(::getpid()) + "-" + a_pName;
+        FILE* p = std::fopen(m_sPath.c_str(), "wb");
+        std::fwrite(a_aBytes.data(), 1, a_aBytes.size(), p);
+        std::fclose(p);
+    }
+    ~oSTempFile() { std::remove(m_sPath.c_str()); }
+};
+
+// Three seconds of a gliding stereo tone, so that every window of samples differs.
+oSAudioPcm oStreamTestPcm(uint32_t a_uRate)
+{
+    oSAudioPcm o = oMakeTone(300.0f, 0.6f, a_uRate, 2, a_uRate * 3);
+    for (uint32_t f = 0; f < o.GetFrameCount(); ++f)
+        o.m_afSamples[size_t(f) * 2 + 1] *= static_cast<float>(f) / o.GetFrameCount();
+    return o;
+}
+
+struct oSStreamCodecCase
+{
+    const char* m_pName;
+    std::vector<uint8_t> (*m_pfnEncode)(const oSAudioPcm&);
+    bool m_bExactLength;
+};
+
+const oSStreamCodecCase s_aStreamCodecs[] = {
+    {"wav", [](const oSAudioPcm& r) { return oEncodeWav16(r); }, true},
+    {"ogg", [](const oSAudioPcm& r) { return oEncodeOgg(r, 0.4f); }, true},
+    {"mp3", &oMp3TestImage, false},
+};
+} // namespace
+
+TEST(AudioStream, DecodersInPiecesGiveTheWholeDecodeAndStartAgain)
+{
+    const oSAudioPcm oSource = oStreamTestPcm(44100);
+    for (const oSStreamCodecCase& r : s_aStreamCodecs)
+    {
+        const std::vector<uint8_t> aImage = r.m_pfnEncode(oSource);
+        oSAudioPcm oWhole;
+        ASSERT_EQ(oDecodeAudio(aImage.data(), aImage.size(), oWhole), oEAudioResult::Ok) << r.m_pName;
+        std::unique_ptr<oIAudioStreamDecoder> pDecoder;
+        ASSERT_EQ(oOpenAudioStream(oOpenAudioMemorySource(aImage.data(), aImage.size(), false), oEAudioCodec::Detect,
+                                   pDecoder),
+                  oEAudioResult::Ok)
+            << r.m_pName;
+        EXPECT_EQ(pDecoder->GetRate(), oWhole.m_uRate) << r.m_pName;
+        EXPECT_EQ(pDecoder->GetChannels(), oWhole.m_uChannels) << r.m_pName;
+        if (r.m_bExactLength)
+        {
+            EXPECT_EQ(pDecoder->GetLengthFrames(), oWhole.GetFrameCount()) << r.m_pName;
+        }
+        else
+        {
+            EXPECT_NEAR(double(pDecoder->GetLengthFrames()), double(oWhole.GetFrameCount()), 2400.0) << r.m_pName;
+        }
+        for (int iPass = 0; iPass < 2; ++iPass)
+        {
+            // Odd pieces cross every internal block boundary.
+            std::vector<float> af;
+            const uint32_t uChannels = pDecoder->GetChannels();
+            std::vector<float> afPiece(777 * uChannels);
+            while (uint32_t uGot = pDecoder->Read(afPiece.data(), 777))
+                af.insert(af.end(), afPiece.begin(), afPiece.begin() + uGot * uChannels);
+            EXPECT_FALSE(pDecoder->HasFailed()) << r.m_pName;
+            EXPECT_EQ(af, oWhole.m_afSamples) << r.m_pName << " pass " << iPass;
+            ASSERT_TRUE(pDecoder->Rewind()) << r.m_pName;
+        }
+    }
+}
+
+TEST(AudioStream, StreamsMixAsTheirWholeSoundInBoundedMemory)
+{
+    // From a file: a stream and the same file decoded whole play the same
+    // samples, also resampled (windows meet mid-interpolation), looped once
+    // (the decoder starts again) and from a position.
+    const oSAudioPcm oSource = oStreamTestPcm(44100);
+    struct oSPlay
+    {
+        float m_fFrequency;
+        int32_t m_iLoops;
+        uint32_t m_uStartMs;
+    };
+    const oSPlay aPlays[] = {{0.0f, 0, 0}, {66150.0f, 1, 0}, {0.0f, 0, 1500}, {30000.0f, 2, 2500}};
+    for (const oSStreamCodecCase& r : s_aStreamCodecs)
+    {
+        const oSTempFile oFile(r.m_pfnEncode(oSource), r.m_pName);
+        oSStreamTestSystem oSystem;
+        oCAudioSound* pWhole = nullptr;
+        oCAudioSound* pStream = nullptr;
+        ASSERT_EQ(oSystem.m_pCore->CreateSound(oFile.m_sPath.c_str(), kuAudioMode2d, &pWhole), oEAudioResult::Ok);
+        ASSERT_EQ(oSystem.m_pCore->CreateStream(oFile.m_sPath.c_str(), kuAudioMode2d, &pStream), oEAudioResult::Ok);
+        EXPECT_TRUE(pStream->IsStream());
+        EXPECT_FALSE(pWhole->IsStream());
+        for (const oSPlay& p : aPlays)
+        {
+            // 3 s of sound: 150 periods cover a loop and the end.
+            const std::vector<float> afWhole = oSystem.Mix(pWhole, 150, p.m_fFrequency, p.m_iLoops, p.m_uStartMs);
+            const std::vector<float> afStream = oSystem.Mix(pStream, 150, p.m_fFrequency, p.m_iLoops, p.m_uStartMs);
+            ASSERT_EQ(afStream.size(), afWhole.size());
+            size_t uDiffer = 0;
+            for (size_t i = 0; i < afWhole.size(); ++i)
+                uDiffer += std::fabs(afWhole[i] - afStream[i]) > 1e-6f ? 1 : 0;
+            EXPECT_EQ(uDiffer, 0u) << r.m_pName << " at " << p.m_fFrequency << " Hz, " << p.m_iLoops << " loops, from "
+                                   << p.m_uStartMs << " ms";
+            EXPECT_GT(oAudioTestPeak(afStream), 0.3f) << r.m_pName;
+        }
+        uint32_t uLength = 0;
+        pStream->GetLength(&uLength);
+        EXPECT_NEAR(double(uLength), 3000.0, r.m_bExactLength ? 1.0 : 60.0) << r.m_pName;
+    }
+}
+
+TEST(AudioStream, AStreamPlaysOnOneChannelAndEndsWithItsCallback)
+{
+    const oSTempFile oFile(oEncodeWav16(oMakeTone(500.0f, 0.5f, 48000, 1, 4800)), "short.wav");
+    oSStreamTestSystem oSystem;
+    oCAudioSound* pStream = nullptr;
+    ASSERT_EQ(oSystem.m_pCore->CreateStream(oFile.m_sPath.c_str(), kuAudioMode2d, &pStream), oEAudioResult::Ok);
+    oSAudioChannel oFirst, oSecond;
+    ASSERT_EQ(oSystem.m_pCore->PlaySound(pStream, nullptr, false, &oFirst), oEAudioResult::Ok);
+    ASSERT_EQ(oSystem.m_pCore->PlaySound(pStream, nullptr, false, &oSecond), oEAudioResult::Ok);
+    bool bPlaying = true;
+    oFirst.IsPlaying(&bPlaying);
+    EXPECT_FALSE(bPlaying); // a new play of the stream stopped the older channel
+    static int s_iEnds;
+    s_iEnds = 0;
+    oSecond.SetEndCallback([](oSAudioChannel, void*) { ++s_iEnds; });
+    std::vector<float> af(kuAudioPeriodFrames * 2);
+    for (int i = 0; i < 6; ++i)
+        oSystem.m_pCore->Mix(af.data(), kuAudioPeriodFrames); // 0.1 s of sound ends in the 5th period
+    oSystem.m_pCore->Update();
+    EXPECT_EQ(s_iEnds, 1);
+    oSecond.IsPlaying(&bPlaying);
+    EXPECT_FALSE(bPlaying);
+    // A file that is not there, or not sound, makes no stream.
+    oCAudioSound* pNone = nullptr;
+    EXPECT_EQ(oSystem.m_pCore->CreateStream("/tmp/korvel-no-such-stream.ogg", 0, &pNone), oEAudioResult::FileNotFound);
+    const oSTempFile oJunk(std::vector<uint8_t>(100, 0x33), "junk");
+    EXPECT_EQ(oSystem.m_pCore->CreateStream(oJunk.m_sPath.c_str(), 0, &pNone), oEAudioResult::FileBad);
+    EXPECT_EQ(pNone, nullptr);
+}
