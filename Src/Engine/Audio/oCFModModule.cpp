@@ -3,9 +3,12 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
+#include "Engine/Audio/oCSound.h"
+#include "Engine/Audio/oSSoundInstance.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oCAudioDsp.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
@@ -206,8 +209,26 @@ void oCFModModule::Start()
         pScheduler->AddStep(this);
 }
 
+void oCFModModule::ForgetLayerObjects()
+{
+    // The layer frees every sound, stream and channel with its system: the
+    // resources keep no handle to them (they are not released here; their
+    // own reset finds nothing to release).
+    for (oCSound* pSound : m_vpLoadedSounds)
+        pSound->m_pAudioSound = nullptr;
+    for (oCMusic* pMusic : m_vpOpenMusic)
+    {
+        delete pMusic->m_pHolder;
+        pMusic->m_pHolder = nullptr;
+    }
+    m_vpLoadedSounds.Clear();
+    m_vpOpenMusic.Clear();
+    m_vPlayingInstances.Clear();
+}
+
 void oCFModModule::Shutdown()
 {
+    ForgetLayerObjects();
     s_oAudioDeviceChange = oSDeviceChange();
     if (GetScheduler() != nullptr)
         GetScheduler()->RemoveStep(this);
@@ -362,6 +383,8 @@ bool oCFModModule::GetSpectrum(float a_afOut[32])
 
 void oCFModModule::SetChannelVolume(const oSAudioChannel& a_rChannel, float a_fVolume)
 {
+    // The channel's own volume: the "sound" group already applies the master
+    // sound volume, so it is not applied a second time here.
     if (!Refuses())
         a_rChannel.SetVolume(a_fVolume);
 }
@@ -374,8 +397,417 @@ void oCFModModule::SetChannelPaused(const oSAudioChannel& a_rChannel, bool a_bPa
 
 void oCFModModule::StopChannel(const oSAudioChannel& a_rChannel)
 {
+    if (Refuses())
+        return;
+    a_rChannel.SetEndCallback(nullptr);
+    a_rChannel.SetUserData(nullptr);
+    a_rChannel.Stop();
+}
+
+// --- plain sounds ----------------------------------------------------------------
+
+void oCFModModule::ForgetInstance(const oSSoundInstance* a_pInstance)
+{
+    for (uint32_t i = m_vPlayingInstances.Count(); i-- > 0;)
+        if (m_vPlayingInstances[i].m_pInstance == a_pInstance)
+            m_vPlayingInstances.RemoveAt(i);
+}
+
+void oCFModModule::OnSoundEnd(oSAudioChannel a_oChannel, void* a_pUserData)
+{
+    oCFModModule* pModule = static_cast<oCFModModule*>(a_pUserData);
+    if (pModule == nullptr)
+        return;
+    oCTVector<oSPlayingInstance>& rv = pModule->m_vPlayingInstances;
+    for (uint32_t i = 0; i < rv.Count(); ++i)
+        if (rv[i].m_oChannel == a_oChannel)
+        {
+            oSSoundInstance* pInstance = rv[i].m_pInstance;
+            rv.RemoveAt(i);
+            // An instance started again since keeps its newer channel.
+            if (pInstance->m_oChannel == a_oChannel)
+            {
+                pInstance->m_oChannel = oSAudioChannel();
+                pInstance->m_bStopped = true;
+                pInstance->m_bPlaying = false;
+            }
+            return;
+        }
+}
+
+bool oCFModModule::CanStartChannel(oCAudioSoundGroup* a_pGroup) const
+{
+    if (GetChannelsPlaying() >= 255)
+        return false;
+    int32_t iPlaying = 0, iMax = -1;
+    if (a_pGroup != nullptr)
+    {
+        a_pGroup->GetNumPlaying(&iPlaying);
+        a_pGroup->GetMaxAudible(&iMax);
+    }
+    return iPlaying < 223 || iMax == -1;
+}
+
+oSAudioChannel oCFModModule::StartChannel(oSSoundInstance* a_pInstance, oSSoundChannel* a_pRecord)
+{
+    oCSound* pSound = a_pInstance != nullptr ? a_pInstance->GetSound() : nullptr;
+    if (m_pCore == nullptr || pSound == nullptr || pSound->m_pAudioSound == nullptr || !CanStartChannel(m_pSoundGroup))
+        return oSAudioChannel();
+    oSAudioChannel oChannel;
+    if (m_pCore->PlaySound(pSound->m_pAudioSound, nullptr, true, &oChannel) != oEAudioResult::Ok || oChannel.IsNull())
+        return oSAudioChannel();
+    oChannel.SetPriority(std::clamp(a_pInstance->m_iPriority, 0, 256));
+    oChannel.SetVolume(a_pInstance->m_fVolume);
+    if (pSound->m_bLoop)
+        oChannel.SetLoopCount(a_pInstance->m_iLoopCount);
+    if (a_pInstance->m_fFrequencyRatio != 1.0f)
+    {
+        float fFrequency = 0.0f;
+        pSound->m_pAudioSound->GetDefaults(&fFrequency, nullptr);
+        oChannel.SetFrequency(a_pInstance->m_fFrequencyRatio * fFrequency);
+    }
+    a_pInstance->m_oChannel = oChannel;
+    if (a_pRecord != nullptr)
+    {
+        a_pRecord->m_oChannel = oChannel;
+        a_pRecord->m_pModule = this;
+    }
+    oChannel.SetEndCallback(&OnSoundEnd);
+    oChannel.SetUserData(this);
+    m_vPlayingInstances.Add({a_pInstance, oChannel});
+    return oChannel;
+}
+
+uint32_t oCFModModule::GetMusicPosition(oCMusic* a_pMusic)
+{
+    uint32_t uMs = 0;
+    if (a_pMusic == nullptr || a_pMusic->m_pHolder == nullptr ||
+        a_pMusic->m_pHolder->m_oChannel.GetPosition(&uMs) != oEAudioResult::Ok)
+        return 0;
+    return uMs;
+}
+
+float oCFModModule::GetSoundLength(oCSound* a_pSound)
+{
+    uint32_t uMs = 0;
+    if (a_pSound == nullptr || a_pSound->m_pAudioSound == nullptr ||
+        a_pSound->m_pAudioSound->GetLength(&uMs) != oEAudioResult::Ok)
+        return 0.0f;
+    return static_cast<float>(uMs) * 0.001f;
+}
+
+void oCFModModule::PlaySound(oSSoundInstance* a_pInstance)
+{
     if (!Refuses())
-        a_rChannel.Stop();
+        PlaySoundChannel(a_pInstance, nullptr);
+}
+
+void oCFModModule::PlaySoundChannel(oSSoundInstance* a_pInstance, oSSoundChannel* a_pRecord)
+{
+    if (Refuses())
+        return;
+    const oSAudioChannel oChannel = StartChannel(a_pInstance, a_pRecord);
+    oChannel.SetPaused(false);
+}
+
+bool oCFModModule::SetInstanceVolume(oSSoundInstance* a_pInstance, float a_fVolume)
+{
+    if (Refuses() || a_pInstance == nullptr)
+        return false;
+    SetChannelVolume(a_pInstance->m_oChannel, a_fVolume);
+    return true;
+}
+
+bool oCFModModule::SetInstancePaused(oSSoundInstance* a_pInstance, bool a_bPaused)
+{
+    if (Refuses() || a_pInstance == nullptr)
+        return false;
+    SetChannelPaused(a_pInstance->m_oChannel, a_bPaused);
+    return true;
+}
+
+bool oCFModModule::StopInstance(oSSoundInstance* a_pInstance)
+{
+    if (Refuses() || a_pInstance == nullptr)
+        return false;
+    ForgetInstance(a_pInstance);
+    StopChannel(a_pInstance->m_oChannel);
+    return true;
+}
+
+void oCFModModule::DetachInstance(oSSoundInstance* a_pInstance)
+{
+    if (a_pInstance == nullptr)
+        return;
+    a_pInstance->m_oAnims.DestroyAll();
+    ForgetInstance(a_pInstance);
+    // A channel of a system that is gone is not touched.
+    if (!a_pInstance->m_oChannel.IsNull() && m_pCore != nullptr && a_pInstance->m_oChannel.m_pSystem == m_pCore)
+    {
+        a_pInstance->m_oChannel.SetEndCallback(nullptr);
+        a_pInstance->m_oChannel.SetUserData(nullptr);
+    }
+}
+
+bool oCFModModule::SetInstancePosition(oSSoundInstance* a_pInstance, const oCVec3& a_rPosition)
+{
+    if (Refuses() || a_pInstance == nullptr)
+        return false;
+    const oSAudioVector vPosition = oAudioVector(a_rPosition), vVelocity;
+    a_pInstance->m_oChannel.Set3dAttributes(&vPosition, &vVelocity);
+    return true;
+}
+
+bool oCFModModule::SetInstanceDistances(oSSoundInstance* a_pInstance, float a_fMin, float a_fMax)
+{
+    if (Refuses() || a_pInstance == nullptr)
+        return false;
+    a_pInstance->m_oChannel.Set3dMinMaxDistance(a_fMin, a_fMax);
+    return true;
+}
+
+bool oCFModModule::SetInstanceFrequency(oSSoundInstance* a_pInstance, float a_fRatio)
+{
+    if (Refuses() || a_pInstance == nullptr)
+        return false;
+    oCAudioSound* pSound = nullptr;
+    float fFrequency = 0.0f;
+    if (a_pInstance->m_oChannel.GetCurrentSound(&pSound) == oEAudioResult::Ok &&
+        pSound->GetDefaults(&fFrequency, nullptr) == oEAudioResult::Ok)
+        a_pInstance->m_oChannel.SetFrequency(a_fRatio * fFrequency);
+    return true;
+}
+
+bool oCFModModule::CreateSound(oCSound* a_pSound, const oCString& a_rsPath)
+{
+    if (Refuses())
+        return true;
+    if (m_pSoundGroup == nullptr || a_pSound == nullptr)
+        return false;
+    const uint32_t uMode = kuAudioModeCreateSample | (a_pSound->m_b2d ? kuAudioMode2d : kuAudioMode3d) |
+                           (a_pSound->m_bLoop ? kuAudioModeLoopNormal : kuAudioModeLoopOff);
+    oCAudioSound* pLayerSound = nullptr;
+    if (m_pCore->CreateSound(a_rsPath.GetText(), uMode, &pLayerSound) != oEAudioResult::Ok || pLayerSound == nullptr)
+        return false;
+    pLayerSound->SetSoundGroup(m_pSoundGroup);
+    a_pSound->m_pAudioSound = pLayerSound;
+    m_vpLoadedSounds.Add(a_pSound);
+    return true;
+}
+
+bool oCFModModule::CreateSoundFromPcm(oCSound* a_pSound, const oSAudioPcmDesc& a_rPcm)
+{
+    if (Refuses())
+        return true;
+    if (m_pSoundGroup == nullptr || a_pSound == nullptr)
+        return false;
+    oCAudioSound* pLayerSound = nullptr;
+    if (m_pCore->CreateSoundFromPcm16(a_rPcm.m_pData, a_rPcm.m_uLength, a_rPcm.m_iSampleRate, a_rPcm.m_iChannelCount,
+                                      kuAudioMode2d, &pLayerSound) != oEAudioResult::Ok ||
+        pLayerSound == nullptr)
+        return false; // no sound was made: a failure, not a loaded sound
+    // Linear roll-off is the layer's only roll-off: no mode to set.
+    pLayerSound->SetSoundGroup(m_pSoundGroup);
+    a_pSound->m_pAudioSound = pLayerSound;
+    m_vpLoadedSounds.Add(a_pSound);
+    return true;
+}
+
+void oCFModModule::ReleaseSound(oCSound* a_pSound)
+{
+    if (Refuses() || a_pSound == nullptr)
+        return;
+    for (uint32_t i = m_vpLoadedSounds.Count(); i-- > 0;)
+        if (m_vpLoadedSounds[i] == a_pSound)
+            m_vpLoadedSounds.RemoveAt(i);
+    if (a_pSound->m_pAudioSound != nullptr)
+        a_pSound->m_pAudioSound->Release();
+    a_pSound->m_pAudioSound = nullptr;
+}
+
+void oCFModModule::PlaySound3d(oSSoundInstance* a_pInstance)
+{
+    if (Refuses())
+        return;
+    const oSAudioChannel oChannel = StartChannel(a_pInstance, nullptr);
+    if (oChannel.IsNull())
+        return;
+    if (const oSSound3dInstance* p3d = dynamic_cast<const oSSound3dInstance*>(a_pInstance))
+    {
+        const oSAudioVector vPosition = oAudioVector(p3d->m_v3Position), vVelocity = oAudioVector(p3d->m_v3Velocity);
+        oChannel.Set3dAttributes(&vPosition, &vVelocity);
+        oChannel.Set3dMinMaxDistance(p3d->m_fMinDistance, p3d->m_fMaxDistance);
+    }
+    oChannel.Set3dSpread(0.0f);
+    oChannel.SetPaused(false);
+}
+
+void oCFModModule::SetSoundLoop(oCSound* a_pSound, bool a_bLoop)
+{
+    if (!Refuses() && a_pSound != nullptr && a_pSound->m_pAudioSound != nullptr)
+        a_pSound->m_pAudioSound->SetLoopCount(a_bLoop ? -1 : 0);
+}
+
+// --- music -----------------------------------------------------------------------
+
+oSMusicHolder* oCFModModule::GetHolder(oCMusic* a_pMusic)
+{
+    if (a_pMusic->m_pHolder == nullptr)
+        a_pMusic->m_pHolder = new oSMusicHolder();
+    return a_pMusic->m_pHolder;
+}
+
+void oCFModModule::SetMusicPaused(oCMusic* a_pMusic, bool a_bPaused)
+{
+    if (!Refuses() && a_pMusic != nullptr && a_pMusic->m_pHolder != nullptr)
+        a_pMusic->m_pHolder->m_oChannel.SetPaused(a_bPaused);
+}
+
+void oCFModModule::SetMusicChannelVolume(oCMusic* a_pMusic, float a_fVolume)
+{
+    if (!Refuses() && a_pMusic != nullptr && a_pMusic->m_pHolder != nullptr)
+        a_pMusic->m_pHolder->m_oChannel.SetVolume(a_fVolume);
+}
+
+bool oCFModModule::PrepareMusic(oCMusic*)
+{
+    if (Refuses())
+        return true;
+    return m_pMusicGroup != nullptr;
+}
+
+void oCFModModule::StopMusicIfPlaying(oCMusic* a_pMusic)
+{
+    if (a_pMusic == nullptr || !a_pMusic->m_bPlaying)
+        return;
+    if (oIAudioModule* pModule = oIAudioModule::GetInstance())
+        pModule->StopMusic(a_pMusic);
+    a_pMusic->m_bPlaying = false;
+    a_pMusic->m_bPaused = false;
+}
+
+bool oCFModModule::OpenMusicStream(oCMusic* a_pMusic)
+{
+    const uint32_t uMode = kuAudioModeCreateStream | kuAudioMode2d |
+                           (a_pMusic->m_bLoop ? kuAudioModeLoopNormal : kuAudioModeLoopOff);
+    oCAudioSound* pStream = nullptr;
+    if (m_pCore->CreateStream(a_pMusic->m_sPath.GetText(), uMode, &pStream) != oEAudioResult::Ok || pStream == nullptr)
+        return false;
+    oSMusicHolder* pHolder = GetHolder(a_pMusic);
+    pStream->SetSoundGroup(pHolder->m_pGroup != nullptr ? pHolder->m_pGroup : m_pMusicGroup);
+    uint32_t uMs = 0;
+    pStream->GetLength(&uMs);
+    a_pMusic->m_fLength = static_cast<float>(uMs) * 0.001f;
+    pHolder->m_pStream = pStream;
+    m_vpOpenMusic.Add(a_pMusic);
+    return true;
+}
+
+void oCFModModule::ReleaseMusicStream(oCMusic* a_pMusic)
+{
+    if (Refuses())
+        return;
+    for (uint32_t i = m_vpOpenMusic.Count(); i-- > 0;)
+        if (m_vpOpenMusic[i] == a_pMusic)
+            m_vpOpenMusic.RemoveAt(i);
+    oSMusicHolder* pHolder = a_pMusic->m_pHolder;
+    if (pHolder != nullptr && pHolder->m_pStream != nullptr)
+    {
+        pHolder->m_pStream->Release();
+        a_pMusic->m_pHolder = nullptr;
+        delete pHolder;
+    }
+}
+
+void oCFModModule::OnMusicEnd(oSAudioChannel a_oChannel, void* a_pUserData)
+{
+    oCFModModule* pModule = static_cast<oCFModModule*>(a_pUserData);
+    if (pModule == nullptr)
+        return;
+    // Only music with an open stream is known to be alive.
+    for (oCMusic* pMusic : pModule->m_vpOpenMusic)
+        if (pMusic->m_pHolder != nullptr && pMusic->m_pHolder->m_oChannel == a_oChannel)
+        {
+            pMusic->m_pHolder->m_oChannel = oSAudioChannel();
+            if (pMusic->m_oEndDelegate.m_pfnFunction != nullptr)
+                pMusic->m_oEndDelegate.m_pfnFunction(pMusic->m_oEndDelegate.m_pObject, pMusic);
+            pMusic->m_bEnded = true;
+            return;
+        }
+}
+
+void oCFModModule::PlayMusic(oCMusic* a_pMusic)
+{
+    if (Refuses() || a_pMusic == nullptr)
+        return;
+    if ((a_pMusic->m_pHolder == nullptr || a_pMusic->m_pHolder->m_pStream == nullptr) && !OpenMusicStream(a_pMusic))
+        return;
+    if (Refuses() || !CanStartChannel(m_pMusicGroup))
+        return;
+    oSMusicHolder* pHolder = a_pMusic->m_pHolder;
+    // A channel still playing would be left without an owner: it stops first
+    // (without its end delegate).
+    StopChannel(pHolder->m_oChannel);
+    pHolder->m_oChannel = oSAudioChannel();
+    oSAudioChannel oChannel;
+    if (m_pCore->PlaySound(pHolder->m_pStream, nullptr, true, &oChannel) != oEAudioResult::Ok)
+        return;
+    oChannel.SetEndCallback(&OnMusicEnd);
+    oChannel.SetUserData(this);
+    if (pHolder->m_pChannelGroup != nullptr)
+        oChannel.SetChannelGroup(pHolder->m_pChannelGroup);
+    oChannel.SetPriority(0);
+    oChannel.SetVolume(a_pMusic->m_fVolume);
+    oChannel.SetPaused(false);
+    pHolder->m_oChannel = oChannel;
+}
+
+void oCFModModule::StopMusic(oCMusic* a_pMusic)
+{
+    if (a_pMusic == nullptr || a_pMusic->m_pHolder == nullptr || Refuses())
+        return;
+    // The end delegate is for a stream that played to its end; the holder
+    // goes below, so the callback must not come for this stop.
+    StopChannel(a_pMusic->m_pHolder->m_oChannel);
+    a_pMusic->m_pHolder->m_oChannel = oSAudioChannel();
+    ReleaseMusicStream(a_pMusic);
+}
+
+void oCFModModule::SetSoundGroupOf(oCMusic* a_pMusic, oCAudioSoundGroup* a_pGroup)
+{
+    if (Refuses() || a_pMusic == nullptr)
+        return;
+    oSMusicHolder* pHolder = GetHolder(a_pMusic);
+    pHolder->m_pGroup = a_pGroup;
+    if (pHolder->m_pStream != nullptr)
+        pHolder->m_pStream->SetSoundGroup(a_pGroup);
+}
+
+void oCFModModule::SetChannelGroupOf(oCMusic* a_pMusic, oCAudioChannelGroup* a_pGroup)
+{
+    if (Refuses() || a_pMusic == nullptr)
+        return;
+    oSMusicHolder* pHolder = GetHolder(a_pMusic);
+    pHolder->m_pChannelGroup = a_pGroup;
+    pHolder->m_oChannel.SetChannelGroup(a_pGroup);
+}
+
+void oCFModModule::MoveMusicStream(oCMusic* a_pMusic, oCAudioSoundGroup* a_pGroup) const
+{
+    if (!Refuses() && a_pMusic != nullptr && a_pMusic->m_pHolder != nullptr && a_pMusic->m_pHolder->m_pStream != nullptr)
+        a_pMusic->m_pHolder->m_pStream->SetSoundGroup(a_pGroup);
+}
+
+const char* oCFModModule::RollOffName(uint32_t a_uMode)
+{
+    constexpr uint32_t uLinearSquare = 0x400000, uInverse = 0x100000;
+    if (a_uMode > uLinearSquare)
+        return "Custom";
+    if (a_uMode == uLinearSquare)
+        return "Linear-square";
+    if (a_uMode == uInverse)
+        return "Inverse";
+    return "Linear";
 }
 
 oCAudioBus* oCFModModule::FindBus(const char* a_pPath) const
@@ -604,6 +1036,7 @@ void oCFModModule::ReleaseStudioSystem()
     if (m_pStudio == nullptr)
         return;
     // The core system goes with the studio system.
+    ForgetLayerObjects();
     m_pStudio->Release();
     m_pStudio = nullptr;
     m_pCore = nullptr;

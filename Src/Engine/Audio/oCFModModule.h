@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Game/Scheduling/oIScheduleStep.h"
 #include "Platform/Audio/oCAudioStudioSystem.h"
@@ -84,10 +85,52 @@ public:
     // 100; false while the analyser has no data yet, and for an FFT length
     // below 64 (a band would hold no bin).
     bool GetSpectrum(float a_afOut[32]) override;
-    void PlaySoundChannel(oSSoundInstance*, oSSoundChannel*) override {}
+
+    // --- plain sounds and music (refusing: nothing, or the answer written)
+    // Milliseconds into the music's stream; 0 without one.
+    uint32_t GetMusicPosition(oCMusic* a_pMusic) override;
+    // Seconds (no refusal); 0 without a layer sound.
+    float GetSoundLength(oCSound* a_pSound) override;
+    void PlaySound(oSSoundInstance* a_pInstance) override;
+    // Starts the instance's channel (filling the record when given) and
+    // unpauses it.
+    void PlaySoundChannel(oSSoundInstance* a_pInstance, oSSoundChannel* a_pRecord) override;
+    bool SetInstanceVolume(oSSoundInstance* a_pInstance, float a_fVolume) override;
+    // The channel's own volume (the "sound" group carries the master volume).
     void SetChannelVolume(const oSAudioChannel& a_rChannel, float a_fVolume) override;
+    bool SetInstancePaused(oSSoundInstance* a_pInstance, bool a_bPaused) override;
     void SetChannelPaused(const oSAudioChannel& a_rChannel, bool a_bPaused) override;
+    // Stops without the end callback.
+    bool StopInstance(oSSoundInstance* a_pInstance) override;
     void StopChannel(const oSAudioChannel& a_rChannel) override;
+    // No refusal: the instance's animations go and its channel plays on
+    // without it.
+    void DetachInstance(oSSoundInstance* a_pInstance) override;
+    bool SetInstancePosition(oSSoundInstance* a_pInstance, const oCVec3& a_rPosition) override;
+    bool SetInstanceDistances(oSSoundInstance* a_pInstance, float a_fMin, float a_fMax) override;
+    // Frequency = ratio times the sound's own.
+    bool SetInstanceFrequency(oSSoundInstance* a_pInstance, float a_fRatio) override;
+    // True when refusing (the resource counts as loaded); false without the
+    // "sound" group or when the file gives no sound.
+    bool CreateSound(oCSound* a_pSound, const oCString& a_rsPath) override;
+    // 16-bit PCM; true when refusing, false when no sound was made.
+    bool CreateSoundFromPcm(oCSound* a_pSound, const oSAudioPcmDesc& a_rPcm) override;
+    void ReleaseSound(oCSound* a_pSound) override;
+    void PlaySound3d(oSSoundInstance* a_pInstance) override;
+    void SetSoundLoop(oCSound* a_pSound, bool a_bLoop) override;
+    void SetMusicPaused(oCMusic* a_pMusic, bool a_bPaused) override;
+    void SetMusicChannelVolume(oCMusic* a_pMusic, float a_fVolume) override;
+    // True when refusing; otherwise whether the "music" group exists (the
+    // stream opens at the first play).
+    bool PrepareMusic(oCMusic* a_pMusic) override;
+    void StopMusicIfPlaying(oCMusic* a_pMusic) override;
+    // Opens the stream when needed and plays it at priority 0; a channel of
+    // the music still playing stops first.
+    void PlayMusic(oCMusic* a_pMusic) override;
+    // Stops the channel (without the end delegate) and closes the stream.
+    void StopMusic(oCMusic* a_pMusic) override;
+    // A 3D roll-off mode's display name.
+    static const char* RollOffName(uint32_t a_uMode);
 
     // --- start-up
     void EnableStudio() { m_bUseStudio = true; }
@@ -139,6 +182,12 @@ public:
     int32_t GetSoundGroupPlaying(oCAudioSoundGroup* a_pGroup) const;
     int32_t GetSoundGroupSoundCount(oCAudioSoundGroup* a_pGroup) const;
     void SetChannelGroupOf(const oSAudioChannel& a_rChannel, oCAudioChannelGroup* a_pGroup) const;
+    // Music: the group its stream joins (made holder when missing; an open
+    // stream moves), the channel group it plays in (a playing channel
+    // moves), and the move of an open stream alone.
+    void SetSoundGroupOf(oCMusic* a_pMusic, oCAudioSoundGroup* a_pGroup);
+    void SetChannelGroupOf(oCMusic* a_pMusic, oCAudioChannelGroup* a_pGroup);
+    void MoveMusicStream(oCMusic* a_pMusic, oCAudioSoundGroup* a_pGroup) const;
     void ResetCoreReverb() const;
     void ReleaseStudioSystem();
     oCAudioSoundGroup* GetSoundGroup() const { return m_pSoundGroup; }
@@ -167,8 +216,20 @@ public:
     oCAudioDsp* GetSpectrumAnalyser() const { return m_pSpectrum; }
     const oCTVector<oSFrameListener>& GetFrameListeners() const { return m_vFrameListeners; }
 
+    // Whether a new channel may start in the group: fewer than 255 channels
+    // play, and the group plays fewer than 223 or has no limit.
+    bool CanStartChannel(oCAudioSoundGroup* a_pGroup) const;
+
 private:
     bool CreateStudioSystem();
+    // The instance's channel, paused, with its settings and end callback;
+    // the null channel when it cannot start.
+    oSAudioChannel StartChannel(oSSoundInstance* a_pInstance, oSSoundChannel* a_pRecord);
+    bool OpenMusicStream(oCMusic* a_pMusic);
+    void ReleaseMusicStream(oCMusic* a_pMusic);
+    static void OnSoundEnd(oSAudioChannel a_oChannel, void* a_pUserData);
+    static void OnMusicEnd(oSAudioChannel a_oChannel, void* a_pUserData);
+    oSMusicHolder* GetHolder(oCMusic* a_pMusic);
     // Frees what a start-up that stopped had created: the module then refuses.
     void AbandonStart();
     void SelectDriver(int32_t a_iIndex);
@@ -186,4 +247,14 @@ private:
     oSTime m_oLastFrameTime;
     oCTVector<oSFrameListener> m_vFrameListeners;
     int32_t m_iRunningListener = -1; // the listener being called, -1 when idle
+    // Instances whose channel carries the end callback: the callback only
+    // touches an instance still listed here (one detached or destroyed is not).
+    struct oSPlayingInstance
+    {
+        oSSoundInstance* m_pInstance;
+        oSAudioChannel m_oChannel;
+    };
+    oCTVector<oSPlayingInstance> m_vPlayingInstances;
+    void ForgetInstance(const oSSoundInstance* a_pInstance);
+    void ForgetLayerObjects();
 };

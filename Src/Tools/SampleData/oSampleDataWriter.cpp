@@ -90,7 +90,8 @@ bool oSampleWriteSystemFont(const std::string& a_sRoot)
 }
 // The sample bank's tones: a 0.15 s chirp falling from 1,200 to 600 Hz with
 // a short fade at both ends, and one second of a 110 Hz hum with its
-// octave, whole periods so that it loops without a click.
+// octave, whole periods so that it loops without a click; and the front
+// end's splash music.
 bool oSampleWriteTones(const std::string& a_sRoot)
 {
     constexpr uint32_t uRate = 48000;
@@ -113,8 +114,27 @@ bool oSampleWriteTones(const std::string& a_sRoot)
     const std::vector<uint8_t> vWav = oEncodeWav16(oSwitch);
     const std::vector<uint8_t> vOgg = oEncodeOgg(oHum);
     const std::string sTones = a_sRoot + "Audio\\Bank\\Tones\\";
-    return !vOgg.empty() && oSampleWrite(sTones + "switch.wav", vWav.data(), vWav.size()) &&
-           oSampleWrite(sTones + "hum.ogg", vOgg.data(), vOgg.size());
+    // The front end's splash music: three seconds of an A minor chord in
+    // stereo (the third on the right only) fading in and out over half a
+    // second each.
+    oSAudioPcm oIntro;
+    oIntro.m_uRate = uRate;
+    oIntro.m_uChannels = 2;
+    const uint32_t uIntroFrames = uRate * 3;
+    for (uint32_t i = 0; i < uIntroFrames; ++i)
+    {
+        const double dT = static_cast<double>(i) / uRate;
+        const double dEnvelope = std::min(1.0, std::min(dT, 3.0 - dT) * 2.0);
+        const double dRoot = std::sin(2.0 * 3.14159265358979323846 * 220.0 * dT) +
+                             std::sin(2.0 * 3.14159265358979323846 * 329.63 * dT);
+        const double dThird = std::sin(2.0 * 3.14159265358979323846 * 261.63 * dT);
+        oIntro.m_afSamples.push_back(static_cast<float>(0.2 * dEnvelope * dRoot));
+        oIntro.m_afSamples.push_back(static_cast<float>(0.2 * dEnvelope * (dRoot + dThird)));
+    }
+    const std::vector<uint8_t> vIntro = oEncodeOgg(oIntro);
+    return !vOgg.empty() && !vIntro.empty() && oSampleWrite(sTones + "switch.wav", vWav.data(), vWav.size()) &&
+           oSampleWrite(sTones + "hum.ogg", vOgg.data(), vOgg.size()) &&
+           oSampleWrite(a_sRoot + "Videos\\Intro.ogg", vIntro.data(), vIntro.size());
 }
 } // namespace
 
