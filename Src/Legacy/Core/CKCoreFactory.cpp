@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -179,12 +180,45 @@ void DestroyCoreSingletons()
     s_bLegacyCoreMissing = true;
 }
 
+namespace
+{
+// Every registration made, in order, so that the legacy start can register
+// the classes again with a factory made after the core objects were torn
+// down (static initialisers run once per process).
+struct SLegacyRegistration
+{
+    std::uint16_t m_uCategory;
+    std::uint16_t m_uClassId;
+    CKCoreFactory::oFnCreate m_pfnCreate;
+    CKCoreFactory::oFnDestroy m_pfnDestroy;
+    CKCoreFactory::oFnCreateArray m_pfnCreateArray;
+    CKCoreFactory::oFnDestroyArray m_pfnDestroyArray;
+};
+std::vector<SLegacyRegistration>& LegacyRegistrationLog()
+{
+    static std::vector<SLegacyRegistration> s_vLog;
+    return s_vLog;
+}
+} // namespace
+
+void oRestoreLegacyCore()
+{
+    if (!s_bLegacyCoreMissing)
+        return;
+    CreateCoreSingletons();
+    for (const SLegacyRegistration& rEntry : LegacyRegistrationLog())
+        s_pLegacyFactory->Register(rEntry.m_uCategory, rEntry.m_uClassId, rEntry.m_pfnCreate, rEntry.m_pfnDestroy,
+                                   rEntry.m_pfnCreateArray, rEntry.m_pfnDestroyArray);
+}
+
 bool oRegisterLegacyClass(std::uint16_t a_uCategory, std::uint16_t a_uClassId, CKCoreFactory::oFnCreate a_pfnCreate,
                           CKCoreFactory::oFnDestroy a_pfnDestroy, CKCoreFactory::oFnCreateArray a_pfnCreateArray,
                           CKCoreFactory::oFnDestroyArray a_pfnDestroyArray)
 {
     if (s_bLegacyCoreMissing)
         CreateCoreSingletons();
+    LegacyRegistrationLog().push_back(
+        {a_uCategory, a_uClassId, a_pfnCreate, a_pfnDestroy, a_pfnCreateArray, a_pfnDestroyArray});
     return s_pLegacyFactory->Register(a_uCategory, a_uClassId, a_pfnCreate, a_pfnDestroy, a_pfnCreateArray,
                                       a_pfnDestroyArray);
 }

@@ -100,6 +100,11 @@ void CreateCoreSingletons();
 // next registration creates them afresh.
 void DestroyCoreSingletons();
 
+// The legacy start's way back after DestroyCoreSingletons: when the core
+// objects are gone, creates them again and repeats every registration the
+// program made (in their order); otherwise does nothing.
+void oRestoreLegacyCore();
+
 // What every legacy registration does: creates the core objects when none
 // exist yet (the first registration of the program), then registers with
 // the factory.

@@ -20,12 +20,16 @@
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
 // falling chirp, 16-bit WAV) and "Tones\\hum.ogg" (a looping 110 Hz hum,
-// Ogg Vorbis).
+// Ogg Vorbis); and the smallest legacy game (the legacy record builder's
+// sample): "GAME.KWN", "LVL001\\LVL01.KWN" with its sector file
+// "LVL001\\STR01_01.KWN" and the localisation files "00GLOC.KWN" and
+// "LVL001\\00LLOC01.KWN" (the program runs no legacy game yet).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Platform/Audio/oAudioDecoder.h"
+#include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include <algorithm>
@@ -177,6 +181,17 @@ int main(int a_iArgCount, char** a_ppArgs)
         std::fprintf(stderr, "SampleDataWriter: cannot write the system font\n");
         return 1;
     }
+    if (!oCreateFolderRecursive(oSStringRef(sRoot + "LVL001\\"), false))
+    {
+        std::fprintf(stderr, "SampleDataWriter: cannot create the legacy level folder\n");
+        return 1;
+    }
+    for (const auto& rFile : oBuildLegacySampleGame())
+        if (!oSampleWrite(sRoot + rFile.first, rFile.second.data(), rFile.second.size()))
+        {
+            std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", rFile.first.c_str());
+            return 1;
+        }
     std::printf("SampleDataWriter: wrote %s\n", sRoot.c_str());
     return 0;
 }

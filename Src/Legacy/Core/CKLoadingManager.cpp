@@ -1,0 +1,824 @@
+#include "Legacy/Core/CKLoadingManager.h"
+
+#include "Common/Kernel/Time/oIClock.h"
+#include "Legacy/Core/CFileIOManager.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKGameLoop.h"
+#include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Graphics/GfxTexture.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace
+{
+const CKTClassRegistration<CKLoadingManager> s_oLoadingManagerRegistration(12, 7);
+
+// The order of the category blocks in level and sector files.
+constexpr int s_aLoadCategoryOrder[CKLoadingManager::CategoryCount] = {0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14};
+
+// Texture lookups from the loader thread and the main thread take turns.
+std::mutex s_oLoadTextureMutex;
+
+bool LoadReadU8(IKFile* a_pFile, std::uint8_t& a_ru)
+{
+    return a_pFile->Read(&a_ru, 1) == 1;
+}
+bool LoadReadU16(IKFile* a_pFile, std::uint16_t& a_ru)
+{
+    std::uint8_t a[2];
+    if (a_pFile->Read(a, 2) != 2)
+        return false;
+    a_ru = std::uint16_t(a[0] | (a[1] << 8));
+    return true;
+}
+bool LoadReadU32(IKFile* a_pFile, std::uint32_t& a_ru)
+{
+    std::uint8_t a[4];
+    if (a_pFile->Read(a, 4) != 4)
+        return false;
+    a_ru = std::uint32_t(a[0]) | (std::uint32_t(a[1]) << 8) | (std::uint32_t(a[2]) << 16) | (std::uint32_t(a[3]) << 24);
+    return true;
+}
+
+// The file's position, or -1.
+std::int64_t LoadTell(IKFile* a_pFile)
+{
+    const int iPosition = a_pFile->Tell();
+    return iPosition < 0 ? -1 : iPosition;
+}
+
+bool LoadSeekTo(IKFile* a_pFile, std::int64_t a_iOffset)
+{
+    if (LoadTell(a_pFile) == a_iOffset)
+        return true;
+    return a_iOffset >= 0 && a_iOffset <= 0x7FFFFFFF && a_pFile->Seek(int(a_iOffset), 0) == 0;
+}
+
+// An end offset read at the current position: it must lie after the
+// position and not past the limit.
+bool LoadReadEnd(IKFile* a_pFile, std::int64_t a_iLimit, std::uint32_t& a_ruEnd)
+{
+    if (!LoadReadU32(a_pFile, a_ruEnd))
+        return false;
+    const std::int64_t iPosition = LoadTell(a_pFile);
+    return iPosition >= 0 && std::int64_t(a_ruEnd) >= iPosition && std::int64_t(a_ruEnd) <= a_iLimit;
+}
+
+IKSerializable* LoadSerializable(IKBaseClass* a_pObject)
+{
+    return dynamic_cast<IKSerializable*>(a_pObject);
+}
+
+std::string LoadFileName(const char* a_pFormat, int a_iA, int a_iB, int a_iC = 0, int a_iD = 0)
+{
+    char aName[64];
+    std::snprintf(aName, sizeof(aName), a_pFormat, a_iA, a_iB, a_iC, a_iD);
+    return aName;
+}
+} // namespace
+
+IKBaseClass* CKLoadingManager::oSClassRecord::At(std::uint32_t a_uIndex) const
+{
+    if (m_uMode != 0)
+    {
+        if (!m_pObjects || a_uIndex >= m_uCapacity)
+            return nullptr;
+        return reinterpret_cast<IKBaseClass*>(reinterpret_cast<unsigned char*>(m_pObjects)
+                                              + std::size_t(a_uIndex) * m_uElementSize);
+    }
+    if (m_ppTable)
+        return a_uIndex < m_uLevelCount ? m_ppTable[a_uIndex] : nullptr;
+    return m_pObjects;
+}
+
+CKLoadingManager::CKLoadingManager()
+{
+    for (std::atomic<int>& rState : m_aSectorStates)
+        rState.store(SectorNotLoaded);
+}
+
+CKLoadingManager::~CKLoadingManager()
+{
+    AbortSectorLoad();
+    JoinLoader();
+    UnloadSector(-1);
+    if (CKYellowPages* pPages = oGetLegacyYellowPages())
+    {
+        if (pPages->GetCurrentLoadingManager() == this)
+            pPages->SetCurrentLoadingManager(nullptr);
+        if (pPages->GetLoadingManager() == this)
+            pPages->SetLoadingManager(nullptr);
+    }
+}
+
+const CKLoadingManager::oSClassRecord* CKLoadingManager::FindClass(std::uint32_t a_uCategory,
+                                                                   std::uint32_t a_uClassId) const
+{
+    if (!m_pCategories || a_uCategory >= CategoryCount)
+        return nullptr;
+    const oSCategory& rCategory = m_pCategories[a_uCategory];
+    return a_uClassId < rCategory.m_uClassCount ? &rCategory.m_pClasses[a_uClassId] : nullptr;
+}
+
+IKBaseClass* CKLoadingManager::ResolveObjectRef(std::uint32_t a_uWord) const
+{
+    if (a_uWord == KNoObjectRef)
+        return nullptr;
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    if (!pFactory || !pFactory->Find(KRefCategory(a_uWord), KRefClassId(a_uWord)))
+        return nullptr;
+    const oSClassRecord* pClass = FindClass(KRefCategory(a_uWord), KRefClassId(a_uWord));
+    return pClass && pClass->m_bHasObjects ? pClass->At(KRefIndex(a_uWord)) : nullptr;
+}
+
+int CKLoadingManager::ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject)
+{
+    std::uint32_t uWord = KNoObjectRef;
+    const bool bRead = a_pFile && LoadReadU32(a_pFile, uWord);
+    if (a_ppObject)
+        *a_ppObject = bRead ? ResolveObjectRef(uWord) : nullptr;
+    return bRead ? 4 : 0;
+}
+
+int CKLoadingManager::ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount)
+{
+    int iTotal = 0;
+    for (int i = 0; i < a_iCount; ++i)
+    {
+        const int iRead = ReadObjectRef(a_pFile, a_ppObjects ? &a_ppObjects[i] : nullptr);
+        if (iRead != 4)
+            break;
+        iTotal += iRead;
+    }
+    return iTotal;
+}
+
+int CKLoadingManager::ReadNamedRef(IKFile* a_pFile, void** a_ppResource)
+{
+    if (a_ppResource)
+        *a_ppResource = nullptr;
+    std::uint16_t uLength = 0;
+    if (!a_pFile || !LoadReadU16(a_pFile, uLength))
+        return 0;
+    if (uLength == 0xFFFF || uLength == 0)
+        return 2;
+    const std::int64_t iLeft = a_pFile->BytesLeft();
+    if (iLeft < uLength)
+        return 2;
+    if (uLength > 31)
+        return a_pFile->Seek(uLength, 1) == 0 ? 2 + uLength : 2;
+    char aName[32] = {};
+    if (a_pFile->Read(aName, uLength) != uLength)
+        return 2;
+    std::lock_guard<std::mutex> oLock(s_oLoadTextureMutex);
+    GfxTexture* pTexture = FindOrReadTexture(aName);
+    if (pTexture && --pTexture->m_iRefCount <= 0)
+    {
+        GfxTextureDestroy(pTexture);
+        pTexture = nullptr;
+    }
+    if (a_ppResource)
+        *a_ppResource = pTexture;
+    return 2 + uLength;
+}
+
+int CKLoadingManager::GetProgress() const
+{
+    const std::int64_t iSize = m_iProgressSize.load();
+    if (iSize <= 0)
+        return 0;
+    return int(m_iProgressPosition.load() * 100 / iSize);
+}
+
+int CKLoadingManager::GetSectorState(int a_iSectorFile) const
+{
+    if (a_iSectorFile == -1)
+        return SectorLoaded;
+    if (a_iSectorFile < 0 || a_iSectorFile >= SectorCapacity)
+        return SectorNotLoaded;
+    return m_aSectorStates[a_iSectorFile].load(std::memory_order_acquire);
+}
+
+void CKLoadingManager::SetSectorState(int a_iSectorFile, int a_iState)
+{
+    if (a_iSectorFile >= 0 && a_iSectorFile < SectorCapacity)
+        m_aSectorStates[a_iSectorFile].store(a_iState, std::memory_order_release);
+}
+
+// ---------------------------------------------------------------- levels
+
+int CKLoadingManager::ImportKLevel(int a_iLevel)
+{
+    if (a_iLevel < 0 || a_iLevel > 999)
+        return ErrFileNotOpened;
+    const KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    if (rLayer.m_pfnLevelImport)
+        rLayer.m_pfnLevelImport(a_iLevel);
+    if (CKYellowPages* pPages = oGetLegacyYellowPages())
+        pPages->SetCurrentLoadingManager(this);
+    CFileIOManager* pFiles = oGetLegacyFileIOManager();
+    const std::string sName = LoadFileName("LVL%03d\\LVL%02d.KWN", a_iLevel, a_iLevel);
+    IKFile* pFile = pFiles ? pFiles->Open(sName.c_str(), 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
+    if (!pFile)
+        return ErrFileNotOpened;
+    const int iResult = ImportLevelFile(pFile, a_iLevel);
+    pFiles->CloseFile(pFile);
+    if (rLayer.m_pfnLevelImport)
+        rLayer.m_pfnLevelImport(a_iLevel);
+    return iResult;
+}
+
+int CKLoadingManager::ImportLevelFile(IKFile* a_pFile, int a_iLevel)
+{
+    if (IsLevelLoaded())
+        UnloadSector(-1);
+    m_iLevel = a_iLevel;
+    m_iCurrentSector.store(-1);
+    m_iReadKind = 0;
+    if (a_pFile && a_pFile->GetReader() != this)
+        a_pFile->SetReader(this);
+    if (!a_pFile || !ReadLevelFile(a_pFile, -1))
+    {
+        UnloadSector(-1);
+        return ErrBadFile;
+    }
+    return 1;
+}
+
+bool CKLoadingManager::ReadLevelFile(IKFile* a_pFile, int a_iSectorFile)
+{
+    if (!a_pFile)
+        return false;
+    if (a_iSectorFile != -1)
+        m_iCurrentSector.store(a_iSectorFile);
+    if (IsAborting())
+        return false;
+    const bool bLevel = a_iSectorFile == -1;
+    const int iSize = a_pFile->GetSize();
+    if (iSize < 0 || a_pFile->Seek(0, 0) != 0)
+        return false;
+    m_iProgressSize.store(iSize);
+    m_iProgressPosition.store(0);
+    if (bLevel ? !ReadClassTable(a_pFile, iSize) : !ReadSectorCounts(a_pFile, iSize))
+        return false;
+    if (!ReadCategoryBlocks(a_pFile, iSize, bLevel) || IsAborting())
+        return false;
+    PrepareObjects(bLevel);
+    m_iProgressSize.store(0);
+    return !IsAborting();
+}
+
+bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
+{
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    std::uint32_t uClassCount = 0;
+    if (!pFactory || !LoadReadU32(a_pFile, m_uLevelStamp) || !LoadReadU8(a_pFile, m_uSectorCount)
+        || !LoadReadU32(a_pFile, uClassCount))
+        return false;
+    // Each class entry takes 5 bytes of the file: no more records than that.
+    const std::int64_t iLeft = a_iSize - LoadTell(a_pFile);
+    if (uClassCount > iLeft / 5)
+        return false;
+    m_pCategories = new (std::nothrow) oSCategory[CategoryCount];
+    m_pClasses = new (std::nothrow) oSClassRecord[uClassCount ? uClassCount : 1];
+    if (!m_pCategories || !m_pClasses)
+        return false;
+    m_uClassCount = uClassCount;
+    std::uint32_t uUsed = 0, uObjects = 0;
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+    {
+        std::uint16_t uK = 0;
+        if (!LoadReadU16(a_pFile, uK) || uK > m_uClassCount - uUsed)
+            return false;
+        oSCategory& rCategory = m_pCategories[iCategory];
+        rCategory.m_pClasses = m_pClasses + uUsed;
+        rCategory.m_uClassCount = uK;
+        uUsed += uK;
+        for (std::uint16_t j = 0; j < uK; ++j)
+        {
+            oSClassRecord& rClass = rCategory.m_pClasses[j];
+            std::uint8_t uMode = 0;
+            if (!LoadReadU16(a_pFile, rClass.m_uCapacity) || !LoadReadU16(a_pFile, rClass.m_uLevelCount)
+                || !LoadReadU8(a_pFile, uMode) || uMode > 2)
+                return false;
+            rClass.m_uMode = uMode;
+            if (rClass.m_uCapacity == 0 && rClass.m_uLevelCount == 0)
+                continue;
+            // Each level-wide object takes at least its 4-byte end offset in
+            // the file.
+            if (std::int64_t(rClass.m_uLevelCount) * 4 > a_iSize)
+                return false;
+            if (uMode != 0)
+            {
+                // Arrays are made only of a class the factory knows and
+                // that is stored so itself (a module or manager made by the
+                // dozen would take over the registry).
+                if (!pFactory->Find(std::uint32_t(iCategory), j))
+                    return false;
+                IKBaseClass* pProbe = pFactory->Create(std::uint32_t(iCategory), j);
+                IKSerializable* pSerializable = LoadSerializable(pProbe);
+                const int iClassMode = pSerializable ? pSerializable->GetStorageMode() : -1;
+                pFactory->Destroy(pProbe);
+                if (iClassMode != uMode)
+                    return false;
+                if (rClass.m_uLevelCount > rClass.m_uCapacity || rClass.m_uCapacity > MaxLevelObjects - uObjects)
+                    return false;
+                uObjects += rClass.m_uCapacity;
+                std::uint32_t uElementSize = 0;
+                rClass.m_pObjects = pFactory->CreateArray(std::uint32_t(iCategory), j, rClass.m_uCapacity, &uElementSize);
+                if (!rClass.m_pObjects)
+                    continue; // a class without objects: its references resolve to none
+                rClass.m_uElementSize = uElementSize;
+                rClass.m_bHasObjects = true;
+            }
+            else if (rClass.m_uLevelCount > 0)
+            {
+                if (rClass.m_uLevelCount == 1)
+                    rClass.m_bHasObjects = oGetLegacyYellowPages()
+                                           && oGetLegacyYellowPages()->FindObject(iCategory, j, 1, &rClass.m_pObjects);
+                else
+                {
+                    rClass.m_ppTable = new (std::nothrow) IKBaseClass*[rClass.m_uLevelCount]();
+                    if (!rClass.m_ppTable)
+                        return false;
+                    IKBaseClass** ppTable = rClass.m_ppTable;
+                    if (oGetLegacyYellowPages())
+                        oGetLegacyYellowPages()->FindObject(iCategory, j, rClass.m_uLevelCount, &ppTable);
+                    rClass.m_bHasObjects = true;
+                }
+            }
+        }
+    }
+    std::uint32_t uReserved = 0;
+    return LoadReadU32(a_pFile, uReserved) && LoadReadU32(a_pFile, uReserved);
+}
+
+bool CKLoadingManager::ReadSectorCounts(IKFile* a_pFile, std::int64_t a_iSize)
+{
+    (void)a_iSize;
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+    {
+        oSCategory& rCategory = m_pCategories[iCategory];
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
+            rCategory.m_pClasses[j].m_uSectorCount = rCategory.m_pClasses[j].m_uSectorRead = 0;
+        std::uint16_t uK = 0;
+        if (!LoadReadU16(a_pFile, uK))
+            return false;
+        for (std::uint16_t j = 0; j < uK; ++j)
+        {
+            std::uint16_t uCount = 0;
+            if (!LoadReadU16(a_pFile, uCount))
+                return false;
+            if (j >= rCategory.m_uClassCount)
+            {
+                // A class the level does not describe has no sector objects.
+                if (uCount != 0)
+                    return false;
+                continue;
+            }
+            oSClassRecord& rClass = rCategory.m_pClasses[j];
+            if (rClass.m_uMode != 0)
+                rClass.m_uSectorCount = uCount;
+        }
+    }
+    return true;
+}
+
+bool CKLoadingManager::ReadCategoryBlocks(IKFile* a_pFile, std::int64_t a_iSize, bool a_bLevel)
+{
+    for (int iCategory : s_aLoadCategoryOrder)
+    {
+        oSCategory& rCategory = m_pCategories[iCategory];
+        std::uint16_t uBlocks = 0;
+        if (!LoadReadU16(a_pFile, uBlocks) || !LoadReadEnd(a_pFile, a_iSize, rCategory.m_uEndOffset))
+            return false;
+        (a_bLevel ? rCategory.m_uLevelBlocks : rCategory.m_uSectorBlocks) = uBlocks;
+        std::uint16_t uRead = 0;
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount && uRead < uBlocks; ++j)
+        {
+            oSClassRecord& rClass = rCategory.m_pClasses[j];
+            const bool bInFile = a_bLevel ? rClass.m_uLevelCount != 0 : rClass.m_uMode != 0 && rClass.m_uSectorCount != 0;
+            if (!bInFile)
+                continue;
+            if (!ReadClassBlock(a_pFile, a_iSize, rClass, a_bLevel))
+                return false;
+            ++uRead;
+        }
+        // More blocks announced than classes with objects: the file does not
+        // match its class table.
+        if (uRead < uBlocks)
+            return false;
+    }
+    return true;
+}
+
+bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSClassRecord& a_rClass, bool a_bLevel)
+{
+    std::uint32_t uBlockEnd = 0;
+    if (!LoadReadEnd(a_pFile, a_iSize, uBlockEnd))
+        return false;
+    std::uint32_t uFirst = 0;
+    const std::uint32_t uCount = a_bLevel ? a_rClass.m_uLevelCount : a_rClass.m_uSectorCount;
+    if (a_rClass.m_uMode != 0)
+    {
+        std::uint16_t uFirstIndex = 0;
+        if (!LoadReadU16(a_pFile, uFirstIndex))
+            return false;
+        uFirst = uFirstIndex;
+        // Level objects start the array; a sector's follow them, inside the
+        // capacity.
+        if (a_bLevel ? uFirst != 0 : uFirst < a_rClass.m_uLevelCount)
+            return false;
+        if (uFirst + uCount > a_rClass.m_uCapacity)
+            return false;
+        if (!a_bLevel)
+            a_rClass.m_uFirstIndex = std::uint16_t(uFirst);
+    }
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        if (IsAborting())
+            return false;
+        std::uint32_t uObjectEnd = 0;
+        if (!LoadReadEnd(a_pFile, uBlockEnd, uObjectEnd))
+            return false;
+        IKSerializable* pObject = a_rClass.m_bHasObjects ? LoadSerializable(a_rClass.At(uFirst + i)) : nullptr;
+        if (pObject)
+            pObject->Load(a_pFile, m_iReadKind);
+        if (!LoadSeekTo(a_pFile, uObjectEnd))
+            return false;
+        if (pObject && a_rClass.m_uMode != 0 && !a_bLevel)
+            ++a_rClass.m_uSectorRead;
+        m_iProgressPosition.store(uObjectEnd);
+    }
+    return LoadSeekTo(a_pFile, uBlockEnd);
+}
+
+void CKLoadingManager::PrepareObjects(bool a_bLevel)
+{
+    for (int iCategory : s_aLoadCategoryOrder)
+    {
+        const oSCategory& rCategory = m_pCategories[iCategory];
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
+        {
+            const oSClassRecord& rClass = rCategory.m_pClasses[j];
+            if (!rClass.m_bHasObjects)
+                continue;
+            const std::uint32_t uFirst = a_bLevel ? 0 : rClass.m_uFirstIndex;
+            const std::uint32_t uCount = a_bLevel ? rClass.m_uLevelCount : rClass.m_uMode ? rClass.m_uSectorRead : 0;
+            for (std::uint32_t i = 0; i < uCount; ++i)
+                if (IKSerializable* pObject = LoadSerializable(rClass.At(uFirst + i)))
+                    pObject->Prepare(m_iReadKind);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- unloading
+
+void CKLoadingManager::ClearSectorObjects()
+{
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+    {
+        const oSCategory& rCategory = m_pCategories[iCategory];
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
+        {
+            oSClassRecord& rClass = rCategory.m_pClasses[j];
+            if (rClass.m_uMode == 0 || !rClass.m_bHasObjects)
+                continue;
+            // Only the objects actually read, whatever the read's end.
+            for (std::uint32_t i = 0; i < rClass.m_uSectorRead; ++i)
+                if (IKBaseClass* pObject = rClass.At(rClass.m_uFirstIndex + i))
+                    pObject->Clear();
+            rClass.m_uSectorRead = 0;
+            rClass.m_uSectorCount = 0;
+        }
+    }
+}
+
+void CKLoadingManager::UnloadSectorNow(int a_iSectorFile)
+{
+    SetSectorState(a_iSectorFile, SectorUnloading);
+    ClearSectorObjects();
+    m_iCurrentSector.store(-1);
+    SetSectorState(a_iSectorFile, SectorNotLoaded);
+}
+
+bool CKLoadingManager::UnloadSector(int a_iSectorFile)
+{
+    if (a_iSectorFile != -1)
+    {
+        if (!IsLevelLoaded())
+            return true;
+        while (GetSectorState(a_iSectorFile) == SectorReading && !IsAborting())
+            oGetClock().SleepMicroseconds(1000);
+        UnloadSectorNow(a_iSectorFile);
+        return true;
+    }
+    if (!m_pClasses && !m_pCategories)
+        return true;
+    // A read in flight ends before the level goes.
+    AbortSectorLoad();
+    JoinLoader();
+    const int iCurrent = m_iCurrentSector.load();
+    if (iCurrent >= 0)
+        UnloadSectorNow(iCurrent);
+    for (std::uint32_t i = 0; i < m_uClassCount; ++i)
+    {
+        const oSClassRecord& rClass = m_pClasses[i];
+        if (!rClass.m_bHasObjects)
+            continue;
+        for (std::uint32_t k = 0; k < rClass.m_uLevelCount; ++k)
+            if (IKBaseClass* pObject = rClass.At(k))
+                pObject->Clear();
+    }
+    ReleaseClasses();
+    ReleaseLevelGraphicsData();
+    return true;
+}
+
+void CKLoadingManager::ReleaseClasses()
+{
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    for (std::uint32_t i = 0; i < m_uClassCount; ++i)
+    {
+        oSClassRecord& rClass = m_pClasses[i];
+        if (rClass.m_uMode != 0 && rClass.m_pObjects && pFactory)
+            pFactory->DestroyArray(rClass.m_pObjects);
+        delete[] rClass.m_ppTable;
+    }
+    delete[] m_pClasses;
+    delete[] m_pCategories;
+    m_pClasses = nullptr;
+    m_pCategories = nullptr;
+    m_uClassCount = 0;
+    m_iCurrentSector.store(-1);
+    for (std::atomic<int>& rState : m_aSectorStates)
+        rState.store(SectorNotLoaded);
+}
+
+void CKLoadingManager::ReleaseLevelData()
+{
+    UnloadSector(-1);
+    if (KGetLegacyGameLayer().m_pfnLevelRelease)
+        KGetLegacyGameLayer().m_pfnLevelRelease();
+}
+
+// ---------------------------------------------------------------- sectors
+
+bool CKLoadingManager::StartSectorLoad(int a_iSectorFile, bool a_bSynchronous, void* a_pLevel,
+                                       oFnSectorLoaded a_pfnLoaded)
+{
+    if (a_iSectorFile < 0 || a_iSectorFile >= SectorCapacity || !IsLevelLoaded()
+        || GetSectorState(a_iSectorFile) != SectorNotLoaded || m_iCurrentSector.load() != -1)
+        return false;
+    // The thread of the previous job has run its completion: let it end so
+    // that this job can have it (no request is dropped).
+    JoinLoader();
+    {
+        std::lock_guard<std::mutex> oLock(m_oJobMutex);
+        m_oJob = oSSectorJob{a_iSectorFile, false, a_pLevel, a_pfnLoaded};
+        m_bJobActive = true;
+    }
+    SetSectorState(a_iSectorFile, SectorReading);
+    if (!a_bSynchronous)
+    {
+        oSThreadSettings oSettings;
+        oSettings.m_pName = "KSectorLoader";
+        oSettings.m_uPriorityIndex = 2; // below normal
+        if (m_oLoader.Start(oSettings))
+            return true;
+        // No thread: the read fails at once, the sector stays unloaded.
+        RunJobCompletion();
+        return true;
+    }
+    RunJobWork();
+    RunJobCompletion();
+    return true;
+}
+
+bool CKLoadingManager::LoadSectorFile(IKFile* a_pFile, int a_iSectorFile)
+{
+    if (a_iSectorFile < 0 || a_iSectorFile >= SectorCapacity || !IsLevelLoaded()
+        || GetSectorState(a_iSectorFile) != SectorNotLoaded || m_iCurrentSector.load() != -1)
+        return false;
+    SetSectorState(a_iSectorFile, SectorReading);
+    if (a_pFile && a_pFile->GetReader() != this)
+        a_pFile->SetReader(this);
+    const bool bOk = ReadLevelFile(a_pFile, a_iSectorFile);
+    if (bOk)
+        SetSectorState(a_iSectorFile, SectorLoaded);
+    else
+        UnloadSectorNow(a_iSectorFile);
+    return bOk;
+}
+
+void CKLoadingManager::CKSectorLoaderThread::Run()
+{
+    m_rOwner.RunJobWork();
+    m_rOwner.RunJobCompletion();
+}
+
+void CKLoadingManager::RunJobWork()
+{
+    const int iSector = m_oJob.m_iSector;
+    CFileIOManager* pFiles = oGetLegacyFileIOManager();
+    const std::string sName = LoadFileName("LVL%03d\\STR%02d_%02d.KWN", m_iLevel, m_iLevel, iSector);
+    IKFile* pFile = pFiles ? pFiles->Open(sName.c_str(), 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
+    if (!pFile)
+        return;
+    pFile->SetReader(this);
+    m_oJob.m_bOk = ReadLevelFile(pFile, iSector);
+    pFiles->CloseFile(pFile);
+    m_iProgressSize.store(0);
+}
+
+void CKLoadingManager::RunJobCompletion()
+{
+    const oSSectorJob oJob = m_oJob;
+    bool bResult = false;
+    {
+        std::lock_guard<std::mutex> oLock(m_oJobMutex);
+        if (oJob.m_bOk && !IsAborting())
+        {
+            SetSectorState(oJob.m_iSector, SectorLoaded);
+            bResult = true;
+        }
+        else
+        {
+            UnloadSectorNow(oJob.m_iSector);
+            m_bAbort.store(false, std::memory_order_release);
+            if (m_bAbortWaiting)
+                m_oAbortSemaphore.Release();
+        }
+        m_bJobActive = false;
+    }
+    if (oJob.m_pfnLoaded)
+        oJob.m_pfnLoaded(oJob.m_pLevel, oJob.m_iSector, bResult);
+}
+
+bool CKLoadingManager::IsReadInFlight() const
+{
+    std::lock_guard<std::mutex> oLock(m_oJobMutex);
+    return m_bJobActive;
+}
+
+void CKLoadingManager::AbortSectorLoad()
+{
+    {
+        std::lock_guard<std::mutex> oLock(m_oJobMutex);
+        if (!m_bJobActive || m_bAbortWaiting)
+            return;
+        m_oAbortSemaphore.Create(0x0FFFFFFF);
+        m_bAbortWaiting = true;
+        m_bAbort.store(true, std::memory_order_release);
+    }
+    m_oAbortSemaphore.Acquire();
+    std::lock_guard<std::mutex> oLock(m_oJobMutex);
+    m_bAbortWaiting = false;
+}
+
+void CKLoadingManager::JoinLoader()
+{
+    if (m_oLoader.IsStarted() && !m_oLoader.IsCurrentThread())
+        m_oLoader.Join();
+}
+
+// ---------------------------------------------------------------- game and localisation files
+
+bool CKLoadingManager::ReadObjectRecords(IKFile* a_pFile, std::uint32_t a_uCount, int a_iKind)
+{
+    const std::int64_t iSize = a_pFile->GetSize();
+    const std::int64_t iLeft = iSize - LoadTell(a_pFile);
+    if (iSize < 0 || a_uCount > iLeft / 12)
+        return false;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    std::vector<IKSerializable*> vRead;
+    vRead.reserve(a_uCount);
+    for (std::uint32_t i = 0; i < a_uCount; ++i)
+    {
+        std::uint32_t uCategory = 0, uClassId = 0, uEnd = 0;
+        if (!LoadReadU32(a_pFile, uCategory) || !LoadReadU32(a_pFile, uClassId) || !LoadReadEnd(a_pFile, iSize, uEnd))
+            return false;
+        IKBaseClass* pFound = nullptr;
+        if (pPages && uCategory < CategoryCount && uClassId < 2048)
+            pPages->FindObject(int(uCategory), int(uClassId), 1, &pFound);
+        if (IKSerializable* pObject = LoadSerializable(pFound))
+        {
+            pObject->Load(a_pFile, a_iKind);
+            vRead.push_back(pObject);
+        }
+        if (!LoadSeekTo(a_pFile, uEnd))
+            return false;
+    }
+    for (IKSerializable* pObject : vRead)
+        pObject->Prepare(a_iKind);
+    return true;
+}
+
+int CKLoadingManager::ReadGameFile()
+{
+    CFileIOManager* pFiles = oGetLegacyFileIOManager();
+    IKFile* pFile = pFiles ? pFiles->Open("GAME.KWN", 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
+    if (!pFile)
+        return ErrFileNotOpened;
+    const int iResult = ReadGameFileFrom(pFile);
+    pFiles->CloseFile(pFile);
+    return iResult;
+}
+
+int CKLoadingManager::ReadGameFileFrom(IKFile* a_pFile)
+{
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    std::uint32_t uCount = 0, uManagerId = 0;
+    if (!a_pFile || !pPages || !pFactory || a_pFile->Seek(0, 0) != 0 || !LoadReadU32(a_pFile, uCount)
+        || !LoadReadU32(a_pFile, uManagerId) || uManagerId >= 2048 || !pFactory->Find(12, uManagerId))
+        return ErrBadFile;
+    IKBaseClass* pCreated = pFactory->Create(12, uManagerId);
+    IKGameManager* pManager = dynamic_cast<IKGameManager*>(pCreated);
+    if (!pManager)
+    {
+        pFactory->Destroy(pCreated);
+        return ErrBadFile;
+    }
+    // A new read of the game file replaces the game manager.
+    IKGameLoop* pLoop = dynamic_cast<IKGameLoop*>(pPages->GetGameLoop());
+    if (IKGameManager* pOld = dynamic_cast<IKGameManager*>(pPages->GetGameManager()))
+    {
+        pOld->Shutdown();
+        pFactory->Destroy(pOld);
+        pPages->SetGameManager(nullptr);
+    }
+    pManager->Init();
+    pPages->SetGameManager(pManager);
+    if (pLoop)
+        pLoop->SetGameManager(pManager);
+    if (a_pFile->GetReader() != this)
+        a_pFile->SetReader(this);
+    if (!ReadObjectRecords(a_pFile, uCount, KSaveGame))
+    {
+        pManager->Shutdown();
+        pPages->SetGameManager(nullptr);
+        if (pLoop)
+            pLoop->SetGameManager(nullptr);
+        pFactory->Destroy(pManager);
+        return ErrBadFile;
+    }
+    return 1;
+}
+
+int CKLoadingManager::ReadLocalisationFile(int a_iLanguage, int a_iKind, int a_iLevel)
+{
+    if (a_iLanguage < 0 || a_iLanguage > 99 || a_iLevel < 0 || a_iLevel > 999
+        || (a_iKind != KSaveGlobalLoc && a_iKind != KSaveLevelLoc))
+        return ErrFileNotOpened;
+    const std::string sName = a_iKind == KSaveGlobalLoc
+                                  ? LoadFileName("%02dGLOC.KWN", a_iLanguage, 0)
+                                  : LoadFileName("LVL%03d\\%02dLLOC%02d.KWN", a_iLevel, a_iLanguage, a_iLevel);
+    CFileIOManager* pFiles = oGetLegacyFileIOManager();
+    IKFile* pFile = pFiles ? pFiles->Open(sName.c_str(), 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
+    if (!pFile)
+        return ErrFileNotOpened;
+    pFile->SetReader(this);
+    std::uint32_t uCount = 0;
+    const bool bOk = LoadReadU32(pFile, uCount) && ReadObjectRecords(pFile, uCount, a_iKind);
+    pFiles->CloseFile(pFile);
+    return bOk ? 1 : ErrBadFile;
+}
+
+bool CKLoadingManager::LoadObjectList(IKFile* a_pFile, int a_iKind)
+{
+    std::uint32_t uCount = 0;
+    if (!a_pFile || !LoadReadU32(a_pFile, uCount))
+        return false;
+    const std::int64_t iSize = a_pFile->GetSize();
+    const std::int64_t iLeft = iSize - LoadTell(a_pFile);
+    if (iSize < 0 || uCount > iLeft / 8)
+        return false;
+    if (a_pFile->GetReader() != this)
+        a_pFile->SetReader(this);
+    std::vector<IKSerializable*> vRead;
+    vRead.reserve(uCount);
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        std::uint32_t uWord = 0, uEnd = 0;
+        if (!LoadReadU32(a_pFile, uWord) || !LoadReadEnd(a_pFile, iSize, uEnd))
+            return false;
+        if (IKSerializable* pObject = LoadSerializable(ResolveObjectRef(uWord)))
+        {
+            pObject->Load(a_pFile, a_iKind);
+            vRead.push_back(pObject);
+        }
+        if (!LoadSeekTo(a_pFile, uEnd))
+            return false;
+    }
+    for (IKSerializable* pObject : vRead)
+        pObject->Prepare(a_iKind);
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+// The legacy engine's collector of diagnostic lines: lines separated by
+// line feeds in a 4096-byte buffer. Its writer (the legacy screen) adds a
+// status line each frame and at the end of the frame flushes it (draws the
+// library's queued text) or resets it; the collected lines themselves are
+// discarded, not drawn.
+class CKDebugTextOut
+{
+public:
+    static constexpr int BufferSize = 4096;
+    static constexpr std::uint32_t Foreground = 0xFFFFFFFFu;
+    static constexpr std::uint32_t Background = 0xC8646464u;
+
+    // Sets up the library's debug character sets and makes one.
+    CKDebugTextOut();
+    CKDebugTextOut(const CKDebugTextOut&) = delete;
+    CKDebugTextOut& operator=(const CKDebugTextOut&) = delete;
+    virtual ~CKDebugTextOut();
+
+    // Appends the line and a line feed; a line that would bring the length
+    // past 4095 is dropped.
+    void AddLine(const char* a_pText);
+    // Draws the library's queued text in one batch, then Reset.
+    void Flush();
+    // The buffer becomes a single line feed (length 1).
+    void Reset();
+
+    const char* GetText() const { return m_aBuffer; }
+    int GetLength() const { return m_iLength; }
+    bool HasCharset() const { return m_pCharset != nullptr; }
+
+private:
+    void* m_pCharset = nullptr;
+    bool m_bOpened = false;
+    int m_iLength = 0;
+    char m_aBuffer[BufferSize] = {};
+};
+
+// The collector of the running legacy game, or null.
+CKDebugTextOut* KGetDebugTextOut();
+void KSetDebugTextOut(CKDebugTextOut* a_pOut);
+
+// The legacy screen's status line: "%2d fps ", "%2.2f ms " (the average of
+// the last four legacy deltas), "%3d %% " with the loading progress when a
+// loading manager exists, and "%7s" with the platform name. Writes at most
+// a_iSize bytes, terminated.
+void KFormatStatusLine(char* a_pOut, int a_iSize, int a_iFps, float a_fAverageMs, bool a_bLoader, int a_iProgress);

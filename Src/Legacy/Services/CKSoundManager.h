@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Legacy/Core/IKBaseClass.h"
+
+#include <cstdint>
+#include <vector>
+
+// A legacy sound dictionary (9, 3) in its least form: its entries.
+class CKSoundDictionary : public IKSerializable
+{
+public:
+    struct oSEntry
+    {
+        float m_fRangeA = 0.0f;
+        float m_fRangeB = 0.0f;
+        std::uint8_t m_uFlags = 0; // bit 1 written by the voice start, bit 2 a 3D sound
+    };
+
+    void Clear() override { m_vEntries.clear(); }
+    int GetClassCategory() const override { return 9; }
+    int GetClassId() const override { return 3; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+
+    std::vector<oSEntry> m_vEntries;
+};
+
+// The legacy sound module (0, 3) in its least form: a recording stand-in
+// (KCallRecord, "Sound.<operation>") with its table of dictionaries.
+class CKSoundManager : public IKModule
+{
+public:
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == KMakeClassWord(0, 3) || IKModule::IsKindOf(a_uClassWord);
+    }
+    void Clear() override {}
+    int GetClassCategory() const override { return 0; }
+    int GetClassId() const override { return 3; }
+    int DeclareSave(int a_iKind) override;
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    void Start() override;
+    void Restart() override;
+    void Stop() override;
+    void Pause() override;
+    void Resume() override;
+    void Update(IKTime*) override;
+    // 1; 0 while s_bFailInit is set.
+    int Init(void* a_pStartParams) override;
+    void Shutdown() override;
+    void BeginFrame(IKTime*) override;
+    void EndFrame(IKTime*) override;
+    void ReleaseLevel() override;
+
+    std::vector<CKSoundDictionary*> m_vDictionaries;
+
+    static inline bool s_bFailInit = false;
+};

@@ -1,0 +1,218 @@
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int s_aRecordsCategoryOrder[15] = {0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14};
+
+// The classes of a category, in identifier order.
+std::vector<const oSLegacyClassRecords*> RecordsOfCategory(const std::vector<oSLegacyClassRecords>& a_rClasses,
+                                                           int a_iCategory)
+{
+    std::vector<const oSLegacyClassRecords*> v;
+    for (const oSLegacyClassRecords& r : a_rClasses)
+        if (r.m_uCategory == a_iCategory)
+            v.push_back(&r);
+    std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->m_uClassId < b->m_uClassId; });
+    return v;
+}
+
+std::uint16_t RecordsClassCount(const std::vector<const oSLegacyClassRecords*>& a_rCategory)
+{
+    return a_rCategory.empty() ? 0 : std::uint16_t(a_rCategory.back()->m_uClassId + 1);
+}
+
+void RecordsCategoryBlocks(oCLegacyRecordBuilder& a_rOut, const std::vector<oSLegacyClassRecords>& a_rClasses,
+                           bool a_bLevel)
+{
+    for (int iCategory : s_aRecordsCategoryOrder)
+    {
+        std::vector<const oSLegacyClassRecords*> vClasses;
+        for (const oSLegacyClassRecords* p : RecordsOfCategory(a_rClasses, iCategory))
+            if (!p->m_vObjects.empty())
+                vClasses.push_back(p);
+        a_rOut.U16(std::uint16_t(vClasses.size()));
+        const std::size_t uCategoryEnd = a_rOut.Begin();
+        for (const oSLegacyClassRecords* p : vClasses)
+        {
+            const std::size_t uClassEnd = a_rOut.Begin();
+            if (p->m_uMode != 0)
+                a_rOut.U16(a_bLevel ? 0 : p->m_uFirstIndex);
+            for (const std::vector<std::uint8_t>& rObject : p->m_vObjects)
+            {
+                const std::size_t uObjectEnd = a_rOut.Begin();
+                a_rOut.Bytes(rObject);
+                a_rOut.End(uObjectEnd);
+            }
+            a_rOut.End(uClassEnd);
+        }
+        a_rOut.End(uCategoryEnd);
+    }
+}
+
+void RecordsObjectRecords(oCLegacyRecordBuilder& a_rOut, const std::vector<oSLegacyObjectRecord>& a_rRecords)
+{
+    for (const oSLegacyObjectRecord& r : a_rRecords)
+    {
+        a_rOut.U32(r.m_uCategory).U32(r.m_uClassId);
+        const std::size_t uEnd = a_rOut.Begin();
+        a_rOut.Bytes(r.m_vData);
+        a_rOut.End(uEnd);
+    }
+}
+} // namespace
+
+std::vector<std::uint8_t> oBuildLegacyLevelFile(std::uint32_t a_uStamp, std::uint8_t a_uSectorCount,
+                                                const std::vector<oSLegacyClassRecords>& a_rClasses)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_uStamp).U8(a_uSectorCount);
+    std::uint32_t uClassCount = 0;
+    for (int iCategory = 0; iCategory < 15; ++iCategory)
+        uClassCount += RecordsClassCount(RecordsOfCategory(a_rClasses, iCategory));
+    oOut.U32(uClassCount);
+    for (int iCategory = 0; iCategory < 15; ++iCategory)
+    {
+        const std::vector<const oSLegacyClassRecords*> vClasses = RecordsOfCategory(a_rClasses, iCategory);
+        const std::uint16_t uK = RecordsClassCount(vClasses);
+        oOut.U16(uK);
+        for (std::uint16_t j = 0; j < uK; ++j)
+        {
+            auto it = std::find_if(vClasses.begin(), vClasses.end(), [j](auto* p) { return p->m_uClassId == j; });
+            if (it == vClasses.end())
+                oOut.U16(0).U16(0).U8(0);
+            else
+                oOut.U16((*it)->m_uCapacity).U16(std::uint16_t((*it)->m_vObjects.size())).U8((*it)->m_uMode);
+        }
+    }
+    oOut.U32(0).U32(0);
+    RecordsCategoryBlocks(oOut, a_rClasses, true);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oBuildLegacySectorFile(const std::vector<oSLegacyClassRecords>& a_rClasses)
+{
+    oCLegacyRecordBuilder oOut;
+    for (int iCategory = 0; iCategory < 15; ++iCategory)
+    {
+        const std::vector<const oSLegacyClassRecords*> vClasses = RecordsOfCategory(a_rClasses, iCategory);
+        const std::uint16_t uK = RecordsClassCount(vClasses);
+        oOut.U16(uK);
+        for (std::uint16_t j = 0; j < uK; ++j)
+        {
+            auto it = std::find_if(vClasses.begin(), vClasses.end(), [j](auto* p) { return p->m_uClassId == j; });
+            oOut.U16(it == vClasses.end() ? 0 : std::uint16_t((*it)->m_vObjects.size()));
+        }
+    }
+    RecordsCategoryBlocks(oOut, a_rClasses, false);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oBuildLegacyGameFile(std::uint32_t a_uGameManagerId,
+                                               const std::vector<oSLegacyObjectRecord>& a_rRecords)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(std::uint32_t(a_rRecords.size())).U32(a_uGameManagerId);
+    RecordsObjectRecords(oOut, a_rRecords);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oBuildLegacyLocFile(const std::vector<oSLegacyObjectRecord>& a_rRecords)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(std::uint32_t(a_rRecords.size()));
+    RecordsObjectRecords(oOut, a_rRecords);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oBuildLegacyObjectList(const std::vector<oSLegacySavedObject>& a_rObjects,
+                                                 std::uint32_t a_uBase)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(std::uint32_t(a_rObjects.size()));
+    for (const oSLegacySavedObject& r : a_rObjects)
+    {
+        oOut.U32(r.m_uRef);
+        const std::size_t uEnd = oOut.Begin();
+        oOut.Bytes(r.m_vData);
+        oOut.PatchU32(uEnd, std::uint32_t(oOut.Size()) + a_uBase);
+    }
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacySasData(std::int32_t a_iSectorA, std::int32_t a_iSectorB, const oSLegacyBox& a_rBoxA,
+                                         const oSLegacyBox& a_rBoxB)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.I32(a_iSectorA).I32(a_iSectorB);
+    for (const oSLegacyBox* p : {&a_rBoxA, &a_rBoxB})
+    {
+        for (float f : p->m_aMax)
+            oOut.F32(f);
+        for (float f : p->m_aMin)
+            oOut.F32(f);
+    }
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacySectorData(std::uint32_t a_uSceneRoot, std::uint16_t a_uNumber,
+                                            const std::vector<std::uint32_t>& a_rSas, std::uint32_t a_uFirstHook,
+                                            std::uint16_t a_uLoadingEvent, std::uint16_t a_uLoadedEvent)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_uSceneRoot).U16(a_uNumber).U16(2).U32(std::uint32_t(a_rSas.size()));
+    for (std::uint32_t u : a_rSas)
+        oOut.U32(u);
+    oOut.U32(oLegacyNoRef).U32(oLegacyNoRef).U32(a_uFirstHook);
+    for (int i = 0; i < 6; ++i)
+        oOut.F32(0.0f);
+    oOut.U16(a_uLoadingEvent).U16(a_uLoadedEvent);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyLevelData(const std::vector<std::uint32_t>& a_rSectors,
+                                           const std::vector<std::uint32_t>& a_rNotified,
+                                           const std::vector<std::int32_t>& a_rStartSectors,
+                                           const std::vector<std::string>& a_rEntryNames,
+                                           std::uint8_t a_uFirstSectorFile)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(0).U32(std::uint32_t(a_rSectors.size()));
+    for (std::uint32_t u : a_rSectors)
+        oOut.U32(u);
+    oOut.U32(std::uint32_t(a_rNotified.size()));
+    for (std::uint32_t u : a_rNotified)
+        oOut.U32(u);
+    for (std::size_t i = 0; i < 20; ++i)
+        oOut.I32(i < a_rStartSectors.size() ? a_rStartSectors[i] : 0);
+    for (std::size_t i = 0; i < 20; ++i)
+        oOut.String(i < a_rEntryNames.size() ? a_rEntryNames[i].c_str() : "");
+    oOut.U8(a_uFirstSectorFile).U32(0);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyRunListData(const std::vector<std::uint32_t>& a_rServices)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(std::uint32_t(a_rServices.size()));
+    for (std::uint32_t u : a_rServices)
+        oOut.U32(u);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyCoreManagerData(std::uint32_t a_uGroupRoot, std::uint32_t a_uSecond)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_uGroupRoot).U32(a_uSecond);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyGameManagerData(std::int32_t a_iNextLevel)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.I32(a_iNextLevel);
+    return oOut.Take();
+}

@@ -1,0 +1,258 @@
+#include "KGameTestHelpers.h"
+
+#include "Legacy/Core/CKTrcManager.h"
+#include "Legacy/Core/CTimeManager.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KStartParams.h"
+#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/CRenderer.h"
+#include "Legacy/Scene/DODezedid.h"
+#include "Legacy/Services/CKSoundManager.h"
+
+using KStrings = std::vector<std::string>;
+
+namespace
+{
+// A game with the default game manager and no level.
+std::vector<std::uint8_t> GameWithoutLevel()
+{
+    return oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(-1)}});
+}
+} // namespace
+
+class CKGameLoopTest : public KLegacyGameTest
+{
+};
+
+TEST_F(CKGameLoopTest, OneFrameRunsTheModulesAndServicesInFrameOrder)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    Calls();
+    ASSERT_TRUE(LegacyFrameStep());
+    // No input module is registered: it is skipped. Services run in the
+    // level file's order 3, 1, 2.
+    EXPECT_EQ((KStrings{"Graphics.BeginFrame", "Sound.BeginFrame", "Service3.Update", "Service1.Update",
+                        "Service2.Update", "Sound.Update", "Graphics.Update", "Sound.EndFrame", "Graphics.EndFrame"}),
+              Calls({"Graphics", "Sound", "Service1", "Service2", "Service3"}));
+}
+
+TEST_F(CKGameLoopTest, LifeCycleCallsCascadeInOrder)
+{
+    WriteFile("GAME.KWN", GameWithoutLevel());
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    CKGameLoop* pLoop = KGetGameLoop();
+    const struct
+    {
+        void (CKGameLoop::*m_pfnCall)();
+        KStrings m_vExpected;
+    } aCases[] = {
+        {&CKGameLoop::Pause, {"Graphics.Pause", "Sound.Pause"}},
+        {&CKGameLoop::Resume, {"Graphics.Resume", "Sound.Resume"}},
+        {&CKGameLoop::Start, {"Graphics.Start", "Sound.Start", "Graphics.RefreshScene"}},
+        {&CKGameLoop::Restart, {"Graphics.Restart", "Sound.Restart", "Graphics.RefreshScene"}},
+        // Stop ends with an idle frame.
+        {&CKGameLoop::Stop,
+         {"Graphics.Stop", "Sound.Stop", "Sound.BeginFrame", "Graphics.BeginFrame", "Sound.Update", "Graphics.Update",
+          "Sound.EndFrame", "Graphics.EndFrame"}},
+    };
+    for (const auto& rCase : aCases)
+    {
+        Calls();
+        (pLoop->*rCase.m_pfnCall)();
+        EXPECT_EQ(rCase.m_vExpected, Calls({"Graphics", "Sound"}));
+    }
+    EXPECT_EQ(CRenderer::UpdateBlockingBits, pLoop->GetGraphics()->GetRenderer()->GetFlags() & 0x1E);
+    EXPECT_EQ(IKTime::Stopped, pLoop->GetTime()->GetState());
+}
+
+TEST_F(CKGameLoopTest, LegacyTimeFollowsTheFrameTimeCappedPausedAndMeasured)
+{
+    WriteFile("GAME.KWN", GameWithoutLevel());
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    CKGameLoop* pLoop = KGetGameLoop();
+    CKTime* pTime = pLoop->GetTime();
+
+    s_fFrameTime = 0.25f;
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_FLOAT_EQ(0.1f, pTime->GetDelta());
+    EXPECT_FLOAT_EQ(0.1f, pTime->GetTotal());
+
+    s_fFrameTime = 0.05f;
+    pLoop->Pause();
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_FLOAT_EQ(0.0f, pTime->GetDelta());
+    EXPECT_FLOAT_EQ(0.1f, pTime->GetTotal());
+    pLoop->Resume();
+    EXPECT_FLOAT_EQ(0.0f, pTime->GetDelta());
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_FLOAT_EQ(0.05f, pTime->GetDelta());
+    EXPECT_FLOAT_EQ(0.1f, pTime->GetPreviousTotal());
+}
+
+TEST_F(CKGameLoopTest, FramesPerSecondAreMeasuredOverHundredFramesAndKeptWhilePaused)
+{
+    CKTime oTime;
+    oTime.Init(nullptr);
+    CTimeManager oManager;
+    oManager.SetTime(&oTime);
+    KGetLegacyGameLayer().m_pfnFrameTime = []() { return 0.02f; };
+    for (int i = 0; i < 100; ++i)
+        oManager.Update();
+    EXPECT_EQ(50, oManager.GetFramesPerSecond());
+    // A hundred paused frames take no time: the last measure stays (no
+    // division by zero).
+    oTime.Pause();
+    for (int i = 0; i < 100; ++i)
+        oManager.Update();
+    EXPECT_EQ(50, oManager.GetFramesPerSecond());
+}
+
+TEST_F(CKGameLoopTest, QueuedCallsKeepPriorityOrderAndTheirFiveNodes)
+{
+    CKTrcManager oCalls;
+    static std::vector<int> s_vRun;
+    s_vRun.clear();
+    auto Done = [](void*, int a_iId, int) { s_vRun.push_back(a_iId); return true; };
+    oCalls.Queue(1, 10, nullptr, Done, 0);
+    oCalls.Queue(5, 11, nullptr, Done, 0);
+    oCalls.Queue(1, 12, nullptr, Done, 0);
+    EXPECT_TRUE(oCalls.QueueSectorSwitch(nullptr, 3, Done));
+    // A second sector switch while one is pending is ignored.
+    EXPECT_FALSE(oCalls.QueueSectorSwitch(nullptr, 4, Done));
+    EXPECT_TRUE(oCalls.Queue(0, 13, nullptr, Done, 0));
+    // A sixth call finds no node.
+    EXPECT_FALSE(oCalls.Queue(9, 14, nullptr, Done, 0));
+    EXPECT_EQ(0, oCalls.CountFree());
+    // Nothing runs before the running flag is set.
+    EXPECT_TRUE(oCalls.RunPending());
+    EXPECT_TRUE(s_vRun.empty());
+    oCalls.SetRunning(true);
+    EXPECT_TRUE(oCalls.RunPending());
+    EXPECT_EQ((std::vector<int>{11, 203, 12, 10, 13}), s_vRun);
+    EXPECT_EQ(CKTrcManager::PoolSize, oCalls.CountFree());
+}
+
+TEST_F(CKGameLoopTest, APendingCallGivesOneIdleFramePerEngineFrame)
+{
+    WriteFile("GAME.KWN", GameWithoutLevel());
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    CKGameLoop* pLoop = KGetGameLoop();
+    ASSERT_TRUE(LegacyFrameStep()); // the running flag is set
+    static int s_iAsked = 0;
+    s_iAsked = 0;
+    // Queued while running: asked once at once.
+    pLoop->GetTrcManager()->QueueSectorSwitch(nullptr, 2, [](void*, int, int) { return ++s_iAsked >= 4; });
+    EXPECT_EQ(1, s_iAsked);
+    Calls();
+    // Each engine frame asks once, presents one idle frame with the
+    // pending message and returns: the main thread is never held.
+    EXPECT_FALSE(LegacyFrameStep());
+    EXPECT_FALSE(LegacyFrameStep());
+    EXPECT_EQ(3, s_iAsked);
+    const KStrings vCalls = Calls({"Message", "Service"});
+    EXPECT_EQ((KStrings{"Message.Show(" + std::to_string(203 | (1 << 30)) + ")", "Message.Update",
+                        "Message.Show(" + std::to_string(203 | (1 << 30)) + ")", "Message.Update"}),
+              vCalls);
+    EXPECT_TRUE(pLoop->IsIdleStep());
+    EXPECT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(4, s_iAsked);
+    EXPECT_FALSE(pLoop->IsIdleStep());
+    // Stop clears the running flag: a call queued afterwards waits for a
+    // full frame with time running.
+    pLoop->Stop();
+    EXPECT_FALSE(pLoop->GetTrcManager()->IsRunning());
+}
+
+TEST_F(CKGameLoopTest, AbsentOrFailingOptionalModulesAreSkipped)
+{
+    WriteFile("GAME.KWN", GameWithoutLevel());
+    CKSoundManager::s_bFailInit = true;
+    const bool bStarted = StartLegacyEngine(Root().c_str());
+    CKSoundManager::s_bFailInit = false;
+    ASSERT_TRUE(bStarted);
+    CKGameLoop* pLoop = KGetGameLoop();
+    EXPECT_EQ(nullptr, pLoop->GetSound());
+    EXPECT_EQ(nullptr, pLoop->GetInput());
+    EXPECT_EQ(nullptr, oGetLegacyYellowPages()->GetSoundModule());
+    Calls();
+    EXPECT_TRUE(LegacyFrameStep());
+    pLoop->Pause();
+    pLoop->Stop();
+    EXPECT_EQ((KStrings{}), Calls({"Sound"}));
+}
+
+TEST_F(CKGameLoopTest, StartFailsWithoutAReadableGameFileOrGraphics)
+{
+    // No game file: the start fails and leaves no game loop.
+    EXPECT_FALSE(StartLegacyEngine(Root().c_str()));
+    EXPECT_EQ(nullptr, KGetGameLoop());
+    EXPECT_EQ(nullptr, oGetLegacyYellowPages()->GetGameLoop());
+    // A damaged game file (an unknown game manager) fails it too.
+    WriteFile("GAME.KWN", oBuildLegacyGameFile(1999, {}));
+    EXPECT_FALSE(StartLegacyEngine(Root().c_str()));
+    WriteFile("GAME.KWN", GameWithoutLevel());
+    DODezedid::s_bFailRenderer = true;
+    const bool bStarted = StartLegacyEngine(Root().c_str());
+    DODezedid::s_bFailRenderer = false;
+    EXPECT_FALSE(bStarted);
+    EXPECT_EQ(nullptr, oGetLegacyYellowPages()->GetGraphicsModule());
+    EXPECT_TRUE(StartLegacyEngine(Root().c_str()));
+}
+
+TEST_F(CKGameLoopTest, TheCommandLineGivesTheRootAndFullScreen)
+{
+    const struct
+    {
+        const char* m_pLine;
+        const char* m_pRoot;
+        int m_iFullScreen;
+    } aCases[] = {
+        {"K\\\" -Path \"/data/root/", "/data/root/", 0},
+        {"K\\\" -Path \"/data/root/\" -FullScreen", "/data/root/", 1},
+        {"K\\\" -FullScreen", "./", 1},
+        {"K\\\" -Path/data/", "./", 0},
+        {"K\\\" -Path /data/", "./", 0},
+        {"", "./", 0},
+    };
+    for (const auto& rCase : aCases)
+    {
+        EXPECT_EQ(rCase.m_pRoot, ParseLegacyCommandLine(rCase.m_pLine)) << rCase.m_pLine;
+        EXPECT_EQ(rCase.m_iFullScreen, KGetStartParams().m_uFullScreen) << rCase.m_pLine;
+        EXPECT_EQ(1, KGetStartParams().m_uParsed);
+        EXPECT_EQ(rCase.m_pRoot, oGetLegacyFileIOManager()->GetDataFolder());
+    }
+}
+
+TEST_F(CKGameLoopTest, AHoldRequestStopsTheGameAndBlanksTheDisplay)
+{
+    WriteFile("GAME.KWN", GameWithoutLevel());
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    pManager->RequestHold();
+    Calls();
+    EXPECT_FALSE(LegacyFrameStep());
+    const KStrings vCalls = Calls({"Graphics.BlankDisplay", "Graphics.Stop"});
+    EXPECT_EQ((KStrings{"Graphics.Stop", "Graphics.BlankDisplay(" + std::to_string(0xFF000000u) + ")"}), vCalls);
+    EXPECT_EQ(IKTime::Stopped, KGetGameLoop()->GetTime()->GetState());
+    // The request is taken once; a request older than a second is dropped.
+    EXPECT_TRUE(LegacyFrameStep());
+    pManager->RequestHold();
+    m_oClock.m_iNow += 1500000;
+    EXPECT_TRUE(LegacyFrameStep());
+}
+
+TEST_F(CKGameLoopTest, StoppingReleasesEverythingAndStartsAgain)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    ASSERT_TRUE(LegacyFrameStep());
+    ReleaseLegacyLevel();
+    EXPECT_FALSE(Loader()->IsLevelLoaded());
+    StopLegacyGame();
+    EXPECT_EQ(nullptr, oGetLegacyYellowPages());
+    EXPECT_FALSE(LegacyFrameStep());
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    EXPECT_TRUE(Loader()->IsLevelLoaded());
+}

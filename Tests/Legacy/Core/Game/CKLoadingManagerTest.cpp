@@ -1,0 +1,456 @@
+#include "KGameTestHelpers.h"
+
+#include "Legacy/Core/Game/CKLevel.h"
+#include "Legacy/Core/Game/CKSas.h"
+#include "Legacy/Core/Game/CKSector.h"
+#include "Legacy/Services/KServiceStandIns.h"
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+
+#include <cstring>
+
+using KStrings = std::vector<std::string>;
+
+namespace
+{
+const oSLegacyBox s_oEast{{51.0f, 1.0f, 1.0f}, {49.0f, -1.0f, -1.0f}};
+const oSLegacyBox s_oWest{{-49.0f, 1.0f, 1.0f}, {-51.0f, -1.0f, -1.0f}};
+const oSLegacyBox s_oOrigin{{1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}};
+
+std::vector<std::uint8_t> Value(std::uint32_t a_u)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_u);
+    return o.Take();
+}
+std::vector<std::uint8_t> HookData(std::uint32_t a_uValue, std::uint32_t a_uNext)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_uValue).U32(a_uNext);
+    return o.Take();
+}
+
+// A level of four sectors: 1 east of the origin, 2 west (SAS 0 of sector
+// 0), 3 without a file; a notified object, a level-wide hook (value 0);
+// sector 1 has a hook (value 1), sector 2 a slow object.
+std::vector<oSLegacyClassRecords> TestLevelClasses()
+{
+    return {
+        {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
+        {1, 1, 0, 0, 0, {{}}},
+        {1, 2, 0, 0, 0, {{}}},
+        {1, 3, 0, 0, 0, {{}}},
+        {2, 250, 4, 1, 0, {HookData(0, oLegacyNoRef)}},
+        {12, 4, 4, 1, 0,
+         {oLegacySectorData(oLegacyNoRef, 0, {oLegacyRef(12, 17, 0)}, oLegacyRef(2, 250, 0), 0xFFFF, 0xFFFF),
+          oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 0)}, oLegacyRef(2, 250, 1), 20, 21),
+          oLegacySectorData(oLegacyNoRef, 2, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 22, 0xFFF8),
+          oLegacySectorData(oLegacyNoRef, 3, {}, oLegacyNoRef, 0xFFFF, 0xFFFF)}},
+        {12, 5, 0, 0, 0,
+         {oLegacyLevelData({oLegacyRef(12, 4, 0), oLegacyRef(12, 4, 1), oLegacyRef(12, 4, 2), oLegacyRef(12, 4, 3)},
+                           {oLegacyRef(12, 70, 0)}, {0, 2}, {"Start", std::string(300, 'x')}, 1)}},
+        {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyNoRef, oLegacyNoRef)}},
+        {12, 17, 3, 1, 0, {oLegacySasData(1, 2, s_oEast, s_oWest)}},
+        {12, 70, 1, 1, 0, {Value(7)}},
+        {12, 71, 2, 2, 0, {}},
+    };
+}
+
+std::vector<std::uint8_t> TestSector1()
+{
+    return oBuildLegacySectorFile({{2, 250, 0, 1, 1, {HookData(1, oLegacyNoRef)}}});
+}
+std::vector<std::uint8_t> TestSector2()
+{
+    return oBuildLegacySectorFile({{12, 71, 0, 2, 0, {{}, {}}}});
+}
+} // namespace
+
+class CKLoadingManagerTest : public KLegacyGameTest
+{
+protected:
+    static KStrings Only(const KStrings& a_rCalls, const char* a_pPrefix)
+    {
+        KStrings v;
+        for (const std::string& r : a_rCalls)
+            if (r.rfind(a_pPrefix, 0) == 0)
+                v.push_back(r);
+        return v;
+    }
+    static KStrings Without(const KStrings& a_rCalls, const char* a_pPrefix)
+    {
+        KStrings v;
+        for (const std::string& r : a_rCalls)
+            if (r.rfind(a_pPrefix, 0) != 0)
+                v.push_back(r);
+        return v;
+    }
+    // Writes the test game (the movable game manager) and starts it.
+    void StartTestGame()
+    {
+        WriteFile("GAME.KWN", oBuildLegacyGameFile(60, {{12, 60, oLegacyGameManagerData(1)}}));
+        WriteFile("LVL001\\LVL01.KWN", oBuildLegacyLevelFile(5, 3, TestLevelClasses()));
+        WriteFile("LVL001\\STR01_01.KWN", TestSector1());
+        WriteFile("LVL001\\STR01_02.KWN", TestSector2());
+        ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+        m_pLevel = dynamic_cast<CKLevel*>(oGetLegacyYellowPages()->GetLevel());
+        ASSERT_NE(nullptr, m_pLevel);
+        ASSERT_TRUE(Loader()->IsLevelLoaded());
+    }
+    // Frames until the loader is done, then one more (activation).
+    void FrameAndSettle()
+    {
+        ASSERT_TRUE(LegacyFrameStep());
+        Loader()->JoinLoader();
+        LegacyFrameStep();
+    }
+    CKLevel* m_pLevel = nullptr;
+};
+
+TEST_F(CKLoadingManagerTest, ALevelLoadsAndItsReferencesResolve)
+{
+    StartTestGame();
+    CKLoadingManager* pLoader = Loader();
+    CKSector* pSector0 = m_pLevel->GetSector(0);
+    ASSERT_NE(nullptr, pSector0);
+    EXPECT_EQ(4, m_pLevel->GetSectorCount());
+    EXPECT_EQ(1, pSector0->m_iSasCount);
+    EXPECT_EQ(pLoader->ResolveObjectRef(oLegacyRef(12, 17, 0)), pSector0->m_ppSas[0]);
+    EXPECT_TRUE(pSector0->m_uFlags & CKSector::FlagActive);
+    EXPECT_EQ(255u, std::strlen(m_pLevel->GetEntryName(1)));
+    EXPECT_STREQ("Start", m_pLevel->GetEntryName(0));
+
+    const struct
+    {
+        std::uint32_t m_uWord;
+        IKBaseClass* m_pExpected;
+    } aCases[] = {
+        {oLegacyRef(12, 4, 3), m_pLevel->GetSector(3)},
+        {oLegacyRef(12, 4, 4), nullptr},           // past the capacity
+        {oLegacyRef(12, 5, 9), m_pLevel},          // one storage-mode-0 object: any index
+        {oLegacyRef(12, 71, 1), pLoader->FindClass(12, 71)->At(1)},
+        {oLegacyRef(12, 71, 2), nullptr},
+        {oLegacyRef(12, 59, 0), nullptr},          // registered, not in the level
+        {oLegacyRef(12, 1999 & 0x7FF, 0), nullptr}, // not registered
+        {oLegacyNoRef, nullptr},
+        {oLegacyRef(1, 3), oGetLegacyYellowPages()->GetCameraService()},
+    };
+    for (const auto& rCase : aCases)
+        EXPECT_EQ(rCase.m_pExpected, pLoader->ResolveObjectRef(rCase.m_uWord)) << rCase.m_uWord;
+    EXPECT_NE(nullptr, pLoader->ResolveObjectRef(oLegacyRef(12, 71, 1)));
+}
+
+TEST_F(CKLoadingManagerTest, AnObjectReadingLessOrMoreThanItsRecordDoesNotShiftTheNext)
+{
+    oRestoreLegacyCore();
+    CKLoadingManager oLoader;
+    oCLegacyRecordBuilder oLong;
+    oLong.U32(7).U32(0xAAAAAAAA).U32(0xBBBBBBBB);
+    const std::vector<std::uint8_t> vFile =
+        oBuildLegacyLevelFile(1, 0, {{12, 70, 3, 1, 0, {oLong.Take(), {}, Value(9)}}});
+    KMemBytes oBytes(vFile);
+    ASSERT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
+    const CKLoadingManager::oSClassRecord* pClass = oLoader.FindClass(12, 70);
+    ASSERT_NE(nullptr, pClass);
+    EXPECT_EQ(7u, static_cast<KTestNotified*>(pClass->At(0))->m_uValue);
+    EXPECT_EQ(9u, static_cast<KTestNotified*>(pClass->At(2))->m_uValue);
+}
+
+TEST_F(CKLoadingManagerTest, DamagedLevelFilesFailAndLeaveNothing)
+{
+    oRestoreLegacyCore();
+    const std::vector<std::uint8_t> vGood = oBuildLegacyLevelFile(1, 0, {{12, 70, 2, 1, 0, {Value(7)}}});
+    // Offsets in the good file: stamp 0, sector count 4, class count 5, the
+    // table from 9 (categories 0-11 K = 0: 24 bytes; category 12 K = 71 at 33,
+    // class 70's entry at 35 + 70 * 5 = 385), reserved words, then blocks.
+    auto With = [&vGood](std::size_t a_uAt, std::vector<std::uint8_t> a_vBytes)
+    {
+        std::vector<std::uint8_t> v = vGood;
+        for (std::size_t i = 0; i < a_vBytes.size(); ++i)
+            v[a_uAt + i] = a_vBytes[i];
+        return v;
+    };
+    const std::size_t uEntry = 35 + 70 * 5;
+    std::vector<std::uint8_t> vBadEnd = vGood;
+    vBadEnd.resize(vBadEnd.size() - 1);
+    const struct
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vFile;
+    } aCases[] = {
+        {"empty", {}},
+        {"cut in the class table", std::vector<std::uint8_t>(vGood.begin(), vGood.begin() + 100)},
+        {"cut in the last object", vBadEnd},
+        {"class count beyond the file", With(5, {0xFF, 0xFF, 0xFF, 0x00})},
+        {"class count below the table", With(5, {10, 0, 0, 0})},
+        {"storage mode 3", With(uEntry + 4, {3})},
+        {"storage mode unlike the class's", With(uEntry + 4, {0})},
+        {"level count above capacity", With(uEntry, {0, 0})},
+        {"objects of an unregistered class", With(35 + 69 * 5, {1, 0, 1, 0, 1})},
+        {"end offset past the file", With(vGood.size() - 4 - 4 - 2, {0xFF, 0xFF, 0, 0})},
+    };
+    for (const auto& rCase : aCases)
+    {
+        CKLoadingManager oLoader;
+        KMemBytes oBytes(rCase.m_vFile);
+        KTakeRecordedCalls();
+        EXPECT_EQ(CKLoadingManager::ErrBadFile, oLoader.ImportLevelFile(&oBytes.m_oFile, 1)) << rCase.m_pName;
+        EXPECT_FALSE(oLoader.IsLevelLoaded()) << rCase.m_pName;
+        EXPECT_EQ(nullptr, oLoader.FindClass(12, 70)) << rCase.m_pName;
+    }
+    CKLoadingManager oLoader;
+    KMemBytes oBytes(vGood);
+    EXPECT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
+}
+
+TEST_F(CKLoadingManagerTest, ClassBlockAndObjectOffsetsAreCheckedAgainstTheirBlocks)
+{
+    oRestoreLegacyCore();
+    // Hand-made level: category 12 with class 70 (capacity 1, one object).
+    auto Build = [](std::uint16_t a_uBlocks, std::uint16_t a_uFirst, std::int32_t a_iObjectEndShift)
+    {
+        oCLegacyRecordBuilder o;
+        o.U32(1).U8(0).U32(71);
+        for (int i = 0; i < 12; ++i)
+            o.U16(0);
+        o.U16(71);
+        for (int j = 0; j < 70; ++j)
+            o.U16(0).U16(0).U8(0);
+        o.U16(1).U16(1).U8(1);
+        o.U16(0).U16(0);
+        o.U32(0).U32(0);
+        for (int iCategory : {0, 9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11})
+        {
+            (void)iCategory;
+            o.U16(0);
+            const std::size_t u = o.Begin();
+            o.End(u);
+        }
+        o.U16(a_uBlocks);
+        const std::size_t uCategory = o.Begin();
+        const std::size_t uClass = o.Begin();
+        o.U16(a_uFirst);
+        const std::size_t uObject = o.Begin();
+        o.U32(5);
+        o.PatchU32(uObject, std::uint32_t(std::int64_t(o.Size()) + a_iObjectEndShift));
+        o.End(uClass);
+        o.End(uCategory);
+        for (int i = 0; i < 2; ++i)
+        {
+            o.U16(0);
+            const std::size_t u = o.Begin();
+            o.End(u);
+        }
+        return o.Take();
+    };
+    const struct
+    {
+        const char* m_pName;
+        std::uint16_t m_uBlocks, m_uFirst;
+        std::int32_t m_iShift;
+        int m_iExpected;
+    } aCases[] = {
+        {"good", 1, 0, 0, 1},
+        {"more blocks than classes", 2, 0, 0, CKLoadingManager::ErrBadFile},
+        {"first index not 0", 1, 1, 0, CKLoadingManager::ErrBadFile},
+        {"object end past its block", 1, 0, 4, CKLoadingManager::ErrBadFile},
+        {"object end before its start", 1, 0, -8, CKLoadingManager::ErrBadFile},
+    };
+    for (const auto& rCase : aCases)
+    {
+        CKLoadingManager oLoader;
+        KMemBytes oBytes(Build(rCase.m_uBlocks, rCase.m_uFirst, rCase.m_iShift));
+        EXPECT_EQ(rCase.m_iExpected, oLoader.ImportLevelFile(&oBytes.m_oFile, 1)) << rCase.m_pName;
+    }
+}
+
+TEST_F(CKLoadingManagerTest, SectorFilesAreCheckedAgainstTheLevel)
+{
+    oRestoreLegacyCore();
+    const std::vector<std::uint8_t> vLevel = oBuildLegacyLevelFile(
+        1, 2, {{12, 70, 3, 1, 0, {Value(1)}}, {12, 71, 2, 2, 0, {}}});
+    const struct
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vFile;
+        bool m_bLoads;
+    } aCases[] = {
+        // Every category is present with no block but one class.
+        {"one class", oBuildLegacySectorFile({{12, 70, 0, 1, 1, {Value(5), Value(6)}}}), true},
+        {"shared slots", oBuildLegacySectorFile({{12, 71, 0, 2, 0, {{}, {}}}}), true},
+        {"over the level-wide objects", oBuildLegacySectorFile({{12, 70, 0, 1, 0, {Value(5)}}}), false},
+        {"past the capacity", oBuildLegacySectorFile({{12, 70, 0, 1, 2, {Value(5), Value(6)}}}), false},
+        {"a class the level does not describe", oBuildLegacySectorFile({{12, 90, 0, 1, 0, {{}}}}), false},
+        {"cut", std::vector<std::uint8_t>(20, 0), false},
+    };
+    for (const auto& rCase : aCases)
+    {
+        CKLoadingManager oLoader;
+        KMemBytes oLevelBytes(vLevel);
+        ASSERT_EQ(1, oLoader.ImportLevelFile(&oLevelBytes.m_oFile, 1));
+        KMemBytes oBytes(rCase.m_vFile);
+        KTakeRecordedCalls();
+        EXPECT_EQ(rCase.m_bLoads, oLoader.LoadSectorFile(&oBytes.m_oFile, 4)) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_bLoads ? CKLoadingManager::SectorLoaded : CKLoadingManager::SectorNotLoaded,
+                  oLoader.GetSectorState(4))
+            << rCase.m_pName;
+        if (rCase.m_bLoads && rCase.m_vFile.size() > 100 && oLoader.FindClass(12, 70)->m_uSectorCount)
+        {
+            EXPECT_EQ(5u, static_cast<KTestNotified*>(oLoader.FindClass(12, 70)->At(1))->m_uValue);
+            EXPECT_EQ(6u, static_cast<KTestNotified*>(oLoader.FindClass(12, 70)->At(2))->m_uValue);
+            EXPECT_TRUE(oLoader.UnloadSector(4));
+            EXPECT_EQ((KStrings{"Note.Clear", "Note.Clear"}), Calls({"Note"}));
+        }
+    }
+}
+
+TEST_F(CKLoadingManagerTest, SectorLoadsAreRefusedOutOfRangeOrWhenNotUnloaded)
+{
+    StartTestGame();
+    CKLoadingManager* pLoader = Loader();
+    static std::vector<std::pair<int, bool>> s_vHeard;
+    s_vHeard.clear();
+    auto Heard = [](void*, int a_iFile, bool a_bResult) { s_vHeard.emplace_back(a_iFile, a_bResult); };
+    EXPECT_FALSE(pLoader->StartSectorLoad(-1, true, nullptr, Heard));
+    EXPECT_FALSE(pLoader->StartSectorLoad(127, true, nullptr, Heard));
+    EXPECT_TRUE(pLoader->StartSectorLoad(1, true, nullptr, Heard));
+    EXPECT_EQ(CKLoadingManager::SectorLoaded, pLoader->GetSectorState(1));
+    // State 1, and a current sector: refused.
+    EXPECT_FALSE(pLoader->StartSectorLoad(1, true, nullptr, Heard));
+    EXPECT_FALSE(pLoader->StartSectorLoad(2, true, nullptr, Heard));
+    EXPECT_TRUE(pLoader->UnloadSector(1));
+    EXPECT_EQ(CKLoadingManager::SectorNotLoaded, pLoader->GetSectorState(1));
+    // A loader thread that cannot start: the read completes false at once.
+    CKLoadingManager::s_bRefuseLoaderThread = true;
+    const bool bStarted = pLoader->StartSectorLoad(2, false, nullptr, Heard);
+    CKLoadingManager::s_bRefuseLoaderThread = false;
+    EXPECT_TRUE(bStarted);
+    EXPECT_EQ(CKLoadingManager::SectorNotLoaded, pLoader->GetSectorState(2));
+    // Two asynchronous reads in a row: the second waits for the first
+    // thread and is not dropped.
+    EXPECT_TRUE(pLoader->StartSectorLoad(2, false, nullptr, Heard));
+    while (pLoader->IsReadInFlight())
+        std::this_thread::yield();
+    EXPECT_TRUE(pLoader->UnloadSector(2));
+    EXPECT_TRUE(pLoader->StartSectorLoad(1, false, nullptr, Heard));
+    pLoader->JoinLoader();
+    EXPECT_EQ(CKLoadingManager::SectorLoaded, pLoader->GetSectorState(1));
+    EXPECT_EQ((std::vector<std::pair<int, bool>>{{1, true}, {2, false}, {2, true}, {1, true}}), s_vHeard);
+}
+
+TEST_F(CKLoadingManagerTest, SectorsStreamByBoxAndTellTheirObjects)
+{
+    StartTestGame();
+    EXPECT_EQ(0, m_pLevel->GetCurrentSector());
+    KTestGameManager::s_oPosition = KV3d{50.0f, 0.0f, 0.0f};
+    Calls();
+    FrameAndSettle();
+    EXPECT_EQ(1, m_pLevel->GetCurrentSector());
+    // The loader thread tells the game layer; the main thread raises the
+    // events, activates the sector and updates its hooks from the next frame.
+    KStrings vCalls = Calls({"Layer", "Service5", "Note", "Hook"});
+    EXPECT_EQ((KStrings{"Layer.CurrentSector(1)"}), Only(vCalls, "Layer"));
+    EXPECT_EQ((KStrings{"Service5.SetEvent(20)", "Hook0.Update", "Service5.SetEvent(21)", "Note.4610(1)",
+                        "Hook1.Update", "Hook0.Update"}),
+              Without(vCalls, "Layer"));
+    CKSector* pSector1 = m_pLevel->GetSector(1);
+    EXPECT_TRUE(pSector1->m_uFlags & CKSector::FlagActive);
+
+    // West: sector 1 is told, cleared and left; sector 2 streams in (its
+    // loaded event 0xFFF8 is past the events and not raised).
+    KTestGameManager::s_oPosition = KV3d{-50.0f, 0.0f, 0.0f};
+    FrameAndSettle();
+    EXPECT_EQ(2, m_pLevel->GetCurrentSector());
+    vCalls = Calls({"Layer", "Service5", "Note", "Hook"});
+    EXPECT_EQ((KStrings{"Layer.CurrentSector(0)", "Layer.CurrentSector(2)"}), Only(vCalls, "Layer"));
+    EXPECT_EQ((KStrings{"Note.4611(1)", "Service5.SetEvent(22)", "Hook0.Update", "Note.4610(2)", "Hook0.Update"}),
+              Without(vCalls, "Layer"));
+    EXPECT_FALSE(pSector1->m_uFlags & CKSector::FlagActive);
+    EXPECT_EQ(CKLoadingManager::SectorNotLoaded, Loader()->GetSectorState(1));
+    EXPECT_EQ(CKLoadingManager::SectorLoaded, Loader()->GetSectorState(2));
+}
+
+TEST_F(CKLoadingManagerTest, ASwitchAbortsASectorStillBeingRead)
+{
+    StartTestGame();
+    KTestSlowObject::s_bBlock = true;
+    KTestGameManager::s_oPosition = KV3d{-50.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(LegacyFrameStep());
+    while (!KTestSlowObject::s_bEntered)
+        std::this_thread::yield();
+    EXPECT_EQ(CKLoadingManager::SectorReading, Loader()->GetSectorState(2));
+    Calls();
+    // East while sector 2 is read: the read is aborted, its one object read
+    // is cleared (not the second), and sector 1 streams instead.
+    KTestGameManager::s_oPosition = KV3d{50.0f, 0.0f, 0.0f};
+    FrameAndSettle();
+    EXPECT_EQ(1, m_pLevel->GetCurrentSector());
+    EXPECT_EQ(CKLoadingManager::SectorNotLoaded, Loader()->GetSectorState(2));
+    // One slow object was read before the abort took effect: exactly it is
+    // cleared, not the second.
+    EXPECT_EQ((KStrings{"Slow.Clear", "Layer.CurrentSector(1)"}), Calls({"Slow", "Layer"}));
+    EXPECT_EQ(0u, Loader()->FindClass(12, 71)->m_uSectorRead);
+}
+
+TEST_F(CKLoadingManagerTest, AWaitedSwitchToASectorThatCannotBeReadEndsOnSectorZero)
+{
+    StartTestGame();
+    ASSERT_TRUE(LegacyFrameStep());
+    // Sector 3 has no file: the waiting switch (bits 5-7 = 1) completes once
+    // the read has failed, and the legacy frames go on.
+    EXPECT_EQ(0, m_pLevel->OnMessage(0x1200 | (1 << 5) | 3, nullptr));
+    Loader()->JoinLoader();
+    int iFrames = 0;
+    while (!LegacyFrameStep() && iFrames < 10)
+        ++iFrames;
+    EXPECT_LT(iFrames, 10);
+    EXPECT_EQ(0, m_pLevel->GetCurrentSector());
+    EXPECT_FALSE(KGetGameLoop()->GetTrcManager()->HasPending());
+}
+
+TEST_F(CKLoadingManagerTest, LevelMessagesOutsideTheSwitchesAreNotHandled)
+{
+    StartTestGame();
+    EXPECT_EQ(1, m_pLevel->OnMessage(0x1243, nullptr));
+    EXPECT_EQ(1, m_pLevel->OnMessage(0x1301, nullptr));
+    // A switch to the current sector or to one out of range does nothing.
+    EXPECT_EQ(0, m_pLevel->OnMessage(0x1200, nullptr));
+    EXPECT_EQ(0, m_pLevel->OnMessage(0x1200 | 9, nullptr));
+    EXPECT_EQ(CKLevel::NoSector, m_pLevel->GetRequestedSector());
+}
+
+TEST(CKSector, TheSasListFindsTheTargetLastEntryFirstBoxAFirst)
+{
+    CKSas oFirst, oSecond;
+    const float aAround[6] = {1, 1, 1, -1, -1, -1};
+    const float aFar[6] = {11, 11, 11, 9, 9, 9};
+    auto Set = [](CKSas& a_rSas, int a_iA, int a_iB, const float (&a_rBoxA)[6], const float (&a_rBoxB)[6])
+    {
+        a_rSas.m_iSectorA = a_iA;
+        a_rSas.m_iSectorB = a_iB;
+        std::memcpy(a_rSas.m_aBoxA, a_rBoxA, sizeof(a_rSas.m_aBoxA));
+        std::memcpy(a_rSas.m_aBoxB, a_rBoxB, sizeof(a_rSas.m_aBoxB));
+    };
+    Set(oFirst, 1, 2, aAround, aFar);
+    Set(oSecond, 3, 4, aFar, aAround);
+    CKSas* aList[2] = {&oFirst, &oSecond};
+    CKSector oSector;
+    oSector.m_ppSas = aList;
+    oSector.m_iSasCount = 2;
+    const struct
+    {
+        KV3d m_oPoint;
+        int m_iExpected;
+    } aCases[] = {
+        {{0, 0, 0}, 4},   // both hold it: the later entry wins
+        {{10, 10, 10}, 3}, // box A of the later entry
+        {{1, 1, 1}, 4},    // faces are inside
+        {{5, 5, 5}, CKSector::NoSector},
+    };
+    for (const auto& rCase : aCases)
+        EXPECT_EQ(rCase.m_iExpected, oSector.FindSasTarget(rCase.m_oPoint));
+    // Box A before box B within one entry.
+    Set(oSecond, 3, 4, aAround, aAround);
+    EXPECT_EQ(3, oSector.FindSasTarget(KV3d{0, 0, 0}));
+    oSector.m_ppSas = nullptr;
+    oSector.m_iSasCount = 0;
+}

@@ -1,0 +1,158 @@
+#include "KGameTestHelpers.h"
+
+#include "Legacy/Core/CKSavingManager.h"
+#include "Legacy/Core/Game/CKLevel.h"
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+
+#include <cstring>
+
+namespace
+{
+// A level whose class table names the players (found through the game
+// manager), three SAS and a notified object.
+std::vector<oSLegacyClassRecords> SaveLevelClasses()
+{
+    oCLegacyRecordBuilder oValue;
+    oValue.U32(0);
+    return {
+        {12, 17, 3, 1, 0, {oLegacySasData(0, 0, {}, {}), oLegacySasData(0, 0, {}, {}), oLegacySasData(0, 0, {}, {})}},
+        {12, 70, 1, 1, 0, {oValue.Take()}},
+        {12, 97, 0, 0, 0, {{}, {}, {}, {}, {}, {}}},
+    };
+}
+} // namespace
+
+class CKSavingManagerTest : public KLegacyGameTest
+{
+protected:
+    void SetUp() override
+    {
+        KLegacyGameTest::SetUp();
+        WriteFile("GAME.KWN", oBuildLegacyGameFile(60, {{12, 60, oLegacyGameManagerData(1)}}));
+        WriteFile("LVL001\\LVL01.KWN", oBuildLegacyLevelFile(1, 0, SaveLevelClasses()));
+        ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+        m_pSaving = KGetGameLoop()->GetSavingManager();
+        m_pManager = dynamic_cast<KTestGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+        ASSERT_NE(nullptr, m_pManager);
+        m_pNotified = dynamic_cast<KTestNotified*>(Loader()->ResolveObjectRef(oLegacyRef(12, 70)));
+        ASSERT_NE(nullptr, m_pNotified);
+    }
+    void TearDown() override
+    {
+        KTestGameManager::s_vDeclared.clear();
+        KLegacyGameTest::TearDown();
+    }
+    CKSavingManager* m_pSaving = nullptr;
+    KTestGameManager* m_pManager = nullptr;
+    KTestNotified* m_pNotified = nullptr;
+};
+
+TEST_F(CKSavingManagerTest, ASaveListsEachDeclaredObjectOnceWithReferencesAndEndOffsets)
+{
+    // The notified object is declared twice; it refers to the third SAS.
+    KTestGameManager::s_vDeclared = {m_pNotified};
+    m_pNotified->m_uValue = 0x1234;
+    m_pNotified->m_pRef = Loader()->ResolveObjectRef(oLegacyRef(12, 17, 2));
+    CFileInMem oRecord;
+    oRecord.Init(16, 16);
+    CKFileMem oFile;
+    ASSERT_TRUE(oFile.Open(&oRecord, 1, 0));
+    // Written at offset 3 of the file: end offsets are absolute.
+    const std::uint8_t aLead[3] = {9, 9, 9};
+    oFile.Write(aLead, 3);
+    EXPECT_EQ(1, m_pSaving->SaveGame(&oFile, KSaveCheckpoint, 0));
+    EXPECT_EQ(CKSavingManager::IdleState, m_pSaving->GetState());
+    EXPECT_EQ(KSaveIdle, m_pSaving->GetMode());
+
+    // The players come first (declared by the game manager; they write no
+    // data for kind 4), then the notified object once: its reference 70 * 64
+    // + 12 = 4492, its end offset, its value and the reference word of the
+    // third SAS, 2 * 131072 + 17 * 64 + 12 = 263244.
+    std::vector<oSLegacySavedObject> vObjects;
+    for (std::uint32_t i = 0; i < 6; ++i)
+        vObjects.push_back({oLegacyRef(12, 97, i), {}});
+    vObjects.push_back({4492, {0x34, 0x12, 0, 0, 0x4C, 0x04, 0x04, 0x00}});
+    std::vector<std::uint8_t> vExpected = {9, 9, 9};
+    const std::vector<std::uint8_t> vList = oBuildLegacyObjectList(vObjects, 3);
+    vExpected.insert(vExpected.end(), vList.begin(), vList.end());
+    ASSERT_EQ(vExpected.size(), std::size_t(oRecord.m_iUsed));
+    EXPECT_EQ(vExpected, std::vector<std::uint8_t>(oRecord.m_pData, oRecord.m_pData + oRecord.m_iUsed));
+    // The last record's end offset is the end of the file.
+    EXPECT_EQ(0, std::memcmp(oRecord.m_pData + oRecord.m_iUsed - 12, "\x47\0\0\0", 4));
+}
+
+TEST_F(CKSavingManagerTest, ProgressSavesOfThePlayersReadBack)
+{
+    for (int i = 0; i < 6; ++i)
+    {
+        m_pManager->GetPlayer(i)->m_uProgressFlags = 0x100u + std::uint32_t(i);
+        m_pManager->GetPlayer(i)->m_uProgressByte = std::uint8_t(i + 1);
+    }
+    CFileInMem oRecord;
+    oRecord.Init(16, 16);
+    CKFileMem oFile;
+    ASSERT_TRUE(oFile.Open(&oRecord, 1, 0));
+    ASSERT_EQ(1, m_pSaving->SaveGame(&oFile, KSaveProgress, 0));
+    // 4 + 6 players * (4 + 4 + 5).
+    EXPECT_EQ(4 + 6 * 13, oRecord.m_iUsed);
+    m_pManager->ResetSaves();
+    EXPECT_EQ(0u, m_pManager->GetPlayer(3)->m_uProgressFlags);
+    oFile.Seek(0, 0);
+    ASSERT_TRUE(Loader()->LoadObjectList(&oFile, KSaveProgress));
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ(0x100u + std::uint32_t(i), m_pManager->GetPlayer(i)->m_uProgressFlags);
+        EXPECT_EQ(i + 1, m_pManager->GetPlayer(i)->m_uProgressByte);
+    }
+}
+
+TEST_F(CKSavingManagerTest, ASaveThatDoesNotFitItsBufferFails)
+{
+    CFileInMem oOwner;
+    oOwner.Init(20, 0);
+    oOwner.m_iUsed = 0;
+    CFileInMem oBorrowed(oOwner); // not owned: never grown
+    CKFileMem oFile;
+    ASSERT_TRUE(oFile.Open(&oBorrowed, 1, 0));
+    EXPECT_EQ(0, m_pSaving->SaveGame(&oFile, KSaveProgress, 20));
+    EXPECT_EQ(0, oBorrowed.m_iUsed);
+    EXPECT_EQ(KSaveIdle, m_pSaving->GetMode());
+    EXPECT_EQ(0, m_pSaving->SaveGame(&oFile, KSaveLevel, 20));
+}
+
+TEST_F(CKSavingManagerTest, SavedListsSkipRecordsNamingNoObjectAndRefuseDamage)
+{
+    const std::vector<std::uint8_t> vList = oBuildLegacyObjectList(
+        {{oLegacyRef(12, 70), {5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}, {oLegacyNoRef, {1, 2, 3}},
+         {oLegacyRef(12, 17, 9), {1}}, {oLegacyRef(12, 70), {6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}});
+    KMemBytes oList(vList);
+    EXPECT_TRUE(Loader()->LoadObjectList(&oList.m_oFile, KSaveCheckpoint));
+    EXPECT_EQ(6u, m_pNotified->m_uValue);
+    std::vector<std::uint8_t> vCut = vList;
+    vCut.resize(vCut.size() - 3);
+    std::vector<std::uint8_t> vCount = vList;
+    vCount[0] = 0xFF;
+    vCount[3] = 0x7F;
+    for (const std::vector<std::uint8_t>* p : {&vCut, &vCount})
+    {
+        KMemBytes oBad(*p);
+        EXPECT_FALSE(Loader()->LoadObjectList(&oBad.m_oFile, KSaveCheckpoint));
+    }
+}
+
+TEST(CKSavingManager, AnEmptySaveIsTheCountAlone)
+{
+    oRestoreLegacyCore();
+    CKSavingManager oSaving;
+    CFileInMem oRecord;
+    oRecord.Init(16, 16);
+    CKFileMem oFile;
+    ASSERT_TRUE(oFile.Open(&oRecord, 1, 0));
+    EXPECT_EQ(1, oSaving.SaveGame(&oFile, KSaveOptions, 0));
+    EXPECT_EQ(4, oRecord.m_iUsed);
+    EXPECT_EQ(0, std::memcmp("\0\0\0\0", oRecord.m_pData, 4));
+    // Outside a save every object is named -1 and nothing registers.
+    oSaving.RegisterObject(&oSaving, nullptr);
+    EXPECT_EQ(0, oSaving.GetDeclaredCount());
+    EXPECT_EQ(KNoObjectRef, oSaving.GetObjectRef(&oSaving));
+}
