@@ -224,8 +224,10 @@ function(korvel_bench NAME FOLDER)
   endif()
   # SUFFIX names a second benchmark executable of the same library
   # (<Name><Suffix>Bench).
-  cmake_parse_arguments(ARG "" "SUFFIX" "DEPENDS" ${ARGN})
+  # EXCLUDE leaves out subfolders measured by a benchmark of their own.
+  cmake_parse_arguments(ARG "" "SUFFIX" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${FOLDER}/*.cpp)
+  korvel_exclude_subfolders(SOURCES ${FOLDER} ${ARG_EXCLUDE})
   if(NOT SOURCES)
     return()
   endif()
