@@ -5,7 +5,8 @@
 #include "Legacy/Core/CKFile.h"
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/CMCManager.h"
-#include "Legacy/Graphics/GfxStream.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Textures/GfxFileSystem.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cstring>
@@ -41,8 +42,8 @@ int FileIOAccessOfMode(int a_iMode)
 
 const char* FileIOWithoutPrefix(const char* a_pPath)
 {
-    if (a_pPath && std::strncmp(a_pPath, GfxLegacyDevicePrefix, GfxLegacyDevicePrefixLength) == 0)
-        return a_pPath + GfxLegacyDevicePrefixLength;
+    if (a_pPath && std::strncmp(a_pPath, KFileSystemPrefix, KFileSystemPrefixLength) == 0)
+        return a_pPath + KFileSystemPrefixLength;
     return a_pPath;
 }
 
@@ -77,7 +78,7 @@ bool FileIOStaysUnder(std::string_view a_sPath)
 
 namespace
 {
-GfxStreamDevice s_oFileIOStreamDevice{};
+GfxFileSystem s_oFileIOStreamDevice{};
 // The manager whose device the graphics library holds: the first one made.
 CFileIOManager* s_pFileIODeviceOwner = nullptr;
 } // namespace
@@ -92,20 +93,21 @@ CFileIOManager::CFileIOManager()
     if (s_pFileIODeviceOwner)
         return;
     s_pFileIODeviceOwner = this;
+    s_oFileIOStreamDevice.m_pPrefix = KFileSystemPrefix;
     s_oFileIOStreamDevice.m_pfnOpen = &CFileIOManager::DeviceOpen;
     s_oFileIOStreamDevice.m_pfnClose = &CFileIOManager::DeviceClose;
     s_oFileIOStreamDevice.m_pfnRead = &CFileIOManager::DeviceRead;
     s_oFileIOStreamDevice.m_pfnWrite = &CFileIOManager::DeviceWrite;
     s_oFileIOStreamDevice.m_pfnSeek = &CFileIOManager::DeviceSeek;
     s_oFileIOStreamDevice.m_pfnExists = &CFileIOManager::DeviceExists;
-    GfxSetLegacyFileDevice(&s_oFileIOStreamDevice);
+    GfxFsRegister(&s_oFileIOStreamDevice);
 }
 
 CFileIOManager::~CFileIOManager()
 {
     if (s_pFileIODeviceOwner == this)
     {
-        GfxSetLegacyFileDevice(nullptr);
+        GfxFsUnregister(&s_oFileIOStreamDevice);
         s_pFileIODeviceOwner = nullptr;
     }
     if (m_pCardManager)
@@ -136,7 +138,7 @@ bool CFileIOManager::BuildPath(std::string& a_rOut, const char* a_pPath, int a_i
     std::string_view sPath(a_pPath);
     if (a_iRoot != 0 && a_iRoot != 1)
     {
-        a_rOut.append(GfxLegacyDevicePrefix).append(sPath);
+        a_rOut.append(KFileSystemPrefix).append(sPath);
         return true;
     }
     const std::string& rRoot = a_iRoot == 0 ? m_sExeFolder : m_sDataFolder;
@@ -146,7 +148,7 @@ bool CFileIOManager::BuildPath(std::string& a_rOut, const char* a_pPath, int a_i
     if (sRest.find(':') != std::string_view::npos || !FileIOStaysUnder(sRest)
         || (rRoot.empty() && !sRest.empty() && FileIOIsSeparator(sRest.front())))
         return false;
-    a_rOut.append(GfxLegacyDevicePrefix).append(rRoot).append(sRest);
+    a_rOut.append(KFileSystemPrefix).append(rRoot).append(sRest);
     return true;
 }
 
@@ -169,7 +171,7 @@ IKFile* CFileIOManager::OpenMemory(CFileInMem* a_pRecord, int a_iMode, bool a_bT
     if (!a_pRecord)
         return nullptr;
     if (a_bThroughStream)
-        return OpenThroughStream(GfxLegacyDevicePrefix, a_pRecord, a_iMode, KindMemory);
+        return OpenThroughStream(KFileSystemPrefix, a_pRecord, a_iMode, KindMemory);
     s_oFileIOPending = SFileIOPending();
     return OpenDirect(nullptr, a_pRecord, a_iMode, KindMemory, a_iSize);
 }
@@ -180,19 +182,21 @@ IKFile* CFileIOManager::OpenThroughStream(const char* a_pName, CFileInMem* a_pRe
     s_oFileIOPending.m_iMode = a_iMode;
     s_oFileIOPending.m_pBuffer = a_pRecord;
     s_oFileIOPending.m_bPending = true;
-    const int iAccess = a_iMode == 0 ? GfxStreamRead : a_iMode == 1 || a_iMode == 2 ? GfxStreamWrite
-                        : a_iMode == 3                                              ? GfxStreamAppend
-                                                                                    : GfxStreamNone;
-    GfxStream* pStream = GfxStreamOpen(iAccess, a_pName);
+    const int iAccess = a_iMode == 0 ? GfxStreamAccessRead : a_iMode == 1 || a_iMode == 2 ? GfxStreamAccessWrite
+                        : a_iMode == 3                                              ? GfxStreamAccessAppend
+                                                                                    : 0;
+    GfxStream* pStream = iAccess == GfxStreamAccessRead || iAccess == GfxStreamAccessWrite || iAccess == GfxStreamAccessAppend
+                             ? GfxStreamOpen(GfxStreamTypeFileName, iAccess, a_pName)
+                             : nullptr;
     // The request ends with this open: a later open of a device name by the
     // graphics library itself must not take it up.
     s_oFileIOPending = SFileIOPending();
     if (!pStream)
         return nullptr;
-    IKFile* pFile = static_cast<IKFile*>(pStream->m_pDeviceData);
+    IKFile* pFile = static_cast<IKFile*>(pStream->m_pFile->m_pUserData);
     if (!pFile)
     {
-        GfxStreamClose(pStream);
+        GfxStreamClose(pStream, nullptr);
         return nullptr;
     }
     pFile->SetStream(pStream);
@@ -242,7 +246,7 @@ int CFileIOManager::CloseFile(IKFile* a_pFile)
         return -1;
     if (GfxStream* pStream = a_pFile->GetStream())
     {
-        GfxStreamClose(pStream);
+        GfxStreamClose(pStream, nullptr);
         return 0;
     }
     const int iResult = a_pFile->Close();
@@ -337,66 +341,68 @@ void CFileIOManager::StripRoot(std::string& a_rOut, const char* a_pPath, int a_i
 
 // --- The legacy file device of the graphics library's streams ---------------
 
-bool CFileIOManager::DeviceOpen(GfxStream* a_pStream, const char* a_pName, int a_iAccess)
+int CFileIOManager::DeviceOpen(GfxFileSystem*, GfxFsFile* a_pFile, const char* a_pName, std::uint32_t a_uFlags)
 {
     CFileIOManager* pManager = s_pFileIODeviceOwner;
     if (!pManager)
-        return false;
+        return 0;
     IKFile* pFile = nullptr;
+    const bool bAppend = (a_uFlags & GfxFsOpenAppend) != 0;
+    const bool bWrite = (a_uFlags & GfxFsOpenWrite) != 0;
     if (s_oFileIOPending.m_bPending)
         pFile = pManager->OpenDirect(a_pName, nullptr, 0, 0, -1);
-    else if (a_iAccess == GfxStreamRead || a_iAccess == GfxStreamWrite)
-        pFile = pManager->OpenDirect(a_pName, nullptr, a_iAccess == GfxStreamRead ? 0 : 1, KindDisk, 0);
+    else if (!bAppend)
+        pFile = pManager->OpenDirect(a_pName, nullptr, bWrite ? 1 : 0, KindDisk, 0);
     if (!pFile)
-        return false;
+        return 0;
     const int iSize = pFile->GetSize();
-    a_pStream->m_uLength = iSize > 0 ? std::uint32_t(iSize) : 0;
-    a_pStream->m_uPosition = 0;
-    a_pStream->m_pDeviceData = pFile;
-    return true;
+    a_pFile->m_uSize = iSize > 0 ? std::uint64_t(iSize) : 0;
+    a_pFile->m_uPosition = 0;
+    a_pFile->m_pUserData = pFile;
+    return 1;
 }
 
-void CFileIOManager::DeviceClose(GfxStream* a_pStream)
+void CFileIOManager::DeviceClose(GfxFsFile* a_pFile)
 {
-    IKFile* pFile = static_cast<IKFile*>(a_pStream->m_pDeviceData);
-    a_pStream->m_pDeviceData = nullptr;
+    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pUserData);
+    a_pFile->m_pUserData = nullptr;
     if (!pFile)
         return;
     pFile->Close();
     delete pFile;
 }
 
-std::uint32_t CFileIOManager::DeviceRead(GfxStream* a_pStream, void* a_pBuffer, std::uint32_t a_uCount)
+std::uint32_t CFileIOManager::DeviceRead(GfxFsFile* a_pFile, void* a_pBuffer, std::uint32_t a_uCount)
 {
-    IKFile* pFile = static_cast<IKFile*>(a_pStream->m_pDeviceData);
+    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pUserData);
     if (!pFile || a_uCount > std::uint32_t(std::numeric_limits<int>::max()))
         return 0;
     const int iRead = pFile->Read(a_pBuffer, int(a_uCount));
     return iRead > 0 ? std::uint32_t(iRead) : 0;
 }
 
-std::uint32_t CFileIOManager::DeviceWrite(GfxStream* a_pStream, const void* a_pBuffer, std::uint32_t a_uCount)
+std::uint32_t CFileIOManager::DeviceWrite(GfxFsFile* a_pFile, const void* a_pBuffer, std::uint32_t a_uCount)
 {
-    IKFile* pFile = static_cast<IKFile*>(a_pStream->m_pDeviceData);
+    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pUserData);
     if (!pFile || a_uCount > std::uint32_t(std::numeric_limits<int>::max()))
         return 0;
     const int iWritten = pFile->Write(a_pBuffer, int(a_uCount));
     return iWritten > 0 ? std::uint32_t(iWritten) : 0;
 }
 
-std::int32_t CFileIOManager::DeviceSeek(GfxStream* a_pStream, std::int32_t a_iOffset, int a_iOrigin)
+std::int64_t CFileIOManager::DeviceSeek(GfxFsFile* a_pFile, std::int64_t a_iOffset, int a_iOrigin)
 {
-    IKFile* pFile = static_cast<IKFile*>(a_pStream->m_pDeviceData);
-    if (!pFile)
+    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pUserData);
+    if (!pFile || a_iOffset < std::numeric_limits<int>::min() || a_iOffset > std::numeric_limits<int>::max())
         return -1;
-    pFile->Seek(a_iOffset, a_iOrigin - 1);
+    pFile->Seek(int(a_iOffset), a_iOrigin == 1 ? 0 : a_iOrigin == 2 ? 1 : 2);
     return pFile->Tell();
 }
 
-bool CFileIOManager::DeviceExists(const char* a_pName)
+int CFileIOManager::DeviceExists(GfxFileSystem*, const char* a_pName)
 {
     CFileIOManager* pManager = s_pFileIODeviceOwner;
-    return pManager && pManager->Exists(FileIOWithoutPrefix(a_pName), 2);
+    return pManager && pManager->Exists(FileIOWithoutPrefix(a_pName), 2) ? 1 : 0;
 }
 
 // --- stdio-like calls ---------------------------------------------------------

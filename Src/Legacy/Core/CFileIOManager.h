@@ -7,7 +7,13 @@ class IKFile;
 class CFileInMem;
 class CKFile;
 class CMCManager;
-struct GfxStream;
+struct GfxFileSystem;
+struct GfxFsFile;
+
+// The prefix of the paths the graphics library's file layer hands to this
+// manager's file system.
+inline constexpr char KFileSystemPrefix[] = "QZV:";
+inline constexpr unsigned KFileSystemPrefixLength = sizeof(KFileSystemPrefix) - 1;
 
 // The legacy engine's file manager: turns a relative path into a full path
 // under one of its roots, chooses the file class that serves a request and
@@ -98,12 +104,12 @@ public:
     void StripRoot(std::string& a_rOut, const char* a_pPath, int a_iRoot) const;
 
 private:
-    static bool DeviceOpen(GfxStream* a_pStream, const char* a_pName, int a_iAccess);
-    static void DeviceClose(GfxStream* a_pStream);
-    static std::uint32_t DeviceRead(GfxStream* a_pStream, void* a_pBuffer, std::uint32_t a_uCount);
-    static std::uint32_t DeviceWrite(GfxStream* a_pStream, const void* a_pBuffer, std::uint32_t a_uCount);
-    static std::int32_t DeviceSeek(GfxStream* a_pStream, std::int32_t a_iOffset, int a_iOrigin);
-    static bool DeviceExists(const char* a_pName);
+    static int DeviceOpen(GfxFileSystem* a_pFileSystem, GfxFsFile* a_pFile, const char* a_pName, std::uint32_t a_uFlags);
+    static void DeviceClose(GfxFsFile* a_pFile);
+    static std::uint32_t DeviceRead(GfxFsFile* a_pFile, void* a_pBuffer, std::uint32_t a_uCount);
+    static std::uint32_t DeviceWrite(GfxFsFile* a_pFile, const void* a_pBuffer, std::uint32_t a_uCount);
+    static std::int64_t DeviceSeek(GfxFsFile* a_pFile, std::int64_t a_iOffset, int a_iOrigin);
+    static int DeviceExists(GfxFileSystem* a_pFileSystem, const char* a_pName);
 
     IKFile* OpenThroughStream(const char* a_pName, CFileInMem* a_pRecord, int a_iMode, int a_iKind);
 

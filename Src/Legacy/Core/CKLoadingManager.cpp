@@ -9,7 +9,7 @@
 #include "Legacy/Core/IKGameLoop.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
-#include "Legacy/Graphics/GfxTexture.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
 
 #include <cstdio>
 #include <memory>

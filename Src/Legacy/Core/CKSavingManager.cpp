@@ -8,7 +8,7 @@
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
-#include "Legacy/Graphics/GfxTexture.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
 
 #include <cstring>
 #include <new>

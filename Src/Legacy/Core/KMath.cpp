@@ -1,6 +1,6 @@
 #include "Legacy/Core/KMath.h"
 
-#include "Legacy/Graphics/GfxSqrtTables.h"
+#include "Legacy/Graphics/Core/GfxMatrix.h"
 
 #include <bit>
 #include <cstdlib>
@@ -9,20 +9,12 @@
 
 float TableSqrt(float a_fValue)
 {
-    const std::uint32_t uBits = std::bit_cast<std::uint32_t>(a_fValue);
-    if (uBits == 0)
-        return 0.0f;
-    const std::uint32_t b = uBits + 0x800u;
-    return std::bit_cast<float>(GfxGetSqrtTables().m_aSqrt[(b >> 12) & 0xFFFu] + ((b >> 1) & 0x3FC00000u));
+    return GfxSqrt(a_fValue);
 }
 
 float TableInvSqrt(float a_fValue)
 {
-    const std::uint32_t uBits = std::bit_cast<std::uint32_t>(a_fValue);
-    if (uBits == 0)
-        return 0.0f;
-    const std::uint32_t b = uBits + 0x800u;
-    return std::bit_cast<float>(GfxGetSqrtTables().m_aInvSqrt[(b >> 12) & 0xFFFu] + ((~b >> 1) & 0x3FC00000u));
+    return GfxInvSqrt(a_fValue);
 }
 
 float V3dLength(const KV3d& a_rV)

@@ -219,3 +219,33 @@ int oPlatformCreateNamedLock(const char* a_pName)
     PlatformHeldLocks().insert(sSafe);
     return 1;
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+bool oPlatformHasCpuid()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+bool oPlatformCpuid(std::uint32_t a_uLeaf, std::uint32_t a_auRegs[4])
+{
+    a_auRegs[0] = a_auRegs[1] = a_auRegs[2] = a_auRegs[3] = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned int uA = 0, uB = 0, uC = 0, uD = 0;
+    __cpuid_count(a_uLeaf, 0, uA, uB, uC, uD);
+    a_auRegs[0] = uA;
+    a_auRegs[1] = uB;
+    a_auRegs[2] = uC;
+    a_auRegs[3] = uD;
+    return true;
+#else
+    (void)a_uLeaf;
+    return false;
+#endif
+}

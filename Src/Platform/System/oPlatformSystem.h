@@ -53,3 +53,10 @@ void oPlatformFreeLibrary(void* a_pHandle);
 // The name is reduced to letters, digits, '-', '_' and '.' before it becomes
 // a file name, so no name reaches outside the folder.
 int oPlatformCreateNamedLock(const char* a_pName);
+
+// The processor's CPUID instruction: fills a_auRegs with EAX, EBX, ECX and EDX
+// of function a_uLeaf (sub-function 0). False, and zeros, when the processor
+// has no CPUID (every processor this builds for has it on x86-64; other
+// architectures have none).
+bool oPlatformHasCpuid();
+bool oPlatformCpuid(std::uint32_t a_uLeaf, std::uint32_t a_auRegs[4]);

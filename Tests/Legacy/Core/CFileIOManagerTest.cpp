@@ -5,7 +5,10 @@
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/CMCManager.h"
-#include "Legacy/Graphics/GfxStream.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Textures/GfxFileSystem.h"
 
 #include "KFileTestHelpers.h"
 #include "KLegacyTestObjects.h"
@@ -158,20 +161,33 @@ TEST(CFileIOManager, TranslatorsFollowTheAccessKind)
 }
 
 // Opens through the graphics library's streams use the core's manager, the
-// one whose device the library holds.
+// one whose file system the library holds; streams need the library started.
 class CFileIOManagerStreamTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ASSERT_EQ(1, GfxEngineInit(nullptr));
+        ASSERT_EQ(1, GfxEngineOpen(&m_iWindow));
+        ASSERT_EQ(1, GfxEngineStart());
         m_pManager = oGetLegacyFileIOManager();
         ASSERT_NE(nullptr, m_pManager);
         m_sSavedData = m_pManager->GetDataFolder();
         m_pManager->SetDataFolder(m_oFolder.m_oPath.string().c_str());
         m_oFolder.Write("LVL01.KWN", "level-data");
     }
-    void TearDown() override { m_pManager->SetDataFolder(m_sSavedData.c_str()); }
+    void TearDown() override
+    {
+        if (m_pManager)
+            m_pManager->SetDataFolder(m_sSavedData.c_str());
+        GfxEngineStop();
+        GfxEngineClose();
+        GfxEngineTerm();
+        GfxError oError;
+        GfxErrorGet(&oError);
+    }
 
+    int m_iWindow = 0;
     CFileIOManager* m_pManager = nullptr;
     std::string m_sSavedData;
     KScratchFolder m_oFolder;
@@ -183,10 +199,10 @@ TEST_F(CFileIOManagerStreamTest, FilesOpenedThroughStreamsAreClosedThroughThem)
     ASSERT_NE(nullptr, pFile);
     GfxStream* pStream = pFile->GetStream();
     ASSERT_NE(nullptr, pStream);
-    EXPECT_EQ(pFile, pStream->m_pDeviceData);
-    EXPECT_EQ(10u, pStream->m_uLength);
+    EXPECT_EQ(pFile, pStream->m_pFile->m_pUserData);
+    EXPECT_EQ(10u, pStream->m_pFile->m_uSize);
     char aBuffer[16] = {};
-    EXPECT_EQ(5u, GfxStreamReadBytes(pStream, aBuffer, 5));
+    EXPECT_EQ(5u, GfxStreamRead(pStream, aBuffer, 5));
     EXPECT_STREQ("level", aBuffer);
     EXPECT_EQ(0, m_pManager->CloseFile(pFile)); // the device closes and destroys the file
 
@@ -215,21 +231,22 @@ TEST_F(CFileIOManagerStreamTest, TheLibraryOpensDeviceNamesByItselfAfterAStreamO
     ASSERT_NE(nullptr, pMemory);
     m_pManager->CloseFile(pMemory);
 
-    const std::string sName = std::string(GfxLegacyDevicePrefix) + m_oFolder.File("LVL01.KWN");
-    GfxStream* pStream = GfxStreamOpen(GfxStreamRead, sName.c_str());
+    const std::string sName = std::string(KFileSystemPrefix) + m_oFolder.File("LVL01.KWN");
+    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeFileName, GfxStreamAccessRead, sName.c_str());
     ASSERT_NE(nullptr, pStream);
-    EXPECT_EQ(10u, pStream->m_uLength);
+    EXPECT_EQ(10u, pStream->m_pFile->m_uSize);
     char aBuffer[16] = {};
-    EXPECT_EQ(10u, GfxStreamReadBytes(pStream, aBuffer, 10)); // disk reads are all or nothing
+    EXPECT_EQ(10u, GfxStreamRead(pStream, aBuffer, 10)); // disk reads are all or nothing
     EXPECT_STREQ("level-data", aBuffer);
-    GfxStreamClose(pStream);
-    EXPECT_TRUE(GfxStreamExists(sName.c_str()));
-    EXPECT_EQ(nullptr, GfxStreamOpen(GfxStreamAppend, sName.c_str()));
+    GfxStreamClose(pStream, nullptr);
+    EXPECT_TRUE(GfxFsFileExists(sName.c_str()));
+    EXPECT_EQ(nullptr, GfxStreamOpen(GfxStreamTypeFileName, GfxStreamAccessAppend, sName.c_str()));
 
-    GfxStream* pWrite = GfxStreamOpen(GfxStreamWrite, (std::string(GfxLegacyDevicePrefix) + m_oFolder.File("new.bin")).c_str());
+    const std::string sNew = std::string(KFileSystemPrefix) + m_oFolder.File("new.bin");
+    GfxStream* pWrite = GfxStreamOpen(GfxStreamTypeFileName, GfxStreamAccessWrite, sNew.c_str());
     ASSERT_NE(nullptr, pWrite);
-    EXPECT_EQ(2u, GfxStreamWriteBytes(pWrite, "hi", 2));
-    GfxStreamClose(pWrite);
+    EXPECT_NE(nullptr, GfxStreamWrite(pWrite, "hi", 2));
+    GfxStreamClose(pWrite, nullptr);
     EXPECT_EQ("hi", m_oFolder.Read("new.bin"));
 }
 

@@ -23,13 +23,8 @@ struct GfxTexDictionary
     std::vector<GfxTexture*> m_vTextures;
 };
 
-// The library's texture-not-found error code.
-constexpr int GfxErrorTextureNotFound = 22;
-
-// The pending error of the library (0 for none).
-int GfxErrorGet();
-void GfxErrorSet(int a_iCode);
-void GfxErrorClear();
+// The library's texture-not-found error code (a module-local code of the core).
+constexpr unsigned GfxErrorTextureNotFound = 22;
 
 // A new empty dictionary; the library keeps it until it is destroyed or the
 // level's graphics data is released.
@@ -50,8 +45,8 @@ void GfxTextureDestroy(GfxTexture* a_pTexture);
 
 // The texture of that name in the current dictionary, with one more
 // reference; else the texture read by name and added to the current
-// dictionary. When it cannot be read, records GfxErrorTextureNotFound unless
-// an error is pending, and gives null.
+// dictionary. When it cannot be read, records GfxErrorTextureNotFound (first
+// error wins) and gives null.
 GfxTexture* FindOrReadTexture(const char* a_pName);
 
 // Releases the library's per-level data: every dictionary still alive (with

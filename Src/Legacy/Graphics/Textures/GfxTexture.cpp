@@ -1,11 +1,12 @@
-#include "Legacy/Graphics/GfxTexture.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
+
+#include "Legacy/Graphics/Core/GfxError.h"
 
 #include <algorithm>
 #include <strings.h>
 
 namespace
 {
-int s_iGfxPendingError = 0;
 GfxTexDictionary* s_pGfxCurrentDictionary = nullptr;
 std::vector<GfxTexDictionary*> s_vGfxDictionaries;
 
@@ -19,21 +20,6 @@ void GfxUnlinkTexture(GfxTexture* a_pTexture)
     }
 }
 } // namespace
-
-int GfxErrorGet()
-{
-    return s_iGfxPendingError;
-}
-
-void GfxErrorSet(int a_iCode)
-{
-    s_iGfxPendingError = a_iCode;
-}
-
-void GfxErrorClear()
-{
-    s_iGfxPendingError = 0;
-}
 
 GfxTexDictionary* GfxTexDictionaryCreate()
 {
@@ -107,8 +93,7 @@ GfxTexture* FindOrReadTexture(const char* a_pName)
         return pTexture;
     }
     // No image reader yet: the texture cannot be read.
-    if (s_iGfxPendingError == 0)
-        s_iGfxPendingError = GfxErrorTextureNotFound;
+    GfxErrorSetCoreLocal(GfxErrorTextureNotFound);
     return nullptr;
 }
 

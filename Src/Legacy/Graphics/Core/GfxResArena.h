@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+// The resource arena: renderer-side data that may be thrown away and rebuilt,
+// under a byte budget with least-recently-used eviction. Entries of the
+// current frame sit in one list, older ones in the other; a frame flush moves
+// the current frame's entries behind the older ones. Allocation evicts the
+// oldest entries (the older list first) until the new one fits; eviction calls
+// the entry's destroy callback and clears its owner reference.
+struct GfxResEntry
+{
+    GfxResEntry* m_pNext;
+    GfxResEntry* m_pPrev;
+    std::uint32_t m_uSize; // bytes of data
+    std::uint32_t m_uUserValue;
+    GfxResEntry** m_ppOwner; // cleared on eviction
+    void (*m_pfnDestroy)(GfxResEntry* a_pEntry);
+    // the data follows
+};
+
+struct GfxResArena
+{
+    std::uint32_t m_uCapacity;
+    std::uint32_t m_uInUse;
+    std::uint32_t m_uEvictedThisFrame; // bytes evicted from the current frame's list since the last flush
+    GfxResEntry m_aHeads[2];            // the two circular lists (only the links are used)
+    GfxResEntry* m_pOlder;              // head of the older entries
+    GfxResEntry* m_pCurrent;            // head of the current frame's entries
+};
+
+// The entry's data (behind its header).
+void* GfxResEntryGetData(GfxResEntry* a_pEntry);
+
+GfxResEntry* GfxResArenaAlloc(GfxResEntry** a_ppOwner, std::uint32_t a_uUserValue, std::uint32_t a_uSize,
+                              void (*a_pfnDestroy)(GfxResEntry* a_pEntry));
+int GfxResArenaFree(GfxResEntry* a_pEntry);
+void GfxResArenaFlushFrame();
+int GfxResArenaEmpty();
+// Before the arena module opens, stores the size for its next open; after,
+// sets the capacity and evicts until the bytes in use fit (0 when both lists
+// run empty first).
+int GfxResArenaSetSize(std::uint32_t a_uBytes);
+std::uint32_t GfxResArenaGetSize();
+std::uint32_t GfxResArenaGetWorkingSize();
+void GfxResArenaInitRecord(GfxResArena* a_pArena, std::uint32_t a_uCapacity);
+
+void* GfxResArenaModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
+void* GfxResArenaModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);

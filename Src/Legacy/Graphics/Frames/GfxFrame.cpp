@@ -1,0 +1,709 @@
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxMemory.h"
+
+#include "Common/Kernel/Threads/oCCriticalSection.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+oCCriticalSection* GfxFrameDirtyLock = nullptr;
+GfxPluginRegistry g_oGfxFrameRegistry = GfxPluginRegistryOfSize(sizeof(GfxFrame));
+
+namespace
+{
+std::int32_t s_iGfxFrameOffset = -1;
+std::int32_t s_iGfxFrameOpenCount = 0;
+std::uint32_t s_uGfxFramesPerPage = 50;
+std::uint32_t s_uGfxFramePagesPrealloc = 1;
+GfxFreeList s_oGfxFramePoolRecord;
+
+constexpr std::uint8_t GfxFrameRootBits = GfxFrameRootMatrices | GfxFrameRootObjects;
+
+// Holds the dirty-frame lock (when the host set one) for its scope.
+class GfxDirtyGuard
+{
+public:
+    GfxDirtyGuard()
+    {
+        if (GfxFrameDirtyLock)
+            GfxFrameDirtyLock->Enter();
+    }
+    ~GfxDirtyGuard()
+    {
+        if (GfxFrameDirtyLock)
+            GfxFrameDirtyLock->Leave();
+    }
+    GfxDirtyGuard(const GfxDirtyGuard&) = delete;
+    GfxDirtyGuard& operator=(const GfxDirtyGuard&) = delete;
+};
+
+GfxFreeList* GfxFramePool()
+{
+    return s_iGfxFrameOpenCount > 0 ? GfxEngineSlot<GfxFrameModule>(s_iGfxFrameOffset)->m_pPool : nullptr;
+}
+
+GfxLink* GfxDirtyHead()
+{
+    return &g_pGfxEngine->m_oDirtyFrames;
+}
+
+GfxFrame* GfxFrameOfDirtyLink(GfxLink* a_pLink)
+{
+    return reinterpret_cast<GfxFrame*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxFrame, m_oDirtyLink));
+}
+
+GfxFramedObject* GfxObjectOfLink(GfxLink* a_pLink)
+{
+    return reinterpret_cast<GfxFramedObject*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxFramedObject, m_oLink));
+}
+
+GfxFrame* GfxParentOf(const GfxFrame* a_pFrame)
+{
+    return reinterpret_cast<GfxFrame*>(a_pFrame->m_oObject.m_pParent);
+}
+
+void GfxLinkSelf(GfxLink* a_pLink)
+{
+    a_pLink->m_pNext = a_pLink;
+    a_pLink->m_pPrev = a_pLink;
+}
+
+void GfxLinkUnlink(GfxLink* a_pLink)
+{
+    a_pLink->m_pPrev->m_pNext = a_pLink->m_pNext;
+    a_pLink->m_pNext->m_pPrev = a_pLink->m_pPrev;
+    GfxLinkSelf(a_pLink);
+}
+
+void GfxLinkFront(GfxLink* a_pHead, GfxLink* a_pLink)
+{
+    a_pLink->m_pNext = a_pHead->m_pNext;
+    a_pLink->m_pPrev = a_pHead;
+    a_pHead->m_pNext->m_pPrev = a_pLink;
+    a_pHead->m_pNext = a_pLink;
+}
+
+// Takes a root off the dirty-frame list (under the lock) and clears its root bits.
+void GfxFrameOffDirtyList(GfxFrame* a_pFrame)
+{
+    GfxDirtyGuard oGuard;
+    if (a_pFrame->m_oObject.m_uPrivateFlags & GfxFrameRootBits)
+    {
+        GfxLinkUnlink(&a_pFrame->m_oDirtyLink);
+        a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameRootBits);
+    }
+}
+
+// Visits a_pFrame's subtree, the frame first, parents before children.
+template <typename Visit>
+void GfxFrameWalkSubtree(GfxFrame* a_pFrame, Visit&& a_rVisit)
+{
+    std::vector<GfxFrame*> vStack{a_pFrame};
+    while (!vStack.empty())
+    {
+        GfxFrame* pFrame = vStack.back();
+        vStack.pop_back();
+        // Fetch the links first: the visit may change them.
+        GfxFrame* pChild = pFrame->m_pChild;
+        GfxFrame* pNext = pFrame == a_pFrame ? nullptr : pFrame->m_pNext;
+        a_rVisit(pFrame);
+        if (pNext)
+            vStack.push_back(pNext);
+        if (pChild)
+            vStack.push_back(pChild);
+    }
+}
+
+// Visits the sibling chain starting at a_pFirst and everything below it, in
+// the order of a recursion over (frame, its children's chain, its next
+// sibling). a_rVisit(frame, inherited) returns the flags its children inherit.
+template <typename Visit>
+void GfxFrameWalkChain(GfxFrame* a_pFirst, std::uint8_t a_uInherited, Visit&& a_rVisit)
+{
+    if (!a_pFirst)
+        return;
+    std::vector<std::pair<GfxFrame*, std::uint8_t>> vStack{{a_pFirst, a_uInherited}};
+    while (!vStack.empty())
+    {
+        const auto [pFrame, uInherited] = vStack.back();
+        vStack.pop_back();
+        const std::uint8_t uPass = a_rVisit(pFrame, uInherited);
+        if (pFrame->m_pNext)
+            vStack.emplace_back(pFrame->m_pNext, uInherited);
+        if (pFrame->m_pChild)
+            vStack.emplace_back(pFrame->m_pChild, uPass);
+    }
+}
+
+void GfxFrameSetRoots(GfxFrame* a_pFrame, GfxFrame* a_pRoot)
+{
+    GfxFrameWalkSubtree(a_pFrame, [a_pRoot](GfxFrame* a_pVisited) { a_pVisited->m_pRoot = a_pRoot; });
+}
+
+// The world-matrix step of one frame below its parent.
+void GfxFrameWorldStep(GfxFrame* a_pFrame)
+{
+    const GfxMatrix* pParent = &GfxParentOf(a_pFrame)->m_oWorld;
+    const bool bShortcut = GfxMatrixIdentityShortcut();
+    if (bShortcut && (a_pFrame->m_oModel.m_uFlags & GfxMatrixIdentity))
+        a_pFrame->m_oWorld = *pParent;
+    else if (bShortcut && (pParent->m_uFlags & GfxMatrixIdentity))
+        a_pFrame->m_oWorld = a_pFrame->m_oModel;
+    else
+        GfxMatrixMultiply(&a_pFrame->m_oWorld, &a_pFrame->m_oModel, pParent);
+}
+
+void GfxFrameSyncObjects(GfxFrame* a_pFrame)
+{
+    GfxLink* pHead = &a_pFrame->m_oObjects;
+    for (GfxLink* pLink = pHead->m_pNext; pLink != pHead;)
+    {
+        GfxLink* pNext = pLink->m_pNext;
+        GfxFramedObject* pObject = GfxObjectOfLink(pLink);
+        if (pObject->m_pfnSync)
+            pObject->m_pfnSync(pObject);
+        pLink = pNext;
+    }
+}
+
+void GfxFrameSyncMatricesChain(GfxFrame* a_pFirst, std::uint8_t a_uInherited)
+{
+    GfxFrameWalkChain(a_pFirst, a_uInherited, [](GfxFrame* a_pFrame, std::uint8_t a_uGiven) {
+        const std::uint8_t uFlags = a_uGiven | a_pFrame->m_oObject.m_uPrivateFlags;
+        if (uFlags & GfxFrameSubtreeMatrices)
+        {
+            GfxFrameWorldStep(a_pFrame);
+            a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameSubtreeMatrices);
+        }
+        return uFlags;
+    });
+}
+
+void GfxFrameSyncFullChain(GfxFrame* a_pFirst, std::uint8_t a_uInherited)
+{
+    GfxFrameWalkChain(a_pFirst, a_uInherited, [](GfxFrame* a_pFrame, std::uint8_t a_uGiven) {
+        const std::uint8_t uFlags = a_uGiven | a_pFrame->m_oObject.m_uPrivateFlags;
+        if (uFlags & GfxFrameSubtreeMatrices)
+            GfxFrameWorldStep(a_pFrame);
+        GfxFrameSyncObjects(a_pFrame);
+        a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~(GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects));
+        return uFlags;
+    });
+}
+
+void GfxFrameSyncObjectsChain(GfxFrame* a_pFirst)
+{
+    GfxFrameWalkChain(a_pFirst, 0, [](GfxFrame* a_pFrame, std::uint8_t) {
+        GfxFrameSyncObjects(a_pFrame);
+        a_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameSubtreeObjects);
+        return std::uint8_t(0);
+    });
+}
+
+// The per-root step of the dirty pass; the caller holds the lock when the root
+// came off the list.
+void GfxFrameSyncRoot(GfxFrame* a_pRoot)
+{
+    const std::uint8_t uFlags = a_pRoot->m_oObject.m_uPrivateFlags;
+    if (uFlags & GfxFrameRootMatrices)
+    {
+        if (uFlags & GfxFrameSubtreeMatrices)
+            a_pRoot->m_oWorld = a_pRoot->m_oModel;
+        GfxFrameSyncObjects(a_pRoot);
+        GfxFrameSyncFullChain(a_pRoot->m_pChild, uFlags & GfxFrameSubtreeMatrices);
+    }
+    else
+    {
+        GfxFrameSyncObjects(a_pRoot);
+        GfxFrameSyncObjectsChain(a_pRoot->m_pChild);
+    }
+    a_pRoot->m_oObject.m_uPrivateFlags &= std::uint8_t(~0x0Fu);
+}
+
+// Links the child first under the parent and gives its subtree the parent's
+// root; no dirty handling. False when the parent lies in the child's subtree.
+bool GfxFrameLink(GfxFrame* a_pParent, GfxFrame* a_pChild)
+{
+    // Only a frame with children can be an ancestor of the parent.
+    for (const GfxFrame* p = a_pChild->m_pChild || a_pParent == a_pChild ? a_pParent : nullptr; p; p = GfxParentOf(p))
+        if (p == a_pChild)
+        {
+            GfxErrorSetCode(E_GFX_BADPARAM);
+            return false;
+        }
+    a_pChild->m_pNext = a_pParent->m_pChild;
+    a_pParent->m_pChild = a_pChild;
+    a_pChild->m_oObject.m_pParent = &a_pParent->m_oObject;
+    GfxFrameSetRoots(a_pChild, a_pParent->m_pRoot);
+    return true;
+}
+
+// Takes the child out of its parent's child list (links only).
+void GfxFrameUnlinkFromParent(GfxFrame* a_pChild)
+{
+    GfxFrame* pParent = GfxParentOf(a_pChild);
+    if (!pParent)
+        return;
+    GfxFrame** ppLink = &pParent->m_pChild;
+    while (*ppLink && *ppLink != a_pChild)
+        ppLink = &(*ppLink)->m_pNext;
+    if (*ppLink)
+        *ppLink = a_pChild->m_pNext;
+    a_pChild->m_oObject.m_pParent = nullptr;
+    a_pChild->m_pNext = nullptr;
+}
+
+GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
+{
+    GfxFreeList* pPool = GfxFramePool();
+    auto* pCopy = pPool ? static_cast<GfxFrame*>(GfxFreeListAlloc(pPool, 0x3000E)) : nullptr;
+    if (!pCopy)
+        return nullptr;
+    pCopy->m_oObject = a_pSource->m_oObject;
+    // A copy lives in the pool and starts off the dirty list.
+    pCopy->m_oObject.m_uPrivateFlags &= std::uint8_t(~(GfxFrameRootBits | GfxFrameStatic));
+    pCopy->m_oObject.m_pParent = nullptr;
+    GfxLinkSelf(&pCopy->m_oDirtyLink);
+    pCopy->m_oModel = a_pSource->m_oModel;
+    GfxMatrixSetIdentity(&pCopy->m_oWorld);
+    GfxLinkSelf(&pCopy->m_oObjects);
+    pCopy->m_pChild = nullptr;
+    pCopy->m_pNext = nullptr;
+    pCopy->m_pRoot = a_pRoot ? a_pRoot : pCopy;
+    if (!GfxRegistryConstruct(&g_oGfxFrameRegistry, pCopy))
+    {
+        GfxFreeListFree(pPool, pCopy);
+        return nullptr;
+    }
+    GfxRegistryCopy(&g_oGfxFrameRegistry, pCopy, a_pSource);
+    a_pSource->m_pRoot = pCopy;
+    return pCopy;
+}
+
+GfxFrame* GfxFrameCloneCore(GfxFrame* a_pRoot)
+{
+    GfxFrame* pCopyRoot = GfxFrameCopyOne(a_pRoot, nullptr);
+    if (!pCopyRoot)
+        return nullptr;
+    // (source, copy of its parent); siblings leave the stack in list order, so
+    // prepending gives each copy's children in reverse order.
+    std::vector<std::pair<GfxFrame*, GfxFrame*>> vStack;
+    const auto PushChildren = [&vStack](GfxFrame* a_pSource, GfxFrame* a_pCopy) {
+        const std::size_t uFirst = vStack.size();
+        for (GfxFrame* c = a_pSource->m_pChild; c; c = c->m_pNext)
+            vStack.emplace_back(c, a_pCopy);
+        std::reverse(vStack.begin() + std::ptrdiff_t(uFirst), vStack.end());
+    };
+    PushChildren(a_pRoot, pCopyRoot);
+    while (!vStack.empty())
+    {
+        const auto [pSource, pParentCopy] = vStack.back();
+        vStack.pop_back();
+        GfxFrame* pCopy = GfxFrameCopyOne(pSource, pCopyRoot);
+        if (!pCopy)
+        {
+            GfxFrameDestroyHierarchy(pCopyRoot);
+            GfxFrameRestoreRoots(a_pRoot);
+            return nullptr;
+        }
+        pCopy->m_pNext = pParentCopy->m_pChild;
+        pParentCopy->m_pChild = pCopy;
+        pCopy->m_oObject.m_pParent = &pParentCopy->m_oObject;
+        PushChildren(pSource, pCopy);
+    }
+    return pCopyRoot;
+}
+} // namespace
+
+// --- Creation ----------------------------------------------------------------------
+
+GfxFrame* GfxFrameInit(GfxFrame* a_pFrame)
+{
+    a_pFrame->m_oObject = GfxObject{0, 0, 0, 0, nullptr};
+    GfxLinkSelf(&a_pFrame->m_oDirtyLink);
+    GfxMatrixSetIdentity(&a_pFrame->m_oModel);
+    GfxMatrixSetIdentity(&a_pFrame->m_oWorld);
+    GfxLinkSelf(&a_pFrame->m_oObjects);
+    a_pFrame->m_pChild = nullptr;
+    a_pFrame->m_pNext = nullptr;
+    a_pFrame->m_pRoot = a_pFrame;
+    return GfxRegistryConstruct(&g_oGfxFrameRegistry, a_pFrame) ? a_pFrame : nullptr;
+}
+
+GfxFrame* GfxFrameCreate()
+{
+    GfxFreeList* pPool = GfxFramePool();
+    if (!pPool)
+    {
+        GfxErrorSetCode(E_GFX_BADENGINESTATE);
+        return nullptr;
+    }
+    auto* pFrame = static_cast<GfxFrame*>(GfxFreeListAlloc(pPool, 0x3000E));
+    if (!pFrame)
+        return nullptr;
+    if (!GfxFrameInit(pFrame))
+    {
+        GfxFreeListFree(pPool, pFrame);
+        return nullptr;
+    }
+    return pFrame;
+}
+
+int GfxFrameInitStatic(GfxFrame* a_pFrame)
+{
+    if (!GfxFrameInit(a_pFrame))
+        return 0;
+    a_pFrame->m_oObject.m_uPrivateFlags |= GfxFrameStatic;
+    return 1;
+}
+
+void GfxFrameDestruct(GfxFrame* a_pFrame)
+{
+    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame);
+    if (GfxParentOf(a_pFrame))
+        GfxFrameRemoveChild(a_pFrame);
+    GfxFrameOffDirtyList(a_pFrame);
+    for (GfxFrame* pChild = a_pFrame->m_pChild; pChild;)
+    {
+        GfxFrame* pNext = pChild->m_pNext;
+        pChild->m_oObject.m_pParent = nullptr;
+        pChild->m_pNext = nullptr;
+        GfxFrameSetRoots(pChild, pChild);
+        pChild = pNext;
+    }
+    a_pFrame->m_pChild = nullptr;
+}
+
+int GfxFrameDestroy(GfxFrame* a_pFrame)
+{
+    if (!a_pFrame)
+        return 1;
+    GfxFrameDestruct(a_pFrame);
+    if (!(a_pFrame->m_oObject.m_uPrivateFlags & GfxFrameStatic) && GfxFramePool())
+        GfxFreeListFree(GfxFramePool(), a_pFrame);
+    return 1;
+}
+
+int GfxFrameDeinit(GfxFrame* a_pFrame)
+{
+    GfxFrameDestruct(a_pFrame);
+    return 1;
+}
+
+int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame)
+{
+    if (!a_pFrame)
+        return 1;
+    GfxFrameUnlinkFromParent(a_pFrame);
+    std::vector<GfxFrame*> vFrames;
+    GfxFrameWalkSubtree(a_pFrame, [&vFrames](GfxFrame* a_pVisited) { vFrames.push_back(a_pVisited); });
+    // Children before their parents.
+    for (auto it = vFrames.rbegin(); it != vFrames.rend(); ++it)
+    {
+        GfxFrame* pFrame = *it;
+        GfxRegistryDestruct(&g_oGfxFrameRegistry, pFrame);
+        GfxFrameOffDirtyList(pFrame);
+        if (!(pFrame->m_oObject.m_uPrivateFlags & GfxFrameStatic) && GfxFramePool())
+            GfxFreeListFree(GfxFramePool(), pFrame);
+    }
+    return 1;
+}
+
+void GfxFrameReleaseExtensions(GfxFrame* a_pFrame)
+{
+    GfxRegistryDestruct(&g_oGfxFrameRegistry, a_pFrame);
+    GfxFrameOffDirtyList(a_pFrame);
+}
+
+// --- Hierarchy -----------------------------------------------------------------------
+
+GfxFrame* GfxFrameAddChild(GfxFrame* a_pParent, GfxFrame* a_pChild)
+{
+    if (GfxParentOf(a_pChild))
+        GfxFrameRemoveChild(a_pChild);
+    if (!GfxFrameLink(a_pParent, a_pChild))
+        return nullptr;
+    GfxFrameOffDirtyList(a_pChild);
+    GfxFrameMarkDirty(a_pChild);
+    return a_pParent;
+}
+
+GfxFrame* GfxFrameAddChildNoUpdate(GfxFrame* a_pParent, GfxFrame* a_pChild)
+{
+    GfxFrameUnlinkFromParent(a_pChild);
+    return GfxFrameLink(a_pParent, a_pChild) ? a_pParent : nullptr;
+}
+
+GfxFrame* GfxFrameRemoveChild(GfxFrame* a_pChild)
+{
+    GfxFrameUnlinkFromParent(a_pChild);
+    GfxFrameSetRoots(a_pChild, a_pChild);
+    GfxFrameMarkDirty(a_pChild);
+    return a_pChild;
+}
+
+GfxFrame* GfxFrameGetRoot(const GfxFrame* a_pFrame)
+{
+    return a_pFrame->m_pRoot;
+}
+
+int GfxFrameIsDirty(const GfxFrame* a_pFrame)
+{
+    return a_pFrame->m_pRoot->m_oObject.m_uPrivateFlags & GfxFrameRootBits;
+}
+
+std::int32_t GfxFrameCount(const GfxFrame* a_pFrame)
+{
+    std::int32_t iCount = 0;
+    GfxFrameWalkSubtree(const_cast<GfxFrame*>(a_pFrame), [&iCount](GfxFrame*) { ++iCount; });
+    return iCount;
+}
+
+GfxFrame* GfxFrameForAllChildren(GfxFrame* a_pFrame, GfxFrame* (*a_pfnCallback)(GfxFrame* a_pChild, void* a_pData),
+                                 void* a_pData)
+{
+    for (GfxFrame* pChild = a_pFrame->m_pChild; pChild;)
+    {
+        GfxFrame* pNext = pChild->m_pNext;
+        if (!a_pfnCallback(pChild, a_pData))
+            break;
+        pChild = pNext;
+    }
+    return a_pFrame;
+}
+
+GfxFrame* GfxFrameForAllObjects(GfxFrame* a_pFrame,
+                                GfxFramedObject* (*a_pfnCallback)(GfxFramedObject* a_pObject, void* a_pData), void* a_pData)
+{
+    GfxLink* pHead = &a_pFrame->m_oObjects;
+    for (GfxLink* pLink = pHead->m_pNext; pLink != pHead;)
+    {
+        GfxLink* pNext = pLink->m_pNext;
+        if (!a_pfnCallback(GfxObjectOfLink(pLink), a_pData))
+            break;
+        pLink = pNext;
+    }
+    return a_pFrame;
+}
+
+GfxFrame* GfxFrameCloneHierarchy(GfxFrame* a_pRoot)
+{
+    GfxFrame* pCopy = GfxFrameCloneCore(a_pRoot);
+    if (!pCopy)
+        return nullptr;
+    GfxFrameRestoreRoots(a_pRoot);
+    GfxFrameMarkDirty(pCopy);
+    return pCopy;
+}
+
+GfxFrame* GfxFrameCloneHierarchyKeepLinks(GfxFrame* a_pRoot)
+{
+    GfxFrame* pCopy = GfxFrameCloneCore(a_pRoot);
+    if (pCopy)
+        GfxFrameMarkDirty(pCopy);
+    return pCopy;
+}
+
+GfxFrame* GfxFrameRestoreRoots(GfxFrame* a_pRoot)
+{
+    const GfxFrame* pParent = GfxParentOf(a_pRoot);
+    GfxFrameSetRoots(a_pRoot, pParent ? pParent->m_pRoot : a_pRoot);
+    return a_pRoot;
+}
+
+// --- Matrices ----------------------------------------------------------------------
+
+GfxFrame* GfxFrameSetIdentity(GfxFrame* a_pFrame)
+{
+    GfxMatrix& rModel = a_pFrame->m_oModel;
+    rModel.m_vRight = {1, 0, 0};
+    rModel.m_vUp = {0, 1, 0};
+    rModel.m_vAt = {0, 0, 1};
+    rModel.m_vPos = {0, 0, 0};
+    rModel.m_uFlags |= GfxMatrixTypeMask;
+    return GfxFrameMarkDirty(a_pFrame);
+}
+
+GfxFrame* GfxFrameRotate(GfxFrame* a_pFrame, const GfxVector3* a_pAxis, float a_fDegrees, std::int32_t a_iMode)
+{
+    GfxMatrixRotateByAngle(&a_pFrame->m_oModel, a_pAxis, a_fDegrees, a_iMode);
+    return GfxFrameMarkDirty(a_pFrame);
+}
+
+GfxFrame* GfxFrameTransform(GfxFrame* a_pFrame, const GfxMatrix* a_pMatrix, std::int32_t a_iMode)
+{
+    GfxMatrixTransform(&a_pFrame->m_oModel, a_pMatrix, a_iMode);
+    return GfxFrameMarkDirty(a_pFrame);
+}
+
+GfxFrame* GfxFrameScale(GfxFrame* a_pFrame, const GfxVector3* a_pScale, std::int32_t a_iMode)
+{
+    GfxMatrixScale(&a_pFrame->m_oModel, a_pScale, a_iMode);
+    return GfxFrameMarkDirty(a_pFrame);
+}
+
+GfxFrame* GfxFrameTranslate(GfxFrame* a_pFrame, const GfxVector3* a_pVector)
+{
+    GfxMatrixTranslate(&a_pFrame->m_oModel, a_pVector, GfxCombinePre);
+    return GfxFrameMarkDirty(a_pFrame);
+}
+
+GfxFrame* GfxFrameOrthoNormalize(GfxFrame* a_pFrame)
+{
+    GfxMatrixOrthonormalize(&a_pFrame->m_oModel, &a_pFrame->m_oModel);
+    return GfxFrameMarkDirty(a_pFrame);
+}
+
+// --- Dirty state -------------------------------------------------------------------
+
+GfxFrame* GfxFrameMarkDirty(GfxFrame* a_pFrame)
+{
+    {
+        GfxDirtyGuard oGuard;
+        GfxFrame* pRoot = a_pFrame->m_pRoot;
+        if (!(pRoot->m_oObject.m_uPrivateFlags & GfxFrameRootBits))
+            GfxLinkFront(GfxDirtyHead(), &pRoot->m_oDirtyLink);
+        pRoot->m_oObject.m_uPrivateFlags |= GfxFrameRootBits;
+    }
+    a_pFrame->m_oObject.m_uPrivateFlags |= GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects;
+    return a_pFrame;
+}
+
+GfxFrame* GfxFrameUpdateHierarchyMatrices(GfxFrame* a_pRoot)
+{
+    std::uint8_t& rFlags = a_pRoot->m_oObject.m_uPrivateFlags;
+    if (rFlags & GfxFrameSubtreeMatrices)
+        a_pRoot->m_oWorld = a_pRoot->m_oModel;
+    GfxFrameSyncMatricesChain(a_pRoot->m_pChild, rFlags);
+    rFlags &= std::uint8_t(~(GfxFrameRootMatrices | GfxFrameSubtreeMatrices));
+    return a_pRoot;
+}
+
+GfxMatrix* GfxFrameGetWorldMatrix(GfxFrame* a_pFrame)
+{
+    GfxFrame* pRoot = a_pFrame->m_pRoot;
+    if (pRoot->m_oObject.m_uPrivateFlags & GfxFrameRootMatrices)
+        GfxFrameUpdateHierarchyMatrices(pRoot);
+    return &a_pFrame->m_oWorld;
+}
+
+int GfxFrameSyncDirty()
+{
+    GfxDirtyGuard oGuard;
+    // The roots are taken off the engine's list first: a sync callback that
+    // marks a frame dirty puts its root on the fresh list for the next pass
+    // instead of on a list this pass empties.
+    GfxLink oPending;
+    GfxLink* pHead = GfxDirtyHead();
+    if (pHead->m_pNext == pHead)
+    {
+        GfxLinkSelf(pHead);
+        return 1;
+    }
+    oPending.m_pNext = pHead->m_pNext;
+    oPending.m_pPrev = pHead->m_pPrev;
+    oPending.m_pNext->m_pPrev = &oPending;
+    oPending.m_pPrev->m_pNext = &oPending;
+    GfxLinkSelf(pHead);
+    while (oPending.m_pNext != &oPending)
+    {
+        GfxLink* pLink = oPending.m_pNext;
+        GfxLinkUnlink(pLink);
+        GfxFrameSyncRoot(GfxFrameOfDirtyLink(pLink));
+    }
+    return 1;
+}
+
+std::uint8_t GfxFrameSyncHierarchy(GfxFrame* a_pRoot)
+{
+    GfxFrameSyncRoot(a_pRoot);
+    return a_pRoot->m_oObject.m_uPrivateFlags;
+}
+
+// --- Objects on frames -----------------------------------------------------------------
+
+void GfxObjectSetFrame(GfxFramedObject* a_pObject, GfxFrame* a_pFrame)
+{
+    if (a_pObject->m_oObject.m_pParent)
+        GfxLinkUnlink(&a_pObject->m_oLink);
+    a_pObject->m_oObject.m_pParent = a_pFrame ? &a_pFrame->m_oObject : nullptr;
+    if (a_pFrame)
+    {
+        GfxLinkFront(&a_pFrame->m_oObjects, &a_pObject->m_oLink);
+        GfxFrameMarkDirty(a_pFrame);
+    }
+}
+
+void GfxObjectUnlinkFromFrame(GfxFramedObject* a_pObject)
+{
+    if (a_pObject->m_oObject.m_pParent)
+        GfxLinkUnlink(&a_pObject->m_oLink);
+}
+
+// --- Module ----------------------------------------------------------------------------
+
+void* GfxFrameModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
+{
+    GfxFreeList* pPool = GfxFreeListCreate(std::uint32_t(g_oGfxFrameRegistry.m_iSize), s_uGfxFramesPerPage, 0,
+                                           s_uGfxFramePagesPrealloc, &s_oGfxFramePoolRecord, 0x4000E);
+    if (!pPool)
+        return nullptr;
+    auto* pEngine = static_cast<GfxEngine*>(a_pInstance);
+    reinterpret_cast<GfxFrameModule*>(reinterpret_cast<unsigned char*>(pEngine) + a_iOffset)->m_pPool = pPool;
+    {
+        GfxDirtyGuard oGuard;
+        GfxLinkSelf(&pEngine->m_oDirtyFrames);
+    }
+    s_iGfxFrameOffset = a_iOffset;
+    ++s_iGfxFrameOpenCount;
+    return a_pInstance;
+}
+
+void* GfxFrameModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
+{
+    auto* pModule = reinterpret_cast<GfxFrameModule*>(static_cast<unsigned char*>(a_pInstance) + a_iOffset);
+    GfxFreeListDestroy(pModule->m_pPool);
+    pModule->m_pPool = nullptr;
+    if (s_iGfxFrameOpenCount > 0)
+        --s_iGfxFrameOpenCount;
+    return a_pInstance;
+}
+
+void GfxFrameSetFreeListParams(std::uint32_t a_uBlocksPerPage, std::uint32_t a_uPagesToPrealloc)
+{
+    s_uGfxFramesPerPage = a_uBlocksPerPage ? a_uBlocksPerPage : 50;
+    s_uGfxFramePagesPrealloc = a_uPagesToPrealloc;
+}
+
+int GfxFrameSetStaticExtensionSize(std::int32_t a_iSize)
+{
+    if (a_iSize < 0)
+        return 0;
+    return GfxRegistryReserve(&g_oGfxFrameRegistry, (a_iSize + 3) & ~3);
+}
+
+int GfxFrameRegistryReserve(std::int32_t a_iExtraBytes)
+{
+    return GfxRegistryReserve(&g_oGfxFrameRegistry, a_iExtraBytes);
+}
+
+std::int32_t GfxFrameRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnConstruct,
+                                       GfxPluginConstructFn a_pfnDestruct, GfxPluginCopyFn a_pfnCopy)
+{
+    return GfxRegistryRegisterExtension(&g_oGfxFrameRegistry, a_iSize, a_uId, a_pfnConstruct, a_pfnDestruct, a_pfnCopy);
+}
+
+std::int32_t GfxFrameSetStreamCallbacks(std::uint32_t a_uId, GfxPluginStreamFn a_pfnRead, GfxPluginStreamFn a_pfnWrite,
+                                        GfxPluginStreamSizeFn a_pfnSize)
+{
+    return GfxRegistrySetStreamCallbacks(&g_oGfxFrameRegistry, a_uId, a_pfnRead, a_pfnWrite, a_pfnSize);
+}
+
+std::int32_t GfxFrameSetExtensionAlwaysCallback(std::uint32_t a_uId, GfxPluginAlwaysFn a_pfnAlways)
+{
+    return GfxRegistrySetAlwaysCallback(&g_oGfxFrameRegistry, a_uId, a_pfnAlways);
+}

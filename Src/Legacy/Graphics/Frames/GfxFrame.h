@@ -1,0 +1,139 @@
+#pragma once
+
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Core/GfxMatrix.h"
+
+#include <cstdint>
+
+class oCCriticalSection;
+struct GfxStream;
+
+// Frames: the nodes of the library's transform hierarchies. A frame holds its
+// model matrix (relative to its parent) and its world matrix (model times the
+// parent's world), its parent, first child, next sibling, its hierarchy's root
+// and the objects attached to it. A change never recomputes at once: the
+// root goes on the engine's dirty-frame list (once, however many of its frames
+// change), and world matrices and attached objects are brought up to date by
+// GfxFrameGetWorldMatrix (matrices only) or by the dirty pass GfxFrameSyncDirty.
+//
+// Threads: GfxFrameDirtyLock, when the host sets it, guards every change of
+// the dirty-frame list and the whole dirty pass; hierarchy and matrix edits
+// take no lock (one hierarchy is changed by one thread at a time, and a thread
+// editing while another runs dirty passes holds the lock around its edit).
+//
+// Walks over hierarchies use explicit stacks, so the depth of a hierarchy read
+// from a file cannot exhaust the call stack. Frames exist only while the
+// engine is started (the frame module's pool); the record layout is part of
+// the interface.
+
+// The lock the host sets before the library starts (null: no locking).
+extern oCCriticalSection* GfxFrameDirtyLock;
+
+struct GfxFrame
+{
+    GfxObject m_oObject; // type 0; m_pParent is the parent frame
+    GfxLink m_oDirtyLink;
+    GfxMatrix m_oModel;
+    GfxMatrix m_oWorld;
+    GfxLink m_oObjects; // circular list of attached objects (GfxFramedObject::m_oLink)
+    GfxFrame* m_pChild;
+    GfxFrame* m_pNext;
+    GfxFrame* m_pRoot;
+    // extension data of the frame registry follows
+};
+static_assert(sizeof(GfxFrame) % 8 == 0);
+
+// Private flag bits.
+inline constexpr std::uint8_t GfxFrameRootMatrices = 0x01; // root: world matrices wait
+inline constexpr std::uint8_t GfxFrameRootObjects = 0x02;  // root: attached objects wait
+inline constexpr std::uint8_t GfxFrameSubtreeMatrices = 0x04;
+inline constexpr std::uint8_t GfxFrameSubtreeObjects = 0x08;
+inline constexpr std::uint8_t GfxFrameStatic = 0x10; // lives in caller-supplied memory
+
+// The head of every object that hangs on a frame.
+struct GfxFramedObject
+{
+    GfxObject m_oObject; // m_pParent is the frame
+    GfxLink m_oLink;
+    void* (*m_pfnSync)(GfxFramedObject* a_pObject);
+};
+
+struct GfxFrameList
+{
+    GfxFrame** m_ppFrames;
+    std::int32_t m_iCount;
+};
+
+// The slot of module 0x403.
+struct GfxFrameModule
+{
+    GfxFreeList* m_pPool;
+};
+
+extern GfxPluginRegistry g_oGfxFrameRegistry;
+
+GfxFrame* GfxFrameCreate();
+GfxFrame* GfxFrameInit(GfxFrame* a_pFrame);
+int GfxFrameInitStatic(GfxFrame* a_pFrame);
+void GfxFrameDestruct(GfxFrame* a_pFrame);
+int GfxFrameDestroy(GfxFrame* a_pFrame);
+int GfxFrameDeinit(GfxFrame* a_pFrame);
+// Destroys a root and everything below it (null accepted).
+int GfxFrameDestroyHierarchy(GfxFrame* a_pFrame);
+void GfxFrameReleaseExtensions(GfxFrame* a_pFrame);
+
+GfxFrame* GfxFrameAddChild(GfxFrame* a_pParent, GfxFrame* a_pChild);
+GfxFrame* GfxFrameAddChildNoUpdate(GfxFrame* a_pParent, GfxFrame* a_pChild);
+GfxFrame* GfxFrameRemoveChild(GfxFrame* a_pChild);
+GfxFrame* GfxFrameGetRoot(const GfxFrame* a_pFrame);
+int GfxFrameIsDirty(const GfxFrame* a_pFrame);
+std::int32_t GfxFrameCount(const GfxFrame* a_pFrame);
+GfxFrame* GfxFrameForAllChildren(GfxFrame* a_pFrame, GfxFrame* (*a_pfnCallback)(GfxFrame* a_pChild, void* a_pData),
+                                 void* a_pData);
+GfxFrame* GfxFrameForAllObjects(GfxFrame* a_pFrame,
+                                GfxFramedObject* (*a_pfnCallback)(GfxFramedObject* a_pObject, void* a_pData), void* a_pData);
+GfxFrame* GfxFrameCloneHierarchy(GfxFrame* a_pRoot);
+GfxFrame* GfxFrameCloneHierarchyKeepLinks(GfxFrame* a_pRoot);
+GfxFrame* GfxFrameRestoreRoots(GfxFrame* a_pRoot);
+
+GfxFrame* GfxFrameSetIdentity(GfxFrame* a_pFrame);
+GfxFrame* GfxFrameRotate(GfxFrame* a_pFrame, const GfxVector3* a_pAxis, float a_fDegrees, std::int32_t a_iMode);
+GfxFrame* GfxFrameTransform(GfxFrame* a_pFrame, const GfxMatrix* a_pMatrix, std::int32_t a_iMode);
+GfxFrame* GfxFrameScale(GfxFrame* a_pFrame, const GfxVector3* a_pScale, std::int32_t a_iMode);
+GfxFrame* GfxFrameTranslate(GfxFrame* a_pFrame, const GfxVector3* a_pVector);
+GfxFrame* GfxFrameOrthoNormalize(GfxFrame* a_pFrame);
+
+GfxFrame* GfxFrameMarkDirty(GfxFrame* a_pFrame);
+GfxMatrix* GfxFrameGetWorldMatrix(GfxFrame* a_pFrame);
+int GfxFrameSyncDirty();
+std::uint8_t GfxFrameSyncHierarchy(GfxFrame* a_pRoot);
+GfxFrame* GfxFrameUpdateHierarchyMatrices(GfxFrame* a_pRoot);
+
+// Objects on frames (the object's header parent is its frame).
+void GfxObjectSetFrame(GfxFramedObject* a_pObject, GfxFrame* a_pFrame);
+void GfxObjectUnlinkFromFrame(GfxFramedObject* a_pObject);
+
+void* GfxFrameModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
+void* GfxFrameModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
+void GfxFrameSetFreeListParams(std::uint32_t a_uBlocksPerPage, std::uint32_t a_uPagesToPrealloc);
+int GfxFrameSetStaticExtensionSize(std::int32_t a_iSize);
+int GfxFrameRegistryReserve(std::int32_t a_iExtraBytes);
+std::int32_t GfxFrameRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnConstruct,
+                                       GfxPluginConstructFn a_pfnDestruct, GfxPluginCopyFn a_pfnCopy);
+std::int32_t GfxFrameSetStreamCallbacks(std::uint32_t a_uId, GfxPluginStreamFn a_pfnRead, GfxPluginStreamFn a_pfnWrite,
+                                        GfxPluginStreamSizeFn a_pfnSize);
+std::int32_t GfxFrameSetExtensionAlwaysCallback(std::uint32_t a_uId, GfxPluginAlwaysFn a_pfnAlways);
+
+// Frame lists: every frame follows its parent (root, then depth first with
+// later siblings before children).
+GfxFrameList* GfxFrameListBuild(GfxFrameList* a_pList, GfxFrame* a_pRoot);
+void GfxFrameListDeinit(GfxFrameList* a_pList);
+int GfxFrameListFindFrame(const GfxFrameList* a_pList, const GfxFrame* a_pFrame, std::int32_t* a_piIndex);
+// Reads a frame-list chunk's content (the stream stands after the 0x0E
+// header). Each record's parent index must name an earlier record; on any
+// failure every frame made is destroyed and null returned.
+GfxFrameList* GfxFrameListStreamRead(GfxStream* a_pStream, GfxFrameList* a_pList);
+const GfxFrameList* GfxFrameListStreamWrite(const GfxFrameList* a_pList, GfxStream* a_pStream);
+std::uint32_t GfxFrameListStreamGetSize(const GfxFrameList* a_pList);
+std::uint32_t GfxFrameListGetStructSize(const GfxFrameList* a_pList);
+void GfxFrameListSetAutoUpdate(int a_iOn);

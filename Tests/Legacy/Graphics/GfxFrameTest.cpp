@@ -1,0 +1,372 @@
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+
+#include "GfxTestEngine.h"
+#include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
+
+#include "Common/Kernel/Threads/oCCriticalSection.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// Roots on the engine's dirty-frame list, front first.
+std::vector<GfxFrame*> GfxDirtyRoots()
+{
+    std::vector<GfxFrame*> vRoots;
+    const GfxLink* pHead = &g_pGfxEngine->m_oDirtyFrames;
+    for (GfxLink* p = pHead->m_pNext; p != pHead; p = p->m_pNext)
+        vRoots.push_back(reinterpret_cast<GfxFrame*>(reinterpret_cast<unsigned char*>(p) - offsetof(GfxFrame, m_oDirtyLink)));
+    return vRoots;
+}
+
+GfxFrame* GfxFrameAt(const GfxVector3& a_rPosition)
+{
+    GfxFrame* pFrame = GfxFrameCreate();
+    GfxFrameTranslate(pFrame, &a_rPosition);
+    return pFrame;
+}
+
+std::vector<GfxFrame*> GfxChildren(const GfxFrame* a_pFrame)
+{
+    std::vector<GfxFrame*> v;
+    for (GfxFrame* p = a_pFrame->m_pChild; p; p = p->m_pNext)
+        v.push_back(p);
+    return v;
+}
+} // namespace
+
+class GfxFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_oEngine.Started()); }
+    GfxStartedEngine m_oEngine;
+};
+
+TEST_F(GfxFrameTest, ChangesPutTheRootOnTheDirtyListOnce)
+{
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxFrame* pChild = GfxFrameCreate();
+    EXPECT_EQ(0, GfxFrameIsDirty(pRoot));
+    EXPECT_TRUE(GfxDirtyRoots().empty());
+    GfxFrameAddChild(pRoot, pChild);
+    GfxFrameMarkDirty(pRoot);
+    GfxFrameMarkDirty(pChild);
+    EXPECT_EQ(std::vector<GfxFrame*>{pRoot}, GfxDirtyRoots());
+    EXPECT_NE(0, GfxFrameIsDirty(pChild));
+    EXPECT_EQ(1, GfxFrameSyncDirty());
+    EXPECT_TRUE(GfxDirtyRoots().empty());
+    EXPECT_EQ(0, GfxFrameIsDirty(pChild));
+    EXPECT_EQ(1, GfxFrameSyncDirty()); // an empty list only resets its head
+    GfxFrameDestroyHierarchy(pRoot);
+}
+
+TEST_F(GfxFrameTest, WorldMatricesFollowOnDemandAndIdentityChildrenCopyTheirParent)
+{
+    GfxFrame* pRoot = GfxFrameAt({1, 0, 0});
+    GfxFrame* pChild = GfxFrameAt({0, 2, 0});
+    GfxFrame* pIdentity = GfxFrameCreate();
+    GfxFrameAddChild(pRoot, pChild);
+    GfxFrameAddChild(pChild, pIdentity);
+    const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(pChild);
+    EXPECT_EQ(1.0f, pWorld->m_vPos.x);
+    EXPECT_EQ(2.0f, pWorld->m_vPos.y);
+    EXPECT_EQ(0, std::memcmp(GfxFrameGetWorldMatrix(pIdentity), pWorld, sizeof(GfxMatrix)));
+    EXPECT_NE(0, GfxFrameIsDirty(pRoot)); // objects still wait for the pass
+    // A clean hierarchy's matrix is returned as stored.
+    GfxFrameSyncDirty();
+    pChild->m_oWorld.m_vPos.z = 42.0f;
+    EXPECT_EQ(42.0f, GfxFrameGetWorldMatrix(pChild)->m_vPos.z);
+    const GfxVector3 vAxis{0, 0, 1};
+    GfxFrameRotate(pRoot, &vAxis, 90.0f, GfxCombinePost);
+    GfxFrameSyncDirty();
+    EXPECT_NEAR(-2.0f, pIdentity->m_oWorld.m_vPos.x, 1e-5f);
+    EXPECT_NEAR(0.0f, pIdentity->m_oWorld.m_vPos.z, 1e-5f);
+    GfxFrameDestroyHierarchy(pRoot);
+}
+
+TEST_F(GfxFrameTest, AddingADirtyRootTakesItOffTheListAndPutsItsNewRootOn)
+{
+    GfxFrame* pOld = GfxFrameCreate();
+    GfxFrame* pNew = GfxFrameCreate();
+    GfxFrameMarkDirty(pOld);
+    EXPECT_EQ(std::vector<GfxFrame*>{pOld}, GfxDirtyRoots());
+    GfxFrameAddChild(pNew, pOld);
+    EXPECT_EQ(std::vector<GfxFrame*>{pNew}, GfxDirtyRoots());
+    EXPECT_EQ(pNew, GfxFrameGetRoot(pOld));
+    // Removing it makes it a dirty root of its own again.
+    GfxFrameSyncDirty();
+    GfxFrameRemoveChild(pOld);
+    EXPECT_EQ(std::vector<GfxFrame*>{pOld}, GfxDirtyRoots());
+    EXPECT_EQ(pOld, GfxFrameGetRoot(pOld));
+    GfxFrameDestroy(pOld);
+    GfxFrameDestroy(pNew);
+    EXPECT_TRUE(GfxDirtyRoots().empty());
+}
+
+TEST_F(GfxFrameTest, DestroyingAFrameLeavesItsChildrenAsRoots)
+{
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxFrame* pMiddle = GfxFrameCreate();
+    GfxFrame* pA = GfxFrameCreate();
+    GfxFrame* pB = GfxFrameCreate();
+    GfxFrame* pB1 = GfxFrameCreate();
+    GfxFrameAddChild(pRoot, pMiddle);
+    GfxFrameAddChild(pMiddle, pA);
+    GfxFrameAddChild(pMiddle, pB);
+    GfxFrameAddChild(pB, pB1);
+    GfxFrameDestroy(pMiddle);
+    EXPECT_EQ(nullptr, pRoot->m_pChild);
+    for (GfxFrame* pFrame : {pA, pB})
+    {
+        EXPECT_EQ(nullptr, pFrame->m_oObject.m_pParent);
+        EXPECT_EQ(nullptr, pFrame->m_pNext);
+        EXPECT_EQ(pFrame, GfxFrameGetRoot(pFrame));
+    }
+    EXPECT_EQ(pB, GfxFrameGetRoot(pB1));
+    for (GfxFrame* pFrame : {pRoot, pA, pB})
+        GfxFrameDestroyHierarchy(pFrame);
+    EXPECT_TRUE(GfxDirtyRoots().empty());
+}
+
+TEST_F(GfxFrameTest, ClonesReverseChildOrderAndRestoreTheSourceRoots)
+{
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxFrame* pA = GfxFrameAt({1, 0, 0});
+    GfxFrame* pB = GfxFrameAt({2, 0, 0});
+    GfxFrame* pA1 = GfxFrameAt({3, 0, 0});
+    GfxFrameAddChild(pRoot, pB); // children are prepended: the list reads A, B
+    GfxFrameAddChild(pRoot, pA);
+    GfxFrameAddChild(pA, pA1);
+    GfxFrameSyncDirty();
+    GfxFrame* pCopy = GfxFrameCloneHierarchy(pRoot);
+    ASSERT_NE(nullptr, pCopy);
+    const std::vector<GfxFrame*> vCopies = GfxChildren(pCopy);
+    ASSERT_EQ(2u, vCopies.size());
+    EXPECT_EQ(2.0f, vCopies[0]->m_oModel.m_vPos.x); // B'
+    EXPECT_EQ(1.0f, vCopies[1]->m_oModel.m_vPos.x); // A'
+    ASSERT_NE(nullptr, vCopies[1]->m_pChild);
+    EXPECT_EQ(3.0f, vCopies[1]->m_pChild->m_oModel.m_vPos.x);
+    EXPECT_EQ(pCopy, GfxFrameGetRoot(vCopies[1]->m_pChild));
+    EXPECT_EQ(std::vector<GfxFrame*>{pCopy}, GfxDirtyRoots());
+    for (GfxFrame* pFrame : {pRoot, pA, pB, pA1})
+        EXPECT_EQ(pRoot, GfxFrameGetRoot(pFrame));
+
+    // The keep-links copy leaves each source frame pointing at its copy.
+    GfxFrame* pLinked = GfxFrameCloneHierarchyKeepLinks(pRoot);
+    ASSERT_NE(nullptr, pLinked);
+    EXPECT_EQ(pLinked, GfxFrameGetRoot(pRoot));
+    EXPECT_EQ(3.0f, GfxFrameGetRoot(pA1)->m_oModel.m_vPos.x);
+    GfxFrameRestoreRoots(pRoot);
+    EXPECT_EQ(pRoot, GfxFrameGetRoot(pA1));
+    for (GfxFrame* pFrame : {pRoot, pCopy, pLinked})
+        GfxFrameDestroyHierarchy(pFrame);
+}
+
+TEST_F(GfxFrameTest, FrameListsPutEveryFrameAfterItsParent)
+{
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxFrame* pA = GfxFrameAt({1, 0, 0});
+    GfxFrame* pB = GfxFrameAt({2, 0, 0});
+    GfxFrame* pA1 = GfxFrameAt({3, 0, 0});
+    GfxFrame* pB1 = GfxFrameAt({4, 0, 0});
+    GfxFrameAddChild(pRoot, pB);
+    GfxFrameAddChild(pRoot, pA);
+    GfxFrameAddChild(pA, pA1);
+    GfxFrameAddChild(pB, pB1);
+    GfxFrameList oList{};
+    ASSERT_NE(nullptr, GfxFrameListBuild(&oList, pRoot));
+    EXPECT_EQ((std::vector<GfxFrame*>{pRoot, pA, pB, pB1, pA1}),
+              std::vector<GfxFrame*>(oList.m_ppFrames, oList.m_ppFrames + oList.m_iCount));
+    GfxWriteStream oWrite;
+    ASSERT_NE(nullptr, GfxFrameListStreamWrite(&oList, oWrite.Get()));
+    const std::vector<std::uint8_t> vBytes = oWrite.Take();
+    EXPECT_EQ(12u + GfxFrameListStreamGetSize(&oList), vBytes.size());
+    GfxFrameListDeinit(&oList);
+    GfxFrameDestroyHierarchy(pRoot);
+
+    GfxReadStream oRead(vBytes);
+    ASSERT_EQ(1, GfxStreamFindChunk(oRead.Get(), GfxChunkFrameList, nullptr, nullptr));
+    GfxFrameList oBack{};
+    ASSERT_NE(nullptr, GfxFrameListStreamRead(oRead.Get(), &oBack));
+    ASSERT_EQ(5, oBack.m_iCount);
+    GfxFrame* pReadRoot = oBack.m_ppFrames[0];
+    const std::vector<GfxFrame*> vChildren = GfxChildren(pReadRoot);
+    ASSERT_EQ(2u, vChildren.size());
+    EXPECT_EQ(1.0f, vChildren[1]->m_oModel.m_vPos.x); // linked in list order, so A comes last now
+    EXPECT_EQ(4.0f, GfxFrameGetWorldMatrix(oBack.m_ppFrames[4])->m_vPos.x); // A1 under A
+    EXPECT_EQ(std::vector<GfxFrame*>{pReadRoot}, GfxDirtyRoots());
+    GfxFrameDestroyHierarchy(pReadRoot);
+    GfxFrameListDeinit(&oBack);
+}
+
+TEST_F(GfxFrameTest, ReadRecordsAreClassifiedByTheirAxesNotTheirStoredFlags)
+{
+    const struct
+    {
+        const char* m_pName;
+        oCGfxChunkBuilder::SFrame m_oFrame;
+        std::uint32_t m_uFlags;
+    } aCases[] = {
+        {"orthonormal", {{0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 5, 5}, -1, 0}, 3},
+        {"scaled", {{2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, -1, 3}, 0},
+        {"sheared", {{1, 0, 0, 0.5f, 1, 0, 0, 0, 1, 0, 0, 0}, -1, 3}, 0},
+        {"mirrored", {{1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0}, -1, 3}, 0},
+    };
+    for (const auto& rCase : aCases)
+    {
+        oCGfxChunkBuilder oBuilder;
+        oBuilder.FrameList({rCase.m_oFrame});
+        GfxReadStream oRead(oBuilder.Bytes());
+        ASSERT_EQ(1, GfxStreamFindChunk(oRead.Get(), GfxChunkFrameList, nullptr, nullptr));
+        GfxFrameList oList{};
+        ASSERT_NE(nullptr, GfxFrameListStreamRead(oRead.Get(), &oList)) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_uFlags, oList.m_ppFrames[0]->m_oModel.m_uFlags) << rCase.m_pName;
+        GfxFrameDestroyHierarchy(oList.m_ppFrames[0]);
+        GfxFrameListDeinit(&oList);
+    }
+    // Zero frames: a 4-byte struct and no extension chunks.
+    GfxFrameList oEmpty{nullptr, 0};
+    GfxWriteStream oWrite;
+    ASSERT_NE(nullptr, GfxFrameListStreamWrite(&oEmpty, oWrite.Get()));
+    EXPECT_EQ(GfxWords({0x0E, 16, 0x1C020065, 1, 4, 0x1C020065, 0}), oWrite.Take());
+}
+
+TEST_F(GfxFrameTest, DamagedFrameListsFailAndLeaveNothingBehind)
+{
+    const std::vector<oCGfxChunkBuilder::SFrame> vSkeleton = oGfxTwoFrameSkeleton();
+    auto vSelf = vSkeleton;
+    vSelf[1].m_iParent = 1; // its own parent
+    auto vLater = vSkeleton;
+    vLater[0].m_iParent = 1; // a parent that comes later
+    const float afRows[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    oCGfxChunkBuilder oCountTooBig;
+    oCountTooBig.Begin(0x0E).Begin(1).I32(3).Raw(afRows, sizeof(afRows)).I32(-1).U32(0).End().End();
+    oCGfxChunkBuilder oNegative;
+    oNegative.Begin(0x0E).Begin(1).I32(-1).End().End();
+    oCGfxChunkBuilder oNoExtension;
+    oNoExtension.Begin(0x0E).Begin(1).I32(1).Raw(afRows, sizeof(afRows)).I32(-1).U32(0).End().End();
+    oCGfxChunkBuilder oSelf, oLater;
+    oSelf.FrameList(vSelf);
+    oLater.FrameList(vLater);
+    const struct
+    {
+        const char* m_pName;
+        const oCGfxChunkBuilder* m_pBuilder;
+    } aCases[] = {
+        {"own parent", &oSelf}, {"later parent", &oLater}, {"count past the struct", &oCountTooBig},
+        {"negative count", &oNegative}, {"extension chunk missing", &oNoExtension},
+    };
+    for (const auto& rCase : aCases)
+    {
+        GfxReadStream oRead(rCase.m_pBuilder->Bytes());
+        ASSERT_EQ(1, GfxStreamFindChunk(oRead.Get(), GfxChunkFrameList, nullptr, nullptr));
+        GfxFrameList oList{};
+        EXPECT_EQ(nullptr, GfxFrameListStreamRead(oRead.Get(), &oList)) << rCase.m_pName;
+        EXPECT_NE(E_GFX_NOERROR, GfxTakeError().m_uCode) << rCase.m_pName;
+        EXPECT_TRUE(GfxDirtyRoots().empty()) << rCase.m_pName;
+    }
+    oCGfxChunkBuilder oGood;
+    oGood.FrameList(vSkeleton);
+    GfxReadStream oRead(oGood.Bytes());
+    ASSERT_EQ(1, GfxStreamFindChunk(oRead.Get(), GfxChunkFrameList, nullptr, nullptr));
+    GfxFrameList oList{};
+    ASSERT_NE(nullptr, GfxFrameListStreamRead(oRead.Get(), &oList));
+    EXPECT_EQ(1.0f, GfxFrameGetWorldMatrix(oList.m_ppFrames[1])->m_vPos.y);
+    GfxFrameDestroyHierarchy(oList.m_ppFrames[0]);
+    GfxFrameListDeinit(&oList);
+}
+
+TEST_F(GfxFrameTest, ADeepChainFromAStreamIsWalkedWithoutRecursion)
+{
+    constexpr std::int32_t iDepth = 100000;
+    std::vector<oCGfxChunkBuilder::SFrame> vChain(iDepth, oCGfxChunkBuilder::SFrame{{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0}, 0, 3});
+    for (std::int32_t i = 0; i < iDepth; ++i)
+        vChain[std::size_t(i)].m_iParent = i - 1;
+    oCGfxChunkBuilder oBuilder;
+    oBuilder.FrameList(vChain);
+    GfxReadStream oRead(oBuilder.Bytes());
+    ASSERT_EQ(1, GfxStreamFindChunk(oRead.Get(), GfxChunkFrameList, nullptr, nullptr));
+    GfxFrameList oList{};
+    ASSERT_NE(nullptr, GfxFrameListStreamRead(oRead.Get(), &oList));
+    EXPECT_EQ(iDepth, GfxFrameCount(oList.m_ppFrames[0]));
+    EXPECT_FLOAT_EQ(float(iDepth), GfxFrameGetWorldMatrix(oList.m_ppFrames[iDepth - 1])->m_vPos.y);
+    EXPECT_EQ(1, GfxFrameSyncDirty());
+    GfxFrame* pCopy = GfxFrameCloneHierarchy(oList.m_ppFrames[0]);
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(iDepth, GfxFrameCount(pCopy));
+    GfxFrameDestroyHierarchy(pCopy);
+    GfxFrameDestroyHierarchy(oList.m_ppFrames[0]);
+    GfxFrameListDeinit(&oList);
+}
+
+namespace
+{
+struct SGfxTestObject
+{
+    GfxFramedObject m_oHead;
+    int m_iSyncs;
+};
+std::vector<int> s_vGfxSyncOrder;
+} // namespace
+
+TEST_F(GfxFrameTest, TheDirtyPassSyncsAttachedObjects)
+{
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxFrame* pChild = GfxFrameCreate();
+    GfxFrameAddChild(pRoot, pChild);
+    SGfxTestObject aObjects[3] = {};
+    s_vGfxSyncOrder.clear();
+    for (int i = 0; i < 3; ++i)
+    {
+        aObjects[i].m_oHead.m_pfnSync = [](GfxFramedObject* a_pObject) -> void* {
+            auto* pObject = reinterpret_cast<SGfxTestObject*>(a_pObject);
+            ++pObject->m_iSyncs;
+            s_vGfxSyncOrder.push_back(int(pObject->m_oHead.m_oObject.m_uSubType));
+            return a_pObject;
+        };
+        aObjects[i].m_oHead.m_oObject.m_uSubType = std::uint8_t(i);
+        GfxObjectSetFrame(&aObjects[i].m_oHead, i == 2 ? pChild : pRoot);
+    }
+    GfxFrameSyncDirty();
+    EXPECT_EQ((std::vector<int>{1, 0, 2}), s_vGfxSyncOrder); // front of each frame's list first, root first
+    GfxObjectSetFrame(&aObjects[2].m_oHead, pRoot);
+    EXPECT_EQ(&pChild->m_oObjects, pChild->m_oObjects.m_pNext);
+    GfxFrameSyncDirty();
+    EXPECT_EQ(2, aObjects[2].m_iSyncs);
+    for (auto& rObject : aObjects)
+        GfxObjectUnlinkFromFrame(&rObject.m_oHead);
+    GfxFrameDestroyHierarchy(pRoot);
+}
+
+TEST_F(GfxFrameTest, EditsUnderTheLockMeetDirtyPassesOnAnotherThread)
+{
+    oCCriticalSection oLock;
+    GfxFrameDirtyLock = &oLock;
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxFrame* pChild = GfxFrameCreate();
+    GfxFrameAddChild(pRoot, pChild);
+    constexpr int iEdits = 2000;
+    std::atomic<bool> bDone{false};
+    std::thread oEditor([&] {
+        const GfxVector3 vStep{0, 1, 0};
+        for (int i = 0; i < iEdits; ++i)
+        {
+            oLock.Enter();
+            GfxFrameTranslate(pChild, &vStep);
+            oLock.Leave();
+        }
+        bDone = true;
+    });
+    while (!bDone)
+        GfxFrameSyncDirty();
+    oEditor.join();
+    GfxFrameSyncDirty();
+    EXPECT_FLOAT_EQ(float(iEdits), pChild->m_oWorld.m_vPos.y);
+    EXPECT_EQ(0, GfxFrameIsDirty(pChild));
+    GfxFrameDestroyHierarchy(pRoot);
+    GfxFrameDirtyLock = nullptr;
+}

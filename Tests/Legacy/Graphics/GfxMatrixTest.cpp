@@ -1,0 +1,174 @@
+#include "Legacy/Graphics/Core/GfxMatrix.h"
+
+#include "GfxTestEngine.h"
+#include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+namespace
+{
+void GfxExpectRows(const GfxMatrix& a_rMatrix, std::initializer_list<float> a_lRows, float a_fTolerance = 1e-5f)
+{
+    const float af[12] = {a_rMatrix.m_vRight.x, a_rMatrix.m_vRight.y, a_rMatrix.m_vRight.z, a_rMatrix.m_vUp.x,
+                          a_rMatrix.m_vUp.y,    a_rMatrix.m_vUp.z,    a_rMatrix.m_vAt.x,    a_rMatrix.m_vAt.y,
+                          a_rMatrix.m_vAt.z,    a_rMatrix.m_vPos.x,   a_rMatrix.m_vPos.y,   a_rMatrix.m_vPos.z};
+    int i = 0;
+    for (float f : a_lRows)
+    {
+        EXPECT_NEAR(f, af[i], a_fTolerance) << "entry " << i;
+        ++i;
+    }
+}
+} // namespace
+
+TEST(GfxMath, TableRootsAreExactOnPowersAndCloseElsewhereWithOrWithoutTheEngine)
+{
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> vComputed;
+    for (int iPass = 0; iPass < 2; ++iPass)
+    {
+        GfxStartedEngine oEngine; // the second pass looks its roots up in the math module's tables
+        if (iPass == 0)
+        {
+            GfxEngineStop();
+            GfxEngineClose();
+        }
+        EXPECT_EQ(2.0f, GfxSqrt(4.0f));
+        EXPECT_EQ(0.5f, GfxInvSqrt(4.0f));
+        EXPECT_EQ(0.0f, GfxSqrt(0.0f));
+        EXPECT_EQ(0.0f, GfxInvSqrt(0.0f));
+        EXPECT_EQ(1.0f, GfxSqrt(1.0f));
+        for (float f = 1e-6f; f < 1e7f; f *= 1.37f)
+        {
+            EXPECT_NEAR(std::sqrt(f), GfxSqrt(f), std::sqrt(f) / 4096.0f) << f;
+            EXPECT_NEAR(1.0f / std::sqrt(f), GfxInvSqrt(f), 1.0f / std::sqrt(f) / 4096.0f) << f;
+            if (iPass == 0)
+                vComputed.emplace_back(std::bit_cast<std::uint32_t>(GfxSqrt(f)), std::bit_cast<std::uint32_t>(GfxInvSqrt(f)));
+        }
+        if (iPass == 1)
+        {
+            std::size_t i = 0;
+            for (float f = 1e-6f; f < 1e7f; f *= 1.37f, ++i)
+            {
+                EXPECT_EQ(vComputed[i].first, std::bit_cast<std::uint32_t>(GfxSqrt(f))) << f;
+                EXPECT_EQ(vComputed[i].second, std::bit_cast<std::uint32_t>(GfxInvSqrt(f))) << f;
+            }
+        }
+    }
+    GfxVector3 vOut;
+    const GfxVector3 vZero{0, 0, 0};
+    EXPECT_EQ(0.0f, GfxVector3Normalize(&vOut, &vZero));
+    EXPECT_EQ(25u, GfxTakeError().m_uCode);
+    const GfxVector3 v{3, 0, 4};
+    EXPECT_NEAR(5.0f, GfxVector3Normalize(&vOut, &v), 1e-3f);
+    EXPECT_NEAR(0.6f, vOut.x, 1e-3f);
+}
+
+TEST(GfxMatrix, CombiningKeepsTheFlagsTheShortcutsRelyOn)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxMatrix* pIdentity = GfxMatrixCreate();
+    ASSERT_NE(nullptr, pIdentity);
+    EXPECT_EQ(0x20003u, pIdentity->m_uFlags);
+    GfxMatrix oA;
+    GfxMatrixSetIdentity(&oA);
+    const GfxVector3 vMove{1, 2, 3};
+    GfxMatrixTranslate(&oA, &vMove, GfxCombineReplace);
+    EXPECT_EQ(3u, oA.m_uFlags);
+    GfxMatrix oOut;
+    GfxMatrixMultiply(&oOut, &oA, pIdentity);
+    EXPECT_EQ(0, std::memcmp(&oOut, &oA, sizeof(oA)));
+    GfxMatrixInvert(&oOut, &oA);
+    GfxExpectRows(oOut, {1, 0, 0, 0, 1, 0, 0, 0, 1, -1, -2, -3});
+    EXPECT_EQ(3u, oOut.m_uFlags);
+
+    const GfxVector3 vTwo{2, 2, 2};
+    GfxMatrix oScaled = oA;
+    GfxMatrixScale(&oScaled, &vTwo, GfxCombineReplace);
+    EXPECT_EQ(0u, oScaled.m_uFlags);
+    GfxExpectRows(oScaled, {2, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0});
+    // A general inverse undoes a scaled, rotated, moved matrix.
+    const GfxVector3 vAxis{1, 1, 0};
+    const GfxVector3 vScale{2, 4, 8};
+    GfxMatrix oGeneral;
+    GfxMatrixSetIdentity(&oGeneral);
+    GfxMatrixScale(&oGeneral, &vScale, GfxCombineReplace);
+    GfxMatrixRotateByAngle(&oGeneral, &vAxis, 30.0f, GfxCombinePost);
+    GfxMatrixTranslate(&oGeneral, &vMove, GfxCombinePost);
+    GfxMatrix oInverse, oProduct;
+    GfxMatrixInvert(&oInverse, &oGeneral);
+    GfxMatrixMultiply(&oProduct, &oGeneral, &oInverse);
+    GfxExpectRows(oProduct, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, 1e-4f);
+
+    GfxMatrix oTurn;
+    GfxMatrixSetIdentity(&oTurn);
+    const GfxVector3 vZ{0, 0, 1};
+    GfxMatrixRotate(&oTurn, &vZ, 1.0f, 1.0f, GfxCombineReplace);
+    GfxExpectRows(oTurn, {0, 1, 0, -1, 0, 0, 0, 0, 1});
+    GfxVector3 vQueryAxis, vCentre;
+    float fAngle = 0;
+    GfxMatrixQueryRotate(&oTurn, &vQueryAxis, &fAngle, &vCentre);
+    EXPECT_NEAR(90.0f, fAngle, 0.05f);
+    EXPECT_NEAR(1.0f, vQueryAxis.z, 1e-3f);
+
+    GfxMatrix oUnchanged = oA;
+    EXPECT_EQ(nullptr, GfxMatrixTransform(&oUnchanged, &oTurn, 3));
+    EXPECT_EQ(E_GFX_BADPARAM, GfxTakeError().m_uCode);
+    EXPECT_EQ(0, std::memcmp(&oUnchanged, &oA, sizeof(oA)));
+
+    // Orthonormalising a sheared matrix gives unit, orthogonal axes.
+    GfxMatrix oSheared{{1, 0.2f, 0}, 0, {0.1f, 1.5f, 0}, 0, {0, 0.3f, 0.7f}, 0, {4, 5, 6}, 0};
+    GfxMatrixOrthonormalize(&oSheared, &oSheared);
+    EXPECT_EQ(3u, oSheared.m_uFlags & 3u);
+    EXPECT_LT(GfxMatrixGetNormalError(&oSheared), 1e-5f);
+    EXPECT_LT(GfxMatrixGetOrthogonalError(&oSheared), 1e-5f);
+    GfxMatrixUpdateFlags(&oSheared);
+    EXPECT_EQ(3u, oSheared.m_uFlags);
+    GfxMatrixDestroy(pIdentity);
+}
+
+TEST(GfxMatrix, ChunksAre76BytesAndLongerStructsAreSkipped)
+{
+    GfxStartedEngine oEngine;
+    GfxMatrix oMatrix;
+    GfxMatrixSetIdentity(&oMatrix);
+    const GfxVector3 vMove{1, 2, 3};
+    GfxMatrixTranslate(&oMatrix, &vMove, GfxCombineReplace);
+    GfxWriteStream oWrite;
+    ASSERT_NE(nullptr, GfxMatrixStreamWrite(&oMatrix, oWrite.Get()));
+    const std::vector<std::uint8_t> vBytes = oWrite.Take();
+    EXPECT_EQ(GfxWords({0x0D, 64, 0x1C020065, 1, 52, 0x1C020065, 0x3F800000, 0, 0, 0, 0x3F800000, 0, 0, 0, 0x3F800000,
+                        0x3F800000, 0x40000000, 0x40400000, 3}),
+              vBytes);
+
+    oCGfxChunkBuilder oBuilder;
+    const float afRows[12] = {2, 0, 0, 0, 2, 0, 0, 0, 2, 5, 6, 7};
+    oBuilder.Header(0x0D, 72).Struct(afRows, sizeof(afRows), 12).String("next"); // flags word then 8 more bytes
+    GfxReadStream oLong(oBuilder.Bytes());
+    ASSERT_EQ(1, GfxStreamFindChunk(oLong.Get(), 0x0D, nullptr, nullptr));
+    GfxMatrix* pRead = GfxMatrixStreamRead(oLong.Get(), nullptr);
+    ASSERT_NE(nullptr, pRead);
+    GfxExpectRows(*pRead, {2, 0, 0, 0, 2, 0, 0, 0, 2, 5, 6, 7});
+    EXPECT_EQ(0u, pRead->m_uFlags);
+    char acNext[8];
+    EXPECT_STREQ("next", GfxStreamReadString(oLong.Get(), acNext, sizeof(acNext)));
+    GfxMatrixDestroy(pRead);
+
+    oCGfxChunkBuilder oShort;
+    oShort.Struct(afRows, 40);
+    GfxReadStream oShortStream(oShort.Bytes());
+    EXPECT_EQ(nullptr, GfxMatrixStreamRead(oShortStream.Get(), &oMatrix));
+    EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode);
+
+    // Stored as orthonormal, read back orthonormalised.
+    oCGfxChunkBuilder oSkewed;
+    const float afSkewed[12] = {1, 0.05f, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    oSkewed.Matrix(afSkewed, 3);
+    GfxReadStream oSkewedStream(oSkewed.Bytes());
+    ASSERT_EQ(1, GfxStreamFindChunk(oSkewedStream.Get(), 0x0D, nullptr, nullptr));
+    ASSERT_NE(nullptr, GfxMatrixStreamRead(oSkewedStream.Get(), &oMatrix));
+    EXPECT_LT(GfxMatrixGetOrthogonalError(&oMatrix), 1e-6f);
+}

@@ -1,0 +1,176 @@
+#include "Legacy/Graphics/Core/GfxArray.h"
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxHeap.h"
+#include "Legacy/Graphics/Core/GfxMemory.h"
+#include "Legacy/Graphics/Core/GfxResArena.h"
+
+#include "GfxTestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(GfxError, TheFirstErrorWinsUntilRead)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxErrorSetCode(E_GFX_READ);
+    GfxErrorSetCode(E_GFX_WRITE);
+    GfxError oError = GfxTakeError();
+    EXPECT_EQ(0u, oError.m_uPluginId);
+    EXPECT_EQ(E_GFX_READ, oError.m_uCode);
+    oError = GfxTakeError();
+    EXPECT_EQ(0u, oError.m_uPluginId);
+    EXPECT_EQ(E_GFX_NOERROR, oError.m_uCode);
+    // A module-local code keeps the recording module's id; a core code drops it.
+    GfxErrorSetCoreLocal(24);
+    oError = GfxTakeError();
+    EXPECT_EQ(0x1B7u, oError.m_uPluginId);
+    EXPECT_EQ(24u, oError.m_uCode);
+    const GfxError oCore{0x1B7, E_GFX_NULLP};
+    EXPECT_EQ(&oCore, GfxErrorSet(&oCore));
+    EXPECT_EQ(0u, GfxTakeError().m_uPluginId);
+}
+
+TEST(GfxArray, GrowsByOneThenByAQuarter)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxArray* pArray = GfxArrayCreateEmpty(sizeof(int), 0x30000);
+    ASSERT_NE(nullptr, pArray);
+    EXPECT_EQ(nullptr, GfxArrayGetDataIfAny(pArray));
+    const std::uint32_t aCapacities[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 10, 12, 12, 15};
+    for (std::uint32_t i = 0; i < std::size(aCapacities); ++i)
+    {
+        int* pNew = static_cast<int*>(GfxArrayAppend(pArray, 0x30000));
+        ASSERT_NE(nullptr, pNew);
+        *pNew = int(i);
+        EXPECT_EQ(aCapacities[i], pArray->m_uCapacity) << i;
+    }
+    // AppendN grows to capacity + capacity / 4 + n when needed.
+    ASSERT_NE(nullptr, GfxArrayAppendN(pArray, 5, 0x30000));
+    EXPECT_EQ(18u, GfxArrayGetCount(pArray));
+    EXPECT_EQ(15u + 3u + 5u, pArray->m_uCapacity);
+    GfxArrayRemoveAt(pArray, 0);
+    EXPECT_EQ(1, *static_cast<int*>(GfxArrayGetElement(pArray, 0)));
+    EXPECT_EQ(12, *static_cast<int*>(GfxArrayGetElement(pArray, 11)));
+    GfxArrayShrinkBy(pArray, 100);
+    EXPECT_EQ(0u, GfxArrayGetCount(pArray));
+    EXPECT_EQ(nullptr, GfxArrayDetachData(pArray)); // count 0: the data is freed
+
+    GfxArray* pKept = GfxArrayCreate(sizeof(int), 2, 0x30000);
+    ASSERT_NE(nullptr, pKept);
+    *static_cast<int*>(GfxArrayAppend(pKept, 0x30000)) = 7;
+    int* pData = static_cast<int*>(GfxArrayDetachData(pKept));
+    ASSERT_NE(nullptr, pData);
+    EXPECT_EQ(7, pData[0]);
+    GfxFree(pData);
+}
+
+namespace
+{
+std::vector<std::uint32_t> s_vGfxEvicted;
+void GfxRecordEviction(GfxResEntry* a_pEntry)
+{
+    s_vGfxEvicted.push_back(a_pEntry->m_uUserValue);
+}
+} // namespace
+
+TEST(GfxResArena, EvictsTheOldestEntriesFirst)
+{
+    GfxEngineInit(nullptr);
+    EXPECT_EQ(1, GfxResArenaSetSize(100)); // before the arena opens: kept for its open
+    int iWindow = 0;
+    ASSERT_EQ(1, GfxEngineOpen(&iWindow));
+    ASSERT_EQ(1, GfxEngineStart());
+    EXPECT_EQ(100u, GfxResArenaGetSize());
+    s_vGfxEvicted.clear();
+    GfxResEntry* pFirst = nullptr;
+    GfxResEntry* pSecond = nullptr;
+    GfxResEntry* pThird = nullptr;
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFirst, 1, 40, &GfxRecordEviction));
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pSecond, 2, 40, &GfxRecordEviction));
+    GfxResArenaFlushFrame();
+    EXPECT_EQ(0u, GfxResArenaGetWorkingSize());
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pThird, 3, 30, &GfxRecordEviction));
+    EXPECT_EQ(std::vector<std::uint32_t>{1}, s_vGfxEvicted);
+    EXPECT_EQ(nullptr, pFirst);
+    EXPECT_NE(nullptr, pSecond);
+    EXPECT_EQ(30u, GfxResArenaGetWorkingSize());
+    GfxResEntry* pFourth = nullptr;
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFourth, 4, 70, &GfxRecordEviction));
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 2}), s_vGfxEvicted);
+    // Entries of the current frame go once the older ones are gone.
+    GfxResEntry* pFifth = nullptr;
+    ASSERT_NE(nullptr, GfxResArenaAlloc(&pFifth, 5, 10, &GfxRecordEviction));
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 2, 3}), s_vGfxEvicted);
+    EXPECT_EQ(nullptr, pThird);
+    EXPECT_EQ(110u, GfxResArenaGetWorkingSize()); // 80 in this frame's list + 30 evicted from it
+    // Too big for the arena: nothing fits, the owner is cleared.
+    GfxResEntry* pHuge = reinterpret_cast<GfxResEntry*>(1);
+    EXPECT_EQ(nullptr, GfxResArenaAlloc(&pHuge, 5, 101, &GfxRecordEviction));
+    EXPECT_EQ(nullptr, pHuge);
+    EXPECT_EQ(12u, GfxTakeError().m_uCode);
+    EXPECT_EQ(1, GfxResArenaEmpty());
+    GfxEngineStop();
+    GfxEngineClose();
+    GfxEngineTerm();
+}
+
+TEST(GfxFreeList, PooledEntriesAreReusedAndForeignAddressesRefused)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxFreeList* pList = GfxFreeListCreate(24, 16, 0, 0, nullptr, 0x40000);
+    ASSERT_NE(nullptr, pList);
+    std::vector<void*> vEntries;
+    for (int i = 0; i < 16; ++i)
+        vEntries.push_back(GfxFreeListAllocPooled(pList, 0x30000));
+    EXPECT_EQ(pList, GfxFreeListFreePooled(pList, vEntries[3]));
+    EXPECT_EQ(vEntries[3], GfxFreeListAllocPooled(pList, 0x30000));
+    int iForeign = 0;
+    EXPECT_EQ(nullptr, GfxFreeListFreePooled(pList, &iForeign));
+    void* pSeventeenth = GfxFreeListAllocPooled(pList, 0x30000); // a second block
+    int iUsed = 0;
+    GfxFreeListForAllUsed(pList, [](void*, void* a_pCount) { ++*static_cast<int*>(a_pCount); }, &iUsed);
+    EXPECT_EQ(17, iUsed);
+    // Freeing the only entry of the second block releases that block at once.
+    EXPECT_EQ(pList, GfxFreeListFreePooled(pList, pSeventeenth));
+    for (void* pEntry : vEntries)
+        GfxFreeListFreePooled(pList, pEntry);
+    EXPECT_EQ(0u, GfxFreeListPurge(pList)); // the last block went with its last entry
+    GfxFreeListDestroy(pList);
+}
+
+TEST(GfxHeap, FirstFitSplitsMergesAndResizesInPlace)
+{
+    alignas(32) static unsigned char s_aArea[1024];
+    EXPECT_EQ(0, GfxHeapCreate(s_aArea, 64));
+    ASSERT_EQ(1, GfxHeapCreate(s_aArea, sizeof(s_aArea)));
+    auto* pHeap = reinterpret_cast<GfxHeap*>(s_aArea);
+    std::uint32_t uUsed = 0, uFree = 0, uLargestUsed = 0, uLargestFree = 0, uSmallestUsed = 0, uSmallestFree = 0;
+    GfxHeapGetStats(pHeap, &uUsed, &uFree, &uLargestUsed, &uLargestFree, &uSmallestUsed, &uSmallestFree);
+    const std::uint32_t uAll = uFree;
+    EXPECT_EQ(1024u - 32u - 32u, uAll); // header block at 32, one block header
+    void* pA = GfxHeapAlloc(pHeap, 40);   // 64 bytes
+    void* pB = GfxHeapAlloc(pHeap, 100);  // 128 bytes
+    ASSERT_NE(nullptr, pA);
+    ASSERT_NE(nullptr, pB);
+    EXPECT_EQ(static_cast<unsigned char*>(pA) + 64 + 32, pB);
+    GfxHeapGetStats(pHeap, &uUsed, &uFree, &uLargestUsed, &uLargestFree, &uSmallestUsed, &uSmallestFree);
+    EXPECT_EQ(192u, uUsed);
+    EXPECT_EQ(128u, uLargestUsed);
+    EXPECT_EQ(64u, uSmallestUsed);
+    // Growing A moves it (B follows); growing B absorbs the free rest in place.
+    EXPECT_EQ(pB, GfxHeapResize(pB, 300));
+    void* pMoved = GfxHeapResize(pA, 200);
+    ASSERT_NE(nullptr, pMoved);
+    EXPECT_NE(pA, pMoved);
+    GfxHeapFree(pB);
+    GfxHeapFree(pMoved);
+    GfxHeapGetStats(pHeap, &uUsed, &uFree, nullptr, &uLargestFree, nullptr, nullptr);
+    EXPECT_EQ(0u, uUsed);
+    EXPECT_EQ(uAll, uLargestFree); // everything merged back into one block
+    EXPECT_EQ(nullptr, GfxHeapAlloc(pHeap, uAll + 1));
+    EXPECT_NE(nullptr, GfxHeapZeroAlloc(pHeap, 4, 8));
+}

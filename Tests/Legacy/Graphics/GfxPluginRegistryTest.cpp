@@ -1,0 +1,233 @@
+#include "Legacy/Graphics/Core/GfxPluginRegistry.h"
+
+#include "GfxTestEngine.h"
+#include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<std::string> s_vGfxRegistryCalls;
+
+template <int Index, bool Fails = false>
+void* GfxTestConstruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    s_vGfxRegistryCalls.push_back("construct " + std::to_string(Index));
+    return Fails ? nullptr : a_pObject;
+}
+template <int Index>
+void* GfxTestDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    s_vGfxRegistryCalls.push_back("destruct " + std::to_string(Index));
+    return a_pObject;
+}
+
+// Stream callbacks over a 4-byte slot: the size callback writes the slot's
+// first word as the sub-chunk's length.
+GfxStream* GfxSlotWrite(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    std::vector<std::uint8_t> vBytes(std::size_t(a_iLength), 0xAB);
+    (void)a_pObject;
+    (void)a_iOffset;
+    return GfxStreamWrite(a_pStream, vBytes.data(), std::uint32_t(a_iLength));
+}
+std::int32_t GfxSlotSize(const void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    std::int32_t iSize = 0;
+    std::memcpy(&iSize, static_cast<const std::uint8_t*>(a_pObject) + a_iOffset, 4);
+    return iSize;
+}
+// Reads as many bytes as the slot's first word says (whatever its sub-chunk holds).
+GfxStream* GfxSlotRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    auto* pSlot = static_cast<std::uint8_t*>(a_pObject) + a_iOffset;
+    std::int32_t iWant = 0;
+    std::memcpy(&iWant, pSlot, 4);
+    s_vGfxRegistryCalls.push_back("read " + std::to_string(a_iLength));
+    std::vector<std::uint8_t> vBytes(static_cast<std::size_t>(iWant));
+    return GfxStreamReadExact(a_pStream, vBytes.data(), std::uint32_t(iWant)) ? a_pStream : nullptr;
+}
+template <int Index>
+void* GfxTestAlways(void* a_pObject, std::int32_t, std::int32_t)
+{
+    s_vGfxRegistryCalls.push_back("always " + std::to_string(Index));
+    return a_pObject;
+}
+} // namespace
+
+TEST(GfxPluginRegistry, SlotsTakeTheirOffsetsInRegistrationOrder)
+{
+    // Declared before the engine: its terminate resets them.
+    GfxPluginRegistry oRegistry = GfxPluginRegistryOfSize(100);
+    GfxPluginRegistry oLimited = GfxPluginRegistryOfSize(16);
+    GfxStartedEngine oEngine; // registration is refused while an instance is open
+    GfxEngineStop();
+    GfxEngineClose();
+    GfxTakeError();
+    EXPECT_EQ(100, GfxRegistryRegisterExtension(&oRegistry, 1, 0x10, nullptr, nullptr, nullptr));
+    EXPECT_EQ(104, GfxRegistryRegisterExtension(&oRegistry, 4, 0x11, nullptr, nullptr, nullptr));
+    EXPECT_EQ(108, GfxRegistryRegisterExtension(&oRegistry, 6, 0x12, nullptr, nullptr, nullptr));
+    EXPECT_EQ(116, oRegistry.m_iSize);
+    // A slot of pointers starts 8-aligned.
+    EXPECT_EQ(116, GfxRegistryRegisterExtension(&oRegistry, 4, 0x13, nullptr, nullptr, nullptr));
+    EXPECT_EQ(120, GfxRegistryRegisterExtension(&oRegistry, 8, 0x14, nullptr, nullptr, nullptr));
+    EXPECT_EQ(E_GFX_NOERROR, GfxTakeError().m_uCode);
+    EXPECT_EQ(104, GfxRegistryRegisterExtension(&oRegistry, 20, 0x11, nullptr, nullptr, nullptr));
+    EXPECT_EQ(E_GFX_PLUGININIT, GfxTakeError().m_uCode);
+    EXPECT_EQ(108, GfxRegistryGetOffset(&oRegistry, 0x12));
+    EXPECT_EQ(-1, GfxRegistryGetOffset(&oRegistry, 0x99));
+    EXPECT_EQ(-1, GfxRegistrySetStreamCallbacks(&oRegistry, 0x99, nullptr, nullptr, nullptr));
+
+    EXPECT_EQ(1, GfxRegistryReserve(&oLimited, 8));
+    EXPECT_EQ(16, GfxRegistryRegisterExtension(&oLimited, 4, 1, nullptr, nullptr, nullptr));
+    EXPECT_EQ(-1, GfxRegistryRegisterExtension(&oLimited, 8, 2, nullptr, nullptr, nullptr));
+    EXPECT_EQ(E_GFX_NOERROR, GfxTakeError().m_uCode);
+    EXPECT_EQ(0, GfxRegistryReserve(&oLimited, 100)); // something is registered
+
+    // After terminate and a new init, registries start again from their base.
+    EXPECT_EQ(1, GfxEngineTerm());
+    EXPECT_EQ(100, oRegistry.m_iSize);
+    ASSERT_EQ(1, GfxEngineInit(nullptr));
+    EXPECT_EQ(100, GfxRegistryRegisterExtension(&oRegistry, 4, 0x12, nullptr, nullptr, nullptr));
+}
+
+TEST(GfxPluginRegistry, AFailingConstructorUndoesTheEarlierSlots)
+{
+    GfxPluginRegistry oRegistry = GfxPluginRegistryOfSize(8);
+    GfxStartedEngine oEngine;
+    GfxEngineStop();
+    GfxEngineClose();
+    GfxRegistryRegisterExtension(&oRegistry, 4, 1, &GfxTestConstruct<1>, &GfxTestDestruct<1>, nullptr);
+    GfxRegistryRegisterExtension(&oRegistry, 4, 2, &GfxTestConstruct<2>, &GfxTestDestruct<2>, nullptr);
+    GfxRegistryRegisterExtension(&oRegistry, 4, 3, &GfxTestConstruct<3, true>, &GfxTestDestruct<3>, nullptr);
+    GfxRegistryRegisterExtension(&oRegistry, 4, 4, &GfxTestConstruct<4>, &GfxTestDestruct<4>, nullptr);
+    GfxRegistryRegisterExtension(&oRegistry, 4, 5, &GfxTestConstruct<5>, &GfxTestDestruct<5>, nullptr);
+    std::uint8_t aObject[32] = {};
+    s_vGfxRegistryCalls.clear();
+    EXPECT_EQ(nullptr, GfxRegistryConstruct(&oRegistry, aObject));
+    EXPECT_EQ((std::vector<std::string>{"construct 1", "construct 2", "construct 3", "destruct 2", "destruct 1"}),
+              s_vGfxRegistryCalls);
+    s_vGfxRegistryCalls.clear();
+    GfxRegistryDestruct(&oRegistry, aObject);
+    EXPECT_EQ((std::vector<std::string>{"destruct 5", "destruct 4", "destruct 3", "destruct 2", "destruct 1"}),
+              s_vGfxRegistryCalls);
+}
+
+namespace
+{
+// A started engine with a registry of three 4-byte slots whose stream
+// callbacks read and write as many bytes as each slot's word says.
+class GfxExtensionChunkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(1, GfxEngineInit(nullptr));
+        for (std::uint32_t uId : {0x116u, 0x11Eu, 0x120u})
+        {
+            GfxRegistryRegisterExtension(&m_oRegistry, 4, uId, nullptr, nullptr, nullptr);
+            GfxRegistrySetStreamCallbacks(&m_oRegistry, uId, &GfxSlotRead, &GfxSlotWrite, &GfxSlotSize);
+        }
+        GfxRegistrySetAlwaysCallback(&m_oRegistry, 0x116, &GfxTestAlways<1>);
+        GfxRegistrySetAlwaysCallback(&m_oRegistry, 0x120, &GfxTestAlways<3>);
+        int iWindow = 0;
+        ASSERT_EQ(1, GfxEngineOpen(&iWindow));
+        ASSERT_EQ(1, GfxEngineStart());
+        s_vGfxRegistryCalls.clear();
+    }
+    void TearDown() override
+    {
+        GfxEngineStop();
+        GfxEngineClose();
+        GfxEngineTerm();
+        GfxTakeError();
+    }
+    void SetSlots(std::int32_t a_i0, std::int32_t a_i1, std::int32_t a_i2)
+    {
+        const std::int32_t ai[3] = {a_i0, a_i1, a_i2};
+        std::memcpy(m_aObject + 8, ai, sizeof(ai));
+    }
+
+    GfxPluginRegistry m_oRegistry = GfxPluginRegistryOfSize(8);
+    std::uint8_t m_aObject[20] = {};
+};
+} // namespace
+
+TEST_F(GfxExtensionChunkTest, WritesOneSubChunkPerSlotWithData)
+{
+    SetSlots(0, 0, 0);
+    GfxWriteStream oEmpty;
+    ASSERT_NE(nullptr, GfxRegistryWriteChunk(&m_oRegistry, oEmpty.Get(), m_aObject));
+    EXPECT_EQ(GfxWords({3, 0, 0x1C020065}), oEmpty.Take());
+
+    SetSlots(2, 0, 4);
+    EXPECT_EQ(14 + 16, GfxRegistryGetChunkSize(&m_oRegistry, m_aObject));
+    GfxWriteStream oWrite;
+    ASSERT_NE(nullptr, GfxRegistryWriteChunk(&m_oRegistry, oWrite.Get(), m_aObject));
+    std::vector<std::uint8_t> vExpected = GfxWords({3, 30, 0x1C020065, 0x116, 2, 0x1C020065});
+    vExpected.insert(vExpected.end(), {0xAB, 0xAB});
+    const std::vector<std::uint8_t> vTail = GfxWords({0x120, 4, 0x1C020065, 0xABABABAB});
+    vExpected.insert(vExpected.end(), vTail.begin(), vTail.end());
+    EXPECT_EQ(vExpected, oWrite.Take());
+}
+
+TEST_F(GfxExtensionChunkTest, ReadingSkipsUnknownIdsAndKeepsEachReaderInsideItsSubChunk)
+{
+    SetSlots(2, 0, 4);
+    const struct
+    {
+        const char* m_pName;
+        std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> m_vEntries;
+        std::int32_t m_aiSlots[3];
+        bool m_bRead;
+        std::vector<std::string> m_vCalls;
+    } aCases[] = {
+        {"unknown id", {{0x999, {1, 2, 3}}, {0x116, {9, 9}}}, {2, 0, 0}, true, {"read 2", "always 1", "always 3"}},
+        {"reader leaves bytes", {{0x116, {9, 9, 9, 9}}, {0x120, {7, 7}}}, {2, 0, 2}, true, {"read 4", "read 2", "always 1", "always 3"}},
+        {"reader passes its end", {{0x116, {9, 9}}, {0x120, {7, 7, 7, 7}}}, {4, 0, 0}, false, {"read 2"}},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SetSlots(rCase.m_aiSlots[0], rCase.m_aiSlots[1], rCase.m_aiSlots[2]);
+        oCGfxChunkBuilder oBuilder;
+        oBuilder.Extension(rCase.m_vEntries).String("after");
+        GfxReadStream oStream(oBuilder.Bytes());
+        s_vGfxRegistryCalls.clear();
+        EXPECT_EQ(rCase.m_bRead, GfxRegistryReadChunk(&m_oRegistry, oStream.Get(), m_aObject) != nullptr) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_vCalls, s_vGfxRegistryCalls) << rCase.m_pName;
+        if (rCase.m_bRead)
+        {
+            char acText[8];
+            ASSERT_NE(nullptr, GfxStreamReadString(oStream.Get(), acText, sizeof(acText))) << rCase.m_pName;
+            EXPECT_STREQ("after", acText);
+        }
+        GfxTakeError();
+    }
+}
+
+TEST_F(GfxExtensionChunkTest, ASubChunkLongerThanItsChunkFails)
+{
+    SetSlots(0, 0, 0);
+    oCGfxChunkBuilder oBuilder;
+    oBuilder.Begin(3).Header(0x999, 40).Zeros(8).End().Zeros(40);
+    GfxReadStream oStream(oBuilder.Bytes());
+    EXPECT_EQ(nullptr, GfxRegistryReadChunk(&m_oRegistry, oStream.Get(), m_aObject));
+    EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode);
+    EXPECT_EQ(24u, oStream.Position()); // nothing read past the chunk's header and sub-header
+
+    oCGfxChunkBuilder oVersion;
+    oVersion.Begin(3, 0x0310).End();
+    GfxReadStream oOld(oVersion.Bytes());
+    EXPECT_EQ(nullptr, GfxRegistryReadChunk(&m_oRegistry, oOld.Get(), m_aObject));
+    EXPECT_EQ(E_GFX_BADVERSION, GfxTakeError().m_uCode);
+
+    oCGfxChunkBuilder oSkip;
+    oSkip.Extension({{0x1, {1, 2, 3, 4, 5}}, {0x2, {}}}).String("x");
+    GfxReadStream oSkipped(oSkip.Bytes());
+    EXPECT_NE(0, GfxRegistrySkipChunk(oSkipped.Get()));
+    char acText[4];
+    EXPECT_STREQ("x", GfxStreamReadString(oSkipped.Get(), acText, sizeof(acText)));
+}
