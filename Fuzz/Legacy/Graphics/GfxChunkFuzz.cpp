@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -62,6 +63,23 @@ bool GfxFuzzStart()
     return GfxEngineOpen(&s_iWindow) && GfxEngineStart();
 }
 
+// Destroys every hierarchy of a list: the roots are picked first, since a
+// root takes the later frames below it along.
+void GfxFuzzDestroyList(GfxFrameList* a_pList, bool a_bCloneFirst)
+{
+    std::vector<GfxFrame*> vRoots;
+    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+        if (!a_pList->m_ppFrames[i]->m_oObject.m_pParent)
+            vRoots.push_back(a_pList->m_ppFrames[i]);
+    for (GfxFrame* pRoot : vRoots)
+    {
+        if (a_bCloneFirst)
+            GfxFrameDestroyHierarchy(GfxFrameCloneHierarchy(pRoot));
+        GfxFrameDestroyHierarchy(pRoot);
+    }
+    GfxFrameListDeinit(a_pList);
+}
+
 bool GfxFuzzDirtyListEmpty()
 {
     return g_pGfxEngine->m_oDirtyFrames.m_pNext == &g_pGfxEngine->m_oDirtyFrames;
@@ -92,21 +110,12 @@ void GfxFuzzFrameList(GfxStream* a_pStream)
         if (!pBack || !GfxStreamFindChunk(pBack, GfxChunkFrameList, &uLength, nullptr) || !GfxFrameListStreamRead(pBack, &oBack)
             || oBack.m_iCount != oList.m_iCount)
             __builtin_trap(); // what the writer wrote reads back
-        for (std::int32_t i = 0; i < oBack.m_iCount; ++i)
-            if (!oBack.m_ppFrames[i]->m_oObject.m_pParent)
-                GfxFrameDestroyHierarchy(oBack.m_ppFrames[i]);
-        GfxFrameListDeinit(&oBack);
+        GfxFuzzDestroyList(&oBack, false);
         GfxStreamClose(pBack, nullptr);
     }
     GfxFree(oOut.m_pBuffer);
-    // Clones of every root, then everything goes.
-    for (std::int32_t i = 0; i < oList.m_iCount; ++i)
-        if (!oList.m_ppFrames[i]->m_oObject.m_pParent)
-            GfxFrameDestroyHierarchy(GfxFrameCloneHierarchy(oList.m_ppFrames[i]));
-    for (std::int32_t i = 0; i < oList.m_iCount; ++i)
-        if (!oList.m_ppFrames[i]->m_oObject.m_pParent)
-            GfxFrameDestroyHierarchy(oList.m_ppFrames[i]);
-    GfxFrameListDeinit(&oList);
+    // A clone of every root, then everything goes.
+    GfxFuzzDestroyList(&oList, true);
     if (!GfxFuzzDirtyListEmpty())
         __builtin_trap();
 }

@@ -242,6 +242,9 @@ TEST_F(GfxFrameTest, DamagedFrameListsFailAndLeaveNothingBehind)
     vSelf[1].m_iParent = 1; // its own parent
     auto vLater = vSkeleton;
     vLater[0].m_iParent = 1; // a parent that comes later
+    auto vThird = vSkeleton; // a root with a child, then a bad record: the discard frees the child with its root
+    vThird.push_back(vSkeleton[1]);
+    vThird[2].m_iParent = 5;
     const float afRows[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     oCGfxChunkBuilder oCountTooBig;
     oCountTooBig.Begin(0x0E).Begin(1).I32(3).Raw(afRows, sizeof(afRows)).I32(-1).U32(0).End().End();
@@ -249,15 +252,16 @@ TEST_F(GfxFrameTest, DamagedFrameListsFailAndLeaveNothingBehind)
     oNegative.Begin(0x0E).Begin(1).I32(-1).End().End();
     oCGfxChunkBuilder oNoExtension;
     oNoExtension.Begin(0x0E).Begin(1).I32(1).Raw(afRows, sizeof(afRows)).I32(-1).U32(0).End().End();
-    oCGfxChunkBuilder oSelf, oLater;
+    oCGfxChunkBuilder oSelf, oLater, oThird;
     oSelf.FrameList(vSelf);
     oLater.FrameList(vLater);
+    oThird.FrameList(vThird);
     const struct
     {
         const char* m_pName;
         const oCGfxChunkBuilder* m_pBuilder;
     } aCases[] = {
-        {"own parent", &oSelf}, {"later parent", &oLater}, {"count past the struct", &oCountTooBig},
+        {"own parent", &oSelf}, {"later parent", &oLater}, {"bad record after a child", &oThird}, {"count past the struct", &oCountTooBig},
         {"negative count", &oNegative}, {"extension chunk missing", &oNoExtension},
     };
     for (const auto& rCase : aCases)
@@ -369,4 +373,45 @@ TEST_F(GfxFrameTest, EditsUnderTheLockMeetDirtyPassesOnAnotherThread)
     EXPECT_EQ(0, GfxFrameIsDirty(pChild));
     GfxFrameDestroyHierarchy(pRoot);
     GfxFrameDirtyLock = nullptr;
+}
+
+namespace
+{
+GfxFrame* s_pGfxMarkedDuringPass = nullptr;
+} // namespace
+
+TEST_F(GfxFrameTest, ARootMarkedDirtyDuringThePassWaitsForTheNextOne)
+{
+    GfxFrame* pFirst = GfxFrameCreate();
+    GfxFrame* pSecond = GfxFrameCreate();
+    SGfxTestObject oObject{};
+    oObject.m_oHead.m_pfnSync = [](GfxFramedObject* a_pObject) -> void* {
+        GfxFrameMarkDirty(s_pGfxMarkedDuringPass);
+        return a_pObject;
+    };
+    s_pGfxMarkedDuringPass = pFirst;
+    GfxObjectSetFrame(&oObject.m_oHead, pSecond);
+    GfxFrameMarkDirty(pFirst); // the list reads pFirst, pSecond: pFirst is done before pSecond's object marks it
+    GfxFrameSyncDirty();
+    EXPECT_EQ(std::vector<GfxFrame*>{pFirst}, GfxDirtyRoots());
+    EXPECT_NE(0, GfxFrameIsDirty(pFirst));
+    GfxObjectUnlinkFromFrame(&oObject.m_oHead);
+    GfxFrameSyncDirty();
+    EXPECT_TRUE(GfxDirtyRoots().empty());
+    GfxFrameDestroy(pFirst);
+    GfxFrameDestroy(pSecond);
+}
+
+TEST_F(GfxFrameTest, AFrameCannotBecomeItsOwnAncestor)
+{
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxFrame* pChild = GfxFrameCreate();
+    GfxFrameAddChild(pRoot, pChild);
+    EXPECT_EQ(nullptr, GfxFrameAddChild(pChild, pRoot));
+    EXPECT_EQ(E_GFX_BADPARAM, GfxTakeError().m_uCode);
+    EXPECT_EQ(nullptr, GfxFrameAddChild(pChild, pChild));
+    EXPECT_EQ(pRoot, GfxFrameGetRoot(pChild));
+    EXPECT_EQ(2, GfxFrameCount(pRoot));
+    GfxFrameDestroyHierarchy(pRoot);
+    GfxTakeError();
 }

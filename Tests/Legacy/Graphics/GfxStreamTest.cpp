@@ -29,6 +29,11 @@ TEST(GfxStream, MemoryStreamsReadToTheirEndAndGrowWhenWritten)
     EXPECT_EQ(1112u, oWrite.Get()->m_oMemory.m_uSize);
     EXPECT_EQ(vData, oWrite.Take());
 
+    // Closing a written stream without asking for its data frees it.
+    GfxStream* pDropped = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
+    ASSERT_NE(nullptr, GfxStreamWrite(pDropped, vData.data(), 100));
+    EXPECT_EQ(1, GfxStreamClose(pDropped, nullptr));
+
     // Appending continues a caller's block of the library's memory.
     auto* pBlock = static_cast<std::uint8_t*>(GfxMalloc(2, 0x30404));
     pBlock[0] = 1;

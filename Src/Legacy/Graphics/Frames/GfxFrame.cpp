@@ -224,22 +224,27 @@ void GfxFrameSyncRoot(GfxFrame* a_pRoot)
     a_pRoot->m_oObject.m_uPrivateFlags &= std::uint8_t(~0x0Fu);
 }
 
-// Links the child first under the parent and gives its subtree the parent's
-// root; no dirty handling. False when the parent lies in the child's subtree.
-bool GfxFrameLink(GfxFrame* a_pParent, GfxFrame* a_pChild)
+// True (E_GFX_BADPARAM recorded) when the parent lies in the child's subtree.
+bool GfxFrameWouldCycle(const GfxFrame* a_pParent, const GfxFrame* a_pChild)
 {
     // Only a frame with children can be an ancestor of the parent.
     for (const GfxFrame* p = a_pChild->m_pChild || a_pParent == a_pChild ? a_pParent : nullptr; p; p = GfxParentOf(p))
         if (p == a_pChild)
         {
             GfxErrorSetCode(E_GFX_BADPARAM);
-            return false;
+            return true;
         }
+    return false;
+}
+
+// Links the child first under the parent and gives its subtree the parent's
+// root; no dirty handling.
+void GfxFrameLink(GfxFrame* a_pParent, GfxFrame* a_pChild)
+{
     a_pChild->m_pNext = a_pParent->m_pChild;
     a_pParent->m_pChild = a_pChild;
     a_pChild->m_oObject.m_pParent = &a_pParent->m_oObject;
     GfxFrameSetRoots(a_pChild, a_pParent->m_pRoot);
-    return true;
 }
 
 // Takes the child out of its parent's child list (links only).
@@ -423,10 +428,11 @@ void GfxFrameReleaseExtensions(GfxFrame* a_pFrame)
 
 GfxFrame* GfxFrameAddChild(GfxFrame* a_pParent, GfxFrame* a_pChild)
 {
+    if (GfxFrameWouldCycle(a_pParent, a_pChild))
+        return nullptr;
     if (GfxParentOf(a_pChild))
         GfxFrameRemoveChild(a_pChild);
-    if (!GfxFrameLink(a_pParent, a_pChild))
-        return nullptr;
+    GfxFrameLink(a_pParent, a_pChild);
     GfxFrameOffDirtyList(a_pChild);
     GfxFrameMarkDirty(a_pChild);
     return a_pParent;
@@ -434,8 +440,11 @@ GfxFrame* GfxFrameAddChild(GfxFrame* a_pParent, GfxFrame* a_pChild)
 
 GfxFrame* GfxFrameAddChildNoUpdate(GfxFrame* a_pParent, GfxFrame* a_pChild)
 {
+    if (GfxFrameWouldCycle(a_pParent, a_pChild))
+        return nullptr;
     GfxFrameUnlinkFromParent(a_pChild);
-    return GfxFrameLink(a_pParent, a_pChild) ? a_pParent : nullptr;
+    GfxFrameLink(a_pParent, a_pChild);
+    return a_pParent;
 }
 
 GfxFrame* GfxFrameRemoveChild(GfxFrame* a_pChild)

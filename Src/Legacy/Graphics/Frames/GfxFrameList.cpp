@@ -33,12 +33,17 @@ std::uint32_t GfxFrameRecordFlags(const GfxMatrix& a_rModel)
     return 0;
 }
 
-// Destroys what a failed read made: every root among the frames with its hierarchy.
+// Destroys what a failed read made: every root among the frames with its
+// hierarchy. The roots are picked before anything goes, since destroying a
+// root frees the later frames below it.
 void GfxFrameListDiscard(GfxFrame** a_ppFrames, std::int32_t a_iCount)
 {
+    std::vector<GfxFrame*> vRoots;
     for (std::int32_t i = 0; i < a_iCount; ++i)
         if (!a_ppFrames[i]->m_oObject.m_pParent)
-            GfxFrameDestroyHierarchy(a_ppFrames[i]);
+            vRoots.push_back(a_ppFrames[i]);
+    for (GfxFrame* pRoot : vRoots)
+        GfxFrameDestroyHierarchy(pRoot);
     GfxFree(a_ppFrames);
 }
 } // namespace
