@@ -6,6 +6,7 @@
 // input, as an application's own owners would.
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Math/oCExtentUnion.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Containers/oCTVector.h"
@@ -133,6 +134,21 @@ public:
     float m_fMore = 0.0f;
 };
 
+// The value types that store themselves inside their owner's record.
+class oCFuzzShapes : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCFuzzShapes);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    oCFuzzShapes() { oFuzzInstances().insert(this); }
+    oCFuzzShapes(const oCFuzzShapes&) = delete;
+    ~oCFuzzShapes() override { oFuzzInstances().erase(this); }
+    bool Serialize(oISerializer& s) override { return m_oVolume.SerializeWithTransform(s); }
+    oCExtentUnion m_oVolume;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCFuzzShapes, 0x7E5A0004, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCFuzzItem, 0x7E5A0001, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCFuzzRoot, 0x7E5A0002, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCFuzzDerived, 0x7E5A0003, oCFuzzItem, oEMetaRoute::Virtual)
@@ -188,6 +204,10 @@ inline oCFuzzRoot* oFuzzBuildGraph()
     pRoot->m_vpItems.Add(pA);
     pRoot->m_vpItems.Add(pB);
     pRoot->m_vpItems.Add(pRoot);
+    auto* pShapes = static_cast<oCFuzzShapes*>(oCreateSerializable(oCFuzzShapes::GetStaticMetaClass()));
+    pShapes->m_oVolume.SetCapsule(0.5f, 2.0f);
+    pShapes->m_oVolume.m_m4Transform.SetTranslationPart(oCVec3(1, 2, 3));
+    pRoot->m_vpItems.Add(pShapes);
     pRoot->m_oInline.m_pPeer = pA;
     return pRoot;
 }

@@ -377,7 +377,7 @@ void oRegisterSphericalMembers(oIMetaClass*)
 // fixed identifier.
 void oRegisterQuaternionMembers(oIMetaClass*)
 {
-    oIMetaProperty* pAngles = oCreateMetaProperty<oCQuaternion>(0, "Ui_ComputeEuler/SetFromEuler",
+    oIMetaProperty* pAngles = oCreateMetaProperty<oCQuaternion>(22084611, "Ui_ComputeEuler/SetFromEuler",
                                                                 &oCQuaternion::Ui_ComputeEuler, &oCQuaternion::SetFromEuler);
     pAngles->SetLabel("Angles");
     oSetMetaFieldUnit(pAngles, oRadians());

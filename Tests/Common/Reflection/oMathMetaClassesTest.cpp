@@ -506,6 +506,7 @@ TEST(oMathMetaClasses, QuaternionAnglesRoundTripThroughTheProperty)
     oIMetaField* pAngles = oFindFieldByName(pClass, "Ui_ComputeEuler/SetFromEuler");
     ASSERT_NE(pAngles, nullptr);
     EXPECT_STREQ(pAngles->GetLabelText(), "Angles");
+    EXPECT_EQ(pAngles->GetId(), 22084611u); // the key object files store the angles under
 }
 
 TEST(oMathMetaClasses, BezierPointPropertiesReachTheirControlPoint)

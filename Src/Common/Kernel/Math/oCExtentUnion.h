@@ -2,16 +2,24 @@
 
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oCOBox3.h"
 #include "Common/Kernel/Math/oCSphere.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oSStringRef.h"
 
 #include <cstdint>
 
+class oISerializer;
+
 // The tagged volume shape of collision volumes, trigger zones and particle
 // zones: the dimensions of every kind side by side and the kind last. The
-// shape is centred on its frame's origin with its axis along +Y. A new value
-// is a box with extent (1, 1, 1).
+// shape is centred on its frame's origin with its axis along +Y; the
+// transform places that frame in the owner's space. A new value is a box with
+// extent (1, 1, 1) and the identity transform.
+//
+// The queries below take points in the shape's local frame. The cone has its
+// apex at (0, -h, 0) and its base disc, of radius tan(a) x 2h, at y = h; the
+// capsule's height is the length of its straight part.
 class oCExtentUnion
 {
 public:
@@ -34,6 +42,7 @@ public:
     float m_fCapsuleRadius = 0.0f;
     float m_fCapsuleHeight = 0.0f; ///< height of the straight part
     uint32_t m_uKind = Box;
+    oCMatrix4 m_m4Transform;
 
     void SetBox(const oCVec3& a_v3Extent);
     void SetSphere(float a_fRadius);
@@ -47,7 +56,61 @@ public:
     const oSStringRef& GetKindName() const;
     // Every field, the other kinds' dimensions included.
     void Copy(const oCExtentUnion& a_rOther) { *this = a_rOther; }
+
+    // --- stored form
+    // Version 2 (read only from files of minor format 6 or more; older files
+    // hold version 0), the kind, then the dimensions of that kind: the box's
+    // three half extents, "Sphere radius", "Cylinder radius" and "Cylinder
+    // half height", "Cone half angle" and "Cone half height", "Capsule radius"
+    // and "Capsule height" (version 2 on; an older capsule keeps the values it
+    // had). Version-0 dimensions are taken as their absolute values. A read
+    // that fails, or that finds a kind above 4, returns false and leaves the
+    // shape as it was.
+    bool Serialize(oISerializer& a_rSerializer);
+    // Serialize, then the 16 floats of the transform, each named "value[]".
+    // A read that fails leaves the transform as it was.
+    bool SerializeWithTransform(oISerializer& a_rSerializer);
+
+    // --- bounds
+    // Grows the box by the local bounds of the kind (pass an empty box).
+    void GetLocalBox(oCBox3& a_rBox) const;
+    // Grows the box by the local bounds carried through the transform (a
+    // sphere adds the cube of its radius around the transform's translation).
+    void GetWorldBox(oCBox3& a_rBox, const oCMatrix4& a_m4Transform) const;
+    // Writes the shape's transform into the output and grows its box by the
+    // local bounds.
+    void GetOrientedBox(oCOBox3& a_rOut) const;
+    // The cone's base radius: tan(half angle) x 2 x half height.
+    float GetConeRadius() const;
+    // Every dimension of the kind grows by the margin (the capsule's height by
+    // twice the margin, a cone's half height by the margin), clamped at 0.
+    void Inflate(float a_fMargin);
+
+    // --- queries in the local frame
+    // Inside the shape grown by the margin. A box is strict on its faces; a
+    // sphere, cylinder and capsule include their surface.
+    bool Contains(const oCVec3& a_v3Point, float a_fMargin) const;
+    // Distance to the surface, positive inside.
+    float SignedDistance(const oCVec3& a_v3Point) const;
+    // The same with the outward normal of the nearest surface.
+    float SignedDistanceAndNormal(const oCVec3& a_v3Point, oCVec3& a_rv3Normal) const;
+    // The nearest point of the shape grown by the margin: the point itself
+    // when inside. For a cone the point is moved along the normal of its
+    // nearest surface.
+    oCVec3 ClosestPoint(const oCVec3& a_v3Point, float a_fMargin = 0.0f) const;
+    // Whether the segment meets the shape; the point written (when asked) is
+    // the first point of the segment inside it, the start itself when the
+    // start lies inside.
+    bool IntersectSegment(const oCVec3& a_v3Start, const oCVec3& a_v3End, oCVec3* a_pv3Point) const;
+    // A point inside the shape grown by the margin, drawn from the seed (the
+    // engine generator's state, advanced once per draw): box z, y, x; sphere
+    // longitude, latitude, radius; cylinder angle, radius, height; cone
+    // angle, radius, height; capsule y, x, z then pulled into the capsule.
+    oCVec3 RandomPoint(uint32_t& a_ruSeed, float a_fMargin) const;
 };
+
+// The volume shape's name as object files and owners know it.
+using oCOExtentUnion = oCExtentUnion;
 
 // Local bounds of a shape by kind; an unknown kind is read as a box.
 oCBox3 oGetShapeBounds(const oCExtentUnion& a_rShape);

@@ -40,6 +40,16 @@ public:
     oCVec3 GetRow(int a_iRow) const { return {At(a_iRow, 0), At(a_iRow, 1), At(a_iRow, 2)}; }
     void SetRow(int a_iRow, const oCVec3& a_v3) { At(a_iRow, 0) = a_v3.m_fX; At(a_iRow, 1) = a_v3.m_fY; At(a_iRow, 2) = a_v3.m_fZ; }
     oCVec3 GetTranslation() const { return GetRow(3); }
+    // No NaN among the first three elements of the four rows (the axes and
+    // the translation); infinities pass and the w column is not examined.
+    static bool IsValid(const oCMatrix4& a_m4)
+    {
+        for (int iRow = 0; iRow < 4; ++iRow)
+            for (int iCol = 0; iCol < 3; ++iCol)
+                if (a_m4.At(iRow, iCol) != a_m4.At(iRow, iCol))
+                    return false;
+        return true;
+    }
     // Replaces row 3's xyz only.
     void SetTranslationPart(const oCVec3& a_v3) { SetRow(3, a_v3); }
 

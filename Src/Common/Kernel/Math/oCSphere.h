@@ -18,6 +18,13 @@ public:
 
     float GetRadius() const { return m_fRadius; }
     void SetRadius(float a_fRadius) { m_fRadius = a_fRadius; m_fSquaredRadius = a_fRadius * a_fRadius; }
+    // The squared distance from the centre is at most (radius + margin)^2; a
+    // negative margin shrinks the sphere.
+    bool Contains(const oCVec3& a_v3Point, float a_fMargin) const
+    {
+        const float fRadius = m_fRadius + a_fMargin;
+        return (a_v3Point - m_v3Center).SquaredLength() <= fRadius * fRadius;
+    }
     // Centre at the midpoint of two points, radius half their distance.
     static oCSphere FromSegment(const oCVec3& a_v3A, const oCVec3& a_v3B);
 

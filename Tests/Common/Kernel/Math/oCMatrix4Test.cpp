@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <bit>
 #include <cmath>
 #include <initializer_list>
@@ -502,5 +504,26 @@ TEST(oCMatrix4, PermutingAxesKeepsTheTransformAndTheHandedness)
         oCMatrix4 m4Permuted;
         m4Permuted.PermuteAxes(static_cast<oEAxisOrder>(iOrder));
         EXPECT_TRUE(m4Permuted == m4Identity) << iOrder;
+    }
+}
+
+TEST(oCMatrix4, IsValidLooksForNaNInTheAxesAndTranslationOnly)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    oCMatrix4 m;
+    EXPECT_TRUE(oCMatrix4::IsValid(m));
+    m.At(3, 0) = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(oCMatrix4::IsValid(m));
+    for (int iRow = 0; iRow < 4; ++iRow)
+    {
+        oCMatrix4 mW;
+        mW.At(iRow, 3) = fNaN; // the w column is not examined
+        EXPECT_TRUE(oCMatrix4::IsValid(mW)) << iRow;
+        for (int iCol = 0; iCol < 3; ++iCol)
+        {
+            oCMatrix4 mBad;
+            mBad.At(iRow, iCol) = fNaN;
+            EXPECT_FALSE(oCMatrix4::IsValid(mBad)) << iRow << "," << iCol;
+        }
     }
 }

@@ -316,3 +316,29 @@ TEST(oCSphere, RandomPointDrawsThreeStepsAndStaysInTheBall)
     EXPECT_NEAR(v3Point.m_fY, -1.0f + std::sin(fLat) * fRho, 1e-4f);
     EXPECT_NEAR(v3Point.m_fZ, 2.0f + std::cos(fLon) * std::cos(fLat) * fRho, 1e-4f);
 }
+
+TEST(oCFloatRect, ContainmentIsStrictAndNullNeedsBothSizesZero)
+{
+    const oCFloatRect r(0, 0, 2, 4);
+    EXPECT_EQ(r.GetBottom(), 4.0f);
+    EXPECT_TRUE(r.Contains(oCVec2(1, 1)));
+    for (const oCVec2& v2Edge : {oCVec2(0, 1), oCVec2(2, 1), oCVec2(1, 0), oCVec2(1, 4)})
+        EXPECT_FALSE(r.Contains(v2Edge)) << v2Edge.m_fX << ", " << v2Edge.m_fY;
+    EXPECT_FALSE(oCFloatRect(1, 1, 0, 5).IsNull());
+    EXPECT_TRUE(oCFloatRect(1, 1, 0, 0).IsNull());
+    oCFloatRect r2(3, 3, 1, 1);
+    r2.Ui_SetBootomRight(oCVec2(1, 1));
+    EXPECT_EQ(r2.m_v2Size, oCVec2(-2, -2));
+    EXPECT_EQ(r2.GetBottomRight(), oCVec2(1, 1));
+}
+
+TEST(oCSphere, ContainsWithMarginAndNegativeRadius)
+{
+    oCSphere s(oCVec3(0, 0, 0), 2.0f);
+    EXPECT_TRUE(s.Contains(oCVec3(1.5f, 0, 0), 0.0f));
+    EXPECT_FALSE(s.Contains(oCVec3(1.5f, 0, 0), -1.0f)); // shrunk to radius 1
+    EXPECT_TRUE(s.Contains(oCVec3(2.5f, 0, 0), 0.5f));
+    s.SetRadius(-2.0f);
+    EXPECT_EQ(s.m_fRadius, -2.0f);
+    EXPECT_EQ(s.m_fSquaredRadius, 4.0f);
+}
