@@ -188,7 +188,7 @@ oCSkinningVertexLayer* oSTriangleMesh::GetSkinningLayer()
     return AddSkinningLayer();
 }
 
-void oSTriangleMesh::AddBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCColor& a_cColor,
+void oSTriangleMesh::AddFacetedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCColor& a_cColor,
                             const oCMatrix4* a_pm4Transform)
 {
     // Per face: the outward axis and sign, then the four corners in

@@ -609,7 +609,7 @@ void oCGlImRenderer::DrawBoxMatrix(const oCVec3* a_pv3Min, const oCVec3* a_pv3Ma
     if (a_pState->m_bWireframe)
         oCGlImRendererDetail::AddWireBox(*pBatch, m4Placement, *a_pv3Min, *a_pv3Max, a_pState->m_cColor);
     else
-        pBatch->m_oMesh.AddBox(*a_pv3Min, *a_pv3Max, a_pState->m_cColor, &m4Placement);
+        pBatch->m_oMesh.AddFacetedBox(*a_pv3Min, *a_pv3Max, a_pState->m_cColor, &m4Placement);
 }
 
 void oCGlImRenderer::DrawBox(const oCVec3* a_pv3Min, const oCVec3* a_pv3Max, const oSImDrawState* a_pState)
@@ -622,7 +622,7 @@ void oCGlImRenderer::DrawBox(const oCVec3* a_pv3Min, const oCVec3* a_pv3Max, con
     if (a_pState->m_bWireframe)
         oCGlImRendererDetail::AddWireBox(*pBatch, a_pState->m_m4Transform, *a_pv3Min, *a_pv3Max, a_pState->m_cColor);
     else
-        pBatch->m_oMesh.AddBox(*a_pv3Min, *a_pv3Max, a_pState->m_cColor, &a_pState->m_m4Transform);
+        pBatch->m_oMesh.AddFacetedBox(*a_pv3Min, *a_pv3Max, a_pState->m_cColor, &a_pState->m_m4Transform);
 }
 
 void oCGlImRenderer::DrawBoxCorners(const oCVec3* a_pv3Min, const oCVec3* a_pv3Max, float a_fTick,

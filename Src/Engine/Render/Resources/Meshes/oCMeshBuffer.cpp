@@ -344,7 +344,7 @@ void oCMeshBuffer::Invalidate()
     oIResource::Invalidate();
     oSTriangleMesh* pMesh = m_oParts.GetFirstMesh();
     pMesh->Reset();
-    pMesh->AddBox(oCVec3(-0.5f, -0.5f, -0.5f), oCVec3(0.5f, 0.5f, 0.5f), oCColor(1.0f, 1.0f, 1.0f, 1.0f), nullptr);
+    pMesh->AddFacetedBox(oCVec3(-0.5f, -0.5f, -0.5f), oCVec3(0.5f, 0.5f, 0.5f), oCColor(1.0f, 1.0f, 1.0f, 1.0f), nullptr);
     UpdateBounds();
 }
 

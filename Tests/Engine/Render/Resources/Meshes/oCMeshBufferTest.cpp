@@ -55,7 +55,7 @@ protected:
 
 void FillBox(oSTriangleMesh* a_pMesh, float a_fHalf)
 {
-    a_pMesh->AddBox(oCVec3(-a_fHalf, -a_fHalf, -a_fHalf), oCVec3(a_fHalf, a_fHalf, a_fHalf), oCColor(), nullptr);
+    a_pMesh->AddFacetedBox(oCVec3(-a_fHalf, -a_fHalf, -a_fHalf), oCVec3(a_fHalf, a_fHalf, a_fHalf), oCColor(), nullptr);
 }
 } // namespace
 

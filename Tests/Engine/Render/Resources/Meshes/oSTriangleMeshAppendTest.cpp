@@ -11,7 +11,7 @@
 TEST(oSTriangleMeshAppend, ManyPartsReallocateTheStorageLogarithmicallyOften)
 {
     oSTriangleMesh oPart;
-    oPart.AddBox(oCVec3(-1, -1, -1), oCVec3(1, 1, 1), oCColor(), nullptr);
+    oPart.AddFacetedBox(oCVec3(-1, -1, -1), oCVec3(1, 1, 1), oCColor(), nullptr);
     oCSkinningVertexLayer* pPartSkin = oPart.AddSkinningLayer();
     ASSERT_EQ(pPartSkin->GetCount(), 24u);
     oSTriangleMesh oMerged;

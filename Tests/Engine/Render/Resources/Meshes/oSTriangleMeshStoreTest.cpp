@@ -348,7 +348,7 @@ TEST(oSTriangleMesh, BuildersKeepLayersInStep)
 {
     oSTriangleMesh oMesh;
     oCVec3VertexLayer* pLayer = oMesh.AddVec3Layer("tangent");
-    oMesh.AddBox(oCVec3(-1, -1, -1), oCVec3(1, 1, 1), oCColor(1, 0, 0, 1), nullptr);
+    oMesh.AddFacetedBox(oCVec3(-1, -1, -1), oCVec3(1, 1, 1), oCColor(1, 0, 0, 1), nullptr);
     EXPECT_EQ(24u, oMesh.GetNbVertices());
     EXPECT_EQ(12u, oMesh.GetNbTriangles());
     EXPECT_EQ(24u, pLayer->GetCount());

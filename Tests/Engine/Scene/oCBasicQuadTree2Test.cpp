@@ -1,0 +1,175 @@
+#include "Engine/Scene/oCBasicQuadTree2.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace
+{
+struct oSQuadFixture
+{
+    // The items outlive the tree, which lets go of them when it goes.
+    std::vector<std::unique_ptr<oSBasicQuadTree2Item>> m_vItems;
+    oCBasicQuadTree2 m_oTree;
+
+    oSQuadFixture() { m_oTree.SetRootBounds(oSQuadBox2{-100, -100, 100, 100}); }
+
+    oSBasicQuadTree2Item* Add(const oSQuadBox2& a_rBox, bool a_bActive = true)
+    {
+        m_vItems.push_back(std::make_unique<oSBasicQuadTree2Item>());
+        oSBasicQuadTree2Item* pItem = m_vItems.back().get();
+        pItem->m_oBox = a_rBox;
+        pItem->m_bActive = a_bActive;
+        m_oTree.Insert(pItem);
+        return pItem;
+    }
+
+    std::set<const oSBasicQuadTree2Item*> Around(const oSBasicQuadTree2Item* a_pItem)
+    {
+        std::set<const oSBasicQuadTree2Item*> oFound;
+        oSBasicQuadTree2Delegate oDelegate;
+        oDelegate.m_pObject = &oFound;
+        oDelegate.m_pFunction = [](void* a_pObject, oCBasicQuadTree2Traverser&, oSBasicQuadTree2Item& a_rItem)
+        { static_cast<std::set<const oSBasicQuadTree2Item*>*>(a_pObject)->insert(&a_rItem); };
+        oCBasicQuadTree2Traverser oTraverser;
+        oTraverser.m_pTree = &m_oTree;
+        oTraverser.TraverseAround(oDelegate, a_pItem);
+        EXPECT_EQ(oTraverser.m_pExcluded, nullptr);
+        EXPECT_EQ(oTraverser.m_oQueryBox, oSQuadBox2::Reset());
+        return oFound;
+    }
+};
+
+oSQuadBox2 oQuadPoint(float a_fX, float a_fY, float a_fHalf = 1.0f)
+{
+    return oSQuadBox2{a_fX - a_fHalf, a_fY - a_fHalf, a_fX + a_fHalf, a_fY + a_fHalf};
+}
+} // namespace
+
+TEST(oCBasicQuadTree2, LeavesSplitAboveTheThresholdOnlyOnActiveItems)
+{
+    struct Case
+    {
+        uint32_t m_uActive, m_uInactive;
+        bool m_bSplit;
+    };
+    const Case aCases[] = {{8, 0, false}, {9, 0, true}, {0, 20, false}, {8, 12, false}};
+    for (const Case& c : aCases)
+    {
+        oSQuadFixture f;
+        for (uint32_t i = 0; i < c.m_uActive + c.m_uInactive; ++i)
+            f.Add(oQuadPoint(-50.0f + float(i), -50.0f), i < c.m_uActive);
+        EXPECT_EQ(f.m_oTree.Rebalance(), c.m_uActive);
+        EXPECT_EQ(f.m_oTree.m_oRoot.m_pChildren != nullptr, c.m_bSplit) << c.m_uActive << "/" << c.m_uInactive;
+    }
+    // A cell at the maximum depth never splits.
+    oSQuadFixture f;
+    f.m_oTree.m_uMaxDepth = 0;
+    for (int i = 0; i < 20; ++i)
+        f.Add(oQuadPoint(-50.0f + float(i), -50.0f));
+    f.m_oTree.Rebalance();
+    EXPECT_EQ(f.m_oTree.m_oRoot.m_pChildren, nullptr);
+}
+
+TEST(oCBasicQuadTree2, SplitSendsItemsByTheCentreLines)
+{
+    oSQuadFixture f;
+    for (int i = 0; i < 7; ++i)
+        f.Add(oQuadPoint(-50, -50));
+    oSBasicQuadTree2Item* pCrossing = f.Add(oSQuadBox2{-1, 10, 1, 20});
+    oSBasicQuadTree2Item* pTouchBelow = f.Add(oSQuadBox2{-10, 10, 0, 20}); // max X on the centre line
+    oSBasicQuadTree2Item* pTouchAbove = f.Add(oSQuadBox2{0, 10, 10, 20});  // min X on it
+    f.m_oTree.Rebalance();
+    ASSERT_NE(f.m_oTree.m_oRoot.m_pChildren, nullptr);
+    EXPECT_EQ(pCrossing->m_pCell, &f.m_oTree.m_oRoot);
+    EXPECT_EQ(pTouchBelow->m_pCell, &f.m_oTree.m_oRoot);
+    EXPECT_EQ(pTouchAbove->m_pCell, &f.m_oTree.m_oRoot.m_pChildren[3]);
+    EXPECT_EQ(f.m_vItems[0]->m_pCell, &f.m_oTree.m_oRoot.m_pChildren[0]);
+    EXPECT_EQ(f.m_oTree.m_oRoot.m_pChildren[3].m_oBounds, (oSQuadBox2{0, 0, 100, 100}));
+}
+
+TEST(oCBasicQuadTree2, InnerCellsMergeWhenTheirChildrenEmpty)
+{
+    for (uint32_t uOwn : {7u, 8u})
+    {
+        oSQuadFixture f;
+        std::vector<oSBasicQuadTree2Item*> vChildItems;
+        for (int i = 0; i < 9; ++i)
+            vChildItems.push_back(f.Add(oQuadPoint(-50, -50)));
+        f.m_oTree.Rebalance();
+        ASSERT_NE(f.m_oTree.m_oRoot.m_pChildren, nullptr);
+        for (uint32_t i = 0; i < uOwn; ++i)
+            f.Add(oSQuadBox2{-1, -1, 1, 1}); // crossing both lines: kept by the root
+        for (oSBasicQuadTree2Item* pItem : vChildItems)
+            oSBasicQuadTree2Cell::DeactivateItem(pItem);
+        f.m_oTree.Rebalance();
+        EXPECT_EQ(f.m_oTree.m_oRoot.m_pChildren == nullptr, uOwn == 7) << uOwn;
+        if (uOwn == 7)
+        {
+            EXPECT_EQ(vChildItems[0]->m_pCell, &f.m_oTree.m_oRoot); // inactive items moved up
+        }
+    }
+}
+
+TEST(oCBasicQuadTree2, QueriesReportOverlapsOnlyOfActiveOthers)
+{
+    oSQuadFixture f;
+    oSBasicQuadTree2Item* pQuery = f.Add(oSQuadBox2{0, 0, 10, 10});
+    oSBasicQuadTree2Item* pTouching = f.Add(oSQuadBox2{10, 10, 20, 20});
+    oSBasicQuadTree2Item* pInactive = f.Add(oSQuadBox2{1, 1, 2, 2}, false);
+    oSBasicQuadTree2Item* pFar = f.Add(oSQuadBox2{50, 50, 60, 60});
+    oSBasicQuadTree2Item* pBig = f.Add(oSQuadBox2{-90, -90, 90, 90});
+    for (int i = 0; i < 20; ++i)
+        f.Add(oQuadPoint(-80.0f + float(i), -80.0f));
+    f.m_oTree.Rebalance();
+    f.m_oTree.Rebalance();
+    const std::set<const oSBasicQuadTree2Item*> oFound = f.Around(pQuery);
+    EXPECT_EQ(oFound.count(pQuery), 0u);
+    EXPECT_EQ(oFound.count(pTouching), 1u);
+    EXPECT_EQ(oFound.count(pInactive), 0u);
+    EXPECT_EQ(oFound.count(pFar), 0u);
+    EXPECT_EQ(oFound.count(pBig), 1u);
+    EXPECT_EQ(oFound.size(), 2u);
+    oSBasicQuadTree2Cell::ActivateItem(pInactive);
+    EXPECT_EQ(f.Around(pQuery).count(pInactive), 1u);
+    // Moved far outside the root: an edge leaf, still found by overlap.
+    pFar->SetBox(oSQuadBox2{500, 500, 510, 510});
+    oSBasicQuadTree2Item* pProbe = f.Add(oSQuadBox2{505, 505, 600, 600});
+    EXPECT_EQ(f.Around(pProbe).count(pFar), 1u);
+    EXPECT_EQ(f.m_oTree.Rebalance(), f.m_oTree.m_uItemCount);
+}
+
+TEST(oCBasicQuadTree2, SettingTheSameBoxDoesNotRelocate)
+{
+    oSQuadFixture f;
+    for (int i = 0; i < 9; ++i)
+        f.Add(oQuadPoint(-50, -50));
+    f.m_oTree.Rebalance();
+    oSBasicQuadTree2Item* pItem = f.m_vItems[0].get();
+    oSBasicQuadTree2Cell* pCell = pItem->m_pCell;
+    // Parked in the root by hand: the same box must not move it back.
+    pCell->RemoveItem(pItem);
+    f.m_oTree.m_oRoot.AddItem(pItem);
+    pItem->SetBox(pItem->m_oBox);
+    EXPECT_EQ(pItem->m_pCell, &f.m_oTree.m_oRoot);
+    pItem->SetBox(oQuadPoint(-50, -49));
+    EXPECT_EQ(pItem->m_pCell, pCell);
+    pItem->SetBox(oQuadPoint(50, 50));
+    EXPECT_EQ(pItem->m_pCell, &f.m_oTree.m_oRoot.m_pChildren[3]);
+}
+
+TEST(oCBasicQuadTree2, DestroyingTheTreeReleasesItsItems)
+{
+    oSBasicQuadTree2Item oItem;
+    {
+        oCBasicQuadTree2 oTree;
+        oTree.SetRootBounds(oSQuadBox2{-10, -10, 10, 10});
+        oTree.Insert(&oItem);
+        oItem.SetBox(oQuadPoint(5, 5));
+    }
+    EXPECT_EQ(oItem.m_pTree, nullptr);
+    EXPECT_EQ(oItem.m_pCell, nullptr);
+    EXPECT_FALSE(oItem.IsLinked());
+}
