@@ -23,7 +23,10 @@ public:
     class oCXLimitCuller : public oIRenderCuller
     {
     public:
+        void SetFromSource(const oCMatrix4&, const oSPlaneSet&, const oCVec3&, float, float) override {}
         bool IsBoxCulled(const oCBox3& a_rBox) const override { return a_rBox.m_v3Min.m_fX > m_fLimit; }
+        bool IsConeCulled(const oCVec3&, const oCVec3&, float, float) const override { return false; }
+        bool IsSphereCulled(const oCVec3&, float) const override { return false; }
         float m_fLimit = 3.4028235e38f;
     };
     bool HandlePrimitive(const oSDrawPrimitive&) override { return true; }
