@@ -17,7 +17,13 @@ public:
     {
         return a_uClassWord == ClassWord || IKSerializable::IsKindOf(a_uClassWord);
     }
-    void Clear() override {}
+    // Forgets the group root and the second object: they are objects of the
+    // level, released with it (a later query must not hand them out).
+    void Clear() override
+    {
+        m_pGroupRoot = nullptr;
+        m_pSecondRef = nullptr;
+    }
     int GetClassCategory() const override { return Category; }
     int GetClassId() const override { return ClassId; }
     // 4/1: the group root; 12/4: the level's query; 12/5: the level; 12/9:

@@ -1,5 +1,6 @@
 #include "KGameTestHelpers.h"
 
+#include "Legacy/Core/CKCoreManager.h"
 #include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/CKSas.h"
 #include "Legacy/Core/Game/CKSector.h"
@@ -183,7 +184,8 @@ TEST_F(CKLoadingManagerTest, DamagedLevelFilesFailAndLeaveNothing)
         {"class count beyond the file", With(5, {0xFF, 0xFF, 0xFF, 0x00})},
         {"class count below the table", With(5, {10, 0, 0, 0})},
         {"storage mode 3", With(uEntry + 4, {3})},
-        {"storage mode unlike the class's", With(uEntry + 4, {0})},
+        {"storage mode 0 for a class of mode 1", With(uEntry + 4, {0})},
+        {"storage mode 2 for a class of mode 1", With(uEntry + 4, {2})},
         {"level count above capacity", With(uEntry, {0, 0})},
         {"objects of an unregistered class", With(35 + 69 * 5, {1, 0, 1, 0, 1})},
         {"end offset past the file", With(vGood.size() - 4 - 4 - 2, {0xFF, 0xFF, 0, 0})},
@@ -200,6 +202,26 @@ TEST_F(CKLoadingManagerTest, DamagedLevelFilesFailAndLeaveNothing)
     CKLoadingManager oLoader;
     KMemBytes oBytes(vGood);
     EXPECT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
+}
+
+TEST_F(CKLoadingManagerTest, ReleasingALevelLeavesNoObjectOfItWithTheCoreManager)
+{
+    // Found by the level-file fuzzer: the core manager kept the group root of
+    // a released level and handed it to the next level's reader.
+    oRestoreLegacyCore();
+    const std::vector<std::uint8_t> vLevel = oBuildLegacyLevelFile(
+        1, 0, {{4, 1, 1, 1, 0, {{}}}, {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyRef(4, 1))}}});
+    CKLoadingManager oLoader;
+    KMemBytes oBytes(vLevel);
+    ASSERT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
+    CKCoreManager* pCore = oGetLegacyCoreManager();
+    EXPECT_EQ(oLoader.ResolveObjectRef(oLegacyRef(4, 1)), pCore->GetGroupRoot());
+    ASSERT_NE(nullptr, pCore->GetGroupRoot());
+    oLoader.ReleaseLevelData();
+    EXPECT_EQ(nullptr, pCore->GetGroupRoot());
+    EXPECT_EQ(nullptr, pCore->GetSecondRef());
+    IKBaseClass* pFound = &oLoader;
+    EXPECT_FALSE(oGetLegacyYellowPages()->FindObject(4, 1, 1, &pFound));
 }
 
 TEST_F(CKLoadingManagerTest, ClassBlockAndObjectOffsetsAreCheckedAgainstTheirBlocks)
