@@ -429,6 +429,31 @@ TEST_F(CKLoadingManagerTest, AWaitedSwitchToASectorThatCannotBeReadEndsOnSectorZ
     EXPECT_FALSE(KGetGameLoop()->GetTrcManager()->HasPending());
 }
 
+TEST_F(CKLoadingManagerTest, LocalisationFilesLoadTheirRecordsWithTheirKind)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    // The game's start read the global localisation (kind 3).
+    EXPECT_EQ((KStrings{"Loc.Load(3)"}), Calls({"Loc.Load"}));
+    EXPECT_EQ(1, Loader()->ReadLocalisationFile(0, KSaveLevelLoc, 1));
+    EXPECT_EQ((KStrings{"Loc.Load(2)"}), Calls({"Loc.Load"}));
+    const struct
+    {
+        int m_iLanguage, m_iKind, m_iLevel, m_iExpected;
+    } aCases[] = {
+        {0, KSaveGlobalLoc, 0, 1},
+        {1, KSaveGlobalLoc, 0, CKLoadingManager::ErrFileNotOpened},
+        {0, KSaveLevelLoc, 2, CKLoadingManager::ErrFileNotOpened},
+        {0, KSaveGame, 1, CKLoadingManager::ErrFileNotOpened},
+        {-1, KSaveLevelLoc, 1, CKLoadingManager::ErrFileNotOpened},
+    };
+    for (const auto& rCase : aCases)
+        EXPECT_EQ(rCase.m_iExpected, Loader()->ReadLocalisationFile(rCase.m_iLanguage, rCase.m_iKind, rCase.m_iLevel));
+    // A damaged file fails with the reading error.
+    WriteFile("LVL001\\00LLOC01.KWN", {5, 0, 0, 0, 12, 0});
+    EXPECT_EQ(CKLoadingManager::ErrBadFile, Loader()->ReadLocalisationFile(0, KSaveLevelLoc, 1));
+}
+
 TEST_F(CKLoadingManagerTest, LevelMessagesOutsideTheSwitchesAreNotHandled)
 {
     StartTestGame();
