@@ -13,6 +13,7 @@
 #include "Engine/Game/Scheduling/oSScheduler.h"
 #include "Engine/Application/oIEngineGame.h"
 #include "Engine/Graphs/oIShaderGraphInstance.h"
+#include "Engine/Input/oCWindowsPadDriver.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
@@ -285,6 +286,7 @@ void oIEngine::ReadSettings(const oSIniFile& a_rAccessor)
     // A divisor below 1 is kept as 0: slow mode then leaves the time as it is.
     m_uSlowModeDivisor = rValues.m_iSlowMode > 0 ? static_cast<uint32_t>(rValues.m_iSlowMode) : 0u;
     m_bSimulateLowRate = rValues.m_bSimulateLowFps;
+    oCWindowsPadDriver::SetReadingSwitches(rValues.m_bWindowsPadDriverHid, rValues.m_bWindowsPadDriverWinmm);
 }
 
 void oIEngine::StartUp()

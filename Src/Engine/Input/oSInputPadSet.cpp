@@ -100,7 +100,7 @@ oSInputPadSet::oSRecord* oSInputPadSet::GetRecordWithHighestSlot() const
     return pHighest;
 }
 
-void oSInputPadSet::Assign(oSRecord& a_rRecord, const oCScriptedPadDriver* a_pDriver)
+void oSInputPadSet::Assign(oSRecord& a_rRecord, const oCWindowsPadDriver* a_pDriver)
 {
     int32_t iSlot = a_rRecord.m_iSlot;
     if (iSlot < 0 && a_pDriver)
@@ -140,7 +140,7 @@ void oSInputPadSet::Assign(oSRecord& a_rRecord, const oCScriptedPadDriver* a_pDr
     }
 }
 
-bool oSInputPadSet::Attach(const oCScriptedPadDriver& a_rDriver)
+bool oSInputPadSet::Attach(const oCWindowsPadDriver& a_rDriver)
 {
     oSRecord* pRecord = nullptr;
     for (oSRecord& rRecord : m_aRecords)
@@ -151,7 +151,7 @@ bool oSInputPadSet::Attach(const oCScriptedPadDriver& a_rDriver)
         }
     if (pRecord == nullptr)
         return false;
-    oCScriptedPadDriver oDriver = a_rDriver;
+    oCWindowsPadDriver oDriver = a_rDriver;
     if (!oDriver.Poll(pRecord->m_oState))
         return false;
     Assign(*pRecord, &oDriver);
@@ -215,12 +215,12 @@ bool oSInputPadSet::Poll(oSRecord& a_rRecord, bool a_bKeepState)
     return bOk;
 }
 
-bool oSInputPadSet::FindFreeDevice(oCScriptedPadDriver& a_rDriver) const
+bool oSInputPadSet::FindFreeDevice(oCWindowsPadDriver& a_rDriver) const
 {
-    const oCScriptedPadDriver* apInUse[MaxPads] = {};
+    const oCWindowsPadDriver* apInUse[MaxPads] = {};
     for (uint32_t i = 0; i < m_uConnectedCount; ++i)
         apInUse[i] = &m_apConnected[i]->m_oDriver;
-    return a_rDriver.FindPadDevice(apInUse, m_uConnectedCount);
+    return oCWindowsPadDriver::FindPadDevice(a_rDriver, apInUse, m_uConnectedCount);
 }
 
 void oSInputPadSet::PollAll(bool a_bKeepState)
@@ -236,7 +236,7 @@ void oSInputPadSet::PollAll(bool a_bKeepState)
         oSRecord& rRecord = *apConnected[i];
         if (!Poll(rRecord, a_bKeepState))
         {
-            oCScriptedPadDriver oReplacement;
+            oCWindowsPadDriver oReplacement;
             oSInputPadState oProbe = rRecord.m_oState;
             if (FindFreeDevice(oReplacement) && oReplacement.Poll(oProbe))
             {
@@ -261,7 +261,7 @@ void oSInputPadSet::Scan(bool a_bForce)
         return;
     while (m_uConnectedCount < m_uMaxPadCount && m_uConnectedCount < MaxPads)
     {
-        oCScriptedPadDriver oDriver;
+        oCWindowsPadDriver oDriver;
         if (!FindFreeDevice(oDriver) || !Attach(oDriver))
             return;
     }

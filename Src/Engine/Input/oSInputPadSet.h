@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
-#include "Engine/Input/oCScriptedPadDriver.h"
+#include "Engine/Input/oCWindowsPadDriver.h"
 #include "Engine/Input/oSInputPadState.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ public:
 
     struct oSRecord
     {
-        oCScriptedPadDriver m_oDriver;
+        oCWindowsPadDriver m_oDriver;
         oSInputPadState m_oState;
         int32_t m_iSlot = -1; // -1 while free
     };
@@ -117,13 +117,13 @@ public:
 private:
     oSInputPadSet();
 
-    void Assign(oSRecord& a_rRecord, const oCScriptedPadDriver* a_pDriver);
-    bool Attach(const oCScriptedPadDriver& a_rDriver);
+    void Assign(oSRecord& a_rRecord, const oCWindowsPadDriver* a_pDriver);
+    bool Attach(const oCWindowsPadDriver& a_rDriver);
     void Detach(oSRecord& a_rRecord);
     // Unlinks a record from the connected list and mends the first and tool pads.
     void Unlink(oSRecord& a_rRecord);
     bool Poll(oSRecord& a_rRecord, bool a_bKeepState);
-    bool FindFreeDevice(oCScriptedPadDriver& a_rDriver) const;
+    bool FindFreeDevice(oCWindowsPadDriver& a_rDriver) const;
     void OnMaxChanged(bool a_bTellListeners);
     void UpdateCurrentDevice();
 

@@ -20,10 +20,12 @@
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
 // falling chirp, 16-bit WAV) and "Tones\\hum.ogg" (a looping 110 Hz hum,
-// Ogg Vorbis); and the smallest legacy game (the legacy record builder's
+// Ogg Vorbis); the smallest legacy game (the legacy record builder's
 // sample): "GAME.KWN", "LVL001\\LVL01.KWN" with its sector file
 // "LVL001\\STR01_01.KWN" and the localisation files "00GLOC.KWN" and
-// "LVL001\\00LLOC01.KWN" (the program runs no legacy game yet).
+// "LVL001\\00LLOC01.KWN" (the program runs no legacy game yet); and the HID
+// pad model "Input\\PadHidGeneric.ini" (a generic pad with 8-byte reports,
+// read when "WindowsPadDriverHid" is 1).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
@@ -59,7 +61,8 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\u_EmissiveColor.gl.px",
                                              "@shaders\\_default_vx.gl.vx",
                                              "oFMod.ini",
-                                             "Audio\\Bank\\Sample.bank"};
+                                             "Audio\\Bank\\Sample.bank",
+                                             "Input\\PadHidGeneric.ini"};
 
 // The TrueType font the system font is baked from (fonts-dejavu-core).
 const char* const s_pSampleFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

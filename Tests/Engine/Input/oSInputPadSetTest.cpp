@@ -2,6 +2,7 @@
 
 #include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
+#include "oVirtualPad.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,17 @@
 
 namespace
 {
-// Scripted devices plugged in for one test; the pad set is released after.
+// Virtual pads plugged in for one test (declared before the fixture's
+// members go, they are unplugged after the pad set is released).
 class oInputPadSetTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         oInputResetKeys();
+        ASSERT_TRUE(oPlatformPadsStart());
+        oPlatformSetPadDeviceChange(&oCWindowsPadDriver::OnDeviceChange);
+        oCWindowsPadDriver::OnDeviceChange();
         m_rPads.ReleaseAll();
         m_rPads.ClearSlots();
     }
@@ -25,15 +30,11 @@ protected:
         m_rPads.RemoveCountListener({this, &OnCount});
         m_rPads.ReleaseAll();
         m_rPads.ClearSlots();
-        for (uint32_t uId : m_vIds)
-            oRemoveScriptedPadDevice(uId);
+        oCWindowsPadDriver::ReleaseCandidates();
+        oPlatformSetPadDeviceChange(nullptr);
         oInputResetKeys();
     }
-    uint32_t Plug(oSScriptedPadDevice& a_rDevice)
-    {
-        m_vIds.push_back(oAddScriptedPadDevice(&a_rDevice));
-        return m_vIds.back();
-    }
+    static void Plug(oSVirtualPad& a_rPad) { ASSERT_TRUE(a_rPad.Plug()); }
     void Frame()
     {
         m_rPads.PollAll(true);
@@ -52,7 +53,6 @@ protected:
     }
 
     oSInputPadSet& m_rPads = oSInputPadSet::Get();
-    std::vector<uint32_t> m_vIds;
     std::vector<int32_t> m_vSlots;
     std::vector<std::pair<uint32_t, uint32_t>> m_vCounts;
     float m_fTotal = 0.0f;
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(oInputPadSetTest, TwoPadsGiveFirstToolUnionAndIndexedKeys)
 {
-    oSScriptedPadDevice oOne, oTwo;
+    oSVirtualPad oOne, oTwo;
     oOne.m_uButtons = 1u << 0;
     oTwo.m_uButtons = 1u << 1;
     Plug(oOne);
@@ -82,7 +82,7 @@ TEST_F(oInputPadSetTest, TwoPadsGiveFirstToolUnionAndIndexedKeys)
     EXPECT_STREQ(oGetCurrentInputDeviceModel(), "XONE controller");
 
     // The first pad leaves: the other becomes first and tool pad.
-    oOne.m_bConnected = false;
+    oOne.Unplug();
     Frame();
     ASSERT_EQ(m_rPads.GetConnectedCount(), 1u);
     EXPECT_EQ(m_rPads.GetFirstPadSlot(), 1);
@@ -93,7 +93,7 @@ TEST_F(oInputPadSetTest, TwoPadsGiveFirstToolUnionAndIndexedKeys)
 
 TEST_F(oInputPadSetTest, ExtraCountOneToZeroDetachesWithANeutralPoll)
 {
-    oSScriptedPadDevice oPad;
+    oSVirtualPad oPad;
     Plug(oPad);
     m_rPads.AddCountListener({this, &OnCount});
     m_rPads.SetExtraPadCount(1);
@@ -101,11 +101,18 @@ TEST_F(oInputPadSetTest, ExtraCountOneToZeroDetachesWithANeutralPoll)
     oSInputPadSet::oSRecord* pRecord = m_rPads.GetRecordBySlot(0);
     ASSERT_NE(pRecord, nullptr);
     pRecord->m_oState.SetMotor(1, 0.8f);
+    pRecord->m_oState.SetMotor(0, 0.25f);
     Frame();
-    EXPECT_FLOAT_EQ(oPad.m_afMotors[1], 0.8f);
+    EXPECT_EQ(oPad.m_auMotors[0], uint16_t(0.8f * 65535.0f)) << "the heavy motor is the low frequency";
+    EXPECT_EQ(oPad.m_auMotors[1], uint16_t(0.25f * 65535.0f));
+    m_rPads.SetVibrationScale(0.5f);
+    Frame();
+    EXPECT_EQ(oPad.m_auMotors[0], uint16_t(0.4f * 65535.0f));
+    m_rPads.SetVibrationScale(1.0f);
     m_rPads.SetExtraPadCount(0);
     EXPECT_EQ(m_rPads.GetConnectedCount(), 0u);
-    EXPECT_FLOAT_EQ(oPad.m_afMotors[1], 0.0f);
+    EXPECT_EQ(oPad.m_auMotors[0], 0u);
+    EXPECT_EQ(oPad.m_auMotors[1], 0u);
     const std::vector<std::pair<uint32_t, uint32_t>> vExpected = {{0u, 1u}, {1u, 0u}};
     EXPECT_EQ(m_vCounts, vExpected);
     EXPECT_FALSE(oHasCurrentInputDevice());
@@ -114,7 +121,7 @@ TEST_F(oInputPadSetTest, ExtraCountOneToZeroDetachesWithANeutralPoll)
 TEST_F(oInputPadSetTest, NewPadsAreLookedForEverySixtiethStep)
 {
     m_rPads.SetExtraPadCount(1);
-    oSScriptedPadDevice oPad;
+    oSVirtualPad oPad;
     Plug(oPad);
     uint32_t uSteps = 0;
     while (m_rPads.GetConnectedCount() == 0 && uSteps < 200)
@@ -123,14 +130,14 @@ TEST_F(oInputPadSetTest, NewPadsAreLookedForEverySixtiethStep)
         ++uSteps;
     }
     EXPECT_LE(uSteps, oSInputPadSet::ScanPeriod);
-    oSScriptedPadDevice oSecond;
+    oSVirtualPad oSecond;
     Plug(oSecond);
     m_rPads.SetExtraPadCount(2);
     EXPECT_EQ(m_rPads.GetConnectedCount(), 2u);
     for (uint32_t i = 1; i < oSInputPadSet::ScanPeriod; ++i)
         m_rPads.Scan(false);
     // The device search is the forced scan.
-    oSScriptedPadDevice oThird;
+    oSVirtualPad oThird;
     Plug(oThird);
     m_rPads.SetRequestedPadCount(1);
     m_rPads.SetRequestedPadCount(0);
@@ -139,17 +146,17 @@ TEST_F(oInputPadSetTest, NewPadsAreLookedForEverySixtiethStep)
 
 TEST_F(oInputPadSetTest, AReconnectedPadTakesTheLowestFreeSlot)
 {
-    oSScriptedPadDevice oA, oB, oC;
+    oSVirtualPad oA, oB, oC;
     Plug(oA);
     Plug(oB);
     m_rPads.AddConnectionListener({this, &OnConnection});
     m_rPads.SetExtraPadCount(3);
     ASSERT_EQ(m_rPads.GetConnectedCount(), 2u);
-    oA.m_bConnected = false;
+    oA.Unplug();
     Frame(); // slot 0 freed
     EXPECT_EQ(m_rPads.GetRecordBySlot(0), nullptr);
     Plug(oC);
-    oA.m_bConnected = true;
+    Plug(oA);
     m_rPads.SetRequestedPadCount(1); // 4 wanted: both free devices attach
     EXPECT_EQ(m_rPads.GetConnectedCount(), 3u);
     EXPECT_NE(m_rPads.GetRecordBySlot(0), nullptr);
@@ -160,7 +167,7 @@ TEST_F(oInputPadSetTest, AReconnectedPadTakesTheLowestFreeSlot)
 
 TEST_F(oInputPadSetTest, IgnoredPadsAreDetachedAndNeverLookedFor)
 {
-    oSScriptedPadDevice oPad;
+    oSVirtualPad oPad;
     Plug(oPad);
     m_rPads.SetExtraPadCount(1);
     ASSERT_EQ(m_rPads.GetConnectedCount(), 1u);

@@ -1,6 +1,6 @@
 #include "Engine/Input/oSInputPadState.h"
 
-#include "Engine/Input/oCScriptedPadDriver.h"
+#include "Engine/Input/oCWindowsPadDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -120,7 +120,7 @@ TEST(oIInputPadDriver, LabelsIdentityAndSameDevice)
 {
     oInputPadStateTestDriver oBase(1);
     EXPECT_STREQ(oBase.GetButtonLabel(23).GetText(), "Button 23");
-    oCScriptedPadDriver oA, oB;
+    oCWindowsPadDriver oA, oB;
     oA.m_uIdentity = oB.m_uIdentity = 0x02D1045Eu;
     oCString sText;
     oA.AppendIdentityText(sText);

@@ -2,11 +2,14 @@
 
 #include "Common/Files/oSIniFile.h"
 #include "Engine/Application/oSystemServices.h"
-#include "Engine/Input/oCScriptedPadDriver.h"
+#include "Engine/Input/oCWindowsPadDriver.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oSInputAction.h"
 #include "Engine/Input/oSInputPadSet.h"
 #include "Platform/Input/oPlatformInput.h"
+#include "Platform/Input/oPlatformPads.h"
+
+#include "../oVirtualPad.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -213,31 +216,36 @@ TEST_F(oInputModuleTest, IgnoreJoysticksSettingAndAxisReadouts)
     }
     std::remove(sPath.c_str());
 
-    oSScriptedPadDevice oPad;
+    ASSERT_TRUE(oPlatformPadsStart());
+    oCWindowsPadDriver::OnDeviceChange();
+    oSVirtualPad oPad;
     oPad.m_afLeftStick[0] = 0.6f;
     oPad.m_fRightTrigger = 0.75f;
     oPad.m_uButtons = 1u << 9;
-    const uint32_t uId = oAddScriptedPadDevice(&oPad);
+    ASSERT_TRUE(oPad.Plug());
     rPads.SetExtraPadCount(1);
+    oPad.Push(); // the triggers again, after SDL rested them at the open
     oCInputModule::oSAxisReadout aReadouts[3] = {{oEInputPadAxis_LeftRight, -5.0f},
                                                  {oEInputPadAxis_Rt, -5.0f},
                                                  {16, -5.0f}};
     m_pModule->SetAxisReadouts(aReadouts, 3);
     Frame();
-    EXPECT_FLOAT_EQ(aReadouts[0].m_fValue, 0.6f);
-    EXPECT_FLOAT_EQ(aReadouts[1].m_fValue, 0.75f);
+    EXPECT_NEAR(aReadouts[0].m_fValue, 0.6f, 1e-4f);
+    EXPECT_NEAR(aReadouts[1].m_fValue, 0.75f, 1e-4f);
     EXPECT_FLOAT_EQ(aReadouts[2].m_fValue, -5.0f);
     EXPECT_TRUE(oGetInputKeyState(oInputFirstPadBlock + 9).IsJustStroke());
-    // The gate closed: pads are released without the event, nothing polled.
-    const uint32_t uPolls = oPad.m_uPollCount;
+    // The gate closed: pads are released without the event, nothing polled
+    // (the first pad's state still holds Start).
+    oPad.m_uButtons = 0;
+    oPad.Push();
     oSetFocusQuery(&InputModuleTestClosedGate);
     Frame();
-    EXPECT_EQ(oPad.m_uPollCount, uPolls);
+    EXPECT_TRUE(rPads.GetFirstPadState().IsButtonDown(oEInputPadButton_Start));
     EXPECT_FALSE(oGetInputKeyState(oInputFirstPadBlock + 9).IsHeld());
     EXPECT_FALSE(oGetInputKeyState(oInputFirstPadBlock + 9).IsJustReleased());
     m_pModule->SetAxisReadouts(nullptr, 0);
     rPads.ReleaseAll();
-    oRemoveScriptedPadDevice(uId);
+    oCWindowsPadDriver::ReleaseCandidates();
 }
 
 TEST_F(oInputModuleTest, ActionsUpdateInTheStepWithTheFrameModifiers)
