@@ -18,6 +18,10 @@ constexpr uint32_t oInputKeyCount = 263;
 enum : uint16_t
 {
     oEInputKey_None = 0,
+    oEInputKey_Up = 59,
+    oEInputKey_Down = 60,
+    oEInputKey_Left = 61,
+    oEInputKey_Right = 62,
     oEInputKey_PageUp = 69,
     oEInputKey_PageDown = 70,
     oEInputKey_Shift = 75, // the modifier keys an action's bindings name

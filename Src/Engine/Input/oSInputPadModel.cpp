@@ -292,10 +292,23 @@ void ReadHidDirectional(const oSIniFile& a_rFile, oSInputPadHidModel& a_rModel)
     rEntry.m_uOffset = uint8_t(auValues[3]);
 }
 
+// The lists own their models; what a run that never stopped its hooks left
+// is freed at exit.
 struct oSPadModelLists
 {
     oCTVector<oSInputPadHidModel*> m_vpHid;
     oCTVector<oSInputPadWinmmModel*> m_vpWinmm;
+
+    ~oSPadModelLists() { Free(); }
+    void Free()
+    {
+        for (uint32_t i = 0; i < m_vpHid.Count(); ++i)
+            delete m_vpHid[i];
+        for (uint32_t i = 0; i < m_vpWinmm.Count(); ++i)
+            delete m_vpWinmm[i];
+        m_vpHid.Clear();
+        m_vpWinmm.Clear();
+    }
 };
 
 oSPadModelLists& PadModelLists()
@@ -594,11 +607,5 @@ void oLoadHidPadModels(const char* a_pInputFolder)
 
 void oFreePadModels()
 {
-    oSPadModelLists& rLists = PadModelLists();
-    for (uint32_t i = 0; i < rLists.m_vpHid.Count(); ++i)
-        delete rLists.m_vpHid[i];
-    for (uint32_t i = 0; i < rLists.m_vpWinmm.Count(); ++i)
-        delete rLists.m_vpWinmm[i];
-    rLists.m_vpHid.Clear();
-    rLists.m_vpWinmm.Clear();
+    PadModelLists().Free();
 }

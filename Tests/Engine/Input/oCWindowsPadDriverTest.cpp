@@ -1,5 +1,6 @@
 #include "Engine/Input/oCWindowsPadDriver.h"
 
+#include "Engine/Input/oCSteamInputPadDriver.h"
 #include "Engine/Input/oSInputPadModel.h"
 #include "Engine/Input/oSInputPadSet.h"
 #include "Platform/Hid/oPlatformHid.h"
@@ -303,4 +304,23 @@ TEST_F(oWindowsPadDriverTest, HidPadsReadReportsAndTheirHandlesAreClosed)
     m_rPads.ReleaseAll();
     oCWindowsPadDriver::ReleaseCandidates();
     EXPECT_EQ(oOne.m_iOpen, 0);
+}
+
+TEST(oCSteamInputPadDriver, NamesTheStoreControllerAndReadsNothing)
+{
+    oCSteamInputPadDriver oDriver;
+    EXPECT_EQ(oDriver.m_uTypeId, 0x084C93D4u);
+    EXPECT_STREQ(oDriver.m_sModelId.GetText(), "PAD_STEAM");
+    EXPECT_STREQ(oDriver.m_sModelLabel.GetText(), "Steam controller");
+    EXPECT_STREQ(oDriver.GetButtonLabel(13).GetText(), "-");
+    EXPECT_STREQ(oDriver.GetButtonLabel(16).GetText(), "Left pad up");
+    EXPECT_STREQ(oDriver.GetButtonLabel(24).GetText(), "Button 24");
+    oSInputPadState oState;
+    oState.m_uButtons = 5;
+    EXPECT_FALSE(oDriver.Poll(oState));
+    EXPECT_EQ(oState.m_uButtons, 5u);
+    oCWindowsPadDriver oWindows;
+    oWindows.m_uIdentity = oDriver.m_uIdentity;
+    EXPECT_FALSE(oWindows.IsSameDevice(oDriver));
+    EXPECT_EQ(oCreateSteamInputPadDriver(), nullptr) << "the local store has no controller interface";
 }
