@@ -99,6 +99,9 @@ bool oPlatformPadsStart()
     oSPlatformPads& rPads = PlatformPads();
     if (rPads.m_bStarted)
         return true;
+    // SDL drops pad input while none of its windows has the focus; the
+    // engine's own focus gate decides that.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != SDL_INIT_GAMECONTROLLER)
     {
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
