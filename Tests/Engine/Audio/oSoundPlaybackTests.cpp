@@ -506,3 +506,38 @@ TEST(SoundPlayback, ASilentModuleLoadsAndPlaysNothing)
     EXPECT_STREQ(oCFModModule::RollOffName(0x100000), "Inverse");
     EXPECT_STREQ(oCFModModule::RollOffName(0x800000), "Custom");
 }
+
+TEST(SoundPlayback, MusicJoinsTheGroupsItIsGiven)
+{
+    oSPlaybackScope oPlay("music-groups");
+    const std::string sPath = oPlay.WriteFile("Loop~L.wav", oPlaybackTone(1.0f));
+    oSTestResource<oCMusic> oMusic(oGetMusicLibrary(), sPath);
+    ASSERT_TRUE(oMusic.m_p->m_bLoop);
+    // Given before the first play: the holder keeps the groups for the stream.
+    oCAudioSoundGroup* pQuiet = oPlay.m_pModule->CreateSoundGroup("quiet");
+    oPlay.m_pModule->SetSoundGroupVolume(pQuiet, 0.5f);
+    oPlay.m_pModule->SetSoundGroupOf(oMusic.m_p, pQuiet);
+    ASSERT_NE(oMusic.m_p->m_pHolder, nullptr);
+    oMusic.m_p->Play();
+    EXPECT_NEAR(oAudioPeak(oPlay.Run(1), 0), 0.4f, 0.01f);
+    EXPECT_EQ(oPlay.m_pModule->GetSoundGroupPlaying(pQuiet), 1);
+    // Moved back to the "music" group while it plays.
+    oPlay.m_pModule->MoveMusicStream(oMusic.m_p, oPlay.m_pModule->GetMusicGroup());
+    EXPECT_NEAR(oAudioPeak(oPlay.Run(1), 0), 0.8f, 0.01f);
+    // A muted channel group: the playing channel moves into it.
+    oCAudioChannelGroup* pMuted = oPlay.m_pModule->CreateChannelGroup();
+    pMuted->SetMute(true);
+    oPlay.m_pModule->SetChannelGroupOf(oMusic.m_p, pMuted);
+    EXPECT_EQ(oAudioPeak(oPlay.Run(1), 0), 0.0f);
+    oMusic.m_p->SetVolume(0.5f);
+    pMuted->SetMute(false);
+    EXPECT_NEAR(oAudioPeak(oPlay.Run(1), 0), 0.4f, 0.01f);
+    // The loop flag keeps the stream going past its second.
+    oPlay.Run(20);
+    EXPECT_FALSE(oMusic.m_p->m_bEnded);
+    EXPECT_NEAR(oAudioPeak(oPlay.Run(1), 0), 0.4f, 0.01f);
+    int32_t iCurrent = 0, iMax = 0;
+    EXPECT_TRUE(oCFModModule::GetMemoryStats(&iCurrent, &iMax, false));
+    EXPECT_GE(iMax, iCurrent);
+    EXPECT_GT(iCurrent, 0); // the stream's window
+}
