@@ -21,6 +21,62 @@ float oCameraViewportHeight(const oCUInt2& a_rViewport)
 {
     return static_cast<float>(a_rViewport.m_uY);
 }
+
+// What oCameraAxes finds: the eye on the target (no axes), degenerate axes
+// (the identity rotation), or the placement's three unit axes.
+enum class oECameraAxes
+{
+    None,
+    Identity,
+    Rotation,
+};
+
+// The placement's right, up and back axes (its x, y and z) for an eye, a
+// target and an up direction. Inline, so that the axes stay in registers.
+inline oECameraAxes oCameraAxes(const oCVec3& a_v3Position, const oCVec3& a_v3Target, const oCVec3& a_v3Up,
+                                oCVec3 (&a_av3Axes)[3])
+{
+    if (a_v3Position.m_fX == a_v3Target.m_fX && a_v3Position.m_fY == a_v3Target.m_fY &&
+        a_v3Position.m_fZ == a_v3Target.m_fZ)
+        return oECameraAxes::None;
+    oCVec3 v3Back = a_v3Position - a_v3Target;
+    float fBack = v3Back.SquaredLength();
+    if (!(fBack > oDegenerateSquaredLength))
+    {
+        v3Back = oCVec3(0.0f, 0.0f, 1.0f);
+        fBack = 1.0f;
+    }
+    // The right and up axes are taken from the back axis before it is
+    // normalised: a positive scale of it scales them without turning them,
+    // so the three normalisations do not wait for each other. The right
+    // axis of the unit back axis is degenerate when its squared length is
+    // not above the threshold, that is when this one's is not above the
+    // threshold times the back axis's.
+    const oCVec3 v3Right = oCVec3::Cross(a_v3Up, v3Back);
+    const float fRight = v3Right.SquaredLength();
+    if (!(fRight > oDegenerateSquaredLength * fBack))
+        return oECameraAxes::Identity;
+    const oCVec3 v3Up = oCVec3::Cross(v3Back, v3Right);
+    const float fUp = v3Up.SquaredLength();
+    a_av3Axes[0] = v3Right * (1.0f / std::sqrt(fRight));
+    a_av3Axes[1] = v3Up * (1.0f / std::sqrt(fUp));
+    a_av3Axes[2] = v3Back * (1.0f / std::sqrt(fBack));
+    return oECameraAxes::Rotation;
+}
+
+// The world-to-view rotation rows (the placement's axes, identity when
+// degenerate) and translation. False when the eye is on the target.
+inline bool oCameraViewAxes(const oCVec3& a_v3Position, const oCVec3& a_v3Target, const oCVec3& a_v3Up,
+                            oCVec3 (&a_av3Axes)[3], oCVec3& a_rv3Translation)
+{
+    a_av3Axes[0] = oCVec3(1.0f, 0.0f, 0.0f);
+    a_av3Axes[1] = oCVec3(0.0f, 1.0f, 0.0f);
+    a_av3Axes[2] = oCVec3(0.0f, 0.0f, 1.0f);
+    const bool bAxes = oCameraAxes(a_v3Position, a_v3Target, a_v3Up, a_av3Axes) != oECameraAxes::None;
+    a_rv3Translation = oCVec3(-oCVec3::Dot(a_av3Axes[0], a_v3Position), -oCVec3::Dot(a_av3Axes[1], a_v3Position),
+                              -oCVec3::Dot(a_av3Axes[2], a_v3Position));
+    return bAxes;
+}
 } // namespace
 
 oCCamera* oCCamera::Create()
@@ -82,30 +138,28 @@ void oCCamera::GetPlacementMatrix(oCMatrix4& a_rOut) const
     {
         if (!a_rOut.TryInvert(m_m4View))
             a_rOut.SetIdentity();
+        m_v3ComputedUp = a_rOut.GetRow(1);
+        return;
     }
-    else if (m_v3Position.m_fX == m_v3Target.m_fX && m_v3Position.m_fY == m_v3Target.m_fY &&
-             m_v3Position.m_fZ == m_v3Target.m_fZ)
+    oCVec3 av3Axes[3];
+    switch (oCameraAxes(m_v3Position, m_v3Target, m_v3Up, av3Axes))
     {
+    case oECameraAxes::None:
         a_rOut.SetTranslation(m_v3Position);
         return; // the computed up stays as it was
-    }
-    else
-    {
+    case oECameraAxes::Identity:
         a_rOut.SetIdentity();
-        oCVec3 v3Z = m_v3Position - m_v3Target;
-        if (!v3Z.Normalize())
-            v3Z = oCVec3(0.0f, 0.0f, 1.0f);
-        oCVec3 v3X = oCVec3::Cross(m_v3Up, v3Z);
-        if (v3X.Normalize())
+        break;
+    case oECameraAxes::Rotation:
+        for (int i = 0; i < 3; ++i)
         {
-            oCVec3 v3Y = oCVec3::Cross(v3Z, v3X);
-            v3Y.Normalize();
-            a_rOut.SetRow(0, v3X);
-            a_rOut.SetRow(1, v3Y);
-            a_rOut.SetRow(2, v3Z);
+            a_rOut.SetRow(i, av3Axes[i]);
+            a_rOut.At(i, 3) = 0.0f;
         }
-        a_rOut.SetRow(3, m_v3Position);
+        a_rOut.At(3, 3) = 1.0f;
+        break;
     }
+    a_rOut.SetRow(3, m_v3Position);
     m_v3ComputedUp = a_rOut.GetRow(1);
 }
 
@@ -116,21 +170,20 @@ void oCCamera::GetWorldToViewMatrix(oCMatrix4& a_rOut) const
         a_rOut = m_m4View;
         return;
     }
-    oCMatrix4 m4Placement;
-    GetPlacementMatrix(m4Placement);
-    // The computed placement is a rotation with orthonormal axes (or none)
-    // and a translation: its inverse is the transposed rotation with the
-    // translation taken back through it, always defined.
-    const oCVec3 v3Translation = m4Placement.GetTranslation();
-    a_rOut.SetIdentity();
+    oCVec3 av3Axes[3];
+    oCVec3 v3Translation;
+    if (oCameraViewAxes(m_v3Position, m_v3Target, m_v3Up, av3Axes, v3Translation))
+        m_v3ComputedUp = av3Axes[1];
+    float* m = a_rOut.m_afValues;
     for (int i = 0; i < 3; ++i)
     {
-        const oCVec3 v3Axis = m4Placement.GetRow(i);
-        a_rOut.At(0, i) = v3Axis.m_fX;
-        a_rOut.At(1, i) = v3Axis.m_fY;
-        a_rOut.At(2, i) = v3Axis.m_fZ;
-        a_rOut.At(3, i) = -oCVec3::Dot(v3Axis, v3Translation);
+        m[i] = av3Axes[i].m_fX;
+        m[4 + i] = av3Axes[i].m_fY;
+        m[8 + i] = av3Axes[i].m_fZ;
+        m[12 + i] = v3Translation[i];
     }
+    m[3] = m[7] = m[11] = 0.0f;
+    m[15] = 1.0f;
 }
 
 void oCCamera::ProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut, bool a_bUseLimitedFar) const
@@ -168,19 +221,48 @@ void oCCamera::GetInverseProjection(const oCUInt2& a_rViewport, oCMatrix4& a_rOu
 
 void oCCamera::GetViewProjection(const oCUInt2& a_rViewport, oCMatrix4& a_rOut) const
 {
-    a_rOut = GetViewProjection(oCameraViewportWidth(a_rViewport), oCameraViewportHeight(a_rViewport));
+    ViewProjectionFor(oCameraViewportWidth(a_rViewport), oCameraViewportHeight(a_rViewport), a_rOut);
 }
 
 oCMatrix4 oCCamera::GetViewProjection(float a_fScreenWidth, float a_fScreenHeight) const
 {
-    oCMatrix4 m4Projection;
-    ProjectionFor(a_fScreenWidth, a_fScreenHeight, m4Projection, false);
-    oCMatrix4 m4View;
-    GetWorldToViewMatrix(m4View);
     oCMatrix4 m4Result;
-    // The view acts first: P V in the column reading.
-    m4Result.Multiply(m4Projection, m4View);
+    ViewProjectionFor(a_fScreenWidth, a_fScreenHeight, m4Result);
     return m4Result;
+}
+
+void oCCamera::ViewProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut) const
+{
+    oCMatrix4 m4Projection;
+    ProjectionFor(a_fWidth, a_fHeight, m4Projection, false);
+    if (m_bUseViewMatrix)
+    {
+        // The view acts first: P V in the column reading.
+        a_rOut.Multiply(m4Projection, m_m4View);
+        return;
+    }
+    // The same product for the computed view, whose rotation is the
+    // transposed placement and whose last row is (0, 0, 0, 1) in the column
+    // reading, and the camera's projections, which have no element but 0,
+    // 5, 10, 11, 14 and 15: of oCMatrix4::Multiply's sums only these terms
+    // are not zero.
+    oCVec3 av3Axes[3];
+    oCVec3 v3Translation;
+    if (oCameraViewAxes(m_v3Position, m_v3Target, m_v3Up, av3Axes, v3Translation))
+        m_v3ComputedUp = av3Axes[1];
+    const float* p = m4Projection.m_afValues;
+    float* m = a_rOut.m_afValues;
+    for (int i = 0; i < 3; ++i)
+    {
+        m[4 * i + 0] = av3Axes[0][i] * p[0];
+        m[4 * i + 1] = av3Axes[1][i] * p[5];
+        m[4 * i + 2] = av3Axes[2][i] * p[10];
+        m[4 * i + 3] = av3Axes[2][i] * p[11];
+    }
+    m[12] = v3Translation.m_fX * p[0];
+    m[13] = v3Translation.m_fY * p[5];
+    m[14] = v3Translation.m_fZ * p[10] + p[14];
+    m[15] = v3Translation.m_fZ * p[11] + p[15];
 }
 
 void oCCamera::GetInverseViewProjection(const oCUInt2& a_rViewport, oCMatrix4& a_rOut) const
@@ -218,18 +300,26 @@ void oCCamera::GetFrustum(const oCUInt2& a_rViewport, oSPlaneSet& a_rOut) const
     a_rOut.m_uCount = 6;
 }
 
+bool oCCamera::GetForward(oCVec3& a_rOut) const
+{
+    a_rOut = m_v3Target - m_v3Position;
+    if (a_rOut.m_fX == 0.0f && a_rOut.m_fY == 0.0f && a_rOut.m_fZ == 0.0f)
+        return false;
+    if (a_rOut.SquaredLength() < 1e-7f)
+        a_rOut = oCVec3(0.0f, 0.0f, 1.0f);
+    else
+        a_rOut.NormalizeFast();
+    return true;
+}
+
 void oCCamera::GetLeft(oCVec3& a_rOut) const
 {
-    oCVec3 v3Forward = m_v3Target - m_v3Position;
-    if (v3Forward.m_fX == 0.0f && v3Forward.m_fY == 0.0f && v3Forward.m_fZ == 0.0f)
+    oCVec3 v3Forward;
+    if (!GetForward(v3Forward))
     {
         a_rOut = oCVec3(1.0f, 0.0f, 0.0f);
         return;
     }
-    if (v3Forward.SquaredLength() < 1e-7f)
-        v3Forward = oCVec3(0.0f, 0.0f, 1.0f);
-    else
-        v3Forward.NormalizeFast();
     oCVec3 v3Up = m_v3Up;
     if (v3Up.IsParallel(v3Forward))
     {
@@ -255,16 +345,12 @@ void oCCamera::GetHorizontalLeft(oCVec3& a_rOut) const
 
 void oCCamera::GetHorizontalForward(oCVec3& a_rOut) const
 {
-    oCVec3 v3Forward = m_v3Target - m_v3Position;
-    if (v3Forward.m_fX == 0.0f && v3Forward.m_fY == 0.0f && v3Forward.m_fZ == 0.0f)
+    oCVec3 v3Forward;
+    if (!GetForward(v3Forward))
     {
         a_rOut = oCVec3(1.0f, 0.0f, 0.0f);
         return;
     }
-    if (v3Forward.SquaredLength() < 1e-7f)
-        v3Forward = oCVec3(0.0f, 0.0f, 1.0f);
-    else
-        v3Forward.NormalizeFast();
     a_rOut = oCVec3(v3Forward.m_fX, 0.0f, v3Forward.m_fZ);
     if (!a_rOut.Normalize())
         a_rOut = oCVec3(0.0f, 0.0f, 1.0f);

@@ -127,6 +127,11 @@ public:
     oCVec3 m_v3ControllerStartTarget{0.0f, 0.0f, 0.0f};
 
 private:
+    void ViewProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut) const;
+    // The unit direction from the eye to the target, (0, 0, 1) when they
+    // are nearer than the square root of 1e-7; false, leaving the difference
+    // (zero), when the eye is exactly on the target.
+    bool GetForward(oCVec3& a_rOut) const;
     void ProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut, bool a_bUseLimitedFar) const;
     void InverseProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut) const;
 };

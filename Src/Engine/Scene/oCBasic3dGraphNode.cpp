@@ -1,28 +1,72 @@
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
+#include "Engine/Scene/oCSceneGraph.h"
+
 #include <cmath>
+
+#include <xmmintrin.h>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCBasic3dGraphNode, 5882, oI3dGraphNode, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCMatrix3dGraphNode, 5883, oI3dGraphNode, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLocalRotation3dGraphNode, 286811054, oCBasic3dGraphNode, oEMetaRoute::Virtual)
 
+namespace
+{
+// Local x parent (row vectors), the product oCMatrix4::Multiply forms, for a
+// local whose last column is (0, 0, 0, 1): rows 0-2 combine the parent's
+// rows 0-2 only, row 3 (the translation) all four. The local stays in
+// registers.
+void oComposeWithParent(const float (&a_afRows)[3][3], const oCVec3& a_v3Translation, const oCMatrix4& a_m4Parent,
+                        oCMatrix4& a_rOut)
+{
+    const __m128 vP0 = _mm_loadu_ps(a_m4Parent.m_afValues + 0);
+    const __m128 vP1 = _mm_loadu_ps(a_m4Parent.m_afValues + 4);
+    const __m128 vP2 = _mm_loadu_ps(a_m4Parent.m_afValues + 8);
+    const __m128 vP3 = _mm_loadu_ps(a_m4Parent.m_afValues + 12);
+    for (int i = 0; i < 3; ++i)
+    {
+        __m128 vRow = _mm_mul_ps(_mm_set1_ps(a_afRows[i][0]), vP0);
+        vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(a_afRows[i][1]), vP1));
+        vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(a_afRows[i][2]), vP2));
+        _mm_storeu_ps(a_rOut.m_afValues + 4 * i, vRow);
+    }
+    __m128 vRow = _mm_mul_ps(_mm_set1_ps(a_v3Translation.m_fX), vP0);
+    vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(a_v3Translation.m_fY), vP1));
+    vRow = _mm_add_ps(vRow, _mm_mul_ps(_mm_set1_ps(a_v3Translation.m_fZ), vP2));
+    vRow = _mm_add_ps(vRow, vP3);
+    _mm_storeu_ps(a_rOut.m_afValues + 12, vRow);
+}
+
+// Rows 0-2 of the local transform without their last column (0): the
+// rotation matrix of the quaternion, row i scaled by scale component i.
+inline void oLocalRows(const oCQuaternion& a_qRotation, const oCVec3& a_v3Scale, float (&a_afRows)[3][3])
+{
+    const float x = a_qRotation.m_fX, y = a_qRotation.m_fY, z = a_qRotation.m_fZ, w = a_qRotation.m_fW;
+    const float sx = a_v3Scale.m_fX, sy = a_v3Scale.m_fY, sz = a_v3Scale.m_fZ;
+    a_afRows[0][0] = (1.0f - 2.0f * (y * y + z * z)) * sx;
+    a_afRows[0][1] = 2.0f * (x * y + w * z) * sx;
+    a_afRows[0][2] = 2.0f * (x * z - w * y) * sx;
+    a_afRows[1][0] = 2.0f * (x * y - w * z) * sy;
+    a_afRows[1][1] = (1.0f - 2.0f * (x * x + z * z)) * sy;
+    a_afRows[1][2] = 2.0f * (y * z + w * x) * sy;
+    a_afRows[2][0] = 2.0f * (x * z + w * y) * sz;
+    a_afRows[2][1] = 2.0f * (y * z - w * x) * sz;
+    a_afRows[2][2] = (1.0f - 2.0f * (x * x + y * y)) * sz;
+}
+} // namespace
+
 void oCBasic3dGraphNode::BuildLocalMatrix(oCMatrix4& a_rm4Out) const
 {
-    const float x = m_qRotation.m_fX, y = m_qRotation.m_fY, z = m_qRotation.m_fZ, w = m_qRotation.m_fW;
-    const float sx = m_v3Scale.m_fX, sy = m_v3Scale.m_fY, sz = m_v3Scale.m_fZ;
+    float afRows[3][3];
+    oLocalRows(m_qRotation, m_v3Scale, afRows);
     float* m = a_rm4Out.m_afValues;
-    m[0] = (1.0f - 2.0f * (y * y + z * z)) * sx;
-    m[1] = 2.0f * (x * y + w * z) * sx;
-    m[2] = 2.0f * (x * z - w * y) * sx;
-    m[3] = 0.0f;
-    m[4] = 2.0f * (x * y - w * z) * sy;
-    m[5] = (1.0f - 2.0f * (x * x + z * z)) * sy;
-    m[6] = 2.0f * (y * z + w * x) * sy;
-    m[7] = 0.0f;
-    m[8] = 2.0f * (x * z + w * y) * sz;
-    m[9] = 2.0f * (y * z - w * x) * sz;
-    m[10] = (1.0f - 2.0f * (x * x + y * y)) * sz;
-    m[11] = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        m[4 * i + 0] = afRows[i][0];
+        m[4 * i + 1] = afRows[i][1];
+        m[4 * i + 2] = afRows[i][2];
+        m[4 * i + 3] = 0.0f;
+    }
     m[12] = m_v3Translation.m_fX;
     m[13] = m_v3Translation.m_fY;
     m[14] = m_v3Translation.m_fZ;
@@ -31,12 +75,12 @@ void oCBasic3dGraphNode::BuildLocalMatrix(oCMatrix4& a_rm4Out) const
 
 void oCBasic3dGraphNode::UpdateWorldTransform()
 {
-    if (!IsGraphUpdating())
+    if (!(m_pGraph && m_pGraph->IsUpdating()))
         MarkDirtyNode();
-    oCMatrix4 m4Local;
-    BuildLocalMatrix(m4Local);
+    float afRows[3][3];
+    oLocalRows(m_qRotation, m_v3Scale, afRows);
     // Row vectors: local first, then the parent's world.
-    m_m4World.Multiply(GetParentWorld(), m4Local);
+    oComposeWithParent(afRows, m_v3Translation, GetParentWorld(), m_m4World);
 }
 
 void oCBasic3dGraphNode::SetTranslation(const oCVec3& a_v3Translation)

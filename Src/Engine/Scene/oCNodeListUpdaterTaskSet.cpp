@@ -17,7 +17,6 @@ void oCNodeListUpdaterTaskSet::GetRun(uint32_t a_uTask, uint32_t& a_ruBegin, uin
 
 void oCNodeListUpdaterTaskSet::Execute(uint32_t a_uBegin, uint32_t a_uEnd, int32_t)
 {
-    oCTVector<oCSceneGraph::oSWalkFrame> vStack;
     for (uint32_t uTask = a_uBegin; uTask < a_uEnd && uTask < TaskCount; ++uTask)
     {
         uint32_t uFirst = 0;
@@ -28,7 +27,7 @@ void oCNodeListUpdaterTaskSet::Execute(uint32_t a_uBegin, uint32_t a_uEnd, int32
             oI3dGraphNode* pNode = m_rGraph.GetPending()[u];
             if (!pNode)
                 continue;
-            m_rGraph.UpdateSubtreeWith(pNode, vStack);
+            m_rGraph.UpdateSubtree(pNode);
             pNode->m_bQueued = false;
             pNode->m_iPendingIndex = -1;
         }

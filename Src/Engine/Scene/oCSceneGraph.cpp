@@ -85,34 +85,38 @@ bool oCSceneGraph::ClearPendingEntry(int32_t a_iIndex)
     return true;
 }
 
-void oCSceneGraph::UpdateSubtreeWith(oI3dGraphNode* a_pNode, oCTVector<oSWalkFrame>& a_rvStack)
+void oCSceneGraph::UpdateSubtree(oI3dGraphNode* a_pTop)
 {
     // Transforms top-down (each node before its children), the objects'
-    // world bounds once the node's children are done.
-    a_pNode->UpdateWorldTransform();
-    a_pNode->m_uFlags = static_cast<uint8_t>(a_pNode->m_uFlags & ~oI3dGraphNode::FlagDirty);
-    const uint32_t uBase = a_rvStack.Count(); // a reentrant call keeps the frames below it
-    a_rvStack.Add(oSWalkFrame{a_pNode, a_pNode->m_lChildren.m_uCount ? a_pNode->m_lChildren.m_pFirst
-                                                                      : oListEnd<oI3dGraphNode>()});
-    while (a_rvStack.Count() > uBase)
+    // world bounds once the node's children are done. The walk goes down
+    // through first children and on through siblings and parents, so it
+    // needs no stack and any number of threads may walk separate branches.
+    oI3dGraphNode* pNode = a_pTop;
+    for (;;)
     {
-        oSWalkFrame& rTop = a_rvStack[a_rvStack.Count() - 1];
-        if (rTop.m_pNextChild != oListEnd<oI3dGraphNode>())
+        pNode->UpdateWorldTransform();
+        pNode->m_uFlags = static_cast<uint8_t>(pNode->m_uFlags & ~oI3dGraphNode::FlagDirty);
+        if (pNode->m_lChildren.m_uCount)
         {
-            oI3dGraphNode* pChild = rTop.m_pNextChild;
-            rTop.m_pNextChild = oListNodeOf<0>(pChild).m_pNext; // rTop is not used after the Add below
-            pChild->UpdateWorldTransform();
-            pChild->m_uFlags = static_cast<uint8_t>(pChild->m_uFlags & ~oI3dGraphNode::FlagDirty);
-            a_rvStack.Add(oSWalkFrame{pChild, pChild->m_lChildren.m_uCount ? pChild->m_lChildren.m_pFirst
-                                                                          : oListEnd<oI3dGraphNode>()});
+            pNode = pNode->m_lChildren.m_pFirst;
             continue;
         }
-        oI3dGraphNode* pNode = rTop.m_pNode;
-        a_rvStack.RemoveAt(a_rvStack.Count() - 1);
-        for (oI3dObject* pObject : pNode->m_lObjects)
+        for (;;)
         {
-            pObject->m_bBoundsDirty = false;
-            pObject->ComputeWorldBounds();
+            for (oI3dObject* pObject : pNode->m_lObjects)
+            {
+                pObject->m_bBoundsDirty = false;
+                pObject->ComputeWorldBounds();
+            }
+            if (pNode == a_pTop)
+                return;
+            oI3dGraphNode* pNext = oListNodeOf<0>(pNode).m_pNext;
+            if (pNext != oListEnd<oI3dGraphNode>())
+            {
+                pNode = pNext;
+                break;
+            }
+            pNode = pNode->m_pParent;
         }
     }
 }

@@ -124,15 +124,7 @@ public:
 
     // Recomputes a branch: the node, its children first to last, then its
     // objects' world bounds.
-    void UpdateSubtree(oI3dGraphNode* a_pNode) { UpdateSubtreeWith(a_pNode, m_vWalk); }
-    // Frames of the explicit stack of a branch walk.
-    struct oSWalkFrame
-    {
-        oI3dGraphNode* m_pNode;
-        oI3dGraphNode* m_pNextChild;
-    };
-    // UpdateSubtree with the caller's stack (one per thread).
-    void UpdateSubtreeWith(oI3dGraphNode* a_pNode, oCTVector<oSWalkFrame>& a_rvStack);
+    void UpdateSubtree(oI3dGraphNode* a_pNode);
     // Every queued branch in order, then the storage is released, then the
     // objects on the root whose bounds are dirty.
     void ProcessPending();
@@ -172,6 +164,4 @@ private:
     oCCriticalSection m_oPendingLock;
     bool m_bUpdating = false;
     oCTVector<oSListener> m_vListeners;
-    // The stack of UpdateSubtree (main thread only).
-    oCTVector<oSWalkFrame> m_vWalk;
 };

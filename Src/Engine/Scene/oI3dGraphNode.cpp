@@ -437,9 +437,9 @@ oCMatrix4& oI3dGraphNode::EditWorldTransform()
     return m_m4World;
 }
 
-const oCMatrix4& oI3dGraphNode::GetParentWorld() const
+const oCMatrix4& oI3dGraphNode::IdentityMatrix()
 {
-    return m_pParent ? m_pParent->m_m4World : oIdentityMatrix();
+    return oIdentityMatrix();
 }
 
 void oI3dGraphNode::NotifySubtreeChanged()

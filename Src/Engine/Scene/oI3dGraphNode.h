@@ -154,7 +154,8 @@ protected:
     // Whether the graph is inside its update (then transforms do not mark).
     bool IsGraphUpdating() const;
     // The parent's world transform, identity without parent.
-    const oCMatrix4& GetParentWorld() const;
+    const oCMatrix4& GetParentWorld() const { return m_pParent ? m_pParent->m_m4World : IdentityMatrix(); }
+    static const oCMatrix4& IdentityMatrix();
 
 private:
     friend class oCSceneGraph;

@@ -196,3 +196,56 @@ TEST(oCCamera, LeftAndHorizontalDirections)
     oCamera.GetLeft(v3);
     oCamExpectVecNear(oCVec3(-1.0f, 0.0f, 0.0f), v3, "left from the computed up");
 }
+
+// The view-projection is the product P V for every kind of placement and
+// both projections: the eye on the target, an up along the view, an
+// explicit view matrix, and an orthographic lens.
+TEST(oCCamera, ViewProjectionIsTheProductForEveryPlacementAndLens)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec3 m_v3Position;
+        oCVec3 m_v3Target;
+        oCVec3 m_v3Up;
+        bool m_bOrthographic;
+        bool m_bExplicitView;
+    };
+    const oSCase aCases[] = {
+        {"perspective", {3.0f, 4.0f, 5.0f}, {-1.0f, 0.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, false, false},
+        {"orthographic", {3.0f, 4.0f, 5.0f}, {-1.0f, 0.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, true, false},
+        {"eye on target", {2.0f, 2.0f, 2.0f}, {2.0f, 2.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, false, false},
+        {"up along the view", {0.0f, 10.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, true, false},
+        {"far and tilted", {1000.0f, -20.0f, 4000.0f}, {0.5f, 0.25f, 0.0f}, {0.3f, 1.0f, -0.2f}, false, false},
+        {"explicit view", {3.0f, 4.0f, 5.0f}, {-1.0f, 0.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, false, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCCamera oCamera;
+        oCamera.SetPosition(rCase.m_v3Position);
+        oCamera.SetTarget(rCase.m_v3Target);
+        oCamera.SetUp(rCase.m_v3Up);
+        oCamera.m_bOrthographic = rCase.m_bOrthographic;
+        if (rCase.m_bExplicitView)
+        {
+            oCamera.m_m4View.SetTranslation(oCVec3(1.0f, -2.0f, 3.0f));
+            oCamera.m_m4View.m_afValues[0] = 2.0f;
+            oCamera.m_bUseViewMatrix = true;
+        }
+        const oCUInt2 oViewport(800, 600);
+        oCMatrix4 m4ViewProjection, m4Projection, m4View, m4Expected;
+        oCamera.GetViewProjection(oViewport, m4ViewProjection);
+        oCamera.GetProjection(oViewport, m4Projection);
+        oCamera.GetWorldToViewMatrix(m4View);
+        m4Expected.Multiply(m4Projection, m4View);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(m4ViewProjection[i], m4Expected[i]) << rCase.m_pName << " " << i;
+        EXPECT_EQ(oCamera.GetViewProjection(800.0f, 600.0f), m4ViewProjection) << rCase.m_pName;
+        // The view is the inverse of the placement.
+        oCMatrix4 m4Placement, m4Identity;
+        oCamera.GetPlacementMatrix(m4Placement);
+        m4Identity.Multiply(m4View, m4Placement);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(m4Identity[i], i % 5 == 0 ? 1.0f : 0.0f, i >= 12 ? 2e-3f : 1e-5f) << rCase.m_pName << " " << i;
+    }
+}
