@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Threads/oThread.h"
 
+#include <atomic>
 #include <cassert>
 
 uint32_t oSSceneVisibilityLists::ListOfClass(uint32_t a_uClassHash)
@@ -70,7 +71,8 @@ void oCSceneGraph::AppendPending(oI3dGraphNode* a_pNode)
     m_oPendingLock.Enter();
     if (!a_pNode->m_bQueued)
     {
-        a_pNode->m_bQueued = true;
+        // Read without the lock by markers (MarkDirtyNode).
+        std::atomic_ref<bool>(a_pNode->m_bQueued).store(true, std::memory_order_release);
         a_pNode->m_iPendingIndex = static_cast<int32_t>(m_vpPending.Count());
         m_vpPending.Add(a_pNode);
     }

@@ -4,6 +4,7 @@
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/Scene/oI3dObject.h"
 
+#include <atomic>
 #include <cassert>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI3dGraphNode, 6055, oCNullClass, oEMetaRoute::Virtual)
@@ -408,9 +409,13 @@ bool oI3dGraphNode::IsGraphUpdating() const
 
 void oI3dGraphNode::MarkDirtyNode()
 {
-    if (!(m_uFlags & FlagDirty))
+    // Threads may mark the same nodes at once (outside the frame step): the
+    // dirty bit is set by one atomic or, so one of them climbs or queues,
+    // and the queued byte is read atomically here (the append sets it under
+    // the graph's lock and looks again there).
+    const uint8_t uBefore = std::atomic_ref<uint8_t>(m_uFlags).fetch_or(FlagDirty, std::memory_order_acq_rel);
+    if (!(uBefore & FlagDirty))
     {
-        m_uFlags |= FlagDirty;
         if (m_iUpdateState == StateNested)
         {
             if (m_pUpdateRoot)
@@ -420,7 +425,8 @@ void oI3dGraphNode::MarkDirtyNode()
             QueueUpdate();
     }
     // Re-queues a branch dirtied during an update, or whose entry was cleared.
-    if (m_iUpdateState == StateTopLevel && (m_uFlags & FlagDirty) && !m_bQueued && !IsGraphUpdating())
+    if (m_iUpdateState == StateTopLevel && !std::atomic_ref<bool>(m_bQueued).load(std::memory_order_acquire) &&
+        !IsGraphUpdating())
         QueueUpdate();
 }
 
