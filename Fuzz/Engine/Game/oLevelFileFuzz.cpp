@@ -36,6 +36,7 @@
 #include "oLevelFuzzBoneHolder.h"
 #include "oLevelFuzzLightHolder.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +52,15 @@ void LevelFuzzCheck(bool a_bCondition)
 {
     if (!a_bCondition)
         std::abort();
+}
+
+// Equal components, or both not a number.
+bool LevelFuzzSamePoint(const oCVec3& a_v3A, const oCVec3& a_v3B)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(a_v3A[i] == a_v3B[i]) && !(std::isnan(a_v3A[i]) && std::isnan(a_v3B[i])))
+            return false;
+    return true;
 }
 
 // The contexts objects of the level join, attached for the scene's life.
@@ -196,7 +206,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             LevelFuzzCheck(oFromCopy.ReadLevelFromMemory(oCopy, nullptr, nullptr));
             LevelFuzzCheck(oFromCopy.GetObjects().Count() == uObjects);
             for (std::uint32_t i = 0; i < uObjects; ++i)
-                LevelFuzzCheck(oFromCopy.GetObjects()[i]->GetName().Equals(rLevel.GetObjects()[i]->GetName()));
+            {
+                const oCGameObject* pObject = rLevel.GetObjects()[i];
+                const oCGameObject* pBack = oFromCopy.GetObjects()[i];
+                LevelFuzzCheck(pBack->GetName().Equals(pObject->GetName()));
+                // Omni lights come back where they were.
+                if (pObject->GetClassId() == oCLevelFuzzLightHolderGo::ClassId &&
+                    pBack->GetClassId() == oCLevelFuzzLightHolderGo::ClassId)
+                    LevelFuzzCheck(LevelFuzzSamePoint(
+                        static_cast<const oCLevelFuzzLightHolderGo*>(pObject)->m_oLight.GetTranslation(),
+                        static_cast<const oCLevelFuzzLightHolderGo*>(pBack)->m_oLight.GetTranslation()));
+            }
 
             // Every signal a receiver holds fires once, so the stored calls
             // run (those due within three frames) and queue what they fire
