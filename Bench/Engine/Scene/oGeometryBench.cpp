@@ -1,12 +1,12 @@
 // The basic quad tree beside boost::geometry's R-tree (queries around 10,000
-// items, and moving every item), the plane set's box test (one corner per
-// plane, as the frustum culler uses it) beside testing the eight corners, and
+
+
 // the triangle mesh's removal of unused vertices beside
 // meshopt_optimizeVertexFetch.
 #include "Engine/Scene/oCBasicQuadTree2.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
-#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Common/Kernel/Math/oPlaneSetBoxTest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 #include <meshoptimizer.h>
 
 #include <cstdint>
@@ -107,7 +108,7 @@ void BM_RtreeQueryAround10000Items(benchmark::State& a_rState)
             const uint32_t uSelf = q * 7;
             oTree.query(bgi::intersects(oGeoOf(vBoxes[uSelf])) &&
                             bgi::satisfies([uSelf](const oGeoValue& a_rV) { return a_rV.second != uSelf; }),
-                        boost::make_function_output_iterator([&uFound](const oGeoValue&) { ++uFound; }));
+                        boost::iterators::make_function_output_iterator([&uFound](const oGeoValue&) { ++uFound; }));
         }
     benchmark::DoNotOptimize(uFound);
     a_rState.SetItemsProcessed(int64_t(a_rState.iterations()) * kuGeoQueries);
@@ -181,7 +182,7 @@ void BM_FrustumBoxTestNearestCorner(benchmark::State& a_rState)
     uint32_t uCulled = 0;
     for (auto _ : a_rState)
         for (const oCBox3& b : vBoxes)
-            uCulled += oSet.IsBoxOutside(b) ? 1 : 0;
+            uCulled += oPlaneSetBoxOutside(oSet, b) ? 1 : 0;
     benchmark::DoNotOptimize(uCulled);
     a_rState.SetItemsProcessed(int64_t(a_rState.iterations()) * int64_t(vBoxes.size()));
 }

@@ -208,8 +208,18 @@ void oCBasicQuadTree2Traverser::VisitCell(oSBasicQuadTree2Cell* a_pCell)
 void oCBasicQuadTree2Traverser::VisitSubtree(oSBasicQuadTree2Cell* a_pCell)
 {
     VisitCell(a_pCell);
-    if (a_pCell->m_pChildren)
-        for (uint32_t i = 0; i < 4; ++i)
+    if (!a_pCell->m_pChildren)
+        return;
+    // A child's items all lie on its side of both centre lines (outer bounds
+    // aside), so a child on the far side of a line from the whole query box
+    // holds nothing to report and is skipped; the items reported and their
+    // order are those of the full walk.
+    const oSQuadBox2& b = a_pCell->m_oBounds;
+    const float cx = (b.m_fMinX + b.m_fMaxX) * 0.5f, cy = (b.m_fMinY + b.m_fMaxY) * 0.5f;
+    const bool abX[2] = {m_oQueryBox.m_fMinX < cx, m_oQueryBox.m_fMaxX >= cx};
+    const bool abY[2] = {m_oQueryBox.m_fMinY < cy, m_oQueryBox.m_fMaxY >= cy};
+    for (uint32_t i = 0; i < 4; ++i)
+        if (abX[i >> 1] && abY[i & 1])
             VisitSubtree(&a_pCell->m_pChildren[i]);
 }
 

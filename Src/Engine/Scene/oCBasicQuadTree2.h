@@ -142,7 +142,8 @@ class oCBasicQuadTree2Traverser
 public:
     // Every active item other than the query item (inserted in the tree)
     // whose box overlaps the query item's: the query item's cell, its
-    // descendants depth first, then its ancestors up to the root.
+    // descendants depth first (those across a centre line from the query box
+    // hold nothing to find and are skipped), then its ancestors up to the root.
     void TraverseAround(const oSBasicQuadTree2Delegate& a_rDelegate, const oSBasicQuadTree2Item* a_pItem);
 
     const oSBasicQuadTree2Delegate* m_pDelegate = nullptr;

@@ -300,8 +300,15 @@ void oCQuadTree2Traverser::VisitCell(oSQuadTree2Cell& a_rCell)
 void oCQuadTree2Traverser::VisitSubtree(oSQuadTree2Cell& a_rCell)
 {
     VisitCell(a_rCell);
-    if (a_rCell.m_pChildren)
-        for (uint32_t i = 0; i < 4; ++i)
+    if (!a_rCell.m_pChildren)
+        return;
+    // Children across a centre line from the query box hold nothing to find.
+    const oSQuadBox2& b = a_rCell.m_oBounds;
+    const float cx = (b.m_fMinX + b.m_fMaxX) * 0.5f, cy = (b.m_fMinY + b.m_fMaxY) * 0.5f;
+    const bool abX[2] = {m_oQueryBox.m_fMinX < cx, m_oQueryBox.m_fMaxX >= cx};
+    const bool abY[2] = {m_oQueryBox.m_fMinY < cy, m_oQueryBox.m_fMaxY >= cy};
+    for (uint32_t i = 0; i < 4; ++i)
+        if (abX[i >> 1] && abY[i & 1])
             VisitSubtree(a_rCell.m_pChildren[i]);
 }
 

@@ -349,8 +349,15 @@ void oCQuadTree3Traverser::VisitCell(oSQuadTree3Cell& a_rCell)
 void oCQuadTree3Traverser::VisitSubtree(oSQuadTree3Cell& a_rCell)
 {
     VisitCell(a_rCell);
-    if (a_rCell.m_pChildren)
-        for (uint32_t i = 0; i < 4; ++i)
+    if (!a_rCell.m_pChildren)
+        return;
+    // Children across a centre line from the query box hold nothing to find.
+    const oCBox3& b = a_rCell.m_oBounds;
+    const float cx = (b.m_v3Min.m_fX + b.m_v3Max.m_fX) * 0.5f, cz = (b.m_v3Min.m_fZ + b.m_v3Max.m_fZ) * 0.5f;
+    const bool abX[2] = {m_oQueryBox.m_v3Min.m_fX < cx, m_oQueryBox.m_v3Max.m_fX >= cx};
+    const bool abZ[2] = {m_oQueryBox.m_v3Min.m_fZ < cz, m_oQueryBox.m_v3Max.m_fZ >= cz};
+    for (uint32_t i = 0; i < 4; ++i)
+        if (abX[i >> 1] && abZ[i & 1])
             VisitSubtree(a_rCell.m_pChildren[i]);
 }
 

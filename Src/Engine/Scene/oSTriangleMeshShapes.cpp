@@ -2,6 +2,8 @@
 
 #include "Engine/Scene/oSTriangleMesh.h"
 
+#include "Engine/Scene/oIVertexLayer.h"
+
 #include "Common/Kernel/Math/oCVec4.h"
 
 #include <cmath>

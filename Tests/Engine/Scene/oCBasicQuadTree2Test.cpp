@@ -173,3 +173,30 @@ TEST(oCBasicQuadTree2, DestroyingTheTreeReleasesItsItems)
     EXPECT_EQ(oItem.m_pCell, nullptr);
     EXPECT_FALSE(oItem.IsLinked());
 }
+
+TEST(oCBasicQuadTree2, QueriesFindExactlyTheOverlapsABruteForceFinds)
+{
+    oSQuadFixture f;
+    uint32_t uSeed = 12345;
+    auto Next = [&uSeed](float a_fRange)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return float(uSeed >> 8) / float(1u << 24) * a_fRange;
+    };
+    for (int i = 0; i < 600; ++i)
+    {
+        const float x = Next(260.0f) - 130.0f, y = Next(260.0f) - 130.0f, s = Next(30.0f); // some outside the root
+        f.Add(oSQuadBox2{x, y, x + s, y + s}, i % 5 != 0);
+    }
+    for (int i = 0; i < 8; ++i)
+        f.m_oTree.Rebalance();
+    for (size_t q = 0; q < f.m_vItems.size(); q += 7)
+    {
+        const oSBasicQuadTree2Item* pQuery = f.m_vItems[q].get();
+        std::set<const oSBasicQuadTree2Item*> oExpected;
+        for (const auto& pItem : f.m_vItems)
+            if (pItem.get() != pQuery && pItem->m_bActive && pQuery->m_oBox.Overlaps(pItem->m_oBox))
+                oExpected.insert(pItem.get());
+        EXPECT_EQ(f.Around(pQuery), oExpected) << q;
+    }
+}

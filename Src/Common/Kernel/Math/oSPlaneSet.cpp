@@ -1,5 +1,7 @@
 #include "Common/Kernel/Math/oSPlaneSet.h"
 
+#include "Common/Kernel/Math/oPlaneSetBoxTest.h"
+
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCCone.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
@@ -91,10 +93,7 @@ bool oSPlaneSet::ContainsBox(const oCBox3& a_b3, const oCMatrix4& a_m4) const
 
 bool oSPlaneSet::IsBoxOutside(const oCBox3& a_b3) const
 {
-    for (uint32_t i = 0; i < m_uCount; ++i)
-        if (m_aPlanes[i].IsBoxInFront(a_b3))
-            return true;
-    return false;
+    return oPlaneSetBoxOutside(*this, a_b3);
 }
 
 bool oSPlaneSet::IsBoxOutside(const oCBox3& a_b3, const oCMatrix4& a_m4) const

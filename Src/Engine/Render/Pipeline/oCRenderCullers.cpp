@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oIntersection.h"
+#include "Common/Kernel/Math/oPlaneSetBoxTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ void oCFrustumRenderCuller::SetFromSource(const oCMatrix4&, const oSPlaneSet& a_
 
 bool oCFrustumRenderCuller::IsBoxCulled(const oCBox3& a_rBox) const
 {
-    return m_oPlanes.IsBoxOutside(a_rBox);
+    return oPlaneSetBoxOutside(m_oPlanes, a_rBox);
 }
 
 bool oCFrustumRenderCuller::IsConeCulled(const oCVec3& a_rApex, const oCVec3& a_rAxis, float a_fLength,
