@@ -59,11 +59,21 @@ GfxVector3 GfxRowTimes(const GfxVector3& r, const GfxMatrix* b)
 
 void GfxMatrixMultiplyDefault(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB)
 {
-    a_pOut->m_vRight = GfxRowTimes(a_pA->m_vRight, a_pB);
-    a_pOut->m_vUp = GfxRowTimes(a_pA->m_vUp, a_pB);
-    a_pOut->m_vAt = GfxRowTimes(a_pA->m_vAt, a_pB);
-    a_pOut->m_vPos = GfxAdd(GfxRowTimes(a_pA->m_vPos, a_pB), a_pB->m_vPos);
-    a_pOut->m_uFlags = a_pA->m_uFlags & a_pB->m_uFlags;
+    // Everything is read into locals before the first store: the compiler then
+    // needs no reloads for a possible overlap of out with a or b.
+    const GfxVector3 br = a_pB->m_vRight, bu = a_pB->m_vUp, ba = a_pB->m_vAt, bp = a_pB->m_vPos;
+    const GfxVector3 ar = a_pA->m_vRight, au = a_pA->m_vUp, aa = a_pA->m_vAt, ap = a_pA->m_vPos;
+    const std::uint32_t uFlags = a_pA->m_uFlags & a_pB->m_uFlags;
+    const auto Row = [&](const GfxVector3& r) {
+        return GfxVector3{r.x * br.x + r.y * bu.x + r.z * ba.x, r.x * br.y + r.y * bu.y + r.z * ba.y,
+                          r.x * br.z + r.y * bu.z + r.z * ba.z};
+    };
+    const GfxVector3 vRight = Row(ar), vUp = Row(au), vAt = Row(aa), vPos = Row(ap);
+    a_pOut->m_vRight = vRight;
+    a_pOut->m_vUp = vUp;
+    a_pOut->m_vAt = vAt;
+    a_pOut->m_vPos = GfxVector3{vPos.x + bp.x, vPos.y + bp.y, vPos.z + bp.z};
+    a_pOut->m_uFlags = uFlags;
 }
 
 bool GfxCombineValid(std::int32_t a_iMode)
@@ -90,25 +100,24 @@ void GfxCombine(GfxMatrix* a_pMatrix, const GfxMatrix& a_rOther, std::int32_t a_
 // The general inverse of the 3 x 3 part and of the position.
 void GfxMatrixInvertGeneral(GfxMatrix* a_pOut, const GfxMatrix* a_pIn)
 {
-    const GfxVector3& r = a_pIn->m_vRight;
-    const GfxVector3& u = a_pIn->m_vUp;
-    const GfxVector3& a = a_pIn->m_vAt;
-    float fDet = GfxDot(r, GfxCross(u, a));
-    if (std::bit_cast<std::uint32_t>(fDet) == 0)
-        fDet = 1.0f;
-    const float fInv = 1.0f / fDet;
-    GfxMatrix oOut{};
+    const GfxVector3 r = a_pIn->m_vRight, u = a_pIn->m_vUp, a = a_pIn->m_vAt, p = a_pIn->m_vPos;
     // Columns of the adjugate are the cross products of the rows.
     const GfxVector3 c0 = GfxCross(u, a);
     const GfxVector3 c1 = GfxCross(a, r);
     const GfxVector3 c2 = GfxCross(r, u);
-    oOut.m_vRight = {c0.x * fInv, c1.x * fInv, c2.x * fInv};
-    oOut.m_vUp = {c0.y * fInv, c1.y * fInv, c2.y * fInv};
-    oOut.m_vAt = {c0.z * fInv, c1.z * fInv, c2.z * fInv};
-    const GfxVector3 p = GfxRowTimes(a_pIn->m_vPos, &oOut);
-    oOut.m_vPos = {-p.x, -p.y, -p.z};
-    oOut.m_uFlags = 0;
-    *a_pOut = oOut;
+    float fDet = GfxDot(r, c0);
+    if (std::bit_cast<std::uint32_t>(fDet) == 0)
+        fDet = 1.0f;
+    const float fInv = 1.0f / fDet;
+    const GfxVector3 vRight{c0.x * fInv, c1.x * fInv, c2.x * fInv};
+    const GfxVector3 vUp{c0.y * fInv, c1.y * fInv, c2.y * fInv};
+    const GfxVector3 vAt{c0.z * fInv, c1.z * fInv, c2.z * fInv};
+    a_pOut->m_vRight = vRight;
+    a_pOut->m_vUp = vUp;
+    a_pOut->m_vAt = vAt;
+    a_pOut->m_vPos = GfxVector3{-(p.x * vRight.x + p.y * vUp.x + p.z * vAt.x), -(p.x * vRight.y + p.y * vUp.y + p.z * vAt.y),
+                                -(p.x * vRight.z + p.y * vUp.z + p.z * vAt.z)};
+    a_pOut->m_uFlags = 0;
 }
 } // namespace
 
@@ -146,6 +155,8 @@ GfxMatrix* GfxMatrixMultiply(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const Gfx
         *a_pOut = *a_pB;
     else if (a_pB->m_uFlags & pModule->m_uOptimise & GfxMatrixIdentity)
         *a_pOut = *a_pA;
+    else if (pModule->m_pfnMultiply == &GfxMatrixMultiplyDefault)
+        GfxMatrixMultiplyDefault(a_pOut, a_pA, a_pB); // inlined: no call through the pointer
     else
         pModule->m_pfnMultiply(a_pOut, a_pA, a_pB);
     return a_pOut;

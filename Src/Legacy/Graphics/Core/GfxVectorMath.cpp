@@ -49,16 +49,28 @@ GfxVector3* GfxTransformVectorDefault(GfxVector3* a_pOut, const GfxVector3* a_pI
     a_pOut->z = v.x * a_pM->m_vRight.z + v.y * a_pM->m_vUp.z + v.z * a_pM->m_vAt.z;
     return a_pOut;
 }
+// The array forms keep the matrix in locals: stores to out cannot change it
+// then, and the loop needs no reloads.
 GfxVector3* GfxTransformPointsDefault(GfxVector3* a_pOut, const GfxVector3* a_pIn, std::int32_t a_iCount, const GfxMatrix* a_pM)
 {
+    const GfxVector3 r = a_pM->m_vRight, u = a_pM->m_vUp, a = a_pM->m_vAt, p = a_pM->m_vPos;
     for (std::int32_t i = 0; i < a_iCount; ++i)
-        GfxTransformPointDefault(a_pOut + i, a_pIn + i, a_pM);
+    {
+        const GfxVector3 v = a_pIn[i];
+        a_pOut[i] = GfxVector3{v.x * r.x + v.y * u.x + v.z * a.x + p.x, v.x * r.y + v.y * u.y + v.z * a.y + p.y,
+                               v.x * r.z + v.y * u.z + v.z * a.z + p.z};
+    }
     return a_pOut;
 }
 GfxVector3* GfxTransformVectorsDefault(GfxVector3* a_pOut, const GfxVector3* a_pIn, std::int32_t a_iCount, const GfxMatrix* a_pM)
 {
+    const GfxVector3 r = a_pM->m_vRight, u = a_pM->m_vUp, a = a_pM->m_vAt;
     for (std::int32_t i = 0; i < a_iCount; ++i)
-        GfxTransformVectorDefault(a_pOut + i, a_pIn + i, a_pM);
+    {
+        const GfxVector3 v = a_pIn[i];
+        a_pOut[i] = GfxVector3{v.x * r.x + v.y * u.x + v.z * a.x, v.x * r.y + v.y * u.y + v.z * a.y,
+                               v.x * r.z + v.y * u.z + v.z * a.z};
+    }
     return a_pOut;
 }
 
