@@ -84,20 +84,6 @@ std::string LoadFileName(const char* a_pFormat, int a_iA, int a_iB, int a_iC = 0
 }
 } // namespace
 
-IKBaseClass* CKLoadingManager::oSClassRecord::At(std::uint32_t a_uIndex) const
-{
-    if (m_uMode != 0)
-    {
-        if (!m_pObjects || a_uIndex >= m_uCapacity)
-            return nullptr;
-        return reinterpret_cast<IKBaseClass*>(reinterpret_cast<unsigned char*>(m_pObjects)
-                                              + std::size_t(a_uIndex) * m_uElementSize);
-    }
-    if (m_ppTable)
-        return a_uIndex < m_uLevelCount ? m_ppTable[a_uIndex] : nullptr;
-    return m_pObjects;
-}
-
 CKLoadingManager::CKLoadingManager()
 {
     for (std::atomic<int>& rState : m_aSectorStates)
@@ -116,26 +102,6 @@ CKLoadingManager::~CKLoadingManager()
         if (pPages->GetLoadingManager() == this)
             pPages->SetLoadingManager(nullptr);
     }
-}
-
-const CKLoadingManager::oSClassRecord* CKLoadingManager::FindClass(std::uint32_t a_uCategory,
-                                                                   std::uint32_t a_uClassId) const
-{
-    if (!m_pCategories || a_uCategory >= CategoryCount)
-        return nullptr;
-    const oSCategory& rCategory = m_pCategories[a_uCategory];
-    return a_uClassId < rCategory.m_uClassCount ? &rCategory.m_pClasses[a_uClassId] : nullptr;
-}
-
-IKBaseClass* CKLoadingManager::ResolveObjectRef(std::uint32_t a_uWord) const
-{
-    if (a_uWord == KNoObjectRef)
-        return nullptr;
-    const CKCoreFactory* pFactory = oGetLegacyFactory();
-    if (!pFactory || !pFactory->Find(KRefCategory(a_uWord), KRefClassId(a_uWord)))
-        return nullptr;
-    const oSClassRecord* pClass = FindClass(KRefCategory(a_uWord), KRefClassId(a_uWord));
-    return pClass && pClass->m_bHasObjects ? pClass->At(KRefIndex(a_uWord)) : nullptr;
 }
 
 int CKLoadingManager::ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject)
@@ -355,6 +321,13 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
                 }
             }
         }
+    }
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+    {
+        oSCategory& rCategory = m_pCategories[iCategory];
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
+            rCategory.m_pClasses[j].m_bResolvable =
+                rCategory.m_pClasses[j].m_bHasObjects && pFactory->Find(std::uint32_t(iCategory), j);
     }
     std::uint32_t uReserved = 0;
     return LoadReadU32(a_pFile, uReserved) && LoadReadU32(a_pFile, uReserved);

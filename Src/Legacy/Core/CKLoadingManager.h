@@ -74,10 +74,33 @@ public:
         std::uint16_t m_uSectorRead = 0;  // of those, the ones actually read
         std::uint8_t m_uMode = 0;
         bool m_bHasObjects = false;
+        // Has objects and its class is registered with the factory: reference
+        // words may name its objects.
+        bool m_bResolvable = false;
 
         // The object at a slot (modes 1, 2) or table entry (mode 0); null
         // past the array.
-        IKBaseClass* At(std::uint32_t a_uIndex) const;
+        IKBaseClass* At(std::uint32_t a_uIndex) const
+        {
+            if (m_uMode != 0)
+                return m_pObjects && a_uIndex < m_uCapacity
+                           ? reinterpret_cast<IKBaseClass*>(reinterpret_cast<unsigned char*>(m_pObjects)
+                                                            + std::size_t(a_uIndex) * m_uElementSize)
+                           : nullptr;
+            if (m_ppTable)
+                return a_uIndex < m_uLevelCount ? m_ppTable[a_uIndex] : nullptr;
+            return m_pObjects;
+        }
+    };
+
+    // One category of the loaded level's class table.
+    struct oSCategory
+    {
+        oSClassRecord* m_pClasses = nullptr;
+        std::uint16_t m_uClassCount = 0;
+        std::uint16_t m_uSectorBlocks = 0;
+        std::uint16_t m_uLevelBlocks = 0;
+        std::uint32_t m_uEndOffset = 0;
     };
 
     CKLoadingManager();
@@ -102,7 +125,13 @@ public:
     // factory does not know or the level does not hold, and for an index past
     // the class's array or table (a class of one storage-mode-0 object
     // answers it whatever the index).
-    IKBaseClass* ResolveObjectRef(std::uint32_t a_uWord) const;
+    IKBaseClass* ResolveObjectRef(std::uint32_t a_uWord) const
+    {
+        // -1 names category 63, which holds no class. Whether the factory
+        // knows the class was settled when the level was read.
+        const oSClassRecord* pClass = FindClass(KRefCategory(a_uWord), KRefClassId(a_uWord));
+        return pClass && pClass->m_bResolvable ? pClass->At(KRefIndex(a_uWord)) : nullptr;
+    }
 
     // 1.
     virtual int Init() { return 1; }
@@ -175,18 +204,16 @@ public:
     std::uint32_t GetLevelStamp() const { return m_uLevelStamp; }
     int GetSectorCount() const { return m_uSectorCount; }
     // The class of the loaded level, or null.
-    const oSClassRecord* FindClass(std::uint32_t a_uCategory, std::uint32_t a_uClassId) const;
+    const oSClassRecord* FindClass(std::uint32_t a_uCategory, std::uint32_t a_uClassId) const
+    {
+        if (!m_pCategories || a_uCategory >= CategoryCount)
+            return nullptr;
+        const oSCategory& rCategory = m_pCategories[a_uCategory];
+        return a_uClassId < rCategory.m_uClassCount ? &rCategory.m_pClasses[a_uClassId] : nullptr;
+    }
     int GetReadKind() const { return m_iReadKind; }
 
 private:
-    struct oSCategory
-    {
-        oSClassRecord* m_pClasses = nullptr;
-        std::uint16_t m_uClassCount = 0;
-        std::uint16_t m_uSectorBlocks = 0;
-        std::uint16_t m_uLevelBlocks = 0;
-        std::uint32_t m_uEndOffset = 0;
-    };
     struct oSSectorJob
     {
         int m_iSector = -1;

@@ -123,8 +123,12 @@ void BenchResolveReferences(benchmark::State& a_rState)
     oLoader.ImportLevelFile(&oFile, 1);
     const std::vector<std::uint32_t> vWords = BenchWords();
     for (auto _ : a_rState)
+    {
+        std::uintptr_t uSum = 0;
         for (std::uint32_t uWord : vWords)
-            benchmark::DoNotOptimize(oLoader.ResolveObjectRef(uWord));
+            uSum += reinterpret_cast<std::uintptr_t>(oLoader.ResolveObjectRef(uWord));
+        benchmark::DoNotOptimize(uSum);
+    }
     a_rState.SetItemsProcessed(std::int64_t(a_rState.iterations()) * std::int64_t(vWords.size()));
 }
 BENCHMARK(BenchResolveReferences);
@@ -137,11 +141,15 @@ void BenchResolveWithUnorderedMap(benchmark::State& a_rState)
         oMap.emplace(oLegacyRef(12, 17, i), &vObjects[i]);
     const std::vector<std::uint32_t> vWords = BenchWords();
     for (auto _ : a_rState)
+    {
+        std::uintptr_t uSum = 0;
         for (std::uint32_t uWord : vWords)
         {
             const auto it = oMap.find(uWord);
-            benchmark::DoNotOptimize(it == oMap.end() ? nullptr : it->second);
+            uSum += reinterpret_cast<std::uintptr_t>(it == oMap.end() ? nullptr : it->second);
         }
+        benchmark::DoNotOptimize(uSum);
+    }
     a_rState.SetItemsProcessed(std::int64_t(a_rState.iterations()) * std::int64_t(vWords.size()));
 }
 BENCHMARK(BenchResolveWithUnorderedMap);

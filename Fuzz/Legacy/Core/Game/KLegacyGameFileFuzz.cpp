@@ -9,12 +9,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     KFuzzLegacySetUp();
     static CKLoadingManager s_oLoader;
     KFuzzMemFile oFile(a_pData, a_uSize);
-    const int iResult = s_oLoader.ReadGameFileFrom(&oFile.m_oFile);
     CKYellowPages* pPages = oGetLegacyYellowPages();
+    IKBaseClass* pBefore = pPages->GetGameManager();
+    const int iResult = s_oLoader.ReadGameFileFrom(&oFile.m_oFile);
     if (iResult != 1 && iResult != CKLoadingManager::ErrBadFile)
         __builtin_trap();
-    // A failed read leaves no game manager.
-    if (iResult != 1 && pPages->GetGameManager())
+    // A failed read keeps the game manager it found (a header that does not
+    // name one) or leaves none (the one it made is gone).
+    if (iResult != 1 && pPages->GetGameManager() && pPages->GetGameManager() != pBefore)
         __builtin_trap();
     if (auto* pManager = dynamic_cast<IKGameManager*>(pPages->GetGameManager()))
     {
