@@ -3,6 +3,7 @@
 // SDL_Delay and SDL_GetPerformanceCounter. Each paces 600 frames; the
 // counter "mean_dev_us" is the mean absolute deviation of the frame
 // intervals from 16,667 us.
+// pair: BM_EngineLimiter60 | BM_SdlDelayLoop60 | <= 1 | metric=mean_dev_us
 
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oIEngine.h"

@@ -3,6 +3,7 @@
 // active list, against the same 1,000 insertions and erasures of (key,
 // action) pairs in a std::multimap. The aim is the list within twice the
 // multimap's time.
+// pair: BM_InputActionMasking | BM_MultimapInsertErase | <= 2
 
 #include "Engine/Input/oSInputAction.h"
 

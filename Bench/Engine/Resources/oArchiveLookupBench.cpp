@@ -1,13 +1,18 @@
 // 100,000 (category, path) lookups on a tree of 10,000 files in 10
 // categories: the archive manager's lookup (archive by name, entry by the
 // name hash) beside PhysFS answering whether the same file exists in the same
-// tree mounted as one search path. Items per second are lookups.
+// tree packed as one zip archive and mounted from memory. Both answer from an
+// index built before the timing (PhysFS reads a zip's central directory into
+// its own hashed entry tree; a folder mount would ask the file system each
+// time instead). Items per second are lookups.
+// pair: BM_ArchiveManagerLookup | BM_PhysfsExists | <= 1
 #include "Common/Files/oResourceRoot.h"
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <benchmark/benchmark.h>
 #include <physfs.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,10 +20,93 @@
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
 {
+// A zip archive of the files, each stored (not compressed) with its CRC-32.
+class oCStoredZip
+{
+public:
+    void Add(const std::string& a_rName, char a_cByte)
+    {
+        const std::uint32_t uOffset = std::uint32_t(m_vBytes.size());
+        const std::uint32_t uCrc = Crc32(static_cast<std::uint8_t>(a_cByte));
+        Header(m_vBytes, 0x04034b50, a_rName, uCrc, 0);
+        m_vBytes.push_back(static_cast<std::uint8_t>(a_cByte));
+        Header(m_vCentral, 0x02014b50, a_rName, uCrc, uOffset);
+        ++m_uCount;
+    }
+    std::vector<std::uint8_t> Finish()
+    {
+        const std::uint32_t uCentral = std::uint32_t(m_vBytes.size());
+        m_vBytes.insert(m_vBytes.end(), m_vCentral.begin(), m_vCentral.end());
+        Put32(m_vBytes, 0x06054b50);
+        Put16(m_vBytes, 0);
+        Put16(m_vBytes, 0);
+        Put16(m_vBytes, std::uint16_t(m_uCount));
+        Put16(m_vBytes, std::uint16_t(m_uCount));
+        Put32(m_vBytes, std::uint32_t(m_vCentral.size()));
+        Put32(m_vBytes, uCentral);
+        Put16(m_vBytes, 0);
+        return std::move(m_vBytes);
+    }
+
+private:
+    static void Put16(std::vector<std::uint8_t>& a_rOut, std::uint16_t a_u)
+    {
+        a_rOut.push_back(std::uint8_t(a_u));
+        a_rOut.push_back(std::uint8_t(a_u >> 8));
+    }
+    static void Put32(std::vector<std::uint8_t>& a_rOut, std::uint32_t a_u)
+    {
+        Put16(a_rOut, std::uint16_t(a_u));
+        Put16(a_rOut, std::uint16_t(a_u >> 16));
+    }
+    static std::uint32_t Crc32(std::uint8_t a_uByte)
+    {
+        std::uint32_t uCrc = 0xFFFFFFFFu ^ a_uByte;
+        for (int i = 0; i < 8; ++i)
+            uCrc = (uCrc >> 1) ^ (0xEDB88320u & (0u - (uCrc & 1u)));
+        return ~uCrc;
+    }
+    // A local header (signature 0x04034b50) or a central directory entry
+    // (0x02014b50, which also has the creator's version, comment, disk,
+    // attributes and the local header's offset) of a one-byte stored file.
+    static void Header(std::vector<std::uint8_t>& a_rOut, std::uint32_t a_uSignature, const std::string& a_rName,
+                       std::uint32_t a_uCrc, std::uint32_t a_uOffset)
+    {
+        const bool bCentral = a_uSignature == 0x02014b50;
+        Put32(a_rOut, a_uSignature);
+        if (bCentral)
+            Put16(a_rOut, 20);
+        Put16(a_rOut, 10); // version needed
+        Put16(a_rOut, 0);  // flags
+        Put16(a_rOut, 0);  // stored
+        Put16(a_rOut, 0);  // time
+        Put16(a_rOut, 0x21); // date: 1980-01-01
+        Put32(a_rOut, a_uCrc);
+        Put32(a_rOut, 1);
+        Put32(a_rOut, 1);
+        Put16(a_rOut, std::uint16_t(a_rName.size()));
+        Put16(a_rOut, 0); // extra
+        if (bCentral)
+        {
+            Put16(a_rOut, 0); // comment
+            Put16(a_rOut, 0); // disk
+            Put16(a_rOut, 0); // internal attributes
+            Put32(a_rOut, 0); // external attributes
+            Put32(a_rOut, a_uOffset);
+        }
+        a_rOut.insert(a_rOut.end(), a_rName.begin(), a_rName.end());
+    }
+
+    std::vector<std::uint8_t> m_vBytes;
+    std::vector<std::uint8_t> m_vCentral;
+    std::uint32_t m_uCount = 0;
+};
+
 constexpr int kCategories = 10;
 constexpr int kFilesPerCategory = 1000;
 constexpr int kLookups = 100000;
@@ -29,6 +117,7 @@ struct oSLookupBenchTree
     std::vector<std::string> m_vsCategories;     // per lookup
     std::vector<std::string> m_vsBackslashPaths; // per lookup, as data writes them
     std::vector<std::string> m_vsPhysfsPaths;    // per lookup, "Category/Sub/File"
+    std::vector<std::uint8_t> m_vZip;            // the tree as a zip archive, mounted by PhysFS
     oSArchiveManager m_oManager;
 
     oSLookupBenchTree()
@@ -36,6 +125,7 @@ struct oSLookupBenchTree
         std::string sTemplate = (std::filesystem::temp_directory_path() / "korvel-bench-XXXXXX").string();
         m_sNative = std::string(::mkdtemp(sTemplate.data())) + "/";
         std::vector<std::string> vsFiles;
+        oCStoredZip oZip;
         for (int c = 0; c < kCategories; ++c)
             for (int f = 0; f < kFilesPerCategory; ++f)
             {
@@ -45,7 +135,9 @@ struct oSLookupBenchTree
                 std::filesystem::create_directories(std::filesystem::path(m_sNative + sCategory + "/" + sRelative).parent_path());
                 std::ofstream(m_sNative + sCategory + "/" + sRelative) << 'x';
                 vsFiles.push_back(sCategory + "/" + sRelative);
+                oZip.Add(vsFiles.back(), 'x');
             }
+        m_vZip = oZip.Finish();
         std::mt19937 oRandom(2026);
         for (int i = 0; i < kLookups; ++i)
         {
@@ -71,8 +163,10 @@ struct oSLookupBenchTree
         for (oCArchive* p = m_oManager.m_lArchives.GetFirst(); p; p = m_oManager.m_lArchives.GetNext(p))
             p->EnsureScanned();
 
-        PHYSFS_init(nullptr);
-        PHYSFS_mount(m_sNative.c_str(), nullptr, 1);
+        if (!PHYSFS_init(nullptr) ||
+            !PHYSFS_mountMemory(m_vZip.data(), m_vZip.size(), nullptr, "tree.zip", nullptr, 1))
+            std::fprintf(stderr, "PhysFS could not mount the tree: %s\n",
+                         PHYSFS_getErrorByCode(PHYSFS_getLastErrorCode()));
     }
     ~oSLookupBenchTree()
     {

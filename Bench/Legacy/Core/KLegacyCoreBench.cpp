@@ -1,5 +1,7 @@
 // The save image's CRC beside Boost's table-driven CRC of the same variant,
 // and 4-byte reads from a memory file beside glibc's fmemopen and fread.
+// pair: BM_ImageCrc | BM_ImageCrcBoost | <= 1.5
+// pair: BM_MemFileRead4 | BM_MemFileRead4Fmemopen | <= 1.5
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/IKMCFile.h"

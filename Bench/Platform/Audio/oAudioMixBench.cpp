@@ -3,6 +3,7 @@
 // groups, the sound at the mixing rate, the clamp to [-1, 1]) against SDL2's
 // SDL_MixAudioFormat adding 64 float buffers at a volume. The counter
 // "frames_per_s" is mixed frames per second of either.
+// pair: BM_AudioLayerMix64 | BM_SdlMixAudioFormat64 | <= 1.5
 
 #include "Platform/Audio/oCAudioSystem.h"
 

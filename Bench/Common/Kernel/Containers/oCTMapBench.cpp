@@ -2,6 +2,15 @@
 // each of them, and erasing them all. The engine's map is a sorted linked
 // list with linear lookups, so its costs grow with N per operation; the sizes
 // cover the small maps the engine keeps (a handful to a few hundred entries).
+// pair: BM_MapInsert<oCMap>/8 | BM_MapInsert<oCStdMap>/8 | <= 1.5
+// pair: BM_MapFind<oCMap>/8 | BM_MapFind<oCStdMap>/8 | <= 1.5
+// pair: BM_MapErase<oCMap>/8 | BM_MapErase<oCStdMap>/8 | <= 1.5
+// pair: BM_MapInsert<oCMap>/64 | BM_MapInsert<oCStdMap>/64 | report -- a linear list costs more with every entry
+// pair: BM_MapFind<oCMap>/64 | BM_MapFind<oCStdMap>/64 | report -- a linear list costs more with every entry
+// pair: BM_MapErase<oCMap>/64 | BM_MapErase<oCStdMap>/64 | report -- a linear list costs more with every entry
+// pair: BM_MapInsert<oCMap>/512 | BM_MapInsert<oCStdMap>/512 | report -- a linear list costs more with every entry
+// pair: BM_MapFind<oCMap>/512 | BM_MapFind<oCStdMap>/512 | report -- a linear list costs more with every entry
+// pair: BM_MapErase<oCMap>/512 | BM_MapErase<oCStdMap>/512 | report -- a linear list costs more with every entry
 #include "Common/Kernel/Containers/oCTMap.h"
 
 #include <benchmark/benchmark.h>

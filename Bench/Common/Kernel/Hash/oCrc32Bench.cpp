@@ -1,3 +1,9 @@
+// CRC-32 of 16 bytes to 1 MiB: the engine's byte-wise form (oCrc32) and its
+// sliced form for long blocks (oCrc32Long) beside zlib's crc32. No aim was set
+// for these: the ratios are shown only.
+// pair: BM_oCrc32/16 | BM_ZlibCrc32/16 | report
+// pair: BM_oCrc32Long/4096 | BM_ZlibCrc32/4096 | report
+// pair: BM_oCrc32Long/1048576 | BM_ZlibCrc32/1048576 | report
 #include "Common/Kernel/Hash/oHash.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,9 @@
 // Matrix products and inverses, segment-box and triangle tests of the math
 // library against plain scalar versions written out here.
+// pair: BM_MatrixMultiplyEngine | BM_MatrixMultiplyScalar | <= 1.5
+// pair: BM_MatrixInverseEngine | BM_MatrixInverseScalar | <= 1.5
+// pair: BM_SegmentBoxEngine | BM_SegmentBoxScalar | <= 1.5
+// pair: BM_PointInTriangleEngine | BM_PointInTriangleScalar | <= 1.5
 
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oIntersection.h"

@@ -2,6 +2,7 @@
 // (per-component ranges, the stored "Buff" layout) beside meshoptimizer's
 // unorm quantisation of the same values mapped into [0, 1], decoded with a
 // plain multiply-add loop.
+// pair: BM_QuantizedBuffer16EncodeDecode | BM_MeshoptQuantizeUnorm16EncodeDecode | <= 1.5
 
 #include "Common/Kernel/Math/oQuantizedBuffer.h"
 #include "Common/Kernel/Math/oRandom.h"

@@ -1,6 +1,12 @@
 // Engine strings against the standard library on the same work: building a
 // text by appending pieces and characters, copying a literal-holding string,
 // and printf-style formatting against snprintf into a buffer.
+// pair: BM_EngineAppendPieces/8 | BM_StdAppendPieces/8 | <= 1.5
+// pair: BM_EngineAppendPieces/1000 | BM_StdAppendPieces/1000 | <= 1.5
+// pair: BM_EngineAppendChar | BM_StdAppendChar | <= 1.5
+// pair: BM_EngineCopyLiteral | BM_StdCopyLiteral | <= 1.5
+// pair: BM_EnginePrintf | BM_Snprintf | <= 1.5
+// pair: BM_EngineFormatFresh | BM_SnprintfIntoStdString | <= 1.5
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <benchmark/benchmark.h>

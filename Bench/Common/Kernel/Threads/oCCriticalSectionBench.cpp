@@ -1,5 +1,7 @@
 // Uncontended lock and unlock of the engine's critical section against
 // std::recursive_mutex, first entry and re-entry by the owner.
+// pair: BM_CriticalSectionEnterLeave | BM_RecursiveMutexLockUnlock | <= 1.5
+// pair: BM_CriticalSectionReenter | BM_RecursiveMutexRelock | <= 1.5
 #include "Common/Kernel/Threads/oCCriticalSection.h"
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,7 @@
 // and selecting it back. Both keep their files in a fresh temporary folder
 // and use the system's default durability (SQLite: synchronous FULL,
 // rollback journal).
+// pair: SaveSlotWriteReadSaveSystem | SaveSlotWriteReadSqlite | <= 1
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"

@@ -3,6 +3,9 @@
 // (one worker per processor, the calling thread helping), against the same
 // member calls made by a plain loop and by TBB's parallel_for over all cores.
 // Every variant calls the member through the same array of object pointers.
+// pair: BM_ParallelArrayStep/5 | BM_TbbParallelFor | <= 1.3
+// pair: BM_ParallelArrayStep/3 | BM_TbbParallelFor | report -- workers at TBB's priority, for reference
+// pair: BM_SerialArrayStep | BM_SerialLoop | report -- the step's own cost over a plain loop
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Game/Scheduling/oCTArrayScheduleStep.h"
 

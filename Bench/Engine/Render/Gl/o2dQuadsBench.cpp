@@ -4,6 +4,7 @@
 // batches of 1024 drawn in immediate mode at each flush and at End2d) beside
 // SDL2's renderer drawing the same quads with one SDL_RenderGeometry call.
 // Both render a 1280 x 720 window with the same GL driver, one after the other.
+// pair: BM_Quads10k_Engine2dModule | BM_Quads10k_SdlRenderGeometry | <= 1.3
 #include "Engine/Render/Gl/oCGl2dRenderModule.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "oGlBenchWindow.h"

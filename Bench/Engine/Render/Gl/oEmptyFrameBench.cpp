@@ -2,7 +2,11 @@
 // the engine's window and render module (make current, clear colour and
 // depth through the state cache, enter and leave 2D, flush, present)
 // beside SDL2's own renderer clearing and presenting a window. Both run on
-// SDL's offscreen driver (llvmpipe), one after the other in one process.
+// SDL's offscreen driver (llvmpipe). SDL's renderer clears the colour only;
+// its frame here also clears the window's depth buffer (16 bits on both
+// windows), so that both sides clear the same buffers.
+// pair: BM_EmptyFrame_EngineFinished | BM_EmptyFrame_SdlRendererFinished | <= 1.1
+// pair: BM_EmptyFrame_Engine | BM_EmptyFrame_SdlRenderer | report -- SDL's present on the offscreen driver leaves its frame undrawn
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
@@ -71,6 +75,8 @@ void EmptyFrameSdlRenderer(benchmark::State& a_rState, bool a_bFinish)
     {
         SDL_SetRenderDrawColor(pRenderer, 0, 51, 102, 255);
         SDL_RenderClear(pRenderer);
+        SDL_RenderFlush(pRenderer); // its context is current from here
+        glClear(GL_DEPTH_BUFFER_BIT);
         SDL_RenderPresent(pRenderer);
         if (a_bFinish)
             glFinish();

@@ -3,6 +3,10 @@
 // program-binary cache. The compile case changes a comment of the fragment
 // source every round, so the driver's own shader cache cannot serve it; the
 // cache case reads the same cache file every round, as a later run would.
+// Each run makes a context of its own, with SDL's default attributes and the
+// compatibility profile whatever another benchmark set before, and makes it
+// current.
+// pair: BM_GlslProgram_FromCache | BM_GlslProgram_FromSource | report -- a program from the cache against one compiled
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSGlslProgram.h"
@@ -57,10 +61,11 @@ struct oSGlslBenchWorld
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return false;
+        SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         m_pWindow = SDL_CreateWindow("glsl", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         m_pContext = m_pWindow != nullptr ? SDL_GL_CreateContext(m_pWindow) : nullptr;
-        if (m_pContext == nullptr)
+        if (m_pContext == nullptr || SDL_GL_MakeCurrent(m_pWindow, m_pContext) != 0)
             return false;
         oLoadGlEntryPoints();
         std::string sTemplate = (std::filesystem::temp_directory_path() / "korvel-glsl-bench-XXXXXX").string();

@@ -2,7 +2,11 @@
 // immediate renderer's built shapes into a back end that produces and counts
 // the lines a batching back end would emit (circle segments as the OpenGL back
 // end chooses them), beside Bullet's btIDebugDraw shape routines drawing the
-// same shapes into a counting drawLine.
+// same shapes into a counting drawLine. The two sides draw their shapes with
+// different numbers of segments, so they are compared per line drawn.
+// pair: BM_ImRendererShapes/0 | BM_BulletShapes/0 | <= 1.5 | per=lines/shape
+// pair: BM_ImRendererShapes/1 | BM_BulletShapes/1 | <= 1.5 | per=lines/shape
+// pair: BM_ImRendererShapes/2 | BM_BulletShapes/2 | <= 1.5 | per=lines/shape
 
 #include "Common/Kernel/Math/oCCone.h"
 #include "Common/Kernel/Math/oCCylinder.h"

@@ -3,6 +3,7 @@
 // (lock, fill, unlock, the GLSL module's upload into its GL buffers) beside
 // filling the same 257 vertex records and 256 triangles into plain arrays and
 // uploading them through one bare vertex buffer and one index buffer.
+// pair: BM_ManualMeshFanUpload256 | BM_BareFanUpload256 | <= 1.5
 #include "oGlBenchWindow.h"
 #include "../oFanBench.h"
 

@@ -4,6 +4,8 @@
 // SDL_RenderGeometry (one call per mesh; one call for the tank, its quads
 // expanded on the processor in the loop). Each frame clears, draws, presents
 // and ends with glFinish, so both sides pay for the rasterisation.
+// pair: BM_DrawFrame_Engine1000Meshes | BM_DrawFrame_Sdl1000Meshes | <= 1.3
+// pair: BM_DrawFrame_EngineTank20000 | BM_DrawFrame_SdlTank20000 | <= 1.3
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlSimpleProgram.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"

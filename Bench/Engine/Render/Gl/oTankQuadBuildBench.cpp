@@ -3,6 +3,7 @@
 // and atlas unused) beside a plain glm loop that writes the same 88-byte
 // vertices (colour, normal, texture coordinates, position, tangent, binormal)
 // from the same records.
+// pair: BM_TankQuadBuild_Engine | BM_TankQuadBuild_GlmLoop | <= 1.5
 #include "Engine/Render/Gl/oCTankQuadBuilder.h"
 #include "Engine/Render/Pipeline/oSRenderItem.h"
 #include "Engine/Vfx/oCParticleTank.h"

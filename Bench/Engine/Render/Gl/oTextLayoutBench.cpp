@@ -3,6 +3,7 @@
 // bitmap font (layout wrapped at 800 pixels into glyph quads, then the
 // measure of the whole text) beside HarfBuzz shaping the same text with
 // DejaVu Sans (fonts-dejavu-core) and summing its advances.
+// pair: BM_Text1MB_EngineLayoutAndMeasure | BM_Text1MB_HarfBuzzShapeAndSum | <= 0.333 | apart -- a bitmap font laid out by fixed advances against OpenType shaping (lookups, kerning, clusters)
 #include "Engine/Render/Gl/oTextLayout.h"
 
 #include "../../../../Tests/Engine/Render/Gl/oTextFontFixture.h"

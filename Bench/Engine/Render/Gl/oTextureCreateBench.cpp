@@ -3,7 +3,12 @@
 // and ReleaseTexture, beside the bare calls that do the same upload
 // (glGenTextures, glBindTexture, glTexImage2D, glDeleteTextures). Both
 // upload without mip levels; a third run shows the module with generated
-// levels, which the bare calls do not make.
+// levels, which the bare calls do not make. Every run makes its own
+// window's context current first: another benchmark of the process may have
+// made its own current since.
+// pair: BM_CreateTexture_Module/256 | BM_CreateTexture_BareGl/256 | <= 1.1
+// pair: BM_CreateTexture_Module/1024 | BM_CreateTexture_BareGl/1024 | <= 1.1
+// pair: BM_CreateTexture_Module/2048 | BM_CreateTexture_BareGl/2048 | <= 1.1
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
@@ -18,10 +23,12 @@
 
 namespace
 {
-// One engine, window and context for every run of this file.
+// One engine, window and context for every run of this file, made current
+// at each call.
 oIRenderModule* TextureCreateBenchModule()
 {
     static oGlEngine* s_pEngine = nullptr;
+    static oCGlRenderWindow* s_pWindow = nullptr;
     if (s_pEngine == nullptr)
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -29,11 +36,15 @@ oIRenderModule* TextureCreateBenchModule()
             return nullptr;
         s_pEngine = new oGlEngine();
         s_pEngine->CreateRenderModule();
-        oCGlRenderWindow* pWindow = s_pEngine->CreateRenderWindow(64, 64, false, nullptr, false, false);
-        if (!pWindow->HasNativeWindow())
+        s_pWindow = s_pEngine->CreateRenderWindow(64, 64, false, nullptr, false, false);
+        if (!s_pWindow->HasNativeWindow())
             return nullptr;
+        s_pWindow->MakeCurrent();
         s_pEngine->GetRenderModule()->Start();
     }
+    if (!s_pWindow->HasNativeWindow())
+        return nullptr;
+    s_pWindow->MakeCurrent();
     return s_pEngine->GetRenderModule();
 }
 

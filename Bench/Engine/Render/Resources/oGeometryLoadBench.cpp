@@ -2,6 +2,9 @@
 // stored forms) beside Assimp importing the same mesh as binary PLY, in MB/s
 // of the file; and MinimumBits index decoding beside meshoptimizer's index
 // decoder over the same triangles.
+// pair: BM_GeometryLoadPlain | BM_AssimpPlyImport | <= 0.5
+// pair: BM_GeometryLoadQuantized | BM_AssimpPlyImport | <= 0.5
+// pair: BM_MinimumBitsDecode | BM_MeshoptIndexDecode | <= 2
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 
 #include "Common/Files/oObjectLoadSave.h"

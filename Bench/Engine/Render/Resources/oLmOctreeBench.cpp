@@ -1,5 +1,6 @@
 // Any-hit segment queries of the light-map octree against Embree's occlusion
 // query on the same 100,000 triangles and the same segments.
+// pair: BM_LmOctreeAnyHit | BM_EmbreeOccluded | <= 20
 #include "Engine/Render/Resources/Lightmap/oLmOctree.h"
 
 #include "Common/Kernel/Math/oRandom.h"

@@ -2,6 +2,7 @@
 // points through the manual mesh (lock, fill, unlock with the render
 // module's upload) beside filling the same 257 vertices and 256 triangles
 // into a bare vertex and index array.
+// pair: BM_ManualMeshBuildFan256 | BM_BareFan256 | <= 1.5
 #include "Engine/Render/Resources/Meshes/oCManualMesh.h"
 #include "../oFanBench.h"
 

@@ -1,6 +1,12 @@
 // Parameter lookups of a set (FindParam on 8 to 128 parameters) against
 // std::unordered_map, and variant lookups of a shader's cache (GetVariant on
 // 256 cached keys, reader lock included) against std::map.
+// pair: BM_FindParam/8 | BM_FindParamUnorderedMap/8 | <= 1.5
+// pair: BM_FindParam/16 | BM_FindParamUnorderedMap/16 | <= 1.5
+// pair: BM_FindParam/32 | BM_FindParamUnorderedMap/32 | <= 1.5
+// pair: BM_FindParam/64 | BM_FindParamUnorderedMap/64 | <= 1.5
+// pair: BM_FindParam/128 | BM_FindParamUnorderedMap/128 | <= 1.5
+// pair: BM_GetVariant | BM_GetVariantStdMap | <= 1
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"

@@ -1,6 +1,7 @@
 // Loading a 2048 x 2048 RGBA8 cooked texture from its file (an engine binary
 // object file) against libpng decoding the same image from a PNG file; both
 // files sit in the page cache after the first pass.
+// pair: BM_LoadCookedTexture2048 | BM_LibpngDecode2048 | <= 0.2
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
 #include "Common/Files/oObjectLoadSave.h"

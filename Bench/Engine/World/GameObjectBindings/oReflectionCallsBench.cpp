@@ -8,6 +8,9 @@
 // with a result, a result holder that then owns a copy. RTTR: property
 // set_value and method invoke with the value as argument (its result is a
 // variant). Look-ups are done once, outside the timed loops, on both sides.
+// pair: BM_OursClampedFloatWrite | BM_RttrClampedFloatWrite | <= 1.5
+// pair: BM_OursMethodFloatArgument | BM_RttrMethodFloatArgument | <= 1.5
+// pair: BM_OursMethodWithResult | BM_RttrMethodWithResult | <= 1.5
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Reflection/oCTClampMetaConstraint.h"
 #include "Common/Reflection/oCVariant.h"

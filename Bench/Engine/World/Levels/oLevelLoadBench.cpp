@@ -1,8 +1,9 @@
 // Loading and registering a 10,000-object level from its binary copy (the
 // form a game stream keeps) into a scene, beside RapidJSON parsing a JSON
 // text of the same values (each object's class and name, each graph node's
-// name, position and size) into a DOM. Both run in one program so the ratio
-// is read from one run.
+// name, position and size) into a DOM. Each side times its load alone: the
+// level's unload (timed apart below) and the document's release are not in it.
+// pair: BM_LevelFromBinaryCopy | BM_RapidJsonSameValues | <= 3
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
@@ -16,6 +17,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace
@@ -71,28 +73,56 @@ void BM_LevelFromBinaryCopy(benchmark::State& a_rState)
     oCGameScene oScene;
     for (auto _ : a_rState)
     {
-        oCGameLevel oLevel;
+        auto pLevel = std::make_unique<oCGameLevel>();
         oCopy.Rewind();
-        if (!oLoadLevelFile(oScene, nullptr, oLevel, oCopy, true, nullptr, nullptr))
+        if (!oLoadLevelFile(oScene, nullptr, *pLevel, oCopy, true, nullptr, nullptr))
             std::abort();
         benchmark::DoNotOptimize(oScene.GetObjects().Count());
-        oUnloadLevelFile(oScene, oLevel);
+        a_rState.PauseTiming();
+        oUnloadLevelFile(oScene, *pLevel);
+        pLevel.reset();
+        a_rState.ResumeTiming();
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * kLevelBenchObjects);
     a_rState.counters["bytes"] = static_cast<double>(rData.m_oCopy.Bytes.Count());
 }
 BENCHMARK(BM_LevelFromBinaryCopy)->Unit(benchmark::kMillisecond);
 
+// The unload of the same level, timed alone (the load is not).
+void BM_LevelUnload(benchmark::State& a_rState)
+{
+    const oSLevelBenchData& rData = oLevelBenchData();
+    oCMemoryBinaryStream oCopy;
+    oCopy.Bytes = rData.m_oCopy.Bytes;
+    oCGameScene oScene;
+    for (auto _ : a_rState)
+    {
+        a_rState.PauseTiming();
+        auto pLevel = std::make_unique<oCGameLevel>();
+        oCopy.Rewind();
+        if (!oLoadLevelFile(oScene, nullptr, *pLevel, oCopy, true, nullptr, nullptr))
+            std::abort();
+        a_rState.ResumeTiming();
+        oUnloadLevelFile(oScene, *pLevel);
+        pLevel.reset();
+    }
+    a_rState.SetItemsProcessed(a_rState.iterations() * kLevelBenchObjects);
+}
+BENCHMARK(BM_LevelUnload)->Unit(benchmark::kMillisecond);
+
 void BM_RapidJsonSameValues(benchmark::State& a_rState)
 {
     const oSLevelBenchData& rData = oLevelBenchData();
     for (auto _ : a_rState)
     {
-        rapidjson::Document oDocument;
-        oDocument.Parse(rData.m_sJson.c_str(), rData.m_sJson.size());
-        if (oDocument.HasParseError() || oDocument["objects"].Size() != kLevelBenchObjects)
+        auto pDocument = std::make_unique<rapidjson::Document>();
+        pDocument->Parse(rData.m_sJson.c_str(), rData.m_sJson.size());
+        if (pDocument->HasParseError() || (*pDocument)["objects"].Size() != kLevelBenchObjects)
             std::abort();
-        benchmark::DoNotOptimize(oDocument);
+        benchmark::DoNotOptimize(pDocument.get());
+        a_rState.PauseTiming();
+        pDocument.reset();
+        a_rState.ResumeTiming();
     }
     a_rState.SetItemsProcessed(a_rState.iterations() * kLevelBenchObjects);
     a_rState.counters["bytes"] = static_cast<double>(rData.m_sJson.size());

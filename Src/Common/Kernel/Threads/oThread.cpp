@@ -335,9 +335,21 @@ void oSleepMicroseconds(int64_t a_iMicroseconds)
     oGetClock().SleepMicroseconds(oSleepMilliseconds(a_iMicroseconds) * 1000);
 }
 
+// The processors this process may run on (its affinity mask, which taskset
+// or a container narrows), not the machine's: the schedulers start one
+// worker per processor, and workers beyond the mask only take turns. The
+// machine's online count stands in when the mask cannot be read.
 uint32_t oGetProcessorCount()
 {
     static const uint32_t s_uCount = [] {
+        cpu_set_t oSet;
+        CPU_ZERO(&oSet);
+        if (sched_getaffinity(0, sizeof(oSet), &oSet) == 0)
+        {
+            const int iAllowed = CPU_COUNT(&oSet);
+            if (iAllowed > 0)
+                return static_cast<uint32_t>(iAllowed);
+        }
         const long iCount = sysconf(_SC_NPROCESSORS_ONLN);
         return iCount > 0 ? static_cast<uint32_t>(iCount) : 1u;
     }();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <pthread.h>
 #include <sched.h>
 #include <string>
@@ -290,6 +291,32 @@ TEST(oSleepMicroseconds, RoundsToNearestMillisecondHalfDown)
 TEST(oThread, ProcessorCountIsPositive)
 {
     EXPECT_GE(oGetProcessorCount(), 1u);
+}
+
+// The count is the process's affinity mask, not the machine's processors: a
+// process held to one processor (as taskset does) counts one. It runs in a
+// fresh process, where the count has not been asked yet.
+TEST(oThreadDeathTest, ProcessorCountFollowsTheAffinityMask)
+{
+    const std::string sStyle = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cpu_set_t oSet;
+            CPU_ZERO(&oSet);
+            if (sched_getaffinity(0, sizeof(oSet), &oSet) != 0)
+                std::_Exit(2);
+            int iFirst = 0;
+            while (!CPU_ISSET(iFirst, &oSet))
+                ++iFirst;
+            CPU_ZERO(&oSet);
+            CPU_SET(iFirst, &oSet);
+            if (sched_setaffinity(0, sizeof(oSet), &oSet) != 0)
+                std::_Exit(3);
+            std::_Exit(oGetProcessorCount() == 1u ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, sStyle);
 }
 
 TEST(oThread, MainThreadIdCanBeReplaced)

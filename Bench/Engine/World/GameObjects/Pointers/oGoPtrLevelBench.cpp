@@ -3,6 +3,7 @@
 // registration and resolves in the post-register pass; beside the same
 // number of inserts and look-ups in a std::unordered_map from names to
 // objects. Both run in one program so the ratio is read from one run.
+// pair: BM_GoPtrLevelRegisterAndStart | BM_UnorderedMapInsertAndFind | <= 3
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
