@@ -5,6 +5,7 @@
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oIReadBinaryStream.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Files/oObjectTableReserve.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
@@ -177,6 +178,9 @@ bool oCBinaryLoader::ReadTables()
     uint32_t uObjects = 0;
     if ((uMinor >= 10 && !ReadMarker(Begin)) || !ReadWord(uObjects))
         return false;
+    // An entry is at least one word.
+    oReserveObjectTable(uObjects, GetBytesLeft(), 4, m_vpObjects, m_vuOwners, m_oTableIndex, m_oPostLoadSet,
+                        m_vHandOuts);
     oCString sName;
     for (uint32_t i = 0; i < uObjects; ++i)
     {

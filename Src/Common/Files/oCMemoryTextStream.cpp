@@ -1,6 +1,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 
 #include <cstdio>
+#include <cstring>
 
 bool oCMemoryTextStream::WriteLine(oSStringRef a_Line)
 {
@@ -54,24 +55,20 @@ int oCMemoryTextStream::ReadWholeLine(const char** a_ppText, oCString&)
     // The lines of oCFileTextStream::ReadWholeLine, so that a reader gets the
     // same lines from the same bytes in memory or in a file: a line runs to
     // its line feed; a carriage return or a zero byte cuts its text there
-    // (the rest of the line is dropped); empty lines are returned.
+    // (the rest of the line is dropped); empty lines are returned. The line
+    // feed is found with memchr, and the cut looked for within the line only.
     const char* pText = Text.GetText();
     const uint32_t uLength = Text.Length();
-    uint32_t uPos = ReadPos < 0 ? uLength : uint32_t(ReadPos);
-    const uint32_t uStart = uPos;
-    uint32_t uCut = uLength;
-    while (uPos < uLength && pText[uPos] != '\n')
-    {
-        if (uCut == uLength && (pText[uPos] == '\r' || pText[uPos] == 0))
-            uCut = uPos;
-        ++uPos;
-    }
-    *a_ppText = pText + uStart;
-    const int iLength = int((uCut < uPos ? uCut : uPos) - uStart);
-    if (uPos < uLength)
-        ++uPos; // the line feed
-    ReadPos = int32_t(uPos);
-    return iLength;
+    const uint32_t uStart = ReadPos < 0 ? uLength : uint32_t(ReadPos);
+    const char* pStart = pText + uStart;
+    const void* pFeed = std::memchr(pStart, '\n', uLength - uStart);
+    const uint32_t uEnd = pFeed ? uint32_t(static_cast<const char*>(pFeed) - pText) : uLength;
+    std::size_t uCut = strnlen(pStart, uEnd - uStart);
+    if (const void* pReturn = std::memchr(pStart, '\r', uCut))
+        uCut = std::size_t(static_cast<const char*>(pReturn) - pStart);
+    *a_ppText = pStart;
+    ReadPos = int32_t(uEnd < uLength ? uEnd + 1 : uLength);
+    return int(uCut);
 }
 
 bool oCMemoryTextStream::ReadHex(int* a_piValue)

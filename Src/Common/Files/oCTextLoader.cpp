@@ -5,6 +5,7 @@
 #include "Common/Files/oCTextLoaderHarvester.h"
 #include "Common/Files/oIReadTextStream.h"
 #include "Common/Files/oISerializable.h"
+#include "Common/Files/oObjectTableReserve.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
@@ -339,6 +340,9 @@ bool oCTextLoader::ReadTables()
     int64_t iObjects = 0;
     if (!ReadIntValue(iObjects) || iObjects < 0)
         return false;
+    // An entry is at least a value and its line feed.
+    oReserveObjectTable(uint64_t(iObjects), GetBytesLeft(), 2, m_vpObjects, m_vuOwners, m_oTableIndex,
+                        m_oPostLoadSet, m_vHandOuts);
     for (int64_t i = 0; i < iObjects; ++i)
     {
         oSText oValue;

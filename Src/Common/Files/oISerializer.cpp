@@ -121,16 +121,25 @@ bool oISerializer::FinishLoad()
         }
     if (!vuPending.empty())
     {
-        std::vector<std::vector<uint32_t>> vvuTargets(uCount);
+        // The targets of each holder, in one flat array: holder h's run
+        // from vuFirst[h] to vuFirst[h + 1] (counted, summed, then filled).
+        std::vector<uint32_t> vuFirst(size_t(uCount) + 1, 0);
         for (uint32_t i = 0; i < m_vHandOuts.Count(); ++i)
-            if (m_vHandOuts[i].m_uHolder != NoTableObject)
-                vvuTargets[m_vHandOuts[i].m_uHolder].push_back(m_vHandOuts[i].m_uTarget);
+            if (m_vHandOuts[i].m_uHolder < uCount)
+                ++vuFirst[m_vHandOuts[i].m_uHolder + 1];
+        for (uint32_t i = 0; i < uCount; ++i)
+            vuFirst[i + 1] += vuFirst[i];
+        std::vector<uint32_t> vuTargets(vuFirst[uCount]);
+        std::vector<uint32_t> vuFill(vuFirst.begin(), vuFirst.end() - 1);
+        for (uint32_t i = 0; i < m_vHandOuts.Count(); ++i)
+            if (m_vHandOuts[i].m_uHolder < uCount)
+                vuTargets[vuFill[m_vHandOuts[i].m_uHolder]++] = m_vHandOuts[i].m_uTarget;
         while (!vuPending.empty())
         {
             const uint32_t uHolder = vuPending.back();
             vuPending.pop_back();
-            for (uint32_t uTarget : vvuTargets[uHolder])
-                if (!vbReached[uTarget])
+            for (uint32_t k = vuFirst[uHolder]; k < vuFirst[uHolder + 1]; ++k)
+                if (const uint32_t uTarget = vuTargets[k]; !vbReached[uTarget])
                 {
                     vbReached[uTarget] = 1;
                     vuPending.push_back(uTarget);

@@ -30,6 +30,26 @@ std::string ReadAllLines(oIReadTextStream& a_rReader, int a_iCapacity = 64)
     }
     return sOut;
 }
+
+// A file stream finds its end only by reading past it (the last read gives
+// 0 and the end); a memory stream is at its end as soon as its last line is
+// read.
+std::string ReadAllWholeLines(oIReadTextStream& a_rReader, bool a_bEndFoundByReading)
+{
+    std::string sOut;
+    oCString oBuffer;
+    for (int i = 0; i < 100 && !a_rReader.IsEof(); ++i)
+    {
+        const char* pText = nullptr;
+        const int iLength = a_rReader.ReadWholeLine(&pText, oBuffer);
+        if (iLength < 0)
+            return sOut + "<error>";
+        if (a_bEndFoundByReading && iLength == 0 && a_rReader.IsEof())
+            break; // the end of the file, not an empty line
+        sOut += "[" + std::string(pText, size_t(iLength)) + "]";
+    }
+    return sOut;
+}
 } // namespace
 
 // What an open does for every mode, on a missing file and on one holding "old".
@@ -265,6 +285,41 @@ TEST(oCMemoryTextStream, LongLineRestComesNextAndZeroBytesDoNotStall)
     const char aText[] = {'a', 0, 'b', '\n'};
     oZero.Text.Assign(oSStringRef(aText, 4, false, true));
     EXPECT_EQ(ReadAllLines(oZero), "[a][b]");
+}
+
+// A reader gets the same whole lines from the same bytes in memory or in a
+// file: line feeds end lines, a carriage return or a zero byte cuts a line's
+// text there, empty lines count. (A last line without a line feed whose text
+// is cut to nothing cannot be told from the end of a file: no case has one.)
+TEST(oCMemoryTextStream, WholeLinesAreTheFileStreamsLines)
+{
+    const std::string asCases[] = {
+        std::string(""),
+        std::string("one"),
+        std::string("one\n"),
+        std::string("one\r\ntwo\r\n"),
+        std::string("\n\n\nx\n\n"),
+        std::string("cut\rrest\nnext"),
+        std::string("a\0b\nc\0\n\0\n", 9),
+        std::string("\r\r\n\rz\n"),
+        std::string(300, 'w') + "\n" + std::string(17, 'v'),
+    };
+    oCFilesTestFolder oDir;
+    for (const std::string& sBytes : asCases)
+    {
+        oDir.Write("lines.txt", sBytes);
+        oCFileTextStream oFile;
+        ASSERT_TRUE(oFile.Open(oDir.Engine("lines.txt").c_str()));
+        oCMemoryTextStream oMemory;
+        oMemory.Text.Assign(oSStringRef(sBytes.data(), uint32_t(sBytes.size()), false, true));
+        const std::string sFromFile = ReadAllWholeLines(oFile, true);
+        EXPECT_EQ(ReadAllWholeLines(oMemory, false), sFromFile) << "case of " << sBytes.size() << " bytes";
+        EXPECT_TRUE(oMemory.IsEof());
+    }
+    // Lines as they are read, for one case.
+    oCMemoryTextStream oStream;
+    oStream.Text = "a\r\n\nb\rc\nd";
+    EXPECT_EQ(ReadAllWholeLines(oStream, false), "[a][][b][d]");
 }
 
 TEST(oCMemoryTextStream, ReadHexMovesTwoCharactersReadOrNot)

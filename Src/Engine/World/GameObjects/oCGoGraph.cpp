@@ -24,7 +24,11 @@ bool oCGoGraphNodeObject::Serialize(oISerializer& a_rSerializer)
     // that owns the objects checks after the load that each node's object is
     // one of its own (oCGameLevel::OnLoaded).
     a_rSerializer.ReturnReference(pRead);
-    m_pObject = dynamic_cast<oCGameObject*>(pRead);
+    // The meta class answers for registered game-object classes (every one
+    // that a file can create); the dynamic_cast is left for anything else.
+    oIMetaClass* pClass = pRead ? pRead->GetMetaClass() : nullptr;
+    m_pObject = pClass && pClass->IsKindOf(oCGameObject::GetStaticMetaClass()) ? static_cast<oCGameObject*>(pRead)
+                                                                              : dynamic_cast<oCGameObject*>(pRead);
     return !pRead || m_pObject;
 }
 

@@ -92,13 +92,20 @@ void oCGameLevel::OnLoaded()
         // A node refers to its object without owning it: one whose object is
         // not one of this level's would keep a pointer nothing keeps alive.
         // Looked up in a sorted copy: levels hold thousands of objects.
+        // Object nodes are told apart by their meta class (a class of their
+        // own, with no subclass), not a dynamic_cast per node.
         std::vector<const oCGameObject*> vpSorted(m_vpObjects.begin(), m_vpObjects.end());
         std::sort(vpSorted.begin(), vpSorted.end());
+        oIMetaClass* const pObjectNodeClass = oCGoGraphNodeObject::GetStaticMetaClass();
         for (oI2dGraphNode* pNode : m_pGraph->GetNodes())
-            if (oCGoGraphNodeObject* pObjectNode = dynamic_cast<oCGoGraphNodeObject*>(pNode);
-                pObjectNode && pObjectNode->GetObject()
+        {
+            oCGoGraphNodeObject* pObjectNode = pNode && pNode->GetMetaClass() == pObjectNodeClass
+                                                   ? static_cast<oCGoGraphNodeObject*>(pNode)
+                                                   : dynamic_cast<oCGoGraphNodeObject*>(pNode);
+            if (pObjectNode && pObjectNode->GetObject()
                 && !std::binary_search(vpSorted.begin(), vpSorted.end(), pObjectNode->GetObject()))
                 pObjectNode->ForgetObject();
+        }
     }
     for (oCGameObject* pObject : m_vpObjects)
         pObject->SetLevel(this);
