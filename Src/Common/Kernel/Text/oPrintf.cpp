@@ -382,10 +382,14 @@ bool IsPlainNarrowFormat(const char* a_pFormat)
             ++p;
             continue;
         }
-        while (*p && std::strchr("-+ #0'123456789.*", *p))
+        // Flags, width and precision, then size letters: tested by value, as
+        // this scan runs before every narrow format.
+        while ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '\'' ||
+               *p == '.' || *p == '*')
             ++p;
         bool bSized = false;
-        while (*p && std::strchr("hlLqjztwI", *p))
+        while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' || *p == 't' || *p == 'w' ||
+               *p == 'I')
         {
             if (*p == 'w' || *p == 'I')
                 return false;
