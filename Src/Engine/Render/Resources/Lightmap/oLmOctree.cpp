@@ -85,7 +85,38 @@ void oCLmOctreeNode::Clear()
     delete[] m_pChildren;
     m_pChildren = nullptr;
     m_vTriangles.Clear();
+    m_vfPlanes.Clear();
 }
+
+namespace
+{
+constexpr uint32_t kLmPlaneBlock = 8;
+constexpr uint32_t kLmPlaneBlockFloats = 4 * kLmPlaneBlock;
+
+// The planes of a leaf's triangles, laid out as oCLmOctreeNode::m_vfPlanes.
+void oLmFillPlanes(const oCTVector<oSLmRayTriangle>& a_rvTriangles, oCTVector<float>& a_rvfPlanes)
+{
+    const uint32_t uBlocks = (a_rvTriangles.Count() + kLmPlaneBlock - 1) / kLmPlaneBlock;
+    a_rvfPlanes.Clear();
+    for (uint32_t b = 0; b < uBlocks; ++b)
+        for (uint32_t uPart = 0; uPart < 4; ++uPart)
+            for (uint32_t k = 0; k < kLmPlaneBlock; ++k)
+            {
+                const uint32_t i = b * kLmPlaneBlock + k;
+                // Past the last triangle: a zero normal at offset 1, which
+                // no segment's origin is in front of.
+                float f = uPart == 3 ? 1.0f : 0.0f;
+                if (i < a_rvTriangles.Count())
+                {
+                    const oSLmRayTriangle& r = a_rvTriangles[i];
+                    f = uPart == 0 ? r.m_v3Normal.m_fX : uPart == 1 ? r.m_v3Normal.m_fY
+                                                     : uPart == 2 ? r.m_v3Normal.m_fZ
+                                                                  : r.m_fPlane;
+                }
+                a_rvfPlanes.Add(f);
+            }
+}
+} // namespace
 
 void oCLmOctreeNode::Build(const oCTVector<oSLmRayTriangle>& a_rvTriangles, const oCVec3* a_pBoxMin,
                            const oCVec3* a_pBoxMax)
@@ -118,7 +149,10 @@ void oCLmOctreeNode::Build(const oCTVector<oSLmRayTriangle>& a_rvTriangles, cons
             m_vTriangles.Add(rTriangle);
     }
     if (!bSplit || m_vTriangles.IsEmpty())
+    {
+        oLmFillPlanes(m_vTriangles, m_vfPlanes);
         return;
+    }
     const oCVec3 v3Mid = (m_v3BoxMin + m_v3BoxMax) * 0.5f;
     m_pChildren = new oCLmOctreeNode[8];
     for (int i = 0; i < 8; ++i)
@@ -164,10 +198,40 @@ bool oCLmOctreeNode::IsBlocked(oSLmRay& a_rRay) const
         }
         return false;
     }
-    for (const oSLmRayTriangle& rTriangle : m_vTriangles)
+    const uint32_t uCount = m_vTriangles.Count();
+    if (m_vfPlanes.Count() != (uCount + kLmPlaneBlock - 1) / kLmPlaneBlock * kLmPlaneBlockFloats)
     {
-        if (rTriangle.Intersect(a_rRay))
-            return true;
+        for (const oSLmRayTriangle& rTriangle : m_vTriangles)
+        {
+            if (rTriangle.Intersect(a_rRay))
+                return true;
+        }
+        return false;
+    }
+    // The plane test of oSLmRayTriangle::Intersect, computed the same way
+    // (the same products and sums in the same order), for eight triangles
+    // at a time; only those it passes get the full test.
+    const float fOx = a_rRay.m_v3Origin.m_fX, fOy = a_rRay.m_v3Origin.m_fY, fOz = a_rRay.m_v3Origin.m_fZ;
+    const float fTx = a_rRay.m_v3Target.m_fX, fTy = a_rRay.m_v3Target.m_fY, fTz = a_rRay.m_v3Target.m_fZ;
+    const float* pfBlock = m_vfPlanes.Data();
+    for (uint32_t uBase = 0; uBase < uCount; uBase += kLmPlaneBlock, pfBlock += kLmPlaneBlockFloats)
+    {
+        uint32_t uCrossing = 0;
+        for (uint32_t k = 0; k < kLmPlaneBlock; ++k)
+        {
+            const float fNx = pfBlock[k], fNy = pfBlock[kLmPlaneBlock + k], fNz = pfBlock[2 * kLmPlaneBlock + k];
+            const float fPlane = pfBlock[3 * kLmPlaneBlock + k];
+            const float fG = fNx * fOx + fNy * fOy + fNz * fOz - fPlane;
+            const float fH = fNx * fTx + fNy * fTy + fNz * fTz - fPlane;
+            uCrossing |= uint32_t((fG > 1e-5f) & (fH < -1e-5f)) << k;
+        }
+        while (uCrossing != 0)
+        {
+            const uint32_t k = uint32_t(__builtin_ctz(uCrossing));
+            uCrossing &= uCrossing - 1;
+            if (m_vTriangles[uBase + k].Intersect(a_rRay))
+                return true;
+        }
     }
     return false;
 }

@@ -65,6 +65,13 @@ public:
     oCLmOctreeNode* m_pChildren = nullptr;
     // Kept by leaves only.
     oCTVector<oSLmRayTriangle> m_vTriangles;
+    // A leaf's triangle planes in blocks of eight: the normals' x, y and z,
+    // then the plane offsets, eight floats each (a block's unused places
+    // hold a plane no segment crosses). A query tests a block's planes at
+    // once and runs the full test only on the triangles whose plane the
+    // segment crosses, in the triangles' order, so its answer and hit fields
+    // are those of the plain scan. A leaf without them is scanned plainly.
+    oCTVector<float> m_vfPlanes;
 
     oCLmOctreeNode() = default;
     oCLmOctreeNode(const oCLmOctreeNode&) = delete;

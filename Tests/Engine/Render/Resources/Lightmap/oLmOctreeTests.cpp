@@ -113,3 +113,56 @@ TEST(LmOctree, AgreesWithBruteForceOnRandomSegments)
     EXPECT_GT(iHits, 100);
     EXPECT_LT(iHits, 2900);
 }
+
+// A leaf tests the planes of eight triangles at once before the full test;
+// its answers and every hit field written are those of the plain scan of
+// the same leaf (a leaf without its plane blocks is scanned plainly).
+TEST(LmOctree, PlaneBlocksGiveThePlainScansAnswersAndHitFields)
+{
+    uint32_t uState = 777;
+    oCLmOctreeOcclusionTester oBlocks;
+    oCLmOctreeOcclusionTester oPlain;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const oCVec3 v3C(RandomIn(uState, 0, 20), RandomIn(uState, 0, 20), RandomIn(uState, 0, 20));
+        oCVec3 av3P[3];
+        for (oCVec3& rv3 : av3P)
+            rv3 = v3C + oCVec3(RandomIn(uState, -1, 1), RandomIn(uState, -1, 1), RandomIn(uState, -1, 1));
+        const oCVec3 v3N = oCVec3::Cross(av3P[1] - av3P[0], av3P[2] - av3P[0]);
+        oBlocks.AddTriangle(av3P[0], av3P[1], av3P[2], v3N, v3N, v3N);
+        oPlain.AddTriangle(av3P[0], av3P[1], av3P[2], v3N, v3N, v3N);
+    }
+    oBlocks.Build();
+    oPlain.Build();
+    ASSERT_NE(oPlain.m_oRoot.m_pChildren, nullptr);
+    for (int i = 0; i < 8; ++i)
+    {
+        const oCLmOctreeNode& rLeaf = oBlocks.m_oRoot.m_pChildren[i];
+        EXPECT_EQ(rLeaf.m_vfPlanes.Count(), (rLeaf.m_vTriangles.Count() + 7) / 8 * 32);
+        oPlain.m_oRoot.m_pChildren[i].m_vfPlanes.Clear();
+    }
+    int iHits = 0;
+    for (int i = 0; i < 5000; ++i)
+    {
+        const oCVec3 v3A(RandomIn(uState, -1, 21), RandomIn(uState, -1, 21), RandomIn(uState, -1, 21));
+        const oCVec3 v3D(RandomIn(uState, -4, 4), RandomIn(uState, -4, 4), RandomIn(uState, -4, 4));
+        oSLmRay oRayBlocks(v3A, v3A + v3D, 0);
+        oSLmRay oRayPlain(v3A, v3A + v3D, 0);
+        const bool bBlocked = oBlocks.IsBlocked(oRayBlocks);
+        ASSERT_EQ(bBlocked, oPlain.IsBlocked(oRayPlain)) << i;
+        EXPECT_EQ(oRayBlocks.m_v3Hit.m_fX, oRayPlain.m_v3Hit.m_fX) << i;
+        EXPECT_EQ(oRayBlocks.m_v3Hit.m_fY, oRayPlain.m_v3Hit.m_fY) << i;
+        EXPECT_EQ(oRayBlocks.m_v3Hit.m_fZ, oRayPlain.m_v3Hit.m_fZ) << i;
+        if (!bBlocked)
+            continue;
+        ++iHits;
+        EXPECT_EQ(oRayBlocks.m_fHitT, oRayPlain.m_fHitT) << i;
+        EXPECT_EQ(oRayBlocks.m_fHitR, oRayPlain.m_fHitR) << i;
+        // The same triangle: the same place in the tester's list.
+        ASSERT_NE(oRayBlocks.m_pHitTriangle, nullptr);
+        EXPECT_EQ(oRayBlocks.m_pHitTriangle->m_fPlane, oRayPlain.m_pHitTriangle->m_fPlane) << i;
+        EXPECT_EQ(oRayBlocks.m_pHitTriangle->m_v3BoxMin.m_fX, oRayPlain.m_pHitTriangle->m_v3BoxMin.m_fX) << i;
+    }
+    EXPECT_GT(iHits, 200);
+    EXPECT_LT(iHits, 4800);
+}
