@@ -316,6 +316,17 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
         uFlags &= a_pBuffer->m_uChangeMask;
     if (a_pBuffer->m_uUploadDisabled != 0)
         return true;
+    // A mesh uploaded again is one rebuilt at run time: its buffers become
+    // dynamic (made again once, with the dynamic hint), since drivers treat
+    // updates of a static buffer as a slow path (Mesa formats a performance
+    // warning for every one).
+    if (pDevice != nullptr)
+        for (oSGlBuffer* pStream : {&pDevice->m_oVertices, &pDevice->m_oIndices16, &pDevice->m_oIndices32})
+            if (!pStream->m_bDynamic)
+            {
+                pStream->m_bDynamic = true;
+                pStream->m_uAllocated = 0;
+            }
     if (pDevice == nullptr)
         pDevice = AcquireMeshRecord(a_pBuffer);
     if (uFlags == 0)

@@ -42,10 +42,15 @@ void oSGlBuffer::Upload(const void* a_pData, uint32_t a_uSize)
     }
     else
     {
-        Delete(false);
-        GLuint uName = 0;
-        oglGenBuffers(1, &uName);
-        m_iName = int32_t(uName);
+        // New storage under the name the buffer has (vertex arrays that
+        // refer to it stay valid), or under a new name.
+        if (!HasName())
+        {
+            GLuint uName = 0;
+            oglGenBuffers(1, &uName);
+            m_iName = int32_t(uName);
+            m_bBound = false;
+        }
         Bind();
         oglBufferData(m_uTarget, a_uSize, a_pData, m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         m_uAllocated = a_uSize;

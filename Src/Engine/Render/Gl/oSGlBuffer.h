@@ -8,8 +8,8 @@
 // One GL buffer object with its processor copy and the description of the
 // vertex attributes it feeds. The name is -1 while there is no GL buffer.
 // Upload reuses the GL storage when the size allows (the same size, or with
-// m_bExactSize clear also a smaller one) and otherwise makes a new buffer of
-// exactly that size; a per-instance buffer orphans its storage on every
+// m_bExactSize clear also a smaller one) and otherwise gives the buffer new
+// storage of exactly that size (under the name it has, if any); a per-instance buffer orphans its storage on every
 // upload instead (the GPU may still read the previous instances). Main thread
 // with the GL context current.
 struct oSGlBuffer

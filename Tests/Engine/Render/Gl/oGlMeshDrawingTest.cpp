@@ -182,6 +182,62 @@ TEST_F(MeshDrawing, VertexColouredSquareAndAProgramWithoutColourInput)
     oglDeleteProgram(uPlain);
 }
 
+// A mesh uploaded again (as a mesh rebuilt every frame is) keeps its device
+// record and draws its new vertices, whether their count stays or changes;
+// its buffers become dynamic.
+TEST_F(MeshDrawing, ARebuiltMeshDrawsItsNewVertices)
+{
+    FillSquare(oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    m_oBuffer.m_uUploadedVertexCount = m_oBuffer.m_oParts.GetVertexCount();
+    m_oBuffer.m_uUploadedTriangleCount = m_oBuffer.m_oParts.GetTriangleCount();
+    const void* pRecord = m_oBuffer.m_pDeviceData;
+    oCMaterial oMaterial;
+    oMaterial.m_bVertexColors = true;
+    oSRenderItem oItem;
+    oItem.m_pMeshBuffer = &m_oBuffer;
+    oItem.m_pMaterial = &oMaterial;
+    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    ASSERT_NE(uProgram, 0u);
+    oglUseProgram(uProgram);
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(CentrePixel(), 0xFF0000u);
+
+    // The same count, the vertices changed.
+    FillSquare(oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+    m_oBuffer.m_uChangeMask = oCMeshBuffer::ChangeVertices;
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    EXPECT_EQ(m_oBuffer.m_pDeviceData, pRecord);
+    EXPECT_TRUE(static_cast<const oSGlMeshBuffers*>(pRecord)->m_oVertices.m_bDynamic);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(CentrePixel(), 0x0000FFu);
+
+    // Another count: a triangle over the left half only.
+    oSTriangleMesh* pMesh = m_oBuffer.GetMesh();
+    pMesh->Reset();
+    pMesh->SetNbVertices(3);
+    const float afCorners[3][2] = {{-1, -1}, {0, -1}, {-1, 1}};
+    for (int i = 0; i < 3; ++i)
+    {
+        pMesh->m_vVertices[i].m_v3Position = oCVec3(afCorners[i][0], afCorners[i][1], 0.0f);
+        pMesh->m_vVertices[i].m_cColor = oCColor(0.0f, 1.0f, 0.0f, 1.0f);
+    }
+    pMesh->SetNbTriangles(1);
+    pMesh->m_vTriangles[0] = oSTriangle{{0, 1, 2}};
+    m_oBuffer.m_uChangeMask = 0xFFFFFFFFu;
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uCount, 3u);
+    uint8_t au8[4] = {};
+    glReadPixels(8, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+    EXPECT_EQ(au8[1], 255) << "inside the new triangle";
+    EXPECT_EQ(CentrePixel(), 0u) << "the old square is gone";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    oglDeleteProgram(uProgram);
+}
+
 TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
 {
     FillSquare(oCColor(1.0f, 1.0f, 0.0f, 1.0f));
@@ -489,7 +545,8 @@ TEST_F(MeshRecords, ARebuiltMeshKeepsItsBuffersAndAReusedObjectNoStaleStream)
     ASSERT_TRUE(oILibrary::CreateOnGpu(&oFirst));
     const GLuint uName = VertexName(oFirst);
 
-    // Unlock releases and creates again: the same GL buffer is refilled.
+    // Unlock updates the device object in place: the same GL buffer is
+    // refilled (made dynamic, under its name).
     oFirst.Lock();
     oFirst.GetMesh()->m_vVertices[2].m_v3Position = oCVec3(0.0f, 2.0f, 0.0f);
     oFirst.MarkDirty();

@@ -272,11 +272,12 @@ void oCMeshBuffer::Unlock()
             UpdateBounds();
         if (m_uApiObjectCreated == 1)
         {
+            // The device object is updated in place: the module rewrites the
+            // changed streams into the buffers it has (growing those that no
+            // longer fit). Only when that fails is it released.
             m_bApiObjectLost = false;
-            if (ReleaseApiObject())
+            if (!CreateApiObject() && ReleaseApiObject())
                 m_uApiObjectCreated = 0;
-            if (CreateApiObject())
-                m_uApiObjectCreated = 1;
             m_uLockedVertexCount = m_oParts.GetVertexCount();
             m_uLockedTriangleCount = m_oParts.GetTriangleCount();
             m_uChangeMask = 0;

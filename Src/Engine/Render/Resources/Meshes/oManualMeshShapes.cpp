@@ -118,6 +118,25 @@ void oCManualMesh::BuildFan(const oCVec2* a_pv2Points, std::uint32_t a_uCount, f
     oSTriangleMesh* pMesh = BeginShape();
     if (!pMesh)
         return;
+    // The fan rebuilt every frame computes its bounds as it writes its
+    // points (the same minimum and maximum, taken in the same order, as the
+    // mesh buffer's pass over the vertices), when its mesh is the buffer's
+    // only part and is not transformed.
+    oSGeometryPartList& rParts = m_pMeshBuffer->m_oParts;
+    const oCMatrix4 m4Identity;
+    const bool bOwnBounds = !m_pMeshBuffer->m_bFixedBounds && rParts.m_vParts.Count() == 1 &&
+                            rParts.m_vParts[0].m_pMesh == pMesh &&
+                            std::memcmp(rParts.m_vParts[0].m_m4Transform.m_afValues, m4Identity.m_afValues,
+                                        sizeof(m4Identity.m_afValues)) == 0;
+    oCVec3 v3Min = oCBox3::Empty().m_v3Min, v3Max = oCBox3::Empty().m_v3Max;
+    const auto fnExtend = [&](const oCVec3& a_v3) {
+        v3Min.m_fX = std::min(v3Min.m_fX, a_v3.m_fX);
+        v3Min.m_fY = std::min(v3Min.m_fY, a_v3.m_fY);
+        v3Min.m_fZ = std::min(v3Min.m_fZ, a_v3.m_fZ);
+        v3Max.m_fX = std::max(v3Max.m_fX, a_v3.m_fX);
+        v3Max.m_fY = std::max(v3Max.m_fY, a_v3.m_fY);
+        v3Max.m_fZ = std::max(v3Max.m_fZ, a_v3.m_fZ);
+    };
     if (a_uCount > 2 * MaxShapeQuads)
         EmptyShape(pMesh, "fan of too many points");
     else
@@ -129,14 +148,27 @@ void oCManualMesh::BuildFan(const oCVec2* a_pv2Points, std::uint32_t a_uCount, f
         {
             const oCVec2 v2 = a_pv2Points[i];
             oManualMeshShapes::PutFlatWhite(pV[i], v2.m_fX, v2.m_fY, v2.m_fX * fInv + 0.5f, v2.m_fY * fInv + 0.5f);
+            fnExtend(pV[i].m_v3Position);
         }
+        fnExtend(pV[a_uCount].m_v3Position);
         oSTriangle* pT = pMesh->SetNbTriangles(a_uCount);
         for (uint32_t i = 0; i < a_uCount; ++i)
             pT[i] = oSTriangle{{a_uCount, i, i + 1}};
         if (a_uCount != 0)
             pT[a_uCount - 1].m_au32[2] = 0;
     }
-    EndShape();
+    if (!bOwnBounds)
+    {
+        EndShape();
+        return;
+    }
+    m_pMeshBuffer->m_b3Bounds.m_v3Min = v3Min;
+    m_pMeshBuffer->m_b3Bounds.m_v3Max = v3Max;
+    m_pMeshBuffer->m_bFixedBounds = true;
+    m_pMeshBuffer->MarkDirty();
+    m_pMeshBuffer->Unlock();
+    m_pMeshBuffer->m_bFixedBounds = false;
+    RefreshBounds();
 }
 
 void oCManualMesh::BuildPolylineRibbon(const oCVec3* a_pv3Points, std::uint32_t a_uCount, const oCColor& a_rColor,

@@ -12,7 +12,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -139,6 +141,38 @@ TEST_F(oCManualMeshTest, FanOfThreePoints)
     for (uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(0.25f, Vertex(i).m_cColor.m_fA);
     ExpectNear(oCVec3(0.0f, 0.0f, 1.0f), Vertex(1).m_v3Position, "point 1 kept");
+}
+
+// The fan writes its own bounds as it builds: they are the buffer's pass
+// over the vertices, the centre included, for any points (none, far ones, a
+// NaN among them).
+TEST_F(oCManualMeshTest, FanBoundsAreThoseOfItsVertices)
+{
+    const float fNaN = std::nanf("");
+    const std::vector<std::vector<oCVec2>> vvCases = {
+        {{3.0f, 4.0f}, {5.0f, 6.0f}, {7.0f, 9.0f}},
+        {{-2.0f, 1.0f}, {0.5f, -8.0f}, {4.0f, 0.25f}, {-1.0f, -1.0f}},
+        {{1.0f, 1.0f}, {fNaN, 2.0f}, {-3.0f, fNaN}},
+        {},
+    };
+    for (const std::vector<oCVec2>& rvPoints : vvCases)
+    {
+        m_oMesh.BuildFan(rvPoints.data(), uint32_t(rvPoints.size()), 2.0f);
+        oCMeshBuffer* pBuffer = m_oMesh.GetMeshBuffer();
+        oCBox3 b3Computed;
+        pBuffer->m_oParts.ComputeBounds(b3Computed);
+        EXPECT_EQ(std::memcmp(&b3Computed, &pBuffer->m_b3Bounds, sizeof(oCBox3)), 0) << rvPoints.size() << " points";
+        EXPECT_FALSE(pBuffer->m_bFixedBounds);
+    }
+    // A buffer whose bounds are fixed keeps them.
+    oCMeshBuffer* pBuffer = m_oMesh.GetMeshBuffer();
+    pBuffer->m_bFixedBounds = true;
+    pBuffer->m_b3Bounds = oCBox3(oCVec3(-100.0f, -100.0f, -100.0f), oCVec3(100.0f, 100.0f, 100.0f));
+    const oCVec2 av2Points[3] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}};
+    m_oMesh.BuildFan(av2Points, 3, 1.0f);
+    EXPECT_EQ(-100.0f, pBuffer->m_b3Bounds.m_v3Min.m_fX);
+    EXPECT_TRUE(pBuffer->m_bFixedBounds);
+    pBuffer->m_bFixedBounds = false;
 }
 
 TEST_F(oCManualMeshTest, RibbonTurnsMoveTheSidePoints)

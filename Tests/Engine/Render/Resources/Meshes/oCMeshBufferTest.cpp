@@ -127,7 +127,8 @@ TEST_F(oCMeshBufferTest, UnlockRecomputesBoundsAndUploadsAgain)
     pBuffer->Unlock();
     EXPECT_EQ(2.0f, pBuffer->m_b3Bounds.m_v3Max.m_fY);
     ASSERT_EQ(1u, m_oModule.m_vpUploads.size());
-    ASSERT_EQ(1u, m_oModule.m_vpReleases.size());
+    // The device object is updated in place, not released first.
+    EXPECT_TRUE(m_oModule.m_vpReleases.empty());
     EXPECT_EQ(24u, pBuffer->m_uUploadedVertexCount);
     EXPECT_FALSE(pBuffer->HasVertexCountChanged());
     // A failed upload leaves the buffer inactive.
@@ -136,6 +137,7 @@ TEST_F(oCMeshBufferTest, UnlockRecomputesBoundsAndUploadsAgain)
     pBuffer->MarkDirty();
     pBuffer->Unlock();
     EXPECT_EQ(0u, pBuffer->m_uApiObjectCreated);
+    EXPECT_EQ(1u, m_oModule.m_vpReleases.size());
 }
 
 TEST_F(oCMeshBufferTest, UploadCanDropTheProcessorCopy)
