@@ -142,6 +142,26 @@ TEST(GfxFreeList, PooledEntriesAreReusedAndForeignAddressesRefused)
     GfxFreeListDestroy(pList);
 }
 
+TEST(GfxFreeList, EveryEntryPointTakesItsSizesInItsOwnOrder)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    struct Case { GfxFreeList* m_pList; std::uint32_t m_uAlignment; };
+    const Case aCases[] = {
+        {GfxFreeListCreate(24, 16, 8, 0, nullptr, 0x40000), 8},
+        {GfxFreeListCreateByCount(16, 24, 8, 0, nullptr, 0x40000), 8},
+        {GfxFreeListCreateSimple(24, 16, 0x40000), 4},
+    };
+    for (const Case& oCase : aCases)
+    {
+        ASSERT_NE(nullptr, oCase.m_pList);
+        EXPECT_EQ(16u, oCase.m_pList->m_uEntriesPerBlock);
+        EXPECT_GE(oCase.m_pList->m_uEntrySize, 24u);
+        EXPECT_EQ(0u, oCase.m_pList->m_uEntrySize % oCase.m_uAlignment);
+        GfxFreeListDestroy(oCase.m_pList);
+    }
+}
+
 TEST(GfxHeap, FirstFitSplitsMergesAndResizesInPlace)
 {
     alignas(32) static unsigned char s_aArea[1024];

@@ -214,6 +214,12 @@ GfxFreeList* GfxFreeListCreate(std::uint32_t a_uEntrySize, std::uint32_t a_uEntr
     return pList;
 }
 
+GfxFreeList* GfxFreeListCreateByCount(std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uEntrySize, std::uint32_t a_uAlignment,
+                                      std::uint32_t a_uPrealloc, GfxFreeList* a_pRecord, std::uint32_t a_uHint)
+{
+    return GfxFreeListCreate(a_uEntrySize, a_uEntriesPerBlock, a_uAlignment, a_uPrealloc, a_pRecord, a_uHint);
+}
+
 GfxFreeList* GfxFreeListCreateSimple(std::uint32_t a_uEntrySize, std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uHint)
 {
     return GfxFreeListCreate(a_uEntrySize, a_uEntriesPerBlock, 0, 1, nullptr, a_uHint);

@@ -70,6 +70,9 @@ void* GfxCalloc(std::size_t a_uCount, std::size_t a_uSize, std::uint32_t a_uHint
 // preallocation is on (GfxEngineInit turns it off). Null on failure.
 GfxFreeList* GfxFreeListCreate(std::uint32_t a_uEntrySize, std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uAlignment,
                                std::uint32_t a_uPrealloc, GfxFreeList* a_pRecord, std::uint32_t a_uHint);
+// The same, for callers that give the entries per block first.
+GfxFreeList* GfxFreeListCreateByCount(std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uEntrySize, std::uint32_t a_uAlignment,
+                                      std::uint32_t a_uPrealloc, GfxFreeList* a_pRecord, std::uint32_t a_uHint);
 GfxFreeList* GfxFreeListCreateSimple(std::uint32_t a_uEntrySize, std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uHint);
 // Unlinks the free list from the list of all free lists, frees its blocks and
 // returns its record unless the caller owns it. Null is ignored.
