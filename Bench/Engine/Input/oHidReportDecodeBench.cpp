@@ -4,6 +4,7 @@
 // axes and fifteen buttons through SDL_GameControllerGetAxis and
 // SDL_GameControllerGetButton, the rest of the 40 as axes read again). The
 // aim is the decoder no slower.
+// pair: BM_DecodeHidReport | BM_SdlVirtualControllerRead | <= 1
 
 #include "Engine/Input/oSInputPadModel.h"
 

@@ -1,5 +1,8 @@
 // The graphics library's matrices beside glm's: a general multiply, the
 // inverse of a scaled, rotated, moved matrix, and 10,000 points transformed.
+// pair: BM_GfxMatrixMultiply | BM_GlmMatrixMultiply | <= 1.2
+// pair: BM_GfxMatrixInvert | BM_GlmMatrixAffineInverse | <= 1.2
+// pair: BM_GfxTransformPoints | BM_GlmTransformPoints | <= 1.2
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 

@@ -7,6 +7,9 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 namespace
 {
@@ -21,6 +24,25 @@ void GfxExpectRows(const GfxMatrix& a_rMatrix, std::initializer_list<float> a_lR
         EXPECT_NEAR(f, af[i], a_fTolerance) << "entry " << i;
         ++i;
     }
+}
+
+// Bit for bit, except that any NaN matches any NaN (which NaN an operation
+// passes on depends on the operand order the compiler picks).
+::testing::AssertionResult GfxSameMatrix(const GfxMatrix& a_rExpected, const GfxMatrix& a_rActual)
+{
+    std::uint32_t auExpected[16], auActual[16];
+    std::memcpy(auExpected, &a_rExpected, sizeof(auExpected));
+    std::memcpy(auActual, &a_rActual, sizeof(auActual));
+    for (int i = 0; i < 16; ++i)
+    {
+        const bool bFloat = i % 4 != 3;
+        const bool bBothNaN = bFloat && std::isnan(std::bit_cast<float>(auExpected[i])) &&
+                              std::isnan(std::bit_cast<float>(auActual[i]));
+        if (auExpected[i] != auActual[i] && !bBothNaN)
+            return ::testing::AssertionFailure() << "word " << i << ": expected bits " << auExpected[i]
+                                                 << ", got " << auActual[i];
+    }
+    return ::testing::AssertionSuccess();
 }
 } // namespace
 
@@ -128,6 +150,61 @@ TEST(GfxMatrix, CombiningKeepsTheFlagsTheShortcutsRelyOn)
     GfxMatrixUpdateFlags(&oSheared);
     EXPECT_EQ(3u, oSheared.m_uFlags);
     GfxMatrixDestroy(pIdentity);
+}
+
+// The general product against its definition, entry by entry and bit for bit:
+// random rows, infinities, NaN and signed zeros, flag and pad words whose bits
+// read as NaN or denormal floats, and out being a or b.
+TEST(GfxMatrix, GeneralProductIsItsDefinitionBitForBitAndKeepsThePads)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    const auto Reference = [](const GfxMatrix& a, const GfxMatrix& b, GfxMatrix out) {
+        const auto Row = [&](const GfxVector3& r) {
+            return GfxVector3{r.x * b.m_vRight.x + r.y * b.m_vUp.x + r.z * b.m_vAt.x,
+                              r.x * b.m_vRight.y + r.y * b.m_vUp.y + r.z * b.m_vAt.y,
+                              r.x * b.m_vRight.z + r.y * b.m_vUp.z + r.z * b.m_vAt.z};
+        };
+        out.m_vRight = Row(a.m_vRight);
+        out.m_vUp = Row(a.m_vUp);
+        out.m_vAt = Row(a.m_vAt);
+        const GfxVector3 p = Row(a.m_vPos);
+        out.m_vPos = {p.x + b.m_vPos.x, p.y + b.m_vPos.y, p.z + b.m_vPos.z};
+        out.m_uFlags = a.m_uFlags & b.m_uFlags;
+        return out;
+    };
+    std::mt19937 oRandom(11);
+    std::uniform_real_distribution<float> oValue(-100.0f, 100.0f);
+    const float afSpecial[] = {std::numeric_limits<float>::infinity(), -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                               1e-40f, 0.0f};
+    const std::uint32_t auWords[] = {0x7FC00001u, 0x00000003u, 0xFFFFFFFFu, 0x00020003u};
+    for (int iCase = 0; iCase < 200; ++iCase)
+    {
+        GfxMatrix aMatrices[3];
+        for (GfxMatrix& rMatrix : aMatrices)
+        {
+            float* pf = &rMatrix.m_vRight.x;
+            for (int i = 0; i < 16; ++i)
+                pf[i] = (iCase % 4 == 3 && oRandom() % 5 == 0) ? afSpecial[oRandom() % 5] : oValue(oRandom);
+            rMatrix.m_uFlags = auWords[oRandom() % 4] & ~GfxMatrixIdentity; // no shortcut
+            rMatrix.m_uPad1 = auWords[oRandom() % 4];
+            rMatrix.m_uPad2 = auWords[oRandom() % 4];
+            rMatrix.m_uPad3 = auWords[oRandom() % 4];
+        }
+        const GfxMatrix &a = aMatrices[0], &b = aMatrices[1];
+        GfxMatrix oOut = aMatrices[2];
+        GfxMatrixMultiply(&oOut, &a, &b);
+        GfxMatrix oExpected = Reference(a, b, aMatrices[2]);
+        EXPECT_TRUE(GfxSameMatrix(oExpected, oOut)) << "case " << iCase;
+        GfxMatrix oInA = a;
+        GfxMatrixMultiply(&oInA, &oInA, &b);
+        oExpected = Reference(a, b, a);
+        EXPECT_TRUE(GfxSameMatrix(oExpected, oInA)) << "out is a, case " << iCase;
+        GfxMatrix oInB = b;
+        GfxMatrixMultiply(&oInB, &a, &oInB);
+        oExpected = Reference(a, b, b);
+        EXPECT_TRUE(GfxSameMatrix(oExpected, oInB)) << "out is b, case " << iCase;
+    }
 }
 
 TEST(GfxMatrix, ChunksAre76BytesAndLongerStructsAreSkipped)

@@ -2,6 +2,8 @@
 // the loading manager, beside the same records walked with glibc's fread
 // and fseek on a memory stream (what reading them costs without building any
 // object); and resolving reference words against std::unordered_map.
+// pair: BenchLoadLevelFromMemory | BenchReadRecordsWithStdio | <= 1.5
+// pair: BenchResolveReferences | BenchResolveWithUnorderedMap | <= 0.5 -- resolving at least twice as fast as the map
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"

@@ -9,6 +9,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 std::int32_t s_iGfxMatrixOffset = -1;
@@ -57,10 +61,45 @@ GfxVector3 GfxRowTimes(const GfxVector3& r, const GfxMatrix* b)
     return GfxAdd(GfxAdd(GfxScaled(b->m_vRight, r.x), GfxScaled(b->m_vUp, r.y)), GfxScaled(b->m_vAt, r.z));
 }
 
-void GfxMatrixMultiplyDefault(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB)
+// The general product, out = a x b. Every input is read before the first
+// store, so out may alias a or b. Lane 3 of each 16-byte row holds the flags
+// (first row) or a pad word: the flags become a's and b's together, the pads
+// of out stay as they were.
+[[gnu::always_inline]] inline void GfxMatrixMultiplyRows(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB)
 {
-    // Everything is read into locals before the first store: the compiler then
-    // needs no reloads for a possible overlap of out with a or b.
+#if defined(__SSE2__)
+    const float* pfA = reinterpret_cast<const float*>(a_pA);
+    const float* pfB = reinterpret_cast<const float*>(a_pB);
+    float* pfOut = reinterpret_cast<float*>(a_pOut);
+    const __m128 vXyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    // b's rows with lane 3 cleared, so the flag and pad bits never enter the arithmetic.
+    const __m128 vBr = _mm_loadu_ps(pfB), vBu = _mm_loadu_ps(pfB + 4), vBa = _mm_loadu_ps(pfB + 8),
+                 vBp = _mm_loadu_ps(pfB + 12);
+    const __m128 br = _mm_and_ps(vBr, vXyz), bu = _mm_and_ps(vBu, vXyz), ba = _mm_and_ps(vBa, vXyz),
+                 bp = _mm_and_ps(vBp, vXyz);
+    const __m128 vAr = _mm_loadu_ps(pfA), vAu = _mm_loadu_ps(pfA + 4), vAa = _mm_loadu_ps(pfA + 8),
+                 vAp = _mm_loadu_ps(pfA + 12);
+    // r.x * b.right + r.y * b.up + r.z * b.at, in the scalar form's order.
+    const auto Row = [&](__m128 r) {
+        const __m128 vX = _mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128 vY = _mm_shuffle_ps(r, r, _MM_SHUFFLE(1, 1, 1, 1));
+        const __m128 vZ = _mm_shuffle_ps(r, r, _MM_SHUFFLE(2, 2, 2, 2));
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(vX, br), _mm_mul_ps(vY, bu)), _mm_mul_ps(vZ, ba));
+    };
+    // The first row carries the flags in lane 3; the others are stored as
+    // x, y and z only, leaving the pad words.
+    const __m128 vRight =
+        _mm_or_ps(_mm_and_ps(Row(vAr), vXyz), _mm_andnot_ps(vXyz, _mm_and_ps(vAr, vBr)));
+    const __m128 vUp = Row(vAu), vAt = Row(vAa), vPos = _mm_add_ps(Row(vAp), bp);
+    const auto Store3 = [](float* a_pf, __m128 v) {
+        _mm_storel_pi(reinterpret_cast<__m64*>(a_pf), v);
+        _mm_store_ss(a_pf + 2, _mm_movehl_ps(v, v));
+    };
+    _mm_storeu_ps(pfOut, vRight);
+    Store3(pfOut + 4, vUp);
+    Store3(pfOut + 8, vAt);
+    Store3(pfOut + 12, vPos);
+#else
     const GfxVector3 br = a_pB->m_vRight, bu = a_pB->m_vUp, ba = a_pB->m_vAt, bp = a_pB->m_vPos;
     const GfxVector3 ar = a_pA->m_vRight, au = a_pA->m_vUp, aa = a_pA->m_vAt, ap = a_pA->m_vPos;
     const std::uint32_t uFlags = a_pA->m_uFlags & a_pB->m_uFlags;
@@ -74,6 +113,12 @@ void GfxMatrixMultiplyDefault(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const Gf
     a_pOut->m_vAt = vAt;
     a_pOut->m_vPos = GfxVector3{vPos.x + bp.x, vPos.y + bp.y, vPos.z + bp.z};
     a_pOut->m_uFlags = uFlags;
+#endif
+}
+
+void GfxMatrixMultiplyDefault(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB)
+{
+    GfxMatrixMultiplyRows(a_pOut, a_pA, a_pB);
 }
 
 bool GfxCombineValid(std::int32_t a_iMode)
@@ -156,7 +201,7 @@ GfxMatrix* GfxMatrixMultiply(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const Gfx
     else if (a_pB->m_uFlags & pModule->m_uOptimise & GfxMatrixIdentity)
         *a_pOut = *a_pA;
     else if (pModule->m_pfnMultiply == &GfxMatrixMultiplyDefault)
-        GfxMatrixMultiplyDefault(a_pOut, a_pA, a_pB); // inlined: no call through the pointer
+        GfxMatrixMultiplyRows(a_pOut, a_pA, a_pB); // inlined: no call through the pointer
     else
         pModule->m_pfnMultiply(a_pOut, a_pA, a_pB);
     return a_pOut;
