@@ -329,8 +329,45 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
             rCategory.m_pClasses[j].m_bResolvable =
                 rCategory.m_pClasses[j].m_bHasObjects && pFactory->Find(std::uint32_t(iCategory), j);
     }
+    if (!MakeRefTables())
+        return false;
     std::uint32_t uReserved = 0;
     return LoadReadU32(a_pFile, uReserved) && LoadReadU32(a_pFile, uReserved);
+}
+
+bool CKLoadingManager::MakeRefTables()
+{
+    // The slots of the resolvable class arrays, at most MaxLevelObjects.
+    std::size_t uSlots = 0;
+    for (std::uint32_t i = 0; i < m_uClassCount; ++i)
+        if (m_pClasses[i].m_bResolvable && m_pClasses[i].m_uMode != 0)
+            uSlots += m_pClasses[i].m_uCapacity;
+    m_pRefClasses = new (std::nothrow) oSRefClass[m_uClassCount ? m_uClassCount : 1];
+    m_ppRefSlots = new (std::nothrow) IKBaseClass*[uSlots ? uSlots : 1];
+    if (!m_pRefClasses || !m_ppRefSlots)
+        return false;
+    IKBaseClass** ppSlot = m_ppRefSlots;
+    for (std::uint32_t i = 0; i < m_uClassCount; ++i)
+    {
+        oSClassRecord& rClass = m_pClasses[i];
+        oSRefClass& rRef = m_pRefClasses[i];
+        if (!rClass.m_bResolvable)
+            continue;
+        if (rClass.m_uMode != 0)
+        {
+            rRef = {ppSlot, rClass.m_uCapacity, ~0u};
+            for (std::uint32_t k = 0; k < rClass.m_uCapacity; ++k)
+                *ppSlot++ = rClass.At(k);
+        }
+        else if (rClass.m_ppTable)
+            rRef = {rClass.m_ppTable, rClass.m_uLevelCount, ~0u};
+        else
+            rRef = {&rClass.m_pObjects, KRefIndex(~0u) + 1, 0u};
+    }
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+        m_aRefCategories[iCategory] = {m_pRefClasses + (m_pCategories[iCategory].m_pClasses - m_pClasses),
+                                       m_pCategories[iCategory].m_uClassCount};
+    return true;
 }
 
 bool CKLoadingManager::ReadSectorCounts(IKFile* a_pFile, std::int64_t a_iSize)
@@ -525,6 +562,12 @@ void CKLoadingManager::ReleaseClasses()
             pFactory->DestroyArray(rClass.m_pObjects);
         delete[] rClass.m_ppTable;
     }
+    for (oSRefCategory& rCategory : m_aRefCategories)
+        rCategory = oSRefCategory{};
+    delete[] m_pRefClasses;
+    delete[] m_ppRefSlots;
+    m_pRefClasses = nullptr;
+    m_ppRefSlots = nullptr;
     delete[] m_pClasses;
     delete[] m_pCategories;
     m_pClasses = nullptr;

@@ -129,8 +129,13 @@ public:
     {
         // -1 names category 63, which holds no class. Whether the factory
         // knows the class was settled when the level was read.
-        const oSClassRecord* pClass = FindClass(KRefCategory(a_uWord), KRefClassId(a_uWord));
-        return pClass && pClass->m_bResolvable ? pClass->At(KRefIndex(a_uWord)) : nullptr;
+        const oSRefCategory& rCategory = m_aRefCategories[KRefCategory(a_uWord)];
+        const std::uint32_t uClassId = KRefClassId(a_uWord);
+        if (uClassId >= rCategory.m_uClassCount)
+            return nullptr;
+        const oSRefClass& rClass = rCategory.m_pClasses[uClassId];
+        const std::uint32_t uIndex = KRefIndex(a_uWord);
+        return uIndex < rClass.m_uLimit ? rClass.m_ppObjects[uIndex & rClass.m_uMask] : nullptr;
     }
 
     // 1.
@@ -244,8 +249,31 @@ private:
     void RunJobCompletion();
     bool IsAborting() const { return m_bAbort.load(std::memory_order_acquire); }
 
+    // What resolving a reference word reads, made with the class table: per
+    // class the objects its words may name as one table of pointers (the
+    // class array's slots, the storage-mode-0 table, or the class's one
+    // storage-mode-0 object, which every index names: mask 0). A class that
+    // cannot be resolved has a limit of 0.
+    struct oSRefClass
+    {
+        IKBaseClass* const* m_ppObjects = nullptr;
+        std::uint32_t m_uLimit = 0;
+        std::uint32_t m_uMask = 0;
+    };
+    struct oSRefCategory
+    {
+        const oSRefClass* m_pClasses = nullptr;
+        std::uint32_t m_uClassCount = 0;
+    };
+    bool MakeRefTables();
+
     oSCategory* m_pCategories = nullptr;
     oSClassRecord* m_pClasses = nullptr;
+    // Indexed by a reference word's 6 category bits: the entries past the 15
+    // categories, and all of them while no level is loaded, hold no class.
+    oSRefCategory m_aRefCategories[64]{};
+    oSRefClass* m_pRefClasses = nullptr;
+    IKBaseClass** m_ppRefSlots = nullptr; // the class arrays' slots, class after class
     std::uint32_t m_uClassCount = 0;
     std::uint32_t m_uLevelStamp = 0;
     std::uint8_t m_uSectorCount = 0;

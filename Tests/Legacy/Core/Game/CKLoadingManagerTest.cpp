@@ -128,6 +128,10 @@ TEST_F(CKLoadingManagerTest, ALevelLoadsAndItsReferencesResolve)
         {oLegacyRef(12, 4, 3), m_pLevel->GetSector(3)},
         {oLegacyRef(12, 4, 4), nullptr},           // past the capacity
         {oLegacyRef(12, 5, 9), m_pLevel},          // one storage-mode-0 object: any index
+        {oLegacyRef(12, 5, 0x7FFF), m_pLevel},
+        {oLegacyRef(12, 4, 0x7FFF), nullptr},
+        {oLegacyRef(15, 4, 0), nullptr},           // no such category
+        {oLegacyRef(62, 0, 0), nullptr},
         {oLegacyRef(12, 71, 1), pLoader->FindClass(12, 71)->At(1)},
         {oLegacyRef(12, 71, 2), nullptr},
         {oLegacyRef(12, 59, 0), nullptr},          // registered, not in the level
@@ -198,6 +202,7 @@ TEST_F(CKLoadingManagerTest, DamagedLevelFilesFailAndLeaveNothing)
         EXPECT_EQ(CKLoadingManager::ErrBadFile, oLoader.ImportLevelFile(&oBytes.m_oFile, 1)) << rCase.m_pName;
         EXPECT_FALSE(oLoader.IsLevelLoaded()) << rCase.m_pName;
         EXPECT_EQ(nullptr, oLoader.FindClass(12, 70)) << rCase.m_pName;
+        EXPECT_EQ(nullptr, oLoader.ResolveObjectRef(oLegacyRef(12, 70))) << rCase.m_pName;
     }
     CKLoadingManager oLoader;
     KMemBytes oBytes(vGood);
@@ -218,6 +223,7 @@ TEST_F(CKLoadingManagerTest, ReleasingALevelLeavesNoObjectOfItWithTheCoreManager
     EXPECT_EQ(oLoader.ResolveObjectRef(oLegacyRef(4, 1)), pCore->GetGroupRoot());
     ASSERT_NE(nullptr, pCore->GetGroupRoot());
     oLoader.ReleaseLevelData();
+    EXPECT_EQ(nullptr, oLoader.ResolveObjectRef(oLegacyRef(4, 1)));
     EXPECT_EQ(nullptr, pCore->GetGroupRoot());
     EXPECT_EQ(nullptr, pCore->GetSecondRef());
     IKBaseClass* pFound = &oLoader;
