@@ -79,6 +79,12 @@ bool FileIOStaysUnder(std::string_view a_sPath)
 namespace
 {
 GfxFileSystem s_oFileIOStreamDevice{};
+// The two file slots of the legacy file system.
+GfxFsFile s_aFileIOStreamSlots[2] = {};
+GfxFsFile* FileIODeviceSlot(GfxFileSystem*, std::int32_t a_iIndex)
+{
+    return a_iIndex >= 0 && a_iIndex < 2 ? &s_aFileIOStreamSlots[a_iIndex] : nullptr;
+}
 // The manager whose device the graphics library holds: the first one made.
 CFileIOManager* s_pFileIODeviceOwner = nullptr;
 } // namespace
@@ -93,14 +99,17 @@ CFileIOManager::CFileIOManager()
     if (s_pFileIODeviceOwner)
         return;
     s_pFileIODeviceOwner = this;
-    s_oFileIOStreamDevice.m_pPrefix = KFileSystemPrefix;
+    s_oFileIOStreamDevice = GfxFileSystem{};
+    s_oFileIOStreamDevice.m_uCallerRecord = 1;
+    s_oFileIOStreamDevice.m_pfnGetSlot = &FileIODeviceSlot;
     s_oFileIOStreamDevice.m_pfnOpen = &CFileIOManager::DeviceOpen;
     s_oFileIOStreamDevice.m_pfnClose = &CFileIOManager::DeviceClose;
     s_oFileIOStreamDevice.m_pfnRead = &CFileIOManager::DeviceRead;
     s_oFileIOStreamDevice.m_pfnWrite = &CFileIOManager::DeviceWrite;
     s_oFileIOStreamDevice.m_pfnSeek = &CFileIOManager::DeviceSeek;
     s_oFileIOStreamDevice.m_pfnExists = &CFileIOManager::DeviceExists;
-    GfxFsRegister(&s_oFileIOStreamDevice);
+    if (GfxFsSetup(&s_oFileIOStreamDevice, 2, "QZV", KFileSystemPrefix) == 1)
+        GfxFsRegister(&s_oFileIOStreamDevice);
 }
 
 CFileIOManager::~CFileIOManager()
@@ -193,7 +202,7 @@ IKFile* CFileIOManager::OpenThroughStream(const char* a_pName, CFileInMem* a_pRe
     s_oFileIOPending = SFileIOPending();
     if (!pStream)
         return nullptr;
-    IKFile* pFile = static_cast<IKFile*>(pStream->m_pFile->m_pUserData);
+    IKFile* pFile = static_cast<IKFile*>(pStream->m_pFile->m_pNative);
     if (!pFile)
     {
         GfxStreamClose(pStream, nullptr);
@@ -358,14 +367,16 @@ int CFileIOManager::DeviceOpen(GfxFileSystem*, GfxFsFile* a_pFile, const char* a
     const int iSize = pFile->GetSize();
     a_pFile->m_uSize = iSize > 0 ? std::uint64_t(iSize) : 0;
     a_pFile->m_uPosition = 0;
-    a_pFile->m_pUserData = pFile;
+    a_pFile->m_uOpenFlags = a_uFlags;
+    a_pFile->m_pNative = pFile;
+    a_pFile->m_iState = GfxFsStateReady;
     return 1;
 }
 
 void CFileIOManager::DeviceClose(GfxFsFile* a_pFile)
 {
-    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pUserData);
-    a_pFile->m_pUserData = nullptr;
+    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pNative);
+    a_pFile->m_pNative = nullptr;
     if (!pFile)
         return;
     pFile->Close();
@@ -374,29 +385,38 @@ void CFileIOManager::DeviceClose(GfxFsFile* a_pFile)
 
 std::uint32_t CFileIOManager::DeviceRead(GfxFsFile* a_pFile, void* a_pBuffer, std::uint32_t a_uCount)
 {
-    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pUserData);
+    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pNative);
     if (!pFile || a_uCount > std::uint32_t(std::numeric_limits<int>::max()))
         return 0;
     const int iRead = pFile->Read(a_pBuffer, int(a_uCount));
-    return iRead > 0 ? std::uint32_t(iRead) : 0;
+    const std::uint32_t uRead = iRead > 0 ? std::uint32_t(iRead) : 0;
+    a_pFile->m_uPosition += uRead;
+    return uRead;
 }
 
 std::uint32_t CFileIOManager::DeviceWrite(GfxFsFile* a_pFile, const void* a_pBuffer, std::uint32_t a_uCount)
 {
-    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pUserData);
+    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pNative);
     if (!pFile || a_uCount > std::uint32_t(std::numeric_limits<int>::max()))
         return 0;
     const int iWritten = pFile->Write(a_pBuffer, int(a_uCount));
-    return iWritten > 0 ? std::uint32_t(iWritten) : 0;
+    const std::uint32_t uWritten = iWritten > 0 ? std::uint32_t(iWritten) : 0;
+    a_pFile->m_uPosition += uWritten;
+    if (a_pFile->m_uPosition > a_pFile->m_uSize)
+        a_pFile->m_uSize = a_pFile->m_uPosition;
+    return uWritten;
 }
 
 std::int64_t CFileIOManager::DeviceSeek(GfxFsFile* a_pFile, std::int64_t a_iOffset, int a_iOrigin)
 {
-    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pUserData);
+    IKFile* pFile = static_cast<IKFile*>(a_pFile->m_pNative);
     if (!pFile || a_iOffset < std::numeric_limits<int>::min() || a_iOffset > std::numeric_limits<int>::max())
         return -1;
     pFile->Seek(int(a_iOffset), a_iOrigin == 1 ? 0 : a_iOrigin == 2 ? 1 : 2);
-    return pFile->Tell();
+    const std::int64_t iPosition = pFile->Tell();
+    if (iPosition >= 0)
+        a_pFile->m_uPosition = std::uint64_t(iPosition);
+    return iPosition;
 }
 
 int CFileIOManager::DeviceExists(GfxFileSystem*, const char* a_pName)

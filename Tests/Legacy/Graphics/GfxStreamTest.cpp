@@ -257,6 +257,11 @@ namespace
 {
 // A file system over one in-memory file, for the file streams.
 std::string s_sGfxFsContent;
+GfxFsFile s_aGfxTestSlots[2];
+GfxFsFile* GfxTestFsSlot(GfxFileSystem*, std::int32_t a_iIndex)
+{
+    return a_iIndex >= 0 && a_iIndex < 2 ? &s_aGfxTestSlots[a_iIndex] : nullptr;
+}
 int GfxTestFsOpen(GfxFileSystem*, GfxFsFile* a_pFile, const char* a_pPath, std::uint32_t a_uFlags)
 {
     if (std::string(a_pPath).substr(4) != "file")
@@ -264,6 +269,9 @@ int GfxTestFsOpen(GfxFileSystem*, GfxFsFile* a_pFile, const char* a_pPath, std::
     if (a_uFlags & GfxFsOpenWrite)
         s_sGfxFsContent.clear();
     a_pFile->m_uSize = s_sGfxFsContent.size();
+    a_pFile->m_uPosition = 0;
+    a_pFile->m_uOpenFlags = a_uFlags;
+    a_pFile->m_iState = GfxFsStateReady;
     return 1;
 }
 std::uint32_t GfxTestFsRead(GfxFsFile* a_pFile, void* a_pBuffer, std::uint32_t a_uBytes)
@@ -271,24 +279,35 @@ std::uint32_t GfxTestFsRead(GfxFsFile* a_pFile, void* a_pBuffer, std::uint32_t a
     const std::size_t uLeft = s_sGfxFsContent.size() - std::min<std::size_t>(a_pFile->m_uPosition, s_sGfxFsContent.size());
     const std::size_t n = std::min<std::size_t>(a_uBytes, uLeft);
     std::memcpy(a_pBuffer, s_sGfxFsContent.data() + a_pFile->m_uPosition, n);
+    a_pFile->m_uPosition += n;
     return std::uint32_t(n);
 }
-std::uint32_t GfxTestFsWrite(GfxFsFile*, const void* a_pBuffer, std::uint32_t a_uBytes)
+std::uint32_t GfxTestFsWrite(GfxFsFile* a_pFile, const void* a_pBuffer, std::uint32_t a_uBytes)
 {
     s_sGfxFsContent.append(static_cast<const char*>(a_pBuffer), a_uBytes);
+    a_pFile->m_uPosition += a_uBytes;
+    a_pFile->m_uSize = s_sGfxFsContent.size();
     return a_uBytes;
 }
 std::int64_t GfxTestFsSeek(GfxFsFile* a_pFile, std::int64_t a_iOffset, int a_iWhence)
 {
-    return a_iWhence == 2 ? std::int64_t(a_pFile->m_uPosition) + a_iOffset : std::int64_t(s_sGfxFsContent.size());
+    a_pFile->m_uPosition = a_iWhence == 2 ? a_pFile->m_uPosition + a_iOffset : s_sGfxFsContent.size();
+    return std::int64_t(a_pFile->m_uPosition);
 }
 } // namespace
 
 TEST(GfxStream, FileStreamsGoThroughTheFileSystemOfTheirPrefix)
 {
     GfxStartedEngine oEngine;
-    GfxFileSystem oSystem{"tst:", &GfxTestFsOpen, nullptr, &GfxTestFsRead, &GfxTestFsWrite, &GfxTestFsSeek, nullptr};
-    GfxFsRegister(&oSystem);
+    GfxFileSystem oSystem{};
+    oSystem.m_uCallerRecord = 1;
+    oSystem.m_pfnGetSlot = &GfxTestFsSlot;
+    oSystem.m_pfnOpen = &GfxTestFsOpen;
+    oSystem.m_pfnRead = &GfxTestFsRead;
+    oSystem.m_pfnWrite = &GfxTestFsWrite;
+    oSystem.m_pfnSeek = &GfxTestFsSeek;
+    ASSERT_EQ(1, GfxFsSetup(&oSystem, 2, "tst", "tst:"));
+    ASSERT_EQ(1, GfxFsRegister(&oSystem));
     GfxStream* pWrite = GfxStreamOpen(GfxStreamTypeFileName, GfxStreamAccessWrite, "TST:file");
     ASSERT_NE(nullptr, pWrite);
     ASSERT_NE(nullptr, GfxStreamWriteString(pWrite, "hi"));
