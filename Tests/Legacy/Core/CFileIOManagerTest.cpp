@@ -199,7 +199,7 @@ TEST_F(CFileIOManagerStreamTest, FilesOpenedThroughStreamsAreClosedThroughThem)
     ASSERT_NE(nullptr, pFile);
     GfxStream* pStream = pFile->GetStream();
     ASSERT_NE(nullptr, pStream);
-    EXPECT_EQ(pFile, pStream->m_pFile->m_pUserData);
+    EXPECT_EQ(pFile, pStream->m_pFile->m_pNative);
     EXPECT_EQ(10u, pStream->m_pFile->m_uSize);
     char aBuffer[16] = {};
     EXPECT_EQ(5u, GfxStreamRead(pStream, aBuffer, 5));
