@@ -82,6 +82,14 @@ std::string LoadFileName(const char* a_pFormat, int a_iA, int a_iB, int a_iC = 0
     std::snprintf(aName, sizeof(aName), a_pFormat, a_iA, a_iB, a_iC, a_iD);
     return aName;
 }
+// The level's textures go with it: every texture dictionary still alive
+// (each releases its textures), and no dictionary stays current.
+void ReleaseLevelTextures()
+{
+    GfxTexDictionaryForAll([](GfxTexDictionary* a_pDictionary, void*) { return GfxTexDictionaryDestroy(a_pDictionary); },
+                           nullptr);
+    GfxTexDictionarySetCurrent(nullptr);
+}
 } // namespace
 
 CKLoadingManager::CKLoadingManager()
@@ -144,7 +152,7 @@ int CKLoadingManager::ReadNamedRef(IKFile* a_pFile, void** a_ppResource)
     if (a_pFile->Read(aName, uLength) != uLength)
         return 2;
     std::lock_guard<std::mutex> oLock(s_oLoadTextureMutex);
-    GfxTexture* pTexture = FindOrReadTexture(aName);
+    GfxTexture* pTexture = GfxTextureRead(aName, nullptr);
     if (pTexture && --pTexture->m_iRefCount <= 0)
     {
         GfxTextureDestroy(pTexture);
@@ -548,7 +556,7 @@ bool CKLoadingManager::UnloadSector(int a_iSectorFile)
                 pObject->Clear();
     }
     ReleaseClasses();
-    ReleaseLevelGraphicsData();
+    ReleaseLevelTextures();
     return true;
 }
 

@@ -111,16 +111,17 @@ int CKSavingManager::WriteNamedRef(IKFile* a_pFile, void* a_pResource)
     if (!a_pFile)
         return 0;
     const GfxTexture* pTexture = static_cast<const GfxTexture*>(a_pResource);
-    if (!pTexture || pTexture->m_sName.size() > 0xFFFE)
+    const std::size_t uNameLength = pTexture ? std::strlen(pTexture->m_acName) : 0;
+    if (!pTexture || uNameLength > 0xFFFE)
     {
         const std::uint8_t aZero[2] = {0, 0};
         return a_pFile->Write(aZero, 2);
     }
-    const std::uint16_t uLength = std::uint16_t(pTexture->m_sName.size());
+    const std::uint16_t uLength = std::uint16_t(uNameLength);
     const std::uint8_t aLength[2] = {std::uint8_t(uLength), std::uint8_t(uLength >> 8)};
     int iWritten = a_pFile->Write(aLength, 2);
     if (uLength)
-        iWritten += a_pFile->Write(pTexture->m_sName.data(), uLength);
+        iWritten += a_pFile->Write(pTexture->m_acName, uLength);
     return iWritten;
 }
 

@@ -31,6 +31,7 @@
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Platform/Audio/oAudioDecoder.h"
+#include "Tools/LegacyRecords/oGfxTextureRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/TextureCook/oTextureCook.h"
 
@@ -195,6 +196,14 @@ int main(int a_iArgCount, char** a_ppArgs)
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", rFile.first.c_str());
             return 1;
         }
+    // The legacy graphics library's image-form texture dictionary.
+    const std::vector<std::uint8_t> vTextures = oGfxSampleTextures();
+    if (!oCreateFolderRecursive(oSStringRef(sRoot + "LegacyGfx\\"), false)
+        || !oSampleWrite(sRoot + oGfxSampleTexturesPath, vTextures.data(), vTextures.size()))
+    {
+        std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", oGfxSampleTexturesPath);
+        return 1;
+    }
     std::printf("SampleDataWriter: wrote %s\n", sRoot.c_str());
     return 0;
 }

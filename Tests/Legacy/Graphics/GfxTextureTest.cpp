@@ -1,34 +1,401 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 
+#include "Legacy/Graphics/Textures/GfxDevice.h"
+#include "Legacy/Graphics/Textures/GfxImage.h"
+#include "Tools/LegacyRecords/oGfxTextureRecords.h"
+
 #include "GfxTestEngine.h"
 
 #include <gtest/gtest.h>
 
-TEST(GfxTexture, DictionaryCountsReferencesAndReportsMissingTextures)
+#include <cstring>
+#include <string>
+
+namespace
 {
-    GfxTakeError();
-    GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
-    GfxTexDictionarySetCurrent(pDictionary);
-    GfxTexture* pStone = GfxTextureCreate("Stone");
-    GfxTexDictionaryAddTexture(pDictionary, pStone);
-    EXPECT_EQ(pStone, FindOrReadTexture("stone"));
-    EXPECT_EQ(2, pStone->m_iRefCount);
+// Pixel memory on the built-in device for one test.
+class GfxPixelMemory
+{
+public:
+    GfxPixelMemory() { GfxDeviceSetPixelMemory(true); }
+    ~GfxPixelMemory() { GfxDeviceSetPixelMemory(false); }
+};
+
+GfxTexture* GfxNamedTexture(const char* a_pName)
+{
+    GfxTexture* pTexture = GfxTextureCreate(nullptr);
+    GfxTextureSetName(pTexture, a_pName);
+    return pTexture;
+}
+
+std::uint32_t GfxCheckerPixel(std::int32_t x, std::int32_t y)
+{
+    return ((x / 2 + y / 2) % 2 == 0) ? 0xFFFFFFFFu : 0xFF000000u;
+}
+
+oSGfxTextureRecord GfxTextureRecord(const std::string& a_sName, std::uint32_t a_uWord, std::int32_t a_iSide,
+                                    std::int32_t a_iStride)
+{
+    oSGfxTextureRecord oRecord;
+    oRecord.m_sName = a_sName;
+    oRecord.m_uFilterAddressing = a_uWord;
+    oRecord.m_vLevels.push_back(oGfxMakeImage32(a_iSide, a_iSide, a_iStride, [](std::int32_t x, std::int32_t y) {
+        return 0xFF000000u | std::uint32_t(x * 16) | std::uint32_t(y * 16) << 8;
+    }));
+    return oRecord;
+}
+
+GfxTexDictionary* GfxReadImageDictionary(const std::vector<std::uint8_t>& a_vBytes)
+{
+    GfxReadStream oIn(a_vBytes);
+    if (!GfxStreamFindChunk(oIn.Get(), GfxChunkImageDictionary, nullptr, nullptr))
+        return nullptr;
+    return GfxTexDictionaryStreamReadImages(oIn.Get());
+}
+} // namespace
+
+TEST(GfxTexture, NamesAreCutAt31CharactersAndFoundIgnoringCase)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        std::size_t m_uLength;
+        std::size_t m_uStored;
+        bool m_bError;
+    };
+    const SCase aCases[] = {{0, 0, false}, {31, 31, false}, {32, 31, true}, {200, 31, true}};
+    for (const SCase& rCase : aCases)
+    {
+        GfxTexture* pTexture = GfxNamedTexture(std::string(rCase.m_uLength, 'n').c_str());
+        EXPECT_EQ(rCase.m_uStored, std::strlen(pTexture->m_acName)) << rCase.m_uLength;
+        EXPECT_EQ(rCase.m_bError ? E_GFX_STRING_TRUNCATION : E_GFX_NOERROR, GfxTakeError().m_uCode) << rCase.m_uLength;
+        GfxTextureDestroy(pTexture);
+    }
+
+    GfxTexDictionary* pDictionary = GfxTexDictionaryGetCurrent();
+    ASSERT_NE(nullptr, pDictionary); // the default dictionary
+    EXPECT_EQ(nullptr, GfxTexDictionaryFindTexture(pDictionary, "stone"));
     EXPECT_EQ(E_GFX_NOERROR, GfxTakeError().m_uCode);
+    GfxTexture* pStone = GfxTexDictionaryAddTexture(pDictionary, GfxNamedTexture("STONE"));
+    EXPECT_EQ(0x1101u, pStone->m_uFilterAddressing);
+    EXPECT_EQ(pStone, GfxTextureRead("stone", nullptr));
+    EXPECT_EQ(2, pStone->m_iRefCount);
+    EXPECT_EQ(pStone, GfxTextureRead("Stone", nullptr));
+    EXPECT_EQ(3, pStone->m_iRefCount);
+    GfxTextureRelease(pStone);
+    GfxTextureRelease(pStone);
+    EXPECT_EQ(1, pStone->m_iRefCount);
+    EXPECT_EQ(nullptr, GfxTexDictionaryFindTexture(pDictionary, "ston"));
 
-    EXPECT_EQ(nullptr, FindOrReadTexture("Grass"));
-    GfxError oError = GfxTakeError();
+    // Not found and not readable: code 0x16 of the core.
+    EXPECT_EQ(nullptr, GfxTextureRead("Grass", nullptr));
+    const GfxError oError = GfxTakeError();
     EXPECT_EQ(GfxCorePluginId, oError.m_uPluginId);
-    EXPECT_EQ(GfxErrorTextureNotFound, oError.m_uCode);
-    GfxErrorSetCode(E_GFX_READ);
-    EXPECT_EQ(nullptr, FindOrReadTexture("Grass"));
-    EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode); // a pending error is kept
+    EXPECT_EQ(0x16u, oError.m_uCode);
+}
 
-    GfxTextureDestroy(pStone);
-    EXPECT_TRUE(pDictionary->m_vTextures.empty());
-    GfxTexDictionaryAddTexture(pDictionary, GfxTextureCreate("Wood"));
-    GfxTexDictionaryCreate();
-    ReleaseLevelGraphicsData();
+TEST(GfxTexture, DestroyingADictionaryReleasesItsTexturesOnce)
+{
+    GfxStartedEngine oEngine;
+    GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+    GfxTexture* pKept = GfxTexDictionaryAddTexture(pDictionary, GfxNamedTexture("kept"));
+    GfxTexDictionaryAddTexture(pDictionary, GfxNamedTexture("gone"));
+    ++pKept->m_iRefCount;
+    GfxTexDictionarySetCurrent(pDictionary);
+    EXPECT_EQ(1, GfxTexDictionaryDestroy(pDictionary));
     EXPECT_EQ(nullptr, GfxTexDictionaryGetCurrent());
-    EXPECT_EQ(nullptr, FindOrReadTexture("Wood"));
-    GfxTakeError();
+    EXPECT_EQ(1, pKept->m_iRefCount);
+    EXPECT_EQ(nullptr, pKept->m_pDictionary);
+    GfxTextureRelease(pKept);
+}
+
+TEST(GfxRaster, TheContextStackHoldsNinePushedRasters)
+{
+    GfxStartedEngine oEngine;
+    GfxRaster* pRaster = GfxRasterCreate(4, 4, 0, GfxRasterTypeCamera);
+    ASSERT_NE(nullptr, pRaster);
+    EXPECT_EQ(nullptr, GfxRasterPopContext()); // nothing pushed: the base stays
+    EXPECT_EQ(0, GfxRasterClear(0));
+    EXPECT_EQ(0x15u, GfxTakeError().m_uCode);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(pRaster, GfxRasterPushContext(pRaster)) << i;
+    EXPECT_EQ(nullptr, GfxRasterPushContext(pRaster)); // a tenth would pass the stack
+    EXPECT_EQ(1, GfxRasterClear(0));
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(pRaster, GfxRasterPopContext()) << i;
+    EXPECT_EQ(nullptr, GfxRasterPopContext());
+    EXPECT_NE(nullptr, GfxRasterGetCurrentContext());
+    GfxRasterDestroy(pRaster);
+}
+
+TEST(GfxRaster, TheBuiltInDeviceDescribesRastersWithoutPixels)
+{
+    GfxStartedEngine oEngine;
+    EXPECT_EQ(nullptr, GfxRasterCreate(8, 8, 0, 4));
+    EXPECT_EQ(E_GFX_INVRASTERFORMAT, GfxTakeError().m_uCode);
+
+    GfxRaster* pRaster = GfxRasterCreate(8, 2, 0, 0x504);
+    ASSERT_NE(nullptr, pRaster);
+    EXPECT_EQ(32, pRaster->m_iDepth);
+    EXPECT_EQ(32, pRaster->m_iStride);
+    EXPECT_EQ(nullptr, GfxRasterLock(GfxRasterLockWrite, pRaster, 0)); // no pixel memory
+    GfxRasterUnlock(pRaster);
+    GfxRect oRect{1, 1, 2, 1};
+    EXPECT_EQ(nullptr, GfxRasterCreateSubRaster(pRaster, pRaster, &oRect)); // not made with 0x80
+    GfxRasterDestroy(pRaster);
+
+    GfxRaster* pOdd = GfxRasterCreate(100, 100, 0, 0x8504);
+    ASSERT_NE(nullptr, pOdd);
+    const GfxError oError = GfxTakeError();
+    EXPECT_EQ(GfxCorePluginId, oError.m_uPluginId);
+    EXPECT_EQ(2u, oError.m_uCode);
+    GfxRasterDestroy(pOdd);
+
+    GfxRaster* pEmpty = GfxRasterCreate(0, 4, 0, 0x504);
+    ASSERT_NE(nullptr, pEmpty);
+    EXPECT_EQ(0x80, pEmpty->m_uFlags);
+    EXPECT_EQ(0, pEmpty->m_iStride);
+    GfxRasterDestroy(pEmpty);
+
+    std::uint16_t uId = 0;
+    EXPECT_EQ(1, GfxDeviceControl(22, &uId, nullptr, 0));
+    EXPECT_EQ(4, uId);
+}
+
+TEST(GfxRaster, MipLevelsLieOneAfterTheOther)
+{
+    GfxStartedEngine oEngine;
+    GfxPixelMemory oPixels;
+    GfxRaster* pRaster = GfxRasterCreate(256, 64, 0, 0x8504);
+    ASSERT_NE(nullptr, pRaster);
+    EXPECT_EQ(9, GfxRasterGetMipLevelCount(pRaster));
+    struct SCase
+    {
+        std::int32_t m_iLevel, m_iWidth, m_iHeight, m_iStride;
+        std::size_t m_uOffset;
+    };
+    const SCase aCases[] = {
+        {0, 256, 64, 1024, 0},
+        {1, 128, 32, 512, 4 * 256 * 64},
+        {3, 32, 8, 128, 4 * (256 * 64 + 128 * 32 + 64 * 16)},
+        {8, 1, 1, 4, 4 * (256 * 64 + 128 * 32 + 64 * 16 + 32 * 8 + 16 * 4 + 8 * 2 + 4 * 1 + 2 * 1)},
+    };
+    std::uint8_t* pBase = GfxRasterLock(GfxRasterLockRead, pRaster, 0);
+    ASSERT_NE(nullptr, pBase);
+    GfxRasterUnlock(pRaster);
+    for (const SCase& rCase : aCases)
+    {
+        std::uint8_t* pLevel = GfxRasterLock(GfxRasterLockRead, pRaster, rCase.m_iLevel);
+        ASSERT_NE(nullptr, pLevel) << rCase.m_iLevel;
+        EXPECT_EQ(rCase.m_uOffset, std::size_t(pLevel - pBase)) << rCase.m_iLevel;
+        EXPECT_EQ(rCase.m_iWidth, pRaster->m_iWidth);
+        EXPECT_EQ(rCase.m_iHeight, pRaster->m_iHeight);
+        EXPECT_EQ(rCase.m_iStride, pRaster->m_iStride);
+        GfxRasterUnlock(pRaster);
+        EXPECT_EQ(256, pRaster->m_iWidth);
+    }
+    EXPECT_EQ(nullptr, GfxRasterLock(GfxRasterLockRead, pRaster, 9)); // past the last level
+    GfxRasterUnlock(pRaster);
+    GfxRasterDestroy(pRaster);
+}
+
+TEST(GfxTexDictionary, ImageFormDictionariesRoundTripWithPixelMemory)
+{
+    GfxStartedEngine oEngine;
+    GfxPixelMemory oPixels;
+    GfxTexDictionary* pCurrent = GfxTexDictionaryGetCurrent();
+    GfxTexDictionary* pDictionary = GfxReadImageDictionary(oGfxSampleTextures());
+    ASSERT_NE(nullptr, pDictionary);
+    EXPECT_EQ(pCurrent, GfxTexDictionaryGetCurrent());
+    GfxTexture* pChecker = GfxTexDictionaryFindTexture(pDictionary, "checker");
+    ASSERT_NE(nullptr, pChecker);
+    EXPECT_EQ(0x1102u, pChecker->m_uFilterAddressing);
+    ASSERT_NE(nullptr, pChecker->m_pRaster);
+    EXPECT_EQ(4, pChecker->m_pRaster->m_iWidth);
+    EXPECT_EQ(1, GfxRasterGetMipLevelCount(pChecker->m_pRaster)); // filter 2: no mip levels
+
+    GfxImage* pImage = GfxImageCreate(4, 4, 32);
+    ASSERT_NE(nullptr, GfxImageAllocatePixels(pImage));
+    ASSERT_NE(nullptr, GfxImageSetFromRaster(pImage, pChecker->m_pRaster));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            std::uint32_t uPixel;
+            std::memcpy(&uPixel, pImage->m_pPixels + y * pImage->m_iStride + 4 * x, 4);
+            EXPECT_EQ(GfxCheckerPixel(x, y), uPixel) << x << "," << y;
+        }
+    GfxImageDestroy(pImage);
+
+    // Written back by the library, the dictionary holds the same bytes.
+    GfxWriteStream oOut;
+    ASSERT_EQ(pDictionary, GfxTexDictionaryStreamWriteImages(pDictionary, oOut.Get()));
+    EXPECT_EQ(oGfxSampleTextures(), oOut.Take());
+    GfxTexDictionaryDestroy(pDictionary);
+}
+
+TEST(GfxTexDictionary, SingleLevelsGetAutomaticMipLevelsByFilter)
+{
+    GfxStartedEngine oEngine;
+    GfxPixelMemory oPixels;
+    struct SCase
+    {
+        std::uint32_t m_uWord;
+        std::int32_t m_iLevels;
+        bool m_bAuto;
+    };
+    const SCase aCases[] = {{0x1101, 1, false}, {0x1102, 1, false}, {0x1100, 4, true}, {0x1103, 4, true}, {0x1106, 4, true}};
+    for (const SCase& rCase : aCases)
+    {
+        GfxTexDictionary* pDictionary =
+            GfxReadImageDictionary(oGfxImageDictionary({GfxTextureRecord("t", rCase.m_uWord, 8, 36)}));
+        ASSERT_NE(nullptr, pDictionary) << rCase.m_uWord;
+        GfxTexture* pTexture = GfxTexDictionaryFindTexture(pDictionary, "t");
+        ASSERT_NE(nullptr, pTexture);
+        EXPECT_EQ(rCase.m_iLevels, GfxRasterGetMipLevelCount(pTexture->m_pRaster)) << rCase.m_uWord;
+        EXPECT_EQ(rCase.m_bAuto, (pTexture->m_pRaster->m_uFormat & 0x10) != 0) << rCase.m_uWord;
+        if (rCase.m_iLevels == 4)
+        {
+            // Level 3 was generated from level 0: the average of all its pixels.
+            std::uint8_t* pLevel = GfxRasterLock(GfxRasterLockRead, pTexture->m_pRaster, 3);
+            ASSERT_NE(nullptr, pLevel);
+            EXPECT_EQ(56, pLevel[0]); // x * 16 averaged over 0..7
+            GfxRasterUnlock(pTexture->m_pRaster);
+        }
+        GfxTexDictionaryDestroy(pDictionary);
+    }
+}
+
+TEST(GfxTexDictionary, WithoutPixelMemoryImageFormReadsFailAndKeepTheCurrentDictionary)
+{
+    GfxStartedEngine oEngine;
+    GfxTexDictionary* pCurrent = GfxTexDictionaryGetCurrent();
+    EXPECT_EQ(nullptr, GfxReadImageDictionary(oGfxSampleTextures()));
+    EXPECT_EQ(pCurrent, GfxTexDictionaryGetCurrent());
+    EXPECT_EQ(nullptr, GfxTexDictionaryFindTexture(pCurrent, "Checker"));
+}
+
+TEST(GfxTexDictionary, TheOlderLayoutCopiesNamesBoundedAndStopsAtAFailedTexture)
+{
+    GfxStartedEngine oEngine;
+    GfxPixelMemory oPixels;
+    oSGfxTextureRecord oLong = GfxTextureRecord(std::string(32, 'L'), 0, 4, 16);
+    oLong.m_sMaskName = std::string(32, 'M');
+    oSGfxTextureRecord oBad = GfxTextureRecord("bad", 0, 4, 16);
+    oBad.m_vLevels.clear(); // no level: refused
+    oSGfxTextureRecord oAfter = GfxTextureRecord("after", 0, 4, 16);
+    GfxTexDictionary* pDictionary = GfxReadImageDictionary(oGfxOldImageDictionary({oLong, oBad, oAfter}));
+    ASSERT_NE(nullptr, pDictionary);
+    EXPECT_EQ(1, GfxTexDictionaryCountTextures(pDictionary));
+    GfxTexture* pLong = GfxTexDictionaryFindTexture(pDictionary, std::string(31, 'L').c_str());
+    ASSERT_NE(nullptr, pLong);
+    EXPECT_EQ(std::string(31, 'M'), pLong->m_acMaskName);
+    EXPECT_EQ(0x1101u, pLong->m_uFilterAddressing);
+    EXPECT_EQ(nullptr, GfxTexDictionaryFindTexture(pDictionary, "after"));
+    GfxTexDictionaryDestroy(pDictionary);
+
+    // A level count that no texture can have is refused before anything is allocated.
+    oSGfxTextureRecord oHuge = GfxTextureRecord("huge", 0, 4, 16);
+    std::vector<std::uint8_t> vBytes = oGfxOldImageDictionary({oHuge});
+    const std::uint32_t uCount = 0x7FFFFFFF;
+    std::memcpy(vBytes.data() + 16 + 64, &uCount, 4);
+    GfxTexDictionary* pHuge = GfxReadImageDictionary(vBytes);
+    ASSERT_NE(nullptr, pHuge);
+    EXPECT_EQ(0, GfxTexDictionaryCountTextures(pHuge));
+    GfxTexDictionaryDestroy(pHuge);
+}
+
+namespace
+{
+std::int32_t s_iGfxSeenMipmapping = -1;
+std::int32_t s_iGfxSeenAuto = -1;
+GfxTexture* GfxRecordingRead(const char* a_pName, const char*)
+{
+    s_iGfxSeenMipmapping = GfxTextureGetMipmapping();
+    s_iGfxSeenAuto = GfxTextureGetAutoMipmapping();
+    GfxTexture* pTexture = GfxTextureCreate(nullptr);
+    GfxTextureSetName(pTexture, a_pName);
+    return pTexture;
+}
+
+std::vector<std::uint8_t> GfxTextureChunkBody(std::uint32_t a_uWord, std::size_t a_uExtra, const std::string& a_sName)
+{
+    oCGfxChunkBuilder oOut;
+    oOut.Struct(&a_uWord, 4, a_uExtra).String(a_sName).String("").Extension();
+    return oOut.Bytes();
+}
+} // namespace
+
+TEST(GfxTextureChunk, TheWordDefaultsVAddressingAndSetsMipmappingWhileReading)
+{
+    GfxStartedEngine oEngine;
+    GfxTextureSetReadCallback(&GfxRecordingRead);
+    struct SCase
+    {
+        std::uint32_t m_uWord;
+        std::uint32_t m_uStored;
+        std::int32_t m_iMipmapping, m_iAuto;
+    };
+    const SCase aCases[] = {
+        {0x0102, 0x1102, 0, 0}, {0x2102, 0x2102, 0, 0}, {0x1104, 0x1104, 1, 1}, {0x11104, 0x1104, 1, 0}, {0x1107, 0x1107, 0, 0}};
+    int iName = 0;
+    for (const SCase& rCase : aCases)
+    {
+        const std::string sName = "t" + std::to_string(iName++);
+        GfxReadStream oIn(GfxTextureChunkBody(rCase.m_uWord, 0, sName));
+        GfxTexture* pTexture = GfxTextureStreamRead(oIn.Get());
+        ASSERT_NE(nullptr, pTexture) << rCase.m_uWord;
+        EXPECT_EQ(rCase.m_uStored, pTexture->m_uFilterAddressing) << rCase.m_uWord;
+        EXPECT_EQ(rCase.m_iMipmapping, s_iGfxSeenMipmapping) << rCase.m_uWord;
+        EXPECT_EQ(rCase.m_iAuto, s_iGfxSeenAuto) << rCase.m_uWord;
+        EXPECT_EQ(0, GfxTextureGetMipmapping());
+        EXPECT_EQ(0, GfxTextureGetAutoMipmapping());
+    }
+}
+
+TEST(GfxTextureChunk, ALongerStructIsReadForItsFirstWordAndSkipped)
+{
+    GfxStartedEngine oEngine;
+    GfxReadStream oIn(GfxTextureChunkBody(0x1106, 8, "longer"));
+    GfxTexture* pTexture = GfxTextureStreamReadStruct(oIn.Get());
+    ASSERT_NE(nullptr, pTexture);
+    EXPECT_STREQ("longer", pTexture->m_acName);
+    EXPECT_EQ(0x1106u, pTexture->m_uFilterAddressing);
+    GfxTextureDestroy(pTexture);
+}
+
+TEST(GfxTextureChunk, WritesMatchTheirByteForm)
+{
+    GfxStartedEngine oEngine;
+    GfxTexture* pTexture = GfxNamedTexture("abcd");
+    pTexture->m_uFilterAddressing = 0x2103;
+    EXPECT_EQ(52u + 8 + 4, GfxTextureStreamGetSize(pTexture));
+    GfxWriteStream oOut;
+    ASSERT_EQ(pTexture, GfxTextureStreamWrite(pTexture, oOut.Get()));
+    std::vector<std::uint8_t> vExpected =
+        GfxWords({6, 64, 0x1C020065, 1, 4, 0x1C020065, 0x12103, 2, 8, 0x1C020065, 0x64636261, 0, 2, 4, 0x1C020065, 0, 3, 0,
+                  0x1C020065});
+    EXPECT_EQ(vExpected, oOut.Take());
+    GfxTextureDestroy(pTexture);
+}
+
+TEST(GfxTexDictionaryChunk, NativeDictionariesPassOnlyWithoutTextures)
+{
+    GfxStartedEngine oEngine;
+    GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+    GfxWriteStream oOut;
+    ASSERT_EQ(pDictionary, GfxTexDictionaryStreamWrite(pDictionary, oOut.Get()));
+    const std::vector<std::uint8_t> vBytes = oOut.Take();
+    EXPECT_EQ(GfxWords({0x16, 28, 0x1C020065, 1, 4, 0x1C020065, 0x40000, 3, 0, 0x1C020065}), vBytes);
+    GfxReadStream oIn(vBytes);
+    ASSERT_EQ(1, GfxStreamFindChunk(oIn.Get(), GfxChunkTexDictionary, nullptr, nullptr));
+    GfxTexDictionary* pRead = GfxTexDictionaryStreamRead(oIn.Get());
+    ASSERT_NE(nullptr, pRead);
+    EXPECT_EQ(0, GfxTexDictionaryCountTextures(pRead));
+    GfxTexDictionaryDestroy(pRead);
+
+    GfxTexDictionaryAddTexture(pDictionary, GfxNamedTexture("one"));
+    GfxWriteStream oOne;
+    EXPECT_EQ(nullptr, GfxTexDictionaryStreamWrite(pDictionary, oOne.Get()));
+    GfxTexDictionaryDestroy(pDictionary);
 }

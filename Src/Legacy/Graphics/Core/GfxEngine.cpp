@@ -6,6 +6,9 @@
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Textures/GfxDevice.h"
+#include "Legacy/Graphics/Textures/GfxImage.h"
+#include "Legacy/Graphics/Textures/GfxRaster.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
 
 #include "Common/Kernel/Text/oPrintf.h"
 #include "Common/Kernel/Text/oWideChar.h"
@@ -142,7 +145,7 @@ void* GfxCountModuleClose(void* a_pInstance, std::int32_t, std::int32_t)
     return a_pInstance;
 }
 
-// Modules whose own code (cameras, images, rasters, textures, pipelines) is not
+// Modules whose own code (cameras, pipelines and the rest) is not
 // part of the library yet: their slots exist and their opens and closes count.
 struct SGfxReservedModule
 {
@@ -184,9 +187,9 @@ const SGfxCoreModule s_aGfxCoreModules[] = {
     {0x403, sizeof(GfxFrameModule), &GfxFrameModuleOpen, &GfxFrameModuleClose},
     {0x404, sizeof(GfxFreeList*), &GfxStreamModuleOpen, &GfxStreamModuleClose},
     {0x405, 8, &GfxReservedModuleOpen<0>, &GfxReservedModuleClose<0>},
-    {0x406, 544, &GfxReservedModuleOpen<1>, &GfxReservedModuleClose<1>},
-    {0x407, 104, &GfxReservedModuleOpen<2>, &GfxReservedModuleClose<2>},
-    {0x408, 56, &GfxReservedModuleOpen<3>, &GfxReservedModuleClose<3>},
+    {0x406, sizeof(GfxImageModule), &GfxImageModuleOpen, &GfxImageModuleClose},
+    {0x407, sizeof(GfxRasterModule), &GfxRasterModuleOpen, &GfxRasterModuleClose},
+    {0x408, sizeof(GfxTextureModule), &GfxTextureModuleOpen, &GfxTextureModuleClose},
     {0x409, 96, &GfxReservedModuleOpen<4>, &GfxReservedModuleClose<4>},
     {0x412, sizeof(GfxFreeList*), &GfxNamedSectionModuleOpen, &GfxNamedSectionModuleClose},
     {0x40A, 120, &GfxReservedModuleOpen<5>, &GfxReservedModuleClose<5>},
@@ -299,6 +302,7 @@ int GfxEngineStart()
     }
     if (GfxRegistryConstruct(&g_oGfxEngineRegistry, g_pGfxEngine))
     {
+        GfxImageSetGamma(g_pGfxEngine->m_oDevice.m_fGamma > 0.0f ? g_pGfxEngine->m_oDevice.m_fGamma : 1.0f);
         GfxEngineControl(17, nullptr, nullptr, 0);
         g_pGfxEngine->m_iState = GfxEngineStateStarted;
         return 1;

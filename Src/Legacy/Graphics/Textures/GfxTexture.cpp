@@ -1,105 +1,500 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Textures/GfxImage.h"
 
-#include <algorithm>
-#include <strings.h>
+#include "Common/Kernel/Text/oWideChar.h"
+
+#include <cstddef>
+#include <cstring>
+
+GfxPluginRegistry g_oGfxTextureRegistry = GfxPluginRegistryOfSize(sizeof(GfxTexture));
+GfxPluginRegistry g_oGfxTexDictionaryRegistry = GfxPluginRegistryOfSize(sizeof(GfxTexDictionary));
 
 namespace
 {
-GfxTexDictionary* s_pGfxCurrentDictionary = nullptr;
-std::vector<GfxTexDictionary*> s_vGfxDictionaries;
+constexpr std::uint32_t GfxTextureListHint = 0x40006;
+constexpr std::uint32_t GfxTextureRecordHint = 0x30006;
+constexpr std::uint32_t GfxDictionaryListHint = 0x40408;
+constexpr std::uint32_t GfxDictionaryRecordHint = 0x30016;
 
-void GfxUnlinkTexture(GfxTexture* a_pTexture)
+std::int32_t s_iGfxTextureOffset = -1;
+std::int32_t s_iGfxTextureOpenCount = 0;
+GfxTexDictionary* s_pGfxDefaultDictionary = nullptr;
+
+GfxTexture* GfxTextureOfLink(GfxLink* a_pLink)
 {
-    if (GfxTexDictionary* pDictionary = a_pTexture->m_pDictionary)
+    return reinterpret_cast<GfxTexture*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxTexture, m_oLink));
+}
+
+GfxTexDictionary* GfxDictionaryOfLink(GfxLink* a_pLink)
+{
+    return reinterpret_cast<GfxTexDictionary*>(reinterpret_cast<unsigned char*>(a_pLink)
+                                               - offsetof(GfxTexDictionary, m_oModuleLink));
+}
+
+void GfxLinkInit(GfxLink& a_rHead)
+{
+    a_rHead.m_pNext = a_rHead.m_pPrev = &a_rHead;
+}
+
+void GfxLinkUnlink(GfxLink& a_rLink)
+{
+    a_rLink.m_pPrev->m_pNext = a_rLink.m_pNext;
+    a_rLink.m_pNext->m_pPrev = a_rLink.m_pPrev;
+    a_rLink.m_pNext = a_rLink.m_pPrev = &a_rLink;
+}
+
+void GfxLinkAddFront(GfxLink& a_rHead, GfxLink& a_rLink)
+{
+    a_rLink.m_pNext = a_rHead.m_pNext;
+    a_rLink.m_pPrev = &a_rHead;
+    a_rHead.m_pNext->m_pPrev = &a_rLink;
+    a_rHead.m_pNext = &a_rLink;
+}
+
+// Bounded copy into a 32-byte name field; a longer text is cut at 31.
+void GfxSetNameField(char* a_pField, const char* a_pText)
+{
+    const char* pText = a_pText ? a_pText : "";
+    const std::size_t uLength = std::strlen(pText);
+    if (uLength >= std::size_t(GfxTextureNameSize))
     {
-        auto& rTextures = pDictionary->m_vTextures;
-        rTextures.erase(std::remove(rTextures.begin(), rTextures.end(), a_pTexture), rTextures.end());
-        a_pTexture->m_pDictionary = nullptr;
+        GfxErrorSetCode(E_GFX_STRING_TRUNCATION);
+        std::memcpy(a_pField, pText, GfxTextureNameSize - 1);
+        a_pField[GfxTextureNameSize - 1] = '\0';
+        return;
     }
+    std::memcpy(a_pField, pText, uLength + 1);
 }
 } // namespace
 
-GfxTexDictionary* GfxTexDictionaryCreate()
+static_assert(offsetof(GfxTexture, m_pRaster) == 0, "the device stores a texture's raster in its first field");
+
+GfxTextureModule* GfxTextureModuleGet()
 {
-    GfxTexDictionary* pDictionary = new GfxTexDictionary();
-    s_vGfxDictionaries.push_back(pDictionary);
-    return pDictionary;
+    return s_iGfxTextureOpenCount > 0 && s_iGfxTextureOffset >= 0 ? GfxEngineSlot<GfxTextureModule>(s_iGfxTextureOffset)
+                                                                  : nullptr;
 }
 
-void GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary)
+GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster)
 {
-    if (!a_pDictionary)
-        return;
-    for (GfxTexture* pTexture : a_pDictionary->m_vTextures)
-        delete pTexture;
-    if (s_pGfxCurrentDictionary == a_pDictionary)
-        s_pGfxCurrentDictionary = nullptr;
-    s_vGfxDictionaries.erase(std::remove(s_vGfxDictionaries.begin(), s_vGfxDictionaries.end(), a_pDictionary),
-                             s_vGfxDictionaries.end());
-    delete a_pDictionary;
-}
-
-void GfxTexDictionarySetCurrent(GfxTexDictionary* a_pDictionary)
-{
-    s_pGfxCurrentDictionary = a_pDictionary;
-}
-
-GfxTexDictionary* GfxTexDictionaryGetCurrent()
-{
-    return s_pGfxCurrentDictionary;
-}
-
-GfxTexture* GfxTextureCreate(const char* a_pName)
-{
-    GfxTexture* pTexture = new GfxTexture();
-    pTexture->m_sName = a_pName ? a_pName : "";
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    if (!pModule)
+        return nullptr;
+    auto* pTexture = static_cast<GfxTexture*>(GfxFreeListAlloc(pModule->m_pTextures, GfxTextureRecordHint));
+    if (!pTexture)
+        return nullptr;
+    std::memset(static_cast<void*>(pTexture), 0, sizeof(GfxTexture));
+    GfxLinkInit(pTexture->m_oLink);
+    pTexture->m_uFilterAddressing = GfxTextureDefaultFilterAddressing;
+    pTexture->m_pRaster = a_pRaster;
+    pTexture->m_iRefCount = 1;
+    GfxRegistryConstruct(&g_oGfxTextureRegistry, pTexture);
     return pTexture;
 }
 
-void GfxTexDictionaryAddTexture(GfxTexDictionary* a_pDictionary, GfxTexture* a_pTexture)
+int GfxTextureDestroy(GfxTexture* a_pTexture)
 {
-    if (!a_pDictionary || !a_pTexture)
-        return;
-    GfxUnlinkTexture(a_pTexture);
-    a_pDictionary->m_vTextures.push_back(a_pTexture);
-    a_pTexture->m_pDictionary = a_pDictionary;
+    if (!a_pTexture)
+        return 0;
+    ++a_pTexture->m_iRefCount;
+    GfxRegistryDestruct(&g_oGfxTextureRegistry, a_pTexture);
+    if (a_pTexture->m_pDictionary)
+        GfxLinkUnlink(a_pTexture->m_oLink);
+    if (a_pTexture->m_pRaster)
+    {
+        GfxRasterDestroy(a_pTexture->m_pRaster);
+        a_pTexture->m_pRaster = nullptr;
+    }
+    --a_pTexture->m_iRefCount;
+    if (GfxTextureModule* pModule = GfxTextureModuleGet())
+        GfxFreeListFree(pModule->m_pTextures, a_pTexture);
+    return 1;
 }
 
-GfxTexture* GfxTexDictionaryFindNamedTexture(const GfxTexDictionary* a_pDictionary, const char* a_pName)
+int GfxTextureRelease(GfxTexture* a_pTexture)
 {
-    if (!a_pDictionary || !a_pName)
+    if (!a_pTexture)
+        return 0;
+    if (--a_pTexture->m_iRefCount <= 0)
+        GfxTextureDestroy(a_pTexture);
+    return 1;
+}
+
+GfxTexture* GfxTextureSetName(GfxTexture* a_pTexture, const char* a_pName)
+{
+    GfxSetNameField(a_pTexture->m_acName, a_pName);
+    return a_pTexture;
+}
+
+GfxTexture* GfxTextureSetMaskName(GfxTexture* a_pTexture, const char* a_pName)
+{
+    GfxSetNameField(a_pTexture->m_acMaskName, a_pName);
+    return a_pTexture;
+}
+
+GfxTexture* GfxTextureSetRaster(GfxTexture* a_pTexture, GfxRaster* a_pRaster)
+{
+    return GfxDeviceStandard(8, a_pTexture, a_pRaster, 0) ? a_pTexture : nullptr;
+}
+
+GfxTexture* GfxTextureRead(const char* a_pName, const char* a_pMaskName)
+{
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    if (pModule && pModule->m_pfnFind)
+        if (GfxTexture* pTexture = pModule->m_pfnFind(a_pName))
+        {
+            ++pTexture->m_iRefCount;
+            return pTexture;
+        }
+    GfxTexture* pTexture = pModule && pModule->m_pfnRead ? pModule->m_pfnRead(a_pName, a_pMaskName) : nullptr;
+    if (!pTexture)
+    {
+        GfxErrorSetCoreLocal(GfxErrorTextureNotFound);
         return nullptr;
-    for (GfxTexture* pTexture : a_pDictionary->m_vTextures)
-        if (::strcasecmp(pTexture->m_sName.c_str(), a_pName) == 0)
+    }
+    if (pModule->m_pCurrent)
+        GfxTexDictionaryAddTexture(pModule->m_pCurrent, pTexture);
+    return pTexture;
+}
+
+GfxTexture* GfxTextureFindDefault(const char* a_pName)
+{
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    if (!pModule)
+        return nullptr;
+    if (pModule->m_pCurrent)
+        return GfxTexDictionaryFindTexture(pModule->m_pCurrent, a_pName);
+    for (GfxLink* p = pModule->m_oDictionaries.m_pNext; p != &pModule->m_oDictionaries; p = p->m_pNext)
+        if (GfxTexture* pTexture = GfxTexDictionaryFindTexture(GfxDictionaryOfLink(p), a_pName))
             return pTexture;
     return nullptr;
 }
 
-void GfxTextureDestroy(GfxTexture* a_pTexture)
+#define GFX_TEXTURE_CALLBACK(Getter, Setter, Type, Field)                                                              \
+    Type Getter()                                                                                                      \
+    {                                                                                                                  \
+        GfxTextureModule* pModule = GfxTextureModuleGet();                                                             \
+        return pModule ? pModule->Field : nullptr;                                                                     \
+    }                                                                                                                  \
+    int Setter(Type a_pfn)                                                                                             \
+    {                                                                                                                  \
+        GfxTextureModule* pModule = GfxTextureModuleGet();                                                             \
+        if (!pModule)                                                                                                  \
+            return 0;                                                                                                  \
+        pModule->Field = a_pfn;                                                                                        \
+        return 1;                                                                                                      \
+    }
+GFX_TEXTURE_CALLBACK(GfxTextureGetReadCallback, GfxTextureSetReadCallback, GfxTextureReadFn, m_pfnRead)
+GFX_TEXTURE_CALLBACK(GfxTextureGetFindCallback, GfxTextureSetFindCallback, GfxTextureFindFn, m_pfnFind)
+GFX_TEXTURE_CALLBACK(GfxTextureGetMipmapNameCallback, GfxTextureSetMipmapNameCallback, GfxTextureMipmapNameFn,
+                     m_pfnMipmapName)
+#undef GFX_TEXTURE_CALLBACK
+
+GfxMipmapGenerateFn GfxTextureGetMipmapGenerationCallback()
 {
-    if (!a_pTexture)
-        return;
-    GfxUnlinkTexture(a_pTexture);
-    delete a_pTexture;
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    return pModule ? pModule->m_pfnMipmapGenerate : nullptr;
 }
 
-GfxTexture* FindOrReadTexture(const char* a_pName)
+int GfxTextureSetMipmapGenerationCallback(GfxMipmapGenerateFn a_pfnGenerate)
 {
-    if (GfxTexture* pTexture = GfxTexDictionaryFindNamedTexture(s_pGfxCurrentDictionary, a_pName))
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    if (!pModule)
+        return 0;
+    pModule->m_pfnMipmapGenerate = a_pfnGenerate;
+    GfxRasterSetMipmapCallback(a_pfnGenerate);
+    return 1;
+}
+
+int GfxTextureUseDefaultReadCallback()
+{
+    return GfxTextureSetReadCallback(&GfxTextureReadDefault);
+}
+
+int GfxTextureUseDefaultFindCallback()
+{
+    return GfxTextureSetFindCallback(&GfxTextureFindDefault);
+}
+
+int GfxMipmapUseDefaultMipmapGenerationCallback()
+{
+    return GfxTextureSetMipmapGenerationCallback(&GfxMipmapGenerateDefault);
+}
+
+int GfxTextureUseDefaultMipmapNameCallback()
+{
+    return GfxTextureSetMipmapNameCallback(&GfxTextureMipmapNameDefault);
+}
+
+int GfxTextureGenerateMipmaps(GfxRaster* a_pRaster)
+{
+    GfxMipmapGenerateFn pfnGenerate = GfxTextureGetMipmapGenerationCallback();
+    if (!pfnGenerate)
     {
-        ++pTexture->m_iRefCount;
-        return pTexture;
+        GfxErrorSetCode(E_GFX_NOMIPMAPGENERATIONCALLBACK);
+        return 0;
     }
-    // No image reader yet: the texture cannot be read.
-    GfxErrorSetCoreLocal(GfxErrorTextureNotFound);
+    return pfnGenerate(a_pRaster, nullptr) ? 1 : 0;
+}
+
+int GfxTextureGenerateMipmapName(char* a_pName, char* a_pMaskName, std::uint8_t a_uLevel, std::uint32_t a_uFlags)
+{
+    GfxTextureMipmapNameFn pfnName = GfxTextureGetMipmapNameCallback();
+    return pfnName ? pfnName(a_pName, a_pMaskName, a_uLevel, a_uFlags) : 0;
+}
+
+int GfxTextureSetMipmapping(std::int32_t a_iOn)
+{
+    if (GfxTextureModule* pModule = GfxTextureModuleGet())
+        pModule->m_iMipmapping = a_iOn;
+    return 1;
+}
+
+std::int32_t GfxTextureGetMipmapping()
+{
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    return pModule ? pModule->m_iMipmapping : 0;
+}
+
+int GfxTextureSetAutoMipmapping(std::int32_t a_iOn)
+{
+    if (GfxTextureModule* pModule = GfxTextureModuleGet())
+        pModule->m_iAutoMipmapping = a_iOn;
+    return 1;
+}
+
+std::int32_t GfxTextureGetAutoMipmapping()
+{
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    return pModule ? pModule->m_iAutoMipmapping : 0;
+}
+
+int GfxTextureSetMipmapFlags(std::int32_t a_iValue)
+{
+    GfxTextureSetMipmapping(a_iValue);
+    GfxTextureSetAutoMipmapping(a_iValue);
+    return 1;
+}
+
+std::int32_t GfxTextureRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnConstruct,
+                                         GfxPluginConstructFn a_pfnDestruct, GfxPluginCopyFn a_pfnCopy)
+{
+    return GfxRegistryRegisterExtension(&g_oGfxTextureRegistry, a_iSize, a_uId, a_pfnConstruct, a_pfnDestruct, a_pfnCopy);
+}
+
+std::int32_t GfxTextureGetExtensionOffset(std::uint32_t a_uId)
+{
+    return GfxRegistryGetOffset(&g_oGfxTextureRegistry, a_uId);
+}
+
+// --- Dictionaries ------------------------------------------------------------
+
+GfxTexDictionary* GfxTexDictionaryCreate()
+{
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    if (!pModule)
+        return nullptr;
+    auto* pDictionary = static_cast<GfxTexDictionary*>(GfxFreeListAlloc(pModule->m_pDictionaries, GfxDictionaryRecordHint));
+    if (!pDictionary)
+        return nullptr;
+    std::memset(static_cast<void*>(pDictionary), 0, sizeof(GfxTexDictionary));
+    pDictionary->m_oObject.m_uType = 6;
+    GfxLinkInit(pDictionary->m_oTextures);
+    GfxLinkAddFront(pModule->m_oDictionaries, pDictionary->m_oModuleLink);
+    GfxRegistryConstruct(&g_oGfxTexDictionaryRegistry, pDictionary);
+    return pDictionary;
+}
+
+int GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary)
+{
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    if (!a_pDictionary || !pModule)
+        return 0;
+    if (pModule->m_pCurrent == a_pDictionary)
+        pModule->m_pCurrent = nullptr;
+    if (s_pGfxDefaultDictionary == a_pDictionary)
+        s_pGfxDefaultDictionary = nullptr;
+    GfxLink& rHead = a_pDictionary->m_oTextures;
+    while (rHead.m_pNext != &rHead)
+    {
+        GfxTexture* pTexture = GfxTextureOfLink(rHead.m_pNext);
+        // A texture that stays alive leaves the dictionary; one that goes
+        // unlinks itself.
+        if (pTexture->m_iRefCount > 1)
+        {
+            --pTexture->m_iRefCount;
+            GfxTextureRemoveFromDictionary(pTexture);
+        }
+        else
+            GfxTextureRelease(pTexture);
+    }
+    GfxRegistryDestruct(&g_oGfxTexDictionaryRegistry, a_pDictionary);
+    GfxLinkUnlink(a_pDictionary->m_oModuleLink);
+    GfxFreeListFree(pModule->m_pDictionaries, a_pDictionary);
+    return 1;
+}
+
+GfxTexture* GfxTexDictionaryAddTexture(GfxTexDictionary* a_pDictionary, GfxTexture* a_pTexture)
+{
+    if (!a_pDictionary || !a_pTexture)
+        return a_pTexture;
+    if (a_pTexture->m_pDictionary)
+        GfxLinkUnlink(a_pTexture->m_oLink);
+    a_pTexture->m_pDictionary = a_pDictionary;
+    GfxLinkAddFront(a_pDictionary->m_oTextures, a_pTexture->m_oLink);
+    return a_pTexture;
+}
+
+GfxTexture* GfxTextureRemoveFromDictionary(GfxTexture* a_pTexture)
+{
+    if (a_pTexture && a_pTexture->m_pDictionary)
+    {
+        GfxLinkUnlink(a_pTexture->m_oLink);
+        a_pTexture->m_pDictionary = nullptr;
+    }
+    return a_pTexture;
+}
+
+GfxTexture* GfxTexDictionaryAddToCurrent(GfxTexture* a_pTexture)
+{
+    if (GfxTexDictionary* pCurrent = GfxTexDictionaryGetCurrent())
+        GfxTexDictionaryAddTexture(pCurrent, a_pTexture);
+    return a_pTexture;
+}
+
+GfxTexture* GfxTexDictionaryFindTexture(const GfxTexDictionary* a_pDictionary, const char* a_pName)
+{
+    if (!a_pDictionary || !a_pName)
+        return nullptr;
+    const GfxLink& rHead = a_pDictionary->m_oTextures;
+    for (GfxLink* p = rHead.m_pNext; p != &rHead; p = p->m_pNext)
+    {
+        GfxTexture* pTexture = GfxTextureOfLink(p);
+        if (oStrICmp(pTexture->m_acName, a_pName) == 0)
+            return pTexture;
+    }
     return nullptr;
 }
 
-void ReleaseLevelGraphicsData()
+GfxTexDictionary* GfxTexDictionaryForAllTextures(GfxTexDictionary* a_pDictionary,
+                                                 GfxTexture* (*a_pfnCallback)(GfxTexture*, void*), void* a_pData)
 {
-    while (!s_vGfxDictionaries.empty())
-        GfxTexDictionaryDestroy(s_vGfxDictionaries.back());
-    s_pGfxCurrentDictionary = nullptr;
+    GfxLink& rHead = a_pDictionary->m_oTextures;
+    for (GfxLink* p = rHead.m_pNext; p != &rHead;)
+    {
+        GfxLink* pNext = p->m_pNext;
+        if (!a_pfnCallback(GfxTextureOfLink(p), a_pData))
+            break;
+        p = pNext;
+    }
+    return a_pDictionary;
+}
+
+int GfxTexDictionaryForAll(int (*a_pfnCallback)(GfxTexDictionary*, void*), void* a_pData)
+{
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    if (!pModule)
+        return 1;
+    for (GfxLink* p = pModule->m_oDictionaries.m_pNext; p != &pModule->m_oDictionaries;)
+    {
+        GfxLink* pNext = p->m_pNext;
+        if (!a_pfnCallback(GfxDictionaryOfLink(p), a_pData))
+            break;
+        p = pNext;
+    }
+    return 1;
+}
+
+GfxTexDictionary* GfxTexDictionaryGetCurrent()
+{
+    GfxTextureModule* pModule = GfxTextureModuleGet();
+    return pModule ? pModule->m_pCurrent : nullptr;
+}
+
+GfxTexDictionary* GfxTexDictionarySetCurrent(GfxTexDictionary* a_pDictionary)
+{
+    if (GfxTextureModule* pModule = GfxTextureModuleGet())
+        pModule->m_pCurrent = a_pDictionary;
+    return a_pDictionary;
+}
+
+std::int32_t GfxTexDictionaryRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId,
+                                               GfxPluginConstructFn a_pfnConstruct, GfxPluginConstructFn a_pfnDestruct,
+                                               GfxPluginCopyFn a_pfnCopy)
+{
+    return GfxRegistryRegisterExtension(&g_oGfxTexDictionaryRegistry, a_iSize, a_uId, a_pfnConstruct, a_pfnDestruct,
+                                        a_pfnCopy);
+}
+
+std::int32_t GfxTexDictionaryGetExtensionOffset(std::uint32_t a_uId)
+{
+    return GfxRegistryGetOffset(&g_oGfxTexDictionaryRegistry, a_uId);
+}
+
+std::int32_t GfxTexDictionaryCountTextures(const GfxTexDictionary* a_pDictionary)
+{
+    std::int32_t iCount = 0;
+    for (const GfxLink* p = a_pDictionary->m_oTextures.m_pNext; p != &a_pDictionary->m_oTextures; p = p->m_pNext)
+        ++iCount;
+    return iCount;
+}
+
+// --- Module ------------------------------------------------------------------
+
+void* GfxTextureModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
+{
+    auto* pModule = reinterpret_cast<GfxTextureModule*>(static_cast<unsigned char*>(a_pInstance) + a_iOffset);
+    std::memset(static_cast<void*>(pModule), 0, sizeof(GfxTextureModule));
+    pModule->m_pTextures =
+        GfxFreeListCreate(std::uint32_t(g_oGfxTextureRegistry.m_iSize), 128, 8, 1, nullptr, GfxTextureListHint);
+    if (!pModule->m_pTextures)
+        return nullptr;
+    pModule->m_pDictionaries =
+        GfxFreeListCreate(std::uint32_t(g_oGfxTexDictionaryRegistry.m_iSize), 5, 8, 1, nullptr, GfxDictionaryListHint);
+    if (!pModule->m_pDictionaries)
+    {
+        GfxFreeListDestroy(pModule->m_pTextures);
+        pModule->m_pTextures = nullptr;
+        return nullptr;
+    }
+    s_iGfxTextureOffset = a_iOffset;
+    ++s_iGfxTextureOpenCount;
+    GfxLinkInit(pModule->m_oDictionaries);
+    s_pGfxDefaultDictionary = GfxTexDictionaryCreate();
+    if (!s_pGfxDefaultDictionary)
+    {
+        --s_iGfxTextureOpenCount;
+        GfxFreeListDestroy(pModule->m_pDictionaries);
+        GfxFreeListDestroy(pModule->m_pTextures);
+        pModule->m_pDictionaries = pModule->m_pTextures = nullptr;
+        return nullptr;
+    }
+    pModule->m_pCurrent = s_pGfxDefaultDictionary;
+    pModule->m_iMipmapping = 0;
+    pModule->m_iAutoMipmapping = 0;
+    pModule->m_pfnFind = &GfxTextureFindDefault;
+    pModule->m_pfnRead = &GfxTextureReadDefault;
+    pModule->m_pfnMipmapGenerate = &GfxMipmapGenerateDefault;
+    GfxRasterSetMipmapCallback(&GfxMipmapGenerateDefault);
+    pModule->m_pfnMipmapName = &GfxTextureMipmapNameDefault;
+    return a_pInstance;
+}
+
+void* GfxTextureModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
+{
+    auto* pModule = reinterpret_cast<GfxTextureModule*>(static_cast<unsigned char*>(a_pInstance) + a_iOffset);
+    GfxFree(pModule->m_pBuffer);
+    pModule->m_pBuffer = nullptr;
+    pModule->m_uBufferLength = 0;
+    if (pModule->m_pTextures && pModule->m_pDictionaries && s_pGfxDefaultDictionary)
+        GfxTexDictionaryDestroy(s_pGfxDefaultDictionary);
+    s_pGfxDefaultDictionary = nullptr;
+    GfxRasterSetMipmapCallback(nullptr);
+    GfxFreeListDestroy(pModule->m_pTextures);
+    GfxFreeListDestroy(pModule->m_pDictionaries);
+    pModule->m_pTextures = pModule->m_pDictionaries = nullptr;
+    --s_iGfxTextureOpenCount;
+    return a_pInstance;
 }

@@ -1,54 +1,196 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Core/GfxMemory.h"
+#include "Legacy/Graphics/Core/GfxPluginRegistry.h"
+#include "Legacy/Graphics/Textures/GfxRaster.h"
 
-// Textures and texture dictionaries of the graphics library, in the form the
-// legacy engine uses: named, reference-counted textures held by dictionaries,
-// one of which is current. This library reads no image format yet, so a
-// texture that is not in the current dictionary cannot be read. Main thread
-// only.
+#include <cstdint>
 
+// Textures and texture dictionaries. A texture names a raster: name and mask
+// name (at most 31 characters), a filtering and addressing word, a reference
+// count and its place in a dictionary. Textures are found and read by name
+// through two replaceable callbacks of the texture module (module 0x408); a
+// read texture joins the current dictionary. Dictionaries hold no references
+// of their own; destroying one releases one reference of each texture.
+//
+// Dictionaries are stored in two forms: the image form (chunk 0x23: every
+// texture as its mip-level images and a texture chunk) and the native form
+// (chunk 0x16: device-specific native textures, which the built-in device
+// neither reads nor writes).
+//
+// Records come from the texture module's free lists: textures exist only
+// while the engine is started. One thread at a time.
+
+struct GfxStream;
+struct GfxImage;
 struct GfxTexDictionary;
+
+inline constexpr std::int32_t GfxTextureNameSize = 32;
 
 struct GfxTexture
 {
-    std::string m_sName;
-    int m_iRefCount = 1;
-    GfxTexDictionary* m_pDictionary = nullptr; // the dictionary holding it, or null
+    GfxRaster* m_pRaster; // first: the device's standard function 8 stores it here
+    GfxTexDictionary* m_pDictionary;
+    GfxLink m_oLink; // in the dictionary's texture list
+    char m_acName[GfxTextureNameSize];
+    char m_acMaskName[GfxTextureNameSize];
+    std::uint32_t m_uFilterAddressing; // bits 0-7 filter, 8-11 u addressing, 12-15 v addressing
+    std::int32_t m_iRefCount;
+    // extension slots of the texture registry follow
 };
 
 struct GfxTexDictionary
 {
-    std::vector<GfxTexture*> m_vTextures;
+    GfxObject m_oObject; // type 6
+    GfxLink m_oTextures; // circular list through the textures' links, most recent first
+    GfxLink m_oModuleLink;
+    // extension slots of the dictionary registry follow
 };
 
-// The library's texture-not-found error code (a module-local code of the core).
-constexpr unsigned GfxErrorTextureNotFound = 22;
+using GfxTextureReadFn = GfxTexture* (*)(const char* a_pName, const char* a_pMaskName);
+using GfxTextureFindFn = GfxTexture* (*)(const char* a_pName);
+using GfxTextureMipmapNameFn = int (*)(char* a_pName, char* a_pMaskName, std::uint8_t a_uLevel, std::uint32_t a_uFlags);
 
-// A new empty dictionary; the library keeps it until it is destroyed or the
-// level's graphics data is released.
+struct GfxTextureModule
+{
+    GfxLink m_oDictionaries; // most recent first
+    GfxFreeList* m_pTextures;
+    GfxFreeList* m_pDictionaries;
+    GfxTexDictionary* m_pCurrent;
+    GfxTextureReadFn m_pfnRead;
+    GfxTextureFindFn m_pfnFind;
+    std::int32_t m_iMipmapping;
+    std::int32_t m_iAutoMipmapping;
+    char* m_pBuffer;
+    std::uint16_t m_uBufferLength;
+    GfxMipmapGenerateFn m_pfnMipmapGenerate;
+    GfxTextureMipmapNameFn m_pfnMipmapName;
+};
+
+inline constexpr std::uint32_t GfxChunkTexture = 0x06;
+inline constexpr std::uint32_t GfxChunkNativeTexture = 0x15;
+inline constexpr std::uint32_t GfxChunkTexDictionary = 0x16;
+inline constexpr std::uint32_t GfxChunkImageDictionary = 0x23;
+inline constexpr std::uint32_t GfxTextureDefaultFilterAddressing = 0x1101;
+// The core's module-local code of a texture that is neither found nor read.
+inline constexpr std::uint32_t GfxErrorTextureNotFound = 0x16;
+
+extern GfxPluginRegistry g_oGfxTextureRegistry;
+extern GfxPluginRegistry g_oGfxTexDictionaryRegistry;
+
+GfxTextureModule* GfxTextureModuleGet();
+
+// --- Textures ----------------------------------------------------------------
+
+GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster);
+int GfxTextureDestroy(GfxTexture* a_pTexture);
+// Drops one reference; destroys the texture at 0.
+int GfxTextureRelease(GfxTexture* a_pTexture);
+// A text of 32 characters or more is cut at 31 (E_GFX_STRING_TRUNCATION).
+GfxTexture* GfxTextureSetName(GfxTexture* a_pTexture, const char* a_pName);
+GfxTexture* GfxTextureSetMaskName(GfxTexture* a_pTexture, const char* a_pName);
+GfxTexture* GfxTextureSetRaster(GfxTexture* a_pTexture, GfxRaster* a_pRaster);
+// The texture found by the find callback (one more reference), else the one
+// the read callback makes (added to the current dictionary); null (error
+// 0x16 of the core) when neither gives one.
+GfxTexture* GfxTextureRead(const char* a_pName, const char* a_pMaskName);
+GfxTexture* GfxTextureFindDefault(const char* a_pName);
+GfxTextureReadFn GfxTextureGetReadCallback();
+int GfxTextureSetReadCallback(GfxTextureReadFn a_pfnRead);
+int GfxTextureUseDefaultReadCallback();
+GfxTextureFindFn GfxTextureGetFindCallback();
+int GfxTextureSetFindCallback(GfxTextureFindFn a_pfnFind);
+int GfxTextureUseDefaultFindCallback();
+GfxMipmapGenerateFn GfxTextureGetMipmapGenerationCallback();
+int GfxTextureSetMipmapGenerationCallback(GfxMipmapGenerateFn a_pfnGenerate);
+int GfxMipmapUseDefaultMipmapGenerationCallback();
+GfxTextureMipmapNameFn GfxTextureGetMipmapNameCallback();
+int GfxTextureSetMipmapNameCallback(GfxTextureMipmapNameFn a_pfnName);
+int GfxTextureUseDefaultMipmapNameCallback();
+int GfxTextureGenerateMipmaps(GfxRaster* a_pRaster);
+int GfxTextureGenerateMipmapName(char* a_pName, char* a_pMaskName, std::uint8_t a_uLevel, std::uint32_t a_uFlags);
+int GfxTextureSetMipmapping(std::int32_t a_iOn);
+std::int32_t GfxTextureGetMipmapping();
+int GfxTextureSetAutoMipmapping(std::int32_t a_iOn);
+std::int32_t GfxTextureGetAutoMipmapping();
+int GfxTextureSetMipmapFlags(std::int32_t a_iValue);
+std::int32_t GfxTextureRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnConstruct,
+                                         GfxPluginConstructFn a_pfnDestruct, GfxPluginCopyFn a_pfnCopy);
+std::int32_t GfxTextureGetExtensionOffset(std::uint32_t a_uId);
+
+// --- Dictionaries ------------------------------------------------------------
+
 GfxTexDictionary* GfxTexDictionaryCreate();
-// Destroys the dictionary and every texture it holds; no longer current.
-void GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary);
-void GfxTexDictionarySetCurrent(GfxTexDictionary* a_pDictionary);
+int GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary);
+GfxTexture* GfxTexDictionaryAddTexture(GfxTexDictionary* a_pDictionary, GfxTexture* a_pTexture);
+GfxTexture* GfxTextureRemoveFromDictionary(GfxTexture* a_pTexture);
+GfxTexture* GfxTexDictionaryAddToCurrent(GfxTexture* a_pTexture);
+// The first texture of that name ignoring ASCII case; no reference is taken.
+GfxTexture* GfxTexDictionaryFindTexture(const GfxTexDictionary* a_pDictionary, const char* a_pName);
+// The callback may destroy or move the texture it is given; a null result stops.
+GfxTexDictionary* GfxTexDictionaryForAllTextures(GfxTexDictionary* a_pDictionary,
+                                                 GfxTexture* (*a_pfnCallback)(GfxTexture* a_pTexture, void* a_pData),
+                                                 void* a_pData);
+// The callback may destroy the dictionary it is given; 0 stops.
+int GfxTexDictionaryForAll(int (*a_pfnCallback)(GfxTexDictionary* a_pDictionary, void* a_pData), void* a_pData);
 GfxTexDictionary* GfxTexDictionaryGetCurrent();
+GfxTexDictionary* GfxTexDictionarySetCurrent(GfxTexDictionary* a_pDictionary);
+std::int32_t GfxTexDictionaryRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId,
+                                               GfxPluginConstructFn a_pfnConstruct, GfxPluginConstructFn a_pfnDestruct,
+                                               GfxPluginCopyFn a_pfnCopy);
+std::int32_t GfxTexDictionaryGetExtensionOffset(std::uint32_t a_uId);
+std::int32_t GfxTexDictionaryCountTextures(const GfxTexDictionary* a_pDictionary);
 
-// A texture of that name with one reference, in no dictionary.
-GfxTexture* GfxTextureCreate(const char* a_pName);
-// Moves the texture into the dictionary (out of its former one).
-void GfxTexDictionaryAddTexture(GfxTexDictionary* a_pDictionary, GfxTexture* a_pTexture);
-// The texture of that name (case-insensitive), or null.
-GfxTexture* GfxTexDictionaryFindNamedTexture(const GfxTexDictionary* a_pDictionary, const char* a_pName);
-// Unlinks the texture from its dictionary and frees it.
-void GfxTextureDestroy(GfxTexture* a_pTexture);
+// The image form (chunk 0x23). Reads need a device with pixel memory.
+GfxTexDictionary* GfxTexDictionaryStreamReadImages(GfxStream* a_pStream);
+GfxTexDictionary* GfxTexDictionaryStreamWriteImages(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream);
+std::uint32_t GfxTexDictionaryStreamGetSizeImages(GfxTexDictionary* a_pDictionary);
+GfxTexture* GfxTextureStreamReadImages(GfxStream* a_pStream);
+GfxTexture* GfxTextureStreamReadImagesHeader(GfxStream* a_pStream, GfxTexDictionary* a_pDictionary);
+GfxTexture* GfxTextureStreamWriteImages(GfxTexture* a_pTexture, GfxStream* a_pStream);
+// The texture chunk's struct and names, making a texture without a raster.
+GfxTexture* GfxTextureStreamReadStruct(GfxStream* a_pStream);
+// An array of a_iCount level images (GfxFree it; destroy the images), filled
+// from the raster when a_bFill; null when a level cannot be locked.
+GfxImage** GfxRasterGetLevelImages(GfxRaster* a_pRaster, std::int32_t a_iCount, bool a_bFill);
 
-// The texture of that name in the current dictionary, with one more
-// reference; else the texture read by name and added to the current
-// dictionary. When it cannot be read, records GfxErrorTextureNotFound (first
-// error wins) and gives null.
-GfxTexture* FindOrReadTexture(const char* a_pName);
+// --- Texture and native dictionary chunks ------------------------------------
 
-// Releases the library's per-level data: every dictionary still alive (with
-// its textures), and the current dictionary.
-void ReleaseLevelGraphicsData();
+GfxTexture* GfxTextureStreamWrite(GfxTexture* a_pTexture, GfxStream* a_pStream);
+GfxTexture* GfxTextureStreamRead(GfxStream* a_pStream);
+std::uint32_t GfxTextureStreamGetSize(const GfxTexture* a_pTexture);
+struct GfxTextureStructWord
+{
+    std::uint32_t m_uFilter;
+    std::uint32_t m_uAddressU;
+    std::uint32_t m_uAddressV;
+};
+GfxTextureStructWord* GfxTextureStreamReadStructWord(GfxStream* a_pStream, GfxTextureStructWord* a_pOut,
+                                                     std::uint32_t* a_puConsumed);
+GfxTexDictionary* GfxTexDictionaryStreamWrite(GfxTexDictionary* a_pDictionary, GfxStream* a_pStream);
+GfxTexDictionary* GfxTexDictionaryStreamRead(GfxStream* a_pStream);
+std::uint32_t GfxTexDictionaryStreamGetSize(GfxTexDictionary* a_pDictionary);
+std::int32_t GfxTextureSetExtensionAlwaysCallback(std::uint32_t a_uId, GfxPluginAlwaysFn a_pfnAlways);
+std::int32_t GfxTextureSetExtensionStreamCallbacks(std::uint32_t a_uId, GfxPluginStreamFn a_pfnRead,
+                                                   GfxPluginStreamFn a_pfnWrite, GfxPluginStreamSizeFn a_pfnSize);
+std::int32_t GfxTexDictionarySetExtensionAlwaysCallback(std::uint32_t a_uId, GfxPluginAlwaysFn a_pfnAlways);
+std::int32_t GfxTexDictionarySetExtensionStreamCallbacks(std::uint32_t a_uId, GfxPluginStreamFn a_pfnRead,
+                                                         GfxPluginStreamFn a_pfnWrite, GfxPluginStreamSizeFn a_pfnSize);
+
+// --- Textures from image files (the default callbacks) -----------------------
+
+GfxTexture* GfxTextureReadDefault(const char* a_pName, const char* a_pMaskName);
+GfxTexture* GfxTextureReadPlain(const char* a_pName, const char* a_pMaskName);
+GfxTexture* GfxTextureReadMipmapped(const char* a_pName, const char* a_pMaskName);
+GfxImage* GfxTextureReadImage(char* a_pName, char* a_pMaskName, std::uint32_t a_uFlags, std::int32_t* a_piWidth,
+                              std::int32_t* a_piHeight, std::int32_t* a_piDepth, std::uint32_t* a_puFormat);
+GfxRaster* GfxMipmapGenerateDefault(GfxRaster* a_pRaster, GfxImage* a_pImage);
+int GfxTextureMipmapNameDefault(char* a_pName, char* a_pMaskName, std::uint8_t a_uLevel, std::uint32_t a_uFlags);
+char GfxTextureMipmapLevelDigit(std::int32_t a_iLevel);
+int GfxImageQuantizeShared(std::uint8_t* a_pPalette, GfxImage* a_pKeep, GfxImage** a_ppImages, std::int32_t a_iCount,
+                           std::int32_t a_iBits);
+int GfxImageQuantize(GfxImage** a_ppImage, std::int32_t a_iBits);
+
+void* GfxTextureModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
+void* GfxTextureModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
