@@ -70,6 +70,12 @@ int oCScriptedInputBridge::IsPressed(int a_iContext, int a_iPosition)
     return it != m_oPressed.end() && it->second ? 255 : 0;
 }
 
+float oCScriptedInputBridge::GetTimeSincePress(int a_iContext, int a_iPosition)
+{
+    const auto it = m_oTimeSincePress.find({a_iContext, a_iPosition});
+    return it == m_oTimeSincePress.end() ? 0.0f : it->second;
+}
+
 void oCScriptedInputBridge::QueueVibration(int a_iMotor, float a_fDuration, float a_fStrength)
 {
     if (m_bPadConnected)

@@ -24,6 +24,7 @@ public:
     bool IsUnavailable(int a_iContext, int a_iPosition) override;
     int GetValue(int a_iContext, int a_iPosition) override;
     int IsPressed(int a_iContext, int a_iPosition) override;
+    float GetTimeSincePress(int a_iContext, int a_iPosition) override;
     // Appended only while a pad is connected.
     void QueueVibration(int a_iMotor, float a_fDuration, float a_fStrength) override;
     void DropVibration() override { m_vVibrations.clear(); }
@@ -32,6 +33,7 @@ public:
     std::map<std::pair<int, int>, int> m_oValues;     // 0-255
     std::map<std::pair<int, int>, bool> m_oPressed;
     std::map<std::pair<int, int>, bool> m_oUnavailable;
+    std::map<std::pair<int, int>, float> m_oTimeSincePress; // seconds
     bool m_bPadConnected = true;
     std::vector<oSVibration> m_vVibrations;
 };

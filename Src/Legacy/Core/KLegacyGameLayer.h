@@ -26,6 +26,10 @@ struct KLegacyGameLayer
     void (*m_pfnLevelChanged)(int a_iValue, int a_iUnused) = nullptr;
     // The engine input the legacy input reads.
     IKInputBridge* m_pInputBridge = nullptr;
+    // Sets vibration motor 0 (right, light) or 1 (left, heavy) of the
+    // engine's first pad state, or of the shared neutral state when no pad
+    // is connected, to a value from 0 to 1.
+    void (*m_pfnSetPadMotor)(int a_iMotor, float a_fValue) = nullptr;
 };
 
 // The one table.
@@ -47,6 +51,8 @@ public:
     virtual int GetValue(int a_iContext, int a_iPosition) = 0;
     // 0 or 255.
     virtual int IsPressed(int a_iContext, int a_iPosition) = 0;
+    // Seconds since the engine action went down or last repeated.
+    virtual float GetTimeSincePress(int a_iContext, int a_iPosition) = 0;
     // Appends a vibration event {start time, motor, duration (-1 until
     // stopped), strength 0-1}; nothing while no pad is connected.
     virtual void QueueVibration(int a_iMotor, float a_fDuration, float a_fStrength) = 0;

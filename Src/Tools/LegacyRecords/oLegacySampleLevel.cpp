@@ -1,5 +1,6 @@
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 
+#include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
@@ -27,7 +28,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     };
     const oSLegacyObjectRecord oLoc{12, 59, {}};
     return {
-        {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)}})},
+        {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
+                                               {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())}})},
         {"LVL001\\LVL01.KWN", oBuildLegacyLevelFile(1, 1, vLevel)},
         {"LVL001\\STR01_01.KWN", oBuildLegacySectorFile(vSector)},
         {"00GLOC.KWN", oBuildLegacyLocFile({oLoc})},

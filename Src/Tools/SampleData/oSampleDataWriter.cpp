@@ -21,7 +21,9 @@
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
 // falling chirp, 16-bit WAV) and "Tones\\hum.ogg" (a looping 110 Hz hum,
 // Ogg Vorbis); the smallest legacy game (the legacy record builder's
-// sample): "GAME.KWN", "LVL001\\LVL01.KWN" with its sector file
+// sample): "GAME.KWN" (with the input module's configuration: two
+// dictionaries, one group, four actions and a two-step combo),
+// "LVL001\\LVL01.KWN" with its sector file
 // "LVL001\\STR01_01.KWN" and the localisation files "00GLOC.KWN" and
 // "LVL001\\00LLOC01.KWN" (the program runs no legacy game yet); and the HID
 // pad model "Input\\PadHidGeneric.ini" (a generic pad with 8-byte reports,

@@ -2,6 +2,7 @@
 #include "Game/World/oCLegacyLifeObject.h"
 #include "Game/World/oCScriptedInputBridge.h"
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KCallRecord.h"
@@ -51,6 +52,13 @@ TEST(oCLegacyLifeObject, TheSampleGameStartsStreamsItsSectorAndStops)
         auto* pLevel = dynamic_cast<CKLevel*>(oGetLegacyYellowPages()->GetLevel());
         ASSERT_NE(nullptr, pLevel);
         EXPECT_EQ(2, pLevel->GetSectorCount());
+        // The game file configured the input module.
+        auto* pInput = dynamic_cast<CKInput*>(pLoop->GetInput());
+        ASSERT_NE(nullptr, pInput);
+        EXPECT_EQ(4, pInput->GetActionCount());
+        EXPECT_EQ(1, pInput->GetComboCount());
+        EXPECT_EQ(1, pInput->FindActionByName("Camera"));
+        EXPECT_EQ(0, pInput->GetActiveBindingColumn());
         // The default game manager tracks the origin, inside box B of the
         // level-wide SAS: sector 1 streams in on the loader thread.
         ASSERT_TRUE(oLife.Frame());

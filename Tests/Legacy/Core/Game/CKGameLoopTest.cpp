@@ -173,7 +173,9 @@ TEST_F(CKGameLoopTest, AbsentOrFailingOptionalModulesAreSkipped)
     ASSERT_TRUE(bStarted);
     CKGameLoop* pLoop = KGetGameLoop();
     EXPECT_EQ(nullptr, pLoop->GetSound());
-    EXPECT_EQ(nullptr, pLoop->GetInput());
+    // The input module is registered: it is there, with the registry.
+    ASSERT_NE(nullptr, pLoop->GetInput());
+    EXPECT_EQ(pLoop->GetInput(), oGetLegacyYellowPages()->GetInputModule());
     EXPECT_EQ(nullptr, oGetLegacyYellowPages()->GetSoundModule());
     Calls();
     EXPECT_TRUE(LegacyFrameStep());

@@ -1,0 +1,177 @@
+#include "Tools/LegacyRecords/oLegacyInputRecords.h"
+
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+
+std::uint32_t oLegacyInputNameHash(const std::string& a_rName)
+{
+    std::uint32_t uHash = 0;
+    for (std::size_t i = 0; i < a_rName.size(); ++i)
+        uHash ^= std::uint32_t(std::uint8_t(a_rName[i])) << (8 * (i % 4));
+    return uHash;
+}
+
+namespace
+{
+void InputRecordsCondition(oCLegacyRecordBuilder& a_rOut, const oSLegacyComboCondition& a_rCondition)
+{
+    a_rOut.U8(a_rCondition.m_uIndex).U8(a_rCondition.m_uThreshold).F32(a_rCondition.m_fDuration);
+}
+
+void InputRecordsCodes(oCLegacyRecordBuilder& a_rOut, const std::vector<std::int32_t>& a_rCodes, int a_iCount,
+                       std::int32_t a_iBase)
+{
+    for (int i = 0; i < a_iCount; ++i)
+        a_rOut.I32(std::size_t(i) < a_rCodes.size() ? a_rCodes[std::size_t(i)] : a_iBase + i);
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacyInputConfigData(const oSLegacyInputConfig& a_rConfig)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U8(a_rConfig.m_uPresent);
+    oOut.U8(a_rConfig.m_uPads).U8(a_rConfig.m_uMice).U8(a_rConfig.m_uKeyboards);
+    oOut.U8(a_rConfig.m_uPadOptionA).U8(a_rConfig.m_uVibrationAllowed).U8(a_rConfig.m_uPadOptionB);
+    oOut.U8(std::uint8_t(a_rConfig.m_vDictionaries.size()));
+    for (const std::string& rName : a_rConfig.m_vDictionaries)
+        oOut.U32(oLegacyInputNameHash(rName));
+    oOut.U8(a_rConfig.m_uGroups);
+    for (int g = 0; g < a_rConfig.m_uGroups; ++g)
+        oOut.U8(std::size_t(g) < a_rConfig.m_vGroupActions.size()
+                    ? std::uint8_t(a_rConfig.m_vGroupActions[std::size_t(g)].size())
+                    : 0);
+
+    int iMappings = 0, iBinary = 0, iThreshold = 0, iAnalog = 0;
+    for (const oSLegacyInputAction& rAction : a_rConfig.m_vActions)
+    {
+        bool bBound = false;
+        for (const oSLegacyInputBinding& rBinding : rAction.m_aBindings)
+            bBound = bBound || rBinding.m_uType <= 2;
+        iMappings += bBound;
+        iBinary += rAction.m_uFilterKind == 0;
+        iThreshold += rAction.m_uFilterKind == 1 && rAction.m_uStates >= 1 && rAction.m_uStates <= 4;
+        iAnalog += rAction.m_uFilterKind == 2;
+    }
+    auto Pick = [](int a_iOverride, int a_iComputed) { return a_iOverride >= 0 ? a_iOverride : a_iComputed; };
+    oOut.U32(std::uint32_t(Pick(a_rConfig.m_iMappingCount, iMappings)));
+    oOut.U8(std::uint8_t(Pick(a_rConfig.m_iBinaryCount, iBinary)));
+    oOut.U8(std::uint8_t(Pick(a_rConfig.m_iThresholdCount, iThreshold)));
+    oOut.U8(std::uint8_t(Pick(a_rConfig.m_iAnalogCount, iAnalog)));
+    oOut.U8(std::uint8_t(a_rConfig.m_vActions.size()));
+    for (const oSLegacyInputAction& rAction : a_rConfig.m_vActions)
+    {
+        for (const oSLegacyInputBinding& rBinding : rAction.m_aBindings)
+            oOut.U8(rBinding.m_uType).U8(rBinding.m_uEntry).U8(rBinding.m_uDevice);
+        oOut.U8(rAction.m_uFilterKind);
+        if (rAction.m_uFilterKind == 0 || rAction.m_uFilterKind == 2)
+            oOut.Bytes(rAction.m_vParameters);
+        else if (rAction.m_uFilterKind == 1)
+        {
+            const int iStates = rAction.m_uStates;
+            oOut.U8(rAction.m_uStates);
+            auto At = [](const std::vector<std::uint8_t>& a_rValues, int a_i) {
+                return std::size_t(a_i) < a_rValues.size() ? a_rValues[std::size_t(a_i)] : std::uint8_t(0);
+            };
+            for (int i = 0; i + 1 < iStates; ++i)
+                oOut.U8(At(rAction.m_vThresholds, i)).U8(At(rAction.m_vOutputs, i));
+            if (iStates > 1)
+                oOut.U8(At(rAction.m_vOutputs, iStates - 1));
+        }
+        oOut.U8(rAction.m_uContinuous);
+    }
+
+    oOut.U8(a_rConfig.m_uCombosEnabled);
+    for (int g = 0; g < a_rConfig.m_uGroups; ++g)
+        oOut.U8(std::size_t(g) < a_rConfig.m_vGroupCombos.size()
+                    ? std::uint8_t(a_rConfig.m_vGroupCombos[std::size_t(g)].size())
+                    : 0);
+    int iConditions = 0, iTransitions = 0;
+    for (const oSLegacyCombo& rCombo : a_rConfig.m_vCombos)
+    {
+        iTransitions += int(rCombo.m_vSteps.size());
+        for (const oSLegacyComboStep& rStep : rCombo.m_vSteps)
+            iConditions += int(rStep.m_vRequired.size() + rStep.m_vForbidden.size());
+    }
+    oOut.U8(std::uint8_t(a_rConfig.m_vCombos.size()));
+    oOut.U8(std::uint8_t(Pick(a_rConfig.m_iConditionCount, iConditions)));
+    oOut.U8(std::uint8_t(Pick(a_rConfig.m_iTransitionCount, iTransitions)));
+    for (const oSLegacyCombo& rCombo : a_rConfig.m_vCombos)
+    {
+        oOut.U8(std::uint8_t(rCombo.m_vSteps.size())).F32(rCombo.m_fWindow);
+        for (const oSLegacyComboStep& rStep : rCombo.m_vSteps)
+        {
+            oOut.U8(std::uint8_t(rStep.m_vRequired.size())).U8(std::uint8_t(rStep.m_vForbidden.size()));
+            for (const oSLegacyComboCondition& rCondition : rStep.m_vRequired)
+                InputRecordsCondition(oOut, rCondition);
+            for (const oSLegacyComboCondition& rCondition : rStep.m_vForbidden)
+                InputRecordsCondition(oOut, rCondition);
+        }
+    }
+
+    for (std::size_t d = 0; d < a_rConfig.m_vDictionaries.size(); ++d)
+        for (int g = 0; g < a_rConfig.m_uGroups; ++g)
+        {
+            std::pair<std::uint8_t, std::uint8_t> oCell{0, 0};
+            if (d < a_rConfig.m_vCells.size() && std::size_t(g) < a_rConfig.m_vCells[d].size())
+                oCell = a_rConfig.m_vCells[d][std::size_t(g)];
+            oOut.U8(oCell.first).U8(oCell.second);
+        }
+    for (int g = 0; g < a_rConfig.m_uGroups; ++g)
+    {
+        if (std::size_t(g) < a_rConfig.m_vGroupActions.size())
+            oOut.Bytes(a_rConfig.m_vGroupActions[std::size_t(g)]);
+        if (std::size_t(g) < a_rConfig.m_vGroupCombos.size())
+            oOut.Bytes(a_rConfig.m_vGroupCombos[std::size_t(g)]);
+    }
+    InputRecordsCodes(oOut, a_rConfig.m_vPadCodes, 24, 0x1000);
+    InputRecordsCodes(oOut, a_rConfig.m_vMouseCodes, 14, 0x2000);
+    InputRecordsCodes(oOut, a_rConfig.m_vKeyboardCodes, 144, 0x3000);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyInputBindingsData(const std::vector<oSLegacyInputBinding>& a_rBindings)
+{
+    oCLegacyRecordBuilder oOut;
+    for (const oSLegacyInputBinding& rBinding : a_rBindings)
+        oOut.U8(rBinding.m_uDevice).U8(rBinding.m_uEntry).U32(rBinding.m_uType);
+    return oOut.Take();
+}
+
+oSLegacyInputConfig oLegacySampleInputConfig()
+{
+    oSLegacyInputConfig oConfig;
+    oConfig.m_vDictionaries = {"Torvik Trio", "Camera"};
+    oConfig.m_uGroups = 1;
+
+    oSLegacyInputAction oJump; // released after a press: one pulse
+    oJump.m_aBindings[0] = {1, 56, 0};
+    oJump.m_uFilterKind = 0;
+    oJump.m_vParameters = {0, 0, 255, 1};
+    oJump.m_uContinuous = 1;
+    oSLegacyInputAction oRun; // four levels of a stick
+    oRun.m_aBindings[0] = {0, 1, 0};
+    oRun.m_uFilterKind = 1;
+    oRun.m_uStates = 4;
+    oRun.m_vThresholds = {64, 128, 192};
+    oRun.m_vOutputs = {0, 1, 2, 3};
+    oRun.m_uContinuous = 1;
+    oSLegacyInputAction oLook; // analog with a dead zone
+    oLook.m_aBindings[0] = {0, 0, 0};
+    oLook.m_uFilterKind = 2;
+    oLook.m_vParameters = {16};
+    oLook.m_uContinuous = 1;
+    oSLegacyInputAction oMenu; // no filter, no binding
+    oConfig.m_vActions = {oJump, oRun, oLook, oMenu};
+
+    oSLegacyCombo oCombo;
+    oCombo.m_fWindow = 0.5f;
+    oCombo.m_vSteps.push_back({{{0, 255, 0.0f}}, {}});
+    oCombo.m_vSteps.push_back({{{1, 2, 0.0f}}, {{3, 1, 0.0f}}});
+    oConfig.m_vCombos = {oCombo};
+
+    // "Torvik Trio": the first three actions and the combo; "Camera": the
+    // fourth action.
+    oConfig.m_vCells = {{{3, 1}}, {{1, 0}}};
+    oConfig.m_vGroupActions = {{0, 1, 2, 3}};
+    oConfig.m_vGroupCombos = {{0}};
+    return oConfig;
+}
