@@ -542,7 +542,8 @@ bool GfxFsIsAbsolutePath(const char* a_pPath)
 {
     if (!a_pPath)
         return false;
-    if (a_pPath[0] == '\\')
+    // A leading separator of either form: the host's absolute paths start with "/".
+    if (a_pPath[0] == '\\' || a_pPath[0] == '/')
         return true;
     const char c = a_pPath[0];
     return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && a_pPath[1] == ':';

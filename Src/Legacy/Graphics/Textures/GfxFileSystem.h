@@ -194,7 +194,7 @@ void GfxFsNotifyCompletion(GfxFsFile* a_pFile);
 std::uint64_t GfxFsGetPosition(const GfxFsFile* a_pFile);
 void* GfxFsGetUserData(const GfxFsFile* a_pFile);
 void GfxFsSetUserData(GfxFsFile* a_pFile, void* a_pData);
-// True for "\..." and "<letter>:...".
+// True for "\...", "/..." (the host's absolute paths) and "<letter>:...".
 bool GfxFsIsAbsolutePath(const char* a_pPath);
 // The local time as "Www Mmm dd hh:mm:ss yyyy\n", or null when it does not fit.
 char* GfxFsGetTimeText(char* a_pBuffer, std::int32_t a_iSize);
