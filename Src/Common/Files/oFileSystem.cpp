@@ -416,6 +416,17 @@ bool oCopyFile(bool a_bOverwrite, oSStringRef a_From, oSStringRef a_To)
     return oPlatformCopyFile(sFrom.c_str(), sTo.c_str(), a_bOverwrite);
 }
 
+bool oCopyFileStamped(oSStringRef a_From, oSStringRef a_To)
+{
+    std::string sFrom = System(a_From), sTo = System(a_To);
+    oSPlatformFileStatus oStatus;
+    if (oPlatformGetStatus(sTo.c_str(), oStatus) && !oStatus.m_bFolder && oStatus.m_bReadOnly &&
+        !oPlatformSetReadOnly(sTo.c_str(), false))
+        return false;
+    return oPlatformCopyFile(sFrom.c_str(), sTo.c_str(), true) &&
+           oPlatformSetModifiedTime(sTo.c_str(), static_cast<int64_t>(std::time(nullptr)));
+}
+
 bool oCopyFolder(oSStringRef a_From, oSStringRef a_To)
 {
     std::string sFrom = System(a_From), sTo = System(a_To);

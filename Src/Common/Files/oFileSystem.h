@@ -86,6 +86,11 @@ bool oGetFileSizeWide(oSStringRef a_Path, int32_t* a_piOut);
 // Copies one file (with its last-write time); without a_bOverwrite an
 // existing target makes it fail.
 bool oCopyFile(bool a_bOverwrite, oSStringRef a_From, oSStringRef a_To);
+// Copies a file over a_To (an existing target is replaced, a read-only one
+// made writable first) and stamps the copy with the current time as its
+// last-write time, so that up-to-date tests see it as new. False when the
+// source cannot be copied or the copy cannot be stamped.
+bool oCopyFileStamped(oSStringRef a_From, oSStringRef a_To);
 // Copies a folder tree; symbolic links are copied as links.
 bool oCopyFolder(oSStringRef a_From, oSStringRef a_To);
 // Moves a file or folder; fails when the target exists.

@@ -94,6 +94,7 @@ bool oCFModModule::GetMemoryStats(int32_t* a_piCurrent, int32_t* a_piMax, bool a
 }
 
 void oCFModModule::SetBankReloadHook(oFnReloadBanks a_pfnHook) { s_pfnAudioReloadBanks = a_pfnHook; }
+oCFModModule::oFnReloadBanks oCFModModule::GetBankReloadHook() { return s_pfnAudioReloadBanks; }
 
 bool oCFModModule::IsVersionSupported() const
 {

@@ -206,6 +206,7 @@ public:
     // (and its events) after the module unloaded all banks. Null: nothing.
     using oFnReloadBanks = void (*)(oCFModModule& a_rModule);
     static void SetBankReloadHook(oFnReloadBanks a_pfnHook);
+    static oFnReloadBanks GetBankReloadHook();
 
     // --- state
     bool Refuses() const { return m_bSilent || m_bNoDriver || m_pCore == nullptr; }

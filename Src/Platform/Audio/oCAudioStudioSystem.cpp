@@ -198,6 +198,31 @@ oEAudioResult oCAudioEventDescription::GetParameterCount(int32_t* a_piCount) con
     return oEAudioResult::Ok;
 }
 
+oEAudioResult oCAudioEventDescription::GetParameterDescriptionByIndex(int32_t a_iIndex,
+                                                                     oSAudioParameterDescription* a_pOut) const
+{
+    const auto& rParameters = m_oDefinition.m_aParameters;
+    if (a_pOut == nullptr || a_iIndex < 0 || static_cast<size_t>(a_iIndex) >= rParameters.size())
+        return oEAudioResult::InvalidParam;
+    const oSAudioBankParameter& r = rParameters[static_cast<size_t>(a_iIndex)];
+    *a_pOut = {r.m_sName.c_str(), r.m_fMin, r.m_fMax, r.m_fDefault};
+    return oEAudioResult::Ok;
+}
+
+oEAudioResult oCAudioEventDescription::GetParameterDescriptionByName(const char* a_pName,
+                                                                    oSAudioParameterDescription* a_pOut) const
+{
+    if (a_pName == nullptr || a_pOut == nullptr)
+        return oEAudioResult::InvalidParam;
+    for (const oSAudioBankParameter& r : m_oDefinition.m_aParameters)
+        if (oStudioSameText(r.m_sName, a_pName))
+        {
+            *a_pOut = {r.m_sName.c_str(), r.m_fMin, r.m_fMax, r.m_fDefault};
+            return oEAudioResult::Ok;
+        }
+    return oEAudioResult::NotFound;
+}
+
 oEAudioResult oCAudioEventDescription::CreateInstance(oCAudioEventInstance** a_ppInstance)
 {
     if (a_ppInstance == nullptr)
@@ -364,6 +389,33 @@ oEAudioResult oCAudioEventInstance::GetVolume(float* a_pfVolume, float* a_pfFina
     return oEAudioResult::Ok;
 }
 
+oEAudioResult oCAudioEventInstance::SetProperty(int32_t a_iIndex, float a_fValue)
+{
+    if (!std::isfinite(a_fValue))
+        return oEAudioResult::InvalidParam;
+    const float fValue = std::min(a_fValue, kfAudioBankMaxDistance);
+    if (a_iIndex == kiAudioEventPropertyMinimumDistance)
+        m_fMinDistance = fValue;
+    else if (a_iIndex == kiAudioEventPropertyMaximumDistance)
+        m_fMaxDistance = fValue;
+    else
+        return oEAudioResult::InvalidParam;
+    return oEAudioResult::Ok;
+}
+
+oEAudioResult oCAudioEventInstance::GetProperty(int32_t a_iIndex, float* a_pfValue) const
+{
+    if (a_pfValue == nullptr)
+        return oEAudioResult::InvalidParam;
+    if (a_iIndex == kiAudioEventPropertyMinimumDistance)
+        *a_pfValue = m_fMinDistance;
+    else if (a_iIndex == kiAudioEventPropertyMaximumDistance)
+        *a_pfValue = m_fMaxDistance;
+    else
+        return oEAudioResult::InvalidParam;
+    return oEAudioResult::Ok;
+}
+
 oEAudioResult oCAudioEventInstance::SetPitch(float a_fPitch)
 {
     if (!std::isfinite(a_fPitch) || a_fPitch < 0.0f)
@@ -515,7 +567,8 @@ void oCAudioEventInstance::Apply(uint64_t a_uFramesSinceLastUpdate)
         if (rDefinition.m_b3d)
         {
             o.Set3dAttributes(&m_oAttributes.m_vPosition, &m_oAttributes.m_vVelocity);
-            o.Set3dMinMaxDistance(rDefinition.m_fMinDistance, rDefinition.m_fMaxDistance);
+            o.Set3dMinMaxDistance(m_fMinDistance >= 0.0f ? m_fMinDistance : rDefinition.m_fMinDistance,
+                                  m_fMaxDistance >= 0.0f ? m_fMaxDistance : rDefinition.m_fMaxDistance);
         }
     }
 }

@@ -31,6 +31,14 @@ enum class oEAudioPlaybackState : int32_t
     Stopping = 4,
 };
 
+// Instance properties: the minimum and maximum distance of a 3D instance
+// (a negative value, the default, keeps the description's).
+enum : int32_t
+{
+    kiAudioEventPropertyMinimumDistance = 3,
+    kiAudioEventPropertyMaximumDistance = 4,
+};
+
 enum class oEAudioStopMode : int32_t
 {
     AllowFadeOut = 0,
@@ -100,6 +108,16 @@ private:
     std::vector<oCAudioEventDescription*> m_apEvents;
 };
 
+// One parameter of an event as its bank declares it; the name lives as long
+// as the description.
+struct oSAudioParameterDescription
+{
+    const char* m_pName = nullptr;
+    float m_fMinimum = 0.0f;
+    float m_fMaximum = 0.0f;
+    float m_fDefault = 0.0f;
+};
+
 // An event as a bank declares it.
 class oCAudioEventDescription
 {
@@ -111,6 +129,10 @@ public:
     // The longest of its sounds in milliseconds; 0 when one of them loops.
     oEAudioResult GetLength(int32_t* a_piMilliseconds) const;
     oEAudioResult GetParameterCount(int32_t* a_piCount) const;
+    // InvalidParam for an index out of range.
+    oEAudioResult GetParameterDescriptionByIndex(int32_t a_iIndex, oSAudioParameterDescription* a_pOut) const;
+    // Names compare without case, as the instance's parameter calls do; NotFound.
+    oEAudioResult GetParameterDescriptionByName(const char* a_pName, oSAudioParameterDescription* a_pOut) const;
     oEAudioResult CreateInstance(oCAudioEventInstance** a_ppInstance);
     oEAudioResult GetInstanceCount(int32_t* a_piCount) const;
     oEAudioResult ReleaseAllInstances();
@@ -147,6 +169,10 @@ public:
     // is accepted).
     oEAudioResult SetParameterByName(const char* a_pName, float a_fValue, bool a_bIgnoreSeekSpeed = false);
     oEAudioResult GetParameterByName(const char* a_pName, float* a_pfValue, float* a_pfFinalValue = nullptr) const;
+    // The distance properties only (InvalidParam for another index or a
+    // value that is not finite); they act on 3D events.
+    oEAudioResult SetProperty(int32_t a_iIndex, float a_fValue);
+    oEAudioResult GetProperty(int32_t a_iIndex, float* a_pfValue) const;
     oEAudioResult SetTimelinePosition(int32_t a_iMilliseconds);
     oEAudioResult GetTimelinePosition(int32_t* a_piMilliseconds) const;
     oEAudioResult Set3dAttributes(const oSAudio3dAttributes* a_pAttributes);
@@ -175,6 +201,8 @@ private:
     float m_fVolume = 1.0f;
     float m_fPitch = 1.0f;
     std::vector<float> m_afParameters;
+    float m_fMinDistance = -1.0f; // negative: the description's
+    float m_fMaxDistance = -1.0f;
     uint64_t m_uTimelineFrames = 0;
     oSAudio3dAttributes m_oAttributes;
     oFnAudioEventCallback m_pfnCallback = nullptr;

@@ -120,6 +120,7 @@ TEST(AudioModule, LanguageCodesAndSwitch)
     oSAudioModuleTestScope oScope("language", "");
     static int s_iReloads = 0;
     s_iReloads = 0;
+    const oCFModModule::oFnReloadBanks pfnOldHook = oCFModModule::GetBankReloadHook();
     oCFModModule::SetBankReloadHook([](oCFModModule&) { ++s_iReloads; });
     oCFModModule oModule;
     oModule.SetEngineSettingsFile(oScope.m_oSettings);
@@ -137,7 +138,7 @@ TEST(AudioModule, LanguageCodesAndSwitch)
     EXPECT_EQ(s_iReloads, 2);
     oModule.SetLanguage(3);
     EXPECT_EQ(s_iReloads, 2);
-    oCFModModule::SetBankReloadHook(nullptr);
+    oCFModModule::SetBankReloadHook(pfnOldHook);
     oModule.Shutdown();
 }
 

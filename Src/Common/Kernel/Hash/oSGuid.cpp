@@ -1,5 +1,7 @@
 #include "Common/Kernel/Hash/oSGuid.h"
 
+#include "Common/Kernel/Serialize/oISerializer.h"
+
 #include <cstdio>
 #include <cstring>
 #include <sys/random.h>
@@ -37,6 +39,31 @@ void oSGuid::GetWords(uint32_t a_auWords[4]) const
     for (int i = 0; i < 4; ++i)
         a_auWords[i] = static_cast<uint32_t>(auBytes[i * 4]) | static_cast<uint32_t>(auBytes[i * 4 + 1]) << 8 |
                        static_cast<uint32_t>(auBytes[i * 4 + 2]) << 16 | static_cast<uint32_t>(auBytes[i * 4 + 3]) << 24;
+}
+
+void oSGuid::SetWords(const uint32_t a_auWords[4])
+{
+    uint8_t auBytes[16];
+    for (int i = 0; i < 16; ++i)
+        auBytes[i] = static_cast<uint8_t>(a_auWords[i / 4] >> (8 * (i % 4)));
+    m_uData1 = uint32_t(auBytes[0]) | uint32_t(auBytes[1]) << 8 | uint32_t(auBytes[2]) << 16 | uint32_t(auBytes[3]) << 24;
+    m_uData2 = static_cast<uint16_t>(auBytes[4] | auBytes[5] << 8);
+    m_uData3 = static_cast<uint16_t>(auBytes[6] | auBytes[7] << 8);
+    for (int i = 0; i < 8; ++i)
+        m_auData4[i] = auBytes[8 + i];
+}
+
+bool oSerializeGuid(oISerializer& a_rSerializer, oSGuid& a_rGuid)
+{
+    static const char* const s_apGuidKeys[4] = {"m_u32Val1", "m_u32Val2", "m_u32Val3", "m_u32Val4"};
+    uint32_t auWords[4];
+    a_rGuid.GetWords(auWords);
+    for (int i = 0; i < 4; ++i)
+        if (!a_rSerializer.SerializeUInt32(&auWords[i], s_apGuidKeys[i]))
+            return false;
+    if (!a_rSerializer.IsWriting())
+        a_rGuid.SetWords(auWords);
+    return true;
 }
 
 bool oSGuid::IsNull() const

@@ -23,6 +23,8 @@ struct oSGuid
 
     // The value as four little-endian 32-bit words.
     void GetWords(uint32_t a_auWords[4]) const;
+    // The inverse of GetWords.
+    void SetWords(const uint32_t a_auWords[4]);
 
     // Reads the braces form "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}" (hex
     // digits of either case). True when all 11 fields were read; fields that
@@ -37,6 +39,12 @@ struct oSGuid
     void ToText(char a_acText[BracesTextLength + 1], bool a_bWords = false) const;
 };
 static_assert(sizeof(oSGuid) == 16, "oSGuid is the 16-byte Windows layout");
+
+class oISerializer;
+// The saved form of a GUID: its four words (GetWords) as unsigned 32-bit
+// values named "m_u32Val1" to "m_u32Val4". Stops with false at the first
+// value that fails; a read changes the GUID only when all four were read.
+bool oSerializeGuid(oISerializer& a_rSerializer, oSGuid& a_rGuid);
 
 // Placeholder routine for GUID arguments: the braces form, or the words form
 // when the format spec starts with 'b' ("{0:b}").

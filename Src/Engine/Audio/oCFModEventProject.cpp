@@ -1,0 +1,483 @@
+#include "Engine/Audio/oCFModEventProject.h"
+
+#include "Common/Files/oCFileTextStream.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oResourceRoot.h"
+#include "Common/Files/oSArchiveEntry.h"
+#include "Engine/Audio/oCFModEvent.h"
+#include "Engine/Audio/oCFModModule.h"
+#include "Engine/Resources/oResourceFileFilter.h"
+#include "Platform/Files/oPlatformFileSystem.h"
+#include "Platform/Files/oPlatformPath.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCFModEventProject, oCFModEventProject::kuClassId, oIResource, oEMetaRoute::Virtual)
+
+namespace
+{
+oCTLibrary<oCFModEventProject> s_oFModProjectLibrary;
+oCTGlobalResourceRef<oCFModEventProject> s_oFModMainBankSet(oSStringRef("Audio"), oSStringRef("Bank\\Korvel1.bankset"));
+
+std::string_view oFModProjectView(const oCString& a_s) { return std::string_view(a_s.GetText(), a_s.Length()); }
+
+void oFModProjectReplaceAll(std::string& a_s, std::string_view a_Old, std::string_view a_New)
+{
+    if (a_Old.empty())
+        return;
+    for (size_t u = a_s.find(a_Old); u != std::string::npos; u = a_s.find(a_Old, u + a_New.size()))
+        a_s.replace(u, a_Old.size(), a_New);
+}
+
+// The bank path of a "B=" line: folder + name with '/' made '\\', doubled
+// backslashes collapsed, "[LOC]" and "[PLATFORM]" replaced.
+std::string oFModProjectBankPath(std::string_view a_Folder, std::string_view a_Name, const char* a_pCode)
+{
+    std::string s(a_Folder);
+    s.append(a_Name);
+    for (char& c : s)
+        if (c == '/')
+            c = '\\';
+    std::string sCollapsed;
+    sCollapsed.reserve(s.size());
+    for (char c : s)
+        if (c != '\\' || sCollapsed.empty() || sCollapsed.back() != '\\')
+            sCollapsed.push_back(c);
+    oFModProjectReplaceAll(sCollapsed, "[LOC]", a_pCode);
+    oFModProjectReplaceAll(sCollapsed, "[PLATFORM]", "Win32");
+    return sCollapsed;
+}
+
+// The folder part of a path, up to its last separator (either kind).
+std::string_view oFModProjectFolder(std::string_view a_Path)
+{
+    const size_t u = a_Path.find_last_of("\\/");
+    return u == std::string_view::npos ? std::string_view() : a_Path.substr(0, u + 1);
+}
+
+// The bank file a bank-set line names, as the file layer opens it, when it
+// lies under the resource root; false for any other.
+bool oFModProjectBankUnderRoot(std::string_view a_Folder, std::string_view a_Name, const char* a_pCode,
+                               oCString& a_sOut)
+{
+    const oCString& rRoot = oGetResourceRootPath();
+    std::string sRoot, sFolder;
+    if (rRoot.IsEmpty() || a_Folder.empty() ||
+        !oPlatformResolvePath(oPlatformNativePath(oFModProjectView(rRoot)), sRoot) ||
+        !oPlatformResolvePath(oPlatformNativePath(a_Folder), sFolder))
+        return false;
+    if (sRoot.back() != '/')
+        sRoot += '/';
+    sFolder += '/';
+    if (sFolder.compare(0, sRoot.size(), sRoot) != 0)
+        return false;
+    const std::string sRelative = oFModProjectBankPath(std::string_view(sFolder).substr(sRoot.size()), a_Name, a_pCode);
+    return oResolvePathUnderRoot(oSStringRef(rRoot), oSStringRef(sRelative.c_str()), a_sOut);
+}
+
+const char* oFModProjectLanguageCode()
+{
+    const oIAudioModule* pModule = oIAudioModule::GetInstance();
+    return pModule != nullptr ? pModule->GetLanguageCode() : oIAudioModule::GetLanguageCode(oIAudioModule::kiNoLanguage);
+}
+
+int32_t oFModProjectLanguage()
+{
+    const oIAudioModule* pModule = oIAudioModule::GetInstance();
+    return pModule != nullptr ? pModule->GetLanguage() : oIAudioModule::kiNoLanguage;
+}
+
+// The layer's reload hook: the module unloaded every bank already.
+void oFModProjectReloadHook(oCFModModule&) { oReloadFModBankSets(); }
+const bool s_bFModProjectHookSet = (oCFModModule::SetBankReloadHook(&oFModProjectReloadHook), true);
+} // namespace
+
+oCAudioStudioSystem* oGetFModStudioSystem()
+{
+    oCFModModule* pModule = dynamic_cast<oCFModModule*>(oIAudioModule::GetInstance());
+    return pModule != nullptr && !pModule->Refuses() ? pModule->GetStudioSystem() : nullptr;
+}
+
+oCTLibrary<oCFModEventProject>& oGetFModEventProjectLibrary() { return s_oFModProjectLibrary; }
+
+oCTGlobalResourceRef<oCFModEventProject>& oCFModEventProject::GetMainBankSet() { return s_oFModMainBankSet; }
+
+oCTVector<oCFModEventProject::oSDelegate>& oCFModEventProject::GetUnloadList()
+{
+    static oCTVector<oSDelegate> s_vList;
+    return s_vList;
+}
+
+oCTVector<oCFModEventProject::oSDelegate>& oCFModEventProject::GetLoadedList()
+{
+    static oCTVector<oSDelegate> s_vList;
+    return s_vList;
+}
+
+void oCFModEventProject::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("FMod Studio Bank set"));
+    oSetResourceFileFilter(a_pClass, oSStringRef("*.bankset"));
+}
+
+oCFModEventProject::~oCFModEventProject()
+{
+    if (m_pStudio != nullptr || m_vpBanks.Count() != 0 || !m_aoPools[0].m_lNodes.IsEmpty() ||
+        !m_aoPools[1].m_lNodes.IsEmpty())
+        Unload();
+    // Events still listed let go of a set that is going away.
+    while (oCFModEvent* pEvent = m_lEvents.IsEmpty() ? nullptr : m_lEvents.GetFirst())
+        pEvent->Unload();
+}
+
+void oCFModEventProject::Call(const oCTVector<oSDelegate>& a_rList, oCFModEventProject* a_pProject)
+{
+    // A delegate may change the list: walk a copy.
+    const oCTVector<oSDelegate> vList = a_rList;
+    for (uint32_t i = 0; i < vList.Count(); ++i)
+        if (vList[i].m_pfnFunction != nullptr)
+            vList[i].m_pfnFunction(vList[i].m_pObject, a_pProject);
+}
+
+bool oCFModEventProject::LoadContent() { return ReadFile(GetFilePath()); }
+
+bool oCFModEventProject::LoadCooked(const oCString&) { return ReadFile(GetFilePath()); }
+
+void oCFModEventProject::ResetContent()
+{
+    Unload();
+    oIResource::ResetContent();
+}
+
+oCString oCFModEventProject::GetFilePath() const
+{
+    oCString sPath;
+    if (!GetResourceRef().IsEmpty())
+        GetResourceRef().GetFullPath(sPath);
+    if (sPath.IsEmpty() && m_pEntry != nullptr)
+        sPath = m_pEntry->m_sSourcePath;
+    if (sPath.Length() >= 4 && std::strcmp(sPath.GetText() + sPath.Length() - 4, ".fev") == 0)
+        sPath.Append(oSStringRef(".bankset"));
+    return sPath;
+}
+
+void oCFModEventProject::SetLocSymbol(const char* a_pSymbol)
+{
+    const std::string sSymbol(a_pSymbol);
+    std::string sBare;
+    for (char c : sSymbol)
+        if (c != '_')
+            sBare.push_back(c);
+    m_sLocSymbol = oCString(sSymbol.c_str());
+    m_sBareSymbol = oCString(sBare.c_str());
+    m_sSymbolPrefix = oCString(!sSymbol.empty() && sSymbol.front() == '_' ? "_" : "");
+    m_sSymbolSuffix = oCString(!sSymbol.empty() && sSymbol.back() == '_' ? "_" : "");
+}
+
+bool oCFModEventProject::ReadFile(const oCString& a_sPath)
+{
+    bool bRead = false;
+    oCAudioStudioSystem* pStudio = oGetFModStudioSystem();
+    oCFileTextStream oFile;
+    char acLine[kiMaxLineLength];
+    if (pStudio != nullptr && !a_sPath.IsEmpty() && oFileExists(oSStringRef(a_sPath)) && oFile.Open(a_sPath.GetText()) &&
+        oFile.ReadLine(acLine, kiMaxLineLength) >= 0 && std::strcmp(acLine, "[BANKSET]") == 0)
+    {
+        bRead = true;
+        const char* pCode = oFModProjectLanguageCode();
+        const std::string_view sFolder = oFModProjectFolder(oFModProjectView(a_sPath));
+        while (!oFile.IsEof())
+        {
+            const int iLength = oFile.ReadLine(acLine, kiMaxLineLength);
+            if (iLength < 0)
+            {
+                // Too long or unreadable: the rest of a long line is skipped.
+                if (oFile.IsEof())
+                    break;
+                int iRest = 0;
+                while ((iRest = oFile.ReadLine(acLine, kiMaxLineLength)) < 0 && !oFile.IsEof())
+                {
+                }
+                continue;
+            }
+            if (std::strncmp(acLine, "B=", 2) == 0)
+            {
+                oCString sBank;
+                if (!oFModProjectBankUnderRoot(sFolder, acLine + 2, pCode, sBank))
+                {
+                    oCFModModule::CheckResult(oEAudioResult::FileNotFound);
+                    continue;
+                }
+                oCAudioBank* pBank = nullptr;
+                if (!oCFModModule::CheckResult(pStudio->LoadBankFile(sBank.GetText(), 0, &pBank)) || pBank == nullptr)
+                    continue;
+                m_pStudio = pStudio;
+                m_vpBanks.Add(pBank);
+                oCAudioBus* apBuses[kiMaxBusesPerBank];
+                int32_t iBuses = 0;
+                if (pBank->GetBusList(apBuses, kiMaxBusesPerBank, &iBuses) == oEAudioResult::Ok)
+                    for (int32_t i = 0; i < iBuses; ++i)
+                        m_vpBuses.Add(apBuses[i]);
+            }
+            else if (std::strncmp(acLine, "LOCSYMBOL=", 10) == 0)
+                SetLocSymbol(acLine + 10);
+        }
+    }
+    oFile.Close();
+    Call(GetLoadedList(), this);
+    return bRead;
+}
+
+void oCFModEventProject::EmptyPools()
+{
+    for (oSFModInstancePool& rPool : m_aoPools)
+    {
+        // Stopping may release a holder, which unlinks its node: take the
+        // next node before touching the current one.
+        oSFModPooledInstance* pNode = rPool.m_lNodes.IsEmpty() ? nullptr : rPool.m_lNodes.GetFirst();
+        while (pNode != nullptr)
+        {
+            oSFModPooledInstance* pNext = pNode->GetNext();
+            if (pNext == oListEnd<oSFModPooledInstance>())
+                pNext = nullptr;
+            oSFModEventInstance& rHolder = pNode->m_oHolder;
+            if (rHolder.m_pInstance != nullptr)
+            {
+                rHolder.m_pInstance->Stop(oEAudioStopMode::Immediate);
+                if (!rHolder.m_bManual)
+                {
+                    rHolder.m_pInstance->SetCallback(nullptr, 0);
+                    rHolder.Release(); // gives the node back
+                }
+            }
+            pNode = pNext;
+        }
+        while (!rPool.m_lNodes.IsEmpty())
+        {
+            oSFModPooledInstance* pLeft = rPool.m_lNodes.GetFirst();
+            oUnlinkListNode(rPool.m_lNodes, pLeft);
+            pLeft->~oSFModPooledInstance();
+            oNodePoolRelease(rPool.m_oAllocator.m_pPool, pLeft);
+        }
+    }
+}
+
+void oCFModEventProject::Unload()
+{
+    Call(GetUnloadList(), this);
+    EmptyPools();
+    // Only this set's banks: other bank sets keep theirs (and their events).
+    for (uint32_t i = 0; i < m_vpBanks.Count(); ++i)
+        m_vpBanks[i]->Unload();
+    m_vpBanks.Clear();
+    m_vpBuses.Clear();
+    m_pStudio = nullptr;
+}
+
+bool oCFModEventProject::Reload()
+{
+    Call(GetUnloadList(), this);
+    m_pStudio = nullptr;
+    // The language switch unloaded every bank: the old handles are dead.
+    m_vpBanks.Clear();
+    m_vpBuses.Clear();
+    return ReadFile(GetFilePath());
+}
+
+void oCFModEventProject::ReloadEvents()
+{
+    oCTVector<oCFModEvent*> vStack;
+    while (!m_lEvents.IsEmpty())
+    {
+        oCFModEvent* pEvent = m_lEvents.GetFirst();
+        pEvent->Unload();
+        vStack.Add(pEvent);
+        if (pEvent->GetList() == &m_lEvents)
+            break; // an event that cannot leave the list would never end the loop
+    }
+    for (uint32_t i = vStack.Count(); i-- > 0;)
+        vStack[i]->Load();
+}
+
+void oReloadFModBankSets()
+{
+    oCTVector<oCFModEventProject*> vProjects;
+    for (oIResource* pResource : s_oFModProjectLibrary.GetLoaded())
+        vProjects.Add(static_cast<oCFModEventProject*>(pResource));
+    for (oCFModEventProject* pProject : vProjects)
+    {
+        pProject->Reload();
+        pProject->ReloadEvents();
+    }
+}
+
+// --- lookups -------------------------------------------------------------------------
+
+oCAudioEventDescription* oCFModEventProject::GetEventDescription(oCAudioStudioSystem* a_pSystem, const char* a_pPath) const
+{
+    if (a_pSystem == nullptr || a_pPath == nullptr)
+        return nullptr;
+    oCAudioEventDescription* pDescription = nullptr;
+    if (std::strchr(a_pPath, ':') != nullptr)
+    {
+        a_pSystem->GetEvent(a_pPath, &pDescription);
+        return pDescription;
+    }
+    char acPath[512];
+    const size_t uLength = std::strlen(a_pPath);
+    if (uLength + 8 <= sizeof acPath)
+    {
+        std::memcpy(acPath, "event:/", 7);
+        std::memcpy(acPath + 7, a_pPath, uLength + 1);
+        a_pSystem->GetEvent(acPath, &pDescription);
+    }
+    else
+        a_pSystem->GetEvent((std::string("event:/") + a_pPath).c_str(), &pDescription);
+    return pDescription;
+}
+
+oCAudioEventDescription* oCFModEventProject::FindLocalisedEvent(const char* a_pPath, const char* a_pCode) const
+{
+    if (m_pStudio == nullptr || a_pPath == nullptr)
+        return nullptr;
+    std::string sPath(a_pPath);
+    std::string sLocalised(oFModProjectView(m_sSymbolPrefix));
+    sLocalised.append(a_pCode).append(oFModProjectView(m_sSymbolSuffix));
+    oFModProjectReplaceAll(sPath, oFModProjectView(m_sLocSymbol), sLocalised);
+    return GetEventDescription(m_pStudio, sPath.c_str());
+}
+
+oCAudioEventDescription* oCFModEventProject::FindEvent(const char* a_pPath) const
+{
+    if (m_pStudio == nullptr || a_pPath == nullptr)
+        return nullptr;
+    if (!m_sLocSymbol.IsEmpty() && !m_sBareSymbol.IsEmpty() && std::strstr(a_pPath, m_sLocSymbol.GetText()) != nullptr)
+    {
+        const char* pCode = oFModProjectLanguageCode();
+        if (std::strcmp(pCode, m_sBareSymbol.GetText()) != 0)
+        {
+            if (oCAudioEventDescription* pFound = FindLocalisedEvent(a_pPath, pCode))
+                return pFound;
+            if (oFModProjectLanguage() != 0 && std::strcmp("EN", m_sBareSymbol.GetText()) != 0)
+                if (oCAudioEventDescription* pFound = FindLocalisedEvent(a_pPath, "EN"))
+                    return pFound;
+        }
+    }
+    return GetEventDescription(m_pStudio, a_pPath);
+}
+
+oCAudioEventDescription* oCFModEventProject::FindEventById(const oSAudioGuid& a_rId) const
+{
+    if (m_pStudio == nullptr)
+        return nullptr;
+    oCAudioEventDescription* pDescription = nullptr;
+    if (m_pStudio->GetEventById(a_rId, &pDescription) != oEAudioResult::Ok)
+        pDescription = nullptr;
+    if (m_sLocSymbol.IsEmpty() || pDescription == nullptr ||
+        std::strcmp(oFModProjectLanguageCode(), m_sBareSymbol.GetText()) == 0)
+        return pDescription;
+    char acPath[512];
+    int32_t iRetrieved = 0;
+    if (pDescription->GetPath(acPath, sizeof acPath, &iRetrieved) != oEAudioResult::Ok)
+        return pDescription;
+    if (std::strstr(acPath, m_sLocSymbol.GetText()) != nullptr)
+        return FindEvent(acPath);
+    return pDescription;
+}
+
+namespace
+{
+// Walks every event of every bank of the system in the layer's order;
+// stops when a_fnVisit answers true. The index of that event, or -1.
+template<class TVisit>
+int32_t oFModProjectWalkEvents(oCAudioStudioSystem* a_pSystem, TVisit a_fnVisit)
+{
+    oCAudioBank* apBanks[oCFModEventProject::kiMaxListedBanks];
+    int32_t iBanks = 0;
+    if (a_pSystem == nullptr ||
+        a_pSystem->GetBankList(apBanks, oCFModEventProject::kiMaxListedBanks, &iBanks) != oEAudioResult::Ok)
+        return -1;
+    int32_t iIndex = 0;
+    static oCAudioEventDescription* s_apEvents[oCFModEventProject::kiMaxListedEvents];
+    for (int32_t b = 0; b < iBanks; ++b)
+    {
+        int32_t iEvents = 0;
+        if (apBanks[b]->GetEventList(s_apEvents, oCFModEventProject::kiMaxListedEvents, &iEvents) != oEAudioResult::Ok)
+            continue;
+        for (int32_t e = 0; e < iEvents; ++e, ++iIndex)
+            if (a_fnVisit(iIndex, s_apEvents[e]))
+                return iIndex;
+    }
+    return -1;
+}
+} // namespace
+
+oCAudioEventDescription* oCFModEventProject::GetEventByIndex(int32_t a_iIndex) const
+{
+    oCAudioEventDescription* pFound = nullptr;
+    oFModProjectWalkEvents(m_pStudio, [&](int32_t i, oCAudioEventDescription* p) {
+        if (i != a_iIndex)
+            return false;
+        pFound = p;
+        return true;
+    });
+    return pFound;
+}
+
+int32_t oCFModEventProject::GetEventIndex(const oCAudioEventDescription* a_pDescription) const
+{
+    if (m_uLoaded == 0 || a_pDescription == nullptr)
+        return -1;
+    return oFModProjectWalkEvents(m_pStudio, [a_pDescription](int32_t, oCAudioEventDescription* p) { return p == a_pDescription; });
+}
+
+// --- pools -------------------------------------------------------------------------
+
+oSFModEventInstance* oCFModEventProject::AcquirePooledInstance(uint32_t a_uPool)
+{
+    if (a_uPool > 1)
+        return nullptr;
+    oSFModInstancePool& rPool = m_aoPools[a_uPool];
+    oSFModPooledInstance* pNode = ::new (oNodeAllocatorTake(rPool.m_oAllocator)) oSFModPooledInstance();
+    pNode->m_pPool = &rPool;
+    oPushListNodeFront(rPool.m_lNodes, pNode);
+    pNode->m_oHolder.m_oCompletion = {pNode, &ReleasePooledInstance};
+    return &pNode->m_oHolder;
+}
+
+void oCFModEventProject::ReleasePooledInstance(void* a_pObject, oSFModEventInstance* a_pHolder, int32_t)
+{
+    oSFModPooledInstance* pNode = static_cast<oSFModPooledInstance*>(a_pObject);
+    if (pNode == nullptr || &pNode->m_oHolder != a_pHolder)
+        return;
+    oSFModInstancePool* pPool = pNode->m_pPool;
+    if (pPool == nullptr || pNode->GetList() != &pPool->m_lNodes)
+        return;
+    oUnlinkListNode(pPool->m_lNodes, pNode);
+    pNode->~oSFModPooledInstance();
+    oNodePoolRelease(pPool->m_oAllocator.m_pPool, pNode);
+}
+
+void oCFModEventProject::GiveBackIdle(oSFModEventInstance* a_pHolder)
+{
+    if (a_pHolder == nullptr || a_pHolder->m_pInstance != nullptr || a_pHolder->m_oCompletion.m_pfnMethod != &ReleasePooledInstance)
+        return;
+    ReleasePooledInstance(a_pHolder->m_oCompletion.m_pObject, a_pHolder, oSFModEventInstance::kiCompleted);
+}
+
+oSFModEventInstance* oCFModEventProject::StartPooled(uint32_t a_uPool, oCFModEvent& a_rEvent, const oCVec3* a_pPosition)
+{
+    oSFModEventInstance* pHolder = AcquirePooledInstance(a_uPool);
+    if (pHolder == nullptr)
+        return nullptr;
+    if (a_pPosition != nullptr)
+        a_rEvent.StartAt(*pHolder, *a_pPosition);
+    else
+        a_rEvent.Start(*pHolder);
+    if (pHolder->m_pInstance != nullptr)
+        return pHolder;
+    GiveBackIdle(pHolder);
+    return nullptr;
+}

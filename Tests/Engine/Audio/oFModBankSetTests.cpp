@@ -1,0 +1,365 @@
+#include "oFModEventTestTree.h"
+
+#include "Engine/Audio/oCFModEventCooker.h"
+#include "Common/Files/oFileSystem.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace
+{
+// A bank of one looping 2D event at a_pPath, tone file a_pTone.
+oSAudioBank oBankSetTestBank(const char* a_pPath, uint32_t a_uId, const char* a_pTone, bool a_b3d = false)
+{
+    oSAudioBank o;
+    o.m_asBuses = {"bus:/SFX"};
+    o.m_aEvents.push_back(oTestBankEvent(a_pPath, a_uId, a_pTone, a_b3d));
+    o.m_aEvents.back().m_sBus = "bus:/SFX";
+    return o;
+}
+
+struct oSBankSetCalls
+{
+    static inline int s_iLoaded = 0;
+    static inline int s_iUnloaded = 0;
+    static void OnLoaded(void*, oCFModEventProject*) { ++s_iLoaded; }
+    static void OnUnloaded(void*, oCFModEventProject*) { ++s_iUnloaded; }
+    oSBankSetCalls()
+    {
+        s_iLoaded = s_iUnloaded = 0;
+        oCFModEventProject::GetLoadedList().Add({nullptr, &OnLoaded});
+        oCFModEventProject::GetUnloadList().Add({nullptr, &OnUnloaded});
+    }
+    ~oSBankSetCalls()
+    {
+        oCFModEventProject::GetLoadedList().Clear();
+        oCFModEventProject::GetUnloadList().Clear();
+    }
+};
+
+std::vector<std::string> oBankSetTestBankPaths(const oCFModEventProject& a_rProject)
+{
+    std::vector<std::string> v;
+    for (uint32_t i = 0; i < a_rProject.GetBanks().Count(); ++i)
+    {
+        const std::string& s = a_rProject.GetBanks()[i]->GetPathText();
+        v.push_back(s.substr(s.find("/Audio/") + 7));
+    }
+    return v;
+}
+} // namespace
+
+TEST(FModBankSet, ReaderLoadsBanksSymbolsAndRefusesBadLines)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        const char* m_pFirst;
+        std::vector<std::string> m_vLines;
+        bool m_bRead;
+        std::vector<std::string> m_vBanks; // under "Audio/"
+        const char* m_pSymbol, *m_pBare, *m_pPrefix, *m_pSuffix;
+    };
+    const oSCase aCases[] = {
+        // The first line must match exactly.
+        {"space", "[BANKSET] ", {"B=Main.bank"}, false, {}, "", "", "", ""},
+        {"plain", "[BANKSET]", {"B=Main.bank", "; comment", "L=ignored"}, true, {"Main.bank"}, "", "", "", ""},
+        // "[LOC]" is the current language's code (1: "FR"), both separators work.
+        {"loc", "[BANKSET]", {"B=Sub/Dir/[LOC]/Voice.bank"}, true, {"Sub/Dir/FR/Voice.bank"}, "", "", "", ""},
+        {"platform", "[BANKSET]", {"B=[PLATFORM]\\\\Main.bank"}, true, {"Win32/Main.bank"}, "", "", "", ""},
+        {"symbol", "[BANKSET]", {"LOCSYMBOL=EN", "LOCSYMBOL=_LOC_"}, true, {}, "_LOC_", "LOC", "_", "_"},
+        // A failing bank is skipped; the others load.
+        {"failing", "[BANKSET]", {"B=Missing.bank", "B=Broken.bank", "B=Main.bank"}, true, {"Main.bank"}, "", "", "", ""},
+        // A bank outside the resource root is refused, even when it exists.
+        {"escape", "[BANKSET]", {"B=../../Outside.bank", "B=../Audio/Main.bank"}, true, {"Main.bank"}, "", "", "", ""},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSFModEventTestTree oTree(r.m_pName, 1);
+        oTree.WriteTone("Audio/tone.wav", 440.0f, 0.1f);
+        oTree.WriteBank("Audio/Main.bank", oBankSetTestBank("main", 1, "tone.wav"));
+        oTree.WriteTone("Audio/Sub/Dir/FR/tone.wav", 440.0f, 0.1f);
+        oTree.WriteBank("Audio/Sub/Dir/FR/Voice.bank", oBankSetTestBank("voice", 2, "tone.wav"));
+        oTree.WriteTone("Audio/Win32/tone.wav", 440.0f, 0.1f);
+        oTree.WriteBank("Audio/Win32/Main.bank", oBankSetTestBank("win", 3, "tone.wav"));
+        oTree.WriteFile("Audio/Broken.bank", "bank 1\nnonsense\n");
+        // Beside the root, reachable only by climbing out of it.
+        const std::string sOutside = oTree.Native("../Outside.bank");
+        oSAudioBank oOutside;
+        oOutside.m_asBuses = {"bus:/OUTSIDE"};
+        std::ofstream(sOutside) << oWriteAudioBank(oOutside);
+        oTree.WriteBankSet("Audio/Test.bankset", r.m_vLines, r.m_pFirst);
+        oTree.Mount();
+        oCTResourceRef<oCFModEventProject> rSet;
+        oCFModEventProject* pSet = oTree.Resolve(rSet, "Test.bankset");
+        ASSERT_NE(pSet, nullptr) << r.m_pName;
+        EXPECT_EQ(pSet->m_uLoaded != 0 && !pSet->m_bDefaultContent, r.m_bRead) << r.m_pName;
+        oSBankSetCalls oCalls;
+        EXPECT_EQ(oBankSetTestBankPaths(*pSet), r.m_vBanks) << r.m_pName;
+        EXPECT_STREQ(pSet->GetLocSymbol().GetText(), r.m_pSymbol) << r.m_pName;
+        EXPECT_STREQ(pSet->GetBareSymbol().GetText(), r.m_pBare) << r.m_pName;
+        EXPECT_STREQ(pSet->GetSymbolPrefix().GetText(), r.m_pPrefix) << r.m_pName;
+        EXPECT_STREQ(pSet->GetSymbolSuffix().GetText(), r.m_pSuffix) << r.m_pName;
+        EXPECT_EQ(pSet->GetBuses().Count(), r.m_vBanks.size()) << r.m_pName;
+        // Unloading tells the unload list; reading again tells the loaded
+        // list, whatever the outcome.
+        pSet->Unload();
+        EXPECT_EQ(pSet->GetBanks().Count(), 0u);
+        EXPECT_EQ(oCalls.s_iUnloaded, 1);
+        EXPECT_EQ(pSet->ReadFile(oCString(oTree.Native("Audio/Test.bankset").c_str())), r.m_bRead);
+        EXPECT_EQ(oCalls.s_iLoaded, 1);
+        EXPECT_EQ(oBankSetTestBankPaths(*pSet), r.m_vBanks) << r.m_pName;
+        rSet.ReleaseResource();
+        std::remove(sOutside.c_str());
+    }
+}
+
+TEST(FModBankSet, ReaderWithoutStudioSystemFailsAndStillReports)
+{
+    oSFModEventTestTree oTree("nostudio", -1, false);
+    oTree.WriteTone("Audio/tone.wav", 440.0f, 0.1f);
+    oTree.WriteBank("Audio/Main.bank", oBankSetTestBank("main", 1, "tone.wav"));
+    oTree.WriteBankSet("Audio/Test.bankset", {"B=Main.bank"});
+    oTree.Mount();
+    oCTResourceRef<oCFModEventProject> rSet;
+    oCFModEventProject* pSet = oTree.Resolve(rSet, "Test.bankset");
+    ASSERT_NE(pSet, nullptr);
+    EXPECT_EQ(oGetFModStudioSystem(), nullptr);
+    EXPECT_TRUE(pSet->m_bDefaultContent);
+    oSBankSetCalls oCalls;
+    EXPECT_FALSE(pSet->ReadFile(oCString(oTree.Native("Audio/Test.bankset").c_str())));
+    EXPECT_EQ(oCalls.s_iLoaded, 1);
+    EXPECT_EQ(pSet->GetBanks().Count(), 0u);
+    EXPECT_EQ(pSet->FindEvent("main"), nullptr);
+}
+
+TEST(FModBankSet, FindEventLocalisesWithFallbacks)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int32_t m_iLanguage;
+        const char* m_pSymbol;
+        const char* m_pPath;
+        const char* m_pFound; // path found, "" for none
+    };
+    // Events: "vo/Line_EN_", "vo/Line_FR_", "vo/Line_LOC_", "vo/Only_EN_", "vo/Solo_LOC_", "sfx/boom".
+    const oSCase aCases[] = {
+        {"fr", 1, "_LOC_", "vo/Line_LOC_", "event:/vo/Line_FR_"},
+        // No German line: English instead.
+        {"de", 2, "_LOC_", "vo/Line_LOC_", "event:/vo/Line_EN_"},
+        {"onlyen", 1, "_LOC_", "vo/Only_LOC_", "event:/vo/Only_EN_"},
+        // Language 0 tries once, then the path as it stands.
+        {"lang0", 0, "_LOC_", "vo/Only_LOC_", "event:/vo/Only_EN_"},
+        {"lang0none", 0, "_LOC_", "vo/None_LOC_", ""},
+        {"literal", 1, "_LOC_", "vo/Solo_LOC_", "event:/vo/Solo_LOC_"},
+        {"lang0line", 0, "_LOC_", "vo/Line_LOC_", "event:/vo/Line_EN_"},
+        // The current code equals the bare symbol: no attempt at all.
+        {"bare", 1, "_FR_", "vo/Line_FR_", "event:/vo/Line_FR_"},
+        // A symbol of "EN" with French active: French when there, else the "EN" path.
+        {"enfr", 1, "_EN_", "vo/Line_EN_", "event:/vo/Line_FR_"},
+        {"enonly", 1, "_EN_", "vo/Only_EN_", "event:/vo/Only_EN_"},
+        // Prefix forms find the same event.
+        {"bare-path", 1, "", "sfx/boom", "event:/sfx/boom"},
+        {"prefixed", 1, "", "event:/sfx/boom", "event:/sfx/boom"},
+        {"missing", 1, "", "sfx/none", ""},
+    };
+    for (const oSCase& r : aCases)
+    {
+        oSFModEventTestTree oTree(r.m_pName, r.m_iLanguage);
+        oTree.WriteTone("Audio/tone.wav", 440.0f, 0.1f);
+        oSAudioBank oBank;
+        uint32_t uId = 1;
+        for (const char* p : {"vo/Line_EN_", "vo/Line_FR_", "vo/Line_LOC_", "vo/Only_EN_", "vo/Solo_LOC_", "sfx/boom"})
+            oBank.m_aEvents.push_back(oTestBankEvent(p, uId++, "tone.wav"));
+        oTree.WriteBank("Audio/Main.bank", oBank);
+        std::vector<std::string> vLines = {"B=Main.bank"};
+        if (*r.m_pSymbol)
+            vLines.push_back(std::string("LOCSYMBOL=") + r.m_pSymbol);
+        oTree.WriteBankSet("Audio/Test.bankset", vLines);
+        oTree.Mount();
+        oCTResourceRef<oCFModEventProject> rSet;
+        oCFModEventProject* pSet = oTree.Resolve(rSet, "Test.bankset");
+        ASSERT_NE(pSet, nullptr);
+        const oCAudioEventDescription* pFound = pSet->FindEvent(r.m_pPath);
+        EXPECT_EQ(pFound ? pFound->GetDefinition().m_sPath : std::string(), r.m_pFound) << r.m_pName;
+        // By identifier, a localised event is redirected the same way.
+        if (*r.m_pFound && *r.m_pSymbol && std::string(r.m_pPath).find(r.m_pSymbol) != std::string::npos)
+        {
+            oCAudioEventDescription* pById = nullptr;
+            oGetFModStudioSystem()->GetEvent((std::string("event:/") + r.m_pPath).c_str(), &pById);
+            if (pById != nullptr)
+            {
+                oSAudioGuid oId;
+                pById->GetId(&oId);
+                EXPECT_EQ(pSet->FindEventById(oId), pFound) << r.m_pName;
+            }
+        }
+        rSet.ReleaseResource();
+    }
+}
+
+TEST(FModBankSet, UnloadingOneSetKeepsTheOthersBanks)
+{
+    oSFModEventTestTree oTree("twosets");
+    oTree.WriteTone("Audio/tone.wav", 440.0f, 1.0f);
+    oTree.WriteBank("Audio/A.bank", oBankSetTestBank("a/one", 1, "tone.wav"));
+    oTree.WriteBank("Audio/B.bank", oBankSetTestBank("b/two", 2, "tone.wav"));
+    oTree.WriteBankSet("Audio/A.bankset", {"B=A.bank"});
+    oTree.WriteBankSet("Audio/B.bankset", {"B=B.bank"});
+    oTree.Mount();
+    oCTResourceRef<oCFModEventProject> rA, rB;
+    oCFModEventProject* pA = oTree.Resolve(rA, "A.bankset");
+    oCFModEventProject* pB = oTree.Resolve(rB, "B.bankset");
+    ASSERT_TRUE(pA && pB);
+    oCFModEvent oEvent;
+    oEvent.SetProject(rB);
+    oEvent.SetId(oTestEventId(2));
+    oEvent.Load();
+    ASSERT_NE(oEvent.GetDescription(), nullptr);
+    pA->Unload();
+    EXPECT_EQ(pA->FindEvent("a/one"), nullptr);
+    int32_t iBanks = 0;
+    oGetFModStudioSystem()->GetBankCount(&iBanks);
+    EXPECT_EQ(iBanks, 1);
+    // The other set still plays its events.
+    ASSERT_EQ(pB->FindEvent("b/two"), oEvent.GetDescription());
+    oSFModEventInstance oHolder;
+    ASSERT_TRUE(oEvent.Start(oHolder));
+    EXPECT_GT(oFModTestPeak(oTree.Run(2)), 0.3f);
+    oHolder.Stop(true);
+    oEvent.Unload();
+}
+
+TEST(FModBankSet, PoolsKeepHoldersUntilTheyEndOrFailToStart)
+{
+    oSFModEventTestTree oTree("pools");
+    oTree.WriteTone("Audio/tone.wav", 440.0f, 0.05f);
+    oSAudioBank oBank = oBankSetTestBank("ui/click", 1, "tone.wav");
+    oBank.m_aEvents[0].m_aSounds[0].m_bLoop = false;
+    oTree.WriteBank("Audio/A.bank", oBank);
+    oTree.WriteBankSet("Audio/A.bankset", {"B=A.bank"});
+    oTree.Mount();
+    oCTResourceRef<oCFModEventProject> rSet;
+    oCFModEventProject* pSet = oTree.Resolve(rSet, "A.bankset");
+    ASSERT_NE(pSet, nullptr);
+    // An idle holder stays in its pool's list.
+    oSFModEventInstance* pIdle = pSet->AcquirePooledInstance(0);
+    ASSERT_NE(pIdle, nullptr);
+    EXPECT_EQ(pSet->GetPool(0).m_lNodes.GetCount(), 1u);
+    EXPECT_EQ(pSet->GetPool(1).m_lNodes.GetCount(), 0u);
+    // A played holder leaves its pool when its instance ends.
+    oCFModEvent oEvent;
+    oEvent.SetProject(rSet);
+    oEvent.SetId(oTestEventId(1));
+    oEvent.Load();
+    oSFModEventInstance* pPlayed = pSet->StartPooled(1, oEvent);
+    ASSERT_NE(pPlayed, nullptr);
+    EXPECT_EQ(pSet->GetPool(1).m_lNodes.GetCount(), 1u);
+    oTree.Run(4);
+    EXPECT_EQ(pSet->GetPool(1).m_lNodes.GetCount(), 0u);
+    // A start that makes no instance gives its holder back at once: failed
+    // presses never grow the pool.
+    oCFModEvent oSilent;
+    oSilent.SetProject(rSet);
+    oSilent.SetId(oTestEventId(99));
+    oSilent.Load();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pSet->StartPooled(0, oSilent), nullptr);
+    EXPECT_EQ(pSet->GetPool(0).m_lNodes.GetCount(), 1u);
+    // Unloading empties the pools.
+    oSFModEventInstance* pLooping = pSet->StartPooled(0, oEvent);
+    ASSERT_NE(pLooping, nullptr);
+    pSet->Unload();
+    EXPECT_EQ(pSet->GetPool(0).m_lNodes.GetCount(), 0u);
+    oSilent.Unload();
+    oEvent.Unload();
+}
+
+TEST(FModBankSet, IndicesNumberEveryEventOfEveryBank)
+{
+    oSFModEventTestTree oTree("indices");
+    oTree.WriteTone("Audio/tone.wav", 440.0f, 0.05f);
+    oSAudioBank oBank = oBankSetTestBank("a/one", 1, "tone.wav");
+    oBank.m_aEvents.push_back(oTestBankEvent("a/two", 2, "tone.wav"));
+    oTree.WriteBank("Audio/A.bank", oBank);
+    oTree.WriteBank("Audio/B.bank", oBankSetTestBank("b/three", 3, "tone.wav"));
+    oTree.WriteBankSet("Audio/A.bankset", {"B=A.bank", "B=B.bank"});
+    oTree.Mount();
+    oCTResourceRef<oCFModEventProject> rSet;
+    oCFModEventProject* pSet = oTree.Resolve(rSet, "A.bankset");
+    ASSERT_NE(pSet, nullptr);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        oCAudioEventDescription* p = pSet->GetEventByIndex(i);
+        ASSERT_NE(p, nullptr) << i;
+        EXPECT_EQ(pSet->GetEventIndex(p), i);
+    }
+    EXPECT_STREQ(pSet->GetEventByIndex(2)->GetDefinition().m_sPath.c_str(), "event:/b/three");
+    EXPECT_EQ(pSet->GetEventByIndex(3), nullptr);
+    EXPECT_EQ(pSet->GetEventIndex(nullptr), -1);
+}
+
+TEST(FModBankSet, CookerTestsAndCopiesTheSetAndItsBanks)
+{
+    oSFModEventTestTree oTree("cooker", 1);
+    const std::string sSource = oTree.Native("Src/"), sTarget = oTree.Native("Cooked/");
+    oTree.WriteFile("Src/Set.bankset", oBankSetText({"B=Main.bank", "", "; note", "LOCSYMBOL=_LOC_", "B=[LOC]/Voice.bank"}));
+    oTree.WriteFile("Src/Main.bank", "main");
+    oTree.WriteFile("Src/FR/Voice.bank", "voice");
+    std::filesystem::create_directories(sTarget);
+    oCFModEventCooker oCooker;
+    const oCTVector<oCString> vNone;
+    const oCString sSet((sSource + "Set.bankset").c_str()), sCooked((sTarget + "Set.bankset").c_str());
+    EXPECT_FALSE(oCooker.IsRequestUpToDate(oSStringRef(sSet), oSStringRef(sCooked), vNone));
+    ASSERT_TRUE(oCooker.CookRequest(oSStringRef(sSet), oSStringRef(sCooked), vNone));
+    EXPECT_TRUE(std::filesystem::exists(sTarget + "Main.bank"));
+    EXPECT_TRUE(std::filesystem::exists(sTarget + "FR/Voice.bank"));
+    EXPECT_TRUE(oCooker.IsRequestUpToDate(oSStringRef(sSet), oSStringRef(sCooked), vNone));
+    // A source newer than its copy makes the set out of date (file times are
+    // the later of the modification and status-change times).
+    oTree.WriteFile("Src/Main.bank", "main2");
+    std::filesystem::last_write_time(sSource + "Main.bank",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    EXPECT_FALSE(oCooker.IsRequestUpToDate(oSStringRef(sSet), oSStringRef(sCooked), vNone));
+    EXPECT_TRUE(oCooker.CookRequest(oSStringRef(sSet), oSStringRef(sCooked), vNone));
+    std::ifstream oCopy(sTarget + "Main.bank");
+    std::string sCopy;
+    oCopy >> sCopy;
+    EXPECT_EQ(sCopy, "main2");
+    // Lines the cooker does not know, missing banks and climbing names fail.
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<std::string> m_vLines;
+    };
+    const oSCase aBad[] = {{"other", {"B=Main.bank", "X=1"}}, {"missing", {"B=None.bank"}}, {"climb", {"B=../Main.bank"}}};
+    for (const oSCase& r : aBad)
+    {
+        const std::string sName = std::string("Src/") + r.m_pName + ".bankset";
+        oTree.WriteFile(sName, oBankSetText(r.m_vLines));
+        const oCString sBad(oTree.Native(sName).c_str()), sOut((sTarget + r.m_pName + ".bankset").c_str());
+        EXPECT_FALSE(oCooker.CookRequest(oSStringRef(sBad), oSStringRef(sOut), vNone)) << r.m_pName;
+        EXPECT_FALSE(oCooker.IsRequestUpToDate(oSStringRef(sBad), oSStringRef(sOut), vNone)) << r.m_pName;
+    }
+    oTree.WriteFile("Src/Wrong.bankset", oBankSetText({"B=Main.bank"}, "[BANKSET] "));
+    EXPECT_FALSE(oCooker.CookRequest(oSStringRef(oCString(oTree.Native("Src/Wrong.bankset").c_str())),
+                                     oSStringRef(oCString((sTarget + "Wrong.bankset").c_str())), vNone));
+}
+
+TEST(FModBankSet, CopyFileStampedReplacesReadOnlyTargetsAndStampsNow)
+{
+    oCResourcesTestTree oTree;
+    oTree.Write("a.txt", "new");
+    oTree.Write("b.txt", "old");
+    const std::string sA = oTree.m_oFolder.Native("a.txt"), sB = oTree.m_oFolder.Native("b.txt");
+    std::filesystem::last_write_time(sA, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    std::filesystem::permissions(sB, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    ASSERT_TRUE(oCopyFileStamped(oSStringRef(sA.c_str()), oSStringRef(sB.c_str())));
+    std::ifstream oIn(sB);
+    std::string s;
+    oIn >> s;
+    EXPECT_EQ(s, "new");
+    EXPECT_GT(std::filesystem::last_write_time(sB), std::filesystem::last_write_time(sA) + std::chrono::hours(1));
+    EXPECT_FALSE(oCopyFileStamped(oSStringRef(oTree.m_oFolder.Native("none.txt").c_str()), oSStringRef(sB.c_str())));
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+// Bank sets and events on a started FMOD module: a resource root with an
+// "Audio" archive where tests write tones, banks (the layer's writer) and
+// bank sets (the small text writer below), the module on the capturing fake
+// device, and Run to mix frames.
+
+#include "oAudioModuleTestScope.h"
+
+#include "Engine/Audio/oCFModEvent.h"
+#include "Engine/Audio/oCFModEventProject.h"
+#include "Engine/Audio/oCFModModule.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Platform/Audio/oAudioBankFile.h"
+#include "Platform/Audio/oAudioDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The text of a bank set: "[BANKSET]" (or another first line) and the lines.
+inline std::string oBankSetText(const std::vector<std::string>& a_rvLines, const char* a_pFirst = "[BANKSET]")
+{
+    std::string s = std::string(a_pFirst) + "\r\n";
+    for (const std::string& r : a_rvLines)
+        s += r + "\r\n";
+    return s;
+}
+
+// An event of a test bank: one sound, 2D unless a distance range is given.
+inline oSAudioBankEvent oTestBankEvent(const char* a_pPath, uint32_t a_uId, const char* a_pSound, bool a_b3d = false,
+                                       bool a_bLoop = true)
+{
+    oSAudioBankEvent e;
+    e.m_sPath = std::string("event:/") + a_pPath;
+    e.m_oGuid.m_uData1 = a_uId;
+    e.m_oGuid.m_uData2 = 0x75;
+    e.m_b3d = a_b3d;
+    e.m_fMinDistance = 1.0f;
+    e.m_fMaxDistance = 20.0f;
+    e.m_fFadeOut = 0.1f;
+    e.m_aSounds.push_back({a_pSound, 1.0f, a_bLoop});
+    return e;
+}
+
+inline oSGuid oTestEventId(uint32_t a_uId)
+{
+    oSGuid o;
+    o.m_uData1 = a_uId;
+    o.m_uData2 = 0x75;
+    return o;
+}
+
+struct oSFModEventTestTree
+{
+    static constexpr uint32_t kuUpdateFrames = kuAudioPeriodFrames * kuAudioPeriodsAhead;
+
+    oSAudioModuleTestScope m_oScope;
+    oCResourcesTestTree m_oTree;
+    std::unique_ptr<oCFModModule> m_pModule;
+    float m_fTotal = 0.0f;
+
+    explicit oSFModEventTestTree(const char* a_pName, int32_t a_iLanguage = -1, bool a_bStudio = true)
+        : m_oScope(a_pName, "")
+    {
+        oSFakeAudio::s_bCapture = true;
+        oSFakeAudio::s_afQueued.clear();
+        m_pModule.reset(new oCFModModule());
+        m_pModule->SetEngineSettingsFile(m_oScope.m_oSettings);
+        if (a_bStudio)
+            m_pModule->EnableStudio();
+        m_pModule->Start();
+        if (a_iLanguage >= 0)
+        {
+            m_pModule->AddLanguage(a_iLanguage);
+            m_pModule->SetLanguage(a_iLanguage);
+        }
+        m_oTree.MakeFolder("Audio");
+    }
+    ~oSFModEventTestTree()
+    {
+        oSResourceManager::Get().ReleaseEverything();
+        oSArchiveManager::Get().Shutdown();
+        m_pModule->Shutdown();
+    }
+
+    // Mounts the root: bank sets then resolve through their library.
+    void Mount()
+    {
+        m_oTree.MountGlobal();
+        oSResourceManager::Get().Start();
+    }
+
+    std::string Native(const std::string& a_sName) const { return m_oTree.m_oFolder.Native(a_sName); }
+
+    void WriteFile(const std::string& a_sName, const std::string& a_sBytes) const
+    {
+        const std::string sPath = Native(a_sName);
+        std::filesystem::create_directories(std::filesystem::path(sPath).parent_path());
+        std::ofstream(sPath, std::ios::binary) << a_sBytes;
+    }
+    // A one-second mono tone (amplitude 0.5) as a WAV file.
+    void WriteTone(const std::string& a_sName, float a_fFrequency, float a_fSeconds = 1.0f) const
+    {
+        const std::vector<uint8_t> a = oEncodeWav16(oMakeTone(a_fFrequency, 0.5f, 48000, 1, uint32_t(a_fSeconds * 48000)));
+        WriteFile(a_sName, std::string(a.begin(), a.end()));
+    }
+    void WriteBank(const std::string& a_sName, const oSAudioBank& a_rBank) const { WriteFile(a_sName, oWriteAudioBank(a_rBank)); }
+    void WriteBankSet(const std::string& a_sName, const std::vector<std::string>& a_rvLines,
+                      const char* a_pFirst = "[BANKSET]") const
+    {
+        WriteFile(a_sName, oBankSetText(a_rvLines, a_pFirst));
+    }
+
+    // The bank set of "Audio\\<name>" through its library (Mount first).
+    oCFModEventProject* Resolve(oCTResourceRef<oCFModEventProject>& a_rRef, const char* a_pName)
+    {
+        a_rRef.Set(oSStringRef("Audio"), oSStringRef(a_pName));
+        a_rRef.Resolve();
+        return a_rRef.GetResource();
+    }
+
+    // a_uUpdates frames of the scheduler; the stereo samples they queued.
+    std::vector<float> Run(uint32_t a_uUpdates)
+    {
+        const size_t uStart = oSFakeAudio::s_afQueued.size();
+        const float fStep = float(kuUpdateFrames) / kuAudioMixRate;
+        for (uint32_t i = 0; i < a_uUpdates; ++i)
+        {
+            m_fTotal += fStep;
+            m_oScope.m_oScheduler.Run(oSTime{fStep, m_fTotal});
+        }
+        return std::vector<float>(oSFakeAudio::s_afQueued.begin() + static_cast<long>(uStart), oSFakeAudio::s_afQueued.end());
+    }
+};
+
+inline float oFModTestPeak(const std::vector<float>& a_raf)
+{
+    float f = 0.0f;
+    for (float v : a_raf)
+        f = std::max(f, std::fabs(v));
+    return f;
+}
+
+// Sign changes of the left channel.
+inline uint32_t oFModTestCrossings(const std::vector<float>& a_raf)
+{
+    uint32_t u = 0;
+    for (size_t i = 2; i < a_raf.size(); i += 2)
+        u += (a_raf[i - 2] < 0.0f) != (a_raf[i] < 0.0f) ? 1 : 0;
+    return u;
+}
