@@ -340,12 +340,46 @@ oCAudioEventDescription* oCFModEventProject::GetEventDescription(oCAudioStudioSy
 
 oCAudioEventDescription* oCFModEventProject::FindLocalisedEvent(const char* a_pPath, const char* a_pCode) const
 {
-    if (m_pStudio == nullptr || a_pPath == nullptr)
+    if (m_pStudio == nullptr || a_pPath == nullptr || a_pCode == nullptr)
         return nullptr;
+    // Composed in place: every occurrence of the symbol becomes prefix +
+    // code + suffix. A path too long for the buffer takes the slow road.
+    char acPath[512];
+    size_t uOut = 0;
+    const std::string_view sSymbol = oFModProjectView(m_sLocSymbol);
+    const size_t uCode = std::strlen(a_pCode);
+    bool bFits = !sSymbol.empty();
+    for (const char* p = a_pPath; bFits && *p != '\0';)
+    {
+        if (std::strncmp(p, sSymbol.data(), sSymbol.size()) == 0)
+        {
+            if (uOut + m_sSymbolPrefix.Length() + uCode + m_sSymbolSuffix.Length() >= sizeof acPath)
+                bFits = false;
+            else
+            {
+                std::memcpy(acPath + uOut, m_sSymbolPrefix.GetText(), m_sSymbolPrefix.Length());
+                uOut += m_sSymbolPrefix.Length();
+                std::memcpy(acPath + uOut, a_pCode, uCode);
+                uOut += uCode;
+                std::memcpy(acPath + uOut, m_sSymbolSuffix.GetText(), m_sSymbolSuffix.Length());
+                uOut += m_sSymbolSuffix.Length();
+                p += sSymbol.size();
+            }
+        }
+        else if (uOut + 1 >= sizeof acPath)
+            bFits = false;
+        else
+            acPath[uOut++] = *p++;
+    }
+    if (bFits)
+    {
+        acPath[uOut] = '\0';
+        return GetEventDescription(m_pStudio, acPath);
+    }
     std::string sPath(a_pPath);
     std::string sLocalised(oFModProjectView(m_sSymbolPrefix));
     sLocalised.append(a_pCode).append(oFModProjectView(m_sSymbolSuffix));
-    oFModProjectReplaceAll(sPath, oFModProjectView(m_sLocSymbol), sLocalised);
+    oFModProjectReplaceAll(sPath, sSymbol, sLocalised);
     return GetEventDescription(m_pStudio, sPath.c_str());
 }
 

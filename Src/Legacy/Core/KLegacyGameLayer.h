@@ -10,6 +10,8 @@
 
 class IKInputBridge;
 
+class CKSoundObject;
+
 struct KLegacyGameLayer
 {
     // The frame time of the game layer's scene in seconds (LegacyFrameTime).
@@ -30,6 +32,9 @@ struct KLegacyGameLayer
     // engine's first pad state, or of the shared neutral state when no pad
     // is connected, to a value from 0 to 1.
     void (*m_pfnSetPadMotor)(int a_iMotor, float a_fValue) = nullptr;
+    // Frees the voices the game layer gave a legacy sound object, when the
+    // object ends.
+    void (*m_pfnReleaseSoundVoices)(CKSoundObject* a_pObject) = nullptr;
 };
 
 // The one table.

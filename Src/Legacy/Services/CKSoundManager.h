@@ -26,6 +26,34 @@ public:
     std::vector<oSEntry> m_vEntries;
 };
 
+// A playing legacy sound in its least form: its sound reference (bits 24-31
+// the dictionary, bits 0-23 the entry; 0xFDFFFFFF none), the game layer's
+// voices (opaque here; the list grows by 10 at a time), its state flags and
+// its position (the followed node's when it follows one). When it ends, the
+// game layer's release call (KLegacyGameLayer) frees its voices.
+class CKSoundObject
+{
+public:
+    static constexpr std::uint32_t kuNoSound = 0xFDFFFFFFu;
+    static constexpr std::uint32_t kuFlagPlaying = 1u << 1;
+    static constexpr std::uint32_t kuFlagStopRequested = 1u << 5;
+
+    CKSoundObject() { m_vpVoices.reserve(10); }
+    CKSoundObject(const CKSoundObject&) = delete;
+    CKSoundObject& operator=(const CKSoundObject&) = delete;
+    ~CKSoundObject();
+
+    // Appends a voice, growing the list by 10 places when it is full.
+    void AddVoice(void* a_pVoice);
+    void GetPosition(float a_afOut[3]) const;
+
+    std::uint32_t m_uSoundRef = kuNoSound;
+    std::vector<void*> m_vpVoices;
+    std::uint32_t m_uFlags = 0;
+    const float* m_pFollowedPosition = nullptr; // three floats, or null
+    float m_afPosition[3] = {};
+};
+
 // The legacy sound module (0, 3) in its least form: a recording stand-in
 // (KCallRecord, "Sound.<operation>") with its table of dictionaries.
 class CKSoundManager : public IKModule
@@ -53,6 +81,11 @@ public:
     void BeginFrame(IKTime*) override;
     void EndFrame(IKTime*) override;
     void ReleaseLevel() override;
+
+    // The entry of a sound reference: null for 0xFDFFFFFF, a dictionary
+    // index at or beyond the count, a missing dictionary or an entry index
+    // at or beyond its count.
+    CKSoundDictionary::oSEntry* FindEntry(std::uint32_t a_uSoundRef) const;
 
     std::vector<CKSoundDictionary*> m_vDictionaries;
 

@@ -3,6 +3,7 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Services/CKSoundManager.h"
 
 #include <string>
@@ -146,4 +147,37 @@ void CKSoundManager::EndFrame(IKTime*)
 void CKSoundManager::ReleaseLevel()
 {
     ServiceRecord("Sound.ReleaseLevel");
+}
+
+// --- sound objects ----------------------------------------------------------------
+
+CKSoundObject::~CKSoundObject()
+{
+    if (KGetLegacyGameLayer().m_pfnReleaseSoundVoices != nullptr)
+        KGetLegacyGameLayer().m_pfnReleaseSoundVoices(this);
+}
+
+void CKSoundObject::AddVoice(void* a_pVoice)
+{
+    if (m_vpVoices.size() == m_vpVoices.capacity())
+        m_vpVoices.reserve(m_vpVoices.capacity() + 10);
+    m_vpVoices.push_back(a_pVoice);
+}
+
+void CKSoundObject::GetPosition(float a_afOut[3]) const
+{
+    const float* p = m_pFollowedPosition != nullptr ? m_pFollowedPosition : m_afPosition;
+    for (int i = 0; i < 3; ++i)
+        a_afOut[i] = p[i];
+}
+
+CKSoundDictionary::oSEntry* CKSoundManager::FindEntry(std::uint32_t a_uSoundRef) const
+{
+    if (a_uSoundRef == CKSoundObject::kuNoSound)
+        return nullptr;
+    const std::uint32_t uDictionary = a_uSoundRef >> 24, uEntry = a_uSoundRef & 0xFFFFFFu;
+    if (uDictionary >= m_vDictionaries.size() || m_vDictionaries[uDictionary] == nullptr ||
+        uEntry >= m_vDictionaries[uDictionary]->m_vEntries.size())
+        return nullptr;
+    return &m_vDictionaries[uDictionary]->m_vEntries[uEntry];
 }

@@ -820,6 +820,7 @@ oEAudioResult oCAudioStudioSystem::LoadBankFile(const char* a_pPath, uint32_t, o
         pEvent->m_pVca = rEvent.m_sVca.empty() ? nullptr : FindOrMakeVca(rEvent.m_sVca);
         pEvent->m_oDefinition = std::move(rEvent);
         pBank->m_apEvents.push_back(pEvent.get());
+        m_mEventsByPath.emplace(pEvent->m_oDefinition.m_sPath, pEvent.get());
         m_apEvents.push_back(std::move(pEvent));
     }
     *a_ppBank = pBank.get();
@@ -836,6 +837,9 @@ void oCAudioStudioSystem::UnloadBank(oCAudioBank* a_pBank)
                 FreeInstance(m_apInstances[i].get());
         for (oCAudioSound* pSound : pEvent->m_apSounds)
             pSound->Release();
+        const auto it = m_mEventsByPath.find(std::string_view(pEvent->m_oDefinition.m_sPath));
+        if (it != m_mEventsByPath.end() && it->second == pEvent)
+            m_mEventsByPath.erase(it);
         std::erase_if(m_apEvents, [pEvent](const std::unique_ptr<oCAudioEventDescription>& p) { return p.get() == pEvent; });
     }
     std::erase_if(m_apBanks, [a_pBank](const std::unique_ptr<oCAudioBank>& p) { return p.get() == a_pBank; });
@@ -873,13 +877,28 @@ oEAudioResult oCAudioStudioSystem::GetEvent(const char* a_pPath, oCAudioEventDes
     if (a_pPath == nullptr || a_ppEvent == nullptr)
         return oEAudioResult::InvalidParam;
     *a_ppEvent = nullptr;
-    for (const auto& p : m_apEvents)
-        if (oStudioSameText(p->m_oDefinition.m_sPath, a_pPath))
-        {
-            *a_ppEvent = p.get();
-            return oEAudioResult::Ok;
-        }
-    return oEAudioResult::NotFound;
+    const auto it = m_mEventsByPath.find(std::string_view(a_pPath));
+    if (it == m_mEventsByPath.end())
+        return oEAudioResult::NotFound;
+    *a_ppEvent = it->second;
+    return oEAudioResult::Ok;
+}
+
+size_t oCAudioStudioSystem::oSPathHash::operator()(std::string_view a_Path) const
+{
+    // FNV-1a over the lower-case bytes.
+    uint64_t u = 14695981039346656037ull;
+    for (char c : a_Path)
+    {
+        const unsigned char uc = static_cast<unsigned char>(c);
+        u = (u ^ (uc >= 'A' && uc <= 'Z' ? uc + 32u : uc)) * 1099511628211ull;
+    }
+    return static_cast<size_t>(u);
+}
+
+bool oCAudioStudioSystem::oSPathEqual::operator()(std::string_view a_A, std::string_view a_B) const
+{
+    return a_A.size() == a_B.size() && strncasecmp(a_A.data(), a_B.data(), a_A.size()) == 0;
 }
 
 oEAudioResult oCAudioStudioSystem::GetEventById(const oSAudioGuid& a_rGuid, oCAudioEventDescription** a_ppEvent) const

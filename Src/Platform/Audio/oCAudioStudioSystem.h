@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class oCAudioStudioSystem;
@@ -234,7 +236,7 @@ public:
     oEAudioResult UnloadAll();
     oEAudioResult GetBankCount(int32_t* a_piCount) const;
     oEAudioResult GetBankList(oCAudioBank** a_ppBanks, int32_t a_iCapacity, int32_t* a_piCount) const;
-    // Paths compare without case.
+    // Paths compare without case (ASCII); one hash lookup.
     oEAudioResult GetEvent(const char* a_pPath, oCAudioEventDescription** a_ppEvent) const;
     oEAudioResult GetEventById(const oSAudioGuid& a_rGuid, oCAudioEventDescription** a_ppEvent) const;
     oEAudioResult GetBus(const char* a_pPath, oCAudioBus** a_ppBus) const;
@@ -277,6 +279,19 @@ private:
     std::vector<std::unique_ptr<oCAudioBus>> m_apBuses;
     std::vector<std::unique_ptr<oCAudioVca>> m_apVcas;
     std::vector<std::unique_ptr<oCAudioEventDescription>> m_apEvents;
+    // The events by path without regard to case (paths are unique among the
+    // loaded banks: a bank's copy of a known path is dropped).
+    struct oSPathHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view a_Path) const;
+    };
+    struct oSPathEqual
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a_A, std::string_view a_B) const;
+    };
+    std::unordered_map<std::string, oCAudioEventDescription*, oSPathHash, oSPathEqual> m_mEventsByPath;
     std::vector<std::unique_ptr<oCAudioEventInstance>> m_apInstances;
     std::vector<oSGlobalParameter> m_aGlobals;
     std::vector<oSPendingCallback> m_aPending;

@@ -20,7 +20,12 @@
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
 // falling chirp, 16-bit WAV) and "Tones\\hum.ogg" (a looping 110 Hz hum,
-// Ogg Vorbis); the smallest legacy game (the legacy record builder's
+// Ogg Vorbis); the game's bank set "Audio\\Bank\\Korvel1.bankset" (the
+// global bank-set reference of the audio module), which names the sample
+// bank and the voice bank of the current language, "Voice_EN.bank" or
+// "Voice_FR.bank", each declaring "vo/greeting" with its tone, made in code:
+// "Tones\\voice_en.wav" (440 Hz) and "Tones\\voice_fr.wav" (660 Hz); the
+// smallest legacy game (the legacy record builder's
 // sample): "GAME.KWN" (with the input module's configuration: two
 // dictionaries, one group, four actions and a two-step combo),
 // "LVL001\\LVL01.KWN" with its sector file
@@ -65,6 +70,9 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\_default_vx.gl.vx",
                                              "oFMod.ini",
                                              "Audio\\Bank\\Sample.bank",
+                                             "Audio\\Bank\\Korvel1.bankset",
+                                             "Audio\\Bank\\Voice_EN.bank",
+                                             "Audio\\Bank\\Voice_FR.bank",
                                              "Input\\PadHidGeneric.ini"};
 
 // The TrueType font the system font is baked from (fonts-dejavu-core).
@@ -142,8 +150,26 @@ bool oSampleWriteTones(const std::string& a_sRoot)
         oIntro.m_afSamples.push_back(static_cast<float>(0.2 * dEnvelope * (dRoot + dThird)));
     }
     const std::vector<uint8_t> vIntro = oEncodeOgg(oIntro);
+    // The voice banks' greetings: 0.4 s at 440 Hz (English) and 660 Hz
+    // (French), faded in and out over 20 ms.
+    std::vector<uint8_t> avVoices[2];
+    const float afVoice[2] = {440.0f, 660.0f};
+    for (int v = 0; v < 2; ++v)
+    {
+        oSAudioPcm oVoice = oMakeTone(afVoice[v], 0.5f, uRate, 1, uRate * 4 / 10);
+        const size_t uFade = uRate / 50;
+        for (size_t i = 0; i < oVoice.m_afSamples.size(); ++i)
+        {
+            const size_t uEdge = std::min(i, oVoice.m_afSamples.size() - 1 - i);
+            if (uEdge < uFade)
+                oVoice.m_afSamples[i] *= static_cast<float>(uEdge) / static_cast<float>(uFade);
+        }
+        avVoices[v] = oEncodeWav16(oVoice);
+    }
     return !vOgg.empty() && !vIntro.empty() && oSampleWrite(sTones + "switch.wav", vWav.data(), vWav.size()) &&
            oSampleWrite(sTones + "hum.ogg", vOgg.data(), vOgg.size()) &&
+           oSampleWrite(sTones + "voice_en.wav", avVoices[0].data(), avVoices[0].size()) &&
+           oSampleWrite(sTones + "voice_fr.wav", avVoices[1].data(), avVoices[1].size()) &&
            oSampleWrite(a_sRoot + "Videos\\Intro.ogg", vIntro.data(), vIntro.size());
 }
 } // namespace
