@@ -1,0 +1,64 @@
+#pragma once
+
+// A started FMOD module with a studio system on a device that plays into
+// nothing, for the audio fuzz targets; the resource root is the fuzz
+// folder's "Root".
+
+#include "Common/Files/oResourceRoot.h"
+#include "Common/Files/oSIniFile.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Audio/oCFModModule.h"
+#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Platform/Audio/oAudioOutput.h"
+#include "../../Common/Files/oFuzzTempFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+
+struct oSFModFuzzDevice
+{
+    static bool Init() { return true; }
+    static void Quit() {}
+    static int Count() { return 1; }
+    static const char* Name(int) { return "Fuzz"; }
+    static uint32_t Open(const char*, int, int, int) { return 7u; }
+    static void Close(uint32_t) {}
+    static bool Queue(uint32_t, const void*, uint32_t) { return true; }
+    static uint32_t Queued(uint32_t) { return 0; }
+    static bool Lost(uint32_t) { return false; }
+};
+
+inline oCFModModule& oFModFuzzModule()
+{
+    static oCFModModule* s_pModule = []
+    {
+        oSortInitHooks();
+        oRunInitHooks(true);
+        static oSAudioOutputBackend s_oBackend{&oSFModFuzzDevice::Init,   &oSFModFuzzDevice::Quit,
+                                               &oSFModFuzzDevice::Count,  &oSFModFuzzDevice::Name,
+                                               &oSFModFuzzDevice::Open,   &oSFModFuzzDevice::Close,
+                                               &oSFModFuzzDevice::Queue,  &oSFModFuzzDevice::Queued,
+                                               &oSFModFuzzDevice::Lost,   kuAudioVersion};
+        oSetAudioOutputBackend(&s_oBackend);
+        static oSCommandLine s_oLine;
+        static const char* s_apArgs[1] = {"Korvel"};
+        s_oLine.Set(1, s_apArgs);
+        oSetCommandLine(&s_oLine);
+        static oSScheduler s_oScheduler;
+        *oGetFrameScheduler() = &s_oScheduler;
+        oGetResourceRootPath() = oSStringRef(oFuzzResourceRoot().c_str());
+        const std::string sSettings = oFuzzFolder() + "EngineSettings.ini";
+        std::ofstream(sSettings) << "";
+        oSIniFile oSettings;
+        oSettings.Path = sSettings.c_str();
+        oCFModModule* pModule = new oCFModModule();
+        pModule->SetEngineSettingsFile(oSettings);
+        pModule->EnableStudio();
+        pModule->Start();
+        if (pModule->GetStudioSystem() == nullptr)
+            std::abort();
+        return pModule;
+    }();
+    return *s_pModule;
+}
