@@ -1,0 +1,147 @@
+// The graphics library's image work beside established peers: a 512 x 512
+// true-colour image reduced to a 256-entry palette with its pixels mapped
+// (the library's quantizer through GfxImageQuantize, which also makes the
+// new image; GraphicsMagick's QuantizeImage without dithering on a clone of
+// the same image), and a 1024 x 1024 image resampled to 256 x 256 (the
+// library's area averaging; stb_image_resize with its default filter, which
+// weighs more source pixels per output pixel).
+// pair: BM_GfxQuantize512To256 | BM_GmQuantize512To256 | <= 3
+// pair: BM_GfxResample1024To256 | BM_StbResample1024To256 | <= 2
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Textures/GfxImage.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
+
+#include <benchmark/benchmark.h>
+
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb/stb_image_resize.h>
+
+#include <magick/api.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+bool GfxImageBenchStart()
+{
+    static int s_iWindow = 0;
+    static const bool s_bStarted = GfxEngineInit(nullptr) && GfxEngineOpen(&s_iWindow) && GfxEngineStart();
+    return s_bStarted;
+}
+
+// Smooth gradients with a pattern of small steps: many distinct colours in
+// a few broad regions, as in a photographic texture.
+std::vector<std::uint8_t> GfxBenchPixels(std::int32_t a_iSide)
+{
+    std::vector<std::uint8_t> vPixels(std::size_t(a_iSide) * std::size_t(a_iSide) * 4);
+    std::uint32_t uSeed = 12345;
+    for (std::int32_t y = 0; y < a_iSide; ++y)
+        for (std::int32_t x = 0; x < a_iSide; ++x)
+        {
+            uSeed = uSeed * 214013u + 2531011u;
+            const std::uint32_t uNoise = (uSeed >> 16) & 15;
+            std::uint8_t* p = &vPixels[(std::size_t(y) * std::size_t(a_iSide) + std::size_t(x)) * 4];
+            p[0] = std::uint8_t((x * 255 / a_iSide + uNoise) & 0xFF);
+            p[1] = std::uint8_t((y * 255 / a_iSide + (uNoise >> 1)) & 0xFF);
+            p[2] = std::uint8_t(((x + y) * 127 / a_iSide + ((x / 32 + y / 32) % 2) * 64) & 0xFF);
+            p[3] = 255;
+        }
+    return vPixels;
+}
+
+GfxImage* GfxBenchImage(const std::vector<std::uint8_t>& a_vPixels, std::int32_t a_iSide)
+{
+    GfxImage* pImage = GfxImageCreate(a_iSide, a_iSide, 32);
+    GfxImageAllocatePixels(pImage);
+    std::memcpy(pImage->m_pPixels, a_vPixels.data(), a_vPixels.size());
+    return pImage;
+}
+
+void BM_GfxQuantize512To256(benchmark::State& a_rState)
+{
+    if (!GfxImageBenchStart())
+    {
+        a_rState.SkipWithError("the library does not start");
+        return;
+    }
+    const std::vector<std::uint8_t> vPixels = GfxBenchPixels(512);
+    for (auto _ : a_rState)
+    {
+        a_rState.PauseTiming();
+        GfxImage* pImage = GfxBenchImage(vPixels, 512);
+        a_rState.ResumeTiming();
+        GfxImageQuantize(&pImage, 8);
+        benchmark::DoNotOptimize(pImage->m_pPixels[0]);
+        a_rState.PauseTiming();
+        GfxImageDestroy(pImage);
+        a_rState.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GfxQuantize512To256)->Unit(benchmark::kMillisecond);
+
+void BM_GmQuantize512To256(benchmark::State& a_rState)
+{
+    static const bool s_bMagick = (InitializeMagick(nullptr), true);
+    (void)s_bMagick;
+    const std::vector<std::uint8_t> vPixels = GfxBenchPixels(512);
+    ExceptionInfo oException;
+    GetExceptionInfo(&oException);
+    Image* pSource = ConstituteImage(512, 512, "RGBA", CharPixel, vPixels.data(), &oException);
+    if (!pSource)
+    {
+        a_rState.SkipWithError("GraphicsMagick cannot make the image");
+        return;
+    }
+    QuantizeInfo oInfo;
+    GetQuantizeInfo(&oInfo);
+    oInfo.number_colors = 256;
+    oInfo.dither = MagickFalse;
+    for (auto _ : a_rState)
+    {
+        a_rState.PauseTiming();
+        Image* pImage = CloneImage(pSource, 0, 0, MagickTrue, &oException);
+        a_rState.ResumeTiming();
+        QuantizeImage(&oInfo, pImage);
+        benchmark::DoNotOptimize(pImage->colors);
+        a_rState.PauseTiming();
+        DestroyImage(pImage);
+        a_rState.ResumeTiming();
+    }
+    DestroyImage(pSource);
+    DestroyExceptionInfo(&oException);
+}
+BENCHMARK(BM_GmQuantize512To256)->Unit(benchmark::kMillisecond);
+
+void BM_GfxResample1024To256(benchmark::State& a_rState)
+{
+    if (!GfxImageBenchStart())
+    {
+        a_rState.SkipWithError("the library does not start");
+        return;
+    }
+    GfxImage* pSource = GfxBenchImage(GfxBenchPixels(1024), 1024);
+    GfxImage* pDest = GfxImageCreate(256, 256, 32);
+    GfxImageAllocatePixels(pDest);
+    for (auto _ : a_rState)
+    {
+        GfxImageResampleInto(pDest, pSource);
+        benchmark::DoNotOptimize(pDest->m_pPixels[0]);
+    }
+    GfxImageDestroy(pDest);
+    GfxImageDestroy(pSource);
+}
+BENCHMARK(BM_GfxResample1024To256)->Unit(benchmark::kMillisecond);
+
+void BM_StbResample1024To256(benchmark::State& a_rState)
+{
+    const std::vector<std::uint8_t> vSource = GfxBenchPixels(1024);
+    std::vector<std::uint8_t> vDest(256 * 256 * 4);
+    for (auto _ : a_rState)
+    {
+        stbir_resize_uint8(vSource.data(), 1024, 1024, 0, vDest.data(), 256, 256, 0, 4);
+        benchmark::DoNotOptimize(vDest[0]);
+    }
+}
+BENCHMARK(BM_StbResample1024To256)->Unit(benchmark::kMillisecond);
+} // namespace
