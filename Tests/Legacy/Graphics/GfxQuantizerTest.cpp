@@ -211,3 +211,19 @@ TEST(GfxPixelConvert, AlphaKindsAndReducedLevels)
     EXPECT_EQ(0, GfxImageToPixels32(EGfxPixelWord::Rgb565, 4, nullptr, pImage));
     GfxImageDestroy(pImage);
 }
+
+TEST(GfxQuantizer, EqualSplitsPreferTheEarlierAxis)
+{
+    GfxStartedEngine oEngine;
+    // Four corners of a square in green and alpha: cutting either axis gives
+    // the same error, and green comes first.
+    GfxImage* pImage = GfxImageOf({0x00000000u, 0x0000FC00u, 0xFC000000u, 0xFC00FC00u}, 4);
+    std::vector<std::uint8_t> vMap;
+    std::int32_t iMade = 0;
+    const std::vector<std::uint8_t> vPalette = GfxQuantize(pImage, 2, vMap, iMade);
+    EXPECT_EQ(2, iMade);
+    const std::vector<std::uint8_t> vExpected = {0, 0, 0, 126, 0, 252, 0, 126};
+    EXPECT_EQ(vExpected, vPalette);
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 1, 0, 1}), vMap);
+    GfxImageDestroy(pImage);
+}
