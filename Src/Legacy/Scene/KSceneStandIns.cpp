@@ -183,6 +183,28 @@ void CManager2d::UpdateMessages()
     SceneRecord("Message.Update");
 }
 
+int CManager2d::AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a_iValue, oFnCheck a_pfnCheck,
+                            void* a_pContext)
+{
+    m_vQuestions.push_back({a_iTextId, a_iChoiceA, a_iChoiceB, a_iValue, a_pfnCheck != nullptr});
+    if (KIsCallRecording())
+        KRecordCall("Message.Ask(" + std::to_string(a_iTextId) + ")");
+    SetCheckCallback(a_pfnCheck, a_pContext);
+    if (a_pfnCheck && a_pfnCheck(a_pContext))
+        return 6;
+    if (m_dAnswers.empty())
+        return 0;
+    const int iAnswer = m_dAnswers.front();
+    m_dAnswers.pop_front();
+    return iAnswer;
+}
+
+void CManager2d::CloseMessage()
+{
+    ++m_iCloses;
+    SceneRecord("Message.Close");
+}
+
 void CSGBranch::Attach(IKBaseClass* a_pNode)
 {
     if (a_pNode && !IsAttached(a_pNode))
@@ -222,6 +244,16 @@ int CLocManager::Load(IKFile*, int a_iKind)
 void CLocManager::ReleaseLevelTexts()
 {
     SceneRecord("Loc.ReleaseLevelTexts");
+}
+void CLocManager::SetParameter(const char* a_pName, int a_iValue)
+{
+    if (a_pName)
+        m_oParameters[a_pName] = a_iValue;
+}
+int CLocManager::GetParameter(const char* a_pName) const
+{
+    const auto it = a_pName ? m_oParameters.find(a_pName) : m_oParameters.end();
+    return it == m_oParameters.end() ? 0 : it->second;
 }
 
 // ---------------------------------------------------------------- debug character sets
