@@ -5,8 +5,16 @@
 
 #include <cstdint>
 
-// Where debug shapes send their lines: the immediate renderer implements it
-// with its default render state.
+class oCBox3;
+class oCCone;
+class oCMatrix4;
+
+// Where debug shapes send their drawing: the immediate renderer implements
+// it with its default render state. The three line operations are the
+// drawer's own; the shapes below are built from them here and the immediate
+// renderer draws them with its own shapes instead. Placed shapes are given in
+// a local frame that the matrix carries into the world (rows: the X, Y and Z
+// axes, then the translation).
 class oIDebugDrawer
 {
 public:
@@ -16,4 +24,28 @@ public:
     virtual void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor,
                                float a_fWidth) = 0;
     virtual void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor& a_cColor) = 0;
+
+    // An axis-aligned box drawn with lines of that width.
+    virtual void DrawAlignedBox(const oCBox3& a_rBox, const oCColor& a_cColor, float a_fWidth);
+    // The box from min to max in the frame of the matrix.
+    virtual void DrawPlacedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCMatrix4& a_m4Frame,
+                               const oCColor& a_cColor);
+    // A sphere of that radius at the frame's origin.
+    virtual void DrawPlacedSphere(const oCMatrix4& a_m4Frame, float a_fRadius, const oCColor& a_cColor);
+    // A cylinder along the frame's Y axis from -half height to +half height.
+    virtual void DrawPlacedCylinder(const oCMatrix4& a_m4Frame, float a_fRadius, float a_fHalfHeight,
+                                    const oCColor& a_cColor);
+    // A capsule along the frame's Y axis, centred on its origin; the height
+    // is its straight part's.
+    virtual void DrawPlacedCapsule(const oCMatrix4& a_m4Frame, float a_fRadius, float a_fHeight,
+                                   const oCColor& a_cColor);
+    virtual void DrawConeShape(const oCCone& a_rCone, const oCColor& a_cColor);
+    // An arrow from start to end whose head the drawer sizes (the immediate
+    // renderer: by the end's distance from its eye times the factor); here
+    // only its shaft.
+    virtual void DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHeadFactor,
+                                 const oCColor& a_cColor, float a_fWidth);
+    // A circle about the normal.
+    virtual void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal,
+                            const oCColor& a_cColor);
 };

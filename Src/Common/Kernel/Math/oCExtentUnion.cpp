@@ -1,5 +1,7 @@
 #include "Common/Kernel/Math/oCExtentUnion.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCCone.h"
 #include "Common/Kernel/Math/oIntersection.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -597,6 +599,60 @@ oCVec3 oCExtentUnion::RandomPoint(uint32_t& a_ruSeed, float a_fMargin) const
         const float y = -e.m_fY + oExtentUnionDraw(a_ruSeed) * 2.0f * e.m_fY;
         const float x = -e.m_fX + oExtentUnionDraw(a_ruSeed) * 2.0f * e.m_fX;
         return oCVec3(x, y, z);
+    }
+    }
+}
+
+void oCExtentUnion::DebugDraw(oIDebugDrawer& a_rDrawer, const oCMatrix4& a_m4Transform, const oCColor& a_cColor,
+                              bool a_bSolid) const
+{
+    const oCVec3 v3Origin = a_m4Transform.GetTranslation(), v3Axis = a_m4Transform.GetRow(1);
+    if (a_bSolid)
+    {
+        switch (m_uKind)
+        {
+        case Sphere:
+            a_rDrawer.DrawPlacedSphere(a_m4Transform, m_fSphereRadius, a_cColor);
+            return;
+        case Cylinder:
+            a_rDrawer.DrawPlacedCylinder(a_m4Transform, m_fCylinderRadius, m_fCylinderHalfHeight, a_cColor);
+            return;
+        case Cone:
+            a_rDrawer.DrawConeShape(oCCone(v3Origin - v3Axis * m_fConeHalfHeight, v3Axis, 2.0f * m_fConeHalfHeight,
+                                           m_fConeHalfAngle),
+                                    a_cColor);
+            return;
+        case Capsule:
+            a_rDrawer.DrawPlacedCapsule(a_m4Transform, m_fCapsuleRadius, m_fCapsuleHeight, a_cColor);
+            return;
+        default:
+            a_rDrawer.DrawPlacedBox(m_v3Extent * -1.0f, m_v3Extent, a_m4Transform, a_cColor);
+            return;
+        }
+    }
+    switch (m_uKind)
+    {
+    case Sphere:
+        a_rDrawer.DrawCircleAbout(v3Origin, m_fSphereRadius, v3Axis, a_cColor);
+        return;
+    case Cylinder:
+        a_rDrawer.DrawCircleAbout(v3Origin, m_fCylinderRadius, v3Axis, a_cColor);
+        return;
+    case Cone:
+        a_rDrawer.DrawCircleAbout(v3Origin, GetConeRadius(), v3Axis, a_cColor);
+        return;
+    case Capsule:
+        a_rDrawer.DrawCircleAbout(v3Origin, m_fCapsuleRadius, v3Axis, a_cColor);
+        return;
+    default:
+    {
+        const float x = m_v3Extent.m_fX, z = m_v3Extent.m_fZ;
+        const oCVec3 av3Points[5] = {
+            a_m4Transform.TransformPoint(oCVec3(-x, 0.0f, -z)), a_m4Transform.TransformPoint(oCVec3(x, 0.0f, -z)),
+            a_m4Transform.TransformPoint(oCVec3(x, 0.0f, z)), a_m4Transform.TransformPoint(oCVec3(-x, 0.0f, z)),
+            a_m4Transform.TransformPoint(oCVec3(-x, 0.0f, -z))};
+        a_rDrawer.DrawLineStrip(av3Points, 5, a_cColor, 1.0f);
+        return;
     }
     }
 }

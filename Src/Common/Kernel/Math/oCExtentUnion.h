@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCOBox3.h"
 #include "Common/Kernel/Math/oCSphere.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 
+class oIDebugDrawer;
 class oISerializer;
 
 // The tagged volume shape of collision volumes, trigger zones and particle
@@ -107,6 +109,16 @@ public:
     // longitude, latitude, radius; cylinder angle, radius, height; cone
     // angle, radius, height; capsule y, x, z then pulled into the capsule.
     oCVec3 RandomPoint(uint32_t& a_ruSeed, float a_fMargin) const;
+
+    // --- drawing
+    // Solid: the shape placed by the transform (a cone from its apex at the
+    // translation minus h times the transform's Y axis, along that axis).
+    // Otherwise its flat footprint about the transform's Y axis: a circle of
+    // the radius (the base radius for a cone), or for a box the rectangle of
+    // its X and Z half extents as a closed line of five points. An unknown
+    // kind is drawn as a box.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oCMatrix4& a_m4Transform, const oCColor& a_cColor,
+                   bool a_bSolid) const;
 };
 
 // The volume shape's name as object files and owners know it.

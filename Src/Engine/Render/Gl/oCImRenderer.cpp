@@ -657,3 +657,64 @@ void oCImRenderer::DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const o
     const oSImDrawState oState(oSImDrawState::Default, a_cColor);
     DrawSphere(&a_v3Centre, a_fRadius, &oState);
 }
+
+void oCImRenderer::DrawAlignedBox(const oCBox3& a_rBox, const oCColor& a_cColor, float a_fWidth)
+{
+    oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    oState.m_fLineWidth = a_fWidth;
+    DrawBox(&a_rBox.m_v3Min, &a_rBox.m_v3Max, &oState);
+}
+
+void oCImRenderer::DrawPlacedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCMatrix4& a_m4Frame,
+                                 const oCColor& a_cColor)
+{
+    const oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    DrawBoxMatrix(&a_v3Min, &a_v3Max, &a_m4Frame, &oState);
+}
+
+void oCImRenderer::DrawPlacedSphere(const oCMatrix4& a_m4Frame, float a_fRadius, const oCColor& a_cColor)
+{
+    const oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    DrawSphereMatrix(&a_m4Frame, a_fRadius, &oState);
+}
+
+void oCImRenderer::DrawPlacedCylinder(const oCMatrix4& a_m4Frame, float a_fRadius, float a_fHalfHeight,
+                                      const oCColor& a_cColor)
+{
+    const oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    oCCylinder oCylinder;
+    oCylinder.m_v3Center = oCVec3(0.0f, 0.0f, 0.0f);
+    oCylinder.m_fRadius = a_fRadius;
+    oCylinder.m_fTop = a_fHalfHeight;
+    oCylinder.m_fBottom = -a_fHalfHeight;
+    DrawCylinderMatrix(&oCylinder, &a_m4Frame, &oState);
+}
+
+void oCImRenderer::DrawPlacedCapsule(const oCMatrix4& a_m4Frame, float a_fRadius, float a_fHeight,
+                                     const oCColor& a_cColor)
+{
+    oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    oState.m_m4Transform = a_m4Frame;
+    DrawCapsule(a_fRadius, a_fHeight, &oState);
+}
+
+void oCImRenderer::DrawConeShape(const oCCone& a_rCone, const oCColor& a_cColor)
+{
+    const oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    DrawCone(&a_rCone, &oState, true);
+}
+
+void oCImRenderer::DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHeadFactor,
+                                   const oCColor& a_cColor, float a_fWidth)
+{
+    oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    oState.m_fLineWidth = a_fWidth;
+    DrawArrow(&a_v3From, &a_v3To, a_fHeadFactor, &oState);
+}
+
+void oCImRenderer::DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal,
+                                   const oCColor& a_cColor)
+{
+    const oSImDrawState oState(oSImDrawState::Default, a_cColor);
+    DrawCircle(&a_v3Centre, a_fRadius, &a_v3Normal, &oState);
+}

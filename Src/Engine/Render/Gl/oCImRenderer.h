@@ -242,6 +242,20 @@ public:
     void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float a_fWidth) override;
     void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor& a_cColor, float a_fWidth) override;
     void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor& a_cColor) override;
+    // Its shapes, each through the operation of this renderer that draws it.
+    void DrawAlignedBox(const oCBox3& a_rBox, const oCColor& a_cColor, float a_fWidth) override;
+    void DrawPlacedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCMatrix4& a_m4Frame,
+                       const oCColor& a_cColor) override;
+    void DrawPlacedSphere(const oCMatrix4& a_m4Frame, float a_fRadius, const oCColor& a_cColor) override;
+    void DrawPlacedCylinder(const oCMatrix4& a_m4Frame, float a_fRadius, float a_fHalfHeight,
+                            const oCColor& a_cColor) override;
+    void DrawPlacedCapsule(const oCMatrix4& a_m4Frame, float a_fRadius, float a_fHeight,
+                           const oCColor& a_cColor) override;
+    void DrawConeShape(const oCCone& a_rCone, const oCColor& a_cColor) override;
+    void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal,
+                         const oCColor& a_cColor) override;
+    void DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHeadFactor, const oCColor& a_cColor,
+                         float a_fWidth) override;
 
     // Set by the owner before drawing. The view axis points backwards: P is in
     // front of the camera when view axis . (P - camera position) < 0.

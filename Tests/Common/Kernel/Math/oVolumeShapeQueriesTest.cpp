@@ -1,5 +1,7 @@
 // The volume shape's stored form and its queries in the local frame.
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCCone.h"
 #include "Common/Kernel/Math/oCExtentUnion.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "oCTapeSerializer.h"
@@ -285,4 +287,129 @@ TEST(oCExtentUnion, RandomPointsRepeatPerSeedAndStayInside)
     EXPECT_EQ(uSeed, uExpected);
     const float fU = float(double((uAfterZ >> 16) & 0x7FFF) * 32769.0 / 1073741824.0);
     EXPECT_FLOAT_EQ(v3.m_fZ, -3.0f + fU * 6.0f);
+}
+
+namespace
+{
+// Records each shape call as its name and its numbers.
+class oCShapeCallRecorder : public oIDebugDrawer
+{
+public:
+    struct oSCall
+    {
+        std::string m_sName;
+        std::vector<float> m_vfValues;
+    };
+    std::vector<oSCall> m_vCalls;
+
+    void Add(const char* a_szName, std::initializer_list<float> a_lValues) { m_vCalls.push_back({a_szName, a_lValues}); }
+    static std::initializer_list<float> None() { return {}; }
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override { Add("line", {}); }
+    void DrawLineStrip(const oCVec3* a_pv3Points, uint32_t a_uCount, const oCColor&, float) override
+    {
+        oSCall oCall{"strip", {}};
+        for (uint32_t i = 0; i < a_uCount; ++i)
+            oCall.m_vfValues.insert(oCall.m_vfValues.end(), {a_pv3Points[i].m_fX, a_pv3Points[i].m_fY, a_pv3Points[i].m_fZ});
+        m_vCalls.push_back(oCall);
+    }
+    void DrawSphere(const oCVec3&, float, const oCColor&) override { Add("sphere", {}); }
+    void DrawPlacedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCMatrix4& a_m4, const oCColor&) override
+    {
+        Add("box", {a_v3Min.m_fX, a_v3Min.m_fY, a_v3Min.m_fZ, a_v3Max.m_fX, a_v3Max.m_fY, a_v3Max.m_fZ, a_m4[12]});
+    }
+    void DrawPlacedSphere(const oCMatrix4& a_m4, float a_fRadius, const oCColor&) override
+    {
+        Add("placed sphere", {a_fRadius, a_m4[12]});
+    }
+    void DrawPlacedCylinder(const oCMatrix4& a_m4, float a_fRadius, float a_fHalfHeight, const oCColor&) override
+    {
+        Add("cylinder", {a_fRadius, a_fHalfHeight, a_m4[12]});
+    }
+    void DrawPlacedCapsule(const oCMatrix4& a_m4, float a_fRadius, float a_fHeight, const oCColor&) override
+    {
+        Add("capsule", {a_fRadius, a_fHeight, a_m4[12]});
+    }
+    void DrawConeShape(const oCCone& a_rCone, const oCColor&) override
+    {
+        Add("cone", {a_rCone.m_v3Apex.m_fX, a_rCone.m_v3Apex.m_fY, a_rCone.m_v3Apex.m_fZ, a_rCone.m_v3At.m_fX,
+                     a_rCone.m_v3At.m_fY, a_rCone.m_v3At.m_fZ, a_rCone.m_fHeight, a_rCone.m_fHalfAngle});
+    }
+    void DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal, const oCColor&) override
+    {
+        Add("circle", {a_v3Centre.m_fX, a_v3Centre.m_fY, a_v3Centre.m_fZ, a_fRadius, a_v3Normal.m_fX, a_v3Normal.m_fY,
+                       a_v3Normal.m_fZ});
+    }
+};
+} // namespace
+
+TEST(oCExtentUnion, DebugDrawSolidShapesAndFootprints)
+{
+    // The frame's Y axis is world +Z; its origin (1, 2, 3).
+    oCMatrix4 m4;
+    m4.SetRow(0, oCVec3(1, 0, 0));
+    m4.SetRow(1, oCVec3(0, 0, 1));
+    m4.SetRow(2, oCVec3(0, -1, 0));
+    m4.SetRow(3, oCVec3(1, 2, 3));
+    oCExtentUnion oBox, oSphere, oCylinder, oCone, oCapsule;
+    oBox.SetBox(oCVec3(2, 3, 4));
+    oSphere.SetSphere(1.5f);
+    oCylinder.SetCylinder(0.5f, 2.0f);
+    oCone.SetCone(0.25f, 3.0f);
+    oCapsule.SetCapsule(0.75f, 4.0f);
+    struct oSCase
+    {
+        const oCExtentUnion* m_pShape;
+        bool m_bSolid;
+        const char* m_szName;
+        std::vector<float> m_vfValues;
+    };
+    const float fConeRadius = std::tan(0.25f) * 6.0f;
+    const oSCase aCases[] = {
+        {&oBox, true, "box", {-2, -3, -4, 2, 3, 4, 1}},
+        {&oSphere, true, "placed sphere", {1.5f, 1}},
+        {&oCylinder, true, "cylinder", {0.5f, 2.0f, 1}},
+        {&oCone, true, "cone", {1, 2, 0, 0, 0, 1, 6.0f, 0.25f}},
+        {&oCapsule, true, "capsule", {0.75f, 4.0f, 1}},
+        {&oSphere, false, "circle", {1, 2, 3, 1.5f, 0, 0, 1}},
+        {&oCylinder, false, "circle", {1, 2, 3, 0.5f, 0, 0, 1}},
+        {&oCone, false, "circle", {1, 2, 3, fConeRadius, 0, 0, 1}},
+        {&oCapsule, false, "circle", {1, 2, 3, 0.75f, 0, 0, 1}},
+        // The X and Z half extents, closed: (-x, -z), (x, -z), (x, z), (-x, z), (-x, -z).
+        {&oBox, false, "strip", {-1, 6, 3, 3, 6, 3, 3, -2, 3, -1, -2, 3, -1, 6, 3}},
+    };
+    for (const oSCase& c : aCases)
+    {
+        oCShapeCallRecorder oDrawer;
+        c.m_pShape->DebugDraw(oDrawer, m4, oCColor(1, 1, 1, 1), c.m_bSolid);
+        ASSERT_EQ(oDrawer.m_vCalls.size(), 1u) << c.m_szName;
+        EXPECT_EQ(oDrawer.m_vCalls[0].m_sName, c.m_szName);
+        ASSERT_EQ(oDrawer.m_vCalls[0].m_vfValues.size(), c.m_vfValues.size()) << c.m_szName;
+        for (size_t i = 0; i < c.m_vfValues.size(); ++i)
+            EXPECT_NEAR(oDrawer.m_vCalls[0].m_vfValues[i], c.m_vfValues[i], 1e-5f) << c.m_szName << " " << i;
+    }
+}
+
+TEST(oIDebugDrawer, ShapesFallBackOnLines)
+{
+    // A drawer with only lines still draws every shape with them.
+    oCShapeCallRecorder oRecorder;
+    oIDebugDrawer& rBase = oRecorder;
+    rBase.oIDebugDrawer::DrawAlignedBox(oCBox3(oCVec3(0, 0, 0), oCVec3(1, 2, 3)), oCColor(1, 1, 1, 1), 1.0f);
+    EXPECT_EQ(oRecorder.m_vCalls.size(), 12u);
+    oRecorder.m_vCalls.clear();
+    rBase.oIDebugDrawer::DrawPlacedCylinder(oCMatrix4(), 1.0f, 2.0f, oCColor(1, 1, 1, 1));
+    ASSERT_EQ(oRecorder.m_vCalls.size(), 2u + 4u); // two circles and four sides
+    EXPECT_EQ(oRecorder.m_vCalls[0].m_sName, "circle");
+    EXPECT_EQ(oRecorder.m_vCalls[0].m_vfValues[1], 2.0f); // the top, along Y
+    oRecorder.m_vCalls.clear();
+    rBase.oIDebugDrawer::DrawCircleAbout(oCVec3(0, 0, 0), 2.0f, oCVec3(0, 1, 0), oCColor(1, 1, 1, 1));
+    ASSERT_EQ(oRecorder.m_vCalls.size(), 1u);
+    const std::vector<float>& v = oRecorder.m_vCalls[0].m_vfValues;
+    ASSERT_EQ(v.size() % 3, 0u);
+    for (size_t i = 0; i < v.size(); i += 3)
+    {
+        EXPECT_NEAR(v[i + 1], 0.0f, 1e-6f);
+        EXPECT_NEAR(std::sqrt(v[i] * v[i] + v[i + 2] * v[i + 2]), 2.0f, 1e-5f);
+    }
+    EXPECT_NEAR(v[0], v[v.size() - 3], 1e-5f); // closed
 }

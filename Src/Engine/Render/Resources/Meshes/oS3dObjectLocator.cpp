@@ -5,6 +5,10 @@
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+
+#include <cmath>
+
 void oS3dObjectLocator::Reset()
 {
     m_pNode = nullptr;
@@ -102,4 +106,26 @@ void oS3dObjectLocator::GetWorldMatrixOf(oCMatrix4& a_rOut, const oCMatrix4& a_m
     oCMatrix4 m4InNode;
     TransformToNodeSpace(m4InNode, a_m4Local);
     a_rOut.Multiply(m_pNode->GetWorldTransform(), m4InNode);
+}
+
+void oS3dObjectLocator::DebugDraw(oIDebugDrawer& a_rDrawer) const
+{
+    oCMatrix4 m4World;
+    GetWorldMatrix(m4World);
+    const oCVec3 v3Position = m4World.GetTranslation();
+    oCVec3 av3Axes[3] = {m4World.GetRow(2), m4World.GetRow(0), m4World.GetRow(1)};
+    const oCColor acArrows[3] = {oCColor(0.0f, 0.0f, 0.5f, 1.0f), oCColor(0.5f, 0.0f, 0.0f, 1.0f),
+                                 oCColor(0.0f, 0.5f, 0.0f, 1.0f)};
+    const oCColor acLines[3] = {oCColor(0.5f, 0.5f, 1.0f, 1.0f), oCColor(1.0f, 0.5f, 0.5f, 1.0f),
+                                oCColor(0.5f, 1.0f, 0.5f, 1.0f)};
+    for (uint32_t i = 0; i < 3; ++i)
+        a_rDrawer.DrawHeadedArrow(v3Position, v3Position + av3Axes[i], 0.2f, acArrows[i], 1.0f);
+    for (oCVec3& v3Axis : av3Axes)
+    {
+        const float fSquared = v3Axis.SquaredLength();
+        if (fSquared > 3e-6f)
+            v3Axis *= 1.0f / std::sqrt(fSquared);
+    }
+    for (uint32_t i = 0; i < 3; ++i)
+        a_rDrawer.DrawLine(v3Position, v3Position + av3Axes[i], acLines[i], 2.0f);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class oIDebugDrawer;
 class oI3dGraphNode;
 class oCGraphic3dObject;
 class oCAnimGraphic3dObject;
@@ -42,6 +43,10 @@ struct oS3dObjectLocator
     void GetLocalMatrix(oCMatrix4& a_rOut) const;
     // M x L (M itself without bone and offset).
     void TransformToNodeSpace(oCMatrix4& a_rOut, const oCMatrix4& a_m4) const;
+    // The world matrix's axes from its position: arrows of the scaled axes
+    // (Z, X, Y; dark blue, red, green; head factor 0.2) and lines of the unit
+    // axes at width 2 in light tones.
+    void DebugDraw(oIDebugDrawer& a_rDrawer) const;
 
 private:
     // Whether there is an L; writes it. A bone index past the matrices in

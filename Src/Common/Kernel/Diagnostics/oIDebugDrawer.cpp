@@ -1,0 +1,113 @@
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Common/Kernel/Math/oCCone.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr uint32_t kuDebugCircleSegments = 24;
+
+// The twelve edges of eight corners (bit 0 X, bit 1 Y, bit 2 Z of the max).
+void oDrawDebugCorners(oIDebugDrawer& a_rDrawer, const oCVec3 (&a_rav3Corners)[8], const oCColor& a_cColor,
+                       float a_fWidth)
+{
+    for (uint32_t i = 0; i < 8; ++i)
+        for (uint32_t uBit = 1; uBit < 8; uBit <<= 1)
+            if (!(i & uBit))
+                a_rDrawer.DrawLine(a_rav3Corners[i], a_rav3Corners[i | uBit], a_cColor, a_fWidth);
+}
+
+// Two unit axes perpendicular to the normal (and to each other).
+void oDebugPerpendiculars(const oCVec3& a_v3Normal, oCVec3& a_rv3A, oCVec3& a_rv3B)
+{
+    oCVec3 v3N = a_v3Normal;
+    const float fLength = v3N.Length();
+    v3N = fLength > 1e-7f ? v3N * (1.0f / fLength) : oCVec3(0, 1, 0);
+    const oCVec3 v3Other = std::fabs(v3N.m_fX) < 0.9f ? oCVec3(1, 0, 0) : oCVec3(0, 1, 0);
+    a_rv3A = oCVec3::Cross(v3N, v3Other);
+    a_rv3A = a_rv3A * (1.0f / a_rv3A.Length());
+    a_rv3B = oCVec3::Cross(v3N, a_rv3A);
+}
+} // namespace
+
+void oIDebugDrawer::DrawAlignedBox(const oCBox3& a_rBox, const oCColor& a_cColor, float a_fWidth)
+{
+    oCVec3 av3Corners[8];
+    for (uint32_t i = 0; i < 8; ++i)
+        av3Corners[i] = oCVec3((i & 1) ? a_rBox.m_v3Max.m_fX : a_rBox.m_v3Min.m_fX,
+                               (i & 2) ? a_rBox.m_v3Max.m_fY : a_rBox.m_v3Min.m_fY,
+                               (i & 4) ? a_rBox.m_v3Max.m_fZ : a_rBox.m_v3Min.m_fZ);
+    oDrawDebugCorners(*this, av3Corners, a_cColor, a_fWidth);
+}
+
+void oIDebugDrawer::DrawPlacedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCMatrix4& a_m4Frame,
+                                  const oCColor& a_cColor)
+{
+    oCVec3 av3Corners[8];
+    for (uint32_t i = 0; i < 8; ++i)
+        av3Corners[i] = a_m4Frame.TransformPoint(oCVec3((i & 1) ? a_v3Max.m_fX : a_v3Min.m_fX,
+                                                        (i & 2) ? a_v3Max.m_fY : a_v3Min.m_fY,
+                                                        (i & 4) ? a_v3Max.m_fZ : a_v3Min.m_fZ));
+    oDrawDebugCorners(*this, av3Corners, a_cColor, 1.0f);
+}
+
+void oIDebugDrawer::DrawPlacedSphere(const oCMatrix4& a_m4Frame, float a_fRadius, const oCColor& a_cColor)
+{
+    DrawSphere(a_m4Frame.GetTranslation(), a_fRadius, a_cColor);
+}
+
+void oIDebugDrawer::DrawPlacedCylinder(const oCMatrix4& a_m4Frame, float a_fRadius, float a_fHalfHeight,
+                                       const oCColor& a_cColor)
+{
+    const oCVec3 v3Centre = a_m4Frame.GetTranslation(), v3Axis = a_m4Frame.GetRow(1);
+    const oCVec3 v3Top = v3Centre + v3Axis * a_fHalfHeight, v3Bottom = v3Centre - v3Axis * a_fHalfHeight;
+    DrawCircleAbout(v3Top, a_fRadius, v3Axis, a_cColor);
+    DrawCircleAbout(v3Bottom, a_fRadius, v3Axis, a_cColor);
+    oCVec3 v3A, v3B;
+    oDebugPerpendiculars(v3Axis, v3A, v3B);
+    for (const oCVec3& v3Side : {v3A, v3B, v3A * -1.0f, v3B * -1.0f})
+        DrawLine(v3Top + v3Side * a_fRadius, v3Bottom + v3Side * a_fRadius, a_cColor, 1.0f);
+}
+
+void oIDebugDrawer::DrawPlacedCapsule(const oCMatrix4& a_m4Frame, float a_fRadius, float a_fHeight,
+                                      const oCColor& a_cColor)
+{
+    DrawPlacedCylinder(a_m4Frame, a_fRadius, a_fHeight * 0.5f, a_cColor);
+    const oCVec3 v3Centre = a_m4Frame.GetTranslation(), v3Axis = a_m4Frame.GetRow(1);
+    DrawSphere(v3Centre + v3Axis * (a_fHeight * 0.5f), a_fRadius, a_cColor);
+    DrawSphere(v3Centre - v3Axis * (a_fHeight * 0.5f), a_fRadius, a_cColor);
+}
+
+void oIDebugDrawer::DrawConeShape(const oCCone& a_rCone, const oCColor& a_cColor)
+{
+    const oCVec3 v3Base = a_rCone.m_v3Apex + a_rCone.m_v3At * a_rCone.m_fHeight;
+    const float fRadius = a_rCone.GetBaseRadius();
+    DrawCircleAbout(v3Base, fRadius, a_rCone.m_v3At, a_cColor);
+    oCVec3 v3A, v3B;
+    oDebugPerpendiculars(a_rCone.m_v3At, v3A, v3B);
+    for (const oCVec3& v3Side : {v3A, v3B, v3A * -1.0f, v3B * -1.0f})
+        DrawLine(a_rCone.m_v3Apex, v3Base + v3Side * fRadius, a_cColor, 1.0f);
+}
+
+void oIDebugDrawer::DrawCircleAbout(const oCVec3& a_v3Centre, float a_fRadius, const oCVec3& a_v3Normal,
+                               const oCColor& a_cColor)
+{
+    oCVec3 v3A, v3B;
+    oDebugPerpendiculars(a_v3Normal, v3A, v3B);
+    oCVec3 av3Points[kuDebugCircleSegments + 1];
+    for (uint32_t i = 0; i <= kuDebugCircleSegments; ++i)
+    {
+        const float fAngle = 6.28318531f * float(i % kuDebugCircleSegments) / float(kuDebugCircleSegments);
+        av3Points[i] = a_v3Centre + (v3A * std::cos(fAngle) + v3B * std::sin(fAngle)) * a_fRadius;
+    }
+    DrawLineStrip(av3Points, kuDebugCircleSegments + 1, a_cColor, 1.0f);
+}
+
+void oIDebugDrawer::DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float, const oCColor& a_cColor,
+                                    float a_fWidth)
+{
+    DrawLine(a_v3From, a_v3To, a_cColor, a_fWidth);
+}
