@@ -1,3 +1,7 @@
+// pair: BM_QuadTreeTraverseAround10000Items | BM_RtreeQueryAround10000Items | <= 1.5
+// pair: BM_QuadTreeRelocate10000Items | BM_RtreeRemoveInsert10000Items | <= 0.5 -- at least 2x faster
+// pair: BM_FrustumBoxTestNearestCorner | BM_FrustumBoxTestEightCorners | <= 0.667 -- at least 1.5x faster
+// pair: BM_MeshRemoveUnusedVertices | BM_MeshoptOptimizeVertexFetch | <= 1.5
 // The basic quad tree beside boost::geometry's R-tree (queries around 10,000
 
 

@@ -16,14 +16,15 @@ void oSBasicQuadTree2Item::SetBoxXZ(const oCBox3& a_rBox)
 
 void oSBasicQuadTree2Item::Relocate()
 {
-    oSBasicQuadTree2Cell* pCell = m_pCell;
-    if (!pCell)
+    if (!m_pCell)
         return;
-    while (pCell->m_pParent && !pCell->Contains(m_oBox))
-        pCell = pCell->m_pParent;
-    oSBasicQuadTree2Cell* pTarget = pCell->FindCell(m_oBox);
+    oSBasicQuadTree2Cell* pTarget = oTQuadCells<oSBasicQuadTree2Cell>::RelocationTarget(m_pCell, m_oBox);
     if (pTarget == m_pCell)
+    {
+        oTQuadCells<oSBasicQuadTree2Cell>::Reach(*m_pCell, m_oBox);
+        m_pCell->m_bActiveBoxesStale |= m_bActive;
         return;
+    }
     m_pCell->RemoveItem(this);
     pTarget->AddItem(this);
 }
@@ -31,12 +32,15 @@ void oSBasicQuadTree2Item::Relocate()
 void oSBasicQuadTree2Cell::AddItem(oSBasicQuadTree2Item* a_pItem)
 {
     a_pItem->m_pCell = this;
+    oTQuadCells<oSBasicQuadTree2Cell>::Reach(*this, a_pItem->m_oBox);
+    m_bActiveBoxesStale |= a_pItem->m_bActive;
     oPushListNodeFront(a_pItem->m_bActive ? m_lActive : m_lInactive, a_pItem);
 }
 
 oSBasicQuadTree2Item* oSBasicQuadTree2Cell::RemoveItem(oSBasicQuadTree2Item* a_pItem)
 {
     oSBasicQuadTree2Item* pNext = a_pItem->m_pNext;
+    m_bActiveBoxesStale |= a_pItem->m_bActive;
     oUnlinkListNode(a_pItem->m_bActive ? m_lActive : m_lInactive, a_pItem);
     a_pItem->m_pCell = nullptr;
     return pNext;
@@ -49,6 +53,7 @@ void oSBasicQuadTree2Cell::ActivateItem(oSBasicQuadTree2Item* a_pItem)
     {
         oUnlinkListNode(pCell->m_lInactive, a_pItem);
         oPushListNodeFront(pCell->m_lActive, a_pItem);
+        pCell->m_bActiveBoxesStale = true;
     }
     a_pItem->m_bActive = true;
 }
@@ -60,37 +65,32 @@ void oSBasicQuadTree2Cell::DeactivateItem(oSBasicQuadTree2Item* a_pItem)
     {
         oUnlinkListNode(pCell->m_lActive, a_pItem);
         oPushListNodeFront(pCell->m_lInactive, a_pItem);
+        pCell->m_bActiveBoxesStale = true;
     }
     a_pItem->m_bActive = false;
 }
 
+const oCTVector<oSBasicQuadTree2Cell::oSActiveBox>& oSBasicQuadTree2Cell::GetActiveBoxes()
+{
+    if (m_bActiveBoxesStale)
+    {
+        m_vActiveBoxes.SetCount(0);
+        for (oSBasicQuadTree2Item* pItem = m_lActive.GetFirst(); pItem != oListEnd<oSBasicQuadTree2Item>();
+             pItem = pItem->m_pNext)
+            m_vActiveBoxes.Add(oSActiveBox{pItem->m_oBox, pItem});
+        m_bActiveBoxesStale = false;
+    }
+    return m_vActiveBoxes;
+}
+
 int oSBasicQuadTree2Cell::ChildIndexFor(const oSQuadBox2& a_rBox) const
 {
-    const float cx = (m_oBounds.m_fMinX + m_oBounds.m_fMaxX) * 0.5f;
-    const float cy = (m_oBounds.m_fMinY + m_oBounds.m_fMaxY) * 0.5f;
-    int iIndex = 0;
-    if (a_rBox.m_fMinX >= cx)
-        iIndex = 2;
-    else if (!(a_rBox.m_fMaxX < cx))
-        return -1;
-    if (a_rBox.m_fMinY >= cy)
-        iIndex += 1;
-    else if (!(a_rBox.m_fMaxY < cy))
-        return -1;
-    return iIndex;
+    return oTQuadCells<oSBasicQuadTree2Cell>::ChildIndexFor(*this, a_rBox);
 }
 
 oSBasicQuadTree2Cell* oSBasicQuadTree2Cell::FindCell(const oSQuadBox2& a_rBox)
 {
-    oSBasicQuadTree2Cell* pCell = this;
-    while (pCell->m_pChildren)
-    {
-        const int iChild = pCell->ChildIndexFor(a_rBox);
-        if (iChild < 0)
-            break;
-        pCell = &pCell->m_pChildren[iChild];
-    }
-    return pCell;
+    return oTQuadCells<oSBasicQuadTree2Cell>::FindCell(this, a_rBox);
 }
 
 oCBasicQuadTree2::oCBasicQuadTree2()
@@ -128,24 +128,18 @@ void oCBasicQuadTree2::Remove(oSBasicQuadTree2Item* a_pItem)
 void oCBasicQuadTree2::Split(oSBasicQuadTree2Cell* a_pCell)
 {
     oSBasicQuadTree2Cell* pChildren = new oSBasicQuadTree2Cell[4];
-    const oSQuadBox2& b = a_pCell->m_oBounds;
-    const float cx = (b.m_fMinX + b.m_fMaxX) * 0.5f, cy = (b.m_fMinY + b.m_fMaxY) * 0.5f;
     for (uint32_t i = 0; i < 4; ++i)
-    {
-        oSBasicQuadTree2Cell& rChild = pChildren[i];
-        rChild.m_pTree = this;
-        rChild.m_pParent = a_pCell;
-        rChild.m_uIndex = i;
-        rChild.m_oBounds = oSQuadBox2{(i & 2) ? cx : b.m_fMinX, (i & 1) ? cy : b.m_fMinY, (i & 2) ? b.m_fMaxX : cx,
-                                      (i & 1) ? b.m_fMaxY : cy};
-    }
-    a_pCell->m_pChildren = pChildren;
+        pChildren[i].m_pTree = this;
+    oTQuadCells<oSBasicQuadTree2Cell>::LinkChildren(*a_pCell, pChildren);
+    // The cell keeps the items that cross a centre line: its reach is theirs.
+    a_pCell->m_oReach.Clear();
     for (oCBasicQuadTree2ItemList* pList : {&a_pCell->m_lActive, &a_pCell->m_lInactive})
         for (oSBasicQuadTree2Item* pItem = pList->GetFirst(); pItem != oListEnd<oSBasicQuadTree2Item>();)
         {
             const int iChild = a_pCell->ChildIndexFor(pItem->m_oBox);
             if (iChild < 0)
             {
+                oTQuadCells<oSBasicQuadTree2Cell>::Reach(*a_pCell, pItem->m_oBox);
                 pItem = pItem->m_pNext;
                 continue;
             }
@@ -180,47 +174,21 @@ void oCBasicQuadTree2::Collapse(oSBasicQuadTree2Cell* a_pCell)
 
 uint32_t oCBasicQuadTree2::Rebalance(oSBasicQuadTree2Cell* a_pCell, uint32_t a_uDepth)
 {
-    const uint32_t a = a_pCell->m_lActive.GetCount();
-    uint32_t uSum = 0;
-    if (a_pCell->m_pChildren)
-    {
-        for (uint32_t i = 0; i < 4; ++i)
-            uSum += Rebalance(&a_pCell->m_pChildren[i], a_uDepth + 1);
-        if (a < m_uSplitThreshold && uSum == 0)
-            Merge(a_pCell);
-    }
-    else if (a > m_uSplitThreshold && a_uDepth < m_uMaxDepth)
-    {
-        Split(a_pCell);
-    }
-    a_pCell->m_uSubtreeCount = a + uSum;
-    return a + uSum;
+    // Only active items count: inactive ones never split or keep a cell.
+    auto fnCount = [](const oSBasicQuadTree2Cell& a_rCell) { return a_rCell.m_lActive.GetCount(); };
+    auto fnSplit = [this](oSBasicQuadTree2Cell& a_rCell) { Split(&a_rCell); };
+    auto fnMerge = [this](oSBasicQuadTree2Cell& a_rCell) { Merge(&a_rCell); };
+    auto fnDone = [](oSBasicQuadTree2Cell&) {};
+    return oTQuadCells<oSBasicQuadTree2Cell>::Rebalance(*a_pCell, a_uDepth, m_uSplitThreshold, m_uMaxDepth, fnCount,
+                                                        fnSplit, fnMerge, fnDone);
 }
 
-void oCBasicQuadTree2Traverser::VisitCell(oSBasicQuadTree2Cell* a_pCell)
+void oCBasicQuadTree2Traverser::VisitCell(oSBasicQuadTree2Cell& a_rCell)
 {
-    for (oSBasicQuadTree2Item* pItem = a_pCell->m_lActive.GetFirst(); pItem != oListEnd<oSBasicQuadTree2Item>();
-         pItem = pItem->m_pNext)
-        if (pItem != m_pExcluded && m_oQueryBox.Overlaps(pItem->m_oBox))
-            m_pDelegate->m_pFunction(m_pDelegate->m_pObject, *this, *pItem);
-}
-
-void oCBasicQuadTree2Traverser::VisitSubtree(oSBasicQuadTree2Cell* a_pCell)
-{
-    VisitCell(a_pCell);
-    if (!a_pCell->m_pChildren)
-        return;
-    // A child's items all lie on its side of both centre lines (outer bounds
-    // aside), so a child on the far side of a line from the whole query box
-    // holds nothing to report and is skipped; the items reported and their
-    // order are those of the full walk.
-    const oSQuadBox2& b = a_pCell->m_oBounds;
-    const float cx = (b.m_fMinX + b.m_fMaxX) * 0.5f, cy = (b.m_fMinY + b.m_fMaxY) * 0.5f;
-    const bool abX[2] = {m_oQueryBox.m_fMinX < cx, m_oQueryBox.m_fMaxX >= cx};
-    const bool abY[2] = {m_oQueryBox.m_fMinY < cy, m_oQueryBox.m_fMaxY >= cy};
-    for (uint32_t i = 0; i < 4; ++i)
-        if (abX[i >> 1] && abY[i & 1])
-            VisitSubtree(&a_pCell->m_pChildren[i]);
+    // The active list in its order, read from the cell's array of boxes.
+    for (const oSBasicQuadTree2Cell::oSActiveBox& rEntry : a_rCell.GetActiveBoxes())
+        if (rEntry.m_pItem != m_pExcluded && m_oQueryBox.Overlaps(rEntry.m_oBox))
+            m_pDelegate->m_pFunction(m_pDelegate->m_pObject, *this, *rEntry.m_pItem);
 }
 
 void oCBasicQuadTree2Traverser::TraverseAround(const oSBasicQuadTree2Delegate& a_rDelegate,
@@ -231,9 +199,8 @@ void oCBasicQuadTree2Traverser::TraverseAround(const oSBasicQuadTree2Delegate& a
     m_pExcluded = a_pItem;
     if (a_pItem->m_pCell && a_rDelegate.m_pFunction)
     {
-        VisitSubtree(a_pItem->m_pCell);
-        for (oSBasicQuadTree2Cell* pCell = a_pItem->m_pCell->m_pParent; pCell; pCell = pCell->m_pParent)
-            VisitCell(pCell);
+        auto fnVisit = [this](oSBasicQuadTree2Cell& a_rCell) { VisitCell(a_rCell); };
+        oTQuadCells<oSBasicQuadTree2Cell>::VisitAround(a_pItem->m_pCell, m_oQueryBox, fnVisit);
     }
     m_oQueryBox = oSQuadBox2::Reset();
     m_pExcluded = nullptr;

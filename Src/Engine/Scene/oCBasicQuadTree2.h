@@ -1,35 +1,15 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCBox3.h"
+#include "Engine/Scene/oTQuadTreeCore.h"
 
 #include <cstdint>
 
 class oCBasicQuadTree2;
 class oCBasicQuadTree2Traverser;
 struct oSBasicQuadTree2Cell;
-
-// A 2D box of the ground plane: min X, min Y, max X, max Y (Y is world Z for
-// 3D users).
-struct oSQuadBox2
-{
-    float m_fMinX, m_fMinY, m_fMaxX, m_fMaxY;
-
-    // The reset box: every bound at the lowest finite float.
-    static oSQuadBox2 Reset() { return {-3.4028235e38f, -3.4028235e38f, -3.4028235e38f, -3.4028235e38f}; }
-    // Inclusive on every side (touching boxes overlap); a NaN bound fails.
-    bool Overlaps(const oSQuadBox2& a_rOther) const
-    {
-        return m_fMaxX >= a_rOther.m_fMinX && m_fMaxY >= a_rOther.m_fMinY && a_rOther.m_fMaxX >= m_fMinX &&
-               a_rOther.m_fMaxY >= m_fMinY;
-    }
-    // All four bounds equal (a NaN bound never is).
-    bool operator==(const oSQuadBox2& a_rOther) const
-    {
-        return m_fMinX == a_rOther.m_fMinX && m_fMinY == a_rOther.m_fMinY && m_fMaxX == a_rOther.m_fMaxX &&
-               m_fMaxY == a_rOther.m_fMaxY;
-    }
-};
 
 // An item filed by a basic quad tree, embedded in its user's record. It is
 // either outside any tree (tree and cell null) or in exactly one list of one
@@ -67,6 +47,19 @@ struct oSBasicQuadTree2Cell
     oCBasicQuadTree2ItemList m_lInactive;
     oCBasicQuadTree2ItemList m_lActive;
     uint32_t m_uSubtreeCount = 0; // active items here and below, as of the last rebalance
+    oSQuadReach m_oReach;         // where the cell's items reach (for queries)
+    // The active list's boxes in list order, for queries to read from one
+    // array instead of following the list; rebuilt by the first query after
+    // the list or a box in it changed.
+    struct oSActiveBox
+    {
+        oSQuadBox2 m_oBox;
+        oSBasicQuadTree2Item* m_pItem;
+    };
+    oCTVector<oSActiveBox> m_vActiveBoxes;
+    bool m_bActiveBoxesStale = true;
+
+    const oCTVector<oSActiveBox>& GetActiveBoxes();
 
     // Pushes the item on the front of the list its flag names.
     void AddItem(oSBasicQuadTree2Item* a_pItem);
@@ -82,11 +75,7 @@ struct oSBasicQuadTree2Cell
     int ChildIndexFor(const oSQuadBox2& a_rBox) const;
     // The deepest cell below this one whose centre lines the box does not cross.
     oSBasicQuadTree2Cell* FindCell(const oSQuadBox2& a_rBox);
-    bool Contains(const oSQuadBox2& a_rBox) const
-    {
-        return a_rBox.m_fMinX >= m_oBounds.m_fMinX && a_rBox.m_fMinY >= m_oBounds.m_fMinY &&
-               m_oBounds.m_fMaxX >= a_rBox.m_fMaxX && m_oBounds.m_fMaxY >= a_rBox.m_fMaxY;
-    }
+    bool Contains(const oSQuadBox2& a_rBox) const { return oQuadContains(m_oBounds, a_rBox); }
 };
 
 // The engine's basic 2D quad tree: files items by their ground-plane box and
@@ -142,8 +131,9 @@ class oCBasicQuadTree2Traverser
 public:
     // Every active item other than the query item (inserted in the tree)
     // whose box overlaps the query item's: the query item's cell, its
-    // descendants depth first (those across a centre line from the query box
-    // hold nothing to find and are skipped), then its ancestors up to the root.
+    // descendants depth first, then its ancestors up to the root. Cells that
+    // hold nothing to find (across a centre line from the query box, or
+    // whose items' reach it misses) are skipped.
     void TraverseAround(const oSBasicQuadTree2Delegate& a_rDelegate, const oSBasicQuadTree2Item* a_pItem);
 
     const oSBasicQuadTree2Delegate* m_pDelegate = nullptr;
@@ -152,6 +142,5 @@ public:
     const oSBasicQuadTree2Item* m_pExcluded = nullptr;
 
 private:
-    void VisitCell(oSBasicQuadTree2Cell* a_pCell);
-    void VisitSubtree(oSBasicQuadTree2Cell* a_pCell);
+    void VisitCell(oSBasicQuadTree2Cell& a_rCell);
 };

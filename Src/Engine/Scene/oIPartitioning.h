@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class oIDebugDrawer;
 class oIPartitioningAgent;
 class oIPartitioningTraverser;
 
@@ -27,6 +28,8 @@ public:
     virtual void DestroyTraverser(oIPartitioningTraverser* a_pTraverser) = 0;
     // One split-and-merge pass; returns the number of agents in cells.
     virtual uint32_t Rebalance() = 0;
+    // The cells and the agents, for debugging.
+    virtual void DebugDraw(oIDebugDrawer& a_rDrawer) = 0;
 };
 
 class oIPartitioningAgent
@@ -37,6 +40,7 @@ public:
     // The axis-aligned box of the local box carried through the transform.
     virtual void SetTransformedBox(const oCBox3& a_rLocal, const oCMatrix4& a_m4Transform) = 0;
     virtual void SetSphere(const oCVec3& a_v3Centre, float a_fRadius) = 0;
+    virtual void DebugDraw(oIDebugDrawer& a_rDrawer) = 0;
     virtual void Enable() = 0;
     virtual void Disable() = 0;
 

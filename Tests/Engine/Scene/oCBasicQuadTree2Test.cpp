@@ -188,15 +188,48 @@ TEST(oCBasicQuadTree2, QueriesFindExactlyTheOverlapsABruteForceFinds)
         const float x = Next(260.0f) - 130.0f, y = Next(260.0f) - 130.0f, s = Next(30.0f); // some outside the root
         f.Add(oSQuadBox2{x, y, x + s, y + s}, i % 5 != 0);
     }
+    auto Check = [&f](int a_iRound)
+    {
+        for (size_t q = 0; q < f.m_vItems.size(); q += 7)
+        {
+            const oSBasicQuadTree2Item* pQuery = f.m_vItems[q].get();
+            std::set<const oSBasicQuadTree2Item*> oExpected;
+            for (const auto& pItem : f.m_vItems)
+                if (pItem.get() != pQuery && pItem->m_bActive && pQuery->m_oBox.Overlaps(pItem->m_oBox))
+                    oExpected.insert(pItem.get());
+            EXPECT_EQ(f.Around(pQuery), oExpected) << "round " << a_iRound << " query " << q;
+        }
+    };
     for (int i = 0; i < 8; ++i)
         f.m_oTree.Rebalance();
-    for (size_t q = 0; q < f.m_vItems.size(); q += 7)
+    Check(0);
+    // Items grow and move, most within their cell, some far, and some are
+    // switched on or off; queries stay exact between rebalance passes and
+    // after them.
+    for (int iRound = 1; iRound <= 4; ++iRound)
     {
-        const oSBasicQuadTree2Item* pQuery = f.m_vItems[q].get();
-        std::set<const oSBasicQuadTree2Item*> oExpected;
         for (const auto& pItem : f.m_vItems)
-            if (pItem.get() != pQuery && pItem->m_bActive && pQuery->m_oBox.Overlaps(pItem->m_oBox))
-                oExpected.insert(pItem.get());
-        EXPECT_EQ(f.Around(pQuery), oExpected) << q;
+        {
+            oSQuadBox2 b = pItem->m_oBox;
+            const bool bFar = Next(1.0f) < 0.1f;
+            const float dx = bFar ? Next(200.0f) - 100.0f : Next(2.0f) - 1.0f;
+            const float dy = bFar ? Next(200.0f) - 100.0f : Next(2.0f) - 1.0f;
+            const float fGrow = Next(4.0f);
+            b = oSQuadBox2{b.m_fMinX + dx - fGrow, b.m_fMinY + dy, b.m_fMaxX + dx, b.m_fMaxY + dy + fGrow};
+            pItem->SetBox(b);
+            if (Next(1.0f) < 0.1f)
+            {
+                if (pItem->m_bActive)
+                    oSBasicQuadTree2Cell::DeactivateItem(pItem.get());
+                else
+                    oSBasicQuadTree2Cell::ActivateItem(pItem.get());
+            }
+        }
+        Check(iRound);
+        if (iRound % 2 == 0)
+        {
+            f.m_oTree.Rebalance();
+            Check(iRound);
+        }
     }
 }

@@ -1,5 +1,8 @@
 #include "Engine/Scene/oCQuadTree2.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Memory/oSNodePool.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -122,15 +125,132 @@ TEST(oCQuadTree2, CallbacksMayDestroyTheAgentTheyAreHanded)
     EXPECT_EQ(oAround(oTree, pQuery).size(), 0u);
 }
 
-TEST(oCQuadTree2, DestroyingTheTreeDestroysItsLiveAgents)
+TEST(oCQuadTree2, DestroyingTheTreeGivesItsLiveAgentsAndCellsBackToThePools)
 {
-    // Run under the leak checker: the agents left alive must be freed.
+    // Agents, two-layer arrays and child blocks come from fixed-size pools.
+    oSNodePool* apPools[3] = {oMapNodePoolGet(sizeof(oCQuadTree2Agent)),
+                              oMapNodePoolGet(sizeof(oCQuadTree2AgentList) * 2),
+                              oMapNodePoolGet(sizeof(oSQuadTree2Cell) * 4)};
+    auto Out = [&](int i) { return apPools[i]->m_uTotal - apPools[i]->m_uFreeCount; };
+    const uint32_t auOut[3] = {Out(0), Out(1), Out(2)};
     oCQuadTree2* pTree = new oCQuadTree2(2);
     pTree->SetRootBounds(oSQuadBox2{-100, -100, 100, 100});
     for (int i = 0; i < 20; ++i)
         oPlaced(*pTree, uint32_t(i % 2), -50.0f + float(i), -50.0f, i % 3 != 0);
     pTree->CreateAgent(1, nullptr); // unplaced
     pTree->Rebalance();
+    pTree->Rebalance();
     EXPECT_NE(pTree->m_oRoot.m_pChildren, nullptr);
+    EXPECT_EQ(Out(0), auOut[0] + 21);
+    EXPECT_EQ(Out(1), auOut[1] + 1 + 4 * 2); // the root's and two levels of children
+    EXPECT_EQ(Out(2), auOut[2] + 2);
+    // A destroyed agent's block serves the next one.
+    oIPartitioningAgent* pAgent = pTree->CreateAgent(0, nullptr);
+    pTree->DestroyAgent(pAgent);
+    EXPECT_EQ(pTree->CreateAgent(0, nullptr), pAgent);
     delete pTree;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Out(i), auOut[i]) << i;
+}
+
+namespace
+{
+struct oSDrawnBox
+{
+    oCBox3 m_b3;
+    oCColor m_cColor;
+    float m_fWidth;
+};
+
+class oCBoxRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawAlignedBox(const oCBox3& a_rBox, const oCColor& a_cColor, float a_fWidth) override
+    {
+        m_vBoxes.push_back({a_rBox, a_cColor, a_fWidth});
+    }
+    std::vector<oSDrawnBox> m_vBoxes;
+};
+
+void oExpectBox(const oSDrawnBox& a_rBox, const oCBox3& a_rExpected, const oCColor& a_cColor, float a_fWidth)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(a_rBox.m_b3.m_v3Min[i], a_rExpected.m_v3Min[i]) << i;
+        EXPECT_FLOAT_EQ(a_rBox.m_b3.m_v3Max[i], a_rExpected.m_v3Max[i]) << i;
+    }
+    EXPECT_NEAR(a_rBox.m_cColor.m_fR, a_cColor.m_fR, 1e-6f);
+    EXPECT_NEAR(a_rBox.m_cColor.m_fG, a_cColor.m_fG, 1e-6f);
+    EXPECT_NEAR(a_rBox.m_cColor.m_fB, a_cColor.m_fB, 1e-6f);
+    EXPECT_EQ(a_rBox.m_cColor.m_fA, a_cColor.m_fA);
+    EXPECT_EQ(a_rBox.m_fWidth, a_fWidth);
+}
+} // namespace
+
+TEST(oCQuadTree2, DebugDrawShowsCellsByDepthAndAgentsInTheirColours)
+{
+    oCQuadTree2 oTree(1);
+    oTree.SetRootBounds(oSQuadBox2{-100, -100, 100, 100});
+    for (int i = 0; i < 9; ++i)
+    {
+        oIPartitioningAgent* pAgent = oPlaced(oTree, 0, -50.0f + float(i), -50.0f, i != 0);
+        pAgent->m_cDebugColor = oCColor(1.0f, 0.0f, 0.0f, 0.5f);
+    }
+    oTree.Rebalance();
+    oCBoxRecorder oDrawer;
+    oTree.DebugDraw(oDrawer);
+    ASSERT_EQ(oDrawer.m_vBoxes.size(), 5u + 9u);
+    const oCColor cGrey(0.75f, 0.75f, 0.75f, 1.0f);
+    oExpectBox(oDrawer.m_vBoxes[0], oCBox3(oCVec3(-100, 0, -100), oCVec3(100, 10, 100)), cGrey, 1.0f);
+    oExpectBox(oDrawer.m_vBoxes[1], oCBox3(oCVec3(-100, -0.5f, -100), oCVec3(0, 10.5f, 0)), cGrey, 1.0f);
+    oExpectBox(oDrawer.m_vBoxes[4], oCBox3(oCVec3(0, -0.5f, 0), oCVec3(100, 10.5f, 100)), cGrey, 1.0f);
+    // Enabled agents (the split sent them down oldest first), then the
+    // disabled one at half lightness.
+    oExpectBox(oDrawer.m_vBoxes[5], oCBox3(oCVec3(-50, -1, -51), oCVec3(-48, 1, -49)), oCColor(1, 0, 0, 0.5f), 0.25f);
+    oExpectBox(oDrawer.m_vBoxes[13], oCBox3(oCVec3(-51, -1, -51), oCVec3(-49, 1, -49)), oCColor(0.5f, 0, 0, 0.5f), 0.25f);
+}
+
+TEST(oCQuadTree2, QueriesFindExactlyTheOverlapsABruteForceFindsAsAgentsMove)
+{
+    oCQuadTree2 oTree(2);
+    oTree.SetRootBounds(oSQuadBox2{-100, -100, 100, 100});
+    uint32_t uSeed = 777;
+    auto Next = [&uSeed](float a_fRange)
+    {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return float(uSeed >> 8) / float(1u << 24) * a_fRange;
+    };
+    std::vector<oCQuadTree2Agent*> vAgents;
+    for (int i = 0; i < 400; ++i)
+    {
+        auto* pAgent = static_cast<oCQuadTree2Agent*>(oTree.CreateAgent(uint32_t(i % 2), nullptr));
+        pAgent->SetSphere(oCVec3(Next(240.0f) - 120.0f, 0, Next(240.0f) - 120.0f), Next(8.0f));
+        if (i % 4 != 0)
+            pAgent->Enable();
+        vAgents.push_back(pAgent);
+    }
+    for (int iRound = 0; iRound < 4; ++iRound)
+    {
+        for (int i = 0; i < 6; ++i)
+            oTree.Rebalance();
+        for (oCQuadTree2Agent* pAgent : vAgents)
+        {
+            const oSQuadBox2& b = pAgent->m_oBox;
+            const float dx = Next(3.0f) - 1.5f, dz = Next(3.0f) - 1.5f, fGrow = Next(2.0f);
+            pAgent->SetBox(oCBox3(oCVec3(b.m_fMinX + dx - fGrow, 0, b.m_fMinY + dz), oCVec3(b.m_fMaxX + dx, 0, b.m_fMaxY + dz + fGrow)));
+        }
+        for (size_t q = 0; q < vAgents.size(); q += 9)
+        {
+            std::set<oIPartitioningAgent*> oExpected;
+            for (oCQuadTree2Agent* pAgent : vAgents)
+                if (pAgent != vAgents[q] && pAgent->m_bEnabled && vAgents[q]->m_oBox.Overlaps(pAgent->m_oBox))
+                    oExpected.insert(pAgent);
+            const std::vector<oIPartitioningAgent*> vFound = oAround(oTree, vAgents[q]);
+            EXPECT_EQ(std::set<oIPartitioningAgent*>(vFound.begin(), vFound.end()), oExpected) << iRound << " " << q;
+            EXPECT_EQ(vFound.size(), oExpected.size());
+        }
+    }
 }
