@@ -1,3 +1,5 @@
+// pair: BM_SceneGraphStep10000Nodes100DirtyBranches | BM_GlmNodeProducts10000Nodes | <= 1.3
+// pair: BM_CameraViewProjection | BM_GlmPerspectiveTimesLookAt | <= 1.5
 // The scene graph's frame step over 10,000 nodes of which 100 branches are
 // dirty (every node of the tree), beside composing and multiplying the same
 // node transforms with glm; and the camera's view-projection beside

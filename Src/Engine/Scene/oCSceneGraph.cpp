@@ -31,6 +31,7 @@ oCSceneGraph::oCSceneGraph() : oIScheduleStep(Priority), m_oRoot(this)
 
 oCSceneGraph::~oCSceneGraph()
 {
+    ClearPrimitiveBatches();
     m_vListeners.Clear();
     // Every node and object still in the tree goes while the lists, the
     // locks and the pending vector still exist.
@@ -38,6 +39,59 @@ oCSceneGraph::~oCSceneGraph()
     m_oRoot.DeleteAllObjects();
     m_oLists.m_vpSwitchRequests.Clear();
     m_vpPending.Clear();
+}
+
+oSPrimitiveBatch* oCSceneGraph::AddPrimitiveBatch()
+{
+    oSPrimitiveBatch* pBatch;
+    if (m_lSpareBatches.GetCount() > 0)
+    {
+        pBatch = oPopListNodeFront(m_lSpareBatches);
+        pBatch->Reset();
+        pBatch->m_pSource = nullptr;
+        pBatch->m_pMaterial = nullptr;
+        pBatch->m_uBatchValue = 0;
+        pBatch->m_fMaxDistance = 3.4028235e38f;
+        pBatch->m_bUnlit = pBatch->m_bReceivesShadows = pBatch->m_bCastsShadows = false;
+    }
+    else
+    {
+        pBatch = m_oBatches.NewNode();
+    }
+    oPushListNodeFront(m_oBatches.m_oList, pBatch);
+    return pBatch;
+}
+
+void oCSceneGraph::RemovePrimitiveBatch(oSPrimitiveBatch* a_pBatch)
+{
+    assert(a_pBatch->GetList() == &m_oBatches.m_oList && "a batch of this graph");
+    oUnlinkListNode(m_oBatches.m_oList, a_pBatch);
+    oPushListNodeFront(m_lSpareBatches, a_pBatch);
+}
+
+void oCSceneGraph::ResetPrimitiveBatches()
+{
+    for (oSPrimitiveBatch* p = m_oBatches.m_oList.GetFirst(); p != oListEnd<oSPrimitiveBatch>(); p = p->m_pNext)
+        p->Reset();
+}
+
+uint32_t oCSceneGraph::SubmitPrimitiveBatches(oIDrawPrimitiveHandler& a_rHandler)
+{
+    uint32_t uCount = 0;
+    for (oSPrimitiveBatch* p = m_oBatches.m_oList.GetFirst(); p != oListEnd<oSPrimitiveBatch>(); p = p->m_pNext)
+        if (p->m_pSource)
+        {
+            a_rHandler.HandlePrimitive(p->MakePrimitive());
+            ++uCount;
+        }
+    return uCount;
+}
+
+void oCSceneGraph::ClearPrimitiveBatches()
+{
+    for (oCTNodeList<oSPrimitiveBatch, 0>* pList : {&m_oBatches.m_oList, &m_lSpareBatches})
+        while (pList->GetCount() > 0)
+            m_oBatches.DeleteNode(oPopListNodeFront(*pList));
 }
 
 void oCSceneGraph::Run(const oSTime& a_rTime)

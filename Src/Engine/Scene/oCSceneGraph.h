@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTPooledNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Threads/oCCriticalSection.h"
 #include "Engine/Game/Scheduling/oIScheduleStep.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 #include "Engine/Scene/oI3dObject.h"
+#include "Engine/Scene/oSPrimitiveBatch.h"
 
 #include <cstdint>
 
@@ -58,7 +60,8 @@ struct oSSceneVisibilityLists
 
 // One tree of scene nodes under an embedded root, with what the renderer
 // needs without walking it: the attached objects in visibility lists by
-// kind and the lights in one list per kind. It is a frame step (priority
+// kind, the lights in one list per kind and the primitive batches of effect
+// renderers. It is a frame step (priority
 // -20000): once a frame it applies the visibility changes asked for off the
 // main thread and recomputes every branch queued since the last frame, with
 // the world bounds of its objects.
@@ -130,6 +133,23 @@ public:
     void ProcessPending();
     void ApplySwitchRequests();
 
+    // --- primitive batches (effect renderers add theirs; each view resets
+    // them before it parses the graph and submits them after)
+    // A new inactive batch at the head of the list: a spare one when there
+    // is one (its item storage kept), else one from the pool.
+    oSPrimitiveBatch* AddPrimitiveBatch();
+    // Takes the batch (of this graph) off the list and keeps it as a spare.
+    void RemovePrimitiveBatch(oSPrimitiveBatch* a_pBatch);
+    // Every batch's Reset.
+    void ResetPrimitiveBatches();
+    // Each active batch's primitive, newest batch first, through
+    // HandlePrimitive; returns the number handed.
+    uint32_t SubmitPrimitiveBatches(oIDrawPrimitiveHandler& a_rHandler);
+    // Every batch, listed or spare, back to the pool.
+    void ClearPrimitiveBatches();
+    const oCTNodeList<oSPrimitiveBatch, 0>& GetPrimitiveBatches() const { return m_oBatches.m_oList; }
+    const oCTNodeList<oSPrimitiveBatch, 0>& GetSpareBatches() const { return m_lSpareBatches; }
+
     void AddListener(void* a_pReceiver, oFnListener a_pfnCallback);
     void RemoveListener(void* a_pReceiver, oFnListener a_pfnCallback);
 
@@ -164,4 +184,7 @@ private:
     oCCriticalSection m_oPendingLock;
     bool m_bUpdating = false;
     oCTVector<oSListener> m_vListeners;
+    oCTPooledNodeList<oSPrimitiveBatch> m_oBatches;
+    // Batches taken off the list, kept for the next AddPrimitiveBatch.
+    oCTNodeList<oSPrimitiveBatch, 0> m_lSpareBatches;
 };

@@ -308,6 +308,22 @@ oI3dObject* oI3dGraphNode::AttachObject(oI3dObject* a_pObject)
     return a_pObject;
 }
 
+namespace
+{
+std::atomic<oI3dGraphNode::oFnGraphicObjectFactory> g_pfnGraphicObjectFactory{nullptr};
+} // namespace
+
+void oI3dGraphNode::SetGraphicObjectFactory(oFnGraphicObjectFactory a_pfnFactory)
+{
+    g_pfnGraphicObjectFactory.store(a_pfnFactory);
+}
+
+oI3dObject* oI3dGraphNode::CreateGraphicObject()
+{
+    const oFnGraphicObjectFactory pfnFactory = g_pfnGraphicObjectFactory.load();
+    return pfnFactory ? AttachObject(pfnFactory()) : nullptr;
+}
+
 oI3dObject* oI3dGraphNode::DetachObject(oI3dObject* a_pObject)
 {
     assert(a_pObject && a_pObject->m_pNode == this);

@@ -106,6 +106,12 @@ public:
     oI3dObject* DetachObject(oI3dObject* a_pObject);
     void DetachAllObjects();
     void DeleteAllObjects();
+    // A new graphic object attached to this node; null while no factory is
+    // set. The graphic object belongs to the render resources above this
+    // library, which set the factory when they start.
+    oI3dObject* CreateGraphicObject();
+    using oFnGraphicObjectFactory = oI3dObject* (*)();
+    static void SetGraphicObjectFactory(oFnGraphicObjectFactory a_pfnFactory);
 
     // --- state
     void SetEnabled(bool a_bEnabled);

@@ -2,6 +2,7 @@
 #include "Engine/Scene/oCNodeListUpdaterTaskSet.h"
 #include "Engine/Scene/oCSceneGraph.h"
 
+#include "Common/Kernel/Memory/oSNodePool.h"
 #include "Common/Kernel/Threads/oThread.h"
 
 #include <gtest/gtest.h>
@@ -603,4 +604,97 @@ TEST(oCSceneGraph, TheFourTaskFormOnThreadsMatchesTheSerialStep)
     }
     delete avpNodes[0][6];
     delete avpNodes[1][6];
+}
+
+namespace
+{
+// Records the primitives handed to it.
+class oCSgBatchHandler : public oIDrawPrimitiveHandler
+{
+public:
+    bool HandlePrimitive(const oSDrawPrimitive& a_rPrimitive) override
+    {
+        m_vHandled.push_back(a_rPrimitive);
+        return true;
+    }
+    bool InsertPrimitive(const oSDrawPrimitive&) override { return true; }
+    bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
+    oCLightSet* GetForwardLights() const override { return nullptr; }
+    oCMaterial* GetDefaultMaterial() const override { return nullptr; }
+    oCCamera* GetCamera() const override { return nullptr; }
+    oIRenderCuller* GetCuller() const override { return nullptr; }
+    std::vector<oSDrawPrimitive> m_vHandled;
+};
+} // namespace
+
+TEST(oCSceneGraph, ActiveBatchesAreSubmittedAsOnePrimitiveEachAndRemovedOnesAreReused)
+{
+    oCSceneGraph oGraph;
+    oCSgBatchHandler oHandler;
+    oSPrimitiveBatch* pInactive = oGraph.AddPrimitiveBatch();
+    oSPrimitiveBatch* pFirst = oGraph.AddPrimitiveBatch();
+    oSPrimitiveBatch* pSecond = oGraph.AddPrimitiveBatch();
+    int iSource = 0;
+    oCMaterial* pMaterial = reinterpret_cast<oCMaterial*>(uintptr_t(0x40));
+    pFirst->m_pSource = &iSource;
+    pFirst->m_pMaterial = pMaterial;
+    pFirst->m_uBatchValue = 7;
+    pFirst->m_fMaxDistance = 50.0f;
+    pFirst->m_bCastsShadows = true;
+    pFirst->m_b3Bounds = oCBox3(oCVec3(0, 0, 0), oCVec3(1, 2, 3));
+    pFirst->m_vpItems.Add(&iSource);
+    pSecond->m_pSource = &iSource;
+    pSecond->m_bUnlit = true;
+    EXPECT_EQ(oGraph.SubmitPrimitiveBatches(oHandler), 2u);
+    ASSERT_EQ(oHandler.m_vHandled.size(), 2u);
+    const oSDrawPrimitive& rSecond = oHandler.m_vHandled[0]; // newest first
+    EXPECT_TRUE(rSecond.m_bUnlit);
+    const oSDrawPrimitive& rFirst = oHandler.m_vHandled[1];
+    EXPECT_EQ(rFirst.m_pParticleData, &iSource);
+    EXPECT_EQ(rFirst.m_pMaterial, pMaterial);
+    EXPECT_EQ(rFirst.m_uBatchValue, 7u);
+    EXPECT_EQ(rFirst.m_fMaxDistance, 50.0f);
+    EXPECT_TRUE(rFirst.m_bCastsShadows);
+    EXPECT_FALSE(rFirst.m_bUnlit);
+    EXPECT_EQ(rFirst.m_pBounds, &pFirst->m_b3Bounds);
+    ASSERT_NE(rFirst.m_pTransform, nullptr);
+    EXPECT_TRUE(*static_cast<const oCMatrix4*>(rFirst.m_pTransform) == oCMatrix4());
+    // A reset empties the items and the box, keeping the storage.
+    const void* const* pStorage = pFirst->m_vpItems.begin();
+    oGraph.ResetPrimitiveBatches();
+    EXPECT_EQ(pFirst->m_vpItems.Count(), 0u);
+    EXPECT_EQ(pFirst->m_vpItems.begin(), pStorage);
+    EXPECT_TRUE(pFirst->m_b3Bounds.IsInverted());
+    // A removed batch waits as a spare and comes back inactive.
+    oGraph.RemovePrimitiveBatch(pFirst);
+    EXPECT_EQ(oGraph.GetPrimitiveBatches().GetCount(), 2u);
+    EXPECT_EQ(oGraph.GetSpareBatches().GetCount(), 1u);
+    oSPrimitiveBatch* pAgain = oGraph.AddPrimitiveBatch();
+    EXPECT_EQ(pAgain, pFirst);
+    EXPECT_EQ(pAgain->m_pSource, nullptr);
+    EXPECT_EQ(pAgain->m_pMaterial, nullptr);
+    EXPECT_FALSE(pAgain->m_bCastsShadows);
+    EXPECT_EQ(oGraph.GetPrimitiveBatches().GetFirst(), pAgain);
+    oGraph.RemovePrimitiveBatch(pInactive);
+    // The graph gives every batch, listed or spare, back to its pool.
+    oSNodePool* pPool = oMapNodePoolGet(sizeof(oSPrimitiveBatch));
+    const uint32_t uOut = pPool->m_uTotal - pPool->m_uFreeCount;
+    oGraph.ClearPrimitiveBatches();
+    EXPECT_EQ(pPool->m_uTotal - pPool->m_uFreeCount, uOut - 3);
+    EXPECT_EQ(oGraph.GetPrimitiveBatches().GetCount() + oGraph.GetSpareBatches().GetCount(), 0u);
+}
+
+TEST(oCSceneGraph, NodesCreateGraphicObjectsThroughTheFactorySetFromAbove)
+{
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    EXPECT_EQ(pNode->CreateGraphicObject(), nullptr); // no factory set
+    oI3dGraphNode::SetGraphicObjectFactory([]() -> oI3dObject* { return new oCSgObject(5803); });
+    oI3dObject* pObject = pNode->CreateGraphicObject();
+    oI3dGraphNode::SetGraphicObjectFactory(nullptr);
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(pObject->m_pNode, pNode);
+    EXPECT_EQ(pNode->GetObjects().GetFirst(), pObject);
+    EXPECT_EQ(oGraph.GetHiddenList().GetFirst(), pObject);
 }

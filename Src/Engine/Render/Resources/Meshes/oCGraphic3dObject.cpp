@@ -3,7 +3,24 @@
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 
+#include "Common/Kernel/Threads/oSInitHook.h"
+
 oMETA_CLASS_DEFINE_CONCRETE(oCGraphic3dObject, 5803, oI3dObject, oEMetaRoute::Virtual)
+
+namespace
+{
+oI3dObject* oNewGraphic3dObject()
+{
+    return new oCGraphic3dObject();
+}
+
+// Scene nodes create their graphic objects through this library.
+void oGraphic3dObjectFactoryHook(bool a_bStart)
+{
+    oI3dGraphNode::SetGraphicObjectFactory(a_bStart ? &oNewGraphic3dObject : nullptr);
+}
+oSInitHook s_oGraphic3dObjectFactoryHook(&oGraphic3dObjectFactoryHook, 1500);
+} // namespace
 
 oCGraphic3dObject::~oCGraphic3dObject()
 {

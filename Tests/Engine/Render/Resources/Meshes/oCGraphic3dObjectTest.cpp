@@ -5,6 +5,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Meshes/oCMeshRecordingRenderModule.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -100,6 +101,17 @@ TEST_F(oCGraphicObjectTest, AnObjectIsHiddenUntilItHasBoundsThenVisibleInItsList
     m_oHandler.m_vPrimitives.Clear();
     pObject->InsertPrimitives(m_oHandler);
     EXPECT_TRUE(m_oHandler.m_vPrimitives.IsEmpty()) << "empty world bounds insert nothing";
+}
+
+TEST_F(oCGraphicObjectTest, NodesCreateGraphicObjectsAttachedToThem)
+{
+    oI3dObject* pObject = m_pNode->CreateGraphicObject();
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(pObject->GetClassHash(), 5803u);
+    EXPECT_EQ(pObject->m_pNode, m_pNode);
+    EXPECT_EQ(m_oGraph.GetHiddenList().GetFirst(), pObject); // no bounds yet
+    static_cast<oCGraphic3dObject*>(pObject)->SetGeometry(m_pGeometry.Get());
+    EXPECT_EQ(m_oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetFirst(), pObject);
 }
 
 // Override tables: each part yields one primitive per table.
@@ -361,4 +373,55 @@ TEST_F(oCGraphicObjectTest, LocatorsPlaceOffsetsAndBonesInTheWorld)
     m_pNode->DeleteAllObjects();
     m_pGeometry->m_pSkeleton.Release();
     pSkeleton.Release();
+}
+
+namespace
+{
+// Records arrows and lines as (kind, start x, end x, end y, end z, width, colour r, g, b).
+class oCLocatorDrawRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& a_cColor, float a_fWidth) override
+    {
+        Add(0.0f, a_v3From, a_v3To, a_cColor, a_fWidth, 0.0f);
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawHeadedArrow(const oCVec3& a_v3From, const oCVec3& a_v3To, float a_fHead, const oCColor& a_cColor,
+                         float a_fWidth) override
+    {
+        Add(1.0f, a_v3From, a_v3To, a_cColor, a_fWidth, a_fHead);
+    }
+    void Add(float a_fKind, const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor& c, float a_fWidth,
+             float a_fHead)
+    {
+        m_vCalls.push_back({a_fKind, a_v3From.m_fX, a_v3To.m_fX, a_v3To.m_fY, a_v3To.m_fZ, a_fWidth, c.m_fR, c.m_fG,
+                            c.m_fB, a_fHead});
+    }
+    std::vector<std::vector<float>> m_vCalls;
+};
+} // namespace
+
+TEST_F(oCGraphicObjectTest, LocatorsDrawTheirScaledAxesAsArrowsAndUnitAxesAsLines)
+{
+    // The node at x = 10, scaled by 2 on every axis.
+    oCMatrix4 m4;
+    m4.SetRow(0, oCVec3(2, 0, 0));
+    m4.SetRow(1, oCVec3(0, 2, 0));
+    m4.SetRow(2, oCVec3(0, 0, 2));
+    m4.SetRow(3, oCVec3(10, 0, 0));
+    m_pNode->SetFromMatrix(m4);
+    oS3dObjectLocator oLocator;
+    oLocator.SetNode(m_pNode);
+    oCLocatorDrawRecorder oDrawer;
+    oLocator.DebugDraw(oDrawer);
+    const std::vector<std::vector<float>> vExpected = {
+        {1, 10, 10, 0, 2, 1, 0, 0, 0.5f, 0.2f},   {1, 10, 12, 0, 0, 1, 0.5f, 0, 0, 0.2f},
+        {1, 10, 10, 2, 0, 1, 0, 0.5f, 0, 0.2f},   {0, 10, 10, 0, 1, 2, 0.5f, 0.5f, 1, 0},
+        {0, 10, 11, 0, 0, 2, 1, 0.5f, 0.5f, 0}, {0, 10, 10, 1, 0, 2, 0.5f, 1, 0.5f, 0},
+    };
+    ASSERT_EQ(oDrawer.m_vCalls.size(), vExpected.size());
+    for (size_t i = 0; i < vExpected.size(); ++i)
+        for (size_t j = 0; j < vExpected[i].size(); ++j)
+            EXPECT_NEAR(oDrawer.m_vCalls[i][j], vExpected[i][j], 1e-5f) << i << " " << j;
 }
