@@ -7,11 +7,23 @@
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+
+oMETA_CLASS_DEFINE_CONCRETE(oSTriangleMesh, 0x001DA1E3, oCNullClass, oEMetaRoute::Virtual)
+
+void oSTriangleMesh::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oSTriangleMesh;
+    a_pClass->SetLabel(oSStringRef("Triangle Mesh"));
+    oCreateMetaProperty<C>(VertexCountPropertyId, "GetNbVertices", &C::GetNbVertices)->SetLabel(oSStringRef("Vertex count"));
+    oCreateMetaProperty<C>(TriangleCountPropertyId, "GetNbTriangles", &C::GetNbTriangles)
+        ->SetLabel(oSStringRef("Triangle count"));
+}
 
 namespace oTriangleMeshStore
 {

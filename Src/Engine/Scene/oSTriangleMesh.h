@@ -7,6 +7,7 @@
 #include "Common/Kernel/Math/oSTriangle.h"
 #include "Common/Kernel/Math/oSVertex.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 
@@ -43,12 +44,25 @@ enum oETriangleMeshVertexCompression : uint8_t
 // building operations; whoever fills the mesh keeps them below it. A mesh read
 // by Serialize has every index below its vertex count and every layer as long
 // as its vertex array.
+//
+// Reflected ("Triangle Mesh") with its two counts as read-only properties.
 struct oSTriangleMesh
 {
+    oMETA_CLASS_DECLARE(oSTriangleMesh);
+
+public:
+    static void RegisterMembers(oCMetaClass* a_pClass);
+    // The identifiers of the two count properties (not stored: they have no
+    // setter).
+    static constexpr uint32_t VertexCountPropertyId = 0x001DA1E4;
+    static constexpr uint32_t TriangleCountPropertyId = 0x001DA1E5;
+
     oSTriangleMesh() = default;
     oSTriangleMesh(const oSTriangleMesh&) = delete;
     oSTriangleMesh& operator=(const oSTriangleMesh&) = delete;
-    ~oSTriangleMesh();
+    virtual ~oSTriangleMesh();
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual uint32_t GetClassHash() const { return StaticClassId; }
 
     oCTVector<oSVertex> m_vVertices;
     oCTVector<oSTriangle> m_vTriangles;

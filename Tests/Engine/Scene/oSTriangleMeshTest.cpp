@@ -3,9 +3,14 @@
 #include "Engine/Scene/oCVertexLayers.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oIMetaProperty.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
 #include <vector>
 
 namespace
@@ -193,4 +198,33 @@ TEST(oSTriangleMesh, VertexCopiesAndEqualityFollowTheLayers)
     oMesh.Clear();
     EXPECT_EQ(oMesh.GetNbVertices(), 0u);
     EXPECT_GT(oMesh.m_vVertices.Capacity(), 0u);
+}
+
+TEST(oSTriangleMesh, IsReflectedWithItsTwoCountsReadOnly)
+{
+    oIMetaClass* pClass = oSTriangleMesh::GetStaticMetaClass();
+    ASSERT_NE(pClass, nullptr);
+    EXPECT_EQ(oSTriangleMesh::StaticClassId, 0x001DA1E3u);
+    EXPECT_EQ(std::string(pClass->GetLabel().GetText()), "Triangle Mesh");
+    oSTriangleMesh oMesh;
+    oMesh.AddQuads(2); // eight vertices, four triangles
+    EXPECT_EQ(oMesh.GetMetaClass(), pClass);
+    EXPECT_EQ(oMesh.GetClassHash(), 0x001DA1E3u);
+    const struct
+    {
+        uint32_t m_uId;
+        const char* m_szLabel;
+        uint32_t m_uValue;
+    } aCases[] = {{oSTriangleMesh::VertexCountPropertyId, "Vertex count", 8u},
+                  {oSTriangleMesh::TriangleCountPropertyId, "Triangle count", 4u}};
+    for (const auto& c : aCases)
+    {
+        oIMetaProperty* pProperty = pClass->FindPropertyById(c.m_uId, true);
+        ASSERT_NE(pProperty, nullptr) << c.m_szLabel;
+        EXPECT_EQ(std::string(pProperty->GetLabel().GetText()), c.m_szLabel);
+        EXPECT_FALSE(pProperty->HasSetter()) << c.m_szLabel;
+        oCVariant oValue;
+        pProperty->GetValue(&oMesh, oValue, -1, 0);
+        EXPECT_EQ(oValue.As<uint32_t>(), c.m_uValue) << c.m_szLabel;
+    }
 }
