@@ -1,6 +1,12 @@
 #include "Engine/Scene/oCLine3dHandles.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oIntersection.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCSubject.h"
+#include "Common/Reflection/oCTMetaAdapterImpl.h"
+#include "Common/Reflection/oIDeleteAccess.h"
+#include "Common/Reflection/oIDuplicateAccess.h"
 
 #include <cfloat>
 #include <cmath>
@@ -147,4 +153,93 @@ bool oCLine3dHandles::PickLine(const oCVec3& a_v3RayFrom, const oCVec3& a_v3RayT
     if (bFound)
         a_rfDistance = fBest;
     return bFound;
+}
+
+void oCLine3dHandles::DrawPoint(oIDebugDrawer& a_rDrawer, uint32_t a_uPoint, const oCColor& a_cColor) const
+{
+    const oCVec3& v3Point = m_rLine.GetPoint(a_uPoint);
+    const oCVec3 v3Half(0.1f, 0.1f, 0.1f);
+    a_rDrawer.DrawAlignedBox(oCBox3(v3Point - v3Half, v3Point + v3Half), a_cColor, 1.0f);
+}
+
+void oCLine3dHandles::DrawSegment(oIDebugDrawer& a_rDrawer, uint32_t a_uSegment, const oCColor& a_cColor) const
+{
+    a_rDrawer.DrawLine(m_rLine.GetPoint(a_uSegment), m_rLine.GetPoint(a_uSegment + 1), a_cColor, 3.0f);
+}
+
+oMETA_CLASS_DEFINE_CONCRETE(oSLine3dHandle, oSLine3dHandle::ClassId, oCNullClass, oEMetaRoute::Static)
+
+bool oSLine3dHandle::IsValid() const
+{
+    if (!m_pLine || !oCLine3dHandles(*m_pLine).HasHandles())
+        return false;
+    return m_uKind == Point ? m_uIndex < m_pLine->GetNbPoints()
+                            : m_uKind == Segment && m_uIndex < m_pLine->GetNbSegments();
+}
+
+namespace
+{
+oSLine3dHandle* oLineHandleOf(oCSubject& a_rSubject)
+{
+    if (a_rSubject.m_oValue.IsEmpty() || a_rSubject.m_oValue.GetType() != oSLine3dHandle::GetStaticMetaClass())
+        return nullptr;
+    return &a_rSubject.m_oValue.As<oSLine3dHandle>();
+}
+
+class oCLine3dHandleDuplicateAccess : public oIDuplicateAccess
+{
+public:
+    bool CanDuplicate(oCSubject& a_rSource) override
+    {
+        const oSLine3dHandle* pHandle = oLineHandleOf(a_rSource);
+        return pHandle && pHandle->IsValid();
+    }
+    void Duplicate(oCSubject& a_rOut, oCSubject& a_rSource) override
+    {
+        if (!CanDuplicate(a_rSource))
+            return;
+        oSLine3dHandle oCopy = *oLineHandleOf(a_rSource);
+        oCLine3dHandles oHandles(*oCopy.m_pLine);
+        if (oCopy.m_uKind == oSLine3dHandle::Point)
+            oHandles.DuplicatePoint(oCopy.m_uIndex);
+        else
+            oHandles.DuplicateSegment(oCopy.m_uIndex);
+        ++oCopy.m_uIndex;
+        a_rOut.m_oValue.SetCopyOf(oCopy);
+        a_rOut.m_pAspect = a_rSource.m_pAspect;
+        a_rOut.m_iContext = a_rSource.m_iContext;
+    }
+};
+
+class oCLine3dHandleDeleteAccess : public oIDeleteAccess
+{
+public:
+    bool CanDelete(oCSubject& a_rSubject) override
+    {
+        const oSLine3dHandle* pHandle = oLineHandleOf(a_rSubject);
+        return pHandle && pHandle->IsValid();
+    }
+    bool Delete(oCSubject& a_rSubject) override
+    {
+        if (!CanDelete(a_rSubject))
+            return false;
+        const oSLine3dHandle& rHandle = *oLineHandleOf(a_rSubject);
+        oCLine3dHandles oHandles(*rHandle.m_pLine);
+        const uint32_t uPoints = rHandle.m_pLine->GetNbPoints();
+        if (rHandle.m_uKind == oSLine3dHandle::Point)
+            oHandles.DeletePoint(rHandle.m_uIndex);
+        else
+            oHandles.DeleteSegment(rHandle.m_uIndex);
+        return rHandle.m_pLine->GetNbPoints() != uPoints;
+    }
+};
+} // namespace
+
+void oSLine3dHandle::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Line handle"));
+    a_pClass->AddAdapter(oCTMetaAdapterImpl<oIDuplicateAccess, oCLine3dHandleDuplicateAccess>::Create(), nullptr, 0,
+                         oSStringRef());
+    a_pClass->AddAdapter(oCTMetaAdapterImpl<oIDeleteAccess, oCLine3dHandleDeleteAccess>::Create(), nullptr, 0,
+                         oSStringRef());
 }

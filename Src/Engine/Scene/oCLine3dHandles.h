@@ -2,7 +2,12 @@
 
 #include "Engine/Scene/oCLine3d.h"
 
+#include "Common/Kernel/Math/oCColor.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+
 #include <cstdint>
+
+class oIDebugDrawer;
 
 // The editing handles a line offers the editor: one per point, one per
 // segment and one for the whole line, each with its bounds, its pick test
@@ -43,6 +48,39 @@ public:
     bool PickLine(const oCVec3& a_v3RayFrom, const oCVec3& a_v3RayTo, float& a_rfDistance) const;
     void MoveLine(const oCVec3& a_v3Offset) { m_rLine.Translate(a_v3Offset); }
 
+    // A point handle is drawn as a box of +-0.1 around the point, a segment
+    // handle as a line of width 3 between its end points.
+    void DrawPoint(oIDebugDrawer& a_rDrawer, uint32_t a_uPoint, const oCColor& a_cColor) const;
+    void DrawSegment(oIDebugDrawer& a_rDrawer, uint32_t a_uSegment, const oCColor& a_cColor) const;
+
 private:
     oCLine3d& m_rLine;
+};
+
+// A point or segment handle as the editor holds it, through a subject whose
+// value is this record. Its class carries the editor's duplicate and delete
+// accesses, which act on the line through oCLine3dHandles: duplicating gives
+// the handle of the copy (the point or segment after the source), deleting
+// removes what the handle names. Both refuse a handle that names nothing the
+// line offers (no line, handles off, index out of range), so a stale handle
+// does no harm.
+struct oSLine3dHandle
+{
+    oMETA_CLASS_DECLARE(oSLine3dHandle);
+
+public:
+    static constexpr uint32_t ClassId = 0x00246F31;
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    enum EKind : uint32_t
+    {
+        Point = 0,
+        Segment = 1,
+    };
+
+    oCLine3d* m_pLine = nullptr;
+    uint32_t m_uKind = Point;
+    uint32_t m_uIndex = 0;
+
+    bool IsValid() const;
 };
