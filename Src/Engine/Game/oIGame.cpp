@@ -132,7 +132,7 @@ void oIGame::CreateSceneLayer(oCGfxView* a_pView, int32_t)
     oCViewRenderLayer* pLayer = new oCViewRenderLayer("scene");
     pPipeline->AddLayer(pLayer);
     pLayer->AddPass(new oCImRenderPassOpaque(pLayer));
-    pLayer->m_bEnabled = true;
+    pLayer->m_bInUse = true;
 }
 
 void oIGame::ForwardToPipeline(oCGfxView* a_pView, uint32_t a_uValue)

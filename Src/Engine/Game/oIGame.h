@@ -89,8 +89,9 @@ public:
     bool LoadUserProfiles();
     // Rendering start: adds a view render layer named "scene" to the view's
     // pipeline, with an immediate opaque pass that points back to it, and
-    // enables it (a_iKind is not used by the base). Nothing without a view
-    // or pipeline. The engine rebuilds the pipeline's layer order afterwards.
+    // marks it in use (a root of the render order; a_iKind is not used by the
+    // base). Nothing without a view or pipeline. The engine builds the
+    // pipeline's render order afterwards.
     void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) override;
     // Hands the value to the view's pipeline (SetSceneLayerValue); nothing
     // without a view or pipeline.

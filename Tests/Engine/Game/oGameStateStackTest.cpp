@@ -775,13 +775,13 @@ TEST(oIGame, TheSceneLayerIsBuiltInTheViewsPipelineAndTakesTheForwardedValue)
     ASSERT_EQ(rPipeline.GetLayerCount(), 1u);
     auto* pLayer = dynamic_cast<oCViewRenderLayer*>(rPipeline.GetLayer(0));
     ASSERT_NE(pLayer, nullptr);
-    EXPECT_STREQ(pLayer->m_sName.GetText(), "scene");
-    EXPECT_TRUE(pLayer->m_bEnabled);
+    EXPECT_STREQ(pLayer->GetName().GetText(), "scene");
+    EXPECT_TRUE(pLayer->m_bInUse);
     ASSERT_EQ(pLayer->GetPassCount(), 1u);
     ASSERT_NE(dynamic_cast<oCImRenderPassOpaque*>(pLayer->GetPass(0)), nullptr);
     EXPECT_EQ(pLayer->GetPass(0)->GetLayer(), pLayer);
-    oRebuildPipelineLayerOrder(rPipeline);
-    EXPECT_EQ(rPipeline.GetActiveHead(), pLayer);
+    EXPECT_TRUE(rPipeline.BuildRenderOrder());
+    EXPECT_EQ(rPipeline.GetRenderList().GetFirst(), pLayer);
 
     oGame.ForwardToPipeline(&oView, 42);
     EXPECT_EQ(pLayer->m_uSceneValue, 42u);

@@ -71,17 +71,10 @@ oGlEngine::oGlEngine()
     m_pfnSwapInterval = &oGlEngineImpl::PlatformSwapInterval;
 }
 
-void oRenderViewThroughPipeline(oIRenderModule& a_rModule, oCGfxView& a_rView)
+void oRenderViewThroughPipeline(oIRenderModule& /*a_rModule*/, oCGfxView& a_rView)
 {
-    oCRenderPipeline* pPipeline = a_rView.GetPipeline();
-    if (pPipeline == nullptr)
-        return;
-    a_rModule.BeginRender(&a_rView);
-    oPublishPipelineParams(pPipeline->m_pSettingsParams);
-    pPipeline->BeginView(a_rModule, a_rView);
-    pPipeline->Render(a_rModule);
-    pPipeline->EndView(a_rModule, a_rView);
-    a_rModule.EndRender(&a_rView);
+    if (oCRenderPipeline* pPipeline = a_rView.GetPipeline())
+        pPipeline->Render(a_rView);
 }
 
 oGlEngine::~oGlEngine()
@@ -171,7 +164,7 @@ void oGlEngine::StartRendering()
         if (m_pGame != nullptr)
             m_pGame->CreateSceneLayer(pView, 0);
         if (oCRenderPipeline* pPipeline = pView->GetPipeline())
-            oRebuildPipelineLayerOrder(*pPipeline);
+            pPipeline->BuildRenderOrder();
     }
     oHasAnisotropicFiltering();
     // The main view renders into the window's own frame buffer.
@@ -271,13 +264,10 @@ uint32_t oPreloadShaderDescriptions()
 
 void oDrawViewToDefaultFramebuffer(oCGfxView& a_rView)
 {
-    oCRenderTarget* pTarget = a_rView.m_pRenderTarget;
-    if (pTarget == nullptr || pTarget->m_uFramebuffer == 0)
-        return;
-    const GLuint uName = pTarget->m_uFramebuffer;
-    if (oglDeleteFramebuffers != nullptr)
-        oglDeleteFramebuffers(1, &uName);
-    pTarget->m_uFramebuffer = 0;
+    if (a_rView.m_uApiHandle != 0 && !a_rView.m_bApiHandleNotOwned)
+        a_rView.ReleaseApiObject();
+    a_rView.m_uApiHandle = 0;
+    a_rView.m_bApiHandleNotOwned = true;
 }
 
 void oGlEngine::ListScreenNames(oCTVector<oCString>& a_rvOut) const

@@ -126,15 +126,14 @@ private:
     uint32_t m_uLastFrameHeight = 0;
 };
 
-// Renders a view through its pipeline: BeginRender, the pipeline's
-// parameters published, its BeginView, Render and EndView, then EndRender.
+// Renders a view through its pipeline (oCRenderPipeline::Render, which
+// brackets the frame with the render module's BeginRender and EndRender).
 // Nothing for a view without pipeline.
 void oRenderViewThroughPipeline(oIRenderModule& a_rModule, oCGfxView& a_rView);
 
-// Deletes the frame buffer that the view's render target made and sets its
-// name to 0, so that rendering into the view goes to the current window's
-// default frame buffer. Nothing for a view without target or frame buffer.
-// Needs the GL context current.
+// Deletes the framebuffer object the render module made for the view and
+// leaves its handle 0, marked as not owned: the view draws into the current
+// window's default framebuffer. Needs the GL context current.
 void oDrawViewToDefaultFramebuffer(oCGfxView& a_rView);
 
 // Loads every shader description of the "shaders" archive (after its

@@ -10,7 +10,8 @@
 #include "Engine/Render/Gl/oI2dRenderModule.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
-#include "Engine/Render/Gl/oSDepthState.h"
+#include "Engine/Render/Pipeline/oIRenderLayer.h"
+#include "Engine/Render/Pipeline/oSRenderState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Pipeline/oSViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
@@ -224,31 +225,33 @@ void oIGlRenderModule::Report(oIInfoFeedParam& a_rParam)
 
 // --- states ------------------------------------------------------------------------
 
-void oIGlRenderModule::SetDepthState(const oSDepthState* a_pState)
+void oIGlRenderModule::ApplyRenderState(const oSRenderState* a_pState)
 {
     oSGlStateCache* pCache = oSGlStateCache::GetCurrent();
     if (a_pState == nullptr || pCache == nullptr)
         return;
     pCache->SetDepthMode(int32_t(a_pState->m_uDepthFunction));
-    pCache->SetDepthWrite(a_pState->m_u8DepthWrite != 0);
+    pCache->SetDepthWrite(a_pState->m_bDepthWrite);
     pCache->SetScissorRect(a_pState->m_aiScissor[0], a_pState->m_aiScissor[1], a_pState->m_aiScissor[2],
                            a_pState->m_aiScissor[3]);
-    const oSBlendBlock& rBlend = oGetBlendBlock(a_pState->m_uBlendState);
+    const oSBlendState& rBlend = oGetBlendStateAt(a_pState->m_uBlendState);
+    // Attachment 0's switch stands for every colour attachment of the target.
     if (m_iBoundColorAttachments >= 0)
-        pCache->SetDrawBufferCount(rBlend.m_u8ColorWrite != 0 ? uint32_t(m_iBoundColorAttachments > 4 ? 4 : m_iBoundColorAttachments)
-                                                              : 0u);
+        pCache->SetDrawBufferCount(rBlend.m_aTargets[0].m_bWriteColor
+                                       ? uint32_t(m_iBoundColorAttachments > 4 ? 4 : m_iBoundColorAttachments)
+                                       : 0u);
     SetPolygonOffset(a_pState->m_fPolygonOffsetFactor, a_pState->m_fPolygonOffsetUnits);
     pCache->ClearAlphaTest();
     bool bBlend = false;
-    for (uint32_t uMode : rBlend.m_auMode)
-        bBlend = bBlend || uMode != 0;
+    for (const oSBlendTarget& rTarget : rBlend.m_aTargets)
+        bBlend = bBlend || rTarget.m_uMode != 0;
     pCache->SetBlending(bBlend);
     for (uint32_t i = 0; i < 4; ++i)
     {
         // Equations past the table's four are read as add.
-        const uint32_t uEquation = rBlend.m_auEquation[i];
+        const uint32_t uEquation = rBlend.m_aTargets[i].m_uEquation;
         pCache->SetBlendEquation(uEquation <= 3 ? int32_t(uEquation) : 0, i);
-        switch (rBlend.m_auMode[i])
+        switch (rBlend.m_aTargets[i].m_uMode)
         {
         case 1: pCache->SetBlendAlpha(i); break;
         case 2: pCache->SetBlendAdditive(i); break;
@@ -323,9 +326,9 @@ void oIGlRenderModule::Clear(const oCColor& a_rColor, bool a_bClearColor, bool a
     if (pCache == nullptr)
         return;
     // Depth can only be cleared with depth writes on.
-    oSDepthState oDefault;
-    oDefault.m_u8DepthWrite = 1;
-    SetDepthState(&oDefault);
+    oSRenderState oDefault;
+    oDefault.m_bDepthWrite = true;
+    ApplyRenderState(&oDefault);
     GLbitfield uMask = 0;
     if (a_bClearColor)
     {
@@ -341,10 +344,13 @@ void oIGlRenderModule::Clear(const oCColor& a_rColor, bool a_bClearColor, bool a
         glClear(uMask);
 }
 
-void oIGlRenderModule::BeginLayerSized(oIRenderLayer* /*a_pLayer*/, const oCInt2& a_rSize)
+void oIGlRenderModule::BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize)
 {
-    glViewport(0, 0, a_rSize.m_iX, a_rSize.m_iY);
-    BindRenderTarget(nullptr);
+    oCRenderTarget* pTarget = a_pLayer != nullptr ? a_pLayer->GetRenderTarget() : nullptr;
+    BindRenderTarget(pTarget);
+    // The window's framebuffer keeps the window's viewport, which binding it set.
+    if (pTarget != nullptr)
+        glViewport(0, 0, a_rSize.m_iX, a_rSize.m_iY);
 }
 
 void oIGlRenderModule::BeginLayer(oIRenderLayer* a_pLayer, oSViewContext* a_pView)

@@ -48,7 +48,7 @@ public:
     void Report(oIInfoFeedParam& a_rParam) override;
 
     // --- states, matrices, clears, layers and the 2D mode
-    void SetDepthState(const oSDepthState* a_pState) override;
+    void ApplyRenderState(const oSRenderState* a_pState) override;
     // The material's parameters, the global and the current view's
     // parameters (oI3dRenderModule), then its polygon mode (lines for
     // wire-frame materials, else filled with the alpha test recorded for
@@ -60,6 +60,8 @@ public:
     void SetProjectionMatrix(const oCMatrix4& a_rm4Projection) override;
     void SetPolygonOffset(float a_fFactor, float a_fUnits) override;
     void Clear(const oCColor& a_rColor, bool a_bClearColor, bool a_bClearDepth) override;
+    // Binds the layer's render target (the window's framebuffer for no layer
+    // or a layer without target), then sets the viewport to the size.
     void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize) override;
     // BeginLayerSized with the view's width and height.
     void BeginLayer(oIRenderLayer* a_pLayer, oSViewContext* a_pView) override;
@@ -86,6 +88,12 @@ public:
     // for a target without colour count.
     bool CreateRenderTarget(oCRenderTarget* a_pTarget) override;
     bool ReleaseRenderTarget(oCRenderTarget* a_pTarget) override;
+    // A framebuffer object for the view, its name kept as the view's handle;
+    // false without framebuffer objects.
+    bool CreateGfxView(oCGfxView* a_pView) override;
+    // Deletes the view's framebuffer object unless its handle is not owned;
+    // the handle becomes 0.
+    bool ReleaseGfxView(oCGfxView* a_pView) override;
     // Draws into the target (null: the main window's back buffer) with a
     // viewport of its size; attachments that changed since the last bind are
     // attached again.

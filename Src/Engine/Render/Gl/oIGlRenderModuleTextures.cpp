@@ -1,6 +1,7 @@
 // The OpenGL module's texture, cube-map and render-target slots and the
 // pixel read-backs.
 #include "Engine/Render/Gl/oIGlRenderModule.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
 
 #include "Engine/Application/oIEngine.h"
 #include "Engine/Application/oIRenderWindow.h"
@@ -325,7 +326,13 @@ void oIGlRenderModule::ApplyTextureParameters(oCTexture* a_pTexture, bool a_bCre
     }
     if (uDirty & oTEXTURE_DIRTY_FILTER)
     {
-        if (const GLint iMin = GLint(oGlMinFilter(rTexture.m_eMinFilter)))
+        // Trilinear on a texture without mip levels (render-target
+        // attachments) samples its one level bilinearly: a mipmapped filter
+        // would leave it incomplete.
+        oETextureFilter eMin = rTexture.m_eMinFilter;
+        if (eMin == oETextureFilter::Trilinear && !rTexture.UsesMipmaps() && !rTexture.m_bHasMipLevels)
+            eMin = oETextureFilter::Bilinear;
+        if (const GLint iMin = GLint(oGlMinFilter(eMin)))
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, iMin);
         if (const GLint iMag = GLint(oGlMagFilter(rTexture.m_eMagFilter)))
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, iMag);
@@ -451,6 +458,29 @@ bool oIGlRenderModule::ReleaseRenderTarget(oCRenderTarget* a_pTarget)
     a_pTarget->m_rExtraRef.Release();
     if (m_pBoundTarget == a_pTarget)
         m_pBoundTarget = nullptr;
+    return true;
+}
+
+bool oIGlRenderModule::CreateGfxView(oCGfxView* a_pView)
+{
+    if (a_pView == nullptr || oglGenFramebuffers == nullptr)
+        return false;
+    ReleaseGfxView(a_pView);
+    GLuint uFramebuffer = 0;
+    oglGenFramebuffers(1, &uFramebuffer);
+    a_pView->m_uApiHandle = uFramebuffer;
+    return uFramebuffer != 0;
+}
+
+bool oIGlRenderModule::ReleaseGfxView(oCGfxView* a_pView)
+{
+    if (a_pView == nullptr)
+        return true;
+    const GLuint uFramebuffer = a_pView->m_uApiHandle;
+    if (uFramebuffer != 0 && !a_pView->m_bApiHandleNotOwned && !a_pView->m_bApiObjectLost &&
+        oglDeleteFramebuffers != nullptr)
+        oglDeleteFramebuffers(1, &uFramebuffer);
+    a_pView->m_uApiHandle = 0;
     return true;
 }
 

@@ -71,7 +71,7 @@ uint32_t oIRenderModule::GetClassHash() const { return StaticClassId; }
 
 void oIRenderModule::ResetActiveQueries() {}
 void oIRenderModule::ReissueActiveQueries() {}
-void oIRenderModule::RegisterRenderState(oSRenderState*) {}
+void oIRenderModule::OnNewBlendState(uint32_t, const oSBlendState&) {}
 
 bool oIRenderModule::CreateTexture(oCTexture*) { return true; }
 bool oIRenderModule::ReleaseTexture(oCTexture*) { return true; }
@@ -136,7 +136,7 @@ void oIRenderModule::BeginMaterial(oCMaterial*, oSPassContext*) {}
 void oIRenderModule::EndMaterial(oCMaterial*) {}
 void oIRenderModule::BeginObject(oCMaterial*, oSRenderItem*, oSViewContext*, oSPassContext*) {}
 void oIRenderModule::EndObject(oCMaterial*, oSRenderItem*, oSPassContext*) {}
-void oIRenderModule::SetDepthState(const oSDepthState*) {}
+void oIRenderModule::ApplyRenderState(const oSRenderState*) {}
 void oIRenderModule::SetViewMatrix(const oCMatrix4& a_rm4View) { m_m4View = a_rm4View; }
 void oIRenderModule::SetProjectionMatrix(const oCMatrix4& a_rm4Projection) { m_m4Projection = a_rm4Projection; }
 void oIRenderModule::SetPolygonOffset(float, float) {}

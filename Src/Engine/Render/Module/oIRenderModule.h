@@ -40,7 +40,7 @@ class oCImRenderer;
 struct oSTriangleMesh;
 struct oSRenderItem;
 struct oSRenderState;
-struct oSDepthState;
+struct oSBlendState;
 struct oSPassContext;
 struct oSViewContext;
 struct oSDrawContext;
@@ -134,8 +134,8 @@ public:
     // --- queries kept by the device modules
     virtual void ResetActiveQueries();
     virtual void ReissueActiveQueries();
-    // Called by the pipeline for every new render-state block; nothing here.
-    virtual void RegisterRenderState(oSRenderState* a_pState);
+    // Told when the pipeline's blend-state table gains an entry; nothing here.
+    virtual void OnNewBlendState(uint32_t a_uIndex, const oSBlendState& a_rState);
 
     // --- device objects. Each create stores what it builds in the resource
     // and answers true on success; each release frees it and answers true.
@@ -207,7 +207,9 @@ public:
     virtual void BeginObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSViewContext* a_pView,
                              oSPassContext* a_pContext);
     virtual void EndObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSPassContext* a_pContext);
-    virtual void SetDepthState(const oSDepthState* a_pState);
+    // Applies a render-state block: depth test and write, scissor, colour
+    // writes, polygon offset and the blend state of its index.
+    virtual void ApplyRenderState(const oSRenderState* a_pState);
     // Stores the matrix (read back by GetViewMatrix and the immediate renderer).
     virtual void SetViewMatrix(const oCMatrix4& a_rm4View);
     virtual void SetProjectionMatrix(const oCMatrix4& a_rm4Projection);

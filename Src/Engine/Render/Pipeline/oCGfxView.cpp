@@ -1,42 +1,103 @@
 #include "Engine/Render/Pipeline/oCGfxView.h"
 
-#include "Common/Kernel/Memory/oIRefCountOwner.h"
+#include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCGfxView, oCGfxView::ClassId, oIResource, oEMetaRoute::Virtual)
 
 namespace oGfxViewImpl
 {
-// Deletes views made by oCreateGfxViewRef once nobody holds them.
-class oCViewDeleter final : public oIRefCountOwner
-{
-public:
-    void OnNoReference(oCRefCountObject* a_pCounted) override { delete static_cast<oCGfxView*>(a_pCounted); }
-};
-
-oCViewDeleter& ViewDeleter()
-{
-    static oCViewDeleter s_oDeleter;
-    return s_oDeleter;
-}
+// Views are made dynamic only; no platform object at creation (the render
+// module may not be ready when a window makes its view).
+oCTLibrary<oCGfxView> s_oLibrary(0u);
 } // namespace oGfxViewImpl
+
+void oCGfxView::RegisterMembers(oCMetaClass* /*a_pClass*/) {}
+
+oCTLibrary<oCGfxView>& oCGfxView::GetLibrary()
+{
+    return oGfxViewImpl::s_oLibrary;
+}
 
 oCGfxView::~oCGfxView()
 {
-    delete m_pPipeline;
+    SetPipeline(nullptr);
+    m_rRenderTarget.Release();
 }
 
 void oCGfxView::SetPipeline(oCRenderPipeline* a_pPipeline)
 {
     if (a_pPipeline == m_pPipeline)
         return;
-    delete m_pPipeline;
+    if (m_pPipeline != nullptr)
+    {
+        m_pPipeline->ClearLayers();
+        delete m_pPipeline;
+    }
     m_pPipeline = a_pPipeline;
+}
+
+bool oCGfxView::Create()
+{
+    if (!CreateApiObject())
+        return false;
+    m_uApiObjectCreated = 1;
+    m_bApiHandleNotOwned = false;
+    return true;
+}
+
+bool oCGfxView::CreateApiObject()
+{
+    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    return pModule != nullptr && pModule->CreateGfxView(this);
+}
+
+bool oCGfxView::ReleaseApiObject()
+{
+    if (m_bApiHandleNotOwned)
+    {
+        m_uApiHandle = 0;
+        return true;
+    }
+    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    if (pModule != nullptr && m_uApiHandle != 0)
+        pModule->ReleaseGfxView(this);
+    m_uApiHandle = 0;
+    return true;
+}
+
+void oCGfxView::ResetContent()
+{
+    m_uApiObjectCreated = 0;
+    m_bDefaultContent = false;
+    m_uLoaded = 0;
+}
+
+void oCGfxView::CreateViewRenderTarget()
+{
+    oCTResourcePtr<oCRenderTarget> pNew;
+    oCreateRuntimeRenderTarget(pNew);
+    m_rRenderTarget = pNew;
+    oCRenderTarget* pTarget = m_rRenderTarget.Get();
+    if (pTarget == nullptr)
+        return;
+    pTarget->Lock();
+    pTarget->StoreSize(GetSize());
+    pTarget->m_bViewTarget = true;
+    pTarget->CreateColorTexture(oETextureFormat::RGBA8, 0);
+    pTarget->m_uColorCount = 1;
+    pTarget->Unlock();
 }
 
 void oCreateGfxViewRef(oCGfxView*& a_rpView)
 {
-    oCGfxView* pView = new oCGfxView;
-    pView->SetOwner(&oGfxViewImpl::ViewDeleter());
-    pView->SetPipeline(new oCQ1RenderPipeline);
-    pView->AddReference();
+    oCTResourcePtr<oIResource> pHolder;
+    oCGfxView::GetLibrary().CreateDynamic(pHolder);
+    oCGfxView* pView = static_cast<oCGfxView*>(pHolder.Get());
+    if (pView != nullptr)
+    {
+        pView->SetPipeline(new oCQ1RenderPipeline);
+        pView->AddReference();
+    }
     a_rpView = pView;
 }

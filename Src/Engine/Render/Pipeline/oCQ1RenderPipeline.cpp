@@ -3,9 +3,12 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 
-void oCQ1RenderPipeline::BeginView(oIRenderModule& a_rModule, oCGfxView& a_rView)
+void oCQ1RenderPipeline::OnBeforeDraw()
 {
-    oCRenderPipeline::BeginView(a_rModule, a_rView);
-    a_rModule.BeginLayerSized(nullptr, oCInt2(int32_t(a_rView.m_uWidth), int32_t(a_rView.m_uHeight)));
-    a_rModule.Clear(m_oClearColor, true, true);
+    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    oCGfxView* pView = GetRenderingView();
+    if (pModule == nullptr || pView == nullptr)
+        return;
+    pModule->BeginLayerSized(nullptr, oCInt2(int32_t(pView->m_uWidth), int32_t(pView->m_uHeight)));
+    pModule->Clear(m_oClearColor, true, true);
 }

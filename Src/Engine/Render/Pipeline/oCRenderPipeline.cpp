@@ -1,109 +1,321 @@
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderCullers.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
+#include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
+
+#include <cstdio>
+#include <vector>
+
+oCRenderPipeline::oCRenderPipeline() = default;
 
 oCRenderPipeline::~oCRenderPipeline()
 {
-    ClearActiveList();
-    for (uint32_t i = 0; i < m_vpLayers.Count(); ++i)
-        delete m_vpLayers[i];
+    ClearLayers();
+    if (oGetPublishedPipelineParams() == &m_oParameters)
+        oPublishPipelineParams(nullptr);
 }
 
 void oCRenderPipeline::AddLayer(oIRenderLayer* a_pLayer)
 {
-    if (a_pLayer != nullptr)
-        m_vpLayers.Add(a_pLayer);
+    if (a_pLayer == nullptr)
+        return;
+    m_vpLayers.Add(a_pLayer);
+    a_pLayer->SetPipeline(this);
+    a_pLayer->OnAdded();
+    if (auto* pView = dynamic_cast<oCViewRenderLayer*>(a_pLayer))
+        pView->SetCuller(CreateViewCuller());
 }
 
-oIRenderLayer* oCRenderPipeline::FindLayer(const char* a_pName) const
+oIRenderLayer* oCRenderPipeline::FindLayer(oSStringRef a_sName) const
 {
-    for (uint32_t i = 0; i < m_vpLayers.Count(); ++i)
-        if (m_vpLayers[i]->m_sName.Equals(oSStringRef(a_pName != nullptr ? a_pName : "")))
-            return m_vpLayers[i];
+    for (oIRenderLayer* pLayer : m_vpLayers)
+        if (pLayer->GetName().Equals(a_sName))
+            return pLayer;
     return nullptr;
 }
 
-void oCRenderPipeline::SetSceneLayerValue(uint32_t a_uValue)
+oIRenderLayer* oCRenderPipeline::FindLayerByClass(const oIMetaClass* a_pClass) const
 {
-    auto* pLayer = dynamic_cast<oCViewRenderLayer*>(FindLayer("scene"));
-    if (pLayer != nullptr && pLayer->m_uSceneValue != a_uValue)
-        pLayer->m_uSceneValue = a_uValue;
+    for (oIRenderLayer* pLayer : m_vpLayers)
+        if (pLayer->GetMetaClass() == a_pClass)
+            return pLayer;
+    return nullptr;
 }
 
-void oCRenderPipeline::ClearActiveList()
+oCRenderPass* oCRenderPipeline::FindPass(oSStringRef a_sFullName) const
 {
-    oIRenderLayer* pLayer = m_pActiveHead;
-    while (pLayer != nullptr)
+    const std::uint32_t uLength = a_sFullName.Length();
+    const char* pText = a_sFullName.GetText();
+    std::uint32_t uDot = 0;
+    while (uDot < uLength && pText[uDot] != '.')
+        ++uDot;
+    if (uDot == uLength)
     {
-        oIRenderLayer* pNext = pLayer->m_pNext;
-        pLayer->m_pListOwner = nullptr;
-        pLayer->m_pNext = nullptr;
-        pLayer->m_pPrevious = nullptr;
-        pLayer = pNext;
+        for (oIRenderLayer* pLayer : m_vpLayers)
+            if (auto* pView = dynamic_cast<oCViewRenderLayer*>(pLayer))
+                if (oCRenderPass* pPass = pView->FindPass(a_sFullName))
+                    return pPass;
+        return nullptr;
     }
-    m_pActiveHead = nullptr;
-    m_pActiveTail = nullptr;
-    m_uActiveCount = 0;
+    if (uDot + 1 == uLength)
+        return nullptr;
+    const oSStringRef sLayer(pText, uDot, false, true);
+    if (oIRenderLayer* pLayer = FindLayer(sLayer))
+    {
+        auto* pView = dynamic_cast<oCViewRenderLayer*>(pLayer);
+        if (pView == nullptr)
+            return nullptr;
+        return pView->FindPass(oSStringRef(pText + uDot + 1, uLength - uDot - 1, false, true));
+    }
+    for (const oSNamedPass& rEntry : m_vNamedPasses)
+        if (rEntry.m_sName.Equals(a_sFullName))
+            return rEntry.m_pPass;
+    return nullptr;
 }
 
-void oCRenderPipeline::PushActiveFront(oIRenderLayer* a_pLayer)
+void oCRenderPipeline::AddNamedPass(const char* a_pName, oCRenderPass* a_pPass)
 {
-    a_pLayer->m_pListOwner = this;
-    a_pLayer->m_pPrevious = nullptr;
-    a_pLayer->m_pNext = m_pActiveHead;
-    if (m_pActiveHead != nullptr)
-        m_pActiveHead->m_pPrevious = a_pLayer;
-    else
-        m_pActiveTail = a_pLayer;
-    m_pActiveHead = a_pLayer;
-    ++m_uActiveCount;
+    oSNamedPass oEntry;
+    oEntry.m_sName = a_pName != nullptr ? a_pName : "";
+    oEntry.m_pPass = a_pPass;
+    m_vNamedPasses.Add(oEntry);
 }
 
-void oCRenderPipeline::BeginView(oIRenderModule&, oCGfxView& a_rView)
+void oCRenderPipeline::RemoveLayer(oIRenderLayer* a_pLayer)
 {
-    m_pCurrentView = &a_rView;
-}
-
-void oCRenderPipeline::Render(oIRenderModule& a_rModule)
-{
-    if (m_pCurrentView == nullptr)
+    std::uint32_t uIndex = 0;
+    if (a_pLayer == nullptr || !m_vpLayers.Find(a_pLayer, &uIndex))
         return;
-    for (oIRenderLayer* pLayer = m_pActiveHead; pLayer != nullptr; pLayer = pLayer->m_pNext)
-        pLayer->Render(a_rModule, *m_pCurrentView);
+    a_pLayer->OnRemoved();
+    a_pLayer->SetPipeline(nullptr);
+    m_vpLayers.RemoveAt(uIndex);
+    if (a_pLayer->GetList() == &m_lRenderList)
+        oUnlinkListNode(m_lRenderList, a_pLayer);
 }
 
-void oCRenderPipeline::EndView(oIRenderModule&, oCGfxView&)
+void oCRenderPipeline::ClearLayers()
 {
-    m_pCurrentView = nullptr;
-}
-
-void oRebuildPipelineLayerOrder(oCRenderPipeline& a_rPipeline)
-{
-    const uint32_t uCount = a_rPipeline.GetLayerCount();
-    oCTVector<oIRenderLayer*> vpLayers;
-    oCTVector<uint32_t> vuOrder;
-    oCTVector<uint8_t> vbPicked;
-    for (uint32_t i = 0; i < uCount; ++i)
+    while (!m_lRenderList.IsEmpty())
+        oUnlinkListNode(m_lRenderList, m_lRenderList.GetFirst());
+    while (m_vpLayers.Count() > 0)
     {
-        vpLayers.Add(a_rPipeline.GetLayer(i));
-        vuOrder.Add(0xFFFFFFFFu);
-        vbPicked.Add(0);
+        oIRenderLayer* pLayer = m_vpLayers[m_vpLayers.Count() - 1];
+        pLayer->OnRemoved();
+        pLayer->SetPipeline(nullptr);
+        m_vpLayers.RemoveAt(m_vpLayers.Count() - 1);
+        delete pLayer;
     }
-    for (uint32_t i = 0; i < uCount; ++i)
-        if (vpLayers[i]->m_bEnabled)
-            vpLayers[i]->WriteOrderValues(vpLayers.Data(), vuOrder.Data(), uCount);
-    a_rPipeline.ClearActiveList();
-    for (uint32_t uRound = 0; uRound < uCount; ++uRound)
+}
+
+namespace oRenderPipelineImpl
+{
+// Checks what the order resolution will walk: from every in-use layer down
+// its dependencies, each must be a layer of the pipeline and no walk may come
+// back to a layer it is still under. Iterative, so a deep or broken graph
+// cannot exhaust the stack; writes the error and answers false.
+bool CheckDependencies(const oCTVector<oIRenderLayer*>& a_rvpLayers)
+{
+    const std::uint32_t uCount = a_rvpLayers.Count();
+    // 0 unseen, 1 on the walk's path, 2 done.
+    std::vector<std::uint8_t> vuState(uCount, 0);
+    struct oSStep
     {
-        uint32_t uBest = uCount;
-        for (uint32_t i = 0; i < uCount; ++i)
-            if (vbPicked[i] == 0 && (uBest == uCount || vuOrder[i] > vuOrder[uBest]))
+        std::uint32_t m_uLayer;
+        std::uint32_t m_uNext;
+    };
+    std::vector<oSStep> vStack;
+    oIRenderLayer* const* ppLayers = a_rvpLayers.Data();
+    for (std::uint32_t uRoot = 0; uRoot < uCount; ++uRoot)
+    {
+        if (!ppLayers[uRoot]->m_bInUse || vuState[uRoot] != 0)
+            continue;
+        vuState[uRoot] = 1;
+        vStack.push_back({uRoot, 0});
+        while (!vStack.empty())
+        {
+            oSStep& rStep = vStack.back();
+            oIRenderLayer* pLayer = ppLayers[rStep.m_uLayer];
+            const auto* pDependant = dynamic_cast<const oCDependantRenderLayer*>(pLayer);
+            if (pDependant == nullptr || rStep.m_uNext >= pDependant->GetDependencyCount())
+            {
+                vuState[rStep.m_uLayer] = 2;
+                vStack.pop_back();
+                continue;
+            }
+            const oIRenderLayer* pDependency = pDependant->GetDependency(rStep.m_uNext++);
+            const std::uint32_t uDependency = oFindRenderLayerIndex(ppLayers, uCount, pDependency);
+            if (uDependency == uCount)
+            {
+                std::fprintf(stderr, "Render order: layer \"%s\" depends on a layer that is not in its pipeline\n",
+                             pLayer->GetName().GetText());
+                return false;
+            }
+            if (vuState[uDependency] == 1)
+            {
+                std::fprintf(stderr, "Render order: the dependencies of layer \"%s\" form a cycle\n",
+                             pDependency->GetName().GetText());
+                return false;
+            }
+            if (vuState[uDependency] == 0)
+            {
+                vuState[uDependency] = 1;
+                vStack.push_back({uDependency, 0});
+            }
+        }
+    }
+    return true;
+}
+} // namespace oRenderPipelineImpl
+
+bool oCRenderPipeline::BuildRenderOrder()
+{
+    const std::uint32_t uCount = m_vpLayers.Count();
+    oIRenderLayer* const* ppLayers = m_vpLayers.Data();
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        ppLayers[i]->m_uOrderIndex = i;
+    while (!m_lRenderList.IsEmpty())
+        oUnlinkListNode(m_lRenderList, m_lRenderList.GetFirst());
+    if (!oRenderPipelineImpl::CheckDependencies(m_vpLayers))
+        return false;
+    std::vector<std::uint32_t> vuOrders(uCount, 0xFFFFFFFFu);
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        if (ppLayers[i]->m_bInUse)
+            ppLayers[i]->ResolveOrder(ppLayers, uCount, vuOrders.data());
+    // Picking the largest value (the lowest index on ties) and pushing it at
+    // the front leaves the list in ascending order. A picked entry becomes 0
+    // so it is not picked again; "picked" is kept apart so that a value of 0
+    // still orders correctly.
+    std::vector<std::uint8_t> vbPicked(uCount, 0);
+    for (std::uint32_t uRound = 0; uRound < uCount; ++uRound)
+    {
+        std::uint32_t uBest = uCount;
+        for (std::uint32_t i = 0; i < uCount; ++i)
+            if (vbPicked[i] == 0 && (uBest == uCount || vuOrders[i] > vuOrders[uBest]))
                 uBest = i;
         vbPicked[uBest] = 1;
-        oIRenderLayer* pLayer = vpLayers[uBest];
-        pLayer->m_bIncluded = vuOrder[uBest] != 0xFFFFFFFFu || pLayer->m_bEnabled;
-        if (pLayer->m_bIncluded)
-            a_rPipeline.PushActiveFront(pLayer);
+        oIRenderLayer* pLayer = ppLayers[uBest];
+        if (vuOrders[uBest] != 0xFFFFFFFFu || pLayer->m_bInUse)
+        {
+            pLayer->m_bEnabled = true;
+            oPushListNodeFront(m_lRenderList, pLayer);
+        }
+        else
+            pLayer->m_bEnabled = false;
     }
+    return true;
+}
+
+void oCRenderPipeline::Render(oCGfxView& a_rView)
+{
+    RenderFrame(a_rView);
+}
+
+void oCRenderPipeline::RenderFrame(oCGfxView& a_rView)
+{
+    // A minimised window: nothing to draw into, and nothing to size from.
+    if (a_rView.m_uWidth == 0 || a_rView.m_uHeight == 0)
+        return;
+    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    if (pModule != nullptr)
+        pModule->BeginRender(&a_rView);
+    m_pRenderingView = &a_rView;
+    oPublishPipelineParams(&m_oParameters);
+    // Each walk reads the next link before it calls the layer.
+    for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
+         pLayer != oListEnd<oIRenderLayer>();)
+    {
+        oIRenderLayer* pNext = pLayer->GetNext();
+        pLayer->Prepare(*this, a_rView);
+        pLayer = pNext;
+    }
+    for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
+         pLayer != oListEnd<oIRenderLayer>();)
+    {
+        oIRenderLayer* pNext = pLayer->GetNext();
+        pLayer->Parse();
+        pLayer = pNext;
+    }
+    OnBeforeDraw();
+    ++m_uFrameCount;
+    for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
+         pLayer != oListEnd<oIRenderLayer>();)
+    {
+        oIRenderLayer* pNext = pLayer->GetNext();
+        pLayer->Render(*this, a_rView);
+        pLayer->Finish(*this, a_rView);
+        pLayer = pNext;
+    }
+    m_pRenderingView = nullptr;
+    if (pModule != nullptr)
+        pModule->EndRender(&a_rView);
+}
+
+void oCRenderPipeline::SetSceneLayerValue(std::uint32_t a_uValue)
+{
+    auto* pScene = dynamic_cast<oCViewRenderLayer*>(FindLayer(oSStringRef("scene")));
+    if (pScene != nullptr && pScene->m_uSceneValue != a_uValue)
+        pScene->m_uSceneValue = a_uValue;
+}
+
+oIRenderCuller* oCRenderPipeline::CreateViewCuller()
+{
+    return new oCFrustumRenderCuller;
+}
+
+oIRenderCuller* oCRenderPipeline::CreateShadowCuller()
+{
+    return new oCFrustumRenderCuller;
+}
+
+const oCTResourcePtr<oCTexture>& oCRenderPipeline::GetOutputTexture()
+{
+    static const oCTResourcePtr<oCTexture> s_rNone;
+    return s_rNone;
+}
+
+void oCRenderPipeline::CaptureCubeMap(oCGfxView& a_rView, const oSCubeCaptureCamera& a_rCamera, const char*,
+                                      const char*, oSCubeCaptureFaces* a_pFaces)
+{
+    if (a_rView.m_uWidth == 0 || a_rView.m_uHeight == 0)
+        return;
+    const std::uint64_t uBytes = std::uint64_t(a_rView.m_uWidth) * a_rView.m_uHeight * 4u;
+    if (uBytes > 0xFFFFFFFFu)
+        return;
+    oCCamera oCamera;
+    oCamera.m_v3Position = a_rCamera.m_v3Position;
+    oCamera.m_fNear = a_rCamera.m_fNear;
+    oCamera.m_fFar = a_rCamera.m_fFar;
+    oCamera.m_fFieldOfView = a_rCamera.m_fFieldOfView;
+    static const oCVec3 s_av3Axes[6] = {{1.0f, 0.0f, 0.0f},  {-1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f},
+                                        {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f},  {0.0f, 0.0f, -1.0f}};
+    static const oCVec3 s_av3Ups[6] = {{0.0f, 1.0f, 0.0f},  {0.0f, 1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f},
+                                       {1.0f, 0.0f, 0.0f},  {0.0f, 1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    oSCubeCaptureFaces oFaces;
+    for (std::uint32_t uFace = 0; uFace < 6; ++uFace)
+    {
+        const oCVec3 v3Target = a_rCamera.m_v3Position + s_av3Axes[uFace];
+        oCamera.m_v3Target = v3Target;
+        oCamera.m_v3Up = s_av3Ups[uFace];
+        const float fDistance = oCVec3::Distance(a_rCamera.m_v3Position, v3Target);
+        oCamera.m_fTargetDistance = fDistance > 1e-7f ? fDistance : 1e-7f;
+        oCamera.m_bUseViewMatrix = false;
+        SetCamera(&oCamera);
+        RenderFrame(a_rView);
+        const oCTResourcePtr<oCTexture> rOutput = GetOutputTexture();
+        oIRenderModule* pModule = oIRenderModule::GetInstance();
+        oCTVector<std::uint8_t>& rvFace = oFaces.m_avFaces[uFace];
+        rvFace.Resize(std::uint32_t(uBytes));
+        if (pModule == nullptr || !rOutput ||
+            !pModule->ReadTexturePixels(rOutput.Get(), rvFace.Data(), std::uint32_t(uBytes)))
+            rvFace.Clear();
+    }
+    SetCamera(nullptr);
+    if (a_pFaces != nullptr)
+        for (std::uint32_t uFace = 0; uFace < 6; ++uFace)
+            a_pFaces->m_avFaces[uFace].MoveAssign(oFaces.m_avFaces[uFace]);
 }

@@ -1,68 +1,148 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 
 #include <cstdint>
 
+class oCCamera;
 class oCGfxView;
-class oCShaderParamSetEx;
+class oCRenderPass;
+class oIMetaClass;
+class oIRenderCuller;
 class oIRenderLayer;
-class oIRenderModule;
 
-// A view's render pipeline: its layers (owned) and the ordered list of the
-// layers it draws, rebuilt by oRebuildPipelineLayerOrder whenever layers are
-// added, enabled or disabled. The engine renders a view as BeginView,
-// Render, EndView between the render module's BeginRender and EndRender,
-// with the pipeline's settings parameters published as the current ones.
+// Where a cube capture stands: rotation (replaced by each face's aim),
+// position, near and far distances and the field of view in degrees.
+struct oSCubeCaptureCamera
+{
+    oCQuaternion m_qRotation;
+    oCVec3 m_v3Position;
+    float m_fNear = 0.1f;
+    float m_fFar = 1000.0f;
+    float m_fFieldOfView = 90.0f;
+};
+
+// The six faces a capture read back, in the order +X, -X, +Y, -Y, +Z, -Z:
+// RGBA8 rows, top row first, view width x height x 4 bytes each (empty when
+// the output texture could not be read).
+struct oSCubeCaptureFaces
+{
+    oCTVector<std::uint8_t> m_avFaces[6];
+};
+
+// Turns one view into pixels. The pipeline owns its layers (in the order they
+// were added) and keeps the ones it draws, in drawing order, in its render
+// list, which only BuildRenderOrder fills. It owns a parameter set of its own,
+// published as the render module's current pipeline parameters while it
+// renders. Derived pipelines (the game's, the stock deferred one) add their
+// layers and override the virtual operations; the base draws whatever its
+// layers draw.
+//
+// Main thread only; one pipeline renders at a time.
 class oCRenderPipeline
 {
 public:
-    oCRenderPipeline() = default;
+    // An entry of the named passes: FindPass's last resort for dotted names.
+    struct oSNamedPass
+    {
+        oCString m_sName;
+        bool m_bFlag = false;
+        oCRenderPass* m_pPass = nullptr;
+    };
+
+    oCRenderPipeline();
     oCRenderPipeline(const oCRenderPipeline&) = delete;
     oCRenderPipeline& operator=(const oCRenderPipeline&) = delete;
+    // Destroys what ClearLayers left (the owner calls ClearLayers first; any
+    // layer still held is destroyed here too).
     virtual ~oCRenderPipeline();
 
-    // Takes ownership; the layer joins the active list at the next rebuild.
+    virtual void Init() {}
+    virtual void Release() {}
+    // The "scene" layer's value, when there is such a view layer and the
+    // value differs (the game forwards it).
+    void SetSceneLayerValue(std::uint32_t a_uValue);
+    // Renders the six faces of a cube around the camera's position into the
+    // view and reads each back from GetOutputTexture (see oSCubeCaptureFaces;
+    // a_pFaces may be null). The folder and name identify the capture to the
+    // caller; nothing is written. A view of size 0 captures nothing.
+    virtual void CaptureCubeMap(oCGfxView& a_rView, const oSCubeCaptureCamera& a_rCamera, const char* a_pFolder,
+                                const char* a_pName, oSCubeCaptureFaces* a_pFaces = nullptr);
+    // A new frustum culler (the caller owns it); view layers given null keep
+    // their own.
+    virtual oIRenderCuller* CreateViewCuller();
+    virtual oIRenderCuller* CreateShadowCuller();
+    // Between the prepare and the draw phase; nothing here.
+    virtual void OnBeforeDraw() {}
+    // The holder of the texture the final image is in; an empty holder here.
+    virtual const oCTResourcePtr<oCTexture>& GetOutputTexture();
+    // Hands the camera to the layers that draw with one; nothing here.
+    virtual void SetCamera(oCCamera* /*a_pCamera*/) {}
+
+    // --- layers
+    // Takes ownership: appends, SetPipeline, OnAdded, then a view culler for
+    // view layers (their own one when CreateViewCuller gives none). The
+    // layer is drawn once BuildRenderOrder lists it. Null is ignored.
     void AddLayer(oIRenderLayer* a_pLayer);
-    uint32_t GetLayerCount() const { return m_vpLayers.Count(); }
-    oIRenderLayer* GetLayer(uint32_t a_uIndex) const { return m_vpLayers[a_uIndex]; }
+    std::uint32_t GetLayerCount() const { return m_vpLayers.Count(); }
+    oIRenderLayer* GetLayer(std::uint32_t a_uIndex) const { return m_vpLayers[a_uIndex]; }
+    // The first layer whose name is exactly the text (case-sensitive).
+    oIRenderLayer* FindLayer(oSStringRef a_sName) const;
+    // The first layer whose meta class is exactly this one (not a derived one).
+    oIRenderLayer* FindLayerByClass(const oIMetaClass* a_pClass) const;
+    // "layer.pass": that layer's pass (null when the layer has none of that
+    // name), or, when no layer has the name, the named pass of the whole
+    // name. A bare pass name: the first view layer's pass of it. A name
+    // whose only dot ends it: null. Names of any length compare whole.
+    oCRenderPass* FindPass(oSStringRef a_sFullName) const;
+    void AddNamedPass(const char* a_pName, oCRenderPass* a_pPass);
+    // OnRemoved, SetPipeline(null), out of the layers and out of the render
+    // list at once, so the layer can be destroyed before the next order
+    // build. The caller owns it again.
+    void RemoveLayer(oIRenderLayer* a_pLayer);
+    // Empties the render list, then removes and destroys every layer, last
+    // first.
+    void ClearLayers();
 
-    // The first layer of that name; null when none has it.
-    oIRenderLayer* FindLayer(const char* a_pName) const;
-    // Stores the value in the layer named "scene" (a view render layer) when
-    // it differs from the value held; nothing without such a layer.
-    void SetSceneLayerValue(uint32_t a_uValue);
+    // Builds the render list from the in-use layers down their dependencies:
+    // every layer after all it depends on, the in-use layers last (among
+    // those nobody reads, the one added last first), each listed layer
+    // enabled and every layer no in-use layer reaches disabled. False (an
+    // error is written, the list is left empty and no flag is touched) when
+    // a reachable layer depends on a layer that is not in this pipeline or
+    // the dependencies form a cycle.
+    bool BuildRenderOrder();
 
-    // Active list, head first (drawing order).
-    uint32_t GetActiveCount() const { return m_uActiveCount; }
-    oIRenderLayer* GetActiveHead() const { return m_pActiveHead; }
-    oIRenderLayer* GetActiveTail() const { return m_pActiveTail; }
-    // Unlinks every listed layer (its links are cleared).
-    void ClearActiveList();
-    void PushActiveFront(oIRenderLayer* a_pLayer);
+    // One frame into the view: the render module's BeginRender, this
+    // pipeline's parameters published, Prepare then Parse on every listed
+    // layer, OnBeforeDraw, the frame count, then Render and Finish per listed
+    // layer, the module's EndRender. A view of width or height 0 draws
+    // nothing.
+    void Render(oCGfxView& a_rView);
 
-    virtual void BeginView(oIRenderModule& a_rModule, oCGfxView& a_rView);
-    // Draws the active layers, head first, into the view of BeginView.
-    virtual void Render(oIRenderModule& a_rModule);
-    virtual void EndView(oIRenderModule& a_rModule, oCGfxView& a_rView);
+    // Render list, drawing order.
+    const oCTNodeList<oIRenderLayer, 0>& GetRenderList() const { return m_lRenderList; }
+    std::uint32_t GetFrameCount() const { return m_uFrameCount; }
+    oCShaderParamSetEx& GetParameters() { return m_oParameters; }
+    // The view being rendered; null outside Render and CaptureCubeMap.
+    oCGfxView* GetRenderingView() const { return m_pRenderingView; }
 
-    // The parameters published while this pipeline renders (null: none).
-    oCShaderParamSetEx* m_pSettingsParams = nullptr;
+    bool m_bAlwaysEvaluateSettings = false;
 
 protected:
-    oCGfxView* m_pCurrentView = nullptr;
+    void RenderFrame(oCGfxView& a_rView);
 
 private:
+    oCTVector<oSNamedPass> m_vNamedPasses;
     oCTVector<oIRenderLayer*> m_vpLayers;
-    uint32_t m_uActiveCount = 0;
-    oIRenderLayer* m_pActiveHead = nullptr;
-    oIRenderLayer* m_pActiveTail = nullptr;
+    oCTNodeList<oIRenderLayer, 0> m_lRenderList;
+    std::uint32_t m_uFrameCount = 0;
+    oCShaderParamSetEx m_oParameters;
+    oCGfxView* m_pRenderingView = nullptr;
 };
-
-// Rebuilds the pipeline's active list: every enabled layer writes its order
-// values (all start at 0xFFFFFFFF), then layers are picked by descending
-// value (unsigned; the lowest index among equals) and pushed on the list's
-// head, so the list runs in ascending order. A picked layer is included when
-// its value was written or it is enabled; enabled layers that wrote no value
-// are picked first and so end last.
-void oRebuildPipelineLayerOrder(oCRenderPipeline& a_rPipeline);

@@ -2,11 +2,13 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Render/Pipeline/oCRenderCullers.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 
 #include <cstdint>
 
 class oCViewRenderLayer;
+class oIRenderModule;
 
 // One pass of a view's render layer: a name and the layer it draws for.
 // The layer owns its passes and draws them in the order they were added.
@@ -38,23 +40,42 @@ public:
 };
 
 // The scene layer of a view: its name, the 32-bit value the game forwards to
-// it (oCRenderPipeline::SetSceneLayerValue) and its passes (owned).
-class oCViewRenderLayer : public oIRenderLayer
+// it (oCRenderPipeline::SetSceneLayerValue) and its passes (owned). It reads
+// the layers it depends on like every dependant layer.
+class oCViewRenderLayer : public oCDependantRenderLayer
 {
+    oMETA_CLASS_DECLARE(oCViewRenderLayer);
+
 public:
-    explicit oCViewRenderLayer(const char* a_pName);
+    static constexpr std::uint32_t ClassId = 0x04827AAE;
+
+    explicit oCViewRenderLayer(const char* a_pName = DefaultName);
     ~oCViewRenderLayer() override;
+
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
 
     // Takes ownership; a null pass is ignored.
     void AddPass(oCRenderPass* a_pPass);
     uint32_t GetPassCount() const { return m_vpPasses.Count(); }
     oCRenderPass* GetPass(uint32_t a_uIndex) const { return m_vpPasses[a_uIndex]; }
+    // The first pass of that name (exact, case-sensitive); null when none.
+    oCRenderPass* FindPass(oSStringRef a_sName) const;
 
-    // Draws the passes in order.
-    void Render(oIRenderModule& a_rModule, oCGfxView& a_rView) override;
+    // The culler the layer's views are tested with: the one given (owned;
+    // the pipeline gives its CreateViewCuller), or the layer's own frustum
+    // culler when given null.
+    void SetCuller(oIRenderCuller* a_pCuller);
+    oIRenderCuller* GetCuller() const { return m_pCuller != nullptr ? m_pCuller : const_cast<oCFrustumRenderCuller*>(&m_oOwnCuller); }
+    bool UsesOwnCuller() const { return m_pCuller == nullptr; }
+
+    // Draws the passes in order through the render module (nothing without one).
+    void Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override;
 
     uint32_t m_uSceneValue = 0;
 
 private:
     oCTVector<oCRenderPass*> m_vpPasses;
+    oCFrustumRenderCuller m_oOwnCuller;
+    oIRenderCuller* m_pCuller = nullptr;
 };

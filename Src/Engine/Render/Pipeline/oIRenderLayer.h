@@ -1,39 +1,168 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCColor.h"
+#include "Common/Kernel/Math/oCUInt2.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/Render/Resources/Textures/oCRenderTarget.h"
 
 #include <cstdint>
 
 class oCGfxView;
 class oCRenderPipeline;
-class oIRenderModule;
 
-// One layer of a render pipeline. The pipeline keeps every layer in its
-// layer array and the layers it draws, in drawing order, in its list of
-// active layers; the enabled flag says whether the layer wants to draw, the
-// included flag whether the last order rebuild put it in that list.
-class oIRenderLayer
+// One stage of a render pipeline: it owns the render target it draws into,
+// knows its pipeline, can be switched off, and is driven once per frame
+// through Prepare, Parse, Render and Finish (each phase over the whole render
+// list before the next, Render and Finish together per layer).
+//
+// The pipeline links the layers it draws through the node base (its render
+// list). A layer whose in-use flag is set is a root of the render order: the
+// pipeline orders from the in-use layers down their dependencies and disables
+// the layers none of them reaches.
+//
+// Render targets made by the operations below come from the render-target
+// library, are locked while they are built and are held counted; Prepare
+// resizes the target with the view (scaled, or through the resize handler).
+// Main thread only.
+class oIRenderLayer : public oCTNodeListNode<oIRenderLayer, 0>
 {
+    oMETA_CLASS_DECLARE(oIRenderLayer);
+
 public:
-    oIRenderLayer() = default;
+    static constexpr std::uint32_t ClassId = 0x048278CB;
+    static constexpr const char* DefaultName = "UNNAMED Render Layer";
+
+    // Told the view's size before a resized Prepare sets the target to it.
+    using oFnResize = void (*)(void* a_pObject, const oCUInt2& a_rViewSize);
+
+    explicit oIRenderLayer(const char* a_pName = DefaultName);
     oIRenderLayer(const oIRenderLayer&) = delete;
     oIRenderLayer& operator=(const oIRenderLayer&) = delete;
-    virtual ~oIRenderLayer() = default;
 
-    // Writes order values for this layer and, when it needs to, for other
-    // layers of the same pipeline (a_ppLayers and a_puOrder both have
-    // a_uCount entries, by layer index). Values left at 0xFFFFFFFF mean "no
-    // order asked". The base gives nothing.
-    virtual void WriteOrderValues(oIRenderLayer* const* a_ppLayers, uint32_t* a_puOrder, uint32_t a_uCount);
-    // Draws the layer into the view; nothing in the base.
-    virtual void Render(oIRenderModule& a_rModule, oCGfxView& a_rView);
+    virtual oIMetaClass* GetMetaClass() const;
+    virtual std::uint32_t GetClassHash() const;
+    // Releases the render target.
+    virtual ~oIRenderLayer();
 
-    // The layer's name ("scene" for a view's scene layer); empty by default.
-    oCString m_sName;
+    // Lowers the order values (a_puOrders, parallel to the pipeline's
+    // a_uCount layers) of what this layer reads; nothing here.
+    virtual void ResolveOrder(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount, std::uint32_t* a_puOrders);
+    virtual void SetPipeline(oCRenderPipeline* a_pPipeline);
+    virtual void OnAdded() {}
+    virtual void OnRemoved() {}
+    // Resizes the render target: to the view's size when the resize handler
+    // is set (after calling it), else to the view's size scaled when the
+    // scale is above 0; nothing without a target.
+    virtual void Prepare(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView);
+    virtual void Parse() {}
+    virtual void Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) = 0;
+    virtual void Finish(oCRenderPipeline& /*a_rPipeline*/, oCGfxView& /*a_rView*/) {}
+
+    // --- render target. Each Create/Set/Share operation replaces the target
+    // with a new one from the library (the previous one is dropped).
+    // Given size: a_uCount colour textures of the format at 0..count-1 (at
+    // most four) and, when asked, a depth texture of format Depth.
+    void CreateRenderTarget(const oCUInt2& a_rSize, oETextureFormat a_eFormat, std::uint32_t a_uCount, bool a_bDepth);
+    // The view's size (scaled when the scale is above 0), no depth.
+    void CreateColorRenderTarget(const oCGfxView& a_rView, oETextureFormat a_eFormat, std::uint32_t a_uCount);
+    // The view's size (scaled): one RGBA8 colour texture and a depth texture.
+    void CreateColorDepthRenderTarget(const oCGfxView& a_rView);
+    // The view's size (scaled): colours 0, 1, 2 of the three formats and a
+    // depth texture.
+    void CreateGBufferRenderTarget(const oCGfxView& a_rView, oETextureFormat a_eFormat0, oETextureFormat a_eFormat1,
+                                   oETextureFormat a_eFormat2);
+    // Sized as the colour texture (else the depth texture); uses the given
+    // textures (counted) as colour 0 and depth; either may be null.
+    void SetRenderTargetTextures(oCTexture* a_pColor, oCTexture* a_pDepth);
+    // The other layer's target size, with its leading colour textures (index
+    // 0 up to the first empty one) when its colours mark is set and its depth
+    // texture when its depth mark is set, shared. Nothing when the other
+    // layer has no target.
+    void ShareRenderTarget(const oIRenderLayer& a_rOther);
+    // Sized as the first texture; texture i as colour i for every non-null
+    // one of the four, and the depth texture when not null.
+    void SetRenderTargetTextureArray(oCTexture* const a_apColors[4], oCTexture* a_pDepth);
+    // Keeps the target: under its lock colour 0 and depth become the given
+    // textures (null empties the place). Nothing without a target.
+    void ReplaceRenderTargetTextures(oCTexture* a_pColor, oCTexture* a_pDepth);
+
+    oCRenderTarget* GetRenderTarget() const { return m_rRenderTarget.Get(); }
+    // The view's size times the scale (each side truncated) when the scale
+    // is above 0, else the view's size; never rounded up.
+    oCUInt2 GetScaledSize(const oCGfxView& a_rView) const;
+    // 0 without a target.
+    std::uint32_t GetRenderTargetWidth() const;
+    std::uint64_t GetRenderTargetMemorySize() const;
+
+    void SetName(const char* a_pName) { m_sName = a_pName != nullptr ? a_pName : ""; }
+    const oCString& GetName() const { return m_sName; }
+    void SetSizeScale(float a_fScale) { m_fSizeScale = a_fScale; }
+    oCRenderPipeline* GetPipeline() const { return m_pPipeline; }
+
+    oCTResourcePtr<oCRenderTarget> m_rRenderTarget;
+    float m_fSizeScale = 0.0f;
+    bool m_bRoundUp = false;
+    oCColor m_cClearColor{1.0f, 1.0f, 1.0f, 1.0f};
+    bool m_bClear = false;
+    void* m_pResizeObject = nullptr;
+    oFnResize m_pfnResize = nullptr;
+    bool m_bInUse = false;
     bool m_bEnabled = true;
-    bool m_bIncluded = false;
-    // Links of the pipeline's list of active layers (owner null: not listed).
-    oCRenderPipeline* m_pListOwner = nullptr;
-    oIRenderLayer* m_pNext = nullptr;
-    oIRenderLayer* m_pPrevious = nullptr;
+    std::int32_t m_iUserFlag = 0;
+    // The layer's index in its pipeline's layers at the last order build (a
+    // hint the order resolution checks before it trusts it).
+    std::uint32_t m_uOrderIndex = 0xFFFFFFFFu;
+
+protected:
+    // The view's size, scaled when the scale is above 0.
+    oCUInt2 GetTargetSizeFor(const oCGfxView& a_rView) const;
+    // A new empty target of the size, locked; null when the library makes none.
+    oCRenderTarget* BeginNewTarget(const oCUInt2& a_rSize);
+
+    oCRenderPipeline* m_pPipeline = nullptr;
+    oCString m_sName;
+};
+
+// The layer's index in the array: its order hint when that holds, else the
+// first equal entry; a_uCount when it is not there.
+std::uint32_t oFindRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
+                                    const oIRenderLayer* a_pLayer);
+
+// A layer that reads the outputs of other layers of its pipeline (not owned).
+// The order resolution puts every dependency before its reader: the reader's
+// value v gives its n dependencies at most v - n + i - 1 (the first the
+// smallest, the last two below v), then each dependency resolves in turn.
+class oCDependantRenderLayer : public oIRenderLayer
+{
+    oMETA_CLASS_DECLARE(oCDependantRenderLayer);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0507F533;
+
+    explicit oCDependantRenderLayer(const char* a_pName = DefaultName) : oIRenderLayer(a_pName) {}
+
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+
+    // Lowers the dependencies' values; a dependency is resolved again only
+    // when this call left its value at the candidate (a value that stayed
+    // lower was resolved when it was lowered), so shared dependencies cost no
+    // repeated walks. Dependencies missing from the array are skipped: the
+    // pipeline refuses such graphs before it resolves.
+    void ResolveOrder(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount, std::uint32_t* a_puOrders) override;
+    void Render(oCRenderPipeline&, oCGfxView&) override {}
+
+    std::uint32_t GetDependencyCount() const { return m_vpDependencies.Count(); }
+    const oCTVector<oIRenderLayer*>& GetDependencies() const { return m_vpDependencies; }
+    oIRenderLayer* GetDependency(std::uint32_t a_uIndex) const { return m_vpDependencies[a_uIndex]; }
+    void SetDependency(std::uint32_t a_uIndex, oIRenderLayer* a_pLayer) { m_vpDependencies[a_uIndex] = a_pLayer; }
+    void AddDependency(oIRenderLayer* a_pLayer) { m_vpDependencies.Add(a_pLayer); }
+    // Count 0, buffer kept.
+    void ClearDependencies();
+
+private:
+    oCTVector<oIRenderLayer*> m_vpDependencies;
 };

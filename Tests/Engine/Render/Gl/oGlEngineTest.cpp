@@ -408,21 +408,10 @@ class GlEngineTestRecordingPipeline : public oCRenderPipeline
 {
 public:
     explicit GlEngineTestRecordingPipeline(std::vector<std::string>& a_rvSteps) : m_rvSteps(a_rvSteps) {}
-    void BeginView(oIRenderModule& a_rModule, oCGfxView& a_rView) override
+    void OnBeforeDraw() override
     {
-        m_rvSteps.push_back(oGetPublishedPipelineParams() == m_pSettingsParams ? "BeginView, published"
-                                                                               : "BeginView, not published");
-        oCRenderPipeline::BeginView(a_rModule, a_rView);
-    }
-    void Render(oIRenderModule& a_rModule) override
-    {
-        m_rvSteps.push_back("Render");
-        oCRenderPipeline::Render(a_rModule);
-    }
-    void EndView(oIRenderModule& a_rModule, oCGfxView& a_rView) override
-    {
-        m_rvSteps.push_back("EndView");
-        oCRenderPipeline::EndView(a_rModule, a_rView);
+        m_rvSteps.push_back(oGetPublishedPipelineParams() == &GetParameters() ? "OnBeforeDraw, published"
+                                                                              : "OnBeforeDraw, not published");
     }
     std::vector<std::string>& m_rvSteps;
 };
@@ -430,9 +419,19 @@ public:
 class GlEngineTestLayer : public oIRenderLayer
 {
 public:
-    explicit GlEngineTestLayer(std::vector<std::string>& a_rvSteps) : m_rvSteps(a_rvSteps) {}
-    void Render(oIRenderModule&, oCGfxView&) override { m_rvSteps.push_back("layer"); }
+    explicit GlEngineTestLayer(std::vector<std::string>& a_rvSteps) : m_rvSteps(a_rvSteps) { m_bInUse = true; }
+    void Prepare(oCRenderPipeline&, oCGfxView&) override { m_rvSteps.push_back("prepare"); }
+    void Parse() override { m_rvSteps.push_back("parse"); }
+    void Render(oCRenderPipeline&, oCGfxView&) override { m_rvSteps.push_back("layer"); }
+    void Finish(oCRenderPipeline&, oCGfxView&) override { m_rvSteps.push_back("finish"); }
     std::vector<std::string>& m_rvSteps;
+};
+
+class GlEngineTestEmptyLayer : public oIRenderLayer
+{
+public:
+    GlEngineTestEmptyLayer() { m_bInUse = true; }
+    void Render(oCRenderPipeline&, oCGfxView&) override {}
 };
 
 class GlEngineTestSceneGame : public oIGame
@@ -443,7 +442,7 @@ public:
         ++m_iCalls;
         m_pView = a_pView;
         m_iKind = a_iKind;
-        a_pView->GetPipeline()->AddLayer(new oIRenderLayer);
+        a_pView->GetPipeline()->AddLayer(new GlEngineTestEmptyLayer);
     }
     int m_iCalls = 0;
     int32_t m_iKind = -1;
@@ -457,16 +456,15 @@ TEST_F(GlEngineTest, AViewRendersThroughItsPipelineBetweenBeginAndEndRender)
     GlEngineTestRecordingModule oModule(vSteps);
     oCGfxView* pView = nullptr;
     oCreateGfxViewRef(pView);
+    pView->SetSize(8, 8);
     GlEngineTestRecordingPipeline* pPipeline = new GlEngineTestRecordingPipeline(vSteps);
-    oCShaderParamSetEx oSettings;
-    pPipeline->m_pSettingsParams = &oSettings;
     pPipeline->AddLayer(new GlEngineTestLayer(vSteps));
-    oRebuildPipelineLayerOrder(*pPipeline);
+    ASSERT_TRUE(pPipeline->BuildRenderOrder());
     pView->SetPipeline(pPipeline);
     oCShaderParamSetEx* pPreviouslyPublished = oGetPublishedPipelineParams();
     oRenderViewThroughPipeline(oModule, *pView);
-    EXPECT_EQ(vSteps, (std::vector<std::string>{"BeginRender", "BeginView, published", "Render", "layer", "EndView",
-                                                "EndRender"}));
+    EXPECT_EQ(vSteps, (std::vector<std::string>{"BeginRender", "prepare", "parse", "OnBeforeDraw, published", "layer",
+                                                "finish", "EndRender"}));
     EXPECT_EQ(oModule.m_pView, pView);
     oPublishPipelineParams(pPreviouslyPublished);
     oCRefCountObject::ReleaseAndClear(&pView);
@@ -487,8 +485,8 @@ TEST_F(GlEngineTest, StartingRenderingHoldsTheMainViewWithTheGamesSceneLayerInOr
     EXPECT_EQ(oGame.m_iCalls, 1);
     EXPECT_EQ(oGame.m_pView, pView);
     EXPECT_EQ(oGame.m_iKind, 0);
-    // The scene layer was put in the active list.
-    EXPECT_EQ(pView->GetPipeline()->GetActiveCount(), 1u);
+    // The scene layer was put in the render list.
+    EXPECT_EQ(pView->GetPipeline()->GetRenderList().GetCount(), 1u);
     int32_t iWidth = 0, iHeight = 0;
     pMain->GetClientSize(iWidth, iHeight);
     EXPECT_EQ(pView->m_uWidth, uint32_t(iWidth));
@@ -508,7 +506,8 @@ namespace
 class GlEngineTestCornerLayer : public oIRenderLayer
 {
 public:
-    void Render(oIRenderModule&, oCGfxView& a_rView) override
+    GlEngineTestCornerLayer() { m_bInUse = true; }
+    void Render(oCRenderPipeline&, oCGfxView& a_rView) override
     {
         oSGlStateCache* pCache = oSGlStateCache::GetCurrent();
         ASSERT_NE(pCache, nullptr);
@@ -620,33 +619,45 @@ TEST_F(GlEngineTest, FocusFollowsTheMouseOnlyWhenAskedAndOnlyToEngineWindows)
     oEngine.UseUIManager(nullptr);
 }
 
-TEST_F(GlEngineTest, TheMainViewDrawsToTheDefaultFramebufferOnceItsTargetsOneIsDeleted)
+TEST_F(GlEngineTest, AViewsFramebufferIsMadeByTheModuleAndTheMainViewsIsDeleted)
 {
     oCGlRenderWindow oWindow;
     oWindow.Create(nullptr, 32, 32, false, nullptr, true, false);
     ASSERT_TRUE(oWindow.HasNativeWindow());
     oWindow.MakeCurrent();
-    ASSERT_NE(oglGenFramebuffers, nullptr);
+    oCGlslRenderModule oModule;
     const auto pfnIsFramebuffer = reinterpret_cast<PFNGLISFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glIsFramebuffer"));
     ASSERT_NE(pfnIsFramebuffer, nullptr);
-    oCGfxView oView;
-    // No target, or a target without frame buffer: nothing to do.
-    oDrawViewToDefaultFramebuffer(oView);
-    oCRenderTarget oTarget;
-    oView.m_pRenderTarget = &oTarget;
-    oDrawViewToDefaultFramebuffer(oView);
-    EXPECT_EQ(oTarget.m_uFramebuffer, 0u);
+    const auto fnMadeFramebuffer = [&](oCGfxView& a_rView) {
+        EXPECT_TRUE(a_rView.Create());
+        EXPECT_NE(a_rView.m_uApiHandle, 0u);
+        const GLuint uName = a_rView.m_uApiHandle;
+        oglBindFramebuffer(GL_FRAMEBUFFER, uName);
+        oglBindFramebuffer(GL_FRAMEBUFFER, 0);
+        EXPECT_TRUE(pfnIsFramebuffer(uName));
+        return uName;
+    };
+    // The main view: its framebuffer object goes, the window's is drawn into.
+    oCGfxView oMain;
+    const GLuint uMainName = fnMadeFramebuffer(oMain);
+    oDrawViewToDefaultFramebuffer(oMain);
+    EXPECT_EQ(oMain.m_uApiHandle, 0u);
+    EXPECT_TRUE(oMain.m_bApiHandleNotOwned);
+    EXPECT_FALSE(pfnIsFramebuffer(uMainName)) << "the view's framebuffer is deleted";
 
-    GLuint uName = 0;
-    oglGenFramebuffers(1, &uName);
-    oglBindFramebuffer(GL_FRAMEBUFFER, uName);
-    oglBindFramebuffer(GL_FRAMEBUFFER, 0);
-    ASSERT_TRUE(pfnIsFramebuffer(uName));
-    oTarget.m_uFramebuffer = uName;
-    oDrawViewToDefaultFramebuffer(oView);
-    EXPECT_EQ(oTarget.m_uFramebuffer, 0u);
-    EXPECT_FALSE(pfnIsFramebuffer(uName)) << "the target's frame buffer is deleted";
-    oView.m_pRenderTarget = nullptr;
+    // A handle the view does not own survives the view's release.
+    oCGfxView oBorrowing;
+    const GLuint uBorrowed = fnMadeFramebuffer(oBorrowing);
+    oBorrowing.m_bApiHandleNotOwned = true;
+    EXPECT_TRUE(oBorrowing.ReleaseApiObject());
+    EXPECT_EQ(oBorrowing.m_uApiHandle, 0u);
+    EXPECT_TRUE(pfnIsFramebuffer(uBorrowed));
+    oglDeleteFramebuffers(1, &uBorrowed);
+
+    oCGfxView oOwning;
+    const GLuint uOwned = fnMadeFramebuffer(oOwning);
+    EXPECT_TRUE(oOwning.ReleaseApiObject());
+    EXPECT_FALSE(pfnIsFramebuffer(uOwned));
 }
 
 TEST(GlEnginePreload, EveryShaderDescriptionOfTheShadersArchiveIsLoadedOnce)

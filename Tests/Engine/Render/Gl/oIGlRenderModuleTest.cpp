@@ -1,5 +1,5 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
-#include "Engine/Render/Gl/oSDepthState.h"
+#include "Engine/Render/Pipeline/oSRenderState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 
@@ -155,14 +155,14 @@ TEST_F(GlModuleTest, RenderStatesReachTheCache)
     };
     for (const Case& c : aCases)
     {
-        oSDepthState oState;
+        oSRenderState oState;
         oState.m_uDepthFunction = c.depth;
-        oState.m_u8DepthWrite = 1;
+        oState.m_bDepthWrite = true;
         oState.m_fPolygonOffsetFactor = c.factor;
         oState.m_fPolygonOffsetUnits = c.units;
         oState.m_aiScissor[2] = c.scissorWidth;
         oState.m_aiScissor[3] = c.scissorHeight;
-        m_oModule.SetDepthState(&oState);
+        m_oModule.ApplyRenderState(&oState);
         EXPECT_EQ(rCache.m_bPolygonOffset, c.offset) << c.units;
         EXPECT_EQ(bool(glIsEnabled(GL_POLYGON_OFFSET_FILL)), c.offset);
         EXPECT_EQ(rCache.m_bScissor, c.scissor);
@@ -172,34 +172,33 @@ TEST_F(GlModuleTest, RenderStatesReachTheCache)
     }
 }
 
-TEST_F(GlModuleTest, BlendBlocksSetFunctionsAndEquationsPerOutput)
+TEST_F(GlModuleTest, BlendStatesSetFunctionsAndEquationsPerOutput)
 {
     const oSGlStateCache& rCache = m_oWindow.GetStateCache();
-    oSBlendBlock aBlocks[2];
-    aBlocks[1].m_auMode[0] = 2;
-    aBlocks[1].m_auMode[1] = 3;
-    aBlocks[1].m_auEquation[1] = 3;
-    oSetBlendBlocks(aBlocks, 2);
-    oSDepthState oState;
-    oState.m_uBlendState = 1;
-    m_oModule.SetDepthState(&oState);
+    oSBlendState oBlend;
+    oBlend.m_aTargets[0].m_uMode = 2;
+    oBlend.m_aTargets[1].m_uMode = 3;
+    oBlend.m_aTargets[1].m_uEquation = 3;
+    oSRenderState oState;
+    oSetBlendState(oState, oBlend);
+    ASSERT_NE(oState.m_uBlendState, 0u);
+    m_oModule.ApplyRenderState(&oState);
     EXPECT_TRUE(rCache.m_bBlend);
     EXPECT_TRUE(rCache.m_abAdditive[0]);
     EXPECT_TRUE(rCache.m_abOneOne[1]);
     EXPECT_EQ(rCache.m_aiBlendEquation[1], 3);
     EXPECT_FALSE(rCache.m_bAlphaTest);
     // Four modes 0: blending off and the functions left as they were.
-    oState.m_uBlendState = 0;
-    m_oModule.SetDepthState(&oState);
+    oInitRenderState(oState);
+    m_oModule.ApplyRenderState(&oState);
     EXPECT_FALSE(rCache.m_bBlend);
     EXPECT_FALSE(bool(glIsEnabled(GL_BLEND)));
     EXPECT_TRUE(rCache.m_abAdditive[0]);
     EXPECT_TRUE(rCache.m_abOneOne[1]);
-    // An index past the table reads the default block.
-    oState.m_uBlendState = 99;
-    m_oModule.SetDepthState(&oState);
+    // An index past the table reads the default state.
+    oState.m_uBlendState = 0xFFFFFF;
+    m_oModule.ApplyRenderState(&oState);
     EXPECT_FALSE(rCache.m_bBlend);
-    oSetBlendBlocks(nullptr, 0);
 }
 
 TEST_F(GlModuleTest, ClearingDepthOnlyWritesDepthAndLeavesTheTestOff)
