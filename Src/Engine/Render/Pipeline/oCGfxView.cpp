@@ -12,7 +12,11 @@ namespace oGfxViewImpl
 oCTLibrary<oCGfxView> s_oLibrary(0u);
 } // namespace oGfxViewImpl
 
-void oCGfxView::RegisterMembers(oCMetaClass* /*a_pClass*/) {}
+// A resource class of version 1 without members of its own.
+void oCGfxView::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetVersion(1, 0);
+}
 
 oCTLibrary<oCGfxView>& oCGfxView::GetLibrary()
 {

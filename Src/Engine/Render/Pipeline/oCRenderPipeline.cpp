@@ -8,8 +8,8 @@
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 oCRenderPipeline::oCRenderPipeline() = default;
 
@@ -116,55 +116,55 @@ namespace oRenderPipelineImpl
 {
 // Checks what the order resolution will walk: from every in-use layer down
 // its dependencies, each must be a layer of the pipeline and no walk may come
-// back to a layer it is still under. Iterative, so a deep or broken graph
-// cannot exhaust the stack; writes the error and answers false.
-bool CheckDependencies(const oCTVector<oIRenderLayer*>& a_rvpLayers)
+// back to a layer it is still under. Iterative (a_rvWalk holds the walk, two
+// words per step: layer, next dependency; a_puState one word per layer: 0
+// unseen, 1 on the walk's path, 2 done), so a deep or broken graph cannot
+// exhaust the stack; writes the error and answers false.
+bool CheckDependencies(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount, std::uint32_t* a_puState,
+                       oCTVector<std::uint32_t>& a_rvWalk)
 {
-    const std::uint32_t uCount = a_rvpLayers.Count();
-    // 0 unseen, 1 on the walk's path, 2 done.
-    std::vector<std::uint8_t> vuState(uCount, 0);
-    struct oSStep
+    for (std::uint32_t i = 0; i < a_uCount; ++i)
+        a_puState[i] = 0;
+    for (std::uint32_t uRoot = 0; uRoot < a_uCount; ++uRoot)
     {
-        std::uint32_t m_uLayer;
-        std::uint32_t m_uNext;
-    };
-    std::vector<oSStep> vStack;
-    oIRenderLayer* const* ppLayers = a_rvpLayers.Data();
-    for (std::uint32_t uRoot = 0; uRoot < uCount; ++uRoot)
-    {
-        if (!ppLayers[uRoot]->m_bInUse || vuState[uRoot] != 0)
+        if (!a_ppLayers[uRoot]->m_bInUse || a_puState[uRoot] != 0)
             continue;
-        vuState[uRoot] = 1;
-        vStack.push_back({uRoot, 0});
-        while (!vStack.empty())
+        a_puState[uRoot] = 1;
+        a_rvWalk.SetCount(0);
+        a_rvWalk.Add(uRoot);
+        a_rvWalk.Add(0);
+        while (a_rvWalk.Count() > 0)
         {
-            oSStep& rStep = vStack.back();
-            oIRenderLayer* pLayer = ppLayers[rStep.m_uLayer];
+            const std::uint32_t uTop = a_rvWalk.Count() - 2;
+            oIRenderLayer* pLayer = a_ppLayers[a_rvWalk[uTop]];
             const auto* pDependant = dynamic_cast<const oCDependantRenderLayer*>(pLayer);
-            if (pDependant == nullptr || rStep.m_uNext >= pDependant->GetDependencyCount())
+            const std::uint32_t uNext = a_rvWalk[uTop + 1];
+            if (pDependant == nullptr || uNext >= pDependant->GetDependencyCount())
             {
-                vuState[rStep.m_uLayer] = 2;
-                vStack.pop_back();
+                a_puState[a_rvWalk[uTop]] = 2;
+                a_rvWalk.SetCount(uTop);
                 continue;
             }
-            const oIRenderLayer* pDependency = pDependant->GetDependency(rStep.m_uNext++);
-            const std::uint32_t uDependency = oFindRenderLayerIndex(ppLayers, uCount, pDependency);
-            if (uDependency == uCount)
+            a_rvWalk[uTop + 1] = uNext + 1;
+            const oIRenderLayer* pDependency = pDependant->GetDependency(uNext);
+            const std::uint32_t uDependency = oFindRenderLayerIndex(a_ppLayers, a_uCount, pDependency);
+            if (uDependency == a_uCount)
             {
                 std::fprintf(stderr, "Render order: layer \"%s\" depends on a layer that is not in its pipeline\n",
                              pLayer->GetName().GetText());
                 return false;
             }
-            if (vuState[uDependency] == 1)
+            if (a_puState[uDependency] == 1)
             {
                 std::fprintf(stderr, "Render order: the dependencies of layer \"%s\" form a cycle\n",
                              pDependency->GetName().GetText());
                 return false;
             }
-            if (vuState[uDependency] == 0)
+            if (a_puState[uDependency] == 0)
             {
-                vuState[uDependency] = 1;
-                vStack.push_back({uDependency, 0});
+                a_puState[uDependency] = 1;
+                a_rvWalk.Add(uDependency);
+                a_rvWalk.Add(0);
             }
         }
     }
@@ -180,29 +180,32 @@ bool oCRenderPipeline::BuildRenderOrder()
         ppLayers[i]->m_uOrderIndex = i;
     while (!m_lRenderList.IsEmpty())
         oUnlinkListNode(m_lRenderList, m_lRenderList.GetFirst());
-    if (!oRenderPipelineImpl::CheckDependencies(m_vpLayers))
+    m_vuOrderScratch.SetCount(uCount);
+    m_vuIndexScratch.SetCount(uCount);
+    std::uint32_t* puOrders = m_vuOrderScratch.Data();
+    if (!oRenderPipelineImpl::CheckDependencies(ppLayers, uCount, puOrders, m_vuWalkScratch))
         return false;
-    std::vector<std::uint32_t> vuOrders(uCount, 0xFFFFFFFFu);
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        puOrders[i] = 0xFFFFFFFFu;
     for (std::uint32_t i = 0; i < uCount; ++i)
         if (ppLayers[i]->m_bInUse)
-            ppLayers[i]->ResolveOrder(ppLayers, uCount, vuOrders.data());
-    // Picking the largest value (the lowest index on ties) and pushing it at
-    // the front leaves the list in ascending order. A picked entry becomes 0
-    // so it is not picked again; "picked" is kept apart so that a value of 0
-    // still orders correctly.
-    std::vector<std::uint8_t> vbPicked(uCount, 0);
-    for (std::uint32_t uRound = 0; uRound < uCount; ++uRound)
+            ppLayers[i]->ResolveOrder(ppLayers, uCount, puOrders);
+    // The list runs by ascending value; among equal values the later layer
+    // comes first (the layers are picked by descending value, the earlier on
+    // ties, and each pick goes to the front of the list).
+    std::uint32_t* puIndices = m_vuIndexScratch.Data();
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        puIndices[i] = i;
+    std::sort(puIndices, puIndices + uCount, [puOrders](std::uint32_t a_uA, std::uint32_t a_uB) {
+        return puOrders[a_uA] != puOrders[a_uB] ? puOrders[a_uA] < puOrders[a_uB] : a_uA > a_uB;
+    });
+    for (std::uint32_t i = 0; i < uCount; ++i)
     {
-        std::uint32_t uBest = uCount;
-        for (std::uint32_t i = 0; i < uCount; ++i)
-            if (vbPicked[i] == 0 && (uBest == uCount || vuOrders[i] > vuOrders[uBest]))
-                uBest = i;
-        vbPicked[uBest] = 1;
-        oIRenderLayer* pLayer = ppLayers[uBest];
-        if (vuOrders[uBest] != 0xFFFFFFFFu || pLayer->m_bInUse)
+        oIRenderLayer* pLayer = ppLayers[puIndices[i]];
+        if (puOrders[puIndices[i]] != 0xFFFFFFFFu || pLayer->m_bInUse)
         {
             pLayer->m_bEnabled = true;
-            oPushListNodeFront(m_lRenderList, pLayer);
+            oPushListNodeBack(m_lRenderList, pLayer);
         }
         else
             pLayer->m_bEnabled = false;

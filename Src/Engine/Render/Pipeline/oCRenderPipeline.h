@@ -145,4 +145,9 @@ private:
     std::uint32_t m_uFrameCount = 0;
     oCShaderParamSetEx m_oParameters;
     oCGfxView* m_pRenderingView = nullptr;
+    // BuildRenderOrder's working arrays, kept so that a rebuild allocates
+    // nothing once they have grown.
+    oCTVector<std::uint32_t> m_vuOrderScratch;
+    oCTVector<std::uint32_t> m_vuIndexScratch;
+    oCTVector<std::uint32_t> m_vuWalkScratch;
 };

@@ -5,11 +5,13 @@
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 
 #include "Engine/Camera/oCCamera.h"
+#include "Engine/Game/oIGame.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 #include "oCRecordingPipelineModule.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -511,4 +513,38 @@ TEST(RenderPipelineTest, TheGamesLeastPipelineClearsBeforeItsLayersDraw)
     vLog.clear();
     oCGfxView::GetLibrary().FreeReleaseQueue();
     EXPECT_EQ(vLog, (std::vector<std::string>{"removed scene", "destroy scene"}));
+}
+
+// What a reflection probe does with the pipeline: an off-screen view of its
+// size with its own target, a cube-capture pipeline from the game's factory
+// (kind 2), the order built, the capture at its position, then Release.
+TEST(RenderPipelineTest, AReflectionProbesCallsCaptureItsSixFacesThroughTheGamesPipeline)
+{
+    std::vector<std::string> vLog;
+    oCRecordingPipelineModule oModule(&vLog);
+    oCGfxView* pView = nullptr;
+    oCreateGfxViewRef(pView);
+    ASSERT_NE(pView, nullptr);
+    pView->SetSize(16, 16);
+    pView->CreateViewRenderTarget();
+    ASSERT_NE(pView->GetRenderTarget(), nullptr);
+    oIGame oGame;
+    oGame.CreateSceneLayer(pView, 2);
+    oCRenderPipeline* pPipeline = pView->GetPipeline();
+    ASSERT_EQ(pPipeline->GetLayerCount(), 1u);
+    ASSERT_TRUE(pPipeline->BuildRenderOrder());
+    const std::uint32_t uRendersBefore = oModule.GetRenderCounter();
+    oSCubeCaptureCamera oCamera;
+    oCamera.m_qRotation = oCQuaternion(0.0f, 0.0f, 0.0f, 1.0f);
+    oCamera.m_v3Position = oCVec3(0.0f, 1.5f, -4.0f);
+    oCamera.m_fNear = 0.05f;
+    oCamera.m_fFar = 200.0f;
+    oCamera.m_fFieldOfView = 90.0f;
+    pPipeline->CaptureCubeMap(*pView, oCamera, "Probes", "Probe", nullptr);
+    pPipeline->Release();
+    EXPECT_EQ(pPipeline->GetFrameCount(), 6u);
+    EXPECT_EQ(oModule.GetRenderCounter(), uRendersBefore + 6u);
+    EXPECT_EQ(std::count(vLog.begin(), vLog.end(), "BeginRender"), 6);
+    oCRefCountObject::ReleaseAndClear(&pView);
+    oCGfxView::GetLibrary().FreeReleaseQueue();
 }
