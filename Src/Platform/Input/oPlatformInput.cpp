@@ -10,6 +10,17 @@ bool s_abPlatformInputKeys[SDL_NUM_SCANCODES] = {};
 bool s_abPlatformInputButtons[8] = {}; // by SDL button number
 bool s_bPlatformInputStarted = false;
 bool s_bPlatformInputStartedEvents = false;
+bool s_bPlatformInputFocus = true;
+// Mouse events waiting to be read: at most PlatformMouseBuffer, later ones
+// are dropped until a read makes room.
+oSPlatformMouseEvent s_aPlatformMouseEvents[PlatformMouseBuffer];
+uint32_t s_uPlatformMouseEvents = 0;
+
+void PlatformQueueMouseEvent(const oSPlatformMouseEvent& a_rEvent)
+{
+    if (s_uPlatformMouseEvents < PlatformMouseBuffer)
+        s_aPlatformMouseEvents[s_uPlatformMouseEvents++] = a_rEvent;
+}
 
 int PlatformInputWatch(void*, SDL_Event* a_pEvent)
 {
@@ -27,10 +38,23 @@ int PlatformInputWatch(void*, SDL_Event* a_pEvent)
     case SDL_MOUSEBUTTONUP:
         if (a_pEvent->button.button < 8)
             s_abPlatformInputButtons[a_pEvent->button.button] = a_pEvent->type == SDL_MOUSEBUTTONDOWN;
+        if (a_pEvent->type == SDL_MOUSEBUTTONDOWN)
+            PlatformQueueMouseEvent({oSPlatformMouseEvent::Press, 0, 0, a_pEvent->button.button});
+        break;
+    case SDL_MOUSEMOTION:
+        PlatformQueueMouseEvent({oSPlatformMouseEvent::Motion, a_pEvent->motion.xrel, a_pEvent->motion.yrel, 0});
+        break;
+    case SDL_MOUSEWHEEL:
+        PlatformQueueMouseEvent({oSPlatformMouseEvent::Wheel, a_pEvent->wheel.x, a_pEvent->wheel.y, 0});
         break;
     case SDL_WINDOWEVENT:
         if (a_pEvent->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        {
+            s_bPlatformInputFocus = false;
             oPlatformReleaseAllKeys();
+        }
+        else if (a_pEvent->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            s_bPlatformInputFocus = true;
         break;
     default:
         break;
@@ -54,6 +78,8 @@ constexpr oSPlatformVirtualKey s_aPlatformVirtualKeys[] = {
     {0x2C, SDL_SCANCODE_PRINTSCREEN}, {0x2D, SDL_SCANCODE_INSERT}, {0x2E, SDL_SCANCODE_DELETE},
     {0x30, SDL_SCANCODE_0},         {0x6A, SDL_SCANCODE_KP_MULTIPLY}, {0x6B, SDL_SCANCODE_KP_PLUS},
     {0x6D, SDL_SCANCODE_KP_MINUS},  {0x6F, SDL_SCANCODE_KP_DIVIDE}, {0xDE, SDL_SCANCODE_GRAVE},
+    {0xA0, SDL_SCANCODE_LSHIFT},    {0xA1, SDL_SCANCODE_RSHIFT},   {0xA2, SDL_SCANCODE_LCTRL},
+    {0xA3, SDL_SCANCODE_RCTRL},     {0xA4, SDL_SCANCODE_LALT},     {0xA5, SDL_SCANCODE_RALT},
 };
 } // namespace
 
@@ -78,6 +104,8 @@ void oPlatformInputStop()
         return;
     SDL_DelEventWatch(&PlatformInputWatch, nullptr);
     s_bPlatformInputStarted = false;
+    s_bPlatformInputFocus = true;
+    s_uPlatformMouseEvents = 0;
     oPlatformReleaseAllKeys();
     if (s_bPlatformInputStartedEvents)
     {
@@ -135,6 +163,22 @@ bool oPlatformIsVirtualKeyDown(uint32_t a_uVirtualKey)
     }
     const uint32_t uScancode = oPlatformScancodeOfVirtualKey(a_uVirtualKey);
     return uScancode != SDL_SCANCODE_UNKNOWN && uScancode < SDL_NUM_SCANCODES && s_abPlatformInputKeys[uScancode];
+}
+
+uint32_t oPlatformReadMouseEvents(oSPlatformMouseEvent* a_pOut, uint32_t a_uMax)
+{
+    const uint32_t uCount = a_pOut ? (a_uMax < s_uPlatformMouseEvents ? a_uMax : s_uPlatformMouseEvents) : 0;
+    for (uint32_t i = 0; i < uCount; ++i)
+        a_pOut[i] = s_aPlatformMouseEvents[i];
+    for (uint32_t i = uCount; i < s_uPlatformMouseEvents; ++i)
+        s_aPlatformMouseEvents[i - uCount] = s_aPlatformMouseEvents[i];
+    s_uPlatformMouseEvents -= uCount;
+    return uCount;
+}
+
+bool oPlatformHasInputFocus()
+{
+    return s_bPlatformInputFocus;
 }
 
 void oPlatformReleaseAllKeys()

@@ -26,6 +26,32 @@ uint32_t oPlatformScancodeOfVirtualKey(uint32_t a_uVirtualKey);
 bool oPlatformIsVirtualKeyDown(uint32_t a_uVirtualKey);
 // Every key and button up (tests, focus loss).
 void oPlatformReleaseAllKeys();
+// Left and right modifier keys have their own virtual keys: 0xA0, 0xA1
+// Shift, 0xA2, 0xA3 Ctrl, 0xA4, 0xA5 Alt.
+
+// False from a window's focus loss until a window gains the focus (true
+// when started).
+bool oPlatformHasInputFocus();
+
+// Buffered mouse events, oldest first: motion (relative x, y), wheel steps
+// (x, y; y up is positive) and button presses (SDL's button number). At most
+// PlatformMouseBuffer wait; later ones are dropped until a read makes room.
+struct oSPlatformMouseEvent
+{
+    enum : int32_t
+    {
+        Motion = 0,
+        Wheel = 1,
+        Press = 2
+    };
+    int32_t m_iKind;
+    int32_t m_iX;
+    int32_t m_iY;
+    uint32_t m_uButton;
+};
+constexpr uint32_t PlatformMouseBuffer = 16;
+// Moves up to a_uMax waiting events into a_pOut; their count.
+uint32_t oPlatformReadMouseEvents(oSPlatformMouseEvent* a_pOut, uint32_t a_uMax);
 
 // The cursor on the desktop; false when SDL's video is not running.
 bool oPlatformGetCursorScreenPosition(float* a_pfX, float* a_pfY);
