@@ -425,3 +425,77 @@ TEST(CKInput, KeyMessagesAndVibrationGoThroughTheDevicesAndTheBridge)
     EXPECT_EQ(0, rInput.m_vPads[0]->m_auStrengths[1]);
     EXPECT_EQ(0.0f, KInputFixture::s_afMotors[0]);
 }
+
+// The record's layout typed field by field: the builder writes these bytes
+// and the module reads them.
+TEST(CKInput, TheConfigurationRecordIsReadInItsFieldOrder)
+{
+    std::vector<std::uint8_t> vBytes = {
+        1,                      // present
+        1, 0, 0,                // pads, mice, keyboards
+        7, 1, 9,                // pad option A, vibration allowed, pad option B
+        1, 0x31, 0, 0x6D, 0x65, // one dictionary: "Camera"
+        1, 1,                   // one group of one action
+        1, 0, 0, 0,             // mappings
+        0, 1, 0,                // binary, threshold, analog filters
+        1,                      // actions
+        0, 5, 0, 4, 0, 0, 4, 0, 0, 4, 0, 0, // bindings: pad entry 5, then none
+        1, 2, 100, 10, 20,      // threshold: 2 states, (100, 10), last 20
+        1,                      // continuous
+        1, 1,                   // combos enabled; one combo in the group
+        1, 1, 1,                // combos, conditions, transitions
+        1, 0x00, 0x00, 0x00, 0x3F, // one step, window 0.5
+        1, 0, 0, 15, 0, 0, 0, 0, // R 1, F 0: action 0 at 15, no duration
+        1, 1,                   // the cell: one action, one combo
+        0, 0,                   // the group: action 0, combo 0
+    };
+    for (int i = 0; i < 24 + 14 + 144; ++i)
+    {
+        const std::int32_t iCode = i < 24 ? 0x1000 + i : i < 38 ? 0x2000 + (i - 24) : 0x3000 + (i - 38);
+        for (int b = 0; b < 4; ++b)
+            vBytes.push_back(std::uint8_t(std::uint32_t(iCode) >> (8 * b)));
+    }
+    // The mouse and keyboard codes are read even without such devices.
+    oSLegacyInputConfig oConfig;
+    oConfig.m_uPads = 1;
+    oConfig.m_uMice = 0;
+    oConfig.m_uKeyboards = 0;
+    oConfig.m_uPadOptionA = 7;
+    oConfig.m_uPadOptionB = 9;
+    oConfig.m_vDictionaries = {"Camera"};
+    oConfig.m_uGroups = 1;
+    oSLegacyInputAction oAction;
+    oAction.m_aBindings[0] = {0, 5, 0};
+    oAction.m_uFilterKind = 1;
+    oAction.m_uStates = 2;
+    oAction.m_vThresholds = {100};
+    oAction.m_vOutputs = {10, 20};
+    oAction.m_uContinuous = 1;
+    oConfig.m_vActions = {oAction};
+    oSLegacyCombo oCombo;
+    oCombo.m_fWindow = 0.5f;
+    oCombo.m_vSteps = {{{{0, 15, 0.0f}}, {}}};
+    oConfig.m_vCombos = {oCombo};
+    oConfig.m_vCells = {{{1, 1}}};
+    oConfig.m_vGroupActions = {{0}};
+    oConfig.m_vGroupCombos = {{0}};
+    EXPECT_EQ(vBytes, oLegacyInputConfigData(oConfig));
+
+    KInputFixture oFixture;
+    KMemBytes oFile(vBytes);
+    CKInput& rInput = oFixture.m_oInput;
+    ASSERT_EQ(1, rInput.LoadConfiguration(&oFile.m_oFile));
+    EXPECT_EQ(0, rInput.FindActionByName("Camera"));
+    ASSERT_EQ(1u, rInput.m_vPads.size());
+    EXPECT_EQ(9, static_cast<O_CKPad*>(rInput.m_vPads[0].get())->m_uOptionB);
+    EXPECT_EQ(0x1000 + 5, rInput.m_vPads[0]->m_aiCodes[5]);
+    ASSERT_NE(nullptr, rInput.GetAction(0)->m_pFilter);
+    EXPECT_EQ(10, rInput.GetAction(0)->m_pFilter->Apply(100));
+    EXPECT_EQ(20, rInput.GetAction(0)->m_pFilter->Apply(101));
+    EXPECT_EQ(0.5f, rInput.GetCombo(0)->m_fWindow);
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 1}), rInput.GetCell(0, 0)->m_vIndices);
+    // The active binding is chosen once the game file is read.
+    EXPECT_EQ(-1, rInput.GetBoundCode(0));
+    rInput.Prepare(KSaveGame);
+    EXPECT_EQ(0x1000 + 5, rInput.GetBoundCode(0));
+}
