@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 // One action per bridge position (continuous, no filter) and the combos;
@@ -240,4 +242,28 @@ TEST(O_CKPad, TimedRequestsEndAndPauseKeepsTheirRest)
     EXPECT_EQ(150, rPad.m_auStrengths[1]);
     oFixture.Frame();
     EXPECT_EQ(0, rPad.m_auStrengths[1]);
+}
+
+TEST(CKCombo, SavesWriteTheDefinitionsTheyWereReadFrom)
+{
+    KInputFixture oFixture;
+    const oSLegacyInputConfig oConfig = oLegacySampleInputConfig();
+    ASSERT_EQ(1, oFixture.Load(oConfig));
+    CFileInMem oRecord;
+    ASSERT_TRUE(oRecord.Init(16, 16));
+    CKFileMem oOut;
+    ASSERT_TRUE(oOut.Open(&oRecord, 1, 0));
+    ASSERT_EQ(1, oFixture.m_oInput.GetCombo(0)->Save(&oOut));
+    ASSERT_EQ(1, oFixture.m_oInput.GetCell(0, 0)->Save(&oOut));
+    const std::vector<std::uint8_t> vSaved(oRecord.m_pData, oRecord.m_pData + oRecord.m_iUsed);
+    // The same bytes stand in the configuration: the combo after its three
+    // counts, the cell's two counts after the combos.
+    const std::vector<std::uint8_t> vConfig = oLegacyInputConfigData(oConfig);
+    const std::vector<std::uint8_t> vCombo(vSaved.begin(), vSaved.end() - 2);
+    const auto itCombo = std::search(vConfig.begin(), vConfig.end(), vCombo.begin(), vCombo.end());
+    ASSERT_NE(vConfig.end(), itCombo);
+    EXPECT_EQ(3, itCombo[std::ptrdiff_t(vCombo.size())]);
+    EXPECT_EQ(1, itCombo[std::ptrdiff_t(vCombo.size()) + 1]);
+    EXPECT_EQ((std::vector<std::uint8_t>{3, 1}), std::vector<std::uint8_t>(vSaved.end() - 2, vSaved.end()));
+    EXPECT_EQ(1u + 4u + (2u + 6u) + (2u + 12u), vCombo.size());
 }
