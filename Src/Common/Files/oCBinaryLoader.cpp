@@ -179,8 +179,7 @@ bool oCBinaryLoader::ReadTables()
     if ((uMinor >= 10 && !ReadMarker(Begin)) || !ReadWord(uObjects))
         return false;
     // An entry is at least one word.
-    oReserveObjectTable(uObjects, GetBytesLeft(), 4, m_vpObjects, m_vuOwners, m_oTableIndex, m_oPostLoadSet,
-                        m_vHandOuts);
+    oReserveObjectTable(uObjects, GetBytesLeft(), 4, m_vpObjects, m_vuOwners, m_vpPostLoad, m_vHandOuts);
     oCString sName;
     for (uint32_t i = 0; i < uObjects; ++i)
     {

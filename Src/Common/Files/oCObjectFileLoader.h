@@ -19,6 +19,7 @@ public:
     // Reads an object into the existing object (ReadObject).
     bool SerializeObject(oISerializable* a_pObject, const char* a_pKey) override;
     oSFormatVersion GetFormatVersion() const override { return m_oVersion; }
+    bool IsInPostLoadList(const oISerializable* a_pObject) const override { return IsListedForPostLoad(a_pObject); }
 
     // Reads one stored object into a_pObject: class check, then Serialize.
     virtual bool ReadObject(oISerializable* a_pObject, const char* a_pKey) = 0;

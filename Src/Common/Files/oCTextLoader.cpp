@@ -341,8 +341,7 @@ bool oCTextLoader::ReadTables()
     if (!ReadIntValue(iObjects) || iObjects < 0)
         return false;
     // An entry is at least a value and its line feed.
-    oReserveObjectTable(uint64_t(iObjects), GetBytesLeft(), 2, m_vpObjects, m_vuOwners, m_oTableIndex,
-                        m_oPostLoadSet, m_vHandOuts);
+    oReserveObjectTable(uint64_t(iObjects), GetBytesLeft(), 2, m_vpObjects, m_vuOwners, m_vpPostLoad, m_vHandOuts);
     for (int64_t i = 0; i < iObjects; ++i)
     {
         oSText oValue;

@@ -43,6 +43,24 @@ public:
     virtual void AppendLabel(oCTString<char>& a_rOut) const;
 
     static void RegisterMembers(oCMetaClass* a_pClass);
+
+private:
+    friend class oISerializer;
+    // What a loader notes on the object while it reads it, checked against
+    // the loader's own lists before it is trusted (a stale mark, or another
+    // load's, is harmless): the object's entry in the object table of the
+    // load that created it, and the stamp of the last load that listed it
+    // for OnPostLoad (0: none). A copy of an object starts without them.
+    struct oSLoadMarks
+    {
+        std::uint32_t m_uTableEntry = UINT32_MAX;
+        std::uint32_t m_uPostLoadStamp = 0;
+
+        oSLoadMarks() = default;
+        oSLoadMarks(const oSLoadMarks&) {}
+        oSLoadMarks& operator=(const oSLoadMarks&) { return *this; }
+    };
+    oSLoadMarks m_oLoadMarks;
 };
 
 // Destroys an object built through its meta class (virtual destructor, then

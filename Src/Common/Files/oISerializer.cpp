@@ -6,6 +6,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaRegistry.h"
 
+#include <atomic>
 #include <vector>
 
 bool oISerializer::RunDependencyPass(oISerializable* a_pRoot)
@@ -86,11 +87,10 @@ void oISerializer::EndLoad()
     DestroyAdoptedObjects();
     m_vpObjects.Clear();
     m_vuOwners.Clear();
-    m_oTableIndex.clear();
     m_vHandOuts.Clear();
     m_uReadingTop = NoTableObject;
     m_vpPostLoad.Clear();
-    m_oPostLoadSet.clear();
+    m_uPostLoadStamp = 0;
     while (m_uClassVersionDepth != 0)
         PopClassVersionLevel();
 }
@@ -185,10 +185,40 @@ bool oISerializer::FinishLoad()
     return true;
 }
 
+namespace
+{
+// Stamps of the loads that list objects for OnPostLoad, in the order they
+// start listing (0 is no stamp).
+std::atomic<uint32_t> s_uPostLoadStamps{0};
+} // namespace
+
 void oISerializer::NotePostLoad(oISerializable* a_pObject)
 {
-    if (a_pObject && a_pObject != m_pRoot && a_pObject->NeedsPostLoad() && m_oPostLoadSet.insert(a_pObject).second)
-        m_vpPostLoad.Add(a_pObject);
+    if (!a_pObject || a_pObject == m_pRoot || !a_pObject->NeedsPostLoad() || IsListedForPostLoad(a_pObject))
+        return;
+    while (m_uPostLoadStamp == 0)
+        m_uPostLoadStamp = s_uPostLoadStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    a_pObject->m_oLoadMarks.m_uPostLoadStamp = m_uPostLoadStamp;
+    m_vpPostLoad.Add(a_pObject);
+}
+
+bool oISerializer::IsListedForPostLoad(const oISerializable* a_pObject) const
+{
+    if (!a_pObject || m_uPostLoadStamp == 0)
+        return false;
+    const uint32_t uStamp = a_pObject->m_oLoadMarks.m_uPostLoadStamp;
+    if (uStamp == m_uPostLoadStamp)
+        return true;
+    // Stamps older than this load's are marks of finished loads.
+    if (uStamp == 0 || int32_t(uStamp - m_uPostLoadStamp) < 0)
+        return false;
+    return m_vpPostLoad.Find(const_cast<oISerializable*>(a_pObject));
+}
+
+uint32_t oISerializer::FindTableEntry(const oISerializable* a_pObject) const
+{
+    const uint32_t uEntry = a_pObject->m_oLoadMarks.m_uTableEntry;
+    return uEntry < m_vpObjects.Count() && m_vpObjects[uEntry] == a_pObject ? uEntry : NoTableObject;
 }
 
 oISerializable* oISerializer::CreateTableObject(oIMetaClass* a_pClass)
@@ -196,7 +226,7 @@ oISerializable* oISerializer::CreateTableObject(oIMetaClass* a_pClass)
     oISerializable* pObject = oCreateSerializable(a_pClass);
     if (!pObject)
         return nullptr;
-    m_oTableIndex.emplace(pObject, m_vpObjects.Count());
+    pObject->m_oLoadMarks.m_uTableEntry = m_vpObjects.Count();
     m_vpObjects.Add(pObject);
     m_vuOwners.Add(NotOwned);
     return pObject;

@@ -4,23 +4,20 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 
 class oISerializable;
 
-// Room in a loader's object table (objects, owners, table index, post-load
-// set, and one handed-out reference per object) for the count of objects a
-// file announces, so that reading a large table does not grow and rehash
-// them step by step. The count comes from
-// the file: room is claimed only for as many entries as the bytes left can
-// hold at a_uMinEntryBytes each, and for at most 65,536 when the stream
-// cannot tell its size; entries beyond that still grow the table as usual.
+// Room in a loader's object table (objects, owners, post-load list, and one
+// handed-out reference per object) for the count of objects a file
+// announces, so that reading a large table does not grow it step by step.
+// The count comes from the file: room is claimed only for as many entries as
+// the bytes left can hold at a_uMinEntryBytes each, and for at most 65,536
+// when the stream cannot tell its size; entries beyond that still grow the
+// table as usual.
 template <class THandOuts>
 void oReserveObjectTable(std::uint64_t a_uAnnounced, std::uint64_t a_uBytesLeft, std::uint32_t a_uMinEntryBytes,
                          oCTVector<oISerializable*>& a_rvpObjects, oCTVector<std::uint32_t>& a_rvuOwners,
-                         std::unordered_map<const oISerializable*, std::uint32_t>& a_rTableIndex,
-                         std::unordered_set<const oISerializable*>& a_rPostLoadSet, THandOuts& a_rvHandOuts)
+                         oCTVector<oISerializable*>& a_rvpPostLoad, THandOuts& a_rvHandOuts)
 {
     const std::uint64_t uHoldable = a_uBytesLeft == UINT64_MAX ? 65536 : a_uBytesLeft / a_uMinEntryBytes;
     const std::uint64_t uRoom = std::min<std::uint64_t>({a_uAnnounced, uHoldable, 0x00FFFFFFu});
@@ -31,8 +28,8 @@ void oReserveObjectTable(std::uint64_t a_uAnnounced, std::uint64_t a_uBytesLeft,
         a_rvpObjects.SetCapacity(uObjects);
     if (a_rvuOwners.Capacity() < uObjects)
         a_rvuOwners.SetCapacity(uObjects);
+    if (a_rvpPostLoad.Capacity() < a_rvpPostLoad.Count() + std::uint32_t(uRoom))
+        a_rvpPostLoad.SetCapacity(a_rvpPostLoad.Count() + std::uint32_t(uRoom));
     if (a_rvHandOuts.Capacity() < a_rvHandOuts.Count() + std::uint32_t(uRoom))
         a_rvHandOuts.SetCapacity(a_rvHandOuts.Count() + std::uint32_t(uRoom));
-    a_rTableIndex.reserve(uObjects);
-    a_rPostLoadSet.reserve(uObjects);
 }

@@ -74,6 +74,98 @@ TEST(oCTextObjectFileTest, PostLoadRunsOncePerObjectPerLoad)
         EXPECT_EQ(static_cast<oCTestNode*>(oLoaded.m_vpOwned[i])->m_iPostLoads, 1) << i;
 }
 
+// An embedded object that counts its post-load hooks and checks, in each,
+// that the load lists it.
+class oCPostLoadProbe : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCPostLoadProbe);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override { return a_rSerializer.SerializeInt32(&m_iValue, "m_iValue"); }
+    bool NeedsPostLoad() const override { return true; }
+    void OnPostLoad(oISerializerPostLoad& a_rSerializer) override
+    {
+        ++m_iPostLoads;
+        m_bListed = m_bListed && a_rSerializer.IsInPostLoadList(this);
+    }
+
+    std::int32_t m_iValue = 0;
+    int m_iPostLoads = 0;
+    bool m_bListed = true;
+};
+
+// Reads (or writes) the probe s_pTarget points at as an embedded object.
+class oCProbeForwarder : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCProbeForwarder);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override { return a_rSerializer.SerializeObject(s_pTarget, "m_oProbe"); }
+
+    static inline oCPostLoadProbe* s_pTarget = nullptr;
+};
+
+// Stores its probe twice; loading, it runs a second load of s_pInner into
+// the probe between the two reads.
+class oCNestedLoadHolder : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCNestedLoadHolder);
+
+public:
+    oMETA_CLASS_VIRTUALS()
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (!a_rSerializer.SerializeObject(&m_oProbe, "m_oProbe"))
+            return false;
+        if (!a_rSerializer.IsWriting() && s_pInner)
+        {
+            oCProbeForwarder oForwarder;
+            oCProbeForwarder::s_pTarget = &m_oProbe;
+            if (!oLoadText(*s_pInner, &oForwarder))
+                return false;
+        }
+        return a_rSerializer.SerializeObject(&m_oProbe, "m_oProbe");
+    }
+
+    oCPostLoadProbe m_oProbe;
+    static inline const std::string* s_pInner = nullptr;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCPostLoadProbe, 0x7E5A0211, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCProbeForwarder, 0x7E5A0212, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCNestedLoadHolder, 0x7E5A0213, oISerializable, oEMetaRoute::Virtual)
+
+// An object read twice in one load gets one hook from it, also when a load
+// run in between listed it too (and got its own hook), and again in the next
+// load of the same object.
+TEST(oCTextObjectFileTest, PostLoadRunsOncePerLoadForAnObjectReadTwiceAndByANestedLoad)
+{
+    oCPostLoadProbe oInnerProbe;
+    oInnerProbe.m_iValue = 7;
+    oCProbeForwarder::s_pTarget = &oInnerProbe;
+    oCProbeForwarder oForwarder;
+    const std::string sInner = oSaveText(&oForwarder);
+    oCNestedLoadHolder oSaved;
+    oSaved.m_oProbe.m_iValue = 3;
+    const std::string sOuter = oSaveText(&oSaved);
+
+    oCNestedLoadHolder oLoaded;
+    ASSERT_TRUE(oLoadText(sOuter, &oLoaded));
+    EXPECT_EQ(1, oLoaded.m_oProbe.m_iPostLoads);
+    ASSERT_TRUE(oLoadText(sOuter, &oLoaded));
+    EXPECT_EQ(2, oLoaded.m_oProbe.m_iPostLoads);
+
+    oCNestedLoadHolder::s_pInner = &sInner;
+    const bool bNested = oLoadText(sOuter, &oLoaded);
+    oCNestedLoadHolder::s_pInner = nullptr;
+    ASSERT_TRUE(bNested);
+    EXPECT_EQ(3, oLoaded.m_oProbe.m_iValue);
+    EXPECT_EQ(4, oLoaded.m_oProbe.m_iPostLoads); // the nested load's and the outer one's
+    EXPECT_TRUE(oLoaded.m_oProbe.m_bListed);
+}
+
 TEST(oCTextObjectFileTest, CookedFlagIsWrittenAndReadBack)
 {
     oISerializable oRoot;

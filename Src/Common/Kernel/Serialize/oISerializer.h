@@ -6,8 +6,6 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
 
 class oIMetaClass;
 class oCDependencyParser;
@@ -63,9 +61,11 @@ public:
         if (a_pObject)
             m_vpAdopted.Add(a_pObject);
     }
+    // A scan of the list here; the object-file loaders answer from the
+    // object's own mark (IsListedForPostLoad).
     bool IsInPostLoadList(const oISerializable* a_pObject) const override
     {
-        return m_oPostLoadSet.count(a_pObject) != 0;
+        return m_vpPostLoad.Find(const_cast<oISerializable*>(a_pObject));
     }
     // "<Unknown>" here; loaders answer the name of their stream.
     oCTString<char> GetStreamName() const override { return oCTString<char>("<Unknown>"); }
@@ -155,10 +155,9 @@ public:
     {
         if (IsWriting() || !a_pObject)
             return true;
-        const auto oFound = m_oTableIndex.find(a_pObject);
-        if (oFound == m_oTableIndex.end())
+        const uint32_t uTarget = FindTableEntry(a_pObject);
+        if (uTarget == NoTableObject)
             return false;
-        const uint32_t uTarget = oFound->second;
         if (m_vuOwners[uTarget] != NotOwned)
             return false;
         // The chain of owners above the taker ends at the root or at an
@@ -350,6 +349,13 @@ protected:
     // Appends an object the loader has read to the post-load list when it
     // is not the root, wants the hook and is not listed yet.
     void NotePostLoad(oISerializable* a_pObject);
+    // Whether this load listed the object for OnPostLoad: from the stamp
+    // on the object; a later load's stamp (a load run inside this one took
+    // the mark over) is settled by a scan of the list.
+    bool IsListedForPostLoad(const oISerializable* a_pObject) const;
+    // The object's entry in the object table (from the entry noted on the
+    // object, checked against the table), or NoTableObject.
+    uint32_t FindTableEntry(const oISerializable* a_pObject) const;
     // A new object of the registered class for the object table; null (and
     // nothing created) when the class is unknown, not serialisable, abstract
     // or cannot be allocated.
@@ -372,7 +378,6 @@ protected:
     // index of the table, NoTableObject for the root, NotOwned), and the
     // entry of each created object.
     oCTVector<uint32_t> m_vuOwners;
-    std::unordered_map<const oISerializable*, uint32_t> m_oTableIndex;
     // The references handed out while loading: {holder, target}, the holder
     // being the top-level object read at the time (NoTableObject for the root).
     struct oSHandOut
@@ -384,7 +389,8 @@ protected:
     uint32_t m_uReadingTop = NoTableObject;
     oISerializable* m_pRoot = nullptr;
     oCTVector<oISerializable*> m_vpPostLoad;
-    std::unordered_set<const oISerializable*> m_oPostLoadSet; // members of m_vpPostLoad
+    // This load's stamp on the objects it lists (0 until it lists one).
+    uint32_t m_uPostLoadStamp = 0;
     oCTVector<oISerializable*> m_vpAdopted;
     uint32_t m_uByteBlockRead = 0;
     uint32_t m_uOptionCounter = 0;
