@@ -314,6 +314,28 @@ const oCTVector<oSInputAction*>& oSInputActionList::GetActionsWithKey(uint16_t a
     return m_avByKey[a_uCode <= oSInputAction::LastKeyCode ? a_uCode : 0];
 }
 
+uint32_t oSInputActionList::FindPriority(uint32_t a_uPriority) const
+{
+    // Ascending priorities: the first not below a_uPriority, by binary
+    // search unless it is the highest (the usual case: actions come and go
+    // on top).
+    const uint32_t uCount = m_vPriorities.Count();
+    if (uCount == 0 || m_vPriorities[uCount - 1].m_uPriority < a_uPriority)
+        return uCount;
+    if (uCount == 1 || m_vPriorities[uCount - 2].m_uPriority < a_uPriority)
+        return uCount - 1;
+    uint32_t uLow = 0, uHigh = uCount - 1;
+    while (uLow < uHigh)
+    {
+        const uint32_t uMiddle = uLow + (uHigh - uLow) / 2;
+        if (m_vPriorities[uMiddle].m_uPriority < a_uPriority)
+            uLow = uMiddle + 1;
+        else
+            uHigh = uMiddle;
+    }
+    return uLow;
+}
+
 void oSInputActionList::Index(oSInputAction& a_rAction)
 {
     InputActionDistinctCodes(a_rAction, a_rAction.m_auListedCodes);
@@ -321,16 +343,7 @@ void oSInputActionList::Index(oSInputAction& a_rAction)
         if (uCode != 0)
             m_avByKey[uCode].Add(&a_rAction);
     a_rAction.m_uListedPriority = a_rAction.m_uPriority;
-    // Ascending priorities: the insertion point by binary search.
-    uint32_t uLow = 0, uHigh = m_vPriorities.Count();
-    while (uLow < uHigh)
-    {
-        const uint32_t uMiddle = uLow + (uHigh - uLow) / 2;
-        if (m_vPriorities[uMiddle].m_uPriority < a_rAction.m_uPriority)
-            uLow = uMiddle + 1;
-        else
-            uHigh = uMiddle;
-    }
+    const uint32_t uLow = FindPriority(a_rAction.m_uPriority);
     if (uLow < m_vPriorities.Count() && m_vPriorities[uLow].m_uPriority == a_rAction.m_uPriority)
         ++m_vPriorities[uLow].m_uCount;
     else
@@ -343,18 +356,19 @@ void oSInputActionList::Unindex(oSInputAction& a_rAction)
     for (uint16_t& ruCode : a_rAction.m_auListedCodes)
     {
         if (ruCode != 0)
-            m_avByKey[ruCode].Remove(&a_rAction);
+        {
+            // Listed once; the newest (at the end) usually goes first.
+            oCTVector<oSInputAction*>& rvWithKey = m_avByKey[ruCode];
+            for (uint32_t i = rvWithKey.Count(); i-- > 0;)
+                if (rvWithKey[i] == &a_rAction)
+                {
+                    rvWithKey.RemoveAt(i);
+                    break;
+                }
+        }
         ruCode = 0;
     }
-    uint32_t uLow = 0, uHigh = m_vPriorities.Count();
-    while (uLow < uHigh)
-    {
-        const uint32_t uMiddle = uLow + (uHigh - uLow) / 2;
-        if (m_vPriorities[uMiddle].m_uPriority < a_rAction.m_uListedPriority)
-            uLow = uMiddle + 1;
-        else
-            uHigh = uMiddle;
-    }
+    const uint32_t uLow = FindPriority(a_rAction.m_uListedPriority);
     if (uLow < m_vPriorities.Count() && m_vPriorities[uLow].m_uPriority == a_rAction.m_uListedPriority &&
         --m_vPriorities[uLow].m_uCount == 0)
         m_vPriorities.RemoveAt(uLow);
@@ -451,8 +465,9 @@ void oSInputActionList::Unmask(const oSInputAction& a_rAction)
             {
                 if (uOtherCode == 0)
                     continue;
+                // From the newest: masking actions come on top.
                 const oCTVector<oSInputAction*>& rvMaskers = m_avByKey[uOtherCode];
-                for (uint32_t j = 0; j < rvMaskers.Count() && !bStillMasked; ++j)
+                for (uint32_t j = rvMaskers.Count(); j-- > 0 && !bStillMasked;)
                 {
                     const oSInputAction* pMasker = rvMaskers[j];
                     bStillMasked = pMasker != &a_rAction && pMasker != pOther && pMasker->m_bMasksLower &&

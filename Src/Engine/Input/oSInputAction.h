@@ -264,6 +264,8 @@ private:
     };
     void Index(oSInputAction& a_rAction);
     void Unindex(oSInputAction& a_rAction);
+    // The place of a priority in m_vPriorities: its entry, or where it goes.
+    uint32_t FindPriority(uint32_t a_uPriority) const;
 
     // By key code 1-262 (0 unused).
     oCTVector<oSInputAction*> m_avByKey[oSInputAction::LastKeyCode + 1];

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -74,6 +75,62 @@ TEST_F(oInputActionListTest, ExclusiveHigherActionMasksTheLowerOneWhicheverComes
         EXPECT_EQ(m_oList.m_uHighestPriority, 0u);
         EXPECT_EQ(m_oList.m_uCount, 0u);
     }
+}
+
+// Actions on three keys, of repeated and unordered priorities, some masking,
+// activated in turn and deactivated in another order: after every step the
+// highest priority, the actions listed per key and every masked flag are
+// what the active actions give.
+TEST_F(oInputActionListTest, PrioritiesKeysAndMaskingFollowTheActiveActionsInAnyOrder)
+{
+    const uint32_t auPriorities[12] = {3, 7, 7, 1, 9, 3, 5, 9, 2, 7, 4, 6};
+    const uint16_t auKeys[3] = {s_uEscape, s_uReturn, 30};
+    std::vector<oSInputAction> vActions(12);
+    for (uint32_t i = 0; i < 12; ++i)
+    {
+        vActions[i].SetKey(0, auKeys[i % 3], InputActionTestMods(0));
+        vActions[i].m_uPriority = auPriorities[i];
+        vActions[i].m_bMasksLower = i % 4 == 1;
+    }
+    const auto Check = [&](const char* a_pStep, uint32_t a_uAt)
+    {
+        uint32_t uHighest = 0;
+        for (const oSInputAction& rAction : vActions)
+            if (rAction.IsActive() && rAction.m_uPriority > uHighest)
+                uHighest = rAction.m_uPriority;
+        EXPECT_EQ(m_oList.m_uHighestPriority, uHighest) << a_pStep << " " << a_uAt;
+        for (uint32_t k = 0; k < 3; ++k)
+        {
+            std::vector<const oSInputAction*> vExpected, vListed;
+            for (uint32_t i = k; i < 12; i += 3)
+                if (vActions[i].IsActive())
+                    vExpected.push_back(&vActions[i]);
+            const oCTVector<oSInputAction*>& rvListed = m_oList.GetActionsWithKey(auKeys[k]);
+            for (uint32_t i = 0; i < rvListed.Count(); ++i)
+                vListed.push_back(rvListed[i]);
+            std::sort(vListed.begin(), vListed.end());
+            EXPECT_EQ(vListed, vExpected) << a_pStep << " " << a_uAt << " key " << k;
+        }
+        for (uint32_t i = 0; i < 12; ++i)
+        {
+            bool bMasked = false;
+            for (uint32_t j = i % 3; j < 12 && vActions[i].IsActive(); j += 3)
+                bMasked = bMasked || (vActions[j].IsActive() && vActions[j].m_bMasksLower &&
+                                      vActions[j].m_uPriority > vActions[i].m_uPriority);
+            EXPECT_EQ(vActions[i].m_bMasked, bMasked) << a_pStep << " " << a_uAt << " action " << i;
+        }
+    };
+    for (uint32_t i = 0; i < 12; ++i)
+    {
+        m_oList.Activate(vActions[i]);
+        Check("activating", i);
+    }
+    for (uint32_t i : {4u, 0u, 11u, 1u, 7u, 5u, 9u, 2u, 10u, 3u, 8u, 6u})
+    {
+        m_oList.Deactivate(vActions[i]);
+        Check("deactivating", i);
+    }
+    EXPECT_EQ(m_oList.m_uCount, 0u);
 }
 
 TEST_F(oInputActionListTest, NonExclusiveOrUnrelatedActionsStayUnmasked)
