@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace oGlMeshDrawImpl
@@ -52,6 +53,14 @@ const SMeshAttribute kaMeshAttributes[] = {
 };
 static_assert(sizeof(kaMeshAttributes) / sizeof(kaMeshAttributes[0]) == oSGlslProgram::kuVertexAttribCount,
               "one row per attribute of the program record");
+// The vertex stream's attribute offsets when it holds the mesh's own 48-byte
+// vertices (oSVertex): UV2, tangent and binormal are not in it, and the
+// attributes left unfed read zero as the 80-byte form's fields do.
+constexpr uint32_t kuNotInPlainVertex = 0xFFFFFFFFu;
+const uint32_t kauPlainVertexOffsets[] = {0, 12, 24, kuNotInPlainVertex, kuNotInPlainVertex, kuNotInPlainVertex, 32};
+static_assert(offsetof(oSVertex, m_v3Normal) == 12 && offsetof(oSVertex, m_v2TexCoord) == 24 &&
+                  offsetof(oSVertex, m_cColor) == 32 && sizeof(oSVertex) == 48,
+              "the plain vertex offsets are oSVertex's");
 
 // The tank layout: attribute (its index in the program record), components
 // and byte offset in oSTankVertex.
@@ -340,8 +349,24 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
                                    pDevice->m_oBlind.m_iName};
     bool bOk = true;
 
-    // The vertex stream, rebuilt whole: every byte is written, so the shared
-    // bytes are grown without being cleared.
+    // The vertex stream. A mesh without the optional layers is fed its own
+    // 48-byte vertices as they are; one with any of them is rebuilt whole
+    // in the 80-byte form (every byte written, so the shared bytes are grown
+    // without being cleared). Vertex arrays set up for the other form go.
+    const oCVec3* pBinormals = static_cast<const oCVec3*>(FindLayerData(rMesh, "binormal", sizeof(oCVec3)));
+    const oCVec3* pTangents = static_cast<const oCVec3*>(FindLayerData(rMesh, "tangent", sizeof(oCVec3)));
+    const oCVec2* pUv1 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv1", sizeof(oCVec2)));
+    const oCVec2* pUv2 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv2", sizeof(oCVec2)));
+    const bool bPlain = pBinormals == nullptr && pTangents == nullptr && pUv1 == nullptr && pUv2 == nullptr;
+    if (bPlain != pDevice->m_bPlainVertices)
+    {
+        pDevice->m_bPlainVertices = bPlain;
+        pDevice->DeleteVertexArrays(false);
+    }
+    pDevice->m_oVertices.m_iElementSize = bPlain ? int32_t(sizeof(oSVertex)) : int32_t(sizeof(oSGlMeshVertex));
+    if (bPlain)
+        pDevice->m_oVertices.Upload(rMesh.m_vVertices.Data(), uVertices * uint32_t(sizeof(oSVertex)));
+    else
     {
         const uint32_t uBytes = uVertices * uint32_t(sizeof(oSGlMeshVertex));
         m_vMeshUploadBytes.SetCount(uBytes);
@@ -366,19 +391,19 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
         }
         // The optional layers replace their fields afterwards, so the loop
         // above stays free of per-vertex tests.
-        if (const oCVec3* pBinormals = static_cast<const oCVec3*>(FindLayerData(rMesh, "binormal", sizeof(oCVec3))))
+        if (pBinormals != nullptr)
             for (uint32_t i = 0; i < uVertices; ++i)
                 Copy3(pOut[i].m_afBinormal, pBinormals[i]);
-        if (const oCVec3* pTangents = static_cast<const oCVec3*>(FindLayerData(rMesh, "tangent", sizeof(oCVec3))))
+        if (pTangents != nullptr)
             for (uint32_t i = 0; i < uVertices; ++i)
                 Copy3(pOut[i].m_afTangent, pTangents[i]);
-        if (const oCVec2* pUv1 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv1", sizeof(oCVec2))))
+        if (pUv1 != nullptr)
             for (uint32_t i = 0; i < uVertices; ++i)
             {
                 pOut[i].m_afUv[0] = pUv1[i].m_fX;
                 pOut[i].m_afUv[1] = pUv1[i].m_fY;
             }
-        if (const oCVec2* pUv2 = static_cast<const oCVec2*>(FindLayerData(rMesh, "uv2", sizeof(oCVec2))))
+        if (pUv2 != nullptr)
             for (uint32_t i = 0; i < uVertices; ++i)
             {
                 pOut[i].m_afUv2[0] = pUv2[i].m_fX;
@@ -550,13 +575,20 @@ void oCGlslRenderModule::DrawMeshBuffer(oSRenderItem* a_pItem, oCRenderPass*, oS
             oSGlBuffer& rStream = *apStreams[rAttribute.m_eStream];
             if ((rAttribute.m_uRequired & uFlags) != rAttribute.m_uRequired || !rStream.HasName())
                 continue;
+            uint32_t uOffset = rAttribute.m_uOffset;
+            if (rAttribute.m_eStream == StreamVertex && pDevice->m_bPlainVertices)
+            {
+                uOffset = kauPlainVertexOffsets[a];
+                if (uOffset == kuNotInPlainVertex)
+                    continue;
+            }
             rStream.Bind();
             const GLint iLocation = AttribLocation(uProgram, pRecord, a, false);
             if (iLocation < 0)
                 continue;
             oglVertexAttribPointer(GLuint(iLocation), GLint(rAttribute.m_uBytes / 4), GL_FLOAT,
                                    rStream.m_bNormalised ? GL_TRUE : GL_FALSE, rStream.m_iElementSize,
-                                   reinterpret_cast<const void*>(uintptr_t(rAttribute.m_uOffset)));
+                                   reinterpret_cast<const void*>(uintptr_t(uOffset)));
             oglEnableVertexAttribArray(GLuint(iLocation));
         }
     }

@@ -27,7 +27,10 @@ struct oSGlMeshBuffers
     uint32_t m_uSlot = 0;             // its index in the making module's list
     uint32_t m_uIndexCount = 0; // indices last uploaded (triangles x 3, or one per point)
     bool m_bPoints = false;     // the mesh had no triangles: drawn as points
-    oSGlBuffer m_oVertices;     // 80 bytes per vertex
+    // The vertex stream holds the mesh's own 48-byte vertices (oSVertex);
+    // otherwise the 80-byte oSGlMeshVertex form (a mesh with optional layers).
+    bool m_bPlainVertices = false;
+    oSGlBuffer m_oVertices;
     oSGlBuffer m_oSkin;         // 32 bytes per vertex
     oSGlBuffer m_oIndices16;
     oSGlBuffer m_oIndices32;

@@ -182,6 +182,53 @@ TEST_F(MeshDrawing, VertexColouredSquareAndAProgramWithoutColourInput)
     oglDeleteProgram(uPlain);
 }
 
+// A mesh fed its plain vertices, then the 80-byte form (a layer added), then
+// plain again, draws its colour and UV each time: the vertex arrays follow
+// the stream's form.
+TEST_F(MeshDrawing, VertexArraysFollowTheVertexStreamsForm)
+{
+    // Green and blue from the UV; UV2, tangent and binormal (zero unless a
+    // layer gives them) added in.
+    const char* const pUvVertex =
+        "#version 330\nin vec3 position; in vec4 inColor; in vec2 inUVs; in vec2 inUV2s; in vec3 inTangent;\n"
+        "in vec3 inBinormal; out vec4 vColor;\n"
+        "void main() { gl_Position = vec4(position, 1.0);\n"
+        "  float fExtra = inUV2s.x + inUV2s.y + length(inTangent) + length(inBinormal);\n"
+        "  vColor = vec4(inColor.r, inUVs.x + fExtra, inUVs.y + fExtra, 1.0); }\n";
+    FillSquare(oCColor(1.0f, 0.0f, 0.0f, 1.0f));
+    for (oSVertex& rVertex : m_oBuffer.GetMesh()->m_vVertices)
+        rVertex.m_v2TexCoord = oCVec2(0.0f, 1.0f);
+    oCMaterial oMaterial;
+    oMaterial.m_bVertexColors = true;
+    oSRenderItem oItem;
+    oItem.m_pMeshBuffer = &m_oBuffer;
+    oItem.m_pMaterial = &oMaterial;
+    const GLuint uProgram = MeshDrawTestProgram(pUvVertex, kpMeshDrawFragment);
+    ASSERT_NE(uProgram, 0u);
+    for (const char* pName : {"inUVs", "inUV2s", "inTangent", "inBinormal"})
+        ASSERT_GE(oglGetAttribLocation(uProgram, pName), 0) << pName;
+    oglUseProgram(uProgram);
+    const auto Draw = [&]
+    {
+        EXPECT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+        return CentrePixel();
+    };
+    EXPECT_EQ(Draw(), 0xFF00FFu);
+    auto* pUv1 = static_cast<oCVec2VertexLayer*>(oCreateSerializable(oCVec2VertexLayer::GetStaticMetaClass()));
+    pUv1->m_sName = oCString("uv1");
+    pUv1->Resize(4);
+    for (uint32_t i = 0; i < 4; ++i)
+        pUv1->m_vElements[i] = oCVec2(1.0f, 0.0f);
+    m_oBuffer.GetMesh()->AddLayer(pUv1);
+    EXPECT_EQ(Draw(), 0xFFFF00u) << "the layer's UV";
+    m_oBuffer.GetMesh()->RemoveLayer("uv1");
+    EXPECT_EQ(Draw(), 0xFF00FFu) << "the vertices' UV again";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    oglDeleteProgram(uProgram);
+}
+
 // A mesh uploaded again (as a mesh rebuilt every frame is) keeps its device
 // record and draws its new vertices, whether their count stays or changes;
 // its buffers become dynamic.
@@ -553,7 +600,7 @@ TEST_F(MeshRecords, ARebuiltMeshKeepsItsBuffersAndAReusedObjectNoStaleStream)
     oFirst.Unlock();
     EXPECT_EQ(VertexName(oFirst), uName);
     float afPosition[3] = {};
-    ReadBuffer(uName, 2 * sizeof(oSGlMeshVertex), sizeof(afPosition), afPosition);
+    ReadBuffer(uName, 2 * sizeof(oSVertex), sizeof(afPosition), afPosition);
     EXPECT_EQ(afPosition[1], 2.0f);
 
     // A mesh with a blind stream and skin, released; the next mesh has
@@ -597,15 +644,19 @@ TEST_F(MeshRecords, VertexStreamTakesTheLayersOverTheVertexFields)
         rVertex.m_cColor = oCColor(0.1f, 0.2f, 0.3f, 0.4f);
     }
     ASSERT_TRUE(oModule.CreateMeshBuffer(&oBuffer));
+    const auto* pDevice = static_cast<const oSGlMeshBuffers*>(oBuffer.m_pDeviceData);
     auto ReadVertex = [&](uint32_t a_uIndex)
     {
         oSGlMeshVertex oVertex{};
         ReadBuffer(VertexName(oBuffer), a_uIndex * sizeof(oSGlMeshVertex), sizeof(oVertex), &oVertex);
         return oVertex;
     };
-    const oSGlMeshVertex oPlain = ReadVertex(1);
-    const float afPlain[20] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0.1f, 0.2f, 0.3f, 0.4f, 0.25f, 0.75f, 0, 0};
-    EXPECT_EQ(std::memcmp(&oPlain, afPlain, sizeof(afPlain)), 0);
+    // Without the optional layers the stream holds the mesh's own vertices.
+    EXPECT_TRUE(pDevice->m_bPlainVertices);
+    EXPECT_EQ(pDevice->m_oVertices.m_iElementSize, int32_t(sizeof(oSVertex)));
+    oSVertex aPlain[3] = {};
+    ReadBuffer(VertexName(oBuffer), 0, sizeof(aPlain), aPlain);
+    EXPECT_EQ(std::memcmp(aPlain, pMesh->m_vVertices.Data(), sizeof(aPlain)), 0);
 
     pMesh->AddVec3Layer("binormal")->m_vElements[1] = oCVec3(1.0f, 2.0f, 3.0f);
     pMesh->AddVec3Layer("tangent")->m_vElements[1] = oCVec3(4.0f, 5.0f, 6.0f);
@@ -620,7 +671,16 @@ TEST_F(MeshRecords, VertexStreamTakesTheLayersOverTheVertexFields)
     ASSERT_TRUE(oModule.CreateMeshBuffer(&oBuffer));
     const oSGlMeshVertex oLayered = ReadVertex(1);
     const float afLayered[20] = {1, 0, 0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 0.1f, 0.2f, 0.3f, 0.4f, 7, 8, 9, 10};
+    EXPECT_FALSE(pDevice->m_bPlainVertices);
+    EXPECT_EQ(pDevice->m_oVertices.m_iElementSize, int32_t(sizeof(oSGlMeshVertex)));
     EXPECT_EQ(std::memcmp(&oLayered, afLayered, sizeof(afLayered)), 0);
+    // Without them again, the plain vertices.
+    for (const char* pName : {"binormal", "tangent", "uv1", "uv2"})
+        pMesh->RemoveLayer(pName);
+    ASSERT_TRUE(oModule.CreateMeshBuffer(&oBuffer));
+    EXPECT_TRUE(pDevice->m_bPlainVertices);
+    ReadBuffer(VertexName(oBuffer), 0, sizeof(aPlain), aPlain);
+    EXPECT_EQ(std::memcmp(aPlain, pMesh->m_vVertices.Data(), sizeof(aPlain)), 0);
     EXPECT_TRUE(oModule.ReleaseMeshBuffer(&oBuffer));
     oModule.OnRenderingStopping();
 }
