@@ -145,6 +145,14 @@ TEST(GfxRaster, TheBuiltInDeviceDescribesRastersWithoutPixels)
     EXPECT_EQ(nullptr, GfxRasterCreateSubRaster(pRaster, pRaster, &oRect)); // not made with 0x80
     GfxRasterDestroy(pRaster);
 
+    // Deeper levels of a raster without pixels are null too, not an offset from null.
+    GfxRaster* pMipmapped = GfxRasterCreate(256, 64, 0, 0x8504);
+    ASSERT_NE(nullptr, pMipmapped);
+    EXPECT_EQ(nullptr, GfxRasterLock(GfxRasterLockRead, pMipmapped, 3));
+    EXPECT_EQ(32, pMipmapped->m_iWidth); // the locked level is still described
+    GfxRasterUnlock(pMipmapped);
+    GfxRasterDestroy(pMipmapped);
+
     GfxRaster* pOdd = GfxRasterCreate(100, 100, 0, 0x8504);
     ASSERT_NE(nullptr, pOdd);
     const GfxError oError = GfxTakeError();

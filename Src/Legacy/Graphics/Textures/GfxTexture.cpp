@@ -33,19 +33,19 @@ GfxTexDictionary* GfxDictionaryOfLink(GfxLink* a_pLink)
                                                - offsetof(GfxTexDictionary, m_oModuleLink));
 }
 
-void GfxLinkInit(GfxLink& a_rHead)
+void GfxTexLinkInit(GfxLink& a_rHead)
 {
     a_rHead.m_pNext = a_rHead.m_pPrev = &a_rHead;
 }
 
-void GfxLinkUnlink(GfxLink& a_rLink)
+void GfxTexLinkUnlink(GfxLink& a_rLink)
 {
     a_rLink.m_pPrev->m_pNext = a_rLink.m_pNext;
     a_rLink.m_pNext->m_pPrev = a_rLink.m_pPrev;
     a_rLink.m_pNext = a_rLink.m_pPrev = &a_rLink;
 }
 
-void GfxLinkAddFront(GfxLink& a_rHead, GfxLink& a_rLink)
+void GfxTexLinkAddFront(GfxLink& a_rHead, GfxLink& a_rLink)
 {
     a_rLink.m_pNext = a_rHead.m_pNext;
     a_rLink.m_pPrev = &a_rHead;
@@ -86,7 +86,7 @@ GfxTexture* GfxTextureCreate(GfxRaster* a_pRaster)
     if (!pTexture)
         return nullptr;
     std::memset(static_cast<void*>(pTexture), 0, sizeof(GfxTexture));
-    GfxLinkInit(pTexture->m_oLink);
+    GfxTexLinkInit(pTexture->m_oLink);
     pTexture->m_uFilterAddressing = GfxTextureDefaultFilterAddressing;
     pTexture->m_pRaster = a_pRaster;
     pTexture->m_iRefCount = 1;
@@ -101,7 +101,7 @@ int GfxTextureDestroy(GfxTexture* a_pTexture)
     ++a_pTexture->m_iRefCount;
     GfxRegistryDestruct(&g_oGfxTextureRegistry, a_pTexture);
     if (a_pTexture->m_pDictionary)
-        GfxLinkUnlink(a_pTexture->m_oLink);
+        GfxTexLinkUnlink(a_pTexture->m_oLink);
     if (a_pTexture->m_pRaster)
     {
         GfxRasterDestroy(a_pTexture->m_pRaster);
@@ -301,8 +301,8 @@ GfxTexDictionary* GfxTexDictionaryCreate()
         return nullptr;
     std::memset(static_cast<void*>(pDictionary), 0, sizeof(GfxTexDictionary));
     pDictionary->m_oObject.m_uType = 6;
-    GfxLinkInit(pDictionary->m_oTextures);
-    GfxLinkAddFront(pModule->m_oDictionaries, pDictionary->m_oModuleLink);
+    GfxTexLinkInit(pDictionary->m_oTextures);
+    GfxTexLinkAddFront(pModule->m_oDictionaries, pDictionary->m_oModuleLink);
     GfxRegistryConstruct(&g_oGfxTexDictionaryRegistry, pDictionary);
     return pDictionary;
 }
@@ -331,7 +331,7 @@ int GfxTexDictionaryDestroy(GfxTexDictionary* a_pDictionary)
             GfxTextureRelease(pTexture);
     }
     GfxRegistryDestruct(&g_oGfxTexDictionaryRegistry, a_pDictionary);
-    GfxLinkUnlink(a_pDictionary->m_oModuleLink);
+    GfxTexLinkUnlink(a_pDictionary->m_oModuleLink);
     GfxFreeListFree(pModule->m_pDictionaries, a_pDictionary);
     return 1;
 }
@@ -341,9 +341,9 @@ GfxTexture* GfxTexDictionaryAddTexture(GfxTexDictionary* a_pDictionary, GfxTextu
     if (!a_pDictionary || !a_pTexture)
         return a_pTexture;
     if (a_pTexture->m_pDictionary)
-        GfxLinkUnlink(a_pTexture->m_oLink);
+        GfxTexLinkUnlink(a_pTexture->m_oLink);
     a_pTexture->m_pDictionary = a_pDictionary;
-    GfxLinkAddFront(a_pDictionary->m_oTextures, a_pTexture->m_oLink);
+    GfxTexLinkAddFront(a_pDictionary->m_oTextures, a_pTexture->m_oLink);
     return a_pTexture;
 }
 
@@ -351,7 +351,7 @@ GfxTexture* GfxTextureRemoveFromDictionary(GfxTexture* a_pTexture)
 {
     if (a_pTexture && a_pTexture->m_pDictionary)
     {
-        GfxLinkUnlink(a_pTexture->m_oLink);
+        GfxTexLinkUnlink(a_pTexture->m_oLink);
         a_pTexture->m_pDictionary = nullptr;
     }
     return a_pTexture;
@@ -461,7 +461,7 @@ void* GfxTextureModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32
     }
     s_iGfxTextureOffset = a_iOffset;
     ++s_iGfxTextureOpenCount;
-    GfxLinkInit(pModule->m_oDictionaries);
+    GfxTexLinkInit(pModule->m_oDictionaries);
     s_pGfxDefaultDictionary = GfxTexDictionaryCreate();
     if (!s_pGfxDefaultDictionary)
     {
