@@ -125,28 +125,32 @@ bool CheckDependencies(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
 {
     for (std::uint32_t i = 0; i < a_uCount; ++i)
         a_puState[i] = 0;
+    // A layer is on the walk at most once, so the walk never holds more than
+    // the layer count of steps.
+    a_rvWalk.SetCount(2 * a_uCount);
+    std::uint32_t* puWalk = a_rvWalk.Data();
     for (std::uint32_t uRoot = 0; uRoot < a_uCount; ++uRoot)
     {
         if (!a_ppLayers[uRoot]->m_bInUse || a_puState[uRoot] != 0)
             continue;
         a_puState[uRoot] = 1;
-        a_rvWalk.SetCount(0);
-        a_rvWalk.Add(uRoot);
-        a_rvWalk.Add(0);
-        while (a_rvWalk.Count() > 0)
+        std::uint32_t uDepth = 1;
+        puWalk[0] = uRoot;
+        puWalk[1] = 0;
+        while (uDepth > 0)
         {
-            const std::uint32_t uTop = a_rvWalk.Count() - 2;
-            oIRenderLayer* pLayer = a_ppLayers[a_rvWalk[uTop]];
-            const auto* pDependant = dynamic_cast<const oCDependantRenderLayer*>(pLayer);
-            const std::uint32_t uNext = a_rvWalk[uTop + 1];
-            if (pDependant == nullptr || uNext >= pDependant->GetDependencyCount())
+            std::uint32_t* puStep = puWalk + 2 * (uDepth - 1);
+            oIRenderLayer* pLayer = a_ppLayers[puStep[0]];
+            const oCTVector<oIRenderLayer*>* pvpDependencies = pLayer->GetDependencyList();
+            const std::uint32_t uNext = puStep[1];
+            if (pvpDependencies == nullptr || uNext >= pvpDependencies->Count())
             {
-                a_puState[a_rvWalk[uTop]] = 2;
-                a_rvWalk.SetCount(uTop);
+                a_puState[puStep[0]] = 2;
+                --uDepth;
                 continue;
             }
-            a_rvWalk[uTop + 1] = uNext + 1;
-            const oIRenderLayer* pDependency = pDependant->GetDependency(uNext);
+            puStep[1] = uNext + 1;
+            const oIRenderLayer* pDependency = (*pvpDependencies)[uNext];
             const std::uint32_t uDependency = oFindRenderLayerIndex(a_ppLayers, a_uCount, pDependency);
             if (uDependency == a_uCount)
             {
@@ -163,8 +167,9 @@ bool CheckDependencies(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
             if (a_puState[uDependency] == 0)
             {
                 a_puState[uDependency] = 1;
-                a_rvWalk.Add(uDependency);
-                a_rvWalk.Add(0);
+                puWalk[2 * uDepth] = uDependency;
+                puWalk[2 * uDepth + 1] = 0;
+                ++uDepth;
             }
         }
     }
@@ -178,8 +183,16 @@ bool oCRenderPipeline::BuildRenderOrder()
     oIRenderLayer* const* ppLayers = m_vpLayers.Data();
     for (std::uint32_t i = 0; i < uCount; ++i)
         ppLayers[i]->m_uOrderIndex = i;
-    while (!m_lRenderList.IsEmpty())
-        oUnlinkListNode(m_lRenderList, m_lRenderList.GetFirst());
+    // Every listed layer unlinked (its links cleared), next link read first.
+    for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
+         pLayer != oListEnd<oIRenderLayer>();)
+    {
+        oIRenderLayer* pNext = pLayer->m_pNext;
+        pLayer->m_pNext = pLayer->m_pPrevious = nullptr;
+        pLayer->m_pList = nullptr;
+        pLayer = pNext;
+    }
+    m_lRenderList.Reset();
     m_vuOrderScratch.SetCount(uCount);
     m_vuIndexScratch.SetCount(uCount);
     std::uint32_t* puOrders = m_vuOrderScratch.Data();
@@ -196,9 +209,25 @@ bool oCRenderPipeline::BuildRenderOrder()
     std::uint32_t* puIndices = m_vuIndexScratch.Data();
     for (std::uint32_t i = 0; i < uCount; ++i)
         puIndices[i] = i;
-    std::sort(puIndices, puIndices + uCount, [puOrders](std::uint32_t a_uA, std::uint32_t a_uB) {
+    const auto fnBefore = [puOrders](std::uint32_t a_uA, std::uint32_t a_uB) {
         return puOrders[a_uA] != puOrders[a_uB] ? puOrders[a_uA] < puOrders[a_uB] : a_uA > a_uB;
-    });
+    };
+    // Dependencies are mostly added before their readers and get the lower
+    // values, so the indices start nearly in order: insertion suits pipelines
+    // of usual size.
+    if (uCount <= 64)
+    {
+        for (std::uint32_t i = 1; i < uCount; ++i)
+        {
+            const std::uint32_t uIndex = puIndices[i];
+            std::uint32_t j = i;
+            for (; j > 0 && fnBefore(uIndex, puIndices[j - 1]); --j)
+                puIndices[j] = puIndices[j - 1];
+            puIndices[j] = uIndex;
+        }
+    }
+    else
+        std::sort(puIndices, puIndices + uCount, fnBefore);
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
         oIRenderLayer* pLayer = ppLayers[puIndices[i]];

@@ -198,14 +198,11 @@ void oIRenderLayer::ReplaceRenderTargetTextures(oCTexture* a_pColor, oCTexture* 
     pTarget->Unlock();
 }
 
-std::uint32_t oFindRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
-                                    const oIRenderLayer* a_pLayer)
+std::uint32_t oSearchRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
+                                      const oIRenderLayer* a_pLayer)
 {
     if (a_pLayer == nullptr)
         return a_uCount;
-    const std::uint32_t uHint = a_pLayer->m_uOrderIndex;
-    if (uHint < a_uCount && a_ppLayers[uHint] == a_pLayer)
-        return uHint;
     for (std::uint32_t i = 0; i < a_uCount; ++i)
         if (a_ppLayers[i] == a_pLayer)
             return i;

@@ -50,6 +50,8 @@ public:
     // Lowers the order values (a_puOrders, parallel to the pipeline's
     // a_uCount layers) of what this layer reads; nothing here.
     virtual void ResolveOrder(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount, std::uint32_t* a_puOrders);
+    // The layers this one reads; null for a layer that reads none.
+    virtual const oCTVector<oIRenderLayer*>* GetDependencyList() const { return nullptr; }
     virtual void SetPipeline(oCRenderPipeline* a_pPipeline);
     virtual void OnAdded() {}
     virtual void OnRemoved() {}
@@ -126,10 +128,20 @@ protected:
     oCString m_sName;
 };
 
+// The first index of the layer in the array, found by search; a_uCount when
+// it is not there.
+std::uint32_t oSearchRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
+                                      const oIRenderLayer* a_pLayer);
+
 // The layer's index in the array: its order hint when that holds, else the
 // first equal entry; a_uCount when it is not there.
-std::uint32_t oFindRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
-                                    const oIRenderLayer* a_pLayer);
+inline std::uint32_t oFindRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
+                                           const oIRenderLayer* a_pLayer)
+{
+    if (a_pLayer != nullptr && a_pLayer->m_uOrderIndex < a_uCount && a_ppLayers[a_pLayer->m_uOrderIndex] == a_pLayer)
+        return a_pLayer->m_uOrderIndex;
+    return oSearchRenderLayerIndex(a_ppLayers, a_uCount, a_pLayer);
+}
 
 // A layer that reads the outputs of other layers of its pipeline (not owned).
 // The order resolution puts every dependency before its reader: the reader's
@@ -153,6 +165,7 @@ public:
     // repeated walks. Dependencies missing from the array are skipped: the
     // pipeline refuses such graphs before it resolves.
     void ResolveOrder(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount, std::uint32_t* a_puOrders) override;
+    const oCTVector<oIRenderLayer*>* GetDependencyList() const override { return &m_vpDependencies; }
     void Render(oCRenderPipeline&, oCGfxView&) override {}
 
     std::uint32_t GetDependencyCount() const { return m_vpDependencies.Count(); }
