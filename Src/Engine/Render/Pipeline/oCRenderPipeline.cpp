@@ -112,71 +112,6 @@ void oCRenderPipeline::ClearLayers()
     }
 }
 
-namespace oRenderPipelineImpl
-{
-// Checks what the order resolution will walk: from every in-use layer down
-// its dependencies, each must be a layer of the pipeline and no walk may come
-// back to a layer it is still under. Iterative (a_rvWalk holds the walk, two
-// words per step: layer, next dependency; a_puState one word per layer: 0
-// unseen, 1 on the walk's path, 2 done), so a deep or broken graph cannot
-// exhaust the stack; writes the error and answers false.
-bool CheckDependencies(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount, std::uint32_t* a_puState,
-                       oCTVector<std::uint32_t>& a_rvWalk)
-{
-    for (std::uint32_t i = 0; i < a_uCount; ++i)
-        a_puState[i] = 0;
-    // A layer is on the walk at most once, so the walk never holds more than
-    // the layer count of steps.
-    a_rvWalk.SetCount(2 * a_uCount);
-    std::uint32_t* puWalk = a_rvWalk.Data();
-    for (std::uint32_t uRoot = 0; uRoot < a_uCount; ++uRoot)
-    {
-        if (!a_ppLayers[uRoot]->m_bInUse || a_puState[uRoot] != 0)
-            continue;
-        a_puState[uRoot] = 1;
-        std::uint32_t uDepth = 1;
-        puWalk[0] = uRoot;
-        puWalk[1] = 0;
-        while (uDepth > 0)
-        {
-            std::uint32_t* puStep = puWalk + 2 * (uDepth - 1);
-            oIRenderLayer* pLayer = a_ppLayers[puStep[0]];
-            const oCTVector<oIRenderLayer*>* pvpDependencies = pLayer->GetDependencyList();
-            const std::uint32_t uNext = puStep[1];
-            if (pvpDependencies == nullptr || uNext >= pvpDependencies->Count())
-            {
-                a_puState[puStep[0]] = 2;
-                --uDepth;
-                continue;
-            }
-            puStep[1] = uNext + 1;
-            const oIRenderLayer* pDependency = (*pvpDependencies)[uNext];
-            const std::uint32_t uDependency = oFindRenderLayerIndex(a_ppLayers, a_uCount, pDependency);
-            if (uDependency == a_uCount)
-            {
-                std::fprintf(stderr, "Render order: layer \"%s\" depends on a layer that is not in its pipeline\n",
-                             pLayer->GetName().GetText());
-                return false;
-            }
-            if (a_puState[uDependency] == 1)
-            {
-                std::fprintf(stderr, "Render order: the dependencies of layer \"%s\" form a cycle\n",
-                             pDependency->GetName().GetText());
-                return false;
-            }
-            if (a_puState[uDependency] == 0)
-            {
-                a_puState[uDependency] = 1;
-                puWalk[2 * uDepth] = uDependency;
-                puWalk[2 * uDepth + 1] = 0;
-                ++uDepth;
-            }
-        }
-    }
-    return true;
-}
-} // namespace oRenderPipelineImpl
-
 bool oCRenderPipeline::BuildRenderOrder()
 {
     const std::uint32_t uCount = m_vpLayers.Count();
@@ -196,13 +131,26 @@ bool oCRenderPipeline::BuildRenderOrder()
     m_vuOrderScratch.SetCount(uCount);
     m_vuIndexScratch.SetCount(uCount);
     std::uint32_t* puOrders = m_vuOrderScratch.Data();
-    if (!oRenderPipelineImpl::CheckDependencies(ppLayers, uCount, puOrders, m_vuWalkScratch))
-        return false;
     for (std::uint32_t i = 0; i < uCount; ++i)
         puOrders[i] = 0xFFFFFFFFu;
-    for (std::uint32_t i = 0; i < uCount; ++i)
+    // The resolution walks only what the in-use layers reach; the guard
+    // stops it at a dependency of no pipeline or at a cycle.
+    oSRenderOrderGuard& rGuard = t_oRenderOrderGuard;
+    rGuard = oSRenderOrderGuard();
+    for (std::uint32_t i = 0; i < uCount && !rGuard.m_bFailed; ++i)
         if (ppLayers[i]->m_bInUse)
             ppLayers[i]->ResolveOrder(ppLayers, uCount, puOrders);
+    if (rGuard.m_bFailed)
+    {
+        const char* pName = rGuard.m_pFailedAt != nullptr ? rGuard.m_pFailedAt->GetName().GetText() : "";
+        if (rGuard.m_bCycle)
+            std::fprintf(stderr, "Render order: the dependencies of layer \"%s\" form a cycle\n", pName);
+        else
+            std::fprintf(stderr, "Render order: layer \"%s\" depends on a layer that is not in its pipeline\n",
+                         pName);
+        rGuard = oSRenderOrderGuard();
+        return false;
+    }
     // The list runs by ascending value; among equal values the later layer
     // comes first (the layers are picked by descending value, the earlier on
     // ties, and each pick goes to the front of the list).

@@ -149,5 +149,4 @@ private:
     // nothing once they have grown.
     oCTVector<std::uint32_t> m_vuOrderScratch;
     oCTVector<std::uint32_t> m_vuIndexScratch;
-    oCTVector<std::uint32_t> m_vuWalkScratch;
 };

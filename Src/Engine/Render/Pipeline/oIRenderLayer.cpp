@@ -229,15 +229,29 @@ void oCDependantRenderLayer::ClearDependencies()
 void oCDependantRenderLayer::ResolveOrder(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
                                           std::uint32_t* a_puOrders)
 {
+    oSRenderOrderGuard& rGuard = t_oRenderOrderGuard;
     const std::uint32_t uMe = oFindRenderLayerIndex(a_ppLayers, a_uCount, this);
-    if (uMe == a_uCount)
+    if (uMe == a_uCount || rGuard.m_bFailed)
         return;
+    if (rGuard.m_uDepth >= a_uCount)
+    {
+        rGuard.m_bFailed = rGuard.m_bCycle = true;
+        rGuard.m_pFailedAt = this;
+        return;
+    }
     const std::uint32_t uDependencies = m_vpDependencies.Count();
     for (std::uint32_t i = 0; i < uDependencies; ++i)
     {
         const std::uint32_t uDependency = oFindRenderLayerIndex(a_ppLayers, a_uCount, m_vpDependencies[i]);
-        if (uDependency == a_uCount)
-            continue;
+        if (uDependency == a_uCount || uDependency == uMe)
+        {
+            // A layer reading itself is the shortest cycle; lowering its own
+            // value would never recurse, so it is caught here.
+            rGuard.m_bFailed = true;
+            rGuard.m_bCycle = uDependency == uMe;
+            rGuard.m_pFailedAt = this;
+            return;
+        }
         // Unsigned on purpose: the values count down from 0xFFFFFFFF.
         const std::uint32_t uCandidate = a_puOrders[uMe] - uDependencies + i - 1u;
         if (uCandidate < a_puOrders[uDependency])
@@ -251,6 +265,12 @@ void oCDependantRenderLayer::ResolveOrder(oIRenderLayer* const* a_ppLayers, std:
             continue;
         const std::uint32_t uCandidate = a_puOrders[uMe] - uDependencies + i - 1u;
         if (a_puOrders[uDependency] == uCandidate)
+        {
+            ++rGuard.m_uDepth;
             pDependency->ResolveOrder(a_ppLayers, a_uCount, a_puOrders);
+            --rGuard.m_uDepth;
+            if (rGuard.m_bFailed)
+                return;
+        }
     }
 }

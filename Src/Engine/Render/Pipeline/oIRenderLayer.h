@@ -128,6 +128,19 @@ protected:
     oCString m_sName;
 };
 
+// The order resolution running on this thread: how deep its recursion is and
+// whether it failed, and where. A dependency missing from the pipeline's
+// layers fails it, and so does a recursion deeper than there are layers,
+// which only a cycle makes; a failed resolution goes no deeper.
+struct oSRenderOrderGuard
+{
+    std::uint32_t m_uDepth = 0;
+    bool m_bFailed = false;
+    bool m_bCycle = false;
+    const oIRenderLayer* m_pFailedAt = nullptr;
+};
+inline thread_local oSRenderOrderGuard t_oRenderOrderGuard;
+
 // The first index of the layer in the array, found by search; a_uCount when
 // it is not there.
 std::uint32_t oSearchRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
@@ -162,8 +175,9 @@ public:
     // Lowers the dependencies' values; a dependency is resolved again only
     // when this call left its value at the candidate (a value that stayed
     // lower was resolved when it was lowered), so shared dependencies cost no
-    // repeated walks. Dependencies missing from the array are skipped: the
-    // pipeline refuses such graphs before it resolves.
+    // repeated walks. A dependency missing from the array, or a recursion
+    // deeper than the array is long (a cycle), fails the thread's order
+    // guard and stops the walk; the pipeline then refuses the order.
     void ResolveOrder(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount, std::uint32_t* a_puOrders) override;
     const oCTVector<oIRenderLayer*>* GetDependencyList() const override { return &m_vpDependencies; }
     void Render(oCRenderPipeline&, oCGfxView&) override {}

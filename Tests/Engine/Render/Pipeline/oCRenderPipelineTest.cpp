@@ -82,6 +82,8 @@ TEST(RenderPipelineTest, TheRenderOrderPutsDependenciesFirstAndDisablesWhatNoRoo
         {"no root draws nothing", {{"A", false, {1}}, {"B", false, {}}}, true, {}, {"A", "B"}},
         {"a cycle fails", {{"A", true, {1}}, {"B", false, {2}}, {"C", false, {1}}}, false, {}, {}},
         {"a layer of no pipeline fails", {{"A", true, {1}}, {"B", false, {-1}}}, false, {}, {}},
+        {"a layer reading itself fails", {{"A", true, {1}}, {"B", false, {1}}}, false, {}, {}},
+        {"two roots reading each other fail", {{"A", true, {1}}, {"B", true, {0}}}, false, {}, {}},
         {"a cycle no root reaches is left alone", {{"A", true, {}}, {"B", false, {2}}, {"C", false, {1}}}, true,
          {"A"}, {"B", "C"}},
     };
