@@ -6,6 +6,7 @@
 #include "Common/Reflection/oEMetaItemFlag.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
 
 #include <cstring>
 
@@ -16,6 +17,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCFModCodeDrivenEvent, oCFModCodeDrivenEvent::kuClas
 oMETA_CLASS_DEFINE_CONCRETE(oCFModCodeDrivenEventParameter, oCFModCodeDrivenEventParameter::kuClassId, oCNullClass,
                             oEMetaRoute::None)
 oMETA_CLASS_DEFINE_CONCRETE(oCFModCue, oCFModCue::kuClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oCFModDataDrivenEventParameter)
 
 namespace
 {
@@ -92,6 +94,8 @@ void oCFModDataDrivenEvent::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetVersion(1, 2);
     oIMetaAttribute* pVolume = oCreateMetaAttribute<float, C>(kuVolumeId, oSStringRef("m_fVolume"), oMETA_OFFSETOF(C, m_fVolume));
     oAddMetaConstraint<oCTClampMetaConstraint<float>>(pVolume, 0.0f, 1.0f);
+    oCreateMetaAttribute<oCTVector<oCFModDataDrivenEventParameter>, C>(kuParametersId, oSStringRef("m_vParameters"),
+                                                                       oMETA_OFFSETOF(C, m_vParameters));
 }
 
 oCFModDataDrivenEvent::oCFModDataDrivenEvent(const oCFModDataDrivenEvent& a_rOther) : oCFModEvent(a_rOther)

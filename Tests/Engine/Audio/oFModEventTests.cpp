@@ -246,6 +246,8 @@ TEST(FModEvent, DataDrivenLoadPrunesCompletesAndAppliesGlobalsLast)
     oValue.Set(&fVolume, oGetValueMetaType<float>(), false);
     pVolume->SetValueConstrained(&oEvent, oValue, -1, 0);
     EXPECT_EQ(oEvent.m_fVolume, 1.0f);
+    EXPECT_NE(oCFModDataDrivenEvent::GetStaticMetaClass()->FindMemberById(oCFModDataDrivenEvent::kuParametersId, true),
+              nullptr);
     oEvent.m_fVolume = 0.5f;
     // Own values first, then the module's global table: the global wins.
     oEvent.m_vParameters[1].m_fValue = 7.0f;
