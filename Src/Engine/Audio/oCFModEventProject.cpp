@@ -165,6 +165,7 @@ oCString oCFModEventProject::GetFilePath() const
 
 void oCFModEventProject::SetLocSymbol(const char* a_pSymbol)
 {
+    m_mFound.clear();
     const std::string sSymbol(a_pSymbol);
     std::string sBare;
     for (char c : sSymbol)
@@ -274,6 +275,7 @@ void oCFModEventProject::Unload()
     m_vpBanks.Clear();
     m_vpBuses.Clear();
     m_pStudio = nullptr;
+    m_mFound.clear();
 }
 
 bool oCFModEventProject::Reload()
@@ -338,67 +340,103 @@ oCAudioEventDescription* oCFModEventProject::GetEventDescription(oCAudioStudioSy
     return pDescription;
 }
 
+oCAudioEventDescription* oCFModEventProject::FindLocalisedAt(const char* a_pPath, const char* a_pFirst,
+                                                           const char* a_pCode) const
+{
+    // Composed in place, with "event:/" in front when the path has no ':':
+    // every occurrence of the symbol becomes prefix + code + suffix. A path
+    // too long for the buffer takes the slow road.
+    const size_t uPath = std::strlen(a_pPath);
+    const size_t uSymbol = m_sLocSymbol.Length(), uCode = std::strlen(a_pCode);
+    const size_t uPrefix = m_sSymbolPrefix.Length(), uSuffix = m_sSymbolSuffix.Length();
+    char acPath[512];
+    size_t uOut = 0;
+    if (std::memchr(a_pPath, ':', uPath) == nullptr)
+    {
+        std::memcpy(acPath, "event:/", 7);
+        uOut = 7;
+    }
+    auto SlowRoad = [&]() {
+        std::string sPath(a_pPath);
+        std::string sLocalised(oFModProjectView(m_sSymbolPrefix));
+        sLocalised.append(a_pCode).append(oFModProjectView(m_sSymbolSuffix));
+        oFModProjectReplaceAll(sPath, oFModProjectView(m_sLocSymbol), sLocalised);
+        return GetEventDescription(m_pStudio, sPath.c_str());
+    };
+    const char* pFrom = a_pPath;
+    for (const char* pAt = a_pFirst; pAt != nullptr; pAt = std::strstr(pFrom, m_sLocSymbol.GetText()))
+    {
+        const size_t uRun = static_cast<size_t>(pAt - pFrom);
+        if (uOut + uRun + uPrefix + uCode + uSuffix >= sizeof acPath)
+            return SlowRoad();
+        std::memcpy(acPath + uOut, pFrom, uRun);
+        uOut += uRun;
+        std::memcpy(acPath + uOut, m_sSymbolPrefix.GetText(), uPrefix);
+        uOut += uPrefix;
+        std::memcpy(acPath + uOut, a_pCode, uCode);
+        uOut += uCode;
+        std::memcpy(acPath + uOut, m_sSymbolSuffix.GetText(), uSuffix);
+        uOut += uSuffix;
+        pFrom = pAt + uSymbol;
+    }
+    const size_t uRest = uPath - static_cast<size_t>(pFrom - a_pPath);
+    if (uOut + uRest >= sizeof acPath)
+        return SlowRoad();
+    std::memcpy(acPath + uOut, pFrom, uRest);
+    uOut += uRest;
+    oCAudioEventDescription* pDescription = nullptr;
+    m_pStudio->GetEvent(std::string_view(acPath, uOut), &pDescription);
+    return pDescription;
+}
+
 oCAudioEventDescription* oCFModEventProject::FindLocalisedEvent(const char* a_pPath, const char* a_pCode) const
 {
     if (m_pStudio == nullptr || a_pPath == nullptr || a_pCode == nullptr)
         return nullptr;
-    // Composed in place: every occurrence of the symbol becomes prefix +
-    // code + suffix. A path too long for the buffer takes the slow road.
-    char acPath[512];
-    size_t uOut = 0;
-    const std::string_view sSymbol = oFModProjectView(m_sLocSymbol);
-    const size_t uCode = std::strlen(a_pCode);
-    bool bFits = !sSymbol.empty();
-    for (const char* p = a_pPath; bFits && *p != '\0';)
-    {
-        if (std::strncmp(p, sSymbol.data(), sSymbol.size()) == 0)
-        {
-            if (uOut + m_sSymbolPrefix.Length() + uCode + m_sSymbolSuffix.Length() >= sizeof acPath)
-                bFits = false;
-            else
-            {
-                std::memcpy(acPath + uOut, m_sSymbolPrefix.GetText(), m_sSymbolPrefix.Length());
-                uOut += m_sSymbolPrefix.Length();
-                std::memcpy(acPath + uOut, a_pCode, uCode);
-                uOut += uCode;
-                std::memcpy(acPath + uOut, m_sSymbolSuffix.GetText(), m_sSymbolSuffix.Length());
-                uOut += m_sSymbolSuffix.Length();
-                p += sSymbol.size();
-            }
-        }
-        else if (uOut + 1 >= sizeof acPath)
-            bFits = false;
-        else
-            acPath[uOut++] = *p++;
-    }
-    if (bFits)
-    {
-        acPath[uOut] = '\0';
-        return GetEventDescription(m_pStudio, acPath);
-    }
-    std::string sPath(a_pPath);
-    std::string sLocalised(oFModProjectView(m_sSymbolPrefix));
-    sLocalised.append(a_pCode).append(oFModProjectView(m_sSymbolSuffix));
-    oFModProjectReplaceAll(sPath, sSymbol, sLocalised);
-    return GetEventDescription(m_pStudio, sPath.c_str());
+    if (m_sLocSymbol.IsEmpty())
+        return GetEventDescription(m_pStudio, a_pPath);
+    return FindLocalisedAt(a_pPath, std::strstr(a_pPath, m_sLocSymbol.GetText()), a_pCode);
 }
 
 oCAudioEventDescription* oCFModEventProject::FindEvent(const char* a_pPath) const
 {
     if (m_pStudio == nullptr || a_pPath == nullptr)
         return nullptr;
-    if (!m_sLocSymbol.IsEmpty() && !m_sBareSymbol.IsEmpty() && std::strstr(a_pPath, m_sLocSymbol.GetText()) != nullptr)
+    const int32_t iLanguage = oFModProjectLanguage();
+    if (m_pFoundStudio != m_pStudio || m_uFoundGeneration != m_pStudio->GetBankGeneration() ||
+        m_iFoundLanguage != iLanguage)
     {
-        const char* pCode = oFModProjectLanguageCode();
-        if (std::strcmp(pCode, m_sBareSymbol.GetText()) != 0)
-        {
-            if (oCAudioEventDescription* pFound = FindLocalisedEvent(a_pPath, pCode))
-                return pFound;
-            if (oFModProjectLanguage() != 0 && std::strcmp("EN", m_sBareSymbol.GetText()) != 0)
-                if (oCAudioEventDescription* pFound = FindLocalisedEvent(a_pPath, "EN"))
-                    return pFound;
-        }
+        m_mFound.clear();
+        m_pFoundStudio = m_pStudio;
+        m_uFoundGeneration = m_pStudio->GetBankGeneration();
+        m_iFoundLanguage = iLanguage;
     }
+    const std::string_view sPath(a_pPath);
+    const auto it = m_mFound.find(sPath);
+    if (it != m_mFound.end())
+        return it->second;
+    oCAudioEventDescription* pFound = FindEventUncached(a_pPath);
+    if (m_mFound.size() >= 4096)
+        m_mFound.clear();
+    m_mFound.emplace(std::string(sPath), pFound);
+    return pFound;
+}
+
+oCAudioEventDescription* oCFModEventProject::FindEventUncached(const char* a_pPath) const
+{
+    if (!m_sLocSymbol.IsEmpty() && !m_sBareSymbol.IsEmpty())
+        if (const char* pAt = std::strstr(a_pPath, m_sLocSymbol.GetText()))
+        {
+            const char* pCode = oFModProjectLanguageCode();
+            if (std::strcmp(pCode, m_sBareSymbol.GetText()) != 0)
+            {
+                if (oCAudioEventDescription* pFound = FindLocalisedAt(a_pPath, pAt, pCode))
+                    return pFound;
+                if (oFModProjectLanguage() != 0 && std::strcmp("EN", m_sBareSymbol.GetText()) != 0)
+                    if (oCAudioEventDescription* pFound = FindLocalisedAt(a_pPath, pAt, "EN"))
+                        return pFound;
+            }
+        }
     return GetEventDescription(m_pStudio, a_pPath);
 }
 

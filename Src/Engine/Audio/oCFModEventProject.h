@@ -12,6 +12,9 @@
 #include "Platform/Audio/oCAudioStudioSystem.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 class oCFModEvent;
 class oCFModEventProject;
@@ -108,6 +111,9 @@ public:
     // --- lookups (null without a studio system)
     oCAudioEventDescription* GetEventDescription(oCAudioStudioSystem* a_pSystem, const char* a_pPath) const;
     oCAudioEventDescription* FindLocalisedEvent(const char* a_pPath, const char* a_pCode) const;
+    // Answers are remembered per path text while the studio system's banks
+    // and the language stay as they were (at most 4096 paths, then the
+    // memory starts again).
     oCAudioEventDescription* FindEvent(const char* a_pPath) const;
     oCAudioEventDescription* FindEventById(const oSAudioGuid& a_rId) const;
     oCAudioEventDescription* GetEventByIndex(int32_t a_iIndex) const;
@@ -148,6 +154,10 @@ public:
 
 private:
     static void Call(const oCTVector<oSDelegate>& a_rList, oCFModEventProject* a_pProject);
+    // The localised lookup with the first occurrence of the symbol known
+    // (null: the long-path road).
+    oCAudioEventDescription* FindLocalisedAt(const char* a_pPath, const char* a_pFirst, const char* a_pCode) const;
+    oCAudioEventDescription* FindEventUncached(const char* a_pPath) const;
     void EmptyPools();
     void SetLocSymbol(const char* a_pSymbol);
 
@@ -160,6 +170,16 @@ private:
     oCString m_sSymbolSuffix;
     oCAudioStudioSystem* m_pStudio = nullptr;
     oCTNodeList<oCFModEvent, 0> m_lEvents;
+    // FindEvent's memory and what it was filled under.
+    struct oSFindHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view a_s) const { return std::hash<std::string_view>()(a_s); }
+    };
+    mutable std::unordered_map<std::string, oCAudioEventDescription*, oSFindHash, std::equal_to<>> m_mFound;
+    mutable const oCAudioStudioSystem* m_pFoundStudio = nullptr;
+    mutable uint64_t m_uFoundGeneration = 0;
+    mutable int32_t m_iFoundLanguage = -1;
 };
 
 oCTLibrary<oCFModEventProject>& oGetFModEventProjectLibrary();

@@ -825,11 +825,13 @@ oEAudioResult oCAudioStudioSystem::LoadBankFile(const char* a_pPath, uint32_t, o
     }
     *a_ppBank = pBank.get();
     m_apBanks.push_back(std::move(pBank));
+    ++m_uBankGeneration;
     return oEAudioResult::Ok;
 }
 
 void oCAudioStudioSystem::UnloadBank(oCAudioBank* a_pBank)
 {
+    ++m_uBankGeneration;
     for (oCAudioEventDescription* pEvent : a_pBank->m_apEvents)
     {
         for (size_t i = m_apInstances.size(); i-- > 0;)
@@ -876,8 +878,15 @@ oEAudioResult oCAudioStudioSystem::GetEvent(const char* a_pPath, oCAudioEventDes
 {
     if (a_pPath == nullptr || a_ppEvent == nullptr)
         return oEAudioResult::InvalidParam;
+    return GetEvent(std::string_view(a_pPath), a_ppEvent);
+}
+
+oEAudioResult oCAudioStudioSystem::GetEvent(std::string_view a_Path, oCAudioEventDescription** a_ppEvent) const
+{
+    if (a_ppEvent == nullptr)
+        return oEAudioResult::InvalidParam;
     *a_ppEvent = nullptr;
-    const auto it = m_mEventsByPath.find(std::string_view(a_pPath));
+    const auto it = m_mEventsByPath.find(a_Path);
     if (it == m_mEventsByPath.end())
         return oEAudioResult::NotFound;
     *a_ppEvent = it->second;
@@ -886,19 +895,42 @@ oEAudioResult oCAudioStudioSystem::GetEvent(const char* a_pPath, oCAudioEventDes
 
 size_t oCAudioStudioSystem::oSPathHash::operator()(std::string_view a_Path) const
 {
-    // FNV-1a over the lower-case bytes.
-    uint64_t u = 14695981039346656037ull;
-    for (char c : a_Path)
+    // Eight bytes at a time with bit 5 set in every byte: upper- and
+    // lower-case letters hash alike (other bytes may collide, which the
+    // case-blind equality sorts out).
+    constexpr uint64_t uFold = 0x2020202020202020ull;
+    uint64_t u = 0x9E3779B97F4A7C15ull ^ a_Path.size();
+    size_t i = 0;
+    for (; i + 8 <= a_Path.size(); i += 8)
     {
-        const unsigned char uc = static_cast<unsigned char>(c);
-        u = (u ^ (uc >= 'A' && uc <= 'Z' ? uc + 32u : uc)) * 1099511628211ull;
+        uint64_t w;
+        std::memcpy(&w, a_Path.data() + i, 8);
+        u = (u ^ (w | uFold)) * 0xFF51AFD7ED558CCDull;
+        u ^= u >> 32;
     }
+    uint64_t wTail = 0;
+    std::memcpy(&wTail, a_Path.data() + i, a_Path.size() - i);
+    u = (u ^ (wTail | uFold)) * 0xC4CEB9FE1A85EC53ull;
+    u ^= u >> 29;
     return static_cast<size_t>(u);
 }
 
 bool oCAudioStudioSystem::oSPathEqual::operator()(std::string_view a_A, std::string_view a_B) const
 {
-    return a_A.size() == a_B.size() && strncasecmp(a_A.data(), a_B.data(), a_A.size()) == 0;
+    if (a_A.size() != a_B.size())
+        return false;
+    // Paths are usually asked as written: the exact compare first.
+    if (std::memcmp(a_A.data(), a_B.data(), a_A.size()) == 0)
+        return true;
+    for (size_t i = 0; i < a_A.size(); ++i)
+    {
+        unsigned char a = static_cast<unsigned char>(a_A[i]), b = static_cast<unsigned char>(a_B[i]);
+        a = a >= 'A' && a <= 'Z' ? static_cast<unsigned char>(a + 32) : a;
+        b = b >= 'A' && b <= 'Z' ? static_cast<unsigned char>(b + 32) : b;
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 oEAudioResult oCAudioStudioSystem::GetEventById(const oSAudioGuid& a_rGuid, oCAudioEventDescription** a_ppEvent) const

@@ -234,10 +234,14 @@ public:
     oEAudioResult LoadBankFile(const char* a_pPath, uint32_t a_uFlags, oCAudioBank** a_ppBank,
                                std::string* a_psError = nullptr);
     oEAudioResult UnloadAll();
+    // Counts every bank loaded or unloaded: a lookup remembered with one
+    // value is still right while the value has not changed.
+    uint64_t GetBankGeneration() const { return m_uBankGeneration; }
     oEAudioResult GetBankCount(int32_t* a_piCount) const;
     oEAudioResult GetBankList(oCAudioBank** a_ppBanks, int32_t a_iCapacity, int32_t* a_piCount) const;
     // Paths compare without case (ASCII); one hash lookup.
     oEAudioResult GetEvent(const char* a_pPath, oCAudioEventDescription** a_ppEvent) const;
+    oEAudioResult GetEvent(std::string_view a_Path, oCAudioEventDescription** a_ppEvent) const;
     oEAudioResult GetEventById(const oSAudioGuid& a_rGuid, oCAudioEventDescription** a_ppEvent) const;
     oEAudioResult GetBus(const char* a_pPath, oCAudioBus** a_ppBus) const;
     oEAudioResult GetVca(const char* a_pPath, oCAudioVca** a_ppVca) const;
@@ -274,6 +278,7 @@ private:
 
     oCAudioSystem* m_pCore = nullptr;
     bool m_bInitialised = false;
+    uint64_t m_uBankGeneration = 0;
     uint64_t m_uLastMixedFrames = 0;
     std::vector<std::unique_ptr<oCAudioBank>> m_apBanks;
     std::vector<std::unique_ptr<oCAudioBus>> m_apBuses;

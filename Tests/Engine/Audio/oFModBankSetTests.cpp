@@ -199,6 +199,31 @@ TEST(FModBankSet, FindEventLocalisesWithFallbacks)
     }
 }
 
+TEST(FModBankSet, LongLocalisedPathsTakeTheLongRoad)
+{
+    oSFModEventTestTree oTree("longpath", 1);
+    oTree.WriteTone("Audio/tone.wav", 440.0f, 0.1f);
+    const std::string sLong = "vo/" + std::string(600, 'x');
+    oSAudioBank oBank;
+    oBank.m_aEvents.push_back(oTestBankEvent((sLong + "_FR_").c_str(), 1, "tone.wav"));
+    oBank.m_aEvents.push_back(oTestBankEvent("vo/a_FR_b_FR_", 2, "tone.wav"));
+    oTree.WriteBank("Audio/Main.bank", oBank);
+    oTree.WriteBankSet("Audio/Test.bankset", {"B=Main.bank", "LOCSYMBOL=_LOC_"});
+    oTree.Mount();
+    oCTResourceRef<oCFModEventProject> rSet;
+    oCFModEventProject* pSet = oTree.Resolve(rSet, "Test.bankset");
+    ASSERT_NE(pSet, nullptr);
+    const oCAudioEventDescription* pLong = pSet->FindEvent((sLong + "_LOC_").c_str());
+    ASSERT_NE(pLong, nullptr);
+    EXPECT_EQ(pLong->GetDefinition().m_sPath, "event:/" + sLong + "_FR_");
+    // Every occurrence of the symbol is replaced.
+    const oCAudioEventDescription* pTwice = pSet->FindEvent("vo/a_LOC_b_LOC_");
+    ASSERT_NE(pTwice, nullptr);
+    EXPECT_EQ(pTwice->GetDefinition().m_sPath, "event:/vo/a_FR_b_FR_");
+    EXPECT_EQ(pSet->FindLocalisedEvent("event:/vo/a_LOC_b_LOC_", "FR"), pTwice);
+    EXPECT_EQ(pSet->FindEvent(std::string(700, 'y').c_str()), nullptr);
+}
+
 TEST(FModBankSet, UnloadingOneSetKeepsTheOthersBanks)
 {
     oSFModEventTestTree oTree("twosets");
@@ -217,8 +242,11 @@ TEST(FModBankSet, UnloadingOneSetKeepsTheOthersBanks)
     oEvent.SetId(oTestEventId(2));
     oEvent.Load();
     ASSERT_NE(oEvent.GetDescription(), nullptr);
+    // Lookups go to the whole studio system: B finds A's event until A goes.
+    EXPECT_NE(pB->FindEvent("a/one"), nullptr);
     pA->Unload();
     EXPECT_EQ(pA->FindEvent("a/one"), nullptr);
+    EXPECT_EQ(pB->FindEvent("a/one"), nullptr);
     int32_t iBanks = 0;
     oGetFModStudioSystem()->GetBankCount(&iBanks);
     EXPECT_EQ(iBanks, 1);

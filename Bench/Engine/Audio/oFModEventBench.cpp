@@ -1,0 +1,165 @@
+// Localised event lookups: 100,000 FindEvent calls of a bank set whose 64
+// voice lines carry the symbol "_LOC_" (French active, so each call replaces
+// the symbol and finds the French event), beside std::unordered_map finds of
+// the 64 prepared French paths.
+// pair: BM_BankSetFindEvent | BM_UnorderedMapFind | <= 2
+
+#include "Common/Files/oResourceRoot.h"
+#include "Common/Files/oSArchiveEntry.h"
+#include "Common/Files/oSIniFile.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Audio/oCFModEventProject.h"
+#include "Engine/Audio/oCFModModule.h"
+#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Platform/Audio/oAudioBankFile.h"
+#include "Platform/Audio/oAudioOutput.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <fcntl.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+constexpr int kiBenchLines = 64;
+constexpr int kiBenchLookups = 100000;
+
+struct oSBenchDevice
+{
+    static bool Init() { return true; }
+    static void Quit() {}
+    static int Count() { return 1; }
+    static const char* Name(int) { return "Bench"; }
+    static uint32_t Open(const char*, int, int, int) { return 7u; }
+    static void Close(uint32_t) {}
+    static bool Queue(uint32_t, const void*, uint32_t) { return true; }
+    static uint32_t Queued(uint32_t) { return 0; }
+    static bool Lost(uint32_t) { return false; }
+};
+
+std::string oBenchLine(int a_i, const char* a_pCode)
+{
+    char ac[64];
+    std::snprintf(ac, sizeof ac, "vo/chapter%d/Line%02d_%s_", a_i % 4, a_i, a_pCode);
+    return ac;
+}
+
+// The module, the bank and the bank set, made once.
+struct oSBenchBankSet
+{
+    oCFModEventProject* m_pSet = nullptr;
+    oSArchiveEntry m_oEntry;
+    std::vector<std::string> m_vsQueries;   // "vo/.../LineNN_LOC_"
+    std::vector<std::string> m_vsPrepared;  // "event:/vo/.../LineNN_FR_"
+
+    oSBenchBankSet()
+    {
+        oSortInitHooks();
+        oRunInitHooks(true);
+        static oSAudioOutputBackend s_oBackend{&oSBenchDevice::Init,  &oSBenchDevice::Quit,  &oSBenchDevice::Count,
+                                               &oSBenchDevice::Name,  &oSBenchDevice::Open,  &oSBenchDevice::Close,
+                                               &oSBenchDevice::Queue, &oSBenchDevice::Queued, &oSBenchDevice::Lost,
+                                               kuAudioVersion};
+        oSetAudioOutputBackend(&s_oBackend);
+        static oSCommandLine s_oLine;
+        static const char* s_apArgs[1] = {"Korvel"};
+        s_oLine.Set(1, s_apArgs);
+        oSetCommandLine(&s_oLine);
+        static oSScheduler s_oScheduler;
+        *oGetFrameScheduler() = &s_oScheduler;
+        const std::string sRoot = "/tmp/korvel-bench-events-" + std::to_string(::getpid()) + "/";
+        std::filesystem::create_directories(sRoot + "Audio");
+        oGetResourceRootPath() = oSStringRef(sRoot.c_str());
+        std::ofstream(sRoot + "EngineSettings.ini") << "";
+        oSIniFile oSettings;
+        oSettings.Path = (sRoot + "EngineSettings.ini").c_str();
+        // The module names its device on the standard output, where the
+        // benchmark's own report goes: keep that line out of it.
+        std::fflush(stdout);
+        const int iStdout = ::dup(1);
+        const int iNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(iNull, 1);
+        oCFModModule* pModule = new oCFModModule();
+        pModule->SetEngineSettingsFile(oSettings);
+        pModule->EnableStudio();
+        pModule->Start();
+        std::fflush(stdout);
+        ::dup2(iStdout, 1);
+        ::close(iStdout);
+        ::close(iNull);
+        pModule->AddLanguage(1);
+        pModule->SetLanguage(1);
+        oSAudioBank oBank;
+        for (int i = 0; i < kiBenchLines; ++i)
+            for (const char* pCode : {"EN", "FR", "DE"})
+            {
+                oSAudioBankEvent e;
+                e.m_sPath = "event:/" + oBenchLine(i, pCode);
+                e.m_oGuid.m_uData1 = static_cast<uint32_t>(oBank.m_aEvents.size() + 1);
+                oBank.m_aEvents.push_back(e);
+            }
+        std::ofstream(sRoot + "Audio/Voices.bank") << oWriteAudioBank(oBank);
+        std::ofstream(sRoot + "Audio/Voices.bankset") << "[BANKSET]\nB=Voices.bank\nLOCSYMBOL=_LOC_\n";
+        m_oEntry.m_sSourcePath = (sRoot + "Audio/Voices.bankset").c_str();
+        m_pSet = static_cast<oCFModEventProject*>(oGetFModEventProjectLibrary().AllocResource());
+        m_pSet->m_pEntry = &m_oEntry;
+        if (!m_pSet->ReadFile(m_pSet->GetFilePath()))
+            std::abort();
+        for (int i = 0; i < kiBenchLines; ++i)
+        {
+            m_vsQueries.push_back(oBenchLine(i, "LOC"));
+            m_vsPrepared.push_back("event:/" + oBenchLine(i, "FR"));
+            if (m_pSet->FindEvent(m_vsQueries.back().c_str()) == nullptr)
+                std::abort();
+        }
+    }
+};
+
+oSBenchBankSet& oBenchSet()
+{
+    static oSBenchBankSet s_oSet;
+    return s_oSet;
+}
+
+void BM_BankSetFindEvent(benchmark::State& a_rState)
+{
+    oSBenchBankSet& r = oBenchSet();
+    std::vector<const char*> vpQueries;
+    for (const std::string& s : r.m_vsQueries)
+        vpQueries.push_back(s.c_str());
+    for (auto _ : a_rState)
+    {
+        uintptr_t uSum = 0;
+        for (int i = 0; i < kiBenchLookups; ++i)
+            uSum += reinterpret_cast<uintptr_t>(r.m_pSet->FindEvent(vpQueries[static_cast<size_t>(i % kiBenchLines)]));
+        benchmark::DoNotOptimize(uSum);
+    }
+}
+BENCHMARK(BM_BankSetFindEvent)->Unit(benchmark::kMillisecond);
+
+void BM_UnorderedMapFind(benchmark::State& a_rState)
+{
+    oSBenchBankSet& r = oBenchSet();
+    std::unordered_map<std::string, const void*> mEvents;
+    for (int i = 0; i < kiBenchLines; ++i)
+        mEvents[r.m_vsPrepared[static_cast<size_t>(i)]] = r.m_pSet->FindEvent(r.m_vsQueries[static_cast<size_t>(i)].c_str());
+    for (auto _ : a_rState)
+    {
+        uintptr_t uSum = 0;
+        for (int i = 0; i < kiBenchLookups; ++i)
+        {
+            auto it = mEvents.find(r.m_vsPrepared[static_cast<size_t>(i % kiBenchLines)]);
+            uSum += reinterpret_cast<uintptr_t>(it->second);
+        }
+        benchmark::DoNotOptimize(uSum);
+    }
+}
+BENCHMARK(BM_UnorderedMapFind)->Unit(benchmark::kMillisecond);
+} // namespace
