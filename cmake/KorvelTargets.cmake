@@ -120,9 +120,14 @@ endfunction()
 # Links TARGET with the extra items EXTRA (first) and the whole library NAME.
 # When one of the extra libraries already depends on NAME, NAME is not named
 # again: it then comes once, after the libraries that build on it, instead of
-# a second whole archive that would define everything twice.
+# a second whole archive that would define everything twice. A NAME that is
+# no library (tests of the program as a whole) links the extra items alone.
 function(korvel_link_tested TARGET NAME)
   set(ITEMS ${ARGN})
+  if(NOT TARGET ${NAME})
+    target_link_libraries(${TARGET} PRIVATE ${ITEMS})
+    return()
+  endif()
   foreach(ITEM IN LISTS ARGN)
     if(ITEM MATCHES "^\\$<LINK_LIBRARY:WHOLE_ARCHIVE,([A-Za-z0-9_]+)>$")
       korvel_library_reaches(${CMAKE_MATCH_1} ${NAME} REACHES)

@@ -6,6 +6,14 @@
 // Function from an instance to the meta class of its run-time class.
 using oFnMetaDynamicType = oIMetaClass* (*)(const void* a_pObject);
 
+// How the meta class finds the dynamic meta class of an instance.
+enum class oEMetaRoute : std::uint8_t
+{
+    None,    // no callback: the meta class itself
+    Static,  // C's own meta class, whatever the instance
+    Virtual, // the instance's GetMetaClass
+};
+
 // A meta class with its place in the class tree: base class, derived
 // classes (newest first) and the dynamic-type callback. Used alone for
 // abstract family bases that have no members; oCMetaClass builds on it.
@@ -40,8 +48,16 @@ public:
     // a_pBase is a created class of the kind family (not null, not the
     // not-created marker); otherwise changes nothing. True when linked.
     bool LinkUnderIfCreated(oIMetaClass* a_pBase);
-    void SetDynamicTypeCallback(oFnMetaDynamicType a_pfnCallback) { m_pfnDynamicType = a_pfnCallback; }
+    // The callback and the route it takes (kept so that the class tables
+    // can be checked: the two callbacks are per-class template instances).
+    // A null callback is the route None whatever a_eRoute says.
+    void SetDynamicTypeCallback(oFnMetaDynamicType a_pfnCallback, oEMetaRoute a_eRoute)
+    {
+        m_pfnDynamicType = a_pfnCallback;
+        m_eRoute = a_pfnCallback ? a_eRoute : oEMetaRoute::None;
+    }
     oFnMetaDynamicType GetDynamicTypeCallback() const { return m_pfnDynamicType; }
+    oEMetaRoute GetDynamicTypeRoute() const { return m_eRoute; }
 
 protected:
     void UnlinkClassTree();
@@ -49,6 +65,7 @@ protected:
     oCKindMetaClass* m_pBase = nullptr;
     oCMetaClassList m_oDerived;
     oFnMetaDynamicType m_pfnDynamicType = nullptr;
+    oEMetaRoute m_eRoute = oEMetaRoute::None;
 
 private:
     oSMetaSizeAlign m_oKindSizeAlign = {0, 0};

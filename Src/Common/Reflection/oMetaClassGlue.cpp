@@ -46,6 +46,6 @@ void oInitStaticMetaClass(const oSMetaClassDesc& a_rDesc, oIMetaClass* a_pClass)
 
     if (a_rDesc.m_pfnGetBase)
         pKind->LinkUnderIfCreated(a_rDesc.m_pfnGetBase());
-    pKind->SetDynamicTypeCallback(a_rDesc.m_pfnDynamicType);
+    pKind->SetDynamicTypeCallback(a_rDesc.m_pfnDynamicType, a_rDesc.m_eRoute);
     oCompleteLateMetaClass(pKind, pfnRegisterMembers);
 }

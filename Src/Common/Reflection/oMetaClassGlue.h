@@ -40,14 +40,6 @@ enum class oEMetaClassForm
     Kind,     // an oCKindMetaClass: abstract family base without members
 };
 
-// How the meta class finds the dynamic meta class of an instance.
-enum class oEMetaRoute
-{
-    None,    // no callback: the meta class itself
-    Static,  // C's own meta class, whatever the instance
-    Virtual, // the instance's GetMetaClass
-};
-
 // Everything the shared protocol needs to know of one class; one constant
 // record per class.
 struct oSMetaClassDesc
@@ -64,6 +56,7 @@ struct oSMetaClassDesc
     oFnCreateMetaClass m_pfnCreateBase;   // null for a root class
     oIMetaClass* (*m_pfnGetBase)();       // null for a root class
     oEMetaClassForm m_eForm;
+    oEMetaRoute m_eRoute;
 };
 
 // The creation protocol: find the class by its one-component key (and store
@@ -230,7 +223,8 @@ public:                                                                         
             C::GetRegisterMembersFunction(),                                                                           \
             oTMetaBaseGlue<BASE>::Create,                                                                              \
             oTMetaBaseGlue<BASE>::Get,                                                                                 \
-            (FORM)};                                                                                                   \
+            (FORM),                                                                                                    \
+            (ROUTE)};                                                                                                  \
         return s_oDesc;                                                                                                \
     }                                                                                                                  \
     }                                                                                                                  \

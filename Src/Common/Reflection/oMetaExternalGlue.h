@@ -84,7 +84,8 @@ constexpr oFnMetaDynamicType oMetaExternalDynamicTypeOf()
             (REGISTER),                                                                                                \
             oTMetaBaseGlue<BASE>::Create,                                                                              \
             oTMetaBaseGlue<BASE>::Get,                                                                                 \
-            (FORM)};                                                                                                   \
+            (FORM),                                                                                                    \
+            (ROUTE)};                                                                                                  \
         oCreateExternalMetaClass(s_oDesc, oSStringRef(LABEL), s_uStaticMetaClass);                                     \
     }                                                                                                                  \
     namespace                                                                                                          \

@@ -8,7 +8,7 @@
 #include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCSound, oCSound::kuClassId, oIResource, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oCMusic, oCMusic::kuClassId, oIResource, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCMusic, oCMusic::kuClassId, oIResource, oEMetaRoute::Static)
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCFogSettings, oCFogSettings::ClassId, oCNullClass, oEMetaRoute::None)
+oMETA_CLASS_DEFINE_CONCRETE(oCFogSettings, oCFogSettings::ClassId, oCNullClass, oEMetaRoute::Static)
 
 void oCFogSettings::RegisterMembers(oCMetaClass*)
 {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCResourceRef, oCResourceRef::ClassId, oCNullClass, oEMetaRoute::None)
+oMETA_CLASS_DEFINE_CONCRETE(oCResourceRef, oCResourceRef::ClassId, oCNullClass, oEMetaRoute::Static)
 
 void oCResourceRef::RegisterMembers(oCMetaClass* a_pClass)
 {

@@ -37,7 +37,7 @@ class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode, 0>
     oMETA_CLASS_DECLARE(oI3dGraphNode);
 
 public:
-    static void RegisterMembers(oCMetaClass*) {}
+    static void RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("3d Graph Node")); }
 
     enum : uint8_t
     {

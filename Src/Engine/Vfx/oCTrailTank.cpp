@@ -2,7 +2,14 @@
 
 #include "Engine/Render/Module/oIRenderModule.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCTrailTank, oCTrailTank::ClassId, oIResource, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCTrailTank, oCTrailTank::ClassId, oIResource, oEMetaRoute::Static)
+
+// The label the trail tank's registration has always carried (the render
+// target's text).
+void oCTrailTank::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("RenderTarget"));
+}
 
 namespace
 {

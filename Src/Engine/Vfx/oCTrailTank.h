@@ -10,6 +10,7 @@
 class oCTrailTank : public oITank
 {
     oMETA_CLASS_DECLARE(oCTrailTank);
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
 public:
     static constexpr uint32_t ClassId = 0x1653;

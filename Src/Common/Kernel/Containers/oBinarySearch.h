@@ -46,6 +46,59 @@ inline std::int32_t oBinarySearchInt(std::uint32_t a_uKey, const std::uint32_t* 
     return oBinarySearchIntBy(a_uKey, a_pValues, a_iLast, [](std::uint32_t a_u) { return a_u; });
 }
 
+// Find in a sorted table of a_uCount {u32 key; value} records: false for an
+// empty table or a missing key; else true, with the index of an entry holding
+// the key written to *a_puIndex when given.
+template<class T>
+bool oFindInSortedTable(std::uint32_t a_uKey, const T* a_pEntries, std::uint32_t a_uCount,
+                        std::uint32_t* a_puIndex = nullptr)
+{
+    if (a_uCount == 0 || a_uCount > 0x7FFFFFFFu)
+        return false;
+    const std::int32_t iFound = oBinarySearchInt(a_uKey, a_pEntries, static_cast<std::int32_t>(a_uCount - 1));
+    if (iFound < 0)
+        return false;
+    if (a_puIndex)
+        *a_puIndex = static_cast<std::uint32_t>(iFound);
+    return true;
+}
+
+// True when no key of the n elements is smaller (unsigned) than the key
+// before it: equal neighbours are allowed; 0 or 1 element is sorted.
+template<class T, class TGetKey>
+bool oIsSortedByKey(const T* a_pEntries, std::uint32_t a_uCount, TGetKey a_fnKey)
+{
+    for (std::uint32_t i = 1; i < a_uCount; ++i)
+        if (a_fnKey(a_pEntries[i]) < a_fnKey(a_pEntries[i - 1]))
+            return false;
+    return true;
+}
+
+template<class T>
+bool oIsSortedByKey(const T* a_pEntries, std::uint32_t a_uCount)
+{
+    return oIsSortedByKey(a_pEntries, a_uCount, [](const T& a_rEntry) { return a_rEntry.m_uKey; });
+}
+
+// Insertion point before every element whose key is not less than a_Key
+// (lower bound), over n sorted elements: the first element with the key
+// when there is one, else where the key would go.
+template<class T, class TKey, class TGetKey>
+std::uint32_t oLowerBoundBy(TKey a_Key, const T* a_pEntries, std::uint32_t a_uCount, TGetKey a_fnKey)
+{
+    std::uint32_t uLo = 0;
+    std::uint32_t uHi = a_uCount;
+    while (uLo < uHi)
+    {
+        const std::uint32_t uMid = uLo + (uHi - uLo) / 2;
+        if (a_fnKey(a_pEntries[uMid]) < a_Key)
+            uLo = uMid + 1;
+        else
+            uHi = uMid;
+    }
+    return uLo;
+}
+
 // Insertion point after every element whose key is not greater than a_uKey
 // (upper bound), over n sorted elements: equal keys keep insertion order.
 template<class T, class TKey, class TGetKey>

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Serialize/oISerializerPostLoad.h"
 #include "Common/Kernel/Serialize/oSClassInfo.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Containers/oBinarySearch.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
@@ -177,15 +178,7 @@ public:
     {
         if (m_vClassTable.Count() != 0)
         {
-            uint32_t uLow = 0, uHigh = m_vClassIndex.Count();
-            while (uLow < uHigh)
-            {
-                const uint32_t uMid = (uLow + uHigh) / 2;
-                if (m_vClassIndex[uMid].m_uId < a_uClassId)
-                    uLow = uMid + 1;
-                else
-                    uHigh = uMid;
-            }
+            const uint32_t uLow = oLowerBoundBy(a_uClassId, m_vClassIndex.Data(), m_vClassIndex.Count(), ClassIndexKey);
             if (uLow < m_vClassIndex.Count() && m_vClassIndex[uLow].m_uId == a_uClassId &&
                 m_vClassIndex[uLow].m_uEntry < m_vClassTable.Count())
             {
@@ -262,16 +255,8 @@ public:
         for (uint32_t i = 0; i < m_vClassTable.Count(); ++i)
         {
             const uint32_t uId = m_vClassTable[i].m_uId;
-            uint32_t uLow = 0, uHigh = m_vClassIndex.Count();
-            while (uLow < uHigh)
-            {
-                const uint32_t uMid = (uLow + uHigh) / 2;
-                if (m_vClassIndex[uMid].m_uId < uId)
-                    uLow = uMid + 1;
-                else
-                    uHigh = uMid;
-            }
-            m_vClassIndex.Insert(uLow, {uId, i});
+            m_vClassIndex.Insert(oLowerBoundBy(uId, m_vClassIndex.Data(), m_vClassIndex.Count(), ClassIndexKey),
+                                 {uId, i});
         }
     }
 
@@ -288,6 +273,7 @@ protected:
         uint32_t m_uId;
         uint32_t m_uEntry; // index into the class table
     };
+    static uint32_t ClassIndexKey(const oSClassIndexEntry& a_rEntry) { return a_rEntry.m_uId; }
 
     // The class check of an object against class-table entry a_uEntry: a
     // chain that passed once without a renaming hook passes again for every

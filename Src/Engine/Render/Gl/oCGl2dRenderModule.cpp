@@ -4,7 +4,7 @@
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCGl2dRenderModule, 0x019FD3EB, oI2dRenderModule, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oCGl2dRenderModule, 0x019FD3EB, oI2dRenderModule, oEMetaRoute::Static)
 
 oIMetaClass* oCGl2dRenderModule::GetMetaClass() const { return GetStaticMetaClass(); }
 uint32_t oCGl2dRenderModule::GetClassHash() const { return StaticClassId; }

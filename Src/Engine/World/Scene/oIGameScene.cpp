@@ -4,6 +4,11 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oIGameScene, oIGameScene::ClassId, oCNullClass, oEMetaRoute::Virtual)
 
+void oIGameScene::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Game scene"));
+}
+
 oIGameScene::~oIGameScene()
 {
     while (m_lContexts.GetCount() != 0)

@@ -15,6 +15,7 @@
 class oIGameScene
 {
     oMETA_CLASS_DECLARE(oIGameScene);
+    static void RegisterMembers(oCMetaClass* a_pClass);
 
 public:
     static constexpr std::uint32_t ClassId = 0x146FD51;

@@ -33,7 +33,7 @@ class oCAnimGraphic3dObject : public oCGraphic3dObject
 public:
     static constexpr int32_t AnimStepPriority = -10000;
     static constexpr uint32_t AnimStepId = 5632;
-    static void RegisterMembers(oCMetaClass*) {}
+    static void RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Anim 3d object")); }
 
     ~oCAnimGraphic3dObject() override;
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }

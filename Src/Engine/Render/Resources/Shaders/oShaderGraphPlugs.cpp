@@ -10,6 +10,6 @@ oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugFloat3, "Float3 plug")
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugColor, "Color plug")
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugMatrix4, "Matrix4 plug")
 oSHADER_GRAPH_PLUG_DEFINE(oCShaderGraphPlugTexture, "Texture plug")
-oSHADER_GRAPH_PLUG_DEFINE(oCShaderGraphPlugCubeMapTexture, "Cube map texture plug")
+oSHADER_GRAPH_PLUG_DEFINE(oCShaderGraphPlugCubeMapTexture, "CubeMapTexture plug")
 
 #undef oSHADER_GRAPH_PLUG_DEFINE

@@ -27,7 +27,6 @@ oSHADER_GRAPH_PLUG(oC2dGraphPlugFloat3, 0x16A5);
 oSHADER_GRAPH_PLUG(oC2dGraphPlugColor, 0x16A0);
 oSHADER_GRAPH_PLUG(oC2dGraphPlugMatrix4, 0xC8ED7B8);
 oSHADER_GRAPH_PLUG(oCShaderGraphPlugTexture, 0x16A2);
-// No fixed identifier is published for the cube-map plug; this one is ours.
-oSHADER_GRAPH_PLUG(oCShaderGraphPlugCubeMapTexture, 0xCB8FDF1);
+oSHADER_GRAPH_PLUG(oCShaderGraphPlugCubeMapTexture, 0xCB8FCD3);
 
 #undef oSHADER_GRAPH_PLUG

@@ -5,7 +5,7 @@
 #include "Engine/World/GameObjects/Calls/oIGameTest.h"
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCConditionalGameCall, oCConditionalGameCall::ClassId, oIGameCall, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCConditionalGameCall, oCConditionalGameCall::ClassId, oIGameCall, oEMetaRoute::Static)
 
 void oCConditionalGameCall::RegisterMembers(oCMetaClass* a_pClass)
 {

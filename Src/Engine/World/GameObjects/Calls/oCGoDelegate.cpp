@@ -9,7 +9,7 @@
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 // Stored inside its holders only (Serialize): never built by a loader.
-oMETA_CLASS_DEFINE_CONCRETE(oCGoDelegate, oCGoDelegate::ClassId, oCNullClass, oEMetaRoute::None)
+oMETA_CLASS_DEFINE_CONCRETE(oCGoDelegate, oCGoDelegate::ClassId, oCNullClass, oEMetaRoute::Static)
 
 void oCGoDelegate::RegisterMembers(oCMetaClass* a_pClass)
 {

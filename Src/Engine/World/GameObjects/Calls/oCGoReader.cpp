@@ -11,7 +11,7 @@
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
 // Stored inside its holders only (Serialize): never built by a loader.
-oMETA_CLASS_DEFINE_CONCRETE(oCGoReader, oCGoReader::ClassId, oCNullClass, oEMetaRoute::None)
+oMETA_CLASS_DEFINE_CONCRETE(oCGoReader, oCGoReader::ClassId, oCNullClass, oEMetaRoute::Static)
 
 void oCGoReader::RegisterMembers(oCMetaClass* a_pClass)
 {

@@ -4,7 +4,7 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCLogGameCall, oCLogGameCall::ClassId, oIGameCall, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLogGameCall, oCLogGameCall::ClassId, oIGameCall, oEMetaRoute::Static)
 
 void oCLogGameCall::RegisterMembers(oCMetaClass* a_pClass)
 {

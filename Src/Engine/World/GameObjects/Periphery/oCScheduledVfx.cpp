@@ -6,7 +6,7 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfx, oCScheduledVfx::ClassId, oCNullClass, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCScheduledVfx, oCScheduledVfx::ClassId, oCNullClass, oEMetaRoute::Static)
 
 oCScheduledVfx::~oCScheduledVfx()
 {

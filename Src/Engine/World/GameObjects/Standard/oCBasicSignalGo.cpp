@@ -4,7 +4,7 @@
 #include "Engine/World/GameObjects/Standard/oStandardGoLists.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCBasicSignalGo, oCBasicSignalGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCBasicSignalGo, oCBasicSignalGo::ClassId, oIImmaterialGo, oEMetaRoute::Static)
 
 void oCBasicSignalGo::RegisterMembers(oCMetaClass* a_pClass)
 {

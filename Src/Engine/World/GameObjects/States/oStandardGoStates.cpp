@@ -5,10 +5,10 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCTimerGoState, oCTimerGoState::ClassId, oIGoState, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCTimerGoState, oCTimerGoState::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateDetectorGo, oCGoStateDetectorGo::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBasicSignalGo, oCGoStateBasicSignalGo::ClassId, oIGoState, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBaseLight, oCGoStateBaseLight::ClassId, oIGoState, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBaseLight, oCGoStateBaseLight::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateStaticMesh, oCGoStateStaticMesh::ClassId, oIGoState, oEMetaRoute::Virtual)
 
 void oCTimerGoState::RegisterMembers(oCMetaClass* a_pClass)

@@ -1,0 +1,249 @@
+// Every class the program registers is checked against its row of the class
+// tables: a built class whose identity differs from its row fails, naming the
+// class and the column; a row whose class is not built yet is pending.
+
+#include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oIMetaField.h"
+#include "Common/Reflection/oIMetaProperty.h"
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Common/Reflection/oReflectedClassTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+const char* ClassTableRouteName(oEMetaRoute a_eRoute)
+{
+    switch (a_eRoute)
+    {
+    case oEMetaRoute::None:
+        return "none";
+    case oEMetaRoute::Static:
+        return "static";
+    case oEMetaRoute::Virtual:
+        return "virtual";
+    }
+    return "?";
+}
+
+oEMetaRoute ClassTableRouteOf(oIMetaClass* a_pClass)
+{
+    const oCKindMetaClass* pKind = dynamic_cast<const oCKindMetaClass*>(a_pClass);
+    return pKind ? pKind->GetDynamicTypeRoute() : oEMetaRoute::None;
+}
+
+// The registered class that carries the row's name, whatever its identifier.
+oIMetaClass* ClassTableFindByName(const char* a_szName)
+{
+    const oCTVector<oIMetaClass*>* pClasses = oGetMetaClassRegistry();
+    for (std::uint32_t i = 0; pClasses && i < pClasses->Count(); ++i)
+        if (std::strcmp((*pClasses)[i]->GetNameText(), a_szName) == 0)
+            return (*pClasses)[i];
+    return nullptr;
+}
+
+std::string ClassTableText(const char* a_sz)
+{
+    return a_sz ? std::string("\"") + a_sz + "\"" : std::string("(none)");
+}
+} // namespace
+
+namespace
+{
+// Disagreements that stand for now, each with why. A built class that
+// disagrees in a column not listed here fails; an entry whose class now
+// agrees fails too, so the list only shrinks.
+struct oSKnownDisagreement
+{
+    const char* m_szClass;
+    const char* m_szColumn;
+    const char* m_szWhy;
+};
+
+constexpr const char* s_szOwnPart = "the class's own description gives this value";
+constexpr const char* s_szStandIn = "a stand-in: only the meta class exists until the class is built";
+constexpr const char* s_szBaseNotBuilt = "its reflected base is not built (or not reflected) yet";
+constexpr const char* s_szNotSettled = "not settled yet: changing it changes what the class's users rely on";
+
+const oSKnownDisagreement s_aKnownDisagreements[] = {
+    {"oC2dGraphPlugColor", "abstract", s_szStandIn},
+    {"oC2dGraphPlugColor", "base", s_szStandIn},
+    {"oC2dGraphPlugColor", "route", s_szStandIn},
+    {"oC2dGraphPlugFloat2", "abstract", s_szStandIn},
+    {"oC2dGraphPlugFloat2", "base", s_szStandIn},
+    {"oC2dGraphPlugFloat2", "route", s_szStandIn},
+    {"oC2dGraphPlugFloat3", "abstract", s_szStandIn},
+    {"oC2dGraphPlugFloat3", "base", s_szStandIn},
+    {"oC2dGraphPlugFloat3", "route", s_szStandIn},
+    {"oC2dGraphPlugInt", "abstract", s_szStandIn},
+    {"oC2dGraphPlugInt", "base", s_szStandIn},
+    {"oC2dGraphPlugInt", "route", s_szStandIn},
+    {"oC2dGraphPlugMatrix4", "abstract", s_szStandIn},
+    {"oC2dGraphPlugMatrix4", "base", s_szStandIn},
+    {"oC2dGraphPlugMatrix4", "route", s_szStandIn},
+    {"oCShaderGraphPlugTexture", "abstract", s_szStandIn},
+    {"oCShaderGraphPlugTexture", "base", s_szStandIn},
+    {"oCShaderGraphPlugTexture", "route", s_szStandIn},
+    {"oCShaderGraphPlugCubeMapTexture", "abstract", s_szStandIn},
+    {"oCShaderGraphPlugCubeMapTexture", "base", s_szStandIn},
+    {"oCShaderGraphPlugCubeMapTexture", "route", s_szStandIn},
+    {"oCBaseLightGo", "label", s_szOwnPart},
+    {"oCBasicSignalGo", "label", s_szOwnPart},
+    {"oCMonoStateStoreGo", "label", s_szOwnPart},
+    {"oCMultiGameObject", "label", s_szOwnPart},
+    {"oCMultiStateApplyGo", "label", s_szOwnPart},
+    {"oCMultiStateStoreGo", "label", s_szOwnPart},
+    {"oCUiInputPadTestWindow", "label", s_szOwnPart},
+    {"oIGameVar", "abstract", s_szOwnPart},
+    {"oIPerformanceProfileValue", "abstract", s_szOwnPart},
+    {"oCUiInputPadTestWindow", "base", s_szBaseNotBuilt},
+    {"oCGameUiDesktop", "base", s_szBaseNotBuilt},
+    {"oCQuadOccluderGo", "base", s_szBaseNotBuilt},
+    {"oCTextStyle", "base", s_szBaseNotBuilt},
+    {"oCLine3d", "base", s_szNotSettled},
+    {"oCFloatShaderParam", "route", s_szNotSettled},
+    {"oCFModModule", "abstract", s_szNotSettled},
+    {"oCGameObject", "abstract", s_szNotSettled},
+    {"oIApplicationSettingsSection", "abstract", s_szNotSettled},
+    {"oIMapStorage", "abstract", s_szNotSettled},
+    {"oITransformedGoCpt", "abstract", s_szNotSettled},
+};
+
+struct oSClassTableFinding
+{
+    std::string m_sClass;
+    std::string m_sColumn;
+    std::string m_sDetail;
+};
+
+// Compares one registered class with its row; appends what differs.
+void ClassTableCompare(const oSReflectedClassRow& a_rRow, oIMetaClass* a_pClass,
+                       std::vector<oSClassTableFinding>& a_rvOut)
+{
+    oIMetaClass* pBase = a_pClass->GetBase();
+    const char* szBase = pBase ? pBase->GetNameText() : nullptr;
+    // A root class is linked under nothing (the null class is no base).
+    const bool bBaseMatches = a_rRow.m_szBase ? (szBase && std::strcmp(szBase, a_rRow.m_szBase) == 0) : !pBase;
+    if (!bBaseMatches)
+        a_rvOut.push_back({a_rRow.m_szClass, "base",
+                           "row " + ClassTableText(a_rRow.m_szBase) + ", class " + ClassTableText(szBase)});
+    const bool bAbstract = a_pClass->HasFlag(oEMetaItemFlag::Abstract);
+    if (bAbstract != a_rRow.m_bAbstract)
+        a_rvOut.push_back({a_rRow.m_szClass, "abstract",
+                           std::string("row ") + (a_rRow.m_bAbstract ? "yes" : "no") + ", class " +
+                               (bAbstract ? "yes" : "no")});
+    const oEMetaRoute eRoute = ClassTableRouteOf(a_pClass);
+    if (eRoute != a_rRow.m_eRoute)
+        a_rvOut.push_back({a_rRow.m_szClass, "route",
+                           std::string("row ") + ClassTableRouteName(a_rRow.m_eRoute) + ", class " +
+                               ClassTableRouteName(eRoute)});
+    const char* szLabel = a_pClass->GetLabelText();
+    if (std::strcmp(szLabel, a_rRow.m_szLabel ? a_rRow.m_szLabel : "") != 0)
+        a_rvOut.push_back({a_rRow.m_szClass, "label",
+                           "row " + ClassTableText(a_rRow.m_szLabel) + ", class " + ClassTableText(szLabel)});
+}
+} // namespace
+
+TEST(oReflectedClassTable, EveryBuiltClassCarriesTheIdentityOfItsRow)
+{
+    std::uint32_t uBuilt = 0;
+    std::uint32_t uPending = 0;
+    std::vector<oSClassTableFinding> vFindings;
+    std::set<std::string> oBuiltClasses;
+    for (const oSReflectedClassRow& rRow : oGetReflectedClassRows())
+    {
+        oIMetaClass* pClass = oFindMetaClassById(rRow.m_uClassId);
+        if (!pClass)
+        {
+            if (oIMetaClass* pNamed = ClassTableFindByName(rRow.m_szClass))
+            {
+                char acIds[64];
+                std::snprintf(acIds, sizeof(acIds), "row 0x%X, class 0x%X", rRow.m_uClassId, pNamed->GetId());
+                vFindings.push_back({rRow.m_szClass, "identifier", acIds});
+                oBuiltClasses.insert(rRow.m_szClass);
+            }
+            else
+            {
+                ++uPending;
+            }
+            continue;
+        }
+        ++uBuilt;
+        oBuiltClasses.insert(rRow.m_szClass);
+        if (std::strcmp(pClass->GetNameText(), rRow.m_szClass) != 0)
+        {
+            vFindings.push_back({rRow.m_szClass, "class",
+                                 std::string("the identifier is registered as \"") + pClass->GetNameText() + "\""});
+            continue;
+        }
+        ClassTableCompare(rRow, pClass, vFindings);
+    }
+
+    std::set<std::pair<std::string, std::string>> oKnownSeen;
+    for (const oSClassTableFinding& rFinding : vFindings)
+    {
+        const oSKnownDisagreement* pKnown = nullptr;
+        for (const oSKnownDisagreement& rKnown : s_aKnownDisagreements)
+            if (rFinding.m_sClass == rKnown.m_szClass && rFinding.m_sColumn == rKnown.m_szColumn)
+                pKnown = &rKnown;
+        if (pKnown)
+        {
+            oKnownSeen.insert({rFinding.m_sClass, rFinding.m_sColumn});
+            std::printf("[ class table ] known: %s: column %s: %s (%s)\n", rFinding.m_sClass.c_str(),
+                        rFinding.m_sColumn.c_str(), rFinding.m_sDetail.c_str(), pKnown->m_szWhy);
+            continue;
+        }
+        ADD_FAILURE() << rFinding.m_sClass << ": column " << rFinding.m_sColumn << ": " << rFinding.m_sDetail;
+    }
+    for (const oSKnownDisagreement& rKnown : s_aKnownDisagreements)
+        if (oBuiltClasses.count(rKnown.m_szClass) && !oKnownSeen.count({rKnown.m_szClass, rKnown.m_szColumn}))
+            ADD_FAILURE() << rKnown.m_szClass << ": column " << rKnown.m_szColumn
+                          << " now agrees with its row: take it off the list of known disagreements";
+    std::printf("[ class table ] %u rows built, %u pending\n", uBuilt, uPending);
+    RecordProperty("RowsBuilt", static_cast<int>(uBuilt));
+    RecordProperty("RowsPending", static_cast<int>(uPending));
+}
+
+TEST(oReflectedClassTable, NoRowIdentifierIsRegisteredTwice)
+{
+    std::map<std::uint32_t, std::uint32_t> oCounts;
+    const oCTVector<oIMetaClass*>* pClasses = oGetMetaClassRegistry();
+    ASSERT_NE(pClasses, nullptr);
+    for (std::uint32_t i = 0; i < pClasses->Count(); ++i)
+        if (oFindReflectedClassRow((*pClasses)[i]->GetId()))
+            ++oCounts[(*pClasses)[i]->GetId()];
+    for (const auto& [uId, uCount] : oCounts)
+        EXPECT_EQ(uCount, 1u) << oFindReflectedClassRow(uId)->m_szClass;
+}
+
+TEST(oReflectedClassTable, ClassesRegisteredFromMemberTablesFollowTheirRows)
+{
+    for (const oSReflectedMemberTable& rTable : oGetParticleEmitterShapeMemberTables())
+    {
+        oIMetaClass* pClass = oFindMetaClassById(rTable.m_uClassId);
+        if (!pClass)
+        {
+            std::printf("[ class table ] members of %s pending\n", rTable.m_szClass);
+            continue;
+        }
+        SCOPED_TRACE(rTable.m_szClass);
+        EXPECT_EQ(pClass->GetVersion(), rTable.m_uVersion);
+        EXPECT_EQ(pClass->HasFlag(oEMetaItemFlag::Hidden), rTable.m_bHidden);
+        const oCTVector<oIMetaProperty*>& rProperties = pClass->GetProperties();
+        ASSERT_EQ(rProperties.Count(), rTable.m_aProperties.size());
+        for (std::uint32_t i = 0; i < rProperties.Count(); ++i)
+        {
+            EXPECT_STREQ(rProperties[i]->GetNameText(), rTable.m_aProperties[i].m_szName);
+            EXPECT_EQ(rProperties[i]->GetId(), rTable.m_aProperties[i].m_uId) << rTable.m_aProperties[i].m_szName;
+            EXPECT_STREQ(rProperties[i]->GetLabelText(), rTable.m_aProperties[i].m_szLabel);
+        }
+    }
+}
