@@ -104,10 +104,16 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCUiInputPadTestWindow", "label", s_szOwnPart},
     {"oIGameVar", "abstract", s_szOwnPart},
     {"oIPerformanceProfileValue", "abstract", s_szOwnPart},
+    // The program creates the engine's game class until the game layer's
+    // own game class is built.
+    {"oIGame", "abstract", s_szStandIn},
     {"oCUiInputPadTestWindow", "base", s_szBaseNotBuilt},
     {"oCGameUiDesktop", "base", s_szBaseNotBuilt},
     {"oCQuadOccluderGo", "base", s_szBaseNotBuilt},
     {"oCTextStyle", "base", s_szBaseNotBuilt},
+    // Abstract by its own description too; the light-state tests still build
+    // the base light through reflection, as no derived light exists yet.
+    {"oCBaseLightGo", "abstract", s_szNotSettled},
     {"oCLine3d", "base", s_szNotSettled},
     {"oCFloatShaderParam", "route", s_szNotSettled},
     {"oCFModModule", "abstract", s_szNotSettled},

@@ -147,7 +147,7 @@ TEST(oDeveloperFileTools, CapturedRunGivesOutputsAndExitCodeAndReadsItsInput)
     EXPECT_EQ(oOptions.Capture, 3);
     // A parameter is never read by a shell.
     oOptions.Capture = 1;
-    EXPECT_TRUE(oRunProgram("'$(touch injected)' 0", oScript.c_str(), oOptions));
+    EXPECT_TRUE(oRunProgram("\"$(touch injected)\" 0", oScript.c_str(), oOptions));
     EXPECT_FALSE(std::filesystem::exists(oFolder / "injected"));
     EXPECT_FALSE(std::filesystem::exists("injected"));
 

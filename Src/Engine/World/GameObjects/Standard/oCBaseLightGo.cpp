@@ -3,7 +3,7 @@
 #include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oCBaseLightGo, oCBaseLightGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCBaseLightGo, oCBaseLightGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
 void oCBaseLightGo::RegisterMembers(oCMetaClass* a_pClass)
 {
