@@ -266,3 +266,16 @@ bool oSIniFileSet::GetFloat(const char* a_pSection, const char* a_pKey, float* a
             return true;
     return false;
 }
+
+bool oSIniFileSet::GetString(const char* a_pSection, const char* a_pKey, oCString& a_sOut) const
+{
+    return oGetIniString(Files, a_pSection, a_pKey, a_sOut);
+}
+
+bool oGetIniString(const oCTVector<oSIniFile>& a_rFiles, const char* a_pSection, const char* a_pKey, oCString& a_sOut)
+{
+    for (const oSIniFile& oFile : a_rFiles)
+        if (oFile.IsSet() && oFile.GetString(a_pSection, a_pKey, a_sOut))
+            return true;
+    return false;
+}

@@ -57,4 +57,10 @@ struct oSIniFileSet
     bool GetInt(const char* a_pSection, const char* a_pKey, int* a_piOut) const;
     bool GetBool(const char* a_pSection, const char* a_pKey, bool* a_pbOut) const;
     bool GetFloat(const char* a_pSection, const char* a_pKey, float* a_pfOut) const;
+    bool GetString(const char* a_pSection, const char* a_pKey, oCString& a_sOut) const;
 };
+
+// The value of the key from the first file of the list that holds it (a file
+// with an empty path holds nothing). False, a_sOut unchanged, when none does
+// (an empty list included).
+bool oGetIniString(const oCTVector<oSIniFile>& a_rFiles, const char* a_pSection, const char* a_pKey, oCString& a_sOut);

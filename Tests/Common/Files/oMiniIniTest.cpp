@@ -1,6 +1,7 @@
 #include "Common/Files/oMiniIni.h"
 #include "Common/Files/oSIniFile.h"
 #include "oFilesTestFolder.h"
+#include "TestHelpers.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -358,4 +359,27 @@ TEST(oSIniFileSet, FirstFileWithTheValueWins)
     bool b = false;
     EXPECT_TRUE(oSet.GetBool("S", "B", &b));
     EXPECT_TRUE(b);
+}
+
+TEST(oSIniFile, StringFromAListAnswersTheFirstFileHoldingTheKey)
+{
+    oCFilesTestFolder oDir;
+    oDir.Write("a.ini", "[Resources]\nOther=1\n");
+    oDir.Write("b.ini", "[Resources]\nCurrentSkuLabel=Retail\n");
+    oCTVector<oSIniFile> vFiles;
+    oCString sOut("kept");
+    EXPECT_FALSE(oGetIniString(vFiles, "Resources", "CurrentSkuLabel", sOut));
+    EXPECT_EQ(Text(sOut), "kept");
+    vFiles.Add(oSIniFile());                      // an empty path holds nothing
+    vFiles.Add(oSIniFile{oCString(oSStringRef(oDir.Engine("a.ini")))});
+    EXPECT_FALSE(oGetIniString(vFiles, "Resources", "CurrentSkuLabel", sOut));
+    EXPECT_EQ(Text(sOut), "kept");
+    vFiles.Add(oSIniFile{oCString(oSStringRef(oDir.Engine("b.ini")))});
+    EXPECT_TRUE(oGetIniString(vFiles, "Resources", "CurrentSkuLabel", sOut));
+    EXPECT_EQ(Text(sOut), "Retail");
+    oSIniFileSet oSet;
+    oSet.Files = vFiles;
+    oCString sSet;
+    EXPECT_TRUE(oSet.GetString("Resources", "Other", sSet));
+    EXPECT_EQ(Text(sSet), "1");
 }

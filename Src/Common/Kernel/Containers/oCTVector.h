@@ -320,6 +320,18 @@ public:
         this->m_uCount = a_uCount;
     }
 
+    // Opens a_uCount elements at the end by the growth rule, fills them with
+    // zero bytes and returns the first (the readers of vectors of plain
+    // values append this way). For plain values only.
+    T* AppendZeroed(std::uint32_t a_uCount)
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "zero bytes make a value only of plain types");
+        T* pGap = InsertSpace(this->m_uCount, a_uCount);
+        if (pGap && a_uCount)
+            std::memset(static_cast<void*>(pGap), 0, std::size_t(a_uCount) * sizeof(T));
+        return pGap;
+    }
+
     // Sets the count with an exact-fit capacity (no doubling) and zero-fills
     // new elements; 0 frees the storage. For plain values only.
     void Resize(std::uint32_t a_uCount)

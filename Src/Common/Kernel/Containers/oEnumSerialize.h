@@ -40,3 +40,10 @@ bool oSerializeEnum4(oISerializer& a_rSerializer, E& a_reValue)
 {
     return oTSerializeBoundedEnum(a_rSerializer, a_reValue, 3);
 }
+// Five values (0 to 4): the orientation type of billboard particle renderers,
+// the parameter type of entity shader-parameter components.
+template<class E>
+bool oSerializeEnum5(oISerializer& a_rSerializer, E& a_reValue)
+{
+    return oTSerializeBoundedEnum(a_rSerializer, a_reValue, 4);
+}

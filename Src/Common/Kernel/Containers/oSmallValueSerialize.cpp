@@ -3,6 +3,8 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Hash/oCUniqueId.h"
 
+#include <cstring>
+
 bool oSerializeUInt16(oISerializer& a_rSerializer, uint16_t* a_pu16Value, const char* a_pKey)
 {
     uint32_t uValue = *a_pu16Value;
@@ -33,6 +35,15 @@ bool oSerializeUniqueId(oISerializer& a_rSerializer, oCUniqueId& a_rId)
            a_rSerializer.SerializeUInt32(&a_rId.m_u32Val2, "m_u32Val2") &&
            a_rSerializer.SerializeUInt32(&a_rId.m_u32Val3, "m_u32Val3") &&
            a_rSerializer.SerializeUInt32(&a_rId.m_u32Val4, "m_u32Val4");
+}
+
+bool oSerializeUInt32Indirect(oISerializer& a_rSerializer, void* a_pValue, const char* a_pKey)
+{
+    uint32_t uScratch;
+    std::memcpy(&uScratch, a_pValue, sizeof(uScratch));
+    const bool bOk = a_rSerializer.SerializeUInt32(&uScratch, a_pKey);
+    std::memcpy(a_pValue, &uScratch, sizeof(uScratch));
+    return bOk;
 }
 
 bool oSerializeBoundedIndex(oISerializer& a_rSerializer, int32_t* a_piIndex, uint32_t a_uCount, const char* a_pKey)

@@ -21,6 +21,12 @@ bool oSerializeVersion16(oISerializer& a_rSerializer, uint16_t* a_pu16Major, uin
 // Stops at the first failure.
 bool oSerializeUniqueId(oISerializer& a_rSerializer, oCUniqueId& a_rId);
 
+// A 32-bit value of another type (a float, an enumeration, a signed word) at
+// a_pValue, stored through SerializeUInt32 under a_pKey whatever its range:
+// its bits travel unchanged. A read value is stored as read, also when the
+// read fails (the value then holds what the serializer left).
+bool oSerializeUInt32Indirect(oISerializer& a_rSerializer, void* a_pValue, const char* a_pKey);
+
 // An index into a_uCount entries, through SerializeInt32 under a_pKey. A
 // read value outside 0 to a_uCount - 1 fails and leaves *a_piIndex
 // unchanged (every value does when a_uCount is 0); writing checks nothing.

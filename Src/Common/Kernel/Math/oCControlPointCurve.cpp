@@ -33,6 +33,15 @@ void oCControlPointCurve::Assign(const oCControlPointCurve& a_rOther)
     m_vOutline = a_rOther.m_vOutline;
 }
 
+void oCControlPointCurve::SetKeys(const oCControlPoint* a_pSource, uint32_t a_uCount)
+{
+    if (a_pSource == m_vKeys.Data() && a_uCount == m_vKeys.Count())
+        return;
+    m_vKeys.Assign(a_pSource, a_uCount);
+    for (uint32_t i = 0; i < m_vKeys.Count(); ++i)
+        m_vKeys[i].m_pCurve = this;
+}
+
 void oCControlPointCurve::InsertKey(const oCControlPoint& a_rKey)
 {
     const uint32_t n = m_vKeys.Count();

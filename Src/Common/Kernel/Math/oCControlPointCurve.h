@@ -39,6 +39,12 @@ public:
     void Reset();
     void ResetToZero();
     void ResetToOne();
+    // Sets the keys to copies of the a_uCount source keys: the first ones are
+    // assigned in place, the others copy-constructed after them, keys beyond
+    // a_uCount destroyed with the storage shrunk by the vector's rule (0 frees
+    // it). Every key then belongs to this curve. Does not bake.
+    void SetKeys(const oCControlPoint* a_pSource, uint32_t a_uCount);
+    void SetKeys(const oCTVector<oCControlPoint>& a_rSource) { SetKeys(a_rSource.Data(), a_rSource.Count()); }
     // One Linear key per point, in the given order; bakes when any exists.
     void SetFromPoints(const oCVec2* a_pv2Points, uint32_t a_uCount);
     // Moves the keys' x proportionally into the new range (handles translated,
@@ -60,6 +66,7 @@ public:
     float GetHi() const { return m_fHi; }
     float GetStep() const { return m_fStep; }
     uint32_t GetKeyCount() const { return m_vKeys.Count(); }
+    const oCTVector<oCControlPoint>& GetKeys() const { return m_vKeys; }
     const oCControlPoint& GetKey(uint32_t a_uIndex) const { return m_vKeys[a_uIndex]; }
     oCControlPoint& GetKey(uint32_t a_uIndex) { return m_vKeys[a_uIndex]; }
     const oCTVector<oCVec2>& GetSamples() const { return m_vSamples; }

@@ -286,3 +286,32 @@ TEST(oCControlPointCurve, KeysFollowTheirCurveWhenAnEngineVectorMovesIt)
     vCurves[5].GetKey(1).SetPosition(oCVec2(100.0f, 0.5f));
     EXPECT_EQ(vCurves[5].GetKey(1).GetPosition().m_fX, vCurves[5].GetHi());
 }
+
+TEST(oCControlPointCurve, SetKeysCopiesAssignsAndShrinksTheKeys)
+{
+    oCControlPointCurve oSource;
+    const oCVec2 av2Points[] = {{0.0f, 0.0f}, {0.25f, 1.0f}, {0.5f, 0.5f}, {1.0f, 0.0f}};
+    oSource.SetFromPoints(av2Points, 4);
+
+    oCControlPointCurve oCurve;
+    oCurve.SetFromPoints(av2Points, 2);
+    oCurve.SetKeys(oSource.GetKeys());
+    ASSERT_EQ(oCurve.GetKeyCount(), 4u);
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_TRUE(oCurve.GetKey(i).GetPosition() == av2Points[i]) << i;
+        EXPECT_EQ(oCurve.GetKey(i).m_pCurve, &oCurve) << i;
+    }
+    // Fewer keys: the rest go.
+    oCurve.SetKeys(oSource.GetKeys().Data(), 1);
+    ASSERT_EQ(oCurve.GetKeyCount(), 1u);
+    EXPECT_TRUE(oCurve.GetKey(0).GetPosition() == av2Points[0]);
+    // None: an empty curve without storage.
+    oCurve.SetKeys(nullptr, 0);
+    EXPECT_EQ(oCurve.GetKeyCount(), 0u);
+    EXPECT_EQ(oCurve.GetKeys().Capacity(), 0u);
+    EXPECT_EQ(oCurve.GetKeys().Data(), nullptr);
+    // Its own keys: nothing changes.
+    oSource.SetKeys(oSource.GetKeys());
+    EXPECT_EQ(oSource.GetKeyCount(), 4u);
+}
