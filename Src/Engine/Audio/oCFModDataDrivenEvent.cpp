@@ -11,7 +11,7 @@
 #include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCFModDataDrivenEventParameter, oCFModDataDrivenEventParameter::kuClassId, oCNullClass,
-                            oEMetaRoute::None)
+                            oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCFModDataDrivenEvent, oCFModDataDrivenEvent::kuClassId, oCFModEvent, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCFModCodeDrivenEvent, oCFModCodeDrivenEvent::kuClassId, oCFModEvent, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCFModCodeDrivenEventParameter, oCFModCodeDrivenEventParameter::kuClassId, oCNullClass,
