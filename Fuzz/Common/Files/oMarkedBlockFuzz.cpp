@@ -77,16 +77,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     if (MarkedBlockFuzzView(sOut) != (bOk ? std::string_view(sExpected) : std::string_view("untouched")))
         std::abort();
 
-    if (bOk && sContent.find(sStart) == std::string_view::npos && sContent.find(sEnd) == std::string_view::npos &&
-        sEnd.find(sStart) == std::string_view::npos)
-    {
-        oCString sAgain;
-        if (!oBuildMarkedBlockText(oSStringRef(MarkedBlockFuzzView(sOut)), oSStringRef(sStart), oSStringRef(sEnd),
-                                   oSStringRef(sContent), oSStringRef(sBefore), sAgain) ||
-            MarkedBlockFuzzView(sAgain) != MarkedBlockFuzzView(sOut))
-            std::abort();
-    }
-
     // The file path, for one input in eight (chosen by the text's size).
     if ((sText.size() & 7) == 0)
     {

@@ -73,6 +73,34 @@ bool oFModCookNeedsCopy(const oCString& a_sSource, const oCString& a_sTarget, co
     const int32_t iTarget = oGetFileChangeTime(oSStringRef(a_sTarget));
     return iTarget < oGetFileChangeTime(oSStringRef(a_sSource)) || iTarget < oGetNewestFileTime(a_rvDependencies);
 }
+// Runs over the bank lines of a bank-set file, handing each bank's source
+// and target paths to the visitor; false on a refused file or line, or when
+// the visitor says so.
+template <class Visitor>
+bool oFModCookForEachBank(const oCString& a_sSource, const oCString& a_sTarget, Visitor&& a_rVisit)
+{
+    oCFileTextStream oFile;
+    char acLine[oCFModEventProject::kiMaxLineLength];
+    if (!oFile.Open(a_sSource.GetText()) || oFile.ReadLine(acLine, sizeof acLine) < 0 ||
+        std::strcmp(acLine, "[BANKSET]") != 0)
+        return false;
+    const std::string sSourceFolder(oFModCookFolder(std::string_view(a_sSource.GetText(), a_sSource.Length())));
+    const std::string sTargetFolder(oFModCookFolder(std::string_view(a_sTarget.GetText(), a_sTarget.Length())));
+    while (!oFile.IsEof())
+    {
+        if (oFile.ReadLine(acLine, sizeof acLine) < 0)
+            return oFile.IsEof();
+        const oEFModCookLine eLine = oFModCookClassify(acLine);
+        if (eLine == oEFModCookLine::Bad)
+            return false;
+        if (eLine == oEFModCookLine::Skip)
+            continue;
+        std::string sName;
+        if (!oFModCookBankName(acLine + 2, sName) || !a_rVisit(sSourceFolder + sName, sTargetFolder + sName))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 oCFModEventCooker::oCFModEventCooker() : oIResourceCooker(oCFModEventProject::GetStaticMetaClass()) {}
@@ -99,35 +127,9 @@ bool oCFModEventCooker::IsRequestUpToDate(oSStringRef a_Source, oSStringRef a_Ta
     if (!IsUpToDateWithPaths(a_Source, a_Target, a_rvDependencies))
         return false;
     const oCString sSource(a_Source), sTarget(a_Target);
-    oCFileTextStream oFile;
-    char acLine[oCFModEventProject::kiMaxLineLength];
-    if (!oFile.Open(sSource.GetText()) || oFile.ReadLine(acLine, sizeof acLine) < 0 ||
-        std::strcmp(acLine, "[BANKSET]") != 0)
-        return false;
-    const std::string sSourceFolder(oFModCookFolder(std::string_view(sSource.GetText(), sSource.Length())));
-    const std::string sTargetFolder(oFModCookFolder(std::string_view(sTarget.GetText(), sTarget.Length())));
-    while (!oFile.IsEof())
-    {
-        if (oFile.ReadLine(acLine, sizeof acLine) < 0)
-            return oFile.IsEof();
-        switch (oFModCookClassify(acLine))
-        {
-        case oEFModCookLine::Skip:
-            break;
-        case oEFModCookLine::Bad:
-            return false;
-        case oEFModCookLine::Bank:
-        {
-            std::string sName;
-            if (!oFModCookBankName(acLine + 2, sName) ||
-                !IsUpToDateWithPaths(oSStringRef((sSourceFolder + sName).c_str()),
-                                     oSStringRef((sTargetFolder + sName).c_str()), a_rvDependencies))
-                return false;
-            break;
-        }
-        }
-    }
-    return true;
+    return oFModCookForEachBank(sSource, sTarget, [&](const std::string& a_sBank, const std::string& a_sCopy) {
+        return IsUpToDateWithPaths(oSStringRef(a_sBank.c_str()), oSStringRef(a_sCopy.c_str()), a_rvDependencies);
+    });
 }
 
 bool oCFModEventCooker::CookRequest(oSStringRef a_Source, oSStringRef a_Target,
@@ -138,26 +140,8 @@ bool oCFModEventCooker::CookRequest(oSStringRef a_Source, oSStringRef a_Target,
         return false;
     if (oFModCookNeedsCopy(sSource, sTarget, a_rvDependencies) && !oCopyFileStamped(a_Source, a_Target))
         return false;
-    oCFileTextStream oFile;
-    char acLine[oCFModEventProject::kiMaxLineLength];
-    if (!oFile.Open(sSource.GetText()) || oFile.ReadLine(acLine, sizeof acLine) < 0 ||
-        std::strcmp(acLine, "[BANKSET]") != 0)
-        return false;
-    const std::string sSourceFolder(oFModCookFolder(std::string_view(sSource.GetText(), sSource.Length())));
-    const std::string sTargetFolder(oFModCookFolder(std::string_view(sTarget.GetText(), sTarget.Length())));
-    while (!oFile.IsEof())
-    {
-        if (oFile.ReadLine(acLine, sizeof acLine) < 0)
-            return oFile.IsEof();
-        const oEFModCookLine eLine = oFModCookClassify(acLine);
-        if (eLine == oEFModCookLine::Bad)
-            return false;
-        if (eLine == oEFModCookLine::Skip)
-            continue;
-        std::string sName;
-        if (!oFModCookBankName(acLine + 2, sName))
-            return false;
-        const oCString sBank((sSourceFolder + sName).c_str()), sCopy((sTargetFolder + sName).c_str());
+    return oFModCookForEachBank(sSource, sTarget, [&](const std::string& a_sSourceBank, const std::string& a_sTargetBank) {
+        const oCString sBank(a_sSourceBank.c_str()), sCopy(a_sTargetBank.c_str());
         if (!oFileExists(oSStringRef(sBank)))
             return false;
         if (!oFileExists(oSStringRef(sCopy)))
@@ -166,8 +150,6 @@ bool oCFModEventCooker::CookRequest(oSStringRef a_Source, oSStringRef a_Target,
             if (!sCopyFolder.empty())
                 oCreateFolderRecursive(oSStringRef(sCopyFolder.c_str()), false);
         }
-        if (oFModCookNeedsCopy(sBank, sCopy, a_rvDependencies) && !oCopyFileStamped(oSStringRef(sBank), oSStringRef(sCopy)))
-            return false;
-    }
-    return true;
+        return !oFModCookNeedsCopy(sBank, sCopy, a_rvDependencies) || oCopyFileStamped(oSStringRef(sBank), oSStringRef(sCopy));
+    });
 }

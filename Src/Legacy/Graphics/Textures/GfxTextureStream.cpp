@@ -168,17 +168,26 @@ GfxRaster* GfxRasterFromLevels(GfxImage** a_ppImages, std::uint32_t a_uCount, st
     }
     return pRaster;
 }
+
+// The texture word (its filter choosing the mipmapping the reads below use,
+// held by the caller's scope) and the texture and mask names.
+bool GfxReadTextureHeader(GfxStream* a_pStream, std::uint32_t& a_ruWord, SGfxMipmapScope& a_rScope,
+                          char (&a_acName)[128], char (&a_acMask)[128])
+{
+    if (!GfxReadTextureWord(a_pStream, a_ruWord, nullptr))
+        return false;
+    a_rScope.Set(a_ruWord);
+    return GfxStreamReadString(a_pStream, a_acName, sizeof(a_acName)) &&
+           GfxStreamReadString(a_pStream, a_acMask, sizeof(a_acMask));
+}
 } // namespace
 
 GfxTexture* GfxTextureStreamReadStruct(GfxStream* a_pStream)
 {
     std::uint32_t uWord = 0;
-    if (!GfxReadTextureWord(a_pStream, uWord, nullptr))
-        return nullptr;
     SGfxMipmapScope oScope;
-    oScope.Set(uWord);
     char acName[128], acMask[128];
-    if (!GfxStreamReadString(a_pStream, acName, sizeof(acName)) || !GfxStreamReadString(a_pStream, acMask, sizeof(acMask)))
+    if (!GfxReadTextureHeader(a_pStream, uWord, oScope, acName, acMask))
         return nullptr;
     GfxTexture* pTexture = GfxTextureCreate(nullptr);
     if (!pTexture)
@@ -445,12 +454,9 @@ GfxTextureStructWord* GfxTextureStreamReadStructWord(GfxStream* a_pStream, GfxTe
 GfxTexture* GfxTextureStreamRead(GfxStream* a_pStream)
 {
     std::uint32_t uWord = 0;
-    if (!GfxReadTextureWord(a_pStream, uWord, nullptr))
-        return nullptr;
     SGfxMipmapScope oScope;
-    oScope.Set(uWord);
     char acName[128], acMask[128];
-    if (!GfxStreamReadString(a_pStream, acName, sizeof(acName)) || !GfxStreamReadString(a_pStream, acMask, sizeof(acMask)))
+    if (!GfxReadTextureHeader(a_pStream, uWord, oScope, acName, acMask))
         return nullptr;
     GfxTexture* pTexture = GfxTextureRead(acName, acMask);
     if (!pTexture)
