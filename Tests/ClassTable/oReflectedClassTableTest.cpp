@@ -103,6 +103,8 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCMultiStateStoreGo", "label", s_szOwnPart},
     {"oCUiInputPadTestWindow", "label", s_szOwnPart},
     {"oIGameVar", "abstract", s_szOwnPart},
+    // The concrete base of every game object: levels store plain ones.
+    {"oCGameObject", "abstract", s_szOwnPart},
     {"oIPerformanceProfileValue", "abstract", s_szOwnPart},
     // The program creates the engine's game class until the game layer's
     // own game class is built.
@@ -114,13 +116,6 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     // Abstract by its own description too; the light-state tests still build
     // the base light through reflection, as no derived light exists yet.
     {"oCBaseLightGo", "abstract", s_szNotSettled},
-    {"oCLine3d", "base", s_szNotSettled},
-    {"oCFloatShaderParam", "route", s_szNotSettled},
-    {"oCFModModule", "abstract", s_szNotSettled},
-    {"oCGameObject", "abstract", s_szNotSettled},
-    {"oIApplicationSettingsSection", "abstract", s_szNotSettled},
-    {"oIMapStorage", "abstract", s_szNotSettled},
-    {"oITransformedGoCpt", "abstract", s_szNotSettled},
 };
 
 struct oSClassTableFinding

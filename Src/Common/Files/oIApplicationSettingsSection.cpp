@@ -3,7 +3,7 @@
 #include "Common/Files/oCApplicationSettings.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oIApplicationSettingsSection, oIApplicationSettingsSection::ClassId, oISerializable,
+oMETA_CLASS_DEFINE_CONCRETE(oIApplicationSettingsSection, oIApplicationSettingsSection::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 
 bool oIApplicationSettingsSection::Serialize(oISerializer& a_rSerializer)

@@ -2,7 +2,7 @@
 
 #include "Common/Files/oSClassRenameContext.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oIMapStorage, oIMapStorage::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oIMapStorage, oIMapStorage::ClassId, oISerializable, oEMetaRoute::Virtual)
 
 bool oIMapStorage::FixupClassName(oSClassRenameContext& a_rContext)
 {

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-oMETA_CLASS_DEFINE_ABSTRACT(oCFModModule, oCFModModule::kuClassId, oIAudioModule, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCFModModule, oCFModModule::kuClassId, oIAudioModule, oEMetaRoute::Virtual)
 
 namespace
 {

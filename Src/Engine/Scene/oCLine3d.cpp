@@ -8,7 +8,7 @@
 #include <cfloat>
 #include <cmath>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCLine3d, oCLine3d::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLine3d, oCLine3d::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCThickLine3d, oCThickLine3d::ClassId, oCLine3d, oEMetaRoute::Virtual)
 
 void oCLine3d::RegisterMembers(oCMetaClass* a_pClass)

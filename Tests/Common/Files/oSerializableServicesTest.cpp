@@ -209,14 +209,20 @@ TEST(oSerializableServicesTest, RegisteredMembersAreTheStoredFields)
 TEST(oSerializableServicesTest, AbstractBasesCannotBeCreatedByLoaders)
 {
     for (oIMetaClass* pClass : {oISerializableCall0::GetStaticMetaClass(), oICollection::GetStaticMetaClass(),
-                                oIApplicationSettingsSection::GetStaticMetaClass(),
-                                oIPerformanceProfileValue::GetStaticMetaClass(), oIMapStorage::GetStaticMetaClass(),
+                                oIPerformanceProfileValue::GetStaticMetaClass(),
                                 oCSerializableCallSignal0::GetStaticMetaClass()})
     {
         SCOPED_TRACE(pClass->GetNameText());
         EXPECT_FALSE(oIsCreatableSerializableClass(pClass));
     }
-    EXPECT_TRUE(oIsCreatableSerializableClass(oCApplicationSettings::GetStaticMetaClass()));
+    // A settings section and a map storage are plain classes of their own:
+    // an empty one can be built.
+    for (oIMetaClass* pClass : {oCApplicationSettings::GetStaticMetaClass(),
+                                oIApplicationSettingsSection::GetStaticMetaClass(), oIMapStorage::GetStaticMetaClass()})
+    {
+        SCOPED_TRACE(pClass->GetNameText());
+        EXPECT_TRUE(oIsCreatableSerializableClass(pClass));
+    }
 }
 
 TEST(oSerializableServicesTest, DelegateArgumentsOwnTheirValueAsVariantsDo)

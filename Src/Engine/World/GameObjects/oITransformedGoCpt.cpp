@@ -3,7 +3,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oITransformedGoCpt, oITransformedGoCpt::ClassId, oCGoComponent, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oITransformedGoCpt, oITransformedGoCpt::ClassId, oCGoComponent, oEMetaRoute::Virtual)
 
 namespace oTransformedGoCptDetail
 {

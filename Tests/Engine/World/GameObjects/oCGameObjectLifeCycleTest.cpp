@@ -487,7 +487,7 @@ TEST(oCGameObject, NewComponentsAreMadeFromComponentClassesOnlyAndJoinARegistere
     oCGameObject oObject;
     EXPECT_EQ(oObject.AddNewComponent(nullptr, oCString("None")), nullptr);
     EXPECT_EQ(oObject.AddNewComponent(oCGameObject::GetStaticMetaClass(), oCString("Object")), nullptr);
-    EXPECT_EQ(oObject.AddNewComponent(oITransformedGoCpt::GetStaticMetaClass(), oCString("Abstract")), nullptr);
+    EXPECT_EQ(oObject.AddNewComponent(oIGameAtom::GetStaticMetaClass(), oCString("Abstract")), nullptr);
     EXPECT_TRUE(oObject.GetComponents().IsEmpty());
 
     oCGoComponent* pBefore = oObject.AddNewComponent(oCGoComponent::GetStaticMetaClass(), oCString("Geometry"));

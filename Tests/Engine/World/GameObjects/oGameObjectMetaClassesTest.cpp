@@ -42,7 +42,7 @@ TEST(oGameObjectMetaClasses, IdentitiesBasesLabelsAndVersions)
         {"oCGameObject", 0x00001792, 0x00001791, "Game object", false, 12},
         {"oIImmaterialGo", 0x0053BFEF, 0x00001792, "Immaterial game object", true, 0},
         {"oCGoComponent", 0x003AAD34, 0x0000B174, "Component", false, 3},
-        {"oITransformedGoCpt", 0x0B9EE7FC, 0x003AAD34, "Transformed component", true, 1},
+        {"oITransformedGoCpt", 0x0B9EE7FC, 0x003AAD34, "Transformed component", false, 1},
         {"oIGameLeaf", 45438, 0x0000B174, "", true, 0},
     };
     for (const oSRow& rRow : aRows)

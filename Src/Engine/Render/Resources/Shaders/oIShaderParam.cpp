@@ -153,8 +153,8 @@ void oShaderParamValueAttribute(std::uint32_t a_uMemberId)
 }
 } // namespace
 
-#define oSHADER_PARAM_KIND_DEFINE(CLASS, PLUG, MEMBER_ID)                                                            \
-    oMETA_CLASS_DEFINE_CONCRETE(CLASS, CLASS::ClassId, oIShaderParam, oEMetaRoute::Virtual)                            \
+#define oSHADER_PARAM_KIND_DEFINE(CLASS, PLUG, MEMBER_ID, ROUTE)                                                     \
+    oMETA_CLASS_DEFINE_CONCRETE(CLASS, CLASS::ClassId, oIShaderParam, ROUTE)                                           \
     CLASS* CLASS::Create() { return oNewShaderParam<CLASS>(); }                                                         \
     void CLASS::RegisterMembers(oCMetaClass* a_pClass)                                                                 \
     {                                                                                                                  \
@@ -163,12 +163,12 @@ void oShaderParamValueAttribute(std::uint32_t a_uMemberId)
         oShaderParamSetPlug(a_pClass, PLUG::GetStaticMetaClass());                                                     \
     }
 
-oSHADER_PARAM_KIND_DEFINE(oCFloatShaderParam, oC2dGraphPlugFloat, 0x264AE52)
-oSHADER_PARAM_KIND_DEFINE(oCIntShaderParam, oC2dGraphPlugInt, 0x264AE96)
-oSHADER_PARAM_KIND_DEFINE(oCBoolShaderParam, oC2dGraphPlugBool, 0x10A850C3)
-oSHADER_PARAM_KIND_DEFINE(oCVec2ShaderParam, oC2dGraphPlugFloat2, 0x264AE94)
-oSHADER_PARAM_KIND_DEFINE(oCVec3ShaderParam, oC2dGraphPlugFloat3, 0x264AE92)
-oSHADER_PARAM_KIND_DEFINE(oCVec4ShaderParam, oC2dGraphPlugColor, 0)
-oSHADER_PARAM_KIND_DEFINE(oCMatrix4ShaderParam, oC2dGraphPlugMatrix4, 0x27EFB0F)
+oSHADER_PARAM_KIND_DEFINE(oCFloatShaderParam, oC2dGraphPlugFloat, 0x264AE52, oEMetaRoute::Static)
+oSHADER_PARAM_KIND_DEFINE(oCIntShaderParam, oC2dGraphPlugInt, 0x264AE96, oEMetaRoute::Virtual)
+oSHADER_PARAM_KIND_DEFINE(oCBoolShaderParam, oC2dGraphPlugBool, 0x10A850C3, oEMetaRoute::Virtual)
+oSHADER_PARAM_KIND_DEFINE(oCVec2ShaderParam, oC2dGraphPlugFloat2, 0x264AE94, oEMetaRoute::Virtual)
+oSHADER_PARAM_KIND_DEFINE(oCVec3ShaderParam, oC2dGraphPlugFloat3, 0x264AE92, oEMetaRoute::Virtual)
+oSHADER_PARAM_KIND_DEFINE(oCVec4ShaderParam, oC2dGraphPlugColor, 0, oEMetaRoute::Virtual)
+oSHADER_PARAM_KIND_DEFINE(oCMatrix4ShaderParam, oC2dGraphPlugMatrix4, 0x27EFB0F, oEMetaRoute::Virtual)
 
 #undef oSHADER_PARAM_KIND_DEFINE

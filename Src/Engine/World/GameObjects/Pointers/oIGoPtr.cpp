@@ -421,3 +421,12 @@ void oIGoPtr::SetDefaultScope(const oSStringRef& a_rScope)
     else
         rDefaults.m_sPath = "scene:";
 }
+
+void oFormatGoPtrArg(const oIGoPtr& a_rPointer, oCString& a_rsOut)
+{
+    a_rsOut.Append(a_rPointer.GetPath());
+    a_rsOut.AppendChar('(');
+    if (oIMetaClass* pClass = a_rPointer.GetDeclaredClass())
+        a_rsOut.AppendCStr(pClass->GetNameText());
+    a_rsOut.AppendChar(')');
+}

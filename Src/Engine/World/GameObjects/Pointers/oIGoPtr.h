@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Common/Kernel/Text/oCTString.h"
+#include "Common/Kernel/Text/oFormat.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwner.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
+#include <concepts>
 #include <cstdint>
 
 class oCGameObject;
@@ -175,4 +177,22 @@ protected:
     oCString m_sPath;
     // Linked: set by Link, cleared by Unlink.
     bool m_bResolved = false;
+};
+
+// The text of a game-object pointer in messages ("Target is not resolved :
+// {0}"): the path, then the name of the declared target class in
+// parentheses, "Door01(oCGameObject)"; an empty path gives the parenthesised
+// class name alone. Appends to a_rsOut.
+void oFormatGoPtrArg(const oIGoPtr& a_rPointer, oCString& a_rsOut);
+
+// Pointers (typed ones too) format through "{}" as oFormatGoPtrArg writes
+// them; the format spec plays no part.
+template<class V>
+    requires std::derived_from<V, oIGoPtr>
+struct oTFormatArg<V>
+{
+    static void Format(const void* a_pValue, oCString& a_rsOut, const oSFormatSpec&)
+    {
+        oFormatGoPtrArg(*static_cast<const V*>(a_pValue), a_rsOut);
+    }
 };

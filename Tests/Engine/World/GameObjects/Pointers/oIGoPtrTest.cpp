@@ -3,6 +3,7 @@
 #include "Common/Kernel/oCTapeSerializer.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrUiExtender.h"
+#include "Engine/World/GameObjects/Standard/oCBaseLightGo.h"
 
 #include <gtest/gtest.h>
 
@@ -393,4 +394,34 @@ TEST(oIGoPtr, TargetClassFallsBackToExtendersThenTheDeclaredClass)
     }
     EXPECT_FALSE(oIGoPtrUiExtender::IsAnyRegistered());
     EXPECT_EQ(MakePointer(oOwner, "Door").GetTargetClass(), oCGameObject::GetStaticMetaClass());
+}
+
+TEST(oIGoPtr, MessagesShowThePathAndTheDeclaredClass)
+{
+    struct oSCase
+    {
+        const char* m_szPath;
+        oIMetaClass* m_pClass;
+        const char* m_szText;
+    };
+    const oSCase aCases[] = {
+        {"Door01", oCGameObject::GetStaticMetaClass(), "Target is not resolved : Door01(oCGameObject)"},
+        {"", oCGameObject::GetStaticMetaClass(), "Target is not resolved : (oCGameObject)"},
+        {"level:Lamp", oCBaseLightGo::GetStaticMetaClass(), "Target is not resolved : level:Lamp(oCBaseLightGo)"},
+        {"sib:Gate", nullptr, "Target is not resolved : sib:Gate()"},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oIGoPtr oPointer(rCase.m_pClass);
+        oPointer.SetPath(oSStringRef(rCase.m_szPath));
+        oCString sText;
+        oFormat(sText, "Target is not resolved : {0}", oPointer);
+        EXPECT_STREQ(sText.GetText(), rCase.m_szText);
+    }
+    // A typed pointer formats the same way; the text is appended.
+    oCTGoPtr<oCGameObject> oTyped;
+    oTyped.SetPath(oSStringRef("Door01"));
+    oCString sText("x=");
+    oFormatGoPtrArg(oTyped, sText);
+    EXPECT_STREQ(sText.GetText(), "x=Door01(oCGameObject)");
 }
