@@ -98,6 +98,37 @@ int WIN32_CKPad::Create(int, int, int, int, int)
     return 1;
 }
 
+int WIN32_CKPad::CreateAgain(int a_iA, int a_iPort, int a_iIgnored1, int a_iIgnored2, int a_iOptionB)
+{
+    return Create(a_iA, a_iPort, a_iIgnored1, a_iIgnored2, a_iOptionB);
+}
+
+int WIN32_CKPad::GetButtonCount() const
+{
+    if (!m_uCreated || m_iDevice < 0)
+        return 0;
+    const int iButtons = oPlatformPadButtonCount(m_iDevice);
+    return iButtons < 0 ? 0 : iButtons;
+}
+
+std::uint32_t WIN32_CKPad::GetProductIdentifier() const
+{
+    if (!m_uCreated || m_iDevice < 0)
+        return 0;
+    oSPlatformPadDevice aDevices[8];
+    const uint32_t uCount = oPlatformListPadDevices(aDevices, 8);
+    for (uint32_t i = 0; i < uCount; ++i)
+        if (aDevices[i].m_iId == m_iDevice)
+            return std::uint32_t(aDevices[i].m_uVendorId) | (std::uint32_t(aDevices[i].m_uProductId) << 16);
+    return 0;
+}
+
+int WIN32_CKPad::PickForVendor(int a_iVendor045E, int a_iVendor054C, int a_iOther) const
+{
+    const std::uint32_t uVendor = GetProductIdentifier() & 0xFFFFu;
+    return uVendor == 0x045E ? a_iVendor045E : uVendor == 0x054C ? a_iVendor054C : a_iOther;
+}
+
 void WIN32_CKPad::ApplyEffect(std::uint16_t a_uMagnitude)
 {
     m_uMagnitude = a_uMagnitude;

@@ -23,6 +23,17 @@ public:
     // The first game controller: entry states cleared, created. ErrNoDevice
     // when there is none.
     int Create(int a_iA, int a_iPort, int a_iIgnored1, int a_iIgnored2, int a_iOptionB) override;
+    // The second creation routine: the same steps as Create.
+    int CreateAgain(int a_iA, int a_iPort, int a_iIgnored1, int a_iIgnored2, int a_iOptionB);
+    // The buttons of the device; 0 while not created or once it is gone.
+    int GetButtonCount() const;
+    // The device's product identifier: vendor in the low 16 bits, product
+    // in the high 16 bits; 0 while not created or once it is gone.
+    std::uint32_t GetProductIdentifier() const;
+    // One of three values by the device's vendor: the first for 0x045E, the
+    // second for 0x054C, the third for any other vendor (also while not
+    // created).
+    int PickForVendor(int a_iVendor045E, int a_iVendor054C, int a_iOther) const;
     void RestartHook() override { StopAllMotors(); }
     void PauseVibration() override;
     void StopHook() override { StopAllMotors(); }

@@ -177,6 +177,20 @@ bool oPlatformRumbleController(int32_t a_iId, uint16_t a_uLow, uint16_t a_uHigh)
     return pPad != nullptr && SDL_GameControllerRumble(pPad->m_pController, a_uLow, a_uHigh, 1000) == 0;
 }
 
+int32_t oPlatformPadButtonCount(int32_t a_iId)
+{
+    const int iIndex = PlatformPads().m_bStarted ? PlatformPadDeviceIndex(a_iId) : -1;
+    if (iIndex < 0)
+        return -1;
+    const bool bController = SDL_IsGameController(iIndex) == SDL_TRUE;
+    oSPlatformOpenPad* pPad = PlatformFindPad(a_iId, bController);
+    if (pPad == nullptr)
+        return -1;
+    SDL_Joystick* pJoystick = bController ? SDL_GameControllerGetJoystick(pPad->m_pController) : pPad->m_pJoystick;
+    const int iButtons = SDL_JoystickNumButtons(pJoystick);
+    return iButtons < 0 ? -1 : iButtons;
+}
+
 bool oPlatformReadJoystick(int32_t a_iId, oSPlatformJoystickState& a_rState)
 {
     oSPlatformOpenPad* pPad = PlatformFindPad(a_iId, false);

@@ -42,6 +42,9 @@ bool oPlatformReadController(int32_t a_iId, oSPlatformControllerState& a_rState)
 // Low frequency (heavy) and high frequency (light) motor speeds; false when
 // the device is gone or cannot rumble.
 bool oPlatformRumbleController(int32_t a_iId, uint16_t a_uLow, uint16_t a_uHigh);
+// The buttons of a plugged-in device (a game controller's joystick
+// buttons); -1 when it is gone.
+int32_t oPlatformPadButtonCount(int32_t a_iId);
 
 // A joystick: its first six axes from 0 to 65535 (32768 centred), its first
 // 32 buttons as bits and its first hat as a point of view in hundredths of

@@ -182,3 +182,99 @@ TEST(WIN32_CKPad, TimedRequestsKeepTheLaterEndAndNeedVibrationAllowed)
     EXPECT_EQ(0, oPad.m_uMagnitude);
     oGetLegacyYellowPages()->SetInputModule(nullptr);
 }
+
+namespace
+{
+// A virtual game controller of the given vendor with 15 buttons, plugged in
+// for one test; it records the rumble it was last sent.
+struct KWin32VirtualPad
+{
+    explicit KWin32VirtualPad(std::uint16_t a_uVendor)
+    {
+        SDL_VirtualJoystickDesc oDesc;
+        SDL_zero(oDesc);
+        oDesc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        oDesc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        oDesc.naxes = 6;
+        oDesc.nbuttons = 15;
+        oDesc.vendor_id = a_uVendor;
+        oDesc.product_id = 0x05C4;
+        oDesc.button_mask = 0x7FFFu;
+        oDesc.axis_mask = 0x3Fu;
+        oDesc.name = "Korvel legacy test pad";
+        oDesc.userdata = this;
+        oDesc.Rumble = [](void* a_pPad, Uint16 a_uLow, Uint16) {
+            static_cast<KWin32VirtualPad*>(a_pPad)->m_uLow = a_uLow;
+            return 0;
+        };
+        m_iIndex = SDL_JoystickAttachVirtualEx(&oDesc);
+    }
+    ~KWin32VirtualPad() { Unplug(); }
+    void Unplug()
+    {
+        if (m_iIndex >= 0)
+            SDL_JoystickDetachVirtual(m_iIndex);
+        m_iIndex = -1;
+        SDL_JoystickUpdate();
+    }
+    int m_iIndex = -1;
+    std::uint16_t m_uLow = 0;
+};
+} // namespace
+
+TEST(WIN32_CKPad, ButtonsProductAndVendorComeFromTheCreatedDevice)
+{
+    ASSERT_TRUE(oPlatformPadsStart());
+    struct KCase
+    {
+        std::uint16_t m_uVendor;
+        int m_iPicked;
+    };
+    const KCase aCases[] = {{0x045E, 10}, {0x054C, 20}, {0x2DC8, 30}};
+    for (const KCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_uVendor);
+        WIN32_CKPad oPad;
+        oPad.Init(nullptr);
+        // Not created yet: nothing to ask.
+        EXPECT_EQ(0, oPad.GetButtonCount());
+        EXPECT_EQ(0u, oPad.GetProductIdentifier());
+        EXPECT_EQ(3, oPad.PickForVendor(1, 2, 3));
+
+        KWin32VirtualPad oDevice(rCase.m_uVendor);
+        ASSERT_GE(oDevice.m_iIndex, 0);
+        ASSERT_EQ(1, (rCase.m_uVendor == 0x054C ? oPad.CreateAgain(0, 0, 0, 0, 0) : oPad.Create(0, 0, 0, 0, 0)));
+        EXPECT_EQ(1, oPad.m_uCreated);
+        EXPECT_EQ(15, oPad.GetButtonCount());
+        EXPECT_EQ(std::uint32_t(rCase.m_uVendor) | (0x05C4u << 16), oPad.GetProductIdentifier());
+        EXPECT_EQ(rCase.m_iPicked, oPad.PickForVendor(10, 20, 30));
+
+        oDevice.Unplug();
+        EXPECT_EQ(0, oPad.GetButtonCount());
+        EXPECT_EQ(0u, oPad.GetProductIdentifier());
+        EXPECT_EQ(30, oPad.PickForVendor(10, 20, 30));
+        oPad.Shutdown();
+    }
+    oPlatformPadsStop();
+}
+
+TEST(WIN32_CKPad, TheCreatedDeviceRumblesWithTheMotor)
+{
+    KInputFixture oFixture;
+    ASSERT_EQ(1, oFixture.Load(oLegacySampleInputConfig()));
+    oGetLegacyYellowPages()->SetInputModule(&oFixture.m_oInput);
+    ASSERT_TRUE(oPlatformPadsStart());
+    KWin32VirtualPad oDevice(0x045E);
+    ASSERT_GE(oDevice.m_iIndex, 0);
+    WIN32_CKPad oPad;
+    oPad.Init(nullptr);
+    ASSERT_EQ(1, oPad.Create(0, 0, 0, 0, 0));
+    oPad.SetMotor(0, 255);
+    EXPECT_EQ(65535, oDevice.m_uLow);
+    oPad.StopAllMotors();
+    EXPECT_EQ(0, oDevice.m_uLow);
+    oPad.Shutdown();
+    oDevice.Unplug();
+    oPlatformPadsStop();
+    oGetLegacyYellowPages()->SetInputModule(nullptr);
+}
