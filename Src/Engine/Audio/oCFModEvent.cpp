@@ -1,5 +1,7 @@
 #include "Engine/Audio/oCFModEvent.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <cstring>
@@ -379,6 +381,15 @@ float oCFModEvent::GetMaxDistance() const
     if (m_bDistanceOverride)
         return m_v2DistanceRange.m_fY;
     return m_pDescription != nullptr && Is3D() ? GetDescriptionMaxDistance() : 0.0f;
+}
+
+void oCFModEvent::DrawRanges(const oCMatrix4& a_m4World, oIDebugDrawer& a_rDrawer, const oCColor& a_cColor) const
+{
+    float fMin = 0.0f, fMax = 0.0f;
+    if (m_pDescription == nullptr || !Is3D() || m_pDescription->GetMinMaxDistance(&fMin, &fMax) != oEAudioResult::Ok)
+        return;
+    a_rDrawer.DrawPlacedSphere(a_m4World, fMin, a_cColor);
+    a_rDrawer.DrawPlacedSphere(a_m4World, fMax, a_cColor);
 }
 
 float oCFModEvent::GetLength() const

@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+class oCColor;
+class oCMatrix4;
+class oIDebugDrawer;
+
 // Names one FMOD Studio event inside one bank set (class 8810): the event's
 // 128-bit identifier and a reference to the bank set, with two optional
 // settings of new instances (a random pitch within a range, a distance
@@ -107,6 +111,11 @@ public:
     // True with no bank set named; else the bank set must resolve without
     // error and know the identifier.
     bool IsValid() const;
+    // A 3D event's description distances as two spheres at the matrix in the
+    // colour (a game object's debug drawing passes its draw options' colour);
+    // nothing without a description, for a 2D event or when the layer cannot
+    // tell the distances.
+    void DrawRanges(const oCMatrix4& a_m4World, oIDebugDrawer& a_rDrawer, const oCColor& a_cColor) const;
 
     bool IsLoaded() const { return m_bLoaded; }
     oCAudioEventDescription* GetDescription() const { return m_pDescription; }

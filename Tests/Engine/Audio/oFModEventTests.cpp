@@ -7,6 +7,8 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oCVariant.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 
 namespace
@@ -353,6 +355,67 @@ TEST(FModEvent, DistanceOverrideActsOnThreeDimensionalEventsOnly)
         pInstance->GetProperty(kiAudioEventPropertyMinimumDistance, &fMin);
         EXPECT_EQ(fMin, r.m_fPropertyMin) << r.m_uId << r.m_bOverride;
         pInstance->Release();
+        oEvent.Unload();
+    }
+}
+
+namespace
+{
+// Keeps the placed spheres it is asked for.
+class oCEventRangeDrawer : public oIDebugDrawer
+{
+public:
+    struct oSSphere
+    {
+        oCVec3 m_v3At;
+        float m_fRadius;
+        oCColor m_cColor;
+    };
+    std::vector<oSSphere> m_vSpheres;
+
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawPlacedSphere(const oCMatrix4& a_m4Frame, float a_fRadius, const oCColor& a_cColor) override
+    {
+        m_vSpheres.push_back({a_m4Frame.GetTranslation(), a_fRadius, a_cColor});
+    }
+};
+} // namespace
+
+TEST(FModEvent, RangesDrawTheDescriptionsDistancesOfThreeDimensionalEvents)
+{
+    oSFModEventTestTree oTree("ranges");
+    oEventTestWriteMain(oTree);
+    oCMatrix4 m4World;
+    m4World.SetTranslation(oCVec3(4.0f, 5.0f, 6.0f));
+    const oCColor cColor(0.5f, 0.5f, 1.0f, 1.0f);
+    struct oSCase
+    {
+        uint32_t m_uId; // 0: not loaded (no description)
+        size_t m_uSpheres;
+    };
+    for (const oSCase& r : {oSCase{2, 2}, oSCase{1, 0}, oSCase{0, 0}})
+    {
+        oCFModEvent oEvent;
+        if (r.m_uId != 0)
+            oEventTestLoad(oEvent, r.m_uId);
+        // The override changes what instances get, not the drawn ranges.
+        oEvent.SetDistanceOverride(true, 3.0f, 30.0f);
+        oCEventRangeDrawer oDrawer;
+        oEvent.DrawRanges(m4World, oDrawer, cColor);
+        ASSERT_EQ(oDrawer.m_vSpheres.size(), r.m_uSpheres) << r.m_uId;
+        if (r.m_uSpheres == 2)
+        {
+            EXPECT_EQ(oDrawer.m_vSpheres[0].m_fRadius, 1.0f);
+            EXPECT_EQ(oDrawer.m_vSpheres[1].m_fRadius, 20.0f);
+            for (const auto& rSphere : oDrawer.m_vSpheres)
+            {
+                EXPECT_EQ(rSphere.m_v3At.m_fX, 4.0f);
+                EXPECT_EQ(rSphere.m_v3At.m_fZ, 6.0f);
+                EXPECT_TRUE(rSphere.m_cColor == cColor);
+            }
+        }
         oEvent.Unload();
     }
 }
