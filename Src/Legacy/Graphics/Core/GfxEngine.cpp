@@ -1,6 +1,8 @@
 #include "Legacy/Graphics/Core/GfxEngine.h"
 
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxIm3D.h"
+#include "Legacy/Graphics/Core/GfxPipeline.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Graphics/Core/GfxResArena.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
@@ -153,8 +155,7 @@ struct SGfxReservedModule
     std::int32_t m_iOffset;
     std::int32_t m_iOpenCount;
 };
-SGfxReservedModule s_aGfxReservedModules[] = {{0x405, -1, 0}, {0x406, -1, 0}, {0x407, -1, 0},
-                                              {0x408, -1, 0}, {0x409, -1, 0}, {0x40A, -1, 0}};
+SGfxReservedModule s_aGfxReservedModules[] = {{0x405, -1, 0}};
 template <std::size_t Index>
 void* GfxReservedModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
 {
@@ -190,9 +191,9 @@ const SGfxCoreModule s_aGfxCoreModules[] = {
     {0x406, sizeof(GfxImageModule), &GfxImageModuleOpen, &GfxImageModuleClose},
     {0x407, sizeof(GfxRasterModule), &GfxRasterModuleOpen, &GfxRasterModuleClose},
     {0x408, sizeof(GfxTextureModule), &GfxTextureModuleOpen, &GfxTextureModuleClose},
-    {0x409, 96, &GfxReservedModuleOpen<4>, &GfxReservedModuleClose<4>},
+    {0x409, sizeof(GfxPipelineModule), &GfxPipelineModuleOpen, &GfxPipelineModuleClose},
     {0x412, sizeof(GfxFreeList*), &GfxNamedSectionModuleOpen, &GfxNamedSectionModuleClose},
-    {0x40A, 120, &GfxReservedModuleOpen<5>, &GfxReservedModuleClose<5>},
+    {0x40A, sizeof(GfxIm3DModule), &GfxIm3DModuleOpen, &GfxIm3DModuleClose},
     {0x40B, sizeof(GfxResArena), &GfxResArenaModuleOpen, &GfxResArenaModuleClose},
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 
 #include <cstdint>
@@ -9,14 +10,6 @@
 // textured screen quads through the device's immediate 2D indexed-primitive
 // function, at once or buffered until the next flush. Process globals, one
 // thread.
-
-struct GfxRGBA
-{
-    std::uint8_t m_uRed;
-    std::uint8_t m_uGreen;
-    std::uint8_t m_uBlue;
-    std::uint8_t m_uAlpha;
-};
 
 // The view text and the logo are drawn into: the frame-buffer raster of the
 // current camera, its near-plane distance and view window. The world
