@@ -48,9 +48,48 @@ public:
     oC2dDrawer();
     explicit oC2dDrawer(oI2dRenderModule* a_pModule);
 
-    // The module's DrawText at the transformed position with the default
-    // font, text scale = the drawer's scale.
+    // DrawTextAt with the default font and text size 1.
     void DrawText(const oCString& a_rsText, const oCInt2& a_rPosition, const oCColor& a_cColor) override;
+
+    // --- Coordinate mapping: screen = local x scale + offset, per axis.
+    // Integer results are truncated toward zero.
+    // The point scaled, without the offset.
+    oCInt2 ScalePoint(const oCInt2& a_rPoint) const;
+    // The inverse of LocalToScreen (a scale of 0 gives infinities).
+    oCVec2 ScreenToLocal(const oCVec2& a_v2Point) const;
+    oCVec2 LocalToScreen(const oCVec2& a_v2Point) const { return Transform(a_v2Point); }
+    oCInt2 LocalToScreenInt(const oCInt2& a_rPoint) const { return TransformSnapped(a_rPoint); }
+
+    // --- Shapes. Points are mapped, sizes scaled, unless a line says
+    // otherwise; everything else reaches the module as given.
+    // The width is not scaled.
+    void DrawLine(const oCVec2& a_v2From, const oCVec2& a_v2To, float a_fWidth, const oCColor& a_cColor);
+    // Head length and width scaled.
+    void DrawArrow(const oCVec2& a_v2From, const oCVec2& a_v2To, float a_fHeadLength, float a_fWidth,
+                   const oCColor& a_cColor);
+    // Corner colours: top-left, bottom-left, bottom-right, top-right.
+    void FillRectGradient(const oCVec2& a_v2Position, const oCVec2& a_v2Size, const oCColor a_acColors[4]);
+    // Size and line width scaled.
+    void DrawRectOutline(const oCVec2& a_v2Position, const oCVec2& a_v2Size, float a_fWidth, const oCColor& a_cColor);
+    // count - 1 segments; the points go to the module unmapped with the
+    // drawer's scale and offset, which the module applies; the width scaled.
+    void DrawPolyline(const oCVec2* a_pPoints, uint32_t a_uCount, float a_fWidth, const oCColor& a_cColor);
+    // A solid disc: a fan of the centre and 12 rim points closed on the
+    // first (14 points). Neither mapped nor scaled.
+    void FillCircle(const oCVec2& a_v2Centre, float a_fRadius, float a_fWidth, const oCColor& a_cColor);
+    // A ring of 12 segments (13 points). Neither mapped nor scaled.
+    void DrawCircle(const oCVec2& a_v2Centre, float a_fRadius, float a_fWidth, const oCColor& a_cColor);
+    // The 12 rim points of both circles and the first again: rim point k
+    // at angle k x pi / 6 (single precision).
+    static void GetCirclePoints(const oCVec2& a_v2Centre, float a_fRadius, oCVec2 a_av2Out[13]);
+    // The texel corners (top-left, top-right, bottom-right, bottom-left)
+    // between A and B, which are mapped to floats without truncation.
+    void DrawTexturedQuad(oCTexture* a_pTexture, const oCInt2 a_aTexels[4], const oCInt2& a_rA, const oCInt2& a_rB,
+                          const oCColor& a_cColor);
+    // The module's DrawText at the mapped position, the text size scaled;
+    // null font: the default font.
+    void DrawTextAt(const char* a_pText, const oCVec2& a_v2Position, const oCColor& a_cColor, const oCFont* a_pFont,
+                    float a_fTextSize);
 
     void FillRect(const oCInt2& a_rPosition, const oCInt2& a_rSize, const oCColor& a_cColor);
     // The whole texture stretched between A and B (snapped to whole pixels).
@@ -63,9 +102,20 @@ public:
     void DrawImageF(oCTexture* a_pTexture, const oCVec2& a_v2A, const oCVec2& a_v2B);
     // One quad whose texture corners are the texel corners (top-left,
     // top-right, bottom-right, bottom-left) over the texture's size and whose
-    // rectangle is A and B transformed and truncated toward zero.
-    void DrawImageUv(oCTexture* a_pTexture, const oCInt2 a_aTexels[4], const oCInt2& a_rA, const oCInt2& a_rB,
-                     const oCColor& a_cColor);
+    // rectangle is A and B mapped and truncated toward zero.
+    void DrawImageRegion(oCTexture* a_pTexture, const oCInt2 a_aTexels[4], const oCInt2& a_rA, const oCInt2& a_rB,
+                         const oCColor& a_cColor);
+    void DrawImageRegion(oCTexture* a_pTexture, const oCVec2 a_av2Texels[4], const oCInt2& a_rA, const oCInt2& a_rB,
+                         const oCColor& a_cColor);
+    // The image turned by the angle (radians) about its centre inside the
+    // unrotated rectangle A - B; a zoom above 1 magnifies. The texel corners
+    // lie on the circle of the half diagonal, so a non-square image shows
+    // beyond its shorter side. A zoom of 0 draws nothing.
+    void DrawRotatedImage(oCTexture* a_pTexture, float a_fZoom, float a_fAngle, const oCInt2& a_rA, const oCInt2& a_rB,
+                          const oCColor& a_cColor);
+    // The four texel corners DrawRotatedImage draws.
+    static void GetRotatedTexels(float a_fWidth, float a_fHeight, float a_fZoom, float a_fAngle,
+                                 oCVec2 a_av2Out[4]);
     // The quad as it is (not transformed).
     void DrawQuad(oCTexture* a_pTexture, const oS2dQuad& a_rQuad);
     // Null font: the default font. The text scale is multiplied by the

@@ -1,5 +1,7 @@
 #include "Engine/Render/Gl/oI2dRenderModule.h"
 
+#include "Common/Kernel/Threads/oSInitHook.h"
+
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oTextLayout.h"
 #include "Engine/Render/Resources/Fonts/oCFont.h"
@@ -9,6 +11,23 @@
 #include <cstring>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dRenderModule, 0x019FD28F, oCNullClass, oEMetaRoute::Virtual)
+
+oCTVector<oS2dQuad>& oGet2dQuadScratch()
+{
+    static oCTVector<oS2dQuad> s_vQuads;
+    return s_vQuads;
+}
+
+void o2dQuadScratchHook(bool a_bStart)
+{
+    if (!a_bStart)
+        oGet2dQuadScratch().Clear();
+}
+
+namespace
+{
+oSInitHook s_o2dQuadScratchHook(&o2dQuadScratchHook, 3000);
+} // namespace
 
 oI2dRenderModule::oI2dRenderModule() = default;
 oI2dRenderModule::~oI2dRenderModule() = default;
@@ -189,7 +208,8 @@ void oI2dRenderModule::DrawNinePatchTiled(oCTexture* a_pTexture, const oCInt2 a_
     };
     const int32_t iLastColumn = iCountX + 1;
     const int32_t iLastRow = iCountY + 1;
-    m_vScratch.Clear();
+    oCTVector<oS2dQuad>& rScratch = oGet2dQuadScratch();
+    rScratch.Clear();
     auto Emit = [&](int32_t a_iColumn, int32_t a_iRow) {
         const bool bEdgeColumn = a_iColumn == 0 || a_iColumn == iLastColumn;
         const bool bEdgeRow = a_iRow == 0 || a_iRow == iLastRow;
@@ -203,7 +223,7 @@ void oI2dRenderModule::DrawNinePatchTiled(oCTexture* a_pTexture, const oCInt2 a_
         const uint32_t uSv = a_iRow == 0 ? 0u : (a_iRow == iLastRow ? 2u : 1u);
         oQuad.SetUvRect(afU[uSu], afV[uSv], afU[uSu + 1], afV[uSv + 1]);
         oQuad.m_cColor = a_cColor;
-        m_vScratch.Add(oQuad);
+        rScratch.Add(oQuad);
     };
     Emit(0, 0);
     for (int32_t i = 1; i <= iCountX; ++i)
@@ -220,7 +240,7 @@ void oI2dRenderModule::DrawNinePatchTiled(oCTexture* a_pTexture, const oCInt2 a_
     for (int32_t i = 1; i <= iCountX; ++i)
         Emit(i, iLastRow);
     Emit(iLastColumn, iLastRow);
-    AddQuads(a_pTexture, m_vScratch.Data(), m_vScratch.Count());
+    AddQuads(a_pTexture, rScratch.Data(), rScratch.Count());
 }
 
 void oI2dRenderModule::DrawNinePatch(oCTexture* a_pTexture, const oCInt2 a_aSource[4], const oCInt2& a_rTopLeft,
@@ -270,10 +290,11 @@ void oI2dRenderModule::DrawText(const char* a_pText, const oCVec2& a_v2Position,
     oParams.m_cColor = a_cColor;
     oParams.m_fScale = a_fScale;
     oParams.m_pModifier = a_pModifier;
+    oCTVector<oS2dQuad>& rScratch = oGet2dQuadScratch();
     uint32_t uCount = 0;
-    oLayoutText(*pFont, m_vScratch, uCount, a_pText, a_v2Position.m_fX, a_v2Position.m_fY, oParams);
+    oLayoutText(*pFont, rScratch, uCount, a_pText, a_v2Position.m_fX, a_v2Position.m_fY, oParams);
     if (uCount != 0)
-        AddQuads(pFont->m_rPage.Get(), m_vScratch.Data(), uCount);
+        AddQuads(pFont->m_rPage.Get(), rScratch.Data(), uCount);
 }
 
 void oI2dRenderModule::DrawTextInRect(const char* a_pText, const oCVec2& a_v2Position, const oCVec2& a_v2Size,
@@ -281,11 +302,6 @@ void oI2dRenderModule::DrawTextInRect(const char* a_pText, const oCVec2& a_v2Pos
                                       const oCFont* a_pFont, float a_fScale, bool a_bWrap,
                                       oITextDrawRectModifier* a_pModifier)
 {
-    if (a_pText == nullptr || a_pText[0] == 0)
-        return;
-    const oCFont* pFont = a_pFont != nullptr ? a_pFont : oGetDefaultFont();
-    if (pFont == nullptr || !pFont->m_rPage)
-        return;
     oSTextLayoutParams oParams;
     oParams.m_cColor = a_cColor;
     oParams.m_fScale = a_fScale;
@@ -294,14 +310,27 @@ void oI2dRenderModule::DrawTextInRect(const char* a_pText, const oCVec2& a_v2Pos
     oParams.m_eVAlign = a_eVAlign;
     oParams.m_bWrap = a_bWrap;
     oParams.m_pModifier = a_pModifier;
+    DrawTextInBox(a_pText, a_pFont, a_v2Position,
+                  oCVec2(a_v2Position.m_fX + a_v2Size.m_fX, a_v2Position.m_fY + a_v2Size.m_fY), oParams);
+}
+
+void oI2dRenderModule::DrawTextInBox(const char* a_pText, const oCFont* a_pFont, const oCVec2& a_v2Min,
+                                     const oCVec2& a_v2Max, const oSTextLayoutParams& a_rStyle)
+{
+    if (a_pText == nullptr || a_pText[0] == 0)
+        return;
+    const oCFont* pFont = a_pFont != nullptr ? a_pFont : oGetDefaultFont();
+    if (pFont == nullptr || !pFont->m_rPage)
+        return;
     // The layout aligns each line across the maximum width; the origin only
     // places the block vertically.
-    const oCVec2 v2Origin = oGetTextOriginInRectV(a_pText, *pFont, oParams, a_v2Position.m_fX, a_v2Position.m_fY,
-                                                 a_v2Position.m_fX + a_v2Size.m_fX, a_v2Position.m_fY + a_v2Size.m_fY);
+    const oCVec2 v2Origin =
+        oGetTextOriginInRectV(a_pText, *pFont, a_rStyle, a_v2Min.m_fX, a_v2Min.m_fY, a_v2Max.m_fX, a_v2Max.m_fY);
+    oCTVector<oS2dQuad>& rScratch = oGet2dQuadScratch();
     uint32_t uCount = 0;
-    oLayoutText(*pFont, m_vScratch, uCount, a_pText, v2Origin.m_fX, v2Origin.m_fY, oParams);
+    oLayoutText(*pFont, rScratch, uCount, a_pText, v2Origin.m_fX, v2Origin.m_fY, a_rStyle);
     if (uCount != 0)
-        AddQuads(pFont->m_rPage.Get(), m_vScratch.Data(), uCount);
+        AddQuads(pFont->m_rPage.Get(), rScratch.Data(), uCount);
 }
 
 void oI2dRenderModule::AddQuads(oCTexture* a_pTexture, const oS2dQuad* a_pQuads, uint32_t a_uCount)

@@ -16,6 +16,7 @@
 class oCTexture;
 class oCFont;
 class oITextDrawRectModifier;
+struct oSTextLayoutParams;
 
 // The 2D render module: lines, rectangles, polygons, arrows, textured quads,
 // nine-slice pictures and text in window pixels (origin top left, y down),
@@ -104,6 +105,13 @@ public:
                         oEGfxAlign a_eVAlign, const oCColor& a_cColor, const oCFont* a_pFont, float a_fScale,
                         bool a_bWrap, oITextDrawRectModifier* a_pModifier);
 
+    // The start point the text layout gives the text inside the box (the
+    // style's alignment, wrap and maximum width apply), then the text drawn
+    // there with the same font and style; null font: the default font.
+    // Nothing for an empty text.
+    void DrawTextInBox(const char* a_pText, const oCFont* a_pFont, const oCVec2& a_v2Min, const oCVec2& a_v2Max,
+                       const oSTextLayoutParams& a_rStyle);
+
     // --- batching
     // The texture must not be null.
     void AddQuads(oCTexture* a_pTexture, const oS2dQuad* a_pQuads, uint32_t a_uCount);
@@ -122,13 +130,19 @@ public:
     oCTexture* GetBatchTexture() const { return m_pBatchTexture.Get(); }
 
 protected:
-    // Scratch of text and nine-slice drawing, reused between calls.
-    oCTVector<oS2dQuad> m_vScratch;
     oS2dQuad m_aBatch[kuBatchSize];
     uint32_t m_uPending = 0;
     oCTResourcePtr<oCTexture> m_pBatchTexture;
     uint8_t m_u8Blend = 1;
 };
+
+// The quads the 2D module's tiled nine-slice and text drawing build, one
+// array for the process, reused between calls (main thread only). A stop
+// hook of priority 3000 frees its storage.
+oCTVector<oS2dQuad>& oGet2dQuadScratch();
+// That hook: the start does nothing, the stop empties the array and frees
+// its storage.
+void o2dQuadScratchHook(bool a_bStart);
 
 // The tile count the tiled nine-slice derives for one axis: round((extent -
 // corner) / corner / (centre / border)) with the source sizes in texture

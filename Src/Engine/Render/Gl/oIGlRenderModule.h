@@ -152,6 +152,7 @@ public:
     // then elapsed = (end - start) / 1e6 ms; deletes both queries. With a
     // query missing: deletes the other, elapsed 0. Resolved either way.
     void ResolveGpuTimer(oCGpuTimer* a_pTimer) override;
+    void ReleaseGpuTimer(oCGpuTimer* a_pTimer) override;
     static constexpr uint32_t kuGpuTimerMaxWaitMicroSec = 1000000;
 
     const oCOcclusionQueryList& GetActiveQueries() const { return m_oActiveQueries; }

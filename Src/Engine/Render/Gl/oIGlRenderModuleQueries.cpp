@@ -168,3 +168,9 @@ void oIGlRenderModule::ResolveGpuTimer(oCGpuTimer* a_pTimer)
     oGlQueryImpl::DeleteQuery(a_pTimer->m_uEndQuery);
     a_pTimer->m_bResolved = true;
 }
+
+void oIGlRenderModule::ReleaseGpuTimer(oCGpuTimer* a_pTimer)
+{
+    oGlQueryImpl::DeleteQuery(a_pTimer->m_uStartQuery);
+    oGlQueryImpl::DeleteQuery(a_pTimer->m_uEndQuery);
+}

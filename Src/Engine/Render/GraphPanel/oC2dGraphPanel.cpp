@@ -480,7 +480,7 @@ void oC2dGraphPanel::DrawNode(oI2dGraphNode* a_pNode, oCTexture* a_pBackground, 
         // graph space and scrolls with the pan.
         const oCInt2 iA = Truncated(v2P), iB = Truncated(v2P + v2S);
         const oCInt2 aTexels[4] = {iA, oCInt2(iB.m_iX, iA.m_iY), iB, oCInt2(iA.m_iX, iB.m_iY)};
-        a_rDrawer.DrawImageUv(a_pBackground, aTexels, iA, iB, a_cColor);
+        a_rDrawer.DrawImageRegion(a_pBackground, aTexels, iA, iB, a_cColor);
         a_rDrawer.m_pModule->DrawRect(a_rDrawer.Transform(v2P), v2S * m_fZoom, m_fZoom, kText);
     }
     else

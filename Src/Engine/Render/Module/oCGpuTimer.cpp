@@ -39,15 +39,19 @@ void oCGpuTimer::GetFullName(oCString& a_rsOut) const
 
 float oCGpuTimer::GetTime()
 {
-    if (!m_bResolved)
-        if (oIRenderModule* pModule = oIRenderModule::GetInstance())
-            pModule->ResolveGpuTimer(this);
+    Resolve();
     if (m_dElapsed != 0.0)
         return float(m_dElapsed);
     float fSum = 0.0f;
     for (oCGpuTimer* pChild : m_oChildren)
         fSum += pChild->GetTime();
     return fSum;
+}
+
+float oCGpuTimer::GetElapsedMs()
+{
+    Resolve();
+    return float(m_dElapsed);
 }
 
 void oCGpuTimer::Start()
@@ -69,15 +73,18 @@ void oCGpuTimer::Resolve()
             pModule->ResolveGpuTimer(this);
 }
 
-void oCGpuTimer::Reset()
+void oCGpuTimer::ResetTree()
 {
+    if (m_uStartQuery != 0 || m_uEndQuery != 0)
+        if (oIRenderModule* pModule = oIRenderModule::GetInstance())
+            pModule->ReleaseGpuTimer(this);
     m_uStartTimestamp = 0;
     m_uEndTimestamp = 0;
     m_uStartQuery = 0;
     m_uEndQuery = 0;
     m_dElapsed = 0.0;
     for (oCGpuTimer* pChild : m_oChildren)
-        pChild->Reset();
+        pChild->ResetTree();
 }
 
 void oCGpuTimer::AppendPath(oCString& a_rsOut) const

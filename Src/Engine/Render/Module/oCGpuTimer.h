@@ -44,15 +44,21 @@ public:
     // the graphics card to pass the end timestamp).
     float GetTime();
 
+    // The timer's own milliseconds (children not summed), resolving pending
+    // queries first; a resolved timer answers without asking the module.
+    float GetElapsedMs();
+
     // The render pipeline's operations: issue the start and end timestamps,
     // read them back once (when not yet resolved), and zero the timestamps,
     // queries and elapsed time of this timer and its subtree.
     void Start();
     void Stop();
     void Resolve();
-    // Forgets the query names without deleting them: reset a timer after
-    // its queries were resolved.
-    void Reset();
+    // Zeroes the timestamps, query names and elapsed time of this timer and
+    // of every timer below it; the resolved marks stay. Queries still held
+    // (started, not resolved) are released through the render module first,
+    // so none is left allocated on the device.
+    void ResetTree();
 
     // --- oITimer
     void AppendPath(oCString& a_rsOut) const override;

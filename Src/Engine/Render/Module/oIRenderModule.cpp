@@ -123,6 +123,7 @@ void oIRenderModule::ReleaseQuery(oSOcclusionQuery* a_pQuery) { a_pQuery->m_uSta
 void oIRenderModule::BeginGpuTimer(oCGpuTimer*) {}
 void oIRenderModule::EndGpuTimer(oCGpuTimer*) {}
 void oIRenderModule::ResolveGpuTimer(oCGpuTimer*) {}
+void oIRenderModule::ReleaseGpuTimer(oCGpuTimer*) {}
 void oIRenderModule::FlushCommands() {}
 
 void oIRenderModule::ApplyShaderParams(oCShaderVariant*, oCShaderParamSet*, const oSShaderParamsContext&) {}

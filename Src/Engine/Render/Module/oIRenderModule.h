@@ -190,6 +190,9 @@ public:
     virtual void BeginGpuTimer(oCGpuTimer* a_pTimer);
     virtual void EndGpuTimer(oCGpuTimer* a_pTimer);
     virtual void ResolveGpuTimer(oCGpuTimer* a_pTimer);
+    // Deletes the queries the timer still holds (names set to 0); nothing
+    // else of the timer changes. Works whether GPU timing is on or not.
+    virtual void ReleaseGpuTimer(oCGpuTimer* a_pTimer);
     virtual void FlushCommands();
 
     // --- drawing

@@ -72,6 +72,42 @@ public:
         oI2dRenderModule::DrawRect(a_v2Position, a_v2Size, a_fWidth, a_cColor);
     }
 
+    // Shapes built from points: the operation's name, its points and its
+    // float arguments (width, head size, scale, offset as they apply).
+    struct oSShape
+    {
+        std::string m_sName;
+        std::vector<oCVec2> m_vPoints;
+        std::vector<float> m_vValues;
+    };
+    void FillPolygon(const oCVec2* a_pPoints, uint32_t a_uCount, float a_fWidth, const oCColor& a_cColor) override
+    {
+        m_vShapes.push_back({"fill polygon", std::vector<oCVec2>(a_pPoints, a_pPoints + a_uCount), {a_fWidth}});
+        oI2dRenderModule::FillPolygon(a_pPoints, a_uCount, a_fWidth, a_cColor);
+    }
+    void DrawPolyline(const oCVec2* a_pPoints, uint32_t a_uCount, float a_fWidth, const oCColor& a_cColor) override
+    {
+        m_vShapes.push_back({"polyline", std::vector<oCVec2>(a_pPoints, a_pPoints + a_uCount), {a_fWidth}});
+        oI2dRenderModule::DrawPolyline(a_pPoints, a_uCount, a_fWidth, a_cColor);
+    }
+    void DrawPolylineTransformed(const oCVec2* a_pPoints, uint32_t a_uCount, float a_fWidth, const oCColor& a_cColor,
+                                 float a_fScale, const oCVec2& a_v2Offset) override
+    {
+        m_vShapes.push_back({"polyline transformed", std::vector<oCVec2>(a_pPoints, a_pPoints + a_uCount),
+                             {a_fWidth, a_fScale, a_v2Offset.m_fX, a_v2Offset.m_fY}});
+        oI2dRenderModule::DrawPolylineTransformed(a_pPoints, a_uCount, a_fWidth, a_cColor, a_fScale, a_v2Offset);
+    }
+    void DrawArrow(const oCVec2& a_v2From, const oCVec2& a_v2To, float a_fHeadSize, float a_fWidth,
+                   const oCColor& a_cColor) override
+    {
+        m_vShapes.push_back({"arrow", {a_v2From, a_v2To}, {a_fHeadSize, a_fWidth}});
+        oI2dRenderModule::DrawArrow(a_v2From, a_v2To, a_fHeadSize, a_fWidth, a_cColor);
+    }
+    void FillRectGradient(const oCVec2& a_v2Position, const oCVec2& a_v2Size, const oCColor* a_pColors) override
+    {
+        m_vShapes.push_back({"gradient", {a_v2Position, a_v2Size}, {a_pColors[0].m_fR, a_pColors[3].m_fR}});
+    }
+
     const oS2dQuad* PendingQuads() const { return m_aBatch; }
 
     oI2dRenderModule* m_pPrevious;
@@ -82,4 +118,5 @@ public:
     std::vector<oCColor> m_vFillColors;
     std::vector<std::vector<float>> m_vRects;
     std::vector<oCColor> m_vRectColors;
+    std::vector<oSShape> m_vShapes;
 };

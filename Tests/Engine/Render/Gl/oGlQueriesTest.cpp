@@ -298,8 +298,6 @@ TEST_F(GlQueries, GpuTimerTreesSumTheirChildren)
     oCGpuTimer::GetRoot().GetFullName(sName);
     EXPECT_STREQ(sName.GetText(), "Root");
 
-    oParent.Reset();
-    EXPECT_EQ(oParent.m_dElapsed + oFirst.m_dElapsed + oSecond.m_dElapsed, 0.0);
     {
         oCGpuTimer oShortLived;
         oSecond.AddChild(&oShortLived);
@@ -307,4 +305,73 @@ TEST_F(GlQueries, GpuTimerTreesSumTheirChildren)
     EXPECT_TRUE(oSecond.GetChildren().IsEmpty());
     oCGpuTimer::GetRoot().RemoveChild(&oParent);
     EXPECT_TRUE(oCGpuTimer::GetRoot().GetChildren().IsEmpty());
+}
+
+TEST_F(GlQueries, GpuTimerElapsedMsReadsOnceAndResetTreeReleasesHeldQueries)
+{
+    m_oModule.SetGpuTiming(true);
+    // A resolved timer answers its stored time without the module.
+    oCGpuTimer oDone;
+    oDone.m_dElapsed = 4.25;
+    oDone.m_bResolved = true;
+    const uint32_t uPolls = m_oStub.m_uPolls;
+    EXPECT_FLOAT_EQ(oDone.GetElapsedMs(), 4.25f);
+    EXPECT_EQ(m_oStub.m_uPolls, uPolls);
+
+    // Own time only: a parent without time of its own reports 0 here.
+    oCGpuTimer oParent(oCString("Scene")), oFirst(oCString("Opaque")), oSecond(oCString("Alpha")),
+        oNested(oCString("Decals"));
+    oParent.AddChild(&oFirst);
+    oParent.AddChild(&oSecond);
+    oFirst.AddChild(&oNested);
+    oFirst.Start();
+    oFirst.Stop();
+    m_oStub.m_mValue[oFirst.m_uStartQuery] = 2000000;
+    m_oStub.m_mValue[oFirst.m_uEndQuery] = 2750000;
+    EXPECT_FLOAT_EQ(oFirst.GetElapsedMs(), 0.75f);
+    oParent.m_bResolved = true;
+    EXPECT_FLOAT_EQ(oParent.GetElapsedMs(), 0.0f);
+    EXPECT_FLOAT_EQ(oParent.GetTime(), 0.75f);
+
+    // Every timer of the tree is cleared; queries still held (a stretch
+    // started and stopped but never read) go back to the device.
+    oSecond.Start();
+    oSecond.Stop();
+    oNested.Start();
+    oNested.m_dElapsed = 1.0;
+    oNested.m_uEndTimestamp = 9;
+    EXPECT_EQ(LiveQueries(), 3u);
+    oParent.ResetTree();
+    EXPECT_EQ(LiveQueries(), 0u);
+    for (const oCGpuTimer* p : {&oParent, &oFirst, &oSecond, &oNested})
+    {
+        EXPECT_EQ(p->m_uStartQuery + p->m_uEndQuery, 0u) << p->GetName().GetText();
+        EXPECT_EQ(p->m_uStartTimestamp + p->m_uEndTimestamp, 0u) << p->GetName().GetText();
+        EXPECT_EQ(p->m_dElapsed, 0.0) << p->GetName().GetText();
+    }
+    // The resolved marks stay as they were.
+    EXPECT_TRUE(oParent.IsResolved());
+    EXPECT_TRUE(oFirst.IsResolved());
+    EXPECT_FALSE(oSecond.IsResolved());
+    EXPECT_FALSE(oNested.IsResolved());
+
+    // A timer without children clears only itself.
+    oCGpuTimer oAlone;
+    oAlone.m_dElapsed = 3.0;
+    oAlone.ResetTree();
+    EXPECT_EQ(oAlone.m_dElapsed, 0.0);
+
+    // With GPU timing off nothing is issued; a pending pair still goes back.
+    m_oModule.SetGpuTiming(false);
+    oCGpuTimer oOff;
+    oOff.Start();
+    oOff.Stop();
+    EXPECT_EQ(oOff.m_uStartQuery + oOff.m_uEndQuery, 0u);
+    EXPECT_FLOAT_EQ(oOff.GetElapsedMs(), 0.0f);
+    m_oModule.SetGpuTiming(true);
+    oOff.Start();
+    m_oModule.SetGpuTiming(false);
+    EXPECT_EQ(LiveQueries(), 1u);
+    oOff.ResetTree();
+    EXPECT_EQ(LiveQueries(), 0u);
 }

@@ -3,11 +3,13 @@
 #include "Engine/Render/Gl/oC2dDrawer.h"
 #include "Engine/Render/Gl/oCUiDrawer.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Gl/oTextLayout.h"
 #include "oCRecording2dModule.h"
 #include "oTextFontFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -302,6 +304,207 @@ TEST_F(TwoDModuleTest, DrawerClipRectangles)
     const oI2dDrawer& rDrawer = oUi;
     EXPECT_EQ(rDrawer.GetAreaSize().m_iX, 320);
     EXPECT_EQ(rDrawer.GetAreaSize().m_iY, 200);
+}
+
+TEST_F(TwoDModuleTest, DrawerMapsPointsBothWaysTruncatingTowardZero)
+{
+    oC2dDrawer oDrawer;
+    // A new drawer maps every point to itself.
+    EXPECT_EQ(oDrawer.LocalToScreenInt(oCInt2(-7, 9)), oCInt2(-7, 9));
+    EXPECT_EQ(oDrawer.ScreenToLocal(oCVec2(3.5f, -2.0f)), oCVec2(3.5f, -2.0f));
+
+    struct oSCase
+    {
+        float m_fScale;
+        oCVec2 m_v2Offset;
+        oCInt2 m_Point;
+        oCInt2 m_Scaled;   // ScalePoint
+        oCInt2 m_Screen;   // LocalToScreenInt
+    };
+    const oSCase aCases[] = {
+        {1.5f, oCVec2(0.0f, 0.0f), oCInt2(-1, -1), oCInt2(-1, -1), oCInt2(-1, -1)}, // -1.5 is cut to -1
+        {1.5f, oCVec2(0.0f, 0.0f), oCInt2(3, 1), oCInt2(4, 1), oCInt2(4, 1)},
+        {2.0f, oCVec2(10.0f, -0.5f), oCInt2(1, 1), oCInt2(2, 2), oCInt2(12, 1)},    // offset only in screen
+        {0.5f, oCVec2(-3.0f, 0.25f), oCInt2(5, -3), oCInt2(2, -1), oCInt2(0, -1)},  // -0.5 and -1.25
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oDrawer.m_fScale = rCase.m_fScale;
+        oDrawer.m_v2Offset = rCase.m_v2Offset;
+        EXPECT_EQ(oDrawer.ScalePoint(rCase.m_Point), rCase.m_Scaled) << rCase.m_fScale;
+        EXPECT_EQ(oDrawer.LocalToScreenInt(rCase.m_Point), rCase.m_Screen) << rCase.m_fScale;
+        // The float forms are inverses for any non-zero scale.
+        const oCVec2 v2Local(float(rCase.m_Point.m_iX) + 0.25f, float(rCase.m_Point.m_iY) - 0.75f);
+        const oCVec2 v2Back = oDrawer.ScreenToLocal(oDrawer.LocalToScreen(v2Local));
+        EXPECT_NEAR(v2Back.m_fX, v2Local.m_fX, 1e-5f);
+        EXPECT_NEAR(v2Back.m_fY, v2Local.m_fY, 1e-5f);
+    }
+}
+
+TEST_F(TwoDModuleTest, DrawerShapesScaleWhatTheyShouldAndCirclesIgnoreTheMapping)
+{
+    oC2dDrawer oDrawer;
+    oDrawer.m_fScale = 2.0f;
+    oDrawer.m_v2Offset = oCVec2(10.0f, 20.0f);
+    const oCColor cBlue(0.0f, 0.0f, 1.0f, 1.0f);
+
+    // Lines keep their width; arrows and outlines scale theirs.
+    oDrawer.DrawLine(oCVec2(1.0f, 2.0f), oCVec2(3.0f, 4.0f), 3.0f, cBlue);
+    ASSERT_EQ(m_oModule.m_vLines.size(), 1u);
+    EXPECT_EQ(m_oModule.m_vLines[0].m_v2From, oCVec2(12.0f, 24.0f));
+    EXPECT_EQ(m_oModule.m_vLines[0].m_v2To, oCVec2(16.0f, 28.0f));
+    EXPECT_FLOAT_EQ(m_oModule.m_vLines[0].m_fWidth, 3.0f);
+    oDrawer.DrawArrow(oCVec2(0.0f, 0.0f), oCVec2(5.0f, 0.0f), 1.5f, 0.5f, cBlue);
+    ASSERT_EQ(m_oModule.m_vShapes.back().m_sName, "arrow");
+    EXPECT_EQ(m_oModule.m_vShapes.back().m_vPoints, (std::vector<oCVec2>{oCVec2(10.0f, 20.0f), oCVec2(20.0f, 20.0f)}));
+    EXPECT_EQ(m_oModule.m_vShapes.back().m_vValues, (std::vector<float>{3.0f, 1.0f}));
+    oDrawer.DrawRectOutline(oCVec2(1.0f, 1.0f), oCVec2(4.0f, 5.0f), 1.5f, cBlue);
+    ASSERT_EQ(m_oModule.m_vRects.size(), 1u);
+    EXPECT_EQ(m_oModule.m_vRects[0], (std::vector<float>{12.0f, 22.0f, 8.0f, 10.0f, 3.0f}));
+    const oCColor acCorners[4] = {oCColor(0.1f, 0, 0, 1), oCColor(0.2f, 0, 0, 1), oCColor(0.3f, 0, 0, 1),
+                                  oCColor(0.4f, 0, 0, 1)};
+    oDrawer.FillRectGradient(oCVec2(-1.0f, 0.0f), oCVec2(2.0f, 3.0f), acCorners);
+    ASSERT_EQ(m_oModule.m_vShapes.back().m_sName, "gradient");
+    EXPECT_EQ(m_oModule.m_vShapes.back().m_vPoints, (std::vector<oCVec2>{oCVec2(8.0f, 20.0f), oCVec2(4.0f, 6.0f)}));
+    EXPECT_EQ(m_oModule.m_vShapes.back().m_vValues, (std::vector<float>{0.1f, 0.4f}));
+    // Polylines hand the mapping to the module with the points as given.
+    const oCVec2 av2Line[3] = {oCVec2(0.0f, 0.0f), oCVec2(1.0f, 0.0f), oCVec2(1.0f, 1.0f)};
+    m_oModule.m_vShapes.clear();
+    oDrawer.DrawPolyline(av2Line, 3, 0.5f, cBlue);
+    ASSERT_FALSE(m_oModule.m_vShapes.empty());
+    EXPECT_EQ(m_oModule.m_vShapes[0].m_sName, "polyline transformed");
+    EXPECT_EQ(m_oModule.m_vShapes[0].m_vPoints, std::vector<oCVec2>(av2Line, av2Line + 3));
+    EXPECT_EQ(m_oModule.m_vShapes[0].m_vValues, (std::vector<float>{1.0f, 2.0f, 10.0f, 20.0f}));
+
+    // Circles: 12 rim points at k x 30 degrees, closed on the first; the
+    // drawer's scale and offset play no part.
+    m_oModule.m_vShapes.clear();
+    oDrawer.DrawCircle(oCVec2(5.0f, 6.0f), 2.0f, 1.0f, cBlue);
+    oDrawer.FillCircle(oCVec2(5.0f, 6.0f), 2.0f, 0.25f, cBlue);
+    oDrawer.DrawCircle(oCVec2(-1.0f, 3.0f), 0.0f, 1.0f, cBlue);
+    ASSERT_GE(m_oModule.m_vShapes.size(), 3u);
+    const oCRecording2dModule::oSShape& rRing = m_oModule.m_vShapes[0];
+    const oCRecording2dModule::oSShape& rFan = m_oModule.m_vShapes[1];
+    const oCRecording2dModule::oSShape& rDot = m_oModule.m_vShapes[2];
+    EXPECT_EQ(rRing.m_sName, "polyline");
+    ASSERT_EQ(rRing.m_vPoints.size(), 13u);
+    EXPECT_EQ(rFan.m_sName, "fill polygon");
+    ASSERT_EQ(rFan.m_vPoints.size(), 14u);
+    EXPECT_EQ(rFan.m_vPoints[0], oCVec2(5.0f, 6.0f));
+    EXPECT_EQ(rFan.m_vValues, std::vector<float>{0.25f});
+    const oCVec2 av2Expected[4] = {oCVec2(7.0f, 6.0f), oCVec2(5.0f + 2.0f * 0.8660254f, 7.0f), oCVec2(5.0f, 8.0f),
+                                   oCVec2(3.0f, 6.0f)};
+    const uint32_t auRim[4] = {0, 1, 3, 6};
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(rRing.m_vPoints[auRim[i]].m_fX, av2Expected[i].m_fX, 1e-5f) << auRim[i];
+        EXPECT_NEAR(rRing.m_vPoints[auRim[i]].m_fY, av2Expected[i].m_fY, 1e-5f) << auRim[i];
+        EXPECT_EQ(rFan.m_vPoints[auRim[i] + 1], rRing.m_vPoints[auRim[i]]);
+    }
+    EXPECT_EQ(rRing.m_vPoints[12], rRing.m_vPoints[0]);
+    EXPECT_EQ(rFan.m_vPoints[13], rFan.m_vPoints[1]);
+    ASSERT_EQ(rDot.m_vPoints.size(), 13u);
+    for (const oCVec2& rPoint : rDot.m_vPoints)
+        EXPECT_EQ(rPoint, oCVec2(-1.0f, 3.0f)) << "radius 0: 13 identical points";
+}
+
+TEST_F(TwoDModuleTest, DrawerImagesQuadsAndRotatedImages)
+{
+    TwoDTestTexture oSquare(16, 16, true);
+    TwoDTestTexture oWide(32, 8, true);
+    oC2dDrawer oDrawer;
+    oDrawer.m_fScale = 1.5f;
+    const oCColor cTint(0.5f, 0.5f, 0.5f, 1.0f);
+
+    // Textured quads map their corners to floats without truncation.
+    const oCInt2 aTexels[4] = {oCInt2(0, 0), oCInt2(8, 0), oCInt2(8, 4), oCInt2(0, 4)};
+    oDrawer.DrawTexturedQuad(&oWide.m_oTexture, aTexels, oCInt2(1, 1), oCInt2(3, 3), cTint);
+    ASSERT_EQ(m_oModule.GetPendingCount(), 1u);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[0].m_fLeft, 1.5f);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[0].m_fRight, 4.5f);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[0].m_afUv[2], 0.25f);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[0].m_afUv[5], 0.5f);
+    // An image region truncates its rectangle.
+    oDrawer.DrawImageRegion(&oWide.m_oTexture, aTexels, oCInt2(1, 1), oCInt2(3, 3), cTint);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[1].m_fLeft, 1.0f);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[1].m_fRight, 4.0f);
+    EXPECT_EQ(m_oModule.PendingQuads()[1].m_cColor, cTint);
+    m_oModule.FlushQuads();
+
+    // A square image at angle 0 and zoom 1 shows itself upright.
+    oCVec2 av2Corners[4];
+    oC2dDrawer::GetRotatedTexels(16.0f, 16.0f, 1.0f, 0.0f, av2Corners);
+    const oCVec2 av2Upright[4] = {oCVec2(0, 0), oCVec2(16, 0), oCVec2(16, 16), oCVec2(0, 16)};
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        EXPECT_NEAR(av2Corners[k].m_fX, av2Upright[k].m_fX, 1e-4f) << k;
+        EXPECT_NEAR(av2Corners[k].m_fY, av2Upright[k].m_fY, 1e-4f) << k;
+    }
+    // A quarter turn moves each corner one place on; zoom 2 halves the reach.
+    oC2dDrawer::GetRotatedTexels(16.0f, 16.0f, 2.0f, 1.5707964f, av2Corners);
+    const oCVec2 av2Turned[4] = {oCVec2(12, 4), oCVec2(12, 12), oCVec2(4, 12), oCVec2(4, 4)};
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        EXPECT_NEAR(av2Corners[k].m_fX, av2Turned[k].m_fX, 1e-4f) << k;
+        EXPECT_NEAR(av2Corners[k].m_fY, av2Turned[k].m_fY, 1e-4f) << k;
+    }
+    // A wide image: the corners lie on the circle of the half diagonal,
+    // beyond the image along its shorter side.
+    oC2dDrawer::GetRotatedTexels(32.0f, 8.0f, 1.0f, 0.0f, av2Corners);
+    const float fHalfDiagonal = std::sqrt(16.0f * 16.0f + 4.0f * 4.0f);
+    for (uint32_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(std::hypot(av2Corners[k].m_fX - 16.0f, av2Corners[k].m_fY - 4.0f), fHalfDiagonal, 1e-4f);
+    EXPECT_LT(av2Corners[0].m_fY, 0.0f);
+    EXPECT_GT(av2Corners[2].m_fY, 8.0f);
+
+    // Drawn: the rotated corners become UVs of one quad in the rectangle.
+    oDrawer.DrawRotatedImage(&oSquare.m_oTexture, 1.0f, 0.0f, oCInt2(0, 0), oCInt2(3, 3), cTint);
+    ASSERT_EQ(m_oModule.GetPendingCount(), 1u);
+    EXPECT_NEAR(m_oModule.PendingQuads()[0].m_afUv[4], 1.0f, 1e-5f);
+    EXPECT_NEAR(m_oModule.PendingQuads()[0].m_afUv[1], 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[0].m_fRight, 4.0f);
+    oDrawer.DrawRotatedImage(&oSquare.m_oTexture, 0.0f, 0.0f, oCInt2(0, 0), oCInt2(3, 3), cTint);
+    EXPECT_EQ(m_oModule.GetPendingCount(), 1u) << "zoom 0 draws nothing";
+    m_oModule.FlushQuads(); // before the textures go
+}
+
+TEST_F(TwoDModuleTest, TextInABoxAndTheScratchHook)
+{
+    // The box places the text as the style aligns it.
+    oSTextLayoutParams oStyle;
+    oStyle.m_fMaxWidth = 100.0f;
+    oStyle.m_eHAlign = oEGfxAlign::Right;
+    oStyle.m_eVAlign = oEGfxAlign::Right;
+    m_oModule.DrawTextInBox("ab", nullptr, oCVec2(0.0f, 0.0f), oCVec2(100.0f, 50.0f), oStyle);
+    ASSERT_EQ(m_oModule.GetPendingCount(), 2u);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[1].m_fLeft, 94.0f);
+    EXPECT_FLOAT_EQ(m_oModule.PendingQuads()[1].m_fTop, 43.0f);
+    m_oModule.FlushQuads();
+    m_oModule.DrawTextInBox("", nullptr, oCVec2(0.0f, 0.0f), oCVec2(100.0f, 50.0f), oStyle);
+    EXPECT_EQ(m_oModule.GetPendingCount(), 0u);
+
+    // The text left its quads in the shared scratch; the stop hook frees it.
+    EXPECT_NE(oGet2dQuadScratch().Data(), nullptr);
+    o2dQuadScratchHook(true);
+    EXPECT_NE(oGet2dQuadScratch().Data(), nullptr) << "the start does nothing";
+    o2dQuadScratchHook(false);
+    EXPECT_EQ(oGet2dQuadScratch().Data(), nullptr);
+    EXPECT_EQ(oGet2dQuadScratch().Count(), 0u);
+    o2dQuadScratchHook(false);
+}
+
+// The clip cache starts on a rectangle no real one matches.
+TEST_F(TwoDModuleTest, DrawerClipCacheStartsOnNoRectangle)
+{
+    oC2dDrawer oDrawer;
+    EXPECT_EQ(oDrawer.m_aiClip[0], INT32_MAX);
+    EXPECT_EQ(oDrawer.m_aiClip[3], INT32_MIN);
+    const int32_t aiFirst[4] = {0, 0, 0, 0};
+    const int32_t aiSecond[4] = {0, 0, 0, 1};
+    oDrawer.SetClipRect(100, aiFirst);
+    oDrawer.SetClipRect(100, aiFirst);
+    oDrawer.SetClipRect(100, aiSecond);
+    EXPECT_EQ(m_oModule.m_vEvents, (std::vector<std::string>{"scissor 0 0 0 0", "scissor 0 0 0 1"}));
 }
 
 TEST(TwoDQuad, DefaultQuadShowsTheWholeTextureInWhite)

@@ -1,6 +1,7 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Pipeline/oSRenderState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
+#include "Engine/Render/Module/oCGpuTimer.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 
 #include "oGlWindowTestSupport.h"
@@ -280,4 +281,29 @@ TEST_F(GlModuleTest, MaterialsSetPolygonModeAlphaTestAndCulling)
         EXPECT_EQ(rCache.m_u8PolygonMode, 0);
         EXPECT_EQ(rCache.m_iCullMode, 2);
     }
+}
+
+TEST_F(GlModuleTest, GpuTimerReadsARealTimestampPair)
+{
+    m_oModule.Start();
+    m_oModule.SetGpuTiming(true);
+    oCGpuTimer oTimer(oCString("Clear"));
+    oTimer.Start();
+    glClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    oTimer.Stop();
+    ASSERT_NE(oTimer.m_uStartQuery, 0u);
+    ASSERT_NE(oTimer.m_uEndQuery, 0u);
+    const float fMs = oTimer.GetElapsedMs();
+    EXPECT_TRUE(oTimer.IsResolved());
+    EXPECT_GE(fMs, 0.0f);
+    EXPECT_LT(fMs, 60000.0f);
+    EXPECT_GE(oTimer.m_uEndTimestamp, oTimer.m_uStartTimestamp);
+    EXPECT_NE(oTimer.m_uEndTimestamp, 0u) << "the device wrote a timestamp";
+    EXPECT_EQ(oTimer.m_uStartQuery + oTimer.m_uEndQuery, 0u);
+    // A second read does not ask the device again and gives the same value.
+    EXPECT_EQ(oTimer.GetElapsedMs(), fMs);
+    oTimer.ResetTree();
+    EXPECT_EQ(oTimer.m_dElapsed, 0.0);
+    m_oModule.SetGpuTiming(false);
 }

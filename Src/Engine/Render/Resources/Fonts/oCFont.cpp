@@ -8,6 +8,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oOpenFileHandle.h"
 #include "Common/Files/oSArchiveEntry.h"
+#include "Common/Kernel/Math/oFloatToInt.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Common/Kernel/Text/oLanguage.h"
@@ -494,7 +495,16 @@ float oCFont::GetTextHeight(const char* a_pText) const
     return static_cast<float>(m_oData.m_uLineHeight) * static_cast<float>(oFontLineCount(a_pText));
 }
 
-float oCFont::GetTextWidth(const char* a_pText, float a_fScale) const
+bool oSFontData::HasGlyph(std::uint32_t a_uCode) const
+{
+    if (a_uCode >= m_vGlyphIndex.Count())
+        return false;
+    const std::int32_t iEntry = m_vGlyphIndex[a_uCode];
+    return iEntry >= 0 && static_cast<std::uint32_t>(iEntry) < m_vGlyphs.Count() &&
+           m_vGlyphs[static_cast<std::uint32_t>(iEntry)].m_fXAdvance != 0.0f;
+}
+
+std::uint32_t oCFont::GetTextWidth(const char* a_pText, float a_fScale) const
 {
     struct oSSum
     {
@@ -509,7 +519,7 @@ float oCFont::GetTextWidth(const char* a_pText, float a_fScale) const
                 r.m_fWidth += r.m_pFont->GetGlyphAdvance(a_uCode);
             },
             &oSum);
-    return oSum.m_fWidth * a_fScale;
+    return oTruncateToUInt32(oSum.m_fWidth * a_fScale);
 }
 
 float oCFont::GetGlyphAdvance(std::uint32_t a_uCode) const

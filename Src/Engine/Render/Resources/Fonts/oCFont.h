@@ -66,6 +66,9 @@ struct oSFontData
     bool Serialize(oISerializer& a_rSerializer);
     // Largest (yoffset + height) and smallest yoffset over the glyphs.
     void ComputeExtents();
+    // Whether the code has a glyph whose advance is not 0 (a zero-width
+    // glyph counts as missing). No fallback is followed.
+    bool HasGlyph(std::uint32_t a_uCode) const;
     // Extents to their defaults, glyphs and index emptied.
     void ResetGlyphs();
 };
@@ -141,8 +144,12 @@ public:
     // Line height x (line feeds + 1).
     float GetTextHeight(const char16_t* a_pText) const;
     float GetTextHeight(const char* a_pText) const;
-    // The advances of the text's code points (FindGlyph), times the scale.
-    float GetTextWidth(const char* a_pText, float a_fScale) const;
+    // The advances of the text's code points (FindGlyph; an incomplete
+    // sequence at the end adds nothing), times the scale, truncated to whole
+    // pixels: a negative, NaN or null result is 0, one beyond 32 bits the
+    // largest width.
+    std::uint32_t GetTextWidth(const char* a_pText, float a_fScale) const;
+    bool HasGlyph(std::uint32_t a_uCode) const { return m_oData.HasGlyph(a_uCode); }
     float GetGlyphAdvance(std::uint32_t a_uCode) const;
     std::uint32_t GetGlyphAdvanceInt(std::uint32_t a_uCode) const;
     std::uint32_t GetLineHeight() const { return m_oData.m_uLineHeight; }

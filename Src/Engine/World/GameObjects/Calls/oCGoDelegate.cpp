@@ -70,31 +70,35 @@ oISerializable* oCGoDelegate::GetSubObject() const
     return pTarget && m_iSubObject != -1 ? pTarget->GetSubObject(m_iSubObject) : nullptr;
 }
 
-oIMetaMethod* oCGoDelegate::FindMethod(oISerializable* a_pSubObject) const
+oIMetaMethod* oCGoDelegate::FindMethod(const oIGoPtr& a_rTarget, oISerializable* a_pSubObject,
+                                       std::uint32_t a_uMethodId)
 {
-    if (m_uMethodId == 0)
-        return nullptr;
-    oIMetaClass* pClass = nullptr;
-    if (a_pSubObject)
-        pClass = a_pSubObject->GetMetaClass();
-    else if (oCGameObject* pTarget = m_pTarget.GetTarget())
-        pClass = pTarget->GetMetaClass();
-    else
-        pClass = m_pTarget.GetTargetClass();
-    return pClass ? pClass->FindMethodById(m_uMethodId, true) : nullptr;
+    oIMetaClass* pClass = a_pSubObject ? a_pSubObject->GetMetaClass() : a_rTarget.GetTargetClass();
+    return pClass ? pClass->FindMethodById(a_uMethodId, true) : nullptr;
 }
 
-bool oCGoDelegate::CanInvoke() const
+oIMetaMethod* oCGoDelegate::FindMethod(oISerializable* a_pSubObject) const
+{
+    return m_uMethodId == 0 ? nullptr : FindMethod(m_pTarget, a_pSubObject, m_uMethodId);
+}
+
+bool oCGoDelegate::IsValid() const
 {
     if (!m_pTarget.GetTarget() || m_uMethodId == 0)
         return false;
     oISerializable* pSubObject = GetSubObject();
     if (m_iSubObject != -1 && !pSubObject)
         return false;
-    const oIMetaMethod* pMethod = FindMethod(pSubObject);
+    return FindMethod(m_pTarget, pSubObject, m_uMethodId) != nullptr;
+}
+
+bool oCGoDelegate::CanInvoke() const
+{
+    if (!IsValid())
+        return false;
     // Calls pass no argument: a method with parameters would read values
     // that are not there.
-    return pMethod && pMethod->GetArgumentCount() == 0;
+    return FindMethod(GetSubObject())->GetArgumentCount() == 0;
 }
 
 bool oCGoDelegate::Invoke(oCVariant* a_pResult)

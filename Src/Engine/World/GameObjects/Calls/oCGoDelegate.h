@@ -51,12 +51,22 @@ public:
     // bool from version 1.
     bool Serialize(oISerializer& a_rSerializer);
 
-    // The method in the class of the sub-object when given, else of the
-    // target, else of the object the path finds, else the pointer's target
-    // class; null for method 0.
+    // The first method of identifier a_uMethodId registered on a class,
+    // searched from the class up through its bases, each class's own
+    // methods in registration order. The class is the sub-object's when one
+    // is given; otherwise the pointer's target class: the resolved target's,
+    // else that of the object its path finds now (nothing is stored), else
+    // the class a registered catalogue lists under the path's scope and
+    // exact name, else the pointer's declared class. Identifier 0 is
+    // searched like any other.
+    static oIMetaMethod* FindMethod(const oIGoPtr& a_rTarget, oISerializable* a_pSubObject,
+                                    std::uint32_t a_uMethodId);
+    // That search with this delegate's pointer and method; null for method 0.
     oIMetaMethod* FindMethod(oISerializable* a_pSubObject = nullptr) const;
-    // Linked target, method set, the sub-object present, the method found
-    // and without parameters.
+    // A resolved target, a non-zero method, the sub-object present (when
+    // one is named) and the method found on it or on the target.
+    bool IsValid() const;
+    // IsValid, and the method takes no parameters.
     bool CanInvoke() const;
     // Calls the method on the sub-object or the target, with no argument;
     // the result (when a_pResult is given and the method returns one) goes

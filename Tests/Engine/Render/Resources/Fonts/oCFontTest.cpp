@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace
 {
@@ -213,6 +214,41 @@ TEST_F(oCFontTest, PagePathsLeavingTheRootFail)
     }
 }
 
+TEST_F(oCFontTest, GlyphPresenceAndWholePixelWidths)
+{
+    oCFont oFont;
+    oFont.AddGlyph('a')->m_fXAdvance = 5.45f;
+    oFont.AddGlyph('b')->m_fXAdvance = 0.0f; // a zero-width mark
+    oFont.AddGlyph('e')->m_fXAdvance = 3.0f;
+    EXPECT_TRUE(oFont.HasGlyph('a'));
+    EXPECT_FALSE(oFont.HasGlyph('b'));
+    EXPECT_FALSE(oFont.HasGlyph('c')) << "inside the index, entry -1";
+    EXPECT_FALSE(oFont.HasGlyph(oFont.m_oData.m_vGlyphIndex.Count())) << "at the index's count";
+    EXPECT_FALSE(oFont.HasGlyph(0xFFFFFFFFu));
+    EXPECT_FALSE(oFont.HasGlyph(0x00E9)) << "no fallback to e";
+
+    struct oSCase
+    {
+        const char* m_pText;
+        float m_fScale;
+        std::uint32_t m_uWidth;
+    };
+    const oSCase aCases[] = {
+        {"aa", 1.0f, 10},         // 10.9 is cut to 10
+        {"aab", 1.0f, 10},        // the zero-width glyph adds nothing
+        {"aa\xC3", 1.0f, 10},     // a cut two-byte sequence ends the text
+        {"e\xC3\xA9", 1.0f, 6},   // a whole one falls back to e
+        {"", 3.0f, 0},
+        {nullptr, 3.0f, 0},
+        {"aa", -1.0f, 0},         // a negative width is 0, not a wrapped number
+        {"aa", 1e30f, 0xFFFFFFFFu},
+        {"aa", std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const oSCase& rCase : aCases)
+        EXPECT_EQ(rCase.m_uWidth, oFont.GetTextWidth(rCase.m_pText, rCase.m_fScale))
+            << (rCase.m_pText ? rCase.m_pText : "null") << " x " << rCase.m_fScale;
+}
+
 TEST_F(oCFontTest, LookupsAndFallbacks)
 {
     oCFont oFont;
@@ -231,7 +267,7 @@ TEST_F(oCFontTest, LookupsAndFallbacks)
     EXPECT_FLOAT_EQ(30.0f, oFont.GetTextHeight(u"a\nb\nc"));
     EXPECT_FLOAT_EQ(30.0f, oFont.GetTextHeight("a\nb\n"));
     // "é" (UTF-8) falls back to e; the unknown character adds nothing.
-    EXPECT_FLOAT_EQ(2.0f * (5 + 5 + 2), oFont.GetTextWidth("e\xC3\xA9\xE4\xB8\x80'", 2.0f));
+    EXPECT_EQ(2u * (5 + 5 + 2), oFont.GetTextWidth("e\xC3\xA9\xE4\xB8\x80'", 2.0f));
     EXPECT_EQ(5u, oFont.GetGlyphAdvanceInt(0x00E8));
     EXPECT_EQ(15u, oFont.GetScaledLineHeight(1.5f));
 

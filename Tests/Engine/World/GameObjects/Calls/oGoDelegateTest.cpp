@@ -12,6 +12,7 @@
 #include "Engine/World/GameObjects/Calls/oCGoReader.h"
 #include "Engine/World/GameObjects/Calls/oCSpatiatializedEventGameCall.h"
 #include "Engine/World/GameObjects/Calls/oCSpatiatializedEventReceiverGo.h"
+#include "Engine/World/GameObjects/Pointers/oIGoPtrUiExtender.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "GameCallTestObjects.h"
 
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace
@@ -61,13 +63,18 @@ public:
     oCGameProbe m_aoSubObjects[2];
 };
 
-// A derived class: its methods and those of its base are found.
+// A derived class: its methods and those of its base are found. Close is
+// its own; Rest has identifier 0.
 class oCDelegateTestDerivedGo : public oCDelegateTestGo
 {
     oMETA_CLASS_DECLARE(oCDelegateTestDerivedGo);
 
 public:
     oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    void Close() { m_bOpen = false; }
+    void Rest() {}
 };
 
 constexpr std::uint32_t kIsOpen = 0x7E5A0401;
@@ -87,6 +94,29 @@ void oCDelegateTestGo::RegisterMembers(oCMetaClass*)
     oCreateMetaMethod<C, void, std::int32_t>(kSetCount, "SetCount", &C::SetCount, "Count");
     oCreateMetaAttribute<float, C>(kValueField, "m_fValue", oMETA_OFFSETOF(C, m_fValue));
 }
+
+constexpr std::uint32_t kClose = 0x7E5A0407;
+
+void oCDelegateTestDerivedGo::RegisterMembers(oCMetaClass*)
+{
+    using C = oCDelegateTestDerivedGo;
+    oCreateMetaMethod<C, void>(kClose, "Close", &C::Close);
+    // Registration gives id 0 an automatic id; the member is set back to 0
+    // afterwards so that a method of identifier 0 exists.
+    oCreateMetaMethod<C, void>(0, "Rest", &C::Rest)->SetId(0);
+}
+
+// A catalogue that knows one object, "Ghost", of the derived class in the
+// level scope, though no level holds it.
+class oCDelegateTestCatalogue : public oIGoPtrUiExtender
+{
+public:
+    void ListObjects(const oSStringRef& a_rScope, oCTVector<oSEntry>& a_rvEntries) override
+    {
+        if (a_rScope == oSStringRef("level"))
+            a_rvEntries.Add(oSEntry{oCString("Ghost"), oCDelegateTestDerivedGo::GetStaticMetaClass()});
+    }
+};
 
 // A pointer owner that finds the objects it was given by name, in any scope.
 class oCDelegateTestOwner : public oIGoPtrOwner
@@ -173,6 +203,91 @@ TEST(oCGoDelegate, InvokesOnlyLinkedMethodsWithoutParameters)
         EXPECT_EQ(oDelegate.Invoke(nullptr), rCase.m_bCanInvoke);
         const std::int32_t iCount = oWorld.m_oDoor.m_iCount + oWorld.m_oOther.m_iCount;
         EXPECT_EQ(iCount, rCase.m_bCanInvoke ? 1 : 0) << rCase.m_pPath;
+        oDelegate.Unlink();
+    }
+}
+
+TEST(oCGoDelegate, FindMethodChoosesTheClassByTargetPathCatalogueOrDeclaration)
+{
+    struct oSCase
+    {
+        const char* m_pPath;
+        bool m_bLink;
+        bool m_bCatalogue;
+        std::uint32_t m_uMethod;
+        const char* m_pFound; // null: nothing
+    };
+    const oSCase aCases[] = {
+        {"level:Other", true, false, kOpen, "Open"},     // the base class's method on a derived target
+        {"level:Other", true, false, kClose, "Close"},
+        {"level:Other", false, false, kClose, "Close"},  // unlinked: the path finds the object now
+        {"level:Nobody", false, false, kOpen, "Open"},   // nothing found: the declared class
+        {"level:Nobody", false, false, kClose, nullptr}, // a derived class's method needs the object
+        {"level:Ghost", false, true, kClose, "Close"},   // a catalogue names the class
+        {"level:ghost", false, true, kClose, nullptr},   // by the exact name only
+        {"level:Ghost", false, false, kClose, nullptr},  // no catalogue registered
+        {"level:Other", true, false, 0, "Rest"},         // identifier 0 is searched like any other
+        {"level:Other", true, false, 0x12345678, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSDelegateWorld oWorld;
+        oCGoDelegate oDelegate;
+        oDelegate.SetOwner(&oWorld.m_oOwner);
+        oDelegate.m_pTarget.SetDeclaredClass(oCDelegateTestGo::GetStaticMetaClass());
+        oDelegate.m_pTarget.SetPath(oSStringRef(rCase.m_pPath));
+        if (rCase.m_bLink)
+            oDelegate.Link();
+        std::unique_ptr<oCDelegateTestCatalogue> pCatalogue;
+        if (rCase.m_bCatalogue)
+            pCatalogue = std::make_unique<oCDelegateTestCatalogue>();
+        const oIMetaMethod* pMethod = oCGoDelegate::FindMethod(oDelegate.m_pTarget, nullptr, rCase.m_uMethod);
+        EXPECT_EQ(pMethod ? std::string(pMethod->GetName().GetText()) : std::string("(none)"),
+                  rCase.m_pFound ? rCase.m_pFound : "(none)")
+            << rCase.m_pPath << " " << rCase.m_uMethod;
+        EXPECT_EQ(oDelegate.m_pTarget.GetTarget() != nullptr, rCase.m_bLink) << "the search stores nothing";
+        oDelegate.Unlink();
+    }
+
+    // A sub-object's class replaces the target's.
+    oSDelegateWorld oWorld;
+    EXPECT_EQ(oCGoDelegate::FindMethod(oCTGoPtr<oCGameObject>(), &oWorld.m_oDoor.m_aoSubObjects[0], kOpen), nullptr);
+}
+
+TEST(oCGoDelegate, ValidOnlyWithResolvedTargetMethodAndSubObject)
+{
+    struct oSCase
+    {
+        const char* m_pPath;
+        std::uint32_t m_uMethod;
+        std::int32_t m_iSubObject;
+        bool m_bLink;
+        bool m_bValid;
+    };
+    const oSCase aCases[] = {
+        {"level:Door", kOpen, -1, true, true},
+        {"level:Other", kOpen, -1, true, true},      // found on the base class
+        {"level:Door", kSetCount, -1, true, true},   // valid, though calls refuse its parameter
+        {"level:Door", kOpen, -1, false, false},     // not resolved
+        {"level:Other", 0, -1, true, false},         // method 0, though "Rest" has that identifier
+        {"level:Door", 0x12345678, -1, true, false},
+        {"level:Door", kOpen, 5, true, false},       // no such sub-object
+        {"level:Door", kOpen, 1, true, false},       // the sub-object's class lacks the method
+        {"", kOpen, -1, true, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oSDelegateWorld oWorld;
+        oCGoDelegate oDelegate;
+        oDelegate.SetOwner(&oWorld.m_oOwner);
+        oDelegate.m_uMethodId = rCase.m_uMethod;
+        oDelegate.m_iSubObject = rCase.m_iSubObject;
+        oDelegate.m_pTarget.SetPath(oSStringRef(rCase.m_pPath));
+        if (rCase.m_bLink)
+            oDelegate.Link();
+        EXPECT_EQ(oDelegate.IsValid(), rCase.m_bValid)
+            << rCase.m_pPath << " " << rCase.m_uMethod << " " << rCase.m_iSubObject;
+        EXPECT_EQ(oDelegate.CanInvoke(), rCase.m_bValid && rCase.m_uMethod != kSetCount);
         oDelegate.Unlink();
     }
 }
