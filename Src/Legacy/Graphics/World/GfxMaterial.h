@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Legacy/Graphics/Core/GfxPluginRegistry.h"
+#include "Legacy/Graphics/Core/GfxValueTypes.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
+
+#include <cstdint>
+
+// Materials: how a set of triangles looks (colour, optional texture,
+// lighting coefficients, optional pipeline). Geometries and worlds hold their
+// materials in material lists and refer to them by index; a list holds one
+// reference per entry. In a material-list chunk a material that occurs more
+// than once is written once and referred to by the index of its nearest
+// earlier entry.
+//
+// Materials come from the materials module (world library module 0x501), so
+// they exist only while the engine is started. One thread at a time.
+
+struct GfxStream;
+struct GfxTexture;
+struct ZoVararaze;
+
+struct GfxSurfaceProperties
+{
+    float m_fAmbient;
+    float m_fSpecular;
+    float m_fDiffuse;
+};
+
+struct GfxMaterial
+{
+    GfxTexture* m_pTexture; // one reference held
+    GfxRGBA m_oColour;
+    ZoVararaze* m_pPipeline;
+    GfxSurfaceProperties m_oSurface;
+    std::int16_t m_iRefCount;
+    // extension slots of the material registry follow
+};
+
+struct GfxMaterialList
+{
+    GfxMaterial** m_ppMaterials;
+    std::int32_t m_iCount;
+    std::int32_t m_iCapacity;
+};
+
+extern GfxPluginRegistry g_oGfxMaterialRegistry;
+
+inline constexpr std::uint32_t GfxChunkMaterial = 0x07;
+inline constexpr std::uint32_t GfxChunkMaterialList = 0x08;
+inline constexpr std::uint32_t GfxPipelineExtensionId = 0x1F;
+inline constexpr std::uint32_t GfxWorldPluginId = 0x180;
+
+GfxMaterial* GfxMaterialCreate();
+GfxMaterial* GfxMaterialClone(const GfxMaterial* a_pMaterial);
+// Drops one reference; the last one destroys the material.
+int GfxMaterialDestroy(GfxMaterial* a_pMaterial);
+// A material shared by as many references as its count can hold takes no more.
+GfxMaterial* GfxMaterialAddRef(GfxMaterial* a_pMaterial);
+GfxMaterial* GfxMaterialSetTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pTexture);
+void GfxMaterialSetDefaultSurfaceProperties(const GfxSurfaceProperties* a_pProperties);
+
+GfxMaterial* GfxMaterialStreamRead(GfxStream* a_pStream);
+const GfxMaterial* GfxMaterialStreamWrite(const GfxMaterial* a_pMaterial, GfxStream* a_pStream);
+std::uint32_t GfxMaterialStreamGetSize(const GfxMaterial* a_pMaterial);
+// The material's struct alone, zero-filled first; a struct of 16 bytes or
+// less gets surface properties (1, 1, 1).
+struct GfxMaterialStruct
+{
+    std::int32_t m_iFlags;
+    GfxRGBA m_oColour;
+    std::int32_t m_iReserved;
+    std::int32_t m_iTextured;
+    GfxSurfaceProperties m_oSurface;
+};
+static_assert(sizeof(GfxMaterialStruct) == 28);
+GfxMaterialStruct* GfxMaterialStreamReadStruct(GfxStream* a_pStream, GfxMaterialStruct* a_pOut, std::uint32_t* a_puConsumed);
+
+std::int32_t GfxMaterialRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnConstruct,
+                                          GfxPluginConstructFn a_pfnDestruct, GfxPluginCopyFn a_pfnCopy);
+std::int32_t GfxMaterialSetStreamCallbacks(std::uint32_t a_uId, GfxPluginStreamFn a_pfnRead, GfxPluginStreamFn a_pfnWrite,
+                                           GfxPluginStreamSizeFn a_pfnSize);
+std::int32_t GfxMaterialSetExtensionAlwaysCallback(std::uint32_t a_uId, GfxPluginAlwaysFn a_pfnAlways);
+std::int32_t GfxMaterialSetExtensionRightsCallback(std::uint32_t a_uId, GfxPluginRightsFn a_pfnRights);
+std::int32_t GfxMaterialGetExtensionOffset(std::uint32_t a_uId);
+GfxPluginRegistry* GfxMaterialGetRegistry();
+
+GfxMaterialList* GfxMaterialListInit(GfxMaterialList* a_pList);
+// Takes a reference; the new entry's index, or -1.
+std::int32_t GfxMaterialListAppend(GfxMaterialList* a_pList, GfxMaterial* a_pMaterial);
+GfxMaterialList* GfxMaterialListEnsureCapacity(GfxMaterialList* a_pList, std::int32_t a_iCount);
+GfxMaterialList* GfxMaterialListCopy(GfxMaterialList* a_pDest, const GfxMaterialList* a_pSource);
+GfxMaterialList* GfxMaterialListDestroy(GfxMaterialList* a_pList);
+// The last entry equal to the material, or -1.
+std::int32_t GfxMaterialListFindIndex(const GfxMaterialList* a_pList, const GfxMaterial* a_pMaterial);
+// Null for an index outside the list.
+GfxMaterial* GfxMaterialListGet(const GfxMaterialList* a_pList, std::int32_t a_iIndex);
+std::uint32_t GfxMaterialListStructSize(const GfxMaterialList* a_pList);
+GfxMaterial** GfxMaterialListAllocArray(std::int32_t a_iCount);
+// Reads a material-list chunk's content (the stream after the 0x08 header).
+GfxMaterialList* GfxMaterialListStreamRead(GfxStream* a_pStream, GfxMaterialList* a_pList);
+const GfxMaterialList* GfxMaterialListStreamWrite(const GfxMaterialList* a_pList, GfxStream* a_pStream);
+std::uint32_t GfxMaterialListStreamGetSize(const GfxMaterialList* a_pList);
+
+// The pipeline extension (0x1F) of an owner that keeps its pipeline pointer
+// at a_pfnPipeline(owner) and its pending words in a_puPending[2].
+std::int32_t GfxPipelineExtensionSize(const ZoVararaze* a_pPipeline);
+GfxStream* GfxPipelineExtensionWrite(GfxStream* a_pStream, const ZoVararaze* a_pPipeline);
+GfxStream* GfxPipelineExtensionRead(GfxStream* a_pStream, std::int32_t a_iLength, std::uint32_t* a_puPending);
+
+void GfxMaterialSetFreeListParams(std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uFlags);
+void* GfxMaterialModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
+void* GfxMaterialModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
+// Registers the materials' own pipeline extension (while no engine is open).
+int GfxMaterialAttachPipelineExtension();

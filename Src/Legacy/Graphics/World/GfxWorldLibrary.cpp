@@ -1,0 +1,30 @@
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
+
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+
+#include <cstdint>
+
+namespace
+{
+struct SGfxWorldModule
+{
+    std::uint32_t m_uId;
+    std::int32_t m_iSize;
+    GfxPluginConstructFn m_pfnOpen;
+    GfxPluginConstructFn m_pfnClose;
+};
+
+// Opens run in this order at engine start, closes in reverse at stop.
+const SGfxWorldModule s_aGfxWorldModules[] = {
+    {0x501, sizeof(void*), &GfxMaterialModuleOpen, &GfxMaterialModuleClose},
+};
+} // namespace
+
+int GfxWorldLibraryAttach()
+{
+    for (const SGfxWorldModule& rModule : s_aGfxWorldModules)
+        if (GfxEngineRegisterModule(rModule.m_iSize, rModule.m_uId, rModule.m_pfnOpen, rModule.m_pfnClose) < 0)
+            return 0;
+    return GfxMaterialAttachPipelineExtension();
+}

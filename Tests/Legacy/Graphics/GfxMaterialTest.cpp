@@ -1,0 +1,276 @@
+#include "GfxWorldTestEngine.h"
+
+#include "Legacy/Graphics/Core/GfxPipeline.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct GfxMaterialTest : ::testing::Test
+{
+    GfxWorldEngine m_oEngine;
+    void SetUp() override { ASSERT_TRUE(m_oEngine.Started()); }
+};
+
+// Reads a material-list chunk (the whole chunk, header included).
+bool MaterialTestReadList(const std::vector<std::uint8_t>& a_vBytes, GfxMaterialList* a_pList)
+{
+    GfxReadStream oStream(a_vBytes);
+    return GfxStreamFindChunk(oStream.Get(), GfxChunkMaterialList, nullptr, nullptr)
+           && GfxMaterialListStreamRead(oStream.Get(), a_pList);
+}
+
+GfxMaterial* MaterialTestRead(const std::vector<std::uint8_t>& a_vBytes, std::uint32_t* a_puEnd = nullptr)
+{
+    GfxReadStream oStream(a_vBytes);
+    GfxMaterial* pMaterial = nullptr;
+    if (GfxStreamFindChunk(oStream.Get(), GfxChunkMaterial, nullptr, nullptr))
+        pMaterial = GfxMaterialStreamRead(oStream.Get());
+    if (a_puEnd)
+        *a_puEnd = oStream.Position();
+    return pMaterial;
+}
+} // namespace
+
+TEST_F(GfxMaterialTest, MaterialChunkBytesAsTyped)
+{
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    ASSERT_NE(pMaterial, nullptr);
+    EXPECT_EQ(pMaterial->m_iRefCount, 1);
+    pMaterial->m_oColour = GfxRGBA{10, 20, 30, 40};
+    pMaterial->m_oSurface = GfxSurfaceProperties{0.5f, 0.25f, 2.0f};
+    GfxWriteStream oOut;
+    ASSERT_TRUE(GfxMaterialStreamWrite(pMaterial, oOut.Get()));
+    const std::vector<std::uint8_t> vExpected =
+        GfxWords({7, 12 + 28 + 12, 0x1C020065, 1, 28, 0x1C020065, 0, 0x281E140A, 0, 0, GfxFloatWord(0.5f),
+                  GfxFloatWord(0.25f), GfxFloatWord(2.0f), 3, 0, 0x1C020065});
+    EXPECT_EQ(oOut.Take(), vExpected);
+    EXPECT_EQ(GfxMaterialStreamGetSize(pMaterial), 52u);
+    GfxMaterialDestroy(pMaterial);
+}
+
+TEST_F(GfxMaterialTest, ListsWriteEachMaterialOnceAndReadBackTheirReferences)
+{
+    GfxMaterial* pA = GfxMaterialCreate();
+    GfxMaterial* pB = GfxMaterialCreate();
+    GfxMaterial* pC = GfxMaterialCreate();
+    pA->m_oColour.m_uRed = 1;
+    pB->m_oColour.m_uRed = 2;
+    pC->m_oColour.m_uRed = 3;
+    GfxMaterialList oList;
+    GfxMaterialListInit(&oList);
+    for (GfxMaterial* p : {pA, pB, pA, pC, pB})
+        ASSERT_GE(GfxMaterialListAppend(&oList, p), 0);
+    EXPECT_EQ(pA->m_iRefCount, 3);
+    EXPECT_EQ(GfxMaterialListFindIndex(&oList, pA), 2); // the last equal entry
+    EXPECT_EQ(GfxMaterialListFindIndex(&oList, nullptr), -1);
+    GfxWriteStream oOut;
+    ASSERT_TRUE(GfxMaterialListStreamWrite(&oList, oOut.Get()));
+    const std::vector<std::uint8_t> vBytes = oOut.Take();
+    // Struct: count 5, indices -1, -1, 0, -1, 1; then three material chunks.
+    const std::vector<std::uint8_t> vHead = GfxWords({8, std::uint32_t(vBytes.size() - 12), 0x1C020065, 1, 24, 0x1C020065, 5,
+                                                      0xFFFFFFFFu, 0xFFFFFFFFu, 0, 0xFFFFFFFFu, 1});
+    ASSERT_GE(vBytes.size(), vHead.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(vBytes.begin(), vBytes.begin() + std::ptrdiff_t(vHead.size())), vHead);
+    EXPECT_EQ(vBytes.size(), 12 + 16 + 4 * 5 + 3 * (12 + 52u));
+    EXPECT_EQ(GfxMaterialListStreamGetSize(&oList) + 12, vBytes.size());
+    GfxMaterialListDestroy(&oList);
+    for (GfxMaterial* p : {pA, pB, pC})
+        GfxMaterialDestroy(p);
+
+    GfxMaterialList oRead;
+    ASSERT_TRUE(MaterialTestReadList(vBytes, &oRead));
+    ASSERT_EQ(oRead.m_iCount, 5);
+    GfxMaterial** pp = oRead.m_ppMaterials;
+    EXPECT_EQ(pp[0], pp[2]);
+    EXPECT_EQ(pp[1], pp[4]);
+    EXPECT_NE(pp[0], pp[1]);
+    EXPECT_EQ(pp[0]->m_iRefCount, 2);
+    EXPECT_EQ(pp[1]->m_iRefCount, 2);
+    EXPECT_EQ(pp[3]->m_iRefCount, 1);
+    EXPECT_EQ(pp[3]->m_oColour.m_uRed, 3);
+    GfxMaterialListDestroy(&oRead);
+    EXPECT_EQ(oRead.m_iCount, 0);
+    EXPECT_EQ(oRead.m_ppMaterials, nullptr);
+}
+
+TEST_F(GfxMaterialTest, ListsGrowByTwentyAndCopyTheirReferences)
+{
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    GfxMaterialList oList;
+    GfxMaterialListInit(&oList);
+    for (int i = 0; i < 20; ++i)
+        GfxMaterialListAppend(&oList, pMaterial);
+    EXPECT_EQ(oList.m_iCapacity, 20);
+    EXPECT_EQ(GfxMaterialListAppend(&oList, pMaterial), 20);
+    EXPECT_EQ(oList.m_iCapacity, 40);
+    GfxMaterialList oCopy;
+    ASSERT_TRUE(GfxMaterialListCopy(&oCopy, &oList));
+    EXPECT_EQ(oCopy.m_iCount, 21);
+    EXPECT_EQ(oCopy.m_iCapacity, 40);
+    EXPECT_EQ(pMaterial->m_iRefCount, 43);
+    GfxMaterialListDestroy(&oCopy);
+    GfxMaterialListDestroy(&oList);
+    EXPECT_EQ(pMaterial->m_iRefCount, 1);
+    // A second reference keeps the material alive.
+    GfxMaterialAddRef(pMaterial);
+    EXPECT_EQ(GfxMaterialDestroy(pMaterial), 1);
+    EXPECT_EQ(pMaterial->m_iRefCount, 1);
+    GfxMaterialDestroy(pMaterial);
+}
+
+TEST_F(GfxMaterialTest, StructsShorterOrLongerThanTheRecordReadWhatTheyHold)
+{
+    // A struct of 40 bytes: its first 28 are read, the reader goes on after the 40.
+    oSGfxMaterialRecord oLong;
+    oLong.m_auColour[0] = 7;
+    oLong.m_afSurface[2] = 3.0f;
+    oLong.m_uStructSize = 40;
+    oCGfxChunkBuilder oOut;
+    oGfxWriteMaterialChunk(oOut, oLong);
+    std::uint32_t uEnd = 0;
+    GfxMaterial* pMaterial = MaterialTestRead(oOut.Bytes(), &uEnd);
+    ASSERT_NE(pMaterial, nullptr);
+    EXPECT_EQ(pMaterial->m_oColour.m_uRed, 7);
+    EXPECT_EQ(pMaterial->m_oSurface.m_fDiffuse, 3.0f);
+    EXPECT_EQ(uEnd, oOut.Size());
+    GfxMaterialDestroy(pMaterial);
+    // A struct of 16 bytes leaves the surface properties 0.
+    oSGfxMaterialRecord oShort;
+    oShort.m_uStructSize = 16;
+    oCGfxChunkBuilder oShortOut;
+    oGfxWriteMaterialChunk(oShortOut, oShort);
+    pMaterial = MaterialTestRead(oShortOut.Bytes());
+    ASSERT_NE(pMaterial, nullptr);
+    EXPECT_EQ(pMaterial->m_oSurface.m_fAmbient, 0.0f);
+    GfxMaterialDestroy(pMaterial);
+    // The struct reader alone gives such a struct unit surface properties.
+    GfxReadStream oStream(oShortOut.Bytes());
+    ASSERT_TRUE(GfxStreamFindChunk(oStream.Get(), GfxChunkMaterial, nullptr, nullptr));
+    GfxMaterialStruct oStruct;
+    std::uint32_t uConsumed = 0;
+    ASSERT_TRUE(GfxMaterialStreamReadStruct(oStream.Get(), &oStruct, &uConsumed));
+    EXPECT_EQ(uConsumed, 28u);
+    EXPECT_EQ(oStruct.m_oSurface.m_fSpecular, 1.0f);
+}
+
+TEST_F(GfxMaterialTest, ListIndicesMustNameAnEarlierEntry)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<std::int32_t> m_vIndices;
+        std::size_t m_uMaterials;
+        bool m_bReads;
+    };
+    const SCase aCases[] = {
+        {"sound", {-1, 0, -1, 1}, 2, true},
+        {"itself", {-1, 1}, 1, false},
+        {"later entry", {2, -1, -1}, 2, false},
+        {"below -1", {-1, -2}, 1, false},
+        {"far away", {-1, 1000000}, 1, false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCGfxChunkBuilder oOut;
+        oGfxWriteMaterialListChunk(oOut, rCase.m_vIndices, std::vector<oSGfxMaterialRecord>(rCase.m_uMaterials));
+        GfxMaterialList oList;
+        const bool bRead = MaterialTestReadList(oOut.Bytes(), &oList);
+        EXPECT_EQ(bRead, rCase.m_bReads);
+        if (bRead)
+        {
+            EXPECT_EQ(oList.m_iCount, std::int32_t(rCase.m_vIndices.size()));
+            GfxMaterialListDestroy(&oList);
+        }
+        GfxTakeError();
+    }
+    // A count beyond the struct's bytes is refused before anything is claimed.
+    oCGfxChunkBuilder oHuge;
+    oHuge.Begin(0x08).Begin(0x01).I32(0x7FFFFFFF).End().End();
+    GfxMaterialList oList;
+    EXPECT_FALSE(MaterialTestReadList(oHuge.Bytes(), &oList));
+    EXPECT_EQ(GfxTakeError().m_uCode, E_GFX_READ);
+}
+
+TEST_F(GfxMaterialTest, TexturesThatCannotBeFoundLeaveTheMaterialUntextured)
+{
+    oSGfxMaterialRecord oRecord;
+    oRecord.m_sTexture = "Missing";
+    oCGfxChunkBuilder oOut;
+    oGfxWriteMaterialChunk(oOut, oRecord);
+    std::uint32_t uEnd = 0;
+    GfxMaterial* pMaterial = MaterialTestRead(oOut.Bytes(), &uEnd);
+    ASSERT_NE(pMaterial, nullptr);
+    EXPECT_EQ(pMaterial->m_pTexture, nullptr);
+    EXPECT_EQ(uEnd, oOut.Size());
+    GfxMaterialDestroy(pMaterial);
+}
+
+TEST_F(GfxMaterialTest, TexturesAreReferencedOnceAndWrittenInTheChunk)
+{
+    GfxTexture* pTexture = GfxTextureCreate(nullptr);
+    ASSERT_NE(pTexture, nullptr);
+    GfxTextureSetName(pTexture, "Checker");
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    GfxMaterialSetTexture(pMaterial, pTexture);
+    GfxMaterialSetTexture(pMaterial, pTexture); // the same texture again is safe
+    EXPECT_EQ(pTexture->m_iRefCount, 2);
+    GfxMaterial* pClone = GfxMaterialClone(pMaterial);
+    ASSERT_NE(pClone, nullptr);
+    EXPECT_EQ(pTexture->m_iRefCount, 3);
+    GfxWriteStream oOut;
+    ASSERT_TRUE(GfxMaterialStreamWrite(pMaterial, oOut.Get()));
+    const std::vector<std::uint8_t> vBytes = oOut.Take();
+    EXPECT_EQ(vBytes.size(), 12 + GfxMaterialStreamGetSize(pMaterial));
+    EXPECT_EQ(vBytes[12 + 12 + 12], 1); // textured
+    EXPECT_EQ(vBytes[12 + 40], 0x06);   // the texture chunk follows the struct
+    GfxMaterialDestroy(pClone);
+    GfxMaterialDestroy(pMaterial);
+    EXPECT_EQ(pTexture->m_iRefCount, 1);
+    GfxTextureRelease(pTexture);
+}
+
+TEST_F(GfxMaterialTest, PipelineExtensionOnlyForPipelinesWithAPluginId)
+{
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    ZoVararaze* pPipeline = GfxPipelineCreate();
+    pMaterial->m_pPipeline = pPipeline;
+    EXPECT_EQ(GfxMaterialStreamGetSize(pMaterial), 52u); // plugin id 0: no entry
+    pPipeline->m_uPluginId = 0x116;
+    pPipeline->m_uPluginData = 4;
+    EXPECT_EQ(GfxMaterialStreamGetSize(pMaterial), 52u + 20);
+    GfxWriteStream oOut;
+    ASSERT_TRUE(GfxMaterialStreamWrite(pMaterial, oOut.Get()));
+    const std::vector<std::uint8_t> vBytes = oOut.Take();
+    const std::vector<std::uint8_t> vTail = GfxWords({3, 20, 0x1C020065, 0x1F, 8, 0x1C020065, 0x116, 4});
+    ASSERT_GE(vBytes.size(), vTail.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(vBytes.end() - std::ptrdiff_t(vTail.size()), vBytes.end()), vTail);
+    // Read back: the words reach the rights callback, the material keeps no pipeline.
+    GfxMaterial* pRead = MaterialTestRead(vBytes);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->m_pPipeline, nullptr);
+    GfxMaterialDestroy(pRead);
+    GfxMaterialDestroy(pMaterial);
+    GfxPipelineDestroy(pPipeline);
+}
+
+TEST_F(GfxMaterialTest, RefusedVersionsAndTruncations)
+{
+    oCGfxChunkBuilder oOut;
+    oOut.Begin(0x07).Begin(0x01, 0x0C00FFFF).Zeros(28).End().Extension().End();
+    EXPECT_EQ(MaterialTestRead(oOut.Bytes()), nullptr);
+    EXPECT_EQ(GfxTakeError().m_uCode, E_GFX_BADVERSION);
+    oCGfxChunkBuilder oGood;
+    oGfxWriteMaterialChunk(oGood, oSGfxMaterialRecord{});
+    for (std::size_t uCut = 0; uCut < oGood.Size(); ++uCut)
+    {
+        std::vector<std::uint8_t> vCut(oGood.Bytes().begin(), oGood.Bytes().begin() + std::ptrdiff_t(uCut));
+        EXPECT_EQ(MaterialTestRead(vCut), nullptr) << uCut;
+        GfxTakeError();
+    }
+}
