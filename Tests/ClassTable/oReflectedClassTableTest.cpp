@@ -3,6 +3,8 @@
 // class and the column; a row whose class is not built yet is pending.
 
 #include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaCall.h"
 #include "Common/Reflection/oIMetaField.h"
 #include "Common/Reflection/oIMetaProperty.h"
 #include "Common/Reflection/oMetaRegistry.h"
@@ -247,4 +249,146 @@ TEST(oReflectedClassTable, ClassesRegisteredFromMemberTablesFollowTheirRows)
             EXPECT_STREQ(rProperties[i]->GetLabelText(), rTable.m_aProperties[i].m_szLabel);
         }
     }
+}
+
+namespace
+{
+// The property of that name, on the class or one of its bases.
+oIMetaProperty* ClassTableFindProperty(oIMetaClass* a_pClass, const char* a_szName)
+{
+    for (oIMetaClass* pClass = a_pClass; pClass; pClass = pClass->GetBase())
+        if (oIMetaProperty* pProperty = pClass->FindPropertyByName(a_szName))
+            return pProperty;
+    return nullptr;
+}
+
+oIMetaMethod* ClassTableFindMethod(oIMetaClass* a_pClass, const char* a_szName)
+{
+    for (oIMetaClass* pClass = a_pClass; pClass; pClass = pClass->GetBase())
+    {
+        const oCTVector<oIMetaMethod*>& rMethods = pClass->GetMethods();
+        for (std::uint32_t i = 0; i < rMethods.Count(); ++i)
+            if (std::strcmp(rMethods[i]->GetNameText(), a_szName) == 0)
+                return rMethods[i];
+    }
+    return nullptr;
+}
+
+// Whether the test may build an instance of the row's class to try its
+// accessors: a concrete class whose default construction runs.
+bool ClassTableCanBuild(oIMetaClass* a_pClass)
+{
+    const oSReflectedClassRow* pRow = oFindReflectedClassRowByName(a_pClass->GetNameText());
+    return !a_pClass->HasFlag(oEMetaItemFlag::Abstract) && !(pRow && (pRow->m_uNeverRun & oClassRowNeverConstruct));
+}
+
+// A value type as the registry names it ("oFloat", "oCShader*", "oCVec3&").
+std::string ClassTableTypeName(oIMetaType* a_pType)
+{
+    oCTString<char> sName;
+    a_pType->AppendName(sName);
+    return sName.GetText();
+}
+
+// Writes a_Value through the property and reads it back.
+template<class T>
+T ClassTableRoundTrip(oIMetaProperty* a_pProperty, void* a_pObject, T a_Value, std::int32_t a_iIndex)
+{
+    oCVariant oIn;
+    oIn.SetCopyOf(a_Value);
+    a_pProperty->SetValue(a_pObject, oIn, a_iIndex, 0);
+    oCVariant oOut;
+    a_pProperty->GetValue(a_pObject, oOut, a_iIndex, 0);
+    return oOut.IsEmpty() ? T() : oOut.As<T>();
+}
+} // namespace
+
+// Every accessor of a built class is registered under its row's name, with
+// its row's value type, read-only when the row says so; plain values written
+// through the property read back (each index of an indexed one on its own).
+TEST(oReflectedClassTable, BuiltClassesBindTheAccessorsOfTheirRows)
+{
+    std::uint32_t uBuilt = 0;
+    std::uint32_t uPending = 0;
+    for (const oSReflectedAccessorRow& rRow : oGetReflectedAccessorRows())
+    {
+        oIMetaClass* pClass = ClassTableFindByName(rRow.m_szClass);
+        if (!pClass)
+        {
+            ++uPending;
+            continue;
+        }
+        ++uBuilt;
+        SCOPED_TRACE(std::string(rRow.m_szClass) + " " + rRow.m_szProperty);
+        oIMetaProperty* pProperty = ClassTableFindProperty(pClass, rRow.m_szProperty);
+        ASSERT_NE(pProperty, nullptr) << "not registered";
+        ASSERT_NE(pProperty->GetValueType(), nullptr);
+        EXPECT_EQ(ClassTableTypeName(pProperty->GetValueType()), rRow.m_szType);
+        EXPECT_EQ(pProperty->HasSetter(), !rRow.m_bReadOnly);
+        EXPECT_EQ(pProperty->IsArray(), rRow.m_eShape == oEReflectedAccessorShape::IndexedGetter);
+
+        const bool bBool = std::strcmp(rRow.m_szType, "oBool") == 0;
+        const bool bPlain = bBool || std::strcmp(rRow.m_szType, "oFloat") == 0;
+        if (rRow.m_bReadOnly || !bPlain || !ClassTableCanBuild(pClass))
+            continue;
+        void* pObject = pClass->CreateInstance();
+        ASSERT_NE(pObject, nullptr);
+        const std::int32_t iLast = rRow.m_uElements ? rRow.m_uElements - 1 : 0;
+        for (std::int32_t iIndex : {0, iLast})
+        {
+            if (bBool)
+            {
+                EXPECT_TRUE(ClassTableRoundTrip(pProperty, pObject, true, iIndex)) << iIndex;
+                EXPECT_FALSE(ClassTableRoundTrip(pProperty, pObject, false, iIndex)) << iIndex;
+            }
+            else
+            {
+                EXPECT_EQ(ClassTableRoundTrip(pProperty, pObject, 0.75f, iIndex), 0.75f) << iIndex;
+                EXPECT_EQ(ClassTableRoundTrip(pProperty, pObject, 2.5f, iIndex), 2.5f) << iIndex;
+            }
+        }
+        if (rRow.m_uElements > 1)
+        {
+            // Indices are their own elements.
+            ClassTableRoundTrip(pProperty, pObject, true, 0);
+            ClassTableRoundTrip(pProperty, pObject, false, iLast);
+            oCVariant oFirst;
+            pProperty->GetValue(pObject, oFirst, 0, 0);
+            EXPECT_TRUE(oFirst.As<bool>());
+        }
+        oDeleteMetaValue(pClass, pObject);
+    }
+    std::printf("[ class table ] %u accessor rows built, %u pending\n", uBuilt, uPending);
+}
+
+TEST(oReflectedClassTable, BuiltClassesDeclareTheScriptMethodsOfTheirRows)
+{
+    std::uint32_t uBuilt = 0;
+    std::uint32_t uPending = 0;
+    for (const oSReflectedScriptMethodRow& rRow : oGetReflectedScriptMethodRows())
+    {
+        oIMetaClass* pClass = ClassTableFindByName(rRow.m_szClass);
+        if (!pClass)
+        {
+            ++uPending;
+            continue;
+        }
+        ++uBuilt;
+        SCOPED_TRACE(std::string(rRow.m_szClass) + " " + rRow.m_szMethod);
+        oIMetaMethod* pMethod = ClassTableFindMethod(pClass, rRow.m_szMethod);
+        ASSERT_NE(pMethod, nullptr) << "not declared";
+        EXPECT_STREQ(pMethod->GetLabelText(), rRow.m_szLabel ? rRow.m_szLabel : "");
+        EXPECT_EQ(pMethod->GetArgumentCount(), rRow.m_szArgument ? 1u : 0u);
+        oIMetaType* pResult = pMethod->GetReturn().GetType();
+        if (rRow.m_szArgument && pMethod->GetArgumentCount() == 1)
+            EXPECT_STREQ(pMethod->GetArgument(0).GetNameText(), rRow.m_szArgument);
+        else if (!rRow.m_szArgument)
+            EXPECT_EQ(rRow.m_szResult != nullptr, pResult != nullptr) << "result";
+        if (rRow.m_szResult)
+        {
+            ASSERT_NE(pResult, nullptr);
+            EXPECT_EQ(ClassTableTypeName(pResult), rRow.m_szResult);
+        }
+    }
+    std::printf("[ class table ] %u script method rows built, %u pending\n", uBuilt, uPending);
 }

@@ -744,6 +744,64 @@ const oSReflectedMemberTable s_aEmitterShapeTables[] = {
     {"oCQ13dParticleEmitterSphereSettings", 0x129A657E, "Sphere emitter", 0x00020001, true,
      s_aSphereEmitterProperties},
 };
+
+using S = oEReflectedAccessorShape;
+
+// clang-format off
+constexpr oSReflectedAccessorRow s_aReflectedAccessorRows[] = {
+    {"oC3dParticleEmitterBoxSettings", nullptr, "GetSpeedMean/UiSetSpeedMean", "oCVec3", S::ReferenceGetter, false, 0, "speed mean", 40},
+    {"oC3dParticleEmitterBoxSettings", nullptr, "GetSpeedBias/UiSetSpeedBias", "oCVec3", S::ReferenceGetter, false, 0, "speed bias", 40},
+    {"oC3dParticleEmitterPointSettings", nullptr, "GetSpeedMean/UiSetSpeedMean", "oCVec3", S::ReferenceGetter, false, 0, "speed mean", 40},
+    {"oCQ13dParticleEmitterCylinderSettings", nullptr, "GetSpeed/UiSetSpeed", "oCVec3", S::ReferenceGetter, false, 0, "speed", 33},
+    {"oC3dOmniLight", "oCBasic3dGraphNode", "GetTranslation/SetTranslation", "oCVec3", S::ReferenceGetter, false, 0, "translation", 13},
+    {"oCDetourOffMeshLink", nullptr, "GetEndWorldPosition/Ui_SetEndPosition", "oCVec3", S::ReferenceGetter, false, 0, "end position", 37},
+    {"oCRenderApplicationSettingsSection", nullptr, "UI_GetSSaoRadiusMax/UI_SetSSaoRadiusMax", "oCFloatPerformanceProfileValue", S::ReferenceGetter, false, 0, "SSAO maximum radius", 7},
+    {"oCRenderApplicationSettingsSection", nullptr, "UI_GetSSaoKernelSizeMax/UI_SetSSaoKernelSizeMax", "oCIntPerformanceProfileValue", S::ReferenceGetter, false, 0, "SSAO maximum kernel size", 7},
+    {"oCDeleteFilesMasteringAction", nullptr, "GetFolderToDelete/SetFolderToDelete", "oCTVector<oCTString<oCharA>>", S::ReferenceGetter, false, 0, "folders to delete", 6},
+    {"oCDeleteFilesMasteringAction", nullptr, "GetFilesToDelete/SetFilesToDelete", "oCTVector<oCTString<oCharA>>", S::ReferenceGetter, false, 0, "files to delete", 6},
+    {"oCCopyFilesMasteringAction", nullptr, "GetFolderToCopy/SetFolderToCopy", "oCTVector<oCCopyFileMasteringActionItem>", S::ReferenceGetter, false, 0, "folders to copy", 6},
+    {"oCCopyFilesMasteringAction", nullptr, "GetFilesToCopy/SetFilesToCopy", "oCTVector<oCCopyFileMasteringActionItem>", S::ReferenceGetter, false, 0, "files to copy", 6},
+    {"oCShaderVariant", nullptr, "UiGetParams", "oCShaderParamSet", S::ReferenceGetter, true, 0, "parameter set", 11},
+    {"oCAnimatedMeshGoControllerCineBloc", nullptr, "UiGetAnimRef/UiSetAnimRef", "oCResourceRef", S::ReferenceGetter, false, 0, "animation reference", 43},
+    {"oIFile2dGraphNode", nullptr, "Ui_GetFileId", "oCTString<char>", S::ReferenceGetter, true, 0, "file identifier", 45},
+    // The texture's own description gives its size properties int values.
+    {"oCTexture", nullptr, "GetWidth", "oInt", S::ValueGetter, true, 0, "width", 11},
+    {"oCTexture", nullptr, "GetHeight", "oInt", S::ValueGetter, true, 0, "height", 11},
+    {"oCMaterial", nullptr, "UiGetShader", "oCShader*", S::ValueGetter, true, 0, "shader", 11},
+    {"oCMaterial", nullptr, "GetSpecExponentMul/UiSetSpecExponentMul", "oFloat", S::ValueGetter, false, 0, "specular exponent multiplier", 11},
+    {"oCMaterial", nullptr, "GetSpecIntensityMul/UiSetSpecIntensityMul", "oFloat", S::ValueGetter, false, 0, "specular intensity multiplier", 11},
+    {"oCDetourFlagsFindTestGo", nullptr, "Ui_GetPolyRef", "oUInt", S::ValueGetter, true, 0, "polygon reference", 37},
+    {"oC3dParticleEmitterSphereSettings", nullptr, "GetRadius/UiSetRadius", "oFloat", S::ValueGetter, false, 0, "radius", 40},
+    {"oC3dParticleEmitterCylinderSettings", nullptr, "GetHeight/UiSetHeight", "oFloat", S::ValueGetter, false, 0, "height", 40},
+    {"oC3dParticleEmitterCylinderSettings", nullptr, "GetRadius/UiSetRadius", "oFloat", S::ValueGetter, false, 0, "radius", 40},
+    {"oC3dParticleEmitterCylinderSettings", nullptr, "GetCorrolarPosition/UiSetCorrolarPosition", "oBool", S::ValueGetter, false, 0, "corrolar position flag", 40},
+    {"oCSkuFiltering", nullptr, "GetDistribFiltering/SetDistribFiltering", "oBool", S::ValueGetter, false, 0, "distributor filtering flag", 6},
+    {"oIRenderPipelineSettings", nullptr, "GetOverrideDefaultValues/SetOverrideDefaultValues", "oBool", S::ValueGetter, false, 0, "override flag", 12},
+    {"oCInputApplicationSettingsSection", nullptr, "GetWinEnableHid/SetWinEnableHid", "oBool", S::ValueGetter, false, 0, "HID pads enabled flag", 14},
+    {"oCFloatRect", nullptr, "GetBottomRight/Ui_SetBootomRight", "oCVec2", S::ComputedGetter, false, 0, "m_v2TopLeft plus m_v2Size", 2},
+    {"oCSkuFiltering", nullptr, "GetProductsAllowed/SetProductsAllowed", "oBool", S::IndexedGetter, false, 32, "product flags", 6},
+    {"oCSkuFiltering", nullptr, "GetWinDistribAllowed/SetWinDistribAllowed", "oBool", S::IndexedGetter, false, 3, "Windows distributor flags", 6},
+    {"oIRenderPipelineSettings", nullptr, "GetOverrideDefaultValues/SetOverrideDefaultValues", "oBool", S::ValueSetter, false, 0, "override flag", 12},
+    {"oI3dParticleRendererSetting", nullptr, "IsActive/UiSetActive", "oBool", S::ValueSetter, false, 0, "active flag", 40},
+    {"oCGoCptFollowPath", nullptr, "GetPingPong/SetPingPong", "oBool", S::ValueSetter, false, 0, "ping-pong flag", 35},
+    {"oC3dParticleEffectorSelfRotateSettings", nullptr, "GetAcceleration/UiSetAcceleration", "oFloat", S::ValueSetter, false, 0, "acceleration", 40},
+    {"oCDelayGameVar", "oCTGameVar<float>", "GetInitialValue/SetInitialValue", "oFloat", S::ValueSetter, false, 0, "initial value", 9},
+    {"oC3dParticleEffectorForceOrientSettings", nullptr, "GetOrientation/UiSetOrientation", "oCQuaternion", S::ReferenceSetter, false, 0, "orientation (four floats copied)", 40},
+};
+
+constexpr oSReflectedScriptMethodRow s_aReflectedScriptMethodRows[] = {
+    {"oCGameObject", nullptr, "GetPos", "Get object position", nullptr, "oCVec3&", "the object's virtual position getter answers", 9},
+    {"oCCounterGo", "oCTScriptValueGO<int>", "Sc_GetCurrent", nullptr, nullptr, "oInt", "the current value", 35},
+    {"oCCounterGo", "oCTScriptValueGO<int>", "Sc_SetCurrent", nullptr, "NewValue", nullptr, "stores the argument as the current value", 35},
+    {"oCIntScriptValueGO", "oCTScriptValueGO<int>", "Sc_GetCurrent", nullptr, nullptr, "oInt", "the current value", 44},
+    {"oCIntScriptValueGO", "oCTScriptValueGO<int>", "Sc_SetCurrent", nullptr, "NewValue", nullptr, "stores the argument as the current value", 44},
+    {"oCBasicSequenceGo", nullptr, "Sc_IsSequenceStarted", nullptr, nullptr, "oBool", "the time left is above 0", 35},
+    {"oCMultiToggleGo", nullptr, "Sc_IsValue0", nullptr, nullptr, "oBool", "the current value is 0", 35},
+    {"oCMultiToggleGo", nullptr, "Sc_IsValue1", nullptr, nullptr, "oBool", "the current value is 1", 35},
+    {"oCMultiToggleGo", nullptr, "Sc_IsValue2", nullptr, nullptr, "oBool", "the current value is 2", 35},
+    {"oCMultiToggleGo", nullptr, "Sc_IsValue3", nullptr, nullptr, "oBool", "the current value is 3", 35},
+};
+// clang-format on
 } // namespace
 
 std::span<const oSReflectedClassRow> oGetReflectedClassRows()
@@ -780,4 +838,14 @@ const oSReflectedMemberTable* oFindReflectedMemberTable(std::uint32_t a_uClassId
         if (rTable.m_uClassId == a_uClassId)
             return &rTable;
     return nullptr;
+}
+
+std::span<const oSReflectedAccessorRow> oGetReflectedAccessorRows()
+{
+    return s_aReflectedAccessorRows;
+}
+
+std::span<const oSReflectedScriptMethodRow> oGetReflectedScriptMethodRows()
+{
+    return s_aReflectedScriptMethodRows;
 }

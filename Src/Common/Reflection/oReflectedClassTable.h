@@ -80,3 +80,48 @@ struct oSReflectedMemberTable
 std::span<const oSReflectedMemberTable> oGetParticleEmitterShapeMemberTables();
 // The member table of the class with that identifier, or null.
 const oSReflectedMemberTable* oFindReflectedMemberTable(std::uint32_t a_uClassId);
+
+// --- Accessors that registrations bind --------------------------------------
+
+// What an accessor bound as a property does (the registration's promise).
+enum class oEReflectedAccessorShape : std::uint8_t
+{
+    ReferenceGetter, // a constant reference to the stored member
+    ValueGetter,     // a copy of the stored member
+    ComputedGetter,  // a value built from stored members
+    IndexedGetter,   // one element of a stored fixed array of flags
+    ValueSetter,     // stores the value by plain assignment
+    ReferenceSetter, // copies the referenced value, component by component
+};
+
+// One accessor of a property, by the class that registers the property.
+struct oSReflectedAccessorRow
+{
+    const char* m_szClass;      // the class that registers the property
+    const char* m_szDeclaredBy; // the class declaring the accessor; null: m_szClass
+    const char* m_szProperty;   // the registered name ("Getter/Setter", or the getter alone)
+    const char* m_szType;       // the property's value type, as its meta type is named
+    oEReflectedAccessorShape m_eShape;
+    bool m_bReadOnly;           // registered with a getter only
+    std::uint8_t m_uElements;   // indexed getters: the element count; else 0
+    const char* m_szMember;     // the member the accessor reaches
+    std::uint8_t m_uSubsystem;
+};
+
+// One script method that a registration declares.
+struct oSReflectedScriptMethodRow
+{
+    const char* m_szClass;     // the class whose registration declares it
+    const char* m_szDeclaredBy; // the class whose member function it calls; null: m_szClass
+    const char* m_szMethod;
+    const char* m_szLabel;     // null: none
+    const char* m_szArgument;  // the one argument's name; null: none
+    const char* m_szResult;    // the result type; null: none
+    const char* m_szBehaviour;
+    std::uint8_t m_uSubsystem;
+};
+
+// The accessors other subsystems hand to the reflection system, in the
+// order their classes are listed, and the script methods beside them.
+std::span<const oSReflectedAccessorRow> oGetReflectedAccessorRows();
+std::span<const oSReflectedScriptMethodRow> oGetReflectedScriptMethodRows();

@@ -77,6 +77,34 @@ TEST(oKernelInstances, ResizeFitsTheCapacityExactlyAndZeroFills)
     EXPECT_EQ(vTriangles.Data(), nullptr);
 }
 
+// Arrays of pointers resize the same way: added slots are null, the
+// capacity fits the count exactly, and elements below the count stay.
+TEST(oKernelInstances, PointerArraysResizeToNullSlotsWithAnExactCapacity)
+{
+    int aiTargets[3] = {};
+    oCTVector<int*> vPointers;
+    vPointers.Add(&aiTargets[0]);
+    vPointers.Add(&aiTargets[1]);
+    EXPECT_EQ(vPointers.Capacity(), 8u);
+    vPointers.Resize(5);
+    ASSERT_EQ(vPointers.Count(), 5u);
+    EXPECT_EQ(vPointers.Capacity(), 8u); // room enough: not reallocated
+    EXPECT_EQ(vPointers[0], &aiTargets[0]);
+    EXPECT_EQ(vPointers[1], &aiTargets[1]);
+    for (std::uint32_t i = 2; i < 5; ++i)
+        EXPECT_EQ(vPointers[i], nullptr) << i;
+    vPointers[4] = &aiTargets[2];
+    vPointers.Resize(12);
+    EXPECT_EQ(vPointers.Capacity(), 12u);
+    EXPECT_EQ(vPointers[4], &aiTargets[2]);
+    EXPECT_EQ(vPointers[11], nullptr);
+    vPointers.Resize(2);
+    EXPECT_EQ(vPointers.Capacity(), 2u);
+    EXPECT_EQ(vPointers[1], &aiTargets[1]);
+    vPointers.Resize(0);
+    EXPECT_EQ(vPointers.Data(), nullptr);
+}
+
 TEST(oKernelInstances, StringMembershipIsExactAndIgnoresHowTheTextIsHeld)
 {
     oCTVector<oCString> vNames;

@@ -1,10 +1,12 @@
 #include "Common/Kernel/Math/oCControlPoint.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oFindKeyIndex.h"
+#include "Common/Kernel/Math/oSBoneTransform.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 namespace
@@ -154,4 +156,22 @@ TEST(oCMatrix4, UncheckedAxisNormalisationKeepsTranslationAndW)
     for (int c = 0; c < 3; ++c)
         EXPECT_TRUE(std::isnan(m4Flat.At(1, c))) << c;
     EXPECT_FLOAT_EQ(m4Flat.At(0, 0), 1.0f);
+}
+
+TEST(oSBoneTransform, KeysStartAtTheIdentityAndCopyAllSevenFloatsInOrder)
+{
+    const oSBoneTransform oDefault;
+    const float afIdentity[7] = {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(std::memcmp(&oDefault, afIdentity, sizeof(afIdentity)), 0);
+
+    // Keys held in a growing array move bytewise and keep every float.
+    oCTVector<oSBoneTransform> vKeys;
+    for (int i = 0; i < 20; ++i)
+        vKeys.Add({oCQuaternion(0.1f * i, 0.2f, 0.3f, 0.9f), oCVec3(1.0f, 2.0f, float(i))});
+    oSBoneTransform oCopy;
+    oCopy = vKeys[13];
+    const float afExpected[7] = {1.3f, 0.2f, 0.3f, 0.9f, 1.0f, 2.0f, 13.0f};
+    const float* pfCopy = &oCopy.m_qRotation.m_fX;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FLOAT_EQ(pfCopy[i], afExpected[i]) << i;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -103,4 +106,24 @@ TEST(oCMessageRelay, RemovalDuringDeliveryLosesNothing)
     oCMessageRelay::Dispatch(oF.m_oList);
     EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "s2"}));
     EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 0u);
+}
+
+TEST(oCMessageRelay, ANewNodeHoldsNoLinksNoCallAndTheDefaultValueBlock)
+{
+    // Built in place over storage that held something else.
+    alignas(oCMessageRelay::oSMessage) unsigned char acStorage[sizeof(oCMessageRelay::oSMessage)];
+    std::fill(std::begin(acStorage), std::end(acStorage), static_cast<unsigned char>(0xCD));
+    oCMessageRelay::oSMessage* pNode = ::new (acStorage) oCMessageRelay::oSMessage();
+    EXPECT_EQ(pNode->m_pNext, nullptr);
+    EXPECT_EQ(pNode->m_pPrevious, nullptr);
+    EXPECT_EQ(pNode->m_pList, nullptr);
+    EXPECT_EQ(pNode->m_oCall.m_pfnFunction, nullptr);
+    EXPECT_EQ(pNode->m_oCall.m_iAdjustment, 0);
+    EXPECT_EQ(pNode->m_oCall.m_pTarget, nullptr);
+    EXPECT_EQ(pNode->m_oCall.m_uReserved, 0u);
+    EXPECT_EQ(pNode->m_oCall.m_auArguments[0], 0u);
+    EXPECT_EQ(pNode->m_oCall.m_auArguments[1], 0u);
+    EXPECT_EQ(pNode->m_oCall.m_auArguments[2], 13u);
+    EXPECT_EQ(pNode->m_oCall.m_auArguments[3], 0u);
+    pNode->~oSMessage();
 }

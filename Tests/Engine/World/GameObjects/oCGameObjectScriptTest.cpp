@@ -176,3 +176,34 @@ TEST(oCGameObjectScript, MethodsAreReachedThroughReflection)
     pName->Invoke(static_cast<oCGameObject*>(&oObject), nullptr, &oResult);
     EXPECT_EQ(std::string(oResult.As<oCString>().GetText()), "Lamp");
 }
+
+// "GetPos" asks the object's virtual position getter: an override answers,
+// a plain object answers the shared zero vector.
+TEST(oCGameObjectScript, GetPosAnswersThePositionOfTheObjectsOwnClass)
+{
+    oIMetaMethod* pGetPos = nullptr;
+    const oCTVector<oIMetaMethod*>& rMethods = oCGameObject::GetStaticMetaClass()->GetMethods();
+    for (std::uint32_t i = 0; i < rMethods.Count(); ++i)
+        if (std::string(rMethods[i]->GetNameText()) == "GetPos")
+            pGetPos = rMethods[i];
+    ASSERT_NE(pGetPos, nullptr);
+
+    oCTestMovableGo oMoved;
+    oMoved.SetPosition(oCVec3(1.0f, -2.0f, 3.5f));
+    oCGameObject oPlain;
+    oCGameObject* apObjects[] = {&oMoved, &oPlain};
+    const oCVec3 av3Expected[] = {oCVec3(1.0f, -2.0f, 3.5f), oCVec3(0.0f, 0.0f, 0.0f)};
+    for (int i = 0; i < 2; ++i)
+    {
+        oCVariant oResult;
+        pGetPos->Invoke(apObjects[i], nullptr, &oResult);
+        ASSERT_FALSE(oResult.IsEmpty());
+        const oCVec3* pPosition = oResult.As<const oCVec3*>();
+        ASSERT_NE(pPosition, nullptr);
+        EXPECT_TRUE(SameVec3(*pPosition, av3Expected[i])) << i;
+    }
+    // The answer is the object's own value, not a copy.
+    oCVariant oResult;
+    pGetPos->Invoke(&oMoved, nullptr, &oResult);
+    EXPECT_EQ(oResult.As<const oCVec3*>(), &oMoved.m_v3Position);
+}
