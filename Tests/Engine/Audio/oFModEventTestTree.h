@@ -7,6 +7,9 @@
 
 #include "oAudioModuleTestScope.h"
 
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
 #include "Engine/Audio/oCFModEvent.h"
 #include "Engine/Audio/oCFModEventProject.h"
 #include "Engine/Audio/oCFModModule.h"
@@ -154,4 +157,23 @@ inline uint32_t oFModTestCrossings(const std::vector<float>& a_raf)
     for (size_t i = 2; i < a_raf.size(); i += 2)
         u += (a_raf[i - 2] < 0.0f) != (a_raf[i] < 0.0f) ? 1 : 0;
     return u;
+}
+
+// The object as a text object file ("<failed>" when saving fails).
+inline std::string oEventTestSave(oISerializable& a_rObject)
+{
+    oCMemoryTextStream oStream;
+    oCTextSaver oSaver;
+    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rObject, "Object"))
+        return "<failed>";
+    return std::string(oStream.Text.GetText(), oStream.Text.Length());
+}
+
+// Reads a text object file's object "Object" into a_rObject.
+inline bool oEventTestLoadText(const std::string& a_sText, oISerializable& a_rObject)
+{
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(a_sText.data(), uint32_t(a_sText.size()), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
 }

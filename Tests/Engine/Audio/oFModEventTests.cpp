@@ -57,23 +57,6 @@ struct oSHolderCalls
     }
 };
 
-std::string oEventTestSave(oISerializable& a_rObject)
-{
-    oCMemoryTextStream oStream;
-    oCTextSaver oSaver;
-    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rObject, "Object"))
-        return "<failed>";
-    return std::string(oStream.Text.GetText(), oStream.Text.Length());
-}
-
-bool oEventTestLoadText(const std::string& a_sText, oISerializable& a_rObject)
-{
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(a_sText.data(), uint32_t(a_sText.size()), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-}
-
 std::string oEventTestReplace(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
 {
     const size_t u = a_s.find(a_sOld);
