@@ -70,6 +70,12 @@ struct oSSoundInstance
     // the channel and the sound reference go, stopped set, playing cleared;
     // the module's answer.
     bool Stop();
+    // Stop, only while the record holds a channel and a sound.
+    void StopWhenPlaying()
+    {
+        if (!m_oChannel.IsNull() && GetSound() != nullptr)
+            Stop();
+    }
     // Only with a channel (false otherwise): the module's call; the value
     // is kept on success.
     bool SetVolume(float a_fVolume);

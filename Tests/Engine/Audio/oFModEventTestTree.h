@@ -8,6 +8,8 @@
 #include "oAudioModuleTestScope.h"
 
 #include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
 #include "Engine/Audio/oCFModEvent.h"
@@ -177,3 +179,39 @@ inline bool oEventTestLoadText(const std::string& a_sText, oISerializable& a_rOb
     oCTextLoader oLoader;
     return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
 }
+
+// Keeps the spheres it is asked for (placed ones at their frame's origin).
+class oSAudioTestDrawer : public oIDebugDrawer
+{
+public:
+    struct oSSphere
+    {
+        oCVec3 m_v3At;
+        float m_fRadius;
+        oCColor m_cColor;
+    };
+    std::vector<oSSphere> m_vSpheres;
+    std::vector<oCVec3> m_av3LineEnds;
+
+    void DrawLine(const oCVec3& a_v3From, const oCVec3& a_v3To, const oCColor&, float) override
+    {
+        m_av3LineEnds.push_back(a_v3From);
+        m_av3LineEnds.push_back(a_v3To);
+    }
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3& a_v3Centre, float a_fRadius, const oCColor& a_cColor) override
+    {
+        m_vSpheres.push_back({a_v3Centre, a_fRadius, a_cColor});
+    }
+    void DrawPlacedSphere(const oCMatrix4& a_m4Frame, float a_fRadius, const oCColor& a_cColor) override
+    {
+        m_vSpheres.push_back({a_m4Frame.GetTranslation(), a_fRadius, a_cColor});
+    }
+    std::vector<float> Radii() const
+    {
+        std::vector<float> af;
+        for (const oSSphere& r : m_vSpheres)
+            af.push_back(r.m_fRadius);
+        return af;
+    }
+};

@@ -7,7 +7,6 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Common/Reflection/oCVariant.h"
-#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 
@@ -342,30 +341,6 @@ TEST(FModEvent, DistanceOverrideActsOnThreeDimensionalEventsOnly)
     }
 }
 
-namespace
-{
-// Keeps the placed spheres it is asked for.
-class oCEventRangeDrawer : public oIDebugDrawer
-{
-public:
-    struct oSSphere
-    {
-        oCVec3 m_v3At;
-        float m_fRadius;
-        oCColor m_cColor;
-    };
-    std::vector<oSSphere> m_vSpheres;
-
-    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
-    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
-    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
-    void DrawPlacedSphere(const oCMatrix4& a_m4Frame, float a_fRadius, const oCColor& a_cColor) override
-    {
-        m_vSpheres.push_back({a_m4Frame.GetTranslation(), a_fRadius, a_cColor});
-    }
-};
-} // namespace
-
 TEST(FModEvent, RangesDrawTheDescriptionsDistancesOfThreeDimensionalEvents)
 {
     oSFModEventTestTree oTree("ranges");
@@ -385,7 +360,7 @@ TEST(FModEvent, RangesDrawTheDescriptionsDistancesOfThreeDimensionalEvents)
             oEventTestLoad(oEvent, r.m_uId);
         // The override changes what instances get, not the drawn ranges.
         oEvent.SetDistanceOverride(true, 3.0f, 30.0f);
-        oCEventRangeDrawer oDrawer;
+        oSAudioTestDrawer oDrawer;
         oEvent.DrawRanges(m4World, oDrawer, cColor);
         ASSERT_EQ(oDrawer.m_vSpheres.size(), r.m_uSpheres) << r.m_uId;
         if (r.m_uSpheres == 2)
