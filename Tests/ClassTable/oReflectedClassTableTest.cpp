@@ -76,12 +76,6 @@ constexpr const char* s_szBaseNotBuilt = "its reflected base is not built (or no
 constexpr const char* s_szNotSettled = "not settled yet: changing it changes what the class's users rely on";
 
 const oSKnownDisagreement s_aKnownDisagreements[] = {
-    {"oC2dGraphPlugColor", "abstract", s_szStandIn},
-    {"oC2dGraphPlugColor", "base", s_szStandIn},
-    {"oC2dGraphPlugColor", "route", s_szStandIn},
-    {"oC2dGraphPlugFloat2", "abstract", s_szStandIn},
-    {"oC2dGraphPlugFloat2", "base", s_szStandIn},
-    {"oC2dGraphPlugFloat2", "route", s_szStandIn},
     {"oC2dGraphPlugFloat3", "abstract", s_szStandIn},
     {"oC2dGraphPlugFloat3", "base", s_szStandIn},
     {"oC2dGraphPlugFloat3", "route", s_szStandIn},
@@ -91,9 +85,6 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oC2dGraphPlugMatrix4", "abstract", s_szStandIn},
     {"oC2dGraphPlugMatrix4", "base", s_szStandIn},
     {"oC2dGraphPlugMatrix4", "route", s_szStandIn},
-    {"oCShaderGraphPlugTexture", "abstract", s_szStandIn},
-    {"oCShaderGraphPlugTexture", "base", s_szStandIn},
-    {"oCShaderGraphPlugTexture", "route", s_szStandIn},
     {"oCShaderGraphPlugCubeMapTexture", "abstract", s_szStandIn},
     {"oCShaderGraphPlugCubeMapTexture", "base", s_szStandIn},
     {"oCShaderGraphPlugCubeMapTexture", "route", s_szStandIn},

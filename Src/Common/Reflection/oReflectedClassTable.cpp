@@ -238,6 +238,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oCGfxView", 0x16B9, "oIResource", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 12},
     {"oCLensFlareSpawner", 0x1949A64C, "oCPosRotGo", false, 0, oEMetaRoute::Virtual, "Lens flare", 12},
     {"oCOcclusionSceneContext", 0xBE736D0, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 12},
+    {"oCPostFxGraph", 0x16C4, "oC2dGraph", false, 0, oEMetaRoute::Virtual, nullptr, 12},
     {"oCPostFxRenderLayer", 0x4827AA7, "oCDependantRenderLayer", false, 0, oEMetaRoute::Virtual, nullptr, 12},
     {"oCQuadOccluderGo", 0xBE73868, "oCMatrixGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 12},
     {"oCRenderSettingsGo", 0xF4DA6D3, "oIImmaterialGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 12},

@@ -80,6 +80,23 @@ public:
     // Whether the node's class is oC2dGraph or derived.
     static bool IsGraph(const oI2dGraphNode* a_pNode);
 
+    // --- Shader code (oSShaderGenContext)
+    // One function per emitted inner node (each unique name written once),
+    // then the graph's own function, whose parameters are the graph's plugs.
+    // With a forced-output list only the nodes feeding the listed outputs
+    // are emitted; inner functions are always written whole.
+    void WriteShaderFunction(oSShaderGenContext& a_rContext) override;
+    // The graph function's statements: a local per output of every needed
+    // inner node, one call per node with every feeder called first, then
+    // the assignment of each selected output of the graph. Inputs without a
+    // connection pass their default value; conversions follow the context's
+    // cast style; textures pass through O_PARAM_TEX(). Connections that
+    // form a cycle are cut where the walk meets them again.
+    void WriteShaderBody(oSShaderGenContext& a_rContext) override;
+    // Sets the flag of every node (by index in the node list) that feeds the
+    // plug, directly or through other nodes.
+    void MarkUpstreamNodes(const oI2dGraphPlug* a_pPlug, oCTVector<std::uint8_t>& a_rvFlags);
+
 protected:
     std::uint32_t m_uReserved = 0;
     oCTVector<oI2dGraphNode*> m_vpNodes;

@@ -12,6 +12,7 @@
 class oC2dGraph;
 class oCTexture;
 class oI2dGraphPlug;
+struct oSShaderGenContext;
 
 // One node of a 2D node graph: two plug lists (inputs first), a position,
 // a size, a display name and a documentation link. The node owns its plugs
@@ -52,6 +53,16 @@ public:
     virtual void OnPlugsChanged() {}
     // The icon the editor draws in the node, or null.
     virtual oCTexture* GetIcon() const { return nullptr; }
+
+    // --- Shader code, appended to the context's code text. A graph calls
+    // Prepare on each node it emits before any function is written and
+    // Finish on each after; WriteShaderFunction writes the node's whole
+    // function, WriteShaderBody its statements. Nodes that write no code
+    // (here: the generic node and notes) keep these empty.
+    virtual void PrepareShaderCode(oSShaderGenContext& a_rContext) { (void)a_rContext; }
+    virtual void FinishShaderCode(oSShaderGenContext& a_rContext) { (void)a_rContext; }
+    virtual void WriteShaderFunction(oSShaderGenContext& a_rContext) { (void)a_rContext; }
+    virtual void WriteShaderBody(oSShaderGenContext& a_rContext) { (void)a_rContext; }
 
     // Destroys every plug of both lists and empties them.
     void ClearPlugs();

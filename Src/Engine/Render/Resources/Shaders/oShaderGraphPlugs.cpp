@@ -5,11 +5,8 @@
     void CLASS::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef(LABEL)); }
 
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugInt, "Int plug")
-oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugFloat2, "Float2 plug")
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugFloat3, "Float3 plug")
-oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugColor, "Color plug")
 oSHADER_GRAPH_PLUG_DEFINE(oC2dGraphPlugMatrix4, "Matrix4 plug")
-oSHADER_GRAPH_PLUG_DEFINE(oCShaderGraphPlugTexture, "Texture plug")
 oSHADER_GRAPH_PLUG_DEFINE(oCShaderGraphPlugCubeMapTexture, "CubeMapTexture plug")
 
 #undef oSHADER_GRAPH_PLUG_DEFINE

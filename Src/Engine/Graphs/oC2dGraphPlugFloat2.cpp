@@ -1,0 +1,26 @@
+#include "Engine/Graphs/oC2dGraphPlugFloat2.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+
+#include <cstdio>
+
+oMETA_CLASS_DEFINE_CONCRETE(oC2dGraphPlugFloat2, oC2dGraphPlugFloat2::ClassId, oI2dGraphPlug, oEMetaRoute::Virtual)
+
+void oC2dGraphPlugFloat2::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Float2 plug"));
+}
+
+bool oC2dGraphPlugFloat2::Serialize(oISerializer& a_rSerializer)
+{
+    return oI2dGraphPlug::Serialize(a_rSerializer) && a_rSerializer.SerializeFloat(&m_tDefaultValue.m_fX, nullptr) &&
+           a_rSerializer.SerializeFloat(&m_tDefaultValue.m_fY, nullptr);
+}
+
+oCString oC2dGraphPlugFloat2::GetValueText() const
+{
+    char acText[160];
+    std::snprintf(acText, sizeof(acText), "float2(%f, %f)", double(m_tDefaultValue.m_fX),
+                  double(m_tDefaultValue.m_fY));
+    return oCString(acText);
+}

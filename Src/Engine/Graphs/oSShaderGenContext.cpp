@@ -1,0 +1,37 @@
+#include "Engine/Graphs/oSShaderGenContext.h"
+
+#include "Engine/Graphs/oI2dGraphNode.h"
+
+#include <string>
+#include <string_view>
+
+oSShaderGenContext::oSShaderGenContext(oSShaderGenContext& a_rParent)
+    : m_uCastStyle(a_rParent.m_uCastStyle), m_bDeclareConnectedInputsOnly(a_rParent.m_bDeclareConnectedInputsOnly),
+      m_pParent(&a_rParent)
+{
+}
+
+const oCString& oSShaderGenContext::GetUniqueName(const oI2dGraphNode* a_pNode)
+{
+    if (m_pParent)
+        return m_pParent->GetUniqueName(a_pNode);
+    for (const oSName& rName : m_vNames)
+        if (rName.m_pNode == a_pNode)
+            return rName.m_sName;
+    std::string sName = "Node" + std::to_string(m_vNames.Count() + 1);
+    if (a_pNode)
+        for (const char* p = a_pNode->m_sName.GetText(); *p; ++p)
+            if ((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))
+                sName += *p;
+    m_vNames.Add(oSName{a_pNode, oCString(sName.c_str())});
+    return m_vNames[m_vNames.Count() - 1].m_sName;
+}
+
+bool oSShaderGenContext::IsOutputForced(const oCString& a_rsName) const
+{
+    if (m_sForcedOutputs.IsEmpty())
+        return true;
+    const std::string sNeedle = std::string(a_rsName.GetText(), a_rsName.Length()) + ",";
+    return std::string_view(m_sForcedOutputs.GetText(), m_sForcedOutputs.Length()).find(sNeedle) !=
+           std::string_view::npos;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+
+#include <cstdint>
+
+class oC2dGraph;
+class oI2dGraphNode;
+
+// What shader-code writers append to while a graph turns into source: the
+// code text, the graph whose own function is being written (null while
+// other nodes write theirs), the conversion style, the connected-inputs-only
+// option, the forced outputs and the unique function name of every node.
+// A generation lasts one call; a child context (a nested generation) takes
+// its parent's options and asks the root for names, so names are unique
+// over the whole generation. A context owns its strings and its table, not
+// its parent, its graph or the nodes it names.
+struct oSShaderGenContext
+{
+    // A root context.
+    oSShaderGenContext() = default;
+    // A child: style and option copied, names asked of the parent.
+    explicit oSShaderGenContext(oSShaderGenContext& a_rParent);
+    oSShaderGenContext(const oSShaderGenContext&) = delete;
+    oSShaderGenContext& operator=(const oSShaderGenContext&) = delete;
+
+    // "Node" + the table's entry count (this node included) + the node's name
+    // reduced to its ASCII letters and digits, made on the first request and
+    // the same ever after: "Sin float" asked first gives "Node1Sinfloat".
+    const oCString& GetUniqueName(const oI2dGraphNode* a_pNode);
+
+    // Whether the forced-output list names the plug (an empty list names
+    // every plug): the name followed by "," occurs anywhere in the list.
+    bool IsOutputForced(const oCString& a_rsName) const;
+
+    oC2dGraph* m_pGraph = nullptr;
+    // 0: no conversions; 1: "(type)(value)"; other values: "type(value)".
+    std::uint32_t m_uCastStyle = 0;
+    bool m_bDeclareConnectedInputsOnly = false;
+    oSShaderGenContext* m_pParent = nullptr;
+    oCString m_sCode;
+    // Output names, each followed by ","; empty: every output.
+    oCString m_sForcedOutputs;
+
+private:
+    struct oSName
+    {
+        const oI2dGraphNode* m_pNode;
+        oCString m_sName;
+    };
+    oCTVector<oSName> m_vNames;
+};
