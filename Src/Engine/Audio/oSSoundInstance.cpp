@@ -151,6 +151,13 @@ oSSoundInstance::~oSSoundInstance()
     m_pSound.Release();
 }
 
+void oSSoundInstance::LetGo()
+{
+    if (m_pModule != nullptr)
+        m_pModule->DetachInstance(this);
+    m_pSound.Release();
+}
+
 oCSound* oSSoundInstance::GetSound() const { return m_pSound.Get(); }
 
 void oSSoundInstance::Play()

@@ -70,6 +70,9 @@ struct oSSoundInstance
     // the channel and the sound reference go, stopped set, playing cleared;
     // the module's answer.
     bool Stop();
+    // The channel forgets the record and plays on (DetachInstance); the
+    // sound reference goes.
+    void LetGo();
     // Stop, only while the record holds a channel and a sound.
     void StopWhenPlaying()
     {

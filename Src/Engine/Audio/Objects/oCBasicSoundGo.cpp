@@ -38,14 +38,8 @@ oCBasicSoundGo::oCBasicSoundGo() { AddComponent(&m_oSound, oCString()); }
 
 oCBasicSoundGo::~oCBasicSoundGo()
 {
-    // The channels forget their records and play on.
-    if (oIAudioModule* pModule = oIAudioModule::GetInstance())
-    {
-        pModule->DetachInstance(&m_o2dInstance);
-        pModule->DetachInstance(&m_o3dInstance);
-    }
-    m_o2dInstance.m_pSound.Release();
-    m_o3dInstance.m_pSound.Release();
+    m_o2dInstance.LetGo();
+    m_o3dInstance.LetGo();
     RemoveComponent(&m_oSound);
 }
 

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Text/oCTString.h"
+
+#include <cstdint>
+
+// The least form of the entity values that component settings read, until
+// the entity system is there: a value is a float (or nothing), a picker
+// names an output of its owner or holds a constant, a listener follows a
+// picker and is told when the value changes.
+
+// One entity value (class 0xD97F3E3, "Entity Value"): nothing or a float.
+// Stored form: the kind (0 nothing, 1 float), then the float.
+class oCEntityValueUnion : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCEntityValueUnion);
+
+public:
+    static constexpr std::uint32_t ClassId = 0xD97F3E3;
+    enum class oEKind : std::uint32_t
+    {
+        None = 0,
+        Float = 1,
+    };
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCEntityValueUnion() = default;
+    explicit oCEntityValueUnion(float a_fValue) : m_eKind(oEKind::Float), m_fValue(a_fValue) {}
+    oCEntityValueUnion(const oCEntityValueUnion&) = default;
+    oCEntityValueUnion& operator=(const oCEntityValueUnion&) = default;
+
+    // A kind other than 0 or 1 fails the read.
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    bool IsFloat() const { return m_eKind == oEKind::Float; }
+    // 0 for nothing.
+    float AsFloat() const { return IsFloat() ? m_fValue : 0.0f; }
+    void SetFloat(float a_fValue)
+    {
+        m_eKind = oEKind::Float;
+        m_fValue = a_fValue;
+    }
+    bool operator==(const oCEntityValueUnion& a_rOther) const
+    {
+        return m_eKind == a_rOther.m_eKind && (!IsFloat() || m_fValue == a_rOther.m_fValue);
+    }
+
+    oEKind m_eKind = oEKind::None;
+    float m_fValue = 0.0f;
+};
+
+// What answers a picker's named output: the owner of the settings that hold
+// the picker.
+class oIEntityValueSource
+{
+public:
+    virtual ~oIEntityValueSource() = default;
+    // False when the owner has no output of that name.
+    virtual bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const = 0;
+};
+
+// Chooses a value (class 0xD97F3E2, "Entity Value Picker"): the named
+// output of its owner, or the constant when no output is named (or the
+// owner has none of that name). Copying copies the choice, not the owner.
+// Stored form: the output name, then the constant as an embedded object.
+class oCEntityCpntValuePicker : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCEntityCpntValuePicker);
+
+public:
+    static constexpr std::uint32_t ClassId = 0xD97F3E2;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCEntityCpntValuePicker() = default;
+    oCEntityCpntValuePicker(const oCEntityCpntValuePicker& a_rOther)
+        : oISerializable(), m_sOutput(a_rOther.m_sOutput), m_oConstant(a_rOther.m_oConstant)
+    {
+    }
+    oCEntityCpntValuePicker& operator=(const oCEntityCpntValuePicker& a_rOther)
+    {
+        m_sOutput = a_rOther.m_sOutput;
+        m_oConstant = a_rOther.m_oConstant;
+        return *this;
+    }
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    void Attach(const oIEntityValueSource* a_pOwner) { m_pOwner = a_pOwner; }
+    void Detach() { m_pOwner = nullptr; }
+    const oIEntityValueSource* GetOwner() const { return m_pOwner; }
+    // The picked value now.
+    oCEntityValueUnion Pick() const;
+    void SetConstant(float a_fValue)
+    {
+        m_sOutput.Reset();
+        m_oConstant.SetFloat(a_fValue);
+    }
+
+    oCString m_sOutput;
+    oCEntityValueUnion m_oConstant;
+
+private:
+    const oIEntityValueSource* m_pOwner = nullptr;
+};
+
+// Follows a picker: Refresh reads the picked value and, when it changed,
+// calls the callback with the object. Unbound, it reads nothing.
+class oCEntityCpntValueListener
+{
+public:
+    using oFnChanged = void (*)(void* a_pObject, const oCEntityCpntValueListener& a_rListener);
+
+    // Bound and read at once (the callback is not called for the first read).
+    void Bind(const oCEntityCpntValuePicker* a_pPicker, void* a_pObject, oFnChanged a_pfnChanged);
+    void Unbind();
+    void Refresh();
+    bool IsBound() const { return m_pPicker != nullptr; }
+    float GetFloat() const { return m_oValue.AsFloat(); }
+    const oCEntityValueUnion& GetValue() const { return m_oValue; }
+
+private:
+    const oCEntityCpntValuePicker* m_pPicker = nullptr;
+    void* m_pObject = nullptr;
+    oFnChanged m_pfnChanged = nullptr;
+    oCEntityValueUnion m_oValue;
+};
+
+// The base of the settings of one component of an entity template (class
+// 0xC608329, "Entity component settings"), in its least form: the one-shot
+// flag (an activation is followed at once by a deactivation; a file that
+// predates it takes the class's default) and the display flag debug drawing
+// tests. No stored form of its own yet.
+class oIEntityCpntSettings : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oIEntityCpntSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0xC608329;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    // The one-shot flag of files that do not store it.
+    virtual bool GetDefaultOneShot() const { return false; }
+
+    bool m_bOneShot = false;
+    bool m_bDisplay = false;
+};
