@@ -131,7 +131,10 @@ void oIGame::CreateSceneLayer(oCGfxView* a_pView, int32_t)
         return;
     oCViewRenderLayer* pLayer = new oCViewRenderLayer("scene");
     pPipeline->AddLayer(pLayer);
-    pLayer->AddPass(new oCImRenderPassOpaque(pLayer));
+    pLayer->AddOpaquePass();
+    pLayer->AddTransparentPass();
+    pLayer->AddAdditivePass();
+    pLayer->AddDebugDrawPass();
     pLayer->m_bInUse = true;
 }
 

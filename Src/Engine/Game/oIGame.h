@@ -88,8 +88,8 @@ public:
     // one named after the user is added and the file saved).
     bool LoadUserProfiles();
     // Rendering start: adds a view render layer named "scene" to the view's
-    // pipeline, with an immediate opaque pass that points back to it, and
-    // marks it in use (a root of the render order; a_iKind is not used by the
+    // pipeline, with its "Opaque", "Transparent" and "Additive" passes and
+    // the debug-draw pass, and marks it in use (a root of the render order; a_iKind is not used by the
     // base). Nothing without a view or pipeline. The engine builds the
     // pipeline's render order afterwards.
     void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) override;

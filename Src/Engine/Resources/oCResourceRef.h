@@ -129,6 +129,9 @@ public:
     }
     T* GetResource() const { return static_cast<T*>(m_pResource.Get()); }
     void ReleaseResource() { m_pResource.Release(); }
+    // Holds a resource found by other means (a dynamic one, without a file);
+    // the category and path stay as they are.
+    void HoldResource(T* a_pResource) { m_pResource.Assign(a_pResource); }
 
 private:
     // The strings of a typed reference carry their one-byte flag.

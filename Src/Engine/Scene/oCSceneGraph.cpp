@@ -305,3 +305,22 @@ void oCSceneGraph::RemoveListener(void* a_pReceiver, oFnListener a_pfnCallback)
             return;
         }
 }
+
+void oCSceneGraph::InsertVisibleObjects(oIDrawPrimitiveHandler& a_rHandler)
+{
+    static constexpr uint32_t s_auVisitOrder[oSSceneVisibilityLists::VisibleListCount] = {
+        oSSceneVisibilityLists::ListTrails,    oSSceneVisibilityLists::ListSkinned,
+        oSSceneVisibilityLists::ListInstances, oSSceneVisibilityLists::ListGraphic,
+        oSSceneVisibilityLists::ListParticles, oSSceneVisibilityLists::ListBeams,
+    };
+    for (uint32_t uList : s_auVisitOrder)
+        for (oI3dObject* pObject : m_oLists.m_alVisible[uList])
+            pObject->InsertPrimitives(a_rHandler);
+    // Indexed: a handler may queue more while it inserts (batches do not).
+    for (uint32_t i = 0; i < a_rHandler.m_vPrimitives.Count(); ++i)
+        a_rHandler.ShareWithDependants(a_rHandler.m_vPrimitives[i]);
+    for (uint32_t i = 0; i < a_rHandler.m_vPrimitives.Count(); ++i)
+        a_rHandler.InsertPrimitive(a_rHandler.m_vPrimitives[i]);
+    a_rHandler.OnInsertionPhasesDone();
+    a_rHandler.m_vPrimitives.SetCount(0);
+}

@@ -133,6 +133,16 @@ public:
     void ProcessPending();
     void ApplySwitchRequests();
 
+    // The visit of a view's parser, on the thread that renders the view:
+    // every object of the visible lists (trails, skinned, instances and
+    // other kinds, graphic objects, particles, beams; each list from first
+    // to last) queues its primitives in the handler; then every queued
+    // primitive is shared with the handler's dependants in order, then
+    // every one inserted in order (all shadow insertions of the frame come
+    // before any pass insertion); then the handler finishes what it put
+    // off, and its queue is emptied (the storage kept).
+    void InsertVisibleObjects(oIDrawPrimitiveHandler& a_rHandler);
+
     // --- primitive batches (effect renderers add theirs; each view resets
     // them before it parses the graph and submits them after)
     // A new inactive batch at the head of the list: a spare one when there

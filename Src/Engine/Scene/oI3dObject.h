@@ -8,6 +8,7 @@
 
 class oCSceneGraph;
 class oI3dGraphNode;
+class oIDrawPrimitiveHandler;
 
 // Something a scene node carries: a local box and, once attached to a node
 // of a graph, world bounds and a visibility. Link 0 is the node's object
@@ -43,6 +44,10 @@ public:
     virtual void OnAttachToGraph(oCSceneGraph* a_pGraph);
     // Leaves the switch requests, empties the world bounds, forgets the graph.
     virtual void OnDetachFromGraph();
+
+    // Queues the object's draw primitives in the handler (appended to its
+    // vector) while a view parses the graph; nothing here.
+    virtual void InsertPrimitives(oIDrawPrimitiveHandler& /*a_rHandler*/) {}
 
     // Copies the box; an empty box takes the object out of view at once, a
     // first non-empty one shows it when wanted. Marks the node, so that the

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class oCCamera;
-class oCLightSet;
+struct oSForwardLightList;
 class oCMaterial;
 class oCMaterialOverride;
 class oCMesh;
@@ -35,7 +35,7 @@ struct oSDrawPrimitive
     bool m_bReceivesShadows = false;
     bool m_bCastsShadows = false;
     const oCBox3* m_pBounds = nullptr;
-    oCLightSet* m_pForwardLights = nullptr;
+    oSForwardLightList* m_pForwardLights = nullptr;
     // Beyond this distance from the camera the primitive is not drawn.
     float m_fMaxDistance = 3.4028235e38f;
 };
@@ -57,11 +57,16 @@ public:
     virtual bool InsertPrimitive(const oSDrawPrimitive& a_rPrimitive) = 0;
     // To the shadow layers when it casts shadows; whether it does.
     virtual bool ShareWithDependants(const oSDrawPrimitive& a_rPrimitive) = 0;
-    virtual oCLightSet* GetForwardLights() const = 0;
+    virtual oSForwardLightList* GetForwardLights() const = 0;
     // The material of parts that have none.
     virtual oCMaterial* GetDefaultMaterial() const = 0;
     virtual oCCamera* GetCamera() const = 0;
     virtual oIRenderCuller* GetCuller() const = 0;
+    // Called once a scene visit has run both insertion phases over the
+    // queued primitives, before the queue is emptied: what the handler's
+    // passes put off (inserts that needed the main thread) is inserted now.
+    // Nothing here.
+    virtual void OnInsertionPhasesDone() {}
 
     // Queued primitives; the storage is kept from frame to frame.
     oCTVector<oSDrawPrimitive> m_vPrimitives;

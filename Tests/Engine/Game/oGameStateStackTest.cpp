@@ -777,9 +777,18 @@ TEST(oIGame, TheSceneLayerIsBuiltInTheViewsPipelineAndTakesTheForwardedValue)
     ASSERT_NE(pLayer, nullptr);
     EXPECT_STREQ(pLayer->GetName().GetText(), "scene");
     EXPECT_TRUE(pLayer->m_bInUse);
-    ASSERT_EQ(pLayer->GetPassCount(), 1u);
-    ASSERT_NE(dynamic_cast<oCImRenderPassOpaque*>(pLayer->GetPass(0)), nullptr);
-    EXPECT_EQ(pLayer->GetPass(0)->GetLayer(), pLayer);
+    // The three standard passes, then the hidden debug-draw pass.
+    ASSERT_EQ(pLayer->GetPassCount(), 4u);
+    oCTVector<oCString> vNames;
+    pLayer->GetPassNames(vNames);
+    ASSERT_EQ(vNames.Count(), 3u);
+    EXPECT_STREQ(vNames[0].GetText(), "scene.Opaque");
+    EXPECT_STREQ(vNames[1].GetText(), "scene.Transparent");
+    EXPECT_STREQ(vNames[2].GetText(), "scene.Additive");
+    ASSERT_NE(dynamic_cast<oCImRenderPassOpaque*>(pLayer->GetPass(3)), nullptr);
+    for (uint32_t i = 0; i < pLayer->GetPassCount(); ++i)
+        EXPECT_EQ(pLayer->GetPass(i)->GetLayer(), pLayer);
+    EXPECT_EQ(pLayer->GetParser().GetMaterialPasses().Count(), 3u);
     EXPECT_TRUE(rPipeline.BuildRenderOrder());
     EXPECT_EQ(rPipeline.GetRenderList().GetFirst(), pLayer);
 

@@ -619,7 +619,7 @@ public:
     }
     bool InsertPrimitive(const oSDrawPrimitive&) override { return true; }
     bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
-    oCLightSet* GetForwardLights() const override { return nullptr; }
+    oSForwardLightList* GetForwardLights() const override { return nullptr; }
     oCMaterial* GetDefaultMaterial() const override { return nullptr; }
     oCCamera* GetCamera() const override { return nullptr; }
     oIRenderCuller* GetCuller() const override { return nullptr; }

@@ -11,7 +11,8 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
+#include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Vfx/oCParticleTank.h"
@@ -143,7 +144,7 @@ void BM_DrawFrame_Engine1000Meshes(benchmark::State& a_rState)
     if (!oBench.Start())
         return a_rState.SkipWithError("no window or program");
     std::vector<std::unique_ptr<oCMeshBuffer>> vBuffers;
-    std::vector<oSRenderItem> vItems(kiMeshes);
+    std::vector<oSDrawItem> vItems(kiMeshes);
     for (int i = 0; i < kiMeshes; ++i)
     {
         vBuffers.emplace_back(new oCMeshBuffer());
@@ -153,7 +154,7 @@ void BM_DrawFrame_Engine1000Meshes(benchmark::State& a_rState)
     }
     for (auto _ : a_rState)
         oBench.Frame([&] {
-            for (oSRenderItem& rItem : vItems)
+            for (oSDrawItem& rItem : vItems)
                 oBench.m_pModule->DrawRenderItem(&rItem, nullptr, nullptr);
         });
     a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
@@ -172,9 +173,9 @@ void BM_DrawFrame_EngineTank20000(benchmark::State& a_rState)
     oCParticleTank oTank;
     DrawBenchFillTank(oTank);
     oBench.m_pModule->CreateParticleTank(&oTank);
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pTank = &oTank;
-    oSDrawContext oContext;
+    oSRenderViewContext oContext;
     for (auto _ : a_rState)
         oBench.Frame([&] { oBench.m_pModule->DrawRenderItem(&oItem, nullptr, &oContext); });
     a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);

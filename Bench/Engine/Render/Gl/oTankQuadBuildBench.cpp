@@ -5,7 +5,7 @@
 // from the same records.
 // pair: BM_TankQuadBuild_Engine | BM_TankQuadBuild_GlmLoop | <= 1.5
 #include "Engine/Render/Gl/oCTankQuadBuilder.h"
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Vfx/oCParticleTank.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +49,7 @@ void BM_TankQuadBuild_Engine(benchmark::State& a_rState)
 {
     oCParticleTank oTank;
     QuadBuildBenchFill(oTank);
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pTank = &oTank;
     oCTankQuadBuilder oBuilder;
     std::vector<oSTankVertex> vVertices(size_t(kuBuildQuads) * 4);

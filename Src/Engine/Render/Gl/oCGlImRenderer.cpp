@@ -8,7 +8,7 @@
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Pipeline/oSPassContext.h"
-#include "Engine/Render/Pipeline/oSViewContext.h"
+#include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
@@ -331,8 +331,8 @@ void oCGlImRenderer::DrawGeometryMatrix(oCGeometry* a_pGeometry, const oCMatrix4
         }
         if (!oColor.IsEmpty())
             pModule->ApplyShaderParams(oItems.m_pVariant, &oColor, oSShaderParamsContext());
-        oSViewContext* pView = static_cast<oSViewContext*>(m_pRenderView);
-        for (oSRenderItem& rItem : oItems.m_vItems)
+        oSRenderViewContext* pView = static_cast<oSRenderViewContext*>(m_pRenderView);
+        for (oSDrawItem& rItem : oItems.m_vItems)
         {
             pModule->BeginObject(pMaterial, &rItem, pView, &oPass);
             pModule->DrawRenderItem(&rItem, nullptr, nullptr);

@@ -65,7 +65,7 @@ public:
     // the matrix are outside the planes; otherwise drawn at once with the
     // state's material (the built-in wire-frame one when it has no shader)
     // and "u_color" set to the state's colour, in the render view
-    // (m_pRenderView, an oSViewContext).
+    // (m_pRenderView, an oSRenderViewContext).
     void DrawGeometryMatrix(oCGeometry* a_pGeometry, const oCMatrix4* a_pm4, const oSImDrawState* a_pState) override;
     void DrawCircleAxes(const oCVec3* a_pv3Centre, float a_fRadius, const oCVec3* a_pv3Axis1, const oCVec3* a_pv3Axis2,
                         const oSImDrawState* a_pState) override;

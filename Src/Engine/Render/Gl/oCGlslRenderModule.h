@@ -9,6 +9,7 @@
 
 struct oSGlslProgram;
 struct oSGlMeshBuffers;
+struct oSRenderViewContext;
 class oITank;
 
 // The render module the OpenGL engine creates: the OpenGL module with the
@@ -96,20 +97,20 @@ public:
 
     // --- drawing with the current program
     // The item's mesh buffer (DrawMeshBuffer), else its tank (DrawTank).
-    void DrawRenderItem(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext) override;
+    void DrawRenderItem(oSDrawItem* a_pItem, oCRenderPass* a_pPass, const oSRenderViewContext* a_pView) override;
     // Without a current program, or without GL data, the mesh's triangle
     // mesh is drawn in immediate mode instead. Instanced items draw at most
     // kuMaxInstances instances; skinned ones upload at most kuMaxBones bone
     // matrices into "boneMatrix".
-    virtual void DrawMeshBuffer(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext);
+    virtual void DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass* a_pPass, const oSRenderViewContext* a_pView);
     // Builds the tank's quads for the context's camera (seen from the item's
     // space) into the other half and draws it, or draws the previous half
     // again when the tank's rebuild test allows. A singular item matrix
     // draws nothing.
-    virtual void DrawTank(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext);
+    virtual void DrawTank(oSDrawItem* a_pItem, oCRenderPass* a_pPass, const oSRenderViewContext* a_pView);
 
     // The tank quad builder the drawing uses (its sort array is kept).
-    uint32_t BuildTankQuads(const oSRenderItem& a_rItem, oSTankVertex* a_pVertices, void* a_pIndices,
+    uint32_t BuildTankQuads(const oSDrawItem& a_rItem, oSTankVertex* a_pVertices, void* a_pIndices,
                             uint32_t a_uIndexSize, const oSTankView& a_rView, bool a_bTriangles)
     {
         return m_oTankQuads.BuildTankQuads(a_rItem, a_pVertices, a_pIndices, a_uIndexSize, a_rView, a_bTriangles);

@@ -1,6 +1,6 @@
 #include "Engine/Render/Gl/oCTankQuadBuilder.h"
 
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Vfx/oITank.h"
 
 #include <algorithm>
@@ -152,7 +152,7 @@ void oWriteTankIndices(void* a_pIndices, uint32_t a_uIndexSize, uint32_t a_uQuad
     }
 }
 
-uint32_t oCTankQuadBuilder::BuildTankQuads(const oSRenderItem& a_rItem, oSTankVertex* a_pVertices, void* a_pIndices,
+uint32_t oCTankQuadBuilder::BuildTankQuads(const oSDrawItem& a_rItem, oSTankVertex* a_pVertices, void* a_pIndices,
                                            uint32_t a_uIndexSize, const oSTankView& a_rView, bool a_bTriangles)
 {
     oITank& rTank = *a_rItem.m_pTank;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct oSParticle;
-struct oSRenderItem;
+struct oSDrawItem;
 class oITank;
 
 // One corner of a tank quad as the GLSL module feeds it to GL (88 bytes):
@@ -53,7 +53,7 @@ public:
     // With a_pIndices, also writes the tank's indices (oWriteTankIndices).
     // Stores the view's third axis and up vector in the tank. Returns the
     // quads filled from particles.
-    uint32_t BuildTankQuads(const oSRenderItem& a_rItem, oSTankVertex* a_pVertices, void* a_pIndices,
+    uint32_t BuildTankQuads(const oSDrawItem& a_rItem, oSTankVertex* a_pVertices, void* a_pIndices,
                             uint32_t a_uIndexSize, const oSTankView& a_rView, bool a_bTriangles);
 
     // Whether the tank must be built again for this view (rebuild modes of

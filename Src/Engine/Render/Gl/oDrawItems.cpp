@@ -14,7 +14,7 @@ void oGatherDrawItems(oCGeometry& a_rGeometry, oCMaterial* a_pMaterial, const oC
     {
         if (!rpMesh || !rpMesh->m_pMeshBuffer)
             continue;
-        oSRenderItem& rItem = *a_rOut.m_vItems.Add(oSRenderItem());
+        oSDrawItem& rItem = *a_rOut.m_vItems.Add(oSDrawItem());
         rItem.m_pMeshBuffer = rpMesh->m_pMeshBuffer.Get();
         rItem.m_pMaterial = a_pMaterial;
         rItem.m_m4World = a_m4World;

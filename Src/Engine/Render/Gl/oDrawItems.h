@@ -3,7 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
 
 class oCGeometry;
 class oCMaterial;
@@ -15,7 +15,7 @@ class oCShaderVariant;
 struct oSDrawItemList
 {
     oCShaderVariant* m_pVariant = nullptr;
-    oCTVector<oSRenderItem> m_vItems;
+    oCTVector<oSDrawItem> m_vItems;
 };
 
 // The draw items of the geometry with the material at the world matrix:

@@ -4,7 +4,8 @@
 
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSGlslProgram.h"
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
+#include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oIVertexLayer.h"
@@ -531,20 +532,20 @@ bool oCGlslRenderModule::ReleaseTrailTank(oCTrailTank* a_pTank) { return Release
 
 // --- drawing ------------------------------------------------------------------------
 
-void oCGlslRenderModule::DrawRenderItem(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext)
+void oCGlslRenderModule::DrawRenderItem(oSDrawItem* a_pItem, oCRenderPass* a_pPass, const oSRenderViewContext* a_pView)
 {
     if (a_pItem == nullptr)
         return;
-    if (a_pItem->m_pMeshBuffer != nullptr)
-        DrawMeshBuffer(a_pItem, a_pPass, a_pContext);
+    if (a_pItem->GetMeshBuffer() != nullptr)
+        DrawMeshBuffer(a_pItem, a_pPass, a_pView);
     else if (a_pItem->m_pTank != nullptr)
-        DrawTank(a_pItem, a_pPass, a_pContext);
+        DrawTank(a_pItem, a_pPass, a_pView);
 }
 
-void oCGlslRenderModule::DrawMeshBuffer(oSRenderItem* a_pItem, oCRenderPass*, oSDrawContext*)
+void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, const oSRenderViewContext*)
 {
     using namespace oGlMeshDrawImpl;
-    oCMeshBuffer* pBuffer = a_pItem->m_pMeshBuffer;
+    oCMeshBuffer* pBuffer = a_pItem->GetMeshBuffer();
     oSGlMeshBuffers* pDevice = static_cast<oSGlMeshBuffers*>(pBuffer->m_pDeviceData);
     const uint32_t uInstances = a_pItem->m_uInstanceCount < kuMaxInstances ? a_pItem->m_uInstanceCount : kuMaxInstances;
     const bool bInstanced = a_pItem->m_uInstanceCount != 0;
@@ -612,19 +613,22 @@ void oCGlslRenderModule::DrawMeshBuffer(oSRenderItem* a_pItem, oCRenderPass*, oS
                 if (i == 0)
                 {
                     const oCMatrix4 m4Identity;
-                    const oCMatrix4& rMatrix = a_pItem->m_pm4InstanceMatrices ? a_pItem->m_pm4InstanceMatrices[k] : m4Identity;
+                    const oCMatrix4* pm4Instances = a_pItem->GetInstanceMatrices();
+                    const oCMatrix4& rMatrix = pm4Instances ? pm4Instances[k] : m4Identity;
                     std::memcpy(pCopy + k * uBytes, rMatrix.m_afValues, 64);
                 }
                 else if (i == 1)
                 {
                     const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f);
-                    const oCColor& rColor = a_pItem->m_pcInstanceColors ? a_pItem->m_pcInstanceColors[k] : cWhite;
+                    const oCColor* pcColors = a_pItem->GetInstanceColors();
+                    const oCColor& rColor = pcColors ? pcColors[k] : cWhite;
                     const float afColor[4] = {rColor.m_fR, rColor.m_fG, rColor.m_fB, rColor.m_fA};
                     std::memcpy(pCopy + k * uBytes, afColor, 16);
                 }
                 else
                 {
-                    const oCVec4 v4Uv = a_pItem->m_pv4InstanceAnimUvs ? a_pItem->m_pv4InstanceAnimUvs[k] : oCVec4();
+                    const oCVec4* pv4Uvs = a_pItem->GetInstanceAnimUvs();
+                    const oCVec4 v4Uv = pv4Uvs ? pv4Uvs[k] : oCVec4();
                     const float afUv[4] = {v4Uv.m_fX, v4Uv.m_fY, v4Uv.m_fZ, v4Uv.m_fW};
                     std::memcpy(pCopy + k * uBytes, afUv, 16);
                 }
@@ -674,7 +678,7 @@ void oCGlslRenderModule::DrawMeshBuffer(oSRenderItem* a_pItem, oCRenderPass*, oS
     oglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void oCGlslRenderModule::DrawTank(oSRenderItem* a_pItem, oCRenderPass*, oSDrawContext* a_pContext)
+void oCGlslRenderModule::DrawTank(oSDrawItem* a_pItem, oCRenderPass*, const oSRenderViewContext* a_pView)
 {
     using namespace oGlMeshDrawImpl;
     oITank& rTank = *a_pItem->m_pTank;
@@ -686,11 +690,11 @@ void oCGlslRenderModule::DrawTank(oSRenderItem* a_pItem, oCRenderPass*, oSDrawCo
     oSGlTankBuffers& rDevice = *static_cast<oSGlTankBuffers*>(rTank.m_pDeviceData);
 
     // The camera seen from the item's space, scale removed.
-    const oCMatrix4 m4Camera = a_pContext != nullptr ? a_pContext->m_m4Camera : oCMatrix4();
+    const oCMatrix4 m4Camera = a_pView != nullptr ? a_pView->m_m4Camera : oCMatrix4();
     oCMatrix4 m4Quad = m4Camera;
-    if (!IsIdentity(a_pItem->m_m4World))
+    if (!IsIdentity(a_pItem->GetWorld()))
     {
-        oCMatrix4 m4Unscaled = a_pItem->m_m4World;
+        oCMatrix4 m4Unscaled = a_pItem->GetWorld();
         oCVec3 v3Scale;
         oCMatrix4 m4Inverse;
         if (!m4Unscaled.NormalizeAxes(v3Scale) || !m4Inverse.TryInvert(m4Unscaled))

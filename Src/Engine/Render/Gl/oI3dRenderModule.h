@@ -11,7 +11,7 @@
 //   object set          "world", "normalWorld", "modelViewProj", "viewProj"
 //   view set            "viewPos", "f2FogNearInvRange", "f4FogColor"
 //   geometry-shader set "GsViewProj", "GsViewPos"
-//   light set           refilled from the item's light list for lit views
+//   light set           the item's assigned lights, for lit views
 // The parameters exist from OnRenderingStarted to OnRenderingStopping and
 // keep their last values between objects. The sets own them; the pointers
 // below are only handles. Main thread only.
@@ -57,11 +57,21 @@ public:
     // for "_GS" shaders, lights, camera and fog for lit views and the item's
     // own sets. Nothing for a material without a shader or before rendering
     // started.
-    void BeginObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSViewContext* a_pView,
+    void BeginObject(oCMaterial* a_pMaterial, oSDrawItem* a_pItem, const oSRenderViewContext* a_pView,
                      oSPassContext* a_pContext) override;
     // BeginObject with the material's shader given (null: nothing is done).
-    void BeginObjectWithShader(const oCShader* a_pShader, oCMaterial* a_pMaterial, oSRenderItem* a_pItem,
-                               oSViewContext* a_pView, oSPassContext* a_pContext);
+    void BeginObjectWithShader(const oCShader* a_pShader, oCMaterial* a_pMaterial, oSDrawItem* a_pItem,
+                               const oSRenderViewContext* a_pView, oSPassContext* a_pContext);
+    // The item's assigned lights into the light set (made on first use):
+    // "lightsPosArray", "lightsColorArray", "lightsConfigArray" (inner range,
+    // range or inner range + 0.01 when not larger, ambient and diffuse
+    // intensities), "lightsConfig2Array" (specular power and intensity times
+    // the material's factors) while an assigned light has specular,
+    // "lightsDirArray" (direction, cosine of the cone angle) while a spot or
+    // directional light is assigned, and per shadowed slot "shadowMatrix<i>",
+    // "shadowTexture<i>" with "shadowMapSizeArray". Arrays hold one entry
+    // per assigned light. False, nothing set, for 0 or more than 4 lights.
+    bool FillLightParams(const oSDrawItem& a_rItem, const oCMaterial* a_pMaterial);
 
     const oCShaderParamSet& GetObjectParams() const { return m_oObjectParams; }
     const oCShaderParamSet& GetViewParams() const { return m_oViewParams; }
@@ -78,6 +88,14 @@ protected:
     oCVec3ShaderParam* m_pViewPos = nullptr;
     oCVec2ShaderParam* m_pFogNearInvRange = nullptr;
     oCVec4ShaderParam* m_pFogColor = nullptr;
+    oCVec3ArrayShaderParam* m_pLightsPos = nullptr;
+    oCVec4ArrayShaderParam* m_pLightsColor = nullptr;
+    oCVec4ArrayShaderParam* m_pLightsConfig = nullptr;
+    oCVec4ArrayShaderParam* m_pLightsConfig2 = nullptr;
+    oCVec4ArrayShaderParam* m_pLightsDir = nullptr;
+    oCVec4ArrayShaderParam* m_pShadowMapSizes = nullptr;
+    oCMatrix4ShaderParam* m_apShadowMatrices[kuMaxObjectLights] = {};
+    oCTextureShaderParam* m_apShadowTextures[kuMaxObjectLights] = {};
     oCShaderParamSet m_oObjectParams;
     oCShaderParamSet m_oViewParams;
     oCShaderParamSet m_oGeometryShaderParams;

@@ -13,7 +13,7 @@
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 #include "Engine/Render/Pipeline/oSRenderState.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
-#include "Engine/Render/Pipeline/oSViewContext.h"
+#include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Platform/System/oPlatformSystem.h"
 
@@ -353,7 +353,7 @@ void oIGlRenderModule::BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_
         glViewport(0, 0, a_rSize.m_iX, a_rSize.m_iY);
 }
 
-void oIGlRenderModule::BeginLayer(oIRenderLayer* a_pLayer, oSViewContext* a_pView)
+void oIGlRenderModule::BeginLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pView)
 {
     if (a_pView != nullptr)
         BeginLayerSized(a_pLayer, oCInt2(a_pView->m_iWidth, a_pView->m_iHeight));
@@ -403,6 +403,11 @@ void oIGlRenderModule::End2d()
 oCImRenderer* oIGlRenderModule::CreateImRenderer()
 {
     return new oCGlImRenderer;
+}
+
+void oIGlRenderModule::DeleteImRenderer(oCImRenderer* a_pRenderer)
+{
+    delete a_pRenderer;
 }
 
 void oIGlRenderModule::CreateFullScreenQuad()

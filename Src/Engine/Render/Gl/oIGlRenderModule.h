@@ -64,7 +64,7 @@ public:
     // or a layer without target), then sets the viewport to the size.
     void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize) override;
     // BeginLayerSized with the view's width and height.
-    void BeginLayer(oIRenderLayer* a_pLayer, oSViewContext* a_pView) override;
+    void BeginLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pView) override;
     // Back buffer, an orthographic projection of the window with (0, 0) at
     // its upper left corner, no depth test or writes, alpha blending,
     // filled polygons, no culling, no scissor, 2D texturing.
@@ -113,6 +113,7 @@ public:
     void DrawTriangleMesh(const oSTriangleMesh* a_pMesh, float a_fAlpha, const uint8_t* a_pu8BoneIndices,
                           const oCMatrix4* a_pm4Bones, const oCSkeleton* a_pSkeleton, const oCColor* a_pColor) override;
     oCImRenderer* CreateImRenderer() override;
+    void DeleteImRenderer(oCImRenderer* a_pRenderer) override;
     // The built-in full-screen quad and its render item (oSRenderBuiltins).
     void CreateFullScreenQuad() override;
     // The texture's GL image into the vector (width x height x 4 bytes);

@@ -124,6 +124,8 @@ void oSRenderBuiltins::Start(oIRenderModule& a_rModule)
     const oCColor cWhite(1.0f, 1.0f, 1.0f, 1.0f), cBlack(0.0f, 0.0f, 0.0f, 1.0f), cRed(1.0f, 0.0f, 0.0f, 1.0f);
     oRenderBuiltinsDetail::MakeMaterial(r.m_pEmissiveMaterial, true, false, nullptr);
     oRenderBuiltinsDetail::MakeMaterial(r.m_pWhiteMaterial, true, false, &cWhite);
+    // The white material draws parts without one and items whose variant failed.
+    a_rModule.m_pDefaultMaterial = r.m_pWhiteMaterial.Get();
     oRenderBuiltinsDetail::MakeMaterial(r.m_pBlackMaterial, true, false, &cBlack);
     oRenderBuiltinsDetail::MakeMaterial(r.m_pSecondWhiteMaterial, true, false, &cWhite);
     oRenderBuiltinsDetail::MakeMaterial(r.m_pRedMaterial, true, false, &cRed);
@@ -157,7 +159,7 @@ void oSRenderBuiltins::CreateFullScreenQuad(oIRenderModule& a_rModule)
     static const float s_afCorners[12] = {-1.0f, -1.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f, -1.0f, 1.0f, 0.0f};
     const oS2dQuad oDefault;
     oRenderBuiltinsDetail::MakeQuad(r.m_pFullScreenQuad, s_afCorners, oDefault.m_afUv);
-    r.m_oFullScreenItem = oSRenderItem();
+    r.m_oFullScreenItem = oSDrawItem();
     r.m_oFullScreenItem.m_pMeshBuffer = r.m_pFullScreenQuad.Get();
     r.m_oFullScreenItem.m_pMaterial = r.m_pWhiteMaterial.Get();
     a_rModule.SetFullScreenItem(&r.m_oFullScreenItem);
@@ -168,6 +170,7 @@ void oSRenderBuiltins::Stop(oIRenderModule& a_rModule)
     oReleaseEditorIconTextures();
     a_rModule.SetTimeTarget(oIRenderModule::oSTimeTarget());
     a_rModule.SetFullScreenItem(nullptr);
+    a_rModule.m_pDefaultMaterial = nullptr;
     oGetRenderBuiltins().ReleaseAll();
 }
 
@@ -193,7 +196,7 @@ void oSRenderBuiltins::ReleaseAll()
     m_bShadersArchiveMissing = false;
     for (oCTResourcePtr<oCMeshBuffer>& rQuad : m_apDynamicQuads)
         rQuad.Release();
-    m_oFullScreenItem = oSRenderItem();
+    m_oFullScreenItem = oSDrawItem();
     m_pFullScreenQuad.Release();
     // Every global parameter, "time" included, ends with rendering.
     m_pTimeParam = nullptr;

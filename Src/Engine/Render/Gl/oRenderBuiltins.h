@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
@@ -56,7 +56,7 @@ struct oSRenderBuiltins
     // with the white material (the module's full-screen item while it lives).
     oCTResourcePtr<oCMeshBuffer> m_apDynamicQuads[2];
     oCTResourcePtr<oCMeshBuffer> m_pFullScreenQuad;
-    oSRenderItem m_oFullScreenItem;
+    oSDrawItem m_oFullScreenItem;
     // The last archive of the "shaders" override chain; null when missing
     // (shader compilation must then be refused).
     oCArchive* m_pShadersArchive = nullptr;

@@ -3,7 +3,7 @@
 #include "Engine/Render/Gl/oCGl2dRenderModule.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Module/oS2dQuad.h"
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
@@ -52,7 +52,7 @@ void oI3dRenderModule::DrawTexturedQuad(const oCTResourceRef<oCTexture>* a_pText
     }
     pQuad->Unlock();
 
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pMeshBuffer = pQuad.Get();
     oItem.m_pMaterial = a_pMaterial;
     // The override holds the material and the texture for the draw.

@@ -131,12 +131,13 @@ void oIRenderModule::DrawTriangleMesh(const oSTriangleMesh*, float, const uint8_
                                       const oCSkeleton*, const oCColor*)
 {
 }
-void oIRenderModule::DrawRenderItem(oSRenderItem*, oCRenderPass*, oSDrawContext*) {}
+void oIRenderModule::DrawRenderItem(oSDrawItem*, oCRenderPass*, const oSRenderViewContext*) {}
+void oIRenderModule::DeleteImRenderer(oCImRenderer*) {}
 void oIRenderModule::BindRenderTarget(oCRenderTarget*) {}
 void oIRenderModule::BeginMaterial(oCMaterial*, oSPassContext*) {}
 void oIRenderModule::EndMaterial(oCMaterial*) {}
-void oIRenderModule::BeginObject(oCMaterial*, oSRenderItem*, oSViewContext*, oSPassContext*) {}
-void oIRenderModule::EndObject(oCMaterial*, oSRenderItem*, oSPassContext*) {}
+void oIRenderModule::BeginObject(oCMaterial*, oSDrawItem*, const oSRenderViewContext*, oSPassContext*) {}
+void oIRenderModule::EndObject(oCMaterial*, oSDrawItem*, oSPassContext*) {}
 void oIRenderModule::ApplyRenderState(const oSRenderState*) {}
 void oIRenderModule::SetViewMatrix(const oCMatrix4& a_rm4View) { m_m4View = a_rm4View; }
 void oIRenderModule::SetProjectionMatrix(const oCMatrix4& a_rm4Projection) { m_m4Projection = a_rm4Projection; }
@@ -155,8 +156,8 @@ float oIRenderModule::ReadLinearDepth(oCRenderTarget* a_pSource, const oCInt2& a
 
 void oIRenderModule::Clear(const oCColor&, bool, bool) {}
 void oIRenderModule::BeginLayerSized(oIRenderLayer*, const oCInt2&) {}
-void oIRenderModule::BeginLayer(oIRenderLayer*, oSViewContext*) {}
-void oIRenderModule::EndLayer(oIRenderLayer*, oSViewContext*) {}
+void oIRenderModule::BeginLayer(oIRenderLayer*, const oSRenderViewContext*) {}
+void oIRenderModule::EndLayer(oIRenderLayer*, const oSRenderViewContext*) {}
 void oIRenderModule::UseShaderVariant(oCShaderVariant*) {}
 void oIRenderModule::UnuseShaderVariant(oCShaderVariant*) {}
 void oIRenderModule::GetDeviceInfo(oSDeviceInfo*) {}

@@ -33,17 +33,15 @@ class oCGeometry;
 class oCGfxView;
 class oCGpuTimer;
 class oCSkeleton;
-class oCLightList;
 class oCRenderPass;
 class oIRenderLayer;
 class oCImRenderer;
 struct oSTriangleMesh;
-struct oSRenderItem;
+struct oSDrawItem;
 struct oSRenderState;
 struct oSBlendState;
 struct oSPassContext;
-struct oSViewContext;
-struct oSDrawContext;
+struct oSRenderViewContext;
 struct oSDeviceInfo;
 struct oS2dQuad;
 struct oSOcclusionQuery;
@@ -201,15 +199,15 @@ public:
     // a_pColor null: the mesh's own vertex colours.
     virtual void DrawTriangleMesh(const oSTriangleMesh* a_pMesh, float a_fAlpha, const uint8_t* a_pu8BoneIndices,
                                   const oCMatrix4* a_pm4Bones, const oCSkeleton* a_pSkeleton, const oCColor* a_pColor);
-    virtual void DrawRenderItem(oSRenderItem* a_pItem, oCRenderPass* a_pPass, oSDrawContext* a_pContext);
+    virtual void DrawRenderItem(oSDrawItem* a_pItem, oCRenderPass* a_pPass, const oSRenderViewContext* a_pView);
     // Null: the back buffer.
     virtual void BindRenderTarget(oCRenderTarget* a_pTarget);
     virtual void BeginMaterial(oCMaterial* a_pMaterial, oSPassContext* a_pContext);
     virtual void EndMaterial(oCMaterial* a_pMaterial);
     // The view the object is drawn in: its transforms, camera and fog.
-    virtual void BeginObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSViewContext* a_pView,
+    virtual void BeginObject(oCMaterial* a_pMaterial, oSDrawItem* a_pItem, const oSRenderViewContext* a_pView,
                              oSPassContext* a_pContext);
-    virtual void EndObject(oCMaterial* a_pMaterial, oSRenderItem* a_pItem, oSPassContext* a_pContext);
+    virtual void EndObject(oCMaterial* a_pMaterial, oSDrawItem* a_pItem, oSPassContext* a_pContext);
     // Applies a render-state block: depth test and write, scissor, colour
     // writes, polygon offset and the blend state of its index.
     virtual void ApplyRenderState(const oSRenderState* a_pState);
@@ -224,8 +222,8 @@ public:
     virtual float ReadLinearDepth(oCRenderTarget* a_pSource, const oCInt2& a_rPixel, float a_fNear, float a_fFar);
     virtual void Clear(const oCColor& a_rColor, bool a_bClearColor, bool a_bClearDepth);
     virtual void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize);
-    virtual void BeginLayer(oIRenderLayer* a_pLayer, oSViewContext* a_pContext);
-    virtual void EndLayer(oIRenderLayer* a_pLayer, oSViewContext* a_pContext);
+    virtual void BeginLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pContext);
+    virtual void EndLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pContext);
     virtual void UseShaderVariant(oCShaderVariant* a_pVariant);
     virtual void UnuseShaderVariant(oCShaderVariant* a_pVariant);
     virtual void GetDeviceInfo(oSDeviceInfo* a_pInfo);
@@ -237,6 +235,9 @@ public:
                                   uint32_t a_uIgnored, oCMaterial* a_pMaterial);
     // A new renderer the caller deletes through its virtual destructor.
     virtual oCImRenderer* CreateImRenderer() = 0;
+    // Deletes a renderer CreateImRenderer made (null is ignored); nothing in
+    // the generic module, which makes none.
+    virtual void DeleteImRenderer(oCImRenderer* a_pRenderer);
     virtual void ReadTexture(const oCTResourceRef<oCTexture>& a_rTexture, oCTVector<uint8_t>& a_rvPixels) = 0;
     virtual oCTVector<uint8_t>& ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2& a_rSize) = 0;
     // DrawRenderItem with the full-screen item, no pass and no context
@@ -265,11 +266,14 @@ public:
     uint32_t GetOwnedObjectCount() const { return m_vOwnedObjects.Count(); }
 
     void SetTimeTarget(const oSTimeTarget& a_rTarget) { m_oTimeTarget = a_rTarget; }
-    void SetFullScreenItem(oSRenderItem* a_pItem) { m_pFullScreenItem = a_pItem; }
+    void SetFullScreenItem(oSDrawItem* a_pItem) { m_pFullScreenItem = a_pItem; }
 
     oCString m_sRendererName;
     oCString m_sVendorName;
     oCString m_sVersionText;
+    // The material of parts that have none and of items whose variant failed
+    // to build (not owned; the device library sets it while rendering runs).
+    oCMaterial* m_pDefaultMaterial = nullptr;
     // Non-zero: the shadow layers use it instead of the "ShadowMapSize" setting.
     uint32_t m_uShadowMapSizeOverride = 0;
 
@@ -284,7 +288,7 @@ protected:
     // Starts at 1; particle and effect code compares it with a stored copy to
     // do per-frame work once.
     uint32_t m_uRenderCounter = 1;
-    oSRenderItem* m_pFullScreenItem = nullptr;
+    oSDrawItem* m_pFullScreenItem = nullptr;
 
 private:
     mutable oCString m_sFeedName;

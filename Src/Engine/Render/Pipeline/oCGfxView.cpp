@@ -105,3 +105,13 @@ void oCreateGfxViewRef(oCGfxView*& a_rpView)
     }
     a_rpView = pView;
 }
+
+void oCGfxView::SetSize(const oCUInt2& a_rSize)
+{
+    if (a_rSize.m_uX == m_uWidth && a_rSize.m_uY == m_uHeight)
+        return;
+    m_uWidth = a_rSize.m_uX;
+    m_uHeight = a_rSize.m_uY;
+    if (oCRenderTarget* pTarget = m_rRenderTarget.Get())
+        pTarget->SetSize(a_rSize);
+}

@@ -53,11 +53,10 @@ public:
     oCRenderPipeline* GetPipeline() const { return m_pPipeline; }
     oCRenderTarget* GetRenderTarget() const { return m_rRenderTarget.Get(); }
     oCUInt2 GetSize() const { return oCUInt2(m_uWidth, m_uHeight); }
-    void SetSize(std::uint32_t a_uWidth, std::uint32_t a_uHeight)
-    {
-        m_uWidth = a_uWidth;
-        m_uHeight = a_uHeight;
-    }
+    // Nothing when both sides are the stored ones; otherwise they are stored
+    // and the render target, when there is one, is resized to them.
+    void SetSize(const oCUInt2& a_rSize);
+    void SetSize(std::uint32_t a_uWidth, std::uint32_t a_uHeight) { SetSize(oCUInt2(a_uWidth, a_uHeight)); }
 
     oCTResourcePtr<oCRenderTarget> m_rRenderTarget;
     std::uint32_t m_uWidth = 0;

@@ -1,47 +1,35 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oCUInt2.h"
+#include "Common/Kernel/Math/oCVec4.h"
+#include "Common/Kernel/Math/oSPlaneSet.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Render/Pipeline/oCMaterialRenderPass.h"
 #include "Engine/Render/Pipeline/oCRenderCullers.h"
+#include "Engine/Render/Pipeline/oCSceneGraphParser.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
+#include "Engine/Render/Pipeline/oSForwardLight.h"
 
 #include <cstdint>
 
-class oCViewRenderLayer;
-class oIRenderModule;
+class oCCamera;
+class oCMaterial;
+class oCSceneGraph;
 
-// One pass of a view's render layer: a name and the layer it draws for.
-// The layer owns its passes and draws them in the order they were added.
-class oCRenderPass
-{
-public:
-    oCRenderPass(const char* a_pName, oCViewRenderLayer* a_pLayer);
-    oCRenderPass(const oCRenderPass&) = delete;
-    oCRenderPass& operator=(const oCRenderPass&) = delete;
-    virtual ~oCRenderPass() = default;
-
-    // Draws the pass into the view; nothing in the base.
-    virtual void Render(oIRenderModule& a_rModule, oCGfxView& a_rView);
-
-    const oCString& GetName() const { return m_sName; }
-    oCViewRenderLayer* GetLayer() const { return m_pLayer; }
-
-private:
-    oCString m_sName;
-    oCViewRenderLayer* m_pLayer;
-};
-
-// The pass of the immediate renderer's opaque debug geometry
-// ("DebugDraw opaque").
-class oCImRenderPassOpaque : public oCRenderPass
-{
-public:
-    explicit oCImRenderPassOpaque(oCViewRenderLayer* a_pLayer);
-};
-
-// The scene layer of a view: its name, the 32-bit value the game forwards to
-// it (oCRenderPipeline::SetSceneLayerValue) and its passes (owned). It reads
-// the layers it depends on like every dependant layer.
+// The layer that draws a scene graph as one camera sees it. Each frame
+// Prepare builds the view and projection, the frustum, the view context of
+// its passes and the culler, and gathers the scene's lights into its forward
+// light list; Parse lets the parser fill the passes with the visible
+// primitives; Render clears the target and draws the passes in order, each
+// emptied after it drew.
+//
+// The layer owns its passes (those its factories make and those added to
+// it) and deletes them with itself.
+//
+// Main thread only.
 class oCViewRenderLayer : public oCDependantRenderLayer
 {
     oMETA_CLASS_DECLARE(oCViewRenderLayer);
@@ -50,32 +38,118 @@ public:
     static constexpr std::uint32_t ClassId = 0x04827AAE;
 
     explicit oCViewRenderLayer(const char* a_pName = DefaultName);
+    // Deletes the culler when it is not the embedded one, and the passes.
     ~oCViewRenderLayer() override;
 
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
 
-    // Takes ownership; a null pass is ignored.
+    // --- passes. Each factory appends a new pass to the passes and makes
+    // this layer its owner; the auto-material ones also
+    // join the material passes and the parser's list, so the parser offers
+    // primitives in creation order.
+    oCAutoMaterialRenderPass* AddAutoMaterialPass();
+    // "Opaque" (types 0 and 1, depth writes, no blending, unsorted).
+    oCAutoMaterialRenderPass* AddOpaquePass();
+    // "Transparent" (type 2, no depth writes, alpha blending, far to near).
+    oCAutoMaterialRenderPass* AddTransparentPass();
+    // "Additive" (type 4, no depth writes, additive blending, unsorted).
+    oCAutoMaterialRenderPass* AddAdditivePass();
+    // The hidden debug-draw pass; it joins the passes only.
+    oCImRenderPassOpaque* AddDebugDrawPass();
+    // Appends a pass made elsewhere (the layer owns it from now on) and makes
+    // this layer its owner; null is ignored.
     void AddPass(oCRenderPass* a_pPass);
-    uint32_t GetPassCount() const { return m_vpPasses.Count(); }
-    oCRenderPass* GetPass(uint32_t a_uIndex) const { return m_vpPasses[a_uIndex]; }
+    std::uint32_t GetPassCount() const { return m_vpPasses.Count(); }
+    oCRenderPass* GetPass(std::uint32_t a_uIndex) const { return m_vpPasses[a_uIndex]; }
     // The first pass of that name (exact, case-sensitive); null when none.
     oCRenderPass* FindPass(oSStringRef a_sName) const;
+    // Appends "<layer>.<pass>" for every pass whose name is not empty and
+    // does not start with "~".
+    void GetPassNames(oCTVector<oCString>& a_rvNames) const;
 
-    // The culler the layer's views are tested with: the one given (owned;
-    // the pipeline gives its CreateViewCuller), or the layer's own frustum
-    // culler when given null.
+    // The culler of the layer and its parser: the one given (owned), or the
+    // embedded frustum culler for null.
     void SetCuller(oIRenderCuller* a_pCuller);
-    oIRenderCuller* GetCuller() const { return m_pCuller != nullptr ? m_pCuller : const_cast<oCFrustumRenderCuller*>(&m_oOwnCuller); }
-    bool UsesOwnCuller() const { return m_pCuller == nullptr; }
+    oIRenderCuller* GetCuller() const { return m_pCuller; }
+    bool UsesOwnCuller() const { return m_pCuller == &m_oOwnCuller; }
 
-    // Draws the passes in order through the render module (nothing without one).
+    void SetSceneGraph(oCSceneGraph* a_pScene) { m_pScene = a_pScene; }
+    oCSceneGraph* GetSceneGraph() const { return m_pScene; }
+    // Also the parser's distance reference.
+    void SetCamera(oCCamera* a_pCamera);
+    oCCamera* GetCamera() const { return m_pCamera; }
+    void SetCullingCamera(oCCamera* a_pCamera) { m_pCullingCamera = a_pCamera; }
+    // Followers receive a copy of this layer's light list each frame.
+    void AddFollower(oCViewRenderLayer* a_pFollower);
+
+    // --- layer phases
+    void SetPipeline(oCRenderPipeline* a_pPipeline) override;
+    // The base sizing; then, enabled and with a scene: the light counts
+    // reset (unless frozen), matrices, frustum, view context (copied into
+    // every pass), the cullers set from the camera, the lights gathered
+    // (when collected and not frozen) and copied to the followers.
+    void Prepare(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override;
+    // Enabled, with a scene and parsing on: the scene's visible objects and
+    // then its active batches go through the parser into the passes.
+    void Parse() override;
+    // Without a camera a disabled layer clears to black and an enabled one
+    // draws nothing; otherwise the target is begun and cleared, the
+    // matrices handed over and every pass drawn and emptied in order.
     void Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override;
+    // Every pass emptied.
+    void Finish(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override;
 
-    uint32_t m_uSceneValue = 0;
+    // Gathers the scene's lights into the forward light list (Prepare's
+    // step, with the culler already set from the camera at a_rEye).
+    void GatherLights(const oCVec3& a_rEye);
+
+    const oSForwardLightList& GetForwardLights() const { return m_oForwardLights; }
+    const oCSceneGraphParser& GetParser() const { return m_oParser; }
+    oCSceneGraphParser& GetParser() { return m_oParser; }
+    const oSRenderViewContext& GetViewContext() const { return m_oViewContext; }
+    const oCTVector<oCRenderPass*>& GetPasses() const { return m_vpPasses; }
+    const oCTVector<oCMaterialRenderPass*>& GetMaterialPasses() const { return m_vpMaterialPasses; }
+
+    // Forwarded by the game (oCRenderPipeline::SetSceneLayerValue).
+    std::uint32_t m_uSceneValue = 0;
+
+    oSForwardLightList m_oForwardLights;
+    bool m_bFinalizeDepth = false;
+    bool m_bLightsEnabled = true;
+    bool m_bCollectLights = true;
+    bool m_bContextByte = true;
+    bool m_bNoShadowPool = false;
+    bool m_bSkipParse = false;
+    bool m_bFreezeLights = false;
+    bool m_bNoDepthClear = false;
+    bool m_bNoColorClear = false;
+    bool m_bOwnClearColor = false;
+    oCVec4 m_v4LayerClearColor{1.0f, 1.0f, 1.0f, 1.0f};
+    oCMatrix4 m_m4View;
+    oCMatrix4 m_m4Projection;
+    oSPlaneSet m_oFrustum;
+    oCVec4 m_v4FogColor{1.0f, 1.0f, 1.0f, 1.0f};
+    float m_fFogStart = 200.0f;
+    float m_fFogEnd = 400.0f;
+    bool m_bFogEnabled = false;
+    float m_fNear = 0.0f;
+    float m_fFar = 0.0f;
+    // Both 0: the view's size.
+    oCUInt2 m_oViewportSize{0, 0};
+    bool m_bShadowMaterials = false;
 
 private:
     oCTVector<oCRenderPass*> m_vpPasses;
+    oCTVector<oCMaterialRenderPass*> m_vpMaterialPasses;
+    oCTVector<oCViewRenderLayer*> m_vpFollowers;
+    oCSceneGraph* m_pScene = nullptr;
+    oCCamera* m_pCamera = nullptr;
+    oCCamera* m_pCullingCamera = nullptr;
+    oIRenderCuller* m_pCuller;
     oCFrustumRenderCuller m_oOwnCuller;
-    oIRenderCuller* m_pCuller = nullptr;
+    oCMaterial* m_pDefaultMaterial = nullptr;
+    bool m_bDefaultMaterialCached = false;
+    oSRenderViewContext m_oViewContext;
+    oCSceneGraphParser m_oParser;
 };

@@ -152,7 +152,6 @@ TEST_F(Gl2dModuleTest, RenderingStartBuildsTheBuiltInTexturesAndMaterials)
     EXPECT_EQ(r.m_pFullScreenQuad->GetMesh()->m_vVertices[1].m_v2TexCoord, oCVec2(1.0f, 0.0f));
     EXPECT_EQ(r.m_oFullScreenItem.m_pMeshBuffer, r.m_pFullScreenQuad.Get());
     EXPECT_EQ(r.m_oFullScreenItem.m_pMaterial, r.m_pWhiteMaterial.Get());
-    EXPECT_EQ(r.m_oFullScreenItem.m_fSortKey, FLT_MAX);
     ASSERT_NE(r.m_pTimeParam, nullptr);
     // The module's frame step writes the clock into "time".
     oSTime oTime;

@@ -1,8 +1,8 @@
 #include "oGlslTestSupport.h"
 
 #include "Engine/Render/Pipeline/oSPassContext.h"
-#include "Engine/Render/Pipeline/oSRenderItem.h"
-#include "Engine/Render/Pipeline/oSViewContext.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
+#include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
@@ -318,8 +318,8 @@ TEST_F(oCGlslModuleTest, ObjectsDrawWhereTheirWorldMatrixPutsThem)
     oMaterial.m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 0.0f, 0.0f, 1.0f));
     oSPassContext oPass;
     oPass.m_pVariant = pVariant;
-    oSViewContext oView; // identity view-projection
-    oSRenderItem oItem;
+    oSRenderViewContext oView; // identity view-projection
+    oSDrawItem oItem;
     oItem.m_m4World.SetTranslation(oCVec3(0.5f, 0.5f, 0.0f));
 
     ClearTarget();

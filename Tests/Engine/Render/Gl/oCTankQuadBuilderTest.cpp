@@ -1,6 +1,6 @@
 #include "Engine/Render/Gl/oCTankQuadBuilder.h"
 
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Vfx/oCParticleTank.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ void TankTestAxes(const oSTankVertex* a_pQuad, oCVec3& a_rv3A, oCVec3& a_rv3B, o
 struct TankTestScene
 {
     oCParticleTank m_oTank;
-    oSRenderItem m_oItem;
+    oSDrawItem m_oItem;
     oCTankQuadBuilder m_oBuilder;
     std::vector<oSTankVertex> m_vVertices;
 

@@ -6,7 +6,8 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Engine/Render/Module/oCLeastRenderModule.h"
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
+#include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oCVertexLayers.h"
@@ -137,7 +138,7 @@ TEST(MeshDrawingTables, WithoutGlEntryPointsNothingIsUploaded)
     oCParticleTank oTank;
     oTank.m_voParticles.Add(oSParticle());
     oTank.m_uRecordCount = oTank.m_uQuadCount = 1;
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pTank = &oTank;
     oModule.DrawRenderItem(&oItem, nullptr, nullptr);
     EXPECT_EQ(oTank.m_pDeviceData, nullptr);
@@ -149,7 +150,7 @@ TEST_F(MeshDrawing, VertexColouredSquareAndAProgramWithoutColourInput)
     FillSquare(oCColor(1.0f, 0.0f, 0.0f, 1.0f));
     ASSERT_TRUE(m_oModule.CreateMeshBuffer(&m_oBuffer));
     oCMaterial oMaterial;
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pMeshBuffer = &m_oBuffer;
     oItem.m_pMaterial = &oMaterial;
     const GLuint uColour = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
@@ -200,7 +201,7 @@ TEST_F(MeshDrawing, VertexArraysFollowTheVertexStreamsForm)
         rVertex.m_v2TexCoord = oCVec2(0.0f, 1.0f);
     oCMaterial oMaterial;
     oMaterial.m_bVertexColors = true;
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pMeshBuffer = &m_oBuffer;
     oItem.m_pMaterial = &oMaterial;
     const GLuint uProgram = MeshDrawTestProgram(pUvVertex, kpMeshDrawFragment);
@@ -241,7 +242,7 @@ TEST_F(MeshDrawing, ARebuiltMeshDrawsItsNewVertices)
     const void* pRecord = m_oBuffer.m_pDeviceData;
     oCMaterial oMaterial;
     oMaterial.m_bVertexColors = true;
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pMeshBuffer = &m_oBuffer;
     oItem.m_pMaterial = &oMaterial;
     const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
@@ -301,11 +302,11 @@ TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
 
     oCMaterial oMaterial;
     std::vector<oCMatrix4> vWorld(5000);
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pMeshBuffer = &m_oBuffer;
     oItem.m_pMaterial = &oMaterial;
     oItem.m_uInstanceCount = 5000;
-    oItem.m_pm4InstanceMatrices = vWorld.data();
+    oItem.m_pTransform = vWorld.data();
     oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 1);
     m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
     EXPECT_EQ(m_oModule.GetLastDraw().m_uInstances, 4096u);
@@ -351,7 +352,7 @@ TEST_F(MeshDrawing, WideMeshesTakeThirtyTwoBitIndicesAndPointMeshesDrawPoints)
 
     const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
     oglUseProgram(uProgram);
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pMeshBuffer = &m_oBuffer;
     m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
     EXPECT_EQ(m_oModule.GetLastDraw().m_uIndexType, uint32_t(GL_UNSIGNED_INT));
@@ -387,9 +388,9 @@ TEST_F(MeshDrawing, TanksDrawQuadsAndReuseThemWhileTheViewHolds)
     oTank.m_uRecordCount = oTank.m_uQuadCount = 20000;
     oTank.m_uRebuildMode = oITank::RebuildOnChangeOrTurn;
     oTank.m_fRebuildThreshold = 0.1f;
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pTank = &oTank;
-    oSDrawContext oContext; // camera at the origin looking along its third axis
+    oSRenderViewContext oContext; // camera at the origin looking along its third axis
     const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
     oglUseProgram(uProgram);
     oglUniform1i(oglGetUniformLocation(uProgram, "mode"), 0);
@@ -459,7 +460,7 @@ TEST_F(oCGlslModuleTest, MeshBufferDrawsThroughTheCurrentVariant)
     for (int i = 0; i < 4; ++i)
         pVertices[i].m_v3Position = oCVec3(afCorners[i][0], afCorners[i][1], 0.0f);
     ASSERT_TRUE(m_pModule->CreateMeshBuffer(&oBuffer));
-    oSRenderItem oItem;
+    oSDrawItem oItem;
     oItem.m_pMeshBuffer = &oBuffer;
 
     ClearTarget();

@@ -1,11 +1,11 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oI3dRenderModule.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
-#include "Engine/Render/Pipeline/oCLightList.h"
+#include "Engine/Render/Pipeline/oSForwardLight.h"
 #include "Engine/Render/Pipeline/oSPassContext.h"
-#include "Engine/Render/Pipeline/oSRenderItem.h"
+#include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Render/Pipeline/oSRenderItemParams.h"
-#include "Engine/Render/Pipeline/oSViewContext.h"
+#include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
@@ -53,15 +53,22 @@ public:
     oCShaderVariant* m_pExpectedVariant = nullptr;
 };
 
-// A light list of a given count that writes one colour per light.
-class o3dTestLights : public oCLightList
+// Four light records for an item's slots.
+struct o3dTestLights
 {
-public:
-    void FillShaderParams(oCShaderParamSet& a_rSet, const oCMaterial*) const override
+    o3dTestLights()
     {
-        for (uint32_t i = 0; i < GetCount(); ++i)
-            a_rSet.AddVec4Param(oCHashId(oSStringRef(oCString::Format("f4LightColor%u", i))))->SetValue(oCVec4(1, 1, 1, 1));
+        for (uint32_t i = 0; i < 4; ++i)
+            m_aLights[i].m_v3Position = oCVec3(float(i), 0, 0);
     }
+    // The item's slots point at the records; its state is the given word.
+    void AssignTo(oSDrawItem& a_rItem, uint32_t a_uState) const
+    {
+        for (uint32_t i = 0; i < 4; ++i)
+            a_rItem.m_apLights[i] = &m_aLights[i];
+        a_rItem.m_uLightState = a_uState;
+    }
+    oSForwardLight m_aLights[4];
 };
 
 std::string o3dTestMatrixText(const oCMatrix4& a_m4)
@@ -84,7 +91,7 @@ protected:
         m_oPass.m_pVariant = &m_oVariant;
         m_oModule.m_pExpectedVariant = &m_oVariant;
         m_oView.m_m4ViewProj.SetTranslation(oCVec3(0, 0, -5));
-        m_oView.m_v3CameraPosition = oCVec3(1, 2, 3);
+        m_oView.m_m4Camera.SetTranslation(oCVec3(1, 2, 3));
         m_oItem.m_m4World.SetTranslation(oCVec3(4, 0, 0));
     }
     void TearDown() override
@@ -119,8 +126,8 @@ protected:
     oCShader m_oShader;
     oCShaderVariant m_oVariant;
     oSPassContext m_oPass;
-    oSViewContext m_oView;
-    oSRenderItem m_oItem;
+    oSRenderViewContext m_oView;
+    oSDrawItem m_oItem;
     oSRenderItemParams m_oItemParams;
 };
 } // namespace
@@ -179,9 +186,9 @@ TEST_F(o3dRenderModuleTest, WhatEachViewAndShaderAsksFor)
     oGsEntry.m_sName = oCString("Grass_GS.px.ot");
     oCShader oGsShader;
     oGsShader.m_pEntry = &oGsEntry;
-    o3dTestLights oFour, oFive;
-    oFour.m_uCountWord = 4 | 0xE0000000u; // flags above the count
-    oFive.m_uCountWord = 5;
+    o3dTestLights oLights;
+    const uint32_t uFour = 4 | kuLightStateSpecular | kuLightStateDirected; // flags above the count
+    const uint32_t uFive = 5;
     m_oItemParams.m_oObject.AddFloatParam(oCHashId("u_Fade"))->SetValue(0.5f);
     m_oItemParams.m_oGeometryShader.AddFloatParam(oCHashId("u_Height"))->SetValue(1.0f);
 
@@ -191,22 +198,22 @@ TEST_F(o3dRenderModuleTest, WhatEachViewAndShaderAsksFor)
         const oCShader* m_pShader;
         bool m_bLit;
         bool m_bItemParams;
-        const oCLightList* m_pLights;
+        uint32_t m_uLightState;
         std::vector<std::string> m_vSets;
     };
     const Case aCases[] = {
-        {"unlit", &m_oShader, false, false, &oFour, {"object"}},
-        {"_GS shader", &oGsShader, false, false, nullptr, {"object", "gs"}},
-        {"four lights", &m_oShader, true, false, &oFour, {"object", "light", "view"}},
-        {"five lights", &m_oShader, true, false, &oFive, {"object", "view"}},
-        {"item sets, unlit", &m_oShader, false, true, nullptr, {"object", "item object", "item gs"}},
-        {"item sets, lit", &m_oShader, true, true, nullptr, {"object", "view", "item object", "item gs", "item lighting"}},
+        {"unlit", &m_oShader, false, false, uFour, {"object"}},
+        {"_GS shader", &oGsShader, false, false, 0, {"object", "gs"}},
+        {"four lights", &m_oShader, true, false, uFour, {"object", "light", "view"}},
+        {"five lights", &m_oShader, true, false, uFive, {"object", "view"}},
+        {"item sets, unlit", &m_oShader, false, true, 0, {"object", "item object", "item gs"}},
+        {"item sets, lit", &m_oShader, true, true, 0, {"object", "view", "item object", "item gs", "item lighting"}},
     };
     for (const Case& c : aCases)
     {
-        m_oView.m_u8LightingWanted = c.m_bLit ? 1 : 0;
-        m_oView.m_u8PerItemParamsWanted = c.m_bItemParams ? 1 : 0;
-        m_oItem.m_pLightList = c.m_pLights;
+        m_oView.m_bLightsEnabled = c.m_bLit;
+        m_oView.m_bPerItemParams = c.m_bItemParams;
+        oLights.AssignTo(m_oItem, c.m_uLightState);
         m_oItem.m_pParams = &m_oItemParams;
         Draw(c.m_pShader);
         EXPECT_EQ(c.m_vSets, UploadedSets()) << c.m_pWhat;
@@ -215,16 +222,20 @@ TEST_F(o3dRenderModuleTest, WhatEachViewAndShaderAsksFor)
     Draw(&oGsShader);
     EXPECT_EQ("[1|2|3]", m_oModule.m_vUploads[1].m_mValues.at("GsViewPos"));
     EXPECT_EQ(o3dTestMatrixText(m_oView.m_m4ViewProj), m_oModule.m_vUploads[1].m_mValues.at("GsViewProj"));
-    // Four lights fill four parameters, their count read without the flags.
-    m_oView.m_u8LightingWanted = 1;
-    m_oItem.m_pLightList = &oFour;
+    // Four lights with specular and directed flags fill the position,
+    // colour, two config and direction arrays, their count read without
+    // the flags; no shadow parameter is set.
+    m_oView.m_bLightsEnabled = true;
+    oLights.AssignTo(m_oItem, uFour);
     Draw();
-    EXPECT_EQ(4u, m_oModule.m_vUploads[1].m_mValues.size());
+    EXPECT_EQ(5u, m_oModule.m_vUploads[1].m_mValues.size());
+    EXPECT_EQ(1u, m_oModule.m_vUploads[1].m_mValues.count("lightsDirArray"));
+    EXPECT_EQ(0u, m_oModule.m_vUploads[1].m_mValues.count("shadowMatrix0"));
 }
 
 TEST_F(o3dRenderModuleTest, FogOfLitViews)
 {
-    m_oView.m_u8LightingWanted = 1;
+    m_oView.m_bLightsEnabled = true;
     m_oView.m_v4FogColor = oCVec4(0.5f, 0.5f, 0.5f, 1.0f);
     struct Case
     {
@@ -241,9 +252,9 @@ TEST_F(o3dRenderModuleTest, FogOfLitViews)
     };
     for (const Case& c : aCases)
     {
-        m_oView.m_fFogNear = c.m_fNear;
-        m_oView.m_fFogFar = c.m_fFar;
-        m_oView.m_u8FogEnabled = c.m_bViewFog ? 1 : 0;
+        m_oView.m_fFogStart = c.m_fNear;
+        m_oView.m_fFogEnd = c.m_fFar;
+        m_oView.m_bFogEnabled = c.m_bViewFog;
         oSetFogEnabled(c.m_bEngineFog);
         Draw();
         ASSERT_EQ((std::vector<std::string>{"object", "view"}), UploadedSets()) << c.m_pWhat;
@@ -287,7 +298,7 @@ TEST_F(o3dRenderModuleTest, MaterialsUploadTheirSetThenTheGlobalAndTheViewSets)
 TEST_F(oCGlContextTest, LayersOfAViewBeginAtItsSize)
 {
     oCGlslRenderModule oModule;
-    oSViewContext oView;
+    oSRenderViewContext oView;
     oView.m_iWidth = 32;
     oView.m_iHeight = 16;
     GLint aiSized[4] = {}, aiOfView[4] = {};

@@ -20,11 +20,11 @@ public:
         if (m_bHasDepth)
             a_rfDepth = m_fDepth;
     }
-    void DrawRenderItem(oSRenderItem* a_pItem, oCRenderPass*, oSDrawContext*) override { m_pDrawnItem = a_pItem; }
+    void DrawRenderItem(oSDrawItem* a_pItem, oCRenderPass*, const oSRenderViewContext*) override { m_pDrawnItem = a_pItem; }
 
     bool m_bHasDepth = false;
     float m_fDepth = 0.0f;
-    oSRenderItem* m_pDrawnItem = nullptr;
+    oSDrawItem* m_pDrawnItem = nullptr;
 };
 
 // Counts its destructions, so the module's ownership can be seen.
@@ -134,7 +134,7 @@ TEST(oIRenderModule, GenericBodies)
     // No full-screen item yet: nothing is drawn; then the item, no pass.
     oModule.DrawFullScreenQuad(0);
     EXPECT_EQ(nullptr, oModule.m_pDrawnItem);
-    auto* pItem = reinterpret_cast<oSRenderItem*>(&sFile);
+    auto* pItem = reinterpret_cast<oSDrawItem*>(&sFile);
     oModule.SetFullScreenItem(pItem);
     oModule.DrawFullScreenQuad(0);
     EXPECT_EQ(pItem, oModule.m_pDrawnItem);

@@ -89,3 +89,23 @@ TEST(GfxViewTest, TheFramebufferComesFromTheModuleAndABorrowedOneIsKept)
     EXPECT_FALSE(oView.Create());
     EXPECT_EQ(oView.m_uApiObjectCreated, 0u);
 }
+
+TEST(GfxViewTest, ANewSizeResizesTheTargetAndAnUnchangedOneLeavesItAlone)
+{
+    oCRecordingPipelineModule oModule;
+    oCGfxView oView;
+    oView.SetSize(64, 32);
+    oView.CreateViewRenderTarget();
+    oCRenderTarget* pTarget = oView.GetRenderTarget();
+    ASSERT_NE(pTarget, nullptr);
+    pTarget->m_bSizeChanged = false;
+    oView.SetSize(oCUInt2(64, 32));
+    EXPECT_FALSE(pTarget->m_bSizeChanged) << "the same size touches nothing";
+    oView.SetSize(100, 50);
+    EXPECT_EQ(oView.GetSize(), oCUInt2(100, 50));
+    EXPECT_EQ(pTarget->GetSize(), oCUInt2(100, 50));
+    // A view without a target only stores its size.
+    oCGfxView oBare;
+    oBare.SetSize(8, 8);
+    EXPECT_EQ(oBare.GetSize(), oCUInt2(8, 8));
+}

@@ -203,6 +203,13 @@ TEST(RenderPipelineTest, LayersAreFoundByExactNameAndExactClass)
     EXPECT_STREQ(oUnnamed.GetName().GetText(), "UNNAMED Render Layer");
 }
 
+// A pass that takes nothing: only its name and layer matter here.
+struct oSPipelineTestPass : oCRenderPass
+{
+    explicit oSPipelineTestPass(const char* a_pName) : oCRenderPass(a_pName) {}
+    bool Insert(const oSDrawPrimitive&, std::uint32_t, oCMaterial*) override { return false; }
+};
+
 TEST(RenderPipelineTest, PassesAreFoundByLayerDotPassByBareNameOrAmongTheNamedPasses)
 {
     oCRenderPipeline oPipeline;
@@ -214,16 +221,16 @@ TEST(RenderPipelineTest, PassesAreFoundByLayerDotPassByBareNameOrAmongTheNamedPa
     oPipeline.AddLayer(pShadow);
     oPipeline.AddLayer(pScene);
     oPipeline.AddLayer(pLong);
-    auto* pShadowOpaque = new oCRenderPass("Opaque", pShadow);
-    auto* pSceneOpaque = new oCRenderPass("Opaque", pScene);
-    auto* pSceneAdd = new oCRenderPass("Add.It", pScene);
-    auto* pLongPass = new oCRenderPass("p", pLong);
+    auto* pShadowOpaque = new oSPipelineTestPass("Opaque");
+    auto* pSceneOpaque = new oSPipelineTestPass("Opaque");
+    auto* pSceneAdd = new oSPipelineTestPass("Add.It");
+    auto* pLongPass = new oSPipelineTestPass("p");
     pShadow->AddPass(pShadowOpaque);
     pScene->AddPass(pSceneOpaque);
     pScene->AddPass(pSceneAdd);
     pLong->AddPass(pLongPass);
     oCViewRenderLayer oLoose("loose");
-    oCRenderPass oNamedA("A", &oLoose), oNamedB("B", &oLoose), oNamedC("C", &oLoose);
+    oSPipelineTestPass oNamedA("A"), oNamedB("B"), oNamedC("C");
     oPipeline.AddNamedPass("scene.Missing", &oNamedA);
     oPipeline.AddNamedPass("trailing.", &oNamedB);
     oPipeline.AddNamedPass("elsewhere.pass", &oNamedC);
@@ -462,12 +469,12 @@ TEST(RenderPipelineTest, AViewLayerOwnsItsPassesAndDrawsThemInOrder)
 {
     struct oSRecordingPass : oCRenderPass
     {
-        oSRecordingPass(oCViewRenderLayer* a_pLayer, std::vector<int>& a_rvLog, int a_iId)
-            : oCRenderPass("recording", a_pLayer), m_rvLog(a_rvLog), m_iId(a_iId)
+        oSRecordingPass(std::vector<int>& a_rvLog, int a_iId) : oCRenderPass("recording"), m_rvLog(a_rvLog), m_iId(a_iId)
         {
         }
         ~oSRecordingPass() override { m_rvLog.push_back(-m_iId); }
-        void Render(oIRenderModule&, oCGfxView&) override { m_rvLog.push_back(m_iId); }
+        bool Insert(const oSDrawPrimitive&, std::uint32_t, oCMaterial*) override { return false; }
+        void RenderPass() override { m_rvLog.push_back(m_iId); }
         std::vector<int>& m_rvLog;
         int m_iId;
     };
@@ -476,12 +483,12 @@ TEST(RenderPipelineTest, AViewLayerOwnsItsPassesAndDrawsThemInOrder)
         oCRecordingPipelineModule oModule;
         oCRenderPipeline oPipeline;
         oCViewRenderLayer oLayer("scene");
-        oLayer.AddPass(new oSRecordingPass(&oLayer, vLog, 1));
+        oCCamera oCamera;
+        oLayer.SetCamera(&oCamera);
+        oLayer.AddPass(new oSRecordingPass(vLog, 1));
         oLayer.AddPass(nullptr);
-        oLayer.AddPass(new oSRecordingPass(&oLayer, vLog, 2));
-        oCImRenderPassOpaque oOpaque(&oLayer);
-        EXPECT_EQ(oOpaque.GetLayer(), &oLayer);
-        EXPECT_STREQ(oOpaque.GetName().GetText(), "DebugDraw opaque");
+        oLayer.AddPass(new oSRecordingPass(vLog, 2));
+        EXPECT_EQ(oLayer.GetPass(1)->GetLayer(), &oLayer);
         ASSERT_EQ(oLayer.GetPassCount(), 2u);
         oCGfxView oView;
         oLayer.Render(oPipeline, oView);

@@ -27,7 +27,7 @@ void oCMaterialOverride::Reset()
 }
 
 oSMaterialOverrideChoice oChooseDrawMaterial(const oCMaterialOverride* a_pOverride, oCMaterial* a_pPartMaterial,
-                                             oCMaterial* a_pDefaultMaterial, oCLightSet* a_pCollectorLights)
+                                             oCMaterial* a_pDefaultMaterial, oSForwardLightList* a_pCollectorLights)
 {
     oSMaterialOverrideChoice oChoice;
     oChoice.m_pMaterial = a_pOverride && a_pOverride->GetMaterial() ? a_pOverride->GetMaterial()

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class oCRenderPass;
-class oCLightSet;
+struct oSForwardLightList;
 
 // Lets one drawn object change how one of its parts is drawn without
 // touching the shared material: another material, per-object parameters for
@@ -48,7 +48,7 @@ public:
     bool NeedsMaterialRebind() const { return m_oGsParams.GetCount() != 0 || m_oPxParams.GetCount() != 0; }
 
     oCRenderPass* m_pRenderPass = nullptr;
-    oCLightSet* m_pLightSet = nullptr;
+    oSForwardLightList* m_pLightSet = nullptr;
     oCShaderParamSet m_oVxParams;
     oCShaderParamSet m_oGsParams;
     oCShaderParamSet m_oPxParams;
@@ -62,7 +62,7 @@ public:
 struct oSMaterialOverrideChoice
 {
     oCMaterial* m_pMaterial = nullptr;
-    oCLightSet* m_pLightSet = nullptr;
+    oSForwardLightList* m_pLightSet = nullptr;
 };
 oSMaterialOverrideChoice oChooseDrawMaterial(const oCMaterialOverride* a_pOverride, oCMaterial* a_pPartMaterial,
-                                             oCMaterial* a_pDefaultMaterial, oCLightSet* a_pCollectorLights);
+                                             oCMaterial* a_pDefaultMaterial, oSForwardLightList* a_pCollectorLights);

@@ -46,7 +46,7 @@ public:
     virtual void RefreshBounds();
     // Queues one primitive per part and override table; nothing while the
     // world bounds are empty.
-    virtual void InsertPrimitives(oIDrawPrimitiveHandler& a_rHandler);
+    void InsertPrimitives(oIDrawPrimitiveHandler& a_rHandler) override;
 
     oCGeometry* GetGeometry() const { return m_pGeometry.Get(); }
     // Appends an extra table (all entries null) and returns it.

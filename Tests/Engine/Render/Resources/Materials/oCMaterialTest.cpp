@@ -307,7 +307,7 @@ TEST(oCMaterialOverride, ResetLeavesAnEmptyUsableOverride)
 {
     oCMaterialOverride oOverride;
     oOverride.m_oPxParams.AddFloatParam(oCHashId("u_A"));
-    oOverride.m_pLightSet = reinterpret_cast<oCLightSet*>(&oOverride);
+    oOverride.m_pLightSet = reinterpret_cast<oSForwardLightList*>(&oOverride);
     oOverride.Reset();
     oOverride.Reset();
     EXPECT_EQ(nullptr, oOverride.m_pLightSet);
@@ -322,7 +322,7 @@ TEST(oCMaterialOverride, ChoosesMaterialAndLights)
 {
     oCMaterial* pPart = reinterpret_cast<oCMaterial*>(0x10);
     oCMaterial* pDefault = reinterpret_cast<oCMaterial*>(0x20);
-    oCLightSet* pLights = reinterpret_cast<oCLightSet*>(0x30);
+    oSForwardLightList* pLights = reinterpret_cast<oSForwardLightList*>(0x30);
     oCMaterialOverride oEmpty;
     // No override: the part's material and the collector's lights.
     EXPECT_EQ(pPart, oChooseDrawMaterial(nullptr, pPart, pDefault, pLights).m_pMaterial);

@@ -33,12 +33,12 @@ public:
     bool HandlePrimitive(const oSDrawPrimitive&) override { return true; }
     bool InsertPrimitive(const oSDrawPrimitive&) override { return true; }
     bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
-    oCLightSet* GetForwardLights() const override { return m_pLights; }
+    oSForwardLightList* GetForwardLights() const override { return m_pLights; }
     oCMaterial* GetDefaultMaterial() const override { return m_pDefault; }
     oCCamera* GetCamera() const override { return nullptr; }
     oIRenderCuller* GetCuller() const override { return const_cast<oCXLimitCuller*>(&m_oCuller); }
 
-    oCLightSet* m_pLights = reinterpret_cast<oCLightSet*>(uintptr_t(0x100));
+    oSForwardLightList* m_pLights = reinterpret_cast<oSForwardLightList*>(uintptr_t(0x100));
     oCMaterial* m_pDefault = nullptr;
     oCXLimitCuller m_oCuller;
 };
@@ -124,7 +124,7 @@ TEST_F(oCGraphicObjectTest, EachPartYieldsOnePrimitivePerOverrideTable)
     oCMaterialOverride oOwn, oFirst, oSecond;
     oCTResourcePtr<oCMaterial> pOverrideMaterial = oCreateDynamicMaterial();
     oFirst.SetMaterial(pOverrideMaterial.Get());
-    oSecond.m_pLightSet = reinterpret_cast<oCLightSet*>(uintptr_t(0x200));
+    oSecond.m_pLightSet = reinterpret_cast<oSForwardLightList*>(uintptr_t(0x200));
     pObject->m_oOverrides.m_apOverrides[1] = &oOwn;
     pObject->AddOverrideTable().m_apOverrides[0] = &oFirst;
     pObject->AddOverrideTable().m_apOverrides[0] = &oSecond;
