@@ -38,6 +38,7 @@
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Platform/Audio/oAudioDecoder.h"
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/TextureCook/oTextureCook.h"
@@ -46,6 +47,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -232,6 +234,14 @@ int main(int a_iArgCount, char** a_ppArgs)
         std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", oGfxSampleTexturesPath);
         return 1;
     }
+    // Its two sample animations of the two-frame skeleton, one per key scheme.
+    for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleAnimationPath, oGfxSampleAnimation()},
+                                        std::pair{oGfxSampleCompressedAnimationPath, oGfxSampleCompressedAnimation()}})
+        if (!oSampleWrite(sRoot + pPath, vBytes.data(), vBytes.size()))
+        {
+            std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);
+            return 1;
+        }
     std::printf("SampleDataWriter: wrote %s\n", sRoot.c_str());
     return 0;
 }

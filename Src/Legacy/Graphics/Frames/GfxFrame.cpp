@@ -582,6 +582,17 @@ GfxFrame* GfxFrameMarkDirty(GfxFrame* a_pFrame)
     return a_pFrame;
 }
 
+GfxFrame* GfxFrameMarkObjectsPending(GfxFrame* a_pRoot)
+{
+    GfxDirtyGuard oGuard;
+    if (!(a_pRoot->m_oObject.m_uPrivateFlags & GfxFrameRootBits))
+    {
+        GfxLinkFront(GfxDirtyHead(), &a_pRoot->m_oDirtyLink);
+        a_pRoot->m_oObject.m_uPrivateFlags |= GfxFrameRootObjects;
+    }
+    return a_pRoot;
+}
+
 GfxFrame* GfxFrameUpdateHierarchyMatrices(GfxFrame* a_pRoot)
 {
     std::uint8_t& rFlags = a_pRoot->m_oObject.m_uPrivateFlags;

@@ -104,6 +104,10 @@ GfxFrame* GfxFrameTranslate(GfxFrame* a_pFrame, const GfxVector3* a_pVector);
 GfxFrame* GfxFrameOrthoNormalize(GfxFrame* a_pFrame);
 
 GfxFrame* GfxFrameMarkDirty(GfxFrame* a_pFrame);
+// Puts a root that is not on the dirty-frame list there with only its
+// objects pending (its world matrices are written by the caller); under the
+// lock. A root already on the list keeps its bits.
+GfxFrame* GfxFrameMarkObjectsPending(GfxFrame* a_pRoot);
 GfxMatrix* GfxFrameGetWorldMatrix(GfxFrame* a_pFrame);
 int GfxFrameSyncDirty();
 std::uint8_t GfxFrameSyncHierarchy(GfxFrame* a_pRoot);
