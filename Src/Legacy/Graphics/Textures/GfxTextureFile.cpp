@@ -2,6 +2,7 @@
 // levels generated from level 0.
 
 #include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Textures/GfxFileSystem.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
 #include "Legacy/Graphics/Textures/GfxImageFile.h"
 #include "Legacy/Graphics/Textures/GfxQuantizer.h"
