@@ -107,6 +107,8 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCGameUiDesktop", "base", s_szBaseNotBuilt},
     {"oCQuadOccluderGo", "base", s_szBaseNotBuilt},
     {"oCTextStyle", "base", s_szBaseNotBuilt},
+    {"oI3dBillboardParticleRendererSettings", "base", s_szBaseNotBuilt},
+    {"oC3dTrailParticleRendererSettings", "base", s_szBaseNotBuilt},
     // Abstract by its own description too; the light-state tests still build
     // the base light through reflection, as no derived light exists yet.
     {"oCBaseLightGo", "abstract", s_szNotSettled},

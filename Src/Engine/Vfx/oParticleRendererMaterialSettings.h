@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Resources/oCResourceRef.h"
+
+#include <cstdint>
+
+// The material part of two particle-renderer settings records, with the
+// accessor pairs through which the editor shows and sets the material.
+// Their other settings and stored forms belong to the particle and trail
+// effects, which build on these records.
+
+// Settings of billboard particle renderers ("Billboard").
+class oI3dBillboardParticleRendererSettings : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oI3dBillboardParticleRendererSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x4BF53F5;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    const oCTResourceRef<oCMaterial>& Ui_GetMaterialRef() const { return m_rMaterial; }
+    // Takes the category, path and empty flag of a reference of any
+    // resource type as a material reference (the material held so far is
+    // released); unless it is empty, the material library then finds or
+    // creates the material.
+    void Ui_SetMaterialRef(const oCResourceRef& a_rRef);
+
+    oCTResourceRef<oCMaterial> m_rMaterial;
+    std::uint32_t m_eOrientType = 0;
+};
+
+// Settings of trail particle renderers ("Trail Fx").
+class oC3dTrailParticleRendererSettings : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oC3dTrailParticleRendererSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7ED8F31;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    const oCTResourceRef<oCMaterial>& Ui_GetMaterial() const { return m_rMaterial; }
+    // Assigns the reference (the old material released first); unless it
+    // is empty, the material library then finds or creates the material.
+    void Ui_SetMaterial(const oCTResourceRef<oCMaterial>& a_rRef);
+
+    oCTResourceRef<oCMaterial> m_rMaterial;
+    float m_fSegmentLengthMax = 0.0f;
+    oCVec3 m_v3TrailFront{0.0f, 0.0f, 0.0f};
+    float m_fPersistence = 0.0f;
+    float m_fSizeFactor = 0.0f;
+};
+
+// What both setters do after taking the reference: resolve it unless empty.
+void oResolveMaterialRefUnlessEmpty(oCTResourceRef<oCMaterial>& a_rRef);
