@@ -31,3 +31,75 @@ void oGfxWriteMaterialListChunk(oCGfxChunkBuilder& a_rOut, const std::vector<std
         oGfxWriteMaterialChunk(a_rOut, rMaterial);
     a_rOut.End();
 }
+
+void oGfxWriteGeometryChunk(oCGfxChunkBuilder& a_rOut, const oSGfxGeometryRecord& a_rGeometry)
+{
+    const auto& g = a_rGeometry;
+    a_rOut.Begin(0x0F).Begin(0x01);
+    a_rOut.U32(g.m_uFormat)
+        .I32(g.m_iTriangleCount != oGfxDerivedCount ? g.m_iTriangleCount : std::int32_t(g.m_vTriangles.size()))
+        .I32(g.m_iVertexCount)
+        .I32(g.m_iMorphTargetCount != oGfxDerivedCount ? g.m_iMorphTargetCount : std::int32_t(g.m_vTargets.size()));
+    if (g.m_uFormat & 0x08)
+        a_rOut.Raw(g.m_vPreLit.data(), g.m_vPreLit.size());
+    for (const std::vector<float>& vSet : g.m_vTexCoords)
+        for (float f : vSet)
+            a_rOut.F32(f);
+    for (const oSGfxTriangleRecord& t : g.m_vTriangles)
+        a_rOut.U32((std::uint32_t(t.m_au[0]) << 16) | t.m_au[1]).U32((std::uint32_t(t.m_au[2]) << 16) | t.m_uMaterial);
+    for (const oSGfxMorphTargetRecord& m : g.m_vTargets)
+    {
+        for (float f : m.m_afSphere)
+            a_rOut.F32(f);
+        a_rOut.I32(m.m_iHasVertices >= 0 ? m.m_iHasVertices : (m.m_vVertices.empty() ? 0 : 1));
+        a_rOut.I32(m.m_iHasNormals >= 0 ? m.m_iHasNormals : (m.m_vNormals.empty() ? 0 : 1));
+        for (float f : m.m_vVertices)
+            a_rOut.F32(f);
+        for (float f : m.m_vNormals)
+            a_rOut.F32(f);
+    }
+    a_rOut.Zeros(g.m_uExtraStructBytes).End();
+    oGfxWriteMaterialListChunk(a_rOut, g.m_vMaterialIndices, g.m_vMaterials);
+    a_rOut.Extension(g.m_vExtensions).End();
+}
+
+std::vector<std::uint8_t> oGfxMeshExtension(std::uint32_t a_uFlags, const std::vector<oSGfxMeshRecord>& a_vMeshes, bool a_bNative,
+                                            std::uint32_t a_uMeshCount, std::uint32_t a_uTotal)
+{
+    std::uint32_t uTotal = 0;
+    for (const oSGfxMeshRecord& m : a_vMeshes)
+        uTotal += m.m_uIndexCount != ~0u ? m.m_uIndexCount : std::uint32_t(m.m_vIndices.size());
+    oCGfxChunkBuilder oOut;
+    oOut.U32(a_uFlags).U32(a_uMeshCount != ~0u ? a_uMeshCount : std::uint32_t(a_vMeshes.size())).U32(a_uTotal != ~0u ? a_uTotal : uTotal);
+    for (const oSGfxMeshRecord& m : a_vMeshes)
+    {
+        oOut.U32(m.m_uIndexCount != ~0u ? m.m_uIndexCount : std::uint32_t(m.m_vIndices.size())).U32(m.m_uMaterial);
+        if (!a_bNative)
+            for (std::uint32_t u : m.m_vIndices)
+                oOut.U32(u);
+    }
+    return oOut.Bytes();
+}
+
+oSGfxGeometryRecord oGfxSampleTwoQuads()
+{
+    oSGfxGeometryRecord g;
+    g.m_uFormat = 0x0E | (1u << 16); // positions, one texture-coordinate set, pre-lit colours
+    g.m_iVertexCount = 6;
+    g.m_vPreLit.assign(24, 255);
+    // Bottom row 0, 1, 2 and top row 3, 4, 5, one unit apart.
+    g.m_vTexCoords = {{0.0f, 1.0f, 0.5f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f}};
+    g.m_vTriangles = {{{0, 1, 4}, 0}, {{0, 4, 3}, 0}, {{1, 2, 5}, 0}, {{1, 5, 4}, 0}};
+    oSGfxMorphTargetRecord oTarget;
+    oTarget.m_vVertices = {0, 0, 0, 1, 0, 0, 2, 0, 0, 0, 1, 0, 1, 1, 0, 2, 1, 0};
+    // Box midpoint (1, 0.5, 0); the corners lie sqrt(1.25) away.
+    oTarget.m_afSphere[0] = 1.0f;
+    oTarget.m_afSphere[1] = 0.5f;
+    oTarget.m_afSphere[3] = 1.1191f;
+    g.m_vTargets = {oTarget};
+    g.m_vMaterialIndices = {-1};
+    oSGfxMaterialRecord oMaterial;
+    oMaterial.m_sTexture = "Checker";
+    g.m_vMaterials = {oMaterial};
+    return g;
+}

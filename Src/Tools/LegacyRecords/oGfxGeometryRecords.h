@@ -28,3 +28,57 @@ void oGfxWriteMaterialChunk(oCGfxChunkBuilder& a_rOut, const oSGfxMaterialRecord
 // per record.
 void oGfxWriteMaterialListChunk(oCGfxChunkBuilder& a_rOut, const std::vector<std::int32_t>& a_vIndices,
                                 const std::vector<oSGfxMaterialRecord>& a_vMaterials);
+
+// A count taken from the record's arrays.
+inline constexpr std::int32_t oGfxDerivedCount = -0x7FFFFFFF - 1;
+
+struct oSGfxMorphTargetRecord
+{
+    float m_afSphere[4] = {0, 0, 0, 0};
+    std::vector<float> m_vVertices; // 3 per vertex; empty: has-vertices 0
+    std::vector<float> m_vNormals;  // 3 per vertex; empty: has-normals 0
+    std::int32_t m_iHasVertices = -1; // -1: from the array; else written as given
+    std::int32_t m_iHasNormals = -1;
+};
+
+struct oSGfxTriangleRecord
+{
+    std::uint16_t m_au[3];
+    std::uint16_t m_uMaterial;
+};
+
+struct oSGfxGeometryRecord
+{
+    std::uint32_t m_uFormat = 0x02; // as written: set count in bits 16-23
+    std::int32_t m_iVertexCount = 0;
+    std::int32_t m_iTriangleCount = oGfxDerivedCount;    // the triangles' count unless set
+    std::int32_t m_iMorphTargetCount = oGfxDerivedCount; // the targets' count unless set
+    std::vector<std::uint8_t> m_vPreLit;   // 4 per vertex, written when the format has 0x08
+    std::vector<std::vector<float>> m_vTexCoords; // per set, u and v per vertex
+    std::vector<oSGfxTriangleRecord> m_vTriangles;
+    std::vector<oSGfxMorphTargetRecord> m_vTargets;
+    std::uint32_t m_uExtraStructBytes = 0;
+    std::vector<std::int32_t> m_vMaterialIndices;
+    std::vector<oSGfxMaterialRecord> m_vMaterials;
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> m_vExtensions;
+};
+
+// A geometry chunk (0x0F): struct, material list, extension chunk.
+void oGfxWriteGeometryChunk(oCGfxChunkBuilder& a_rOut, const oSGfxGeometryRecord& a_rGeometry);
+
+struct oSGfxMeshRecord
+{
+    std::uint32_t m_uMaterial;
+    std::vector<std::uint32_t> m_vIndices;
+    std::uint32_t m_uIndexCount = ~0u; // ~0: the indices' count
+};
+// The bytes of a mesh extension entry (0x50E): flags, mesh count and total
+// (~0: the sums), then each mesh's count, material and (unless native) indices.
+std::vector<std::uint8_t> oGfxMeshExtension(std::uint32_t a_uFlags, const std::vector<oSGfxMeshRecord>& a_vMeshes,
+                                            bool a_bNative = false, std::uint32_t a_uMeshCount = ~0u,
+                                            std::uint32_t a_uTotal = ~0u);
+
+// The sample geometry: a strip of two quads side by side (six vertices on
+// two rows, four triangles), white pre-lit colours, one texture-coordinate
+// set and one material naming the texture "Checker".
+oSGfxGeometryRecord oGfxSampleTwoQuads();

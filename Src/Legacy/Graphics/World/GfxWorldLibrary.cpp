@@ -1,7 +1,9 @@
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxMesh.h"
 
 #include <cstdint>
 
@@ -18,6 +20,8 @@ struct SGfxWorldModule
 // Opens run in this order at engine start, closes in reverse at stop.
 const SGfxWorldModule s_aGfxWorldModules[] = {
     {0x501, sizeof(void*), &GfxMaterialModuleOpen, &GfxMaterialModuleClose},
+    {0x502, sizeof(GfxMeshModule), &GfxMeshModuleOpen, &GfxMeshModuleClose},
+    {0x503, 4, &GfxGeometryModuleOpen, &GfxGeometryModuleClose},
 };
 } // namespace
 
@@ -26,5 +30,5 @@ int GfxWorldLibraryAttach()
     for (const SGfxWorldModule& rModule : s_aGfxWorldModules)
         if (GfxEngineRegisterModule(rModule.m_iSize, rModule.m_uId, rModule.m_pfnOpen, rModule.m_pfnClose) < 0)
             return 0;
-    return GfxMaterialAttachPipelineExtension();
+    return GfxGeometryAttachMeshExtension() && GfxMaterialAttachPipelineExtension();
 }

@@ -1,0 +1,319 @@
+#include "GfxWorldTestEngine.h"
+
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxStrip.h"
+
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace
+{
+struct GfxMeshTest : ::testing::Test
+{
+    GfxWorldEngine m_oEngine;
+    void SetUp() override { ASSERT_TRUE(m_oEngine.Started()); }
+    void TearDown() override { GfxMeshSetStripBuilder(nullptr, nullptr); }
+};
+
+using MeshTestTri = std::array<std::uint16_t, 3>;
+
+// A geometry of the triangles, each naming material a_vMaterials[i] (an
+// index into a_vList; -1 none).
+VoRovorive* MeshTestGeometry(const std::vector<MeshTestTri>& a_vTriangles, const std::vector<int>& a_vMaterials,
+                             const std::vector<GfxMaterial*>& a_vList, std::uint32_t a_uFlags = 0x02)
+{
+    std::uint16_t uLargest = 0;
+    for (const MeshTestTri& t : a_vTriangles)
+        uLargest = std::max({uLargest, t[0], t[1], t[2]});
+    VoRovorive* pGeometry = GfxGeometryCreate(uLargest + 1, std::int32_t(a_vTriangles.size()), a_uFlags);
+    for (GfxMaterial* pMaterial : a_vList)
+        GfxMaterialListAppend(&pGeometry->m_oMaterials, pMaterial);
+    for (std::size_t i = 0; i < a_vTriangles.size(); ++i)
+    {
+        GfxTriangleSetVertexIndices(pGeometry, &pGeometry->m_pTriangles[i], a_vTriangles[i][0], a_vTriangles[i][1],
+                                    a_vTriangles[i][2]);
+        pGeometry->m_pTriangles[i].m_uMaterialIndex = a_vMaterials[i] < 0 ? 0xFFFF : std::uint16_t(a_vMaterials[i]);
+    }
+    return pGeometry;
+}
+
+std::vector<std::uint16_t> MeshTestIndices(const GfxMesh& a_rMesh)
+{
+    return std::vector<std::uint16_t>(a_rMesh.m_puIndices, a_rMesh.m_puIndices + a_rMesh.m_uIndexCount);
+}
+
+// The triangles a strip draws (degenerate ones dropped), each turned to its
+// drawn winding and rotated to start at its smallest index.
+std::multiset<MeshTestTri> MeshTestStripTriangles(const std::vector<std::uint16_t>& a_vStrip)
+{
+    std::multiset<MeshTestTri> sOut;
+    for (std::size_t i = 2; i < a_vStrip.size(); ++i)
+    {
+        MeshTestTri t = (i % 2 == 0) ? MeshTestTri{a_vStrip[i - 2], a_vStrip[i - 1], a_vStrip[i]}
+                                     : MeshTestTri{a_vStrip[i - 1], a_vStrip[i - 2], a_vStrip[i]};
+        if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
+            continue;
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        sOut.insert(t);
+    }
+    return sOut;
+}
+
+std::multiset<MeshTestTri> MeshTestCanonical(const std::vector<MeshTestTri>& a_vTriangles)
+{
+    std::multiset<MeshTestTri> sOut;
+    for (MeshTestTri t : a_vTriangles)
+    {
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        sOut.insert(t);
+    }
+    return sOut;
+}
+
+// The one strip a builder makes of triangles of one material.
+std::vector<std::uint16_t> MeshTestStrip(const std::vector<MeshTestTri>& a_vTriangles, GfxStripBuilderFn a_pfnBuilder = nullptr)
+{
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    VoRovorive* pGeometry = MeshTestGeometry(a_vTriangles, std::vector<int>(a_vTriangles.size(), 0), {pMaterial}, 0x03);
+    GfxMeshSetStripBuilder(a_pfnBuilder, nullptr);
+    std::vector<std::uint16_t> vStrip;
+    if (GfxGeometryBuildMeshes(pGeometry))
+    {
+        EXPECT_EQ(pGeometry->m_pMeshHeader->m_uFlags, GfxMeshTriStrip);
+        EXPECT_EQ(pGeometry->m_pMeshHeader->m_uMeshCount, 1);
+        vStrip = MeshTestIndices(GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader)[0]);
+    }
+    GfxGeometryDestroy(pGeometry);
+    GfxMaterialDestroy(pMaterial);
+    return vStrip;
+}
+} // namespace
+
+TEST_F(GfxMeshTest, TriangleListsGroupByMaterialAndSortTransparentLast)
+{
+    GfxMaterial* pA = GfxMaterialCreate();
+    GfxMaterial* pB = GfxMaterialCreate();
+    VoRovorive* pGeometry = MeshTestGeometry({{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {9, 10, 11}}, {0, 1, 0, 1}, {pA, pB});
+    ASSERT_TRUE(GfxGeometryBuildMeshes(pGeometry));
+    GfxMeshHeader* pHeader = pGeometry->m_pMeshHeader;
+    EXPECT_EQ(pHeader->m_uFlags, 0u);
+    ASSERT_EQ(pHeader->m_uMeshCount, 2);
+    EXPECT_EQ(pHeader->m_uTotalIndexCount, 12u);
+    GfxMesh* pMeshes = GfxMeshHeaderMeshes(pHeader);
+    EXPECT_EQ(pMeshes[0].m_pMaterial, pA);
+    EXPECT_EQ(pMeshes[0].m_uIndexCount, 6u);
+    EXPECT_EQ(pMeshes[1].m_uIndexCount, 6u);
+    EXPECT_EQ(MeshTestIndices(pMeshes[1]), (std::vector<std::uint16_t>{3, 4, 5, 9, 10, 11}));
+    GfxGeometryDestroy(pGeometry);
+
+    // Alpha 128 sorts after every opaque material, whatever its index.
+    pA->m_oColour.m_uAlpha = 128;
+    pGeometry = MeshTestGeometry({{0, 1, 2}, {3, 4, 5}}, {0, 1}, {pA, pB});
+    ASSERT_TRUE(GfxGeometryBuildMeshes(pGeometry));
+    EXPECT_EQ(GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader)[0].m_pMaterial, pB);
+    EXPECT_EQ(GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader)[1].m_pMaterial, pA);
+    GfxGeometryDestroy(pGeometry);
+    GfxMaterialDestroy(pA);
+    GfxMaterialDestroy(pB);
+}
+
+TEST_F(GfxMeshTest, TrianglesWithoutAMaterialGoToAMeshOfNone)
+{
+    GfxMaterial* pA = GfxMaterialCreate();
+    VoRovorive* pGeometry = MeshTestGeometry({{0, 1, 2}, {2, 1, 3}, {4, 5, 6}}, {-1, 0, -1}, {pA});
+    ASSERT_TRUE(GfxGeometryBuildMeshes(pGeometry));
+    ASSERT_EQ(pGeometry->m_pMeshHeader->m_uMeshCount, 2);
+    GfxMesh* pMeshes = GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader);
+    const GfxMesh& rNone = pMeshes[0].m_pMaterial ? pMeshes[1] : pMeshes[0];
+    EXPECT_EQ(rNone.m_pMaterial, nullptr);
+    EXPECT_EQ(rNone.m_uIndexCount, 6u);
+    // Written and read back, the mesh keeps no material.
+    GfxWriteStream oOut;
+    ASSERT_TRUE(GfxGeometryStreamWrite(pGeometry, oOut.Get()));
+    const std::vector<std::uint8_t> vBytes = oOut.Take();
+    GfxReadStream oIn(vBytes);
+    ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkGeometry, nullptr, nullptr));
+    VoRovorive* pRead = GfxGeometryStreamRead(oIn.Get());
+    ASSERT_NE(pRead, nullptr);
+    GfxMesh* pReadMeshes = GfxMeshHeaderMeshes(pRead->m_pMeshHeader);
+    EXPECT_EQ(pReadMeshes[0].m_pMaterial == nullptr, pMeshes[0].m_pMaterial == nullptr);
+    EXPECT_EQ(MeshTestIndices(pReadMeshes[0]), MeshTestIndices(pMeshes[0]));
+    GfxGeometryDestroy(pRead);
+    GfxGeometryDestroy(pGeometry);
+    GfxMaterialDestroy(pA);
+}
+
+TEST_F(GfxMeshTest, VertexSpreadingEmitsPassesOfDisjointTriangles)
+{
+    std::vector<std::uint16_t> vIndices = {0, 1, 2, 2, 3, 4, 5, 6, 7, 1, 5, 8};
+    GfxMesh oMesh{vIndices.data(), 12, nullptr};
+    GfxMeshSpreadVertices(&oMesh);
+    EXPECT_EQ(vIndices, (std::vector<std::uint16_t>{0, 1, 2, 5, 6, 7, 2, 3, 4, 1, 5, 8}));
+}
+
+TEST_F(GfxMeshTest, SerialNumbersCountAndWrap)
+{
+    const std::uint16_t uFirst = GfxMeshNextSerialNumber();
+    EXPECT_EQ(GfxMeshNextSerialNumber(), std::uint16_t(uFirst + 1));
+    while (GfxMeshNextSerialNumber() != 0xFFFF)
+    {
+    }
+    EXPECT_EQ(GfxMeshNextSerialNumber(), 0);
+    EXPECT_EQ(GfxMeshFlagsToPrimitive(0x01), 4);
+    EXPECT_EQ(GfxMeshFlagsToPrimitive(0x00), 3);
+    EXPECT_EQ(GfxMeshPrimitiveToFlags(1), 0x04u);
+}
+
+TEST_F(GfxMeshTest, MeshExtensionSizesAndMalformedEntries)
+{
+    // 2 meshes of 30 indices: 12 + 16 + 120 bytes; native: 28.
+    std::vector<std::uint8_t> vStorage(sizeof(GfxMeshHeader) + 2 * sizeof(GfxMesh));
+    auto* pHeader = reinterpret_cast<GfxMeshHeader*>(vStorage.data());
+    *pHeader = GfxMeshHeader{0, 2, 1, 30, 0};
+    EXPECT_EQ(GfxMeshExtensionSize(pHeader, false), 148);
+    EXPECT_EQ(GfxMeshExtensionSize(pHeader, true), 28);
+
+    const auto Read = [](const std::vector<std::uint8_t>& a_vEntry) {
+        oSGfxGeometryRecord oRecord = oGfxSampleTwoQuads();
+        oRecord.m_vExtensions = {{GfxMeshExtensionId, a_vEntry}};
+        oCGfxChunkBuilder oOut;
+        oGfxWriteGeometryChunk(oOut, oRecord);
+        GfxReadStream oIn(oOut.Bytes());
+        VoRovorive* pGeometry = nullptr;
+        if (GfxStreamFindChunk(oIn.Get(), GfxChunkGeometry, nullptr, nullptr))
+            pGeometry = GfxGeometryStreamRead(oIn.Get());
+        GfxTakeError();
+        return pGeometry;
+    };
+    // A sound entry is taken as the geometry's meshes.
+    VoRovorive* pGeometry = Read(oGfxMeshExtension(0, {{0, {0, 1, 4, 0, 4, 3}}, {0xFFFFFFFFu, {1, 2, 5}}}));
+    ASSERT_NE(pGeometry, nullptr);
+    ASSERT_EQ(pGeometry->m_pMeshHeader->m_uMeshCount, 2);
+    EXPECT_EQ(GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader)[0].m_pMaterial, pGeometry->m_oMaterials.m_ppMaterials[0]);
+    EXPECT_EQ(GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader)[1].m_pMaterial, nullptr);
+    EXPECT_EQ(MeshTestIndices(GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader)[1]), (std::vector<std::uint16_t>{1, 2, 5}));
+    GfxGeometryDestroy(pGeometry);
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vEntry;
+    };
+    // 65536 empty meshes: the count does not fit the header's 16 bits.
+    const std::vector<oSGfxMeshRecord> vManyMeshes(65536, oSGfxMeshRecord{0, {}});
+    // A total the meshes do not add up to, in an entry long enough for it.
+    std::vector<std::uint8_t> vPadded = oGfxMeshExtension(0, {{0, {0, 1, 2}}}, false, ~0u, 6);
+    vPadded.resize(vPadded.size() + 12, 0);
+    const SCase aCases[] = {
+        {"mesh count above 65535", oGfxMeshExtension(0, vManyMeshes)},
+        {"mesh count above the entry", oGfxMeshExtension(0, {{0, {0, 1, 2}}}, false, 70000)},
+        {"total above the meshes", vPadded},
+        {"total larger than the meshes", oGfxMeshExtension(0, {{0, {0, 1, 2}}}, false, ~0u, 6)},
+        {"total smaller than the meshes", oGfxMeshExtension(0, {{0, {0, 1, 2}}, {0, {3, 4, 5}}}, false, ~0u, 3)},
+        {"index past the vertices", oGfxMeshExtension(0, {{0, {0, 1, 6}}})},
+        {"material outside the list", oGfxMeshExtension(0, {{1, {0, 1, 2}}})},
+        {"index count past the entry", oGfxMeshExtension(0, {oSGfxMeshRecord{0, {0, 1, 2}, 3000}}, false, ~0u, 3000)},
+        {"short entry", std::vector<std::uint8_t>(8, 0)},
+    };
+    for (const SCase& rCase : aCases)
+        EXPECT_EQ(Read(rCase.m_vEntry), nullptr) << rCase.m_pName;
+}
+
+TEST_F(GfxMeshTest, StripsOfNeighboursIsolatedTrianglesAndJoins)
+{
+    // Opposite directions on the shared edge: one strip of four indices.
+    const std::vector<std::uint16_t> vPair = MeshTestStrip({{0, 1, 2}, {2, 1, 3}});
+    EXPECT_EQ(vPair.size(), 4u);
+    EXPECT_EQ(MeshTestStripTriangles(vPair), MeshTestCanonical({{0, 1, 2}, {2, 1, 3}}));
+    // An isolated triangle keeps its own order.
+    EXPECT_EQ(MeshTestStrip({{4, 2, 9}}), (std::vector<std::uint16_t>{4, 2, 9}));
+    // The same direction on the shared edge: no neighbours, two strips bridged.
+    const std::vector<std::uint16_t> vSame = MeshTestStrip({{0, 1, 2}, {1, 2, 3}});
+    EXPECT_EQ(MeshTestStripTriangles(vSame), MeshTestCanonical({{0, 1, 2}, {1, 2, 3}}));
+    EXPECT_GT(vSame.size(), 6u);
+    // Joining an odd strip to one that starts elsewhere: three bridging
+    // indices keeping the winding, two without.
+    const std::vector<MeshTestTri> vApart = {{0, 1, 2}, {5, 6, 7}};
+    const std::vector<std::uint16_t> vWinding = MeshTestStrip(vApart);
+    EXPECT_EQ(vWinding.size(), 3u + 3u + 3u);
+    EXPECT_EQ(MeshTestStripTriangles(vWinding), MeshTestCanonical(vApart));
+    const std::vector<std::uint16_t> vLoose = MeshTestStrip(vApart, &GfxStripBuildNoTrialsNoWinding);
+    EXPECT_EQ(vLoose.size(), 3u + 2u + 3u);
+}
+
+TEST_F(GfxMeshTest, EveryBuilderDrawsEachTriangleOnceWithItsWinding)
+{
+    // A grid of 4 x 3 quads, two triangles each, wound alike.
+    std::vector<MeshTestTri> vGrid;
+    for (std::uint16_t y = 0; y < 3; ++y)
+        for (std::uint16_t x = 0; x < 4; ++x)
+        {
+            const std::uint16_t a = std::uint16_t(y * 5 + x), b = std::uint16_t(a + 1), c = std::uint16_t(a + 5), d = std::uint16_t(c + 1);
+            vGrid.push_back({a, b, d});
+            vGrid.push_back({a, d, c});
+        }
+    struct SCase
+    {
+        const char* m_pName;
+        GfxStripBuilderFn m_pfnBuilder;
+        bool m_bWinding;
+    };
+    const SCase aCases[] = {
+        {"default", nullptr, true},
+        {"trials, winding", &GfxStripBuildTrialsWinding, true},
+        {"trials", &GfxStripBuildTrialsNoWinding, false},
+        {"no trials", &GfxStripBuildNoTrialsNoWinding, false},
+        {"exhaustive, winding", &GfxStripBuildExhaustiveWinding, true},
+        {"exhaustive", &GfxStripBuildExhaustiveNoWinding, false},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        const std::vector<std::uint16_t> vStrip = MeshTestStrip(vGrid, rCase.m_pfnBuilder);
+        ASSERT_FALSE(vStrip.empty());
+        if (rCase.m_bWinding)
+            EXPECT_EQ(MeshTestStripTriangles(vStrip), MeshTestCanonical(vGrid));
+        // Each triangle once, whatever the winding.
+        std::multiset<std::array<std::uint16_t, 3>> sSorted, sExpected;
+        for (std::size_t i = 2; i < vStrip.size(); ++i)
+        {
+            std::array<std::uint16_t, 3> t{vStrip[i - 2], vStrip[i - 1], vStrip[i]};
+            std::sort(t.begin(), t.end());
+            if (t[0] != t[1] && t[1] != t[2])
+                sSorted.insert(t);
+        }
+        for (MeshTestTri t : vGrid)
+        {
+            std::sort(t.begin(), t.end());
+            sExpected.insert(t);
+        }
+        EXPECT_EQ(sSorted, sExpected);
+    }
+    // A strip of four triangles: two quads side by side make one run of six indices.
+    const std::vector<std::uint16_t> vFour = MeshTestStrip({{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}});
+    EXPECT_EQ(vFour.size(), 6u);
+    EXPECT_EQ(MeshTestStripTriangles(vFour), MeshTestCanonical({{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}}));
+}
+
+TEST_F(GfxMeshTest, TrivialBuilderMakesOneStripPerTriangle)
+{
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    VoRovorive* pGeometry = MeshTestGeometry({{0, 1, 2}, {2, 1, 3}}, {0, 0}, {pMaterial}, 0x03);
+    GfxMeshSetStripBuilder(&GfxStripBuildTrivial, nullptr);
+    GfxStripBuilderFn pfnBuilder = nullptr;
+    GfxMeshGetStripBuilder(&pfnBuilder, nullptr);
+    EXPECT_EQ(pfnBuilder, &GfxStripBuildTrivial);
+    ASSERT_TRUE(GfxGeometryBuildMeshes(pGeometry));
+    EXPECT_EQ(pGeometry->m_pMeshHeader->m_uMeshCount, 2);
+    EXPECT_EQ(pGeometry->m_pMeshHeader->m_uSerialNumber, 0);
+    EXPECT_EQ(MeshTestIndices(GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader)[1]), (std::vector<std::uint16_t>{2, 1, 3}));
+    GfxGeometryDestroy(pGeometry);
+    GfxMaterialDestroy(pMaterial);
+    GfxMeshSetStripBuilder(nullptr, nullptr);
+    GfxMeshGetStripBuilder(&pfnBuilder, nullptr);
+    EXPECT_EQ(pfnBuilder, &GfxStripBuildDefault);
+}
