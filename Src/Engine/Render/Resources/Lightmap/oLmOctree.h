@@ -68,10 +68,17 @@ public:
     // A leaf's triangle planes in blocks of eight: the normals' x, y and z,
     // then the plane offsets, eight floats each (a block's unused places
     // hold a plane no segment crosses). A query tests a block's planes at
-    // once and runs the full test only on the triangles whose plane the
-    // segment crosses, in the triangles' order, so its answer and hit fields
-    // are those of the plain scan. A leaf without them is scanned plainly.
+    // once; where the segment crosses one of them it runs the rest of the
+    // triangle test on the whole block, from m_vfProjections, with the same
+    // operations in the same order as oSLmRayTriangle::Intersect. The first
+    // triangle hit then gets the plain test, and a leaf without a hit gives
+    // the plain test to the last triangle whose plane the segment reached,
+    // so the answer and every hit field are those of the plain scan. A leaf
+    // without these arrays is scanned plainly.
     oCTVector<float> m_vfPlanes;
+    // Per block of eight: corner 0's u and v, m1, m2, m3, m4, and the u axis
+    // (0, 1 or 2, as a float; v is the next axis), eight floats each.
+    oCTVector<float> m_vfProjections;
 
     oCLmOctreeNode() = default;
     oCLmOctreeNode(const oCLmOctreeNode&) = delete;
@@ -85,6 +92,11 @@ public:
     bool IsBlocked(oSLmRay& a_rRay) const;
     void Clear();
 };
+
+// Leaves test their planes on eight lanes where the processor has AVX and
+// on four otherwise, with the same answers; true forces four lanes (tests
+// check both forms with it).
+void oLmForceFourLanePlaneTest(bool a_bForce);
 
 class oILmOcclusionTester
 {
