@@ -34,6 +34,7 @@
 #include "Engine/World/GameObjects/oCGameObject.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "oLevelFuzzBoneHolder.h"
+#include "oLevelFuzzComponentHolder.h"
 #include "oLevelFuzzLightHolder.h"
 
 #include <cmath>
@@ -45,6 +46,7 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzBoneHolderGo, oCLevelFuzzBoneHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzLightHolderGo, oCLevelFuzzLightHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzComponentHolderGo, oCLevelFuzzComponentHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
 namespace
 {

@@ -1,4 +1,5 @@
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCGraphicInstance3dObject.h"
 #include "Engine/Render/Resources/Meshes/oS3dObjectLocator.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -424,4 +426,76 @@ TEST_F(oCGraphicObjectTest, LocatorsDrawTheirScaledAxesAsArrowsAndUnitAxesAsLine
     for (size_t i = 0; i < vExpected.size(); ++i)
         for (size_t j = 0; j < vExpected[i].size(); ++j)
             EXPECT_NEAR(oDrawer.m_vCalls[i][j], vExpected[i][j], 1e-5f) << i << " " << j;
+}
+
+TEST_F(oCGraphicObjectTest, GeometryComponentsAnswerBoneQueries)
+{
+    oCAnimGraphic3dObject oObject;
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    pSkeleton->m_vsBoneNames.Add(oCString("root"));
+    pSkeleton->m_vsBoneNames.Add(oCString("hand"));
+    pSkeleton->m_vsBoneNames.Add(oCString("tip"));
+    oCBasic3dGraphNode oNode;
+    oNode.SetTranslation(oCVec3(10.0f, 0.0f, 0.0f));
+    oNode.UpdateWorldTransform();
+    oCGoCptGeometry oComponent;
+    oComponent.m_pObject = &oObject;
+    oComponent.m_bReady = true;
+    EXPECT_EQ(oComponent.GetGraphicObject(), &oObject);
+
+    auto Same = [](const oCMatrix4& a_rA, const oCMatrix4& a_rB) { return std::memcmp(&a_rA, &a_rB, sizeof(a_rA)) == 0; };
+    oCMatrix4 m4Untouched;
+    m4Untouched.SetTranslation(oCVec3(7.0f, 7.0f, 7.0f));
+    oCMatrix4 m4Out = m4Untouched;
+    // No skeleton: false both ways, the output untouched.
+    EXPECT_FALSE(oComponent.GetBoneMatrix(oCString("hand"), m4Out));
+    oComponent.m_pNode = &oNode;
+    EXPECT_FALSE(oComponent.GetBoneWorldMatrix(oCString("hand"), m4Out));
+    EXPECT_TRUE(Same(m4Out, m4Untouched));
+
+    m_pGeometry->m_pSkeleton.Assign(pSkeleton.Get());
+    oObject.SetGeometry(m_pGeometry.Get());
+    oObject.m_vOwnBoneMatrices.Resize(2); // the tip has no matrix
+    oObject.m_vOwnBoneMatrices[0].SetIdentity();
+    oObject.m_vOwnBoneMatrices[1].SetTranslation(oCVec3(0.0f, 1.0f, 0.0f));
+    struct oSCase
+    {
+        const char* m_pBone;
+        bool m_bReady;
+        bool m_bFound;
+    };
+    const oSCase aCases[] = {
+        {"hand", true, true}, {"root", true, true}, {"Hand", true, false}, // names are exact
+        {"", true, false},    {"tip", true, false},                        // index past the matrices
+        {"hand", false, false},                                            // not ready
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oComponent.m_bReady = rCase.m_bReady;
+        m4Out = m4Untouched;
+        EXPECT_EQ(oComponent.GetBoneMatrix(oCString(rCase.m_pBone), m4Out), rCase.m_bFound) << rCase.m_pBone;
+        if (!rCase.m_bFound)
+            EXPECT_TRUE(Same(m4Out, m4Untouched)) << rCase.m_pBone;
+    }
+    oComponent.m_bReady = true;
+    ASSERT_TRUE(oComponent.GetBoneMatrix(oCString("hand"), m4Out));
+    EXPECT_TRUE(Same(m4Out, oObject.m_vOwnBoneMatrices[1]));
+    // In the world: the bone first, then the node (0, 1, 0) + (10, 0, 0).
+    ASSERT_TRUE(oComponent.GetBoneWorldMatrix(oCString("hand"), m4Out));
+    EXPECT_EQ(m4Out.TransformPoint(oCVec3(0.0f, 0.0f, 0.0f)), oCVec3(10.0f, 1.0f, 0.0f));
+    // The animation source's matrices are the ones in use.
+    oSAnimSource oSource;
+    oSource.m_vBoneMatrices.Resize(1);
+    oObject.SetAnimSource(&oSource);
+    EXPECT_FALSE(oComponent.GetBoneMatrix(oCString("hand"), m4Out)) << "the source holds one matrix";
+    EXPECT_TRUE(oComponent.GetBoneMatrix(oCString("root"), m4Out));
+    // Without a node the world query reads nothing.
+    oComponent.m_pNode = nullptr;
+    m4Out = m4Untouched;
+    EXPECT_FALSE(oComponent.GetBoneWorldMatrix(oCString("root"), m4Out));
+    EXPECT_TRUE(Same(m4Out, m4Untouched));
+    oObject.SetAnimSource(nullptr);
+    oObject.ClearGeometry();
+    m_pGeometry->m_pSkeleton.Release();
+    pSkeleton.Release();
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/World/GameObjects/Standard/oGoCptAnimAndText.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+
+// A game object that carries an animation-dictionary component and a 3D
+// text component the way dressed objects do: both attached at construction
+// (not owned), stored as embedded objects after the object's own data, and
+// run through the object's registration, start and stop. Seeds are written
+// with the same class.
+class oCLevelFuzzComponentHolderGo : public oCGameObject
+{
+    oMETA_CLASS_DECLARE(oCLevelFuzzComponentHolderGo);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E57B0A9;
+    oMETA_CLASS_VIRTUALS()
+
+    oCLevelFuzzComponentHolderGo()
+    {
+        AddComponent(&m_oAnims, oCString("Anims"));
+        AddComponent(&m_oLabel, oCString("Label"));
+    }
+    oCLevelFuzzComponentHolderGo(const oCLevelFuzzComponentHolderGo&) = delete;
+    ~oCLevelFuzzComponentHolderGo() override
+    {
+        RemoveComponent(&m_oLabel);
+        RemoveComponent(&m_oAnims);
+    }
+
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        return oCGameObject::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oAnims, nullptr) &&
+               a_rSerializer.SerializeObject(&m_oLabel, nullptr);
+    }
+
+    oCGoCptAnimDic m_oAnims;
+    oCGoCpt3dText m_oLabel;
+};
