@@ -9,34 +9,18 @@
 #include <cmath>
 #include <vector>
 
-// The library started as the legacy graphics module starts it for
-// animation: the hierarchy extension and the keyframe module attached, the
-// compressed scheme registered.
-class GfxAnimatedEngine
+// The extensions the legacy graphics module attaches for animation: the
+// hierarchy extension and the keyframe module, and the compressed scheme.
+inline int GfxAttachAnimation()
+{
+    return GfxHierarchyAttach() && GfxAnimModuleAttach() && GfxAnimCompressedRegister();
+}
+
+// The library started with them for one test.
+class GfxAnimatedEngine : public GfxStartedEngine
 {
 public:
-    GfxAnimatedEngine()
-    {
-        m_bStarted = GfxEngineInit(nullptr) && GfxHierarchyAttach() && GfxAnimModuleAttach() && GfxAnimCompressedRegister()
-                     && GfxEngineOpen(&m_iWindow) && GfxEngineStart();
-        GfxTakeError();
-    }
-    ~GfxAnimatedEngine()
-    {
-        if (GfxEngineGetState() == GfxEngineStateStarted)
-            GfxEngineStop();
-        if (GfxEngineGetState() == GfxEngineStateOpened)
-            GfxEngineClose();
-        GfxEngineTerm();
-        GfxTakeError();
-    }
-    GfxAnimatedEngine(const GfxAnimatedEngine&) = delete;
-    GfxAnimatedEngine& operator=(const GfxAnimatedEngine&) = delete;
-    bool Started() const { return m_bStarted; }
-
-private:
-    int m_iWindow = 0;
-    bool m_bStarted = false;
+    GfxAnimatedEngine() : GfxStartedEngine(&GfxAttachAnimation) {}
 };
 
 // Reads an animation chunk held in bytes (header included).

@@ -217,6 +217,14 @@ TEST_F(GfxAnimationTest, ALongStepWrapsInOneGo)
     GfxAnimInterpolatorSubTime(p, 3.0e6f);
     EXPECT_GE(p->m_fCurrentTime, 0.0f);
     EXPECT_LE(p->m_fCurrentTime, 0.001f);
+    // Near the largest float the sum of time and step does not overflow.
+    GfxAnimInterpolator* pHuge = Play(TwoNodes(3.0e38f), 2);
+    GfxAnimInterpolatorAddTime(pHuge, 2.0e38f);
+    GfxAnimInterpolatorAddTime(pHuge, 3.0e38f);
+    EXPECT_FLOAT_EQ(2.0e38f, pHuge->m_fCurrentTime);
+    GfxAnimInterpolatorSubTime(pHuge, 3.4e38f);
+    EXPECT_GE(pHuge->m_fCurrentTime, 0.0f);
+    EXPECT_LE(pHuge->m_fCurrentTime, 3.0e38f);
 }
 
 TEST_F(GfxAnimationTest, ADurationThatCannotLoopHoldsTheTimeAtZero)

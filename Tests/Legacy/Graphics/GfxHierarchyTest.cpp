@@ -313,3 +313,28 @@ TEST_F(GfxHierarchyTest, FrameDataSizesAndDamagedEntries)
         GfxFrameListDeinit(&oList);
     }
 }
+
+TEST_F(GfxHierarchyTest, StoredMaximumFrameSizesWriteBackAsRead)
+{
+    // 4095 is no multiple of 8: the interpolator lays its frames out wider
+    // but keeps the maximum it was given.
+    for (std::int32_t iStored : {36, 60, 4095})
+    {
+        oCGfxChunkBuilder oIn;
+        oIn.Begin(0x0E).Begin(1).I32(1).Raw(oGfxTwoFrameSkeleton()[0].m_afRows, 48).I32(-1).U32(3).End();
+        oIn.Extension({{GfxHierarchyId, oGfxHierarchyFrameData(0, {{0, 0, 0}}, 0x3000, iStored)}}).End();
+        GfxReadStream oStream(oIn.Bytes());
+        GfxFrameList oList{};
+        ASSERT_EQ(1, GfxStreamFindChunk(oStream.Get(), GfxChunkFrameList, nullptr, nullptr));
+        ASSERT_NE(nullptr, GfxFrameListStreamRead(oStream.Get(), &oList));
+        GfxWriteStream oOut;
+        ASSERT_NE(nullptr, GfxFrameListStreamWrite(&oList, oOut.Get()));
+        EXPECT_EQ(oIn.Bytes(), oOut.Take()) << iStored;
+        GfxFrameDestroyHierarchy(oList.m_ppFrames[0]);
+        GfxFrameListDeinit(&oList);
+    }
+    GfxAnimInterpolator* pSmall = GfxAnimInterpolatorCreate(2, GfxAnimStoredFrameSize);
+    EXPECT_EQ(0, GfxAnimInterpolatorSetKeyFrameCallbacks(pSmall, GfxAnimStandardType)); // 48-byte frames do not fit
+    EXPECT_EQ(nullptr, pSmall->m_pfnBlend);
+    GfxAnimInterpolatorDestroy(pSmall);
+}

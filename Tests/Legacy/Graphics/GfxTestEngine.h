@@ -14,9 +14,10 @@
 class GfxStartedEngine
 {
 public:
-    GfxStartedEngine()
+    // a_pfnAttach registers extensions between init and open (1 on success).
+    explicit GfxStartedEngine(int (*a_pfnAttach)() = nullptr)
     {
-        m_bStarted = GfxEngineInit(nullptr) && GfxEngineOpen(&m_iWindow) && GfxEngineStart();
+        m_bStarted = GfxEngineInit(nullptr) && (!a_pfnAttach || a_pfnAttach()) && GfxEngineOpen(&m_iWindow) && GfxEngineStart();
         GfxError oError;
         GfxErrorGet(&oError);
     }

@@ -5,30 +5,10 @@
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 // Starts the graphics library with the world library attached for one test.
-class GfxWorldEngine
+class GfxWorldEngine : public GfxStartedEngine
 {
 public:
-    GfxWorldEngine()
-    {
-        m_bStarted = GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxEngineOpen(&m_iWindow) && GfxEngineStart();
-        GfxTakeError();
-    }
-    ~GfxWorldEngine()
-    {
-        if (GfxEngineGetState() == GfxEngineStateStarted)
-            GfxEngineStop();
-        if (GfxEngineGetState() == GfxEngineStateOpened)
-            GfxEngineClose();
-        GfxEngineTerm();
-        GfxTakeError();
-    }
-    GfxWorldEngine(const GfxWorldEngine&) = delete;
-    GfxWorldEngine& operator=(const GfxWorldEngine&) = delete;
-    bool Started() const { return m_bStarted; }
-
-private:
-    int m_iWindow = 0;
-    bool m_bStarted = false;
+    GfxWorldEngine() : GfxStartedEngine(&GfxWorldLibraryAttach) {}
 };
 
 // Bytes of a float, for expected outputs typed by hand.

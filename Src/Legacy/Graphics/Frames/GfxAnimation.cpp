@@ -51,6 +51,13 @@ GfxAnimFrameHeader* GfxAnimFrameAt(const GfxAnimInterpolator* a_pInterpolator, s
                                                  + std::size_t(a_iNode) * std::size_t(a_pInterpolator->m_iFrameSize));
 }
 
+// Combining callbacks read and write frames of the output's size: the
+// inputs' frames must be as large.
+bool GfxAnimFramesFit(const GfxAnimInterpolator* a_pOut, const GfxAnimInterpolator* a_pIn1, const GfxAnimInterpolator* a_pIn2)
+{
+    return a_pIn1->m_iFrameSize >= a_pOut->m_iFrameSize && a_pIn2->m_iFrameSize >= a_pOut->m_iFrameSize;
+}
+
 bool GfxAnimDurationUsable(const GfxAnimation* a_pAnimation)
 {
     return a_pAnimation->m_fDuration > 0.0f && std::isfinite(a_pAnimation->m_fDuration);
@@ -94,14 +101,22 @@ void GfxAnimFireCallbacks(GfxAnimInterpolator* a_pInterpolator, bool a_bFire, bo
         a_pInterpolator->m_pfnLoopCallback = nullptr;
 }
 
-// Holds an animation whose duration cannot be looped at time 0.
-void GfxAnimHoldAtStart(GfxAnimInterpolator* a_pInterpolator)
+// Whether a step of a_fDelta can be taken: an animation is playing, the step
+// is finite and the duration can be looped. An animation whose duration
+// cannot be looped is held at time 0.
+bool GfxAnimReadyToStep(GfxAnimInterpolator* a_pInterpolator, float a_fDelta)
 {
+    const GfxAnimation* pAnimation = a_pInterpolator->m_pCurrentAnim;
+    if (!pAnimation || !std::isfinite(a_fDelta))
+        return false;
+    if (GfxAnimDurationUsable(pAnimation))
+        return true;
     if (a_pInterpolator->m_fCurrentTime != 0.0f || !a_pInterpolator->m_pNextKey)
     {
         a_pInterpolator->m_fCurrentTime = 0.0f;
         GfxAnimRestart(a_pInterpolator);
     }
+    return false;
 }
 } // namespace
 
@@ -377,17 +392,18 @@ GfxAnimInterpolator* GfxAnimInterpolatorCreate(std::int32_t a_iNumNodes, std::in
 {
     if (a_iNumNodes < 0 || a_iMaxFrameSize < 0 || a_iNumNodes > 0x100000 || a_iMaxFrameSize > 0x10000)
         return nullptr;
-    // Frames hold pointers: the maximum rounds up to 8.
-    const std::int32_t iMax = (a_iMaxFrameSize + 7) & ~7;
-    auto* pInterpolator = static_cast<GfxAnimInterpolator*>(
-        GfxMalloc(sizeof(GfxAnimInterpolator) + std::size_t(a_iNumNodes) * std::size_t(iMax), GfxHintObject | GfxChunkAnimation));
+    // Frames hold pointers: they are laid out 8 bytes apart at least. The
+    // maximum stays as given (it is stored with hierarchies).
+    const std::int32_t iStride = (a_iMaxFrameSize + 7) & ~7;
+    const std::size_t uBytes = sizeof(GfxAnimInterpolator) + std::size_t(a_iNumNodes) * std::size_t(iStride);
+    auto* pInterpolator = static_cast<GfxAnimInterpolator*>(GfxMalloc(uBytes, GfxHintObject | GfxChunkAnimation));
     if (!pInterpolator)
         return nullptr;
-    std::memset(static_cast<void*>(pInterpolator), 0, sizeof(GfxAnimInterpolator) + std::size_t(a_iNumNodes) * std::size_t(iMax));
+    std::memset(static_cast<void*>(pInterpolator), 0, uBytes);
     pInterpolator->m_fAnimCallbackTime = -1.0f;
     pInterpolator->m_iKeySize = -1;
-    pInterpolator->m_iMaxFrameSize = iMax;
-    pInterpolator->m_iFrameSize = iMax;
+    pInterpolator->m_iMaxFrameSize = a_iMaxFrameSize;
+    pInterpolator->m_iFrameSize = iStride;
     pInterpolator->m_iNumNodes = a_iNumNodes;
     pInterpolator->m_pParent = pInterpolator;
     return pInterpolator;
@@ -434,28 +450,24 @@ int GfxAnimInterpolatorSetCurrentAnim(GfxAnimInterpolator* a_pInterpolator, GfxA
 int GfxAnimInterpolatorAddTime(GfxAnimInterpolator* a_pInterpolator, float a_fDelta)
 {
     GfxAnimation* pAnimation = a_pInterpolator->m_pCurrentAnim;
-    if (!(a_fDelta > 0.0f) || !std::isfinite(a_fDelta) || !pAnimation)
+    if (!(a_fDelta > 0.0f) || !GfxAnimReadyToStep(a_pInterpolator, a_fDelta))
         return 1;
-    if (!GfxAnimDurationUsable(pAnimation))
-    {
-        GfxAnimHoldAtStart(a_pInterpolator);
-        return 1;
-    }
     const float fOld = a_pInterpolator->m_fCurrentTime;
     const float fCallback = a_pInterpolator->m_fAnimCallbackTime;
     const float fDuration = pAnimation->m_fDuration;
-    bool bFire = fCallback > fOld && fOld + a_fDelta >= fCallback;
+    // In doubles: a step near the largest float must not sum to infinity.
+    const double dSum = double(fOld) + double(a_fDelta);
+    bool bFire = fCallback > fOld && dSum >= double(fCallback);
     bool bLooped = false;
-    float fTime = fOld + a_fDelta;
-    if (fTime > fDuration)
+    float fTime = float(dSum);
+    if (dSum > double(fDuration))
     {
         // Each lap would subtract the duration once; the first lap's time is
         // the largest any lap passes, the remainder the time it ends at.
         bLooped = true;
-        bFire = bFire || fTime - fDuration >= fCallback;
-        fTime = std::fmod(fTime, fDuration);
-        if (fTime == 0.0f)
-            fTime = fDuration;
+        bFire = bFire || dSum - double(fDuration) >= double(fCallback);
+        const double dWrapped = std::fmod(dSum, double(fDuration));
+        fTime = dWrapped > 0.0 && float(dWrapped) <= fDuration ? float(dWrapped) : fDuration;
         GfxAnimRestart(a_pInterpolator);
     }
     a_pInterpolator->m_fCurrentTime = fTime;
@@ -500,23 +512,21 @@ int GfxAnimInterpolatorAddTime(GfxAnimInterpolator* a_pInterpolator, float a_fDe
 int GfxAnimInterpolatorSubTime(GfxAnimInterpolator* a_pInterpolator, float a_fDelta)
 {
     GfxAnimation* pAnimation = a_pInterpolator->m_pCurrentAnim;
-    if (!pAnimation || !std::isfinite(a_fDelta))
+    if (!GfxAnimReadyToStep(a_pInterpolator, a_fDelta))
         return 1;
-    if (!GfxAnimDurationUsable(pAnimation))
-    {
-        GfxAnimHoldAtStart(a_pInterpolator);
-        return 1;
-    }
     const float fOld = a_pInterpolator->m_fCurrentTime;
     const float fCallback = a_pInterpolator->m_fAnimCallbackTime;
-    bool bFire = fOld > fCallback && fCallback >= fOld - a_fDelta;
+    const double dDifference = double(fOld) - double(a_fDelta);
+    bool bFire = fOld > fCallback && double(fCallback) >= dDifference;
     bool bLooped = false;
-    float fTime = fOld - a_fDelta;
-    if (fTime < 0.0f)
+    float fTime = float(dDifference);
+    if (dDifference < 0.0)
     {
-        fTime = std::fmod(fTime, pAnimation->m_fDuration);
-        if (fTime < 0.0f)
-            fTime += pAnimation->m_fDuration;
+        const double dDuration = pAnimation->m_fDuration;
+        double dWrapped = std::fmod(dDifference, dDuration);
+        if (dWrapped < 0.0)
+            dWrapped += dDuration;
+        fTime = float(dWrapped) <= pAnimation->m_fDuration ? float(dWrapped) : pAnimation->m_fDuration;
         a_pInterpolator->m_fCurrentTime = 0.0f;
         GfxAnimRestart(a_pInterpolator);
         GfxAnimInterpolatorAddTime(a_pInterpolator, fTime);
@@ -567,9 +577,11 @@ GfxAnimInterpolator* GfxAnimInterpolatorSetLoopCallback(GfxAnimInterpolator* a_p
 
 int GfxAnimInterpolatorSetKeyFrameCallbacks(GfxAnimInterpolator* a_pInterpolator, std::int32_t a_iType)
 {
+    // The scheme's frames must fit, and the node frames take their size.
     const GfxAnimScheme* pScheme = GfxAnimFindScheme(a_iType);
-    if (!pScheme)
+    if (!pScheme || pScheme->m_iFrameSize > a_pInterpolator->m_iMaxFrameSize)
         return 0;
+    a_pInterpolator->m_iFrameSize = pScheme->m_iFrameSize;
     a_pInterpolator->m_pfnApply = pScheme->m_pfnApply;
     a_pInterpolator->m_pfnBlend = pScheme->m_pfnBlend;
     a_pInterpolator->m_pfnInterpolate = pScheme->m_pfnInterpolate;
@@ -596,7 +608,7 @@ int GfxAnimInterpolatorCopy(GfxAnimInterpolator* a_pOut, const GfxAnimInterpolat
 int GfxAnimInterpolatorBlend(GfxAnimInterpolator* a_pOut, GfxAnimInterpolator* a_pIn1, GfxAnimInterpolator* a_pIn2,
                              float a_fFactor)
 {
-    if (!a_pOut->m_pfnBlend || a_pIn1->m_iNumNodes < a_pOut->m_iNumNodes || a_pIn2->m_iNumNodes < a_pOut->m_iNumNodes)
+    if (!GfxAnimFramesFit(a_pOut, a_pIn1, a_pIn2) || !a_pOut->m_pfnBlend || a_pIn1->m_iNumNodes < a_pOut->m_iNumNodes || a_pIn2->m_iNumNodes < a_pOut->m_iNumNodes)
         return 0;
     for (std::int32_t i = 0; i < a_pOut->m_iNumNodes; ++i)
         a_pOut->m_pfnBlend(GfxAnimFrameAt(a_pOut, i), GfxAnimFrameAt(a_pIn1, i), GfxAnimFrameAt(a_pIn2, i), a_fFactor);
@@ -605,7 +617,7 @@ int GfxAnimInterpolatorBlend(GfxAnimInterpolator* a_pOut, GfxAnimInterpolator* a
 
 int GfxAnimInterpolatorAddTogether(GfxAnimInterpolator* a_pOut, GfxAnimInterpolator* a_pIn1, GfxAnimInterpolator* a_pIn2)
 {
-    if (!a_pOut->m_pfnAdd || a_pIn1->m_iNumNodes < a_pOut->m_iNumNodes || a_pIn2->m_iNumNodes < a_pOut->m_iNumNodes)
+    if (!GfxAnimFramesFit(a_pOut, a_pIn1, a_pIn2) || !a_pOut->m_pfnAdd || a_pIn1->m_iNumNodes < a_pOut->m_iNumNodes || a_pIn2->m_iNumNodes < a_pOut->m_iNumNodes)
         return 0;
     for (std::int32_t i = 0; i < a_pOut->m_iNumNodes; ++i)
         a_pOut->m_pfnAdd(GfxAnimFrameAt(a_pOut, i), GfxAnimFrameAt(a_pIn1, i), GfxAnimFrameAt(a_pIn2, i));
@@ -614,7 +626,7 @@ int GfxAnimInterpolatorAddTogether(GfxAnimInterpolator* a_pOut, GfxAnimInterpola
 
 int GfxAnimInterpolatorAddTogetherSub(GfxAnimInterpolator* a_pOut, GfxAnimInterpolator* a_pIn1, GfxAnimInterpolator* a_pIn2)
 {
-    if (!a_pOut->m_pfnAdd)
+    if (!a_pOut->m_pfnAdd || !GfxAnimFramesFit(a_pOut, a_pIn1, a_pIn2))
         return 0;
     // A whole output takes the sub-range at in2's place; the loop stays
     // inside every side's nodes.
@@ -628,7 +640,7 @@ int GfxAnimInterpolatorAddTogetherSub(GfxAnimInterpolator* a_pOut, GfxAnimInterp
 int GfxAnimInterpolatorBlendSub(GfxAnimInterpolator* a_pOut, GfxAnimInterpolator* a_pIn1, GfxAnimInterpolator* a_pIn2,
                                 float a_fFactor)
 {
-    if (!a_pOut->m_pfnBlend)
+    if (!a_pOut->m_pfnBlend || !GfxAnimFramesFit(a_pOut, a_pIn1, a_pIn2))
         return 0;
     const auto Blend = [&](std::int32_t a_iOut, std::int32_t a_i1, std::int32_t a_i2) {
         a_pOut->m_pfnBlend(GfxAnimFrameAt(a_pOut, a_iOut), GfxAnimFrameAt(a_pIn1, a_i1), GfxAnimFrameAt(a_pIn2, a_i2), a_fFactor);

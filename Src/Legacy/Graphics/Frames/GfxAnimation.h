@@ -205,7 +205,8 @@ GfxAnimInterpolator* GfxAnimInterpolatorSetAnimCallback(GfxAnimInterpolator* a_p
                                                         float a_fTime, void* a_pData);
 GfxAnimInterpolator* GfxAnimInterpolatorSetLoopCallback(GfxAnimInterpolator* a_pInterpolator, GfxAnimCallbackFn a_pfnCallback,
                                                         void* a_pData);
-// Takes the four combining callbacks of a scheme; 0 when the id is unknown.
+// Takes the four combining callbacks of a scheme and its frame size; 0 when
+// the id is unknown or its frames are larger than the interpolator's maximum.
 int GfxAnimInterpolatorSetKeyFrameCallbacks(GfxAnimInterpolator* a_pInterpolator, std::int32_t a_iType);
 // Node i's interpolated frame.
 void* GfxAnimInterpolatorGetFrame(const GfxAnimInterpolator* a_pInterpolator, std::int32_t a_iNode);

@@ -104,6 +104,30 @@ void GfxHierarchyMarkObjectsPending(const GfxHierarchy* a_pHierarchy)
         GfxFrameMarkObjectsPending(GfxFrameGetRoot(a_pHierarchy->m_pRootFrame));
 }
 
+// The parent of the next node from a node's flags (0 the node, 1 popped,
+// 2 the node with the parent pushed, 3 unchanged) on a stack of at most 31
+// entries; false when the list pushes past it or pops it empty.
+template <typename T>
+bool GfxHierarchyNextParent(std::int32_t a_iFlags, T& a_rParent, const T& a_rNode, T* a_pStack, std::int32_t& a_rDepth)
+{
+    switch (a_iFlags & 3)
+    {
+    case 0: a_rParent = a_rNode; return true;
+    case GfxHierarchyPop:
+        if (a_rDepth == 0)
+            return false;
+        a_rParent = a_pStack[--a_rDepth];
+        return true;
+    case GfxHierarchyPush:
+        if (a_rDepth == GfxHierarchyStackDepth)
+            return false;
+        a_pStack[a_rDepth++] = a_rParent;
+        a_rParent = a_rNode;
+        return true;
+    default: return true;
+    }
+}
+
 // The update of a hierarchy without a matrix array: whole matrices on a
 // local stack, world matrices in world space.
 int GfxHierarchyUpdateFrames(GfxHierarchy* a_pHierarchy)
@@ -126,24 +150,8 @@ int GfxHierarchyUpdateFrames(GfxHierarchy* a_pHierarchy)
         const GfxHierarchyNode& rNode = a_pHierarchy->m_pNodes[i];
         if (rNode.m_pFrame)
             GfxHierarchyWriteFrame(rNode.m_pFrame, uFlags, oLocal, oNode);
-        if (i + 1 == iNodes)
-            break;
-        switch (rNode.m_iFlags & 3)
-        {
-        case 0: oParent = oNode; break;
-        case GfxHierarchyPop:
-            if (iDepth == 0)
-                return 0;
-            oParent = aStack[--iDepth];
-            break;
-        case GfxHierarchyPush:
-            if (iDepth == GfxHierarchyStackDepth)
-                return 0;
-            aStack[iDepth++] = oParent;
-            oParent = oNode;
-            break;
-        default: break;
-        }
+        if (i + 1 < iNodes && !GfxHierarchyNextParent(rNode.m_iFlags, oParent, oNode, aStack, iDepth))
+            return 0;
     }
     return 1;
 }
@@ -402,24 +410,9 @@ int GfxHierarchyUpdateMatrices(GfxHierarchy* a_pHierarchy)
                 GfxMatrixMultiply(&oWorld, &pMatrices[i], &oBase);
             GfxHierarchyWriteFrame(pFrame, uFlags, oLocal, bWorldLocal ? oWorld : pMatrices[i]);
         }
-        if (i + 1 == iNodes)
-            break;
-        switch (rNode.m_iFlags & 3)
-        {
-        case 0: pParent = &pMatrices[i]; break;
-        case GfxHierarchyPop:
-            if (iDepth == 0)
-                return 0;
-            pParent = apStack[--iDepth];
-            break;
-        case GfxHierarchyPush:
-            if (iDepth == GfxHierarchyStackDepth)
-                return 0;
-            apStack[iDepth++] = pParent;
-            pParent = &pMatrices[i];
-            break;
-        default: break;
-        }
+        const GfxMatrix* pNode = &pMatrices[i];
+        if (i + 1 < iNodes && !GfxHierarchyNextParent(rNode.m_iFlags, pParent, pNode, apStack, iDepth))
+            return 0;
     }
     return 1;
 }
