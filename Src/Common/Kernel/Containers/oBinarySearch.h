@@ -116,3 +116,25 @@ std::uint32_t oUpperBoundBy(TKey a_Key, const T* a_pEntries, std::uint32_t a_uCo
     }
     return uLo;
 }
+
+// std::qsort comparison of two entries that point to objects, by a signed
+// 32-bit key of the objects (member Key): larger keys first, equal keys 0.
+template<class T, std::int32_t T::*Key>
+int oCompareByKeyDescending(const void* a_pA, const void* a_pB)
+{
+    const std::int32_t iA = (*static_cast<T* const*>(a_pA))->*Key;
+    const std::int32_t iB = (*static_cast<T* const*>(a_pB))->*Key;
+    return iA > iB ? -1 : (iA < iB ? 1 : 0);
+}
+
+// Whether one of the n pairs (members m_fX, m_fY) equals {x, y} exactly
+// (0 and -0 are equal, NaN equals nothing). A linear walk: the pairs need
+// no order.
+template<class T>
+bool oContainsFloatPair(const T* a_pPairs, std::uint32_t a_uCount, float a_fX, float a_fY)
+{
+    for (std::uint32_t i = 0; i < a_uCount; ++i)
+        if (a_pPairs[i].m_fX == a_fX && a_pPairs[i].m_fY == a_fY)
+            return true;
+    return false;
+}

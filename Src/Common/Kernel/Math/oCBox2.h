@@ -23,6 +23,12 @@ public:
 
     constexpr oCBox2() = default;
     constexpr oCBox2(const oCVec2& a_v2Min, const oCVec2& a_v2Max) : m_v2Min(a_v2Min), m_v2Max(a_v2Max) {}
+    // The box of two corner points in any order: min and max per axis.
+    static oCBox2 FromCorners(const oCVec2& a_v2A, const oCVec2& a_v2B)
+    {
+        return {oCVec2(a_v2A.m_fX < a_v2B.m_fX ? a_v2A.m_fX : a_v2B.m_fX, a_v2A.m_fY < a_v2B.m_fY ? a_v2A.m_fY : a_v2B.m_fY),
+                oCVec2(a_v2A.m_fX < a_v2B.m_fX ? a_v2B.m_fX : a_v2A.m_fX, a_v2A.m_fY < a_v2B.m_fY ? a_v2B.m_fY : a_v2A.m_fY)};
+    }
 
     // (min.x, min.z, max.x, max.z) of a 3D box.
     static oCBox2 FromBox3XZ(const oCBox3& a_b3);

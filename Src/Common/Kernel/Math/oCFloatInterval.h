@@ -21,6 +21,10 @@ public:
     // (v - min) / (max - min) clamped to 0..1; an interval of zero width gives
     // 0 for values up to min and 1 above it.
     float Ratio(float a_f) const;
+    // The mean of the ends.
+    float GetMiddle() const { return (m_fMin + m_fMax) * 0.5f; }
+    // The value clamped into [min, max], the lower end tested first.
+    float Clamp(float a_f) const { return a_f < m_fMin ? m_fMin : (a_f > m_fMax ? m_fMax : a_f); }
     // min + (r mod 1000) * 0.001 * (max - min): at most min + 0.999 (max - min).
     float Random() const;
 

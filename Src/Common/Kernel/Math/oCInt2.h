@@ -27,4 +27,7 @@ public:
     oCInt2 operator+(const oCInt2& a_i2) const { return {m_iX + a_i2.m_iX, m_iY + a_i2.m_iY}; }
     oCInt2 operator-(const oCInt2& a_i2) const { return {m_iX - a_i2.m_iX, m_iY - a_i2.m_iY}; }
     bool operator==(const oCInt2&) const = default;
+    // Both components below (or both not below) the other point's.
+    bool AllLess(const oCInt2& a_i2) const { return m_iX < a_i2.m_iX && m_iY < a_i2.m_iY; }
+    bool AllNotLess(const oCInt2& a_i2) const { return m_iX >= a_i2.m_iX && m_iY >= a_i2.m_iY; }
 };

@@ -20,6 +20,14 @@ public:
     constexpr oCIntRect(int32_t a_iX, int32_t a_iY, int32_t a_iW, int32_t a_iH) : m_i2TopLeft(a_iX, a_iY), m_i2Size(a_iW, a_iH) {}
 
     bool IsEmpty() const { return m_i2Size.m_iX == 0 && m_i2Size.m_iY == 0; }
+    // Whether the point lies inside: the top-left edges count, the
+    // bottom-right ones (top-left plus size) do not. Computed in 64 bits.
+    bool Contains(const oCInt2& a_i2) const
+    {
+        const int64_t iX = int64_t(a_i2.m_iX) - m_i2TopLeft.m_iX;
+        const int64_t iY = int64_t(a_i2.m_iY) - m_i2TopLeft.m_iY;
+        return iX >= 0 && iY >= 0 && iX < m_i2Size.m_iX && iY < m_i2Size.m_iY;
+    }
     // Truncates the four floats toward zero.
     static oCIntRect FromFloatRect(const oCFloatRect& a_fr);
 

@@ -51,6 +51,16 @@ float oCVec3::NormalizedCopy(oCVec3& a_rv3Out) const
     return fLength;
 }
 
+float oCVec3::NormalizeAndGetLength()
+{
+    const float fSq = SquaredLength();
+    if (!(fSq > oDegenerateSquaredLength))
+        return 0.0f;
+    const float fLength = std::sqrt(fSq);
+    *this /= fLength;
+    return fLength;
+}
+
 float oCVec3::NormalizeFast()
 {
     const float fLength = Length();

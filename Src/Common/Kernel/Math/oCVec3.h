@@ -44,6 +44,8 @@ public:
     void SetZero() { Set(0.0f, 0.0f, 0.0f); }
     void SetAll(float a_f) { Set(a_f, a_f, a_f); }
     void UnitX() { Set(1.0f, 0.0f, 0.0f); }
+    void UnitY() { Set(0.0f, 1.0f, 0.0f); }
+    void NegativeUnitY() { Set(0.0f, -1.0f, 0.0f); }
     void UnitZ() { Set(0.0f, 0.0f, 1.0f); }
     // (x, z): the vector seen from above.
     oCVec2 ToXZ() const { return {m_fX, m_fZ}; }
@@ -105,6 +107,9 @@ public:
     // Writes v / |v| into a_rv3Out and returns |v| when |v| (not its square)
     // exceeds 3e-6; otherwise writes nothing and returns 0.
     float NormalizedCopy(oCVec3& a_rv3Out) const;
+    // Divides by the length and returns it when the squared length is above
+    // 3e-6; otherwise leaves the vector unchanged and returns 0.
+    float NormalizeAndGetLength();
     // Divides by the length without a guard; returns the length.
     float NormalizeFast();
     // Sets this to d * (L / |d|) when |d|^2 > 3e-6 and returns true; else unchanged, false.
@@ -133,8 +138,21 @@ public:
     static void Lerp(const oCVec3& a_v3A, const oCVec3& a_v3B, float a_fT, oCVec3& a_rv3Out);
     // Each component clamped between lo and hi, the lower bound tested first.
     void Clamp(const oCVec3& a_v3Lo, const oCVec3& a_v3Hi);
+    // Each component clamped to [-b, b] of the bound's component.
+    void ClampSymmetric(const oCVec3& a_v3Bound) { Clamp(-a_v3Bound, a_v3Bound); }
     void Min(const oCVec3& a_v3);
     void Max(const oCVec3& a_v3);
+    // |x|, |y|, |z|.
+    oCVec3 Abs() const { return {std::fabs(m_fX), std::fabs(m_fY), std::fabs(m_fZ)}; }
+    // Every component with its sign bit set (-|x|, -|y|, -|z|; NaN stays NaN).
+    void MakeNegative()
+    {
+        m_fX = -std::fabs(m_fX);
+        m_fY = -std::fabs(m_fY);
+        m_fZ = -std::fabs(m_fZ);
+    }
+    // The smallest of the three components.
+    float MinComponent() const { return std::fmin(std::fmin(m_fX, m_fY), m_fZ); }
     // Adds |a.x|, |a.y|, |a.z|.
     void AddAbs(const oCVec3& a_v3) { m_fX += std::fabs(a_v3.m_fX); m_fY += std::fabs(a_v3.m_fY); m_fZ += std::fabs(a_v3.m_fZ); }
     // Each component keeps its magnitude and takes the sign bit of s.

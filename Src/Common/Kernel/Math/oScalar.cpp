@@ -168,6 +168,24 @@ float oInvSqrt(float a_fX)
     return 1.0f / std::sqrt(a_fX);
 }
 
+float oClampSymmetric(float a_fX, float a_fB)
+{
+    if (a_fX < -a_fB)
+        return -a_fB;
+    if (a_fX > a_fB)
+        return a_fB;
+    return a_fX;
+}
+
+float oAdvanceNormalizedTime(float a_fTime, float a_fStep)
+{
+    float fTime = std::fmod(a_fTime + a_fStep, 1.0f);
+    if (fTime < 0.0f)
+        fTime += 1.0f;
+    // A tiny negative remainder lifted by 1 rounds to 1 itself.
+    return fTime < 1.0f ? fTime : 0.0f;
+}
+
 float oClamp01(float a_fX)
 {
     if (a_fX <= 0.0f)

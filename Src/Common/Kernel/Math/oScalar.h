@@ -55,6 +55,13 @@ float oSign(float a_fX);
 float oInvSqrt(float a_fX);
 // 0 for x <= 0, 1 for x > 1, else x.
 float oClamp01(float a_fX);
+// x clamped into [-b, b] (b >= 0).
+float oClampSymmetric(float a_fX, float a_fB);
+// (1 - t) a + t b.
+inline float oBlend(float a_fA, float a_fB, float a_fT) { return (1.0f - a_fT) * a_fA + a_fT * a_fB; }
+// A normalised time advanced by a step and wrapped into [0, 1) (the
+// floating remainder by 1; a negative result is lifted by 1).
+float oAdvanceNormalizedTime(float a_fTime, float a_fStep);
 // |x| >= 1e-7.
 bool oIsNotTiny(float a_fX);
 // a with its sign flipped when a and b differ in sign (x >= 0 is positive).
@@ -67,6 +74,9 @@ float oExp2Bits(int32_t a_iN);
 // From x's exponent field e: exponent e - 14 with mantissa 1 when e > 14,
 // else the float of bit pattern 1.
 float oExponentRebias(float a_fX);
+
+// The 64-bit value whose high and low halves are given.
+constexpr uint64_t oMakeUInt64(uint32_t a_uLow, uint32_t a_uHigh) { return (uint64_t(a_uHigh) << 32) | a_uLow; }
 
 // Rounding.
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -138,4 +140,35 @@ TEST(oBinarySearch, LowerAndUpperBoundsSurroundEqualKeys)
         EXPECT_EQ(oLowerBoundBy(rCase.m_uKey, vPairs.data(), 5, SearchPairKey), rCase.m_uLower) << rCase.m_uKey;
         EXPECT_EQ(oUpperBoundBy(rCase.m_uKey, vPairs.data(), 5, SearchPairKey), rCase.m_uUpper) << rCase.m_uKey;
     }
+}
+
+TEST(oBinarySearch, PointerEntriesSortLargerKeysFirst)
+{
+    struct oSKeyed
+    {
+        std::int32_t m_iKey;
+    };
+    oSKeyed aObjects[] = {{3}, {-7}, {12}, {3}, {0}};
+    oSKeyed* apEntries[] = {&aObjects[0], &aObjects[1], &aObjects[2], &aObjects[3], &aObjects[4]};
+    std::qsort(apEntries, 5, sizeof(apEntries[0]), &oCompareByKeyDescending<oSKeyed, &oSKeyed::m_iKey>);
+    const std::int32_t aiExpected[] = {12, 3, 3, 0, -7};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(apEntries[i]->m_iKey, aiExpected[i]) << i;
+    EXPECT_EQ((oCompareByKeyDescending<oSKeyed, &oSKeyed::m_iKey>(&apEntries[1], &apEntries[2])), 0);
+}
+
+TEST(oBinarySearch, FloatPairsAreFoundByExactEquality)
+{
+    struct oSPair
+    {
+        float m_fX;
+        float m_fY;
+    };
+    const oSPair aPairs[] = {{1.0f, 2.0f}, {0.0f, -3.5f}, {NAN, 1.0f}};
+    EXPECT_TRUE(oContainsFloatPair(aPairs, 3, 1.0f, 2.0f));
+    EXPECT_TRUE(oContainsFloatPair(aPairs, 3, -0.0f, -3.5f));
+    EXPECT_FALSE(oContainsFloatPair(aPairs, 3, 2.0f, 1.0f));
+    EXPECT_FALSE(oContainsFloatPair(aPairs, 3, 1.0f, 2.0000002f));
+    EXPECT_FALSE(oContainsFloatPair(aPairs, 3, NAN, 1.0f));
+    EXPECT_FALSE(oContainsFloatPair(aPairs, 0, 1.0f, 2.0f));
 }

@@ -1,3 +1,4 @@
+#include "Common/Kernel/Math/oCBox2.h"
 #include "Common/Kernel/Math/oCColorInterval.h"
 #include "Common/Kernel/Math/oCCone.h"
 #include "Common/Kernel/Math/oCCylinder.h"
@@ -341,4 +342,40 @@ TEST(oCSphere, ContainsWithMarginAndNegativeRadius)
     s.SetRadius(-2.0f);
     EXPECT_EQ(s.m_fRadius, -2.0f);
     EXPECT_EQ(s.m_fSquaredRadius, 4.0f);
+}
+
+TEST(oCFloatInterval, MiddleAndClamp)
+{
+    const oCFloatInterval oRange(-1.0f, 3.0f);
+    EXPECT_EQ(oRange.GetMiddle(), 1.0f);
+    EXPECT_EQ(oRange.Clamp(-4.0f), -1.0f);
+    EXPECT_EQ(oRange.Clamp(3.5f), 3.0f);
+    EXPECT_EQ(oRange.Clamp(0.5f), 0.5f);
+    EXPECT_EQ(oCFloatInterval(2.0f, 1.0f).Clamp(0.0f), 2.0f); // inverted: the lower end is tested first
+}
+
+TEST(oCIntRect, PointsInsideIncludeTheStartEdgesOnly)
+{
+    const oCIntRect oRect(2, 3, 4, 5); // x 2..5, y 3..7
+    struct oSCase
+    {
+        oCInt2 m_i2Point;
+        bool m_bInside;
+    };
+    const oSCase aCases[] = {{{2, 3}, true}, {{5, 7}, true}, {{6, 3}, false}, {{2, 8}, false},
+                             {{1, 4}, false}, {{3, 2}, false}, {{INT32_MIN, INT32_MIN}, false}};
+    for (const oSCase& rCase : aCases)
+        EXPECT_EQ(oRect.Contains(rCase.m_i2Point), rCase.m_bInside) << rCase.m_i2Point.m_iX << "," << rCase.m_i2Point.m_iY;
+    // Extreme corners do not overflow.
+    EXPECT_TRUE(oCIntRect(INT32_MAX - 1, 0, 2, 1).Contains(oCInt2(INT32_MAX, 0)));
+    EXPECT_FALSE(oCIntRect(0, 0, 0, 4).Contains(oCInt2(0, 0)));
+
+    EXPECT_TRUE(oCInt2(1, 2).AllLess(oCInt2(2, 3)));
+    EXPECT_FALSE(oCInt2(1, 3).AllLess(oCInt2(2, 3)));
+    EXPECT_TRUE(oCInt2(2, 3).AllNotLess(oCInt2(2, 3)));
+    EXPECT_FALSE(oCInt2(2, 2).AllNotLess(oCInt2(2, 3)));
+
+    const oCBox2 oBox = oCBox2::FromCorners(oCVec2(3.0f, -1.0f), oCVec2(-2.0f, 4.0f));
+    EXPECT_EQ(oBox.m_v2Min, oCVec2(-2.0f, -1.0f));
+    EXPECT_EQ(oBox.m_v2Max, oCVec2(3.0f, 4.0f));
 }

@@ -400,3 +400,39 @@ TEST(oCVec3, IsWithinDistanceRejectsByAxisThenTestsTheSphere)
             << rCase.m_v3Point.m_fX << " " << rCase.m_v3Point.m_fY << " " << rCase.m_v3Point.m_fZ << " / "
             << rCase.m_fDistance;
 }
+
+TEST(oCVec3, NormalizeAndGetLengthLeavesShortVectorsAlone)
+{
+    oCVec3 v(3.0f, 0.0f, 4.0f);
+    EXPECT_FLOAT_EQ(v.NormalizeAndGetLength(), 5.0f);
+    EXPECT_FLOAT_EQ(v.m_fX, 0.6f);
+    EXPECT_FLOAT_EQ(v.m_fZ, 0.8f);
+    // Squared length 3e-6 exactly and below: unchanged, 0.
+    for (const oCVec3& rShort : {oCVec3(std::sqrt(3e-6f), 0.0f, 0.0f), oCVec3(1e-4f, 1e-4f, 0.0f), oCVec3()})
+    {
+        if (!(rShort.SquaredLength() <= 3e-6f))
+            continue;
+        oCVec3 w = rShort;
+        EXPECT_EQ(w.NormalizeAndGetLength(), 0.0f);
+        EXPECT_TRUE(w.Equals(rShort));
+    }
+}
+
+TEST(oCVec3, ComponentHelpers)
+{
+    const oCVec3 v(-2.0f, 0.5f, -0.0f);
+    EXPECT_TRUE(v.Abs().Equals(oCVec3(2.0f, 0.5f, 0.0f)));
+    oCVec3 n = v;
+    n.MakeNegative();
+    EXPECT_TRUE(n.Equals(oCVec3(-2.0f, -0.5f, 0.0f)));
+    EXPECT_TRUE(std::signbit(n.m_fX) && std::signbit(n.m_fY) && std::signbit(n.m_fZ));
+    EXPECT_EQ(oCVec3(4.0f, -1.0f, 2.0f).MinComponent(), -1.0f);
+    oCVec3 c(5.0f, -5.0f, 0.25f);
+    c.ClampSymmetric(oCVec3(1.0f, 2.0f, 3.0f));
+    EXPECT_TRUE(c.Equals(oCVec3(1.0f, -2.0f, 0.25f)));
+    oCVec3 u;
+    u.UnitY();
+    EXPECT_TRUE(u.Equals(oCVec3(0.0f, 1.0f, 0.0f)));
+    u.NegativeUnitY();
+    EXPECT_TRUE(u.Equals(oCVec3(0.0f, -1.0f, 0.0f)));
+}

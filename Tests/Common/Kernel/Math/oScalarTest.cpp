@@ -157,3 +157,26 @@ TEST(oScalar, RoundingRules)
     EXPECT_FLOAT_EQ(oRoundToDecimals(2, 1.236f), 1.24f);
     EXPECT_FLOAT_EQ(oRoundToDecimals(0, 2.5f), 3.0f);
 }
+
+TEST(oScalar, SymmetricClampBlendTimeWrapAndWordHalves)
+{
+    EXPECT_EQ(oClampSymmetric(5.0f, 2.0f), 2.0f);
+    EXPECT_EQ(oClampSymmetric(-5.0f, 2.0f), -2.0f);
+    EXPECT_EQ(oClampSymmetric(1.5f, 2.0f), 1.5f);
+    EXPECT_EQ(oBlend(2.0f, 6.0f, 0.25f), 3.0f);
+    struct oSCase
+    {
+        float m_fTime;
+        float m_fStep;
+        float m_fExpected;
+    };
+    const oSCase aCases[] = {{0.25f, 0.5f, 0.75f}, {0.75f, 0.5f, 0.25f}, {0.5f, 0.5f, 0.0f},
+                             {0.25f, -0.5f, 0.75f}, {0.0f, 2.25f, 0.25f}, {0.0f, -1e-9f, 0.0f}};
+    for (const oSCase& rCase : aCases)
+    {
+        const float fTime = oAdvanceNormalizedTime(rCase.m_fTime, rCase.m_fStep);
+        EXPECT_FLOAT_EQ(fTime, rCase.m_fExpected) << rCase.m_fTime << " " << rCase.m_fStep;
+        EXPECT_TRUE(fTime >= 0.0f && fTime < 1.0f);
+    }
+    EXPECT_EQ(oMakeUInt64(0x89ABCDEFu, 0x01234567u), 0x0123456789ABCDEFull);
+}
