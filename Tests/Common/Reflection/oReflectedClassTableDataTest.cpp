@@ -19,7 +19,7 @@ TEST(oReflectedClassTableData, EveryIdentifierAndNameIsListedOnce)
         // An abstract class carries the mark alone, never the never-run bits.
         EXPECT_FALSE(rRow.m_bAbstract && rRow.m_uNeverRun != 0) << rRow.m_szClass;
     }
-    EXPECT_EQ(oIds.size(), 650u);
+    EXPECT_EQ(oIds.size(), 651u);
 }
 
 TEST(oReflectedClassTableData, RowsAreFoundByIdentifierAndByName)
