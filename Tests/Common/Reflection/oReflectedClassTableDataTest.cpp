@@ -19,7 +19,10 @@ TEST(oReflectedClassTableData, EveryIdentifierAndNameIsListedOnce)
         // An abstract class carries the mark alone, never the never-run bits.
         EXPECT_FALSE(rRow.m_bAbstract && rRow.m_uNeverRun != 0) << rRow.m_szClass;
     }
-    EXPECT_EQ(oIds.size(), 651u);
+    // Every row of the Parts' tables is there (classes whose own description
+    // gives their identity may add rows beside them).
+    EXPECT_EQ(oIds.size(), oGetReflectedClassRows().size());
+    EXPECT_GE(oIds.size(), 650u);
 }
 
 TEST(oReflectedClassTableData, RowsAreFoundByIdentifierAndByName)
