@@ -103,3 +103,88 @@ oSGfxGeometryRecord oGfxSampleTwoQuads()
     g.m_vMaterials = {oMaterial};
     return g;
 }
+
+void oGfxWriteCameraChunk(oCGfxChunkBuilder& a_rOut, const std::vector<float>& a_vSeven, std::int32_t a_iProjection,
+                          std::uint32_t a_uStructSize)
+{
+    std::uint8_t auStruct[32] = {};
+    for (std::size_t i = 0; i < 7 && i < a_vSeven.size(); ++i)
+        std::memcpy(auStruct + 4 * i, &a_vSeven[i], 4);
+    std::memcpy(auStruct + 28, &a_iProjection, 4);
+    const std::size_t uSize = std::min<std::size_t>(a_uStructSize, sizeof(auStruct));
+    a_rOut.Begin(0x05).Struct(auStruct, uSize, a_uStructSize - uSize).Extension().End();
+}
+
+void oGfxWriteLightChunk(oCGfxChunkBuilder& a_rOut, const oSGfxLightRecord& a_rLight)
+{
+    std::uint8_t auStruct[24] = {};
+    std::memcpy(auStruct, &a_rLight.m_fRadius, 4);
+    std::memcpy(auStruct + 4, a_rLight.m_afColour, 12);
+    std::memcpy(auStruct + 16, &a_rLight.m_fMinusCosCone, 4);
+    std::memcpy(auStruct + 20, &a_rLight.m_uWord, 4);
+    const std::size_t uSize = std::min<std::size_t>(a_rLight.m_uStructSize, sizeof(auStruct));
+    a_rOut.Begin(0x12).Struct(auStruct, uSize, a_rLight.m_uStructSize - uSize).Extension(a_rLight.m_vExtensions).End();
+}
+
+void oGfxWriteAtomicChunk(oCGfxChunkBuilder& a_rOut, const oSGfxAtomicRecord& a_rAtomic)
+{
+    const std::int32_t aiStruct[4] = {a_rAtomic.m_iFrame, a_rAtomic.m_iGeometry, a_rAtomic.m_iFlags, 0};
+    const std::size_t uSize = std::min<std::size_t>(a_rAtomic.m_uStructSize, sizeof(aiStruct));
+    a_rOut.Begin(0x14).Struct(aiStruct, uSize, a_rAtomic.m_uStructSize - uSize);
+    if (a_rAtomic.m_bEmbedGeometry)
+        oGfxWriteGeometryChunk(a_rOut, a_rAtomic.m_oGeometry);
+    a_rOut.Extension(a_rAtomic.m_vExtensions).End();
+}
+
+void oGfxWriteModelChunk(oCGfxChunkBuilder& a_rOut, const oSGfxModelRecord& a_rModel)
+{
+    const auto Count = [](std::int32_t a_iGiven, std::size_t a_uSize) {
+        return a_iGiven != oGfxDerivedCount ? a_iGiven : std::int32_t(a_uSize);
+    };
+    a_rOut.Begin(0x10).Begin(0x01);
+    a_rOut.I32(Count(a_rModel.m_iAtomicCount, a_rModel.m_vAtomics.size()))
+        .I32(Count(a_rModel.m_iLightCount, a_rModel.m_vLights.size()))
+        .I32(Count(a_rModel.m_iCameraCount, a_rModel.m_vCameras.size()))
+        .End();
+    a_rOut.FrameList(a_rModel.m_vFrames);
+    a_rOut.Begin(0x1A).Begin(0x01).I32(std::int32_t(a_rModel.m_vGeometries.size())).End();
+    for (const oSGfxGeometryRecord& rGeometry : a_rModel.m_vGeometries)
+        oGfxWriteGeometryChunk(a_rOut, rGeometry);
+    a_rOut.End();
+    for (const oSGfxAtomicRecord& rAtomic : a_rModel.m_vAtomics)
+        oGfxWriteAtomicChunk(a_rOut, rAtomic);
+    for (const auto& [iFrame, rLight] : a_rModel.m_vLights)
+    {
+        a_rOut.Begin(0x01).I32(iFrame).End();
+        oGfxWriteLightChunk(a_rOut, rLight);
+    }
+    for (const auto& [iFrame, vCamera] : a_rModel.m_vCameras)
+    {
+        a_rOut.Begin(0x01).I32(iFrame).End();
+        oGfxWriteCameraChunk(a_rOut, vCamera, 1);
+    }
+    a_rOut.Extension().End();
+}
+
+std::vector<std::uint8_t> oGfxSampleModel()
+{
+    oSGfxModelRecord oModel;
+    oModel.m_vFrames = oGfxTwoFrameSkeleton();
+    oModel.m_vGeometries = {oGfxSampleTwoQuads()};
+    oSGfxAtomicRecord oAtomic;
+    oAtomic.m_iFrame = 1;
+    oModel.m_vAtomics = {oAtomic};
+    oCGfxChunkBuilder oOut;
+    oGfxWriteModelChunk(oOut, oModel);
+    return oOut.Bytes();
+}
+
+std::vector<std::uint8_t> oGfxSampleAtomic()
+{
+    oSGfxAtomicRecord oAtomic;
+    oAtomic.m_bEmbedGeometry = true;
+    oAtomic.m_oGeometry = oGfxSampleTwoQuads();
+    oCGfxChunkBuilder oOut;
+    oGfxWriteAtomicChunk(oOut, oAtomic);
+    return oOut.Bytes();
+}

@@ -82,3 +82,57 @@ std::vector<std::uint8_t> oGfxMeshExtension(std::uint32_t a_uFlags, const std::v
 // two rows, four triangles), white pre-lit colours, one texture-coordinate
 // set and one material naming the texture "Checker".
 oSGfxGeometryRecord oGfxSampleTwoQuads();
+
+// A camera chunk (0x05): view window, view offset, near, far, fog, then the
+// projection, in a struct of a_uStructSize bytes (cut or zero-padded).
+void oGfxWriteCameraChunk(oCGfxChunkBuilder& a_rOut, const std::vector<float>& a_vSeven, std::int32_t a_iProjection,
+                          std::uint32_t a_uStructSize = 32);
+
+struct oSGfxLightRecord
+{
+    float m_fRadius = 0.0f;
+    float m_afColour[3] = {1.0f, 1.0f, 1.0f};
+    float m_fMinusCosCone = 0.0f;
+    std::uint32_t m_uWord = 0x00010003; // bits 0-7 flags, 16-23 type
+    std::uint32_t m_uStructSize = 24;
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> m_vExtensions;
+};
+// A light chunk (0x12).
+void oGfxWriteLightChunk(oCGfxChunkBuilder& a_rOut, const oSGfxLightRecord& a_rLight);
+
+struct oSGfxAtomicRecord
+{
+    std::int32_t m_iFrame = 0;
+    std::int32_t m_iGeometry = 0;
+    std::int32_t m_iFlags = 5;
+    std::uint32_t m_uStructSize = 16;
+    bool m_bEmbedGeometry = false; // the geometry chunk follows the struct
+    oSGfxGeometryRecord m_oGeometry;
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> m_vExtensions;
+};
+// An atomic chunk (0x14).
+void oGfxWriteAtomicChunk(oCGfxChunkBuilder& a_rOut, const oSGfxAtomicRecord& a_rAtomic);
+
+struct oSGfxModelRecord
+{
+    std::vector<oCGfxChunkBuilder::SFrame> m_vFrames;
+    std::vector<oSGfxGeometryRecord> m_vGeometries;
+    std::vector<oSGfxAtomicRecord> m_vAtomics;
+    std::vector<std::pair<std::int32_t, oSGfxLightRecord>> m_vLights; // frame index, light
+    std::vector<std::pair<std::int32_t, std::vector<float>>> m_vCameras; // frame index, seven camera values
+    std::int32_t m_iAtomicCount = oGfxDerivedCount;
+    std::int32_t m_iLightCount = oGfxDerivedCount;
+    std::int32_t m_iCameraCount = oGfxDerivedCount;
+};
+// A model chunk (0x10): counts, frame list, geometry list, atomics, lights
+// and cameras with their frame indices, extension chunk.
+void oGfxWriteModelChunk(oCGfxChunkBuilder& a_rOut, const oSGfxModelRecord& a_rModel);
+
+// The sample model "LegacyGfx\Sample.model": the two-frame skeleton with one
+// atomic on the child frame holding the two-quad geometry; and the sample
+// atomic "LegacyGfx\Sample.atomic", that atomic alone with its geometry
+// embedded.
+inline constexpr char oGfxSampleModelPath[] = "LegacyGfx\\Sample.model";
+inline constexpr char oGfxSampleAtomicPath[] = "LegacyGfx\\Sample.atomic";
+std::vector<std::uint8_t> oGfxSampleModel();
+std::vector<std::uint8_t> oGfxSampleAtomic();

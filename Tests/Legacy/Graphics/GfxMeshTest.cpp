@@ -276,7 +276,9 @@ TEST_F(GfxMeshTest, EveryBuilderDrawsEachTriangleOnceWithItsWinding)
         const std::vector<std::uint16_t> vStrip = MeshTestStrip(vGrid, rCase.m_pfnBuilder);
         ASSERT_FALSE(vStrip.empty());
         if (rCase.m_bWinding)
+        {
             EXPECT_EQ(MeshTestStripTriangles(vStrip), MeshTestCanonical(vGrid));
+        }
         // Each triangle once, whatever the winding.
         std::multiset<std::array<std::uint16_t, 3>> sSorted, sExpected;
         for (std::size_t i = 2; i < vStrip.size(); ++i)

@@ -11,6 +11,7 @@
 #include "Legacy/Graphics/Textures/GfxImage.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
 
 #include "Common/Kernel/Text/oPrintf.h"
 #include "Common/Kernel/Text/oWideChar.h"
@@ -147,29 +148,6 @@ void* GfxCountModuleClose(void* a_pInstance, std::int32_t, std::int32_t)
     return a_pInstance;
 }
 
-// Modules whose own code (cameras, pipelines and the rest) is not
-// part of the library yet: their slots exist and their opens and closes count.
-struct SGfxReservedModule
-{
-    std::uint32_t m_uId;
-    std::int32_t m_iOffset;
-    std::int32_t m_iOpenCount;
-};
-SGfxReservedModule s_aGfxReservedModules[] = {{0x405, -1, 0}};
-template <std::size_t Index>
-void* GfxReservedModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
-{
-    s_aGfxReservedModules[Index].m_iOffset = a_iOffset;
-    ++s_aGfxReservedModules[Index].m_iOpenCount;
-    return a_pInstance;
-}
-template <std::size_t Index>
-void* GfxReservedModuleClose(void* a_pInstance, std::int32_t, std::int32_t)
-{
-    --s_aGfxReservedModules[Index].m_iOpenCount;
-    return a_pInstance;
-}
-
 struct SGfxCoreModule
 {
     std::uint32_t m_uId;
@@ -187,7 +165,7 @@ const SGfxCoreModule s_aGfxCoreModules[] = {
     {0x402, sizeof(GfxMatrixModule), &GfxMatrixModuleOpen, &GfxMatrixModuleClose},
     {0x403, sizeof(GfxFrameModule), &GfxFrameModuleOpen, &GfxFrameModuleClose},
     {0x404, sizeof(GfxFreeList*), &GfxStreamModuleOpen, &GfxStreamModuleClose},
-    {0x405, 8, &GfxReservedModuleOpen<0>, &GfxReservedModuleClose<0>},
+    {0x405, sizeof(GfxFreeList*), &GfxCameraModuleOpen, &GfxCameraModuleClose},
     {0x406, sizeof(GfxImageModule), &GfxImageModuleOpen, &GfxImageModuleClose},
     {0x407, sizeof(GfxRasterModule), &GfxRasterModuleOpen, &GfxRasterModuleClose},
     {0x408, sizeof(GfxTextureModule), &GfxTextureModuleOpen, &GfxTextureModuleClose},

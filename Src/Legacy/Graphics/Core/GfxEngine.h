@@ -72,7 +72,8 @@ struct GfxStringFunctions
 
 struct GfxEngine
 {
-    void* m_apUnused[3];
+    void* m_pCurrentCamera; // the camera between its begin-update and end-update
+    void* m_apUnused[3];    // the world library's words
     GfxDevice m_oDevice;
     GfxStandardFn m_apfnStandard[GfxStandardFunctionCount];
     GfxLink m_oDirtyFrames; // head of the circular dirty-frame list

@@ -1,7 +1,9 @@
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxLight.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
 #include "Legacy/Graphics/World/GfxMesh.h"
 
@@ -22,6 +24,8 @@ const SGfxWorldModule s_aGfxWorldModules[] = {
     {0x501, sizeof(void*), &GfxMaterialModuleOpen, &GfxMaterialModuleClose},
     {0x502, sizeof(GfxMeshModule), &GfxMeshModuleOpen, &GfxMeshModuleClose},
     {0x503, 4, &GfxGeometryModuleOpen, &GfxGeometryModuleClose},
+    {0x504, 2 * sizeof(void*), &GfxAtomicModuleOpen, &GfxAtomicModuleClose},
+    {0x505, sizeof(void*), &GfxLightModuleOpen, &GfxLightModuleClose},
 };
 } // namespace
 
@@ -30,5 +34,5 @@ int GfxWorldLibraryAttach()
     for (const SGfxWorldModule& rModule : s_aGfxWorldModules)
         if (GfxEngineRegisterModule(rModule.m_iSize, rModule.m_uId, rModule.m_pfnOpen, rModule.m_pfnClose) < 0)
             return 0;
-    return GfxGeometryAttachMeshExtension() && GfxMaterialAttachPipelineExtension();
+    return GfxGeometryAttachMeshExtension() && GfxMaterialAttachPipelineExtension() && GfxAtomicAttachExtensions();
 }

@@ -1,0 +1,1083 @@
+#include "Legacy/Graphics/World/GfxAtomic.h"
+
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxMemory.h"
+#include "Legacy/Graphics/Core/GfxResArena.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxLight.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+GfxPluginRegistry g_oGfxAtomicRegistry = GfxPluginRegistryOfSize(sizeof(GfxAtomic));
+GfxPluginRegistry g_oGfxModelRegistry = GfxPluginRegistryOfSize(sizeof(GfxModel));
+
+namespace
+{
+struct SGfxAtomicModule
+{
+    GfxFreeList* m_pAtomics;
+    GfxFreeList* m_pModels;
+};
+
+std::int32_t s_iGfxAtomicOffset = -1;
+std::int32_t s_iGfxAtomicOpenCount = 0;
+std::int32_t s_iGfxLightModelLink = -1;
+std::int32_t s_iGfxCameraModelLink = -1;
+std::uint32_t s_auGfxAtomicPending[2] = {0, 0};
+
+SGfxAtomicModule* GfxAtomicModuleData()
+{
+    return s_iGfxAtomicOpenCount > 0 ? GfxEngineSlot<SGfxAtomicModule>(s_iGfxAtomicOffset) : nullptr;
+}
+
+void GfxAtomicLinkSelf(GfxLink* a_pLink)
+{
+    a_pLink->m_pNext = a_pLink;
+    a_pLink->m_pPrev = a_pLink;
+}
+void GfxAtomicLinkFront(GfxLink* a_pHead, GfxLink* a_pLink)
+{
+    a_pLink->m_pNext = a_pHead->m_pNext;
+    a_pLink->m_pPrev = a_pHead;
+    a_pHead->m_pNext->m_pPrev = a_pLink;
+    a_pHead->m_pNext = a_pLink;
+}
+void GfxAtomicLinkRemove(GfxLink* a_pLink)
+{
+    a_pLink->m_pPrev->m_pNext = a_pLink->m_pNext;
+    a_pLink->m_pNext->m_pPrev = a_pLink->m_pPrev;
+    GfxAtomicLinkSelf(a_pLink);
+}
+
+GfxAtomic* GfxAtomicOfLink(GfxLink* a_pLink)
+{
+    return reinterpret_cast<GfxAtomic*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxAtomic, m_oModelLink));
+}
+
+GfxModelLink* GfxLightLink(const GfxLight* a_pLight)
+{
+    return reinterpret_cast<GfxModelLink*>(reinterpret_cast<unsigned char*>(const_cast<GfxLight*>(a_pLight)) + s_iGfxLightModelLink);
+}
+GfxModelLink* GfxCameraLink(const GfxCamera* a_pCamera)
+{
+    return reinterpret_cast<GfxModelLink*>(reinterpret_cast<unsigned char*>(const_cast<GfxCamera*>(a_pCamera)) + s_iGfxCameraModelLink);
+}
+// The member whose model link is a_pLink, in a slot at a_iOffset.
+template <typename T>
+T* GfxMemberOfLink(GfxLink* a_pLink, std::int32_t a_iOffset)
+{
+    return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxModelLink, m_oLink) - a_iOffset);
+}
+
+void* GfxAtomicSyncHook(GfxFramedObject* a_pObject)
+{
+    auto* pAtomic = reinterpret_cast<GfxAtomic*>(a_pObject);
+    if (pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere)
+        GfxInterpolateKeys(pAtomic);
+    pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    return a_pObject;
+}
+
+GfxAtomic* GfxAtomicDefaultRender(GfxAtomic*)
+{
+    return nullptr;
+}
+
+GfxModel* GfxModelDefaultCallback(GfxModel* a_pModel)
+{
+    return a_pModel;
+}
+
+void* GfxModelLinkConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    auto* pLink = reinterpret_cast<GfxModelLink*>(static_cast<unsigned char*>(a_pObject) + a_iOffset);
+    pLink->m_pModel = nullptr;
+    GfxAtomicLinkSelf(&pLink->m_oLink);
+    return a_pObject;
+}
+void* GfxModelLinkDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    return a_pObject;
+}
+
+GfxStream* GfxAtomicPipelineRead(GfxStream* a_pStream, std::int32_t a_iLength, void*, std::int32_t, std::int32_t)
+{
+    return GfxPipelineExtensionRead(a_pStream, a_iLength, s_auGfxAtomicPending);
+}
+GfxStream* GfxAtomicPipelineWrite(GfxStream* a_pStream, std::int32_t, void* a_pObject, std::int32_t, std::int32_t)
+{
+    return GfxPipelineExtensionWrite(a_pStream, static_cast<GfxAtomic*>(a_pObject)->m_pPipeline);
+}
+std::int32_t GfxAtomicPipelineSize(const void* a_pObject, std::int32_t, std::int32_t)
+{
+    return GfxPipelineExtensionSize(static_cast<const GfxAtomic*>(a_pObject)->m_pPipeline);
+}
+
+// A struct chunk of an accepted version read into a zeroed record of
+// a_uSize bytes: at most that many, the rest skipped.
+bool GfxAtomicReadStruct(GfxStream* a_pStream, void* a_pOut, std::uint32_t a_uSize)
+{
+    std::memset(a_pOut, 0, a_uSize);
+    std::uint32_t uLength = 0, uVersion = 0;
+    if (!GfxStreamFindChunk(a_pStream, GfxChunkStruct, &uLength, &uVersion))
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return false;
+    }
+    if (!GfxChunkVersionAccepted(uVersion))
+    {
+        GfxErrorSetCode(E_GFX_BADVERSION);
+        return false;
+    }
+    const std::uint32_t uTake = std::min(uLength, a_uSize);
+    if (!GfxStreamReadExact(a_pStream, a_pOut, uTake) || !GfxStreamSkip(a_pStream, uLength - uTake))
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return false;
+    }
+    return true;
+}
+
+bool GfxAtomicFindChunk(GfxStream* a_pStream, std::uint32_t a_uType)
+{
+    std::uint32_t uVersion = 0;
+    if (!GfxStreamFindChunk(a_pStream, a_uType, nullptr, &uVersion))
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return false;
+    }
+    if (!GfxChunkVersionAccepted(uVersion))
+    {
+        GfxErrorSetCode(E_GFX_BADVERSION);
+        return false;
+    }
+    return true;
+}
+
+// Destroys every hierarchy the frames of a list belong to (roots only).
+void GfxAtomicDiscardFrames(GfxFrameList* a_pList)
+{
+    std::vector<GfxFrame*> vRoots;
+    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+        if (!a_pList->m_ppFrames[i]->m_oObject.m_pParent)
+            vRoots.push_back(a_pList->m_ppFrames[i]);
+    for (GfxFrame* pRoot : vRoots)
+        GfxFrameDestroyHierarchy(pRoot);
+    GfxFrameListDeinit(a_pList);
+}
+} // namespace
+
+// --- Atomics ------------------------------------------------------------------------
+
+GfxAtomic* GfxAtomicCreate()
+{
+    SGfxAtomicModule* pModule = GfxAtomicModuleData();
+    if (!pModule)
+    {
+        GfxErrorSetCode(E_GFX_PLUGINNOTINIT);
+        return nullptr;
+    }
+    auto* pAtomic = static_cast<GfxAtomic*>(GfxFreeListAlloc(pModule->m_pAtomics, 0x30014));
+    if (!pAtomic)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(pAtomic), 0, std::size_t(g_oGfxAtomicRegistry.m_iSize));
+    pAtomic->m_oHead.m_oObject = GfxObject{GfxObjectTypeAtomic, 0, 0x05, GfxAtomicPrivateWorldSphere, nullptr};
+    GfxAtomicLinkSelf(&pAtomic->m_oHead.m_oLink);
+    pAtomic->m_oHead.m_pfnSync = &GfxAtomicSyncHook;
+    GfxAtomicLinkSelf(&pAtomic->m_oModelLink);
+    pAtomic->m_pfnRender = &GfxAtomicDefaultRender;
+    pAtomic->m_oInterpolator = GfxAtomicInterpolator{GfxInterpolatorInstance | GfxInterpolatorSphere, 0, 0, 1.0f, 1.0f, 0.0f};
+    GfxAtomicLinkSelf(&pAtomic->m_oSectors);
+    if (!GfxRegistryConstruct(&g_oGfxAtomicRegistry, pAtomic))
+    {
+        GfxFreeListFree(pModule->m_pAtomics, pAtomic);
+        return nullptr;
+    }
+    return pAtomic;
+}
+
+int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
+{
+    if (!a_pAtomic)
+        return 0;
+    GfxRegistryDestruct(&g_oGfxAtomicRegistry, a_pAtomic);
+    if (a_pAtomic->m_pInstanceData)
+        GfxResArenaFree(a_pAtomic->m_pInstanceData);
+    GfxGeometryDestroy(a_pAtomic->m_pGeometry);
+    a_pAtomic->m_pGeometry = nullptr;
+    GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
+    if (a_pAtomic->m_pModel)
+        GfxAtomicLinkRemove(&a_pAtomic->m_oModelLink);
+    if (SGfxAtomicModule* pModule = GfxAtomicModuleData())
+        GfxFreeListFree(pModule->m_pAtomics, a_pAtomic);
+    return 1;
+}
+
+GfxAtomic* GfxAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame)
+{
+    GfxObjectSetFrame(&a_pAtomic->m_oHead, a_pFrame);
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    return a_pAtomic;
+}
+
+GfxFrame* GfxAtomicGetFrame(const GfxAtomic* a_pAtomic)
+{
+    return reinterpret_cast<GfxFrame*>(a_pAtomic->m_oHead.m_oObject.m_pParent);
+}
+
+GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry)
+{
+    if (a_pAtomic->m_pGeometry == a_pGeometry)
+        return a_pAtomic;
+    if (a_pGeometry && !GfxGeometryAddRef(a_pGeometry))
+        return nullptr;
+    GfxGeometryDestroy(a_pAtomic->m_pGeometry);
+    a_pAtomic->m_pGeometry = a_pGeometry;
+    if (a_pGeometry && a_pGeometry->m_iMorphTargetCount > 0)
+        a_pAtomic->m_oBoundingSphere = a_pGeometry->m_pMorphTargets[0].m_oSphere;
+    return a_pAtomic;
+}
+
+GfxAtomic* GfxAtomicClone(GfxAtomic* a_pAtomic)
+{
+    GfxAtomic* pClone = GfxAtomicCreate();
+    if (!pClone)
+        return nullptr;
+    const GfxObject& rSource = a_pAtomic->m_oHead.m_oObject;
+    pClone->m_oHead.m_oObject.m_uType = rSource.m_uType;
+    pClone->m_oHead.m_oObject.m_uSubType = rSource.m_uSubType;
+    pClone->m_oHead.m_oObject.m_uFlags = rSource.m_uFlags;
+    pClone->m_oHead.m_oObject.m_uPrivateFlags = std::uint8_t(rSource.m_uPrivateFlags | GfxAtomicPrivateWorldSphere);
+    if (!GfxAtomicSetGeometry(pClone, a_pAtomic->m_pGeometry))
+    {
+        GfxAtomicDestroy(pClone);
+        return nullptr;
+    }
+    pClone->m_oBoundingSphere = a_pAtomic->m_oBoundingSphere;
+    pClone->m_pfnRender = a_pAtomic->m_pfnRender;
+    pClone->m_pPipeline = a_pAtomic->m_pPipeline;
+    pClone->m_oInterpolator = a_pAtomic->m_oInterpolator;
+    if (!GfxRegistryCopy(&g_oGfxAtomicRegistry, pClone, a_pAtomic))
+    {
+        GfxAtomicDestroy(pClone);
+        return nullptr;
+    }
+    return pClone;
+}
+
+void GfxInterpolateKeys(GfxAtomic* a_pAtomic)
+{
+    const VoRovorive* pGeometry = a_pAtomic->m_pGeometry;
+    if (!pGeometry || pGeometry->m_iMorphTargetCount <= 0)
+        return;
+    const GfxAtomicInterpolator& r = a_pAtomic->m_oInterpolator;
+    const std::int32_t n = pGeometry->m_iMorphTargetCount;
+    const std::int32_t a = r.m_iStart, b = r.m_iEnd;
+    const bool bValid = a >= 0 && b >= 0 && a < n && b < n;
+    if (bValid && a != b)
+    {
+        const float t = r.m_fPosition * r.m_fRecipTime;
+        const GfxSphere& s0 = pGeometry->m_pMorphTargets[a].m_oSphere;
+        const GfxSphere& s1 = pGeometry->m_pMorphTargets[b].m_oSphere;
+        a_pAtomic->m_oBoundingSphere = GfxSphere{{s0.m_vCentre.x + (s1.m_vCentre.x - s0.m_vCentre.x) * t,
+                                                  s0.m_vCentre.y + (s1.m_vCentre.y - s0.m_vCentre.y) * t,
+                                                  s0.m_vCentre.z + (s1.m_vCentre.z - s0.m_vCentre.z) * t},
+                                                 s0.m_fRadius + (s1.m_fRadius - s0.m_fRadius) * t};
+    }
+    else
+        a_pAtomic->m_oBoundingSphere = pGeometry->m_pMorphTargets[bValid ? a : 0].m_oSphere;
+    a_pAtomic->m_oInterpolator.m_iFlags &= ~GfxInterpolatorSphere;
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+}
+
+const GfxSphere* GfxAtomicGetWorldBoundingSphere(GfxAtomic* a_pAtomic)
+{
+    if (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere)
+        GfxInterpolateKeys(a_pAtomic);
+    GfxFrame* pFrame = GfxAtomicGetFrame(a_pAtomic);
+    if (!pFrame)
+        return &a_pAtomic->m_oWorldSphere;
+    const bool bRootMoved = (pFrame->m_pRoot->m_oObject.m_uPrivateFlags & (GfxFrameRootMatrices | GfxFrameRootObjects)) != 0;
+    if (!bRootMoved && !(a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags & GfxAtomicPrivateWorldSphere))
+        return &a_pAtomic->m_oWorldSphere;
+    const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(pFrame);
+    GfxSphere& rWorld = a_pAtomic->m_oWorldSphere;
+    GfxVector3TransformPoint(&rWorld.m_vCentre, &a_pAtomic->m_oBoundingSphere.m_vCentre, pWorld);
+    if ((pWorld->m_uFlags & GfxMatrixOrthonormal) == GfxMatrixOrthonormal)
+        rWorld.m_fRadius = a_pAtomic->m_oBoundingSphere.m_fRadius;
+    else
+    {
+        const auto Length2 = [](const GfxVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; };
+        const float fLargest = std::max({Length2(pWorld->m_vRight), Length2(pWorld->m_vUp), Length2(pWorld->m_vAt)});
+        rWorld.m_fRadius = a_pAtomic->m_oBoundingSphere.m_fRadius * GfxSqrt(fLargest);
+    }
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxAtomicPrivateWorldSphere);
+    return &rWorld;
+}
+
+bool GfxAtomicPreInstance(GfxAtomic* a_pAtomic)
+{
+    VoRovorive* pGeometry = a_pAtomic->m_pGeometry;
+    if (!pGeometry || pGeometry->m_iMorphTargetCount != 1)
+        return false;
+    if (pGeometry->m_uFlags & GfxGeometryNative)
+        return true;
+    if (pGeometry->m_pInstanceData)
+        GfxResArenaFree(pGeometry->m_pInstanceData);
+    pGeometry->m_pInstanceData = nullptr;
+    pGeometry->m_uFlags |= GfxGeometryPreInstancing;
+    if (a_pAtomic->m_pfnRender)
+        a_pAtomic->m_pfnRender(a_pAtomic);
+    pGeometry->m_uFlags = (pGeometry->m_uFlags & ~GfxGeometryPreInstancing) | GfxGeometryNative;
+    return true;
+}
+
+std::uint32_t GfxAtomicStreamGetSize(const GfxAtomic* a_pAtomic, bool a_bWithLists)
+{
+    std::uint32_t uSize = 40 + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxAtomicRegistry, a_pAtomic));
+    if (!a_bWithLists && a_pAtomic->m_pGeometry)
+        uSize += 12 + GfxGeometryStreamGetSize(a_pAtomic->m_pGeometry);
+    return uSize;
+}
+
+const GfxAtomic* GfxAtomicStreamWrite(const GfxAtomic* a_pAtomic, GfxAtomicWriteContext* a_pContext)
+{
+    const auto Fail = [&]() -> const GfxAtomic* {
+        a_pContext->m_iSuccess = 0;
+        return nullptr;
+    };
+    std::int32_t aiStruct[4] = {0, 0, a_pAtomic->m_oHead.m_oObject.m_uFlags, 0};
+    const GfxFrameList* pFrames = a_pContext->m_pFrames;
+    const GfxGeometryList* pGeometries = a_pContext->m_pGeometries;
+    if (pFrames && pFrames->m_iCount > 0 && !GfxFrameListFindFrame(pFrames, GfxAtomicGetFrame(a_pAtomic), &aiStruct[0]))
+        return Fail();
+    const bool bWithList = pGeometries && pGeometries->m_iCount > 0;
+    if (bWithList && !GfxGeometryListFind(pGeometries, a_pAtomic->m_pGeometry, &aiStruct[1]))
+        return Fail();
+    // Alone, the atomic carries its geometry; an atomic without one cannot be written.
+    if (!bWithList && !a_pAtomic->m_pGeometry)
+        return Fail();
+    GfxStream* pStream = a_pContext->m_pStream;
+    if (!GfxStreamWriteChunkHeader(pStream, GfxChunkAtomic, GfxAtomicStreamGetSize(a_pAtomic, bWithList), GfxLibraryVersion)
+        || !GfxStreamWriteChunkHeader(pStream, GfxChunkStruct, sizeof(aiStruct), GfxLibraryVersion)
+        || !GfxStreamWriteWords(pStream, aiStruct, sizeof(aiStruct)))
+        return Fail();
+    if (!bWithList && !GfxGeometryStreamWrite(a_pAtomic->m_pGeometry, pStream))
+        return Fail();
+    if (!GfxRegistryWriteChunk(&g_oGfxAtomicRegistry, pStream, a_pAtomic))
+        return Fail();
+    return a_pAtomic;
+}
+
+GfxAtomic* GfxAtomicStreamRead(GfxStream* a_pStream, const GfxFrameList* a_pFrames, const GfxGeometryList* a_pGeometries)
+{
+    std::int32_t aiStruct[4];
+    if (!GfxAtomicReadStruct(a_pStream, aiStruct, sizeof(aiStruct)))
+        return nullptr;
+    GfxAtomic* pAtomic = GfxAtomicCreate();
+    if (!pAtomic)
+        return nullptr;
+    const auto Fail = [&]() -> GfxAtomic* {
+        GfxAtomicDestroy(pAtomic);
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    };
+    pAtomic->m_oHead.m_oObject.m_uFlags = std::uint8_t(aiStruct[2]);
+    if (a_pFrames && a_pFrames->m_iCount > 0)
+    {
+        // The index names a frame of the list.
+        if (aiStruct[0] < 0 || aiStruct[0] >= a_pFrames->m_iCount)
+            return Fail();
+        GfxAtomicSetFrame(pAtomic, a_pFrames->m_ppFrames[aiStruct[0]]);
+    }
+    if (a_pGeometries && a_pGeometries->m_iCount > 0)
+    {
+        if (aiStruct[1] < 0 || aiStruct[1] >= a_pGeometries->m_iCount
+            || !GfxAtomicSetGeometry(pAtomic, a_pGeometries->m_ppGeometries[aiStruct[1]]))
+            return Fail();
+    }
+    else
+    {
+        if (!GfxAtomicFindChunk(a_pStream, GfxChunkGeometry))
+            return Fail();
+        VoRovorive* pGeometry = GfxGeometryStreamRead(a_pStream);
+        if (!pGeometry)
+            return Fail();
+        GfxAtomic* pSet = GfxAtomicSetGeometry(pAtomic, pGeometry);
+        GfxGeometryDestroy(pGeometry); // the atomic holds the one reference
+        if (!pSet)
+            return Fail();
+    }
+    s_auGfxAtomicPending[0] = s_auGfxAtomicPending[1] = 0;
+    if (!GfxRegistryReadChunk(&g_oGfxAtomicRegistry, a_pStream, pAtomic))
+        return Fail();
+    if (s_auGfxAtomicPending[0])
+        GfxRegistryInvokeRights(&g_oGfxAtomicRegistry, s_auGfxAtomicPending[0], pAtomic, s_auGfxAtomicPending[1]);
+    return pAtomic;
+}
+
+GfxAtomic* GfxAtomicStreamReadAlone(GfxStream* a_pStream)
+{
+    return GfxAtomicStreamRead(a_pStream, nullptr, nullptr);
+}
+
+const GfxAtomic* GfxAtomicStreamWriteAlone(const GfxAtomic* a_pAtomic, GfxStream* a_pStream)
+{
+    GfxAtomicWriteContext oContext{a_pStream, nullptr, nullptr, 1};
+    return GfxAtomicStreamWrite(a_pAtomic, &oContext);
+}
+
+std::int32_t GfxAtomicRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnConstruct,
+                                        GfxPluginConstructFn a_pfnDestruct, GfxPluginCopyFn a_pfnCopy)
+{
+    return GfxRegistryRegisterExtension(&g_oGfxAtomicRegistry, a_iSize, a_uId, a_pfnConstruct, a_pfnDestruct, a_pfnCopy);
+}
+std::int32_t GfxAtomicSetStreamCallbacks(std::uint32_t a_uId, GfxPluginStreamFn a_pfnRead, GfxPluginStreamFn a_pfnWrite,
+                                         GfxPluginStreamSizeFn a_pfnSize)
+{
+    return GfxRegistrySetStreamCallbacks(&g_oGfxAtomicRegistry, a_uId, a_pfnRead, a_pfnWrite, a_pfnSize);
+}
+std::int32_t GfxAtomicSetExtensionAlwaysCallback(std::uint32_t a_uId, GfxPluginAlwaysFn a_pfnAlways)
+{
+    return GfxRegistrySetAlwaysCallback(&g_oGfxAtomicRegistry, a_uId, a_pfnAlways);
+}
+std::int32_t GfxAtomicSetExtensionRightsCallback(std::uint32_t a_uId, GfxPluginRightsFn a_pfnRights)
+{
+    return GfxRegistrySetRightsCallback(&g_oGfxAtomicRegistry, a_uId, a_pfnRights);
+}
+std::int32_t GfxAtomicGetExtensionOffset(std::uint32_t a_uId)
+{
+    return GfxRegistryGetOffset(&g_oGfxAtomicRegistry, a_uId);
+}
+
+// --- Models -------------------------------------------------------------------------
+
+GfxModel* GfxModelCreate()
+{
+    SGfxAtomicModule* pModule = GfxAtomicModuleData();
+    if (!pModule)
+    {
+        GfxErrorSetCode(E_GFX_PLUGINNOTINIT);
+        return nullptr;
+    }
+    auto* pModel = static_cast<GfxModel*>(GfxFreeListAlloc(pModule->m_pModels, 0x30010));
+    if (!pModel)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(pModel), 0, std::size_t(g_oGfxModelRegistry.m_iSize));
+    pModel->m_oObject.m_uType = GfxObjectTypeModel;
+    GfxAtomicLinkSelf(&pModel->m_oAtomics);
+    GfxAtomicLinkSelf(&pModel->m_oLights);
+    GfxAtomicLinkSelf(&pModel->m_oCameras);
+    pModel->m_pfnCallback = &GfxModelDefaultCallback;
+    if (!GfxRegistryConstruct(&g_oGfxModelRegistry, pModel))
+    {
+        GfxFreeListFree(pModule->m_pModels, pModel);
+        return nullptr;
+    }
+    return pModel;
+}
+
+GfxFrame* GfxModelGetFrame(const GfxModel* a_pModel)
+{
+    return reinterpret_cast<GfxFrame*>(a_pModel->m_oObject.m_pParent);
+}
+
+GfxModel* GfxModelSetFrame(GfxModel* a_pModel, GfxFrame* a_pFrame)
+{
+    a_pModel->m_oObject.m_pParent = a_pFrame ? &a_pFrame->m_oObject : nullptr;
+    return a_pModel;
+}
+
+int GfxModelDestroy(GfxModel* a_pModel)
+{
+    if (!a_pModel)
+        return 0;
+    GfxRegistryDestruct(&g_oGfxModelRegistry, a_pModel);
+    while (a_pModel->m_oAtomics.m_pNext != &a_pModel->m_oAtomics)
+        GfxAtomicDestroy(GfxAtomicOfLink(a_pModel->m_oAtomics.m_pNext));
+    while (a_pModel->m_oLights.m_pNext != &a_pModel->m_oLights)
+        GfxModelRemoveAndDestroyLight(a_pModel, GfxMemberOfLink<GfxLight>(a_pModel->m_oLights.m_pNext, s_iGfxLightModelLink));
+    while (a_pModel->m_oCameras.m_pNext != &a_pModel->m_oCameras)
+        GfxModelRemoveAndDestroyCamera(a_pModel, GfxMemberOfLink<GfxCamera>(a_pModel->m_oCameras.m_pNext, s_iGfxCameraModelLink));
+    GfxFrameDestroyHierarchy(GfxModelGetFrame(a_pModel));
+    if (SGfxAtomicModule* pModule = GfxAtomicModuleData())
+        GfxFreeListFree(pModule->m_pModels, a_pModel);
+    return 1;
+}
+
+GfxModel* GfxModelAddAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
+{
+    if (a_pAtomic->m_pModel)
+        GfxModelRemoveAtomic(a_pAtomic->m_pModel, a_pAtomic);
+    a_pAtomic->m_pModel = a_pModel;
+    GfxAtomicLinkFront(&a_pModel->m_oAtomics, &a_pAtomic->m_oModelLink);
+    return a_pModel;
+}
+
+GfxModel* GfxModelRemoveAtomic(GfxModel* a_pModel, GfxAtomic* a_pAtomic)
+{
+    if (a_pAtomic->m_pModel != a_pModel)
+        return nullptr;
+    GfxAtomicLinkRemove(&a_pAtomic->m_oModelLink);
+    a_pAtomic->m_pModel = nullptr;
+    return a_pModel;
+}
+
+GfxModel* GfxModelAddLight(GfxModel* a_pModel, GfxLight* a_pLight)
+{
+    GfxModelLink* pLink = GfxLightLink(a_pLight);
+    if (pLink->m_pModel)
+        GfxModelRemoveLight(pLink->m_pModel, a_pLight);
+    pLink->m_pModel = a_pModel;
+    GfxAtomicLinkFront(&a_pModel->m_oLights, &pLink->m_oLink);
+    return a_pModel;
+}
+
+GfxModel* GfxModelRemoveLight(GfxModel* a_pModel, GfxLight* a_pLight)
+{
+    GfxModelLink* pLink = GfxLightLink(a_pLight);
+    if (pLink->m_pModel != a_pModel)
+        return nullptr;
+    GfxAtomicLinkRemove(&pLink->m_oLink);
+    pLink->m_pModel = nullptr;
+    return a_pModel;
+}
+
+GfxModel* GfxModelRemoveAndDestroyLight(GfxModel* a_pModel, GfxLight* a_pLight)
+{
+    if (!GfxModelRemoveLight(a_pModel, a_pLight))
+        return nullptr;
+    GfxLightDestroy(a_pLight);
+    return a_pModel;
+}
+
+GfxModel* GfxModelAddCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
+{
+    GfxModelLink* pLink = GfxCameraLink(a_pCamera);
+    if (pLink->m_pModel)
+        GfxModelRemoveCamera(pLink->m_pModel, a_pCamera);
+    pLink->m_pModel = a_pModel;
+    GfxAtomicLinkFront(&a_pModel->m_oCameras, &pLink->m_oLink);
+    return a_pModel;
+}
+
+GfxModel* GfxModelRemoveCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
+{
+    GfxModelLink* pLink = GfxCameraLink(a_pCamera);
+    if (pLink->m_pModel != a_pModel)
+        return nullptr;
+    GfxAtomicLinkRemove(&pLink->m_oLink);
+    pLink->m_pModel = nullptr;
+    return a_pModel;
+}
+
+GfxModel* GfxModelRemoveAndDestroyCamera(GfxModel* a_pModel, GfxCamera* a_pCamera)
+{
+    if (!GfxModelRemoveCamera(a_pModel, a_pCamera))
+        return nullptr;
+    GfxCameraDestroy(a_pCamera);
+    return a_pModel;
+}
+
+GfxModel* GfxModelForAllAtomics(GfxModel* a_pModel, GfxAtomic* (*a_pfnCallback)(GfxAtomic*, void*), void* a_pData)
+{
+    for (GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics;)
+    {
+        GfxLink* pNext = p->m_pNext;
+        if (!a_pfnCallback(GfxAtomicOfLink(p), a_pData))
+            break;
+        p = pNext;
+    }
+    return a_pModel;
+}
+
+GfxModel* GfxModelForAllLights(GfxModel* a_pModel, GfxLight* (*a_pfnCallback)(GfxLight*, void*), void* a_pData)
+{
+    for (GfxLink* p = a_pModel->m_oLights.m_pNext; p != &a_pModel->m_oLights;)
+    {
+        GfxLink* pNext = p->m_pNext;
+        if (!a_pfnCallback(GfxMemberOfLink<GfxLight>(p, s_iGfxLightModelLink), a_pData))
+            break;
+        p = pNext;
+    }
+    return a_pModel;
+}
+
+GfxModel* GfxModelForAllCameras(GfxModel* a_pModel, GfxCamera* (*a_pfnCallback)(GfxCamera*, void*), void* a_pData)
+{
+    for (GfxLink* p = a_pModel->m_oCameras.m_pNext; p != &a_pModel->m_oCameras;)
+    {
+        GfxLink* pNext = p->m_pNext;
+        if (!a_pfnCallback(GfxMemberOfLink<GfxCamera>(p, s_iGfxCameraModelLink), a_pData))
+            break;
+        p = pNext;
+    }
+    return a_pModel;
+}
+
+namespace
+{
+std::int32_t GfxModelCountLinks(const GfxLink* a_pHead)
+{
+    std::int32_t iCount = 0;
+    for (const GfxLink* p = a_pHead->m_pNext; p != a_pHead; p = p->m_pNext)
+        ++iCount;
+    return iCount;
+}
+} // namespace
+
+std::int32_t GfxModelCountAtomics(const GfxModel* a_pModel)
+{
+    return GfxModelCountLinks(&a_pModel->m_oAtomics);
+}
+std::int32_t GfxModelCountLights(const GfxModel* a_pModel)
+{
+    return GfxModelCountLinks(&a_pModel->m_oLights);
+}
+std::int32_t GfxModelCountCameras(const GfxModel* a_pModel)
+{
+    return GfxModelCountLinks(&a_pModel->m_oCameras);
+}
+
+GfxModel* GfxModelRender(GfxModel* a_pModel)
+{
+    GfxModel* pResult = a_pModel;
+    for (GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
+    {
+        GfxAtomic* pAtomic = GfxAtomicOfLink(p);
+        if (!(pAtomic->m_oHead.m_oObject.m_uFlags & GfxAtomicDraw))
+            continue;
+        // The hierarchy's world matrices are brought up to date first.
+        if (GfxFrame* pFrame = GfxAtomicGetFrame(pAtomic))
+            GfxFrameGetWorldMatrix(pFrame);
+        if (!pAtomic->m_pfnRender || !pAtomic->m_pfnRender(pAtomic))
+            pResult = nullptr;
+    }
+    return pResult;
+}
+
+GfxModelCallbackFn GfxModelGetCallback(const GfxModel* a_pModel)
+{
+    return a_pModel->m_pfnCallback == &GfxModelDefaultCallback ? nullptr : a_pModel->m_pfnCallback;
+}
+
+GfxModel* GfxModelResetCallback(GfxModel* a_pModel)
+{
+    a_pModel->m_pfnCallback = &GfxModelDefaultCallback;
+    return a_pModel;
+}
+
+GfxModel* GfxLightGetModel(const GfxLight* a_pLight)
+{
+    return s_iGfxLightModelLink >= 0 ? GfxLightLink(a_pLight)->m_pModel : nullptr;
+}
+
+GfxModel* GfxCameraGetModel(const GfxCamera* a_pCamera)
+{
+    return s_iGfxCameraModelLink >= 0 ? GfxCameraLink(a_pCamera)->m_pModel : nullptr;
+}
+
+GfxModel* GfxModelClone(GfxModel* a_pModel)
+{
+    GfxFrame* pRoot = GfxModelGetFrame(a_pModel);
+    if (!pRoot)
+        return nullptr;
+    GfxModel* pClone = GfxModelCreate();
+    if (!pClone)
+        return nullptr;
+    GfxFrame* pCloneRoot = GfxFrameCloneHierarchyKeepLinks(pRoot);
+    if (!pCloneRoot)
+    {
+        GfxModelDestroy(pClone);
+        return nullptr;
+    }
+    GfxModelSetFrame(pClone, pCloneRoot);
+    bool bFailed = false;
+    for (GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
+    {
+        GfxAtomic* pSource = GfxAtomicOfLink(p);
+        GfxFrame* pFrame = GfxAtomicGetFrame(pSource);
+        if (!pFrame)
+        {
+            const GfxError oError{GfxWorldPluginId, GfxErrAtomicWithoutFrame};
+            GfxErrorSet(&oError);
+            bFailed = true;
+            break;
+        }
+        GfxAtomic* pAtomic = GfxAtomicClone(pSource);
+        if (!pAtomic)
+        {
+            bFailed = true;
+            break;
+        }
+        // The hierarchy clone leaves each source frame's root naming its copy.
+        GfxAtomicSetFrame(pAtomic, pFrame->m_pRoot);
+        GfxModelAddAtomic(pClone, pAtomic);
+    }
+    GfxFrameRestoreRoots(pRoot);
+    if (bFailed)
+    {
+        GfxModelDestroy(pClone);
+        return nullptr;
+    }
+    pClone->m_pfnCallback = a_pModel->m_pfnCallback;
+    if (!GfxRegistryCopy(&g_oGfxModelRegistry, pClone, a_pModel))
+    {
+        GfxModelDestroy(pClone);
+        return nullptr;
+    }
+    return pClone;
+}
+
+GfxModel* GfxModelCreateBounds(const GfxVector3* a_pPosition, float a_fRadius)
+{
+    GfxModel* pModel = GfxModelCreate();
+    GfxAtomic* pAtomic = pModel ? GfxAtomicCreate() : nullptr;
+    VoRovorive* pGeometry = pAtomic ? GfxGeometryCreateBounds(a_fRadius) : nullptr;
+    GfxFrame* pFrame = pGeometry ? GfxFrameCreate() : nullptr;
+    if (!pFrame)
+    {
+        GfxGeometryDestroy(pGeometry);
+        GfxAtomicDestroy(pAtomic);
+        GfxModelDestroy(pModel);
+        return nullptr;
+    }
+    GfxFrameTranslate(pFrame, a_pPosition);
+    GfxAtomicSetGeometry(pAtomic, pGeometry);
+    GfxGeometryDestroy(pGeometry);
+    pAtomic->m_oHead.m_oObject.m_uFlags &= std::uint8_t(~GfxAtomicDraw);
+    GfxAtomicSetFrame(pAtomic, pFrame);
+    GfxModelSetFrame(pModel, pFrame);
+    GfxModelAddAtomic(pModel, pAtomic);
+    return pModel;
+}
+
+std::int32_t GfxModelRegisterExtension(std::int32_t a_iSize, std::uint32_t a_uId, GfxPluginConstructFn a_pfnConstruct,
+                                       GfxPluginConstructFn a_pfnDestruct, GfxPluginCopyFn a_pfnCopy)
+{
+    return GfxRegistryRegisterExtension(&g_oGfxModelRegistry, a_iSize, a_uId, a_pfnConstruct, a_pfnDestruct, a_pfnCopy);
+}
+
+// --- Geometry lists -----------------------------------------------------------------
+
+GfxGeometryList* GfxGeometryListBuild(GfxGeometryList* a_pList, const GfxModel* a_pModel)
+{
+    *a_pList = GfxGeometryList{nullptr, 0};
+    const std::int32_t iAtomics = GfxModelCountAtomics(a_pModel);
+    if (iAtomics == 0)
+        return a_pList;
+    a_pList->m_ppGeometries = static_cast<VoRovorive**>(GfxMalloc(sizeof(VoRovorive*) * std::size_t(iAtomics), 0x3000F));
+    if (!a_pList->m_ppGeometries)
+        return nullptr;
+    for (const GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
+    {
+        VoRovorive* pGeometry = GfxAtomicOfLink(const_cast<GfxLink*>(p))->m_pGeometry;
+        // Every atomic of a written model needs a geometry.
+        if (!pGeometry)
+        {
+            GfxErrorSetCode(E_GFX_NULLP);
+            GfxGeometryListDestroy(a_pList);
+            return nullptr;
+        }
+        if (GfxGeometryListFind(a_pList, pGeometry, nullptr))
+            continue;
+        if (!GfxGeometryAddRef(pGeometry))
+        {
+            GfxGeometryListDestroy(a_pList);
+            return nullptr;
+        }
+        a_pList->m_ppGeometries[a_pList->m_iCount++] = pGeometry;
+    }
+    return a_pList;
+}
+
+bool GfxGeometryListFind(const GfxGeometryList* a_pList, const VoRovorive* a_pGeometry, std::int32_t* a_piIndex)
+{
+    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+        if (a_pList->m_ppGeometries[i] == a_pGeometry)
+        {
+            if (a_piIndex)
+                *a_piIndex = i;
+            return true;
+        }
+    return false;
+}
+
+void GfxGeometryListDestroy(GfxGeometryList* a_pList)
+{
+    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+        GfxGeometryDestroy(a_pList->m_ppGeometries[i]);
+    GfxFree(a_pList->m_ppGeometries);
+    *a_pList = GfxGeometryList{nullptr, 0};
+}
+
+std::uint32_t GfxGeometryListStreamGetSize(const GfxGeometryList* a_pList)
+{
+    std::uint32_t uSize = 16;
+    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+        uSize += 12 + GfxGeometryStreamGetSize(a_pList->m_ppGeometries[i]);
+    return uSize;
+}
+
+const GfxGeometryList* GfxGeometryListStreamWrite(const GfxGeometryList* a_pList, GfxStream* a_pStream)
+{
+    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkGeometryList, GfxGeometryListStreamGetSize(a_pList), GfxLibraryVersion)
+        || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, 4, GfxLibraryVersion)
+        || !GfxStreamWriteWords(a_pStream, &a_pList->m_iCount, 4))
+        return nullptr;
+    for (std::int32_t i = 0; i < a_pList->m_iCount; ++i)
+        if (!GfxGeometryStreamWrite(a_pList->m_ppGeometries[i], a_pStream))
+            return nullptr;
+    return a_pList;
+}
+
+GfxGeometryList* GfxGeometryListStreamRead(GfxStream* a_pStream, GfxGeometryList* a_pList)
+{
+    *a_pList = GfxGeometryList{nullptr, 0};
+    std::int32_t aiCount[1];
+    if (!GfxAtomicReadStruct(a_pStream, aiCount, sizeof(aiCount)) || aiCount[0] < 0)
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    }
+    // The array grows with the geometries read, so a count claims no memory
+    // that chunks have not backed.
+    std::int32_t iCapacity = 0;
+    for (std::int32_t i = 0; i < aiCount[0]; ++i)
+    {
+        if (!GfxAtomicFindChunk(a_pStream, GfxChunkGeometry))
+        {
+            GfxGeometryListDestroy(a_pList);
+            return nullptr;
+        }
+        VoRovorive* pGeometry = GfxGeometryStreamRead(a_pStream);
+        if (!pGeometry)
+        {
+            GfxGeometryListDestroy(a_pList);
+            return nullptr;
+        }
+        if (a_pList->m_iCount == iCapacity)
+        {
+            const std::int32_t iGrown = iCapacity ? std::min(aiCount[0], iCapacity * 2) : std::min(aiCount[0], 8);
+            auto** ppGrown = static_cast<VoRovorive**>(
+                a_pList->m_ppGeometries ? GfxRealloc(a_pList->m_ppGeometries, sizeof(VoRovorive*) * std::size_t(iGrown), 0x103000F)
+                                        : GfxMalloc(sizeof(VoRovorive*) * std::size_t(iGrown), 0x3000F));
+            if (!ppGrown)
+            {
+                GfxErrorSetCode(E_GFX_NOMEM);
+                GfxGeometryDestroy(pGeometry);
+                GfxGeometryListDestroy(a_pList);
+                return nullptr;
+            }
+            a_pList->m_ppGeometries = ppGrown;
+            iCapacity = iGrown;
+        }
+        a_pList->m_ppGeometries[a_pList->m_iCount++] = pGeometry;
+    }
+    return a_pList;
+}
+
+// --- Model chunk ----------------------------------------------------------------------
+
+std::uint32_t GfxModelStreamGetSize(const GfxModel* a_pModel)
+{
+    GfxFrameList oFrames{nullptr, 0};
+    GfxGeometryList oGeometries{nullptr, 0};
+    if (GfxModelGetFrame(a_pModel) && !GfxFrameListBuild(&oFrames, GfxModelGetFrame(a_pModel)))
+        return 0;
+    if (!GfxGeometryListBuild(&oGeometries, a_pModel))
+    {
+        GfxFrameListDeinit(&oFrames);
+        return 0;
+    }
+    std::uint32_t uSize = 24 + 12 + GfxFrameListStreamGetSize(&oFrames) + 12 + GfxGeometryListStreamGetSize(&oGeometries) + 12
+                          + std::uint32_t(GfxRegistryGetChunkSize(&g_oGfxModelRegistry, a_pModel));
+    for (const GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
+        uSize += 12 + GfxAtomicStreamGetSize(GfxAtomicOfLink(const_cast<GfxLink*>(p)), true);
+    for (const GfxLink* p = a_pModel->m_oLights.m_pNext; p != &a_pModel->m_oLights; p = p->m_pNext)
+        uSize += 16 + 12 + GfxLightStreamGetSize(GfxMemberOfLink<GfxLight>(const_cast<GfxLink*>(p), s_iGfxLightModelLink));
+    for (const GfxLink* p = a_pModel->m_oCameras.m_pNext; p != &a_pModel->m_oCameras; p = p->m_pNext)
+        uSize += 16 + 12 + GfxCameraStreamGetSize(GfxMemberOfLink<GfxCamera>(const_cast<GfxLink*>(p), s_iGfxCameraModelLink));
+    GfxGeometryListDestroy(&oGeometries);
+    GfxFrameListDeinit(&oFrames);
+    return uSize;
+}
+
+const GfxModel* GfxModelStreamWrite(const GfxModel* a_pModel, GfxStream* a_pStream)
+{
+    GfxFrameList oFrames{nullptr, 0};
+    GfxGeometryList oGeometries{nullptr, 0};
+    const auto Finish = [&](const GfxModel* a_pResult) {
+        GfxGeometryListDestroy(&oGeometries);
+        GfxFrameListDeinit(&oFrames);
+        return a_pResult;
+    };
+    if (GfxModelGetFrame(a_pModel) && !GfxFrameListBuild(&oFrames, GfxModelGetFrame(a_pModel)))
+        return nullptr;
+    if (!GfxGeometryListBuild(&oGeometries, a_pModel))
+        return Finish(nullptr);
+    const std::uint32_t uSize = GfxModelStreamGetSize(a_pModel);
+    const std::int32_t aiCounts[3] = {GfxModelCountAtomics(a_pModel), GfxModelCountLights(a_pModel), GfxModelCountCameras(a_pModel)};
+    if (!uSize || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkModel, uSize, GfxLibraryVersion)
+        || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, sizeof(aiCounts), GfxLibraryVersion)
+        || !GfxStreamWriteWords(a_pStream, aiCounts, sizeof(aiCounts)) || !GfxFrameListStreamWrite(&oFrames, a_pStream)
+        || !GfxGeometryListStreamWrite(&oGeometries, a_pStream))
+        return Finish(nullptr);
+    GfxAtomicWriteContext oContext{a_pStream, &oFrames, &oGeometries, 1};
+    for (const GfxLink* p = a_pModel->m_oAtomics.m_pNext; p != &a_pModel->m_oAtomics; p = p->m_pNext)
+        if (!GfxAtomicStreamWrite(GfxAtomicOfLink(const_cast<GfxLink*>(p)), &oContext))
+            return Finish(nullptr);
+    const auto WriteIndex = [&](GfxFrame* a_pFrame) {
+        std::int32_t iIndex = 0;
+        return GfxFrameListFindFrame(&oFrames, a_pFrame, &iIndex) && GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, 4, GfxLibraryVersion)
+               && GfxStreamWriteWords(a_pStream, &iIndex, 4);
+    };
+    for (const GfxLink* p = a_pModel->m_oLights.m_pNext; p != &a_pModel->m_oLights; p = p->m_pNext)
+    {
+        const GfxLight* pLight = GfxMemberOfLink<GfxLight>(const_cast<GfxLink*>(p), s_iGfxLightModelLink);
+        if (!WriteIndex(GfxLightGetFrame(pLight)) || !GfxLightStreamWrite(pLight, a_pStream))
+            return Finish(nullptr);
+    }
+    for (const GfxLink* p = a_pModel->m_oCameras.m_pNext; p != &a_pModel->m_oCameras; p = p->m_pNext)
+    {
+        const GfxCamera* pCamera = GfxMemberOfLink<GfxCamera>(const_cast<GfxLink*>(p), s_iGfxCameraModelLink);
+        if (!WriteIndex(GfxCameraGetFrame(pCamera)) || !GfxCameraStreamWrite(pCamera, a_pStream))
+            return Finish(nullptr);
+    }
+    if (!GfxRegistryWriteChunk(&g_oGfxModelRegistry, a_pStream, a_pModel))
+        return Finish(nullptr);
+    return Finish(a_pModel);
+}
+
+GfxModel* GfxModelStreamRead(GfxStream* a_pStream)
+{
+    std::int32_t aiCounts[3];
+    if (!GfxAtomicReadStruct(a_pStream, aiCounts, sizeof(aiCounts)))
+        return nullptr;
+    if (aiCounts[0] < 0 || aiCounts[1] < 0 || aiCounts[2] < 0)
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    }
+    GfxModel* pModel = GfxModelCreate();
+    if (!pModel)
+        return nullptr;
+    GfxFrameList oFrames{nullptr, 0};
+    GfxGeometryList oGeometries{nullptr, 0};
+    const auto Fail = [&]() -> GfxModel* {
+        GfxGeometryListDestroy(&oGeometries);
+        GfxFrameListDeinit(&oFrames);
+        GfxModelDestroy(pModel);
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    };
+    if (!GfxAtomicFindChunk(a_pStream, GfxChunkFrameList))
+        return Fail();
+    if (!GfxFrameListStreamRead(a_pStream, &oFrames))
+        return Fail();
+    // The model owns one hierarchy: every frame hangs below the first.
+    for (std::int32_t i = 1; i < oFrames.m_iCount; ++i)
+        if (!oFrames.m_ppFrames[i]->m_oObject.m_pParent)
+        {
+            GfxAtomicDiscardFrames(&oFrames);
+            return Fail();
+        }
+    if (oFrames.m_iCount > 0)
+        GfxModelSetFrame(pModel, oFrames.m_ppFrames[0]);
+    if (!GfxAtomicFindChunk(a_pStream, GfxChunkGeometryList) || !GfxGeometryListStreamRead(a_pStream, &oGeometries))
+        return Fail();
+    for (std::int32_t i = 0; i < aiCounts[0]; ++i)
+    {
+        GfxAtomic* pAtomic = GfxAtomicFindChunk(a_pStream, GfxChunkAtomic) ? GfxAtomicStreamRead(a_pStream, &oFrames, &oGeometries)
+                                                                            : nullptr;
+        if (!pAtomic)
+            return Fail();
+        GfxModelAddAtomic(pModel, pAtomic);
+    }
+    // A light's or camera's frame index, which must name a frame of the list.
+    const auto ReadFrame = [&]() -> GfxFrame* {
+        std::int32_t aiIndex[1];
+        if (!GfxAtomicReadStruct(a_pStream, aiIndex, sizeof(aiIndex)) || aiIndex[0] < 0 || aiIndex[0] >= oFrames.m_iCount)
+            return nullptr;
+        return oFrames.m_ppFrames[aiIndex[0]];
+    };
+    for (std::int32_t i = 0; i < aiCounts[1]; ++i)
+    {
+        GfxFrame* pFrame = ReadFrame();
+        GfxLight* pLight = pFrame && GfxAtomicFindChunk(a_pStream, GfxChunkLight) ? GfxLightStreamRead(a_pStream) : nullptr;
+        if (!pLight)
+            return Fail();
+        GfxLightSetFrame(pLight, pFrame);
+        GfxModelAddLight(pModel, pLight);
+    }
+    for (std::int32_t i = 0; i < aiCounts[2]; ++i)
+    {
+        GfxFrame* pFrame = ReadFrame();
+        GfxCamera* pCamera = pFrame && GfxAtomicFindChunk(a_pStream, GfxChunkCamera) ? GfxCameraStreamRead(a_pStream) : nullptr;
+        if (!pCamera)
+            return Fail();
+        GfxCameraSetFrame(pCamera, pFrame);
+        GfxModelAddCamera(pModel, pCamera);
+    }
+    GfxGeometryListDestroy(&oGeometries);
+    GfxFrameListDeinit(&oFrames);
+    if (!GfxRegistryReadChunk(&g_oGfxModelRegistry, a_pStream, pModel))
+        return Fail();
+    return pModel;
+}
+
+// --- Module -------------------------------------------------------------------------
+
+void* GfxAtomicModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
+{
+    auto* pModule = GfxEngineSlot<SGfxAtomicModule>(a_iOffset);
+    pModule->m_pAtomics = GfxFreeListCreate(std::uint32_t(g_oGfxAtomicRegistry.m_iSize), 128, 8, 0, nullptr, 0x40014);
+    if (!pModule->m_pAtomics)
+        return nullptr;
+    pModule->m_pModels = GfxFreeListCreate(std::uint32_t(g_oGfxModelRegistry.m_iSize), 128, 8, 0, nullptr, 0x40010);
+    if (!pModule->m_pModels)
+    {
+        GfxFreeListDestroy(pModule->m_pAtomics);
+        pModule->m_pAtomics = nullptr;
+        return nullptr;
+    }
+    s_iGfxAtomicOffset = a_iOffset;
+    ++s_iGfxAtomicOpenCount;
+    return a_pInstance;
+}
+
+void* GfxAtomicModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t)
+{
+    auto* pModule = GfxEngineSlot<SGfxAtomicModule>(a_iOffset);
+    GfxFreeListDestroy(pModule->m_pModels);
+    GfxFreeListDestroy(pModule->m_pAtomics);
+    *pModule = SGfxAtomicModule{};
+    --s_iGfxAtomicOpenCount;
+    return a_pInstance;
+}
+
+int GfxAtomicAttachExtensions()
+{
+    s_iGfxLightModelLink = GfxLightRegisterExtension(sizeof(GfxModelLink), GfxModelLinkExtensionId, &GfxModelLinkConstruct,
+                                                     &GfxModelLinkDestruct, nullptr);
+    s_iGfxCameraModelLink = GfxCameraRegisterExtension(sizeof(GfxModelLink), GfxModelLinkExtensionId, &GfxModelLinkConstruct,
+                                                       &GfxModelLinkDestruct, nullptr);
+    return s_iGfxLightModelLink >= 0 && s_iGfxCameraModelLink >= 0
+           && GfxAtomicRegisterExtension(0, GfxPipelineExtensionId, nullptr, nullptr, nullptr) >= 0
+           && GfxAtomicSetStreamCallbacks(GfxPipelineExtensionId, &GfxAtomicPipelineRead, &GfxAtomicPipelineWrite,
+                                          &GfxAtomicPipelineSize)
+                  >= 0;
+}

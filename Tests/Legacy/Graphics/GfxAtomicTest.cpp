@@ -1,0 +1,367 @@
+#include "GfxWorldTestEngine.h"
+
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxLight.h"
+
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct GfxAtomicTest : ::testing::Test
+{
+    GfxWorldEngine m_oEngine;
+    void SetUp() override { ASSERT_TRUE(m_oEngine.Started()); }
+};
+
+GfxModel* AtomicTestReadModel(const std::vector<std::uint8_t>& a_vBytes)
+{
+    GfxReadStream oStream(a_vBytes);
+    GfxModel* pModel = nullptr;
+    if (GfxStreamFindChunk(oStream.Get(), GfxChunkModel, nullptr, nullptr))
+        pModel = GfxModelStreamRead(oStream.Get());
+    return pModel;
+}
+
+std::vector<std::uint8_t> AtomicTestWriteModel(const GfxModel* a_pModel, bool* a_pbOk = nullptr)
+{
+    GfxWriteStream oOut;
+    const bool bOk = GfxModelStreamWrite(a_pModel, oOut.Get()) != nullptr;
+    if (a_pbOk)
+        *a_pbOk = bOk;
+    else
+        EXPECT_TRUE(bOk);
+    return oOut.Take();
+}
+
+GfxAtomic* AtomicTestCollect(GfxAtomic* a_pAtomic, void* a_pData)
+{
+    static_cast<std::vector<GfxAtomic*>*>(a_pData)->push_back(a_pAtomic);
+    return a_pAtomic;
+}
+
+// A geometry with two morph targets of the given spheres.
+VoRovorive* AtomicTestTwoSpheres(const GfxSphere& a_rA, const GfxSphere& a_rB)
+{
+    VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
+    GfxGeometryAddMorphTarget(pGeometry);
+    pGeometry->m_pMorphTargets[0].m_oSphere = a_rA;
+    pGeometry->m_pMorphTargets[1].m_oSphere = a_rB;
+    return pGeometry;
+}
+} // namespace
+
+TEST_F(GfxAtomicTest, InterpolatedSpheres)
+{
+    VoRovorive* pGeometry = AtomicTestTwoSpheres({{0, 0, 0}, 1}, {{2, 4, 6}, 3});
+    GfxAtomic* pAtomic = GfxAtomicCreate();
+    ASSERT_TRUE(GfxAtomicSetGeometry(pAtomic, pGeometry));
+    EXPECT_EQ(pGeometry->m_iRefCount, 2);
+    EXPECT_TRUE(GfxAtomicSetGeometry(pAtomic, pGeometry)); // the same geometry: nothing changes
+    EXPECT_EQ(pGeometry->m_iRefCount, 2);
+    struct SCase
+    {
+        std::int16_t m_iStart, m_iEnd;
+        float m_fPosition;
+        GfxSphere m_oExpected;
+    };
+    const SCase aCases[] = {
+        {0, 1, 0.5f, {{1, 2, 3}, 2}}, {0, 1, 0.25f, {{0.5f, 1, 1.5f}, 1.5f}}, {1, 1, 0.5f, {{2, 4, 6}, 3}},
+        {0, 2, 0.5f, {{0, 0, 0}, 1}}, {5, 1, 0.5f, {{0, 0, 0}, 1}},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        pAtomic->m_oInterpolator.m_iStart = rCase.m_iStart;
+        pAtomic->m_oInterpolator.m_iEnd = rCase.m_iEnd;
+        pAtomic->m_oInterpolator.m_fPosition = rCase.m_fPosition;
+        pAtomic->m_oInterpolator.m_fRecipTime = 1.0f;
+        pAtomic->m_oInterpolator.m_iFlags = GfxInterpolatorSphere;
+        pAtomic->m_oHead.m_oObject.m_uPrivateFlags = 0;
+        GfxInterpolateKeys(pAtomic);
+        const GfxSphere& r = pAtomic->m_oBoundingSphere;
+        EXPECT_FLOAT_EQ(r.m_vCentre.y, rCase.m_oExpected.m_vCentre.y) << rCase.m_iStart << rCase.m_iEnd;
+        EXPECT_FLOAT_EQ(r.m_fRadius, rCase.m_oExpected.m_fRadius) << rCase.m_iStart << rCase.m_iEnd;
+        EXPECT_EQ(pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere, 0);
+        EXPECT_EQ(pAtomic->m_oHead.m_oObject.m_uPrivateFlags & GfxAtomicPrivateWorldSphere, GfxAtomicPrivateWorldSphere);
+    }
+    GfxAtomicDestroy(pAtomic);
+    EXPECT_EQ(pGeometry->m_iRefCount, 1);
+    GfxGeometryDestroy(pGeometry);
+}
+
+TEST_F(GfxAtomicTest, WorldSpheresFollowTheFrame)
+{
+    VoRovorive* pGeometry = AtomicTestTwoSpheres({{1, 0, 0}, 2}, {{0, 0, 0}, 1});
+    GfxAtomic* pAtomic = GfxAtomicCreate();
+    GfxAtomicSetGeometry(pAtomic, pGeometry);
+    GfxGeometryDestroy(pGeometry);
+    GfxFrame* pFrame = GfxFrameCreate();
+    GfxAtomicSetFrame(pAtomic, pFrame);
+    const GfxVector3 vMove{0, 10, 0};
+    GfxFrameTranslate(pFrame, &vMove);
+    const GfxSphere* pWorld = GfxAtomicGetWorldBoundingSphere(pAtomic);
+    EXPECT_FLOAT_EQ(pWorld->m_vCentre.x, 1.0f);
+    EXPECT_FLOAT_EQ(pWorld->m_vCentre.y, 10.0f);
+    EXPECT_FLOAT_EQ(pWorld->m_fRadius, 2.0f);
+    const GfxVector3 vScale{2, 2, 2};
+    GfxFrameScale(pFrame, &vScale, 1);
+    pWorld = GfxAtomicGetWorldBoundingSphere(pAtomic);
+    EXPECT_NEAR(pWorld->m_fRadius, 4.0f, 1e-3f);
+    GfxAtomicDestroy(pAtomic);
+    GfxFrameDestroy(pFrame);
+}
+
+TEST_F(GfxAtomicTest, ModelsShareGeometriesAndReadMembersInReverse)
+{
+    // Three atomics in stream order A, B, C sharing geometry 0, on frames 0, 1, 1.
+    oSGfxModelRecord oRecord;
+    oRecord.m_vFrames = oGfxTwoFrameSkeleton();
+    oRecord.m_vGeometries = {oGfxSampleTwoQuads()};
+    for (std::int32_t i = 0; i < 3; ++i)
+    {
+        oSGfxAtomicRecord oAtomic;
+        oAtomic.m_iFrame = i == 0 ? 0 : 1;
+        oAtomic.m_iFlags = 4 + i; // tells them apart
+        oRecord.m_vAtomics.push_back(oAtomic);
+    }
+    oSGfxLightRecord oLight;
+    oLight.m_afColour[1] = 0.5f;
+    oRecord.m_vLights = {{1, oLight}};
+    oRecord.m_vCameras = {{0, {1, 1, 0, 0, 0.1f, 100, 50}}};
+    oCGfxChunkBuilder oOut;
+    oGfxWriteModelChunk(oOut, oRecord);
+    GfxModel* pModel = AtomicTestReadModel(oOut.Bytes());
+    ASSERT_NE(pModel, nullptr);
+    EXPECT_EQ(GfxModelCountAtomics(pModel), 3);
+    EXPECT_EQ(GfxModelCountLights(pModel), 1);
+    EXPECT_EQ(GfxModelCountCameras(pModel), 1);
+    std::vector<GfxAtomic*> vAtomics;
+    GfxModelForAllAtomics(pModel, &AtomicTestCollect, &vAtomics);
+    ASSERT_EQ(vAtomics.size(), 3u);
+    EXPECT_EQ(vAtomics[0]->m_oHead.m_oObject.m_uFlags, 6);
+    EXPECT_EQ(vAtomics[2]->m_oHead.m_oObject.m_uFlags, 4);
+    EXPECT_EQ(vAtomics[0]->m_pGeometry, vAtomics[2]->m_pGeometry);
+    EXPECT_EQ(vAtomics[0]->m_pGeometry->m_iRefCount, 3);
+    EXPECT_EQ(GfxAtomicGetFrame(vAtomics[2]), GfxModelGetFrame(pModel));
+    EXPECT_EQ(vAtomics[0]->m_pModel, pModel);
+    // Written again: a geometry list of one and the atomics as C, B, A with geometry index 0.
+    const std::vector<std::uint8_t> vBytes = AtomicTestWriteModel(pModel);
+    EXPECT_EQ(vBytes.size(), 12 + GfxModelStreamGetSize(pModel));
+    GfxReadStream oIn(vBytes);
+    ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkModel, nullptr, nullptr));
+    ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkGeometryList, nullptr, nullptr));
+    std::int32_t iCount = 0;
+    ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkStruct, nullptr, nullptr));
+    ASSERT_TRUE(GfxStreamReadExact(oIn.Get(), &iCount, 4));
+    EXPECT_EQ(iCount, 1);
+    for (std::int32_t iFlags : {6, 5, 4})
+    {
+        ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkAtomic, nullptr, nullptr));
+        std::int32_t aiStruct[4] = {};
+        ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkStruct, nullptr, nullptr));
+        ASSERT_TRUE(GfxStreamReadExact(oIn.Get(), aiStruct, 16));
+        EXPECT_EQ(aiStruct[1], 0);
+        EXPECT_EQ(aiStruct[2], iFlags);
+    }
+    GfxModel* pAgain = AtomicTestReadModel(vBytes);
+    ASSERT_NE(pAgain, nullptr);
+    GfxModelDestroy(pAgain);
+    GfxModelDestroy(pModel);
+}
+
+TEST_F(GfxAtomicTest, SampleModelAndAtomicRead)
+{
+    GfxModel* pModel = AtomicTestReadModel(oGfxSampleModel());
+    ASSERT_NE(pModel, nullptr);
+    ASSERT_EQ(GfxModelCountAtomics(pModel), 1);
+    std::vector<GfxAtomic*> vAtomics;
+    GfxModelForAllAtomics(pModel, &AtomicTestCollect, &vAtomics);
+    GfxFrame* pRoot = GfxModelGetFrame(pModel);
+    ASSERT_NE(pRoot, nullptr);
+    EXPECT_EQ(GfxAtomicGetFrame(vAtomics[0]), pRoot->m_pChild);
+    EXPECT_EQ(vAtomics[0]->m_pGeometry->m_iVertexCount, 6);
+    EXPECT_EQ(vAtomics[0]->m_pGeometry->m_iTriangleCount, 4);
+    EXPECT_FLOAT_EQ(vAtomics[0]->m_oBoundingSphere.m_vCentre.y, 0.5f);
+    GfxModel* pClone = GfxModelClone(pModel);
+    ASSERT_NE(pClone, nullptr);
+    std::vector<GfxAtomic*> vCloned;
+    GfxModelForAllAtomics(pClone, &AtomicTestCollect, &vCloned);
+    ASSERT_EQ(vCloned.size(), 1u);
+    EXPECT_EQ(GfxAtomicGetFrame(vCloned[0]), GfxModelGetFrame(pClone)->m_pChild);
+    EXPECT_EQ(vCloned[0]->m_pGeometry, vAtomics[0]->m_pGeometry);
+    EXPECT_EQ(pRoot->m_pChild->m_pRoot, pRoot); // the source's links are restored
+    GfxModelDestroy(pClone);
+    GfxModelDestroy(pModel);
+
+    const std::vector<std::uint8_t> vAtomic = oGfxSampleAtomic();
+    GfxReadStream oIn(vAtomic);
+    ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkAtomic, nullptr, nullptr));
+    GfxAtomic* pAtomic = GfxAtomicStreamReadAlone(oIn.Get());
+    ASSERT_NE(pAtomic, nullptr);
+    EXPECT_EQ(pAtomic->m_pGeometry->m_iRefCount, 1);
+    EXPECT_EQ(pAtomic->m_oHead.m_oObject.m_uFlags, 5);
+    GfxWriteStream oOut;
+    ASSERT_TRUE(GfxAtomicStreamWriteAlone(pAtomic, oOut.Get()));
+    const std::vector<std::uint8_t> vWritten = oOut.Take();
+    EXPECT_EQ(vWritten.size(), 12 + GfxAtomicStreamGetSize(pAtomic, false));
+    GfxAtomicDestroy(pAtomic);
+}
+
+TEST_F(GfxAtomicTest, MalformedAtomicsAndModelsAreRefused)
+{
+    // Longer structs are read up to the record and skipped.
+    oSGfxAtomicRecord oLong;
+    oLong.m_bEmbedGeometry = true;
+    oLong.m_oGeometry = oGfxSampleTwoQuads();
+    oLong.m_uStructSize = 28;
+    oCGfxChunkBuilder oLongOut;
+    oGfxWriteAtomicChunk(oLongOut, oLong);
+    {
+        GfxReadStream oIn(oLongOut.Bytes());
+        ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkAtomic, nullptr, nullptr));
+        GfxAtomic* pAtomic = GfxAtomicStreamReadAlone(oIn.Get());
+        ASSERT_NE(pAtomic, nullptr);
+        EXPECT_EQ(oIn.Position(), oLongOut.Size());
+        GfxAtomicDestroy(pAtomic);
+    }
+    struct SCase
+    {
+        const char* m_pName;
+        void (*m_pfnDamage)(oSGfxModelRecord&);
+    };
+    const SCase aCases[] = {
+        {"atomic frame index past the list", [](oSGfxModelRecord& m) { m.m_vAtomics[0].m_iFrame = 2; }},
+        {"negative atomic frame index", [](oSGfxModelRecord& m) { m.m_vAtomics[0].m_iFrame = -1; }},
+        {"atomic geometry index past the list", [](oSGfxModelRecord& m) { m.m_vAtomics[0].m_iGeometry = 1; }},
+        {"light frame index past the list", [](oSGfxModelRecord& m) { m.m_vLights = {{7, oSGfxLightRecord{}}}; }},
+        {"camera frame index past the list", [](oSGfxModelRecord& m) { m.m_vCameras = {{-3, {1, 1, 0, 0, 1, 2, 3}}}; }},
+        {"more atomics than chunks", [](oSGfxModelRecord& m) { m.m_iAtomicCount = 1000000; }},
+        {"a second root frame",
+         [](oSGfxModelRecord& m) {
+             m.m_vFrames.push_back(m.m_vFrames[0]);
+             m.m_vFrames.back().m_iParent = -1;
+         }},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSGfxModelRecord oRecord;
+        oRecord.m_vFrames = oGfxTwoFrameSkeleton();
+        oRecord.m_vGeometries = {oGfxSampleTwoQuads()};
+        oRecord.m_vAtomics = {oSGfxAtomicRecord{}};
+        rCase.m_pfnDamage(oRecord);
+        oCGfxChunkBuilder oOut;
+        oGfxWriteModelChunk(oOut, oRecord);
+        GfxTakeError();
+        EXPECT_EQ(AtomicTestReadModel(oOut.Bytes()), nullptr);
+        EXPECT_NE(GfxTakeError().m_uCode, E_GFX_NOERROR);
+    }
+    // Every truncation of the sample fails cleanly.
+    const std::vector<std::uint8_t> vModel = oGfxSampleModel();
+    for (std::size_t uCut = 0; uCut < vModel.size(); uCut += 5)
+    {
+        EXPECT_EQ(AtomicTestReadModel(std::vector<std::uint8_t>(vModel.begin(), vModel.begin() + std::ptrdiff_t(uCut))), nullptr);
+        GfxTakeError();
+    }
+}
+
+TEST_F(GfxAtomicTest, WritesThatCannotBeMadeFailCleanly)
+{
+    // An atomic without a geometry.
+    GfxModel* pModel = GfxModelCreate();
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxModelSetFrame(pModel, pRoot);
+    GfxAtomic* pAtomic = GfxAtomicCreate();
+    GfxAtomicSetFrame(pAtomic, pRoot);
+    GfxModelAddAtomic(pModel, pAtomic);
+    bool bOk = true;
+    AtomicTestWriteModel(pModel, &bOk);
+    EXPECT_FALSE(bOk);
+    EXPECT_EQ(GfxModelStreamGetSize(pModel), 0u);
+    // A light on a frame outside the model's hierarchy.
+    VoRovorive* pGeometry = GfxGeometryCreate(3, 1, 0x02);
+    GfxAtomicSetGeometry(pAtomic, pGeometry);
+    GfxGeometryDestroy(pGeometry);
+    AtomicTestWriteModel(pModel, &bOk);
+    EXPECT_TRUE(bOk);
+    GfxFrame* pElsewhere = GfxFrameCreate();
+    GfxLight* pLight = GfxLightCreate(2);
+    GfxLightSetFrame(pLight, pElsewhere);
+    GfxModelAddLight(pModel, pLight);
+    EXPECT_EQ(GfxLightGetModel(pLight), pModel);
+    AtomicTestWriteModel(pModel, &bOk);
+    EXPECT_FALSE(bOk);
+    GfxModelDestroy(pModel);
+    GfxFrameDestroy(pElsewhere);
+    // Cloning a model whose atomic has no frame: module error 5, no clone.
+    pModel = GfxModelCreate();
+    GfxModelSetFrame(pModel, GfxFrameCreate());
+    GfxModelAddAtomic(pModel, GfxAtomicCreate());
+    GfxTakeError();
+    EXPECT_EQ(GfxModelClone(pModel), nullptr);
+    const GfxError oError = GfxTakeError();
+    EXPECT_EQ(oError.m_uPluginId, GfxWorldPluginId);
+    EXPECT_EQ(oError.m_uCode, GfxErrAtomicWithoutFrame);
+    GfxModelDestroy(pModel);
+}
+
+TEST_F(GfxAtomicTest, LightsConesColoursAndChunks)
+{
+    GfxLight* pLight = GfxLightCreate(2);
+    ASSERT_NE(pLight, nullptr);
+    EXPECT_EQ(pLight->m_uLightFrame, 0xFFFF);
+    EXPECT_EQ(pLight->m_oHead.m_oObject.m_uFlags, 3);
+    struct SCase
+    {
+        float m_fAngle;
+        bool m_bTaken;
+        float m_fStored;
+    };
+    for (const SCase& rCase : {SCase{0.0f, true, -1.0f}, SCase{3.1415927f, true, 1.0f}, SCase{3.2f, false, 0}, SCase{-0.1f, false, 0}})
+    {
+        pLight->m_fMinusCosCone = 0.25f;
+        EXPECT_EQ(GfxLightSetConeAngle(pLight, rCase.m_fAngle) != nullptr, rCase.m_bTaken) << rCase.m_fAngle;
+        EXPECT_FLOAT_EQ(pLight->m_fMinusCosCone, rCase.m_bTaken ? rCase.m_fStored : 0.25f) << rCase.m_fAngle;
+    }
+    GfxLightSetConeAngle(pLight, 1.0f);
+    EXPECT_NEAR(GfxLightGetConeAngle(pLight), 1.0f, 1e-5f);
+    pLight->m_fRadius = 5.0f;
+    GfxWriteStream oOut;
+    ASSERT_TRUE(GfxLightStreamWrite(pLight, oOut.Get()));
+    const std::vector<std::uint8_t> vBytes = oOut.Take();
+    const std::vector<std::uint8_t> vExpected =
+        GfxWords({0x12, 48, 0x1C020065, 1, 24, 0x1C020065, GfxFloatWord(5), GfxFloatWord(1), GfxFloatWord(1), GfxFloatWord(1),
+                  GfxFloatWord(pLight->m_fMinusCosCone), 0x00020003, 3, 0, 0x1C020065});
+    EXPECT_EQ(vBytes, vExpected);
+    GfxLightDestroy(pLight);
+    // Grey flags from the colour read; a 32-byte struct is read to 24 and skipped.
+    struct SColour
+    {
+        float m_afColour[3];
+        bool m_bGrey;
+    };
+    for (const SColour& rColour : {SColour{{0.5f, 0.5f, 0.5f}, true}, SColour{{0.5f, 0.4f, 0.5f}, false}})
+    {
+        oSGfxLightRecord oRecord;
+        std::copy(rColour.m_afColour, rColour.m_afColour + 3, oRecord.m_afColour);
+        oRecord.m_uWord = 0x00010002;
+        oRecord.m_uStructSize = 32;
+        oCGfxChunkBuilder oChunk;
+        oGfxWriteLightChunk(oChunk, oRecord);
+        GfxReadStream oIn(oChunk.Bytes());
+        ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkLight, nullptr, nullptr));
+        GfxLight* pRead = GfxLightStreamRead(oIn.Get());
+        ASSERT_NE(pRead, nullptr);
+        EXPECT_EQ((pRead->m_oHead.m_oObject.m_uPrivateFlags & GfxLightPrivateGrey) != 0, rColour.m_bGrey);
+        EXPECT_EQ(pRead->m_oHead.m_oObject.m_uSubType, 1);
+        EXPECT_EQ(pRead->m_oHead.m_oObject.m_uFlags, 2);
+        EXPECT_EQ(pRead->m_oColour.m_fAlpha, 1.0f);
+        EXPECT_EQ(oIn.Position(), oChunk.Size());
+        GfxLightDestroy(pRead);
+    }
+}
