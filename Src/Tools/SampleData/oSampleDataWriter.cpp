@@ -25,6 +25,8 @@
 // bank and the voice bank of the current language, "Voice_EN.bank" or
 // "Voice_FR.bank", each declaring "vo/greeting" with its tone, made in code:
 // "Tones\\voice_en.wav" (440 Hz) and "Tones\\voice_fr.wav" (660 Hz); the
+// neutral colour-grading table "@shaders\\RGBTable16x1.png" (256 x 16) with
+// its cooked form; the
 // smallest legacy game (the legacy record builder's
 // sample): "GAME.KWN" (with the input module's configuration: two
 // dictionaries, one group, four actions and a two-step combo),
@@ -108,6 +110,37 @@ bool oSampleWriteSystemFont(const std::string& a_sRoot)
            oSampleWrite(sCooked + "SystemFont.fnt.Font.gen", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
            SaveObjectFile(&oPage, oCString(oSStringRef(sCooked + "SystemFont_0.png.Texture.gen")), true);
 }
+// The neutral colour-grading table "RGBTable16x1.png" of the "shaders"
+// archive, source and cooked (RGBA8, no mip levels): 16 slices of 16 x 16
+// side by side, texel (16 b + r, g) holding (r, g, b) x 255 / 15, so that
+// grading through it changes nothing.
+bool oSampleWriteColorGradingTable(const std::string& a_sRoot)
+{
+    oSCookImage oTable;
+    oTable.m_uWidth = 256;
+    oTable.m_uHeight = 16;
+    oTable.m_vPixels.resize(256 * 16 * 4);
+    for (std::uint32_t uY = 0; uY < 16; ++uY)
+        for (std::uint32_t uX = 0; uX < 256; ++uX)
+        {
+            std::uint8_t* pTexel = &oTable.m_vPixels[(uY * 256 + uX) * 4];
+            pTexel[0] = static_cast<std::uint8_t>((uX % 16) * 255 / 15);
+            pTexel[1] = static_cast<std::uint8_t>(uY * 255 / 15);
+            pTexel[2] = static_cast<std::uint8_t>((uX / 16) * 255 / 15);
+            pTexel[3] = 255;
+        }
+    std::vector<std::uint8_t> vPng;
+    oCTexture oCooked;
+    oSCookOptions oOptions;
+    oOptions.m_bMipmaps = false;
+    if (!oEncodePng(oTable, vPng) || !oCookTexture(oTable, oOptions, oCooked))
+        return false;
+    return oSampleWrite(a_sRoot + "@shaders\\RGBTable16x1.png", vPng.data(), vPng.size()) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\@shaders\\"), false) &&
+           SaveObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\@shaders\\RGBTable16x1.png.Texture.gen")),
+                          true);
+}
+
 // The sample bank's tones: a 0.15 s chirp falling from 1,200 to 600 Hz with
 // a short fade at both ends, and one second of a 110 Hz hum with its
 // octave, whole periods so that it loops without a click; and the front
@@ -202,7 +235,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     }
     oSortInitHooks();
     oRunInitHooks(true);
-    const bool bFont = oSampleWriteSystemFont(sRoot);
+    const bool bFont = oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");
@@ -212,7 +245,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     oRunInitHooks(false);
     if (!bFont)
     {
-        std::fprintf(stderr, "SampleDataWriter: cannot write the system font\n");
+        std::fprintf(stderr, "SampleDataWriter: cannot write the system font or the colour-grading table\n");
         return 1;
     }
     if (!oCreateFolderRecursive(oSStringRef(sRoot + "LVL001\\"), false))

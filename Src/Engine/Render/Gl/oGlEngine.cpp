@@ -11,6 +11,7 @@
 #include "Engine/Render/Gl/oWindowUiPass.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oMainRenderView.h"
 #include "Engine/Render/Resources/Textures/oCCubeMapTexture.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 #include "Engine/Application/oIEngineGame.h"
@@ -47,6 +48,13 @@ bool CaptureLastFrame(uint32_t* a_puWidth, uint32_t* a_puHeight, uint8_t** a_ppR
 {
     return s_pFrameCaptureEngine != nullptr && s_pFrameCaptureEngine->CopyLastFrame(a_puWidth, a_puHeight, a_ppRgb);
 }
+// The published main view goes with the engine's reference to it.
+void ReleaseMainView(oCGfxView*& a_rpView)
+{
+    if (a_rpView != nullptr && oGetMainRenderView() == a_rpView)
+        oSetMainRenderView(nullptr);
+    oCRefCountObject::ReleaseAndClear(&a_rpView);
+}
 } // namespace oGlEngineImpl
 
 bool oIsEngineWindowInForeground()
@@ -80,7 +88,7 @@ void oRenderViewThroughPipeline(oIRenderModule& /*a_rModule*/, oCGfxView& a_rVie
 oGlEngine::~oGlEngine()
 {
     RemoveFrameCapture();
-    oCRefCountObject::ReleaseAndClear(&m_pMainView);
+    oGlEngineImpl::ReleaseMainView(m_pMainView);
     DestroyRenderModule();
 }
 
@@ -132,7 +140,7 @@ void oGlEngine::OnStart()
 
 void oGlEngine::OnStop()
 {
-    oCRefCountObject::ReleaseAndClear(&m_pMainView);
+    oGlEngineImpl::ReleaseMainView(m_pMainView);
     oSetFocusQuery(nullptr);
 }
 
@@ -168,11 +176,12 @@ void oGlEngine::StartRendering()
     }
     oHasAnisotropicFiltering();
     // The main view renders into the window's own frame buffer.
-    oCRefCountObject::ReleaseAndClear(&m_pMainView);
+    oGlEngineImpl::ReleaseMainView(m_pMainView);
     if (pView != nullptr)
     {
         pView->AddReference();
         m_pMainView = pView;
+        oSetMainRenderView(pView);
         oDrawViewToDefaultFramebuffer(*pView);
     }
     oSArchiveManager::Get().FindArchive(oSStringRef("shaders"), true);

@@ -205,6 +205,7 @@ void oCRenderPipeline::RenderFrame(oCGfxView& a_rView)
         pModule->BeginRender(&a_rView);
     m_pRenderingView = &a_rView;
     oPublishPipelineParams(&m_oParameters);
+    EvaluateSettings();
     // Each walk reads the next link before it calls the layer.
     for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
          pLayer != oListEnd<oIRenderLayer>();)

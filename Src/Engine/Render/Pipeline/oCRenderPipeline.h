@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
@@ -16,6 +17,7 @@ class oCRenderPass;
 class oIMetaClass;
 class oIRenderCuller;
 class oIRenderLayer;
+class oIRenderPipelineSettings;
 
 // Where a cube capture stands: rotation (replaced by each face's aim),
 // position, near and far distances and the field of view in degrees.
@@ -120,10 +122,10 @@ public:
     bool BuildRenderOrder();
 
     // One frame into the view: the render module's BeginRender, this
-    // pipeline's parameters published, Prepare then Parse on every listed
-    // layer, OnBeforeDraw, the frame count, then Render and Finish per listed
-    // layer, the module's EndRender. A view of width or height 0 draws
-    // nothing.
+    // pipeline's parameters published, the settings evaluated when dirty,
+    // Prepare then Parse on every listed layer, OnBeforeDraw, the frame
+    // count, then Render and Finish per listed layer, the module's
+    // EndRender. A view of width or height 0 draws nothing.
     void Render(oCGfxView& a_rView);
 
     // Render list, drawing order.
@@ -132,6 +134,25 @@ public:
     oCShaderParamSetEx& GetParameters() { return m_oParameters; }
     // The view being rendered; null outside Render and CaptureCubeMap.
     oCGfxView* GetRenderingView() const { return m_pRenderingView; }
+
+    // --- render settings
+    // A blended record of the settings stack, once per evaluation; derived
+    // pipelines turn the records they know into parameters. Nothing here.
+    virtual void ApplySettings(oIRenderPipelineSettings& /*a_rSettings*/) {}
+    // Evaluates the settings stack when it is dirty (always with
+    // m_bAlwaysEvaluateSettings) and clears its dirty mark; Render does it
+    // before the layers prepare.
+    void EvaluateSettings();
+    // For each user with an owner: attaching takes the owner's priority and
+    // attaches a user on no stack; detaching removes a user on this stack.
+    // Then every user with an owner takes the weight (a change marks its
+    // stack dirty).
+    void SetSettingsUsers(oCTVector<oCRenderPipelineSettingsUser>& a_rvUsers, bool a_bAttach, float a_fWeight);
+    // For each user with an owner: removed from this stack when on it, its
+    // owner cleared, its weight set to 0 (marking a stack it is still on
+    // dirty).
+    void DetachSettingsUsers(oCTVector<oCRenderPipelineSettingsUser>& a_rvUsers);
+    oCRenderPipelineSettingsStack& GetSettingsStack() { return m_oSettingsStack; }
 
     bool m_bAlwaysEvaluateSettings = false;
 
@@ -145,6 +166,7 @@ private:
     std::uint32_t m_uFrameCount = 0;
     oCShaderParamSetEx m_oParameters;
     oCGfxView* m_pRenderingView = nullptr;
+    oCRenderPipelineSettingsStack m_oSettingsStack;
     // BuildRenderOrder's working arrays, kept so that a rebuild allocates
     // nothing once they have grown.
     oCTVector<std::uint32_t> m_vuOrderScratch;

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -212,6 +213,21 @@ public:
     // control; none installed reads 0.
     void SetSpeedAxisReader(float (*a_pfnRead)(std::uint32_t a_uAxis)) { m_pfnReadAxis = a_pfnRead; }
 
+    // --- Viewpoints -------------------------------------------------------------
+    // Where the scene is seen from: the game camera's position (0) and a
+    // second one (1, a free or editing camera), with a switch selecting the
+    // current one. Whoever moves a camera stores its position; objects that
+    // depend on the point of view (render-settings zones) read the current
+    // one each update. Both start at the origin, the first selected.
+    void SetViewpointPosition(std::uint32_t a_uIndex, const oCVec3& a_rv3Position)
+    {
+        if (a_uIndex < 2)
+            m_av3Viewpoints[a_uIndex] = a_rv3Position;
+    }
+    void SelectSecondViewpoint(bool a_bSecond) { m_bSecondViewpoint = a_bSecond; }
+    bool IsSecondViewpointSelected() const { return m_bSecondViewpoint; }
+    const oCVec3& GetViewpointPosition() const { return m_av3Viewpoints[m_bSecondViewpoint ? 1 : 0]; }
+
 private:
     template <class F>
     struct oSSignalEntry
@@ -266,6 +282,8 @@ private:
     bool m_bDebugTimeControl = false;
     std::int32_t m_iHold = 0;
     std::int32_t m_iSuspend = 0;
+    oCVec3 m_av3Viewpoints[2];
+    bool m_bSecondViewpoint = false;
     float (*m_pfnReadAxis)(std::uint32_t a_uAxis) = nullptr;
 };
 

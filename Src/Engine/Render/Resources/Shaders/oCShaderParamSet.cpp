@@ -325,6 +325,17 @@ bool oCShaderParamSet::SetTextureArrayParam(const oCHashId& a_rKey,
     return oShaderParamSetArray(FindKind<oCTextureArrayShaderParam>(a_rKey), a_rvValues);
 }
 
+bool oCShaderParamSet::RemoveParam(oIShaderParam* a_pParam)
+{
+    std::uint32_t uIndex = 0;
+    if (a_pParam == nullptr || !m_vpParams.Find(a_pParam, &uIndex))
+        return false;
+    m_vpParams.RemoveAt(uIndex);
+    m_bIndexValid = false;
+    oDestroyShaderParam(a_pParam);
+    return true;
+}
+
 void oCShaderParamSet::Clear()
 {
     for (oIShaderParam* pParam : m_vpParams)

@@ -74,6 +74,9 @@ public:
 
     // Takes ownership of a parameter the caller made on the aligned heap.
     void AddParam(oIShaderParam* a_pParam);
+    // Takes the parameter out of the set (first occurrence) and destroys
+    // it; false, nothing done, when the set does not hold it.
+    bool RemoveParam(oIShaderParam* a_pParam);
     // Appends a clone of the parameter (see CloneParam); false, nothing
     // added, when it cannot be cloned.
     bool AddParamCopy(const oIShaderParam* a_pParam);

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
-// Which platform profile a set of values belongs to: an index that the
-// objects embedding the selector interpret; -1 selects none. Stored as a
+// Which platform profiles a set of values belongs to: a 16-bit word that the
+// objects embedding the selector interpret, as an index (-1 selects none) or
+// as a mask (bit i for profile i; the default, all bits, selects every
+// profile). Stored as a
 // 32-bit word holding the 16-bit index zero-extended (-1 is 65535); a read
 // keeps the low 16 bits. Files of an older layout name the class by the id
 // 250675239, which reads as this class where a selector is expected.
@@ -32,6 +34,11 @@ public:
 
     std::int16_t GetIndex() const { return m_i16Index; }
     void SetIndex(std::int16_t a_i16Index) { m_i16Index = a_i16Index; }
+    // The word read as a mask.
+    std::uint16_t GetMask() const { return static_cast<std::uint16_t>(m_i16Index); }
+    void SetMask(std::uint16_t a_u16Mask) { m_i16Index = static_cast<std::int16_t>(a_u16Mask); }
+    // Whether the mask has the profile's bit; false from profile 16 on.
+    bool HasProfile(std::uint32_t a_uProfile) const { return a_uProfile < 16 && ((GetMask() >> a_uProfile) & 1u) != 0; }
 
 private:
     std::int16_t m_i16Index = -1;

@@ -1,0 +1,180 @@
+#include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
+
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oIRenderPipelineSettings.h"
+
+// --- users --------------------------------------------------------------------
+
+oCRenderPipelineSettingsUser::~oCRenderPipelineSettingsUser()
+{
+    if (m_pStack != nullptr)
+        m_pStack->RemoveUser(this);
+}
+
+void oCRenderPipelineSettingsUser::Attach(oCRenderPipeline& a_rPipeline, bool a_bAttach)
+{
+    oCRenderPipelineSettingsStack& rStack = a_rPipeline.GetSettingsStack();
+    if (a_bAttach)
+    {
+        if (m_pStack == nullptr)
+            rStack.AddUser(this);
+    }
+    else if (m_pStack == &rStack)
+        rStack.RemoveUser(this);
+}
+
+void oCRenderPipelineSettingsUser::SetWeight(float a_fWeight)
+{
+    if (m_fWeight == a_fWeight)
+        return;
+    m_fWeight = a_fWeight;
+    if (m_pStack != nullptr)
+        m_pStack->MarkDirty();
+}
+
+// --- stack --------------------------------------------------------------------
+
+oCRenderPipelineSettingsStack::~oCRenderPipelineSettingsStack()
+{
+    for (oCRenderPipelineSettingsUser* pUser : m_vpUsers)
+        if (pUser->m_pStack == this)
+            pUser->m_pStack = nullptr;
+    m_vpUsers.Clear();
+    for (oIRenderPipelineSettings* pRecord : m_vpBlended)
+        oDestroySerializable(pRecord);
+    m_vpBlended.Clear();
+}
+
+void oCRenderPipelineSettingsStack::AddUser(oCRenderPipelineSettingsUser* a_pUser)
+{
+    if (a_pUser == nullptr || a_pUser->m_pStack != nullptr)
+        return;
+    // The first user whose priority is above the new one's.
+    std::uint32_t uLow = 0;
+    std::uint32_t uHigh = m_vpUsers.Count();
+    while (uLow < uHigh)
+    {
+        const std::uint32_t uMiddle = uLow + (uHigh - uLow) / 2;
+        if (m_vpUsers[uMiddle]->m_iPriority <= a_pUser->m_iPriority)
+            uLow = uMiddle + 1;
+        else
+            uHigh = uMiddle;
+    }
+    m_vpUsers.Insert(uLow, a_pUser);
+    a_pUser->m_pStack = this;
+    m_bDirty = true;
+}
+
+void oCRenderPipelineSettingsStack::RemoveUser(oCRenderPipelineSettingsUser* a_pUser)
+{
+    std::uint32_t uIndex = 0;
+    if (a_pUser == nullptr || !m_vpUsers.Find(a_pUser, &uIndex))
+        return;
+    m_vpUsers.RemoveAt(uIndex);
+    if (a_pUser->m_pStack == this)
+        a_pUser->m_pStack = nullptr;
+    m_bDirty = true;
+}
+
+void oCRenderPipelineSettingsStack::SetSolo(bool a_bSolo)
+{
+    if (m_bSolo == a_bSolo)
+        return;
+    m_bSolo = a_bSolo;
+    m_bDirty = true;
+}
+
+oIRenderPipelineSettings* oCRenderPipelineSettingsStack::GetBlendedRecord(const oIRenderPipelineSettings& a_rRecord)
+{
+    const std::uint32_t uClassId = a_rRecord.GetClassId();
+    for (oIRenderPipelineSettings* pBlended : m_vpBlended)
+        if (pBlended->GetClassId() == uClassId)
+            return pBlended;
+    oISerializable* pObject = oCreateSerializable(a_rRecord.GetMetaClass());
+    oIRenderPipelineSettings* pBlended = dynamic_cast<oIRenderPipelineSettings*>(pObject);
+    if (pBlended == nullptr)
+    {
+        oDestroySerializable(pObject);
+        return nullptr;
+    }
+    m_vpBlended.Add(pBlended);
+    m_bDirty = true;
+    return pBlended;
+}
+
+void oCRenderPipelineSettingsStack::Contribute(const oCRenderPipelineSettingsUser& a_rUser)
+{
+    if (a_rUser.m_pOwner == nullptr)
+        return;
+    const oCTVector<oIRenderPipelineSettings*>& rvpRecords = a_rUser.m_pOwner->GetSettingsList();
+    for (const oIRenderPipelineSettings* pRecord : rvpRecords)
+    {
+        if (pRecord == nullptr || (m_bSolo && !pRecord->GetSolo()))
+            continue;
+        oIRenderPipelineSettings* pBlended = GetBlendedRecord(*pRecord);
+        if (pBlended == nullptr)
+            continue;
+        if (pRecord->GetOverrideDefaultValues())
+            pBlended->BlendFrom(*pRecord, a_rUser.m_fWeight);
+        pBlended->SetActive(pRecord->GetActive());
+    }
+}
+
+void oCRenderPipelineSettingsStack::Evaluate(oCRenderPipeline& a_rPipeline)
+{
+    for (oIRenderPipelineSettings* pBlended : m_vpBlended)
+    {
+        pBlended->ResetToDefaults();
+        pBlended->SetActive(!m_bSolo);
+    }
+    for (std::uint32_t i = 0; i < m_vpUsers.Count(); ++i)
+        Contribute(*m_vpUsers[i]);
+    // ApplySettings may not change the list of blended records (it is
+    // handed records, not the stack), so the walk is by index all the same.
+    for (std::uint32_t i = 0; i < m_vpBlended.Count(); ++i)
+        a_rPipeline.ApplySettings(*m_vpBlended[i]);
+}
+
+// --- the pipeline's side --------------------------------------------------------
+
+void oCRenderPipeline::EvaluateSettings()
+{
+    if (!m_oSettingsStack.IsDirty() && !m_bAlwaysEvaluateSettings)
+        return;
+    m_oSettingsStack.Evaluate(*this);
+    m_oSettingsStack.ClearDirty();
+}
+
+void oCRenderPipeline::SetSettingsUsers(oCTVector<oCRenderPipelineSettingsUser>& a_rvUsers, bool a_bAttach,
+                                        float a_fWeight)
+{
+    for (oCRenderPipelineSettingsUser& rUser : a_rvUsers)
+    {
+        if (rUser.m_pOwner == nullptr)
+            continue;
+        if (a_bAttach)
+        {
+            rUser.m_iPriority = rUser.m_pOwner->GetPriority();
+            if (rUser.m_pStack == nullptr)
+                m_oSettingsStack.AddUser(&rUser);
+        }
+        else if (rUser.m_pStack == &m_oSettingsStack)
+            m_oSettingsStack.RemoveUser(&rUser);
+    }
+    for (oCRenderPipelineSettingsUser& rUser : a_rvUsers)
+        if (rUser.m_pOwner != nullptr)
+            rUser.SetWeight(a_fWeight);
+}
+
+void oCRenderPipeline::DetachSettingsUsers(oCTVector<oCRenderPipelineSettingsUser>& a_rvUsers)
+{
+    for (oCRenderPipelineSettingsUser& rUser : a_rvUsers)
+    {
+        if (rUser.m_pOwner == nullptr)
+            continue;
+        if (rUser.m_pStack == &m_oSettingsStack)
+            m_oSettingsStack.RemoveUser(&rUser);
+        rUser.m_pOwner = nullptr;
+        rUser.SetWeight(0.0f);
+    }
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+
+#include <cstdint>
+
+class oCRenderPipeline;
+class oCRenderPipelineSettingsStack;
+class oIRenderPipelineSettings;
+
+// What holds render-settings records and publishes them: a settings object,
+// a zone's linked objects, a cinematic bloc, an entity component.
+class oIRenderPipelineSettingsOwner
+{
+public:
+    virtual ~oIRenderPipelineSettingsOwner() = default;
+    // The owner's records, in the order they blend.
+    virtual const oCTVector<oIRenderPipelineSettings*>& GetSettingsList() const = 0;
+    // Blend order of the owner's users: higher blends later and wins.
+    virtual std::int32_t GetPriority() const { return 0; }
+};
+
+// One owner's contribution to a settings stack: the owner, the weight its
+// records blend with (0 to 1) and the priority copied from the owner when
+// the user is attached through SetSettingsUsers. Contributors keep their
+// users by value; the stack knows them by address and never owns them.
+//
+// A user that goes while attached leaves its stack first, and a stack that
+// goes clears the stack pointer of every user still attached, so neither
+// is left pointing at the other. Because the stack knows a user by its
+// address, a copy (owner, weight, priority) starts detached.
+class oCRenderPipelineSettingsUser
+{
+public:
+    oCRenderPipelineSettingsUser() = default;
+    oCRenderPipelineSettingsUser(const oCRenderPipelineSettingsUser& a_rOther)
+        : m_pOwner(a_rOther.m_pOwner), m_fWeight(a_rOther.m_fWeight), m_iPriority(a_rOther.m_iPriority)
+    {
+    }
+    oCRenderPipelineSettingsUser& operator=(const oCRenderPipelineSettingsUser&) = delete;
+    // Leaves the stack when attached.
+    virtual ~oCRenderPipelineSettingsUser();
+
+    // attach: AddUser on the pipeline's stack unless the user is on a stack;
+    // else RemoveUser when it is on that stack.
+    void Attach(oCRenderPipeline& a_rPipeline, bool a_bAttach);
+    // A different weight is stored and marks the stack dirty (when there is
+    // one).
+    void SetWeight(float a_fWeight);
+
+    oCRenderPipelineSettingsStack* GetStack() const { return m_pStack; }
+
+    oCRenderPipelineSettingsStack* m_pStack = nullptr;
+    oIRenderPipelineSettingsOwner* m_pOwner = nullptr;
+    float m_fWeight = 0.0f;
+    std::int32_t m_iPriority = 0;
+};
+
+// The blended render settings of one pipeline: one record per settings
+// class met so far (owned, in the order the classes were first met) and the
+// attached users sorted by ascending priority, users of equal priority in
+// the order they were attached. Attaching, detaching, weight changes and
+// meeting a new class mark it dirty; the pipeline evaluates a dirty stack
+// before its next frame.
+//
+// Solo evaluation (an editing aid): only records with their solo mark
+// contribute, and a class no solo record reaches ends inactive.
+//
+// Main thread only.
+class oCRenderPipelineSettingsStack
+{
+public:
+    oCRenderPipelineSettingsStack() = default;
+    oCRenderPipelineSettingsStack(const oCRenderPipelineSettingsStack&) = delete;
+    oCRenderPipelineSettingsStack& operator=(const oCRenderPipelineSettingsStack&) = delete;
+    // Destroys the blended records; every attached user is detached (its
+    // stack pointer cleared).
+    virtual ~oCRenderPipelineSettingsStack();
+
+    // Inserts after every user whose priority is not above the user's own,
+    // sets its stack, marks dirty. A user already on a stack is refused (an
+    // address listed twice would outlive its first removal).
+    void AddUser(oCRenderPipelineSettingsUser* a_pUser);
+    // Erases the user when it is listed here (first occurrence), then marks
+    // dirty and clears its stack pointer if it pointed here. A user that is
+    // not listed changes nothing.
+    void RemoveUser(oCRenderPipelineSettingsUser* a_pUser);
+    // The blended record of a_rRecord's class; a new one of that class
+    // (class defaults) is appended and the stack marked dirty when there is
+    // none. Null only when the class cannot be created.
+    oIRenderPipelineSettings* GetBlendedRecord(const oIRenderPipelineSettings& a_rRecord);
+    // Every blended record reset (active, or inactive during solo
+    // evaluation), every user's contribution blended in, in list order, then
+    // every blended record handed to the pipeline's ApplySettings. Leaves
+    // the dirty mark to the caller.
+    void Evaluate(oCRenderPipeline& a_rPipeline);
+    // One user's records into the blended ones (Evaluate's step); nothing
+    // for a user without owner.
+    void Contribute(const oCRenderPipelineSettingsUser& a_rUser);
+
+    bool IsDirty() const { return m_bDirty; }
+    void MarkDirty() { m_bDirty = true; }
+    void ClearDirty() { m_bDirty = false; }
+    bool IsSolo() const { return m_bSolo; }
+    // A change marks the stack dirty.
+    void SetSolo(bool a_bSolo);
+
+    const oCTVector<oIRenderPipelineSettings*>& GetBlendedRecords() const { return m_vpBlended; }
+    const oCTVector<oCRenderPipelineSettingsUser*>& GetUsers() const { return m_vpUsers; }
+
+private:
+    bool m_bDirty = true;
+    bool m_bSolo = false;
+    oCTVector<oIRenderPipelineSettings*> m_vpBlended;
+    oCTVector<oCRenderPipelineSettingsUser*> m_vpUsers;
+};
