@@ -56,6 +56,13 @@ public:
     }
     std::uintptr_t m_uLastContext = 0;
 };
+
+// Offers a flag only in context 5.
+class oCTestFlagSupplier : public oCTMetaValueSupplier<bool>
+{
+public:
+    std::uint8_t Supply(const bool&, std::uintptr_t a_uContext) override { return a_uContext == 5 ? 2 : 0; }
+};
 } // namespace
 
 TEST(oIMetaAttribute, AppendSubjectsGivesOneSubjectForAValueWithDefaultAspectAdaptersOnly)
@@ -326,6 +333,12 @@ TEST(oCRecSubject, ValueSuppliersComeFromTheNearestMemberThatHasThem)
     EXPECT_FALSE(oSupplier.AllEntriesAnswer(vEntries, 1));
     vEntries.RemoveAt(1);
     EXPECT_TRUE(oSupplier.AllEntriesAnswer(vEntries, 1));
+
+    // The flag supplier's entry answers the supplier's verdict for the
+    // record's context word, whatever flag it was handed.
+    oCTestFlagSupplier oFlags;
+    EXPECT_TRUE(oFlags.m_pfnSupply(&oFlags, false, oSMetaSupplyRecord{0, 5}));
+    EXPECT_FALSE(oFlags.m_pfnSupply(&oFlags, true, oSMetaSupplyRecord{5, 4}));
 }
 
 namespace
