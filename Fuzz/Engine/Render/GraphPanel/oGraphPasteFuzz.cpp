@@ -1,8 +1,9 @@
 // Fuzzes the graph panel's paste: arbitrary clipboard text is read as a text
 // object file and, when it holds a graph, its nodes and links move into the
 // shown graph. What was pasted is drawn (its positions and sizes are any
-// float), then copied and pasted again and taken apart, so dangling plugs or
-// links and unchecked conversions show up under the sanitizers.
+// float), its shader code is written, then it is copied and pasted again and
+// taken apart, so dangling plugs or links, loops and unchecked conversions
+// show up under the sanitizers.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Diagnostics/oUserMessage.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -11,6 +12,7 @@
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oC2dGraphPlugFloat.h"
 #include "Engine/Graphs/oCNoteGraphNode.h"
+#include "Engine/Graphs/oSShaderGenContext.h"
 #include "Engine/Render/Gl/oCUiDrawer.h"
 #include "Engine/Render/Gl/oI2dRenderModule.h"
 #include "Engine/Render/GraphPanel/oC2dGraphPanel.h"
@@ -104,6 +106,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                     oCVec2 v2Position, v2Size;
                     oC2dGraphPanel::GetPlugRect(pPlug, v2Position, v2Size);
                 }
+            // Shader code of whatever was pasted: links that loop, plugs of
+            // any type and nested graphs must all end.
+            oSShaderGenContext oCode;
+            oCode.m_uCastStyle = uint32_t(a_uSize % 3);
+            oCode.m_bDeclareConnectedInputsOnly = (a_uSize & 4) != 0;
+            if (a_uSize & 8)
+                oCode.m_sForcedOutputs = oCString("Out,outClr,");
+            pGraph->WriteShaderFunction(oCode);
             oPanel.CopySelection();
             oPanel.PasteSelection();
             oPanel.DeleteSelection();
