@@ -24,18 +24,6 @@ bool oGraphTypeIsSampler(const char* a_pType)
     return std::strncmp(a_pType, "sampler", 7) == 0;
 }
 
-// The macro a sampler argument passes through, or null.
-const char* oGraphSamplerPassMacro(const char* a_pType)
-{
-    if (std::strcmp(a_pType, "sampler2D") == 0)
-        return "O_PARAM_TEX(";
-    if (std::strcmp(a_pType, "sampler2DShadow") == 0)
-        return "O_PARAM_TEX_SHADOW(";
-    if (std::strcmp(a_pType, "samplerCube") == 0)
-        return "O_PARAM_TEX_CUBE(";
-    return nullptr;
-}
-
 // "(type)(" for style 1, "type(" for other non-zero styles.
 void oGraphOpenCast(oCString& a_rsOut, std::uint32_t a_uStyle, const char* a_pType)
 {
@@ -222,7 +210,7 @@ void oC2dGraph::WriteShaderBody(oSShaderGenContext& a_rContext)
                 oGraphOpenCast(sBody, uStyle, pType);
                 bOpened = true;
             }
-            else if (const char* pMacro = oGraphSamplerPassMacro(pType))
+            else if (const char* pMacro = oShaderSamplerMacro(pType, false))
             {
                 sBody.AppendCStr(pMacro);
                 bOpened = true;

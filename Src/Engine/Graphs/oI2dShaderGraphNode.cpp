@@ -4,24 +4,7 @@
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Graphs/oSShaderGenContext.h"
 
-#include <cstring>
-
 oMETA_CLASS_DEFINE_ABSTRACT(oI2dShaderGraphNode, oI2dShaderGraphNode::ClassId, oI2dGraphNode, oEMetaRoute::Virtual)
-
-namespace
-{
-// The declaration macro of a sampler input, or null for other types.
-const char* oSamplerDeclareMacro(const char* a_pType)
-{
-    if (std::strcmp(a_pType, "sampler2D") == 0)
-        return "O_PARAM_TEX_DECLARE(";
-    if (std::strcmp(a_pType, "sampler2DShadow") == 0)
-        return "O_PARAM_TEX_SHADOW_DECLARE(";
-    if (std::strcmp(a_pType, "samplerCube") == 0)
-        return "O_PARAM_TEX_CUBE_DECLARE(";
-    return nullptr;
-}
-} // namespace
 
 void oI2dShaderGraphNode::WriteShaderFunction(oSShaderGenContext& a_rContext)
 {
@@ -43,7 +26,7 @@ void oI2dShaderGraphNode::WriteShaderFunction(oSShaderGenContext& a_rContext)
             continue;
         Separate();
         const char* pType = pPlug->GetTypeName();
-        if (const char* pMacro = oSamplerDeclareMacro(pType))
+        if (const char* pMacro = oShaderSamplerMacro(pType, true))
         {
             rsCode.AppendCStr(pMacro);
             rsCode.Append(pPlug->m_sName);

@@ -2,6 +2,7 @@
 
 #include "Engine/Graphs/oI2dGraphNode.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,4 +35,23 @@ bool oSShaderGenContext::IsOutputForced(const oCString& a_rsName) const
     const std::string sNeedle = std::string(a_rsName.GetText(), a_rsName.Length()) + ",";
     return std::string_view(m_sForcedOutputs.GetText(), m_sForcedOutputs.Length()).find(sNeedle) !=
            std::string_view::npos;
+}
+
+const char* oShaderSamplerMacro(const char* a_pType, bool a_bDeclaration)
+{
+    struct oSSamplerMacros
+    {
+        const char* m_pType;
+        const char* m_pDeclare;
+        const char* m_pPass;
+    };
+    static constexpr oSSamplerMacros s_aMacros[] = {
+        {"sampler2D", "O_PARAM_TEX_DECLARE(", "O_PARAM_TEX("},
+        {"sampler2DShadow", "O_PARAM_TEX_SHADOW_DECLARE(", "O_PARAM_TEX_SHADOW("},
+        {"samplerCube", "O_PARAM_TEX_CUBE_DECLARE(", "O_PARAM_TEX_CUBE("},
+    };
+    for (const oSSamplerMacros& rMacros : s_aMacros)
+        if (std::strcmp(a_pType, rMacros.m_pType) == 0)
+            return a_bDeclaration ? rMacros.m_pDeclare : rMacros.m_pPass;
+    return nullptr;
 }

@@ -51,3 +51,9 @@ private:
     };
     oCTVector<oSName> m_vNames;
 };
+
+// The macro through which a sampler plug of the type is declared in a
+// function head ("O_PARAM_TEX_DECLARE(" for "sampler2D", the shadow and cube
+// forms for theirs) or passed in a call ("O_PARAM_TEX(", ...); null for other
+// types. The shader source receiving the code defines the macros.
+const char* oShaderSamplerMacro(const char* a_pType, bool a_bDeclaration);

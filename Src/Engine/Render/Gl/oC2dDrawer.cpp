@@ -31,6 +31,12 @@ oCInt2 oC2dDrawer::TransformSnapped(const oCInt2& a_rPoint) const
     return oCInt2(Truncate(v2.m_fX), Truncate(v2.m_fY));
 }
 
+oCVec2 oC2dDrawer::SnappedCorner(const oCInt2& a_rPoint) const
+{
+    const oCInt2 Snapped = TransformSnapped(a_rPoint);
+    return oCVec2(float(Snapped.m_iX), float(Snapped.m_iY));
+}
+
 void oC2dDrawer::DrawText(const oCString& a_rsText, const oCInt2& a_rPosition, const oCColor& a_cColor)
 {
     DrawTextAt(a_rsText.GetText(), oCVec2(float(a_rPosition.m_iX), float(a_rPosition.m_iY)), a_cColor, nullptr, 1.0f);
@@ -164,28 +170,17 @@ void oC2dDrawer::DrawImageF(oCTexture* a_pTexture, const oCVec2& a_v2A, const oC
 void oC2dDrawer::DrawImageRegion(oCTexture* a_pTexture, const oCInt2 a_aTexels[4], const oCInt2& a_rA,
                                  const oCInt2& a_rB, const oCColor& a_cColor)
 {
-    oCVec2 av2Texels[4];
-    for (uint32_t i = 0; i < 4; ++i)
-        av2Texels[i] = oCVec2(float(a_aTexels[i].m_iX), float(a_aTexels[i].m_iY));
-    DrawImageRegion(a_pTexture, av2Texels, a_rA, a_rB, a_cColor);
+    if (a_pTexture != nullptr && m_pModule != nullptr)
+        m_pModule->AddQuadTexels(a_pTexture, a_aTexels, SnappedCorner(a_rA), SnappedCorner(a_rB),
+                                 a_cColor);
 }
 
 void oC2dDrawer::DrawImageRegion(oCTexture* a_pTexture, const oCVec2 a_av2Texels[4], const oCInt2& a_rA,
                                  const oCInt2& a_rB, const oCColor& a_cColor)
 {
-    if (a_pTexture == nullptr || m_pModule == nullptr)
-        return;
-    oS2dQuad oQuad;
-    for (uint32_t i = 0; i < 4; ++i)
-    {
-        oQuad.m_afUv[i * 2] = a_av2Texels[i].m_fX * a_pTexture->m_fInvWidth;
-        oQuad.m_afUv[i * 2 + 1] = a_av2Texels[i].m_fY * a_pTexture->m_fInvHeight;
-    }
-    const oCInt2 A = TransformSnapped(a_rA);
-    const oCInt2 B = TransformSnapped(a_rB);
-    oQuad.SetRect(float(A.m_iX), float(A.m_iY), float(B.m_iX), float(B.m_iY));
-    oQuad.m_cColor = a_cColor;
-    m_pModule->AddQuads(a_pTexture, &oQuad, 1);
+    if (a_pTexture != nullptr && m_pModule != nullptr)
+        m_pModule->AddQuadTexels(a_pTexture, a_av2Texels, SnappedCorner(a_rA),
+                                 SnappedCorner(a_rB), a_cColor);
 }
 
 void oC2dDrawer::GetRotatedTexels(float a_fWidth, float a_fHeight, float a_fZoom, float a_fAngle, oCVec2 a_av2Out[4])

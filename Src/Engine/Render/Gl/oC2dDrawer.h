@@ -143,6 +143,8 @@ public:
     oCVec2 Transform(const oCInt2& a_rPoint) const { return Transform(oCVec2(float(a_rPoint.m_iX), float(a_rPoint.m_iY))); }
     // Transformed and truncated toward zero.
     oCInt2 TransformSnapped(const oCInt2& a_rPoint) const;
+    // The same as floats, as quad corners take them.
+    oCVec2 SnappedCorner(const oCInt2& a_rPoint) const;
 
     oI2dRenderModule* m_pModule = nullptr;
     float m_fScale = 1.0f;

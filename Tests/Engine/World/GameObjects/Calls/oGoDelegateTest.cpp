@@ -159,6 +159,18 @@ struct oSDelegateWorld
         m_oOwner.m_vpObjects.Add(&m_oDoor);
         m_oOwner.m_vpObjects.Add(&m_oOther);
     }
+    // The delegate held by this world's owner, naming the path, the method
+    // and the sub-object, linked when asked.
+    void Prepare(oCGoDelegate& a_rDelegate, const char* a_pPath, std::uint32_t a_uMethod, std::int32_t a_iSubObject,
+                 bool a_bLink)
+    {
+        a_rDelegate.SetOwner(&m_oOwner);
+        a_rDelegate.m_uMethodId = a_uMethod;
+        a_rDelegate.m_iSubObject = a_iSubObject;
+        a_rDelegate.m_pTarget.SetPath(oSStringRef(a_pPath));
+        if (a_bLink)
+            a_rDelegate.Link();
+    }
     oCDelegateTestGo m_oDoor;
     oCDelegateTestDerivedGo m_oOther;
     oCDelegateTestOwner m_oOwner;
@@ -193,12 +205,7 @@ TEST(oCGoDelegate, InvokesOnlyLinkedMethodsWithoutParameters)
     {
         oSDelegateWorld oWorld;
         oCGoDelegate oDelegate;
-        oDelegate.SetOwner(&oWorld.m_oOwner);
-        oDelegate.m_uMethodId = rCase.m_uMethod;
-        oDelegate.m_iSubObject = rCase.m_iSubObject;
-        oDelegate.m_pTarget.SetPath(oSStringRef(rCase.m_pPath));
-        if (rCase.m_bLink)
-            oDelegate.Link();
+        oWorld.Prepare(oDelegate, rCase.m_pPath, rCase.m_uMethod, rCase.m_iSubObject, rCase.m_bLink);
         EXPECT_EQ(oDelegate.CanInvoke(), rCase.m_bCanInvoke) << rCase.m_pPath << " " << rCase.m_uMethod;
         EXPECT_EQ(oDelegate.Invoke(nullptr), rCase.m_bCanInvoke);
         const std::int32_t iCount = oWorld.m_oDoor.m_iCount + oWorld.m_oOther.m_iCount;
@@ -279,12 +286,7 @@ TEST(oCGoDelegate, ValidOnlyWithResolvedTargetMethodAndSubObject)
     {
         oSDelegateWorld oWorld;
         oCGoDelegate oDelegate;
-        oDelegate.SetOwner(&oWorld.m_oOwner);
-        oDelegate.m_uMethodId = rCase.m_uMethod;
-        oDelegate.m_iSubObject = rCase.m_iSubObject;
-        oDelegate.m_pTarget.SetPath(oSStringRef(rCase.m_pPath));
-        if (rCase.m_bLink)
-            oDelegate.Link();
+        oWorld.Prepare(oDelegate, rCase.m_pPath, rCase.m_uMethod, rCase.m_iSubObject, rCase.m_bLink);
         EXPECT_EQ(oDelegate.IsValid(), rCase.m_bValid)
             << rCase.m_pPath << " " << rCase.m_uMethod << " " << rCase.m_iSubObject;
         EXPECT_EQ(oDelegate.CanInvoke(), rCase.m_bValid && rCase.m_uMethod != kSetCount);
