@@ -215,3 +215,38 @@ public:
         return af;
     }
 };
+
+// A bank at "Audio/Main.bank" with a 2D tone "ui/beep" (id 1, 1 kHz), a 3D
+// tone "world/hum" (id 2, 1 kHz, distances 1 to 20), a 2D event with
+// parameters A and C "ui/param" (id 3), and "vo/Line_EN_" (id 4, 500 Hz) and
+// "vo/Line_FR_" (id 5, 2 kHz); the set "Audio/Main.bankset" names it with
+// the symbol "_LOC_".
+inline void oEventTestWriteMain(oSFModEventTestTree& a_rTree, bool a_bLoop = true, bool a_bMount = true,
+                         const char* a_pSymbol = "_LOC_")
+{
+    a_rTree.WriteTone("Audio/tone.wav", 1000.0f);
+    a_rTree.WriteTone("Audio/low.wav", 500.0f);
+    a_rTree.WriteTone("Audio/high.wav", 2000.0f);
+    oSAudioBank oBank;
+    oBank.m_aEvents.push_back(oTestBankEvent("ui/beep", 1, "tone.wav", false, a_bLoop));
+    oBank.m_aEvents.push_back(oTestBankEvent("world/hum", 2, "tone.wav", true, a_bLoop));
+    oBank.m_aEvents.push_back(oTestBankEvent("ui/param", 3, "tone.wav", false, a_bLoop));
+    oBank.m_aEvents.back().m_aParameters.push_back({"A", 0.0f, 10.0f, 10.0f, oEAudioParameterTarget::Volume});
+    oBank.m_aEvents.back().m_aParameters.push_back({"C", 0.0f, 10.0f, 5.0f, oEAudioParameterTarget::None});
+    oBank.m_aEvents.push_back(oTestBankEvent("vo/Line_EN_", 4, "low.wav", false, a_bLoop));
+    oBank.m_aEvents.push_back(oTestBankEvent("vo/Line_FR_", 5, "high.wav", false, a_bLoop));
+    a_rTree.WriteBank("Audio/Main.bank", oBank);
+    a_rTree.WriteBankSet("Audio/Main.bankset", {"B=Main.bank", std::string("LOCSYMBOL=") + a_pSymbol});
+    if (a_bMount)
+        a_rTree.Mount();
+}
+
+inline oCResourceRef oEventTestMainRef() { return oCResourceRef(oSStringRef("Audio"), oSStringRef("Main.bankset"), nullptr); }
+
+template<class T = oCFModEvent>
+inline void oEventTestLoad(T& a_rEvent, uint32_t a_uId)
+{
+    a_rEvent.SetProject(oEventTestMainRef());
+    a_rEvent.SetId(oTestEventId(a_uId));
+    a_rEvent.Load();
+}
