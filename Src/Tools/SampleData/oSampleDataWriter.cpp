@@ -7,7 +7,9 @@
 // boot the engine without cooked data: the archives come from the source
 // folders, not from the resource cache; two small levels in the "Levels"
 // archive: "Sample.level.ot" (a prefab and two objects with their graph
-// nodes, short id "Sample") and its sub-level "SampleSub.level.ot"; and the
+// nodes, a basic 3D sound "Hum" looping the sample bank's hum from game start
+// and a basic music object "Music" playing the splash music, short id
+// "Sample") and its sub-level "SampleSub.level.ot"; and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page

@@ -1,0 +1,182 @@
+// Fuzzes the plain-sound objects through the object-file loaders: the first
+// byte picks the class (sound description, sound and music components, basic
+// sound and music objects, sound call, mixer value, the two effect settings,
+// the listener test object) and, with bit 0x80, the binary loader instead of
+// the text one; the rest is the file. A loaded object has its sound or
+// track resolved (against the empty root), is started and stopped where it
+// plays, and is saved again.
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Common/Kernel/Math/oCBox3.h"
+#include "Engine/Audio/Objects/oCAudioListenerTestGo.h"
+#include "Engine/Audio/Objects/oCBasicSoundGo.h"
+#include "Engine/Audio/Objects/oCMixerValue.h"
+#include "Engine/Audio/Objects/oCSoundCall.h"
+#include "Engine/Audio/Objects/oCVisualEffectSounds.h"
+#include "oFModAudioFuzz.h"
+
+namespace
+{
+bool SoundObjectsFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rObject)
+{
+    if (a_bBinary)
+    {
+        oCMemoryBinaryStream oStream;
+        if (a_uSize)
+            oStream.Write(a_pData, uint32_t(a_uSize));
+        oStream.Rewind();
+        oCBinaryLoader oLoader;
+        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+    }
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+}
+
+void SoundObjectsFuzzSave(oISerializable& a_rObject)
+{
+    oCMemoryTextStream oText;
+    oCTextSaver oTextSaver;
+    if (oTextSaver.WriteHeader(oText))
+        oTextSaver.Process(&a_rObject, "Object");
+    oCMemoryBinaryStream oBinary;
+    oCBinarySaver oBinarySaver;
+    if (oBinarySaver.WriteHeader(oBinary))
+        oBinarySaver.Process(&a_rObject, "Object");
+    oCString sLabel;
+    a_rObject.AppendLabel(sLabel);
+}
+
+// Loaded, registered, started, stopped, unregistered, saved.
+template<class T>
+void SoundObjectsFuzzGo(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize)
+{
+    T oObject;
+    if (!SoundObjectsFuzzLoad(a_bBinary, a_pData, a_uSize, oObject))
+        return;
+    oObject.GameRegister();
+    oObject.GameStart();
+    oObject.GameStop();
+    oObject.GameUnregister();
+    SoundObjectsFuzzSave(oObject);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oFModFuzzModule();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize < 1)
+        return 0;
+    const bool bBinary = (a_pData[0] & 0x80) != 0;
+    const uint8_t* pFile = a_pData + 1;
+    const size_t uFile = a_uSize - 1;
+    switch ((a_pData[0] & 0x7F) % 10)
+    {
+    case 0:
+    {
+        oCSoundDesc oDesc;
+        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oDesc))
+            break;
+        oDesc.LoadSound();
+        oSSound3dInstance oInstance;
+        oDesc.oPlaySound3dThrottled(1.0f, oCVec3(), 0, &oInstance);
+        oDesc.oPlaySoundThrottled(2.0f, 1.0f, -1, nullptr);
+        oInstance.Stop();
+        SoundObjectsFuzzSave(oDesc);
+        break;
+    }
+    case 1:
+    {
+        oCGoCptSound oSound;
+        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oSound))
+            break;
+        oSound.GameRegister();
+        oSSoundInstance oInstance;
+        oSound.Play2d(0, &oInstance);
+        oInstance.Stop();
+        oSound.GameUnregister();
+        SoundObjectsFuzzSave(oSound);
+        break;
+    }
+    case 2:
+    {
+        oCGoCptMusic oMusic;
+        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oMusic))
+            break;
+        oMusic.GameRegister();
+        oMusic.PlayTrack();
+        oMusic.StopTrack();
+        oMusic.GameUnregister();
+        SoundObjectsFuzzSave(oMusic);
+        break;
+    }
+    case 3:
+        SoundObjectsFuzzGo<oCBasicSoundGo>(bBinary, pFile, uFile);
+        break;
+    case 4:
+        SoundObjectsFuzzGo<oCBasicMusicGo>(bBinary, pFile, uFile);
+        break;
+    case 5:
+    {
+        oCSoundCall oCall;
+        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oCall))
+            break;
+        oCall.OnSignalRegister();
+        oCall.Invoke();
+        oCall.OnSignalUnregister();
+        const oCSoundCall oCopy(oCall);
+        SoundObjectsFuzzSave(oCall);
+        break;
+    }
+    case 6:
+    {
+        oCMixerValue oValue;
+        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oValue))
+            break;
+        const oCMixerValue oCopy(oValue);
+        oCopy.m_oWeight.Pick();
+        SoundObjectsFuzzSave(oValue);
+        break;
+    }
+    case 7:
+    {
+        oCVisualEffectSoundSetting oSetting;
+        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oSetting))
+            break;
+        oIVisualEffect* pEffect = oSetting.CreateRuntime();
+        pEffect->Start();
+        pEffect->Stop(true);
+        delete pEffect;
+        SoundObjectsFuzzSave(oSetting);
+        break;
+    }
+    case 8:
+    {
+        oCFModEventVisualEffectSetting oSetting;
+        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oSetting))
+            break;
+        oCBox3 oBox;
+        oSetting.ExtendBounds(oBox);
+        oIVisualEffect* pEffect = oSetting.CreateRuntime();
+        pEffect->Start();
+        pEffect->DetachFromNode();
+        delete pEffect;
+        SoundObjectsFuzzSave(oSetting);
+        break;
+    }
+    default:
+        SoundObjectsFuzzGo<oCAudioListenerTestGo>(bBinary, pFile, uFile);
+        break;
+    }
+    return 0;
+}
