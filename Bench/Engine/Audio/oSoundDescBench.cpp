@@ -14,6 +14,7 @@
 #include "Engine/Audio/oCSoundDesc.h"
 #include "Engine/Audio/oSSoundInstance.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Platform/Audio/oAudioDecoder.h"
 #include "Platform/Audio/oAudioOutput.h"
@@ -102,6 +103,7 @@ struct oSSoundDescBench
         rManager.InitWithFolders(oSStringRef(sRoot.c_str()), oSStringRef(sRoot.c_str()), oSStringRef(""), s_oLine);
         rManager.ChooseCookingMode(oSStringRef(), s_oLine);
         rManager.LoadArchives(oSStringRef(sRoot.c_str()));
+        oSResourceManager::Get().Start();
         m_oDesc.m_rSound.Set(oSStringRef("Audio"), oSStringRef("blip.wav"));
         m_oDesc.m_fFrequencyRandom = 0.1f;
         m_oDesc.LoadSound();
