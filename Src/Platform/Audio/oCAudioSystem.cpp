@@ -470,6 +470,7 @@ oEAudioResult oCAudioSound::GetMode(uint32_t* a_puMode) const
 
 oEAudioResult oCAudioSound::SetSoundGroup(oCAudioSoundGroup* a_pGroup)
 {
+    m_pSystem->RecountSoundGroup(this, a_pGroup);
     m_pGroup = a_pGroup;
     return oEAudioResult::Ok;
 }
@@ -878,6 +879,7 @@ oEAudioResult oCAudioSystem::Init(int32_t a_iMaxChannels, uint32_t a_uFlags)
             return eResult;
     }
     m_aSlots.assign(static_cast<size_t>(a_iMaxChannels), oSAudioChannelSlot());
+    m_iActiveSlots = 0;
     m_uInitFlags = a_uFlags;
     m_uMixedFrames = 0;
     m_afPeriod.assign(size_t(kuAudioPeriodFrames) * kuAudioMixChannels, 0.0f);
@@ -893,6 +895,7 @@ oEAudioResult oCAudioSystem::Close()
     m_aPendingEnds.clear();
     CloseDevice();
     m_aSlots.clear();
+    m_iActiveSlots = 0;
     m_bInitialised = false;
     return oEAudioResult::Ok;
 }
@@ -1065,12 +1068,22 @@ oEAudioResult oCAudioSystem::CreateSoundFromPcm(oSAudioPcm&& a_rPcm, uint32_t a_
     return oEAudioResult::Ok;
 }
 
+void oCAudioSystem::RecountSoundGroup(const oCAudioSound* a_pSound, oCAudioSoundGroup* a_pGroup)
+{
+    for (oSAudioChannelSlot& rSlot : m_aSlots)
+        if (rSlot.m_bActive && rSlot.m_pSound == a_pSound)
+        {
+            if (rSlot.m_pCountedGroup != nullptr)
+                --rSlot.m_pCountedGroup->m_iPlaying;
+            rSlot.m_pCountedGroup = a_pGroup;
+            if (a_pGroup != nullptr)
+                ++a_pGroup->m_iPlaying;
+        }
+}
+
 int32_t oCAudioSystem::CountPlaying(const oCAudioSoundGroup* a_pGroup) const
 {
-    int32_t iCount = 0;
-    for (const oSAudioChannelSlot& rSlot : m_aSlots)
-        iCount += rSlot.m_bActive && rSlot.m_pSound->m_pGroup == a_pGroup ? 1 : 0;
-    return iCount;
+    return a_pGroup != nullptr ? a_pGroup->m_iPlaying : 0;
 }
 
 oEAudioResult oCAudioSystem::PlaySound(oCAudioSound* a_pSound, oCAudioChannelGroup* a_pGroup, bool a_bPaused,
@@ -1123,6 +1136,10 @@ oEAudioResult oCAudioSystem::PlaySound(oCAudioSound* a_pSound, oCAudioChannelGro
     rSlot = oSAudioChannelSlot();
     rSlot.m_uGeneration = uGeneration;
     rSlot.m_bActive = true;
+    ++m_iActiveSlots;
+    rSlot.m_pCountedGroup = a_pSound->m_pGroup;
+    if (rSlot.m_pCountedGroup != nullptr)
+        ++rSlot.m_pCountedGroup->m_iPlaying;
     rSlot.m_pSound = a_pSound;
     rSlot.m_pGroup = a_pGroup != nullptr ? a_pGroup : m_apChannelGroups[0].get();
     rSlot.m_fFrequency = a_pSound->m_fDefaultFrequency;
@@ -1143,6 +1160,10 @@ void oCAudioSystem::EndSlot(uint32_t a_uIndex)
     if (rSlot.m_pfnEnd != nullptr)
         m_aPendingEnds.push_back({oSAudioChannel{this, a_uIndex, rSlot.m_uGeneration}, rSlot.m_pfnEnd, rSlot.m_pUserData});
     rSlot.m_bActive = false;
+    --m_iActiveSlots;
+    if (rSlot.m_pCountedGroup != nullptr)
+        --rSlot.m_pCountedGroup->m_iPlaying;
+    rSlot.m_pCountedGroup = nullptr;
     rSlot.m_pSound = nullptr;
     rSlot.m_pfnEnd = nullptr;
     ++rSlot.m_uGeneration;
@@ -1186,9 +1207,7 @@ oEAudioResult oCAudioSystem::CreateDspByType(oEAudioDspType a_eType, oCAudioDsp*
 
 oEAudioResult oCAudioSystem::GetChannelsPlaying(int32_t* a_piChannels, int32_t* a_piRealChannels) const
 {
-    int32_t iCount = 0;
-    for (const oSAudioChannelSlot& rSlot : m_aSlots)
-        iCount += rSlot.m_bActive ? 1 : 0;
+    const int32_t iCount = m_iActiveSlots;
     if (a_piChannels != nullptr)
         *a_piChannels = iCount;
     if (a_piRealChannels != nullptr)
@@ -1455,6 +1474,9 @@ void oCAudioSystem::ForgetSoundGroup(oCAudioSoundGroup* a_pGroup)
     for (auto& pSound : m_apSounds)
         if (pSound->m_pGroup == a_pGroup)
             pSound->m_pGroup = nullptr;
+    for (oSAudioChannelSlot& rSlot : m_aSlots)
+        if (rSlot.m_pCountedGroup == a_pGroup)
+            rSlot.m_pCountedGroup = nullptr;
     std::erase_if(m_apSoundGroups, [a_pGroup](const std::unique_ptr<oCAudioSoundGroup>& p) { return p.get() == a_pGroup; });
 }
 

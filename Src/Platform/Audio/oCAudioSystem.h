@@ -157,6 +157,7 @@ private:
     oCAudioSystem* m_pSystem;
     std::string m_sName;
     int32_t m_iMaxAudible = -1;
+    int32_t m_iPlaying = 0; // active slots of its sounds
     oEAudioMaxAudibleBehavior m_eBehavior = oEAudioMaxAudibleBehavior::Fail;
     float m_fVolume = 1.0f;
 };
@@ -217,6 +218,9 @@ struct oSAudioChannelSlot
     uint32_t m_uGeneration = 1;
     oCAudioSound* m_pSound = nullptr;
     oCAudioChannelGroup* m_pGroup = nullptr;
+    // The sound group whose playing count holds this slot while active (the
+    // sound's group, followed when the sound changes group).
+    oCAudioSoundGroup* m_pCountedGroup = nullptr;
     double m_dPosition = 0.0; // in frames of the sound
     float m_fFrequency = 0.0f;
     float m_fVolume = 1.0f;
@@ -353,7 +357,10 @@ private:
     void ForgetSoundGroup(oCAudioSoundGroup* a_pGroup);
     void ForgetChannelGroup(oCAudioChannelGroup* a_pGroup);
     void ForgetDsp(oCAudioDsp* a_pDsp);
+    // Kept as channels start and end: the active slots of a group's sounds.
     int32_t CountPlaying(const oCAudioSoundGroup* a_pGroup) const;
+    // The sound's playing channels count in a_pGroup from now on.
+    void RecountSoundGroup(const oCAudioSound* a_pSound, oCAudioSoundGroup* a_pGroup);
 
     bool m_bDriverStarted = false;
     bool m_bInitialised = false;
@@ -374,6 +381,7 @@ private:
     oCAudioReverb m_aoReverb[4];
     std::vector<float> m_afDry; // the period's mix before the reverb adds to it
     std::vector<oSAudioChannelSlot> m_aSlots;
+    int32_t m_iActiveSlots = 0;
     std::vector<std::unique_ptr<oCAudioSound>> m_apSounds;
     std::vector<std::unique_ptr<oCAudioSoundGroup>> m_apSoundGroups;
     std::vector<std::unique_ptr<oCAudioChannelGroup>> m_apChannelGroups; // [0] is the master

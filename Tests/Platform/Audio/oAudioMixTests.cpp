@@ -232,6 +232,47 @@ TEST(AudioMix, SoundGroupLimitFailsAndLowPriorityChannelsAreTaken)
     pCore->Release();
 }
 
+TEST(AudioMix, PlayingCountsFollowStartsEndsAndGroupChanges)
+{
+    oSAudioCapture oCapture("counts");
+    oCAudioSystem* pCore = nullptr;
+    ASSERT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
+    ASSERT_EQ(pCore->Init(8, 0), oEAudioResult::Ok);
+    oCAudioSoundGroup* pA = nullptr;
+    oCAudioSoundGroup* pB = nullptr;
+    pCore->CreateSoundGroup("a", &pA);
+    pCore->CreateSoundGroup("b", &pB);
+    oCAudioSound* pSound = oMixTestTone(pCore, kuAudioMode2d);
+    pSound->SetSoundGroup(pA);
+    oSAudioChannel aChannels[3];
+    for (oSAudioChannel& rChannel : aChannels)
+        ASSERT_EQ(pCore->PlaySound(pSound, nullptr, false, &rChannel), oEAudioResult::Ok);
+    const auto Counts = [&] {
+        int32_t iA = -1, iB = -1, iAll = -1;
+        pA->GetNumPlaying(&iA);
+        pB->GetNumPlaying(&iB);
+        pCore->GetChannelsPlaying(&iAll, nullptr);
+        return std::vector<int32_t>{iA, iB, iAll};
+    };
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{3, 0, 3}));
+    aChannels[0].Stop();
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{2, 0, 2}));
+    // The sound moves to B while two of its channels play: they count there.
+    pSound->SetSoundGroup(pB);
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{0, 2, 2}));
+    aChannels[1].Stop();
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{0, 1, 1}));
+    // B goes: the channel plays on in no group, and ends without a count.
+    pB->Release();
+    aChannels[2].Stop();
+    int32_t iA = -1, iAll = -1;
+    pA->GetNumPlaying(&iA);
+    pCore->GetChannelsPlaying(&iAll, nullptr);
+    EXPECT_EQ(iA, 0);
+    EXPECT_EQ(iAll, 0);
+    pCore->Release();
+}
+
 namespace
 {
 // A bank with one bus, one VCA and a 2D event whose "Intensity" scales its volume.
