@@ -43,6 +43,7 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Platform/Audio/oAudioDecoder.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/TextureCook/oTextureCook.h"
@@ -269,6 +270,15 @@ int main(int a_iArgCount, char** a_ppArgs)
         std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", oGfxSampleTexturesPath);
         return 1;
     }
+    // Its sample model (the two-frame skeleton, one atomic of two textured
+    // quads on the child frame) and that atomic alone.
+    for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleModelPath, oGfxSampleModel()},
+                                        std::pair{oGfxSampleAtomicPath, oGfxSampleAtomic()}})
+        if (!oSampleWrite(sRoot + pPath, vBytes.data(), vBytes.size()))
+        {
+            std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);
+            return 1;
+        }
     // Its two sample animations of the two-frame skeleton, one per key scheme.
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleAnimationPath, oGfxSampleAnimation()},
                                         std::pair{oGfxSampleCompressedAnimationPath, oGfxSampleCompressedAnimation()}})

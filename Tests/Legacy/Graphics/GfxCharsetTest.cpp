@@ -3,6 +3,7 @@
 #include "Legacy/Graphics/Textures/GfxDevice.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
 #include "Legacy/Graphics/Textures/GfxLogo.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
 
 #include "GfxTestEngine.h"
 
@@ -73,8 +74,13 @@ protected:
         rDevice.m_pfnRenderStateGet = &GfxRecordGet;
         m_pFrame = GfxRasterCreate(640, 480, 0, GfxRasterTypeCamera | GfxRasterDontAllocate);
         ASSERT_NE(nullptr, m_pFrame);
-        m_oView = GfxScreenView{m_pFrame, 2.0f, 1.0f, 0.75f};
-        GfxScreenViewSetCurrent(&m_oView);
+        // Text is laid out on the current camera.
+        m_pView = GfxCameraCreate();
+        ASSERT_NE(nullptr, m_pView);
+        m_pView->m_pFrameBuffer = m_pFrame;
+        m_pView->m_fNearPlane = 2.0f;
+        m_pView->m_vViewWindow = {1.0f, 0.75f};
+        g_pGfxEngine->m_pCurrentCamera = m_pView;
         ASSERT_TRUE(GfxCharsetOpen());
         const GfxRGBA oWhite{255, 255, 255, 255}, oGrey{100, 100, 100, 200};
         m_pCharset = GfxCharsetCreate(&oWhite, &oGrey);
@@ -87,7 +93,8 @@ protected:
             GfxCharsetDestroy(m_pCharset);
         GfxCharsetClose();
         GfxLogoDestroy();
-        GfxScreenViewSetCurrent(nullptr);
+        if (m_pView)
+            GfxCameraDestroy(m_pView);
         if (m_pFrame)
             GfxRasterDestroy(m_pFrame);
         m_pEngine.reset();
@@ -96,7 +103,7 @@ protected:
 
     std::unique_ptr<GfxStartedEngine> m_pEngine;
     GfxRaster* m_pFrame = nullptr;
-    GfxScreenView m_oView{};
+    GfxCamera* m_pView = nullptr;
     GfxCharset* m_pCharset = nullptr;
 };
 } // namespace
@@ -179,8 +186,7 @@ TEST_F(GfxCharsetTest, BufferedTextFlushesWhenFullOrWhenTheSetChanges)
     // A view wide enough for every character.
     GfxRaster* pWide = GfxRasterCreate(16000, 480, 0, GfxRasterTypeCamera | GfxRasterDontAllocate);
     ASSERT_NE(nullptr, pWide);
-    GfxScreenView oWide{pWide, 2.0f, 1.0f, 0.75f};
-    GfxScreenViewSetCurrent(&oWide);
+    m_pView->m_pFrameBuffer = pWide;
     const std::string sLong(1500, 'x');
     ASSERT_EQ(m_pCharset, GfxCharsetBufferPrint(m_pCharset, sLong.c_str(), 0, 0, false, 1.0f));
     ASSERT_EQ(1u, s_oGfxDraws.m_vDraws.size());
@@ -189,7 +195,7 @@ TEST_F(GfxCharsetTest, BufferedTextFlushesWhenFullOrWhenTheSetChanges)
     GfxCharsetBufferFlush();
     EXPECT_EQ(0, GfxCharsetBufferedCount());
     EXPECT_FLOAT_EQ(8.0f * 1024, s_oGfxDraws.m_vDraws[1][0].m_fX); // the rest goes on where the first part ended
-    GfxScreenViewSetCurrent(&m_oView);
+    m_pView->m_pFrameBuffer = m_pFrame;
     GfxRasterDestroy(pWide);
 
     // Hidden spaces draw nothing but still advance.
@@ -212,7 +218,7 @@ TEST_F(GfxCharsetTest, TheLogoIsDrawnInTheLowerRightCorner)
     EXPECT_EQ(GfxLogoGetRaster(), GfxLogoCreate()); // made once
     EXPECT_EQ(128, GfxLogoGetRaster()->m_iWidth);
     s_oGfxDraws.m_vSets.clear();
-    ASSERT_TRUE(GfxLogoDraw(&m_oView));
+    ASSERT_TRUE(GfxLogoDraw(m_pView));
     ASSERT_EQ(1u, s_oGfxDraws.m_vDraws.size());
     const std::vector<GfxIm2dVertex>& vStrip = s_oGfxDraws.m_vDraws[0];
     ASSERT_EQ(4u, vStrip.size());

@@ -134,6 +134,12 @@ GfxStream* GfxStreamWriteChunkHeader(GfxStream* a_pStream, std::uint32_t a_uType
 int GfxStreamFindChunk(GfxStream* a_pStream, std::uint32_t a_uType, std::uint32_t* a_puLength,
                        std::uint32_t* a_puVersion);
 
+// Finds the next struct chunk (E_GFX_BADVERSION for a refused version),
+// zero-fills the a_uSize-byte record, reads at most a_uSize bytes of the
+// chunk into it and skips the rest. The chunk's length in *a_puLength (may
+// be null); false on failure.
+bool GfxStreamReadStructChunk(GfxStream* a_pStream, void* a_pRecord, std::uint32_t a_uSize, std::uint32_t* a_puLength);
+
 // Reads the next string chunk (2, or 0x13 whose units keep their low byte).
 // Without a buffer one of the payload's size is allocated (hint 0x30002; the
 // caller frees it with GfxFree). With a buffer of a_uBufferSize bytes, a

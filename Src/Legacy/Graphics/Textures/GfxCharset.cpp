@@ -3,6 +3,7 @@
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
 
 #include <cstring>
 
@@ -18,7 +19,6 @@ constexpr std::int32_t GfxTrianglePrimitive = 3;
 // The render states the printer sets, in the order they are saved and restored.
 constexpr std::int32_t s_aiGfxCharsetStates[7] = {6, 8, 10, 11, 1, 9, 20};
 
-const GfxScreenView* s_pGfxCurrentView = nullptr;
 
 struct SGfxPrintBuffer
 {
@@ -52,12 +52,13 @@ void GfxScreenSize(std::int32_t& a_riWidth, std::int32_t& a_riHeight, float& a_r
 {
     a_riWidth = a_riHeight = 0;
     a_rfRecipZ = 1.0f;
-    if (s_pGfxCurrentView && s_pGfxCurrentView->m_pFrameBuffer)
+    const GfxCamera* pCamera = GfxCameraGetCurrent();
+    if (pCamera && pCamera->m_pFrameBuffer)
     {
-        a_riWidth = s_pGfxCurrentView->m_pFrameBuffer->m_iWidth;
-        a_riHeight = s_pGfxCurrentView->m_pFrameBuffer->m_iHeight;
-        if (s_pGfxCurrentView->m_fNearPlane != 0.0f)
-            a_rfRecipZ = 1.0f / s_pGfxCurrentView->m_fNearPlane;
+        a_riWidth = pCamera->m_pFrameBuffer->m_iWidth;
+        a_riHeight = pCamera->m_pFrameBuffer->m_iHeight;
+        if (pCamera->m_fNearPlane != 0.0f)
+            a_rfRecipZ = 1.0f / pCamera->m_fNearPlane;
     }
 }
 
@@ -173,16 +174,6 @@ void GfxDrawQuads(const GfxCharset* a_pCharset, const GfxIm2dVertex* a_pVertices
         GfxSetState(s_aiGfxCharsetStates[i], aiSaved[i]);
 }
 } // namespace
-
-void GfxScreenViewSetCurrent(const GfxScreenView* a_pView)
-{
-    s_pGfxCurrentView = a_pView;
-}
-
-const GfxScreenView* GfxScreenViewGetCurrent()
-{
-    return s_pGfxCurrentView;
-}
 
 bool GfxCharsetOpen()
 {

@@ -11,19 +11,8 @@
 // function, at once or buffered until the next flush. Process globals, one
 // thread.
 
-// The view text and the logo are drawn into: the frame-buffer raster of the
-// current camera, its near-plane distance and view window. The world
-// library's cameras do not exist here yet; the host sets this record as the
-// current camera's stand-in.
-struct GfxScreenView
-{
-    GfxRaster* m_pFrameBuffer;
-    float m_fNearPlane;
-    float m_fViewWindowX;
-    float m_fViewWindowY;
-};
-void GfxScreenViewSetCurrent(const GfxScreenView* a_pView);
-const GfxScreenView* GfxScreenViewGetCurrent();
+// Text is laid out on the engine's current camera (between its begin-update
+// and end-update): its frame-buffer raster and near-plane distance.
 
 struct GfxCharsetDesc
 {

@@ -2,6 +2,7 @@
 
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +105,7 @@ GfxRaster* GfxLogoCreate()
     return pRaster;
 }
 
-bool GfxLogoDraw(const GfxScreenView* a_pView)
+bool GfxLogoDraw(const GfxCamera* a_pView)
 {
     if (!s_pGfxLogoRaster || !a_pView || !a_pView->m_pFrameBuffer || !g_pGfxEngine)
         return false;
@@ -113,7 +114,7 @@ bool GfxLogoDraw(const GfxScreenView* a_pView)
     // A tenth of the width; the height keeps the logo's shape on the view
     // window's aspect, leaving 48 rows of the raster free.
     const float fWindowAspect =
-        a_pView->m_fViewWindowY != 0.0f ? a_pView->m_fViewWindowX / a_pView->m_fViewWindowY : 1.0f;
+        a_pView->m_vViewWindow.y != 0.0f ? a_pView->m_vViewWindow.x / a_pView->m_vViewWindow.y : 1.0f;
     const float fRasterAspect = iHeight > 0 ? float(iWidth) / float(iHeight) : 1.0f;
     const std::int32_t iLogoWidth = iWidth / 10;
     std::int32_t iLogoHeight = std::int32_t(float(iLogoWidth) * 0.5f * fRasterAspect / fWindowAspect);

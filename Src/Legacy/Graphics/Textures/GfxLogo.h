@@ -2,6 +2,8 @@
 
 #include "Legacy/Graphics/Textures/GfxCharset.h"
 
+struct GfxCamera;
+
 #include <cstdint>
 
 // The library's logo: a built-in 128 x 64 image of 32-bit pixels (drawn for
@@ -16,7 +18,7 @@ const std::uint8_t* GfxLogoPixels();
 // The logo raster (made on the first call); null when the device cannot make
 // or fill one (the built-in device needs pixel memory).
 GfxRaster* GfxLogoCreate();
-// Draws the logo into the view's frame buffer; false when nothing is drawn.
-bool GfxLogoDraw(const GfxScreenView* a_pView);
+// Draws the logo into the camera's frame buffer; false when nothing is drawn.
+bool GfxLogoDraw(const GfxCamera* a_pCamera);
 void GfxLogoDestroy();
 GfxRaster* GfxLogoGetRaster();

@@ -5,6 +5,7 @@
 #include "Legacy/Graphics/Textures/GfxImage.h"
 #include "Legacy/Graphics/Textures/GfxImageFile.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
 
 #include <cstring>
 #include <string>
@@ -251,7 +252,7 @@ std::int32_t GfxFrameGetExtensionOffset(std::uint32_t a_uId)
     return GfxRegistryGetOffset(&g_oGfxFrameRegistry, a_uId);
 }
 
-bool GfxRasterSaveImage(const GfxScreenView* a_pView, bool a_bActive, const char* a_pBaseName, const char* a_pExtension)
+bool GfxRasterSaveImage(const GfxCamera* a_pView, bool a_bActive, const char* a_pBaseName, const char* a_pExtension)
 {
     if (!a_bActive || !a_pView || !a_pView->m_pFrameBuffer || !a_pBaseName || !a_pExtension)
         return false;

@@ -11,7 +11,7 @@
 // image file of a view's raster.
 
 struct GfxImage;
-struct GfxScreenView;
+struct GfxCamera;
 
 enum class EGfxPixelWord
 {
@@ -56,6 +56,6 @@ GfxVector3* GfxVector3TransformVectorsStrided(void* a_pOut, std::int32_t a_iOutS
 GfxMatrix* GfxMatrixMultiplyKeepFlags(GfxMatrix* a_pOut, const GfxMatrix* a_pA, const GfxMatrix* a_pB);
 // The offset of the frame registry's extension slot with that id, or -1.
 std::int32_t GfxFrameGetExtensionOffset(std::uint32_t a_uId);
-// Writes the view's frame-buffer raster as the image file "<base>.<ext>"
+// Writes the camera's frame-buffer raster as the image file "<base>.<ext>"
 // (GfxImageWrite) when a_bActive; true when the file was written.
-bool GfxRasterSaveImage(const GfxScreenView* a_pView, bool a_bActive, const char* a_pBaseName, const char* a_pExtension);
+bool GfxRasterSaveImage(const GfxCamera* a_pView, bool a_bActive, const char* a_pBaseName, const char* a_pExtension);

@@ -124,25 +124,10 @@ std::int32_t GfxAtomicPipelineSize(const void* a_pObject, std::int32_t, std::int
 // a_uSize bytes: at most that many, the rest skipped.
 bool GfxAtomicReadStruct(GfxStream* a_pStream, void* a_pOut, std::uint32_t a_uSize)
 {
-    std::memset(a_pOut, 0, a_uSize);
-    std::uint32_t uLength = 0, uVersion = 0;
-    if (!GfxStreamFindChunk(a_pStream, GfxChunkStruct, &uLength, &uVersion))
-    {
-        GfxErrorSetCode(E_GFX_READ);
-        return false;
-    }
-    if (!GfxChunkVersionAccepted(uVersion))
-    {
-        GfxErrorSetCode(E_GFX_BADVERSION);
-        return false;
-    }
-    const std::uint32_t uTake = std::min(uLength, a_uSize);
-    if (!GfxStreamReadExact(a_pStream, a_pOut, uTake) || !GfxStreamSkip(a_pStream, uLength - uTake))
-    {
-        GfxErrorSetCode(E_GFX_READ);
-        return false;
-    }
-    return true;
+    if (GfxStreamReadStructChunk(a_pStream, a_pOut, a_uSize, nullptr))
+        return true;
+    GfxErrorSetCode(E_GFX_READ); // kept only when no error is pending
+    return false;
 }
 
 bool GfxAtomicFindChunk(GfxStream* a_pStream, std::uint32_t a_uType)

@@ -387,17 +387,8 @@ const GfxCamera* GfxCameraStreamWrite(const GfxCamera* a_pCamera, GfxStream* a_p
 
 GfxCameraStruct* GfxCameraStreamReadStruct(GfxStream* a_pStream, GfxCameraStruct* a_pOut, std::uint32_t* a_puConsumed)
 {
-    std::uint32_t uLength = 0, uVersion = 0;
-    if (!a_pOut || !GfxStreamFindChunk(a_pStream, GfxChunkStruct, &uLength, &uVersion))
-        return nullptr;
-    if (!GfxChunkVersionAccepted(uVersion))
-    {
-        GfxErrorSetCode(E_GFX_BADVERSION);
-        return nullptr;
-    }
-    std::memset(a_pOut, 0, sizeof(*a_pOut));
-    const std::uint32_t uTake = uLength < sizeof(*a_pOut) ? uLength : std::uint32_t(sizeof(*a_pOut));
-    if (!GfxStreamReadExact(a_pStream, a_pOut, uTake) || !GfxStreamSkip(a_pStream, uLength - uTake))
+    std::uint32_t uLength = 0;
+    if (!a_pOut || !GfxStreamReadStructChunk(a_pStream, a_pOut, sizeof(*a_pOut), &uLength))
         return nullptr;
     if (a_puConsumed)
         *a_puConsumed = uLength + 12;

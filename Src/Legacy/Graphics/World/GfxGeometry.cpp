@@ -182,6 +182,37 @@ std::uint64_t GfxGeometryExpectedStruct(std::uint32_t a_uFlags, std::int32_t a_i
 
 // --- Creation and references ------------------------------------------------------
 
+namespace
+{
+// One allocation of a_uSize bytes made a geometry with one morph target and
+// its extensions constructed; null (nothing left behind) on failure.
+VoRovorive* GfxGeometryAllocate(std::size_t a_uSize, std::int32_t a_iVertices, std::int32_t a_iTriangles, std::uint32_t a_uFlags,
+                                std::int32_t a_iSets)
+{
+    auto* pGeometry = static_cast<VoRovorive*>(GfxMalloc(a_uSize, GfxGeometryHint));
+    if (!pGeometry)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(pGeometry), 0, std::size_t(g_oGfxGeometryRegistry.m_iSize));
+    GfxGeometryInitRecord(pGeometry, a_iVertices, a_iTriangles, a_uFlags, a_iSets);
+    if (GfxGeometryAddMorphTargets(pGeometry, 1) < 0)
+    {
+        GfxMaterialListDestroy(&pGeometry->m_oMaterials);
+        GfxFree(pGeometry);
+        return nullptr;
+    }
+    if (!GfxRegistryConstruct(&g_oGfxGeometryRegistry, pGeometry))
+    {
+        GfxFree(pGeometry->m_pMorphTargets);
+        GfxFree(pGeometry);
+        return nullptr;
+    }
+    return pGeometry;
+}
+} // namespace
+
 VoRovorive* GfxGeometryCreate(std::int32_t a_iVertexCount, std::int32_t a_iTriangleCount, std::uint32_t a_uFlags)
 {
     if (a_iVertexCount < 0 || a_iTriangleCount < 0)
@@ -207,51 +238,14 @@ VoRovorive* GfxGeometryCreate(std::int32_t a_iVertexCount, std::int32_t a_iTrian
             uSize += 4 * std::size_t(a_iVertexCount);
         uSize += 8 * std::size_t(iSets) * std::size_t(a_iVertexCount) + 8 * std::size_t(a_iTriangleCount);
     }
-    auto* pGeometry = static_cast<VoRovorive*>(GfxMalloc(uSize, GfxGeometryHint));
-    if (!pGeometry)
-    {
-        GfxErrorSetCode(E_GFX_NOMEM);
-        return nullptr;
-    }
-    std::memset(static_cast<void*>(pGeometry), 0, std::size_t(g_oGfxGeometryRegistry.m_iSize));
-    GfxGeometryInitRecord(pGeometry, a_iVertexCount, a_iTriangleCount, uFlags, iSets);
-    if (GfxGeometryAddMorphTargets(pGeometry, 1) < 0)
-    {
-        GfxMaterialListDestroy(&pGeometry->m_oMaterials);
-        GfxFree(pGeometry);
-        return nullptr;
-    }
-    if (!GfxRegistryConstruct(&g_oGfxGeometryRegistry, pGeometry))
-    {
-        GfxFree(pGeometry->m_pMorphTargets);
-        GfxFree(pGeometry);
-        return nullptr;
-    }
-    return pGeometry;
+    return GfxGeometryAllocate(uSize, a_iVertexCount, a_iTriangleCount, uFlags, iSets);
 }
 
 VoRovorive* GfxGeometryCreateBounds(float a_fRadius)
 {
-    auto* pGeometry = static_cast<VoRovorive*>(GfxMalloc(std::size_t(g_oGfxGeometryRegistry.m_iSize), GfxGeometryHint));
+    VoRovorive* pGeometry = GfxGeometryAllocate(std::size_t(g_oGfxGeometryRegistry.m_iSize), 0, 0, 0, 0);
     if (!pGeometry)
-    {
-        GfxErrorSetCode(E_GFX_NOMEM);
         return nullptr;
-    }
-    std::memset(static_cast<void*>(pGeometry), 0, std::size_t(g_oGfxGeometryRegistry.m_iSize));
-    GfxGeometryInitRecord(pGeometry, 0, 0, 0, 0);
-    if (GfxGeometryAddMorphTargets(pGeometry, 1) < 0)
-    {
-        GfxMaterialListDestroy(&pGeometry->m_oMaterials);
-        GfxFree(pGeometry);
-        return nullptr;
-    }
-    if (!GfxRegistryConstruct(&g_oGfxGeometryRegistry, pGeometry))
-    {
-        GfxFree(pGeometry->m_pMorphTargets);
-        GfxFree(pGeometry);
-        return nullptr;
-    }
     pGeometry->m_pMorphTargets[0].m_oSphere = GfxSphere{{0.0f, 0.0f, 0.0f}, a_fRadius};
     if (!GfxGeometryBuildMeshes(pGeometry))
     {

@@ -55,20 +55,7 @@ std::int32_t GfxMaterialPipelineSize(const void* a_pObject, std::int32_t, std::i
 // rest of a longer struct skipped. The chunk's length, or false.
 bool GfxMaterialReadStructChunk(GfxStream* a_pStream, GfxMaterialStruct* a_pOut, std::uint32_t* a_puLength)
 {
-    std::memset(a_pOut, 0, sizeof(*a_pOut));
-    std::uint32_t uLength = 0, uVersion = 0;
-    if (!GfxStreamFindChunk(a_pStream, GfxChunkStruct, &uLength, &uVersion))
-        return false;
-    if (!GfxChunkVersionAccepted(uVersion))
-    {
-        GfxErrorSetCode(E_GFX_BADVERSION);
-        return false;
-    }
-    const std::uint32_t uTake = uLength < sizeof(GfxMaterialStruct) ? uLength : std::uint32_t(sizeof(GfxMaterialStruct));
-    if (!GfxStreamReadExact(a_pStream, a_pOut, uTake) || !GfxStreamSkip(a_pStream, uLength - uTake))
-        return false;
-    *a_puLength = uLength;
-    return true;
+    return GfxStreamReadStructChunk(a_pStream, a_pOut, sizeof(*a_pOut), a_puLength);
 }
 
 // The chunk of the given type, with an accepted version.
