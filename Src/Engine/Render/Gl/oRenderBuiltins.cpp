@@ -213,3 +213,9 @@ oSRenderBuiltins& oGetRenderBuiltins()
 
 oCTResourcePtr<oCFont>* oGetDefaultFontRef() { return &oGetRenderBuiltins().m_pDefaultFont; }
 oCFont* oGetDefaultFont() { return oGetRenderBuiltins().m_pDefaultFont.Get(); }
+
+oCTexture* oGetTextureOrDefault(const oCTResourceRef<oCTexture>& a_rTexture)
+{
+    oCTexture* pTexture = a_rTexture.IsEmpty() ? nullptr : a_rTexture.GetResource();
+    return pTexture ? pTexture : oGetRenderBuiltins().m_pDefaultTexture.Get();
+}

@@ -2,6 +2,7 @@
 
 #include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Resources/oCResourceRef.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 
 class oCArchive;
@@ -81,3 +82,6 @@ oSRenderBuiltins& oGetRenderBuiltins();
 // The holder of the default font (text drawn with no font uses it).
 oCTResourcePtr<oCFont>* oGetDefaultFontRef();
 oCFont* oGetDefaultFont();
+// The texture the reference holds, or the default texture when the
+// reference is empty or holds none (null outside the rendering window).
+oCTexture* oGetTextureOrDefault(const oCTResourceRef<oCTexture>& a_rTexture);

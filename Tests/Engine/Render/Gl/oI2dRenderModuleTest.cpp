@@ -507,6 +507,19 @@ TEST_F(TwoDModuleTest, DrawerClipCacheStartsOnNoRectangle)
     EXPECT_EQ(m_oModule.m_vEvents, (std::vector<std::string>{"scissor 0 0 0 0", "scissor 0 0 0 1"}));
 }
 
+TEST_F(TwoDModuleTest, AnEmptyTextureReferenceGivesTheDefaultTexture)
+{
+    TwoDTestTexture oDefault(4, 4, true);
+    oGetRenderBuiltins().m_pDefaultTexture.Assign(&oDefault.m_oTexture);
+    oCTResourceRef<oCTexture> rEmpty;
+    EXPECT_EQ(oGetTextureOrDefault(rEmpty), &oDefault.m_oTexture);
+    oCTResourceRef<oCTexture> rUnresolved;
+    rUnresolved.Set(oSStringRef("Ui"), oSStringRef("Missing.png"));
+    EXPECT_EQ(oGetTextureOrDefault(rUnresolved), &oDefault.m_oTexture) << "nothing held yet";
+    oGetRenderBuiltins().m_pDefaultTexture.Release();
+    EXPECT_EQ(oGetTextureOrDefault(rEmpty), nullptr);
+}
+
 TEST(TwoDQuad, DefaultQuadShowsTheWholeTextureInWhite)
 {
     const oS2dQuad oQuad;
