@@ -10,10 +10,15 @@
 // alive (the leak checker) or registered. The scene has a scheduled-effect
 // and an occlusion context, so effects and occluders join and leave them;
 // occluders are switched on while it runs. Light holders put their omni
-// lights into the scene graph the frames step.
+// lights into the scene graph the frames step. A main view is published, so
+// render-settings objects and zones publish on its stack, evaluated after
+// each frame; after the unload no user may be left on it.
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oMainRenderView.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -155,6 +160,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oFuzzWriteFile(sLevels + LevelFuzzFileName(i), asParts[i].data(), bFile ? asParts[i].size() : 0);
     }
 
+    // A published main view: render-settings objects and zones of the level
+    // reach its stack, which is evaluated after each frame.
+    oCGfxView* pMainView = nullptr;
+    oCreateGfxViewRef(pMainView);
+    LevelFuzzCheck(pMainView != nullptr && pMainView->GetPipeline() != nullptr);
+    oSetMainRenderView(pMainView);
+    oCRenderPipeline& rMainPipeline = *pMainView->GetPipeline();
     {
         oCGameScene oScene;
         oSLevelFuzzContexts oContexts(oScene);
@@ -253,17 +265,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                 for (oISerializable* pOwned : pHeld->m_oLevel.GetOwnedObjects())
                     if (auto* pVariable = dynamic_cast<oIGameVar*>(pOwned))
                         pVariable->Reset();
+            oScene.SetViewpointPosition(0, oCVec3(0.0f, 1.0f, 0.0f));
             oScene.Frame(oSTime{0.1f, 0.1f});
+            rMainPipeline.EvaluateSettings();
             oScene.Frame(oSTime{1.0f, 1.1f});
+            rMainPipeline.EvaluateSettings();
+            oScene.SelectSecondViewpoint(true);
             oScene.Frame(oSTime{1.0f, 2.1f});
+            rMainPipeline.EvaluateSettings();
             oScene.Stop();
             rManager.UnloadAll();
+            // Stopped zones and unregistered settings objects leave no user.
+            LevelFuzzCheck(rMainPipeline.GetSettingsStack().GetUsers().IsEmpty());
             LevelFuzzCheck(rManager.GetLoadedLevels().IsEmpty());
             LevelFuzzCheck(oScene.GetObjects().IsEmpty());
             LevelFuzzCheck(oContexts.m_oEffects.GetEffects().GetCount() == 0
                            && oContexts.m_oOcclusion.GetOccluders().IsEmpty());
         }
     }
+    oSetMainRenderView(nullptr);
+    oCRefCountObject::ReleaseAndClear(&pMainView);
+    oCGfxView::GetLibrary().FreeReleaseQueue();
     oSResourceManager::Get().ReleaseAllUnused();
     return 0;
 }

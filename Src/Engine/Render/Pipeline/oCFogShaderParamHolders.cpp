@@ -36,46 +36,53 @@ oCVec2 oHeightFogRange(float a_fLow, float a_fHigh)
     return oCVec2(a_fLow, oFogHolderImpl::SafeInverse(a_fHigh - a_fLow));
 }
 
+void oCFogShaderParamHolder::BindValues(oCShaderParamSet& a_rSet, const oSNames& a_rNames, const oCColor& a_rColor,
+                                        const oCVec2& a_rv2Range, const oCVec2& a_rv2Falloff)
+{
+    m_oColor.Bind(a_rSet, a_rNames.m_rColor, oFogHolderImpl::ToVec4(a_rColor));
+    m_oRange.Bind(a_rSet, a_rNames.m_rRange, a_rv2Range);
+    m_oFalloff.Bind(a_rSet, a_rNames.m_rFalloff, a_rv2Falloff);
+}
+
+void oCFogShaderParamHolder::ApplyValues(const oCColor& a_rColor, const oCVec2& a_rv2Range, const oCVec2& a_rv2Falloff)
+{
+    m_oColor.SetValue(oFogHolderImpl::ToVec4(a_rColor));
+    m_oRange.SetValue(a_rv2Range);
+    m_oFalloff.SetValue(a_rv2Falloff);
+}
+
+void oCFogShaderParamHolder::Unbind(oCShaderParamSet& a_rSet)
+{
+    oFogHolderImpl::Drop(m_oColor, a_rSet);
+    oFogHolderImpl::Drop(m_oRange, a_rSet);
+    oFogHolderImpl::Drop(m_oFalloff, a_rSet);
+}
+
 void oCDepthFogShaderParamHolder::Bind(oCShaderParamSet& a_rSet)
 {
+    static const oCHashId s_oColor("s_FogColor"), s_oRange("s_FogRange"), s_oFalloff("s_FogFalloffPower");
     const oCDepthFogSettings oDefault;
-    m_oColor.Bind(a_rSet, oCHashId("s_FogColor"), oFogHolderImpl::ToVec4(oDefault.m_oValues.m_cColor));
-    m_oRange.Bind(a_rSet, oCHashId("s_FogRange"), oDepthFogRange(oDefault.GetStartDistance(), oDefault.GetEndDistance()));
-    m_oFalloff.Bind(a_rSet, oCHashId("s_FogFalloffPower"), oDefault.m_oValues.m_v2Falloff);
+    BindValues(a_rSet, {s_oColor, s_oRange, s_oFalloff}, oDefault.m_oValues.m_cColor,
+               oDepthFogRange(oDefault.GetStartDistance(), oDefault.GetEndDistance()), oDefault.m_oValues.m_v2Falloff);
 }
 
 void oCDepthFogShaderParamHolder::Apply(const oCDepthFogSettings& a_rSettings)
 {
-    m_oColor.SetValue(oFogHolderImpl::ToVec4(a_rSettings.m_oValues.m_cColor));
-    m_oRange.SetValue(oDepthFogRange(a_rSettings.GetStartDistance(), a_rSettings.GetEndDistance()));
-    m_oFalloff.SetValue(a_rSettings.m_oValues.m_v2Falloff);
-}
-
-void oCDepthFogShaderParamHolder::Unbind(oCShaderParamSet& a_rSet)
-{
-    oFogHolderImpl::Drop(m_oColor, a_rSet);
-    oFogHolderImpl::Drop(m_oRange, a_rSet);
-    oFogHolderImpl::Drop(m_oFalloff, a_rSet);
+    ApplyValues(a_rSettings.m_oValues.m_cColor, oDepthFogRange(a_rSettings.GetStartDistance(), a_rSettings.GetEndDistance()),
+                a_rSettings.m_oValues.m_v2Falloff);
 }
 
 void oCHeightFogShaderParamHolder::Bind(oCShaderParamSet& a_rSet)
 {
+    static const oCHashId s_oColor("s_FogHeightColor"), s_oRange("s_FogHeightRange"),
+        s_oFalloff("s_FogHeightFalloffPower");
     const oCHeightFogSettings oDefault;
-    m_oColor.Bind(a_rSet, oCHashId("s_FogHeightColor"), oFogHolderImpl::ToVec4(oDefault.m_oValues.m_cColor));
-    m_oRange.Bind(a_rSet, oCHashId("s_FogHeightRange"), oHeightFogRange(oDefault.GetLowHeight(), oDefault.GetHighHeight()));
-    m_oFalloff.Bind(a_rSet, oCHashId("s_FogHeightFalloffPower"), oDefault.m_oValues.m_v2Falloff);
+    BindValues(a_rSet, {s_oColor, s_oRange, s_oFalloff}, oDefault.m_oValues.m_cColor,
+               oHeightFogRange(oDefault.GetLowHeight(), oDefault.GetHighHeight()), oDefault.m_oValues.m_v2Falloff);
 }
 
 void oCHeightFogShaderParamHolder::Apply(const oCHeightFogSettings& a_rSettings)
 {
-    m_oColor.SetValue(oFogHolderImpl::ToVec4(a_rSettings.m_oValues.m_cColor));
-    m_oRange.SetValue(oHeightFogRange(a_rSettings.GetLowHeight(), a_rSettings.GetHighHeight()));
-    m_oFalloff.SetValue(a_rSettings.m_oValues.m_v2Falloff);
-}
-
-void oCHeightFogShaderParamHolder::Unbind(oCShaderParamSet& a_rSet)
-{
-    oFogHolderImpl::Drop(m_oColor, a_rSet);
-    oFogHolderImpl::Drop(m_oRange, a_rSet);
-    oFogHolderImpl::Drop(m_oFalloff, a_rSet);
+    ApplyValues(a_rSettings.m_oValues.m_cColor, oHeightFogRange(a_rSettings.GetLowHeight(), a_rSettings.GetHighHeight()),
+                a_rSettings.m_oValues.m_v2Falloff);
 }

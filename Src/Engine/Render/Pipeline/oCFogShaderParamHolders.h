@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/Kernel/Hash/oCHashId.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamHolder.h"
 
 class oCDepthFogSettings;
@@ -17,28 +19,41 @@ class oCShaderParamSet;
 // "s_FogFalloffPower". Height fog: "s_FogHeightColor", "s_FogHeightRange" =
 // (low, 1 / (high - low)), "s_FogHeightFalloffPower". The second range
 // component is 0 when its divisor is 0.
-class oCDepthFogShaderParamHolder
+// What both holders share: the three parameters by the names given, bound,
+// written and removed alike.
+class oCFogShaderParamHolder
+{
+public:
+    void Unbind(oCShaderParamSet& a_rSet);
+
+    oCVec4ShaderParamHolder m_oColor;
+    oCVec2ShaderParamHolder m_oRange;
+    oCVec2ShaderParamHolder m_oFalloff;
+
+protected:
+    struct oSNames
+    {
+        const oCHashId& m_rColor;
+        const oCHashId& m_rRange;
+        const oCHashId& m_rFalloff;
+    };
+    void BindValues(oCShaderParamSet& a_rSet, const oSNames& a_rNames, const oCColor& a_rColor, const oCVec2& a_rv2Range,
+                    const oCVec2& a_rv2Falloff);
+    void ApplyValues(const oCColor& a_rColor, const oCVec2& a_rv2Range, const oCVec2& a_rv2Falloff);
+};
+
+class oCDepthFogShaderParamHolder : public oCFogShaderParamHolder
 {
 public:
     void Bind(oCShaderParamSet& a_rSet);
     void Apply(const oCDepthFogSettings& a_rSettings);
-    void Unbind(oCShaderParamSet& a_rSet);
-
-    oCVec4ShaderParamHolder m_oColor;
-    oCVec2ShaderParamHolder m_oRange;
-    oCVec2ShaderParamHolder m_oFalloff;
 };
 
-class oCHeightFogShaderParamHolder
+class oCHeightFogShaderParamHolder : public oCFogShaderParamHolder
 {
 public:
     void Bind(oCShaderParamSet& a_rSet);
     void Apply(const oCHeightFogSettings& a_rSettings);
-    void Unbind(oCShaderParamSet& a_rSet);
-
-    oCVec4ShaderParamHolder m_oColor;
-    oCVec2ShaderParamHolder m_oRange;
-    oCVec2ShaderParamHolder m_oFalloff;
 };
 
 // The range values: (a^2, 1 / (b^2 - a^2)) for distances, (a, 1 / (b - a))

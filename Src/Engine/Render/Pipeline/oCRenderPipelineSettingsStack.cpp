@@ -84,12 +84,12 @@ void oCRenderPipelineSettingsStack::SetSolo(bool a_bSolo)
     m_bDirty = true;
 }
 
-oIRenderPipelineSettings* oCRenderPipelineSettingsStack::GetBlendedRecord(const oIRenderPipelineSettings& a_rRecord)
+oIRenderPipelineSettings* oCRenderPipelineSettingsStack::FindOrAddBlendedRecord(const oIRenderPipelineSettings& a_rRecord)
 {
     const std::uint32_t uClassId = a_rRecord.GetClassId();
-    for (oIRenderPipelineSettings* pBlended : m_vpBlended)
-        if (pBlended->GetClassId() == uClassId)
-            return pBlended;
+    for (std::uint32_t i = 0; i < m_vuBlendedIds.Count(); ++i)
+        if (m_vuBlendedIds[i] == uClassId)
+            return m_vpBlended[i];
     oISerializable* pObject = oCreateSerializable(a_rRecord.GetMetaClass());
     oIRenderPipelineSettings* pBlended = dynamic_cast<oIRenderPipelineSettings*>(pObject);
     if (pBlended == nullptr)
@@ -98,6 +98,8 @@ oIRenderPipelineSettings* oCRenderPipelineSettingsStack::GetBlendedRecord(const 
         return nullptr;
     }
     m_vpBlended.Add(pBlended);
+    m_vuBlendedIds.Add(uClassId);
+    m_vpBlendedTypes.Add(&typeid(*pBlended));
     m_bDirty = true;
     return pBlended;
 }

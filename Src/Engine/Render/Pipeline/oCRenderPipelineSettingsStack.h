@@ -1,12 +1,13 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Engine/Render/Pipeline/oIRenderPipelineSettings.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 class oCRenderPipeline;
 class oCRenderPipelineSettingsStack;
-class oIRenderPipelineSettings;
 
 // What holds render-settings records and publishes them: a settings object,
 // a zone's linked objects, a cinematic bloc, an entity component.
@@ -88,7 +89,14 @@ public:
     // The blended record of a_rRecord's class; a new one of that class
     // (class defaults) is appended and the stack marked dirty when there is
     // none. Null only when the class cannot be created.
-    oIRenderPipelineSettings* GetBlendedRecord(const oIRenderPipelineSettings& a_rRecord);
+    oIRenderPipelineSettings* GetBlendedRecord(const oIRenderPipelineSettings& a_rRecord)
+    {
+        const std::type_info* pType = &typeid(a_rRecord);
+        for (std::uint32_t i = 0; i < m_vpBlendedTypes.Count(); ++i)
+            if (m_vpBlendedTypes[i] == pType)
+                return m_vpBlended[i];
+        return FindOrAddBlendedRecord(a_rRecord);
+    }
     // Every blended record reset (active, or inactive during solo
     // evaluation), every user's contribution blended in, in list order, then
     // every blended record handed to the pipeline's ApplySettings. Leaves
@@ -109,8 +117,16 @@ public:
     const oCTVector<oCRenderPipelineSettingsUser*>& GetUsers() const { return m_vpUsers; }
 
 private:
+    // GetBlendedRecord's search by class identifier, then the new record.
+    oIRenderPipelineSettings* FindOrAddBlendedRecord(const oIRenderPipelineSettings& a_rRecord);
+
     bool m_bDirty = true;
     bool m_bSolo = false;
     oCTVector<oIRenderPipelineSettings*> m_vpBlended;
+    // The class identifier and the dynamic type of each blended record, in
+    // the same order: a contribution finds its record by type without a
+    // call, by identifier otherwise.
+    oCTVector<std::uint32_t> m_vuBlendedIds;
+    oCTVector<const std::type_info*> m_vpBlendedTypes;
     oCTVector<oCRenderPipelineSettingsUser*> m_vpUsers;
 };

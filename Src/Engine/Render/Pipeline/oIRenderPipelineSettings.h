@@ -5,6 +5,8 @@
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
+#include <cstring>
+#include <typeinfo>
 
 class oCGameObject;
 struct oSCheckReport;
@@ -69,10 +71,17 @@ public:
     void SetSolo(bool a_bSolo) { m_bSolo = a_bSolo; }
 
 protected:
-    // Whether a_rOther is a record of this very class (BlendFrom's guard).
+    // Whether a_rOther is a record of this very class (BlendFrom's guard,
+    // asked for every contribution of an evaluation): objects of one class
+    // share its table of virtual functions, so equal first words answer at
+    // once; the dynamic types decide otherwise.
     bool IsSameClass(const oIRenderPipelineSettings& a_rOther) const
     {
-        return a_rOther.GetClassId() == GetClassId();
+        const void* pMine = nullptr;
+        const void* pTheirs = nullptr;
+        std::memcpy(&pMine, static_cast<const void*>(this), sizeof pMine);
+        std::memcpy(&pTheirs, static_cast<const void*>(&a_rOther), sizeof pTheirs);
+        return pMine == pTheirs || typeid(a_rOther) == typeid(*this);
     }
 
 private:
