@@ -4,6 +4,8 @@
 // the 64 prepared French paths.
 // pair: BM_BankSetFindEvent | BM_UnorderedMapFind | <= 2
 
+#include "oAudioBenchModule.h"
+
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Common/Files/oSIniFile.h"
@@ -31,19 +33,6 @@ namespace
 constexpr int kiBenchLines = 64;
 constexpr int kiBenchLookups = 100000;
 
-struct oSBenchDevice
-{
-    static bool Init() { return true; }
-    static void Quit() {}
-    static int Count() { return 1; }
-    static const char* Name(int) { return "Bench"; }
-    static uint32_t Open(const char*, int, int, int) { return 7u; }
-    static void Close(uint32_t) {}
-    static bool Queue(uint32_t, const void*, uint32_t) { return true; }
-    static uint32_t Queued(uint32_t) { return 0; }
-    static bool Lost(uint32_t) { return false; }
-};
-
 std::string oBenchLine(int a_i, const char* a_pCode)
 {
     char ac[64];
@@ -61,39 +50,13 @@ struct oSBenchBankSet
 
     oSBenchBankSet()
     {
-        oSortInitHooks();
-        oRunInitHooks(true);
-        static oSAudioOutputBackend s_oBackend{&oSBenchDevice::Init,  &oSBenchDevice::Quit,  &oSBenchDevice::Count,
-                                               &oSBenchDevice::Name,  &oSBenchDevice::Open,  &oSBenchDevice::Close,
-                                               &oSBenchDevice::Queue, &oSBenchDevice::Queued, &oSBenchDevice::Lost,
-                                               kuAudioVersion};
-        oSetAudioOutputBackend(&s_oBackend);
         static oSCommandLine s_oLine;
         static const char* s_apArgs[1] = {"Korvel"};
         s_oLine.Set(1, s_apArgs);
-        oSetCommandLine(&s_oLine);
-        static oSScheduler s_oScheduler;
-        *oGetFrameScheduler() = &s_oScheduler;
         const std::string sRoot = "/tmp/korvel-bench-events-" + std::to_string(::getpid()) + "/";
         std::filesystem::create_directories(sRoot + "Audio");
         oGetResourceRootPath() = oSStringRef(sRoot.c_str());
-        std::ofstream(sRoot + "EngineSettings.ini") << "";
-        oSIniFile oSettings;
-        oSettings.Path = (sRoot + "EngineSettings.ini").c_str();
-        // The module names its device on the standard output, where the
-        // benchmark's own report goes: keep that line out of it.
-        std::fflush(stdout);
-        const int iStdout = ::dup(1);
-        const int iNull = ::open("/dev/null", O_WRONLY);
-        ::dup2(iNull, 1);
-        oCFModModule* pModule = new oCFModModule();
-        pModule->SetEngineSettingsFile(oSettings);
-        pModule->EnableStudio();
-        pModule->Start();
-        std::fflush(stdout);
-        ::dup2(iStdout, 1);
-        ::close(iStdout);
-        ::close(iNull);
+        oCFModModule* pModule = oAudioBenchStartModule(sRoot, s_oLine, true);
         pModule->AddLanguage(1);
         pModule->SetLanguage(1);
         oSAudioBank oBank;

@@ -6,6 +6,8 @@
 // SDL's "dummy" driver).
 // pair: BM_SoundDescThrottled3dStarts | BM_MixerPlayAndHalt | <= 2
 
+#include "oAudioBenchModule.h"
+
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
@@ -35,19 +37,6 @@ namespace
 {
 constexpr int kiSoundDescBenchStarts = 1000;
 
-struct oSSoundDescBenchDevice
-{
-    static bool Init() { return true; }
-    static void Quit() {}
-    static int Count() { return 1; }
-    static const char* Name(int) { return "Bench"; }
-    static uint32_t Open(const char*, int, int, int) { return 7u; }
-    static void Close(uint32_t) {}
-    static bool Queue(uint32_t, const void*, uint32_t) { return true; }
-    static uint32_t Queued(uint32_t) { return 0; }
-    static bool Lost(uint32_t) { return false; }
-};
-
 // The WAV image both sides play: 50 ms of 1 kHz, mono, 48 kHz.
 const std::vector<uint8_t>& oSoundDescBenchWav()
 {
@@ -63,42 +52,16 @@ struct oSSoundDescBench
 
     oSSoundDescBench()
     {
-        oSortInitHooks();
-        oRunInitHooks(true);
-        static oSAudioOutputBackend s_oBackend{
-            &oSSoundDescBenchDevice::Init,  &oSSoundDescBenchDevice::Quit,   &oSSoundDescBenchDevice::Count,
-            &oSSoundDescBenchDevice::Name,  &oSSoundDescBenchDevice::Open,   &oSSoundDescBenchDevice::Close,
-            &oSSoundDescBenchDevice::Queue, &oSSoundDescBenchDevice::Queued, &oSSoundDescBenchDevice::Lost,
-            kuAudioVersion};
-        oSetAudioOutputBackend(&s_oBackend);
         static oSCommandLine s_oLine;
         static const char* s_apArgs[3] = {"Korvel", "-usenocache", "-UseNoCookEntries"};
         s_oLine.Set(3, s_apArgs);
-        oSetCommandLine(&s_oLine);
-        static oSScheduler s_oScheduler;
-        *oGetFrameScheduler() = &s_oScheduler;
         const std::string sRoot = "/tmp/korvel-bench-sounds-" + std::to_string(::getpid()) + "/";
         std::filesystem::create_directories(sRoot + "Audio");
-        std::ofstream(sRoot + "EngineSettings.ini") << "";
         const std::vector<uint8_t>& rWav = oSoundDescBenchWav();
         std::ofstream(sRoot + "Audio/blip.wav", std::ios::binary)
             .write(reinterpret_cast<const char*>(rWav.data()), std::streamsize(rWav.size()));
         oGetResourceRootPath() = oSStringRef(sRoot.c_str());
-        oSIniFile oSettings;
-        oSettings.Path = (sRoot + "EngineSettings.ini").c_str();
-        // The module names its device on the standard output, where the
-        // benchmark's own report goes: keep that line out of it.
-        std::fflush(stdout);
-        const int iStdout = ::dup(1);
-        const int iNull = ::open("/dev/null", O_WRONLY);
-        ::dup2(iNull, 1);
-        oCFModModule* pModule = new oCFModModule();
-        pModule->SetEngineSettingsFile(oSettings);
-        pModule->Start();
-        std::fflush(stdout);
-        ::dup2(iStdout, 1);
-        ::close(iStdout);
-        ::close(iNull);
+        oAudioBenchStartModule(sRoot, s_oLine, false);
         oSArchiveManager& rManager = oSArchiveManager::Get();
         rManager.InitWithFolders(oSStringRef(sRoot.c_str()), oSStringRef(sRoot.c_str()), oSStringRef(""), s_oLine);
         rManager.ChooseCookingMode(oSStringRef(), s_oLine);

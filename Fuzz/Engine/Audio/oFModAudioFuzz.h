@@ -4,6 +4,12 @@
 // nothing, for the audio fuzz targets; the resource root is the fuzz
 // folder's "Root".
 
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
@@ -61,4 +67,35 @@ inline oCFModModule& oFModFuzzModule()
         return pModule;
     }();
     return *s_pModule;
+}
+
+// Reads the object "Object" of a text or binary object file into a_rObject.
+inline bool oFModFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rObject)
+{
+    if (a_bBinary)
+    {
+        oCMemoryBinaryStream oStream;
+        if (a_uSize)
+            oStream.Write(a_pData, uint32_t(a_uSize));
+        oStream.Rewind();
+        oCBinaryLoader oLoader;
+        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+    }
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+}
+
+// Writes the object through both savers.
+inline void oFModFuzzSave(oISerializable& a_rObject)
+{
+    oCMemoryTextStream oText;
+    oCTextSaver oTextSaver;
+    if (oTextSaver.WriteHeader(oText))
+        oTextSaver.Process(&a_rObject, "Object");
+    oCMemoryBinaryStream oBinary;
+    oCBinarySaver oBinarySaver;
+    if (oBinarySaver.WriteHeader(oBinary))
+        oBinarySaver.Process(&a_rObject, "Object");
 }

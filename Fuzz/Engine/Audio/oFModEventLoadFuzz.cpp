@@ -2,12 +2,6 @@
 // class (event, data-driven event, code-driven event, cue) and the text or
 // binary loader, the rest is the file. A loaded event is loaded against its
 // (missing) bank set, copied, saved and unloaded.
-#include "Common/Files/oCBinaryLoader.h"
-#include "Common/Files/oCBinarySaver.h"
-#include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Files/oCMemoryTextStream.h"
-#include "Common/Files/oCTextLoader.h"
-#include "Common/Files/oCTextSaver.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 #include "oFModAudioFuzz.h"
 
@@ -15,40 +9,11 @@
 
 namespace
 {
-bool FModEventFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rObject)
-{
-    if (a_bBinary)
-    {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-    }
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-}
-
-void FModEventFuzzSave(oISerializable& a_rObject)
-{
-    oCMemoryTextStream oText;
-    oCTextSaver oTextSaver;
-    if (oTextSaver.WriteHeader(oText))
-        oTextSaver.Process(&a_rObject, "Object");
-    oCMemoryBinaryStream oBinary;
-    oCBinarySaver oBinarySaver;
-    if (oBinarySaver.WriteHeader(oBinary))
-        oBinarySaver.Process(&a_rObject, "Object");
-}
-
 template<class T>
 void FModEventFuzzEvent(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize)
 {
     T oEvent;
-    if (!FModEventFuzzLoad(a_bBinary, a_pData, a_uSize, oEvent))
+    if (!oFModFuzzLoad(a_bBinary, a_pData, a_uSize, oEvent))
         return;
     oEvent.Load();
     T oCopy(oEvent);
@@ -57,7 +22,7 @@ void FModEventFuzzEvent(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize)
     oEvent.GetName(sName);
     oEvent.GetMinDistance();
     oEvent.GetLength();
-    FModEventFuzzSave(oEvent);
+    oFModFuzzSave(oEvent);
     oEvent.Unload();
 }
 } // namespace
@@ -87,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     default:
     {
         oCFModCue oCue;
-        if (FModEventFuzzLoad(bBinary, a_pData + 1, a_uSize - 1, oCue))
-            FModEventFuzzSave(oCue);
+        if (oFModFuzzLoad(bBinary, a_pData + 1, a_uSize - 1, oCue))
+            oFModFuzzSave(oCue);
         break;
     }
     }

@@ -5,12 +5,6 @@
 // the text one; the rest is the file. A loaded object has its sound or
 // track resolved (against the empty root), is started and stopped where it
 // plays, and is saved again.
-#include "Common/Files/oCBinaryLoader.h"
-#include "Common/Files/oCBinarySaver.h"
-#include "Common/Files/oCMemoryBinaryStream.h"
-#include "Common/Files/oCMemoryTextStream.h"
-#include "Common/Files/oCTextLoader.h"
-#include "Common/Files/oCTextSaver.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/Audio/Objects/oCAudioListenerTestGo.h"
 #include "Engine/Audio/Objects/oCBasicSoundGo.h"
@@ -21,33 +15,10 @@
 
 namespace
 {
-bool SoundObjectsFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rObject)
+// Both savers, then the label.
+void SoundObjectsFuzzKeep(oISerializable& a_rObject)
 {
-    if (a_bBinary)
-    {
-        oCMemoryBinaryStream oStream;
-        if (a_uSize)
-            oStream.Write(a_pData, uint32_t(a_uSize));
-        oStream.Rewind();
-        oCBinaryLoader oLoader;
-        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-    }
-    oCMemoryTextStream oStream;
-    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
-    oCTextLoader oLoader;
-    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
-}
-
-void SoundObjectsFuzzSave(oISerializable& a_rObject)
-{
-    oCMemoryTextStream oText;
-    oCTextSaver oTextSaver;
-    if (oTextSaver.WriteHeader(oText))
-        oTextSaver.Process(&a_rObject, "Object");
-    oCMemoryBinaryStream oBinary;
-    oCBinarySaver oBinarySaver;
-    if (oBinarySaver.WriteHeader(oBinary))
-        oBinarySaver.Process(&a_rObject, "Object");
+    oFModFuzzSave(a_rObject);
     oCString sLabel;
     a_rObject.AppendLabel(sLabel);
 }
@@ -57,13 +28,13 @@ template<class T>
 void SoundObjectsFuzzGo(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize)
 {
     T oObject;
-    if (!SoundObjectsFuzzLoad(a_bBinary, a_pData, a_uSize, oObject))
+    if (!oFModFuzzLoad(a_bBinary, a_pData, a_uSize, oObject))
         return;
     oObject.GameRegister();
     oObject.GameStart();
     oObject.GameStop();
     oObject.GameUnregister();
-    SoundObjectsFuzzSave(oObject);
+    SoundObjectsFuzzKeep(oObject);
 }
 } // namespace
 
@@ -85,39 +56,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 0:
     {
         oCSoundDesc oDesc;
-        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oDesc))
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oDesc))
             break;
         oDesc.LoadSound();
         oSSound3dInstance oInstance;
         oDesc.oPlaySound3dThrottled(1.0f, oCVec3(), 0, &oInstance);
         oDesc.oPlaySoundThrottled(2.0f, 1.0f, -1, nullptr);
         oInstance.Stop();
-        SoundObjectsFuzzSave(oDesc);
+        SoundObjectsFuzzKeep(oDesc);
         break;
     }
     case 1:
     {
         oCGoCptSound oSound;
-        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oSound))
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oSound))
             break;
         oSound.GameRegister();
         oSSoundInstance oInstance;
         oSound.Play2d(0, &oInstance);
         oInstance.Stop();
         oSound.GameUnregister();
-        SoundObjectsFuzzSave(oSound);
+        SoundObjectsFuzzKeep(oSound);
         break;
     }
     case 2:
     {
         oCGoCptMusic oMusic;
-        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oMusic))
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oMusic))
             break;
         oMusic.GameRegister();
         oMusic.PlayTrack();
         oMusic.StopTrack();
         oMusic.GameUnregister();
-        SoundObjectsFuzzSave(oMusic);
+        SoundObjectsFuzzKeep(oMusic);
         break;
     }
     case 3:
@@ -129,41 +100,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     case 5:
     {
         oCSoundCall oCall;
-        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oCall))
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCall))
             break;
         oCall.OnSignalRegister();
         oCall.Invoke();
         oCall.OnSignalUnregister();
         const oCSoundCall oCopy(oCall);
-        SoundObjectsFuzzSave(oCall);
+        SoundObjectsFuzzKeep(oCall);
         break;
     }
     case 6:
     {
         oCMixerValue oValue;
-        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oValue))
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oValue))
             break;
         const oCMixerValue oCopy(oValue);
         oCopy.m_oWeight.Pick();
-        SoundObjectsFuzzSave(oValue);
+        SoundObjectsFuzzKeep(oValue);
         break;
     }
     case 7:
     {
         oCVisualEffectSoundSetting oSetting;
-        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oSetting))
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oSetting))
             break;
         oIVisualEffect* pEffect = oSetting.CreateRuntime();
         pEffect->Start();
         pEffect->Stop(true);
         delete pEffect;
-        SoundObjectsFuzzSave(oSetting);
+        SoundObjectsFuzzKeep(oSetting);
         break;
     }
     case 8:
     {
         oCFModEventVisualEffectSetting oSetting;
-        if (!SoundObjectsFuzzLoad(bBinary, pFile, uFile, oSetting))
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oSetting))
             break;
         oCBox3 oBox;
         oSetting.ExtendBounds(oBox);
@@ -171,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         pEffect->Start();
         pEffect->DetachFromNode();
         delete pEffect;
-        SoundObjectsFuzzSave(oSetting);
+        SoundObjectsFuzzKeep(oSetting);
         break;
     }
     default:

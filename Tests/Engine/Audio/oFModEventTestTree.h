@@ -250,3 +250,13 @@ inline void oEventTestLoad(T& a_rEvent, uint32_t a_uId)
     a_rEvent.SetId(oTestEventId(a_uId));
     a_rEvent.Load();
 }
+
+// a_s with the first a_sOld replaced by a_sNew (a failure when absent).
+inline std::string oEventTestReplace(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
+{
+    const size_t u = a_s.find(a_sOld);
+    EXPECT_NE(u, std::string::npos) << a_sOld;
+    if (u != std::string::npos)
+        a_s.replace(u, a_sOld.size(), a_sNew);
+    return a_s;
+}

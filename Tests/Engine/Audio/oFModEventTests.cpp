@@ -21,14 +21,6 @@ struct oSHolderCalls
     }
 };
 
-std::string oEventTestReplace(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
-{
-    const size_t u = a_s.find(a_sOld);
-    EXPECT_NE(u, std::string::npos) << a_sOld;
-    if (u != std::string::npos)
-        a_s.replace(u, a_sOld.size(), a_sNew);
-    return a_s;
-}
 } // namespace
 
 namespace

@@ -184,19 +184,6 @@ TEST(BasicMusicGo, SettingTheMusicReferenceLoadsItAndLeavesTheComponentRegistere
     }
 }
 
-namespace
-{
-// The text of a saved object with its class version and a block replaced.
-std::string oBasicSoundReplace(std::string a_s, const std::string& a_sOld, const std::string& a_sNew)
-{
-    const size_t u = a_s.find(a_sOld);
-    EXPECT_NE(u, std::string::npos) << a_sOld;
-    if (u != std::string::npos)
-        a_s.replace(u, a_sOld.size(), a_sNew);
-    return a_s;
-}
-} // namespace
-
 TEST(BasicSoundGo, OlderFormsReadTheirFieldsByMinorVersion)
 {
     // The sound component's inline forms: what each minor holds after the
@@ -229,9 +216,9 @@ TEST(BasicSoundGo, OlderFormsReadTheirFieldsByMinorVersion)
     };
     for (const oSCase& r : aCases)
     {
-        std::string s = oBasicSoundReplace(sCurrent, "oCGoCptSound[3842226](1.9)",
+        std::string s = oEventTestReplace(sCurrent, "oCGoCptSound[3842226](1.9)",
                                            "oCGoCptSound[3842226](1." + std::to_string(r.m_uMinor) + ")");
-        s = oBasicSoundReplace(s, sEmbedded, r.m_sInline + "}\n");
+        s = oEventTestReplace(s, sEmbedded, r.m_sInline + "}\n");
         oCGoCptSound oRead;
         oRead.m_oSound.m_fLastStartTime = 4.0f;
         ASSERT_TRUE(oEventTestLoadText(s, oRead)) << r.m_uMinor << "\n" << s;
@@ -247,8 +234,8 @@ TEST(BasicSoundGo, OlderFormsReadTheirFieldsByMinorVersion)
         EXPECT_EQ(rDesc.m_fLastStartTime, 4.0f) << r.m_uMinor;
     }
     // A failed inline read leaves the description as it was.
-    std::string sBad = oBasicSoundReplace(sCurrent, "oCGoCptSound[3842226](1.9)", "oCGoCptSound[3842226](1.4)");
-    sBad = oBasicSoundReplace(sBad, sEmbedded, sRef + "f|(null)=1\nf|(null)=0.7\n}\n");
+    std::string sBad = oEventTestReplace(sCurrent, "oCGoCptSound[3842226](1.9)", "oCGoCptSound[3842226](1.4)");
+    sBad = oEventTestReplace(sBad, sEmbedded, sRef + "f|(null)=1\nf|(null)=0.7\n}\n");
     oCGoCptSound oBad;
     EXPECT_FALSE(oEventTestLoadText(sBad, oBad));
     EXPECT_TRUE(oBad.m_oSound.m_rSound.IsEmpty());
@@ -258,7 +245,7 @@ TEST(BasicSoundGo, OlderFormsReadTheirFieldsByMinorVersion)
     oCBasicMusicGo oMusic;
     oMusic.m_bPlayOnStart = false;
     oMusic.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
-    std::string sMusic = oBasicSoundReplace(oEventTestSave(oMusic), "oCBasicMusicGo[43623200](1.1)",
+    std::string sMusic = oEventTestReplace(oEventTestSave(oMusic), "oCBasicMusicGo[43623200](1.1)",
                                             "oCBasicMusicGo[43623200](1.0)");
     sMusic = sMusic.substr(0, sMusic.rfind("f|(null)=1\nf|(null)=2\nf|(null)=3\n"));
     oCBasicMusicGo oOld;
