@@ -9,6 +9,7 @@
 // report the strip length in indices.
 // pair: BM_GfxModelRead50k | BM_AssimpPlyRead50k | <= 0.5
 // pair: BM_GfxStripDefault50k | BM_MeshoptStripify50k | <= 3
+// pair: BM_GfxStripDefault50k | BM_MeshoptStripify50k | report | metric=strip_indices -- strip lengths in indices
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"

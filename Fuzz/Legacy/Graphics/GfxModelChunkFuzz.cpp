@@ -8,6 +8,7 @@
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxLight.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 

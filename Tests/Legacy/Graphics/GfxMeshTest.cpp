@@ -319,3 +319,69 @@ TEST_F(GfxMeshTest, TrivialBuilderMakesOneStripPerTriangle)
     GfxMeshGetStripBuilder(&pfnBuilder, nullptr);
     EXPECT_EQ(pfnBuilder, &GfxStripBuildDefault);
 }
+
+TEST_F(GfxMeshTest, MethodDrivenStripsKeepTheContract)
+{
+    std::vector<MeshTestTri> vGrid;
+    for (std::uint16_t y = 0; y < 3; ++y)
+        for (std::uint16_t x = 0; x < 4; ++x)
+        {
+            const std::uint16_t a = std::uint16_t(y * 5 + x), b = std::uint16_t(a + 1), c = std::uint16_t(a + 5), d = std::uint16_t(c + 1);
+            vGrid.push_back({a, b, d});
+            vGrid.push_back({a, d, c});
+        }
+    GfxStripTunnelData oTunnel{1.0f, 4, nullptr, nullptr};
+    struct SCase
+    {
+        const char* m_pName;
+        GfxStripMethodFn m_pfnMethod;
+        void* m_pData;
+        std::int32_t m_iIgnoreWinding;
+    };
+    const SCase aCases[] = {
+        {"no method: one strip per triangle, joined", nullptr, nullptr, 0},
+        {"greedy marker", &GfxStripMethodGreedy, nullptr, 0},
+        {"greedy marker, winding ignored", &GfxStripMethodGreedy, nullptr, 1},
+        {"tunnelling improver", &GfxStripMethodTunnel, &oTunnel, 0},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GfxStripMethodData oData{rCase.m_iIgnoreWinding, rCase.m_pfnMethod, rCase.m_pData};
+        GfxMaterial* pMaterial = GfxMaterialCreate();
+        std::vector<MeshTestTri> vInput = vGrid;
+        vInput.push_back({3, 3, 7}); // three vertices, two alike: left out
+        VoRovorive* pGeometry = MeshTestGeometry(vInput, std::vector<int>(vInput.size(), 0), {pMaterial}, 0x03);
+        GfxMeshSetStripBuilder(&GfxStripBuildMethod, &oData);
+        ASSERT_TRUE(GfxGeometryBuildMeshes(pGeometry));
+        ASSERT_EQ(pGeometry->m_pMeshHeader->m_uMeshCount, 1);
+        EXPECT_EQ(pGeometry->m_pMeshHeader->m_uSerialNumber, 0);
+        const std::vector<std::uint16_t> vStrip = MeshTestIndices(GfxMeshHeaderMeshes(pGeometry->m_pMeshHeader)[0]);
+        EXPECT_EQ(pGeometry->m_pMeshHeader->m_uTotalIndexCount, vStrip.size());
+        if (!rCase.m_iIgnoreWinding)
+        {
+            EXPECT_EQ(MeshTestStripTriangles(vStrip), MeshTestCanonical(vGrid));
+        }
+        std::multiset<std::array<std::uint16_t, 3>> sSorted, sExpected;
+        for (std::size_t i = 2; i < vStrip.size(); ++i)
+        {
+            std::array<std::uint16_t, 3> t{vStrip[i - 2], vStrip[i - 1], vStrip[i]};
+            std::sort(t.begin(), t.end());
+            if (t[0] != t[1] && t[1] != t[2])
+                sSorted.insert(t);
+        }
+        for (MeshTestTri t : vGrid)
+        {
+            std::sort(t.begin(), t.end());
+            sExpected.insert(t);
+        }
+        EXPECT_EQ(sSorted, sExpected);
+        // The greedy marker joins the grid into long runs: far fewer indices than a strip per triangle.
+        if (rCase.m_pfnMethod)
+        {
+            EXPECT_LT(vStrip.size(), 3 * vGrid.size());
+        }
+        GfxGeometryDestroy(pGeometry);
+        GfxMaterialDestroy(pMaterial);
+    }
+}

@@ -2,10 +2,10 @@
 
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
+#include "Legacy/Graphics/World/GfxStripEdges.h"
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -47,8 +47,7 @@ public:
         : m_vTris(a_uCount), m_oOptions(a_rOptions)
     {
         m_vEdges.reserve(3 * a_uCount);
-        std::unordered_map<std::uint32_t, std::vector<SGfxStripEdge*>> mOpen;
-        mOpen.reserve(3 * a_uCount);
+        CGfxStripEdgeMatcher oOpen(3 * a_uCount);
         for (std::size_t t = 0; t < a_uCount; ++t)
         {
             SGfxStripTri& rTri = m_vTris[t];
@@ -59,11 +58,10 @@ public:
             {
                 const std::uint16_t a = rTri.m_auVertices[k], b = rTri.m_auVertices[(k + 1) % 3];
                 // The first unmatched edge walked the other way becomes shared.
-                auto it = mOpen.find(Key(b, a));
-                if (it != mOpen.end() && !it->second.empty())
+                const std::int32_t iMatch = oOpen.Take(b, a);
+                if (iMatch >= 0)
                 {
-                    SGfxStripEdge* pEdge = it->second.front();
-                    it->second.erase(it->second.begin());
+                    SGfxStripEdge* pEdge = &m_vEdges[std::size_t(iMatch)];
                     pEdge->m_pSecondTri = &rTri;
                     ++pEdge->m_pFirstTri->m_uNeighbours;
                     ++rTri.m_uNeighbours;
@@ -72,7 +70,7 @@ public:
                 }
                 m_vEdges.push_back(SGfxStripEdge{a, b, &rTri, nullptr});
                 rTri.m_apEdges[k] = &m_vEdges.back();
-                mOpen[Key(a, b)].push_back(&m_vEdges.back());
+                oOpen.Add(a, b, std::int32_t(m_vEdges.size() - 1));
             }
         }
         for (SGfxStripTri& rTri : m_vTris)
@@ -131,59 +129,10 @@ public:
     // The group's strips joined into one.
     std::vector<std::uint16_t> Join() const
     {
-        std::vector<std::vector<std::uint16_t>> vLeft(m_lStrips.begin(), m_lStrips.end());
-        std::vector<std::uint16_t> vOut;
-        if (vLeft.empty())
-            return vOut;
-        std::size_t uTotal = 0;
-        for (const auto& v : vLeft)
-            uTotal += v.size() + 6;
-        vOut.reserve(uTotal);
-        vOut = vLeft.front();
-        vLeft.erase(vLeft.begin());
-        const bool w = m_oOptions.m_bWinding;
-        while (!vLeft.empty())
-        {
-            const std::size_t n = vOut.size();
-            const std::uint16_t L = vOut[n - 1];
-            const std::uint16_t M = n >= 2 ? vOut[n - 2] : L;
-            std::size_t uPick = vLeft.size();
-            for (std::size_t i = 0; i < vLeft.size() && uPick == vLeft.size(); ++i)
-                if (vLeft[i].front() == L)
-                    uPick = i;
-            if (uPick < vLeft.size())
-            {
-                if (w && (n & 1))
-                    vOut.push_back(vLeft[uPick].front());
-            }
-            else
-            {
-                for (std::size_t i = 0; i < vLeft.size() && uPick == vLeft.size(); ++i)
-                    if (vLeft[i].front() == M)
-                        uPick = i;
-                if (uPick < vLeft.size())
-                {
-                    vOut.push_back(vLeft[uPick].front());
-                    if (w && !(n & 1))
-                        vOut.push_back(vLeft[uPick].front());
-                }
-                else
-                {
-                    uPick = 0;
-                    vOut.push_back(L);
-                    if (w && (n & 1))
-                        vOut.push_back(vLeft[0].front());
-                    vOut.push_back(vLeft[0].front());
-                }
-            }
-            vOut.insert(vOut.end(), vLeft[uPick].begin(), vLeft[uPick].end());
-            vLeft.erase(vLeft.begin() + std::ptrdiff_t(uPick));
-        }
-        return vOut;
+        return GfxStripJoin(std::vector<std::vector<std::uint16_t>>(m_lStrips.begin(), m_lStrips.end()), m_oOptions.m_bWinding);
     }
 
 private:
-    static std::uint32_t Key(std::uint16_t a_uA, std::uint16_t a_uB) { return (std::uint32_t(a_uA) << 16) | a_uB; }
 
     void BucketPush(SGfxStripTri* a_pTri, int a_iBucket)
     {
@@ -385,31 +334,105 @@ GfxMeshHeader* GfxStripBuild(GfxBuildMesh* a_pBuildMesh, const SGfxStripOptions&
         uTotal += vStrips.back().size();
         uFirst = uEnd;
     }
-    if (vStrips.size() > 0xFFFF || uTotal > 0xFFFFFFFFu)
+    return GfxStripPack(vStrips, vMaterials, uTotal, GfxMeshNextSerialNumber());
+}
+} // namespace
+
+
+std::vector<std::uint16_t> GfxStripJoin(std::vector<std::vector<std::uint16_t>> a_vStrips, bool a_bWinding)
+{
+    std::vector<std::uint16_t> vOut;
+    const std::size_t uCount = a_vStrips.size();
+    if (uCount == 0)
+        return vOut;
+    std::size_t uTotal = 0;
+    for (const auto& v : a_vStrips)
+        uTotal += v.size() + 6;
+    vOut.reserve(uTotal);
+    // The strips still to join, queued by their first index in list order.
+    std::vector<char> vUsed(uCount, 0);
+    std::vector<std::int32_t> vNext(uCount, -1);
+    std::vector<std::int32_t> vHead(65536, -1), vTail(65536, -1);
+    for (std::size_t i = 1; i < uCount; ++i)
+    {
+        const std::uint16_t uFirst = a_vStrips[i].front();
+        if (vTail[uFirst] < 0)
+            vHead[uFirst] = std::int32_t(i);
+        else
+            vNext[std::size_t(vTail[uFirst])] = std::int32_t(i);
+        vTail[uFirst] = std::int32_t(i);
+    }
+    const auto FirstStartingWith = [&](std::uint16_t a_uIndex) -> std::int32_t {
+        std::int32_t& rHead = vHead[a_uIndex];
+        while (rHead >= 0 && vUsed[std::size_t(rHead)])
+            rHead = vNext[std::size_t(rHead)];
+        return rHead;
+    };
+    std::size_t uListHead = 1;
+    vOut = a_vStrips.front();
+    const bool w = a_bWinding;
+    for (std::size_t uJoined = 1; uJoined < uCount; ++uJoined)
+    {
+        const std::size_t n = vOut.size();
+        const std::uint16_t L = vOut[n - 1];
+        const std::uint16_t M = n >= 2 ? vOut[n - 2] : L;
+        std::int32_t iPick = FirstStartingWith(L);
+        if (iPick >= 0)
+        {
+            if (w && (n & 1))
+                vOut.push_back(L);
+        }
+        else if ((iPick = FirstStartingWith(M)) >= 0)
+        {
+            vOut.push_back(M);
+            if (w && !(n & 1))
+                vOut.push_back(M);
+        }
+        else
+        {
+            while (vUsed[uListHead])
+                ++uListHead;
+            iPick = std::int32_t(uListHead);
+            const std::uint16_t uFirst = a_vStrips[uListHead].front();
+            vOut.push_back(L);
+            if (w && (n & 1))
+                vOut.push_back(uFirst);
+            vOut.push_back(uFirst);
+        }
+        vUsed[std::size_t(iPick)] = 1;
+        const std::vector<std::uint16_t>& rStrip = a_vStrips[std::size_t(iPick)];
+        vOut.insert(vOut.end(), rStrip.begin(), rStrip.end());
+    }
+    return vOut;
+}
+
+GfxMeshHeader* GfxStripPack(const std::vector<std::vector<std::uint16_t>>& a_vStrips, const std::vector<GfxMaterial*>& a_vMaterials,
+                            std::size_t a_uTotal, std::uint16_t a_uSerial)
+{
+    if (a_vStrips.size() > 0xFFFF || a_uTotal > 0xFFFFFFFFu)
     {
         GfxErrorSetCode(E_GFX_RANGE);
         return nullptr;
     }
-    GfxMeshHeader* pHeader = GfxMeshHeaderAlloc(sizeof(GfxMeshHeader) + sizeof(GfxMesh) * vStrips.size() + sizeof(std::uint16_t) * uTotal);
+    GfxMeshHeader* pHeader = GfxMeshHeaderAlloc(sizeof(GfxMeshHeader) + sizeof(GfxMesh) * a_vStrips.size() + sizeof(std::uint16_t) * a_uTotal);
     if (!pHeader)
         return nullptr;
     pHeader->m_uFlags = GfxMeshTriStrip;
-    pHeader->m_uMeshCount = std::uint16_t(vStrips.size());
-    pHeader->m_uSerialNumber = GfxMeshNextSerialNumber();
-    pHeader->m_uTotalIndexCount = std::uint32_t(uTotal);
+    pHeader->m_uMeshCount = std::uint16_t(a_vStrips.size());
+    pHeader->m_uSerialNumber = a_uSerial;
+    pHeader->m_uTotalIndexCount = std::uint32_t(a_uTotal);
     pHeader->m_uFirstMeshOffset = 0;
     GfxMesh* pMeshes = GfxMeshHeaderMeshes(pHeader);
-    auto* puAt = reinterpret_cast<std::uint16_t*>(pMeshes + vStrips.size());
-    for (std::size_t m = 0; m < vStrips.size(); ++m)
+    auto* puAt = reinterpret_cast<std::uint16_t*>(pMeshes + a_vStrips.size());
+    for (std::size_t m = 0; m < a_vStrips.size(); ++m)
     {
-        pMeshes[m] = GfxMesh{puAt, std::uint32_t(vStrips[m].size()), vMaterials[m]};
-        if (!vStrips[m].empty())
-            std::memcpy(puAt, vStrips[m].data(), sizeof(std::uint16_t) * vStrips[m].size());
-        puAt += vStrips[m].size();
+        pMeshes[m] = GfxMesh{puAt, std::uint32_t(a_vStrips[m].size()), a_vMaterials[m]};
+        if (!a_vStrips[m].empty())
+            std::memcpy(puAt, a_vStrips[m].data(), sizeof(std::uint16_t) * a_vStrips[m].size());
+        puAt += a_vStrips[m].size();
     }
     return pHeader;
 }
-} // namespace
 
 GfxMeshHeader* GfxStripBuildDefault(GfxBuildMesh* a_pBuildMesh, void*)
 {
