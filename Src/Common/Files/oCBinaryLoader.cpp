@@ -284,6 +284,12 @@ bool oCBinaryLoader::SerializeInt32(int32_t* a_piValue, const char*)
     return Read(a_piValue, 4);
 }
 
+bool oCBinaryLoader::SerializeWords(void* a_pWords, uint64_t a_uCount)
+{
+    // Read checks the bytes left before it copies anything.
+    return a_uCount <= UINT32_MAX / 4 && Read(a_pWords, uint32_t(a_uCount * 4));
+}
+
 bool oCBinaryLoader::SerializeBytes(void* a_pData, uint32_t a_uSize, const char*)
 {
     uint32_t uSize = 0;

@@ -168,6 +168,11 @@ bool oCBinarySaver::SerializeInt32(int32_t* a_piValue, const char*)
     return Write(a_piValue, 4);
 }
 
+bool oCBinarySaver::SerializeWords(void* a_pWords, uint64_t a_uCount)
+{
+    return a_uCount <= UINT32_MAX / 4 && Write(a_pWords, uint32_t(a_uCount * 4));
+}
+
 bool oCBinarySaver::SerializeObject(oISerializable* a_pObject, const char*)
 {
     return WriteRecord(a_pObject);

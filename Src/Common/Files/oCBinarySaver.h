@@ -43,6 +43,8 @@ public:
     bool SerializeInt64(int64_t* a_pi64Value, const char* a_pKey) override;
     bool SerializeUInt32(uint32_t* a_puValue, const char* a_pKey) override;
     bool SerializeInt32(int32_t* a_piValue, const char* a_pKey) override;
+    bool HasPlainWords() const override { return true; }
+    bool SerializeWords(void* a_pWords, uint64_t a_uCount) override;
     bool SerializeObject(oISerializable* a_pObject, const char* a_pKey) override;
     bool SerializeReference(oISerializable** a_ppObject, const char* a_pKey) override;
     oSFormatVersion GetFormatVersion() const override { return {1, 16}; }

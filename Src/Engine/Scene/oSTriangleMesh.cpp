@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 
@@ -52,7 +53,12 @@ bool SerializeLegacyVertex(oISerializer& a_rSerializer, oSLegacyVertex& a_rVerte
 }
 } // namespace oTriangleMeshStore
 
-oCONTAINER_RECORD(oSVertex, oTriangleMeshStore::SerializeVertex);
+// Position, normal, texture coordinate and colour: twelve floats stored in
+// memory order.
+static_assert(offsetof(oSVertex, m_v3Normal) == 12 && offsetof(oSVertex, m_v2TexCoord) == 24 &&
+                  offsetof(oSVertex, m_cColor) == 32 && sizeof(oSVertex) == 48,
+              "the vertex's fields follow each other");
+oCONTAINER_PLAIN_RECORD(oSVertex, oTriangleMeshStore::SerializeVertex);
 oCONTAINER_ELEMENT(oTriangleMeshStore::oSLegacyVertex,
                    oTRecordElement<oTriangleMeshStore::oSLegacyVertex, oTriangleMeshStore::SerializeLegacyVertex,
                                    oTZeroElement<oTriangleMeshStore::oSLegacyVertex>>());

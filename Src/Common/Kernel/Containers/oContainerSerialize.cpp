@@ -91,6 +91,8 @@ bool oWriteVectorElements(oISerializer& a_rSerializer, void* a_pData, uint32_t a
     uint32_t uCount = a_uCount;
     if (!a_rSerializer.SerializeUInt32(&uCount, "Vector.Length"))
         return false;
+    if (a_rElement.m_uPlainWords != 0 && a_rSerializer.HasPlainWords())
+        return a_rSerializer.SerializeWords(a_pData, uint64_t(a_uCount) * a_rElement.m_uPlainWords);
     char acKey[32];
     for (uint32_t i = 0; i < a_uCount; ++i)
     {
@@ -146,7 +148,11 @@ void oConstructContainerElements(void* a_pData, uint32_t a_uCount, const oSConta
 bool oReadVectorElements(oISerializer& a_rSerializer, void* a_pData, uint32_t a_uCount, bool a_bTypeBlock,
                          const oSContainerElement& a_rElement)
 {
-    for (uint32_t i = 0; i < a_uCount; ++i)
+    // Records of plain words in one read; when the file holds fewer, nothing
+    // was read and the elements go one by one, as far as the file goes.
+    const bool bWhole = a_uCount != 0 && a_rElement.m_uPlainWords != 0 && a_rSerializer.HasPlainWords() &&
+                        a_rSerializer.SerializeWords(a_pData, uint64_t(a_uCount) * a_rElement.m_uPlainWords);
+    for (uint32_t i = 0; !bWhole && i < a_uCount; ++i)
         if (!oSerializeContainerElement(a_rSerializer, ElementAt(a_pData, i, a_rElement), a_rElement, ""))
             return false;
     if (a_bTypeBlock)

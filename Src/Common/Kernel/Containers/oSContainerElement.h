@@ -56,6 +56,11 @@ struct oSContainerElement
     void (*m_fnConstruct)(void*) = nullptr;
     // Ends an element in place; null when there is nothing to end.
     void (*m_fnDestruct)(void*) = nullptr;
+    // Kind 4, when not 0: the element is m_uPlainWords floats or 32-bit
+    // integers with nothing between, and its serialise function stores each
+    // in memory order without a key, so a serializer with plain words
+    // (oISerializer::HasPlainWords) can move a run of elements at once.
+    uint32_t m_uPlainWords = 0;
 };
 
 // The descriptor of element type T: specialised once per element type with
@@ -161,6 +166,25 @@ constexpr oSContainerElement oTRecordElement()
             &oTSerializeRecordThunk<T, Fn>, nullptr, nullptr, Construct, oTDestructorOf<T>()};
 }
 
+// A record of plain words (see oSContainerElement::m_uPlainWords); FN must
+// store them all, in memory order, each without a key.
+template<class T, bool (*Fn)(oISerializer&, T&)>
+constexpr oSContainerElement oTPlainRecordElement()
+{
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % 4 == 0 && alignof(T) == 4,
+                  "a record of 32-bit words with nothing between");
+    return {sizeof(T),
+            alignof(T),
+            oEContainerElementKind::InlineRecord,
+            oEContainerScalar::None,
+            &oTSerializeRecordThunk<T, Fn>,
+            nullptr,
+            nullptr,
+            &oTConstructElement<T>,
+            oTDestructorOf<T>(),
+            uint32_t(sizeof(T) / 4)};
+}
+
 template<class T, void (*Construct)(void*) = &oTConstructElement<T>>
 constexpr oSContainerElement oTSelfElement()
 {
@@ -207,5 +231,7 @@ constexpr oSContainerElement oTObjectPointerElement()
 #define oCONTAINER_EMBEDDED_OBJECT(CLASS) oCONTAINER_ELEMENT(CLASS, oTEmbeddedObjectElement<CLASS>())
 // Kind 4: FN is bool (oISerializer&, TYPE&), keyless fields.
 #define oCONTAINER_RECORD(TYPE, FN) oCONTAINER_ELEMENT(TYPE, oTRecordElement<TYPE, FN>())
+// Kind 4, a record of plain words that FN stores in memory order.
+#define oCONTAINER_PLAIN_RECORD(TYPE, FN) oCONTAINER_ELEMENT(TYPE, oTPlainRecordElement<TYPE, FN>())
 // Kind 5: TYPE has bool Serialize(oISerializer&).
 #define oCONTAINER_SELF(TYPE) oCONTAINER_ELEMENT(TYPE, oTSelfElement<TYPE>())

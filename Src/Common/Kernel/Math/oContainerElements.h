@@ -40,7 +40,7 @@ inline bool oSerializeTriangleIndices(oISerializer& a_rSerializer, oSTriangle& a
 {
     return oSerializeUInt32Triple(a_rSerializer, a_rTriangle.m_au32);
 }
-oCONTAINER_RECORD(oSTriangle, oSerializeTriangleIndices);
+oCONTAINER_PLAIN_RECORD(oSTriangle, oSerializeTriangleIndices);
 
 // Ramp keys: the position, then the value (one float, a colour as four
 // floats, two floats). New keys sit at 0 with the value's default (colours

@@ -116,6 +116,14 @@ public:
     // memory a load claims stays in proportion to the file. UINT64_MAX when
     // unknown, and for writers.
     virtual uint64_t GetBytesLeft() const { return UINT64_MAX; }
+    // True when floats and 32-bit integers given without a key are stored as
+    // their four bytes in memory order with nothing between (binary files):
+    // a run of such values may then go through SerializeWords in one call.
+    virtual bool HasPlainWords() const { return false; }
+    // a_uCount 32-bit words in a row, stored exactly as that many keyless
+    // SerializeFloat or SerializeUInt32 calls store them. Only where
+    // HasPlainWords(); false otherwise. A read that fails consumes nothing.
+    virtual bool SerializeWords(void* /*a_pWords*/, uint64_t /*a_uCount*/) { return false; }
     // Readers: how many bytes the last SerializeBytes stored into its block
     // (a file may hold fewer than the block's size; the rest keeps its
     // bytes). Writers: the size of the last block written.

@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 // An object that stores one triangle mesh, as mesh buffers do (a named
@@ -534,4 +535,57 @@ TEST(oCSkinningVertexLayer, OldFormAndDamagedCompactBlocks)
     EXPECT_TRUE(oVertexElementEqual(pPlain->m_vElements[2], pOld->m_vElements[2]));
     oDestroyVertexLayer(pOld);
     oDestroyVertexLayer(pPlain);
+}
+
+// Binary files move plain vertex and triangle arrays in one piece: the bytes
+// are those of the values one after the other (the element-by-element form),
+// and a file cut inside the vertices reads what it holds value by value, the
+// rest of the vertices staying in their default state.
+TEST(oSTriangleMeshStore, BinaryPlainArraysKeepTheirFormAndPartialReads)
+{
+    oCTestMeshHolder oSource;
+    FillMesh(oSource.m_oMesh, 30);
+    oCTVector<uint8_t> vBytes;
+    ASSERT_TRUE(SaveToBinaryBuffer(&oSource, vBytes));
+    const std::string sFile(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count());
+    const auto fnBlock = [](const void* a_pData, uint32_t a_uCount, uint32_t a_uSize) {
+        std::string s(reinterpret_cast<const char*>(&a_uCount), 4);
+        return s + std::string(static_cast<const char*>(a_pData), size_t(a_uCount) * a_uSize);
+    };
+    const std::string sTriangles = fnBlock(oSource.m_oMesh.m_vTriangles.Data(), 28, sizeof(oSTriangle));
+    const std::string sVertices = fnBlock(oSource.m_oMesh.m_vVertices.Data(), 30, 12 * sizeof(float));
+    const size_t uTriangles = sFile.find(sTriangles);
+    const size_t uVertices = sFile.find(sVertices);
+    ASSERT_NE(std::string::npos, uTriangles);
+    ASSERT_NE(std::string::npos, uVertices);
+    ASSERT_LT(uTriangles, uVertices);
+
+    // Cut after k whole vertices and j more floats.
+    for (const uint32_t uFloats : {0u, 1u, 8u, 11u, 12u, 12u * 7 + 5, 12u * 29 + 11})
+    {
+        SCOPED_TRACE(uFloats);
+        oCTVector<uint8_t> vCut;
+        vCut.InsertCopies(0, vBytes.Data(), uint32_t(uVertices + 4 + 4 * uFloats));
+        oCTestMeshHolder oRead;
+        EXPECT_FALSE(LoadFromBinaryBuffer(vCut, &oRead));
+        // A count beyond the bytes left is refused before anything is read.
+        if (4 * uFloats < 30)
+        {
+            EXPECT_EQ(0u, oRead.m_oMesh.GetNbVertices());
+            continue;
+        }
+        ASSERT_EQ(30u, oRead.m_oMesh.GetNbVertices());
+        const oSVertex oDefault{};
+        for (uint32_t i = 0; i < 30; ++i)
+        {
+            float afRead[12];
+            float afSource[12];
+            float afDefault[12];
+            std::memcpy(afRead, &oRead.m_oMesh.m_vVertices[i], sizeof(afRead));
+            std::memcpy(afSource, &oSource.m_oMesh.m_vVertices[i], sizeof(afSource));
+            std::memcpy(afDefault, &oDefault, sizeof(afDefault));
+            for (uint32_t c = 0; c < 12; ++c)
+                ASSERT_EQ(i * 12 + c < uFloats ? afSource[c] : afDefault[c], afRead[c]) << i << "/" << c;
+        }
+    }
 }
