@@ -42,6 +42,7 @@
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Platform/Audio/oAudioDecoder.h"
+#include "Tools/LegacyRecords/oGfx2dRecords.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
@@ -279,6 +280,15 @@ int main(int a_iArgCount, char** a_ppArgs)
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);
             return 1;
         }
+    // Its sample 2D path (a closed square and an open edge).
+    {
+        const std::vector<std::uint8_t> vPath = oGfxSamplePath();
+        if (!oSampleWrite(sRoot + oGfxSamplePathPath, vPath.data(), vPath.size()))
+        {
+            std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", oGfxSamplePathPath);
+            return 1;
+        }
+    }
     // Its two sample animations of the two-frame skeleton, one per key scheme.
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleAnimationPath, oGfxSampleAnimation()},
                                         std::pair{oGfxSampleCompressedAnimationPath, oGfxSampleCompressedAnimation()}})

@@ -2,6 +2,7 @@
 
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dPath.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 
 #include <algorithm>
@@ -96,11 +97,12 @@ int Gfx2dOpen(GfxCamera* a_pCamera)
         return 0;
     std::memset(&s_oGfx2dContext, 0, sizeof(s_oGfx2dContext));
     s_oGfx2dContext.m_iOpen = 1;
-    if (!Gfx2dContextReset())
+    if (!Gfx2dPathModuleOpen() || !Gfx2dContextReset())
     {
         Gfx2dClose();
         return 0;
     }
+    s_oGfx2dContext.m_pScratchPath = Gfx2dGetScratchPath();
     s_oGfx2dContext.m_pCamera = a_pCamera;
     if (a_pCamera)
         Gfx2dSetCamera(a_pCamera);
@@ -118,6 +120,8 @@ int Gfx2dClose()
             GfxMatrixDestroy(rpMatrix);
         rpMatrix = nullptr;
     }
+    Gfx2dPathModuleClose();
+    c.m_pScratchPath = nullptr;
     c.m_pCamera = nullptr;
     c.m_iOpen = 0;
     return 1;
