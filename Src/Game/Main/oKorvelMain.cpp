@@ -6,6 +6,7 @@
 #include "Engine/Game/Achievements/oCLocalGameInfo.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "oCSampleScene.h"
 
 namespace
 {
@@ -23,6 +24,10 @@ oGlEngine s_oKorvelEngine;
 oCEngineApplication s_oKorvelApplication("Korvel1Resources\\", &s_oKorvelEngine, s_uKorvelGameClassId,
                                          s_uKorvelRootStateClassId);
 oCSteamWinEntryPoint s_oKorvelEntryPoint;
+
+// The scene the program shows under the title screen, built when rendering
+// starts, until the game layer's world replaces it.
+oCSampleScene s_oKorvelSampleScene;
 
 // The audio module: the engine starts it with its other modules; it opens
 // the sound device and logs its name. The hook asks it for the studio

@@ -16,7 +16,8 @@
 // as "SystemFont_0.png.Texture.gen"); and the GLSL sources the render module
 // needs to start in the "shaders" archive: the emissive-colour shader
 // "u_EmissiveColor" (its description file and fragment source) and the
-// shared vertex source "_default_vx.gl.vx"; the audio module's settings
+// shared vertex source "_default_vx.gl.vx", and the lit shader "Lit" of the
+// sample scene (description, fragment and vertex sources); the audio module's settings
 // "oFMod.ini" (a master compressor) and the sample bank "Audio\\Bank\\
 // Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
@@ -76,6 +77,9 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\u_EmissiveColor.px.ot",
                                              "@shaders\\u_EmissiveColor.gl.px",
                                              "@shaders\\_default_vx.gl.vx",
+                                             "@shaders\\Lit.px.ot",
+                                             "@shaders\\Lit.gl.px",
+                                             "@shaders\\Lit.gl.vx",
                                              "oFMod.ini",
                                              "Audio\\Bank\\Sample.bank",
                                              "Audio\\Bank\\Korvel1.bankset",

@@ -95,10 +95,13 @@ oCString ShaderName(const oCShaderVariant* a_pVariant)
 }
 
 // A new parameter for one active uniform, by GL type and array size; null
-// for the combinations that have none.
-oIShaderParam* AddUniformParam(oCShaderParamSet& a_rSet, const oCHashId& a_rKey, GLenum a_eType, GLint a_iSize)
+// for the combinations that have none. An array the compiler cut to one
+// element (only its first is read) stays an array: its name is reported
+// with "[0]".
+oIShaderParam* AddUniformParam(oCShaderParamSet& a_rSet, const oCHashId& a_rKey, GLenum a_eType, GLint a_iSize,
+                               bool a_bArrayName)
 {
-    const bool bArray = a_iSize > 1;
+    const bool bArray = a_iSize > 1 || a_bArrayName;
     const uint32_t uCount = bArray ? uint32_t(a_iSize) : 1u;
     switch (a_eType)
     {
@@ -453,10 +456,11 @@ void oCGlslRenderModule::ReflectUniforms(oSGlslProgram* a_pRecord, oCShaderVaria
         acName[sizeof acName - 1] = '\0';
         // Arrays are reported as "name[0]": the parameter takes the bare name.
         std::string_view sName(acName);
+        const bool bArrayName = sName.find('[') != std::string_view::npos;
         sName = sName.substr(0, sName.find('['));
         const std::string sCut(sName);
         const oCHashId oKey{oSStringRef(sName)};
-        oIShaderParam* pParam = AddUniformParam(rSet, oKey, eType, iSize);
+        oIShaderParam* pParam = AddUniformParam(rSet, oKey, eType, iSize, bArrayName);
         if (pParam == nullptr)
             continue;
         pParam->m_uBoundLocation = uint32_t(oglGetUniformLocation(uProgram, sCut.c_str()) + 1);

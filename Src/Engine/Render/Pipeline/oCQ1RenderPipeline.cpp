@@ -2,6 +2,7 @@
 
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 
 void oCQ1RenderPipeline::OnBeforeDraw()
 {
@@ -11,4 +12,11 @@ void oCQ1RenderPipeline::OnBeforeDraw()
         return;
     pModule->BeginLayerSized(nullptr, oCInt2(int32_t(pView->m_uWidth), int32_t(pView->m_uHeight)));
     pModule->Clear(m_oClearColor, true, true);
+}
+
+void oCQ1RenderPipeline::SetCamera(oCCamera* a_pCamera)
+{
+    for (std::uint32_t i = 0; i < GetLayerCount(); ++i)
+        if (auto* pView = dynamic_cast<oCViewRenderLayer*>(GetLayer(i)))
+            pView->SetCamera(a_pCamera);
 }

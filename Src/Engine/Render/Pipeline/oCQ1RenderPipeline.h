@@ -4,13 +4,16 @@
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 
 // The game's pipeline of the main view, in its least form: before its layers
-// draw it clears the view (colour and depth) to its clear colour.
+// draw it clears the view (colour and depth) to its clear colour, and it
+// hands the game camera to its view layers.
 class oCQ1RenderPipeline : public oCRenderPipeline
 {
 public:
     static constexpr oCColor DefaultClearColor{0.0f, 0.2f, 0.4f, 1.0f};
 
     void OnBeforeDraw() override;
+    // Every view layer draws with the camera (null: none).
+    void SetCamera(oCCamera* a_pCamera) override;
 
     oCColor m_oClearColor = DefaultClearColor;
 };

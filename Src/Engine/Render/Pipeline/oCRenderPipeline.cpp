@@ -243,6 +243,13 @@ void oCRenderPipeline::SetSceneLayerValue(std::uint32_t a_uValue)
         pScene->m_uSceneValue = a_uValue;
 }
 
+void oCRenderPipeline::SetSceneGraph(oCSceneGraph* a_pScene)
+{
+    auto* pScene = dynamic_cast<oCViewRenderLayer*>(FindLayer(oSStringRef("scene")));
+    if (pScene != nullptr && pScene->GetSceneGraph() != a_pScene)
+        pScene->SetSceneGraph(a_pScene);
+}
+
 oIRenderCuller* oCRenderPipeline::CreateViewCuller()
 {
     return new oCFrustumRenderCuller;

@@ -18,6 +18,7 @@ class oIMetaClass;
 class oIRenderCuller;
 class oIRenderLayer;
 class oIRenderPipelineSettings;
+class oCSceneGraph;
 
 // Where a cube capture stands: rotation (replaced by each face's aim),
 // position, near and far distances and the field of view in degrees.
@@ -70,6 +71,9 @@ public:
     // The "scene" layer's value, when there is such a view layer and the
     // value differs (the game forwards it).
     void SetSceneLayerValue(std::uint32_t a_uValue);
+    // The "scene" view layer's scene graph, when there is such a layer and
+    // the graph differs (null: the layer draws no scene).
+    void SetSceneGraph(oCSceneGraph* a_pScene);
     // Renders the six faces of a cube around the camera's position into the
     // view and reads each back from GetOutputTexture (see oSCubeCaptureFaces;
     // a_pFaces may be null). The folder and name identify the capture to the

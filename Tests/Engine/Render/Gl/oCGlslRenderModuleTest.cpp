@@ -178,6 +178,24 @@ TEST_F(oCGlslModuleTest, ActiveUniformsBecomeParametersOfTheirClass)
     EXPECT_EQ(3u, pFloats->GetCount());
 }
 
+// An array of which the shader reads only the first element is cut to one
+// element by the compiler, which still names it "[0]": it stays an array
+// parameter, so the arrays a caller uploads under that name reach it.
+TEST_F(oCGlslModuleTest, AnArrayCutToOneElementStaysAnArray)
+{
+    WriteShader("FirstOnly", "uniform vec3 colours[4];\nout vec4 fragColor;\n"
+                             "void main() { fragColor = vec4(colours[0], 1.0); }\n");
+    oCShaderVariant* pVariant = MakeVariant("FirstOnly");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    const oIShaderParam* pReflected = pVariant->m_oParams.FindParam(oCHashId("colours"));
+    ASSERT_NE(nullptr, pReflected);
+    EXPECT_EQ(oCVec3ArrayShaderParam::ClassId, pReflected->GetClassId());
+    oCShaderParamSet oParams;
+    oCVec3ArrayShaderParam* pColours = oParams.AddVec3ArrayParam(oCHashId("colours"), 4);
+    pColours->SetAt(0, oCVec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(0x00FF00FFu, DrawAndReadCentre(pVariant, &oParams));
+}
+
 TEST_F(oCGlslModuleTest, UploadMatchesByHashAndClassAndCachesTheLocation)
 {
     oCShaderVariant* pFirst = MakeVariant("Flat");

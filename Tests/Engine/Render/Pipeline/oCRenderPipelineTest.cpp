@@ -3,6 +3,7 @@
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
+#include "Engine/Scene/oCSceneGraph.h"
 
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Game/oIGame.h"
@@ -556,4 +557,27 @@ TEST(RenderPipelineTest, AReflectionProbesCallsCaptureItsSixFacesThroughTheGames
     EXPECT_EQ(std::count(vLog.begin(), vLog.end(), "BeginRender"), 6);
     oCRefCountObject::ReleaseAndClear(&pView);
     oCGfxView::GetLibrary().FreeReleaseQueue();
+}
+
+TEST(RenderPipelineTest, TheSceneGraphGoesToTheSceneLayerAndTheGamePipelineHandsItsCamera)
+{
+    oCQ1RenderPipeline oPipeline;
+    auto* pScene = new oCViewRenderLayer("scene");
+    auto* pOverlay = new oCViewRenderLayer("overlay");
+    oPipeline.AddLayer(pScene);
+    oPipeline.AddLayer(pOverlay);
+    oCSceneGraph oGraph;
+    oPipeline.SetSceneGraph(&oGraph);
+    EXPECT_EQ(pScene->GetSceneGraph(), &oGraph);
+    EXPECT_EQ(pOverlay->GetSceneGraph(), nullptr) << "only the layer named scene";
+    oCCamera oCamera;
+    oPipeline.SetCamera(&oCamera);
+    EXPECT_EQ(pScene->GetCamera(), &oCamera);
+    EXPECT_EQ(pOverlay->GetCamera(), &oCamera);
+    EXPECT_EQ(pScene->GetParser().GetCamera(), &oCamera);
+    oPipeline.SetSceneGraph(nullptr);
+    oPipeline.SetCamera(nullptr);
+    EXPECT_EQ(pScene->GetSceneGraph(), nullptr);
+    EXPECT_EQ(pScene->GetCamera(), nullptr);
+    oPipeline.ClearLayers();
 }

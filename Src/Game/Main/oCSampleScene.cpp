@@ -1,0 +1,185 @@
+#include "oCSampleScene.h"
+
+#include "Common/Kernel/Math/oCQuaternion.h"
+#include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Scene/oC3dLights.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+
+#include "Common/Kernel/Time/oSTime.h"
+
+#include <cmath>
+
+namespace
+{
+// A sphere of the radius around the origin with outward normals, in the colour.
+void oSampleSphere(oSTriangleMesh& a_rMesh, float a_fRadius, const oCColor& a_cColor)
+{
+    a_rMesh.AddSphere(a_fRadius, 32, 16);
+    for (oSVertex& rVertex : a_rMesh.m_vVertices)
+    {
+        rVertex.m_v3Normal = rVertex.m_v3Position;
+        rVertex.m_v3Normal.Normalize();
+        rVertex.m_cColor = a_cColor;
+    }
+}
+
+// The floor and the two boxes: corners and colour.
+struct oSSampleBox
+{
+    oCVec3 m_v3Min;
+    oCVec3 m_v3Max;
+    oCColor m_cColor;
+};
+const oSSampleBox s_aSampleBoxes[] = {
+    {oCVec3(-6.0f, -0.2f, -6.0f), oCVec3(6.0f, 0.0f, 6.0f), oCColor(0.55f, 0.55f, 0.5f, 1.0f)},
+    {oCVec3(-2.6f, 0.0f, -0.6f), oCVec3(-1.2f, 1.4f, 0.8f), oCColor(0.85f, 0.3f, 0.2f, 1.0f)},
+    {oCVec3(0.8f, 0.0f, -2.2f), oCVec3(2.6f, 1.8f, -0.4f), oCColor(0.25f, 0.45f, 0.85f, 1.0f)},
+};
+} // namespace
+
+oCSampleScene::~oCSampleScene()
+{
+    Release();
+}
+
+void oCSampleScene::OnRenderingStarted()
+{
+    oGlEngine* pEngine = dynamic_cast<oGlEngine*>(oGetEngine());
+    oCGfxView* pView = pEngine != nullptr ? pEngine->GetMainView() : nullptr;
+    if (pView == nullptr || pView->GetPipeline() == nullptr || !Build())
+        return;
+    Attach(pView->GetPipeline());
+}
+
+void oCSampleScene::OnRenderingStopping()
+{
+    Release();
+}
+
+oCGeometry* oCSampleScene::AddGeometry(const std::function<void(oSTriangleMesh&)>& a_rFill)
+{
+    oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
+    oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    if (!pBuffer || !pMesh || !pGeometry)
+        return nullptr;
+    pBuffer->Lock();
+    pBuffer->MarkDirty();
+    oSTriangleMesh* pTarget = pBuffer->GetMesh();
+    if (pTarget == nullptr)
+    {
+        pBuffer->Unlock();
+        return nullptr;
+    }
+    pTarget->m_vVertices.Clear();
+    pTarget->m_vTriangles.Clear();
+    a_rFill(*pTarget);
+    pBuffer->Unlock();
+    pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+    pMesh->m_pMaterial.Assign(m_pMaterial.Get());
+    pGeometry->AddMesh(pMesh.Get());
+    pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
+    m_vpGeometries.Add(pGeometry);
+    return pGeometry.Get();
+}
+
+oCBasic3dGraphNode* oCSampleScene::AddObject(oCGeometry* a_pGeometry)
+{
+    oCBasic3dGraphNode* pNode = new oCBasic3dGraphNode();
+    m_pGraph->AddNode(pNode);
+    oCGraphic3dObject* pObject = new oCGraphic3dObject();
+    pNode->AttachObject(pObject);
+    pObject->SetGeometry(a_pGeometry);
+    return pNode;
+}
+
+bool oCSampleScene::Build()
+{
+    Release();
+    m_pMaterial = oCreateDynamicMaterial();
+    if (!m_pMaterial)
+        return false;
+    m_pMaterial->Lock();
+    m_pMaterial->SetShaderName(oCString("Lit"));
+    m_pMaterial->SetCullMode(oCULL_NONE);
+    m_pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
+    m_pMaterial->Unlock();
+
+    m_pGraph = new oCSceneGraph();
+    for (const oSSampleBox& rBox : s_aSampleBoxes)
+    {
+        oCGeometry* pGeometry = AddGeometry(
+            [&rBox](oSTriangleMesh& a_rMesh) { a_rMesh.AddFacetedBox(rBox.m_v3Min, rBox.m_v3Max, rBox.m_cColor, nullptr); });
+        if (pGeometry == nullptr)
+            return false;
+        AddObject(pGeometry);
+    }
+    oCGeometry* pSphere =
+        AddGeometry([](oSTriangleMesh& a_rMesh) { oSampleSphere(a_rMesh, 0.8f, oCColor(0.9f, 0.8f, 0.25f, 1.0f)); });
+    if (pSphere == nullptr)
+        return false;
+    // The sphere's node stands where the sphere is.
+    AddObject(pSphere)->SetTranslation(oCVec3(0.3f, 0.8f, 1.8f));
+
+    oC3dAmbientLight* pAmbient = new oC3dAmbientLight();
+    pAmbient->m_fDiffuseIntensity = 0.0f;
+    pAmbient->m_fAmbientIntensity = 0.25f;
+    m_pGraph->AddNode(pAmbient);
+    // The sun shines down its z axis, from the upper left behind the camera.
+    oC3dDirectionalLight* pSun = new oC3dDirectionalLight();
+    pSun->m_cColor = oCColor(1.0f, 0.97f, 0.9f, 1.0f);
+    pSun->m_fDiffuseIntensity = 0.8f;
+    pSun->m_fAmbientIntensity = 0.0f;
+    oCQuaternion qSun;
+    qSun.SetFromDirectionAndUp(oCVec3(0.45f, -1.0f, -0.35f), oCVec3(0.0f, 1.0f, 0.0f));
+    pSun->SetRotation(qSun);
+    m_pGraph->AddNode(pSun);
+    oC3dOmniLight* pOmni = new oC3dOmniLight();
+    pOmni->m_cColor = oCColor(1.0f, 0.75f, 0.45f, 1.0f);
+    pOmni->m_fDiffuseIntensity = 1.0f;
+    pOmni->m_fAmbientIntensity = 0.0f;
+    pOmni->m_fDistMin = 0.5f;
+    pOmni->m_fDistMax = 7.0f;
+    pOmni->SetTranslation(oCVec3(-0.5f, 2.2f, 2.5f));
+    m_pGraph->AddNode(pOmni);
+
+    m_oCamera = oCCamera();
+    m_oCamera.SetPositionTarget(oCVec3(0.0f, 4.5f, 9.0f), oCVec3(0.0f, 0.6f, 0.0f));
+    m_oCamera.SetFieldOfView(50.0f);
+    m_oCamera.SetNear(0.1f);
+    m_oCamera.SetFar(100.0f);
+    for (int i = 0; i < 4; ++i)
+        m_oCamera.m_afCapture[i] = kafBackground[i];
+    m_pGraph->RunOwned(oSTime());
+    return true;
+}
+
+void oCSampleScene::Attach(oCRenderPipeline* a_pPipeline)
+{
+    if (a_pPipeline == nullptr || m_pGraph == nullptr)
+        return;
+    m_pPipeline = a_pPipeline;
+    a_pPipeline->SetSceneGraph(m_pGraph);
+    a_pPipeline->SetCamera(&m_oCamera);
+}
+
+void oCSampleScene::Release()
+{
+    if (m_pPipeline != nullptr)
+    {
+        m_pPipeline->SetSceneGraph(nullptr);
+        m_pPipeline->SetCamera(nullptr);
+        m_pPipeline = nullptr;
+    }
+    delete m_pGraph;
+    m_pGraph = nullptr;
+    m_vpGeometries.Clear();
+    m_pMaterial.Release();
+}

@@ -1,0 +1,131 @@
+// The program's frame: the sample root is written into a temporary folder,
+// the program runs there on SDL's offscreen driver and saves its first frame,
+// and the frame's probe pixels (oSampleFrameProbes.txt) must have their
+// colours within the tolerance.
+#include "Common/Files/oFilesTestFolder.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace
+{
+// Runs the program with the arguments in the folder, SDL on its offscreen
+// driver; its exit status, or -1 when it did not exit normally.
+int oRunInFolder(const std::vector<std::string>& a_vArgs, const std::string& a_sFolder)
+{
+    std::vector<std::string> vArgs = a_vArgs;
+    std::vector<char*> vArgv;
+    for (std::string& rArg : vArgs)
+        vArgv.push_back(rArg.data());
+    vArgv.push_back(nullptr);
+    std::vector<std::string> vEnvironment{"SDL_VIDEODRIVER=offscreen"};
+    for (char** ppVariable = environ; *ppVariable != nullptr; ++ppVariable)
+        if (std::string(*ppVariable).rfind("SDL_VIDEODRIVER=", 0) != 0)
+            vEnvironment.push_back(*ppVariable);
+    std::vector<char*> vEnvp;
+    for (std::string& rVariable : vEnvironment)
+        vEnvp.push_back(rVariable.data());
+    vEnvp.push_back(nullptr);
+    posix_spawn_file_actions_t oActions;
+    posix_spawn_file_actions_init(&oActions);
+    posix_spawn_file_actions_addchdir_np(&oActions, a_sFolder.c_str());
+    posix_spawn_file_actions_addopen(&oActions, 1, "/dev/null", 1 /* O_WRONLY */, 0);
+    pid_t iChild = 0;
+    const int iSpawned = posix_spawn(&iChild, vArgv[0], &oActions, nullptr, vArgv.data(), vEnvp.data());
+    posix_spawn_file_actions_destroy(&oActions);
+    if (iSpawned != 0)
+        return -2;
+    int iStatus = 0;
+    if (waitpid(iChild, &iStatus, 0) != iChild || !WIFEXITED(iStatus))
+        return -1;
+    return WEXITSTATUS(iStatus);
+}
+
+struct oSFrame
+{
+    uint32_t m_uWidth = 0;
+    uint32_t m_uHeight = 0;
+    std::vector<uint8_t> m_vRgba; // rows top first
+};
+
+bool oReadFrame(const std::string& a_sPath, oSFrame& a_rOut)
+{
+    png_image oImage{};
+    oImage.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&oImage, a_sPath.c_str()))
+        return false;
+    oImage.format = PNG_FORMAT_RGBA;
+    a_rOut.m_uWidth = oImage.width;
+    a_rOut.m_uHeight = oImage.height;
+    a_rOut.m_vRgba.resize(PNG_IMAGE_SIZE(oImage));
+    return png_image_finish_read(&oImage, nullptr, a_rOut.m_vRgba.data(), 0, nullptr) != 0;
+}
+
+struct oSProbe
+{
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+    int m_aiColor[4] = {};
+    std::string m_sWhat;
+};
+} // namespace
+
+TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
+{
+    std::ifstream oProbeFile(KORVEL_FRAME_PROBES);
+    ASSERT_TRUE(oProbeFile.good()) << KORVEL_FRAME_PROBES;
+    int iTolerance = 8;
+    std::vector<oSProbe> vProbes;
+    for (std::string sLine; std::getline(oProbeFile, sLine);)
+    {
+        sLine = sLine.substr(0, sLine.find('#'));
+        std::istringstream oWords(sLine);
+        std::string sFirst;
+        if (!(oWords >> sFirst))
+            continue;
+        if (sFirst == "tolerance")
+        {
+            oWords >> iTolerance;
+            continue;
+        }
+        oSProbe oProbe;
+        oProbe.m_fX = std::stof(sFirst);
+        ASSERT_TRUE(oWords >> oProbe.m_fY >> oProbe.m_aiColor[0] >> oProbe.m_aiColor[1] >> oProbe.m_aiColor[2] >>
+                    oProbe.m_aiColor[3])
+            << sLine;
+        std::getline(oWords, oProbe.m_sWhat);
+        vProbes.push_back(oProbe);
+    }
+    ASSERT_FALSE(vProbes.empty());
+
+    oCFilesTestFolder oFolder;
+    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    const std::string sFrame = oFolder.Native("frame.png");
+    ASSERT_EQ(oRunInFolder({KORVEL_PROGRAM_PATH, "-cmdline", "-saveframe=" + sFrame}, oFolder.Native()), 0);
+    oSFrame oFrame;
+    ASSERT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
+    ASSERT_GT(oFrame.m_uWidth, 0u);
+    for (const oSProbe& rProbe : vProbes)
+    {
+        const uint32_t uX = uint32_t(rProbe.m_fX * float(oFrame.m_uWidth));
+        const uint32_t uY = uint32_t(rProbe.m_fY * float(oFrame.m_uHeight));
+        ASSERT_LT(uX, oFrame.m_uWidth);
+        ASSERT_LT(uY, oFrame.m_uHeight);
+        const uint8_t* pPixel = &oFrame.m_vRgba[(size_t(uY) * oFrame.m_uWidth + uX) * 4];
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(int(pPixel[c]), rProbe.m_aiColor[c], iTolerance)
+                << rProbe.m_sWhat << " at (" << uX << ", " << uY << ") channel " << c;
+    }
+}
