@@ -44,8 +44,13 @@ const oSSampleBox s_aSampleBoxes[] = {
 };
 } // namespace
 
+// A run that ends without stopping rendering (a crash caught by the entry
+// object) leaves the pipeline to the libraries' release at exit, which may
+// come first: it is not touched here. Nothing renders any more, and a
+// pipeline that outlives the scene never reads the graph or camera again.
 oCSampleScene::~oCSampleScene()
 {
+    m_pPipeline = nullptr;
     Release();
 }
 
