@@ -18,6 +18,28 @@
 namespace oMaterialPassImpl
 {
 
+// The item of a reused node as a fresh one made from the primitive (what the
+// pass fills cleared, the device fields at their defaults).
+void ResetItem(oSDrawItem& a_rItem, const oSDrawPrimitive& a_rPrimitive)
+{
+    static_cast<oSDrawPrimitive&>(a_rItem) = a_rPrimitive;
+    a_rItem.m_pVariant = nullptr;
+    a_rItem.m_pKey = nullptr;
+    a_rItem.m_pViewContext = nullptr;
+    for (const oSForwardLight*& rpLight : a_rItem.m_apLights)
+        rpLight = nullptr;
+    a_rItem.m_uLightState = 0;
+    a_rItem.m_pMeshBuffer = nullptr;
+    a_rItem.m_pTank = nullptr;
+    a_rItem.m_uOrientationMode = 0;
+    a_rItem.m_m4World.SetIdentity();
+    a_rItem.m_uBoneCount = 0;
+    a_rItem.m_piBoneIndices = nullptr;
+    a_rItem.m_pm4Bones = nullptr;
+    a_rItem.m_pSkeleton = nullptr;
+    a_rItem.m_pParams = nullptr;
+}
+
 bool IsFailed(const oCShaderVariant* a_pVariant)
 {
     return a_pVariant == nullptr || !a_pVariant->IsValid();
@@ -67,10 +89,13 @@ oSDrawNode* oCDrawNodePool::Take()
     }
     oSDrawNode* pNode = m_pFreeList;
     m_pFreeList = pNode->m_pNext;
+    // The next take reads the next free node's link: fetched while this
+    // node's item is built, the walk of the free list does not wait on memory.
+    if (m_pFreeList != nullptr)
+        __builtin_prefetch(m_pFreeList);
     --m_uFree;
     m_oLock.Leave();
-    pNode->m_pNext = pNode->m_pPrevious = nullptr;
-    pNode->m_pBucket = nullptr;
+    // The taker links the node; its item is overwritten.
     return pNode;
 }
 
@@ -188,43 +213,45 @@ bool oCMaterialRenderPass::Accept(const oSDrawPrimitive&)
 void oCMaterialRenderPass::BuildVariantKey(oSDrawItem& a_rItem, std::uint32_t a_uVariantIndex,
                                            oSShaderVariantKey& a_rKey) const
 {
+    using F = oEShaderVariantField;
+    // The first bit of each field, from the key's field table.
+    const auto Shift = [](F a_eField) { return oSShaderVariantKey::GetFields()[std::uint32_t(a_eField)].m_uFirstBit; };
+    const auto Bit = [&Shift](F a_eField, bool a_bOn) { return a_bOn ? std::uint64_t(1) << Shift(a_eField) : 0; };
     const oSRenderSwitches& rSwitches = oGetRenderSwitches();
     const oSRenderViewContext& rContext = m_oViewContext;
     const oCMaterial* pMaterial = a_rItem.m_pMaterial;
-    a_rKey = oSShaderVariantKey();
     a_rItem.m_pKey = &a_rKey;
     a_rItem.m_pViewContext = &rContext;
 
     const bool bLights = !a_rItem.m_bUnlit && rContext.m_bLightsEnabled && a_rItem.m_pForwardLights != nullptr;
     const bool bShadows = bLights && a_rItem.m_bReceivesShadows && rSwitches.m_bShadows;
     a_rItem.m_uLightState = bShadows ? kuLightStateShadows : 0;
-    a_rKey.Set(oEShaderVariantField::ShadowQuality, rSwitches.GetShadowQuality());
-    a_rKey.Set(oEShaderVariantField::UseForParticles, a_rItem.m_pParticleData != nullptr ? 1 : 0);
     const std::uint32_t uType = pMaterial != nullptr ? pMaterial->m_eBlendMode : 0;
     const bool bDiscard = (a_uVariantIndex == 0 && uType == oBLEND_BINARY) ||
                           (a_uVariantIndex == 1 && pMaterial != nullptr && pMaterial->m_eShadowMode == oSHADOW_MODE_BINARY);
-    a_rKey.Set(oEShaderVariantField::BinaryDiscard, bDiscard ? 1 : 0);
+    const bool bSkinned = a_rItem.m_auSkinning[0] != 0 || a_rItem.m_auSkinning[1] != 0 || a_rItem.m_auSkinning[2] != 0 ||
+                          (a_rItem.m_pm4Bones != nullptr && a_rItem.m_uBoneCount != 0);
+    const bool bFog = pMaterial != nullptr && pMaterial->m_bFog && rSwitches.m_bFog && rContext.m_bFogEnabled;
+    // Every field but the lights' in one write (user flags 2 to 4 stay 0).
+    std::uint64_t uKey = std::uint64_t(rSwitches.GetShadowQuality()) << Shift(F::ShadowQuality);
+    uKey |= Bit(F::UseForParticles, a_rItem.m_pParticleData != nullptr);
+    uKey |= Bit(F::BinaryDiscard, bDiscard);
+    uKey |= Bit(F::UserFlags0, rContext.m_iUserFlag != 0);
+    uKey |= Bit(F::Skinning, bSkinned);
+    uKey |= Bit(F::LinearFog, bFog);
+    uKey |= Bit(F::AdditiveFog, bFog && uType == oBLEND_ADDITIVE);
+    uKey |= Bit(F::InstanceWorld, a_rItem.m_uInstanceCount != 0);
+    a_rKey.SetValue(uKey);
     if (bLights)
         oAssignForwardLights(a_rItem, *a_rItem.m_pForwardLights, pMaterial != nullptr ? pMaterial->m_fSpecIntensityMul : 0.0f,
                              a_rKey);
     else
     {
         a_rItem.m_uLightState = 6;
-        a_rKey.Set(oEShaderVariantField::LightCount, 6);
+        a_rKey.Set(F::LightCount, 6);
         for (const oSForwardLight*& rpSlot : a_rItem.m_apLights)
             rpSlot = nullptr;
     }
-    a_rKey.Set(oEShaderVariantField::UserFlags0, rContext.m_iUserFlag != 0 ? 1 : 0);
-    a_rKey.Set(oEShaderVariantField::UserFlags1, 0);
-    a_rKey.Set(oEShaderVariantField::UserFlags2, 0);
-    a_rKey.Set(oEShaderVariantField::UserFlags3, 0);
-    const bool bSkinned = a_rItem.m_auSkinning[0] != 0 || a_rItem.m_auSkinning[1] != 0 || a_rItem.m_auSkinning[2] != 0 ||
-                          (a_rItem.m_pm4Bones != nullptr && a_rItem.m_uBoneCount != 0);
-    a_rKey.Set(oEShaderVariantField::Skinning, bSkinned ? 1 : 0);
-    const bool bFog = pMaterial != nullptr && pMaterial->m_bFog && rSwitches.m_bFog && rContext.m_bFogEnabled;
-    a_rKey.Set(oEShaderVariantField::LinearFog, bFog ? 1 : 0);
-    a_rKey.Set(oEShaderVariantField::AdditiveFog, bFog && uType == oBLEND_ADDITIVE ? 1 : 0);
-    a_rKey.Set(oEShaderVariantField::InstanceWorld, a_rItem.m_uInstanceCount != 0 ? 1 : 0);
 }
 
 oCShaderVariant* oCMaterialRenderPass::ChooseVariant(oSDrawItem& a_rItem, std::uint32_t a_uVariantIndex,
@@ -254,38 +281,46 @@ bool oCMaterialRenderPass::Insert(const oSDrawPrimitive& a_rPrimitive, std::uint
     using namespace oMaterialPassImpl;
     if (m_pLayer != nullptr && !m_pLayer->m_bEnabled)
         return true;
-    oSDrawItem oItem(a_rPrimitive);
-    if (a_pOverride != nullptr)
-        oItem.m_pMaterial = a_pOverride;
-    if (oItem.m_pForwardLights == nullptr && m_pLayer != nullptr)
-        oItem.m_pForwardLights = &m_pLayer->m_oForwardLights;
-    if (oItem.m_pMaterial == nullptr)
+    oCMaterial* pMaterial = a_pOverride != nullptr ? a_pOverride : a_rPrimitive.m_pMaterial;
+    if (pMaterial == nullptr)
         return false;
+    // The item is built in its node: a node that is not filed goes back.
+    oSDrawNode* pNode = m_oPool.Take();
+    oSDrawItem& rItem = pNode->m_oItem;
+    oMaterialPassImpl::ResetItem(rItem, a_rPrimitive);
+    rItem.m_pMaterial = pMaterial;
+    if (rItem.m_pForwardLights == nullptr && m_pLayer != nullptr)
+        rItem.m_pForwardLights = &m_pLayer->m_oForwardLights;
 
     bool bDeferred = false;
-    oCShaderVariant* pVariant = ChooseVariant(oItem, a_uVariantIndex, &bDeferred);
+    oCShaderVariant* pVariant = ChooseVariant(rItem, a_uVariantIndex, &bDeferred);
     if (!bDeferred && IsFailed(pVariant))
     {
         // The fallback material draws what cannot be drawn as asked; an item
         // whose fallback fails too has nothing to draw with and is dropped.
         oIRenderModule* pModule = oIRenderModule::GetInstance();
         oCMaterial* pFallback = pModule != nullptr ? pModule->m_pDefaultMaterial : nullptr;
-        if (pFallback == nullptr || pFallback == oItem.m_pMaterial)
+        if (pFallback == nullptr || pFallback == rItem.m_pMaterial)
+        {
+            m_oPool.Give(pNode);
             return false;
-        oItem.m_pMaterial = pFallback;
-        oItem.m_pVariant = nullptr;
-        pVariant = ChooseVariant(oItem, 0, &bDeferred);
+        }
+        rItem.m_pMaterial = pFallback;
+        rItem.m_pVariant = nullptr;
+        pVariant = ChooseVariant(rItem, 0, &bDeferred);
         if (!bDeferred && IsFailed(pVariant))
+        {
+            m_oPool.Give(pNode);
             return false;
+        }
     }
     if (bDeferred)
     {
+        m_oPool.Give(pNode);
         oAddDeferredInsert(oSDeferredInsert{this, a_rPrimitive, a_pOverride});
         return false;
     }
-    oSDrawNode* pNode = m_oPool.Take();
-    pNode->m_oItem = oItem;
-    pNode->m_oItem.m_pViewContext = nullptr;
+    rItem.m_pViewContext = nullptr;
     FindOrAddBucket(pVariant)->PushFront(pNode);
     return true;
 }

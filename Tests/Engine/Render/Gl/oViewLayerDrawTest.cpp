@@ -8,6 +8,7 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Application/oCEngineSettings.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
@@ -98,7 +99,11 @@ protected:
         m_pGraph.reset();
         m_vpGeometries.clear();
         m_vpMaterials.clear();
+        // The variants' programs go back to the module while it exists.
+        for (oCTResourcePtr<oCShader>& rpShader : m_vpLibraryShaders)
+            rpShader->ReleaseVariants();
         m_vpLibraryShaders.clear();
+        oCShaderVariant::GetLibrary().ReleaseAll();
         m_pModule->OnRenderingStopping();
         oglBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pModule.reset();
