@@ -645,7 +645,7 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oIVisualEffect", 0x81D3E85, "oIRsRuntime", false, 0, oEMetaRoute::Virtual, nullptr, 40},
     {"oIVisualEffectSetting", 0x81D3E2A, "oIRsSettings", true, 0, oEMetaRoute::Virtual, nullptr, 40},
     // Visual effects, trails and beams
-    {"oC3dTrailParticleRendererSettings", 0x7ED8F31, "oI3dParticleRendererSetting", false, 0, oEMetaRoute::Virtual, "Trail Fx", 41},
+    {"oC3dTrailParticleRendererSettings", 0x7ED8831, "oI3dParticleRendererSetting", false, 0, oEMetaRoute::Virtual, "Trail Fx", 41},
     {"oC3dTrailEffect", 0x114F695D, "oIRsRuntime", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 41},
     {"oC3dTrailEffectSetting", 0x114F696C, "oIRsSettings", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Trail setting", 41},
     {"oCTrailEmittersSettings", 0x114F6964, "oIRsSettingsGroup", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Emitters", 41},

@@ -39,7 +39,7 @@ class oC3dTrailParticleRendererSettings : public oISerializable
     oMETA_CLASS_DECLARE(oC3dTrailParticleRendererSettings);
 
 public:
-    static constexpr std::uint32_t ClassId = 0x7ED8F31;
+    static constexpr std::uint32_t ClassId = 0x7ED8831;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 

@@ -122,7 +122,9 @@ TEST(ParticleRendererSettings, ReflectLabelsAccessorsAndMembers)
     ASSERT_GE(pBillboard->GetProperties().Count(), 1u);
     EXPECT_STREQ(pBillboard->GetProperties()[0]->GetName().GetText(), "Ui_GetMaterialRef/Ui_SetMaterialRef");
     EXPECT_STREQ(pBillboard->GetProperties()[0]->GetLabelText(), "Material");
+    EXPECT_EQ(pBillboard->GetId(), 79647733u);
     oIMetaClass* pTrail = oC3dTrailParticleRendererSettings::GetStaticMetaClass();
+    EXPECT_EQ(pTrail->GetId(), 133007409u);
     EXPECT_STREQ(pTrail->GetLabelText(), "Trail Fx");
     ASSERT_GE(pTrail->GetProperties().Count(), 1u);
     EXPECT_STREQ(pTrail->GetProperties()[0]->GetName().GetText(), "Ui_GetMaterial/Ui_SetMaterial");
