@@ -1,0 +1,101 @@
+// Particle property tables and class libraries (the content of a 0x25
+// chunk, the length being the input's size), after a fixed set of standard
+// classes exists. The first byte picks the reader: a table, a particle or an
+// emitter class record, or a whole class library; the byte after it the data
+// version. Tables must keep their offsets and classes their record sizes.
+// Whatever was read is written as a class library, everything is freed, and
+// the library must read back; read and written once more (equal tables may
+// merge on the first pass) it writes as many bytes again.
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Extensions/GfxParticleClass.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+namespace
+{
+// Checks every table; true when none can merge with another on a read.
+bool GfxFuzzCheckTables()
+{
+    bool bDistinct = true;
+    GfxPropertyTableForEach([&](GfxParticlePropertyTable* a_pTable) {
+        for (std::int32_t i = 0; i < a_pTable->m_iCount; ++i)
+        {
+            bDistinct = bDistinct && a_pTable->m_piDeclared[i] % 4 == 0;
+            for (std::int32_t j = 0; j < i; ++j)
+                bDistinct = bDistinct && a_pTable->m_piIds[j] != a_pTable->m_piIds[i];
+        }
+        if (a_pTable->m_piOffsets[0] != 0 || a_pTable->m_iRefCount < 1)
+            __builtin_trap();
+        for (std::int32_t i = 0; i < a_pTable->m_iCount; ++i)
+            if (a_pTable->m_piOffsets[i + 1] != a_pTable->m_piOffsets[i] + a_pTable->m_piMemorySizes[i] || a_pTable->m_piSizes[i] % 4)
+                __builtin_trap();
+    });
+    return bDistinct;
+}
+
+GfxStreamMemory GfxFuzzWriteLibrary()
+{
+    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
+    if (!GfxParticleClassLibraryStreamWrite(pStream))
+        __builtin_trap();
+    GfxStreamMemory oOut{nullptr, 0};
+    GfxStreamClose(pStream, &oOut);
+    return oOut;
+}
+
+int GfxFuzzReadLibrary(const GfxStreamMemory& a_rBytes)
+{
+    GfxStreamMemory oBody{a_rBytes.m_pBuffer + 12, a_rBytes.m_uLength - 12};
+    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oBody);
+    const int iRead = GfxParticleClassLibraryStreamReadSized(pStream, oBody.m_uLength);
+    GfxStreamClose(pStream, nullptr);
+    return iRead;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
+{
+    static int s_iWindow = 0;
+    static const bool s_bStarted = GfxEngineInit(nullptr) && GfxEngineOpen(&s_iWindow) && GfxEngineStart();
+    if (!s_bStarted)
+        __builtin_trap();
+    if (a_uSize < 2)
+        return 0;
+    GfxEmitterClassGetByFlags(0x01);
+    GfxEmitterClassGetByFlags(0x23);
+    GfxParticleClassGetByFlags(0x42);
+    GfxParticleSetDataVersion(a_pData[1]);
+    GfxStreamMemory oInput{const_cast<std::uint8_t*>(a_pData + 2), std::uint32_t(a_uSize - 2)};
+    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oInput);
+    switch (a_pData[0] % 4)
+    {
+    case 0: GfxPropertyTableStreamReadSized(pStream, oInput.m_uLength); break;
+    case 1: GfxParticleClassStreamRead(pStream); break;
+    case 2: GfxEmitterClassStreamRead(pStream); break;
+    default: GfxParticleClassLibraryStreamReadSized(pStream, oInput.m_uLength); break;
+    }
+    GfxStreamClose(pStream, nullptr);
+    const bool bDistinct = GfxFuzzCheckTables();
+    for (std::int32_t iFlags : {0x01, 0x23})
+        if (GfxEmitterClass* pClass = GfxEmitterClassFindByFlags(iFlags))
+            if (pClass->m_iRecordSize != pClass->m_pTable->m_piOffsets[pClass->m_pTable->m_iCount])
+                __builtin_trap();
+    GfxStreamMemory oFirst = GfxFuzzWriteLibrary();
+    GfxParticleClassesShutdown();
+    const int iRead = GfxFuzzReadLibrary(oFirst);
+    GfxFuzzCheckTables();
+    GfxStreamMemory oSecond = GfxFuzzWriteLibrary();
+    if (bDistinct && (!iRead || oSecond.m_uLength != oFirst.m_uLength))
+        __builtin_trap();
+    GfxFree(oFirst.m_pBuffer);
+    GfxFree(oSecond.m_pBuffer);
+    GfxParticleClassesShutdown();
+    GfxError oError;
+    GfxErrorGet(&oError);
+    return 0;
+}

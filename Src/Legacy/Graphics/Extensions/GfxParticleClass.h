@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Legacy/Graphics/Extensions/GfxParticleTable.h"
+
+#include <cstdint>
+
+// Emitter and particle classes: a property table (the layout and size of an
+// emitter or particle record) joined with an array of callback records that
+// give the class its behaviour. Classes are shared and reference counted;
+// each kind lives in a circular list (the newest first in searches, then the
+// oldest to the newest) and is found by its flags (the class key) or its
+// table. A null callback slot is skipped; with several records every
+// operation calls its slot of each record in array order.
+//
+// The standard classes are built from flag words (emitter 0x01 standard,
+// 0x02 colours, 0x04 texture coordinates, 0x20 tank link, 0x40 matrix
+// emission, 0x10 sizes, 0x08 rotations; particle 0x40 velocity, 0x02
+// position, 0x04 colour, 0x08 texture coordinates, 0x80 matrix, 0x20 size,
+// 0x10 rotation). Their standard callbacks belong to the standard emitter
+// and particle behaviour; until it is built the standard record's slots are
+// null.
+
+// Slots: 0 emit, 1 update before emitting, 2 update after, 3 render begin,
+// 4 render end, 5 create, 6 destroy, 7 stream read, 8 stream write, 9 stream
+// size, 10 clone. Arguments (atomic, emitter, third) as each slot defines.
+using GfxEmitterCallbackFn = void* (*)(void* a_pAtomic, void* a_pEmitter, void* a_pArgument);
+struct GfxEmitterCallbacks
+{
+    GfxEmitterCallbackFn m_apfnSlots[11];
+};
+// Slots: 0 update a batch, 1 render a batch, 2 initialise a batch, 3 empty a
+// batch, 4 to 6 carried only. Arguments (emitter, batch, third).
+using GfxParticleCallbackFn = void* (*)(void* a_pEmitter, void* a_pBatch, void* a_pArgument);
+struct GfxParticleCallbacks
+{
+    GfxParticleCallbackFn m_apfnSlots[7];
+};
+
+struct GfxEmitterClass
+{
+    GfxEmitterClass* m_pNext;
+    std::int32_t m_iFlags;
+    std::int32_t m_iRefCount;
+    std::int32_t m_iRecordSize; // the table's record size
+    GfxParticlePropertyTable* m_pTable; // one reference held
+    std::int32_t m_iCallbackCount;
+    GfxEmitterCallbacks* m_pCallbacks; // owned (hint 0x30130)
+};
+
+struct GfxParticleClass
+{
+    GfxParticleClass* m_pNext;
+    std::int32_t m_iFlags;
+    std::int32_t m_iRefCount;
+    std::int32_t m_iRecordSize;
+    GfxParticlePropertyTable* m_pTable;
+    std::int32_t m_iCallbackCount;
+    GfxParticleCallbacks* m_pCallbacks;
+};
+
+// Give a class made by a stream read its callbacks (the class, or null).
+using GfxEmitterClassInstallerFn = GfxEmitterClass* (*)(GfxEmitterClass* a_pClass);
+using GfxParticleClassInstallerFn = GfxParticleClass* (*)(GfxParticleClass* a_pClass);
+
+GfxEmitterClass* GfxEmitterClassCreate();
+GfxParticleClass* GfxParticleClassCreate();
+int GfxEmitterClassRelease(GfxEmitterClass* a_pClass);
+int GfxParticleClassRelease(GfxParticleClass* a_pClass);
+// The standard class of the flags, shared (one more reference) or built.
+GfxEmitterClass* GfxEmitterClassGetByFlags(std::int32_t a_iFlags);
+GfxParticleClass* GfxParticleClassGetByFlags(std::int32_t a_iFlags);
+GfxEmitterClass* GfxEmitterClassFindByFlags(std::int32_t a_iFlags);
+GfxParticleClass* GfxParticleClassFindByFlags(std::int32_t a_iFlags);
+GfxEmitterClass* GfxEmitterClassFindByTable(const GfxParticlePropertyTable* a_pTable);
+GfxParticleClass* GfxParticleClassFindByTable(const GfxParticlePropertyTable* a_pTable);
+GfxEmitterClass* GfxEmitterClassSetTable(GfxEmitterClass* a_pClass, GfxParticlePropertyTable* a_pTable);
+GfxParticleClass* GfxParticleClassSetTable(GfxParticleClass* a_pClass, GfxParticlePropertyTable* a_pTable);
+GfxEmitterClass* GfxEmitterClassGetTable(GfxEmitterClass* a_pClass, GfxParticlePropertyTable** a_ppTable);
+GfxParticleClass* GfxParticleClassGetTable(GfxParticleClass* a_pClass, GfxParticlePropertyTable** a_ppTable);
+// Copies the records into a new array; null (class unchanged) when it cannot be made.
+GfxEmitterClass* GfxEmitterClassSetCallbacks(GfxEmitterClass* a_pClass, std::int32_t a_iCount, const GfxEmitterCallbacks* a_pCallbacks);
+GfxParticleClass* GfxParticleClassSetCallbacks(GfxParticleClass* a_pClass, std::int32_t a_iCount,
+                                               const GfxParticleCallbacks* a_pCallbacks);
+GfxEmitterClass* GfxEmitterClassGetCallbacks(GfxEmitterClass* a_pClass, std::int32_t* a_piCount, GfxEmitterCallbacks** a_ppCallbacks);
+GfxParticleClass* GfxParticleClassGetCallbacks(GfxParticleClass* a_pClass, std::int32_t* a_piCount,
+                                               GfxParticleCallbacks** a_ppCallbacks);
+GfxEmitterClass* GfxEmitterClassSetStandardCallbacks(GfxEmitterClass* a_pClass);
+GfxParticleClass* GfxParticleClassSetStandardCallbacks(GfxParticleClass* a_pClass);
+// In place, for caller-owned records (no list membership).
+GfxEmitterClass* GfxEmitterClassClear(GfxEmitterClass* a_pClass);
+GfxParticleClass* GfxParticleClassClear(GfxParticleClass* a_pClass);
+GfxEmitterClass* GfxEmitterClassInit(GfxEmitterClass* a_pClass);
+GfxParticleClass* GfxParticleClassInit(GfxParticleClass* a_pClass);
+// Chunk 0x25 of 8 bytes: flags, the table's key.
+std::uint32_t GfxEmitterClassStreamSize(const GfxEmitterClass* a_pClass);
+std::uint32_t GfxParticleClassStreamSize(const GfxParticleClass* a_pClass);
+GfxEmitterClass* GfxEmitterClassStreamWrite(GfxEmitterClass* a_pClass, GfxStream* a_pStream);
+GfxParticleClass* GfxParticleClassStreamWrite(GfxParticleClass* a_pClass, GfxStream* a_pStream);
+// The existing class of the flags read, or a new one on the table of the key
+// read with the kind's installer; null when no table has the key.
+GfxEmitterClass* GfxEmitterClassStreamRead(GfxStream* a_pStream);
+GfxParticleClass* GfxParticleClassStreamRead(GfxStream* a_pStream);
+int GfxEmitterClassGetInstaller(GfxEmitterClassInstallerFn* a_ppfnInstaller);
+int GfxEmitterClassSetInstaller(GfxEmitterClassInstallerFn a_pfnInstaller);
+int GfxParticleClassGetInstaller(GfxParticleClassInstallerFn* a_ppfnInstaller);
+int GfxParticleClassSetInstaller(GfxParticleClassInstallerFn a_pfnInstaller);
+
+GfxParticlePropertyTable* GfxPropertyTableCreateParticleBase();
+GfxParticlePropertyTable* GfxPropertyTableCreateStandardEmitter();
+std::int32_t GfxParticleGetWriteTables();
+void GfxParticleSetWriteTables();
+
+// The class library (chunk 0x25): version 3, every table, every particle
+// class, every emitter class, each a chunk of its own, in search order.
+std::uint32_t GfxParticleClassLibraryStreamSize();
+int GfxParticleClassLibraryStreamWrite(GfxStream* a_pStream);
+// Reads the library's content (the caller found its header) of a_uLength
+// bytes, or of what the stream holds; counts the bytes cannot hold and
+// entries that run past the library fail (E_GFX_READ). The version read
+// stays the data version.
+int GfxParticleClassLibraryStreamRead(GfxStream* a_pStream);
+int GfxParticleClassLibraryStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uLength);
+
+// Frees every class and table left and puts the module state back as at start.
+void GfxParticleClassesShutdown();

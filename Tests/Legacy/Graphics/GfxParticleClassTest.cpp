@@ -1,0 +1,290 @@
+#include "Legacy/Graphics/Extensions/GfxParticleClass.h"
+
+#include "GfxTestEngine.h"
+#include "Tools/LegacyRecords/oGfxParticleRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+std::vector<std::int32_t> GfxTableIds(const GfxParticlePropertyTable* a_pTable)
+{
+    return std::vector<std::int32_t>(a_pTable->m_piIds, a_pTable->m_piIds + a_pTable->m_iCount);
+}
+std::vector<std::int32_t> GfxTableOffsets(const GfxParticlePropertyTable* a_pTable)
+{
+    return std::vector<std::int32_t>(a_pTable->m_piOffsets, a_pTable->m_piOffsets + a_pTable->m_iCount + 1);
+}
+
+// The content of a 0x25 chunk held in bytes (its header skipped).
+GfxParticlePropertyTable* GfxReadTable(const std::vector<std::uint8_t>& a_vChunk)
+{
+    GfxReadStream oStream(a_vChunk);
+    std::uint32_t uLength = 0;
+    return GfxStreamFindChunk(oStream.Get(), GfxChunkParticle, &uLength, nullptr) ? GfxPropertyTableStreamReadSized(oStream.Get(), uLength)
+                                                                                  : nullptr;
+}
+
+int GfxReadLibrary(const std::vector<std::uint8_t>& a_vBytes)
+{
+    GfxReadStream oStream(a_vBytes);
+    std::uint32_t uLength = 0;
+    return GfxStreamFindChunk(oStream.Get(), GfxChunkParticle, &uLength, nullptr)
+               ? GfxParticleClassLibraryStreamReadSized(oStream.Get(), uLength)
+               : 0;
+}
+
+int s_iGfxInstalled = 0;
+GfxEmitterClass* GfxCountInstall(GfxEmitterClass* a_pClass)
+{
+    ++s_iGfxInstalled;
+    return a_pClass;
+}
+} // namespace
+
+class GfxParticleClassTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_oEngine.Started()); }
+    void TearDown() override { GfxParticleClassesShutdown(); }
+    GfxStartedEngine m_oEngine;
+};
+
+TEST_F(GfxParticleClassTest, TablesAreSharedByIdsAndRoundedSizes)
+{
+    const std::int32_t aiIds[2] = {1, 0}, aiSizes[2] = {12, 16};
+    GfxParticlePropertyTable* pTable = GfxPropertyTableCreate(2, aiIds, aiSizes);
+    ASSERT_NE(nullptr, pTable);
+    EXPECT_EQ(pTable, GfxPropertyTableCreate(2, aiIds, aiSizes));
+    EXPECT_EQ(2, pTable->m_iRefCount);
+    EXPECT_EQ(1, GfxPropertyTableRelease(pTable));
+    EXPECT_EQ(pTable, GfxPropertyTableHead());
+    // Found whatever the order of its properties.
+    const std::int32_t aiOtherIds[2] = {0, 1}, aiOtherSizes[2] = {16, 12};
+    EXPECT_EQ(pTable, GfxPropertyTableFind(2, aiOtherIds, aiOtherSizes));
+    EXPECT_EQ(1, GfxPropertyTableMatches(pTable, 2, aiOtherIds, aiOtherSizes));
+    // Key: (16 n + 16) | (sum >> 10) | (sum << 10) with sum 1.
+    EXPECT_EQ(0x430u, pTable->m_uKey);
+    EXPECT_EQ(pTable, GfxPropertyTableFindByKey(0x430));
+    EXPECT_EQ(12, GfxLookupEntryById(pTable, 0));
+    EXPECT_EQ(-1, GfxLookupEntryById(pTable, 5));
+    EXPECT_EQ(0, GfxPropertyTableRelease(nullptr));
+
+    // A size of 6 takes 8 bytes, and never matches itself in a search.
+    const std::int32_t aiOdd[3] = {0, 2, 3}, aiOddSizes[3] = {16, 6, 4};
+    GfxParticlePropertyTable* pOdd = GfxPropertyTableCreate(3, aiOdd, aiOddSizes);
+    EXPECT_EQ((std::vector<std::int32_t>{0, 16, 24, 28}), GfxTableOffsets(pOdd));
+    EXPECT_EQ(6, pOdd->m_piDeclared[1]);
+    GfxParticlePropertyTable* pOddAgain = GfxPropertyTableCreate(3, aiOdd, aiOddSizes);
+    EXPECT_NE(pOdd, pOddAgain);
+
+    // Extending: an id already there gives null and leaves the table.
+    const std::int32_t iTaken = 1, iNew = 7, iSize = 10;
+    EXPECT_EQ(nullptr, GfxPropertyTableExtend(pTable, 1, &iTaken, &iSize));
+    EXPECT_EQ(1, pTable->m_iRefCount);
+    GfxParticlePropertyTable* pLonger = GfxPropertyTableExtend(pTable, 1, &iNew, &iSize);
+    ASSERT_NE(nullptr, pLonger);
+    EXPECT_EQ((std::vector<std::int32_t>{1, 0, 7}), GfxTableIds(pLonger));
+    EXPECT_EQ((std::vector<std::int32_t>{0, 12, 28, 40}), GfxTableOffsets(pLonger));
+}
+
+TEST_F(GfxParticleClassTest, TablesStreamAsStored)
+{
+    GfxParticlePropertyTable* pEmpty = GfxPropertyTableCreate(0, nullptr, nullptr);
+    GfxWriteStream oOut;
+    ASSERT_NE(nullptr, GfxPropertyTableStreamWrite(pEmpty, oOut.Get()));
+    const std::vector<std::uint8_t> vEmpty = oOut.Take();
+    EXPECT_EQ(GfxWords({0x25, 8, 0x1C020065, 16, 0}), vEmpty);
+    GfxPropertyTableRelease(pEmpty);
+    GfxParticlePropertyTable* pBack = GfxReadTable(vEmpty);
+    ASSERT_NE(nullptr, pBack);
+    EXPECT_EQ(0, pBack->m_iCount);
+
+    const std::int32_t aiIds[2] = {0, 1}, aiSizes[2] = {40, 172};
+    GfxParticlePropertyTable* pTable = GfxPropertyTableCreate(2, aiIds, aiSizes);
+    pTable->m_uKey = 0xABCD;
+    GfxWriteStream oTwo;
+    ASSERT_NE(nullptr, GfxPropertyTableStreamWrite(pTable, oTwo.Get()));
+    EXPECT_EQ(GfxWords({0x25, 24, 0x1C020065, 0xABCD, 2, 0, 1, 40, 172}), oTwo.Take());
+    EXPECT_EQ(24u, GfxPropertyTableStreamSize(pTable));
+}
+
+TEST_F(GfxParticleClassTest, OlderTablesGrowTheStandardEmitterWithoutTouchingSharedOnes)
+{
+    // A table made in code with the older sizes, and held.
+    const std::int32_t aiIds[2] = {0, 1}, aiOld[2] = {12, 168};
+    GfxParticlePropertyTable* pHeld = GfxPropertyTableCreate(2, aiIds, aiOld);
+    oCGfxChunkBuilder oChunk;
+    oGfxWritePropertyTable(oChunk, 0x99, {{0, 12}, {1, 168}});
+    GfxParticleSetDataVersion(2);
+    GfxParticlePropertyTable* pRead = GfxReadTable(oChunk.Bytes());
+    ASSERT_NE(nullptr, pRead);
+    EXPECT_NE(pHeld, pRead);
+    EXPECT_EQ(172, pRead->m_piDeclared[1]);
+    EXPECT_EQ((std::vector<std::int32_t>{0, 12, 184}), GfxTableOffsets(pRead));
+    EXPECT_EQ(0x99u, pRead->m_uKey);
+    EXPECT_EQ((std::vector<std::int32_t>{0, 12, 180}), GfxTableOffsets(pHeld));
+    // Version 3 data, or a first property of 16 bytes, is taken as it stands.
+    GfxParticleSetDataVersion(3);
+    EXPECT_EQ(pHeld, GfxReadTable(oChunk.Bytes()));
+    GfxParticleSetDataVersion(2);
+    oCGfxChunkBuilder oCurrent;
+    oGfxWritePropertyTable(oCurrent, 0x98, {{0, 16}, {1, 168}});
+    EXPECT_EQ(168, GfxReadTable(oCurrent.Bytes())->m_piDeclared[1]);
+}
+
+TEST_F(GfxParticleClassTest, CountsThatTheChunkCannotHoldAreRefused)
+{
+    for (std::int64_t iCount : {3, 0x7FFFFFFF, -2})
+    {
+        oCGfxChunkBuilder oChunk;
+        oGfxWritePropertyTable(oChunk, 1, {{0, 16}, {1, 12}}, iCount);
+        GfxTakeError();
+        EXPECT_EQ(nullptr, GfxReadTable(oChunk.Bytes())) << iCount;
+        EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode) << iCount;
+    }
+    // Library counts: more tables or classes than the library holds, with a
+    // well-formed table chunk right after the library that must not be taken.
+    const std::vector<oSGfxClassLibraryTable> vTables{{0x10, {{0, 16}}}};
+    struct SCase
+    {
+        std::int64_t m_iTables, m_iParticles, m_iEmitters;
+    };
+    const SCase aCases[] = {{2, -1, -1}, {0x7FFFFFFF, -1, -1}, {-1, 1, -1}, {-1, -1, 0xFFFFFFFF}};
+    for (const SCase& c : aCases)
+    {
+        std::vector<std::uint8_t> vBytes = oGfxClassLibrary(3, vTables, {}, {}, c.m_iTables, c.m_iParticles, c.m_iEmitters);
+        oCGfxChunkBuilder oAfter;
+        oGfxWritePropertyTable(oAfter, 0x20, {{0, 16}, {9, 4}});
+        oGfxWriteParticleClass(oAfter, 0x42, 0x20);
+        vBytes.insert(vBytes.end(), oAfter.Bytes().begin(), oAfter.Bytes().end());
+        GfxTakeError();
+        EXPECT_EQ(0, GfxReadLibrary(vBytes)) << c.m_iTables << " " << c.m_iParticles;
+        EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode);
+        EXPECT_EQ(nullptr, GfxPropertyTableFindByKey(0x20));
+        EXPECT_EQ(nullptr, GfxParticleClassFindByFlags(0x42));
+        GfxParticleClassesShutdown();
+    }
+}
+
+TEST_F(GfxParticleClassTest, StandardClassesFollowTheirFlags)
+{
+    struct SCase
+    {
+        bool m_bEmitter;
+        std::int32_t m_iFlags;
+        std::vector<std::int32_t> m_vIds;
+        std::int32_t m_iRecordSize;
+    };
+    const SCase aCases[] = {{true, 0x01, {0, 1}, 212},
+                            {true, 0x7F, {0, 1, 2, 3, 6, 8, 5, 4}, 556},
+                            {false, 0x42, {0, 6, 1}, 40},
+                            {false, 0xFE, {0, 6, 1, 2, 3, 7, 5, 4}, 16 + 12 + 12 + 32 + 32 + 64 + 32 + 8}};
+    for (const SCase& c : aCases)
+    {
+        GfxParticlePropertyTable* pTable = nullptr;
+        std::int32_t iRecord = 0, iCallbacks = 0;
+        if (c.m_bEmitter)
+        {
+            GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(c.m_iFlags);
+            ASSERT_NE(nullptr, pClass);
+            EXPECT_EQ(pClass, GfxEmitterClassGetByFlags(c.m_iFlags));
+            EXPECT_EQ(2, pClass->m_iRefCount);
+            pTable = pClass->m_pTable;
+            iRecord = pClass->m_iRecordSize;
+            iCallbacks = pClass->m_iCallbackCount;
+            EXPECT_EQ(pClass, GfxEmitterClassFindByTable(pTable));
+        }
+        else
+        {
+            GfxParticleClass* pClass = GfxParticleClassGetByFlags(c.m_iFlags);
+            ASSERT_NE(nullptr, pClass);
+            pTable = pClass->m_pTable;
+            iRecord = pClass->m_iRecordSize;
+            iCallbacks = pClass->m_iCallbackCount;
+        }
+        EXPECT_EQ(c.m_vIds, GfxTableIds(pTable)) << c.m_iFlags;
+        EXPECT_EQ(c.m_iRecordSize, iRecord) << c.m_iFlags;
+        EXPECT_EQ(1, pTable->m_iRefCount); // the class's own
+        EXPECT_EQ(1, iCallbacks);
+    }
+    // A class released to zero gives its table back.
+    GfxEmitterClass* pOne = GfxEmitterClassFindByFlags(0x01);
+    GfxParticlePropertyTable* pTable = pOne->m_pTable;
+    ++pTable->m_iRefCount;
+    GfxEmitterClassRelease(pOne);
+    GfxEmitterClassRelease(pOne);
+    EXPECT_EQ(nullptr, GfxEmitterClassFindByFlags(0x01));
+    EXPECT_EQ(1, pTable->m_iRefCount);
+    GfxPropertyTableRelease(pTable);
+}
+
+TEST_F(GfxParticleClassTest, ClassRecordsReadTheExistingClassOrOneOnTheKeyedTable)
+{
+    GfxEmitterClass* pStandard = GfxEmitterClassGetByFlags(0x03);
+    GfxEmitterClassSetInstaller(&GfxCountInstall);
+    s_iGfxInstalled = 0;
+    const auto Read = [](std::uint32_t a_uFlags, std::uint32_t a_uKey) {
+        oCGfxChunkBuilder oChunk;
+        oGfxWriteParticleClass(oChunk, a_uFlags, a_uKey);
+        GfxReadStream oStream(oChunk.Bytes());
+        return GfxStreamFindChunk(oStream.Get(), GfxChunkParticle, nullptr, nullptr) ? GfxEmitterClassStreamRead(oStream.Get()) : nullptr;
+    };
+    EXPECT_EQ(pStandard, Read(0x03, 0xDEAD)); // equal flags: the existing class, whatever the key
+    EXPECT_EQ(2, pStandard->m_iRefCount);
+    EXPECT_EQ(nullptr, Read(0x100, 0xDEAD)); // no table has the key
+    const std::int32_t iId = 0, iSize = 40;
+    GfxParticlePropertyTable* pTable = GfxPropertyTableCreate(1, &iId, &iSize);
+    GfxEmitterClass* pRead = Read(0x100, pTable->m_uKey);
+    ASSERT_NE(nullptr, pRead);
+    EXPECT_EQ(pTable, pRead->m_pTable);
+    EXPECT_EQ(2, pTable->m_iRefCount);
+    EXPECT_EQ(40, pRead->m_iRecordSize);
+    EXPECT_EQ(0, pRead->m_iCallbackCount);
+    EXPECT_EQ(1, s_iGfxInstalled);
+    // Callback records are copied in.
+    GfxEmitterCallbacks aRecords[2] = {};
+    aRecords[1].m_apfnSlots[5] = [](void*, void* a_pEmitter, void*) { return a_pEmitter; };
+    ASSERT_EQ(pRead, GfxEmitterClassSetCallbacks(pRead, 2, aRecords));
+    aRecords[1].m_apfnSlots[5] = nullptr;
+    EXPECT_NE(nullptr, pRead->m_pCallbacks[1].m_apfnSlots[5]);
+    EXPECT_EQ(2, pRead->m_iCallbackCount);
+}
+
+TEST_F(GfxParticleClassTest, TheClassLibraryWritesAndReadsEveryTableAndClass)
+{
+    GfxWriteStream oEmpty;
+    ASSERT_EQ(1, GfxParticleClassLibraryStreamWrite(oEmpty.Get()));
+    EXPECT_EQ(GfxWords({0x25, 16, 0x1C020065, 3, 0, 0, 0}), oEmpty.Take());
+
+    GfxEmitterClassGetByFlags(0x23);
+    GfxParticleClassGetByFlags(0x42);
+    GfxParticleClassGetByFlags(0x06);
+    GfxWriteStream oOut;
+    ASSERT_EQ(1, GfxParticleClassLibraryStreamWrite(oOut.Get()));
+    const std::vector<std::uint8_t> vLibrary = oOut.Take();
+    EXPECT_EQ(12 + GfxParticleClassLibraryStreamSize(), vLibrary.size());
+    GfxParticleClassesShutdown();
+
+    ASSERT_EQ(1, GfxReadLibrary(vLibrary));
+    EXPECT_EQ(3, GfxParticleGetDataVersion());
+    GfxEmitterClass* pEmitter = GfxEmitterClassFindByFlags(0x23);
+    ASSERT_NE(nullptr, pEmitter);
+    EXPECT_EQ(40 + 172 + 64 + 52, pEmitter->m_iRecordSize);
+    ASSERT_NE(nullptr, GfxParticleClassFindByFlags(0x42));
+    ASSERT_NE(nullptr, GfxParticleClassFindByFlags(0x06));
+    // Written again: the same bytes.
+    GfxWriteStream oAgain;
+    ASSERT_EQ(1, GfxParticleClassLibraryStreamWrite(oAgain.Get()));
+    EXPECT_EQ(vLibrary.size(), oAgain.Take().size());
+    GfxParticleClassesShutdown();
+
+    // A version-2 library: the standard emitter grows by 4 bytes.
+    ASSERT_EQ(1, GfxReadLibrary(oGfxVersion2ClassLibrary()));
+    EXPECT_EQ(2, GfxParticleGetDataVersion());
+    ASSERT_NE(nullptr, GfxEmitterClassFindByFlags(0x01));
+    EXPECT_EQ(12 + 172, GfxEmitterClassFindByFlags(0x01)->m_iRecordSize);
+    EXPECT_EQ(40, GfxParticleClassFindByFlags(0x42)->m_iRecordSize);
+}
