@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
