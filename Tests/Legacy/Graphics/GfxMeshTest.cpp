@@ -75,6 +75,31 @@ std::multiset<MeshTestTri> MeshTestCanonical(const std::vector<MeshTestTri>& a_v
     return sOut;
 }
 
+// The triangles a strip draws (degenerate ones dropped), and a triangle
+// list's, each as its sorted indices: the same whatever the winding.
+std::multiset<MeshTestTri> MeshTestUnwound(const std::vector<std::uint16_t>& a_vStrip)
+{
+    std::multiset<MeshTestTri> sOut;
+    for (std::size_t i = 2; i < a_vStrip.size(); ++i)
+    {
+        MeshTestTri t{a_vStrip[i - 2], a_vStrip[i - 1], a_vStrip[i]};
+        std::sort(t.begin(), t.end());
+        if (t[0] != t[1] && t[1] != t[2])
+            sOut.insert(t);
+    }
+    return sOut;
+}
+std::multiset<MeshTestTri> MeshTestUnwound(const std::vector<MeshTestTri>& a_vTriangles)
+{
+    std::multiset<MeshTestTri> sOut;
+    for (MeshTestTri t : a_vTriangles)
+    {
+        std::sort(t.begin(), t.end());
+        sOut.insert(t);
+    }
+    return sOut;
+}
+
 // The one strip a builder makes of triangles of one material.
 std::vector<std::uint16_t> MeshTestStrip(const std::vector<MeshTestTri>& a_vTriangles, GfxStripBuilderFn a_pfnBuilder = nullptr)
 {
@@ -280,20 +305,7 @@ TEST_F(GfxMeshTest, EveryBuilderDrawsEachTriangleOnceWithItsWinding)
             EXPECT_EQ(MeshTestStripTriangles(vStrip), MeshTestCanonical(vGrid));
         }
         // Each triangle once, whatever the winding.
-        std::multiset<std::array<std::uint16_t, 3>> sSorted, sExpected;
-        for (std::size_t i = 2; i < vStrip.size(); ++i)
-        {
-            std::array<std::uint16_t, 3> t{vStrip[i - 2], vStrip[i - 1], vStrip[i]};
-            std::sort(t.begin(), t.end());
-            if (t[0] != t[1] && t[1] != t[2])
-                sSorted.insert(t);
-        }
-        for (MeshTestTri t : vGrid)
-        {
-            std::sort(t.begin(), t.end());
-            sExpected.insert(t);
-        }
-        EXPECT_EQ(sSorted, sExpected);
+        EXPECT_EQ(MeshTestUnwound(vStrip), MeshTestUnwound(vGrid));
     }
     // A strip of four triangles: two quads side by side make one run of six indices.
     const std::vector<std::uint16_t> vFour = MeshTestStrip({{0, 1, 4}, {0, 4, 3}, {1, 2, 5}, {1, 5, 4}});
@@ -362,20 +374,7 @@ TEST_F(GfxMeshTest, MethodDrivenStripsKeepTheContract)
         {
             EXPECT_EQ(MeshTestStripTriangles(vStrip), MeshTestCanonical(vGrid));
         }
-        std::multiset<std::array<std::uint16_t, 3>> sSorted, sExpected;
-        for (std::size_t i = 2; i < vStrip.size(); ++i)
-        {
-            std::array<std::uint16_t, 3> t{vStrip[i - 2], vStrip[i - 1], vStrip[i]};
-            std::sort(t.begin(), t.end());
-            if (t[0] != t[1] && t[1] != t[2])
-                sSorted.insert(t);
-        }
-        for (MeshTestTri t : vGrid)
-        {
-            std::sort(t.begin(), t.end());
-            sExpected.insert(t);
-        }
-        EXPECT_EQ(sSorted, sExpected);
+        EXPECT_EQ(MeshTestUnwound(vStrip), MeshTestUnwound(vGrid));
         // The greedy marker joins the grid into long runs: far fewer indices than a strip per triangle.
         if (rCase.m_pfnMethod)
         {
