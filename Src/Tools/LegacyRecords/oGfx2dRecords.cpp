@@ -54,3 +54,23 @@ std::vector<std::uint8_t> oGfxSamplePath()
     oGfxWritePathChunk(oOut, {oSquare, oEdge});
     return oOut.Bytes();
 }
+
+std::vector<std::uint8_t> oGfxBrushChunk(const oSGfx2dBrushRecord& a_rBrush)
+{
+    oCGfxChunkBuilder oOut;
+    oOut.Begin(0x1A2).U32(a_rBrush.m_uVersion);
+    for (float f : a_rBrush.m_afRamps)
+        oOut.F32(f);
+    oOut.U32(a_rBrush.m_uFlags).F32(a_rBrush.m_fHalfWidth).U32(a_rBrush.m_uTextureFollows).End();
+    return oOut.Bytes();
+}
+
+std::vector<std::uint8_t> oGfxSampleBrush()
+{
+    oSGfx2dBrushRecord oBrush;
+    // Ramp 1 (the bottom) starts blue.
+    oBrush.m_afRamps[12] = 0;
+    oBrush.m_afRamps[13] = 0;
+    oBrush.m_uFlags = 1;
+    return oGfxBrushChunk(oBrush);
+}

@@ -50,3 +50,21 @@ std::string oGfxWritePathText(const std::vector<oSGfx2dPathCommand>& a_vCommands
 // and the open edge from (2, 0) to (3, 0).
 inline constexpr char oGfxSamplePathPath[] = "LegacyGfx\\Sample.path";
 std::vector<std::uint8_t> oGfxSamplePath();
+
+struct oSGfx2dBrushRecord
+{
+    std::uint32_t m_uVersion = 1;
+    // Ramp 0 then ramp 1: start colour (4), start coordinates (2), colour
+    // change (4), coordinate change (2). White by default.
+    float m_afRamps[24] = {255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::uint32_t m_uFlags = 0;
+    float m_fHalfWidth = 0.5f;
+    std::uint32_t m_uTextureFollows = 0; // written as given; no texture chunk is added
+};
+// A brush chunk (0x1A2) with its 112-byte record.
+std::vector<std::uint8_t> oGfxBrushChunk(const oSGfx2dBrushRecord& a_rBrush);
+
+// The sample brush "LegacyGfx\Sample.brush": a vertical gradient from blue at
+// the bottom to white at the top, no texture.
+inline constexpr char oGfxSampleBrushPath[] = "LegacyGfx\\Sample.brush";
+std::vector<std::uint8_t> oGfxSampleBrush();

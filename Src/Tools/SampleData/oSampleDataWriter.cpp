@@ -284,15 +284,15 @@ int main(int a_iArgCount, char** a_ppArgs)
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);
             return 1;
         }
-    // Its sample 2D path (a closed square and an open edge).
-    {
-        const std::vector<std::uint8_t> vPath = oGfxSamplePath();
-        if (!oSampleWrite(sRoot + oGfxSamplePathPath, vPath.data(), vPath.size()))
+    // Its sample 2D path (a closed square and an open edge) and brush (blue
+    // at the bottom to white at the top).
+    for (const auto& [pPath, vBytes] : {std::pair{oGfxSamplePathPath, oGfxSamplePath()},
+                                        std::pair{oGfxSampleBrushPath, oGfxSampleBrush()}})
+        if (!oSampleWrite(sRoot + pPath, vBytes.data(), vBytes.size()))
         {
-            std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", oGfxSamplePathPath);
+            std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);
             return 1;
         }
-    }
     // Its two sample animations of the two-frame skeleton, one per key scheme.
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleAnimationPath, oGfxSampleAnimation()},
                                         std::pair{oGfxSampleCompressedAnimationPath, oGfxSampleCompressedAnimation()}})

@@ -2,6 +2,8 @@
 
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dBrush.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dFill.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dPath.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 
@@ -97,7 +99,7 @@ int Gfx2dOpen(GfxCamera* a_pCamera)
         return 0;
     std::memset(&s_oGfx2dContext, 0, sizeof(s_oGfx2dContext));
     s_oGfx2dContext.m_iOpen = 1;
-    if (!Gfx2dPathModuleOpen() || !Gfx2dContextReset())
+    if (!Gfx2dTriangulatorOpen() || !Gfx2dPathModuleOpen() || !Gfx2dBrushesOpen() || !Gfx2dContextReset())
     {
         Gfx2dClose();
         return 0;
@@ -120,8 +122,11 @@ int Gfx2dClose()
             GfxMatrixDestroy(rpMatrix);
         rpMatrix = nullptr;
     }
+    Gfx2dReleaseTriangleScratch();
+    Gfx2dBrushesClose();
     Gfx2dPathModuleClose();
     c.m_pScratchPath = nullptr;
+    Gfx2dTriangulatorClose();
     c.m_pCamera = nullptr;
     c.m_iOpen = 0;
     return 1;

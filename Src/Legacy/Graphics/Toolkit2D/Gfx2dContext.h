@@ -45,6 +45,7 @@ struct Gfx2dContext
     float m_fTolerance;
     std::int32_t m_iToleranceValid;
     Gfx2dPath* m_pScratchPath;
+    void* m_pVertexBatch; // 256 immediate vertices of 36 bytes (the brush pools)
     std::uint16_t m_auStripIndices[Gfx2dStripIndexCount];
     std::int32_t m_iOpen;
 };
