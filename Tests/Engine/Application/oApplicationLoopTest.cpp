@@ -2,16 +2,14 @@
 #include "Engine/Application/oCSteamWinEntryPoint.h"
 #include "Engine/Application/oIApplication.h"
 
+#include "oRunProgram.h"
+
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -44,29 +42,13 @@ public:
     int m_iThrowAtFrame = -1;
 };
 
-// Runs the program as a child process and returns its exit status (-1 when
-// it did not exit normally).
+// Runs the program as a child process, its standard error silenced, and
+// returns its exit status (-1 when it did not exit normally).
 int RunProgram(const std::vector<std::string>& a_vArgs)
 {
-    std::vector<char*> vArgv;
-    std::string sProgram = KORVEL_PROGRAM_PATH;
-    vArgv.push_back(sProgram.data());
-    std::vector<std::string> vArgs = a_vArgs;
-    for (std::string& rArg : vArgs)
-        vArgv.push_back(rArg.data());
-    vArgv.push_back(nullptr);
-    posix_spawn_file_actions_t oActions;
-    posix_spawn_file_actions_init(&oActions);
-    posix_spawn_file_actions_addopen(&oActions, 2, "/dev/null", 1 /* O_WRONLY */, 0);
-    pid_t iChild = 0;
-    const int iSpawned = posix_spawn(&iChild, vArgv[0], &oActions, nullptr, vArgv.data(), environ);
-    posix_spawn_file_actions_destroy(&oActions);
-    if (iSpawned != 0)
-        return -2;
-    int iStatus = 0;
-    if (waitpid(iChild, &iStatus, 0) != iChild || !WIFEXITED(iStatus))
-        return -1;
-    return WEXITSTATUS(iStatus);
+    std::vector<std::string> vArgs{KORVEL_PROGRAM_PATH};
+    vArgs.insert(vArgs.end(), a_vArgs.begin(), a_vArgs.end());
+    return oRunProgram(vArgs, nullptr, {}, 2);
 }
 } // namespace
 

@@ -3,12 +3,10 @@
 // and the frame's probe pixels (oSampleFrameProbes.txt) must have their
 // colours within the tolerance.
 #include "Common/Files/oFilesTestFolder.h"
+#include "oRunProgram.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,40 +15,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace
 {
 // Runs the program with the arguments in the folder, SDL on its offscreen
-// driver; its exit status, or -1 when it did not exit normally.
+// driver, its standard output silenced.
 int oRunInFolder(const std::vector<std::string>& a_vArgs, const std::string& a_sFolder)
 {
-    std::vector<std::string> vArgs = a_vArgs;
-    std::vector<char*> vArgv;
-    for (std::string& rArg : vArgs)
-        vArgv.push_back(rArg.data());
-    vArgv.push_back(nullptr);
-    std::vector<std::string> vEnvironment{"SDL_VIDEODRIVER=offscreen"};
-    for (char** ppVariable = environ; *ppVariable != nullptr; ++ppVariable)
-        if (std::string(*ppVariable).rfind("SDL_VIDEODRIVER=", 0) != 0)
-            vEnvironment.push_back(*ppVariable);
-    std::vector<char*> vEnvp;
-    for (std::string& rVariable : vEnvironment)
-        vEnvp.push_back(rVariable.data());
-    vEnvp.push_back(nullptr);
-    posix_spawn_file_actions_t oActions;
-    posix_spawn_file_actions_init(&oActions);
-    posix_spawn_file_actions_addchdir_np(&oActions, a_sFolder.c_str());
-    posix_spawn_file_actions_addopen(&oActions, 1, "/dev/null", 1 /* O_WRONLY */, 0);
-    pid_t iChild = 0;
-    const int iSpawned = posix_spawn(&iChild, vArgv[0], &oActions, nullptr, vArgv.data(), vEnvp.data());
-    posix_spawn_file_actions_destroy(&oActions);
-    if (iSpawned != 0)
-        return -2;
-    int iStatus = 0;
-    if (waitpid(iChild, &iStatus, 0) != iChild || !WIFEXITED(iStatus))
-        return -1;
-    return WEXITSTATUS(iStatus);
+    return oRunProgram(a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen"}, 1);
 }
 
 struct oSFrame

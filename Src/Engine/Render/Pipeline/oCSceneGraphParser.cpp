@@ -4,6 +4,7 @@
 #include "Engine/Render/Pipeline/oCMaterialRenderPass.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/Render/Pipeline/oSForwardLight.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 
@@ -11,16 +12,9 @@ oMETA_CLASS_DEFINE_CONCRETE(oCSceneGraphParser, oCSceneGraphParser::ClassId, oCN
 
 bool oCSceneGraphParser::IsWithinDrawDistance(const oCVec3& a_rEye, const oCBox3& a_rBox, float a_fMaxDistance)
 {
-    oCVec3 v3Nearest;
-    for (int i = 0; i < 3; ++i)
-    {
-        const float fEye = a_rEye[i];
-        if (!(a_rBox.m_v3Min[i] - a_fMaxDistance <= fEye && fEye <= a_rBox.m_v3Max[i] + a_fMaxDistance))
-            return false;
-        v3Nearest[i] = fEye < a_rBox.m_v3Min[i] ? a_rBox.m_v3Min[i] : (fEye > a_rBox.m_v3Max[i] ? a_rBox.m_v3Max[i] : fEye);
-    }
-    // The largest float squared overflows to infinity, which every distance meets.
-    return (v3Nearest - a_rEye).SquaredLength() <= a_fMaxDistance * a_fMaxDistance;
+    // Within the grown box on every axis and within the distance of the
+    // nearest point: the sphere of that radius around the eye reaches the box.
+    return oSphereTouchesBox(a_rEye, a_fMaxDistance, a_rBox);
 }
 
 bool oCSceneGraphParser::ShareWithDependants(const oSDrawPrimitive& a_rPrimitive)

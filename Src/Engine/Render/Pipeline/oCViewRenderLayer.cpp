@@ -148,39 +148,36 @@ oCAutoMaterialRenderPass* oCViewRenderLayer::AddAutoMaterialPass()
     return pPass;
 }
 
-oCAutoMaterialRenderPass* oCViewRenderLayer::AddOpaquePass()
+oCAutoMaterialRenderPass* oCViewRenderLayer::AddStandardPass(const char* a_pName, bool a_bDepthWrite,
+                                                              std::uint32_t a_uBlendMode, std::uint32_t a_uSortMode)
 {
     oCAutoMaterialRenderPass* pPass = AddAutoMaterialPass();
-    pPass->SetName("Opaque");
-    pPass->SetAcceptOpaque();
+    pPass->SetName(a_pName);
     pPass->m_oRenderState.m_uDepthFunction = 1;
-    pPass->m_oRenderState.m_bDepthWrite = true;
-    pPass->SetBlendMode(0);
-    pPass->m_uSortMode = oCMaterialRenderPass::SortNone;
+    pPass->m_oRenderState.m_bDepthWrite = a_bDepthWrite;
+    pPass->SetBlendMode(a_uBlendMode);
+    pPass->m_uSortMode = a_uSortMode;
+    return pPass;
+}
+
+oCAutoMaterialRenderPass* oCViewRenderLayer::AddOpaquePass()
+{
+    oCAutoMaterialRenderPass* pPass = AddStandardPass("Opaque", true, 0, oCMaterialRenderPass::SortNone);
+    pPass->SetAcceptOpaque();
     return pPass;
 }
 
 oCAutoMaterialRenderPass* oCViewRenderLayer::AddTransparentPass()
 {
-    oCAutoMaterialRenderPass* pPass = AddAutoMaterialPass();
-    pPass->SetName("Transparent");
+    oCAutoMaterialRenderPass* pPass = AddStandardPass("Transparent", false, 1, oCMaterialRenderPass::SortFarToNear);
     pPass->SetAcceptedMaterialType(2);
-    pPass->m_oRenderState.m_uDepthFunction = 1;
-    pPass->m_oRenderState.m_bDepthWrite = false;
-    pPass->SetBlendMode(1);
-    pPass->m_uSortMode = oCMaterialRenderPass::SortFarToNear;
     return pPass;
 }
 
 oCAutoMaterialRenderPass* oCViewRenderLayer::AddAdditivePass()
 {
-    oCAutoMaterialRenderPass* pPass = AddAutoMaterialPass();
-    pPass->SetName("Additive");
+    oCAutoMaterialRenderPass* pPass = AddStandardPass("Additive", false, 2, oCMaterialRenderPass::SortNone);
     pPass->SetAcceptedMaterialType(4);
-    pPass->m_oRenderState.m_uDepthFunction = 1;
-    pPass->m_oRenderState.m_bDepthWrite = false;
-    pPass->SetBlendMode(2);
-    pPass->m_uSortMode = oCMaterialRenderPass::SortNone;
     return pPass;
 }
 

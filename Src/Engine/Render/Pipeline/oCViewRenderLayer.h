@@ -140,6 +140,11 @@ public:
     bool m_bShadowMaterials = false;
 
 private:
+    // An auto-material pass of that name with depth test less, the depth
+    // writes, entry 0's blend mode and the sort mode given.
+    oCAutoMaterialRenderPass* AddStandardPass(const char* a_pName, bool a_bDepthWrite, std::uint32_t a_uBlendMode,
+                                              std::uint32_t a_uSortMode);
+
     oCTVector<oCRenderPass*> m_vpPasses;
     oCTVector<oCMaterialRenderPass*> m_vpMaterialPasses;
     oCTVector<oCViewRenderLayer*> m_vpFollowers;

@@ -7,6 +7,17 @@
 
 #include <cmath>
 
+bool oSphereTouchesBox(const oCVec3& a_rCentre, float a_fRadius, const oCBox3& a_rBox)
+{
+    oCVec3 v3Nearest;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float fC = a_rCentre[i];
+        v3Nearest[i] = fC < a_rBox.m_v3Min[i] ? a_rBox.m_v3Min[i] : (fC > a_rBox.m_v3Max[i] ? a_rBox.m_v3Max[i] : fC);
+    }
+    return oCVec3::IsWithinDistance(a_rCentre, v3Nearest, a_fRadius);
+}
+
 oSRenderSwitches& oGetRenderSwitches()
 {
     static oSRenderSwitches s_oSwitches;
@@ -106,14 +117,14 @@ bool oSForwardLight::Touches(const oCBox3& a_rBox) const
     using namespace oForwardLightImpl;
     switch (m_uKind)
     {
-    case KindOmni: return SphereTouchesBox(m_v3Position, m_fRange, a_rBox);
+    case KindOmni: return oSphereTouchesBox(m_v3Position, m_fRange, a_rBox);
     case KindSpot:
     case KindSpotShadowMode1:
     case KindSpotShadowModeOther: {
         // The sphere through the apex and the rim of the cone's base.
         const float fCos = std::cos(m_fConeAngle);
         const float fLength = fCos > 1e-6f ? m_fRange / (2.0f * fCos * fCos) : m_fRange;
-        return SphereTouchesBox(m_v3Position + m_v3Direction * fLength, fLength, a_rBox);
+        return oSphereTouchesBox(m_v3Position + m_v3Direction * fLength, fLength, a_rBox);
     }
     case KindDirectional: return !m_bBounded || BoxesOverlap(m_b3Box, a_rBox);
     case KindAmbient: return true;

@@ -12,6 +12,11 @@ class oCTexture;
 struct oSDrawItem;
 struct oSShaderVariantKey;
 
+// Whether the sphere reaches the box: the box's nearest point to the centre
+// lies within the radius on every axis and in squared distance (a radius of
+// the largest float reaches every box; a negative or NaN one none).
+bool oSphereTouchesBox(const oCVec3& a_rCentre, float a_fRadius, const oCBox3& a_rBox);
+
 // What a shadow layer gives a light for the frame: its shadow map and the
 // matrix from world space into the map.
 struct oSForwardShadowData
