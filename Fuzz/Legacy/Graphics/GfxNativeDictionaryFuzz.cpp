@@ -5,10 +5,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
-    static const bool s_bStarted = GfxFuzzStartTextures();
-    if (!s_bStarted)
-        __builtin_trap();
-    static GfxTexDictionary* const s_pDefault = GfxTexDictionaryGetCurrent();
+    GfxTexDictionary* const pDefault = GfxFuzzTexturesReady();
     GfxStream* pStream = GfxFuzzOpen(a_pData, a_uSize);
     GfxTexDictionary* pDictionary = GfxTexDictionaryStreamRead(pStream);
     GfxStreamClose(pStream, nullptr);
@@ -32,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         GfxFree(oOut.m_pBuffer);
         GfxTexDictionaryDestroy(pDictionary);
     }
-    GfxFuzzEndInput(s_pDefault);
+    GfxFuzzEndInput(pDefault);
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline GfxTexture* GfxFuzzMakeTexture(const char* a_pName, const char*)
 {
@@ -31,6 +32,17 @@ inline bool GfxFuzzStartTextures()
     return true;
 }
 
+// Starts the library on the first input (a failed start is a finding) and
+// returns the default dictionary, the one current before and after every input.
+inline GfxTexDictionary* GfxFuzzTexturesReady()
+{
+    static const bool s_bStarted = GfxFuzzStartTextures();
+    if (!s_bStarted)
+        __builtin_trap();
+    static GfxTexDictionary* const s_pDefault = GfxTexDictionaryGetCurrent();
+    return s_pDefault;
+}
+
 // A read stream over the input; null never happens once the library started.
 inline GfxStream* GfxFuzzOpen(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
@@ -48,4 +60,53 @@ inline void GfxFuzzEndInput(GfxTexDictionary* a_pDefault)
         nullptr);
     GfxError oError;
     GfxErrorGet(&oError);
+}
+
+// Writes an image read and reads it back: the same size, depth and pixel
+// bytes must come back. Destroys the image.
+inline void GfxFuzzImageRoundTrip(GfxImage* a_pImage)
+{
+    GfxStream* pWrite = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
+    GfxStreamMemory oOut{nullptr, 0};
+    if (!pWrite || !GfxImageStreamWrite(a_pImage, pWrite))
+        __builtin_trap();
+    GfxStreamClose(pWrite, &oOut);
+    GfxStream* pBack = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oOut);
+    std::uint32_t uLength = 0;
+    GfxImage* pAgain = pBack && GfxStreamFindChunk(pBack, GfxChunkImage, &uLength, nullptr)
+                           ? GfxImageStreamReadSized(pBack, uLength)
+                           : nullptr;
+    const std::size_t uRows = std::size_t(a_pImage->m_iStride) * std::size_t(a_pImage->m_iHeight);
+    if (!pAgain || pAgain->m_iWidth != a_pImage->m_iWidth || pAgain->m_iHeight != a_pImage->m_iHeight
+        || pAgain->m_iDepth != a_pImage->m_iDepth || std::memcmp(pAgain->m_pPixels, a_pImage->m_pPixels, uRows) != 0)
+        __builtin_trap();
+    GfxImageDestroy(pAgain);
+    GfxStreamClose(pBack, nullptr);
+    GfxFree(oOut.m_pBuffer);
+    GfxImageDestroy(a_pImage);
+}
+
+// Writes a dictionary read in the image form and, when that works, reads it
+// back: the same number of textures must come back. Destroys the dictionary.
+inline void GfxFuzzImageDictionaryRoundTrip(GfxTexDictionary* a_pDictionary)
+{
+    const std::int32_t iCount = GfxTexDictionaryCountTextures(a_pDictionary);
+    GfxStream* pWrite = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
+    GfxStreamMemory oOut{nullptr, 0};
+    const bool bWritten = pWrite && GfxTexDictionaryStreamWriteImages(a_pDictionary, pWrite);
+    if (pWrite)
+        GfxStreamClose(pWrite, &oOut);
+    if (bWritten)
+    {
+        GfxStream* pBack = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oOut);
+        GfxTexDictionary* pAgain = pBack && GfxStreamFindChunk(pBack, GfxChunkImageDictionary, nullptr, nullptr)
+                                       ? GfxTexDictionaryStreamReadImages(pBack)
+                                       : nullptr;
+        if (!pAgain || GfxTexDictionaryCountTextures(pAgain) != iCount)
+            __builtin_trap();
+        GfxTexDictionaryDestroy(pAgain);
+        GfxStreamClose(pBack, nullptr);
+    }
+    GfxFree(oOut.m_pBuffer);
+    GfxTexDictionaryDestroy(a_pDictionary);
 }

@@ -8,10 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
-    static const bool s_bStarted = GfxFuzzStartTextures();
-    if (!s_bStarted)
-        __builtin_trap();
-    static GfxTexDictionary* const s_pDefault = GfxTexDictionaryGetCurrent();
+    GfxTexDictionary* const pDefault = GfxFuzzTexturesReady();
     for (int iReader = 0; iReader < 2; ++iReader)
     {
         GfxStream* pStream = GfxFuzzOpen(a_pData, a_uSize);
@@ -26,6 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             GfxTextureRelease(pTexture);
         }
     }
-    GfxFuzzEndInput(s_pDefault);
+    GfxFuzzEndInput(pDefault);
     return 0;
 }

@@ -186,6 +186,27 @@ TEST_F(GfxFileSystemTest, ReadLineDropsTheCarriageReturnAndStopsAfterTheLineFeed
     GfxFsClose(pFile);
 }
 
+TEST_F(GfxFileSystemTest, ReadLineEndsAtTheFirstLineFeedAndKeepsALoneCarriageReturn)
+{
+    Write("lines", std::string("a\rb\ncd\r\n\r", 9));
+    GfxFsFile* pFile = GfxFsOpenMode(Path("lines").c_str(), "rb");
+    ASSERT_NE(nullptr, pFile);
+    char acLine[16];
+    const struct
+    {
+        const char* m_pLine;
+        std::uint64_t m_uPosition;
+    } aExpected[] = {{"a\rb\n", 4}, {"cd\n", 8}, {"\r", 9}};
+    for (const auto& oExpected : aExpected)
+    {
+        ASSERT_NE(nullptr, GfxFsReadLine(acLine, sizeof(acLine), pFile)) << oExpected.m_pLine;
+        EXPECT_STREQ(oExpected.m_pLine, acLine);
+        EXPECT_EQ(oExpected.m_uPosition, GfxFsGetPosition(pFile));
+    }
+    EXPECT_EQ(nullptr, GfxFsReadLine(acLine, sizeof(acLine), pFile));
+    GfxFsClose(pFile);
+}
+
 TEST_F(GfxFileSystemTest, MissingFilesAndLongPaths)
 {
     // Synchronous: open fails and the slot stays free.

@@ -326,18 +326,14 @@ GfxFsFile* GfxFsOpenOn(GfxFileSystem* a_pFileSystem, const char* a_pPath, std::u
     }
     pFile->m_iState = GfxFsStateOpening;
     pFile->m_pFileSystem = a_pFileSystem;
+    // A file system that works asynchronously opens every file that way.
+    if (a_pFileSystem->m_iAsync)
+        a_uFlags |= GfxFsOpenAsync;
     if ((a_uFlags & GfxFsOpenAsync) || pFile->m_uAsync)
     {
         pFile->m_uPendingOp = GfxFsOpOpen;
         pFile->m_pfnCompletion = nullptr;
         pFile->m_pUserData = nullptr;
-    }
-    if (a_pFileSystem->m_iAsync)
-    {
-        pFile->m_uPendingOp = GfxFsOpOpen;
-        pFile->m_pfnCompletion = nullptr;
-        pFile->m_pUserData = nullptr;
-        a_uFlags |= GfxFsOpenAsync;
     }
     if (a_pFileSystem->m_pfnOpen(a_pFileSystem, pFile, a_pPath, a_uFlags) == 1)
     {
@@ -408,20 +404,11 @@ char* GfxFsReadLine(char* a_pBuffer, std::int32_t a_iSize, GfxFsFile* a_pFile)
     {
         if (a_pBuffer[i] == '\r' && i + 1 < uRead && a_pBuffer[i + 1] == '\n')
         {
+            // "\r\n" ends the line as "\n". The dropped "\r" was read from
+            // the file: the seek back below counts from the bytes that remain
+            // after the "\n".
             std::memmove(a_pBuffer + i, a_pBuffer + i + 1, uRead - i - 1);
             --uRead;
-            // The dropped "\r" was read from the file: the seek back below
-            // counts from the bytes that remain after the "\n".
-            const std::uint32_t uAfter = uRead - (i + 1);
-            a_pBuffer[i + 1] = '\0';
-            if (a_pFile->m_uAsync)
-            {
-                a_pFile->m_uPendingOp = GfxFsOpSeek;
-                a_pFile->m_iState = GfxFsStateBusy;
-            }
-            if (uAfter)
-                a_pFile->m_pFileSystem->m_pfnSeek(a_pFile, -std::int64_t(uAfter), 2);
-            return a_pBuffer;
         }
         if (a_pBuffer[i] == '\n')
         {
