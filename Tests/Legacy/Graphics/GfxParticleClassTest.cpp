@@ -288,3 +288,30 @@ TEST_F(GfxParticleClassTest, TheClassLibraryWritesAndReadsEveryTableAndClass)
     EXPECT_EQ(12 + 172, GfxEmitterClassFindByFlags(0x01)->m_iRecordSize);
     EXPECT_EQ(40, GfxParticleClassFindByFlags(0x42)->m_iRecordSize);
 }
+
+TEST_F(GfxParticleClassTest, HooksSeeTablesReadAndTablesFreed)
+{
+    static std::vector<GfxParticlePropertyTable*> s_vCreated, s_vReleased;
+    s_vCreated.clear();
+    s_vReleased.clear();
+    GfxPropertyTableSetCreateHook([](GfxParticlePropertyTable* a_pTable) { s_vCreated.push_back(a_pTable); });
+    GfxPropertyTableSetReleaseHook([](GfxParticlePropertyTable* a_pTable) { s_vReleased.push_back(a_pTable); });
+    const std::int32_t iId = 0, iSize = 16;
+    GfxParticlePropertyTable* pMade = GfxPropertyTableCreate(1, &iId, &iSize);
+    EXPECT_TRUE(s_vCreated.empty()); // only reads call the create hook
+    oCGfxChunkBuilder oChunk;
+    oGfxWritePropertyTable(oChunk, 0x77, {{0, 16}});
+    GfxParticleSetDataVersion(3);
+    EXPECT_EQ(pMade, GfxReadTable(oChunk.Bytes()));
+    EXPECT_EQ(std::vector<GfxParticlePropertyTable*>{pMade}, s_vCreated);
+    EXPECT_EQ(0x77u, pMade->m_uKey); // an equal table takes the key read
+    GfxPropertyTableRelease(pMade);
+    EXPECT_TRUE(s_vReleased.empty());
+    GfxPropertyTableRelease(pMade);
+    EXPECT_EQ(std::vector<GfxParticlePropertyTable*>{pMade}, s_vReleased);
+    GfxPropertyTableHookFn pfnHook = nullptr;
+    GfxPropertyTableGetReleaseHook(&pfnHook);
+    EXPECT_NE(nullptr, pfnHook);
+    GfxPropertyTableSetCreateHook(nullptr);
+    GfxPropertyTableSetReleaseHook(nullptr);
+}

@@ -314,4 +314,6 @@ void GfxPropertyTablesShutdown()
         GfxTableFree(pTable);
     }
     s_iGfxParticleDataVersion = 0;
+    s_pfnGfxTableCreateHook = nullptr;
+    s_pfnGfxTableReleaseHook = nullptr;
 }

@@ -76,7 +76,8 @@ void GfxParticleSetDataVersion(std::int32_t a_iVersion);
 template <typename Visit>
 void GfxPropertyTableForEach(Visit&& a_rVisit);
 GfxParticlePropertyTable* GfxPropertyTableHead();
-// Frees every table left (whatever its references) and the module's buffers.
+// Frees every table left (whatever its references; the release hook sees
+// each) and puts the data version and the hooks back as at start.
 void GfxPropertyTablesShutdown();
 
 template <typename Visit>
