@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     GfxStreamClose(pStream, nullptr);
     if (pBrush)
     {
-        GfxStreamMemory oFirst = GfxFuzzWritten2d([&](GfxStream* s) { return Gfx2dBrushStreamWrite(pBrush, s) != nullptr; });
+        GfxStreamMemory oFirst = GfxFuzzWritten([&](GfxStream* s) { return Gfx2dBrushStreamWrite(pBrush, s) != nullptr; });
         if (oFirst.m_uLength != 12 + Gfx2dBrushStreamGetSize(pBrush))
             __builtin_trap();
         GfxStreamMemory oBody{oFirst.m_pBuffer + 12, oFirst.m_uLength - 12};
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         GfxStreamClose(pBack, nullptr);
         if (!pAgain)
             __builtin_trap();
-        GfxStreamMemory oSecond = GfxFuzzWritten2d([&](GfxStream* s) { return Gfx2dBrushStreamWrite(pAgain, s) != nullptr; });
+        GfxStreamMemory oSecond = GfxFuzzWritten([&](GfxStream* s) { return Gfx2dBrushStreamWrite(pAgain, s) != nullptr; });
         if (oSecond.m_uLength != oFirst.m_uLength || std::memcmp(oSecond.m_pBuffer, oFirst.m_pBuffer, oFirst.m_uLength) != 0)
             __builtin_trap();
         GfxFree(oFirst.m_pBuffer);

@@ -2,17 +2,15 @@
 
 // The graphics library started once for a fuzz target with the world
 // library attached, a camera with a 640 x 480 raster and the 2D toolkit open
-// on it, as the legacy 2D interface opens it.
-#include "Legacy/Graphics/Core/GfxEngine.h"
-#include "Legacy/Graphics/Core/GfxError.h"
-#include "Legacy/Graphics/Core/GfxStream.h"
+// on it, as the legacy 2D interface opens it. The stream helpers of the
+// animation targets (a read stream over the input, the bytes a writer wrote)
+// serve here as they are.
+#include "GfxAnimFuzzStart.h"
+
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
-
-#include <cstddef>
-#include <cstdint>
 
 inline bool GfxFuzzStart2d()
 {
@@ -29,21 +27,7 @@ inline bool GfxFuzzStart2d()
     return Gfx2dOpen(pCamera) == 1 && Gfx2dSetWindow(0, 0, 640, 480) == 1;
 }
 
-// A read stream over the input; null never happens once the library started.
 inline GfxStream* GfxFuzzOpen2d(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
-    GfxStreamMemory oMemory{const_cast<std::uint8_t*>(a_pData), std::uint32_t(a_uSize)};
-    return GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
-}
-
-// The bytes a writer produced (the caller frees them with GfxFree).
-template <typename Write>
-GfxStreamMemory GfxFuzzWritten2d(Write&& a_rWrite)
-{
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
-    if (!a_rWrite(pStream))
-        __builtin_trap(); // what was read must write
-    GfxStreamMemory oOut{nullptr, 0};
-    GfxStreamClose(pStream, &oOut);
-    return oOut;
+    return GfxFuzzOpenAnimation(a_pData, a_uSize);
 }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     GfxStreamClose(pStream, nullptr);
     if (pPath)
     {
-        GfxStreamMemory oFirst = GfxFuzzWritten2d([&](GfxStream* s) { return Gfx2dPathStreamWrite(pPath, s) != nullptr; });
+        GfxStreamMemory oFirst = GfxFuzzWritten([&](GfxStream* s) { return Gfx2dPathStreamWrite(pPath, s) != nullptr; });
         if (oFirst.m_uLength != Gfx2dPathStreamGetSize(pPath))
             __builtin_trap();
         GfxStreamMemory oBody{oFirst.m_pBuffer + 12, oFirst.m_uLength - 12};
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         GfxStreamClose(pBack, nullptr);
         if (!pAgain)
             __builtin_trap();
-        GfxStreamMemory oSecond = GfxFuzzWritten2d([&](GfxStream* s) { return Gfx2dPathStreamWrite(pAgain, s) != nullptr; });
+        GfxStreamMemory oSecond = GfxFuzzWritten([&](GfxStream* s) { return Gfx2dPathStreamWrite(pAgain, s) != nullptr; });
         if (oSecond.m_uLength != oFirst.m_uLength || std::memcmp(oSecond.m_pBuffer, oFirst.m_pBuffer, oFirst.m_uLength) != 0)
             __builtin_trap();
         GfxFree(oFirst.m_pBuffer);

@@ -429,6 +429,11 @@ void Gfx2dSetBatchSink(Gfx2dBatchSinkFn a_pfnSink)
     s_pfnGfx2dBatchSink = a_pfnSink;
 }
 
+Gfx2dBatchSinkFn Gfx2dGetBatchSink()
+{
+    return s_pfnGfx2dBatchSink;
+}
+
 void Gfx2dSubmitStrip(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const GfxMatrix* a_pMatrix, std::uint32_t a_uFlags)
 {
     if (a_uCount == 0)

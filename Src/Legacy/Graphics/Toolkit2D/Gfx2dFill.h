@@ -74,6 +74,7 @@ std::int32_t* Gfx2dPathTriangulate(std::int32_t* a_piTriangles, const Gfx2dPath*
 using Gfx2dBatchSinkFn = void (*)(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const GfxMatrix* a_pMatrix,
                                   std::uint32_t a_uFlags);
 void Gfx2dSetBatchSink(Gfx2dBatchSinkFn a_pfnSink);
+Gfx2dBatchSinkFn Gfx2dGetBatchSink();
 // Submits n vertices of the context's batch as a triangle strip.
 void Gfx2dSubmitStrip(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const GfxMatrix* a_pMatrix, std::uint32_t a_uFlags);
 // Binds the brush texture's raster, filter and addressing (or no raster).

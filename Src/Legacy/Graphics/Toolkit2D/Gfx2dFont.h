@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+
+// Fonts of the 2D toolkit: bitmap fonts, whose glyphs are cells of up to four
+// textures, and outline fonts, whose glyphs are paths stroked with a brush.
+// Codes below 128 are found through the direct table, higher ones through
+// the high table (first code, length). Strings are bytes ending with a zero
+// code, or 16-bit codes (low byte first) ending with a zero pair when the
+// font's flag bit 1 is set. Glyph geometry is in em units: a cell spans
+// y = 0 to 1 and its advance is its width over its height.
+//
+// Font chunk (0x199): version word 0x01000001, kind, height, baseline,
+// spacing, flags, high first code, glyph count, high table length, the high
+// table and the direct table, then the glyphs (bitmap: coordinates, advance,
+// slot, and the names of the textures; outline: tags around an optional path
+// chunk).
+//
+// Fonts and registry entries come from the fonts module's pools, open while
+// the 2D toolkit is. One thread at a time.
+
+struct Gfx2dBrush;
+struct Gfx2dFont;
+struct Gfx2dPath;
+struct GfxArray;
+struct GfxStream;
+struct GfxTexDictionary;
+struct GfxTexture;
+
+using Gfx2dFontDrawFn = Gfx2dFont* (*)(Gfx2dFont* a_pFont, const void* a_pString, float a_fSize, float* a_pfPen,
+                                       Gfx2dBrush* a_pBrush);
+
+inline constexpr std::int32_t Gfx2dFontKindBitmap = 0;
+inline constexpr std::int32_t Gfx2dFontKindOutline = 1;
+inline constexpr std::uint32_t Gfx2dFontWideStrings = 0x2;
+inline constexpr std::uint32_t Gfx2dChunkFont = 0x199;
+
+struct Gfx2dGlyph
+{
+    float m_fAdvance;
+    GfxTexture* m_pTexture;
+    float m_fUL, m_fVT, m_fUR, m_fVB;
+    Gfx2dPath* m_pOutline; // compact form, or null
+    std::uint8_t m_uSlot;
+    std::uint8_t m_auUnused[3];
+};
+
+struct Gfx2dFont
+{
+    std::int32_t m_iKind;
+    float m_fHeight;
+    float m_fBaseline;
+    float m_fSpacing;
+    std::uint32_t m_uFlags;
+    GfxTexture* m_apTextures[4];
+    std::int16_t m_aiDirect[128];
+    std::int32_t m_iHighFirst;
+    std::int32_t m_iHighLength;
+    std::int16_t* m_piHigh;
+    std::int32_t m_iGlyphCount;
+    GfxArray* m_pGlyphs; // of Gfx2dGlyph
+    Gfx2dFontDrawFn m_pfnDraw;
+    std::uint32_t m_auUnused[2];
+};
+
+struct Gfx2dFontEntry
+{
+    char* m_pName;
+    Gfx2dFont* m_pFont;
+    Gfx2dFontEntry* m_pNext;
+};
+
+void Gfx2dFontsSetFontPool(std::uint32_t a_uBlocksPerGrowth, std::uint32_t a_uBlocksAtCreation);
+void Gfx2dFontsSetEntryPool(std::uint32_t a_uBlocksPerGrowth, std::uint32_t a_uBlocksAtCreation);
+int Gfx2dFontsOpen();
+int Gfx2dFontsClose();
+GfxTexDictionary* Gfx2dFontsGetTexDictionary();
+GfxTexDictionary* Gfx2dFontsSetTexDictionary(GfxTexDictionary* a_pDictionary);
+
+Gfx2dFont* Gfx2dFontCreate();
+int Gfx2dFontDestroy(Gfx2dFont* a_pFont);
+Gfx2dFont* Gfx2dFontRegister(Gfx2dFont* a_pFont, const char* a_pName);
+Gfx2dFont* Gfx2dFontUnregister(Gfx2dFont* a_pFont);
+Gfx2dFont* Gfx2dFontFind(const char* a_pName);
+Gfx2dFontEntry* Gfx2dFontFindEntry(const char* a_pName);
+Gfx2dFontEntry* Gfx2dFontLookupEntry(const char* a_pName);
+Gfx2dFontEntry* Gfx2dFontFindEntryByFont(const Gfx2dFont* a_pFont, Gfx2dFontEntry** a_ppPrevious);
+std::int32_t Gfx2dFontGetKind(const Gfx2dFont* a_pFont);
+std::int32_t Gfx2dFontGetGlyphCount(const Gfx2dFont* a_pFont);
+Gfx2dFont* Gfx2dFontSetSpacing(Gfx2dFont* a_pFont, float a_fSpacing);
+// The glyph of a code, or null (also for table entries outside the glyphs).
+Gfx2dGlyph* Gfx2dFontGetGlyph(const Gfx2dFont* a_pFont, std::uint32_t a_uCode);
+// Appends n zeroed glyphs; the first of them, or null.
+Gfx2dGlyph* Gfx2dFontAddGlyphs(Gfx2dFont* a_pFont, std::uint32_t a_uCount);
+// Codes with a glyph: 0..127 in order, then the high codes; their number
+// (a_puOut may be null; else it holds the glyph count's worth).
+std::int32_t Gfx2dFontGetCodes(const Gfx2dFont* a_pFont, std::uint32_t* a_puOut);
+int Gfx2dFontCanDrawString(const Gfx2dFont* a_pFont, const void* a_pString);
+Gfx2dFont* Gfx2dFontMeasure(Gfx2dFont* a_pFont, const void* a_pString, float* a_pfWidth, std::int32_t* a_piCount);
+float Gfx2dFontGetPixelSize(const Gfx2dFont* a_pFont);
+float Gfx2dFontConstant();
+Gfx2dFont* Gfx2dFontDraw(Gfx2dFont* a_pFont, const void* a_pString, float a_fSize, float* a_pfPen, Gfx2dBrush* a_pBrush);
+Gfx2dFont* Gfx2dFontDrawBitmap(Gfx2dFont* a_pFont, const void* a_pString, float a_fSize, float* a_pfPen, Gfx2dBrush* a_pBrush);
+Gfx2dFont* Gfx2dFontDrawOutline(Gfx2dFont* a_pFont, const void* a_pString, float a_fSize, float* a_pfPen, Gfx2dBrush* a_pBrush);
+// Word-wrapped text in a box {x, y, width, height}; alignment 0 left, 1
+// centre, 2 right. Null when the text ran out of the box, and for a size of
+// 0 or less.
+Gfx2dFont* Gfx2dFontDrawInBox(Gfx2dFont* a_pFont, const void* a_pString, float a_fSize, const float* a_pfBox, std::int32_t a_iAlign,
+                              Gfx2dBrush* a_pBrush);
+
+// Chunk. Read stands after the chunk header; counts are checked against the
+// bytes the stream holds, slots must be below 4, at most four texture names,
+// table entries below the glyph count.
+Gfx2dFont* Gfx2dFontStreamRead(GfxStream* a_pStream);
+Gfx2dFont* Gfx2dFontStreamReadBitmapGlyphs(Gfx2dFont* a_pFont, GfxStream* a_pStream);
+Gfx2dFont* Gfx2dFontStreamReadOutlineGlyphs(Gfx2dFont* a_pFont, GfxStream* a_pStream);
+Gfx2dFont* Gfx2dFontStreamWrite(Gfx2dFont* a_pFont, GfxStream* a_pStream);
+Gfx2dFont* Gfx2dFontStreamWriteBitmapGlyphs(Gfx2dFont* a_pFont, GfxStream* a_pStream);
+Gfx2dFont* Gfx2dFontStreamWriteOutlineGlyphs(Gfx2dFont* a_pFont, GfxStream* a_pStream);
+std::uint32_t Gfx2dFontStreamGetSize(const Gfx2dFont* a_pFont);
+std::uint32_t Gfx2dFontBitmapGlyphsSize(const Gfx2dFont* a_pFont);
+std::uint32_t Gfx2dFontOutlineGlyphsSize(const Gfx2dFont* a_pFont);
