@@ -221,6 +221,22 @@ Gfx2dBrush* Gfx2dBrushUpdateGradient(Gfx2dBrush* a_pBrush)
     return a_pBrush;
 }
 
+GfxMaterial* Gfx2dBrushTakeMaterial(Gfx2dBrush* a_pBrush)
+{
+    if (!a_pBrush)
+        return nullptr;
+    if (!a_pBrush->m_pMaterial)
+    {
+        GfxMaterial* pMaterial = GfxMaterialCreate();
+        if (!pMaterial)
+            return nullptr;
+        GfxMaterialSetTexture(pMaterial, a_pBrush->m_pTexture);
+        pMaterial->m_oColour = (a_pBrush->m_uFlags & Gfx2dBrushColourRamps) ? GfxRGBA{255, 255, 255, 255} : a_pBrush->m_oColour;
+        a_pBrush->m_pMaterial = pMaterial;
+    }
+    return GfxMaterialAddRef(a_pBrush->m_pMaterial);
+}
+
 void Gfx2dBrushCopyCorner(Gfx2dBrushCorner* a_pDest, const Gfx2dBrushCorner* a_pSource)
 {
     if (a_pDest && a_pSource)

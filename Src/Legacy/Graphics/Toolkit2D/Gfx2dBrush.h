@@ -70,6 +70,10 @@ void Gfx2dBrushRestoreColours(Gfx2dBrush* a_pBrush, const Gfx2dBrushSavedColours
 Gfx2dBrush* Gfx2dBrushModulate(Gfx2dBrush* a_pBrush, const Gfx2dBrushSavedColours* a_pSaved, const GfxRGBAReal* a_pMultiply,
                                const GfxRGBAReal* a_pOffset);
 Gfx2dBrush* Gfx2dBrushUpdateGradient(Gfx2dBrush* a_pBrush);
+// The brush's material for geometry (made on first use: its texture, white
+// with colour ramps, else the byte colour; the brush keeps the creation
+// reference), with one more reference for the caller; null when none can be made.
+GfxMaterial* Gfx2dBrushTakeMaterial(Gfx2dBrush* a_pBrush);
 void Gfx2dBrushCopyCorner(Gfx2dBrushCorner* a_pDest, const Gfx2dBrushCorner* a_pSource);
 // Area painting at (s, t): the colour (red in the low byte; the byte colour
 // without colour ramps) and the texture coordinates.

@@ -116,12 +116,6 @@ float Gfx2dFillInverse(float a_fExtent)
     return a_fExtent > 0 ? 1.0f / a_fExtent : 0.0f;
 }
 
-void Gfx2dSetRenderState(std::int32_t a_iState, std::intptr_t a_iValue)
-{
-    if (g_pGfxEngine && g_pGfxEngine->m_oDevice.m_pfnRenderStateSet)
-        g_pGfxEngine->m_oDevice.m_pfnRenderStateSet(nullptr, reinterpret_cast<void*>(a_iValue), a_iState);
-}
-
 bool Gfx2dTriScratchReserve(std::uint32_t a_uIndices)
 {
     if (a_uIndices <= s_uGfx2dTriScratchCapacity)
@@ -434,7 +428,14 @@ Gfx2dBatchSinkFn Gfx2dGetBatchSink()
     return s_pfnGfx2dBatchSink;
 }
 
-void Gfx2dSubmitStrip(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const GfxMatrix* a_pMatrix, std::uint32_t a_uFlags)
+void Gfx2dSetRenderState(std::int32_t a_iState, std::intptr_t a_iValue)
+{
+    if (g_pGfxEngine && g_pGfxEngine->m_oDevice.m_pfnRenderStateSet)
+        g_pGfxEngine->m_oDevice.m_pfnRenderStateSet(nullptr, reinterpret_cast<void*>(a_iValue), a_iState);
+}
+
+void Gfx2dSubmitBatch(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const GfxMatrix* a_pMatrix, std::uint32_t a_uFlags,
+                      std::int32_t a_iPrimitive, const std::uint16_t* a_puIndices, std::int32_t a_iIndexCount)
 {
     if (a_uCount == 0)
         return;
@@ -444,10 +445,16 @@ void Gfx2dSubmitStrip(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, 
         return;
     const GfxIm3DBatch* pState = GfxIm3DGetState();
     if (pState && pState->m_pVertices)
-        GfxIm3DRenderIndexedPrimitive(GfxPrimitiveTriStrip, Gfx2dGetContext()->m_auStripIndices, std::int32_t(a_uCount));
+        GfxIm3DRenderIndexedPrimitive(a_iPrimitive, a_puIndices, a_iIndexCount);
     else
         GfxErrorSetCoreLocal(GfxErrIm3DNoBatch);
     GfxIm3DEnd();
+}
+
+void Gfx2dSubmitStrip(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const GfxMatrix* a_pMatrix, std::uint32_t a_uFlags)
+{
+    Gfx2dSubmitBatch(a_pVertices, a_uCount, a_pMatrix, a_uFlags, GfxPrimitiveTriStrip, Gfx2dGetContext()->m_auStripIndices,
+                     std::int32_t(a_uCount));
 }
 
 void Gfx2dBindBrushTexture(const Gfx2dBrush* a_pBrush)
@@ -544,16 +551,7 @@ Gfx2dPath* Gfx2dPathBakeFill(Gfx2dPath* a_pRing, Gfx2dBrush* a_pBrush, VoRovoriv
         GfxErrorSetCode(E_GFX_RANGE);
         return nullptr;
     }
-    if (!a_pBrush->m_pMaterial)
-    {
-        GfxMaterial* pMaterial = GfxMaterialCreate();
-        if (!pMaterial)
-            return nullptr;
-        GfxMaterialSetTexture(pMaterial, a_pBrush->m_pTexture);
-        pMaterial->m_oColour = (a_pBrush->m_uFlags & Gfx2dBrushColourRamps) ? GfxRGBA{255, 255, 255, 255} : a_pBrush->m_oColour;
-        a_pBrush->m_pMaterial = pMaterial;
-    }
-    GfxMaterial* pMaterial = GfxMaterialAddRef(a_pBrush->m_pMaterial);
+    GfxMaterial* pMaterial = Gfx2dBrushTakeMaterial(a_pBrush);
     if (!pMaterial)
         return nullptr;
     if (uLargest > 0 && !Gfx2dTriScratchReserve(std::uint32_t(uLargest * 3)))

@@ -75,6 +75,12 @@ using Gfx2dBatchSinkFn = void (*)(const GfxIm3DVertex* a_pVertices, std::uint32_
                                   std::uint32_t a_uFlags);
 void Gfx2dSetBatchSink(Gfx2dBatchSinkFn a_pfnSink);
 Gfx2dBatchSinkFn Gfx2dGetBatchSink();
+// Sets a render state through the device's render-state entry.
+void Gfx2dSetRenderState(std::int32_t a_iState, std::intptr_t a_iValue);
+// Hands n vertices to the batch sink and immediate 3D, drawing them as the
+// given primitive over the indices when the transform gives vertices.
+void Gfx2dSubmitBatch(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const GfxMatrix* a_pMatrix, std::uint32_t a_uFlags,
+                      std::int32_t a_iPrimitive, const std::uint16_t* a_puIndices, std::int32_t a_iIndexCount);
 // Submits n vertices of the context's batch as a triangle strip.
 void Gfx2dSubmitStrip(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const GfxMatrix* a_pMatrix, std::uint32_t a_uFlags);
 // Binds the brush texture's raster, filter and addressing (or no raster).

@@ -86,26 +86,9 @@ void Gfx2dFontVertex(GfxIm3DVertex& a_rOut, float x, float y, float z, std::uint
     a_rOut.m_fV = v;
 }
 
-void Gfx2dFontSetState(std::int32_t a_iState, std::intptr_t a_iValue)
-{
-    if (g_pGfxEngine && g_pGfxEngine->m_oDevice.m_pfnRenderStateSet)
-        g_pGfxEngine->m_oDevice.m_pfnRenderStateSet(nullptr, reinterpret_cast<void*>(a_iValue), a_iState);
-}
-
 void Gfx2dFontSubmit(const GfxIm3DVertex* a_pBatch, std::uint32_t a_uQuads, const GfxMatrix* a_pView)
 {
-    if (a_uQuads == 0)
-        return;
-    if (Gfx2dBatchSinkFn pfnSink = Gfx2dGetBatchSink())
-        pfnSink(a_pBatch, 4 * a_uQuads, a_pView, 5);
-    if (!GfxIm3DTransform(a_pBatch, 4 * a_uQuads, a_pView, 5))
-        return;
-    const GfxIm3DBatch* pState = GfxIm3DGetState();
-    if (pState && pState->m_pVertices)
-        GfxIm3DRenderIndexedPrimitive(GfxPrimitiveTriList, s_auGfx2dQuadIndices, std::int32_t(6 * a_uQuads));
-    else
-        GfxErrorSetCoreLocal(GfxErrIm3DNoBatch);
-    GfxIm3DEnd();
+    Gfx2dSubmitBatch(a_pBatch, 4 * a_uQuads, a_pView, 5, GfxPrimitiveTriList, s_auGfx2dQuadIndices, std::int32_t(6 * a_uQuads));
 }
 
 // Text placement: the pen's baseline at (x, y), em units scaled by size.
@@ -479,8 +462,8 @@ Gfx2dFont* Gfx2dFontDrawBitmap(Gfx2dFont* a_pFont, const void* a_pString, float 
             if (bNewTexture)
             {
                 pBatchTexture = g->m_pTexture;
-                Gfx2dFontSetState(9, pBatchTexture ? std::intptr_t(pBatchTexture->m_uFilterAddressing & 0xFF) : 0);
-                Gfx2dFontSetState(1, reinterpret_cast<std::intptr_t>(pBatchTexture ? pBatchTexture->m_pRaster : nullptr));
+                Gfx2dSetRenderState(9, pBatchTexture ? std::intptr_t(pBatchTexture->m_uFilterAddressing & 0xFF) : 0);
+                Gfx2dSetRenderState(1, reinterpret_cast<std::intptr_t>(pBatchTexture ? pBatchTexture->m_pRaster : nullptr));
             }
             if (a_pBrush->m_pTexture)
                 a_pBrush->m_uFlags &= ~Gfx2dBrushTexCoordRamps;

@@ -156,16 +156,7 @@ Gfx2dPath* Gfx2dShapeGeometryAddStroke(Gfx2dPath* a_pSubPaths, Gfx2dBrush* a_pBr
         GfxErrorSetCode(E_GFX_RANGE);
         return nullptr;
     }
-    if (!a_pBrush->m_pMaterial)
-    {
-        GfxMaterial* pMaterial = GfxMaterialCreate();
-        if (!pMaterial)
-            return nullptr;
-        GfxMaterialSetTexture(pMaterial, a_pBrush->m_pTexture);
-        pMaterial->m_oColour = (a_pBrush->m_uFlags & Gfx2dBrushColourRamps) ? GfxRGBA{255, 255, 255, 255} : a_pBrush->m_oColour;
-        a_pBrush->m_pMaterial = pMaterial;
-    }
-    GfxMaterial* pMaterial = GfxMaterialAddRef(a_pBrush->m_pMaterial);
+    GfxMaterial* pMaterial = Gfx2dBrushTakeMaterial(a_pBrush);
     if (!pMaterial)
         return nullptr;
     const float z = Gfx2dGetLayerDepth();
