@@ -1,12 +1,15 @@
 // Fuzzes the plain-sound objects through the object-file loaders: the first
 // byte picks the class (sound description, sound and music components, basic
 // sound and music objects, sound call, mixer value, the two effect settings,
-// the listener test object) and, with bit 0x80, the binary loader instead of
+// the listener test object, the basic event object and its saved state)
+// and, with bit 0x80, the binary loader instead of
 // the text one; the rest is the file. A loaded object has its sound or
 // track resolved (against the empty root), is started and stopped where it
-// plays, and is saved again.
+// plays, and is saved again; a basic event object also keeps and restores
+// its state, and a loaded state is restored into a registered object.
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/Audio/Objects/oCAudioListenerTestGo.h"
+#include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/Objects/oCBasicSoundGo.h"
 #include "Engine/Audio/Objects/oCMixerValue.h"
 #include "Engine/Audio/Objects/oCSoundCall.h"
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch ((a_pData[0] & 0x7F) % 10)
+    switch ((a_pData[0] & 0x7F) % 12)
     {
     case 0:
     {
@@ -143,6 +146,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         pEffect->DetachFromNode();
         delete pEffect;
         SoundObjectsFuzzKeep(oSetting);
+        break;
+    }
+    case 10:
+    {
+        oCBasicFModEventGo oGo;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oGo))
+            break;
+        oGo.GameRegister();
+        oGo.GameStart();
+        oGo.Sc_Start();
+        oGo.SetWorldPosition(oCVec3(1.0f, 2.0f, 3.0f));
+        oGo.Sc_SetParamIntensity50();
+        oCBasicFModEventGoState oState;
+        oGo.SaveState(&oState);
+        oGo.LoadState(&oState);
+        oGo.Sc_Stop();
+        oGo.GameStop();
+        oGo.GameUnregister();
+        SoundObjectsFuzzKeep(oGo);
+        break;
+    }
+    case 11:
+    {
+        oCBasicFModEventGoState oState;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oState))
+            break;
+        oCBasicFModEventGo oGo;
+        oGo.m_bSaveWhetherPlaying = true;
+        oGo.GameRegister();
+        oLoadGoStateChecked(&oGo, &oState);
+        oGo.GameUnregister();
+        SoundObjectsFuzzKeep(oState);
         break;
     }
     default:
