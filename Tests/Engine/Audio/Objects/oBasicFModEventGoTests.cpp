@@ -4,6 +4,7 @@
 #include "Engine/Audio/oSFModEventInstance.h"
 #include "Engine/World/GameObjects/oIGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
+#include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
@@ -269,4 +270,20 @@ TEST(BasicFModEventGo, SelectedThreeDimensionalEventsDrawBothDistances)
     oSAudioTestDrawer o2d;
     rGo.DebugDraw(o2d, oOptions);
     EXPECT_TRUE(o2d.m_vSpheres.empty());
+}
+
+TEST(BasicFModEventGo, TheScenesMenuLookupFindsItByName)
+{
+    oSFModEventTestTree oTree("basic-event-lookup");
+    oCGameScene oScene;
+    {
+        oCGameLevel oLevel;
+        oCBasicFModEventGo* pGo = oMetaNew<oCBasicFModEventGo>();
+        pGo->SetName(oCString("MenuMusic"));
+        oLevel.AddObject(pGo);
+        oScene.RegisterLevel(&oLevel, false);
+        EXPECT_EQ(oScene.FindFModEventGo(oCString("MenuMusic")), pGo);
+        EXPECT_EQ(oScene.FindFModEventGo(oCString("menumusic")), nullptr);
+        oScene.UnregisterLevel(&oLevel);
+    }
 }
