@@ -7,6 +7,7 @@
 #include "Common/Kernel/Text/oWideChar.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
