@@ -99,6 +99,7 @@ TEST_F(oCEngineSettingsTest, KeysOfTheTable)
         {"[Render]\nFpsIfNoFocus=0\n", [](V r, P) { return r.m_iFpsIfNoFocus == 1; }},
         {"[Render]\nFpsIfNoFocus=30\nMaxFps=60\nShadowMapSize=2048\n",
          [](V r, P) { return r.m_iFpsIfNoFocus == 30 && r.m_iMaxFps == 60 && r.m_iShadowMapSize == 2048; }},
+        {"[Render]\nShadowMapSize=-16\n", [](V r, P) { return r.m_iShadowMapSize == 512; }},
         {"[Render]\nRunIfNoFocus=2\n", [](V r, P) { return r.m_bRunIfNoFocus; }},
         {"[Render]\nRunIfNoFocus=0\nVSync=0\nShowLoadingProgress=1\nSimulateLowFps=1\nLastFrameLensFlareQuery=0\n",
          [](V r, P) {

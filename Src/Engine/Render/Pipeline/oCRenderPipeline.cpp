@@ -231,6 +231,7 @@ void oCRenderPipeline::RenderFrame(oCGfxView& a_rView)
         pLayer->Finish(*this, a_rView);
         pLayer = pNext;
     }
+    m_oShadowPool.CheckSizeOverride();
     m_pRenderingView = nullptr;
     if (pModule != nullptr)
         pModule->EndRender(&a_rView);

@@ -6,6 +6,7 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
+#include "Engine/Render/Pipeline/oCShadowLayerPool.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
@@ -160,6 +161,11 @@ public:
 
     bool m_bAlwaysEvaluateSettings = false;
 
+    // The shadow layers its view layers draw shadow maps with (their
+    // OnAdded takes it); after each frame's draw phase the pool follows the
+    // render module's map size override.
+    oCShadowLayerPool& GetShadowPool() { return m_oShadowPool; }
+
 protected:
     void RenderFrame(oCGfxView& a_rView);
 
@@ -171,6 +177,7 @@ private:
     oCShaderParamSetEx m_oParameters;
     oCGfxView* m_pRenderingView = nullptr;
     oCRenderPipelineSettingsStack m_oSettingsStack;
+    oCShadowLayerPool m_oShadowPool;
     // BuildRenderOrder's working arrays, kept so that a rebuild allocates
     // nothing once they have grown.
     oCTVector<std::uint32_t> m_vuOrderScratch;

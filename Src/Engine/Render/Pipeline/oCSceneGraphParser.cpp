@@ -3,6 +3,7 @@
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCMaterialRenderPass.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCShadowRenderLayer.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oSForwardLight.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
@@ -21,12 +22,11 @@ bool oCSceneGraphParser::ShareWithDependants(const oSDrawPrimitive& a_rPrimitive
 {
     if (!a_rPrimitive.m_bCastsShadows)
         return false;
-    if (m_pvpDependants != nullptr)
+    if (m_plShadowLayers != nullptr)
     {
         m_bDependantsBusy = true;
-        for (oIDrawPrimitiveHandler* pDependant : *m_pvpDependants)
-            if (pDependant != nullptr)
-                pDependant->HandlePrimitive(a_rPrimitive);
+        for (oCShadowRenderLayer* pLayer : *m_plShadowLayers)
+            pLayer->AddShadowCaster(a_rPrimitive);
         m_bDependantsBusy = false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oCTNodeList.h"
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Scene/oSDrawPrimitive.h"
@@ -14,6 +15,7 @@ class oCRenderPipeline;
 class oCSceneGraph;
 class oCVec3;
 class oCViewRenderLayer;
+class oCShadowRenderLayer;
 struct oSForwardLightList;
 
 // The one path from a scene graph to the passes of a view layer. Objects
@@ -45,8 +47,8 @@ public:
     bool HandlePrimitive(const oSDrawPrimitive& a_rPrimitive) override;
     // A pass only; a resolved pass of a disabled layer refuses it.
     bool InsertPrimitive(const oSDrawPrimitive& a_rPrimitive) override;
-    // To each dependant in order when the primitive casts shadows; whether
-    // it does.
+    // To each shadow layer in use (AddShadowCaster), in list order, when the
+    // primitive casts shadows; whether it does.
     bool ShareWithDependants(const oSDrawPrimitive& a_rPrimitive) override;
     oSForwardLightList* GetForwardLights() const override { return m_pForwardLights; }
     oCMaterial* GetDefaultMaterial() const override { return m_pDefaultMaterial; }
@@ -74,9 +76,9 @@ public:
 
     // When set, only passes of this layer receive primitives.
     oCViewRenderLayer* m_pLayerFilter = nullptr;
-    // The shadow layers of the view (not owned; null: none) and whether they
-    // are being called.
-    oCTVector<oIDrawPrimitiveHandler*>* m_pvpDependants = nullptr;
+    // The shadow layers in use of the view (not owned; null: none) and
+    // whether they are being offered a caster.
+    oCTNodeList<oCShadowRenderLayer, 0>* m_plShadowLayers = nullptr;
     bool m_bDependantsBusy = false;
     oSForwardLightList* m_pForwardLights = nullptr;
     oCMaterial* m_pDefaultMaterial = nullptr;

@@ -3,6 +3,8 @@
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCShadowRenderLayer.h"
 #include "Engine/Render/Pipeline/oSRenderSwitches.h"
 #include "Engine/Scene/oC3dLights.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -92,16 +94,19 @@ ELightVerdict TestAmbient(const oC3dAmbientLight& a_rLight, const oCString& a_rs
     return ELightVerdict::Keep;
 }
 
-// Files a kept light in its array; a light judged culled is counted.
-void FileLight(oSForwardLightList& a_rList, std::uint32_t a_uArray, const oC3dLightBase& a_rLight, ELightVerdict a_eVerdict)
+// Files a kept light in its array and returns its record; a light judged
+// culled is counted. Null when the light was not filed.
+oSForwardLight* FileLight(oSForwardLightList& a_rList, std::uint32_t a_uArray, const oC3dLightBase& a_rLight,
+                          ELightVerdict a_eVerdict)
 {
     if (a_eVerdict == ELightVerdict::Culled)
         ++a_rList.m_uCulled;
     if (a_eVerdict != ELightVerdict::Keep || a_rList.m_auCounts[a_uArray] >= oSForwardLightList::kuCapacity)
-        return;
+        return nullptr;
     oSForwardLight& rRecord = a_rList.m_aaLights[a_uArray][a_rList.m_auCounts[a_uArray]++];
     rRecord = oSForwardLight();
     rRecord.FillFrom(a_rLight);
+    return &rRecord;
 }
 } // namespace oViewLayerImpl
 
@@ -111,10 +116,13 @@ oCViewRenderLayer::oCViewRenderLayer(const char* a_pName) : oCDependantRenderLay
     m_oParser.m_pLayerFilter = this;
     m_oParser.m_pForwardLights = &m_oForwardLights;
     m_oParser.m_pCuller = m_pCuller;
+    m_oParser.m_plShadowLayers = &m_lShadowLayers;
 }
 
 oCViewRenderLayer::~oCViewRenderLayer()
 {
+    if (m_pShadowPool != nullptr)
+        m_pShadowPool->Return(m_lShadowLayers);
     if (m_pCuller != &m_oOwnCuller)
         delete m_pCuller;
     for (oCRenderPass* pPass : m_vpPasses)
@@ -239,6 +247,18 @@ void oCViewRenderLayer::SetPipeline(oCRenderPipeline* a_pPipeline)
     m_oParser.m_pPipeline = a_pPipeline;
 }
 
+void oCViewRenderLayer::OnAdded()
+{
+    if (!m_bNoShadowPool && m_pPipeline != nullptr)
+        m_pShadowPool = &m_pPipeline->GetShadowPool();
+}
+
+void oCViewRenderLayer::OnRemoved()
+{
+    if (m_pShadowPool != nullptr)
+        m_pShadowPool->Return(m_lShadowLayers);
+}
+
 void oCViewRenderLayer::Prepare(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView)
 {
     oCDependantRenderLayer::Prepare(a_rPipeline, a_rView);
@@ -290,7 +310,7 @@ void oCViewRenderLayer::Prepare(oCRenderPipeline& a_rPipeline, oCGfxView& a_rVie
         pPass->m_oViewContext = m_oViewContext;
 
     if (m_bCollectLights && !m_bFreezeLights)
-        GatherLights(v3Eye);
+        GatherLights(v3Eye, &a_rView);
     for (oCViewRenderLayer* pFollower : m_vpFollowers)
     {
         pFollower->m_oForwardLights.CopyFrom(m_oForwardLights);
@@ -298,23 +318,36 @@ void oCViewRenderLayer::Prepare(oCRenderPipeline& a_rPipeline, oCGfxView& a_rVie
     }
 }
 
-void oCViewRenderLayer::GatherLights(const oCVec3& a_rEye)
+void oCViewRenderLayer::GatherLights(const oCVec3& a_rEye, oCGfxView* a_pView)
 {
     using namespace oViewLayerImpl;
     if (m_pScene == nullptr)
         return;
     oSSceneVisibilityLists& rLists = m_pScene->GetLists();
     const oIRenderCuller& rCuller = *m_pCuller;
+    // A kept light that casts shadows asks the pool for a layer; without
+    // one its record keeps no shadow.
+    const auto fnShadow = [&](oSForwardLight* a_pRecord, const oC3dLightBase& a_rLight, oETextureFormat a_eFormat) {
+        if (a_pRecord == nullptr || m_bNoShadowPool || !a_rLight.m_bCastsShadows || !oGetRenderSwitches().m_bShadows)
+            return;
+        if (m_pShadowPool == nullptr || m_pPipeline == nullptr || a_pView == nullptr)
+            return;
+        m_pShadowPool->Assign(*m_pPipeline, a_rLight, *a_pRecord, m_pCamera, *a_pView, m_lShadowLayers,
+                              m_bShadowMaterials, a_eFormat);
+    };
     for (const oC3dOmniLight* pLight : rLists.m_lOmniLights)
-        FileLight(m_oForwardLights, oSForwardLightList::ArrayOmni, *pLight, TestOmni(*pLight, GetName(), rCuller, a_rEye));
+        fnShadow(FileLight(m_oForwardLights, oSForwardLightList::ArrayOmni, *pLight,
+                           TestOmni(*pLight, GetName(), rCuller, a_rEye)),
+                 *pLight, oETextureFormat::Depth);
     for (const oC3dSpotLight* pLight : rLists.m_lSpotLights)
-        FileLight(m_oForwardLights, oSForwardLightList::ArraySpot, *pLight, TestSpot(*pLight, GetName(), rCuller));
+        fnShadow(FileLight(m_oForwardLights, oSForwardLightList::ArraySpot, *pLight, TestSpot(*pLight, GetName(), rCuller)),
+                 *pLight, oETextureFormat::Depth);
     for (const oC3dDirectionalLight* pLight : rLists.m_lDirectionalLights)
-        FileLight(m_oForwardLights, oSForwardLightList::ArrayDirectional, *pLight,
-                  TestDirectional(*pLight, GetName(), rCuller));
+        fnShadow(FileLight(m_oForwardLights, oSForwardLightList::ArrayDirectional, *pLight,
+                           TestDirectional(*pLight, GetName(), rCuller)),
+                 *pLight, oETextureFormat::Depth16);
     for (const oC3dAmbientLight* pLight : rLists.m_lAmbientLights)
         FileLight(m_oForwardLights, oSForwardLightList::ArrayAmbient, *pLight, TestAmbient(*pLight, GetName()));
-    // No shadow-layer pool exists yet: no record gets a shadow map.
 }
 
 void oCViewRenderLayer::Parse()
@@ -326,8 +359,17 @@ void oCViewRenderLayer::Parse()
     m_pScene->SubmitPrimitiveBatches(m_oParser);
 }
 
-void oCViewRenderLayer::Render(oCRenderPipeline&, oCGfxView&)
+void oCViewRenderLayer::Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView)
 {
+    // Each walk reads the next link before it calls the layer.
+    for (oCShadowRenderLayer* pShadow = m_lShadowLayers.IsEmpty() ? oListEnd<oCShadowRenderLayer>()
+                                                                  : m_lShadowLayers.GetFirst();
+         pShadow != oListEnd<oCShadowRenderLayer>();)
+    {
+        oCShadowRenderLayer* pNext = oListNodeOf<0, oCShadowRenderLayer>(pShadow).m_pNext;
+        pShadow->Render(a_rPipeline, a_rView);
+        pShadow = pNext;
+    }
     oIRenderModule* pModule = oIRenderModule::GetInstance();
     if (pModule == nullptr)
         return;
@@ -359,10 +401,16 @@ void oCViewRenderLayer::Render(oCRenderPipeline&, oCGfxView&)
         pPass->ClearPass();
     }
     pModule->EndLayer(this, &m_oViewContext);
+    if (m_pShadowPool != nullptr)
+        m_pShadowPool->Return(m_lShadowLayers);
 }
 
-void oCViewRenderLayer::Finish(oCRenderPipeline&, oCGfxView&)
+void oCViewRenderLayer::Finish(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView)
 {
     for (oCRenderPass* pPass : m_vpPasses)
         pPass->ClearPass();
+    for (oCShadowRenderLayer* pShadow : m_lShadowLayers)
+        pShadow->Finish(a_rPipeline, a_rView);
+    if (m_pShadowPool != nullptr)
+        m_pShadowPool->Return(m_lShadowLayers);
 }

@@ -10,6 +10,7 @@
 #include "Engine/Render/Pipeline/oCMaterialRenderPass.h"
 #include "Engine/Render/Pipeline/oCRenderCullers.h"
 #include "Engine/Render/Pipeline/oCSceneGraphParser.h"
+#include "Engine/Render/Pipeline/oCShadowLayerPool.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 #include "Engine/Render/Pipeline/oSForwardLight.h"
 
@@ -18,6 +19,7 @@
 class oCCamera;
 class oCMaterial;
 class oCSceneGraph;
+class oCShadowRenderLayer;
 
 // The layer that draws a scene graph as one camera sees it. Each frame
 // Prepare builds the view and projection, the frustum, the view context of
@@ -38,7 +40,8 @@ public:
     static constexpr std::uint32_t ClassId = 0x04827AAE;
 
     explicit oCViewRenderLayer(const char* a_pName = DefaultName);
-    // Deletes the culler when it is not the embedded one, and the passes.
+    // Deletes the culler when it is not the embedded one, and the passes;
+    // shadow layers still in use go back to the pool.
     ~oCViewRenderLayer() override;
 
     oIMetaClass* GetMetaClass() const override;
@@ -85,6 +88,10 @@ public:
 
     // --- layer phases
     void SetPipeline(oCRenderPipeline* a_pPipeline) override;
+    // Unless the no-shadow-pool flag is set: takes the pipeline's pool.
+    void OnAdded() override;
+    // The shadow layers in use go back to the pool.
+    void OnRemoved() override;
     // The base sizing; then, enabled and with a scene: the light counts
     // reset (unless frozen), matrices, frustum, view context (copied into
     // every pass), the cullers set from the camera, the lights gathered
@@ -93,16 +100,23 @@ public:
     // Enabled, with a scene and parsing on: the scene's visible objects and
     // then its active batches go through the parser into the passes.
     void Parse() override;
-    // Without a camera a disabled layer clears to black and an enabled one
-    // draws nothing; otherwise the target is begun and cleared, the
-    // matrices handed over and every pass drawn and emptied in order.
+    // The shadow layers in use draw their maps first. Without a camera a
+    // disabled layer clears to black and an enabled one draws nothing;
+    // otherwise the target is begun and cleared, the matrices handed over,
+    // every pass drawn and emptied in order, and the shadow layers handed
+    // back to the pool.
     void Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override;
-    // Every pass emptied.
+    // Every pass emptied, the shadow layers in use finished and handed back.
     void Finish(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override;
 
     // Gathers the scene's lights into the forward light list (Prepare's
-    // step, with the culler already set from the camera at a_rEye).
-    void GatherLights(const oCVec3& a_rEye);
+    // step, with the culler already set from the camera at a_rEye). Kept
+    // omni, spot and directional lights that cast shadows get a shadow layer
+    // of the pool while shadows are on (a_pView and a pool needed).
+    void GatherLights(const oCVec3& a_rEye, oCGfxView* a_pView = nullptr);
+
+    oCShadowLayerPool* GetShadowPool() const { return m_pShadowPool; }
+    const oCTNodeList<oCShadowRenderLayer, 0>& GetShadowLayers() const { return m_lShadowLayers; }
 
     const oSForwardLightList& GetForwardLights() const { return m_oForwardLights; }
     const oCSceneGraphParser& GetParser() const { return m_oParser; }
@@ -157,4 +171,6 @@ private:
     bool m_bDefaultMaterialCached = false;
     oSRenderViewContext m_oViewContext;
     oCSceneGraphParser m_oParser;
+    oCShadowLayerPool* m_pShadowPool = nullptr;
+    oCTNodeList<oCShadowRenderLayer, 0> m_lShadowLayers;
 };

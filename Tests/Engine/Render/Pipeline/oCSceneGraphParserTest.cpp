@@ -4,6 +4,7 @@
 #include "Engine/Render/Pipeline/oCMaterialRenderPass.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCSceneGraphParser.h"
+#include "Engine/Render/Pipeline/oCShadowRenderLayer.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -35,16 +36,10 @@ struct oSParserTestPass : oCRenderPass
     unsigned m_uInserted = 0;
 };
 
-// Receives what the parser shares with its dependants.
-struct oSShadowCollector : oIDrawPrimitiveHandler
+// A shadow layer that counts the casters the parser offers it.
+struct oSShadowCollector : oCShadowRenderLayer
 {
-    bool HandlePrimitive(const oSDrawPrimitive&) override { return ++m_uHandled, true; }
-    bool InsertPrimitive(const oSDrawPrimitive&) override { return false; }
-    bool ShareWithDependants(const oSDrawPrimitive&) override { return false; }
-    oSForwardLightList* GetForwardLights() const override { return nullptr; }
-    oCMaterial* GetDefaultMaterial() const override { return nullptr; }
-    oCCamera* GetCamera() const override { return nullptr; }
-    oIRenderCuller* GetCuller() const override { return nullptr; }
+    bool AddShadowCaster(const oSDrawPrimitive&) override { return ++m_uHandled, true; }
     unsigned m_uHandled = 0;
 };
 
@@ -150,10 +145,11 @@ TEST_F(oCParserTest, TheCullerAndTheDistanceRejectForTheView)
 
 TEST_F(oCParserTest, ShadowCastersReachTheDependantsEvenWhenTheViewRejectsThem)
 {
-    oSShadowCollector oShadows;
-    oCTVector<oIDrawPrimitiveHandler*> vpDependants;
-    vpDependants.Add(&oShadows);
-    Parser().m_pvpDependants = &vpDependants;
+    oSShadowCollector oShadows, oSecond;
+    oCTNodeList<oCShadowRenderLayer, 0> lShadows;
+    oPushListNodeBack<0>(lShadows, static_cast<oCShadowRenderLayer*>(&oShadows));
+    oPushListNodeBack<0>(lShadows, static_cast<oCShadowRenderLayer*>(&oSecond));
+    Parser().m_plShadowLayers = &lShadows;
     oSDrawPrimitive oPrimitive = Primitive(oCBox3(oCVec3(-3, -1, -6), oCVec3(-2, 1, -5)));
     oPrimitive.m_bCastsShadows = true;
     EXPECT_FALSE(Parser().HandlePrimitive(oPrimitive));
@@ -163,7 +159,10 @@ TEST_F(oCParserTest, ShadowCastersReachTheDependantsEvenWhenTheViewRejectsThem)
     oPrimitive.m_bCastsShadows = false;
     EXPECT_FALSE(Parser().ShareWithDependants(oPrimitive));
     EXPECT_EQ(oShadows.m_uHandled, 2u);
-    Parser().m_pvpDependants = nullptr;
+    EXPECT_EQ(oSecond.m_uHandled, 2u);
+    Parser().m_plShadowLayers = nullptr;
+    oUnlinkListNode<0>(lShadows, static_cast<oCShadowRenderLayer*>(&oShadows));
+    oUnlinkListNode<0>(lShadows, static_cast<oCShadowRenderLayer*>(&oSecond));
 }
 
 TEST_F(oCParserTest, MaterialsNamingAPassGoThereAndAnUnknownNameIsDropped)

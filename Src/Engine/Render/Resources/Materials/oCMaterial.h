@@ -163,6 +163,9 @@ public:
     oCTResourcePtr<oCMaterial> m_pBinaryShadowMaterial;
     // Set on a binary-shadow companion: it builds no companion of its own.
     bool m_bShadowCompanion = false;
+    // The depth comparison a shadow-map material asks of the module (not
+    // stored): 0 none, 1 the map's depth as drawn, 2 with the depth offset.
+    uint32_t m_uShadowCompare = 0;
 
 private:
     void SetTracked(uint32_t& a_ruField, uint32_t a_uValue, uint32_t a_uBit)
