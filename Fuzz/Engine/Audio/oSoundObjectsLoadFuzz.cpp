@@ -1,16 +1,19 @@
 // Fuzzes the plain-sound objects through the object-file loaders: the first
 // byte picks the class (sound description, sound and music components, basic
 // sound and music objects, sound call, mixer value, the two effect settings,
-// the listener test object, the basic event object and its saved state)
+// the listener test object, the basic event object and its saved state,
+// the event call)
 // and, with bit 0x80, the binary loader instead of
 // the text one; the rest is the file. A loaded object has its sound or
 // track resolved (against the empty root), is started and stopped where it
 // plays, and is saved again; a basic event object also keeps and restores
-// its state, and a loaded state is restored into a registered object.
+// its state, and a loaded state is restored into a registered object; an
+// event call is fired in both of its modes and copied.
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/Audio/Objects/oCAudioListenerTestGo.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/Objects/oCBasicSoundGo.h"
+#include "Engine/Audio/Objects/oCFModEventCall.h"
 #include "Engine/Audio/Objects/oCMixerValue.h"
 #include "Engine/Audio/Objects/oCSoundCall.h"
 #include "Engine/Audio/Objects/oCVisualEffectSounds.h"
@@ -54,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch ((a_pData[0] & 0x7F) % 12)
+    switch ((a_pData[0] & 0x7F) % 24)
     {
     case 0:
     {
@@ -180,7 +183,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         SoundObjectsFuzzKeep(oState);
         break;
     }
-    default:
+    case 12:
+    {
+        oCFModEventCall oCall;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCall))
+            break;
+        oCall.OnSignalRegister();
+        oCall.Invoke();
+        oCall.m_bStopPreviousInstance = !oCall.m_bStopPreviousInstance;
+        oCall.Invoke();
+        oCall.PlayPosition();
+        oCall.OnSignalPostRegister();
+        oCall.OnSignalUnregister();
+        oCFModEventCall oCopy(oCall);
+        SoundObjectsFuzzKeep(oCopy);
+        SoundObjectsFuzzKeep(oCall);
+        break;
+    }
+    default: // 9 and the unused selectors
         SoundObjectsFuzzGo<oCAudioListenerTestGo>(bBinary, pFile, uFile);
         break;
     }
