@@ -6,6 +6,7 @@
 #include "Engine/Render/Pipeline/oCRenderCullers.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
+#include "Engine/Render/Pipeline/oIRenderPipelineBloc.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
 #include <algorithm>
@@ -307,4 +308,23 @@ void oCRenderPipeline::CaptureCubeMap(oCGfxView& a_rView, const oSCubeCaptureCam
     if (a_pFaces != nullptr)
         for (std::uint32_t uFace = 0; uFace < 6; ++uFace)
             a_pFaces->m_avFaces[uFace].MoveAssign(oFaces.m_avFaces[uFace]);
+}
+
+// --- effect blocs -----------------------------------------------------------------
+
+void oCRenderPipeline::ApplySettings(oIRenderPipelineSettings& a_rSettings)
+{
+    for (oIRenderPipelineBloc* pBloc : m_vpBlocs)
+        pBloc->ApplySettings(a_rSettings);
+}
+
+void oCRenderPipeline::AddBloc(oIRenderPipelineBloc* a_pBloc)
+{
+    if (a_pBloc != nullptr && !m_vpBlocs.Find(a_pBloc))
+        m_vpBlocs.Add(a_pBloc);
+}
+
+void oCRenderPipeline::RemoveBloc(oIRenderPipelineBloc* a_pBloc)
+{
+    m_vpBlocs.Remove(a_pBloc);
 }

@@ -18,6 +18,7 @@ class oCRenderPass;
 class oIMetaClass;
 class oIRenderCuller;
 class oIRenderLayer;
+class oIRenderPipelineBloc;
 class oIRenderPipelineSettings;
 class oCSceneGraph;
 
@@ -141,9 +142,10 @@ public:
     oCGfxView* GetRenderingView() const { return m_pRenderingView; }
 
     // --- render settings
-    // A blended record of the settings stack, once per evaluation; derived
-    // pipelines turn the records they know into parameters. Nothing here.
-    virtual void ApplySettings(oIRenderPipelineSettings& /*a_rSettings*/) {}
+    // A blended record of the settings stack, once per evaluation: handed to
+    // every bloc of the bloc list, in list order; derived pipelines add their
+    // own uses of the records they know.
+    virtual void ApplySettings(oIRenderPipelineSettings& a_rSettings);
     // Evaluates the settings stack when it is dirty (always with
     // m_bAlwaysEvaluateSettings) and clears its dirty mark; Render does it
     // before the layers prepare.
@@ -166,11 +168,18 @@ public:
     // render module's map size override.
     oCShadowLayerPool& GetShadowPool() { return m_oShadowPool; }
 
+    // --- effect blocs (not owned: the pipeline class that registers a bloc
+    // owns it). A bloc is listed once; null is ignored.
+    void AddBloc(oIRenderPipelineBloc* a_pBloc);
+    void RemoveBloc(oIRenderPipelineBloc* a_pBloc);
+    const oCTVector<oIRenderPipelineBloc*>& GetBlocs() const { return m_vpBlocs; }
+
 protected:
     void RenderFrame(oCGfxView& a_rView);
 
 private:
     oCTVector<oSNamedPass> m_vNamedPasses;
+    oCTVector<oIRenderPipelineBloc*> m_vpBlocs;
     oCTVector<oIRenderLayer*> m_vpLayers;
     oCTNodeList<oIRenderLayer, 0> m_lRenderList;
     std::uint32_t m_uFrameCount = 0;
