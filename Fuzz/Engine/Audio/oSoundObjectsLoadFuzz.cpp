@@ -2,7 +2,7 @@
 // byte picks the class (sound description, sound and music components, basic
 // sound and music objects, sound call, mixer value, the two effect settings,
 // the listener test object, the basic event object and its saved state,
-// the event call)
+// the event call, the event component, the code-driven sample object)
 // and, with bit 0x80, the binary loader instead of
 // the text one; the rest is the file. A loaded object has its sound or
 // track resolved (against the empty root), is started and stopped where it
@@ -14,6 +14,7 @@
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/Objects/oCBasicSoundGo.h"
 #include "Engine/Audio/Objects/oCFModEventCall.h"
+#include "Engine/Audio/Objects/oCFModEventGoCpt.h"
 #include "Engine/Audio/Objects/oCMixerValue.h"
 #include "Engine/Audio/Objects/oCSoundCall.h"
 #include "Engine/Audio/Objects/oCVisualEffectSounds.h"
@@ -198,6 +199,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCFModEventCall oCopy(oCall);
         SoundObjectsFuzzKeep(oCopy);
         SoundObjectsFuzzKeep(oCall);
+        break;
+    }
+    case 13:
+    {
+        oCFModEventGoCpt oCpt;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCpt))
+            break;
+        oCpt.GameRegister();
+        oCpt.GameStart();
+        oCpt.Start(oCVec3(1.0f, 2.0f, 3.0f));
+        oCpt.GameStop();
+        oCpt.GameUnregister();
+        SoundObjectsFuzzKeep(oCpt);
+        break;
+    }
+    case 14:
+    {
+        oCSampleFModCodeDrivenEventGo oGo;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oGo))
+            break;
+        oGo.GameRegister();
+        oGo.GameStart();
+        oGo.GetControl(0).Bind(&oGo.GetHolder(), "S");
+        oGo.GameUpdate(oSTime{0.1f, 0.25f});
+        oGo.GameStop();
+        oGo.GameUnregister();
+        SoundObjectsFuzzKeep(oGo);
         break;
     }
     default: // 9 and the unused selectors
