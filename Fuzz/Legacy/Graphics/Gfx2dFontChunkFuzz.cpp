@@ -52,33 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             __builtin_trap();
         GfxFree(oFirst.m_pBuffer);
         GfxFree(oSecond.m_pBuffer);
-        // A string of the font's codes (16-bit when the font says so).
-        std::uint32_t auCodes[64];
-        const std::int32_t iCodes = Gfx2dFontGetCodes(pAgain, nullptr) <= 64 ? Gfx2dFontGetCodes(pAgain, auCodes) : 0;
-        std::uint8_t auString[2 * 70] = {};
-        const bool bWide = (pAgain->m_uFlags & Gfx2dFontWideStrings) != 0;
-        std::int32_t n = 0;
-        for (std::int32_t i = 0; i < iCodes && i < 64; ++i)
-        {
-            if (auCodes[i] == 0)
-                continue;
-            if (bWide)
-            {
-                auString[2 * n] = std::uint8_t(auCodes[i]);
-                auString[2 * n + 1] = std::uint8_t(auCodes[i] >> 8);
-            }
-            else if (auCodes[i] < 256)
-                auString[n] = std::uint8_t(auCodes[i]);
-            else
-                continue;
-            ++n;
-        }
-        float fWidth = 0;
-        Gfx2dFontMeasure(pAgain, auString, &fWidth, nullptr);
-        float afPen[2] = {10, 10};
-        Gfx2dFontDraw(pAgain, auString, 12, afPen, s_pGfx2dFuzzBrush);
-        const float afBox[4] = {0, 0, 200, 60};
-        Gfx2dFontDrawInBox(pAgain, auString, 12, afBox, std::int32_t(a_uSize % 3), s_pGfx2dFuzzBrush);
+        GfxFuzzDrawFontCodes(pAgain, s_pGfx2dFuzzBrush, a_uSize);
         Gfx2dFontDestroy(pAgain);
         Gfx2dFontDestroy(pFont);
     }

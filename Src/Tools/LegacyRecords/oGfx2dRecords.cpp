@@ -1,6 +1,10 @@
 #include "Tools/LegacyRecords/oGfx2dRecords.h"
 
+#include <png.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 void oGfxWritePathChunk(oCGfxChunkBuilder& a_rOut, const std::vector<oSGfx2dSubPathRecord>& a_vSubPaths)
 {
@@ -73,4 +77,154 @@ std::vector<std::uint8_t> oGfxSampleBrush()
     oBrush.m_afRamps[13] = 0;
     oBrush.m_uFlags = 1;
     return oGfxBrushChunk(oBrush);
+}
+
+namespace
+{
+const char* oGfxMetricsMark(bool a_bByteOrderMark)
+{
+    return a_bByteOrderMark ? "\xEF\xBB\xBF" : "";
+}
+
+std::string oGfxTextureLine(const std::string& a_sTexture, const std::string& a_sMask)
+{
+    return a_sTexture + (a_sMask.empty() ? "" : " " + a_sMask) + "\n";
+}
+} // namespace
+
+std::string oGfxWriteMetrics1(const std::string& a_sTexture, const std::string& a_sMask, std::int64_t a_iBaseline,
+                              const std::vector<oSGfxMetricsRect>& a_vGlyphs, bool a_bByteOrderMark)
+{
+    std::string sText = std::string(oGfxMetricsMark(a_bByteOrderMark)) + "METRICS1\n" + oGfxTextureLine(a_sTexture, a_sMask);
+    sText += std::to_string(a_iBaseline) + "\n";
+    for (const oSGfxMetricsRect& r : a_vGlyphs)
+        sText += std::to_string(r.m_iCode) + " " + std::to_string(r.m_iLeft) + " " + std::to_string(r.m_iTop) + " "
+                 + std::to_string(r.m_iRight) + " " + std::to_string(r.m_iBottom) + "\n";
+    return sText;
+}
+
+std::string oGfxWriteMetrics2(const std::vector<oSGfxMetricsBlock>& a_vBlocks, bool a_bByteOrderMark)
+{
+    std::string sText = std::string(oGfxMetricsMark(a_bByteOrderMark)) + "METRICS2\n";
+    for (const oSGfxMetricsBlock& b : a_vBlocks)
+        sText += oGfxTextureLine(b.m_sTexture, b.m_sMask) + std::to_string(b.m_iBaseline) + "\n" + b.m_sText;
+    return sText;
+}
+
+oSGfxImageRecord oGfxMetricsGrid(std::int32_t a_iWidth, std::int32_t a_iHeight, std::int32_t a_iBand,
+                                 const std::vector<std::vector<std::int32_t>>& a_vCells, std::uint32_t a_uMarker,
+                                 std::uint32_t a_uBackground, std::uint32_t (*a_pfnInk)(std::size_t, std::int32_t, std::int32_t))
+{
+    std::vector<std::uint32_t> vPixels(std::size_t(a_iWidth) * std::size_t(a_iHeight), a_uBackground);
+    auto fnSet = [&](std::int32_t x, std::int32_t y, std::uint32_t u) {
+        if (x >= 0 && x < a_iWidth && y >= 0 && y < a_iHeight)
+            vPixels[std::size_t(y) * std::size_t(a_iWidth) + std::size_t(x)] = u;
+    };
+    for (std::int32_t y = 0, b = 0; a_iBand > 0 && y < a_iHeight; y += a_iBand, ++b)
+    {
+        fnSet(0, y, a_uMarker);
+        if (std::size_t(b) >= a_vCells.size())
+            continue;
+        std::int32_t x = 0;
+        for (std::size_t c = 0; c < a_vCells[std::size_t(b)].size(); ++c)
+        {
+            const std::int32_t w = a_vCells[std::size_t(b)][c];
+            for (std::int32_t cy = 1; a_pfnInk && cy < a_iBand; ++cy)
+                for (std::int32_t cx = 1; cx < w; ++cx)
+                    if (const std::uint32_t u = a_pfnInk(c, cx - 1, cy - 1))
+                        fnSet(x + cx, y + cy, u);
+            x += w;
+            fnSet(x, y, a_uMarker);
+        }
+        fnSet(x + 1, y, a_uMarker);
+    }
+    return oGfxMakeImage32(a_iWidth, a_iHeight, 4 * a_iWidth, [&](std::int32_t x, std::int32_t y) {
+        return vPixels[std::size_t(y) * std::size_t(a_iWidth) + std::size_t(x)];
+    });
+}
+
+std::vector<std::uint8_t> oGfxEncodePng(const oSGfxImageRecord& a_rImage)
+{
+    if (a_rImage.m_iDepth != 32 || a_rImage.m_iWidth <= 0 || a_rImage.m_iHeight <= 0)
+        return {};
+    png_image oImage;
+    std::memset(&oImage, 0, sizeof(oImage));
+    oImage.version = PNG_IMAGE_VERSION;
+    oImage.width = std::uint32_t(a_rImage.m_iWidth);
+    oImage.height = std::uint32_t(a_rImage.m_iHeight);
+    oImage.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t uSize = 0;
+    if (!png_image_write_to_memory(&oImage, nullptr, &uSize, 0, a_rImage.m_vRows.data(), a_rImage.m_iStride, nullptr))
+        return {};
+    std::vector<std::uint8_t> vPng(uSize);
+    if (!png_image_write_to_memory(&oImage, vPng.data(), &uSize, 0, a_rImage.m_vRows.data(), a_rImage.m_iStride, nullptr))
+        return {};
+    vPng.resize(uSize);
+    return vPng;
+}
+
+std::string oGfxWriteMetrics3(const std::string& a_sTitle, const std::vector<oSGfxMetricsOutline>& a_vGlyphs,
+                              bool a_bByteOrderMark)
+{
+    std::string sText = std::string(oGfxMetricsMark(a_bByteOrderMark)) + "METRICS3\n" + a_sTitle + "\n";
+    for (const oSGfxMetricsOutline& g : a_vGlyphs)
+        sText += "'" + g.m_sCharacter + "\n" + oGfxWritePathText(g.m_vCommands);
+    return sText;
+}
+
+std::vector<std::uint8_t> oGfxBitmapFontChunk(const oSGfxBitmapFont& a_rFont)
+{
+    oCGfxChunkBuilder oOut;
+    oOut.Begin(0x199).U32(0x01000001).U32(0).F32(a_rFont.m_fHeight).F32(a_rFont.m_fBaseline).F32(a_rFont.m_fSpacing);
+    oOut.U32(a_rFont.m_uFlags).I32(a_rFont.m_iHighFirst).U32(std::uint32_t(a_rFont.m_vGlyphs.size()));
+    oOut.U32(std::uint32_t(a_rFont.m_viHigh.size()));
+    for (std::int16_t i : a_rFont.m_viHigh)
+        oOut.Raw(&i, 2);
+    for (std::int16_t i : a_rFont.m_aiDirect)
+        oOut.Raw(&i, 2);
+    for (const oSGfxBitmapGlyph& g : a_rFont.m_vGlyphs)
+    {
+        for (float f : g.m_afCoordinates)
+            oOut.F32(f);
+        oOut.F32(g.m_fAdvance).Raw(&g.m_uSlot, 1);
+    }
+    oOut.U32(std::uint32_t(a_rFont.m_vTextures.size()));
+    for (const std::string& s : a_rFont.m_vTextures)
+    {
+        char acName[32] = {};
+        std::memcpy(acName, s.data(), std::min<std::size_t>(s.size(), 31));
+        oOut.Raw(acName, 32);
+    }
+    oOut.End();
+    return oOut.Bytes();
+}
+
+oSGfxImageRecord oGfxSampleFontImage()
+{
+    // Red markers on transparent black; white letter strokes inside the cells.
+    return oGfxMetricsGrid(32, 16, 8, {{8, 8}}, 0xFF0000FFu, 0x00000000u, [](std::size_t c, std::int32_t x, std::int32_t y) {
+        const bool bInk = c == 0 ? (x == 0 || x == 6 || y == 0 || y == 3) : (x == 0 || y == 0 || y == 3 || y == 6 || x == 5);
+        return bInk ? 0xFFFFFFFFu : 0u;
+    });
+}
+
+std::string oGfxSampleFontMetrics()
+{
+    return oGfxWriteMetrics2({{oGfxSampleFontTexture, "", 1, "AB\n"}});
+}
+
+std::vector<std::uint8_t> oGfxSampleFont()
+{
+    // The cells from x = 0 to 8 and 8 to 16 of the band 8 high: advance
+    // (8 - 2) / 6, coordinates (last + 1.5) / 32, 1.5 / 16, (x - 0.5) / 32,
+    // 7.5 / 16; METRICS2 fonts have 16-bit strings.
+    oSGfxBitmapFont oFont;
+    oFont.m_fHeight = 6;
+    oFont.m_fBaseline = 1.0f / 6.0f;
+    oFont.m_uFlags = 0x2;
+    oFont.m_aiDirect[std::size_t('A')] = 0;
+    oFont.m_aiDirect[std::size_t('B')] = 1;
+    oFont.m_vGlyphs = {{{0.046875f, 0.09375f, 0.234375f, 0.46875f}, 1.0f, 0}, {{0.296875f, 0.09375f, 0.484375f, 0.46875f}, 1.0f, 0}};
+    oFont.m_vTextures = {oGfxSampleFontTexture};
+    return oGfxBitmapFontChunk(oFont);
 }

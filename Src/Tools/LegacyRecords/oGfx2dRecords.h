@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
+#include "Tools/LegacyRecords/oGfxTextureRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -68,3 +69,90 @@ std::vector<std::uint8_t> oGfxBrushChunk(const oSGfx2dBrushRecord& a_rBrush);
 // the bottom to white at the top, no texture.
 inline constexpr char oGfxSampleBrushPath[] = "LegacyGfx\\Sample.brush";
 std::vector<std::uint8_t> oGfxSampleBrush();
+
+// Font metrics files (text, "\n" line ends). a_bByteOrderMark puts the UTF-8
+// byte order mark before the version line.
+struct oSGfxMetricsRect
+{
+    std::int64_t m_iCode = 0;
+    std::int64_t m_iLeft = 0, m_iTop = 0, m_iRight = 0, m_iBottom = 0;
+};
+// "METRICS1", the texture line (name, then the mask name when not empty),
+// the baseline line and one "code left top right bottom" line a glyph.
+std::string oGfxWriteMetrics1(const std::string& a_sTexture, const std::string& a_sMask, std::int64_t a_iBaseline,
+                              const std::vector<oSGfxMetricsRect>& a_vGlyphs, bool a_bByteOrderMark = false);
+
+// One block of a METRICS2 file: its texture line, baseline line and the
+// codes of its cells as UTF-8 text (written as given, lines and all).
+struct oSGfxMetricsBlock
+{
+    std::string m_sTexture;
+    std::string m_sMask;
+    std::int64_t m_iBaseline = 0;
+    std::string m_sText;
+};
+std::string oGfxWriteMetrics2(const std::vector<oSGfxMetricsBlock>& a_vBlocks, bool a_bByteOrderMark = false);
+
+// The marker grid of a METRICS2 texture: a_iWidth x a_iHeight pixels of
+// a_uBackground (RGBA as 0xAABBGGRR), the marker at (0, y) for every band top
+// y = 0, k, 2k, ... (k = a_iBand) and, on the top row of band b, at the
+// borders of its cells a_vCells[b] (widths from x = 0 on) and one pixel after
+// the last border, which ends the band. Cell insides get a_fnInk(cell
+// index in the band, x, y inside the cell) when not 0.
+oSGfxImageRecord oGfxMetricsGrid(std::int32_t a_iWidth, std::int32_t a_iHeight, std::int32_t a_iBand,
+                                 const std::vector<std::vector<std::int32_t>>& a_vCells, std::uint32_t a_uMarker,
+                                 std::uint32_t a_uBackground,
+                                 std::uint32_t (*a_pfnInk)(std::size_t, std::int32_t, std::int32_t) = nullptr);
+// A 32-bit image record as an RGBA PNG file; empty on failure.
+std::vector<std::uint8_t> oGfxEncodePng(const oSGfxImageRecord& a_rImage);
+
+// One glyph of a METRICS3 file: its character (UTF-8, written after a
+// leading quote) and its outline commands (the path text form).
+struct oSGfxMetricsOutline
+{
+    std::string m_sCharacter;
+    std::vector<oSGfx2dPathCommand> m_vCommands;
+};
+// "METRICS3", the second line a_sTitle (an empty title gives an empty line:
+// a font without glyphs), then per glyph its character line and path text.
+std::string oGfxWriteMetrics3(const std::string& a_sTitle, const std::vector<oSGfxMetricsOutline>& a_vGlyphs,
+                              bool a_bByteOrderMark = false);
+
+// A bitmap font chunk (0x199): header words, high table, direct table, the
+// glyphs (coordinates, advance, slot) and the 32-byte texture names.
+struct oSGfxBitmapGlyph
+{
+    float m_afCoordinates[4] = {0, 0, 0, 0}; // uL, vT, uR, vB
+    float m_fAdvance = 0;
+    std::uint8_t m_uSlot = 0;
+};
+struct oSGfxBitmapFont
+{
+    float m_fHeight = 0;
+    float m_fBaseline = 0;
+    float m_fSpacing = 0;
+    std::uint32_t m_uFlags = 0;
+    std::int32_t m_iHighFirst = 0;
+    std::vector<std::int16_t> m_viHigh;
+    std::int16_t m_aiDirect[128];
+    std::vector<oSGfxBitmapGlyph> m_vGlyphs;
+    std::vector<std::string> m_vTextures;
+    oSGfxBitmapFont()
+    {
+        for (std::int16_t& r : m_aiDirect)
+            r = -1;
+    }
+};
+std::vector<std::uint8_t> oGfxBitmapFontChunk(const oSGfxBitmapFont& a_rFont);
+
+// The sample font: the 32 x 16 texture "SampleFont" (in the sample
+// dictionary) is a marker grid of bands 8 pixels high whose first band has
+// two cells 8 pixels wide, the glyphs "A" and "B" (advance 1, height 6,
+// baseline 1/6). "fonts\Sample.met" describes it as METRICS2 and
+// "LegacyGfx\Sample.font" holds the font chunk the file reads into.
+inline constexpr char oGfxSampleFontTexture[] = "SampleFont";
+inline constexpr char oGfxSampleFontMetricsPath[] = "fonts\\Sample.met";
+inline constexpr char oGfxSampleFontPath[] = "LegacyGfx\\Sample.font";
+oSGfxImageRecord oGfxSampleFontImage();
+std::string oGfxSampleFontMetrics();
+std::vector<std::uint8_t> oGfxSampleFont();

@@ -1,5 +1,7 @@
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 
+#include "Tools/LegacyRecords/oGfx2dRecords.h"
+
 #include <algorithm>
 
 void oGfxWriteImageChunk(oCGfxChunkBuilder& a_rOut, const oSGfxImageRecord& a_rImage)
@@ -60,5 +62,9 @@ std::vector<std::uint8_t> oGfxSampleTextures()
     oChecker.m_vLevels.push_back(oGfxMakeImage32(4, 4, 16, [](std::int32_t x, std::int32_t y) {
         return ((x / 2 + y / 2) % 2 == 0) ? 0xFFFFFFFFu : 0xFF000000u;
     }));
-    return oGfxImageDictionary({oChecker});
+    oSGfxTextureRecord oFont;
+    oFont.m_sName = oGfxSampleFontTexture;
+    oFont.m_uFilterAddressing = 0x11102;
+    oFont.m_vLevels.push_back(oGfxSampleFontImage());
+    return oGfxImageDictionary({oChecker, oFont});
 }

@@ -62,8 +62,9 @@ oSGfxImageRecord oGfxMakeImage32(std::int32_t a_iWidth, std::int32_t a_iHeight, 
     return oImage;
 }
 
-// The sample dictionary "LegacyGfx\Sample.textures": one 4 x 4 texture
-// "Checker" of opaque black and white 2 x 2 squares (white at the top left),
-// one level, filter 2 (no mip levels).
+// The sample dictionary "LegacyGfx\Sample.textures": the 4 x 4 texture
+// "Checker" of opaque black and white 2 x 2 squares (white at the top left)
+// and the sample font's texture "SampleFont" (oGfxSampleFontImage), one
+// level each, filter 2 (no mip levels).
 inline constexpr char oGfxSampleTexturesPath[] = "LegacyGfx\\Sample.textures";
 std::vector<std::uint8_t> oGfxSampleTextures();

@@ -284,10 +284,19 @@ int main(int a_iArgCount, char** a_ppArgs)
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);
             return 1;
         }
-    // Its sample 2D path (a closed square and an open edge) and brush (blue
-    // at the bottom to white at the top).
+    // Its sample 2D path (a closed square and an open edge), brush (blue at
+    // the bottom to white at the top) and font (the glyphs "A" and "B" of the
+    // dictionary's "SampleFont"), the font also as its metrics file.
+    const std::string sMetrics = oGfxSampleFontMetrics();
+    if (!oCreateFolderRecursive(oSStringRef(sRoot + "fonts\\"), false))
+    {
+        std::fprintf(stderr, "SampleDataWriter: cannot create the fonts folder\n");
+        return 1;
+    }
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSamplePathPath, oGfxSamplePath()},
-                                        std::pair{oGfxSampleBrushPath, oGfxSampleBrush()}})
+                                        std::pair{oGfxSampleBrushPath, oGfxSampleBrush()},
+                                        std::pair{oGfxSampleFontPath, oGfxSampleFont()},
+                                        std::pair{oGfxSampleFontMetricsPath, std::vector<std::uint8_t>(sMetrics.begin(), sMetrics.end())}})
         if (!oSampleWrite(sRoot + pPath, vBytes.data(), vBytes.size()))
         {
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);

@@ -392,7 +392,7 @@ TEST_F(Gfx2dPathTest, TextFormReadsCommandsLineByLine)
     EXPECT_NE(sText.find("lineto 1.5 0\n"), std::string::npos);
     // Lines outside begin/end, unknown commands and non-finite numbers are ignored.
     const std::string sAll = "lineto 4 4\nbegin\nmoveto 0 0\nlineto nan 1\nlineto 1 inf\nfrobnicate 1 2\nlineto 1 0\r\nlineto 1 1\nend\n" + sText;
-    Gfx2dPathTextReader oReader{nullptr};
+    Gfx2dPathTextReader oReader{};
     std::vector<Gfx2dPath*> vDone;
     std::istringstream oLines(sAll);
     for (std::string sLine; std::getline(oLines, sLine);)

@@ -153,7 +153,8 @@ int Gfx2dFontsOpen()
                                       GfxHintGlobal | Gfx2dFontHint);
     s_pGfx2dFontEntries = GfxFreeListCreate(sizeof(Gfx2dFontEntry), s_auGfx2dFontEntryPool[0], 4, s_auGfx2dFontEntryPool[1], nullptr,
                                             GfxHintGlobal | Gfx2dFontHint);
-    s_pGfx2dFontOwnDictionary = s_pGfx2dFonts && s_pGfx2dFontEntries ? GfxTexDictionaryCreate() : nullptr;
+    s_pGfx2dFontOwnDictionary =
+        s_pGfx2dFonts && s_pGfx2dFontEntries && Gfx2dFontMetricsOpen() ? GfxTexDictionaryCreate() : nullptr;
     if (!s_pGfx2dFontOwnDictionary)
     {
         Gfx2dFontsClose();
@@ -183,6 +184,7 @@ int Gfx2dFontsClose()
     if (s_pGfx2dFontOwnDictionary)
         GfxTexDictionaryDestroy(s_pGfx2dFontOwnDictionary);
     s_pGfx2dFontOwnDictionary = s_pGfx2dFontDictionary = nullptr;
+    Gfx2dFontMetricsClose();
     GfxFreeListDestroy(s_pGfx2dFonts);
     GfxFreeListDestroy(s_pGfx2dFontEntries);
     s_pGfx2dFonts = s_pGfx2dFontEntries = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Fonts of the 2D toolkit: bitmap fonts, whose glyphs are cells of up to four
@@ -18,15 +19,35 @@
 //
 // Fonts and registry entries come from the fonts module's pools, open while
 // the 2D toolkit is. One thread at a time.
+//
+// Metrics files: "<font>.met" in the first folder of the fonts' search path
+// (";"-separated folders, each ending with its separator; "fonts\" by
+// default) that holds one. The first line (after an optional UTF-8 byte order
+// mark) is "METRICS1": a texture line (name and optional mask name; one name
+// takes "m<name>" as mask when such a file lies along the path), a baseline
+// line in pixels and glyph lines "code left top right bottom" in texture
+// pixels; "METRICS2": up to four blocks of a texture line, a baseline line
+// and UTF-8 text giving the codes of the cells that marker pixels outline in
+// the texture (the pixel at (0, 0) is the marker; the next marker down
+// column 0 gives the band height; two adjacent markers end a band); or
+// "METRICS3": a non-empty second line, then per glyph a line whose second
+// character (UTF-8) is the code and its outline in the path text form, the
+// advance being the first number of its last point command. Numbers are
+// read in the "C" locale; names from the file are found only inside the
+// search folders. Codes of 0x10000 or more, bad UTF-8, a missing texture or
+// a grid without a second marker fail the read, as do more than 32768
+// glyphs (the tables hold 16-bit indices).
 
 struct Gfx2dBrush;
 struct Gfx2dFont;
 struct Gfx2dPath;
 struct GfxArray;
+struct GfxFsFile;
 struct GfxStream;
 struct GfxTexDictionary;
 struct GfxTexture;
 
+using Gfx2dFontReaderFn = Gfx2dFont* (*)(const char* a_pName);
 using Gfx2dFontDrawFn = Gfx2dFont* (*)(Gfx2dFont* a_pFont, const void* a_pString, float a_fSize, float* a_pfPen,
                                        Gfx2dBrush* a_pBrush);
 
@@ -76,6 +97,34 @@ int Gfx2dFontsOpen();
 int Gfx2dFontsClose();
 GfxTexDictionary* Gfx2dFontsGetTexDictionary();
 GfxTexDictionary* Gfx2dFontsSetTexDictionary(GfxTexDictionary* a_pDictionary);
+// The metrics half of the module (search path, code table, reader hook),
+// opened and closed with it.
+int Gfx2dFontMetricsOpen();
+void Gfx2dFontMetricsClose();
+
+// The font the reader hook makes for the name, or null.
+Gfx2dFont* Gfx2dFontRead(const char* a_pName);
+// The reader hook (a caller may install its own reader there).
+Gfx2dFontReaderFn* Gfx2dFontGetReader();
+// Sets the hook back to Gfx2dFontReadMetrics. 1.
+int Gfx2dFontResetReader();
+// The search path; null when its buffer cannot grow (or the module is closed).
+const char* Gfx2dFontSetDefaultPath();
+const char* Gfx2dFontSetPath(const char* a_pPath);
+const char* Gfx2dFontGetPath();
+
+// Metrics files (above). Read gives a new font, or null.
+Gfx2dFont* Gfx2dFontReadMetrics(const char* a_pName);
+// The first "<name>.met" that opens along the search path (mode "r"), its
+// path copied into a_pPath; null when none does or the path does not fit.
+GfxFsFile* Gfx2dFontOpenMetricsFile(const char* a_pName, char* a_pPath, std::size_t a_uCapacity);
+// The rest of an open file after its version line, with a name buffer of 128
+// bytes and a line buffer of 256; the font, or null.
+Gfx2dFont* Gfx2dFontReadVersion1(Gfx2dFont* a_pFont, char* a_pName, GfxFsFile* a_pFile, char* a_pLine);
+Gfx2dFont* Gfx2dFontReadVersion2(Gfx2dFont* a_pFont, char* a_pName, GfxFsFile* a_pFile, char* a_pLine);
+Gfx2dFont* Gfx2dFontReadVersion3(Gfx2dFont* a_pFont, GfxFsFile* a_pFile, char* a_pLine);
+// The high table from the codes collected while loading (then cleared).
+Gfx2dFont* Gfx2dFontBuildCodeTable(Gfx2dFont* a_pFont);
 
 Gfx2dFont* Gfx2dFontCreate();
 int Gfx2dFontDestroy(Gfx2dFont* a_pFont);

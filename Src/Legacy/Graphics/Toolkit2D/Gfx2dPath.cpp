@@ -858,20 +858,20 @@ bool Gfx2dPathTextNumbers(const char* a_pLine, const char* a_pCommand, float* a_
 }
 } // namespace
 
-void Gfx2dPathTextReadLine(Gfx2dPathTextReader* a_pReader, const char* a_pLine, Gfx2dPath** a_ppDone)
+int Gfx2dPathTextReadLine(Gfx2dPathTextReader* a_pReader, const char* a_pLine, Gfx2dPath** a_ppDone)
 {
     if (!a_pReader || !a_pLine)
-        return;
+        return 0;
     float af[6];
     if (Gfx2dPathTextIs(a_pLine, "begin"))
     {
         Gfx2dPathDestroy(a_pReader->m_pPath);
         a_pReader->m_pPath = Gfx2dPathCreate();
-        return;
+        return 0;
     }
     Gfx2dPath* pPath = a_pReader->m_pPath;
     if (!pPath)
-        return;
+        return 0;
     if (Gfx2dPathTextIs(a_pLine, "end"))
     {
         a_pReader->m_pPath = nullptr;
@@ -880,16 +880,24 @@ void Gfx2dPathTextReadLine(Gfx2dPathTextReader* a_pReader, const char* a_pLine, 
             *a_ppDone = pDone;
         else
             Gfx2dPathDestroy(pDone);
-        return;
+        return 1;
     }
     if (Gfx2dPathTextIs(a_pLine, "closepath"))
+    {
         Gfx2dPathClose(pPath);
-    else if (Gfx2dPathTextNumbers(a_pLine, "moveto", af, 2))
+        return 0;
+    }
+    if (Gfx2dPathTextNumbers(a_pLine, "moveto", af, 2))
         Gfx2dPathMoveTo(pPath, af[0], af[1]);
     else if (Gfx2dPathTextNumbers(a_pLine, "lineto", af, 2))
         Gfx2dPathLineTo(pPath, af[0], af[1]);
     else if (Gfx2dPathTextNumbers(a_pLine, "curveto", af, 6))
         Gfx2dPathCurveTo(pPath, af[0], af[1], af[2], af[3], af[4], af[5]);
+    else
+        return 0;
+    a_pReader->m_fLastFirst = af[0];
+    ++a_pReader->m_uNumbered;
+    return 0;
 }
 
 void Gfx2dPathTextReaderEnd(Gfx2dPathTextReader* a_pReader)

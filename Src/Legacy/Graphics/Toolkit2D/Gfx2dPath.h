@@ -130,11 +130,13 @@ int Gfx2dPathSetViewRect(Gfx2dPath* a_pPath);
 struct Gfx2dPathTextReader
 {
     Gfx2dPath* m_pPath; // the path being read, between "begin" and "end"
+    float m_fLastFirst; // first number of the last moveto, lineto or curveto taken into a path
+    std::uint32_t m_uNumbered; // such commands taken (the caller may reset it)
 };
 // Takes one line (with or without its newline). After "end" the finished path
 // (compact form, or null when it held only lone points) is handed to
-// *a_ppDone; the caller owns it.
-void Gfx2dPathTextReadLine(Gfx2dPathTextReader* a_pReader, const char* a_pLine, Gfx2dPath** a_ppDone);
+// *a_ppDone; the caller owns it. 1 when the line ended a path, else 0.
+int Gfx2dPathTextReadLine(Gfx2dPathTextReader* a_pReader, const char* a_pLine, Gfx2dPath** a_ppDone);
 // Destroys a path left unfinished.
 void Gfx2dPathTextReaderEnd(Gfx2dPathTextReader* a_pReader);
 
