@@ -86,6 +86,10 @@ void oCRenderPipelineSettingsStack::SetSolo(bool a_bSolo)
 
 oIRenderPipelineSettings* oCRenderPipelineSettingsStack::FindOrAddBlendedRecord(const oIRenderPipelineSettings& a_rRecord)
 {
+    const std::type_info* pType = &typeid(a_rRecord);
+    for (std::uint32_t i = 0; i < m_vpBlendedTypes.Count(); ++i)
+        if (m_vpBlendedTypes[i] == pType)
+            return m_vpBlended[i];
     const std::uint32_t uClassId = a_rRecord.GetClassId();
     for (std::uint32_t i = 0; i < m_vuBlendedIds.Count(); ++i)
         if (m_vuBlendedIds[i] == uClassId)
@@ -100,6 +104,9 @@ oIRenderPipelineSettings* oCRenderPipelineSettingsStack::FindOrAddBlendedRecord(
     m_vpBlended.Add(pBlended);
     m_vuBlendedIds.Add(uClassId);
     m_vpBlendedTypes.Add(&typeid(*pBlended));
+    const void* pWord = nullptr;
+    std::memcpy(&pWord, static_cast<const void*>(pBlended), sizeof pWord);
+    m_vpBlendedWords.Add(pWord);
     m_bDirty = true;
     return pBlended;
 }

@@ -4,6 +4,7 @@
 #include "Engine/Render/Pipeline/oIRenderPipelineSettings.h"
 
 #include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 class oCRenderPipeline;
@@ -91,10 +92,24 @@ public:
     // none. Null only when the class cannot be created.
     oIRenderPipelineSettings* GetBlendedRecord(const oIRenderPipelineSettings& a_rRecord)
     {
-        const std::type_info* pType = &typeid(a_rRecord);
-        for (std::uint32_t i = 0; i < m_vpBlendedTypes.Count(); ++i)
-            if (m_vpBlendedTypes[i] == pType)
+        // Objects of one class share its table of virtual functions: equal
+        // first words answer without reading the type. The search starts
+        // after the last match (owners tend to list their classes in the
+        // same order) and wraps around.
+        const void* pWord = nullptr;
+        std::memcpy(&pWord, static_cast<const void*>(&a_rRecord), sizeof pWord);
+        const std::uint32_t uCount = m_vpBlendedWords.Count();
+        std::uint32_t i = m_uNextSearch < uCount ? m_uNextSearch : 0;
+        for (std::uint32_t n = 0; n < uCount; ++n)
+        {
+            if (m_vpBlendedWords[i] == pWord)
+            {
+                m_uNextSearch = i + 1;
                 return m_vpBlended[i];
+            }
+            if (++i == uCount)
+                i = 0;
+        }
         return FindOrAddBlendedRecord(a_rRecord);
     }
     // Every blended record reset (active, or inactive during solo
@@ -117,16 +132,20 @@ public:
     const oCTVector<oCRenderPipelineSettingsUser*>& GetUsers() const { return m_vpUsers; }
 
 private:
-    // GetBlendedRecord's search by class identifier, then the new record.
+    // GetBlendedRecord's search by dynamic type, then by class identifier,
+    // then the new record.
     oIRenderPipelineSettings* FindOrAddBlendedRecord(const oIRenderPipelineSettings& a_rRecord);
 
     bool m_bDirty = true;
     bool m_bSolo = false;
     oCTVector<oIRenderPipelineSettings*> m_vpBlended;
-    // The class identifier and the dynamic type of each blended record, in
-    // the same order: a contribution finds its record by type without a
+    // The class identifier, the dynamic type and the first word (its table
+    // of virtual functions) of each blended record, in the same order: a
+    // contribution finds its record by that word or by type without a
     // call, by identifier otherwise.
     oCTVector<std::uint32_t> m_vuBlendedIds;
     oCTVector<const std::type_info*> m_vpBlendedTypes;
+    oCTVector<const void*> m_vpBlendedWords;
+    std::uint32_t m_uNextSearch = 0;
     oCTVector<oCRenderPipelineSettingsUser*> m_vpUsers;
 };
