@@ -313,14 +313,46 @@ void oCSceneGraph::InsertVisibleObjects(oIDrawPrimitiveHandler& a_rHandler)
         oSSceneVisibilityLists::ListInstances, oSSceneVisibilityLists::ListGraphic,
         oSSceneVisibilityLists::ListParticles, oSSceneVisibilityLists::ListBeams,
     };
+    oI3dObject* const pEnd = oListEnd<oI3dObject>();
     for (uint32_t uList : s_auVisitOrder)
         for (oI3dObject* pObject : m_oLists.m_alVisible[uList])
+        {
+            // The objects lie apart in memory: the visit fetches the lines
+            // an object's insertion reads (its links, node and bounds, the
+            // first members of its class, its node's flags) one and two
+            // objects ahead, so that it does not wait on each object in turn.
+            oI3dObject* pNext = oListNodeOf<1>(pObject).m_pNext;
+            if (pNext != pEnd)
+            {
+                const oI3dObject* pAfter = oListNodeOf<1>(pNext).m_pNext;
+                if (pAfter != pEnd)
+                    for (size_t uOffset = 0; uOffset < sizeof(oI3dObject) + 64; uOffset += 64)
+                        __builtin_prefetch(reinterpret_cast<const char*>(pAfter) + uOffset);
+                if (const oI3dGraphNode* pNode = pNext->GetNode())
+                    __builtin_prefetch(&pNode->m_uFlags);
+            }
             pObject->InsertPrimitives(a_rHandler);
+        }
     // Indexed: a handler may queue more while it inserts (batches do not).
     for (uint32_t i = 0; i < a_rHandler.m_vPrimitives.Count(); ++i)
         a_rHandler.ShareWithDependants(a_rHandler.m_vPrimitives[i]);
+    // The queue is read eight primitives ahead, and the bounds that the view
+    // tests read (they lie in the objects) four ahead.
+    constexpr uint32_t kuQueueAhead = 8;
+    constexpr uint32_t kuBoundsAhead = 4;
     for (uint32_t i = 0; i < a_rHandler.m_vPrimitives.Count(); ++i)
+    {
+        const uint32_t uCount = a_rHandler.m_vPrimitives.Count();
+        if (i + kuQueueAhead < uCount)
+        {
+            const char* pAhead = reinterpret_cast<const char*>(&a_rHandler.m_vPrimitives[i + kuQueueAhead]);
+            __builtin_prefetch(pAhead);
+            __builtin_prefetch(pAhead + sizeof(oSDrawPrimitive) - 1);
+        }
+        if (i + kuBoundsAhead < uCount)
+            __builtin_prefetch(a_rHandler.m_vPrimitives[i + kuBoundsAhead].m_pBounds);
         a_rHandler.InsertPrimitive(a_rHandler.m_vPrimitives[i]);
+    }
     a_rHandler.OnInsertionPhasesDone();
     a_rHandler.m_vPrimitives.SetCount(0);
 }

@@ -40,6 +40,10 @@ struct oSDrawPrimitive
     float m_fMaxDistance = 3.4028235e38f;
 };
 
+// A primitive with every field at its default: copied where a primitive
+// is (re)started, which writes the record in a few wide stores.
+inline constexpr oSDrawPrimitive koDefaultDrawPrimitive{};
+
 // Anything that accepts draw primitives. Objects append what they draw to
 // m_vPrimitives while a view is parsed and read the view's settings through
 // the getters; effect batches hand theirs to HandlePrimitive directly.

@@ -77,24 +77,32 @@ oCDrawNodePool::~oCDrawNodePool()
 
 oSDrawNode* oCDrawNodePool::Take()
 {
-    m_oLock.Enter();
-    if (m_pFreeList == nullptr)
-    {
-        oSDrawNode* pChunk = new oSDrawNode[kuChunkNodes];
-        m_vpChunks.Add(pChunk);
-        for (std::uint32_t i = 0; i < kuChunkNodes; ++i)
-            pChunk[i].m_pNext = i + 1 < kuChunkNodes ? &pChunk[i + 1] : nullptr;
-        m_pFreeList = pChunk;
-        m_uFree += kuChunkNodes;
-    }
+    Lock();
     oSDrawNode* pNode = m_pFreeList;
-    m_pFreeList = pNode->m_pNext;
-    // The next take reads the next free node's link: fetched while this
-    // node's item is built, the walk of the free list does not wait on memory.
-    if (m_pFreeList != nullptr)
-        __builtin_prefetch(m_pFreeList);
+    if (pNode != nullptr)
+    {
+        m_pFreeList = pNode->m_pNext;
+        // The next take reads the next free node's link: fetched while this
+        // node's item is built, the walk of the free list does not wait on memory.
+        if (m_pFreeList != nullptr)
+            __builtin_prefetch(m_pFreeList);
+    }
+    else
+    {
+        if (m_uUnusedChunk == m_vpChunks.Count())
+        {
+            m_vpChunks.Add(new oSDrawNode[kuChunkNodes]);
+            m_uFree += kuChunkNodes;
+        }
+        pNode = &m_vpChunks[m_uUnusedChunk][m_uUnusedNode];
+        if (++m_uUnusedNode == kuChunkNodes)
+        {
+            ++m_uUnusedChunk;
+            m_uUnusedNode = 0;
+        }
+    }
     --m_uFree;
-    m_oLock.Leave();
+    Unlock();
     // The taker links the node; its item is overwritten.
     return pNode;
 }
@@ -108,11 +116,21 @@ void oCDrawNodePool::GiveList(oSDrawNode* a_pFirst, oSDrawNode* a_pLast, std::ui
 {
     if (a_pFirst == nullptr)
         return;
-    m_oLock.Enter();
-    a_pLast->m_pNext = m_pFreeList;
-    m_pFreeList = a_pFirst;
+    Lock();
     m_uFree += a_uCount;
-    m_oLock.Leave();
+    if (m_uFree == m_vpChunks.Count() * kuChunkNodes)
+    {
+        // Every node is back: the next takes start again at the first chunk.
+        m_pFreeList = nullptr;
+        m_uUnusedChunk = 0;
+        m_uUnusedNode = 0;
+    }
+    else
+    {
+        a_pLast->m_pNext = m_pFreeList;
+        m_pFreeList = a_pFirst;
+    }
+    Unlock();
 }
 
 // --- buckets --------------------------------------------------------------------
@@ -215,7 +233,7 @@ void oCMaterialRenderPass::BuildVariantKey(oSDrawItem& a_rItem, std::uint32_t a_
 {
     using F = oEShaderVariantField;
     // The first bit of each field, from the key's field table.
-    const auto Shift = [](F a_eField) { return oSShaderVariantKey::GetFields()[std::uint32_t(a_eField)].m_uFirstBit; };
+    const auto Shift = [](F a_eField) { return oShaderVariantField(a_eField).m_uFirstBit; };
     const auto Bit = [&Shift](F a_eField, bool a_bOn) { return a_bOn ? std::uint64_t(1) << Shift(a_eField) : 0; };
     const oSRenderSwitches& rSwitches = oGetRenderSwitches();
     const oSRenderViewContext& rContext = m_oViewContext;

@@ -6,7 +6,9 @@
 #include "Engine/Render/Pipeline/oCRenderPass.h"
 #include "Engine/Render/Pipeline/oSDrawItem.h"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 class oCMaterialRenderPass;
 class oCShaderVariant;
@@ -23,7 +25,10 @@ struct oSDrawNode
 
 // The nodes of a pass's buckets: taken and given back under its lock (any
 // thread), grown by chunks of nodes that stay put until the pool goes, so
-// no allocation happens per item once the pool is warm.
+// no allocation happens per item once the pool is warm. Nodes given back
+// are taken again first; once every node is back, takes walk the chunks in
+// address order again (a frame's items are written one after another in
+// memory instead of in the order the last frame's buckets gave them back).
 class oCDrawNodePool
 {
 public:
@@ -42,9 +47,24 @@ public:
     std::uint32_t GetNodeCount() const { return m_vpChunks.Count() * kuChunkNodes; }
 
 private:
-    oCCriticalSection m_oLock;
+    // A spin lock: held for a few pointer moves per node (a chunk's
+    // allocation at most), taken once per inserted item.
+    void Lock()
+    {
+        while (m_bLocked.exchange(true, std::memory_order_acquire))
+            while (m_bLocked.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    void Unlock() { m_bLocked.store(false, std::memory_order_release); }
+
+    std::atomic<bool> m_bLocked{false};
     oCTVector<oSDrawNode*> m_vpChunks;
+    // Nodes given back while others are out.
     oSDrawNode* m_pFreeList = nullptr;
+    // The nodes never taken since every node was last back: from node
+    // m_uUnusedNode of chunk m_uUnusedChunk to the end of the chunks.
+    std::uint32_t m_uUnusedChunk = 0;
+    std::uint32_t m_uUnusedNode = 0;
     std::uint32_t m_uFree = 0;
 };
 

@@ -181,6 +181,9 @@ void oAssignForwardLights(oSDrawItem& a_rItem, const oSForwardLightList& a_rList
         a_rKey.Set(oEShaderVariantField::LightCount, uState);
         return;
     }
+    using F = oEShaderVariantField;
+    // The key's light fields are set in a local word, written back once.
+    std::uint64_t uKey = a_rKey.GetValue();
     std::uint32_t uState = uShadowBit;
     std::uint32_t uCount = 0;
     const bool bShadows = uShadowBit != 0 && rSwitches.m_bShadows;
@@ -203,14 +206,14 @@ void oAssignForwardLights(oSDrawItem& a_rItem, const oSForwardLightList& a_rList
                 if (!rSwitches.m_bEndAtFifthLight)
                     continue;
                 a_rItem.m_uLightState = uState | uCount;
-                a_rKey.Set(oEShaderVariantField::LightCount, 5);
+                a_rKey.SetValue(oSShaderVariantKey::WithField(uKey, F::LightCount, 5));
                 return;
             }
             if (bShadows)
-                a_rKey.SetShadow(uCount, rLight.m_bHasShadowMap);
-            a_rKey.SetLightType(uCount, rLight.m_uKind);
+                uKey = oSShaderVariantKey::WithField(uKey, oSShaderVariantKey::ShadowField(uCount), rLight.m_bHasShadowMap ? 1 : 0);
+            uKey = oSShaderVariantKey::WithField(uKey, oSShaderVariantKey::LightTypeField(uCount), rLight.m_uKind & 7);
             const bool bSpecular = rLight.m_fSpecularIntensity * a_fMaterialSpecular > 0.0f;
-            a_rKey.SetSpecular(uCount, bSpecular);
+            uKey = oSShaderVariantKey::WithField(uKey, oSShaderVariantKey::SpecularField(uCount), bSpecular ? 1 : 0);
             if (bSpecular)
                 uState |= kuLightStateSpecular;
             if (rLight.m_uKind != oSForwardLight::KindOmni && rLight.m_uKind != oSForwardLight::KindAmbient)
@@ -219,5 +222,5 @@ void oAssignForwardLights(oSDrawItem& a_rItem, const oSForwardLightList& a_rList
         }
     }
     a_rItem.m_uLightState = uState | uCount;
-    a_rKey.Set(oEShaderVariantField::LightCount, uCount);
+    a_rKey.SetValue(oSShaderVariantKey::WithField(uKey, F::LightCount, uCount));
 }

@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -208,6 +211,59 @@ TEST_F(oCRenderPassTest, ItemsOfOneVariantDrawMostRecentFirstAndBindEachMaterial
     EXPECT_EQ(m_pOpaque->GetItemCount(), 0u);
     EXPECT_EQ(m_pOpaque->GetPool().GetFreeCount(), m_pOpaque->GetPool().GetNodeCount());
     EXPECT_TRUE(DrawSteps(*m_pOpaque).size() == 1u); // only the state: no item left
+}
+
+// The pool hands every node out once until it comes back; once all are
+// back, takes start again at the first chunk, in address order.
+TEST(oCDrawNodePoolTest, NodesAreOutOnceAndStartOverInAddressOrderWhenAllAreBack)
+{
+    constexpr std::uint32_t kuChunk = oCDrawNodePool::kuChunkNodes;
+    oCDrawNodePool oPool;
+    std::set<oSDrawNode*> sOut;
+    std::vector<oSDrawNode*> vTaken;
+    const auto Take = [&](std::uint32_t a_uCount) {
+        for (std::uint32_t u = 0; u < a_uCount; ++u)
+        {
+            oSDrawNode* pNode = oPool.Take();
+            EXPECT_TRUE(sOut.insert(pNode).second) << "a node handed out twice";
+            vTaken.push_back(pNode);
+        }
+    };
+    Take(2 * kuChunk + 88);
+    EXPECT_EQ(oPool.GetNodeCount(), 3 * kuChunk);
+    EXPECT_EQ(oPool.GetFreeCount(), kuChunk - 88);
+    // Some back one by one, two as a list, then more taken: given nodes
+    // come out again, the unused rest of the chunks after them.
+    for (std::uint32_t u = 0; u < vTaken.size(); u += 7)
+    {
+        sOut.erase(vTaken[u]);
+        oPool.Give(vTaken[u]);
+    }
+    vTaken[1]->m_pNext = vTaken[2];
+    sOut.erase(vTaken[1]);
+    sOut.erase(vTaken[2]);
+    oPool.GiveList(vTaken[1], vTaken[2], 2);
+    EXPECT_EQ(oPool.GetFreeCount(), 3 * kuChunk - sOut.size());
+    Take(3 * kuChunk - static_cast<std::uint32_t>(sOut.size()) + 5);
+    EXPECT_EQ(oPool.GetNodeCount(), 4 * kuChunk);
+    EXPECT_EQ(oPool.GetFreeCount(), kuChunk - 5);
+    // All back (two lists, highest address first): the next takes walk the
+    // first chunk from its start.
+    std::vector<oSDrawNode*> vOut(sOut.rbegin(), sOut.rend());
+    for (std::size_t u = 0; u + 1 < vOut.size(); ++u)
+        vOut[u]->m_pNext = vOut[u + 1];
+    const std::size_t uHalf = vOut.size() / 2;
+    oPool.GiveList(vOut[0], vOut[uHalf - 1], static_cast<std::uint32_t>(uHalf));
+    oPool.GiveList(vOut[uHalf], vOut.back(), static_cast<std::uint32_t>(vOut.size() - uHalf));
+    EXPECT_EQ(oPool.GetFreeCount(), oPool.GetNodeCount());
+    sOut.clear();
+    vTaken.clear();
+    Take(4 * kuChunk);
+    EXPECT_EQ(oPool.GetNodeCount(), 4 * kuChunk) << "no chunk added while nodes are free";
+    EXPECT_EQ(oPool.GetFreeCount(), 0u);
+    for (std::uint32_t u = 1; u < kuChunk; ++u)
+        ASSERT_EQ(vTaken[u], vTaken[u - 1] + 1) << u;
+    EXPECT_EQ(*std::min_element(vTaken.begin(), vTaken.begin() + kuChunk), vTaken[0]);
 }
 
 TEST_F(oCRenderPassTest, BucketsAreKeyedByVariantAndDrawnInKeyOrder)

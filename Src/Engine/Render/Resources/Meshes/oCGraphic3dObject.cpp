@@ -5,6 +5,8 @@
 
 #include "Common/Kernel/Threads/oSInitHook.h"
 
+#include <new>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCGraphic3dObject, 5803, oI3dObject, oEMetaRoute::Virtual)
 
 namespace
@@ -60,7 +62,7 @@ oSMaterialOverrideTable& oCGraphic3dObject::AddOverrideTable()
 void oCGraphic3dObject::StartPrimitive(oSDrawPrimitive& a_rPrimitive, uint32_t a_uPart,
                                        oIDrawPrimitiveHandler& a_rHandler) const
 {
-    a_rPrimitive = oSDrawPrimitive();
+    a_rPrimitive = koDefaultDrawPrimitive;
     a_rPrimitive.m_pPartGeometry = m_pGeometry->m_vpMeshes[a_uPart].Get();
     a_rPrimitive.m_pTransform = &GetNode()->GetWorldTransform();
     a_rPrimitive.m_pBounds = &m_b3WorldBounds;
@@ -103,15 +105,18 @@ void oCGraphic3dObject::InsertPrimitives(oIDrawPrimitiveHandler& a_rHandler)
     if (!m_pGeometry || !GetNode() || m_b3WorldBounds.IsInverted())
         return;
     const uint32_t uParts = m_pGeometry->m_vpMeshes.Count();
+    const uint32_t uTables = m_vExtraOverrides.Count() + 1;
+    oCTVector<oSDrawPrimitive>& rvQueue = a_rHandler.m_vPrimitives;
     for (uint32_t uPart = 0; uPart < uParts; ++uPart)
     {
-        oSDrawPrimitive oStart;
-        StartPrimitive(oStart, uPart, a_rHandler);
-        for (uint32_t uTable = 0; uTable <= m_vExtraOverrides.Count(); ++uTable)
-        {
-            oSDrawPrimitive oPrimitive = oStart;
-            BuildPrimitive(oPrimitive, uPart, uTable, a_rHandler);
-            a_rHandler.m_vPrimitives.Add(oPrimitive);
-        }
+        // Each part's primitives are built where they are queued: the part's
+        // start once (it writes the whole record, a plain aggregate), copied
+        // for every further override table.
+        oSDrawPrimitive* pQueued = rvQueue.InsertSpace(rvQueue.Count(), uTables);
+        StartPrimitive(*pQueued, uPart, a_rHandler);
+        for (uint32_t uTable = 1; uTable < uTables; ++uTable)
+            ::new (static_cast<void*>(pQueued + uTable)) oSDrawPrimitive(*pQueued);
+        for (uint32_t uTable = 0; uTable < uTables; ++uTable)
+            BuildPrimitive(pQueued[uTable], uPart, uTable, a_rHandler);
     }
 }

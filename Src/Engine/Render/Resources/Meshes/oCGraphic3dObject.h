@@ -52,18 +52,21 @@ public:
     // Appends an extra table (all entries null) and returns it.
     oSMaterialOverrideTable& AddOverrideTable();
 
+    // What every scene visit reads comes first, next to the base's members;
+    // the own override table (1,120 bytes) last.
     oCTResourcePtr<oCGeometry> m_pGeometry;
-    oSMaterialOverrideTable m_oOverrides;
     oCTVector<oSMaterialOverrideTable> m_vExtraOverrides;
     int32_t m_iSpare = 1;
     float m_fMaxDistance = 3.4028235e38f;
+    oSMaterialOverrideTable m_oOverrides;
 
 protected:
     // The primitive of part a_uPart drawn with table a_uTable (0: the own
-    // table) as Part and graph state say; appended to the handler.
+    // table) as part and graph state say, over the part's started primitive.
     void BuildPrimitive(oSDrawPrimitive& a_rPrimitive, uint32_t a_uPart, uint32_t a_uTable,
                         oIDrawPrimitiveHandler& a_rHandler) const;
-    // Fills the part's primitive before its tables (skinned kinds add their
-    // skinning words).
+    // Fills the part's primitive before its tables, writing the whole record
+    // (the slot may hold stale bytes); skinned kinds add their skinning
+    // words after the base's.
     virtual void StartPrimitive(oSDrawPrimitive& a_rPrimitive, uint32_t a_uPart, oIDrawPrimitiveHandler& a_rHandler) const;
 };

@@ -9,32 +9,10 @@ namespace
 {
 using F = oEShaderVariantField;
 
-constexpr oSShaderVariantField s_aVariantFields[] = {
-    {"Shadow0", 0, 1},          {"Shadow1", 1, 1},
-    {"Shadow2", 2, 1},          {"Shadow3", 3, 1},
-    {"ShadowQuality", 4, 3},    {"Skinning", 7, 1},
-    {"SpecularMap", 8, 1},      {"NormalMap", 9, 1},
-    {"LightMap", 10, 1},        {"LinearFog", 11, 1},
-    {"AdditiveFog", 12, 1},     {"OffsetMapping", 13, 1},
-    {"CustomizeOutColor", 14, 1}, {"UserFlags0", 15, 1},
-    {"UserFlags1", 16, 1},      {"UserFlags2", 17, 1},
-    {"UserFlags3", 18, 1},      {"UseForParticles", 19, 1},
-    {"NoVertexTransform", 20, 1}, {"LightCount", 21, 3},
-    {"LightType0", 24, 3},      {"Specular0", 27, 1},
-    {"LightType1", 28, 3},      {"Specular1", 31, 1},
-    {"LightType2", 32, 3},      {"Specular2", 35, 1},
-    {"LightType3", 36, 3},      {"Specular3", 39, 1},
-    {"TranspDiscard", 40, 1},   {"FixedPipelineInputs", 41, 1},
-    {"InstanceWorld", 42, 1},   {"BinaryDiscard", 43, 1},
-    {"UseGeometryShader", 44, 1},
-};
-static_assert(sizeof(s_aVariantFields) / sizeof(s_aVariantFields[0]) == static_cast<std::size_t>(F::Count),
-              "one entry per field");
-
 constexpr bool oVariantFieldsTile()
 {
     std::uint32_t uNext = 0;
-    for (const oSShaderVariantField& rField : s_aVariantFields)
+    for (const oSShaderVariantField& rField : kaShaderVariantFields)
     {
         if (rField.m_uFirstBit != uNext)
             return false;
@@ -44,48 +22,13 @@ constexpr bool oVariantFieldsTile()
 }
 static_assert(oVariantFieldsTile(), "the fields follow one another from bit 0 to bit 44");
 
-const oSShaderVariantField& oVariantField(F a_eField)
-{
-    return s_aVariantFields[static_cast<std::uint32_t>(a_eField)];
-}
-
 constexpr F s_aVariantShadows[4] = {F::Shadow0, F::Shadow1, F::Shadow2, F::Shadow3};
 constexpr F s_aVariantLightTypes[4] = {F::LightType0, F::LightType1, F::LightType2, F::LightType3};
 constexpr F s_aVariantSpeculars[4] = {F::Specular0, F::Specular1, F::Specular2, F::Specular3};
-
-std::uint32_t oVariantSlot(std::uint32_t a_uSlot)
-{
-    return a_uSlot >= 1 && a_uSlot <= 3 ? a_uSlot : 0;
-}
+static_assert(oSShaderVariantKey::ShadowField(3) == F::Shadow3 && oSShaderVariantKey::LightTypeField(3) == F::LightType3 &&
+                  oSShaderVariantKey::SpecularField(3) == F::Specular3 && oSShaderVariantKey::LightTypeField(7) == F::LightType0,
+              "the slot fields follow one another in the table");
 } // namespace
-
-std::uint32_t oSShaderVariantKey::Get(oEShaderVariantField a_eField) const
-{
-    const oSShaderVariantField& rField = oVariantField(a_eField);
-    return static_cast<std::uint32_t>((GetValue() & rField.GetMask()) >> rField.m_uFirstBit);
-}
-
-void oSShaderVariantKey::Set(oEShaderVariantField a_eField, std::uint32_t a_uValue)
-{
-    const oSShaderVariantField& rField = oVariantField(a_eField);
-    const std::uint64_t uMask = rField.GetMask();
-    SetValue((GetValue() & ~uMask) | ((std::uint64_t(a_uValue) << rField.m_uFirstBit) & uMask));
-}
-
-void oSShaderVariantKey::SetShadow(std::uint32_t a_uSlot, bool a_bOn)
-{
-    Set(s_aVariantShadows[oVariantSlot(a_uSlot)], a_bOn ? 1 : 0);
-}
-
-void oSShaderVariantKey::SetLightType(std::uint32_t a_uSlot, std::uint32_t a_uKind)
-{
-    Set(s_aVariantLightTypes[oVariantSlot(a_uSlot)], a_uKind & 7);
-}
-
-void oSShaderVariantKey::SetSpecular(std::uint32_t a_uSlot, bool a_bOn)
-{
-    Set(s_aVariantSpeculars[oVariantSlot(a_uSlot)], a_bOn ? 1 : 0);
-}
 
 bool oSShaderVariantKey::HasLighting() const
 {
@@ -184,7 +127,7 @@ void oSShaderVariantKey::GetDescription(oCString& a_rsOut) const
 
 const oSShaderVariantField* oSShaderVariantKey::FindField(const oSStringRef& a_rName)
 {
-    for (const oSShaderVariantField& rField : s_aVariantFields)
+    for (const oSShaderVariantField& rField : kaShaderVariantFields)
         if (a_rName.Length() == std::strlen(rField.m_pName) &&
             std::memcmp(a_rName.m_pText, rField.m_pName, a_rName.Length()) == 0)
             return &rField;
@@ -193,7 +136,7 @@ const oSShaderVariantField* oSShaderVariantKey::FindField(const oSStringRef& a_r
 
 const oSShaderVariantField* oSShaderVariantKey::GetFields()
 {
-    return s_aVariantFields;
+    return kaShaderVariantFields;
 }
 
 const oSShaderVariantKey& oSShaderVariantKey::GetDefault()

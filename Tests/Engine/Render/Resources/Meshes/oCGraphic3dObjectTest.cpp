@@ -130,6 +130,22 @@ TEST_F(oCGraphicObjectTest, EachPartYieldsOnePrimitivePerOverrideTable)
     pObject->m_oOverrides.m_apOverrides[1] = &oOwn;
     pObject->AddOverrideTable().m_apOverrides[0] = &oFirst;
     pObject->AddOverrideTable().m_apOverrides[0] = &oSecond;
+    // The queue keeps its storage from frame to frame: primitives are built
+    // over what the last frame left there.
+    oSDrawPrimitive oStale;
+    oStale.m_pParticleData = &oStale;
+    oStale.m_apInstanceData[1] = &oStale;
+    oStale.m_auSkinning[2] = 7;
+    oStale.m_uBatchValue = 9;
+    oStale.m_uInstanceCount = 3;
+    oStale.m_u8Spare = 5;
+    oStale.m_bUnlit = oStale.m_bCastsShadows = oStale.m_bReceivesShadows = true;
+    oStale.m_fMaxDistance = 1.0f;
+    m_oHandler.m_vPrimitives.Clear();
+    for (uint32_t u = 0; u < 6; ++u)
+        m_oHandler.m_vPrimitives.Add(oStale);
+    m_oHandler.m_vPrimitives.SetCount(0);
+    pObject->m_fMaxDistance = 250.0f;
     pObject->InsertPrimitives(m_oHandler);
     ASSERT_EQ(m_oHandler.m_vPrimitives.Count(), 6u);
     struct oSExpected
@@ -156,6 +172,14 @@ TEST_F(oCGraphicObjectTest, EachPartYieldsOnePrimitivePerOverrideTable)
         EXPECT_EQ(reinterpret_cast<uintptr_t>(rPrimitive.m_pForwardLights), aExpected[u].m_uLights) << u;
         EXPECT_EQ(rPrimitive.m_pTransform, &m_pNode->GetWorldTransform()) << u;
         EXPECT_EQ(rPrimitive.m_pBounds, &pObject->GetWorldBounds()) << u;
+        EXPECT_EQ(rPrimitive.m_fMaxDistance, 250.0f) << u;
+        EXPECT_EQ(rPrimitive.m_pParticleData, nullptr) << u;
+        EXPECT_EQ(rPrimitive.m_apInstanceData[1], nullptr) << u;
+        EXPECT_EQ(rPrimitive.m_auSkinning[2], 0u) << u;
+        EXPECT_EQ(rPrimitive.m_uBatchValue, 0u) << u;
+        EXPECT_EQ(rPrimitive.m_uInstanceCount, 0u) << u;
+        EXPECT_EQ(rPrimitive.m_u8Spare, 0u) << u;
+        EXPECT_FALSE(rPrimitive.m_bUnlit) << u;
     }
     pOverrideMaterial.Release();
 }
