@@ -42,3 +42,34 @@ std::vector<std::uint8_t> oGfxVersion2ClassLibrary()
 {
     return oGfxClassLibrary(2, {{0x11, {{0, 12}, {1, 168}}}, {0x22, {{0, 16}, {6, 12}, {1, 12}}}}, {{0x42, 0x22}}, {{0x01, 0x11}});
 }
+
+std::vector<std::uint8_t> oGfxEmitterChunk(const std::vector<oSGfxEmitterRecord>& a_vEmitters, std::int64_t a_iCountWord)
+{
+    oCGfxChunkBuilder oOut;
+    oOut.U32(a_iCountWord == -1 ? std::uint32_t(a_vEmitters.size()) | 0x3000000u : std::uint32_t(a_iCountWord));
+    for (const oSGfxEmitterRecord& r : a_vEmitters)
+    {
+        oOut.U32(r.m_uClassFlags).U32(r.m_uEmitterFlags).U32(r.m_uParticleFlags).I32(r.m_iBatchCapacity).U32(r.m_bTables ? 1u : 0u);
+        if (r.m_bTables)
+        {
+            oGfxWritePropertyTable(oOut, r.m_oParticleTable.m_uKey, r.m_oParticleTable.m_vProperties);
+            oGfxWritePropertyTable(oOut, r.m_oEmitterTable.m_uKey, r.m_oEmitterTable.m_vProperties);
+            oGfxWriteParticleClass(oOut, r.m_uParticleFlags, r.m_oParticleTable.m_uKey);
+            oGfxWriteParticleClass(oOut, r.m_uClassFlags, r.m_oEmitterTable.m_uKey);
+        }
+        oOut.Raw(r.m_vData.data(), r.m_vData.size());
+    }
+    return oOut.Bytes();
+}
+
+std::vector<std::uint8_t> oGfxStandardEmitterData(std::uint32_t a_uDataVersion)
+{
+    oCGfxChunkBuilder oOut;
+    oOut.U32(1).I32(0).Zeros(36).Zeros(8).Zeros(8).Zeros(16).Zeros(24);
+    oOut.F32(1.0f).F32(1.0f).U32(0xFFFFFFFFu).U32(0xFFFFFFFFu);
+    oOut.F32(0.0f).F32(0.0f).F32(1.0f).F32(1.0f).Zeros(16);
+    oOut.U32(0);
+    if (a_uDataVersion >= 3)
+        oOut.F32(0.0f);
+    return oOut.Bytes();
+}

@@ -43,3 +43,25 @@ std::vector<std::uint8_t> oGfxClassLibrary(std::uint32_t a_uVersion, const std::
 // whose header property was 12 bytes and its standard property 168, with
 // particle class 0x42 (velocity and position).
 std::vector<std::uint8_t> oGfxVersion2ClassLibrary();
+
+// One stored emitter of an atomic's emitter chunk: the four words and the
+// has-tables word, the two tables and two class records when it is set,
+// then the bytes the callback records' write slots wrote.
+struct oSGfxEmitterRecord
+{
+    std::uint32_t m_uClassFlags;
+    std::uint32_t m_uEmitterFlags;
+    std::uint32_t m_uParticleFlags;
+    std::int32_t m_iBatchCapacity;
+    bool m_bTables = false;
+    oSGfxClassLibraryTable m_oParticleTable;
+    oSGfxClassLibraryTable m_oEmitterTable;
+    std::vector<std::uint8_t> m_vData;
+};
+// The content of an atomic's emitter sub-chunk (extension 0x130): the count
+// word (-1 writes the list's count with data version 3), then the records.
+std::vector<std::uint8_t> oGfxEmitterChunk(const std::vector<oSGfxEmitterRecord>& a_vEmitters, std::int64_t a_iCountWord = -1);
+// What the standard emitter's write slot writes for an emitter holding only
+// the standard property (1) with its creation values, no texture; data
+// version 3 adds the rotation speed.
+std::vector<std::uint8_t> oGfxStandardEmitterData(std::uint32_t a_uDataVersion = 3);

@@ -13,9 +13,13 @@ std::vector<std::int32_t> GfxTableIds(const GfxParticlePropertyTable* a_pTable)
 {
     return std::vector<std::int32_t>(a_pTable->m_piIds, a_pTable->m_piIds + a_pTable->m_iCount);
 }
+// Offsets of the stored layout (the in-memory one is wider for emitters).
 std::vector<std::int32_t> GfxTableOffsets(const GfxParticlePropertyTable* a_pTable)
 {
-    return std::vector<std::int32_t>(a_pTable->m_piOffsets, a_pTable->m_piOffsets + a_pTable->m_iCount + 1);
+    std::vector<std::int32_t> vOffsets{0};
+    for (std::int32_t i = 0; i < a_pTable->m_iCount; ++i)
+        vOffsets.push_back(vOffsets.back() + a_pTable->m_piSizes[i]);
+    return vOffsets;
 }
 
 // The content of a 0x25 chunk held in bytes (its header skipped).
@@ -68,7 +72,9 @@ TEST_F(GfxParticleClassTest, TablesAreSharedByIdsAndRoundedSizes)
     // Key: (16 n + 16) | (sum >> 10) | (sum << 10) with sum 1.
     EXPECT_EQ(0x430u, pTable->m_uKey);
     EXPECT_EQ(pTable, GfxPropertyTableFindByKey(0x430));
-    EXPECT_EQ(12, GfxLookupEntryById(pTable, 0));
+    // Lookups give in-memory offsets: 12 bytes stored, 16 in an emitter table's 8-aligned layout.
+    EXPECT_EQ(12, GfxTableOffsets(pTable)[1]);
+    EXPECT_EQ(16, GfxLookupEntryById(pTable, 0));
     EXPECT_EQ(-1, GfxLookupEntryById(pTable, 5));
     EXPECT_EQ(0, GfxPropertyTableRelease(nullptr));
 
@@ -193,7 +199,7 @@ TEST_F(GfxParticleClassTest, StandardClassesFollowTheirFlags)
             EXPECT_EQ(pClass, GfxEmitterClassGetByFlags(c.m_iFlags));
             EXPECT_EQ(2, pClass->m_iRefCount);
             pTable = pClass->m_pTable;
-            iRecord = pClass->m_iRecordSize;
+            iRecord = GfxPropertyTableStoredSize(pClass->m_pTable);
             iCallbacks = pClass->m_iCallbackCount;
             EXPECT_EQ(pClass, GfxEmitterClassFindByTable(pTable));
         }
@@ -202,7 +208,7 @@ TEST_F(GfxParticleClassTest, StandardClassesFollowTheirFlags)
             GfxParticleClass* pClass = GfxParticleClassGetByFlags(c.m_iFlags);
             ASSERT_NE(nullptr, pClass);
             pTable = pClass->m_pTable;
-            iRecord = pClass->m_iRecordSize;
+            iRecord = GfxPropertyTableStoredSize(pClass->m_pTable);
             iCallbacks = pClass->m_iCallbackCount;
         }
         EXPECT_EQ(c.m_vIds, GfxTableIds(pTable)) << c.m_iFlags;
@@ -241,7 +247,7 @@ TEST_F(GfxParticleClassTest, ClassRecordsReadTheExistingClassOrOneOnTheKeyedTabl
     ASSERT_NE(nullptr, pRead);
     EXPECT_EQ(pTable, pRead->m_pTable);
     EXPECT_EQ(2, pTable->m_iRefCount);
-    EXPECT_EQ(40, pRead->m_iRecordSize);
+    EXPECT_EQ(40, GfxPropertyTableStoredSize(pRead->m_pTable));
     EXPECT_EQ(0, pRead->m_iCallbackCount);
     EXPECT_EQ(1, s_iGfxInstalled);
     // Callback records are copied in.
@@ -272,7 +278,7 @@ TEST_F(GfxParticleClassTest, TheClassLibraryWritesAndReadsEveryTableAndClass)
     EXPECT_EQ(3, GfxParticleGetDataVersion());
     GfxEmitterClass* pEmitter = GfxEmitterClassFindByFlags(0x23);
     ASSERT_NE(nullptr, pEmitter);
-    EXPECT_EQ(40 + 172 + 64 + 52, pEmitter->m_iRecordSize);
+    EXPECT_EQ(40 + 172 + 64 + 52, GfxPropertyTableStoredSize(pEmitter->m_pTable));
     ASSERT_NE(nullptr, GfxParticleClassFindByFlags(0x42));
     ASSERT_NE(nullptr, GfxParticleClassFindByFlags(0x06));
     // Written again: the same bytes.
@@ -285,7 +291,7 @@ TEST_F(GfxParticleClassTest, TheClassLibraryWritesAndReadsEveryTableAndClass)
     ASSERT_EQ(1, GfxReadLibrary(oGfxVersion2ClassLibrary()));
     EXPECT_EQ(2, GfxParticleGetDataVersion());
     ASSERT_NE(nullptr, GfxEmitterClassFindByFlags(0x01));
-    EXPECT_EQ(12 + 172, GfxEmitterClassFindByFlags(0x01)->m_iRecordSize);
+    EXPECT_EQ(12 + 172, GfxPropertyTableStoredSize(GfxEmitterClassFindByFlags(0x01)->m_pTable));
     EXPECT_EQ(40, GfxParticleClassFindByFlags(0x42)->m_iRecordSize);
 }
 

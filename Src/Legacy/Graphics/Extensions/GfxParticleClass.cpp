@@ -278,9 +278,9 @@ bool GfxLibraryCount(GfxStream* a_pStream, std::uint64_t a_uLeft, std::uint32_t*
     return true;
 }
 
-// Finds the next 0x25 chunk inside the library (other chunks are skipped);
-// false when none starts and ends inside it or its version is refused.
-bool GfxLibraryEntry(GfxStream* a_pStream, std::uint64_t a_uLeft, std::uint32_t* a_puLength)
+} // namespace
+
+bool GfxParticleFindChunkWithin(GfxStream* a_pStream, std::uint32_t a_uType, std::uint64_t a_uLeft, std::uint32_t* a_puLength)
 {
     for (;;)
     {
@@ -293,7 +293,7 @@ bool GfxLibraryEntry(GfxStream* a_pStream, std::uint64_t a_uLeft, std::uint32_t*
             return false;
         }
         a_uLeft -= 12;
-        if (uType == GfxChunkParticle)
+        if (uType == a_uType)
         {
             if (GfxChunkVersionAccepted(uVersion))
                 return true;
@@ -305,7 +305,6 @@ bool GfxLibraryEntry(GfxStream* a_pStream, std::uint64_t a_uLeft, std::uint32_t*
         a_uLeft -= *a_puLength;
     }
 }
-} // namespace
 
 GfxEmitterClass* GfxEmitterClassCreate()
 {
@@ -541,7 +540,7 @@ int GfxParticleClassLibraryStreamReadSized(GfxStream* a_pStream, std::uint32_t a
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
         std::uint32_t uLength = 0;
-        if (!GfxLibraryEntry(a_pStream, Left(), &uLength))
+        if (!GfxParticleFindChunkWithin(a_pStream, GfxChunkParticle, Left(), &uLength))
             return 0;
         const std::uint64_t uEntryStart = a_pStream->m_uConsumed;
         if (!GfxPropertyTableStreamReadSized(a_pStream, uLength))
@@ -558,7 +557,7 @@ int GfxParticleClassLibraryStreamReadSized(GfxStream* a_pStream, std::uint32_t a
         for (std::uint32_t i = 0; i < uCount; ++i)
         {
             std::uint32_t uLength = 0;
-            if (!GfxLibraryEntry(a_pStream, Left(), &uLength) || uLength < GfxClassChunkSize)
+            if (!GfxParticleFindChunkWithin(a_pStream, GfxChunkParticle, Left(), &uLength) || uLength < GfxClassChunkSize)
                 return 0;
             if (!(iKind == 0 ? static_cast<void*>(GfxParticleClassStreamRead(a_pStream))
                              : static_cast<void*>(GfxEmitterClassStreamRead(a_pStream))))

@@ -121,5 +121,10 @@ int GfxParticleClassLibraryStreamWrite(GfxStream* a_pStream);
 int GfxParticleClassLibraryStreamRead(GfxStream* a_pStream);
 int GfxParticleClassLibraryStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uLength);
 
+// Finds the next chunk of the type within a_uLeft bytes (chunks of other
+// types are skipped); false (E_GFX_READ) when none starts and ends within
+// them, or (E_GFX_BADVERSION) when its version is refused.
+bool GfxParticleFindChunkWithin(GfxStream* a_pStream, std::uint32_t a_uType, std::uint64_t a_uLeft, std::uint32_t* a_puLength);
+
 // Frees every class and table left and puts the module state back as at start.
 void GfxParticleClassesShutdown();

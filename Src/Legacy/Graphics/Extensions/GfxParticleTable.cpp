@@ -4,6 +4,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
 
 #include <cstring>
 #include <vector>
@@ -25,13 +26,13 @@ std::int32_t GfxRoundedSize(std::int32_t a_iSize)
     return std::int32_t((std::uint32_t(a_iSize) + 3u) & ~3u);
 }
 
-// The in-memory size of a property of that id and rounded stored size. The
-// pointer-holding emitter properties take their in-memory sizes when the
-// emitter records that hold them are built; until then stored and
-// in-memory sizes agree.
-std::int32_t GfxPropertyMemorySize(std::int32_t, std::int32_t a_iRounded)
+// The in-memory size of a property: emitter tables (whose first property,
+// the header, is not the 16-byte particle header) hold pointers in some of
+// their properties and are laid out 8-aligned; particle records hold plain
+// 32-bit values.
+std::int32_t GfxPropertyMemorySize(bool a_bEmitterTable, std::int32_t a_iId, std::int32_t a_iRounded)
 {
-    return a_iRounded;
+    return a_bEmitterTable ? GfxEmitterPropertyMemorySize(a_iId, a_iRounded) : a_iRounded;
 }
 
 bool GfxTableHas(const GfxParticlePropertyTable* a_pTable, std::int32_t a_iId, std::int32_t a_iSize)
@@ -57,6 +58,7 @@ void GfxTableUnlink(GfxParticlePropertyTable* a_pTable)
 
 void GfxTableFree(GfxParticlePropertyTable* a_pTable)
 {
+    GfxParticleOffsetsForget(a_pTable);
     if (s_pfnGfxTableReleaseHook)
         s_pfnGfxTableReleaseHook(a_pTable);
     GfxFree(a_pTable->m_pBlock);
@@ -91,11 +93,12 @@ GfxParticlePropertyTable* GfxPropertyTableCreate(std::int32_t a_iCount, const st
     // Sizes whose record would not fit 31 bits are refused.
     std::uint32_t uSum = 0;
     std::int64_t iRecord = 0;
+    const bool bEmitterTable = a_iCount > 0 && GfxRoundedSize(a_piSizes[0]) != 16;
     for (std::int32_t i = 0; i < a_iCount; ++i)
     {
         if (a_piSizes[i] < 0 || a_piSizes[i] > GfxPropertyMaxSize)
             return nullptr;
-        iRecord += GfxRoundedSize(a_piSizes[i]);
+        iRecord += GfxPropertyMemorySize(bEmitterTable, a_piIds[i], GfxRoundedSize(a_piSizes[i]));
         uSum += std::uint32_t(a_piIds[i]);
     }
     if (iRecord > 0x7FFFFFF0)
@@ -128,7 +131,7 @@ GfxParticlePropertyTable* GfxPropertyTableCreate(std::int32_t a_iCount, const st
         pTable->m_piIds[i] = a_piIds[i];
         pTable->m_piDeclared[i] = a_piSizes[i];
         pTable->m_piSizes[i] = GfxRoundedSize(a_piSizes[i]);
-        pTable->m_piMemorySizes[i] = GfxPropertyMemorySize(a_piIds[i], pTable->m_piSizes[i]);
+        pTable->m_piMemorySizes[i] = GfxPropertyMemorySize(bEmitterTable, a_piIds[i], pTable->m_piSizes[i]);
         pTable->m_piOffsets[i] = iTotal;
         iTotal += pTable->m_piMemorySizes[i];
     }
@@ -316,4 +319,12 @@ void GfxPropertyTablesShutdown()
     s_iGfxParticleDataVersion = 0;
     s_pfnGfxTableCreateHook = nullptr;
     s_pfnGfxTableReleaseHook = nullptr;
+}
+
+std::int32_t GfxPropertyTableStoredSize(const GfxParticlePropertyTable* a_pTable)
+{
+    std::int32_t iTotal = 0;
+    for (std::int32_t i = 0; i < a_pTable->m_iCount; ++i)
+        iTotal += a_pTable->m_piSizes[i];
+    return iTotal;
 }

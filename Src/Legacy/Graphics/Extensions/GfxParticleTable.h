@@ -9,9 +9,9 @@
 //
 // Each property keeps two sizes: the stored size (declared, and rounded up to
 // 4), which streams carry and Find, Matches and the version-2 conversion
-// compare, and the in-memory size, which gives the offsets. The two differ
-// only for properties that hold pointers; until the emitter records that
-// hold them exist, every in-memory size is the rounded stored size.
+// compare, and the in-memory size, which gives the offsets. In emitter
+// tables (first property not 16 bytes) the properties that hold pointers
+// are wider in memory and every property is 8-aligned.
 //
 // Search order of Find and FindByKey: the newest table, then the rest from
 // the oldest to the newest. Tables, lists and hooks are module state of the
@@ -47,6 +47,8 @@ int GfxPropertyTableRelease(GfxParticlePropertyTable* a_pTable);
 // The first table of a_iCount properties holding every (id, rounded size).
 GfxParticlePropertyTable* GfxPropertyTableFind(std::int32_t a_iCount, const std::int32_t* a_piIds, const std::int32_t* a_piSizes);
 GfxParticlePropertyTable* GfxPropertyTableFindByKey(std::uint32_t a_uKey);
+// The sum of the rounded stored sizes (the record size of the stored form).
+std::int32_t GfxPropertyTableStoredSize(const GfxParticlePropertyTable* a_pTable);
 int GfxPropertyTableMatches(const GfxParticlePropertyTable* a_pTable, std::int32_t a_iCount, const std::int32_t* a_piIds,
                             const std::int32_t* a_piSizes);
 // The in-memory offset of the first property with the id, or -1.

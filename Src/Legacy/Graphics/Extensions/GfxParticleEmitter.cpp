@@ -1,0 +1,1150 @@
+#include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
+
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxMemory.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
+#include "Legacy/Graphics/Extensions/GfxParticleTank.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr std::uint32_t GfxEmitterHint = GfxHintObject | GfxParticleModuleId;
+constexpr std::uint32_t GfxEmitterDataVersion = 3;
+// The smallest stored emitter record: five words.
+constexpr std::uint32_t GfxEmitterRecordMin = 20;
+// Batches larger than this are not allocated (a stored capacity is outside data).
+constexpr std::size_t GfxBatchMaxBytes = std::size_t(64) << 20;
+
+std::int32_t s_iGfxEmitterAtomicOffset = -1;
+GfxParticleOffsets s_oGfxParticleOffsets = {nullptr, {-1, -1, -1, -1, -1, -1, -1, -1, -1}, nullptr,
+                                            {-1, -1, -1, -1, -1, -1, -1, -1}, {-1, -1, -1, -1, -1, -1, -1, -1}};
+
+// The in-memory sizes the standard layouts need, by property id.
+constexpr std::int32_t s_aiGfxEmitterNative[9] = {std::int32_t(sizeof(GfxEmitter)), std::int32_t(sizeof(GfxStdEmitter)), 64, 64, 16, 32,
+                                                   std::int32_t(sizeof(GfxEmitterTankLink)), 0, 116};
+constexpr std::int32_t s_aiGfxParticleNative[8] = {16, 12, 32, 32, 8, 32, 12, 64};
+
+GfxEmitter*& GfxEmitterSlot(const GfxAtomic* a_pAtomic)
+{
+    auto* pBytes = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(a_pAtomic));
+    return *reinterpret_cast<GfxEmitter**>(pBytes + s_iGfxEmitterAtomicOffset);
+}
+
+void GfxOffsetsClearEmitter()
+{
+    s_oGfxParticleOffsets.m_pEmitterTable = nullptr;
+    for (std::int32_t& r : s_oGfxParticleOffsets.m_aiEmitter)
+        r = -1;
+}
+
+void GfxOffsetsClearParticle()
+{
+    s_oGfxParticleOffsets.m_pParticleTable = nullptr;
+    for (std::int32_t i = 0; i < 8; ++i)
+        s_oGfxParticleOffsets.m_aiParticle[i] = s_oGfxParticleOffsets.m_aiParticleIndex[i] = -1;
+}
+
+// Calls a slot of every callback record of the emitter's class; false when
+// one does not return the emitter.
+bool GfxEmitterCall(GfxEmitter* a_pEmitter, int a_iSlot, void* a_pAtomic, void* a_pArgument)
+{
+    const GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+    for (std::int32_t r = 0; pClass && r < pClass->m_iCallbackCount; ++r)
+        if (GfxEmitterCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[a_iSlot])
+            if (pfn(a_pAtomic, a_pEmitter, a_pArgument) != a_pEmitter)
+                return false;
+    return true;
+}
+
+bool GfxBatchCall(GfxParticleBatch* a_pBatch, int a_iSlot, void* a_pEmitter, void* a_pArgument)
+{
+    const GfxParticleClass* pClass = a_pBatch->m_pClass;
+    for (std::int32_t r = 0; pClass && r < pClass->m_iCallbackCount; ++r)
+        if (GfxParticleCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[a_iSlot])
+            if (pfn(a_pEmitter, a_pBatch, a_pArgument) != a_pBatch)
+                return false;
+    return true;
+}
+
+// Circular lists kept by their last entry.
+template <typename T>
+void GfxRingAppend(T*& a_rLast, T* a_pEntry)
+{
+    if (a_rLast)
+    {
+        a_pEntry->m_pNext = a_rLast->m_pNext;
+        a_rLast->m_pNext = a_pEntry;
+    }
+    else
+        a_pEntry->m_pNext = a_pEntry;
+    a_rLast = a_pEntry;
+}
+
+template <typename T>
+T* GfxRingTakeFirst(T*& a_rLast)
+{
+    if (!a_rLast)
+        return nullptr;
+    T* pFirst = a_rLast->m_pNext;
+    if (pFirst == a_rLast)
+        a_rLast = nullptr;
+    else
+        a_rLast->m_pNext = pFirst->m_pNext;
+    pFirst->m_pNext = pFirst;
+    return pFirst;
+}
+
+GfxEmitterTankLink* GfxEmitterLink(GfxEmitter* a_pEmitter)
+{
+    return GfxEmitterProperty<GfxEmitterTankLink>(a_pEmitter, 6);
+}
+
+// The link of an emitter found through its own class (not the cache).
+GfxEmitterTankLink* GfxEmitterOwnLink(GfxEmitter* a_pEmitter)
+{
+    GfxEmitterPrepareOffsets(a_pEmitter);
+    return GfxEmitterLink(a_pEmitter);
+}
+
+void GfxLinkInit(GfxEmitterTankLink* a_pLink)
+{
+    std::memset(static_cast<void*>(a_pLink), 0, sizeof(GfxEmitterTankLink));
+    a_pLink->m_uUpdateMask = 0xFFFFFFFFu;
+    a_pLink->m_uEmitMask = 0xFFFFFFFFu;
+    a_pLink->m_iSourceBlend = 2;
+    a_pLink->m_iDestBlend = 2;
+    a_pLink->m_iVertexAlpha = 1;
+}
+
+void GfxLinkFreeArrays(GfxEmitterTankLink* a_pLink)
+{
+    GfxFree(a_pLink->m_ppBase);
+    a_pLink->m_ppBase = nullptr;
+    a_pLink->m_ppCurrent = nullptr;
+    a_pLink->m_piStrides = nullptr;
+}
+
+// Locks the tank's channels and moves every write pointer past the
+// particles already written.
+void GfxLinkLockAfterWritten(GfxEmitterTankLink* a_pLink)
+{
+    if (!GfxEmitterTankLinkLock(a_pLink))
+        return;
+    const std::int32_t iEntries = std::popcount(a_pLink->m_uChannels & GfxLinkChannels);
+    for (std::int32_t e = 0; e < iEntries; ++e)
+    {
+        a_pLink->m_ppBase[e] += std::ptrdiff_t(a_pLink->m_piStrides[e]) * a_pLink->m_iCount;
+        a_pLink->m_ppCurrent[e] = a_pLink->m_ppBase[e];
+    }
+}
+
+void GfxLinkHandOver(GfxEmitterTankLink* a_pLink)
+{
+    if (GfxParticleTank* pTank = GfxParticleTankGet(a_pLink->m_pTank))
+    {
+        pTank->m_uChanged |= GfxTankChangedCount;
+        pTank->m_iCount = a_pLink->m_iCount;
+        GfxParticleTankUnlock(a_pLink->m_pTank);
+    }
+}
+
+void GfxAtomicWidenRadius(GfxAtomic* a_pAtomic, float a_fRadius)
+{
+    if (a_pAtomic && a_fRadius > a_pAtomic->m_oBoundingSphere.m_fRadius)
+        a_pAtomic->m_oBoundingSphere.m_fRadius = a_fRadius;
+}
+
+// Steps of one emitter's passes (what each pass runs is chosen by flags).
+enum EGfxEmitterStep : std::uint32_t
+{
+    GfxStepBeforeUpdate = 0x01,
+    GfxStepParticles = 0x02,
+    GfxStepEmit = 0x04,
+    GfxStepHandOver = 0x08,
+    GfxStepAfterUpdate = 0x10,
+    GfxStepRoot = 0x20,
+};
+
+GfxEmitter* GfxEmitterRunSteps(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep, std::uint32_t a_uSteps)
+{
+    if (!(a_pEmitter->m_uFlags & GfxEmitterActive))
+        return a_pEmitter;
+    GfxEmitterPrepareOffsets(a_pEmitter);
+    GfxEmitterTankLink* pLink = (a_pEmitter->m_uFlags & GfxEmitterFeedsTank) ? GfxEmitterLink(a_pEmitter) : nullptr;
+    if (a_pEmitter->m_uFlags & GfxEmitterFeedsTank)
+    {
+        if (pLink && !pLink->m_pTank)
+            GfxEmitterCreateTank(a_pEmitter);
+        if (!pLink || !pLink->m_pTank)
+            return nullptr;
+    }
+    if ((a_uSteps & GfxStepBeforeUpdate) && (a_pEmitter->m_uFlags & GfxEmitterUpdates)
+        && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotBeforeUpdate, a_pAtomic, a_pfTimeStep))
+        return nullptr;
+    if (a_pAtomic && (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere))
+        GfxInterpolateKeys(a_pAtomic);
+    if (a_uSteps & GfxStepParticles)
+    {
+        a_pEmitter->m_fRadius = 0.0f;
+        bool bLocked = false;
+        if (a_pEmitter->m_pActive && (a_pEmitter->m_uFlags & GfxEmitterUpdatesParticles))
+        {
+            if (pLink)
+            {
+                GfxEmitterTankLinkLock(pLink);
+                pLink->m_iCount = 0;
+                bLocked = true;
+            }
+            GfxParticleBatch* pBatches = a_pEmitter->m_pActive;
+            a_pEmitter->m_pActive = nullptr;
+            std::int32_t iTotal = 0;
+            bool bFailed = false;
+            while (GfxParticleBatch* pBatch = GfxRingTakeFirst(pBatches))
+            {
+                if (bFailed)
+                {
+                    GfxRingAppend(a_pEmitter->m_pActive, pBatch);
+                    continue;
+                }
+                pBatch->m_iFirstNew = -1;
+                if (pBatch->m_iCount == 0)
+                {
+                    bFailed = !GfxBatchCall(pBatch, GfxParticleSlotEmpty, a_pEmitter, a_pfTimeStep);
+                    GfxRingAppend(a_pEmitter->m_pFree, pBatch);
+                    continue;
+                }
+                bFailed = !GfxBatchCall(pBatch, GfxParticleSlotUpdate, a_pEmitter, a_pfTimeStep);
+                GfxRingAppend(a_pEmitter->m_pActive, pBatch);
+                iTotal += pBatch->m_iCount;
+            }
+            a_pEmitter->m_iLive = iTotal;
+            if (bFailed)
+                return nullptr;
+        }
+        if (pLink && !bLocked)
+            GfxLinkLockAfterWritten(pLink);
+    }
+    if ((a_uSteps & GfxStepEmit) && (a_pEmitter->m_uFlags & GfxEmitterEmits)
+        && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotEmit, a_pAtomic, a_pfTimeStep))
+        return nullptr;
+    if ((a_uSteps & GfxStepHandOver) && pLink)
+        GfxLinkHandOver(pLink);
+    if ((a_uSteps & GfxStepAfterUpdate) && (a_pEmitter->m_uFlags & GfxEmitterUpdates)
+        && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotAfterUpdate, a_pAtomic, a_pfTimeStep))
+        return nullptr;
+    if ((a_uSteps & GfxStepRoot) && a_pEmitter->m_fRadius > 0.0f)
+        a_pEmitter->m_fRadius = GfxSqrt(a_pEmitter->m_fRadius);
+    GfxAtomicWidenRadius(a_pAtomic, a_pEmitter->m_fRadius);
+    return a_pEmitter;
+}
+
+// Runs the steps on every emitter of the atomic (stopping at the first
+// failure) and hands the bounding sphere to the geometry.
+GfxAtomic* GfxAtomicRunPass(GfxAtomic* a_pAtomic, float* a_pfTimeStep, std::uint32_t a_uSteps, bool a_bKeysFirst)
+{
+    if (!GfxAtomicHasEmitters(a_pAtomic))
+        return nullptr;
+    if (a_bKeysFirst)
+    {
+        if (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere)
+            GfxInterpolateKeys(a_pAtomic);
+        a_pAtomic->m_oBoundingSphere.m_fRadius = 0.0f;
+    }
+    GfxAtomic* pResult = a_pAtomic;
+    GfxEmitter* pLast = GfxEmitterSlot(a_pAtomic);
+    GfxEmitter* pEmitter = pLast->m_pNext;
+    for (;;)
+    {
+        GfxEmitter* pNext = pEmitter->m_pNext;
+        if (!GfxEmitterRunSteps(a_pAtomic, pEmitter, a_pfTimeStep, a_uSteps))
+        {
+            pResult = nullptr;
+            break;
+        }
+        if (pEmitter == pLast)
+            break;
+        pEmitter = pNext;
+    }
+    if (!a_bKeysFirst && (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere))
+        GfxInterpolateKeys(a_pAtomic);
+    if (VoRovorive* pGeometry = a_pAtomic->m_pGeometry; pGeometry && pGeometry->m_pMorphTargets)
+        pGeometry->m_pMorphTargets[0].m_oSphere = a_pAtomic->m_oBoundingSphere;
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    return pResult;
+}
+
+GfxEmitter* GfxEmitterRender(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter)
+{
+    if (!(a_pEmitter->m_uFlags & GfxEmitterActive))
+        return a_pEmitter;
+    GfxEmitterPrepareOffsets(a_pEmitter);
+    const bool bBeginEnd = (a_pEmitter->m_uFlags & GfxEmitterRenderBeginEnd) != 0;
+    if (bBeginEnd && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotRenderBegin, a_pAtomic, nullptr))
+        return nullptr;
+    if (a_pEmitter->m_pActive && (a_pEmitter->m_uFlags & GfxEmitterRendersBatches))
+    {
+        GfxParticleBatch* pBatch = a_pEmitter->m_pActive->m_pNext;
+        for (;;)
+        {
+            if (!GfxBatchCall(pBatch, GfxParticleSlotRender, a_pEmitter, nullptr))
+                return nullptr;
+            if (pBatch == a_pEmitter->m_pActive)
+                break;
+            pBatch = pBatch->m_pNext;
+        }
+    }
+    if (bBeginEnd && !GfxEmitterCall(a_pEmitter, GfxEmitterSlotRenderEnd, a_pAtomic, nullptr))
+        return nullptr;
+    return a_pEmitter;
+}
+
+void* GfxEmitterAtomicConstruct(void* a_pObject, std::int32_t a_iOffset, std::int32_t)
+{
+    *reinterpret_cast<GfxEmitter**>(static_cast<unsigned char*>(a_pObject) + a_iOffset) = nullptr;
+    return a_pObject;
+}
+
+void GfxAtomicDestroyEmitters(GfxAtomic* a_pAtomic)
+{
+    GfxEmitter*& rLast = GfxEmitterSlot(a_pAtomic);
+    while (GfxEmitter* pEmitter = GfxRingTakeFirst(rLast))
+        GfxEmitterDestroy(pEmitter);
+}
+
+void* GfxEmitterAtomicDestruct(void* a_pObject, std::int32_t, std::int32_t)
+{
+    GfxAtomicDestroyEmitters(static_cast<GfxAtomic*>(a_pObject));
+    return a_pObject;
+}
+
+// A copy of an atomic gets clones of the source's emitters, in order.
+void* GfxEmitterAtomicCopy(void* a_pDest, const void* a_pSource, std::int32_t, std::int32_t)
+{
+    auto* pDest = static_cast<GfxAtomic*>(a_pDest);
+    const auto* pSource = static_cast<const GfxAtomic*>(a_pSource);
+    GfxEmitter* pLast = GfxEmitterSlot(pSource);
+    if (!pLast)
+        return a_pDest;
+    GfxEmitter* pEmitter = pLast->m_pNext;
+    for (;;)
+    {
+        GfxEmitter* pClone = GfxEmitterCreate(pEmitter->m_pClass, nullptr);
+        if (!pClone)
+            return nullptr;
+        pClone->m_uFlags = pEmitter->m_uFlags;
+        GfxEmitterSetParticleClass(pClone, pEmitter->m_pParticleClass, pEmitter->m_iBatchCapacity);
+        GfxAtomicAddEmitter(pDest, pClone);
+        if (!GfxEmitterClone(pClone, pEmitter))
+            return nullptr;
+        if (pEmitter == pLast)
+            break;
+        pEmitter = pEmitter->m_pNext;
+    }
+    return a_pDest;
+}
+
+void* GfxParticleModuleClose(void* a_pInstance, std::int32_t, std::int32_t)
+{
+    GfxParticleClassesShutdown();
+    GfxOffsetsClearEmitter();
+    GfxOffsetsClearParticle();
+    return a_pInstance;
+}
+
+// Reads one stored emitter into the atomic; false on any failure.
+bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::uint64_t a_uEnd)
+{
+    const auto Left = [&]() { return a_pStream->m_uConsumed < a_uEnd ? a_uEnd - a_pStream->m_uConsumed : 0; };
+    std::uint32_t auWords[5] = {};
+    if (Left() < sizeof(auWords) || !GfxStreamReadExact(a_pStream, auWords, sizeof(auWords)))
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return false;
+    }
+    const std::int32_t iBatchCapacity = std::int32_t(auWords[3]);
+    if (iBatchCapacity < 0)
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return false;
+    }
+    GfxParticlePropertyTable* apTables[2] = {nullptr, nullptr}; // particle, emitter
+    GfxParticleClass* pReadParticle = nullptr;
+    GfxEmitterClass* pReadEmitter = nullptr;
+    GfxEmitterClass* pEmitterClass = nullptr;
+    GfxParticleClass* pParticleClass = nullptr;
+    const auto Drop = [&]() {
+        GfxPropertyTableRelease(apTables[0]);
+        GfxPropertyTableRelease(apTables[1]);
+        GfxParticleClassRelease(pReadParticle);
+        GfxEmitterClassRelease(pReadEmitter);
+    };
+    if (auWords[4])
+    {
+        std::uint32_t uLength = 0;
+        for (int t = 0; t < 2; ++t)
+        {
+            if (!GfxParticleFindChunkWithin(a_pStream, GfxChunkParticle, Left(), &uLength))
+            {
+                Drop();
+                return false;
+            }
+            const std::uint64_t uStart = a_pStream->m_uConsumed;
+            apTables[t] = GfxPropertyTableStreamReadSized(a_pStream, uLength);
+            const std::uint64_t uUsed = a_pStream->m_uConsumed - uStart;
+            if (uUsed < uLength && !GfxStreamSkip(a_pStream, std::uint32_t(uLength - uUsed)))
+            {
+                Drop();
+                return false;
+            }
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            if (!GfxParticleFindChunkWithin(a_pStream, GfxChunkParticle, Left(), &uLength) || uLength < 8)
+            {
+                Drop();
+                return false;
+            }
+            if (c == 0)
+                pReadParticle = GfxParticleClassStreamRead(a_pStream);
+            else
+                pReadEmitter = GfxEmitterClassStreamRead(a_pStream);
+            if (uLength > 8 && !GfxStreamSkip(a_pStream, uLength - 8))
+            {
+                Drop();
+                return false;
+            }
+        }
+        // Classes follow the tables read: the first class on each table, or
+        // a new one on it with the flags read.
+        pEmitterClass = pReadEmitter;
+        pParticleClass = pReadParticle;
+        if (apTables[1])
+        {
+            pEmitterClass = GfxEmitterClassFindByTable(apTables[1]);
+            if (!pEmitterClass && (pEmitterClass = GfxEmitterClassCreate()) != nullptr)
+            {
+                GfxEmitterClassSetTable(pEmitterClass, apTables[1]);
+                pEmitterClass->m_iFlags = std::int32_t(auWords[0]);
+                GfxEmitterClassInstallerFn pfnInstaller = nullptr;
+                GfxEmitterClassGetInstaller(&pfnInstaller);
+                if (pfnInstaller)
+                    pfnInstaller(pEmitterClass);
+            }
+            else if (pEmitterClass)
+                ++pEmitterClass->m_iRefCount;
+            if (apTables[0])
+            {
+                pParticleClass = GfxParticleClassFindByTable(apTables[0]);
+                if (!pParticleClass && (pParticleClass = GfxParticleClassCreate()) != nullptr)
+                {
+                    GfxParticleClassSetTable(pParticleClass, apTables[0]);
+                    pParticleClass->m_iFlags = std::int32_t(auWords[2]);
+                    GfxParticleClassInstallerFn pfnInstaller = nullptr;
+                    GfxParticleClassGetInstaller(&pfnInstaller);
+                    if (pfnInstaller)
+                        pfnInstaller(pParticleClass);
+                }
+                else if (pParticleClass)
+                    ++pParticleClass->m_iRefCount;
+            }
+            else if (pParticleClass)
+                ++pParticleClass->m_iRefCount;
+        }
+        else
+        {
+            // The classes read are used as they are (their read references
+            // stay until the end).
+            if (pEmitterClass)
+                ++pEmitterClass->m_iRefCount;
+            if (pParticleClass)
+                ++pParticleClass->m_iRefCount;
+        }
+    }
+    else
+    {
+        pEmitterClass = GfxEmitterClassFindByFlags(std::int32_t(auWords[0]));
+        pParticleClass = GfxParticleClassFindByFlags(std::int32_t(auWords[2]));
+        if (pEmitterClass)
+            ++pEmitterClass->m_iRefCount;
+        if (pParticleClass)
+            ++pParticleClass->m_iRefCount;
+    }
+    GfxEmitter* pEmitter = pEmitterClass && pParticleClass ? GfxEmitterCreate(pEmitterClass, nullptr) : nullptr;
+    bool bRead = pEmitter != nullptr;
+    if (pEmitter)
+    {
+        pEmitter->m_uFlags = auWords[1] | GfxEmitterFromStream;
+        GfxEmitterSetParticleClass(pEmitter, pParticleClass, iBatchCapacity);
+        GfxAtomicAddEmitter(a_pAtomic, pEmitter);
+        bRead = GfxEmitterCall(pEmitter, GfxEmitterSlotRead, a_pAtomic, a_pStream) && a_pStream->m_uConsumed <= a_uEnd;
+    }
+    else
+        GfxErrorSetCode(E_GFX_READ);
+    GfxEmitterClassRelease(pEmitterClass);
+    GfxParticleClassRelease(pParticleClass);
+    Drop();
+    return bRead;
+}
+
+std::uint32_t GfxEmitterStoredSize(GfxEmitter* a_pEmitter)
+{
+    std::uint32_t uSize = GfxEmitterRecordMin;
+    if (GfxParticleGetWriteTables() && a_pEmitter->m_pParticleClass)
+        uSize += 12 + GfxPropertyTableStreamSize(a_pEmitter->m_pParticleClass->m_pTable) + 12
+                 + GfxPropertyTableStreamSize(a_pEmitter->m_pClass->m_pTable) + 40;
+    const GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+    for (std::int32_t r = 0; r < pClass->m_iCallbackCount; ++r)
+        if (GfxEmitterCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[GfxEmitterSlotSize])
+        {
+            std::int32_t iBytes = 0;
+            pfn(a_pEmitter->m_pAtomic, a_pEmitter, &iBytes);
+            uSize += std::uint32_t(std::max(iBytes, 0));
+        }
+    return uSize;
+}
+} // namespace
+
+std::int32_t GfxEmitterPropertyMemorySize(std::int32_t a_iId, std::int32_t a_iRounded)
+{
+    // Properties that hold their whole stored layout get its in-memory width.
+    std::int32_t iExtra = 0;
+    if (a_iId == 0 && a_iRounded >= 40)
+        iExtra = std::int32_t(sizeof(GfxEmitter)) - 40;
+    else if (a_iId == 1 && a_iRounded >= 172)
+        iExtra = std::int32_t(sizeof(GfxStdEmitter)) - 172;
+    else if (a_iId == 6 && a_iRounded >= 52)
+        iExtra = std::int32_t(sizeof(GfxEmitterTankLink)) - 52;
+    return (a_iRounded + iExtra + 7) & ~7;
+}
+
+int GfxLinkChannelEntry(const GfxEmitterTankLink* a_pLink, std::uint32_t a_uChannel)
+{
+    const std::uint32_t uChannels = a_pLink->m_uChannels & GfxLinkChannels;
+    if (!(uChannels & a_uChannel))
+        return -1;
+    return std::popcount(uChannels & (a_uChannel - 1));
+}
+
+void GfxParticleOffsetsForget(const GfxParticlePropertyTable* a_pTable)
+{
+    if (s_oGfxParticleOffsets.m_pEmitterTable == a_pTable)
+        GfxOffsetsClearEmitter();
+    if (s_oGfxParticleOffsets.m_pParticleTable == a_pTable)
+        GfxOffsetsClearParticle();
+}
+
+const GfxParticleOffsets* GfxParticleOffsetsGet()
+{
+    return &s_oGfxParticleOffsets;
+}
+
+void GfxEmitterPrepareOffsets(GfxEmitter* a_pEmitter)
+{
+    const GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+    const GfxParticlePropertyTable* pTable = pClass ? pClass->m_pTable : nullptr;
+    if (pTable != s_oGfxParticleOffsets.m_pEmitterTable)
+    {
+        GfxOffsetsClearEmitter();
+        s_oGfxParticleOffsets.m_pEmitterTable = pTable;
+        for (std::int32_t iId = 1; pTable && iId < 9; ++iId)
+        {
+            const std::int32_t iIndex = GfxPropertyTableFindIndex(pTable, iId);
+            // Properties too small for their layout or over the header count as absent.
+            if (iId != 7 && iIndex >= 0 && pTable->m_piMemorySizes[iIndex] >= s_aiGfxEmitterNative[iId]
+                && pTable->m_piOffsets[iIndex] >= std::int32_t(sizeof(GfxEmitter)))
+                s_oGfxParticleOffsets.m_aiEmitter[iId] = pTable->m_piOffsets[iIndex];
+        }
+    }
+    const GfxParticleClass* pParticles = a_pEmitter->m_pParticleClass;
+    const GfxParticlePropertyTable* pParticleTable = pParticles ? pParticles->m_pTable : nullptr;
+    if (pParticleTable != s_oGfxParticleOffsets.m_pParticleTable)
+    {
+        GfxOffsetsClearParticle();
+        s_oGfxParticleOffsets.m_pParticleTable = pParticleTable;
+        for (std::int32_t iId = 0; pParticleTable && iId < 8; ++iId)
+        {
+            const std::int32_t iIndex = GfxPropertyTableFindIndex(pParticleTable, iId);
+            if (iIndex >= 0 && pParticleTable->m_piMemorySizes[iIndex] >= s_aiGfxParticleNative[iId])
+            {
+                s_oGfxParticleOffsets.m_aiParticle[iId] = pParticleTable->m_piOffsets[iIndex];
+                s_oGfxParticleOffsets.m_aiParticleIndex[iId] = iIndex;
+            }
+        }
+    }
+}
+
+int GfxParticlesAttach()
+{
+    if (GfxEngineRegisterModule(0, GfxParticleModuleId, nullptr, &GfxParticleModuleClose) < 0)
+        return 0;
+    s_iGfxEmitterAtomicOffset = GfxAtomicRegisterExtension(sizeof(GfxEmitter*), GfxParticleModuleId, &GfxEmitterAtomicConstruct,
+                                                           &GfxEmitterAtomicDestruct, &GfxEmitterAtomicCopy);
+    if (s_iGfxEmitterAtomicOffset < 0
+        || GfxAtomicSetStreamCallbacks(GfxParticleModuleId, &GfxAtomicEmittersStreamRead, &GfxAtomicEmittersStreamWrite,
+                                       &GfxAtomicEmittersStreamSize)
+               < 0)
+        return 0;
+    GfxParticleClassesShutdown();
+    GfxOffsetsClearEmitter();
+    GfxOffsetsClearParticle();
+    return 1;
+}
+
+GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument)
+{
+    if (!a_pClass)
+        return nullptr;
+    const std::size_t uSize = std::max<std::size_t>(std::size_t(std::max(a_pClass->m_iRecordSize, 0)), sizeof(GfxEmitter));
+    auto* pEmitter = static_cast<GfxEmitter*>(GfxMalloc(uSize, GfxEmitterHint));
+    if (!pEmitter)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(pEmitter), 0, sizeof(GfxEmitter));
+    ++a_pClass->m_iRefCount;
+    pEmitter->m_pClass = a_pClass;
+    if (!GfxEmitterInit(pEmitter, a_pArgument))
+    {
+        GfxEmitterDestroy(pEmitter);
+        return nullptr;
+    }
+    return pEmitter;
+}
+
+GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument)
+{
+    GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+    std::memset(static_cast<void*>(a_pEmitter), 0, sizeof(GfxEmitter));
+    a_pEmitter->m_pClass = pClass;
+    a_pEmitter->m_pNext = a_pEmitter;
+    if (pClass && pClass->m_iRecordSize > std::int32_t(sizeof(GfxEmitter)))
+        std::memset(reinterpret_cast<unsigned char*>(a_pEmitter) + sizeof(GfxEmitter), 0,
+                    std::size_t(pClass->m_iRecordSize) - sizeof(GfxEmitter));
+    if (GfxEmitterTankLink* pLink = GfxEmitterOwnLink(a_pEmitter))
+        GfxLinkInit(pLink);
+    return GfxEmitterCall(a_pEmitter, GfxEmitterSlotCreate, nullptr, a_pArgument) ? a_pEmitter : nullptr;
+}
+
+GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter)
+{
+    GfxEmitterReleaseBatches(a_pEmitter);
+    const bool bDestroyed = GfxEmitterCall(a_pEmitter, GfxEmitterSlotDestroy, nullptr, nullptr);
+    GfxEmitterReleaseTank(a_pEmitter);
+    GfxEmitterClass* pClass = a_pEmitter->m_pClass;
+    GfxParticleClass* pParticles = a_pEmitter->m_pParticleClass;
+    std::memset(static_cast<void*>(a_pEmitter), 0, sizeof(GfxEmitter));
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pParticles);
+    return bDestroyed ? a_pEmitter : nullptr;
+}
+
+int GfxEmitterDestroy(GfxEmitter* a_pEmitter)
+{
+    if (!a_pEmitter)
+        return 0;
+    GfxEmitterDestroyContents(a_pEmitter);
+    GfxFree(a_pEmitter);
+    return 1;
+}
+
+GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity)
+{
+    if (a_pEmitter->m_pParticleClass)
+    {
+        GfxEmitterReleaseBatches(a_pEmitter);
+        GfxParticleClassRelease(a_pEmitter->m_pParticleClass);
+    }
+    if (a_pClass)
+        ++a_pClass->m_iRefCount;
+    a_pEmitter->m_pParticleClass = a_pClass;
+    a_pEmitter->m_iBatchCapacity = std::max(a_iBatchCapacity, 0);
+    return a_pEmitter;
+}
+
+GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity)
+{
+    if (a_ppClass)
+        *a_ppClass = a_pEmitter->m_pParticleClass;
+    if (a_piBatchCapacity)
+        *a_piBatchCapacity = a_pEmitter->m_iBatchCapacity;
+    return a_pEmitter;
+}
+
+GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource)
+{
+    const GfxEmitterClass* pClass = a_pSource->m_pClass;
+    for (std::int32_t r = 0; pClass && r < pClass->m_iCallbackCount; ++r)
+        if (GfxEmitterCallbackFn pfn = pClass->m_pCallbacks[r].m_apfnSlots[GfxEmitterSlotClone])
+            if (pfn(a_pSource->m_pAtomic, a_pSource, a_pDest) != a_pDest)
+                return nullptr;
+    return a_pDest;
+}
+
+GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity)
+{
+    if (!a_pClass || a_iCapacity < 0)
+        return nullptr;
+    const std::size_t uBytes = std::size_t(a_iCapacity) * std::size_t(std::max(a_pClass->m_iRecordSize, 0)) + sizeof(GfxParticleBatch);
+    if (uBytes > GfxBatchMaxBytes)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    auto* pBatch = static_cast<GfxParticleBatch*>(GfxMalloc(uBytes, GfxEmitterHint));
+    if (!pBatch)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    std::memset(static_cast<void*>(pBatch), 0, sizeof(GfxParticleBatch));
+    pBatch->m_pClass = a_pClass;
+    pBatch->m_iCapacity = a_iCapacity;
+    pBatch->m_iDataOffset = std::int32_t(sizeof(GfxParticleBatch));
+    return GfxParticleBatchInit(pBatch);
+}
+
+GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch)
+{
+    a_pBatch->m_iCount = 0;
+    a_pBatch->m_iFirstNew = 0;
+    a_pBatch->m_pNext = a_pBatch;
+    GfxBatchCall(a_pBatch, GfxParticleSlotInit, nullptr, nullptr);
+    return a_pBatch;
+}
+
+GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch)
+{
+    GfxBatchCall(a_pBatch, GfxParticleSlotEmpty, nullptr, nullptr);
+    a_pBatch->m_iCount = 0;
+    a_pBatch->m_iFirstNew = 0;
+    return a_pBatch;
+}
+
+void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch)
+{
+    if (!a_pBatch)
+        return;
+    GfxParticleBatchEmpty(a_pBatch);
+    GfxFree(a_pBatch);
+}
+
+GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter)
+{
+    GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree);
+    if (pBatch)
+        GfxParticleBatchInit(pBatch);
+    else
+        pBatch = GfxParticleBatchCreate(a_pEmitter->m_pParticleClass, a_pEmitter->m_iBatchCapacity);
+    if (pBatch)
+        GfxRingAppend(a_pEmitter->m_pActive, pBatch);
+    return pBatch;
+}
+
+void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter)
+{
+    while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pActive))
+        GfxParticleBatchDestroy(pBatch);
+    while (GfxParticleBatch* pBatch = GfxRingTakeFirst(a_pEmitter->m_pFree))
+        GfxFree(pBatch);
+    a_pEmitter->m_iLive = 0;
+}
+
+GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch)
+{
+    GfxRingAppend(a_pEmitter->m_pActive, a_pBatch);
+    return a_pEmitter;
+}
+
+GfxEmitter* GfxEmitterForAllBatches(GfxEmitter* a_pEmitter, GfxBatchCallbackFn a_pfnCallback, void* a_pData)
+{
+    GfxParticleBatch* pLast = a_pEmitter->m_pActive;
+    if (!pLast)
+        return a_pEmitter;
+    GfxParticleBatch* pBatch = pLast->m_pNext;
+    for (;;)
+    {
+        GfxParticleBatch* pNext = pBatch->m_pNext;
+        const bool bLast = pBatch == pLast;
+        if (a_pfnCallback(a_pEmitter, pBatch, a_pData) != pBatch)
+            return nullptr;
+        if (bLast)
+            return a_pEmitter;
+        pBatch = pNext;
+    }
+}
+
+GfxAtomic* GfxAtomicAddEmitter(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter)
+{
+    if (!a_pAtomic || !a_pEmitter || s_iGfxEmitterAtomicOffset < 0)
+        return nullptr;
+    GfxRingAppend(GfxEmitterSlot(a_pAtomic), a_pEmitter);
+    a_pEmitter->m_pAtomic = a_pAtomic;
+    return a_pAtomic;
+}
+
+GfxAtomic* GfxAtomicSetEmitter(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter)
+{
+    if (!a_pAtomic || !a_pEmitter || s_iGfxEmitterAtomicOffset < 0)
+        return nullptr;
+    a_pEmitter->m_pNext = a_pEmitter;
+    a_pEmitter->m_pAtomic = a_pAtomic;
+    GfxEmitterSlot(a_pAtomic) = a_pEmitter;
+    return a_pAtomic;
+}
+
+GfxEmitter* GfxAtomicGetEmitters(const GfxAtomic* a_pAtomic)
+{
+    return a_pAtomic && s_iGfxEmitterAtomicOffset >= 0 ? GfxEmitterSlot(a_pAtomic) : nullptr;
+}
+
+int GfxAtomicHasEmitters(const GfxAtomic* a_pAtomic)
+{
+    return GfxAtomicGetEmitters(a_pAtomic) ? 1 : 0;
+}
+
+GfxAtomic* GfxAtomicForAllEmitters(GfxAtomic* a_pAtomic, GfxEmitterCallbackOnAtomicFn a_pfnCallback, void* a_pData)
+{
+    GfxEmitter* pLast = GfxAtomicGetEmitters(a_pAtomic);
+    if (!pLast)
+        return a_pAtomic;
+    GfxEmitter* pEmitter = pLast->m_pNext;
+    for (;;)
+    {
+        GfxEmitter* pNext = pEmitter->m_pNext;
+        const bool bLast = pEmitter == pLast;
+        if (a_pfnCallback(a_pAtomic, pEmitter, a_pData) != pEmitter)
+            return nullptr;
+        if (bLast)
+            return a_pAtomic;
+        pEmitter = pNext;
+    }
+}
+
+GfxEmitter* GfxEmitterUpdate(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep)
+{
+    return GfxEmitterRunSteps(a_pAtomic, a_pEmitter, a_pfTimeStep,
+                              GfxStepBeforeUpdate | GfxStepParticles | GfxStepEmit | GfxStepHandOver | GfxStepAfterUpdate | GfxStepRoot);
+}
+
+GfxAtomic* GfxAtomicUpdateEmitters(GfxAtomic* a_pAtomic, float* a_pfTimeStep)
+{
+    return GfxAtomicRunPass(a_pAtomic, a_pfTimeStep,
+                            GfxStepBeforeUpdate | GfxStepParticles | GfxStepEmit | GfxStepHandOver | GfxStepAfterUpdate | GfxStepRoot,
+                            true);
+}
+
+GfxAtomic* GfxAtomicEmitParticles(GfxAtomic* a_pAtomic, float* a_pfTimeStep)
+{
+    return GfxAtomicRunPass(a_pAtomic, a_pfTimeStep, GfxStepEmit | GfxStepHandOver | GfxStepAfterUpdate, false);
+}
+
+GfxAtomic* GfxAtomicUpdateParticles(GfxAtomic* a_pAtomic, float* a_pfTimeStep)
+{
+    return GfxAtomicRunPass(a_pAtomic, a_pfTimeStep, GfxStepBeforeUpdate | GfxStepParticles | GfxStepRoot, true);
+}
+
+GfxAtomic* GfxAtomicRenderEmitters(GfxAtomic* a_pAtomic)
+{
+    GfxEmitter* pLast = GfxAtomicGetEmitters(a_pAtomic);
+    if (!pLast)
+        return a_pAtomic;
+    GfxEmitter* pEmitter = pLast->m_pNext;
+    for (;;)
+    {
+        if (!GfxEmitterRender(a_pAtomic, pEmitter))
+            return nullptr;
+        if (pEmitter == pLast)
+            return a_pAtomic;
+        pEmitter = pEmitter->m_pNext;
+    }
+}
+
+GfxAtomic* GfxParticleAtomicCreate(GfxEmitterClass* a_pClass, void* a_pArgument)
+{
+    GfxEmitter* pEmitter = GfxEmitterCreate(a_pClass, a_pArgument);
+    if (!pEmitter)
+        return nullptr;
+    VoRovorive* pGeometry = GfxGeometryCreateBounds(0.0f);
+    GfxAtomic* pAtomic = pGeometry ? GfxAtomicCreate() : nullptr;
+    if (!pAtomic || !GfxAtomicSetGeometry(pAtomic, pGeometry))
+    {
+        GfxAtomicDestroy(pAtomic);
+        GfxGeometryDestroy(pGeometry);
+        GfxEmitterDestroy(pEmitter);
+        return nullptr;
+    }
+    GfxGeometryDestroy(pGeometry);
+    GfxAtomicSetEmitter(pAtomic, pEmitter);
+    pAtomic->m_pfnRender = &GfxAtomicRenderEmitters;
+    return pAtomic;
+}
+
+GfxEmitter* GfxEmitterCreateTank(GfxEmitter* a_pEmitter)
+{
+    GfxEmitterPrepareOffsets(a_pEmitter);
+    GfxStdEmitter* pStandard = GfxEmitterProperty<GfxStdEmitter>(a_pEmitter, 1);
+    GfxEmitterTankLink* pLink = GfxEmitterLink(a_pEmitter);
+    if (!pStandard || !pLink)
+        return nullptr;
+    if (pLink->m_pTank)
+    {
+        if (pLink->m_ppBase && !GfxEmitterTankLinkAllocChannels(pLink))
+            return nullptr;
+        return a_pEmitter;
+    }
+    const bool bMatrix = GfxEmitterProperty<void>(a_pEmitter, 8) != nullptr;
+    std::uint32_t uChannels = bMatrix ? GfxTankMatrix : GfxTankPosition;
+    if (GfxEmitterProperty<void>(a_pEmitter, 2))
+        uChannels |= GfxTankColour;
+    if (pStandard->m_pTexture)
+        uChannels |= GfxEmitterProperty<void>(a_pEmitter, 3) ? GfxTankTexRect : GfxTankWholeTexRect;
+    pLink->m_uUpdateMask &= ~GfxLinkWholeRotation;
+    if (!bMatrix)
+    {
+        if (GfxEmitterProperty<void>(a_pEmitter, 5))
+            uChannels |= GfxTankSize;
+        if (GfxEmitterProperty<void>(a_pEmitter, 4))
+            uChannels |= GfxTankRotation;
+        else if (std::fabs(pStandard->m_fRotationSpeed) > 0.00001f)
+        {
+            uChannels |= GfxTankWholeRotation;
+            pLink->m_uUpdateMask |= GfxLinkWholeRotation;
+        }
+    }
+    const std::int32_t iReserved = pLink->m_iReserved;
+    GfxAtomic* pTank = GfxParticleTankCreate(pStandard->m_iTankCapacity, GfxParticleTankFormat(uChannels), iReserved);
+    if (!pTank)
+        return nullptr;
+    GfxFrame* pFrame = GfxFrameCreate();
+    if (!pFrame)
+    {
+        GfxParticleTankDestroy(pTank);
+        return nullptr;
+    }
+    GfxAtomicSetFrame(pTank, pFrame);
+    GfxParticleTank* pRecord = GfxParticleTankGet(pTank);
+    constexpr std::uint32_t uNegativeZero = 0x80000000u;
+    std::memcpy(&pRecord->m_fPivotX, &uNegativeZero, 4);
+    std::memcpy(&pRecord->m_fPivotY, &uNegativeZero, 4);
+    pRecord->m_uChanged |= GfxTankChangedPivot;
+    GfxMaterial* pMaterial = pTank->m_pGeometry && pTank->m_pGeometry->m_oMaterials.m_iCount > 0
+                                 ? pTank->m_pGeometry->m_oMaterials.m_ppMaterials[0]
+                                 : nullptr;
+    if (!(uChannels & GfxTankColour))
+    {
+        pRecord->m_oColour = pStandard->m_oColour;
+        if (pMaterial)
+            pMaterial->m_oColour = pStandard->m_oColour;
+        pRecord->m_uChanged |= GfxTankWholeColour;
+    }
+    if (uChannels & GfxTankWholeTexRect)
+    {
+        std::memcpy(pRecord->m_afTexValues, pStandard->m_afTexRect, sizeof(pStandard->m_afTexRect));
+        pRecord->m_uChanged |= GfxTankWholeTexRect;
+    }
+    if (!(uChannels & GfxTankSize))
+    {
+        pRecord->m_afSize[0] = pStandard->m_afSize[0];
+        pRecord->m_afSize[1] = pStandard->m_afSize[1];
+        pRecord->m_uChanged |= GfxTankWholeSize;
+    }
+    if (pStandard->m_pTexture && pMaterial)
+        GfxMaterialSetTexture(pMaterial, pStandard->m_pTexture);
+    if (!GfxEmitterAttachTank(a_pEmitter, pTank))
+    {
+        GfxEmitterTankLink oTemporary{};
+        oTemporary.m_pTank = pTank;
+        GfxEmitterTankLinkRelease(&oTemporary);
+        return nullptr;
+    }
+    pLink->m_iReserved = iReserved;
+    pRecord->m_iSourceBlend = pLink->m_iSourceBlend;
+    pRecord->m_iDestBlend = pLink->m_iDestBlend;
+    pRecord->m_iVertexAlpha = pLink->m_iVertexAlpha;
+    pRecord->m_uChanged |= GfxTankChangedBlend;
+    return a_pEmitter;
+}
+
+GfxEmitter* GfxEmitterAttachTank(GfxEmitter* a_pEmitter, GfxAtomic* a_pTank)
+{
+    GfxEmitterTankLink* pLink = GfxEmitterOwnLink(a_pEmitter);
+    GfxParticleTank* pTank = GfxParticleTankGet(a_pTank);
+    if (!pLink || pLink->m_pTank || !pTank)
+        return nullptr;
+    pLink->m_iCapacity = pTank->m_iCapacity;
+    pLink->m_uChannels = pTank->m_oChannels.m_uFormat;
+    pLink->m_iCount = 0;
+    pLink->m_pTank = a_pTank;
+    pTank->m_uChanged |= GfxTankChangedCount;
+    pTank->m_iCount = 0;
+    if (!GfxEmitterTankLinkAllocChannels(pLink))
+    {
+        pLink->m_pTank = nullptr;
+        return nullptr;
+    }
+    return a_pEmitter;
+}
+
+GfxEmitterTankLink* GfxEmitterTankLinkAllocChannels(GfxEmitterTankLink* a_pLink)
+{
+    GfxLinkFreeArrays(a_pLink);
+    const std::size_t uEntries = std::size_t(std::popcount(a_pLink->m_uChannels & GfxLinkChannels));
+    if (uEntries == 0)
+        return a_pLink;
+    const std::size_t uBytes = uEntries * (2 * sizeof(unsigned char*) + sizeof(std::int32_t));
+    auto* pBlock = static_cast<unsigned char*>(GfxMalloc(uBytes, GfxEmitterHint));
+    if (!pBlock)
+        return nullptr;
+    std::memset(pBlock, 0, uBytes);
+    a_pLink->m_ppBase = reinterpret_cast<unsigned char**>(pBlock);
+    a_pLink->m_ppCurrent = a_pLink->m_ppBase + uEntries;
+    a_pLink->m_piStrides = reinterpret_cast<std::int32_t*>(a_pLink->m_ppCurrent + uEntries);
+    return a_pLink;
+}
+
+GfxEmitterTankLink* GfxEmitterTankLinkLock(GfxEmitterTankLink* a_pLink)
+{
+    if (!a_pLink->m_pTank || !a_pLink->m_ppBase)
+        return nullptr;
+    for (std::uint32_t uChannel = 1; uChannel <= 0x80; uChannel <<= 1)
+    {
+        const int iEntry = GfxLinkChannelEntry(a_pLink, uChannel);
+        if (iEntry < 0)
+            continue;
+        GfxTankChannel oChannel{};
+        GfxGetTypedArray(a_pLink->m_pTank, &oChannel, uChannel, GfxTankLock);
+        a_pLink->m_ppBase[iEntry] = static_cast<unsigned char*>(oChannel.m_pData);
+        a_pLink->m_ppCurrent[iEntry] = static_cast<unsigned char*>(oChannel.m_pData);
+        a_pLink->m_piStrides[iEntry] = oChannel.m_iStride;
+    }
+    return a_pLink;
+}
+
+void GfxEmitterTankLinkRelease(GfxEmitterTankLink* a_pLink)
+{
+    if (GfxAtomic* pTank = a_pLink->m_pTank)
+    {
+        GfxFrame* pFrame = GfxAtomicGetFrame(pTank);
+        GfxAtomicSetFrame(pTank, nullptr);
+        if (pFrame)
+            GfxFrameDestroy(pFrame);
+        GfxParticleTankDestroy(pTank);
+    }
+    GfxLinkFreeArrays(a_pLink);
+    a_pLink->m_pTank = nullptr;
+    a_pLink->m_iCapacity = 0;
+}
+
+void GfxEmitterReleaseTank(GfxEmitter* a_pEmitter)
+{
+    if (GfxEmitterTankLink* pLink = GfxEmitterOwnLink(a_pEmitter))
+        GfxEmitterTankLinkRelease(pLink);
+}
+
+GfxEmitterTankLink* GfxEmitterTankLinkCopy(GfxEmitterTankLink* a_pDest, const GfxEmitterTankLink* a_pSource)
+{
+    a_pDest->m_uChannels = a_pSource->m_uChannels;
+    a_pDest->m_iReserved = a_pSource->m_iReserved;
+    a_pDest->m_iCapacity = a_pSource->m_iCapacity;
+    a_pDest->m_uUpdateMask = a_pSource->m_uUpdateMask;
+    a_pDest->m_uEmitMask = a_pSource->m_uEmitMask;
+    a_pDest->m_iSourceBlend = a_pSource->m_iSourceBlend;
+    a_pDest->m_iDestBlend = a_pSource->m_iDestBlend;
+    a_pDest->m_iVertexAlpha = a_pSource->m_iVertexAlpha;
+    return a_pDest;
+}
+
+GfxStream* GfxAtomicEmittersStreamRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pAtomic, std::int32_t, std::int32_t)
+{
+    auto* pAtomic = static_cast<GfxAtomic*>(a_pAtomic);
+    const std::uint64_t uEnd = a_pStream->m_uConsumed + std::uint64_t(std::max(a_iLength, 0));
+    std::uint32_t uWord = 0;
+    if (a_iLength < 4 || !GfxStreamReadExact(a_pStream, &uWord, 4))
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    }
+    const std::uint32_t uCount = uWord & 0xFFFFFFu;
+    // Every stored emitter takes at least its five words.
+    if (std::uint64_t(uCount) * GfxEmitterRecordMin > uEnd - a_pStream->m_uConsumed)
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    }
+    GfxParticleSetDataVersion(std::int32_t(uWord >> 24));
+    bool bRead = true;
+    // A failed record leaves the stream at an unknown place: the read stops there.
+    for (std::uint32_t i = 0; bRead && i < uCount; ++i)
+        bRead = GfxEmitterStreamReadOne(a_pStream, pAtomic, uEnd);
+    GfxParticleSetDataVersion(0);
+    pAtomic->m_pfnRender = &GfxAtomicRenderEmitters;
+    return bRead ? a_pStream : nullptr;
+}
+
+GfxStream* GfxAtomicEmittersStreamWrite(GfxStream* a_pStream, std::int32_t, void* a_pAtomic, std::int32_t, std::int32_t)
+{
+    auto* pAtomic = static_cast<GfxAtomic*>(a_pAtomic);
+    GfxEmitter* pLast = GfxAtomicGetEmitters(pAtomic);
+    if (!pLast)
+        return nullptr;
+    std::uint32_t uCount = 0;
+    GfxEmitter* pEmitter = pLast;
+    do
+    {
+        ++uCount;
+        pEmitter = pEmitter->m_pNext;
+    } while (pEmitter != pLast);
+    const std::uint32_t uWord = uCount | (GfxEmitterDataVersion << 24);
+    if (!GfxStreamWriteWords(a_pStream, &uWord, 4))
+        return nullptr;
+    pEmitter = pLast->m_pNext;
+    for (;;)
+    {
+        GfxParticleClass* pParticles = pEmitter->m_pParticleClass;
+        if (!pParticles || !pParticles->m_pTable || !pEmitter->m_pClass->m_pTable)
+            return nullptr;
+        const std::uint32_t uTables = GfxParticleGetWriteTables() ? 1u : 0u;
+        const std::uint32_t auWords[5] = {std::uint32_t(pEmitter->m_pClass->m_iFlags), pEmitter->m_uFlags,
+                                          std::uint32_t(pParticles->m_iFlags), std::uint32_t(pEmitter->m_iBatchCapacity), uTables};
+        if (!GfxStreamWriteWords(a_pStream, auWords, sizeof(auWords)))
+            return nullptr;
+        if (uTables
+            && (!GfxPropertyTableStreamWrite(pParticles->m_pTable, a_pStream) || !GfxPropertyTableStreamWrite(pEmitter->m_pClass->m_pTable, a_pStream)
+                || !GfxParticleClassStreamWrite(pParticles, a_pStream) || !GfxEmitterClassStreamWrite(pEmitter->m_pClass, a_pStream)))
+            return nullptr;
+        GfxEmitterPrepareOffsets(pEmitter);
+        if (!GfxEmitterCall(pEmitter, GfxEmitterSlotWrite, pAtomic, a_pStream))
+            return nullptr;
+        if (pEmitter == pLast)
+            return a_pStream;
+        pEmitter = pEmitter->m_pNext;
+    }
+}
+
+std::int32_t GfxAtomicEmittersStreamSize(const void* a_pAtomic, std::int32_t, std::int32_t)
+{
+    GfxEmitter* pLast = GfxAtomicGetEmitters(static_cast<const GfxAtomic*>(a_pAtomic));
+    if (!pLast)
+        return 0;
+    std::uint32_t uSize = 4;
+    GfxEmitter* pEmitter = pLast->m_pNext;
+    for (;;)
+    {
+        GfxEmitterPrepareOffsets(pEmitter);
+        uSize += GfxEmitterStoredSize(pEmitter);
+        if (pEmitter == pLast)
+            return std::int32_t(uSize);
+        pEmitter = pEmitter->m_pNext;
+    }
+}

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "Legacy/Graphics/Extensions/GfxParticleClass.h"
+
+#include <cstdint>
+
+// Particle emitters on atomics (extension 0x130). An atomic keeps a circular
+// list of emitters; each emitter is a record laid out by its emitter class
+// (the header, property 0, first), owns batches of particles laid out by its
+// particle class, may feed a particle tank through its tank link (property
+// 6), and is saved with its atomic as an extension chunk. Every pass walks
+// the emitters and calls the class callbacks: update before emitting, update
+// the particles, emit, update after, render.
+//
+// The module state (class and table lists, offsets cache, data version) is
+// global and unguarded: all particle work runs on one thread.
+
+struct GfxAtomic;
+struct GfxParticleBatch;
+
+inline constexpr std::uint32_t GfxEmitterActive = 0x02;
+inline constexpr std::uint32_t GfxEmitterFeedsTank = 0x04;
+inline constexpr std::uint32_t GfxEmitterEmits = 0x08;
+inline constexpr std::uint32_t GfxEmitterUpdates = 0x10;
+inline constexpr std::uint32_t GfxEmitterUpdatesParticles = 0x20;
+inline constexpr std::uint32_t GfxEmitterRenderBeginEnd = 0x40;
+inline constexpr std::uint32_t GfxEmitterRendersBatches = 0x80;
+inline constexpr std::uint32_t GfxEmitterFromStream = 0x200;
+
+// Emitter callback slots.
+enum EGfxEmitterSlot : int
+{
+    GfxEmitterSlotEmit = 0,
+    GfxEmitterSlotBeforeUpdate = 1,
+    GfxEmitterSlotAfterUpdate = 2,
+    GfxEmitterSlotRenderBegin = 3,
+    GfxEmitterSlotRenderEnd = 4,
+    GfxEmitterSlotCreate = 5,
+    GfxEmitterSlotDestroy = 6,
+    GfxEmitterSlotRead = 7,
+    GfxEmitterSlotWrite = 8,
+    GfxEmitterSlotSize = 9,
+    GfxEmitterSlotClone = 10,
+};
+enum EGfxParticleSlot : int
+{
+    GfxParticleSlotUpdate = 0,
+    GfxParticleSlotRender = 1,
+    GfxParticleSlotInit = 2,
+    GfxParticleSlotEmpty = 3,
+};
+
+// Property 0 of every emitter.
+struct GfxEmitter
+{
+    GfxEmitter* m_pNext; // circular list of the atomic's emitters
+    std::uint32_t m_uFlags;
+    GfxAtomic* m_pAtomic;
+    GfxEmitterClass* m_pClass; // one reference held
+    std::int32_t m_iLive;
+    std::int32_t m_iBatchCapacity;
+    GfxParticleClass* m_pParticleClass; // one reference held, or null
+    GfxParticleBatch* m_pFree;   // last batch of the circular list kept for reuse
+    GfxParticleBatch* m_pActive; // last batch of the circular list in use
+    float m_fRadius; // squared while particles are updated
+};
+
+// A batch header; capacity particle records follow at the data offset.
+struct GfxParticleBatch
+{
+    GfxParticleBatch* m_pNext;
+    GfxParticleClass* m_pClass;
+    std::int32_t m_iCount;
+    std::int32_t m_iCapacity;
+    std::int32_t m_iFirstNew; // first particle of the last emit call; -1 after an update
+    std::int32_t m_iDataOffset;
+    std::int32_t m_aiUnused[2];
+};
+
+inline unsigned char* GfxBatchParticle(GfxParticleBatch* a_pBatch, std::int32_t a_iIndex)
+{
+    return reinterpret_cast<unsigned char*>(a_pBatch) + a_pBatch->m_iDataOffset
+           + std::ptrdiff_t(a_iIndex) * a_pBatch->m_pClass->m_iRecordSize;
+}
+
+// Channels a tank link can carry (one array entry each, in increasing bit order).
+inline constexpr std::uint32_t GfxLinkChannels = 0x01 | 0x02 | 0x04 | 0x08 | 0x20 | 0x80;
+inline constexpr std::uint32_t GfxLinkWholeRotation = 0x20000;
+
+// Emitter property 6 (52 bytes stored).
+struct GfxEmitterTankLink
+{
+    std::uint32_t m_uChannels;
+    std::int32_t m_iReserved; // the last argument of tank creation
+    std::int32_t m_iCount;    // particles written into the tank this frame
+    std::int32_t m_iCapacity;
+    std::uint32_t m_uUpdateMask;
+    std::uint32_t m_uEmitMask;
+    GfxAtomic* m_pTank;
+    unsigned char** m_ppBase;
+    unsigned char** m_ppCurrent;
+    std::int32_t* m_piStrides;
+    std::int32_t m_iSourceBlend;
+    std::int32_t m_iDestBlend;
+    std::int32_t m_iVertexAlpha;
+};
+
+// The entry of a channel in the link's arrays, or -1.
+int GfxLinkChannelEntry(const GfxEmitterTankLink* a_pLink, std::uint32_t a_uChannel);
+
+// Byte offsets of the properties of the emitter class and particle class
+// last prepared, by property id; -1 for a property that is absent or too
+// small for its layout (or, for emitters, overlapping the header).
+struct GfxParticleOffsets
+{
+    const GfxParticlePropertyTable* m_pEmitterTable;
+    std::int32_t m_aiEmitter[9];
+    const GfxParticlePropertyTable* m_pParticleTable;
+    std::int32_t m_aiParticle[8];
+    std::int32_t m_aiParticleIndex[8];
+};
+const GfxParticleOffsets* GfxParticleOffsetsGet();
+// A table about to be freed leaves the cache.
+void GfxParticleOffsetsForget(const GfxParticlePropertyTable* a_pTable);
+// A property of the emitter, or null.
+template <typename T>
+T* GfxEmitterProperty(GfxEmitter* a_pEmitter, std::int32_t a_iId)
+{
+    const std::int32_t iOffset = GfxParticleOffsetsGet()->m_aiEmitter[a_iId];
+    return iOffset < 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(a_pEmitter) + iOffset);
+}
+
+// In-memory size of an emitter property of that id and rounded stored size
+// (the pointer-holding ones are wider than stored).
+std::int32_t GfxEmitterPropertyMemorySize(std::int32_t a_iId, std::int32_t a_iRounded);
+
+// Registers 0x130 on the engine and atomic registries (while no engine is open).
+int GfxParticlesAttach();
+
+GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument);
+GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument);
+GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter);
+int GfxEmitterDestroy(GfxEmitter* a_pEmitter);
+GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass* a_pClass, std::int32_t a_iBatchCapacity);
+GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity);
+GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource);
+GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter);
+GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity);
+GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch);
+GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);
+void GfxParticleBatchDestroy(GfxParticleBatch* a_pBatch);
+void GfxEmitterReleaseBatches(GfxEmitter* a_pEmitter);
+GfxEmitter* GfxEmitterAddBatch(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch);
+using GfxBatchCallbackFn = GfxParticleBatch* (*)(GfxEmitter* a_pEmitter, GfxParticleBatch* a_pBatch, void* a_pData);
+GfxEmitter* GfxEmitterForAllBatches(GfxEmitter* a_pEmitter, GfxBatchCallbackFn a_pfnCallback, void* a_pData);
+void GfxEmitterPrepareOffsets(GfxEmitter* a_pEmitter);
+
+GfxAtomic* GfxAtomicAddEmitter(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter);
+GfxAtomic* GfxAtomicSetEmitter(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter);
+GfxEmitter* GfxAtomicGetEmitters(const GfxAtomic* a_pAtomic);
+int GfxAtomicHasEmitters(const GfxAtomic* a_pAtomic);
+using GfxEmitterCallbackOnAtomicFn = GfxEmitter* (*)(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, void* a_pData);
+GfxAtomic* GfxAtomicForAllEmitters(GfxAtomic* a_pAtomic, GfxEmitterCallbackOnAtomicFn a_pfnCallback, void* a_pData);
+GfxAtomic* GfxAtomicUpdateEmitters(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
+GfxAtomic* GfxAtomicEmitParticles(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
+GfxAtomic* GfxAtomicUpdateParticles(GfxAtomic* a_pAtomic, float* a_pfTimeStep);
+// The render callback of atomics that carry emitters.
+GfxAtomic* GfxAtomicRenderEmitters(GfxAtomic* a_pAtomic);
+// The full update of one emitter (what GfxAtomicUpdateEmitters runs on each).
+GfxEmitter* GfxEmitterUpdate(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, float* a_pfTimeStep);
+// An atomic with a geometry of no vertices carrying one emitter of the class.
+GfxAtomic* GfxParticleAtomicCreate(GfxEmitterClass* a_pClass, void* a_pArgument);
+
+GfxEmitter* GfxEmitterCreateTank(GfxEmitter* a_pEmitter);
+GfxEmitter* GfxEmitterAttachTank(GfxEmitter* a_pEmitter, GfxAtomic* a_pTank);
+GfxEmitterTankLink* GfxEmitterTankLinkAllocChannels(GfxEmitterTankLink* a_pLink);
+GfxEmitterTankLink* GfxEmitterTankLinkLock(GfxEmitterTankLink* a_pLink);
+void GfxEmitterTankLinkRelease(GfxEmitterTankLink* a_pLink);
+void GfxEmitterReleaseTank(GfxEmitter* a_pEmitter);
+GfxEmitterTankLink* GfxEmitterTankLinkCopy(GfxEmitterTankLink* a_pDest, const GfxEmitterTankLink* a_pSource);
+
+// The atomic's emitter chunk: a count word (bits 24-31 the data version),
+// then per emitter the class flags, emitter flags, particle class flags,
+// batch capacity, the has-tables word, the tables and class records when
+// it is 1, and what each callback record's write slot writes.
+GfxStream* GfxAtomicEmittersStreamRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pAtomic, std::int32_t a_iOffset,
+                                       std::int32_t a_iSize);
+GfxStream* GfxAtomicEmittersStreamWrite(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pAtomic, std::int32_t a_iOffset,
+                                        std::int32_t a_iSize);
+std::int32_t GfxAtomicEmittersStreamSize(const void* a_pAtomic, std::int32_t a_iOffset, std::int32_t a_iSize);

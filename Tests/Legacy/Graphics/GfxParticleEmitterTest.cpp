@@ -1,0 +1,414 @@
+#include "GfxParticleTestEngine.h"
+
+#include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Tools/LegacyRecords/oGfxParticleRecords.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+// Callbacks that log what the passes call, on classes of their own.
+std::string s_sGfxEmitterLog;
+std::int32_t s_iGfxEmitterEmitCount = 2;
+
+void* GfxLogEmit(void*, void* a_pEmitter, void*)
+{
+    s_sGfxEmitterLog += "E";
+    auto* pEmitter = static_cast<GfxEmitter*>(a_pEmitter);
+    GfxParticleBatch* pBatch = pEmitter->m_pActive;
+    if (!pBatch || pBatch->m_iCount + s_iGfxEmitterEmitCount > pBatch->m_iCapacity)
+        pBatch = GfxEmitterNewBatch(pEmitter);
+    if (!pBatch)
+        return nullptr;
+    pBatch->m_iFirstNew = pBatch->m_iCount;
+    pBatch->m_iCount += s_iGfxEmitterEmitCount;
+    pEmitter->m_iLive += s_iGfxEmitterEmitCount;
+    return a_pEmitter;
+}
+void* GfxLogBefore(void*, void* a_pEmitter, void*)
+{
+    s_sGfxEmitterLog += "B";
+    return a_pEmitter;
+}
+void* GfxLogAfter(void*, void* a_pEmitter, void*)
+{
+    s_sGfxEmitterLog += "A";
+    return a_pEmitter;
+}
+void* GfxLogRenderBegin(void*, void* a_pEmitter, void*)
+{
+    s_sGfxEmitterLog += "[";
+    return a_pEmitter;
+}
+void* GfxLogRenderEnd(void*, void* a_pEmitter, void*)
+{
+    s_sGfxEmitterLog += "]";
+    return a_pEmitter;
+}
+void* GfxLogCreate(void*, void* a_pEmitter, void*)
+{
+    static_cast<GfxEmitter*>(a_pEmitter)->m_uFlags = 0xFB; // everything but the tank link
+    return a_pEmitter;
+}
+void* GfxLogFailingRead(void*, void*, void*)
+{
+    return nullptr;
+}
+// Every update kills the batch's particles.
+void* GfxLogUpdate(void*, void* a_pBatch, void*)
+{
+    s_sGfxEmitterLog += "U";
+    static_cast<GfxParticleBatch*>(a_pBatch)->m_iCount = 0;
+    return a_pBatch;
+}
+void* GfxLogRender(void*, void* a_pBatch, void*)
+{
+    s_sGfxEmitterLog += "R";
+    return a_pBatch;
+}
+void* GfxLogEmpty(void*, void* a_pBatch, void*)
+{
+    s_sGfxEmitterLog += "X";
+    return a_pBatch;
+}
+
+struct SGfxLogClasses
+{
+    GfxEmitterClass* m_pEmitter = nullptr;
+    GfxParticleClass* m_pParticle = nullptr;
+};
+
+SGfxLogClasses GfxLogClasses(std::int32_t a_iEmitterFlags = 0x1000, bool a_bFailingRead = false)
+{
+    SGfxLogClasses oClasses;
+    const std::int32_t aiIds[1] = {0}, aiEmitterSizes[1] = {40}, aiParticleSizes[1] = {16};
+    GfxParticlePropertyTable* pEmitterTable = GfxPropertyTableCreate(1, aiIds, aiEmitterSizes);
+    GfxParticlePropertyTable* pParticleTable = GfxPropertyTableCreate(1, aiIds, aiParticleSizes);
+    oClasses.m_pEmitter = GfxEmitterClassCreate();
+    GfxEmitterClassSetTable(oClasses.m_pEmitter, pEmitterTable);
+    oClasses.m_pEmitter->m_iFlags = a_iEmitterFlags;
+    GfxEmitterCallbacks oEmitter{};
+    oEmitter.m_apfnSlots[GfxEmitterSlotEmit] = &GfxLogEmit;
+    oEmitter.m_apfnSlots[GfxEmitterSlotBeforeUpdate] = &GfxLogBefore;
+    oEmitter.m_apfnSlots[GfxEmitterSlotAfterUpdate] = &GfxLogAfter;
+    oEmitter.m_apfnSlots[GfxEmitterSlotRenderBegin] = &GfxLogRenderBegin;
+    oEmitter.m_apfnSlots[GfxEmitterSlotRenderEnd] = &GfxLogRenderEnd;
+    oEmitter.m_apfnSlots[GfxEmitterSlotCreate] = &GfxLogCreate;
+    if (a_bFailingRead)
+        oEmitter.m_apfnSlots[GfxEmitterSlotRead] = &GfxLogFailingRead;
+    GfxEmitterClassSetCallbacks(oClasses.m_pEmitter, 1, &oEmitter);
+    oClasses.m_pParticle = GfxParticleClassCreate();
+    GfxParticleClassSetTable(oClasses.m_pParticle, pParticleTable);
+    oClasses.m_pParticle->m_iFlags = 0x1000;
+    GfxParticleCallbacks oParticle{};
+    oParticle.m_apfnSlots[GfxParticleSlotUpdate] = &GfxLogUpdate;
+    oParticle.m_apfnSlots[GfxParticleSlotRender] = &GfxLogRender;
+    oParticle.m_apfnSlots[GfxParticleSlotEmpty] = &GfxLogEmpty;
+    GfxParticleClassSetCallbacks(oClasses.m_pParticle, 1, &oParticle);
+    GfxPropertyTableRelease(pEmitterTable);
+    GfxPropertyTableRelease(pParticleTable);
+    return oClasses;
+}
+
+GfxAtomic* GfxLogAtomic(const SGfxLogClasses& a_rClasses, std::int32_t a_iBatchCapacity = 4)
+{
+    GfxAtomic* pAtomic = GfxParticleAtomicCreate(a_rClasses.m_pEmitter, nullptr);
+    if (pAtomic)
+        GfxEmitterSetParticleClass(GfxAtomicGetEmitters(pAtomic), a_rClasses.m_pParticle, a_iBatchCapacity);
+    return pAtomic;
+}
+
+void GfxReleaseLogClasses(const SGfxLogClasses& a_rClasses)
+{
+    GfxEmitterClassRelease(a_rClasses.m_pEmitter);
+    GfxParticleClassRelease(a_rClasses.m_pParticle);
+}
+
+std::int32_t GfxBatchRingSize(GfxParticleBatch* a_pLast)
+{
+    if (!a_pLast)
+        return 0;
+    std::int32_t iCount = 1;
+    for (GfxParticleBatch* p = a_pLast->m_pNext; p != a_pLast; p = p->m_pNext)
+        ++iCount;
+    return iCount;
+}
+} // namespace
+
+TEST(GfxParticleEmitter, EmitterRecordsHoldTheirPointersInAWiderLayout)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(0x7F);
+    ASSERT_NE(nullptr, pClass);
+    const GfxParticlePropertyTable* pTable = pClass->m_pTable;
+    EXPECT_EQ(556, GfxPropertyTableStoredSize(pTable));
+    EXPECT_EQ(std::int32_t(sizeof(GfxEmitter)), GfxLookupEntryById(pTable, 1));
+    for (std::int32_t i = 0; i < pTable->m_iCount; ++i)
+        EXPECT_EQ(0, pTable->m_piOffsets[i] % 8) << i;
+    EXPECT_GE(pTable->m_piMemorySizes[GfxPropertyTableFindIndex(pTable, 1)], std::int32_t(sizeof(GfxStdEmitter)));
+    EXPECT_GE(pTable->m_piMemorySizes[GfxPropertyTableFindIndex(pTable, 6)], std::int32_t(sizeof(GfxEmitterTankLink)));
+    EXPECT_EQ(pTable->m_piOffsets[pTable->m_iCount], pClass->m_iRecordSize);
+    // Particle records stay as stored.
+    GfxParticleClass* pParticles = GfxParticleClassGetByFlags(0xFE);
+    EXPECT_EQ(GfxPropertyTableStoredSize(pParticles->m_pTable), pParticles->m_iRecordSize);
+
+    GfxEmitter* pEmitter = GfxEmitterCreate(pClass, nullptr);
+    ASSERT_NE(nullptr, pEmitter);
+    EXPECT_EQ(pEmitter, pEmitter->m_pNext);
+    EXPECT_EQ(2, pClass->m_iRefCount);
+    GfxEmitterPrepareOffsets(pEmitter);
+    const GfxEmitterTankLink* pLink = GfxEmitterProperty<GfxEmitterTankLink>(pEmitter, 6);
+    ASSERT_NE(nullptr, pLink);
+    EXPECT_EQ(0xFFFFFFFFu, pLink->m_uUpdateMask);
+    EXPECT_EQ(2, pLink->m_iSourceBlend);
+    EXPECT_EQ(1, pLink->m_iVertexAlpha);
+    GfxEmitterDestroy(pEmitter);
+    EXPECT_EQ(1, pClass->m_iRefCount);
+    GfxEmitterClassRelease(pClass);
+    GfxParticleClassRelease(pParticles);
+}
+
+TEST(GfxParticleEmitter, PassesCallTheirSlotsAndRecycleBatches)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    const SGfxLogClasses oClasses = GfxLogClasses();
+    GfxAtomic* pAtomic = GfxLogAtomic(oClasses);
+    ASSERT_NE(nullptr, pAtomic);
+    GfxEmitter* pEmitter = GfxAtomicGetEmitters(pAtomic);
+    EXPECT_EQ(0xFBu, pEmitter->m_uFlags);
+    EXPECT_EQ(&GfxAtomicRenderEmitters, pAtomic->m_pfnRender);
+    float fStep = 0.1f;
+
+    s_sGfxEmitterLog.clear();
+    ASSERT_EQ(pAtomic, GfxAtomicUpdateEmitters(pAtomic, &fStep));
+    EXPECT_EQ("BEA", s_sGfxEmitterLog); // no batches to update yet
+    EXPECT_EQ(2, pEmitter->m_iLive);
+    GfxParticleBatch* pFirst = pEmitter->m_pActive;
+    ASSERT_NE(nullptr, pFirst);
+    EXPECT_EQ(0, pFirst->m_iFirstNew);
+
+    s_sGfxEmitterLog.clear();
+    ASSERT_EQ(pAtomic, GfxAtomicRenderEmitters(pAtomic));
+    EXPECT_EQ("[R]", s_sGfxEmitterLog);
+
+    // The update kills the particles; the batch stays until the next update.
+    s_sGfxEmitterLog.clear();
+    ASSERT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep));
+    EXPECT_EQ("BU", s_sGfxEmitterLog);
+    EXPECT_EQ(0, pEmitter->m_iLive);
+    EXPECT_EQ(pFirst, pEmitter->m_pActive);
+    EXPECT_EQ(-1, pFirst->m_iFirstNew);
+
+    // Emptied and moved to the free list, then reused by the next emission.
+    s_sGfxEmitterLog.clear();
+    ASSERT_EQ(pAtomic, GfxAtomicUpdateEmitters(pAtomic, &fStep));
+    EXPECT_EQ("BXEA", s_sGfxEmitterLog);
+    EXPECT_EQ(pFirst, pEmitter->m_pActive);
+    EXPECT_EQ(nullptr, pEmitter->m_pFree);
+    EXPECT_EQ(2, pFirst->m_iCount);
+
+    // Two emissions of 2 and 4 into batches of 4: a second batch.
+    s_sGfxEmitterLog.clear();
+    s_iGfxEmitterEmitCount = 3;
+    ASSERT_EQ(pAtomic, GfxAtomicEmitParticles(pAtomic, &fStep));
+    EXPECT_EQ("EA", s_sGfxEmitterLog);
+    EXPECT_EQ(2, GfxBatchRingSize(pEmitter->m_pActive));
+    s_iGfxEmitterEmitCount = 2;
+
+    // An inactive emitter is skipped by every pass and keeps its particles.
+    pEmitter->m_uFlags &= ~GfxEmitterActive;
+    s_sGfxEmitterLog.clear();
+    EXPECT_EQ(pAtomic, GfxAtomicUpdateEmitters(pAtomic, &fStep));
+    EXPECT_EQ(pAtomic, GfxAtomicUpdateParticles(pAtomic, &fStep));
+    EXPECT_EQ(pAtomic, GfxAtomicEmitParticles(pAtomic, &fStep));
+    EXPECT_EQ(pAtomic, GfxAtomicRenderEmitters(pAtomic));
+    EXPECT_EQ("", s_sGfxEmitterLog);
+    EXPECT_EQ(2, GfxBatchRingSize(pEmitter->m_pActive));
+
+    // Passes on an atomic without emitters give null.
+    GfxAtomic* pPlain = GfxAtomicCreate();
+    EXPECT_EQ(nullptr, GfxAtomicUpdateEmitters(pPlain, &fStep));
+    EXPECT_EQ(0, GfxAtomicEmittersStreamSize(pPlain, 0, 0));
+    GfxAtomicDestroy(pPlain);
+    GfxAtomicDestroy(pAtomic);
+    GfxReleaseLogClasses(oClasses);
+}
+
+TEST(GfxParticleEmitter, TanksAreBuiltFromTheEmittersProperties)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    struct SCase
+    {
+        std::int32_t m_iFlags;
+        float m_fRotationSpeed;
+        std::uint32_t m_uFormat;
+        std::uint32_t m_uUpdateMaskWhole;
+    };
+    // 0x01 standard, 0x02 colours, 0x04 texture ranges, 0x08 rotations, 0x10 sizes, 0x20 tank link, 0x40 matrix.
+    const SCase aCases[] = {
+        {0x21, 0.0f, 0x10000001, 0},
+        {0x23, 0.0f, 0x10000003, 0},
+        {0x31, 0.0f, 0x10000005, 0},
+        {0x29, 0.0f, 0x10000021, 0},
+        {0x21, 0.5f, 0x10020001, GfxLinkWholeRotation},
+        {0x61, 0.5f, 0x10000008, 0},
+    };
+    for (const SCase& c : aCases)
+    {
+        GfxEmitterClass* pClass = GfxEmitterClassGetByFlags(c.m_iFlags);
+        GfxEmitter* pEmitter = GfxEmitterCreate(pClass, nullptr);
+        ASSERT_NE(nullptr, pEmitter);
+        GfxEmitterPrepareOffsets(pEmitter);
+        GfxStdEmitter* pStandard = GfxEmitterProperty<GfxStdEmitter>(pEmitter, 1);
+        ASSERT_NE(nullptr, pStandard);
+        pStandard->m_iTankCapacity = 8;
+        pStandard->m_fRotationSpeed = c.m_fRotationSpeed;
+        pStandard->m_oColour = GfxRGBA{1, 2, 3, 4};
+        pStandard->m_afSize[0] = 3.0f;
+        ASSERT_EQ(pEmitter, GfxEmitterCreateTank(pEmitter)) << c.m_iFlags;
+        const GfxEmitterTankLink* pLink = GfxEmitterProperty<GfxEmitterTankLink>(pEmitter, 6);
+        ASSERT_NE(nullptr, pLink->m_pTank);
+        const GfxParticleTank* pTank = GfxParticleTankGet(pLink->m_pTank);
+        EXPECT_EQ(c.m_uFormat, pTank->m_oChannels.m_uFormat) << c.m_iFlags;
+        EXPECT_EQ(c.m_uUpdateMaskWhole, pLink->m_uUpdateMask & GfxLinkWholeRotation) << c.m_iFlags;
+        EXPECT_EQ(8, pLink->m_iCapacity);
+        EXPECT_EQ(8, pTank->m_iCapacity);
+        EXPECT_NE(nullptr, GfxAtomicGetFrame(pLink->m_pTank));
+        EXPECT_EQ(2, pTank->m_iSourceBlend);
+        EXPECT_NE(0u, pTank->m_uChanged & GfxTankChangedBlend);
+        EXPECT_TRUE(std::signbit(pTank->m_fPivotX));
+        if (!(c.m_iFlags & 0x02))
+            EXPECT_EQ(4, pTank->m_oColour.m_uAlpha) << c.m_iFlags;
+        if (!(c.m_iFlags & 0x10))
+            EXPECT_EQ(3.0f, pTank->m_afSize[0]) << c.m_iFlags;
+        // A second call keeps the tank.
+        GfxAtomic* pKept = pLink->m_pTank;
+        EXPECT_EQ(pEmitter, GfxEmitterCreateTank(pEmitter));
+        EXPECT_EQ(pKept, pLink->m_pTank);
+        GfxEmitterDestroy(pEmitter);
+        GfxEmitterClassRelease(pClass);
+    }
+    // Without the standard property there is no tank.
+    const SGfxLogClasses oClasses = GfxLogClasses();
+    GfxEmitter* pPlain = GfxEmitterCreate(oClasses.m_pEmitter, nullptr);
+    EXPECT_EQ(nullptr, GfxEmitterCreateTank(pPlain));
+    GfxEmitterDestroy(pPlain);
+    GfxReleaseLogClasses(oClasses);
+}
+
+TEST(GfxParticleEmitter, EmitterChunksRoundTripWithAndWithoutTables)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    const SGfxLogClasses oClasses = GfxLogClasses();
+    GfxAtomic* pAtomic = GfxLogAtomic(oClasses, 6);
+    ASSERT_NE(nullptr, pAtomic);
+    GfxEmitter* pSecond = GfxEmitterCreate(oClasses.m_pEmitter, nullptr);
+    GfxEmitterSetParticleClass(pSecond, oClasses.m_pParticle, 9);
+    pSecond->m_uFlags = 0x12;
+    GfxAtomicAddEmitter(pAtomic, pSecond);
+    // Two emitters with their one-property tables and class records.
+    const std::int32_t iSize = GfxAtomicEmittersStreamSize(pAtomic, 0, 0);
+    EXPECT_EQ(4 + 2 * (20 + 28 + 28 + 20 + 20), iSize);
+    GfxWriteStream oOut;
+    ASSERT_NE(nullptr, GfxAtomicEmittersStreamWrite(oOut.Get(), iSize, pAtomic, 0, 0));
+    const std::vector<std::uint8_t> vChunk = oOut.Take();
+    ASSERT_EQ(std::size_t(iSize), vChunk.size());
+    EXPECT_EQ(0x03000002u, vChunk[0] | vChunk[1] << 8 | vChunk[2] << 16 | std::uint32_t(vChunk[3]) << 24);
+    const std::vector<std::uint8_t> vExpected = oGfxEmitterChunk(
+        {{0x1000, 0xFB, 0x1000, 6, true, {oClasses.m_pParticle->m_pTable->m_uKey, {{0, 16}}}, {oClasses.m_pEmitter->m_pTable->m_uKey, {{0, 40}}}, {}},
+         {0x1000, 0x12, 0x1000, 9, true, {oClasses.m_pParticle->m_pTable->m_uKey, {{0, 16}}}, {oClasses.m_pEmitter->m_pTable->m_uKey, {{0, 40}}}, {}}});
+    EXPECT_EQ(vExpected, vChunk);
+
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vChunk;
+        std::int32_t m_iEmitters; // -1: the read fails
+    };
+    const SCase aCases[] = {
+        {"written", vChunk, 2},
+        {"classes by flags", oGfxEmitterChunk({{0x1000, 0x12, 0x1000, 3}, {0x1000, 0x02, 0x1000, 3}}), 2},
+        {"unknown class without tables", oGfxEmitterChunk({{0x999, 0x12, 0x1000, 3}}), -1},
+        // The first record fails: the read stops there instead of taking the second from a lost position.
+        {"stops at the first failure", oGfxEmitterChunk({{0x1000, 0x12, 0x999, 3}, {0x1000, 0x12, 0x1000, 3}}), -1},
+        {"count past the bytes", oGfxEmitterChunk({{0x1000, 0x12, 0x1000, 3}}, 0x03000005), -1},
+        {"negative batch capacity", oGfxEmitterChunk({{0x1000, 0x12, 0x1000, -1}}), -1},
+        {"truncated tables", std::vector<std::uint8_t>(vChunk.begin(), vChunk.begin() + 50), -1},
+    };
+    for (const SCase& c : aCases)
+    {
+        GfxAtomic* pRead = GfxAtomicCreate();
+        GfxReadStream oIn(c.m_vChunk);
+        GfxStream* pResult = GfxAtomicEmittersStreamRead(oIn.Get(), std::int32_t(c.m_vChunk.size()), pRead, 0, 0);
+        GfxTakeError();
+        EXPECT_EQ(0, GfxParticleGetDataVersion()) << c.m_pName;
+        if (c.m_iEmitters < 0)
+            EXPECT_EQ(nullptr, pResult) << c.m_pName;
+        else
+        {
+            ASSERT_NE(nullptr, pResult) << c.m_pName;
+            std::int32_t iCount = 0;
+            GfxAtomicForAllEmitters(
+                pRead, [](GfxAtomic*, GfxEmitter* a_pEmitter, void* a_pCount) {
+                    ++*static_cast<std::int32_t*>(a_pCount);
+                    EXPECT_NE(0u, a_pEmitter->m_uFlags & GfxEmitterFromStream);
+                    return a_pEmitter;
+                },
+                &iCount);
+            EXPECT_EQ(c.m_iEmitters, iCount) << c.m_pName;
+            GfxEmitter* pFirst = GfxAtomicGetEmitters(pRead)->m_pNext;
+            EXPECT_EQ(oClasses.m_pEmitter, pFirst->m_pClass) << c.m_pName;
+            EXPECT_EQ(oClasses.m_pParticle, pFirst->m_pParticleClass) << c.m_pName;
+            EXPECT_EQ(&GfxAtomicRenderEmitters, pRead->m_pfnRender);
+        }
+        GfxAtomicDestroy(pRead);
+    }
+    // Every reference the reads took is back: the atomic and the test hold the classes.
+    EXPECT_EQ(3, oClasses.m_pEmitter->m_iRefCount);
+    EXPECT_EQ(3, oClasses.m_pParticle->m_iRefCount);
+    GfxAtomicDestroy(pAtomic);
+    GfxReleaseLogClasses(oClasses);
+}
+
+TEST(GfxParticleEmitter, TablesReadWithAnEmitterMakeClassesOnThem)
+{
+    GfxParticleEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    // No class exists: the tables read make both, with the standard installers.
+    const std::vector<std::uint8_t> vChunk =
+        oGfxEmitterChunk({{0x01, 0x12, 0x42, 5, true, {0x22, {{0, 16}, {6, 12}, {1, 12}}}, {0x11, {{0, 40}, {1, 172}}}, oGfxStandardEmitterData()}});
+    GfxAtomic* pRead = GfxAtomicCreate();
+    GfxReadStream oIn(vChunk);
+    ASSERT_NE(nullptr, GfxAtomicEmittersStreamRead(oIn.Get(), std::int32_t(vChunk.size()), pRead, 0, 0));
+    GfxEmitter* pEmitter = GfxAtomicGetEmitters(pRead);
+    ASSERT_NE(nullptr, pEmitter);
+    EXPECT_EQ(0x01, pEmitter->m_pClass->m_iFlags);
+    EXPECT_EQ(0x42, pEmitter->m_pParticleClass->m_iFlags);
+    EXPECT_EQ(5, pEmitter->m_iBatchCapacity);
+    EXPECT_EQ(0x212u, pEmitter->m_uFlags);
+    EXPECT_EQ(1, pEmitter->m_pClass->m_iCallbackCount);
+    // The emitter holds the only references left.
+    EXPECT_EQ(1, pEmitter->m_pClass->m_iRefCount);
+    EXPECT_EQ(1, pEmitter->m_pParticleClass->m_iRefCount);
+    EXPECT_EQ(1, pEmitter->m_pClass->m_pTable->m_iRefCount);
+    EXPECT_EQ(0x11u, pEmitter->m_pClass->m_pTable->m_uKey);
+
+    // A copy of the atomic clones the emitter and shares nothing.
+    GfxAtomic* pCopy = GfxAtomicClone(pRead);
+    ASSERT_NE(nullptr, pCopy);
+    GfxEmitter* pCloned = GfxAtomicGetEmitters(pCopy);
+    ASSERT_NE(nullptr, pCloned);
+    EXPECT_NE(pEmitter, pCloned);
+    EXPECT_EQ(pCopy, pCloned->m_pAtomic);
+    EXPECT_EQ(pEmitter->m_pClass, pCloned->m_pClass);
+    EXPECT_EQ(2, pEmitter->m_pClass->m_iRefCount);
+    GfxAtomicDestroy(pCopy);
+    GfxAtomicDestroy(pRead);
+}
