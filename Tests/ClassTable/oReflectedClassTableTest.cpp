@@ -91,6 +91,7 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCBaseLightGo", "label", s_szOwnPart},
     {"oCBasicSignalGo", "label", s_szOwnPart},
     {"oCBasicFModEventGo", "label", s_szOwnPart},
+    {"oCFModEventMixGo", "label", s_szOwnPart},
     {"oCBasicSoundGo", "label", s_szOwnPart},
     {"oCRenderSettingsGo", "label", s_szOwnPart},
     {"oCMonoStateStoreGo", "label", s_szOwnPart},

@@ -2,7 +2,8 @@
 // byte picks the class (sound description, sound and music components, basic
 // sound and music objects, sound call, mixer value, the two effect settings,
 // the listener test object, the basic event object and its saved state,
-// the event call, the event component, the code-driven sample object)
+// the event call, the event component, the code-driven sample object, the
+// category and mix objects)
 // and, with bit 0x80, the binary loader instead of
 // the text one; the rest is the file. A loaded object has its sound or
 // track resolved (against the empty root), is started and stopped where it
@@ -15,6 +16,7 @@
 #include "Engine/Audio/Objects/oCBasicSoundGo.h"
 #include "Engine/Audio/Objects/oCFModEventCall.h"
 #include "Engine/Audio/Objects/oCFModEventGoCpt.h"
+#include "Engine/Audio/Objects/oCFModEventMix.h"
 #include "Engine/Audio/Objects/oCMixerValue.h"
 #include "Engine/Audio/Objects/oCSoundCall.h"
 #include "Engine/Audio/Objects/oCVisualEffectSounds.h"
@@ -226,6 +228,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oGo.GameStop();
         oGo.GameUnregister();
         SoundObjectsFuzzKeep(oGo);
+        break;
+    }
+    case 15:
+    {
+        oCFModEventCategoryGo oCategory;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCategory))
+            break;
+        oCategory.GameRegister();
+        oCategory.OnPostGameRegister();
+        oCategory.GameStart();
+        oCategory._GameUpdate(oSTime{0.5f, 0.5f});
+        oCategory.m_oCategory.GetNameColor();
+        oCategory.GameStop();
+        oCategory.GameUnregister();
+        SoundObjectsFuzzKeep(oCategory);
+        break;
+    }
+    case 16:
+    {
+        // The entries also go straight into a category, whose unregistration
+        // must take them all back.
+        oCFModEventCategoryGo oCategory;
+        oCFModEventMixGo oMix;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oMix))
+            break;
+        oCategory.GameRegister();
+        for (oCFModEventMixSetup* pEntry : oMix.GetEntries())
+        {
+            oCString sLabel;
+            pEntry->AppendLabel(sLabel);
+            oCategory.AddApplied(pEntry);
+        }
+        oMix.Sc_Apply();
+        oMix.Sc_Apply();
+        if (!oCategory.GetApplied().IsEmpty())
+            oCategory.TopMixIndex();
+        oCategory._GameUpdate(oSTime{0.5f, 0.5f});
+        oMix.Sc_Unapply();
+        oMix.AddEntry();
+        oMix.RemoveEntry(0);
+        oCategory.GameUnregister();
+        oMix.GameStop();
+        SoundObjectsFuzzKeep(oMix);
         break;
     }
     default: // 9 and the unused selectors
