@@ -32,6 +32,9 @@
 #include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Engine/World/GameObjects/Periphery/oCQuadOccluderGo.h"
+#include "Engine/Render/Pipeline/oIOccludersRenderCuller.h"
+#include "Engine/Scene/oCRenderOccluder.h"
+#include "Engine/Camera/oCCamera.h"
 #include "Engine/World/GameObjects/Periphery/oCScheduledVfxSceneContext.h"
 #include "Engine/World/GameObjects/Periphery/oCVFxGo.h"
 #include "Engine/World/GameObjects/Values/oCExternalValuesGo.h"
@@ -83,6 +86,34 @@ struct oSLevelFuzzContexts
         m_rScene.RemoveContext(&m_oOcclusion);
         m_rScene.RemoveContext(&m_oEffects);
     }
+    // An occluders culler over the occlusion context, set from a view at two
+    // eyes, then asked about a few shapes.
+    void CullOccluders()
+    {
+        struct oSCuller : oIOccludersRenderCuller
+        {
+            explicit oSCuller(oCOcclusionSceneContext& a_rContext) : m_rContext(a_rContext) {}
+            const oCTVector<oCRenderOccluder*>& GetOccluders() override { return m_rContext.CollectOccluders(); }
+            oCOcclusionSceneContext& m_rContext;
+        } oCuller(m_oOcclusion);
+        oCCamera oCamera;
+        for (const oCVec3& v3Eye : {oCVec3(0.0f, 1.0f, 0.0f), oCVec3(3.0f, 2.0f, -20.0f)})
+        {
+            oCamera.SetPositionTarget(v3Eye, oCVec3(0.0f, 0.0f, 10.0f));
+            oSPlaneSet oFrustum;
+            oCamera.GetFrustum(oCUInt2(640, 360), oFrustum);
+            oCMatrix4 m4View;
+            oCamera.GetWorldToViewMatrix(m4View);
+            oCuller.m_bCameraCullingFilter = v3Eye.m_fY > 1.5f;
+            oCuller.SetFromSource(m4View, oFrustum, v3Eye, oCamera.m_fNear, oCamera.m_fFar);
+            LevelFuzzCheck(oCuller.GetHidingSets().Count() + oCuller.GetWindows().Count() <=
+                           m_oOcclusion.GetOccluders().Count());
+            (void)oCuller.IsBoxCulled(oCBox3(oCVec3(-1.0f, 0.0f, 5.0f), oCVec3(1.0f, 2.0f, 7.0f)));
+            (void)oCuller.IsSphereCulled(oCVec3(0.0f, 1.0f, 20.0f), 0.5f);
+            (void)oCuller.IsConeCulled(oCVec3(0.0f, 3.0f, 8.0f), oCVec3(0.0f, -1.0f, 0.0f), 4.0f, 0.5f);
+        }
+    }
+
     oCGameScene& m_rScene;
     oCScheduledVfxSceneContext m_oEffects;
     oCOcclusionSceneContext m_oOcclusion;
@@ -243,9 +274,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
                     pReceiver->m_oSignal.Trigger(oSGameCallContext::Of(pReceiver, pReceiver->GetPosition()));
                 }
                 else if (pObject->GetClassId() == oCQuadOccluderGo::ClassId)
-                    static_cast<oCQuadOccluderGo*>(pObject)->SetActive(true);
+                {
+                    // An editor switch turned on and off again leaves the
+                    // started occluder listed as before.
+                    auto* pOccluder = static_cast<oCQuadOccluderGo*>(pObject);
+                    const bool bListed = pOccluder->GetContext() != nullptr;
+                    if (!pOccluder->_UiGetActiveInEdition())
+                    {
+                        pOccluder->_UiSetActiveInEdition(true);
+                        pOccluder->_UiSetActiveInEdition(false);
+                        pOccluder->Register();
+                    }
+                    LevelFuzzCheck(!bListed || pOccluder->GetContext() != nullptr);
+                }
                 else if (pObject->GetClassId() == oCVFxGo::ClassId)
                     static_cast<oCVFxGo*>(pObject)->Sc_Start();
+            // The started occluders' records, seen from two eyes.
+            oContexts.CullOccluders();
             // External-values objects take their stored parents again (which
             // rebuilds the nested sets from the linked ones) and apply to
             // their targets; stored variables restart.

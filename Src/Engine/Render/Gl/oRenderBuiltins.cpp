@@ -126,6 +126,7 @@ void oSRenderBuiltins::Start(oIRenderModule& a_rModule)
     oRenderBuiltinsDetail::MakeMaterial(r.m_pWhiteMaterial, true, false, &cWhite);
     // The white material draws parts without one and items whose variant failed.
     a_rModule.m_pDefaultMaterial = r.m_pWhiteMaterial.Get();
+    a_rModule.m_pDefaultTexture = r.m_pDefaultTexture.Get();
     oRenderBuiltinsDetail::MakeMaterial(r.m_pBlackMaterial, true, false, &cBlack);
     oRenderBuiltinsDetail::MakeMaterial(r.m_pSecondWhiteMaterial, true, false, &cWhite);
     oRenderBuiltinsDetail::MakeMaterial(r.m_pRedMaterial, true, false, &cRed);
@@ -171,6 +172,7 @@ void oSRenderBuiltins::Stop(oIRenderModule& a_rModule)
     a_rModule.SetTimeTarget(oIRenderModule::oSTimeTarget());
     a_rModule.SetFullScreenItem(nullptr);
     a_rModule.m_pDefaultMaterial = nullptr;
+    a_rModule.m_pDefaultTexture = nullptr;
     oGetRenderBuiltins().ReleaseAll();
 }
 

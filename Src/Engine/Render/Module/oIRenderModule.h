@@ -274,6 +274,9 @@ public:
     // The material of parts that have none and of items whose variant failed
     // to build (not owned; the device library sets it while rendering runs).
     oCMaterial* m_pDefaultMaterial = nullptr;
+    // The texture bound where none is (not owned; set with the default
+    // material).
+    oCTexture* m_pDefaultTexture = nullptr;
     // Non-zero: the shadow layers use it instead of the "ShadowMapSize" setting.
     uint32_t m_uShadowMapSizeOverride = 0;
 

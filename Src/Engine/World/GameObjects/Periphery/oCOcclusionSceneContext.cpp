@@ -19,3 +19,11 @@ oCOcclusionSceneContext* oCOcclusionSceneContext::Find(oIGameScene* a_pScene)
     return static_cast<oCOcclusionSceneContext*>(
         a_pScene->FindContext(_oCTSameTypeTester<oCOcclusionSceneContext, oIGameSceneContext>()));
 }
+
+const oCTVector<oCRenderOccluder*>& oCOcclusionSceneContext::CollectOccluders()
+{
+    m_vpRecords.Clear();
+    for (oCQuadOccluderGo* pOccluder : m_vpOccluders)
+        m_vpRecords.Add(pOccluder->GetOccluder());
+    return m_vpRecords;
+}

@@ -4,10 +4,11 @@
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
 class oCQuadOccluderGo;
+class oCRenderOccluder;
 
-// The scene's occluders: every active quad occluder of the scene, in the
-// order they became active. The occluders add and remove themselves; none
-// is owned.
+// The scene's occluders: every listed quad occluder of the scene, in the
+// order they joined. The occluders add and remove themselves; none is owned.
+// CollectOccluders hands the occluders cullers their records.
 class oCOcclusionSceneContext : public oIGameSceneContext
 {
     oMETA_CLASS_DECLARE(oCOcclusionSceneContext);
@@ -29,7 +30,11 @@ public:
     void AddOccluder(oCQuadOccluderGo* a_pOccluder) { m_vpOccluders.Add(a_pOccluder); }
     void RemoveOccluder(oCQuadOccluderGo* a_pOccluder) { m_vpOccluders.Remove(a_pOccluder); }
     const oCTVector<oCQuadOccluderGo*>& GetOccluders() const { return m_vpOccluders; }
+    // The record list emptied (its buffer released), then every listed
+    // occluder's refreshed record appended in order.
+    const oCTVector<oCRenderOccluder*>& CollectOccluders();
 
 private:
     oCTVector<oCQuadOccluderGo*> m_vpOccluders;
+    oCTVector<oCRenderOccluder*> m_vpRecords;
 };

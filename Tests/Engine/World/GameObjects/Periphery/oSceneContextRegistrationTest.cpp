@@ -123,7 +123,7 @@ TEST(oCQuadOccluderGo, JoinsWhileActiveAndOnlyWhenTheSceneHasAContext)
             oCQuadOccluderGo oOccluder;
             oOccluder.SetScene(&oScene);
             for (bool bState : rCase.m_vbStates)
-                oOccluder.SetActive(bState);
+                oOccluder._UiSetActiveInEdition(bState);
             EXPECT_EQ(oContext.GetOccluders().Count(), rCase.m_uListed);
             EXPECT_EQ(oOccluder.GetContext(), rCase.m_uListed ? &oContext : nullptr);
         }
