@@ -1,6 +1,7 @@
 #include "RenderSettingsTestSupport.h"
 
 #include "Engine/Render/Pipeline/oCFogShaderParamHolders.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRecords.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 
