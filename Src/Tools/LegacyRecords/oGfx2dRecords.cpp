@@ -228,3 +228,56 @@ std::vector<std::uint8_t> oGfxSampleFont()
     oFont.m_vTextures = {oGfxSampleFontTexture};
     return oGfxBitmapFontChunk(oFont);
 }
+
+void oGfxWriteObjectHeader(oCGfxChunkBuilder& a_rOut, const oSGfx2dObjectRecord& a_rObject)
+{
+    a_rOut.U32(a_rObject.m_uVersion).U32(a_rObject.m_uKind).I32(a_rObject.m_iDepth);
+    for (float f : a_rObject.m_afMultiply)
+        a_rOut.F32(f);
+    for (float f : a_rObject.m_afOffset)
+        a_rOut.F32(f);
+    a_rOut.Matrix(a_rObject.m_afRows, a_rObject.m_uMatrixFlags);
+}
+
+void oGfxWriteShapeData(oCGfxChunkBuilder& a_rOut, const std::vector<oSGfx2dShapeNodeRecord>& a_vNodes, std::int64_t a_iCount)
+{
+    a_rOut.U32(1).U32(std::uint32_t(a_iCount < 0 ? a_vNodes.size() : std::uint64_t(a_iCount)));
+    for (const oSGfx2dShapeNodeRecord& r : a_vNodes)
+    {
+        a_rOut.U32(r.m_bPresent ? 4 : 0);
+        if (!r.m_bPresent)
+            continue;
+        a_rOut.U32(r.m_uFlags);
+        oGfxWritePathChunk(a_rOut, r.m_vPath);
+        if (r.m_bBrush)
+        {
+            const std::vector<std::uint8_t> vBrush = oGfxBrushChunk(r.m_oBrush);
+            a_rOut.Raw(vBrush.data(), vBrush.size());
+        }
+    }
+}
+
+void oGfxWriteTextBody(oCGfxChunkBuilder& a_rOut, const std::string& a_sString, float a_fHeight, const std::string& a_sFont,
+                       const oSGfx2dBrushRecord& a_rBrush, std::int64_t a_iLength)
+{
+    a_rOut.U32(std::uint32_t(a_iLength < 0 ? a_sString.size() : std::uint64_t(a_iLength))).F32(a_fHeight);
+    a_rOut.Raw(a_sString.data(), a_sString.size()).Zeros(1);
+    a_rOut.U32(std::uint32_t(a_sFont.size()));
+    if (!a_sFont.empty())
+        a_rOut.Raw(a_sFont.data(), a_sFont.size()).Zeros(1);
+    const std::vector<std::uint8_t> vBrush = oGfxBrushChunk(a_rBrush);
+    a_rOut.Raw(vBrush.data(), vBrush.size());
+}
+
+oSGfx2dSubPathRecord oGfxSquareSubPath(float a_fX, float a_fY, float a_fW, float a_fH)
+{
+    const float x1 = a_fX + a_fW, y1 = a_fY + a_fH;
+    oSGfx2dSubPathRecord oSquare;
+    oSquare.m_bClosed = true;
+    oSquare.m_vPoints = {{0, {a_fX, a_fY, -1, -1, 0}},
+                         {1, {x1, a_fY, 1, -1, a_fW}},
+                         {1, {x1, y1, 1, 1, a_fW + a_fH}},
+                         {1, {a_fX, y1, -1, 1, 2 * a_fW + a_fH}},
+                         {1, {a_fX, a_fY, -1, -1, 2 * (a_fW + a_fH)}}};
+    return oSquare;
+}

@@ -156,3 +156,39 @@ inline constexpr char oGfxSampleFontPath[] = "LegacyGfx\\Sample.font";
 oSGfxImageRecord oGfxSampleFontImage();
 std::string oGfxSampleFontMetrics();
 std::vector<std::uint8_t> oGfxSampleFont();
+
+// The 120-byte header that starts every retained 2D object in a stream.
+struct oSGfx2dObjectRecord
+{
+    std::uint32_t m_uVersion = 1;
+    std::uint32_t m_uKind = 0; // 1 scene, 2 shape, 3 pick region, 4 text
+    std::int32_t m_iDepth = 666;
+    float m_afMultiply[4] = {1, 1, 1, 1};
+    float m_afOffset[4] = {0, 0, 0, 0}; // 0..255 units
+    float m_afRows[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::uint32_t m_uMatrixFlags = 3; // the library writes the orthonormal bits only
+};
+void oGfxWriteObjectHeader(oCGfxChunkBuilder& a_rOut, const oSGfx2dObjectRecord& a_rObject);
+
+// One node of shape data: a present node writes its flags, path chunks and
+// (unless m_bBrush is false) a brush chunk.
+struct oSGfx2dShapeNodeRecord
+{
+    bool m_bPresent = true;
+    std::uint32_t m_uFlags = 0; // bit 0 fill
+    std::vector<oSGfx2dSubPathRecord> m_vPath;
+    bool m_bBrush = true;
+    oSGfx2dBrushRecord m_oBrush;
+};
+// Version 1, the node count (as given, or the nodes' count for -1), the nodes.
+void oGfxWriteShapeData(oCGfxChunkBuilder& a_rOut, const std::vector<oSGfx2dShapeNodeRecord>& a_vNodes, std::int64_t a_iCount = -1);
+
+// A text object's body after its header: string length (as given, or the
+// string's for -1), height, the string and a zero, font name length and the
+// name with its zero (none for an empty name), the brush chunk.
+void oGfxWriteTextBody(oCGfxChunkBuilder& a_rOut, const std::string& a_sString, float a_fHeight, const std::string& a_sFont,
+                       const oSGfx2dBrushRecord& a_rBrush, std::int64_t a_iLength = -1);
+
+// The closed square (x, y) to (x + w, y + h), counterclockwise, five points
+// (the last repeats the first), flat, with their running lengths.
+oSGfx2dSubPathRecord oGfxSquareSubPath(float a_fX, float a_fY, float a_fW, float a_fH);

@@ -5,6 +5,7 @@
 #include "Legacy/Graphics/Toolkit2D/Gfx2dBrush.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFill.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dObject.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dPath.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 
@@ -100,7 +101,8 @@ int Gfx2dOpen(GfxCamera* a_pCamera)
         return 0;
     std::memset(&s_oGfx2dContext, 0, sizeof(s_oGfx2dContext));
     s_oGfx2dContext.m_iOpen = 1;
-    if (!Gfx2dTriangulatorOpen() || !Gfx2dPathModuleOpen() || !Gfx2dBrushesOpen() || !Gfx2dFontsOpen() || !Gfx2dContextReset())
+    if (!Gfx2dTriangulatorOpen() || !Gfx2dPathModuleOpen() || !Gfx2dBrushesOpen() || !Gfx2dFontsOpen() || !Gfx2dObjectsOpen()
+        || !Gfx2dContextReset())
     {
         Gfx2dClose();
         return 0;
@@ -124,6 +126,7 @@ int Gfx2dClose()
         rpMatrix = nullptr;
     }
     Gfx2dReleaseTriangleScratch();
+    Gfx2dObjectsClose();
     Gfx2dFontsClose();
     Gfx2dBrushesClose();
     Gfx2dPathModuleClose();

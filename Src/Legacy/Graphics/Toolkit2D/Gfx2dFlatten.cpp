@@ -100,7 +100,9 @@ Gfx2dPath* Gfx2dPathFlattenInto(Gfx2dPath* a_pDest, const Gfx2dPath* a_pSource)
     const std::int32_t iDepth = Gfx2dGetCurveDepth();
     for (std::uint32_t i = 0; i < c; ++i)
     {
-        if (p[i].m_uKind == Gfx2dPointMove)
+        // Only a sub-path's first point moves: a move point inside one (stored
+        // data) is taken as a line point, so the result stays one sub-path.
+        if (p[i].m_uKind == Gfx2dPointMove && i == 0)
         {
             if (!Gfx2dPathMoveTo(a_pDest, p[i].m_fX, p[i].m_fY))
                 return nullptr;

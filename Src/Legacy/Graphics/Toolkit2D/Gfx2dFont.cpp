@@ -554,8 +554,9 @@ Gfx2dFont* Gfx2dFontDrawInBox(Gfx2dFont* a_pFont, const void* a_pString, float a
             w = 0;
             bAtWord = true;
             const float fNext = fPenY - a_fSize;
-            // A pen that no longer moves (a size lost against a far box) ends too.
-            if (a_pfBox[1] > fNext || fNext == fPenY)
+            // A pen that no longer moves down (a size lost against a far box,
+            // or a size or box that is not finite) ends too.
+            if (a_pfBox[1] > fNext || !(fNext < fPenY))
                 return nullptr;
             fPenY = fNext;
             continue;
