@@ -384,3 +384,141 @@ TEST_F(GfxMeshTest, MethodDrivenStripsKeepTheContract)
         GfxMaterialDestroy(pMaterial);
     }
 }
+
+namespace
+{
+// FNV-1a over every mesh of a header: index count, material slot, indices.
+std::uint64_t MeshTestDigest(GfxMeshHeader* a_pHeader, const std::vector<GfxMaterial*>& a_vMaterials)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto fnAdd = [&h](std::uint32_t u) {
+        for (int i = 0; i < 4; ++i)
+        {
+            h ^= (u >> (8 * i)) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    };
+    fnAdd(a_pHeader->m_uMeshCount);
+    for (std::uint32_t m = 0; m < a_pHeader->m_uMeshCount; ++m)
+    {
+        const GfxMesh& r = GfxMeshHeaderMeshes(a_pHeader)[m];
+        fnAdd(r.m_uIndexCount);
+        fnAdd(std::uint32_t(std::find(a_vMaterials.begin(), a_vMaterials.end(), r.m_pMaterial) - a_vMaterials.begin()));
+        for (std::uint32_t i = 0; i < r.m_uIndexCount; ++i)
+            fnAdd(r.m_puIndices[i]);
+    }
+    return h;
+}
+} // namespace
+
+// The builders' output, index for index, on meshes that reach every path of
+// the edge matching (small and large groups of edges per vertex, a sparse
+// vertex range, non-manifold and repeated edges, edges from a vertex to
+// itself) and of the material sort (three materials, one transparent, or
+// one material). The
+// digests were taken from the builders before their adjacency was built by
+// sorting edges instead of hashing them: the strips must stay the same.
+TEST_F(GfxMeshTest, StripsStayIndexForIndexTheSame)
+{
+    std::uint32_t uSeed = 7;
+    const auto fnNext = [&uSeed](std::uint32_t a_uRange) {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uRange;
+    };
+    std::vector<std::vector<MeshTestTri>> vMeshes(4);
+    // A 60 x 40 grid, diagonals and windings mixed, with a fan of 40 around vertex 0.
+    for (std::uint16_t y = 0; y < 40; ++y)
+        for (std::uint16_t x = 0; x < 60; ++x)
+        {
+            const std::uint16_t a = std::uint16_t(y * 61 + x), b = std::uint16_t(a + 1), c = std::uint16_t(a + 61),
+                                d = std::uint16_t(c + 1);
+            const bool bFlip = fnNext(5) == 0;
+            if (fnNext(2))
+            {
+                vMeshes[0].push_back(bFlip ? MeshTestTri{a, d, b} : MeshTestTri{a, b, d});
+                vMeshes[0].push_back({a, d, c});
+            }
+            else
+            {
+                vMeshes[0].push_back({a, b, c});
+                vMeshes[0].push_back(bFlip ? MeshTestTri{b, c, d} : MeshTestTri{b, d, c});
+            }
+        }
+    for (std::uint16_t i = 0; i < 40; ++i)
+        vMeshes[0].push_back({0, std::uint16_t(3000 + i), std::uint16_t(3001 + i)});
+    // 3,000 triangles over 200 vertices: shared, repeated and degenerate edges.
+    for (int i = 0; i < 3000; ++i)
+        vMeshes[1].push_back({std::uint16_t(fnNext(200)), std::uint16_t(fnNext(200)), std::uint16_t(fnNext(200))});
+    // 200 triangles over the whole vertex range, half of them twice the other way.
+    for (int i = 0; i < 100; ++i)
+    {
+        const MeshTestTri t{std::uint16_t(fnNext(65535)), std::uint16_t(fnNext(65535)), std::uint16_t(fnNext(65535))};
+        vMeshes[2].push_back(t);
+        vMeshes[2].push_back({t[0], t[2], t[1]});
+    }
+    // A small strip-like mesh with a self edge.
+    for (std::uint16_t i = 0; i < 30; ++i)
+        vMeshes[3].push_back(i % 2 ? MeshTestTri{i, std::uint16_t(i + 2), std::uint16_t(i + 1)} : MeshTestTri{i, std::uint16_t(i + 1), std::uint16_t(i + 2)});
+    vMeshes[3].push_back({5, 5, 6});
+    vMeshes[3].push_back({6, 5, 5});
+
+    std::vector<GfxMaterial*> vMaterials = {GfxMaterialCreate(), GfxMaterialCreate(), GfxMaterialCreate()};
+    vMaterials[2]->m_oColour.m_uAlpha = 128;
+    GfxStripMethodData oGreedy{0, &GfxStripMethodGreedy, nullptr};
+    struct SBuilder
+    {
+        const char* m_pName;
+        GfxStripBuilderFn m_pfnBuilder;
+        void* m_pData;
+        bool m_bLarge; // also on the two large meshes
+    };
+    const SBuilder aBuilders[] = {
+        {"default", nullptr, nullptr, true},
+        {"trials, winding", &GfxStripBuildTrialsWinding, nullptr, true},
+        {"trials", &GfxStripBuildTrialsNoWinding, nullptr, true},
+        {"no trials", &GfxStripBuildNoTrialsNoWinding, nullptr, true},
+        {"exhaustive, winding", &GfxStripBuildExhaustiveWinding, nullptr, false},
+        {"exhaustive", &GfxStripBuildExhaustiveNoWinding, nullptr, false},
+        {"greedy method", &GfxStripBuildMethod, &oGreedy, true},
+    };
+    std::vector<std::uint64_t> vDigests;
+    for (std::size_t u = 0; u < 2 * vMeshes.size(); ++u)
+    {
+        // Each mesh with three materials, then with one.
+        const std::size_t m = u % vMeshes.size();
+        std::vector<int> vSlots(vMeshes[m].size());
+        for (int& r : vSlots)
+            r = u < vMeshes.size() ? int(fnNext(7) % 3) : 1;
+        for (const SBuilder& rBuilder : aBuilders)
+        {
+            if (m < 2 && !rBuilder.m_bLarge)
+                continue;
+            VoRovorive* pGeometry = MeshTestGeometry(vMeshes[m], vSlots, vMaterials, 0x03);
+            GfxMeshSetStripBuilder(rBuilder.m_pfnBuilder, rBuilder.m_pData);
+            ASSERT_NE(nullptr, GfxGeometryBuildMeshes(pGeometry)) << m << " " << rBuilder.m_pName;
+            vDigests.push_back(MeshTestDigest(pGeometry->m_pMeshHeader, vMaterials));
+            GfxGeometryDestroy(pGeometry);
+        }
+    }
+    for (GfxMaterial* p : vMaterials)
+        GfxMaterialDestroy(p);
+    const std::vector<std::uint64_t> vExpected = {
+        13358893467276725961ull, 3775995275156467865ull, 13702708990197686813ull,
+        14644156186120748764ull, 17758555765423310963ull, 8994244061094080968ull,
+        8943423909382379713ull, 2068532163632183577ull, 13986406823532635077ull,
+        2505106443651855838ull, 6404569140668364377ull, 6404569140668364377ull,
+        15914478385053219201ull, 15914478385053219201ull, 4112864015389621618ull,
+        5469595909865489906ull, 4999597862202253442ull, 8217830184184674154ull,
+        12391104265080487638ull, 1705759648170104144ull, 16693714032469057299ull,
+        11291492911406850430ull, 15863406394553251695ull, 6356431624479865779ull,
+        15404359355161815911ull, 15171136670380138098ull, 2283957293692714414ull,
+        5761945424074623611ull, 2720392090982066907ull, 4320907535371909195ull,
+        9483803626850759471ull, 4297180378884273186ull, 1195215696330691383ull,
+        13666889344208350265ull, 744328222936582847ull, 744328222936582847ull,
+        744328222936582847ull, 744328222936582847ull, 16408513034196024053ull,
+        16408513034196024053ull, 4658938442037976823ull, 7968757420141637753ull,
+        8486115731915302915ull, 8486115731915302915ull, 4552233511236774878ull,
+        8486115731915302915ull, 8486115731915302915ull, 17876164438639380179ull,
+    };
+    EXPECT_EQ(vExpected, vDigests);
+}

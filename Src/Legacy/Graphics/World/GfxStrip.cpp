@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -43,41 +44,43 @@ struct SGfxStripOptions
 class CGfxStripGroup
 {
 public:
-    CGfxStripGroup(GfxBuildTriangle* const* a_ppTriangles, std::size_t a_uCount, const SGfxStripOptions& a_rOptions)
+    // The group's triangles: three vertices each.
+    CGfxStripGroup(const std::uint16_t* a_puVertices, std::size_t a_uCount, const SGfxStripOptions& a_rOptions)
         : m_vTris(a_uCount), m_oOptions(a_rOptions)
     {
-        m_vEdges.reserve(3 * a_uCount);
-        CGfxStripEdgeMatcher oOpen(3 * a_uCount);
+        // The first unmatched edge walked the other way becomes shared.
+        // A new edge's entry becomes -2 - its place in the edges.
+        std::vector<std::int32_t> vMatch = GfxStripMatchEdges(a_puVertices, a_uCount);
+        m_vEdges.reserve(std::size_t(std::count(vMatch.begin(), vMatch.end(), -1)));
         for (std::size_t t = 0; t < a_uCount; ++t)
         {
             SGfxStripTri& rTri = m_vTris[t];
             rTri = SGfxStripTri{};
-            std::memcpy(rTri.m_auVertices, a_ppTriangles[t]->m_auVertices, sizeof(rTri.m_auVertices));
+            std::memcpy(rTri.m_auVertices, &a_puVertices[3 * t], sizeof(rTri.m_auVertices));
             rTri.m_iBucket = -1;
             for (int k = 0; k < 3; ++k)
             {
-                const std::uint16_t a = rTri.m_auVertices[k], b = rTri.m_auVertices[(k + 1) % 3];
-                // The first unmatched edge walked the other way becomes shared.
-                const std::int32_t iMatch = oOpen.Take(b, a);
-                if (iMatch >= 0)
+                const std::size_t e = 3 * t + std::size_t(k);
+                if (vMatch[e] >= 0)
                 {
-                    SGfxStripEdge* pEdge = &m_vEdges[std::size_t(iMatch)];
+                    SGfxStripEdge* pEdge = &m_vEdges[std::size_t(-2 - vMatch[std::size_t(vMatch[e])])];
                     pEdge->m_pSecondTri = &rTri;
                     ++pEdge->m_pFirstTri->m_uNeighbours;
                     ++rTri.m_uNeighbours;
                     rTri.m_apEdges[k] = pEdge;
                     continue;
                 }
-                m_vEdges.push_back(SGfxStripEdge{a, b, &rTri, nullptr});
+                m_vEdges.push_back(SGfxStripEdge{rTri.m_auVertices[k], rTri.m_auVertices[(k + 1) % 3], &rTri, nullptr});
                 rTri.m_apEdges[k] = &m_vEdges.back();
-                oOpen.Add(a, b, std::int32_t(m_vEdges.size() - 1));
+                vMatch[e] = -1 - std::int32_t(m_vEdges.size());
             }
         }
         for (SGfxStripTri& rTri : m_vTris)
             BucketPush(&rTri, rTri.m_uNeighbours);
     }
 
-    // Walks every triangle into strips (each new one first in the list).
+    // Walks every triangle into strips (kept oldest first; the list of strips
+    // is the newest first).
     void Walk()
     {
         std::size_t uLeft = m_vTris.size();
@@ -86,8 +89,7 @@ public:
             SGfxStripTri* pStart = m_apBuckets[0];
             if (pStart)
             {
-                m_lStrips.insert(m_lStrips.begin(),
-                                 std::vector<std::uint16_t>(pStart->m_auVertices, pStart->m_auVertices + 3));
+                m_lStrips.emplace_back(pStart->m_auVertices, pStart->m_auVertices + 3);
                 MarkReal(pStart);
                 --uLeft;
                 continue;
@@ -122,14 +124,14 @@ public:
             }
             std::vector<std::uint16_t> vStrip;
             uLeft -= Build(pStart, iRotation, false, vStrip);
-            m_lStrips.insert(m_lStrips.begin(), std::move(vStrip));
+            m_lStrips.push_back(std::move(vStrip));
         }
     }
 
     // The group's strips joined into one.
     std::vector<std::uint16_t> Join() const
     {
-        return GfxStripJoin(std::vector<std::vector<std::uint16_t>>(m_lStrips.begin(), m_lStrips.end()), m_oOptions.m_bWinding);
+        return GfxStripJoin(std::vector<std::vector<std::uint16_t>>(m_lStrips.rbegin(), m_lStrips.rend()), m_oOptions.m_bWinding);
     }
 
 private:
@@ -315,22 +317,79 @@ private:
 GfxMeshHeader* GfxStripBuild(GfxBuildMesh* a_pBuildMesh, const SGfxStripOptions& a_rOptions)
 {
     const std::uint32_t uCount = a_pBuildMesh->m_uTriangleCount;
-    std::vector<GfxBuildTriangle*> vSorted(uCount);
+    // GfxBuildTriangleLess on copies of the fields it reads: std::sort moves
+    // the elements by the comparisons' results alone, so the order is the
+    // one sorting the triangles themselves gives. Materials are numbered as
+    // met; the top bit of the number is the material's transparency.
+    struct SKey
+    {
+        std::uint32_t m_uMaterial;
+        std::uint32_t m_uTriangle;
+        std::uint16_t m_auIndices[4]; // raster, pipeline, texture, material
+    };
+    constexpr std::uint32_t uTransparent = 0x80000000u;
+    std::vector<SKey> vKeys(uCount);
+    std::vector<GfxMaterial*> vNumbered;
+    std::unordered_map<const GfxMaterial*, std::uint32_t> oNumbers;
+    std::uint32_t uLast = 0;
     for (std::uint32_t i = 0; i < uCount; ++i)
-        vSorted[i] = &a_pBuildMesh->m_pTriangles[i];
-    std::sort(vSorted.begin(), vSorted.end(), &GfxBuildTriangleLess);
+    {
+        const GfxBuildTriangle& r = a_pBuildMesh->m_pTriangles[i];
+        if (i == 0 || r.m_pMaterial != vNumbered[uLast & ~uTransparent])
+        {
+            const auto oFound = oNumbers.emplace(r.m_pMaterial, std::uint32_t(vNumbered.size()));
+            if (oFound.second)
+            {
+                vNumbered.push_back(r.m_pMaterial);
+                if (GfxMaterialIsTransparent(r.m_pMaterial))
+                    oFound.first->second |= uTransparent;
+            }
+            uLast = oFound.first->second;
+        }
+        vKeys[i] = SKey{uLast, i, {r.m_uRasterIndex, r.m_uPipelineIndex, r.m_uTextureIndex, r.m_uMaterialIndex}};
+    }
+    // One material: every comparison is false, and the sort's moves on the
+    // triangle numbers alone are the same.
+    bool bOneMaterial = true;
+    for (std::uint32_t i = 1; i < uCount && bOneMaterial; ++i)
+        bOneMaterial = vKeys[i].m_uMaterial == vKeys[0].m_uMaterial;
+    if (bOneMaterial)
+    {
+        std::vector<std::uint32_t> vOrder(uCount);
+        for (std::uint32_t i = 0; i < uCount; ++i)
+            vOrder[i] = i;
+        std::sort(vOrder.begin(), vOrder.end(), [](std::uint32_t, std::uint32_t) { return false; });
+        for (std::uint32_t i = 0; i < uCount; ++i)
+            vKeys[i].m_uTriangle = vOrder[i];
+    }
+    else
+        std::sort(vKeys.begin(), vKeys.end(), [](const SKey& a, const SKey& b) {
+        if (a.m_uMaterial == b.m_uMaterial)
+            return false;
+        if ((a.m_uMaterial ^ b.m_uMaterial) & uTransparent)
+            return !(a.m_uMaterial & uTransparent);
+        for (int k = 0; k < 3; ++k)
+            if (a.m_auIndices[k] != b.m_auIndices[k])
+                return a.m_auIndices[k] < b.m_auIndices[k];
+        return a.m_auIndices[3] < b.m_auIndices[3];
+    });
+    // The triangles' vertices in that order.
+    std::vector<std::uint16_t> vVertices(3 * std::size_t(uCount));
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        std::memcpy(&vVertices[3 * std::size_t(i)], a_pBuildMesh->m_pTriangles[vKeys[i].m_uTriangle].m_auVertices,
+                    3 * sizeof(std::uint16_t));
     std::vector<std::vector<std::uint16_t>> vStrips;
     std::vector<GfxMaterial*> vMaterials;
     std::size_t uTotal = 0;
-    for (std::size_t uFirst = 0; uFirst < vSorted.size();)
+    for (std::size_t uFirst = 0; uFirst < uCount;)
     {
         std::size_t uEnd = uFirst + 1;
-        while (uEnd < vSorted.size() && vSorted[uEnd]->m_pMaterial == vSorted[uFirst]->m_pMaterial)
+        while (uEnd < uCount && vKeys[uEnd].m_uMaterial == vKeys[uFirst].m_uMaterial)
             ++uEnd;
-        CGfxStripGroup oGroup(vSorted.data() + uFirst, uEnd - uFirst, a_rOptions);
+        CGfxStripGroup oGroup(&vVertices[3 * uFirst], uEnd - uFirst, a_rOptions);
         oGroup.Walk();
         vStrips.push_back(oGroup.Join());
-        vMaterials.push_back(vSorted[uFirst]->m_pMaterial);
+        vMaterials.push_back(vNumbered[vKeys[uFirst].m_uMaterial & ~uTransparent]);
         uTotal += vStrips.back().size();
         uFirst = uEnd;
     }

@@ -116,24 +116,28 @@ GfxStripAdjacency GfxMethodAdjacency(GfxBuildTriangle* const* a_ppTriangles, std
 {
     GfxStripAdjacency oAdjacency;
     oAdjacency.m_vTriangles.resize(a_uCount);
-    CGfxStripEdgeMatcher oOpen(3 * a_uCount);
+    std::vector<std::uint16_t> vVertices(3 * a_uCount);
+    for (std::size_t t = 0; t < a_uCount; ++t)
+        std::memcpy(&vVertices[3 * t], a_ppTriangles[t]->m_auVertices, 3 * sizeof(std::uint16_t));
+    const std::vector<std::int32_t> vMatch = GfxStripMatchEdges(vVertices.data(), a_uCount);
+    std::vector<std::int32_t> vEdgeOf(3 * a_uCount, -1);
     for (std::size_t t = 0; t < a_uCount; ++t)
     {
         GfxStripMethodTriangle& rTri = oAdjacency.m_vTriangles[t];
-        std::memcpy(rTri.m_auVertices, a_ppTriangles[t]->m_auVertices, sizeof(rTri.m_auVertices));
+        std::memcpy(rTri.m_auVertices, &vVertices[3 * t], sizeof(rTri.m_auVertices));
         for (int k = 0; k < 3; ++k)
         {
-            const std::uint16_t a = rTri.m_auVertices[k], b = rTri.m_auVertices[(k + 1) % 3];
-            const std::int32_t e = oOpen.Take(b, a);
-            if (e >= 0)
+            const std::size_t uEdge = 3 * t + std::size_t(k);
+            if (vMatch[uEdge] >= 0)
             {
+                const std::int32_t e = vEdgeOf[std::size_t(vMatch[uEdge])];
                 oAdjacency.m_vEdges[std::size_t(e)].m_aiTriangles[1] = std::int32_t(t);
                 rTri.m_aiEdges[k] = e;
                 continue;
             }
+            const std::uint16_t a = rTri.m_auVertices[k], b = rTri.m_auVertices[(k + 1) % 3];
             oAdjacency.m_vEdges.push_back(GfxStripMethodEdge{a, b, {std::int32_t(t), -1}, false});
-            rTri.m_aiEdges[k] = std::int32_t(oAdjacency.m_vEdges.size() - 1);
-            oOpen.Add(a, b, rTri.m_aiEdges[k]);
+            rTri.m_aiEdges[k] = vEdgeOf[uEdge] = std::int32_t(oAdjacency.m_vEdges.size() - 1);
         }
     }
     return oAdjacency;
