@@ -1,5 +1,6 @@
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"
 
+#include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oSClassRenameContext.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
@@ -256,4 +257,24 @@ TEST(oRenderBlocSettings, ChecksWarnAtLevelZeroAboutBloomThresholdsAndDepthOfFie
     EXPECT_EQ(std::string(oAll.GetEntries()[1]->m_sText.GetText()),
               "DofRenderSettings Owner has dangerous speed value of 0.4, it should be as high as possible");
     EXPECT_EQ(std::string(oAll.GetEntries()[2]->m_sText.GetText()), "DofRenderSettings Owner is in debug mod");
+}
+
+TEST(oRenderBlocSettings, AnOldIndirectLightFileLoadsAsTheNewClassWithoutOverride)
+{
+    // Stored under the old class name at version 1.0: nine fields.
+    const char* pText = "//HALBERON oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=3\n"
+                        "*Class0=oISerializable[1941868](1.0)\n"
+                        "*Class1=oIRenderPipelineSettings[256747207](1.2)<[1941868]\n"
+                        "*Class2=oCSsdoRenderBlocSettings[278887280](1.0)<[256747207]\n*Objects=0\nObject=C2\n{\n"
+                        "b|(null)=1\nb|(null)=1\nu|(null)=3\nu|(null)=4\nf|(null)=40\nf|(null)=0.02\nf|(null)=5\n"
+                        "u|(null)=7\nu|(null)=2\nf|(null)=0.1\nf|(null)=60\n}\n";
+    oCSsgiRenderBlocSettings oRecord;
+    ASSERT_TRUE(LoadFromText(oCString(pText), &oRecord));
+    EXPECT_FALSE(oRecord.GetOverrideDefaultValues());
+    EXPECT_EQ(oRecord.m_uNoiseSeed, 4u);
+    EXPECT_EQ(oRecord.m_uKernelCount, 7u);
+    EXPECT_FLOAT_EQ(oRecord.m_fRadiusMax, 5.0f);
+    EXPECT_FLOAT_EQ(oRecord.m_fDistance, 60.0f);
+    EXPECT_FLOAT_EQ(oRecord.m_fIntersectionBias, 0.1f);
+    EXPECT_EQ(oRecord.m_uBlurTaps, 6u);
 }
