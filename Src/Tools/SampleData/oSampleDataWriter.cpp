@@ -46,6 +46,7 @@
 #include "Tools/LegacyRecords/oGfx2dRecords.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+#include "Tools/LegacyRecords/oGfxParticleRecords.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/TextureCook/oTextureCook.h"
@@ -276,9 +277,11 @@ int main(int a_iArgCount, char** a_ppArgs)
         return 1;
     }
     // Its sample model (the two-frame skeleton, one atomic of two textured
-    // quads on the child frame) and that atomic alone.
+    // quads on the child frame), that atomic alone, and an atomic whose
+    // particle emitter feeds a tank of white quads rising from it.
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleModelPath, oGfxSampleModel()},
-                                        std::pair{oGfxSampleAtomicPath, oGfxSampleAtomic()}})
+                                        std::pair{oGfxSampleAtomicPath, oGfxSampleAtomic()},
+                                        std::pair{oGfxSampleParticlesPath, oGfxSampleParticles()}})
         if (!oSampleWrite(sRoot + pPath, vBytes.data(), vBytes.size()))
         {
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);

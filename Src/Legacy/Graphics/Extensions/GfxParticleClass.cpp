@@ -4,6 +4,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
 
 #include <cstring>
 #include <vector>
@@ -394,15 +395,13 @@ GfxParticleClass* GfxParticleClassGetCallbacks(GfxParticleClass* a_pClass, std::
 }
 GfxEmitterClass* GfxEmitterClassSetStandardCallbacks(GfxEmitterClass* a_pClass)
 {
-    // The standard emitter behaviour fills slots 0 to 10 but 4 once it exists.
-    const GfxEmitterCallbacks oStandard{};
+    const GfxEmitterCallbacks oStandard = GfxStdEmitterCallbacks();
     GfxClassSetCallbacks(a_pClass, 1, &oStandard); // a failure leaves the class as it was
     return a_pClass;
 }
 GfxParticleClass* GfxParticleClassSetStandardCallbacks(GfxParticleClass* a_pClass)
 {
-    // The standard particle behaviour fills slot 0 once it exists.
-    const GfxParticleCallbacks oStandard{};
+    const GfxParticleCallbacks oStandard = GfxStdParticleCallbacks();
     GfxClassSetCallbacks(a_pClass, 1, &oStandard); // a failure leaves the class as it was
     return a_pClass;
 }

@@ -16,9 +16,8 @@
 // 0x02 colours, 0x04 texture coordinates, 0x20 tank link, 0x40 matrix
 // emission, 0x10 sizes, 0x08 rotations; particle 0x40 velocity, 0x02
 // position, 0x04 colour, 0x08 texture coordinates, 0x80 matrix, 0x20 size,
-// 0x10 rotation). Their standard callbacks belong to the standard emitter
-// and particle behaviour; until it is built the standard record's slots are
-// null.
+// 0x10 rotation), with the standard callbacks of the standard emitter and
+// particle behaviour.
 
 // Slots: 0 emit, 1 update before emitting, 2 update after, 3 render begin,
 // 4 render end, 5 create, 6 destroy, 7 stream read, 8 stream write, 9 stream

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Graphics/Extensions/GfxParticleClass.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 
 #include <cstdint>
@@ -120,3 +121,29 @@ static_assert(sizeof(GfxStdColourRanges) == 64 && sizeof(GfxStdTexCoordRanges) =
               && sizeof(GfxStdSizeRanges) == 32 && sizeof(GfxStdMatrixEmission) == 116 && sizeof(GfxStdParticleHeader) == 16
               && sizeof(GfxStdParticleColour) == 32 && sizeof(GfxStdParticleTexCoords) == 32 && sizeof(GfxStdParticleRotation) == 8
               && sizeof(GfxStdParticleSize) == 32);
+
+// The emitter's generator: next(x) = 196314165 x + 907633515 (mod 2^32);
+// U(x) = x / 2^32 in [0, 1] (as f32: the states from 2^32 - 128 up give 1);
+// S(x) = 2 U(x) - 1 in [-1, 1]. A fixed state replays the same particles.
+std::uint32_t GfxParticleRandomNext(std::uint32_t a_uState);
+float GfxParticleRandomUnit(std::uint32_t a_uState);
+float GfxParticleRandomSigned(std::uint32_t a_uState);
+
+// The standard callbacks (emitter slots 0 to 10 but 4; particle slot 0).
+// Emission runs in rounds: those r with r x gap (at least 1 ms) below the
+// time since the last emission, at most the tank's room with a tank and a
+// fixed bound without one.
+void* GfxStdEmitterEmit(void* a_pAtomic, void* a_pEmitter, void* a_pTimeStep);
+void* GfxStdEmitterBeforeUpdate(void* a_pAtomic, void* a_pEmitter, void* a_pTimeStep);
+void* GfxStdEmitterAfterUpdate(void* a_pAtomic, void* a_pEmitter, void* a_pTimeStep);
+void* GfxStdEmitterRenderBegin(void* a_pAtomic, void* a_pEmitter, void* a_pTimeStep);
+void* GfxStdEmitterCreate(void* a_pAtomic, void* a_pEmitter, void* a_pArgument);
+void* GfxStdEmitterDestroy(void* a_pAtomic, void* a_pEmitter, void* a_pArgument);
+// Consumes the record without applying it: the emitter keeps its creation values.
+void* GfxStdEmitterStreamRead(void* a_pAtomic, void* a_pEmitter, void* a_pStream);
+void* GfxStdEmitterStreamWrite(void* a_pAtomic, void* a_pEmitter, void* a_pStream);
+void* GfxStdEmitterStreamSize(void* a_pAtomic, void* a_pEmitter, void* a_pSize);
+void* GfxStdEmitterClone(void* a_pAtomic, void* a_pSource, void* a_pDest);
+void* GfxStdParticleUpdate(void* a_pEmitter, void* a_pBatch, void* a_pTimeStep);
+GfxEmitterCallbacks GfxStdEmitterCallbacks();
+GfxParticleCallbacks GfxStdParticleCallbacks();

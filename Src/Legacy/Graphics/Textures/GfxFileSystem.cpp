@@ -4,6 +4,7 @@
 
 #include "Common/Kernel/Text/oWideChar.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
