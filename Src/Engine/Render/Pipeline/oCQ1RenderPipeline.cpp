@@ -1,5 +1,7 @@
 #include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
 
+#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
+
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
@@ -19,4 +21,6 @@ void oCQ1RenderPipeline::SetCamera(oCCamera* a_pCamera)
     for (std::uint32_t i = 0; i < GetLayerCount(); ++i)
         if (auto* pView = dynamic_cast<oCViewRenderLayer*>(GetLayer(i)))
             pView->SetCamera(a_pCamera);
+        else if (auto* pLights = dynamic_cast<oCDeferredPbrLightsRenderLayer*>(GetLayer(i)))
+            pLights->SetCamera(a_pCamera);
 }

@@ -1,5 +1,7 @@
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 
+#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
+
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
@@ -30,6 +32,8 @@ void oCRenderPipeline::AddLayer(oIRenderLayer* a_pLayer)
     a_pLayer->OnAdded();
     if (auto* pView = dynamic_cast<oCViewRenderLayer*>(a_pLayer))
         pView->SetCuller(CreateViewCuller());
+    else if (auto* pLights = dynamic_cast<oCDeferredPbrLightsRenderLayer*>(a_pLayer))
+        pLights->SetLightCuller(CreateViewCuller());
 }
 
 oIRenderLayer* oCRenderPipeline::FindLayer(oSStringRef a_sName) const
@@ -250,6 +254,9 @@ void oCRenderPipeline::SetSceneGraph(oCSceneGraph* a_pScene)
     auto* pScene = dynamic_cast<oCViewRenderLayer*>(FindLayer(oSStringRef("scene")));
     if (pScene != nullptr && pScene->GetSceneGraph() != a_pScene)
         pScene->SetSceneGraph(a_pScene);
+    for (oIRenderLayer* pLayer : m_vpLayers)
+        if (auto* pLights = dynamic_cast<oCDeferredPbrLightsRenderLayer*>(pLayer))
+            pLights->SetSceneGraph(a_pScene);
 }
 
 oIRenderCuller* oCRenderPipeline::CreateViewCuller()

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Engine/Render/Pipeline/oIRenderLayer.h"
+#include "Engine/Render/Pipeline/oSPassContext.h"
+#include "Engine/Render/Pipeline/oSLightRecord.h"
+#include "Engine/Resources/oCTResourcePtr.h"
+
+#include <cstdint>
+
+class oCCamera;
+class oCMaterial;
+class oCMeshBuffer;
+class oCShaderVariant;
+class oCSceneGraph;
+class oCViewRenderLayer;
+class oILightTypeMaterial;
+class oIRenderCuller;
+struct oSForwardLightList;
+struct oSRenderViewContext;
+
+// The lighting stage of the deferred path: each frame the lights of the
+// scene graph (pipeline mask 2 or 3, in scene, with a diffuse intensity)
+// that the camera's frustum, the light culler (occluders) and the distance
+// limit do not rule out are sorted by material and added into the layer's
+// target (two colour attachments sharing the geometry layer's depth), each
+// with the light-type material of its kind: full screen, or as a light
+// volume (a unit sphere for omni lights, a unit box for bounded directional
+// lights) when the near plane cannot cut it. Ambient lights are drawn
+// first, then directional, omni and spot lights.
+//
+// Kinds are the lights' own numbers (0 ambient, 1 directional, 2 spot,
+// 3 omni) and pick the material list; a light's material index picks the
+// material of its kind's list, element 0 being the kind's default (an index
+// past the list uses element 0).
+//
+// The layer owns its light-type materials and its light culler. Main thread.
+class oCDeferredPbrLightsRenderLayer : public oCDependantRenderLayer
+{
+    oMETA_CLASS_DECLARE(oCDeferredPbrLightsRenderLayer);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x10628B27;
+    enum : std::uint32_t
+    {
+        KindAmbient = 0,
+        KindDirectional = 1,
+        KindSpot = 2,
+        KindOmni = 3,
+        KindCount = 4,
+    };
+
+    // The unit sphere and box and one generic material of each kind, set up.
+    explicit oCDeferredPbrLightsRenderLayer(const char* a_pName = DefaultName);
+    // Deletes every material and the light culler.
+    ~oCDeferredPbrLightsRenderLayer() override;
+
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+
+    // Without a scene graph or a camera nothing. Otherwise the target begun
+    // and cleared to opaque black (depth kept), the lights gathered and each
+    // list drawn with additive blending.
+    void Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView) override;
+
+    // The target: the source's size (scaled when the scale is above 0), two
+    // colour textures of format RGBA16F at 0 and 1 and, when given, the depth
+    // texture shared.
+    void SetupRenderTarget(const oCRenderTarget* a_pSource, oCTexture* a_pDepth);
+    // Replaces (deletes) element 0 of the kind's list (1, 2, 3; any other
+    // value ambient); returns the material. The caller ran its SetupProgram.
+    oILightTypeMaterial* SetDefaultMaterial(oILightTypeMaterial* a_pMaterial, std::uint32_t a_uKind);
+    // Appends to the kind's list (0 ambient, 2 spot, 3 omni; any other value
+    // directional); its index there is the material index lights select it by.
+    void AddMaterial(oILightTypeMaterial* a_pMaterial, std::uint32_t a_uKind);
+    const oCTVector<oILightTypeMaterial*>& GetMaterials(std::uint32_t a_uKind) const { return m_avpMaterials[a_uKind]; }
+    // The material of a record: its kind's list at its index, element 0 for
+    // an index past the list.
+    oILightTypeMaterial* GetMaterialFor(const oSLightRecord& a_rRecord) const;
+
+    // Takes ownership of the culler (the previous one is deleted).
+    void SetLightCuller(oIRenderCuller* a_pCuller);
+    oIRenderCuller* GetLightCuller() const { return m_pLightCuller; }
+    void SetSceneGraph(oCSceneGraph* a_pScene) { m_pScene = a_pScene; }
+    oCSceneGraph* GetSceneGraph() const { return m_pScene; }
+    void SetCamera(oCCamera* a_pCamera) { m_pCamera = a_pCamera; }
+    oCCamera* GetCamera() const { return m_pCamera; }
+
+    // The four kinds' records of the scene's lights as seen by the camera
+    // with the frustum (sorted by material; directional lights again by sort
+    // key). a_pShadowLights is stored in every record.
+    void GatherLights(const oSPlaneSet& a_rFrustum, const oCCamera& a_rCamera, const oCMatrix4& a_rView,
+                      oCTVector<oSLightRecord> (&a_ravRecords)[KindCount],
+                      const oSForwardLightList* a_pShadowLights) const;
+    // True for ambient records, without a limit, or within the limit of the
+    // camera's eye.
+    bool IsLightWithinDistance(const oCCamera& a_rCamera, const oSLightRecord& a_rRecord, const oCVec3& a_rPosition) const;
+    // The forward lights whose shadow maps the shadowed materials read: the
+    // given view layer's, else the pipeline's "scene" view layer's, else its
+    // first view layer's (null when there is none).
+    const oSForwardLightList* FindShadowLights(const oCRenderPipeline& a_rPipeline) const;
+
+    // qsort comparisons: material index then override address; sort key
+    // (signed); diffuse intensity, largest first.
+    static int CompareLightRecordsByMaterial(const void* a_pA, const void* a_pB);
+    static int CompareLightRecordsBySortKey(const void* a_pA, const void* a_pB);
+    static int CompareLightRecordsByIntensity(const void* a_pA, const void* a_pB);
+
+    // Spot and omni lights farther from the eye are not drawn; 0: no limit.
+    float m_fMaxLightDistance = 0.0f;
+    // The view layer whose forward lights hold this frame's shadow maps
+    // (null: looked up in the pipeline).
+    const oCViewRenderLayer* m_pShadowViewLayer = nullptr;
+
+    // How a list was drawn, for tests: groups activated and lights drawn as
+    // volumes or full screen since the last Render began.
+    struct oSDrawCounts
+    {
+        std::uint32_t m_uGroups = 0;
+        std::uint32_t m_uVolumes = 0;
+        std::uint32_t m_uFullScreen = 0;
+        std::uint32_t m_uSkipped = 0;
+    };
+    const oSDrawCounts& GetDrawCounts() const { return m_oCounts; }
+    // The records in the order they were drawn during the last Render.
+    const oCTVector<oSLightRecord>& GetDrawnRecords() const { return m_vDrawn; }
+
+private:
+    struct oSFrame;
+    // The lights of one material and override: the light-type material, the
+    // material bound (the override or its own), its programs for volumes and
+    // full-screen drawing (resolved on first use) and the one active.
+    struct oSGroup
+    {
+        oILightTypeMaterial* m_pLightType = nullptr;
+        oCMaterial* m_pOverride = nullptr;
+        oCMaterial* m_pBound = nullptr;
+        oCShaderVariant* m_apVariants[2] = {nullptr, nullptr};
+        bool m_abResolved[2] = {false, false};
+        oCShaderVariant* m_pActive = nullptr;
+        oSPassContext m_oPass;
+    };
+    void DrawLightList(const oCTVector<oSLightRecord>& a_rvRecords, std::uint32_t a_uKind, oSFrame& a_rFrame);
+    // False when the group has no program for the light's way of drawing.
+    bool DrawLight(oSGroup& a_rGroup, const oSLightRecord& a_rRecord, std::uint32_t a_uKind, oSFrame& a_rFrame);
+    bool UseProgram(oSGroup& a_rGroup, bool a_bScreen);
+    void EndGroup(oSGroup& a_rGroup);
+
+    oCSceneGraph* m_pScene = nullptr;
+    oIRenderCuller* m_pLightCuller = nullptr;
+    oCCamera* m_pCamera = nullptr;
+    oCTResourcePtr<oCMeshBuffer> m_rSphere;
+    oCTResourcePtr<oCMeshBuffer> m_rBox;
+    oCTVector<oILightTypeMaterial*> m_avpMaterials[KindCount];
+    oSDrawCounts m_oCounts;
+    oCTVector<oSLightRecord> m_vDrawn;
+};

@@ -1,0 +1,440 @@
+#include "Engine/Render/Pipeline/oLightTypeMaterials.h"
+
+#include "Common/Kernel/Math/oCVec2.h"
+#include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Pipeline/oSForwardLight.h"
+#include "Engine/Render/Pipeline/oSRenderSwitches.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Scene/oC3dLights.h"
+
+oMETA_CLASS_DEFINE_ABSTRACT(oILightTypeMaterial, oILightTypeMaterial::ClassId, oCNullClass, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGenPbrAmbLightTypeMaterial, oCGenPbrAmbLightTypeMaterial::ClassId, oILightTypeMaterial,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGenPbrDirLightTypeMaterial, oCGenPbrDirLightTypeMaterial::ClassId, oILightTypeMaterial,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGenPbrOmniLightTypeMaterial, oCGenPbrOmniLightTypeMaterial::ClassId,
+                            oILightTypeMaterial, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGenPbrSpotLightTypeMaterial, oCGenPbrSpotLightTypeMaterial::ClassId,
+                            oILightTypeMaterial, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oIDefaultDeferredPBRLightTypeMaterial, oIDefaultDeferredPBRLightTypeMaterial::ClassId,
+                            oILightTypeMaterial, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCDefaultDeferredPBRAmbLightTypeMaterial, oCDefaultDeferredPBRAmbLightTypeMaterial::ClassId,
+                            oIDefaultDeferredPBRLightTypeMaterial, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCDefaultDeferredPBRDirLightTypeMaterial, oCDefaultDeferredPBRDirLightTypeMaterial::ClassId,
+                            oIDefaultDeferredPBRLightTypeMaterial, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCDefaultDeferredPBROmniLightTypeMaterial,
+                            oCDefaultDeferredPBROmniLightTypeMaterial::ClassId, oIDefaultDeferredPBRLightTypeMaterial,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCDefaultDeferredPBRSpotLightTypeMaterial,
+                            oCDefaultDeferredPBRSpotLightTypeMaterial::ClassId, oIDefaultDeferredPBRLightTypeMaterial,
+                            oEMetaRoute::Virtual)
+
+#define oLIGHT_TYPE_IDENTITY(CLASS)                                                                                    \
+    oIMetaClass* CLASS::GetMetaClass() const { return GetStaticMetaClass(); }                                        \
+    std::uint32_t CLASS::GetClassHash() const { return ClassId; }
+oLIGHT_TYPE_IDENTITY(oILightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oCGenPbrAmbLightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oCGenPbrDirLightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oCGenPbrOmniLightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oCGenPbrSpotLightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oIDefaultDeferredPBRLightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oCDefaultDeferredPBRAmbLightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oCDefaultDeferredPBRDirLightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oCDefaultDeferredPBROmniLightTypeMaterial)
+oLIGHT_TYPE_IDENTITY(oCDefaultDeferredPBRSpotLightTypeMaterial)
+#undef oLIGHT_TYPE_IDENTITY
+
+namespace oLightTypeImpl
+{
+oCVec4 ColorOf(const oSLightRecord& a_rLight)
+{
+    return oCVec4(a_rLight.m_cColor.m_fR, a_rLight.m_cColor.m_fG, a_rLight.m_cColor.m_fB, a_rLight.m_cColor.m_fA);
+}
+
+// The look-at view of the light: from its position along its z axis, its y
+// axis up.
+oCMatrix4 LightView(const oSLightRecord& a_rLight)
+{
+    const oCVec3 v3Position = a_rLight.GetPosition();
+    oCMatrix4 m4View;
+    m4View.SetLookAt(v3Position, v3Position + a_rLight.m_m4World.GetRow(2), a_rLight.m_m4World.GetRow(1));
+    return m4View;
+}
+
+// This frame's forward record of the light in the array (the first whose
+// node is the light), when it holds a shadow map.
+const oSForwardLight* FindShadowRecord(const oSLightRecord& a_rLight, std::uint32_t a_uArray)
+{
+    const oSForwardLightList* pList = a_rLight.m_pShadowLights;
+    if (pList == nullptr || a_rLight.m_pLight == nullptr)
+        return nullptr;
+    const std::uint32_t uCount = pList->m_auCounts[a_uArray] < oSForwardLightList::kuCapacity
+                                     ? pList->m_auCounts[a_uArray]
+                                     : oSForwardLightList::kuCapacity;
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        const oSForwardLight& rRecord = pList->m_aaLights[a_uArray][i];
+        if (rRecord.m_pLight == a_rLight.m_pLight)
+            return rRecord.m_bHasShadowMap && rRecord.m_pShadowData != nullptr ? &rRecord : nullptr;
+    }
+    return nullptr;
+}
+
+// The shadow inputs of the spot and directional kinds: this frame's map,
+// matrix and level 3 when the light asks for shadows and has a map; none
+// (identity, the default texture, compute off) when it asks and has none or
+// when it does not ask, unless a_bKeep leaves them as they are.
+void ApplyShadow(bool a_bCompute, const oSForwardLight* a_pRecord, bool a_bKeep, oCBoolShaderParam* a_pCompute,
+                 oCMatrix4ShaderParam* a_pMatrix, oCTextureShaderParam* a_pMap, oCIntShaderParam* a_pLevel)
+{
+    if (a_bCompute && a_pRecord != nullptr)
+    {
+        a_pCompute->SetValue(true);
+        a_pMatrix->SetValue(a_pRecord->m_pShadowData->m_m4Shadow);
+        oCTResourcePtr<oCTexture> rMap;
+        rMap.Assign(a_pRecord->m_pShadowData->m_pShadowMap);
+        a_pMap->SetValue(rMap);
+        a_pLevel->SetValue(3);
+        return;
+    }
+    a_pCompute->SetValue(false);
+    if (!a_bCompute && a_bKeep)
+        return;
+    a_pMatrix->SetValue(oCMatrix4());
+    oCTResourcePtr<oCTexture> rDefault;
+    if (const oIRenderModule* pModule = oIRenderModule::GetInstance())
+        rDefault.Assign(pModule->m_pDefaultTexture);
+    a_pMap->SetValue(rDefault);
+}
+} // namespace oLightTypeImpl
+
+// --- records ----------------------------------------------------------------------
+
+void oSLightRecord::FillFrom(const oC3dLightBase& a_rLight)
+{
+    m_pLight = &a_rLight;
+    m_cColor = a_rLight.m_cColor;
+    m_bCastsShadows = a_rLight.m_bCastsShadows;
+    m_m4World = a_rLight.GetWorldTransform();
+    m_fRange = a_rLight.m_fFarOverride;
+    m_fDiffuseIntensity = a_rLight.m_fDiffuseIntensity;
+    m_iKind = a_rLight.m_iKind;
+    m_u8MaterialIndex = a_rLight.m_au8FurtherSettings[0];
+    m_i8SortKey = std::int8_t(a_rLight.m_au8FurtherSettings[1]);
+    // The attached resource is a material override when the material library
+    // made it.
+    oCRefCountObject* pAttached = a_rLight.m_pAttachedResource;
+    const oIRefCountOwner* pMaterials = &oCMaterial::GetLibrary();
+    m_pMaterialOverride =
+        pAttached != nullptr && pAttached->GetOwner() == pMaterials ? static_cast<oCMaterial*>(pAttached) : nullptr;
+}
+
+oCVec3 oSLightRecord::GetDirection() const
+{
+    oCVec3 v3Direction = m_m4World.GetRow(2) * -1.0f;
+    if (v3Direction.SquaredLength() > 3e-6f)
+        v3Direction.Normalize();
+    return v3Direction;
+}
+
+// --- the base ---------------------------------------------------------------------
+
+oILightTypeMaterial::~oILightTypeMaterial()
+{
+    m_oParams.Clear();
+    m_rMaterial.Release();
+}
+
+void oILightTypeMaterial::SetupProgram()
+{
+    m_rMaterial = oCreateDynamicMaterial();
+    m_pInvViewProj = AddMatrix("InvViewProj");
+    m_pInvProj = AddMatrix("InvProj");
+    m_pInvView = AddMatrix("InvView");
+    m_pEyePos = AddVec3("EyePos");
+}
+
+void oILightTypeMaterial::SetViewParams(const oCMatrix4& a_rInvViewProj, const oCMatrix4& a_rView,
+                                        const oCMatrix4& a_rInvView, const oCVec3& a_rEye)
+{
+    if (m_pInvViewProj == nullptr)
+        return;
+    m_pInvViewProj->SetValue(a_rInvViewProj);
+    m_pInvProj->SetValue(a_rView);
+    m_pInvView->SetValue(a_rInvView);
+    m_pEyePos->SetValue(a_rEye);
+}
+
+void oILightTypeMaterial::SetShader(const char* a_pShaderName)
+{
+    oCMaterial* pMaterial = m_rMaterial.Get();
+    if (pMaterial == nullptr)
+        return;
+    pMaterial->Lock();
+    pMaterial->SetShaderName(oCString(a_pShaderName));
+    pMaterial->m_bFog = false;
+    pMaterial->Unlock();
+}
+
+oCMatrix4ShaderParam* oILightTypeMaterial::AddMatrix(const char* a_pName)
+{
+    return m_oParams.AddMatrix4Param(oCHashId(oSStringRef(a_pName)));
+}
+oCVec4ShaderParam* oILightTypeMaterial::AddVec4(const char* a_pName)
+{
+    return m_oParams.AddVec4Param(oCHashId(oSStringRef(a_pName)));
+}
+oCVec3ShaderParam* oILightTypeMaterial::AddVec3(const char* a_pName)
+{
+    return m_oParams.AddVec3Param(oCHashId(oSStringRef(a_pName)));
+}
+oCVec2ShaderParam* oILightTypeMaterial::AddVec2(const char* a_pName)
+{
+    return m_oParams.AddVec2Param(oCHashId(oSStringRef(a_pName)));
+}
+oCFloatShaderParam* oILightTypeMaterial::AddFloat(const char* a_pName)
+{
+    return m_oParams.AddFloatParam(oCHashId(oSStringRef(a_pName)));
+}
+oCIntShaderParam* oILightTypeMaterial::AddInt(const char* a_pName)
+{
+    return m_oParams.AddIntParam(oCHashId(oSStringRef(a_pName)));
+}
+oCBoolShaderParam* oILightTypeMaterial::AddBool(const char* a_pName)
+{
+    return m_oParams.AddBoolParam(oCHashId(oSStringRef(a_pName)));
+}
+oCTextureShaderParam* oILightTypeMaterial::AddTexture(const char* a_pName)
+{
+    return m_oParams.AddTextureParam(oCHashId(oSStringRef(a_pName)));
+}
+
+// --- generic kinds ----------------------------------------------------------------
+
+void oCGenPbrAmbLightTypeMaterial::SetupProgram()
+{
+    oILightTypeMaterial::SetupProgram();
+    m_pColor = AddVec4("u_lightColor");
+    m_pIntensity = AddFloat("u_lightIntensity");
+    m_apMrt[0] = AddTexture("u_MRT1");
+    m_apMrt[1] = AddTexture("u_MRT2");
+    m_apMrt[2] = AddTexture("u_MRT3");
+    SetShader("DeferredPbrLightAmb");
+}
+
+void oCGenPbrAmbLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
+{
+    m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
+    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
+}
+
+void oCGenPbrDirLightTypeMaterial::SetupProgram()
+{
+    oILightTypeMaterial::SetupProgram();
+    m_pDirection = AddVec3("u_lightDirection");
+    m_pColor = AddVec4("u_lightColor");
+    m_pIntensity = AddFloat("u_lightIntensity");
+    m_apMrt[0] = AddTexture("u_MRT1");
+    m_apMrt[1] = AddTexture("u_MRT2");
+    m_apMrt[2] = AddTexture("u_MRT3");
+    m_pRawDepth = AddTexture("u_RawDepth");
+    SetShader("DeferredPbrLightDir");
+}
+
+void oCGenPbrDirLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
+{
+    m_pDirection->SetValue(a_rLight.GetDirection());
+    m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
+    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
+}
+
+void oCGenPbrOmniLightTypeMaterial::SetupProgram()
+{
+    oILightTypeMaterial::SetupProgram();
+    m_pPosition = AddVec3("u_lightPosition");
+    m_pColor = AddVec4("u_lightColor");
+    m_pIntensity = AddFloat("u_lightIntensity");
+    m_pRadius = AddFloat("u_lightRadius");
+    m_apMrt[0] = AddTexture("u_MRT1");
+    m_apMrt[1] = AddTexture("u_MRT2");
+    m_apMrt[2] = AddTexture("u_MRT3");
+    m_pRawDepth = AddTexture("u_RawDepth");
+    SetShader("DeferredPbrLightOmni");
+}
+
+void oCGenPbrOmniLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
+{
+    m_pPosition->SetValue(a_rLight.GetPosition());
+    m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
+    m_pRadius->SetValue(a_rLight.m_fRange);
+    m_pIntensity->SetValue(a_rLight.m_fRange * a_rLight.m_fRange);
+}
+
+void oCGenPbrSpotLightTypeMaterial::SetupProgram()
+{
+    oILightTypeMaterial::SetupProgram();
+    m_apMrt[0] = AddTexture("u_MRT1");
+    m_apMrt[1] = AddTexture("u_MRT2");
+    m_apMrt[2] = AddTexture("u_MRT3");
+    m_pRawDepth = AddTexture("u_RawDepth");
+    m_pPosition = AddVec3("u_LightPosition");
+    m_pDirection = AddVec3("u_LightDirection");
+    m_pColor = AddVec4("u_LightColor");
+    m_pIntensity = AddFloat("u_LightIntensity");
+    m_pRadius = AddFloat("u_LightRadius");
+    SetShader("DeferredPbrLightSpot");
+}
+
+void oCGenPbrSpotLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
+{
+    m_pPosition->SetValue(a_rLight.GetPosition());
+    m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
+    m_pRadius->SetValue(a_rLight.m_fRange);
+    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
+    m_pDirection->SetValue(a_rLight.GetDirection());
+}
+
+// --- default deferred kinds -------------------------------------------------------
+
+void oIDefaultDeferredPBRLightTypeMaterial::SetupProgram()
+{
+    oILightTypeMaterial::SetupProgram();
+    m_pAlbedo = AddTexture("MaterialAlbedo");
+    m_pSpec = AddTexture("MaterialSpec");
+    m_pNormals = AddTexture("MaterialNormals");
+    m_pRawDepth = AddTexture("RawDepth");
+}
+
+void oCDefaultDeferredPBRAmbLightTypeMaterial::SetupProgram()
+{
+    oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
+    m_pColor = AddVec4("p_lightColor");
+    m_pIntensity = AddFloat("p_lightIntensity");
+    SetShader("DDPRP\\Lights\\DDPRP_PBR_AmbLight");
+}
+
+void oCDefaultDeferredPBRAmbLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
+{
+    m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
+    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
+}
+
+void oCDefaultDeferredPBRDirLightTypeMaterial::SetupProgram()
+{
+    oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
+    m_pDirection = AddVec3("p_lightDirection");
+    m_pColor = AddVec4("p_lightColor");
+    m_pIntensity = AddFloat("p_lightIntensity");
+    m_pLightMatrix = AddMatrix("p_lightMatrix");
+    m_pPcfPreCompute = AddTexture("PCFPreCompute");
+    SetShader("DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight");
+    m_pNearFar = AddVec2("p_nearFar");
+    m_pRange = AddFloat("range");
+    m_pComputeShadow = AddBool("p_computeShadow");
+    m_pShadowMap = AddTexture("shadowMap");
+    m_pShadowMatrix = AddMatrix("shadowMatrix");
+    m_pFilteringLevel = AddInt("p_shadowFilteringLevel");
+    m_pOnlyInExtent = AddBool("p_lightOnlyInExtent");
+}
+
+void oCDefaultDeferredPBRDirLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
+{
+    using namespace oLightTypeImpl;
+    m_pDirection->SetValue(a_rLight.GetDirection());
+    m_pColor->SetValue(ColorOf(a_rLight));
+    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
+    const bool bCompute = a_rLight.m_bCastsShadows && oGetRenderSwitches().m_bShadows;
+    m_pComputeShadow->SetValue(bCompute);
+    float fNear = 1.0f, fFar = 100.0f, fWidth = 100.0f, fHeight = 100.0f;
+    bool bBounded = false, bKeep = false;
+    if (a_rLight.m_pLight != nullptr)
+    {
+        bBounded = a_rLight.m_pLight->m_bBounded;
+        bKeep = a_rLight.m_pLight->m_bKeepShadowInputs;
+        if (const auto* pSun = dynamic_cast<const oC3dDirectionalLight*>(a_rLight.m_pLight))
+        {
+            fNear = pSun->m_fShadowNear;
+            fFar = pSun->m_fShadowFar;
+            fWidth = pSun->m_fShadowWidth;
+            fHeight = pSun->m_fShadowHeight;
+        }
+    }
+    m_pNearFar->SetValue(oCVec2(fNear, fFar));
+    m_pRange->SetValue(a_rLight.m_fRange);
+    if (!(fWidth > 0.1f && fHeight > 0.1f))
+        fWidth = fHeight = 0.1f;
+    oCMatrix4 m4Projection;
+    m4Projection.SetOrthographic(fWidth, fHeight, fNear, fFar);
+    oCMatrix4 m4Light;
+    m4Light.Multiply(m4Projection, LightView(a_rLight));
+    m_pLightMatrix->SetValue(m4Light);
+    m_pOnlyInExtent->SetValue(bBounded);
+    ApplyShadow(bCompute, bCompute ? FindShadowRecord(a_rLight, oSForwardLightList::ArrayDirectional) : nullptr, bKeep,
+                m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel);
+}
+
+void oCDefaultDeferredPBROmniLightTypeMaterial::SetupProgram()
+{
+    oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
+    m_pLightMatrix = AddMatrix("lightMatrix");
+    m_pPosition = AddVec3("p_lightPosition");
+    m_pColor = AddVec4("p_lightColor");
+    m_pIntensity = AddFloat("p_lightIntensity");
+    m_pRadius = AddFloat("p_lightRadius");
+    m_pFlatRadius = AddFloat("p_lightFlatRadius");
+    m_pControl = AddFloat("p_lightControl");
+    SetShader("DDPRP\\Lights\\DDPRP_PBR_OmniLight");
+}
+
+void oCDefaultDeferredPBROmniLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
+{
+    m_pPosition->SetValue(a_rLight.GetPosition());
+    m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
+    m_pLightMatrix->SetValue(oLightTypeImpl::LightView(a_rLight));
+    m_pRadius->SetValue(a_rLight.m_fRange);
+    float fFlat = 0.0f, fControl = 2.0f;
+    if (const auto* pOmni = dynamic_cast<const oC3dOmniLight*>(a_rLight.m_pLight))
+    {
+        fFlat = pOmni->m_fDistMin;
+        fControl = pOmni->m_fFalloff;
+    }
+    m_pFlatRadius->SetValue(fFlat);
+    m_pControl->SetValue(fControl);
+    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
+}
+
+void oCDefaultDeferredPBRSpotLightTypeMaterial::SetupProgram()
+{
+    oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
+    m_pPosition = AddVec3("p_LightPosition");
+    m_pDirection = AddVec3("p_LightDirection");
+    m_pColor = AddVec4("p_LightColor");
+    m_pIntensity = AddFloat("p_LightIntensity");
+    m_pConeRadius = AddFloat("p_LightConeRadius");
+    m_pMaxDist = AddFloat("p_LightMaxDist");
+    m_pComputeShadow = AddBool("p_computeShadow");
+    m_pShadowMap = AddTexture("ShadowMap");
+    m_pShadowMatrix = AddMatrix("ShadowMatrix");
+    m_pFilteringLevel = AddInt("p_shadowFilteringLevel");
+    SetShader("DDPRP\\Lights\\DDPRP_PBR_SpotLight");
+}
+
+void oCDefaultDeferredPBRSpotLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
+{
+    using namespace oLightTypeImpl;
+    m_pPosition->SetValue(a_rLight.GetPosition());
+    m_pColor->SetValue(ColorOf(a_rLight));
+    float fHalfAngle = 0.98174775f, fRange = 20.0f;
+    if (const auto* pSpot = dynamic_cast<const oC3dSpotLight*>(a_rLight.m_pLight))
+    {
+        fHalfAngle = pSpot->m_fHalfAngle;
+        fRange = pSpot->m_fRange;
+    }
+    m_pConeRadius->SetValue(fHalfAngle);
+    m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
+    m_pDirection->SetValue(a_rLight.GetDirection());
+    m_pMaxDist->SetValue(fRange);
+    const bool bCompute = a_rLight.m_bCastsShadows;
+    ApplyShadow(bCompute, bCompute ? FindShadowRecord(a_rLight, oSForwardLightList::ArraySpot) : nullptr, false,
+                m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel);
+}

@@ -1,0 +1,274 @@
+#pragma once
+
+#include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/Render/Pipeline/oSLightRecord.h"
+#include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
+#include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
+#include "Engine/Resources/oCTResourcePtr.h"
+
+#include <cstdint>
+
+class oCMaterial;
+
+// What the deferred lights layer draws one kind of light with: a material
+// whose shader draws the light and a parameter set of that shader's inputs.
+// The layer writes the four view parameters when it switches to the
+// material; ApplyLight writes the light's own before each light is drawn.
+// SetupProgram, called once after construction, makes the material and the
+// parameters (in creation order); until then the material and every
+// parameter pointer are null. Run-time objects: reflected to be made by
+// class identifier, never stored or copied.
+class oILightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oILightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x10877466;
+
+    oILightTypeMaterial() = default;
+    oILightTypeMaterial(const oILightTypeMaterial&) = delete;
+    oILightTypeMaterial& operator=(const oILightTypeMaterial&) = delete;
+    virtual oIMetaClass* GetMetaClass() const;
+    virtual std::uint32_t GetClassHash() const;
+    // Releases the parameters and the material.
+    virtual ~oILightTypeMaterial();
+    // A new dynamic material (the previous one released), then "InvViewProj",
+    // "InvProj", "InvView" (matrices) and "EyePos".
+    virtual void SetupProgram();
+    virtual void ApplyLight(const oSLightRecord& /*a_rLight*/) {}
+
+    oCMaterial* GetMaterial() const { return m_rMaterial.Get(); }
+    oCShaderParamSet& GetParams() { return m_oParams; }
+    const oCShaderParamSet& GetParams() const { return m_oParams; }
+    const char* GetDisplayName() const { return m_pDisplayName; }
+    // The layer's view parameters: the inverse view-projection, the
+    // world-to-view matrix (under "InvProj"), the inverse view and the eye.
+    void SetViewParams(const oCMatrix4& a_rInvViewProj, const oCMatrix4& a_rView, const oCMatrix4& a_rInvView,
+                       const oCVec3& a_rEye);
+
+    oCMatrix4ShaderParam* m_pInvViewProj = nullptr;
+    oCMatrix4ShaderParam* m_pInvProj = nullptr;
+    oCMatrix4ShaderParam* m_pInvView = nullptr;
+    oCVec3ShaderParam* m_pEyePos = nullptr;
+
+protected:
+    explicit oILightTypeMaterial(const char* a_pDisplayName) : m_pDisplayName(a_pDisplayName) {}
+    // Lock, the shader by name, fog off, Unlock.
+    void SetShader(const char* a_pShaderName);
+    oCMatrix4ShaderParam* AddMatrix(const char* a_pName);
+    oCVec4ShaderParam* AddVec4(const char* a_pName);
+    oCVec3ShaderParam* AddVec3(const char* a_pName);
+    oCVec2ShaderParam* AddVec2(const char* a_pName);
+    oCFloatShaderParam* AddFloat(const char* a_pName);
+    oCIntShaderParam* AddInt(const char* a_pName);
+    oCBoolShaderParam* AddBool(const char* a_pName);
+    oCTextureShaderParam* AddTexture(const char* a_pName);
+
+    oCTResourcePtr<oCMaterial> m_rMaterial;
+    oCShaderParamSet m_oParams;
+    const char* m_pDisplayName = "";
+};
+
+// --- the generic kinds: every deferred PBR lights layer's own defaults,
+// reading the G-buffer "u_MRT1" to "u_MRT3" and the depth "u_RawDepth".
+class oCGenPbrAmbLightTypeMaterial : public oILightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oCGenPbrAmbLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x1095FC7E;
+    oCGenPbrAmbLightTypeMaterial() : oILightTypeMaterial("Default Generic Ambient") {}
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    void SetupProgram() override;
+    // "u_lightColor", "u_lightIntensity".
+    void ApplyLight(const oSLightRecord& a_rLight) override;
+
+    oCVec4ShaderParam* m_pColor = nullptr;
+    oCFloatShaderParam* m_pIntensity = nullptr;
+    oCTextureShaderParam* m_apMrt[3] = {};
+};
+
+class oCGenPbrDirLightTypeMaterial : public oILightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oCGenPbrDirLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x1095FC7D;
+    oCGenPbrDirLightTypeMaterial() : oILightTypeMaterial("Default Generic Directional") {}
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    void SetupProgram() override;
+    // "u_lightDirection", "u_lightColor", "u_lightIntensity".
+    void ApplyLight(const oSLightRecord& a_rLight) override;
+
+    oCVec3ShaderParam* m_pDirection = nullptr;
+    oCVec4ShaderParam* m_pColor = nullptr;
+    oCFloatShaderParam* m_pIntensity = nullptr;
+    oCTextureShaderParam* m_apMrt[3] = {};
+    oCTextureShaderParam* m_pRawDepth = nullptr;
+};
+
+class oCGenPbrOmniLightTypeMaterial : public oILightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oCGenPbrOmniLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x10877495;
+    oCGenPbrOmniLightTypeMaterial() : oILightTypeMaterial("Default Generic Omni") {}
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    void SetupProgram() override;
+    // "u_lightPosition", "u_lightColor", "u_lightRadius" the range and
+    // "u_lightIntensity" its square (not the light's intensity).
+    void ApplyLight(const oSLightRecord& a_rLight) override;
+
+    oCVec3ShaderParam* m_pPosition = nullptr;
+    oCVec4ShaderParam* m_pColor = nullptr;
+    oCFloatShaderParam* m_pIntensity = nullptr;
+    oCFloatShaderParam* m_pRadius = nullptr;
+    oCTextureShaderParam* m_apMrt[3] = {};
+    oCTextureShaderParam* m_pRawDepth = nullptr;
+};
+
+// Spells its light inputs with a capital L ("u_LightColor"), as its shader
+// reads them.
+class oCGenPbrSpotLightTypeMaterial : public oILightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oCGenPbrSpotLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x10DFBAE4;
+    oCGenPbrSpotLightTypeMaterial() : oILightTypeMaterial("Default Generic Spot") {}
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    void SetupProgram() override;
+    // "u_LightPosition", "u_LightColor", "u_LightRadius", "u_LightIntensity",
+    // "u_LightDirection".
+    void ApplyLight(const oSLightRecord& a_rLight) override;
+
+    oCTextureShaderParam* m_apMrt[3] = {};
+    oCTextureShaderParam* m_pRawDepth = nullptr;
+    oCVec3ShaderParam* m_pPosition = nullptr;
+    oCVec3ShaderParam* m_pDirection = nullptr;
+    oCVec4ShaderParam* m_pColor = nullptr;
+    oCFloatShaderParam* m_pIntensity = nullptr;
+    oCFloatShaderParam* m_pRadius = nullptr;
+};
+
+// --- the stock deferred pipeline's kinds: the G-buffer inputs
+// "MaterialAlbedo", "MaterialSpec", "MaterialNormals", "RawDepth" and, for
+// spot and directional lights, shadows.
+class oIDefaultDeferredPBRLightTypeMaterial : public oILightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oIDefaultDeferredPBRLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC2C;
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    // The base's, then the four G-buffer textures.
+    void SetupProgram() override;
+
+    oCTextureShaderParam* m_pAlbedo = nullptr;
+    oCTextureShaderParam* m_pSpec = nullptr;
+    oCTextureShaderParam* m_pNormals = nullptr;
+    oCTextureShaderParam* m_pRawDepth = nullptr;
+
+protected:
+    using oILightTypeMaterial::oILightTypeMaterial;
+};
+
+class oCDefaultDeferredPBRAmbLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRAmbLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC30;
+    oCDefaultDeferredPBRAmbLightTypeMaterial() : oIDefaultDeferredPBRLightTypeMaterial("Default Ambient") {}
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    void SetupProgram() override;
+    void ApplyLight(const oSLightRecord& a_rLight) override;
+
+    oCVec4ShaderParam* m_pColor = nullptr;
+    oCFloatShaderParam* m_pIntensity = nullptr;
+};
+
+// Shadows: with the light's shadow flag, its map and matrix of this frame
+// and filtering level 3; a light that asks for shadows and got no map this
+// frame computes none (identity matrix, the default texture) instead of
+// keeping the previous light's. Without the flag, the identity and the
+// default texture, unless the light keeps its shadow inputs.
+class oCDefaultDeferredPBRDirLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRDirLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC2D;
+    oCDefaultDeferredPBRDirLightTypeMaterial() : oIDefaultDeferredPBRLightTypeMaterial("Default Directional") {}
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    void SetupProgram() override;
+    void ApplyLight(const oSLightRecord& a_rLight) override;
+
+    oCVec3ShaderParam* m_pDirection = nullptr;
+    oCVec4ShaderParam* m_pColor = nullptr;
+    oCFloatShaderParam* m_pIntensity = nullptr;
+    oCMatrix4ShaderParam* m_pLightMatrix = nullptr;
+    oCTextureShaderParam* m_pPcfPreCompute = nullptr;
+    oCVec2ShaderParam* m_pNearFar = nullptr;
+    oCFloatShaderParam* m_pRange = nullptr;
+    oCBoolShaderParam* m_pComputeShadow = nullptr;
+    oCTextureShaderParam* m_pShadowMap = nullptr;
+    oCMatrix4ShaderParam* m_pShadowMatrix = nullptr;
+    oCIntShaderParam* m_pFilteringLevel = nullptr;
+    oCBoolShaderParam* m_pOnlyInExtent = nullptr;
+};
+
+class oCDefaultDeferredPBROmniLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oCDefaultDeferredPBROmniLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC2E;
+    oCDefaultDeferredPBROmniLightTypeMaterial() : oIDefaultDeferredPBRLightTypeMaterial("Default Omni") {}
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    void SetupProgram() override;
+    void ApplyLight(const oSLightRecord& a_rLight) override;
+
+    oCMatrix4ShaderParam* m_pLightMatrix = nullptr;
+    oCVec3ShaderParam* m_pPosition = nullptr;
+    oCVec4ShaderParam* m_pColor = nullptr;
+    oCFloatShaderParam* m_pIntensity = nullptr;
+    oCFloatShaderParam* m_pRadius = nullptr;
+    oCFloatShaderParam* m_pFlatRadius = nullptr;
+    oCFloatShaderParam* m_pControl = nullptr;
+};
+
+// Shadows as the directional kind (without the keep flag).
+class oCDefaultDeferredPBRSpotLightTypeMaterial : public oIDefaultDeferredPBRLightTypeMaterial
+{
+    oMETA_CLASS_DECLARE(oCDefaultDeferredPBRSpotLightTypeMaterial);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x130BDC2F;
+    oCDefaultDeferredPBRSpotLightTypeMaterial() : oIDefaultDeferredPBRLightTypeMaterial("Default Spot") {}
+    oIMetaClass* GetMetaClass() const override;
+    std::uint32_t GetClassHash() const override;
+    void SetupProgram() override;
+    void ApplyLight(const oSLightRecord& a_rLight) override;
+
+    oCVec3ShaderParam* m_pPosition = nullptr;
+    oCVec3ShaderParam* m_pDirection = nullptr;
+    oCVec4ShaderParam* m_pColor = nullptr;
+    oCFloatShaderParam* m_pIntensity = nullptr;
+    oCFloatShaderParam* m_pConeRadius = nullptr;
+    oCFloatShaderParam* m_pMaxDist = nullptr;
+    oCBoolShaderParam* m_pComputeShadow = nullptr;
+    oCTextureShaderParam* m_pShadowMap = nullptr;
+    oCMatrix4ShaderParam* m_pShadowMatrix = nullptr;
+    oCIntShaderParam* m_pFilteringLevel = nullptr;
+};

@@ -1,0 +1,355 @@
+#include "oCRecordingPassModule.h"
+
+#include "Common/Kernel/Threads/oThread.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderCullers.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oLightTypeMaterials.h"
+#include "Engine/Render/Pipeline/oSForwardLight.h"
+#include "Engine/Render/Pipeline/oSRenderSwitches.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
+#include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oC3dLights.h"
+#include "Engine/Scene/oCSceneGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+template <class TParam>
+TParam* ParamOf(oILightTypeMaterial& a_rMaterial, const char* a_pName)
+{
+    return static_cast<TParam*>(a_rMaterial.GetParams().FindParam(oCHashId(oSStringRef(a_pName))));
+}
+
+// Gives a light-type material a shader the recording module compiles.
+void GiveShader(oILightTypeMaterial& a_rMaterial, std::vector<oCTResourcePtr<oIResource>>& a_rvHeld)
+{
+    oCTResourcePtr<oIResource> pShader;
+    oCShader::GetLibrary().CreateDynamic(pShader);
+    a_rMaterial.GetMaterial()->m_rShader.HoldResource(static_cast<oCShader*>(pShader.Get()));
+    a_rvHeld.push_back(pShader);
+}
+
+// A pipeline holding a deferred lights layer with a camera at the origin
+// looking down -z (near 0.1, far 100, 64 x 64), lights added to its graph.
+class oCDeferredLightsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oSetMainThreadId(oGetCurrentThreadId());
+        oSResourceManager::Get().Start();
+        m_oSwitches = oGetRenderSwitches();
+        m_oCamera.SetPositionTarget(oCVec3(0, 0, 0), oCVec3(0, 0, -1));
+        m_oCamera.SetNear(0.1f);
+        m_oCamera.SetFar(100.0f);
+        m_pLayer = new oCDeferredPbrLightsRenderLayer();
+        m_oPipeline.AddLayer(m_pLayer);
+        m_pLayer->SetCamera(&m_oCamera);
+        m_pLayer->SetSceneGraph(&m_oGraph);
+        for (std::uint32_t uKind = 0; uKind < 4; ++uKind)
+            GiveShader(*m_pLayer->GetMaterials(uKind)[0], m_vpShaders);
+        m_oView.SetSize(64, 64);
+        m_oTexture = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+        m_oModule.m_pDefaultTexture = m_oTexture.Get();
+    }
+    void TearDown() override
+    {
+        m_oPipeline.ClearLayers();
+        m_oModule.m_pDefaultTexture = nullptr;
+        m_oTexture.Release();
+        m_vpShaders.clear();
+        oCShaderVariant::GetLibrary().ReleaseAll();
+        oCMaterial::GetLibrary().ReleaseAll();
+        oCShader::GetLibrary().ReleaseAll();
+        oGetRenderSwitches() = m_oSwitches;
+    }
+    template <class TLight>
+    TLight* Add(const oCVec3& a_v3Position)
+    {
+        TLight* pLight = new TLight();
+        pLight->SetTranslation(a_v3Position);
+        pLight->m_uPipelineMask = 2;
+        m_oGraph.AddNode(pLight);
+        return pLight;
+    }
+    oC3dOmniLight* AddOmni(const oCVec3& a_v3Position, float a_fRadius = 1.0f)
+    {
+        oC3dOmniLight* pLight = Add<oC3dOmniLight>(a_v3Position);
+        pLight->m_fDistMax = a_fRadius;
+        pLight->m_fFarOverride = a_fRadius;
+        return pLight;
+    }
+    const oCTVector<oSLightRecord>& Draw()
+    {
+        m_oGraph.Run(oSTime());
+        m_pLayer->Render(m_oPipeline, m_oView);
+        return m_pLayer->GetDrawnRecords();
+    }
+
+    oCRecordingPassModule m_oModule{nullptr};
+    oSRenderSwitches m_oSwitches;
+    oCSceneGraph m_oGraph;
+    oCCamera m_oCamera;
+    oCRenderPipeline m_oPipeline;
+    oCGfxView m_oView;
+    oCDeferredPbrLightsRenderLayer* m_pLayer = nullptr;
+    std::vector<oCTResourcePtr<oIResource>> m_vpShaders;
+    oCTResourcePtr<oCTexture> m_oTexture;
+};
+
+TEST_F(oCDeferredLightsTest, GatheringKeepsTheLightsTheMasksDistancesAndCullersAllow)
+{
+    m_pLayer->m_fMaxLightDistance = 50.0f;
+    oC3dOmniLight* pDark = AddOmni(oCVec3(0, 0, -5));
+    pDark->m_fDiffuseIntensity = 0.0f;
+    pDark->m_fAmbientIntensity = 1.0f;
+    oC3dOmniLight* pForwardOnly = AddOmni(oCVec3(0, 0, -6));
+    pForwardOnly->m_uPipelineMask = 1;
+    AddOmni(oCVec3(0, 0, -7))->m_uPipelineMask = 3;
+    AddOmni(oCVec3(0, 0, -50));
+    AddOmni(oCVec3(0, 0, -51));
+    oC3dOmniLight* pDisabled = AddOmni(oCVec3(0, 0, -8));
+    pDisabled->SetEnabled(false);
+    AddOmni(oCVec3(0, 0, 20)); // behind the eye: outside the frustum
+    Add<oC3dDirectionalLight>(oCVec3(0, 0, -500));
+    Add<oC3dAmbientLight>(oCVec3(0, 0, -900));
+    const oCTVector<oSLightRecord>& rvDrawn = Draw();
+    ASSERT_EQ(rvDrawn.Count(), 4u);
+    EXPECT_EQ(rvDrawn[0].m_iKind, 0);
+    EXPECT_EQ(rvDrawn[1].m_iKind, 1);
+    EXPECT_EQ(rvDrawn[2].m_iKind, 3);
+    EXPECT_EQ(rvDrawn[3].m_iKind, 3);
+    const float afZ[2] = {rvDrawn[2].GetPosition().m_fZ, rvDrawn[3].GetPosition().m_fZ};
+    EXPECT_TRUE((afZ[0] == -7.0f && afZ[1] == -50.0f) || (afZ[0] == -50.0f && afZ[1] == -7.0f));
+
+    // The light culler drops what it culls.
+    auto* pCuller = new oCSphereRenderCuller();
+    pCuller->m_v3Centre = oCVec3(0, 0, -7);
+    pCuller->m_fRadius = 2.0f;
+    m_pLayer->SetLightCuller(pCuller);
+    const oCTVector<oSLightRecord>& rvCulled = Draw();
+    ASSERT_EQ(rvCulled.Count(), 3u);
+    EXPECT_EQ(rvCulled[2].GetPosition().m_fZ, -7.0f);
+}
+
+TEST_F(oCDeferredLightsTest, ListsAreSortedByMaterialAndDirectionalLightsBySortKey)
+{
+    struct oSLightSetUp
+    {
+        std::uint8_t m_u8Index;
+        std::int8_t m_i8Key;
+    };
+    for (const oSLightSetUp& rSetUp : {oSLightSetUp{0, 2}, oSLightSetUp{0, -1}, oSLightSetUp{0, 0}})
+        Add<oC3dDirectionalLight>(oCVec3())->m_au8FurtherSettings[1] = std::uint8_t(rSetUp.m_i8Key);
+    auto* pSecond = new oCGenPbrOmniLightTypeMaterial();
+    pSecond->SetupProgram();
+    GiveShader(*pSecond, m_vpShaders);
+    m_pLayer->AddMaterial(pSecond, oCDeferredPbrLightsRenderLayer::KindOmni);
+    AddOmni(oCVec3(0, 0, -5))->m_au8FurtherSettings[0] = 1;
+    AddOmni(oCVec3(0, 0, -6))->m_au8FurtherSettings[0] = 0;
+    AddOmni(oCVec3(0, 0, -7))->m_au8FurtherSettings[0] = 0;
+    // A material index past the list: the kind's default.
+    AddOmni(oCVec3(0, 0, -8))->m_au8FurtherSettings[0] = 9;
+    const oCTVector<oSLightRecord>& rvDrawn = Draw();
+    ASSERT_EQ(rvDrawn.Count(), 7u);
+    EXPECT_EQ(rvDrawn[0].m_i8SortKey, -1);
+    EXPECT_EQ(rvDrawn[1].m_i8SortKey, 0);
+    EXPECT_EQ(rvDrawn[2].m_i8SortKey, 2);
+    EXPECT_EQ(rvDrawn[3].m_u8MaterialIndex, 0);
+    EXPECT_EQ(rvDrawn[4].m_u8MaterialIndex, 0);
+    EXPECT_EQ(rvDrawn[5].m_u8MaterialIndex, 1);
+    EXPECT_EQ(rvDrawn[6].m_u8MaterialIndex, 9);
+    EXPECT_EQ(m_pLayer->GetMaterialFor(rvDrawn[5]), pSecond);
+    EXPECT_EQ(m_pLayer->GetMaterialFor(rvDrawn[6]), m_pLayer->GetMaterials(3)[0]);
+    // Directional (one group), omni 0, 1, 9: four activations.
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uGroups, 4u);
+}
+
+TEST_F(oCDeferredLightsTest, KindsSevenGoToDifferentListsWhenAddedOrSetAsDefault)
+{
+    auto* pAdded = new oCGenPbrDirLightTypeMaterial();
+    m_pLayer->AddMaterial(pAdded, 7);
+    ASSERT_EQ(m_pLayer->GetMaterials(oCDeferredPbrLightsRenderLayer::KindDirectional).Count(), 2u);
+    EXPECT_EQ(m_pLayer->GetMaterials(oCDeferredPbrLightsRenderLayer::KindDirectional)[1], pAdded);
+    auto* pDefault = new oCDefaultDeferredPBRAmbLightTypeMaterial();
+    EXPECT_EQ(m_pLayer->SetDefaultMaterial(pDefault, 7), pDefault);
+    ASSERT_EQ(m_pLayer->GetMaterials(oCDeferredPbrLightsRenderLayer::KindAmbient).Count(), 1u);
+    EXPECT_EQ(m_pLayer->GetMaterials(oCDeferredPbrLightsRenderLayer::KindAmbient)[0], pDefault);
+    EXPECT_STREQ(pDefault->GetDisplayName(), "Default Ambient");
+    EXPECT_EQ(pDefault->GetClassHash(), 0x130BDC30u);
+    EXPECT_EQ(pDefault->GetMaterial(), nullptr) << "nothing before SetupProgram";
+}
+
+TEST_F(oCDeferredLightsTest, OmniAndBoundedLightsAreVolumesUnlessTheNearPlaneCanCutThem)
+{
+    AddOmni(oCVec3(0, 0, -0.5f), 1.0f);  // the eye inside its sphere
+    AddOmni(oCVec3(0, 0, -20.0f), 1.0f); // well past the near plane
+    oC3dDirectionalLight* pBox = Add<oC3dDirectionalLight>(oCVec3(0, 0, -30));
+    pBox->m_bBounded = true;
+    pBox->m_fShadowWidth = 4.0f;
+    pBox->m_fShadowHeight = 4.0f;
+    pBox->m_fShadowNear = 0.0f;
+    pBox->m_fShadowFar = 4.0f;
+    Add<oC3dDirectionalLight>(oCVec3());
+    Draw();
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uVolumes, 2u);
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uFullScreen, 2u);
+    // The bounded light's box outside the frustum: not drawn at all.
+    pBox->SetTranslation(oCVec3(0, 0, 30));
+    EXPECT_EQ(Draw().Count(), 3u);
+}
+
+TEST(oLightTypeMaterials, ApplyLightWritesEachKindsUniforms)
+{
+    oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
+    {
+        oSLightRecord oRecord;
+        oRecord.m_m4World.SetRow(2, oCVec3(0, 0, 0));
+        oRecord.m_m4World.SetRow(3, oCVec3(1, 2, 3));
+        oRecord.m_fRange = 5.0f;
+        oRecord.m_fDiffuseIntensity = 0.5f;
+        oRecord.m_cColor = oCColor(0.1f, 0.2f, 0.3f, 1.0f);
+
+        oCGenPbrDirLightTypeMaterial oDirectional;
+        oDirectional.SetupProgram();
+        oDirectional.ApplyLight(oRecord);
+        const oCVec3 v3Direction = ParamOf<oCVec3ShaderParam>(oDirectional, "u_lightDirection")->GetValue();
+        EXPECT_EQ(v3Direction.m_fX, 0.0f);
+        EXPECT_TRUE(std::signbit(v3Direction.m_fZ)) << "the zero axis negated, not normalised";
+
+        oCGenPbrOmniLightTypeMaterial oOmni;
+        oOmni.SetupProgram();
+        oOmni.ApplyLight(oRecord);
+        EXPECT_FLOAT_EQ(ParamOf<oCFloatShaderParam>(oOmni, "u_lightRadius")->GetValue(), 5.0f);
+        EXPECT_FLOAT_EQ(ParamOf<oCFloatShaderParam>(oOmni, "u_lightIntensity")->GetValue(), 25.0f);
+        EXPECT_FLOAT_EQ(ParamOf<oCVec3ShaderParam>(oOmni, "u_lightPosition")->GetValue().m_fY, 2.0f);
+        EXPECT_TRUE(oOmni.GetParams().GetParams()[0]->GetKey().GetNameString().Equals(oSStringRef("InvViewProj")));
+        EXPECT_EQ(oOmni.GetParams().GetCount(), 4u + 8u);
+
+        oCGenPbrSpotLightTypeMaterial oSpot;
+        oSpot.SetupProgram();
+        oRecord.m_m4World.SetRow(2, oCVec3(0, 0, 2));
+        oSpot.ApplyLight(oRecord);
+        EXPECT_FLOAT_EQ(ParamOf<oCVec3ShaderParam>(oSpot, "u_LightDirection")->GetValue().m_fZ, -1.0f);
+        EXPECT_FLOAT_EQ(ParamOf<oCFloatShaderParam>(oSpot, "u_LightIntensity")->GetValue(), 0.5f);
+        EXPECT_FLOAT_EQ(ParamOf<oCVec4ShaderParam>(oSpot, "u_LightColor")->GetValue().m_fY, 0.2f);
+
+        // The directional default's orthographic extent: 0.05 x 200 is too
+        // thin and becomes 0.1 x 0.1; 0.2 x 200 is kept.
+        struct oSExtentCase
+        {
+            float m_fWidth, m_fHeight, m_fUsedWidth, m_fUsedHeight;
+        };
+        for (const oSExtentCase& rCase : {oSExtentCase{0.05f, 200.0f, 0.1f, 0.1f}, oSExtentCase{0.2f, 200.0f, 0.2f, 200.0f}})
+        {
+            oC3dDirectionalLight oSun;
+            oSun.m_fShadowWidth = rCase.m_fWidth;
+            oSun.m_fShadowHeight = rCase.m_fHeight;
+            oSLightRecord oSunRecord;
+            oSunRecord.FillFrom(oSun);
+            oCDefaultDeferredPBRDirLightTypeMaterial oDefault;
+            oDefault.SetupProgram();
+            oDefault.ApplyLight(oSunRecord);
+            oCMatrix4 m4Expected, m4Projection, m4View;
+            m4Projection.SetOrthographic(rCase.m_fUsedWidth, rCase.m_fUsedHeight, 1.0f, 100.0f);
+            m4View.SetLookAt(oCVec3(), oCVec3(0, 0, 1), oCVec3(0, 1, 0));
+            m4Expected.Multiply(m4Projection, m4View);
+            EXPECT_TRUE(ParamOf<oCMatrix4ShaderParam>(oDefault, "p_lightMatrix")->GetValue() == m4Expected)
+                << rCase.m_fWidth;
+            EXPECT_FLOAT_EQ(ParamOf<oCVec2ShaderParam>(oDefault, "p_nearFar")->GetValue().m_fY, 100.0f);
+        }
+    }
+    oCMaterial::GetLibrary().ReleaseAll();
+    oCShader::GetLibrary().ReleaseAll();
+}
+
+TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
+{
+    oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
+    oCRecordingPassModule oModule(nullptr);
+    {
+        oCTResourcePtr<oCTexture> rDefault = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+        oCTResourcePtr<oCTexture> rMap = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+        oModule.m_pDefaultTexture = rDefault.Get();
+        oC3dSpotLight oShadowed, oUnmapped;
+        oShadowed.m_bCastsShadows = true;
+        oUnmapped.m_bCastsShadows = true;
+        // The view layer's list: the first light has a map this frame, the
+        // second got none.
+        auto pList = std::make_unique<oSForwardLightList>();
+        oSForwardShadowData oData;
+        oData.m_pShadowMap = rMap.Get();
+        oData.m_m4Shadow.SetRow(3, oCVec3(7, 7, 7));
+        oSForwardLight& rFirst = pList->m_aaLights[oSForwardLightList::ArraySpot][0];
+        rFirst.m_pLight = &oShadowed;
+        rFirst.m_bHasShadowMap = true;
+        rFirst.m_pShadowData = &oData;
+        pList->m_aaLights[oSForwardLightList::ArraySpot][1].m_pLight = &oUnmapped;
+        pList->m_auCounts[oSForwardLightList::ArraySpot] = 2;
+
+        oCDefaultDeferredPBRSpotLightTypeMaterial oSpot;
+        oSpot.SetupProgram();
+        auto fnApply = [&](const oC3dSpotLight& a_rLight) {
+            oSLightRecord oRecord;
+            oRecord.FillFrom(a_rLight);
+            oRecord.m_pShadowLights = pList.get();
+            oSpot.ApplyLight(oRecord);
+        };
+        fnApply(oShadowed);
+        EXPECT_TRUE(ParamOf<oCBoolShaderParam>(oSpot, "p_computeShadow")->GetValue());
+        EXPECT_EQ(ParamOf<oCTextureShaderParam>(oSpot, "ShadowMap")->GetValue().Get(), rMap.Get());
+        EXPECT_TRUE(ParamOf<oCMatrix4ShaderParam>(oSpot, "ShadowMatrix")->GetValue() == oData.m_m4Shadow);
+        EXPECT_EQ(ParamOf<oCIntShaderParam>(oSpot, "p_shadowFilteringLevel")->GetValue(), 3);
+        // Not the previous light's map.
+        fnApply(oUnmapped);
+        EXPECT_FALSE(ParamOf<oCBoolShaderParam>(oSpot, "p_computeShadow")->GetValue());
+        EXPECT_EQ(ParamOf<oCTextureShaderParam>(oSpot, "ShadowMap")->GetValue().Get(), rDefault.Get());
+        EXPECT_TRUE(ParamOf<oCMatrix4ShaderParam>(oSpot, "ShadowMatrix")->GetValue() == oCMatrix4());
+
+        // The directional kind: with shadows switched off a light keeping its
+        // inputs keeps them, another gets none.
+        oC3dDirectionalLight oSun;
+        oSun.m_bCastsShadows = true;
+        oSForwardLight& rSun = pList->m_aaLights[oSForwardLightList::ArrayDirectional][0];
+        rSun.m_pLight = &oSun;
+        rSun.m_bHasShadowMap = true;
+        rSun.m_pShadowData = &oData;
+        pList->m_auCounts[oSForwardLightList::ArrayDirectional] = 1;
+        oCDefaultDeferredPBRDirLightTypeMaterial oDirectional;
+        oDirectional.SetupProgram();
+        oSLightRecord oSunRecord;
+        oSunRecord.FillFrom(oSun);
+        oSunRecord.m_pShadowLights = pList.get();
+        oDirectional.ApplyLight(oSunRecord);
+        EXPECT_EQ(ParamOf<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
+        const oSRenderSwitches oSaved = oGetRenderSwitches();
+        oGetRenderSwitches().m_bShadows = false;
+        oSun.m_bKeepShadowInputs = true;
+        oDirectional.ApplyLight(oSunRecord);
+        EXPECT_FALSE(ParamOf<oCBoolShaderParam>(oDirectional, "p_computeShadow")->GetValue());
+        EXPECT_EQ(ParamOf<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
+        oSun.m_bKeepShadowInputs = false;
+        oDirectional.ApplyLight(oSunRecord);
+        EXPECT_TRUE(ParamOf<oCMatrix4ShaderParam>(oDirectional, "shadowMatrix")->GetValue() == oCMatrix4());
+        oGetRenderSwitches() = oSaved;
+        oModule.m_pDefaultTexture = nullptr;
+    }
+    oCMaterial::GetLibrary().ReleaseAll();
+    oCShader::GetLibrary().ReleaseAll();
+}
+} // namespace
