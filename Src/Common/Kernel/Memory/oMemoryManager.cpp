@@ -18,6 +18,9 @@ struct SHeader
 static_assert(sizeof(SHeader) == 16);
 
 constexpr std::uint32_t kHeapAlign = 16;
+// Blocks up to this many bytes (with their header) are resized by a new
+// allocation and a copy.
+constexpr std::size_t kSmallBlockBytes = 1024;
 
 [[noreturn]] void OutOfMemory(std::uint32_t a_uSize)
 {
@@ -75,6 +78,19 @@ void* oAlignedRealloc(void* a_pBlock, std::uint32_t a_uNewSize, std::uint32_t a_
     std::size_t uRawSize = RawSize(a_uNewSize, a_uAlign);
     if (uRawSize < std::size_t(uOldOffset) + uKeep)
         uRawSize = std::size_t(uOldOffset) + uKeep;
+    // Small blocks move to a new block: the heap serves small allocations
+    // and releases from its per-thread caches, which its resizing bypasses
+    // (growing strings and arrays resize small blocks often).
+    if (uRawSize <= kSmallBlockBytes)
+    {
+        char* pRaw = static_cast<char*>(std::malloc(uRawSize));
+        if (!pRaw)
+            OutOfMemory(a_uNewSize);
+        void* pBlock = Place(pRaw, a_uNewSize, a_uAlign);
+        std::memcpy(pBlock, a_pBlock, uKeep);
+        std::free(pOldRaw);
+        return pBlock;
+    }
     char* pRaw = static_cast<char*>(std::realloc(pOldRaw, uRawSize));
     if (!pRaw)
         OutOfMemory(a_uNewSize);

@@ -46,7 +46,10 @@ TEST(oMemoryManagerTest, AlignedReallocKeepsContentAndAlignment)
     {
         std::uint32_t m_uAlign, m_uFrom, m_uTo;
     };
-    const SCase aCases[] = {{1, 15, 31}, {2, 32, 4000}, {16, 100, 10}, {64, 10, 100000}, {256, 5000, 7}, {4096, 1, 9000}};
+    // Small blocks (up to 1 KB with the header) move to a new block, larger
+    // ones are resized by the heap: both kinds, and blocks crossing the line.
+    const SCase aCases[] = {{1, 15, 31},   {2, 32, 4000},  {16, 100, 10},    {64, 10, 100000}, {256, 5000, 7},
+                            {4096, 1, 9000}, {64, 10, 300}, {32, 200, 100},  {8, 1000, 1008},  {1, 1100, 1000}};
     for (const SCase& c : aCases)
     {
         void* p = oAlignedMalloc(c.m_uFrom, c.m_uAlign);
