@@ -281,6 +281,11 @@ oCShaderVariant* oCMaterialRenderPass::ChooseVariant(oSDrawItem& a_rItem, std::u
     oCShader* pShader = a_rItem.m_pMaterial != nullptr ? a_rItem.m_pMaterial->GetShader() : nullptr;
     if (pShader == nullptr)
         return nullptr;
+    if (pShader == m_pChosenShader && oKey.GetValue() == m_uChosenKey)
+    {
+        a_rItem.m_pVariant = m_pChosenVariant;
+        return m_pChosenVariant;
+    }
     bool bDeferred = false;
     oCShaderVariant* pVariant = pShader->GetVariant(oKey, &bDeferred);
     if (bDeferred)
@@ -289,6 +294,9 @@ oCShaderVariant* oCMaterialRenderPass::ChooseVariant(oSDrawItem& a_rItem, std::u
             *a_pbDeferred = true;
         return nullptr;
     }
+    m_pChosenShader = pShader;
+    m_uChosenKey = oKey.GetValue();
+    m_pChosenVariant = pVariant;
     a_rItem.m_pVariant = pVariant;
     return pVariant;
 }
@@ -355,6 +363,16 @@ oSDrawBucket* oCMaterialRenderPass::FindBucket(const oCShaderVariant* a_pVariant
 
 oSDrawBucket* oCMaterialRenderPass::FindOrAddBucket(oCShaderVariant* a_pVariant)
 {
+    // Buckets live as long as the pass.
+    if (m_pLastBucket != nullptr && m_pLastBucketVariant == a_pVariant)
+        return m_pLastBucket;
+    m_pLastBucket = FindOrAddBucketEntry(a_pVariant);
+    m_pLastBucketVariant = a_pVariant;
+    return m_pLastBucket;
+}
+
+oSDrawBucket* oCMaterialRenderPass::FindOrAddBucketEntry(oCShaderVariant* a_pVariant)
+{
     oSBucketEntry* pBegin = m_vBuckets.Data();
     oSBucketEntry* pEnd = pBegin + m_vBuckets.Count();
     oSBucketEntry* pAt = std::lower_bound(pBegin, pEnd, a_pVariant, [](const oSBucketEntry& a_rEntry, const oCShaderVariant* a_p) {
@@ -378,6 +396,7 @@ std::uint32_t oCMaterialRenderPass::GetItemCount() const
 
 void oCMaterialRenderPass::RenderPass()
 {
+    ForgetVariantChoice();
     if (m_uSortMode != SortNone)
     {
         const oCVec3 v3Eye = m_oViewContext.GetCameraPosition();
@@ -433,6 +452,7 @@ void oCMaterialRenderPass::DrawBucket(oSDrawBucket& a_rBucket)
 
 void oCMaterialRenderPass::ClearPass()
 {
+    ForgetVariantChoice();
     for (oSBucketEntry& rEntry : m_vBuckets)
         rEntry.m_pBucket->Clear();
 }

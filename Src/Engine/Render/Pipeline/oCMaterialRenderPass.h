@@ -11,6 +11,7 @@
 #include <thread>
 
 class oCMaterialRenderPass;
+class oCShader;
 class oCShaderVariant;
 struct oSDrawBucket;
 
@@ -156,9 +157,25 @@ protected:
     oSDrawBucket* FindOrAddBucket(oCShaderVariant* a_pVariant);
     void DrawBucket(oSDrawBucket& a_rBucket);
 
+private:
+    oSDrawBucket* FindOrAddBucketEntry(oCShaderVariant* a_pVariant);
+
+protected:
+
     oCTVector<oSBucketEntry> m_vBuckets;
     oCDrawNodePool m_oPool;
     bool m_bByte = false;
+
+private:
+    // Items inserted one after another mostly ask for the same variant: the
+    // last shader, key and variant asked for (forgotten when the pass is
+    // drawn or cleared, as its items' variants are), and the last bucket.
+    void ForgetVariantChoice() const { m_pChosenShader = nullptr; }
+    mutable const oCShader* m_pChosenShader = nullptr;
+    mutable std::uint64_t m_uChosenKey = 0;
+    mutable oCShaderVariant* m_pChosenVariant = nullptr;
+    const oCShaderVariant* m_pLastBucketVariant = nullptr;
+    oSDrawBucket* m_pLastBucket = nullptr;
 };
 
 // A material pass that takes a primitive by its material's type (the blend

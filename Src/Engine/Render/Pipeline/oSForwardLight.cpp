@@ -18,12 +18,6 @@ bool oSphereTouchesBox(const oCVec3& a_rCentre, float a_fRadius, const oCBox3& a
     return oCVec3::IsWithinDistance(a_rCentre, v3Nearest, a_fRadius);
 }
 
-oSRenderSwitches& oGetRenderSwitches()
-{
-    static oSRenderSwitches s_oSwitches;
-    return s_oSwitches;
-}
-
 namespace oForwardLightImpl
 {
 oCVec3 UnitAxis(const oCMatrix4& a_rm4World, int a_iRow)

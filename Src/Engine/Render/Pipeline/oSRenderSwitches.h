@@ -23,4 +23,9 @@ struct oSRenderSwitches
     std::uint32_t GetShadowQuality() const { return m_uShadowQuality < 3 ? m_uShadowQuality : 3; }
 };
 
-oSRenderSwitches& oGetRenderSwitches();
+// The process's record (constant-initialised: read without a call).
+inline oSRenderSwitches& oGetRenderSwitches()
+{
+    static oSRenderSwitches s_oSwitches;
+    return s_oSwitches;
+}

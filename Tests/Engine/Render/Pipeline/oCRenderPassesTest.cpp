@@ -266,6 +266,43 @@ TEST(oCDrawNodePoolTest, NodesAreOutOnceAndStartOverInAddressOrderWhenAllAreBack
     EXPECT_EQ(*std::min_element(vTaken.begin(), vTaken.begin() + kuChunk), vTaken[0]);
 }
 
+// The pass remembers the variant it chose last; once drawn or cleared it
+// asks the shader again (a shader may have released its variants since).
+TEST_F(oCRenderPassTest, AVariantChosenBeforeTheShaderReleasedItsVariantsIsAskedForAgain)
+{
+    oCMaterial* pA = MakeMaterial("A");
+    for (const bool bDraw : {true, false})
+    {
+        ASSERT_TRUE(m_pOpaque->Insert(MakePrimitive(pA, 1), 0, nullptr));
+        ASSERT_TRUE(m_pOpaque->Insert(MakePrimitive(pA, 2), 0, nullptr));
+        EXPECT_EQ(m_pOpaque->GetItemCount(), 2u);
+        if (bDraw)
+            DrawSteps(*m_pOpaque);
+        else
+            m_pOpaque->ClearPass();
+        SharedShader()->ReleaseVariants();
+        ASSERT_EQ(SharedShader()->GetVariantCount(), 0u);
+        ASSERT_TRUE(m_pOpaque->Insert(MakePrimitive(pA, 3), 0, nullptr));
+        EXPECT_EQ(SharedShader()->GetVariantCount(), 1u) << (bDraw ? "drawn" : "cleared");
+        // The item is filed under the variant the shader holds now.
+        const oSDrawItem* pItem = nullptr;
+        for (const oCMaterialRenderPass::oSBucketEntry& rEntry : m_pOpaque->GetBuckets())
+            if (rEntry.m_pBucket->m_uCount != 0)
+            {
+                EXPECT_EQ(pItem, nullptr) << "one filled bucket";
+                pItem = &rEntry.m_pBucket->m_pFirst->m_oItem;
+                EXPECT_EQ(pItem->m_pVariant, rEntry.m_pVariant);
+            }
+        ASSERT_NE(pItem, nullptr);
+        oSShaderVariantKey oKey;
+        oSDrawItem oProbe(MakePrimitive(pA, 4));
+        oProbe.m_pForwardLights = &m_pLayer->m_oForwardLights;
+        m_pOpaque->BuildVariantKey(oProbe, 0, oKey);
+        EXPECT_EQ(pItem->m_pVariant, SharedShader()->GetVariant(oKey, nullptr));
+        m_pOpaque->ClearPass();
+    }
+}
+
 TEST_F(oCRenderPassTest, BucketsAreKeyedByVariantAndDrawnInKeyOrder)
 {
     oCShader* pOther = MakeShader("other");
