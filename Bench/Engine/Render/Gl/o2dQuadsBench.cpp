@@ -3,7 +3,9 @@
 // render module (quads added one by one, as windows and labels add them;
 // batches of 1024 drawn in immediate mode at each flush and at End2d) beside
 // SDL2's renderer drawing the same quads with one SDL_RenderGeometry call.
-// Both render a 1280 x 720 window with the same GL driver, one after the other.
+// Both render a 1280 x 720 window with the same GL driver, one after the other,
+// and both sample the texture linearly (SDL's default scale mode, nearest,
+// costs the software rasterizer less: not the same work).
 // pair: BM_Quads10k_Engine2dModule | BM_Quads10k_SdlRenderGeometry | <= 1.3
 #include "Engine/Render/Gl/oCGl2dRenderModule.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
@@ -88,6 +90,7 @@ void BM_Quads10k_SdlRenderGeometry(benchmark::State& a_rState)
     std::vector<uint8_t> vPixels(64 * 64 * 4, 200);
     SDL_UpdateTexture(pTexture, nullptr, vPixels.data(), 64 * 4);
     SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(pTexture, SDL_ScaleModeLinear);
     std::vector<SDL_Vertex> vVertices(size_t(kiQuadBenchCount) * 4);
     std::vector<int> vIndices(size_t(kiQuadBenchCount) * 6);
     for (int i = 0; i < kiQuadBenchCount; ++i)
