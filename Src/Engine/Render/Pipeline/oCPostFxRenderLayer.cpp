@@ -350,27 +350,21 @@ void oCDownFilterPostFx::UpdateConstants(const oCGfxView& a_rView)
     ComputeConstants(GetDrawSize(a_rView));
 }
 
-void oCHorizontalBlurPostFx::ComputeConstants(const oCUInt2& a_rTarget, const oCUInt2& a_rView)
+void oCGaussianBlurPostFx::ComputeConstants(const oCUInt2& a_rTarget, const oCUInt2& a_rView)
 {
-    const float fAspect = oPostFxLayerImpl::Side(a_rView.m_uX) / oPostFxLayerImpl::Side(a_rView.m_uY);
-    const float r = fAspect > 1.0f ? fAspect : 1.0f;
-    oPostFxLayerImpl::BlurTaps(m_vPixelConstants, r * m_fSize / oPostFxLayerImpl::Side(a_rTarget.m_uX), m_fSize,
-                               m_fGain);
+    using oPostFxLayerImpl::Side;
+    float fStep = 0.0f;
+    if (m_bVertical)
+        fStep = Side(a_rView.m_uY) / Side(a_rView.m_uX) * m_fSize / Side(a_rTarget.m_uY);
+    else
+    {
+        const float fAspect = Side(a_rView.m_uX) / Side(a_rView.m_uY);
+        fStep = (fAspect > 1.0f ? fAspect : 1.0f) * m_fSize / Side(a_rTarget.m_uX);
+    }
+    oPostFxLayerImpl::BlurTaps(m_vPixelConstants, fStep, m_fSize, m_fGain);
 }
 
-void oCHorizontalBlurPostFx::UpdateConstants(const oCGfxView& a_rView)
-{
-    ComputeConstants(GetDrawSize(a_rView), a_rView.GetSize());
-}
-
-void oCVerticalBlurPostFx::ComputeConstants(const oCUInt2& a_rTarget, const oCUInt2& a_rView)
-{
-    const float fRatio = oPostFxLayerImpl::Side(a_rView.m_uY) / oPostFxLayerImpl::Side(a_rView.m_uX);
-    oPostFxLayerImpl::BlurTaps(m_vPixelConstants, fRatio * m_fSize / oPostFxLayerImpl::Side(a_rTarget.m_uY), m_fSize,
-                               m_fGain);
-}
-
-void oCVerticalBlurPostFx::UpdateConstants(const oCGfxView& a_rView)
+void oCGaussianBlurPostFx::UpdateConstants(const oCGfxView& a_rView)
 {
     ComputeConstants(GetDrawSize(a_rView), a_rView.GetSize());
 }

@@ -157,28 +157,33 @@ protected:
 // horizontally (at least 1) and narrowed by it vertically; the weights
 // exp(-2 (0.25 (k - 4) size)^2) x 0.5 / sqrt(pi / 2), scaled to sum to the
 // gain.
-class oCHorizontalBlurPostFx : public oCPostFxRenderLayer
+class oCGaussianBlurPostFx : public oCPostFxRenderLayer
 {
 public:
-    using oCPostFxRenderLayer::oCPostFxRenderLayer;
     float m_fGain = 1.0f;
     float m_fSize = 1.0f;
 
     void ComputeConstants(const oCUInt2& a_rTarget, const oCUInt2& a_rView);
 
 protected:
+    oCGaussianBlurPostFx(const char* a_pName, bool a_bVertical)
+        : oCPostFxRenderLayer(a_pName), m_bVertical(a_bVertical)
+    {
+    }
     void UpdateConstants(const oCGfxView& a_rView) override;
+
+private:
+    bool m_bVertical;
 };
 
-class oCVerticalBlurPostFx : public oCPostFxRenderLayer
+class oCHorizontalBlurPostFx : public oCGaussianBlurPostFx
 {
 public:
-    using oCPostFxRenderLayer::oCPostFxRenderLayer;
-    float m_fGain = 1.0f;
-    float m_fSize = 1.0f;
+    explicit oCHorizontalBlurPostFx(const char* a_pName = DefaultName) : oCGaussianBlurPostFx(a_pName, false) {}
+};
 
-    void ComputeConstants(const oCUInt2& a_rTarget, const oCUInt2& a_rView);
-
-protected:
-    void UpdateConstants(const oCGfxView& a_rView) override;
+class oCVerticalBlurPostFx : public oCGaussianBlurPostFx
+{
+public:
+    explicit oCVerticalBlurPostFx(const char* a_pName = DefaultName) : oCGaussianBlurPostFx(a_pName, true) {}
 };

@@ -218,6 +218,10 @@ TEST_F(oCRenderBlocsTest, AmbientOcclusionRecordsAreLimitedByTheProfileAndSwitch
     oWide.m_uKernelSize = 20;
     oBloc.ApplySettings(oWide);
     EXPECT_EQ(IntOf(rSet, "iKernelCount"), 20);
+    float fRadiusMax = 0.0f;
+    std::int32_t iKernelMax = 0, iBloomMax = 0;
+    EXPECT_FALSE(oGetSsaoProfileLimits(&oSection, fRadiusMax, iKernelMax));
+    EXPECT_FALSE(oGetBloomProfileLimit(&oSection, iBloomMax));
     oSetCurrentPlatformProfile(uOldProfile);
 
     // Minimum angle 0: every sample at or above the surface, lengths 0.1 to about 1;
