@@ -526,3 +526,27 @@ TEST_F(Gfx2dSceneTest, DestroyingContentsGoesPastAFailingChild)
     Gfx2dBrushDestroy(pShared);
     Gfx2dObjectFree(pScene);
 }
+
+TEST_F(Gfx2dSceneTest, ChildrenMadeByKindAloneHaveNoContents)
+{
+    // A scene child of kind 1 made without its arrays, and an empty record:
+    // drawn, copied, bound to a target list and written (the empty record
+    // as its header alone) and read back.
+    Gfx2dScene* pScene = Gfx2dSceneCreate();
+    ASSERT_TRUE(Gfx2dSceneCreateChild(pScene, Gfx2dKindScene));
+    ASSERT_TRUE(Gfx2dSceneCreateChild(pScene, Gfx2dKindNone));
+    Gfx2dSceneDrawRoot(pScene);
+    Gfx2dSceneUpdateTransforms(pScene);
+    Gfx2dScene* pCopy = Gfx2dObjectCopy(nullptr, pScene);
+    ASSERT_TRUE(pCopy);
+    const std::vector<std::uint8_t> vBytes = Scene2dWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pScene, s); });
+    ASSERT_EQ(vBytes.size(), 12u + 128 + (120 + 4) + 120);
+    Gfx2dScene* pRead = Scene2dRead(vBytes, 12, Gfx2dSceneStreamRead);
+    ASSERT_TRUE(pRead);
+    EXPECT_EQ(Gfx2dSceneGetChild(pRead, 0)->m_uKind, Gfx2dKindScene);
+    EXPECT_EQ(Gfx2dSceneGetChild(pRead, 1)->m_uKind, Gfx2dKindNone);
+    EXPECT_EQ(Scene2dWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pCopy, s); }), vBytes);
+    Gfx2dSceneDestroy(pRead);
+    Gfx2dSceneDestroy(pCopy);
+    Gfx2dSceneDestroy(pScene);
+}

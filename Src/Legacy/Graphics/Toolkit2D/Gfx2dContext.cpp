@@ -2,6 +2,7 @@
 
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dAnimToolkit.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dBrush.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFill.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
@@ -102,7 +103,7 @@ int Gfx2dOpen(GfxCamera* a_pCamera)
     std::memset(&s_oGfx2dContext, 0, sizeof(s_oGfx2dContext));
     s_oGfx2dContext.m_iOpen = 1;
     if (!Gfx2dTriangulatorOpen() || !Gfx2dPathModuleOpen() || !Gfx2dBrushesOpen() || !Gfx2dFontsOpen() || !Gfx2dObjectsOpen()
-        || !Gfx2dContextReset())
+        || !Gfx2dAnimToolkitOpen() || !Gfx2dContextReset())
     {
         Gfx2dClose();
         return 0;
@@ -126,6 +127,7 @@ int Gfx2dClose()
         rpMatrix = nullptr;
     }
     Gfx2dReleaseTriangleScratch();
+    Gfx2dAnimToolkitClose();
     Gfx2dObjectsClose();
     Gfx2dFontsClose();
     Gfx2dBrushesClose();

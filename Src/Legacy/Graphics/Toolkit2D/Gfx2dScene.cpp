@@ -20,12 +20,13 @@ constexpr std::uint32_t Gfx2dSceneRecordHint = GfxHintObject | Gfx2dHintObjects;
 
 Gfx2dObject* Gfx2dScenePacked(const Gfx2dScene* a_pScene)
 {
-    return static_cast<Gfx2dObject*>(GfxArrayGetDataIfAny(a_pScene->m_oScene.m_pChildren));
+    return a_pScene->m_oScene.m_pChildren ? static_cast<Gfx2dObject*>(GfxArrayGetDataIfAny(a_pScene->m_oScene.m_pChildren)) : nullptr;
 }
 
 Gfx2dDepthEntry* Gfx2dSceneOrder(const Gfx2dScene* a_pScene)
 {
-    return static_cast<Gfx2dDepthEntry*>(GfxArrayGetDataIfAny(a_pScene->m_oScene.m_pDepthOrder));
+    return a_pScene->m_oScene.m_pDepthOrder ? static_cast<Gfx2dDepthEntry*>(GfxArrayGetDataIfAny(a_pScene->m_oScene.m_pDepthOrder))
+                                           : nullptr;
 }
 
 std::uint32_t Gfx2dSceneCount(const Gfx2dScene* a_pScene)
@@ -422,7 +423,7 @@ Gfx2dScene* Gfx2dScenePack(Gfx2dScene* a_pScene)
         return nullptr;
     }
     auto* pChildren = static_cast<Gfx2dObject*>(GfxArrayGetDataIfAny(pPacked));
-    auto** ppOpen = static_cast<Gfx2dObject**>(GfxArrayGetDataIfAny(r.m_pChildren));
+    auto** ppOpen = n > 0 ? static_cast<Gfx2dObject**>(GfxArrayGetData(r.m_pChildren)) : nullptr;
     for (std::uint32_t i = 0; i < n; ++i)
     {
         // An empty slot becomes an empty record (kind 0) for a reader to fill.
@@ -434,7 +435,8 @@ Gfx2dScene* Gfx2dScenePack(Gfx2dScene* a_pScene)
         else
             Gfx2dObjectInit(&pChildren[i], Gfx2dKindNone);
     }
-    GfxArrayDestroy(r.m_pChildren);
+    if (r.m_pChildren)
+        GfxArrayDestroy(r.m_pChildren);
     r.m_pChildren = pPacked;
     r.m_iChildCount = std::int32_t(n);
     a_pScene->m_uFlags &= ~Gfx2dObjectKindBit;
