@@ -7,8 +7,10 @@
 // boot the engine without cooked data: the archives come from the source
 // folders, not from the resource cache; two small levels in the "Levels"
 // archive: "Sample.level.ot" (a prefab and two objects with their graph
-// nodes, a basic 3D sound "Hum" looping the sample bank's hum from game start
-// and a basic music object "Music" playing the splash music, short id
+// nodes, a basic 3D sound "Hum" looping the sample bank's hum from game
+// start, a basic music object "Music" playing the splash music and a basic FMOD
+// event object "HumEvent" playing the sample bank's 3D "world/hum" (at full
+// "Intensity") from game start at (4, 0, 0), short id
 // "Sample") and its sub-level "SampleSub.level.ot"; and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under

@@ -328,7 +328,7 @@ TEST_F(oCLevelManagerTest, ShippedSampleLevelLoadsWithItsSubLevel)
     Remount();
     ASSERT_TRUE(Load("Sample.level.ot"));
     EXPECT_EQ(Held(), (std::vector<std::string>{"Sample.level.ot:1/0/0", "SampleSub.level.ot:0/0/1"}));
-    EXPECT_EQ(LevelTestNames(m_pScene->GetObjects()), (std::vector<std::string>{"Crate", "Prefab", "Door", "Lamp", "Hum", "Music"}));
+    EXPECT_EQ(LevelTestNames(m_pScene->GetObjects()), (std::vector<std::string>{"Crate", "Prefab", "Door", "Lamp", "Hum", "Music", "HumEvent"}));
     EXPECT_NE(Manager().FindLevelByShortId(oCString("Sample")), nullptr);
     Manager().UnloadAll();
 }
