@@ -50,6 +50,7 @@
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oGfxParticleRecords.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
+#include "Tools/LegacyRecords/oGfxWorldRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/TextureCook/oTextureCook.h"
 
@@ -279,11 +280,13 @@ int main(int a_iArgCount, char** a_ppArgs)
         return 1;
     }
     // Its sample model (the two-frame skeleton, one atomic of two textured
-    // quads on the child frame), that atomic alone, and an atomic whose
-    // particle emitter feeds a tank of white quads rising from it.
+    // quads on the child frame), that atomic alone, an atomic whose particle
+    // emitter feeds a tank of white quads rising from it, and the sample
+    // world (one plane sector over two one-triangle world sectors).
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleModelPath, oGfxSampleModel()},
                                         std::pair{oGfxSampleAtomicPath, oGfxSampleAtomic()},
-                                        std::pair{oGfxSampleParticlesPath, oGfxSampleParticles()}})
+                                        std::pair{oGfxSampleParticlesPath, oGfxSampleParticles()},
+                                        std::pair{oGfxSampleWorldPath, oGfxSampleWorld()}})
         if (!oSampleWrite(sRoot + pPath, vBytes.data(), vBytes.size()))
         {
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);

@@ -314,7 +314,7 @@ TEST_F(GfxAtomicTest, LightsConesColoursAndChunks)
 {
     GfxLight* pLight = GfxLightCreate(2);
     ASSERT_NE(pLight, nullptr);
-    EXPECT_EQ(pLight->m_uLightFrame, 0xFFFF);
+    EXPECT_EQ(pLight->m_uLightFrame, 0); // the render frame counter (1 once the world module opened) less 1
     EXPECT_EQ(pLight->m_oHead.m_oObject.m_uFlags, 3);
     struct SCase
     {

@@ -73,7 +73,11 @@ struct GfxStringFunctions
 struct GfxEngine
 {
     void* m_pCurrentCamera; // the camera between its begin-update and end-update
-    void* m_apUnused[3];    // the world library's words
+    // The world library's words: the world of the camera being updated, the
+    // render frame counter (16 bits used) and one word it does not use.
+    void* m_pCurrentWorld;
+    std::uintptr_t m_uRenderFrame;
+    void* m_pWorldUnused;
     GfxDevice m_oDevice;
     GfxStandardFn m_apfnStandard[GfxStandardFunctionCount];
     GfxLink m_oDirtyFrames; // head of the circular dirty-frame list

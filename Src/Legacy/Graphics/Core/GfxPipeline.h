@@ -224,8 +224,9 @@ struct GfxPipelineModule
     std::uint32_t m_auDefaultRenderState[11];
     std::uint32_t m_auCleared[2];
     std::int32_t m_iNodeLimit;
-    // pipelines stored by the world library and its extensions
-    ZoVararaze* m_apStored[8];
+    // pipelines stored by the world library (current 0-2, further words 3-5,
+    // defaults 6-8) and its extensions (9 on)
+    ZoVararaze* m_apStored[12];
 };
 GfxPipelineModule* GfxPipelineModuleGet();
 void GfxPipelineModuleSetFreeListParams(std::uint32_t a_uEntriesPerBlock, std::uint32_t a_uPrealloc);

@@ -1054,14 +1054,18 @@ void* GfxAtomicModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32
     return a_pInstance;
 }
 
-int GfxAtomicAttachExtensions()
+int GfxModelAttachLinkSlots()
 {
-    s_iGfxLightModelLink = GfxLightRegisterExtension(sizeof(GfxModelLink), GfxModelLinkExtensionId, &GfxModelLinkConstruct,
-                                                     &GfxModelLinkDestruct, nullptr);
     s_iGfxCameraModelLink = GfxCameraRegisterExtension(sizeof(GfxModelLink), GfxModelLinkExtensionId, &GfxModelLinkConstruct,
                                                        &GfxModelLinkDestruct, nullptr);
-    return s_iGfxLightModelLink >= 0 && s_iGfxCameraModelLink >= 0
-           && GfxAtomicRegisterExtension(0, GfxPipelineExtensionId, nullptr, nullptr, nullptr) >= 0
+    s_iGfxLightModelLink = GfxLightRegisterExtension(sizeof(GfxModelLink), GfxModelLinkExtensionId, &GfxModelLinkConstruct,
+                                                     &GfxModelLinkDestruct, nullptr);
+    return s_iGfxLightModelLink >= 0 && s_iGfxCameraModelLink >= 0;
+}
+
+int GfxAtomicAttachPipelineExtension()
+{
+    return GfxAtomicRegisterExtension(0, GfxPipelineExtensionId, nullptr, nullptr, nullptr) >= 0
            && GfxAtomicSetStreamCallbacks(GfxPipelineExtensionId, &GfxAtomicPipelineRead, &GfxAtomicPipelineWrite,
                                           &GfxAtomicPipelineSize)
                   >= 0;

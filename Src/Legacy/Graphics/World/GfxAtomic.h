@@ -174,6 +174,7 @@ void GfxGeometryListDestroy(GfxGeometryList* a_pList);
 
 void* GfxAtomicModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
 void* GfxAtomicModuleClose(void* a_pInstance, std::int32_t a_iOffset, std::int32_t a_iSize);
-// The atomics' pipeline extension and the model link slots of lights and
-// cameras (while no engine is open).
-int GfxAtomicAttachExtensions();
+// The atomics' pipeline extension, and the model link slots (0x10) of
+// cameras and lights (while no engine is open).
+int GfxAtomicAttachPipelineExtension();
+int GfxModelAttachLinkSlots();

@@ -135,16 +135,6 @@ std::int32_t GfxGeometryMeshSize(const void* a_pObject, std::int32_t, std::int32
     return GfxMeshExtensionSize(pGeometry->m_pMeshHeader, GfxGeometryIsNative(pGeometry));
 }
 
-// Position of a_pValue in a_rList, appended when new.
-std::uint16_t GfxFindOrAppend(std::vector<const void*>& a_rList, const void* a_pValue)
-{
-    for (std::size_t i = 0; i < a_rList.size(); ++i)
-        if (a_rList[i] == a_pValue)
-            return std::uint16_t(i);
-    a_rList.push_back(a_pValue);
-    return std::uint16_t(a_rList.size() - 1);
-}
-
 bool GfxGeometryReadFloats(GfxStream* a_pStream, void* a_pOut, std::size_t a_uBytes)
 {
     // Whole arrays in blocks, so a length never passes 32 bits.
@@ -431,19 +421,9 @@ VoRovorive* GfxGeometryBuildMeshes(VoRovorive* a_pGeometry)
     GfxBuildMesh* pBuild = GfxBuildMeshCreate(uTriangles);
     if (!pBuild)
         return nullptr;
-    std::vector<const void*> vTextures, vRasters, vPipelines;
-    for (std::uint32_t t = 0; t < uTriangles; ++t)
-    {
-        const GfxTriangle& rTriangle = a_pGeometry->m_pTriangles[t];
-        // A triangle without a material (or naming none of the list) joins the mesh of no material.
-        GfxMaterial* pMaterial = GfxGeometryGetTriangleMaterial(a_pGeometry, &rTriangle);
-        GfxTexture* pTexture = pMaterial ? pMaterial->m_pTexture : nullptr;
-        const std::uint16_t uTexture = GfxFindOrAppend(vTextures, pTexture);
-        const std::uint16_t uRaster = GfxFindOrAppend(vRasters, pTexture ? pTexture->m_pRaster : nullptr);
-        const std::uint16_t uPipeline = GfxFindOrAppend(vPipelines, pMaterial ? pMaterial->m_pPipeline : nullptr);
-        GfxBuildMeshAddTriangle(pBuild, pMaterial, rTriangle.m_auVertices[0], rTriangle.m_auVertices[1],
-                                rTriangle.m_auVertices[2], rTriangle.m_uMaterialIndex, uTexture, uRaster, uPipeline);
-    }
+    // A triangle without a material (or naming none of the list) joins the mesh of no material.
+    GfxBuildMeshAddTriangles(pBuild, a_pGeometry->m_pTriangles, uTriangles, a_pGeometry->m_oMaterials.m_ppMaterials,
+                             a_pGeometry->m_oMaterials.m_iCount);
     GfxMeshHeader* pHeader = GfxMeshHeaderBuild(pBuild, a_pGeometry->m_uFlags & GfxGeometryTriStrip);
     if (!pHeader)
     {

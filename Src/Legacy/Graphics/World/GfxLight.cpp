@@ -31,7 +31,7 @@ void* GfxLightSyncHook(GfxFramedObject* a_pObject)
 // The world library's frame counter (the second of the engine's three world words).
 std::uint16_t GfxLightWorldFrame()
 {
-    return std::uint16_t(reinterpret_cast<std::uintptr_t>(g_pGfxEngine->m_apUnused[1]));
+    return std::uint16_t(g_pGfxEngine->m_uRenderFrame);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxStrip.h"
 
 #include <algorithm>
@@ -139,6 +140,37 @@ void GfxMeshHeaderFree(GfxMeshHeader* a_pHeader)
 {
     if (a_pHeader && !GfxMeshHeaderIsEmpty(a_pHeader))
         GfxFree(a_pHeader);
+}
+
+namespace
+{
+// Position of a_pValue in a_rList, appended when new.
+std::uint16_t GfxMeshFindOrAppend(std::vector<const void*>& a_rList, const void* a_pValue)
+{
+    for (std::size_t i = 0; i < a_rList.size(); ++i)
+        if (a_rList[i] == a_pValue)
+            return std::uint16_t(i);
+    a_rList.push_back(a_pValue);
+    return std::uint16_t(a_rList.size() - 1);
+}
+} // namespace
+
+void GfxBuildMeshAddTriangles(GfxBuildMesh* a_pBuildMesh, const GfxTriangle* a_pTriangles, std::uint32_t a_uCount,
+                              GfxMaterial* const* a_ppWindow, std::int32_t a_iWindowCount)
+{
+    std::vector<const void*> vTextures, vRasters, vPipelines;
+    for (std::uint32_t t = 0; t < a_uCount; ++t)
+    {
+        const GfxTriangle& rTriangle = a_pTriangles[t];
+        const std::uint16_t uIndex = rTriangle.m_uMaterialIndex;
+        GfxMaterial* pMaterial = uIndex != 0xFFFF && std::int32_t(uIndex) < a_iWindowCount ? a_ppWindow[uIndex] : nullptr;
+        GfxTexture* pTexture = pMaterial ? pMaterial->m_pTexture : nullptr;
+        const std::uint16_t uTexture = GfxMeshFindOrAppend(vTextures, pTexture);
+        const std::uint16_t uRaster = GfxMeshFindOrAppend(vRasters, pTexture ? pTexture->m_pRaster : nullptr);
+        const std::uint16_t uPipeline = GfxMeshFindOrAppend(vPipelines, pMaterial ? pMaterial->m_pPipeline : nullptr);
+        GfxBuildMeshAddTriangle(a_pBuildMesh, pMaterial, rTriangle.m_auVertices[0], rTriangle.m_auVertices[1],
+                                rTriangle.m_auVertices[2], uIndex, uTexture, uRaster, uPipeline);
+    }
 }
 
 GfxMeshHeader* GfxMeshHeaderBuild(GfxBuildMesh* a_pBuildMesh, std::uint32_t a_uFlags)

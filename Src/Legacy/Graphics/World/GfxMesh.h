@@ -69,6 +69,12 @@ GfxBuildMesh* GfxBuildMeshAddTriangle(GfxBuildMesh* a_pBuildMesh, GfxMaterial* a
                                       std::uint16_t a_uTextureIndex, std::uint16_t a_uRasterIndex,
                                       std::uint16_t a_uPipelineIndex);
 int GfxBuildMeshDestroy(GfxBuildMesh* a_pBuildMesh);
+struct GfxTriangle;
+// Adds the triangles with their materials taken from the window (index
+// 0xFFFF or past the window: no material), numbering the distinct textures,
+// rasters and pipelines in order of appearance.
+void GfxBuildMeshAddTriangles(GfxBuildMesh* a_pBuildMesh, const GfxTriangle* a_pTriangles, std::uint32_t a_uCount,
+                              GfxMaterial* const* a_ppWindow, std::int32_t a_iWindowCount);
 // Strips with flag bit 0, else triangle lists; the build mesh is destroyed on
 // success and kept on failure (null).
 GfxMeshHeader* GfxMeshHeaderBuild(GfxBuildMesh* a_pBuildMesh, std::uint32_t a_uFlags);

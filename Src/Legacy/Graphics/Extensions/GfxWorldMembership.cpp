@@ -1,0 +1,421 @@
+#include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
+
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxPipeline.h"
+#include "Legacy/Graphics/Core/GfxResArena.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Graphics/World/GfxLight.h"
+#include "Legacy/Graphics/World/GfxWorld.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
+#include "Legacy/Graphics/World/GfxWorldObjects.h"
+
+#include <cstddef>
+
+namespace
+{
+constexpr std::uint32_t GfxWorldDefaultPipelineId = 2;
+constexpr std::int32_t GfxWorldPipelineCurrentSlot = 0;
+constexpr std::int32_t GfxWorldPipelineDefaultSlot = 6;
+
+GfxAtomic* GfxAtomicOfModelLink(GfxLink* a_pLink)
+{
+    return reinterpret_cast<GfxAtomic*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxAtomic, m_oModelLink));
+}
+
+void GfxMemberMarkFrame(GfxObject* a_pFrame)
+{
+    if (a_pFrame)
+        GfxFrameMarkDirty(reinterpret_cast<GfxFrame*>(a_pFrame));
+}
+
+// The world list a light belongs to: local lights (subtype bit 7) or global ones.
+GfxLink* GfxMemberLightList(GfxWorld* a_pWorld, const GfxLight* a_pLight)
+{
+    return GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType) ? &a_pWorld->m_oLocalLights : &a_pWorld->m_oGlobalLights;
+}
+
+void GfxMemberUnlinkWorldLink(GfxLink* a_pLink)
+{
+    if (a_pLink->m_pNext)
+    {
+        GfxWorldLinkUnlink(a_pLink);
+        *a_pLink = GfxLink{nullptr, nullptr};
+    }
+}
+
+std::int32_t GfxMemberRaiseStamp()
+{
+    GfxWorldModule* pModule = GfxWorldModuleGet();
+    return pModule ? ++pModule->m_iEnumerationStamp : 0;
+}
+
+bool GfxMemberSphereInside(const GfxCamera* a_pCamera, const GfxSphere* a_pSphere)
+{
+    for (const GfxFrustumPlane& rPlane : a_pCamera->m_aPlanes)
+    {
+        const GfxVector3& n = rPlane.m_vNormal;
+        const GfxVector3& c = a_pSphere->m_vCentre;
+        if (n.x * c.x + n.y * c.y + n.z * c.z - rPlane.m_fDistance > a_pSphere->m_fRadius)
+            return false;
+    }
+    return true;
+}
+
+// Each visible atomic of the camera's sectors not yet visited by this walk
+// (stamp c, as 16 bits): a_fnVisit(atomic) returns false to end the walk.
+template <typename TVisit>
+void GfxMemberWalkInView(GfxCamera* a_pCamera, TVisit a_fnVisit)
+{
+    const std::int32_t iStamp = GfxMemberRaiseStamp();
+    const std::uint16_t uStamp = std::uint16_t(iStamp);
+    GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
+    for (std::int32_t i = 0; i < pData->m_iCount; ++i)
+    {
+        GfxWorldSector* pSector = pData->m_ppSectors[i];
+        if (!pSector)
+            break;
+        const bool bGoOn = GfxWorldLinkWalk(&pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+            auto* pAtomic = static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject);
+            if (pAtomic->m_uRenderFrame == uStamp)
+                return true;
+            if (!GfxMemberSphereInside(a_pCamera, GfxAtomicGetWorldBoundingSphere(pAtomic)))
+                return true;
+            pAtomic->m_uRenderFrame = uStamp;
+            return a_fnVisit(pAtomic, iStamp);
+        });
+        if (!bGoOn)
+            return;
+    }
+}
+
+ZoVararaze*& GfxWorldPipelineWord(std::int32_t a_iSlot)
+{
+    return GfxPipelineModuleGet()->m_apStored[a_iSlot];
+}
+
+ZoVararaze* GfxWorldMakeDefaultPipeline(std::int32_t a_iKind)
+{
+    ZoVararaze* pPipeline = GfxPipelineCreate();
+    if (!pPipeline)
+        return nullptr;
+    pPipeline->m_uPluginId = GfxWorldDefaultPipelineId;
+    if (!GfxPipelineLock(pPipeline) || !GfxPipelineUnlock(pPipeline))
+    {
+        GfxPipelineDestroy(pPipeline);
+        return nullptr;
+    }
+    GfxWorldPipelineWord(GfxWorldPipelineDefaultSlot + a_iKind) = pPipeline;
+    GfxWorldPipelineWord(GfxWorldPipelineCurrentSlot + a_iKind) = pPipeline;
+    return pPipeline;
+}
+
+void GfxWorldDropDefaultPipeline(std::int32_t a_iKind)
+{
+    if (!GfxPipelineModuleGet())
+        return;
+    ZoVararaze*& rDefault = GfxWorldPipelineWord(GfxWorldPipelineDefaultSlot + a_iKind);
+    GfxWorldPipelineWord(GfxWorldPipelineCurrentSlot + a_iKind) = rDefault;
+    if (rDefault)
+        GfxPipelineDestroy(rDefault);
+    rDefault = nullptr;
+    GfxWorldPipelineWord(GfxWorldPipelineCurrentSlot + a_iKind) = nullptr;
+}
+
+ZoVararaze* GfxWorldResetPipeline(std::int32_t a_iKind)
+{
+    if (!GfxPipelineModuleGet())
+        return nullptr;
+    ZoVararaze* pDefault = GfxWorldPipelineWord(GfxWorldPipelineDefaultSlot + a_iKind);
+    GfxWorldPipelineWord(GfxWorldPipelineCurrentSlot + a_iKind) = pDefault;
+    return pDefault;
+}
+} // namespace
+
+// --- Lights -------------------------------------------------------------------------------
+
+GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight)
+{
+    GfxLightWorldData* pData = GfxLightGetWorldData(a_pLight);
+    // A light in another world (or twice in this one) leaves its list first.
+    if (pData->m_pWorld)
+        GfxWorldRemoveLight(a_pLight, pData->m_pWorld);
+    pData->m_pWorld = a_pWorld;
+    if (GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType))
+        GfxMemberMarkFrame(a_pLight->m_oHead.m_oObject.m_pParent);
+    GfxWorldLinkAddFront(GfxMemberLightList(a_pWorld, a_pLight), &a_pLight->m_oWorldLink);
+    return a_pWorld;
+}
+
+GfxWorld* GfxLightRemoveFromWorld(GfxWorld* a_pWorld, GfxLight* a_pLight)
+{
+    GfxLightGetWorldData(a_pLight)->m_pWorld = nullptr;
+    GfxWorldUntieLight(a_pLight);
+    GfxMemberUnlinkWorldLink(&a_pLight->m_oWorldLink);
+    return a_pWorld;
+}
+
+GfxWorld* GfxLightGetWorld(const GfxLight* a_pLight)
+{
+    return GfxLightGetWorldData(a_pLight)->m_pWorld;
+}
+
+// --- Atomics ------------------------------------------------------------------------------
+
+GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
+{
+    GfxWorldAddAtomic(a_pAtomic, a_pWorld);
+    return a_pWorld;
+}
+
+GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
+{
+    if (a_pAtomic->m_pInstanceData)
+        GfxResArenaFree(a_pAtomic->m_pInstanceData);
+    a_pAtomic->m_pInstanceData = nullptr;
+    GfxWorldUntieAtomic(a_pAtomic);
+    GfxAtomicGetWorldData(a_pAtomic)->m_pWorld = nullptr;
+    return a_pWorld;
+}
+
+GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic)
+{
+    return GfxAtomicGetWorldData(a_pAtomic)->m_pWorld;
+}
+
+// --- Models -------------------------------------------------------------------------------
+
+GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
+{
+    GfxModelWorldData* pData = GfxModelGetWorldData(a_pModel);
+    // A model already in a world leaves it first, so it sits in one list.
+    if (pData->m_pWorld)
+        GfxModelRemoveFromWorld(pData->m_pWorld, a_pModel);
+    GfxWorldLinkAddFront(&a_pWorld->m_oModels, &a_pModel->m_oWorldLink);
+    ++a_pWorld->m_iModelCount;
+    pData->m_pWorld = a_pWorld;
+    GfxWorldLinkWalk(&a_pModel->m_oAtomics, [a_pWorld](GfxLink* a_pLink) {
+        GfxWorldAddAtomic(GfxAtomicOfModelLink(a_pLink), a_pWorld);
+        return true;
+    });
+    GfxModelForAllLights(
+        a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldAddLightCallback(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
+        a_pWorld);
+    GfxModelForAllCameras(
+        a_pModel, [](GfxCamera* a_pCamera, void* a_pWorldData) { return GfxWorldAddCamera(a_pCamera, static_cast<GfxWorld*>(a_pWorldData)); },
+        a_pWorld);
+    if (GfxFrame* pFrame = GfxModelGetFrame(a_pModel))
+    {
+        GfxMatrixUpdateFlags(&pFrame->m_oModel);
+        GfxFrameMarkDirty(pFrame);
+    }
+    GfxWorldModule* pModule = GfxWorldModuleGet();
+    pData->m_iStamp = pModule ? pModule->m_iEnumerationStamp : 0;
+    return a_pWorld;
+}
+
+GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel)
+{
+    GfxModelWorldData* pData = GfxModelGetWorldData(a_pModel);
+    GfxWorld* pWorld = pData->m_pWorld;
+    if (!pWorld)
+    {
+        const GfxError oError{GfxWorldPluginId, GfxErrModelInNoWorld};
+        GfxErrorSet(&oError);
+        return nullptr;
+    }
+    --pWorld->m_iModelCount;
+    if (pWorld->m_pCurrentModelLink == &a_pModel->m_oWorldLink)
+        pWorld->m_pCurrentModelLink = a_pModel->m_oWorldLink.m_pNext;
+    GfxMemberUnlinkWorldLink(&a_pModel->m_oWorldLink);
+    GfxWorldLinkWalk(&a_pModel->m_oAtomics, [pWorld](GfxLink* a_pLink) {
+        GfxAtomicRemoveFromWorld(pWorld, GfxAtomicOfModelLink(a_pLink));
+        return true;
+    });
+    GfxModelForAllLights(
+        a_pModel, [](GfxLight* a_pLight, void* a_pWorldData) { return GfxWorldRemoveLight(a_pLight, static_cast<GfxWorld*>(a_pWorldData)); },
+        pWorld);
+    GfxModelForAllCameras(
+        a_pModel,
+        [](GfxCamera* a_pCamera, void* a_pWorldData) { return GfxWorldRemoveCamera(a_pCamera, static_cast<GfxWorld*>(a_pWorldData)); },
+        pWorld);
+    pData->m_pWorld = nullptr;
+    return a_pWorld ? a_pWorld : pWorld;
+}
+
+GfxWorld* GfxModelGetWorld(const GfxModel* a_pModel)
+{
+    return GfxModelGetWorldData(a_pModel)->m_pWorld;
+}
+
+// --- Cameras ------------------------------------------------------------------------------
+
+GfxWorld* GfxCameraAddToWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera)
+{
+    GfxWorldAddCamera(a_pCamera, a_pWorld);
+    return a_pWorld;
+}
+
+GfxWorld* GfxCameraRemoveFromWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera)
+{
+    GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
+    if (!pData->m_pWorld)
+        return nullptr;
+    pData->m_pWorld = nullptr;
+    pData->m_iCount = 0;
+    return a_pWorld;
+}
+
+GfxWorld* GfxCameraGetWorld(const GfxCamera* a_pCamera)
+{
+    return GfxCameraGetWorldData(a_pCamera)->m_pWorld;
+}
+
+// --- Walks --------------------------------------------------------------------------------
+
+GfxLight* GfxLightForAllSectors(GfxLight* a_pLight, GfxMemberSectorCallback a_pfnCallback, void* a_pData)
+{
+    if (GfxLightIsLocal(a_pLight->m_oHead.m_oObject.m_uSubType))
+        GfxWorldLinkWalk(&a_pLight->m_oSectors, [&](GfxLink* a_pLink) {
+            return a_pfnCallback(GfxWorldTieOfObjectLink(a_pLink)->m_pSector, a_pData) != nullptr;
+        });
+    else if (GfxWorld* pWorld = GfxLightGetWorld(a_pLight))
+        GfxWorldForAllWorldSectors(pWorld, a_pfnCallback, a_pData);
+    return a_pLight;
+}
+
+GfxWorldSector* GfxWorldSectorForAllAffectingLights(GfxWorldSector* a_pSector, GfxMemberLightCallback a_pfnCallback, void* a_pData)
+{
+    const bool bGoOn = GfxWorldLinkWalk(&a_pSector->m_oLightTies, [&](GfxLink* a_pLink) {
+        return a_pfnCallback(static_cast<GfxLight*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
+    });
+    if (!bGoOn)
+        return a_pSector;
+    if (GfxWorld* pWorld = GfxWorldSectorGetWorld(a_pSector))
+        GfxWorldLinkWalk(&pWorld->m_oGlobalLights, [&](GfxLink* a_pLink) {
+            auto* pLight = reinterpret_cast<GfxLight*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxLight, m_oWorldLink));
+            return a_pfnCallback(pLight, a_pData) != nullptr;
+        });
+    return a_pSector;
+}
+
+GfxWorldSector* GfxWorldSectorForAllAtomics(GfxWorldSector* a_pSector, GfxMemberAtomicCallback a_pfnCallback, void* a_pData)
+{
+    GfxWorldLinkWalk(&a_pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+        return a_pfnCallback(static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
+    });
+    return a_pSector;
+}
+
+GfxAtomic* GfxAtomicForAllWorldSectors(GfxAtomic* a_pAtomic, GfxMemberSectorCallback a_pfnCallback, void* a_pData)
+{
+    GfxWorldLinkWalk(&a_pAtomic->m_oSectors, [&](GfxLink* a_pLink) {
+        return a_pfnCallback(GfxWorldTieOfObjectLink(a_pLink)->m_pSector, a_pData) != nullptr;
+    });
+    return a_pAtomic;
+}
+
+GfxCamera* GfxCameraForAllAtomicsInView(GfxCamera* a_pCamera, GfxMemberAtomicCallback a_pfnCallback, void* a_pData)
+{
+    GfxMemberWalkInView(a_pCamera, [&](GfxAtomic* a_pAtomic, std::int32_t) { return a_pfnCallback(a_pAtomic, a_pData) != nullptr; });
+    return a_pCamera;
+}
+
+GfxCamera* GfxCameraForAllModelsInView(GfxCamera* a_pCamera, void*)
+{
+    GfxMemberWalkInView(a_pCamera, [](GfxAtomic* a_pAtomic, std::int32_t a_iStamp) {
+        GfxModel* pModel = a_pAtomic->m_pModel;
+        if (!pModel)
+            return true;
+        GfxModelWorldData* pData = GfxModelGetWorldData(pModel);
+        if (pData->m_iStamp == a_iStamp)
+            return true;
+        pData->m_iStamp = a_iStamp;
+        return !pModel->m_pfnCallback || pModel->m_pfnCallback(pModel) != nullptr;
+    });
+    return a_pCamera;
+}
+
+GfxCamera* GfxCameraRenderSectors(GfxCamera* a_pCamera)
+{
+    GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
+    GfxWorld* pWorld = GfxWorldGetCurrent();
+    for (std::int32_t i = 0; i < pData->m_iCount; ++i)
+    {
+        GfxWorldSector* pSector = pData->m_ppSectors[i];
+        if (!pSector)
+            break;
+        if (pWorld && pWorld->m_pfnRender && pWorld->m_pfnRender(pSector))
+            GfxWorldSectorRenderAtomics(pSector);
+    }
+    return a_pCamera;
+}
+
+// --- Default pipelines --------------------------------------------------------------------
+
+int GfxWorldPipelinesOpen()
+{
+    if (!GfxPipelineModuleGet())
+        return 0;
+    for (std::int32_t i = 0; i < 9; ++i)
+        GfxWorldPipelineWord(i) = nullptr;
+    if (!GfxWorldMakeDefaultPipeline(GfxWorldPipelineMaterial) || !GfxWorldMakeDefaultPipeline(GfxWorldPipelineAtomic)
+        || !GfxWorldMakeDefaultPipeline(GfxWorldPipelineSector))
+    {
+        GfxWorldPipelinesClose();
+        return 0;
+    }
+    return 1;
+}
+
+void GfxWorldPipelinesClose()
+{
+    GfxWorldDropDefaultPipeline(GfxWorldPipelineAtomic);
+    GfxWorldDropDefaultPipeline(GfxWorldPipelineSector);
+    GfxWorldDropDefaultPipeline(GfxWorldPipelineMaterial);
+}
+
+ZoVararaze* GfxWorldGetCurrentPipeline(std::int32_t a_iKind)
+{
+    return GfxPipelineModuleGet() ? GfxWorldPipelineWord(GfxWorldPipelineCurrentSlot + a_iKind) : nullptr;
+}
+ZoVararaze* GfxWorldGetDefaultPipeline(std::int32_t a_iKind)
+{
+    return GfxPipelineModuleGet() ? GfxWorldPipelineWord(GfxWorldPipelineDefaultSlot + a_iKind) : nullptr;
+}
+ZoVararaze* GfxWorldResetAtomicPipeline()
+{
+    return GfxWorldResetPipeline(GfxWorldPipelineAtomic);
+}
+ZoVararaze* GfxWorldResetSectorPipeline()
+{
+    return GfxWorldResetPipeline(GfxWorldPipelineSector);
+}
+ZoVararaze* GfxWorldResetMaterialPipeline()
+{
+    return GfxWorldResetPipeline(GfxWorldPipelineMaterial);
+}
+ZoVararaze* GfxWorldCreateAtomicPipeline()
+{
+    return GfxPipelineModuleGet() ? GfxWorldMakeDefaultPipeline(GfxWorldPipelineAtomic) : nullptr;
+}
+ZoVararaze* GfxWorldCreateSectorPipeline()
+{
+    return GfxPipelineModuleGet() ? GfxWorldMakeDefaultPipeline(GfxWorldPipelineSector) : nullptr;
+}
+ZoVararaze* GfxWorldCreateMaterialPipeline()
+{
+    return GfxPipelineModuleGet() ? GfxWorldMakeDefaultPipeline(GfxWorldPipelineMaterial) : nullptr;
+}
+void GfxWorldDestroyAtomicPipeline()
+{
+    GfxWorldDropDefaultPipeline(GfxWorldPipelineAtomic);
+}
+void GfxWorldDestroySectorPipeline()
+{
+    GfxWorldDropDefaultPipeline(GfxWorldPipelineSector);
+}
+void GfxWorldDestroyMaterialPipeline()
+{
+    GfxWorldDropDefaultPipeline(GfxWorldPipelineMaterial);
+}

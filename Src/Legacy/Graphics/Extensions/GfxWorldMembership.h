@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+// Membership of models, atomics, lights and cameras in worlds, the walks
+// over a world's sectors, lights and atomics (also limited to a camera's
+// view), and the world library's three default pipelines (atomic, world
+// sector, material), which the world-list module makes when it opens.
+//
+// Walks over a camera's view raise the world module's enumeration stamp, so
+// an atomic or a model lying in several visible sectors is visited once per
+// walk. Every walk keeps its place behind a marker, so a callback may remove
+// the element it gets.
+
+struct GfxAtomic;
+struct GfxCamera;
+struct GfxLight;
+struct GfxModel;
+struct GfxWorld;
+struct GfxWorldSector;
+struct ZoVararaze;
+
+// Module-local code of the world library: the model is in no world.
+inline constexpr std::uint32_t GfxErrModelInNoWorld = 4;
+
+GfxWorld* GfxLightAddToWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
+GfxWorld* GfxLightRemoveFromWorld(GfxWorld* a_pWorld, GfxLight* a_pLight);
+GfxWorld* GfxLightGetWorld(const GfxLight* a_pLight);
+GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
+GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic);
+GfxWorld* GfxAtomicGetWorld(const GfxAtomic* a_pAtomic);
+GfxWorld* GfxModelAddToWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
+// Null (world library code 4) when the model is in no world.
+GfxWorld* GfxModelRemoveFromWorld(GfxWorld* a_pWorld, GfxModel* a_pModel);
+GfxWorld* GfxModelGetWorld(const GfxModel* a_pModel);
+GfxWorld* GfxCameraAddToWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera);
+GfxWorld* GfxCameraRemoveFromWorld(GfxWorld* a_pWorld, GfxCamera* a_pCamera);
+GfxWorld* GfxCameraGetWorld(const GfxCamera* a_pCamera);
+
+using GfxMemberSectorCallback = GfxWorldSector* (*)(GfxWorldSector* a_pSector, void* a_pData);
+using GfxMemberLightCallback = GfxLight* (*)(GfxLight* a_pLight, void* a_pData);
+using GfxMemberAtomicCallback = GfxAtomic* (*)(GfxAtomic* a_pAtomic, void* a_pData);
+
+GfxLight* GfxLightForAllSectors(GfxLight* a_pLight, GfxMemberSectorCallback a_pfnCallback, void* a_pData);
+GfxWorldSector* GfxWorldSectorForAllAffectingLights(GfxWorldSector* a_pSector, GfxMemberLightCallback a_pfnCallback, void* a_pData);
+GfxWorldSector* GfxWorldSectorForAllAtomics(GfxWorldSector* a_pSector, GfxMemberAtomicCallback a_pfnCallback, void* a_pData);
+GfxAtomic* GfxAtomicForAllWorldSectors(GfxAtomic* a_pAtomic, GfxMemberSectorCallback a_pfnCallback, void* a_pData);
+GfxCamera* GfxCameraForAllAtomicsInView(GfxCamera* a_pCamera, GfxMemberAtomicCallback a_pfnCallback, void* a_pData);
+// Calls each visible model's own callback (with a_pData) once per walk.
+GfxCamera* GfxCameraForAllModelsInView(GfxCamera* a_pCamera, void* a_pData);
+GfxCamera* GfxCameraRenderSectors(GfxCamera* a_pCamera);
+
+// Default pipelines (kept in the pipeline module's slot).
+enum EGfxWorldPipelineKind : std::int32_t
+{
+    GfxWorldPipelineAtomic = 0,
+    GfxWorldPipelineSector = 1,
+    GfxWorldPipelineMaterial = 2,
+};
+int GfxWorldPipelinesOpen();
+void GfxWorldPipelinesClose();
+ZoVararaze* GfxWorldGetCurrentPipeline(std::int32_t a_iKind);
+ZoVararaze* GfxWorldGetDefaultPipeline(std::int32_t a_iKind);
+ZoVararaze* GfxWorldResetAtomicPipeline();
+ZoVararaze* GfxWorldResetSectorPipeline();
+ZoVararaze* GfxWorldResetMaterialPipeline();
+ZoVararaze* GfxWorldCreateAtomicPipeline();
+ZoVararaze* GfxWorldCreateSectorPipeline();
+ZoVararaze* GfxWorldCreateMaterialPipeline();
+void GfxWorldDestroyAtomicPipeline();
+void GfxWorldDestroySectorPipeline();
+void GfxWorldDestroyMaterialPipeline();

@@ -1,0 +1,499 @@
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxMemory.h"
+#include "Legacy/Graphics/Core/GfxResArena.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Graphics/World/GfxLight.h"
+#include "Legacy/Graphics/World/GfxWorld.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
+#include "Legacy/Graphics/World/GfxWorldObjects.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace
+{
+constexpr std::uint32_t GfxWorldRecordHint = 0x3000B;
+constexpr std::uint32_t GfxWorldListEntryHint = 0x40507;
+
+GfxWorldListEntry* GfxWorldEntryOfLink(GfxLink* a_pLink)
+{
+    return reinterpret_cast<GfxWorldListEntry*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxWorldListEntry, m_oLink));
+}
+
+bool GfxWorldTreeHolds(GfxSector* a_pRoot, const GfxWorldSector* a_pSector)
+{
+    GfxWorldSectorSearch oSearch{a_pSector, 0};
+    GfxSectorWalk(a_pRoot, [&oSearch](GfxWorldSector* a_pVisited) { return GfxWorldSectorFindCallback(a_pVisited, &oSearch) != nullptr; });
+    return oSearch.m_iFound != 0;
+}
+
+void GfxWorldSectorFreeArrays(GfxWorldSector* a_pSector)
+{
+    GfxFree(a_pSector->m_pTriangles);
+    GfxFree(a_pSector->m_pVertices);
+    GfxFree(a_pSector->m_puNormals);
+    GfxFree(a_pSector->m_pPreLit);
+    for (GfxTexCoords*& rSet : a_pSector->m_apTexCoords)
+    {
+        GfxFree(rSet);
+        rSet = nullptr;
+    }
+    a_pSector->m_pTriangles = nullptr;
+    a_pSector->m_pVertices = nullptr;
+    a_pSector->m_puNormals = nullptr;
+    a_pSector->m_pPreLit = nullptr;
+}
+
+// Destroys a tree of separately allocated records, with an explicit stack.
+void GfxWorldDestroySeparateTree(GfxSector* a_pRoot)
+{
+    GfxSector* apStack[GfxSectorStackDepth + 1];
+    std::int32_t iTop = 0;
+    if (a_pRoot)
+        apStack[iTop++] = a_pRoot;
+    while (iTop > 0)
+    {
+        GfxSector* pSector = apStack[--iTop];
+        if (pSector->m_iType == GfxSectorWorld)
+        {
+            auto* pWorldSector = reinterpret_cast<GfxWorldSector*>(pSector);
+            GfxWorldSectorReleaseContents(pWorldSector, true);
+            GfxWorldSectorFreeArrays(pWorldSector);
+        }
+        else if (pSector->m_iType >= 0)
+        {
+            auto* pPlane = reinterpret_cast<GfxPlaneSector*>(pSector);
+            // Children past the stack are left (only read trees, which are
+            // one block, can be that deep).
+            if (pPlane->m_pRight && iTop < GfxSectorStackDepth + 1)
+                apStack[iTop++] = pPlane->m_pRight;
+            if (pPlane->m_pLeft && iTop < GfxSectorStackDepth + 1)
+                apStack[iTop++] = pPlane->m_pLeft;
+        }
+        GfxFree(pSector);
+    }
+}
+} // namespace
+
+// --- World list -------------------------------------------------------------------------
+
+void GfxWorldRegister(GfxWorld* a_pWorld, std::uint32_t a_uBlockSize)
+{
+    GfxWorldListModule* pModule = GfxWorldListModuleGet();
+    if (!pModule)
+        return;
+    auto* pEntry = static_cast<GfxWorldListEntry*>(GfxFreeListAlloc(pModule->m_pEntries, GfxWorldListEntryHint));
+    if (!pEntry)
+        return;
+    pEntry->m_pWorld = a_pWorld;
+    pEntry->m_uBlockSize = a_uBlockSize;
+    GfxWorldLinkAddFront(&pModule->m_oWorlds, &pEntry->m_oLink);
+}
+
+void GfxWorldUnregister(GfxWorld* a_pWorld)
+{
+    GfxWorldListModule* pModule = GfxWorldListModuleGet();
+    if (!pModule)
+        return;
+    for (GfxLink* pLink = pModule->m_oWorlds.m_pNext; pLink != &pModule->m_oWorlds; pLink = pLink->m_pNext)
+    {
+        GfxWorldListEntry* pEntry = GfxWorldEntryOfLink(pLink);
+        if (pEntry->m_pWorld == a_pWorld)
+        {
+            GfxWorldLinkUnlink(pLink);
+            GfxFreeListFree(pModule->m_pEntries, pEntry);
+            return;
+        }
+    }
+}
+
+GfxWorld* GfxWorldSectorGetWorld(const GfxWorldSector* a_pSector)
+{
+    GfxWorldListModule* pModule = GfxWorldListModuleGet();
+    if (!pModule || !a_pSector)
+        return nullptr;
+    const auto uAddress = reinterpret_cast<std::uintptr_t>(a_pSector);
+    for (GfxLink* pLink = pModule->m_oWorlds.m_pNext; pLink != &pModule->m_oWorlds; pLink = pLink->m_pNext)
+    {
+        GfxWorldListEntry* pEntry = GfxWorldEntryOfLink(pLink);
+        GfxWorld* pWorld = pEntry->m_pWorld;
+        if (pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateOneBlock)
+        {
+            const auto uStart = reinterpret_cast<std::uintptr_t>(pWorld);
+            if (uAddress >= uStart && uAddress - uStart < pEntry->m_uBlockSize)
+                return pWorld;
+        }
+        else if (GfxWorldTreeHolds(pWorld->m_pRoot, a_pSector))
+            return pWorld;
+    }
+    return nullptr;
+}
+
+// --- Lifetime ---------------------------------------------------------------------------
+
+GfxWorld* GfxWorldCreate(const GfxBBox* a_pBox)
+{
+    const std::size_t uWorldBytes = std::size_t(g_oGfxWorldRegistry.m_iSize);
+    auto* pWorld = static_cast<GfxWorld*>(GfxCalloc(1, uWorldBytes, GfxWorldRecordHint));
+    if (!pWorld)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    pWorld->m_oObject = GfxObject{GfxObjectTypeWorld, 0, 0, 0, nullptr};
+    pWorld->m_iRenderOrder = 2;
+    GfxMaterialListInit(&pWorld->m_oMaterials);
+    GfxWorldLinkInit(&pWorld->m_oModels);
+    GfxWorldLinkInit(&pWorld->m_oLocalLights);
+    GfxWorldLinkInit(&pWorld->m_oGlobalLights);
+    pWorld->m_pCurrentModelLink = &pWorld->m_oModels;
+    pWorld->m_oBox = *a_pBox;
+    GfxWorldSetDefaultRenderCallback(pWorld);
+    auto* pSector = static_cast<GfxWorldSector*>(GfxCalloc(1, std::size_t(g_oGfxWorldSectorRegistry.m_iSize), GfxWorldRecordHint));
+    if (!pSector)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        GfxFree(pWorld);
+        return nullptr;
+    }
+    pSector->m_iType = GfxSectorWorld;
+    GfxWorldLinkInit(&pSector->m_oAtomicTies);
+    GfxWorldLinkInit(&pSector->m_oLightTies);
+    pSector->m_oRegion = *a_pBox;
+    pSector->m_oBox = *a_pBox;
+    GfxWorldRegister(pWorld, std::uint32_t(uWorldBytes));
+    if (!GfxRegistryConstruct(&g_oGfxWorldRegistry, pWorld))
+    {
+        GfxWorldUnregister(pWorld);
+        GfxFree(pSector);
+        GfxFree(pWorld);
+        return nullptr;
+    }
+    if (!GfxRegistryConstruct(&g_oGfxWorldSectorRegistry, pSector))
+    {
+        pSector->m_iType = GfxSectorFreeOnly;
+        pWorld->m_pRoot = reinterpret_cast<GfxSector*>(pSector);
+        GfxWorldDestroy(pWorld);
+        return nullptr;
+    }
+    pWorld->m_pRoot = reinterpret_cast<GfxSector*>(pSector);
+    if (!GfxWorldBuildSectorMeshes(pWorld))
+    {
+        GfxWorldDestroy(pWorld);
+        return nullptr;
+    }
+    return pWorld;
+}
+
+void GfxWorldSectorReleaseContents(GfxWorldSector* a_pSector, bool a_bConstructed)
+{
+    if (a_pSector->m_pInstanceData)
+        GfxResArenaFree(a_pSector->m_pInstanceData);
+    a_pSector->m_pInstanceData = nullptr;
+    if (a_pSector->m_oAtomicTies.m_pNext)
+    {
+        while (!GfxWorldLinkIsEmpty(&a_pSector->m_oAtomicTies))
+            GfxWorldTieRemoveAtomic(GfxWorldTieOfSectorLink(a_pSector->m_oAtomicTies.m_pNext));
+        while (!GfxWorldLinkIsEmpty(&a_pSector->m_oLightTies))
+            GfxWorldTieRemoveLight(GfxWorldTieOfSectorLink(a_pSector->m_oLightTies.m_pNext));
+    }
+    if (a_bConstructed)
+        GfxRegistryDestruct(&g_oGfxWorldSectorRegistry, a_pSector);
+    GfxMeshHeaderFree(a_pSector->m_pMeshHeader);
+    a_pSector->m_pMeshHeader = nullptr;
+}
+
+int GfxWorldDestroy(GfxWorld* a_pWorld)
+{
+    if (!a_pWorld)
+        return 0;
+    GfxWorldUnregister(a_pWorld);
+    GfxWorldFreeSectorMeshes(a_pWorld);
+    GfxMaterialListDestroy(&a_pWorld->m_oMaterials);
+    if (a_pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateOneBlock)
+        GfxSectorWalk(a_pWorld->m_pRoot, [](GfxWorldSector* a_pSector) {
+            GfxWorldSectorReleaseContents(a_pSector, true);
+            return true;
+        });
+    else
+        GfxWorldDestroySeparateTree(a_pWorld->m_pRoot);
+    a_pWorld->m_pRoot = nullptr;
+    GfxRegistryDestruct(&g_oGfxWorldRegistry, a_pWorld);
+    GfxFree(a_pWorld); // a read world's block starts with the world
+    return 1;
+}
+
+// --- Upkeep -----------------------------------------------------------------------------
+
+GfxWorld* GfxWorldComputeSectorRegions(GfxWorld* a_pWorld)
+{
+    struct SPending
+    {
+        GfxSector* m_pSector;
+        GfxBBox m_oRegion;
+    };
+    SPending aStack[GfxSectorStackDepth];
+    std::int32_t iTop = 0;
+    GfxSector* pSector = a_pWorld->m_pRoot;
+    GfxBBox oRegion = a_pWorld->m_oBox;
+    while (pSector)
+    {
+        if (pSector->m_iType >= 0 && iTop < GfxSectorStackDepth)
+        {
+            auto* pPlane = reinterpret_cast<GfxPlaneSector*>(pSector);
+            const std::int32_t a = GfxPlaneSectorAxis(pPlane);
+            SPending& rRight = aStack[iTop++];
+            rRight.m_pSector = pPlane->m_pRight;
+            rRight.m_oRegion = oRegion;
+            GfxVectorSetComponent(rRight.m_oRegion.m_vLower, a, pPlane->m_fRightValue);
+            GfxVectorSetComponent(oRegion.m_vUpper, a, pPlane->m_fLeftValue);
+            pSector = pPlane->m_pLeft;
+            continue;
+        }
+        if (pSector->m_iType == GfxSectorWorld)
+            reinterpret_cast<GfxWorldSector*>(pSector)->m_oRegion = oRegion;
+        if (iTop == 0)
+            break;
+        --iTop;
+        pSector = aStack[iTop].m_pSector;
+        oRegion = aStack[iTop].m_oRegion;
+    }
+    return a_pWorld;
+}
+
+int GfxWorldComputeBoundingBox(GfxWorld* a_pWorld, GfxBBox* a_pBox)
+{
+    bool bFirst = true;
+    GfxSectorWalk(a_pWorld->m_pRoot, [&](GfxWorldSector* a_pSector) {
+        if (bFirst)
+        {
+            *a_pBox = a_pSector->m_oBox;
+            bFirst = false;
+        }
+        GfxBBoxAddPoint(a_pBox, &a_pSector->m_oBox.m_vUpper);
+        GfxBBoxAddPoint(a_pBox, &a_pSector->m_oBox.m_vLower);
+        return true;
+    });
+    return 1;
+}
+
+GfxMeshHeader* GfxWorldSectorBuildMesh(GfxBuildMesh* a_pBuildMesh, const GfxWorld* a_pWorld, GfxWorldSector* a_pSector)
+{
+    const GfxMaterialList& rList = a_pWorld->m_oMaterials;
+    const std::int32_t iBase = a_pSector->m_uMaterialBase;
+    GfxMaterial* const* ppWindow = iBase < rList.m_iCount ? rList.m_ppMaterials + iBase : nullptr;
+    const std::uint32_t uTriangles = a_pSector->m_pTriangles ? a_pSector->m_uTriangleCount : 0;
+    GfxBuildMeshAddTriangles(a_pBuildMesh, a_pSector->m_pTriangles, uTriangles, ppWindow,
+                             ppWindow ? rList.m_iCount - iBase : 0);
+    GfxMeshHeader* pHeader = nullptr;
+    if (uTriangles == 0)
+    {
+        GfxBuildMeshDestroy(a_pBuildMesh);
+        pHeader = &g_oGfxEmptyMeshHeader;
+    }
+    else if (!(pHeader = GfxMeshHeaderBuild(a_pBuildMesh, a_pWorld->m_uFlags & GfxGeometryTriStrip)))
+    {
+        GfxBuildMeshDestroy(a_pBuildMesh);
+        return nullptr;
+    }
+    a_pSector->m_pMeshHeader = pHeader;
+    return pHeader;
+}
+
+GfxWorld* GfxWorldBuildSectorMeshes(GfxWorld* a_pWorld)
+{
+    const int iResult = GfxSectorWalk(a_pWorld->m_pRoot, [a_pWorld](GfxWorldSector* a_pSector) {
+        if (a_pSector->m_pMeshHeader)
+            return true;
+        GfxBuildMesh* pBuild = GfxBuildMeshCreate(a_pSector->m_uTriangleCount);
+        return pBuild && GfxWorldSectorBuildMesh(pBuild, a_pWorld, a_pSector);
+    });
+    return iResult == 1 ? a_pWorld : nullptr;
+}
+
+void GfxWorldFreeSectorMeshes(GfxWorld* a_pWorld)
+{
+    GfxSectorWalk(a_pWorld->m_pRoot, [](GfxWorldSector* a_pSector) {
+        GfxMeshHeaderFree(a_pSector->m_pMeshHeader);
+        a_pSector->m_pMeshHeader = nullptr;
+        return true;
+    });
+}
+
+int GfxWorldInstance(GfxWorld* a_pWorld)
+{
+    if (a_pWorld->m_uFlags & GfxGeometryNative)
+        return 1;
+    GfxWorld* pCurrent = GfxWorldGetCurrent();
+    a_pWorld->m_uFlags |= GfxWorldInstancing;
+    GfxWorldSectorRenderFn pfnRender = pCurrent ? pCurrent->m_pfnRender : nullptr;
+    GfxSectorWalk(a_pWorld->m_pRoot, [pfnRender](GfxWorldSector* a_pSector) {
+        if (a_pSector->m_pInstanceData)
+            GfxResArenaFree(a_pSector->m_pInstanceData);
+        a_pSector->m_pInstanceData = nullptr;
+        if (pfnRender)
+            pfnRender(a_pSector);
+        return true;
+    });
+    a_pWorld->m_uFlags = (a_pWorld->m_uFlags & ~GfxWorldInstancing) | GfxGeometryNative;
+    return 1;
+}
+
+// --- Traversal --------------------------------------------------------------------------
+
+GfxWorldSector* GfxWorldSectorFindCallback(GfxWorldSector* a_pSector, void* a_pData)
+{
+    auto* pSearch = static_cast<GfxWorldSectorSearch*>(a_pData);
+    if (a_pSector != pSearch->m_pWanted)
+        return a_pSector;
+    pSearch->m_iFound = 1;
+    return nullptr;
+}
+
+GfxWorldSector* GfxWorldSectorContinueCallback(GfxWorldSector* a_pSector, void*)
+{
+    return a_pSector;
+}
+
+GfxWorld* GfxWorldForAllWorldSectors(GfxWorld* a_pWorld, GfxWorldSectorCallback a_pfnCallback, void* a_pData)
+{
+    GfxSectorWalk(a_pWorld->m_pRoot,
+                  [a_pfnCallback, a_pData](GfxWorldSector* a_pSector) { return a_pfnCallback(a_pSector, a_pData) != nullptr; });
+    return a_pWorld;
+}
+
+namespace
+{
+GfxLight* GfxLightOfWorldLink(GfxLink* a_pLink)
+{
+    return reinterpret_cast<GfxLight*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxLight, m_oWorldLink));
+}
+
+bool GfxWorldWalkLights(GfxLink* a_pHead, GfxWorldLightCallback a_pfnCallback, void* a_pData)
+{
+    return GfxWorldLinkWalk(a_pHead, [&](GfxLink* a_pLink) { return a_pfnCallback(GfxLightOfWorldLink(a_pLink), a_pData) != nullptr; });
+}
+} // namespace
+
+GfxWorld* GfxWorldForAllLights(GfxWorld* a_pWorld, GfxWorldLightCallback a_pfnCallback, void* a_pData)
+{
+    if (GfxWorldWalkLights(&a_pWorld->m_oGlobalLights, a_pfnCallback, a_pData))
+        GfxWorldWalkLights(&a_pWorld->m_oLocalLights, a_pfnCallback, a_pData);
+    return a_pWorld;
+}
+
+GfxWorld* GfxWorldForAllModels(GfxWorld* a_pWorld, GfxWorldModelCallback a_pfnCallback, void* a_pData)
+{
+    GfxWorldLinkWalk(&a_pWorld->m_oModels, [&](GfxLink* a_pLink) {
+        auto* pModel = reinterpret_cast<GfxModel*>(reinterpret_cast<unsigned char*>(a_pLink) - offsetof(GfxModel, m_oWorldLink));
+        return a_pfnCallback(pModel, a_pData) != nullptr;
+    });
+    return a_pWorld;
+}
+
+GfxWorld* GfxWorldForAllMaterials(GfxWorld* a_pWorld, GfxWorldMaterialCallback a_pfnCallback, void* a_pData)
+{
+    for (std::int32_t i = 0; i < a_pWorld->m_oMaterials.m_iCount; ++i)
+        if (!a_pfnCallback(a_pWorld->m_oMaterials.m_ppMaterials[i], a_pData))
+            break;
+    return a_pWorld;
+}
+
+GfxWorldSector* GfxWorldSectorForAllLights(GfxWorldSector* a_pSector, GfxWorldLightCallback a_pfnCallback, void* a_pData)
+{
+    GfxWorldLinkWalk(&a_pSector->m_oLightTies, [&](GfxLink* a_pLink) {
+        return a_pfnCallback(static_cast<GfxLight*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject), a_pData) != nullptr;
+    });
+    return a_pSector;
+}
+
+int GfxWorldForAllGlobalLightsOfCurrentWorld(GfxWorldLightCallback a_pfnCallback, void* a_pData)
+{
+    if (GfxWorld* pWorld = GfxWorldGetCurrent())
+        GfxWorldWalkLights(&pWorld->m_oGlobalLights, a_pfnCallback, a_pData);
+    return 1;
+}
+
+// --- Rendering --------------------------------------------------------------------------
+
+GfxWorldSectorRenderFn GfxWorldGetRenderCallback(const GfxWorld* a_pWorld)
+{
+    return a_pWorld->m_pfnRender;
+}
+
+GfxWorld* GfxWorldSetRenderCallback(GfxWorld* a_pWorld, GfxWorldSectorRenderFn a_pfnRender)
+{
+    a_pWorld->m_pfnRender = a_pfnRender;
+    return a_pWorld;
+}
+
+GfxWorld* GfxWorldSetDefaultRenderCallback(GfxWorld* a_pWorld)
+{
+    a_pWorld->m_pfnRender = &GfxWorldSectorDefaultRender;
+    return a_pWorld;
+}
+
+GfxWorldSector* GfxWorldSectorDefaultRender(GfxWorldSector* a_pSector)
+{
+    return a_pSector->m_uTriangleCount == 0 ? a_pSector : nullptr;
+}
+
+GfxWorldSector* GfxWorldSectorRender(GfxWorldSector* a_pSector)
+{
+    GfxWorld* pWorld = GfxWorldGetCurrent();
+    if (pWorld && pWorld->m_pfnRender && pWorld->m_pfnRender(a_pSector))
+        GfxWorldSectorRenderAtomics(a_pSector);
+    return a_pSector;
+}
+
+GfxWorldSector* GfxWorldSectorRenderAtomics(GfxWorldSector* a_pSector)
+{
+    const std::uint16_t uFrame = GfxWorldGetRenderFrame();
+    const GfxCamera* pCamera = GfxCameraGetCurrent();
+    GfxWorldLinkWalk(&a_pSector->m_oAtomicTies, [&](GfxLink* a_pLink) {
+        auto* pAtomic = static_cast<GfxAtomic*>(GfxWorldTieOfSectorLink(a_pLink)->m_pObject);
+        if (!(pAtomic->m_oHead.m_oObject.m_uFlags & GfxAtomicDraw) || pAtomic->m_uRenderFrame == uFrame)
+            return true;
+        const GfxSphere* pSphere = GfxAtomicGetWorldBoundingSphere(pAtomic);
+        bool bOutside = false;
+        if (pCamera)
+            for (const GfxFrustumPlane& rPlane : pCamera->m_aPlanes)
+            {
+                const GfxVector3& n = rPlane.m_vNormal;
+                const GfxVector3& c = pSphere->m_vCentre;
+                if (n.x * c.x + n.y * c.y + n.z * c.z - rPlane.m_fDistance > pSphere->m_fRadius)
+                {
+                    bOutside = true;
+                    break;
+                }
+            }
+        if (!bOutside && pAtomic->m_pfnRender)
+            pAtomic->m_pfnRender(pAtomic);
+        pAtomic->m_uRenderFrame = uFrame;
+        return true;
+    });
+    return a_pSector;
+}
+
+// --- Engine words -----------------------------------------------------------------------
+
+GfxWorld* GfxWorldGetCurrent()
+{
+    return g_pGfxEngine ? static_cast<GfxWorld*>(g_pGfxEngine->m_pCurrentWorld) : nullptr;
+}
+
+void GfxWorldSetCurrent(GfxWorld* a_pWorld)
+{
+    g_pGfxEngine->m_pCurrentWorld = a_pWorld;
+}
+
+std::uint16_t GfxWorldGetRenderFrame()
+{
+    return g_pGfxEngine ? std::uint16_t(g_pGfxEngine->m_uRenderFrame) : 0;
+}
+
+void GfxWorldSetRenderFrame(std::uint16_t a_uFrame)
+{
+    g_pGfxEngine->m_uRenderFrame = a_uFrame;
+}

@@ -1,0 +1,364 @@
+#include "GfxWorldTestEngine.h"
+
+#include "Legacy/Graphics/Core/GfxPipeline.h"
+#include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxLight.h"
+#include "Legacy/Graphics/World/GfxWorld.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
+#include "Legacy/Graphics/World/GfxWorldObjects.h"
+
+#include "Tools/LegacyRecords/oGfxWorldRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+std::int32_t s_iObjectsTestDraws = 0;
+std::int32_t s_iObjectsTestModelCalls = 0;
+
+GfxAtomic* ObjectsTestRender(GfxAtomic* a_pAtomic)
+{
+    ++s_iObjectsTestDraws;
+    return a_pAtomic;
+}
+
+GfxModel* ObjectsTestModelCallback(GfxModel* a_pModel)
+{
+    ++s_iObjectsTestModelCalls;
+    return a_pModel;
+}
+
+std::int32_t ObjectsTestCount(const GfxLink* a_pHead)
+{
+    std::int32_t n = 0;
+    for (const GfxLink* p = a_pHead->m_pNext; p != a_pHead; p = p->m_pNext)
+        ++n;
+    return n;
+}
+
+// Three sectors along x in a box of +-30: L1 [-30, -10], L2 [-10, 0], R [0, 30].
+struct GfxWorldObjectsTest : ::testing::Test
+{
+    GfxWorldEngine m_oEngine;
+    GfxWorld* m_pWorld = nullptr;
+    std::vector<GfxWorldSector*> m_vSectors;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_oEngine.Started());
+        s_iObjectsTestDraws = 0;
+        s_iObjectsTestModelCalls = 0;
+        oSGfxWorldRecord oRecord;
+        for (float& f : oRecord.m_afBoxUpper)
+            f = 30;
+        for (float& f : oRecord.m_afBoxLower)
+            f = -30;
+        oRecord.m_oRoot = oGfxPlaneNode(0, 0, 0, 0,
+                                        oGfxPlaneNode(0, -10, -10, -10, oGfxWorldSectorNode({}), oGfxWorldSectorNode({})),
+                                        oGfxWorldSectorNode({}));
+        oCGfxChunkBuilder oOut;
+        oGfxWriteWorldChunk(oOut, oRecord);
+        GfxReadStream oStream(oOut.Bytes());
+        ASSERT_TRUE(GfxStreamFindChunk(oStream.Get(), GfxChunkWorld, nullptr, nullptr));
+        m_pWorld = GfxWorldStreamRead(oStream.Get());
+        ASSERT_NE(m_pWorld, nullptr);
+        GfxWorldForAllWorldSectors(
+            m_pWorld,
+            [](GfxWorldSector* a_pSector, void* a_pData) {
+                static_cast<std::vector<GfxWorldSector*>*>(a_pData)->push_back(a_pSector);
+                return a_pSector;
+            },
+            &m_vSectors);
+        ASSERT_EQ(m_vSectors.size(), 3u);
+    }
+    void TearDown() override
+    {
+        if (m_pWorld)
+            GfxWorldDestroy(m_pWorld);
+    }
+
+    // An atomic on its own frame at (x, 0, z) with a bounding sphere of that radius.
+    GfxAtomic* Atomic(float a_fX, float a_fRadius, float a_fZ = 0)
+    {
+        VoRovorive* pGeometry = GfxGeometryCreate(0, 0, 0);
+        pGeometry->m_pMorphTargets[0].m_oSphere = GfxSphere{{0, 0, 0}, a_fRadius};
+        GfxAtomic* pAtomic = GfxAtomicCreate();
+        GfxAtomicSetGeometry(pAtomic, pGeometry);
+        GfxGeometryDestroy(pGeometry);
+        GfxFrame* pFrame = GfxFrameCreate();
+        const GfxVector3 vAt{a_fX, 0, a_fZ};
+        GfxFrameTranslate(pFrame, &vAt);
+        GfxAtomicSetFrame(pAtomic, pFrame);
+        pAtomic->m_pfnRender = &ObjectsTestRender;
+        return pAtomic;
+    }
+    static void DestroyAtomic(GfxAtomic* a_pAtomic)
+    {
+        GfxFrame* pFrame = GfxAtomicGetFrame(a_pAtomic);
+        GfxAtomicDestroy(a_pAtomic);
+        GfxFrameDestroy(pFrame);
+    }
+    // A camera at x looking along +z.
+    GfxCamera* Camera(float a_fX, float a_fWindow = 1.0f)
+    {
+        GfxCamera* pCamera = GfxCameraCreate();
+        GfxFrame* pFrame = GfxFrameCreate();
+        const GfxVector3 vAt{a_fX, 0, 0};
+        GfxFrameTranslate(pFrame, &vAt);
+        GfxCameraSetFrame(pCamera, pFrame);
+        const GfxVector2 vWindow{a_fWindow, a_fWindow};
+        GfxCameraSetViewWindow(pCamera, &vWindow);
+        GfxCameraSetFarClipPlane(pCamera, 100.0f);
+        return pCamera;
+    }
+    static void DestroyCamera(GfxCamera* a_pCamera)
+    {
+        GfxFrame* pFrame = GfxCameraGetFrame(a_pCamera);
+        GfxCameraDestroy(a_pCamera);
+        GfxFrameDestroy(pFrame);
+    }
+    std::vector<std::int32_t> Seen(GfxCamera* a_pCamera)
+    {
+        const GfxCameraWorldData* pData = GfxCameraGetWorldData(a_pCamera);
+        std::vector<std::int32_t> v;
+        for (std::int32_t i = 0; i < pData->m_iCount; ++i)
+            for (std::size_t k = 0; k < m_vSectors.size(); ++k)
+                if (pData->m_ppSectors[i] == m_vSectors[k])
+                    v.push_back(std::int32_t(k));
+        return v;
+    }
+};
+} // namespace
+
+TEST_F(GfxWorldObjectsTest, AStraddlingAtomicIsTiedToBothSidesAndRetiedWhenItMoves)
+{
+    GfxAtomic* pAtomic = Atomic(-10, 2); // reaches x -12 to -8 across the split at -10
+    GfxAtomicAddToWorld(m_pWorld, pAtomic);
+    EXPECT_EQ(GfxAtomicGetWorld(pAtomic), m_pWorld);
+    GfxFrameSyncDirty();
+    EXPECT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 2);
+    EXPECT_EQ(ObjectsTestCount(&m_vSectors[0]->m_oAtomicTies), 1);
+    EXPECT_EQ(ObjectsTestCount(&m_vSectors[1]->m_oAtomicTies), 1);
+    EXPECT_EQ(ObjectsTestCount(&m_vSectors[2]->m_oAtomicTies), 0);
+    std::vector<GfxWorldSector*> vSectors;
+    GfxAtomicForAllWorldSectors(
+        pAtomic,
+        [](GfxWorldSector* a_pSector, void* a_pData) {
+            static_cast<std::vector<GfxWorldSector*>*>(a_pData)->push_back(a_pSector);
+            return a_pSector;
+        },
+        &vSectors);
+    EXPECT_EQ(vSectors.size(), 2u);
+
+    const GfxVector3 vMove{15, 0, 0};
+    GfxFrameTranslate(GfxAtomicGetFrame(pAtomic), &vMove);
+    GfxFrameSyncDirty();
+    EXPECT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 1);
+    EXPECT_EQ(ObjectsTestCount(&m_vSectors[0]->m_oAtomicTies), 0);
+    EXPECT_EQ(ObjectsTestCount(&m_vSectors[2]->m_oAtomicTies), 1);
+
+    GfxAtomicRemoveFromWorld(m_pWorld, pAtomic);
+    EXPECT_EQ(ObjectsTestCount(&pAtomic->m_oSectors), 0);
+    EXPECT_EQ(GfxAtomicGetWorld(pAtomic), nullptr);
+    // Destroying an atomic in a world unties it.
+    GfxAtomicAddToWorld(m_pWorld, pAtomic);
+    GfxFrameSyncDirty();
+    DestroyAtomic(pAtomic);
+    EXPECT_EQ(ObjectsTestCount(&m_vSectors[2]->m_oAtomicTies), 0);
+}
+
+TEST_F(GfxWorldObjectsTest, LocalLightsAreTiedAndGlobalLightsAreNot)
+{
+    GfxLight* pGlobal = GfxLightCreate(1);
+    GfxLight* pLocal = GfxLightCreate(0x80);
+    GfxFrame* pGlobalFrame = GfxFrameCreate();
+    GfxFrame* pLocalFrame = GfxFrameCreate();
+    GfxLightSetFrame(pGlobal, pGlobalFrame);
+    GfxLightSetFrame(pLocal, pLocalFrame);
+    GfxLightSetRadius(pLocal, 5);
+    GfxFrameSyncDirty();
+    GfxLightAddToWorld(m_pWorld, pGlobal);
+    EXPECT_FALSE(GfxFrameIsDirty(pGlobalFrame)); // a global light's frame is not marked
+    GfxLightAddToWorld(m_pWorld, pLocal);
+    EXPECT_TRUE(GfxFrameIsDirty(pLocalFrame));
+    GfxFrameSyncDirty();
+    EXPECT_EQ(ObjectsTestCount(&pGlobal->m_oSectors), 0);
+    EXPECT_EQ(ObjectsTestCount(&pLocal->m_oSectors), 2); // x -5 to 5: L2 and R
+    EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oGlobalLights), 1);
+    EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oLocalLights), 1);
+    // Lights affecting R: the tied local light, then the global one.
+    std::vector<GfxLight*> vLights;
+    GfxWorldSectorForAllAffectingLights(
+        m_vSectors[2],
+        [](GfxLight* a_pLight, void* a_pData) {
+            static_cast<std::vector<GfxLight*>*>(a_pData)->push_back(a_pLight);
+            return a_pLight;
+        },
+        &vLights);
+    EXPECT_EQ(vLights, (std::vector<GfxLight*>{pLocal, pGlobal}));
+    std::int32_t iSectors = 0;
+    GfxLightForAllSectors(
+        pGlobal, [](GfxWorldSector* a_pSector, void* a_pData) { return ++*static_cast<std::int32_t*>(a_pData), a_pSector; }, &iSectors);
+    EXPECT_EQ(iSectors, 3);
+    GfxLightRemoveFromWorld(m_pWorld, pLocal);
+    EXPECT_EQ(ObjectsTestCount(&pLocal->m_oSectors), 0);
+    EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oLocalLights), 0);
+    // A light destroyed in a world leaves its list.
+    GfxLightDestroy(pGlobal);
+    EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oGlobalLights), 0);
+    GfxLightDestroy(pLocal);
+    GfxFrameDestroy(pGlobalFrame);
+    GfxFrameDestroy(pLocalFrame);
+}
+
+TEST_F(GfxWorldObjectsTest, CamerasCollectSectorsInRenderOrderAndAdvanceTheFrameCounter)
+{
+    GfxCamera* pCamera = Camera(5);
+    GfxCameraAddToWorld(m_pWorld, pCamera);
+    const std::uint16_t uFrame = GfxWorldGetRenderFrame();
+    ASSERT_TRUE(GfxCameraBeginUpdate(pCamera));
+    EXPECT_EQ(GfxWorldGetCurrent(), m_pWorld);
+    GfxCameraEndUpdate(pCamera);
+    EXPECT_EQ(GfxWorldGetCurrent(), nullptr);
+    EXPECT_EQ(GfxWorldGetRenderFrame(), std::uint16_t(uFrame + 1));
+    EXPECT_EQ(Seen(pCamera), (std::vector<std::int32_t>{0, 1, 2})); // order 2: back to front
+    m_pWorld->m_iRenderOrder = 1;
+    GfxFrameMarkDirty(GfxCameraGetFrame(pCamera));
+    GfxCameraBeginUpdate(pCamera);
+    GfxCameraEndUpdate(pCamera);
+    EXPECT_EQ(Seen(pCamera), (std::vector<std::int32_t>{2, 1, 0})); // front to back
+
+    // A narrow view at x = 25 sees R only.
+    GfxCamera* pNarrow = Camera(25, 0.1f);
+    GfxCameraAddToWorld(m_pWorld, pNarrow);
+    GfxCameraBeginUpdate(pNarrow);
+    GfxCameraEndUpdate(pNarrow);
+    EXPECT_EQ(Seen(pNarrow), (std::vector<std::int32_t>{2}));
+
+    // A copy is in the same world with an empty list.
+    GfxCamera* pCopy = GfxCameraClone(pCamera);
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_EQ(GfxCameraGetWorld(pCopy), m_pWorld);
+    EXPECT_EQ(GfxCameraGetWorldData(pCopy)->m_iCount, 0);
+    EXPECT_EQ(GfxCameraGetWorldData(pCopy)->m_ppSectors, nullptr);
+    GfxCameraDestroy(pCopy);
+
+    // The counter wraps at 65536.
+    GfxWorldSetRenderFrame(0xFFFF);
+    GfxCameraBeginUpdate(pCamera);
+    GfxCameraEndUpdate(pCamera);
+    EXPECT_EQ(GfxWorldGetRenderFrame(), 0);
+    EXPECT_EQ(GfxCameraRemoveFromWorld(m_pWorld, pCamera), m_pWorld);
+    EXPECT_EQ(GfxCameraRemoveFromWorld(m_pWorld, pCamera), nullptr);
+    DestroyCamera(pCamera);
+    DestroyCamera(pNarrow);
+}
+
+TEST_F(GfxWorldObjectsTest, ACameraInAOneSectorWorldSeesItOnlyInsideItsFrustum)
+{
+    struct SCase
+    {
+        GfxBBox m_oBox;
+        std::int32_t m_iSeen;
+    };
+    const SCase aCases[] = {{{{10, 10, 10}, {-10, -10, -10}}, 1}, {{{10, 10, -20}, {-10, -10, -30}}, 0}};
+    for (const SCase& rCase : aCases)
+    {
+        GfxWorld* pWorld = GfxWorldCreate(&rCase.m_oBox);
+        GfxCamera* pCamera = Camera(0);
+        GfxCameraAddToWorld(pWorld, pCamera);
+        GfxCameraBeginUpdate(pCamera);
+        GfxCameraEndUpdate(pCamera);
+        EXPECT_EQ(GfxCameraGetWorldData(pCamera)->m_iCount, rCase.m_iSeen);
+        DestroyCamera(pCamera);
+        GfxWorldDestroy(pWorld);
+    }
+}
+
+TEST_F(GfxWorldObjectsTest, VisibleAtomicsAndModelsAreVisitedOncePerWalk)
+{
+    GfxCamera* pCamera = Camera(5);
+    GfxCameraAddToWorld(m_pWorld, pCamera);
+    GfxAtomic* pWide = Atomic(-5, 20);     // in all three sectors
+    GfxAtomic* pHidden = Atomic(-5, 20);   // not drawn
+    GfxAtomic* pBehind = Atomic(20, 1);    // R, but behind the camera
+    pHidden->m_oHead.m_oObject.m_uFlags &= std::uint8_t(~GfxAtomicDraw);
+    const GfxVector3 vBack{0, 0, -20};
+    GfxFrameTranslate(GfxAtomicGetFrame(pBehind), &vBack);
+    for (GfxAtomic* p : {pWide, pHidden, pBehind})
+        GfxAtomicAddToWorld(m_pWorld, p);
+    ASSERT_TRUE(GfxCameraBeginUpdate(pCamera));
+    EXPECT_EQ(ObjectsTestCount(&pWide->m_oSectors), 3);
+    GfxCameraRenderSectors(pCamera);
+    GfxCameraRenderSectors(pCamera); // the same camera update: nothing drawn twice
+    GfxCameraEndUpdate(pCamera);
+    EXPECT_EQ(s_iObjectsTestDraws, 1);
+
+    std::int32_t iVisits = 0;
+    GfxCameraForAllAtomicsInView(
+        pCamera, [](GfxAtomic* a_pAtomic, void* a_pData) { return ++*static_cast<std::int32_t*>(a_pData), a_pAtomic; }, &iVisits);
+    EXPECT_EQ(iVisits, 2); // the wide and the hidden one, once each; not the one behind
+
+    // Two atomics of one model: its callback once per walk.
+    GfxModel* pModel = GfxModelCreate();
+    pModel->m_pfnCallback = &ObjectsTestModelCallback;
+    GfxAtomic* pFirst = Atomic(-20, 1, 29); // L1, in view
+    GfxAtomic* pSecond = Atomic(-5, 1, 29); // L2, in view
+    GfxModelAddAtomic(pModel, pFirst);
+    GfxModelAddAtomic(pModel, pSecond);
+    GfxModelAddToWorld(m_pWorld, pModel);
+    EXPECT_EQ(m_pWorld->m_iModelCount, 1);
+    EXPECT_EQ(GfxAtomicGetWorld(pFirst), m_pWorld);
+    GfxFrameSyncDirty();
+    GfxCameraForAllModelsInView(pCamera, nullptr);
+    EXPECT_EQ(s_iObjectsTestModelCalls, 1);
+    GfxCameraForAllModelsInView(pCamera, nullptr);
+    EXPECT_EQ(s_iObjectsTestModelCalls, 2);
+
+    // Removing the world's current model moves the link on.
+    GfxModel* pOther = GfxModelCreate();
+    GfxModelAddToWorld(m_pWorld, pOther); // at the front: pOther, pModel
+    m_pWorld->m_pCurrentModelLink = &pOther->m_oWorldLink;
+    EXPECT_EQ(GfxModelRemoveFromWorld(m_pWorld, pOther), m_pWorld);
+    EXPECT_EQ(m_pWorld->m_pCurrentModelLink, &pModel->m_oWorldLink);
+    EXPECT_EQ(m_pWorld->m_iModelCount, 1);
+    GfxTakeError();
+    EXPECT_EQ(GfxModelRemoveFromWorld(m_pWorld, pOther), nullptr);
+    const GfxError oError = GfxTakeError();
+    EXPECT_EQ(oError.m_uPluginId, GfxWorldPluginId);
+    EXPECT_EQ(oError.m_uCode, GfxErrModelInNoWorld);
+    GfxModelDestroy(pOther);
+    // A model destroyed in a world leaves it, with its atomics.
+    GfxFrame* apFrames[2] = {GfxAtomicGetFrame(pFirst), GfxAtomicGetFrame(pSecond)};
+    GfxModelDestroy(pModel);
+    EXPECT_EQ(m_pWorld->m_iModelCount, 0);
+    EXPECT_EQ(ObjectsTestCount(&m_pWorld->m_oModels), 0);
+    for (GfxFrame* pFrame : apFrames)
+        GfxFrameDestroy(pFrame);
+
+    for (GfxAtomic* p : {pWide, pHidden, pBehind})
+        DestroyAtomic(p);
+    DestroyCamera(pCamera);
+}
+
+TEST_F(GfxWorldObjectsTest, DefaultPipelinesExistWhileTheEngineRuns)
+{
+    for (std::int32_t iKind : {GfxWorldPipelineAtomic, GfxWorldPipelineSector, GfxWorldPipelineMaterial})
+    {
+        ZoVararaze* pDefault = GfxWorldGetDefaultPipeline(iKind);
+        ASSERT_NE(pDefault, nullptr);
+        EXPECT_EQ(pDefault->m_uPluginId, 2u);
+        EXPECT_EQ(GfxWorldGetCurrentPipeline(iKind), pDefault);
+    }
+    EXPECT_NE(GfxWorldGetDefaultPipeline(GfxWorldPipelineAtomic), GfxWorldGetDefaultPipeline(GfxWorldPipelineSector));
+    GfxWorldDestroyAtomicPipeline();
+    EXPECT_EQ(GfxWorldGetDefaultPipeline(GfxWorldPipelineAtomic), nullptr);
+    ZoVararaze* pNew = GfxWorldCreateAtomicPipeline();
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_EQ(GfxWorldResetAtomicPipeline(), pNew);
+}

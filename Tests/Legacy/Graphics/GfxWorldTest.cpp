@@ -1,0 +1,298 @@
+#include "GfxWorldTestEngine.h"
+
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxWorld.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
+
+#include "Tools/LegacyRecords/oGfxWorldRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+struct GfxWorldTest : ::testing::Test
+{
+    GfxWorldEngine m_oEngine;
+    void SetUp() override { ASSERT_TRUE(m_oEngine.Started()); }
+};
+
+std::vector<std::uint8_t> WorldTestBytes(const oSGfxWorldRecord& a_rWorld)
+{
+    oCGfxChunkBuilder oOut;
+    oGfxWriteWorldChunk(oOut, a_rWorld);
+    return oOut.Bytes();
+}
+
+GfxWorld* WorldTestRead(const std::vector<std::uint8_t>& a_vBytes)
+{
+    GfxReadStream oStream(a_vBytes);
+    GfxWorld* pWorld = nullptr;
+    if (GfxStreamFindChunk(oStream.Get(), GfxChunkWorld, nullptr, nullptr))
+        pWorld = GfxWorldStreamRead(oStream.Get());
+    return pWorld;
+}
+
+std::vector<std::uint8_t> WorldTestWrite(const GfxWorld* a_pWorld)
+{
+    GfxWriteStream oOut;
+    EXPECT_TRUE(GfxWorldStreamWrite(a_pWorld, oOut.Get()));
+    return oOut.Take();
+}
+
+std::vector<GfxWorldSector*> WorldTestSectors(GfxWorld* a_pWorld)
+{
+    std::vector<GfxWorldSector*> vSectors;
+    GfxWorldForAllWorldSectors(
+        a_pWorld,
+        [](GfxWorldSector* a_pSector, void* a_pData) {
+            static_cast<std::vector<GfxWorldSector*>*>(a_pData)->push_back(a_pSector);
+            return a_pSector;
+        },
+        &vSectors);
+    return vSectors;
+}
+
+std::uint32_t WorldTestWord(const std::vector<std::uint8_t>& a_vBytes, std::size_t a_uAt)
+{
+    std::uint32_t u = 0;
+    std::memcpy(&u, a_vBytes.data() + a_uAt, 4);
+    return u;
+}
+
+void WorldTestExpectBox(const GfxBBox& a_rBox, GfxVector3 a_vLower, GfxVector3 a_vUpper)
+{
+    EXPECT_EQ(a_rBox.m_vLower.x, a_vLower.x);
+    EXPECT_EQ(a_rBox.m_vLower.y, a_vLower.y);
+    EXPECT_EQ(a_rBox.m_vLower.z, a_vLower.z);
+    EXPECT_EQ(a_rBox.m_vUpper.x, a_vUpper.x);
+    EXPECT_EQ(a_rBox.m_vUpper.y, a_vUpper.y);
+    EXPECT_EQ(a_rBox.m_vUpper.z, a_vUpper.z);
+}
+} // namespace
+
+TEST_F(GfxWorldTest, TheSampleWorldReadsFindsItsSectorsAndWritesBackTheSame)
+{
+    GfxWorld* pWorld = WorldTestRead(oGfxSampleWorld());
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(pWorld->m_oObject.m_uType, GfxObjectTypeWorld);
+    EXPECT_EQ(pWorld->m_oObject.m_uPrivateFlags & GfxWorldPrivateOneBlock, GfxWorldPrivateOneBlock);
+    EXPECT_EQ(pWorld->m_iRenderOrder, 2);
+    EXPECT_EQ(pWorld->m_oMaterials.m_iCount, 1);
+    ASSERT_GE(pWorld->m_pRoot->m_iType, 0);
+    const std::vector<GfxWorldSector*> vSectors = WorldTestSectors(pWorld);
+    ASSERT_EQ(vSectors.size(), 2u);
+    for (GfxWorldSector* pSector : vSectors)
+    {
+        EXPECT_EQ(GfxWorldSectorGetWorld(pSector), pWorld); // by address range
+        EXPECT_EQ(pSector->m_uTriangleCount, 1);
+        ASSERT_NE(pSector->m_pMeshHeader, nullptr);
+        EXPECT_EQ(pSector->m_pMeshHeader->m_uMeshCount, 1);
+        EXPECT_EQ(pSector->m_pMeshHeader->m_uTotalIndexCount, 3u);
+    }
+    WorldTestExpectBox(vSectors[0]->m_oRegion, {-1, 0, 0}, {0, 1, 0});
+    WorldTestExpectBox(vSectors[1]->m_oRegion, {0, 0, 0}, {1, 1, 0});
+    WorldTestExpectBox(vSectors[1]->m_oBox, {0, 0, 0}, {1, 1, 0});
+    const std::vector<std::uint8_t> vFirst = WorldTestWrite(pWorld);
+    EXPECT_EQ(vFirst.size(), 12 + GfxWorldStreamGetSize(pWorld));
+    GfxWorldDestroy(pWorld);
+    // Written, read and written again: the same bytes.
+    GfxWorld* pAgain = WorldTestRead(vFirst);
+    ASSERT_NE(pAgain, nullptr);
+    EXPECT_EQ(WorldTestWrite(pAgain), vFirst);
+    GfxWorldDestroy(pAgain);
+}
+
+TEST_F(GfxWorldTest, TrianglesAreRearrangedUnderOlderStamps)
+{
+    struct SCase
+    {
+        std::uint32_t m_uVersion;
+        std::uint16_t m_au[3];
+        std::uint16_t m_uMaterial;
+    };
+    const SCase aCases[] = {{0x35000, {0, 1, 3}, 2}, {0x36001, {0, 1, 3}, 2}, {0x36002, {2, 0, 1}, 3}, {0x37002, {2, 0, 1}, 3}};
+    for (const SCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_uVersion);
+        oSGfxWorldRecord oRecord;
+        oRecord.m_vMaterialIndices = {-1, -1, -1, -1};
+        oRecord.m_vMaterials.resize(4);
+        oSGfxWorldSectorRecord oSector;
+        oSector.m_vVertices.assign(12, 0.0f);
+        oSector.m_vTriangles = {{2, 0, 1, 3}}; // bytes 02 00 00 00 01 00 03 00
+        oSector.m_uStamp = GfxChunkMakeStamp(rCase.m_uVersion, 0x65);
+        oRecord.m_oRoot = oGfxWorldSectorNode(oSector);
+        GfxWorld* pWorld = WorldTestRead(WorldTestBytes(oRecord));
+        ASSERT_NE(pWorld, nullptr);
+        const GfxTriangle& r = reinterpret_cast<GfxWorldSector*>(pWorld->m_pRoot)->m_pTriangles[0];
+        EXPECT_EQ(r.m_auVertices[0], rCase.m_au[0]);
+        EXPECT_EQ(r.m_auVertices[1], rCase.m_au[1]);
+        EXPECT_EQ(r.m_auVertices[2], rCase.m_au[2]);
+        EXPECT_EQ(r.m_uMaterialIndex, rCase.m_uMaterial);
+        GfxWorldDestroy(pWorld);
+    }
+}
+
+TEST_F(GfxWorldTest, PlaneSectorsAndTheirRegions)
+{
+    // Axis y, left value 5, right value 3, in a box from 0 to 10.
+    oSGfxWorldRecord oRecord;
+    for (float& f : oRecord.m_afBoxUpper)
+        f = 10;
+    oRecord.m_oRoot = oGfxPlaneNode(4, 4.0f, 5.0f, 3.0f, oGfxWorldSectorNode({}), oGfxWorldSectorNode({}));
+    GfxWorld* pWorld = WorldTestRead(WorldTestBytes(oRecord));
+    ASSERT_NE(pWorld, nullptr);
+    std::vector<GfxWorldSector*> vSectors = WorldTestSectors(pWorld);
+    ASSERT_EQ(vSectors.size(), 2u);
+    WorldTestExpectBox(vSectors[0]->m_oRegion, {0, 0, 0}, {10, 5, 10});
+    WorldTestExpectBox(vSectors[1]->m_oRegion, {0, 3, 0}, {10, 10, 10});
+    GfxWorldDestroy(pWorld);
+
+    // Without format bit 30 both sides take the split value.
+    oRecord.m_uFormat = 0x02;
+    pWorld = WorldTestRead(WorldTestBytes(oRecord));
+    ASSERT_NE(pWorld, nullptr);
+    const auto* pPlane = reinterpret_cast<const GfxPlaneSector*>(pWorld->m_pRoot);
+    EXPECT_EQ(pPlane->m_fLeftValue, 4.0f);
+    EXPECT_EQ(pPlane->m_fRightValue, 4.0f);
+    GfxWorldDestroy(pWorld);
+}
+
+TEST_F(GfxWorldTest, ACreatedWorldHasOneSectorOverItsBox)
+{
+    const GfxBBox oBox{{100000, 100000, 100000}, {-100000, -100000, -100000}};
+    GfxWorld* pWorld = GfxWorldCreate(&oBox);
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(pWorld->m_iRenderOrder, 2);
+    EXPECT_EQ(pWorld->m_oObject.m_uPrivateFlags, 0);
+    ASSERT_EQ(pWorld->m_pRoot->m_iType, GfxSectorWorld);
+    auto* pSector = reinterpret_cast<GfxWorldSector*>(pWorld->m_pRoot);
+    WorldTestExpectBox(pSector->m_oRegion, oBox.m_vLower, oBox.m_vUpper);
+    WorldTestExpectBox(pSector->m_oBox, oBox.m_vLower, oBox.m_vUpper);
+    EXPECT_TRUE(GfxMeshHeaderIsEmpty(pSector->m_pMeshHeader));
+    EXPECT_EQ(GfxWorldSectorGetWorld(pSector), pWorld); // by a walk of its tree
+    EXPECT_EQ(GfxWorldGetRenderFrame(), 1);
+    // A root world sector writes +0 = 1 and no plane sector chunk.
+    const std::vector<std::uint8_t> vBytes = WorldTestWrite(pWorld);
+    EXPECT_EQ(WorldTestWord(vBytes, 24), 1u);
+    EXPECT_EQ(WorldTestWord(vBytes, 24 + 36) & GfxWorldSplitValues, GfxWorldSplitValues);
+    GfxReadStream oStream(vBytes);
+    EXPECT_FALSE(GfxStreamFindChunk(oStream.Get(), GfxChunkPlaneSector, nullptr, nullptr));
+    // Instancing leaves a native world alone.
+    pWorld->m_uFlags |= GfxGeometryNative;
+    EXPECT_EQ(GfxWorldInstance(pWorld), 1);
+    EXPECT_EQ(pWorld->m_uFlags & GfxWorldInstancing, 0u);
+    GfxWorldDestroy(pWorld);
+    EXPECT_EQ(GfxWorldSectorGetWorld(pSector), nullptr);
+
+    GfxWorld* pRead = WorldTestRead(vBytes);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->m_pRoot->m_iType, GfxSectorWorld);
+    GfxWorldDestroy(pRead);
+}
+
+TEST_F(GfxWorldTest, MalformedWorldsAreRefused)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        oSGfxWorldRecord m_oRecord;
+        std::uint32_t m_uError;
+    };
+    const oSGfxWorldRecord oSample = oGfxSampleWorldRecord();
+    std::vector<SCase> vCases;
+    const auto Add = [&](const char* a_pName, std::uint32_t a_uError, auto a_fnDamage) {
+        SCase oCase{a_pName, oSample, a_uError};
+        a_fnDamage(oCase.m_oRecord);
+        vCases.push_back(oCase);
+    };
+    Add("reserved word positive", E_GFX_BADVERSION, [](oSGfxWorldRecord& r) { r.m_iReserved = 1; });
+    Add("more world sectors than declared", E_GFX_READ, [](oSGfxWorldRecord& r) { r.m_iWorldSectorCount = 1; });
+    Add("more plane sectors than declared", E_GFX_READ, [](oSGfxWorldRecord& r) { r.m_iPlaneSectorCount = 0; });
+    Add("more vertices than declared", E_GFX_READ, [](oSGfxWorldRecord& r) { r.m_iVertexCount = 5; });
+    Add("more triangles than declared", E_GFX_READ, [](oSGfxWorldRecord& r) { r.m_iTriangleCount = 1; });
+    Add("counts the stream cannot hold", E_GFX_READ, [](oSGfxWorldRecord& r) { r.m_iVertexCount = 0x7FFFFFFF; });
+    Add("negative count", E_GFX_READ, [](oSGfxWorldRecord& r) { r.m_iPlaneSectorCount = -1; });
+    Add("vertex index past the sector", E_GFX_READ,
+        [](oSGfxWorldRecord& r) { r.m_oRoot.m_vChildren[1].m_oSector.m_vTriangles[0] = {0, 1, 3, 0}; });
+    Add("material index past the list", E_GFX_READ,
+        [](oSGfxWorldRecord& r) { r.m_oRoot.m_vChildren[1].m_oSector.m_vTriangles[0] = {0, 1, 2, 1}; });
+    Add("window base past the list", E_GFX_READ, [](oSGfxWorldRecord& r) { r.m_oRoot.m_vChildren[0].m_oSector.m_iMaterialBase = 1; });
+    Add("sector counts past 16 bits", E_GFX_READ,
+        [](oSGfxWorldRecord& r) { r.m_oRoot.m_vChildren[0].m_oSector.m_iVertexCount = 0x10000; });
+    Add("arrays past the struct", E_GFX_READ,
+        [](oSGfxWorldRecord& r) { r.m_oRoot.m_vChildren[0].m_oSector.m_iTriangleCount = 2; });
+    Add("split axis not a vector offset", E_GFX_READ, [](oSGfxWorldRecord& r) { r.m_oRoot.m_iType = 12; });
+    Add("tree deeper than the walk stacks", E_GFX_READ, [](oSGfxWorldRecord& r) {
+        r.m_oRoot = oGfxDeepTree(64);
+        r.m_vMaterialIndices.clear();
+        r.m_vMaterials.clear();
+    });
+    for (const SCase& rCase : vCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GfxTakeError();
+        GfxWorld* pWorld = WorldTestRead(WorldTestBytes(rCase.m_oRecord));
+        EXPECT_EQ(pWorld, nullptr);
+        EXPECT_EQ(GfxTakeError().m_uCode, rCase.m_uError);
+        if (pWorld)
+            GfxWorldDestroy(pWorld);
+    }
+    // The deepest tree the stacks hold reads, walks and writes.
+    oSGfxWorldRecord oDeep;
+    oDeep.m_oRoot = oGfxDeepTree(63);
+    GfxWorld* pWorld = WorldTestRead(WorldTestBytes(oDeep));
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(WorldTestSectors(pWorld).size(), 64u);
+    const std::vector<std::uint8_t> vBytes = WorldTestWrite(pWorld);
+    EXPECT_EQ(WorldTestWord(vBytes, 24 + 24), 63u);
+    GfxWorldDestroy(pWorld);
+}
+
+TEST_F(GfxWorldTest, MeshAndNativeDataExtensions)
+{
+    // Mesh data of 2 meshes and 30 indices takes 12 + 16 + 120 bytes; native, 28.
+    std::vector<std::uint8_t> vHeader(sizeof(GfxMeshHeader) + 2 * sizeof(GfxMesh));
+    auto* pHeader = reinterpret_cast<GfxMeshHeader*>(vHeader.data());
+    pHeader->m_uMeshCount = 2;
+    pHeader->m_uTotalIndexCount = 30;
+    EXPECT_EQ(GfxMeshExtensionSize(pHeader, false), 148);
+    EXPECT_EQ(GfxMeshExtensionSize(pHeader, true), 28);
+
+    // Native data on a world sector and a geometry reads as nothing and is never written.
+    oSGfxWorldRecord oRecord = oGfxSampleWorldRecord();
+    oRecord.m_oRoot.m_vChildren[0].m_oSector.m_vExtensions.push_back({GfxNativeDataExtensionId, {1, 2, 3, 4}});
+    GfxWorld* pWorld = WorldTestRead(WorldTestBytes(oRecord));
+    ASSERT_NE(pWorld, nullptr);
+    const std::vector<std::uint8_t> vWritten = WorldTestWrite(pWorld);
+    GfxWorldDestroy(pWorld);
+    GfxReadStream oWritten(vWritten);
+    bool bSeen = false;
+    for (std::size_t i = 0; i + 4 <= vWritten.size(); i += 4)
+        bSeen = bSeen || WorldTestWord(vWritten, i) == GfxNativeDataExtensionId;
+    EXPECT_FALSE(bSeen);
+
+    oSGfxGeometryRecord oGeometry = oGfxSampleTwoQuads();
+    oGeometry.m_vExtensions.push_back({GfxNativeDataExtensionId, {9, 9, 9, 9}});
+    oCGfxChunkBuilder oOut;
+    oGfxWriteGeometryChunk(oOut, oGeometry);
+    GfxReadStream oStream(oOut.Bytes());
+    ASSERT_TRUE(GfxStreamFindChunk(oStream.Get(), GfxChunkGeometry, nullptr, nullptr));
+    VoRovorive* pGeometry = GfxGeometryStreamRead(oStream.Get());
+    ASSERT_NE(pGeometry, nullptr);
+    GfxGeometryDestroy(pGeometry);
+
+    // A sector's stored mesh data replaces the built one; the world's material list names its materials.
+    oRecord = oGfxSampleWorldRecord();
+    oRecord.m_oRoot.m_vChildren[1].m_oSector.m_vExtensions.push_back(
+        {GfxMeshExtensionId, oGfxMeshExtension(0, {oSGfxMeshRecord{0, {2, 1, 0}}})});
+    pWorld = WorldTestRead(WorldTestBytes(oRecord));
+    ASSERT_NE(pWorld, nullptr);
+    const GfxMeshHeader* pRead = WorldTestSectors(pWorld)[1]->m_pMeshHeader;
+    ASSERT_EQ(pRead->m_uMeshCount, 1);
+    EXPECT_EQ(GfxMeshHeaderMeshes(const_cast<GfxMeshHeader*>(pRead))[0].m_puIndices[0], 2);
+    EXPECT_EQ(GfxMeshHeaderMeshes(const_cast<GfxMeshHeader*>(pRead))[0].m_pMaterial, pWorld->m_oMaterials.m_ppMaterials[0]);
+    GfxWorldDestroy(pWorld);
+}
