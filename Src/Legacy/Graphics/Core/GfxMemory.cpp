@@ -163,6 +163,33 @@ void* GfxRealloc(void* a_pMemory, std::size_t a_uSize, std::uint32_t a_uHint)
     return pMemory;
 }
 
+bool GfxTextBufferGrow(char*& a_rpBuffer, std::uint32_t& a_ruCapacity, std::size_t a_uSize, std::uint32_t a_uHint)
+{
+    if (a_uSize <= a_ruCapacity)
+        return true;
+    if (a_uSize > 0x7FFFFFFF)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return false;
+    }
+    auto* pGrown = static_cast<char*>(GfxRealloc(a_rpBuffer, a_uSize, a_uHint));
+    if (!pGrown)
+        return false;
+    a_rpBuffer = pGrown;
+    a_ruCapacity = std::uint32_t(a_uSize);
+    return true;
+}
+
+bool GfxTextBufferSet(char*& a_rpBuffer, std::uint32_t& a_ruCapacity, const char* a_pText, std::uint32_t a_uHint)
+{
+    const char* pText = a_pText ? a_pText : "";
+    const std::size_t uSize = std::strlen(pText) + 1;
+    if (!GfxTextBufferGrow(a_rpBuffer, a_ruCapacity, uSize, a_uHint))
+        return false;
+    std::memmove(a_rpBuffer, pText, uSize);
+    return true;
+}
+
 void* GfxCalloc(std::size_t a_uCount, std::size_t a_uSize, std::uint32_t a_uHint)
 {
     void* pMemory = g_pGfxEngine->m_oMemory.m_pfnZeroAlloc(a_uCount, a_uSize, a_uHint);

@@ -64,6 +64,11 @@ void* GfxMalloc(std::size_t a_uSize, std::uint32_t a_uHint);
 void GfxFree(void* a_pMemory);
 void* GfxRealloc(void* a_pMemory, std::size_t a_uSize, std::uint32_t a_uHint);
 void* GfxCalloc(std::size_t a_uCount, std::size_t a_uSize, std::uint32_t a_uHint);
+// A text buffer of its owner's (search paths): grows to at least a_uSize
+// bytes; false (E_GFX_NOMEM) when it cannot, the buffer then unchanged.
+bool GfxTextBufferGrow(char*& a_rpBuffer, std::uint32_t& a_ruCapacity, std::size_t a_uSize, std::uint32_t a_uHint);
+// Copies a_pText (null: the empty text) into the buffer, grown as needed.
+bool GfxTextBufferSet(char*& a_rpBuffer, std::uint32_t& a_ruCapacity, const char* a_pText, std::uint32_t a_uHint);
 
 // Creates a free list; alignment 0 means 4. With a caller's record the record
 // is used in place and never freed. Blocks are taken at creation only while

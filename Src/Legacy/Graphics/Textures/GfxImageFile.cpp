@@ -146,26 +146,7 @@ const char* GfxImageSetPath(const char* a_pPath)
     GfxImageModule* pModule = GfxImageModuleGet();
     if (!pModule)
         return nullptr;
-    const char* pPath = a_pPath ? a_pPath : "";
-    const std::size_t uSize = std::strlen(pPath) + 1;
-    if (uSize > pModule->m_uPathCapacity)
-    {
-        if (uSize > 0x7FFFFFFF)
-        {
-            GfxErrorSetCode(E_GFX_NOMEM);
-            return nullptr;
-        }
-        auto* pGrown = static_cast<char*>(GfxRealloc(pModule->m_pPath, uSize, GfxPathHint));
-        if (!pGrown)
-        {
-            GfxErrorSetCode(E_GFX_NOMEM);
-            return nullptr;
-        }
-        pModule->m_pPath = pGrown;
-        pModule->m_uPathCapacity = std::uint32_t(uSize);
-    }
-    std::memmove(pModule->m_pPath, pPath, uSize);
-    return a_pPath;
+    return GfxTextBufferSet(pModule->m_pPath, pModule->m_uPathCapacity, a_pPath, GfxPathHint) ? a_pPath : nullptr;
 }
 
 const char* GfxImageGetPath()

@@ -39,23 +39,6 @@ std::int32_t* s_piGfx2dFontCodes = nullptr;
 std::uint32_t s_uGfx2dFontCodeCount = 0;
 Gfx2dFontReaderFn s_pfnGfx2dFontReader = &Gfx2dFontReadMetrics;
 
-bool Gfx2dMetricsGrowPath(std::size_t a_uSize)
-{
-    if (a_uSize <= s_uGfx2dFontPathCapacity)
-        return true;
-    if (a_uSize > 0x7FFFFFFF)
-        return false;
-    auto* pGrown = static_cast<char*>(GfxRealloc(s_pGfx2dFontPath, a_uSize, GfxHintGlobal | Gfx2dMetricsHint));
-    if (!pGrown)
-    {
-        GfxErrorSetCode(E_GFX_NOMEM);
-        return false;
-    }
-    s_pGfx2dFontPath = pGrown;
-    s_uGfx2dFontPathCapacity = std::uint32_t(a_uSize);
-    return true;
-}
-
 // A name from data stays inside its folder: on the operating system's files
 // it is resolved under the folder (links followed); on a file system of its
 // own prefix it may not be absolute, name a drive or climb with "..".
@@ -416,7 +399,9 @@ int Gfx2dFontMetricsOpen()
 {
     s_pfnGfx2dFontReader = &Gfx2dFontReadMetrics;
     Gfx2dMetricsClearCodes();
-    return Gfx2dMetricsGrowPath(81) && Gfx2dFontSetDefaultPath() ? 1 : 0;
+    return GfxTextBufferGrow(s_pGfx2dFontPath, s_uGfx2dFontPathCapacity, 81, GfxHintGlobal | Gfx2dMetricsHint) && Gfx2dFontSetDefaultPath()
+               ? 1
+               : 0;
 }
 
 void Gfx2dFontMetricsClose()
@@ -436,12 +421,8 @@ const char* Gfx2dFontSetDefaultPath()
 
 const char* Gfx2dFontSetPath(const char* a_pPath)
 {
-    const char* pPath = a_pPath ? a_pPath : "";
-    const std::size_t uSize = std::strlen(pPath) + 1;
-    if (!Gfx2dMetricsGrowPath(uSize))
-        return nullptr;
-    std::memmove(s_pGfx2dFontPath, pPath, uSize);
-    return s_pGfx2dFontPath;
+    return GfxTextBufferSet(s_pGfx2dFontPath, s_uGfx2dFontPathCapacity, a_pPath, GfxHintGlobal | Gfx2dMetricsHint) ? s_pGfx2dFontPath
+                                                                                                                 : nullptr;
 }
 
 const char* Gfx2dFontGetPath()
