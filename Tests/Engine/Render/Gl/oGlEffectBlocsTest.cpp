@@ -357,3 +357,23 @@ TEST_F(oCGlEffectBlocsTest, DepthOfFieldSoftensAFarEdgeAndKeepsANearOne)
     EXPECT_LE(iDiff, 6);
     oBloc.ReleaseParams();
 }
+
+TEST_F(oCGlEffectBlocsTest, EveryBlocShaderOfTheDataFolderCompiles)
+{
+    const oCPostFxRenderLayer oLayer("key");
+    const oSShaderVariantKey oKey(oLayer.BuildVariantKey());
+    for (const char* pName :
+         {"DirectCopy", "SsaoFx", "SsaoBlurFx", "16bBloomDownSample", "Directional_Gaussian_Blur", "IbCombinePass16",
+          "IbFinalCombine16", "IbFinalCombine16Alpha", "IbDownSample16", "IbHorizontalBlurFx", "IbVerticalBlurFx",
+          "DoFInfo", "DoFMask", "DoFOnePass", "DoFCompo", "DepthToCoC", "DoFBlurPassHorizontal",
+          "DoFBlurPassVertical", "DoFComposite", "DistortPass"})
+    {
+        SCOPED_TRACE(pName);
+        bool bDeferred = false;
+        oCShaderVariant* pVariant = Shader(pName)->GetVariant(oKey, &bDeferred);
+        ASSERT_NE(pVariant, nullptr);
+        EXPECT_FALSE(bDeferred);
+        EXPECT_TRUE(pVariant->IsValid());
+        EXPECT_NE(pVariant->m_pDeviceProgram, nullptr);
+    }
+}
