@@ -186,7 +186,7 @@ void oCCamera::GetWorldToViewMatrix(oCMatrix4& a_rOut) const
     m[15] = 1.0f;
 }
 
-void oCCamera::ProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut, bool a_bUseLimitedFar) const
+inline void oCCamera::ProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut, bool a_bUseLimitedFar) const
 {
     const float fFar = a_bUseLimitedFar && m_oFog.m_bEnabled ? std::min(m_oFog.m_fFar, m_fFar) : m_fFar;
     const float fAspect = GetAspect(a_fWidth, a_fHeight);

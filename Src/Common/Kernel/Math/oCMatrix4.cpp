@@ -22,12 +22,6 @@ bool oCMatrix4::operator==(const oCMatrix4& a_m4) const
     return true;
 }
 
-void oCMatrix4::SetIdentity()
-{
-    static constexpr float s_afIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    std::memcpy(m_afValues, s_afIdentity, sizeof(m_afValues));
-}
-
 void oCMatrix4::SetTranslation(const oCVec3& a_v3Position)
 {
     SetIdentity();
@@ -243,17 +237,6 @@ void oCMatrix4::SetNormalMatrix(const oCMatrix4& a_m4Source)
 
 // ---------------------------------------------------------------------------
 // Projections and views.
-
-void oCMatrix4::SetPerspective(float a_fFovY, float a_fAspect, float a_fNear, float a_fFar)
-{
-    const float fCot = std::cos(a_fFovY * 0.5f) / std::sin(a_fFovY * 0.5f);
-    std::memset(m_afValues, 0, sizeof(m_afValues));
-    m_afValues[0] = fCot / a_fAspect;
-    m_afValues[5] = fCot;
-    m_afValues[10] = -(a_fFar + a_fNear) / (a_fFar - a_fNear);
-    m_afValues[11] = -1.0f;
-    m_afValues[14] = -2.0f * a_fNear * a_fFar / (a_fFar - a_fNear);
-}
 
 void oCMatrix4::SetOrthographic(float a_fWidth, float a_fHeight, float a_fNear, float a_fFar)
 {

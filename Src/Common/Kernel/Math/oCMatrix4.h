@@ -4,6 +4,9 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Math/oCVec4.h"
 
+#include <cmath>
+#include <cstring>
+
 class oISerializer;
 struct oSAffine2d;
 
@@ -54,7 +57,11 @@ public:
     void SetTranslationPart(const oCVec3& a_v3) { SetRow(3, a_v3); }
 
     // --- construction
-    void SetIdentity();
+    void SetIdentity()
+    {
+        static constexpr float s_afIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::memcpy(m_afValues, s_afIdentity, sizeof(m_afValues));
+    }
     // Identity with row 3 = (position, 1).
     void SetTranslation(const oCVec3& a_v3Position);
     // Rows 0-2 = the rotation's rows times scale x, y, z; row 3 = (position, 1).
@@ -91,7 +98,16 @@ public:
 
     // --- projections and views (complete matrices)
     // Right-handed, looking down -z; clip depth -1 at near, +1 at far. Full vertical angle in radians.
-    void SetPerspective(float a_fFovY, float a_fAspect, float a_fNear, float a_fFar);
+    void SetPerspective(float a_fFovY, float a_fAspect, float a_fNear, float a_fFar)
+    {
+        const float fCot = std::cos(a_fFovY * 0.5f) / std::sin(a_fFovY * 0.5f);
+        std::memset(m_afValues, 0, sizeof(m_afValues));
+        m_afValues[0] = fCot / a_fAspect;
+        m_afValues[5] = fCot;
+        m_afValues[10] = -(a_fFar + a_fNear) / (a_fFar - a_fNear);
+        m_afValues[11] = -1.0f;
+        m_afValues[14] = -2.0f * a_fNear * a_fFar / (a_fFar - a_fNear);
+    }
     // Right-handed, depth 0 at near and 1 at far.
     void SetOrthographic(float a_fWidth, float a_fHeight, float a_fNear, float a_fFar);
     // The exact inverse of SetOrthographic with the same arguments.
