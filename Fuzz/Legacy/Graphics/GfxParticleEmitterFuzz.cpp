@@ -1,5 +1,6 @@
 // Atomic emitter chunks (the content of extension 0x130, the length being
-// the input's size) with standard and extended classes existing, read into
+// the input's size) with standard and extended classes existing (the
+// extended properties attached, so classes read get their records), read into
 // a fresh atomic (the chunk's count word gives the data version). The
 // first byte picks the time step, the second how many emitters' standard
 // values the bytes after the chunk's first 64 set: per emission, tank
@@ -10,6 +11,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
+#include "Legacy/Graphics/Extensions/GfxParticleEx.h"
 #include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
@@ -24,7 +26,7 @@ namespace
 bool GfxEmitterFuzzStart()
 {
     static int s_iWindow = 0;
-    return GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxParticleTankAttach() && GfxParticlesAttach()
+    return GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxParticleTankAttach() && GfxParticlesAttach() && GfxParticleExAttach()
            && GfxEngineOpen(&s_iWindow) && GfxEngineStart();
 }
 
@@ -102,8 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     if (a_uSize < 2 || a_uSize > 0x100000)
         return 0;
     // Standard classes the records can name by their flags.
-    GfxEmitterClass* apEmitters[] = {GfxEmitterClassGetByFlags(0x01), GfxEmitterClassGetByFlags(0x21), GfxEmitterClassGetByFlags(0x7F)};
-    GfxParticleClass* apParticles[] = {GfxParticleClassGetByFlags(0x42), GfxParticleClassGetByFlags(0xFE)};
+    const GfxParticleExDescriptor oPath{3, 1, 0, 0, 0}, oKeys{0, 0, 1, 1, 1};
+    GfxEmitterClass* apEmitters[] = {GfxEmitterClassGetByFlags(0x01), GfxEmitterClassGetByFlags(0x21), GfxEmitterClassGetByFlags(0x7F),
+                                     GfxEmitterClassGetByExFlags(0x10121, &oPath), GfxEmitterClassGetByExFlags(0x1E03, &oKeys)};
+    GfxParticleClass* apParticles[] = {GfxParticleClassGetByFlags(0x42), GfxParticleClassGetByFlags(0xFE), GfxParticleClassGetByExFlags(0x142, &oPath),
+                                       GfxParticleClassGetByExFlags(0x1E4E, &oKeys)};
     const std::uint32_t uSize = std::uint32_t(a_uSize - 2);
     GfxAtomic* pAtomic = GfxEmitterFuzzRead(a_pData + 2, uSize);
     GfxError oError;
@@ -132,5 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         GfxParticleClassRelease(p);
     // Classes and tables the read made stay until shutdown; start each input afresh.
     GfxParticleClassesShutdown();
+    GfxParticleExInstall();
     return 0;
 }

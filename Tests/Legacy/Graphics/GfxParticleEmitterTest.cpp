@@ -168,6 +168,17 @@ TEST(GfxParticleEmitter, EmitterRecordsHoldTheirPointersInAWiderLayout)
     EXPECT_EQ(1, pLink->m_iVertexAlpha);
     GfxEmitterDestroy(pEmitter);
     EXPECT_EQ(1, pClass->m_iRefCount);
+    // Records and batches a few bytes of table could make huge are refused.
+    const std::int32_t aiIds[3] = {0, 1, 9}, aiSizes[3] = {40, 172, 0x100000};
+    GfxEmitterClass* pHuge = GfxEmitterClassCreate();
+    GfxParticlePropertyTable* pHugeTable = GfxPropertyTableCreate(3, aiIds, aiSizes);
+    GfxEmitterClassSetTable(pHuge, pHugeTable);
+    GfxPropertyTableRelease(pHugeTable);
+    EXPECT_EQ(nullptr, GfxEmitterCreate(pHuge, nullptr));
+    EXPECT_EQ(E_GFX_RANGE, GfxTakeError().m_uCode);
+    GfxEmitterClassRelease(pHuge);
+    EXPECT_EQ(nullptr, GfxParticleBatchCreate(pParticles, 0x100000));
+    GfxTakeError();
     GfxEmitterClassRelease(pClass);
     GfxParticleClassRelease(pParticles);
 }

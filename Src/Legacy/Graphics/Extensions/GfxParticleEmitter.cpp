@@ -4,6 +4,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Extensions/GfxParticleEx.h"
 #include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -22,8 +23,11 @@ constexpr std::uint32_t GfxEmitterHint = GfxHintObject | GfxParticleModuleId;
 constexpr std::uint32_t GfxEmitterDataVersion = 3;
 // The smallest stored emitter record: five words.
 constexpr std::uint32_t GfxEmitterRecordMin = 20;
-// Batches larger than this are not allocated (a stored capacity is outside data).
-constexpr std::size_t GfxBatchMaxBytes = std::size_t(64) << 20;
+// Batches and emitter records larger than these are not allocated: capacities
+// and tables come from outside data, and a short table can declare sizes of
+// megabytes.
+constexpr std::size_t GfxBatchMaxBytes = std::size_t(16) << 20;
+constexpr std::int32_t GfxEmitterMaxRecord = 1 << 20;
 
 std::int32_t s_iGfxEmitterAtomicOffset = -1;
 GfxParticleOffsets s_oGfxParticleOffsets = {nullptr, {-1, -1, -1, -1, -1, -1, -1, -1, -1}, nullptr,
@@ -180,12 +184,13 @@ GfxEmitter* GfxEmitterRunSteps(GfxAtomic* a_pAtomic, GfxEmitter* a_pEmitter, flo
     if (!(a_pEmitter->m_uFlags & GfxEmitterActive))
         return a_pEmitter;
     GfxEmitterPrepareOffsets(a_pEmitter);
+    // An emitter whose class has no tank link feeds no tank whatever its flags.
     GfxEmitterTankLink* pLink = (a_pEmitter->m_uFlags & GfxEmitterFeedsTank) ? GfxEmitterLink(a_pEmitter) : nullptr;
-    if (a_pEmitter->m_uFlags & GfxEmitterFeedsTank)
+    if (pLink)
     {
-        if (pLink && !pLink->m_pTank)
+        if (!pLink->m_pTank)
             GfxEmitterCreateTank(a_pEmitter);
-        if (!pLink || !pLink->m_pTank)
+        if (!pLink->m_pTank)
             return nullptr;
     }
     if ((a_uSteps & GfxStepBeforeUpdate) && (a_pEmitter->m_uFlags & GfxEmitterUpdates)
@@ -361,6 +366,30 @@ void* GfxParticleModuleClose(void* a_pInstance, std::int32_t, std::int32_t)
     return a_pInstance;
 }
 
+// The first class on the table with one more reference, or a new one on it
+// with the flags read and the kind's installer.
+template <typename TClass, typename TInstaller>
+TClass* GfxClassOnTable(GfxParticlePropertyTable* a_pTable, std::uint32_t a_uFlags, TClass* (*a_pfnFind)(const GfxParticlePropertyTable*),
+                        TClass* (*a_pfnCreate)(), TClass* (*a_pfnSetTable)(TClass*, GfxParticlePropertyTable*),
+                        int (*a_pfnGetInstaller)(TInstaller*))
+{
+    if (TClass* pFound = a_pfnFind(a_pTable))
+    {
+        ++pFound->m_iRefCount;
+        return pFound;
+    }
+    TClass* pClass = a_pfnCreate();
+    if (!pClass)
+        return nullptr;
+    a_pfnSetTable(pClass, a_pTable);
+    pClass->m_iFlags = std::int32_t(a_uFlags);
+    TInstaller pfnInstaller = nullptr;
+    a_pfnGetInstaller(&pfnInstaller);
+    if (pfnInstaller)
+        pfnInstaller(pClass);
+    return pClass;
+}
+
 // Reads one stored emitter into the atomic; false on any failure.
 bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::uint64_t a_uEnd)
 {
@@ -430,33 +459,11 @@ bool GfxEmitterStreamReadOne(GfxStream* a_pStream, GfxAtomic* a_pAtomic, std::ui
         pParticleClass = pReadParticle;
         if (apTables[1])
         {
-            pEmitterClass = GfxEmitterClassFindByTable(apTables[1]);
-            if (!pEmitterClass && (pEmitterClass = GfxEmitterClassCreate()) != nullptr)
-            {
-                GfxEmitterClassSetTable(pEmitterClass, apTables[1]);
-                pEmitterClass->m_iFlags = std::int32_t(auWords[0]);
-                GfxEmitterClassInstallerFn pfnInstaller = nullptr;
-                GfxEmitterClassGetInstaller(&pfnInstaller);
-                if (pfnInstaller)
-                    pfnInstaller(pEmitterClass);
-            }
-            else if (pEmitterClass)
-                ++pEmitterClass->m_iRefCount;
+            pEmitterClass = GfxClassOnTable(apTables[1], auWords[0], &GfxEmitterClassFindByTable, &GfxEmitterClassCreate,
+                                            &GfxEmitterClassSetTable, &GfxEmitterClassGetInstaller);
             if (apTables[0])
-            {
-                pParticleClass = GfxParticleClassFindByTable(apTables[0]);
-                if (!pParticleClass && (pParticleClass = GfxParticleClassCreate()) != nullptr)
-                {
-                    GfxParticleClassSetTable(pParticleClass, apTables[0]);
-                    pParticleClass->m_iFlags = std::int32_t(auWords[2]);
-                    GfxParticleClassInstallerFn pfnInstaller = nullptr;
-                    GfxParticleClassGetInstaller(&pfnInstaller);
-                    if (pfnInstaller)
-                        pfnInstaller(pParticleClass);
-                }
-                else if (pParticleClass)
-                    ++pParticleClass->m_iRefCount;
-            }
+                pParticleClass = GfxClassOnTable(apTables[0], auWords[2], &GfxParticleClassFindByTable, &GfxParticleClassCreate,
+                                                 &GfxParticleClassSetTable, &GfxParticleClassGetInstaller);
             else if (pParticleClass)
                 ++pParticleClass->m_iRefCount;
         }
@@ -524,6 +531,8 @@ std::int32_t GfxEmitterPropertyMemorySize(std::int32_t a_iId, std::int32_t a_iRo
         iExtra = std::int32_t(sizeof(GfxStdEmitter)) - 172;
     else if (a_iId == 6 && a_iRounded >= 52)
         iExtra = std::int32_t(sizeof(GfxEmitterTankLink)) - 52;
+    else
+        return (GfxParticleExMemorySize(a_iId, a_iRounded) + 7) & ~7;
     return (a_iRounded + iExtra + 7) & ~7;
 }
 
@@ -604,6 +613,11 @@ GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument)
 {
     if (!a_pClass)
         return nullptr;
+    if (a_pClass->m_iRecordSize > GfxEmitterMaxRecord)
+    {
+        GfxErrorSetCode(E_GFX_RANGE);
+        return nullptr;
+    }
     const std::size_t uSize = std::max<std::size_t>(std::size_t(std::max(a_pClass->m_iRecordSize, 0)), sizeof(GfxEmitter));
     auto* pEmitter = static_cast<GfxEmitter*>(GfxMalloc(uSize, GfxEmitterHint));
     if (!pEmitter)

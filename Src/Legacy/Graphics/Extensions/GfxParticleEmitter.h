@@ -137,6 +137,7 @@ std::int32_t GfxEmitterPropertyMemorySize(std::int32_t a_iId, std::int32_t a_iRo
 // Registers 0x130 on the engine and atomic registries (while no engine is open).
 int GfxParticlesAttach();
 
+// Null (E_GFX_RANGE) for a class whose records pass 1 MiB.
 GfxEmitter* GfxEmitterCreate(GfxEmitterClass* a_pClass, void* a_pArgument);
 GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument);
 GfxEmitter* GfxEmitterDestroyContents(GfxEmitter* a_pEmitter);
@@ -145,6 +146,7 @@ GfxEmitter* GfxEmitterSetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass*
 GfxEmitter* GfxEmitterGetParticleClass(GfxEmitter* a_pEmitter, GfxParticleClass** a_ppClass, std::int32_t* a_piBatchCapacity);
 GfxEmitter* GfxEmitterClone(GfxEmitter* a_pDest, GfxEmitter* a_pSource);
 GfxParticleBatch* GfxEmitterNewBatch(GfxEmitter* a_pEmitter);
+// Null for a batch that would pass 16 MiB.
 GfxParticleBatch* GfxParticleBatchCreate(GfxParticleClass* a_pClass, std::int32_t a_iCapacity);
 GfxParticleBatch* GfxParticleBatchInit(GfxParticleBatch* a_pBatch);
 GfxParticleBatch* GfxParticleBatchEmpty(GfxParticleBatch* a_pBatch);

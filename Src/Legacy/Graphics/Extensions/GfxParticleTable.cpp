@@ -14,6 +14,7 @@ namespace
 GfxParticlePropertyTable* s_pGfxTableHead = nullptr; // the newest table; its next is the oldest
 GfxPropertyTableHookFn s_pfnGfxTableCreateHook = nullptr;
 GfxPropertyTableHookFn s_pfnGfxTableReleaseHook = nullptr;
+GfxPropertyTableConversionFn s_pfnGfxTableReadConversion = nullptr;
 std::int32_t s_iGfxParticleDataVersion = 0;
 
 constexpr std::uint32_t GfxParticleTableHint = GfxHintObject | GfxParticleModuleId;
@@ -255,6 +256,8 @@ GfxParticlePropertyTable* GfxPropertyTableStreamReadSized(GfxStream* a_pStream, 
         for (std::int32_t i = 1; i < iCount; ++i)
             if (vIds[std::size_t(i)] == 1 && vSizes[std::size_t(i)] <= GfxPropertyMaxSize - 4)
                 vSizes[std::size_t(i)] += 4;
+    if (s_iGfxParticleDataVersion < 3 && iCount > 0 && s_pfnGfxTableReadConversion)
+        s_pfnGfxTableReadConversion(iCount, vIds.data(), vSizes.data());
     GfxParticlePropertyTable* pTable = GfxPropertyTableCreate(iCount, vIds.data(), vSizes.data());
     if (!pTable)
     {
@@ -265,6 +268,12 @@ GfxParticlePropertyTable* GfxPropertyTableStreamReadSized(GfxStream* a_pStream, 
     if (s_pfnGfxTableCreateHook)
         s_pfnGfxTableCreateHook(pTable);
     return pTable;
+}
+
+int GfxPropertyTableSetReadConversion(GfxPropertyTableConversionFn a_pfnConversion)
+{
+    s_pfnGfxTableReadConversion = a_pfnConversion;
+    return 1;
 }
 
 int GfxPropertyTableSetCreateHook(GfxPropertyTableHookFn a_pfnHook)
@@ -319,6 +328,7 @@ void GfxPropertyTablesShutdown()
     s_iGfxParticleDataVersion = 0;
     s_pfnGfxTableCreateHook = nullptr;
     s_pfnGfxTableReleaseHook = nullptr;
+    s_pfnGfxTableReadConversion = nullptr;
 }
 
 std::int32_t GfxPropertyTableStoredSize(const GfxParticlePropertyTable* a_pTable)

@@ -65,6 +65,10 @@ GfxParticlePropertyTable* GfxPropertyTableStreamWrite(GfxParticlePropertyTable* 
 // of id 1 by 4 bytes before the table is found or made.
 GfxParticlePropertyTable* GfxPropertyTableStreamRead(GfxStream* a_pStream);
 GfxParticlePropertyTable* GfxPropertyTableStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uLength);
+// Converts the sizes of a table read from data older than version 3 before
+// the table is looked for (the extended properties' older sizes).
+using GfxPropertyTableConversionFn = void (*)(std::int32_t a_iCount, const std::int32_t* a_piIds, std::int32_t* a_piSizes);
+int GfxPropertyTableSetReadConversion(GfxPropertyTableConversionFn a_pfnConversion);
 int GfxPropertyTableSetCreateHook(GfxPropertyTableHookFn a_pfnHook);
 int GfxPropertyTableSetReleaseHook(GfxPropertyTableHookFn a_pfnHook);
 int GfxPropertyTableGetCreateHook(GfxPropertyTableHookFn* a_ppfnHook);
