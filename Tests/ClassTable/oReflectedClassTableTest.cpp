@@ -92,6 +92,7 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCBasicSignalGo", "label", s_szOwnPart},
     {"oCBasicFModEventGo", "label", s_szOwnPart},
     {"oCFModEventMixGo", "label", s_szOwnPart},
+    {"oCFModEventGroupsPreloadGo", "label", s_szOwnPart},
     {"oCBasicSoundGo", "label", s_szOwnPart},
     {"oCRenderSettingsGo", "label", s_szOwnPart},
     {"oCQuadOccluderGo", "label", s_szOwnPart},

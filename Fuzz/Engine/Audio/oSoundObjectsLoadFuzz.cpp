@@ -3,7 +3,8 @@
 // sound and music objects, sound call, mixer value, the two effect settings,
 // the listener test object, the basic event object and its saved state,
 // the event call, the event component, the code-driven sample object, the
-// category and mix objects)
+// category and mix objects, the preload object and its state, the reverb
+// call)
 // and, with bit 0x80, the binary loader instead of
 // the text one; the rest is the file. A loaded object has its sound or
 // track resolved (against the empty root), is started and stopped where it
@@ -16,7 +17,9 @@
 #include "Engine/Audio/Objects/oCBasicSoundGo.h"
 #include "Engine/Audio/Objects/oCFModEventCall.h"
 #include "Engine/Audio/Objects/oCFModEventGoCpt.h"
+#include "Engine/Audio/Objects/oCFModEventGroupsPreloadGo.h"
 #include "Engine/Audio/Objects/oCFModEventMix.h"
+#include "Engine/Audio/Objects/oCFModEventReverb.h"
 #include "Engine/Audio/Objects/oCMixerValue.h"
 #include "Engine/Audio/Objects/oCSoundCall.h"
 #include "Engine/Audio/Objects/oCVisualEffectSounds.h"
@@ -271,6 +274,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCategory.GameUnregister();
         oMix.GameStop();
         SoundObjectsFuzzKeep(oMix);
+        break;
+    }
+    case 17:
+    {
+        oCFModEventGroupsPreloadGo oGo;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oGo))
+            break;
+        oGo.GameRegister();
+        oGo.GameStart();
+        oGo.Sc_RequestSyncLoadData();
+        oCFModEventPreloadGoState oState;
+        oGo.SaveState(&oState);
+        oGo.Sc_RequestSyncUnloadData();
+        oGo.LoadState(&oState);
+        const oCFModEventGroupsList oCopy(oGo.m_oGroups);
+        oGo.GameStop();
+        oGo.GameUnregister();
+        SoundObjectsFuzzKeep(oGo);
+        break;
+    }
+    case 18:
+    {
+        oCFModEventPreloadGoState oState;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oState))
+            break;
+        oCFModEventGroupsPreloadGo oGo;
+        oGo.GameRegister();
+        oLoadGoStateChecked(&oGo, &oState);
+        oGo.Sc_RequestSyncLoadData();
+        oGo.Sc_RequestSyncUnloadData();
+        oGo.GameUnregister();
+        SoundObjectsFuzzKeep(oState);
+        break;
+    }
+    case 19:
+    {
+        oCFModEventGlobalReverbCall oCall;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oCall))
+            break;
+        oCall.Invoke();
+        oCFModEventGlobalReverbCall oCopy(oCall);
+        SoundObjectsFuzzKeep(oCopy);
         break;
     }
     default: // 9 and the unused selectors

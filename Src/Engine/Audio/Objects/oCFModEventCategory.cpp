@@ -262,6 +262,31 @@ oCFModEventCategoryGo::~oCFModEventCategoryGo()
 {
     if (m_bScheduled)
         GameStop();
+    for (oCFModEventMixSetup* pEntry : m_vpApplied)
+        pEntry->m_pAppliedIn = nullptr;
+}
+
+void oCFModEventCategoryGo::AddApplied(oCFModEventMixSetup* a_pEntry)
+{
+    if (a_pEntry->m_pAppliedIn != nullptr && a_pEntry->m_pAppliedIn != this)
+        a_pEntry->m_pAppliedIn->RemoveApplied(a_pEntry);
+    m_vpApplied.Add(a_pEntry);
+    a_pEntry->m_pAppliedIn = this;
+}
+
+void oCFModEventCategoryGo::RemoveApplied(oCFModEventMixSetup* a_pEntry)
+{
+    std::uint32_t uIndex = 0;
+    if (m_vpApplied.Find(a_pEntry, &uIndex))
+        RemoveAppliedAt(uIndex);
+}
+
+void oCFModEventCategoryGo::RemoveAppliedAt(std::uint32_t a_uIndex)
+{
+    oCFModEventMixSetup* pEntry = m_vpApplied[a_uIndex];
+    m_vpApplied.RemoveAt(a_uIndex);
+    if (pEntry->m_pAppliedIn == this && !m_vpApplied.Find(pEntry, nullptr))
+        pEntry->m_pAppliedIn = nullptr;
 }
 
 oCTNodeList<oCFModEventCategoryGo, 0>& oCFModEventCategoryGo::GetStarted()
@@ -305,7 +330,7 @@ void oCFModEventCategoryGo::GameUnregister()
         if (pMix != nullptr && pMix->GetApplicationCount() != 0)
             pMix->Unapply();
         else
-            m_vpApplied.RemoveAt(0);
+            RemoveAppliedAt(0);
     }
     m_oCategory.ReleaseBus();
     oIImmaterialGo::GameUnregister();

@@ -133,7 +133,8 @@ public:
 
     oCFModEventCategoryGo();
     oCFModEventCategoryGo(const oCFModEventCategoryGo&) = delete;
-    // A started category leaves the step and the list first.
+    // A started category leaves the step and the list first; its entries
+    // forget it.
     ~oCFModEventCategoryGo() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
@@ -153,8 +154,10 @@ public:
 
     // Entries of applied mixes (owned by their mixes). Remove takes the first
     // equal entry; nothing when absent.
-    void AddApplied(oCFModEventMixSetup* a_pEntry) { m_vpApplied.Add(a_pEntry); }
-    void RemoveApplied(oCFModEventMixSetup* a_pEntry) { m_vpApplied.Remove(a_pEntry); }
+    // An entry is in the list of one category at most: joining this one
+    // takes it out of another; an entry destroyed leaves by itself.
+    void AddApplied(oCFModEventMixSetup* a_pEntry);
+    void RemoveApplied(oCFModEventMixSetup* a_pEntry);
     const oCTVector<oCFModEventMixSetup*>& GetApplied() const { return m_vpApplied; }
     // The entry whose mix has the highest priority, the first among equals.
     // The list must not be empty.
@@ -174,6 +177,9 @@ public:
     bool m_bApplyInEditor = false;
 
 private:
+    // Takes the entry at a_uIndex out of the list.
+    void RemoveAppliedAt(std::uint32_t a_uIndex);
+
     oCFModEventCategorySetup m_oCurrent = oCFModEventCategorySetup::PauseAndVolume();
     oCTVector<oCFModEventMixSetup*> m_vpApplied;
     bool m_bScheduled = false;

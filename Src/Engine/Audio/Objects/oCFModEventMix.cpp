@@ -38,6 +38,12 @@ oCFModEventMixSetup::oCFModEventMixSetup(const oCFModEventMixSetup& a_rOther)
     m_pCategory.SetPath(a_rOther.m_pCategory.GetPath());
 }
 
+oCFModEventMixSetup::~oCFModEventMixSetup()
+{
+    if (m_pAppliedIn != nullptr)
+        m_pAppliedIn->RemoveApplied(this);
+}
+
 void oCFModEventMixSetup::SetMix(oCFModEventMixGo* a_pMix)
 {
     m_pMix = a_pMix;
@@ -46,10 +52,8 @@ void oCFModEventMixSetup::SetMix(oCFModEventMixGo* a_pMix)
 
 void oCFModEventMixSetup::OnGoPtrUnlinked(oEGoPtrLinkReason, oIGoPtr*)
 {
-    if (m_pMix == nullptr || m_pMix->GetApplicationCount() == 0)
-        return;
-    if (oCFModEventCategoryGo* pCategory = oMixCategoryOf(this))
-        pCategory->RemoveApplied(this);
+    if (m_pMix != nullptr && m_pMix->GetApplicationCount() != 0 && m_pAppliedIn != nullptr)
+        m_pAppliedIn->RemoveApplied(this);
 }
 
 bool oCFModEventMixSetup::Serialize(oISerializer& a_rSerializer)

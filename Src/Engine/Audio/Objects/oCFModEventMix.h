@@ -28,8 +28,11 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     oCFModEventMixSetup() : m_pCategory(this) {}
-    // The mix, the path and the setup; the copy's pointer is unlinked.
+    // The mix, the path and the setup; the copy's pointer is unlinked and it
+    // is in no category.
     oCFModEventMixSetup(const oCFModEventMixSetup& a_rOther);
+    // Out of the category that holds it.
+    ~oCFModEventMixSetup() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
     bool FixupClassName(oSClassRenameContext& a_rContext) override;
@@ -50,7 +53,10 @@ public:
     oCFModEventCategorySetup m_oSetup = oCFModEventCategorySetup::PauseAndVolume();
 
 private:
+    friend class oCFModEventCategoryGo;
+
     oCFModEventMixGo* m_pMix = nullptr;
+    oCFModEventCategoryGo* m_pAppliedIn = nullptr; // the category whose list holds the entry
 };
 
 oCONTAINER_OBJECT_POINTER(oCFModEventMixSetup);

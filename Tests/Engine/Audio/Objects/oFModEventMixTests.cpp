@@ -416,3 +416,31 @@ TEST(FModEventMix, StoredFormsLabelsAndTheOlderEntryName)
     EXPECT_STREQ(oCopy.m_pCategory.GetPath().GetText(), "Cat");
     EXPECT_TRUE(oCopy.m_oSetup.m_bPause);
 }
+
+TEST(FModEventMix, AnEntryLeavesItsCategoryWhenDestroyedAndForgetsADestroyedOne)
+{
+    // An entry in a category's list while its pointer names nothing (the
+    // fuzz target's finding): removed from its mix, it leaves the list.
+    auto* pCategory = oMetaNew<oCFModEventCategoryGo>();
+    {
+        oCFModEventMixGo oMix;
+        oCFModEventMixSetup* pEntry = oMix.AddEntry();
+        oMix.AddEntry();
+        pCategory->AddApplied(pEntry);
+        pCategory->AddApplied(oMix.GetEntries()[1]);
+        oMix.Sc_Apply();
+        oMix.RemoveEntry(0);
+        ASSERT_EQ(pCategory->GetApplied().Count(), 1u);
+        EXPECT_EQ(pCategory->GetApplied()[0], oMix.GetEntries()[0]);
+    }
+    // The mix gone: its entries too, out of the list.
+    EXPECT_TRUE(pCategory->GetApplied().IsEmpty());
+    pCategory->GameRegister();
+    pCategory->GameUnregister();
+    // A category destroyed first: its entries forget it.
+    oCFModEventMixGo oMix;
+    pCategory->AddApplied(oMix.AddEntry());
+    oDestroySerializable(pCategory);
+    oMix.RemoveEntry(0);
+    EXPECT_TRUE(oMix.GetEntries().IsEmpty());
+}
