@@ -295,4 +295,19 @@ TEST_F(GfxWorldTest, MeshAndNativeDataExtensions)
     EXPECT_EQ(GfxMeshHeaderMeshes(const_cast<GfxMeshHeader*>(pRead))[0].m_puIndices[0], 2);
     EXPECT_EQ(GfxMeshHeaderMeshes(const_cast<GfxMeshHeader*>(pRead))[0].m_pMaterial, pWorld->m_oMaterials.m_ppMaterials[0]);
     GfxWorldDestroy(pWorld);
+
+    // A stored header of no meshes read when the serial numbers wrap to 0 has
+    // every field 0 like the shared empty header, and is still freed (the
+    // leak checker fails this test otherwise).
+    while (GfxMeshNextSerialNumber() != 0xFFFF)
+    {
+    }
+    oRecord = oGfxSampleWorldRecord();
+    oRecord.m_oRoot.m_vChildren[0].m_oSector.m_vExtensions.push_back({GfxMeshExtensionId, oGfxMeshExtension(0, {})});
+    pWorld = WorldTestRead(WorldTestBytes(oRecord));
+    ASSERT_NE(pWorld, nullptr);
+    const GfxMeshHeader* pZero = WorldTestSectors(pWorld)[0]->m_pMeshHeader;
+    EXPECT_NE(pZero, &g_oGfxEmptyMeshHeader);
+    EXPECT_EQ(pZero->m_uSerialNumber, 0);
+    GfxWorldDestroy(pWorld);
 }

@@ -138,7 +138,9 @@ bool GfxMeshHeaderIsEmpty(const GfxMeshHeader* a_pHeader)
 
 void GfxMeshHeaderFree(GfxMeshHeader* a_pHeader)
 {
-    if (a_pHeader && !GfxMeshHeaderIsEmpty(a_pHeader))
+    // Only the shared header is never freed: a header of its own whose
+    // fields are all 0 (serial numbers wrap) is still an allocation.
+    if (a_pHeader && a_pHeader != &g_oGfxEmptyMeshHeader)
         GfxFree(a_pHeader);
 }
 
