@@ -366,7 +366,7 @@ TEST_F(oCGlEffectBlocsTest, EveryBlocShaderOfTheDataFolderCompiles)
          {"DirectCopy", "SsaoFx", "SsaoBlurFx", "16bBloomDownSample", "Directional_Gaussian_Blur", "IbCombinePass16",
           "IbFinalCombine16", "IbFinalCombine16Alpha", "IbDownSample16", "IbHorizontalBlurFx", "IbVerticalBlurFx",
           "DoFInfo", "DoFMask", "DoFOnePass", "DoFCompo", "DepthToCoC", "DoFBlurPassHorizontal",
-          "DoFBlurPassVertical", "DoFComposite", "DistortPass"})
+          "DoFBlurPassVertical", "DoFComposite", "DistortPass", "SsgiFx"})
     {
         SCOPED_TRACE(pName);
         bool bDeferred = false;
