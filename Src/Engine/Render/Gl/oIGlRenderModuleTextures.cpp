@@ -408,7 +408,8 @@ bool oIGlRenderModule::CreateRenderTarget(oCRenderTarget* a_pTarget)
     using namespace oGlTextureSlotsImpl;
     if (a_pTarget == nullptr)
         return false;
-    if (a_pTarget->m_uColorCount == 0)
+    const bool bDepthOnly = a_pTarget->m_uColorCount == 0;
+    if (bDepthOnly && !(a_pTarget->m_bHasDepth && a_pTarget->m_rDepth))
         return true;
     if (oglGenFramebuffers == nullptr || oglBindFramebuffer == nullptr || oglFramebufferTexture2D == nullptr ||
         oglCheckFramebufferStatus == nullptr)
@@ -431,6 +432,12 @@ bool oIGlRenderModule::CreateRenderTarget(oCRenderTarget* a_pTarget)
         oglFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, GlName(a_pTarget->m_rDepth.Get()),
                                 0);
         a_pTarget->m_rExtraRef.Assign(a_pTarget->m_rDepth.Get());
+    }
+    if (bDepthOnly)
+    {
+        // A framebuffer of depth alone draws and reads no colour.
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
     }
     // The attachments' shapes were checked before; what the driver still
     // refuses (an attachment without GL texture, a format it cannot draw

@@ -74,9 +74,9 @@ void SetAdditive(oSRenderState& a_rState, std::uint32_t a_uCount, std::uint32_t 
     oSetBlendState(a_rState, oBlend);
 }
 
-// The program of the material for a light: its shader's unlit variant,
-// with the positions taken as they stand for full-screen drawing.
-oCShaderVariant* ResolveVariant(oCMaterial* a_pMaterial, bool a_bScreen)
+} // namespace oDeferredPbrImpl
+
+oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen)
 {
     oCShader* pShader = a_pMaterial != nullptr ? a_pMaterial->GetShader() : nullptr;
     if (pShader == nullptr)
@@ -89,6 +89,14 @@ oCShaderVariant* ResolveVariant(oCMaterial* a_pMaterial, bool a_bScreen)
     oCShaderVariant* pVariant = pShader->GetVariant(oKey, &bDeferred);
     return !bDeferred && pVariant != nullptr && pVariant->IsValid() ? pVariant : nullptr;
 }
+
+void oMakeLightVolumeSphere(oCTResourcePtr<oCMeshBuffer>& a_rOut)
+{
+    oDeferredPbrImpl::MakeVolume(a_rOut, [](oSTriangleMesh& a_rMesh) { a_rMesh.SetSphere(1.0f); });
+}
+
+namespace oDeferredPbrImpl
+{
 
 // The world box of a bounded directional light.
 oCBox3 WorldBoxOf(const oC3dDirectionalLight& a_rLight)
@@ -107,7 +115,7 @@ bool PassesLightFilter(const oC3dLightBase& a_rLight)
 
 oCDeferredPbrLightsRenderLayer::oCDeferredPbrLightsRenderLayer(const char* a_pName) : oCDependantRenderLayer(a_pName)
 {
-    oDeferredPbrImpl::MakeVolume(m_rSphere, [](oSTriangleMesh& a_rMesh) { a_rMesh.SetSphere(1.0f); });
+    oMakeLightVolumeSphere(m_rSphere);
     oDeferredPbrImpl::MakeVolume(m_rBox, [](oSTriangleMesh& a_rMesh) {
         a_rMesh.AddBox(oCVec3(-0.5f, -0.5f, 0.0f), oCVec3(0.5f, 0.5f, 1.0f), oCColor(1.0f, 1.0f, 1.0f, 1.0f));
     });
@@ -440,7 +448,7 @@ bool oCDeferredPbrLightsRenderLayer::UseProgram(oSGroup& a_rGroup, bool a_bScree
     oCShaderVariant*& rpVariant = a_rGroup.m_apVariants[a_bScreen ? 1 : 0];
     if (!a_rGroup.m_abResolved[a_bScreen ? 1 : 0])
     {
-        rpVariant = oDeferredPbrImpl::ResolveVariant(a_rGroup.m_pBound, a_bScreen);
+        rpVariant = oResolveLightVariant(a_rGroup.m_pBound, a_bScreen);
         a_rGroup.m_abResolved[a_bScreen ? 1 : 0] = true;
     }
     if (rpVariant == nullptr)

@@ -21,6 +21,14 @@ class oIRenderCuller;
 struct oSForwardLightList;
 struct oSRenderViewContext;
 
+// A dynamic mesh buffer holding the unit sphere of the light volumes (16
+// slices, 12 stacks, normals computed); empty when the library makes none.
+void oMakeLightVolumeSphere(oCTResourcePtr<oCMeshBuffer>& a_rOut);
+// The program a light layer draws with: the material's shader's unlit
+// variant, taking positions as they stand for full-screen drawing; null
+// while it cannot be built.
+oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen);
+
 // The lighting stage of the deferred path: each frame the lights of the
 // scene graph (pipeline mask 2 or 3, in scene, with a diffuse intensity)
 // that the camera's frustum, the light culler (occluders) and the distance

@@ -59,5 +59,14 @@ public:
         m_vClassTable.Add(oInfo);
         UpdateClassIndex();
     }
+    // The versions the class and its bases write, as a file would store them.
+    void StoreCurrentVersions(oIMetaClass* a_pClass)
+    {
+        for (oIMetaClass* pClass = a_pClass; pClass != nullptr; pClass = pClass->GetBase())
+        {
+            const std::uint32_t uVersion = pClass->GetVersion();
+            SetStoredVersion(pClass->GetId(), std::uint16_t(uVersion & 0xFFFFu), std::uint16_t(uVersion >> 16));
+        }
+    }
 };
 } // namespace oRenderSettingsTest

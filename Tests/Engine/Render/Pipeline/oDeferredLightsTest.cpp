@@ -33,13 +33,17 @@ TParam* ParamOf(oILightTypeMaterial& a_rMaterial, const char* a_pName)
     return static_cast<TParam*>(a_rMaterial.GetParams().FindParam(oCHashId(oSStringRef(a_pName))));
 }
 
-// Gives a light-type material a shader the recording module compiles.
-void GiveShader(oILightTypeMaterial& a_rMaterial, std::vector<oCTResourcePtr<oIResource>>& a_rvHeld)
+// Gives a material a shader the recording module compiles.
+void GiveShader(oCMaterial& a_rMaterial, std::vector<oCTResourcePtr<oIResource>>& a_rvHeld)
 {
     oCTResourcePtr<oIResource> pShader;
     oCShader::GetLibrary().CreateDynamic(pShader);
-    a_rMaterial.GetMaterial()->m_rShader.HoldResource(static_cast<oCShader*>(pShader.Get()));
+    a_rMaterial.m_rShader.HoldResource(static_cast<oCShader*>(pShader.Get()));
     a_rvHeld.push_back(pShader);
+}
+void GiveShader(oILightTypeMaterial& a_rMaterial, std::vector<oCTResourcePtr<oIResource>>& a_rvHeld)
+{
+    GiveShader(*a_rMaterial.GetMaterial(), a_rvHeld);
 }
 
 // A pipeline holding a deferred lights layer with a camera at the origin
@@ -351,5 +355,75 @@ TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
     }
     oCMaterial::GetLibrary().ReleaseAll();
     oCShader::GetLibrary().ReleaseAll();
+}
+} // namespace
+
+#include "Engine/Render/Pipeline/oCDeferredLightsRenderLayer.h"
+#include "Engine/Render/Pipeline/oCLightmapGO.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "RenderSettingsTestSupport.h"
+
+namespace
+{
+TEST_F(oCDeferredLightsTest, ThePrePassDrawsOmniLightsFadedAsScreenOrViewSpheres)
+{
+    auto* pPrePass = new oCDeferredLightsRenderLayer();
+    m_oPipeline.AddLayer(pPrePass);
+    GiveShader(*pPrePass->GetMaterial(), m_vpShaders);
+    pPrePass->m_pScene = &m_oGraph;
+    pPrePass->m_pCamera = &m_oCamera;
+    oC3dOmniLight* pNear = AddOmni(oCVec3(0, 0, -0.5f), 1.0f);
+    pNear->m_cColor = oCColor(1, 1, 1, 1);
+    AddOmni(oCVec3(0, 0, -20.0f), 1.0f)->m_cColor = oCColor(1, 0.5f, 0.25f, 1);
+    m_oGraph.Run(oSTime());
+    pPrePass->Render(m_oPipeline, m_oView);
+    EXPECT_EQ(pPrePass->GetScreenCount(), 1u);
+    EXPECT_EQ(pPrePass->GetVolumeCount(), 1u);
+    // Fading between 10 and 30: the far light at 20 keeps half its colour;
+    // a fade end of 15 leaves it out.
+    pNear->SetEnabled(false);
+    pPrePass->m_fFadeStart = 10.0f;
+    pPrePass->m_fFadeEnd = 30.0f;
+    m_oGraph.Run(oSTime());
+    pPrePass->Render(m_oPipeline, m_oView);
+    EXPECT_EQ(pPrePass->GetVolumeCount(), 1u);
+    EXPECT_EQ(pPrePass->GetScreenCount(), 0u);
+    EXPECT_FLOAT_EQ(pPrePass->m_pLightCol->GetValue().m_fY, 0.25f);
+    EXPECT_FLOAT_EQ(pPrePass->m_pLightCol->GetValue().m_fW, 1.0f);
+    EXPECT_FLOAT_EQ(pPrePass->m_pLightRad->GetValue().m_fX, 1.0f);
+    pPrePass->m_fFadeEnd = 15.0f;
+    pPrePass->Render(m_oPipeline, m_oView);
+    EXPECT_EQ(pPrePass->GetVolumeCount(), 0u);
+    EXPECT_EQ(pPrePass->GetParams().GetCount(), 8u);
+}
+
+TEST(oCLightmapGO, ANewObjectHoldsTheBakeDefaultsAndItsMethodChangesNothing)
+{
+    oCLightmapGO oObject;
+    const oCLmSettings& r = oObject.m_oLightmapSettings;
+    EXPECT_FALSE(r.m_bAmbientOc);
+    EXPECT_EQ(r.m_uImageWidth, 1024u);
+    EXPECT_FLOAT_EQ(r.m_fGiEmissiveFactor, 0.1f);
+    EXPECT_EQ(r.m_uGiPassCount, 30u);
+    EXPECT_EQ(r.m_uAoRaysCount, 1000u);
+    EXPECT_EQ(oObject.GetClassId(), 15722u);
+    oIMetaClass* pClass = oCLightmapGO::GetStaticMetaClass();
+    EXPECT_EQ(pClass->GetVersion() >> 16, 9u);
+    ASSERT_NE(pClass->FindMethodById(0x030BBC63, false), nullptr);
+    ASSERT_NE(pClass->FindAttributeById(2322, false), nullptr);
+    oObject.ComputeLightmap();
+    EXPECT_FLOAT_EQ(r.m_fAoContrast, 10.0f);
+
+    oCTapeSerializer oWriter;
+    oObject.m_oLightmapSettings.m_uGiPassCount = 7;
+    ASSERT_TRUE(oObject.Serialize(oWriter));
+    oRenderSettingsTest::oCVersionedTape oReader;
+    oReader.StoreCurrentVersions(oCLightmapGO::GetStaticMetaClass());
+    oReader.m_vTape = oWriter.m_vTape;
+    oReader.StartReading();
+    oCLightmapGO oRead;
+    ASSERT_TRUE(oRead.Serialize(oReader));
+    EXPECT_EQ(oReader.m_uPosition, oReader.m_vTape.size());
+    EXPECT_EQ(oRead.m_oLightmapSettings.m_uGiPassCount, 7u);
 }
 } // namespace

@@ -209,16 +209,6 @@ TEST_F(oCOccluderTest, QuadsJoinTheContextByTheirLifeCycle)
     EXPECT_FLOAT_EQ(b3Bounds.m_v3Max.m_fZ, -9.49f);
 }
 
-// The versions the bases of the occluder write, as a file would store them.
-void StoreCurrentVersions(oCVersionedTape& a_rTape)
-{
-    for (oIMetaClass* pClass = oCMatrixGo::GetStaticMetaClass(); pClass != nullptr; pClass = pClass->GetBase())
-    {
-        const std::uint32_t uVersion = pClass->GetVersion();
-        a_rTape.SetStoredVersion(pClass->GetId(), std::uint16_t(uVersion & 0xFFFFu), std::uint16_t(uVersion >> 16));
-    }
-}
-
 TEST(oCQuadOccluderGo, StoredVersionsOneToThree)
 {
     // The stored part of the matrix object, written once.
@@ -253,7 +243,7 @@ TEST(oCQuadOccluderGo, StoredVersionsOneToThree)
     for (const oSCase& rCase : aCases)
     {
         oCVersionedTape oTape;
-        StoreCurrentVersions(oTape);
+        oTape.StoreCurrentVersions(oCMatrixGo::GetStaticMetaClass());
         oTape.SetStoredVersion(oCQuadOccluderGo::ClassId, 1, rCase.m_uMinor);
         oTape.m_vTape = vBase;
         oTape.m_vTape.insert(oTape.m_vTape.end(), rCase.m_vOwn.begin(), rCase.m_vOwn.end());
@@ -274,7 +264,7 @@ TEST(oCQuadOccluderGo, StoredVersionsOneToThree)
 
         // Cut short, the read fails.
         oCVersionedTape oCut;
-        StoreCurrentVersions(oCut);
+        oCut.StoreCurrentVersions(oCMatrixGo::GetStaticMetaClass());
         oCut.SetStoredVersion(oCQuadOccluderGo::ClassId, 1, rCase.m_uMinor);
         oCut.m_vTape = oTape.m_vTape;
         oCut.m_vTape.pop_back();

@@ -60,7 +60,8 @@ bool oCRenderTarget::IsComplete() const
 
 bool oCRenderTarget::CreateApiObject()
 {
-    if (m_uColorCount == 0)
+    // A target of depth alone (a shadow map) gets its framebuffer too.
+    if (m_uColorCount == 0 && !(m_bHasDepth && m_rDepth))
         return true;
     if (!IsComplete())
         return false;

@@ -34,7 +34,7 @@ public:
     // Makes the framebuffer again when it exists; unlocks.
     void Unlock() override;
     bool RestoreApiObject() override;
-    // Nothing without colour count; otherwise refused (false) while the
+    // Nothing without colour count or depth attachment; otherwise refused (false) while the
     // attachments cannot make a complete framebuffer (none set, one without
     // the target's size, a colour attachment of a depth format, a depth
     // attachment of another format), else the render module's
