@@ -154,6 +154,21 @@ bool oCSampleScene::Build()
     pOmni->m_fDistMax = 7.0f;
     pOmni->SetTranslation(oCVec3(-0.5f, 2.2f, 2.5f));
     m_pGraph->AddNode(pOmni);
+    // A spot light above and behind the red box, aimed down past its front:
+    // the box's shadow falls on the floor in front of it.
+    oC3dSpotLight* pSpot = new oC3dSpotLight();
+    pSpot->m_cColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    pSpot->m_fDiffuseIntensity = 0.9f;
+    pSpot->m_fAmbientIntensity = 0.0f;
+    pSpot->m_fUnused = 0.5f;
+    pSpot->m_fRange = 14.0f;
+    pSpot->m_fHalfAngle = 0.6f;
+    pSpot->m_bCastsShadows = true;
+    oCQuaternion qSpot;
+    qSpot.SetFromDirectionAndUp(oCVec3(0.0f, -5.0f, 4.0f), oCVec3(0.0f, 1.0f, 0.0f));
+    pSpot->SetRotation(qSpot);
+    pSpot->SetTranslation(oCVec3(-1.9f, 5.0f, -2.5f));
+    m_pGraph->AddNode(pSpot);
 
     m_oCamera = oCCamera();
     m_oCamera.SetPositionTarget(oCVec3(0.0f, 4.5f, 9.0f), oCVec3(0.0f, 0.6f, 0.0f));
