@@ -1,0 +1,328 @@
+// The deferred lights on the offscreen context: a view layer draws a white
+// floor (and a box) into a 64 x 64 geometry buffer (albedo, normal, a spare
+// colour and depth), then the deferred lights layer adds its lights into its
+// own target sharing that depth; colour 0 of the lights layer is read back.
+// The camera looks straight down from 10 above the floor's centre, the
+// image's right towards +x.
+#include "oGlWindowTestSupport.h"
+
+#include "Common/Files/oFilesTestFolder.h"
+#include "Common/Files/oSArchiveEntry.h"
+#include "Common/Kernel/Threads/oThread.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCShadowRenderLayer.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/Render/Pipeline/oLightTypeMaterials.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
+#include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
+#include "Engine/Scene/oC3dLights.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+// The geometry buffer: albedo, the normal as xyz * 0.5 + 0.5, a spare target.
+constexpr const char* kpDeferredDrawGBuffer =
+    "uniform vec4 u_color;\nin vec3 v_normal;\nin vec4 v_color;\n"
+    "layout(location = 0) out vec4 o_albedo;\nlayout(location = 1) out vec4 o_normal;\n"
+    "layout(location = 2) out vec4 o_spare;\n"
+    "void main() { o_albedo = v_color * u_color; o_normal = vec4(normalize(v_normal) * 0.5 + 0.5, 1.0);"
+    " o_spare = vec4(0.0); }\n";
+
+std::string oDeferredDrawReadData(const std::string& a_sName)
+{
+    std::ifstream oFile(std::string(KORVEL_DATA_DIR) + "@shaders/" + a_sName);
+    std::stringstream oText;
+    oText << oFile.rdbuf();
+    return oText.str();
+}
+
+class oCDeferredLightsDrawTest : public oCGlWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        oCGlWindowTest::SetUp();
+        oSetMainThreadId(oGetCurrentThreadId());
+        m_oWindow.Create(nullptr, 64, 64, false, nullptr, true, false);
+        ASSERT_TRUE(m_oWindow.HasNativeWindow());
+        m_oWindow.MakeCurrent();
+        oSetCookedVariantsEnabled(false);
+        m_pModule = std::make_unique<oCGlslRenderModule>();
+        m_pModule->Start();
+        m_pModule->GetProgramCache().SetOn(false);
+        m_oFolder.Write("GBuffer.gl.px", kpDeferredDrawGBuffer);
+        m_oFolder.Write("GBuffer.gl.vx", oDeferredDrawReadData("Lit.gl.vx"));
+        m_oFolder.Write("shadow.gl.px", oDeferredDrawReadData("shadow.gl.px"));
+        m_oFolder.Write("_default_vx.gl.vx", oDeferredDrawReadData("_default_vx.gl.vx"));
+        for (const char* pName : {"DeferredPbrLightOmni", "DeferredPbrLightDir", "DeferredPbrLightAmb"})
+        {
+            m_oFolder.Write(std::string(pName) + ".gl.px", oDeferredDrawReadData(std::string(pName) + ".gl.px"));
+            m_oFolder.Write(std::string(pName) + ".gl.vx", oDeferredDrawReadData("_default_vx.gl.vx"));
+        }
+        m_oFolder.Write("Spot.gl.px", oDeferredDrawReadData("DDPRP/Lights/DDPRP_PBR_SpotLight.gl.px"));
+        m_oFolder.Write("Spot.gl.vx", oDeferredDrawReadData("_default_vx.gl.vx"));
+        m_oFolder.Write("shadow.gl.vx", oDeferredDrawReadData("_default_vx.gl.vx"));
+        m_pModule->OnRenderingStarted();
+        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
+
+        m_oView.SetSize(64, 64);
+        m_pScene = new oCViewRenderLayer("scene");
+        m_oPipeline.AddLayer(m_pScene);
+        m_pScene->AddOpaquePass();
+        m_pScene->CreateGBufferRenderTarget(m_oView, oETextureFormat::RGBA8, oETextureFormat::RGBA8,
+                                            oETextureFormat::RGBA8);
+        // Looking straight down, the image's top towards -z.
+        m_oCamera.SetPositionTarget(oCVec3(0, 10, 0), oCVec3(0, 0, 0));
+        m_oCamera.m_v3Up = oCVec3(0, 0, -1);
+        m_oCamera.SetFieldOfView(60.0f);
+        m_oCamera.SetNear(0.5f);
+        m_oCamera.SetFar(50.0f);
+        m_pScene->SetCamera(&m_oCamera);
+        m_pScene->SetSceneGraph(m_pGraph.get());
+
+        m_pLights = new oCDeferredPbrLightsRenderLayer("Deferred Light Layer");
+        m_oPipeline.AddLayer(m_pLights);
+        oCRenderTarget* pGBuffer = m_pScene->GetRenderTarget();
+        m_pLights->SetupRenderTarget(pGBuffer, pGBuffer->GetDepthTexture());
+        m_pLights->SetCamera(&m_oCamera);
+        m_pLights->SetSceneGraph(m_pGraph.get());
+        for (std::uint32_t uKind = 0; uKind < 4; ++uKind)
+            BindGeneric(*m_pLights->GetMaterials(uKind)[0]);
+    }
+    void TearDown() override
+    {
+        m_oPipeline.ClearLayers();
+        m_oPipeline.GetShadowPool().ReleaseFree();
+        m_pGraph.reset();
+        m_vpGeometries.clear();
+        m_vpMaterials.clear();
+        for (oCTResourcePtr<oCShader>& rpShader : m_vpLibraryShaders)
+            rpShader->ReleaseVariants();
+        m_vpLibraryShaders.clear();
+        oCShaderVariant::GetLibrary().ReleaseAll();
+        m_pModule->OnRenderingStopping();
+        oglBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_pModule.reset();
+        oCGlWindowTest::TearDown();
+    }
+    oCShader* Shader(const std::string& a_sName)
+    {
+        auto pEntry = std::make_unique<oSArchiveEntry>();
+        pEntry->m_sName = oCString(oSStringRef(a_sName + ".px.ot"));
+        pEntry->m_sSourcePath = oCString(oSStringRef(m_oFolder.Native(a_sName + ".px.ot")));
+        oCTResourcePtr<oIResource> pHolder;
+        oCShader::GetLibrary().CreateDynamic(pHolder);
+        oCTResourcePtr<oCShader> pShader;
+        pShader.Assign(static_cast<oCShader*>(pHolder.Get()));
+        pShader->m_pEntry = pEntry.get();
+        m_vpEntries.push_back(std::move(pEntry));
+        m_vpLibraryShaders.push_back(pShader);
+        return pShader.Get();
+    }
+    oCTexture* GBuffer(std::uint32_t a_uIndex) const { return m_pScene->GetRenderTarget()->m_rColor[a_uIndex].Get(); }
+    oCTexture* Depth() const { return m_pScene->GetRenderTarget()->GetDepthTexture(); }
+    static void BindTexture(oILightTypeMaterial& a_rMaterial, const char* a_pName, oCTexture* a_pTexture)
+    {
+        if (oIShaderParam* pParam = a_rMaterial.GetParams().FindParam(oCHashId(oSStringRef(a_pName))))
+        {
+            oCTResourcePtr<oCTexture> rTexture;
+            rTexture.Assign(a_pTexture);
+            static_cast<oCTextureShaderParam*>(pParam)->SetValue(rTexture);
+        }
+    }
+    // The generic material's shader from the test folder, its G-buffer bound.
+    void BindGeneric(oILightTypeMaterial& a_rMaterial)
+    {
+        const std::string sShader = a_rMaterial.GetMaterial()->m_rShader.GetPath().GetText();
+        const std::string sName = sShader.substr(0, sShader.find('.'));
+        a_rMaterial.GetMaterial()->m_rShader.HoldResource(Shader(sName));
+        BindTexture(a_rMaterial, "u_MRT1", GBuffer(0));
+        BindTexture(a_rMaterial, "u_MRT2", GBuffer(1));
+        BindTexture(a_rMaterial, "u_MRT3", GBuffer(2));
+        BindTexture(a_rMaterial, "u_RawDepth", Depth());
+    }
+    // The stock spot material, its shader from the test folder, its G-buffer bound.
+    void UseStockSpot()
+    {
+        auto* pSpot = new oCDefaultDeferredPBRSpotLightTypeMaterial();
+        pSpot->SetupProgram();
+        pSpot->GetMaterial()->m_rShader.HoldResource(Shader("Spot"));
+        BindTexture(*pSpot, "MaterialAlbedo", GBuffer(0));
+        BindTexture(*pSpot, "MaterialNormals", GBuffer(1));
+        BindTexture(*pSpot, "RawDepth", Depth());
+        m_pLights->SetDefaultMaterial(pSpot, oCDeferredPbrLightsRenderLayer::KindSpot);
+    }
+    oCMaterial* WhiteMaterial()
+    {
+        if (m_vpMaterials.empty())
+        {
+            oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
+            pMaterial->m_rShader.HoldResource(Shader("GBuffer"));
+            pMaterial->m_eCullMode = oCULL_NONE;
+            pMaterial->m_bFog = false;
+            pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1, 1, 1, 1));
+            m_vpMaterials.push_back(pMaterial);
+        }
+        return m_vpMaterials[0].Get();
+    }
+    void Box(const oCVec3& a_v3Min, const oCVec3& a_v3Max)
+    {
+        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
+        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+        ASSERT_TRUE(pBuffer && pMesh && pGeometry);
+        pBuffer->Lock();
+        pBuffer->MarkDirty();
+        pBuffer->GetMesh()->AddFacetedBox(a_v3Min, a_v3Max, oCColor(1, 1, 1, 1), nullptr);
+        pBuffer->Unlock();
+        pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+        pMesh->m_pMaterial.Assign(WhiteMaterial());
+        pGeometry->AddMesh(pMesh.Get());
+        pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
+        auto* pNode = new oCBasic3dGraphNode();
+        m_pGraph->AddNode(pNode);
+        auto* pObject = new oCGraphic3dObject();
+        pNode->AttachObject(pObject);
+        pObject->SetGeometry(pGeometry.Get());
+        m_vpGeometries.push_back(pGeometry);
+    }
+    void Floor() { Box(oCVec3(-6, -0.1f, -6), oCVec3(6, 0, 6)); }
+    template <class TLight>
+    TLight* Light(const oCVec3& a_v3Position)
+    {
+        TLight* pLight = new TLight();
+        pLight->SetTranslation(a_v3Position);
+        pLight->m_fDiffuseIntensity = 1.0f;
+        pLight->m_fAmbientIntensity = 0.0f;
+        pLight->m_uPipelineMask = 2;
+        m_pGraph->AddNode(pLight);
+        return pLight;
+    }
+    // One frame of the pipeline; the lights' colour 0, bottom row first.
+    std::vector<uint8_t> Frame()
+    {
+        m_pGraph->RunOwned(oSTime());
+        for (oIRenderLayer* pLayer : {static_cast<oIRenderLayer*>(m_pScene), static_cast<oIRenderLayer*>(m_pLights)})
+            pLayer->Prepare(m_oPipeline, m_oView);
+        m_pScene->Parse();
+        for (oIRenderLayer* pLayer : {static_cast<oIRenderLayer*>(m_pScene), static_cast<oIRenderLayer*>(m_pLights)})
+        {
+            pLayer->Render(m_oPipeline, m_oView);
+            pLayer->Finish(m_oPipeline, m_oView);
+        }
+        std::vector<uint8_t> vTopFirst(64 * 64 * 4), vPixels(64 * 64 * 4);
+        oCTexture* pColor = m_pLights->GetRenderTarget()->m_rColor[0].Get();
+        EXPECT_TRUE(m_pModule->ReadTexturePixels(pColor, vTopFirst.data(), uint32_t(vTopFirst.size())));
+        for (int y = 0; y < 64; ++y)
+            std::copy_n(&vTopFirst[size_t(63 - y) * 256], 256, &vPixels[size_t(y) * 256]);
+        return vPixels;
+    }
+    // The red of the pixel where the floor point (x, 0, z) is seen.
+    static int RedAt(const std::vector<uint8_t>& a_rvPixels, float a_fX, float a_fZ)
+    {
+        // 60 degrees from 10 above: the view's half height is 10 tan 30.
+        const float fHalf = 10.0f * 0.57735f;
+        const int iX = std::clamp(int(32.0f + a_fX / fHalf * 32.0f), 0, 63);
+        const int iY = std::clamp(int(32.0f - a_fZ / fHalf * 32.0f), 0, 63);
+        return a_rvPixels[size_t(iY * 64 + iX) * 4];
+    }
+
+    oCGlRenderWindow m_oWindow;
+    oCFilesTestFolder m_oFolder;
+    std::unique_ptr<oCGlslRenderModule> m_pModule;
+    std::vector<std::unique_ptr<oSArchiveEntry>> m_vpEntries;
+    oCRenderPipeline m_oPipeline;
+    oCViewRenderLayer* m_pScene = nullptr;
+    oCDeferredPbrLightsRenderLayer* m_pLights = nullptr;
+    oCGfxView m_oView;
+    oCCamera m_oCamera;
+    std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
+    std::vector<oCTResourcePtr<oCShader>> m_vpLibraryShaders;
+    std::vector<oCTResourcePtr<oCMaterial>> m_vpMaterials;
+    std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
+};
+} // namespace
+
+TEST_F(oCDeferredLightsDrawTest, AnOmniLightLightsADiscOfTheFloor)
+{
+    Floor();
+    oC3dOmniLight* pOmni = Light<oC3dOmniLight>(oCVec3(0, 1, 0));
+    pOmni->m_fDistMax = 3.0f;
+    pOmni->m_fFarOverride = 3.0f;
+    const std::vector<uint8_t> vPixels = Frame();
+    // Below the light: 1 away, facing it: (1 - 1/3) of full white.
+    EXPECT_NEAR(RedAt(vPixels, 0, 0), 170, 6);
+    EXPECT_GT(RedAt(vPixels, 1.5f, 0), 20);
+    EXPECT_EQ(RedAt(vPixels, 4.0f, 0), 0) << "past the sphere";
+    EXPECT_EQ(RedAt(vPixels, 0, -4.0f), 0);
+    EXPECT_EQ(m_pLights->GetDrawCounts().m_uVolumes, 1u);
+}
+
+TEST_F(oCDeferredLightsDrawTest, ABoundedDirectionalLightLightsOnlyItsBox)
+{
+    Floor();
+    oC3dDirectionalLight* pSun = Light<oC3dDirectionalLight>(oCVec3(3, 3, 0));
+    oCQuaternion qDown;
+    qDown.SetFromDirectionAndUp(oCVec3(0, -1, 0), oCVec3(0, 0, 1));
+    pSun->SetRotation(qDown);
+    pSun->m_bBounded = true;
+    pSun->m_fShadowWidth = 2.0f;
+    pSun->m_fShadowHeight = 2.0f;
+    pSun->m_fShadowNear = 0.0f;
+    pSun->m_fShadowFar = 5.0f;
+    const std::vector<uint8_t> vPixels = Frame();
+    EXPECT_GT(RedAt(vPixels, 3.0f, 0), 200) << "inside the box";
+    EXPECT_EQ(RedAt(vPixels, -3.0f, 0), 0) << "outside it";
+    EXPECT_EQ(RedAt(vPixels, 0, 0), 0);
+    EXPECT_EQ(m_pLights->GetDrawCounts().m_uVolumes, 1u);
+}
+
+TEST_F(oCDeferredLightsDrawTest, AShadowedSpotLightLeavesABoxsShadowDark)
+{
+    UseStockSpot();
+    Floor();
+    Box(oCVec3(-0.5f, 0, -0.5f), oCVec3(0.5f, 1, 0.5f));
+    oC3dSpotLight* pSpot = Light<oC3dSpotLight>(oCVec3(-4, 6, 0));
+    pSpot->m_uPipelineMask = 3;
+    oCQuaternion qAim;
+    qAim.SetFromDirectionAndUp(oCVec3(1, -1, 0), oCVec3(0, 1, 0));
+    pSpot->SetRotation(qAim);
+    pSpot->m_fRange = 30.0f;
+    pSpot->m_fHalfAngle = 0.6f;
+    pSpot->m_bCastsShadows = true;
+    Frame();
+    ASSERT_EQ(m_oPipeline.GetShadowPool().GetCreatedCount(), 1u);
+    // The layer's shadow material takes the test folder's shader.
+    ASSERT_EQ(m_oPipeline.GetShadowPool().GetFreeCount(), 1u);
+    m_oPipeline.GetShadowPool().GetFreeList().GetFirst()->GetShadowMaterial()->m_rShader.HoldResource(Shader("shadow"));
+    const std::vector<uint8_t> vShadowed = Frame();
+    pSpot->m_bCastsShadows = false;
+    const std::vector<uint8_t> vPlain = Frame();
+    // Beyond the box from the light: dark only with the shadow.
+    EXPECT_GT(RedAt(vPlain, 1.0f, 0), 60);
+    EXPECT_LT(RedAt(vShadowed, 1.0f, 0), 10);
+    // Lit floor on the light's side is the same in both frames.
+    EXPECT_GT(RedAt(vShadowed, -1.5f, 0), 60);
+    EXPECT_NEAR(RedAt(vShadowed, -1.5f, 0), RedAt(vPlain, -1.5f, 0), 2);
+}
