@@ -47,15 +47,6 @@ void oCBasicFModEventGo::RegisterMembers(oCMetaClass* a_pClass)
     oCreateMetaAttribute<oCFModDataDrivenEvent, C>(8805, "m_oEvent", oMETA_OFFSETOF(C, m_oEvent));
 }
 
-oCBasicFModEventGo::~oCBasicFModEventGo()
-{
-    for (oSFModEventInstance* pHolder : m_vpPlaying)
-    {
-        pHolder->m_oCompletion = {};
-        delete pHolder;
-    }
-}
-
 bool oCBasicFModEventGo::Serialize(oISerializer& a_rSerializer)
 {
     const bool bWriting = a_rSerializer.IsWriting();
@@ -127,7 +118,7 @@ void oCBasicFModEventGo::SaveState(oIGoState* a_pState)
 {
     auto* pState = static_cast<oCBasicFModEventGoState*>(a_pState);
     pState->m_v3CurrentPos = m_v3CurrentPos;
-    pState->m_bIsPlaying = m_vpPlaying.Count() != 0;
+    pState->m_bIsPlaying = GetPlaying().Count() != 0;
 }
 
 void oCBasicFModEventGo::LoadState(oIGoState* a_pState)
@@ -135,7 +126,7 @@ void oCBasicFModEventGo::LoadState(oIGoState* a_pState)
     const auto* pState = static_cast<const oCBasicFModEventGoState*>(a_pState);
     m_v3CurrentPos = pState->m_v3CurrentPos;
     Stop(true);
-    if (pState->m_bIsPlaying && m_bSaveWhetherPlaying && m_vpPlaying.Count() == 0)
+    if (pState->m_bIsPlaying && m_bSaveWhetherPlaying && GetPlaying().Count() == 0)
         Start();
 }
 
@@ -148,48 +139,11 @@ void oCBasicFModEventGo::SetPosition(const oCVec3& a_rv3Position)
 void oCBasicFModEventGo::SetWorldPosition(const oCVec3& a_rv3Position)
 {
     m_v3CurrentPos = a_rv3Position;
-    for (oSFModEventInstance* pHolder : m_vpPlaying)
-        pHolder->SetPosition(a_rv3Position);
+    m_oVoices.SetPosition(a_rv3Position);
 }
 
-void oCBasicFModEventGo::Start()
-{
-    if (m_oEvent.GetDescription() == nullptr)
-        return;
-    oCAudioEventInstance* pInstance = m_oEvent.CreateInstance();
-    if (pInstance == nullptr)
-        return;
-    oSFModEventInstance* pHolder = new oSFModEventInstance();
-    pHolder->Attach(pInstance);
-    if (pHolder->m_pInstance != pInstance)
-    {
-        delete pHolder;
-        return;
-    }
-    m_oEvent.OnInstanceCreated(*pHolder);
-    m_vpPlaying.Add(pHolder);
-    pHolder->m_oCompletion = {this, &OnVoiceEnded};
-    pHolder->SetPosition(m_v3CurrentPos);
-    pHolder->Start();
-}
+void oCBasicFModEventGo::Start() { m_oVoices.Start(m_oEvent, m_v3CurrentPos); }
 
-void oCBasicFModEventGo::Stop(bool a_bImmediate)
-{
-    // Immediate stops release the holders, which leave the list meanwhile.
-    const oCTVector<oSFModEventInstance*> vpPlaying = m_vpPlaying;
-    for (oSFModEventInstance* pHolder : vpPlaying)
-        pHolder->Stop(a_bImmediate);
-}
+void oCBasicFModEventGo::Stop(bool a_bImmediate) { m_oVoices.Stop(a_bImmediate); }
 
-void oCBasicFModEventGo::SetParameter(const char* a_pName, float a_fValue)
-{
-    for (oSFModEventInstance* pHolder : m_vpPlaying)
-        pHolder->SetParameter(a_pName, a_fValue);
-}
-
-void oCBasicFModEventGo::OnVoiceEnded(void* a_pObject, oSFModEventInstance* a_pHolder, std::int32_t)
-{
-    auto* pThis = static_cast<oCBasicFModEventGo*>(a_pObject);
-    if (pThis->m_vpPlaying.Remove(a_pHolder))
-        delete a_pHolder;
-}
+void oCBasicFModEventGo::SetParameter(const char* a_pName, float a_fValue) { m_oVoices.SetParameter(a_pName, a_fValue); }

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Audio/Objects/oSFModEventVoices.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 #include "Engine/World/GameObjects/States/oIGoState.h"
@@ -53,8 +54,6 @@ public:
 
     oCBasicFModEventGo() = default;
     oCBasicFModEventGo(const oCBasicFModEventGo&) = delete;
-    // Voices still held are stopped and released without telling anyone.
-    ~oCBasicFModEventGo() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
     // The event's label; when that leaves the text empty, the object's.
@@ -107,16 +106,13 @@ public:
     void Sc_SetParamSpecial1() { SetParameter("Special", 1.0f); }
 
     const oCVec3& GetCurrentPosition() const { return m_v3CurrentPos; }
-    const oCTVector<oSFModEventInstance*>& GetPlaying() const { return m_vpPlaying; }
+    const oCTVector<oSFModEventInstance*>& GetPlaying() const { return m_oVoices.GetPlaying(); }
 
     oCFModDataDrivenEvent m_oEvent;
     bool m_bPlayOnStart = false;
     bool m_bSaveWhetherPlaying = false;
 
 private:
-    // The completion delegate of the voices: the holder leaves the list.
-    static void OnVoiceEnded(void* a_pObject, oSFModEventInstance* a_pHolder, std::int32_t a_iReason);
-
     oCVec3 m_v3CurrentPos;
-    oCTVector<oSFModEventInstance*> m_vpPlaying;
+    oSFModEventVoices m_oVoices;
 };

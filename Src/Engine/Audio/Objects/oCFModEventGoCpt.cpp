@@ -23,15 +23,6 @@ void oCFModEventGoCpt::RegisterMembers(oCMetaClass* a_pClass)
     oCreateMetaAttribute<bool, C>(119718788, "m_bPlayOnStart", oMETA_OFFSETOF(C, m_bPlayOnStart));
 }
 
-oCFModEventGoCpt::~oCFModEventGoCpt()
-{
-    for (oSFModEventInstance* pHolder : m_vpPlaying)
-    {
-        pHolder->m_oCompletion = {};
-        delete pHolder;
-    }
-}
-
 bool oCFModEventGoCpt::Serialize(oISerializer& a_rSerializer)
 {
     return oCGoComponent::Serialize(a_rSerializer) && a_rSerializer.SerializeObject(&m_oEvent, nullptr) &&
@@ -68,47 +59,11 @@ void oCFModEventGoCpt::GameStart()
 
 void oCFModEventGoCpt::GameStop()
 {
-    // Each release takes its holder off the list and frees it: walk a copy.
-    const oCTVector<oSFModEventInstance*> vpPlaying = m_vpPlaying;
-    for (std::uint32_t i = vpPlaying.Count(); i-- > 0;)
-        vpPlaying[i]->Stop(true);
-    // A holder that nothing released (idle) goes here.
-    for (oSFModEventInstance* pHolder : m_vpPlaying)
-    {
-        pHolder->m_oCompletion = {};
-        delete pHolder;
-    }
-    m_vpPlaying.Clear();
+    m_oVoices.Stop(true, true);
     oCGoComponent::GameStop();
 }
 
-void oCFModEventGoCpt::Start(const oCVec3& a_rPosition)
-{
-    if (m_oEvent.GetDescription() == nullptr)
-        return;
-    oCAudioEventInstance* pInstance = m_oEvent.CreateInstance();
-    if (pInstance == nullptr)
-        return;
-    oSFModEventInstance* pHolder = new oSFModEventInstance();
-    pHolder->Attach(pInstance);
-    m_oEvent.OnInstanceCreated(*pHolder);
-    if (pHolder->m_pInstance != pInstance)
-    {
-        delete pHolder;
-        return;
-    }
-    m_vpPlaying.Add(pHolder);
-    pHolder->m_oCompletion = {this, &OnVoiceEnded};
-    pHolder->SetPosition(a_rPosition);
-    pHolder->Start();
-}
-
-void oCFModEventGoCpt::OnVoiceEnded(void* a_pObject, oSFModEventInstance* a_pHolder, std::int32_t)
-{
-    auto* pThis = static_cast<oCFModEventGoCpt*>(a_pObject);
-    if (pThis->m_vpPlaying.Remove(a_pHolder))
-        delete a_pHolder;
-}
+void oCFModEventGoCpt::Start(const oCVec3& a_rPosition) { m_oVoices.Start(m_oEvent, a_rPosition); }
 
 void oCSampleFModCodeDrivenEventGo::RegisterMembers(oCMetaClass* a_pClass)
 {

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Audio/Objects/oSFModEventVoices.h"
 #include "Engine/Audio/oCFModDataDrivenEvent.h"
 #include "Engine/Audio/oSFModEventInstance.h"
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
@@ -27,8 +28,6 @@ public:
 
     oCFModEventGoCpt() = default;
     oCFModEventGoCpt(const oCFModEventGoCpt&) = delete;
-    // Voices still held are stopped and released without telling anyone.
-    ~oCFModEventGoCpt() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
     // The event's label; when that leaves the text empty, the component's.
@@ -45,15 +44,13 @@ public:
     // One more voice at a_rPosition; nothing without description.
     void Start(const oCVec3& a_rPosition);
 
-    const oCTVector<oSFModEventInstance*>& GetPlaying() const { return m_vpPlaying; }
+    const oCTVector<oSFModEventInstance*>& GetPlaying() const { return m_oVoices.GetPlaying(); }
 
     oCFModDataDrivenEvent m_oEvent;
     bool m_bPlayOnStart = false;
 
 private:
-    static void OnVoiceEnded(void* a_pObject, oSFModEventInstance* a_pHolder, std::int32_t a_iReason);
-
-    oCTVector<oSFModEventInstance*> m_vpPlaying;
+    oSFModEventVoices m_oVoices;
 };
 
 // A placed demonstration of code-driven events (class 8801, version 1.0,
