@@ -8,7 +8,9 @@
 #include "Gfx2dFuzzStart.h"
 
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dKeyframe.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dObject.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dScene.h"
 
 inline bool GfxFuzzStartObjects()
 {
@@ -51,6 +53,16 @@ T* GfxFuzzRoundTrip(T* a_pObject, Write&& a_rWrite, Size&& a_rSize, Read&& a_rRe
     GfxFree(oFirst.m_pBuffer);
     GfxFree(oSecond.m_pBuffer);
     return pAgain;
+}
+
+// A target list over a packed scene of four children (two empty records
+// and two scenes made by kind alone), for keyframes and animations to play on.
+inline struct Gfx2dTargetList* GfxFuzzTargets()
+{
+    Gfx2dScene* pScene = Gfx2dSceneCreate();
+    for (int i = 0; i < 4 && pScene; ++i)
+        Gfx2dSceneCreateChild(pScene, i % 2 ? Gfx2dKindNone : Gfx2dKindScene);
+    return pScene && Gfx2dScenePack(pScene) ? Gfx2dTargetListCreate(pScene) : nullptr;
 }
 
 // Draws the object at the root, copies it and destroys the copy.

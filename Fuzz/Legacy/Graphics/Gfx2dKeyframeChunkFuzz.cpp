@@ -7,21 +7,10 @@
 #include "Legacy/Graphics/Toolkit2D/Gfx2dKeyframe.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dScene.h"
 
-namespace
-{
-Gfx2dTargetList* Gfx2dFuzzKeyframeTargets()
-{
-    Gfx2dScene* pScene = Gfx2dSceneCreate();
-    for (int i = 0; i < 4 && pScene; ++i)
-        Gfx2dSceneCreateChild(pScene, i % 2 ? Gfx2dKindNone : Gfx2dKindScene);
-    return pScene ? Gfx2dTargetListCreate(pScene) : nullptr;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
     static const bool s_bStarted = GfxFuzzStartObjects();
-    static Gfx2dTargetList* s_pList = s_bStarted ? Gfx2dFuzzKeyframeTargets() : nullptr;
+    static Gfx2dTargetList* s_pList = s_bStarted ? GfxFuzzTargets() : nullptr;
     if (!s_pList)
         __builtin_trap();
     GfxStream* pStream = GfxFuzzOpen2d(a_pData, a_uSize);

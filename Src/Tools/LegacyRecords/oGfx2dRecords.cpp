@@ -281,3 +281,71 @@ oSGfx2dSubPathRecord oGfxSquareSubPath(float a_fX, float a_fY, float a_fW, float
                          {1, {a_fX, a_fY, -1, -1, 2 * (a_fW + a_fH)}}};
     return oSquare;
 }
+
+namespace
+{
+// A keyframe chunk moving child 0 to (x, 0).
+void oGfxWriteMoveKeyframe(oCGfxChunkBuilder& a_rOut, float a_fX)
+{
+    a_rOut.Begin(0x1B0).U32(1).I32(0).U32(1).U32(0x1).I32(0);
+    a_rOut.Matrix({1, 0, 0, 0, 1, 0, 0, 0, 1, a_fX, 0, 0}, 3);
+    a_rOut.End();
+}
+} // namespace
+
+std::vector<std::uint8_t> oGfxSamplePlayer()
+{
+    oSGfx2dBrushRecord oRed;
+    const float afRed[4] = {255, 0, 0, 255};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c)
+            oRed.m_afRamps[12 * r + c] = afRed[c];
+    // The scene chunk: shape data table of the square, then its three children.
+    oCGfxChunkBuilder oScene;
+    oScene.Begin(0x1A5);
+    oSGfx2dObjectRecord oHeader;
+    oHeader.m_uKind = 1;
+    oGfxWriteObjectHeader(oScene, oHeader);
+    oScene.U32(3).U32(1);
+    oSGfx2dShapeNodeRecord oSquare;
+    oSquare.m_uFlags = 1;
+    oSquare.m_vPath = {oGfxSquareSubPath(0, 0, 1, 1)};
+    oSquare.m_oBrush = oRed;
+    oGfxWriteShapeData(oScene, {oSquare});
+    oHeader.m_uKind = 2;
+    oGfxWriteObjectHeader(oScene, oHeader);
+    oScene.U32(0);
+    oHeader.m_uKind = 1;
+    oGfxWriteObjectHeader(oScene, oHeader);
+    oScene.U32(1);
+    oHeader.m_uKind = 3;
+    oGfxWriteObjectHeader(oScene, oHeader);
+    oGfxWritePathChunk(oScene, {oGfxSquareSubPath(0, 0, 1, 1)});
+    oHeader.m_uKind = 4;
+    oHeader.m_afRows[10] = 1.5f; // above the square
+    oGfxWriteObjectHeader(oScene, oHeader);
+    oGfxWriteTextBody(oScene, std::string("A\0B\0", 4), 0.25f, oGfxSamplePlayerFont, oSGfx2dBrushRecord{});
+    oScene.End();
+
+    oCGfxChunkBuilder oOut;
+    oOut.Begin(0x1B1).U32(0).F32(0).F32(0).F32(1).F32(1);
+    oOut.U32(1).U32(6).Raw("start", 6).I32(2).I32(0);
+    oOut.U32(std::uint32_t(oScene.Size() - 12)).Raw(oScene.Bytes().data(), oScene.Size());
+    // The button: id 1, the button scene (child 1), enabled, transition 0x40
+    // (pressed inside) running list 0.
+    oOut.U32(1).U32(4).U32(32).I32(1).I32(1).U32(0x41).I32(0);
+    for (int i = 1; i < 32; ++i)
+        oOut.I32(-1);
+    oOut.U32(1).I32(0);
+    oOut.U32(2).I32(1).I32(-1).I32(0).I32(0).I32(0).I32(-1).I32(-1).I32(-1);
+    // The slot: two frame infos listing the button, the root scene.
+    oOut.U32(1).U32(2).I32(0).I32(-1).U32(1).I32(0).I32(-1).I32(-1).I32(-1).U32(1).I32(0).I32(-1);
+    oOut.I32(-1).I32(-1);
+    oOut.Begin(0x1A9).U32(2).F32(0);
+    oGfxWriteMoveKeyframe(oOut, 0);
+    oOut.F32(1);
+    oGfxWriteMoveKeyframe(oOut, 1);
+    oOut.End();
+    oOut.End();
+    return oOut.Bytes();
+}

@@ -192,3 +192,13 @@ void oGfxWriteTextBody(oCGfxChunkBuilder& a_rOut, const std::string& a_sString, 
 // The closed square (x, y) to (x + w, y + h), counterclockwise, five points
 // (the last repeats the first), flat, with their running lengths.
 oSGfx2dSubPathRecord oGfxSquareSubPath(float a_fX, float a_fY, float a_fW, float a_fH);
+
+// The sample animated picture "LegacyGfx\Sample.player": a player whose
+// scene holds the red unit square (a filled shape), a button scene with a
+// pick region over the square, and the text "AB" in the font "Sample"
+// (16-bit codes); one slot whose two keyframes (at 0 and 1 s) move the
+// square from x = 0 to x = 1, both listing the button, which plays the slot
+// when pressed inside; the label "start" names keyframe 0.
+inline constexpr char oGfxSamplePlayerPath[] = "LegacyGfx\\Sample.player";
+inline constexpr char oGfxSamplePlayerFont[] = "Sample";
+std::vector<std::uint8_t> oGfxSamplePlayer();

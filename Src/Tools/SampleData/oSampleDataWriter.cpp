@@ -296,7 +296,8 @@ int main(int a_iArgCount, char** a_ppArgs)
         }
     // Its sample 2D path (a closed square and an open edge), brush (blue at
     // the bottom to white at the top) and font (the glyphs "A" and "B" of the
-    // dictionary's "SampleFont"), the font also as its metrics file.
+    // dictionary's "SampleFont"), the font also as its metrics file, and an
+    // animated picture (the red square moving right, a button on it, "AB").
     const std::string sMetrics = oGfxSampleFontMetrics();
     if (!oCreateFolderRecursive(oSStringRef(sRoot + "fonts\\"), false))
     {
@@ -306,6 +307,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSamplePathPath, oGfxSamplePath()},
                                         std::pair{oGfxSampleBrushPath, oGfxSampleBrush()},
                                         std::pair{oGfxSampleFontPath, oGfxSampleFont()},
+                                        std::pair{oGfxSamplePlayerPath, oGfxSamplePlayer()},
                                         std::pair{oGfxSampleFontMetricsPath, std::vector<std::uint8_t>(sMetrics.begin(), sMetrics.end())}})
         if (!oSampleWrite(sRoot + pPath, vBytes.data(), vBytes.size()))
         {

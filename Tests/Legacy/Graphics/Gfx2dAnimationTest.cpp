@@ -1,4 +1,5 @@
 #include "Gfx2dTestEngine.h"
+#include "Gfx2dTestStreams.h"
 
 #include "Legacy/Graphics/Core/GfxArray.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
@@ -17,33 +18,8 @@
 
 namespace
 {
-std::vector<std::uint8_t> Anim2dWritten(const std::function<bool(GfxStream*)>& a_rWrite)
-{
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
-    const bool bOk = a_rWrite(pStream);
-    GfxStreamMemory oOut{nullptr, 0};
-    GfxStreamClose(pStream, &oOut);
-    std::vector<std::uint8_t> vBytes(oOut.m_pBuffer, oOut.m_pBuffer + (bOk ? oOut.m_uLength : 0));
-    GfxFree(oOut.m_pBuffer);
-    return vBytes;
-}
 
-template <typename Read>
-auto Anim2dRead(std::vector<std::uint8_t> a_vBytes, std::size_t a_uSkip, Read&& a_rRead)
-{
-    GfxStreamMemory oMemory{a_vBytes.data() + a_uSkip, std::uint32_t(a_vBytes.size() - a_uSkip)};
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
-    auto pResult = a_rRead(pStream);
-    GfxStreamClose(pStream, nullptr);
-    return pResult;
-}
 
-std::uint32_t Anim2dWord(const std::vector<std::uint8_t>& a_rBytes, std::size_t a_uOffset)
-{
-    std::uint32_t u = 0;
-    std::memcpy(&u, a_rBytes.data() + a_uOffset, 4);
-    return u;
-}
 
 // A packed scene of three pick regions bound to a target list.
 struct Gfx2dAnimationTest : ::testing::Test
@@ -89,15 +65,15 @@ TEST_F(Gfx2dAnimationTest, KeyframeChunkBytes)
     Gfx2dKeyframe* pEmpty = Gfx2dKeyframeCreate(&m_oList);
     pEmpty->m_iTag = 42;
     ASSERT_TRUE(Gfx2dKeyframeCompact(pEmpty, &m_oList));
-    EXPECT_EQ(Anim2dWord({static_cast<std::uint8_t*>(pEmpty->m_pData), static_cast<std::uint8_t*>(pEmpty->m_pData) + 4}, 0), 0x20u);
-    std::vector<std::uint8_t> vBytes = Anim2dWritten([&](GfxStream* s) { return Gfx2dKeyframeStreamWrite(pEmpty, s); });
+    EXPECT_EQ(Gfx2dTestWord({static_cast<std::uint8_t*>(pEmpty->m_pData), static_cast<std::uint8_t*>(pEmpty->m_pData) + 4}, 0), 0x20u);
+    std::vector<std::uint8_t> vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dKeyframeStreamWrite(pEmpty, s); });
     ASSERT_EQ(vBytes.size(), 24u);
-    EXPECT_EQ(Anim2dWord(vBytes, 0), Gfx2dChunkKeyframe);
-    EXPECT_EQ(Anim2dWord(vBytes, 4), 12u);
-    EXPECT_EQ(Anim2dWord(vBytes, 12), 1u);
-    EXPECT_EQ(Anim2dWord(vBytes, 16), 42u);
-    EXPECT_EQ(Anim2dWord(vBytes, 20), 0u);
-    Gfx2dKeyframe* pRead = Anim2dRead(vBytes, 12, Gfx2dKeyframeStreamRead);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 0), Gfx2dChunkKeyframe);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4), 12u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 12), 1u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 16), 42u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 20), 0u);
+    Gfx2dKeyframe* pRead = Gfx2dTestRead(vBytes, 12, Gfx2dKeyframeStreamRead);
     ASSERT_TRUE(pRead);
     EXPECT_EQ(pRead->m_iTag, 42);
     EXPECT_EQ(Gfx2dKeyframeGetChangeCount(pRead), 0);
@@ -124,17 +100,17 @@ TEST_F(Gfx2dAnimationTest, KeyframeChunkBytes)
     EXPECT_EQ(auRun[8], 1u);
     EXPECT_EQ(auRun[9], std::uint32_t(-4));
     EXPECT_EQ(auRun[12], 0x20u); // the end word after 48 bytes
-    vBytes = Anim2dWritten([&](GfxStream* s) { return Gfx2dKeyframeStreamWrite(k, s); });
+    vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dKeyframeStreamWrite(k, s); });
     ASSERT_EQ(vBytes.size(), 12u + 12 + 8 + 16 + 8);
-    EXPECT_EQ(Anim2dWord(vBytes, 4), Gfx2dKeyframeStreamGetSize(k));
-    EXPECT_EQ(Anim2dWord(vBytes, 24), 0x0Au);
-    EXPECT_EQ(Anim2dWord(vBytes, 32), 0x42FF0000u);
-    EXPECT_EQ(Anim2dWord(vBytes, 48), 1u);
-    EXPECT_EQ(Anim2dWord(vBytes, 52), std::uint32_t(-4));
-    pRead = Anim2dRead(vBytes, 12, Gfx2dKeyframeStreamRead);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4), Gfx2dKeyframeStreamGetSize(k));
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 24), 0x0Au);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 32), 0x42FF0000u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 48), 1u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 52), std::uint32_t(-4));
+    pRead = Gfx2dTestRead(vBytes, 12, Gfx2dKeyframeStreamRead);
     ASSERT_TRUE(pRead);
     EXPECT_EQ(std::memcmp(pRead->m_pData, k->m_pData, 52), 0);
-    EXPECT_EQ(Anim2dWritten([&](GfxStream* s) { return Gfx2dKeyframeStreamWrite(pRead, s); }), vBytes);
+    EXPECT_EQ(Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dKeyframeStreamWrite(pRead, s); }), vBytes);
 
     // Expanded again: the offset is back in 0..1 units, on the child's state.
     ASSERT_TRUE(Gfx2dKeyframeExpand(pRead, &m_oList));
@@ -231,7 +207,7 @@ TEST_F(Gfx2dAnimationTest, KeyframeIndicesOutsideTheTargetsFailTheRead)
     for (const SCase& c : aCases)
     {
         Gfx2dKeyframe* k = Gfx2dKeyframeCreate(&m_oList);
-        Gfx2dKeyframe* pRead = Anim2dRead(c.m_vBytes, 0, [&](GfxStream* s) { return Gfx2dKeyframeStreamReadBody(k, s, c.m_iTargets); });
+        Gfx2dKeyframe* pRead = Gfx2dTestRead(c.m_vBytes, 0, [&](GfxStream* s) { return Gfx2dKeyframeStreamReadBody(k, s, c.m_iTargets); });
         EXPECT_EQ(pRead != nullptr, c.m_bReads) << c.m_pName;
         // Played against the three objects, an index outside them is skipped.
         if (pRead)
@@ -342,20 +318,20 @@ TEST_F(Gfx2dAnimationTest, AnimationChunkAndCopies)
     Gfx2dAnimation* a = Gfx2dAnimationCreate();
     Gfx2dAnimationAddKeyframe(a, MoveTo(1, 3), 0);
     Gfx2dAnimationAddKeyframe(a, MoveTo(1, 6), 0.5f);
-    const std::vector<std::uint8_t> vBytes = Anim2dWritten([&](GfxStream* s) { return Gfx2dAnimationStreamWrite(a, s); });
+    const std::vector<std::uint8_t> vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dAnimationStreamWrite(a, s); });
     // count, then per entry its time and a keyframe chunk of one matrix change.
     const std::uint32_t uKeyframe = 12 + 12 + 8 + 76;
     ASSERT_EQ(vBytes.size(), 12u + 4 + 2 * (4 + uKeyframe));
-    EXPECT_EQ(Anim2dWord(vBytes, 0), Gfx2dChunkAnimation);
-    EXPECT_EQ(Anim2dWord(vBytes, 4), Gfx2dAnimationStreamGetSize(a));
-    EXPECT_EQ(Anim2dWord(vBytes, 12), 2u);
-    EXPECT_EQ(Anim2dWord(vBytes, 16 + 4 + uKeyframe), 0x3F000000u);
-    Gfx2dAnimation* pRead = Anim2dRead(vBytes, 12, Gfx2dAnimationStreamRead);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 0), Gfx2dChunkAnimation);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4), Gfx2dAnimationStreamGetSize(a));
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 12), 2u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 16 + 4 + uKeyframe), 0x3F000000u);
+    Gfx2dAnimation* pRead = Gfx2dTestRead(vBytes, 12, Gfx2dAnimationStreamRead);
     ASSERT_TRUE(pRead);
     EXPECT_EQ(Gfx2dAnimationGetKeyframeCount(pRead), 2);
     EXPECT_EQ(Gfx2dAnimationGetNextIndex(pRead), 0);
     EXPECT_EQ(Gfx2dAnimationGetLastEntry(pRead)->m_fTime, 0.5f);
-    EXPECT_EQ(Anim2dWritten([&](GfxStream* s) { return Gfx2dAnimationStreamWrite(pRead, s); }), vBytes);
+    EXPECT_EQ(Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dAnimationStreamWrite(pRead, s); }), vBytes);
     Gfx2dAnimation* pClone = Gfx2dAnimationClone(pRead, nullptr);
     ASSERT_TRUE(pClone);
     EXPECT_NE(Gfx2dAnimationGetEntry(pClone, 0)->m_pKeyframe, Gfx2dAnimationGetEntry(pRead, 0)->m_pKeyframe);
@@ -371,13 +347,13 @@ TEST_F(Gfx2dAnimationTest, AnimationChunkAndCopies)
     EXPECT_TRUE(Gfx2dAnimationGetEntry(pChecked, 1)->m_pKeyframe->m_iExpanded);
     EXPECT_EQ(Gfx2dAnimationStreamGetSize(pChecked), 0u); // expanded keyframes are not written
     Gfx2dAnimationCompactAll(pChecked, &m_oList);
-    EXPECT_EQ(Anim2dWritten([&](GfxStream* s) { return Gfx2dAnimationStreamWrite(pChecked, s); }), vBytes);
+    EXPECT_EQ(Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dAnimationStreamWrite(pChecked, s); }), vBytes);
 
     // Truncated anywhere: refused, and nothing is left behind.
     for (std::size_t uCut : {std::size_t(14), std::size_t(20), vBytes.size() - 4})
     {
         std::vector<std::uint8_t> vCut(vBytes.begin(), vBytes.begin() + std::ptrdiff_t(uCut));
-        EXPECT_EQ(Anim2dRead(vCut, 12, Gfx2dAnimationStreamRead), nullptr) << uCut;
+        EXPECT_EQ(Gfx2dTestRead(vCut, 12, Gfx2dAnimationStreamRead), nullptr) << uCut;
     }
     Gfx2dAnimationDestroy(pChecked);
     Gfx2dAnimationDestroy(pClone);

@@ -1,4 +1,5 @@
 #include "Gfx2dTestEngine.h"
+#include "Gfx2dTestStreams.h"
 
 #include "Legacy/Graphics/Core/GfxArray.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
@@ -28,16 +29,6 @@ struct Gfx2dObjectTest : ::testing::Test
     void SetUp() override { ASSERT_TRUE(m_oEngine.Open()); }
 };
 
-std::vector<std::uint8_t> Obj2dWritten(const std::function<bool(GfxStream*)>& a_rWrite)
-{
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
-    const bool bOk = a_rWrite(pStream);
-    GfxStreamMemory oOut{nullptr, 0};
-    GfxStreamClose(pStream, &oOut);
-    std::vector<std::uint8_t> vBytes(oOut.m_pBuffer, oOut.m_pBuffer + (bOk ? oOut.m_uLength : 0));
-    GfxFree(oOut.m_pBuffer);
-    return vBytes;
-}
 
 // A read stream over the bytes (kept alive by the caller).
 GfxStream* Obj2dReader(std::vector<std::uint8_t>& a_rBytes, std::size_t a_uSkip = 0)
@@ -46,12 +37,6 @@ GfxStream* Obj2dReader(std::vector<std::uint8_t>& a_rBytes, std::size_t a_uSkip 
     return GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
 }
 
-std::uint32_t Obj2dWord(const std::vector<std::uint8_t>& a_rBytes, std::size_t a_uOffset)
-{
-    std::uint32_t u = 0;
-    std::memcpy(&u, a_rBytes.data() + a_uOffset, 4);
-    return u;
-}
 
 Gfx2dPath* Obj2dSquare(float x, float y, float w, float h)
 {
@@ -76,18 +61,18 @@ TEST_F(Gfx2dObjectTest, InitialisedRecordAndHeaderBytes)
     oObject.m_iDepth = -3;
     Gfx2dObjectSetColorMultiply(&oObject, 0.5f, 1, 1, 1);
     Gfx2dObjectTranslate(&oObject, 2, 3);
-    std::vector<std::uint8_t> vBytes = Obj2dWritten([&](GfxStream* s) { return Gfx2dObjectStreamWriteHeader(&oObject, s); });
+    std::vector<std::uint8_t> vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dObjectStreamWriteHeader(&oObject, s); });
     ASSERT_EQ(vBytes.size(), 120u);
     // version, kind, depth, multiply, offset, then the matrix chunk {0x0D, 64} {1, 52}.
-    EXPECT_EQ(Obj2dWord(vBytes, 0), 1u);
-    EXPECT_EQ(Obj2dWord(vBytes, 4), 2u);
-    EXPECT_EQ(Obj2dWord(vBytes, 8), std::uint32_t(-3));
-    EXPECT_EQ(Obj2dWord(vBytes, 12), 0x3F000000u);
-    EXPECT_EQ(Obj2dWord(vBytes, 44), 0x0Du);
-    EXPECT_EQ(Obj2dWord(vBytes, 48), 64u);
-    EXPECT_EQ(Obj2dWord(vBytes, 56), 1u);
-    EXPECT_EQ(Obj2dWord(vBytes, 60), 52u);
-    EXPECT_EQ(Obj2dWord(vBytes, 68 + 36), 0x40000000u); // position x = 2
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 0), 1u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4), 2u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 8), std::uint32_t(-3));
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 12), 0x3F000000u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 44), 0x0Du);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 48), 64u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 56), 1u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 60), 52u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 68 + 36), 0x40000000u); // position x = 2
 
     // The version word is ignored and the flags always come back as 6.
     std::memcpy(vBytes.data(), "\x07\0\0\0", 4);
@@ -269,7 +254,7 @@ TEST_F(Gfx2dObjectTest, PickRegionChunk)
     oOut.End();
     std::vector<std::uint8_t> vBytes = oOut.Bytes();
     ASSERT_EQ(vBytes.size(), 12u + 244u);
-    EXPECT_EQ(Obj2dWord(vBytes, 4), 244u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4), 244u);
 
     GfxStream* pStream = Obj2dReader(vBytes, 12);
     Gfx2dPickRegion* pRegion = Gfx2dPickRegionStreamRead(pStream);
@@ -279,7 +264,7 @@ TEST_F(Gfx2dObjectTest, PickRegionChunk)
     EXPECT_EQ(pRegion->m_uFlags, 6u);
     EXPECT_EQ(Gfx2dSubPathGetCount(Gfx2dPickRegionGetPath(pRegion)), 4u);
     EXPECT_EQ(Gfx2dPickRegionStreamGetSize(pRegion), 244u);
-    const std::vector<std::uint8_t> vAgain = Obj2dWritten([&](GfxStream* s) { return Gfx2dPickRegionStreamWrite(pRegion, s); });
+    const std::vector<std::uint8_t> vAgain = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dPickRegionStreamWrite(pRegion, s); });
     ASSERT_EQ(vAgain.size(), vBytes.size());
     for (std::size_t i = 0; i < vBytes.size(); ++i)
         EXPECT_EQ(vAgain[i], vBytes[i]) << i;
@@ -422,13 +407,13 @@ TEST_F(Gfx2dShapeTest, ShapeChunkRoundTripAndNodesWithoutPathOrBrush)
     // A node without a path writes its presence word 0 alone.
     Gfx2dShape* pShape = Gfx2dShapeCreate();
     Gfx2dShapeAddNode(pShape, 0, nullptr, nullptr);
-    std::vector<std::uint8_t> vBytes = Obj2dWritten([&](GfxStream* s) { return Gfx2dShapeStreamWrite(pShape, s); });
+    std::vector<std::uint8_t> vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dShapeStreamWrite(pShape, s); });
     ASSERT_EQ(vBytes.size(), 12u + 120 + 12);
-    EXPECT_EQ(Obj2dWord(vBytes, 0), Gfx2dChunkShape);
-    EXPECT_EQ(Obj2dWord(vBytes, 4), 132u);
-    EXPECT_EQ(Obj2dWord(vBytes, 132), 1u); // version
-    EXPECT_EQ(Obj2dWord(vBytes, 136), 1u); // one node
-    EXPECT_EQ(Obj2dWord(vBytes, 140), 0u); // not present
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 0), Gfx2dChunkShape);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4), 132u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 132), 1u); // version
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 136), 1u); // one node
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 140), 0u); // not present
     GfxStream* pStream = Obj2dReader(vBytes, 12);
     Gfx2dShape* pRead = Gfx2dShapeStreamRead(pStream);
     GfxStreamClose(pStream, nullptr);
@@ -440,9 +425,9 @@ TEST_F(Gfx2dShapeTest, ShapeChunkRoundTripAndNodesWithoutPathOrBrush)
     // A present node without a brush is written with a default brush, which
     // the reader needs.
     Gfx2dShapeAddNode(pShape, Gfx2dShapeNodeFill, Obj2dSquare(0, 0, 2, 2), nullptr);
-    vBytes = Obj2dWritten([&](GfxStream* s) { return Gfx2dShapeStreamWrite(pShape, s); });
+    vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dShapeStreamWrite(pShape, s); });
     ASSERT_FALSE(vBytes.empty());
-    EXPECT_EQ(Obj2dWord(vBytes, 4) + 12, vBytes.size());
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4) + 12, vBytes.size());
     pStream = Obj2dReader(vBytes, 12);
     pRead = Gfx2dShapeStreamRead(pStream);
     GfxStreamClose(pStream, nullptr);
@@ -454,7 +439,7 @@ TEST_F(Gfx2dShapeTest, ShapeChunkRoundTripAndNodesWithoutPathOrBrush)
     ASSERT_TRUE(rNode.m_pBrush);
     EXPECT_EQ(rNode.m_uFlags, Gfx2dShapeNodeFill);
     EXPECT_EQ(pRead->m_oShape.m_pData->m_pGeometry->m_iVertexCount, 5);
-    const std::vector<std::uint8_t> vAgain = Obj2dWritten([&](GfxStream* s) { return Gfx2dShapeStreamWrite(pRead, s); });
+    const std::vector<std::uint8_t> vAgain = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dShapeStreamWrite(pRead, s); });
     EXPECT_EQ(vAgain, vBytes);
     Gfx2dShapeDestroy(pRead);
     Gfx2dShapeDestroy(pShape);

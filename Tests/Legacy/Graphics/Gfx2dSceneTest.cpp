@@ -1,4 +1,5 @@
 #include "Gfx2dTestEngine.h"
+#include "Gfx2dTestStreams.h"
 
 #include "Legacy/Graphics/Core/GfxArray.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
@@ -30,33 +31,8 @@ void Scene2dSink(const GfxIm3DVertex* a_pVertices, std::uint32_t a_uCount, const
         s_pScene2dBatches->emplace_back(a_pVertices, a_pVertices + a_uCount);
 }
 
-std::vector<std::uint8_t> Scene2dWritten(const std::function<bool(GfxStream*)>& a_rWrite)
-{
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr);
-    const bool bOk = a_rWrite(pStream);
-    GfxStreamMemory oOut{nullptr, 0};
-    GfxStreamClose(pStream, &oOut);
-    std::vector<std::uint8_t> vBytes(oOut.m_pBuffer, oOut.m_pBuffer + (bOk ? oOut.m_uLength : 0));
-    GfxFree(oOut.m_pBuffer);
-    return vBytes;
-}
 
-template <typename Read>
-auto Scene2dRead(std::vector<std::uint8_t> a_vBytes, std::size_t a_uSkip, Read&& a_rRead)
-{
-    GfxStreamMemory oMemory{a_vBytes.data() + a_uSkip, std::uint32_t(a_vBytes.size() - a_uSkip)};
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
-    auto pResult = a_rRead(pStream);
-    GfxStreamClose(pStream, nullptr);
-    return pResult;
-}
 
-std::uint32_t Scene2dWord(const std::vector<std::uint8_t>& a_rBytes, std::size_t a_uOffset)
-{
-    std::uint32_t u = 0;
-    std::memcpy(&u, a_rBytes.data() + a_uOffset, 4);
-    return u;
-}
 
 struct Gfx2dSceneTest : ::testing::Test
 {
@@ -188,21 +164,21 @@ TEST_F(Gfx2dSceneTest, TextChunkRoundTripAndHostileLengths)
     pText->m_oText.m_uAlign = 2;
     pText->m_oText.m_fBoxWidth = 50;
     Gfx2dTextGetBrush(pText)->m_fHalfWidth = 4;
-    const std::vector<std::uint8_t> vBytes = Scene2dWritten([&](GfxStream* s) { return Gfx2dTextStreamWrite(pText, s); });
+    const std::vector<std::uint8_t> vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dTextStreamWrite(pText, s); });
     // header, 120, L = 4, height, "ABA\0" and a zero, N = 4, "Sans\0", brush chunk 12 + 112.
     const std::uint32_t uBody = 120 + 4 + 4 + 5 + 4 + 5 + 124;
     ASSERT_EQ(vBytes.size(), 12 + uBody);
-    EXPECT_EQ(Scene2dWord(vBytes, 0), Gfx2dChunkText);
-    EXPECT_EQ(Scene2dWord(vBytes, 4), uBody);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 0), Gfx2dChunkText);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4), uBody);
     EXPECT_EQ(Gfx2dTextChunkSize(pText), 12 + uBody);
-    EXPECT_EQ(Scene2dWord(vBytes, 132), 4u);
-    EXPECT_EQ(Scene2dWord(vBytes, 136), 0x40400000u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 132), 4u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 136), 0x40400000u);
     EXPECT_EQ(std::memcmp(vBytes.data() + 140, "ABA\0\0", 5), 0);
-    EXPECT_EQ(Scene2dWord(vBytes, 145), 4u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 145), 4u);
     EXPECT_EQ(std::memcmp(vBytes.data() + 149, "Sans\0", 5), 0);
-    EXPECT_EQ(Scene2dWord(vBytes, 154), 0x1A2u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 154), 0x1A2u);
 
-    Gfx2dText* pRead = Scene2dRead(vBytes, 12, Gfx2dTextStreamRead);
+    Gfx2dText* pRead = Gfx2dTestRead(vBytes, 12, Gfx2dTextStreamRead);
     ASSERT_TRUE(pRead);
     EXPECT_EQ(Gfx2dTextStringLength(Gfx2dTextGetString(pRead)), 4);
     EXPECT_STREQ(Gfx2dTextGetString(pRead), "ABA");
@@ -243,7 +219,7 @@ TEST_F(Gfx2dSceneTest, TextChunkRoundTripAndHostileLengths)
         oHeader.m_uKind = 4;
         oGfxWriteObjectHeader(oOut, oHeader);
         oGfxWriteTextBody(oOut, c.m_sString, 1, "Sans", oSGfx2dBrushRecord{}, c.m_iLength);
-        Gfx2dText* p = Scene2dRead(oOut.Bytes(), 0, Gfx2dTextStreamRead);
+        Gfx2dText* p = Gfx2dTestRead(oOut.Bytes(), 0, Gfx2dTextStreamRead);
         EXPECT_EQ(p != nullptr, c.m_bReads) << c.m_pName;
         if (p)
         {
@@ -259,19 +235,33 @@ TEST_F(Gfx2dSceneTest, TextChunkRoundTripAndHostileLengths)
         oHeader.m_uKind = 4;
         oGfxWriteObjectHeader(oOut, oHeader);
         oGfxWriteTextBody(oOut, "ABAB", fHeight, "Sans", oSGfx2dBrushRecord{});
-        Gfx2dText* p = Scene2dRead(oOut.Bytes(), 0, Gfx2dTextStreamRead);
+        Gfx2dText* p = Gfx2dTestRead(oOut.Bytes(), 0, Gfx2dTextStreamRead);
         ASSERT_TRUE(p);
         const GfxRGBAReal oOne{1, 1, 1, 1}, oZero{0, 0, 0, 0};
         Gfx2dTextDraw(p, &oOne, &oZero);
         Gfx2dTextDestroy(p);
     }
+    // A text whose font is not registered yet keeps naming it in its chunk,
+    // and finds it once it is registered.
+    Gfx2dText* pLater = Gfx2dTextCreate("AB\0", "Later");
+    const std::vector<std::uint8_t> vLater = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dTextStreamWrite(pLater, s); });
+    Gfx2dTextDestroy(pLater);
+    EXPECT_EQ(Gfx2dTestWord(vLater, 12 + 120 + 8 + 3), 5u);
+    Gfx2dFont* pLaterFont = Gfx2dFontCreate();
+    ASSERT_TRUE(Gfx2dFontRegister(pLaterFont, "Later"));
+    pLater = Gfx2dTestRead(vLater, 12, Gfx2dTextStreamRead);
+    ASSERT_TRUE(pLater);
+    EXPECT_STREQ(Gfx2dTextGetFontName(pLater), "Later");
+    Gfx2dTextDestroy(pLater);
+    Gfx2dFontUnregister(pLaterFont);
+    Gfx2dFontDestroy(pLaterFont);
     // A font name longer than what follows.
     oCGfxChunkBuilder oOut;
     oSGfx2dObjectRecord oHeader;
     oHeader.m_uKind = 4;
     oGfxWriteObjectHeader(oOut, oHeader);
     oOut.U32(1).F32(1).Raw("A", 2).U32(0x7FFFFFF0).Raw("Sans", 5);
-    EXPECT_EQ(Scene2dRead(oOut.Bytes(), 0, Gfx2dTextStreamRead), nullptr);
+    EXPECT_EQ(Gfx2dTestRead(oOut.Bytes(), 0, Gfx2dTextStreamRead), nullptr);
 }
 
 TEST_F(Gfx2dSceneTest, ChildrenAreDrawnInDepthOrder)
@@ -352,15 +342,15 @@ TEST_F(Gfx2dSceneTest, UpdateTransformsWithoutDrawing)
 TEST_F(Gfx2dSceneTest, EmptySceneChunk)
 {
     Gfx2dScene* pScene = Gfx2dSceneCreate();
-    const std::vector<std::uint8_t> vBytes = Scene2dWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pScene, s); });
+    const std::vector<std::uint8_t> vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pScene, s); });
     ASSERT_EQ(vBytes.size(), 12u + 128);
-    EXPECT_EQ(Scene2dWord(vBytes, 0), Gfx2dChunkScene);
-    EXPECT_EQ(Scene2dWord(vBytes, 4), 128u);
-    EXPECT_EQ(Scene2dWord(vBytes, 8), 0x1C020065u);
-    EXPECT_EQ(Scene2dWord(vBytes, 16), 1u);   // kind
-    EXPECT_EQ(Scene2dWord(vBytes, 132), 0u); // children
-    EXPECT_EQ(Scene2dWord(vBytes, 136), 0u); // table
-    Gfx2dScene* pRead = Scene2dRead(vBytes, 12, Gfx2dSceneStreamRead);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 0), Gfx2dChunkScene);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4), 128u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 8), 0x1C020065u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 16), 1u);   // kind
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 132), 0u); // children
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 136), 0u); // table
+    Gfx2dScene* pRead = Gfx2dTestRead(vBytes, 12, Gfx2dSceneStreamRead);
     ASSERT_TRUE(pRead);
     EXPECT_TRUE(Gfx2dSceneIsPacked(pRead));
     EXPECT_EQ(Gfx2dSceneGetChildCount(pRead), 0);
@@ -385,21 +375,21 @@ TEST_F(Gfx2dSceneTest, SceneRoundTripSharesShapeData)
     Gfx2dShapeSetData(pDeep, pFirst->m_oShape.m_pData);
     Gfx2dShapeData* pData = pFirst->m_oShape.m_pData;
 
-    const std::vector<std::uint8_t> vBytes = Scene2dWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pScene, s); });
+    const std::vector<std::uint8_t> vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pScene, s); });
     ASSERT_FALSE(vBytes.empty());
-    EXPECT_EQ(Scene2dWord(vBytes, 4) + 12, vBytes.size());
-    EXPECT_EQ(Scene2dWord(vBytes, 132), 5u); // children
-    EXPECT_EQ(Scene2dWord(vBytes, 136), 1u); // one shared shape data
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 4) + 12, vBytes.size());
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 132), 5u); // children
+    EXPECT_EQ(Gfx2dTestWord(vBytes, 136), 1u); // one shared shape data
     const std::size_t uTable = 4 + Gfx2dShapeDataStreamGetSize(pData);
     // The first child: its header, then index 0 in the table.
     const std::size_t uFirst = 136 + uTable;
-    EXPECT_EQ(Scene2dWord(vBytes, uFirst + 4), 2u);
-    EXPECT_EQ(Scene2dWord(vBytes, uFirst + 120), 0u);
-    EXPECT_EQ(Scene2dWord(vBytes, uFirst + 124 + 4), 2u);
-    EXPECT_EQ(Scene2dWord(vBytes, uFirst + 124 + 120), 0u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, uFirst + 4), 2u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, uFirst + 120), 0u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, uFirst + 124 + 4), 2u);
+    EXPECT_EQ(Gfx2dTestWord(vBytes, uFirst + 124 + 120), 0u);
     EXPECT_EQ(pData->m_iRefCount, 3); // the table's reference is gone again
 
-    Gfx2dScene* pRead = Scene2dRead(vBytes, 12, Gfx2dSceneStreamRead);
+    Gfx2dScene* pRead = Gfx2dTestRead(vBytes, 12, Gfx2dSceneStreamRead);
     ASSERT_TRUE(pRead);
     ASSERT_EQ(Gfx2dSceneGetChildCount(pRead), 5);
     Gfx2dObject* pA = Gfx2dSceneGetChild(pRead, 0);
@@ -421,7 +411,7 @@ TEST_F(Gfx2dSceneTest, SceneRoundTripSharesShapeData)
     auto* pOrder = static_cast<Gfx2dDepthEntry*>(GfxArrayGetData(pRead->m_oScene.m_pDepthOrder));
     EXPECT_EQ(pOrder[0].m_pChild, Gfx2dSceneGetChild(pRead, 3)); // depth -1 first
     EXPECT_EQ(pOrder[1].m_pChild, pA);                            // depth 7 before the 666s
-    const std::vector<std::uint8_t> vAgain = Scene2dWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pRead, s); });
+    const std::vector<std::uint8_t> vAgain = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pRead, s); });
     EXPECT_EQ(vAgain, vBytes);
 
     // A copy shares the shape data and owns its other contents.
@@ -431,7 +421,7 @@ TEST_F(Gfx2dSceneTest, SceneRoundTripSharesShapeData)
     EXPECT_EQ(pA->m_oShape.m_pData->m_iRefCount, 6);
     EXPECT_NE(Gfx2dTextGetString(Gfx2dSceneGetChild(pCopy, 3)), Gfx2dTextGetString(Gfx2dSceneGetChild(pRead, 3)));
     EXPECT_NE(Gfx2dSceneGetChild(pCopy, 4)->m_oScene.m_pChildren, pInnerRead->m_oScene.m_pChildren);
-    EXPECT_EQ(Scene2dWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pCopy, s); }), vBytes);
+    EXPECT_EQ(Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pCopy, s); }), vBytes);
     Gfx2dSceneDestroy(pCopy);
     Gfx2dSceneDestroy(pRead);
     Gfx2dSceneDestroy(pScene);
@@ -504,7 +494,7 @@ TEST_F(Gfx2dSceneTest, MalformedScenesAreRefusedAndReleased)
     };
     for (const SCase& c : aCases)
     {
-        Gfx2dScene* pScene = Scene2dRead(c.m_vBytes, 0, Gfx2dSceneStreamRead);
+        Gfx2dScene* pScene = Gfx2dTestRead(c.m_vBytes, 0, Gfx2dSceneStreamRead);
         EXPECT_EQ(pScene != nullptr, c.m_bReads) << c.m_pName;
         Gfx2dSceneDestroy(pScene);
     }
@@ -539,13 +529,13 @@ TEST_F(Gfx2dSceneTest, ChildrenMadeByKindAloneHaveNoContents)
     Gfx2dSceneUpdateTransforms(pScene);
     Gfx2dScene* pCopy = Gfx2dObjectCopy(nullptr, pScene);
     ASSERT_TRUE(pCopy);
-    const std::vector<std::uint8_t> vBytes = Scene2dWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pScene, s); });
+    const std::vector<std::uint8_t> vBytes = Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pScene, s); });
     ASSERT_EQ(vBytes.size(), 12u + 128 + (120 + 4) + 120);
-    Gfx2dScene* pRead = Scene2dRead(vBytes, 12, Gfx2dSceneStreamRead);
+    Gfx2dScene* pRead = Gfx2dTestRead(vBytes, 12, Gfx2dSceneStreamRead);
     ASSERT_TRUE(pRead);
     EXPECT_EQ(Gfx2dSceneGetChild(pRead, 0)->m_uKind, Gfx2dKindScene);
     EXPECT_EQ(Gfx2dSceneGetChild(pRead, 1)->m_uKind, Gfx2dKindNone);
-    EXPECT_EQ(Scene2dWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pCopy, s); }), vBytes);
+    EXPECT_EQ(Gfx2dTestWritten([&](GfxStream* s) { return Gfx2dSceneStreamWrite(pCopy, s); }), vBytes);
     Gfx2dSceneDestroy(pRead);
     Gfx2dSceneDestroy(pCopy);
     Gfx2dSceneDestroy(pScene);

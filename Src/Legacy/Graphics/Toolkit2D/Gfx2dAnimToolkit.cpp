@@ -4,6 +4,7 @@
 #include "Legacy/Graphics/Toolkit2D/Gfx2dAnimation.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dKeyframe.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dObject.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dPlayer.h"
 
 namespace
 {
@@ -17,9 +18,16 @@ struct SGfx2dAnimListInfo
 };
 constexpr SGfx2dAnimListInfo s_aGfx2dAnimListInfo[Gfx2dAnimListCount] = {
     {sizeof(Gfx2dAnimation), GfxHintGlobal | Gfx2dChunkAnimation},
+    {sizeof(Gfx2dButton), GfxHintGlobal | Gfx2dChunkAnimation},
+    {sizeof(Gfx2dPlayer), GfxHintGlobal | Gfx2dChunkPlayer},
+    {sizeof(Gfx2dLabel), GfxHintGlobal | Gfx2dChunkAnimation},
+    {sizeof(Gfx2dMessage), GfxHintGlobal | Gfx2dChunkAnimation},
+    {sizeof(Gfx2dMessageQueue), GfxHintGlobal | Gfx2dChunkAnimation},
     {sizeof(Gfx2dObjectState), GfxHintGlobal | Gfx2dChunkAnimation},
     {sizeof(Gfx2dKeyframe), GfxHintGlobal | Gfx2dChunkKeyframe},
     {sizeof(Gfx2dTargetList), GfxHintGlobal | Gfx2dChunkAnimation},
+    {sizeof(Gfx2dFrameInfoSet), GfxHintGlobal | Gfx2dChunkAnimation},
+    {sizeof(Gfx2dFrameInfo), GfxHintGlobal | Gfx2dChunkAnimation},
 };
 } // namespace
 

@@ -9,9 +9,16 @@
 enum EGfx2dAnimList : std::int32_t
 {
     Gfx2dAnimListAnimations,
+    Gfx2dAnimListButtons,
+    Gfx2dAnimListPlayers,
+    Gfx2dAnimListLabels,
+    Gfx2dAnimListMessages,
+    Gfx2dAnimListQueues,
     Gfx2dAnimListObjectStates,
     Gfx2dAnimListKeyframes,
     Gfx2dAnimListTargetLists,
+    Gfx2dAnimListFrameInfoSets,
+    Gfx2dAnimListFrameInfos,
     Gfx2dAnimListCount
 };
 

@@ -237,7 +237,10 @@ Gfx2dTargetList* Gfx2dTargetListInit(Gfx2dTargetList* a_pList, Gfx2dScene* a_pSc
     a_pList->m_pObjects = nullptr;
     a_pList->m_iReserved = 0;
     a_pList->m_pStates = nullptr;
-    const std::int32_t n = a_pScene && Gfx2dScenePack(a_pScene) ? Gfx2dSceneGetChildCount(a_pScene) : 0;
+    // Either form of the scene: its children in array order.
+    const std::int32_t n = a_pScene && a_pScene->m_uKind == Gfx2dKindScene && a_pScene->m_oScene.m_pChildren
+                               ? std::int32_t(GfxArrayGetCount(a_pScene->m_oScene.m_pChildren))
+                               : 0;
     a_pList->m_pObjects = GfxArrayCreate(sizeof(Gfx2dObject*), std::uint32_t(n), Gfx2dAnimHint);
     auto** ppObjects =
         a_pList->m_pObjects && n > 0 ? static_cast<Gfx2dObject**>(GfxArrayAppendN(a_pList->m_pObjects, std::uint32_t(n), Gfx2dAnimHint))

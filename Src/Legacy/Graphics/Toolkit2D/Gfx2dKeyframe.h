@@ -70,7 +70,7 @@ struct Gfx2dTargetList
 };
 
 
-// Target lists. The scene is packed first when it is in open form.
+// Target lists, over a scene in either form (a packed scene for playback).
 Gfx2dTargetList* Gfx2dTargetListCreate(Gfx2dScene* a_pScene);
 Gfx2dTargetList* Gfx2dTargetListInit(Gfx2dTargetList* a_pList, Gfx2dScene* a_pScene);
 Gfx2dTargetList* Gfx2dTargetListClear(Gfx2dTargetList* a_pList);

@@ -255,6 +255,24 @@ Gfx2dObject* Gfx2dObjectDraw(Gfx2dObject* a_pObject, const GfxRGBAReal* a_pMulti
     }
 }
 
+Gfx2dObject* Gfx2dObjectDrawRoot(Gfx2dObject* a_pObject)
+{
+    const GfxRGBAReal oMultiply{1, 1, 1, 1}, oOffset{0, 0, 0, 0};
+    return Gfx2dObjectDraw(a_pObject, &oMultiply, &oOffset);
+}
+
+void Gfx2dObjectFinalColours(const Gfx2dObject* a_pObject, const GfxRGBAReal* a_pMultiply, const GfxRGBAReal* a_pOffset,
+                             GfxRGBAReal* a_pFinalMultiply, GfxRGBAReal* a_pFinalOffset)
+{
+    const GfxRGBAReal& m = a_pObject->m_oMultiply;
+    const GfxRGBAReal& o = a_pObject->m_oOffset;
+    const GfxRGBAReal& M = *a_pMultiply;
+    const GfxRGBAReal& O = *a_pOffset;
+    *a_pFinalMultiply = {m.m_fRed * M.m_fRed, m.m_fGreen * M.m_fGreen, m.m_fBlue * M.m_fBlue, m.m_fAlpha * M.m_fAlpha};
+    *a_pFinalOffset = {o.m_fRed * M.m_fRed + 255.0f * O.m_fRed, o.m_fGreen * M.m_fGreen + 255.0f * O.m_fGreen,
+                       o.m_fBlue * M.m_fBlue + 255.0f * O.m_fBlue, o.m_fAlpha * M.m_fAlpha + 255.0f * O.m_fAlpha};
+}
+
 Gfx2dObject* Gfx2dObjectStreamReadBody(Gfx2dObject* a_pObject, GfxStream* a_pStream, Gfx2dShapeDataTable* a_pTable)
 {
     if (!a_pObject)

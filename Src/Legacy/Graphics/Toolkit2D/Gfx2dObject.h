@@ -87,6 +87,7 @@ struct Gfx2dTextData
     Gfx2dFontEntry* m_pFont;
     std::uint32_t m_uAlign;
     float m_fBoxWidth;
+    char* m_pFontName; // the name asked for, kept while no such font is registered
 };
 
 struct Gfx2dObject
@@ -143,6 +144,12 @@ int Gfx2dObjectDestroy(Gfx2dObject* a_pObject);
 Gfx2dObject* Gfx2dObjectCopy(Gfx2dObject* a_pDest, Gfx2dObject* a_pSource);
 // Multiply as factors, offset in 0..1 units.
 Gfx2dObject* Gfx2dObjectDraw(Gfx2dObject* a_pObject, const GfxRGBAReal* a_pMultiply, const GfxRGBAReal* a_pOffset);
+// A top-level draw: multiply 1, offset 0.
+Gfx2dObject* Gfx2dObjectDrawRoot(Gfx2dObject* a_pObject);
+// The colours a shape or text paints with, from its parent's multiply M and
+// offset O (0..1 units): m x M, and o x M + 255 x O (0..255 units).
+void Gfx2dObjectFinalColours(const Gfx2dObject* a_pObject, const GfxRGBAReal* a_pMultiply, const GfxRGBAReal* a_pOffset,
+                             GfxRGBAReal* a_pFinalMultiply, GfxRGBAReal* a_pFinalOffset);
 Gfx2dObject* Gfx2dObjectStreamReadBody(Gfx2dObject* a_pObject, GfxStream* a_pStream, Gfx2dShapeDataTable* a_pTable);
 Gfx2dObject* Gfx2dObjectStreamWriteBody(Gfx2dObject* a_pObject, GfxStream* a_pStream, Gfx2dShapeDataTable* a_pTable);
 std::uint32_t Gfx2dObjectStreamGetSize(const Gfx2dObject* a_pObject, Gfx2dShapeDataTable* a_pTable);

@@ -577,8 +577,7 @@ Gfx2dScene* Gfx2dSceneDraw(Gfx2dScene* a_pScene, const GfxRGBAReal* a_pMultiply,
 
 Gfx2dScene* Gfx2dSceneDrawRoot(Gfx2dScene* a_pScene)
 {
-    const GfxRGBAReal oMultiply{1, 1, 1, 1}, oOffset{0, 0, 0, 0};
-    return Gfx2dSceneDraw(a_pScene, &oMultiply, &oOffset);
+    return a_pScene && a_pScene->m_uKind == Gfx2dKindScene ? Gfx2dObjectDrawRoot(a_pScene) : nullptr;
 }
 
 Gfx2dScene* Gfx2dSceneUpdateTransforms(Gfx2dScene* a_pScene)

@@ -26,18 +26,6 @@ Gfx2dShapeNode* Gfx2dShapeNodes(const Gfx2dShapeData* a_pData)
     return static_cast<Gfx2dShapeNode*>(GfxArrayGetDataIfAny(a_pData->m_pNodes));
 }
 
-GfxRGBAReal Gfx2dShapeMul(const GfxRGBAReal& a, const GfxRGBAReal& b)
-{
-    return {a.m_fRed * b.m_fRed, a.m_fGreen * b.m_fGreen, a.m_fBlue * b.m_fBlue, a.m_fAlpha * b.m_fAlpha};
-}
-
-// o x M + 255 x O.
-GfxRGBAReal Gfx2dShapeOffset(const GfxRGBAReal& o, const GfxRGBAReal& M, const GfxRGBAReal& O)
-{
-    return {o.m_fRed * M.m_fRed + 255.0f * O.m_fRed, o.m_fGreen * M.m_fGreen + 255.0f * O.m_fGreen,
-            o.m_fBlue * M.m_fBlue + 255.0f * O.m_fBlue, o.m_fAlpha * M.m_fAlpha + 255.0f * O.m_fAlpha};
-}
-
 // Truncated toward zero, then clamped to 0..255 (not a number gives 0).
 std::uint8_t Gfx2dShapeClampByte(float a_fValue)
 {
@@ -245,8 +233,8 @@ Gfx2dShape* Gfx2dShapeDraw(Gfx2dShape* a_pShape, const GfxRGBAReal* a_pMultiply,
 {
     if (!a_pShape || !(a_pShape->m_uFlags & Gfx2dObjectVisible))
         return a_pShape;
-    const GfxRGBAReal F = Gfx2dShapeMul(a_pShape->m_oMultiply, *a_pMultiply);
-    const GfxRGBAReal G = Gfx2dShapeOffset(a_pShape->m_oOffset, *a_pMultiply, *a_pOffset);
+    GfxRGBAReal F, G;
+    Gfx2dObjectFinalColours(a_pShape, a_pMultiply, a_pOffset, &F, &G);
     Gfx2dShapeKindData& r = a_pShape->m_oShape;
     if (r.m_pAtomic)
     {
@@ -299,8 +287,7 @@ Gfx2dShape* Gfx2dShapeDraw(Gfx2dShape* a_pShape, const GfxRGBAReal* a_pMultiply,
 
 Gfx2dShape* Gfx2dShapeDrawRoot(Gfx2dShape* a_pShape)
 {
-    const GfxRGBAReal oMultiply{1, 1, 1, 1}, oOffset{0, 0, 0, 0};
-    return Gfx2dShapeDraw(a_pShape, &oMultiply, &oOffset);
+    return a_pShape && a_pShape->m_uKind == Gfx2dKindShape ? Gfx2dObjectDrawRoot(a_pShape) : nullptr;
 }
 
 Gfx2dShape* Gfx2dShapeBake(Gfx2dShape* a_pShape)

@@ -15,6 +15,13 @@ namespace
 constexpr std::uint32_t Gfx2dTextHint = GfxHintObject | Gfx2dChunkText;
 // Longest string or font name read from a stream.
 constexpr std::uint32_t Gfx2dTextMaxLength = 0x7FFFFFF0;
+
+// The registered font's name, else the name asked for.
+const char* Gfx2dTextWrittenFontName(const Gfx2dText* a_pText)
+{
+    const char* pName = Gfx2dTextGetFontName(a_pText);
+    return pName ? pName : a_pText->m_oText.m_pFontName;
+}
 } // namespace
 
 Gfx2dText* Gfx2dTextCreate(const char* a_pString, const char* a_pFont)
@@ -54,6 +61,21 @@ Gfx2dText* Gfx2dTextInit(Gfx2dText* a_pText, const char* a_pString, const char* 
 
 Gfx2dText* Gfx2dTextSetFont(Gfx2dText* a_pText, const char* a_pFont)
 {
+    // The name is kept for writing, so a text read before its font is
+    // registered keeps naming it.
+    Gfx2dTextData& r = a_pText->m_oText;
+    char* pName = nullptr;
+    if (a_pFont && a_pFont != r.m_pFontName)
+    {
+        const std::size_t uLength = std::strlen(a_pFont);
+        if ((pName = static_cast<char*>(GfxMalloc(uLength + 1, Gfx2dTextHint))))
+            std::memcpy(pName, a_pFont, uLength + 1);
+    }
+    if (a_pFont != r.m_pFontName)
+    {
+        GfxFree(r.m_pFontName);
+        r.m_pFontName = pName;
+    }
     a_pText->m_oText.m_pFont = Gfx2dFontFindEntry(a_pFont);
     if (a_pText->m_oText.m_pFont)
         a_pText->m_uFlags &= ~Gfx2dObjectNoFont;
@@ -156,13 +178,8 @@ Gfx2dText* Gfx2dTextDraw(Gfx2dText* a_pText, const GfxRGBAReal* a_pMultiply, con
         Gfx2dPop();
         return a_pText;
     }
-    const GfxRGBAReal& m = a_pText->m_oMultiply;
-    const GfxRGBAReal& o = a_pText->m_oOffset;
-    const GfxRGBAReal& M = *a_pMultiply;
-    const GfxRGBAReal& O = *a_pOffset;
-    const GfxRGBAReal F{m.m_fRed * M.m_fRed, m.m_fGreen * M.m_fGreen, m.m_fBlue * M.m_fBlue, m.m_fAlpha * M.m_fAlpha};
-    const GfxRGBAReal G{o.m_fRed * M.m_fRed + O.m_fRed * 255.0f, o.m_fGreen * M.m_fGreen + O.m_fGreen * 255.0f,
-                        o.m_fBlue * M.m_fBlue + O.m_fBlue * 255.0f, o.m_fAlpha * M.m_fAlpha + O.m_fAlpha * 255.0f};
+    GfxRGBAReal F, G;
+    Gfx2dObjectFinalColours(a_pText, a_pMultiply, a_pOffset, &F, &G);
     Gfx2dBrushSavedColours oSaved;
     Gfx2dBrushSaveColours(r.m_pBrush, &oSaved);
     Gfx2dBrushModulate(r.m_pBrush, &oSaved, &F, &G);
@@ -181,6 +198,8 @@ int Gfx2dTextDestroyContents(Gfx2dText* a_pText)
     GfxFree(r.m_pString);
     r.m_pString = nullptr;
     r.m_iCapacity = 0;
+    GfxFree(r.m_pFontName);
+    r.m_pFontName = nullptr;
     int iResult = 1;
     if (r.m_pBrush)
         iResult = Gfx2dBrushDestroy(r.m_pBrush);
@@ -273,7 +292,7 @@ Gfx2dText* Gfx2dTextStreamWriteBody(Gfx2dText* a_pText, GfxStream* a_pStream)
     if (!GfxStreamWriteWords(a_pStream, auWords, sizeof(auWords)) || (L > 0 && !GfxStreamWrite(a_pStream, r.m_pString, L))
         || !GfxStreamWrite(a_pStream, &cZero, 1))
         return nullptr;
-    const char* pName = Gfx2dTextGetFontName(a_pText);
+    const char* pName = Gfx2dTextWrittenFontName(a_pText);
     const std::uint32_t N = pName ? std::uint32_t(std::strlen(pName)) : 0;
     if (!GfxStreamWriteWords(a_pStream, &N, 4) || (N > 0 && !GfxStreamWrite(a_pStream, pName, N + 1)))
         return nullptr;
@@ -293,7 +312,7 @@ std::uint32_t Gfx2dTextStreamGetSize(const Gfx2dText* a_pText)
     if (!a_pText || !a_pText->m_oText.m_pBrush)
         return 0;
     const Gfx2dTextData& r = a_pText->m_oText;
-    const char* pName = Gfx2dTextGetFontName(a_pText);
+    const char* pName = Gfx2dTextWrittenFontName(a_pText);
     const std::uint64_t N = pName ? std::strlen(pName) : 0;
     const std::uint64_t uSize = Gfx2dObjectHeaderBytes + 8 + std::uint64_t(Gfx2dTextStringLength(r.m_pString)) + 1 + 4
                                 + (N > 0 ? N + 1 : 0) + 12 + Gfx2dBrushStreamGetSize(r.m_pBrush);
