@@ -22,7 +22,7 @@ T& GfxTankTestAt(const GfxTankChannel& a_rChannel, std::int32_t a_iIndex)
     return *reinterpret_cast<T*>(static_cast<unsigned char*>(a_rChannel.m_pData) + a_iIndex * a_rChannel.m_iStride);
 }
 
-void GfxExpectNear(const GfxVector3& a_rExpected, const GfxVector3& a_rActual, const char* a_pWhat)
+void GfxTankExpectNear(const GfxVector3& a_rExpected, const GfxVector3& a_rActual, const char* a_pWhat)
 {
     EXPECT_NEAR(a_rExpected.x, a_rActual.x, 1e-5f) << a_pWhat;
     EXPECT_NEAR(a_rExpected.y, a_rActual.y, 1e-5f) << a_pWhat;
@@ -172,10 +172,10 @@ TEST(GfxParticleTank, InstancingParksUnusedQuadsAndExpandsChannels)
     for (std::int32_t v = 12; v < 40; ++v)
         EXPECT_EQ(GfxTankParked, pVertices[v].y) << v;
     // Without a camera the basis is right (-1, 0, 0), up (0, 1, 0); whole-tank size 1.
-    GfxExpectNear({1.5f, 1.5f, 3.0f}, pVertices[4 + 0], "corner 0");
-    GfxExpectNear({0.5f, 1.5f, 3.0f}, pVertices[4 + 1], "corner 1");
-    GfxExpectNear({0.5f, 2.5f, 3.0f}, pVertices[4 + 2], "corner 2");
-    GfxExpectNear({1.5f, 2.5f, 3.0f}, pVertices[4 + 3], "corner 3");
+    GfxTankExpectNear({1.5f, 1.5f, 3.0f}, pVertices[4 + 0], "corner 0");
+    GfxTankExpectNear({0.5f, 1.5f, 3.0f}, pVertices[4 + 1], "corner 1");
+    GfxTankExpectNear({0.5f, 2.5f, 3.0f}, pVertices[4 + 2], "corner 2");
+    GfxTankExpectNear({1.5f, 2.5f, 3.0f}, pVertices[4 + 3], "corner 3");
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(12, pGeometry->m_pPreLit[8 + c].m_uRed);
     // Rectangle (0, 0, 1, 1): corners (0, 1), (1, 1), (1, 0), (0, 0).
@@ -208,8 +208,8 @@ TEST(GfxParticleTank, QuadShapesOfSizeRotationPivotAndMatrix)
     // R (-1, 0, 0) and U (0, 1, 0) turned by 90 degrees: R' = -U = (0, -1, 0), U' = R = (-1, 0, 0).
     const GfxVector3* pVertices = pTank->m_pGeometry->m_pMorphTargets[0].m_pVertices;
     // P = pivot x R' = (0, -1, 0); corner 0 = P - 1 R' - 2 U'.
-    GfxExpectNear({2.0f, 0.0f, 0.0f}, pVertices[0], "rotated corner 0");
-    GfxExpectNear({-2.0f, -2.0f, 0.0f}, pVertices[2], "rotated corner 2");
+    GfxTankExpectNear({2.0f, 0.0f, 0.0f}, pVertices[0], "rotated corner 0");
+    GfxTankExpectNear({-2.0f, -2.0f, 0.0f}, pVertices[2], "rotated corner 2");
     GfxParticleTankDestroy(pTank);
 
     GfxAtomic* pMatrixTank = GfxParticleTankCreateFromChannels(0x08, 1, 0);
@@ -220,8 +220,8 @@ TEST(GfxParticleTank, QuadShapesOfSizeRotationPivotAndMatrix)
     rMatrix.m_vPos = GfxVector3{10.0f, 0.0f, 0.0f};
     GfxTankTestRender(pMatrixTank, 1);
     const GfxVector3* pMatrixVertices = pMatrixTank->m_pGeometry->m_pMorphTargets[0].m_pVertices;
-    GfxExpectNear({11.0f, -0.5f, 0.0f}, pMatrixVertices[0], "matrix corner 0");
-    GfxExpectNear({9.0f, 0.5f, 0.0f}, pMatrixVertices[2], "matrix corner 2");
+    GfxTankExpectNear({11.0f, -0.5f, 0.0f}, pMatrixVertices[0], "matrix corner 0");
+    GfxTankExpectNear({9.0f, 0.5f, 0.0f}, pMatrixVertices[2], "matrix corner 2");
     GfxParticleTankDestroy(pMatrixTank);
 }
 

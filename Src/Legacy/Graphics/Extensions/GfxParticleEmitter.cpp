@@ -120,7 +120,7 @@ GfxEmitterTankLink* GfxEmitterOwnLink(GfxEmitter* a_pEmitter)
     return GfxEmitterLink(a_pEmitter);
 }
 
-void GfxLinkInit(GfxEmitterTankLink* a_pLink)
+void GfxTankLinkInit(GfxEmitterTankLink* a_pLink)
 {
     std::memset(static_cast<void*>(a_pLink), 0, sizeof(GfxEmitterTankLink));
     a_pLink->m_uUpdateMask = 0xFFFFFFFFu;
@@ -646,7 +646,7 @@ GfxEmitter* GfxEmitterInit(GfxEmitter* a_pEmitter, void* a_pArgument)
         std::memset(reinterpret_cast<unsigned char*>(a_pEmitter) + sizeof(GfxEmitter), 0,
                     std::size_t(pClass->m_iRecordSize) - sizeof(GfxEmitter));
     if (GfxEmitterTankLink* pLink = GfxEmitterOwnLink(a_pEmitter))
-        GfxLinkInit(pLink);
+        GfxTankLinkInit(pLink);
     return GfxEmitterCall(a_pEmitter, GfxEmitterSlotCreate, nullptr, a_pArgument) ? a_pEmitter : nullptr;
 }
 
