@@ -148,6 +148,20 @@ TEST(GfxParticleEx, OlderTablesConvertTheExtendedSizes)
         // A particle table of one property is left alone.
         {{{0, 16}}, {16}},
     };
+    // Sizes no table takes are refused, not converted past the range of a size.
+    for (const std::vector<oSGfxPropertyRecord>& vRead : {std::vector<oSGfxPropertyRecord>{{0, 0x7FFFFFFF}, {GfxExColourKeys, 60}},
+                                                          std::vector<oSGfxPropertyRecord>{{0, 16}, {GfxExColourKeys, std::int32_t(0x80000000u)}}})
+    {
+        oCGfxChunkBuilder oOut;
+        oGfxWritePropertyTable(oOut, 0x78, vRead);
+        GfxReadStream oIn(oOut.Bytes());
+        std::uint32_t uLength = 0;
+        ASSERT_TRUE(GfxStreamFindChunk(oIn.Get(), GfxChunkParticle, &uLength, nullptr));
+        GfxParticleSetDataVersion(2);
+        EXPECT_EQ(nullptr, GfxPropertyTableStreamReadSized(oIn.Get(), uLength));
+        GfxParticleSetDataVersion(0);
+        GfxTakeError();
+    }
     for (const SCase& c : aCases)
     {
         oCGfxChunkBuilder oOut;

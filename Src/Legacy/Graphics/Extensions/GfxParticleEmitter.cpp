@@ -568,9 +568,10 @@ void GfxEmitterPrepareOffsets(GfxEmitter* a_pEmitter)
         for (std::int32_t iId = 1; pTable && iId < 9; ++iId)
         {
             const std::int32_t iIndex = GfxPropertyTableFindIndex(pTable, iId);
-            // Properties too small for their layout or over the header count as absent.
+            // Properties too small for their layout, over the header or not
+            // 8-aligned (a table laid out as particles') count as absent.
             if (iId != 7 && iIndex >= 0 && pTable->m_piMemorySizes[iIndex] >= s_aiGfxEmitterNative[iId]
-                && pTable->m_piOffsets[iIndex] >= std::int32_t(sizeof(GfxEmitter)))
+                && pTable->m_piOffsets[iIndex] >= std::int32_t(sizeof(GfxEmitter)) && pTable->m_piOffsets[iIndex] % 8 == 0)
                 s_oGfxParticleOffsets.m_aiEmitter[iId] = pTable->m_piOffsets[iIndex];
         }
     }

@@ -930,7 +930,7 @@ void GfxParticleExConvertSizes(std::int32_t a_iCount, const std::int32_t* a_piId
 {
     if (a_iCount < 1)
         return;
-    const bool bEmitterTable = ((a_piSizes[0] + 3) & ~3) != 16;
+    const bool bEmitterTable = ((std::uint32_t(a_piSizes[0]) + 3u) & ~3u) != 16u;
     if (!bEmitterTable && a_iCount < 2)
         return;
     for (std::int32_t i = 1; i < a_iCount; ++i)
@@ -946,8 +946,8 @@ void GfxParticleExConvertSizes(std::int32_t a_iCount, const std::int32_t* a_piId
         }
         if (!bEmitterTable)
             iChange = -iChange;
-        // Sizes stay within what a table takes; a size that cannot shrink fails the table.
-        if (a_piSizes[i] <= 0x1000000 - 20)
+        // Sizes outside what a table takes are left for the table to refuse.
+        if (a_piSizes[i] >= 0 && a_piSizes[i] <= 0x1000000 - 20)
             a_piSizes[i] = a_piSizes[i] + iChange;
     }
 }
@@ -1006,7 +1006,7 @@ void GfxParticleExPrepareOffsets(GfxEmitter* a_pEmitter)
             const std::int32_t iIndex = pTable ? GfxPropertyTableFindIndex(pTable, GfxExFirstId + k) : -1;
             // A property too small for its header, or over the emitter's header, counts as absent.
             if (iIndex < 0 || GfxExNativeSize(GfxExFirstId + k) == 0 || pTable->m_piMemorySizes[iIndex] < GfxExNativeSize(GfxExFirstId + k)
-                || pTable->m_piOffsets[iIndex] < std::int32_t(sizeof(GfxEmitter)))
+                || pTable->m_piOffsets[iIndex] < std::int32_t(sizeof(GfxEmitter)) || pTable->m_piOffsets[iIndex] % 8 != 0)
                 continue;
             s_oGfxExOffsets.m_aiEmitter[k] = pTable->m_piOffsets[iIndex];
             s_oGfxExOffsets.m_aiEmitterDeclared[k] = pTable->m_piDeclared[iIndex];

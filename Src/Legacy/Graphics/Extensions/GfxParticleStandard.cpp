@@ -314,7 +314,8 @@ std::int32_t GfxStdOffsetIn(const GfxEmitter* a_pEmitter, std::int32_t a_iId, st
 {
     const GfxParticlePropertyTable* pTable = a_pEmitter->m_pClass ? a_pEmitter->m_pClass->m_pTable : nullptr;
     const std::int32_t iIndex = pTable ? GfxPropertyTableFindIndex(pTable, a_iId) : -1;
-    if (iIndex < 0 || pTable->m_piMemorySizes[iIndex] < a_iNative || pTable->m_piOffsets[iIndex] < std::int32_t(sizeof(GfxEmitter)))
+    if (iIndex < 0 || pTable->m_piMemorySizes[iIndex] < a_iNative || pTable->m_piOffsets[iIndex] < std::int32_t(sizeof(GfxEmitter))
+        || pTable->m_piOffsets[iIndex] % 8 != 0)
         return -1;
     return pTable->m_piOffsets[iIndex];
 }
