@@ -6,6 +6,7 @@
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include <cstddef>
 #include <cstring>
@@ -38,22 +39,10 @@ GfxNamedDataDictionary* GfxNamedDictionaryOfLink(GfxLink* a_pLink)
                                                      - offsetof(GfxNamedDataDictionary, m_oModuleLink));
 }
 
-void GfxNamedLinkInit(GfxLink* a_pHead)
-{
-    a_pHead->m_pNext = a_pHead;
-    a_pHead->m_pPrev = a_pHead;
-}
-void GfxNamedLinkFront(GfxLink* a_pHead, GfxLink* a_pLink)
-{
-    a_pLink->m_pNext = a_pHead->m_pNext;
-    a_pLink->m_pPrev = a_pHead;
-    a_pHead->m_pNext->m_pPrev = a_pLink;
-    a_pHead->m_pNext = a_pLink;
-}
+// Unlinks a link and leaves it null (not in a list).
 void GfxNamedLinkRemove(GfxLink* a_pLink)
 {
-    a_pLink->m_pPrev->m_pNext = a_pLink->m_pNext;
-    a_pLink->m_pNext->m_pPrev = a_pLink->m_pPrev;
+    GfxWorldLinkUnlink(a_pLink);
     *a_pLink = GfxLink{nullptr, nullptr};
 }
 
@@ -264,7 +253,7 @@ void* GfxNamedDataModuleOpen(void* a_pInstance, std::int32_t a_iOffset, std::int
 {
     s_iGfxNamedDataOffset = a_iOffset;
     auto* pModule = GfxEngineSlot<GfxNamedDataModule>(a_iOffset);
-    GfxNamedLinkInit(&pModule->m_oDictionaries);
+    GfxWorldLinkInit(&pModule->m_oDictionaries);
     pModule->m_pCurrent = nullptr;
     pModule->m_pDefault = nullptr;
     ++s_iGfxNamedDataUsers;
@@ -395,8 +384,8 @@ GfxNamedDataDictionary* GfxNamedDataDictionaryCreate()
         GfxErrorSetCode(E_GFX_NOMEM);
         return nullptr;
     }
-    GfxNamedLinkInit(&pDictionary->m_oData);
-    GfxNamedLinkFront(&pModule->m_oDictionaries, &pDictionary->m_oModuleLink);
+    GfxWorldLinkInit(&pDictionary->m_oData);
+    GfxWorldLinkAddFront(&pModule->m_oDictionaries, &pDictionary->m_oModuleLink);
     return pDictionary;
 }
 
@@ -425,7 +414,7 @@ GfxNamedData* GfxNamedDataDictionaryAdd(GfxNamedDataDictionary* a_pDictionary, G
     GfxNamedDataAddRef(a_pData);
     if (GfxNamedDataUnlink(a_pData))
         GfxNamedDataRelease(a_pData);
-    GfxNamedLinkFront(&a_pDictionary->m_oData, &a_pData->m_oDictionaryLink);
+    GfxWorldLinkAddFront(&a_pDictionary->m_oData, &a_pData->m_oDictionaryLink);
     return a_pData;
 }
 
@@ -498,7 +487,7 @@ GfxNamedData* GfxNamedDataInit(GfxNamedData* a_pData, std::int32_t a_iType)
         if (GfxNamedDataDictionary* pCurrent = GfxNamedDataGetCurrentDictionary())
         {
             ++a_pData->m_iRefCount;
-            GfxNamedLinkFront(&pCurrent->m_oData, &a_pData->m_oDictionaryLink);
+            GfxWorldLinkAddFront(&pCurrent->m_oData, &a_pData->m_oDictionaryLink);
         }
     return a_pData;
 }

@@ -170,11 +170,7 @@ GfxWorld* GfxAtomicAddToWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
 
 GfxWorld* GfxAtomicRemoveFromWorld(GfxWorld* a_pWorld, GfxAtomic* a_pAtomic)
 {
-    if (a_pAtomic->m_pInstanceData)
-        GfxResArenaFree(a_pAtomic->m_pInstanceData);
-    a_pAtomic->m_pInstanceData = nullptr;
-    GfxWorldUntieAtomic(a_pAtomic);
-    GfxAtomicGetWorldData(a_pAtomic)->m_pWorld = nullptr;
+    GfxWorldRemoveAtomic(a_pAtomic, GfxAtomicGetWorld(a_pAtomic));
     return a_pWorld;
 }
 
