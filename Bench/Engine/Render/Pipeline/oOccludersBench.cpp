@@ -1,6 +1,7 @@
-// 100,000 boxes against a view frustum and 16 quad occluders: an occluders
-// culler set from the view (which keeps only the hiding volumes that are not
-// redundant: twelve of the quads stand in the shadow of the four large ones)
+// 100,000 boxes, most of them in view, against a view frustum and 16 quad
+// occluders: an occluders culler set from the view (which keeps only the
+// hiding volumes that are not redundant: twelve of the quads, listed first,
+// stand in the shadow of the four large ones)
 // beside a loop that builds every quad's volume and tests each box against
 // the frustum and every volume. Both sides rebuild their volumes each
 // iteration.
@@ -41,15 +42,18 @@ struct oSOccluderBenchScene
         oCamera.SetFar(500.0f);
         oCamera.GetFrustum(oCUInt2(1280, 720), oFrustum);
         oCamera.GetWorldToViewMatrix(m4View);
-        // Four walls in front, twelve smaller quads in their shadow.
-        for (int i = 0; i < 16; ++i)
+        // Twelve smaller quads listed first, then the four walls in front of
+        // them that hide them.
+        for (int j = 0; j < 16; ++j)
         {
+            const int i = (j + 4) % 16;
             auto pOccluder = std::make_unique<oCRenderOccluder>();
             const bool bWall = i < 4;
             const float fX = float(i % 4) * 24.0f - 36.0f;
             const float fZ = bWall ? -30.0f : -60.0f - float(i / 4) * 15.0f;
             pOccluder->m_v2HalfSize = bWall ? oCVec2(12.0f, 8.0f) : oCVec2(5.0f, 4.0f);
-            pOccluder->m_m4World.SetRow(3, oCVec3(fX * (bWall ? 1.0f : 2.0f), 2.0f, fZ));
+            // Each small quad stands on the line from the eye through a wall's centre.
+            pOccluder->m_m4World.SetRow(3, oCVec3(fX * (fZ / -30.0f), 2.0f, fZ));
             pOccluder->m_b3World.Transform(oCBox3(oCVec3(-pOccluder->m_v2HalfSize.m_fX, -pOccluder->m_v2HalfSize.m_fY, -0.01f),
                                                   oCVec3(pOccluder->m_v2HalfSize.m_fX, pOccluder->m_v2HalfSize.m_fY, 0.01f)),
                                            pOccluder->m_m4World);
@@ -58,7 +62,7 @@ struct oSOccluderBenchScene
             vpOccluders.push_back(std::move(pOccluder));
         }
         std::mt19937 oRandom(7);
-        std::uniform_real_distribution<float> oX(-120.0f, 120.0f), oY(0.0f, 6.0f), oZ(-300.0f, 10.0f);
+        std::uniform_real_distribution<float> oX(-60.0f, 60.0f), oY(0.0f, 6.0f), oZ(-200.0f, -5.0f);
         for (int i = 0; i < kiOccluderBoxes; ++i)
         {
             const oCVec3 v3Centre(oX(oRandom), oY(oRandom), oZ(oRandom));

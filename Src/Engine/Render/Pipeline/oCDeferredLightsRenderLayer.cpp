@@ -26,15 +26,6 @@ oCVec4 Project(const oCMatrix4& a_rm4, const oCVec3& a_rv3)
     return a_rm4.TransformVec4(oCVec4(a_rv3.m_fX, a_rv3.m_fY, a_rv3.m_fZ, 1.0f));
 }
 
-oCMatrix4 ScaledAt(float a_fScale, const oCVec3& a_rv3Position)
-{
-    oCMatrix4 m4World;
-    m4World.At(0, 0) = a_fScale;
-    m4World.At(1, 1) = a_fScale;
-    m4World.At(2, 2) = a_fScale;
-    m4World.SetRow(3, a_rv3Position);
-    return m4World;
-}
 } // namespace oOmniPrePassImpl
 
 oCDeferredLightsRenderLayer::oCDeferredLightsRenderLayer(const char* a_pName) : oCDependantRenderLayer(a_pName)
@@ -192,13 +183,13 @@ void oCDeferredLightsRenderLayer::Render(oCRenderPipeline&, oCGfxView& a_rView)
                 const float fScreen = oCVec3(fX - v4Side.m_fX / v4Side.m_fW, fY - v4Side.m_fY / v4Side.m_fW,
                                              -v4Side.m_fZ / v4Side.m_fW)
                                           .Length();
-                oItem.m_m4World = ScaledAt(fScreen, oCVec3(fX, fY, 0.0f));
+                oItem.m_m4World = oMakeLightVolumeMatrix(fScreen, oCVec3(fX, fY, 0.0f));
                 pContext = &oScreenContext;
                 ++m_uScreens;
             }
             else
             {
-                oItem.m_m4World = ScaledAt(fRadius, v3Position);
+                oItem.m_m4World = oMakeLightVolumeMatrix(fRadius, v3Position);
                 ++m_uVolumes;
             }
             oItem.m_pViewContext = pContext;

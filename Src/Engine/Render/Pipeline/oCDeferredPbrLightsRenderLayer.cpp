@@ -90,6 +90,16 @@ oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen)
     return !bDeferred && pVariant != nullptr && pVariant->IsValid() ? pVariant : nullptr;
 }
 
+oCMatrix4 oMakeLightVolumeMatrix(float a_fScale, const oCVec3& a_rPosition)
+{
+    oCMatrix4 m4World;
+    m4World.At(0, 0) = a_fScale;
+    m4World.At(1, 1) = a_fScale;
+    m4World.At(2, 2) = a_fScale;
+    m4World.SetRow(3, a_rPosition);
+    return m4World;
+}
+
 void oMakeLightVolumeSphere(oCTResourcePtr<oCMeshBuffer>& a_rOut)
 {
     oDeferredPbrImpl::MakeVolume(a_rOut, [](oSTriangleMesh& a_rMesh) { a_rMesh.SetSphere(1.0f); });
@@ -509,12 +519,7 @@ bool oCDeferredPbrLightsRenderLayer::DrawLight(oSGroup& a_rGroup, const oSLightR
         const oCVec3 v3Position = a_rRecord.GetPosition();
         if (!(a_rFrame.m_oCamera.m_fNear + fRadius > oCVec3::Dot(v3Position - v3Eye, v3Forward)))
         {
-            oCMatrix4 m4World;
-            m4World.At(0, 0) = fRadius;
-            m4World.At(1, 1) = fRadius;
-            m4World.At(2, 2) = fRadius;
-            m4World.SetRow(3, v3Position);
-            oItem.m_m4World = m4World;
+            oItem.m_m4World = oMakeLightVolumeMatrix(fRadius, v3Position);
             oItem.m_pMeshBuffer = m_rSphere.Get();
             bVolume = true;
         }

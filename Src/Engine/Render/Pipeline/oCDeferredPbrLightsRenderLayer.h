@@ -24,6 +24,8 @@ struct oSRenderViewContext;
 // A dynamic mesh buffer holding the unit sphere of the light volumes (16
 // slices, 12 stacks, normals computed); empty when the library makes none.
 void oMakeLightVolumeSphere(oCTResourcePtr<oCMeshBuffer>& a_rOut);
+// The unit volume's world matrix: scaled evenly, moved to the position.
+oCMatrix4 oMakeLightVolumeMatrix(float a_fScale, const oCVec3& a_rPosition);
 // The program a light layer draws with: the material's shader's unlit
 // variant, taking positions as they stand for full-screen drawing; null
 // while it cannot be built.

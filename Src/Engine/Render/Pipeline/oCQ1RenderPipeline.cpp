@@ -1,8 +1,7 @@
 #include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
 
-#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
-
 #include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 

@@ -1,9 +1,8 @@
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 
-#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
-
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderCullers.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"

@@ -4,6 +4,7 @@
 // own target sharing that depth; colour 0 of the lights layer is read back.
 // The camera looks straight down from 10 above the floor's centre, the
 // image's right towards +x.
+#include "oGlDrawTestSupport.h"
 #include "oGlWindowTestSupport.h"
 
 #include "Common/Files/oFilesTestFolder.h"
@@ -49,14 +50,6 @@ constexpr const char* kpDeferredDrawGBuffer =
     "void main() { o_albedo = v_color * u_color; o_normal = vec4(normalize(v_normal) * 0.5 + 0.5, 1.0);"
     " o_spare = vec4(0.0); }\n";
 
-std::string oDeferredDrawReadData(const std::string& a_sName)
-{
-    std::ifstream oFile(std::string(KORVEL_DATA_DIR) + "@shaders/" + a_sName);
-    std::stringstream oText;
-    oText << oFile.rdbuf();
-    return oText.str();
-}
-
 class oCDeferredLightsDrawTest : public oCGlWindowTest
 {
 protected:
@@ -72,17 +65,17 @@ protected:
         m_pModule->Start();
         m_pModule->GetProgramCache().SetOn(false);
         m_oFolder.Write("GBuffer.gl.px", kpDeferredDrawGBuffer);
-        m_oFolder.Write("GBuffer.gl.vx", oDeferredDrawReadData("Lit.gl.vx"));
-        m_oFolder.Write("shadow.gl.px", oDeferredDrawReadData("shadow.gl.px"));
-        m_oFolder.Write("_default_vx.gl.vx", oDeferredDrawReadData("_default_vx.gl.vx"));
+        m_oFolder.Write("GBuffer.gl.vx", oReadDataShader("Lit.gl.vx"));
+        m_oFolder.Write("shadow.gl.px", oReadDataShader("shadow.gl.px"));
+        m_oFolder.Write("_default_vx.gl.vx", oReadDataShader("_default_vx.gl.vx"));
         for (const char* pName : {"DeferredPbrLightOmni", "DeferredPbrLightDir", "DeferredPbrLightAmb"})
         {
-            m_oFolder.Write(std::string(pName) + ".gl.px", oDeferredDrawReadData(std::string(pName) + ".gl.px"));
-            m_oFolder.Write(std::string(pName) + ".gl.vx", oDeferredDrawReadData("_default_vx.gl.vx"));
+            m_oFolder.Write(std::string(pName) + ".gl.px", oReadDataShader(std::string(pName) + ".gl.px"));
+            m_oFolder.Write(std::string(pName) + ".gl.vx", oReadDataShader("_default_vx.gl.vx"));
         }
-        m_oFolder.Write("Spot.gl.px", oDeferredDrawReadData("DDPRP/Lights/DDPRP_PBR_SpotLight.gl.px"));
-        m_oFolder.Write("Spot.gl.vx", oDeferredDrawReadData("_default_vx.gl.vx"));
-        m_oFolder.Write("shadow.gl.vx", oDeferredDrawReadData("_default_vx.gl.vx"));
+        m_oFolder.Write("Spot.gl.px", oReadDataShader("DDPRP/Lights/DDPRP_PBR_SpotLight.gl.px"));
+        m_oFolder.Write("Spot.gl.vx", oReadDataShader("_default_vx.gl.vx"));
+        m_oFolder.Write("shadow.gl.vx", oReadDataShader("_default_vx.gl.vx"));
         m_pModule->OnRenderingStarted();
         oGetRenderBuiltins().m_bShadersArchiveMissing = false;
 
@@ -117,29 +110,13 @@ protected:
         m_pGraph.reset();
         m_vpGeometries.clear();
         m_vpMaterials.clear();
-        for (oCTResourcePtr<oCShader>& rpShader : m_vpLibraryShaders)
-            rpShader->ReleaseVariants();
-        m_vpLibraryShaders.clear();
-        oCShaderVariant::GetLibrary().ReleaseAll();
+        m_oShaders.Release();
         m_pModule->OnRenderingStopping();
         oglBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pModule.reset();
         oCGlWindowTest::TearDown();
     }
-    oCShader* Shader(const std::string& a_sName)
-    {
-        auto pEntry = std::make_unique<oSArchiveEntry>();
-        pEntry->m_sName = oCString(oSStringRef(a_sName + ".px.ot"));
-        pEntry->m_sSourcePath = oCString(oSStringRef(m_oFolder.Native(a_sName + ".px.ot")));
-        oCTResourcePtr<oIResource> pHolder;
-        oCShader::GetLibrary().CreateDynamic(pHolder);
-        oCTResourcePtr<oCShader> pShader;
-        pShader.Assign(static_cast<oCShader*>(pHolder.Get()));
-        pShader->m_pEntry = pEntry.get();
-        m_vpEntries.push_back(std::move(pEntry));
-        m_vpLibraryShaders.push_back(pShader);
-        return pShader.Get();
-    }
+    oCShader* Shader(const std::string& a_sName) { return m_oShaders.Get(a_sName); }
     oCTexture* GBuffer(std::uint32_t a_uIndex) const { return m_pScene->GetRenderTarget()->m_rColor[a_uIndex].Get(); }
     oCTexture* Depth() const { return m_pScene->GetRenderTarget()->GetDepthTexture(); }
     static void BindTexture(oILightTypeMaterial& a_rMaterial, const char* a_pName, oCTexture* a_pTexture)
@@ -231,12 +208,7 @@ protected:
             pLayer->Render(m_oPipeline, m_oView);
             pLayer->Finish(m_oPipeline, m_oView);
         }
-        std::vector<uint8_t> vTopFirst(64 * 64 * 4), vPixels(64 * 64 * 4);
-        oCTexture* pColor = m_pLights->GetRenderTarget()->m_rColor[0].Get();
-        EXPECT_TRUE(m_pModule->ReadTexturePixels(pColor, vTopFirst.data(), uint32_t(vTopFirst.size())));
-        for (int y = 0; y < 64; ++y)
-            std::copy_n(&vTopFirst[size_t(63 - y) * 256], 256, &vPixels[size_t(y) * 256]);
-        return vPixels;
+        return oReadPixelsBottomFirst(*m_pModule, m_pLights->GetRenderTarget()->m_rColor[0].Get(), 64, 64);
     }
     // The red of the pixel where the floor point (x, 0, z) is seen.
     static int RedAt(const std::vector<uint8_t>& a_rvPixels, float a_fX, float a_fZ)
@@ -251,14 +223,13 @@ protected:
     oCGlRenderWindow m_oWindow;
     oCFilesTestFolder m_oFolder;
     std::unique_ptr<oCGlslRenderModule> m_pModule;
-    std::vector<std::unique_ptr<oSArchiveEntry>> m_vpEntries;
+    oCFolderShaders m_oShaders{m_oFolder};
     oCRenderPipeline m_oPipeline;
     oCViewRenderLayer* m_pScene = nullptr;
     oCDeferredPbrLightsRenderLayer* m_pLights = nullptr;
     oCGfxView m_oView;
     oCCamera m_oCamera;
     std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
-    std::vector<oCTResourcePtr<oCShader>> m_vpLibraryShaders;
     std::vector<oCTResourcePtr<oCMaterial>> m_vpMaterials;
     std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
 };

@@ -1,6 +1,7 @@
 // A view layer drawing a scene graph on the offscreen context: cubes through
 // the parser and the three standard passes into the layer's 64 x 64 target,
 // read back and compared per channel.
+#include "oGlDrawTestSupport.h"
 #include "oGlWindowTestSupport.h"
 
 #include "Common/Files/oFilesTestFolder.h"
@@ -45,14 +46,6 @@ constexpr const char* kpViewDrawFlatVertex =
 constexpr const char* kpViewDrawFlatFragment = "uniform vec4 u_color;\nout vec4 fragColor;\n"
                                                "void main() { fragColor = u_color; }\n";
 
-std::string oViewDrawReadData(const char* a_pName)
-{
-    std::ifstream oFile(std::string(KORVEL_DATA_DIR) + "@shaders/" + a_pName);
-    std::stringstream oText;
-    oText << oFile.rdbuf();
-    return oText.str();
-}
-
 // A window of 64 x 64 on the offscreen driver with the GLSL module started,
 // shader sources in a temporary folder.
 class oCViewLayerDrawTest : public oCGlWindowTest
@@ -72,8 +65,8 @@ protected:
         m_pModule->GetProgramCache().SetOn(false);
         m_oFolder.Write("FlatMvp.gl.px", kpViewDrawFlatFragment);
         m_oFolder.Write("FlatMvp.gl.vx", kpViewDrawFlatVertex);
-        m_oFolder.Write("Lit.gl.px", oViewDrawReadData("Lit.gl.px"));
-        m_oFolder.Write("Lit.gl.vx", oViewDrawReadData("Lit.gl.vx"));
+        m_oFolder.Write("Lit.gl.px", oReadDataShader("Lit.gl.px"));
+        m_oFolder.Write("Lit.gl.vx", oReadDataShader("Lit.gl.vx"));
         m_pModule->OnRenderingStarted();
         // The sources are the test folder's, found through each shader's
         // entry: no "shaders" archive is needed to compile them.
@@ -100,29 +93,13 @@ protected:
         m_vpGeometries.clear();
         m_vpMaterials.clear();
         // The variants' programs go back to the module while it exists.
-        for (oCTResourcePtr<oCShader>& rpShader : m_vpLibraryShaders)
-            rpShader->ReleaseVariants();
-        m_vpLibraryShaders.clear();
-        oCShaderVariant::GetLibrary().ReleaseAll();
+        m_oShaders.Release();
         m_pModule->OnRenderingStopping();
         oglBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pModule.reset();
         oCGlWindowTest::TearDown();
     }
-    oCShader* Shader(const std::string& a_sName)
-    {
-        auto pEntry = std::make_unique<oSArchiveEntry>();
-        pEntry->m_sName = oCString(oSStringRef(a_sName + ".px.ot"));
-        pEntry->m_sSourcePath = oCString(oSStringRef(m_oFolder.Native(a_sName + ".px.ot")));
-        oCTResourcePtr<oIResource> pHolder;
-        oCShader::GetLibrary().CreateDynamic(pHolder);
-        oCTResourcePtr<oCShader> pShader;
-        pShader.Assign(static_cast<oCShader*>(pHolder.Get()));
-        pShader->m_pEntry = pEntry.get();
-        m_vpEntries.push_back(std::move(pEntry));
-        m_vpLibraryShaders.push_back(pShader);
-        return pShader.Get();
-    }
+    oCShader* Shader(const std::string& a_sName) { return m_oShaders.Get(a_sName); }
     oCMaterial* Material(const std::string& a_sShader, uint32_t a_uType, const oCVec4& a_v4Color)
     {
         oCTResourcePtr<oCMaterial> pMaterial = oCreateDynamicMaterial();
@@ -178,13 +155,7 @@ protected:
         m_pLayer->Parse();
         m_pLayer->Render(m_oPipeline, m_oView);
         m_pLayer->Finish(m_oPipeline, m_oView);
-        // Read back top row first: turned over to bottom first.
-        std::vector<uint8_t> vTopFirst(64 * 64 * 4), vPixels(64 * 64 * 4);
-        oCTexture* pColor = m_pLayer->GetRenderTarget()->m_rColor[0].Get();
-        EXPECT_TRUE(m_pModule->ReadTexturePixels(pColor, vTopFirst.data(), uint32_t(vTopFirst.size())));
-        for (int y = 0; y < 64; ++y)
-            std::copy_n(&vTopFirst[size_t(63 - y) * 256], 256, &vPixels[size_t(y) * 256]);
-        return vPixels;
+        return oReadPixelsBottomFirst(*m_pModule, m_pLayer->GetRenderTarget()->m_rColor[0].Get(), 64, 64);
     }
     static void ExpectPixel(const std::vector<uint8_t>& a_rvPixels, int a_iX, int a_iY, int a_iR, int a_iG, int a_iB,
                             int a_iTolerance, const char* a_pWhat)
@@ -198,13 +169,12 @@ protected:
     oCGlRenderWindow m_oWindow;
     oCFilesTestFolder m_oFolder;
     std::unique_ptr<oCGlslRenderModule> m_pModule;
-    std::vector<std::unique_ptr<oSArchiveEntry>> m_vpEntries;
+    oCFolderShaders m_oShaders{m_oFolder};
     oCRenderPipeline m_oPipeline;
     oCViewRenderLayer* m_pLayer = nullptr;
     oCGfxView m_oView;
     oCCamera m_oCamera;
     std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
-    std::vector<oCTResourcePtr<oCShader>> m_vpLibraryShaders;
     std::vector<oCTResourcePtr<oCMaterial>> m_vpMaterials;
     std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
 };
