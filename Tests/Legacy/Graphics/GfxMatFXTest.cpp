@@ -298,6 +298,27 @@ TEST_F(GfxMatFXTest, NamedDataDictionariesAndReferences)
     EXPECT_EQ(pInRead->m_iRefCount, 1); // the new dictionary holds its only reference
     GfxNamedDataDictionaryDestroy(pRead);
 
+    // A dictionary read lists its data in the reverse of the stream's order
+    // (each joins at the front), so a round trip flips the order.
+    oCGfxChunkBuilder oTwo;
+    oTwo.Begin(GfxChunkNamedDataDictionary).Begin(1).U32(2).End();
+    oTwo.Begin(GfxChunkNamedData).Begin(1).U32(6).End().String("one").Header(3, 0).End();
+    oTwo.Begin(GfxChunkNamedData).Begin(1).U32(6).End().String("two").Header(3, 0).End().End();
+    GfxReadStream oTwoIn(oTwo.Bytes());
+    ASSERT_TRUE(GfxStreamFindChunk(oTwoIn.Get(), GfxChunkNamedDataDictionary, nullptr, nullptr));
+    GfxNamedDataDictionary* pTwo = GfxNamedDataDictionaryStreamRead(oTwoIn.Get());
+    ASSERT_NE(pTwo, nullptr);
+    std::vector<std::string> vNames;
+    GfxNamedDataDictionaryForAll(
+        pTwo,
+        [](GfxNamedData* a_pData, void* a_pUser) {
+            static_cast<std::vector<std::string>*>(a_pUser)->push_back(GfxNamedDataGetName(a_pData));
+            return 1;
+        },
+        &vNames);
+    EXPECT_EQ(vNames, (std::vector<std::string>{"two", "one"}));
+    GfxNamedDataDictionaryDestroy(pTwo);
+
     GfxNamedDataDictionaryDestroy(pDictionary);
     EXPECT_EQ(pData->m_iRefCount, 1); // alive with the caller's reference
     EXPECT_EQ(GfxNamedDataGetCurrentDictionary(), nullptr);
