@@ -31,7 +31,8 @@
 // "Voice_FR.bank", each declaring "vo/greeting" with its tone, made in code:
 // "Tones\\voice_en.wav" (440 Hz) and "Tones\\voice_fr.wav" (660 Hz); the
 // neutral colour-grading table "@shaders\\RGBTable16x1.png" (256 x 16) with
-// its cooked form; the
+// its cooked form; the indirect-light bloc's blue noise "@shaders\\HDR_L_0.png"
+// (128 x 128, the bloc's own generator, seed 0) with its cooked form; the
 // smallest legacy game (the legacy record builder's
 // sample): "GAME.KWN" (with the input module's configuration: two
 // dictionaries, one group, four actions and a two-step combo),
@@ -44,6 +45,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
 #include "Platform/Audio/oAudioDecoder.h"
 #include "Tools/LegacyRecords/oGfx2dRecords.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
@@ -155,6 +157,28 @@ bool oSampleWriteColorGradingTable(const std::string& a_sRoot)
                           true);
 }
 
+// The indirect-light bloc's blue noise "HDR_L_0.png" of the "shaders"
+// archive, source and cooked (RGBA8, no mip levels: the rays read it texel
+// for texel), made by the bloc's generator from seed 0.
+bool oSampleWriteBlueNoise(const std::string& a_sRoot)
+{
+    oSCookImage oNoise;
+    oNoise.m_uWidth = oCSsgiRenderBloc::BlueNoiseSize;
+    oNoise.m_uHeight = oCSsgiRenderBloc::BlueNoiseSize;
+    oNoise.m_vPixels.resize(std::size_t(oNoise.m_uWidth) * oNoise.m_uHeight * 4);
+    oCSsgiRenderBloc::ComputeBlueNoise(0, oNoise.m_vPixels.data());
+    std::vector<std::uint8_t> vPng;
+    oCTexture oCooked;
+    oSCookOptions oOptions;
+    oOptions.m_bMipmaps = false;
+    if (!oEncodePng(oNoise, vPng) || !oCookTexture(oNoise, oOptions, oCooked))
+        return false;
+    return oSampleWrite(a_sRoot + "@shaders\\HDR_L_0.png", vPng.data(), vPng.size()) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\@shaders\\"), false) &&
+           SaveObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\@shaders\\HDR_L_0.png.Texture.gen")),
+                          true);
+}
+
 // The sample bank's tones: a 0.15 s chirp falling from 1,200 to 600 Hz with
 // a short fade at both ends, and one second of a 110 Hz hum with its
 // octave, whole periods so that it loops without a click; and the front
@@ -249,7 +273,8 @@ int main(int a_iArgCount, char** a_ppArgs)
     }
     oSortInitHooks();
     oRunInitHooks(true);
-    const bool bFont = oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot);
+    const bool bFont =
+        oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");
@@ -259,7 +284,8 @@ int main(int a_iArgCount, char** a_ppArgs)
     oRunInitHooks(false);
     if (!bFont)
     {
-        std::fprintf(stderr, "SampleDataWriter: cannot write the system font or the colour-grading table\n");
+        std::fprintf(stderr,
+                     "SampleDataWriter: cannot write the system font, the colour-grading table or the blue noise\n");
         return 1;
     }
     if (!oCreateFolderRecursive(oSStringRef(sRoot + "LVL001\\"), false))

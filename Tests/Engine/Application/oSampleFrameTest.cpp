@@ -3,6 +3,9 @@
 // and the frame's probe pixels (oSampleFrameProbes.txt) must have their
 // colours within the tolerance.
 #include "Common/Files/oFilesTestFolder.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "oRunProgram.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +102,35 @@ TEST(oSampleFrame, TheSampleSceneDrawsItsLitObjectsOverTheBackground)
             EXPECT_NEAR(int(pPixel[c]), rProbe.m_aiColor[c], iTolerance)
                 << rProbe.m_sWhat << " at (" << uX << ", " << uY << ") channel " << c;
     }
+}
+
+// The sample root holds the indirect-light bloc's blue noise: a 128 x 128
+// RGBA8 PNG of exactly the bloc generator's texels for seed 0, and its
+// cooked form of the same size without mip levels.
+TEST(oSampleFrame, TheSampleRootHoldsTheBlueNoiseOfTheBlocGenerator)
+{
+    oCFilesTestFolder oFolder;
+    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    const std::string sPng = oFolder.Native("Korvel1Resources/@shaders/HDR_L_0.png");
+    png_image oImage{};
+    oImage.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&oImage, sPng.c_str())) << sPng;
+    EXPECT_EQ(oImage.width, 128u);
+    EXPECT_EQ(oImage.height, 128u);
+    EXPECT_EQ(oImage.format, png_uint_32(PNG_FORMAT_RGBA));
+    png_image_free(&oImage);
+    oSFrame oNoise;
+    ASSERT_TRUE(oReadFrame(sPng, oNoise));
+    std::vector<uint8_t> vExpected(128 * 128 * 4);
+    oCSsgiRenderBloc::ComputeBlueNoise(0, vExpected.data());
+    EXPECT_EQ(oNoise.m_vRgba, vExpected);
+
+    oCTexture oCooked;
+    ASSERT_TRUE(LoadObjectFile(
+        &oCooked, oCString(oSStringRef(oFolder.Native("Korvel1Resources/_Cooking/@shaders/HDR_L_0.png.Texture.gen"))),
+        true));
+    EXPECT_EQ(oCooked.m_uWidth, 128u);
+    EXPECT_EQ(oCooked.m_uHeight, 128u);
+    EXPECT_EQ(oCooked.m_eFormat, oETextureFormat::RGBA8);
+    EXPECT_TRUE(oCooked.m_bNoMipmaps);
 }

@@ -98,12 +98,14 @@ class oCBlocRandom
 {
 public:
     explicit oCBlocRandom(std::uint32_t a_uSeed) : m_uState(a_uSeed * 214013u + 2531011u) {}
-    // The next output divided by 32767 (0 to 1).
-    float Next()
+    // The next output (0 to 32767).
+    std::uint32_t NextOutput()
     {
         m_uState = m_uState * 214013u + 2531011u;
-        return float((m_uState >> 16) & 0x7FFFu) / 32767.0f;
+        return (m_uState >> 16) & 0x7FFFu;
     }
+    // The next output divided by 32767 (0 to 1).
+    float Next() { return float(NextOutput()) / 32767.0f; }
 
 private:
     std::uint32_t m_uState;

@@ -5,7 +5,10 @@
 #include "Engine/Render/Resources/Shaders/oShaderGlobalRefs.h"
 #include "Engine/Render/Resources/Textures/oTextureGlobalRefs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace oSsgiBlocImpl
 {
@@ -244,11 +247,51 @@ void oCSsgiRenderBloc::WriteKernel(std::uint32_t a_uCount)
             m_pKernel->SetAt(i, av3Kernel[i]);
 }
 
+void oCSsgiRenderBloc::ComputeBlueNoise(std::uint32_t a_uSeed, std::uint8_t* a_pu8Out)
+{
+    constexpr std::uint32_t n = BlueNoiseSize;
+    constexpr std::uint32_t uTexels = n * n;
+    static_assert(uTexels % 256 == 0, "every byte value holds the same number of texels");
+    constexpr std::int32_t aiBinomial[5] = {1, 4, 6, 4, 1};
+    std::vector<std::int32_t> vWhite(uTexels), vRows(uTexels), vDetail(uTexels);
+    std::vector<std::uint32_t> vOrder(uTexels);
+    for (std::uint32_t uChannel = 0; uChannel < 3; ++uChannel)
+    {
+        oCBlocRandom oRandom(a_uSeed * 3u + uChannel);
+        for (std::int32_t& rWhite : vWhite)
+            rWhite = std::int32_t(oRandom.NextOutput());
+        // Whole numbers only, so every machine ranks the same texels alike.
+        for (std::uint32_t y = 0; y < n; ++y)
+            for (std::uint32_t x = 0; x < n; ++x)
+            {
+                std::int32_t iSum = 0;
+                for (std::uint32_t k = 0; k < 5; ++k)
+                    iSum += aiBinomial[k] * vWhite[y * n + (x + n + k - 2) % n];
+                vRows[y * n + x] = iSum;
+            }
+        for (std::uint32_t y = 0; y < n; ++y)
+            for (std::uint32_t x = 0; x < n; ++x)
+            {
+                std::int32_t iBlur = 0;
+                for (std::uint32_t k = 0; k < 5; ++k)
+                    iBlur += aiBinomial[k] * vRows[((y + n + k - 2) % n) * n + x];
+                vDetail[y * n + x] = vWhite[y * n + x] * 256 - iBlur;
+            }
+        std::iota(vOrder.begin(), vOrder.end(), 0u);
+        std::stable_sort(vOrder.begin(), vOrder.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return vDetail[a] < vDetail[b]; });
+        for (std::uint32_t uRank = 0; uRank < uTexels; ++uRank)
+            a_pu8Out[4 * vOrder[uRank] + uChannel] = std::uint8_t(uRank / (uTexels / 256));
+    }
+    for (std::uint32_t i = 0; i < uTexels; ++i)
+        a_pu8Out[4 * i + 3] = 255;
+}
+
 void oCSsgiRenderBloc::WriteNoiseScale()
 {
     // The blue noise repeats every 128 pixels.
     const oCUInt2 oSize = oGetLayerTargetSize(m_pRayLayer);
-    m_oNoiseScale.SetValue(oCVec2(float(oSize.m_uX) / 128.0f, float(oSize.m_uY) / 128.0f));
+    m_oNoiseScale.SetValue(oCVec2(float(oSize.m_uX) / float(BlueNoiseSize), float(oSize.m_uY) / float(BlueNoiseSize)));
 }
 
 void oCSsgiRenderBloc::WriteBlur(std::uint32_t a_uTaps, float a_fSigma)

@@ -61,6 +61,17 @@ public:
     // weight 1. Returns the count; offsets are the tap indices.
     static std::uint32_t ComputeBlurWeights(std::uint32_t a_uTaps, float a_fSigma, float a_afWeights[MaxBlurTaps]);
 
+    // The blue noise the rays are jittered by, "HDR_L_0.png" of the
+    // "shaders" archive: BlueNoiseSize x BlueNoiseSize RGBA8 texels in row
+    // order, tiled across the target. Red, green and blue are each white noise
+    // of the bloc generator (seeded with 3 x seed + channel) with its wrapped
+    // 5 x 5 binomial blur taken off, so that only fine detail is left, then
+    // ranked: every byte value is held by exactly 64 texels of a channel, the
+    // lowest by the texels whose detail is lowest (ties by texel order).
+    // Alpha is 255.
+    static constexpr std::uint32_t BlueNoiseSize = 128;
+    static void ComputeBlueNoise(std::uint32_t a_uSeed, std::uint8_t* a_pu8Out);
+
     oCPostFxRenderLayer* m_pRayLayer = nullptr;
     oCPostFxRenderLayer* m_pTemporalLayer = nullptr;
     oCPostFxRenderLayer* m_pHorizontalBlurLayer = nullptr;

@@ -10,7 +10,11 @@
 
 #include "oBlocTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 using oBlocTest::Param;
 using oCRenderBlocsTest = oBlocTest::oCFixture;
@@ -618,4 +622,94 @@ TEST_F(oCRenderBlocsTest, DistortionRendersItsPassIntoAnOffsetBufferOnTheScenesD
     EXPECT_TRUE(oBloc.m_pPostLayer->m_bEnabled);
     oBloc.ReleaseParams();
     EXPECT_TRUE(rSet.IsEmpty());
+}
+
+namespace oRenderBlocsTest
+{
+// The variance of the means of 8 x 8 blocks of one channel: what is left of
+// the coarse detail (white noise of 0..255 leaves about 85).
+double BlockMeanVariance(const std::vector<std::uint8_t>& a_vRgba, std::uint32_t a_uChannel)
+{
+    constexpr std::uint32_t n = oCSsgiRenderBloc::BlueNoiseSize;
+    std::vector<double> vMeans;
+    for (std::uint32_t by = 0; by < n; by += 8)
+        for (std::uint32_t bx = 0; bx < n; bx += 8)
+        {
+            double fSum = 0.0;
+            for (std::uint32_t y = by; y < by + 8; ++y)
+                for (std::uint32_t x = bx; x < bx + 8; ++x)
+                    fSum += a_vRgba[4 * (y * n + x) + a_uChannel];
+            vMeans.push_back(fSum / 64.0);
+        }
+    double fMean = 0.0, fVariance = 0.0;
+    for (double f : vMeans)
+        fMean += f / double(vMeans.size());
+    for (double f : vMeans)
+        fVariance += (f - fMean) * (f - fMean) / double(vMeans.size());
+    return fVariance;
+}
+} // namespace oRenderBlocsTest
+
+TEST(oCSsgiRenderBlocNoise, BlueNoiseHoldsEveryByteEquallyOftenAndOnlyFineDetail)
+{
+    constexpr std::uint32_t n = oCSsgiRenderBloc::BlueNoiseSize;
+    ASSERT_EQ(n, 128u);
+    std::vector<std::uint8_t> vNoise(n * n * 4, 0), vAgain(n * n * 4, 1), vOther(n * n * 4, 0);
+    oCSsgiRenderBloc::ComputeBlueNoise(0, vNoise.data());
+    oCSsgiRenderBloc::ComputeBlueNoise(0, vAgain.data());
+    oCSsgiRenderBloc::ComputeBlueNoise(1, vOther.data());
+    EXPECT_EQ(vNoise, vAgain);
+    EXPECT_NE(vNoise, vOther);
+
+    // Ranked white noise of the same generator, for comparison.
+    std::vector<std::uint8_t> vWhite(n * n * 4, 255);
+    {
+        oCBlocRandom oRandom(0);
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> vValues;
+        for (std::uint32_t i = 0; i < n * n; ++i)
+            vValues.emplace_back(oRandom.NextOutput(), i);
+        std::sort(vValues.begin(), vValues.end());
+        for (std::uint32_t uRank = 0; uRank < n * n; ++uRank)
+            vWhite[4 * vValues[uRank].second] = std::uint8_t(uRank / 64);
+    }
+    const double fWhite = oRenderBlocsTest::BlockMeanVariance(vWhite, 0);
+    EXPECT_GT(fWhite, 40.0);
+
+    double afMean[3] = {};
+    for (std::uint32_t c = 0; c < 4; ++c)
+    {
+        std::uint32_t auCount[256] = {};
+        for (std::uint32_t i = 0; i < n * n; ++i)
+            ++auCount[vNoise[4 * i + c]];
+        for (std::uint32_t v = 0; v < 256; ++v)
+            ASSERT_EQ(auCount[v], c < 3 ? 64u : (v == 255 ? n * n : 0u)) << "channel " << c << " value " << v;
+        if (c == 3)
+            break;
+        for (std::uint32_t i = 0; i < n * n; ++i)
+            afMean[c] += vNoise[4 * i + c] / double(n * n);
+        // Coarse detail is mostly gone: blocks average out far closer than white noise's.
+        const double fBlue = oRenderBlocsTest::BlockMeanVariance(vNoise, c);
+        EXPECT_LT(fBlue, fWhite / 4.0) << "channel " << c;
+        // Neighbours differ more than in white noise (about 85 apart on average).
+        double fStep = 0.0;
+        for (std::uint32_t y = 0; y < n; ++y)
+            for (std::uint32_t x = 0; x < n; ++x)
+                fStep += std::abs(int(vNoise[4 * (y * n + x) + c]) - int(vNoise[4 * (y * n + (x + 1) % n) + c])) /
+                         double(n * n);
+        EXPECT_GT(fStep, 88.0) << "channel " << c;
+    }
+    // The three channels are unrelated noises.
+    for (std::uint32_t c = 0; c < 3; ++c)
+    {
+        const std::uint32_t d = (c + 1) % 3;
+        double fCovariance = 0.0, fVarianceC = 0.0, fVarianceD = 0.0;
+        for (std::uint32_t i = 0; i < n * n; ++i)
+        {
+            const double a = vNoise[4 * i + c] - afMean[c], b = vNoise[4 * i + d] - afMean[d];
+            fCovariance += a * b;
+            fVarianceC += a * a;
+            fVarianceD += b * b;
+        }
+        EXPECT_LT(std::abs(fCovariance / std::sqrt(fVarianceC * fVarianceD)), 0.05) << c << " and " << d;
+    }
 }
