@@ -28,22 +28,22 @@
 namespace
 {
 template <class TParam>
-TParam* ParamOf(oILightTypeMaterial& a_rMaterial, const char* a_pName)
+TParam* oDeferredTestParam(oILightTypeMaterial& a_rMaterial, const char* a_pName)
 {
     return static_cast<TParam*>(a_rMaterial.GetParams().FindParam(oCHashId(oSStringRef(a_pName))));
 }
 
 // Gives a material a shader the recording module compiles.
-void GiveShader(oCMaterial& a_rMaterial, std::vector<oCTResourcePtr<oIResource>>& a_rvHeld)
+void oDeferredTestGiveShader(oCMaterial& a_rMaterial, std::vector<oCTResourcePtr<oIResource>>& a_rvHeld)
 {
     oCTResourcePtr<oIResource> pShader;
     oCShader::GetLibrary().CreateDynamic(pShader);
     a_rMaterial.m_rShader.HoldResource(static_cast<oCShader*>(pShader.Get()));
     a_rvHeld.push_back(pShader);
 }
-void GiveShader(oILightTypeMaterial& a_rMaterial, std::vector<oCTResourcePtr<oIResource>>& a_rvHeld)
+void oDeferredTestGiveShader(oILightTypeMaterial& a_rMaterial, std::vector<oCTResourcePtr<oIResource>>& a_rvHeld)
 {
-    GiveShader(*a_rMaterial.GetMaterial(), a_rvHeld);
+    oDeferredTestGiveShader(*a_rMaterial.GetMaterial(), a_rvHeld);
 }
 
 // A pipeline holding a deferred lights layer with a camera at the origin
@@ -64,7 +64,7 @@ protected:
         m_pLayer->SetCamera(&m_oCamera);
         m_pLayer->SetSceneGraph(&m_oGraph);
         for (std::uint32_t uKind = 0; uKind < 4; ++uKind)
-            GiveShader(*m_pLayer->GetMaterials(uKind)[0], m_vpShaders);
+            oDeferredTestGiveShader(*m_pLayer->GetMaterials(uKind)[0], m_vpShaders);
         m_oView.SetSize(64, 64);
         m_oTexture = oNewDynamicResource(oCTexture::GetLibrary(), 0);
         m_oModule.m_pDefaultTexture = m_oTexture.Get();
@@ -160,7 +160,7 @@ TEST_F(oCDeferredLightsTest, ListsAreSortedByMaterialAndDirectionalLightsBySortK
         Add<oC3dDirectionalLight>(oCVec3())->m_au8FurtherSettings[1] = std::uint8_t(rSetUp.m_i8Key);
     auto* pSecond = new oCGenPbrOmniLightTypeMaterial();
     pSecond->SetupProgram();
-    GiveShader(*pSecond, m_vpShaders);
+    oDeferredTestGiveShader(*pSecond, m_vpShaders);
     m_pLayer->AddMaterial(pSecond, oCDeferredPbrLightsRenderLayer::KindOmni);
     AddOmni(oCVec3(0, 0, -5))->m_au8FurtherSettings[0] = 1;
     AddOmni(oCVec3(0, 0, -6))->m_au8FurtherSettings[0] = 0;
@@ -231,16 +231,16 @@ TEST(oLightTypeMaterials, ApplyLightWritesEachKindsUniforms)
         oCGenPbrDirLightTypeMaterial oDirectional;
         oDirectional.SetupProgram();
         oDirectional.ApplyLight(oRecord);
-        const oCVec3 v3Direction = ParamOf<oCVec3ShaderParam>(oDirectional, "u_lightDirection")->GetValue();
+        const oCVec3 v3Direction = oDeferredTestParam<oCVec3ShaderParam>(oDirectional, "u_lightDirection")->GetValue();
         EXPECT_EQ(v3Direction.m_fX, 0.0f);
         EXPECT_TRUE(std::signbit(v3Direction.m_fZ)) << "the zero axis negated, not normalised";
 
         oCGenPbrOmniLightTypeMaterial oOmni;
         oOmni.SetupProgram();
         oOmni.ApplyLight(oRecord);
-        EXPECT_FLOAT_EQ(ParamOf<oCFloatShaderParam>(oOmni, "u_lightRadius")->GetValue(), 5.0f);
-        EXPECT_FLOAT_EQ(ParamOf<oCFloatShaderParam>(oOmni, "u_lightIntensity")->GetValue(), 25.0f);
-        EXPECT_FLOAT_EQ(ParamOf<oCVec3ShaderParam>(oOmni, "u_lightPosition")->GetValue().m_fY, 2.0f);
+        EXPECT_FLOAT_EQ(oDeferredTestParam<oCFloatShaderParam>(oOmni, "u_lightRadius")->GetValue(), 5.0f);
+        EXPECT_FLOAT_EQ(oDeferredTestParam<oCFloatShaderParam>(oOmni, "u_lightIntensity")->GetValue(), 25.0f);
+        EXPECT_FLOAT_EQ(oDeferredTestParam<oCVec3ShaderParam>(oOmni, "u_lightPosition")->GetValue().m_fY, 2.0f);
         EXPECT_TRUE(oOmni.GetParams().GetParams()[0]->GetKey().GetNameString().Equals(oSStringRef("InvViewProj")));
         EXPECT_EQ(oOmni.GetParams().GetCount(), 4u + 8u);
 
@@ -248,9 +248,9 @@ TEST(oLightTypeMaterials, ApplyLightWritesEachKindsUniforms)
         oSpot.SetupProgram();
         oRecord.m_m4World.SetRow(2, oCVec3(0, 0, 2));
         oSpot.ApplyLight(oRecord);
-        EXPECT_FLOAT_EQ(ParamOf<oCVec3ShaderParam>(oSpot, "u_LightDirection")->GetValue().m_fZ, -1.0f);
-        EXPECT_FLOAT_EQ(ParamOf<oCFloatShaderParam>(oSpot, "u_LightIntensity")->GetValue(), 0.5f);
-        EXPECT_FLOAT_EQ(ParamOf<oCVec4ShaderParam>(oSpot, "u_LightColor")->GetValue().m_fY, 0.2f);
+        EXPECT_FLOAT_EQ(oDeferredTestParam<oCVec3ShaderParam>(oSpot, "u_LightDirection")->GetValue().m_fZ, -1.0f);
+        EXPECT_FLOAT_EQ(oDeferredTestParam<oCFloatShaderParam>(oSpot, "u_LightIntensity")->GetValue(), 0.5f);
+        EXPECT_FLOAT_EQ(oDeferredTestParam<oCVec4ShaderParam>(oSpot, "u_LightColor")->GetValue().m_fY, 0.2f);
 
         // The directional default's orthographic extent: 0.05 x 200 is too
         // thin and becomes 0.1 x 0.1; 0.2 x 200 is kept.
@@ -272,9 +272,9 @@ TEST(oLightTypeMaterials, ApplyLightWritesEachKindsUniforms)
             m4Projection.SetOrthographic(rCase.m_fUsedWidth, rCase.m_fUsedHeight, 1.0f, 100.0f);
             m4View.SetLookAt(oCVec3(), oCVec3(0, 0, 1), oCVec3(0, 1, 0));
             m4Expected.Multiply(m4Projection, m4View);
-            EXPECT_TRUE(ParamOf<oCMatrix4ShaderParam>(oDefault, "p_lightMatrix")->GetValue() == m4Expected)
+            EXPECT_TRUE(oDeferredTestParam<oCMatrix4ShaderParam>(oDefault, "p_lightMatrix")->GetValue() == m4Expected)
                 << rCase.m_fWidth;
-            EXPECT_FLOAT_EQ(ParamOf<oCVec2ShaderParam>(oDefault, "p_nearFar")->GetValue().m_fY, 100.0f);
+            EXPECT_FLOAT_EQ(oDeferredTestParam<oCVec2ShaderParam>(oDefault, "p_nearFar")->GetValue().m_fY, 100.0f);
         }
     }
     oCMaterial::GetLibrary().ReleaseAll();
@@ -315,15 +315,15 @@ TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
             oSpot.ApplyLight(oRecord);
         };
         fnApply(oShadowed);
-        EXPECT_TRUE(ParamOf<oCBoolShaderParam>(oSpot, "p_computeShadow")->GetValue());
-        EXPECT_EQ(ParamOf<oCTextureShaderParam>(oSpot, "ShadowMap")->GetValue().Get(), rMap.Get());
-        EXPECT_TRUE(ParamOf<oCMatrix4ShaderParam>(oSpot, "ShadowMatrix")->GetValue() == oData.m_m4Shadow);
-        EXPECT_EQ(ParamOf<oCIntShaderParam>(oSpot, "p_shadowFilteringLevel")->GetValue(), 3);
+        EXPECT_TRUE(oDeferredTestParam<oCBoolShaderParam>(oSpot, "p_computeShadow")->GetValue());
+        EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oSpot, "ShadowMap")->GetValue().Get(), rMap.Get());
+        EXPECT_TRUE(oDeferredTestParam<oCMatrix4ShaderParam>(oSpot, "ShadowMatrix")->GetValue() == oData.m_m4Shadow);
+        EXPECT_EQ(oDeferredTestParam<oCIntShaderParam>(oSpot, "p_shadowFilteringLevel")->GetValue(), 3);
         // Not the previous light's map.
         fnApply(oUnmapped);
-        EXPECT_FALSE(ParamOf<oCBoolShaderParam>(oSpot, "p_computeShadow")->GetValue());
-        EXPECT_EQ(ParamOf<oCTextureShaderParam>(oSpot, "ShadowMap")->GetValue().Get(), rDefault.Get());
-        EXPECT_TRUE(ParamOf<oCMatrix4ShaderParam>(oSpot, "ShadowMatrix")->GetValue() == oCMatrix4());
+        EXPECT_FALSE(oDeferredTestParam<oCBoolShaderParam>(oSpot, "p_computeShadow")->GetValue());
+        EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oSpot, "ShadowMap")->GetValue().Get(), rDefault.Get());
+        EXPECT_TRUE(oDeferredTestParam<oCMatrix4ShaderParam>(oSpot, "ShadowMatrix")->GetValue() == oCMatrix4());
 
         // The directional kind: with shadows switched off a light keeping its
         // inputs keeps them, another gets none.
@@ -340,16 +340,16 @@ TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
         oSunRecord.FillFrom(oSun);
         oSunRecord.m_pShadowLights = pList.get();
         oDirectional.ApplyLight(oSunRecord);
-        EXPECT_EQ(ParamOf<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
+        EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
         const oSRenderSwitches oSaved = oGetRenderSwitches();
         oGetRenderSwitches().m_bShadows = false;
         oSun.m_bKeepShadowInputs = true;
         oDirectional.ApplyLight(oSunRecord);
-        EXPECT_FALSE(ParamOf<oCBoolShaderParam>(oDirectional, "p_computeShadow")->GetValue());
-        EXPECT_EQ(ParamOf<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
+        EXPECT_FALSE(oDeferredTestParam<oCBoolShaderParam>(oDirectional, "p_computeShadow")->GetValue());
+        EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
         oSun.m_bKeepShadowInputs = false;
         oDirectional.ApplyLight(oSunRecord);
-        EXPECT_TRUE(ParamOf<oCMatrix4ShaderParam>(oDirectional, "shadowMatrix")->GetValue() == oCMatrix4());
+        EXPECT_TRUE(oDeferredTestParam<oCMatrix4ShaderParam>(oDirectional, "shadowMatrix")->GetValue() == oCMatrix4());
         oGetRenderSwitches() = oSaved;
         oModule.m_pDefaultTexture = nullptr;
     }
@@ -369,7 +369,7 @@ TEST_F(oCDeferredLightsTest, ThePrePassDrawsOmniLightsFadedAsScreenOrViewSpheres
 {
     auto* pPrePass = new oCDeferredLightsRenderLayer();
     m_oPipeline.AddLayer(pPrePass);
-    GiveShader(*pPrePass->GetMaterial(), m_vpShaders);
+    oDeferredTestGiveShader(*pPrePass->GetMaterial(), m_vpShaders);
     pPrePass->m_pScene = &m_oGraph;
     pPrePass->m_pCamera = &m_oCamera;
     oC3dOmniLight* pNear = AddOmni(oCVec3(0, 0, -0.5f), 1.0f);
