@@ -126,6 +126,23 @@ bool oSampleWriteSystemFont(const std::string& a_sRoot)
            oSampleWrite(sCooked + "SystemFont.fnt.Font.gen", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
            SaveObjectFile(&oPage, oCString(oSStringRef(sCooked + "SystemFont_0.png.Texture.gen")), true);
 }
+// A texture of the "shaders" archive, source PNG and cooked form (RGBA8, no
+// mip levels).
+bool oSampleWriteShaderTexture(const std::string& a_sRoot, const char* a_pName, const oSCookImage& a_rImage)
+{
+    std::vector<std::uint8_t> vPng;
+    oCTexture oCooked;
+    oSCookOptions oOptions;
+    oOptions.m_bMipmaps = false;
+    if (!oEncodePng(a_rImage, vPng) || !oCookTexture(a_rImage, oOptions, oCooked))
+        return false;
+    const std::string sName(a_pName);
+    return oSampleWrite(a_sRoot + "@shaders\\" + sName, vPng.data(), vPng.size()) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\@shaders\\"), false) &&
+           SaveObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\@shaders\\" + sName + ".Texture.gen")),
+                          true);
+}
+
 // The neutral colour-grading table "RGBTable16x1.png" of the "shaders"
 // archive, source and cooked (RGBA8, no mip levels): 16 slices of 16 x 16
 // side by side, texel (16 b + r, g) holding (r, g, b) x 255 / 15, so that
@@ -145,16 +162,7 @@ bool oSampleWriteColorGradingTable(const std::string& a_sRoot)
             pTexel[2] = static_cast<std::uint8_t>((uX / 16) * 255 / 15);
             pTexel[3] = 255;
         }
-    std::vector<std::uint8_t> vPng;
-    oCTexture oCooked;
-    oSCookOptions oOptions;
-    oOptions.m_bMipmaps = false;
-    if (!oEncodePng(oTable, vPng) || !oCookTexture(oTable, oOptions, oCooked))
-        return false;
-    return oSampleWrite(a_sRoot + "@shaders\\RGBTable16x1.png", vPng.data(), vPng.size()) &&
-           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\@shaders\\"), false) &&
-           SaveObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\@shaders\\RGBTable16x1.png.Texture.gen")),
-                          true);
+    return oSampleWriteShaderTexture(a_sRoot, "RGBTable16x1.png", oTable);
 }
 
 // The indirect-light bloc's blue noise "HDR_L_0.png" of the "shaders"
@@ -167,16 +175,7 @@ bool oSampleWriteBlueNoise(const std::string& a_sRoot)
     oNoise.m_uHeight = oCSsgiRenderBloc::BlueNoiseSize;
     oNoise.m_vPixels.resize(std::size_t(oNoise.m_uWidth) * oNoise.m_uHeight * 4);
     oCSsgiRenderBloc::ComputeBlueNoise(0, oNoise.m_vPixels.data());
-    std::vector<std::uint8_t> vPng;
-    oCTexture oCooked;
-    oSCookOptions oOptions;
-    oOptions.m_bMipmaps = false;
-    if (!oEncodePng(oNoise, vPng) || !oCookTexture(oNoise, oOptions, oCooked))
-        return false;
-    return oSampleWrite(a_sRoot + "@shaders\\HDR_L_0.png", vPng.data(), vPng.size()) &&
-           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\@shaders\\"), false) &&
-           SaveObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\@shaders\\HDR_L_0.png.Texture.gen")),
-                          true);
+    return oSampleWriteShaderTexture(a_sRoot, "HDR_L_0.png", oNoise);
 }
 
 // The sample bank's tones: a 0.15 s chirp falling from 1,200 to 600 Hz with
