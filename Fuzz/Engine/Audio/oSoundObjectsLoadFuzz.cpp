@@ -15,6 +15,7 @@
 #include "Engine/Audio/Objects/oCAudioListenerTestGo.h"
 #include "Engine/Audio/Objects/oCBasicFModEventGo.h"
 #include "Engine/Audio/Objects/oCBasicSoundGo.h"
+#include "Engine/Audio/Objects/oCEntityCpntFModEvent.h"
 #include "Engine/Audio/Objects/oCFModEventCall.h"
 #include "Engine/Audio/Objects/oCFModEventGoCpt.h"
 #include "Engine/Audio/Objects/oCFModEventGroupsPreloadGo.h"
@@ -24,6 +25,8 @@
 #include "Engine/Audio/Objects/oCSoundCall.h"
 #include "Engine/Audio/Objects/oCVisualEffectSounds.h"
 #include "oFModAudioFuzz.h"
+
+#include <memory>
 
 namespace
 {
@@ -316,6 +319,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCall.Invoke();
         oCFModEventGlobalReverbCall oCopy(oCall);
         SoundObjectsFuzzKeep(oCopy);
+        break;
+    }
+    case 20:
+    {
+        // An entity component's settings: owned, its component activated,
+        // followed, paused, deactivated and despawned, the owner cleared.
+        oCEntityCpntFModEventSettings oSettings;
+        if (!oFModFuzzLoad(bBinary, pFile, uFile, oSettings))
+            break;
+        oCEntitySceneContext oContext;
+        oCEntity oEntity;
+        oEntity.m_pSceneContext = &oContext;
+        oEntity.SetOutput(oCString("A"), 0.5f);
+        oSettings.SetOwner(&oEntity);
+        {
+            std::unique_ptr<oCEntityCpntFModEvent> pCpnt(oSettings.CreateCpnt());
+            pCpnt->ResolveLinks(&oEntity);
+            pCpnt->Activate();
+            oContext.SetPaused(true);
+            oEntity.Update();
+            oContext.SetPaused(false);
+            pCpnt->Deactivate();
+            pCpnt->Activate();
+            pCpnt->UnresolveLinks();
+        }
+        oSettings.ClearOwner();
+        SoundObjectsFuzzKeep(oSettings);
         break;
     }
     default: // 9 and the unused selectors

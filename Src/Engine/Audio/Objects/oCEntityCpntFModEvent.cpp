@@ -1,0 +1,288 @@
+#include "Engine/Audio/Objects/oCEntityCpntFModEvent.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Engine/Audio/oCFModEventProject.h"
+
+#include <algorithm>
+#include <cstring>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntFModEventParamSettings, oCEntityCpntFModEventParamSettings::ClassId, oISerializable,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntFModEventSettings, oCEntityCpntFModEventSettings::ClassId, oIEntityCpntSettings,
+                            oEMetaRoute::Virtual)
+
+void oCEntityCpntFModEventParamSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetVersion(1, 0);
+    a_pClass->SetLabel(oSStringRef("FModEvent Param"));
+}
+
+bool oCEntityCpntFModEventParamSettings::Serialize(oISerializer& a_rSerializer)
+{
+    return a_rSerializer.SerializeString(&m_sName, nullptr) && a_rSerializer.SerializeObject(&m_oPicker, nullptr);
+}
+
+void oCEntityCpntFModEventSettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetVersion(1, 5);
+    a_pClass->SetLabel(oSStringRef("FMod Event"));
+}
+
+oCEntityCpntFModEventSettings::~oCEntityCpntFModEventSettings() { DestroyParams(); }
+
+void oCEntityCpntFModEventSettings::DestroyParams()
+{
+    for (oCEntityCpntFModEventParamSettings* p : m_vpParams)
+        oDestroySerializable(p);
+    m_vpParams.Clear();
+}
+
+bool oCEntityCpntFModEventSettings::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? 5u : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!bWriting)
+    {
+        // The base part stores no flag yet: every file takes the class's default.
+        m_bOneShot = GetDefaultOneShot();
+        DestroyParams();
+    }
+    if (!oIEntityCpntSettings::Serialize(a_rSerializer) || !a_rSerializer.SerializeObject(&m_oEvent, nullptr))
+        return false;
+    if (uMinor >= 1 && !a_rSerializer.SerializeBool(&m_bRestartWhenFinished, nullptr))
+        return false;
+    if (!bWriting && uMinor <= 4)
+    {
+        oCEntity3dNodeCpntLocatorSettings oOld;
+        if (uMinor >= 2 && !a_rSerializer.SerializeObject(&oOld, nullptr))
+            return false;
+        m_oLocator.CopyFrom(oOld);
+    }
+    if (uMinor >= 5 && !a_rSerializer.SerializeObject(&m_oLocator, nullptr))
+        return false;
+    if (uMinor >= 3)
+    {
+        const bool bOk =
+            a_rSerializer.SerializeObject(&m_oVolumePicker, nullptr) && oTSerializeOwnedVector(a_rSerializer, m_vpParams, nullptr);
+        if (!bWriting)
+        {
+            // A read that stopped part way leaves unread (null) slots.
+            std::uint32_t uKept = 0;
+            for (std::uint32_t i = 0; i < m_vpParams.Count(); ++i)
+                if (m_vpParams[i] != nullptr)
+                    m_vpParams[uKept++] = m_vpParams[i];
+            m_vpParams.Truncate(uKept);
+        }
+        if (!bOk)
+            return false;
+    }
+    return uMinor < 4 || a_rSerializer.SerializeBool(&m_bPauseWithScene, nullptr);
+}
+
+oCEntityCpntFModEvent* oCEntityCpntFModEventSettings::CreateCpnt() { return new oCEntityCpntFModEvent(*this); }
+
+void oCEntityCpntFModEventSettings::SetOwner(const oIEntityValueSource* a_pOwner)
+{
+    m_pOwner = a_pOwner;
+    if (!m_oEvent.IsLoaded())
+        m_oEvent.Load();
+    m_oVolumePicker.Attach(a_pOwner);
+    SyncParameters();
+    for (oCEntityCpntFModEventParamSettings* p : m_vpParams)
+        p->m_oPicker.Attach(a_pOwner);
+}
+
+void oCEntityCpntFModEventSettings::ClearOwner()
+{
+    m_oEvent.Unload();
+    m_oVolumePicker.Detach();
+    for (oCEntityCpntFModEventParamSettings* p : m_vpParams)
+        p->m_oPicker.Detach();
+    m_pOwner = nullptr;
+}
+
+void oCEntityCpntFModEventSettings::SyncParameters()
+{
+    oCTVector<oCEntityCpntFModEventParamSettings*> vpKept;
+    for (const oCFModDataDrivenEventParameter& rParameter : m_oEvent.m_vParameters)
+    {
+        oCEntityCpntFModEventParamSettings* pBinding = nullptr;
+        for (oCEntityCpntFModEventParamSettings*& rp : m_vpParams)
+            if (rp != nullptr && rp->m_sName == rParameter.m_sName)
+            {
+                pBinding = rp;
+                rp = nullptr;
+                break;
+            }
+        if (pBinding == nullptr)
+        {
+            pBinding = oTCreateSerializable<oCEntityCpntFModEventParamSettings>();
+            if (pBinding == nullptr)
+                continue;
+            pBinding->m_sName = rParameter.m_sName;
+        }
+        vpKept.Add(pBinding);
+    }
+    DestroyParams();
+    std::stable_sort(vpKept.begin(), vpKept.end(),
+                     [](const oCEntityCpntFModEventParamSettings* a, const oCEntityCpntFModEventParamSettings* b) {
+                         const std::uint32_t uA = a->m_sName.Length(), uB = b->m_sName.Length();
+                         const int i = std::memcmp(a->m_sName.GetText(), b->m_sName.GetText(), std::min(uA, uB));
+                         return i != 0 ? i < 0 : uA < uB;
+                     });
+    m_vpParams = vpKept;
+}
+
+// --- runtime -----------------------------------------------------------------------
+
+// Tracked voices stop at once; untracked (one-shot) ones play on without it.
+oCEntityCpntFModEvent::~oCEntityCpntFModEvent() { UnresolveLinks(); }
+
+void oCEntityCpntFModEvent::_ResolveLinks()
+{
+    m_oLocator.Bind(m_pEntity, &m_rSettings.m_oLocator);
+    m_oVolume.Bind(&m_rSettings.m_oVolumePicker, this, &OnValueChanged);
+    m_voParams.clear();
+    m_voParams.resize(m_rSettings.m_vpParams.Count());
+    for (std::uint32_t i = 0; i < m_rSettings.m_vpParams.Count(); ++i)
+        m_voParams[i].Bind(&m_rSettings.m_vpParams[i]->m_oPicker, this, &OnValueChanged);
+}
+
+void oCEntityCpntFModEvent::_UnresolveLinks()
+{
+    m_oVolume.Unbind();
+    m_voParams.clear();
+    m_oLocator.Reset();
+    StopAll(true);
+}
+
+void oCEntityCpntFModEvent::_OnActivate()
+{
+    StartOne();
+    if (m_rSettings.m_bPauseWithScene && m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr)
+        m_pEntity->m_pSceneContext->AddPauseListener({this, &OnScenePauseThunk});
+    RegisterLastUpdate();
+}
+
+void oCEntityCpntFModEvent::_OnDeactivate()
+{
+    UnregisterLastUpdate();
+    if (m_rSettings.m_bPauseWithScene && m_pEntity != nullptr && m_pEntity->m_pSceneContext != nullptr)
+        m_pEntity->m_pSceneContext->RemovePauseListener({this, &OnScenePauseThunk});
+    if (!IsOneShot())
+        StopAll(false);
+}
+
+void oCEntityCpntFModEvent::SendAttributes(oSFModEventInstance& a_rHolder, const oCVec3& a_rPosition) const
+{
+    a_rHolder.SetPositionAndVelocity(a_rPosition, m_pEntity ? m_pEntity->m_v3Velocity : oCVec3());
+}
+
+void oCEntityCpntFModEvent::StartOne()
+{
+    oCFModDataDrivenEvent& rEvent = m_rSettings.m_oEvent;
+    oCFModEventProject* pProject = rEvent.GetProject();
+    if (rEvent.GetDescription() == nullptr || pProject == nullptr)
+        return;
+    oSFModEventInstance* pHolder = pProject->AcquirePooledInstance(1);
+    if (pHolder == nullptr)
+        return;
+    oCAudioEventInstance* pInstance = rEvent.CreateInstance();
+    if (pInstance != nullptr)
+    {
+        pHolder->Attach(pInstance);
+        if (pHolder->m_pInstance == pInstance)
+            rEvent.OnInstanceCreated(*pHolder);
+    }
+    if (pHolder->m_pInstance == nullptr)
+    {
+        pProject->GiveBackIdle(pHolder);
+        return;
+    }
+    if (!IsOneShot())
+    {
+        m_vpTracked.Add(pHolder);
+        pHolder->AddListener(Listener());
+    }
+    SendAttributes(*pHolder, m_oLocator.GetWorldPosition());
+    pHolder->Start();
+    Apply(*pHolder);
+}
+
+void oCEntityCpntFModEvent::Apply(oSFModEventInstance& a_rHolder) const
+{
+    a_rHolder.SetVolume(m_oVolume.GetFloat() * m_rSettings.m_oEvent.m_fVolume);
+    const std::uint32_t uCount = std::min<std::uint32_t>(m_rSettings.m_vpParams.Count(), std::uint32_t(m_voParams.size()));
+    for (std::uint32_t i = 0; i < uCount; ++i)
+        a_rHolder.SetParameter(m_rSettings.m_vpParams[i]->m_sName.GetText(), m_voParams[i].GetFloat());
+}
+
+void oCEntityCpntFModEvent::ApplyValues()
+{
+    for (oSFModEventInstance* pHolder : m_vpTracked)
+        Apply(*pHolder);
+}
+
+void oCEntityCpntFModEvent::RefreshValues()
+{
+    m_oVolume.Refresh();
+    for (oCEntityCpntValueListener& r : m_voParams)
+        r.Refresh();
+}
+
+void oCEntityCpntFModEvent::OnValueChanged(void* a_pObject, const oCEntityCpntValueListener&)
+{
+    static_cast<oCEntityCpntFModEvent*>(a_pObject)->ApplyValues();
+}
+
+void oCEntityCpntFModEvent::StopAll(bool a_bImmediate)
+{
+    // Every holder leaves the list first, so no end notification restarts
+    // or deactivates anything; holders not manual release themselves.
+    const oCTVector<oSFModEventInstance*> vpTracked = m_vpTracked;
+    m_vpTracked.Clear();
+    for (oSFModEventInstance* pHolder : vpTracked)
+    {
+        pHolder->RemoveListener(Listener());
+        pHolder->Stop(a_bImmediate);
+    }
+}
+
+void oCEntityCpntFModEvent::OnInstanceEnded(void* a_pObject, oSFModEventInstance* a_pHolder, std::int32_t a_iReason)
+{
+    oCEntityCpntFModEvent* pThis = static_cast<oCEntityCpntFModEvent*>(a_pObject);
+    pThis->m_vpTracked.Remove(a_pHolder);
+    if (pThis->IsOneShot() || !pThis->IsActive())
+        return;
+    if (pThis->m_rSettings.m_bRestartWhenFinished)
+    {
+        if (a_iReason == oSFModEventInstance::kiStopped)
+            pThis->StartOne();
+    }
+    else
+        pThis->RequestDeactivate();
+}
+
+void oCEntityCpntFModEvent::OnScenePauseThunk(void* a_pObject, bool a_bPaused)
+{
+    static_cast<oCEntityCpntFModEvent*>(a_pObject)->OnScenePause(a_bPaused);
+}
+
+void oCEntityCpntFModEvent::OnScenePause(bool a_bPaused)
+{
+    if (a_bPaused == m_bPaused)
+        return;
+    m_bPaused = a_bPaused;
+    for (oSFModEventInstance* pHolder : m_vpTracked)
+        pHolder->SetPaused(a_bPaused);
+}
+
+void oCEntityCpntFModEvent::OnLastUpdate()
+{
+    RefreshValues();
+    const oCVec3 v3Position = m_oLocator.GetWorldPosition();
+    for (oSFModEventInstance* pHolder : m_vpTracked)
+        if (pHolder->m_pInstance != nullptr)
+            SendAttributes(*pHolder, v3Position);
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Entities/oCEntityCpntValuePicker.h"
+
+#include <cstdint>
+
+// The least form of the entity runtime that components rely on, until the
+// entity system is there: an entity with a position, a velocity and named
+// float outputs; the entity scene's pause listeners; components that are
+// activated and deactivated and may follow the last-update phase; a locator
+// that places a component at an offset from its entity.
+
+class oCEntity;
+
+// The per-scene entity manager: its pause state and the pause listeners,
+// {object; callback}, each told the flag at every SetPaused.
+class oCEntitySceneContext
+{
+public:
+    struct oSPauseListener
+    {
+        void* m_pObject = nullptr;
+        void (*m_pfnMethod)(void* a_pObject, bool a_bPaused) = nullptr;
+        bool operator==(const oSPauseListener&) const = default;
+    };
+    void AddPauseListener(const oSPauseListener& a_rListener) { m_vListeners.Add(a_rListener); }
+    void RemovePauseListener(const oSPauseListener& a_rListener) { m_vListeners.Remove(a_rListener); }
+    // Every listener hears the flag (they walk a copy: a listener may leave).
+    void SetPaused(bool a_bPaused);
+    bool IsPaused() const { return m_bPaused; }
+    std::uint32_t GetPauseListenerCount() const { return m_vListeners.Count(); }
+
+private:
+    oCTVector<oSPauseListener> m_vListeners;
+    bool m_bPaused = false;
+};
+
+// The base of the runtime components: activation (a one-shot setting is
+// deactivated at once after its activation), deactivation requests carried
+// out at the entity's next update, the last-update phase.
+class oIEntityCpnt
+{
+public:
+    explicit oIEntityCpnt(const oIEntityCpntSettings* a_pSettings) : m_pSettings(a_pSettings) {}
+    oIEntityCpnt(const oIEntityCpnt&) = delete;
+    oIEntityCpnt& operator=(const oIEntityCpnt&) = delete;
+    virtual ~oIEntityCpnt();
+
+    // Links to the entity (which forgets its components when it goes first).
+    void ResolveLinks(oCEntity* a_pEntity);
+    // The component's own unresolving, then a deactivation when active.
+    void UnresolveLinks();
+    void Activate();
+    void Deactivate();
+    void RequestDeactivate();
+    bool IsActive() const { return m_bActive; }
+    bool IsOneShot() const { return m_pSettings != nullptr && m_pSettings->m_bOneShot; }
+    oCEntity* GetEntity() const { return m_pEntity; }
+    virtual void OnLastUpdate() {}
+
+protected:
+    friend class oCEntity;
+    virtual void _ResolveLinks() {}
+    virtual void _UnresolveLinks() {}
+    virtual void _OnActivate() {}
+    virtual void _OnDeactivate() {}
+    void RegisterLastUpdate();
+    void UnregisterLastUpdate();
+
+    const oIEntityCpntSettings* m_pSettings = nullptr;
+    oCEntity* m_pEntity = nullptr;
+    bool m_bActive = false;
+};
+
+// A spawned entity: world position, velocity, named float outputs (what
+// pickers read), its scene's context.
+class oCEntity : public oIEntityValueSource
+{
+public:
+    oCEntity() = default;
+    oCEntity(const oCEntity&) = delete;
+    oCEntity& operator=(const oCEntity&) = delete;
+    ~oCEntity() override;
+
+    bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const override;
+    void SetOutput(const oCString& a_rsName, float a_fValue);
+
+    // Deactivations requested since the last update, then every component
+    // registered for the last-update phase.
+    void Update();
+
+    oCVec3 m_v3Position;
+    oCVec3 m_v3Velocity;
+    oCEntitySceneContext* m_pSceneContext = nullptr;
+
+private:
+    friend class oIEntityCpnt;
+    struct oSOutput
+    {
+        oCString m_sName;
+        float m_fValue = 0.0f;
+    };
+    oCTVector<oSOutput> m_vOutputs;
+    oCTVector<oIEntityCpnt*> m_vpResolved;
+    oCTVector<oIEntityCpnt*> m_vpLastUpdate;
+    oCTVector<oIEntityCpnt*> m_vpDeactivations;
+};
+
+// The older locator settings (class 0xFA7401D, "Graphic Object Locator"),
+// least form: an offset from the entity; no stored form of its own yet.
+class oCEntity3dNodeCpntLocatorSettings : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCEntity3dNodeCpntLocatorSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0xFA7401D;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+    bool Serialize(oISerializer&) override { return true; }
+
+    oCVec3 m_v3Offset;
+};
+
+// Locator settings (class 0x1189C06B, "Entity 3d Locator"), least form: the
+// position offset from the entity; no stored form of its own yet.
+class oCEntity3dLocatorSettings : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCEntity3dLocatorSettings);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x1189C06B;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+    bool Serialize(oISerializer&) override { return true; }
+    // Takes the older settings' offset.
+    void CopyFrom(const oCEntity3dNodeCpntLocatorSettings& a_rOld) { m_v3Offset = a_rOld.m_v3Offset; }
+
+    oCVec3 m_v3Offset;
+};
+
+// The locator bound to an entity and settings: its world position.
+class oCEntity3dLocator
+{
+public:
+    void Bind(const oCEntity* a_pEntity, const oCEntity3dLocatorSettings* a_pSettings);
+    void Reset();
+    bool IsBound() const { return m_pSettings != nullptr; }
+    // The entity's position plus the offset (the offset alone unbound).
+    oCVec3 GetWorldPosition() const;
+
+private:
+    const oCEntity* m_pEntity = nullptr;
+    const oCEntity3dLocatorSettings* m_pSettings = nullptr;
+};
