@@ -2,6 +2,7 @@
 
 #include "Legacy/Graphics/Extensions/GfxMatFX.h"
 #include "Legacy/Graphics/Extensions/GfxNamedData.h"
+#include "Legacy/Graphics/Textures/GfxDevice.h"
 #include "Legacy/Graphics/Textures/GfxFileSystem.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
@@ -201,6 +202,116 @@ TEST_F(GfxMatFXTest, BumpTexturesAreCombinedOrFoundByName)
     GfxMaterialDestroy(pMaterial);
     EXPECT_EQ(pCombined->m_iRefCount, 1);
     GfxTexDictionaryDestroy(pDictionary);
+}
+
+namespace
+{
+// A texture of a_iWidth x a_iHeight whose raster (32-bit pixels, format a_uFlags) holds a_vPixels (RGBA).
+GfxTexture* MatFXPixelTexture(const char* a_pName, std::int32_t a_iWidth, std::int32_t a_iHeight, std::uint32_t a_uFlags,
+                              const std::vector<std::uint32_t>& a_vPixels, std::uint32_t a_uFilterAddressing)
+{
+    GfxRaster* pRaster = GfxRasterCreate(a_iWidth, a_iHeight, 0, a_uFlags);
+    if (!pRaster)
+        return nullptr;
+    std::uint8_t* pPixels = GfxRasterLock(GfxRasterLockWrite, pRaster, 0);
+    if (!pPixels)
+        return nullptr;
+    for (std::int32_t y = 0; y < a_iHeight; ++y)
+        for (std::int32_t x = 0; x < a_iWidth; ++x)
+        {
+            const std::uint32_t uRgba = a_vPixels[std::size_t(y * a_iWidth + x)];
+            std::uint8_t* pOut = pPixels + std::size_t(y) * std::size_t(pRaster->m_iStride) + 4 * std::size_t(x);
+            pOut[0] = std::uint8_t(uRgba >> 24);
+            pOut[1] = std::uint8_t(uRgba >> 16);
+            pOut[2] = std::uint8_t(uRgba >> 8);
+            pOut[3] = std::uint8_t(uRgba);
+        }
+    GfxRasterUnlock(pRaster);
+    GfxTexture* pTexture = GfxTextureCreate(pRaster);
+    GfxTextureSetName(pTexture, a_pName);
+    pTexture->m_uFilterAddressing = a_uFilterAddressing;
+    return pTexture;
+}
+
+// Level 0 of a 32-bit raster as RGBA words, row by row.
+std::vector<std::uint32_t> MatFXTexels(GfxRaster* a_pRaster)
+{
+    std::vector<std::uint32_t> vTexels;
+    const std::uint8_t* pPixels = GfxRasterLock(GfxRasterLockRead, a_pRaster, 0);
+    if (!pPixels)
+        return vTexels;
+    for (std::int32_t y = 0; y < a_pRaster->m_iHeight; ++y)
+        for (std::int32_t x = 0; x < a_pRaster->m_iWidth; ++x)
+        {
+            const std::uint8_t* p = pPixels + std::size_t(y) * std::size_t(a_pRaster->m_iStride) + 4 * std::size_t(x);
+            vTexels.push_back(std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]);
+        }
+    GfxRasterUnlock(a_pRaster);
+    return vTexels;
+}
+} // namespace
+
+// The combined texture keeps the base's colours and takes as alpha the brightest channel of the bump
+// source at each texel (a source of another size is resampled to the base's size first; without a
+// base the colours are white). Its raster is a texture raster the device chose for that image, with
+// mip levels when the base has them; filter and addressing come from the base (or the source).
+TEST_F(GfxMatFXTest, BumpTexturesAreBuiltFromTheirRasters)
+{
+    struct SPixelMemory
+    {
+        SPixelMemory() { GfxDeviceSetPixelMemory(true); }
+        ~SPixelMemory() { GfxDeviceSetPixelMemory(false); }
+    } oPixelMemory;
+    struct SCase
+    {
+        const char* m_pLabel;
+        std::int32_t m_iBaseSize; // 0: no base texture
+        std::uint32_t m_uBaseFlags;
+        std::vector<std::uint32_t> m_vBase;
+        std::int32_t m_iSourceSize;
+        std::vector<std::uint32_t> m_vSource;
+        std::uint32_t m_uSourceAddressing;
+        const char* m_pName;
+        std::uint8_t m_uFormat; // format byte of the combined raster
+        std::uint32_t m_uAddressing;
+        std::vector<std::uint32_t> m_vTexels;
+    };
+    const std::vector<std::uint32_t> vBase4(16, 0x102030FFu);
+    const SCase aCases[] = {
+        {"two 2x2 rasters", 2, 0x504, {0x0A141EFFu, 0x28323CFFu, 0x46505AFFu, 0x646E78FFu}, 2,
+         {0x01020300u, 0xC8643277u, 0x0000FF00u, 0x10FF2000u}, 0x2301, "sbtuomnpe", 0x05, 0x3312,
+         {0x0A141E03u, 0x28323CC8u, 0x46505AFFu, 0x646E78FFu}},
+        {"no base", 0, 0, {}, 2, {0x01020300u, 0xC8643277u, 0x0000FF00u, 0x10FF2000u}, 0x2301, "bbuummpp", 0x05, 0x0001,
+         {0xFFFFFF03u, 0xFFFFFFC8u, 0xFFFFFFFFu, 0xFFFFFFFFu}},
+        {"mipmapped base, 1x1 source", 4, 0x8504, vBase4, 1, {0x40302000u}, 0x0000, "sbtuomnpe", 0x95, 0x3312,
+         std::vector<std::uint32_t>(16, 0x10203040u)},
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_pLabel);
+        GfxTexture* pBase = c.m_iBaseSize ? MatFXPixelTexture("stone", c.m_iBaseSize, c.m_iBaseSize, c.m_uBaseFlags, c.m_vBase, 0x3312)
+                                          : nullptr;
+        GfxTexture* pSource =
+            MatFXPixelTexture("bump", c.m_iSourceSize, c.m_iSourceSize, 0x504, c.m_vSource, c.m_uSourceAddressing);
+        ASSERT_TRUE(pSource && (pBase || !c.m_iBaseSize));
+        GfxTexture* pCombined = GfxMatFXBuildBumpTexture(pBase, pSource);
+        ASSERT_NE(pCombined, nullptr);
+        const std::int32_t iSize = c.m_iBaseSize ? c.m_iBaseSize : c.m_iSourceSize;
+        GfxRaster* pRaster = pCombined->m_pRaster;
+        EXPECT_EQ(pRaster->m_iWidth, iSize);
+        EXPECT_EQ(pRaster->m_iHeight, iSize);
+        EXPECT_EQ(pRaster->m_iDepth, 32);
+        EXPECT_EQ(pRaster->m_uType, GfxRasterTypeTexture);
+        EXPECT_EQ(pRaster->m_uFormat, c.m_uFormat);
+        EXPECT_STREQ(pCombined->m_acName, c.m_pName);
+        EXPECT_EQ(pCombined->m_uFilterAddressing, c.m_uAddressing);
+        EXPECT_EQ(pCombined->m_iRefCount, 1);
+        EXPECT_EQ(MatFXTexels(pRaster), c.m_vTexels);
+        GfxTextureDestroy(pCombined);
+        GfxTextureDestroy(pSource);
+        if (pBase)
+            GfxTextureDestroy(pBase);
+    }
 }
 
 TEST_F(GfxMatFXTest, AnOptionalTextureReadPutsBackThePendingError)

@@ -542,9 +542,11 @@ GfxTexture* GfxMatFXBuildBumpTexture(GfxTexture* a_pBase, GfxTexture* a_pSource)
     std::uint32_t uFlags = 0;
     if (pLook->m_pRaster->m_uFormat & GfxRasterFormatByteMipmap)
         uFlags |= 0x9000;
+    // A texture raster: asked for without a type, the device would describe a plain raster whose
+    // format byte, with the mip-level bits added, names no pixel format, and filling it would fail.
     std::int32_t iWidth = 0, iHeight = 0, iDepth = 0;
     std::uint32_t uFormat = 0;
-    if (!GfxImageFindRasterFormat(pBase, uFlags, &iWidth, &iHeight, &iDepth, &uFormat))
+    if (!GfxImageFindRasterFormat(pBase, GfxRasterTypeTexture | uFlags, &iWidth, &iHeight, &iDepth, &uFormat))
         return Done();
     pRaster = GfxRasterCreate(iWidth, iHeight, iDepth, uFormat | uFlags);
     if (!pRaster)
