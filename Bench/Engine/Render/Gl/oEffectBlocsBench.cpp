@@ -6,6 +6,7 @@
 // without the blocs. Each frame presents and ends with glFinish.
 // pair: BM_EffectFrame_AoBloomDof2 | BM_EffectFrame_SceneOnly | <= 2
 #include "../oRenderBenchStart.h"
+#include "oGlBenchShaderFolder.h"
 
 #include "Common/Files/oSArchiveEntry.h"
 #include "Engine/Application/oCEngineSettings.h"
@@ -113,43 +114,13 @@ struct oSEffectBench
         pMaterial->m_bFog = false;
         pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(a_v4Color);
         m_vpMaterials.push_back(pMaterial);
-        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
-        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-        pBuffer->Lock();
-        pBuffer->MarkDirty();
-        pBuffer->GetMesh()->AddFacetedBox(a_v3Min, a_v3Max, oCColor(1, 1, 1, 1), nullptr);
-        pBuffer->Unlock();
-        pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-        pMesh->m_pMaterial.Assign(pMaterial.Get());
-        pGeometry->AddMesh(pMesh.Get());
-        pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
-        auto* pNode = new oCBasic3dGraphNode();
-        m_pGraph->AddNode(pNode);
-        auto* pObject = new oCGraphic3dObject();
-        pNode->AttachObject(pObject);
-        pObject->SetGeometry(pGeometry.Get());
-        m_vpGeometries.push_back(pGeometry);
+        m_vpGeometries.push_back(oGlBenchAddBox(*m_pGraph, pMaterial.Get(), a_v3Min, a_v3Max));
     }
     bool Start(bool a_bBlocs)
     {
-        oRenderBenchStart();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!oPlatformStartVideo())
+        m_pModule = oGlBenchStartWithShaderFolder(m_oEngine, kiEffectWidth, kiEffectHeight, "effect", m_pWindow, m_oFolder);
+        if (!m_pModule)
             return false;
-        m_oEngine.CreateRenderModule();
-        m_pWindow = m_oEngine.CreateRenderWindow(kiEffectWidth, kiEffectHeight, false, nullptr, false, false);
-        if (!m_pWindow->HasNativeWindow())
-            return false;
-        m_pWindow->MakeCurrent();
-        oSetCookedVariantsEnabled(false);
-        m_pModule = static_cast<oCGlslRenderModule*>(m_oEngine.GetRenderModule());
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
-        m_pModule->OnRenderingStarted();
-        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
-        m_oFolder = std::filesystem::temp_directory_path() / ("korvel-effect-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_oFolder);
         std::ofstream(m_oFolder / "GBuffer.gl.px") << kpEffectGBufferFragment;
         std::ofstream(m_oFolder / "GBuffer.gl.vx") << kpEffectGBufferVertex;
         Shader("GBuffer");

@@ -9,6 +9,7 @@
 // by the view layer's pool; each frame ends with glFinish.
 // pair: BM_LightsFrame_Deferred64Omni8Spots | BM_LightsFrame_Forward64Omni8Spots | <= 1
 #include "../oRenderBenchStart.h"
+#include "oGlBenchShaderFolder.h"
 
 #include "Common/Files/oSArchiveEntry.h"
 #include "Common/Kernel/Time/oSTime.h"
@@ -120,44 +121,14 @@ struct oSLightsBench
     oCTexture* GBuffer(std::uint32_t a_uIndex) const { return m_pScene->GetRenderTarget()->m_rColor[a_uIndex].Get(); }
     void Box(const oCVec3& a_v3Min, const oCVec3& a_v3Max)
     {
-        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
-        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-        pBuffer->Lock();
-        pBuffer->MarkDirty();
-        pBuffer->GetMesh()->AddFacetedBox(a_v3Min, a_v3Max, oCColor(1, 1, 1, 1), nullptr);
-        pBuffer->Unlock();
-        pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-        pMesh->m_pMaterial.Assign(m_pMaterial.Get());
-        pGeometry->AddMesh(pMesh.Get());
-        pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
-        auto* pNode = new oCBasic3dGraphNode();
-        m_pGraph->AddNode(pNode);
-        auto* pObject = new oCGraphic3dObject();
-        pNode->AttachObject(pObject);
-        pObject->SetGeometry(pGeometry.Get());
-        m_vpGeometries.push_back(pGeometry);
+        m_vpGeometries.push_back(oGlBenchAddBox(*m_pGraph, m_pMaterial.Get(), a_v3Min, a_v3Max));
     }
 
     bool Start(bool a_bDeferred)
     {
-        oRenderBenchStart();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!oPlatformStartVideo())
+        m_pModule = oGlBenchStartWithShaderFolder(m_oEngine, kiLightsWidth, kiLightsHeight, "lights", m_pWindow, m_oFolder);
+        if (!m_pModule)
             return false;
-        m_oEngine.CreateRenderModule();
-        m_pWindow = m_oEngine.CreateRenderWindow(kiLightsWidth, kiLightsHeight, false, nullptr, false, false);
-        if (!m_pWindow->HasNativeWindow())
-            return false;
-        m_pWindow->MakeCurrent();
-        oSetCookedVariantsEnabled(false);
-        m_pModule = static_cast<oCGlslRenderModule*>(m_oEngine.GetRenderModule());
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
-        m_pModule->OnRenderingStarted();
-        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
-        m_oFolder = std::filesystem::temp_directory_path() / ("korvel-lights-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_oFolder);
         const std::string sDefaultVx = oLightsBenchSource("_default_vx.gl.vx");
         Write("GBuffer.gl.px", kpLightsBenchGBuffer);
         Write("GBuffer.gl.vx", oLightsBenchSource("Lit.gl.vx"));

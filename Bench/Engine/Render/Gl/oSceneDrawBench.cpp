@@ -8,6 +8,7 @@
 // frame clears, draws, presents and ends with glFinish.
 // pair: BM_SceneFrame_Engine2000Cubes | BM_SceneFrame_PlainGl2000Cubes | <= 1.25
 #include "../oRenderBenchStart.h"
+#include "oGlBenchShaderFolder.h"
 
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
@@ -89,24 +90,9 @@ struct oSSceneBench
 
     bool Start()
     {
-        oRenderBenchStart();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!oPlatformStartVideo())
+        m_pModule = oGlBenchStartWithShaderFolder(m_oEngine, kiSceneWidth, kiSceneHeight, "scene", m_pWindow, m_oFolder);
+        if (!m_pModule)
             return false;
-        m_oEngine.CreateRenderModule();
-        m_pWindow = m_oEngine.CreateRenderWindow(kiSceneWidth, kiSceneHeight, false, nullptr, false, false);
-        if (!m_pWindow->HasNativeWindow())
-            return false;
-        m_pWindow->MakeCurrent();
-        oSetCookedVariantsEnabled(false);
-        m_pModule = static_cast<oCGlslRenderModule*>(m_oEngine.GetRenderModule());
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
-        m_pModule->OnRenderingStarted();
-        // The sources are the folder's, found through the shader's entry.
-        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
-        m_oFolder = std::filesystem::temp_directory_path() / ("korvel-scene-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_oFolder);
         for (const char* pName : {"Lit.gl.px", "Lit.gl.vx"})
             std::ofstream(m_oFolder / pName) << oSceneBenchSource(pName);
         m_oEntry.m_sName = oCString("Lit.px.ot");

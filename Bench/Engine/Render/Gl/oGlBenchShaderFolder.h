@@ -1,0 +1,75 @@
+#pragma once
+
+#include "../oRenderBenchStart.h"
+
+#include "Engine/Render/Gl/oCGlRenderWindow.h"
+#include "Engine/Render/Gl/oCGlslRenderModule.h"
+#include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Render/Gl/oRenderBuiltins.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+// The engine of a benchmark whose shaders are sources in a folder of its
+// own: SDL's offscreen driver (llvmpipe), a window of the given size made
+// current, the GLSL module started with cooked variants and the program
+// cache off, rendering started, and a fresh temporary folder
+// "korvel-<name>-bench-<pid>" for the sources. Null when no window can be
+// made.
+inline oCGlslRenderModule* oGlBenchStartWithShaderFolder(oGlEngine& a_rEngine, int a_iWidth, int a_iHeight,
+                                                        const char* a_pName, oCGlRenderWindow*& a_rpWindow,
+                                                        std::filesystem::path& a_rFolder)
+{
+    oRenderBenchStart();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!oPlatformStartVideo())
+        return nullptr;
+    a_rEngine.CreateRenderModule();
+    a_rpWindow = a_rEngine.CreateRenderWindow(a_iWidth, a_iHeight, false, nullptr, false, false);
+    if (!a_rpWindow->HasNativeWindow())
+        return nullptr;
+    a_rpWindow->MakeCurrent();
+    oSetCookedVariantsEnabled(false);
+    auto* pModule = static_cast<oCGlslRenderModule*>(a_rEngine.GetRenderModule());
+    pModule->Start();
+    pModule->GetProgramCache().SetOn(false);
+    pModule->OnRenderingStarted();
+    // The sources are the folder's, found through the shader's entry.
+    oGetRenderBuiltins().m_bShadersArchiveMissing = false;
+    a_rFolder = std::filesystem::temp_directory_path() /
+                ("korvel-" + std::string(a_pName) + "-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(a_rFolder);
+    return pModule;
+}
+
+// A white faceted box of one mesh with that material, on a node of its own
+// in the graph; the geometry returned is the caller's to keep alive.
+inline oCTResourcePtr<oCGeometry> oGlBenchAddBox(oCSceneGraph& a_rGraph, oCMaterial* a_pMaterial,
+                                                 const oCVec3& a_v3Min, const oCVec3& a_v3Max)
+{
+    oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
+    oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    pBuffer->Lock();
+    pBuffer->MarkDirty();
+    pBuffer->GetMesh()->AddFacetedBox(a_v3Min, a_v3Max, oCColor(1, 1, 1, 1), nullptr);
+    pBuffer->Unlock();
+    pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+    pMesh->m_pMaterial.Assign(a_pMaterial);
+    pGeometry->AddMesh(pMesh.Get());
+    pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
+    auto* pNode = new oCBasic3dGraphNode();
+    a_rGraph.AddNode(pNode);
+    auto* pObject = new oCGraphic3dObject();
+    pNode->AttachObject(pObject);
+    pObject->SetGeometry(pGeometry.Get());
+    return pGeometry;
+}
