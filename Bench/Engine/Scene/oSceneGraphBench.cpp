@@ -3,7 +3,8 @@
 // The scene graph's frame step over 10,000 nodes of which 100 branches are
 // dirty (every node of the tree), beside composing and multiplying the same
 // node transforms with glm; and the camera's view-projection beside
-// glm::perspective times glm::lookAt.
+// glm::perspective times glm::lookAt, both reading every input (lens,
+// viewport, eye, target, up) each time.
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -143,19 +144,34 @@ BENCHMARK(BM_CameraViewProjection);
 
 void BM_GlmPerspectiveTimesLookAt(benchmark::State& a_rState)
 {
-    glm::vec3 v3Eye(3.0f, 4.0f, 5.0f);
-    const glm::vec3 v3Target(-1.0f, 0.0f, 2.0f);
+    // The inputs live in memory, as the camera's lens, target and up and the
+    // viewport do, and are read there each time: none is folded into the
+    // product at compile time or hoisted out of the loop.
+    struct
+    {
+        glm::vec3 m_v3Eye{3.0f, 4.0f, 5.0f};
+        glm::vec3 m_v3Target{-1.0f, 0.0f, 2.0f};
+        glm::vec3 m_v3Up{0.0f, 1.0f, 0.0f};
+        float m_fFov = 70.0f;
+        float m_fWidth = 1280.0f;
+        float m_fHeight = 720.0f;
+        float m_fNear = 0.1f;
+        float m_fFar = 5000.0f;
+    } oInputs;
+    benchmark::DoNotOptimize(&oInputs);
     float fX = 0.0f;
     for (auto _ : a_rState)
     {
         fX += 0.001f;
-        v3Eye.x = fX;
-        // Read each time, as the camera reads its lens: not hoisted out.
-        float fFov = 70.0f;
-        benchmark::DoNotOptimize(fFov);
-        const glm::mat4 m4 = glm::perspective(glm::radians(fFov), 1280.0f / 720.0f, 0.1f, 5000.0f) *
-                             glm::lookAt(v3Eye, v3Target, glm::vec3(0.0f, 1.0f, 0.0f));
-        benchmark::DoNotOptimize(m4[0][0]);
+        oInputs.m_v3Eye.x = fX;
+        benchmark::ClobberMemory();
+        const glm::mat4 m4 =
+            glm::perspective(glm::radians(oInputs.m_fFov), oInputs.m_fWidth / oInputs.m_fHeight, oInputs.m_fNear,
+                             oInputs.m_fFar) *
+            glm::lookAt(oInputs.m_v3Eye, oInputs.m_v3Target, oInputs.m_v3Up);
+        // The whole product is kept, as the camera writes all of it (one
+        // element alone lets the compiler drop the other fifteen).
+        benchmark::DoNotOptimize(m4);
     }
 }
 BENCHMARK(BM_GlmPerspectiveTimesLookAt);

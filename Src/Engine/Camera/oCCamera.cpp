@@ -34,7 +34,7 @@ enum class oECameraAxes
 // The placement's right, up and back axes (its x, y and z) for an eye, a
 // target and an up direction. Inline, so that the axes stay in registers.
 inline oECameraAxes oCameraAxes(const oCVec3& a_v3Position, const oCVec3& a_v3Target, const oCVec3& a_v3Up,
-                                oCVec3 (&a_av3Axes)[3])
+                                oCVec3& a_rv3Right, oCVec3& a_rv3Up, oCVec3& a_rv3Back)
 {
     if (a_v3Position.m_fX == a_v3Target.m_fX && a_v3Position.m_fY == a_v3Target.m_fY &&
         a_v3Position.m_fZ == a_v3Target.m_fZ)
@@ -58,10 +58,16 @@ inline oECameraAxes oCameraAxes(const oCVec3& a_v3Position, const oCVec3& a_v3Ta
         return oECameraAxes::Identity;
     const oCVec3 v3Up = oCVec3::Cross(v3Back, v3Right);
     const float fUp = v3Up.SquaredLength();
-    a_av3Axes[0] = v3Right * (1.0f / std::sqrt(fRight));
-    a_av3Axes[1] = v3Up * (1.0f / std::sqrt(fUp));
-    a_av3Axes[2] = v3Back * (1.0f / std::sqrt(fBack));
+    a_rv3Right = v3Right * (1.0f / std::sqrt(fRight));
+    a_rv3Up = v3Up * (1.0f / std::sqrt(fUp));
+    a_rv3Back = v3Back * (1.0f / std::sqrt(fBack));
     return oECameraAxes::Rotation;
+}
+
+inline oECameraAxes oCameraAxes(const oCVec3& a_v3Position, const oCVec3& a_v3Target, const oCVec3& a_v3Up,
+                                oCVec3 (&a_av3Axes)[3])
+{
+    return oCameraAxes(a_v3Position, a_v3Target, a_v3Up, a_av3Axes[0], a_av3Axes[1], a_av3Axes[2]);
 }
 
 // The world-to-view rotation rows (the placement's axes, identity when
@@ -233,36 +239,71 @@ oCMatrix4 oCCamera::GetViewProjection(float a_fScreenWidth, float a_fScreenHeigh
 
 void oCCamera::ViewProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_rOut) const
 {
-    oCMatrix4 m4Projection;
-    ProjectionFor(a_fWidth, a_fHeight, m4Projection, false);
     if (m_bUseViewMatrix)
     {
         // The view acts first: P V in the column reading.
+        oCMatrix4 m4Projection;
+        ProjectionFor(a_fWidth, a_fHeight, m4Projection, false);
         a_rOut.Multiply(m4Projection, m_m4View);
         return;
     }
-    // The same product for the computed view, whose rotation is the
-    // transposed placement and whose last row is (0, 0, 0, 1) in the column
-    // reading, and the camera's projections, which have no element but 0,
-    // 5, 10, 11, 14 and 15: of oCMatrix4::Multiply's sums only these terms
-    // are not zero.
-    oCVec3 av3Axes[3];
-    oCVec3 v3Translation;
-    if (oCameraViewAxes(m_v3Position, m_v3Target, m_v3Up, av3Axes, v3Translation))
-        m_v3ComputedUp = av3Axes[1];
-    const float* p = m4Projection.m_afValues;
-    float* m = a_rOut.m_afValues;
-    for (int i = 0; i < 3; ++i)
+    // The camera's projections have no element but 0, 5, 10, 11, 14 and 15.
+    // The perspective's are computed here as oCMatrix4::SetPerspective
+    // computes them (the same operations in the same order, so the same
+    // bits), held in registers rather than in a matrix written and read back.
+    float p0, p5, p10, p11, p14, p15;
+    if (m_bOrthographic)
     {
-        m[4 * i + 0] = av3Axes[0][i] * p[0];
-        m[4 * i + 1] = av3Axes[1][i] * p[5];
-        m[4 * i + 2] = av3Axes[2][i] * p[10];
-        m[4 * i + 3] = av3Axes[2][i] * p[11];
+        oCMatrix4 m4Projection;
+        ProjectionFor(a_fWidth, a_fHeight, m4Projection, false);
+        const float* p = m4Projection.m_afValues;
+        p0 = p[0];
+        p5 = p[5];
+        p10 = p[10];
+        p11 = p[11];
+        p14 = p[14];
+        p15 = p[15];
     }
-    m[12] = v3Translation.m_fX * p[0];
-    m[13] = v3Translation.m_fY * p[5];
-    m[14] = v3Translation.m_fZ * p[10] + p[14];
-    m[15] = v3Translation.m_fZ * p[11] + p[15];
+    else
+    {
+        const float fHalfFov = m_fFieldOfView * g_fCameraDegreesToRadians * 0.5f;
+        const float fCot = std::cos(fHalfFov) / std::sin(fHalfFov);
+        p0 = fCot / GetAspect(a_fWidth, a_fHeight);
+        p5 = fCot;
+        p10 = -(m_fFar + m_fNear) / (m_fFar - m_fNear);
+        p11 = -1.0f;
+        p14 = -2.0f * m_fNear * m_fFar / (m_fFar - m_fNear);
+        p15 = 0.0f;
+    }
+    // The product with the computed view, whose rotation is the transposed
+    // placement and whose last row is (0, 0, 0, 1) in the column reading:
+    // of oCMatrix4::Multiply's sums only these terms are not zero. The axes
+    // are named locals (not an array), so they stay in registers.
+    oCVec3 v3Right(1.0f, 0.0f, 0.0f);
+    oCVec3 v3Up(0.0f, 1.0f, 0.0f);
+    oCVec3 v3Back(0.0f, 0.0f, 1.0f);
+    if (oCameraAxes(m_v3Position, m_v3Target, m_v3Up, v3Right, v3Up, v3Back) != oECameraAxes::None)
+        m_v3ComputedUp = v3Up;
+    const float fX = -oCVec3::Dot(v3Right, m_v3Position);
+    const float fY = -oCVec3::Dot(v3Up, m_v3Position);
+    const float fZ = -oCVec3::Dot(v3Back, m_v3Position);
+    float* m = a_rOut.m_afValues;
+    m[0] = v3Right.m_fX * p0;
+    m[1] = v3Up.m_fX * p5;
+    m[2] = v3Back.m_fX * p10;
+    m[3] = v3Back.m_fX * p11;
+    m[4] = v3Right.m_fY * p0;
+    m[5] = v3Up.m_fY * p5;
+    m[6] = v3Back.m_fY * p10;
+    m[7] = v3Back.m_fY * p11;
+    m[8] = v3Right.m_fZ * p0;
+    m[9] = v3Up.m_fZ * p5;
+    m[10] = v3Back.m_fZ * p10;
+    m[11] = v3Back.m_fZ * p11;
+    m[12] = fX * p0;
+    m[13] = fY * p5;
+    m[14] = fZ * p10 + p14;
+    m[15] = fZ * p11 + p15;
 }
 
 void oCCamera::GetInverseViewProjection(const oCUInt2& a_rViewport, oCMatrix4& a_rOut) const

@@ -210,6 +210,11 @@ TEST(oCCamera, ViewProjectionIsTheProductForEveryPlacementAndLens)
         oCVec3 m_v3Up;
         bool m_bOrthographic;
         bool m_bExplicitView;
+        // Lens and viewport: 0 keeps the camera's default lens.
+        float m_fFov = 0.0f;
+        float m_fNear = 0.0f;
+        float m_fFar = 0.0f;
+        oCUInt2 m_oViewport{800, 600};
     };
     const oSCase aCases[] = {
         {"perspective", {3.0f, 4.0f, 5.0f}, {-1.0f, 0.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, false, false},
@@ -218,6 +223,10 @@ TEST(oCCamera, ViewProjectionIsTheProductForEveryPlacementAndLens)
         {"up along the view", {0.0f, 10.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, true, false},
         {"far and tilted", {1000.0f, -20.0f, 4000.0f}, {0.5f, 0.25f, 0.0f}, {0.3f, 1.0f, -0.2f}, false, false},
         {"explicit view", {3.0f, 4.0f, 5.0f}, {-1.0f, 0.0f, 2.0f}, {0.0f, 1.0f, 0.0f}, false, true},
+        {"odd lens", {-7.5f, 3.25f, 11.0f}, {2.0f, -1.0f, -3.0f}, {0.1f, 1.0f, 0.05f}, false, false, 53.3f, 0.37f,
+         1234.5f, {1277, 719}},
+        {"odd orthographic lens", {-7.5f, 3.25f, 11.0f}, {2.0f, -1.0f, -3.0f}, {0.1f, 1.0f, 0.05f}, true, false, 41.0f,
+         0.73f, 333.3f, {641, 479}},
     };
     for (const oSCase& rCase : aCases)
     {
@@ -226,13 +235,19 @@ TEST(oCCamera, ViewProjectionIsTheProductForEveryPlacementAndLens)
         oCamera.SetTarget(rCase.m_v3Target);
         oCamera.SetUp(rCase.m_v3Up);
         oCamera.m_bOrthographic = rCase.m_bOrthographic;
+        if (rCase.m_fFov != 0.0f)
+        {
+            oCamera.SetFieldOfView(rCase.m_fFov);
+            oCamera.SetNear(rCase.m_fNear);
+            oCamera.SetFar(rCase.m_fFar);
+        }
         if (rCase.m_bExplicitView)
         {
             oCamera.m_m4View.SetTranslation(oCVec3(1.0f, -2.0f, 3.0f));
             oCamera.m_m4View.m_afValues[0] = 2.0f;
             oCamera.m_bUseViewMatrix = true;
         }
-        const oCUInt2 oViewport(800, 600);
+        const oCUInt2 oViewport = rCase.m_oViewport;
         oCMatrix4 m4ViewProjection, m4Projection, m4View, m4Expected;
         oCamera.GetViewProjection(oViewport, m4ViewProjection);
         oCamera.GetProjection(oViewport, m4Projection);
@@ -240,7 +255,8 @@ TEST(oCCamera, ViewProjectionIsTheProductForEveryPlacementAndLens)
         m4Expected.Multiply(m4Projection, m4View);
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(m4ViewProjection[i], m4Expected[i]) << rCase.m_pName << " " << i;
-        EXPECT_EQ(oCamera.GetViewProjection(800.0f, 600.0f), m4ViewProjection) << rCase.m_pName;
+        EXPECT_EQ(oCamera.GetViewProjection(float(oViewport.m_uX), float(oViewport.m_uY)), m4ViewProjection)
+            << rCase.m_pName;
         // The view is the inverse of the placement.
         oCMatrix4 m4Placement, m4Identity;
         oCamera.GetPlacementMatrix(m4Placement);
