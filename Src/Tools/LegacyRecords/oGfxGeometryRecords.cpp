@@ -1,5 +1,7 @@
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
+#include "Tools/LegacyRecords/oGfxSkinRecords.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 
 #include <algorithm>
@@ -146,7 +148,10 @@ void oGfxWriteModelChunk(oCGfxChunkBuilder& a_rOut, const oSGfxModelRecord& a_rM
         .I32(Count(a_rModel.m_iLightCount, a_rModel.m_vLights.size()))
         .I32(Count(a_rModel.m_iCameraCount, a_rModel.m_vCameras.size()))
         .End();
-    a_rOut.FrameList(a_rModel.m_vFrames);
+    if (a_rModel.m_vFrameListChunk.empty())
+        a_rOut.FrameList(a_rModel.m_vFrames);
+    else
+        a_rOut.Raw(a_rModel.m_vFrameListChunk.data(), a_rModel.m_vFrameListChunk.size());
     a_rOut.Begin(0x1A).Begin(0x01).I32(std::int32_t(a_rModel.m_vGeometries.size())).End();
     for (const oSGfxGeometryRecord& rGeometry : a_rModel.m_vGeometries)
         oGfxWriteGeometryChunk(a_rOut, rGeometry);
@@ -170,7 +175,9 @@ std::vector<std::uint8_t> oGfxSampleModel()
 {
     oSGfxModelRecord oModel;
     oModel.m_vFrames = oGfxTwoFrameSkeleton();
+    oModel.m_vFrameListChunk = oGfxSampleSkeleton();
     oModel.m_vGeometries = {oGfxSampleTwoQuads()};
+    oModel.m_vGeometries[0].m_vExtensions = {{0x116, oGfxSkinEntry(oGfxSampleSkin())}};
     oSGfxAtomicRecord oAtomic;
     oAtomic.m_iFrame = 1;
     oModel.m_vAtomics = {oAtomic};

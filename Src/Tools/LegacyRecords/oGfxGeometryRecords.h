@@ -116,6 +116,7 @@ void oGfxWriteAtomicChunk(oCGfxChunkBuilder& a_rOut, const oSGfxAtomicRecord& a_
 struct oSGfxModelRecord
 {
     std::vector<oCGfxChunkBuilder::SFrame> m_vFrames;
+    std::vector<std::uint8_t> m_vFrameListChunk; // when given, written instead of the frames (frame data included)
     std::vector<oSGfxGeometryRecord> m_vGeometries;
     std::vector<oSGfxAtomicRecord> m_vAtomics;
     std::vector<std::pair<std::int32_t, oSGfxLightRecord>> m_vLights; // frame index, light
@@ -128,8 +129,9 @@ struct oSGfxModelRecord
 // and cameras with their frame indices, extension chunk.
 void oGfxWriteModelChunk(oCGfxChunkBuilder& a_rOut, const oSGfxModelRecord& a_rModel);
 
-// The sample model "LegacyGfx\Sample.model": the two-frame skeleton with one
-// atomic on the child frame holding the two-quad geometry; and the sample
+// The sample model "LegacyGfx\Sample.model": the two-frame skeleton with its
+// hierarchy data (oGfxSampleSkeleton) and one atomic on the child frame
+// holding the two-quad geometry with the sample skin; and the sample
 // atomic "LegacyGfx\Sample.atomic", that atomic alone with its geometry
 // embedded.
 inline constexpr char oGfxSampleModelPath[] = "LegacyGfx\\Sample.model";

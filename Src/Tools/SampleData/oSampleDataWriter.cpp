@@ -306,8 +306,9 @@ int main(int a_iArgCount, char** a_ppArgs)
         std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", oGfxSampleTexturesPath);
         return 1;
     }
-    // Its sample model (the two-frame skeleton, one atomic of two textured
-    // quads on the child frame), that atomic alone, an atomic whose particle
+    // Its sample model (the two-frame skeleton with its hierarchy, one atomic
+    // of two textured quads on the child frame, skinned to the two bones),
+    // that atomic alone, an atomic whose particle
     // emitter feeds a tank of white quads rising from it, and the sample
     // world (one plane sector over two one-triangle world sectors).
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleModelPath, oGfxSampleModel()},

@@ -1,0 +1,420 @@
+#include "GfxAnimTestEngine.h"
+
+#include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Graphics/Core/GfxPipeline.h"
+#include "Legacy/Graphics/Extensions/GfxMatFX.h"
+#include "Legacy/Graphics/Extensions/GfxSkin.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
+
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+#include "Tools/LegacyRecords/oGfxSkinRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+int SkinTestAttach()
+{
+    return GfxWorldLibraryAttach() && GfxMatFXAttach() && GfxAttachAnimation() && GfxSkinAttach();
+}
+
+struct GfxSkinTest : ::testing::Test
+{
+    GfxStartedEngine m_oEngine{&SkinTestAttach};
+    void SetUp() override { ASSERT_TRUE(m_oEngine.Started()); }
+};
+
+oSGfxGeometryRecord SkinTestGeometry(const std::vector<std::uint8_t>& a_vSkinEntry)
+{
+    oSGfxGeometryRecord oGeometry = oGfxSampleTwoQuads();
+    oGeometry.m_vExtensions = {{GfxSkinId, a_vSkinEntry}};
+    return oGeometry;
+}
+
+VoRovorive* SkinTestReadGeometry(const oSGfxGeometryRecord& a_rGeometry)
+{
+    oCGfxChunkBuilder oOut;
+    oGfxWriteGeometryChunk(oOut, a_rGeometry);
+    GfxReadStream oStream(oOut.Bytes());
+    return GfxStreamFindChunk(oStream.Get(), GfxChunkGeometry, nullptr, nullptr) ? GfxGeometryStreamRead(oStream.Get()) : nullptr;
+}
+
+// The bytes of the extension entry a_uId in the last extension chunk of a geometry chunk.
+std::vector<std::uint8_t> SkinTestWrittenEntry(const VoRovorive* a_pGeometry, std::uint32_t a_uId)
+{
+    GfxWriteStream oOut;
+    EXPECT_NE(nullptr, GfxGeometryStreamWrite(a_pGeometry, oOut.Get()));
+    const std::vector<std::uint8_t> vBytes = oOut.Take();
+    // Entries are {id, length, stamp} headers; search for the id followed by a plausible length.
+    for (std::size_t i = 0; i + 12 <= vBytes.size(); i += 4)
+    {
+        std::uint32_t uId = 0, uLength = 0;
+        std::memcpy(&uId, &vBytes[i], 4);
+        std::memcpy(&uLength, &vBytes[i + 4], 4);
+        if (uId == a_uId && i + 12 + uLength == vBytes.size())
+            return std::vector<std::uint8_t>(vBytes.begin() + std::ptrdiff_t(i + 12), vBytes.end());
+    }
+    return {};
+}
+
+GfxVector3 SkinTestApply(const GfxMatrix& a_rMatrix, const GfxVector3& a_rPoint)
+{
+    return {a_rMatrix.m_vRight.x * a_rPoint.x + a_rMatrix.m_vUp.x * a_rPoint.y + a_rMatrix.m_vAt.x * a_rPoint.z + a_rMatrix.m_vPos.x,
+            a_rMatrix.m_vRight.y * a_rPoint.x + a_rMatrix.m_vUp.y * a_rPoint.y + a_rMatrix.m_vAt.y * a_rPoint.z + a_rMatrix.m_vPos.y,
+            a_rMatrix.m_vRight.z * a_rPoint.x + a_rMatrix.m_vUp.z * a_rPoint.y + a_rMatrix.m_vAt.z * a_rPoint.z + a_rMatrix.m_vPos.z};
+}
+
+// Skinned on the processor: each weight's share of bone matrix x inverse bind matrix x vertex.
+std::vector<GfxVector3> SkinTestBlend(const VoRovorive* a_pGeometry, const GfxSkin* a_pSkin, const GfxMatrix* a_pBones)
+{
+    std::vector<GfxVector3> vOut;
+    const GfxVector3* pVertices = a_pGeometry->m_pMorphTargets[0].m_pVertices;
+    for (std::int32_t v = 0; v < a_pGeometry->m_iVertexCount; ++v)
+    {
+        GfxVector3 oSum{0, 0, 0};
+        for (std::uint32_t w = 0; w < GfxSkinGetMaxWeightsPerVertex(a_pSkin); ++w)
+        {
+            const std::uint32_t uBone = (GfxSkinGetVertexBoneIndices(a_pSkin)[v] >> (8 * w)) & 0xFF;
+            const float fWeight = GfxSkinGetVertexWeights(a_pSkin)[4 * v + w];
+            const GfxVector3 oBind = SkinTestApply(GfxSkinGetInverseMatrices(a_pSkin)[uBone], pVertices[v]);
+            const GfxVector3 oPosed = SkinTestApply(a_pBones[uBone], oBind);
+            oSum = {oSum.x + fWeight * oPosed.x, oSum.y + fWeight * oPosed.y, oSum.z + fWeight * oPosed.z};
+        }
+        vOut.push_back(oSum);
+    }
+    return vOut;
+}
+
+std::vector<float> SkinTestWeights(const std::vector<std::vector<float>>& a_vVertices)
+{
+    std::vector<float> vOut;
+    for (const std::vector<float>& rVertex : a_vVertices)
+        for (std::size_t i = 0; i < 4; ++i)
+            vOut.push_back(i < rVertex.size() ? rVertex[i] : 0.0f);
+    return vOut;
+}
+} // namespace
+
+TEST_F(GfxSkinTest, WeightsPerVertexAndUsedBonesComeFromTheArrays)
+{
+    struct SCase
+    {
+        std::vector<std::vector<float>> m_vWeights;
+        std::vector<std::uint32_t> m_vIndices;
+        std::uint32_t m_uWeights;
+        std::vector<std::uint8_t> m_vUsed;
+    };
+    const SCase aCases[] = {
+        {{{0.7f, 0.3f}, {1.0f}}, {0x0201, 0x0003}, 2, {1, 2, 3}},
+        // Four weights end the scan: the later vertex's fifth bone byte is never looked at as a weight.
+        {{{0.25f, 0.25f, 0.25f, 0.25f}, {1.0f}}, {0x03020100, 0x04}, 4, {0, 1, 2, 3, 4}},
+        // A bone that occurs only with weight 0 is not listed; order of first use.
+        {{{1.0f}, {0.5f, 0.5f}, {1.0f}}, {0x0705, 0x0306, 0x05}, 2, {5, 6, 3}},
+        {{{1.0f}, {1.0f}}, {0x0102, 0x0201}, 1, {2, 1}},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        const std::vector<float> vWeights = SkinTestWeights(rCase.m_vWeights);
+        GfxSkin* pSkin = GfxSkinCreate(std::uint32_t(rCase.m_vIndices.size()), 8, vWeights.data(), rCase.m_vIndices.data(), nullptr);
+        ASSERT_NE(nullptr, pSkin);
+        EXPECT_EQ(rCase.m_uWeights, GfxSkinGetMaxWeightsPerVertex(pSkin));
+        EXPECT_EQ(std::vector<std::uint8_t>(pSkin->m_pUsedBones, pSkin->m_pUsedBones + pSkin->m_uNumUsedBones), rCase.m_vUsed);
+        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(GfxSkinGetInverseMatrices(pSkin)) % 16);
+        EXPECT_FALSE(GfxSkinIsSplit(pSkin));
+        GfxSkinDestroy(pSkin);
+    }
+    // Bones of the leading weights must lie below the bone count; more than 256 bones cannot be addressed.
+    const std::vector<float> vOne = SkinTestWeights({{1.0f}});
+    const std::uint32_t uBoneTwo = 2;
+    EXPECT_EQ(nullptr, GfxSkinCreate(1, 2, vOne.data(), &uBoneTwo, nullptr));
+    EXPECT_EQ(nullptr, GfxSkinCreate(1, 257, vOne.data(), &uBoneTwo, nullptr));
+    const std::vector<float> vNone = SkinTestWeights({{0.0f}});
+    EXPECT_EQ(nullptr, GfxSkinCreate(1, 4, vNone.data(), &uBoneTwo, nullptr)); // a vertex but no used bone
+    GfxTakeError();
+}
+
+TEST_F(GfxSkinTest, SkinEntriesReadAndWriteWithTheirGeometry)
+{
+    oSGfxSkinRecord oSkin = oGfxSampleSkin();
+    // Without partition data, then with one mesh of two runs.
+    for (const bool bSplit : {false, true})
+    {
+        if (bSplit)
+        {
+            oSkin.m_auSplit[0] = 4;
+            oSkin.m_auSplit[1] = 1;
+            oSkin.m_auSplit[2] = 2;
+            oSkin.m_vSplitTables = {1, 0, /* mesh */ 0, 2, /* runs */ 0, 1, 1, 1};
+        }
+        const std::vector<std::uint8_t> vEntry = oGfxSkinEntry(oSkin);
+        VoRovorive* pGeometry = SkinTestReadGeometry(SkinTestGeometry(vEntry));
+        ASSERT_NE(nullptr, pGeometry);
+        const GfxSkin* pSkin = GfxGeometryGetSkin(pGeometry);
+        ASSERT_NE(nullptr, pSkin);
+        EXPECT_EQ(2u, GfxSkinGetNumBones(pSkin));
+        EXPECT_EQ(1u, GfxSkinGetMaxWeightsPerVertex(pSkin));
+        EXPECT_EQ(1u, GfxSkinGetVertexBoneIndices(pSkin)[5]);
+        EXPECT_FLOAT_EQ(-1.0f, GfxSkinGetInverseMatrices(pSkin)[1].m_vPos.y);
+        EXPECT_EQ(bSplit ? 1 : 0, GfxSkinIsSplit(pSkin));
+        if (bSplit)
+        {
+            EXPECT_EQ(1, GfxSkinGetSplitRemap(pSkin)[0]);
+            EXPECT_EQ(2, GfxSkinGetSplitMeshRuns(pSkin)[1]);
+            EXPECT_EQ(1, GfxSkinGetSplitRuns(pSkin)[2]);
+        }
+        // 4 + used + 20 x vertices + 64 x bones + 12, plus the tables when split.
+        EXPECT_EQ(std::int32_t(4 + 2 + 20 * 6 + 64 * 2 + 12 + (bSplit ? 2 + 2 * (1 + 2) : 0)),
+                  GfxSkinGeometryStreamSize(pGeometry, 0, 0));
+        EXPECT_EQ(vEntry, SkinTestWrittenEntry(pGeometry, GfxSkinId));
+        GfxGeometryDestroy(pGeometry); // destroys the skin (the leak check sees it)
+    }
+    // Partition data whose mesh count is 0 is three words, whatever follows them.
+    oSkin.m_auSplit[1] = 0;
+    VoRovorive* pGeometry = SkinTestReadGeometry(SkinTestGeometry(oGfxSkinEntry(oSkin)));
+    ASSERT_NE(nullptr, pGeometry);
+    EXPECT_FALSE(GfxSkinIsSplit(GfxGeometryGetSkin(pGeometry)));
+    GfxGeometryDestroy(pGeometry);
+}
+
+TEST_F(GfxSkinTest, DamagedSkinEntriesAreRefused)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        std::function<void(oSGfxSkinRecord&)> m_pfnDamage;
+    };
+    const SCase aCases[] = {
+        {"bone index past the bone count", [](oSGfxSkinRecord& r) { r.m_vBoneIndices[4] = 2; }},
+        {"used bone past the bone count", [](oSGfxSkinRecord& r) { r.m_vUsedBones[1] = 7; }},
+        {"more used bones than bones", [](oSGfxSkinRecord& r) { r.m_vUsedBones = {0, 1, 0}; }},
+        {"no used bone with vertices", [](oSGfxSkinRecord& r) { r.m_vUsedBones.clear(); }},
+        {"no weight with vertices", [](oSGfxSkinRecord& r) { r.m_uWeightsPerVertex = 0; }},
+        {"five weights", [](oSGfxSkinRecord& r) { r.m_uWeightsPerVertex = 5; }},
+        {"arrays longer than the entry", [](oSGfxSkinRecord& r) { r.m_uNumBones = 200; }},
+        {"remap past the bone limit", [](oSGfxSkinRecord& r) {
+             r.m_auSplit[0] = 1, r.m_auSplit[1] = 1, r.m_auSplit[2] = 1, r.m_vSplitTables = {0, 1, 0, 1, 0, 2};
+         }},
+        {"mesh runs past the runs", [](oSGfxSkinRecord& r) {
+             r.m_auSplit[0] = 2, r.m_auSplit[1] = 1, r.m_auSplit[2] = 1, r.m_vSplitTables = {0, 1, 0, 2, 0, 2};
+         }},
+        {"bone run past the bones", [](oSGfxSkinRecord& r) {
+             r.m_auSplit[0] = 2, r.m_auSplit[1] = 1, r.m_auSplit[2] = 1, r.m_vSplitTables = {0, 1, 0, 1, 1, 2};
+         }},
+        {"tables cut short", [](oSGfxSkinRecord& r) {
+             r.m_auSplit[0] = 2, r.m_auSplit[1] = 1, r.m_auSplit[2] = 1, r.m_vSplitTables = {0, 1, 0};
+         }},
+        {"tables of a lying mesh count", [](oSGfxSkinRecord& r) {
+             r.m_auSplit[0] = 2, r.m_auSplit[1] = 0x7FFFFFFF, r.m_auSplit[2] = 1, r.m_vSplitTables = {0, 1, 0, 1, 0, 2};
+         }},
+    };
+    for (const SCase& rCase : aCases)
+    {
+        oSGfxSkinRecord oSkin = oGfxSampleSkin();
+        rCase.m_pfnDamage(oSkin);
+        GfxTakeError();
+        EXPECT_EQ(nullptr, SkinTestReadGeometry(SkinTestGeometry(oGfxSkinEntry(oSkin)))) << rCase.m_pName;
+        EXPECT_NE(E_GFX_NOERROR, GfxTakeError().m_uCode) << rCase.m_pName;
+    }
+    // Every cut of a sound entry fails cleanly.
+    const std::vector<std::uint8_t> vEntry = oGfxSkinEntry(oGfxSampleSkin());
+    for (std::size_t uCut = 1; uCut < vEntry.size(); ++uCut)
+    {
+        EXPECT_EQ(nullptr, SkinTestReadGeometry(SkinTestGeometry({vEntry.begin(), vEntry.begin() + std::ptrdiff_t(uCut)}))) << uCut;
+        GfxTakeError();
+    }
+}
+
+TEST_F(GfxSkinTest, NativeGeometriesCarryNoSkinEntry)
+{
+    VoRovorive* pGeometry = SkinTestReadGeometry(SkinTestGeometry(oGfxSkinEntry(oGfxSampleSkin())));
+    ASSERT_NE(nullptr, pGeometry);
+    pGeometry->m_uFlags |= GfxGeometryNative;
+    EXPECT_EQ(0, GfxSkinGeometryStreamSize(pGeometry, 0, 0));
+    GfxGeometryDestroy(pGeometry);
+    // The reader returns at once: nothing is taken from the stream.
+    VoRovorive* pNative = GfxGeometryCreate(3, 1, GfxGeometryPositions | GfxGeometryNative);
+    ASSERT_NE(nullptr, pNative);
+    const std::vector<std::uint8_t> vEntry = oGfxSkinEntry(oGfxSampleSkin());
+    GfxReadStream oStream(vEntry);
+    EXPECT_EQ(oStream.Get(), GfxSkinGeometryStreamRead(oStream.Get(), std::int32_t(vEntry.size()), pNative, 0, 0));
+    EXPECT_EQ(0u, oStream.Position());
+    EXPECT_EQ(nullptr, GfxGeometryGetSkin(pNative));
+    GfxGeometryDestroy(pNative);
+}
+
+TEST_F(GfxSkinTest, OlderAtomicEntriesGiveTheGeometryItsSkin)
+{
+    const oSGfxSkinRecord oSample = oGfxSampleSkin();
+    // Weight (0.6, 0.4) on vertex 4: two weights per vertex, used bones recomputed.
+    std::vector<std::uint32_t> vIndices = oSample.m_vBoneIndices;
+    std::vector<float> vWeights = oSample.m_vWeights;
+    vIndices[4] = 0x0001;
+    vWeights[16] = 0.6f;
+    vWeights[17] = 0.4f;
+    const auto ReadAtomic = [](const std::vector<std::uint8_t>& a_vOlder, const std::vector<std::uint8_t>& a_vGeometrySkin,
+                               std::uint32_t* a_puPosition, std::size_t* a_puSize) {
+        oSGfxAtomicRecord oAtomic;
+        oAtomic.m_bEmbedGeometry = true;
+        oAtomic.m_oGeometry = oGfxSampleTwoQuads();
+        if (!a_vGeometrySkin.empty())
+            oAtomic.m_oGeometry.m_vExtensions = {{GfxSkinId, a_vGeometrySkin}};
+        oAtomic.m_vExtensions = {{GfxSkinId, a_vOlder}};
+        oCGfxChunkBuilder oOut;
+        oGfxWriteAtomicChunk(oOut, oAtomic);
+        oOut.Begin(0x01).U32(0xABCD).End(); // the next chunk
+        GfxReadStream oStream(oOut.Bytes());
+        GfxAtomic* pAtomic = GfxStreamFindChunk(oStream.Get(), GfxChunkAtomic, nullptr, nullptr)
+                                 ? GfxAtomicStreamReadAlone(oStream.Get())
+                                 : nullptr;
+        *a_puPosition = oStream.Position();
+        *a_puSize = oOut.Size();
+        return pAtomic;
+    };
+    std::uint32_t uPosition = 0;
+    std::size_t uSize = 0;
+    GfxAtomic* pAtomic = ReadAtomic(oGfxOlderSkinEntry(2, vIndices, vWeights, oSample.m_vInverseMatrices), {}, &uPosition, &uSize);
+    ASSERT_NE(nullptr, pAtomic);
+    const GfxSkin* pSkin = GfxGeometryGetSkin(pAtomic->m_pGeometry);
+    ASSERT_NE(nullptr, pSkin);
+    EXPECT_EQ(2u, GfxSkinGetMaxWeightsPerVertex(pSkin));
+    EXPECT_EQ(2u, pSkin->m_uNumUsedBones);
+    EXPECT_FLOAT_EQ(-1.0f, GfxSkinGetInverseMatrices(pSkin)[1].m_vPos.y);
+    EXPECT_EQ(GfxSkinPipelineGeneric, GfxAtomicGetSkinKind(pAtomic));
+    EXPECT_EQ(GfxSkinGetPipeline(GfxSkinPipelineGeneric), pAtomic->m_pPipeline);
+    // Written, the skin is the geometry's entry; the atomic writes no older entry.
+    EXPECT_FALSE(SkinTestWrittenEntry(pAtomic->m_pGeometry, GfxSkinId).empty());
+    GfxAtomicDestroy(pAtomic);
+
+    // When the geometry has a skin already, the older entry is skipped whole.
+    const std::vector<std::uint8_t> vSampleEntry = oGfxSkinEntry(oSample);
+    pAtomic = ReadAtomic(oGfxOlderSkinEntry(2, vIndices, vWeights, oSample.m_vInverseMatrices), vSampleEntry, &uPosition, &uSize);
+    ASSERT_NE(nullptr, pAtomic);
+    EXPECT_EQ(1u, GfxSkinGetMaxWeightsPerVertex(GfxGeometryGetSkin(pAtomic->m_pGeometry)));
+    EXPECT_EQ(uSize - 16, uPosition); // on the next chunk
+    GfxAtomicDestroy(pAtomic);
+
+    // 256 bones read (bone bytes address them all) but cannot be written in the newer entry's byte counts.
+    pAtomic = ReadAtomic(oGfxOlderSkinEntry(256, vIndices, vWeights, std::vector<oGfxSkinMatrix>(256)), {}, &uPosition, &uSize);
+    ASSERT_NE(nullptr, pAtomic);
+    EXPECT_EQ(256u, GfxSkinGetNumBones(GfxGeometryGetSkin(pAtomic->m_pGeometry)));
+    GfxWriteStream oOut;
+    EXPECT_EQ(nullptr, GfxGeometryStreamWrite(pAtomic->m_pGeometry, oOut.Get()));
+    GfxTakeError();
+    GfxAtomicDestroy(pAtomic);
+
+    // Refused: more than 256 bones, a weighted bone past the bone count, arrays the entry does not hold.
+    std::vector<std::uint32_t> vFar = vIndices;
+    vFar[0] = 0x0100 | 5;
+    const std::vector<std::vector<std::uint8_t>> vDamaged = {
+        oGfxOlderSkinEntry(257, vIndices, vWeights, std::vector<oGfxSkinMatrix>(257)),
+        oGfxOlderSkinEntry(2, vFar, vWeights, oSample.m_vInverseMatrices),
+        oGfxOlderSkinEntry(3, vIndices, vWeights, oSample.m_vInverseMatrices),
+        oGfxOlderSkinEntry(2, vIndices, SkinTestWeights(std::vector<std::vector<float>>(6, {0.0f})), oSample.m_vInverseMatrices),
+    };
+    for (std::size_t i = 0; i < vDamaged.size(); ++i)
+    {
+        EXPECT_EQ(nullptr, ReadAtomic(vDamaged[i], {}, &uPosition, &uSize)) << i;
+        EXPECT_NE(E_GFX_NOERROR, GfxTakeError().m_uCode) << i;
+    }
+}
+
+TEST_F(GfxSkinTest, SkinnedAtomicsGetTheGenericSkinPipeline)
+{
+    ZoVararaze* pPipeline = GfxSkinGetPipeline(GfxSkinPipelineGeneric);
+    ASSERT_NE(nullptr, pPipeline);
+    EXPECT_EQ(GfxSkinId, pPipeline->m_uPluginId);
+    EXPECT_EQ(GfxSkinPipelineGeneric, pPipeline->m_uPluginData);
+    EXPECT_EQ(nullptr, GfxSkinGetPipeline(2));
+    EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(GfxSkinGetMatrixBuffer()) % 16);
+    EXPECT_EQ(1, GfxSkinHasMatFXExtension());
+    EXPECT_EQ(0, GfxSkinHasToonExtension());
+
+    GfxAtomic* pAtomic = GfxAtomicCreate();
+    VoRovorive* pGeometry = GfxGeometryCreate(3, 1, GfxGeometryPositions);
+    GfxAtomicSetGeometry(pAtomic, pGeometry);
+    GfxAtomicAttachSkinPipeline(pAtomic); // no skin: unchanged
+    EXPECT_EQ(0u, GfxAtomicGetSkinKind(pAtomic));
+    const std::vector<float> vWeights = SkinTestWeights({{1.0f}, {1.0f}, {1.0f}});
+    const std::uint32_t auIndices[3] = {0, 0, 0};
+    GfxGeometrySetSkin(pGeometry, GfxSkinCreate(3, 1, vWeights.data(), auIndices, nullptr));
+    GfxAtomicAttachSkinPipeline(pAtomic);
+    EXPECT_EQ(GfxSkinPipelineGeneric, GfxAtomicGetSkinKind(pAtomic));
+    // The atomic's hierarchy is not owned; a clone shares it, a geometry's skin is not copied.
+    GfxHierarchy* pHierarchy = GfxHierarchyCreate(1, 0, 48);
+    GfxAtomicSetSkinHierarchy(pAtomic, pHierarchy);
+    GfxAtomic* pClone = GfxAtomicClone(pAtomic);
+    ASSERT_NE(nullptr, pClone);
+    EXPECT_EQ(pHierarchy, GfxAtomicGetSkinHierarchy(pClone));
+    GfxAtomicDestroy(pClone);
+    GfxAtomicDestroy(pAtomic);
+    GfxHierarchyDestroy(pHierarchy);
+    GfxGeometryDestroy(pGeometry);
+}
+
+// The sample model plays the sample animation: its lower row stays, its upper row
+// turns with bone 1 about the point one unit up.
+TEST_F(GfxSkinTest, TheSampleModelBendsWithTheSampleAnimation)
+{
+    GfxReadStream oModelStream(oGfxSampleModel());
+    ASSERT_EQ(1, GfxStreamFindChunk(oModelStream.Get(), GfxChunkModel, nullptr, nullptr));
+    GfxModel* pModel = GfxModelStreamRead(oModelStream.Get());
+    ASSERT_NE(nullptr, pModel);
+    std::vector<GfxAtomic*> vAtomics;
+    GfxModelForAllAtomics(
+        pModel,
+        [](GfxAtomic* a_pAtomic, void* a_pData) {
+            static_cast<std::vector<GfxAtomic*>*>(a_pData)->push_back(a_pAtomic);
+            return a_pAtomic;
+        },
+        &vAtomics);
+    ASSERT_EQ(1u, vAtomics.size());
+    GfxAtomic* pAtomic = vAtomics[0];
+    const GfxSkin* pSkin = GfxGeometryGetSkin(pAtomic->m_pGeometry);
+    ASSERT_NE(nullptr, pSkin);
+    EXPECT_EQ(GfxSkinPipelineGeneric, GfxAtomicGetSkinKind(pAtomic));
+
+    GfxHierarchy* pHierarchy = GfxFrameGetHierarchy(GfxModelGetFrame(pModel));
+    ASSERT_NE(nullptr, pHierarchy);
+    GfxHierarchyAttachFrames(pHierarchy);
+    GfxAnimation* pAnimation = GfxReadAnimationBytes(oGfxSampleAnimation());
+    ASSERT_NE(nullptr, pAnimation);
+    ASSERT_EQ(1, GfxAnimInterpolatorSetCurrentAnim(pHierarchy->m_pInterpolator, pAnimation));
+    GfxAtomicSetSkinHierarchy(pAtomic, pHierarchy);
+
+    const float fRoot = std::sqrt(0.5f);
+    struct SStep
+    {
+        std::int32_t m_iFrames; // 1/60 s each, since the last row
+        std::vector<GfxVector3> m_vExpected;
+    };
+    const SStep aSteps[] = {
+        {0, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}}},
+        {30, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {fRoot, 1 + fRoot, 0}, {2 * fRoot, 1 + 2 * fRoot, 0}}},
+        {15, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {std::cos(1.1780972f), 1 + std::sin(1.1780972f), 0},
+              {2 * std::cos(1.1780972f), 1 + 2 * std::sin(1.1780972f), 0}}},
+    };
+    for (const SStep& rStep : aSteps)
+    {
+        for (std::int32_t i = 0; i < rStep.m_iFrames; ++i)
+            GfxAnimInterpolatorAddTime(GfxAtomicGetSkinHierarchy(pAtomic)->m_pInterpolator, 1.0f / 60.0f);
+        ASSERT_EQ(1, GfxHierarchyUpdateMatrices(pHierarchy));
+        const std::vector<GfxVector3> vSkinned = SkinTestBlend(pAtomic->m_pGeometry, pSkin, GfxHierarchyGetMatrices(pHierarchy));
+        ASSERT_EQ(rStep.m_vExpected.size(), vSkinned.size());
+        for (std::size_t v = 0; v < vSkinned.size(); ++v)
+        {
+            EXPECT_NEAR(rStep.m_vExpected[v].x, vSkinned[v].x, 2e-4f) << rStep.m_iFrames << " vertex " << v;
+            EXPECT_NEAR(rStep.m_vExpected[v].y, vSkinned[v].y, 2e-4f) << rStep.m_iFrames << " vertex " << v;
+            EXPECT_NEAR(rStep.m_vExpected[v].z, vSkinned[v].z, 2e-4f) << rStep.m_iFrames << " vertex " << v;
+        }
+    }
+    GfxAnimationDestroy(pAnimation);
+    GfxModelDestroy(pModel);
+}
