@@ -8,6 +8,8 @@
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oIRenderLayer.h"
 #include "Engine/Render/Pipeline/oIRenderPipelineBloc.h"
+#include "Engine/Render/Pipeline/oIRenderPipelineSettings.h"
+#include "Common/Reflection/oCKindMetaClass.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
 #include <algorithm>
@@ -322,6 +324,23 @@ void oCRenderPipeline::ApplySettings(oIRenderPipelineSettings& a_rSettings)
 {
     for (oIRenderPipelineBloc* pBloc : m_vpBlocs)
         pBloc->ApplySettings(a_rSettings);
+}
+
+void oCRenderPipeline::CollectSettingsClasses(oCTVector<oIMetaClass*>& a_rvClasses)
+{
+    // The class tree below the record base, walked with a list of its own
+    // (no recursion), each class once.
+    oCTVector<oIMetaClass*> vpPending;
+    vpPending.Add(oIRenderPipelineSettings::GetStaticMetaClass());
+    for (std::uint32_t i = 0; i < vpPending.Count(); ++i)
+        for (oCKindMetaClass* pDerived : vpPending[i]->GetDerivedClasses())
+        {
+            oIMetaClass* pClass = pDerived;
+            if (vpPending.Find(pClass))
+                continue;
+            vpPending.Add(pClass);
+            a_rvClasses.Add(pClass);
+        }
 }
 
 void oCRenderPipeline::AddBloc(oIRenderPipelineBloc* a_pBloc)

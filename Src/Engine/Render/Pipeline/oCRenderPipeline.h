@@ -74,8 +74,9 @@ public:
     // value differs (the game forwards it).
     void SetSceneLayerValue(std::uint32_t a_uValue);
     // The "scene" view layer's scene graph, when there is such a layer and
-    // the graph differs (null: the layer draws no scene).
-    void SetSceneGraph(oCSceneGraph* a_pScene);
+    // the graph differs (null: the layer draws no scene), and every deferred
+    // lights layer's.
+    virtual void SetSceneGraph(oCSceneGraph* a_pScene);
     // Renders the six faces of a cube around the camera's position into the
     // view and reads each back from GetOutputTexture (see oSCubeCaptureFaces;
     // a_pFaces may be null). The folder and name identify the capture to the
@@ -146,6 +147,10 @@ public:
     // every bloc of the bloc list, in list order; derived pipelines add their
     // own uses of the records they know.
     virtual void ApplySettings(oIRenderPipelineSettings& a_rSettings);
+    // Appends the record classes the pipeline understands: here every
+    // registered class derived from oIRenderPipelineSettings (the base
+    // itself excluded, abstract classes included).
+    virtual void CollectSettingsClasses(oCTVector<oIMetaClass*>& a_rvClasses);
     // Evaluates the settings stack when it is dirty (always with
     // m_bAlwaysEvaluateSettings) and clears its dirty mark; Render does it
     // before the layers prepare.
