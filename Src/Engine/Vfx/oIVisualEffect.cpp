@@ -3,8 +3,6 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Scene/oI3dGraphNode.h"
 
-oMETA_CLASS_DEFINE_ABSTRACT(oIRsSettings, oIRsSettings::ClassId, oISerializable, oEMetaRoute::Virtual)
-oMETA_CLASS_DEFINE_ABSTRACT(oIRsRuntime, oIRsRuntime::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_ABSTRACT(oIVisualEffectSetting, oIVisualEffectSetting::ClassId, oIRsSettings, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oIVisualEffect, oIVisualEffect::ClassId, oIRsRuntime, oEMetaRoute::Virtual)
 
@@ -15,15 +13,6 @@ bool oIVisualEffectSetting::Serialize(oISerializer& a_rSerializer)
     if (!a_rSerializer.IsWriting() && a_rSerializer.GetClassVersion(ClassId).m_uMinor < 1)
         return true;
     return a_rSerializer.SerializeString(&m_sName, nullptr);
-}
-
-void oIVisualEffect::ApplySettings(oIVisualEffectSetting* a_pSettings)
-{
-    m_pSettings = a_pSettings;
-    if (a_pSettings)
-        OnSettingsApplied();
-    else
-        OnSettingsCleared();
 }
 
 oCVec3 oIVisualEffect::GetNodeWorldPosition() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Common/Files/oISerializable.h"
+#include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
 
@@ -11,31 +11,10 @@ class oCColor;
 class oI3dGraphNode;
 class oIDebugDrawer;
 
-// The settings and runtime bases of visual effects, in their least form
-// until the effect framework is there: an effect is a list of settings, each
-// of which makes a runtime that the effect's owner attaches to the effect's
-// scene node, starts, stops, detaches and asks whether it is busy.
-
-// The base of the settings of one render-settings record (class 0x4BEBF2C).
-class oIRsSettings : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oIRsSettings);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x4BEBF2C;
-    oMETA_CLASS_VIRTUALS()
-};
-
-// The base of what a settings record makes (class 0x4BEC1F0).
-class oIRsRuntime
-{
-    oMETA_CLASS_DECLARE(oIRsRuntime);
-
-public:
-    static constexpr std::uint32_t ClassId = 0x4BEC1F0;
-    virtual ~oIRsRuntime() = default;
-    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
-};
+// The settings and runtime of visual effects: an effect is a list of
+// settings, each of which makes a runtime that the effect's owner attaches
+// to the effect's scene node, starts, stops, detaches and asks whether it
+// is busy. Both sides are the render-settings framework's.
 
 class oIVisualEffect;
 
@@ -65,7 +44,7 @@ public:
 
     // The runtime class these settings make, and a new runtime of it with
     // these settings applied (the caller owns it).
-    virtual oIMetaClass* GetRuntimeClass() const = 0;
+    oIMetaClass* GetRuntimeMetaClass() const override = 0;
     virtual oIVisualEffect* CreateRuntime() = 0;
     // The editor's preview at a position; nothing here.
     virtual void DrawPreview(const oCVec3& /*a_rPosition*/, oIDebugDrawer& /*a_rDrawer*/, const oCColor& /*a_cColor*/) {}
@@ -93,10 +72,7 @@ class oIVisualEffect : public oIRsRuntime
 public:
     static constexpr std::uint32_t ClassId = 0x81D3E85;
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
-
-    // Stores the settings, then OnSettingsApplied (OnSettingsCleared for
-    // null).
-    virtual void ApplySettings(oIVisualEffectSetting* a_pSettings);
+    std::uint32_t GetClassHash() const override { return ClassId; }
     virtual void AttachToNode(oI3dGraphNode* a_pNode) { m_pNode = a_pNode; }
     virtual void DetachFromNode() { m_pNode = nullptr; }
     virtual void Start() {}
@@ -110,15 +86,11 @@ public:
     // False lets the owner reuse the effect.
     virtual bool IsBusy() const { return false; }
 
-    oIVisualEffectSetting* GetSettings() const { return m_pSettings; }
+    oIVisualEffectSetting* GetSettings() const { return static_cast<oIVisualEffectSetting*>(m_pSettings); }
     oI3dGraphNode* GetNode() const { return m_pNode; }
     // The translation of the node's world matrix; zero without a node.
     oCVec3 GetNodeWorldPosition() const;
 
 protected:
-    virtual void OnSettingsApplied() {}
-    virtual void OnSettingsCleared() {}
-
-    oIVisualEffectSetting* m_pSettings = nullptr;
     oI3dGraphNode* m_pNode = nullptr;
 };

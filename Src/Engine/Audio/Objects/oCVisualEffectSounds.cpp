@@ -31,7 +31,7 @@ bool oCVisualEffectSoundSetting::Serialize(oISerializer& a_rSerializer)
     return true;
 }
 
-oIMetaClass* oCVisualEffectSoundSetting::GetRuntimeClass() const { return oCVisualEffectSound::GetStaticMetaClass(); }
+oIMetaClass* oCVisualEffectSoundSetting::GetRuntimeMetaClass() const { return oCVisualEffectSound::GetStaticMetaClass(); }
 
 oIVisualEffect* oCVisualEffectSoundSetting::CreateRuntime()
 {
@@ -69,7 +69,7 @@ bool oCFModEventVisualEffectSetting::Serialize(oISerializer& a_rSerializer)
     return bRead;
 }
 
-oIMetaClass* oCFModEventVisualEffectSetting::GetRuntimeClass() const
+oIMetaClass* oCFModEventVisualEffectSetting::GetRuntimeMetaClass() const
 {
     return oCFModEventVisualEffect::GetStaticMetaClass();
 }

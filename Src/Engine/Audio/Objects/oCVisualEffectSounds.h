@@ -28,7 +28,7 @@ public:
     oCVisualEffectSoundSetting(const oCVisualEffectSoundSetting&) = delete;
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    oIMetaClass* GetRuntimeClass() const override;
+    oIMetaClass* GetRuntimeMetaClass() const override;
     oIVisualEffect* CreateRuntime() override;
 
     oCSoundDesc m_oSoundDesc;
@@ -53,7 +53,7 @@ public:
     ~oCFModEventVisualEffectSetting() override;
 
     bool Serialize(oISerializer& a_rSerializer) override;
-    oIMetaClass* GetRuntimeClass() const override;
+    oIMetaClass* GetRuntimeMetaClass() const override;
     oIVisualEffect* CreateRuntime() override;
     // A loaded 3D event: spheres of its minimum and maximum distance.
     void DrawPreview(const oCVec3& a_rPosition, oIDebugDrawer& a_rDrawer, const oCColor& a_cColor) override;

@@ -1,0 +1,196 @@
+#include "Engine/Render/Pipeline/oRenderSettingsRuntimes.h"
+
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Memory/oMemoryManager.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Reflection/oCTVectorMetaClass.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
+
+#include <utility>
+
+oMETA_CLASS_DEFINE_ABSTRACT(oIRsSettings, oIRsSettings::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oIRsRuntime, oIRsRuntime::ClassId, oCNullClass, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_ABSTRACT(oIRsSettingsGroup, oIRsSettingsGroup::ClassId, oISerializable, oEMetaRoute::Virtual)
+oMETA_COLLECTION_DEFINE(oIRsSettings*)
+
+oIRsRuntime* oCreateRsRuntime(oIMetaClass* a_pClass)
+{
+    oIMetaClass* pRuntime = oIRsRuntime::GetStaticMetaClass();
+    if (a_pClass == nullptr || a_pClass == oMetaClassNotCreated() || pRuntime == nullptr ||
+        pRuntime == oMetaClassNotCreated() || !a_pClass->IsKindOf(pRuntime) ||
+        a_pClass->HasFlag(oEMetaItemFlag::Abstract))
+        return nullptr;
+    // Runtime classes have oIRsRuntime on their first base path, so the
+    // block's address is the runtime's.
+    return static_cast<oIRsRuntime*>(a_pClass->CreateInstance());
+}
+
+void oDestroyRsRuntime(oIRsRuntime* a_pRuntime)
+{
+    if (a_pRuntime == nullptr)
+        return;
+    void* pBlock = dynamic_cast<void*>(a_pRuntime);
+    a_pRuntime->~oIRsRuntime();
+    oAlignedFree(pBlock);
+}
+
+oIRsRuntime* oIRsSettings::CreateRuntime()
+{
+    oIRsRuntime* pRuntime = oCreateRsRuntime(GetRuntimeMetaClass());
+    if (pRuntime != nullptr)
+        pRuntime->ApplySettings(this);
+    return pRuntime;
+}
+
+void oIRsRuntime::ApplySettings(oIRsSettings* a_pSettings)
+{
+    if (a_pSettings == m_pSettings)
+        return;
+    m_pSettings = a_pSettings;
+    if (a_pSettings != nullptr)
+        OnSettingsSet();
+    else
+        OnSettingsCleared();
+}
+
+// --- pools
+
+oCRsRuntimePool::~oCRsRuntimePool()
+{
+    for (oIRsRuntime* pRuntime : m_vpRuntimes)
+    {
+        pRuntime->ApplySettings(nullptr);
+        oDestroyRsRuntime(pRuntime);
+    }
+    m_vpRuntimes.Clear();
+}
+
+void oCRsRuntimePool::AddRuntime(oIRsRuntime* a_pRuntime)
+{
+    if (a_pRuntime == nullptr)
+        return;
+    OnRuntimeAdded(a_pRuntime);
+    m_vpRuntimes.Add(a_pRuntime);
+}
+
+void oCRsRuntimePool::DestroyRuntime(oIRsRuntime* a_pRuntime)
+{
+    if (a_pRuntime == nullptr || !m_vpRuntimes.Remove(a_pRuntime))
+        return;
+    OnRuntimeRemoved(a_pRuntime);
+    a_pRuntime->ApplySettings(nullptr);
+    oDestroyRsRuntime(a_pRuntime);
+}
+
+void oCRsRuntimePool::DestroyAll()
+{
+    // Taken out first: a hook that looks at the pool sees it empty.
+    oCTVector<oIRsRuntime*> vpRuntimes(std::move(m_vpRuntimes));
+    for (oIRsRuntime* pRuntime : vpRuntimes)
+    {
+        OnRuntimeRemoved(pRuntime);
+        pRuntime->ApplySettings(nullptr);
+        oDestroyRsRuntime(pRuntime);
+    }
+    vpRuntimes.Clear();
+}
+
+bool oCRsRuntimePool::Traverse(oIRsRuntimeTraverser& a_rTraverser)
+{
+    for (oIRsRuntime* pRuntime : m_vpRuntimes)
+        if (!a_rTraverser.Visit(pRuntime))
+            return false;
+    return true;
+}
+
+// --- groups
+
+void oIRsSettingsGroup::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oIRsSettingsGroup;
+    (void)a_pClass;
+    oCreateMetaAttribute<oCTVector<oIRsSettings*>, C>(SettingsMemberId, "m_vpSettings", oMETA_OFFSETOF(C, m_vpSettings))
+        ->SetLabel(oSStringRef("Settings list"));
+}
+
+oIRsSettingsGroup::~oIRsSettingsGroup()
+{
+    DestroySettings();
+}
+
+void oIRsSettingsGroup::DestroySettings()
+{
+    for (oIRsSettings* pSettings : m_vpSettings)
+        oDestroySerializable(pSettings);
+    m_vpSettings.Clear();
+}
+
+bool oIRsSettingsGroup::Serialize(oISerializer& a_rSerializer)
+{
+    if (!a_rSerializer.IsWriting())
+        DestroySettings();
+    const bool bRead = oTSerializeOwnedVector(a_rSerializer, m_vpSettings, "m_vpSettings");
+    if (!a_rSerializer.IsWriting())
+    {
+        oIMetaClass* pClass = GetSettingsMetaClass();
+        for (std::uint32_t i = m_vpSettings.Count(); i-- > 0;)
+        {
+            oIRsSettings* pSettings = m_vpSettings[i];
+            if (pSettings != nullptr && pClass != nullptr && pSettings->GetMetaClass()->IsKindOf(pClass))
+                continue;
+            oDestroySerializable(pSettings);
+            m_vpSettings.RemoveAt(i);
+        }
+    }
+    return bRead;
+}
+
+void oIRsSettingsGroup::AddSettings(oIRsSettings* a_pSettings)
+{
+    if (a_pSettings != nullptr)
+        m_vpSettings.Add(a_pSettings);
+}
+
+void oIRsSettingsGroup::RemoveSettings(oIRsSettings* a_pSettings)
+{
+    if (a_pSettings != nullptr && m_vpSettings.Remove(a_pSettings))
+        oDestroySerializable(a_pSettings);
+}
+
+void oIRsSettingsGroup::AddCopy(oIRsSettings* a_pSettings)
+{
+    if (a_pSettings == nullptr)
+        return;
+    oISerializable* pCopy = DuplicateObject(a_pSettings);
+    oIRsSettings* pSettings = dynamic_cast<oIRsSettings*>(pCopy);
+    if (pSettings == nullptr)
+    {
+        oDestroySerializable(pCopy);
+        return;
+    }
+    AddSettings(pSettings);
+}
+
+void oIRsSettingsGroup::UpdateRuntimePool(oCRsRuntimePool& a_rPool)
+{
+    const std::uint32_t uCount = m_vpSettings.Count();
+    bool bSame = a_rPool.m_vpRuntimes.Count() == uCount;
+    for (std::uint32_t i = 0; bSame && i < uCount; ++i)
+        bSame = a_rPool.m_vpRuntimes[i]->GetMetaClass() == m_vpSettings[i]->GetRuntimeMetaClass();
+    if (bSame)
+    {
+        for (std::uint32_t i = 0; i < uCount; ++i)
+            a_rPool.m_vpRuntimes[i]->ApplySettings(m_vpSettings[i]);
+        return;
+    }
+    a_rPool.DestroyAll();
+    for (oIRsSettings* pSettings : m_vpSettings)
+    {
+        oIRsRuntime* pRuntime = oCreateRsRuntime(pSettings->GetRuntimeMetaClass());
+        if (pRuntime == nullptr)
+            continue;
+        pRuntime->ApplySettings(pSettings);
+        a_rPool.AddRuntime(pRuntime);
+    }
+}
