@@ -244,9 +244,9 @@ bool CKLoadingManager::ReadLevelFile(IKFile* a_pFile, int a_iSectorFile)
         return false;
     if (!ReadCategoryBlocks(a_pFile, iSize, bLevel) || IsAborting())
         return false;
-    PrepareObjects(bLevel);
+    const bool bPrepared = PrepareObjects(bLevel);
     m_iProgressSize.store(0);
-    return !IsAborting();
+    return bPrepared && !IsAborting();
 }
 
 bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
@@ -467,8 +467,12 @@ bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSC
         if (!LoadReadEnd(a_pFile, uBlockEnd, uObjectEnd))
             return false;
         IKSerializable* pObject = a_rClass.m_bHasObjects ? LoadSerializable(a_rClass.At(uFirst + i)) : nullptr;
-        if (pObject)
-            pObject->Load(a_pFile, m_iReadKind);
+        // An object that finds its record damaged answers 0: the file fails.
+        a_pFile->SetRecordEnd(uObjectEnd);
+        const bool bLoaded = !pObject || pObject->Load(a_pFile, m_iReadKind) != 0;
+        a_pFile->SetRecordEnd(-1);
+        if (!bLoaded)
+            return false;
         if (!LoadSeekTo(a_pFile, uObjectEnd))
             return false;
         if (pObject && a_rClass.m_uMode != 0 && !a_bLevel)
@@ -478,7 +482,7 @@ bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSC
     return LoadSeekTo(a_pFile, uBlockEnd);
 }
 
-void CKLoadingManager::PrepareObjects(bool a_bLevel)
+bool CKLoadingManager::PrepareObjects(bool a_bLevel)
 {
     for (int iCategory : s_aLoadCategoryOrder)
     {
@@ -492,9 +496,11 @@ void CKLoadingManager::PrepareObjects(bool a_bLevel)
             const std::uint32_t uCount = a_bLevel ? rClass.m_uLevelCount : rClass.m_uMode ? rClass.m_uSectorRead : 0;
             for (std::uint32_t i = 0; i < uCount; ++i)
                 if (IKSerializable* pObject = LoadSerializable(rClass.At(uFirst + i)))
-                    pObject->Prepare(m_iReadKind);
+                    if (pObject->Prepare(m_iReadKind) == 0)
+                        return false;
         }
     }
+    return true;
 }
 
 // ---------------------------------------------------------------- unloading

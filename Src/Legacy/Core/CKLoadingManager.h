@@ -241,7 +241,8 @@ private:
     bool ReadSectorCounts(IKFile* a_pFile, std::int64_t a_iSize);
     bool ReadCategoryBlocks(IKFile* a_pFile, std::int64_t a_iSize, bool a_bLevel);
     bool ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSClassRecord& a_rClass, bool a_bLevel);
-    void PrepareObjects(bool a_bLevel);
+    // False when an object finds its links damaged (answers 0).
+    bool PrepareObjects(bool a_bLevel);
     void ClearSectorObjects();
     void ReleaseClasses();
     void UnloadSectorNow(int a_iSectorFile);

@@ -4,6 +4,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -40,6 +41,17 @@ std::int64_t IKFile::BytesLeft()
     if (iPosition < 0 || iSize < 0)
         return -1;
     return iSize > iPosition ? std::int64_t(iSize) - iPosition : 0;
+}
+
+std::int64_t IKFile::RecordBytesLeft()
+{
+    const std::int64_t iLeft = BytesLeft();
+    if (m_iRecordEnd < 0 || iLeft < 0)
+        return iLeft;
+    const int iPosition = Tell();
+    if (iPosition < 0)
+        return -1;
+    return m_iRecordEnd > iPosition ? std::min(iLeft, m_iRecordEnd - iPosition) : 0;
 }
 
 bool IKFile::Skip(int a_iCount)

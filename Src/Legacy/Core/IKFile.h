@@ -114,6 +114,11 @@ public:
     // The bytes between the position and the end, or -1 when either cannot
     // be told.
     std::int64_t BytesLeft();
+    // The end of the object record being read, which the loading manager
+    // sets around each object's Load (-1: none). RecordBytesLeft answers the
+    // bytes up to it (0 past it), or BytesLeft without one.
+    void SetRecordEnd(std::int64_t a_iEnd) { m_iRecordEnd = a_iEnd; }
+    std::int64_t RecordBytesLeft();
 
 protected:
     // Called by the Read implementations: marks a short read.
@@ -133,4 +138,5 @@ protected:
     IKLoadingInterfaces* m_pReader = nullptr;
     std::uint8_t m_uFlag = 0;
     bool m_bShortRead = false;
+    std::int64_t m_iRecordEnd = -1;
 };

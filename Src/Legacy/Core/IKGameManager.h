@@ -76,6 +76,13 @@ public:
     int GetSelectedSlot() const { return m_iSelectedSlot; }
     void SetSelectedSlot(int a_iSlot) { m_iSelectedSlot = a_iSlot; }
     std::uint32_t GetProgressFlags() const { return m_uProgressFlags; }
+    // The outfit (0-3) chosen for hero slot 0 or 1: two bits each of one
+    // settings byte (slot 0 in bits 0-1). Any other slot answers 0.
+    int GetHeroSkin(int a_iSlot) const
+    {
+        return a_iSlot == 0 || a_iSlot == 1 ? (m_uHeroSkins >> (2 * a_iSlot)) & 3 : 0;
+    }
+    void SetHeroSkins(std::uint8_t a_uSkins) { m_uHeroSkins = a_uSkins; }
     void SetProgressFlags(std::uint32_t a_uFlags) { m_uProgressFlags = a_uFlags; }
 
 protected:
@@ -93,4 +100,5 @@ protected:
     IKFile* m_pSaveFile = nullptr;
     int m_iSelectedSlot = -1;
     std::uint32_t m_uProgressFlags = 0;
+    std::uint8_t m_uHeroSkins = 0;
 };

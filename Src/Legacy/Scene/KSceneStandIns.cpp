@@ -17,7 +17,6 @@ namespace
 const CKTClassRegistration<DODezedid> s_oSceneGraphicsRegistration(0, 2);
 const CKTClassRegistration<CRenderer> s_oSceneRendererRegistration(13, 1);
 const CKTClassRegistration<CManager2d> s_oSceneManager2dRegistration(13, 16);
-const CKTClassRegistration<CSGBranch> s_oSceneBranchRegistration(11, 9);
 const CKTClassRegistration<CLocManager> s_oSceneLocRegistration(12, 59);
 
 void SceneRecord(const char* a_pWhat)
@@ -168,7 +167,7 @@ bool CRenderer::Init(void*)
     return true;
 }
 
-// ---------------------------------------------------------------- 2D manager and branch
+// ---------------------------------------------------------------- 2D manager
 
 void CManager2d::ShowMessage(int a_iTextId, int a_iArgument, float a_fScale)
 {
@@ -203,22 +202,6 @@ void CManager2d::CloseMessage()
 {
     ++m_iCloses;
     SceneRecord("Message.Close");
-}
-
-void CSGBranch::Attach(IKBaseClass* a_pNode)
-{
-    if (a_pNode && !IsAttached(a_pNode))
-        m_vChildren.push_back(a_pNode);
-}
-
-void CSGBranch::Detach(IKBaseClass* a_pNode)
-{
-    m_vChildren.erase(std::remove(m_vChildren.begin(), m_vChildren.end(), a_pNode), m_vChildren.end());
-}
-
-bool CSGBranch::IsAttached(const IKBaseClass* a_pNode) const
-{
-    return std::find(m_vChildren.begin(), m_vChildren.end(), a_pNode) != m_vChildren.end();
 }
 
 // ---------------------------------------------------------------- localisation

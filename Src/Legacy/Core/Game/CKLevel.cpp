@@ -221,8 +221,8 @@ void CKLevel::UnloadCurrentSector()
         Broadcast(MessageDeactivated, iCurrent);
         const CKYellowPages* pPages = oGetLegacyYellowPages();
         if (CSGBranch* pBranch = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr)
-            if (pSector->m_pSceneRoot && pBranch->IsAttached(pSector->m_pSceneRoot))
-                pBranch->Detach(pSector->m_pSceneRoot);
+            if (CSGLeaf* pRoot = dynamic_cast<CSGLeaf*>(pSector->m_pSceneRoot); pRoot && pRoot->m_pParent == pBranch)
+                pBranch->RemoveChild(pRoot);
         m_iUnloadingSector = iCurrent;
         pSector->m_uFlags &= std::uint16_t(~CKSector::FlagActive);
         if (pLoader)
@@ -320,9 +320,9 @@ void CKLevel::ActivateSector(CKSector* a_pSector, int a_iIndex)
     a_pSector->m_uFlags |= CKSector::FlagActive;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (CSGBranch* pBranch = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr)
-        if (a_pSector->m_pSceneRoot && !pBranch->IsAttached(a_pSector->m_pSceneRoot))
+        if (CSGLeaf* pRoot = dynamic_cast<CSGLeaf*>(a_pSector->m_pSceneRoot); pRoot && !pRoot->m_pParent && pRoot != pBranch)
         {
-            pBranch->Attach(a_pSector->m_pSceneRoot);
+            pBranch->AddChild(pRoot);
             if (DODezedid* pGraphics = dynamic_cast<DODezedid*>(pPages->GetGraphicsModule()))
                 pGraphics->RefreshScene();
         }

@@ -1,0 +1,254 @@
+#include "Legacy/Scene/CGeometry.h"
+
+#include "Common/Kernel/Hash/oHash.h"
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Scene/KSceneRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+const CKTClassRegistration<CGeometry> s_oGeometryRegistration(10, 2);
+const CKTClassRegistration<CSkinGeometry> s_oSkinGeometryRegistration(10, 3);
+
+// A name field: signed 16-bit length and that many characters. Negative
+// lengths give an empty name; lengths of the limit or more fail.
+bool GeometryReadName(IKFile* a_pFile, char (&a_rBuffer)[CGeometry::NameCapacity], std::int16_t& a_rLength)
+{
+    std::int16_t iLength = 0;
+    if (!KSceneReadValue(a_pFile, iLength) || iLength >= CGeometry::NameLengthLimit)
+        return false;
+    if (iLength <= 0)
+    {
+        a_rBuffer[0] = 0;
+        a_rLength = 0;
+        return true;
+    }
+    if (a_pFile->ReadValues(a_rBuffer, 1, iLength) != iLength)
+    {
+        a_rBuffer[0] = 0;
+        return false;
+    }
+    a_rBuffer[iLength] = 0;
+    a_rLength = iLength;
+    return true;
+}
+} // namespace
+
+bool KSceneFindChunk(IKFile* a_pFile, std::uint32_t a_uType, std::uint32_t* a_puLength)
+{
+    // Every pass consumes at least a chunk header, so the walk ends with the
+    // file.
+    for (;;)
+    {
+        std::uint32_t auHeader[3] = {};
+        if (a_pFile->ReadValues(auHeader, 4, 3) != 12)
+            return false;
+        std::uint32_t uVersion = 0, uBuild = 0;
+        GfxChunkDecodeStamp(auHeader[2], &uVersion, &uBuild);
+        const std::int64_t iLeft = a_pFile->RecordBytesLeft();
+        if (!GfxChunkVersionAccepted(uVersion) || iLeft < 0 || auHeader[1] > std::uint64_t(iLeft))
+            return false;
+        if (auHeader[0] == a_uType)
+        {
+            if (a_puLength)
+                *a_puLength = auHeader[1];
+            return true;
+        }
+        if (auHeader[1] > 0x7FFFFFFFu || a_pFile->Seek(int(auHeader[1]), 1) != 0)
+            return false;
+    }
+}
+
+GfxAtomic* KSceneReadAtomic(IKFile* a_pFile)
+{
+    std::uint32_t uLength = 0;
+    if (!KSceneFindChunk(a_pFile, GfxChunkAtomic, &uLength))
+        return nullptr;
+    // The payload is in the file (checked by the find): read it whole and let
+    // the library read the atomic from memory.
+    std::vector<std::uint8_t> vPayload(uLength);
+    if (uLength && a_pFile->ReadValues(vPayload.data(), 1, int(uLength)) != int(uLength))
+        return nullptr;
+    GfxStreamMemory oMemory{vPayload.data(), uLength};
+    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
+    if (!pStream)
+        return nullptr;
+    GfxAtomic* pAtomic = GfxAtomicStreamReadAlone(pStream);
+    GfxStreamClose(pStream, nullptr);
+    return pAtomic;
+}
+
+bool KSceneSkipAtomic(IKFile* a_pFile)
+{
+    std::uint32_t uLength = 0;
+    return KSceneFindChunk(a_pFile, GfxChunkAtomic, &uLength) && uLength <= 0x7FFFFFFFu
+           && a_pFile->Seek(int(uLength), 1) == 0;
+}
+
+CGeometry::CGeometry() = default;
+
+CGeometry::~CGeometry()
+{
+    if (m_pAtomic && GfxEngineGetState() == GfxEngineStateStarted)
+        GfxAtomicDestroy(m_pAtomic);
+    m_pAtomic = nullptr;
+}
+
+void CGeometry::Clear()
+{
+    if (m_pAtomic && GfxEngineGetState() == GfxEngineStateStarted)
+        GfxAtomicDestroy(m_pAtomic);
+    m_pAtomic = nullptr;
+    if (m_bRegistered)
+    {
+        m_bRegistered = false;
+        KBridgeUnregisterGeometry(this);
+    }
+}
+
+int CGeometry::Save(IKFile* a_pFile, int a_iKind)
+{
+    (void)a_pFile;
+    (void)a_iKind;
+    return 1;
+}
+
+int CGeometry::OutfitIndex() const
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const IKGameManager* pManager = pPages ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    return pManager ? pManager->GetHeroSkin(GetOutfitHero()) : 0;
+}
+
+int CGeometry::LoadCommon(IKFile* a_pFile, int a_iKind)
+{
+    if (!KSceneReadRef(a_pFile, m_pNext) || !KSceneReadValue(a_pFile, m_uFlags))
+        return 0;
+    if (m_pAtomic)
+    {
+        GfxAtomicDestroy(m_pAtomic);
+        m_pAtomic = nullptr;
+    }
+    int iOutfit = 0;
+    if (m_uFlags & FlagNoAtomic)
+        m_pAtomic = nullptr;
+    else if (!(m_uFlags & FlagOutfits))
+    {
+        if (!(m_pAtomic = KSceneReadAtomic(a_pFile)))
+            return 0;
+    }
+    else
+    {
+        std::uint32_t uCount = 0;
+        if (!KSceneReadValue(a_pFile, uCount))
+            return 0;
+        // Each outfit is a chunk of at least its 12-byte header.
+        const std::int64_t iLeft = a_pFile->RecordBytesLeft();
+        if (uCount == 0 || iLeft < 0 || uCount > std::uint64_t(iLeft) / 12)
+            return 0;
+        m_uOutfitCount = uCount;
+        iOutfit = OutfitIndex();
+        // An outfit the file does not hold falls back to the first one.
+        if (std::uint32_t(iOutfit) >= uCount)
+            iOutfit = 0;
+        for (std::uint32_t i = 0; i < uCount; ++i)
+        {
+            if (i != std::uint32_t(iOutfit))
+            {
+                if (!KSceneSkipAtomic(a_pFile))
+                    return 0;
+            }
+            else if (!(m_pAtomic = KSceneReadAtomic(a_pFile)))
+                return 0;
+        }
+    }
+    if (a_iKind != KSaveLevel)
+        return 1;
+    if (!GeometryReadName(a_pFile, m_acName, m_iNameLength)
+        || !GeometryReadName(a_pFile, m_acSecondName, m_iSecondNameLength) || !KSceneReadValue(a_pFile, m_iStoredValue))
+        return 0;
+    m_uNameHash = m_acName[0] ? oStringHashNoCase(m_acName, std::strlen(m_acName), 1) : 0;
+    if (iOutfit != 0 && m_uOutfitCount > 1)
+        KBridgeApplyOutfitToName(m_acName, NameCapacity, iOutfit);
+    if (m_uNameHash != 0)
+    {
+        KBridgeResolveGeometryMesh(m_acName, &m_aMeshRefs[0], 0);
+        KBridgeResolveGeometryMesh(m_acName, &m_aMeshRefs[1], 1);
+    }
+    return 1;
+}
+
+int CGeometry::Load(IKFile* a_pFile, int a_iKind)
+{
+    if (!LoadCommon(a_pFile, a_iKind))
+        return 0;
+    m_bRegistered = true;
+    KBridgeRegisterGeometry(this);
+    return 1;
+}
+
+const GfxSphere& CGeometry::GetWorldBoundingSphere()
+{
+    GfxAtomic* pAtomic = m_pAtomic;
+    if (pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere)
+    {
+        GfxInterpolateKeys(pAtomic);
+        pAtomic->m_oInterpolator.m_iFlags &= ~GfxInterpolatorSphere;
+        pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    }
+    GfxSphere& rWorld = pAtomic->m_oWorldSphere;
+    GfxFrame* pFrame = GfxAtomicGetFrame(pAtomic);
+    if (!pFrame)
+        return rWorld;
+    const bool bChanged = (pFrame->m_pRoot->m_oObject.m_uPrivateFlags & (GfxFrameRootMatrices | GfxFrameRootObjects))
+                          || (pFrame->m_oObject.m_uPrivateFlags & (GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects))
+                          || (pAtomic->m_oHead.m_oObject.m_uPrivateFlags & GfxAtomicPrivateWorldSphere);
+    if (!bChanged)
+        return rWorld;
+    pAtomic->m_oHead.m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxAtomicPrivateWorldSphere);
+    const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(pFrame);
+    const GfxSphere& rLocal = pAtomic->m_oBoundingSphere;
+    if (pWorld->m_uFlags & GfxMatrixIdentity)
+    {
+        rWorld = rLocal;
+        return rWorld;
+    }
+    GfxVector3TransformPoint(&rWorld.m_vCentre, &rLocal.m_vCentre, pWorld);
+    const auto Length2 = [](const GfxVector3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; };
+    float fScale = 1.0f;
+    if (pWorld->m_uFlags & GfxMatrixNormal)
+        fScale = 1.0f;
+    else if (pWorld->m_uFlags & GfxMatrixOrthogonal)
+        fScale = GfxSqrt(Length2(pWorld->m_vRight));
+    else
+        fScale = GfxSqrt(std::max({Length2(pWorld->m_vRight), Length2(pWorld->m_vUp), Length2(pWorld->m_vAt)}));
+    rWorld.m_fRadius = rLocal.m_fRadius * fScale;
+    return rWorld;
+}
+
+void CGeometry::UpdateRenderList()
+{
+    if (m_uFlags & FlagDrawListFixed)
+        return;
+    const std::uint32_t uBlend = (m_uFlags >> 4) & 3;
+    if (uBlend == 3)
+        return;
+    static constexpr std::uint32_t s_auEarly[3] = {1, 2, 8};
+    static constexpr std::uint32_t s_auLate[3] = {11, 11, 12};
+    SetDrawList((m_uFlags & FlagLateLists) ? s_auLate[uBlend] : s_auEarly[uBlend]);
+}
+
+bool CGeometry::RebuildMeshes()
+{
+    return m_pAtomic && m_pAtomic->m_pGeometry && GfxGeometryBuildMeshes(m_pAtomic->m_pGeometry) != nullptr;
+}

@@ -1,0 +1,100 @@
+#include "Legacy/Scene/KSceneGameLayer.h"
+
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Scene/CNode.h"
+
+#include <string>
+
+namespace
+{
+// What the recording stand-in writes for a leaf: a node's name, else its
+// class identifier.
+std::string SceneLayerLeafName(const CSGLeaf* a_pLeaf)
+{
+    if (!a_pLeaf)
+        return "none";
+    if (a_pLeaf->IsNode())
+        return static_cast<const CNode*>(a_pLeaf)->GetName();
+    return "#" + std::to_string(a_pLeaf->GetClassId());
+}
+
+void SceneLayerRecord(const std::string& a_rCall)
+{
+    if (KIsCallRecording())
+        KRecordCall(a_rCall);
+}
+} // namespace
+
+KSceneGameLayer& KGetSceneGameLayer()
+{
+    static KSceneGameLayer s_oLayer;
+    return s_oLayer;
+}
+
+void KMirrorCreate(CSGLeaf* a_pLeaf)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnMirrorCreate)
+        return pfn(a_pLeaf);
+    SceneLayerRecord("Mirror.Create(" + SceneLayerLeafName(a_pLeaf) + ")");
+}
+
+void KMirrorAttach(CSGBranch* a_pParent, CSGLeaf* a_pLeaf, std::uint8_t a_uBone)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnMirrorAttach)
+        return pfn(a_pParent, a_pLeaf, a_uBone);
+    SceneLayerRecord("Mirror.Attach(" + SceneLayerLeafName(a_pParent) + "," + SceneLayerLeafName(a_pLeaf) + ","
+                     + std::to_string(a_uBone) + ")");
+}
+
+void KMirrorDetach(CSGBranch* a_pParent, CSGLeaf* a_pLeaf)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnMirrorDetach)
+        return pfn(a_pParent, a_pLeaf);
+    SceneLayerRecord("Mirror.Detach(" + SceneLayerLeafName(a_pParent) + "," + SceneLayerLeafName(a_pLeaf) + ")");
+}
+
+void KMirrorRelease(CSGLeaf* a_pLeaf)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnMirrorRelease)
+        return pfn(a_pLeaf);
+    SceneLayerRecord("Mirror.Release(" + SceneLayerLeafName(a_pLeaf) + ")");
+}
+
+void KBridgeApplyOutfitToName(char* a_pName, int a_iCapacity, int a_iOutfit)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnBridgeApplyOutfitToName)
+        return pfn(a_pName, a_iCapacity, a_iOutfit);
+    SceneLayerRecord("Bridge.ApplyOutfit(" + std::string(a_pName ? a_pName : "") + "," + std::to_string(a_iOutfit) + ")");
+}
+
+void KBridgeResolveGeometryMesh(const char* a_pName, KSGeometryMeshRef* a_pRef, int a_iLook)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnBridgeResolveGeometryMesh)
+        return pfn(a_pName, a_pRef, a_iLook);
+    SceneLayerRecord("Bridge.Resolve(" + std::string(a_pName ? a_pName : "") + "," + std::to_string(a_iLook) + ")");
+}
+
+void KBridgeRegisterGeometry(CGeometry* a_pGeometry)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnBridgeRegisterGeometry)
+        return pfn(a_pGeometry);
+    SceneLayerRecord("Bridge.Register");
+}
+
+void KBridgeUnregisterGeometry(CGeometry* a_pGeometry)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnBridgeUnregisterGeometry)
+        return pfn(a_pGeometry);
+    SceneLayerRecord("Bridge.Unregister");
+}
+
+void KMainWindowSize(int* a_piWidth, int* a_piHeight)
+{
+    int iWidth = 0, iHeight = 0;
+    if (auto pfn = KGetSceneGameLayer().m_pfnMainWindowSize)
+        pfn(&iWidth, &iHeight);
+    if (a_piWidth)
+        *a_piWidth = iWidth < 0 ? 0 : iWidth;
+    if (a_piHeight)
+        *a_piHeight = iHeight < 0 ? 0 : iHeight;
+}

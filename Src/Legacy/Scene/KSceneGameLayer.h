@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Common/Kernel/Math/oSPlaneSet.h"
+#include "Common/Kernel/Text/oCTString.h"
+
+#include <cstdint>
+
+class CGeometry;
+class CSGBranch;
+class CSGLeaf;
+
+// An engine mesh that the game layer's bridge found for a legacy model name:
+// the resource path and the mesh's name inside it, and two words the bridge
+// keeps for itself. Empty when the engine has no mesh for the model.
+struct KSGeometryMeshRef
+{
+    oCString m_sResource;
+    oCString m_sMesh;
+    std::uint32_t m_auBridge[2] = {};
+};
+
+// What the legacy scene reaches of the game layer above it: one call table
+// that the game layer fills when it starts the legacy game and clears when
+// it stops it, and the view planes it rebuilds once a frame from the engine
+// camera before the legacy frame runs. The scene never includes a game-layer
+// header.
+//
+// Every entry may be null. A null mirror or bridge entry is a recording
+// stand-in: the call is appended to the legacy call record (KCallRecord) as
+// "Mirror.<operation>" or "Bridge.<operation>" and nothing else happens.
+// Main thread only, except the mirror and bridge entries, which the game
+// layer must accept from the sector loader thread too (it queues them).
+struct KSceneGameLayer
+{
+    // The engine-side data of a leaf, stored in the leaf's mirror handle.
+    void (*m_pfnMirrorCreate)(CSGLeaf* a_pLeaf) = nullptr;
+    // The leaf now hangs under the parent (bone 255: the parent's own frame).
+    void (*m_pfnMirrorAttach)(CSGBranch* a_pParent, CSGLeaf* a_pLeaf, std::uint8_t a_uBone) = nullptr;
+    void (*m_pfnMirrorDetach)(CSGBranch* a_pParent, CSGLeaf* a_pLeaf) = nullptr;
+    // The leaf goes: its mirror data is destroyed and the handle cleared.
+    void (*m_pfnMirrorRelease)(CSGLeaf* a_pLeaf) = nullptr;
+    // Rewrites a hero model's name (a buffer of a_iCapacity bytes) for an
+    // outfit 1-3.
+    void (*m_pfnBridgeApplyOutfitToName)(char* a_pName, int a_iCapacity, int a_iOutfit) = nullptr;
+    // Fills the reference with the engine mesh of the model for a look (0
+    // legacy, 1 remastered), or leaves it empty.
+    void (*m_pfnBridgeResolveGeometryMesh)(const char* a_pName, KSGeometryMeshRef* a_pRef, int a_iLook) = nullptr;
+    void (*m_pfnBridgeRegisterGeometry)(CGeometry* a_pGeometry) = nullptr;
+    void (*m_pfnBridgeUnregisterGeometry)(CGeometry* a_pGeometry) = nullptr;
+    // The size in pixels of the engine's main render window (0, 0 while
+    // there is none). Null reads 0, 0.
+    void (*m_pfnMainWindowSize)(int* a_piWidth, int* a_piHeight) = nullptr;
+
+    // The view planes; a bounding sphere is outside when n . c > d + r for
+    // some plane. No planes (the start) leave every sphere visible.
+    oSPlaneSet m_oViewPlanes = NoPlanes();
+
+    static oSPlaneSet NoPlanes()
+    {
+        oSPlaneSet oSet;
+        oSet.m_uCount = 0;
+        return oSet;
+    }
+};
+
+// The one table.
+KSceneGameLayer& KGetSceneGameLayer();
+
+// The calls, through the table or its recording stand-in.
+void KMirrorCreate(CSGLeaf* a_pLeaf);
+void KMirrorAttach(CSGBranch* a_pParent, CSGLeaf* a_pLeaf, std::uint8_t a_uBone);
+void KMirrorDetach(CSGBranch* a_pParent, CSGLeaf* a_pLeaf);
+void KMirrorRelease(CSGLeaf* a_pLeaf);
+void KBridgeApplyOutfitToName(char* a_pName, int a_iCapacity, int a_iOutfit);
+void KBridgeResolveGeometryMesh(const char* a_pName, KSGeometryMeshRef* a_pRef, int a_iLook);
+void KBridgeRegisterGeometry(CGeometry* a_pGeometry);
+void KBridgeUnregisterGeometry(CGeometry* a_pGeometry);
+void KMainWindowSize(int* a_piWidth, int* a_piHeight);
