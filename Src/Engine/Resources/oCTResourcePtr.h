@@ -34,6 +34,9 @@ public:
     }
     // Drops the reference; the holder becomes null.
     void Release() { oCRefCountObject::ReleaseAndClear(&m_pObject); }
+    // Lets go of an object being destroyed: the holder becomes null without
+    // touching the object's count.
+    void Forget() { m_pObject = nullptr; }
 
 private:
     void AddRef()

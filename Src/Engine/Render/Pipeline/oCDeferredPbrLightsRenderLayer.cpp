@@ -116,6 +116,68 @@ oCBox3 WorldBoxOf(const oC3dDirectionalLight& a_rLight)
     return b3World;
 }
 
+// The smallest distance from the origin to the plane of a triangle of the
+// mesh (1 when there is none): the radius of the sphere the mesh encloses.
+float InnerRadiusOf(oCMeshBuffer* a_pBuffer)
+{
+    const oSTriangleMesh* pMesh = a_pBuffer != nullptr ? a_pBuffer->GetMesh() : nullptr;
+    if (pMesh == nullptr || pMesh->GetNbTriangles() == 0)
+        return 1.0f;
+    float fInner = 1e30f;
+    for (const oSTriangle& rTriangle : pMesh->m_vTriangles)
+    {
+        const oCVec3& rA = pMesh->m_vVertices[rTriangle.m_au32[0]].m_v3Position;
+        const oCVec3& rB = pMesh->m_vVertices[rTriangle.m_au32[1]].m_v3Position;
+        const oCVec3& rC = pMesh->m_vVertices[rTriangle.m_au32[2]].m_v3Position;
+        oCVec3 v3Normal = oCVec3::Cross(rB - rA, rC - rA);
+        if (v3Normal.SquaredLength() < 1e-12f)
+            continue;
+        v3Normal.Normalize();
+        const float fDistance = std::fabs(oCVec3::Dot(v3Normal, rA));
+        if (fDistance < fInner)
+            fInner = fDistance;
+    }
+    return fInner > 1e-3f && fInner < 1e30f ? fInner : 1.0f;
+}
+
+// The unit cone of the spot volumes: 16 sides around the circle of radius 1
+// at z 1 (their corners on the circle of radius 1 / cos(pi / 16), so that
+// the sides touch the circle), apex at the origin, the base closed; wound
+// as the sphere is, each triangle counter-clockwise seen from outside.
+void FillUnitCone(oSTriangleMesh& a_rMesh)
+{
+    constexpr std::uint32_t kuSides = 16;
+    const float fCorner = 1.0f / std::cos(3.14159265f / float(kuSides));
+    const std::uint32_t uApex = a_rMesh.GetNbVertices();
+    oSVertex* pVertices = a_rMesh.AppendVertices(kuSides + 2);
+    if (pVertices == nullptr)
+        return;
+    pVertices[0].m_v3Position = oCVec3(0.0f, 0.0f, 0.0f);
+    pVertices[1].m_v3Position = oCVec3(0.0f, 0.0f, 1.0f);
+    for (std::uint32_t i = 0; i < kuSides; ++i)
+    {
+        const float fAngle = float(i) * (6.2831853f / float(kuSides));
+        pVertices[2 + i].m_v3Position = oCVec3(fCorner * std::cos(fAngle), fCorner * std::sin(fAngle), 1.0f);
+    }
+    for (oSVertex* pVertex = pVertices; pVertex != pVertices + kuSides + 2; ++pVertex)
+        pVertex->m_cColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
+    for (std::uint32_t i = 0; i < kuSides; ++i)
+    {
+        const std::uint32_t uRing = uApex + 2 + i, uNext = uApex + 2 + (i + 1) % kuSides;
+        a_rMesh.m_vTriangles.Add(oSTriangle{{uApex, uNext, uRing}});
+        a_rMesh.m_vTriangles.Add(oSTriangle{{uApex + 1, uRing, uNext}});
+    }
+}
+
+// Unit vectors completing the unit axis to a right-handed basis.
+void CompleteBasis(const oCVec3& a_v3Axis, oCVec3& a_rv3X, oCVec3& a_rv3Y)
+{
+    const oCVec3 v3Helper = std::fabs(a_v3Axis.m_fY) < 0.9f ? oCVec3(0.0f, 1.0f, 0.0f) : oCVec3(1.0f, 0.0f, 0.0f);
+    a_rv3X = oCVec3::Cross(v3Helper, a_v3Axis);
+    a_rv3X.Normalize();
+    a_rv3Y = oCVec3::Cross(a_v3Axis, a_rv3X);
+}
+
 bool PassesLightFilter(const oC3dLightBase& a_rLight)
 {
     return (a_rLight.m_uPipelineMask == 2 || a_rLight.m_uPipelineMask == 3) && a_rLight.IsInScene() &&
@@ -129,6 +191,8 @@ oCDeferredPbrLightsRenderLayer::oCDeferredPbrLightsRenderLayer(const char* a_pNa
     oDeferredPbrImpl::MakeVolume(m_rBox, [](oSTriangleMesh& a_rMesh) {
         a_rMesh.AddBox(oCVec3(-0.5f, -0.5f, 0.0f), oCVec3(0.5f, 0.5f, 1.0f), oCColor(1.0f, 1.0f, 1.0f, 1.0f));
     });
+    oDeferredPbrImpl::MakeVolume(m_rCone, [](oSTriangleMesh& a_rMesh) { oDeferredPbrImpl::FillUnitCone(a_rMesh); });
+    m_fSphereScale = 1.0f / oDeferredPbrImpl::InnerRadiusOf(m_rSphere.Get());
     oILightTypeMaterial* apDefaults[KindCount] = {new oCGenPbrAmbLightTypeMaterial(), new oCGenPbrDirLightTypeMaterial(),
                                                   new oCGenPbrSpotLightTypeMaterial(), new oCGenPbrOmniLightTypeMaterial()};
     for (std::uint32_t i = 0; i < KindCount; ++i)
@@ -489,7 +553,7 @@ bool oCDeferredPbrLightsRenderLayer::DrawLight(oSGroup& a_rGroup, const oSLightR
     bool bVolume = false;
     const oCVec3& v3Eye = a_rFrame.m_v3Eye;
     const oCVec3& v3Forward = a_rFrame.m_v3Forward;
-    if (a_uKind == KindDirectional)
+    if (a_uKind == KindDirectional && m_bLightVolumes)
     {
         const auto* pSun = dynamic_cast<const oC3dDirectionalLight*>(a_rRecord.m_pLight);
         if (pSun != nullptr && pSun->m_bBounded)
@@ -513,15 +577,48 @@ bool oCDeferredPbrLightsRenderLayer::DrawLight(oSGroup& a_rGroup, const oSLightR
             }
         }
     }
-    else if (a_uKind == KindOmni)
+    else if (a_uKind == KindOmni && m_bLightVolumes)
     {
-        const float fRadius = a_rRecord.m_fRange;
+        // The mesh's facets lie inside the sphere it stands for: scaled out
+        // to enclose it (the near-plane test takes the scaled radius).
+        const float fRadius = a_rRecord.m_fRange * m_fSphereScale;
         const oCVec3 v3Position = a_rRecord.GetPosition();
         if (!(a_rFrame.m_oCamera.m_fNear + fRadius > oCVec3::Dot(v3Position - v3Eye, v3Forward)))
         {
             oItem.m_m4World = oMakeLightVolumeMatrix(fRadius, v3Position);
             oItem.m_pMeshBuffer = m_rSphere.Get();
             bVolume = true;
+        }
+    }
+    else if (a_uKind == KindSpot && m_bLightVolumes && m_rCone)
+    {
+        // The cone the material lights, as a unit cone scaled to its length
+        // and to the base radius length x tan(half angle); the sphere around
+        // that cone decides whether the near plane may cut it.
+        float fHalfAngle = 0.0f, fLength = 0.0f;
+        oCVec3 v3Axis = a_rRecord.m_m4World.GetRow(2);
+        if (rMaterial.GetLitCone(a_rRecord, fHalfAngle, fLength) && fHalfAngle > 0.0f && fHalfAngle < 1.4f &&
+            fLength > 0.0f && std::isfinite(fLength) && v3Axis.SquaredLength() > 3e-6f)
+        {
+            v3Axis.Normalize();
+            const float fBase = fLength * std::tan(fHalfAngle);
+            const oCVec3 v3Position = a_rRecord.GetPosition();
+            const oCVec3 v3Centre = v3Position + v3Axis * (fLength * 0.5f);
+            // (The base corners lie 1 / cos(pi / 16) out: 1.04 squared.)
+            const float fBound = std::sqrt(fLength * fLength * 0.25f + fBase * fBase * 1.05f);
+            if (!(a_rFrame.m_oCamera.m_fNear + fBound > oCVec3::Dot(v3Centre - v3Eye, v3Forward)))
+            {
+                oCVec3 v3X, v3Y;
+                oDeferredPbrImpl::CompleteBasis(v3Axis, v3X, v3Y);
+                oCMatrix4 m4World;
+                m4World.SetRow(0, v3X * fBase);
+                m4World.SetRow(1, v3Y * fBase);
+                m4World.SetRow(2, v3Axis * fLength);
+                m4World.SetRow(3, v3Position);
+                oItem.m_m4World = m4World;
+                oItem.m_pMeshBuffer = m_rCone.Get();
+                bVolume = true;
+            }
         }
     }
     if (!UseProgram(a_rGroup, !bVolume))

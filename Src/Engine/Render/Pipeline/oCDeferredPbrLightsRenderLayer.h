@@ -38,8 +38,11 @@ oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen);
 // target (two colour attachments sharing the geometry layer's depth), each
 // with the light-type material of its kind: full screen, or as a light
 // volume (a unit sphere for omni lights, a unit box for bounded directional
-// lights) when the near plane cannot cut it. Ambient lights are drawn
-// first, then directional, omni and spot lights.
+// lights, a cone for spot lights whose material bounds them to one) when
+// the near plane cannot cut it. Volumes enclose what they stand for (the
+// sphere's and the cone's facets lie outside the true surface), so a volume
+// never cuts a lit pixel. Ambient lights are drawn first, then directional,
+// omni and spot lights.
 //
 // Kinds are the lights' own numbers (0 ambient, 1 directional, 2 spot,
 // 3 omni) and pick the material list; a light's material index picks the
@@ -123,6 +126,9 @@ public:
     // The view layer whose forward lights hold this frame's shadow maps
     // (null: looked up in the pipeline).
     const oCViewRenderLayer* m_pShadowViewLayer = nullptr;
+    // Off: every light is drawn full screen (the same image, each light over
+    // every pixel), the reference the volumes are checked against.
+    bool m_bLightVolumes = true;
 
     // How a list was drawn, for tests: groups activated and lights drawn as
     // volumes or full screen since the last Render began.
@@ -163,6 +169,11 @@ private:
     oCCamera* m_pCamera = nullptr;
     oCTResourcePtr<oCMeshBuffer> m_rSphere;
     oCTResourcePtr<oCMeshBuffer> m_rBox;
+    // A unit cone, apex at the origin, opening along +z to a base of radius
+    // 1 (the polygon around that circle) at z 1, closed.
+    oCTResourcePtr<oCMeshBuffer> m_rCone;
+    // The unit sphere mesh scaled by this encloses the unit sphere.
+    float m_fSphereScale = 1.0f;
     oCTVector<oILightTypeMaterial*> m_avpMaterials[KindCount];
     oSDrawCounts m_oCounts;
     oCTVector<oSLightRecord> m_vDrawn;

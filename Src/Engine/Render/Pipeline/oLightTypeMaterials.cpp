@@ -7,6 +7,8 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Scene/oC3dLights.h"
 
+#include <cmath>
+
 oMETA_CLASS_DEFINE_ABSTRACT(oILightTypeMaterial, oILightTypeMaterial::ClassId, oCNullClass, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGenPbrAmbLightTypeMaterial, oCGenPbrAmbLightTypeMaterial::ClassId, oILightTypeMaterial,
                             oEMetaRoute::Virtual)
@@ -294,6 +296,15 @@ void oCGenPbrSpotLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
     m_pDirection->SetValue(a_rLight.GetDirection());
 }
 
+bool oCGenPbrSpotLightTypeMaterial::GetLitCone(const oSLightRecord& a_rLight, float& a_rfHalfAngle,
+                                               float& a_rfLength) const
+{
+    // smoothstep(0.70, 0.72, cos) is 0 from cos 0.70 outwards.
+    a_rfHalfAngle = std::acos(0.70f);
+    a_rfLength = a_rLight.m_fRange;
+    return true;
+}
+
 // --- default deferred kinds -------------------------------------------------------
 
 void oIDefaultDeferredPBRLightTypeMaterial::SetupProgram()
@@ -419,17 +430,26 @@ void oCDefaultDeferredPBRSpotLightTypeMaterial::SetupProgram()
     SetShader("DDPRP\\Lights\\DDPRP_PBR_SpotLight");
 }
 
+bool oCDefaultDeferredPBRSpotLightTypeMaterial::GetLitCone(const oSLightRecord& a_rLight, float& a_rfHalfAngle,
+                                                           float& a_rfLength) const
+{
+    a_rfHalfAngle = 0.98174775f;
+    a_rfLength = 20.0f;
+    if (const auto* pSpot = dynamic_cast<const oC3dSpotLight*>(a_rLight.m_pLight))
+    {
+        a_rfHalfAngle = pSpot->m_fHalfAngle;
+        a_rfLength = pSpot->m_fRange;
+    }
+    return true;
+}
+
 void oCDefaultDeferredPBRSpotLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)
 {
     using namespace oLightTypeImpl;
     m_pPosition->SetValue(a_rLight.GetPosition());
     m_pColor->SetValue(ColorOf(a_rLight));
-    float fHalfAngle = 0.98174775f, fRange = 20.0f;
-    if (const auto* pSpot = dynamic_cast<const oC3dSpotLight*>(a_rLight.m_pLight))
-    {
-        fHalfAngle = pSpot->m_fHalfAngle;
-        fRange = pSpot->m_fRange;
-    }
+    float fHalfAngle = 0.0f, fRange = 0.0f;
+    GetLitCone(a_rLight, fHalfAngle, fRange);
     m_pConeRadius->SetValue(fHalfAngle);
     m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
     m_pDirection->SetValue(a_rLight.GetDirection());

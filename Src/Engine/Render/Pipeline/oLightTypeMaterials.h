@@ -37,6 +37,15 @@ public:
     // "InvProj", "InvView" (matrices) and "EyePos".
     virtual void SetupProgram();
     virtual void ApplyLight(const oSLightRecord& /*a_rLight*/) {}
+    // For spot lights: true when the material's shader lights nothing
+    // outside the cone from the light's position along its z axis of half
+    // angle a_rfHalfAngle (radians) and length a_rfLength, which the layer
+    // then draws as a volume. False (the default): the light may reach any
+    // pixel and is drawn full screen.
+    virtual bool GetLitCone(const oSLightRecord& /*a_rLight*/, float& /*a_rfHalfAngle*/, float& /*a_rfLength*/) const
+    {
+        return false;
+    }
 
     oCMaterial* GetMaterial() const { return m_rMaterial.Get(); }
     oCShaderParamSet& GetParams() { return m_oParams; }
@@ -147,6 +156,8 @@ public:
     // "u_LightPosition", "u_LightColor", "u_LightRadius", "u_LightIntensity",
     // "u_LightDirection".
     void ApplyLight(const oSLightRecord& a_rLight) override;
+    // The shader's fixed cone (cosine 0.70) up to the record's range.
+    bool GetLitCone(const oSLightRecord& a_rLight, float& a_rfHalfAngle, float& a_rfLength) const override;
 
     oCTextureShaderParam* m_apMrt[3] = {};
     oCTextureShaderParam* m_pRawDepth = nullptr;
@@ -260,6 +271,8 @@ public:
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
     void ApplyLight(const oSLightRecord& a_rLight) override;
+    // The spot light's half angle and range (those ApplyLight writes).
+    bool GetLitCone(const oSLightRecord& a_rLight, float& a_rfHalfAngle, float& a_rfLength) const override;
 
     oCVec3ShaderParam* m_pPosition = nullptr;
     oCVec3ShaderParam* m_pDirection = nullptr;

@@ -297,3 +297,74 @@ TEST_F(oCDeferredLightsDrawTest, AShadowedSpotLightLeavesABoxsShadowDark)
     EXPECT_GT(RedAt(vShadowed, -1.5f, 0), 60);
     EXPECT_NEAR(RedAt(vShadowed, -1.5f, 0), RedAt(vPlain, -1.5f, 0), 2);
 }
+
+// Volumes (spheres for omni lights, cones for spot lights) only spare the
+// pixels a light cannot reach: the frame matches the one with every light
+// drawn full screen. Omni lights of several sizes and heights, some past the
+// floor's edge or the view's; spots of both materials, one shadowed.
+TEST_F(oCDeferredLightsDrawTest, LightVolumesDrawWhatFullScreenLightsDraw)
+{
+    Floor();
+    Box(oCVec3(-0.5f, 0, -0.5f), oCVec3(0.5f, 1, 0.5f));
+    Box(oCVec3(2.0f, 0, 2.0f), oCVec3(3.0f, 2, 2.6f));
+    const struct
+    {
+        float m_fX, m_fY, m_fZ, m_fRadius;
+    } aOmnis[] = {{0, 1, 0, 3}, {-3, 0.5f, 2, 2}, {4, 2, -3, 4}, {6.5f, 1, 6.5f, 3}, {-2, 3, -4, 2.5f}, {1, 0.2f, 1.5f, 1}};
+    for (const auto& rOmni : aOmnis)
+    {
+        oC3dOmniLight* pOmni = Light<oC3dOmniLight>(oCVec3(rOmni.m_fX, rOmni.m_fY, rOmni.m_fZ));
+        pOmni->m_cColor = oCColor(0.3f, 0.25f, 0.2f, 1.0f);
+        pOmni->m_fDistMax = rOmni.m_fRadius;
+        pOmni->m_fFarOverride = rOmni.m_fRadius;
+    }
+    UseStockSpot();
+    const struct
+    {
+        oCVec3 m_v3Position, m_v3Aim;
+        float m_fRange, m_fHalfAngle;
+        bool m_bShadow;
+        std::uint8_t m_u8Material;
+    } aSpots[] = {{oCVec3(-3, 4, 0), oCVec3(1, -1, 0), 7.0f, 0.5f, true, 0},
+                  {oCVec3(3, 4, 3), oCVec3(0, -1, 0.2f), 6.0f, 0.3f, false, 0},
+                  {oCVec3(0, 3, -3), oCVec3(0.3f, -1, 0.5f), 5.0f, 0.0f, false, 1}};
+    // The generic spot material as the second of its list (material index 1).
+    auto* pGeneric = new oCGenPbrSpotLightTypeMaterial();
+    pGeneric->SetupProgram();
+    m_oFolder.Write("DeferredPbrLightSpot.gl.px", oReadDataShader("DeferredPbrLightSpot.gl.px"));
+    m_oFolder.Write("DeferredPbrLightSpot.gl.vx", oReadDataShader("_default_vx.gl.vx"));
+    BindGeneric(*pGeneric);
+    m_pLights->AddMaterial(pGeneric, oCDeferredPbrLightsRenderLayer::KindSpot);
+    for (const auto& rSpot : aSpots)
+    {
+        oC3dSpotLight* pSpot = Light<oC3dSpotLight>(rSpot.m_v3Position);
+        pSpot->m_uPipelineMask = 3;
+        oCQuaternion qAim;
+        qAim.SetFromDirectionAndUp(rSpot.m_v3Aim, oCVec3(0, 1, 0));
+        pSpot->SetRotation(qAim);
+        pSpot->m_cColor = oCColor(0.35f, 0.3f, 0.3f, 1.0f);
+        pSpot->m_fRange = rSpot.m_fRange;
+        pSpot->m_fFarOverride = rSpot.m_fRange;
+        pSpot->m_fHalfAngle = rSpot.m_fHalfAngle;
+        pSpot->m_bCastsShadows = rSpot.m_bShadow;
+        pSpot->m_au8FurtherSettings[0] = rSpot.m_u8Material;
+    }
+    Frame();
+    ASSERT_EQ(m_oPipeline.GetShadowPool().GetFreeCount(), 1u);
+    m_oPipeline.GetShadowPool().GetFreeList().GetFirst()->GetShadowMaterial()->m_rShader.HoldResource(Shader("shadow"));
+    const std::vector<uint8_t> vVolumes = Frame();
+    EXPECT_EQ(m_pLights->GetDrawCounts().m_uVolumes, 9u);
+    m_pLights->m_bLightVolumes = false;
+    const std::vector<uint8_t> vScreen = Frame();
+    EXPECT_EQ(m_pLights->GetDrawCounts().m_uFullScreen, 9u);
+    int iLit = 0, iWorst = 0;
+    for (size_t i = 0; i < vScreen.size(); ++i)
+    {
+        if (i % 4 == 3)
+            continue; // alpha counts the passes over a pixel
+        iWorst = std::max(iWorst, std::abs(int(vVolumes[i]) - int(vScreen[i])));
+        iLit += vScreen[i] > 0 ? 1 : 0;
+    }
+    EXPECT_GT(iLit, 64 * 64 * 3 / 2) << "most of the floor is lit";
+    EXPECT_LE(iWorst, 1);
+}

@@ -216,6 +216,56 @@ TEST_F(oCDeferredLightsTest, OmniAndBoundedLightsAreVolumesUnlessTheNearPlaneCan
     EXPECT_EQ(Draw().Count(), 3u);
 }
 
+namespace
+{
+// A spot material that says nothing of where it lights.
+class oCDeferredTestUnboundedSpot : public oILightTypeMaterial
+{
+};
+} // namespace
+
+TEST_F(oCDeferredLightsTest, SpotLightsAreConesWhenTheirMaterialBoundsThemAndTheNearPlaneCannotCutThem)
+{
+    auto* pUnbounded = new oCDeferredTestUnboundedSpot();
+    pUnbounded->SetupProgram();
+    oDeferredTestGiveShader(*pUnbounded, m_vpShaders);
+    m_pLayer->AddMaterial(pUnbounded, oCDeferredPbrLightsRenderLayer::KindSpot);
+    // Spots shine along their z axis: turned to look down -z, as the camera.
+    oCQuaternion qAhead;
+    qAhead.SetFromDirectionAndUp(oCVec3(0, 0, -1), oCVec3(0, 1, 0));
+    const auto fnSpot = [&](const oCVec3& a_v3Position, float a_fRange, std::uint8_t a_u8Material) {
+        oC3dSpotLight* pSpot = Add<oC3dSpotLight>(a_v3Position);
+        pSpot->SetRotation(qAhead);
+        pSpot->m_fFarOverride = a_fRange;
+        pSpot->m_au8FurtherSettings[0] = a_u8Material;
+        return pSpot;
+    };
+    fnSpot(oCVec3(0, 0, -20), 10.0f, 0);  // the cone well past the near plane
+    fnSpot(oCVec3(0, 0, 1), 10.0f, 0);    // its cone holds the eye
+    fnSpot(oCVec3(0, 0, -20), 0.0f, 0);   // no range: nothing to bound
+    fnSpot(oCVec3(0, 0, -20), 10.0f, 1);  // a material without a cone
+    Draw();
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uVolumes, 1u);
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uFullScreen, 3u);
+    // Off: every light full screen.
+    m_pLayer->m_bLightVolumes = false;
+    Draw();
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uVolumes, 0u);
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uFullScreen, 4u);
+
+    // The cone the stock material reports is the light's half angle and range.
+    oCDefaultDeferredPBRSpotLightTypeMaterial oStock;
+    oC3dSpotLight oLight;
+    oLight.m_fHalfAngle = 0.4f;
+    oLight.m_fRange = 12.0f;
+    oSLightRecord oRecord;
+    oRecord.FillFrom(oLight);
+    float fHalfAngle = 0.0f, fLength = 0.0f;
+    ASSERT_TRUE(oStock.GetLitCone(oRecord, fHalfAngle, fLength));
+    EXPECT_FLOAT_EQ(fHalfAngle, 0.4f);
+    EXPECT_FLOAT_EQ(fLength, 12.0f);
+}
+
 TEST(oLightTypeMaterials, ApplyLightWritesEachKindsUniforms)
 {
     oSetMainThreadId(oGetCurrentThreadId());

@@ -118,9 +118,31 @@ void oCShader::ReleaseVariants()
             return;
         vReleased = std::move(m_vVariants);
         m_oVariantSlots.Clear();
+        // Out of the cache a variant no longer names the shader (which may
+        // go before it); its program is still released with it.
+        for (oSShaderVariantEntry& rEntry : vReleased)
+            if (oCShaderVariant* pVariant = rEntry.m_pVariant.Get())
+                pVariant->m_pShader = nullptr;
     }
     // Released outside the lock: a variant's release reaches the render module.
     vReleased.Clear();
+}
+
+void oCShader::ForgetVariant(const oCShaderVariant* a_pVariant)
+{
+    std::unique_lock oWrite(m_oVariantLock);
+    bool bForgot = false;
+    for (std::uint32_t i = m_vVariants.Count(); i-- > 0;)
+        if (m_vVariants[i].m_pVariant.Get() == a_pVariant)
+        {
+            m_vVariants[i].m_pVariant.Forget();
+            m_vVariants.RemoveAt(i);
+            bForgot = true;
+        }
+    if (!bForgot)
+        return;
+    const oSShaderVariantEntry* pEntries = m_vVariants.Data();
+    m_oVariantSlots.Build(m_vVariants.Count(), [pEntries](std::uint32_t i) { return pEntries[i].m_oKey.GetValue(); });
 }
 
 void oCShader::ResetVariantParameters()

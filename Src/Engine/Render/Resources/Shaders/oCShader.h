@@ -53,6 +53,11 @@ public:
     oCShaderVariant* GetVariant(const oSShaderVariantKey& a_rKey, bool* a_pbDeferred = nullptr);
     // Drops every cached variant and frees the cache.
     void ReleaseVariants();
+    // A cached variant being destroyed (its library may free it while the
+    // shader still holds it, as when the libraries are emptied at the end
+    // of a run) leaves the cache, so that the key compiles again instead
+    // of answering with a freed object.
+    void ForgetVariant(const oCShaderVariant* a_pVariant);
     // ResetValue of every parameter of every cached variant.
     void ResetVariantParameters();
     std::uint32_t GetVariantCount() const;

@@ -1,6 +1,7 @@
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 
 #include "Engine/Render/Module/oIRenderModule.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
 
 #include "Engine/Application/oCEngineSettings.h"
@@ -19,6 +20,12 @@ void oCShaderVariant::RegisterMembers(oCMetaClass* a_pClass)
 oCShaderVariant::oCShaderVariant()
 {
     m_oKey.Set(oEShaderVariantField::ShadowQuality, oGetRenderOptions().m_uShadowQuality & 7);
+}
+
+oCShaderVariant::~oCShaderVariant()
+{
+    if (m_pShader != nullptr)
+        m_pShader->ForgetVariant(this);
 }
 
 oCTResourcePtr<oCShaderVariant> oCShaderVariant::Create(const oSShaderVariantKey& a_rKey, oCShader* a_pOwner)
@@ -86,7 +93,7 @@ bool oCShaderVariant::CreateApiObject()
 
 bool oCShaderVariant::ReleaseApiObject()
 {
-    if (!m_pShader)
+    if (!m_pShader && m_pDeviceProgram == nullptr)
         return true;
     oIRenderModule* pModule = oIRenderModule::GetInstance();
     return !pModule || pModule->ReleaseShaderVariant(this);

@@ -31,7 +31,8 @@ public:
     // Empty set, a key of zeros but for ShadowQuality (the render options'
     // quality, 3 bits), no owner.
     oCShaderVariant();
-    ~oCShaderVariant() override = default;
+    // Leaves its shader's cache (a library may free it while cached).
+    ~oCShaderVariant() override;
 
     // A new dynamic variant for the owner, compiled with the key (or
     // invalid). Main thread only.
@@ -45,7 +46,8 @@ public:
     bool RestoreApiObject() override;
     // Compiles through the render module (true without owner).
     bool CreateApiObject() override;
-    // Releases the program through the render module (true without owner).
+    // Releases the program through the render module (true without owner
+    // and program).
     bool ReleaseApiObject() override;
     bool UsesCooking() const override;
     bool LoadCooked(const oCString& a_sPath) override;
@@ -55,7 +57,8 @@ public:
 
     oCShaderParamSet m_oParams;
     oSShaderVariantKey m_oKey;
-    // Not counted: the shader outlives its cached variants.
+    // Not counted: the shader while the variant is in its cache (null once
+    // the cache lets it go).
     oCShader* m_pShader = nullptr;
     // The device program: made and freed by the render module alone (its
     // create and release slots for variants); null while there is none.

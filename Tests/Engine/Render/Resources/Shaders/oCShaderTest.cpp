@@ -255,6 +255,30 @@ TEST_F(oCShaderTest, ReloadDropsTheVariants)
     ASSERT_EQ(1u, m_oModule.m_vReleasedShaders.size());
 }
 
+// The libraries are emptied one after another at the end of a run (or of a
+// test): a shader that outlives its freed variants compiles its keys again,
+// and variants that outlive their shader no longer name it.
+TEST_F(oCShaderTest, VariantsAndShadersFreedApartForgetEachOther)
+{
+    oCShader* pShader = LoadShader("Outlives.px.ot");
+    pShader->GetVariant(KeyOf(0x4));
+    pShader->GetVariant(KeyOf(0x8));
+    oCShaderVariant::GetLibrary().ReleaseAll();
+    EXPECT_EQ(0u, pShader->GetVariantCount());
+    oCShaderVariant* pAgain = pShader->GetVariant(KeyOf(0x4));
+    ASSERT_NE(nullptr, pAgain);
+    EXPECT_TRUE(pAgain->IsValid());
+    EXPECT_EQ(pShader, pAgain->m_pShader);
+    EXPECT_EQ(3u, m_oModule.m_vCompiledKeys.size());
+
+    oCTResourcePtr<oCShaderVariant> rKept;
+    rKept.Assign(pAgain);
+    m_vpHeld.clear();
+    oCShader::GetLibrary().ReleaseAll();
+    EXPECT_EQ(nullptr, rKept->m_pShader);
+    rKept.Release();
+}
+
 TEST_F(oCShaderTest, BinaryShadowCompanionIsFoundOnActivation)
 {
     oSArchiveEntry* pCompanion = m_oArchive.AddEntry(oSStringRef(), oSStringRef("Lights\\Omni_binary_shadow.px.ot"));
