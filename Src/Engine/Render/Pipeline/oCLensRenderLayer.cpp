@@ -3,6 +3,8 @@
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Render/Pipeline/oSPassContext.h"
 #include "Engine/Render/Pipeline/oSRenderState.h"
@@ -64,6 +66,14 @@ void oILensRenderQuad::SetTexture(oCTexture* a_pTexture)
 }
 
 // --- the layer
+
+oCCamera* oFindFlareCamera(const oCRenderPipeline& a_rPipeline)
+{
+    for (std::uint32_t i = 0; i < a_rPipeline.GetLayerCount(); ++i)
+        if (const oCViewRenderLayer* pView = dynamic_cast<const oCViewRenderLayer*>(a_rPipeline.GetLayer(i)))
+            return pView->GetCamera();
+    return nullptr;
+}
 
 oCLensRenderLayer::oCLensRenderLayer() : oCDependantRenderLayer(DefaultName)
 {
@@ -187,7 +197,7 @@ void oCLensRenderLayer::SetInputTexture(oCTexture* a_pTexture)
     m_rInputTexture.Assign(a_pTexture);
 }
 
-void oCLensRenderLayer::Render(oCRenderPipeline&, oCGfxView& a_rView)
+void oCLensRenderLayer::Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView)
 {
     m_uDrawn = 0;
     oIRenderModule* pModule = oIRenderModule::GetInstance();
@@ -200,21 +210,22 @@ void oCLensRenderLayer::Render(oCRenderPipeline&, oCGfxView& a_rView)
     oContext.m_iHeight = std::int32_t(oSize.m_uY < 0x7FFFFFFFu ? oSize.m_uY : 0x7FFFFFFFu);
     oContext.m_bLightsEnabled = false;
     pModule->BeginLayer(this, &oContext);
-    if (m_pCamera != nullptr && !m_pCamera->m_bOrthographic)
+    const oCCamera* pCamera = m_pCamera != nullptr ? m_pCamera : oFindFlareCamera(a_rPipeline);
+    if (pCamera != nullptr && !pCamera->m_bOrthographic)
     {
         oCMatrix4 m4View, m4Projection, m4ViewProjection;
-        m_pCamera->GetWorldToViewMatrix(m4View);
-        m_pCamera->GetProjection(oSize, m4Projection);
+        pCamera->GetWorldToViewMatrix(m4View);
+        pCamera->GetProjection(oSize, m4Projection);
         m4ViewProjection.Multiply(m4Projection, m4View);
         // Newest bucket first.
         for (oSLensRenderBucket* pBucket : m_oBuckets.m_oList)
-            RenderBucket(*pBucket, m4ViewProjection, fAspect);
+            RenderBucket(*pBucket, m4ViewProjection, *pCamera, fAspect);
     }
     pModule->EndLayer(this, &oContext);
 }
 
 void oCLensRenderLayer::RenderBucket(oSLensRenderBucket& a_rBucket, const oCMatrix4& a_rm4ViewProjection,
-                                     float a_fAspect)
+                                     const oCCamera& a_rCamera, float a_fAspect)
 {
     if (!a_rBucket.m_rMesh)
         a_rBucket.m_rMesh = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
@@ -227,7 +238,7 @@ void oCLensRenderLayer::RenderBucket(oSLensRenderBucket& a_rBucket, const oCMatr
     pMesh->Clear();
     // Newest quad first; a quad never leaves its bucket while it appends.
     for (oILensRenderQuad* pQuad : a_rBucket.m_lQuads)
-        pQuad->AppendQuads(*pMesh, a_rm4ViewProjection, *m_pCamera, a_fAspect, m_rInputTexture.Get(),
+        pQuad->AppendQuads(*pMesh, a_rm4ViewProjection, a_rCamera, a_fAspect, m_rInputTexture.Get(),
                            a_rBucket.m_u8Flag);
     pBuffer->Unlock();
     oCMaterial* pMaterial = a_rBucket.m_rMaterial.Get();

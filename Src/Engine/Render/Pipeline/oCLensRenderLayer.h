@@ -82,12 +82,18 @@ private:
     oCTResourcePtr<oCTexture> m_rTexture;
 };
 
+// The camera a flare layer without one of its own draws with: the first
+// view layer's of the pipeline (the view the level is shown in); null when
+// there is none.
+oCCamera* oFindFlareCamera(const oCRenderPipeline& a_rPipeline);
+
 // Draws the lens-flare elements of the view in screen space after the scene
 // (class 75659930, "Lens render layer"): its quads are bucketed by
 // (material, texture, flag), and every frame each bucket rebuilds its mesh
 // from its quads and draws it once, additively, depth test off (the
 // elements' hiding comes from the visibility queries alone). Nothing is
-// drawn without a camera or with an orthographic one. Buckets come from the
+// drawn without a camera (its own, else the pipeline's view camera) or with
+// an orthographic one. Buckets come from the
 // process-wide node pool of their size. Main thread only.
 class oCLensRenderLayer : public oCDependantRenderLayer
 {
@@ -144,7 +150,8 @@ private:
     // quad's layer and bucket are left to the caller.
     void UnlinkFromBucket(oILensRenderQuad* a_pQuad);
     void DestroyBucket(oSLensRenderBucket* a_pBucket);
-    void RenderBucket(oSLensRenderBucket& a_rBucket, const oCMatrix4& a_rm4ViewProjection, float a_fAspect);
+    void RenderBucket(oSLensRenderBucket& a_rBucket, const oCMatrix4& a_rm4ViewProjection, const oCCamera& a_rCamera,
+                      float a_fAspect);
 
     oCTPooledNodeList<oSLensRenderBucket> m_oBuckets;
     oCCamera* m_pCamera = nullptr;

@@ -5,6 +5,7 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCLensRenderLayer.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Render/Pipeline/oSPassContext.h"
@@ -154,12 +155,13 @@ void oCQueryRenderLayer::Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rVie
 {
     using namespace oFlareQueryImpl;
     oIRenderModule* pModule = oIRenderModule::GetInstance();
-    if (m_vpQueries.IsEmpty() || m_pCamera == nullptr || pModule == nullptr)
+    const oCCamera* pCamera = m_pCamera != nullptr ? m_pCamera : oFindFlareCamera(a_rPipeline);
+    if (m_vpQueries.IsEmpty() || pCamera == nullptr || pModule == nullptr)
         return;
     const oCUInt2 oSize = a_rView.GetSize();
     oCMatrix4 m4View, m4Projection, m4ViewProjection;
-    m_pCamera->GetWorldToViewMatrix(m4View);
-    m_pCamera->GetProjection(oSize, m4Projection);
+    pCamera->GetWorldToViewMatrix(m4View);
+    pCamera->GetProjection(oSize, m4Projection);
     m4ViewProjection.Multiply(m4Projection, m4View);
     oSRenderViewContext oContext;
     oContext.Build(m4View, m4Projection);
@@ -189,7 +191,7 @@ void oCQueryRenderLayer::Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rVie
         oPass.m_pVariant = pVariant;
         pModule->BeginMaterial(pMaterial, &oPass);
         oCVec3 v3Right;
-        m_pCamera->GetLeft(v3Right);
+        pCamera->GetLeft(v3Right);
         v3Right = -v3Right;
         const std::uint32_t uSlot = oLensFlareIssueSlot(a_rPipeline.GetFrameCount(), oIsLastFrameLensFlareQuery());
         for (oSLensFlareQuery* pQuery : m_vpQueries)
