@@ -49,6 +49,7 @@
 #include "Platform/Audio/oAudioDecoder.h"
 #include "Tools/LegacyRecords/oGfx2dRecords.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
+#include "Tools/LegacyRecords/oGfxCloneRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oGfxParticleRecords.h"
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
@@ -310,11 +311,14 @@ int main(int a_iArgCount, char** a_ppArgs)
     // of two textured quads on the child frame, skinned to the two bones),
     // that atomic alone, an atomic whose particle
     // emitter feeds a tank of white quads rising from it, and the sample
-    // world (one plane sector over two one-triangle world sectors).
+    // world (one plane sector over two one-triangle world sectors) and the
+    // sample clones (a dictionary of the skinned atomic, a set of two members
+    // showing it, each on its own skeleton).
     for (const auto& [pPath, vBytes] : {std::pair{oGfxSampleModelPath, oGfxSampleModel()},
                                         std::pair{oGfxSampleAtomicPath, oGfxSampleAtomic()},
                                         std::pair{oGfxSampleParticlesPath, oGfxSampleParticles()},
-                                        std::pair{oGfxSampleWorldPath, oGfxSampleWorld()}})
+                                        std::pair{oGfxSampleWorldPath, oGfxSampleWorld()},
+                                        std::pair{oGfxSampleClonesPath, oGfxSampleClones()}})
         if (!oSampleWrite(sRoot + pPath, vBytes.data(), vBytes.size()))
         {
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", pPath);

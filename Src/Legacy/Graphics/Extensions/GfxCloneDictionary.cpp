@@ -1,0 +1,313 @@
+#include "Legacy/Graphics/Extensions/GfxClone.h"
+
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Core/GfxError.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/Frames/GfxHierarchy.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr std::uint32_t GfxCloneDictionaryHint = 0x30022;
+constexpr std::uint32_t GfxCloneScratchHint = 0x10124;
+constexpr std::uint32_t GfxCloneMaxElements = 0x100000;
+
+GfxCloneElement* GfxCloneElementAt(const GfxCloneDictionary* a_pDictionary, std::int32_t a_iElement)
+{
+    return a_pDictionary && a_iElement >= 0 && std::uint32_t(a_iElement) < a_pDictionary->m_uCount
+               ? &a_pDictionary->m_pElements[a_iElement]
+               : nullptr;
+}
+
+// A frame the dictionary made for one copied atomic: no parent, no children.
+bool GfxCloneOwnFrame(const GfxFrame* a_pFrame)
+{
+    return a_pFrame && !a_pFrame->m_oObject.m_pParent && !a_pFrame->m_pChild;
+}
+
+void GfxCloneDropFrame(GfxAtomic* a_pAtomic)
+{
+    GfxFrame* pFrame = GfxAtomicGetFrame(a_pAtomic);
+    GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    a_pAtomic->m_oHead.m_oObject.m_pParent = nullptr;
+    GfxFrameDestroy(pFrame);
+}
+
+std::uint32_t GfxCloneAtomicChunkSize(const GfxAtomic* a_pAtomic)
+{
+    return 12 + GfxAtomicStreamGetSize(a_pAtomic, false);
+}
+
+std::uint32_t GfxCloneDictionaryStructSize(const GfxCloneDictionary* a_pDictionary)
+{
+    std::uint32_t uSize = 8 + 8 * a_pDictionary->m_uCount;
+    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+    {
+        const GfxCloneElement& rElement = a_pDictionary->m_pElements[e];
+        for (const GfxAtomic* pAtomic : rElement.m_apAtomics)
+            if (pAtomic)
+                uSize += GfxCloneAtomicChunkSize(pAtomic) + (rElement.m_uKind == GfxCloneKindNode ? 4 : 0);
+    }
+    return uSize;
+}
+} // namespace
+
+GfxCloneDictionary* GfxCloneDictionaryCreate(std::uint32_t a_uCount)
+{
+    if (a_uCount > GfxCloneMaxElements)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    const std::size_t uSize = sizeof(GfxCloneDictionary) + a_uCount * (sizeof(GfxCloneElement) + sizeof(std::int32_t));
+    auto* pBlock = static_cast<std::uint8_t*>(GfxMalloc(uSize, GfxCloneDictionaryHint));
+    if (!pBlock)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        return nullptr;
+    }
+    std::memset(pBlock, 0, uSize);
+    auto* pDictionary = reinterpret_cast<GfxCloneDictionary*>(pBlock);
+    pDictionary->m_uCount = a_uCount;
+    pDictionary->m_pElements = reinterpret_cast<GfxCloneElement*>(pBlock + sizeof(GfxCloneDictionary));
+    pDictionary->m_piListPositions = reinterpret_cast<std::int32_t*>(pDictionary->m_pElements + a_uCount);
+    return pDictionary;
+}
+
+int GfxCloneDictionaryDestroy(GfxCloneDictionary* a_pDictionary)
+{
+    if (!a_pDictionary)
+        return 1;
+    GfxCloneDictionaryClear(a_pDictionary);
+    GfxFree(a_pDictionary);
+    return 1;
+}
+
+GfxCloneDictionary* GfxCloneDictionaryClear(GfxCloneDictionary* a_pDictionary)
+{
+    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+        GfxCloneElementClear(&a_pDictionary->m_pElements[e]);
+    return a_pDictionary;
+}
+
+std::uint32_t GfxCloneDictionaryGetCount(const GfxCloneDictionary* a_pDictionary)
+{
+    return a_pDictionary->m_uCount;
+}
+
+GfxCloneDictionary* GfxCloneElementSetAtomic(GfxCloneDictionary* a_pDictionary, GfxAtomic* a_pSource, std::uint32_t a_uKind,
+                                             std::int32_t a_iSlot, std::int32_t a_iElement)
+{
+    GfxCloneElement* pElement = GfxCloneElementAt(a_pDictionary, a_iElement);
+    if (!pElement || a_iSlot < 0 || a_iSlot >= GfxCloneSlots)
+    {
+        GfxErrorSetCode(E_GFX_RANGE);
+        return nullptr;
+    }
+    GfxCloneElementClearSlot(pElement, a_iSlot);
+    if (!a_pSource)
+        return a_pDictionary;
+    GfxAtomic* pCopy = GfxAtomicClone(a_pSource);
+    if (!pCopy)
+        return nullptr;
+    pCopy->m_pfnRender = nullptr;
+    if (a_uKind == GfxCloneKindNode)
+    {
+        GfxFrame* pFrame = GfxFrameCreate();
+        if (!pFrame)
+        {
+            GfxAtomicDestroy(pCopy);
+            return nullptr;
+        }
+        GfxFrameSetNodeId(pFrame, GfxFrameGetNodeId(GfxAtomicGetFrame(a_pSource)));
+        GfxCloneAtomicSetFrame(pCopy, pFrame);
+    }
+    if (a_iSlot >= 5)
+        pCopy->m_pPipeline = nullptr;
+    pElement->m_apAtomics[a_iSlot] = pCopy;
+    pElement->m_uKind = a_uKind;
+    return a_pDictionary;
+}
+
+GfxCloneDictionary* GfxCloneElementSetFirstAtomic(GfxAtomic* a_pSource, GfxCloneDictionary* a_pDictionary, std::uint32_t a_uKind,
+                                                  std::int32_t a_iElement)
+{
+    return GfxCloneElementSetAtomic(a_pDictionary, a_pSource, a_uKind, 0, a_iElement);
+}
+
+GfxAtomic* GfxCloneElementGetAtomic(const GfxCloneDictionary* a_pDictionary, std::int32_t a_iSlot, std::int32_t a_iElement)
+{
+    const GfxCloneElement* pElement = GfxCloneElementAt(a_pDictionary, a_iElement);
+    return pElement && a_iSlot >= 0 && a_iSlot < GfxCloneSlots ? pElement->m_apAtomics[a_iSlot] : nullptr;
+}
+
+GfxCloneElement* GfxCloneElementClearSlot(GfxCloneElement* a_pElement, std::int32_t a_iSlot)
+{
+    GfxAtomic* pAtomic = a_pElement->m_apAtomics[a_iSlot];
+    if (!pAtomic)
+        return a_pElement;
+    // The copy's own frame goes with it, also after the element's kind changed.
+    if (GfxCloneOwnFrame(GfxAtomicGetFrame(pAtomic)))
+        GfxCloneDropFrame(pAtomic);
+    GfxAtomicDestroy(pAtomic);
+    a_pElement->m_apAtomics[a_iSlot] = nullptr;
+    return a_pElement;
+}
+
+GfxCloneElement* GfxCloneElementClear(GfxCloneElement* a_pElement)
+{
+    for (std::int32_t s = 0; s < GfxCloneSlots; ++s)
+        GfxCloneElementClearSlot(a_pElement, s);
+    a_pElement->m_uKind = 0;
+    return a_pElement;
+}
+
+std::int32_t GfxCloneElementCountAtomics(const GfxCloneElement* a_pElement)
+{
+    std::int32_t iCount = 0;
+    for (const GfxAtomic* pAtomic : a_pElement->m_apAtomics)
+        iCount += pAtomic ? 1 : 0;
+    return iCount;
+}
+
+GfxAtomic* GfxCloneAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame)
+{
+    GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
+    a_pAtomic->m_oHead.m_oObject.m_pParent = a_pFrame ? &a_pFrame->m_oObject : nullptr;
+    if (a_pFrame)
+    {
+        GfxLink* pHead = &a_pFrame->m_oObjects;
+        GfxLink* pLink = &a_pAtomic->m_oHead.m_oLink;
+        pLink->m_pNext = pHead->m_pNext;
+        pLink->m_pPrev = pHead;
+        pHead->m_pNext->m_pPrev = pLink;
+        pHead->m_pNext = pLink;
+    }
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    return a_pAtomic;
+}
+
+// --- Chunk ----------------------------------------------------------------------------------------
+
+std::uint32_t GfxCloneDictionaryStreamSize(const GfxCloneDictionary* a_pDictionary)
+{
+    return GfxCloneDictionaryStructSize(a_pDictionary) + 12;
+}
+
+const GfxCloneDictionary* GfxCloneDictionaryStreamWrite(const GfxCloneDictionary* a_pDictionary, GfxStream* a_pStream)
+{
+    const std::uint32_t uStruct = GfxCloneDictionaryStructSize(a_pDictionary);
+    const std::uint32_t auHeader[2] = {a_pDictionary->m_uCount, std::uint32_t(GfxCloneSlots)};
+    if (!GfxStreamWriteChunkHeader(a_pStream, GfxChunkCloneDictionary, uStruct + 12, GfxLibraryVersion)
+        || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, uStruct, GfxLibraryVersion)
+        || !GfxStreamWriteWords(a_pStream, auHeader, 8))
+        return nullptr;
+    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+    {
+        std::uint32_t uMask = 0;
+        for (std::int32_t s = 0; s < GfxCloneSlots; ++s)
+            uMask |= a_pDictionary->m_pElements[e].m_apAtomics[s] ? 1u << s : 0u;
+        if (!GfxStreamWriteWords(a_pStream, &uMask, 4))
+            return nullptr;
+    }
+    for (std::uint32_t e = 0; e < a_pDictionary->m_uCount; ++e)
+    {
+        const GfxCloneElement& rElement = a_pDictionary->m_pElements[e];
+        if (!GfxStreamWriteWords(a_pStream, &rElement.m_uKind, 4))
+            return nullptr;
+        for (const GfxAtomic* pAtomic : rElement.m_apAtomics)
+        {
+            if (!pAtomic)
+                continue;
+            if (!GfxAtomicStreamWriteAlone(pAtomic, a_pStream))
+                return nullptr;
+            if (rElement.m_uKind == GfxCloneKindNode)
+            {
+                const std::int32_t iNode = GfxFrameGetNodeId(GfxAtomicGetFrame(pAtomic));
+                if (!GfxStreamWriteWords(a_pStream, &iNode, 4))
+                    return nullptr;
+            }
+        }
+    }
+    return a_pDictionary;
+}
+
+GfxCloneDictionary* GfxCloneDictionaryStreamRead(GfxStream* a_pStream)
+{
+    std::uint32_t uLength = 0;
+    std::uint32_t auHeader[2];
+    if (!GfxStreamFindChunk(a_pStream, GfxChunkStruct, &uLength, nullptr))
+        return nullptr;
+    if (!GfxStreamReadExact(a_pStream, auHeader, 8))
+        return nullptr;
+    // Each element stores at least its mask and kind words, inside the struct and the stream.
+    if (uLength < 8 || auHeader[0] > (uLength - 8) / 8 || std::uint64_t(auHeader[0]) * 8 > GfxStreamBytesLeft(a_pStream))
+    {
+        GfxErrorSetCode(E_GFX_READ);
+        return nullptr;
+    }
+    GfxCloneDictionary* pDictionary = GfxCloneDictionaryCreate(auHeader[0]);
+    if (!pDictionary)
+        return nullptr;
+    auto* puMasks = static_cast<std::uint32_t*>(GfxMalloc(std::size_t(auHeader[0]) * 4 + 4, GfxCloneScratchHint));
+    if (!puMasks)
+    {
+        GfxErrorSetCode(E_GFX_NOMEM);
+        GfxCloneDictionaryDestroy(pDictionary);
+        return nullptr;
+    }
+    if (!GfxStreamReadExact(a_pStream, puMasks, auHeader[0] * 4))
+    {
+        GfxFree(puMasks);
+        return pDictionary;
+    }
+    // A read that fails ends the reading; what was built so far stays.
+    bool bReading = true;
+    for (std::uint32_t e = 0; bReading && e < auHeader[0]; ++e)
+    {
+        std::uint32_t uKind = 0;
+        if (!GfxStreamReadExact(a_pStream, &uKind, 4))
+            break;
+        pDictionary->m_pElements[e].m_uKind = uKind;
+        for (std::int32_t s = 0; bReading && s < GfxCloneSlots; ++s)
+        {
+            if (!(puMasks[e] & (1u << s)))
+                continue;
+            GfxAtomic* pAtomic = GfxStreamFindChunk(a_pStream, GfxChunkAtomic, nullptr, nullptr)
+                                     ? GfxAtomicStreamRead(a_pStream, nullptr, nullptr)
+                                     : nullptr;
+            if (!pAtomic)
+            {
+                bReading = false;
+                break;
+            }
+            GfxFrame* pFrame = nullptr;
+            if (uKind == GfxCloneKindNode)
+            {
+                std::int32_t iNode = -1;
+                pFrame = GfxStreamReadExact(a_pStream, &iNode, 4) ? GfxFrameCreate() : nullptr;
+                if (!pFrame)
+                {
+                    GfxAtomicDestroy(pAtomic);
+                    bReading = false;
+                    break;
+                }
+                GfxFrameSetNodeId(pFrame, iNode);
+                GfxAtomicSetFrame(pAtomic, pFrame);
+                GfxFrameMarkDirty(pFrame);
+            }
+            pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+            if (!GfxCloneElementSetAtomic(pDictionary, pAtomic, uKind, s, std::int32_t(e)))
+                bReading = false;
+            GfxAtomicSetFrame(pAtomic, nullptr);
+            GfxAtomicDestroy(pAtomic);
+            GfxFrameDestroy(pFrame);
+        }
+    }
+    GfxFree(puMasks);
+    return pDictionary;
+}

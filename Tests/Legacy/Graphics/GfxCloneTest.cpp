@@ -1,0 +1,485 @@
+#include "GfxAnimTestEngine.h"
+
+#include "Legacy/Graphics/Core/GfxPipeline.h"
+#include "Legacy/Graphics/Extensions/GfxClone.h"
+#include "Legacy/Graphics/Extensions/GfxMatFX.h"
+#include "Legacy/Graphics/Extensions/GfxSkin.h"
+#include "Legacy/Graphics/Extensions/GfxWorldMembership.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
+
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
+#include "Tools/LegacyRecords/oGfxCloneRecords.h"
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+int CloneTestAttach()
+{
+    return GfxWorldLibraryAttach() && GfxMatFXAttach() && GfxAttachAnimation() && GfxSkinAttach() && GfxCloneAttach();
+}
+
+struct GfxCloneTest : ::testing::Test
+{
+    GfxStartedEngine m_oEngine{&CloneTestAttach};
+    GfxTexDictionary* m_pTextures = nullptr;
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_oEngine.Started());
+        m_pTextures = GfxTexDictionaryCreate();
+        GfxTexDictionarySetCurrent(m_pTextures);
+    }
+    void TearDown() override
+    {
+        GfxTexDictionarySetCurrent(nullptr);
+        GfxTexDictionaryDestroy(m_pTextures);
+    }
+    GfxTexture* Texture(const char* a_pName)
+    {
+        GfxTexture* pTexture = GfxTextureCreate(nullptr);
+        GfxTextureSetName(pTexture, a_pName);
+        GfxTexDictionaryAddTexture(m_pTextures, pTexture);
+        return pTexture;
+    }
+};
+
+// An atomic of a one-triangle geometry with one material, on a frame of its own.
+struct SCloneTestAtomic
+{
+    GfxAtomic* m_pAtomic = GfxAtomicCreate();
+    GfxFrame* m_pFrame = GfxFrameCreate();
+    GfxMaterial* m_pMaterial = GfxMaterialCreate();
+    SCloneTestAtomic()
+    {
+        VoRovorive* pGeometry = GfxGeometryCreate(3, 1, GfxGeometryPositions);
+        GfxMaterialListAppend(&pGeometry->m_oMaterials, m_pMaterial);
+        GfxAtomicSetGeometry(m_pAtomic, pGeometry);
+        GfxGeometryDestroy(pGeometry);
+        GfxAtomicSetFrame(m_pAtomic, m_pFrame);
+    }
+    ~SCloneTestAtomic()
+    {
+        GfxAtomicDestroy(m_pAtomic);
+        GfxFrameDestroy(m_pFrame);
+        GfxMaterialDestroy(m_pMaterial);
+    }
+};
+
+template <typename Read>
+auto CloneTestRead(const std::vector<std::uint8_t>& a_vBytes, std::uint32_t a_uType, Read a_fnRead)
+{
+    GfxReadStream oStream(a_vBytes);
+    return GfxStreamFindChunk(oStream.Get(), a_uType, nullptr, nullptr) ? a_fnRead(oStream.Get()) : nullptr;
+}
+
+std::vector<std::uint8_t> CloneTestWritten(const GfxCloneDictionary* a_pDictionary)
+{
+    GfxWriteStream oOut;
+    EXPECT_NE(nullptr, GfxCloneDictionaryStreamWrite(a_pDictionary, oOut.Get()));
+    return oOut.Take();
+}
+std::vector<std::uint8_t> CloneTestWritten(const GfxCloneSet* a_pSet)
+{
+    GfxWriteStream oOut;
+    EXPECT_NE(nullptr, GfxCloneSetStreamWrite(a_pSet, oOut.Get()));
+    return oOut.Take();
+}
+
+// The sample clones: the dictionary, then the set.
+struct SCloneTestSample
+{
+    GfxCloneDictionary* m_pDictionary = nullptr;
+    GfxCloneSet* m_pSet = nullptr;
+    explicit SCloneTestSample(const std::vector<std::uint8_t>& a_vBytes)
+    {
+        GfxReadStream oStream(a_vBytes);
+        if (GfxStreamFindChunk(oStream.Get(), GfxChunkCloneDictionary, nullptr, nullptr))
+            m_pDictionary = GfxCloneDictionaryStreamRead(oStream.Get());
+        if (m_pDictionary && GfxStreamFindChunk(oStream.Get(), GfxChunkCloneSet, nullptr, nullptr))
+            m_pSet = GfxCloneSetStreamRead(oStream.Get(), m_pDictionary);
+    }
+    ~SCloneTestSample()
+    {
+        GfxCloneSetDestroy(m_pSet);
+        GfxCloneDictionaryDestroy(m_pDictionary);
+    }
+};
+} // namespace
+
+TEST_F(GfxCloneTest, DictionariesKeepPrivateCopiesOfTheirAtomics)
+{
+    SCloneTestAtomic oSource;
+    GfxFrameSetNodeId(oSource.m_pFrame, 7);
+    oSource.m_pAtomic->m_pfnRender = reinterpret_cast<GfxAtomicRenderFn>(&GfxAtomicDestroy);
+    ZoVararaze* pPipeline = GfxWorldGetCurrentPipeline(GfxWorldPipelineAtomic);
+    oSource.m_pAtomic->m_pPipeline = pPipeline;
+    GfxCloneDictionary* pDictionary = GfxCloneDictionaryCreate(3);
+    ASSERT_NE(nullptr, pDictionary);
+    ASSERT_NE(nullptr, GfxCloneElementSetFirstAtomic(oSource.m_pAtomic, pDictionary, GfxCloneKindNode, 0));
+    ASSERT_NE(nullptr, GfxCloneElementSetAtomic(pDictionary, oSource.m_pAtomic, GfxCloneKindSkinned, 5, 1));
+    ASSERT_NE(nullptr, GfxCloneElementSetAtomic(pDictionary, oSource.m_pAtomic, GfxCloneKindSkinned, 0, 1));
+    GfxAtomic* pNode = GfxCloneElementGetAtomic(pDictionary, 0, 0);
+    ASSERT_NE(nullptr, pNode);
+    EXPECT_NE(oSource.m_pAtomic, pNode);
+    EXPECT_EQ(nullptr, pNode->m_pfnRender);
+    EXPECT_EQ(pPipeline, pNode->m_pPipeline); // slots 0 to 4 keep the pipeline
+    ASSERT_NE(nullptr, GfxAtomicGetFrame(pNode));
+    EXPECT_NE(oSource.m_pFrame, GfxAtomicGetFrame(pNode)); // a frame of its own
+    EXPECT_EQ(7, GfxFrameGetNodeId(GfxAtomicGetFrame(pNode)));
+    EXPECT_EQ(nullptr, GfxCloneElementGetAtomic(pDictionary, 5, 1)->m_pPipeline);
+    EXPECT_EQ(nullptr, GfxAtomicGetFrame(GfxCloneElementGetAtomic(pDictionary, 0, 1)));
+    EXPECT_EQ(2, GfxCloneElementCountAtomics(&pDictionary->m_pElements[1]));
+    EXPECT_EQ(nullptr, GfxCloneElementSetAtomic(pDictionary, oSource.m_pAtomic, 1, 7, 0));
+    EXPECT_EQ(nullptr, GfxCloneElementSetAtomic(pDictionary, oSource.m_pAtomic, 1, 0, 3));
+    GfxTakeError();
+
+    // Written and read back: the same bytes; element 2 (no atomics, kind 4) keeps its kind.
+    pDictionary->m_pElements[2].m_uKind = GfxCloneKindOther;
+    const std::vector<std::uint8_t> vBytes = CloneTestWritten(pDictionary);
+    ASSERT_EQ(12 + GfxCloneDictionaryStreamSize(pDictionary), vBytes.size());
+    GfxCloneDictionary* pRead = CloneTestRead(vBytes, GfxChunkCloneDictionary, &GfxCloneDictionaryStreamRead);
+    ASSERT_NE(nullptr, pRead);
+    ASSERT_EQ(3u, GfxCloneDictionaryGetCount(pRead));
+    EXPECT_EQ(GfxCloneKindOther, pRead->m_pElements[2].m_uKind);
+    EXPECT_EQ(0, GfxCloneElementCountAtomics(&pRead->m_pElements[2]));
+    EXPECT_EQ(7, GfxFrameGetNodeId(GfxAtomicGetFrame(GfxCloneElementGetAtomic(pRead, 0, 0))));
+    // Read geometry carries its built meshes: from the first read on, the bytes stay.
+    const std::vector<std::uint8_t> vAgain = CloneTestWritten(pRead);
+    GfxCloneDictionary* pReadAgain = CloneTestRead(vAgain, GfxChunkCloneDictionary, &GfxCloneDictionaryStreamRead);
+    ASSERT_NE(nullptr, pReadAgain);
+    EXPECT_EQ(vAgain, CloneTestWritten(pReadAgain));
+    GfxCloneDictionaryDestroy(pReadAgain);
+    GfxCloneDictionaryDestroy(pRead);
+
+    // Clearing a slot destroys the copy's frame (the leak check sees it).
+    GfxCloneElementClearSlot(&pDictionary->m_pElements[0], 0);
+    EXPECT_EQ(0, GfxCloneElementCountAtomics(&pDictionary->m_pElements[0]));
+    GfxCloneDictionaryDestroy(pDictionary);
+
+    // No elements: a struct of 8 bytes.
+    GfxCloneDictionary* pEmpty = GfxCloneDictionaryCreate(0);
+    EXPECT_EQ(8u + 12u, GfxCloneDictionaryStreamSize(pEmpty));
+    GfxCloneDictionaryDestroy(pEmpty);
+}
+
+TEST_F(GfxCloneTest, DamagedDictionariesStopWhereTheyBreak)
+{
+    // More elements than the struct can hold: refused before anything is claimed.
+    oCGfxChunkBuilder oLying;
+    oGfxWriteCloneDictionaryChunk(oLying, {}, 0x7FFFFFFF);
+    EXPECT_EQ(nullptr, CloneTestRead(oLying.Bytes(), GfxChunkCloneDictionary, &GfxCloneDictionaryStreamRead));
+    EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode);
+    // ... also when the struct's length lies: the count must fit the bytes the stream holds.
+    oCGfxChunkBuilder oLyingStruct;
+    oLyingStruct.Begin(GfxChunkCloneDictionary).Begin(GfxChunkStruct).ForceLength(0xFFFFFF00u).U32(0x100000).U32(7).End().End();
+    EXPECT_EQ(nullptr, CloneTestRead(oLyingStruct.Bytes(), GfxChunkCloneDictionary, &GfxCloneDictionaryStreamRead));
+    EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode);
+    // A mask naming an atomic that is not there: the elements before it stay.
+    oSGfxCloneElementRecord oFirst;
+    oFirst.m_uKind = GfxCloneKindSkinned;
+    oFirst.m_vSlots = {oSGfxCloneSlotRecord{}};
+    oFirst.m_vSlots[0].m_oAtomic.m_oGeometry = oGfxSampleTwoQuads();
+    oSGfxCloneElementRecord oSecond;
+    oSecond.m_uKind = GfxCloneKindSkinned;
+    oSecond.m_uMask = 0x3;
+    oCGfxChunkBuilder oCut;
+    oGfxWriteCloneDictionaryChunk(oCut, {oFirst, oSecond});
+    GfxCloneDictionary* pRead = CloneTestRead(oCut.Bytes(), GfxChunkCloneDictionary, &GfxCloneDictionaryStreamRead);
+    ASSERT_NE(nullptr, pRead);
+    EXPECT_EQ(1, GfxCloneElementCountAtomics(&pRead->m_pElements[0]));
+    EXPECT_EQ(0, GfxCloneElementCountAtomics(&pRead->m_pElements[1]));
+    GfxCloneDictionaryDestroy(pRead);
+    GfxTakeError();
+}
+
+TEST_F(GfxCloneTest, MembersCountTheirPartsAndInvalidateTheirLists)
+{
+    const std::int32_t iBefore = GfxCloneSetGetCount();
+    GfxCloneSet* pSet = GfxCloneSetCreate(2, 2);
+    ASSERT_NE(nullptr, pSet);
+    EXPECT_EQ(iBefore + 1, GfxCloneSetGetCount());
+    EXPECT_EQ(pSet, GfxCloneSetGetFirst());
+    GfxCloneSet* pSecond = GfxCloneSetCreate(1, 1);
+    EXPECT_EQ(pSecond, GfxCloneSetGetFirst()); // at the head
+    GfxCloneSetDestroy(pSecond);
+    EXPECT_EQ(iBefore + 1, GfxCloneSetGetCount());
+
+    GfxCloneDictionary* pDictionary = GfxCloneDictionaryCreate(4);
+    pDictionary->m_pElements[3].m_uKind = GfxCloneKindSkinned;
+    pDictionary->m_pElements[1].m_uKind = GfxCloneKindNode;
+    ASSERT_NE(nullptr, GfxCloneSetSetDictionary(pSet, pDictionary));
+    GfxCloneSetSetListsValid(GfxCloneKindNode | GfxCloneKindSkinned | GfxCloneKindOther, pSet, 1);
+    EXPECT_EQ(1, pSet->m_iListsReady);
+    GfxCloneMember* pMember = GfxCloneSetGetMember(pSet, 0);
+    EXPECT_EQ(-1, GfxCloneMemberGetPart(pMember, 0));
+    ASSERT_NE(nullptr, GfxCloneMemberSetActive(pMember, 1));
+    EXPECT_EQ(nullptr, GfxCloneMemberSetActive(pMember, 1)); // already active
+    GfxCloneMemberSetPartElement(0, pMember, 3);
+    EXPECT_EQ(GfxCloneKindSkinned, pMember->m_uKinds);
+    EXPECT_EQ(1, pDictionary->m_pElements[3].m_iUserCount);
+    EXPECT_EQ(1, GfxCloneSetGetActiveCount(pSet, 3));
+    EXPECT_EQ(0, pSet->m_iListBValid);
+    EXPECT_EQ(1, pSet->m_iListAValid);
+    EXPECT_EQ(0, pSet->m_iListsReady);
+    // Indices outside the dictionary read as none; the counts stay.
+    for (const std::int32_t iElement : {4, 1000, -7})
+    {
+        GfxCloneMemberSetPartElement(1, pMember, iElement);
+        EXPECT_EQ(-1, GfxCloneMemberGetPart(pMember, 1)) << iElement;
+    }
+    GfxCloneMemberSetPartElement(1, pMember, 1);
+    EXPECT_EQ(GfxCloneKindSkinned | GfxCloneKindNode, pMember->m_uKinds);
+    EXPECT_EQ(0, pSet->m_iListAValid);
+    // Deactivating takes the parts out of the active counts; the users stay.
+    ASSERT_NE(nullptr, GfxCloneMemberSetActive(pMember, 0));
+    EXPECT_EQ(0, GfxCloneSetGetActiveCount(pSet, 3));
+    EXPECT_EQ(1, pDictionary->m_pElements[3].m_iUserCount);
+    GfxCloneMemberSetPart(pMember, 0, -1);
+    EXPECT_EQ(0, pDictionary->m_pElements[3].m_iUserCount);
+    EXPECT_EQ(0, GfxCloneSetGetActiveCount(pSet, 3));
+    // A new dictionary counts the active members' parts again.
+    GfxCloneMemberSetActive(pMember, 1);
+    ASSERT_NE(nullptr, GfxCloneSetSetDictionary(pSet, pDictionary));
+    EXPECT_EQ(1, GfxCloneSetGetActiveCount(pSet, 1));
+    GfxCloneSetDestroy(pSet);
+    EXPECT_EQ(0, pDictionary->m_pElements[1].m_iUserCount);
+    GfxCloneDictionaryDestroy(pDictionary);
+}
+
+TEST_F(GfxCloneTest, MaterialsKeepOverridesPerSetAndMember)
+{
+    GfxMaterial* pMaterial = GfxMaterialCreate();
+    GfxTexture* pOwn = Texture("own");
+    GfxTexture* pRed = Texture("red");
+    GfxTexture* pBlue = Texture("blue");
+    GfxMaterialSetTexture(pMaterial, pOwn);
+    GfxCloneSet* pFirst = GfxCloneSetCreate(3, 1);
+    GfxCloneSet* pSecond = GfxCloneSetCreate(8, 1);
+    GfxCloneMaterialSetDefaultTexture(pFirst, pMaterial, pRed);
+    GfxCloneMaterialSetMemberTexture(pMaterial, GfxCloneSetGetMember(pSecond, 1), pBlue);
+    ASSERT_EQ(2, GfxCloneMaterialGetData(pMaterial)->m_iCount);
+    EXPECT_EQ(pRed, GfxCloneMaterialGetDefaultTexture(pMaterial, pFirst)); // kept after the second entry came
+    EXPECT_EQ(pRed, GfxCloneMaterialGetMemberTexture(pMaterial, GfxCloneSetGetMember(pFirst, 2)));
+    EXPECT_EQ(pBlue, GfxCloneMaterialGetMemberTexture(pMaterial, GfxCloneSetGetMember(pSecond, 1)));
+    EXPECT_EQ(pOwn, GfxCloneMaterialGetMemberTexture(pMaterial, GfxCloneSetGetMember(pSecond, 0)));
+    EXPECT_EQ(2, pBlue->m_iRefCount); // the dictionary's and the entry's
+    const GfxRGBA oGreen{0, 255, 0, 255};
+    GfxCloneMaterialSetMemberColor(GfxCloneSetGetMember(pSecond, 4), pMaterial, &oGreen);
+    EXPECT_EQ(255, GfxCloneMaterialGetMemberColor(pMaterial, GfxCloneSetGetMember(pSecond, 4))->m_uGreen);
+    EXPECT_EQ(0, GfxCloneMaterialGetMemberColor(pMaterial, GfxCloneSetGetMember(pSecond, 4))->m_uRed);
+    EXPECT_EQ(0xFFFFFFFFu, GfxCloneEntryGetColor(GfxCloneMaterialGetEntry(pMaterial, pSecond), 3));
+    // Without the dual-texture effect there is no second half: another member's texture must not change.
+    EXPECT_EQ(nullptr, GfxCloneMaterialSetMemberSecondTexture(pMaterial, GfxCloneSetGetMember(pSecond, 6), pRed));
+    EXPECT_EQ(pBlue, GfxCloneMaterialGetMemberTexture(pMaterial, GfxCloneSetGetMember(pSecond, 1)));
+
+    // With it, eight members have sixteen textures; member 2's second texture is number 13.
+    GfxMaterial* pDual = GfxMaterialCreate();
+    GfxMatFXMaterialSetEffects(pDual, GfxMatFXDual);
+    GfxCloneMaterialSetMemberSecondTexture(pDual, GfxCloneSetGetMember(pSecond, 2), pRed);
+    const GfxCloneMaterialEntry* pEntry = GfxCloneMaterialGetEntry(pDual, pSecond);
+    ASSERT_EQ(16, pEntry->m_iTextureCount);
+    EXPECT_EQ(pRed, pEntry->m_ppTextures[13]);
+    EXPECT_EQ(pRed, GfxCloneMaterialGetMemberSecondTexture(pDual, GfxCloneSetGetMember(pSecond, 2)));
+    // A copy of the material carries the overrides with their references.
+    GfxMaterial* pCopy = GfxMaterialClone(pDual);
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(pRed, GfxCloneMaterialGetMemberSecondTexture(pCopy, GfxCloneSetGetMember(pSecond, 2)));
+    GfxMaterialDestroy(pCopy);
+    GfxMaterialDestroy(pDual);
+    GfxMaterialDestroy(pMaterial);
+    EXPECT_EQ(1, pBlue->m_iRefCount);
+    GfxCloneSetDestroy(pFirst);
+    GfxCloneSetDestroy(pSecond);
+}
+
+TEST_F(GfxCloneTest, TheSampleClonesReadWithTheirSkeletonsAndWriteBack)
+{
+    SCloneTestSample oSample(oGfxSampleClones());
+    ASSERT_NE(nullptr, oSample.m_pSet);
+    GfxCloneSet* pSet = oSample.m_pSet;
+    ASSERT_EQ(2u, GfxCloneSetGetMemberCount(pSet));
+    EXPECT_FLOAT_EQ(50.0f, GfxCloneSetGetLodDistance(pSet));
+    EXPECT_FLOAT_EQ(0.1f, pSet->m_fLodScale);
+    const GfxAtomic* pSkinned = GfxCloneElementGetAtomic(oSample.m_pDictionary, 0, 0);
+    ASSERT_NE(nullptr, pSkinned);
+    EXPECT_NE(nullptr, GfxGeometryGetSkin(pSkinned->m_pGeometry));
+    EXPECT_EQ(2, GfxCloneSetGetActiveCount(pSet, 0));
+    for (std::int32_t m = 0; m < 2; ++m)
+    {
+        const GfxCloneMember* pMember = GfxCloneSetGetMember(pSet, m);
+        EXPECT_EQ(1, GfxCloneMemberIsActive(pMember));
+        EXPECT_EQ(GfxCloneKindSkinned, pMember->m_uKinds);
+        ASSERT_NE(nullptr, GfxFrameGetHierarchy(GfxCloneMemberGetFrame(pMember)));
+        EXPECT_EQ(2, pMember->m_iPaletteCount);
+        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(pMember->m_pPalette) % 16);
+    }
+    EXPECT_NE(GfxCloneMemberGetFrame(GfxCloneSetGetMember(pSet, 0)), GfxCloneMemberGetFrame(GfxCloneSetGetMember(pSet, 1)));
+
+    // Overrides: member 1 shows "red"; the material's own texture is never written as one.
+    GfxMaterial* pMaterial = pSkinned->m_pGeometry->m_oMaterials.m_ppMaterials[0];
+    GfxTexture* pOwn = Texture("Checker");
+    GfxMaterialSetTexture(pMaterial, pOwn);
+    GfxCloneMaterialSetMemberTexture(pMaterial, GfxCloneSetGetMember(pSet, 0), pOwn);
+    GfxCloneMaterialSetMemberTexture(pMaterial, GfxCloneSetGetMember(pSet, 1), Texture("red"));
+    const std::vector<std::uint8_t> vBytes = CloneTestWritten(pSet);
+    EXPECT_EQ(12 + GfxCloneSetStreamSize(pSet), vBytes.size());
+
+    GfxReadStream oStream(vBytes);
+    ASSERT_EQ(1, GfxStreamFindChunk(oStream.Get(), GfxChunkCloneSet, nullptr, nullptr));
+    GfxCloneSet* pRead = GfxCloneSetStreamRead(oStream.Get(), oSample.m_pDictionary);
+    ASSERT_NE(nullptr, pRead);
+    EXPECT_STREQ("red", GfxCloneMaterialGetMemberTexture(pMaterial, GfxCloneSetGetMember(pRead, 1))->m_acName);
+    EXPECT_EQ(pOwn, GfxCloneMaterialGetMemberTexture(pMaterial, GfxCloneSetGetMember(pRead, 0)));
+    EXPECT_EQ(vBytes, CloneTestWritten(pRead));
+    GfxCloneSetDestroy(pRead);
+    // Destroyed sets leave no entry behind on the dictionary's materials.
+    EXPECT_EQ(1, GfxCloneMaterialGetData(pMaterial)->m_iCount);
+}
+
+TEST_F(GfxCloneTest, OverridesNamingNothingAreDroppedOnceTheirTextureIsRead)
+{
+    GfxTexture* pRed = Texture("red");
+    const std::vector<std::uint8_t> vSample = oGfxSampleClones();
+    SCloneTestSample oSample(vSample);
+    ASSERT_NE(nullptr, oSample.m_pSet);
+    GfxMaterial* pMaterial = GfxCloneElementGetAtomic(oSample.m_pDictionary, 0, 0)->m_pGeometry->m_oMaterials.m_ppMaterials[0];
+    // Element 5, slot 6, material 3, member 9: none exists; the last record is sound.
+    oSGfxCloneMemberRecord oMember;
+    oMember.m_vParts = {0};
+    const std::vector<oSGfxCloneOverrideRecord> vOverrides = {
+        {{2, 5, 0, 0, 0}, "red"}, {{2, 0, 6, 0, 0}, "red"}, {{2, 0, 0, 3, 0}, "red"}, {{2, 0, 0, 0, 9}, "red"}, {{2, 0, 0, 0, 1}, "red"},
+    };
+    oCGfxChunkBuilder oOut;
+    oGfxWriteCloneSetChunk(oOut, 1, {oMember, oMember}, 10.0f, vOverrides);
+    GfxCloneSet* pSet = CloneTestRead(oOut.Bytes(), GfxChunkCloneSet,
+                                      [&](GfxStream* a_pStream) { return GfxCloneSetStreamRead(a_pStream, oSample.m_pDictionary); });
+    ASSERT_NE(nullptr, pSet);
+    EXPECT_EQ(pRed, GfxCloneMaterialGetMemberTexture(pMaterial, GfxCloneSetGetMember(pSet, 1)));
+    EXPECT_EQ(2, pRed->m_iRefCount); // the dictionary's and member 1's: the dropped records kept none
+    // A member whose model has no hierarchy data gets the model's root and no palette.
+    EXPECT_NE(nullptr, GfxCloneMemberGetFrame(GfxCloneSetGetMember(pSet, 0)));
+    EXPECT_EQ(0, GfxCloneSetGetMember(pSet, 0)->m_iPaletteCount);
+    GfxCloneSetDestroy(pSet);
+    EXPECT_EQ(1, pRed->m_iRefCount);
+    // More members than the struct holds are refused before the set is made.
+    oCGfxChunkBuilder oLying;
+    oGfxWriteCloneSetChunk(oLying, 1, {oMember}, 10.0f, {}, 0xFFFF);
+    EXPECT_EQ(nullptr, CloneTestRead(oLying.Bytes(), GfxChunkCloneSet,
+                                     [&](GfxStream* a_pStream) { return GfxCloneSetStreamRead(a_pStream, oSample.m_pDictionary); }));
+    GfxTakeError();
+}
+
+TEST_F(GfxCloneTest, RenderListsHoldTheActiveMembersOfEachElement)
+{
+    SCloneTestSample oSample(oGfxSampleClones());
+    ASSERT_NE(nullptr, oSample.m_pSet);
+    GfxCloneSet* pSet = oSample.m_pSet;
+    // Without flag bits 1 and 2 nothing is rebuilt.
+    pSet->m_uFlags = 0;
+    EXPECT_EQ(nullptr, GfxCloneSetUpdate(pSet));
+    EXPECT_EQ(0, pSet->m_iListBValid);
+    GfxCloneSetAddFlags(pSet, 0x02);
+    ASSERT_EQ(pSet, GfxCloneSetUpdate(pSet));
+    EXPECT_EQ(1, pSet->m_iListsReady);
+    ASSERT_EQ(1, pSet->m_iListBCount);
+    const GfxCloneListEntry& rEntry = pSet->m_pListB[0];
+    EXPECT_EQ(2, rEntry.m_iCapacity);
+    ASSERT_EQ(2, rEntry.m_iCount);
+    EXPECT_EQ(&oSample.m_pDictionary->m_pElements[0], rEntry.m_pElement);
+    EXPECT_EQ(GfxCloneSetGetMember(pSet, 0)->m_pPalette, rEntry.m_pItems[0].m_pMatrix);
+    EXPECT_EQ(GfxCloneSetGetMember(pSet, 1), rEntry.m_pItems[1].m_pMember);
+    EXPECT_EQ(GfxGeometryGetSkin(GfxCloneElementGetAtomic(oSample.m_pDictionary, 0, 0)->m_pGeometry), pSet->m_pListBSkin);
+    EXPECT_EQ(0, pSet->m_iListACount);
+    // No active member: empty lists that stay valid.
+    GfxCloneMemberSetActive(GfxCloneSetGetMember(pSet, 0), 0);
+    GfxCloneMemberSetActive(GfxCloneSetGetMember(pSet, 1), 0);
+    GfxCloneSetAddFlags(pSet, 0x06);
+    GfxCloneSetUpdate(pSet);
+    EXPECT_EQ(0, pSet->m_iListBCount);
+    EXPECT_EQ(1, pSet->m_iListBValid);
+    // Members before drawing.
+    GfxCloneMemberSetActive(GfxCloneSetGetMember(pSet, 1), 1);
+    GfxCloneSetGetMember(pSet, 1)->m_uFlags |= GfxCloneMemberClipped;
+    GfxCloneSetPrepareMembers(pSet);
+    EXPECT_EQ(0, GfxCloneSetGetMember(pSet, 0)->m_iVisibility);
+    EXPECT_EQ(3, GfxCloneSetGetMember(pSet, 1)->m_iVisibility);
+}
+
+TEST_F(GfxCloneTest, LevelsOfDetailVisibilityAndShadows)
+{
+    GfxCloneSet* pSet = GfxCloneSetCreate(1, 1);
+    GfxCloneSetSetLodDistance(pSet, 10.0f);
+    GfxCamera* pCamera = GfxCameraCreate();
+    GfxFrame* pEye = GfxFrameCreate();
+    GfxCameraSetFrame(pCamera, pEye); // at the origin looking along +z
+    GfxCloneSetSetCamera(pSet, pCamera);
+    GfxCloneMember* pMember = GfxCloneSetGetMember(pSet, 0);
+    GfxFrame* pFrame = GfxFrameCreate();
+    GfxCloneMemberSetFrame(pMember, pFrame);
+    for (const auto& [fDepth, iLevel] : {std::pair{3.9f, 1}, std::pair{12.0f, 4}, std::pair{-5.0f, 0}, std::pair{0.0f, 0}})
+    {
+        const GfxVector3 vAt{0, 0, fDepth};
+        GfxFrameSetIdentity(pFrame);
+        GfxFrameTranslate(pFrame, &vAt);
+        EXPECT_EQ(iLevel, GfxCloneSetDefaultLod(pSet, 0, nullptr)) << fDepth;
+    }
+
+    // A box of planes: far z = 10, near z = 0, the sides at x and y = +-10 (normals outwards).
+    const GfxFrustumPlane aPlanes[6] = {{{0, 0, 1}, 10, {}}, {{0, 0, -1}, 0, {}}, {{1, 0, 0}, 10, {}},
+                                        {{-1, 0, 0}, 10, {}}, {{0, 1, 0}, 10, {}}, {{0, -1, 0}, 10, {}}};
+    std::memcpy(pCamera->m_aPlanes, aPlanes, sizeof(aPlanes));
+    g_pGfxEngine->m_pCurrentCamera = pCamera;
+    pMember->m_oSphere = GfxSphere{{0, 0, 0}, 1.0f};
+    struct SCase
+    {
+        GfxVector3 m_vCentre;
+        std::int32_t m_iVisible;
+        std::int32_t m_iClass;
+    };
+    for (const SCase& rCase : {SCase{{0, 0, 9.5f}, 0, 0}, SCase{{0, 0, 0.5f}, 0, 0}, SCase{{9.5f, 0, 5}, 1, 3}, SCase{{0, 0, 5}, 2, 1},
+                               SCase{{0, 0, 20}, 0, 0}})
+    {
+        const GfxSphere oSphere{rCase.m_vCentre, 1.0f};
+        EXPECT_EQ(rCase.m_iVisible, GfxCloneSetDefaultVisibility(pSet, 0, pCamera, &oSphere, nullptr));
+        GfxFrameSetIdentity(pFrame);
+        GfxFrameTranslate(pFrame, &rCase.m_vCentre);
+        EXPECT_EQ(rCase.m_iClass, GfxCloneMemberEvaluate(pMember)) << rCase.m_vCentre.x << " " << rCase.m_vCentre.z;
+    }
+
+    // One light 4 units above a lit member whose centre is 1 unit above the plane y = 0: the
+    // shadow falls straight down (world projection (0, 1, 0)) and stays inside the box.
+    GfxFrame* pLight = GfxFrameCreate();
+    const GfxVector3 vLight{0, 5, 5};
+    GfxFrameTranslate(pLight, &vLight);
+    GfxFrame* pGround = GfxFrameCreate();
+    GfxCloneLightList oLights{};
+    oLights.m_apLightFrames[0] = pLight;
+    oLights.m_pShadowPlane = pGround;
+    oLights.m_iCount = 1;
+    GfxCloneSetSetLightList(pSet, &oLights);
+    GfxCloneMemberSetLit(pMember);
+    const GfxVector3 vCentre{0, 1, 5};
+    GfxFrameSetIdentity(pFrame);
+    GfxFrameTranslate(pFrame, &vCentre);
+    pMember->m_oSphere.m_fRadius = 0.5f;
+    EXPECT_EQ(1 + 1, GfxCloneMemberEvaluate(pMember));
+    EXPECT_EQ(1, pMember->m_iKeptLights);
+    EXPECT_EQ(0u, pMember->m_uLightMask);
+    EXPECT_NEAR(1.0f, pMember->m_avWorldProjections[0].y, 1e-6f);
+    EXPECT_NEAR(-1.0f, pMember->m_vPlanePoint.y, 1e-6f); // the plane's point in member space
+    g_pGfxEngine->m_pCurrentCamera = nullptr;
+    GfxFrameDestroy(pLight);
+    GfxFrameDestroy(pGround);
+    GfxCloneSetDestroy(pSet);
+    GfxCameraDestroy(pCamera);
+    GfxFrameDestroy(pEye);
+}
