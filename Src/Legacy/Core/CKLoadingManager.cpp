@@ -10,6 +10,7 @@
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
 
 #include <cstdio>
 #include <memory>
@@ -83,11 +84,15 @@ std::string LoadFileName(const char* a_pFormat, int a_iA, int a_iB, int a_iC = 0
     return aName;
 }
 // The level's textures go with it: every texture dictionary still alive
-// (each releases its textures), and no dictionary stays current.
+// (each releases its textures) but the one the 2D toolkit's fonts own, and
+// no dictionary stays current.
 void ReleaseLevelTextures()
 {
-    GfxTexDictionaryForAll([](GfxTexDictionary* a_pDictionary, void*) { return GfxTexDictionaryDestroy(a_pDictionary); },
-                           nullptr);
+    GfxTexDictionaryForAll(
+        [](GfxTexDictionary* a_pDictionary, void*) {
+            return Gfx2dFontsIsOwnTexDictionary(a_pDictionary) ? 1 : GfxTexDictionaryDestroy(a_pDictionary);
+        },
+        nullptr);
     GfxTexDictionarySetCurrent(nullptr);
 }
 } // namespace

@@ -1,35 +1,92 @@
 #pragma once
 
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Graphics/Core/GfxValueTypes.h"
 
 #include <cstdint>
+#include <string>
 
+struct GfxLight;
+struct GfxWorld;
+struct KStartParams;
 class CManager2d;
-class CSGBranch;
+class CScreen;
+class CSGRootNode;
 
-// The legacy renderer (13, 1) in its least form: it makes the 2D manager
-// (13, 16; registry field 13) and the scene's root branch (registry field
-// 3), and keeps the flag word whose bits 1-4 block updates after the game
-// loop's Stop.
-class CRenderer : public IKBaseClass
+// The legacy renderer (13, 1; class word 77): it holds the scene root read
+// from the level (and publishes it in the registry), the library world with
+// an ambient and a directional light, the screen and the 2D manager. The
+// drawing itself is the engine's, through the game layer's mirror; the
+// renderer keeps the legacy side in the state the mirror reads.
+//
+// Level record (kind 0, inside the graphics module's): scene root
+// (reference), ambient and directional colours (four floats each), fog
+// colour (4 bytes), fog start (percent of the far distance), render flags
+// (bits 1-5 cleared after load) and one byte kept for its readers.
+class CRenderer : public IKSerializable
 {
 public:
+    static constexpr int Category = 13;
+    static constexpr int ClassId = 1;
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
+    // Render flags the game loop's Stop sets so that no legacy drawing runs.
     static constexpr std::uint32_t UpdateBlockingBits = 0x1E;
+    static constexpr int RecordSize = 49;
 
     ~CRenderer() override;
-    void Clear() override {}
-    int GetClassCategory() const override { return 13; }
-    int GetClassId() const override { return 1; }
-    // True when it made its 2D manager and branch.
-    bool Init(void* a_pStartParams);
 
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || IKSerializable::IsKindOf(a_uClassWord);
+    }
+    // Forgets the scene root (and clears the registry's).
+    void Clear() override;
+    int GetClassCategory() const override { return Category; }
+    int GetClassId() const override { return ClassId; }
+    // Kind 0: the scene root; every kind: the 2D manager. 1.
+    int DeclareSave(int a_iKind) override;
+    int Save(IKFile*, int) override { return 1; }
+    // The record for kind 0; then, for every kind, the registry's scene
+    // root becomes the renderer's. 1; 0 when the file ends inside it.
+    int Load(IKFile* a_pFile, int a_iKind) override;
+    std::uint8_t GetStorageMode() const override { return KStorageFoundByQuery; }
+
+    // 1, or 0 when the screen cannot be opened.
+    int Open(KStartParams* a_pParams);
+    virtual void Close();
+
+    // Appends "%2d fps %2.2f ms %3d %% %7s" (the loading part only while a
+    // file is being read, a_iLoading >= 0) with the mean of the last four
+    // frame times after adding this one; answers the line.
+    std::string BuildStatisticsLine(int a_iFramesPerSecond, float a_fFrameMilliseconds, int a_iLoading);
+
+    CScreen* GetScreen() const { return m_pScreen; }
+    CSGRootNode* GetSceneRoot() const { return m_pSceneRoot; }
     CManager2d* GetManager2d() const { return m_pManager2d; }
-    CSGBranch* GetRootBranch() const { return m_pRootBranch; }
-    std::uint32_t GetFlags() const { return m_uFlags; }
-    void SetFlags(std::uint32_t a_uFlags) { m_uFlags = a_uFlags; }
+    GfxWorld* GetWorld() const { return m_pWorld; }
+    GfxLight* GetAmbientLight() const { return m_pAmbient; }
+    GfxLight* GetDirectionalLight() const { return m_pDirectional; }
+    std::uint32_t GetFlags() const { return m_uRenderFlags; }
+    void SetFlags(std::uint32_t a_uFlags) { m_uRenderFlags = a_uFlags; }
+    GfxRGBA GetFogColour() const { return m_oFogColour; }
+    float GetFogStart() const { return m_fFogStart; }
+    float GetOverlayAlpha() const { return m_fOverlayAlpha; }
+    std::uint8_t GetLastByte() const { return m_uLastByte; }
 
 private:
+    std::uint8_t m_uShowStatistics = 1;
+    CScreen* m_pScreen = nullptr;
+    CSGRootNode* m_pSceneRoot = nullptr;
+    GfxLight* m_pAmbient = nullptr;
+    GfxLight* m_pDirectional = nullptr;
+    GfxWorld* m_pWorld = nullptr;
     CManager2d* m_pManager2d = nullptr;
-    CSGBranch* m_pRootBranch = nullptr;
-    std::uint32_t m_uFlags = 0;
+    GfxRGBA m_oFogColour{};
+    float m_fFogStart = 0.8f;
+    std::uint32_t m_uRenderFlags = 0;
+    float m_fOverlayAlpha = 0.5f;
+    std::uint8_t m_uLastByte = 0;
+    float m_afFrameTimes[4] = {};
+    int m_iNextFrameTime = 0;
+    bool m_b2dOpen = false;
 };

@@ -1,12 +1,7 @@
-#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKTClassRegistration.h"
-#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/CManager2d.h"
-#include "Legacy/Scene/CRenderer.h"
-#include "Legacy/Scene/CSGBranch.h"
-#include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KDebugCharset.h"
 
 #include <algorithm>
@@ -14,8 +9,6 @@
 
 namespace
 {
-const CKTClassRegistration<DODezedid> s_oSceneGraphicsRegistration(0, 2);
-const CKTClassRegistration<CRenderer> s_oSceneRendererRegistration(13, 1);
 const CKTClassRegistration<CManager2d> s_oSceneManager2dRegistration(13, 16);
 const CKTClassRegistration<CLocManager> s_oSceneLocRegistration(12, 59);
 
@@ -29,143 +22,6 @@ void SceneRecordKind(const char* a_pWhat, int a_iKind)
         KRecordCall(std::string(a_pWhat) + "(" + std::to_string(a_iKind) + ")");
 }
 } // namespace
-
-// ---------------------------------------------------------------- graphics module
-
-DODezedid::~DODezedid()
-{
-    Shutdown();
-}
-
-bool DODezedid::QueryObject(int a_iCategory, int a_iClassId, int a_iCount, void* a_pOut)
-{
-    (void)a_iCount;
-    if (a_iCategory != 13 || a_iClassId != 16 || !m_pRenderer || !m_pRenderer->GetManager2d())
-        return false;
-    if (a_pOut)
-        *static_cast<IKBaseClass**>(a_pOut) = m_pRenderer->GetManager2d();
-    return true;
-}
-
-int DODezedid::DeclareSave(int a_iKind)
-{
-    SceneRecordKind("Graphics.DeclareSave", a_iKind);
-    return 1;
-}
-int DODezedid::Save(IKFile*, int)
-{
-    return 1;
-}
-int DODezedid::Load(IKFile*, int)
-{
-    return 1;
-}
-void DODezedid::Start()
-{
-    SceneRecord("Graphics.Start");
-}
-void DODezedid::Restart()
-{
-    SceneRecord("Graphics.Restart");
-}
-void DODezedid::Stop()
-{
-    SceneRecord("Graphics.Stop");
-}
-void DODezedid::Pause()
-{
-    SceneRecord("Graphics.Pause");
-}
-void DODezedid::Resume()
-{
-    SceneRecord("Graphics.Resume");
-}
-void DODezedid::Update(IKTime*)
-{
-    SceneRecord("Graphics.Update");
-}
-int DODezedid::Init(void*)
-{
-    SceneRecord("Graphics.Init");
-    return s_bFailInit ? InitFailed : 1;
-}
-void DODezedid::Shutdown()
-{
-    if (!m_pRenderer)
-        return;
-    SceneRecord("Graphics.Shutdown");
-    if (const CKCoreFactory* pFactory = oGetLegacyFactory())
-        pFactory->Destroy(m_pRenderer);
-    m_pRenderer = nullptr;
-}
-void DODezedid::BeginFrame(IKTime*)
-{
-    SceneRecord("Graphics.BeginFrame");
-}
-void DODezedid::EndFrame(IKTime*)
-{
-    SceneRecord("Graphics.EndFrame");
-}
-void DODezedid::ReleaseLevel()
-{
-    SceneRecord("Graphics.ReleaseLevel");
-}
-void DODezedid::RefreshScene()
-{
-    SceneRecord("Graphics.RefreshScene");
-}
-void DODezedid::BlankDisplay(std::uint32_t a_uColour)
-{
-    if (KIsCallRecording())
-        KRecordCall("Graphics.BlankDisplay(" + std::to_string(a_uColour) + ")");
-}
-
-CRenderer* DODezedid::CreateRenderer(void* a_pStartParams)
-{
-    const CKCoreFactory* pFactory = oGetLegacyFactory();
-    CRenderer* pRenderer = pFactory ? dynamic_cast<CRenderer*>(pFactory->Create(13, 1)) : nullptr;
-    if (!pRenderer)
-        return nullptr;
-    if (s_bFailRenderer || !pRenderer->Init(a_pStartParams))
-    {
-        pFactory->Destroy(pRenderer);
-        return nullptr;
-    }
-    m_pRenderer = pRenderer;
-    return pRenderer;
-}
-
-// ---------------------------------------------------------------- renderer
-
-CRenderer::~CRenderer()
-{
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CKCoreFactory* pFactory = oGetLegacyFactory();
-    if (pPages && pPages->GetManager2d() == m_pManager2d)
-        pPages->SetManager2d(nullptr);
-    if (pPages && pPages->GetSceneRoot() == m_pRootBranch)
-        pPages->SetSceneRoot(nullptr);
-    if (pFactory)
-    {
-        pFactory->Destroy(m_pManager2d);
-        pFactory->Destroy(m_pRootBranch);
-    }
-}
-
-bool CRenderer::Init(void*)
-{
-    const CKCoreFactory* pFactory = oGetLegacyFactory();
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (!pFactory || !pPages)
-        return false;
-    m_pManager2d = dynamic_cast<CManager2d*>(pFactory->Create(13, 16));
-    m_pRootBranch = dynamic_cast<CSGBranch*>(pFactory->Create(11, 9));
-    if (!m_pManager2d || !m_pRootBranch)
-        return false;
-    pPages->SetManager2d(m_pManager2d);
-    pPages->SetSceneRoot(m_pRootBranch);
-    return true;
-}
 
 // ---------------------------------------------------------------- 2D manager
 

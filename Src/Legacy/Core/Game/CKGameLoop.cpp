@@ -119,7 +119,7 @@ void CKGameLoop::Start()
         if (pModule)
             pModule->Start();
     if (m_pGraphics)
-        m_pGraphics->RefreshScene();
+        m_pGraphics->SyncSceneRoot();
 }
 
 void CKGameLoop::Restart()
@@ -132,7 +132,7 @@ void CKGameLoop::Restart()
         if (pModule)
             pModule->Restart();
     if (m_pGraphics)
-        m_pGraphics->RefreshScene();
+        m_pGraphics->SyncSceneRoot();
 }
 
 void CKGameLoop::Stop()

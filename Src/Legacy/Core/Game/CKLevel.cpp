@@ -324,7 +324,7 @@ void CKLevel::ActivateSector(CKSector* a_pSector, int a_iIndex)
         {
             pBranch->AddChild(pRoot);
             if (DODezedid* pGraphics = dynamic_cast<DODezedid*>(pPages->GetGraphicsModule()))
-                pGraphics->RefreshScene();
+                pGraphics->SyncSceneRoot();
         }
     Broadcast(MessageActivated, a_iIndex);
     LevelTakePendingBit(a_pSector);

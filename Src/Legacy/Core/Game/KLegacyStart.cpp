@@ -73,7 +73,7 @@ std::string ParseLegacyCommandLine(const char* a_pText)
     }
     KStartParams& rParams = KGetStartParams();
     rParams.m_uParsed = 1;
-    rParams.m_uReserved1 = 0;
+    rParams.m_uDisplayMode = 0;
     rParams.m_uFullScreen = sText.find("-FullScreen") != std::string::npos ? 1 : 0;
     if (CFileIOManager* pFiles = oGetLegacyFileIOManager())
         pFiles->SetDataFolder(sRoot.c_str());

@@ -191,6 +191,11 @@ int Gfx2dFontsClose()
     return 1;
 }
 
+bool Gfx2dFontsIsOwnTexDictionary(const GfxTexDictionary* a_pDictionary)
+{
+    return a_pDictionary && a_pDictionary == s_pGfx2dFontOwnDictionary;
+}
+
 GfxTexDictionary* Gfx2dFontsGetTexDictionary()
 {
     return s_pGfx2dFontDictionary;

@@ -95,6 +95,9 @@ void Gfx2dFontsSetFontPool(std::uint32_t a_uBlocksPerGrowth, std::uint32_t a_uBl
 void Gfx2dFontsSetEntryPool(std::uint32_t a_uBlocksPerGrowth, std::uint32_t a_uBlocksAtCreation);
 int Gfx2dFontsOpen();
 int Gfx2dFontsClose();
+// The dictionary the font layer made for itself at open (destroyed by its
+// close, never by its users).
+bool Gfx2dFontsIsOwnTexDictionary(const GfxTexDictionary* a_pDictionary);
 GfxTexDictionary* Gfx2dFontsGetTexDictionary();
 GfxTexDictionary* Gfx2dFontsSetTexDictionary(GfxTexDictionary* a_pDictionary);
 // The metrics half of the module (search path, code table, reader hook),

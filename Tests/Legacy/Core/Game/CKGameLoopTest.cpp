@@ -49,8 +49,8 @@ TEST_F(CKGameLoopTest, LifeCycleCallsCascadeInOrder)
     } aCases[] = {
         {&CKGameLoop::Pause, {"Graphics.Pause", "Sound.Pause"}},
         {&CKGameLoop::Resume, {"Graphics.Resume", "Sound.Resume"}},
-        {&CKGameLoop::Start, {"Graphics.Start", "Sound.Start", "Graphics.RefreshScene"}},
-        {&CKGameLoop::Restart, {"Graphics.Restart", "Sound.Restart", "Graphics.RefreshScene"}},
+        {&CKGameLoop::Start, {"Graphics.Start", "Sound.Start", "Graphics.SyncSceneRoot"}},
+        {&CKGameLoop::Restart, {"Graphics.Restart", "Sound.Restart", "Graphics.SyncSceneRoot"}},
         // Stop ends with an idle frame.
         {&CKGameLoop::Stop,
          {"Graphics.Stop", "Sound.Stop", "Sound.BeginFrame", "Graphics.BeginFrame", "Sound.Update", "Graphics.Update",

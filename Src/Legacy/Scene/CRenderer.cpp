@@ -1,0 +1,187 @@
+#include "Legacy/Scene/CRenderer.h"
+
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Graphics/World/GfxLight.h"
+#include "Legacy/Graphics/World/GfxWorld.h"
+#include "Legacy/Graphics/World/GfxWorldObjects.h"
+#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/CSGRootNode.h"
+#include "Legacy/Scene/CScreen.h"
+#include "Legacy/Scene/KSceneRecords.h"
+
+#include <cstdio>
+
+namespace
+{
+const CKTClassRegistration<CRenderer> s_oRendererRegistration(13, 1);
+
+GfxLight* RendererLight(std::uint8_t a_uType)
+{
+    GfxLight* pLight = GfxLightCreate(a_uType);
+    if (pLight)
+    {
+        pLight->m_oColour = GfxRGBAReal{1.0f, 1.0f, 1.0f, 1.0f};
+        pLight->m_oHead.m_oObject.m_uFlags = 1;
+    }
+    return pLight;
+}
+
+bool RendererReadColour(IKFile* a_pFile, GfxLight* a_pLight)
+{
+    float afColour[4] = {};
+    if (a_pFile->ReadValues(afColour, 4, 4) != 16)
+        return false;
+    if (a_pLight)
+        a_pLight->m_oColour = GfxRGBAReal{afColour[0], afColour[1], afColour[2], afColour[3]};
+    return true;
+}
+} // namespace
+
+CRenderer::~CRenderer()
+{
+    Close();
+}
+
+void CRenderer::Clear()
+{
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    if (pPages && m_pSceneRoot && pPages->GetSceneRoot() == m_pSceneRoot)
+        pPages->SetSceneRoot(nullptr);
+    m_pSceneRoot = nullptr;
+}
+
+int CRenderer::DeclareSave(int a_iKind)
+{
+    if (a_iKind == KSaveLevel && m_pSceneRoot)
+        m_pSceneRoot->DeclareSave(KSaveLevel);
+    if (m_pManager2d)
+        m_pManager2d->Clear();
+    return 1;
+}
+
+int CRenderer::Load(IKFile* a_pFile, int a_iKind)
+{
+    int iResult = 1;
+    if (a_iKind == KSaveLevel)
+    {
+        GfxRGBA oFog{};
+        if (!KSceneReadRef(a_pFile, m_pSceneRoot) || !RendererReadColour(a_pFile, m_pAmbient)
+            || !RendererReadColour(a_pFile, m_pDirectional) || a_pFile->ReadValues(&oFog, 1, 4) != 4
+            || !KSceneReadValue(a_pFile, m_fFogStart) || !KSceneReadValue(a_pFile, m_uRenderFlags)
+            || !KSceneReadValue(a_pFile, m_uLastByte))
+            iResult = 0;
+        m_oFogColour = oFog;
+        m_uRenderFlags &= ~0x3Eu;
+    }
+    if (CKYellowPages* pPages = oGetLegacyYellowPages())
+        pPages->SetSceneRoot(m_pSceneRoot);
+    return iResult;
+}
+
+int CRenderer::Open(KStartParams* a_pParams)
+{
+    // 1.
+    m_pScreen = new CScreen();
+    if (m_pScreen->Open(a_pParams) != 1)
+        return 0;
+    // 2.
+    const GfxBBox oBox{{100000.0f, 100000.0f, 100000.0f}, {-100000.0f, -100000.0f, -100000.0f}};
+    m_pWorld = GfxWorldCreate(&oBox);
+    for (GfxCamera* pCamera : {m_pScreen->GetMainCamera(), m_pScreen->GetOverlayCamera()})
+        if (pCamera && m_pWorld)
+        {
+            GfxWorldAddCamera(pCamera, m_pWorld);
+            if (GfxFrame* pFrame = GfxCameraGetFrame(pCamera))
+                GfxFrameMarkDirty(pFrame);
+        }
+    // 3.
+    m_pAmbient = RendererLight(2);
+    if (m_pAmbient && m_pWorld)
+        GfxWorldAddLightCallback(m_pAmbient, m_pWorld);
+    m_pDirectional = RendererLight(1);
+    if (m_pDirectional)
+    {
+        if (GfxFrame* pFrame = GfxFrameCreate())
+        {
+            const float s = GfxSqrt(0.5f);
+            const GfxVector3 vAxis{s, s, 0.0f};
+            GfxFrameRotate(pFrame, &vAxis, 45.0f, GfxCombineReplace);
+            GfxLightSetFrame(m_pDirectional, pFrame);
+            GfxFrameMarkDirty(pFrame);
+        }
+        if (m_pWorld)
+            GfxWorldAddLightCallback(m_pDirectional, m_pWorld);
+    }
+    // 4, 5: the clone manager and the accumulators come with their own code.
+    // 6.
+    if (const CKCoreFactory* pFactory = oGetLegacyFactory())
+        m_pManager2d = dynamic_cast<CManager2d*>(pFactory->Create(13, 16));
+    if (m_pManager2d)
+    {
+        if (CKYellowPages* pPages = oGetLegacyYellowPages())
+            pPages->SetManager2d(m_pManager2d);
+        if (m_pScreen->GetOverlayCamera())
+            m_b2dOpen = Gfx2dOpen(m_pScreen->GetOverlayCamera()) != 0;
+    }
+    return 1;
+}
+
+void CRenderer::Close()
+{
+    if (m_b2dOpen)
+        Gfx2dClose();
+    m_b2dOpen = false;
+    if (m_pManager2d)
+    {
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        if (pPages && pPages->GetManager2d() == m_pManager2d)
+            pPages->SetManager2d(nullptr);
+        if (const CKCoreFactory* pFactory = oGetLegacyFactory())
+            pFactory->Destroy(m_pManager2d);
+        m_pManager2d = nullptr;
+    }
+    if (m_pScreen)
+    {
+        for (GfxCamera* pCamera : {m_pScreen->GetMainCamera(), m_pScreen->GetOverlayCamera()})
+            if (pCamera && m_pWorld)
+                GfxWorldRemoveCamera(pCamera, m_pWorld);
+        m_pScreen->Close();
+        delete m_pScreen;
+        m_pScreen = nullptr;
+    }
+    for (GfxLight** ppLight : {&m_pAmbient, &m_pDirectional})
+        if (*ppLight)
+        {
+            if (m_pWorld)
+                GfxWorldRemoveLight(*ppLight, m_pWorld);
+            GfxFrame* pFrame = GfxLightGetFrame(*ppLight);
+            GfxLightSetFrame(*ppLight, nullptr);
+            if (pFrame)
+                GfxFrameDestroy(pFrame);
+            GfxLightDestroy(*ppLight);
+            *ppLight = nullptr;
+        }
+    if (m_pWorld)
+        GfxWorldDestroy(m_pWorld);
+    m_pWorld = nullptr;
+    Clear();
+}
+
+std::string CRenderer::BuildStatisticsLine(int a_iFramesPerSecond, float a_fFrameMilliseconds, int a_iLoading)
+{
+    m_afFrameTimes[m_iNextFrameTime] = a_fFrameMilliseconds;
+    m_iNextFrameTime = (m_iNextFrameTime + 1) % 4;
+    const float fMean = (m_afFrameTimes[0] + m_afFrameTimes[1] + m_afFrameTimes[2] + m_afFrameTimes[3]) / 4.0f;
+    char acLine[96];
+    int iLength = std::snprintf(acLine, sizeof acLine, "%2d fps %2.2f ms ", a_iFramesPerSecond, double(fMean));
+    if (a_iLoading >= 0 && iLength > 0 && iLength < int(sizeof acLine))
+        iLength += std::snprintf(acLine + iLength, sizeof acLine - std::size_t(iLength), "%3d %% ", a_iLoading & 0xFF);
+    if (iLength > 0 && iLength < int(sizeof acLine))
+        std::snprintf(acLine + iLength, sizeof acLine - std::size_t(iLength), "%7s", "PC");
+    return acLine;
+}
