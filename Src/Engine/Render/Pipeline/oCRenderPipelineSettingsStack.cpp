@@ -86,9 +86,9 @@ void oCRenderPipelineSettingsStack::SetSolo(bool a_bSolo)
 
 oIRenderPipelineSettings* oCRenderPipelineSettingsStack::FindOrAddBlendedRecord(const oIRenderPipelineSettings& a_rRecord)
 {
-    const std::type_info* pType = &typeid(a_rRecord);
+    const std::type_info& rType = typeid(a_rRecord);
     for (std::uint32_t i = 0; i < m_vpBlendedTypes.Count(); ++i)
-        if (m_vpBlendedTypes[i] == pType)
+        if (*m_vpBlendedTypes[i] == rType)
             return m_vpBlended[i];
     const std::uint32_t uClassId = a_rRecord.GetClassId();
     for (std::uint32_t i = 0; i < m_vuBlendedIds.Count(); ++i)
@@ -104,27 +104,32 @@ oIRenderPipelineSettings* oCRenderPipelineSettingsStack::FindOrAddBlendedRecord(
     m_vpBlended.Add(pBlended);
     m_vuBlendedIds.Add(uClassId);
     m_vpBlendedTypes.Add(&typeid(*pBlended));
-    const void* pWord = nullptr;
-    std::memcpy(&pWord, static_cast<const void*>(pBlended), sizeof pWord);
-    m_vpBlendedWords.Add(pWord);
     m_bDirty = true;
     return pBlended;
 }
 
 void oCRenderPipelineSettingsStack::Contribute(const oCRenderPipelineSettingsUser& a_rUser)
 {
+    ContributeFrom(a_rUser, m_uNextSearch);
+}
+
+inline void oCRenderPipelineSettingsStack::ContributeFrom(const oCRenderPipelineSettingsUser& a_rUser,
+                                                          std::uint32_t& a_ruNext)
+{
     if (a_rUser.m_pOwner == nullptr)
         return;
     const oCTVector<oIRenderPipelineSettings*>& rvpRecords = a_rUser.m_pOwner->GetSettingsList();
+    const bool bSolo = m_bSolo;
+    const float fWeight = a_rUser.m_fWeight;
     for (const oIRenderPipelineSettings* pRecord : rvpRecords)
     {
-        if (pRecord == nullptr || (m_bSolo && !pRecord->GetSolo()))
+        if (pRecord == nullptr || (bSolo && !pRecord->GetSolo()))
             continue;
-        oIRenderPipelineSettings* pBlended = GetBlendedRecord(*pRecord);
+        oIRenderPipelineSettings* pBlended = FindBlendedRecord(*pRecord, a_ruNext);
         if (pBlended == nullptr)
             continue;
         if (pRecord->GetOverrideDefaultValues())
-            pBlended->BlendFrom(*pRecord, a_rUser.m_fWeight);
+            pBlended->BlendFrom(*pRecord, fWeight);
         pBlended->SetActive(pRecord->GetActive());
     }
 }
@@ -136,8 +141,10 @@ void oCRenderPipelineSettingsStack::Evaluate(oCRenderPipeline& a_rPipeline)
         pBlended->ResetToDefaults();
         pBlended->SetActive(!m_bSolo);
     }
+    std::uint32_t uNext = m_uNextSearch;
     for (std::uint32_t i = 0; i < m_vpUsers.Count(); ++i)
-        Contribute(*m_vpUsers[i]);
+        ContributeFrom(*m_vpUsers[i], uNext);
+    m_uNextSearch = uNext;
     // ApplySettings may not change the list of blended records (it is
     // handed records, not the stack), so the walk is by index all the same.
     for (std::uint32_t i = 0; i < m_vpBlended.Count(); ++i)

@@ -4,7 +4,6 @@
 #include "Engine/Render/Pipeline/oIRenderPipelineSettings.h"
 
 #include <cstdint>
-#include <cstring>
 #include <typeinfo>
 
 class oCRenderPipeline;
@@ -92,25 +91,7 @@ public:
     // none. Null only when the class cannot be created.
     oIRenderPipelineSettings* GetBlendedRecord(const oIRenderPipelineSettings& a_rRecord)
     {
-        // Objects of one class share its table of virtual functions: equal
-        // first words answer without reading the type. The search starts
-        // after the last match (owners tend to list their classes in the
-        // same order) and wraps around.
-        const void* pWord = nullptr;
-        std::memcpy(&pWord, static_cast<const void*>(&a_rRecord), sizeof pWord);
-        const std::uint32_t uCount = m_vpBlendedWords.Count();
-        std::uint32_t i = m_uNextSearch < uCount ? m_uNextSearch : 0;
-        for (std::uint32_t n = 0; n < uCount; ++n)
-        {
-            if (m_vpBlendedWords[i] == pWord)
-            {
-                m_uNextSearch = i + 1;
-                return m_vpBlended[i];
-            }
-            if (++i == uCount)
-                i = 0;
-        }
-        return FindOrAddBlendedRecord(a_rRecord);
+        return FindBlendedRecord(a_rRecord, m_uNextSearch);
     }
     // Every blended record reset (active, or inactive during solo
     // evaluation), every user's contribution blended in, in list order, then
@@ -132,20 +113,43 @@ public:
     const oCTVector<oCRenderPipelineSettingsUser*>& GetUsers() const { return m_vpUsers; }
 
 private:
-    // GetBlendedRecord's search by dynamic type, then by class identifier,
-    // then the new record.
+    // Objects of one class share its type information object: equal
+    // addresses answer without comparing type names. The search starts at
+    // a_ruNext (after the last match: owners tend to list their classes in
+    // the same order), wraps around, and leaves a_ruNext after the match.
+    oIRenderPipelineSettings* FindBlendedRecord(const oIRenderPipelineSettings& a_rRecord, std::uint32_t& a_ruNext)
+    {
+        const std::type_info* pType = &typeid(a_rRecord);
+        const std::uint32_t uCount = m_vpBlendedTypes.Count();
+        const std::type_info* const* ppTypes = m_vpBlendedTypes.Data();
+        std::uint32_t i = a_ruNext < uCount ? a_ruNext : 0;
+        for (std::uint32_t n = 0; n < uCount; ++n)
+        {
+            if (ppTypes[i] == pType)
+            {
+                a_ruNext = i + 1;
+                return m_vpBlended[i];
+            }
+            if (++i == uCount)
+                i = 0;
+        }
+        return FindOrAddBlendedRecord(a_rRecord);
+    }
+    // FindBlendedRecord's search by equal dynamic type (type information
+    // objects that are not the same one, as across shared objects), then by
+    // class identifier, then the new record.
     oIRenderPipelineSettings* FindOrAddBlendedRecord(const oIRenderPipelineSettings& a_rRecord);
+    // Contribute with the search position in a local of the caller.
+    void ContributeFrom(const oCRenderPipelineSettingsUser& a_rUser, std::uint32_t& a_ruNext);
 
     bool m_bDirty = true;
     bool m_bSolo = false;
     oCTVector<oIRenderPipelineSettings*> m_vpBlended;
-    // The class identifier, the dynamic type and the first word (its table
-    // of virtual functions) of each blended record, in the same order: a
-    // contribution finds its record by that word or by type without a
+    // The class identifier and the dynamic type of each blended record, in
+    // the same order: a contribution finds its record by type without a
     // call, by identifier otherwise.
     oCTVector<std::uint32_t> m_vuBlendedIds;
     oCTVector<const std::type_info*> m_vpBlendedTypes;
-    oCTVector<const void*> m_vpBlendedWords;
     std::uint32_t m_uNextSearch = 0;
     oCTVector<oCRenderPipelineSettingsUser*> m_vpUsers;
 };

@@ -5,7 +5,6 @@
 #include "Common/Kernel/Text/oCTString.h"
 
 #include <cstdint>
-#include <cstring>
 #include <typeinfo>
 
 class oCGameObject;
@@ -73,15 +72,13 @@ public:
 protected:
     // Whether a_rOther is a record of this very class (BlendFrom's guard,
     // asked for every contribution of an evaluation): objects of one class
-    // share its table of virtual functions, so equal first words answer at
-    // once; the dynamic types decide otherwise.
+    // share its type information object, so equal addresses answer at once;
+    // the types' equality decides otherwise.
     bool IsSameClass(const oIRenderPipelineSettings& a_rOther) const
     {
-        const void* pMine = nullptr;
-        const void* pTheirs = nullptr;
-        std::memcpy(&pMine, static_cast<const void*>(this), sizeof pMine);
-        std::memcpy(&pTheirs, static_cast<const void*>(&a_rOther), sizeof pTheirs);
-        return pMine == pTheirs || typeid(a_rOther) == typeid(*this);
+        const std::type_info& rMine = typeid(*this);
+        const std::type_info& rTheirs = typeid(a_rOther);
+        return &rMine == &rTheirs || rMine == rTheirs;
     }
 
 private:

@@ -147,6 +147,55 @@ TEST(oCRenderPipelineSettingsStack, ShadowLevelsBlendThroughFloatsAndTruncate)
     EXPECT_EQ(oBlended.m_iFilteringLevel, 2147483647);
 }
 
+// Owners list their classes in different orders and meet new classes in
+// the middle of an evaluation: the search for a contribution's blended
+// record starts after the last match and wraps around, and every class
+// still blends into a record of its own, the same on the next evaluation.
+TEST(oCRenderPipelineSettingsStack, EveryClassBlendsIntoItsOwnRecordWhateverOrderOwnersListThem)
+{
+    oCRecordingPipeline oPipeline;
+    oCOwner oFirst(0), oSecond(1), oThird(2);
+    oFirst.Add<oCGammaRenderSettings>()->m_fGamma = 2.0f;
+    oFirst.Add<oCDepthFogSettings>()->m_oValues.m_fFirst = 10.0f;
+    oSecond.Add<oCShadowRenderSettings>()->m_iFilteringLevel = 3;
+    oSecond.Add<oCGammaRenderSettings>()->m_fGamma = 4.0f;
+    oSecond.Add<oCHeightFogSettings>()->m_oValues.m_fFirst = 20.0f;
+    oSecond.Add<oCDepthFogSettings>()->m_oValues.m_fFirst = 30.0f;
+    oThird.Add<oCHeightFogSettings>()->m_oValues.m_fFirst = 40.0f;
+    oThird.Add<oCShadowRenderSettings>()->m_iFilteringLevel = 2;
+    oCRenderPipelineSettingsUser aUsers[3];
+    oCOwner* apOwners[3] = {&oFirst, &oSecond, &oThird};
+    for (int i = 0; i < 3; ++i)
+    {
+        aUsers[i].m_pOwner = apOwners[i];
+        aUsers[i].m_iPriority = i;
+        aUsers[i].m_fWeight = 0.5f;
+        oPipeline.GetSettingsStack().AddUser(&aUsers[i]);
+    }
+    for (int iEvaluation = 0; iEvaluation < 2; ++iEvaluation)
+    {
+        oPipeline.m_vpApplied.clear();
+        oPipeline.GetSettingsStack().Evaluate(oPipeline);
+        const oCTVector<oIRenderPipelineSettings*>& rvpBlended = oPipeline.GetSettingsStack().GetBlendedRecords();
+        ASSERT_EQ(rvpBlended.Count(), 4u) << iEvaluation;
+        // In the order the classes were first met.
+        auto* pGamma = dynamic_cast<oCGammaRenderSettings*>(rvpBlended[0]);
+        auto* pDepth = dynamic_cast<oCDepthFogSettings*>(rvpBlended[1]);
+        auto* pShadow = dynamic_cast<oCShadowRenderSettings*>(rvpBlended[2]);
+        auto* pHeight = dynamic_cast<oCHeightFogSettings*>(rvpBlended[3]);
+        ASSERT_TRUE(pGamma != nullptr && pDepth != nullptr && pShadow != nullptr && pHeight != nullptr);
+        const float fDefaultGamma = oCGammaRenderSettings::DefaultGamma;
+        EXPECT_FLOAT_EQ(pGamma->m_fGamma, (fDefaultGamma * 0.5f + 2.0f * 0.5f) * 0.5f + 4.0f * 0.5f);
+        EXPECT_FLOAT_EQ(pDepth->m_oValues.m_fFirst,
+                        (oCDepthFogSettings::DefaultStart * 0.5f + 10.0f * 0.5f) * 0.5f + 30.0f * 0.5f);
+        EXPECT_FLOAT_EQ(pHeight->m_oValues.m_fFirst,
+                        (oCHeightFogSettings::DefaultLow * 0.5f + 20.0f * 0.5f) * 0.5f + 40.0f * 0.5f);
+        // 0 -> 1.5 -> 1 (truncated) -> 1.5 -> 1.
+        EXPECT_EQ(pShadow->m_iFilteringLevel, 1);
+        EXPECT_EQ(oPipeline.m_vpApplied.size(), 4u);
+    }
+}
+
 TEST(oCRenderPipelineSettingsStack, ActiveFlagComesFromTheLastContributorWhateverItsWeight)
 {
     oCRecordingPipeline oPipeline;
