@@ -210,11 +210,11 @@ void oCSceneGraph::CallListeners(oI3dObject* a_pObject, bool a_bAttached)
 void oCSceneGraph::OnObjectAttached(oI3dObject* a_pObject)
 {
     CallListeners(a_pObject, true);
+    a_pObject->m_uVisibleList = static_cast<uint8_t>(oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash()));
     if (a_pObject->m_bWantedVisible)
     {
         a_pObject->m_bAppliedVisible = true;
-        oPushListNodeFront<1>(m_oLists.m_alVisible[oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash())],
-                              a_pObject);
+        oPushListNodeFront<1>(m_oLists.m_alVisible[a_pObject->m_uVisibleList], a_pObject);
     }
     else
         oPushListNodeFront<1>(m_oLists.m_lHidden, a_pObject);
@@ -226,8 +226,7 @@ void oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
     if (a_pObject->m_bAppliedVisible)
     {
         a_pObject->m_bAppliedVisible = false;
-        oUnlinkListNode<1>(m_oLists.m_alVisible[oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash())],
-                           a_pObject);
+        oUnlinkListNode<1>(m_oLists.m_alVisible[a_pObject->m_uVisibleList], a_pObject);
     }
     else if (oListNodeOf<1>(a_pObject).IsLinked())
         oUnlinkListNode<1>(m_oLists.m_lHidden, a_pObject);
@@ -235,8 +234,7 @@ void oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
 
 void oCSceneGraph::MoveObject(oI3dObject* a_pObject, bool a_bVisible)
 {
-    oCTNodeList<oI3dObject, 1>& rVisible =
-        m_oLists.m_alVisible[oSSceneVisibilityLists::ListOfClass(a_pObject->GetClassHash())];
+    oCTNodeList<oI3dObject, 1>& rVisible = m_oLists.m_alVisible[a_pObject->m_uVisibleList];
     oCTNodeList<oI3dObject, 1>& rFrom = a_pObject->m_bAppliedVisible ? rVisible : m_oLists.m_lHidden;
     oCTNodeList<oI3dObject, 1>& rTo = a_bVisible ? rVisible : m_oLists.m_lHidden;
     a_pObject->m_bAppliedVisible = a_bVisible;

@@ -76,4 +76,8 @@ public:
     bool m_bWantedVisible = false;
     bool m_bAppliedVisible = false;
     bool m_bSwitchRequested = false;
+    // The visible list of the object's kind, chosen when it joins a graph:
+    // the class identifier is virtual, and an object deleted while attached
+    // leaves its list from the base destructor, where it answers the base's.
+    uint8_t m_uVisibleList = 0;
 };

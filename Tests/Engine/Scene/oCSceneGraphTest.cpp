@@ -698,3 +698,30 @@ TEST(oCSceneGraph, NodesCreateGraphicObjectsThroughTheFactorySetFromAbove)
     EXPECT_EQ(pNode->GetObjects().GetFirst(), pObject);
     EXPECT_EQ(oGraph.GetHiddenList().GetFirst(), pObject);
 }
+
+// An object deleted while attached leaves its list from the base
+// destructor, where its class identifier is already the base's: it still
+// leaves the list of its own kind, and the other lists keep theirs.
+TEST(oCSceneGraph, AnObjectDeletedWhileAttachedLeavesTheListOfItsKind)
+{
+    oCSceneGraph oGraph;
+    auto* pNode = new oCBasic3dGraphNode();
+    oGraph.AddNode(pNode);
+    auto* pGraphic = new oCSgObject(5803);
+    auto* pInstance = new oCSgObject(315327458);
+    pNode->AttachObject(pGraphic);
+    pNode->AttachObject(pInstance);
+    pGraphic->SetLocalBounds(g_b3SgUnit);
+    pInstance->SetLocalBounds(g_b3SgUnit);
+    ASSERT_TRUE(oSgInList(oGraph.GetVisibleList(oSSceneVisibilityLists::ListInstances), pInstance));
+    delete pInstance;
+    EXPECT_EQ(oGraph.GetVisibleList(oSSceneVisibilityLists::ListInstances).GetCount(), 0u);
+    EXPECT_EQ(oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetCount(), 1u);
+    EXPECT_EQ(oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetFirst(), pGraphic);
+    // Hidden and deleted: it leaves the hidden list.
+    auto* pHidden = new oCSgObject(307215880);
+    pNode->AttachObject(pHidden);
+    delete pHidden;
+    EXPECT_EQ(oGraph.GetHiddenList().GetCount(), 0u);
+    EXPECT_EQ(oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetCount(), 1u);
+}
