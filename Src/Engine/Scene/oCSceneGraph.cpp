@@ -215,6 +215,7 @@ void oCSceneGraph::OnObjectAttached(oI3dObject* a_pObject)
     {
         a_pObject->m_bAppliedVisible = true;
         oPushListNodeFront<1>(m_oLists.m_alVisible[a_pObject->m_uVisibleList], a_pObject);
+        m_oLists.m_bVisitOrderStale.store(true, std::memory_order_relaxed);
     }
     else
         oPushListNodeFront<1>(m_oLists.m_lHidden, a_pObject);
@@ -227,6 +228,7 @@ void oCSceneGraph::OnObjectDetached(oI3dObject* a_pObject)
     {
         a_pObject->m_bAppliedVisible = false;
         oUnlinkListNode<1>(m_oLists.m_alVisible[a_pObject->m_uVisibleList], a_pObject);
+        m_oLists.m_bVisitOrderStale.store(true, std::memory_order_relaxed);
     }
     else if (oListNodeOf<1>(a_pObject).IsLinked())
         oUnlinkListNode<1>(m_oLists.m_lHidden, a_pObject);
@@ -241,6 +243,7 @@ void oCSceneGraph::MoveObject(oI3dObject* a_pObject, bool a_bVisible)
     if (oListNodeOf<1>(a_pObject).IsLinked())
         oUnlinkListNode<1>(rFrom, a_pObject);
     oPushListNodeFront<1>(rTo, a_pObject);
+    m_oLists.m_bVisitOrderStale.store(true, std::memory_order_relaxed);
 }
 
 void oCSceneGraph::SwitchObject(oI3dObject* a_pObject)
@@ -304,33 +307,62 @@ void oCSceneGraph::RemoveListener(void* a_pReceiver, oFnListener a_pfnCallback)
         }
 }
 
+namespace
+{
+constexpr uint32_t kauSceneVisitOrder[oSSceneVisibilityLists::VisibleListCount] = {
+    oSSceneVisibilityLists::ListTrails,    oSSceneVisibilityLists::ListSkinned,
+    oSSceneVisibilityLists::ListInstances, oSSceneVisibilityLists::ListGraphic,
+    oSSceneVisibilityLists::ListParticles, oSSceneVisibilityLists::ListBeams,
+};
+} // namespace
+
+const oCTVector<oI3dObject*>& oCSceneGraph::GetVisitOrder()
+{
+    // Views may visit from their own threads; the lists change on the main
+    // thread only, never during a visit.
+    if (m_oLists.m_bVisitOrderStale.load(std::memory_order_acquire))
+    {
+        m_oLists.m_oVisitOrderLock.Enter();
+        if (m_oLists.m_bVisitOrderStale.load(std::memory_order_relaxed))
+        {
+            oCTVector<oI3dObject*>& rvpOrder = m_oLists.m_vpVisitOrder;
+            uint32_t uCount = 0;
+            for (const oCTNodeList<oI3dObject, 1>& rList : m_oLists.m_alVisible)
+                uCount += rList.GetCount();
+            rvpOrder.SetCount(0);
+            if (rvpOrder.Capacity() < uCount)
+                rvpOrder.SetCapacity(uCount);
+            for (uint32_t uList : kauSceneVisitOrder)
+                for (oI3dObject* pObject : m_oLists.m_alVisible[uList])
+                    rvpOrder.Add(pObject);
+            m_oLists.m_bVisitOrderStale.store(false, std::memory_order_release);
+        }
+        m_oLists.m_oVisitOrderLock.Leave();
+    }
+    return m_oLists.m_vpVisitOrder;
+}
+
 void oCSceneGraph::InsertVisibleObjects(oIDrawPrimitiveHandler& a_rHandler)
 {
-    static constexpr uint32_t s_auVisitOrder[oSSceneVisibilityLists::VisibleListCount] = {
-        oSSceneVisibilityLists::ListTrails,    oSSceneVisibilityLists::ListSkinned,
-        oSSceneVisibilityLists::ListInstances, oSSceneVisibilityLists::ListGraphic,
-        oSSceneVisibilityLists::ListParticles, oSSceneVisibilityLists::ListBeams,
-    };
-    oI3dObject* const pEnd = oListEnd<oI3dObject>();
-    for (uint32_t uList : s_auVisitOrder)
-        for (oI3dObject* pObject : m_oLists.m_alVisible[uList])
-        {
-            // The objects lie apart in memory: the visit fetches the lines
-            // an object's insertion reads (its links, node and bounds, the
-            // first members of its class, its node's flags) one and two
-            // objects ahead, so that it does not wait on each object in turn.
-            oI3dObject* pNext = oListNodeOf<1>(pObject).m_pNext;
-            if (pNext != pEnd)
-            {
-                const oI3dObject* pAfter = oListNodeOf<1>(pNext).m_pNext;
-                if (pAfter != pEnd)
-                    for (size_t uOffset = 0; uOffset < sizeof(oI3dObject) + 64; uOffset += 64)
-                        __builtin_prefetch(reinterpret_cast<const char*>(pAfter) + uOffset);
-                if (const oI3dGraphNode* pNode = pNext->GetNode())
-                    __builtin_prefetch(&pNode->m_uFlags);
-            }
-            pObject->InsertPrimitives(a_rHandler);
-        }
+    const oCTVector<oI3dObject*>& rvpOrder = GetVisitOrder();
+    oI3dObject* const* ppObjects = rvpOrder.Data();
+    const uint32_t uObjects = rvpOrder.Count();
+    // The objects lie apart in memory: the visit fetches the lines an
+    // object's insertion reads (its node and bounds, the first members of
+    // its class) four objects ahead and its node's flags two ahead, so that
+    // it does not wait on each object in turn.
+    constexpr uint32_t kuObjectsAhead = 4;
+    constexpr uint32_t kuNodesAhead = 2;
+    for (uint32_t i = 0; i < uObjects; ++i)
+    {
+        if (i + kuObjectsAhead < uObjects)
+            for (size_t uOffset = 0; uOffset < sizeof(oI3dObject) + 64; uOffset += 64)
+                __builtin_prefetch(reinterpret_cast<const char*>(ppObjects[i + kuObjectsAhead]) + uOffset);
+        if (i + kuNodesAhead < uObjects)
+            if (const oI3dGraphNode* pNode = ppObjects[i + kuNodesAhead]->GetNode())
+                __builtin_prefetch(&pNode->m_uFlags);
+        ppObjects[i]->InsertPrimitives(a_rHandler);
+    }
     // Indexed: a handler may queue more while it inserts (batches do not).
     for (uint32_t i = 0; i < a_rHandler.m_vPrimitives.Count(); ++i)
         a_rHandler.ShareWithDependants(a_rHandler.m_vPrimitives[i]);

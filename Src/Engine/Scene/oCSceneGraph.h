@@ -10,6 +10,7 @@
 #include "Engine/Scene/oI3dObject.h"
 #include "Engine/Scene/oSPrimitiveBatch.h"
 
+#include <atomic>
 #include <cstdint>
 
 class oC3dOmniLight;
@@ -46,8 +47,17 @@ struct oSSceneVisibilityLists
     oSSceneVisibilityLists(const oSSceneVisibilityLists&) = delete;
     oSSceneVisibilityLists& operator=(const oSSceneVisibilityLists&) = delete;
 
+    // Edited only through the graph (attach, detach, visibility moves),
+    // which keeps the visit order below in step.
     oCTNodeList<oI3dObject, 1> m_alVisible[VisibleListCount];
     oCTNodeList<oI3dObject, 1> m_lHidden;
+    // The objects of the visible lists in the order the parser visits them
+    // (see oCSceneGraph::InsertVisibleObjects), rebuilt from the lists at the
+    // first visit after they changed: the visit reads addresses ahead from
+    // an array instead of following each object's links in turn.
+    oCTVector<oI3dObject*> m_vpVisitOrder;
+    std::atomic<bool> m_bVisitOrderStale{true};
+    oCCriticalSection m_oVisitOrderLock;
     // Objects whose visibility changed off the main thread; each at most once.
     oCTVector<oI3dObject*> m_vpSwitchRequests;
     oCCriticalSection m_oSwitchLock;
@@ -142,6 +152,9 @@ public:
     // before any pass insertion); then the handler finishes what it put
     // off, and its queue is emptied (the storage kept).
     void InsertVisibleObjects(oIDrawPrimitiveHandler& a_rHandler);
+    // The objects InsertVisibleObjects visits, in its order (the lists'
+    // order as they stand; rebuilt first when they changed).
+    const oCTVector<oI3dObject*>& GetVisitOrder();
 
     // --- primitive batches (effect renderers add theirs; each view resets
     // them before it parses the graph and submits them after)

@@ -699,6 +699,21 @@ TEST(oCSceneGraph, NodesCreateGraphicObjectsThroughTheFactorySetFromAbove)
     EXPECT_EQ(oGraph.GetHiddenList().GetFirst(), pObject);
 }
 
+namespace
+{
+// An object that notes each visit of a view's parser.
+class oCSgVisitedObject : public oCSgObject
+{
+public:
+    oCSgVisitedObject(uint32_t a_uClass, std::vector<const oI3dObject*>* a_pvpVisits)
+        : oCSgObject(a_uClass), m_pvpVisits(a_pvpVisits)
+    {
+    }
+    void InsertPrimitives(oIDrawPrimitiveHandler&) override { m_pvpVisits->push_back(this); }
+    std::vector<const oI3dObject*>* m_pvpVisits;
+};
+} // namespace
+
 // An object deleted while attached leaves its list from the base
 // destructor, where its class identifier is already the base's: it still
 // leaves the list of its own kind, and the other lists keep theirs.
@@ -724,4 +739,95 @@ TEST(oCSceneGraph, AnObjectDeletedWhileAttachedLeavesTheListOfItsKind)
     delete pHidden;
     EXPECT_EQ(oGraph.GetHiddenList().GetCount(), 0u);
     EXPECT_EQ(oGraph.GetVisibleList(oSSceneVisibilityLists::ListGraphic).GetCount(), 1u);
+}
+
+// The parser's visit reads the visible objects from an array rebuilt after
+// the lists change: on a scene changed at random (objects attached with and
+// without bounds, shown, hidden, detached, deleted, their nodes taken out of
+// the scene and back), every visit meets exactly the visible objects, once
+// each, in the lists' order (trails, skinned, instances, graphic, particles,
+// beams; each list first to last).
+TEST(oCSceneGraph, TheVisitMeetsTheVisibleListsInOrderWhateverChanged)
+{
+    const uint32_t auClasses[] = {4803, 5632, 5803, 7864456, 7864457, 307215880};
+    const uint32_t auVisitOrder[] = {0, 1, 4, 2, 3, 5};
+    std::vector<const oI3dObject*> vpVisits;
+    oCSceneGraph oGraph;
+    oCSgBatchHandler oHandler;
+    std::vector<oCBasic3dGraphNode*> vpNodes;
+    for (int i = 0; i < 8; ++i)
+    {
+        vpNodes.push_back(new oCBasic3dGraphNode());
+        oGraph.AddNode(vpNodes.back());
+    }
+    auto* pOffScene = new oCBasic3dGraphNode();
+    std::vector<oCSgVisitedObject*> vpObjects;
+    uint32_t uSeed = 12345;
+    const auto fnNext = [&uSeed](uint32_t a_uRange) {
+        uSeed = uSeed * 1664525u + 1013904223u;
+        return (uSeed >> 8) % a_uRange;
+    };
+    for (int iRound = 0; iRound < 200; ++iRound)
+    {
+        // Some rounds change nothing: the array from the last visit serves.
+        const uint32_t uChanges = iRound % 5 == 4 ? 0 : 1 + fnNext(6);
+        for (uint32_t c = 0; c < uChanges; ++c)
+        {
+            const uint32_t uWhat = vpObjects.empty() ? 0 : fnNext(7);
+            if (uWhat <= 1)
+            {
+                auto* pObject = new oCSgVisitedObject(auClasses[fnNext(6)], &vpVisits);
+                vpNodes[fnNext(uint32_t(vpNodes.size()))]->AttachObject(pObject);
+                if (uWhat == 0)
+                    pObject->SetLocalBounds(g_b3SgUnit);
+                vpObjects.push_back(pObject);
+                continue;
+            }
+            const uint32_t uIndex = fnNext(uint32_t(vpObjects.size()));
+            oCSgVisitedObject* pObject = vpObjects[uIndex];
+            switch (uWhat)
+            {
+            case 2: pObject->SetLocalBounds(g_b3SgUnit); break;
+            case 3: pObject->ClearLocalBounds(); break;
+            case 4:
+                // Deleted: an attached object detaches first.
+                delete pObject;
+                vpObjects.erase(vpObjects.begin() + uIndex);
+                break;
+            case 5: {
+                // Its node leaves the scene, or comes back.
+                oCBasic3dGraphNode* pNode = vpNodes[fnNext(uint32_t(vpNodes.size()))];
+                if (pNode->GetParent() == pOffScene)
+                    oGraph.GetRoot().MoveToParent(pNode);
+                else
+                    pOffScene->MoveToParent(pNode);
+                break;
+            }
+            default: {
+                // Moved to another node.
+                oI3dGraphNode* pFrom = pObject->m_pNode;
+                pFrom->DetachObject(pObject);
+                vpNodes[fnNext(uint32_t(vpNodes.size()))]->AttachObject(pObject);
+                break;
+            }
+            }
+        }
+        oGraph.Run(oSTime());
+        std::vector<const oI3dObject*> vpExpected;
+        for (uint32_t uList : auVisitOrder)
+            for (const oI3dObject* pObject : oGraph.GetVisibleList(uList))
+                vpExpected.push_back(pObject);
+        uint32_t uVisible = 0;
+        for (const oCSgVisitedObject* pObject : vpObjects)
+            uVisible += pObject->m_bAppliedVisible ? 1 : 0;
+        ASSERT_EQ(vpExpected.size(), uVisible) << iRound;
+        vpVisits.clear();
+        oGraph.InsertVisibleObjects(oHandler);
+        ASSERT_EQ(vpVisits, vpExpected) << iRound;
+    }
+    for (oCBasic3dGraphNode* pNode : vpNodes)
+        if (pNode->GetParent() == pOffScene)
+            oGraph.GetRoot().MoveToParent(pNode);
+    pOffScene->DeleteAllObjects();
+    delete pOffScene;
 }
