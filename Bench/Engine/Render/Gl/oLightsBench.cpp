@@ -2,9 +2,10 @@
 // 144 boxes lit by 64 omni lights and 8 spot lights that cast shadows, drawn
 // two ways: deferred (a view layer fills a geometry buffer, albedo, normal,
 // a spare colour and depth, then the deferred lights layer adds every light
-// over its volume or the screen, the spots with the stock shadowed
-// material) and forward (the view layer's "Opaque" pass with the lit shader,
-// at most four lights per item as the forward path assigns them). Both sides
+// over its volume or the screen, the omni lights in batches, the spots with
+// the stock shadowed material) and forward (the view layer's "Opaque" pass
+// with the lit shader, at most four lights per item as the forward path
+// assigns them). Both sides
 // have the same scene, the same lights and the same eight shadow maps drawn
 // by the view layer's pool; each frame ends with glFinish.
 // pair: BM_LightsFrame_Deferred64Omni8Spots | BM_LightsFrame_Forward64Omni8Spots | <= 1
@@ -137,8 +138,8 @@ struct oSLightsBench
         Write("shadow.gl.px", oLightsBenchSource("shadow.gl.px"));
         Write("shadow.gl.vx", sDefaultVx);
         Write("_default_vx.gl.vx", sDefaultVx);
-        for (const char* pName :
-             {"DeferredPbrLightOmni", "DeferredPbrLightDir", "DeferredPbrLightAmb", "DeferredPbrLightSpot"})
+        for (const char* pName : {"DeferredPbrLightOmni", "DeferredPbrLightOmniBatch", "DeferredPbrLightDir",
+                                  "DeferredPbrLightAmb", "DeferredPbrLightSpot"})
         {
             Write(std::string(pName) + ".gl.px", oLightsBenchSource(std::string(pName) + ".gl.px"));
             Write(std::string(pName) + ".gl.vx", sDefaultVx);
@@ -225,6 +226,8 @@ struct oSLightsBench
                 BindTexture(rMaterial, "u_MRT2", GBuffer(1));
                 BindTexture(rMaterial, "u_MRT3", GBuffer(2));
                 BindTexture(rMaterial, "u_RawDepth", m_pScene->GetRenderTarget()->GetDepthTexture());
+                if (oCMaterial* pBatch = rMaterial.GetBatchMaterial())
+                    pBatch->m_rShader.HoldResource(Shader(sShader.substr(0, sShader.find('.')) + "Batch"));
             }
             auto* pSpot = new oCDefaultDeferredPBRSpotLightTypeMaterial();
             pSpot->SetupProgram();

@@ -22,6 +22,7 @@
 #include "Engine/Scene/oIRenderCuller.h"
 #include "Common/Kernel/Math/oPlaneSetBoxTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,6 +37,9 @@ struct oCDeferredPbrLightsRenderLayer::oSFrame
     oCMatrix4 m_m4View;
     oCMatrix4 m_m4InverseView;
     oCMatrix4 m_m4InverseViewProjection;
+    oCMatrix4 m_m4ViewProjection;
+    std::int32_t m_iWidth = 0;
+    std::int32_t m_iHeight = 0;
     oSRenderViewContext m_oVolumeContext;
     oSRenderViewContext m_oScreenContext;
     oSRenderState m_oState;
@@ -435,6 +439,9 @@ void oCDeferredPbrLightsRenderLayer::Render(oCRenderPipeline& a_rPipeline, oCGfx
         oFrame.m_m4InverseView.SetIdentity();
     rCamera.GetInverseViewProjection(oSize, oFrame.m_m4InverseViewProjection);
     oFrame.m_oVolumeContext.Build(oFrame.m_m4View, m4Projection);
+    oFrame.m_m4ViewProjection.Multiply(m4Projection, oFrame.m_m4View);
+    oFrame.m_iWidth = std::int32_t(oSize.m_uX < 0x7FFFFFFFu ? oSize.m_uX : 0x7FFFFFFFu);
+    oFrame.m_iHeight = std::int32_t(oSize.m_uY < 0x7FFFFFFFu ? oSize.m_uY : 0x7FFFFFFFu);
     oFrame.m_oScreenContext.Build(oCMatrix4(), oCMatrix4());
     for (oSRenderViewContext* pContext : {&oFrame.m_oVolumeContext, &oFrame.m_oScreenContext})
     {
@@ -475,8 +482,10 @@ void oCDeferredPbrLightsRenderLayer::DrawLightList(const oCTVector<oSLightRecord
     const oCMaterial* pPreviousOverride = nullptr;
     bool bFirst = true;
     oSGroup oGroup;
-    for (const oSLightRecord& rRecord : a_rvRecords)
+    const std::uint32_t uCount = a_rvRecords.Count();
+    for (std::uint32_t uAt = 0; uAt < uCount; ++uAt)
     {
+        const oSLightRecord& rRecord = a_rvRecords[uAt];
         if (bFirst || rRecord.m_u8MaterialIndex != uPreviousIndex || rRecord.m_pMaterialOverride != pPreviousOverride)
         {
             bFirst = false;
@@ -495,6 +504,16 @@ void oCDeferredPbrLightsRenderLayer::DrawLightList(const oCTVector<oSLightRecord
                                               oGroup.m_pBound != nullptr && oGroup.m_pBound->m_eBlendMode == 2 ? 1u : 3u);
                 oIRenderModule::GetInstance()->ApplyRenderState(&a_rFrame.m_oState);
                 ++m_oCounts.m_uGroups;
+                // The group's lights together when its kind batches them.
+                std::uint32_t uEnd = uAt + 1;
+                while (uEnd < uCount && a_rvRecords[uEnd].m_u8MaterialIndex == uPreviousIndex &&
+                       a_rvRecords[uEnd].m_pMaterialOverride == pPreviousOverride)
+                    ++uEnd;
+                if (a_uKind == KindOmni && DrawOmniBatches(oGroup, a_rvRecords.Data() + uAt, uEnd - uAt, a_rFrame))
+                {
+                    uAt = uEnd - 1;
+                    continue;
+                }
             }
         }
         if (oGroup.m_pLightType == nullptr || !DrawLight(oGroup, rRecord, a_uKind, a_rFrame))
@@ -505,6 +524,115 @@ void oCDeferredPbrLightsRenderLayer::DrawLightList(const oCTVector<oSLightRecord
         m_vDrawn.Add(rRecord);
     }
     EndGroup(oGroup);
+}
+
+bool oCDeferredPbrLightsRenderLayer::DrawOmniBatches(oSGroup& a_rGroup, const oSLightRecord* a_pRecords,
+                                                     std::uint32_t a_uCount, oSFrame& a_rFrame)
+{
+    oILightTypeMaterial& rLightType = *a_rGroup.m_pLightType;
+    oCMaterial* pBatchMaterial = rLightType.GetBatchMaterial();
+    if (!m_bLightVolumes || a_uCount < BatchMinimum || pBatchMaterial == nullptr || a_rGroup.m_pOverride != nullptr ||
+        a_rFrame.m_iWidth <= 0 || a_rFrame.m_iHeight <= 0)
+        return false;
+    oCShaderVariant* pVariant = oResolveLightVariant(pBatchMaterial, true);
+    if (pVariant == nullptr)
+        return false;
+
+    // Each light's rectangle of pixels: its sphere's box projected (the
+    // whole screen when a corner lies near or behind the eye), widened by a
+    // pixel; then the tiles each rectangle touches.
+    const std::int32_t iWidth = a_rFrame.m_iWidth, iHeight = a_rFrame.m_iHeight;
+    const std::int32_t iTile = std::clamp<std::int32_t>(m_iBatchTile, 8, 4096);
+    const std::int32_t iTilesX = (iWidth + iTile - 1) / iTile, iTilesY = (iHeight + iTile - 1) / iTile;
+    const std::size_t uTiles = std::size_t(iTilesX) * std::size_t(iTilesY);
+    if (m_vvTileLights.size() < uTiles)
+        m_vvTileLights.resize(uTiles);
+    for (std::size_t i = 0; i < uTiles; ++i)
+        m_vvTileLights[i].clear();
+    const float fNear = a_rFrame.m_oCamera.m_fNear > 0.0f ? a_rFrame.m_oCamera.m_fNear : 1e-3f;
+    for (std::uint32_t uLight = 0; uLight < a_uCount; ++uLight)
+    {
+        const oSLightRecord& rRecord = a_pRecords[uLight];
+        const oCVec3 v3Centre = rRecord.GetPosition();
+        const float fRadius = rRecord.m_fRange;
+        std::int32_t aiRect[4] = {0, 0, iWidth, iHeight}; // x0, y0, x1, y1 (excluded)
+        bool bWhole = !(fRadius >= 0.0f) || !std::isfinite(fRadius);
+        float fMinX = 1e30f, fMinY = 1e30f, fMaxX = -1e30f, fMaxY = -1e30f;
+        for (int iCorner = 0; iCorner < 8 && !bWhole; ++iCorner)
+        {
+            const oCVec4 v4Corner(v3Centre.m_fX + ((iCorner & 1) ? fRadius : -fRadius),
+                                  v3Centre.m_fY + ((iCorner & 2) ? fRadius : -fRadius),
+                                  v3Centre.m_fZ + ((iCorner & 4) ? fRadius : -fRadius), 1.0f);
+            const oCVec4 v4Clip = a_rFrame.m_m4ViewProjection.TransformVec4(v4Corner);
+            if (!(v4Clip.m_fW > fNear * 0.5f))
+            {
+                bWhole = true;
+                break;
+            }
+            const float fX = v4Clip.m_fX / v4Clip.m_fW, fY = v4Clip.m_fY / v4Clip.m_fW;
+            fMinX = std::min(fMinX, fX);
+            fMaxX = std::max(fMaxX, fX);
+            fMinY = std::min(fMinY, fY);
+            fMaxY = std::max(fMaxY, fY);
+        }
+        if (!bWhole)
+        {
+            const auto fnPixel = [](float a_fNdc, std::int32_t a_iSize, float a_fPush) {
+                const float fPixel = (a_fNdc * 0.5f + 0.5f) * float(a_iSize) + a_fPush;
+                return fPixel < 0.0f ? 0 : (fPixel > float(a_iSize) ? a_iSize : std::int32_t(fPixel));
+            };
+            aiRect[0] = fnPixel(fMinX, iWidth, -1.0f);
+            aiRect[1] = fnPixel(fMinY, iHeight, -1.0f);
+            aiRect[2] = fnPixel(fMaxX, iWidth, 2.0f);
+            aiRect[3] = fnPixel(fMaxY, iHeight, 2.0f);
+        }
+        if (aiRect[0] >= aiRect[2] || aiRect[1] >= aiRect[3])
+            continue;
+        for (std::int32_t iY = aiRect[1] / iTile; iY <= (aiRect[3] - 1) / iTile; ++iY)
+            for (std::int32_t iX = aiRect[0] / iTile; iX <= (aiRect[2] - 1) / iTile; ++iX)
+                m_vvTileLights[std::size_t(iY) * std::size_t(iTilesX) + std::size_t(iX)].push_back(uLight);
+    }
+
+    EndGroup(a_rGroup);
+    oIRenderModule& rModule = *oIRenderModule::GetInstance();
+    rModule.UseShaderVariant(pVariant);
+    oSPassContext oPass;
+    oPass.m_pVariant = pVariant;
+    rModule.BeginMaterial(pBatchMaterial, &oPass);
+    rModule.ApplyShaderParams(pVariant, &rLightType.GetParams(), oSShaderParamsContext());
+    const oSLightRecord* apBatch[oILightTypeMaterial::BatchSize];
+    for (std::int32_t iY = 0; iY < iTilesY; ++iY)
+        for (std::int32_t iX = 0; iX < iTilesX; ++iX)
+        {
+            const std::vector<std::uint32_t>& rvLights = m_vvTileLights[std::size_t(iY) * std::size_t(iTilesX) + std::size_t(iX)];
+            if (rvLights.empty())
+                continue;
+            std::int32_t* piScissor = a_rFrame.m_oState.m_aiScissor;
+            piScissor[0] = iX * iTile;
+            piScissor[1] = iY * iTile;
+            piScissor[2] = std::min(iTile, iWidth - piScissor[0]);
+            piScissor[3] = std::min(iTile, iHeight - piScissor[1]);
+            rModule.ApplyRenderState(&a_rFrame.m_oState);
+            for (std::size_t uFirst = 0; uFirst < rvLights.size(); uFirst += oILightTypeMaterial::BatchSize)
+            {
+                std::uint32_t uIn = 0;
+                for (std::size_t i = uFirst; i < rvLights.size() && uIn < oILightTypeMaterial::BatchSize; ++i)
+                    apBatch[uIn++] = &a_pRecords[rvLights[i]];
+                rLightType.ApplyLightBatch(apBatch, uIn);
+                rModule.ApplyShaderParams(pVariant, &rLightType.GetBatchParams(), oSShaderParamsContext());
+                rModule.DrawFullScreenQuad(0);
+                ++m_oCounts.m_uBatches;
+            }
+        }
+    for (std::int32_t& riScissor : a_rFrame.m_oState.m_aiScissor)
+        riScissor = 0;
+    rModule.ApplyRenderState(&a_rFrame.m_oState);
+    rModule.EndMaterial(pBatchMaterial);
+    rModule.UnuseShaderVariant(pVariant);
+    for (std::uint32_t i = 0; i < a_uCount; ++i)
+        m_vDrawn.Add(a_pRecords[i]);
+    m_oCounts.m_uBatched += a_uCount;
+    return true;
 }
 
 void oCDeferredPbrLightsRenderLayer::EndGroup(oSGroup& a_rGroup)

@@ -9,6 +9,7 @@
 #include "Engine/Resources/oCTResourcePtr.h"
 
 #include <cstdint>
+#include <vector>
 
 class oCCamera;
 class oCMaterial;
@@ -126,9 +127,17 @@ public:
     // The view layer whose forward lights hold this frame's shadow maps
     // (null: looked up in the pipeline).
     const oCViewRenderLayer* m_pShadowViewLayer = nullptr;
-    // Off: every light is drawn full screen (the same image, each light over
-    // every pixel), the reference the volumes are checked against.
+    // Off: every light is drawn full screen and alone (the same image, each
+    // light over every pixel), the reference the volumes and batches are
+    // checked against.
     bool m_bLightVolumes = true;
+    // A group of at least this many omni lights whose light-type material
+    // has a batch material is drawn in batches: the screen in tiles of
+    // BatchTile pixels, each tile once per sixteen of the lights whose
+    // sphere may reach it. Fewer lights are cheaper as volumes.
+    static constexpr std::uint32_t BatchMinimum = 4;
+    // The side of a batch tile in pixels (8 at least).
+    std::int32_t m_iBatchTile = 64;
 
     // How a list was drawn, for tests: groups activated and lights drawn as
     // volumes or full screen since the last Render began.
@@ -138,6 +147,9 @@ public:
         std::uint32_t m_uVolumes = 0;
         std::uint32_t m_uFullScreen = 0;
         std::uint32_t m_uSkipped = 0;
+        // Omni lights drawn in batches, and the batch draws.
+        std::uint32_t m_uBatched = 0;
+        std::uint32_t m_uBatches = 0;
     };
     const oSDrawCounts& GetDrawCounts() const { return m_oCounts; }
     // The records in the order they were drawn during the last Render.
@@ -162,6 +174,9 @@ private:
     // False when the group has no program for the light's way of drawing.
     bool DrawLight(oSGroup& a_rGroup, const oSLightRecord& a_rRecord, std::uint32_t a_uKind, oSFrame& a_rFrame);
     bool UseProgram(oSGroup& a_rGroup, bool a_bScreen);
+    // A group of omni lights in batches over screen tiles; false (nothing
+    // drawn) when the group is drawn light by light.
+    bool DrawOmniBatches(oSGroup& a_rGroup, const oSLightRecord* a_pRecords, std::uint32_t a_uCount, oSFrame& a_rFrame);
     void EndGroup(oSGroup& a_rGroup);
 
     oCSceneGraph* m_pScene = nullptr;
@@ -174,6 +189,9 @@ private:
     oCTResourcePtr<oCMeshBuffer> m_rCone;
     // The unit sphere mesh scaled by this encloses the unit sphere.
     float m_fSphereScale = 1.0f;
+    // Per screen tile, the batched lights that may reach it (kept from frame
+    // to frame).
+    std::vector<std::vector<std::uint32_t>> m_vvTileLights;
     oCTVector<oILightTypeMaterial*> m_avpMaterials[KindCount];
     oSDrawCounts m_oCounts;
     oCTVector<oSLightRecord> m_vDrawn;

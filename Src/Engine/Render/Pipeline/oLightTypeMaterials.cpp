@@ -145,6 +145,8 @@ oILightTypeMaterial::~oILightTypeMaterial()
 {
     m_oParams.Clear();
     m_rMaterial.Release();
+    m_oBatchParams.Clear();
+    m_rBatchMaterial.Release();
 }
 
 void oILightTypeMaterial::SetupProgram()
@@ -170,6 +172,18 @@ void oILightTypeMaterial::SetViewParams(const oCMatrix4& a_rInvViewProj, const o
 void oILightTypeMaterial::SetShader(const char* a_pShaderName)
 {
     oCMaterial* pMaterial = m_rMaterial.Get();
+    if (pMaterial == nullptr)
+        return;
+    pMaterial->Lock();
+    pMaterial->SetShaderName(oCString(a_pShaderName));
+    pMaterial->m_bFog = false;
+    pMaterial->Unlock();
+}
+
+void oILightTypeMaterial::SetBatchShader(const char* a_pShaderName)
+{
+    m_rBatchMaterial = oCreateDynamicMaterial();
+    oCMaterial* pMaterial = m_rBatchMaterial.Get();
     if (pMaterial == nullptr)
         return;
     pMaterial->Lock();
@@ -262,6 +276,26 @@ void oCGenPbrOmniLightTypeMaterial::SetupProgram()
     m_apMrt[2] = AddTexture("u_MRT3");
     m_pRawDepth = AddTexture("u_RawDepth");
     SetShader("DeferredPbrLightOmni");
+    m_oBatchParams.Clear();
+    m_pBatchLights = m_oBatchParams.AddVec4ArrayParam(oCHashId("u_batchLights"), BatchSize);
+    m_pBatchColors = m_oBatchParams.AddVec4ArrayParam(oCHashId("u_batchColors"), BatchSize);
+    m_pBatchCount = m_oBatchParams.AddIntParam(oCHashId("u_batchCount"));
+    SetBatchShader("DeferredPbrLightOmniBatch");
+}
+
+void oCGenPbrOmniLightTypeMaterial::ApplyLightBatch(const oSLightRecord* const* a_ppLights, std::uint32_t a_uCount)
+{
+    if (m_pBatchCount == nullptr)
+        return;
+    const std::uint32_t uCount = a_uCount < BatchSize ? a_uCount : BatchSize;
+    for (std::uint32_t i = 0; i < uCount; ++i)
+    {
+        const oSLightRecord& rLight = *a_ppLights[i];
+        const oCVec3 v3Position = rLight.GetPosition();
+        m_pBatchLights->SetAt(i, oCVec4(v3Position.m_fX, v3Position.m_fY, v3Position.m_fZ, rLight.m_fRange));
+        m_pBatchColors->SetAt(i, oLightTypeImpl::ColorOf(rLight));
+    }
+    m_pBatchCount->SetValue(std::int32_t(uCount));
 }
 
 void oCGenPbrOmniLightTypeMaterial::ApplyLight(const oSLightRecord& a_rLight)

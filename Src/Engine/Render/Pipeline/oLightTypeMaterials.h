@@ -3,6 +3,7 @@
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Render/Pipeline/oSLightRecord.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSet.h"
+#include "Engine/Render/Resources/Shaders/oCTShaderParamArray.h"
 #include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Resources/oCTResourcePtr.h"
@@ -47,6 +48,16 @@ public:
         return false;
     }
 
+    // Omni lights drawn together: a kind that has a batch material adds up
+    // to BatchSize lights in one full-screen pass (scissored to a part of the
+    // screen) with the same result as drawing them one by one; its shader
+    // reads GetParams() (the G-buffer and the view) and the batch's own
+    // parameters, which ApplyLightBatch writes. Null: each light alone.
+    static constexpr std::uint32_t BatchSize = 16;
+    oCMaterial* GetBatchMaterial() const { return m_rBatchMaterial.Get(); }
+    oCShaderParamSet& GetBatchParams() { return m_oBatchParams; }
+    virtual void ApplyLightBatch(const oSLightRecord* const* /*a_ppLights*/, std::uint32_t /*a_uCount*/) {}
+
     oCMaterial* GetMaterial() const { return m_rMaterial.Get(); }
     oCShaderParamSet& GetParams() { return m_oParams; }
     const oCShaderParamSet& GetParams() const { return m_oParams; }
@@ -74,8 +85,13 @@ protected:
     oCBoolShaderParam* AddBool(const char* a_pName);
     oCTextureShaderParam* AddTexture(const char* a_pName);
 
+    // A new dynamic batch material with the shader by name, fog off.
+    void SetBatchShader(const char* a_pShaderName);
+
     oCTResourcePtr<oCMaterial> m_rMaterial;
     oCShaderParamSet m_oParams;
+    oCTResourcePtr<oCMaterial> m_rBatchMaterial;
+    oCShaderParamSet m_oBatchParams;
     const char* m_pDisplayName = "";
 };
 
@@ -132,6 +148,13 @@ public:
     // "u_lightPosition", "u_lightColor", "u_lightRadius" the range and
     // "u_lightIntensity" its square (not the light's intensity).
     void ApplyLight(const oSLightRecord& a_rLight) override;
+    // The batch ("DeferredPbrLightOmniBatch"): "u_batchLights[i]" the
+    // position and range, "u_batchColors[i]" the colour, "u_batchCount".
+    void ApplyLightBatch(const oSLightRecord* const* a_ppLights, std::uint32_t a_uCount) override;
+
+    oCVec4ArrayShaderParam* m_pBatchLights = nullptr;
+    oCVec4ArrayShaderParam* m_pBatchColors = nullptr;
+    oCIntShaderParam* m_pBatchCount = nullptr;
 
     oCVec3ShaderParam* m_pPosition = nullptr;
     oCVec4ShaderParam* m_pColor = nullptr;

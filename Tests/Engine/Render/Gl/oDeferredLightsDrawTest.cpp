@@ -68,7 +68,8 @@ protected:
         m_oFolder.Write("GBuffer.gl.vx", oReadDataShader("Lit.gl.vx"));
         m_oFolder.Write("shadow.gl.px", oReadDataShader("shadow.gl.px"));
         m_oFolder.Write("_default_vx.gl.vx", oReadDataShader("_default_vx.gl.vx"));
-        for (const char* pName : {"DeferredPbrLightOmni", "DeferredPbrLightDir", "DeferredPbrLightAmb"})
+        for (const char* pName :
+             {"DeferredPbrLightOmni", "DeferredPbrLightOmniBatch", "DeferredPbrLightDir", "DeferredPbrLightAmb"})
         {
             m_oFolder.Write(std::string(pName) + ".gl.px", oReadDataShader(std::string(pName) + ".gl.px"));
             m_oFolder.Write(std::string(pName) + ".gl.vx", oReadDataShader("_default_vx.gl.vx"));
@@ -138,6 +139,8 @@ protected:
         BindTexture(a_rMaterial, "u_MRT2", GBuffer(1));
         BindTexture(a_rMaterial, "u_MRT3", GBuffer(2));
         BindTexture(a_rMaterial, "u_RawDepth", Depth());
+        if (oCMaterial* pBatch = a_rMaterial.GetBatchMaterial())
+            pBatch->m_rShader.HoldResource(Shader(sName + "Batch"));
     }
     // The stock spot material, its shader from the test folder, its G-buffer bound.
     void UseStockSpot()
@@ -298,9 +301,9 @@ TEST_F(oCDeferredLightsDrawTest, AShadowedSpotLightLeavesABoxsShadowDark)
     EXPECT_NEAR(RedAt(vShadowed, -1.5f, 0), RedAt(vPlain, -1.5f, 0), 2);
 }
 
-// Volumes (spheres for omni lights, cones for spot lights) only spare the
-// pixels a light cannot reach: the frame matches the one with every light
-// drawn full screen. Omni lights of several sizes and heights, some past the
+// Volumes (spheres for omni lights, cones for spot lights) and batches of
+// omni lights only spare the pixels a light cannot reach: the frame matches
+// the one with every light drawn full screen. Omni lights of several sizes and heights, some past the
 // floor's edge or the view's; spots of both materials, one shadowed.
 TEST_F(oCDeferredLightsDrawTest, LightVolumesDrawWhatFullScreenLightsDraw)
 {
@@ -352,19 +355,33 @@ TEST_F(oCDeferredLightsDrawTest, LightVolumesDrawWhatFullScreenLightsDraw)
     Frame();
     ASSERT_EQ(m_oPipeline.GetShadowPool().GetFreeCount(), 1u);
     m_oPipeline.GetShadowPool().GetFreeList().GetFirst()->GetShadowMaterial()->m_rShader.HoldResource(Shader("shadow"));
+    // Omni lights in batches (tiles of 8 pixels: each light reaches some of
+    // them), then (the batch shader taken away) as volumes.
+    m_pLights->m_iBatchTile = 8;
+    const std::vector<uint8_t> vBatched = Frame();
+    EXPECT_GT(m_pLights->GetDrawCounts().m_uBatches, 20u);
+    EXPECT_EQ(m_pLights->GetDrawCounts().m_uBatched, 6u);
+    EXPECT_EQ(m_pLights->GetDrawCounts().m_uVolumes, 3u);
+    oCMaterial* pBatch = m_pLights->GetMaterials(oCDeferredPbrLightsRenderLayer::KindOmni)[0]->GetBatchMaterial();
+    ASSERT_NE(pBatch, nullptr);
+    pBatch->m_rShader.HoldResource(nullptr);
     const std::vector<uint8_t> vVolumes = Frame();
+    EXPECT_EQ(m_pLights->GetDrawCounts().m_uBatched, 0u);
     EXPECT_EQ(m_pLights->GetDrawCounts().m_uVolumes, 9u);
     m_pLights->m_bLightVolumes = false;
     const std::vector<uint8_t> vScreen = Frame();
     EXPECT_EQ(m_pLights->GetDrawCounts().m_uFullScreen, 9u);
-    int iLit = 0, iWorst = 0;
-    for (size_t i = 0; i < vScreen.size(); ++i)
+    for (const std::vector<uint8_t>* pvFrame : {&vBatched, &vVolumes})
     {
-        if (i % 4 == 3)
-            continue; // alpha counts the passes over a pixel
-        iWorst = std::max(iWorst, std::abs(int(vVolumes[i]) - int(vScreen[i])));
-        iLit += vScreen[i] > 0 ? 1 : 0;
+        int iLit = 0, iWorst = 0;
+        for (size_t i = 0; i < vScreen.size(); ++i)
+        {
+            if (i % 4 == 3)
+                continue; // alpha counts the passes over a pixel
+            iWorst = std::max(iWorst, std::abs(int((*pvFrame)[i]) - int(vScreen[i])));
+            iLit += vScreen[i] > 0 ? 1 : 0;
+        }
+        EXPECT_GT(iLit, 64 * 64 * 3 / 2) << "most of the floor is lit";
+        EXPECT_LE(iWorst, 1) << (pvFrame == &vBatched ? "batched" : "volumes");
     }
-    EXPECT_GT(iLit, 64 * 64 * 3 / 2) << "most of the floor is lit";
-    EXPECT_LE(iWorst, 1);
 }

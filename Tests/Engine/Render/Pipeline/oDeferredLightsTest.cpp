@@ -266,6 +266,32 @@ TEST_F(oCDeferredLightsTest, SpotLightsAreConesWhenTheirMaterialBoundsThemAndThe
     EXPECT_FLOAT_EQ(fLength, 12.0f);
 }
 
+TEST_F(oCDeferredLightsTest, FourOmniLightsOrMoreOfAGroupAreDrawnInBatchesOverTheTilesTheyReach)
+{
+    oILightTypeMaterial& rOmni = *m_pLayer->GetMaterials(oCDeferredPbrLightsRenderLayer::KindOmni)[0];
+    ASSERT_NE(rOmni.GetBatchMaterial(), nullptr);
+    oDeferredTestGiveShader(*rOmni.GetBatchMaterial(), m_vpShaders);
+    m_pLayer->m_iBatchTile = 8; // 8 x 8 tiles over the 64 x 64 view
+    AddOmni(oCVec3(0, 0, -0.5f), 1.0f); // holds the eye: every tile
+    AddOmni(oCVec3(0, 0, -20.0f), 1.0f);
+    AddOmni(oCVec3(3, 0, -20.0f), 1.0f);
+    Draw();
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uBatched, 0u) << "three lights: one by one";
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uVolumes, 2u);
+    oC3dOmniLight* pFourth = AddOmni(oCVec3(-3, 0, -20.0f), 1.0f);
+    EXPECT_EQ(Draw().Count(), 4u);
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uBatched, 4u);
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uVolumes + m_pLayer->GetDrawCounts().m_uFullScreen, 0u);
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uBatches, 64u) << "one draw per tile: no tile has more than sixteen";
+    // Another material index for two of them: groups of three and two, each
+    // light alone.
+    pFourth->m_au8FurtherSettings[0] = 1;
+    AddOmni(oCVec3(0, 3, -20.0f), 1.0f)->m_au8FurtherSettings[0] = 1;
+    Draw();
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uBatched, 0u);
+    EXPECT_EQ(m_pLayer->GetDrawCounts().m_uGroups, 2u);
+}
+
 TEST(oLightTypeMaterials, ApplyLightWritesEachKindsUniforms)
 {
     oSetMainThreadId(oGetCurrentThreadId());
