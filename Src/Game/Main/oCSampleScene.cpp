@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
@@ -42,6 +43,11 @@ const oSSampleBox s_aSampleBoxes[] = {
     {oCVec3(-2.6f, 0.0f, -0.6f), oCVec3(-1.2f, 1.4f, 0.8f), oCColor(0.85f, 0.3f, 0.2f, 1.0f)},
     {oCVec3(0.8f, 0.0f, -2.2f), oCVec3(2.6f, 1.8f, -0.4f), oCColor(0.25f, 0.45f, 0.85f, 1.0f)},
 };
+// The glowing box, drawn forward over the deferred image: brighter than
+// white, so that bloom spreads it.
+const oSSampleBox s_oSampleEmissiveBox = {oCVec3(2.3f, 0.0f, 1.2f), oCVec3(3.1f, 0.8f, 2.0f),
+                                          oCColor(1.0f, 1.0f, 1.0f, 1.0f)};
+const oCVec4 s_v4SampleEmission(6.0f, 3.2f, 1.2f, 1.0f);
 } // namespace
 
 // A run that ends without stopping rendering (a crash caught by the entry
@@ -58,17 +64,45 @@ void oCSampleScene::OnRenderingStarted()
 {
     oGlEngine* pEngine = dynamic_cast<oGlEngine*>(oGetEngine());
     oCGfxView* pView = pEngine != nullptr ? pEngine->GetMainView() : nullptr;
-    if (pView == nullptr || pView->GetPipeline() == nullptr || !Build())
+    if (pView == nullptr || !Build())
         return;
+    // The main view draws through the stock deferred pipeline (which the
+    // game layer's own pipeline replaces with the world); the game's least
+    // pipeline goes with it.
+    if (oCDefaultDeferredPBRRenderPipeline* pPipeline = MakePipeline(*pView))
+    {
+        pView->SetPipeline(pPipeline);
+        m_pView = pView;
+    }
     Attach(pView->GetPipeline());
+}
+
+oCDefaultDeferredPBRRenderPipeline* oCSampleScene::MakePipeline(const oCGfxView& a_rView)
+{
+    auto* pPipeline = new oCDefaultDeferredPBRRenderPipeline();
+    pPipeline->BuildLayers(a_rView);
+    if (!pPipeline->BuildRenderOrder())
+    {
+        pPipeline->ClearLayers();
+        delete pPipeline;
+        return nullptr;
+    }
+    pPipeline->Init();
+    return pPipeline;
 }
 
 void oCSampleScene::OnRenderingStopping()
 {
+    // The pipeline it gave the view goes while the render module and its
+    // context are there (the view still holds the window's reference).
+    oCRenderPipeline* pGiven = m_pView != nullptr ? m_pPipeline : nullptr;
     Release();
+    if (pGiven != nullptr && m_pView->GetPipeline() == pGiven)
+        m_pView->SetPipeline(nullptr);
+    m_pView = nullptr;
 }
 
-oCGeometry* oCSampleScene::AddGeometry(const std::function<void(oSTriangleMesh&)>& a_rFill)
+oCGeometry* oCSampleScene::AddGeometry(const std::function<void(oSTriangleMesh&)>& a_rFill, oCMaterial* a_pMaterial)
 {
     oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
     oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
@@ -88,7 +122,7 @@ oCGeometry* oCSampleScene::AddGeometry(const std::function<void(oSTriangleMesh&)
     a_rFill(*pTarget);
     pBuffer->Unlock();
     pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-    pMesh->m_pMaterial.Assign(m_pMaterial.Get());
+    pMesh->m_pMaterial.Assign(a_pMaterial != nullptr ? a_pMaterial : m_pMaterial.Get());
     pGeometry->AddMesh(pMesh.Get());
     pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
     m_vpGeometries.Add(pGeometry);
@@ -109,13 +143,21 @@ bool oCSampleScene::Build()
 {
     Release();
     m_pMaterial = oCreateDynamicMaterial();
-    if (!m_pMaterial)
+    m_pEmissiveMaterial = oCreateDynamicMaterial();
+    if (!m_pMaterial || !m_pEmissiveMaterial)
         return false;
     m_pMaterial->Lock();
-    m_pMaterial->SetShaderName(oCString("Lit"));
+    m_pMaterial->SetShaderName(oCString("DeferredGBuffer"));
     m_pMaterial->SetCullMode(oCULL_NONE);
     m_pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
     m_pMaterial->Unlock();
+    m_pEmissiveMaterial->Lock();
+    m_pEmissiveMaterial->SetShaderName(oCString("u_EmissiveColor"));
+    m_pEmissiveMaterial->SetCullMode(oCULL_NONE);
+    m_pEmissiveMaterial->m_eBlendMode = oBLEND_ADDITIVE;
+    m_pEmissiveMaterial->m_bFog = false;
+    m_pEmissiveMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(s_v4SampleEmission);
+    m_pEmissiveMaterial->Unlock();
 
     m_pGraph = new oCSceneGraph();
     for (const oSSampleBox& rBox : s_aSampleBoxes)
@@ -126,6 +168,16 @@ bool oCSampleScene::Build()
             return false;
         AddObject(pGeometry);
     }
+    oCGeometry* pGlow = AddGeometry(
+        [](oSTriangleMesh& a_rMesh)
+        {
+            a_rMesh.AddFacetedBox(s_oSampleEmissiveBox.m_v3Min, s_oSampleEmissiveBox.m_v3Max,
+                                  s_oSampleEmissiveBox.m_cColor, nullptr);
+        },
+        m_pEmissiveMaterial.Get());
+    if (pGlow == nullptr)
+        return false;
+    AddObject(pGlow);
     oCGeometry* pSphere =
         AddGeometry([](oSTriangleMesh& a_rMesh) { oSampleSphere(a_rMesh, 0.8f, oCColor(0.9f, 0.8f, 0.25f, 1.0f)); });
     if (pSphere == nullptr)
@@ -134,13 +186,14 @@ bool oCSampleScene::Build()
     AddObject(pSphere)->SetTranslation(oCVec3(0.3f, 0.8f, 1.8f));
 
     oC3dAmbientLight* pAmbient = new oC3dAmbientLight();
-    pAmbient->m_fDiffuseIntensity = 0.0f;
+    // The deferred ambient light adds its diffuse intensity.
+    pAmbient->m_fDiffuseIntensity = 0.25f;
     pAmbient->m_fAmbientIntensity = 0.25f;
     m_pGraph->AddNode(pAmbient);
     // The sun shines down its z axis, from the upper left behind the camera.
     oC3dDirectionalLight* pSun = new oC3dDirectionalLight();
     pSun->m_cColor = oCColor(1.0f, 0.97f, 0.9f, 1.0f);
-    pSun->m_fDiffuseIntensity = 0.8f;
+    pSun->m_fDiffuseIntensity = 0.7f;
     pSun->m_fAmbientIntensity = 0.0f;
     oCQuaternion qSun;
     qSun.SetFromDirectionAndUp(oCVec3(0.45f, -1.0f, -0.35f), oCVec3(0.0f, 1.0f, 0.0f));
@@ -152,6 +205,7 @@ bool oCSampleScene::Build()
     pOmni->m_fAmbientIntensity = 0.0f;
     pOmni->m_fDistMin = 0.5f;
     pOmni->m_fDistMax = 7.0f;
+    pOmni->m_fFarOverride = 7.0f;
     pOmni->SetTranslation(oCVec3(-0.5f, 2.2f, 2.5f));
     m_pGraph->AddNode(pOmni);
     // A spot light above and behind the red box, aimed down past its front:
@@ -178,6 +232,38 @@ bool oCSampleScene::Build()
     for (int i = 0; i < 4; ++i)
         m_oCamera.m_afCapture[i] = kafBackground[i];
     m_pGraph->RunOwned(oSTime());
+
+    // The render settings: the far floor fades into the background, the
+    // emissive box glows, the boxes darken the floor where they meet it,
+    // the lit floor lights the boxes a little, and the far edge softens.
+    m_oFog = oCDepthFogSettings();
+    m_oFog.m_oValues.m_cColor = oCColor(kafBackground[0], kafBackground[1], kafBackground[2], 1.0f);
+    m_oFog.m_oValues.m_fFirst = 10.0f;
+    m_oFog.m_oValues.m_fSecond = 22.0f;
+    m_oBloom = oCBloomRenderBlocSettings();
+    m_oBloom.m_uKernelSize = 9;
+    m_oBloom.m_fExtractThreshold = 1.5f;
+    m_oBloom.m_fGlowMix = 1.0f;
+    m_oOcclusion = oCSsaoRenderBlocSettings();
+    m_oOcclusion.m_fRadius = 0.8f;
+    m_oOcclusion.m_fPower = 3.0f;
+    m_oOcclusion.m_fMix = 1.0f;
+    m_oIndirectLight = oCSsgiRenderBlocSettings();
+    m_oIndirectLight.m_fMix = 0.5f;
+    m_oDepthOfField = oCDof2RenderBlocSettings();
+    m_oDepthOfField.m_fFarSharp = 12.0f;
+    m_oDepthOfField.m_fFarBlurry = 20.0f;
+    m_oDepthOfField.m_fMaxBlurSize = 4.0f;
+    m_vpSettings.Clear();
+    for (oIRenderPipelineSettings* pRecord : {static_cast<oIRenderPipelineSettings*>(&m_oFog),
+                                              static_cast<oIRenderPipelineSettings*>(&m_oBloom),
+                                              static_cast<oIRenderPipelineSettings*>(&m_oOcclusion),
+                                              static_cast<oIRenderPipelineSettings*>(&m_oIndirectLight),
+                                              static_cast<oIRenderPipelineSettings*>(&m_oDepthOfField)})
+    {
+        pRecord->SetActive(true);
+        m_vpSettings.Add(pRecord);
+    }
     return true;
 }
 
@@ -188,18 +274,26 @@ void oCSampleScene::Attach(oCRenderPipeline* a_pPipeline)
     m_pPipeline = a_pPipeline;
     a_pPipeline->SetSceneGraph(m_pGraph);
     a_pPipeline->SetCamera(&m_oCamera);
+    if (m_vUsers.IsEmpty())
+        m_vUsers.Add(oCRenderPipelineSettingsUser());
+    m_vUsers[0].m_pOwner = this;
+    a_pPipeline->SetSettingsUsers(m_vUsers, true, 1.0f);
 }
 
 void oCSampleScene::Release()
 {
     if (m_pPipeline != nullptr)
     {
+        m_pPipeline->DetachSettingsUsers(m_vUsers);
         m_pPipeline->SetSceneGraph(nullptr);
         m_pPipeline->SetCamera(nullptr);
+        // Its parameters go while its layers are there; the view destroys it.
+        m_pPipeline->Release();
         m_pPipeline = nullptr;
     }
     delete m_pGraph;
     m_pGraph = nullptr;
     m_vpGeometries.Clear();
     m_pMaterial.Release();
+    m_pEmissiveMaterial.Release();
 }

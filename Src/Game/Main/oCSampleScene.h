@@ -3,6 +3,9 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Application/oIEngineModule.h"
 #include "Engine/Camera/oCCamera.h"
+#include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
+#include "Engine/Render/Pipeline/oRenderBlocSettings.h"
+#include "Engine/Render/Pipeline/oRenderSettingsRecords.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -11,16 +14,24 @@
 #include <functional>
 
 class oCBasic3dGraphNode;
+class oCDefaultDeferredPBRRenderPipeline;
+class oCGfxView;
 class oCRenderPipeline;
 
 // The scene the program shows until the game layer's world replaces it: a
-// floor, two boxes and a sphere drawn with the lit shader ("Lit" of the
-// "shaders" archive) under an ambient, a directional and an omni light, seen
-// by the game camera over the clear colour of the game's pipeline. It is an
-// engine module: when rendering starts it builds its graph and hands the
-// graph and the camera to the main view's pipeline; when rendering stops it
-// takes them back and frees everything.
-class oCSampleScene : public oIEngineModule
+// floor, two boxes and a sphere drawn into the geometry buffer
+// ("DeferredGBuffer" of the "shaders" archive) under an ambient, a
+// directional, an omni and a shadow-casting spot light, and a glowing
+// emissive box drawn forward ("u_EmissiveColor", additive), seen by the game
+// camera over its clear colour. Its render settings (depth fog, bloom,
+// ambient occlusion, indirect light, depth of field, each active) reach the
+// pipeline through one settings user of weight 1.
+//
+// It is an engine module: when rendering starts it gives the main view the
+// stock deferred pipeline, builds its graph and hands the graph, the camera
+// and its settings to that pipeline; when rendering stops it takes them back
+// and frees everything (the pipeline stays with the view).
+class oCSampleScene : public oIEngineModule, public oIRenderPipelineSettingsOwner
 {
 public:
     // Background: the camera's clear colour (the game pipeline's).
@@ -37,8 +48,13 @@ public:
     // graph's step once (the scene never moves). False when a mesh or the
     // material cannot be made.
     bool Build();
-    // Hands the graph and camera to the pipeline (null: nothing).
+    // Hands the graph, camera and settings to the pipeline (null: nothing).
     void Attach(oCRenderPipeline* a_pPipeline);
+    // The stock deferred pipeline built for the view, ordered and
+    // initialised (null when its order cannot be built).
+    static oCDefaultDeferredPBRRenderPipeline* MakePipeline(const oCGfxView& a_rView);
+
+    const oCTVector<oIRenderPipelineSettings*>& GetSettingsList() const override { return m_vpSettings; }
     // Takes them back from the pipeline it was attached to and frees the scene.
     void Release();
 
@@ -47,14 +63,26 @@ public:
 
 private:
     // A geometry of one mesh whose triangle mesh the function fills, drawn
-    // with the material.
-    oCGeometry* AddGeometry(const std::function<void(oSTriangleMesh&)>& a_rFill);
+    // with the material (null: the geometry-buffer material).
+    oCGeometry* AddGeometry(const std::function<void(oSTriangleMesh&)>& a_rFill, oCMaterial* a_pMaterial = nullptr);
     // A new node of the graph carrying a graphic object of the geometry.
     oCBasic3dGraphNode* AddObject(oCGeometry* a_pGeometry);
 
     oCSceneGraph* m_pGraph = nullptr;
     oCCamera m_oCamera;
     oCTResourcePtr<oCMaterial> m_pMaterial;
+    oCTResourcePtr<oCMaterial> m_pEmissiveMaterial;
     oCTVector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
     oCRenderPipeline* m_pPipeline = nullptr;
+    // The main view while it draws through the pipeline the scene gave it
+    // (not held: the window holds it until rendering has stopped).
+    oCGfxView* m_pView = nullptr;
+
+    oCDepthFogSettings m_oFog;
+    oCBloomRenderBlocSettings m_oBloom;
+    oCSsaoRenderBlocSettings m_oOcclusion;
+    oCSsgiRenderBlocSettings m_oIndirectLight;
+    oCDof2RenderBlocSettings m_oDepthOfField;
+    oCTVector<oIRenderPipelineSettings*> m_vpSettings;
+    oCTVector<oCRenderPipelineSettingsUser> m_vUsers;
 };

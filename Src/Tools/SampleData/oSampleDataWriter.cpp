@@ -18,8 +18,12 @@
 // as "SystemFont_0.png.Texture.gen"); and the GLSL sources the render module
 // needs to start in the "shaders" archive: the emissive-colour shader
 // "u_EmissiveColor" (its description file and fragment source) and the
-// shared vertex source "_default_vx.gl.vx", and the lit shader "Lit" of the
-// sample scene (description, fragment and vertex sources); the audio module's settings
+// shared vertex source "_default_vx.gl.vx", the lit shader "Lit" and the
+// shadow shader (description, fragment and vertex sources); the shaders the
+// program's stock deferred pipeline draws the sample scene with: the
+// geometry-buffer shader "DeferredGBuffer", the stock light shaders
+// ("DDPRP\\Lights\\"), the pipeline's full-screen passes
+// ("DDPRP\\PostProcess\\") and the effect blocs' shaders it uses; the audio module's settings
 // "oFMod.ini" (a master compressor) and the sample bank "Audio\\Bank\\
 // Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
@@ -89,6 +93,51 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\Lit.gl.vx",
                                              "@shaders\\shadow.px.ot",
                                              "@shaders\\shadow.gl.px",
+                                             "@shaders\\DeferredGBuffer.px.ot",
+                                             "@shaders\\DeferredGBuffer.gl.px",
+                                             "@shaders\\DeferredGBuffer.gl.vx",
+                                             "@shaders\\DDPRP\\Lights\\DDPRP_PBR_AmbLight.px.ot",
+                                             "@shaders\\DDPRP\\Lights\\DDPRP_PBR_AmbLight.gl.px",
+                                             "@shaders\\DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight.px.ot",
+                                             "@shaders\\DDPRP\\Lights\\DDPRP_PBR_DirectionnalLight.gl.px",
+                                             "@shaders\\DDPRP\\Lights\\DDPRP_PBR_OmniLight.px.ot",
+                                             "@shaders\\DDPRP\\Lights\\DDPRP_PBR_OmniLight.gl.px",
+                                             "@shaders\\DDPRP\\Lights\\DDPRP_PBR_SpotLight.px.ot",
+                                             "@shaders\\DDPRP\\Lights\\DDPRP_PBR_SpotLight.gl.px",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_SsaoFx_RawN.px.ot",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_SsaoFx_RawN.gl.px",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_SsgiTemporalFilteringFx_RawN.px.ot",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_SsgiTemporalFilteringFx_RawN.gl.px",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_SsgiHistory.px.ot",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_SsgiHistory.gl.px",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_EdgeAware_Directional_Gaussian_Blur.px.ot",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_EdgeAware_Directional_Gaussian_Blur.gl.px",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_16bBloomBrightPass.px.ot",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_16bBloomBrightPass.gl.px",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_DeferredCompositing.px.ot",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_DeferredCompositing.gl.px",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_FinalCompositing.px.ot",
+                                             "@shaders\\DDPRP\\PostProcess\\DDPRP_FinalCompositing.gl.px",
+                                             "@shaders\\DirectCopy.px.ot",
+                                             "@shaders\\DirectCopy.gl.px",
+                                             "@shaders\\SsaoBlurFx.px.ot",
+                                             "@shaders\\SsaoBlurFx.gl.px",
+                                             "@shaders\\SsgiFx.px.ot",
+                                             "@shaders\\SsgiFx.gl.px",
+                                             "@shaders\\16bBloomDownSample.px.ot",
+                                             "@shaders\\16bBloomDownSample.gl.px",
+                                             "@shaders\\Directional_Gaussian_Blur.px.ot",
+                                             "@shaders\\Directional_Gaussian_Blur.gl.px",
+                                             "@shaders\\IbCombinePass16.px.ot",
+                                             "@shaders\\IbCombinePass16.gl.px",
+                                             "@shaders\\DoFInfo.px.ot",
+                                             "@shaders\\DoFInfo.gl.px",
+                                             "@shaders\\DoFMask.px.ot",
+                                             "@shaders\\DoFMask.gl.px",
+                                             "@shaders\\DoFOnePass.px.ot",
+                                             "@shaders\\DoFOnePass.gl.px",
+                                             "@shaders\\DoFCompo.px.ot",
+                                             "@shaders\\DoFCompo.gl.px",
                                              "oFMod.ini",
                                              "Audio\\Bank\\Sample.bank",
                                              "Audio\\Bank\\Korvel1.bankset",
