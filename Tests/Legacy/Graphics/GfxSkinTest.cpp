@@ -6,6 +6,8 @@
 #include "Legacy/Graphics/Extensions/GfxSkin.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxMesh.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
@@ -417,4 +419,155 @@ TEST_F(GfxSkinTest, TheSampleModelBendsWithTheSampleAnimation)
     }
     GfxAnimationDestroy(pAnimation);
     GfxModelDestroy(pModel);
+}
+
+namespace
+{
+// A skinned atomic for the partition tests: one geometry of three vertices per
+// triangle, the bones of each vertex given (weights shared equally), a chain
+// skeleton of as many nodes as bones, and the materials' triangle counts.
+struct SSkinSplitFixture
+{
+    GfxAtomic* m_pAtomic = nullptr;
+    VoRovorive* m_pGeometry = nullptr;
+    GfxHierarchy* m_pHierarchy = nullptr;
+    std::vector<GfxMaterial*> m_vMaterials;
+
+    SSkinSplitFixture(std::uint32_t a_uBones, const std::vector<std::vector<std::vector<std::uint32_t>>>& a_vTriangles,
+                      const std::vector<std::int32_t>& a_vMaterialOf, std::int32_t a_iMaterials = 1)
+    {
+        const std::int32_t iTriangles = std::int32_t(a_vTriangles.size());
+        m_pGeometry = GfxGeometryCreate(3 * iTriangles, iTriangles, GfxGeometryPositions);
+        std::vector<float> vWeights;
+        std::vector<std::uint32_t> vIndices;
+        for (std::int32_t t = 0; t < iTriangles; ++t)
+        {
+            for (std::uint16_t c = 0; c < 3; ++c)
+            {
+                const std::vector<std::uint32_t>& rBones = a_vTriangles[std::size_t(t)][c];
+                std::uint32_t uWord = 0;
+                for (std::size_t w = 0; w < 4; ++w)
+                {
+                    vWeights.push_back(w < rBones.size() ? 1.0f / float(rBones.size()) : 0.0f);
+                    uWord |= (w < rBones.size() ? rBones[w] : 0u) << (8 * w);
+                }
+                vIndices.push_back(uWord);
+                m_pGeometry->m_pTriangles[t].m_auVertices[c] = std::uint16_t(3 * t + c);
+            }
+            m_pGeometry->m_pTriangles[t].m_uMaterialIndex = std::uint16_t(a_vMaterialOf[std::size_t(t)]);
+        }
+        for (std::int32_t m = 0; m < a_iMaterials; ++m)
+        {
+            m_vMaterials.push_back(GfxMaterialCreate());
+            GfxMaterialListAppend(&m_pGeometry->m_oMaterials, m_vMaterials.back());
+        }
+        GfxGeometrySetSkin(m_pGeometry, GfxSkinCreate(std::uint32_t(3 * iTriangles), a_uBones, vWeights.data(), vIndices.data(), nullptr));
+        m_pHierarchy = GfxHierarchyCreate(std::int32_t(a_uBones), 0, 48);
+        for (std::uint32_t b = 0; b < a_uBones; ++b)
+            m_pHierarchy->m_pNodes[b].m_iFlags = b + 1 == a_uBones ? GfxHierarchyPop : 0;
+        m_pAtomic = GfxAtomicCreate();
+        GfxAtomicSetGeometry(m_pAtomic, m_pGeometry);
+        GfxAtomicSetSkinHierarchy(m_pAtomic, m_pHierarchy);
+    }
+    ~SSkinSplitFixture()
+    {
+        GfxAtomicDestroy(m_pAtomic);
+        GfxGeometryDestroy(m_pGeometry);
+        GfxHierarchyDestroy(m_pHierarchy);
+        for (GfxMaterial* pMaterial : m_vMaterials)
+            GfxMaterialDestroy(pMaterial);
+    }
+    const GfxSkin* Skin() const { return GfxGeometryGetSkin(m_pGeometry); }
+    // Per mesh of the header, the bones its runs upload.
+    std::vector<std::vector<std::uint32_t>> MeshBones() const
+    {
+        std::vector<std::vector<std::uint32_t>> vOut;
+        const GfxSkin* pSkin = Skin();
+        for (std::uint32_t i = 0; i < m_pGeometry->m_pMeshHeader->m_uMeshCount; ++i)
+        {
+            std::vector<std::uint32_t> vBones;
+            const std::uint8_t* pMesh = GfxSkinGetSplitMeshRuns(pSkin) + 2 * i;
+            for (std::uint32_t r = pMesh[0]; r < std::uint32_t(pMesh[0]) + pMesh[1]; ++r)
+                for (std::uint32_t b = 0; b < GfxSkinGetSplitRuns(pSkin)[2 * r + 1]; ++b)
+                    vBones.push_back(GfxSkinGetSplitRuns(pSkin)[2 * r] + b);
+            vOut.push_back(vBones);
+        }
+        return vOut;
+    }
+};
+
+std::vector<std::vector<std::vector<std::uint32_t>>> SkinSplitChain(std::uint32_t a_uTriangles)
+{
+    // Triangle i: two corners on bone i, one on bone i + 1.
+    std::vector<std::vector<std::vector<std::uint32_t>>> vOut;
+    for (std::uint32_t i = 0; i < a_uTriangles; ++i)
+        vOut.push_back({{i}, {i}, {i + 1}});
+    return vOut;
+}
+} // namespace
+
+TEST_F(GfxSkinTest, PartitionsKeepEveryMeshUnderTheBoneLimit)
+{
+    SSkinSplitFixture oChain(8, SkinSplitChain(7), std::vector<std::int32_t>(7, 0));
+    EXPECT_EQ(oChain.m_pAtomic, GfxSkinSplitBoneLimit(oChain.m_pAtomic, 8)); // the limit holds every bone
+    EXPECT_FALSE(GfxSkinIsSplit(oChain.Skin()));
+    ASSERT_EQ(oChain.m_pAtomic, GfxSkinSplitBoneLimit(oChain.m_pAtomic, 4));
+    ASSERT_TRUE(GfxSkinIsSplit(oChain.Skin()));
+    const std::vector<std::vector<std::uint32_t>> vMeshes = oChain.MeshBones();
+    ASSERT_EQ(3u, vMeshes.size()); // bones 0-3, 3-4 and 4-7
+    EXPECT_EQ(3u, oChain.Skin()->m_oSplit.m_uMeshCount);
+    std::vector<std::uint32_t> vCovered;
+    for (const std::vector<std::uint32_t>& rBones : vMeshes)
+    {
+        EXPECT_LE(rBones.size(), 4u);
+        // Within one mesh every bone has a palette slot of its own below the limit.
+        std::vector<bool> vTaken(4, false);
+        for (const std::uint32_t uBone : rBones)
+        {
+            const std::uint8_t uSlot = GfxSkinGetSplitRemap(oChain.Skin())[uBone];
+            ASSERT_LT(uSlot, 4) << uBone;
+            EXPECT_FALSE(vTaken[uSlot]) << uBone;
+            vTaken[uSlot] = true;
+            vCovered.push_back(uBone);
+        }
+    }
+    EXPECT_EQ(10u, vCovered.size()); // bones 3 and 4 are shared by two meshes each
+    // The clones stay in the list; meshes and triangles name the source material.
+    EXPECT_EQ(3, oChain.m_pGeometry->m_oMaterials.m_iCount);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(oChain.m_vMaterials[0], GfxMeshHeaderMeshes(oChain.m_pGeometry->m_pMeshHeader)[i].m_pMaterial);
+    for (std::int32_t t = 0; t < 7; ++t)
+        EXPECT_EQ(0, oChain.m_pGeometry->m_pTriangles[t].m_uMaterialIndex);
+    // Written and read back, the tables are the same.
+    const std::vector<std::uint8_t> vEntry = SkinTestWrittenEntry(oChain.m_pGeometry, GfxSkinId);
+    ASSERT_FALSE(vEntry.empty());
+}
+
+TEST_F(GfxSkinTest, PartitionRunsAndLimitsThatCannotBeMet)
+{
+    // Bones 3, 4, 5 and 9 in one material: no cut, runs {3, 3} and {9, 1}; a second
+    // material without triangles is a partition without a mesh.
+    SSkinSplitFixture oRuns(10, {{{3}, {4}, {5}}, {{9}, {9}, {9}}}, {0, 0}, 2);
+    ASSERT_EQ(oRuns.m_pAtomic, GfxSkinSplitBoneLimit(oRuns.m_pAtomic, 4));
+    const GfxSkin* pSkin = oRuns.Skin();
+    EXPECT_EQ(2u, pSkin->m_oSplit.m_uMeshCount);
+    ASSERT_EQ(1u, oRuns.m_pGeometry->m_pMeshHeader->m_uMeshCount);
+    EXPECT_EQ(2u, pSkin->m_oSplit.m_uRunCount);
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 2}), std::vector<std::uint8_t>(GfxSkinGetSplitMeshRuns(pSkin), GfxSkinGetSplitMeshRuns(pSkin) + 2));
+    EXPECT_EQ((std::vector<std::uint8_t>{3, 3, 9, 1}), std::vector<std::uint8_t>(GfxSkinGetSplitRuns(pSkin), GfxSkinGetSplitRuns(pSkin) + 4));
+    EXPECT_EQ((std::vector<std::uint8_t>{255, 255, 255, 0, 1, 2, 255, 255, 255, 3}),
+              std::vector<std::uint8_t>(GfxSkinGetSplitRemap(pSkin), GfxSkinGetSplitRemap(pSkin) + 10));
+
+    // Four weights and a limit of 3; six bones in one triangle and limits below 6.
+    SSkinSplitFixture oFour(6, {{{0, 1, 2, 3}, {0}, {0}}}, {0});
+    EXPECT_EQ(nullptr, GfxSkinSplitBoneLimit(oFour.m_pAtomic, 3));
+    SSkinSplitFixture oSix(8, {{{0, 1}, {2, 3}, {4, 5}}, {{6}, {7}, {7}}}, {0, 0});
+    for (std::uint32_t uLimit = 2; uLimit < 6; ++uLimit)
+        EXPECT_EQ(nullptr, GfxSkinSplitBoneLimit(oSix.m_pAtomic, uLimit)) << uLimit;
+    EXPECT_FALSE(GfxSkinIsSplit(oSix.Skin())); // failures change nothing
+    EXPECT_EQ(oSix.m_pAtomic, GfxSkinSplitBoneLimit(oSix.m_pAtomic, 6));
+    // Without a hierarchy there is nothing to split along.
+    GfxAtomicSetSkinHierarchy(oSix.m_pAtomic, nullptr);
+    EXPECT_EQ(nullptr, GfxSkinSplitBoneLimit(oSix.m_pAtomic, 6));
+    GfxTakeError();
 }

@@ -117,6 +117,15 @@ std::int32_t GfxSkinGeometryStreamSize(const void* a_pGeometry, std::int32_t a_i
 GfxStream* GfxSkinAtomicStreamRead(GfxStream* a_pStream, std::int32_t a_iLength, void* a_pAtomic, std::int32_t a_iOffset,
                                    std::int32_t a_iSize);
 
+// Partitions the atomic's geometry (its skin driven by the atomic's
+// hierarchy) into meshes of at most a_uBoneLimit bones each, cloning
+// materials where a material's triangles must be cut; rebuilds the mesh
+// header and the skin's partition tables. The atomic unchanged when the
+// limit holds every bone; null (nothing changed) without a hierarchy, for a
+// native geometry, when the limit is below the weights per vertex or the
+// bones of one triangle, or when no palette fits the limit.
+GfxAtomic* GfxSkinSplitBoneLimit(GfxAtomic* a_pAtomic, std::uint32_t a_uBoneLimit);
+
 // Partition data: allocation (frees the old buffer; null when memory fails
 // or the counts do not fit the byte tables), destruction, stream form.
 GfxSkin* GfxSkinSplitAllocate(GfxSkin* a_pSkin, std::uint32_t a_uBoneLimit, std::uint32_t a_uNumBones, std::uint32_t a_uMeshCount,
