@@ -12,6 +12,7 @@
 #include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
 #include "Legacy/Graphics/Extensions/GfxParticleEx.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
+#include "Legacy/Graphics/Extensions/GfxSkin.h"
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Frames/GfxHierarchy.h"
@@ -39,7 +40,7 @@ oCCriticalSection& GraphicsFrameLock()
 
 // The library's plugins, attached in this order at start-up.
 int (*const s_apfnGraphicsPlugins[])() = {
-    &GfxWorldLibraryAttach, &GfxHierarchyAttach,    &GfxMatFXAttach,
+    &GfxWorldLibraryAttach, &GfxSkinAttach,      &GfxHierarchyAttach, &GfxMatFXAttach,
     &GfxParticleTankAttach, &GfxParticlesAttach, &GfxParticleExAttach,
 };
 

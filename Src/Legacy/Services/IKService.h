@@ -21,6 +21,8 @@ public:
     virtual void ReleaseLevel() = 0; // 20: level release, in identifier order
 
     IKService* m_pNextService = nullptr;
+    // Informative only: services run in the order of the level's list.
+    std::uint8_t m_uPriority = 127;
 };
 
 // A service in its least form: it records every call it receives

@@ -10,7 +10,6 @@
 
 namespace
 {
-const CKTClassRegistration<CKServiceLife> s_oServiceLifeRegistration(1, 1);
 const CKTClassRegistration<CKSrvCollision> s_oServiceCollisionRegistration(1, 2);
 const CKTClassRegistration<CKSrvCamera> s_oServiceCameraRegistration(1, 3);
 const CKTClassRegistration<CKSrvCinematic> s_oServiceCinematicRegistration(1, 4);
@@ -28,7 +27,6 @@ void ServiceSetField(int a_iClassId, IKBaseClass* a_pValue, IKBaseClass* a_pOnly
     void (CKYellowPages::*pfnSet)(IKBaseClass*) = nullptr;
     switch (a_iClassId)
     {
-    case 1: pfnGet = &CKYellowPages::GetServiceLife, pfnSet = &CKYellowPages::SetServiceLife; break;
     case 2: pfnGet = &CKYellowPages::GetCollisionService, pfnSet = &CKYellowPages::SetCollisionService; break;
     case 3: pfnGet = &CKYellowPages::GetCameraService, pfnSet = &CKYellowPages::SetCameraService; break;
     case 4: pfnGet = &CKYellowPages::GetCinematicService, pfnSet = &CKYellowPages::SetCinematicService; break;
@@ -75,7 +73,6 @@ void KTRecordingService<TClassId>::Shutdown()
     ServiceSetField(TClassId, nullptr, this);
 }
 
-template class KTRecordingService<1>;
 template class KTRecordingService<2>;
 template class KTRecordingService<3>;
 template class KTRecordingService<4>;

@@ -5,13 +5,9 @@
 #include <cstdint>
 #include <set>
 
-// The legacy services 1-5 in their least form: recording stand-ins that
-// fill their registry fields while they live.
-
-// (1, 1): the service whose Update updates every hook's life.
-class CKServiceLife : public KTRecordingService<1>
-{
-};
+// The legacy services 2-5 in their least form: recording stand-ins that
+// fill their registry fields while they live (the life service, 1, is
+// CKServiceLife).
 
 // (1, 2): answers no collision query.
 class CKSrvCollision : public KTRecordingService<2>

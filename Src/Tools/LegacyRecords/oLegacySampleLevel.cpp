@@ -1,7 +1,9 @@
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
 {
@@ -10,14 +12,32 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // box A around the origin keeps sector 1.
     const oSLegacyBox oFar{{110.0f, 110.0f, 110.0f}, {100.0f, 100.0f, 100.0f}};
     const oSLegacyBox oOrigin{{1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}};
+    // The scene: the root holds the level-wide sector's root, which holds
+    // the node "CRATE" with the sample atomic two units in front of the
+    // origin.
+    oSLegacyRendererRecord oRenderer;
+    oRenderer.m_uSceneRoot = oLegacyRef(11, 1);
+    oSLegacyLeafRecord oRootLeaf, oSectorLeaf, oCrateLeaf;
+    oSectorLeaf.m_uParent = oLegacyRef(11, 1);
+    oCrateLeaf.m_uParent = oLegacyRef(11, 2);
+    oCrateLeaf.m_oMatrix.m_afPosition[2] = 2.0f;
+    oCrateLeaf.m_oMatrix.m_uFlags = 3;
+    oSLegacyGeometryRecord oCrateGeometry;
+    oCrateGeometry.m_vAtomics = {oGfxSampleAtomic()};
+    oCrateGeometry.m_sName = oGfxSampleAtomicPath;
     const std::vector<oSLegacyClassRecords> vLevel = {
         {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
-        {1, 1, 0, 0, 0, {{}}},
+        {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
+        {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
         {1, 2, 0, 0, 0, {{}}},
         {1, 3, 0, 0, 0, {{}}},
         {4, 1, 1, 1, 0, {{}}},
+        {10, 2, 1, 2, 0, {oLegacyGeometryData(oCrateGeometry)}},
+        {11, 1, 1, 1, 0, {oLegacyBranchData(oRootLeaf, oLegacyRef(11, 2))}},
+        {11, 2, 1, 2, 0, {oLegacySectorRootData(oSectorLeaf, oLegacyRef(11, 3), oLegacyNoRef, "Sector0", oLegacyNoRef)}},
+        {11, 3, 1, 2, 0, {oLegacyNodeData(oCrateLeaf, oLegacyNoRef, oLegacyRef(10, 2), "CRATE")}},
         {12, 4, 2, 1, 0,
-         {oLegacySectorData(oLegacyNoRef, 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11),
+         {oLegacySectorData(oLegacyRef(11, 2), 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11),
           oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13)}},
         {12, 5, 0, 0, 0, {oLegacyLevelData({oLegacyRef(12, 4, 0), oLegacyRef(12, 4, 1)}, {}, {0}, {"Start"}, 1)}},
         {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyNoRef)}},

@@ -5,7 +5,11 @@
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KStartParams.h"
 #include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Scene/CGeometry.h"
+#include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CRenderer.h"
+#include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Services/CKSoundManager.h"
 
@@ -257,4 +261,28 @@ TEST_F(CKGameLoopTest, StoppingReleasesEverythingAndStartsAgain)
     EXPECT_FALSE(LegacyFrameStep());
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     EXPECT_TRUE(Loader()->IsLevelLoaded());
+}
+
+TEST_F(CKGameLoopTest, TheSampleLevelsCrateIsStampedEveryFrame)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    const CKLoadingManager::oSClassRecord* pClass = Loader() ? Loader()->FindClass(11, 3) : nullptr;
+    ASSERT_NE(nullptr, pClass);
+    const CNode* pCrate = dynamic_cast<const CNode*>(pClass->At(0));
+    ASSERT_NE(nullptr, pCrate);
+    EXPECT_STREQ("CRATE", pCrate->GetName());
+    ASSERT_NE(nullptr, pCrate->m_pGeometries);
+    EXPECT_NE(nullptr, pCrate->m_pGeometries->GetAtomic());
+    const CSGRootNode* pRoot = dynamic_cast<const CSGRootNode*>(oGetLegacyYellowPages()->GetSceneRoot());
+    ASSERT_NE(nullptr, pRoot);
+    EXPECT_EQ(pRoot->GetFrame(), pCrate->GetFrame()->m_pRoot);
+    EXPECT_NE(nullptr, oGetLegacyYellowPages()->GetServiceLife());
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(LegacyFrameStep());
+        EXPECT_EQ(KSceneFrameCounter(), pCrate->m_uStamp) << i;
+        // The crate's world matrix follows its place under the roots.
+        EXPECT_FLOAT_EQ(2.0f, pCrate->GetWorldMatrix()->m_vPos.z);
+    }
 }

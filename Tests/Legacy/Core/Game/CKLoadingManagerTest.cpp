@@ -6,6 +6,7 @@
 #include "Legacy/Core/Game/CKSector.h"
 #include "Legacy/Services/KServiceStandIns.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+#include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cstring>
 
@@ -37,7 +38,7 @@ std::vector<oSLegacyClassRecords> TestLevelClasses()
 {
     return {
         {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
-        {1, 1, 0, 0, 0, {{}}},
+        {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
         {1, 2, 0, 0, 0, {{}}},
         {1, 3, 0, 0, 0, {{}}},
         {2, 250, 4, 1, 0, {HookData(0, oLegacyNoRef)}},

@@ -4,6 +4,7 @@
 #include "Legacy/Core/Game/CKServiceManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Services/IKService.h"
+#include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cstring>
 
@@ -17,7 +18,7 @@ protected:
         WriteFile("GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)}}));
         WriteFile("LVL001\\LVL01.KWN", oBuildLegacyLevelFile(1, 0,
                                                              {{0, 1, 0, 0, 0, {oLegacyRunListData(a_rRunList)}},
-                                                              {1, 1, 0, 0, 0, {{}}},
+                                                              {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
                                                               {1, 2, 0, 0, 0, {{}}},
                                                               {1, 3, 0, 0, 0, {{}}}}));
         ASSERT_TRUE(StartLegacyEngine(Root().c_str()));

@@ -1,0 +1,140 @@
+#include "Legacy/Services/CKBundle.h"
+
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
+
+namespace
+{
+const CKTClassRegistration<CKBundle> s_oBundleRegistration(12, 3);
+
+template<class T>
+bool BundleReadRef(IKFile* a_pFile, T*& a_rpObject)
+{
+    IKBaseClass* pObject = nullptr;
+    if (a_pFile->ReadInt(&pObject) != 4)
+        return false;
+    a_rpObject = a_pFile->GetReader() ? dynamic_cast<T*>(pObject) : nullptr;
+    return true;
+}
+
+// A list read from a file that comes back on itself, or is longer than a
+// level can hold, is damaged.
+template<class T, class TNext>
+bool BundleListEnds(const T* a_pHead, TNext a_fnNext)
+{
+    std::uint32_t uCount = 0;
+    for (const T* p = a_pHead; p; p = a_fnNext(p))
+        if (++uCount > CKLoadingManager::MaxLevelObjects)
+            return false;
+    return true;
+}
+
+template<class TCall>
+void BundleForLives(IKLife* a_pHead, TCall a_fnCall)
+{
+    for (IKLife* p = a_pHead; p;)
+    {
+        IKLife* pNext = p->m_pNextLife;
+        a_fnCall(p);
+        p = pNext;
+    }
+}
+} // namespace
+
+void CKBundle::Clear()
+{
+    m_pGroupLife = nullptr;
+    m_pFirstLives = m_pSecondLives = nullptr;
+    m_pNextBundle = nullptr;
+}
+
+int CKBundle::DeclareSave(int a_iKind)
+{
+    if (a_iKind < KSaveCheckpoint || a_iKind > KSaveOptions)
+        if (const CKYellowPages* pPages = oGetLegacyYellowPages())
+            if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
+                pSaving->RegisterObject(this, nullptr);
+    if (m_pGroupLife)
+        m_pGroupLife->DeclareSave(a_iKind);
+    BundleForLives(m_pFirstLives, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
+    BundleForLives(m_pSecondLives, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
+    return 1;
+}
+
+int CKBundle::Load(IKFile* a_pFile, int a_iKind)
+{
+    (void)a_iKind;
+    if (!BundleReadRef(a_pFile, m_pNextBundle) || a_pFile->ReadValues(&m_uPriority, 1, 1) != 1
+        || !BundleReadRef(a_pFile, m_pGroupLife) || !BundleReadRef(a_pFile, m_pFirstLives)
+        || !BundleReadRef(a_pFile, m_pSecondLives))
+        return 0;
+    return 1;
+}
+
+int CKBundle::Prepare(int a_iKind)
+{
+    (void)a_iKind;
+    const auto NextLife = [](const IKLife* a_p) { return a_p->m_pNextLife; };
+    return BundleListEnds(this, [](const CKBundle* a_p) { return a_p->m_pNextBundle; })
+                   && BundleListEnds(m_pFirstLives, NextLife) && BundleListEnds(m_pSecondLives, NextLife)
+               ? 1
+               : 0;
+}
+
+void CKBundle::Start()
+{
+    if (m_pGroupLife)
+        m_pGroupLife->Start();
+    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Start(); });
+}
+void CKBundle::Restart()
+{
+    if (m_pGroupLife)
+        m_pGroupLife->Restart();
+    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Restart(); });
+}
+void CKBundle::Stop()
+{
+    if (m_pGroupLife)
+        m_pGroupLife->Stop();
+    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Stop(); });
+}
+void CKBundle::Pause()
+{
+    if (m_pGroupLife)
+        m_pGroupLife->Pause();
+    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Pause(); });
+}
+void CKBundle::Resume()
+{
+    if (m_pGroupLife)
+        m_pGroupLife->Resume();
+    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Resume(); });
+}
+
+void CKBundle::Update(IKTime* a_pTime)
+{
+    if (m_pGroupLife && !(m_pGroupLife->m_uLifeFlags & (IKLife::FlagAsleep | IKLife::FlagFrozen)))
+        m_pGroupLife->Update(a_pTime);
+    // A bundle released by one of its lives (the life service then keeps its
+    // memory until this update returns) has no lives left to update.
+    for (IKLife* p = m_pFirstLives; p;)
+    {
+        IKLife* pNext = p->m_pNextLife;
+        if (!(p->m_uLifeFlags & IKLife::FlagFrozen))
+            p->Update(a_pTime);
+        p = m_pFirstLives ? pNext : nullptr;
+    }
+}
+
+bool CKBundle::HoldsLife(const IKLife* a_pLife) const
+{
+    for (const IKLife* pHead : {m_pFirstLives, m_pSecondLives})
+        for (const IKLife* p = pHead; p; p = p->m_pNextLife)
+            if (p == a_pLife)
+                return true;
+    return false;
+}
