@@ -8,6 +8,8 @@
 #include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
+#include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Scene/oIVertexLayer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Vfx/oCParticleTank.h"
@@ -204,6 +206,25 @@ void oCGlslRenderModule::OnRenderingStarted()
 
 void oCGlslRenderModule::OnRenderingStopping()
 {
+    // The programs go with the module, while its context is current: every
+    // shader lets its cached variants go (the next module compiles its own
+    // instead of using programs of this one), and variants still held
+    // elsewhere give their programs back, marked lost as after a context
+    // loss.
+    for (const oCResourceList* pList : {&oCShader::GetLibrary().GetLoaded(), &oCShader::GetLibrary().GetDynamic()})
+        for (oIResource* pShader : *pList)
+            static_cast<oCShader*>(pShader)->ReleaseVariants();
+    const oCTLibrary<oCShaderVariant>& rVariants = oCShaderVariant::GetLibrary();
+    for (const oCResourceList* pList : {&rVariants.GetLoaded(), &rVariants.GetDynamic(), &rVariants.GetReleaseQueue()})
+        for (oIResource* pResource : *pList)
+        {
+            auto* pVariant = static_cast<oCShaderVariant*>(pResource);
+            if (pVariant->m_pDeviceProgram == nullptr)
+                continue;
+            ReleaseShaderVariant(pVariant);
+            pVariant->m_uApiObjectCreated = 0;
+            pVariant->m_bApiObjectLost = true;
+        }
     for (oSGlBuffer& rBuffer : m_aInstanceBuffers)
         rBuffer.m_vCpu.Clear();
     DropSpareMeshRecord(false);

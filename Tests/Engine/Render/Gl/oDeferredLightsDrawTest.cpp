@@ -61,9 +61,6 @@ protected:
         ASSERT_TRUE(m_oWindow.HasNativeWindow());
         m_oWindow.MakeCurrent();
         oSetCookedVariantsEnabled(false);
-        m_pModule = std::make_unique<oCGlslRenderModule>();
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
         m_oFolder.Write("GBuffer.gl.px", kpDeferredDrawGBuffer);
         m_oFolder.Write("GBuffer.gl.vx", oReadDataShader("Lit.gl.vx"));
         m_oFolder.Write("shadow.gl.px", oReadDataShader("shadow.gl.px"));
@@ -77,9 +74,25 @@ protected:
         m_oFolder.Write("Spot.gl.px", oReadDataShader("DDPRP/Lights/DDPRP_PBR_SpotLight.gl.px"));
         m_oFolder.Write("Spot.gl.vx", oReadDataShader("_default_vx.gl.vx"));
         m_oFolder.Write("shadow.gl.vx", oReadDataShader("_default_vx.gl.vx"));
+        StartModule();
+        BuildPipeline();
+    }
+    void TearDown() override
+    {
+        StopModule();
+        oCGlWindowTest::TearDown();
+    }
+    void StartModule()
+    {
+        m_pModule = std::make_unique<oCGlslRenderModule>();
+        m_pModule->Start();
+        m_pModule->GetProgramCache().SetOn(false);
         m_pModule->OnRenderingStarted();
         oGetRenderBuiltins().m_bShadersArchiveMissing = false;
-
+    }
+    // The view layer filling the geometry buffer, then the lights layer.
+    void BuildPipeline()
+    {
         m_oView.SetSize(64, 64);
         m_pScene = new oCViewRenderLayer("scene");
         m_oPipeline.AddLayer(m_pScene);
@@ -104,18 +117,27 @@ protected:
         for (std::uint32_t uKind = 0; uKind < 4; ++uKind)
             BindGeneric(*m_pLights->GetMaterials(uKind)[0]);
     }
-    void TearDown() override
+    // Everything of the module's run taken down, the module last.
+    void StopModule()
     {
         m_oPipeline.ClearLayers();
         m_oPipeline.GetShadowPool().ReleaseFree();
         m_pGraph.reset();
         m_vpGeometries.clear();
         m_vpMaterials.clear();
-        m_oShaders.Release();
         m_pModule->OnRenderingStopping();
+        // No program of this module is left behind: not in the library's
+        // shaders (the shadow layers' "shadow" outlives every run), not in
+        // variants still held.
+        std::uint32_t uWithProgram = 0;
+        const oCTLibrary<oCShaderVariant>& rVariants = oCShaderVariant::GetLibrary();
+        for (const oCResourceList* pList : {&rVariants.GetLoaded(), &rVariants.GetDynamic(), &rVariants.GetReleaseQueue()})
+            for (oIResource* pVariant : *pList)
+                uWithProgram += static_cast<oCShaderVariant*>(pVariant)->m_pDeviceProgram != nullptr ? 1u : 0u;
+        EXPECT_EQ(uWithProgram, 0u);
+        m_oShaders.Release();
         oglBindFramebuffer(GL_FRAMEBUFFER, 0);
         m_pModule.reset();
-        oCGlWindowTest::TearDown();
     }
     oCShader* Shader(const std::string& a_sName) { return m_oShaders.Get(a_sName); }
     oCTexture* GBuffer(std::uint32_t a_uIndex) const { return m_pScene->GetRenderTarget()->m_rColor[a_uIndex].Get(); }
@@ -383,5 +405,46 @@ TEST_F(oCDeferredLightsDrawTest, LightVolumesDrawWhatFullScreenLightsDraw)
         }
         EXPECT_GT(iLit, 64 * 64 * 3 / 2) << "most of the floor is lit";
         EXPECT_LE(iWorst, 1) << (pvFrame == &vBatched ? "batched" : "volumes");
+    }
+}
+
+// The render module taken down and made again, three times, each run drawing
+// a shadow-casting spot light: the shadow layers' shader (the library's,
+// which outlives every run) compiles again in each run instead of handing
+// out a variant freed with the previous one; the frames are the same.
+TEST_F(oCDeferredLightsDrawTest, AModuleMadeAgainDrawsTheSameShadowedFrame)
+{
+    std::vector<uint8_t> vFirst;
+    for (int iRun = 0; iRun < 3; ++iRun)
+    {
+        if (iRun > 0)
+        {
+            StopModule();
+            m_pGraph = std::make_unique<oCSceneGraph>();
+            StartModule();
+            BuildPipeline();
+        }
+        UseStockSpot();
+        Floor();
+        Box(oCVec3(-0.5f, 0, -0.5f), oCVec3(0.5f, 1, 0.5f));
+        oC3dSpotLight* pSpot = Light<oC3dSpotLight>(oCVec3(-4, 6, 0));
+        pSpot->m_uPipelineMask = 3;
+        oCQuaternion qAim;
+        qAim.SetFromDirectionAndUp(oCVec3(1, -1, 0), oCVec3(0, 1, 0));
+        pSpot->SetRotation(qAim);
+        pSpot->m_fRange = 30.0f;
+        pSpot->m_fHalfAngle = 0.6f;
+        pSpot->m_bCastsShadows = true;
+        Frame(); // the pool makes its layer, drawn with the library's shadow shader
+        ASSERT_EQ(m_oPipeline.GetShadowPool().GetFreeCount(), 1u);
+        m_oPipeline.GetShadowPool().GetFreeList().GetFirst()->GetShadowMaterial()->m_rShader.HoldResource(
+            Shader("shadow"));
+        const std::vector<uint8_t> vFrame = Frame();
+        EXPECT_LT(RedAt(vFrame, 1.0f, 0), 10) << "run " << iRun << ": the box's shadow";
+        EXPECT_GT(RedAt(vFrame, -1.5f, 0), 60) << "run " << iRun << ": lit floor";
+        if (iRun == 0)
+            vFirst = vFrame;
+        else
+            EXPECT_TRUE(vFrame == vFirst) << "run " << iRun;
     }
 }
