@@ -483,3 +483,64 @@ TEST_F(GfxCloneTest, LevelsOfDetailVisibilityAndShadows)
     GfxCameraDestroy(pCamera);
     GfxFrameDestroy(pEye);
 }
+
+TEST_F(GfxCloneTest, NodeElementsFollowTheirNodeAndDrawingIsBracketed)
+{
+    // Element 0 rides node 1 of the member's skeleton; element 1 names node 99, which the
+    // skeleton does not have: it takes the member frame's world matrix.
+    SCloneTestAtomic oSource;
+    GfxCloneDictionary* pDictionary = GfxCloneDictionaryCreate(2);
+    GfxFrameSetNodeId(oSource.m_pFrame, 1);
+    GfxCloneElementSetFirstAtomic(oSource.m_pAtomic, pDictionary, GfxCloneKindNode, 0);
+    GfxFrameSetNodeId(oSource.m_pFrame, 99);
+    GfxCloneElementSetFirstAtomic(oSource.m_pAtomic, pDictionary, GfxCloneKindNode, 1);
+    GfxCloneSet* pSet = GfxCloneSetCreate(1, 2);
+    GfxCloneSetSetDictionary(pSet, pDictionary);
+    GfxCloneMember* pMember = GfxCloneSetGetMember(pSet, 0);
+    GfxFrame* pRoot = GfxFrameCreate();
+    GfxHierarchy* pSkeleton = GfxHierarchyCreate(2, 0, 48);
+    pSkeleton->m_pNodes[0] = GfxHierarchyNode{0, 0, 0, nullptr};
+    pSkeleton->m_pNodes[1] = GfxHierarchyNode{1, 1, GfxHierarchyPop, nullptr};
+    GfxFrameSetHierarchy(pRoot, pSkeleton);
+    ASSERT_NE(nullptr, GfxCloneMemberSetFrame(pMember, pRoot));
+    EXPECT_EQ(2, pMember->m_iPaletteCount);
+    GfxCloneMemberSetPartElement(0, pMember, 0);
+    GfxCloneMemberSetPartElement(1, pMember, 1);
+    GfxCloneMemberSetActive(pMember, 1);
+    GfxCloneSetAddFlags(pSet, 0x02);
+    ASSERT_EQ(pSet, GfxCloneSetUpdate(pSet));
+    ASSERT_EQ(2, pSet->m_iListACount);
+    EXPECT_EQ(&GfxHierarchyGetMatrices(pSkeleton)[1], pSet->m_pListA[0].m_pItems[0].m_pMatrix);
+    EXPECT_EQ(GfxFrameGetWorldMatrix(pRoot), pSet->m_pListA[1].m_pItems[0].m_pMatrix);
+    EXPECT_EQ(1, pDictionary->m_piListPositions[1]);
+
+    // Drawing: the after-draw callback runs only when the before-draw one gave non-zero.
+    struct SCalls
+    {
+        std::int32_t m_iBefore = 0;
+        std::int32_t m_iAfter = 0;
+        std::int32_t m_iResult = 0;
+    } oCalls;
+    GfxCloneMemberSetDrawCallbacks(
+        pMember,
+        [](void*, std::int32_t, GfxAtomic*, void* a_pData) {
+            auto* p = static_cast<SCalls*>(a_pData);
+            ++p->m_iBefore;
+            return p->m_iResult;
+        },
+        [](void*, std::int32_t, GfxAtomic*, void* a_pData) {
+            ++static_cast<SCalls*>(a_pData)->m_iAfter;
+            return 1;
+        },
+        &oCalls);
+    GfxAtomic* pAtomic = GfxCloneElementGetAtomic(pDictionary, 0, 0);
+    pAtomic->m_pPipeline = GfxWorldGetCurrentPipeline(GfxWorldPipelineAtomic);
+    GfxCloneMemberDrawAtomic(nullptr, pAtomic, pMember);
+    oCalls.m_iResult = 1;
+    GfxCloneMemberDrawAtomic(nullptr, pAtomic, pMember);
+    EXPECT_EQ(2, oCalls.m_iBefore);
+    EXPECT_EQ(1, oCalls.m_iAfter);
+    EXPECT_EQ(pAtomic->m_pPipeline, GfxCloneGetLastPipeline());
+    GfxCloneSetDestroy(pSet); // destroys the member's frames and skeleton
+    GfxCloneDictionaryDestroy(pDictionary);
+}

@@ -77,19 +77,10 @@ bool GfxCloneHasDual(const GfxMaterial* a_pMaterial)
     return GfxMatFXFindEffect(a_pMaterial, GfxMatFXDual) != nullptr;
 }
 
-void GfxCloneTakeTexture(GfxTexture*& a_rSlot, GfxTexture* a_pTexture)
-{
-    if (a_pTexture)
-        ++a_pTexture->m_iRefCount;
-    if (a_rSlot)
-        GfxTextureRelease(a_rSlot);
-    a_rSlot = a_pTexture;
-}
-
 void GfxCloneReleaseEntry(GfxCloneMaterialEntry& a_rEntry)
 {
     for (std::int32_t t = 0; t < a_rEntry.m_iTextureCount; ++t)
-        GfxCloneTakeTexture(a_rEntry.m_ppTextures[t], nullptr);
+        GfxTextureHold(a_rEntry.m_ppTextures[t], nullptr);
     GfxFree(a_rEntry.m_ppTextures);
     a_rEntry = GfxCloneMaterialEntry{};
 }
@@ -197,7 +188,7 @@ void* GfxCloneMaterialCopy(void* a_pDest, const void* a_pSource, std::int32_t a_
             return nullptr;
         pTo->m_pDefaultTexture = rFrom.m_pDefaultTexture;
         for (std::int32_t t = 0; t < rFrom.m_iTextureCount && t < pTo->m_iTextureCount; ++t)
-            GfxCloneTakeTexture(pTo->m_ppTextures[t], rFrom.m_ppTextures[t]);
+            GfxTextureHold(pTo->m_ppTextures[t], rFrom.m_ppTextures[t]);
         std::memcpy(pTo->m_puColours, rFrom.m_puColours, std::size_t(rFrom.m_pSet->m_uMemberCount) * 4);
     }
     return a_pDest;
@@ -785,7 +776,7 @@ GfxMaterial* GfxCloneMaterialSetMemberTexture(GfxMaterial* a_pMaterial, GfxClone
     GfxCloneMaterialEntry* pEntry = GfxCloneMaterialGetEntry(a_pMaterial, a_pMember->m_pSet);
     if (!pEntry)
         return nullptr;
-    GfxCloneTakeTexture(pEntry->m_ppTextures[GfxCloneIndexOf(a_pMember)], a_pTexture);
+    GfxTextureHold(pEntry->m_ppTextures[GfxCloneIndexOf(a_pMember)], a_pTexture);
     return a_pMaterial;
 }
 
@@ -796,7 +787,7 @@ GfxMaterial* GfxCloneMaterialSetMemberSecondTexture(GfxMaterial* a_pMaterial, Gf
     // the slot would be another member's first texture.
     if (!pEntry || pEntry->m_iTextureCount <= std::int32_t(a_pMember->m_pSet->m_uMemberCount))
         return nullptr;
-    GfxCloneTakeTexture(pEntry->m_ppTextures[pEntry->m_iTextureCount - 1 - GfxCloneIndexOf(a_pMember)], a_pTexture);
+    GfxTextureHold(pEntry->m_ppTextures[pEntry->m_iTextureCount - 1 - GfxCloneIndexOf(a_pMember)], a_pTexture);
     return a_pMaterial;
 }
 
@@ -860,7 +851,7 @@ GfxCloneMaterialEntry* GfxCloneEntrySetTexture(GfxCloneMaterialEntry* a_pEntry, 
 {
     if (a_iIndex < 0 || a_iIndex >= a_pEntry->m_iTextureCount)
         return nullptr;
-    GfxCloneTakeTexture(a_pEntry->m_ppTextures[a_iIndex], a_pTexture);
+    GfxTextureHold(a_pEntry->m_ppTextures[a_iIndex], a_pTexture);
     return a_pEntry;
 }
 std::uint32_t GfxCloneEntryGetColor(const GfxCloneMaterialEntry* a_pEntry, std::int32_t a_iIndex)

@@ -39,15 +39,6 @@ std::int32_t* GfxMatFXFlag(const void* a_pObject, std::int32_t a_iOffset)
     return reinterpret_cast<std::int32_t*>(reinterpret_cast<unsigned char*>(const_cast<void*>(a_pObject)) + a_iOffset);
 }
 
-void GfxMatFXTakeTexture(GfxTexture*& a_rSlot, GfxTexture* a_pTexture)
-{
-    if (a_pTexture)
-        ++a_pTexture->m_iRefCount;
-    if (a_rSlot)
-        GfxTextureRelease(a_rSlot);
-    a_rSlot = a_pTexture;
-}
-
 void GfxMatFXDropTexture(GfxTexture*& a_rSlot)
 {
     if (a_rSlot)
@@ -128,20 +119,20 @@ void* GfxMatFXMaterialCopy(void* a_pDest, const void* a_pSource, std::int32_t, s
         case GfxMatFXBump:
             rTo.m_fCoefficient = rFrom.m_fCoefficient;
             rTo.m_pFrame = rFrom.m_pFrame;
-            GfxMatFXTakeTexture(rTo.m_pTexture, rFrom.m_pTexture);
-            GfxMatFXTakeTexture(rTo.m_pBumpSource, rFrom.m_pBumpSource);
+            GfxTextureHold(rTo.m_pTexture, rFrom.m_pTexture);
+            GfxTextureHold(rTo.m_pBumpSource, rFrom.m_pBumpSource);
             rTo.m_fRecipWidth = rFrom.m_fRecipWidth;
             break;
         case GfxMatFXEnvironment:
             if (rFrom.m_pTexture)
-                GfxMatFXTakeTexture(rTo.m_pTexture, rFrom.m_pTexture);
+                GfxTextureHold(rTo.m_pTexture, rFrom.m_pTexture);
             rTo.m_pFrame = rFrom.m_pFrame;
             rTo.m_iFrameBufferAlpha = rFrom.m_iFrameBufferAlpha;
             rTo.m_fCoefficient = rFrom.m_fCoefficient;
             break;
         case GfxMatFXDual:
             if (rFrom.m_pTexture)
-                GfxMatFXTakeTexture(rTo.m_pTexture, rFrom.m_pTexture);
+                GfxTextureHold(rTo.m_pTexture, rFrom.m_pTexture);
             rTo.m_iSourceBlend = rFrom.m_iSourceBlend;
             rTo.m_iDestBlend = rFrom.m_iDestBlend;
             break;
@@ -271,7 +262,7 @@ GfxStream* GfxMatFXMaterialStreamRead(GfxStream* a_pStream, std::int32_t, void* 
             if (rEffect.m_iKind == GfxMatFXEnvironment)
             {
                 if (pTexture)
-                    GfxMatFXTakeTexture(rEffect.m_pTexture, pTexture);
+                    GfxTextureHold(rEffect.m_pTexture, pTexture);
                 rEffect.m_fCoefficient = fCoefficient;
                 rEffect.m_iFrameBufferAlpha = iAlpha;
             }
@@ -288,7 +279,7 @@ GfxStream* GfxMatFXMaterialStreamRead(GfxStream* a_pStream, std::int32_t, void* 
             if (rEffect.m_iKind == GfxMatFXDual)
             {
                 if (pTexture)
-                    GfxMatFXTakeTexture(rEffect.m_pTexture, pTexture);
+                    GfxTextureHold(rEffect.m_pTexture, pTexture);
                 rEffect.m_iSourceBlend = iSource;
                 rEffect.m_iDestBlend = iDest;
             }
@@ -576,7 +567,7 @@ GfxMaterial* GfxMatFXSetBumpTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pSou
     GfxTexture* pBase = a_pMaterial->m_pTexture;
     if (a_pSource)
     {
-        GfxMatFXTakeTexture(pEffect->m_pBumpSource, a_pSource);
+        GfxTextureHold(pEffect->m_pBumpSource, a_pSource);
         if (a_pSource->m_pRaster && pBase && pBase->m_pRaster)
         {
             char acName[32];
@@ -648,7 +639,7 @@ GfxMaterial* GfxMatFXSetEnvTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pText
     GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXEnvironment);
     if (!pEffect)
         return nullptr;
-    GfxMatFXTakeTexture(pEffect->m_pTexture, a_pTexture);
+    GfxTextureHold(pEffect->m_pTexture, a_pTexture);
     return a_pMaterial;
 }
 GfxMaterial* GfxMatFXSetEnvFrame(GfxMaterial* a_pMaterial, GfxFrame* a_pFrame)
@@ -711,7 +702,7 @@ GfxMaterial* GfxMatFXSetDualTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pTex
     GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXDual);
     if (!pEffect)
         return nullptr;
-    GfxMatFXTakeTexture(pEffect->m_pTexture, a_pTexture);
+    GfxTextureHold(pEffect->m_pTexture, a_pTexture);
     return a_pMaterial;
 }
 GfxMaterial* GfxMatFXSetDualBlend(GfxMaterial* a_pMaterial, std::int32_t a_iSourceBlend, std::int32_t a_iDestBlend)

@@ -122,6 +122,15 @@ int GfxTextureRelease(GfxTexture* a_pTexture)
     return 1;
 }
 
+void GfxTextureHold(GfxTexture*& a_rSlot, GfxTexture* a_pTexture)
+{
+    if (a_pTexture)
+        ++a_pTexture->m_iRefCount;
+    if (a_rSlot)
+        GfxTextureRelease(a_rSlot);
+    a_rSlot = a_pTexture;
+}
+
 GfxTexture* GfxTextureSetName(GfxTexture* a_pTexture, const char* a_pName)
 {
     GfxSetNameField(a_pTexture->m_acName, a_pName);
