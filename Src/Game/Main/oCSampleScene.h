@@ -59,6 +59,10 @@ public:
     void Release();
 
     oCSceneGraph* GetGraph() const { return m_pGraph; }
+    // The geometry-buffer material of the floor, boxes and sphere, and the
+    // emissive box's (null before Build).
+    oCMaterial* GetMaterial() const { return m_pMaterial.Get(); }
+    oCMaterial* GetEmissiveMaterial() const { return m_pEmissiveMaterial.Get(); }
     oCCamera& GetCamera() { return m_oCamera; }
 
 private:

@@ -90,14 +90,6 @@ constexpr const char* kpEffectFinalCompositing =
     "    vec3 c = texture(FxTexture0, v_uv).rgb + texture(FxTexture1, v_uv).rgb * s_GlowMix;\n"
     "    fragColor = vec4(pow(max(c, vec3(0.0)), vec3(s_GammaFactor)), 1.0);\n}\n";
 
-std::string oEffectBenchSource(const std::string& a_sName)
-{
-    std::ifstream oFile(std::string(KORVEL_DATA_DIR) + "@shaders/" + a_sName);
-    std::stringstream oText;
-    oText << oFile.rdbuf();
-    return oText.str();
-}
-
 struct oSEffectBench
 {
     oGlEngine m_oEngine;
@@ -131,19 +123,10 @@ struct oSEffectBench
         if (!std::filesystem::exists(m_oFolder / (a_sName + ".gl.px")))
         {
             std::ofstream(m_oFolder / (a_sName + ".gl.px"))
-                << (a_pPixel != nullptr ? std::string(a_pPixel) : oEffectBenchSource(sSource + ".gl.px"));
-            std::ofstream(m_oFolder / (a_sName + ".gl.vx")) << oEffectBenchSource("_default_vx.gl.vx");
+                << (a_pPixel != nullptr ? std::string(a_pPixel) : oGlBenchDataShaderSource(sSource + ".gl.px"));
+            std::ofstream(m_oFolder / (a_sName + ".gl.vx")) << oGlBenchDataShaderSource("_default_vx.gl.vx");
         }
-        m_lEntries.emplace_back();
-        m_lEntries.back().m_sName = oCString(oSStringRef(a_sName + ".px.ot"));
-        m_lEntries.back().m_sSourcePath = oCString(oSStringRef((m_oFolder / (a_sName + ".px.ot")).string()));
-        oCTResourcePtr<oIResource> pHolder;
-        oCShader::GetLibrary().CreateDynamic(pHolder);
-        oCTResourcePtr<oCShader> pShader;
-        pShader.Assign(static_cast<oCShader*>(pHolder.Get()));
-        pShader->m_pEntry = &m_lEntries.back();
-        m_vpShaders.push_back(pShader);
-        return pShader.Get();
+        return oGlBenchFolderShader(m_oFolder, a_sName, m_lEntries, m_vpShaders);
     }
     void Box(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCVec4& a_v4Color)
     {

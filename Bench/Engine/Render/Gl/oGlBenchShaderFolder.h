@@ -2,6 +2,7 @@
 
 #include "../oRenderBenchStart.h"
 
+#include "Common/Files/oSArchiveEntry.h"
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
@@ -10,12 +11,17 @@
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Engine/Scene/oCSceneGraph.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <list>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 // The engine of a benchmark whose shaders are sources in a folder of its
@@ -73,3 +79,34 @@ inline oCTResourcePtr<oCGeometry> oGlBenchAddBox(oCSceneGraph& a_rGraph, oCMater
     pObject->SetGeometry(pGeometry.Get());
     return pGeometry;
 }
+
+// A dynamic shader whose entry names "<name>.px.ot" of the folder, so that it
+// compiles the folder's "<name>.gl.px" and "<name>.gl.vx" (written by the
+// caller); the entry joins the list and the shader the vector, which keep
+// them alive.
+inline oCShader* oGlBenchFolderShader(const std::filesystem::path& a_rFolder, const std::string& a_sName,
+                                      std::list<oSArchiveEntry>& a_rlEntries,
+                                      std::vector<oCTResourcePtr<oCShader>>& a_rvpShaders)
+{
+    a_rlEntries.emplace_back();
+    a_rlEntries.back().m_sName = oCString(oSStringRef(a_sName + ".px.ot"));
+    a_rlEntries.back().m_sSourcePath = oCString(oSStringRef((a_rFolder / (a_sName + ".px.ot")).string()));
+    oCTResourcePtr<oIResource> pHolder;
+    oCShader::GetLibrary().CreateDynamic(pHolder);
+    oCTResourcePtr<oCShader> pShader;
+    pShader.Assign(static_cast<oCShader*>(pHolder.Get()));
+    pShader->m_pEntry = &a_rlEntries.back();
+    a_rvpShaders.push_back(pShader);
+    return pShader.Get();
+}
+
+#ifdef KORVEL_DATA_DIR
+// The text of "Data/@shaders/<name>" (empty when there is no such file).
+inline std::string oGlBenchDataShaderSource(const std::string& a_sName)
+{
+    std::ifstream oFile(std::string(KORVEL_DATA_DIR) + "@shaders/" + a_sName);
+    std::stringstream oText;
+    oText << oFile.rdbuf();
+    return oText.str();
+}
+#endif

@@ -10,6 +10,8 @@
 // blur, both depths of field and distortion. The blocs then take a camera
 // and every post-effect layer renders on a recording module, so the
 // parameter arrays are written and uploaded with what the records asked.
+#include "oPipelineFuzzModule.h"
+
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
@@ -38,19 +40,6 @@ void BlocsFuzzCheck(bool a_bCondition)
     if (!a_bCondition)
         std::abort();
 }
-
-// Counts the layer calls; makes no device object.
-class oCBlocsFuzzModule : public oIRenderModule
-{
-public:
-    const char* GetModuleName() const override { return "Fuzz render module"; }
-    oCImRenderer* CreateImRenderer() override { return nullptr; }
-    void ReadTexture(const oCTResourceRef<oCTexture>&, oCTVector<uint8_t>&) override {}
-    oCTVector<uint8_t>& ReadBackBuffer(oCTVector<uint8_t>& a_rvPixels, oCInt2&) override { return a_rvPixels; }
-    void BeginLayerSized(oIRenderLayer*, const oCInt2&) override { ++m_uLayers; }
-    void EndLayer(oIRenderLayer*, const oSRenderViewContext*) override { --m_uLayers; }
-    std::int32_t m_uLayers = 0;
-};
 
 oIMetaClass* BlocsFuzzClass(std::uint32_t a_uChoice)
 {
@@ -117,7 +106,7 @@ struct oSBlocsFuzzWorld
             oPipeline.AddBloc(pBloc);
     }
 
-    oCBlocsFuzzModule oModule;
+    oCPipelineFuzzModule oModule;
     oCRenderApplicationSettingsSection oSection;
     oCGfxView oView;
     oCRenderPipeline oPipeline;

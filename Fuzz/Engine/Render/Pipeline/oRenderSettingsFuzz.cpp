@@ -10,11 +10,19 @@
 // evaluated after each and is stopped and unloaded: then no user may be
 // left on the stack. A root that fails to load is only destroyed. A record
 // is blended into the stack by an owner of its
-// own, reset, blended with odd weights and checked.
+// own, reset, blended with odd weights and checked. Every blended record
+// of each evaluation, and a record root as read and after the odd blends,
+// is also applied to a stock deferred pipeline built for this input (its
+// view's size picked by bits 4-7 of the first byte, sides of 0 included),
+// which then takes a camera and renders on a recording module.
+#include "oPipelineFuzzModule.h"
+
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
+#include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Pipeline/oCColorGradingSettings.h"
+#include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCRenderSettingsGo.h"
@@ -28,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace
 {
@@ -95,6 +104,47 @@ void SettingsFuzzRoundTrip(oISerializable* a_pRoot)
     oDestroySerializable(pBack);
 }
 
+// The stock deferred pipeline of one input: built, ordered and initialised
+// for a view of the size; records reach it as they reach a main view's.
+class oCSettingsFuzzStock
+{
+public:
+    oCSettingsFuzzStock(std::uint32_t a_uWidth, std::uint32_t a_uHeight)
+    {
+        m_oView.SetSize(a_uWidth, a_uHeight);
+        m_oPipeline.BuildLayers(m_oView);
+        SettingsFuzzCheck(m_oPipeline.BuildRenderOrder());
+        m_oPipeline.Init();
+        m_oCamera.SetPositionTarget(oCVec3(0, 3, 6), oCVec3(0, 0, 0));
+    }
+    ~oCSettingsFuzzStock()
+    {
+        m_oPipeline.Release();
+        m_oPipeline.ClearLayers();
+    }
+    void Apply(oIRenderPipelineSettings& a_rSettings) { m_oPipeline.ApplySettings(a_rSettings); }
+    void ApplyBlended(oCRenderPipelineSettingsStack& a_rStack)
+    {
+        for (oIRenderPipelineSettings* pBlended : a_rStack.GetBlendedRecords())
+            Apply(*pBlended);
+    }
+    // The camera, then one frame; every layer begun is ended.
+    void Render()
+    {
+        m_oPipeline.SetCamera(&m_oCamera);
+        m_oPipeline.Render(m_oView);
+        SettingsFuzzCheck(s_pSettingsFuzzModule->m_uLayers == 0);
+    }
+
+    static oCPipelineFuzzModule* s_pSettingsFuzzModule;
+
+private:
+    oCGfxView m_oView;
+    oCCamera m_oCamera;
+    oCDefaultDeferredPBRRenderPipeline m_oPipeline;
+};
+oCPipelineFuzzModule* oCSettingsFuzzStock::s_pSettingsFuzzModule = nullptr;
+
 oCRenderSettingsGo* SettingsFuzzFixed(const char* a_pName, std::int32_t a_iPriority, float a_fStart)
 {
     auto* pObject = oTCreateSerializable<oCRenderSettingsGo>();
@@ -114,6 +164,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oSortInitHooks();
     oRunInitHooks(true);
     oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
+    oCSettingsFuzzStock::s_pSettingsFuzzModule = new oCPipelineFuzzModule;
     return 0;
 }
 
@@ -135,6 +187,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     pView->SetPipeline(pPipeline);
     oSetMainRenderView(pView);
     oCRenderPipelineSettingsStack& rStack = pPipeline->GetSettingsStack();
+    // The stock pipeline's view: one of sixteen sizes by bits 4-7 of byte 0
+    // (a side of 0 is a minimised window).
+    static const std::uint32_t s_auStockSizes[16][2] = {
+        {160, 90}, {1280, 720}, {1280, 0}, {0, 720}, {1, 1},    {3, 1080}, {1920, 1}, {4, 4},
+        {0, 0},    {64, 64},    {1021, 3}, {17, 9}, {2, 1000}, {640, 360}, {7, 0},   {100, 75}};
+    const std::uint32_t* puStockSize = s_auStockSizes[a_pData[0] >> 4];
+    auto pStock = std::make_unique<oCSettingsFuzzStock>(puStockSize[0], puStockSize[1]);
+    oCSettingsFuzzStock& oStock = *pStock;
 
     oISerializable* pRoot = oCreateSerializable(SettingsFuzzRootClass(uRoot));
     SettingsFuzzCheck(pRoot != nullptr);
@@ -165,8 +225,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         oIRenderPipelineSettings* pBlended = rStack.GetBlendedRecords()[0];
         SettingsFuzzCheck(pBlended->GetClassId() == pRecord->GetClassId());
         SettingsFuzzCheck(pBlended->GetActive() == pRecord->GetActive());
+        oStock.ApplyBlended(rStack);
+        oStock.Apply(*pRecord);
+        oStock.Render();
         for (float fOdd : {fWeight, -1.0f, 2.0f, std::nanf(""), INFINITY})
             pBlended->BlendFrom(*pRecord, fOdd);
+        oStock.Apply(*pBlended);
+        oStock.Render();
         pBlended->ResetToDefaults();
         oSCheckReport oReport;
         pRecord->CheckData(0, oReport, nullptr, 0, oCString("Fuzz"));
@@ -190,6 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         {
             oScene.Frame(oSTime{0.1f, 0.1f * float(i + 1)});
             pPipeline->EvaluateSettings();
+            oStock.ApplyBlended(rStack);
+            oStock.Render();
             for (const oCRenderPipelineSettingsUser* pUser : rStack.GetUsers())
                 SettingsFuzzCheck(pUser->m_fWeight >= 0.0f && pUser->m_fWeight <= 1.0f);
             oScene.SetViewpointPosition(0, oCVec3(afPoint[0] * 0.5f, afPoint[1], afPoint[2] * 0.5f));
@@ -208,6 +275,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         oScene.GetLevelManager().UnloadAll();
         SettingsFuzzCheck(rStack.GetUsers().IsEmpty());
     }
+    // The stock pipeline goes before the textures it holds are freed.
+    pStock.reset();
     oSetMainRenderView(nullptr);
     oCRefCountObject::ReleaseAndClear(&pView);
     oCGfxView::GetLibrary().FreeReleaseQueue();

@@ -130,6 +130,7 @@ void oCDefaultDeferredPBRRenderPipeline::BuildLayers(const oCGfxView& a_rView)
     oSsgi.m_apInputs[1].Assign(oGetLayerColorTexture(m_pGeometryLayer, 2));
     oSsgi.m_apInputs[2].Assign(oGetLayerColorTexture(m_pLightsLayer, 0));
     oSsgi.m_apInputs[3].Assign(oGetLayerColorTexture(m_pGeometryLayer, 0));
+    oSsgi.m_fSizeFactor = 0.5f;
     m_oSsgiBloc.Build(a_rView, *this, m_pLightsLayer, oSsgi);
 
     // 4. The deferred compositing.

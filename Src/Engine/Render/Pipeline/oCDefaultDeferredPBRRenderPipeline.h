@@ -25,8 +25,8 @@ class oIMetaClass;
 //    sharing that depth, with the stock ambient, directional, omni and spot
 //    light-type materials (the geometry buffer's specular, normal and depth
 //    bound, albedo left to the compositing);
-//  - the ambient-occlusion bloc (half size) on the geometry layer and the
-//    indirect-light bloc on the lights layer;
+//  - the ambient-occlusion bloc on the geometry layer and the indirect-light
+//    bloc on the lights layer, both at half size;
 //  - "Deferred Compositing" (RGBA16F, the view's size): light x albedo,
 //    occlusion, indirect light and both fogs, from inputs 0 and 1 (the
 //    lights), 2 (albedo), 4 (occlusion) and 5 (indirect light);

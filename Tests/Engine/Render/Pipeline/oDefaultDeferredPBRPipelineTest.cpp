@@ -164,6 +164,7 @@ TEST_F(oCDefaultDeferredPBRPipelineTest, LayersFollowTheirDependenciesAndReadThe
     EXPECT_EQ(pCompositing->GetColorInput(4), oGetLayerColorTexture(Layer("Ssao Blur PostFx")));
     EXPECT_EQ(pCompositing->GetColorInput(5), oGetLayerColorTexture(Layer("Ssgi Vertical Blur")));
     EXPECT_EQ(oGetLayerTargetSize(Layer("Ssao PostFx")), oCUInt2(640, 360));
+    EXPECT_EQ(oGetLayerTargetSize(Layer("Ssgi PostFx")), oCUInt2(640, 360));
     EXPECT_EQ(ShaderOf(PostFx("Ssao PostFx")), "DDPRP\\PostProcess\\DDPRP_SsaoFx_RawN.px.ot");
 
     // The forward layer draws over the compositing's colour with the

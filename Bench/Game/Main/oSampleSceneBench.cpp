@@ -1,0 +1,171 @@
+// The program's sample scene, one 1280 x 720 frame on SDL's offscreen driver
+// (llvmpipe): through the stock deferred pipeline the program gives its main
+// view (geometry buffer, deferred lights with the spot light's shadow,
+// ambient occlusion, indirect light, compositing with depth fog, forward
+// layer with the emissive box, bloom, depth of field, final compositing, the
+// copy into the window), against the same scene, lights, shadow and camera
+// through the game's forward "scene" pipeline (the lit shader, up to four
+// lights per object). The scene publishes its own render settings on both.
+// Each frame presents and ends with glFinish; the data folder's shaders.
+// pair: BM_SampleSceneFrame_DeferredPipeline | BM_SampleSceneFrame_ForwardScene | <= 3
+#include "../../Engine/Render/Gl/oGlBenchShaderFolder.h"
+
+#include "../../../Src/Game/Main/oCSampleScene.h"
+
+#include "Common/Files/oSArchiveEntry.h"
+#include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCQ1RenderPipeline.h"
+#include "Engine/Render/Pipeline/oCShadowRenderLayer.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/Render/Pipeline/oLightTypeMaterials.h"
+#include "Engine/Render/Resources/Shaders/oCShader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <fstream>
+#include <list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kiSampleWidth = 1280;
+constexpr int kiSampleHeight = 720;
+
+struct oSSampleSceneBench
+{
+    oGlEngine m_oEngine;
+    oCGlRenderWindow* m_pWindow = nullptr;
+    oCGlslRenderModule* m_pModule = nullptr;
+    std::filesystem::path m_oFolder;
+    std::list<oSArchiveEntry> m_lEntries;
+    std::vector<oCTResourcePtr<oCShader>> m_vpShaders;
+    oCSampleScene m_oScene;
+    oCGfxView m_oView;
+    oCRenderPipeline* m_pPipeline = nullptr;
+
+    // The folder's copy of the data shader at the archive path ("A\\B" or
+    // "A\\B.px.ot"), with its own vertex stage or the shared one.
+    oCShader* Shader(std::string a_sPath)
+    {
+        if (a_sPath.size() > 6 && a_sPath.compare(a_sPath.size() - 6, 6, ".px.ot") == 0)
+            a_sPath.erase(a_sPath.size() - 6);
+        std::string sFile = a_sPath, sName = a_sPath;
+        std::replace(sFile.begin(), sFile.end(), '\\', '/');
+        std::replace(sName.begin(), sName.end(), '\\', '_');
+        if (!std::filesystem::exists(m_oFolder / (sName + ".gl.px")))
+        {
+            std::ofstream(m_oFolder / (sName + ".gl.px")) << oGlBenchDataShaderSource(sFile + ".gl.px");
+            const std::string sVertex = oGlBenchDataShaderSource(sFile + ".gl.vx");
+            std::ofstream(m_oFolder / (sName + ".gl.vx")) << (sVertex.empty() ? oGlBenchDataShaderSource("_default_vx.gl.vx") : sVertex);
+        }
+        return oGlBenchFolderShader(m_oFolder, sName, m_lEntries, m_vpShaders);
+    }
+    void UseShader(oCMaterial* a_pMaterial, const char* a_pPath = nullptr)
+    {
+        if (a_pMaterial == nullptr)
+            return;
+        const std::string sPath = a_pPath != nullptr ? a_pPath : a_pMaterial->m_rShader.GetPath().GetText();
+        if (!sPath.empty())
+            a_pMaterial->m_rShader.HoldResource(Shader(sPath));
+    }
+    bool Start(bool a_bDeferred)
+    {
+        m_pModule = oGlBenchStartWithShaderFolder(m_oEngine, kiSampleWidth, kiSampleHeight, "sample-scene", m_pWindow,
+                                                  m_oFolder);
+        if (m_pModule == nullptr || !m_oScene.Build())
+            return false;
+        m_oView.SetSize(kiSampleWidth, kiSampleHeight);
+        if (a_bDeferred)
+        {
+            oCDefaultDeferredPBRRenderPipeline* pDeferred = oCSampleScene::MakePipeline(m_oView);
+            if (pDeferred == nullptr)
+                return false;
+            m_pPipeline = pDeferred;
+            for (std::uint32_t i = 0; i < pDeferred->GetLayerCount(); ++i)
+                if (auto* pLayer = dynamic_cast<oCPostFxRenderLayer*>(pDeferred->GetLayer(i)))
+                    UseShader(pLayer->GetMaterial());
+            for (std::uint32_t uKind = 0; uKind < oCDeferredPbrLightsRenderLayer::KindCount; ++uKind)
+                UseShader(pDeferred->GetLightsLayer()->GetMaterials(uKind)[0]->GetMaterial());
+            UseShader(m_oScene.GetMaterial());
+        }
+        else
+        {
+            // The game's pipeline with its "scene" layer, as the engine
+            // builds it; the scene's objects take the lit shader.
+            auto* pForward = new oCQ1RenderPipeline();
+            m_pPipeline = pForward;
+            auto* pLayer = new oCViewRenderLayer("scene");
+            pForward->AddLayer(pLayer);
+            pLayer->AddOpaquePass();
+            pLayer->AddTransparentPass();
+            pLayer->AddAdditivePass();
+            pLayer->AddDebugDrawPass();
+            pLayer->m_bInUse = true;
+            if (!pForward->BuildRenderOrder())
+                return false;
+            UseShader(m_oScene.GetMaterial(), "Lit");
+        }
+        UseShader(m_oScene.GetEmissiveMaterial());
+        m_oView.SetPipeline(m_pPipeline);
+        m_oScene.Attach(m_pPipeline);
+        // The shadow layers exist from the first frame on; their material
+        // takes the folder's shadow shader.
+        Frame();
+        for (oCShadowRenderLayer* pShadow : m_pPipeline->GetShadowPool().GetFreeList())
+            UseShader(pShadow->GetShadowMaterial(), "shadow");
+        return true;
+    }
+    ~oSSampleSceneBench()
+    {
+        m_oScene.Release();
+        m_oView.SetPipeline(nullptr);
+        std::error_code oError;
+        if (!m_oFolder.empty())
+            std::filesystem::remove_all(m_oFolder, oError);
+    }
+    void Frame()
+    {
+        m_pWindow->MakeCurrent();
+        m_pPipeline->Render(m_oView);
+        m_pWindow->Flush();
+        m_pWindow->Present();
+        glFinish();
+    }
+};
+
+void oRunSampleSceneBench(benchmark::State& a_rState, bool a_bDeferred)
+{
+    // One engine per process (each side runs in a process of its own).
+    static oSSampleSceneBench* s_pBench = nullptr;
+    if (s_pBench == nullptr)
+    {
+        s_pBench = new oSSampleSceneBench();
+        if (!s_pBench->Start(a_bDeferred))
+            return a_rState.SkipWithError("no window or no render order");
+        s_pBench->Frame(); // variants compiled outside the timing
+    }
+    for (auto _ : a_rState)
+        s_pBench->Frame();
+    a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_SampleSceneFrame_DeferredPipeline(benchmark::State& a_rState)
+{
+    oRunSampleSceneBench(a_rState, true);
+}
+BENCHMARK(BM_SampleSceneFrame_DeferredPipeline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SampleSceneFrame_ForwardScene(benchmark::State& a_rState)
+{
+    oRunSampleSceneBench(a_rState, false);
+}
+BENCHMARK(BM_SampleSceneFrame_ForwardScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
