@@ -235,11 +235,16 @@ void oIGlRenderModule::ApplyRenderState(const oSRenderState* a_pState)
     pCache->SetScissorRect(a_pState->m_aiScissor[0], a_pState->m_aiScissor[1], a_pState->m_aiScissor[2],
                            a_pState->m_aiScissor[3]);
     const oSBlendState& rBlend = oGetBlendStateAt(a_pState->m_uBlendState);
-    // Attachment 0's switch stands for every colour attachment of the target.
+    // The target's colour attachments are drawn from the first up to the
+    // first one whose switch is off (none when attachment 0's is off).
     if (m_iBoundColorAttachments >= 0)
-        pCache->SetDrawBufferCount(rBlend.m_aTargets[0].m_bWriteColor
-                                       ? uint32_t(m_iBoundColorAttachments > 4 ? 4 : m_iBoundColorAttachments)
-                                       : 0u);
+    {
+        const uint32_t uBound = uint32_t(m_iBoundColorAttachments > 4 ? 4 : m_iBoundColorAttachments);
+        uint32_t uDrawn = 0;
+        while (uDrawn < uBound && rBlend.m_aTargets[uDrawn].m_bWriteColor)
+            ++uDrawn;
+        pCache->SetDrawBufferCount(uDrawn);
+    }
     SetPolygonOffset(a_pState->m_fPolygonOffsetFactor, a_pState->m_fPolygonOffsetUnits);
     pCache->ClearAlphaTest();
     bool bBlend = false;

@@ -69,12 +69,16 @@ void MakeVolume(oCTResourcePtr<oCMeshBuffer>& a_rOut, F&& a_Fill)
     pBuffer->Unlock();
 }
 
-// The blend state with mode a_uMode on the first a_uCount attachments.
-void SetAdditive(oSRenderState& a_rState, std::uint32_t a_uCount, std::uint32_t a_uMode)
+// The blend state with mode a_uMode on the first a_uCount attachments;
+// with a_bFirstOnly the others are not written.
+void SetAdditive(oSRenderState& a_rState, std::uint32_t a_uCount, std::uint32_t a_uMode, bool a_bFirstOnly = false)
 {
     oSBlendState oBlend;
     for (std::uint32_t i = 0; i < a_uCount && i < 4; ++i)
+    {
         oBlend.m_aTargets[i].m_uMode = a_uMode;
+        oBlend.m_aTargets[i].m_bWriteColor = i == 0 || !a_bFirstOnly;
+    }
     oSetBlendState(a_rState, oBlend);
 }
 
@@ -500,8 +504,12 @@ void oCDeferredPbrLightsRenderLayer::DrawLightList(const oCTVector<oSLightRecord
                 oGroup.m_pBound = oGroup.m_pOverride != nullptr ? oGroup.m_pOverride : oGroup.m_pLightType->GetMaterial();
                 oGroup.m_pLightType->SetViewParams(a_rFrame.m_m4InverseViewProjection, a_rFrame.m_m4View,
                                                    a_rFrame.m_m4InverseView, a_rFrame.m_m4InverseView.GetRow(3));
+                // A shader writing attachment 0 alone leaves the others
+                // (an override's shader may write more).
                 oDeferredPbrImpl::SetAdditive(a_rFrame.m_oState, a_rFrame.m_uAttachments,
-                                              oGroup.m_pBound != nullptr && oGroup.m_pBound->m_eBlendMode == 2 ? 1u : 3u);
+                                              oGroup.m_pBound != nullptr && oGroup.m_pBound->m_eBlendMode == 2 ? 1u : 3u,
+                                              oGroup.m_pOverride == nullptr &&
+                                                  oGroup.m_pLightType->WritesFirstTargetOnly());
                 oIRenderModule::GetInstance()->ApplyRenderState(&a_rFrame.m_oState);
                 ++m_oCounts.m_uGroups;
                 // The group's lights together when its kind batches them.

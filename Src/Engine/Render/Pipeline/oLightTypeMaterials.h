@@ -54,6 +54,11 @@ public:
     // reads GetParams() (the G-buffer and the view) and the batch's own
     // parameters, which ApplyLightBatch writes. Null: each light alone.
     static constexpr std::uint32_t BatchSize = 16;
+    // True when the shaders (the batch's too) write colour attachment 0
+    // only: the layer then leaves the others as they are instead of
+    // blending what the shader did not write into them. The built-in kinds
+    // say so; others may write more.
+    virtual bool WritesFirstTargetOnly() const { return false; }
     oCMaterial* GetBatchMaterial() const { return m_rBatchMaterial.Get(); }
     oCShaderParamSet& GetBatchParams() { return m_oBatchParams; }
     virtual void ApplyLightBatch(const oSLightRecord* const* /*a_ppLights*/, std::uint32_t /*a_uCount*/) {}
@@ -107,6 +112,7 @@ public:
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
+    bool WritesFirstTargetOnly() const override { return true; }
     // "u_lightColor", "u_lightIntensity".
     void ApplyLight(const oSLightRecord& a_rLight) override;
 
@@ -125,6 +131,7 @@ public:
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
+    bool WritesFirstTargetOnly() const override { return true; }
     // "u_lightDirection", "u_lightColor", "u_lightIntensity".
     void ApplyLight(const oSLightRecord& a_rLight) override;
 
@@ -145,6 +152,7 @@ public:
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
+    bool WritesFirstTargetOnly() const override { return true; }
     // "u_lightPosition", "u_lightColor", "u_lightRadius" the range and
     // "u_lightIntensity" its square (not the light's intensity).
     void ApplyLight(const oSLightRecord& a_rLight) override;
@@ -176,6 +184,7 @@ public:
     oIMetaClass* GetMetaClass() const override;
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
+    bool WritesFirstTargetOnly() const override { return true; }
     // "u_LightPosition", "u_LightColor", "u_LightRadius", "u_LightIntensity",
     // "u_LightDirection".
     void ApplyLight(const oSLightRecord& a_rLight) override;
@@ -204,6 +213,7 @@ public:
     std::uint32_t GetClassHash() const override;
     // The base's, then the four G-buffer textures.
     void SetupProgram() override;
+    bool WritesFirstTargetOnly() const override { return true; }
 
     oCTextureShaderParam* m_pAlbedo = nullptr;
     oCTextureShaderParam* m_pSpec = nullptr;

@@ -382,6 +382,14 @@ TEST_F(oCDeferredLightsDrawTest, LightVolumesDrawWhatFullScreenLightsDraw)
     m_pLights->m_iBatchTile = 8;
     const std::vector<uint8_t> vBatched = Frame();
     EXPECT_GT(m_pLights->GetDrawCounts().m_uBatches, 20u);
+    // The light shaders write colour 0 alone: colour 1 keeps its clear
+    // value (not what the shaders left unwritten).
+    const std::vector<uint8_t> vSecond =
+        oReadPixelsBottomFirst(*m_pModule, m_pLights->GetRenderTarget()->m_rColor[1].Get(), 64, 64);
+    int iOther = 0;
+    for (size_t i = 0; i < vSecond.size(); i += 4)
+        iOther += vSecond[i] == 0 && vSecond[i + 1] == 0 && vSecond[i + 2] == 0 && vSecond[i + 3] == 255 ? 0 : 1;
+    EXPECT_EQ(iOther, 0);
     EXPECT_EQ(m_pLights->GetDrawCounts().m_uBatched, 6u);
     EXPECT_EQ(m_pLights->GetDrawCounts().m_uVolumes, 3u);
     oCMaterial* pBatch = m_pLights->GetMaterials(oCDeferredPbrLightsRenderLayer::KindOmni)[0]->GetBatchMaterial();
