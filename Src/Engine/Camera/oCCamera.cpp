@@ -288,18 +288,16 @@ void oCCamera::ViewProjectionFor(float a_fWidth, float a_fHeight, oCMatrix4& a_r
     const float fY = -oCVec3::Dot(v3Up, m_v3Position);
     const float fZ = -oCVec3::Dot(v3Back, m_v3Position);
     float* m = a_rOut.m_afValues;
-    m[0] = v3Right.m_fX * p0;
-    m[1] = v3Up.m_fX * p5;
-    m[2] = v3Back.m_fX * p10;
-    m[3] = v3Back.m_fX * p11;
-    m[4] = v3Right.m_fY * p0;
-    m[5] = v3Up.m_fY * p5;
-    m[6] = v3Back.m_fY * p10;
-    m[7] = v3Back.m_fY * p11;
-    m[8] = v3Right.m_fZ * p0;
-    m[9] = v3Up.m_fZ * p5;
-    m[10] = v3Back.m_fZ * p10;
-    m[11] = v3Back.m_fZ * p11;
+    // Column i from the axes' components i.
+    const auto fnColumn = [&](int a_i, float a_fRight, float a_fUp, float a_fBack) {
+        m[4 * a_i + 0] = a_fRight * p0;
+        m[4 * a_i + 1] = a_fUp * p5;
+        m[4 * a_i + 2] = a_fBack * p10;
+        m[4 * a_i + 3] = a_fBack * p11;
+    };
+    fnColumn(0, v3Right.m_fX, v3Up.m_fX, v3Back.m_fX);
+    fnColumn(1, v3Right.m_fY, v3Up.m_fY, v3Back.m_fY);
+    fnColumn(2, v3Right.m_fZ, v3Up.m_fZ, v3Back.m_fZ);
     m[12] = fX * p0;
     m[13] = fY * p5;
     m[14] = fZ * p10 + p14;
