@@ -229,6 +229,29 @@ TEST(oCRenderSettingsZoneGo, WeightsFollowTheBlendDistance)
     EXPECT_EQ(oCRenderSettingsZoneGo::ComputeWeight(m4Flat, {10, 3, 10}, 2, false, {0, 0, 0}), 0.0f);
 }
 
+// A zone's list may name any object (paths come from files): one that is
+// not a render-settings object owns no user and names no zone.
+TEST_F(oCRenderSettingsObjectsTest, AZoneListingAnObjectOfAnotherClassGivesItNoUser)
+{
+    m_pLevel->m_oLevel.AddObject(MakeFog("Fog", 1000.0f, false, 3));
+    auto* pOther = Add<oCRenderSettingsZoneGo>("Other");
+    auto* pZone = Add<oCRenderSettingsZoneGo>("");
+    pZone->GetSettingsObjects().AddPath(oSStringRef("Other"));
+    pZone->GetSettingsObjects().AddPath(oSStringRef("Fog"));
+    m_pLevel->m_oLevel.RemoveObject(pZone);
+    m_pLevel->m_oLevel.AddObject(pZone);
+    m_oScene.RunPostRegisterPass();
+    oCString sName;
+    pZone->GetDisplayName(sName);
+    EXPECT_STRNE(sName.GetText(), "Other");
+    pZone->GameStart();
+    ASSERT_EQ(pZone->GetUsers().Count(), 2u);
+    EXPECT_EQ(pZone->GetUsers()[0].m_pOwner, nullptr);
+    EXPECT_NE(pZone->GetUsers()[1].m_pOwner, nullptr);
+    pZone->GameStop();
+    (void)pOther;
+}
+
 TEST_F(oCRenderSettingsObjectsTest, ZonesFadeTheirObjectsInAndOutWithTheViewpoint)
 {
     m_pLevel->m_oLevel.AddObject(MakeFog("Fog", 1000.0f, false, 3));

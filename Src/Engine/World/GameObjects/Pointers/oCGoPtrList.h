@@ -98,5 +98,7 @@ template <class T> class oCTGoPtrList : public oCGoPtrList
 public:
     using oCGoPtrList::SetOwner;
     void SetOwner(oIGoPtrOwner* a_pOwner) { oCGoPtrList::SetOwner(a_pOwner, T::GetStaticMetaClass()); }
-    T* GetTarget(std::uint32_t a_uIndex) const { return static_cast<T*>((*this)[a_uIndex].GetTarget()); }
+    // The element's target when it is a T, else null: a path read from a
+    // file may name an object of any class.
+    T* GetTarget(std::uint32_t a_uIndex) const { return dynamic_cast<T*>((*this)[a_uIndex].GetTarget()); }
 };
