@@ -37,6 +37,9 @@
 // neutral colour-grading table "@shaders\\RGBTable16x1.png" (256 x 16) with
 // its cooked form; the indirect-light bloc's blue noise "@shaders\\HDR_L_0.png"
 // (128 x 128, the bloc's own generator, seed 0) with its cooked form; the
+// lens shader "@shaders\\LensFlare" with the default lens-flare material
+// "samples\\Lens1.mat.ot" and the sample flare texture "samples\\Lens1.png"
+// (a 64 x 64 white glow fading out to its rim) with its cooked form; the
 // smallest legacy game (the legacy record builder's
 // sample): "GAME.KWN" (with the input module's configuration: two
 // dictionaries, one group, four actions and a two-step combo),
@@ -50,6 +53,8 @@
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Platform/Audio/oAudioDecoder.h"
 #include "Tools/LegacyRecords/oGfx2dRecords.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
@@ -138,6 +143,8 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "@shaders\\DoFOnePass.gl.px",
                                              "@shaders\\DoFCompo.px.ot",
                                              "@shaders\\DoFCompo.gl.px",
+                                             "@shaders\\LensFlare.px.ot",
+                                             "@shaders\\LensFlare.gl.px",
                                              "oFMod.ini",
                                              "Audio\\Bank\\Sample.bank",
                                              "Audio\\Bank\\Korvel1.bankset",
@@ -176,9 +183,10 @@ bool oSampleWriteSystemFont(const std::string& a_sRoot)
            oSampleWrite(sCooked + "SystemFont.fnt.Font.gen", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
            SaveObjectFile(&oPage, oCString(oSStringRef(sCooked + "SystemFont_0.png.Texture.gen")), true);
 }
-// A texture of the "shaders" archive, source PNG and cooked form (RGBA8, no
-// mip levels).
-bool oSampleWriteShaderTexture(const std::string& a_sRoot, const char* a_pName, const oSCookImage& a_rImage)
+// A texture of an archive, source PNG and cooked form (RGBA8, no mip
+// levels).
+bool oSampleWriteTexture(const std::string& a_sRoot, const char* a_pArchive, const char* a_pName,
+                         const oSCookImage& a_rImage)
 {
     std::vector<std::uint8_t> vPng;
     oCTexture oCooked;
@@ -186,11 +194,47 @@ bool oSampleWriteShaderTexture(const std::string& a_sRoot, const char* a_pName, 
     oOptions.m_bMipmaps = false;
     if (!oEncodePng(a_rImage, vPng) || !oCookTexture(a_rImage, oOptions, oCooked))
         return false;
-    const std::string sName(a_pName);
-    return oSampleWrite(a_sRoot + "@shaders\\" + sName, vPng.data(), vPng.size()) &&
-           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\@shaders\\"), false) &&
-           SaveObjectFile(&oCooked, oCString(oSStringRef(a_sRoot + "_Cooking\\@shaders\\" + sName + ".Texture.gen")),
+    const std::string sName(a_pName), sArchive(a_pArchive);
+    return oSampleWrite(a_sRoot + sArchive + "\\" + sName, vPng.data(), vPng.size()) &&
+           oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\" + sArchive + "\\"), false) &&
+           SaveObjectFile(&oCooked,
+                          oCString(oSStringRef(a_sRoot + "_Cooking\\" + sArchive + "\\" + sName + ".Texture.gen")),
                           true);
+}
+bool oSampleWriteShaderTexture(const std::string& a_sRoot, const char* a_pName, const oSCookImage& a_rImage)
+{
+    return oSampleWriteTexture(a_sRoot, "@shaders", a_pName, a_rImage);
+}
+
+// The default lens-flare material "samples\\Lens1.mat.ot" (the lens shader
+// "LensFlare", both faces, no fog) and the texture of the sample flare
+// "samples\\Lens1.png" (64 x 64 RGBA8, white with an alpha falling from 255
+// at the centre to 0 at the rim: 255 (1 - r)^2, r the distance to the
+// centre over 32 texels).
+bool oSampleWriteLensFlare(const std::string& a_sRoot)
+{
+    oSCookImage oGlow;
+    oGlow.m_uWidth = 64;
+    oGlow.m_uHeight = 64;
+    oGlow.m_vPixels.resize(64 * 64 * 4);
+    for (std::uint32_t uY = 0; uY < 64; ++uY)
+        for (std::uint32_t uX = 0; uX < 64; ++uX)
+        {
+            const float fX = (float(uX) + 0.5f - 32.0f) / 32.0f, fY = (float(uY) + 0.5f - 32.0f) / 32.0f;
+            const float fFade = std::max(0.0f, 1.0f - std::sqrt(fX * fX + fY * fY));
+            std::uint8_t* pTexel = &oGlow.m_vPixels[(uY * 64 + uX) * 4];
+            pTexel[0] = pTexel[1] = pTexel[2] = 255;
+            pTexel[3] = static_cast<std::uint8_t>(255.0f * fFade * fFade);
+        }
+    // A material resolves its shader when it is saved: the libraries must
+    // be there (the shader itself is not found here and stays unloaded).
+    oSResourceManager::Get().Start();
+    oCMaterial oMaterial;
+    oMaterial.m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("LensFlare.px.ot"), nullptr);
+    oMaterial.m_eCullMode = oCULL_NONE;
+    oMaterial.m_bFog = false;
+    return oSampleWriteTexture(a_sRoot, "samples", "Lens1.png", oGlow) &&
+           SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\Lens1.mat.ot")), false);
 }
 
 // The neutral colour-grading table "RGBTable16x1.png" of the "shaders"
@@ -323,7 +367,8 @@ int main(int a_iArgCount, char** a_ppArgs)
     oSortInitHooks();
     oRunInitHooks(true);
     const bool bFont =
-        oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot);
+        oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
+        oSampleWriteLensFlare(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

@@ -5,6 +5,8 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "oRunProgram.h"
 
@@ -133,4 +135,32 @@ TEST(oSampleFrame, TheSampleRootHoldsTheBlueNoiseOfTheBlocGenerator)
     EXPECT_EQ(oCooked.m_uHeight, 128u);
     EXPECT_EQ(oCooked.m_eFormat, oETextureFormat::RGBA8);
     EXPECT_TRUE(oCooked.m_bNoMipmaps);
+}
+
+// The sample root holds the default lens-flare material, naming the lens
+// shader and drawing both faces, and the sample flare texture: a 64 x 64
+// white glow, opaque at its centre and clear at its rim.
+TEST(oSampleFrame, TheSampleRootHoldsTheLensFlareMaterialAndTexture)
+{
+    oCFilesTestFolder oFolder;
+    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    oSResourceManager::Get().Start();
+    oCMaterial oMaterial;
+    ASSERT_TRUE(LoadObjectFile(&oMaterial, oCString(oSStringRef(oFolder.Native("Korvel1Resources/samples/Lens1.mat.ot"))),
+                               false));
+    EXPECT_EQ(oMaterial.m_rShader.GetPath(), oCString("LensFlare.px.ot"));
+    EXPECT_EQ(oMaterial.m_eCullMode, std::uint32_t(oCULL_NONE));
+    oSFrame oGlow;
+    ASSERT_TRUE(oReadFrame(oFolder.Native("Korvel1Resources/samples/Lens1.png"), oGlow));
+    ASSERT_EQ(oGlow.m_uWidth, 64u);
+    ASSERT_EQ(oGlow.m_uHeight, 64u);
+    const auto Alpha = [&oGlow](std::uint32_t a_uX, std::uint32_t a_uY) { return oGlow.m_vRgba[(a_uY * 64 + a_uX) * 4 + 3]; };
+    EXPECT_GT(Alpha(32, 32), 240);
+    EXPECT_EQ(Alpha(0, 0), 0);
+    EXPECT_EQ(Alpha(0, 32), 0);
+    EXPECT_EQ(oGlow.m_vRgba[(32 * 64 + 32) * 4], 255);
+    oCTexture oCooked;
+    ASSERT_TRUE(LoadObjectFile(
+        &oCooked, oCString(oSStringRef(oFolder.Native("Korvel1Resources/_Cooking/samples/Lens1.png.Texture.gen"))), true));
+    EXPECT_EQ(oCooked.m_uWidth, 64u);
 }
