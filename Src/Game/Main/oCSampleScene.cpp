@@ -5,6 +5,7 @@
 #include "Engine/Render/Pipeline/oCDefaultDeferredPBRRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
@@ -81,6 +82,9 @@ oCDefaultDeferredPBRRenderPipeline* oCSampleScene::MakePipeline(const oCGfxView&
 {
     auto* pPipeline = new oCDefaultDeferredPBRRenderPipeline();
     pPipeline->BuildLayers(a_rView);
+    // The flares are measured against the geometry depth and drawn over the
+    // finished picture.
+    oAddLensFlareLayers(*pPipeline, pPipeline->GetGeometryLayer());
     if (!pPipeline->BuildRenderOrder())
     {
         pPipeline->ClearLayers();
@@ -208,6 +212,31 @@ bool oCSampleScene::Build()
     pOmni->m_fFarOverride = 7.0f;
     pOmni->SetTranslation(oCVec3(-0.5f, 2.2f, 2.5f));
     m_pGraph->AddNode(pOmni);
+    // The omni light's flare: a warm halo on the light and two elements on
+    // the line through the screen centre, measured by a sphere of 0.15.
+    m_oFlareGroup.DestroySettings();
+    auto* pHalo = oTCreateSerializable<oCHaloLensFlareSettings>();
+    pHalo->m_fSize = 0.6f;
+    pHalo->m_oColor = oCColor(1.0f, 0.8f, 0.55f, 0.9f);
+    auto* pNear = oTCreateSerializable<oCAdvancedLensFlareSettings>();
+    pNear->m_oParam.m_fDispersal = 0.4f;
+    pNear->m_oParam.m_fScreenHalfHeight = 0.06f;
+    pNear->m_oParam.m_cColor = oCColor(0.4f, 0.6f, 1.0f, 0.5f);
+    auto* pFar = oTCreateSerializable<oCAdvancedLensFlareSettings>();
+    pFar->m_oParam.m_fDispersal = -0.6f;
+    pFar->m_oParam.m_fScreenHalfHeight = 0.1f;
+    pFar->m_oParam.m_cColor = oCColor(0.5f, 1.0f, 0.6f, 0.35f);
+    for (oILensFlareRsSettings* pElement : {static_cast<oILensFlareRsSettings*>(pHalo),
+                                            static_cast<oILensFlareRsSettings*>(pNear),
+                                            static_cast<oILensFlareRsSettings*>(pFar)})
+    {
+        pElement->GetTextureRef().Set(oSStringRef("samples"), oSStringRef("Lens1.png"));
+        m_oFlareGroup.AddSettings(pElement);
+    }
+    m_oFlare.GetOwnSource().m_v3Position = pOmni->GetTranslation();
+    m_oFlare.GetOwnSource().m_fIntensity = pOmni->m_fDiffuseIntensity;
+    m_oFlare.UseOwnSource();
+    m_oFlare.SetQueryRadius(0.15f);
     // A spot light above and behind the red box, aimed down past its front:
     // the box's shadow falls on the floor in front of it.
     oC3dSpotLight* pSpot = new oC3dSpotLight();
@@ -278,10 +307,17 @@ void oCSampleScene::Attach(oCRenderPipeline* a_pPipeline)
         m_vUsers.Add(oCRenderPipelineSettingsUser());
     m_vUsers[0].m_pOwner = this;
     a_pPipeline->SetSettingsUsers(m_vUsers, true, 1.0f);
+    // The flare joins the main pipeline's shared flare layers.
+    m_oFlare.SetGroup(&m_oFlareGroup);
 }
 
 void oCSampleScene::Release()
 {
+    // The flare leaves the layers before they or its settings go; the
+    // settings go with the scene (not at exit, after the kernel's pools).
+    m_oFlare.Shutdown();
+    m_oFlare.SetGroup(nullptr);
+    m_oFlareGroup.DestroySettings();
     if (m_pPipeline != nullptr)
     {
         m_pPipeline->DetachSettingsUsers(m_vUsers);

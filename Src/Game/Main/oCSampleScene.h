@@ -6,6 +6,8 @@
 #include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
 #include "Engine/Render/Pipeline/oRenderBlocSettings.h"
 #include "Engine/Render/Pipeline/oRenderSettingsRecords.h"
+#include "Engine/Render/Pipeline/oLensFlareRuntimePool.h"
+#include "Engine/Render/Pipeline/oLensFlareSettings.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Scene/oCSceneGraph.h"
@@ -89,4 +91,9 @@ private:
     oCDof2RenderBlocSettings m_oDepthOfField;
     oCTVector<oIRenderPipelineSettings*> m_vpSettings;
     oCTVector<oCRenderPipelineSettingsUser> m_vUsers;
+    // The omni light's lens flare (a halo and two elements across the
+    // screen, the sample flare texture), faded by its visibility query in
+    // the pipeline's shared flare layers.
+    oCLensFlareSettingsGroup m_oFlareGroup;
+    oCLensFlareRuntimeHelper m_oFlare;
 };

@@ -39,7 +39,7 @@
 // (128 x 128, the bloc's own generator, seed 0) with its cooked form; the
 // lens shader "@shaders\\LensFlare" with the default lens-flare material
 // "samples\\Lens1.mat.ot" and the sample flare texture "samples\\Lens1.png"
-// (a 64 x 64 white glow fading out to its rim) with its cooked form; the
+// (a 64 x 64 white glow fading out to its rim), both with their cooked forms; the
 // smallest legacy game (the legacy record builder's
 // sample): "GAME.KWN" (with the input module's configuration: two
 // dictionaries, one group, four actions and a two-step combo),
@@ -233,8 +233,11 @@ bool oSampleWriteLensFlare(const std::string& a_sRoot)
     oMaterial.m_rShader = oCResourceRef(oSStringRef("shaders"), oSStringRef("LensFlare.px.ot"), nullptr);
     oMaterial.m_eCullMode = oCULL_NONE;
     oMaterial.m_bFog = false;
+    // Materials load their cooked (binary) form.
     return oSampleWriteTexture(a_sRoot, "samples", "Lens1.png", oGlow) &&
-           SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\Lens1.mat.ot")), false);
+           SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\Lens1.mat.ot")), false) &&
+           SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "_Cooking\\samples\\Lens1.mat.ot.Material.gen")),
+                          true);
 }
 
 // The neutral colour-grading table "RGBTable16x1.png" of the "shaders"

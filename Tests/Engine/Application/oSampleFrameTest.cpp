@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -163,4 +164,27 @@ TEST(oSampleFrame, TheSampleRootHoldsTheLensFlareMaterialAndTexture)
     ASSERT_TRUE(LoadObjectFile(
         &oCooked, oCString(oSStringRef(oFolder.Native("Korvel1Resources/_Cooking/samples/Lens1.png.Texture.gen"))), true));
     EXPECT_EQ(oCooked.m_uWidth, 64u);
+}
+
+// The omni light's lens flare: hidden in the first frame (its visibility
+// query has no result yet), its halo white over the light's projection by
+// the third ("-saveframeat=3").
+TEST(oSampleFrame, TheOmniLightsFlareShowsOnceItsQueryIsRead)
+{
+    oCFilesTestFolder oFolder;
+    ASSERT_EQ(oRunInFolder({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, oFolder.Native()}, oFolder.Native()), 0);
+    const auto Halo = [&oFolder](int a_iFrame) {
+        const std::string sFrame = oFolder.Native("frame" + std::to_string(a_iFrame) + ".png");
+        EXPECT_EQ(oRunInFolder({KORVEL_PROGRAM_PATH, "-cmdline", "-saveframe=" + sFrame,
+                                "-saveframeat=" + std::to_string(a_iFrame)},
+                               oFolder.Native()),
+                  0);
+        oSFrame oFrame;
+        EXPECT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
+        const uint32_t uX = uint32_t(0.4397f * float(oFrame.m_uWidth)), uY = uint32_t(0.424f * float(oFrame.m_uHeight));
+        const uint8_t* pPixel = &oFrame.m_vRgba[(size_t(uY) * oFrame.m_uWidth + uX) * 4];
+        return std::min({int(pPixel[0]), int(pPixel[1]), int(pPixel[2])});
+    };
+    EXPECT_LT(Halo(1), 200);
+    EXPECT_GT(Halo(3), 240);
 }

@@ -30,6 +30,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
@@ -136,6 +137,13 @@ void oGlEngine::OnStart()
     oSetFocusQuery(&oIsEngineWindowInForeground);
     if (const char* pPath = oGetCommandLineValue("-saveframe="))
         m_sFrameCapturePath = pPath;
+    // "-saveframeat=<n>": the frame kept is the n-th drawn (1 to 1000; the
+    // first otherwise).
+    if (const char* pFrame = oGetCommandLineValue("-saveframeat="))
+    {
+        const long lFrame = std::strtol(pFrame, nullptr, 10);
+        m_uFrameCaptureAt = lFrame >= 1 && lFrame <= 1000 ? std::uint32_t(lFrame) : 1u;
+    }
 }
 
 void oGlEngine::OnStop()
@@ -412,7 +420,8 @@ void oGlEngine::RenderAllWindows()
         if (m_pRenderModule != nullptr && pDesktop != nullptr && pDesktop->IsVisible())
             oRenderWindowUi(pDesktop, oCInt2(iWidth, iHeight), pWindow, nullptr);
         pWindow->Flush();
-        if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured)
+        if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured &&
+            ++m_uFramesBeforeCapture >= m_uFrameCaptureAt)
             CaptureFrame();
         if (pWindow == pMain && oGlEngineImpl::s_pFrameCaptureEngine == this && oIsFrameCaptureWanted())
             KeepLastFrame(iWidth, iHeight);

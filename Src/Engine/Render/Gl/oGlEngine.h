@@ -105,6 +105,9 @@ public:
     // Where "-saveframe=" writes the first frame (empty: nowhere).
     oCString m_sFrameCapturePath;
     bool m_bFrameCaptured = false;
+    // The frame kept ("-saveframeat=", 1: the first) and the frames drawn.
+    std::uint32_t m_uFrameCaptureAt = 1;
+    std::uint32_t m_uFramesBeforeCapture = 0;
 
 private:
     static void DispatchMessage(void* a_pEngine, const oSWindowEvent& a_rEvent);

@@ -151,8 +151,26 @@ bool oCQueryRenderLayer::UnregisterQuery(oSLensFlareQuery* a_pQuery)
     return a_pQuery != nullptr && m_vpQueries.Remove(a_pQuery);
 }
 
+void oCQueryRenderLayer::SetDepthSource(const oIRenderLayer* a_pLayer)
+{
+    m_pDepthSource = a_pLayer;
+    FollowDepthSource();
+}
+
+void oCQueryRenderLayer::FollowDepthSource()
+{
+    const oCRenderTarget* pSource = m_pDepthSource != nullptr ? m_pDepthSource->GetRenderTarget() : nullptr;
+    if (pSource == nullptr)
+        return;
+    const oCRenderTarget* pOwn = GetRenderTarget();
+    if (pOwn == nullptr || pOwn->GetDepthTexture() != pSource->GetDepthTexture() ||
+        pOwn->GetSize().m_uX != pSource->GetSize().m_uX || pOwn->GetSize().m_uY != pSource->GetSize().m_uY)
+        ShareRenderTarget(*m_pDepthSource);
+}
+
 void oCQueryRenderLayer::Render(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView)
 {
+    FollowDepthSource();
     using namespace oFlareQueryImpl;
     oIRenderModule* pModule = oIRenderModule::GetInstance();
     const oCCamera* pCamera = m_pCamera != nullptr ? m_pCamera : oFindFlareCamera(a_rPipeline);

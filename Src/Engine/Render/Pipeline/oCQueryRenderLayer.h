@@ -107,8 +107,17 @@ public:
     void SetCamera(oCCamera* a_pCamera) { m_pCamera = a_pCamera; }
     oCCamera* GetCamera() const { return m_pCamera; }
     oCMeshBuffer* GetQueryMesh() const { return m_rMesh.Get(); }
+    // The layer of the pipeline whose depth the spheres are tested against
+    // (not owned): its target is shared again whenever it was replaced (the
+    // view resized it) or its depth texture changed. Null: the layer's own
+    // target as it stands.
+    void SetDepthSource(const oIRenderLayer* a_pLayer);
 
 private:
+    // Shares the depth source's target when it is not the one shared.
+    void FollowDepthSource();
+
+    const oIRenderLayer* m_pDepthSource = nullptr;
     oCTVector<oSLensFlareQuery*> m_vpQueries;
     oCCamera* m_pCamera = nullptr;
     oCTResourcePtr<oCMeshBuffer> m_rMesh;

@@ -118,6 +118,23 @@ std::uint32_t oGetSharedLensLayerCount()
     return oLensFlarePoolImpl::s_uSharedLensCount;
 }
 
+oCLensRenderLayer* oAddLensFlareLayers(oCRenderPipeline& a_rPipeline, const oIRenderLayer* a_pDepthLayer)
+{
+    if (a_pDepthLayer == nullptr)
+        return nullptr;
+    auto* pQueries = new oCQueryRenderLayer();
+    pQueries->SetDepthSource(a_pDepthLayer);
+    auto* pLens = new oCLensRenderLayer();
+    for (std::uint32_t i = 0; i < a_rPipeline.GetLayerCount(); ++i)
+        if (a_rPipeline.GetLayer(i)->m_bInUse)
+            pLens->AddDependency(a_rPipeline.GetLayer(i));
+    pLens->AddDependency(pQueries);
+    pLens->m_bInUse = true;
+    a_rPipeline.AddLayer(pQueries);
+    a_rPipeline.AddLayer(pLens);
+    return pLens;
+}
+
 oCQueryRenderLayer* oFindSharedQueryLayer()
 {
     oCRenderPipeline* pPipeline = oGetLensFlarePipeline();

@@ -74,6 +74,16 @@ oCLensRenderLayer* oAcquireSharedLensLayer();
 void oReleaseSharedLensLayer();
 std::uint32_t oGetSharedLensLayerCount();
 oCQueryRenderLayer* oFindSharedQueryLayer();
+// Gives a pipeline the shared layers of its flares, before its render order
+// is built: a query layer drawing into the depth layer's target (its
+// spheres tested against that layer's depth, the target followed when the
+// depth layer replaces it) and a lens layer drawn over
+// what the pipeline's in-use layers make (it reads them and the query layer)
+// into the view's target, the new root of the render order. Both take the
+// pipeline's view camera while they have none of their own. The lens layer
+// is returned (null without a depth layer).
+oCLensRenderLayer* oAddLensFlareLayers(oCRenderPipeline& a_rPipeline, const oIRenderLayer* a_pDepthLayer);
+
 // The pipeline the shared layers are looked up in: the main view's by
 // default; tests and tools may give another (null: the main view's again).
 void oSetLensFlarePipelineOverride(oCRenderPipeline* a_pPipeline);
