@@ -58,6 +58,8 @@ const oCVec4 s_v4SampleEmission(6.0f, 3.2f, 1.2f, 1.0f);
 oCSampleScene::~oCSampleScene()
 {
     m_pPipeline = nullptr;
+    // The flare stays as it is (its layers and the kernel's pools may be gone).
+    m_bLeaveFlare = true;
     Release();
 }
 
@@ -214,7 +216,8 @@ bool oCSampleScene::Build()
     m_pGraph->AddNode(pOmni);
     // The omni light's flare: a warm halo on the light and two elements on
     // the line through the screen centre, measured by a sphere of 0.15.
-    m_oFlareGroup.DestroySettings();
+    m_pFlareGroup = new oCLensFlareSettingsGroup();
+    m_pFlare = new oCLensFlareRuntimeHelper();
     auto* pHalo = oTCreateSerializable<oCHaloLensFlareSettings>();
     pHalo->m_fSize = 0.6f;
     pHalo->m_oColor = oCColor(1.0f, 0.8f, 0.55f, 0.9f);
@@ -231,12 +234,12 @@ bool oCSampleScene::Build()
                                             static_cast<oILensFlareRsSettings*>(pFar)})
     {
         pElement->GetTextureRef().Set(oSStringRef("samples"), oSStringRef("Lens1.png"));
-        m_oFlareGroup.AddSettings(pElement);
+        m_pFlareGroup->AddSettings(pElement);
     }
-    m_oFlare.GetOwnSource().m_v3Position = pOmni->GetTranslation();
-    m_oFlare.GetOwnSource().m_fIntensity = pOmni->m_fDiffuseIntensity;
-    m_oFlare.UseOwnSource();
-    m_oFlare.SetQueryRadius(0.15f);
+    m_pFlare->GetOwnSource().m_v3Position = pOmni->GetTranslation();
+    m_pFlare->GetOwnSource().m_fIntensity = pOmni->m_fDiffuseIntensity;
+    m_pFlare->UseOwnSource();
+    m_pFlare->SetQueryRadius(0.15f);
     // A spot light above and behind the red box, aimed down past its front:
     // the box's shadow falls on the floor in front of it.
     oC3dSpotLight* pSpot = new oC3dSpotLight();
@@ -308,16 +311,20 @@ void oCSampleScene::Attach(oCRenderPipeline* a_pPipeline)
     m_vUsers[0].m_pOwner = this;
     a_pPipeline->SetSettingsUsers(m_vUsers, true, 1.0f);
     // The flare joins the main pipeline's shared flare layers.
-    m_oFlare.SetGroup(&m_oFlareGroup);
+    if (m_pFlare != nullptr)
+        m_pFlare->SetGroup(m_pFlareGroup);
 }
 
 void oCSampleScene::Release()
 {
-    // The flare leaves the layers before they or its settings go; the
-    // settings go with the scene (not at exit, after the kernel's pools).
-    m_oFlare.Shutdown();
-    m_oFlare.SetGroup(nullptr);
-    m_oFlareGroup.DestroySettings();
+    // The flare leaves the layers before they or its settings go.
+    if (!m_bLeaveFlare)
+    {
+        delete m_pFlare;
+        m_pFlare = nullptr;
+        delete m_pFlareGroup;
+        m_pFlareGroup = nullptr;
+    }
     if (m_pPipeline != nullptr)
     {
         m_pPipeline->DetachSettingsUsers(m_vUsers);

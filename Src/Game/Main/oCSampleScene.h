@@ -93,7 +93,10 @@ private:
     oCTVector<oCRenderPipelineSettingsUser> m_vUsers;
     // The omni light's lens flare (a halo and two elements across the
     // screen, the sample flare texture), faded by its visibility query in
-    // the pipeline's shared flare layers.
-    oCLensFlareSettingsGroup m_oFlareGroup;
-    oCLensFlareRuntimeHelper m_oFlare;
+    // the pipeline's shared flare layers. Made by Build, freed by Release
+    // while rendering runs (a run that ends without stopping rendering
+    // leaves them, as it leaves the pipeline).
+    oCLensFlareSettingsGroup* m_pFlareGroup = nullptr;
+    oCLensFlareRuntimeHelper* m_pFlare = nullptr;
+    bool m_bLeaveFlare = false;
 };

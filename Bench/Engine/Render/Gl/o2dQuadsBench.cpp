@@ -70,27 +70,11 @@ BENCHMARK(BM_Quads10k_Engine2dModule)->Unit(benchmark::kMillisecond)->UseRealTim
 
 void BM_Quads10k_SdlRenderGeometry(benchmark::State& a_rState)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!oPlatformStartVideo())
-    {
-        a_rState.SkipWithError("no video driver");
+    oSSdlBenchRenderer oSdl;
+    if (!oSdl.Open(a_rState, 1280, 720, SDL_BLENDMODE_BLEND))
         return;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* pWindow = SDL_CreateWindow("sdl", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* pRenderer = pWindow != nullptr ? SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (pRenderer == nullptr)
-    {
-        a_rState.SkipWithError("no SDL renderer");
-        if (pWindow != nullptr)
-            SDL_DestroyWindow(pWindow);
-        return;
-    }
-    SDL_Texture* pTexture = SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
-    std::vector<uint8_t> vPixels(64 * 64 * 4, 200);
-    SDL_UpdateTexture(pTexture, nullptr, vPixels.data(), 64 * 4);
-    SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(pTexture, SDL_ScaleModeLinear);
+    SDL_Renderer* pRenderer = oSdl.m_pRenderer;
+    SDL_Texture* pTexture = oSdl.m_pTexture;
     std::vector<SDL_Vertex> vVertices(size_t(kiQuadBenchCount) * 4);
     std::vector<int> vIndices(size_t(kiQuadBenchCount) * 6);
     for (int i = 0; i < kiQuadBenchCount; ++i)
@@ -117,9 +101,6 @@ void BM_Quads10k_SdlRenderGeometry(benchmark::State& a_rState)
         glFinish();
     }
     a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
-    SDL_DestroyTexture(pTexture);
-    SDL_DestroyRenderer(pRenderer);
-    SDL_DestroyWindow(pWindow);
 }
 BENCHMARK(BM_Quads10k_SdlRenderGeometry)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -9,6 +9,7 @@
 // texture linearly.
 // pair: BM_LensFlares200x5_LensLayer | BM_LensFlares200x5_SdlRenderGeometry | <= 1.3
 #include "oGlBenchShaderFolder.h"
+#include "oGlBenchWindow.h"
 
 #include "Common/Files/oSArchiveEntry.h"
 #include "Engine/Camera/oCCamera.h"
@@ -218,36 +219,21 @@ void BM_LensFlares200x5_SdlRenderGeometry(benchmark::State& a_rState)
                 vIndices.push_back(int(uIndex));
         oBench.Stop();
     }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Window* pWindow = SDL_CreateWindow("sdl", 0, 0, kiFlareBenchWidth, kiFlareBenchHeight,
-                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_Renderer* pRenderer = pWindow != nullptr ? SDL_CreateRenderer(pWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (pRenderer == nullptr)
-    {
-        a_rState.SkipWithError("no SDL renderer");
-        if (pWindow != nullptr)
-            SDL_DestroyWindow(pWindow);
+    oSSdlBenchRenderer oSdl;
+    if (!oSdl.Open(a_rState, kiFlareBenchWidth, kiFlareBenchHeight, SDL_BLENDMODE_ADD))
         return;
-    }
-    SDL_Texture* pTexture = SDL_CreateTexture(pRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 64, 64);
-    std::vector<uint8_t> vPixels(64 * 64 * 4, 200);
-    SDL_UpdateTexture(pTexture, nullptr, vPixels.data(), 64 * 4);
-    SDL_SetTextureBlendMode(pTexture, SDL_BLENDMODE_ADD);
-    SDL_SetTextureScaleMode(pTexture, SDL_ScaleModeLinear);
+    SDL_Renderer* pRenderer = oSdl.m_pRenderer;
     for (auto _ : a_rState)
     {
         SDL_SetRenderDrawColor(pRenderer, 0, 0, 0, 255);
         SDL_RenderClear(pRenderer);
-        SDL_RenderGeometry(pRenderer, pTexture, vVertices.data(), int(vVertices.size()), vIndices.data(),
+        SDL_RenderGeometry(pRenderer, oSdl.m_pTexture, vVertices.data(), int(vVertices.size()), vIndices.data(),
                            int(vIndices.size()));
         SDL_RenderFlush(pRenderer);
         glFinish();
     }
     a_rState.counters["quads"] = double(vVertices.size() / 4);
     a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
-    SDL_DestroyTexture(pTexture);
-    SDL_DestroyRenderer(pRenderer);
-    SDL_DestroyWindow(pWindow);
 }
 BENCHMARK(BM_LensFlares200x5_SdlRenderGeometry)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

@@ -9,6 +9,8 @@
 // lens and query layers (and a root layer), run frames in which every quad
 // of the layers places itself and every query record is read, and are
 // unloaded: then no quad, bucket or record may be left.
+#include "oPipelineFuzzFiles.h"
+
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Common/Kernel/Threads/oThread.h"
@@ -48,32 +50,8 @@ oIMetaClass* FlareFuzzRootClass(std::uint32_t a_uChoice)
     }
 }
 
-bool FlareFuzzLoad(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uSize, oISerializable* a_pRoot)
-{
-    if (a_bBinary)
-    {
-        oCTVector<std::uint8_t> vBytes;
-        vBytes.InsertCopies(0, a_pData, static_cast<std::uint32_t>(a_uSize));
-        return LoadFromBinaryBuffer(vBytes, a_pRoot);
-    }
-    oCString sText;
-    sText.AppendRange(oSStringRef(reinterpret_cast<const char*>(a_pData), static_cast<std::uint32_t>(a_uSize), false, false),
-                      0, static_cast<std::uint32_t>(a_uSize));
-    return LoadFromText(sText, a_pRoot);
-}
-
-void FlareFuzzRoundTrip(oISerializable* a_pRoot)
-{
-    oCTVector<std::uint8_t> vBytes;
-    FlareFuzzCheck(SaveToBinaryBuffer(a_pRoot, vBytes));
-    oISerializable* pBack = oCreateSerializable(a_pRoot->GetMetaClass());
-    FlareFuzzCheck(pBack != nullptr);
-    FlareFuzzCheck(LoadFromBinaryBuffer(vBytes, pBack));
-    oDestroySerializable(pBack);
-}
-
-// The cameras the quads are placed for: in front of the light, beside it,
-// orthographic, at the light.
+// The cameras the quads are placed for: in front of the light, beside it and
+// at the light.
 void FlareFuzzCameras(const oCVec3& a_rv3Light, oCCamera (&a_rCameras)[3])
 {
     a_rCameras[0].SetPositionTarget(a_rv3Light + oCVec3(0.0f, 0.0f, 10.0f), a_rv3Light);
@@ -133,13 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
 
     oISerializable* pRoot = oCreateSerializable(FlareFuzzRootClass(uRoot));
     FlareFuzzCheck(pRoot != nullptr);
-    if (!FlareFuzzLoad(bBinary, a_pData + uHeader, a_uSize - uHeader, pRoot))
+    if (!oPipelineFuzzLoad(bBinary, a_pData + uHeader, a_uSize - uHeader, pRoot))
     {
         // A partly read root may point at objects the loader destroyed.
         oDestroySerializable(pRoot);
         return 0;
     }
-    FlareFuzzRoundTrip(pRoot);
+    oPipelineFuzzRoundTrip(pRoot);
 
     oCRenderPipeline oPipeline;
     auto* pRootLayer = new oCDependantRenderLayer("Root");

@@ -15,6 +15,7 @@
 // is also applied to a stock deferred pipeline built for this input (its
 // view's size picked by bits 4-7 of the first byte, sides of 0 included),
 // which then takes a camera and renders on a recording module.
+#include "oPipelineFuzzFiles.h"
 #include "oPipelineFuzzModule.h"
 
 #include "Common/Files/oObjectLoadSave.h"
@@ -77,31 +78,6 @@ oIMetaClass* SettingsFuzzRootClass(std::uint32_t a_uChoice)
     case 5: return oCShadowRenderSettings::GetStaticMetaClass();
     default: return oCColorGradingSettings::GetStaticMetaClass();
     }
-}
-
-bool SettingsFuzzLoad(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uSize, oISerializable* a_pRoot)
-{
-    if (a_bBinary)
-    {
-        oCTVector<std::uint8_t> vBytes;
-        vBytes.InsertCopies(0, a_pData, static_cast<std::uint32_t>(a_uSize));
-        return LoadFromBinaryBuffer(vBytes, a_pRoot);
-    }
-    oCString sText;
-    sText.AppendRange(oSStringRef(reinterpret_cast<const char*>(a_pData), static_cast<std::uint32_t>(a_uSize), false, false), 0,
-                      static_cast<std::uint32_t>(a_uSize));
-    return LoadFromText(sText, a_pRoot);
-}
-
-// The root written out and read back into a new object of its class.
-void SettingsFuzzRoundTrip(oISerializable* a_pRoot)
-{
-    oCTVector<std::uint8_t> vBytes;
-    SettingsFuzzCheck(SaveToBinaryBuffer(a_pRoot, vBytes));
-    oISerializable* pBack = oCreateSerializable(a_pRoot->GetMetaClass());
-    SettingsFuzzCheck(pBack != nullptr);
-    SettingsFuzzCheck(LoadFromBinaryBuffer(vBytes, pBack));
-    oDestroySerializable(pBack);
 }
 
 // The stock deferred pipeline of one input: built, ordered and initialised
@@ -198,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
 
     oISerializable* pRoot = oCreateSerializable(SettingsFuzzRootClass(uRoot));
     SettingsFuzzCheck(pRoot != nullptr);
-    const bool bLoaded = SettingsFuzzLoad(bBinary, a_pData + uHeader, a_uSize - uHeader, pRoot);
+    const bool bLoaded = oPipelineFuzzLoad(bBinary, a_pData + uHeader, a_uSize - uHeader, pRoot);
     if (!bLoaded)
     {
         // A failed load leaves a partly read root that may point at objects
@@ -207,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         pRoot = nullptr;
     }
     else
-        SettingsFuzzRoundTrip(pRoot);
+        oPipelineFuzzRoundTrip(pRoot);
     if (pRoot == nullptr)
     {
     }
