@@ -22,24 +22,19 @@ const CKTClassRegistration<CSkinGeometry> s_oSkinGeometryRegistration(10, 3);
 
 // A name field: signed 16-bit length and that many characters. Negative
 // lengths give an empty name; lengths of the limit or more fail.
-bool GeometryReadName(IKFile* a_pFile, char (&a_rBuffer)[CGeometry::NameCapacity], std::int16_t& a_rLength)
+bool GeometryReadName(IKFile* a_pFile, std::string& a_rName)
 {
     std::int16_t iLength = 0;
     if (!KSceneReadValue(a_pFile, iLength) || iLength >= CGeometry::NameLengthLimit)
         return false;
+    a_rName.clear();
     if (iLength <= 0)
-    {
-        a_rBuffer[0] = 0;
-        a_rLength = 0;
         return true;
-    }
-    if (a_pFile->ReadValues(a_rBuffer, 1, iLength) != iLength)
-    {
-        a_rBuffer[0] = 0;
+    std::string sText(std::size_t(iLength), '\0');
+    if (a_pFile->ReadValues(sText.data(), 1, iLength) != iLength)
         return false;
-    }
-    a_rBuffer[iLength] = 0;
-    a_rLength = iLength;
+    // A name ends at its first zero, as the text buffer it is read into.
+    a_rName.assign(sText.c_str());
     return true;
 }
 } // namespace
@@ -174,16 +169,22 @@ int CGeometry::LoadCommon(IKFile* a_pFile, int a_iKind)
     }
     if (a_iKind != KSaveLevel)
         return 1;
-    if (!GeometryReadName(a_pFile, m_acName, m_iNameLength)
-        || !GeometryReadName(a_pFile, m_acSecondName, m_iSecondNameLength) || !KSceneReadValue(a_pFile, m_iStoredValue))
+    if (!GeometryReadName(a_pFile, m_sName) || !GeometryReadName(a_pFile, m_sSecondName)
+        || !KSceneReadValue(a_pFile, m_iStoredValue))
         return 0;
-    m_uNameHash = m_acName[0] ? oStringHashNoCase(m_acName, std::strlen(m_acName), 1) : 0;
+    m_uNameHash = m_sName.empty() ? 0 : oStringHashNoCase(m_sName.c_str(), m_sName.size(), 1);
     if (iOutfit != 0 && m_uOutfitCount > 1)
-        KBridgeApplyOutfitToName(m_acName, NameCapacity, iOutfit);
+    {
+        std::vector<char> vBuffer(NameCapacity, 0);
+        m_sName.copy(vBuffer.data(), NameCapacity - 1);
+        KBridgeApplyOutfitToName(vBuffer.data(), NameCapacity, iOutfit);
+        vBuffer.back() = 0;
+        m_sName.assign(vBuffer.data());
+    }
     if (m_uNameHash != 0)
     {
-        KBridgeResolveGeometryMesh(m_acName, &m_aMeshRefs[0], 0);
-        KBridgeResolveGeometryMesh(m_acName, &m_aMeshRefs[1], 1);
+        KBridgeResolveGeometryMesh(m_sName.c_str(), &m_aMeshRefs[0], 0);
+        KBridgeResolveGeometryMesh(m_sName.c_str(), &m_aMeshRefs[1], 1);
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <cstdint>
+#include <string>
 
 struct GfxAtomic;
 class IKFile;
@@ -31,6 +32,8 @@ public:
     static constexpr int Category = 10;
     static constexpr int ClassId = 2;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
+    // A name holds at most NameCapacity - 1 characters (the bridge rewrites
+    // names in a buffer of that size).
     static constexpr int NameCapacity = 10000;
     // Names of this length or more cannot be stored.
     static constexpr int NameLengthLimit = 9998;
@@ -70,7 +73,8 @@ public:
     virtual void UpdateRenderList();
 
     GfxAtomic* GetAtomic() const { return m_pAtomic; }
-    const char* GetName() const { return m_acName; }
+    const char* GetName() const { return m_sName.c_str(); }
+    const char* GetSecondName() const { return m_sSecondName.c_str(); }
     std::uint32_t GetNameHash() const { return m_uNameHash; }
     std::uint32_t GetOutfitCount() const { return m_uOutfitCount; }
     bool IsDrawListFixed() const { return m_uFlags & FlagDrawListFixed; }
@@ -98,10 +102,10 @@ protected:
     int OutfitIndex() const;
 
     GfxAtomic* m_pAtomic = nullptr;
-    char m_acName[NameCapacity] = {};
-    std::int16_t m_iNameLength = 0;
-    char m_acSecondName[NameCapacity] = {};
-    std::int16_t m_iSecondNameLength = 0;
+    // The names are held apart from the geometry (the traversal walks the
+    // geometries of every node once a frame; they stay small).
+    std::string m_sName;
+    std::string m_sSecondName;
     std::uint32_t m_uNameHash = 0;
     std::uint32_t m_uOutfitCount = 1;
     bool m_bRegistered = false;

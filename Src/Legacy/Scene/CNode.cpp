@@ -33,11 +33,10 @@ void NodeDetachAtomic(CGeometry* a_pGeometry)
     }
 }
 
-bool NodeSphereVisible(const GfxSphere& a_rSphere)
+bool NodeSphereVisible(const oSPlaneSet& a_rPlanes, const GfxSphere& a_rSphere)
 {
-    const oSPlaneSet& rPlanes = KGetSceneGameLayer().m_oViewPlanes;
     const oCVec3 v3Centre(a_rSphere.m_vCentre.x, a_rSphere.m_vCentre.y, a_rSphere.m_vCentre.z);
-    return !rPlanes.IsSphereOutside(v3Centre, a_rSphere.m_fRadius);
+    return !a_rPlanes.IsSphereOutside(v3Centre, a_rSphere.m_fRadius);
 }
 } // namespace
 
@@ -132,8 +131,9 @@ void CNode::RemoveAllGeometries()
 bool CNode::UpdateGeometryVisibility()
 {
     const int iMode = (m_uFlags >> 3) & 3;
+    // Written only when set: a frame that did not move stays a clean line.
     const auto ClearObjectsBit = [this] {
-        if (m_pFrame)
+        if (m_pFrame && (m_pFrame->m_oObject.m_uPrivateFlags & GfxFrameSubtreeObjects))
             m_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameSubtreeObjects);
     };
     if (iMode >= 2)
@@ -152,6 +152,7 @@ bool CNode::UpdateGeometryVisibility()
                 p->GetWorldBoundingSphere();
         ClearObjectsBit();
     }
+    const oSPlaneSet& rPlanes = KGetSceneGameLayer().m_oViewPlanes;
     bool bVisible = false;
     for (CGeometry* p = m_pGeometries; p; p = p->m_pNext)
     {
@@ -159,7 +160,7 @@ bool CNode::UpdateGeometryVisibility()
         if (!pAtomic)
             continue;
         const GfxSphere& rSphere = iMode == 0 ? p->GetWorldBoundingSphere() : pAtomic->m_oWorldSphere;
-        if (NodeSphereVisible(rSphere))
+        if (NodeSphereVisible(rPlanes, rSphere))
             bVisible = true;
     }
     if (iMode == 0)

@@ -186,7 +186,7 @@ int CParticleGeometry::Save(IKFile* a_pFile, int a_iKind)
         if (TestFlag(ParticleFirstValueBit + k))
             a_pFile->WriteValues(pTank ? ParticleValueField(*pTank, k) : auZero, 1, s_aiParticleValueSizes[k]);
     if (TestFlag(ParticleTextureBit))
-        a_pFile->WriteInt(nullptr);
+        KSceneWriteRef(a_pFile, nullptr);
     if (bArrays)
         CommitParticles();
     return 1;

@@ -13,11 +13,7 @@ namespace
 const CKTClassRegistration<CSGLeaf> s_oLeafRegistration(11, 8);
 } // namespace
 
-std::uint16_t& KSceneFrameCounter()
-{
-    static std::uint16_t s_uFrame = 0;
-    return s_uFrame;
-}
+std::uint16_t g_uSceneFrameCounter = 0;
 
 bool UnlinkSceneLeaf(CSGLeaf** a_ppHead, CSGLeaf* a_pLeaf)
 {

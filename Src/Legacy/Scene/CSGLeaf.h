@@ -88,4 +88,8 @@ bool UnlinkSceneLeaf(CSGLeaf** a_ppHead, CSGLeaf* a_pLeaf);
 
 // The legacy frame counter: 1-65534, advanced by the graphics module once a
 // legacy frame (0 before the first frame).
-std::uint16_t& KSceneFrameCounter();
+extern std::uint16_t g_uSceneFrameCounter;
+inline std::uint16_t& KSceneFrameCounter()
+{
+    return g_uSceneFrameCounter;
+}

@@ -186,7 +186,12 @@ void SetNodeMatrix(CSGMovable* a_pNode, const GfxMatrix& a_rMatrix)
     GfxFrameMarkDirty(pFrame);
 }
 
-void SetNodeRotation(CSGMovable* a_pNode, const GfxVector3& a_rAxis, float a_fDegrees)
+namespace
+{
+// The rotation by degrees about the axis (normalised; a zero axis is used
+// unchanged) combined into the node frame's local matrix, the frame marked
+// dirty.
+void MovableRotateNode(CSGMovable* a_pNode, const GfxVector3& a_rAxis, float a_fDegrees, std::int32_t a_iMode)
 {
     GfxFrame* pFrame = a_pNode ? a_pNode->GetFrame() : nullptr;
     if (!pFrame)
@@ -195,21 +200,23 @@ void SetNodeRotation(CSGMovable* a_pNode, const GfxVector3& a_rAxis, float a_fDe
     MovableNormalise(vAxis);
     const float fRadians = a_fDegrees * 0.017453292f;
     const GfxVector3 vPosition = pFrame->m_oModel.m_vPos;
-    GfxMatrixRotate(&pFrame->m_oModel, &vAxis, 1.0f - std::cos(fRadians), std::sin(fRadians), GfxCombineReplace);
-    pFrame->m_oModel.m_vPos = vPosition;
-    if (vPosition.x != 0.0f || vPosition.y != 0.0f || vPosition.z != 0.0f)
-        pFrame->m_oModel.m_uFlags &= ~GfxMatrixIdentity;
+    GfxMatrixRotate(&pFrame->m_oModel, &vAxis, 1.0f - std::cos(fRadians), std::sin(fRadians), a_iMode);
+    if (a_iMode == GfxCombineReplace)
+    {
+        pFrame->m_oModel.m_vPos = vPosition;
+        if (vPosition.x != 0.0f || vPosition.y != 0.0f || vPosition.z != 0.0f)
+            pFrame->m_oModel.m_uFlags &= ~GfxMatrixIdentity;
+    }
     GfxFrameMarkDirty(pFrame);
+}
+} // namespace
+
+void SetNodeRotation(CSGMovable* a_pNode, const GfxVector3& a_rAxis, float a_fDegrees)
+{
+    MovableRotateNode(a_pNode, a_rAxis, a_fDegrees, GfxCombineReplace);
 }
 
 void RotateNodeFrame(CSGMovable* a_pNode, const GfxVector3& a_rAxis, float a_fDegrees)
 {
-    GfxFrame* pFrame = a_pNode ? a_pNode->GetFrame() : nullptr;
-    if (!pFrame)
-        return;
-    GfxVector3 vAxis = a_rAxis;
-    MovableNormalise(vAxis);
-    const float fRadians = a_fDegrees * 0.017453292f;
-    GfxMatrixRotate(&pFrame->m_oModel, &vAxis, 1.0f - std::cos(fRadians), std::sin(fRadians), GfxCombinePre);
-    GfxFrameMarkDirty(pFrame);
+    MovableRotateNode(a_pNode, a_rAxis, a_fDegrees, GfxCombinePre);
 }

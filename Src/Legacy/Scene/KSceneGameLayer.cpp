@@ -25,11 +25,7 @@ void SceneLayerRecord(const std::string& a_rCall)
 }
 } // namespace
 
-KSceneGameLayer& KGetSceneGameLayer()
-{
-    static KSceneGameLayer s_oLayer;
-    return s_oLayer;
-}
+KSceneGameLayer g_oSceneGameLayer;
 
 void KMirrorCreate(CSGLeaf* a_pLeaf)
 {

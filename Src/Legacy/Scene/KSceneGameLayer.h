@@ -63,8 +63,12 @@ struct KSceneGameLayer
     }
 };
 
-// The one table.
-KSceneGameLayer& KGetSceneGameLayer();
+// The one table (read by the traversal for every node: a plain global).
+extern KSceneGameLayer g_oSceneGameLayer;
+inline KSceneGameLayer& KGetSceneGameLayer()
+{
+    return g_oSceneGameLayer;
+}
 
 // The calls, through the table or its recording stand-in.
 void KMirrorCreate(CSGLeaf* a_pLeaf);

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 
 #include <cstdint>
@@ -29,26 +30,13 @@ void KSceneWriteValue(IKFile* a_pFile, const T& a_rValue)
     a_pFile->WriteValues(&a_rValue, int(sizeof(T)), 1);
 }
 
-// A 32-bit object reference into a typed field: with the file's reader the
-// object it names when that object is of the field's class, else none; a
-// file without a reader (nothing to resolve the word with) gives none.
+// References: the core's typed reads and writes.
 template<class T>
 bool KSceneReadRef(IKFile* a_pFile, T*& a_rpObject)
 {
-    IKBaseClass* pObject = nullptr;
-    if (a_pFile->ReadInt(&pObject) != 4)
-        return false;
-    a_rpObject = a_pFile->GetReader() ? dynamic_cast<T*>(pObject) : nullptr;
-    return true;
+    return KReadObjectRef(a_pFile, a_rpObject);
 }
-// Through the file's writer; without one, none is written as -1.
 inline void KSceneWriteRef(IKFile* a_pFile, IKBaseClass* a_pObject)
 {
-    if (!a_pObject && !a_pFile->GetWriter())
-    {
-        const std::uint32_t uNone = KNoObjectRef;
-        a_pFile->WriteValues(&uNone, 4, 1);
-        return;
-    }
-    a_pFile->WriteInt(a_pObject);
+    KWriteObjectRef(a_pFile, a_pObject);
 }

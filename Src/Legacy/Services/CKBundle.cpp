@@ -5,20 +5,11 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Legacy/Core/KObjectRefs.h"
 
 namespace
 {
 const CKTClassRegistration<CKBundle> s_oBundleRegistration(12, 3);
-
-template<class T>
-bool BundleReadRef(IKFile* a_pFile, T*& a_rpObject)
-{
-    IKBaseClass* pObject = nullptr;
-    if (a_pFile->ReadInt(&pObject) != 4)
-        return false;
-    a_rpObject = a_pFile->GetReader() ? dynamic_cast<T*>(pObject) : nullptr;
-    return true;
-}
 
 // A list read from a file that comes back on itself, or is longer than a
 // level can hold, is damaged.
@@ -67,9 +58,9 @@ int CKBundle::DeclareSave(int a_iKind)
 int CKBundle::Load(IKFile* a_pFile, int a_iKind)
 {
     (void)a_iKind;
-    if (!BundleReadRef(a_pFile, m_pNextBundle) || a_pFile->ReadValues(&m_uPriority, 1, 1) != 1
-        || !BundleReadRef(a_pFile, m_pGroupLife) || !BundleReadRef(a_pFile, m_pFirstLives)
-        || !BundleReadRef(a_pFile, m_pSecondLives))
+    if (!KReadObjectRef(a_pFile, m_pNextBundle) || a_pFile->ReadValues(&m_uPriority, 1, 1) != 1
+        || !KReadObjectRef(a_pFile, m_pGroupLife) || !KReadObjectRef(a_pFile, m_pFirstLives)
+        || !KReadObjectRef(a_pFile, m_pSecondLives))
         return 0;
     return 1;
 }

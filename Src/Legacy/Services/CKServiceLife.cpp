@@ -6,6 +6,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Services/CKBundle.h"
 
 #include <string>
@@ -70,24 +71,14 @@ int CKServiceLife::DeclareSave(int a_iKind)
 int CKServiceLife::Save(IKFile* a_pFile, int a_iKind)
 {
     (void)a_iKind;
-    if (!m_pFirstBundle && !a_pFile->GetWriter())
-    {
-        const std::uint32_t uNone = KNoObjectRef;
-        a_pFile->WriteValues(&uNone, 4, 1);
-    }
-    else
-        a_pFile->WriteInt(m_pFirstBundle);
+    KWriteObjectRef(a_pFile, m_pFirstBundle);
     return 1;
 }
 
 int CKServiceLife::Load(IKFile* a_pFile, int a_iKind)
 {
     (void)a_iKind;
-    IKBaseClass* pObject = nullptr;
-    if (a_pFile->ReadInt(&pObject) != 4)
-        return 0;
-    m_pFirstBundle = a_pFile->GetReader() ? dynamic_cast<CKBundle*>(pObject) : nullptr;
-    return 1;
+    return KReadObjectRef(a_pFile, m_pFirstBundle) ? 1 : 0;
 }
 
 int CKServiceLife::Prepare(int a_iKind)

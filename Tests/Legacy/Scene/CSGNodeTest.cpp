@@ -303,3 +303,33 @@ TEST_F(CSGNodeTest, DamagedRecordsFailTheLoad)
     ASSERT_EQ(1, LoadLevel({{11, 3, 1, 2, 0, {Name(3)}}}));
     EXPECT_STREQ("nnn", Node(0)->GetName());
 }
+
+TEST_F(CSGNodeTest, NodeFrameRotationsKeepOrTurnThePosition)
+{
+    ASSERT_EQ(1, LoadLevel(SceneLevel({{-1, 0, 4.0f}})));
+    CNode* pNode = Node(0);
+    const GfxMatrix& rModel = pNode->GetFrame()->m_oModel;
+    // Replacing the rotation keeps the position; x turns to -z about y.
+    SetNodeRotation(pNode, GfxVector3{0.0f, 2.0f, 0.0f}, 90.0f);
+    EXPECT_FLOAT_EQ(4.0f, rModel.m_vPos.x);
+    EXPECT_NEAR(-1.0f, rModel.m_vRight.z, 1e-6f);
+    // Turning about its own axes goes before the local matrix: the position
+    // stays, the axes turn on.
+    RotateNodeFrame(pNode, GfxVector3{0.0f, 1.0f, 0.0f}, 90.0f);
+    EXPECT_FLOAT_EQ(4.0f, rModel.m_vPos.x);
+    EXPECT_NEAR(-1.0f, rModel.m_vRight.x, 1e-6f);
+    // From-to: the at axis (z) turned onto x; nothing for equal or zero
+    // directions.
+    SetNodeMatrix(pNode, GfxMatrix{{1, 0, 0}, 0x20003, {0, 1, 0}, 0, {0, 0, 1}, 0, {4, 0, 0}, 0});
+    pNode->RotateFromTo(GfxVector3{0.0f, 0.0f, 1.0f}, GfxVector3{3.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(1.0f, rModel.m_vAt.x, 1e-5f);
+    EXPECT_FLOAT_EQ(4.0f, rModel.m_vPos.x);
+    const GfxMatrix oBefore = rModel;
+    pNode->RotateFromTo(GfxVector3{1.0f, 0.0f, 0.0f}, GfxVector3{1.0f, 0.0f, 0.0f});
+    pNode->RotateFromTo(GfxVector3{0.0f, 0.0f, 0.0f}, GfxVector3{1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(0, std::memcmp(&oBefore, &rModel, sizeof oBefore));
+    // About a pivot: the point at the pivot stays there.
+    pNode->RotateFromToAbout(GfxVector3{1.0f, 0.0f, 0.0f}, GfxVector3{0.0f, 0.0f, 1.0f}, GfxVector3{4.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(4.0f, rModel.m_vPos.x, 1e-5f);
+    EXPECT_NEAR(0.0f, rModel.m_vPos.z, 1e-5f);
+}
