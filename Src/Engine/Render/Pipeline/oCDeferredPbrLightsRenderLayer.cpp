@@ -550,7 +550,11 @@ bool oCDeferredPbrLightsRenderLayer::DrawOmniBatches(oSGroup& a_rGroup, const oS
     // whole screen when a corner lies near or behind the eye), widened by a
     // pixel; then the tiles each rectangle touches.
     const std::int32_t iWidth = a_rFrame.m_iWidth, iHeight = a_rFrame.m_iHeight;
-    const std::int32_t iTile = std::clamp<std::int32_t>(m_iBatchTile, 8, 4096);
+    // Tiles of the asked side, larger on a view so big that it would need
+    // more than 16384 of them.
+    std::int32_t iTile = std::clamp<std::int32_t>(m_iBatchTile, 8, 1 << 20);
+    while (std::int64_t((iWidth + iTile - 1) / iTile) * std::int64_t((iHeight + iTile - 1) / iTile) > 16384)
+        iTile *= 2;
     const std::int32_t iTilesX = (iWidth + iTile - 1) / iTile, iTilesY = (iHeight + iTile - 1) / iTile;
     const std::size_t uTiles = std::size_t(iTilesX) * std::size_t(iTilesY);
     if (m_vvTileLights.size() < uTiles)
@@ -564,7 +568,8 @@ bool oCDeferredPbrLightsRenderLayer::DrawOmniBatches(oSGroup& a_rGroup, const oS
         const oCVec3 v3Centre = rRecord.GetPosition();
         const float fRadius = rRecord.m_fRange;
         std::int32_t aiRect[4] = {0, 0, iWidth, iHeight}; // x0, y0, x1, y1 (excluded)
-        bool bWhole = !(fRadius >= 0.0f) || !std::isfinite(fRadius);
+        bool bWhole = !(fRadius >= 0.0f) || !std::isfinite(fRadius) || !std::isfinite(v3Centre.m_fX) ||
+                      !std::isfinite(v3Centre.m_fY) || !std::isfinite(v3Centre.m_fZ);
         float fMinX = 1e30f, fMinY = 1e30f, fMaxX = -1e30f, fMaxY = -1e30f;
         for (int iCorner = 0; iCorner < 8 && !bWhole; ++iCorner)
         {
@@ -578,6 +583,11 @@ bool oCDeferredPbrLightsRenderLayer::DrawOmniBatches(oSGroup& a_rGroup, const oS
                 break;
             }
             const float fX = v4Clip.m_fX / v4Clip.m_fW, fY = v4Clip.m_fY / v4Clip.m_fW;
+            if (!std::isfinite(fX) || !std::isfinite(fY))
+            {
+                bWhole = true;
+                break;
+            }
             fMinX = std::min(fMinX, fX);
             fMaxX = std::max(fMaxX, fX);
             fMinY = std::min(fMinY, fY);

@@ -169,27 +169,29 @@ void oILightTypeMaterial::SetViewParams(const oCMatrix4& a_rInvViewProj, const o
     m_pEyePos->SetValue(a_rEye);
 }
 
+namespace oLightTypeImpl
+{
+// The shader by name on the material, fog off.
+void NameShader(oCMaterial* a_pMaterial, const char* a_pShaderName)
+{
+    if (a_pMaterial == nullptr)
+        return;
+    a_pMaterial->Lock();
+    a_pMaterial->SetShaderName(oCString(a_pShaderName));
+    a_pMaterial->m_bFog = false;
+    a_pMaterial->Unlock();
+}
+} // namespace oLightTypeImpl
+
 void oILightTypeMaterial::SetShader(const char* a_pShaderName)
 {
-    oCMaterial* pMaterial = m_rMaterial.Get();
-    if (pMaterial == nullptr)
-        return;
-    pMaterial->Lock();
-    pMaterial->SetShaderName(oCString(a_pShaderName));
-    pMaterial->m_bFog = false;
-    pMaterial->Unlock();
+    oLightTypeImpl::NameShader(m_rMaterial.Get(), a_pShaderName);
 }
 
 void oILightTypeMaterial::SetBatchShader(const char* a_pShaderName)
 {
     m_rBatchMaterial = oCreateDynamicMaterial();
-    oCMaterial* pMaterial = m_rBatchMaterial.Get();
-    if (pMaterial == nullptr)
-        return;
-    pMaterial->Lock();
-    pMaterial->SetShaderName(oCString(a_pShaderName));
-    pMaterial->m_bFog = false;
-    pMaterial->Unlock();
+    oLightTypeImpl::NameShader(m_rBatchMaterial.Get(), a_pShaderName);
 }
 
 oCMatrix4ShaderParam* oILightTypeMaterial::AddMatrix(const char* a_pName)

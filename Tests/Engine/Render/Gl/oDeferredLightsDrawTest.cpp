@@ -210,6 +210,23 @@ protected:
         m_vpGeometries.push_back(pGeometry);
     }
     void Floor() { Box(oCVec3(-6, -0.1f, -6), oCVec3(6, 0, 6)); }
+    // The floor, a unit box at its centre and the stock spot light 4 to its
+    // left and 6 up, aimed at the box, casting shadows.
+    oC3dSpotLight* ShadowedSpotScene()
+    {
+        UseStockSpot();
+        Floor();
+        Box(oCVec3(-0.5f, 0, -0.5f), oCVec3(0.5f, 1, 0.5f));
+        oC3dSpotLight* pSpot = Light<oC3dSpotLight>(oCVec3(-4, 6, 0));
+        pSpot->m_uPipelineMask = 3;
+        oCQuaternion qAim;
+        qAim.SetFromDirectionAndUp(oCVec3(1, -1, 0), oCVec3(0, 1, 0));
+        pSpot->SetRotation(qAim);
+        pSpot->m_fRange = 30.0f;
+        pSpot->m_fHalfAngle = 0.6f;
+        pSpot->m_bCastsShadows = true;
+        return pSpot;
+    }
     template <class TLight>
     TLight* Light(const oCVec3& a_v3Position)
     {
@@ -296,17 +313,7 @@ TEST_F(oCDeferredLightsDrawTest, ABoundedDirectionalLightLightsOnlyItsBox)
 
 TEST_F(oCDeferredLightsDrawTest, AShadowedSpotLightLeavesABoxsShadowDark)
 {
-    UseStockSpot();
-    Floor();
-    Box(oCVec3(-0.5f, 0, -0.5f), oCVec3(0.5f, 1, 0.5f));
-    oC3dSpotLight* pSpot = Light<oC3dSpotLight>(oCVec3(-4, 6, 0));
-    pSpot->m_uPipelineMask = 3;
-    oCQuaternion qAim;
-    qAim.SetFromDirectionAndUp(oCVec3(1, -1, 0), oCVec3(0, 1, 0));
-    pSpot->SetRotation(qAim);
-    pSpot->m_fRange = 30.0f;
-    pSpot->m_fHalfAngle = 0.6f;
-    pSpot->m_bCastsShadows = true;
+    oC3dSpotLight* pSpot = ShadowedSpotScene();
     Frame();
     ASSERT_EQ(m_oPipeline.GetShadowPool().GetCreatedCount(), 1u);
     // The layer's shadow material takes the test folder's shader.
@@ -432,17 +439,7 @@ TEST_F(oCDeferredLightsDrawTest, AModuleMadeAgainDrawsTheSameShadowedFrame)
             StartModule();
             BuildPipeline();
         }
-        UseStockSpot();
-        Floor();
-        Box(oCVec3(-0.5f, 0, -0.5f), oCVec3(0.5f, 1, 0.5f));
-        oC3dSpotLight* pSpot = Light<oC3dSpotLight>(oCVec3(-4, 6, 0));
-        pSpot->m_uPipelineMask = 3;
-        oCQuaternion qAim;
-        qAim.SetFromDirectionAndUp(oCVec3(1, -1, 0), oCVec3(0, 1, 0));
-        pSpot->SetRotation(qAim);
-        pSpot->m_fRange = 30.0f;
-        pSpot->m_fHalfAngle = 0.6f;
-        pSpot->m_bCastsShadows = true;
+        ShadowedSpotScene();
         Frame(); // the pool makes its layer, drawn with the library's shadow shader
         ASSERT_EQ(m_oPipeline.GetShadowPool().GetFreeCount(), 1u);
         m_oPipeline.GetShadowPool().GetFreeList().GetFirst()->GetShadowMaterial()->m_rShader.HoldResource(
