@@ -128,6 +128,67 @@ void main()
     fragColor = vec4(fAo, fAo, fAo, 1.0);
 }
 )";
+// The stock pipeline's occlusion on world normals, worked out per sample.
+constexpr const char* kpPlainSsaoRawN = R"(uniform sampler2D FxTexture0;
+uniform sampler2D FxTexture1;
+uniform sampler2D uTexNoise;
+uniform mat4 mView;
+uniform vec3 av3Kernel[32];
+uniform int iKernelCount;
+uniform vec2 v2NearFar;
+uniform vec2 v2NoiseScale;
+uniform float fRadius;
+uniform float fPower;
+uniform float fTanHalfFov;
+uniform float fAspectRatio;
+uniform float fCullDist;
+in vec2 v_uv;
+out vec4 fragColor;
+
+float ViewDepth(vec2 a_uv)
+{
+    float n = v2NearFar.x;
+    float f = v2NearFar.y;
+    float d = texture(FxTexture0, a_uv).r * 2.0 - 1.0;
+    return 2.0 * n * f / (f + n - d * (f - n));
+}
+
+vec3 ViewPosition(vec2 a_uv, float a_fDepth)
+{
+    vec2 ndc = a_uv * 2.0 - 1.0;
+    return vec3(ndc.x * fTanHalfFov * fAspectRatio * a_fDepth, ndc.y * fTanHalfFov * a_fDepth, -a_fDepth);
+}
+
+void main()
+{
+    float fDepth = ViewDepth(v_uv);
+    if (fDepth > fCullDist || texture(FxTexture0, v_uv).r >= 1.0)
+    {
+        fragColor = vec4(1.0);
+        return;
+    }
+    vec3 p = ViewPosition(v_uv, fDepth);
+    vec3 n = normalize(mat3(mView) * (texture(FxTexture1, v_uv).xyz * 2.0 - 1.0));
+    vec3 r = texture(uTexNoise, v_uv * v2NoiseScale).xyz * 2.0 - 1.0;
+    vec3 t = r - n * dot(r, n);
+    t = dot(t, t) > 1e-6 ? normalize(t) : normalize(cross(n, vec3(0.0, 1.0, 0.1)));
+    mat3 tbn = mat3(t, cross(n, t), n);
+    float fOccluded = 0.0;
+    int iCount = min(iKernelCount, 32);
+    for (int i = 0; i < iCount; ++i)
+    {
+        vec3 s = p + tbn * av3Kernel[i] * fRadius;
+        float fZ = max(-s.z, 1e-3);
+        vec2 uv = vec2(s.x / (fZ * fTanHalfFov * fAspectRatio), s.y / (fZ * fTanHalfFov)) * 0.5 + 0.5;
+        float fStored = ViewDepth(uv);
+        float fRange = smoothstep(0.0, 1.0, fRadius / max(abs(fDepth - fStored), 1e-3));
+        fOccluded += (fStored < fZ - 0.02 ? 1.0 : 0.0) * fRange;
+    }
+    float fAo = iCount > 0 ? 1.0 - fOccluded / float(iCount) : 1.0;
+    fAo = pow(clamp(fAo, 0.0, 1.0), fPower);
+    fragColor = vec4(fAo, fAo, fAo, 1.0);
+}
+)";
 // The 4 x 4 box, sixteen bilinear reads.
 constexpr const char* kpPlainSsaoBlur = R"(uniform sampler2D FxTexture0;
 uniform vec2 ScreenSize;
@@ -524,44 +585,66 @@ TEST_F(oCGlEffectBlocsTest, DepthOfFieldSoftensAFarEdgeAndKeepsANearOne)
 TEST_F(oCGlEffectBlocsTest, AmbientOcclusionShortcutsReadBackAsThePlainShaders)
 {
     Crease();
-    oSSsaoBuildDesc oDesc(oGetLayerDepthTexture(m_pScene));
-    oDesc.m_bUseSecondInput = true;
-    oDesc.m_pSecondInput.Assign(oGetLayerColorTexture(m_pScene, 2));
-    oCSsaoRenderBloc oBloc;
-    oBloc.m_pRenderSection = nullptr;
-    oBloc.Build(m_oView, m_oPipeline, m_pScene, oDesc);
-    oBloc.GetOutputLayer()->m_bInUse = true;
+    // The bloc's own occlusion shader and the stock pipeline's (world
+    // normals turned by "mView"), each against its plain form.
+    const struct
+    {
+        const char* pFast;
+        const char* pPlain;
+    } aCases[] = {{"SsaoFx.gl.px", oGlEffectBlocsTest::kpPlainSsao},
+                  {"DDPRP/PostProcess/DDPRP_SsaoFx_RawN.gl.px", oGlEffectBlocsTest::kpPlainSsaoRawN}};
+    oCSsaoRenderBloc aoBlocs[2];
+    for (oCSsaoRenderBloc& rBloc : aoBlocs)
+    {
+        oSSsaoBuildDesc oDesc(oGetLayerDepthTexture(m_pScene));
+        oDesc.m_bUseSecondInput = true;
+        oDesc.m_pSecondInput.Assign(oGetLayerColorTexture(m_pScene, 2));
+        rBloc.m_pRenderSection = nullptr;
+        rBloc.Build(m_oView, m_oPipeline, m_pScene, oDesc);
+        rBloc.GetOutputLayer()->m_bInUse = true;
+    }
     ASSERT_TRUE(m_oPipeline.BuildRenderOrder());
     UseDataShaders();
-    oBloc.CreateParams();
     oCSsaoRenderBlocSettings oRecord;
     oRecord.m_fRadius = 1.5f;
     oRecord.m_fPower = 2.0f;
     oRecord.m_uKernelSize = 24;
-    oBloc.ApplySettings(oRecord);
-    oBloc.SetCamera(m_oCamera);
-    Frame(oBloc.GetOutputLayer()->GetOutputTexture());
-    const std::vector<std::uint8_t> vFast = Read(oBloc.m_pOcclusionLayer->GetOutputTexture());
-    const std::vector<std::uint8_t> vFastBlur = Read(oBloc.m_pBlurLayer->GetOutputTexture());
-    UseShader(oBloc.m_pOcclusionLayer, TextShader("PlainSsaoFx", oGlEffectBlocsTest::kpPlainSsao));
-    UseShader(oBloc.m_pBlurLayer, TextShader("PlainSsaoBlurFx", oGlEffectBlocsTest::kpPlainSsaoBlur));
-    Frame(oBloc.GetOutputLayer()->GetOutputTexture());
-    const std::vector<std::uint8_t> vPlain = Read(oBloc.m_pOcclusionLayer->GetOutputTexture());
-    const std::vector<std::uint8_t> vPlainBlur = Read(oBloc.m_pBlurLayer->GetOutputTexture());
-    // The occlusion has shades to lose (the crease), and keeps them.
-    int iDarkest = 255;
-    for (std::size_t i = 0; i < vPlainBlur.size(); i += 4)
-        iDarkest = std::min(iDarkest, int(vPlainBlur[i]));
-    EXPECT_LT(iDarkest, 200);
-    // Rounding alone: the worked-out-once projection may move a sample across
-    // a depth by a hair (one sample of 24 is 10 steps), nowhere more.
-    const auto oOcclusion = Differences(vFast, vPlain);
-    EXPECT_LE(oOcclusion.first, 11);
-    EXPECT_LE(oOcclusion.second, int(vFast.size() / 100));
-    const auto oBlur = Differences(vFastBlur, vPlainBlur);
-    EXPECT_LE(oBlur.first, 3);
-    EXPECT_LE(oBlur.second, int(vFast.size() / 100));
-    oBloc.ReleaseParams();
+    for (oCSsaoRenderBloc& rBloc : aoBlocs)
+    {
+        rBloc.CreateParams();
+        rBloc.ApplySettings(oRecord);
+        rBloc.SetCamera(m_oCamera);
+    }
+    for (std::size_t c = 0; c < std::size(aCases); ++c)
+    {
+        SCOPED_TRACE(aCases[c].pFast);
+        const std::string sCase = std::to_string(c);
+        UseShader(aoBlocs[0].m_pOcclusionLayer,
+                  TextShader("FastSsao" + sCase, oGlEffectBlocsTest::ReadData(aCases[c].pFast).c_str()));
+        UseShader(aoBlocs[1].m_pOcclusionLayer, TextShader("PlainSsao" + sCase, aCases[c].pPlain));
+        UseShader(aoBlocs[1].m_pBlurLayer, TextShader("PlainSsaoBlurFx", oGlEffectBlocsTest::kpPlainSsaoBlur));
+        Frame(oGetLayerColorTexture(m_pScene));
+        const std::vector<std::uint8_t> vFast = Read(aoBlocs[0].m_pOcclusionLayer->GetOutputTexture());
+        const std::vector<std::uint8_t> vFastBlur = Read(aoBlocs[0].m_pBlurLayer->GetOutputTexture());
+        const std::vector<std::uint8_t> vPlain = Read(aoBlocs[1].m_pOcclusionLayer->GetOutputTexture());
+        const std::vector<std::uint8_t> vPlainBlur = Read(aoBlocs[1].m_pBlurLayer->GetOutputTexture());
+        // The occlusion has shades to lose (the crease), and keeps them.
+        int iDarkest = 255;
+        for (std::size_t i = 0; i < vPlainBlur.size(); i += 4)
+            iDarkest = std::min(iDarkest, int(vPlainBlur[i]));
+        EXPECT_LT(iDarkest, 200);
+        // Rounding alone: the worked-out-once projection may move a sample
+        // across a depth by a hair (one sample of 24 is 10 steps), nowhere
+        // more, and on few pixels.
+        const auto oOcclusion = Differences(vFast, vPlain);
+        EXPECT_LE(oOcclusion.first, 11);
+        EXPECT_LE(oOcclusion.second, int(vFast.size() / 100));
+        const auto oBlur = Differences(vFastBlur, vPlainBlur);
+        EXPECT_LE(oBlur.first, 3);
+        EXPECT_LE(oBlur.second, int(vFast.size() / 100));
+    }
+    for (oCSsaoRenderBloc& rBloc : aoBlocs)
+        rBloc.ReleaseParams();
 }
 
 TEST_F(oCGlEffectBlocsTest, BloomShortcutsReadBackAsThePlainShaders)
@@ -571,7 +654,7 @@ TEST_F(oCGlEffectBlocsTest, BloomShortcutsReadBackAsThePlainShaders)
     Box(oCVec3(1.0f, -1.0f, 0), oCVec3(1.3f, 1.5f, 0.1f), oCVec4(0.5f, 0.3f, 0.9f, 1));
     // The bloom's layers of a level, twice on the scene in one frame: the
     // data folder's shaders and the plain forms. The blurs take a kernel of
-    // 27 taps (14 merged, the last ones far lighter than 1/512 of the
+    // 27 taps (14 merged, the last ones far lighter than 1/128 of the
     // first), along each axis.
     float afWeights[oCBloomRenderBloc::MaxMergedTaps], afOffsets[oCBloomRenderBloc::MaxMergedTaps];
     const std::uint32_t uTaps = oCBloomRenderBloc::ComputeMergedTaps(27, afWeights, afOffsets);
