@@ -10,7 +10,8 @@
 
 class IKInputBridge;
 
-class CKSoundObject;
+class CSSoundEntry;
+class CSSoundObject;
 
 struct KLegacyGameLayer
 {
@@ -32,9 +33,37 @@ struct KLegacyGameLayer
     // engine's first pad state, or of the shared neutral state when no pad
     // is connected, to a value from 0 to 1.
     void (*m_pfnSetPadMotor)(int a_iMotor, float a_fValue) = nullptr;
-    // Frees the voices the game layer gave a legacy sound object, when the
-    // object ends.
-    void (*m_pfnReleaseSoundVoices)(CKSoundObject* a_pObject) = nullptr;
+    // The legacy sound routing: the game layer plays every legacy sound as
+    // FMOD Studio events. Frees (stopping them at once) the instance records
+    // the game layer gave a legacy sound object.
+    void (*m_pfnReleaseSoundVoices)(CSSoundObject* a_pObject) = nullptr;
+    // Binds a dictionary entry to its event (queued for the main thread when
+    // called from another one) and drops the binding.
+    void (*m_pfnBindSoundEntry)(CSSoundEntry* a_pEntry) = nullptr;
+    void (*m_pfnUnbindSoundEntry)(CSSoundEntry* a_pEntry) = nullptr;
+    // Starts an object's sound with the loop flag, the object's value (passed
+    // unchanged) and the start parameter; the per-frame update of an object's
+    // instances; stopping them all (allowing the fade-out).
+    void (*m_pfnStartSound)(CSSoundObject* a_pObject, bool a_bLoop, float a_fValue, float a_fStart) = nullptr;
+    void (*m_pfnUpdateSound)(CSSoundObject* a_pObject) = nullptr;
+    void (*m_pfnStopSound)(CSSoundObject* a_pObject) = nullptr;
+    // Pauses every running instance (forgetting the others); unpauses them.
+    void (*m_pfnPauseAllSounds)() = nullptr;
+    void (*m_pfnUnpauseAllSounds)() = nullptr;
+    // Position, forward, up and velocity, three floats each.
+    void (*m_pfnSetListener)(const float* a_pPosition, const float* a_pForward, const float* a_pUp,
+                             const float* a_pVelocity) = nullptr;
+    // Speech lines by key (the line's sound object) and file name.
+    void (*m_pfnStartSpeech)(const void* a_pKey, const char* a_pFileName) = nullptr;
+    void (*m_pfnStopSpeech)(const void* a_pKey) = nullptr;
+    // Music streams by slot and name; the slot's volume (0 to 1); the
+    // ducking event's volume moved towards a target by at most the frame
+    // time.
+    void (*m_pfnStartStream)(int a_iSlot, const char* a_pName) = nullptr;
+    void (*m_pfnStopStream)(int a_iSlot, const char* a_pName) = nullptr;
+    void (*m_pfnReleaseStream)(int a_iSlot) = nullptr;
+    void (*m_pfnSetStreamVolume)(int a_iSlot, float a_fVolume) = nullptr;
+    void (*m_pfnRampDuckVolume)(float a_fTarget, float a_fFrameTime) = nullptr;
 };
 
 // The one table.

@@ -4,7 +4,6 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
-#include "Legacy/Services/CKSoundManager.h"
 
 #include <string>
 
@@ -14,8 +13,6 @@ const CKTClassRegistration<CKSrvCollision> s_oServiceCollisionRegistration(1, 2)
 const CKTClassRegistration<CKSrvCamera> s_oServiceCameraRegistration(1, 3);
 const CKTClassRegistration<CKSrvCinematic> s_oServiceCinematicRegistration(1, 4);
 const CKTClassRegistration<CKSrvEvent> s_oServiceEventRegistration(1, 5);
-const CKTClassRegistration<CKSoundManager> s_oServiceSoundRegistration(0, 3);
-const CKTClassRegistration<CKSoundDictionary> s_oServiceSoundDictionaryRegistration(9, 3);
 
 // The registry field of a stand-in service.
 void ServiceSetField(int a_iClassId, IKBaseClass* a_pValue, IKBaseClass* a_pOnlyWhen)
@@ -92,89 +89,4 @@ void CKSrvEvent::SetEvent(int a_iEvent)
     ++m_iChanges;
     if (KIsCallRecording())
         ServiceRecord("Service5.SetEvent(" + std::to_string(a_iEvent) + ")");
-}
-
-int CKSoundManager::DeclareSave(int a_iKind)
-{
-    if (KIsCallRecording())
-        ServiceRecord("Sound.DeclareSave(" + std::to_string(a_iKind) + ")");
-    return 1;
-}
-void CKSoundManager::Start()
-{
-    ServiceRecord("Sound.Start");
-}
-void CKSoundManager::Restart()
-{
-    ServiceRecord("Sound.Restart");
-}
-void CKSoundManager::Stop()
-{
-    ServiceRecord("Sound.Stop");
-}
-void CKSoundManager::Pause()
-{
-    ServiceRecord("Sound.Pause");
-}
-void CKSoundManager::Resume()
-{
-    ServiceRecord("Sound.Resume");
-}
-void CKSoundManager::Update(IKTime*)
-{
-    ServiceRecord("Sound.Update");
-}
-int CKSoundManager::Init(void*)
-{
-    ServiceRecord("Sound.Init");
-    return s_bFailInit ? 0 : 1;
-}
-void CKSoundManager::Shutdown()
-{
-    ServiceRecord("Sound.Shutdown");
-}
-void CKSoundManager::BeginFrame(IKTime*)
-{
-    ServiceRecord("Sound.BeginFrame");
-}
-void CKSoundManager::EndFrame(IKTime*)
-{
-    ServiceRecord("Sound.EndFrame");
-}
-void CKSoundManager::ReleaseLevel()
-{
-    ServiceRecord("Sound.ReleaseLevel");
-}
-
-// --- sound objects ----------------------------------------------------------------
-
-CKSoundObject::~CKSoundObject()
-{
-    if (KGetLegacyGameLayer().m_pfnReleaseSoundVoices != nullptr)
-        KGetLegacyGameLayer().m_pfnReleaseSoundVoices(this);
-}
-
-void CKSoundObject::AddVoice(void* a_pVoice)
-{
-    if (m_vpVoices.size() == m_vpVoices.capacity())
-        m_vpVoices.reserve(m_vpVoices.capacity() + 10);
-    m_vpVoices.push_back(a_pVoice);
-}
-
-void CKSoundObject::GetPosition(float a_afOut[3]) const
-{
-    const float* p = m_pFollowedPosition != nullptr ? m_pFollowedPosition : m_afPosition;
-    for (int i = 0; i < 3; ++i)
-        a_afOut[i] = p[i];
-}
-
-CKSoundDictionary::oSEntry* CKSoundManager::FindEntry(std::uint32_t a_uSoundRef) const
-{
-    if (a_uSoundRef == CKSoundObject::kuNoSound)
-        return nullptr;
-    const std::uint32_t uDictionary = a_uSoundRef >> 24, uEntry = a_uSoundRef & 0xFFFFFFu;
-    if (uDictionary >= m_vDictionaries.size() || m_vDictionaries[uDictionary] == nullptr ||
-        uEntry >= m_vDictionaries[uDictionary]->m_vEntries.size())
-        return nullptr;
-    return &m_vDictionaries[uDictionary]->m_vEntries[uEntry];
 }

@@ -12,11 +12,13 @@
 #include "Legacy/Core/CTimeManager.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/CManager2d.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/DODezedid.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 
 #include <cstdlib>
 
@@ -36,6 +38,28 @@ CLocManager* GameLoopLocManager()
 void GameLoopIdleFrame(void* a_pLoop)
 {
     static_cast<CKGameLoop*>(a_pLoop)->RunIdleFrameStep();
+}
+// The registry's level, or null.
+const CKLevel* LoopLevel()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<const CKLevel*>(pPages->GetLevel()) : nullptr;
+}
+
+// What the sound module reads of the level.
+void LoopInstallSoundEnvironment()
+{
+    KSoundEnvironment& r = KGetSoundEnvironment();
+    r.m_pfnCurrentSector = []
+    {
+        const CKLevel* pLevel = LoopLevel();
+        return pLevel ? pLevel->GetCurrentSector() : 0;
+    };
+    r.m_pfnLoadingSector = []
+    {
+        const CKLevel* pLevel = LoopLevel();
+        return pLevel ? pLevel->GetLoadingSector() : CKLevel::NoSector;
+    };
 }
 } // namespace
 
@@ -219,6 +243,7 @@ int CKGameLoop::Init(void* a_pStartParams)
     if (m_pInput && m_pInput->Init(a_pStartParams) != 1)
         DestroyModule(m_pInput);
     pPages->SetInputModule(m_pInput);
+    LoopInstallSoundEnvironment();
     m_pSound = dynamic_cast<IKModule*>(pFactory->Create(0, 3));
     if (m_pSound && m_pSound->Init(a_pStartParams) != 1)
         DestroyModule(m_pSound);

@@ -11,7 +11,9 @@
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/DODezedid.h"
-#include "Legacy/Services/CKSoundManager.h"
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 
 using KStrings = std::vector<std::string>;
 
@@ -24,8 +26,56 @@ std::vector<std::uint8_t> GameWithoutLevel()
 }
 } // namespace
 
+// The sound module with every life-cycle call recorded ("Sound.<call>");
+// its Init fails while s_bFailInit is set.
+class KRecordingSoundManager : public CKSoundManager
+{
+public:
+    static inline bool s_bFailInit = false;
+
+    void Start() override { Record("Start", [this] { CKSoundManager::Start(); }); }
+    void Restart() override { Record("Restart", [this] { CKSoundManager::Restart(); }); }
+    void Stop() override { Record("Stop", [this] { CKSoundManager::Stop(); }); }
+    void Pause() override { Record("Pause", [this] { CKSoundManager::Pause(); }); }
+    void Resume() override { Record("Resume", [this] { CKSoundManager::Resume(); }); }
+    void Update(IKTime* a_pTime) override { Record("Update", [&] { CKSoundManager::Update(a_pTime); }); }
+    int Init(void* a_pStartParams) override
+    {
+        KRecordCall("Sound.Init");
+        return s_bFailInit ? 0 : CKSoundManager::Init(a_pStartParams);
+    }
+    void Shutdown() override { Record("Shutdown", [this] { CKSoundManager::Shutdown(); }); }
+    void BeginFrame(IKTime* a_pTime) override { Record("BeginFrame", [&] { CKSoundManager::BeginFrame(a_pTime); }); }
+    void EndFrame(IKTime* a_pTime) override { Record("EndFrame", [&] { CKSoundManager::EndFrame(a_pTime); }); }
+
+private:
+    template<class T>
+    void Record(const char* a_pCall, T a_fnThen)
+    {
+        KRecordCall(std::string("Sound.") + a_pCall);
+        a_fnThen();
+    }
+};
+
 class CKGameLoopTest : public KLegacyGameTest
 {
+protected:
+    void SetUp() override
+    {
+        KLegacyGameTest::SetUp();
+        SoundRegister<KRecordingSoundManager>();
+    }
+    void TearDown() override
+    {
+        SoundRegister<CKSoundManager>();
+        KLegacyGameTest::TearDown();
+    }
+    template<class T>
+    static void SoundRegister()
+    {
+        using F = CKTClassFunctions<T>;
+        oGetLegacyYellowPages()->GetFactory()->Register(0, 3, &F::Create, &F::Destroy, &F::CreateArray, &F::DestroyArray);
+    }
 };
 
 TEST_F(CKGameLoopTest, OneFrameRunsTheModulesAndServicesInFrameOrder)
@@ -54,7 +104,9 @@ TEST_F(CKGameLoopTest, LifeCycleCallsCascadeInOrder)
         {&CKGameLoop::Pause, {"Graphics.Pause", "Sound.Pause"}},
         {&CKGameLoop::Resume, {"Graphics.Resume", "Sound.Resume"}},
         {&CKGameLoop::Start, {"Graphics.Start", "Sound.Start", "Graphics.SyncSceneRoot"}},
-        {&CKGameLoop::Restart, {"Graphics.Restart", "Sound.Restart", "Graphics.SyncSceneRoot"}},
+        // The sound module's restart is its stop and its start.
+        {&CKGameLoop::Restart,
+         {"Graphics.Restart", "Sound.Restart", "Sound.Stop", "Sound.Start", "Graphics.SyncSceneRoot"}},
         // Stop ends with an idle frame.
         {&CKGameLoop::Stop,
          {"Graphics.Stop", "Sound.Stop", "Sound.BeginFrame", "Graphics.BeginFrame", "Sound.Update", "Graphics.Update",
@@ -171,9 +223,9 @@ TEST_F(CKGameLoopTest, APendingCallGivesOneIdleFramePerEngineFrame)
 TEST_F(CKGameLoopTest, AbsentOrFailingOptionalModulesAreSkipped)
 {
     WriteFile("GAME.KWN", GameWithoutLevel());
-    CKSoundManager::s_bFailInit = true;
+    KRecordingSoundManager::s_bFailInit = true;
     const bool bStarted = StartLegacyEngine(Root().c_str());
-    CKSoundManager::s_bFailInit = false;
+    KRecordingSoundManager::s_bFailInit = false;
     ASSERT_TRUE(bStarted);
     CKGameLoop* pLoop = KGetGameLoop();
     EXPECT_EQ(nullptr, pLoop->GetSound());

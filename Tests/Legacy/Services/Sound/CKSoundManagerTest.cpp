@@ -1,0 +1,319 @@
+#include "Legacy/Services/Sound/KSoundTestHelpers.h"
+
+#include "Common/Kernel/Time/oIClock.h"
+
+namespace
+{
+// Dictionaries 0 to 3 of three entries each (entry 0 looping), and a table
+// of sound objects: [0] dictionary 0 ambient, [1] dictionary 2 ambient,
+// [2] dictionary 3 ambient, [3] dictionary 0 not ambient, [4] dictionary 2
+// not ambient, [5] dictionary 0 entry 1 with volume 0.25 and loop byte 1.
+struct KSoundLevel
+{
+    CKSoundDictionary m_aDictionaries[4];
+    CKSoundDictionaryID m_oTable;
+
+    explicit KSoundLevel(CKSoundManager& a_rManager)
+    {
+        for (std::uint32_t d = 0; d < 4; ++d)
+        {
+            m_aDictionaries[d].Resize(3);
+            m_aDictionaries[d].m_uDictionary = std::uint8_t(d);
+            for (std::uint32_t e = 0; e < 3; ++e)
+                m_aDictionaries[d].GetEntry(e)->m_uSoundRef = (d << 24) | e;
+            m_aDictionaries[d].GetEntry(0)->m_uFlags = CSSoundEntry::FlagLoop;
+            a_rManager.m_vDictionaries.push_back(&m_aDictionaries[d]);
+        }
+        m_oTable.Resize(6);
+        const std::uint32_t auRefs[6] = {0x00000000, 0x02000000, 0x03000000, 0x00000002, 0x02000001, 0x00000001};
+        for (std::uint32_t i = 0; i < 6; ++i)
+        {
+            CSSoundObject& r = *m_oTable.GetObject(i);
+            r.m_uSoundRef = auRefs[i];
+            r.m_uFlags = i < 3 ? CSSoundObject::FlagAmbient : 0;
+            r.m_afStartParameters[1] = float(i);
+        }
+        m_oTable.GetObject(5)->m_fVolume = 0.25f;
+        m_oTable.GetObject(5)->m_uLoop = 1;
+        a_rManager.m_pTable = &m_oTable;
+    }
+};
+
+// A fake clock whose sleeps only add up.
+struct KSoundFakeClock : oIClock
+{
+    std::int64_t m_iNow = 0;
+    std::int64_t NowMicroseconds() override { return m_iNow; }
+    void SleepMicroseconds(std::int64_t a_i) override { m_iNow += a_i; }
+};
+} // namespace
+
+using CKSoundManagerTest = KSoundTest;
+
+TEST_F(CKSoundManagerTest, ReferencesOutsideTheLevelOrTheSectorAreRefused)
+{
+    KSoundLevel oLevel(m_oManager);
+    m_oManager.m_vDictionaries[1] = nullptr;
+    s_iSector = 2;
+    struct oSCase
+    {
+        std::uint32_t m_uRef;
+        int m_iAnswer;
+    };
+    const oSCase aCases[] = {
+        {KSoundRef::None, 0}, {0x03000000, 0}, // dictionary 3 while the sector is 2
+        {0x00000003, 0},                       // entry past the count
+        {0x04000000, 0},                       // dictionary past the count
+        {0x01000000, 0},                       // a missing dictionary
+        {0x02000001, 1}, {0x00000002, 1},
+    };
+    for (const oSCase& r : aCases)
+    {
+        CSSoundObject oObject;
+        oObject.m_uSoundRef = r.m_uRef;
+        EXPECT_EQ(m_oManager.PlaySound(&oObject, false, 0.0f, false, 1.0f), r.m_iAnswer) << std::hex << r.m_uRef;
+        EXPECT_EQ(KSoundRecordingRouting::Take("Start").size(), std::size_t(r.m_iAnswer)) << std::hex << r.m_uRef;
+        m_oManager.StopSound(&oObject);
+    }
+}
+
+TEST_F(CKSoundManagerTest, PlayPassesTheLoopFlagAndTheObjectsValueUnchanged)
+{
+    KSoundLevel oLevel(m_oManager);
+    CSSoundObject& rObject = *oLevel.m_oTable.GetObject(3);
+    rObject.m_uSoundRef = 0x00000000; // the looping entry
+    struct oSCase
+    {
+        bool m_bLoop, m_bEntryLoop;
+        float m_fStart, m_fVolume;
+        const char* m_pExpected;
+    };
+    const oSCase aCases[] = {
+        {false, true, 0.0f, 0.7f, "Start 0 1 0.7 0"},
+        {true, false, 2.5f, 1.3f, "Start 0 1 1.3 2.5"},
+        {false, false, 0.0f, 0.0f, "Start 0 0 0 0"},
+    };
+    for (const oSCase& r : aCases)
+    {
+        ASSERT_EQ(m_oManager.PlaySound(&rObject, r.m_bLoop, r.m_fStart, r.m_bEntryLoop, r.m_fVolume), 1);
+        EXPECT_EQ(KSoundRecordingRouting::Take("Start"), KSoundStrings{r.m_pExpected});
+    }
+    // Played three times, listed once.
+    EXPECT_EQ(m_oManager.GetPlayingList().size(), 1u);
+    EXPECT_EQ(m_oManager.StopSoundByRef(0x00000000), 1);
+    EXPECT_EQ(m_oManager.StopSoundByRef(0x00000000), 0);
+    EXPECT_TRUE(m_oManager.GetPlayingList().empty());
+}
+
+TEST_F(CKSoundManagerTest, MessagesPlayAndStopTableObjects)
+{
+    KSoundLevel oLevel(m_oManager);
+    struct oSCase
+    {
+        int m_iMessage;
+        KSoundStrings m_vExpected;
+    };
+    const oSCase aCases[] = {
+        {0x0205, {"Start 1 1 0.25 0"}},
+        {0x1905, {"Stop 1"}},
+        {0x0105, {}},
+        // Objects past the count are ignored.
+        {0x0206, {}},
+        {0x02FF, {}},
+        {0x19FF, {}},
+    };
+    for (const oSCase& r : aCases)
+    {
+        EXPECT_EQ(m_oManager.OnMessage(r.m_iMessage, nullptr), 1);
+        EXPECT_EQ(KSoundRecordingRouting::Take(), r.m_vExpected) << std::hex << r.m_iMessage;
+    }
+    // Without a table nothing is played either.
+    m_oManager.m_pTable = nullptr;
+    m_oManager.OnMessage(0x0200, nullptr);
+    EXPECT_TRUE(KSoundRecordingRouting::Take().empty());
+}
+
+TEST_F(CKSoundManagerTest, SectorsSwitchTheirAmbience)
+{
+    KSoundLevel oLevel(m_oManager);
+    m_oManager.Start();
+    EXPECT_EQ(m_oManager.GetLastSector(), CKSoundManager::NoSector);
+    // Start plays the level-wide ambience (start parameter = the second one).
+    EXPECT_EQ(KSoundRecordingRouting::Take("Start"), KSoundStrings{"Start 0 1 1 0"});
+    struct oSCase
+    {
+        int m_iSector;
+        KSoundStrings m_vExpected;
+        std::uint8_t m_uLast;
+    };
+    const oSCase aCases[] = {
+        {2, {"Start 2000000 1 1 1"}, 2},
+        {3, {"Stop 2000000", "Start 3000000 1 1 2"}, 3},
+        // Sector 0 changes nothing.
+        {0, {}, 3},
+        {3, {}, 3},
+    };
+    for (const oSCase& r : aCases)
+    {
+        s_iSector = r.m_iSector;
+        m_oManager.UpdateMode(0, 0.02f);
+        KSoundStrings v;
+        for (const std::string& s : KSoundRecordingRouting::Take())
+            if (s.rfind("Start", 0) == 0 || s.rfind("Stop", 0) == 0)
+                v.push_back(s);
+        EXPECT_EQ(v, r.m_vExpected) << r.m_iSector;
+        EXPECT_EQ(m_oManager.GetLastSector(), r.m_uLast) << r.m_iSector;
+    }
+    // While a sector loads nothing switches; in time mode 1 neither.
+    s_iSector = 2;
+    s_iLoading = 4;
+    m_oManager.UpdateMode(0, 0.02f);
+    s_iLoading = CKSoundManager::NotLoading;
+    m_oManager.UpdateMode(1, 0.02f);
+    EXPECT_EQ(m_oManager.GetLastSector(), 3u);
+    EXPECT_TRUE(KSoundRecordingRouting::Take("Start").empty());
+}
+
+TEST_F(CKSoundManagerTest, ThePauseFollowsTheGameOncePerPause)
+{
+    KSoundLevel oLevel(m_oManager);
+    m_oManager.PlaySoundObject(5);
+    KSoundRecordingRouting::Take();
+    struct oSCase
+    {
+        bool m_bPaused;
+        int m_iMode;
+        KSoundStrings m_vExpected;
+        bool m_bFlag;
+    };
+    const oSCase aCases[] = {
+        {true, 0, {"PauseAll"}, true}, {true, 0, {}, true}, {true, 0, {}, true},
+        {false, 1, {}, true}, // mode 1 does not follow
+        {false, 0, {"UnpauseAll"}, false}, {false, 0, {}, false},
+        {true, 2, {"PauseAll"}, true},
+    };
+    for (const oSCase& r : aCases)
+    {
+        s_bGamePaused = r.m_bPaused;
+        m_oManager.UpdateMode(r.m_iMode, 0.02f);
+        KSoundStrings v;
+        for (const std::string& s : KSoundRecordingRouting::Take())
+            if (s == "PauseAll" || s == "UnpauseAll")
+                v.push_back(s);
+        EXPECT_EQ(v, r.m_vExpected);
+        EXPECT_EQ(m_oManager.IsPaused(), r.m_bFlag);
+    }
+}
+
+TEST_F(CKSoundManagerTest, FinishedObjectsLeaveThePlayingList)
+{
+    KSoundLevel oLevel(m_oManager);
+    m_oManager.PlaySoundObject(3);
+    m_oManager.PlaySoundObject(5);
+    ASSERT_EQ(m_oManager.GetPlayingList().size(), 2u);
+    KSoundRecordingRouting::Take();
+    m_oManager.UpdateMode(0, 0.02f);
+    EXPECT_EQ(KSoundRecordingRouting::Take("Update"), (KSoundStrings{"Update 2", "Update 1"}));
+    KSoundRecordingRouting::s_sFinished.insert(0x00000002);
+    m_oManager.UpdateMode(0, 0.02f);
+    ASSERT_EQ(m_oManager.GetPlayingList().size(), 1u);
+    EXPECT_EQ(m_oManager.GetPlayingList()[0], oLevel.m_oTable.GetObject(5));
+    // Held objects are not updated in time mode 1.
+    s_bGamePaused = true;
+    m_oManager.UpdateMode(0, 0.02f);
+    EXPECT_NE(oLevel.m_oTable.GetObject(5)->m_uFlags & CSSoundObject::FlagHeldPaused, 0u);
+    KSoundRecordingRouting::Take();
+    m_oManager.UpdateMode(1, 0.02f);
+    EXPECT_TRUE(KSoundRecordingRouting::Take("Update").empty());
+    // Stop ends everything and waits one second on the clock.
+    KSoundFakeClock oClock;
+    oIClock* pPrevious = oSetClock(&oClock);
+    m_oManager.Stop();
+    oSetClock(pPrevious);
+    EXPECT_EQ(oClock.m_iNow, 1000000);
+    EXPECT_TRUE(m_oManager.GetPlayingList().empty());
+    EXPECT_EQ(KSoundRecordingRouting::Take("Stop "), KSoundStrings{"Stop 1"});
+}
+
+TEST_F(CKSoundManagerTest, TheLevelRecordRoundTrips)
+{
+    CKSoundDictionary aDictionaries[2];
+    CKSoundDictionaryID oTable;
+    KSoundTestReferences oReferences;
+    oReferences.m_vpObjects = {&aDictionaries[0], &aDictionaries[1], &oTable};
+    oSLegacySoundManagerRecord oRecord;
+    oRecord.m_vDictionaries = {0, 1};
+    oRecord.m_uTable = 2;
+    oRecord.m_uFollowCamera = 0;
+    oRecord.m_uAttachKind = 1;
+    oRecord.m_uAttached = 2;
+    oRecord.m_afListener[0] = 3.5f;
+    std::array<float, 12> aZone{};
+    for (int i = 0; i < 12; ++i)
+        aZone[std::size_t(i)] = float(i + 1);
+    oRecord.m_vZones = {aZone};
+    oRecord.m_uZoneValue = 9;
+    oRecord.m_vStreams = {{"theme_boss_loop", 4}, {"LVL010\\WINQZ\\WINQZ1.ksb", 5}};
+    oRecord.m_fDuckLevel = 0.4f;
+    oRecord.m_fDuckTime = 2.0f;
+    oRecord.m_uKept = 77;
+    const std::vector<std::uint8_t> vBytes = oLegacySoundManagerData(oRecord);
+    ASSERT_EQ(LoadRecord(m_oManager, vBytes, &oReferences), 1);
+    ASSERT_EQ(m_oManager.m_vDictionaries.size(), 2u);
+    EXPECT_EQ(m_oManager.m_vDictionaries[1], &aDictionaries[1]);
+    EXPECT_EQ(m_oManager.m_pTable, &oTable);
+    EXPECT_EQ(m_oManager.m_pListener->m_pAttached, &oTable);
+    EXPECT_EQ(m_oManager.m_pListener->m_afValues[0], 3.5f);
+    ASSERT_EQ(m_oManager.m_pZones->m_vZones.size(), 1u);
+    EXPECT_EQ(m_oManager.m_pZones->m_vZones[0], aZone);
+    ASSERT_EQ(m_oManager.m_pStreamPlayer->GetNames().size(), 2u);
+    EXPECT_EQ(m_oManager.m_pStreamPlayer->GetNames()[0].m_sName, "theme_boss_loop");
+    EXPECT_EQ(m_oManager.m_pStreamPlayer->GetNames()[1].m_uValue, 5u);
+    EXPECT_EQ(m_oManager.m_pStreamPlayer->m_fDuckLevel, 0.4f);
+    EXPECT_EQ(m_oManager.m_uKept, 77u);
+    // What Save writes is what Load read.
+    KSoundTestWriter oWriter;
+    oWriter.m_vpObjects = oReferences.m_vpObjects;
+    KMemBytes oOut({});
+    oOut.m_oFile.SetWriter(&oWriter);
+    ASSERT_EQ(m_oManager.Save(&oOut.m_oFile, 0), 1);
+    EXPECT_EQ(oOut.Used(), vBytes);
+    // A listener following the camera has no attachment block.
+    oRecord.m_uFollowCamera = 1;
+    ASSERT_EQ(LoadRecord(m_oManager, oLegacySoundManagerData(oRecord), &oReferences), 1);
+    EXPECT_EQ(m_oManager.m_pListener->m_uFollowCamera, 1u);
+}
+
+TEST_F(CKSoundManagerTest, DamagedLevelRecordsFail)
+{
+    KSoundTestReferences oReferences;
+    oSLegacySoundManagerRecord oRecord;
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vBytes;
+    };
+    std::vector<std::uint8_t> vCut = oLegacySoundManagerData(oRecord);
+    vCut.pop_back();
+    oSLegacySoundManagerRecord oManyZones;
+    oManyZones.m_vZones.resize(1);
+    std::vector<std::uint8_t> vZones = oLegacySoundManagerData(oManyZones);
+    // The zone count of the record above (after 4 + 4 + 2 + 8 bytes).
+    vZones[18] = 0xFF;
+    vZones[19] = 0xFF;
+    oSLegacySoundManagerRecord oLongName;
+    oLongName.m_vStreams = {{std::string(10000, 'n'), 1}};
+    oSLegacySoundManagerRecord oManyNames;
+    oManyNames.m_iStreamCount = 0x10000000;
+    const oSCase aCases[] = {
+        {"cut", vCut},
+        {"zones past the record", vZones},
+        {"stream name of 10,000 characters", oLegacySoundManagerData(oLongName)},
+        {"names past the record", oLegacySoundManagerData(oManyNames)},
+    };
+    for (const oSCase& r : aCases)
+        EXPECT_EQ(LoadRecord(m_oManager, r.m_vBytes, &oReferences), 0) << r.m_pName;
+    oSLegacySoundManagerRecord oLongestName;
+    oLongestName.m_vStreams = {{std::string(9999, 'n'), 1}};
+    EXPECT_EQ(LoadRecord(m_oManager, oLegacySoundManagerData(oLongestName), &oReferences), 1);
+}
