@@ -1,5 +1,6 @@
 #include "Legacy/Scene/CSGLeaf.h"
 
+#include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
@@ -19,7 +20,12 @@ bool UnlinkSceneLeaf(CSGLeaf** a_ppHead, CSGLeaf* a_pLeaf)
 {
     if (!a_ppHead || !a_pLeaf)
         return false;
-    for (CSGLeaf** ppLink = a_ppHead; *ppLink; ppLink = &(*ppLink)->m_pNext)
+    // The list of a level that failed its load may loop (its objects are
+    // released all the same): the walk gives up after as many leaves as a
+    // level can hold.
+    std::uint32_t uSteps = 0;
+    for (CSGLeaf** ppLink = a_ppHead; *ppLink && uSteps++ <= CKLoadingManager::MaxLevelObjects;
+         ppLink = &(*ppLink)->m_pNext)
         if (*ppLink == a_pLeaf)
         {
             *ppLink = a_pLeaf->m_pNext;
