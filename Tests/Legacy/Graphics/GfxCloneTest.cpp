@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -376,6 +378,85 @@ TEST_F(GfxCloneTest, OverridesNamingNothingAreDroppedOnceTheirTextureIsRead)
     EXPECT_EQ(nullptr, CloneTestRead(oLying.Bytes(), GfxChunkCloneSet,
                                      [&](GfxStream* a_pStream) { return GfxCloneSetStreamRead(a_pStream, oSample.m_pDictionary); }));
     GfxTakeError();
+}
+
+namespace
+{
+// Every texture carries a slot of the test's own whose destructor counts the textures destroyed.
+constexpr std::uint32_t CloneTestCountingId = 0x7F0124;
+std::int32_t s_iCloneTestTexturesDestroyed = 0;
+void* CloneTestCountDestroyed(void* a_pObject, std::int32_t, std::int32_t)
+{
+    ++s_iCloneTestTexturesDestroyed;
+    return a_pObject;
+}
+int CloneTestAttachCounting()
+{
+    return CloneTestAttach() && GfxTextureRegisterExtension(4, CloneTestCountingId, nullptr, &CloneTestCountDestroyed, nullptr) >= 0;
+}
+// Makes every texture asked for, in no dictionary: its only reference is the one returned.
+GfxTexture* CloneTestMakeTexture(const char* a_pName, const char*)
+{
+    GfxTexture* pTexture = GfxTextureCreate(nullptr);
+    GfxTextureSetName(pTexture, a_pName);
+    return pTexture;
+}
+} // namespace
+
+TEST(GfxCloneSetDefaults, ADefaultTextureLivesWhileTheSetHoldsIt)
+{
+    s_iCloneTestTexturesDestroyed = 0;
+    GfxStartedEngine oEngine{&CloneTestAttachCounting};
+    ASSERT_TRUE(oEngine.Started());
+    SCloneTestSample oSample(oGfxSampleClones());
+    ASSERT_NE(nullptr, oSample.m_pSet);
+    GfxMaterial* pMaterial = GfxCloneElementGetAtomic(oSample.m_pDictionary, 0, 0)->m_pGeometry->m_oMaterials.m_ppMaterials[0];
+    GfxTexDictionarySetCurrent(nullptr);
+    GfxTextureSetReadCallback(&CloneTestMakeTexture);
+    const std::int32_t iDestroyed = s_iCloneTestTexturesDestroyed;
+
+    // A set read with a default texture "made" for the material: the set's reference is the only one.
+    oSGfxCloneMemberRecord oMember;
+    oMember.m_vParts = {0};
+    oCGfxChunkBuilder oOut;
+    oGfxWriteCloneSetChunk(oOut, 1, {oMember, oMember}, 10.0f, {{{1, 0, 0, 0, 0}, "made"}});
+    GfxCloneSet* pSet = CloneTestRead(oOut.Bytes(), GfxChunkCloneSet,
+                                      [&](GfxStream* a_pStream) { return GfxCloneSetStreamRead(a_pStream, oSample.m_pDictionary); });
+    ASSERT_NE(nullptr, pSet);
+    EXPECT_EQ(iDestroyed, s_iCloneTestTexturesDestroyed);
+    GfxTexture* pMade = GfxCloneMaterialGetDefaultTexture(pMaterial, pSet);
+    ASSERT_NE(pMaterial->m_pTexture, pMade);
+    EXPECT_STREQ("made", pMade->m_acName);
+    EXPECT_EQ(1, pMade->m_iRefCount);
+    EXPECT_EQ(pMade, GfxCloneMaterialGetMemberTexture(pMaterial, GfxCloneSetGetMember(pSet, 1)));
+    // A copy of the material holds a reference of its own; the set writes the default back.
+    GfxMaterial* pCopy = GfxMaterialClone(pMaterial);
+    ASSERT_NE(nullptr, pCopy);
+    EXPECT_EQ(2, pMade->m_iRefCount);
+    GfxMaterialDestroy(pCopy);
+    EXPECT_EQ(1, pMade->m_iRefCount);
+    const std::vector<std::uint8_t> vWritten = CloneTestWritten(pSet);
+    const std::string sMade = "made";
+    EXPECT_NE(vWritten.end(), std::search(vWritten.begin(), vWritten.end(), sMade.begin(), sMade.end()));
+    GfxCloneSetDestroy(pSet);
+    EXPECT_EQ(iDestroyed + 1, s_iCloneTestTexturesDestroyed);
+
+    // Set by hand: replacing or clearing the default releases the one it held.
+    GfxCloneSet* pHand = GfxCloneSetCreate(2, 1);
+    ASSERT_NE(nullptr, GfxCloneSetSetDictionary(pHand, oSample.m_pDictionary));
+    GfxTexture* pFirst = CloneTestMakeTexture("first", nullptr);
+    GfxTexture* pSecond = CloneTestMakeTexture("second", nullptr);
+    GfxCloneMaterialSetDefaultTexture(pHand, pMaterial, pFirst);
+    GfxCloneMaterialSetDefaultTexture(pHand, pMaterial, pSecond);
+    EXPECT_EQ(2, pSecond->m_iRefCount);
+    GfxTextureRelease(pSecond);
+    GfxTextureRelease(pFirst);
+    EXPECT_EQ(iDestroyed + 2, s_iCloneTestTexturesDestroyed); // "first" went with its last reference
+    EXPECT_STREQ("second", GfxCloneMaterialGetDefaultTexture(pMaterial, pHand)->m_acName);
+    GfxCloneMaterialSetDefaultTexture(pHand, pMaterial, nullptr);
+    EXPECT_EQ(iDestroyed + 3, s_iCloneTestTexturesDestroyed);
+    EXPECT_EQ(pMaterial->m_pTexture, GfxCloneMaterialGetDefaultTexture(pMaterial, pHand));
+    GfxCloneSetDestroy(pHand);
 }
 
 TEST_F(GfxCloneTest, RenderListsHoldTheActiveMembersOfEachElement)

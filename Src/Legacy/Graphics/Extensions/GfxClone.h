@@ -249,7 +249,7 @@ std::int32_t GfxCloneSetGetActiveCount(const GfxCloneSet* a_pSet, std::int32_t a
 struct GfxCloneMaterialEntry
 {
     GfxCloneSet* m_pSet;
-    GfxTexture* m_pDefaultTexture; // no reference
+    GfxTexture* m_pDefaultTexture; // one reference
     std::int32_t m_iTextureCount;  // members, doubled with the dual-texture effect
     GfxTexture** m_ppTextures;     // one reference each
     std::uint32_t* m_puColours;    // per member, 0xFFFFFFFF by default

@@ -79,6 +79,7 @@ bool GfxCloneHasDual(const GfxMaterial* a_pMaterial)
 
 void GfxCloneReleaseEntry(GfxCloneMaterialEntry& a_rEntry)
 {
+    GfxTextureHold(a_rEntry.m_pDefaultTexture, nullptr);
     for (std::int32_t t = 0; t < a_rEntry.m_iTextureCount; ++t)
         GfxTextureHold(a_rEntry.m_ppTextures[t], nullptr);
     GfxFree(a_rEntry.m_ppTextures);
@@ -186,7 +187,7 @@ void* GfxCloneMaterialCopy(void* a_pDest, const void* a_pSource, std::int32_t a_
         GfxCloneMaterialEntry* pTo = GfxCloneMaterialGetEntry(static_cast<GfxMaterial*>(a_pDest), rFrom.m_pSet);
         if (!pTo)
             return nullptr;
-        pTo->m_pDefaultTexture = rFrom.m_pDefaultTexture;
+        GfxTextureHold(pTo->m_pDefaultTexture, rFrom.m_pDefaultTexture);
         for (std::int32_t t = 0; t < rFrom.m_iTextureCount && t < pTo->m_iTextureCount; ++t)
             GfxTextureHold(pTo->m_ppTextures[t], rFrom.m_ppTextures[t]);
         std::memcpy(pTo->m_puColours, rFrom.m_puColours, std::size_t(rFrom.m_pSet->m_uMemberCount) * 4);
@@ -808,7 +809,7 @@ GfxMaterial* GfxCloneMaterialSetDefaultTexture(GfxCloneSet* a_pSet, GfxMaterial*
     GfxCloneMaterialEntry* pEntry = GfxCloneMaterialGetEntry(a_pMaterial, a_pSet);
     if (!pEntry)
         return nullptr;
-    pEntry->m_pDefaultTexture = a_pTexture;
+    GfxTextureHold(pEntry->m_pDefaultTexture, a_pTexture);
     return a_pMaterial;
 }
 
