@@ -309,9 +309,13 @@ TEST(GfxParticleEmitter, TanksAreBuiltFromTheEmittersProperties)
         EXPECT_NE(0u, pTank->m_uChanged & GfxTankChangedBlend);
         EXPECT_TRUE(std::signbit(pTank->m_fPivotX));
         if (!(c.m_iFlags & 0x02))
+        {
             EXPECT_EQ(4, pTank->m_oColour.m_uAlpha) << c.m_iFlags;
+        }
         if (!(c.m_iFlags & 0x10))
+        {
             EXPECT_EQ(3.0f, pTank->m_afSize[0]) << c.m_iFlags;
+        }
         // A second call keeps the tank.
         GfxAtomic* pKept = pLink->m_pTank;
         EXPECT_EQ(pEmitter, GfxEmitterCreateTank(pEmitter));
