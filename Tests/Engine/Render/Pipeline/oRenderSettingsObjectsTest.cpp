@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 using oRenderSettingsTest::oCVersionedTape;
 
@@ -45,6 +46,20 @@ protected:
         pObject->SetName(oCString(a_pName));
         m_pLevel->m_oLevel.AddObject(pObject);
         return pObject;
+    }
+    // A zone listing the paths, placed, registered again once its list is
+    // filled (it was registered before its list had paths), after the
+    // scene's post-register pass.
+    oCRenderSettingsZoneGo* AddZoneListing(std::initializer_list<const char*> a_lPaths, const oCVec3& a_v3Position)
+    {
+        auto* pZone = Add<oCRenderSettingsZoneGo>("");
+        for (const char* pPath : a_lPaths)
+            pZone->GetSettingsObjects().AddPath(oSStringRef(pPath));
+        pZone->SetPosition(a_v3Position);
+        m_pLevel->m_oLevel.RemoveObject(pZone);
+        m_pLevel->m_oLevel.AddObject(pZone);
+        m_oScene.RunPostRegisterPass();
+        return pZone;
     }
     // A settings object (not yet in the level) holding a depth fog record
     // of that start distance.
@@ -234,13 +249,8 @@ TEST(oCRenderSettingsZoneGo, WeightsFollowTheBlendDistance)
 TEST_F(oCRenderSettingsObjectsTest, AZoneListingAnObjectOfAnotherClassGivesItNoUser)
 {
     m_pLevel->m_oLevel.AddObject(MakeFog("Fog", 1000.0f, false, 3));
-    auto* pOther = Add<oCRenderSettingsZoneGo>("Other");
-    auto* pZone = Add<oCRenderSettingsZoneGo>("");
-    pZone->GetSettingsObjects().AddPath(oSStringRef("Other"));
-    pZone->GetSettingsObjects().AddPath(oSStringRef("Fog"));
-    m_pLevel->m_oLevel.RemoveObject(pZone);
-    m_pLevel->m_oLevel.AddObject(pZone);
-    m_oScene.RunPostRegisterPass();
+    Add<oCRenderSettingsZoneGo>("Other");
+    auto* pZone = AddZoneListing({"Other", "Fog"}, oCVec3(0.0f, 0.0f, 0.0f));
     oCString sName;
     pZone->GetDisplayName(sName);
     EXPECT_STRNE(sName.GetText(), "Other");
@@ -249,20 +259,12 @@ TEST_F(oCRenderSettingsObjectsTest, AZoneListingAnObjectOfAnotherClassGivesItNoU
     EXPECT_EQ(pZone->GetUsers()[0].m_pOwner, nullptr);
     EXPECT_NE(pZone->GetUsers()[1].m_pOwner, nullptr);
     pZone->GameStop();
-    (void)pOther;
 }
 
 TEST_F(oCRenderSettingsObjectsTest, ZonesFadeTheirObjectsInAndOutWithTheViewpoint)
 {
     m_pLevel->m_oLevel.AddObject(MakeFog("Fog", 1000.0f, false, 3));
-    auto* pZone = Add<oCRenderSettingsZoneGo>("");
-    pZone->GetSettingsObjects().AddPath(oSStringRef("Fog"));
-    pZone->GetSettingsObjects().AddPath(oSStringRef("Missing"));
-    pZone->SetPosition(oCVec3(50.0f, 0.0f, 0.0f));
-    // Registered before its list had paths: register it again.
-    m_pLevel->m_oLevel.RemoveObject(pZone);
-    m_pLevel->m_oLevel.AddObject(pZone);
-    m_oScene.RunPostRegisterPass();
+    auto* pZone = AddZoneListing({"Fog", "Missing"}, oCVec3(50.0f, 0.0f, 0.0f));
     oCString sName;
     pZone->GetDisplayName(sName);
     EXPECT_STREQ(sName.GetText(), "Fog");
