@@ -128,67 +128,6 @@ void main()
     fragColor = vec4(fAo, fAo, fAo, 1.0);
 }
 )";
-// The stock pipeline's occlusion on world normals, worked out per sample.
-constexpr const char* kpPlainSsaoRawN = R"(uniform sampler2D FxTexture0;
-uniform sampler2D FxTexture1;
-uniform sampler2D uTexNoise;
-uniform mat4 mView;
-uniform vec3 av3Kernel[32];
-uniform int iKernelCount;
-uniform vec2 v2NearFar;
-uniform vec2 v2NoiseScale;
-uniform float fRadius;
-uniform float fPower;
-uniform float fTanHalfFov;
-uniform float fAspectRatio;
-uniform float fCullDist;
-in vec2 v_uv;
-out vec4 fragColor;
-
-float ViewDepth(vec2 a_uv)
-{
-    float n = v2NearFar.x;
-    float f = v2NearFar.y;
-    float d = texture(FxTexture0, a_uv).r * 2.0 - 1.0;
-    return 2.0 * n * f / (f + n - d * (f - n));
-}
-
-vec3 ViewPosition(vec2 a_uv, float a_fDepth)
-{
-    vec2 ndc = a_uv * 2.0 - 1.0;
-    return vec3(ndc.x * fTanHalfFov * fAspectRatio * a_fDepth, ndc.y * fTanHalfFov * a_fDepth, -a_fDepth);
-}
-
-void main()
-{
-    float fDepth = ViewDepth(v_uv);
-    if (fDepth > fCullDist || texture(FxTexture0, v_uv).r >= 1.0)
-    {
-        fragColor = vec4(1.0);
-        return;
-    }
-    vec3 p = ViewPosition(v_uv, fDepth);
-    vec3 n = normalize(mat3(mView) * (texture(FxTexture1, v_uv).xyz * 2.0 - 1.0));
-    vec3 r = texture(uTexNoise, v_uv * v2NoiseScale).xyz * 2.0 - 1.0;
-    vec3 t = r - n * dot(r, n);
-    t = dot(t, t) > 1e-6 ? normalize(t) : normalize(cross(n, vec3(0.0, 1.0, 0.1)));
-    mat3 tbn = mat3(t, cross(n, t), n);
-    float fOccluded = 0.0;
-    int iCount = min(iKernelCount, 32);
-    for (int i = 0; i < iCount; ++i)
-    {
-        vec3 s = p + tbn * av3Kernel[i] * fRadius;
-        float fZ = max(-s.z, 1e-3);
-        vec2 uv = vec2(s.x / (fZ * fTanHalfFov * fAspectRatio), s.y / (fZ * fTanHalfFov)) * 0.5 + 0.5;
-        float fStored = ViewDepth(uv);
-        float fRange = smoothstep(0.0, 1.0, fRadius / max(abs(fDepth - fStored), 1e-3));
-        fOccluded += (fStored < fZ - 0.02 ? 1.0 : 0.0) * fRange;
-    }
-    float fAo = iCount > 0 ? 1.0 - fOccluded / float(iCount) : 1.0;
-    fAo = pow(clamp(fAo, 0.0, 1.0), fPower);
-    fragColor = vec4(fAo, fAo, fAo, 1.0);
-}
-)";
 // The 4 x 4 box, sixteen bilinear reads.
 constexpr const char* kpPlainSsaoBlur = R"(uniform sampler2D FxTexture0;
 uniform vec2 ScreenSize;
@@ -241,6 +180,24 @@ void main()
     fragColor = sum;
 }
 )";
+
+// The stock pipeline's occlusion in its plain form: the same on world
+// normals turned into view space by "mView".
+std::string PlainSsaoRawN()
+{
+    std::string sText = kpPlainSsao;
+    const auto Replace = [&sText](const std::string& a_sFrom, const std::string& a_sTo)
+    {
+        const std::size_t uAt = sText.find(a_sFrom);
+        EXPECT_NE(uAt, std::string::npos) << a_sFrom;
+        if (uAt != std::string::npos)
+            sText.replace(uAt, a_sFrom.size(), a_sTo);
+    };
+    Replace("uniform sampler2D uTexNoise;\n", "uniform sampler2D uTexNoise;\nuniform mat4 mView;\n");
+    Replace("normalize(texture(FxTexture1, v_uv).xyz * 2.0 - 1.0)",
+            "normalize(mat3(mView) * (texture(FxTexture1, v_uv).xyz * 2.0 - 1.0))");
+    return sText;
+}
 
 std::string ReadData(const std::string& a_sName)
 {
@@ -590,9 +547,9 @@ TEST_F(oCGlEffectBlocsTest, AmbientOcclusionShortcutsReadBackAsThePlainShaders)
     const struct
     {
         const char* pFast;
-        const char* pPlain;
+        std::string sPlain;
     } aCases[] = {{"SsaoFx.gl.px", oGlEffectBlocsTest::kpPlainSsao},
-                  {"DDPRP/PostProcess/DDPRP_SsaoFx_RawN.gl.px", oGlEffectBlocsTest::kpPlainSsaoRawN}};
+                  {"DDPRP/PostProcess/DDPRP_SsaoFx_RawN.gl.px", oGlEffectBlocsTest::PlainSsaoRawN()}};
     oCSsaoRenderBloc aoBlocs[2];
     for (oCSsaoRenderBloc& rBloc : aoBlocs)
     {
@@ -621,7 +578,7 @@ TEST_F(oCGlEffectBlocsTest, AmbientOcclusionShortcutsReadBackAsThePlainShaders)
         const std::string sCase = std::to_string(c);
         UseShader(aoBlocs[0].m_pOcclusionLayer,
                   TextShader("FastSsao" + sCase, oGlEffectBlocsTest::ReadData(aCases[c].pFast).c_str()));
-        UseShader(aoBlocs[1].m_pOcclusionLayer, TextShader("PlainSsao" + sCase, aCases[c].pPlain));
+        UseShader(aoBlocs[1].m_pOcclusionLayer, TextShader("PlainSsao" + sCase, aCases[c].sPlain.c_str()));
         UseShader(aoBlocs[1].m_pBlurLayer, TextShader("PlainSsaoBlurFx", oGlEffectBlocsTest::kpPlainSsaoBlur));
         Frame(oGetLayerColorTexture(m_pScene));
         const std::vector<std::uint8_t> vFast = Read(aoBlocs[0].m_pOcclusionLayer->GetOutputTexture());
