@@ -167,8 +167,8 @@ TEST(oSampleFrame, TheSampleRootHoldsTheLensFlareMaterialAndTexture)
 }
 
 // The omni light's lens flare: hidden in the first frame (its visibility
-// query has no result yet), its halo white over the light's projection by
-// the third ("-saveframeat=3").
+// query has no result yet), its halo white over the light's projection from
+// the second ("-saveframeat=2"), which reads the first frame's query.
 TEST(oSampleFrame, TheOmniLightsFlareShowsOnceItsQueryIsRead)
 {
     oCFilesTestFolder oFolder;
@@ -186,5 +186,5 @@ TEST(oSampleFrame, TheOmniLightsFlareShowsOnceItsQueryIsRead)
         return std::min({int(pPixel[0]), int(pPixel[1]), int(pPixel[2])});
     };
     EXPECT_LT(Halo(1), 200);
-    EXPECT_GT(Halo(3), 240);
+    EXPECT_GT(Halo(2), 240);
 }

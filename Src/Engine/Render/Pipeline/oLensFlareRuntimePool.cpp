@@ -48,10 +48,15 @@ void oCLensFlareRuntimePool::OnRuntimeRemoved(oIRsRuntime* a_pRuntime)
     pRuntime->SetSource(nullptr);
 }
 
-void oCLensFlareRuntimePool::ReadSource(oSLensFlareSource& a_rSource)
+void oCLensFlareRuntimePool::FillSource(oSLensFlareSource& a_rSource)
 {
     if (m_oCallback.IsSet() && m_oCallback.m_pfnFill != nullptr)
         m_oCallback.m_pfnFill(m_oCallback.m_pObject, a_rSource);
+}
+
+void oCLensFlareRuntimePool::ReadSource(oSLensFlareSource& a_rSource)
+{
+    FillSource(a_rSource);
     if (m_pQuery == nullptr)
         return;
     const oCRenderPipeline* pPipeline = m_pLayer != nullptr ? m_pLayer->GetPipeline() : nullptr;
@@ -183,6 +188,13 @@ void oCLensFlareRuntimeHelper::Attach()
     {
         m_oPool.SetQuery(&m_oQuery);
         m_oQuery.m_fRadius = m_fQueryRadius;
+        // The query layer draws before the flare reads its source: the first
+        // query measures the light where it is now, not the record's last
+        // position (the origin for a new record).
+        oSLensFlareSource oSource;
+        m_oPool.FillSource(oSource);
+        m_oQuery.m_v3Position = oSource.m_v3Position;
+        m_oQuery.m_bEnabled = oSource.m_fIntensity > 0.0f;
         if (oCQueryRenderLayer* pQueries = oFindSharedQueryLayer())
             pQueries->RegisterQuery(&m_oQuery);
     }

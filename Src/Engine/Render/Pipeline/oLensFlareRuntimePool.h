@@ -41,6 +41,8 @@ public:
     // Calls the callback with the record (when it is set), then reads the
     // query record (when one is set) for the frame of the layer's pipeline.
     void ReadSource(oSLensFlareSource& a_rSource);
+    // The callback alone (when it is set).
+    void FillSource(oSLensFlareSource& a_rSource);
     // Remembers the layer and links every runtime's quad into the bucket of
     // its material, texture and the flag (a pool attached elsewhere detaches
     // first). Null detaches.

@@ -659,6 +659,15 @@ TEST_F(oCLensFlaresTest, HelpersAttachWhileEnabledWithAGroupAndShareBuckets)
         EXPECT_EQ(pLens->FindOrCreateBucket(m_rMaterialA.Get(), nullptr, 0)->m_lQuads.GetCount(), 2u);
         // The radius reaches the record without re-attaching.
         oFirst.SetQueryRadius(0.5f);
+        // A flare attached with its own source: the record starts at the
+        // light, so the first query measures it there.
+        oCLensFlareRuntimeHelper oThird;
+        oThird.GetOwnSource().m_v3Position = oCVec3(1, 2, 3);
+        oThird.UseOwnSource();
+        oThird.SetGroup(&oGroup);
+        ASSERT_TRUE(oThird.IsAttached());
+        EXPECT_EQ(oThird.GetQuery().m_v3Position.m_fY, 2.0f);
+        oThird.Shutdown();
         EXPECT_FLOAT_EQ(oFirst.GetQuery().m_fRadius, 0.5f);
         // Hidden: quads and record leave; runtimes stay for the next attach.
         oIRsRuntime* pKept = oFirst.GetPool().GetRuntime(0);
