@@ -89,6 +89,22 @@ void oDropRoutedEvent(std::unique_ptr<oSRoutedEvent>& a_rpEvent)
     a_rpEvent.reset();
 }
 
+// Restarts the event of a path in its own holder, made (or remade for
+// another path) first; nothing plays when the bank set lacks the event.
+void oStartRoutedEvent(std::unique_ptr<oSRoutedEvent>& a_rp, const std::string& a_rPath)
+{
+    if (a_rp == nullptr || a_rp->m_sPath != a_rPath)
+    {
+        oDropRoutedEvent(a_rp);
+        a_rp.reset(new oSRoutedEvent());
+        a_rp->m_sPath = a_rPath;
+        a_rp->m_pEvent = oMakeLegacyEvent(a_rPath);
+        a_rp->m_oHolder.m_bManual = true;
+    }
+    if (a_rp->m_pEvent != nullptr)
+        a_rp->m_pEvent->Restart(a_rp->m_oHolder);
+}
+
 void oBindNow(CSSoundEntry* a_pEntry)
 {
     oSLegacySoundRouting& r = oRouting();
@@ -406,18 +422,7 @@ void oSetListener(const float* a_pPosition, const float* a_pForward, const float
 
 void oStartSpeechEvent(const void* a_pKey, const char* a_pFileName)
 {
-    std::unique_ptr<oSRoutedEvent>& rp = oRouting().m_mSpeech[a_pKey];
-    const std::string sPath = oKSoundNameToEventPath(a_pFileName);
-    if (rp == nullptr || rp->m_sPath != sPath)
-    {
-        oDropRoutedEvent(rp);
-        rp.reset(new oSRoutedEvent());
-        rp->m_sPath = sPath;
-        rp->m_pEvent = oMakeLegacyEvent(sPath);
-        rp->m_oHolder.m_bManual = true;
-    }
-    if (rp->m_pEvent != nullptr)
-        rp->m_pEvent->Restart(rp->m_oHolder);
+    oStartRoutedEvent(oRouting().m_mSpeech[a_pKey], oKSoundNameToEventPath(a_pFileName));
 }
 
 void oStopSpeechEvent(const void* a_pKey)
@@ -432,18 +437,7 @@ void oStopSpeechEvent(const void* a_pKey)
 
 void oStartStream(int a_iSlot, const char* a_pName)
 {
-    std::unique_ptr<oSRoutedEvent>& rp = oRouting().m_mStreams[a_iSlot];
-    const std::string sPath = oStreamEventPath(a_pName != nullptr ? a_pName : "");
-    if (rp == nullptr || rp->m_sPath != sPath)
-    {
-        oDropRoutedEvent(rp);
-        rp.reset(new oSRoutedEvent());
-        rp->m_sPath = sPath;
-        rp->m_pEvent = oMakeLegacyEvent(sPath);
-        rp->m_oHolder.m_bManual = true;
-    }
-    if (rp->m_pEvent != nullptr)
-        rp->m_pEvent->Restart(rp->m_oHolder);
+    oStartRoutedEvent(oRouting().m_mStreams[a_iSlot], oStreamEventPath(a_pName != nullptr ? a_pName : ""));
 }
 
 void oStopStream(int a_iSlot, const char* a_pName)

@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
+#include "Tools/LegacyRecords/oLegacySoundRecords.h"
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
 {
@@ -25,13 +26,39 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oSLegacyGeometryRecord oCrateGeometry;
     oCrateGeometry.m_vAtomics = {oGfxSampleAtomic()};
     oCrateGeometry.m_sName = oGfxSampleAtomicPath;
+    // The sounds: dictionary 0 holds a looping 3D hum and a 2D chirp,
+    // dictionary 1 the ambience of sector 1, which the one object of the
+    // sound-object table plays while sector 1 is current; the stream table
+    // names two music themes.
+    oSLegacySoundEntryRecord oHum, oChirp, oAmbience;
+    oHum.m_uRef = 0x00000000;
+    oHum.m_uFlags = 0x06;
+    oHum.m_afRange[0] = 25.0f;
+    oHum.m_afRange[1] = 2.0f;
+    oHum.m_sName = oLegacySampleSoundNames[0];
+    oChirp.m_uRef = 0x00000001;
+    oChirp.m_sName = oLegacySampleSoundNames[1];
+    oAmbience.m_uRef = 0x01000000;
+    oAmbience.m_uFlags = 0x02;
+    oAmbience.m_sName = oLegacySampleSoundNames[2];
+    oSLegacySoundObjectRecord oAmbient;
+    oAmbient.m_uRef = 0x01000000;
+    oAmbient.m_uFlags = 0x08;
+    oAmbient.m_uLoop = 1;
+    oSLegacySoundManagerRecord oSound;
+    oSound.m_vDictionaries = {oLegacyRef(9, 3, 0), oLegacyRef(9, 3, 1)};
+    oSound.m_uTable = oLegacyRef(9, 4);
+    oSound.m_vStreams = {{"music/legacy_theme", 0}, {"music/legacy_calm", 0}};
     const std::vector<oSLegacyClassRecords> vLevel = {
         {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
+        {0, 3, 0, 0, 0, {oLegacySoundManagerData(oSound)}},
         {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
         {1, 2, 0, 0, 0, {{}}},
         {1, 3, 0, 0, 0, {{}}},
         {4, 1, 1, 1, 0, {{}}},
+        {9, 3, 2, 1, 0, {oLegacySoundDictionaryData(0, {oHum, oChirp}), oLegacySoundDictionaryData(1, {oAmbience})}},
+        {9, 4, 1, 1, 0, {oLegacySoundTableData({oAmbient})}},
         {10, 2, 1, 2, 0, {oLegacyGeometryData(oCrateGeometry)}},
         {11, 1, 1, 1, 0, {oLegacyBranchData(oRootLeaf, oLegacyRef(11, 2))}},
         {11, 2, 1, 2, 0, {oLegacySectorRootData(oSectorLeaf, oLegacyRef(11, 3), oLegacyNoRef, "Sector0", oLegacyNoRef)}},

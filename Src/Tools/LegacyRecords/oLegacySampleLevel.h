@@ -11,9 +11,18 @@
 // box B holds the origin, a run list of the services 3, 1 and 2),
 // the scene (root, the level-wide sector's root, the node "CRATE" holding
 // the sample atomic "LegacyGfx\Sample.atomic" in front of the origin, read
-// with the graphics module's record) and the life service without bundles,
+// with the graphics module's record), the life service without bundles and
+// the sound module's record with two sound dictionaries, a sound-object
+// table of one ambient object for sector 1 and two stream names,
 // LVL001\STR01_01.KWN (sector 1: one SAS that keeps it current at the
 // origin), 00GLOC.KWN and LVL001\00LLOC01.KWN (a localisation manager record
 // each). The default game manager tracks the origin, so sector 1 streams in
 // on the first frames.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame();
+
+// The file names of the sample level's sounds (dictionary 0: the looping 3D
+// hum and the 2D chirp; dictionary 1: sector 1's ambience); their events
+// ("legacy/sample/...") are in the sample bank.
+inline constexpr const char* oLegacySampleSoundNames[3] = {"D:\\Data\\audio\\legacy\\sample\\hum3d.wav",
+                                                            "D:\\Data\\audio\\legacy\\sample\\chirp.wav",
+                                                            "D:\\Data\\audio\\legacy\\sample\\sector1.wav"};

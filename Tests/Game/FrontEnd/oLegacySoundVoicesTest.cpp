@@ -4,10 +4,12 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Tools/LegacyRecords/oLegacySampleLevel.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -360,4 +362,43 @@ TEST(LegacySoundVoices, TheLookSwitchSoundRestartsFromItsStart)
     EXPECT_EQ(rHolder.GetTimelinePosition(), 0.0f);
     EXPECT_TRUE(rHolder.IsPlaying());
     EXPECT_GT(oFModTestPeak(oScope.m_oTree.Run(2)), 0.05f);
+}
+
+TEST(LegacySoundVoices, TheSampleLevelsSoundsBindToTheShippedBank)
+{
+    oSFModEventTestTree oTree("shipped-legacy", 0);
+    for (const char* p : {"Korvel1.bankset", "Sample.bank", "Voice_EN.bank", "Voice_FR.bank"})
+    {
+        std::ifstream oFile(std::string(KORVEL_DATA_DIR "Audio/Bank/") + p, std::ios::binary);
+        oTree.WriteFile(std::string("Audio/Bank/") + p,
+                        std::string(std::istreambuf_iterator<char>(oFile), std::istreambuf_iterator<char>()));
+    }
+    oTree.WriteTone("Audio/Bank/Tones/switch.wav", 1000.0f, 0.15f);
+    const std::vector<uint8_t> aHum = oEncodeOgg(oMakeTone(110.0f, 0.3f, 48000, 1, 48000));
+    oTree.WriteFile("Audio/Bank/Tones/hum.ogg", std::string(aHum.begin(), aHum.end()));
+    oTree.WriteTone("Audio/Bank/Tones/voice_en.wav", 440.0f, 1.0f);
+    oTree.Mount();
+    oBindGlobalResourceRefs();
+    {
+        CSSoundEntry aEntries[3];
+        const uint8_t auFlags[3] = {CSSoundEntry::Flag3d | CSSoundEntry::FlagLoop, 0, CSSoundEntry::FlagLoop};
+        for (int i = 0; i < 3; ++i)
+        {
+            std::strncpy(aEntries[i].m_acName, oLegacySampleSoundNames[i], CSSoundEntry::NameCapacity - 1);
+            aEntries[i].m_uFlags = auFlags[i];
+            oBindKSoundEntry(&aEntries[i]);
+            ASSERT_NE(aEntries[i].m_pBinding, nullptr) << oLegacySampleSoundNames[i];
+        }
+        EXPECT_TRUE(static_cast<oCFModEvent*>(aEntries[0].m_pBinding)->Is3D());
+        EXPECT_FALSE(static_cast<oCFModEvent*>(aEntries[2].m_pBinding)->Is3D());
+        for (CSSoundEntry& r : aEntries)
+            oUnbindKSoundEntry(&r);
+        oCFModEvent oProbe;
+        oProbe.SetProject(oCFModEventProject::GetMainBankSet());
+        oProbe.Load();
+        EXPECT_TRUE(oProbe.HasEvent("music/legacy_theme"));
+        EXPECT_TRUE(oProbe.HasEvent("music/legacy_calm"));
+        oProbe.Unload();
+    }
+    oShutdownGlobalResourceRefs();
 }

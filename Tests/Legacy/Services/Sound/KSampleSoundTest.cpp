@@ -1,0 +1,47 @@
+#include "Legacy/Core/Game/KGameTestHelpers.h"
+#include "Legacy/Services/Sound/KSoundTestHelpers.h"
+
+#include <chrono>
+#include <thread>
+
+// The sample legacy game gives the sound module its dictionaries, table and
+// stream names, and plays sector 1's ambience once sector 1 is current.
+class KSampleSoundTest : public KLegacyGameTest
+{
+};
+
+TEST_F(KSampleSoundTest, TheSampleLevelPlaysSectorOnesAmbience)
+{
+    WriteSample();
+    KSoundRecordingRouting::Install();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    CKSoundManager* pSound = dynamic_cast<CKSoundManager*>(pPages->GetSoundModule());
+    ASSERT_NE(pSound, nullptr);
+    ASSERT_EQ(pSound->m_vDictionaries.size(), 2u);
+    ASSERT_NE(pSound->m_vDictionaries[0], nullptr);
+    ASSERT_NE(pSound->m_vDictionaries[1], nullptr);
+    EXPECT_EQ(pSound->m_vDictionaries[0]->GetCount(), 2u);
+    EXPECT_EQ(pSound->m_vDictionaries[1]->GetEntry(0)->m_uSoundRef, 0x01000000u);
+    ASSERT_NE(pSound->m_pTable, nullptr);
+    EXPECT_EQ(pSound->m_pTable->GetCount(), 1u);
+    ASSERT_EQ(pSound->m_pStreamPlayer->GetNames().size(), 2u);
+    EXPECT_EQ(pSound->m_pStreamPlayer->GetNames()[1].m_sName, "music/legacy_calm");
+    // Every entry was bound as it was read.
+    EXPECT_EQ(KSoundRecordingRouting::Take("Bind").size(), 3u);
+    // Sector 1 streams in on the loader thread: frames run (real time
+    // passing between them) until its ambience starts, 10 s at most.
+    bool bStarted = false;
+    for (int i = 0; i < 5000 && !bStarted; ++i)
+    {
+        ASSERT_TRUE(LegacyFrameStep());
+        bStarted = !KSoundRecordingRouting::Take("Start 1000000").empty();
+        if (!bStarted)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(bStarted);
+    EXPECT_EQ(pSound->GetLastSector(), 1u);
+    EXPECT_EQ(pSound->GetPlayingList().size(), 1u);
+    StopLegacyGame();
+    KSoundRecordingRouting::Uninstall();
+}
