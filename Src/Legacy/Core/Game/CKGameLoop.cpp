@@ -17,6 +17,7 @@
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/CManager2d.h"
 #include "Legacy/Scene/CRenderer.h"
+#include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
 
@@ -59,6 +60,23 @@ void LoopInstallSoundEnvironment()
     {
         const CKLevel* pLevel = LoopLevel();
         return pLevel ? pLevel->GetLoadingSector() : CKLevel::NoSector;
+    };
+    // A scene object's frame: its world matrix as last computed.
+    r.m_pfnObjectFrame = [](IKBaseClass* a_pObject, float* a_pPosition, float* a_pAt, float* a_pUp)
+    {
+        const CSGMovable* pMovable = dynamic_cast<const CSGMovable*>(a_pObject);
+        const GfxMatrix* pWorld = pMovable ? pMovable->GetWorldMatrix() : nullptr;
+        if (!pWorld)
+            return false;
+        const GfxVector3* apRows[3] = {&pWorld->m_vPos, &pWorld->m_vAt, &pWorld->m_vUp};
+        float* apOut[3] = {a_pPosition, a_pAt, a_pUp};
+        for (int i = 0; i < 3; ++i)
+        {
+            apOut[i][0] = apRows[i]->x;
+            apOut[i][1] = apRows[i]->y;
+            apOut[i][2] = apRows[i]->z;
+        }
+        return true;
     };
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Legacy/Services/Sound/KSoundRecords.h"
 
 CSSoundObject::~CSSoundObject()
@@ -34,6 +35,12 @@ void CSSoundObject::StopAndRelease()
 
 void CSSoundObject::GetPosition(float a_afOut[3]) const
 {
+    // An attached object plays at its object's frame when the game tells it.
+    float afAt[3], afUp[3];
+    const KSoundEnvironment& rEnvironment = KGetSoundEnvironment();
+    if ((m_uFlags & FlagAttached) != 0 && m_pAttached != nullptr && rEnvironment.m_pfnObjectFrame != nullptr &&
+        rEnvironment.m_pfnObjectFrame(m_pAttached, a_afOut, afAt, afUp))
+        return;
     const float* p = m_pFollowedPosition != nullptr ? m_pFollowedPosition : m_afPosition;
     for (int i = 0; i < 3; ++i)
         a_afOut[i] = p[i];

@@ -49,8 +49,9 @@ public:
     // The routing's stop, the playing and suspended bits cleared, then the
     // release.
     void StopAndRelease();
-    // The position the sound plays at: the followed position when the game
-    // layer gave one, else the stored position.
+    // The position the sound plays at: an attached object's frame (flag bit
+    // 4, through the sound environment), else the followed position when
+    // the game layer gave one, else the stored position.
     void GetPosition(float a_afOut[3]) const;
     bool IsPlaying() const { return (m_uFlags & FlagPlaying) != 0; }
 

@@ -42,6 +42,19 @@ TEST_F(KSampleSoundTest, TheSampleLevelPlaysSectorOnesAmbience)
     EXPECT_TRUE(bStarted);
     EXPECT_EQ(pSound->GetLastSector(), 1u);
     EXPECT_EQ(pSound->GetPlayingList().size(), 1u);
+    // The listener attached to the node "CRATE" (two units in front of the
+    // origin) takes its position; so does a sound object attached to it.
+    IKBaseClass* pCrate = Loader()->ResolveObjectRef(oLegacyRef(11, 3));
+    ASSERT_NE(pCrate, nullptr);
+    pSound->AttachListener(pCrate);
+    KSoundRecordingRouting::Take();
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(KSoundRecordingRouting::Take("Listener"), KSoundStrings{"Listener 0 0 2"});
+    CSSoundObject oAttached;
+    pSound->AttachSoundObject(&oAttached, pCrate);
+    float afPosition[3] = {-1.0f, -1.0f, -1.0f};
+    oAttached.GetPosition(afPosition);
+    EXPECT_EQ(afPosition[2], 2.0f);
     StopLegacyGame();
     KSoundRecordingRouting::Uninstall();
 }

@@ -75,6 +75,11 @@ struct KSoundRecordingRouting
         r.m_pfnStopStream = [](int a_iSlot, const char* a_pName)
         { s_vCalls.push_back("StopStream " + std::to_string(a_iSlot) + " " + a_pName); };
         r.m_pfnReleaseStream = [](int a_iSlot) { s_vCalls.push_back("ReleaseStream " + std::to_string(a_iSlot)); };
+        r.m_pfnSetListener = [](const float* a_pPosition, const float*, const float*, const float*)
+        {
+            s_vCalls.push_back("Listener " + Number(a_pPosition[0]) + " " + Number(a_pPosition[1]) + " " +
+                               Number(a_pPosition[2]));
+        };
         r.m_pfnSetStreamVolume = nullptr;
         r.m_pfnRampDuckVolume = nullptr;
     }
