@@ -50,17 +50,14 @@ constexpr const char* kpDeferredDrawGBuffer =
     "void main() { o_albedo = v_color * u_color; o_normal = vec4(normalize(v_normal) * 0.5 + 0.5, 1.0);"
     " o_spare = vec4(0.0); }\n";
 
-class oCDeferredLightsDrawTest : public oCGlWindowTest
+class oCDeferredLightsDrawTest : public oCGlslWindowTest
 {
 protected:
     void SetUp() override
     {
-        oCGlWindowTest::SetUp();
-        oSetMainThreadId(oGetCurrentThreadId());
-        m_oWindow.Create(nullptr, 64, 64, false, nullptr, true, false);
-        ASSERT_TRUE(m_oWindow.HasNativeWindow());
-        m_oWindow.MakeCurrent();
-        oSetCookedVariantsEnabled(false);
+        oCGlslWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_oFolder.Write("GBuffer.gl.px", kpDeferredDrawGBuffer);
         m_oFolder.Write("GBuffer.gl.vx", oReadDataShader("Lit.gl.vx"));
         m_oFolder.Write("shadow.gl.px", oReadDataShader("shadow.gl.px"));
@@ -74,21 +71,12 @@ protected:
         m_oFolder.Write("Spot.gl.px", oReadDataShader("DDPRP/Lights/DDPRP_PBR_SpotLight.gl.px"));
         m_oFolder.Write("Spot.gl.vx", oReadDataShader("_default_vx.gl.vx"));
         m_oFolder.Write("shadow.gl.vx", oReadDataShader("_default_vx.gl.vx"));
-        StartModule();
         BuildPipeline();
     }
     void TearDown() override
     {
-        StopModule();
-        oCGlWindowTest::TearDown();
-    }
-    void StartModule()
-    {
-        m_pModule = std::make_unique<oCGlslRenderModule>();
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
-        m_pModule->OnRenderingStarted();
-        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
+        TakeDownRun();
+        oCGlslWindowTest::TearDown();
     }
     // The view layer filling the geometry buffer, then the lights layer.
     void BuildPipeline()
@@ -118,7 +106,7 @@ protected:
             BindGeneric(*m_pLights->GetMaterials(uKind)[0]);
     }
     // Everything of the module's run taken down, the module last.
-    void StopModule()
+    void TakeDownRun()
     {
         m_oPipeline.ClearLayers();
         m_oPipeline.GetShadowPool().ReleaseFree();
@@ -190,24 +178,7 @@ protected:
     }
     void Box(const oCVec3& a_v3Min, const oCVec3& a_v3Max)
     {
-        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
-        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-        ASSERT_TRUE(pBuffer && pMesh && pGeometry);
-        pBuffer->Lock();
-        pBuffer->MarkDirty();
-        pBuffer->GetMesh()->AddFacetedBox(a_v3Min, a_v3Max, oCColor(1, 1, 1, 1), nullptr);
-        pBuffer->Unlock();
-        pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-        pMesh->m_pMaterial.Assign(WhiteMaterial());
-        pGeometry->AddMesh(pMesh.Get());
-        pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
-        auto* pNode = new oCBasic3dGraphNode();
-        m_pGraph->AddNode(pNode);
-        auto* pObject = new oCGraphic3dObject();
-        pNode->AttachObject(pObject);
-        pObject->SetGeometry(pGeometry.Get());
-        m_vpGeometries.push_back(pGeometry);
+        AddBox(a_v3Min, a_v3Max, oCColor(1, 1, 1, 1), WhiteMaterial());
     }
     void Floor() { Box(oCVec3(-6, -0.1f, -6), oCVec3(6, 0, 6)); }
     // The floor, a unit box at its centre and the stock spot light 4 to its
@@ -262,18 +233,11 @@ protected:
         return a_rvPixels[size_t(iY * 64 + iX) * 4];
     }
 
-    oCGlRenderWindow m_oWindow;
-    oCFilesTestFolder m_oFolder;
-    std::unique_ptr<oCGlslRenderModule> m_pModule;
-    oCFolderShaders m_oShaders{m_oFolder};
     oCRenderPipeline m_oPipeline;
     oCViewRenderLayer* m_pScene = nullptr;
     oCDeferredPbrLightsRenderLayer* m_pLights = nullptr;
     oCGfxView m_oView;
     oCCamera m_oCamera;
-    std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
-    std::vector<oCTResourcePtr<oCMaterial>> m_vpMaterials;
-    std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
 };
 } // namespace
 
@@ -434,7 +398,7 @@ TEST_F(oCDeferredLightsDrawTest, AModuleMadeAgainDrawsTheSameShadowedFrame)
     {
         if (iRun > 0)
         {
-            StopModule();
+            TakeDownRun();
             m_pGraph = std::make_unique<oCSceneGraph>();
             StartModule();
             BuildPipeline();

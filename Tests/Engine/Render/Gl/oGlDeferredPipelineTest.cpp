@@ -46,22 +46,16 @@ std::string FolderName(std::string a_sPath)
     return a_sPath;
 }
 
-class oCFixture : public oCGlWindowTest
+class oCFixture : public oCGlslWindowTest
 {
 protected:
+    oCFixture() : oCGlslWindowTest(kiWidth, kiHeight) {}
+
     void SetUp() override
     {
-        oCGlWindowTest::SetUp();
-        oSetMainThreadId(oGetCurrentThreadId());
-        m_oWindow.Create(nullptr, kiWidth, kiHeight, false, nullptr, true, false);
-        ASSERT_TRUE(m_oWindow.HasNativeWindow());
-        m_oWindow.MakeCurrent();
-        oSetCookedVariantsEnabled(false);
-        m_pModule = std::make_unique<oCGlslRenderModule>();
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
-        m_pModule->OnRenderingStarted();
-        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
+        oCGlslWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         m_oView.SetSize(kiWidth, kiHeight);
         m_pPipeline = std::make_unique<oCDefaultDeferredPBRRenderPipeline>();
@@ -107,10 +101,7 @@ protected:
         m_vpGeometries.clear();
         m_vpMaterials.clear();
         m_oShaders.Release();
-        m_pModule->OnRenderingStopping();
-        oglBindFramebuffer(GL_FRAMEBUFFER, 0);
-        m_pModule.reset();
-        oCGlWindowTest::TearDown();
+        oCGlslWindowTest::TearDown();
     }
     // The folder's copy of a data shader (its own vertex stage when it has
     // one, else the shared one).
@@ -152,24 +143,7 @@ protected:
             pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(1, 1, 1, 1));
             m_vpMaterials.push_back(pMaterial);
         }
-        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
-        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-        ASSERT_TRUE(pBuffer && pMesh && pGeometry);
-        pBuffer->Lock();
-        pBuffer->MarkDirty();
-        pBuffer->GetMesh()->AddFacetedBox(a_v3Min, a_v3Max, a_cColor, nullptr);
-        pBuffer->Unlock();
-        pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-        pMesh->m_pMaterial.Assign(m_vpMaterials[0].Get());
-        pGeometry->AddMesh(pMesh.Get());
-        pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
-        auto* pNode = new oCBasic3dGraphNode();
-        m_pGraph->AddNode(pNode);
-        auto* pObject = new oCGraphic3dObject();
-        pNode->AttachObject(pObject);
-        pObject->SetGeometry(pGeometry.Get());
-        m_vpGeometries.push_back(pGeometry);
+        AddBox(a_v3Min, a_v3Max, a_cColor, m_vpMaterials[0].Get());
     }
     // The record reaches the pipeline as the settings stack would hand it.
     void Apply(oIRenderPipelineSettings& a_rRecord) { m_pPipeline->ApplySettings(a_rRecord); }
@@ -203,16 +177,9 @@ protected:
         return Channel(a_rv, a_rPixel, 0) + Channel(a_rv, a_rPixel, 1) + Channel(a_rv, a_rPixel, 2);
     }
 
-    oCGlRenderWindow m_oWindow;
-    oCFilesTestFolder m_oFolder;
-    std::unique_ptr<oCGlslRenderModule> m_pModule;
-    oCFolderShaders m_oShaders{m_oFolder};
     std::unique_ptr<oCDefaultDeferredPBRRenderPipeline> m_pPipeline;
     oCGfxView m_oView;
     oCCamera m_oCamera;
-    std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
-    std::vector<oCTResourcePtr<oCMaterial>> m_vpMaterials;
-    std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
 };
 } // namespace oGlDeferredPipelineTest
 

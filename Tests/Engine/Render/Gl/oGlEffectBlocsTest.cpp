@@ -199,32 +199,18 @@ std::string PlainSsaoRawN()
     return sText;
 }
 
-std::string ReadData(const std::string& a_sName)
-{
-    std::ifstream oFile(std::string(KORVEL_DATA_DIR) + "@shaders/" + a_sName);
-    std::stringstream oText;
-    oText << oFile.rdbuf();
-    return oText.str();
-}
-
-class oCFixture : public oCGlWindowTest
+class oCFixture : public oCGlslWindowTest
 {
 protected:
+    oCFixture() : oCGlslWindowTest(kiWidth, kiHeight) {}
+
     void SetUp() override
     {
-        oCGlWindowTest::SetUp();
-        oSetMainThreadId(oGetCurrentThreadId());
-        m_oWindow.Create(nullptr, kiWidth, kiHeight, false, nullptr, true, false);
-        ASSERT_TRUE(m_oWindow.HasNativeWindow());
-        m_oWindow.MakeCurrent();
-        oSetCookedVariantsEnabled(false);
-        m_pModule = std::make_unique<oCGlslRenderModule>();
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
+        oCGlslWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_oFolder.Write("GBuffer.gl.px", kpGBufferFragment);
         m_oFolder.Write("GBuffer.gl.vx", kpGBufferVertex);
-        m_pModule->OnRenderingStarted();
-        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
         m_oView.SetSize(kiWidth, kiHeight);
         m_pScene = new oCViewRenderLayer("scene");
         m_oPipeline.AddLayer(m_pScene);
@@ -250,17 +236,11 @@ protected:
         m_pGraph.reset();
         m_vpGeometries.clear();
         m_vpMaterials.clear();
-        for (oCTResourcePtr<oCShader>& rpShader : m_vpShaders)
-            rpShader->ReleaseVariants();
-        m_vpShaders.clear();
-        oCShaderVariant::GetLibrary().ReleaseAll();
+        m_oShaders.Release();
         // The blocs' materials resolved the global shader references: the
         // shaders they loaded go too, so no later test finds them.
         oCShader::GetLibrary().ReleaseAll();
-        m_pModule->OnRenderingStopping();
-        oglBindFramebuffer(GL_FRAMEBUFFER, 0);
-        m_pModule.reset();
-        oCGlWindowTest::TearDown();
+        oCGlslWindowTest::TearDown();
     }
     // A shader of the folder; "<name>.gl.px" comes from the data folder
     // (with the shared vertex stage) unless the test wrote it.
@@ -268,20 +248,10 @@ protected:
     {
         if (!m_oFolder.Exists(a_sName + ".gl.px"))
         {
-            m_oFolder.Write(a_sName + ".gl.px", ReadData(a_sName + ".gl.px"));
-            m_oFolder.Write(a_sName + ".gl.vx", ReadData("_default_vx.gl.vx"));
+            m_oFolder.Write(a_sName + ".gl.px", oReadDataShader(a_sName + ".gl.px"));
+            m_oFolder.Write(a_sName + ".gl.vx", oReadDataShader("_default_vx.gl.vx"));
         }
-        auto pEntry = std::make_unique<oSArchiveEntry>();
-        pEntry->m_sName = oCString(oSStringRef(a_sName + ".px.ot"));
-        pEntry->m_sSourcePath = oCString(oSStringRef(m_oFolder.Native(a_sName + ".px.ot")));
-        oCTResourcePtr<oIResource> pHolder;
-        oCShader::GetLibrary().CreateDynamic(pHolder);
-        oCTResourcePtr<oCShader> pShader;
-        pShader.Assign(static_cast<oCShader*>(pHolder.Get()));
-        pShader->m_pEntry = pEntry.get();
-        m_vpEntries.push_back(std::move(pEntry));
-        m_vpShaders.push_back(pShader);
-        return pShader.Get();
+        return m_oShaders.Get(a_sName);
     }
     // Every post-effect layer of the pipeline takes the folder's shader of
     // the name its material asks for.
@@ -302,7 +272,7 @@ protected:
     oCShader* TextShader(const std::string& a_sName, const char* a_pPixel)
     {
         m_oFolder.Write(a_sName + ".gl.px", a_pPixel);
-        m_oFolder.Write(a_sName + ".gl.vx", ReadData("_default_vx.gl.vx"));
+        m_oFolder.Write(a_sName + ".gl.vx", oReadDataShader("_default_vx.gl.vx"));
         return Shader(a_sName);
     }
     static void UseShader(oCPostFxRenderLayer* a_pLayer, oCShader* a_pShader)
@@ -339,24 +309,7 @@ protected:
         pMaterial->m_bFog = false;
         pMaterial->m_oParams.AddVec4Param(oCHashId("u_color"))->SetValue(a_v4Color);
         m_vpMaterials.push_back(pMaterial);
-        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
-        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-        ASSERT_TRUE(pBuffer && pMesh && pGeometry);
-        pBuffer->Lock();
-        pBuffer->MarkDirty();
-        pBuffer->GetMesh()->AddFacetedBox(a_v3Min, a_v3Max, oCColor(1, 1, 1, 1), nullptr);
-        pBuffer->Unlock();
-        pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-        pMesh->m_pMaterial.Assign(pMaterial.Get());
-        pGeometry->AddMesh(pMesh.Get());
-        pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
-        auto* pNode = new oCBasic3dGraphNode();
-        m_pGraph->AddNode(pNode);
-        auto* pObject = new oCGraphic3dObject();
-        pNode->AttachObject(pObject);
-        pObject->SetGeometry(pGeometry.Get());
-        m_vpGeometries.push_back(pGeometry);
+        AddBox(a_v3Min, a_v3Max, oCColor(1, 1, 1, 1), pMaterial.Get());
     }
     // The floor (top at y = -1) and a wall whose front is at z = -3: their
     // crease runs across the picture.
@@ -383,18 +336,10 @@ protected:
         return a_rvPixels[std::size_t(a_iY * kiWidth + a_iX) * 4];
     }
 
-    oCGlRenderWindow m_oWindow;
-    oCFilesTestFolder m_oFolder;
-    std::unique_ptr<oCGlslRenderModule> m_pModule;
-    std::vector<std::unique_ptr<oSArchiveEntry>> m_vpEntries;
     oCRenderPipeline m_oPipeline;
     oCViewRenderLayer* m_pScene = nullptr;
     oCGfxView m_oView;
     oCCamera m_oCamera;
-    std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
-    std::vector<oCTResourcePtr<oCShader>> m_vpShaders;
-    std::vector<oCTResourcePtr<oCMaterial>> m_vpMaterials;
-    std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
 };
 } // namespace oGlEffectBlocsTest
 
@@ -577,7 +522,7 @@ TEST_F(oCGlEffectBlocsTest, AmbientOcclusionShortcutsReadBackAsThePlainShaders)
         SCOPED_TRACE(aCases[c].pFast);
         const std::string sCase = std::to_string(c);
         UseShader(aoBlocs[0].m_pOcclusionLayer,
-                  TextShader("FastSsao" + sCase, oGlEffectBlocsTest::ReadData(aCases[c].pFast).c_str()));
+                  TextShader("FastSsao" + sCase, oReadDataShader(aCases[c].pFast).c_str()));
         UseShader(aoBlocs[1].m_pOcclusionLayer, TextShader("PlainSsao" + sCase, aCases[c].sPlain.c_str()));
         UseShader(aoBlocs[1].m_pBlurLayer, TextShader("PlainSsaoBlurFx", oGlEffectBlocsTest::kpPlainSsaoBlur));
         Frame(oGetLayerColorTexture(m_pScene));

@@ -38,26 +38,18 @@ namespace
 constexpr const char* kpLensDrawColor = "uniform vec4 u_color;\nout vec4 fragColor;\nvoid main() { fragColor = u_color; }\n";
 constexpr const char* kpLensDrawQuad = "in vec4 v_color;\nout vec4 fragColor;\nvoid main() { fragColor = v_color; }\n";
 
-class oCLensFlareDrawTest : public oCGlWindowTest
+class oCLensFlareDrawTest : public oCGlslWindowTest
 {
 protected:
     void SetUp() override
     {
-        oCGlWindowTest::SetUp();
-        oSetMainThreadId(oGetCurrentThreadId());
-        m_oWindow.Create(nullptr, 64, 64, false, nullptr, true, false);
-        ASSERT_TRUE(m_oWindow.HasNativeWindow());
-        m_oWindow.MakeCurrent();
-        oSetCookedVariantsEnabled(false);
-        m_pModule = std::make_unique<oCGlslRenderModule>();
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
+        oCGlslWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         for (const char* pName : {"Color", "Quad"})
             m_oFolder.Write(std::string(pName) + ".gl.vx", oReadDataShader("_default_vx.gl.vx"));
         m_oFolder.Write("Color.gl.px", kpLensDrawColor);
         m_oFolder.Write("Quad.gl.px", kpLensDrawQuad);
-        m_pModule->OnRenderingStarted();
-        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
         m_pDefault = m_pModule->m_pDefaultMaterial;
         m_pModule->m_pDefaultMaterial = Material("Color", oCVec4(0, 0, 1, 1));
 
@@ -112,10 +104,7 @@ protected:
         m_pModule->m_pDefaultMaterial = m_pDefault;
         m_vpMaterials.clear();
         m_oShaders.Release();
-        m_pModule->OnRenderingStopping();
-        oglBindFramebuffer(GL_FRAMEBUFFER, 0);
-        m_pModule.reset();
-        oCGlWindowTest::TearDown();
+        oCGlslWindowTest::TearDown();
     }
     oCMaterial* Material(const char* a_pShader, const oCVec4& a_v4Color)
     {
@@ -130,24 +119,7 @@ protected:
     // A blue wall across the view at z = 3, between the camera and the light.
     void Wall()
     {
-        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
-        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-        ASSERT_TRUE(pBuffer && pMesh && pGeometry);
-        pBuffer->Lock();
-        pBuffer->MarkDirty();
-        pBuffer->GetMesh()->AddFacetedBox(oCVec3(-8, -8, 3), oCVec3(8, 8, 3.2f), oCColor(1, 1, 1, 1), nullptr);
-        pBuffer->Unlock();
-        pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-        pMesh->m_pMaterial.Assign(Material("Color", oCVec4(0, 0, 1, 1)));
-        pGeometry->AddMesh(pMesh.Get());
-        pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
-        auto* pNode = new oCBasic3dGraphNode();
-        m_pGraph->AddNode(pNode);
-        auto* pObject = new oCGraphic3dObject();
-        pNode->AttachObject(pObject);
-        pObject->SetGeometry(pGeometry.Get());
-        m_vpGeometries.push_back(pGeometry);
+        AddBox(oCVec3(-8, -8, 3), oCVec3(8, 8, 3.2f), oCColor(1, 1, 1, 1), Material("Color", oCVec4(0, 0, 1, 1)));
     }
     // One frame; the pixel's RGBA at (x, y) from the bottom left.
     std::vector<uint8_t> Frame()
@@ -161,19 +133,12 @@ protected:
         return &a_rvPixels[size_t(a_iY * 64 + a_iX) * 4];
     }
 
-    oCGlRenderWindow m_oWindow;
-    oCFilesTestFolder m_oFolder;
-    std::unique_ptr<oCGlslRenderModule> m_pModule;
-    oCFolderShaders m_oShaders{m_oFolder};
     oCRenderPipeline m_oPipeline;
     oCViewRenderLayer* m_pScene = nullptr;
     oCQueryRenderLayer* m_pQueries = nullptr;
     oCLensRenderLayer* m_pLens = nullptr;
     oCGfxView m_oView;
     oCCamera m_oCamera;
-    std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
-    std::vector<oCTResourcePtr<oCMaterial>> m_vpMaterials;
-    std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
     oCMaterial* m_pDefault = nullptr;
     oCLensFlareSettingsGroup m_oGroup;
     oCLensFlareRuntimeHelper m_oHelper;

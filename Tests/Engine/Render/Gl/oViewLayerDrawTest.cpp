@@ -48,29 +48,18 @@ constexpr const char* kpViewDrawFlatFragment = "uniform vec4 u_color;\nout vec4 
 
 // A window of 64 x 64 on the offscreen driver with the GLSL module started,
 // shader sources in a temporary folder.
-class oCViewLayerDrawTest : public oCGlWindowTest
+class oCViewLayerDrawTest : public oCGlslWindowTest
 {
 protected:
     void SetUp() override
     {
-        oCGlWindowTest::SetUp();
-        // Shader variants are compiled on the main thread: this one.
-        oSetMainThreadId(oGetCurrentThreadId());
-        m_oWindow.Create(nullptr, 64, 64, false, nullptr, true, false);
-        ASSERT_TRUE(m_oWindow.HasNativeWindow());
-        m_oWindow.MakeCurrent();
-        oSetCookedVariantsEnabled(false);
-        m_pModule = std::make_unique<oCGlslRenderModule>();
-        m_pModule->Start();
-        m_pModule->GetProgramCache().SetOn(false);
+        oCGlslWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_oFolder.Write("FlatMvp.gl.px", kpViewDrawFlatFragment);
         m_oFolder.Write("FlatMvp.gl.vx", kpViewDrawFlatVertex);
         m_oFolder.Write("Lit.gl.px", oReadDataShader("Lit.gl.px"));
         m_oFolder.Write("Lit.gl.vx", oReadDataShader("Lit.gl.vx"));
-        m_pModule->OnRenderingStarted();
-        // The sources are the test folder's, found through each shader's
-        // entry: no "shaders" archive is needed to compile them.
-        oGetRenderBuiltins().m_bShadersArchiveMissing = false;
         m_pLayer = new oCViewRenderLayer("scene");
         m_oPipeline.AddLayer(m_pLayer);
         m_pLayer->AddOpaquePass();
@@ -94,10 +83,7 @@ protected:
         m_vpMaterials.clear();
         // The variants' programs go back to the module while it exists.
         m_oShaders.Release();
-        m_pModule->OnRenderingStopping();
-        oglBindFramebuffer(GL_FRAMEBUFFER, 0);
-        m_pModule.reset();
-        oCGlWindowTest::TearDown();
+        oCGlslWindowTest::TearDown();
     }
     oCShader* Shader(const std::string& a_sName) { return m_oShaders.Get(a_sName); }
     oCMaterial* Material(const std::string& a_sShader, uint32_t a_uType, const oCVec4& a_v4Color)
@@ -114,26 +100,8 @@ protected:
     // A cube of the size at the position, white, drawn with the material.
     void Cube(const oCVec3& a_v3Centre, float a_fSize, oCMaterial* a_pMaterial)
     {
-        oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
-        oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-        oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
-        ASSERT_TRUE(pBuffer && pMesh && pGeometry);
-        pBuffer->Lock();
-        pBuffer->MarkDirty();
         const float h = a_fSize * 0.5f;
-        pBuffer->GetMesh()->AddFacetedBox(oCVec3(-h, -h, -h), oCVec3(h, h, h), oCColor(1, 1, 1, 1), nullptr);
-        pBuffer->Unlock();
-        pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
-        pMesh->m_pMaterial.Assign(a_pMaterial);
-        pGeometry->AddMesh(pMesh.Get());
-        pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
-        auto* pNode = new oCBasic3dGraphNode();
-        pNode->SetTranslation(a_v3Centre);
-        m_pGraph->AddNode(pNode);
-        auto* pObject = new oCGraphic3dObject();
-        pNode->AttachObject(pObject);
-        pObject->SetGeometry(pGeometry.Get());
-        m_vpGeometries.push_back(pGeometry);
+        AddBox(oCVec3(-h, -h, -h), oCVec3(h, h, h), oCColor(1, 1, 1, 1), a_pMaterial, a_v3Centre);
     }
     oC3dOmniLight* Omni(const oCVec3& a_v3Position, const oCColor& a_cColor, float a_fRange)
     {
@@ -166,17 +134,10 @@ protected:
         EXPECT_NEAR(p[2], a_iB, a_iTolerance) << a_pWhat << " blue";
     }
 
-    oCGlRenderWindow m_oWindow;
-    oCFilesTestFolder m_oFolder;
-    std::unique_ptr<oCGlslRenderModule> m_pModule;
-    oCFolderShaders m_oShaders{m_oFolder};
     oCRenderPipeline m_oPipeline;
     oCViewRenderLayer* m_pLayer = nullptr;
     oCGfxView m_oView;
     oCCamera m_oCamera;
-    std::unique_ptr<oCSceneGraph> m_pGraph = std::make_unique<oCSceneGraph>();
-    std::vector<oCTResourcePtr<oCMaterial>> m_vpMaterials;
-    std::vector<oCTResourcePtr<oCGeometry>> m_vpGeometries;
 };
 } // namespace
 
