@@ -362,7 +362,13 @@ TEST(AudioModule, ShippedSampleBankAndSettingsRead)
     std::string sError;
     ASSERT_EQ(oReadAudioBank(sText.data(), sText.size(), oBank, sError), oEAudioResult::Ok) << sError;
     EXPECT_EQ(oBank.m_asVcas, (std::vector<std::string>{"vca:/SFX", "vca:/MUSIC", "vca:/VOICE"}));
-    ASSERT_EQ(oBank.m_aEvents.size(), 2u);
+    // The look switch, the hum, then the sample legacy level's five sounds.
+    ASSERT_EQ(oBank.m_aEvents.size(), 7u);
+    EXPECT_EQ(oBank.m_aEvents[2].m_sPath, "event:/legacy/sample/hum3d");
+    EXPECT_TRUE(oBank.m_aEvents[2].m_b3d);
+    EXPECT_EQ(oBank.m_aEvents[3].m_sPath, "event:/legacy/sample/chirp");
+    EXPECT_FALSE(oBank.m_aEvents[3].m_b3d);
+    EXPECT_EQ(oBank.m_aEvents[6].m_sPath, "event:/music/legacy_calm");
     EXPECT_EQ(oBank.m_aEvents[0].m_sPath, "event:/remaster/render_switch");
     EXPECT_FALSE(oBank.m_aEvents[0].m_b3d);
     const oSAudioBankEvent& rHum = oBank.m_aEvents[1];

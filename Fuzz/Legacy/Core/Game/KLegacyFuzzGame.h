@@ -1,9 +1,10 @@
 #pragma once
 
 // The legacy objects the level readers' fuzz targets read into: the core
-// objects with a level, a service manager (services 1-5) and the default
-// game manager in the registry, made once per process; memory files over
-// the input.
+// objects with a level, a service manager (services 1-5), the default game
+// manager in the registry and the graphics library started with the plugins
+// the sample level's scene needs (its node holds an atomic), made once per
+// process; memory files over the input.
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"
@@ -11,6 +12,9 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Extensions/GfxParticleTank.h"
+#include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +36,9 @@ inline void KFuzzLegacySetUp()
     auto* pManager = dynamic_cast<IKGameManager*>(pFactory->Create(12, 49));
     pManager->Init();
     pPages->SetGameManager(pManager);
+    static int s_iWindow = 0;
+    (void)(GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxParticleTankAttach() && GfxEngineOpen(&s_iWindow)
+           && GfxEngineStart());
 }
 
 // A memory file over the bytes.
