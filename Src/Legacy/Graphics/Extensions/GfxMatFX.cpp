@@ -333,6 +333,35 @@ GfxMatFXEffect* GfxMatFXEffectOf(const GfxMaterial* a_pMaterial, std::int32_t a_
 {
     return a_pMaterial ? GfxMatFXFindEffect(a_pMaterial, a_iKind) : nullptr;
 }
+
+// The fallback's type follows the field's, never the argument's.
+template <class T>
+struct GfxMatFXSameType
+{
+    using Type = T;
+};
+
+// One field of the material's effect of a kind; the fallback without one.
+template <class T>
+T GfxMatFXFieldOf(const GfxMaterial* a_pMaterial, std::int32_t a_iKind, T GfxMatFXEffect::*a_pField,
+                  typename GfxMatFXSameType<T>::Type a_Fallback)
+{
+    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, a_iKind);
+    return pEffect ? pEffect->*a_pField : a_Fallback;
+}
+
+// Sets one field of the material's effect of a kind: the material, or null
+// without that effect.
+template <class T>
+GfxMaterial* GfxMatFXSetFieldOf(GfxMaterial* a_pMaterial, std::int32_t a_iKind, T GfxMatFXEffect::*a_pField,
+                                typename GfxMatFXSameType<T>::Type a_Value)
+{
+    GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, a_iKind);
+    if (!pEffect)
+        return nullptr;
+    pEffect->*a_pField = a_Value;
+    return a_pMaterial;
+}
 } // namespace
 
 // --- Attach ---------------------------------------------------------------------------------------
@@ -587,11 +616,7 @@ GfxMaterial* GfxMatFXSetBumpTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pSou
 
 GfxMaterial* GfxMatFXSetBumpFrame(GfxMaterial* a_pMaterial, GfxFrame* a_pFrame)
 {
-    GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXBump);
-    if (!pEffect)
-        return nullptr;
-    pEffect->m_pFrame = a_pFrame;
-    return a_pMaterial;
+    return GfxMatFXSetFieldOf(a_pMaterial, GfxMatFXBump, &GfxMatFXEffect::m_pFrame, a_pFrame);
 }
 
 GfxMaterial* GfxMatFXSetBumpCoefficient(GfxMaterial* a_pMaterial, float a_fCoefficient)
@@ -613,18 +638,15 @@ GfxMaterial* GfxMatFXSetupBump(GfxMaterial* a_pMaterial, GfxTexture* a_pSource, 
 
 GfxFrame* GfxMatFXGetBumpFrame(const GfxMaterial* a_pMaterial)
 {
-    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXBump);
-    return pEffect ? pEffect->m_pFrame : nullptr;
+    return GfxMatFXFieldOf(a_pMaterial, GfxMatFXBump, &GfxMatFXEffect::m_pFrame, nullptr);
 }
 GfxTexture* GfxMatFXGetBumpTexture(const GfxMaterial* a_pMaterial)
 {
-    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXBump);
-    return pEffect ? pEffect->m_pTexture : nullptr;
+    return GfxMatFXFieldOf(a_pMaterial, GfxMatFXBump, &GfxMatFXEffect::m_pTexture, nullptr);
 }
 GfxTexture* GfxMatFXGetBumpSourceTexture(const GfxMaterial* a_pMaterial)
 {
-    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXBump);
-    return pEffect ? pEffect->m_pBumpSource : nullptr;
+    return GfxMatFXFieldOf(a_pMaterial, GfxMatFXBump, &GfxMatFXEffect::m_pBumpSource, nullptr);
 }
 float GfxMatFXGetBumpCoefficient(const GfxMaterial* a_pMaterial)
 {
@@ -644,27 +666,15 @@ GfxMaterial* GfxMatFXSetEnvTexture(GfxMaterial* a_pMaterial, GfxTexture* a_pText
 }
 GfxMaterial* GfxMatFXSetEnvFrame(GfxMaterial* a_pMaterial, GfxFrame* a_pFrame)
 {
-    GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXEnvironment);
-    if (!pEffect)
-        return nullptr;
-    pEffect->m_pFrame = a_pFrame;
-    return a_pMaterial;
+    return GfxMatFXSetFieldOf(a_pMaterial, GfxMatFXEnvironment, &GfxMatFXEffect::m_pFrame, a_pFrame);
 }
 GfxMaterial* GfxMatFXSetEnvCoefficient(GfxMaterial* a_pMaterial, float a_fCoefficient)
 {
-    GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXEnvironment);
-    if (!pEffect)
-        return nullptr;
-    pEffect->m_fCoefficient = a_fCoefficient;
-    return a_pMaterial;
+    return GfxMatFXSetFieldOf(a_pMaterial, GfxMatFXEnvironment, &GfxMatFXEffect::m_fCoefficient, a_fCoefficient);
 }
 GfxMaterial* GfxMatFXSetEnvFBAlpha(GfxMaterial* a_pMaterial, std::int32_t a_iFrameBufferAlpha)
 {
-    GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXEnvironment);
-    if (!pEffect)
-        return nullptr;
-    pEffect->m_iFrameBufferAlpha = a_iFrameBufferAlpha;
-    return a_pMaterial;
+    return GfxMatFXSetFieldOf(a_pMaterial, GfxMatFXEnvironment, &GfxMatFXEffect::m_iFrameBufferAlpha, a_iFrameBufferAlpha);
 }
 GfxMaterial* GfxMatFXSetupEnv(GfxMaterial* a_pMaterial, GfxTexture* a_pTexture, GfxFrame* a_pFrame, std::int32_t a_iFrameBufferAlpha,
                               float a_fCoefficient)
@@ -676,23 +686,19 @@ GfxMaterial* GfxMatFXSetupEnv(GfxMaterial* a_pMaterial, GfxTexture* a_pTexture, 
 }
 GfxTexture* GfxMatFXGetEnvTexture(const GfxMaterial* a_pMaterial)
 {
-    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXEnvironment);
-    return pEffect ? pEffect->m_pTexture : nullptr;
+    return GfxMatFXFieldOf(a_pMaterial, GfxMatFXEnvironment, &GfxMatFXEffect::m_pTexture, nullptr);
 }
 GfxFrame* GfxMatFXGetEnvFrame(const GfxMaterial* a_pMaterial)
 {
-    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXEnvironment);
-    return pEffect ? pEffect->m_pFrame : nullptr;
+    return GfxMatFXFieldOf(a_pMaterial, GfxMatFXEnvironment, &GfxMatFXEffect::m_pFrame, nullptr);
 }
 float GfxMatFXGetEnvCoefficient(const GfxMaterial* a_pMaterial)
 {
-    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXEnvironment);
-    return pEffect ? pEffect->m_fCoefficient : 0.0f;
+    return GfxMatFXFieldOf(a_pMaterial, GfxMatFXEnvironment, &GfxMatFXEffect::m_fCoefficient, 0.0f);
 }
 std::int32_t GfxMatFXGetEnvFBAlpha(const GfxMaterial* a_pMaterial)
 {
-    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXEnvironment);
-    return pEffect ? pEffect->m_iFrameBufferAlpha : 0;
+    return GfxMatFXFieldOf(a_pMaterial, GfxMatFXEnvironment, &GfxMatFXEffect::m_iFrameBufferAlpha, 0);
 }
 
 // --- Dual and transforms -------------------------------------------------------------------------------
@@ -722,8 +728,7 @@ GfxMaterial* GfxMatFXSetupDual(GfxMaterial* a_pMaterial, GfxTexture* a_pTexture,
 }
 GfxTexture* GfxMatFXGetDualTexture(const GfxMaterial* a_pMaterial)
 {
-    const GfxMatFXEffect* pEffect = GfxMatFXEffectOf(a_pMaterial, GfxMatFXDual);
-    return pEffect ? pEffect->m_pTexture : nullptr;
+    return GfxMatFXFieldOf(a_pMaterial, GfxMatFXDual, &GfxMatFXEffect::m_pTexture, nullptr);
 }
 const GfxMaterial* GfxMatFXGetDualBlend(const GfxMaterial* a_pMaterial, std::int32_t* a_piSourceBlend, std::int32_t* a_piDestBlend)
 {
