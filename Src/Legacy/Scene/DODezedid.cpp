@@ -23,6 +23,7 @@
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/CScreen.h"
+#include "Legacy/Scene/Textures/CTextureManager.h"
 
 #include <cstddef>
 #include <string>
@@ -108,6 +109,8 @@ DODezedid::~DODezedid()
 
 void DODezedid::Clear()
 {
+    if (m_pTextureManager)
+        m_pTextureManager->Release();
     if (m_pRenderer)
         m_pRenderer->Clear();
 }
@@ -130,6 +133,8 @@ int DODezedid::DeclareSave(int a_iKind)
         if (const CKYellowPages* pPages = oGetLegacyYellowPages())
             if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
                 pSaving->RegisterObject(this, nullptr);
+    if (a_iKind == KSaveLevel && m_pTextureManager)
+        m_pTextureManager->Reset(a_iKind);
     if (m_pRenderer)
         m_pRenderer->DeclareSave(a_iKind);
     return 1;
@@ -137,22 +142,32 @@ int DODezedid::DeclareSave(int a_iKind)
 
 int DODezedid::Save(IKFile* a_pFile, int a_iKind)
 {
-    if (a_iKind != KSaveGame && m_pRenderer)
+    if (a_iKind == KSaveGame)
+        return 1;
+    if (m_pRenderer)
         m_pRenderer->Save(a_pFile, a_iKind);
+    if (m_pTextureManager)
+        m_pTextureManager->Save(a_pFile, a_iKind);
     return 1;
 }
 
 int DODezedid::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (a_iKind == KSaveGame || !m_pRenderer)
+    if (a_iKind == KSaveGame)
         return 1;
-    return m_pRenderer->Load(a_pFile, a_iKind);
+    if (m_pRenderer && m_pRenderer->Load(a_pFile, a_iKind) != 1)
+        return 0;
+    return m_pTextureManager ? m_pTextureManager->Load(a_pFile, a_iKind) : 1;
 }
 
 int DODezedid::Prepare(int a_iKind)
 {
-    if (a_iKind != KSaveGame && m_pRenderer)
+    if (a_iKind == KSaveGame)
+        return 1;
+    if (m_pRenderer)
         m_pRenderer->Prepare(a_iKind);
+    if (m_pTextureManager)
+        m_pTextureManager->Prepare(a_iKind);
     return 1;
 }
 
@@ -287,7 +302,10 @@ int DODezedid::Init(void* a_pStartParams)
         StopLibrary();
         return InitFailed;
     }
-    // 10, 11: the texture and animation managers come with their own code.
+    // 10.
+    m_pTextureManager = new CTextureManager();
+    if (CKYellowPages* pPages = oGetLegacyYellowPages())
+        pPages->SetTextureManager(m_pTextureManager);
     // 12.
     m_pIdentity = GfxMatrixCreate();
     m_bStarted = true;
@@ -303,6 +321,14 @@ void DODezedid::Shutdown()
         if (const CKCoreFactory* pFactory = oGetLegacyFactory())
             pFactory->Destroy(m_pRenderer);
         m_pRenderer = nullptr;
+    }
+    if (m_pTextureManager)
+    {
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        if (pPages && pPages->GetTextureManager() == m_pTextureManager)
+            pPages->SetTextureManager(nullptr);
+        delete m_pTextureManager;
+        m_pTextureManager = nullptr;
     }
     if (!m_bStarted)
         return;

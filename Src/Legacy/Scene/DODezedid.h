@@ -8,6 +8,7 @@
 struct GfxFileSystem;
 struct KStartParams;
 class CRenderer;
+class CTextureManager;
 
 // The legacy graphics module (0, 2; class word 128): starts and stops the
 // legacy graphics library, installs its file systems (the operating system's,
@@ -18,8 +19,9 @@ class CRenderer;
 // dirty-frame list. Main thread only; the library's frame lock guards the
 // dirty-frame list.
 //
-// Its level record is its renderer's; the game file (kind 1) reaches
-// neither.
+// Its level record is its renderer's, followed by its texture manager's
+// (which reads only level localisation files); the game file (kind 1)
+// reaches neither.
 class DODezedid : public IKModule
 {
 public:
@@ -67,6 +69,7 @@ public:
     // Makes and opens the renderer; null (nothing left) when that fails.
     CRenderer* CreateRenderer(void* a_pStartParams);
     CRenderer* GetRenderer() const { return m_pRenderer; }
+    CTextureManager* GetTextureManager() const { return m_pTextureManager; }
     std::uint16_t GetFrameNumber() const;
     // Puts the scene root's hierarchy on the dirty list and brings it up to
     // date.
@@ -85,6 +88,7 @@ private:
     void StopLibrary();
 
     CRenderer* m_pRenderer = nullptr;
+    CTextureManager* m_pTextureManager = nullptr;
     std::uint32_t m_uWindow = 0;
     GfxFileSystem* m_pSystemFiles = nullptr;
     GfxMatrix* m_pIdentity = nullptr;

@@ -14,6 +14,7 @@
 #include "Legacy/Scene/CScreen.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/Textures/CTextureManager.h"
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,23 @@ TEST_F(DODezedidTest, TheLevelRecordReachesTheRendererForLevelFilesOnly)
         EXPECT_FALSE(m_pModule->QueryObject(13, iId, 1, &pFound)) << iId;
     EXPECT_FALSE(m_pModule->QueryObject(11, 16, 1, &pFound));
     oGetLegacyFactory()->Destroy(pRoot);
+}
+
+TEST_F(DODezedidTest, TheTextureManagerComesWithTheModuleAndReadsLocalisationFiles)
+{
+    ASSERT_NE(nullptr, StartModule());
+    ASSERT_NE(nullptr, m_pModule->GetTextureManager());
+    EXPECT_EQ(m_pModule->GetTextureManager(), KGetTextureManager());
+    // A level localisation record reaches the texture manager (a count of
+    // 0 here, read whole); a damaged one fails the load.
+    KMemBytes oEmpty(std::vector<std::uint8_t>{0, 0, 0, 0});
+    EXPECT_EQ(1, m_pModule->Load(&oEmpty.m_oFile, 2));
+    EXPECT_EQ(0, oEmpty.m_oFile.BytesLeft());
+    KMemBytes oDamaged(std::vector<std::uint8_t>{1, 0, 0, 0, 3, 0});
+    EXPECT_EQ(0, m_pModule->Load(&oDamaged.m_oFile, 2));
+    m_pModule->Shutdown();
+    EXPECT_EQ(nullptr, m_pModule->GetTextureManager());
+    EXPECT_EQ(nullptr, KGetTextureManager());
 }
 
 TEST_F(DODezedidTest, TheStatisticsLine)

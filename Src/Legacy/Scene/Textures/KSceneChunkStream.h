@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct GfxStream;
+class IKFile;
+
+// One library chunk of a scene record opened for the library's readers: the
+// next chunk of a type is looked for in the record (chunks of other types
+// are skipped, see KSceneFindChunk), its payload is read whole and a memory
+// stream is opened over it. The stream is closed with the object.
+class KSceneChunkStream
+{
+public:
+    KSceneChunkStream() = default;
+    ~KSceneChunkStream();
+    KSceneChunkStream(const KSceneChunkStream&) = delete;
+    KSceneChunkStream& operator=(const KSceneChunkStream&) = delete;
+
+    // False when the record holds no such chunk, ends inside it or the
+    // library cannot open a stream; the file then stands wherever the search
+    // stopped.
+    bool Open(IKFile* a_pFile, std::uint32_t a_uType);
+    GfxStream* Stream() const { return m_pStream; }
+    std::uint32_t Length() const { return std::uint32_t(m_vPayload.size()); }
+    // Bytes of the payload the library has not read yet.
+    std::uint32_t Left() const;
+
+private:
+    std::vector<std::uint8_t> m_vPayload;
+    GfxStream* m_pStream = nullptr;
+};
