@@ -329,13 +329,13 @@ bool oCGlslRenderModule::BuildProgram(oCShaderVariant* a_pVariant, const oCStrin
     pRecord->m_uVertexShader = uVertex;
     pRecord->m_uFragmentShader = uFragment;
     pRecord->m_uGeometryShader = uGeometry;
-    a_pVariant->m_pDeviceProgram = pRecord;
+    AttachProgramRecord(a_pVariant, pRecord);
     LinkProgram(a_pVariant);
     if (pRecord->m_uProgram == 0)
     {
         // A failed link leaves no record: the next attempt starts again from
         // the files.
-        a_pVariant->m_pDeviceProgram = nullptr;
+        DetachProgramRecord(a_pVariant);
         delete pRecord;
         return false;
     }
@@ -489,6 +489,8 @@ bool oCGlslRenderModule::ReleaseShaderVariant(oCShaderVariant* a_pVariant)
     oSGlslProgram* pRecord = a_pVariant != nullptr ? a_pVariant->m_pDeviceProgram : nullptr;
     if (pRecord == nullptr)
         return true;
+    if (a_pVariant->m_pDeviceModule != nullptr && a_pVariant->m_pDeviceModule != this)
+        return a_pVariant->m_pDeviceModule->ReleaseShaderVariant(a_pVariant);
     // A lost device has taken the GL objects with it.
     if (!a_pVariant->m_bApiObjectLost)
     {
@@ -503,9 +505,55 @@ bool oCGlslRenderModule::ReleaseShaderVariant(oCShaderVariant* a_pVariant)
         m_pCurrentRecord = nullptr;
         m_uCurrentProgram = 0;
     }
+    DetachProgramRecord(a_pVariant);
     delete pRecord;
     a_pVariant->m_pDeviceProgram = nullptr;
     return true;
+}
+
+void oCGlslRenderModule::AttachProgramRecord(oCShaderVariant* a_pVariant, oSGlslProgram* a_pRecord)
+{
+    a_pRecord->m_pOwner = a_pVariant;
+    a_pRecord->m_uSlot = m_vpProgramRecords.Count();
+    m_vpProgramRecords.Add(a_pRecord);
+    a_pVariant->m_pDeviceProgram = a_pRecord;
+    a_pVariant->m_pDeviceModule = this;
+}
+
+void oCGlslRenderModule::DetachProgramRecord(oCShaderVariant* a_pVariant)
+{
+    oSGlslProgram* pRecord = a_pVariant->m_pDeviceProgram;
+    a_pVariant->m_pDeviceProgram = nullptr;
+    a_pVariant->m_pDeviceModule = nullptr;
+    // A record the module did not list (set by hand) has no slot here.
+    if (pRecord == nullptr || pRecord->m_uSlot >= m_vpProgramRecords.Count() ||
+        m_vpProgramRecords[pRecord->m_uSlot] != pRecord)
+        return;
+    // The last record takes the freed slot.
+    oSGlslProgram* pLast = m_vpProgramRecords[m_vpProgramRecords.Count() - 1];
+    m_vpProgramRecords[pRecord->m_uSlot] = pLast;
+    pLast->m_uSlot = pRecord->m_uSlot;
+    m_vpProgramRecords.Truncate(m_vpProgramRecords.Count() - 1);
+    pRecord->m_pOwner = nullptr;
+}
+
+void oCGlslRenderModule::ForgetProgramRecords()
+{
+    while (!m_vpProgramRecords.IsEmpty())
+    {
+        oSGlslProgram* pRecord = m_vpProgramRecords[m_vpProgramRecords.Count() - 1];
+        oCShaderVariant* pVariant = pRecord->m_pOwner;
+        DetachProgramRecord(pVariant);
+        delete pRecord;
+        // As after a device loss: the next module compiles it again.
+        if (pVariant->m_uApiObjectCreated == 1)
+        {
+            pVariant->m_uApiObjectCreated = 0;
+            pVariant->m_bApiObjectLost = true;
+        }
+    }
+    m_pCurrentRecord = nullptr;
+    m_uCurrentProgram = 0;
 }
 
 // --- binary cache ------------------------------------------------------------------
@@ -524,7 +572,7 @@ bool oCGlslRenderModule::LoadProgramBinary(oCShaderVariant* a_pVariant)
         return false;
     oSGlslProgram* pRecord = new oSGlslProgram;
     pRecord->m_uProgram = uProgram;
-    a_pVariant->m_pDeviceProgram = pRecord;
+    AttachProgramRecord(a_pVariant, pRecord);
     ReflectUniforms(pRecord, a_pVariant);
     pRecord->ResolveAttribLocations();
     return true;

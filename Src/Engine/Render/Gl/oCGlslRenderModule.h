@@ -53,7 +53,10 @@ public:
     // Frees the device objects of mesh buffers that outlive the module: their
     // GL names are only forgotten (they belong to a context that need not be
     // current now), the buffers are detached and marked device-lost, so a
-    // later module restores them.
+    // later module restores them. Variants that still hold programs made here
+    // (a module destroyed without rendering's stop, as when an engine is
+    // destroyed without Shutdown) lose them the same way: the records are
+    // freed, their GL names forgotten, the variants marked device-lost.
     ~oCGlslRenderModule() override;
     oIMetaClass* GetMetaClass() const override;
     uint32_t GetClassHash() const override;
@@ -139,8 +142,11 @@ public:
     // kind above 6 or a shadow quality above 3 has no defines and fails.
     bool CreateShaderVariant(oCShaderVariant* a_pVariant) override;
     // Frees the variant's program (its GL objects unless the variant's device
-    // objects were lost); true.
+    // objects were lost); true. A program another module made is released by
+    // that module.
     bool ReleaseShaderVariant(oCShaderVariant* a_pVariant) override;
+    // How many programs of variants this module holds.
+    uint32_t GetProgramRecordCount() const { return m_vpProgramRecords.Count(); }
     // Compiles one file as a vertex or fragment shader, with preprocessing,
     // and deletes the shader again.
     bool ValidateShaderSource(const oCString& a_rsPath, const oCTVector<oCString>& a_rvIncludeFolders,
@@ -200,6 +206,13 @@ private:
     void FreeMeshRecord(oSGlMeshBuffers* a_pRecord, bool a_bForgetOnly);
     // Deletes the spare record and its GL buffers (or forgets their names).
     void DropSpareMeshRecord(bool a_bForgetOnly);
+    // Gives the variant the record as its program, listed as this module's.
+    void AttachProgramRecord(oCShaderVariant* a_pVariant, oSGlslProgram* a_pRecord);
+    // Unlists the variant's record and detaches it (the caller deletes it).
+    void DetachProgramRecord(oCShaderVariant* a_pVariant);
+    // Frees every listed record without GL calls; their variants are marked
+    // device-lost (the module's destruction).
+    void ForgetProgramRecords();
 
     // The device objects of mesh buffers made here (each knows its slot).
     oCTVector<oSGlMeshBuffers*> m_vpMeshRecords;
@@ -213,6 +226,8 @@ private:
     // shared by every mesh buffer and grown only.
     oCTVector<uint8_t> m_vMeshUploadBytes;
 
+    // The programs made here that variants hold (each knows its slot).
+    oCTVector<oSGlslProgram*> m_vpProgramRecords;
     uint32_t m_uCurrentProgram = 0;
     oSGlslProgram* m_pCurrentRecord = nullptr;
     uint32_t m_uTextureUnitCount = 0;

@@ -254,6 +254,7 @@ oCGlslRenderModule::~oCGlslRenderModule()
         }
     }
     DropSpareMeshRecord(true);
+    ForgetProgramRecords();
 }
 
 oSGlMeshBuffers* oCGlslRenderModule::AcquireMeshRecord(oCMeshBuffer* a_pBuffer)

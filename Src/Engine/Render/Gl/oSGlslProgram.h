@@ -2,12 +2,16 @@
 
 #include <cstdint>
 
+class oCShaderVariant;
+
 // The GL side of one shader variant: its shaders, its linked program and the
 // locations of the vertex and per-instance attributes the drawing code feeds.
 // The render module allocates it zero-filled (attribute locations -1), hands
 // it to the variant as its device program and frees it when the variant's
 // program is released. A record loaded from the program-binary cache has no
-// shader names. Once linked, the shaders stay alive but detached.
+// shader names. Once linked, the shaders stay alive but detached. The module
+// lists the records it made (the variant holding each and its slot in the
+// list) so that records of variants outliving it go with it.
 struct oSGlslProgram
 {
     static constexpr uint32_t kuVertexAttribCount = 10;
@@ -21,6 +25,10 @@ struct oSGlslProgram
     uint32_t m_uProgram = 0;
     // Set when linking failed.
     bool m_bFailed = false;
+    // The variant holding the record and the record's slot in its module's
+    // list (null and 0 while the module has not listed it).
+    oCShaderVariant* m_pOwner = nullptr;
+    uint32_t m_uSlot = 0;
     // Locations of the vertex attributes, in the order of GetVertexAttribName;
     // -1 when the program does not use one.
     int32_t m_aiAttribLocations[kuVertexAttribCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -80,6 +80,44 @@ TEST_F(oCGlslModuleTest, VariantDrawsWithTheSharedVertexShaderAndItsColour)
     EXPECT_EQ(0x0000FFFFu, DrawAndReadCentre(pFlagged, &oParams));
 }
 
+// A module keeps no program of a variant that is gone, and a module
+// destroyed while variants still hold its programs (an engine destroyed
+// without Shutdown) frees them: the variants are left device-lost, without
+// a program, and a later module compiles them again.
+TEST_F(oCGlslModuleTest, ProgramsGoWithTheirVariantOrWithTheModule)
+{
+    oCShaderVariant* apVariant[3] = {MakeVariant("Flat"), MakeVariant("Flat"), MakeVariant("Flat")};
+    for (oCShaderVariant* pVariant : apVariant)
+    {
+        ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+        EXPECT_EQ(m_pModule.get(), pVariant->m_pDeviceModule);
+        pVariant->m_uApiObjectCreated = 1; // as its library marks it
+    }
+    EXPECT_EQ(3u, m_pModule->GetProgramRecordCount());
+    // A variant destroyed with its program gives it back.
+    for (auto& rpVariant : m_vpVariants)
+        if (rpVariant.get() == apVariant[1])
+            rpVariant.reset();
+    EXPECT_EQ(2u, m_pModule->GetProgramRecordCount());
+    m_pModule->ReleaseShaderVariant(apVariant[0]);
+    EXPECT_EQ(1u, m_pModule->GetProgramRecordCount());
+    EXPECT_EQ(nullptr, apVariant[0]->m_pDeviceModule);
+
+    m_pModule.reset();
+    EXPECT_EQ(nullptr, apVariant[2]->m_pDeviceProgram);
+    EXPECT_EQ(nullptr, apVariant[2]->m_pDeviceModule);
+    EXPECT_EQ(0u, apVariant[2]->m_uApiObjectCreated);
+    EXPECT_TRUE(apVariant[2]->m_bApiObjectLost);
+
+    m_pModule = std::make_unique<oCGlslRenderModule>();
+    m_pModule->GetProgramCache().SetOn(false);
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(apVariant[2]));
+    EXPECT_EQ(1u, m_pModule->GetProgramRecordCount());
+    oCShaderParamSet oParams;
+    oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(0x00FF00FFu, DrawAndReadCentre(apVariant[2], &oParams));
+}
+
 TEST_F(oCGlslModuleTest, SourcesFailAsAWhole)
 {
     struct Case

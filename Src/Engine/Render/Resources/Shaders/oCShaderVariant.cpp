@@ -26,6 +26,9 @@ oCShaderVariant::~oCShaderVariant()
 {
     if (m_pShader != nullptr)
         m_pShader->ForgetVariant(this);
+    // A module must never keep a record whose variant is gone.
+    if (m_pDeviceProgram != nullptr && m_pDeviceModule != nullptr)
+        m_pDeviceModule->ReleaseShaderVariant(this);
 }
 
 oCTResourcePtr<oCShaderVariant> oCShaderVariant::Create(const oSShaderVariantKey& a_rKey, oCShader* a_pOwner)
@@ -95,7 +98,7 @@ bool oCShaderVariant::ReleaseApiObject()
 {
     if (!m_pShader && m_pDeviceProgram == nullptr)
         return true;
-    oIRenderModule* pModule = oIRenderModule::GetInstance();
+    oIRenderModule* pModule = m_pDeviceModule != nullptr ? m_pDeviceModule : oIRenderModule::GetInstance();
     return !pModule || pModule->ReleaseShaderVariant(this);
 }
 

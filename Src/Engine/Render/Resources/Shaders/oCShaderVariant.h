@@ -10,6 +10,7 @@
 
 class oCShader;
 struct oSGlslProgram;
+class oIRenderModule;
 
 // One compiled program of a shader for one variant key, with the parameter
 // set that describes the program's uniforms (filled by the render module on
@@ -31,7 +32,8 @@ public:
     // Empty set, a key of zeros but for ShadowQuality (the render options'
     // quality, 3 bits), no owner.
     oCShaderVariant();
-    // Leaves its shader's cache (a library may free it while cached).
+    // Leaves its shader's cache (a library may free it while cached) and
+    // has its device program freed by the module that made it.
     ~oCShaderVariant() override;
 
     // A new dynamic variant for the owner, compiled with the key (or
@@ -63,4 +65,6 @@ public:
     // The device program: made and freed by the render module alone (its
     // create and release slots for variants); null while there is none.
     oSGlslProgram* m_pDeviceProgram = nullptr;
+    // The module that made the device program (null while there is none).
+    oIRenderModule* m_pDeviceModule = nullptr;
 };
