@@ -9,6 +9,7 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
+#include "Engine/Game/Scheduling/oCSignalScheduleStep.h"
 #include "Engine/Game/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"
 
@@ -55,6 +56,9 @@ struct oSFakeAudio
 
 // A temporary resource root with an engine settings file and maybe oFMod.ini;
 // the fake driver in place, the command line and the frame scheduler set.
+// The process's frame signal step (started by the start-up hooks in the
+// scheduler that was current then) moves into the scope's scheduler, so the
+// scope's runs call its listeners, and moves back at the end.
 struct oSAudioModuleTestScope
 {
     std::string m_sRoot;
@@ -88,9 +92,11 @@ struct oSAudioModuleTestScope
         oSetCommandLine(&m_oCommandLine);
         m_pOldScheduler = *oGetFrameScheduler();
         *oGetFrameScheduler() = &m_oScheduler;
+        MoveSignalStep(m_pOldScheduler, &m_oScheduler);
     }
     ~oSAudioModuleTestScope()
     {
+        MoveSignalStep(&m_oScheduler, m_pOldScheduler);
         *oGetFrameScheduler() = m_pOldScheduler;
         oSetCommandLine(nullptr);
         oSetAudioOutputBackend(m_pOldBackend);
@@ -104,5 +110,19 @@ struct oSAudioModuleTestScope
         oSFakeAudio::s_uVersion = kuAudioVersion;
         oSFakeAudio::s_bCapture = false;
         oSFakeAudio::s_afQueued.clear();
+    }
+
+    // The frame signal step, when a_pFrom holds it, into a_pTo (none: it
+    // stops).
+    static void MoveSignalStep(oSScheduler* a_pFrom, oSScheduler* a_pTo)
+    {
+        oCSignalScheduleStep* pStep = oGetFrameSignalStep();
+        if (pStep == nullptr || a_pFrom == nullptr || pStep->GetScheduler() != a_pFrom)
+            return;
+        a_pFrom->RemoveStep(pStep);
+        if (a_pTo != nullptr)
+            a_pTo->AddStep(pStep);
+        else
+            oFrameSignalStepHook(false);
     }
 };

@@ -33,11 +33,11 @@ struct oSPlaybackScope
         oSFakeAudio::s_afQueued.clear();
         m_pModule->SetEngineSettingsFile(m_oScope.m_oSettings);
         m_pModule->Start();
+        // The step the scope moved in; made here when nothing started one.
         oFrameSignalStepHook(true);
     }
     ~oSPlaybackScope()
     {
-        oFrameSignalStepHook(false);
         m_pModule->Shutdown();
         for (const std::string& s : m_asFiles)
             std::remove(s.c_str());
