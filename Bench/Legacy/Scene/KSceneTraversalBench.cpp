@@ -4,8 +4,11 @@
 // the sample atomic, spread over a 200 x 200 square in front of a camera
 // whose six frustum planes keep about half of them, traversed from the
 // root (with the graphics module's flush of the dirty-frame list after it,
-// as in a frame where nothing moved); beside it, the same world spheres in a
-// flat array tested by oSPlaneSet::IsSphereOutside.
+// as in a frame where nothing moved, so each node tests the copy of its
+// sphere it keeps while the library's bounds epoch stands); beside it, the
+// same world spheres in a flat array tested by oSPlaneSet::IsSphereOutside.
+// Both sides test 10,000 spheres and count the same 5,150 visible; the
+// traversal also walks the tree and stamps the visible nodes.
 // pair: BM_SceneTraversal | BM_SceneFlatSpheres | <= 2
 #include "Common/Kernel/Math/oSPlaneSet.h"
 #include "Legacy/Core/CFileInMem.h"

@@ -205,7 +205,7 @@ const GfxSphere& CGeometry::GetWorldBoundingSphere()
     {
         GfxInterpolateKeys(pAtomic);
         pAtomic->m_oInterpolator.m_iFlags &= ~GfxInterpolatorSphere;
-        pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+        GfxAtomicMarkWorldSphere(pAtomic);
     }
     GfxSphere& rWorld = pAtomic->m_oWorldSphere;
     GfxFrame* pFrame = GfxAtomicGetFrame(pAtomic);

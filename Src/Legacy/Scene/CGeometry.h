@@ -68,7 +68,9 @@ public:
 
     // Slots after the serialisable ones. The world bounding sphere of the
     // atomic, recomputed when its frame or bounds changed; the atomic must
-    // exist.
+    // exist. A node's traversal keeps a copy while the library's bounds epoch
+    // stands (CNode), except of particle geometries, whose override works
+    // from the particles' own arrays.
     virtual const GfxSphere& GetWorldBoundingSphere();
     virtual void UpdateRenderList();
 

@@ -5,6 +5,7 @@
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Scene/CGeometry.h"
+#include "Legacy/Scene/CParticleGeometry.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/KSceneRecords.h"
@@ -29,7 +30,7 @@ void NodeDetachAtomic(CGeometry* a_pGeometry)
     {
         GfxObjectUnlinkFromFrame(&pAtomic->m_oHead);
         pAtomic->m_oHead.m_oObject.m_pParent = nullptr;
-        pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+        GfxAtomicMarkWorldSphere(pAtomic);
     }
 }
 
@@ -131,6 +132,11 @@ void CNode::RemoveAllGeometries()
 bool CNode::UpdateGeometryVisibility()
 {
     const int iMode = (m_uFlags >> 3) & 3;
+    const oSPlaneSet& rPlanes = KGetSceneGameLayer().m_oViewPlanes;
+    // Nothing a world sphere is made from changed since the copy was taken.
+    const std::uint64_t uEpoch = GfxBoundsEpoch();
+    if (iMode == 0 && m_uBoundsEpoch == uEpoch && m_pBoundsGeometry == m_pGeometries)
+        return NodeSphereVisible(rPlanes, m_oBoundsCopy);
     // Written only when set: a frame that did not move stays a clean line.
     const auto ClearObjectsBit = [this] {
         if (m_pFrame && (m_pFrame->m_oObject.m_uPrivateFlags & GfxFrameSubtreeObjects))
@@ -152,7 +158,6 @@ bool CNode::UpdateGeometryVisibility()
                 p->GetWorldBoundingSphere();
         ClearObjectsBit();
     }
-    const oSPlaneSet& rPlanes = KGetSceneGameLayer().m_oViewPlanes;
     bool bVisible = false;
     for (CGeometry* p = m_pGeometries; p; p = p->m_pNext)
     {
@@ -164,7 +169,18 @@ bool CNode::UpdateGeometryVisibility()
             bVisible = true;
     }
     if (iMode == 0)
+    {
         ClearObjectsBit();
+        // The copy is taken at the epoch read before the refresh: a refresh
+        // that moved it (a hierarchy brought up to date) is redone next time.
+        // Particle geometries work their spheres out from their own arrays.
+        CGeometry* p = m_pGeometries;
+        const bool bKeep = p && !p->m_pNext && p->GetAtomic() && !p->IsKindOf(CParticleGeometry::ClassWord);
+        m_uBoundsEpoch = bKeep ? uEpoch : 0;
+        m_pBoundsGeometry = bKeep ? p : nullptr;
+        if (bKeep)
+            m_oBoundsCopy = p->GetAtomic()->m_oWorldSphere;
+    }
     return bVisible;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Scene/CSGBranch.h"
 
 class CGeometry;
@@ -11,7 +12,11 @@ class CGeometry;
 // Culling mode (flags bits 3-4): 0 dynamic (world bounds every frame), 1
 // static (bounds once after load), 2 and 3 never culled. The traversal
 // stamps a node only when one of its geometries is visible; its children are
-// traversed either way.
+// traversed either way. In the dynamic mode a node with one plain or skinned
+// geometry keeps a copy of its world sphere beside its own fields, taken at
+// the library's bounds epoch: while the epoch has not moved (nothing was
+// moved, hung, unhung or re-bounded anywhere) the traversal tests the copy
+// and reads neither the geometry, the atomic nor the frame.
 class CNode : public CSGBranch
 {
 public:
@@ -52,6 +57,12 @@ public:
     void SetName(const char* a_pName);
 
     CGeometry* m_pGeometries = nullptr;
+    // The traversal's copy of the world sphere of m_pBoundsGeometry (the
+    // whole geometry list when it was taken), valid while the bounds epoch is
+    // m_uBoundsEpoch (0: no copy).
+    GfxSphere m_oBoundsCopy{};
+    std::uint64_t m_uBoundsEpoch = 0;
+    const CGeometry* m_pBoundsGeometry = nullptr;
     char m_acName[NameCapacity] = {};
 
 protected:

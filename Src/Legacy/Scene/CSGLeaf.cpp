@@ -120,6 +120,7 @@ void CSGLeaf::BringWorldUpToDate()
     {
         m_pFrame->m_oWorld = m_pFrame->m_oModel;
         m_pFrame->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameSubtreeMatrices);
+        GfxBoundsChanged();
     }
 }
 
@@ -137,6 +138,7 @@ void CSGLeaf::ComputeChildWorldMatrix(CSGLeaf* a_pChild)
         return;
     GfxMatrixMultiply(&pChild->m_oWorld, &pChild->m_oModel, &m_pFrame->m_oWorld);
     pChild->m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxFrameSubtreeMatrices);
+    GfxBoundsChanged();
 }
 
 void CSGLeaf::Traverse(void* a_pAccumulators, IKTime* a_pTime)

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Hash/oHash.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Scene/DODezedid.h"
 
 #include <cstring>
 
@@ -60,7 +61,7 @@ void ScenePlane(float a_fNx, float a_fDistance)
 
 class CSGNodeTest : public KSceneTest
 {
-protected:
+public:
     CNode* Node(int a_i) const { return Object<CNode>(11, 3, std::uint32_t(a_i)); }
     CSGRootNode* Root() const { return Object<CSGRootNode>(11, 1); }
     // Traverses the scene at frame a_uFrame and answers the nodes stamped with
@@ -195,6 +196,64 @@ TEST_F(CSGNodeTest, AStaticNodeComputesItsBoundsOnceAfterLoad)
     ScenePlane(1.0f, 10.0f);
     EXPECT_TRUE(TraverseAt(5, 1).empty());
     EXPECT_EQ(65535, Node(0)->m_uStamp);
+}
+
+TEST_F(CSGNodeTest, ADynamicNodesBoundsCopyFollowsEveryChangeOfItsSphere)
+{
+    // Node 0 under the root, node 1 below it, node 2 (no geometry) moved far
+    // out to x = 100 (world matrices come with the first traversal); the
+    // plane keeps x <= 10. After two frames node 1 tests the copy
+    // of its sphere; each change below takes node 1's sphere out of view.
+    struct SCase
+    {
+        const char* m_pName;
+        void (*m_pfnChange)(CSGNodeTest& a_rTest);
+        std::vector<int> m_vStamped;
+    };
+    const std::vector<SCase> vCases = {
+        {"its frame moved", [](CSGNodeTest& t) { SetNodeMatrixPosition(t.Node(1), GfxVector3{100.0f, 0.0f, 0.0f}); }, {0}},
+        {"its parent's frame moved", [](CSGNodeTest& t) { SetNodeMatrixPosition(t.Node(0), GfxVector3{100.0f, 0.0f, 0.0f}); },
+         {}},
+        {"the library moved its frame",
+         [](CSGNodeTest& t) {
+             const GfxVector3 v{100.0f, 0.0f, 0.0f};
+             GfxFrameTranslate(t.Node(1)->GetFrame(), &v);
+         },
+         {0}},
+        {"moved while hidden, the dirty list emptied, shown again",
+         [](CSGNodeTest& t) {
+             t.Node(1)->m_uFlags |= CSGLeaf::FlagHidden;
+             SetNodeMatrixPosition(t.Node(1), GfxVector3{100.0f, 0.0f, 0.0f});
+             t.TraverseAt(7, 3);
+             KSceneFlushDirtyFrames();
+             t.Node(1)->m_uFlags &= std::uint16_t(~CSGLeaf::FlagHidden);
+         },
+         {0}},
+        {"hung under a node far out",
+         [](CSGNodeTest& t) {
+             t.Node(0)->RemoveChild(t.Node(1));
+             t.Node(2)->AddChild(t.Node(1));
+         },
+         {0}},
+        {"its atomic hung on a frame far out",
+         [](CSGNodeTest& t) { GfxAtomicSetFrame(t.Node(1)->m_pGeometries->GetAtomic(), t.Node(2)->GetFrame()); }, {0}},
+        {"its geometry removed", [](CSGNodeTest& t) { t.Node(1)->RemoveGeometry(t.Node(1)->m_pGeometries); }, {0}},
+    };
+    for (const SCase& rCase : vCases)
+    {
+        ASSERT_EQ(1, LoadLevel(SceneLevel({{-1, 0, 0.0f}, {0, 0, 0.0f}, {-1, 0, 0.0f, false}}))) << rCase.m_pName;
+        SetNodeMatrixPosition(Node(2), GfxVector3{100.0f, 0.0f, 0.0f});
+        ScenePlane(1.0f, 10.0f);
+        EXPECT_EQ((std::vector<int>{0, 1}), TraverseAt(5, 3)) << rCase.m_pName;
+        KSceneFlushDirtyFrames();
+        EXPECT_EQ((std::vector<int>{0, 1}), TraverseAt(6, 3)) << rCase.m_pName;
+        KSceneFlushDirtyFrames();
+        ASSERT_EQ(GfxBoundsEpoch(), Node(1)->m_uBoundsEpoch) << rCase.m_pName; // the copy is in use
+        rCase.m_pfnChange(*this);
+        EXPECT_EQ(rCase.m_vStamped, TraverseAt(8, 3)) << rCase.m_pName;
+        KSceneFlushDirtyFrames();
+        EXPECT_EQ(rCase.m_vStamped, TraverseAt(9, 3)) << rCase.m_pName;
+    }
 }
 
 TEST_F(CSGNodeTest, ChildrenAreAddedAtTheHeadAndMarkedOnesCollected)

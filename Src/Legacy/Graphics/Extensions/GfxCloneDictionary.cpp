@@ -32,7 +32,7 @@ void GfxCloneDropFrame(GfxAtomic* a_pAtomic)
 {
     GfxFrame* pFrame = GfxAtomicGetFrame(a_pAtomic);
     GfxObjectUnlinkFromFrame(&a_pAtomic->m_oHead);
-    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    GfxAtomicMarkWorldSphere(a_pAtomic);
     a_pAtomic->m_oHead.m_oObject.m_pParent = nullptr;
     GfxFrameDestroy(pFrame);
 }
@@ -187,7 +187,7 @@ GfxAtomic* GfxCloneAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame)
         pHead->m_pNext->m_pPrev = pLink;
         pHead->m_pNext = pLink;
     }
-    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    GfxAtomicMarkWorldSphere(a_pAtomic);
     return a_pAtomic;
 }
 
@@ -300,7 +300,7 @@ GfxCloneDictionary* GfxCloneDictionaryStreamRead(GfxStream* a_pStream)
                 GfxAtomicSetFrame(pAtomic, pFrame);
                 GfxFrameMarkDirty(pFrame);
             }
-            pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+            GfxAtomicMarkWorldSphere(pAtomic);
             if (!GfxCloneElementSetAtomic(pDictionary, pAtomic, uKind, s, std::int32_t(e)))
                 bReading = false;
             GfxAtomicSetFrame(pAtomic, nullptr);

@@ -165,7 +165,10 @@ void GfxLinkHandOver(GfxEmitterTankLink* a_pLink)
 void GfxAtomicWidenRadius(GfxAtomic* a_pAtomic, float a_fRadius)
 {
     if (a_pAtomic && a_fRadius > a_pAtomic->m_oBoundingSphere.m_fRadius)
+    {
         a_pAtomic->m_oBoundingSphere.m_fRadius = a_fRadius;
+        GfxBoundsChanged();
+    }
 }
 
 // Steps of one emitter's passes (what each pass runs is chosen by flags).
@@ -284,7 +287,7 @@ GfxAtomic* GfxAtomicRunPass(GfxAtomic* a_pAtomic, float* a_pfTimeStep, std::uint
         GfxInterpolateKeys(a_pAtomic);
     if (VoRovorive* pGeometry = a_pAtomic->m_pGeometry; pGeometry && pGeometry->m_pMorphTargets)
         pGeometry->m_pMorphTargets[0].m_oSphere = a_pAtomic->m_oBoundingSphere;
-    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    GfxAtomicMarkWorldSphere(a_pAtomic);
     return pResult;
 }
 

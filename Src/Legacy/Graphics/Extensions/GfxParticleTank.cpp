@@ -357,6 +357,7 @@ int GfxTankDraw(GfxAtomic* a_pAtomic, GfxTankChannelBlock*, std::int32_t)
         GfxMatrixSetIdentity(&pFrame->m_oWorld);
         pFrame->m_oWorld.m_uFlags = GfxMatrixTypeMask;
         pFrame->m_pRoot->m_oObject.m_uPrivateFlags = std::uint8_t(pFrame->m_oObject.m_uPrivateFlags & ~GfxFrameRootMatrices);
+        GfxBoundsChanged();
     }
     if (pTank->m_pfnPreviousRender)
         pTank->m_pfnPreviousRender(a_pAtomic);

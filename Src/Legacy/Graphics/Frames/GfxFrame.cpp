@@ -12,6 +12,7 @@
 
 oCCriticalSection* GfxFrameDirtyLock = nullptr;
 GfxPluginRegistry g_oGfxFrameRegistry = GfxPluginRegistryOfSize(sizeof(GfxFrame));
+std::atomic<std::uint64_t> g_uGfxBoundsEpoch{1};
 
 namespace
 {
@@ -142,6 +143,7 @@ void GfxFrameWalkChain(GfxFrame* a_pFirst, std::uint8_t a_uInherited, Visit&& a_
 void GfxFrameSetRoots(GfxFrame* a_pFrame, GfxFrame* a_pRoot)
 {
     GfxFrameWalkSubtree(a_pFrame, [a_pRoot](GfxFrame* a_pVisited) { a_pVisited->m_pRoot = a_pRoot; });
+    GfxBoundsChanged();
 }
 
 // The world-matrix step of one frame below its parent.
@@ -260,6 +262,7 @@ void GfxFrameUnlinkFromParent(GfxFrame* a_pChild)
         *ppLink = a_pChild->m_pNext;
     a_pChild->m_oObject.m_pParent = nullptr;
     a_pChild->m_pNext = nullptr;
+    GfxBoundsChanged();
 }
 
 GfxFrame* GfxFrameCopyOne(GfxFrame* a_pSource, GfxFrame* a_pRoot)
@@ -579,6 +582,7 @@ GfxFrame* GfxFrameMarkDirty(GfxFrame* a_pFrame)
         pRoot->m_oObject.m_uPrivateFlags |= GfxFrameRootBits;
     }
     a_pFrame->m_oObject.m_uPrivateFlags |= GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects;
+    GfxBoundsChanged();
     return a_pFrame;
 }
 
@@ -590,6 +594,7 @@ GfxFrame* GfxFrameMarkObjectsPending(GfxFrame* a_pRoot)
         GfxLinkFront(GfxDirtyHead(), &a_pRoot->m_oDirtyLink);
         a_pRoot->m_oObject.m_uPrivateFlags |= GfxFrameRootObjects;
     }
+    GfxBoundsChanged();
     return a_pRoot;
 }
 
@@ -656,12 +661,14 @@ void GfxObjectSetFrame(GfxFramedObject* a_pObject, GfxFrame* a_pFrame)
         GfxLinkFront(&a_pFrame->m_oObjects, &a_pObject->m_oLink);
         GfxFrameMarkDirty(a_pFrame);
     }
+    GfxBoundsChanged();
 }
 
 void GfxObjectUnlinkFromFrame(GfxFramedObject* a_pObject)
 {
     if (a_pObject->m_oObject.m_pParent)
         GfxLinkUnlink(&a_pObject->m_oLink);
+    GfxBoundsChanged();
 }
 
 // --- Module ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 
+#include <atomic>
 #include <cstdint>
 
 class oCCriticalSection;
@@ -28,6 +29,23 @@ struct GfxStream;
 
 // The lock the host sets before the library starts (null: no locking).
 extern oCCriticalSection* GfxFrameDirtyLock;
+
+// The bounds epoch: a count that moves on whenever anything a world bounding
+// sphere is made from may have changed: a frame marked dirty, linked,
+// unlinked or given another root, an object hung on or taken off a frame, an
+// atomic's world sphere or bounding sphere out of date (every place that sets
+// those bits or writes those spheres moves it). A copy of a world sphere
+// taken at epoch E is still the sphere while the epoch is E. Starts at 1
+// (0 means "no copy"); any thread may move it.
+extern std::atomic<std::uint64_t> g_uGfxBoundsEpoch;
+inline std::uint64_t GfxBoundsEpoch()
+{
+    return g_uGfxBoundsEpoch.load(std::memory_order_relaxed);
+}
+inline void GfxBoundsChanged()
+{
+    g_uGfxBoundsEpoch.fetch_add(1, std::memory_order_relaxed);
+}
 
 struct GfxFrame
 {

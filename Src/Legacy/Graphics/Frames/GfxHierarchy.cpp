@@ -95,6 +95,7 @@ inline void GfxHierarchyWriteFrame(GfxFrame* a_pFrame, std::uint32_t a_uFlags, c
         a_pFrame->m_oWorld = a_rWorld;
         a_pFrame->m_oObject.m_uPrivateFlags =
             std::uint8_t((a_pFrame->m_oObject.m_uPrivateFlags & ~GfxFrameSubtreeMatrices) | GfxFrameSubtreeObjects);
+        GfxBoundsChanged();
     }
 }
 

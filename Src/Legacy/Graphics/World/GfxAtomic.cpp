@@ -81,7 +81,7 @@ void* GfxAtomicSyncHook(GfxFramedObject* a_pObject)
     auto* pAtomic = reinterpret_cast<GfxAtomic*>(a_pObject);
     if (pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere)
         GfxInterpolateKeys(pAtomic);
-    pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    GfxAtomicMarkWorldSphere(pAtomic);
     return a_pObject;
 }
 
@@ -188,6 +188,7 @@ GfxAtomic* GfxAtomicCreate()
         GfxFreeListFree(pModule->m_pAtomics, pAtomic);
         return nullptr;
     }
+    GfxBoundsChanged();
     return pAtomic;
 }
 
@@ -211,7 +212,7 @@ int GfxAtomicDestroy(GfxAtomic* a_pAtomic)
 GfxAtomic* GfxAtomicSetFrame(GfxAtomic* a_pAtomic, GfxFrame* a_pFrame)
 {
     GfxObjectSetFrame(&a_pAtomic->m_oHead, a_pFrame);
-    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    GfxAtomicMarkWorldSphere(a_pAtomic);
     return a_pAtomic;
 }
 
@@ -230,6 +231,7 @@ GfxAtomic* GfxAtomicSetGeometry(GfxAtomic* a_pAtomic, VoRovorive* a_pGeometry)
     a_pAtomic->m_pGeometry = a_pGeometry;
     if (a_pGeometry && a_pGeometry->m_iMorphTargetCount > 0)
         a_pAtomic->m_oBoundingSphere = a_pGeometry->m_pMorphTargets[0].m_oSphere;
+    GfxBoundsChanged();
     return a_pAtomic;
 }
 
@@ -252,6 +254,7 @@ GfxAtomic* GfxAtomicClone(GfxAtomic* a_pAtomic)
     pClone->m_pfnRender = a_pAtomic->m_pfnRender;
     pClone->m_pPipeline = a_pAtomic->m_pPipeline;
     pClone->m_oInterpolator = a_pAtomic->m_oInterpolator;
+    GfxBoundsChanged();
     if (!GfxRegistryCopy(&g_oGfxAtomicRegistry, pClone, a_pAtomic))
     {
         GfxAtomicDestroy(pClone);
@@ -282,7 +285,7 @@ void GfxInterpolateKeys(GfxAtomic* a_pAtomic)
     else
         a_pAtomic->m_oBoundingSphere = pGeometry->m_pMorphTargets[bValid ? a : 0].m_oSphere;
     a_pAtomic->m_oInterpolator.m_iFlags &= ~GfxInterpolatorSphere;
-    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    GfxAtomicMarkWorldSphere(a_pAtomic);
 }
 
 const GfxSphere* GfxAtomicGetWorldBoundingSphere(GfxAtomic* a_pAtomic)

@@ -68,6 +68,13 @@ inline constexpr std::uint32_t GfxModelLinkExtensionId = 0x10;
 // Module-local code of the world library: a model clone met an atomic without a frame.
 inline constexpr std::uint32_t GfxErrAtomicWithoutFrame = 5;
 
+// The atomic's world sphere is out of date (the bounds epoch moves on).
+inline void GfxAtomicMarkWorldSphere(GfxAtomic* a_pAtomic)
+{
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags |= GfxAtomicPrivateWorldSphere;
+    GfxBoundsChanged();
+}
+
 using GfxModelCallbackFn = GfxModel* (*)(GfxModel* a_pModel);
 
 struct GfxModel
