@@ -102,7 +102,7 @@ int CSGLeaf::PrepareLeaf()
         return 1;
     if (m_uBoneIndex == NoBone && m_pFrame && m_pParent->GetFrame())
         GfxFrameAddChildNoUpdate(m_pParent->GetFrame(), m_pFrame);
-    KMirrorAttach(m_pParent, this, NoBone);
+    KMirrorAttach(m_pParent, this, m_uBoneIndex);
     return 1;
 }
 

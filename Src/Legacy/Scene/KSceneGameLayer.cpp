@@ -94,3 +94,27 @@ void KMainWindowSize(int* a_piWidth, int* a_piHeight)
     if (a_piHeight)
         *a_piHeight = iHeight < 0 ? 0 : iHeight;
 }
+
+void KMirrorRefreshClone(CNode* a_pClone, bool a_bAnimated)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnMirrorRefreshClone)
+        return pfn(a_pClone, a_bAnimated);
+    SceneLayerRecord(std::string(a_bAnimated ? "Mirror.RefreshAnimatedClone(" : "Mirror.RefreshClone(")
+                     + SceneLayerLeafName(a_pClone) + ")");
+}
+
+void KMirrorForgetClone(CNode* a_pClone, bool a_bAnimated)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnMirrorForgetClone)
+        return pfn(a_pClone, a_bAnimated);
+    SceneLayerRecord(std::string(a_bAnimated ? "Mirror.ForgetAnimatedClone(" : "Mirror.ForgetClone(")
+                     + SceneLayerLeafName(a_pClone) + ")");
+}
+
+bool KPlayAlternativeAnimations()
+{
+    const KSceneGameLayer& rLayer = KGetSceneGameLayer();
+    const bool bSwitch = rLayer.m_pfnLookSwitch && rLayer.m_pfnLookSwitch();
+    const bool bOption = rLayer.m_pfnAlternativeAnimations && rLayer.m_pfnAlternativeAnimations();
+    return !bSwitch && bOption;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CGeometry;
+class CNode;
 class CSGBranch;
 class CSGLeaf;
 
@@ -47,6 +48,15 @@ struct KSceneGameLayer
     void (*m_pfnBridgeResolveGeometryMesh)(const char* a_pName, KSGeometryMeshRef* a_pRef, int a_iLook) = nullptr;
     void (*m_pfnBridgeRegisterGeometry)(CGeometry* a_pGeometry) = nullptr;
     void (*m_pfnBridgeUnregisterGeometry)(CGeometry* a_pGeometry) = nullptr;
+    // A clone or animated clone (a_bAnimated) now names its shared model
+    // (name and resolved meshes read): the mirror builds its engine side.
+    void (*m_pfnMirrorRefreshClone)(CNode* a_pClone, bool a_bAnimated) = nullptr;
+    // A clone or animated clone goes: the mirror forgets its entries.
+    void (*m_pfnMirrorForgetClone)(CNode* a_pClone, bool a_bAnimated) = nullptr;
+    // The look switch (true: the remastered look) and the option that lets
+    // the legacy look play the alternative animations. Null reads false.
+    bool (*m_pfnLookSwitch)() = nullptr;
+    bool (*m_pfnAlternativeAnimations)() = nullptr;
     // The size in pixels of the engine's main render window (0, 0 while
     // there is none). Null reads 0, 0.
     void (*m_pfnMainWindowSize)(int* a_piWidth, int* a_piHeight) = nullptr;
@@ -80,3 +90,8 @@ void KBridgeResolveGeometryMesh(const char* a_pName, KSGeometryMeshRef* a_pRef, 
 void KBridgeRegisterGeometry(CGeometry* a_pGeometry);
 void KBridgeUnregisterGeometry(CGeometry* a_pGeometry);
 void KMainWindowSize(int* a_piWidth, int* a_piHeight);
+void KMirrorRefreshClone(CNode* a_pClone, bool a_bAnimated);
+void KMirrorForgetClone(CNode* a_pClone, bool a_bAnimated);
+// Whether a pair of animations plays its alternative: the look switch off
+// and the alternative-animation option on.
+bool KPlayAlternativeAnimations();

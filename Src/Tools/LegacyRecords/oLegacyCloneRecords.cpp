@@ -1,6 +1,7 @@
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
 
 std::vector<std::uint8_t> oLegacyTextureDictionaryData(const std::vector<oSGfxTextureRecord>& a_vTextures)
 {
@@ -24,4 +25,80 @@ std::vector<std::uint8_t> oLegacyLocalisedImagesData(const std::vector<oSLegacyL
         }
     }
     return oOut.Data();
+}
+
+namespace
+{
+void CloneRecordsName(oCLegacyRecordBuilder& a_rOut, const oSLegacyName& a_rName)
+{
+    a_rOut.U16(std::uint16_t(a_rName.m_iStoredLength != -0x10000 ? a_rName.m_iStoredLength : int(a_rName.m_sText.size())));
+    a_rOut.Bytes(a_rName.m_sText.data(), a_rName.m_sText.size());
+}
+void CloneRecordsNode(oCLegacyRecordBuilder& a_rOut, const oSLegacyNodePart& a_rNode)
+{
+    a_rOut.Bytes(oLegacyNodeData(a_rNode.m_oLeaf, a_rNode.m_uFirstChild, a_rNode.m_uFirstGeometry, a_rNode.m_sNodeName));
+}
+void CloneRecordsNames(oCLegacyRecordBuilder& a_rOut, const std::vector<oSLegacyName>& a_vNames)
+{
+    a_rOut.U32(std::uint32_t(a_vNames.size()));
+    for (const oSLegacyName& rName : a_vNames)
+        CloneRecordsName(a_rOut, rName);
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacyCloneData(const oSLegacyNodePart& a_rNode, std::uint32_t a_uCloneWord,
+                                           const oSLegacyName& a_rModel, bool a_bWithName)
+{
+    oCLegacyRecordBuilder oOut;
+    CloneRecordsNode(oOut, a_rNode);
+    oOut.U32(a_uCloneWord);
+    if (a_bWithName)
+        CloneRecordsName(oOut, a_rModel);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyAnimatedNodeData(const oSLegacyAnimatedNodeRecord& a_rNode)
+{
+    oCLegacyRecordBuilder oOut;
+    CloneRecordsNode(oOut, a_rNode.m_oNode);
+    oOut.U32(a_rNode.m_uFirstBoneChild).U32(a_rNode.m_uFirstChain).I32(a_rNode.m_iSkeletonCount);
+    if (a_rNode.m_iSkeletonCount >= 1)
+        oOut.Bytes(a_rNode.m_vFrameList);
+    CloneRecordsNames(oOut, a_rNode.m_vNames);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyAnimatedCloneData(const oSLegacyNodePart& a_rNode, std::uint32_t a_uFirstBoneChild,
+                                                   std::uint32_t a_uCloneWord, const oSLegacyName& a_rModel,
+                                                   const std::vector<oSLegacyName>& a_vNames, bool a_bWithNames)
+{
+    oCLegacyRecordBuilder oOut;
+    CloneRecordsNode(oOut, a_rNode);
+    oOut.U32(a_uFirstBoneChild).U32(a_uCloneWord);
+    if (a_bWithNames)
+    {
+        CloneRecordsName(oOut, a_rModel);
+        CloneRecordsNames(oOut, a_vNames);
+    }
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyThreeBoneSkeleton()
+{
+    oCGfxChunkBuilder oOut;
+    oOut.Begin(0x0E).Begin(1).I32(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        const float afRows[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, i == 0 ? 0.0f : 1.0f, 0};
+        for (float f : afRows)
+            oOut.F32(f);
+        oOut.I32(i - 1).U32(3);
+    }
+    oOut.End();
+    // Bone 1 is bone 0's first child, bone 2 bone 1's; bone 2 ends the list.
+    oOut.Extension({{0x11E, oGfxHierarchyFrameData(0, {{0, 0, 0}, {1, 1, 0}, {2, 2, 1}}, 0x7000)}});
+    oOut.Extension({{0x11E, oGfxHierarchyFrameData(1)}});
+    oOut.Extension({{0x11E, oGfxHierarchyFrameData(2)}});
+    oOut.End();
+    return oOut.Bytes();
 }

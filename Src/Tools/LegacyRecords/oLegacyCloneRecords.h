@@ -2,13 +2,15 @@
 
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Object data of the legacy scene's shared-model classes: texture
-// dictionaries and the texture manager's localised images.
+// Object data of the legacy scene's shared-model classes: clones, animated
+// nodes and animated clones, texture dictionaries and the texture manager's
+// localised images.
 
 // A texture dictionary (9, 2), kind 0: the image-form dictionary chunk alone.
 std::vector<std::uint8_t> oLegacyTextureDictionaryData(const std::vector<oSGfxTextureRecord>& a_vTextures);
@@ -27,3 +29,50 @@ struct oSLegacyLocalisedImage
 // count (the entries' unless given) and the entries.
 std::vector<std::uint8_t> oLegacyLocalisedImagesData(const std::vector<oSLegacyLocalisedImage>& a_vImages,
                                                      std::int64_t a_iCount = -1);
+
+// A name as a signed 16-bit length (the name's unless given) and its
+// characters.
+struct oSLegacyName
+{
+    std::string m_sText;
+    int m_iStoredLength = -0x10000;
+};
+
+// The node part of a clone or animated node: leaf record, first child,
+// first geometry, node name.
+struct oSLegacyNodePart
+{
+    oSLegacyLeafRecord m_oLeaf;
+    std::uint32_t m_uFirstChild = oLegacyNoRef;
+    std::uint32_t m_uFirstGeometry = oLegacyNoRef;
+    std::string m_sNodeName;
+};
+
+// A clone (11, 12): the node record, the clone word and (level files) the
+// model's name.
+std::vector<std::uint8_t> oLegacyCloneData(const oSLegacyNodePart& a_rNode, std::uint32_t a_uCloneWord,
+                                           const oSLegacyName& a_rModel, bool a_bWithName = true);
+
+// An animated node (11, 21): the node record, bone children and chains
+// heads, the skeleton (the count, then the frame-list chunk when the count
+// is at least 1 and a chunk is given) and the animation names.
+struct oSLegacyAnimatedNodeRecord
+{
+    oSLegacyNodePart m_oNode;
+    std::uint32_t m_uFirstBoneChild = oLegacyNoRef;
+    std::uint32_t m_uFirstChain = oLegacyNoRef;
+    std::int32_t m_iSkeletonCount = 0;
+    std::vector<std::uint8_t> m_vFrameList; // a whole 0x0E chunk
+    std::vector<oSLegacyName> m_vNames;
+};
+std::vector<std::uint8_t> oLegacyAnimatedNodeData(const oSLegacyAnimatedNodeRecord& a_rNode);
+// An animated clone (11, 22): the node record, bone children head, clone
+// word and (level files) the model's name and the animation names.
+std::vector<std::uint8_t> oLegacyAnimatedCloneData(const oSLegacyNodePart& a_rNode, std::uint32_t a_uFirstBoneChild,
+                                                   std::uint32_t a_uCloneWord, const oSLegacyName& a_rModel,
+                                                   const std::vector<oSLegacyName>& a_vNames, bool a_bWithNames = true);
+// The three-bone sample skeleton: frames 0 (root), 1 (one up, child of 0)
+// and 2 (one up again, child of 1), node ids 0-2, the root holding a
+// three-node hierarchy (flags 0x7000: bone matrices relative to the frame
+// the skeleton hangs from, as animated nodes use them).
+std::vector<std::uint8_t> oLegacyThreeBoneSkeleton();
