@@ -59,6 +59,10 @@ public:
     // file is being read, a_iLoading >= 0) with the mean of the last four
     // frame times after adding this one; answers the line.
     std::string BuildStatisticsLine(int a_iFramesPerSecond, float a_fFrameMilliseconds, int a_iLoading);
+    // Whether the debug text is drawn at the end of a frame (1 at
+    // construction) or only emptied.
+    bool ShowsStatistics() const { return m_uShowStatistics != 0; }
+    void SetShowStatistics(bool a_bShow) { m_uShowStatistics = a_bShow ? 1 : 0; }
 
     CScreen* GetScreen() const { return m_pScreen; }
     CSGRootNode* GetSceneRoot() const { return m_pSceneRoot; }

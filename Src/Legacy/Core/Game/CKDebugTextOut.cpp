@@ -2,7 +2,6 @@
 
 #include "Legacy/Scene/KDebugCharset.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -59,14 +58,4 @@ void CKDebugTextOut::Reset()
     m_aBuffer[0] = '\n';
     m_aBuffer[1] = '\0';
     m_iLength = 1;
-}
-
-void KFormatStatusLine(char* a_pOut, int a_iSize, int a_iFps, float a_fAverageMs, bool a_bLoader, int a_iProgress)
-{
-    if (!a_pOut || a_iSize <= 0)
-        return;
-    char aProgress[16] = {};
-    if (a_bLoader)
-        std::snprintf(aProgress, sizeof(aProgress), "%3d %% ", a_iProgress);
-    std::snprintf(a_pOut, std::size_t(a_iSize), "%2d fps %2.2f ms %s%7s", a_iFps, double(a_fAverageMs), aProgress, "PC");
 }

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 // The legacy engine's collector of diagnostic lines: lines separated by
-// line feeds in a 4096-byte buffer. Its writer (the legacy screen) adds a
-// status line each frame and at the end of the frame flushes it (draws the
-// library's queued text) or resets it; the collected lines themselves are
-// discarded, not drawn.
+// line feeds in a 4096-byte buffer. The game loop adds the renderer's
+// statistics line each frame and at the end of the frame flushes it (draws
+// the library's queued text) or resets it (CKGameLoop::WriteDebugText); the
+// collected lines themselves are discarded, not drawn.
 class CKDebugTextOut
 {
 public:
@@ -43,8 +43,3 @@ private:
 CKDebugTextOut* KGetDebugTextOut();
 void KSetDebugTextOut(CKDebugTextOut* a_pOut);
 
-// The legacy screen's status line: "%2d fps ", "%2.2f ms " (the average of
-// the last four legacy deltas), "%3d %% " with the loading progress when a
-// loading manager exists, and "%7s" with the platform name. Writes at most
-// a_iSize bytes, terminated.
-void KFormatStatusLine(char* a_pOut, int a_iSize, int a_iFps, float a_fAverageMs, bool a_bLoader, int a_iProgress);

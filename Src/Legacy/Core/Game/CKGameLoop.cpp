@@ -12,6 +12,7 @@
 #include "Legacy/Core/CTimeManager.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/Game/CKDebugTextOut.h"
 #include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
 #include "Legacy/Scene/CLocManager.h"
@@ -448,9 +449,41 @@ bool CKGameLoop::FrameStep()
     for (IKModule* pModule : {m_pSound, static_cast<IKModule*>(m_pGraphics)})
         if (pModule)
             pModule->EndFrame(pTime);
+    WriteDebugText();
     if (m_pTrcManager && pTime && pTime->GetState() != IKTime::Stopped)
         m_pTrcManager->SetRunning(true);
     return true;
+}
+
+void CKGameLoop::WriteDebugText()
+{
+    AddStatisticsLine();
+    EndDebugText();
+}
+
+void CKGameLoop::AddStatisticsLine()
+{
+    CKDebugTextOut* pOut = KGetDebugTextOut();
+    CRenderer* pRenderer = m_pGraphics ? m_pGraphics->GetRenderer() : nullptr;
+    if (!pOut || !pRenderer)
+        return;
+    const CKTime* pTime = GetTime();
+    const int iFps = m_pTimeManager ? int(m_pTimeManager->GetFramesPerSecond()) : 0;
+    const float fMilliseconds = pTime ? pTime->GetDelta() * 1000.0f : 0.0f;
+    const int iLoading = m_pLoadingManager ? m_pLoadingManager->GetProgress() : -1;
+    pOut->AddLine(pRenderer->BuildStatisticsLine(iFps, fMilliseconds, iLoading).c_str());
+}
+
+void CKGameLoop::EndDebugText()
+{
+    CKDebugTextOut* pOut = KGetDebugTextOut();
+    if (!pOut)
+        return;
+    const CRenderer* pRenderer = m_pGraphics ? m_pGraphics->GetRenderer() : nullptr;
+    if (pRenderer && pRenderer->ShowsStatistics())
+        pOut->Flush();
+    else
+        pOut->Reset();
 }
 
 void CKGameLoop::RunIdleFrameStep()
@@ -479,4 +512,5 @@ void CKGameLoop::RunIdleFrameStep()
     for (IKModule* pModule : {m_pSound, static_cast<IKModule*>(m_pGraphics)})
         if (pModule)
             pModule->EndFrame(pTime);
+    WriteDebugText();
 }

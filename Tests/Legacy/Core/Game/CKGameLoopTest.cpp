@@ -1,6 +1,7 @@
 #include "KGameTestHelpers.h"
 
 #include "Legacy/Core/CKTrcManager.h"
+#include "Legacy/Core/Game/CKDebugTextOut.h"
 #include "Legacy/Core/CTimeManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KStartParams.h"
@@ -337,4 +338,46 @@ TEST_F(CKGameLoopTest, TheSampleLevelsCrateIsStampedEveryFrame)
         // The crate's world matrix follows its place under the roots.
         EXPECT_FLOAT_EQ(2.0f, pCrate->GetWorldMatrix()->m_vPos.z);
     }
+}
+
+TEST_F(CKGameLoopTest, EachFrameEndsWithTheStatisticsLineOnTheDebugText)
+{
+    WriteFile("GAME.KWN", GameWithoutLevel());
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    CKGameLoop* pLoop = KGetGameLoop();
+    CKDebugTextOut* pOut = KGetDebugTextOut();
+    ASSERT_NE(nullptr, pOut);
+    CRenderer* pRenderer = pLoop->GetGraphics()->GetRenderer();
+    ASSERT_NE(nullptr, pRenderer);
+    ASSERT_TRUE(pRenderer->ShowsStatistics());
+    // Frames of 20, 20, 20 and 40 ms: each adds its line (the renderer's
+    // ring of frame times) and draws the debug text, which ends empty.
+    Calls();
+    for (float fFrame : {0.02f, 0.02f, 0.02f, 0.04f})
+    {
+        s_fFrameTime = fFrame;
+        ASSERT_TRUE(LegacyFrameStep());
+    }
+    EXPECT_EQ(KStrings(4, "Charset.DrawQueuedText"), Calls({"Charset"}));
+    EXPECT_STREQ("\n", pOut->GetText());
+    // The line of a frame of 40 ms after those four: the mean of 40, 20, 20
+    // and 40; the loading manager reads no file (0 %); fewer than a hundred
+    // frames give no measured rate yet.
+    pOut->AddLine("first");
+    pLoop->AddStatisticsLine();
+    EXPECT_STREQ("\nfirst\n 0 fps 30.00 ms   0 %      PC\n", pOut->GetText());
+
+    // Statistics not shown: the frame empties the text without drawing it.
+    pRenderer->SetShowStatistics(false);
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_TRUE(Calls({"Charset"}).empty());
+    EXPECT_STREQ("\n", pOut->GetText());
+    // Without a debug text output a frame adds and draws nothing.
+    pRenderer->SetShowStatistics(true);
+    KSetDebugTextOut(nullptr);
+    ASSERT_TRUE(LegacyFrameStep());
+    pLoop->AddStatisticsLine();
+    EXPECT_TRUE(Calls({"Charset"}).empty());
+    KSetDebugTextOut(pOut);
+    EXPECT_STREQ("\n", pOut->GetText());
 }

@@ -153,9 +153,4 @@ TEST_F(CKServicesTest, DebugLinesFillTheBufferUpToItsLastByte)
     oOut.AddLine("x");
     EXPECT_STREQ("\nx\n", oOut.GetText());
     EXPECT_EQ(3, oOut.GetLength());
-    char aLine[64];
-    KFormatStatusLine(aLine, sizeof(aLine), 50, 20.0f, true, 7);
-    EXPECT_STREQ("50 fps 20.00 ms   7 %      PC", aLine);
-    KFormatStatusLine(aLine, sizeof(aLine), 5, 1.5f, false, 0);
-    EXPECT_STREQ(" 5 fps 1.50 ms      PC", aLine);
 }
