@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 
@@ -49,6 +50,12 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oSound.m_vDictionaries = {oLegacyRef(9, 3, 0), oLegacyRef(9, 3, 1)};
     oSound.m_uTable = oLegacyRef(9, 4);
     oSound.m_vStreams = {{"music/legacy_theme", 0}, {"music/legacy_calm", 0}};
+    // The paths: a line round the crate, a two-segment spline rising over
+    // it, and a flagged path on the line whose two flags raise events 1 and
+    // 2 (input 0) a quarter and three quarters along it.
+    const std::vector<oLegacyPoint> vRound = {{-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}};
+    const oSLegacySplineRecord oRise = oLegacyMeasureSpline(
+        {{-5, 1, 0}, {-3, 3, 0}, {-1, 4, 0}, {0, 4, 0}, {0, 4, 0}, {1, 4, 0}, {3, 3, 0}, {5, 1, 0}}, 16);
     const std::vector<oSLegacyClassRecords> vLevel = {
         {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
@@ -68,7 +75,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
           oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13)}},
         {12, 5, 0, 0, 0, {oLegacyLevelData({oLegacyRef(12, 4, 0), oLegacyRef(12, 4, 1)}, {}, {0}, {"Start"}, 1)}},
         {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyNoRef)}},
+        {12, 11, 1, 1, 0, {oLegacySpline4Data(oRise)}},
         {12, 17, 2, 1, 0, {oLegacySasData(0, 1, oFar, oOrigin)}},
+        {12, 23, 1, 1, 0, {oLegacyFlaggedPathData(oLegacyRef(12, 30), 0.0f, {{5.0f, 8}, {15.0f, 16}})}},
+        {12, 30, 1, 1, 0, {oLegacyLineData(vRound)}},
     };
     const std::vector<oSLegacyClassRecords> vSector = {
         {12, 17, 2, 1, 1, {oLegacySasData(1, 0, oOrigin, oFar)}},
