@@ -3,7 +3,9 @@
 // engine's GLSL module, beside SDL2's renderer drawing the same geometry with
 // SDL_RenderGeometry (one call per mesh; one call for the tank, its quads
 // expanded on the processor in the loop). Each frame clears, draws, presents
-// and ends with glFinish, so both sides pay for the rasterisation.
+// and ends with glFinish, so both sides pay for the rasterisation. The
+// engine's program is a shader variant's, made current by the module as the
+// game's passes do.
 // pair: BM_DrawFrame_Engine1000Meshes | BM_DrawFrame_Sdl1000Meshes | <= 1.3
 // pair: BM_DrawFrame_EngineTank20000 | BM_DrawFrame_SdlTank20000 | <= 1.3
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
@@ -11,9 +13,11 @@
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
+#include "Engine/Render/Gl/oSGlslProgram.h"
 #include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Render/Pipeline/oSRenderViewContext.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/Vfx/oCParticleTank.h"
 
@@ -100,14 +104,21 @@ void DrawBenchFillTank(oITank& a_rTank)
     a_rTank.m_uRecordCount = a_rTank.m_uQuadCount = kiTankQuads;
 }
 
-// The engine's window, module and program, and what one benchmark draws.
+// The engine's window, module and program (the device program of a shader
+// variant, its attribute locations resolved as the module's own link does),
+// and what one benchmark draws.
 struct DrawBenchEngine
 {
     oGlEngine m_oEngine;
     oCGlRenderWindow* m_pWindow = nullptr;
     oCGlslRenderModule* m_pModule = nullptr;
-    GLuint m_uProgram = 0;
+    oCShaderVariant m_oVariant;
 
+    ~DrawBenchEngine()
+    {
+        if (m_pModule != nullptr)
+            m_pModule->ReleaseShaderVariant(&m_oVariant);
+    }
     bool Start()
     {
         m_oEngine.CreateRenderModule();
@@ -117,8 +128,13 @@ struct DrawBenchEngine
         m_pModule = static_cast<oCGlslRenderModule*>(m_oEngine.GetRenderModule());
         m_pModule->Start();
         m_pModule->OnRenderingStarted();
-        m_uProgram = DrawBenchProgram();
-        return m_uProgram != 0;
+        const GLuint uProgram = DrawBenchProgram();
+        if (uProgram == 0)
+            return false;
+        m_oVariant.m_pDeviceProgram = new oSGlslProgram;
+        m_oVariant.m_pDeviceProgram->m_uProgram = uProgram;
+        m_oVariant.m_pDeviceProgram->ResolveAttribLocations();
+        return true;
     }
     template <class TDraw> void Frame(TDraw a_Draw)
     {
@@ -127,9 +143,9 @@ struct DrawBenchEngine
         m_pModule->Clear(oCColor(0.0f, 0.2f, 0.4f, 1.0f), true, true);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        oglUseProgram(m_uProgram);
+        m_pModule->UseShaderVariant(&m_oVariant);
         a_Draw();
-        oglUseProgram(0);
+        m_pModule->UnuseShaderVariant(&m_oVariant);
         m_pWindow->Flush();
         m_pWindow->Present();
         glFinish();

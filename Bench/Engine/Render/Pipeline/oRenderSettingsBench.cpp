@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -188,9 +189,11 @@ void BM_GlmSettingsEvaluate(benchmark::State& a_rState)
     }
 }
 
-// The same data flow as the stack (users pointing at owners, owners
-// holding pointers to records allocated one by one, each record tagged with
-// its class), blended by a switch with glm::mix instead of virtual calls.
+// The same data flow as the stack (a list of pointers to users kept by
+// their contributors, users pointing at owners, owners holding pointers to
+// records allocated one by one, each record tagged with its class), blended
+// by a switch with glm::mix instead of virtual calls; a blended shadow level
+// outside the integer range leaves the level as it is, as the record does.
 struct oSGlmRecord
 {
     std::uint32_t m_uKind = 0; // 0 depth fog, 1 height fog, 2 gamma, 3 shadow
@@ -213,20 +216,25 @@ struct oSGlmUser
 void BM_GlmLinkedSettingsEvaluate(benchmark::State& a_rState)
 {
     std::vector<std::unique_ptr<oSGlmLinkedOwner>> vpOwners;
-    std::vector<oSGlmUser> vUsers;
+    // The users where their contributors keep them, and the list of them in
+    // blend order.
+    std::vector<oSGlmUser> vUsers(kuBenchUsers);
+    std::vector<const oSGlmUser*> vpUsers;
+    for (std::uint32_t u = 0; u < kuBenchUsers; ++u)
+    {
+        auto pOwner = std::make_unique<oSGlmLinkedOwner>();
+        for (std::uint32_t r = 0; r < kuBenchRecordsPerUser; ++r)
+        {
+            pOwner->m_vpRecords.push_back(std::make_unique<oSGlmRecord>());
+            pOwner->m_vpRecords.back()->m_uKind = r % 4;
+        }
+        vUsers[u] = {pOwner.get(), BenchWeight(u)};
+        vpOwners.push_back(std::move(pOwner));
+    }
     for (std::int32_t iPriority = 0; iPriority < 5; ++iPriority)
         for (std::uint32_t u = 0; u < kuBenchUsers; ++u)
             if (static_cast<std::int32_t>(u % 5) == iPriority)
-            {
-                auto pOwner = std::make_unique<oSGlmLinkedOwner>();
-                for (std::uint32_t r = 0; r < kuBenchRecordsPerUser; ++r)
-                {
-                    pOwner->m_vpRecords.push_back(std::make_unique<oSGlmRecord>());
-                    pOwner->m_vpRecords.back()->m_uKind = r % 4;
-                }
-                vUsers.push_back({pOwner.get(), BenchWeight(u)});
-                vpOwners.push_back(std::move(pOwner));
-            }
+                vpUsers.push_back(&vUsers[u]);
     oSGlmRecord aBlended[4];
     for (std::uint32_t k = 0; k < 4; ++k)
         aBlended[k].m_uKind = k;
@@ -239,10 +247,10 @@ void BM_GlmLinkedSettingsEvaluate(benchmark::State& a_rState)
             rBlended = oSGlmRecord();
             rBlended.m_uKind = uKind;
         }
-        for (const oSGlmUser& rUser : vUsers)
+        for (const oSGlmUser* pUser : vpUsers)
         {
-            const float w = rUser.m_fWeight;
-            for (const std::unique_ptr<oSGlmRecord>& rpRecord : rUser.m_pOwner->m_vpRecords)
+            const float w = pUser->m_fWeight;
+            for (const std::unique_ptr<oSGlmRecord>& rpRecord : pUser->m_pOwner->m_vpRecords)
             {
                 const oSGlmRecord& rRecord = *rpRecord;
                 oSGlmRecord& rBlended = aBlended[rRecord.m_uKind];
@@ -258,9 +266,13 @@ void BM_GlmLinkedSettingsEvaluate(benchmark::State& a_rState)
                         break;
                     case 2: rBlended.m_oGamma.m_fGamma = glm::mix(rBlended.m_oGamma.m_fGamma, rRecord.m_oGamma.m_fGamma, w); break;
                     default:
-                        rBlended.m_oShadow.m_iLevel = static_cast<std::int32_t>(glm::mix(
-                            static_cast<float>(rBlended.m_oShadow.m_iLevel), static_cast<float>(rRecord.m_oShadow.m_iLevel), w));
+                    {
+                        const float fLevel = glm::mix(static_cast<float>(rBlended.m_oShadow.m_iLevel),
+                                                      static_cast<float>(rRecord.m_oShadow.m_iLevel), w);
+                        if (std::fabs(fLevel) < 2147483520.0f)
+                            rBlended.m_oShadow.m_iLevel = static_cast<std::int32_t>(fLevel);
                         break;
+                    }
                     }
                 rBlended.m_bActive = rRecord.m_bActive;
             }

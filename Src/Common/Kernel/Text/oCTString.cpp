@@ -375,12 +375,6 @@ void oCTString<T>::AppendGrowing(const Ref& a_Source)
 }
 
 template<typename T>
-void oCTString<T>::AppendCStr(const T* a_pText)
-{
-    Append(Ref(a_pText, false, true));
-}
-
-template<typename T>
 void oCTString<T>::AppendCharGrowing(T a_c)
 {
     const std::uint32_t uLen = m_uLength & LengthMask;

@@ -180,7 +180,9 @@ public:
         }
         AppendGrowing(a_Source);
     }
-    void AppendCStr(const T* a_pText);
+    // Counted and always copied (a borrowed descriptor); the in-place copy
+    // is inline like Append's.
+    void AppendCStr(const T* a_pText) { Append(Ref(a_pText, false, true)); }
     void AppendChar(T a_c)
     {
         // Owned with room: write in place (the common case of building text).
