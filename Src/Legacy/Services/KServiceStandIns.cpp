@@ -10,7 +10,6 @@
 namespace
 {
 const CKTClassRegistration<CKSrvCollision> s_oServiceCollisionRegistration(1, 2);
-const CKTClassRegistration<CKSrvCamera> s_oServiceCameraRegistration(1, 3);
 const CKTClassRegistration<CKSrvCinematic> s_oServiceCinematicRegistration(1, 4);
 const CKTClassRegistration<CKSrvEvent> s_oServiceEventRegistration(1, 5);
 
@@ -25,7 +24,6 @@ void ServiceSetField(int a_iClassId, IKBaseClass* a_pValue, IKBaseClass* a_pOnly
     switch (a_iClassId)
     {
     case 2: pfnGet = &CKYellowPages::GetCollisionService, pfnSet = &CKYellowPages::SetCollisionService; break;
-    case 3: pfnGet = &CKYellowPages::GetCameraService, pfnSet = &CKYellowPages::SetCameraService; break;
     case 4: pfnGet = &CKYellowPages::GetCinematicService, pfnSet = &CKYellowPages::SetCinematicService; break;
     case 5: pfnGet = &CKYellowPages::GetEventService, pfnSet = &CKYellowPages::SetEventService; break;
     default: return;
@@ -71,7 +69,6 @@ void KTRecordingService<TClassId>::Shutdown()
 }
 
 template class KTRecordingService<2>;
-template class KTRecordingService<3>;
 template class KTRecordingService<4>;
 template class KTRecordingService<5>;
 

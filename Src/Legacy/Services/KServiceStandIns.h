@@ -5,20 +5,13 @@
 #include <cstdint>
 #include <set>
 
-// The legacy services 2-5 in their least form: recording stand-ins that
+// The legacy services 2, 4 and 5 in their least form: recording stand-ins that
 // fill their registry fields while they live (the life service, 1, is
-// CKServiceLife).
+// CKServiceLife, the camera service, 3, is CKSrvCamera).
 
 // (1, 2): answers no collision query.
 class CKSrvCollision : public KTRecordingService<2>
 {
-};
-
-// (1, 3): keeps the input's action dictionary named "Camera".
-class CKSrvCamera : public KTRecordingService<3>
-{
-public:
-    void* m_pCameraActions = nullptr;
 };
 
 // (1, 4).

@@ -1,5 +1,6 @@
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 
+#include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
@@ -56,14 +57,41 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     const std::vector<oLegacyPoint> vRound = {{-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}};
     const oSLegacySplineRecord oRise = oLegacyMeasureSpline(
         {{-5, 1, 0}, {-3, 3, 0}, {-1, 4, 0}, {0, 4, 0}, {0, 4, 0}, {1, 4, 0}, {3, 3, 0}, {5, 1, 0}}, 16);
+    // The camera: the service follows the crate (level node 0) with camera
+    // 0 of the level from behind and above; one sector around the crate
+    // gives the same camera. Every profile row smooths alike.
+    oSLegacyCameraRecord oCamera;
+    oCamera.m_vInitialEye = oCamera.m_vEye = {0.0f, 3.0f, -6.0f};
+    oCamera.m_vInitialTarget = oCamera.m_vTarget = {0.0f, 0.0f, 2.0f};
+    oSLegacyCameraServiceRecord oCameraService;
+    oCameraService.m_uCameraList = oLegacyRef(7, 1);
+    oCameraService.m_uSectorList = oLegacyRef(12, 8);
+    oCameraService.m_auLevelCameras[0] = oLegacyRef(7, 1);
+    oCameraService.m_auLevelNodes[0] = oLegacyRef(11, 3);
+    oCameraService.m_oView = oCamera;
+    for (int i = 0; i < 13; ++i)
+    {
+        oCameraService.m_avDamping[std::size_t(i)] = {6.0f, 6.0f, 6.0f};
+        oCameraService.m_avStiffness[std::size_t(i)] = {30.0f, 30.0f, 30.0f};
+        oCameraService.m_avFramingLower[std::size_t(i)] = {-0.3f, -0.3f, -1.0f};
+        oCameraService.m_avFramingUpper[std::size_t(i)] = {0.3f, 0.3f, 1.0f};
+        oCameraService.m_afFramingGain[std::size_t(i)] = 2.0f;
+    }
+    oSLegacyCameraSectorRecord oCameraSector;
+    oCameraSector.m_vMin = {-5.0f, -5.0f, -3.0f};
+    oCameraSector.m_vMax = {5.0f, 5.0f, 7.0f};
+    oCameraSector.m_uCamera = oLegacyRef(7, 1);
+    oCameraSector.m_fDuration = 0.5f;
+    oCameraSector.m_uCurve = 1;
     const std::vector<oSLegacyClassRecords> vLevel = {
         {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
         {0, 3, 0, 0, 0, {oLegacySoundManagerData(oSound)}},
         {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
         {1, 2, 0, 0, 0, {{}}},
-        {1, 3, 0, 0, 0, {{}}},
+        {1, 3, 0, 0, 0, {oLegacyCameraServiceData(oCameraService)}},
         {4, 1, 1, 1, 0, {{}}},
+        {7, 1, 1, 1, 0, {oLegacyCameraData(oCamera)}},
         {9, 3, 2, 1, 0, {oLegacySoundDictionaryData(0, {oHum, oChirp}), oLegacySoundDictionaryData(1, {oAmbience})}},
         {9, 4, 1, 1, 0, {oLegacySoundTableData({oAmbient})}},
         {10, 2, 1, 2, 0, {oLegacyGeometryData(oCrateGeometry)}},
@@ -74,6 +102,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
          {oLegacySectorData(oLegacyRef(11, 2), 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11),
           oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13)}},
         {12, 5, 0, 0, 0, {oLegacyLevelData({oLegacyRef(12, 4, 0), oLegacyRef(12, 4, 1)}, {}, {0}, {"Start"}, 1)}},
+        {12, 8, 1, 1, 0, {oLegacyCameraSectorData(oCameraSector)}},
         {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyNoRef)}},
         {12, 11, 1, 1, 0, {oLegacySpline4Data(oRise)}},
         {12, 17, 2, 1, 0, {oLegacySasData(0, 1, oFar, oOrigin)}},

@@ -5,6 +5,8 @@
 #include "Legacy/Core/IKGameLoop.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Core/CKInput.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/KServiceStandIns.h"
 
 namespace
@@ -24,10 +26,8 @@ void CDefaultGameManager::Start()
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (!pPages)
         return;
-    // The input module's action dictionaries come with the legacy input;
-    // without one the camera gets none.
-    if (CKSrvCamera* pCamera = dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()))
-        pCamera->m_pCameraActions = nullptr;
+    if (CKSrvCamera* pCamera = KGetCameraService())
+        pCamera->SetCameraInput(KFindCameraInput(dynamic_cast<CKInput*>(pPages->GetInputModule())));
     if (CKSrvCinematic* pCinematic = dynamic_cast<CKSrvCinematic*>(pPages->GetCinematicService()))
         pCinematic->Op23(0);
 }

@@ -38,8 +38,9 @@ public:
     void Clear() override {}
     int GetClassCategory() const override { return 12; }
     int GetClassId() const override { return 49; }
-    // Gives the camera service the input's "Camera" actions (none without
-    // an input module) and calls the cinematic service's operation 23 with 0.
+    // Gives the camera service the input's "Camera" map (none without an
+    // input module or such a map) and calls the cinematic service's
+    // operation 23 with 0.
     void Start() override;
     void Restart() override {}
     void Stop() override {}
