@@ -1,13 +1,15 @@
 // One 1280 x 720 frame on SDL's offscreen driver (llvmpipe) of a floor and
 // 144 boxes lit by 64 omni lights and 8 spot lights that cast shadows, drawn
-// two ways: deferred (a view layer fills a geometry buffer, albedo, normal,
-// a spare colour and depth, then the deferred lights layer adds every light
-// over its volume or the screen, the omni lights in batches, the spots with
-// the stock shadowed material) and forward (the view layer's "Opaque" pass
-// with the lit shader, at most four lights per item as the forward path
-// assigns them). Both sides
-// have the same scene, the same lights and the same eight shadow maps drawn
-// by the view layer's pool; each frame ends with glFinish.
+// two ways that both shade every light over the pixels it reaches: deferred
+// (a view layer fills a geometry buffer, albedo, normal, a spare colour and
+// depth, then the deferred lights layer adds every light over its volume or
+// the screen, the omni lights in batches, the spots with the stock shadowed
+// material) and forward (the engine's lit shader takes at most four lights
+// per item, so the scene is drawn in 18 view layers of four lights each: the
+// first with the "Opaque" pass, the others adding over it, depth equal, no
+// clears; each light names its layer). Both sides have the same scene, the
+// same lights and the same eight shadow maps drawn by the view layers' pool;
+// each frame ends with glFinish.
 // pair: BM_LightsFrame_Deferred64Omni8Spots | BM_LightsFrame_Forward64Omni8Spots | <= 1
 #include "../oRenderBenchStart.h"
 #include "oGlBenchShaderFolder.h"
@@ -22,6 +24,7 @@
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Pipeline/oCDeferredPbrLightsRenderLayer.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCMaterialRenderPass.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCShadowRenderLayer.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
@@ -56,6 +59,9 @@ namespace
 {
 constexpr int kiLightsWidth = 1280;
 constexpr int kiLightsHeight = 720;
+// Lights per forward layer (the lit shader's most) and the layers for 72.
+constexpr int kiLightsPerForwardLayer = 4;
+constexpr int kiForwardLayers = (64 + 8) / kiLightsPerForwardLayer;
 
 // The geometry buffer: albedo, the normal as xyz * 0.5 + 0.5, a spare target.
 constexpr const char* kpLightsBenchGBuffer =
@@ -64,6 +70,12 @@ constexpr const char* kpLightsBenchGBuffer =
     "layout(location = 2) out vec4 o_spare;\n"
     "void main() { o_albedo = v_color * u_color; o_normal = vec4(normalize(v_normal) * 0.5 + 0.5, 1.0);"
     " o_spare = vec4(0.0); }\n";
+
+// The forward layer that adds the lights of a group of four.
+std::string ForwardLayerName(int a_iLayer)
+{
+    return "scene" + std::to_string(a_iLayer);
+}
 
 std::string oLightsBenchSource(const std::string& a_sName)
 {
@@ -86,6 +98,8 @@ struct oSLightsBench
     std::unique_ptr<oCSceneGraph> m_pGraph;
     oCRenderPipeline m_oPipeline;
     oCViewRenderLayer* m_pScene = nullptr;
+    // Forward: the scene layer and the layers adding the other lights.
+    std::vector<oCViewRenderLayer*> m_vpViewLayers;
     oCDeferredPbrLightsRenderLayer* m_pLights = nullptr;
     oCCamera m_oCamera;
     oCGfxView m_oView;
@@ -173,6 +187,8 @@ struct oSLightsBench
             pOmni->m_fDistMax = 6.0f;
             pOmni->m_fFarOverride = 6.0f;
             pOmni->m_uPipelineMask = a_bDeferred ? 2 : 1;
+            if (!a_bDeferred)
+                pOmni->m_sLayerFilter = ForwardLayerName(l / kiLightsPerForwardLayer).c_str();
             m_pGraph->AddNode(pOmni);
         }
         // Spot lights high above, aimed down and outwards, casting shadows:
@@ -192,23 +208,51 @@ struct oSLightsBench
             pSpot->m_fHalfAngle = 0.6f;
             pSpot->m_bCastsShadows = true;
             pSpot->m_uPipelineMask = a_bDeferred ? 3 : 1;
+            if (!a_bDeferred)
+                pSpot->m_sLayerFilter = ForwardLayerName((64 + s) / kiLightsPerForwardLayer).c_str();
             m_pGraph->AddNode(pSpot);
         }
         m_pGraph->RunOwned(oSTime());
 
         m_oView.SetSize(kiLightsWidth, kiLightsHeight);
-        m_pScene = new oCViewRenderLayer("scene");
-        m_oPipeline.AddLayer(m_pScene);
-        m_pScene->AddOpaquePass();
-        if (a_bDeferred)
-            m_pScene->CreateGBufferRenderTarget(m_oView, oETextureFormat::RGBA8, oETextureFormat::RGBA8,
-                                                oETextureFormat::RGBA8);
         m_oCamera.SetPositionTarget(oCVec3(0, 30, 34), oCVec3(0, 0, 2));
         m_oCamera.SetFieldOfView(60.0f);
         m_oCamera.SetNear(0.5f);
         m_oCamera.SetFar(200.0f);
-        m_pScene->SetCamera(&m_oCamera);
-        m_pScene->SetSceneGraph(m_pGraph.get());
+        for (int i = 0; i < (a_bDeferred ? 1 : kiForwardLayers); ++i)
+        {
+            auto* pLayer = new oCViewRenderLayer(a_bDeferred ? "scene" : ForwardLayerName(i).c_str());
+            m_oPipeline.AddLayer(pLayer);
+            if (i == 0)
+                pLayer->AddOpaquePass();
+            else
+            {
+                // The same opaque items again, each adding its four lights.
+                oCAutoMaterialRenderPass* pPass = pLayer->AddAutoMaterialPass();
+                pPass->SetName("Opaque");
+                pPass->m_oRenderState.m_uDepthFunction = 2;
+                pPass->m_oRenderState.m_bDepthWrite = false;
+                pPass->SetBlendMode(2);
+                pPass->SetAcceptOpaque();
+                pLayer->m_bNoColorClear = true;
+                pLayer->m_bNoDepthClear = true;
+            }
+            pLayer->SetCamera(&m_oCamera);
+            pLayer->SetSceneGraph(m_pGraph.get());
+            m_vpViewLayers.push_back(pLayer);
+        }
+        m_pScene = m_vpViewLayers[0];
+        // Both sides draw 1280 x 720 pixels into targets of their own (the
+        // offscreen driver's window is narrower than that).
+        if (a_bDeferred)
+            m_pScene->CreateGBufferRenderTarget(m_oView, oETextureFormat::RGBA8, oETextureFormat::RGBA8,
+                                                oETextureFormat::RGBA8);
+        else
+        {
+            m_pScene->CreateColorDepthRenderTarget(m_oView);
+            for (size_t i = 1; i < m_vpViewLayers.size(); ++i)
+                m_vpViewLayers[i]->ShareRenderTarget(*m_pScene);
+        }
         if (a_bDeferred)
         {
             m_pLights = new oCDeferredPbrLightsRenderLayer("Deferred Light Layer");
@@ -244,12 +288,17 @@ struct oSLightsBench
     {
         m_pWindow->MakeCurrent();
         m_pGraph->RunOwned(oSTime());
-        m_pScene->Prepare(m_oPipeline, m_oView);
+        for (oCViewRenderLayer* pLayer : m_vpViewLayers)
+            pLayer->Prepare(m_oPipeline, m_oView);
         if (m_pLights != nullptr)
             m_pLights->Prepare(m_oPipeline, m_oView);
-        m_pScene->Parse();
-        m_pScene->Render(m_oPipeline, m_oView);
-        m_pScene->Finish(m_oPipeline, m_oView);
+        for (oCViewRenderLayer* pLayer : m_vpViewLayers)
+            pLayer->Parse();
+        for (oCViewRenderLayer* pLayer : m_vpViewLayers)
+        {
+            pLayer->Render(m_oPipeline, m_oView);
+            pLayer->Finish(m_oPipeline, m_oView);
+        }
         if (m_pLights != nullptr)
         {
             m_pLights->Render(m_oPipeline, m_oView);
