@@ -186,6 +186,7 @@ void oCDefaultDeferredPBRRenderPipeline::BuildLayers(const oCGfxView& a_rView)
     m_pCopyLayer->m_rRenderTarget.Assign(a_rView.GetRenderTarget());
     m_pCopyLayer->AddDependency(m_pFinalLayer);
     m_pCopyLayer->m_bInUse = true;
+    m_oSizedFor = oGetLayerTargetSize(m_pGeometryLayer);
 }
 
 void oCDefaultDeferredPBRRenderPipeline::Init()
@@ -318,6 +319,7 @@ void oCDefaultDeferredPBRRenderPipeline::SetCamera(oCCamera* a_pCamera)
     m_pGeometryLayer->SetCamera(a_pCamera);
     m_pLightsLayer->SetCamera(a_pCamera);
     m_pForwardLayer->SetCamera(a_pCamera);
+    m_pCamera = a_pCamera;
     if (a_pCamera == nullptr)
         return;
     const oCUInt2 oSize = oGetLayerTargetSize(m_pGeometryLayer);
@@ -335,6 +337,25 @@ void oCDefaultDeferredPBRRenderPipeline::SetCamera(oCCamera* a_pCamera)
     m_oSsgiBloc.SetCamera(*a_pCamera);
     m_oBloomBloc.SetCamera(*a_pCamera);
     m_oDofBloc.SetCamera(*a_pCamera);
+}
+
+void oCDefaultDeferredPBRRenderPipeline::OnBeforeDraw()
+{
+    if (!IsBuilt())
+        return;
+    const oCUInt2 oSize = oGetLayerTargetSize(m_pGeometryLayer);
+    if (oSize == m_oSizedFor)
+        return;
+    m_oSizedFor = oSize;
+    const oCUInt2 oBloomSize = ComputeBloomWorkingSize(oSize);
+    if (oBloomSize.m_uY != 0)
+    {
+        m_oBloomBloc.m_uReferenceWidth = oBloomSize.m_uX;
+        m_oBloomBloc.m_uReferenceHeight = oBloomSize.m_uY;
+        m_oBloomBloc.ResizeLevels(oBloomSize, oSize);
+    }
+    if (m_pCamera != nullptr)
+        SetCamera(m_pCamera);
 }
 
 const oCTResourcePtr<oCTexture>& oCDefaultDeferredPBRRenderPipeline::GetOutputTexture()

@@ -43,7 +43,10 @@ class oIMetaClass;
 // Init binds the parameters and registers the four blocs (the order in
 // which records reach them); Release undoes it. Records reach the blocs
 // first, then the pipeline's own parameters. SetCamera hands the camera to
-// the three view-drawing layers and computes the camera parameters.
+// the three view-drawing layers and computes the camera parameters. When
+// the view's size has changed since (a resized window), the frame first
+// gives bloom's levels the sizes of the new working size and computes the
+// camera parameters again for the new size.
 //
 // The owner calls BuildLayers, BuildRenderOrder, Init, then per frame
 // SetCamera and Render, and Release before the layers go. Main thread only.
@@ -70,6 +73,9 @@ public:
     // The geometry, lights and forward layers (each only when it differs).
     void SetSceneGraph(oCSceneGraph* a_pScene) override;
     void SetCamera(oCCamera* a_pCamera) override;
+    // Follows a change of the geometry target's size (the view's, resized
+    // by the layers' Prepare): bloom's levels, then the camera parameters.
+    void OnBeforeDraw() override;
     // Colour 0 of the final layer's target.
     const oCTResourcePtr<oCTexture>& GetOutputTexture() override;
 
@@ -113,5 +119,9 @@ private:
     // The default colour-grading table, held from Init to Release.
     oCTResourcePtr<oCTexture> m_pDefaultColorGrading;
     oCTResourcePtr<oCTexture> m_pNoOutput;
+    // The camera SetCamera was given (not owned) and the geometry size the
+    // camera parameters and bloom's levels were made for.
+    oCCamera* m_pCamera = nullptr;
+    oCUInt2 m_oSizedFor{0, 0};
     bool m_bInitialised = false;
 };

@@ -78,6 +78,30 @@ std::uint32_t oCGlowChainRenderBloc::ComputeLevelSizes(const oCUInt2& a_rReferen
     return c;
 }
 
+void oCGlowChainRenderBloc::ResizeLevels(const oCUInt2& a_rReference, const oCUInt2& a_rView)
+{
+    oCUInt2 aoSizes[MaxLevels];
+    const std::uint32_t c = ComputeLevelSizes(a_rReference, a_rView, MaxLevels, aoSizes);
+    if (c == 0 || m_uLevelCount == 0)
+        return;
+    for (std::uint32_t i = c; i < MaxLevels; ++i)
+        aoSizes[i] = oCUInt2(aoSizes[i - 1].m_uX > 1 ? aoSizes[i - 1].m_uX / 2 : 1u,
+                             aoSizes[i - 1].m_uY > 1 ? aoSizes[i - 1].m_uY / 2 : 1u);
+    const auto Resize = [](oIRenderLayer* a_pLayer, const oCUInt2& a_rSize) {
+        if (oCRenderTarget* pTarget = a_pLayer != nullptr ? a_pLayer->GetRenderTarget() : nullptr)
+            if (!(pTarget->GetSize() == a_rSize))
+                pTarget->SetSize(a_rSize);
+    };
+    for (std::uint32_t i = 0; i < m_uLevelCount && i < MaxLevels; ++i)
+    {
+        Resize(m_apLevels[i], aoSizes[i]);
+        Resize(m_apHorizontalBlurs[i], aoSizes[i]);
+        Resize(m_apVerticalBlurs[i], aoSizes[i]);
+        Resize(m_apCombines[i], aoSizes[0]);
+    }
+    Resize(m_pFinalLayer, aoSizes[0]);
+}
+
 oCPostFxRenderLayer* oCGlowChainRenderBloc::Build(oCRenderPipeline& a_rPipeline, oIRenderLayer* a_pInput,
                                                   const oCResourceRef& a_rBrightPass, const oCGfxView& a_rView,
                                                   oETextureFormat a_eFormat, bool a_bAlpha)

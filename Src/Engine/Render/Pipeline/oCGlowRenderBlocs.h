@@ -49,6 +49,12 @@ public:
     // halved per level) x view, while both sides are at least 4.
     static std::uint32_t ComputeLevelSizes(const oCUInt2& a_rReference, const oCUInt2& a_rView,
                                            std::uint32_t a_uMaxLevels, oCUInt2 a_aoOut[MaxLevels]);
+    // Gives the built levels (and their blurs and combines) the sizes Build
+    // would give them for this reference and view (a resized view): a level
+    // the new sizes no longer reach keeps halving the one before (at least
+    // 1 x 1). The chain keeps its level count; nothing for a chain without
+    // levels or a view without area.
+    void ResizeLevels(const oCUInt2& a_rReference, const oCUInt2& a_rView);
 
     float m_fThresholdValue = 1.0f;
     oCFloatShaderParam* m_pThreshold = nullptr;

@@ -391,6 +391,42 @@ TEST_F(oCDefaultDeferredPBRPipelineTest, SetCameraWritesTheViewMatricesAndDistan
     EXPECT_EQ(m_oPipeline.GetForwardLayer()->GetSceneGraph(), nullptr);
 }
 
+// A resized window: the next frame computes the camera parameters for the
+// new size and gives bloom the levels of the new working size.
+TEST_F(oCDefaultDeferredPBRPipelineTest, AResizedViewGetsCameraParametersAndBloomLevelsOfItsSize)
+{
+    Build();
+    oCCamera oCamera;
+    oCamera.SetPositionTarget(oCVec3(0, 0, 10), oCVec3(0, 0, 0));
+    oCamera.SetFieldOfView(90.0f);
+    oCamera.SetNear(1.0f);
+    oCamera.SetFar(100.0f);
+    m_oPipeline.SetCamera(&oCamera);
+    const auto NdcX = [this] {
+        return m_oPipeline.m_oViewProjMatrix.m_pParam->m_tValue.TransformPointProjective(oCVec3(5, 0, 0)).m_fX;
+    };
+    EXPECT_NEAR(NdcX(), 0.28125f, 1e-5f); // 5 / (10 x 16 / 9)
+    m_oPipeline.Render(m_oView);
+    EXPECT_EQ(oGetLayerTargetSize(Layer("glowVBlur1")), oCUInt2(480, 270));
+
+    // 1000 x 1000: aspect 1, working size 1080 x 1080.
+    m_oView.SetSize(1000, 1000);
+    m_oPipeline.Render(m_oView);
+    EXPECT_EQ(oGetLayerTargetSize(m_oPipeline.GetGeometryLayer()), oCUInt2(1000, 1000));
+    EXPECT_NEAR(NdcX(), 0.5f, 1e-5f);
+    const oCVec3 v3Back = m_oPipeline.m_oInvViewProj.m_pParam->m_tValue.TransformPointProjective(
+        m_oPipeline.m_oViewProjMatrix.m_pParam->m_tValue.TransformPointProjective(oCVec3(5, 0, 0)));
+    EXPECT_NEAR(v3Back.m_fX, 5.0f, 1e-3f);
+    EXPECT_EQ(m_oPipeline.m_oBloomBloc.m_uReferenceWidth, 1080u);
+    const std::pair<const char*, oCUInt2> aSizes[] = {
+        {"Ib/NormalizeSize_0", {540, 540}}, {"glowHBlur0", {540, 540}},         {"glowVBlur0", {540, 540}},
+        {"Ib/DownSample16_1", {270, 270}},  {"glowVBlur1", {270, 270}},         {"Ib/CombinePass16_1", {540, 540}},
+        {"Ib/DownSample16_2", {135, 135}},  {"Ib/CombinePass16_2", {540, 540}},
+    };
+    for (const auto& rSize : aSizes)
+        EXPECT_EQ(oGetLayerTargetSize(Layer(rSize.first)), rSize.second) << rSize.first;
+}
+
 TEST_F(oCDefaultDeferredPBRPipelineTest, APipelineWhoseLayersTheViewClearedReleasesOnlyItsOwnParameters)
 {
     // The view's way: layers first, then the pipeline.
