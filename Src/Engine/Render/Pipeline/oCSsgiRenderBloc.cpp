@@ -45,7 +45,7 @@ void oCSsgiRenderBloc::Build(const oCGfxView& a_rView, oCRenderPipeline& a_rPipe
     const oETextureFormat eFormat = oETextureFormat::RGBA16F;
     m_pRayLayer = oAddPostFxLayer(a_rPipeline, "Ssgi PostFx", eFormat);
     m_pRayLayer->CreateScaledOutput(a_rView, f, a_rDesc.m_oRayShader);
-    m_pTemporalLayer = oAddPostFxLayer(a_rPipeline, "Ssgi TF PostFx", eFormat);
+    m_pTemporalLayer = oAddPostFxLayer<oCSsgiTemporalFilterLayer>(a_rPipeline, "Ssgi TF PostFx", eFormat);
     m_pTemporalLayer->CreateScaledOutput(a_rView, f, a_rDesc.m_oTemporalFilterShader);
     m_pHorizontalBlurLayer = oAddPostFxLayer(a_rPipeline, "Ssgi Horizontal Blur", eFormat);
     m_pHorizontalBlurLayer->CreateScaledOutput(a_rView, f, a_rDesc.m_oBlurShader);
@@ -118,6 +118,8 @@ void oCSsgiRenderBloc::CreateParams()
     m_oTfInvView.Bind(rTf, oCHashId("mInvView"), m4Identity);
     m_oTfInvViewProj.Bind(rTf, oCHashId("mInvViewProj"), m4Identity);
     m_oTfPreviousInvViewProj.Bind(rTf, oCHashId("mPreviousInvViewProj"), m4Identity);
+    m_oTfHistoryValid.Bind(rTf, oCHashId("fHistoryValid"), 0.0f);
+    m_pTemporalLayer->m_pHistoryValid = &m_oTfHistoryValid;
 
     WriteKernel(2);
     m_uKernelCount = 2;
@@ -177,6 +179,8 @@ void oCSsgiRenderBloc::ReleaseParams()
     oReleaseHolder(rTf, m_oTfInvView);
     oReleaseHolder(rTf, m_oTfInvViewProj);
     oReleaseHolder(rTf, m_oTfPreviousInvViewProj);
+    oReleaseHolder(rTf, m_oTfHistoryValid);
+    m_pTemporalLayer->m_pHistoryValid = nullptr;
     oCPostFxRenderLayer* const apBlurs[2] = {m_pHorizontalBlurLayer, m_pVerticalBlurLayer};
     for (std::uint32_t b = 0; b < 2; ++b)
     {
@@ -364,9 +368,15 @@ void oCSsgiRenderBloc::SetScale(float a_fScale)
 
 void oCSsgiRenderBloc::ResetTargets()
 {
-    for (std::uint32_t i = 0; i < 5; ++i)
-        if (oCPostFxRenderLayer* pLayer = Layers(i))
-            pLayer->m_bClearOnce = true;
+    if (m_pTemporalLayer != nullptr)
+        m_pTemporalLayer->m_bHistoryStale = true;
+}
+
+void oCSsgiTemporalFilterLayer::UpdateConstants(const oCGfxView& /*a_rView*/)
+{
+    if (m_pHistoryValid != nullptr)
+        m_pHistoryValid->SetValue(m_bHistoryStale ? 0.0f : 1.0f);
+    m_bHistoryStale = false;
 }
 
 void oCSsgiRenderBloc::ApplySettings(oIRenderPipelineSettings& a_rSettings)

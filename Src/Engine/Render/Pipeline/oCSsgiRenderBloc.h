@@ -33,6 +33,23 @@ struct oSSsgiBuildDesc
 // then "Ssgi Vertical Blur", the output) smooths it. Every layer clears to
 // opaque black (no indirect light) when disabled, and once after Build, a
 // scale change or a resize, so the temporal filter never reads stale targets.
+// The indirect light's temporal filter layer: it writes "fHistoryValid" on
+// each draw, 0 on its first draw after the bloc's targets were reset (last
+// frame's result and the history hold nothing of this view yet: the filter
+// takes this frame's rays alone), 1 after.
+class oCSsgiTemporalFilterLayer : public oCPostFxRenderLayer
+{
+public:
+    using oCPostFxRenderLayer::oCPostFxRenderLayer;
+
+    bool m_bHistoryStale = true;
+    // The bloc's holder of the parameter (null: nothing written).
+    oCFloatShaderParamHolder* m_pHistoryValid = nullptr;
+
+protected:
+    void UpdateConstants(const oCGfxView& a_rView) override;
+};
+
 class oCSsgiRenderBloc : public oIRenderPipelineBloc
 {
 public:
@@ -46,7 +63,9 @@ public:
     void SetCamera(const oCCamera& a_rCamera);
     // While enabled: the size scale of all five layers (and a fresh start).
     void SetScale(float a_fScale);
-    // Every layer clears its target at its next render instead of drawing.
+    // A fresh start: the temporal filter's next draw leaves last frame's
+    // result and the history out (they hold nothing of this view yet), so
+    // the frame after a reset already shows this frame's indirect light.
     void ResetTargets();
 
     oCPostFxRenderLayer* GetOutputLayer() const override { return m_pVerticalBlurLayer; }
@@ -73,7 +92,7 @@ public:
     static void ComputeBlueNoise(std::uint32_t a_uSeed, std::uint8_t* a_pu8Out);
 
     oCPostFxRenderLayer* m_pRayLayer = nullptr;
-    oCPostFxRenderLayer* m_pTemporalLayer = nullptr;
+    oCSsgiTemporalFilterLayer* m_pTemporalLayer = nullptr;
     oCPostFxRenderLayer* m_pHorizontalBlurLayer = nullptr;
     oCPostFxRenderLayer* m_pVerticalBlurLayer = nullptr;
     oCPostFxRenderLayer* m_pHistoryLayer = nullptr;
@@ -88,6 +107,7 @@ public:
     oCVec4ShaderParamHolder m_oRayScreenSize;
     // Temporal filter.
     oCMatrix4ShaderParamHolder m_oTfInvView, m_oTfInvViewProj, m_oTfPreviousInvViewProj;
+    oCFloatShaderParamHolder m_oTfHistoryValid;
     // Blurs: [0] horizontal, [1] vertical.
     oCFloatArrayShaderParam* m_apBlurWeights[2] = {};
     oCFloatArrayShaderParam* m_apBlurOffsets[2] = {};

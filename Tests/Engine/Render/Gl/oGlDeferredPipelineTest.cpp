@@ -147,7 +147,7 @@ protected:
     }
     // The record reaches the pipeline as the settings stack would hand it.
     void Apply(oIRenderPipelineSettings& a_rRecord) { m_pPipeline->ApplySettings(a_rRecord); }
-    // Three frames (the indirect light starts from cleared targets); the
+    // Three frames (the indirect light's temporal filter settles); the
     // final image, bottom row first.
     std::vector<std::uint8_t> Frame()
     {

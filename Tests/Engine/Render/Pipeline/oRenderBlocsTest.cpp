@@ -285,8 +285,15 @@ TEST_F(oCRenderBlocsTest, IndirectLightKernelBlurAndHistoryFollowTheRecord)
     EXPECT_EQ(oBloc.m_pTemporalLayer->ResolveInput(5), oBloc.m_pVerticalBlurLayer->GetOutputTexture());
     EXPECT_EQ(oBloc.m_pHorizontalBlurLayer->ResolveInput(0), oBloc.m_pTemporalLayer->GetOutputTexture());
     EXPECT_EQ(oBloc.m_pVerticalBlurLayer->GetOutputTexture()->m_eMinFilter, oETextureFilter::Nearest);
-    // Targets start cleared to opaque black.
-    EXPECT_TRUE(oBloc.m_pTemporalLayer->m_bClearOnce);
+    // Every layer draws from the first frame on (none only clears); the
+    // temporal filter's first draw leaves last frame's result and the
+    // history out. Disabled layers clear to opaque black.
+    for (const oCPostFxRenderLayer* pLayer : {static_cast<oCPostFxRenderLayer*>(oBloc.m_pRayLayer),
+                                              static_cast<oCPostFxRenderLayer*>(oBloc.m_pTemporalLayer),
+                                              oBloc.m_pHistoryLayer, oBloc.m_pHorizontalBlurLayer,
+                                              oBloc.m_pVerticalBlurLayer})
+        EXPECT_FALSE(pLayer->m_bClearOnce) << pLayer->GetName().GetText();
+    EXPECT_TRUE(oBloc.m_pTemporalLayer->m_bHistoryStale);
     EXPECT_EQ(oBloc.m_pHistoryLayer->m_cClearColor.m_fA, 1.0f);
     EXPECT_EQ(oBloc.m_pHistoryLayer->m_cClearColor.m_fR, 0.0f);
 
@@ -297,6 +304,21 @@ TEST_F(oCRenderBlocsTest, IndirectLightKernelBlurAndHistoryFollowTheRecord)
     EXPECT_FLOAT_EQ(Vec2Of(rRay, "v2NoiseScale").m_fX, 640.0f / 128.0f);
     EXPECT_EQ(IntOf(rHorizontal, "uBlurKernelCount"), 6);
     EXPECT_NEAR(oBloc.m_apBlurWeights[0]->GetAt(1), std::exp(-1.0f / 72.0f) / std::sqrt(72.0f * 3.14159265f), 1e-7f);
+
+    // "fHistoryValid": 0 on the temporal filter's first draw and on the one
+    // after a reset, 1 otherwise.
+    auto* pHistoryValid = Param<oCFloatShaderParam>(oBloc.m_pTemporalLayer->GetPixelParams(), "fHistoryValid");
+    ASSERT_NE(pHistoryValid, nullptr);
+    for (const auto& rDraw : {std::pair<bool, float>{false, 0.0f}, {false, 1.0f}, {false, 1.0f}, {true, 0.0f},
+                              {false, 1.0f}})
+    {
+        if (rDraw.first)
+            oBloc.ResetTargets();
+        m_oModule.m_vSteps.clear();
+        oBloc.m_pTemporalLayer->Render(m_oPipeline, m_oView);
+        EXPECT_EQ(std::count(m_oModule.m_vSteps.begin(), m_oModule.m_vSteps.end(), "Clear 0,100"), 0);
+        EXPECT_EQ(pHistoryValid->m_tValue, rDraw.second);
+    }
 
     // The first camera: the previous inverse view-projection is the identity.
     oCCamera oCamera;
