@@ -5,7 +5,8 @@
 // layer with the emissive box, bloom, depth of field, final compositing, the
 // copy into the window), against the same scene, lights, shadow and camera
 // through the game's forward "scene" pipeline (the lit shader, up to four
-// lights per object). The scene publishes its own render settings on both.
+// lights per object: the scene has four), drawn into a 1280 x 720 target of
+// its own. The scene publishes its own render settings on both.
 // Each frame presents and ends with glFinish; the data folder's shaders.
 // pair: BM_SampleSceneFrame_DeferredPipeline | BM_SampleSceneFrame_ForwardScene | <= 3
 #include "../../Engine/Render/Gl/oGlBenchShaderFolder.h"
@@ -109,6 +110,9 @@ struct oSSampleSceneBench
             pLayer->AddAdditivePass();
             pLayer->AddDebugDrawPass();
             pLayer->m_bInUse = true;
+            // 1280 x 720 pixels, as the deferred side's layers (the offscreen
+            // driver's window is narrower than that).
+            pLayer->CreateColorDepthRenderTarget(m_oView);
             if (!pForward->BuildRenderOrder())
                 return false;
             UseShader(m_oScene.GetMaterial(), "Lit");
@@ -143,15 +147,20 @@ struct oSSampleSceneBench
 
 void oRunSampleSceneBench(benchmark::State& a_rState, bool a_bDeferred)
 {
-    // One engine per process (each side runs in a process of its own).
+    // One engine per process: each side runs in a process of its own (the
+    // other side's run in the same process would time this side's frame).
     static oSSampleSceneBench* s_pBench = nullptr;
+    static bool s_bDeferred = false;
     if (s_pBench == nullptr)
     {
         s_pBench = new oSSampleSceneBench();
+        s_bDeferred = a_bDeferred;
         if (!s_pBench->Start(a_bDeferred))
             return a_rState.SkipWithError("no window or no render order");
         s_pBench->Frame(); // variants compiled outside the timing
     }
+    if (s_bDeferred != a_bDeferred)
+        return a_rState.SkipWithError("the other side runs in this process: run each side alone");
     for (auto _ : a_rState)
         s_pBench->Frame();
     a_rState.counters["fps"] = benchmark::Counter(double(a_rState.iterations()), benchmark::Counter::kIsRate);
