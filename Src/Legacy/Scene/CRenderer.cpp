@@ -10,6 +10,7 @@
 #include "Legacy/Graphics/World/GfxWorld.h"
 #include "Legacy/Graphics/World/GfxWorldObjects.h"
 #include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Clones/CCloneManager.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/CScreen.h"
 #include "Legacy/Scene/KSceneRecords.h"
@@ -57,6 +58,8 @@ void CRenderer::Clear()
 
 int CRenderer::DeclareSave(int a_iKind)
 {
+    if (a_iKind == KSaveLevel && m_pCloneManager)
+        m_pCloneManager->DeclareSave(a_iKind);
     if (a_iKind == KSaveLevel && m_pSceneRoot)
         m_pSceneRoot->DeclareSave(KSaveLevel);
     if (m_pManager2d)
@@ -117,7 +120,12 @@ int CRenderer::Open(KStartParams* a_pParams)
         if (m_pWorld)
             GfxWorldAddLightCallback(m_pDirectional, m_pWorld);
     }
-    // 4, 5: the clone manager and the accumulators come with their own code.
+    // 4.
+    if (const CKCoreFactory* pFactory = oGetLegacyFactory())
+        m_pCloneManager = dynamic_cast<CCloneManager*>(pFactory->Create(13, 3));
+    if (m_pCloneManager)
+        m_pCloneManager->SetRenderer(this);
+    // 5: the accumulators come with their own code.
     // 6.
     if (const CKCoreFactory* pFactory = oGetLegacyFactory())
         m_pManager2d = dynamic_cast<CManager2d*>(pFactory->Create(13, 16));
@@ -166,6 +174,12 @@ void CRenderer::Close()
             GfxLightDestroy(*ppLight);
             *ppLight = nullptr;
         }
+    if (m_pCloneManager)
+    {
+        if (const CKCoreFactory* pFactory = oGetLegacyFactory())
+            pFactory->Destroy(m_pCloneManager);
+        m_pCloneManager = nullptr;
+    }
     if (m_pWorld)
         GfxWorldDestroy(m_pWorld);
     m_pWorld = nullptr;

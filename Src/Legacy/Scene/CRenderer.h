@@ -9,6 +9,7 @@
 struct GfxLight;
 struct GfxWorld;
 struct KStartParams;
+class CCloneManager;
 class CManager2d;
 class CScreen;
 class CSGRootNode;
@@ -67,6 +68,7 @@ public:
     CScreen* GetScreen() const { return m_pScreen; }
     CSGRootNode* GetSceneRoot() const { return m_pSceneRoot; }
     CManager2d* GetManager2d() const { return m_pManager2d; }
+    CCloneManager* GetCloneManager() const { return m_pCloneManager; }
     GfxWorld* GetWorld() const { return m_pWorld; }
     GfxLight* GetAmbientLight() const { return m_pAmbient; }
     GfxLight* GetDirectionalLight() const { return m_pDirectional; }
@@ -85,6 +87,7 @@ private:
     GfxLight* m_pDirectional = nullptr;
     GfxWorld* m_pWorld = nullptr;
     CManager2d* m_pManager2d = nullptr;
+    CCloneManager* m_pCloneManager = nullptr;
     GfxRGBA m_oFogColour{};
     float m_fFogStart = 0.8f;
     std::uint32_t m_uRenderFlags = 0;

@@ -8,6 +8,7 @@
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KStartParams.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Extensions/GfxClone.h"
 #include "Legacy/Graphics/Extensions/GfxMatFX.h"
 #include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
 #include "Legacy/Graphics/Extensions/GfxParticleEx.h"
@@ -23,6 +24,8 @@
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/CScreen.h"
+#include "Legacy/Scene/Clones/CAnimationManager.h"
+#include "Legacy/Scene/Clones/CCloneManager.h"
 #include "Legacy/Scene/Textures/CTextureManager.h"
 
 #include <cstddef>
@@ -42,7 +45,7 @@ oCCriticalSection& GraphicsFrameLock()
 // The library's plugins, attached in this order at start-up.
 int (*const s_apfnGraphicsPlugins[])() = {
     &GfxWorldLibraryAttach, &GfxSkinAttach,      &GfxHierarchyAttach, &GfxMatFXAttach,
-    &GfxParticleTankAttach, &GfxParticlesAttach, &GfxParticleExAttach,
+    &GfxParticleTankAttach, &GfxParticlesAttach, &GfxParticleExAttach, &GfxCloneAttach,
 };
 
 // The life cycle reaches the module's trace (the legacy call record).
@@ -118,10 +121,20 @@ void DODezedid::Clear()
 bool DODezedid::QueryObject(int a_iCategory, int a_iClassId, int a_iCount, void* a_pOut)
 {
     (void)a_iCount;
-    if (a_iCategory != 13 || a_iClassId != 16 || !m_pRenderer || !m_pRenderer->GetManager2d())
+    if (a_iCategory != 13)
+        return false;
+    IKBaseClass* pObject = nullptr;
+    switch (a_iClassId)
+    {
+    case 3: pObject = m_pRenderer ? m_pRenderer->GetCloneManager() : nullptr; break;
+    case 8: pObject = m_pAnimationManager; break;
+    case 16: pObject = m_pRenderer ? m_pRenderer->GetManager2d() : nullptr; break;
+    default: break;
+    }
+    if (!pObject)
         return false;
     if (a_pOut)
-        *static_cast<IKBaseClass**>(a_pOut) = m_pRenderer->GetManager2d();
+        *static_cast<IKBaseClass**>(a_pOut) = pObject;
     return true;
 }
 
@@ -135,6 +148,8 @@ int DODezedid::DeclareSave(int a_iKind)
                 pSaving->RegisterObject(this, nullptr);
     if (a_iKind == KSaveLevel && m_pTextureManager)
         m_pTextureManager->Reset(a_iKind);
+    if (a_iKind == KSaveLevel && m_pAnimationManager)
+        m_pAnimationManager->DeclareSave(a_iKind);
     if (m_pRenderer)
         m_pRenderer->DeclareSave(a_iKind);
     return 1;
@@ -306,6 +321,11 @@ int DODezedid::Init(void* a_pStartParams)
     m_pTextureManager = new CTextureManager();
     if (CKYellowPages* pPages = oGetLegacyYellowPages())
         pPages->SetTextureManager(m_pTextureManager);
+    // 11.
+    if (const CKCoreFactory* pFactory = oGetLegacyFactory())
+        m_pAnimationManager = dynamic_cast<CAnimationManager*>(pFactory->Create(13, 8));
+    if (CKYellowPages* pPages = oGetLegacyYellowPages())
+        pPages->SetAnimationManager(m_pAnimationManager);
     // 12.
     m_pIdentity = GfxMatrixCreate();
     m_bStarted = true;
@@ -329,6 +349,15 @@ void DODezedid::Shutdown()
             pPages->SetTextureManager(nullptr);
         delete m_pTextureManager;
         m_pTextureManager = nullptr;
+    }
+    if (m_pAnimationManager)
+    {
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        if (pPages && pPages->GetAnimationManager() == m_pAnimationManager)
+            pPages->SetAnimationManager(nullptr);
+        if (const CKCoreFactory* pFactory = oGetLegacyFactory())
+            pFactory->Destroy(m_pAnimationManager);
+        m_pAnimationManager = nullptr;
     }
     if (!m_bStarted)
         return;

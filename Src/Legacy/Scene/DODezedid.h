@@ -9,6 +9,7 @@ struct GfxFileSystem;
 struct KStartParams;
 class CRenderer;
 class CTextureManager;
+class CAnimationManager;
 
 // The legacy graphics module (0, 2; class word 128): starts and stops the
 // legacy graphics library, installs its file systems (the operating system's,
@@ -41,8 +42,9 @@ public:
     void Clear() override;
     int GetClassCategory() const override { return Category; }
     int GetClassId() const override { return ClassId; }
-    // Category 13: 16 the 2D manager; the clone manager (3), animation
-    // manager (8) and menu manager (17) are not held yet. Others: false.
+    // Category 13: 3 the renderer's clone manager, 8 the animation manager,
+    // 16 the 2D manager; the menu manager (17) is not held yet. Others:
+    // false.
     bool QueryObject(int a_iCategory, int a_iClassId, int a_iCount, void* a_pOut) override;
     // Kind 0 and 2 register the module with the saving manager; every kind
     // reaches the renderer. 1.
@@ -70,6 +72,7 @@ public:
     CRenderer* CreateRenderer(void* a_pStartParams);
     CRenderer* GetRenderer() const { return m_pRenderer; }
     CTextureManager* GetTextureManager() const { return m_pTextureManager; }
+    CAnimationManager* GetAnimationManager() const { return m_pAnimationManager; }
     std::uint16_t GetFrameNumber() const;
     // Puts the scene root's hierarchy on the dirty list and brings it up to
     // date.
@@ -89,6 +92,7 @@ private:
 
     CRenderer* m_pRenderer = nullptr;
     CTextureManager* m_pTextureManager = nullptr;
+    CAnimationManager* m_pAnimationManager = nullptr;
     std::uint32_t m_uWindow = 0;
     GfxFileSystem* m_pSystemFiles = nullptr;
     GfxMatrix* m_pIdentity = nullptr;

@@ -102,3 +102,40 @@ std::vector<std::uint8_t> oLegacyThreeBoneSkeleton()
     oOut.End();
     return oOut.Bytes();
 }
+
+std::vector<std::uint8_t> oLegacyAnimationManagerData(const std::vector<std::vector<std::uint8_t>>& a_vChunks,
+                                                      std::int64_t a_iCount)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(std::uint32_t(a_iCount >= 0 ? a_iCount : std::int64_t(a_vChunks.size())));
+    for (const std::vector<std::uint8_t>& rChunk : a_vChunks)
+        oOut.Bytes(rChunk);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyAnimationDictionaryData(const std::vector<std::pair<std::int32_t, std::int32_t>>& a_vPairs,
+                                                         std::int64_t a_iCount)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(std::uint32_t(a_iCount >= 0 ? a_iCount : std::int64_t(a_vPairs.size())));
+    for (const auto& [iFirst, iAlternative] : a_vPairs)
+        oOut.I32(iFirst).I32(iAlternative);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyCloneManagerData(const oSLegacyCloneManagerRecord& a_rManager)
+{
+    oCLegacyRecordBuilder oOut;
+    const std::int64_t iCount = a_rManager.m_iCount >= 0 ? a_rManager.m_iCount : std::int64_t(a_rManager.m_vClones.size());
+    oOut.U32(std::uint32_t(iCount));
+    if (iCount == 0)
+        return oOut.Take();
+    oOut.Bytes(a_rManager.m_auKept, 16);
+    for (std::uint32_t uRef : a_rManager.m_vClones)
+        oOut.U32(uRef);
+    oOut.Bytes(a_rManager.m_vChunks);
+    for (const std::array<float, 4>& rSphere : a_rManager.m_vSpheres)
+        for (float f : rSphere)
+            oOut.F32(f);
+    return oOut.Take();
+}

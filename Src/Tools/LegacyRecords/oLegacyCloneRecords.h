@@ -4,8 +4,10 @@
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Object data of the legacy scene's shared-model classes: clones, animated
@@ -76,3 +78,25 @@ std::vector<std::uint8_t> oLegacyAnimatedCloneData(const oSLegacyNodePart& a_rNo
 // three-node hierarchy (flags 0x7000: bone matrices relative to the frame
 // the skeleton hangs from, as animated nodes use them).
 std::vector<std::uint8_t> oLegacyThreeBoneSkeleton();
+
+// The animation manager (13, 8), kind 0: the count (the chunks' unless
+// given) and the animation chunks (whole 0x1B chunks).
+std::vector<std::uint8_t> oLegacyAnimationManagerData(const std::vector<std::vector<std::uint8_t>>& a_vChunks,
+                                                      std::int64_t a_iCount = -1);
+// An animation dictionary (9, 1): the count (the pairs' unless given) and
+// the index pairs.
+std::vector<std::uint8_t> oLegacyAnimationDictionaryData(const std::vector<std::pair<std::int32_t, std::int32_t>>& a_vPairs,
+                                                         std::int64_t a_iCount = -1);
+// The clone manager (13, 3): the count (the references' unless given), the
+// kept block, the clone node references, the library chunks (a clone
+// dictionary and set, as oGfxWriteCloneDictionaryChunk and
+// oGfxWriteCloneSetChunk write them) and the spheres (four floats each).
+struct oSLegacyCloneManagerRecord
+{
+    std::int64_t m_iCount = -1;
+    std::uint8_t m_auKept[16] = {};
+    std::vector<std::uint32_t> m_vClones;
+    std::vector<std::uint8_t> m_vChunks;
+    std::vector<std::array<float, 4>> m_vSpheres;
+};
+std::vector<std::uint8_t> oLegacyCloneManagerData(const oSLegacyCloneManagerRecord& a_rManager);

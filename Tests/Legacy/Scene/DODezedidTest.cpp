@@ -14,6 +14,7 @@
 #include "Legacy/Scene/CScreen.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/Clones/CCloneManager.h"
 #include "Legacy/Scene/Textures/CTextureManager.h"
 
 #include <gtest/gtest.h>
@@ -222,11 +223,18 @@ TEST_F(DODezedidTest, TheLevelRecordReachesTheRendererForLevelFilesOnly)
     EXPECT_EQ(75.0f, m_pModule->GetRenderer()->GetFogStart());
     EXPECT_EQ(9, m_pModule->GetRenderer()->GetLastByte());
     EXPECT_EQ(nullptr, oGetLegacyYellowPages()->GetSceneRoot());
-    // The 2D manager is the one object the module hands out.
+    // The module hands out the 2D manager, the renderer's clone manager and
+    // its animation manager.
     IKBaseClass* pFound = nullptr;
     EXPECT_TRUE(m_pModule->QueryObject(13, 16, 1, &pFound));
     EXPECT_EQ(m_pModule->GetRenderer()->GetManager2d(), pFound);
-    for (int iId : {3, 8, 17, 1})
+    EXPECT_TRUE(m_pModule->QueryObject(13, 3, 1, &pFound));
+    EXPECT_EQ(m_pModule->GetRenderer()->GetCloneManager(), pFound);
+    EXPECT_NE(nullptr, pFound);
+    EXPECT_TRUE(m_pModule->QueryObject(13, 8, 1, &pFound));
+    EXPECT_EQ(oGetLegacyYellowPages()->GetAnimationManager(), pFound);
+    EXPECT_NE(nullptr, pFound);
+    for (int iId : {17, 1})
         EXPECT_FALSE(m_pModule->QueryObject(13, iId, 1, &pFound)) << iId;
     EXPECT_FALSE(m_pModule->QueryObject(11, 16, 1, &pFound));
     oGetLegacyFactory()->Destroy(pRoot);

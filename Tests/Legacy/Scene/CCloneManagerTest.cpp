@@ -1,0 +1,306 @@
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Core/KStartParams.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/Frames/GfxHierarchy.h"
+#include "Legacy/Scene/CRenderer.h"
+#include "Legacy/Scene/Clones/CAnimationManager.h"
+#include "Legacy/Scene/Clones/CCloneManager.h"
+#include "Legacy/Scene/DODezedid.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
+#include "Tools/LegacyRecords/oGfxCloneRecords.h"
+#include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+#include "Tools/LegacyRecords/oLegacyCloneRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// A clone set of members over a one-element dictionary: animated members
+// carry the sample skeleton, the others a model of one bare frame; every
+// member is stored active.
+std::vector<std::uint8_t> CloneTestChunks(const std::vector<bool>& a_vAnimated, std::uint32_t a_uMemberCount = ~0u)
+{
+    oSGfxCloneSlotRecord oSlot;
+    oSlot.m_oAtomic.m_oGeometry = oGfxSampleTwoQuads();
+    oSGfxCloneElementRecord oElement;
+    oElement.m_uKind = 4;
+    oElement.m_vSlots = {oSlot};
+    oCGfxChunkBuilder oOut;
+    oGfxWriteCloneDictionaryChunk(oOut, {oElement});
+    oSGfxModelRecord oSkeleton;
+    oSkeleton.m_vFrameListChunk = oGfxSampleSkeleton();
+    oCGfxChunkBuilder oModel;
+    oGfxWriteModelChunk(oModel, oSkeleton);
+    std::vector<oSGfxCloneMemberRecord> vMembers;
+    for (bool bAnimated : a_vAnimated)
+    {
+        oSGfxCloneMemberRecord oMember;
+        oMember.m_vParts = {0};
+        if (bAnimated)
+            oMember.m_vModelChunk = oModel.Bytes();
+        vMembers.push_back(oMember);
+    }
+    oGfxWriteCloneSetChunk(oOut, 1, vMembers, 50.0f, {}, a_uMemberCount);
+    return oOut.Bytes();
+}
+
+std::vector<std::uint8_t> CloneTestAnimation(float a_fDuration)
+{
+    const std::vector<std::vector<oSGfxNodeKey>> vNodes = {{{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {a_fDuration, {0, 0, 0, 1}, {0, 0, 0}}}};
+    return oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), a_fDuration);
+}
+
+// The graphics module started with its renderer (and so its clone and
+// animation managers), known to the registry, and levels read by a loading
+// manager of the test's own.
+class CCloneManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oRestoreLegacyCore();
+        KGetSceneGameLayer() = KSceneGameLayer{};
+        m_oParams.m_uScreenWidth = 320;
+        m_oParams.m_uScreenHeight = 240;
+        m_oParams.m_uColorDepth = 32;
+        m_pModule = dynamic_cast<DODezedid*>(oGetLegacyFactory()->Create(0, 2));
+        ASSERT_NE(nullptr, m_pModule);
+        ASSERT_EQ(1, m_pModule->Init(&m_oParams));
+        ASSERT_NE(nullptr, m_pModule->CreateRenderer(&m_oParams));
+        oGetLegacyYellowPages()->SetGraphicsModule(m_pModule);
+        m_pManager = m_pModule->GetRenderer()->GetCloneManager();
+        ASSERT_NE(nullptr, m_pManager);
+        KSceneFrameCounter() = 3;
+        KSetCallRecording(true);
+        KTakeRecordedCalls();
+    }
+    void TearDown() override
+    {
+        m_pLoader.reset();
+        KSetCallRecording(false);
+        KTakeRecordedCalls();
+        oGetLegacyYellowPages()->SetGraphicsModule(nullptr);
+        if (m_pModule)
+        {
+            m_pModule->Shutdown();
+            oGetLegacyFactory()->Destroy(m_pModule);
+        }
+        KGetSceneGameLayer() = KSceneGameLayer{};
+    }
+    int LoadLevel(const std::vector<oSLegacyClassRecords>& a_rClasses)
+    {
+        m_pLoader.reset();
+        m_pLoader = std::make_unique<CKLoadingManager>();
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, a_rClasses);
+        KMemBytes oBytes(vFile);
+        return m_pLoader->ImportLevelFile(&oBytes.m_oFile, 1);
+    }
+    template<class T>
+    T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0) const
+    {
+        return m_pLoader ? dynamic_cast<T*>(m_pLoader->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
+                         : nullptr;
+    }
+    // A level of a clone, an animated clone and the manager's record.
+    int LoadClones(const oSLegacyCloneManagerRecord& a_rManager)
+    {
+        oSLegacyNodePart oNode;
+        oNode.m_sNodeName = "Clone";
+        return LoadLevel({{11, 12, 1, 2, 0, {oLegacyCloneData(oNode, 0, {"Barrel"})}},
+                          {11, 22, 1, 2, 0, {oLegacyAnimatedCloneData(oNode, oLegacyNoRef, 0, {"Soldier"}, {})}},
+                          {13, 3, 1, 0, 0, {oLegacyCloneManagerData(a_rManager)}}});
+    }
+    static oSLegacyCloneManagerRecord TwoClones()
+    {
+        oSLegacyCloneManagerRecord o;
+        o.m_auKept[0] = 0xAB;
+        o.m_vClones = {oLegacyRef(11, 22), oLegacyRef(11, 12)};
+        o.m_vChunks = CloneTestChunks({true, false});
+        o.m_vSpheres = {{{0.0f, 1.0f, 0.0f, 2.0f}}, {{0.5f, 0.0f, 0.0f, 3.0f}}};
+        return o;
+    }
+
+    KStartParams m_oParams;
+    DODezedid* m_pModule = nullptr;
+    CCloneManager* m_pManager = nullptr;
+    std::unique_ptr<CKLoadingManager> m_pLoader;
+};
+} // namespace
+
+TEST_F(CCloneManagerTest, MembersAreBoundToTheirNodes)
+{
+    for (int iRound = 0; iRound < 2; ++iRound) // released, the manager loads again
+    {
+        ASSERT_EQ(1, LoadClones(TwoClones())) << iRound;
+        auto* pAnimated = Object<CAnimatedClone>(11, 22);
+        auto* pClone = Object<CClone>(11, 12);
+        ASSERT_NE(nullptr, pAnimated);
+        ASSERT_NE(nullptr, pClone);
+        GfxCloneSet* pSet = m_pManager->GetInstanceSet();
+        ASSERT_NE(nullptr, pSet);
+        ASSERT_EQ(2u, m_pManager->GetCloneCount());
+        ASSERT_EQ(2u, m_pManager->GetClones().size());
+        EXPECT_EQ(0xAB, m_pManager->GetKeptBlock()[0]);
+        EXPECT_EQ(0, m_pManager->GetFirstWord());
+        EXPECT_EQ(5, m_pManager->GetSecondWord());
+        GfxCloneMember* pMember0 = GfxCloneSetGetMember(pSet, 0);
+        GfxCloneMember* pMember1 = GfxCloneSetGetMember(pSet, 1);
+        // Stored active, made inactive with a stamp of 0; spheres read.
+        EXPECT_FALSE(GfxCloneMemberIsActive(pMember0));
+        EXPECT_EQ(0u, pMember0->m_uSceneWord);
+        EXPECT_FLOAT_EQ(2.0f, pMember0->m_oSphere.m_fRadius);
+        EXPECT_FLOAT_EQ(3.0f, pClone->GetRadius());
+        // The animated clone plays the member's skeleton; the frame above it
+        // hangs under the node.
+        EXPECT_EQ(GfxFrameGetHierarchy(pMember0->m_pFrame), pAnimated->GetHierarchy());
+        EXPECT_EQ(pMember0, pAnimated->m_oModel.m_pInstance);
+        EXPECT_EQ(&pAnimated->GetFrame()->m_oObject, pMember0->m_pFrame->m_oObject.m_pParent);
+        // The static member's frame has a frame of its own between it and
+        // the node.
+        ASSERT_NE(nullptr, pMember1->m_pFrame);
+        auto* pOwn = reinterpret_cast<GfxFrame*>(pMember1->m_pFrame->m_oObject.m_pParent);
+        ASSERT_NE(nullptr, pOwn);
+        EXPECT_EQ(&pClone->GetFrame()->m_oObject, pOwn->m_oObject.m_pParent);
+        EXPECT_EQ(pMember1, pClone->m_oModel.m_pInstance);
+
+        // Visible this frame: active and drawn; the others inactive.
+        pClone->Traverse(nullptr, nullptr);
+        m_pManager->SyncInstances();
+        EXPECT_FALSE(GfxCloneMemberIsActive(pMember0));
+        EXPECT_TRUE(GfxCloneMemberIsActive(pMember1));
+        m_pManager->PrepareInstancesForDrawing();
+        EXPECT_EQ(0, pMember0->m_iVisibility);
+        EXPECT_EQ(1, pMember1->m_iVisibility);
+        EXPECT_TRUE(pMember1->m_uFlags & CCloneManager::MemberDrawn);
+        pMember1->m_uFlags |= GfxCloneMemberClipped;
+        m_pManager->PrepareInstancesForDrawing();
+        EXPECT_EQ(3, pMember1->m_iVisibility);
+        KSceneFrameCounter() = 4;
+        m_pManager->SyncInstances();
+        EXPECT_FALSE(GfxCloneMemberIsActive(pMember1));
+        EXPECT_EQ(0u, pMember1->m_uSceneWord);
+        KSceneFrameCounter() = 3;
+        m_pLoader->ReleaseLevelData();
+        EXPECT_EQ(nullptr, m_pManager->GetInstanceSet());
+        EXPECT_TRUE(m_pManager->GetClones().empty());
+    }
+}
+
+TEST_F(CCloneManagerTest, RecordsThatDoNotFitTheirNodesFailTheLoad)
+{
+    struct SCase
+    {
+        const char* m_pWhat;
+        oSLegacyCloneManagerRecord m_oRecord;
+        int m_iExpected;
+        bool m_bSet;
+    };
+    std::vector<SCase> vCases;
+    vCases.push_back({"sound", TwoClones(), 1, true});
+    vCases.push_back({"count 0 reads nothing", {}, 1, false});
+    vCases.back().m_oRecord.m_iCount = 0;
+    vCases.push_back({"more members than clones", TwoClones(), 0, false});
+    vCases.back().m_oRecord.m_vChunks = CloneTestChunks({true, false, false});
+    vCases.push_back({"animated member on a clone", TwoClones(), 0, false});
+    vCases.back().m_oRecord.m_vClones = {oLegacyRef(11, 12), oLegacyRef(11, 22)};
+    vCases.push_back({"static member on an animated clone", TwoClones(), 0, false});
+    vCases.back().m_oRecord.m_vChunks = CloneTestChunks({false, false});
+    vCases.back().m_oRecord.m_vClones = {oLegacyRef(11, 22), oLegacyRef(11, 12)};
+    vCases.push_back({"a reference naming nothing", TwoClones(), 0, false});
+    vCases.back().m_oRecord.m_vClones[1] = oLegacyNoRef;
+    vCases.push_back({"spheres cut short", TwoClones(), 0, false});
+    vCases.back().m_oRecord.m_vSpheres.pop_back();
+    vCases.push_back({"a count past the record", TwoClones(), 0, false});
+    vCases.back().m_oRecord.m_iCount = 0x40000000;
+    vCases.push_back({"no library chunks: no set", TwoClones(), 1, false});
+    vCases.back().m_oRecord.m_vChunks.clear();
+    vCases.back().m_oRecord.m_vSpheres.clear();
+    for (const SCase& rCase : vCases)
+    {
+        EXPECT_EQ(rCase.m_iExpected == 1, LoadClones(rCase.m_oRecord) == 1) << rCase.m_pWhat;
+        EXPECT_EQ(rCase.m_bSet, m_pManager->GetInstanceSet() != nullptr) << rCase.m_pWhat;
+        if (rCase.m_iExpected == 1 && !rCase.m_bSet)
+            if (auto* pClone = Object<CClone>(11, 12))
+                EXPECT_EQ(nullptr, pClone->m_oModel.m_pSphere) << rCase.m_pWhat;
+        if (m_pLoader && m_pLoader->IsLevelLoaded())
+            m_pLoader->ReleaseLevelData();
+    }
+}
+
+TEST_F(CCloneManagerTest, TwentyThreeClones)
+{
+    oSLegacyNodePart oNode;
+    std::vector<std::vector<std::uint8_t>> vClones(23, oLegacyCloneData(oNode, 0, {"C"}));
+    oSLegacyCloneManagerRecord oManager;
+    for (std::uint32_t i = 0; i < 23; ++i)
+    {
+        oManager.m_vClones.push_back(oLegacyRef(11, 12, i));
+        oManager.m_vSpheres.push_back({{float(i), 0.0f, 0.0f, 1.0f}});
+    }
+    oManager.m_vChunks = CloneTestChunks(std::vector<bool>(23, false));
+    ASSERT_EQ(1, LoadLevel({{11, 12, 23, 2, 0, vClones}, {13, 3, 1, 0, 0, {oLegacyCloneManagerData(oManager)}}}));
+    ASSERT_EQ(23u, m_pManager->GetClones().size());
+    EXPECT_EQ(23u, m_pManager->GetClones().capacity());
+    EXPECT_EQ(Object<CClone>(11, 12, 22), m_pManager->GetClones()[22]);
+    EXPECT_FLOAT_EQ(22.0f, Object<CClone>(11, 12, 22)->m_oModel.m_pSphere->m_vCentre.x);
+}
+
+TEST_F(CCloneManagerTest, DictionariesResolveTheirPairsThroughTheAnimationManager)
+{
+    CAnimationManager* pAnimations = m_pModule->GetAnimationManager();
+    ASSERT_NE(nullptr, pAnimations);
+    EXPECT_EQ(pAnimations, KGetAnimationManager());
+    const std::vector<std::pair<std::int32_t, std::int32_t>> vPairs = {{2, -1}, {0, 1}, {7, -5}};
+    for (int iCount : {3, 2})
+    {
+        std::vector<std::vector<std::uint8_t>> vChunks;
+        for (int i = 0; i < iCount; ++i)
+            vChunks.push_back(CloneTestAnimation(float(i + 1)));
+        ASSERT_EQ(1, LoadLevel({{9, 1, 2, 1, 0, {oLegacyAnimationDictionaryData(vPairs), oLegacyAnimationDictionaryData({})}},
+                                {13, 8, 1, 0, 0, {oLegacyAnimationManagerData(vChunks)}}}))
+            << iCount;
+        ASSERT_EQ(iCount, pAnimations->GetCount());
+        auto* pDictionary = Object<CAnimationDictionary>(9, 1);
+        ASSERT_NE(nullptr, pDictionary);
+        EXPECT_EQ(3, pDictionary->GetCount());
+        // {2, -1}: the third animation and none; with two animations, none.
+        EXPECT_EQ(iCount == 3 ? pAnimations->GetAnimation(2) : nullptr, pDictionary->GetPair(0).m_pFirst);
+        EXPECT_EQ(nullptr, pDictionary->GetPair(0).m_pAlternative);
+        EXPECT_EQ(pAnimations->GetAnimation(1), pDictionary->GetPair(1).m_pAlternative);
+        EXPECT_NE(nullptr, pDictionary->GetPair(1).m_pAlternative);
+        EXPECT_EQ(nullptr, pDictionary->GetPair(2).m_pFirst);
+        EXPECT_EQ(nullptr, pDictionary->GetPair(3).m_pFirst); // past the count
+        auto* pEmpty = Object<CAnimationDictionary>(9, 1, 1);
+        ASSERT_NE(nullptr, pEmpty);
+        EXPECT_EQ(0, pEmpty->GetCount());
+        m_pLoader->ReleaseLevelData();
+        EXPECT_EQ(0, pAnimations->GetCount());
+    }
+    for (std::int32_t i : {-1, 0, 5})
+        EXPECT_EQ(nullptr, pAnimations->GetAnimation(i));
+
+    // Another phase leaves the indices; a count the record cannot hold, or
+    // animations it does not have, fail.
+    CAnimationDictionary oDictionary;
+    KMemBytes oFile(oLegacyAnimationDictionaryData(vPairs));
+    ASSERT_EQ(1, oDictionary.Load(&oFile.m_oFile, 0));
+    EXPECT_EQ(1, oDictionary.Prepare(1));
+    EXPECT_EQ(nullptr, oDictionary.GetPair(1).m_pFirst);
+    EXPECT_EQ((std::pair<std::int32_t, std::int32_t>{7, -5}), oDictionary.GetPairIndices(2));
+    KMemBytes oLying(oLegacyAnimationDictionaryData(vPairs, 0x20000000));
+    EXPECT_EQ(0, oDictionary.Load(&oLying.m_oFile, 0));
+    KMemBytes oShort(oLegacyAnimationManagerData({CloneTestAnimation(1.0f)}, 2));
+    EXPECT_EQ(0, pAnimations->Load(&oShort.m_oFile, 0));
+    EXPECT_EQ(0, pAnimations->GetCount());
+    KMemBytes oOther(oLegacyAnimationManagerData({CloneTestAnimation(1.0f)}));
+    EXPECT_EQ(1, pAnimations->Load(&oOther.m_oFile, 1));
+    EXPECT_EQ(0, pAnimations->GetCount());
+}
