@@ -4,6 +4,8 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Scene/KSceneRecords.h"
 
 #include <algorithm>
@@ -78,7 +80,7 @@ int CParticleGeometry::LoadBlock(IKFile* a_pFile)
         if (TestFlag(ParticleFirstValueBit + k))
             uBytes += std::uint64_t(s_aiParticleValueSizes[k]);
     if (TestFlag(ParticleTextureBit))
-        uBytes += 4;
+        uBytes += 2; // the name's length; the name is checked when read
     const std::int64_t iLeft = a_pFile->RecordBytesLeft();
     if (iLeft < 0 || uBytes > std::uint64_t(iLeft))
         return 0;
@@ -126,11 +128,13 @@ int CParticleGeometry::LoadBlock(IKFile* a_pFile)
     }
     if (TestFlag(ParticleTextureBit))
     {
-        // Texture objects come with the texture manager; until then the
-        // reference is read past and the block keeps its material's texture.
-        IKBaseClass* pTexture = nullptr;
-        if (a_pFile->ReadInt(&pTexture) != 4)
+        // A name running past the record fails the load.
+        const std::int64_t iLeft = a_pFile->RecordBytesLeft();
+        void* pTexture = nullptr;
+        const int iRead = a_pFile->ReadNamedObject(&pTexture);
+        if (iRead < 2 || iRead > iLeft)
             return 0;
+        SetTexture(static_cast<GfxTexture*>(pTexture));
     }
     if (bArrays)
         CommitParticles();
@@ -185,11 +189,32 @@ int CParticleGeometry::Save(IKFile* a_pFile, int a_iKind)
     for (int k = 0; k < 7; ++k)
         if (TestFlag(ParticleFirstValueBit + k))
             a_pFile->WriteValues(pTank ? ParticleValueField(*pTank, k) : auZero, 1, s_aiParticleValueSizes[k]);
-    if (TestFlag(ParticleTextureBit))
-        KSceneWriteRef(a_pFile, nullptr);
+    if (TestFlag(ParticleTextureBit) && !a_pFile->WriteNamedObject(GetTexture()))
+    {
+        const std::uint16_t uNone = 0; // no writer: the field stays in place, as none
+        KSceneWriteValue(a_pFile, uNone);
+    }
     if (bArrays)
         CommitParticles();
     return 1;
+}
+
+GfxMaterial* CParticleGeometry::BlockMaterial() const
+{
+    const VoRovorive* pData = m_pAtomic && GfxParticleTankGet(m_pAtomic) ? m_pAtomic->m_pGeometry : nullptr;
+    return pData && pData->m_oMaterials.m_iCount > 0 ? pData->m_oMaterials.m_ppMaterials[0] : nullptr;
+}
+
+GfxTexture* CParticleGeometry::GetTexture() const
+{
+    const GfxMaterial* pMaterial = BlockMaterial();
+    return pMaterial ? pMaterial->m_pTexture : nullptr;
+}
+
+void CParticleGeometry::SetTexture(GfxTexture* a_pTexture)
+{
+    if (GfxMaterial* pMaterial = BlockMaterial())
+        GfxMaterialSetTexture(pMaterial, a_pTexture);
 }
 
 int CParticleGeometry::Prepare(int a_iKind)

@@ -1,6 +1,8 @@
 #include "KSceneTestHelpers.h"
 
+#include "Legacy/Core/CKSavingManager.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Scene/CParticleGeometry.h"
 #include "Tools/LegacyRecords/oCGfxChunkBuilder.h"
@@ -231,5 +233,77 @@ TEST_F(CGeometryTest, DamagedParticleBlocksFailTheLoad)
         oRecord.m_vBlock = oLegacyParticleBlock(GfxTankPosition, rCase.m_iActive, rCase.m_iCapacity, afSphere,
                                                 std::vector<std::uint8_t>(rCase.m_uArrayBytes, 0));
         EXPECT_EQ(rCase.m_bLoads, LoadGeometry<CParticleGeometry>(oRecord, 1) != nullptr) << rCase.m_pName;
+    }
+}
+
+TEST_F(CGeometryTest, ParticleTexturesAreReadByNameSavedAndCounted)
+{
+    const float afSphere[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const auto Named = [](const std::string& a_rName) {
+        oCLegacyRecordBuilder o;
+        o.U16(std::uint16_t(a_rName.size())).Bytes(std::vector<std::uint8_t>(a_rName.begin(), a_rName.end()));
+        return o.Take();
+    };
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<std::uint8_t> m_vField;
+        bool m_bLoads;
+        bool m_bSpark;
+    };
+    const std::vector<SCase> vCases = {
+        {"a loaded texture", Named("Spark"), true, true},
+        {"none (length 0)", {0, 0}, true, false},
+        {"a name no texture has", Named("Smoke"), true, false},
+        {"a name running past the record", {5, 0, 'S', 'p'}, false, false},
+        {"no length", {}, false, false},
+    };
+    for (const SCase& rCase : vCases)
+    {
+        // A loaded texture "Spark" in the current dictionary, which holds its
+        // one count (a level's release destroys the dictionaries, so the
+        // level goes first).
+        m_pLoader.reset();
+        GfxTexDictionary* pDictionary = GfxTexDictionaryCreate();
+        GfxTexture* pSpark = GfxTextureCreate(nullptr);
+        ASSERT_TRUE(pDictionary && pSpark);
+        GfxTextureSetName(pSpark, "Spark");
+        GfxTexDictionaryAddTexture(pDictionary, pSpark);
+        GfxTexDictionarySetCurrent(pDictionary);
+        oSLegacyGeometryRecord oRecord;
+        oRecord.m_uFlags = 0x80 | (1u << 29);
+        oRecord.m_vBlock = oLegacyParticleBlock(GfxTankPosition, 0, 1, afSphere, rCase.m_vField);
+        CParticleGeometry* pParticle = LoadGeometry<CParticleGeometry>(oRecord, 1);
+        EXPECT_EQ(rCase.m_bLoads, pParticle != nullptr) << rCase.m_pName;
+        if (!pParticle)
+            continue;
+        EXPECT_EQ(rCase.m_bSpark ? pSpark : nullptr, pParticle->GetTexture()) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_bSpark ? 2 : 1, pSpark->m_iRefCount) << rCase.m_pName;
+        if (!rCase.m_bSpark)
+            continue;
+        // Saved by name through the file's writer; without one, as none.
+        CKSavingManager oWriter;
+        KMemBytes oOut({});
+        oOut.m_oFile.SetWriter(&oWriter);
+        ASSERT_EQ(1, pParticle->Save(&oOut.m_oFile, 4));
+        EXPECT_EQ(oLegacyParticleBlock(pParticle->GetAtomic() ? GfxParticleTankGet(pParticle->GetAtomic())->m_oChannels.m_uFormat : 0,
+                                       0, 1, afSphere, Named("Spark")),
+                  oOut.Used());
+        KMemBytes oBare({});
+        ASSERT_EQ(1, pParticle->Save(&oBare.m_oFile, 4));
+        const std::vector<std::uint8_t> vBare = oBare.Used();
+        ASSERT_GE(vBare.size(), 2u);
+        EXPECT_EQ((std::vector<std::uint8_t>{0, 0}), std::vector<std::uint8_t>(vBare.end() - 2, vBare.end()));
+        // The same texture again keeps it; none lowers its count; the
+        // geometry's release drops what it holds.
+        pParticle->SetTexture(pSpark);
+        EXPECT_EQ(2, pSpark->m_iRefCount);
+        EXPECT_EQ(pSpark, pParticle->GetTexture());
+        pParticle->SetTexture(nullptr);
+        EXPECT_EQ(1, pSpark->m_iRefCount);
+        EXPECT_EQ(nullptr, pParticle->GetTexture());
+        pParticle->SetTexture(pSpark);
+        pParticle->Clear();
+        EXPECT_EQ(1, pSpark->m_iRefCount);
     }
 }
