@@ -1,0 +1,186 @@
+// The camera tracks' records read from arbitrary bytes inside a level: the
+// input holds a frame-time byte, a byte that picks the track class, then
+// the track's record (the camera record and the track's fields). The level
+// also holds a camera service whose list and level camera 0 are the track,
+// a line (12, 30) and a sampled spline (12, 31) that the record may name as
+// its path. A level that loads runs the service over the track: start,
+// frames of the fuzzed time, a switch to itself, a restart and a stop; the
+// track's record, written again, reads back the same.
+#include "Legacy/Core/CFileInMem.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKFileMem.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Tools/LegacyRecords/oLegacyCameraRecords.h"
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathRecords.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+CKSrvCamera* s_pTrackFuzzService = nullptr;
+float s_fTrackFuzzFrameTime = 0.02f;
+constexpr std::uint16_t s_auTrackFuzzClasses[] = {2, 3, 4, 6, 7, 8, 10};
+
+// References of the round trip: the level's line and sampled spline by their
+// reference words, anything else none.
+class KTrackFuzzReferences : public IKLoadingInterfaces, public IKSavingInterfaces
+{
+public:
+    IKBaseClass* m_apObjects[2] = {};
+    const std::uint32_t m_auWords[2] = {oLegacyRef(12, 30), oLegacyRef(12, 31)};
+
+    void Clear() override {}
+    int GetClassCategory() const override { return 0; }
+    int GetClassId() const override { return 0; }
+    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) override
+    {
+        std::uint32_t u = 0;
+        if (a_pFile->Read(&u, 4) != 4)
+            return 0;
+        *a_ppObject = u == m_auWords[0] ? m_apObjects[0] : u == m_auWords[1] ? m_apObjects[1] : nullptr;
+        return 4;
+    }
+    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) override
+    {
+        int i = 0;
+        for (; i < a_iCount && ReadObjectRef(a_pFile, a_ppObjects + i) == 4; ++i)
+        {
+        }
+        return i * 4;
+    }
+    int ReadNamedRef(IKFile*, void**) override { return 0; }
+    void RegisterObject(IKBaseClass*, IKBaseClass*) override {}
+    int WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject) override
+    {
+        std::uint32_t u = KNoObjectRef;
+        for (int i = 0; i < 2; ++i)
+            if (a_pObject && a_pObject == m_apObjects[i])
+                u = m_auWords[i];
+        return a_pFile->Write(&u, 4);
+    }
+    int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) override
+    {
+        int iTotal = 0;
+        for (int i = 0; i < a_iCount; ++i)
+            iTotal += WriteObjectRef(a_pFile, a_ppObjects[i]);
+        return iTotal;
+    }
+    int WriteNamedRef(IKFile*, void*) override { return 0; }
+};
+
+bool TrackFuzzRead(CKFileMem& a_rFile, CFileInMem& a_rRecord, const std::vector<std::uint8_t>& a_rBytes)
+{
+    if (!a_rRecord.Init(int(a_rBytes.size()) + 1, 64))
+        return false;
+    if (!a_rBytes.empty())
+        std::memcpy(a_rRecord.m_pData, a_rBytes.data(), a_rBytes.size());
+    a_rRecord.m_iUsed = int(a_rBytes.size());
+    return a_rFile.Open(&a_rRecord, 0, 0);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
+{
+    if (a_uSize < 2 || a_uSize > 8192)
+        return 0;
+    static bool s_bMade = false;
+    if (!s_bMade)
+    {
+        s_bMade = true;
+        oRestoreLegacyCore();
+        s_pTrackFuzzService = dynamic_cast<CKSrvCamera*>(oGetLegacyFactory()->Create(1, CKSrvCamera::ClassId));
+        s_pTrackFuzzService->Init();
+        KGetLegacyGameLayer().m_pfnFrameTime = []() { return s_fTrackFuzzFrameTime; };
+    }
+    s_fTrackFuzzFrameTime = float(a_pData[0]) / 255.0f * 0.1f;
+    const std::uint16_t uClass = s_auTrackFuzzClasses[a_pData[1] % (sizeof s_auTrackFuzzClasses / 2)];
+    const std::vector<std::uint8_t> vTrack(a_pData + 2, a_pData + a_uSize);
+    oSLegacyCameraServiceRecord oService;
+    oService.m_uCameraList = oLegacyRef(7, uClass);
+    oService.m_auLevelCameras[0] = oLegacyRef(7, uClass);
+    oService.m_uFlags = std::uint32_t(a_uSize & 0x30000u);
+    const std::vector<std::uint8_t> vLevel = oBuildLegacyLevelFile(
+        1, 0,
+        {{1, 3, 0, 0, 0, {oLegacyCameraServiceData(oService)}},
+         {7, uClass, 1, 1, 0, {vTrack}},
+         {12, 30, 1, 1, 0, {oLegacyLineData({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}})}},
+         {12, 31, 1, 1, 0, {oLegacySpline4LData({{0, 0, 0}, {5, 0, 0}, {5, 0, 5}, {0, 0, 5}})}}});
+    CKSrvCamera* p = s_pTrackFuzzService;
+    {
+        CKLoadingManager oLoader;
+        CFileInMem oRecord;
+        CKFileMem oFile;
+        if (!TrackFuzzRead(oFile, oRecord, vLevel))
+            return 0;
+        if (oLoader.ImportLevelFile(&oFile, 1) == 1)
+        {
+            CKCamera* pTrack = p->m_pCameraList;
+            if (!pTrack || pTrack->GetClassId() != uClass)
+                __builtin_trap();
+            // Written again and read into a fresh track, the record gives the
+            // same bytes once more (the paths named by their words; other
+            // references none).
+            KTrackFuzzReferences oReferences;
+            oReferences.m_apObjects[0] = oLoader.ResolveObjectRef(oLegacyRef(12, 30));
+            oReferences.m_apObjects[1] = oLoader.ResolveObjectRef(oLegacyRef(12, 31));
+            CFileInMem oOutRecord, oSecondRecord, oBackRecord;
+            CKFileMem oOut, oSecond, oBack;
+            const bool bOut = oOutRecord.Init(64, 64) && oOut.Open(&oOutRecord, 1, 0);
+            oOut.SetWriter(&oReferences);
+            if (bOut && pTrack->Save(&oOut, 0) == 1)
+            {
+                const std::vector<std::uint8_t> vFirst(oOutRecord.m_pData, oOutRecord.m_pData + oOutRecord.m_iUsed);
+                IKBaseClass* pCopy = oGetLegacyFactory()->Create(7, uClass);
+                CKCamera* pCopyCamera = dynamic_cast<CKCamera*>(pCopy);
+                if (pCopyCamera && TrackFuzzRead(oBack, oBackRecord, vFirst))
+                {
+                    oBack.SetReader(&oReferences);
+                    const bool bSecond = oSecondRecord.Init(64, 64) && oSecond.Open(&oSecondRecord, 1, 0);
+                    oSecond.SetWriter(&oReferences);
+                    if (pCopyCamera->Load(&oBack, 0) != 1 || !bSecond || pCopyCamera->Save(&oSecond, 0) != 1
+                        || oSecondRecord.m_iUsed != oOutRecord.m_iUsed
+                        || std::memcmp(oSecondRecord.m_pData, oOutRecord.m_pData, std::size_t(oOutRecord.m_iUsed)) != 0)
+                        __builtin_trap();
+                }
+                if (pCopy)
+                    oGetLegacyFactory()->Destroy(pCopy);
+            }
+            CKTime oTime;
+            oTime.Init(nullptr);
+            p->DeclareSave(0);
+            p->FollowPoint(0.0f, {float(a_uSize % 13), 1.0f, float(a_uSize % 7)}, false);
+            p->Start();
+            const auto Frames = [&](int a_iCount) {
+                for (int i = 0; i < a_iCount; ++i)
+                {
+                    oTime.Update();
+                    p->Update(&oTime);
+                }
+            };
+            Frames(3);
+            p->FollowPoint(0.1f, {-3.0f, 2.0f, 8.0f}, (a_uSize & 1) != 0);
+            Frames(3);
+            p->OnMessage(CKSrvCamera::MessageSnapBehind + int(a_uSize % 2), nullptr);
+            p->SwitchTo(pTrack, 0.0f, 0);
+            Frames(2);
+            pTrack->Rewind();
+            pTrack->KeepCurrentView();
+            p->Restart();
+            Frames(2);
+            p->Stop();
+        }
+        else if (oLoader.IsLevelLoaded())
+            __builtin_trap();
+        p->Clear();
+    }
+    return 0;
+}
