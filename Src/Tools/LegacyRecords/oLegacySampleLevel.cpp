@@ -1,6 +1,7 @@
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
+#include "Tools/LegacyRecords/oLegacyCameraTrackRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
@@ -77,6 +78,17 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         oCameraService.m_avFramingUpper[std::size_t(i)] = {0.3f, 0.3f, 1.0f};
         oCameraService.m_afFramingGain[std::size_t(i)] = 2.0f;
     }
+    // Two more cameras follow it in the list: a rigid track 6 behind and 3
+    // above the crate, and the classic follow track (variant 1, continuous
+    // zoom, turning and re-centring, wall test and ground clamp).
+    oCamera.m_uNext = oLegacyRef(7, 2);
+    oSLegacyCameraRecord oRigid = oCamera;
+    oRigid.m_uNext = oLegacyRef(7, 3);
+    oSLegacyCameraRecord oClassic = oCamera;
+    oClassic.m_uNext = oLegacyNoRef;
+    oClassic.m_uFlags = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 12) | (1u << 13);
+    oSLegacyClassicTrackRecord oFollow;
+    oFollow.m_uVariant = 1;
     oSLegacyCameraSectorRecord oCameraSector;
     oCameraSector.m_vMin = {-5.0f, -5.0f, -3.0f};
     oCameraSector.m_vMax = {5.0f, 5.0f, 7.0f};
@@ -92,6 +104,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {1, 3, 0, 0, 0, {oLegacyCameraServiceData(oCameraService)}},
         {4, 1, 1, 1, 0, {{}}},
         {7, 1, 1, 1, 0, {oLegacyCameraData(oCamera)}},
+        {7, 2, 1, 1, 0, {oLegacyRigidTrackData(oRigid, oLegacyNoRef, {0.0f, 2.0f, -6.0f}, {0.0f, 1.0f, 0.0f})}},
+        {7, 3, 1, 1, 0, {oLegacyClassicTrackData(oClassic, oFollow)}},
         {9, 3, 2, 1, 0, {oLegacySoundDictionaryData(0, {oHum, oChirp}), oLegacySoundDictionaryData(1, {oAmbience})}},
         {9, 4, 1, 1, 0, {oLegacySoundTableData({oAmbient})}},
         {10, 2, 1, 2, 0, {oLegacyGeometryData(oCrateGeometry)}},
