@@ -119,6 +119,7 @@ void oCSsgiRenderBloc::CreateParams()
     m_oTfInvViewProj.Bind(rTf, oCHashId("mInvViewProj"), m4Identity);
     m_oTfPreviousInvViewProj.Bind(rTf, oCHashId("mPreviousInvViewProj"), m4Identity);
     m_oTfHistoryValid.Bind(rTf, oCHashId("fHistoryValid"), 0.0f);
+    m_oTfNearFar.Bind(rTf, oCHashId("v2NearFar"), oCVec2(1.0f, 100.0f));
     m_pTemporalLayer->m_pHistoryValid = &m_oTfHistoryValid;
 
     WriteKernel(2);
@@ -180,6 +181,7 @@ void oCSsgiRenderBloc::ReleaseParams()
     oReleaseHolder(rTf, m_oTfInvViewProj);
     oReleaseHolder(rTf, m_oTfPreviousInvViewProj);
     oReleaseHolder(rTf, m_oTfHistoryValid);
+    oReleaseHolder(rTf, m_oTfNearFar);
     m_pTemporalLayer->m_pHistoryValid = nullptr;
     oCPostFxRenderLayer* const apBlurs[2] = {m_pHorizontalBlurLayer, m_pVerticalBlurLayer};
     for (std::uint32_t b = 0; b < 2; ++b)
@@ -354,6 +356,7 @@ void oCSsgiRenderBloc::SetCamera(const oCCamera& a_rCamera)
     for (oCVec2ShaderParamHolder& rNearFar : m_aoBlurNearFar)
         rNearFar.SetValue(v2NearFar);
     m_oHistoryNearFar.SetValue(v2NearFar);
+    m_oTfNearFar.SetValue(v2NearFar);
 }
 
 void oCSsgiRenderBloc::SetScale(float a_fScale)

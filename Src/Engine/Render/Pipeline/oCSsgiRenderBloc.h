@@ -108,6 +108,7 @@ public:
     // Temporal filter.
     oCMatrix4ShaderParamHolder m_oTfInvView, m_oTfInvViewProj, m_oTfPreviousInvViewProj;
     oCFloatShaderParamHolder m_oTfHistoryValid;
+    oCVec2ShaderParamHolder m_oTfNearFar;
     // Blurs: [0] horizontal, [1] vertical.
     oCFloatArrayShaderParam* m_apBlurWeights[2] = {};
     oCFloatArrayShaderParam* m_apBlurOffsets[2] = {};

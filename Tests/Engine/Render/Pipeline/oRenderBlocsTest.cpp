@@ -328,6 +328,10 @@ TEST_F(oCRenderBlocsTest, IndirectLightKernelBlurAndHistoryFollowTheRecord)
     EXPECT_EQ(pPrevious->m_tValue.m_afValues[12], 0.0f);
     EXPECT_EQ(pPrevious->m_tValue.m_afValues[0], 1.0f);
     oBloc.SetCamera(oCamera);
+    // The temporal filter writes the view depth the blurs read: it takes the
+    // camera's near and far too.
+    EXPECT_EQ(Param<oCVec2ShaderParam>(oBloc.m_pTemporalLayer->GetPixelParams(), "v2NearFar")->m_tValue,
+              oCVec2(oCamera.m_fNear, oCamera.m_fFar));
     oCMatrix4 m4Inverse;
     oCamera.GetInverseViewProjection(oCUInt2(640, 360), m4Inverse);
     EXPECT_FLOAT_EQ(pPrevious->m_tValue.m_afValues[5], m4Inverse.m_afValues[5]);
