@@ -139,3 +139,44 @@ std::vector<std::uint8_t> oLegacyCloneManagerData(const oSLegacyCloneManagerReco
             oOut.F32(f);
     return oOut.Take();
 }
+
+std::vector<std::uint8_t> oLegacyIKChainData(const oSLegacyIKChainRecord& a_rChain)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_rChain.m_uNext).U32(a_rChain.m_uNode).U8(std::uint8_t(a_rChain.m_vBones.size()));
+    oOut.I32(a_rChain.m_iRootParent).U8(std::uint8_t(a_rChain.m_vConfigs.size()));
+    for (const oSLegacyIKConfig& rConfig : a_rChain.m_vConfigs)
+    {
+        for (std::size_t i = 0; i < a_rChain.m_vBones.size(); ++i)
+        {
+            const std::array<std::uint8_t, 3> auFlags = i < rConfig.m_vLimited.size() ? rConfig.m_vLimited[i]
+                                                                                     : std::array<std::uint8_t, 3>{0, 0, 0};
+            const std::array<float, 6> afLimits = i < rConfig.m_vLimits.size() ? rConfig.m_vLimits[i] : std::array<float, 6>{};
+            oOut.U8(auFlags[0]).U8(auFlags[1]).U8(auFlags[2]);
+            for (float f : afLimits)
+                oOut.F32(f);
+        }
+        oOut.U8(rConfig.m_uFirst).U8(rConfig.m_uLast).F32(rConfig.m_fEffectorLength).F32(0).F32(0).F32(0);
+    }
+    for (std::int32_t iBone : a_rChain.m_vBones)
+        oOut.I32(iBone);
+    oOut.U8(a_rChain.m_uIterations);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyAnimatedChainData(std::uint32_t a_uNext, std::uint32_t a_uNode,
+                                                   const std::vector<std::int32_t>& a_vBones,
+                                                   const std::vector<float>& a_vYawKeys,
+                                                   const std::vector<float>& a_vPitchKeys)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_uNext).U8(std::uint8_t(a_vBones.size())).U32(a_uNode);
+    for (std::int32_t iBone : a_vBones)
+        oOut.I32(iBone);
+    oOut.U8(std::uint8_t(a_vYawKeys.size()));
+    for (float f : a_vYawKeys)
+        oOut.F32(f);
+    for (float f : a_vPitchKeys)
+        oOut.F32(f);
+    return oOut.Take();
+}

@@ -100,3 +100,31 @@ struct oSLegacyCloneManagerRecord
     std::vector<std::array<float, 4>> m_vSpheres;
 };
 std::vector<std::uint8_t> oLegacyCloneManagerData(const oSLegacyCloneManagerRecord& a_rManager);
+
+// An inverse-kinematics chain (13, 5): next, node, link count (the bones'),
+// root parent bone, configurations (per link three flags and six limits,
+// then first and last link, effector length, vector), bones, iterations.
+struct oSLegacyIKConfig
+{
+    std::vector<std::array<float, 6>> m_vLimits; // per link: min/max x, y, z
+    std::vector<std::array<std::uint8_t, 3>> m_vLimited;
+    std::uint8_t m_uFirst = 0;
+    std::uint8_t m_uLast = 0;
+    float m_fEffectorLength = 0.1f;
+};
+struct oSLegacyIKChainRecord
+{
+    std::uint32_t m_uNext = oLegacyNoRef;
+    std::uint32_t m_uNode = oLegacyNoRef;
+    std::int32_t m_iRootParent = 0;
+    std::vector<oSLegacyIKConfig> m_vConfigs;
+    std::vector<std::int32_t> m_vBones;
+    std::uint8_t m_uIterations = 10;
+};
+std::vector<std::uint8_t> oLegacyIKChainData(const oSLegacyIKChainRecord& a_rChain);
+// An animated chain (13, 6): next, link count, node, bones, key count, yaw
+// and pitch keys.
+std::vector<std::uint8_t> oLegacyAnimatedChainData(std::uint32_t a_uNext, std::uint32_t a_uNode,
+                                                   const std::vector<std::int32_t>& a_vBones,
+                                                   const std::vector<float>& a_vYawKeys,
+                                                   const std::vector<float>& a_vPitchKeys);

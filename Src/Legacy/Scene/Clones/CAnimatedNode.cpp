@@ -227,6 +227,16 @@ int CAnimatedNode::PrepareBoneChildren()
         if (pChild->m_uBoneIndex == NoBone || int(pChild->m_uBoneIndex) >= iBones)
             return 0;
     }
+    // The chains are updated in list order every frame: a list that comes
+    // back on itself fails (the slow walker meets the fast one).
+    const IKKinematicsChain* pSlow = m_pChains;
+    for (const IKKinematicsChain* pFast = m_pChains; pFast && pFast->m_pNextChain;)
+    {
+        pFast = pFast->m_pNextChain->m_pNextChain;
+        pSlow = pSlow->m_pNextChain;
+        if (pFast && pFast == pSlow)
+            return 0;
+    }
     return 1;
 }
 

@@ -40,8 +40,8 @@ GfxAnimation* KChoosePairAnimation(const CSAnimationPair& a_rPair);
 // (references), the skeleton (a 32-bit count; when at least 1 a frame-list
 // chunk whose first frame is the skeleton root) and the animation names (a
 // 32-bit count, then names of at most NameLength characters). A damaged
-// record, a bone child on a bone the skeleton lacks or a bone list that
-// loops fails the load; a missing or unreadable frame list leaves the node
+// record, a bone child on a bone the skeleton lacks, a bone or chain list
+// that loops fails the load; a missing or unreadable frame list leaves the node
 // without a skeleton.
 class CAnimatedNode : public CNode
 {
@@ -139,7 +139,7 @@ protected:
     int LoadSkeleton(IKFile* a_pFile);
     int LoadNames(IKFile* a_pFile);
     // The bone list: every leaf names this node and a bone the skeleton
-    // has; the list ends within what a level holds.
+    // has; the list ends within what a level holds. The chains list ends.
     int PrepareBoneChildren();
     int PrepareAnimatedNode();
     // Destroys the skeleton the node read (not a clone manager's).
