@@ -24,4 +24,8 @@ public:
     virtual CKTrcManager* GetTrcManager() const = 0;
     // The time of the time manager, or null.
     virtual CKTime* GetTime() const = 0;
+    // The scratch block of ScratchMemorySize bytes the loop keeps for the
+    // whole game (the collision queries' edge records), or null.
+    static constexpr unsigned ScratchMemorySize = 16 * 1024;
+    virtual void* GetScratchMemory() const { return nullptr; }
 };

@@ -160,15 +160,19 @@ std::vector<std::uint8_t> oLegacySasData(std::int32_t a_iSectorA, std::int32_t a
 
 std::vector<std::uint8_t> oLegacySectorData(std::uint32_t a_uSceneRoot, std::uint16_t a_uNumber,
                                             const std::vector<std::uint32_t>& a_rSas, std::uint32_t a_uFirstHook,
-                                            std::uint16_t a_uLoadingEvent, std::uint16_t a_uLoadedEvent)
+                                            std::uint16_t a_uLoadingEvent, std::uint16_t a_uLoadedEvent,
+                                            std::uint32_t a_uFirstMeshKluster, const oSLegacyBox* a_pBounds)
 {
     oCLegacyRecordBuilder oOut;
     oOut.U32(a_uSceneRoot).U16(a_uNumber).U16(2).U32(std::uint32_t(a_rSas.size()));
     for (std::uint32_t u : a_rSas)
         oOut.U32(u);
-    oOut.U32(oLegacyNoRef).U32(oLegacyNoRef).U32(a_uFirstHook);
-    for (int i = 0; i < 6; ++i)
-        oOut.F32(0.0f);
+    oOut.U32(a_uFirstMeshKluster).U32(oLegacyNoRef).U32(a_uFirstHook);
+    const oSLegacyBox oBounds = a_pBounds ? *a_pBounds : oSLegacyBox{};
+    for (float f : oBounds.m_aMax)
+        oOut.F32(f);
+    for (float f : oBounds.m_aMin)
+        oOut.F32(f);
     oOut.U16(a_uLoadingEvent).U16(a_uLoadedEvent);
     return oOut.Take();
 }

@@ -72,9 +72,13 @@ struct oSLegacyBox
 };
 std::vector<std::uint8_t> oLegacySasData(std::int32_t a_iSectorA, std::int32_t a_iSectorB, const oSLegacyBox& a_rBoxA,
                                          const oSLegacyBox& a_rBoxB);
+// The mesh-kluster head is the sector's second scene object; the bounds are
+// zero without a box.
 std::vector<std::uint8_t> oLegacySectorData(std::uint32_t a_uSceneRoot, std::uint16_t a_uNumber,
                                             const std::vector<std::uint32_t>& a_rSas, std::uint32_t a_uFirstHook,
-                                            std::uint16_t a_uLoadingEvent, std::uint16_t a_uLoadedEvent);
+                                            std::uint16_t a_uLoadingEvent, std::uint16_t a_uLoadedEvent,
+                                            std::uint32_t a_uFirstMeshKluster = oLegacyNoRef,
+                                            const oSLegacyBox* a_pBounds = nullptr);
 // The level: level word, sectors, notified objects, start sectors (20,
 // missing ones 0), entry names (20, missing ones empty), first sector file
 // number, trailing word.

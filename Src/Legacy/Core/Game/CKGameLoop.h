@@ -25,7 +25,7 @@ public:
     static constexpr int Category = 12;
     static constexpr int ClassId = 1;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
-    static constexpr std::uint32_t ScratchSize = 16 * 1024;
+    static constexpr std::uint32_t ScratchSize = ScratchMemorySize;
     static constexpr std::uint32_t BlankColour = 0xFF000000u;
 
     ~CKGameLoop() override;
@@ -94,6 +94,7 @@ public:
     bool IsIdleStep() const { return m_uIdleStep != 0; }
     void SetHoldEnabled(bool a_bEnabled) { m_uHoldEnabled = a_bEnabled ? 1 : 0; }
     static void* GetScratchBlock();
+    void* GetScratchMemory() const override { return GetScratchBlock(); }
 
 private:
     // The level, then the game manager (the time and modules follow).

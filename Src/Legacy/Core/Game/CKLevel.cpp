@@ -68,6 +68,18 @@ CKSector* CKLevel::GetSector(int a_iIndex) const
     return a_iIndex >= 0 && a_iIndex < m_iSectorCount ? m_ppSectors[a_iIndex] : nullptr;
 }
 
+bool CKLevel::GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const
+{
+    const CKSector* pSector = GetSector(a_iIndex);
+    if (!pSector)
+        return false;
+    a_rView.m_uNumber = pSector->m_uNumber;
+    a_rView.m_bLoaded = (pSector->m_uFlags & CKSector::FlagActive) != 0;
+    a_rView.m_pBounds = pSector->m_aBounds;
+    a_rView.m_pFirstMeshKluster = pSector->m_pMeshKlusters;
+    return true;
+}
+
 int CKLevel::GetSectorFile(int a_iIndex) const
 {
     if (a_iIndex < 1 || a_iIndex >= m_iSectorCount)

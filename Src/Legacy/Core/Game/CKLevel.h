@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Core/IKLevelSectors.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,7 +19,7 @@ class CKSector;
 // atomic fields below (current, requested, loading and unloading sectors,
 // activation pending, the loaded event to raise); Update consumes them on
 // the main thread, where every scene change and message happens.
-class CKLevel : public IKUpdatable
+class CKLevel : public IKUpdatable, public IKLevelSectors
 {
 public:
     static constexpr int Category = 12;
@@ -76,14 +77,17 @@ public:
     // number is out of range.
     int GetSectorFile(int a_iIndex) const;
     CKSector* GetSector(int a_iIndex) const;
-    int GetSectorCount() const { return m_iSectorCount; }
-    int GetCurrentSector() const { return m_iCurrentSector.load(); }
+    int GetSectorCount() const override { return m_iSectorCount; }
+    int GetCurrentSector() const override { return m_iCurrentSector.load(); }
+    // Number, loaded flag (the active bit), bounds and mesh-kluster head.
+    bool GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const override;
     int GetLoadingSector() const { return m_iLoadingSector.load(); }
     int GetUnloadingSector() const { return m_iUnloadingSector.load(); }
     int GetRequestedSector() const { return m_iRequestedSector.load(); }
     int GetStartSector(int a_iEntry) const;
     const char* GetEntryName(int a_iEntry) const;
-    std::uint8_t GetUpdateFlags() const { return m_uUpdateFlags; }
+    std::uint8_t GetUpdateFlags() const override { return m_uUpdateFlags; }
+    void SetUpdateFlags(std::uint8_t a_uFlags) override { m_uUpdateFlags = a_uFlags; }
 
     // The loading manager's callback.
     static void SectorLoaded(void* a_pLevel, int a_iSectorFile, bool a_bResult);

@@ -55,14 +55,14 @@ int CKSector::Load(IKFile* a_pFile, int a_iKind)
         delete[] ppRead;
     }
     IKBaseClass* pHook = nullptr;
-    a_pFile->ReadInt(&m_pSecondScene);
+    a_pFile->ReadInt(&m_pMeshKlusters);
     a_pFile->ReadInt(&m_pSecondListHead);
     a_pFile->ReadInt(&pHook);
     m_pFirstHook = a_pFile->GetReader() ? dynamic_cast<IKHook*>(pHook) : nullptr;
     if (!a_pFile->GetReader())
     {
         // Without a reader the fields hold stored words, not objects.
-        m_pSceneRoot = m_pSecondScene = m_pSecondListHead = nullptr;
+        m_pSceneRoot = m_pMeshKlusters = m_pSecondListHead = nullptr;
     }
     a_pFile->ReadValues(m_aBounds, 4, 6);
     if (a_iKind == KSaveLevel)

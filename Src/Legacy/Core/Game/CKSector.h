@@ -52,7 +52,8 @@ public:
     std::uint16_t m_uNumber = 0xFFFF;
     std::uint16_t m_uFlags = 2;
     IKBaseClass* m_pSceneRoot = nullptr;
-    IKBaseClass* m_pSecondScene = nullptr;
+    // The head of the sector's mesh-kluster list (its second scene object).
+    IKBaseClass* m_pMeshKlusters = nullptr;
     CKSas** m_ppSas = nullptr;
     std::int32_t m_iSasCount = 0;
     float m_aBounds[6] = {};
