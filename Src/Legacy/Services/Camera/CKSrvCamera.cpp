@@ -137,7 +137,11 @@ void KOrientViewNodeToPoint(CSGMovable* a_pNode, const GfxVector3& a_rPoint)
     GfxFrame* pFrame = a_pNode ? a_pNode->GetFrame() : nullptr;
     if (!pFrame)
         return;
-    GfxVector3 vAt = KCamSub(a_rPoint, pFrame->m_oModel.m_vPos);
+    // A frame under a parent looks from its world position; its axes are
+    // then taken into the parent's space.
+    GfxFrame* pParent = reinterpret_cast<GfxFrame*>(pFrame->m_oObject.m_pParent);
+    const GfxVector3 vFrom = pParent ? GfxFrameGetWorldMatrix(pFrame)->m_vPos : pFrame->m_oModel.m_vPos;
+    GfxVector3 vAt = KCamSub(a_rPoint, vFrom);
     if (KCamDot(vAt, vAt) < 1e-10f)
         return;
     KCamNormalize(vAt);
@@ -146,7 +150,6 @@ void KOrientViewNodeToPoint(CSGMovable* a_pNode, const GfxVector3& a_rPoint)
         return;
     KCamNormalize(vRight);
     GfxVector3 vUp = KCamCross(vAt, vRight);
-    GfxFrame* pParent = reinterpret_cast<GfxFrame*>(pFrame->m_oObject.m_pParent);
     if (pParent)
     {
         GfxMatrix oInverse;
@@ -769,7 +772,9 @@ KCameraOutput CKSrvCamera::Transition(float a_fDt)
     const KCameraOutput oView = CameraOutputOf(m_oView);
     if (!HasFlag(FlagTransition))
         return oView;
-    if (m_fTransitionElapsed >= m_fTransitionDuration)
+    // A duration that is not a number (a damaged record) ends at once, as a
+    // cut does, instead of blending the view into non-numbers for good.
+    if (!(m_fTransitionElapsed < m_fTransitionDuration))
     {
         m_uFlags &= ~FlagTransition;
         SetAtRestWhenAllowed();

@@ -554,3 +554,108 @@ TEST_F(CKSrvCameraTest, LevelRecordsLinkCamerasAndSectorsAndBadOnesFailTheLoad)
         m_pService->Clear();
     }
 }
+
+TEST_F(CKSrvCameraTest, ATransitionOfNoNumberEndsAtOnce)
+{
+    CKCamera oFrom, oTo;
+    KCameraPlace(oFrom, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f});
+    KCameraPlace(oTo, {10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 10.0f});
+    m_pService->m_pActiveCamera = &oFrom;
+    m_pService->Start();
+    Frame();
+    m_pService->SwitchTo(&oTo, std::nanf(""), 1);
+    Frame();
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagTransition));
+    EXPECT_FLOAT_EQ(10.0f, m_pService->m_oLastOutput.m_vEye.x);
+    EXPECT_FLOAT_EQ(10.0f, m_pService->m_oLastOutput.m_vTarget.x);
+}
+
+TEST_F(CKSrvCameraTest, StopsSwitchesAndDriftKeepTheirFlags)
+{
+    CKCamera oCamera, oOther;
+    KCameraPlace(oCamera, {0.0f, 5.0f, -5.0f}, {0.0f, 0.0f, 0.0f}, 50.0f);
+    KCameraPlace(oOther, {0.0f, 5.0f, 5.0f}, {0.0f, 0.0f, 0.0f}, 70.0f);
+    CSGLeaf* pHero = Node({0.0f, 0.0f, 0.0f});
+    m_pService->m_pActiveCamera = &oCamera;
+    m_pService->m_apLevelNodes[0] = pHero;
+    m_pService->Start();
+    Frame();
+    EXPECT_TRUE(m_pService->HasFlag(CKSrvCamera::FlagAtRest));
+    // A stop with bit 11 gives the camera its initial field of view back.
+    oCamera.m_fFov = 20.0f;
+    m_pService->m_uFlags |= CKSrvCamera::FlagRestoreFov;
+    m_pService->Stop();
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagRestoreFov));
+    EXPECT_FLOAT_EQ(50.0f, oCamera.m_fFov);
+    EXPECT_FLOAT_EQ(50.0f, m_pService->GetCurrentView().m_fFov);
+    // So does a switch away from it; the switch clears the rest bit.
+    oCamera.m_fFov = 20.0f;
+    m_pService->m_uFlags |= CKSrvCamera::FlagRestoreFov;
+    m_pService->SwitchTo(&oOther, 1.0f, 0);
+    Frame();
+    EXPECT_FLOAT_EQ(50.0f, oCamera.m_fFov);
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagAtRest));
+    EXPECT_TRUE(m_pService->HasFlag(CKSrvCamera::FlagTransition));
+    // The followed point drifting by a unit while walls move the eye marks
+    // the drift and leaves the view not at rest; the rest comes back when
+    // the transition ends and the walls let go.
+    m_pService->m_uFlags |= CKSrvCamera::FlagWallMoved;
+    MoveNode(pHero, {0.0f, 0.0f, 1.5f});
+    Frame();
+    EXPECT_TRUE(m_pService->HasFlag(CKSrvCamera::FlagDrift));
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagAtRest));
+    Frame(60);
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagDrift));
+    EXPECT_TRUE(m_pService->HasFlag(CKSrvCamera::FlagAtRest));
+    EXPECT_FLOAT_EQ(70.0f, m_pService->m_oLastOutput.m_fFov);
+    // Set at rest only when nothing holds the view.
+    m_pService->SetViewAtRest(false);
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagAtRest));
+    m_pService->m_uFlags |= CKSrvCamera::FlagLedgeHold;
+    m_pService->SetViewAtRest(true);
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagAtRest));
+    m_pService->SetLedgeHold(false);
+    m_pService->SetViewAtRest(true);
+    EXPECT_TRUE(m_pService->HasFlag(CKSrvCamera::FlagAtRest));
+    m_pService->m_uFlags |= 0x30000000u;
+    m_pService->SetPresetRequest(1);
+    EXPECT_EQ(0x40000000u, m_pService->m_uFlags & CKSrvCamera::FlagsClient);
+}
+
+TEST_F(CKSrvCameraTest, TheViewNodeTurnsInItsParentsSpace)
+{
+    CSGLeaf* pParent = Node({2.0f, 0.0f, 0.0f});
+    SetNodeRotation(pParent, {0.0f, 1.0f, 0.0f}, 90.0f);
+    CSGLeaf* pChild = Node({0.0f, 0.0f, 0.0f});
+    GfxFrameAddChild(pParent->GetFrame(), pChild->GetFrame());
+    const GfxVector3 vEye = GfxFrameGetWorldMatrix(pChild->GetFrame())->m_vPos;
+    KOrientViewNodeToPoint(pChild, {vEye.x + 3.0f, vEye.y, vEye.z + 3.0f});
+    const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(pChild->GetFrame());
+    const float f = std::sqrt(0.5f);
+    ExpectVector({f, 0.0f, f}, pWorld->m_vAt, 1e-4f, "at");
+    ExpectVector({0.0f, 1.0f, 0.0f}, pWorld->m_vUp, 1e-4f, "up");
+    ExpectVector({f, 0.0f, -f}, pWorld->m_vRight, 1e-4f, "right");
+    GfxFrameRemoveChild(pChild->GetFrame());
+}
+
+TEST_F(CKSrvCameraTest, TheDistanceSpringRunsOutAfterTheLastWallMove)
+{
+    CKCamera oCamera;
+    KCameraPlace(oCamera, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    oCamera.m_uFlags = CKCamera::FlagEyeFraming;
+    m_pService->m_pActiveCamera = &oCamera;
+    m_pService->m_fDistanceStiffness = 50.0f;
+    m_pService->m_fDistanceDamping = 1.0f;
+    m_pService->Start();
+    EXPECT_EQ(200u, m_pService->m_uDistanceFrames);
+    m_pService->m_uDistanceFrames = 2;
+    oCamera.m_vEye = {0.0f, 0.0f, -12.0f};
+    Frame();
+    EXPECT_EQ(1u, m_pService->m_uDistanceFrames);
+    EXPECT_GT(m_pService->m_oDistanceSpring.m_fValue, 0.0f);
+    EXPECT_LE(m_pService->m_oDistanceSpring.m_fValue, 1000.0f);
+    Frame(2);
+    EXPECT_EQ(200u, m_pService->m_uDistanceFrames);
+    EXPECT_FLOAT_EQ(0.0f, m_pService->m_oDistanceSpring.m_fValue);
+    EXPECT_FLOAT_EQ(0.0f, m_pService->m_oDistanceSpring.m_fVelocity);
+}
