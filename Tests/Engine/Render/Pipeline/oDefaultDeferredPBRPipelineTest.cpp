@@ -70,6 +70,15 @@ protected:
     {
         return oBlocTest::Param<T>(a_rSet, a_pName);
     }
+    // Ten above the origin on z looking at it; 90 degrees vertically, near 1,
+    // far 100.
+    static void SetWorkedCamera(oCCamera& a_rCamera)
+    {
+        a_rCamera.SetPositionTarget(oCVec3(0, 0, 10), oCVec3(0, 0, 0));
+        a_rCamera.SetFieldOfView(90.0f);
+        a_rCamera.SetNear(1.0f);
+        a_rCamera.SetFar(100.0f);
+    }
 
     oBlocTest::oCModule m_oModule;
     oCDefaultDeferredPBRRenderPipeline m_oPipeline;
@@ -353,13 +362,9 @@ TEST_F(oCDefaultDeferredPBRPipelineTest, SetCameraWritesTheViewMatricesAndDistan
     EXPECT_EQ(m_oPipeline.GetLightsLayer()->GetSceneGraph(), &oGraph);
     EXPECT_EQ(m_oPipeline.GetForwardLayer()->GetSceneGraph(), &oGraph);
 
-    // Ten above the origin on z looking at it; 90 degrees vertically, near 1,
-    // far 100, on 1280 x 720 (aspect 16 / 9).
+    // The worked camera on 1280 x 720 (aspect 16 / 9).
     oCCamera oCamera;
-    oCamera.SetPositionTarget(oCVec3(0, 0, 10), oCVec3(0, 0, 0));
-    oCamera.SetFieldOfView(90.0f);
-    oCamera.SetNear(1.0f);
-    oCamera.SetFar(100.0f);
+    SetWorkedCamera(oCamera);
     m_oPipeline.SetCamera(&oCamera);
     EXPECT_EQ(m_oPipeline.GetGeometryLayer()->GetCamera(), &oCamera);
     EXPECT_EQ(m_oPipeline.GetLightsLayer()->GetCamera(), &oCamera);
@@ -397,10 +402,7 @@ TEST_F(oCDefaultDeferredPBRPipelineTest, AResizedViewGetsCameraParametersAndBloo
 {
     Build();
     oCCamera oCamera;
-    oCamera.SetPositionTarget(oCVec3(0, 0, 10), oCVec3(0, 0, 0));
-    oCamera.SetFieldOfView(90.0f);
-    oCamera.SetNear(1.0f);
-    oCamera.SetFar(100.0f);
+    SetWorkedCamera(oCamera);
     m_oPipeline.SetCamera(&oCamera);
     const auto NdcX = [this] {
         return m_oPipeline.m_oViewProjMatrix.m_pParam->m_tValue.TransformPointProjective(oCVec3(5, 0, 0)).m_fX;
