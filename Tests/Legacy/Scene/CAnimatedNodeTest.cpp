@@ -200,6 +200,28 @@ TEST_F(CAnimatedNodeTest, DamagedRecordsFailTheLoad)
     ASSERT_NE(nullptr, pNode);
     EXPECT_EQ(nullptr, pNode->GetHierarchy());
     EXPECT_STREQ("Idle", pNode->GetAnimationName(0));
+
+    // A frame list with a second root that has a child: the stray subtree
+    // goes whole, the first frame is the skeleton root.
+    const float afRows[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::vector<oCGfxChunkBuilder::SFrame> vFrames(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        std::copy(std::begin(afRows), std::end(afRows), vFrames[std::size_t(i)].m_afRows);
+        vFrames[std::size_t(i)].m_uFlags = 3;
+    }
+    vFrames[0].m_iParent = -1;
+    vFrames[1].m_iParent = -1;
+    vFrames[2].m_iParent = 1;
+    oCGfxChunkBuilder oList;
+    oList.FrameList(vFrames);
+    oNode.m_vFrameList = oList.Bytes();
+    ASSERT_EQ(1, LoadLevel({{11, 21, 1, 2, 0, {oLegacyAnimatedNodeData(oNode)}}}));
+    pNode = Object<CAnimatedNode>(11, 21);
+    ASSERT_NE(nullptr, pNode);
+    ASSERT_NE(nullptr, pNode->m_pSkeletonRoot);
+    EXPECT_EQ(nullptr, pNode->m_pSkeletonRoot->m_pChild);
+    EXPECT_EQ(&pNode->GetFrame()->m_oObject, pNode->m_pSkeletonRoot->m_oObject.m_pParent);
 }
 
 TEST_F(CAnimatedNodeTest, PairsSwitchAtTheSamePhaseAndBlendsEndAtTheirDuration)

@@ -147,10 +147,15 @@ int CAnimatedNode::LoadSkeleton(IKFile* a_pFile)
         return 1;
     if (oList.m_iCount > 0)
     {
-        // Frames without a parent other than the first belong to no skeleton.
+        // Frames without a parent other than the first belong to no skeleton:
+        // they go with their subtrees, which are taken whole before any goes
+        // (a subtree holds later frames of the list).
+        std::vector<GfxFrame*> vStray;
         for (std::int32_t i = 1; i < oList.m_iCount; ++i)
             if (!oList.m_ppFrames[i]->m_oObject.m_pParent)
-                GfxFrameDestroyHierarchy(oList.m_ppFrames[i]);
+                vStray.push_back(oList.m_ppFrames[i]);
+        for (GfxFrame* pStray : vStray)
+            GfxFrameDestroyHierarchy(pStray);
         m_pSkeletonRoot = oList.m_ppFrames[0];
         m_pHierarchy = GfxFrameGetHierarchy(m_pSkeletonRoot);
         if (m_pFrame)
