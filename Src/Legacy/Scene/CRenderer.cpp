@@ -10,6 +10,7 @@
 #include "Legacy/Graphics/World/GfxWorld.h"
 #include "Legacy/Graphics/World/GfxWorldObjects.h"
 #include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Accumulators/CAccumulator.h"
 #include "Legacy/Scene/Clones/CCloneManager.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/CScreen.h"
@@ -125,7 +126,13 @@ int CRenderer::Open(KStartParams* a_pParams)
         m_pCloneManager = dynamic_cast<CCloneManager*>(pFactory->Create(13, 3));
     if (m_pCloneManager)
         m_pCloneManager->SetRenderer(this);
-    // 5: the accumulators come with their own code.
+    // 5.
+    m_ppAccumulators = KSceneAccumulatorTable();
+    m_ppAccumulators[1]->SetFlag(false);
+    m_ppAccumulators[10]->SetFlag(true);
+    m_ppAccumulators[11]->SetFlag(true);
+    for (int i = 0; i < KSceneAccumulatorCount; ++i)
+        m_ppAccumulators[i]->Reset(this);
     // 6.
     if (const CKCoreFactory* pFactory = oGetLegacyFactory())
         m_pManager2d = dynamic_cast<CManager2d*>(pFactory->Create(13, 16));
@@ -174,6 +181,10 @@ void CRenderer::Close()
             GfxLightDestroy(*ppLight);
             *ppLight = nullptr;
         }
+    if (m_ppAccumulators)
+        for (int i = 0; i < KSceneAccumulatorCount; ++i)
+            m_ppAccumulators[i]->Reset(nullptr);
+    m_ppAccumulators = nullptr;
     if (m_pCloneManager)
     {
         if (const CKCoreFactory* pFactory = oGetLegacyFactory())
@@ -198,4 +209,42 @@ std::string CRenderer::BuildStatisticsLine(int a_iFramesPerSecond, float a_fFram
     if (iLength > 0 && iLength < int(sizeof acLine))
         std::snprintf(acLine + iLength, sizeof acLine - std::size_t(iLength), "%7s", "PC");
     return acLine;
+}
+
+CAccumulator* CRenderer::GetAccumulator(int a_iIndex) const
+{
+    return m_ppAccumulators && a_iIndex >= 0 && a_iIndex < KSceneAccumulatorCount ? m_ppAccumulators[a_iIndex] : nullptr;
+}
+
+void CRenderer::RenderAccumulators()
+{
+    if (!m_ppAccumulators)
+        return;
+    const bool bClear = (m_uRenderFlags & 0x2u) != 0;
+    for (int i = 0; i <= 10; ++i)
+    {
+        if (bClear)
+        {
+            m_ppAccumulators[i]->Clear();
+            continue;
+        }
+        KSceneSetRenderState(CAccumulator::StateDepthTest, 1);
+        KSceneSetRenderState(CAccumulator::StateDepthWrite, 1);
+        KSceneSetRenderState(1, 0);
+        KSceneSetRenderState(CAccumulator::StateShading, 2);
+        KSceneSetRenderState(CAccumulator::StateCulling, 2);
+        KSceneSetRenderState(CAccumulator::StateSourceBlend, 5);
+        KSceneSetRenderState(CAccumulator::StateDestinationBlend, 6);
+        if (m_uRenderFlags & 0x1u)
+        {
+            KSceneSetRenderState(CAccumulator::StateFog, 1);
+            KSceneSetRenderState(16, 1);
+            const std::uint32_t uColour = 0xFF000000u | std::uint32_t(m_oFogColour.m_uRed) << 16
+                                          | std::uint32_t(m_oFogColour.m_uGreen) << 8 | m_oFogColour.m_uBlue;
+            KSceneSetRenderState(15, std::intptr_t(uColour));
+        }
+        else
+            KSceneSetRenderState(CAccumulator::StateFog, 0);
+        m_ppAccumulators[i]->Flush();
+    }
 }

@@ -9,6 +9,7 @@
 struct GfxLight;
 struct GfxWorld;
 struct KStartParams;
+class CAccumulator;
 class CCloneManager;
 class CManager2d;
 class CScreen;
@@ -69,6 +70,13 @@ public:
     CSGRootNode* GetSceneRoot() const { return m_pSceneRoot; }
     CManager2d* GetManager2d() const { return m_pManager2d; }
     CCloneManager* GetCloneManager() const { return m_pCloneManager; }
+    // The table of the fourteen accumulators (null before open and past
+    // the table).
+    CAccumulator* GetAccumulator(int a_iIndex) const;
+    // The library-side drawing pass over accumulators 0 to 10: cleared
+    // without drawing when render flags bit 1 is set, else flushed, each
+    // after the pass's render states (fog by render flags bit 0).
+    void RenderAccumulators();
     GfxWorld* GetWorld() const { return m_pWorld; }
     GfxLight* GetAmbientLight() const { return m_pAmbient; }
     GfxLight* GetDirectionalLight() const { return m_pDirectional; }
@@ -88,6 +96,7 @@ private:
     GfxWorld* m_pWorld = nullptr;
     CManager2d* m_pManager2d = nullptr;
     CCloneManager* m_pCloneManager = nullptr;
+    CAccumulator* const* m_ppAccumulators = nullptr;
     GfxRGBA m_oFogColour{};
     float m_fFogStart = 0.8f;
     std::uint32_t m_uRenderFlags = 0;

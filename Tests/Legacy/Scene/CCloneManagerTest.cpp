@@ -7,6 +7,7 @@
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Frames/GfxHierarchy.h"
+#include "Legacy/Scene/Accumulators/CAccumulator.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Clones/CCloneManager.h"
@@ -176,7 +177,13 @@ TEST_F(CCloneManagerTest, MembersAreBoundToTheirNodes)
         m_pManager->SyncInstances();
         EXPECT_FALSE(GfxCloneMemberIsActive(pMember0));
         EXPECT_TRUE(GfxCloneMemberIsActive(pMember1));
-        m_pManager->PrepareInstancesForDrawing();
+        // The clone accumulator's flush settles them.
+        CRenderer* pRenderer = m_pModule->GetRenderer();
+        ASSERT_NE(nullptr, pRenderer->GetAccumulator(5));
+        EXPECT_EQ(0u, pRenderer->GetAccumulator(1)->GetFlags());
+        EXPECT_EQ(1u, pRenderer->GetAccumulator(10)->GetFlags());
+        EXPECT_EQ(1u, pRenderer->GetAccumulator(11)->GetFlags());
+        pRenderer->GetAccumulator(5)->Flush();
         EXPECT_EQ(0, pMember0->m_iVisibility);
         EXPECT_EQ(1, pMember1->m_iVisibility);
         EXPECT_TRUE(pMember1->m_uFlags & CCloneManager::MemberDrawn);
