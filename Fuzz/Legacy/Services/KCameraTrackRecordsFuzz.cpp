@@ -18,6 +18,7 @@
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "KServiceFuzz.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,15 +78,6 @@ public:
     int WriteNamedRef(IKFile*, void*) override { return 0; }
 };
 
-bool TrackFuzzRead(CKFileMem& a_rFile, CFileInMem& a_rRecord, const std::vector<std::uint8_t>& a_rBytes)
-{
-    if (!a_rRecord.Init(int(a_rBytes.size()) + 1, 64))
-        return false;
-    if (!a_rBytes.empty())
-        std::memcpy(a_rRecord.m_pData, a_rBytes.data(), a_rBytes.size());
-    a_rRecord.m_iUsed = int(a_rBytes.size());
-    return a_rFile.Open(&a_rRecord, 0, 0);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
@@ -119,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         CKLoadingManager oLoader;
         CFileInMem oRecord;
         CKFileMem oFile;
-        if (!TrackFuzzRead(oFile, oRecord, vLevel))
+        if (!KServiceFuzzOpen(oRecord, oFile, vLevel.data(), vLevel.size()))
             return 0;
         if (oLoader.ImportLevelFile(&oFile, 1) == 1)
         {
@@ -141,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
                 const std::vector<std::uint8_t> vFirst(oOutRecord.m_pData, oOutRecord.m_pData + oOutRecord.m_iUsed);
                 IKBaseClass* pCopy = oGetLegacyFactory()->Create(7, uClass);
                 CKCamera* pCopyCamera = dynamic_cast<CKCamera*>(pCopy);
-                if (pCopyCamera && TrackFuzzRead(oBack, oBackRecord, vFirst))
+                if (pCopyCamera && KServiceFuzzOpen(oBackRecord, oBack, vFirst.data(), vFirst.size()))
                 {
                     oBack.SetReader(&oReferences);
                     const bool bSecond = oSecondRecord.Init(64, 64) && oSecond.Open(&oSecondRecord, 1, 0);

@@ -14,6 +14,7 @@
 #include "Legacy/Services/PathFinding/CKLine.h"
 #include "Legacy/Services/PathFinding/CKSpline4.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
+#include "KServiceFuzz.h"
 
 #include <cmath>
 #include <cstddef>
@@ -48,16 +49,6 @@ public:
     }
     int ReadNamedRef(IKFile*, void**) override { return 0; }
 };
-
-bool PathFuzzOpen(CFileInMem& a_rRecord, CKFileMem& a_rFile, const std::uint8_t* a_pData, std::size_t a_uSize)
-{
-    if (!a_rRecord.Init(int(a_uSize) + 1, 64))
-        return false;
-    if (a_uSize != 0)
-        std::memcpy(a_rRecord.m_pData, a_pData, a_uSize);
-    a_rRecord.m_iUsed = int(a_uSize);
-    return a_rFile.Open(&a_rRecord, 0, 0);
-}
 
 // Evaluates a loaded path at the distances, with and without a tangent.
 // (Tangent lengths are not checked: the table root of a squared length in
@@ -97,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
 
     CFileInMem oRecord;
     CKFileMem oFile;
-    if (!PathFuzzOpen(oRecord, oFile, a_pData + 9, a_uSize - 9))
+    if (!KServiceFuzzOpen(oRecord, oFile, a_pData + 9, a_uSize - 9))
         return 0;
     oFile.SetRecordEnd(std::int64_t(a_uSize - 9));
     CKLine oLine;

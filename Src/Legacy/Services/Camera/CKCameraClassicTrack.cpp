@@ -84,13 +84,7 @@ int CKCameraClassicTrack::Save(IKFile* a_pFile, int a_iKind)
 {
     SaveCameraRecord(a_pFile, a_iKind);
     KCameraWriter oWrite(a_pFile);
-    oWrite.Value(m_uFollowFlags);
-    for (const float* p : {m_afPresetA, m_afPresetB, m_afBase})
-        oWrite.Value(p[0]).Value(p[1]).Value(p[2]);
-    oWrite.Value(m_fMaxTurnSpeed).Value(m_fPresetRate).Value(m_fTurnGoal).Value(m_fTurnAcceleration).Value(m_fTurnSpeed);
-    for (const KOffset& r : m_aoOffsets)
-        oWrite.Value(r.m_fGoal).Value(r.m_fRate).Value(r.m_fCurrent);
-    oWrite.Value(m_fLagDistance).Value(m_uVariant).Value(m_fMinDistance).Value(m_fRecentreDistance).Value(m_fRecentreHeight);
+    Fields(oWrite);
     return 1;
 }
 
@@ -101,13 +95,7 @@ int CKCameraClassicTrack::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind != KSaveLevel)
         return 1;
     KCameraReader oRead(a_pFile);
-    oRead.Value(m_uFollowFlags);
-    for (float* p : {m_afPresetA, m_afPresetB, m_afBase})
-        oRead.Value(p[0]).Value(p[1]).Value(p[2]);
-    oRead.Value(m_fMaxTurnSpeed).Value(m_fPresetRate).Value(m_fTurnGoal).Value(m_fTurnAcceleration).Value(m_fTurnSpeed);
-    for (KOffset& r : m_aoOffsets)
-        oRead.Value(r.m_fGoal).Value(r.m_fRate).Value(r.m_fCurrent);
-    oRead.Value(m_fLagDistance).Value(m_uVariant).Value(m_fMinDistance).Value(m_fRecentreDistance).Value(m_fRecentreHeight);
+    Fields(oRead);
     return oRead.Ok() ? 1 : 0;
 }
 

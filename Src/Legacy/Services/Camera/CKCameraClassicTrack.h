@@ -115,6 +115,19 @@ public:
     std::uint8_t m_uSnapRequested = 0;
 
 private:
+    // The track's fields in record order, read or written.
+    template<class TIo>
+    void Fields(TIo& a_rIo)
+    {
+        a_rIo.Value(m_uFollowFlags);
+        for (float* p : {m_afPresetA, m_afPresetB, m_afBase})
+            a_rIo.Value(p[0]).Value(p[1]).Value(p[2]);
+        a_rIo.Value(m_fMaxTurnSpeed).Value(m_fPresetRate).Value(m_fTurnGoal).Value(m_fTurnAcceleration).Value(m_fTurnSpeed);
+        for (KOffset& r : m_aoOffsets)
+            a_rIo.Value(r.m_fGoal).Value(r.m_fRate).Value(r.m_fCurrent);
+        a_rIo.Value(m_fLagDistance).Value(m_uVariant).Value(m_fMinDistance).Value(m_fRecentreDistance).Value(
+            m_fRecentreHeight);
+    }
     bool Steered() const { return HasFlag(FlagSteered); }
     void SetSteered() { m_uFlags |= FlagSteered; }
     // The step of turns and swings: the frame time, 0.025 while the

@@ -72,7 +72,8 @@ int CKCameraRigidTrack::DeclareSave(int a_iKind)
 int CKCameraRigidTrack::Save(IKFile* a_pFile, int a_iKind)
 {
     SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter(a_pFile).Ref(m_pLinkedObject).Vector(m_vEyeOffset).Vector(m_vTargetOffset);
+    KCameraWriter oWrite(a_pFile);
+    Fields(oWrite);
     return 1;
 }
 
@@ -81,7 +82,7 @@ int CKCameraRigidTrack::Load(IKFile* a_pFile, int a_iKind)
     if (LoadCameraRecord(a_pFile, a_iKind) != 1)
         return 0;
     KCameraReader oRead(a_pFile);
-    oRead.Ref(m_pLinkedObject).Vector(m_vEyeOffset).Vector(m_vTargetOffset);
+    Fields(oRead);
     return oRead.Ok() ? 1 : 0;
 }
 
@@ -120,7 +121,8 @@ int CKCameraFixTrack::DeclareSave(int a_iKind)
 int CKCameraFixTrack::Save(IKFile* a_pFile, int a_iKind)
 {
     SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter(a_pFile).Value(m_fTargetHeight).Value(m_fSideOffset).Value(m_fForwardOffset);
+    KCameraWriter oWrite(a_pFile);
+    Fields(oWrite);
     return 1;
 }
 
@@ -131,7 +133,7 @@ int CKCameraFixTrack::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind != KSaveLevel)
         return 1;
     KCameraReader oRead(a_pFile);
-    oRead.Value(m_fTargetHeight).Value(m_fSideOffset).Value(m_fForwardOffset);
+    Fields(oRead);
     return oRead.Ok() ? 1 : 0;
 }
 
@@ -187,12 +189,8 @@ int CKCameraAxisTrack::DeclareSave(int a_iKind)
 int CKCameraAxisTrack::Save(IKFile* a_pFile, int a_iKind)
 {
     SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter(a_pFile)
-        .Value(m_uAxisFlags)
-        .Value(m_fTargetHeight)
-        .Value(m_fEyeHeight)
-        .Value(m_fDistance)
-        .Ref(m_pAxisNode);
+    KCameraWriter oWrite(a_pFile);
+    Fields(oWrite);
     return 1;
 }
 
@@ -203,7 +201,7 @@ int CKCameraAxisTrack::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind != KSaveLevel)
         return 1;
     KCameraReader oRead(a_pFile);
-    oRead.Value(m_uAxisFlags).Value(m_fTargetHeight).Value(m_fEyeHeight).Value(m_fDistance).Ref(m_pAxisNode);
+    Fields(oRead);
     return oRead.Ok() ? 1 : 0;
 }
 
@@ -248,7 +246,8 @@ int CKCameraPathTrack::DeclareSave(int a_iKind)
 int CKCameraPathTrack::Save(IKFile* a_pFile, int a_iKind)
 {
     SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter(a_pFile).Ref(m_pPath).Value(m_fPosition).Value(m_fSpeed).Value(m_fTargetHeight).Value(m_uMode);
+    KCameraWriter oWrite(a_pFile);
+    Fields(oWrite);
     return 1;
 }
 
@@ -257,7 +256,7 @@ int CKCameraPathTrack::Load(IKFile* a_pFile, int a_iKind)
     if (LoadCameraRecord(a_pFile, a_iKind) != 1)
         return 0;
     KCameraReader oRead(a_pFile);
-    oRead.Ref(m_pPath).Value(m_fPosition).Value(m_fSpeed).Value(m_fTargetHeight).Value(m_uMode);
+    Fields(oRead);
     return oRead.Ok() ? 1 : 0;
 }
 
@@ -322,15 +321,8 @@ int CKCameraPassivePathTrack::DeclareSave(int a_iKind)
 int CKCameraPassivePathTrack::Save(IKFile* a_pFile, int a_iKind)
 {
     SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter(a_pFile)
-        .Ref(m_pPath)
-        .Value(m_fTargetHeight)
-        .Value(m_fFarBand)
-        .Value(m_fNearBand)
-        .Value(m_fStiffness)
-        .Value(m_fDamping)
-        .Value(m_fSpeedLimit)
-        .Value(m_uMode);
+    KCameraWriter oWrite(a_pFile);
+    Fields(oWrite);
     return 1;
 }
 
@@ -341,14 +333,7 @@ int CKCameraPassivePathTrack::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind != KSaveLevel)
         return 1;
     KCameraReader oRead(a_pFile);
-    oRead.Ref(m_pPath)
-        .Value(m_fTargetHeight)
-        .Value(m_fFarBand)
-        .Value(m_fNearBand)
-        .Value(m_fStiffness)
-        .Value(m_fDamping)
-        .Value(m_fSpeedLimit)
-        .Value(m_uMode);
+    Fields(oRead);
     return oRead.Ok() ? 1 : 0;
 }
 
@@ -465,13 +450,8 @@ int CKCameraSpyTrack::DeclareSave(int a_iKind)
 int CKCameraSpyTrack::Save(IKFile* a_pFile, int a_iKind)
 {
     SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter(a_pFile)
-        .Value(m_fZoomOutHeight)
-        .Value(m_fZoomInHeight)
-        .Value(m_fFollowSpeed)
-        .Value(m_fMoveSpeed)
-        .Value(m_fSlowDownPercent)
-        .Value(m_fPitch);
+    KCameraWriter oWrite(a_pFile);
+    Fields(oWrite);
     return 1;
 }
 
@@ -482,12 +462,7 @@ int CKCameraSpyTrack::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind != KSaveLevel)
         return 1;
     KCameraReader oRead(a_pFile);
-    oRead.Value(m_fZoomOutHeight)
-        .Value(m_fZoomInHeight)
-        .Value(m_fFollowSpeed)
-        .Value(m_fMoveSpeed)
-        .Value(m_fSlowDownPercent)
-        .Value(m_fPitch);
+    Fields(oRead);
     return oRead.Ok() ? 1 : 0;
 }
 

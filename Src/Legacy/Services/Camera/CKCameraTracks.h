@@ -42,6 +42,13 @@ public:
     GfxVector3 m_vTargetOffset{};
 
 private:
+    // The track's fields in record order, read or written.
+    template<class TIo>
+    void Fields(TIo& a_rIo)
+    {
+        a_rIo.Ref(m_pLinkedObject).Vector(m_vEyeOffset).Vector(m_vTargetOffset);
+    }
+
     void Place();
 };
 
@@ -79,6 +86,13 @@ public:
     std::uint8_t m_uRelative = 1;
 
 private:
+    // The track's fields in record order, read or written.
+    template<class TIo>
+    void Fields(TIo& a_rIo)
+    {
+        a_rIo.Value(m_fTargetHeight).Value(m_fSideOffset).Value(m_fForwardOffset);
+    }
+
     void Aim();
 };
 
@@ -112,6 +126,14 @@ public:
     float m_fDistance = 0.0f;
     CSGMovable* m_pAxisNode = nullptr;
     std::uint8_t m_uAxisFlags = 0;
+
+private:
+    // The track's fields in record order, read or written.
+    template<class TIo>
+    void Fields(TIo& a_rIo)
+    {
+        a_rIo.Value(m_uAxisFlags).Value(m_fTargetHeight).Value(m_fEyeHeight).Value(m_fDistance).Ref(m_pAxisNode);
+    }
 };
 
 // An eye that moves along a path at a speed (7, 4; class word 263), never
@@ -146,6 +168,14 @@ public:
     float m_fSpeed = 0.0f;
     float m_fTargetHeight = 0.0f;
     std::uint8_t m_uMode = 0;
+
+private:
+    // The track's fields in record order, read or written.
+    template<class TIo>
+    void Fields(TIo& a_rIo)
+    {
+        a_rIo.Ref(m_pPath).Value(m_fPosition).Value(m_fSpeed).Value(m_fTargetHeight).Value(m_uMode);
+    }
 };
 
 // An eye that slides along a path to keep the followed point within a band
@@ -189,6 +219,20 @@ public:
     std::uint8_t m_uMode = 0;
 
 private:
+    // The track's fields in record order, read or written.
+    template<class TIo>
+    void Fields(TIo& a_rIo)
+    {
+        a_rIo.Ref(m_pPath)
+            .Value(m_fTargetHeight)
+            .Value(m_fFarBand)
+            .Value(m_fNearBand)
+            .Value(m_fStiffness)
+            .Value(m_fDamping)
+            .Value(m_fSpeedLimit)
+            .Value(m_uMode);
+    }
+
     // The distance along the path nearest a point (a sampled spline's
     // projection), limited to the path; the position kept for other paths.
     float Project(const GfxVector3& a_rPoint) const;
@@ -254,6 +298,18 @@ public:
     GfxVector3 m_vPlanDirection{};
 
 private:
+    // The track's fields in record order, read or written.
+    template<class TIo>
+    void Fields(TIo& a_rIo)
+    {
+        a_rIo.Value(m_fZoomOutHeight)
+            .Value(m_fZoomInHeight)
+            .Value(m_fFollowSpeed)
+            .Value(m_fMoveSpeed)
+            .Value(m_fSlowDownPercent)
+            .Value(m_fPitch);
+    }
+
     // The eye above a point at the current height, pitched.
     GfxVector3 Pitched(const GfxVector3& a_rPoint) const;
 };
