@@ -9,7 +9,6 @@
 
 namespace
 {
-const CKTClassRegistration<CKSrvCollision> s_oServiceCollisionRegistration(1, 2);
 const CKTClassRegistration<CKSrvCinematic> s_oServiceCinematicRegistration(1, 4);
 const CKTClassRegistration<CKSrvEvent> s_oServiceEventRegistration(1, 5);
 
@@ -23,7 +22,6 @@ void ServiceSetField(int a_iClassId, IKBaseClass* a_pValue, IKBaseClass* a_pOnly
     void (CKYellowPages::*pfnSet)(IKBaseClass*) = nullptr;
     switch (a_iClassId)
     {
-    case 2: pfnGet = &CKYellowPages::GetCollisionService, pfnSet = &CKYellowPages::SetCollisionService; break;
     case 4: pfnGet = &CKYellowPages::GetCinematicService, pfnSet = &CKYellowPages::SetCinematicService; break;
     case 5: pfnGet = &CKYellowPages::GetEventService, pfnSet = &CKYellowPages::SetEventService; break;
     default: return;
@@ -68,7 +66,6 @@ void KTRecordingService<TClassId>::Shutdown()
     ServiceSetField(TClassId, nullptr, this);
 }
 
-template class KTRecordingService<2>;
 template class KTRecordingService<4>;
 template class KTRecordingService<5>;
 

@@ -5,14 +5,10 @@
 #include <cstdint>
 #include <set>
 
-// The legacy services 2, 4 and 5 in their least form: recording stand-ins that
+// The legacy services 4 and 5 in their least form: recording stand-ins that
 // fill their registry fields while they live (the life service, 1, is
-// CKServiceLife, the camera service, 3, is CKSrvCamera).
-
-// (1, 2): answers no collision query.
-class CKSrvCollision : public KTRecordingService<2>
-{
-};
+// CKServiceLife, the collision service, 2, CKSrvCollision, the camera
+// service, 3, CKSrvCamera).
 
 // (1, 4).
 class CKSrvCinematic : public KTRecordingService<4>

@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacyCameraTrackRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
+#include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
@@ -100,7 +101,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
         {0, 3, 0, 0, 0, {oLegacySoundManagerData(oSound)}},
         {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
-        {1, 2, 0, 0, 0, {{}}},
+        {1, 2, 0, 0, 0, {oLegacyCollisionServiceData({})}},
         {1, 3, 0, 0, 0, {oLegacyCameraServiceData(oCameraService)}},
         {4, 1, 1, 1, 0, {{}}},
         {7, 1, 1, 1, 0, {oLegacyCameraData(oCamera)}},

@@ -7,6 +7,7 @@
 #include "Legacy/Services/KServiceStandIns.h"
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+#include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cstring>
@@ -40,7 +41,7 @@ std::vector<oSLegacyClassRecords> TestLevelClasses()
     return {
         {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
         {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
-        {1, 2, 0, 0, 0, {{}}},
+        {1, 2, 0, 0, 0, {oLegacyCollisionServiceData({})}},
         {1, 3, 0, 0, 0, {oLegacyCameraServiceData({})}},
         {2, 250, 4, 1, 0, {HookData(0, oLegacyNoRef)}},
         {12, 4, 4, 1, 0,

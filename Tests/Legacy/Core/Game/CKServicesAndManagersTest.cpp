@@ -5,6 +5,7 @@
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Services/IKService.h"
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
+#include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <cstring>
@@ -20,7 +21,7 @@ protected:
         WriteFile("LVL001\\LVL01.KWN", oBuildLegacyLevelFile(1, 0,
                                                              {{0, 1, 0, 0, 0, {oLegacyRunListData(a_rRunList)}},
                                                               {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
-                                                              {1, 2, 0, 0, 0, {{}}},
+                                                              {1, 2, 0, 0, 0, {oLegacyCollisionServiceData({})}},
                                                               {1, 3, 0, 0, 0, {oLegacyCameraServiceData({})}}}));
         ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     }
