@@ -230,6 +230,8 @@ public:
     void WallTest(GfxVector3& a_rEye, const GfxVector3& a_rReference);
     void GroundClamp(GfxVector3& a_rEye, const GfxVector3& a_rTarget);
     void LedgeClamp(GfxVector3& a_rEye, const GfxVector3& a_rTarget);
+    // The legacy game's fixed frame time, the step of the ledge spring.
+    static constexpr float LegacyFrameTime = 0.02f;
 
     std::uint32_t m_uFlags = 0;
     CKCamera* m_apLevelCameras[LevelSlots] = {};
@@ -313,6 +315,25 @@ public:
     GfxVector3 m_vReferencePoint{};
 
 private:
+    // What a ground contact did to the eye: set above it (ground clamp bits
+    // 15 and 19 set), put under it (bit 15 set, bit 19 cleared, or kept),
+    // left above it (both cleared), or nothing.
+    enum EClamp : int
+    {
+        ClampNone,
+        ClampAboveSet,
+        ClampBelowClearUnder,
+        ClampBelowKeepUnder,
+        ClampClear
+    };
+    // The eye volume's radius (0 until the volumes answer one).
+    float EyeVolumeRadius() const;
+    // Ground probe A (or B for the ledge) under the eye from a height: its
+    // tolerances set from the eye's height difference (answered in
+    // a_rfDy); true when a ground was found.
+    bool ProbeUnderEye(const GfxVector3& a_rEye, float a_fFromY, bool a_bLedge, float& a_rfDy);
+    EClamp ClampToContact(GfxVector3& a_rEye, const GfxVector3& a_rTarget, const CSGroundContact& a_rContact,
+                          float a_fDy, bool a_bLedge);
     static int RowIndex(int a_iRow) { return a_iRow >= 0 && a_iRow < ProfileRows ? a_iRow : 0; }
     void StartOrRestart(bool a_bRestart);
     GfxVector3 ReadFollowedPoint() const;
