@@ -5,43 +5,17 @@
 // the fuzzed time with shakes, height smoothing, target changes, sector
 // messages and camera switches, the screen-less output, and its release;
 // the springs stay within their bounds. A level that fails leaves nothing.
-#include "Legacy/Core/CFileInMem.h"
-#include "Legacy/Core/CKCoreFactory.h"
-#include "Legacy/Core/CKFileMem.h"
-#include "Legacy/Core/CKLoadingManager.h"
-#include "Legacy/Core/CKYellowPages.h"
+#include "../Scene/KSceneFuzz.h"
+
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Services/Camera/CKCameraSector.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
-#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <vector>
 
 namespace
 {
 CKSrvCamera* s_pFuzzCameraService = nullptr;
 float s_fFuzzCameraFrameTime = 0.02f;
-
-std::vector<std::vector<std::uint8_t>> CameraFuzzSplit(const std::uint8_t* a_pData, std::size_t a_uSize,
-                                                       std::size_t a_uMost)
-{
-    std::vector<std::vector<std::uint8_t>> v(1);
-    for (std::size_t i = 0; i < a_uSize; ++i)
-    {
-        if (v.size() < a_uMost && i + 4 <= a_uSize && std::memcmp(a_pData + i, "\xFE\xFE\xFE\xFE", 4) == 0)
-        {
-            v.emplace_back();
-            i += 3;
-            continue;
-        }
-        v.back().push_back(a_pData[i]);
-    }
-    return v;
-}
 
 void CameraFuzzCheckSprings(const CKSrvCamera& a_r)
 {
@@ -60,12 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     {
         s_bMade = true;
         oRestoreLegacyCore();
-        s_pFuzzCameraService = dynamic_cast<CKSrvCamera*>(oGetLegacyFactory()->Create(1, CKSrvCamera::ClassId));
+        s_pFuzzCameraService =
+            dynamic_cast<CKSrvCamera*>(oGetLegacyFactory()->Create(1, CKSrvCamera::ClassId));
         s_pFuzzCameraService->Init();
         KGetLegacyGameLayer().m_pfnFrameTime = []() { return s_fFuzzCameraFrameTime; };
     }
     s_fFuzzCameraFrameTime = float(a_pData[0]) / 255.0f * 0.1f;
-    std::vector<std::vector<std::uint8_t>> vRecords = CameraFuzzSplit(a_pData + 1, a_uSize - 1, 6);
+    std::vector<std::vector<std::uint8_t>> vRecords = KSceneFuzzSplit(a_pData + 1, a_uSize - 1, 6);
     vRecords.resize(6);
     const std::vector<std::uint8_t> vLevel =
         oBuildLegacyLevelFile(1, 0,
@@ -75,19 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     CKSrvCamera* p = s_pFuzzCameraService;
     {
         CKLoadingManager oLoader;
-        CFileInMem oRecord;
-        CKFileMem oFile;
-        oRecord.Init(int(vLevel.size()), 0);
-        std::memcpy(oRecord.m_pData, vLevel.data(), vLevel.size());
-        oRecord.m_iUsed = int(vLevel.size());
-        oFile.Open(&oRecord, 0, 0);
-        if (oLoader.ImportLevelFile(&oFile, 1) == 1)
+        if (KSceneFuzzLoad(oLoader, vLevel))
         {
             CKTime oTime;
             oTime.Init(nullptr);
             p->DeclareSave(0);
             p->Start();
-            const auto Frames = [&](int a_iCount) {
+            const auto Frames = [&](int a_iCount)
+            {
                 for (int i = 0; i < a_iCount; ++i)
                 {
                     oTime.Update();
@@ -112,8 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             Frames(2);
             p->Stop();
         }
-        else if (oLoader.IsLevelLoaded())
-            __builtin_trap();
         // The level's cameras and sectors go with it.
         p->Clear();
     }

@@ -1,8 +1,6 @@
 #include "Legacy/Services/Camera/CKCamera.h"
 
 #include "Legacy/Core/CKTClassRegistration.h"
-#include "Legacy/Core/CKYellowPages.h"
-#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Services/Camera/KCameraRecords.h"
 
 namespace
@@ -12,9 +10,7 @@ const CKTClassRegistration<CKCamera> s_oCameraRegistration(CKCamera::Category, C
 
 void CKCamera::RegisterForSave()
 {
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KCameraRegisterForSave(this);
 }
 
 int CKCamera::DeclareSave(int a_iKind)

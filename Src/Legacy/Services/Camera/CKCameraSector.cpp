@@ -1,8 +1,6 @@
 #include "Legacy/Services/Camera/CKCameraSector.h"
 
 #include "Legacy/Core/CKTClassRegistration.h"
-#include "Legacy/Core/CKYellowPages.h"
-#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Services/Camera/CKCamera.h"
 #include "Legacy/Services/Camera/KCameraRecords.h"
 
@@ -40,9 +38,7 @@ int CKCameraSector::OnMessage(int a_iMessage, void* a_pParameter)
 int CKCameraSector::DeclareSave(int a_iKind)
 {
     (void)a_iKind;
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KCameraRegisterForSave(this);
     return 1;
 }
 

@@ -219,9 +219,7 @@ int CKSrvCamera::DeclareSave(int a_iKind)
         KRecordCall("Service3.DeclareSave(" + std::to_string(a_iKind) + ")");
     if (a_iKind == KSaveLevel)
     {
-        if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-            if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-                pSaving->RegisterObject(this, nullptr);
+        KCameraRegisterForSave(this);
         for (CKCamera* p = m_pCameraList; p; p = p->m_pNextCamera)
             p->DeclareSave(a_iKind);
         for (CKCameraSector* p = m_pSectorList; p; p = p->m_pNextSector)

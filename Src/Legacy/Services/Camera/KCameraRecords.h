@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 
@@ -77,3 +79,12 @@ public:
 private:
     IKFile* m_pFile;
 };
+
+// Registers an object with the registry's saving manager (nothing without
+// one).
+inline void KCameraRegisterForSave(IKBaseClass* a_pObject)
+{
+    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
+        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
+            pSaving->RegisterObject(a_pObject, nullptr);
+}

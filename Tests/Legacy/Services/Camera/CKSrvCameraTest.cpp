@@ -86,8 +86,7 @@ TEST_F(CKSrvCameraTest, ACutToAClassicTrackRunsTwoSecondsOfCameraSteps)
 TEST_F(CKSrvCameraTest, SectorBoxesHoldOnlyPointsStrictlyInside)
 {
     CKCameraSector oSector;
-    oSector.m_vMin = {0.0f, 0.0f, 0.0f};
-    oSector.m_vMax = {10.0f, 10.0f, 10.0f};
+    KCameraSectorBox(oSector, {0.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 10.0f}, nullptr, 0);
     struct SCase
     {
         GfxVector3 m_vPoint;
@@ -108,18 +107,11 @@ TEST_F(CKSrvCameraTest, SectorsPickTheFirstEnabledBoxAndSwitchOffOnExit)
     KCameraPlace(oFirst, {0.0f, 5.0f, -5.0f}, {0.0f, 0.0f, 0.0f});
     KCameraPlace(oSecond, {20.0f, 5.0f, -5.0f}, {20.0f, 0.0f, 0.0f});
     CKCameraSector oA, oB;
-    oA.m_vMin = {0.0f, 0.0f, 0.0f};
-    oA.m_vMax = {10.0f, 10.0f, 10.0f};
-    oA.m_pCamera = &oFirst;
-    oA.m_uFlags = CKCameraSector::FlagInitiallyEnabled | CKCameraSector::FlagInitiallyDisableOnExit;
-    oA.m_fDuration = 0.0f;
-    oA.m_pNextSector = &oB;
-    oB.m_vMin = {5.0f, 5.0f, 5.0f};
-    oB.m_vMax = {15.0f, 15.0f, 15.0f};
-    oB.m_pCamera = &oSecond;
-    oB.m_uFlags = CKCameraSector::FlagInitiallyEnabled;
-    oB.m_fDuration = 1.5f;
-    oB.m_uCurve = 2;
+    KCameraSectorBox(oA, {0.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 10.0f}, &oFirst,
+                     CKCameraSector::FlagInitiallyEnabled | CKCameraSector::FlagInitiallyDisableOnExit, 0.0f,
+                     0, &oB);
+    KCameraSectorBox(oB, {5.0f, 5.0f, 5.0f}, {15.0f, 15.0f, 15.0f}, &oSecond,
+                     CKCameraSector::FlagInitiallyEnabled, 1.5f, 2);
     CSGLeaf* pHero = Node({1.0f, 1.0f, 1.0f});
     m_pService->m_pSectorList = &oA;
     m_pService->m_apLevelCameras[0] = &oLevelCamera;
@@ -177,19 +169,10 @@ TEST_F(CKSrvCameraTest, ARestartingTargetChangeKeepsItsTimingAgainstSectors)
     KCameraPlace(oFirst, {0.0f, 5.0f, -5.0f}, {0.0f, 0.0f, 0.0f});
     KCameraPlace(oSecond, {20.0f, 5.0f, -5.0f}, {20.0f, 0.0f, 0.0f});
     CKCameraSector oA, oB;
-    oA.m_vMin = {0.0f, 0.0f, 0.0f};
-    oA.m_vMax = {10.0f, 10.0f, 10.0f};
-    oA.m_pCamera = &oFirst;
-    oA.m_uFlags = CKCameraSector::FlagInitiallyEnabled;
-    oA.m_fDuration = 3.0f;
-    oA.m_uCurve = 1;
-    oA.m_pNextSector = &oB;
-    oB.m_vMin = {10.0f, 0.0f, 0.0f};
-    oB.m_vMax = {20.0f, 10.0f, 10.0f};
-    oB.m_pCamera = &oSecond;
-    oB.m_uFlags = CKCameraSector::FlagInitiallyEnabled;
-    oB.m_fDuration = 3.0f;
-    oB.m_uCurve = 1;
+    KCameraSectorBox(oA, {0.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 10.0f}, &oFirst,
+                     CKCameraSector::FlagInitiallyEnabled, 3.0f, 1, &oB);
+    KCameraSectorBox(oB, {10.0f, 0.0f, 0.0f}, {20.0f, 10.0f, 10.0f}, &oSecond,
+                     CKCameraSector::FlagInitiallyEnabled, 3.0f, 1);
     CSGLeaf* pHero = Node({5.0f, 5.0f, 5.0f});
     CSGLeaf* pOther = Node({15.0f, 5.0f, 5.0f});
     m_pService->m_pSectorList = &oA;

@@ -57,6 +57,20 @@ inline void KCameraPlace(CKCamera& a_rCamera, const GfxVector3& a_rEye, const Gf
     a_rCamera.m_fNear = 0.5f;
 }
 
+// A sector box with its camera, flags, transition and next sector.
+inline void KCameraSectorBox(CKCameraSector& a_rSector, const GfxVector3& a_rMin, const GfxVector3& a_rMax,
+                             CKCamera* a_pCamera, std::uint8_t a_uFlags, float a_fDuration = 0.0f,
+                             std::uint8_t a_uCurve = 0, CKCameraSector* a_pNext = nullptr)
+{
+    a_rSector.m_vMin = a_rMin;
+    a_rSector.m_vMax = a_rMax;
+    a_rSector.m_pCamera = a_pCamera;
+    a_rSector.m_uFlags = a_uFlags;
+    a_rSector.m_fDuration = a_fDuration;
+    a_rSector.m_uCurve = a_uCurve;
+    a_rSector.m_pNextSector = a_pNext;
+}
+
 // The graphics module with a 320 x 240 screen in the registry, a legacy
 // time whose frames take the given time, and the camera service made by
 // the factory and initialised on that screen.
