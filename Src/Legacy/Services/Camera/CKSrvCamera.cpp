@@ -16,10 +16,12 @@
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/CScreen.h"
 #include "Legacy/Scene/DODezedid.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/CKCameraSector.h"
 #include "Legacy/Services/Camera/KCameraGameState.h"
 #include "Legacy/Services/Camera/KCameraMath.h"
 #include "Legacy/Services/Camera/KCameraRecords.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
 
 #include <cmath>
 #include <string>
@@ -865,7 +867,18 @@ void CKSrvCamera::PlaceVolumes(const GfxVector3& a_rFront, const GfxVector3& a_r
 
 void CKSrvCamera::EnableVolumes(bool a_bEnable)
 {
-    (void)a_bEnable;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    CKSrvCollision* pCollision =
+        pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    if (!pCollision)
+        return;
+    for (IKBoundingVolume* p : {m_pFrontVolume, m_pEyeVolume})
+    {
+        if (a_bEnable)
+            pCollision->EnableVolume(p);
+        else
+            pCollision->DisableVolume(p);
+    }
 }
 
 void CKSrvCamera::ComputeFrustum()
@@ -899,7 +912,7 @@ void CKSrvCamera::WriteOutput(const KCameraOutput& a_rOutput)
         m_pScreen->SetFieldOfView(a_rOutput.m_fFov, false);
     SetNodeMatrixPosition(m_pViewNode, a_rOutput.m_vEye);
     KOrientViewNodeToPoint(m_pViewNode, a_rOutput.m_vTarget);
-    const float fFrontRadius = 0.0f;
+    const float fFrontRadius = m_pFrontVolume ? m_pFrontVolume->m_fRadius : 0.0f;
     PlaceVolumes(KCamMad(a_rOutput.m_vEye, m_vViewDirection, fFrontRadius * 0.5f), m_vCorrectedEye);
     if (m_pScreen)
     {
@@ -1000,9 +1013,32 @@ int CKSrvCamera::OnMessage(int a_iMessage, void* a_pParameter)
 
 void CKSrvCamera::OnContacts(void* a_pParameter)
 {
-    (void)a_pParameter;
     m_uFlags |= FlagEyeContact;
     m_vContactPush = {};
+    const CSPairContact* pContacts = KCollisionContacts();
+    if (!pContacts || !m_pEyeVolume)
+        return;
+    // A frame hands out no more links than the collision service keeps.
+    int iSteps = 0;
+    for (const CSPairContactLink* pLink = static_cast<const CSPairContactLink*>(a_pParameter);
+         pLink && iSteps++ < CKSrvCollision::PairLinkCount; pLink = pLink->m_pNext)
+    {
+        const CSCollisionPair* pPair = pLink->m_pPair;
+        if (!pPair || (pPair->m_pFirst != m_pEyeVolume && pPair->m_pSecond != m_pEyeVolume) ||
+            pPair->m_uContact >= CKSrvCollision::ContactCount)
+            continue;
+        const CSPairContact& rContact = pContacts[pPair->m_uContact];
+        if (rContact.m_uFlags == 0)
+            continue;
+        const bool bFirst = pPair->m_pFirst == m_pEyeVolume;
+        const IKBoundingVolume* pOther = bFirst ? pPair->m_pSecond : pPair->m_pFirst;
+        if (!pOther || !(pOther->m_uKindMask & (1u << 10)) || !(rContact.m_uFlags & CSPairContact::HasDepth))
+            continue;
+        const GfxVector3 vDirection = (rContact.m_uFlags & CSPairContact::HasNormal)
+                                          ? rContact.m_vNormal
+                                          : GfxVector3{0.0f, 0.0f, 1.0f};
+        m_vContactPush = KCamMad(m_vContactPush, vDirection, bFirst ? -rContact.m_fDepth : rContact.m_fDepth);
+    }
 }
 
 void CKSrvCamera::ReleaseLevel()

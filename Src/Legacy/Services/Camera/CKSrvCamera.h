@@ -9,6 +9,7 @@
 
 class CKCameraSector;
 class CKInput;
+class IKBoundingVolume;
 class CKInputDico;
 class CScreen;
 class CSGLeaf;
@@ -128,7 +129,9 @@ public:
     void Clear() override;
     int GetClassCategory() const override { return 1; }
     int GetClassId() const override { return ClassId; }
-    // Family 3 code 0: the collision service's contacts of this frame;
+    // Family 3 code 0: the collision service's pair contacts of this frame
+    // (the first CSPairContactLink): the eye volume's pushes out of volumes
+    // of kind-mask bit 10 are summed;
     // family 6: 0 snap, 1 swing the active camera behind its target.
     // Answers 0.
     int OnMessage(int a_iMessage, void* a_pParameter) override;
@@ -287,8 +290,8 @@ public:
     GfxVector3 m_vPreviousFollowedPoint{};
     GfxVector3 m_vFollowedDrift{};
     KCameraOutput m_oLastOutput;
-    CSGLeaf* m_pFrontVolume = nullptr;
-    CSGLeaf* m_pEyeVolume = nullptr;
+    IKBoundingVolume* m_pFrontVolume = nullptr;
+    IKBoundingVolume* m_pEyeVolume = nullptr;
     float m_afReservedD[3] = {};
     std::uint32_t m_auReservedD[2] = {};
     GfxVector3 m_vContactPush{};

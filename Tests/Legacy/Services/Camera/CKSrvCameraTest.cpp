@@ -642,3 +642,65 @@ TEST_F(CKSrvCameraTest, TheDistanceSpringRunsOutAfterTheLastWallMove)
     EXPECT_FLOAT_EQ(0.0f, m_pService->m_oDistanceSpring.m_fValue);
     EXPECT_FLOAT_EQ(0.0f, m_pService->m_oDistanceSpring.m_fVelocity);
 }
+
+TEST_F(CKSrvCameraTest, TheEyeVolumesFollowTheViewAndSumTheirPushes)
+{
+    auto* pCollision = dynamic_cast<CKSrvCollision*>(oGetLegacyFactory()->Create(1, 2));
+    ASSERT_NE(nullptr, pCollision);
+    ASSERT_EQ(1, pCollision->Init());
+    auto* pFront = dynamic_cast<CKBoundingSphere*>(oGetLegacyFactory()->Create(11, 14));
+    auto* pEye = dynamic_cast<CKBoundingSphere*>(oGetLegacyFactory()->Create(11, 14));
+    auto* pWall = dynamic_cast<CKBoundingSphere*>(oGetLegacyFactory()->Create(11, 14));
+    auto* pProp = dynamic_cast<CKBoundingSphere*>(oGetLegacyFactory()->Create(11, 14));
+    ASSERT_TRUE(pFront && pEye && pWall && pProp);
+    pFront->m_fRadius = 2.0f;
+    pWall->m_uKindMask = 1u << 10;
+    m_pService->m_pFrontVolume = pFront;
+    m_pService->m_pEyeVolume = pEye;
+    CKCamera oCamera;
+    KCameraPlace(oCamera, {0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, 0.0f});
+    m_pService->m_pActiveCamera = &oCamera;
+    m_pService->Start();
+    EXPECT_TRUE(pEye->m_uVolumeFlags & IKBoundingVolume::FlagPairs);
+    EXPECT_TRUE(pFront->m_uVolumeFlags & IKBoundingVolume::FlagActive);
+    Frame();
+    // The front volume half its radius ahead of the eye.
+    ExpectVector({0.0f, 0.0f, -9.0f}, GfxFrameGetWorldMatrix(pFront->GetFrame())->m_vPos, 1e-5f, "front");
+    ExpectVector({0.0f, 0.0f, -10.0f}, GfxFrameGetWorldMatrix(pEye->GetFrame())->m_vPos, 1e-5f, "eye");
+    // Pushes: out of the wall as the first volume and as the second, none
+    // from a volume without kind bit 10, none without a depth, along z
+    // without a normal.
+    CSPairContact* pContacts = const_cast<CSPairContact*>(KCollisionContacts());
+    ASSERT_NE(nullptr, pContacts);
+    pContacts[0] = {CSPairContact::HasDepth | CSPairContact::HasNormal, 0.0f, 0.5f, {1.0f, 0.0f, 0.0f}, {}};
+    pContacts[1] = {CSPairContact::HasDepth, 0.0f, 0.25f, {}, {}};
+    pContacts[2] = {CSPairContact::HasDepth | CSPairContact::HasNormal, 0.0f, 4.0f, {0.0f, 1.0f, 0.0f}, {}};
+    pContacts[3] = {CSPairContact::HasNormal, 0.0f, 4.0f, {0.0f, 1.0f, 0.0f}, {}};
+    CSCollisionPair aPairs[5];
+    aPairs[0].m_pFirst = pEye, aPairs[0].m_pSecond = pWall, aPairs[0].m_uContact = 0;
+    aPairs[1].m_pFirst = pWall, aPairs[1].m_pSecond = pEye, aPairs[1].m_uContact = 1;
+    aPairs[2].m_pFirst = pEye, aPairs[2].m_pSecond = pProp, aPairs[2].m_uContact = 2;
+    aPairs[3].m_pFirst = pEye, aPairs[3].m_pSecond = pWall, aPairs[3].m_uContact = 3;
+    aPairs[4].m_pFirst = pEye, aPairs[4].m_pSecond = pWall; // no contact
+    CSPairContactLink aLinks[5];
+    for (int i = 0; i < 5; ++i)
+    {
+        aLinks[i].m_pPair = &aPairs[i];
+        aLinks[i].m_pNext = i < 4 ? &aLinks[i + 1] : nullptr;
+    }
+    EXPECT_EQ(0, m_pService->OnMessage(CKSrvCamera::MessageContacts, &aLinks[0]));
+    EXPECT_TRUE(m_pService->HasFlag(CKSrvCamera::FlagEyeContact));
+    ExpectVector({-0.5f, 0.0f, 0.25f}, m_pService->m_vContactPush, 1e-6f, "push");
+    // The flag lasts until the next frame's output.
+    Frame();
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagEyeContact));
+    // Without an active camera the volumes are switched off.
+    m_pService->m_pActiveCamera = nullptr;
+    m_pService->Start();
+    EXPECT_FALSE(pEye->m_uVolumeFlags & (IKBoundingVolume::FlagPairs | IKBoundingVolume::FlagActive));
+    m_pService->Clear();
+    for (IKBaseClass* p : {static_cast<IKBaseClass*>(pFront), static_cast<IKBaseClass*>(pEye),
+                           static_cast<IKBaseClass*>(pWall), static_cast<IKBaseClass*>(pProp),
+                           static_cast<IKBaseClass*>(pCollision)})
+        oGetLegacyFactory()->Destroy(p);
+}

@@ -13,10 +13,12 @@
 #include "Legacy/Scene/CScreen.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/CKCamera.h"
 #include "Legacy/Services/Camera/CKCameraSector.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Camera/KCameraGameState.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 
 #include <gtest/gtest.h>
