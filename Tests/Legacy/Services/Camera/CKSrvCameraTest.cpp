@@ -704,3 +704,37 @@ TEST_F(CKSrvCameraTest, TheEyeVolumesFollowTheViewAndSumTheirPushes)
                            static_cast<IKBaseClass*>(pCollision)})
         oGetLegacyFactory()->Destroy(p);
 }
+
+TEST_F(CKSrvCameraTest, TheControlledHeroFallsFastOnlyWhenGrounded)
+{
+    struct SCase
+    {
+        bool m_bAirborne;
+        float m_fLanding;
+        float m_fFollowedY;
+    };
+    // Falling 5 below the smoothed point: k = 10 settles in one step; with
+    // any airborne state the plain step moves by 0.05; a higher landing
+    // point holds the reference at its height.
+    for (const SCase& rCase :
+         {SCase{false, -100.0f, 0.0f}, SCase{true, -100.0f, 4.95f}, SCase{false, 5.0f, 5.0f}})
+    {
+        CKCamera oCamera;
+        KCameraPlace(oCamera, {0.0f, 5.0f, -5.0f}, {0.0f, 0.0f, 0.0f});
+        CSGLeaf* pHero = Node({0.0f, 5.0f, 0.0f});
+        KCameraGameState& rGame = KGetCameraGameState();
+        rGame.m_pHeroNode = pHero;
+        rGame.m_abHeroAirborne[2] = rCase.m_bAirborne;
+        rGame.m_vHeroLandingPoint = {0.0f, rCase.m_fLanding, 0.0f};
+        m_pService->m_pActiveCamera = &oCamera;
+        m_pService->m_apLevelNodes[0] = pHero;
+        m_pService->Start();
+        Frame();
+        m_pService->RequestHeightSmoothing();
+        MoveNode(pHero, {0.0f, 0.0f, 0.0f});
+        Frame();
+        EXPECT_NEAR(rCase.m_fFollowedY, m_pService->m_vFollowedPoint.y, 1e-4f)
+            << rCase.m_bAirborne << " " << rCase.m_fLanding;
+        m_pService->Clear();
+    }
+}
