@@ -5,45 +5,20 @@
 // traversed twice (bone children follow their bones), bone children are
 // detached and attached again, and the objects are saved and released; a
 // level that fails leaves nothing.
-#include "KSceneFuzz.h"
+#include "KSceneAnimatedFuzz.h"
 
 #include "Legacy/Core/IKTime.h"
-#include "Legacy/Graphics/Core/GfxStream.h"
-#include "Legacy/Graphics/Extensions/GfxSkin.h"
-#include "Legacy/Graphics/Frames/GfxAnimation.h"
-#include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
-
-namespace
-{
-GfxAnimation* AnimatedFuzzAnimation()
-{
-    std::vector<std::uint8_t> vChunk = oGfxSampleAnimation();
-    GfxStreamMemory oMemory{vChunk.data() + 12, std::uint32_t(vChunk.size() - 12)};
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
-    GfxAnimation* pAnimation = pStream ? GfxAnimationStreamRead(pStream) : nullptr;
-    if (pStream)
-        GfxStreamClose(pStream, nullptr);
-    return pAnimation;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
     if (a_uSize > 4096)
         return 0;
-    static GfxAnimation* const s_pAnimation = [] {
-        static int s_iWindow = 0;
-        if (!(GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxParticleTankAttach() && GfxSkinAttach()
-              && GfxHierarchyAttach() && GfxAnimModuleAttach() && GfxEngineOpen(&s_iWindow) && GfxEngineStart()))
-            __builtin_trap();
-        KSceneFuzzSetUp(false);
-        GfxAnimation* pAnimation = AnimatedFuzzAnimation();
-        if (!pAnimation)
-            __builtin_trap();
-        return pAnimation;
-    }();
+    KSceneFuzzStartAnimated();
+    static GfxAnimation* const s_pAnimation = KSceneFuzzReadAnimation(oGfxSampleAnimation());
+    if (!s_pAnimation)
+        __builtin_trap();
     std::vector<std::vector<std::uint8_t>> vRecords = KSceneFuzzSplit(a_pData, a_uSize, 4);
     vRecords.resize(4);
     const std::vector<std::uint8_t> vLevel = oBuildLegacyLevelFile(1, 0,

@@ -3,53 +3,28 @@
 // a 0xFEFEFEFE word, on an animated node of the three-bone skeleton whose
 // chain list starts at the first. A level that loads is posed and every
 // solver of both chains runs for a few frames; then the chains are saved.
-#include "KSceneFuzz.h"
+#include "KSceneAnimatedFuzz.h"
 
 #include "Legacy/Core/IKTime.h"
-#include "Legacy/Graphics/Core/GfxStream.h"
-#include "Legacy/Graphics/Extensions/GfxSkin.h"
-#include "Legacy/Graphics/Frames/GfxAnimation.h"
-#include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Scene/Chains/CKAnimatedChain.h"
 #include "Legacy/Scene/Chains/CKIKChain.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 
-namespace
-{
-GfxAnimation* ChainFuzzStill()
-{
-    const std::vector<std::vector<oSGfxNodeKey>> vNodes = {
-        {{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {1.0f, {0, 0, 0, 1}, {0, 0, 0}}},
-        {{0.0f, {0, 0, 0, 1}, {0, 1, 0}}, {1.0f, {0, 0.3826834f, 0, 0.9238795f}, {0, 1, 0}}},
-        {{0.0f, {0, 0, 0, 1}, {0, 1, 0}}, {1.0f, {0, 0, 0, 1}, {0, 1, 0}}},
-    };
-    std::vector<std::uint8_t> vChunk = oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), 1.0f);
-    GfxStreamMemory oMemory{vChunk.data() + 12, std::uint32_t(vChunk.size() - 12)};
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
-    GfxAnimation* pAnimation = pStream ? GfxAnimationStreamRead(pStream) : nullptr;
-    if (pStream)
-        GfxStreamClose(pStream, nullptr);
-    return pAnimation;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
     if (a_uSize > 4096)
         return 0;
-    static GfxAnimation* const s_pStill = [] {
-        static int s_iWindow = 0;
-        if (!(GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxParticleTankAttach() && GfxSkinAttach()
-              && GfxHierarchyAttach() && GfxAnimModuleAttach() && GfxEngineOpen(&s_iWindow) && GfxEngineStart()))
-            __builtin_trap();
-        KSceneFuzzSetUp(false);
-        GfxAnimation* pAnimation = ChainFuzzStill();
-        if (!pAnimation)
-            __builtin_trap();
-        return pAnimation;
-    }();
+    KSceneFuzzStartAnimated();
+    // Bone 1 turns 45 degrees about y over the second.
+    static GfxAnimation* const s_pStill = KSceneFuzzReadAnimation(oGfxAnimationChunk(
+        oGfxAnimKeyOrder({{{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {1.0f, {0, 0, 0, 1}, {0, 0, 0}}},
+                          {{0.0f, {0, 0, 0, 1}, {0, 1, 0}}, {1.0f, {0, 0.3826834f, 0, 0.9238795f}, {0, 1, 0}}},
+                          {{0.0f, {0, 0, 0, 1}, {0, 1, 0}}, {1.0f, {0, 0, 0, 1}, {0, 1, 0}}}}),
+        1.0f));
+    if (!s_pStill)
+        __builtin_trap();
     static const std::vector<std::uint8_t> s_vNode = [] {
         oSLegacyAnimatedNodeRecord oNode;
         oNode.m_uFirstChain = oLegacyRef(13, 5);

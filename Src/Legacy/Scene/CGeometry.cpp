@@ -20,26 +20,14 @@ namespace
 const CKTClassRegistration<CGeometry> s_oGeometryRegistration(10, 2);
 const CKTClassRegistration<CSkinGeometry> s_oSkinGeometryRegistration(10, 3);
 
-// A name field: signed 16-bit length and that many characters. Negative
-// lengths give an empty name; lengths of the limit or more fail.
+// A name field of a geometry: names of the limit or more fail.
 bool GeometryReadName(IKFile* a_pFile, std::string& a_rName)
 {
-    std::int16_t iLength = 0;
-    if (!KSceneReadValue(a_pFile, iLength) || iLength >= CGeometry::NameLengthLimit)
-        return false;
-    a_rName.clear();
-    if (iLength <= 0)
-        return true;
-    std::string sText(std::size_t(iLength), '\0');
-    if (a_pFile->ReadValues(sText.data(), 1, iLength) != iLength)
-        return false;
-    // A name ends at its first zero, as the text buffer it is read into.
-    a_rName.assign(sText.c_str());
-    return true;
+    return KSceneReadName(a_pFile, CGeometry::NameLengthLimit, a_rName);
 }
 } // namespace
 
-bool KSceneFindChunk(IKFile* a_pFile, std::uint32_t a_uType, std::uint32_t* a_puLength)
+bool KSceneFindChunk(IKFile* a_pFile, std::uint32_t a_uType, std::uint32_t* a_puLength, bool a_bClampFound)
 {
     // Every pass consumes at least a chunk header, so the walk ends with the
     // file.
@@ -51,7 +39,11 @@ bool KSceneFindChunk(IKFile* a_pFile, std::uint32_t a_uType, std::uint32_t* a_pu
         std::uint32_t uVersion = 0, uBuild = 0;
         GfxChunkDecodeStamp(auHeader[2], &uVersion, &uBuild);
         const std::int64_t iLeft = a_pFile->RecordBytesLeft();
-        if (!GfxChunkVersionAccepted(uVersion) || iLeft < 0 || auHeader[1] > std::uint64_t(iLeft))
+        if (!GfxChunkVersionAccepted(uVersion) || iLeft < 0)
+            return false;
+        if (auHeader[0] == a_uType && a_bClampFound && auHeader[1] > std::uint64_t(iLeft))
+            auHeader[1] = std::uint32_t(iLeft);
+        if (auHeader[1] > std::uint64_t(iLeft))
             return false;
         if (auHeader[0] == a_uType)
         {

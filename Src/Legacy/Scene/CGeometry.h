@@ -131,8 +131,9 @@ public:
 // Reads the next library chunk of a type from the record (chunks of other
 // types are skipped); false at the end of the file, for a refused version or
 // a chunk longer than the file. On success the file stands at the payload
-// and *a_puLength holds its size.
-bool KSceneFindChunk(IKFile* a_pFile, std::uint32_t a_uType, std::uint32_t* a_puLength);
+// and *a_puLength holds its size. With a_bClampFound the chunk sought may
+// claim more than the record holds: its size is then what is left.
+bool KSceneFindChunk(IKFile* a_pFile, std::uint32_t a_uType, std::uint32_t* a_puLength, bool a_bClampFound = false);
 // Reads one atomic chunk (0x14, geometry embedded) from the record; null
 // when there is none or it is damaged (the library must be started).
 GfxAtomic* KSceneReadAtomic(IKFile* a_pFile);

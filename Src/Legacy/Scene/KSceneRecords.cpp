@@ -37,3 +37,20 @@ void KSceneWriteMatrix(IKFile* a_pFile, const GfxMatrix& a_rMatrix)
     auWords[15] = a_rMatrix.m_uPad3;
     a_pFile->WriteValues(auWords, 4, 16);
 }
+
+bool KSceneReadName(IKFile* a_pFile, int a_iLimit, std::string& a_rName)
+{
+    std::int16_t iLength = 0;
+    if (!KSceneReadValue(a_pFile, iLength) || iLength >= a_iLimit)
+        return false;
+    std::string sText;
+    if (iLength > 0)
+    {
+        sText.assign(std::size_t(iLength), '\0');
+        if (a_pFile->ReadValues(sText.data(), 1, iLength) != iLength)
+            return false;
+        sText.resize(std::char_traits<char>::length(sText.c_str()));
+    }
+    a_rName = sText;
+    return true;
+}

@@ -6,6 +6,7 @@
 #include "Legacy/Graphics/Core/GfxMatrix.h"
 
 #include <cstdint>
+#include <string>
 
 // Field-by-field reads and writes of the scene's records (little-endian, no
 // padding). Each read answers false when the file held fewer bytes than the
@@ -40,3 +41,10 @@ inline void KSceneWriteRef(IKFile* a_pFile, IKBaseClass* a_pObject)
 {
     KWriteObjectRef(a_pFile, a_pObject);
 }
+
+// A name field: a signed 16-bit length and that many characters; a length
+// of 0 or below gives the empty name, and the name ends at its first zero
+// (as in the text buffer the records were written from). False, with the
+// name unchanged, when the length is a_iLimit or more or the file ends
+// inside the field.
+bool KSceneReadName(IKFile* a_pFile, int a_iLimit, std::string& a_rName);

@@ -1,4 +1,4 @@
-#include "KSceneTestHelpers.h"
+#include "KAnimatedTestHelpers.h"
 
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -56,32 +56,20 @@ GfxAnimation* AnimatedTestAnimation(float a_fDuration, float a_fDegrees = 90.0f)
         {{0.0f, {0, 0, 0, 1}, {0, 1, 0}}, {a_fDuration, {0, 0, std::sin(fHalf), std::cos(fHalf)}, {0, 1, 0}}},
         {{0.0f, {0, 0, 0, 1}, {0, 1, 0}}, {a_fDuration, {0, 0, 0, 1}, {0, 1, 0}}},
     };
-    std::vector<std::uint8_t> vChunk = oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), a_fDuration);
-    GfxStreamMemory oMemory{vChunk.data() + 12, std::uint32_t(vChunk.size() - 12)};
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
-    GfxAnimation* pAnimation = pStream ? GfxAnimationStreamRead(pStream) : nullptr;
-    if (pStream)
-        GfxStreamClose(pStream, nullptr);
-    return pAnimation;
+    return KSceneTestAnimation(vNodes, a_fDuration);
 }
 
-class CAnimatedNodeTest : public KSceneTest
+class CAnimatedNodeTest : public KAnimatedSceneTest
 {
 protected:
     void SetUp() override
     {
-        oRestoreLegacyCore();
-        m_bStarted = GfxEngineInit(nullptr) && SceneTestAttach() && GfxSkinAttach() && GfxHierarchyAttach()
-                     && GfxAnimModuleAttach() && GfxEngineOpen(&m_iWindow) && GfxEngineStart();
-        ASSERT_TRUE(m_bStarted);
-        KGetSceneGameLayer() = KSceneGameLayer{};
+        KAnimatedSceneTest::SetUp();
         KGetSceneGameLayer().m_pfnLookSwitch = &AnimatedTestSwitch;
         KGetSceneGameLayer().m_pfnAlternativeAnimations = &AnimatedTestOption;
         s_bAnimatedTestSwitch = false;
         s_bAnimatedTestOption = false;
         KSceneFrameCounter() = 5;
-        KSetCallRecording(true);
-        KTakeRecordedCalls();
         m_p2s = AnimatedTestAnimation(2.0f);
         m_p4s = AnimatedTestAnimation(4.0f);
         ASSERT_NE(nullptr, m_p2s);

@@ -1,4 +1,4 @@
-#include "KSceneTestHelpers.h"
+#include "KAnimatedTestHelpers.h"
 
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Extensions/GfxSkin.h"
@@ -24,25 +24,15 @@ GfxAnimation* ChainTestStill()
         {{0.0f, {0, 0, 0, 1}, {0, 1, 0}}, {1.0f, {0, 0, 0, 1}, {0, 1, 0}}},
         {{0.0f, {0, 0, 0, 1}, {0, 1, 0}}, {1.0f, {0, 0, 0, 1}, {0, 1, 0}}},
     };
-    std::vector<std::uint8_t> vChunk = oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), 1.0f);
-    GfxStreamMemory oMemory{vChunk.data() + 12, std::uint32_t(vChunk.size() - 12)};
-    GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessRead, &oMemory);
-    GfxAnimation* pAnimation = GfxAnimationStreamRead(pStream);
-    GfxStreamClose(pStream, nullptr);
-    return pAnimation;
+    return KSceneTestAnimation(vNodes, 1.0f);
 }
 
-class CKIKChainTest : public KSceneTest
+class CKIKChainTest : public KAnimatedSceneTest
 {
 protected:
     void SetUp() override
     {
-        oRestoreLegacyCore();
-        m_bStarted = GfxEngineInit(nullptr) && SceneTestAttach() && GfxSkinAttach() && GfxHierarchyAttach()
-                     && GfxAnimModuleAttach() && GfxEngineOpen(&m_iWindow) && GfxEngineStart();
-        ASSERT_TRUE(m_bStarted);
-        KGetSceneGameLayer() = KSceneGameLayer{};
-        KSceneFrameCounter() = 1;
+        KAnimatedSceneTest::SetUp();
         m_pStill = ChainTestStill();
         ASSERT_NE(nullptr, m_pStill);
     }

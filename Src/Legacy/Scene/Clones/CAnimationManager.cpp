@@ -64,7 +64,7 @@ int CAnimationManager::Load(IKFile* a_pFile, int a_iKind)
         // The library writes these chunks 4 bytes longer than their content:
         // the record goes on after what the animation reader took.
         KSceneChunkStream oChunk;
-        GfxAnimation* pAnimation = oChunk.OpenLoose(a_pFile, GfxChunkAnimation) ? GfxAnimationStreamRead(oChunk.Stream())
+        GfxAnimation* pAnimation = oChunk.Open(a_pFile, GfxChunkAnimation, true) ? GfxAnimationStreamRead(oChunk.Stream())
                                                                                  : nullptr;
         if (pAnimation && oChunk.Settle(a_pFile) != 0)
         {

@@ -16,18 +16,9 @@ const CKTClassRegistration<CClone> s_oCloneRegistration(11, 12);
 
 bool KSCloneModel::LoadName(IKFile* a_pFile)
 {
-    std::int16_t iLength = 0;
-    if (!KSceneReadValue(a_pFile, iLength) || iLength >= NameLengthLimit)
-        return false;
     std::string sName;
-    if (iLength > 0)
-    {
-        sName.assign(std::size_t(iLength), '\0');
-        if (a_pFile->ReadValues(sName.data(), 1, iLength) != iLength)
-            return false;
-        // The name ends at its first zero, as in the text buffer it fills.
-        sName.resize(std::char_traits<char>::length(sName.c_str()));
-    }
+    if (!KSceneReadName(a_pFile, NameLengthLimit, sName))
+        return false;
     m_sName = sName;
     m_iNameLength = std::int16_t(m_sName.size());
     m_uNameHash = m_sName.empty() ? 0 : oStringHashNoCase(m_sName.c_str(), m_sName.size(), 1);

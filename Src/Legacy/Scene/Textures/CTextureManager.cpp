@@ -69,18 +69,9 @@ int CTextureManager::Load(IKFile* a_pFile, int a_iKind)
 
 bool CTextureManager::LoadLocalisedImage(IKFile* a_pFile)
 {
-    std::int16_t iLength = 0;
-    if (!KSceneReadValue(a_pFile, iLength) || iLength > NameLengthLimit)
-        return false;
     std::string sName;
-    if (iLength > 0)
-    {
-        sName.assign(std::size_t(iLength), '\0');
-        if (a_pFile->ReadValues(sName.data(), 1, iLength) != iLength)
-            return false;
-        // The name ends at its first zero, as in the reader's text buffer.
-        sName.resize(std::char_traits<char>::length(sName.c_str()));
-    }
+    if (!KSceneReadName(a_pFile, NameLengthLimit + 1, sName))
+        return false;
     KSceneChunkStream oChunk;
     if (!oChunk.Open(a_pFile, GfxChunkImage))
         return false;

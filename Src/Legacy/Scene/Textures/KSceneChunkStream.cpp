@@ -12,41 +12,16 @@ KSceneChunkStream::~KSceneChunkStream()
         GfxStreamClose(m_pStream, nullptr);
 }
 
-bool KSceneChunkStream::Open(IKFile* a_pFile, std::uint32_t a_uType)
+bool KSceneChunkStream::Open(IKFile* a_pFile, std::uint32_t a_uType, bool a_bLoose)
 {
     if (m_pStream)
         GfxStreamClose(m_pStream, nullptr);
     m_pStream = nullptr;
     m_vPayload.clear();
     std::uint32_t uLength = 0;
-    // The search checked the length against the bytes the record holds.
-    return a_pFile && KSceneFindChunk(a_pFile, a_uType, &uLength) && OpenPayload(a_pFile, uLength);
-}
-
-bool KSceneChunkStream::OpenLoose(IKFile* a_pFile, std::uint32_t a_uType)
-{
-    if (m_pStream)
-        GfxStreamClose(m_pStream, nullptr);
-    m_pStream = nullptr;
-    m_vPayload.clear();
-    if (!a_pFile)
-        return false;
-    // Chunks of other types are skipped whole; each pass consumes a header.
-    for (;;)
-    {
-        std::uint32_t auHeader[3] = {};
-        if (a_pFile->ReadValues(auHeader, 4, 3) != 12)
-            return false;
-        std::uint32_t uVersion = 0, uBuild = 0;
-        GfxChunkDecodeStamp(auHeader[2], &uVersion, &uBuild);
-        const std::int64_t iLeft = a_pFile->RecordBytesLeft();
-        if (!GfxChunkVersionAccepted(uVersion) || iLeft < 0)
-            return false;
-        if (auHeader[0] == a_uType)
-            return OpenPayload(a_pFile, std::uint32_t(std::min<std::int64_t>(auHeader[1], iLeft)));
-        if (auHeader[1] > std::uint64_t(iLeft) || a_pFile->Seek(int(auHeader[1]), 1) != 0)
-            return false;
-    }
+    // The search checked (or, loose, cut) the length against the bytes the
+    // record holds.
+    return a_pFile && KSceneFindChunk(a_pFile, a_uType, &uLength, a_bLoose) && OpenPayload(a_pFile, uLength);
 }
 
 int KSceneChunkStream::Settle(IKFile* a_pFile) const

@@ -20,13 +20,11 @@ public:
 
     // False when the record holds no such chunk, ends inside it or the
     // library cannot open a stream; the file then stands wherever the search
-    // stopped.
-    bool Open(IKFile* a_pFile, std::uint32_t a_uType);
-    // For chunks whose stored length may run past their content (the
-    // library writes animation chunks 4 bytes longer than they are): the
-    // payload is what the record holds up to that length, and Settle then
-    // puts the file right after the bytes the library read.
-    bool OpenLoose(IKFile* a_pFile, std::uint32_t a_uType);
+    // stopped. Loose: for chunks whose stored length may run past their
+    // content (the library writes animation chunks 4 bytes longer than they
+    // are), the payload is what the record holds up to that length, and
+    // Settle then puts the file right after the bytes the library read.
+    bool Open(IKFile* a_pFile, std::uint32_t a_uType, bool a_bLoose = false);
     // 0 on success.
     int Settle(IKFile* a_pFile) const;
     GfxStream* Stream() const { return m_pStream; }
