@@ -24,32 +24,6 @@
 
 namespace
 {
-class KCollisionFuzzLevel : public IKBaseClass, public IKLevelSectors
-{
-public:
-    void Clear() override {}
-    int GetClassCategory() const override { return 12; }
-    int GetClassId() const override { return 5; }
-    int GetSectorCount() const override { return 1; }
-    int GetCurrentSector() const override { return 0; }
-    bool GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const override
-    {
-        if (a_iIndex != 0)
-            return false;
-        a_rView.m_uNumber = 0;
-        a_rView.m_bLoaded = true;
-        a_rView.m_pBounds = m_aBounds;
-        a_rView.m_pFirstMeshKluster = m_pFirst;
-        return true;
-    }
-    std::uint8_t GetUpdateFlags() const override { return m_uFlags; }
-    void SetUpdateFlags(std::uint8_t a_uFlags) override { m_uFlags = a_uFlags; }
-
-    float m_aBounds[6] = {100, 100, 100, -100, -100, -100};
-    IKBaseClass* m_pFirst = nullptr;
-    std::uint8_t m_uFlags = 0;
-};
-
 std::vector<std::vector<std::uint8_t>> CollisionFuzzSplit(const std::uint8_t* a_pData, std::size_t a_uSize,
                                                           std::size_t a_uMost)
 {
@@ -105,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             __builtin_trap();
         return 0;
     }
-    KCollisionFuzzLevel oLevel;
-    oLevel.m_pFirst = oLoader.ResolveObjectRef(oLegacyRef(12, 66));
+    KLevelSectorTable oLevel;
+    oLevel.m_vSectors[0].m_pFirst = oLoader.ResolveObjectRef(oLegacyRef(12, 66));
     oLevel.m_uFlags = IKLevelSectors::GroundsChanged;
     CKYellowPages* pPages = oGetLegacyYellowPages();
     pPages->SetLevel(&oLevel);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <cstdint>
+#include "Legacy/Core/IKBaseClass.h"
 
-class IKBaseClass;
+#include <cstdint>
+#include <vector>
 
 // What the scene and the services reach of the level's sectors without
 // knowing the level's class (which stands above them): the registry's level
@@ -37,3 +38,42 @@ public:
 
 // The registry's level as this interface, or null.
 IKLevelSectors* KGetLevelSectors();
+
+// A level of sectors given by hand (tools, tests and benchmarks that use the
+// collision queries without a level file): each sector a number, a loaded
+// flag, bounds and a kluster list head; sector 0 alone at first, with wide
+// bounds.
+class KLevelSectorTable : public IKBaseClass, public IKLevelSectors
+{
+public:
+    struct KSector
+    {
+        std::uint16_t m_uNumber = 0;
+        bool m_bLoaded = true;
+        float m_aBounds[6] = {1000, 1000, 1000, -1000, -1000, -1000};
+        IKBaseClass* m_pFirst = nullptr;
+    };
+
+    void Clear() override {}
+    int GetClassCategory() const override { return 12; }
+    int GetClassId() const override { return 5; }
+    int GetSectorCount() const override { return int(m_vSectors.size()); }
+    int GetCurrentSector() const override { return m_iCurrent; }
+    bool GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const override
+    {
+        if (a_iIndex < 0 || a_iIndex >= int(m_vSectors.size()))
+            return false;
+        const KSector& r = m_vSectors[std::size_t(a_iIndex)];
+        a_rView.m_uNumber = r.m_uNumber;
+        a_rView.m_bLoaded = r.m_bLoaded;
+        a_rView.m_pBounds = r.m_aBounds;
+        a_rView.m_pFirstMeshKluster = r.m_pFirst;
+        return true;
+    }
+    std::uint8_t GetUpdateFlags() const override { return m_uFlags; }
+    void SetUpdateFlags(std::uint8_t a_uFlags) override { m_uFlags = a_uFlags; }
+
+    std::vector<KSector> m_vSectors = std::vector<KSector>(1);
+    int m_iCurrent = 0;
+    std::uint8_t m_uFlags = 0;
+};

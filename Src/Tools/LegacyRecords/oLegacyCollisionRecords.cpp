@@ -154,17 +154,10 @@ std::vector<std::uint8_t> oLegacyWallData(const oSLegacyMesh& a_rMesh)
 std::vector<std::uint8_t> oLegacyDynamicWallData(const oSLegacyMesh& a_rMesh)
 {
     oCLegacyRecordBuilder oOut;
-    CollisionRecordsBase(oOut, a_rMesh, false, &a_rMesh.m_oToWorld);
-    CollisionRecordsMatrixOut(oOut, a_rMesh.m_oToWorld);
-    CollisionRecordsMatrixOut(oOut, oLegacyRigidInverse(a_rMesh.m_oToWorld));
-    oSLegacyBox oLocal;
-    if (!a_rMesh.m_vVertices.empty())
-    {
-        oSLegacyMesh oPlain = a_rMesh;
-        oPlain.m_bBox = false;
-        oLocal = CollisionRecordsBox(oPlain, nullptr);
-    }
-    CollisionRecordsBoxOut(oOut, oLocal);
+    oOut.Bytes(oLegacyWallData(a_rMesh));
+    oSLegacyMesh oPlain = a_rMesh;
+    oPlain.m_bBox = false;
+    CollisionRecordsBoxOut(oOut, CollisionRecordsBox(oPlain, nullptr));
     oOut.U32(a_rMesh.m_uNode);
     CollisionRecordsMatrixOut(oOut, a_rMesh.m_oNodeRelative);
     return oOut.Take();

@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 #include "Tools/LegacyRecords/oLegacyCameraTrackRecords.h"
+#include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
@@ -17,6 +18,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     // box A around the origin keeps sector 1.
     const oSLegacyBox oFar{{110.0f, 110.0f, 110.0f}, {100.0f, 100.0f, 100.0f}};
     const oSLegacyBox oOrigin{{1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}};
+    // Sector 1's collision: one kluster over its box holding a flat 10 x 10
+    // ground at y = 0 around the origin (two triangles, four border edges)
+    // and a wall at x = 4 facing -x, 3 high.
+    const oSLegacyBox oSectorBox{{5.0f, 5.0f, 5.0f}, {-5.0f, -5.0f, -5.0f}};
     // The scene: the root holds the level-wide sector's root, which holds
     // the node "CRATE" with the sample atomic two units in front of the
     // origin.
@@ -115,17 +120,25 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {11, 3, 1, 2, 0, {oLegacyNodeData(oCrateLeaf, oLegacyNoRef, oLegacyRef(10, 2), "CRATE")}},
         {12, 4, 2, 1, 0,
          {oLegacySectorData(oLegacyRef(11, 2), 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11),
-          oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13)}},
+          oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13, oLegacyRef(12, 66),
+                            &oSectorBox)}},
         {12, 5, 0, 0, 0, {oLegacyLevelData({oLegacyRef(12, 4, 0), oLegacyRef(12, 4, 1)}, {}, {0}, {"Start"}, 1)}},
         {12, 8, 1, 1, 0, {oLegacyCameraSectorData(oCameraSector)}},
         {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyNoRef)}},
         {12, 11, 1, 1, 0, {oLegacySpline4Data(oRise)}},
         {12, 17, 2, 1, 0, {oLegacySasData(0, 1, oFar, oOrigin)}},
+        {12, 18, 1, 1, 0, {}},
+        {12, 20, 1, 1, 0, {}},
         {12, 23, 1, 1, 0, {oLegacyFlaggedPathData(oLegacyRef(12, 30), 0.0f, {{5.0f, 8}, {15.0f, 16}})}},
         {12, 30, 1, 1, 0, {oLegacyLineData(vRound)}},
+        {12, 66, 1, 2, 0, {}},
     };
     const std::vector<oSLegacyClassRecords> vSector = {
         {12, 17, 2, 1, 1, {oLegacySasData(1, 0, oOrigin, oFar)}},
+        {12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f))}},
+        {12, 20, 1, 1, 0, {oLegacyWallData(oLegacyFlatWall(1, 4.0f, 0.0f, 0.0f, 5.0f, 3.0f))}},
+        {12, 66, 1, 2, 0,
+         {oLegacyMeshKlusterData(oSectorBox, {oLegacyRef(12, 18)}, {oLegacyRef(12, 20)}, {})}},
     };
     const oSLegacyObjectRecord oLoc{12, 59, {}};
     return {

@@ -6,6 +6,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -15,7 +16,7 @@ namespace
 {
 const CKTClassRegistration<CKMeshKluster> s_oMeshKlusterRegistration(12, 66);
 
-bool s_bKlusterGroundsChanged = false;
+std::atomic<bool> s_bKlusterGroundsChanged{false};
 
 // The sort key of a ground: the lower y of its box; a box read with a NaN
 // there sorts last, so the order stays a strict weak one.
@@ -120,6 +121,9 @@ int CKMeshKluster::Load(IKFile* a_pFile, int a_iKind)
         }
     }
     m_uActiveGroundCount = 0;
+    // A kluster read with a streamed sector has its active grounds chosen by
+    // its first update.
+    m_bFirstSelection = true;
     return 1;
 }
 
@@ -179,7 +183,8 @@ void CKMeshKluster::ClearGroundsChange()
 void CKMeshKluster::SelectActiveGrounds()
 {
     const IKLevelSectors* pLevel = KGetLevelSectors();
-    const bool bRebuild = s_bKlusterGroundsChanged || (pLevel && (pLevel->GetUpdateFlags() & IKLevelSectors::GroundsChanged));
+    const bool bRebuild = m_bFirstSelection || s_bKlusterGroundsChanged || (pLevel && (pLevel->GetUpdateFlags() & IKLevelSectors::GroundsChanged));
+    m_bFirstSelection = false;
     if (bRebuild && m_ppActiveGrounds)
     {
         m_uActiveGroundCount = 0;

@@ -54,8 +54,9 @@ public:
     virtual void Update(void* a_pUnused);
 
     // Rebuilds the active grounds (those with state bit 0, in ground order)
-    // when the level's ground-change flag or the pending change below is
-    // set; sorts them by key (lower y of the box), largest first.
+    // on the first call after the kluster was read (a streamed sector is
+    // read after the level's start, which raised the level's flag) and when
+    // the level's ground-change flag or the pending change below is set; sorts them by key (lower y of the box), largest first.
     void SelectActiveGrounds();
     // Whether the kluster list starting here ends within MaxKlusters links.
     bool ListEnds() const;
@@ -79,4 +80,5 @@ public:
     std::uint16_t m_uActiveGroundCount = 0;
     std::uint16_t m_uWallCount = 0;
     std::uint16_t m_uMeshCount = 0;
+    bool m_bFirstSelection = false;
 };

@@ -183,6 +183,18 @@ bool CKCollisionQueries::TestCylinderAgainstEdges(float a_fRadius, float a_fHeig
     const float r = a_fRadius;
     float fBest = -3.4028235e38f;
     bool bContact = false, bInterior = false;
+    // The contact pushes out along the normal by the depth and the margin.
+    const auto Accept = [&](const CSEdgeRecord& a_rRecord, float a_fNx, float a_fNz, float a_fDepth, float a_fTop,
+                            float a_fBottom)
+    {
+        a_rContact.m_vNormal = {a_fNx, 0.0f, a_fNz};
+        a_rContact.m_vPush = {(a_fDepth + Margin) * a_fNx, 0.0f, (a_fDepth + Margin) * a_fNz};
+        CylinderSetKind(a_rContact.m_uFlags, a_rRecord.IsWall());
+        a_rContact.m_fTopGap = a_fTop;
+        a_rContact.m_fBottomGap = a_fBottom;
+        fBest = a_fDepth;
+        bContact = true;
+    };
     for (std::uint32_t i = 0; i < m_uEdgeCount; ++i)
     {
         const CSEdgeRecord& rec = pRecords[i];
@@ -200,13 +212,8 @@ bool CKCollisionQueries::TestCylinderAgainstEdges(float a_fRadius, float a_fHeig
                 if (CylinderReaches(rec, a_rFeet.y, a_fHeight, CylinderEdgeY(rec, s), CylinderEdgeExtrusion(rec, s), fTop,
                                     fBottom))
                 {
-                    a_rContact.m_vNormal = {nx, 0.0f, nz};
-                    a_rContact.m_vPush = {(t + Margin) * nx, 0.0f, (t + Margin) * nz};
-                    CylinderSetKind(a_rContact.m_uFlags, rec.IsWall());
-                    a_rContact.m_fTopGap = fTop;
-                    a_rContact.m_fBottomGap = fBottom;
-                    fBest = t;
-                    bContact = bInterior = true;
+                    Accept(rec, nx, nz, t, fTop, fBottom);
+                    bInterior = true;
                     continue;
                 }
             }
@@ -233,13 +240,7 @@ bool CKCollisionQueries::TestCylinderAgainstEdges(float a_fRadius, float a_fHeig
         {
             float fNx = a_rFeet.x - fVx, fNz = a_rFeet.z - fVz;
             CylinderNormalise(fNx, fNz);
-            a_rContact.m_vNormal = {fNx, 0.0f, fNz};
-            a_rContact.m_vPush = {(p + Margin) * fNx, 0.0f, (p + Margin) * fNz};
-            CylinderSetKind(a_rContact.m_uFlags, rec.IsWall());
-            a_rContact.m_fTopGap = fTop;
-            a_rContact.m_fBottomGap = fBottom;
-            fBest = p;
-            bContact = true;
+            Accept(rec, fNx, fNz, p, fTop, fBottom);
         }
     }
     return bContact;

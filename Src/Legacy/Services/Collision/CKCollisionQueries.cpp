@@ -279,17 +279,23 @@ void CKCollisionQueries::SweepSphereAgainstKlusterWalls(CKMeshKluster* a_pFirst,
                 oHit.m_fFraction = QueryFarthest;
                 const bool bCrossed = pWall->IntersectSegment(oSegment, oHit);
                 const bool bMayTouch = a_rPrimary.m_iState != CSWallContact::SweptThrough;
-                if (bCrossed && bMayTouch && pWall->FindContact(oCandidate, e, r))
+                // A contact at the end point. Two-sided, a crossing makes it
+                // penetrating (from the back when the end is in front) and no
+                // crossing makes it touching (from the back when the end is
+                // behind).
+                const auto TakeContact = [&](int a_iState, int a_iBackWhen)
                 {
                     if (bTwoSided)
                     {
-                        oCandidate.m_iBackSide = oCandidate.m_iState == CSWallContact::Touching ? 1 : 0;
-                        oCandidate.m_iState = CSWallContact::Penetrating;
+                        oCandidate.m_iBackSide = oCandidate.m_iState == a_iBackWhen ? 1 : 0;
+                        oCandidate.m_iState = a_iState;
                     }
                     else
                         a_rPrimary.m_iBackSide = 0;
                     KeepBestWallContacts(oCandidate, a_rPrimary, a_rSecondary);
-                }
+                };
+                if (bCrossed && bMayTouch && pWall->FindContact(oCandidate, e, r))
+                    TakeContact(CSWallContact::Penetrating, CSWallContact::Touching);
                 else if (bCrossed)
                 {
                     if (a_rPrimary.m_iState == CSWallContact::SweptThrough && oHit.m_fFraction >= a_rPrimary.m_fFraction)
@@ -308,16 +314,7 @@ void CKCollisionQueries::SweepSphereAgainstKlusterWalls(CKMeshKluster* a_pFirst,
                         bTwoSided && vWorld.x * d.x + vWorld.y * d.y + vWorld.z * d.z >= 0.0f ? 1 : 0;
                 }
                 else if (bMayTouch && pWall->FindContact(oCandidate, e, r))
-                {
-                    if (bTwoSided)
-                    {
-                        oCandidate.m_iBackSide = oCandidate.m_iState == CSWallContact::Penetrating ? 1 : 0;
-                        oCandidate.m_iState = CSWallContact::Touching;
-                    }
-                    else
-                        a_rPrimary.m_iBackSide = 0;
-                    KeepBestWallContacts(oCandidate, a_rPrimary, a_rSecondary);
-                }
+                    TakeContact(CSWallContact::Touching, CSWallContact::Penetrating);
             }
         });
 }

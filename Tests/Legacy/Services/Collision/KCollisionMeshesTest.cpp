@@ -1,6 +1,9 @@
 #include "Legacy/Services/Collision/KCollisionTestHelpers.h"
 
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Scene/CSGMovable.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 
 #include <cmath>
@@ -260,4 +263,110 @@ TEST_F(KCollisionMeshTest, BordersAreGatheredNearTheQueryAndCulledFromBehind)
     uCount = 39;
     pGround->GatherEdgeLines(aRecords, uCount, oMotion, {{6, 1, 0.5f}, {4, 1, -0.5f}}, false);
     EXPECT_EQ(uCount, 40u);
+}
+
+// Dynamic meshes follow a scene node of a started graphics library.
+class KDynamicMeshTest : public KCollisionTest
+{
+protected:
+    void SetUp() override
+    {
+        KCollisionTest::SetUp();
+        m_bStarted = GfxEngineInit(nullptr) && GfxEngineOpen(&m_iWindow) && GfxEngineStart();
+        ASSERT_TRUE(m_bStarted);
+        m_pNode = std::make_unique<CSGMovable>();
+        ASSERT_NE(m_pNode->GetFrame(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_pNode.reset();
+        KCollisionTest::TearDown();
+        if (GfxEngineGetState() == GfxEngineStateStarted)
+            GfxEngineStop();
+        if (GfxEngineGetState() == GfxEngineStateOpened)
+            GfxEngineClose();
+        GfxEngineTerm();
+    }
+    void PlaceNode(float a_fX, float a_fY, float a_fZ)
+    {
+        GfxMatrix& rWorld = m_pNode->GetFrame()->m_oWorld;
+        rWorld = {{1, 0, 0}, GfxMatrixOrthonormal, {0, 1, 0}, 0, {0, 0, 1}, 0, {a_fX, a_fY, a_fZ}, 0};
+    }
+    bool m_bStarted = false;
+    int m_iWindow = 0;
+    std::unique_ptr<CSGMovable> m_pNode;
+};
+
+TEST_F(KDynamicMeshTest, DynamicGroundsFollowTheirNodeOncePerParity)
+{
+    ASSERT_EQ(LoadLevel({Class(DynamicGround, {oLegacyDynamicGroundData(oLegacyFlatGround(0, 0, 2, 2, 0))})}), 1);
+    auto* pGround = Object<CDynamicGround>(DynamicGround);
+    ASSERT_NE(pGround, nullptr);
+    EXPECT_EQ(pGround->m_uUpdateParity, 100);
+    pGround->m_pNode = m_pNode.get();
+    pGround->m_uStateFlags |= ICollisionMesh::StateFollowed;
+    PlaceNode(10, 1, 0);
+    pGround->UpdateTransform(1);
+    EXPECT_EQ(pGround->m_uStateFlags & ICollisionMesh::StateFollowed, 0);
+    EXPECT_FLOAT_EQ(pGround->m_oBox.m_vMin.x, 10.0f);
+    EXPECT_FLOAT_EQ(pGround->m_oBox.m_vMax.y, 1.0f);
+    // The same parity again: nothing is recomputed.
+    PlaceNode(20, 1, 0);
+    pGround->UpdateTransform(1);
+    EXPECT_FLOAT_EQ(pGround->m_oBox.m_vMin.x, 10.0f);
+    // Contacts and casts in the node frame.
+    const CSGroundThresholds oThresholds = {0.5f, 1.0f, 0};
+    CSGroundContact oContact;
+    ASSERT_TRUE(pGround->FindContact(oThresholds, oContact, {11, 1.2f, 1}));
+    EXPECT_EQ(oContact.m_iState, CSGroundContact::OnSurface);
+    EXPECT_NEAR(oContact.m_fDistance, 0.2f, 1e-5f);
+    EXPECT_NEAR(oContact.m_vPoint.x, 1.0f, 1e-5f);
+    EXPECT_FALSE(pGround->FindContact(oThresholds, oContact, {13, 1.2f, 1}));
+    CSSegmentHit oHit;
+    EXPECT_TRUE(pGround->IntersectSegment({{11, 3, 1}, {0, -4, 0}}, oHit));
+    EXPECT_NEAR(oHit.m_fFraction, 0.5f, 1e-5f);
+    // A contact far below stays far below on a retest within tolerance 1.
+    oContact.m_iState = CSGroundContact::FarBelow;
+    ASSERT_TRUE(pGround->RetestContact(oThresholds, oContact, {11, 0.7f, 1}));
+    EXPECT_EQ(oContact.m_iState, CSGroundContact::FarBelow);
+    oContact.m_iState = CSGroundContact::Below;
+    ASSERT_TRUE(pGround->RetestContact(oThresholds, oContact, {11, 0.7f, 1}));
+    EXPECT_EQ(oContact.m_iState, CSGroundContact::Below);
+    // Inactive, it keeps its matrix and box.
+    pGround->m_uStateFlags = 0;
+    pGround->UpdateTransform(0);
+    EXPECT_FLOAT_EQ(pGround->m_oBox.m_vMin.x, 10.0f);
+    EXPECT_FLOAT_EQ(pGround->GetWorldToLocal()->m_vPos.x, -10.0f);
+    // Borders are gathered in world space.
+    oSLegacyMesh oMesh = oLegacyFlatGround(0, 0, 2, 2, 0);
+    ASSERT_EQ(LoadLevel({Class(DynamicGround, {oLegacyDynamicGroundData(oMesh)})}), 1);
+    pGround = Object<CDynamicGround>(DynamicGround);
+    pGround->m_pNode = m_pNode.get();
+    pGround->UpdateTransform(1);
+    CSEdgeRecord aRecords[CGround::MaxEdgeRecords] = {};
+    std::uint32_t uCount = 0;
+    pGround->GatherEdges(aRecords, uCount, {{21.5f, 1, 1}, {1, 0, 0}}, {{23, 3, 1.5f}, {21, 1, 0.5f}}, 0.5f, false);
+    ASSERT_EQ(uCount, 1u);
+    EXPECT_EQ(aRecords[0].m_fPlainStartX, 22.0f);
+}
+
+TEST_F(KDynamicMeshTest, DynamicWallsFollowTheirNodeThroughTheirOwnFrame)
+{
+    // The wall's frame faces +x at x = 1 from the node.
+    oSLegacyMesh oWall = oLegacyFlatWall(0, 0, 0, 0, 2, 3);
+    oWall.m_oNodeRelative = oLegacyWallFrame(0, 1, 0, 0);
+    ASSERT_EQ(LoadLevel({Class(DynamicWall, {oLegacyDynamicWallData(oWall)})}), 1);
+    auto* pWall = Object<CDynamicWall>(DynamicWall);
+    ASSERT_NE(pWall, nullptr);
+    pWall->m_pNode = m_pNode.get();
+    PlaceNode(5, 0, 0);
+    pWall->UpdateTransform(0);
+    EXPECT_NEAR(pWall->m_oBox.m_vMin.x, 6.0f, 1e-5f);
+    CSWallContact oContact;
+    ASSERT_TRUE(pWall->FindContact(oContact, {6.2f, 1, 0.5f}, 0.5f));
+    EXPECT_EQ(oContact.m_iState, CSWallContact::Touching);
+    EXPECT_NEAR(oContact.m_fDistance, 0.2f, 1e-5f);
+    EXPECT_EQ(MeshTestSaved(*pWall, 0).size(), 0u);
+    pWall->Clear();
+    EXPECT_EQ(pWall->m_pNode, nullptr);
 }

@@ -15,42 +15,8 @@
 #include <memory>
 #include <vector>
 
-// A level of sectors given by hand for the collision queries: each sector
-// a number, a loaded flag, a box and a kluster list head.
-class KTestCollisionLevel : public IKBaseClass, public IKLevelSectors
-{
-public:
-    struct KSector
-    {
-        std::uint16_t m_uNumber = 0;
-        bool m_bLoaded = true;
-        float m_aBounds[6] = {1000, 1000, 1000, -1000, -1000, -1000};
-        IKBaseClass* m_pFirst = nullptr;
-    };
-
-    void Clear() override {}
-    int GetClassCategory() const override { return 12; }
-    int GetClassId() const override { return 5; }
-    int GetSectorCount() const override { return int(m_vSectors.size()); }
-    int GetCurrentSector() const override { return m_iCurrent; }
-    bool GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const override
-    {
-        if (a_iIndex < 0 || a_iIndex >= int(m_vSectors.size()))
-            return false;
-        const KSector& r = m_vSectors[std::size_t(a_iIndex)];
-        a_rView.m_uNumber = r.m_uNumber;
-        a_rView.m_bLoaded = r.m_bLoaded;
-        a_rView.m_pBounds = r.m_aBounds;
-        a_rView.m_pFirstMeshKluster = r.m_pFirst;
-        return true;
-    }
-    std::uint8_t GetUpdateFlags() const override { return m_uFlags; }
-    void SetUpdateFlags(std::uint8_t a_uFlags) override { m_uFlags = a_uFlags; }
-
-    std::vector<KSector> m_vSectors = std::vector<KSector>(1);
-    int m_iCurrent = 0;
-    std::uint8_t m_uFlags = 0;
-};
+// The hand-made sector table of the collision tests.
+using KTestCollisionLevel = KLevelSectorTable;
 
 // Loads level files of collision meshes and klusters with a loading
 // manager of its own, with the hand-made level in the registry.
@@ -121,7 +87,7 @@ protected:
         m_oLevel.m_uFlags = 0;
     }
 
-    KTestCollisionLevel m_oLevel;
+    KLevelSectorTable m_oLevel;
     std::unique_ptr<CKLoadingManager> m_pLoader;
     CKCollisionQueries m_oQueries;
 };
