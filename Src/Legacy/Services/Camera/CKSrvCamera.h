@@ -329,7 +329,7 @@ private:
         ClampBelowKeepUnder,
         ClampClear
     };
-    // The eye volume's radius (0 until the volumes answer one).
+    // The eye volume's radius (0 without an eye volume).
     float EyeVolumeRadius() const;
     // Ground probe A (or B for the ledge) under the eye from a height: its
     // tolerances set from the eye's height difference (answered in

@@ -1,4 +1,5 @@
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Camera/KCameraMath.h"
 #include "Legacy/Services/Collision/CKCollisionQueries.h"
@@ -82,7 +83,8 @@ void CKSrvCamera::ResetCorrection()
 
 float CKSrvCamera::EyeVolumeRadius() const
 {
-    return 0.0f;
+    const IKBoundingVolume* pVolume = dynamic_cast<const IKBoundingVolume*>(m_pEyeVolume);
+    return pVolume ? pVolume->m_fRadius : 0.0f;
 }
 
 void CKSrvCamera::WallTest(GfxVector3& a_rEye, const GfxVector3& a_rReference)

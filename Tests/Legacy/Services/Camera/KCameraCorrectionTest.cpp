@@ -1,5 +1,6 @@
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Scene/Klusters/CKMeshKluster.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/KCameraMath.h"
 #include "Legacy/Services/Camera/KCameraTestHelpers.h"
 #include "Legacy/Services/Camera/KCameraTrackTestHelpers.h"
@@ -180,4 +181,27 @@ TEST_F(KCameraCorrectionTest, TheWallTestKeepsTheEyeOnTheHerosSideOfTheGroundsBo
     m_pService->WallTest(vEye, vReference);
     KExpectCameraVector(vEye, 5, 2, -1);
     EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagSweepBlocked));
+}
+
+TEST_F(KCameraCorrectionTest, TheEyeVolumesContactsStopAndPushTheEye)
+{
+    LoadMeshes();
+    m_oCamera.m_uFlags |= CKCamera::FlagWallTest;
+    CKBoundingSphere oEyeVolume;
+    oEyeVolume.m_fRadius = 0.4f;
+    m_pService->m_pEyeVolume = &oEyeVolume;
+    // A push of 0.6 along +z: a move against it (-z) is dropped, and the
+    // eye goes out by 0.6 - half the radius.
+    m_pService->m_uFlags |= CKSrvCamera::FlagEyeContact;
+    m_pService->m_vContactPush = {0, 0, 0.6f};
+    m_pService->m_vCorrectedEye = {5, 2, 4};
+    GfxVector3 vEye{6, 2, 3};
+    m_pService->WallTest(vEye, {5, 1.5f, 8});
+    KExpectCameraVector(vEye, 6, 2, 4.4f);
+    // A zero push changes nothing.
+    m_pService->m_vContactPush = {};
+    vEye = {6, 2, 3};
+    m_pService->WallTest(vEye, {5, 1.5f, 8});
+    KExpectCameraVector(vEye, 6, 2, 3);
+    m_pService->m_pEyeVolume = nullptr;
 }
