@@ -101,12 +101,31 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oCameraSector.m_uCamera = oLegacyRef(7, 1);
     oCameraSector.m_fDuration = 0.5f;
     oCameraSector.m_uCurve = 1;
+    // A sphere and a box about the origin make the collision service's one
+    // pair; the crate node owns both and hears of their contact.
+    oSLegacyVolumeRecord oPairVolume;
+    oPairVolume.m_uFlags = 0x09; // enabled for pairs, active
+    oPairVolume.m_fRadius = 1.0f;
+    oPairVolume.m_uOwner = oLegacyRef(11, 3);
+    oSLegacyVolumeRecord oPairBox = oPairVolume;
+    oPairBox.m_fRadius = 2.0f;
+    const float afPairBoxHalf[3] = {1.0f, 1.0f, 1.0f};
+    oSLegacyCollisionPair oPair;
+    oPair.m_uFlags = 0x4; // owner 0 wants contacts
+    oPair.m_uFirst = oLegacyRef(11, 14);
+    oPair.m_uSecond = oLegacyRef(11, 17);
+    oPair.m_auOwners[0] = 0;
+    oPair.m_uPriority = 1;
+    oSLegacyCollisionRecord oCollision;
+    oCollision.m_vOwners = {oLegacyRef(11, 3)};
+    oCollision.m_vPairs = {oPair};
+    oCollision.m_uFirstInactive = 0;
     const std::vector<oSLegacyClassRecords> vLevel = {
         {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
         {0, 3, 0, 0, 0, {oLegacySoundManagerData(oSound)}},
         {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
-        {1, 2, 0, 0, 0, {oLegacyCollisionServiceData({})}},
+        {1, 2, 0, 0, 0, {oLegacyCollisionServiceData(oCollision)}},
         {1, 3, 0, 0, 0, {oLegacyCameraServiceData(oCameraService)}},
         {4, 1, 1, 1, 0, {{}}},
         {7, 1, 1, 1, 0, {oLegacyCameraData(oCamera)}},
@@ -118,6 +137,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {11, 1, 1, 1, 0, {oLegacyBranchData(oRootLeaf, oLegacyRef(11, 2))}},
         {11, 2, 1, 2, 0, {oLegacySectorRootData(oSectorLeaf, oLegacyRef(11, 3), oLegacyNoRef, "Sector0", oLegacyNoRef)}},
         {11, 3, 1, 2, 0, {oLegacyNodeData(oCrateLeaf, oLegacyNoRef, oLegacyRef(10, 2), "CRATE")}},
+        {11, 14, 1, 1, 0, {oLegacySphereData(oPairVolume)}},
+        {11, 17, 1, 1, 0, {oLegacyBoxData(oPairBox, afPairBoxHalf)}},
         {12, 4, 2, 1, 0,
          {oLegacySectorData(oLegacyRef(11, 2), 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11),
           oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13, oLegacyRef(12, 66),

@@ -294,6 +294,12 @@ TEST_F(CKSrvCollisionTest, ProjectilesMeetTheVolumeGroupsUpTo90ContactsAFrame)
     EXPECT_EQ(Owner(3), v[3].m_pOwner);
     EXPECT_EQ((std::vector<std::vector<int>>{{0, 2, 2, 123}, {0, 2, 1, 122}, {0, 1, 0, 121}, {0, 0, 0, 120}}),
               v[3].m_vProjectile);
+    // A restart empties the lists with their counters: the next frame's
+    // lists hold that frame's links alone.
+    m_pService->Start();
+    v = Frame();
+    ASSERT_EQ(std::size_t(4), v.size());
+    EXPECT_EQ(std::size_t(4), v[3].m_vProjectile.size());
     // Fifty spheres: 90 contacts, then testing stops.
     for (int i = 1; i < 50; ++i)
     {
