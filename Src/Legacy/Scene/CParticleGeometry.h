@@ -58,8 +58,10 @@ public:
     void RecomputeBoundsFromPositions();
     void RecomputeBoundsFromMatrices();
 
-private:
+    // The block's material; null without a block or a material.
     GfxMaterial* BlockMaterial() const;
+
+private:
     int LoadBlock(IKFile* a_pFile);
     void RecomputeBounds(std::uint32_t a_uChannel, int a_iOffset);
 };

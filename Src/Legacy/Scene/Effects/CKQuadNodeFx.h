@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Legacy/Graphics/Core/GfxValueTypes.h"
+#include "Legacy/Scene/Effects/IKNodeFx.h"
+
+#include <cstdint>
+
+class CParticleGeometry;
+struct GfxTexture;
+
+// What the owner of a quad gives it (read every frame while it plays): the
+// texture (may be none), the base size, the position it follows, the turn
+// speed (radians a second) and direction (-1, 0 or 1), the size jitter with
+// its switch, and the colour.
+struct CSQuadFxParams
+{
+    GfxTexture* m_pTexture = nullptr;
+    float m_fSizeX = 1.0f;
+    float m_fSizeY = 1.0f;
+    const float* m_pPosition = nullptr; // three floats
+    float m_fRotationSpeed = 0.0f;
+    float m_fSizeJitter = 0.0f;
+    GfxRGBA m_oColour{255, 255, 255, 255};
+    std::uint8_t m_uRandomSize = 0;
+    std::int8_t m_iRotationDirection = 0;
+};
+
+// A camera-facing quad (12, 94; class word 6028): one particle of its node's
+// particle geometry, placed, sized, turned and coloured from the owner's
+// parameters every frame. Without parameters it keeps its particle as it
+// is; without a particle geometry it draws nothing.
+class CKQuadNodeFx : public IKNodeFx
+{
+public:
+    static constexpr int ClassId = 94;
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || IKNodeFx::IsKindOf(a_uClassWord);
+    }
+    int GetClassId() const override { return ClassId; }
+    // Registers with the saving manager. 1.
+    int DeclareSave(int a_iKind) override;
+    // The sprite set-up of the node's particle geometry. 1.
+    int Prepare(int a_iKind) override;
+    // Playing, the engine effect activated, the owner's texture installed,
+    // one particle, angle 0, shown.
+    void Start() override;
+    void Update(IKTime* a_pTime) override;
+    // Idle, the engine effect restarted, hidden.
+    void Stop() override;
+
+    const CSQuadFxParams* GetQuadParams() const { return static_cast<const CSQuadFxParams*>(m_pParams); }
+    float GetAngle() const { return m_fAngle; }
+
+private:
+    float m_fAngle = 0.0f;
+};
+
+// The node's first geometry when it is a particle geometry with a block.
+CParticleGeometry* KFxSpriteGeometry(const CNode* a_pNode);
+// Makes the node's particle geometry a never-culled additive sprite block:
+// sphere at the origin with the largest radius, blend mode 2, white constant
+// and material colours, draw list updated.
+void KFxPrepareSpriteGeometry(const CNode* a_pNode);
+// The frame's step of a legacy time (0 for another time).
+float KFxTimeStep(IKTime* a_pTime);
+// A fraction of the engine's 15-bit generator (the legacy rand()): r / 32767.
+float KFxRandomFraction();
