@@ -316,6 +316,29 @@ TEST_F(CKCollisionCylinderTest, MotionsCrossBorderLinesWithinTheHeightRules)
     EXPECT_FALSE(m_oQueries.FindEdgeCrossing(2.0f, {{9, 3.5f, 5}, {2, 0, 0}}, oCrossing, false, true));
 }
 
+TEST_F(CKCollisionCylinderTest, BordersBehindTheMoverAreIgnored)
+{
+    LoadGround();
+    CSCylinderContact oContact;
+    // Coming onto the ground from outside its east border: the border's line
+    // lies behind the start, the move is free, and a position just past the
+    // line does not overlap it.
+    EXPECT_EQ(Move(11, 0, 5, -2, 0, oContact), CKCollisionQueries::MoveFree);
+    EXPECT_FALSE(m_oQueries.TestCylinderAt(0.5f, 2.0f, {10.2f, 0, 5}, oContact, true));
+    // Gathered with the cull flag, a border crossed from its back is left out.
+    m_oQueries.GatherEdges(0.5f, 2.0f, {{11, 0, 5}, {-2, 0, 0}}, true);
+    EXPECT_EQ(m_oQueries.GetEdgeCount(), 0u);
+    m_oQueries.GatherEdges(0.5f, 2.0f, {{9, 0, 5}, {2, 0, 0}}, true);
+    EXPECT_EQ(m_oQueries.GetEdgeCount(), 1u);
+    // The first pass of a move as a crossing.
+    CSEdgeCrossing oCrossing;
+    ASSERT_TRUE(m_oQueries.SweepCylinder(0.5f, 2.0f, {{9, 0, 5}, {1, 0, 0}}, oCrossing));
+    EXPECT_NEAR(oCrossing.m_fFraction, 0.5f, 1e-3f);
+    EXPECT_EQ(oCrossing.m_uFlags, 0);
+    EXPECT_NEAR(oCrossing.m_vEdgeNormal.x, -1.0f, 1e-3f);
+    EXPECT_FALSE(m_oQueries.SweepCylinder(0.5f, 2.0f, {{9, 0, 5}, {-1, 0, 0}}, oCrossing));
+}
+
 TEST_F(CKCollisionCylinderTest, AtMost40BordersAreGathered)
 {
     oSLegacyMesh oMesh = oLegacyFlatGround(0, 0, 10, 10, 0);
