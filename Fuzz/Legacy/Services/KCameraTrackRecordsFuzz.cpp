@@ -3,19 +3,25 @@
 // the track's record (the camera record and the track's fields). The level
 // also holds a camera service whose list and level camera 0 are the track,
 // a line (12, 30) and a sampled spline (12, 31) that the record may name as
-// its path. A level that loads runs the service over the track: start,
-// frames of the fuzzed time, a switch to itself, a restart and a stop; the
-// track's record, written again, reads back the same.
+// its path, and a flat ground with its mesh kluster that the camera's wall
+// test, ground clamp and ledge clamp meet through the world queries. A level
+// that loads runs the service over the track: start, frames of the fuzzed
+// time, a switch to itself, a restart and a stop; the track's record,
+// written again, reads back the same.
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Scene/Klusters/CKMeshKluster.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/Collision/CKCollisionQueries.h"
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
+#include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "KServiceFuzz.h"
@@ -30,6 +36,47 @@ namespace
 CKSrvCamera* s_pTrackFuzzService = nullptr;
 float s_fTrackFuzzFrameTime = 0.02f;
 constexpr std::uint16_t s_auTrackFuzzClasses[] = {2, 3, 4, 6, 7, 8, 10};
+const oSLegacyBox s_oTrackFuzzBox = [] {
+    oSLegacyBox o;
+    o.m_aMin[0] = o.m_aMin[1] = o.m_aMin[2] = -20.0f;
+    o.m_aMax[0] = o.m_aMax[1] = o.m_aMax[2] = 20.0f;
+    return o;
+}();
+
+// The world queries as the registry's collision service, over a level of
+// one always-loaded sector whose kluster list the input's level gives.
+class KTrackFuzzCollision : public IKBaseClass, public CKCollisionQueries
+{
+public:
+    void Clear() override {}
+    int GetClassCategory() const override { return 1; }
+    int GetClassId() const override { return 2; }
+};
+class KTrackFuzzLevel : public IKBaseClass, public IKLevelSectors
+{
+public:
+    void Clear() override {}
+    int GetClassCategory() const override { return 12; }
+    int GetClassId() const override { return 5; }
+    int GetSectorCount() const override { return 1; }
+    int GetCurrentSector() const override { return 0; }
+    bool GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const override
+    {
+        if (a_iIndex != 0)
+            return false;
+        a_rView.m_uNumber = 0;
+        a_rView.m_bLoaded = true;
+        a_rView.m_pBounds = m_afBounds;
+        a_rView.m_pFirstMeshKluster = m_pFirst;
+        return true;
+    }
+    std::uint8_t GetUpdateFlags() const override { return m_uFlags; }
+    void SetUpdateFlags(std::uint8_t a_uFlags) override { m_uFlags = a_uFlags; }
+
+    float m_afBounds[6] = {1000, 1000, 1000, -1000, -1000, -1000};
+    IKBaseClass* m_pFirst = nullptr;
+    std::uint8_t m_uFlags = 0;
+};
 
 // References of the round trip: the level's line and sampled spline by their
 // reference words, anything else none.
@@ -92,6 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         s_pTrackFuzzService = dynamic_cast<CKSrvCamera*>(oGetLegacyFactory()->Create(1, CKSrvCamera::ClassId));
         s_pTrackFuzzService->Init();
         KGetLegacyGameLayer().m_pfnFrameTime = []() { return s_fTrackFuzzFrameTime; };
+        static KTrackFuzzCollision s_oCollision;
+        static KTrackFuzzLevel s_oLevel;
+        oGetLegacyYellowPages()->SetCollisionService(&s_oCollision);
+        oGetLegacyYellowPages()->SetLevel(&s_oLevel);
     }
     s_fTrackFuzzFrameTime = float(a_pData[0]) / 255.0f * 0.1f;
     const std::uint16_t uClass = s_auTrackFuzzClasses[a_pData[1] % (sizeof s_auTrackFuzzClasses / 2)];
@@ -104,8 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         1, 0,
         {{1, 3, 0, 0, 0, {oLegacyCameraServiceData(oService)}},
          {7, uClass, 1, 1, 0, {vTrack}},
+         {12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(-10, -10, 10, 10, 0))}},
          {12, 30, 1, 1, 0, {oLegacyLineData({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}})}},
-         {12, 31, 1, 1, 0, {oLegacySpline4LData({{0, 0, 0}, {5, 0, 0}, {5, 0, 5}, {0, 0, 5}})}}});
+         {12, 31, 1, 1, 0, {oLegacySpline4LData({{0, 0, 0}, {5, 0, 0}, {5, 0, 5}, {0, 0, 5}})}},
+         {12, 66, 1, 2, 0, {oLegacyMeshKlusterData(s_oTrackFuzzBox, {oLegacyRef(12, 18)}, {}, {})}}});
     CKSrvCamera* p = s_pTrackFuzzService;
     {
         CKLoadingManager oLoader;
@@ -115,6 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             return 0;
         if (oLoader.ImportLevelFile(&oFile, 1) == 1)
         {
+            // The ground's kluster for the queries, its grounds selected.
+            KTrackFuzzLevel* pLevel = dynamic_cast<KTrackFuzzLevel*>(oGetLegacyYellowPages()->GetLevel());
+            pLevel->m_pFirst = oLoader.ResolveObjectRef(oLegacyRef(12, 66));
+            pLevel->m_uFlags = IKLevelSectors::GroundsChanged;
+            dynamic_cast<CKCollisionQueries*>(oGetLegacyYellowPages()->GetCollisionService())->UpdateKlusters();
             CKCamera* pTrack = p->m_pCameraList;
             if (!pTrack || pTrack->GetClassId() != uClass)
                 __builtin_trap();
@@ -173,6 +231,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         else if (oLoader.IsLevelLoaded())
             __builtin_trap();
         p->Clear();
+        dynamic_cast<KTrackFuzzLevel*>(oGetLegacyYellowPages()->GetLevel())->m_pFirst = nullptr;
+        CKMeshKluster::ClearGroundsChange();
     }
     return 0;
 }
