@@ -2,13 +2,17 @@
 
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/CTimeManager.h"
+#include "Legacy/Core/IKTime.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxLight.h"
 #include "Legacy/Graphics/World/GfxWorld.h"
 #include "Legacy/Graphics/World/GfxWorldObjects.h"
+#include "Legacy/Scene/CKDebugTextOut.h"
 #include "Legacy/Scene/CManager2d.h"
 #include "Legacy/Scene/Accumulators/CAccumulator.h"
 #include "Legacy/Scene/Clones/CCloneManager.h"
@@ -216,35 +220,93 @@ CAccumulator* CRenderer::GetAccumulator(int a_iIndex) const
     return m_ppAccumulators && a_iIndex >= 0 && a_iIndex < KSceneAccumulatorCount ? m_ppAccumulators[a_iIndex] : nullptr;
 }
 
-void CRenderer::RenderAccumulators()
+int CRenderer::RenderAccumulators()
 {
     if (!m_ppAccumulators)
-        return;
-    const bool bClear = (m_uRenderFlags & 0x2u) != 0;
-    for (int i = 0; i <= 10; ++i)
+        return 0;
+    GfxCamera* pCamera = m_pScreen ? m_pScreen->GetMainCamera() : nullptr;
+    if (pCamera)
+        pCamera->m_fFogPlane = pCamera->m_fFarPlane * m_fFogStart * 0.01f;
+    // Without a camera update nothing can be drawn: the lists are emptied
+    // so that nothing queued is kept into the next frame.
+    const bool bBegun = pCamera && GfxCameraBeginUpdate(pCamera);
+    const bool bClear = !bBegun || (m_uRenderFlags & 0x2u) != 0;
+    for (int i = 0; i < PassAccumulatorCount; ++i)
     {
         if (bClear)
         {
             m_ppAccumulators[i]->Clear();
             continue;
         }
-        KSceneSetRenderState(CAccumulator::StateDepthTest, 1);
-        KSceneSetRenderState(CAccumulator::StateDepthWrite, 1);
-        KSceneSetRenderState(1, 0);
-        KSceneSetRenderState(CAccumulator::StateShading, 2);
-        KSceneSetRenderState(CAccumulator::StateCulling, 2);
-        KSceneSetRenderState(CAccumulator::StateSourceBlend, 5);
-        KSceneSetRenderState(CAccumulator::StateDestinationBlend, 6);
-        if (m_uRenderFlags & 0x1u)
-        {
-            KSceneSetRenderState(CAccumulator::StateFog, 1);
-            KSceneSetRenderState(16, 1);
-            const std::uint32_t uColour = 0xFF000000u | std::uint32_t(m_oFogColour.m_uRed) << 16
-                                          | std::uint32_t(m_oFogColour.m_uGreen) << 8 | m_oFogColour.m_uBlue;
-            KSceneSetRenderState(15, std::intptr_t(uColour));
-        }
-        else
-            KSceneSetRenderState(CAccumulator::StateFog, 0);
+        ApplyRenderStates();
         m_ppAccumulators[i]->Flush();
     }
+    if (!bBegun)
+        return 0;
+    if ((m_uRenderFlags & 0xFFu) >= 0x40u)
+    {
+        m_uRenderFlags |= 0x20u;
+        m_pScreen->DrawBackBufferCopy(m_fOverlayAlpha);
+    }
+    GfxCameraEndUpdate(pCamera);
+    return 1;
+}
+
+void CRenderer::AddStatisticsLine()
+{
+    CKDebugTextOut* pOut = KGetDebugTextOut();
+    if (!pOut)
+        return;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const CTimeManager* pTime = pPages ? static_cast<const CTimeManager*>(pPages->GetTimeManager()) : nullptr;
+    const CKLoadingManager* pLoading =
+        pPages ? dynamic_cast<const CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+    const int iFps = pTime ? int(pTime->GetFramesPerSecond()) : 0;
+    const float fMilliseconds = pTime && pTime->GetTime() ? pTime->GetTime()->GetDelta() * 1000.0f : 0.0f;
+    pOut->AddLine(BuildStatisticsLine(iFps, fMilliseconds, pLoading ? pLoading->GetProgress() : -1).c_str());
+}
+
+void CRenderer::EndDebugText() const
+{
+    CKDebugTextOut* pOut = KGetDebugTextOut();
+    if (!pOut)
+        return;
+    if (ShowsStatistics())
+        pOut->Flush();
+    else
+        pOut->Reset();
+}
+
+void CRenderer::ApplyRenderStates() const
+{
+    KSceneSetRenderState(6, 1);
+    KSceneSetRenderState(8, 1);
+    KSceneSetRenderState(1, 0);
+    KSceneSetRenderState(7, 2);
+    KSceneSetRenderState(20, 2);
+    KSceneSetRenderState(10, 5);
+    KSceneSetRenderState(11, 6);
+    if (m_uRenderFlags & 0x1u)
+    {
+        KSceneSetRenderState(14, 1);
+        KSceneSetRenderState(16, 1);
+        const std::uint32_t uColour = 0xFF000000u | std::uint32_t(m_oFogColour.m_uRed) << 16
+                                      | std::uint32_t(m_oFogColour.m_uGreen) << 8 | m_oFogColour.m_uBlue;
+        KSceneSetRenderState(15, std::intptr_t(uColour));
+    }
+    else
+        KSceneSetRenderState(14, 0);
+}
+
+int CRenderer::RenderScene()
+{
+    GfxCamera* pCamera = m_pScreen ? m_pScreen->GetOverlayCamera() : nullptr;
+    if (!pCamera || !GfxCameraBeginUpdate(pCamera))
+        return 0;
+    AddStatisticsLine();
+    ApplyRenderStates();
+    KSceneSetRenderState(14, 0);
+    EndDebugText();
+    GfxCameraEndUpdate(pCamera);
+    return 1;
 }

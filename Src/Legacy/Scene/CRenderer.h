@@ -28,6 +28,8 @@ class CSGRootNode;
 class CRenderer : public IKSerializable
 {
 public:
+    // The accumulators the drawing pass clears or flushes (the first of the table).
+    static constexpr int PassAccumulatorCount = 11;
     static constexpr int Category = 13;
     static constexpr int ClassId = 1;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
@@ -65,6 +67,22 @@ public:
     // construction) or only emptied.
     bool ShowsStatistics() const { return m_uShowStatistics != 0; }
     void SetShowStatistics(bool a_bShow) { m_uShowStatistics = a_bShow ? 1 : 0; }
+    // Adds this frame's statistics line to the debug text output: the time
+    // manager's frames per second, its frame's delta in milliseconds and,
+    // while a loading manager exists, its progress. Nothing without a debug
+    // text output.
+    void AddStatisticsLine();
+    // Ends the frame's debug text: drawn and emptied while statistics are
+    // shown, else only emptied. Nothing without a debug text output.
+    void EndDebugText() const;
+    // The library-side drawing of the overlay: within the overlay camera's
+    // update, the statistics line, the pass's render states with fog off,
+    // and the end of the debug text. 1; 0 (nothing done) when the camera's
+    // update cannot begin.
+    int RenderScene();
+    // The render states of the library-side pass (fog by render flags bit
+    // 0, in the fog colour).
+    void ApplyRenderStates() const;
 
     CScreen* GetScreen() const { return m_pScreen; }
     CSGRootNode* GetSceneRoot() const { return m_pSceneRoot; }
@@ -73,16 +91,22 @@ public:
     // The table of the fourteen accumulators (null before open and past
     // the table).
     CAccumulator* GetAccumulator(int a_iIndex) const;
-    // The library-side drawing pass over accumulators 0 to 10: cleared
-    // without drawing when render flags bit 1 is set, else flushed, each
-    // after the pass's render states (fog by render flags bit 0).
-    void RenderAccumulators();
+    // The library-side drawing of the scene, within the main camera's
+    // update (its fog distance set first to far x fog start x 0.01):
+    // accumulators 0 to 10 in table order, each flushed after the pass's
+    // render states, or cleared without drawing when render flags bit 1 is
+    // set; then, when the low byte of the render flags is 64 or more (bits 6
+    // or 7), bit 5 is set and the back-buffer copy drawn with the overlay
+    // alpha. 1; 0 without accumulators, or when the camera's update cannot
+    // begin (the accumulators are then cleared).
+    int RenderAccumulators();
     GfxWorld* GetWorld() const { return m_pWorld; }
     GfxLight* GetAmbientLight() const { return m_pAmbient; }
     GfxLight* GetDirectionalLight() const { return m_pDirectional; }
     std::uint32_t GetFlags() const { return m_uRenderFlags; }
     void SetFlags(std::uint32_t a_uFlags) { m_uRenderFlags = a_uFlags; }
     GfxRGBA GetFogColour() const { return m_oFogColour; }
+    void SetFogColour(const GfxRGBA& a_rColour) { m_oFogColour = a_rColour; }
     float GetFogStart() const { return m_fFogStart; }
     float GetOverlayAlpha() const { return m_fOverlayAlpha; }
     std::uint8_t GetLastByte() const { return m_uLastByte; }

@@ -3,6 +3,7 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Scene/KSceneRecords.h"
 
 #include <cmath>
@@ -100,6 +101,17 @@ GfxVector3 CSGMovable::GetAt() const
 GfxVector3 CSGMovable::GetPosition() const
 {
     return m_pFrame ? m_pFrame->m_oWorld.m_vPos : GfxVector3{0.0f, 0.0f, 0.0f};
+}
+
+std::int32_t CSGMovable::GetNodeId() const
+{
+    return m_pFrame ? GfxFrameGetNodeId(m_pFrame) : -1;
+}
+
+void CSGMovable::SetNodeId(std::int32_t a_iNodeId)
+{
+    if (m_pFrame)
+        GfxFrameSetNodeId(m_pFrame, a_iNodeId);
 }
 
 bool CSGMovable::FromToRotation(const GfxVector3& a_rFrom, const GfxVector3& a_rTo, GfxMatrix& a_rOut)

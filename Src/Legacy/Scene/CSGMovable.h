@@ -55,6 +55,11 @@ public:
     // The world matrix's at row and position row ((0, 0, 0) without a frame).
     GfxVector3 GetAt() const;
     GfxVector3 GetPosition() const;
+    // The node id the library's hierarchical animation keeps in the frame's
+    // data: -1 without a frame or while that plugin is not attached (then
+    // setting it does nothing).
+    std::int32_t GetNodeId() const;
+    void SetNodeId(std::int32_t a_iNodeId);
 
     // Turns the movable about its own origin so that direction a_rFrom
     // becomes a_rTo (both normalised first). Nothing when either is zero,

@@ -6,10 +6,14 @@
 #include "Legacy/Core/CTimeManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KStartParams.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/Textures/GfxCharset.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Scene/Accumulators/CAccumulator.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
@@ -18,6 +22,9 @@
 
 namespace
 {
+// The immediate 2D primitive of four vertices as two triangles.
+constexpr int ScreenTriangleStrip = 4;
+
 CSGMovable* s_pScreenViewNode = nullptr;
 GfxCamera* s_pScreenMainCamera = nullptr;
 
@@ -28,6 +35,21 @@ bool ScreenClockStopped()
     return pTime && pTime->GetTime() && pTime->GetTime()->GetState() == IKTime::Stopped;
 }
 } // namespace
+
+bool KSceneReadDisplayMode(KStartParams* a_pParams)
+{
+    if (!a_pParams || a_pParams->m_uFullScreen != 1)
+        return false;
+    const std::int32_t iMode = GfxEngineGetCurrentVideoMode();
+    GfxVideoModeInfo oInfo{};
+    if (iMode < 0 || !GfxEngineGetVideoModeInfo(&oInfo, iMode) || oInfo.m_iWidth <= 0 || oInfo.m_iHeight <= 0
+        || oInfo.m_iDepth <= 0)
+        return false;
+    a_pParams->m_uScreenWidth = std::uint32_t(oInfo.m_iWidth);
+    a_pParams->m_uScreenHeight = std::uint32_t(oInfo.m_iHeight);
+    a_pParams->m_uColorDepth = std::uint32_t(oInfo.m_iDepth);
+    return true;
+}
 
 CSGMovable* KSceneViewNode()
 {
@@ -136,8 +158,7 @@ int CScreen::CreateRasters()
             return RastersNotDestroyed;
         *ppRaster = nullptr;
     }
-    // Asking the library's current display mode goes through its device;
-    // the null device has none to report, so the parameters keep theirs.
+    KSceneReadDisplayMode(m_pParams);
     int iWidth = 0, iHeight = 0;
     KMainWindowSize(&iWidth, &iHeight);
     if (iWidth <= 0 || iHeight <= 0)
@@ -244,8 +265,94 @@ int CScreen::RefreshAfterDisplayChange()
     if (iResult != 1)
         return iResult;
     SetFieldOfView(m_fFieldOfView, true);
-    m_uCopyStamp = 0;
+    CreateBackBufferCopy(true);
     return 1;
+}
+
+void CScreen::CreateBackBufferCopy(bool a_bRecreate)
+{
+    if (!HasRasters() || !m_pBackBuffer)
+        return;
+    GfxRaster* pOld = m_pBackBuffer->m_pRaster;
+    if ((pOld != nullptr) != a_bRecreate)
+        return;
+    const std::int32_t iWidth = m_pColourRaster->m_iWidth;
+    int iLog = 0;
+    while (iLog < 30 && (std::int32_t(1) << iLog) < iWidth)
+        ++iLog;
+    const std::int32_t iCopyWidth = iLog >= 2 ? std::int32_t(1) << (iLog - 2) : 1;
+    if (pOld && pOld->m_iWidth == iCopyWidth && pOld->m_iHeight == iWidth)
+        return;
+    if (pOld)
+    {
+        // The texture lets go of the raster before it is destroyed.
+        GfxTextureSetRaster(m_pBackBuffer, nullptr);
+        m_pBackBuffer->m_pRaster = nullptr;
+        GfxRasterDestroy(pOld);
+    }
+    GfxRaster* pRaster = GfxRasterCreate(iCopyWidth, iWidth, 32, GfxRasterTypeCameraTexture);
+    if (pRaster && !GfxTextureSetRaster(m_pBackBuffer, pRaster))
+        GfxRasterDestroy(pRaster);
+    m_uCopyStamp = 0;
+}
+
+void CScreen::TakeBackBufferCopy()
+{
+    CreateBackBufferCopy(false);
+    GfxRaster* pCopy = m_pBackBuffer ? m_pBackBuffer->m_pRaster : nullptr;
+    if (!pCopy || !m_pColourRaster)
+        return;
+    if (!GfxRasterPushContext(pCopy))
+        return;
+    const GfxRect oRect{0, 0, pCopy->m_iWidth, pCopy->m_iHeight};
+    GfxRasterRenderScaled(m_pColourRaster, &oRect);
+    GfxRasterPopContext();
+    m_uCopyStamp = KSceneFrameCounter();
+}
+
+bool CScreen::DrawBackBufferCopy(float a_fAlpha)
+{
+    // The frame after 65534 is 1 (the counter skips 0 and 65535).
+    const std::uint16_t uFrame = KSceneFrameCounter();
+    const std::uint16_t uNext = m_uCopyStamp >= 65534 ? 1 : std::uint16_t(m_uCopyStamp + 1);
+    if (m_uCopyStamp == 0 || uNext != uFrame || !m_pColourRaster || !m_pBackBuffer || !m_pBackBuffer->m_pRaster
+        || !g_pGfxEngine)
+        return false;
+    const float fWidth = float(m_pColourRaster->m_iWidth), fHeight = float(m_pColourRaster->m_iHeight);
+    const GfxCamera* pCamera = static_cast<const GfxCamera*>(g_pGfxEngine->m_pCurrentCamera);
+    if (!pCamera)
+        pCamera = m_pMainCamera;
+    const float fRecipZ = pCamera && pCamera->m_fNearPlane != 0.0f ? 1.0f / pCamera->m_fNearPlane : 1.0f;
+    GfxIm2dVertex aVertices[4] = {};
+    const float afX[4] = {0.0f, 0.0f, fWidth, fWidth};
+    const float afY[4] = {0.0f, fHeight, 0.0f, fHeight};
+    const float afU[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    const float afV[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    for (int k = 0; k < 4; ++k)
+    {
+        aVertices[k].m_fX = afX[k];
+        aVertices[k].m_fY = afY[k];
+        aVertices[k].m_fZ = g_pGfxEngine->m_oDevice.m_fZBufferNear;
+        aVertices[k].m_fRed = aVertices[k].m_fGreen = aVertices[k].m_fBlue = 255.0f;
+        aVertices[k].m_fAlpha = a_fAlpha * 255.0f;
+        aVertices[k].m_fU = afU[k];
+        aVertices[k].m_fV = afV[k];
+        aVertices[k].m_fRecipZ = fRecipZ;
+    }
+    KSceneSetRenderState(6, 0);
+    KSceneSetRenderState(8, 0);
+    KSceneSetRenderState(20, 1);
+    KSceneSetRenderState(10, 5);
+    KSceneSetRenderState(11, 6);
+    KSceneSetRenderState(1, 0);
+    KSceneSetRenderState(14, 0);
+    KSceneSetRenderState(12, 1);
+    KSceneSetRenderState(9, 2);
+    KSceneSetRenderState(1, reinterpret_cast<std::intptr_t>(m_pBackBuffer->m_pRaster));
+    const GfxIm2dBatch oBatch{aVertices, 4, nullptr, 0};
+    if (g_pGfxEngine->m_oDevice.m_pfnIm2dPrimitive)
+        g_pGfxEngine->m_oDevice.m_pfnIm2dPrimitive(const_cast<GfxIm2dBatch*>(&oBatch), nullptr, ScreenTriangleStrip);
+    return true;
 }
 
 GfxVector2 CScreen::PixelToUnit(const GfxVector2& a_r) const

@@ -48,8 +48,27 @@ public:
     // False (out untouched) when a raster is missing.
     bool WorldToCamera(GfxVector3& a_rOut, const GfxVector3& a_rPoint) const;
     bool WorldToScreen(const GfxVector3& a_rPoint, GfxVector2& a_rOut) const;
-    // 1 when nothing changed, else the rasters are made again: their code.
+    // 1 when nothing changed, else the rasters are made again (their code
+    // when that fails), the field of view applied again and the back-buffer
+    // copy made again at the new size.
     int RefreshAfterDisplayChange();
+
+    // The back-buffer copy: a camera-texture raster of 2^(ceil(log2 w) - 2)
+    // by w for a colour raster w wide, held by the "BackBufferCopy" texture.
+    // Without a_bRecreate only a missing copy raster is made, with it only
+    // an existing one is made again (kept when its size is right). A new
+    // raster invalidates the copy; none is set when it cannot be made.
+    void CreateBackBufferCopy(bool a_bRecreate);
+    // Renders the colour raster, scaled, into the copy raster (made first
+    // when missing) and stamps the copy with the current frame number.
+    void TakeBackBufferCopy();
+    void InvalidateBackBufferCopy() { m_uCopyStamp = 0; }
+    // Draws the copy over the whole colour raster in white with the alpha
+    // (0 to 1) as its opacity, when it was taken in the frame before the
+    // current one (the frame after 65534 is 1; a stamp of 0 is no copy).
+    // False when nothing is drawn.
+    bool DrawBackBufferCopy(float a_fAlpha);
+    std::uint16_t GetCopyStamp() const { return m_uCopyStamp; }
     GfxVector2 PixelToUnit(const GfxVector2& a_r) const;
     GfxVector2 UnitToPixel(const GfxVector2& a_r) const;
     GfxVector2 PixelToUnitUp(const GfxVector2& a_r) const;
@@ -88,6 +107,12 @@ private:
     std::int32_t m_iUserWord1 = 1;
     float m_fViewDistance = 100.0f;
 };
+
+// With the parameters' mode flag at 1, the library's current display mode
+// (asked of the device) becomes their width, height and depth. False, and
+// nothing changes, for another flag or when the device reports no mode or
+// a mode without a size.
+bool KSceneReadDisplayMode(KStartParams* a_pParams);
 
 // The view node and the main camera for the camera code (null while no
 // screen is open).

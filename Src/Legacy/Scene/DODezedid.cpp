@@ -295,8 +295,10 @@ int DODezedid::Init(void* a_pStartParams)
         StopLibrary();
         return InitFailed;
     }
-    // 7: the null device reports no display mode of its own; the start
-    // parameters keep theirs. 8.
+    // 7: a device that reports no display mode leaves the parameters as
+    // they are.
+    KSceneReadDisplayMode(pParams);
+    // 8.
     if (Fails(8) || !GfxEngineStart())
     {
         StopLibrary();

@@ -12,7 +12,7 @@
 #include "Legacy/Core/CTimeManager.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/IKTime.h"
-#include "Legacy/Core/Game/CKDebugTextOut.h"
+#include "Legacy/Scene/CKDebugTextOut.h"
 #include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
 #include "Legacy/Scene/CLocManager.h"
@@ -457,32 +457,12 @@ bool CKGameLoop::FrameStep()
 
 void CKGameLoop::WriteDebugText()
 {
-    AddStatisticsLine();
-    EndDebugText();
-}
-
-void CKGameLoop::AddStatisticsLine()
-{
-    CKDebugTextOut* pOut = KGetDebugTextOut();
-    CRenderer* pRenderer = m_pGraphics ? m_pGraphics->GetRenderer() : nullptr;
-    if (!pOut || !pRenderer)
-        return;
-    const CKTime* pTime = GetTime();
-    const int iFps = m_pTimeManager ? int(m_pTimeManager->GetFramesPerSecond()) : 0;
-    const float fMilliseconds = pTime ? pTime->GetDelta() * 1000.0f : 0.0f;
-    const int iLoading = m_pLoadingManager ? m_pLoadingManager->GetProgress() : -1;
-    pOut->AddLine(pRenderer->BuildStatisticsLine(iFps, fMilliseconds, iLoading).c_str());
-}
-
-void CKGameLoop::EndDebugText()
-{
-    CKDebugTextOut* pOut = KGetDebugTextOut();
-    if (!pOut)
-        return;
-    const CRenderer* pRenderer = m_pGraphics ? m_pGraphics->GetRenderer() : nullptr;
-    if (pRenderer && pRenderer->ShowsStatistics())
-        pOut->Flush();
-    else
+    if (CRenderer* pRenderer = m_pGraphics ? m_pGraphics->GetRenderer() : nullptr)
+    {
+        pRenderer->AddStatisticsLine();
+        pRenderer->EndDebugText();
+    }
+    else if (CKDebugTextOut* pOut = KGetDebugTextOut())
         pOut->Reset();
 }
 

@@ -65,16 +65,10 @@ public:
     // effect, or a queued call still waits (an idle frame was presented).
     bool FrameStep();
     // The end of every frame (full or idle), while a debug text output
-    // exists: AddStatisticsLine, then EndDebugText.
+    // exists: the renderer's statistics line of this frame, then the end of
+    // the debug text (drawn when the renderer shows statistics, else
+    // emptied; emptied without a renderer).
     void WriteDebugText();
-    // Adds the renderer's statistics line of this frame to the debug text
-    // (the time manager's frames per second, the legacy delta in
-    // milliseconds, the loading manager's progress); nothing without a debug
-    // text output or a renderer.
-    void AddStatisticsLine();
-    // Draws the debug text (Flush) when the renderer shows statistics;
-    // otherwise empties it (Reset).
-    void EndDebugText();
 
     // IKGameLoop.
     void SetGameManager(IKBaseClass* a_pGameManager) override;

@@ -6,7 +6,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KStartParams.h"
-#include "Legacy/Core/Game/CKDebugTextOut.h"
+#include "Legacy/Scene/CKDebugTextOut.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Scene/CLocManager.h"
 

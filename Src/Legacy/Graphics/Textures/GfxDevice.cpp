@@ -85,6 +85,7 @@ bool GfxDeviceSetFormat(SGfxFormat& a_rFormat, std::uint32_t a_uFlags)
     {
     case GfxRasterTypeNormal:
     case GfxRasterTypeCamera:
+    case GfxRasterTypeCameraTexture:
         if (a_rFormat.m_iDepth == 0)
             a_rFormat.m_iDepth = 32;
         if (a_rFormat.m_iDepth != 32)
@@ -209,7 +210,8 @@ int GfxDeviceRasterCreate(void*, void* a_pRaster, int a_iFlags)
         switch (pRaster->m_uType)
         {
         case GfxRasterTypeNormal:
-        case GfxRasterTypeCamera: pRaster->m_iStride = iWidth * 4; break;
+        case GfxRasterTypeCamera:
+        case GfxRasterTypeCameraTexture: pRaster->m_iStride = iWidth * 4; break;
         case GfxRasterTypeZBuffer: pRaster->m_iStride = iWidth * 2; break;
         case GfxRasterTypeTexture:
         {

@@ -41,6 +41,8 @@ inline constexpr std::uint32_t GfxRasterTypeNormal = 0;
 inline constexpr std::uint32_t GfxRasterTypeZBuffer = 1;
 inline constexpr std::uint32_t GfxRasterTypeCamera = 2;
 inline constexpr std::uint32_t GfxRasterTypeTexture = 4;
+// A camera's target that is then drawn as a texture (32-bit pixels).
+inline constexpr std::uint32_t GfxRasterTypeCameraTexture = 5;
 // Creation flags.
 inline constexpr std::uint32_t GfxRasterDontAllocate = 0x80;
 inline constexpr std::uint32_t GfxRasterFormat8888 = 0x500;

@@ -1,7 +1,7 @@
 #include "KGameTestHelpers.h"
 
 #include "Legacy/Core/CKTrcManager.h"
-#include "Legacy/Core/Game/CKDebugTextOut.h"
+#include "Legacy/Scene/CKDebugTextOut.h"
 #include "Legacy/Core/CTimeManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KStartParams.h"

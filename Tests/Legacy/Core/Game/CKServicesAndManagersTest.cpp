@@ -1,6 +1,6 @@
 #include "KGameTestHelpers.h"
 
-#include "Legacy/Core/Game/CKDebugTextOut.h"
+#include "Legacy/Scene/CKDebugTextOut.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Services/IKService.h"

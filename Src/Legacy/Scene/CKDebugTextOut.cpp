@@ -1,4 +1,4 @@
-#include "Legacy/Core/Game/CKDebugTextOut.h"
+#include "Legacy/Scene/CKDebugTextOut.h"
 
 #include "Legacy/Scene/KDebugCharset.h"
 
