@@ -9,6 +9,8 @@
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
+#include "Legacy/Scene/Accumulators/CAccumulator.h"
+#include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CKDebugTextOut.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGLeaf.h"
@@ -21,6 +23,7 @@
 
 #include "Legacy/Core/KFileTestHelpers.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -421,4 +424,109 @@ TEST_F(CRendererDrawingTest, AMovablesNodeIdIsTheHierarchyDataOfItsFrame)
     EXPECT_EQ(0x12345678, pMovable->GetNodeId());
     EXPECT_EQ(0x12345678, GfxFrameGetNodeId(pMovable->GetFrame()));
     oGetLegacyFactory()->Destroy(pMovable);
+}
+
+namespace
+{
+// How often the states appear one after another in the calls.
+int CountRuns(const oStates& a_rCalls, const oStates& a_rRun)
+{
+    int iCount = 0;
+    for (std::size_t i = 0; i + a_rRun.size() <= a_rCalls.size(); ++i)
+        if (std::equal(a_rRun.begin(), a_rRun.end(), a_rCalls.begin() + std::ptrdiff_t(i)))
+            ++iCount;
+    return iCount;
+}
+
+int CountCalls(const oStates& a_rCalls, const std::string& a_rCall)
+{
+    return int(std::count(a_rCalls.begin(), a_rCalls.end(), a_rCall));
+}
+} // namespace
+
+TEST_F(CRendererDrawingTest, RenderAccumulatorsByRenderFlags)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uFlags;
+        int m_iFogOffRuns; // the pass's states before a flush, fog off
+        int m_iFogOnRuns;  // and fog on
+        bool m_bOverlay;   // the back-buffer copy drawn
+        std::uint32_t m_uFlagsAfter;
+    };
+    const oSCase aCases[] = {
+        {0x0u, 11, 0, false, 0x0u},      // flushed, fog off
+        {0x1u, 0, 11, false, 0x1u},      // flushed, fog on
+        {0x2u, 0, 0, false, 0x2u},       // cleared without drawing
+        {0x3u, 0, 0, false, 0x3u},       // cleared, fog does not matter
+        {0x40u, 11, 0, true, 0x60u},     // bit 6: the overlay, bit 5 set
+        {0x80u, 11, 0, true, 0xA0u},     // bit 7
+        {0x42u, 0, 0, true, 0x62u},      // cleared, and the overlay
+        {0x41u, 0, 11, true, 0x61u},     // fog on and the overlay
+        {0x20u, 11, 0, false, 0x20u},    // bit 5 alone asks for nothing
+        {0x3Du, 0, 11, false, 0x3Du},    // below 64
+        {0x101u, 0, 11, false, 0x101u},  // only the low byte counts
+        {0x7FFFFFC0u, 11, 0, true, 0x7FFFFFE0u},
+    };
+    CRenderer* pRenderer = Start();
+    ASSERT_NE(nullptr, pRenderer);
+    pRenderer->SetFogColour(GfxRGBA{0x10, 0x20, 0x30, 0x99});
+    CScreen* pScreen = pRenderer->GetScreen();
+    // A geometry queued in each of the first eleven lists, and one in the
+    // twelfth, which the pass leaves alone.
+    CGeometry aGeometries[12];
+    std::uint16_t uFrame = 100;
+    for (const oSCase& rCase : aCases)
+    {
+        for (int i = 0; i < 12; ++i)
+        {
+            pRenderer->GetAccumulator(i)->Clear();
+            pRenderer->GetAccumulator(i)->Add(&aGeometries[i]);
+        }
+        // The copy was taken in the frame before.
+        KSceneFrameCounter() = uFrame;
+        pScreen->TakeBackBufferCopy();
+        KSceneFrameCounter() = ++uFrame;
+        ++uFrame;
+        pRenderer->SetFlags(rCase.m_uFlags);
+        DrawingCalls();
+        EXPECT_EQ(1, pRenderer->RenderAccumulators()) << std::hex << rCase.m_uFlags;
+        const oStates vCalls = DrawingCalls();
+        ASSERT_FALSE(vCalls.empty());
+        EXPECT_EQ("Begin:main", vCalls.front()) << std::hex << rCase.m_uFlags;
+        EXPECT_EQ("End:main", vCalls.back()) << std::hex << rCase.m_uFlags;
+        EXPECT_EQ(rCase.m_iFogOffRuns, CountRuns(vCalls, s_vPassStatesFogOff)) << std::hex << rCase.m_uFlags;
+        EXPECT_EQ(rCase.m_iFogOnRuns, CountRuns(vCalls, s_vPassStatesFogOn)) << std::hex << rCase.m_uFlags;
+        EXPECT_EQ(rCase.m_bOverlay ? 1 : 0, CountCalls(vCalls, "Quad4/4")) << std::hex << rCase.m_uFlags;
+        if (rCase.m_bOverlay)
+            EXPECT_FLOAT_EQ(127.5f, s_aDrawingQuad[0].m_fAlpha);
+        if (rCase.m_iFogOffRuns + rCase.m_iFogOnRuns == 0)
+            EXPECT_EQ(rCase.m_bOverlay ? 13u : 2u, vCalls.size()) << std::hex << rCase.m_uFlags;
+        EXPECT_EQ(rCase.m_uFlagsAfter, pRenderer->GetFlags()) << std::hex << rCase.m_uFlags;
+        for (int i = 0; i < 11; ++i)
+            EXPECT_EQ(nullptr, pRenderer->GetAccumulator(i)->GetHead()) << i;
+        EXPECT_EQ(&aGeometries[11], pRenderer->GetAccumulator(11)->GetHead());
+    }
+    for (int i = 0; i < 12; ++i)
+        pRenderer->GetAccumulator(i)->Clear();
+    // The fog distance: far x fog start (0.8) x 0.01.
+    EXPECT_FLOAT_EQ(0.8f, pScreen->GetMainCamera()->m_fFogPlane);
+    pScreen->SetFarClipPlane(250.0f, 250.0f);
+    pRenderer->RenderAccumulators();
+    EXPECT_FLOAT_EQ(2.0f, pScreen->GetMainCamera()->m_fFogPlane);
+}
+
+TEST_F(CRendererDrawingTest, RenderAccumulatorsWithoutACameraUpdateEmptiesTheListsAndDrawsNothing)
+{
+    CRenderer* pRenderer = Start();
+    ASSERT_NE(nullptr, pRenderer);
+    CGeometry oGeometry;
+    pRenderer->GetAccumulator(0)->Add(&oGeometry);
+    pRenderer->SetFlags(0x40u);
+    s_bDrawingBeginFails = true;
+    DrawingCalls();
+    EXPECT_EQ(0, pRenderer->RenderAccumulators());
+    EXPECT_EQ(oStates{"Begin:main"}, DrawingCalls());
+    EXPECT_EQ(nullptr, pRenderer->GetAccumulator(0)->GetHead());
+    EXPECT_EQ(0x40u, pRenderer->GetFlags());
 }

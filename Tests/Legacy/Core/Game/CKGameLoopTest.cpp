@@ -364,7 +364,7 @@ TEST_F(CKGameLoopTest, EachFrameEndsWithTheStatisticsLineOnTheDebugText)
     // and 40; the loading manager reads no file (0 %); fewer than a hundred
     // frames give no measured rate yet.
     pOut->AddLine("first");
-    pLoop->AddStatisticsLine();
+    pRenderer->AddStatisticsLine();
     EXPECT_STREQ("\nfirst\n 0 fps 30.00 ms   0 %      PC\n", pOut->GetText());
 
     // Statistics not shown: the frame empties the text without drawing it.
@@ -376,7 +376,7 @@ TEST_F(CKGameLoopTest, EachFrameEndsWithTheStatisticsLineOnTheDebugText)
     pRenderer->SetShowStatistics(true);
     KSetDebugTextOut(nullptr);
     ASSERT_TRUE(LegacyFrameStep());
-    pLoop->AddStatisticsLine();
+    pRenderer->AddStatisticsLine();
     EXPECT_TRUE(Calls({"Charset"}).empty());
     KSetDebugTextOut(pOut);
     EXPECT_STREQ("\n", pOut->GetText());
