@@ -9,12 +9,13 @@
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
-#include "Legacy/Services/KServiceStandIns.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKLine.h"
 #include "Legacy/Services/PathFinding/CKSpline4.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
 #include "KServiceFuzz.h"
+#include "Tools/LegacyRecords/oLegacyEventRecords.h"
 
 #include <cmath>
 #include <cstddef>
@@ -128,17 +129,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         CKFlaggedPath oFlagged;
         if (oFlagged.Load(&oFile, 0) != 1)
             break;
-        // A fresh event service per input: its change count stays small.
+        // A fresh event service per input, every id naming one of its events:
+        // its pending count stays small.
         IKBaseClass* pEvents = oGetLegacyFactory()->Create(1, 5);
         CKSrvEvent* pEventService = dynamic_cast<CKSrvEvent*>(pEvents);
         oGetLegacyYellowPages()->SetEventService(pEventService);
+        if (pEventService)
+        {
+            oSLegacyEventServiceRecord oEvents;
+            oEvents.m_vAnyInput.resize(CKSrvEvent::FirstNoEvent / 8);
+            const std::vector<std::uint8_t> vEvents = oLegacyEventServiceData(oEvents);
+            CFileInMem oEventRecord;
+            CKFileMem oEventFile;
+            if (KServiceFuzzOpen(oEventRecord, oEventFile, vEvents.data(), vEvents.size()))
+                pEventService->Load(&oEventFile, 0);
+        }
         KV3d vPoint, vTangent;
         for (const float fDistance : afDistances)
             oFlagged.MoveTo(vPoint, fDistance, &vTangent);
         oFlagged.SetDistancePoint(vPoint, afDistances[1]);
         // Six moves raise at most every flag six times.
         const bool bTooMany =
-            pEventService && std::int64_t(pEventService->GetChangeCount()) > 6 * std::int64_t(oFlagged.GetFlagCount());
+            pEventService && std::int64_t(pEventService->GetPendingCount()) > 6 * std::int64_t(oFlagged.GetFlagCount());
         oGetLegacyYellowPages()->SetEventService(nullptr);
         if (pEvents)
             oGetLegacyFactory()->Destroy(pEvents);

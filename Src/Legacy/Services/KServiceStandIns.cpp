@@ -10,7 +10,6 @@
 namespace
 {
 const CKTClassRegistration<CKSrvCinematic> s_oServiceCinematicRegistration(1, 4);
-const CKTClassRegistration<CKSrvEvent> s_oServiceEventRegistration(1, 5);
 
 // The registry field of a stand-in service.
 void ServiceSetField(int a_iClassId, IKBaseClass* a_pValue, IKBaseClass* a_pOnlyWhen)
@@ -23,7 +22,6 @@ void ServiceSetField(int a_iClassId, IKBaseClass* a_pValue, IKBaseClass* a_pOnly
     switch (a_iClassId)
     {
     case 4: pfnGet = &CKYellowPages::GetCinematicService, pfnSet = &CKYellowPages::SetCinematicService; break;
-    case 5: pfnGet = &CKYellowPages::GetEventService, pfnSet = &CKYellowPages::SetEventService; break;
     default: return;
     }
     if (!a_pOnlyWhen || (pPages->*pfnGet)() == a_pOnlyWhen)
@@ -67,20 +65,9 @@ void KTRecordingService<TClassId>::Shutdown()
 }
 
 template class KTRecordingService<4>;
-template class KTRecordingService<5>;
 
 void CKSrvCinematic::Op23(int a_iValue)
 {
     if (KIsCallRecording())
         ServiceRecord("Service4.Op23(" + std::to_string(a_iValue) + ")");
-}
-
-void CKSrvEvent::SetEvent(int a_iEvent)
-{
-    if (a_iEvent < 0 || a_iEvent > HighestEvent)
-        return;
-    m_oSet.insert(a_iEvent);
-    ++m_iChanges;
-    if (KIsCallRecording())
-        ServiceRecord("Service5.SetEvent(" + std::to_string(a_iEvent) + ")");
 }

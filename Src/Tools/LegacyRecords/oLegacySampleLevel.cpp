@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 #include "Tools/LegacyRecords/oLegacyCameraTrackRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
+#include "Tools/LegacyRecords/oLegacyEventRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
@@ -120,13 +121,20 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oCollision.m_vOwners = {oLegacyRef(11, 3)};
     oCollision.m_vPairs = {oPair};
     oCollision.m_uFirstInactive = 0;
+    // One event of each kind: the path's flags raise events 1 and 2, the
+    // sectors' loading and loaded events inputs of event 1.
+    oSLegacyEventServiceRecord oEvents;
+    oEvents.m_vAnyInput = {{0x01, {}, {}}};
+    oEvents.m_vAccumulating = {{0x3D, {}, {}}};
+    oEvents.m_vSameFrame = {{0x01, {}, {}}};
     const std::vector<oSLegacyClassRecords> vLevel = {
-        {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2)})}},
+        {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2), oLegacyRef(1, 5)})}},
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
         {0, 3, 0, 0, 0, {oLegacySoundManagerData(oSound)}},
         {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
         {1, 2, 0, 0, 0, {oLegacyCollisionServiceData(oCollision)}},
         {1, 3, 0, 0, 0, {oLegacyCameraServiceData(oCameraService)}},
+        {1, 5, 0, 0, 0, {oLegacyEventServiceData(oEvents)}},
         {4, 1, 1, 1, 0, {{}}},
         {7, 1, 1, 1, 0, {oLegacyCameraData(oCamera)}},
         {7, 2, 1, 1, 0, {oLegacyRigidTrackData(oRigid, oLegacyNoRef, {0.0f, 2.0f, -6.0f}, {0.0f, 1.0f, 0.0f})}},

@@ -5,7 +5,7 @@
 #include "Legacy/Core/Game/CKSas.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Gameplay/IKHook.h"
-#include "Legacy/Services/KServiceStandIns.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
 
 #include <new>
 
@@ -90,11 +90,11 @@ int CKSector::FindSasTarget(const KV3d& a_rPoint) const
 
 void CKSector::RaiseEvent(std::uint16_t a_uEvent)
 {
-    if (a_uEvent > CKSrvEvent::HighestEvent)
+    if (a_uEvent >= CKSrvEvent::FirstNoEvent)
         return;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (CKSrvEvent* pEvents = pPages ? dynamic_cast<CKSrvEvent*>(pPages->GetEventService()) : nullptr)
-        pEvents->SetEvent(a_uEvent);
+        pEvents->Raise(a_uEvent);
 }
 
 void CKSector::RaiseLoadingEvent() const

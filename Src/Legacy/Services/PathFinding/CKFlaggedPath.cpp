@@ -4,7 +4,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
-#include "Legacy/Services/KServiceStandIns.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/PathFinding/IKPath.h"
 
 namespace
@@ -17,7 +17,7 @@ void FlaggedPathRaise(std::uint16_t a_uEvent)
         return;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (CKSrvEvent* pEvents = pPages ? dynamic_cast<CKSrvEvent*>(pPages->GetEventService()) : nullptr)
-        pEvents->SetEvent(a_uEvent);
+        pEvents->Raise(a_uEvent);
 }
 } // namespace
 

@@ -380,7 +380,7 @@ TEST_F(CKLoadingManagerTest, SectorsStreamByBoxAndTellTheirObjects)
     // events, activates the sector and updates its hooks from the next frame.
     KStrings vCalls = Calls({"Layer", "Service5", "Note", "Hook"});
     EXPECT_EQ((KStrings{"Layer.CurrentSector(1)"}), Only(vCalls, "Layer"));
-    EXPECT_EQ((KStrings{"Service5.SetEvent(20)", "Hook0.Update", "Service5.SetEvent(21)", "Note.4610(1)",
+    EXPECT_EQ((KStrings{"Service5.Raise(20)", "Hook0.Update", "Service5.Raise(21)", "Note.4610(1)",
                         "Hook1.Update", "Hook0.Update"}),
               Without(vCalls, "Layer"));
     CKSector* pSector1 = m_pLevel->GetSector(1);
@@ -393,7 +393,7 @@ TEST_F(CKLoadingManagerTest, SectorsStreamByBoxAndTellTheirObjects)
     EXPECT_EQ(2, m_pLevel->GetCurrentSector());
     vCalls = Calls({"Layer", "Service5", "Note", "Hook"});
     EXPECT_EQ((KStrings{"Layer.CurrentSector(0)", "Layer.CurrentSector(2)"}), Only(vCalls, "Layer"));
-    EXPECT_EQ((KStrings{"Note.4611(1)", "Service5.SetEvent(22)", "Hook0.Update", "Note.4610(2)", "Hook0.Update"}),
+    EXPECT_EQ((KStrings{"Note.4611(1)", "Service5.Raise(22)", "Hook0.Update", "Note.4610(2)", "Hook0.Update"}),
               Without(vCalls, "Layer"));
     EXPECT_FALSE(pSector1->m_uFlags & CKSector::FlagActive);
     EXPECT_EQ(CKLoadingManager::SectorNotLoaded, Loader()->GetSectorState(1));

@@ -67,7 +67,7 @@ TEST_F(CKServicesTest, PausedServicesDoNotUpdateButHearThePause)
     // The level release reaches every service in identifier order.
     KGetGameLoop()->ReleaseLevelModules();
     EXPECT_EQ((KStrings{"Service1.ReleaseLevel", "Service2.ReleaseLevel", "Service3.ReleaseLevel",
-                        "Service4.ReleaseLevel", "Service5.ReleaseLevel"}),
+                        "Service4.ReleaseLevel"}),
               Calls({"Service"}));
 }
 

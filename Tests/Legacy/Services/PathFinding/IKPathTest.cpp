@@ -2,11 +2,12 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KLegacyTestObjects.h"
-#include "Legacy/Services/KServiceStandIns.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKLine.h"
 #include "Legacy/Services/PathFinding/CKSpline4.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
+#include "Tools/LegacyRecords/oLegacyEventRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +289,10 @@ protected:
         m_pEvents.reset(static_cast<CKSrvEvent*>(oGetLegacyFactory()->Create(1, 5)));
         ASSERT_NE(nullptr, m_pEvents);
         oGetLegacyYellowPages()->SetEventService(m_pEvents.get());
+        // Six any-input events: the flags' events 2, 3 and 5 are in the table.
+        oSLegacyEventServiceRecord oEvents;
+        oEvents.m_vAnyInput.resize(6);
+        ASSERT_EQ(1, LoadPath(*m_pEvents, oLegacyEventServiceData(oEvents)));
         ASSERT_EQ(1, LoadPath(m_oLine, LShapedLine()));
         m_oReader.m_vObjects = {&m_oLine};
     }
@@ -319,8 +324,8 @@ TEST_F(CKFlaggedPathTest, MovingForwardRaisesThePassedFlagsInIndexOrder)
     m_oPath.MoveTo(vPoint, 6.0f, &vTangent);
     // Highest below 0: none; highest below 6: flag 3 (at 1): flags 0-3, the
     // second naming no event.
-    EXPECT_EQ(3, m_pEvents->GetChangeCount());
-    EXPECT_TRUE(m_pEvents->IsSet(16) && m_pEvents->IsSet(24) && m_pEvents->IsSet(40));
+    EXPECT_EQ(3u, m_pEvents->GetPendingCount());
+    EXPECT_TRUE(m_pEvents->IsRaised(16) && m_pEvents->IsRaised(24) && m_pEvents->IsRaised(40));
     EXPECT_FLOAT_EQ(6.0f, m_oPath.m_fCursor);
     ExpectPoint(vPoint, 6, 0, 0);
     ExpectPoint(vTangent, 1, 0, 0, 2e-3f);
@@ -332,10 +337,10 @@ TEST_F(CKFlaggedPathTest, MovingBackRaisesTheFlagsBetweenTheTwoIndices)
     KV3d vPoint;
     // Highest below 9: flag 3; highest below 7: flag 3 as well: nothing.
     m_oPath.MoveToPoint(vPoint, 7.0f);
-    EXPECT_EQ(0, m_pEvents->GetChangeCount());
+    EXPECT_EQ(0u, m_pEvents->GetPendingCount());
     // Highest below 7: flag 3; below 0.5: none: flags 0 to 3.
     const KV3d vAnswer = m_oPath.MoveToPoint(vPoint, 0.5f);
-    EXPECT_EQ(3, m_pEvents->GetChangeCount());
+    EXPECT_EQ(3u, m_pEvents->GetPendingCount());
     ExpectPoint(vAnswer, 0.5f, 0, 0);
 }
 
@@ -345,7 +350,7 @@ TEST_F(CKFlaggedPathTest, SettingTheDistanceRaisesNothing)
     KV3d vPoint;
     m_oPath.SetDistance(vPoint, 12.0f, nullptr);
     const KV3d vAnswer = m_oPath.SetDistancePoint(vPoint, 14.0f);
-    EXPECT_EQ(0, m_pEvents->GetChangeCount());
+    EXPECT_EQ(0u, m_pEvents->GetPendingCount());
     EXPECT_FLOAT_EQ(14.0f, m_oPath.m_fCursor);
     ExpectPoint(vAnswer, 10, 0, 4);
     EXPECT_FLOAT_EQ(8.0f, m_oPath.GetFlagDistance(2));

@@ -1,6 +1,6 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
-#include "Legacy/Services/KServiceStandIns.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKLine.h"
 #include "Legacy/Services/PathFinding/CKSpline4.h"
@@ -33,11 +33,11 @@ TEST_F(KSamplePathsTest, TheSampleLevelsPathsLoadAndRaiseTheirFlags)
     ASSERT_EQ(2u, pFlagged->GetFlagCount());
     auto* pEvents = dynamic_cast<CKSrvEvent*>(oGetLegacyYellowPages()->GetEventService());
     ASSERT_NE(nullptr, pEvents);
-    const int iBefore = pEvents->GetChangeCount();
+    const std::uint32_t uBefore = pEvents->GetPendingCount();
     pFlagged->MoveToPoint(vPoint, 10.0f);
-    EXPECT_TRUE(pEvents->IsSet(8));
-    EXPECT_FALSE(pEvents->IsSet(16));
-    EXPECT_EQ(iBefore + 1, pEvents->GetChangeCount());
+    EXPECT_TRUE(pEvents->IsRaised(8));
+    EXPECT_FALSE(pEvents->IsRaised(16));
+    EXPECT_EQ(uBefore + 1, pEvents->GetPendingCount());
     EXPECT_NEAR(5.0f, vPoint.x, 1e-4f);
     EXPECT_NEAR(-5.0f, vPoint.z, 1e-4f);
     StopLegacyGame();
