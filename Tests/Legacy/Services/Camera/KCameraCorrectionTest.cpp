@@ -205,3 +205,33 @@ TEST_F(KCameraCorrectionTest, TheEyeVolumesContactsStopAndPushTheEye)
     KExpectCameraVector(vEye, 6, 2, 3);
     m_pService->m_pEyeVolume = nullptr;
 }
+
+TEST_F(KCameraCorrectionTest, AnEyeRisingIntoACeilingStaysBelowIt)
+{
+    // The only ground is a ceiling at y = 3 that plain probes skip (state
+    // flag bit 3); the camera's probes ask for all grounds.
+    std::vector<oSLegacyClassRecords> vClasses;
+    vClasses.push_back({12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(0, 0, 10, 10, 3))}});
+    oSLegacyBox oBox;
+    oBox.m_aMin[0] = oBox.m_aMin[1] = oBox.m_aMin[2] = -20;
+    oBox.m_aMax[0] = oBox.m_aMax[1] = oBox.m_aMax[2] = 30;
+    vClasses.push_back({12, 66, 1, 2, 0, {oLegacyMeshKlusterData(oBox, {oLegacyRef(12, 18)}, {}, {})}});
+    ASSERT_EQ(1, LoadLevel(vClasses));
+    m_oLevel.m_vSectors[0].m_pFirst = Object<CKMeshKluster>(12, 66);
+    m_oLevel.m_uFlags = IKLevelSectors::GroundsChanged;
+    m_oQueries.UpdateKlusters();
+    m_oLevel.m_uFlags = 0;
+    Object<CGround>(12, 18)->m_uStateFlags |= ICollisionMesh::StateSkipProbe;
+    m_oCamera.m_uFlags |= CKCamera::FlagGroundClamp;
+    // Rising from 0.2 below the ceiling to 0.2 above it (dy >= -0.01): the
+    // probe from the corrected eye's height finds the ceiling in state 2,
+    // and the eye is put c + 0.001 below it.
+    m_pService->m_uFlags |= CKSrvCamera::FlagGroundUnder;
+    m_pService->m_vCorrectedEye = {5, 2.8f, 5};
+    GfxVector3 vEye{5, 3.2f, 5};
+    m_pService->GroundClamp(vEye, {5, 1, 5});
+    EXPECT_EQ(CSGroundContact::FarBelow, m_pService->m_oCorrection.m_oContactA.m_iState);
+    EXPECT_NEAR(3.0f - 0.6f - 0.001f, vEye.y, 1e-4f);
+    EXPECT_TRUE(m_pService->HasFlag(CKSrvCamera::FlagGroundClamped));
+    EXPECT_FALSE(m_pService->HasFlag(CKSrvCamera::FlagGroundUnder));
+}
