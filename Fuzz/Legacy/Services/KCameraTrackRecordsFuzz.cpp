@@ -78,53 +78,6 @@ public:
     std::uint8_t m_uFlags = 0;
 };
 
-// References of the round trip: the level's line and sampled spline by their
-// reference words, anything else none.
-class KTrackFuzzReferences : public IKLoadingInterfaces, public IKSavingInterfaces
-{
-public:
-    IKBaseClass* m_apObjects[2] = {};
-    const std::uint32_t m_auWords[2] = {oLegacyRef(12, 30), oLegacyRef(12, 31)};
-
-    void Clear() override {}
-    int GetClassCategory() const override { return 0; }
-    int GetClassId() const override { return 0; }
-    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) override
-    {
-        std::uint32_t u = 0;
-        if (a_pFile->Read(&u, 4) != 4)
-            return 0;
-        *a_ppObject = u == m_auWords[0] ? m_apObjects[0] : u == m_auWords[1] ? m_apObjects[1] : nullptr;
-        return 4;
-    }
-    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) override
-    {
-        int i = 0;
-        for (; i < a_iCount && ReadObjectRef(a_pFile, a_ppObjects + i) == 4; ++i)
-        {
-        }
-        return i * 4;
-    }
-    int ReadNamedRef(IKFile*, void**) override { return 0; }
-    void RegisterObject(IKBaseClass*, IKBaseClass*) override {}
-    int WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject) override
-    {
-        std::uint32_t u = KNoObjectRef;
-        for (int i = 0; i < 2; ++i)
-            if (a_pObject && a_pObject == m_apObjects[i])
-                u = m_auWords[i];
-        return a_pFile->Write(&u, 4);
-    }
-    int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) override
-    {
-        int iTotal = 0;
-        for (int i = 0; i < a_iCount; ++i)
-            iTotal += WriteObjectRef(a_pFile, a_ppObjects[i]);
-        return iTotal;
-    }
-    int WriteNamedRef(IKFile*, void*) override { return 0; }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
@@ -179,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             // Written again and read into a fresh track, the record gives the
             // same bytes once more (the paths named by their words; other
             // references none).
-            KTrackFuzzReferences oReferences;
-            oReferences.m_apObjects[0] = oLoader.ResolveObjectRef(oLegacyRef(12, 30));
-            oReferences.m_apObjects[1] = oLoader.ResolveObjectRef(oLegacyRef(12, 31));
+            KServiceFuzzReferences oReferences;
+            for (const std::uint32_t uWord : {oLegacyRef(12, 30), oLegacyRef(12, 31)})
+                oReferences.m_vObjects.emplace_back(uWord, oLoader.ResolveObjectRef(uWord));
             CFileInMem oOutRecord, oSecondRecord, oBackRecord;
             CKFileMem oOut, oSecond, oBack;
             const bool bOut = oOutRecord.Init(64, 64) && oOut.Open(&oOutRecord, 1, 0);

@@ -24,33 +24,6 @@
 
 namespace
 {
-class KPathFuzzReferences : public IKLoadingInterfaces
-{
-public:
-    IKBaseClass* m_apObjects[3] = {};
-
-    void Clear() override {}
-    int GetClassCategory() const override { return 0; }
-    int GetClassId() const override { return 0; }
-    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) override
-    {
-        std::uint32_t u = 0;
-        if (a_pFile->Read(&u, 4) != 4)
-            return 0;
-        *a_ppObject = u < 3 ? m_apObjects[u] : nullptr;
-        return 4;
-    }
-    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) override
-    {
-        int i = 0;
-        for (; i < a_iCount && ReadObjectRef(a_pFile, a_ppObjects + i) == 4; ++i)
-        {
-        }
-        return i * 4;
-    }
-    int ReadNamedRef(IKFile*, void**) override { return 0; }
-};
-
 // Evaluates a loaded path at the distances, with and without a tangent.
 // (Tangent lengths are not checked: the table root of a squared length in
 // the denormal range is far off, so a segment of about 1e-20 units
@@ -95,10 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     CKLine oLine;
     CKSpline4 oSpline;
     CKSpline4L oSampled;
-    KPathFuzzReferences oReferences;
-    oReferences.m_apObjects[0] = &oLine;
-    oReferences.m_apObjects[1] = &oSpline;
-    oReferences.m_apObjects[2] = &oSampled;
+    KServiceFuzzReferences oReferences;
+    oReferences.m_vObjects = {{0, &oLine}, {1, &oSpline}, {2, &oSampled}};
     oFile.SetReader(&oReferences);
     switch (a_pData[0] % 4)
     {
