@@ -5,6 +5,7 @@
 // acquisitions of quads and of a class without a pool, starts, frames,
 // pause, resume and stop; every pool stays inside the instance array and
 // every instance is an effect. A level that fails leaves nothing.
+#include "../Scene/KSceneFuzz.h"
 #include "KServiceFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -27,22 +28,6 @@
 namespace
 {
 CKSrvFx* s_pFuzzFxService = nullptr;
-
-std::vector<std::vector<std::uint8_t>> FxFuzzSplit(const std::uint8_t* a_pData, std::size_t a_uSize, std::size_t a_uMost)
-{
-    std::vector<std::vector<std::uint8_t>> v(1);
-    for (std::size_t i = 0; i < a_uSize; ++i)
-    {
-        if (v.size() < a_uMost && i + 4 <= a_uSize && std::memcmp(a_pData + i, "\xFE\xFE\xFE\xFE", 4) == 0)
-        {
-            v.emplace_back();
-            i += 3;
-            continue;
-        }
-        v.back().push_back(a_pData[i]);
-    }
-    return v;
-}
 
 std::vector<std::uint8_t> FxFuzzGeometry()
 {
@@ -75,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             return a_iClassId == CKSrvFx::ClassId ? s_pFuzzFxService : nullptr;
         });
     }
-    std::vector<std::vector<std::uint8_t>> vRecords = FxFuzzSplit(a_pData, a_uSize, 3);
+    std::vector<std::vector<std::uint8_t>> vRecords = KSceneFuzzSplit(a_pData, a_uSize, 3);
     vRecords.resize(3);
     oSLegacyLeafRecord oRoot, oNode;
     oNode.m_uParent = oLegacyRef(11, 1);
