@@ -58,10 +58,26 @@ public:
     int GetCloseCount() const { return m_iCloses; }
 
     const std::vector<oSMessage>& GetShownMessages() const { return m_vShown; }
+    // The viewport is worked out again before the next 2D drawing: marked
+    // when the renderer opens and after a display change.
+    // Records "Manager2d.Shutdown", "Manager2d.OnFontsChanged",
+    // "Manager2d.ClearFonts".
+    void Shutdown();
+    void OnFontsChanged();
+    void ClearFonts();
+    void MarkViewportDirty() { m_bViewportDirty = true; }
+    // Whether it was marked; the mark is taken (the viewport worked out).
+    bool TakeViewportDirty()
+    {
+        const bool bDirty = m_bViewportDirty;
+        m_bViewportDirty = false;
+        return bDirty;
+    }
     int GetUpdateCount() const { return m_iUpdates; }
 
 private:
     std::vector<oSMessage> m_vShown;
+    bool m_bViewportDirty = false;
     std::vector<oSQuestion> m_vQuestions;
     std::deque<int> m_dAnswers;
     oFnCheck m_pfnCheck = nullptr;

@@ -144,6 +144,7 @@ int CRenderer::Open(KStartParams* a_pParams)
     {
         if (CKYellowPages* pPages = oGetLegacyYellowPages())
             pPages->SetManager2d(m_pManager2d);
+        m_pManager2d->MarkViewportDirty();
         if (m_pScreen->GetOverlayCamera())
             m_b2dOpen = Gfx2dOpen(m_pScreen->GetOverlayCamera()) != 0;
     }

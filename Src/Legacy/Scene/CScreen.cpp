@@ -13,6 +13,7 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Scene/Accumulators/CAccumulator.h"
+#include "Legacy/Scene/CManager2d.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
@@ -265,6 +266,9 @@ int CScreen::RefreshAfterDisplayChange()
     if (iResult != 1)
         return iResult;
     SetFieldOfView(m_fFieldOfView, true);
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    if (CManager2d* pManager = pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr; pManager && m_pMainCamera)
+        pManager->MarkViewportDirty();
     CreateBackBufferCopy(true);
     return 1;
 }

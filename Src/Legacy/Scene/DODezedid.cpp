@@ -399,6 +399,33 @@ void DODezedid::SyncSceneRoot()
     GfxFrameGetWorldMatrix(pRoot->GetFrame());
 }
 
+namespace
+{
+CManager2d* GraphicsManager2d()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr;
+}
+} // namespace
+
+void DODezedid::Shutdown2d()
+{
+    if (CManager2d* pManager = GraphicsManager2d())
+        pManager->Shutdown();
+}
+
+void DODezedid::OnFontsChanged()
+{
+    if (CManager2d* pManager = GraphicsManager2d())
+        pManager->OnFontsChanged();
+}
+
+void DODezedid::Clear2dFonts()
+{
+    if (CManager2d* pManager = GraphicsManager2d())
+        pManager->ClearFonts();
+}
+
 void DODezedid::BlankDisplay(std::uint32_t a_uColour)
 {
     if (KIsCallRecording())

@@ -67,6 +67,12 @@ public:
     void BeginFrame(IKTime* a_pTime) override;
     void EndFrame(IKTime* a_pTime) override;
     void ReleaseLevel() override;
+    // What a change of language asks of the registry's 2D manager (nothing
+    // without one): its shutdown, its fonts cleared before the new
+    // language's files are read, and told of them after.
+    virtual void Shutdown2d();
+    virtual void OnFontsChanged();
+    virtual void Clear2dFonts();
 
     // Makes and opens the renderer; null (nothing left) when that fails.
     CRenderer* CreateRenderer(void* a_pStartParams);

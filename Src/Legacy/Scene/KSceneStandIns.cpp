@@ -54,6 +54,21 @@ int CManager2d::AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a
     return iAnswer;
 }
 
+void CManager2d::Shutdown()
+{
+    SceneRecord("Manager2d.Shutdown");
+}
+
+void CManager2d::OnFontsChanged()
+{
+    SceneRecord("Manager2d.OnFontsChanged");
+}
+
+void CManager2d::ClearFonts()
+{
+    SceneRecord("Manager2d.ClearFonts");
+}
+
 void CManager2d::CloseMessage()
 {
     ++m_iCloses;

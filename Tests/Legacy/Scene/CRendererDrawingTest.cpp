@@ -12,6 +12,7 @@
 #include "Legacy/Scene/Accumulators/CAccumulator.h"
 #include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CKDebugTextOut.h"
+#include "Legacy/Scene/CManager2d.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/CSGMovable.h"
@@ -361,9 +362,13 @@ TEST_F(CRendererDrawingTest, ADisplayChangeMakesTheCopyAgainAtTheNewSize)
     KSceneFrameCounter() = 20;
     pScreen->TakeBackBufferCopy();
     ASSERT_EQ(128, pScreen->GetBackBufferTexture()->m_pRaster->m_iWidth);
+    CManager2d* pManager = pRenderer->GetManager2d();
+    ASSERT_NE(nullptr, pManager);
+    EXPECT_TRUE(pManager->TakeViewportDirty());
     // Unchanged parameters: nothing is made again.
     EXPECT_EQ(1, pScreen->RefreshAfterDisplayChange());
     EXPECT_EQ(20, pScreen->GetCopyStamp());
+    EXPECT_FALSE(pManager->TakeViewportDirty());
     s_iDrawingWidth = 1024;
     s_iDrawingHeight = 768;
     m_oParams.m_uScreenWidth = 1024;
@@ -374,6 +379,7 @@ TEST_F(CRendererDrawingTest, ADisplayChangeMakesTheCopyAgainAtTheNewSize)
     EXPECT_EQ(1024, pScreen->GetBackBufferTexture()->m_pRaster->m_iHeight);
     EXPECT_EQ(0, pScreen->GetCopyStamp());
     EXPECT_NEAR(0.75f, pScreen->GetViewWindow().y, 1e-5f);
+    EXPECT_TRUE(pManager->TakeViewportDirty());
 }
 
 TEST_F(CRendererDrawingTest, TheModeFlagReadsTheDevicesCurrentDisplayMode)
@@ -529,4 +535,23 @@ TEST_F(CRendererDrawingTest, RenderAccumulatorsWithoutACameraUpdateEmptiesTheLis
     EXPECT_EQ(oStates{"Begin:main"}, DrawingCalls());
     EXPECT_EQ(nullptr, pRenderer->GetAccumulator(0)->GetHead());
     EXPECT_EQ(0x40u, pRenderer->GetFlags());
+}
+
+TEST_F(CRendererDrawingTest, TheModulesFontCallsReachTheRegistrys2dManager)
+{
+    ASSERT_NE(nullptr, Start());
+    KTakeRecordedCalls();
+    m_pModule->Clear2dFonts();
+    m_pModule->OnFontsChanged();
+    m_pModule->Shutdown2d();
+    EXPECT_EQ((std::vector<std::string>{"Manager2d.ClearFonts", "Manager2d.OnFontsChanged", "Manager2d.Shutdown"}),
+              KTakeRecordedCalls());
+    // Without a 2D manager in the registry nothing is called.
+    IKBaseClass* pManager = oGetLegacyYellowPages()->GetManager2d();
+    oGetLegacyYellowPages()->SetManager2d(nullptr);
+    m_pModule->Clear2dFonts();
+    m_pModule->OnFontsChanged();
+    m_pModule->Shutdown2d();
+    EXPECT_TRUE(KTakeRecordedCalls().empty());
+    oGetLegacyYellowPages()->SetManager2d(pManager);
 }
