@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacyCameraTrackRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyEventRecords.h"
+#include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
@@ -127,6 +128,12 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oEvents.m_vAnyInput = {{0x01, {}, {}}};
     oEvents.m_vAccumulating = {{0x3D, {}, {}}};
     oEvents.m_vSameFrame = {{0x01, {}, {}}};
+    // Three markers: two of group 1 beside the crate facing it, one of
+    // group 2 behind the origin.
+    std::vector<oSLegacyMarkerRecord> oMarkers(3);
+    oMarkers[0] = {{-2.0f, 0.0f, 3.0f}, 0, 0, 1 << 1};
+    oMarkers[1] = {{2.0f, 0.0f, 3.0f}, -127, 0, 1 << 1};
+    oMarkers[2] = {{0.0f, 0.0f, -3.0f}, 64, 0, 2 << 1};
     const std::vector<oSLegacyClassRecords> vLevel = {
         {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2), oLegacyRef(1, 5)})}},
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
@@ -135,6 +142,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {1, 2, 0, 0, 0, {oLegacyCollisionServiceData(oCollision)}},
         {1, 3, 0, 0, 0, {oLegacyCameraServiceData(oCameraService)}},
         {1, 5, 0, 0, 0, {oLegacyEventServiceData(oEvents)}},
+        {1, 8, 0, 0, 0, {oLegacyMarkerServiceData({oMarkers})}},
         {4, 1, 1, 1, 0, {{}}},
         {7, 1, 1, 1, 0, {oLegacyCameraData(oCamera)}},
         {7, 2, 1, 1, 0, {oLegacyRigidTrackData(oRigid, oLegacyNoRef, {0.0f, 2.0f, -6.0f}, {0.0f, 1.0f, 0.0f})}},

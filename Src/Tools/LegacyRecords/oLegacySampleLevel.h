@@ -12,8 +12,8 @@
 // the scene (root, the level-wide sector's root, the node "CRATE" holding
 // the sample atomic "LegacyGfx\Sample.atomic" in front of the origin, read
 // with the graphics module's record), the life service without bundles, the
-// event service's three events (one of each kind, no listeners yet) and
-// the sound module's record with two sound dictionaries, a sound-object
+// event service's three events (one of each kind, no listeners yet), three
+// markers and the sound module's record with two sound dictionaries, a sound-object
 // table of one ambient object for sector 1 and two stream names,
 // LVL001\STR01_01.KWN (sector 1: one SAS that keeps it current at the
 // origin), 00GLOC.KWN and LVL001\00LLOC01.KWN (a localisation manager record
