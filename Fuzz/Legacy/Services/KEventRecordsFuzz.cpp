@@ -4,7 +4,6 @@
 // holds and past it, updated, saved as a checkpoint and read back the same.
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKFileMem.h"
-#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Services/Event/CKSrvEvent.h"
 #include "KServiceFuzz.h"
 
@@ -30,44 +29,17 @@ public:
     CKSrvEvent* m_pEvents = nullptr;
     int m_iHeard = 0;
 };
-
-class KEventFuzzReader : public IKLoadingInterfaces
-{
-public:
-    IKBaseClass* m_apObjects[2] = {};
-
-    void Clear() override {}
-    int GetClassCategory() const override { return 0; }
-    int GetClassId() const override { return 0; }
-    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) override
-    {
-        std::uint32_t u = 0;
-        if (a_pFile->Read(&u, 4) != 4)
-            return 0;
-        *a_ppObject = u < 2 ? m_apObjects[u] : nullptr;
-        return 4;
-    }
-    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) override
-    {
-        int i = 0;
-        for (; i < a_iCount && ReadObjectRef(a_pFile, a_ppObjects + i) == 4; ++i)
-        {
-        }
-        return i * 4;
-    }
-    int ReadNamedRef(IKFile*, void**) override { return 0; }
-};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
     CKSrvEvent oEvents;
     KEventFuzzListener aListeners[2];
-    KEventFuzzReader oReader;
-    for (int i = 0; i < 2; ++i)
+    KServiceFuzzReferences oReader;
+    for (std::uint32_t i = 0; i < 2; ++i)
     {
         aListeners[i].m_pEvents = &oEvents;
-        oReader.m_apObjects[i] = &aListeners[i];
+        oReader.m_vObjects.emplace_back(i, &aListeners[i]);
     }
     CFileInMem oRecord;
     CKFileMem oFile;
