@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Services/Camera/KCameraRecords.h"
 
 #include <cstdint>
 
@@ -116,4 +117,36 @@ protected:
     int LoadCameraRecord(IKFile* a_pFile, int a_iKind);
     void SaveCameraRecord(IKFile* a_pFile, int a_iKind);
     void RegisterForSave();
+
+    // What every track does on save and load, around its own fields
+    // (a_fFields(reader or writer), in record order).
+    // Registers the camera twice, whatever the kind. 1.
+    int DeclareTrackSave()
+    {
+        RegisterForSave();
+        RegisterForSave();
+        return 1;
+    }
+    // The camera record, then the track's fields. 1.
+    template<class TFields>
+    int SaveTrackRecord(IKFile* a_pFile, int a_iKind, TFields&& a_fFields)
+    {
+        SaveCameraRecord(a_pFile, a_iKind);
+        KCameraWriter oWrite(a_pFile);
+        a_fFields(oWrite);
+        return 1;
+    }
+    // The camera record, then the track's fields for every kind, or for kind
+    // 0 only without a_bEveryKind. 0 when either is short.
+    template<class TFields>
+    int LoadTrackRecord(IKFile* a_pFile, int a_iKind, bool a_bEveryKind, TFields&& a_fFields)
+    {
+        if (LoadCameraRecord(a_pFile, a_iKind) != 1)
+            return 0;
+        if (!a_bEveryKind && a_iKind != KSaveLevel)
+            return 1;
+        KCameraReader oRead(a_pFile);
+        a_fFields(oRead);
+        return oRead.Ok() ? 1 : 0;
+    }
 };

@@ -75,28 +75,17 @@ void ClassicMarkHeld(CKSrvCamera& a_rService)
 int CKCameraClassicTrack::DeclareSave(int a_iKind)
 {
     (void)a_iKind;
-    RegisterForSave();
-    RegisterForSave();
-    return 1;
+    return DeclareTrackSave();
 }
 
 int CKCameraClassicTrack::Save(IKFile* a_pFile, int a_iKind)
 {
-    SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter oWrite(a_pFile);
-    Fields(oWrite);
-    return 1;
+    return SaveTrackRecord(a_pFile, a_iKind, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 int CKCameraClassicTrack::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (LoadCameraRecord(a_pFile, a_iKind) != 1)
-        return 0;
-    if (a_iKind != KSaveLevel)
-        return 1;
-    KCameraReader oRead(a_pFile);
-    Fields(oRead);
-    return oRead.Ok() ? 1 : 0;
+    return LoadTrackRecord(a_pFile, a_iKind, false, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 float CKCameraClassicTrack::TurnStep(const CKSrvCamera& a_rService) const

@@ -64,26 +64,17 @@ void KCameraMoverStep(KCameraMover& a_rMover, float a_fDt)
 int CKCameraRigidTrack::DeclareSave(int a_iKind)
 {
     (void)a_iKind;
-    RegisterForSave();
-    RegisterForSave();
-    return 1;
+    return DeclareTrackSave();
 }
 
 int CKCameraRigidTrack::Save(IKFile* a_pFile, int a_iKind)
 {
-    SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter oWrite(a_pFile);
-    Fields(oWrite);
-    return 1;
+    return SaveTrackRecord(a_pFile, a_iKind, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 int CKCameraRigidTrack::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (LoadCameraRecord(a_pFile, a_iKind) != 1)
-        return 0;
-    KCameraReader oRead(a_pFile);
-    Fields(oRead);
-    return oRead.Ok() ? 1 : 0;
+    return LoadTrackRecord(a_pFile, a_iKind, true, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 void CKCameraRigidTrack::Place()
@@ -113,28 +104,17 @@ void CKCameraRigidTrack::Update(IKTime* a_pTime)
 int CKCameraFixTrack::DeclareSave(int a_iKind)
 {
     (void)a_iKind;
-    RegisterForSave();
-    RegisterForSave();
-    return 1;
+    return DeclareTrackSave();
 }
 
 int CKCameraFixTrack::Save(IKFile* a_pFile, int a_iKind)
 {
-    SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter oWrite(a_pFile);
-    Fields(oWrite);
-    return 1;
+    return SaveTrackRecord(a_pFile, a_iKind, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 int CKCameraFixTrack::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (LoadCameraRecord(a_pFile, a_iKind) != 1)
-        return 0;
-    if (a_iKind != KSaveLevel)
-        return 1;
-    KCameraReader oRead(a_pFile);
-    Fields(oRead);
-    return oRead.Ok() ? 1 : 0;
+    return LoadTrackRecord(a_pFile, a_iKind, false, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 void CKCameraFixTrack::ResetNodeRelativeOffsets()
@@ -181,28 +161,17 @@ void CKCameraFixTrack::Update(IKTime* a_pTime)
 int CKCameraAxisTrack::DeclareSave(int a_iKind)
 {
     (void)a_iKind;
-    RegisterForSave();
-    RegisterForSave();
-    return 1;
+    return DeclareTrackSave();
 }
 
 int CKCameraAxisTrack::Save(IKFile* a_pFile, int a_iKind)
 {
-    SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter oWrite(a_pFile);
-    Fields(oWrite);
-    return 1;
+    return SaveTrackRecord(a_pFile, a_iKind, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 int CKCameraAxisTrack::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (LoadCameraRecord(a_pFile, a_iKind) != 1)
-        return 0;
-    if (a_iKind != KSaveLevel)
-        return 1;
-    KCameraReader oRead(a_pFile);
-    Fields(oRead);
-    return oRead.Ok() ? 1 : 0;
+    return LoadTrackRecord(a_pFile, a_iKind, false, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 void CKCameraAxisTrack::Update(IKTime* a_pTime)
@@ -236,8 +205,8 @@ void CKCameraAxisTrack::Update(IKTime* a_pTime)
 
 int CKCameraPathTrack::DeclareSave(int a_iKind)
 {
-    RegisterForSave();
-    RegisterForSave();
+    // The camera first, then its path.
+    DeclareTrackSave();
     if (m_pPath)
         m_pPath->DeclareSave(a_iKind);
     return 1;
@@ -245,19 +214,12 @@ int CKCameraPathTrack::DeclareSave(int a_iKind)
 
 int CKCameraPathTrack::Save(IKFile* a_pFile, int a_iKind)
 {
-    SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter oWrite(a_pFile);
-    Fields(oWrite);
-    return 1;
+    return SaveTrackRecord(a_pFile, a_iKind, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 int CKCameraPathTrack::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (LoadCameraRecord(a_pFile, a_iKind) != 1)
-        return 0;
-    KCameraReader oRead(a_pFile);
-    Fields(oRead);
-    return oRead.Ok() ? 1 : 0;
+    return LoadTrackRecord(a_pFile, a_iKind, true, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 void CKCameraPathTrack::Start()
@@ -311,8 +273,8 @@ void CKCameraPathTrack::Update(IKTime* a_pTime)
 
 int CKCameraPassivePathTrack::DeclareSave(int a_iKind)
 {
-    RegisterForSave();
-    RegisterForSave();
+    // The camera first, then its path.
+    DeclareTrackSave();
     if (m_pPath)
         m_pPath->DeclareSave(a_iKind);
     return 1;
@@ -320,21 +282,12 @@ int CKCameraPassivePathTrack::DeclareSave(int a_iKind)
 
 int CKCameraPassivePathTrack::Save(IKFile* a_pFile, int a_iKind)
 {
-    SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter oWrite(a_pFile);
-    Fields(oWrite);
-    return 1;
+    return SaveTrackRecord(a_pFile, a_iKind, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 int CKCameraPassivePathTrack::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (LoadCameraRecord(a_pFile, a_iKind) != 1)
-        return 0;
-    if (a_iKind != KSaveLevel)
-        return 1;
-    KCameraReader oRead(a_pFile);
-    Fields(oRead);
-    return oRead.Ok() ? 1 : 0;
+    return LoadTrackRecord(a_pFile, a_iKind, false, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 float CKCameraPassivePathTrack::Project(const GfxVector3& a_rPoint) const
@@ -442,28 +395,17 @@ void CKCameraPassivePathTrack::Update(IKTime* a_pTime)
 int CKCameraSpyTrack::DeclareSave(int a_iKind)
 {
     (void)a_iKind;
-    RegisterForSave();
-    RegisterForSave();
-    return 1;
+    return DeclareTrackSave();
 }
 
 int CKCameraSpyTrack::Save(IKFile* a_pFile, int a_iKind)
 {
-    SaveCameraRecord(a_pFile, a_iKind);
-    KCameraWriter oWrite(a_pFile);
-    Fields(oWrite);
-    return 1;
+    return SaveTrackRecord(a_pFile, a_iKind, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 int CKCameraSpyTrack::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (LoadCameraRecord(a_pFile, a_iKind) != 1)
-        return 0;
-    if (a_iKind != KSaveLevel)
-        return 1;
-    KCameraReader oRead(a_pFile);
-    Fields(oRead);
-    return oRead.Ok() ? 1 : 0;
+    return LoadTrackRecord(a_pFile, a_iKind, false, [this](auto& a_rIo) { Fields(a_rIo); });
 }
 
 GfxVector3 CKCameraSpyTrack::Pitched(const GfxVector3& a_rPoint) const
