@@ -7,7 +7,8 @@
 // stored as references, so each object is stored separately with its own
 // class. The class has no meta class of its own: it answers those of
 // oISerializable, so such files name their root class "oISerializable".
-// It never owns the objects it lists.
+// A load takes the objects it lists (none of them may belong to another
+// stored object); whoever receives the loaded list then owns them.
 class oCGameObjectVectorSerializable : public oISerializable
 {
 public:

@@ -168,10 +168,13 @@ bool LoadObjectVectorFromText(const oCString& a_rsText, oCTVector<oISerializable
     oCGameObjectVectorSerializable oVector;
     oCMemoryTextStream oStream;
     oStream.Text = a_rsText;
-    // The vector takes none of its objects: a failed load has destroyed
-    // them all.
+    // The vector takes the objects it lists: a failed load has destroyed
+    // the others, those it took go here.
     if (!LoadText(&oVector, oStream, kVectorKey))
+    {
+        DestroyLoadedObjects(oVector.m_vpObjects, &oVector);
         return false;
+    }
     // A stored reference to the root would hand out the temporary vector
     // itself: such a text is refused, and what the load handed over goes.
     bool bLoaded = true;

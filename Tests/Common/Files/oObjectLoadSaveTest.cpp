@@ -334,6 +334,37 @@ TEST(oObjectLoadSaveTest, ObjectVectorTextReferringToItsOwnRootIsRefused)
     oDestroySerializable(vpLoaded[0]);
 }
 
+TEST(oObjectLoadSaveTest, ObjectVectorTextListingAnObjectAnotherOneOwnsIsRefused)
+{
+    // A graph that owns a point, and the point listed beside it at the top:
+    // handing both out would have the point destroyed by its graph and again
+    // by whoever receives the list. Either order of the two fails the load
+    // and leaves nothing alive.
+    for (const bool bGraphFirst : {true, false})
+    {
+        SCOPED_TRACE(bGraphFirst ? "graph first" : "point first");
+        oCTestGraph oGraph;
+        oCTestPoint oPoint;
+        oGraph.m_vpOwned.Add(&oPoint);
+        oCTVector<oISerializable*> vpSaved;
+        vpSaved.Add(bGraphFirst ? static_cast<oISerializable*>(&oGraph) : &oPoint);
+        vpSaved.Add(bGraphFirst ? static_cast<oISerializable*>(&oPoint) : &oGraph);
+        oCString sText;
+        const bool bSaved = SaveObjectVectorToText(vpSaved, sText);
+        oGraph.m_vpOwned.Clear();
+        ASSERT_TRUE(bSaved);
+        const int iLiveBefore = oSTestObjectCounter::s_iLive;
+        oCTVector<oISerializable*> vpLoaded;
+        EXPECT_FALSE(LoadObjectVectorFromText(sText, vpLoaded));
+        EXPECT_EQ(0u, vpLoaded.Count());
+        EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+        oISerializable* pLoaded = nullptr;
+        EXPECT_FALSE(LoadObjectFromText(sText, &pLoaded));
+        EXPECT_EQ(nullptr, pLoaded);
+        EXPECT_EQ(iLiveBefore, oSTestObjectCounter::s_iLive);
+    }
+}
+
 TEST(oObjectLoadSaveTest, CloneKeepsTheClassAndTheSavedState)
 {
     oCTestLeafNode oSource;
