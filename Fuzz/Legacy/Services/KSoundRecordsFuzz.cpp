@@ -3,73 +3,15 @@
 // manager's level record (0, 3, with its ambient zones and stream names);
 // the rest is the object's record. References name one of a few objects. A
 // manager record that loads is written again and must read back the same.
-#include "Legacy/Core/CFileInMem.h"
-#include "Legacy/Core/CKFileMem.h"
-#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
 
+#include "KServiceFuzz.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
-namespace
-{
-class KSoundFuzzReferences : public IKLoadingInterfaces, public IKSavingInterfaces
-{
-public:
-    std::vector<IKBaseClass*> m_vpObjects;
-
-    void Clear() override {}
-    int GetClassCategory() const override { return 0; }
-    int GetClassId() const override { return 0; }
-    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) override
-    {
-        std::uint32_t u = 0;
-        if (a_pFile->Read(&u, 4) != 4)
-            return 0;
-        *a_ppObject = u < m_vpObjects.size() ? m_vpObjects[u] : nullptr;
-        return 4;
-    }
-    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) override
-    {
-        int i = 0;
-        for (; i < a_iCount && ReadObjectRef(a_pFile, a_ppObjects + i) == 4; ++i)
-        {
-        }
-        return i * 4;
-    }
-    int ReadNamedRef(IKFile*, void**) override { return 0; }
-    void RegisterObject(IKBaseClass*, IKBaseClass*) override {}
-    int WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject) override
-    {
-        std::uint32_t u = 0xFFFFFFFFu;
-        for (std::size_t i = 0; i < m_vpObjects.size(); ++i)
-            if (a_pObject != nullptr && m_vpObjects[i] == a_pObject)
-                u = std::uint32_t(i);
-        return a_pFile->Write(&u, 4);
-    }
-    int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) override
-    {
-        int iTotal = 0;
-        for (int i = 0; i < a_iCount; ++i)
-            iTotal += WriteObjectRef(a_pFile, a_ppObjects[i]);
-        return iTotal;
-    }
-    int WriteNamedRef(IKFile*, void*) override { return 0; }
-};
-
-bool SoundFuzzOpen(CFileInMem& a_rRecord, CKFileMem& a_rFile, const std::uint8_t* a_pData, std::size_t a_uSize)
-{
-    if (!a_rRecord.Init(int(a_uSize) + 1, 64))
-        return false;
-    if (a_uSize != 0)
-        std::memcpy(a_rRecord.m_pData, a_pData, a_uSize);
-    a_rRecord.m_iUsed = int(a_uSize);
-    return a_rFile.Open(&a_rRecord, 0, 0);
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
@@ -90,15 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     };
     CFileInMem oRecord;
     CKFileMem oFile;
-    if (!SoundFuzzOpen(oRecord, oFile, a_pData + 1, a_uSize - 1))
+    if (!KServiceFuzzOpen(oRecord, oFile, a_pData + 1, a_uSize - 1))
         return 0;
     oFile.SetRecordEnd(std::int64_t(a_uSize - 1));
-    KSoundFuzzReferences oReferences;
+    KServiceFuzzReferences oReferences;
     oFile.SetReader(&oReferences);
     {
         CKSoundDictionary oDictionary;
         CKSoundDictionaryID oTable;
-        oReferences.m_vpObjects = {&oDictionary, &oTable, nullptr};
+        oReferences.m_vObjects = {{0, &oDictionary}, {1, &oTable}, {2, nullptr}};
         switch (a_pData[0] % 3)
         {
         case 0:
@@ -130,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             const std::vector<std::uint8_t> vFirst(oOutRecord.m_pData, oOutRecord.m_pData + oOutRecord.m_iUsed);
             CFileInMem oAgainRecord;
             CKFileMem oAgain;
-            if (!SoundFuzzOpen(oAgainRecord, oAgain, vFirst.data(), vFirst.size()))
+            if (!KServiceFuzzOpen(oAgainRecord, oAgain, vFirst.data(), vFirst.size()))
                 break;
             oAgain.SetRecordEnd(std::int64_t(vFirst.size()));
             oAgain.SetReader(&oReferences);
