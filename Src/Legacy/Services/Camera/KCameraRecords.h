@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Legacy/Graphics/Core/GfxMatrix.h"
+
+// What the effects reach of the legacy services, which sit above the scene:
+// one call table that the services library fills when it starts (the scene
+// never includes a service header). Every entry may be null; the calls then
+// answer as a level without that service would.
+struct KFxServiceLinks
+{
+    // The camera service's view forward and up axes (the basis of its last
+    // output view). False without a camera service.
+    bool (*m_pfnCameraAxes)(GfxVector3* a_pForward, GfxVector3* a_pUp) = nullptr;
+};
+
+KFxServiceLinks& KGetFxServiceLinks();
+
+// The camera's view forward and up axes; (0, 0, 1) and (0, 1, 0) without a
+// camera service.
+void KFxCameraAxes(GfxVector3& a_rForward, GfxVector3& a_rUp);
