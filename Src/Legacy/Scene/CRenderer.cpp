@@ -13,7 +13,7 @@
 #include "Legacy/Graphics/World/GfxWorld.h"
 #include "Legacy/Graphics/World/GfxWorldObjects.h"
 #include "Legacy/Scene/CKDebugTextOut.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Accumulators/CAccumulator.h"
 #include "Legacy/Scene/Clones/CCloneManager.h"
 #include "Legacy/Scene/CSGRootNode.h"
@@ -68,7 +68,7 @@ int CRenderer::DeclareSave(int a_iKind)
     if (a_iKind == KSaveLevel && m_pSceneRoot)
         m_pSceneRoot->DeclareSave(KSaveLevel);
     if (m_pManager2d)
-        m_pManager2d->Clear();
+        m_pManager2d->DeclareSave(a_iKind);
     return 1;
 }
 
@@ -144,7 +144,7 @@ int CRenderer::Open(KStartParams* a_pParams)
     {
         if (CKYellowPages* pPages = oGetLegacyYellowPages())
             pPages->SetManager2d(m_pManager2d);
-        m_pManager2d->MarkViewportDirty();
+        m_pManager2d->Init();
         if (m_pScreen->GetOverlayCamera())
             m_b2dOpen = Gfx2dOpen(m_pScreen->GetOverlayCamera()) != 0;
     }
@@ -153,6 +153,9 @@ int CRenderer::Open(KStartParams* a_pParams)
 
 void CRenderer::Close()
 {
+    // The manager's fonts live in the toolkit's pools.
+    if (m_pManager2d)
+        m_pManager2d->ClearFonts();
     if (m_b2dOpen)
         Gfx2dClose();
     m_b2dOpen = false;

@@ -13,7 +13,7 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Scene/Accumulators/CAccumulator.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Scene/KSceneGameLayer.h"

@@ -20,7 +20,7 @@
 #include "Legacy/Graphics/Textures/GfxFileSystem.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/CScreen.h"
@@ -129,6 +129,9 @@ bool DODezedid::QueryObject(int a_iCategory, int a_iClassId, int a_iCount, void*
     case 3: pObject = m_pRenderer ? m_pRenderer->GetCloneManager() : nullptr; break;
     case 8: pObject = m_pAnimationManager; break;
     case 16: pObject = m_pRenderer ? m_pRenderer->GetManager2d() : nullptr; break;
+    case 17:
+        pObject = m_pRenderer && m_pRenderer->GetManager2d() ? m_pRenderer->GetManager2d()->GetMenuManager() : nullptr;
+        break;
     default: break;
     }
     if (!pObject)

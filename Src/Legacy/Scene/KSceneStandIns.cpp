@@ -1,7 +1,6 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Scene/CLocManager.h"
-#include "Legacy/Scene/CManager2d.h"
 #include "Legacy/Scene/KDebugCharset.h"
 
 #include <algorithm>
@@ -9,7 +8,6 @@
 
 namespace
 {
-const CKTClassRegistration<CManager2d> s_oSceneManager2dRegistration(13, 16);
 const CKTClassRegistration<CLocManager> s_oSceneLocRegistration(12, 59);
 
 void SceneRecord(const char* a_pWhat)
@@ -22,58 +20,6 @@ void SceneRecordKind(const char* a_pWhat, int a_iKind)
         KRecordCall(std::string(a_pWhat) + "(" + std::to_string(a_iKind) + ")");
 }
 } // namespace
-
-// ---------------------------------------------------------------- 2D manager
-
-void CManager2d::ShowMessage(int a_iTextId, int a_iArgument, float a_fScale)
-{
-    m_vShown.push_back({a_iTextId, a_iArgument, a_fScale});
-    if (KIsCallRecording())
-        KRecordCall("Message.Show(" + std::to_string(a_iTextId) + ")");
-}
-
-void CManager2d::UpdateMessages()
-{
-    ++m_iUpdates;
-    SceneRecord("Message.Update");
-}
-
-int CManager2d::AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a_iValue, oFnCheck a_pfnCheck,
-                            void* a_pContext)
-{
-    m_vQuestions.push_back({a_iTextId, a_iChoiceA, a_iChoiceB, a_iValue, a_pfnCheck != nullptr});
-    if (KIsCallRecording())
-        KRecordCall("Message.Ask(" + std::to_string(a_iTextId) + ")");
-    SetCheckCallback(a_pfnCheck, a_pContext);
-    if (a_pfnCheck && a_pfnCheck(a_pContext))
-        return 6;
-    if (m_dAnswers.empty())
-        return 0;
-    const int iAnswer = m_dAnswers.front();
-    m_dAnswers.pop_front();
-    return iAnswer;
-}
-
-void CManager2d::Shutdown()
-{
-    SceneRecord("Manager2d.Shutdown");
-}
-
-void CManager2d::OnFontsChanged()
-{
-    SceneRecord("Manager2d.OnFontsChanged");
-}
-
-void CManager2d::ClearFonts()
-{
-    SceneRecord("Manager2d.ClearFonts");
-}
-
-void CManager2d::CloseMessage()
-{
-    ++m_iCloses;
-    SceneRecord("Message.Close");
-}
 
 // ---------------------------------------------------------------- localisation
 

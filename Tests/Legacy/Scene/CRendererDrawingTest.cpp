@@ -8,11 +8,12 @@
 #include "Legacy/Graphics/Textures/GfxDevice.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Scene/Accumulators/CAccumulator.h"
 #include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CKDebugTextOut.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/CSGMovable.h"
@@ -540,18 +541,19 @@ TEST_F(CRendererDrawingTest, RenderAccumulatorsWithoutACameraUpdateEmptiesTheLis
 TEST_F(CRendererDrawingTest, TheModulesFontCallsReachTheRegistrys2dManager)
 {
     ASSERT_NE(nullptr, Start());
-    KTakeRecordedCalls();
+    CManager2d* pManager = m_pModule->GetRenderer()->GetManager2d();
+    ASSERT_TRUE(pManager->SetFont(3, Gfx2dFontCreate()));
     m_pModule->Clear2dFonts();
-    m_pModule->OnFontsChanged();
+    EXPECT_EQ(nullptr, pManager->GetFont(3));
+    ASSERT_TRUE(pManager->SetFont(3, Gfx2dFontCreate()));
     m_pModule->Shutdown2d();
-    EXPECT_EQ((std::vector<std::string>{"Manager2d.ClearFonts", "Manager2d.OnFontsChanged", "Manager2d.Shutdown"}),
-              KTakeRecordedCalls());
+    EXPECT_EQ(nullptr, pManager->GetFont(3));
     // Without a 2D manager in the registry nothing is called.
-    IKBaseClass* pManager = oGetLegacyYellowPages()->GetManager2d();
+    ASSERT_TRUE(pManager->SetFont(3, Gfx2dFontCreate()));
     oGetLegacyYellowPages()->SetManager2d(nullptr);
     m_pModule->Clear2dFonts();
     m_pModule->OnFontsChanged();
     m_pModule->Shutdown2d();
-    EXPECT_TRUE(KTakeRecordedCalls().empty());
+    EXPECT_NE(nullptr, pManager->GetFont(3));
     oGetLegacyYellowPages()->SetManager2d(pManager);
 }

@@ -8,7 +8,7 @@
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/CScreen.h"

@@ -16,7 +16,7 @@
 #include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
 #include "Legacy/Scene/CLocManager.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Scene/DODezedid.h"

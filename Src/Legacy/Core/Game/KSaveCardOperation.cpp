@@ -10,7 +10,7 @@
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Scene/CLocManager.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 
 #include <cstring>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "Legacy/Core/CTimeManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KStartParams.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CNode.h"

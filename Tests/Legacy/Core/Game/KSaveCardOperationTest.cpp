@@ -7,7 +7,7 @@
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/Game/KSaveCardOperation.h"
 #include "Legacy/Scene/CLocManager.h"
-#include "Legacy/Scene/CManager2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 
 #include <deque>
 #include <utility>

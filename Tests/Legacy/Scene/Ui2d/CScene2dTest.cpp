@@ -1,0 +1,170 @@
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Scene/Ui2d/IKNode2d.h"
+
+#include "KUi2dTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+class CScene2dTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { oRestoreLegacyCore(); }
+    void TearDown() override
+    {
+        m_oA.Clear();
+        m_oB.Clear();
+        for (IKNode2d* p : m_vNodes)
+            oGetLegacyFactory()->Destroy(p);
+    }
+    KNode2dProbe* Node(std::uint8_t a_uKind = 0, std::uint8_t a_uFlags = 0)
+    {
+        m_vNodes.push_back(KNewProbe(a_uKind, a_uFlags));
+        return static_cast<KNode2dProbe*>(m_vNodes.back());
+    }
+    static std::vector<IKNode2d*> Order(const CScene2d& a_rList)
+    {
+        std::vector<IKNode2d*> v;
+        for (IKNode2d* p = a_rList.GetFirst(); p && v.size() <= a_rList.GetCount(); p = p->GetNext())
+        {
+            EXPECT_EQ(&a_rList, p->GetParent());
+            EXPECT_EQ(v.empty() ? nullptr : v.back(), p->GetPrevious());
+            v.push_back(p);
+        }
+        EXPECT_EQ(v.size(), a_rList.GetCount());
+        EXPECT_EQ(v.empty() ? nullptr : v.back(), a_rList.GetLast());
+        return v;
+    }
+
+    CScene2d m_oA, m_oB;
+    std::vector<IKNode2d*> m_vNodes;
+};
+
+TEST_F(CScene2dTest, MisuseIsAnsweredByTheResultAndChangesNothing)
+{
+    KNode2dProbe* p0 = Node();
+    KNode2dProbe* p1 = Node();
+    KNode2dProbe* pB = Node();
+    EXPECT_EQ(0, m_oA.AppendNode2d(p0));
+    EXPECT_EQ((std::vector<IKNode2d*>{p0}), Order(m_oA));
+    EXPECT_EQ(1, m_oA.AppendNode2d(p1));
+    EXPECT_EQ(0, m_oB.AppendNode2d(pB));
+
+    EXPECT_EQ(-1, m_oA.AppendNode2d(nullptr));
+    EXPECT_EQ(-1, m_oB.AppendNode2d(p0));
+    EXPECT_EQ(-1, m_oA.AppendNode2d(p1));
+    EXPECT_EQ(-1, m_oA.InsertNode2d(pB, 0));
+    EXPECT_EQ(nullptr, m_oA.RemoveNode2d(pB));
+    EXPECT_EQ(nullptr, m_oA.RemoveNode2d(nullptr));
+    EXPECT_EQ(nullptr, m_oA.RemoveNode2dAt(2));
+    EXPECT_EQ(nullptr, m_oA.GetNode2dAt(2));
+    EXPECT_FALSE(m_oA.MoveNode2dTowardsTail(p1));
+    EXPECT_FALSE(m_oA.MoveNode2dTowardsHead(p0));
+    EXPECT_FALSE(m_oA.MoveNode2dTowardsTail(pB));
+    EXPECT_FALSE(m_oA.IsNode2dInList(pB));
+    EXPECT_EQ((std::vector<IKNode2d*>{p0, p1}), Order(m_oA));
+    EXPECT_EQ((std::vector<IKNode2d*>{pB}), Order(m_oB));
+}
+
+TEST_F(CScene2dTest, InsertMoveRemoveAndFindKeepTheLinksInOrder)
+{
+    KNode2dProbe* a = Node(2);
+    KNode2dProbe* b = Node(1);
+    KNode2dProbe* c = Node(2);
+    KNode2dProbe* d = Node(2);
+    EXPECT_EQ(0, m_oA.InsertNode2d(b, 0));
+    EXPECT_EQ(-1, m_oA.InsertNode2d(c, 2));
+    EXPECT_EQ(1, m_oA.InsertNode2d(c, 1)); // the count: appends
+    EXPECT_EQ(0, m_oA.InsertNode2d(a, 0));
+    EXPECT_EQ(3, m_oA.AppendNode2d(d));
+    EXPECT_EQ((std::vector<IKNode2d*>{a, b, c, d}), Order(m_oA));
+
+    EXPECT_TRUE(m_oA.MoveNode2dTowardsTail(a));
+    EXPECT_EQ((std::vector<IKNode2d*>{b, a, c, d}), Order(m_oA));
+    EXPECT_TRUE(m_oA.MoveNode2dTowardsHead(d));
+    EXPECT_EQ((std::vector<IKNode2d*>{b, a, d, c}), Order(m_oA));
+
+    EXPECT_EQ(3u, m_oA.CountNode2dKind(2));
+    EXPECT_EQ(0u, m_oA.CountNode2dKind(7));
+    EXPECT_EQ(a, m_oA.FindNode2dKind(0, 2));
+    EXPECT_EQ(c, m_oA.FindNode2dKind(2, 2));
+    EXPECT_EQ(nullptr, m_oA.FindNode2dKind(3, 2));
+    EXPECT_EQ(b, m_oA.FindNode2dKind(0, 1));
+
+    b->BringToFront();
+    EXPECT_EQ((std::vector<IKNode2d*>{a, d, c, b}), Order(m_oA));
+    EXPECT_EQ(d, m_oA.RemoveNode2dAt(1));
+    EXPECT_EQ(nullptr, d->GetParent());
+    EXPECT_EQ(nullptr, d->GetNext());
+    EXPECT_EQ(nullptr, d->GetPrevious());
+    EXPECT_EQ(b, m_oA.RemoveNode2d(b));
+    EXPECT_EQ(a, m_oA.RemoveNode2d(a));
+    EXPECT_EQ((std::vector<IKNode2d*>{c}), Order(m_oA));
+    // A released node leaves its list.
+    c->Clear();
+    EXPECT_EQ(0u, m_oA.GetCount());
+    EXPECT_EQ(nullptr, m_oA.GetFirst());
+}
+
+TEST_F(CScene2dTest, ShowHideRenderAndPurgeSpareLockedNodes)
+{
+    KNode2dProbe* pLocked = Node(0, IKNode2d::FlagLocked | IKNode2d::FlagVisible);
+    KNode2dProbe* pHidden = Node(0, 0);
+    m_oA.AppendNode2d(pLocked);
+    m_oA.AppendNode2d(pHidden);
+    EXPECT_TRUE(m_oA.HideNode2dList());
+    EXPECT_TRUE(pLocked->IsVisible());
+    EXPECT_TRUE(m_oA.ShowNode2dList());
+    EXPECT_TRUE(pHidden->IsVisible());
+    pLocked->Unlock();
+    EXPECT_TRUE(m_oA.HideNode2dList());
+    EXPECT_FALSE(pLocked->IsVisible());
+    pLocked->Lock();
+
+    // A disabled list renders nothing; an enabled one renders every node,
+    // whatever they answer.
+    pHidden->m_bDraws = false;
+    EXPECT_FALSE(m_oA.RenderNode2dList(nullptr));
+    EXPECT_TRUE(pLocked->Take().empty());
+    m_oA.Enable();
+    EXPECT_TRUE(m_oA.RenderNode2dList(nullptr));
+    EXPECT_EQ((std::vector<std::string>{"R"}), pLocked->Take());
+    EXPECT_EQ((std::vector<std::string>{"R"}), pHidden->Take());
+    m_oB.Enable();
+    EXPECT_TRUE(m_oB.RenderNode2dList(nullptr));
+    m_oA.NotifyNode2dList(5, nullptr);
+    EXPECT_EQ((std::vector<std::string>{"N5"}), pHidden->Take());
+
+    // Purging keeps the locked nodes in order and destroys the others.
+    KNode2dProbe* pLast = Node(0, IKNode2d::FlagLocked);
+    m_oA.AppendNode2d(pLast);
+    m_vNodes.erase(m_vNodes.begin() + 1); // the purge destroys it
+    EXPECT_TRUE(m_oA.PurgeNode2dList());
+    EXPECT_EQ((std::vector<IKNode2d*>{pLocked, pLast}), Order(m_oA));
+    EXPECT_TRUE(m_oA.PurgeNode2dList());
+    EXPECT_EQ((std::vector<IKNode2d*>{pLocked, pLast}), Order(m_oA));
+    pLocked->Unlock();
+    pLast->Unlock();
+    m_vNodes.clear();
+    EXPECT_TRUE(m_oA.PurgeNode2dList());
+    EXPECT_EQ(0u, m_oA.GetCount());
+    EXPECT_EQ(nullptr, m_oA.GetFirst());
+    EXPECT_EQ(nullptr, m_oA.GetLast());
+}
+
+TEST_F(CScene2dTest, ClassWordsAndKinds)
+{
+    CScene2d oList;
+    KNode2dProbe* p = Node();
+    EXPECT_EQ(1293u, oList.GetClassWord());
+    EXPECT_TRUE(oList.IsKindOf(12));
+    EXPECT_TRUE(p->IsKindOf(589));
+    EXPECT_TRUE(p->IsKindOf(12));
+    EXPECT_FALSE(p->IsKindOf(1293));
+    EXPECT_EQ(KStorageSectorsShare, p->GetStorageMode());
+    EXPECT_EQ(KStorageSectorsFollow, oList.GetStorageMode());
+}
+} // namespace

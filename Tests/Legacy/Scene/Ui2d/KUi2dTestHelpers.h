@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KStartParams.h"
+#include "Legacy/Scene/CRenderer.h"
+#include "Legacy/Scene/DODezedid.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
+#include "Legacy/Scene/Ui2d/IKNode2d.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// A 2D node that records what it is told: "N<code>" for a notification,
+// "R" for a render; it answers renders with m_bDraws.
+class KNode2dProbe : public IKNode2d
+{
+public:
+    static constexpr int ClassId = 40;
+
+    int GetClassCategory() const override { return 13; }
+    int GetClassId() const override { return ClassId; }
+    void Notify(int a_iCode, void*) override { m_vSeen.push_back("N" + std::to_string(a_iCode)); }
+    void GetRect(KRect2d* a_pOut) override { *a_pOut = KRect2d{m_fX, m_fY, m_fX, m_fY}; }
+    void Scale(const float*) override {}
+    bool Render(IKTime*) override
+    {
+        m_vSeen.push_back("R");
+        return m_bDraws;
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> v;
+        v.swap(m_vSeen);
+        return v;
+    }
+
+    std::vector<std::string> m_vSeen;
+    bool m_bDraws = true;
+};
+
+// Probes made through the factory (so that purges can destroy them).
+inline KNode2dProbe* KNewProbe(std::uint8_t a_uKind = 0, std::uint8_t a_uFlags = 0)
+{
+    static const CKTClassRegistration<KNode2dProbe> s_oProbeRegistration(13, KNode2dProbe::ClassId);
+    auto* p = dynamic_cast<KNode2dProbe*>(oGetLegacyFactory()->Create(13, KNode2dProbe::ClassId));
+    p->SetKind(a_uKind);
+    p->SetFlags(a_uFlags);
+    return p;
+}
+
+// A started graphics module and renderer on a 320 x 240 window, published
+// in the registry, with its 2D manager (the toolkit open on the overlay
+// camera).
+class KUi2dTest : public ::testing::Test
+{
+protected:
+    static void Ui2dWindow(int* a_piWidth, int* a_piHeight)
+    {
+        *a_piWidth = s_iWidth;
+        *a_piHeight = s_iHeight;
+    }
+    void SetUp() override
+    {
+        oRestoreLegacyCore();
+        KGetSceneGameLayer() = KSceneGameLayer{};
+        KGetSceneGameLayer().m_pfnMainWindowSize = &Ui2dWindow;
+        s_iWidth = 320;
+        s_iHeight = 240;
+        m_oParams.m_uScreenWidth = 320;
+        m_oParams.m_uScreenHeight = 240;
+        m_oParams.m_uColorDepth = 32;
+        m_pModule = dynamic_cast<DODezedid*>(oGetLegacyFactory()->Create(0, 2));
+        ASSERT_NE(nullptr, m_pModule);
+        ASSERT_EQ(1, m_pModule->Init(&m_oParams));
+        ASSERT_TRUE(m_pModule->CreateRenderer(&m_oParams));
+        oGetLegacyYellowPages()->SetGraphicsModule(m_pModule);
+        m_pManager = m_pModule->GetRenderer()->GetManager2d();
+        ASSERT_NE(nullptr, m_pManager);
+    }
+    void TearDown() override
+    {
+        if (m_pModule)
+        {
+            oGetLegacyYellowPages()->SetGraphicsModule(nullptr);
+            m_pModule->Shutdown();
+            oGetLegacyFactory()->Destroy(m_pModule);
+        }
+        m_pModule = nullptr;
+        KGetSceneGameLayer() = KSceneGameLayer{};
+    }
+
+    static inline int s_iWidth = 320, s_iHeight = 240;
+    KStartParams m_oParams;
+    DODezedid* m_pModule = nullptr;
+    CManager2d* m_pManager = nullptr;
+};
