@@ -67,6 +67,20 @@ void KFxRequestActivate(KFxEntity* a_pEntity)
     FxLayerRecord("RequestActivate");
 }
 
+void KFxRestartNow(KFxEntity* a_pEntity)
+{
+    if (auto pfn = KGetFxGameLayer().m_pfnRestartNow)
+        return pfn(a_pEntity);
+    FxLayerRecord("RestartNow");
+}
+
+void KFxSetFollowStrip(KFxEntity* a_pEntity, bool a_bOn)
+{
+    if (auto pfn = KGetFxGameLayer().m_pfnSetFollowStrip)
+        return pfn(a_pEntity, a_bOn);
+    FxLayerRecord(std::string("SetFollowStrip(") + (a_bOn ? "1" : "0") + ")");
+}
+
 void KFxClearOwner(KFxEntity* a_pEntity)
 {
     if (auto pfn = KGetFxGameLayer().m_pfnClearOwner)

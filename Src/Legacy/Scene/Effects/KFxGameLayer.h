@@ -52,6 +52,12 @@ struct KFxGameLayer
     // The effect-update component is activated now (or once it has finished
     // deactivating); nothing while the entity is being destroyed.
     void (*m_pfnRequestActivate)(KFxEntity* a_pEntity) = nullptr;
+    // The effect-update component restarts its effect at once (no request,
+    // no delay).
+    void (*m_pfnRestartNow)(KFxEntity* a_pEntity) = nullptr;
+    // The effect-update component places its effect between the newest
+    // points of its owner's trail strip (on) or by the owner's transform.
+    void (*m_pfnSetFollowStrip)(KFxEntity* a_pEntity, bool a_bOn) = nullptr;
     // The effect-update component forgets its owner.
     void (*m_pfnClearOwner)(KFxEntity* a_pEntity) = nullptr;
     // The entity leaves its owner list and is freed.
@@ -75,6 +81,8 @@ KFxEntity* KFxCreateEntity(KFxEntitySettings* a_pSettings);
 void KFxSpawnEntity(KFxEntity* a_pEntity, const KSFxSpawnData& a_rData);
 void KFxRequestRestart(KFxEntity* a_pEntity, std::uint8_t a_uMode);
 void KFxRequestActivate(KFxEntity* a_pEntity);
+void KFxRestartNow(KFxEntity* a_pEntity);
+void KFxSetFollowStrip(KFxEntity* a_pEntity, bool a_bOn);
 void KFxClearOwner(KFxEntity* a_pEntity);
 void KFxDespawnEntity(KFxEntity* a_pEntity);
 

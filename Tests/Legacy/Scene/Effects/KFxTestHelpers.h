@@ -14,6 +14,7 @@
 // with or without its two component settings; entities that are counted
 // handles; and a log of what the legacy side asked ("Find <key>", "Create",
 // "Spawn <entity>", "Restart <entity> <mode>", "Activate <entity>",
+// "RestartNow <entity>", "FollowStrip <entity> on|off",
 // "ClearOwner <entity>", "Despawn <entity>"). A despawn tells the owner, as
 // the engine component does when its entity leaves the world.
 class KFxFakeEngine
@@ -88,6 +89,10 @@ private:
         };
         r.m_pfnRequestActivate = [](KFxEntity* a_pEntity) {
             Current()->Log("Activate " + std::to_string(Id(a_pEntity)));
+        };
+        r.m_pfnRestartNow = [](KFxEntity* a_pEntity) { Current()->Log("RestartNow " + std::to_string(Id(a_pEntity))); };
+        r.m_pfnSetFollowStrip = [](KFxEntity* a_pEntity, bool a_bOn) {
+            Current()->Log("FollowStrip " + std::to_string(Id(a_pEntity)) + (a_bOn ? " on" : " off"));
         };
         r.m_pfnClearOwner = [](KFxEntity* a_pEntity) {
             Current()->Log("ClearOwner " + std::to_string(Id(a_pEntity)));

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Tools/LegacyRecords/oLegacySceneRecords.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Object data of the node effects that carry their own effect name: the
+// particle emitter node (11, 19). Names are written with their length as
+// given (no cut), so that tests can write names that are too long.
+
+using oSLegacyFxVector = std::array<float, 3>;
+
+struct oSLegacyParticlesRecord
+{
+    oSLegacyLeafRecord m_oLeaf;
+    std::uint32_t m_uFirstChild = oLegacyNoRef;
+    std::uint32_t m_uGeometry = oLegacyNoRef;
+    std::string m_sNodeName;
+    std::uint8_t m_uPointCount = 0;
+    std::uint8_t m_uStoredByte = 0;
+    std::uint32_t m_uStoredWord = 0;
+    std::array<std::uint8_t, 4> m_auExcludedBones{255, 255, 255, 255};
+    std::string m_sFxName;
+    std::array<std::uint8_t, 120> m_auParameters{};
+    std::string m_sSecondText;
+    std::uint8_t m_uSecondByte = 0;
+    std::uint32_t m_uFxNumber = 0;
+    std::int32_t m_iKind = 0;
+    // Kind 1: three words; kind 2: the first.
+    std::array<std::uint32_t, 3> m_auKindValues{};
+    // Kind 3: the point set's point count, whether directions are present,
+    // and up to 64 points and directions (the rest written as zero).
+    std::uint8_t m_uPointSetCount = 0;
+    std::uint32_t m_uDirectionsPresent = 0;
+    std::vector<oSLegacyFxVector> m_vLocalPoints;
+    std::vector<oSLegacyFxVector> m_vLocalDirections;
+    bool m_bBlock12 = false;
+    bool m_bBlock13 = false;
+    bool m_bBlock14 = false;
+};
+std::vector<std::uint8_t> oLegacyParticlesData(const oSLegacyParticlesRecord& a_rParticles);
+
+// A skeleton of a_iBones bones in a chain (a frame-list chunk as animated
+// nodes store it): bone i one unit above bone i - 1, node ids 0 up, the root
+// holding the hierarchy (bone matrices relative to the skeleton's frame).
+std::vector<std::uint8_t> oLegacyFxChainSkeleton(std::int32_t a_iBones);
+
+// An atomic chunk (0x14) with an empty geometry embedded carrying one
+// emitter for particle nodes: standard emission with colour ranges, a tank
+// link of a_iTank particles (none when 0) and a point list with room for
+// a_iRoom points, a_vPoints in use (their directions straight up).
+std::vector<std::uint8_t> oLegacyFxEmitterAtomic(std::int32_t a_iRoom, const std::vector<oSLegacyFxVector>& a_vPoints,
+                                                 std::int32_t a_iTank = 16);
