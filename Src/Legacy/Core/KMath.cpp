@@ -88,6 +88,13 @@ std::uint32_t MoveColorTowards(KColorMover& a_rMover, float a_fDt)
     if (a_rMover.m_uCurrent == a_rMover.m_uTarget)
         return a_rMover.m_uCurrent;
     const float fStepSum = a_rMover.m_fSpeed * a_fDt * 255.0f + a_rMover.m_fRemainder;
+    // A speed (or time) that is not a number moves nothing, and nothing is
+    // carried.
+    if (fStepSum != fStepSum)
+    {
+        a_rMover.m_fRemainder = 0.0f;
+        return a_rMover.m_uCurrent;
+    }
     // Channel steps stay within a byte's range: larger sums land on the target below.
     const float fStep = fStepSum > 1024.0f ? 1024.0f : fStepSum < -1024.0f ? -1024.0f : float(int(fStepSum));
     a_rMover.m_fRemainder = fStepSum - fStep;

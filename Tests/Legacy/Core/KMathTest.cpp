@@ -69,6 +69,12 @@ TEST(KMath, MoversApproachTheirTargets)
     EXPECT_EQ(0x00000001u, oColor.m_uCurrent);
     oColor.m_fSpeed = 1e30f;
     EXPECT_EQ(0xFF000000u, MoveColorTowards(oColor, 1e30f));
+    // A speed that is not a number (read from a file) moves nothing.
+    SetCurrentColor(oColor, 0x00000001u);
+    oColor.m_fSpeed = std::numeric_limits<float>::quiet_NaN();
+    oColor.m_fRemainder = 0.5f;
+    EXPECT_EQ(0x00000001u, MoveColorTowards(oColor, 0.02f));
+    EXPECT_EQ(0.0f, oColor.m_fRemainder);
 }
 
 TEST(KMath, RemoveSwapPointer)
