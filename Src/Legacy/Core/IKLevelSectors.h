@@ -16,6 +16,10 @@ struct KLevelSectorView
     const float* m_pBounds = nullptr;
     // The head of the sector's mesh-kluster list (null when it has none).
     IKBaseClass* m_pFirstMeshKluster = nullptr;
+    // The sector's flags (bit 0 loaded, bit 1 restore the saved state on
+    // load, bit 2 first load) and the head of its beacon-kluster list.
+    std::uint16_t m_uFlags = 0;
+    IKBaseClass* m_pFirstBeaconKluster = nullptr;
 };
 
 class IKLevelSectors
@@ -34,6 +38,10 @@ public:
     virtual bool GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const = 0;
     virtual std::uint8_t GetUpdateFlags() const = 0;
     virtual void SetUpdateFlags(std::uint8_t a_uFlags) = 0;
+    // The sector whose data is being read and the one being released (-2
+    // for none).
+    virtual int GetLoadingSector() const { return -2; }
+    virtual int GetReleasingSector() const { return -2; }
 };
 
 // The registry's level as this interface, or null.
@@ -52,6 +60,9 @@ public:
         bool m_bLoaded = true;
         float m_aBounds[6] = {1000, 1000, 1000, -1000, -1000, -1000};
         IKBaseClass* m_pFirst = nullptr;
+        // Flag bits 1 and 2 (bit 0 is the loaded flag above).
+        std::uint16_t m_uFlags = 0;
+        IKBaseClass* m_pFirstBeacon = nullptr;
     };
 
     void Clear() override {}
@@ -68,12 +79,18 @@ public:
         a_rView.m_bLoaded = r.m_bLoaded;
         a_rView.m_pBounds = r.m_aBounds;
         a_rView.m_pFirstMeshKluster = r.m_pFirst;
+        a_rView.m_uFlags = std::uint16_t((r.m_uFlags & ~1u) | (r.m_bLoaded ? 1u : 0u));
+        a_rView.m_pFirstBeaconKluster = r.m_pFirstBeacon;
         return true;
     }
     std::uint8_t GetUpdateFlags() const override { return m_uFlags; }
     void SetUpdateFlags(std::uint8_t a_uFlags) override { m_uFlags = a_uFlags; }
+    int GetLoadingSector() const override { return m_iLoading; }
+    int GetReleasingSector() const override { return m_iReleasing; }
 
     std::vector<KSector> m_vSectors = std::vector<KSector>(1);
     int m_iCurrent = 0;
+    int m_iLoading = -2;
+    int m_iReleasing = -2;
     std::uint8_t m_uFlags = 0;
 };

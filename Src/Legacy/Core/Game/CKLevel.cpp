@@ -77,6 +77,8 @@ bool CKLevel::GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const
     a_rView.m_bLoaded = (pSector->m_uFlags & CKSector::FlagActive) != 0;
     a_rView.m_pBounds = pSector->m_aBounds;
     a_rView.m_pFirstMeshKluster = pSector->m_pMeshKlusters;
+    a_rView.m_uFlags = pSector->m_uFlags;
+    a_rView.m_pFirstBeaconKluster = pSector->m_pBeaconKlusters;
     return true;
 }
 

@@ -79,10 +79,12 @@ public:
     CKSector* GetSector(int a_iIndex) const;
     int GetSectorCount() const override { return m_iSectorCount; }
     int GetCurrentSector() const override { return m_iCurrentSector.load(); }
-    // Number, loaded flag (the active bit), bounds and mesh-kluster head.
+    // Number, loaded flag (the active bit), bounds, flags and the heads of
+    // the mesh-kluster and beacon-kluster lists.
     bool GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const override;
-    int GetLoadingSector() const { return m_iLoadingSector.load(); }
+    int GetLoadingSector() const override { return m_iLoadingSector.load(); }
     int GetUnloadingSector() const { return m_iUnloadingSector.load(); }
+    int GetReleasingSector() const override { return m_iUnloadingSector.load(); }
     int GetRequestedSector() const { return m_iRequestedSector.load(); }
     int GetStartSector(int a_iEntry) const;
     const char* GetEntryName(int a_iEntry) const;

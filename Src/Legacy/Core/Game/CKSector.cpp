@@ -22,7 +22,7 @@ CKSector::~CKSector()
 void CKSector::Clear()
 {
     m_pFirstHook = nullptr;
-    m_pSecondListHead = nullptr;
+    m_pBeaconKlusters = nullptr;
     m_uFlags &= std::uint16_t(~FlagActive);
     delete[] m_ppSas;
     m_ppSas = nullptr;
@@ -56,13 +56,13 @@ int CKSector::Load(IKFile* a_pFile, int a_iKind)
     }
     IKBaseClass* pHook = nullptr;
     a_pFile->ReadInt(&m_pMeshKlusters);
-    a_pFile->ReadInt(&m_pSecondListHead);
+    a_pFile->ReadInt(&m_pBeaconKlusters);
     a_pFile->ReadInt(&pHook);
     m_pFirstHook = a_pFile->GetReader() ? dynamic_cast<IKHook*>(pHook) : nullptr;
     if (!a_pFile->GetReader())
     {
         // Without a reader the fields hold stored words, not objects.
-        m_pSceneRoot = m_pMeshKlusters = m_pSecondListHead = nullptr;
+        m_pSceneRoot = m_pMeshKlusters = m_pBeaconKlusters = nullptr;
     }
     a_pFile->ReadValues(m_aBounds, 4, 6);
     if (a_iKind == KSaveLevel)

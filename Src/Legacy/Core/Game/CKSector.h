@@ -58,7 +58,8 @@ public:
     std::int32_t m_iSasCount = 0;
     float m_aBounds[6] = {};
     IKHook* m_pFirstHook = nullptr;
-    IKBaseClass* m_pSecondListHead = nullptr;
+    // The head of the sector's beacon-kluster list (its second list head).
+    IKBaseClass* m_pBeaconKlusters = nullptr;
     std::uint16_t m_uLoadingEvent = 0xFFFF;
     std::uint16_t m_uLoadedEvent = 0xFFFF;
 

@@ -1,0 +1,171 @@
+#include "Legacy/Services/Beacon/CKBeaconKluster.h"
+
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKLevelSectors.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Legacy/Services/Beacon/CKSrvBeacon.h"
+#include "Legacy/Services/KServiceRecord.h"
+
+namespace
+{
+const CKTClassRegistration<CKBeaconKluster> s_oBeaconKlusterRegistration(CKBeaconKluster::Category,
+                                                                          CKBeaconKluster::ClassId);
+
+template<class T>
+bool BeaconKlusterRead(IKFile* a_pFile, T& a_rValue)
+{
+    T oValue{};
+    if (a_pFile->ReadValues(&oValue, int(sizeof(T)), 1) != int(sizeof(T)))
+        return false;
+    a_rValue = oValue;
+    return true;
+}
+
+// A reference field: the object, or none without the loading manager.
+bool BeaconKlusterReadRef(IKFile* a_pFile, IKBaseClass*& a_rpObject)
+{
+    IKBaseClass* pObject = nullptr;
+    if (a_pFile->ReadInt(&pObject) != 4)
+        return false;
+    a_rpObject = a_pFile->GetReader() ? pObject : nullptr;
+    return true;
+}
+
+// One set record into its place in the arena of the sector being read.
+bool BeaconSetLoad(IKFile* a_pFile, CSBeaconSet& a_rSet, CKSrvBeacon& a_rService, int a_iSector)
+{
+    CSBeaconSet o;
+    if (!BeaconKlusterRead(a_pFile, o.m_uCount) || !BeaconKlusterRead(a_pFile, o.m_uBytesPerBeacon)
+        || !BeaconKlusterRead(a_pFile, o.m_uStateBits) || !BeaconKlusterRead(a_pFile, o.m_uOwnerParameter)
+        || !BeaconKlusterRead(a_pFile, o.m_uSector) || !BeaconKlusterRead(a_pFile, o.m_uKluster)
+        || !BeaconKlusterRead(a_pFile, o.m_uKindSlot) || !BeaconKlusterRead(a_pFile, o.m_uBitOffset))
+        return false;
+    a_rSet = o;
+    if (o.m_uCount == 0)
+        return true;
+    // The set's state bits lie within the live bits of the sector it names.
+    const CSBeaconSector* pNamed = a_rService.GetSector(o.GetSector());
+    const std::uint64_t uBits = std::uint64_t(o.m_uCount) * o.m_uStateBits;
+    if (!pNamed || std::uint64_t(o.m_uBitOffset) + uBits > pNamed->m_oLive.m_uCount)
+        return false;
+    IKBaseClass* pOwner = nullptr;
+    std::uint32_t uSkipped = 0;
+    if (!BeaconKlusterReadRef(a_pFile, pOwner) || !BeaconKlusterRead(a_pFile, uSkipped))
+        return false;
+    // The owner reads the beacon data from the rest of the record.
+    const std::uint64_t uBytes = std::uint64_t(o.m_uCount) * o.m_uBytesPerBeacon;
+    if (!KRecordHolds(a_pFile, std::int64_t(uBytes)))
+        return false;
+    std::uint8_t* pData = a_rService.TakeData(a_iSector, uBytes);
+    if (!pData)
+        return false;
+    a_rSet.m_pData = pData;
+    CSBeaconDataMessage oMessage;
+    oMessage.m_pFile = a_pFile;
+    oMessage.m_pSet = &a_rSet;
+    oMessage.m_uCount = o.m_uCount;
+    a_rSet.BeginIteration(oMessage.m_oHandle);
+    oMessage.m_uOwnerParameter = o.m_uOwnerParameter;
+    if (pOwner)
+        pOwner->OnMessage(CKSrvBeacon::MessageReadData, &oMessage);
+    return true;
+}
+} // namespace
+
+void CSBeaconSet::BeginIteration(CSBeaconHandle& a_rHandle) const
+{
+    a_rHandle.m_pRecord = m_pData;
+    a_rHandle.m_uWord = CSBeaconHandle::Set(GetSector(), GetKluster(), m_uKindSlot);
+}
+
+std::uint32_t CSBeaconSet::Next(CSBeaconHandle& a_rHandle, std::uint8_t** a_ppData) const
+{
+    const std::uint32_t uIndex = ((a_rHandle.m_uWord >> 24) + 1) & 255u;
+    a_rHandle.m_uWord = (a_rHandle.m_uWord & 0x00FFFFFFu) | uIndex << 24;
+    if (a_ppData)
+        *a_ppData = a_rHandle.m_pRecord;
+    if (a_rHandle.m_pRecord)
+        a_rHandle.m_pRecord += m_uBytesPerBeacon;
+    return a_rHandle.m_uWord;
+}
+
+void CKBeaconKluster::Clear()
+{
+    if (m_pSets || m_pKindTable)
+    {
+        const IKLevelSectors* pLevel = KGetLevelSectors();
+        CKSrvBeacon* pService = KGetBeaconService();
+        const int iReleased = pLevel ? pLevel->GetReleasingSector() : -2;
+        if (pService && iReleased != -2 && iReleased == m_iArenaSector)
+            pService->GiveBack(iReleased, m_pSets, m_uSetCount, m_uSlotCount);
+    }
+    m_pSets = nullptr;
+    m_pKindTable = nullptr;
+    m_uSetCount = 0;
+    m_uSlotCount = 0;
+    m_iArenaSector = -1;
+    m_pNext = nullptr;
+}
+
+int CKBeaconKluster::Load(IKFile* a_pFile, int a_iKind)
+{
+    if (a_iKind != KSaveLevel)
+        return 1;
+    Clear();
+    IKBaseClass* pNext = nullptr;
+    float afValues[5] = {};
+    std::uint16_t uSlots = 0, uSets = 0;
+    if (!BeaconKlusterReadRef(a_pFile, pNext) || a_pFile->ReadValues(afValues, 4, 5) != 20
+        || !BeaconKlusterRead(a_pFile, uSlots) || !BeaconKlusterRead(a_pFile, uSets))
+        return 0;
+    m_pNext = dynamic_cast<CKBeaconKluster*>(pNext);
+    m_afCentre[0] = afValues[0];
+    m_afCentre[1] = afValues[1];
+    m_afCentre[2] = afValues[2];
+    m_fRadius = afValues[3];
+    m_fSpare = afValues[4];
+    if (uSlots == 0)
+        return 1;
+    CKSrvBeacon* pService = KGetBeaconService();
+    const IKLevelSectors* pLevel = KGetLevelSectors();
+    const int iSector = pLevel ? pLevel->GetLoadingSector() : -2;
+    // Every slot has its present byte and every set its record.
+    if (!pService || !KRecordHolds(a_pFile, std::int64_t(uSlots) + std::int64_t(uSets) * CKSrvBeacon::SetRecordBytes))
+        return 0;
+    CSBeaconSet* pSets = nullptr;
+    std::uint8_t* pTable = nullptr;
+    if (!pService->TakeKlusterPieces(iSector, uSets, uSlots, &pSets, &pTable))
+        return 0;
+    m_pSets = pSets;
+    m_pKindTable = pTable;
+    m_uSetCount = uSets;
+    m_uSlotCount = uSlots;
+    m_iArenaSector = iSector;
+    std::uint16_t uNextSet = 0;
+    for (std::uint16_t i = 0; i < uSlots; ++i)
+    {
+        std::uint8_t uPresent = 0;
+        if (!BeaconKlusterRead(a_pFile, uPresent))
+            return 0;
+        m_pKindTable[i] = NoSet;
+        if (uPresent != 1)
+            continue;
+        // More set records than the kluster took sets, or than a table
+        // byte can name, are past its pieces.
+        if (uNextSet >= uSets || uNextSet >= NoSet)
+            return 0;
+        if (!BeaconSetLoad(a_pFile, m_pSets[uNextSet], *pService, iSector))
+            return 0;
+        m_pKindTable[i] = std::uint8_t(uNextSet++);
+    }
+    return 1;
+}
+
+CSBeaconSet* CKBeaconKluster::GetSet(int a_iKindSlot) const
+{
+    if (!m_pKindTable || a_iKindSlot < 0 || a_iKindSlot >= m_uSlotCount)
+        return nullptr;
+    const std::uint8_t uSet = m_pKindTable[a_iKindSlot];
+    return uSet != NoSet && uSet < m_uSetCount ? &m_pSets[uSet] : nullptr;
+}

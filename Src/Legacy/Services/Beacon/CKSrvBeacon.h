@@ -1,0 +1,195 @@
+#pragma once
+
+#include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Services/Beacon/CSBeaconSet.h"
+#include "Legacy/Services/IKService.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CKBeaconKluster;
+
+// One beacon kind of the level: two bytes the service keeps unread, the
+// kind's slot in every kluster's kind table (255: none), the kind id, the
+// keeps-state flag (the state bits of its beacons survive their sector's
+// unloading and go into save games) and the owner, which reads the beacon
+// data of the kind and hears of sectors coming and going.
+struct CSBeaconKind
+{
+    std::uint8_t m_auSpare[2] = {};
+    std::uint8_t m_uSlot = 255;
+    std::uint8_t m_uKindId = 0;
+    std::uint8_t m_uKeepsState = 0;
+    IKBaseClass* m_pOwner = nullptr;
+};
+
+// What the service holds of one level sector: its klusters by index, the
+// three arenas its klusters take their pieces from (sets, beacon data, kind
+// tables; opened when the first kluster takes sets, freed when the last
+// gives them back), the live state bits that clients read and write, and
+// the saved copy kept across unloading and written to save games. The
+// sector's record declares the size of each arena and the cursors count
+// what the klusters took; the memory of a piece is claimed as its kluster
+// reads it, so a record cannot make the service claim more than the file
+// holds.
+struct CSBeaconSector
+{
+    std::vector<CKBeaconKluster*> m_vKlusters;
+    std::vector<std::unique_ptr<CSBeaconSet[]>> m_vSetPieces;
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_vBytePieces;
+    std::uint32_t m_uSetCursor = 0;
+    std::uint32_t m_uDataCursor = 0;
+    std::uint32_t m_uTableCursor = 0;
+    bool m_bArenas = false;
+    std::uint32_t m_uSetCount = 0;
+    std::uint32_t m_uTableBytes = 0;
+    std::uint32_t m_uDataBytes = 0;
+    CSBeaconBits m_oLive;
+    CSBeaconBits m_oSaved;
+    bool m_bHasSaved = false;
+    std::uint32_t m_uFileBitCount = 0;
+
+    void FreeArenas();
+};
+
+// The beacon service (1, 11; class word 705): the level's placed points of
+// interest, grouped by kind and, per sector, into klusters that hold one set
+// of beacons per kind. It answers the sets of a kind around the active
+// sectors (nearest first, in or out of view), keeps a few state bits per
+// beacon that survive sector unloading and save games for the kinds that
+// keep state, tells each kind's owner when a sector's beacons come (0x1002
+// restored, 0x1003 first load) and go (0x1004), and runs a cycle that makes
+// each kind current for one frame in turn.
+//
+// Level record (kind 0): the minimum cycle length (1 byte); the kind count
+// and the kinds (5 bytes and the owner reference each); the sector count
+// and, from the last sector to the first, per sector the set count, the
+// kind-table and data sizes, the live bit count and its bytes, the kluster
+// count and the kluster references (32 bits each). Counts the record cannot
+// hold fail the load. Checkpoints (kind 4): per level sector a byte (1 when
+// it has saved bits), then the saved bit count and the bits.
+class CKSrvBeacon : public IKService
+{
+public:
+    static constexpr int ClassId = 11;
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(1, ClassId);
+    static constexpr std::uint8_t NoKind = 255;
+    static constexpr int MessageWriteData = 0x1000;
+    static constexpr int MessageReadData = 0x1001;
+    static constexpr int MessageRestored = 0x1002;
+    static constexpr int MessageFirstLoad = 0x1003;
+    static constexpr int MessageUnloading = 0x1004;
+    // Query flags.
+    static constexpr int FlagViewFilter = 1;
+    static constexpr int FlagSortMain = 2;
+    static constexpr int FlagKeepOutOfView = 4;
+    static constexpr int FlagSortSecond = 8;
+    // The bytes of a set record before its owner.
+    static constexpr std::int64_t SetRecordBytes = 15;
+
+    CKSrvBeacon();
+    ~CKSrvBeacon() override;
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || IKService::IsKindOf(a_uClassWord);
+    }
+    // Forgets the kinds and every sector with its arenas and bits.
+    void Clear() override;
+    int GetClassCategory() const override { return 1; }
+    int GetClassId() const override { return ClassId; }
+    // Sectors loaded (0x1202) and about to unload (0x1203), the parameter
+    // the sector index; reading (0x1001) and writing (0x1000) the standard
+    // records of the sets it owns. 0.
+    int OnMessage(int a_iMessage, void* a_pParameter) override;
+    // Kind 4 registers with the saving manager. 1.
+    int DeclareSave(int a_iKind) override;
+    int Save(IKFile* a_pFile, int a_iKind) override;
+    int Load(IKFile* a_pFile, int a_iKind) override;
+
+    // Cursor 0; the current kind is the first kind's id (255 without kinds).
+    void Start() override;
+    void Restart() override {}
+    // Frees every sector's saved bits.
+    void Stop() override;
+    void Pause() override {}
+    void Resume() override {}
+    // The kind cycle.
+    void Update(IKTime* a_pTime) override;
+    int Init() override { return 1; }
+    void Shutdown() override {}
+    void ReleaseLevel() override {}
+
+    // The sets of a kind in the klusters of the active sectors (flags above;
+    // a null point: the camera service's current eye); the sets that fail
+    // the view filter come through the second list when flag 4 asks.
+    CSBeaconSet* FindBeacons(std::uint8_t a_uKindId, int a_iFlags, CSBeaconSet** a_ppSecond,
+                             const GfxVector3* a_pPoint);
+    // The kind's sets in one sector's klusters, unsorted.
+    CSBeaconSet* GetSectorSets(std::uint8_t a_uKindId, int a_iSector);
+    // Like CSBeaconSet::Next, also answering the beacon's state value (0
+    // for a set without state bits).
+    std::uint32_t NextBeaconInSet(const CSBeaconSet* a_pSet, CSBeaconHandle& a_rHandle, std::uint8_t** a_ppData,
+                                  std::uint32_t* a_puState) const;
+    // The beacon's record; null when its sector has no klusters, its kluster
+    // no set of the handle's kind slot, or the set no such beacon.
+    std::uint8_t* GetBeaconData(std::uint32_t a_uHandle) const;
+    void SetBeaconBit(std::uint32_t a_uHandle, int a_iBit, int a_iValue);
+    void SetBeaconBits3(std::uint32_t a_uHandle, int a_iOffset, std::uint32_t a_uValue);
+    std::uint32_t GetBeaconBits3(std::uint32_t a_uHandle, int a_iOffset) const;
+    int GetBeaconFlag6(std::uint32_t a_uHandle) const;
+    // For kinds 27, 26 and 28: every beacon's state bits 0-2 and 3-5 from
+    // bits 0-2 and 3-5 of its parameter word.
+    void ResetBeaconStatesFromData();
+
+    // Lookups by kind id, from the last kind to the first.
+    const CSBeaconKind* FindKind(std::uint8_t a_uKindId) const;
+    std::uint8_t GetKindSlot(std::uint8_t a_uKindId) const;
+    std::uint8_t GetKindFlag(std::uint8_t a_uKindId) const;
+
+    std::uint8_t GetCurrentKind() const { return m_uCurrentKind; }
+    std::uint8_t GetCycleCursor() const { return m_uCursor; }
+    std::uint8_t GetMinimumCycle() const { return m_uMinimumCycle; }
+    int GetKindCount() const { return int(m_vKinds.size()); }
+    const CSBeaconKind* GetKind(int a_iIndex) const;
+    int GetSectorCount() const { return int(m_vSectors.size()); }
+    CSBeaconSector* GetSector(int a_iIndex);
+    const CSBeaconSector* GetSector(int a_iIndex) const;
+
+    // Live to saved bits of one sector (when it is loaded), and back.
+    void Capture(int a_iSector);
+    void Restore(int a_iSector);
+
+    // What a kluster of the sector being read takes: its sets (cleared) and
+    // kind table (every slot none), and a set's beacon data. Null, and
+    // false, when the sector's record declares less.
+    bool TakeKlusterPieces(int a_iSector, std::uint16_t a_uSets, std::uint16_t a_uSlots, CSBeaconSet** a_ppSets,
+                           std::uint8_t** a_ppTable);
+    std::uint8_t* TakeData(int a_iSector, std::uint64_t a_uBytes);
+    // Gives a kluster's sets and table back to the sector's arenas; the
+    // arenas go when every set is back.
+    void GiveBack(int a_iSector, CSBeaconSet* a_pSets, std::uint16_t a_uSets, std::uint16_t a_uSlots);
+    // The query stamp of a kluster walk.
+    std::uint32_t NextVisit() { return ++m_uVisit == 0 ? ++m_uVisit : m_uVisit; }
+
+private:
+    // The set a handle names, or null.
+    const CSBeaconSet* HandleSet(std::uint32_t a_uHandle) const;
+    CSBeaconBits* HandleBits(std::uint32_t a_uHandle);
+    void Notify(int a_iMessage, int a_iSector) const;
+    // Calls the function on every set that capture and restore copy, with
+    // the running position.
+    template<class TFunction>
+    void WalkKeptSets(int a_iSector, TFunction&& a_rFunction);
+
+    std::vector<CSBeaconKind> m_vKinds;
+    std::vector<CSBeaconSector> m_vSectors;
+    std::uint8_t m_uCursor = 0;
+    std::uint8_t m_uCurrentKind = NoKind;
+    std::uint8_t m_uMinimumCycle = 0;
+    std::uint32_t m_uVisit = 0;
+};
+
+// The registry's beacon service, or null.
+CKSrvBeacon* KGetBeaconService();

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class IKBaseClass;
+class IKFile;
+
+// The standard beacon record (8 bytes): position in tenths of a unit and a
+// parameter word (kinds 26, 27 and 28 keep two 3-bit initial states in bits
+// 0-2 and 3-5).
+struct CSBeacon
+{
+    static constexpr float PositionUnit = 0.1f;
+    std::int16_t m_aiPosition[3] = {};
+    std::uint16_t m_uParameter = 0;
+};
+static_assert(sizeof(CSBeacon) == 8);
+
+// What a client holds of a beacon: its record and a word that alone names
+// it: bits 0-5 the sector, 6-15 the kluster within the sector, 16-23 the
+// kind slot, 24-31 the beacon within its set (255: before the first).
+struct CSBeaconHandle
+{
+    static constexpr std::uint32_t BeforeFirst = 255;
+
+    std::uint8_t* m_pRecord = nullptr;
+    std::uint32_t m_uWord = 0;
+
+    // A word naming the set's place, beacon index 255.
+    static std::uint32_t Set(int a_iSector, int a_iKluster, int a_iKindSlot)
+    {
+        return (std::uint32_t(a_iSector) & 63u) | (std::uint32_t(a_iKluster) & 1023u) << 6
+               | (std::uint32_t(a_iKindSlot) & 255u) << 16 | BeforeFirst << 24;
+    }
+    static int SectorOf(std::uint32_t a_uWord) { return int(a_uWord & 63u); }
+    static int KlusterOf(std::uint32_t a_uWord) { return int((a_uWord >> 6) & 1023u); }
+    static int KindSlotOf(std::uint32_t a_uWord) { return int((a_uWord >> 16) & 255u); }
+    static int BeaconOf(std::uint32_t a_uWord) { return int(a_uWord >> 24); }
+};
+
+// A packed run of bits, least significant first within each byte. Reads
+// past its end answer 0 and writes past it change nothing.
+struct CSBeaconBits
+{
+    std::vector<std::uint8_t> m_vBytes;
+    std::uint32_t m_uCount = 0;
+
+    // ceil(n / 8) bytes, cleared.
+    void Make(std::uint32_t a_uCount)
+    {
+        m_vBytes.assign((std::size_t(a_uCount) + 7) / 8, 0);
+        m_uCount = a_uCount;
+    }
+    void Free()
+    {
+        std::vector<std::uint8_t>().swap(m_vBytes);
+        m_uCount = 0;
+    }
+    bool TestBit(std::uint32_t a_uPosition) const
+    {
+        return a_uPosition < m_uCount && ((m_vBytes[a_uPosition >> 3] >> (a_uPosition & 7)) & 1u) != 0;
+    }
+    void WriteBit(std::uint32_t a_uPosition, bool a_bValue)
+    {
+        if (a_uPosition >= m_uCount)
+            return;
+        std::uint8_t& ru = m_vBytes[a_uPosition >> 3];
+        const std::uint8_t uMask = std::uint8_t(1u << (a_uPosition & 7));
+        ru = a_bValue ? std::uint8_t(ru | uMask) : std::uint8_t(ru & ~uMask);
+    }
+    // A value of up to 32 bits, bit 0 from the lowest position.
+    std::uint32_t ReadBits(std::uint32_t a_uPosition, std::uint32_t a_uLength) const
+    {
+        std::uint32_t uValue = 0;
+        for (std::uint32_t i = 0; i < a_uLength && i < 32; ++i)
+            if (TestBit(a_uPosition + i))
+                uValue |= 1u << i;
+        return uValue;
+    }
+    // Bits 0-2 of the value at the position.
+    void WriteBits3(std::uint32_t a_uValue, std::uint32_t a_uPosition)
+    {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            WriteBit(a_uPosition + i, ((a_uValue >> i) & 1u) != 0);
+    }
+    // Bit by bit, from the source position to this buffer's position.
+    void CopyBits(std::uint32_t a_uPosition, std::uint32_t a_uLength, const CSBeaconBits& a_rSource,
+                  std::uint32_t a_uSourcePosition)
+    {
+        for (std::uint32_t i = 0; i < a_uLength; ++i)
+            WriteBit(a_uPosition + i, a_rSource.TestBit(a_uSourcePosition + i));
+    }
+};
+
+// One kind's beacons in one kluster: a run of records in the sector's data
+// arena and their state bits in the sector's live bits. Query results are
+// threaded through the sets' own next links and keys.
+//
+// Record: beacon count (32 bits), bytes per beacon, state bits per beacon,
+// owner parameter, sector index (1 byte each), kluster index (32 bits),
+// kind slot (1 byte), bit offset (16 bits); for a count above 0 the owner
+// (object reference), 4 bytes skipped, and the beacon data, which the owner
+// reads on message 0x1001 into the set's piece of the data arena.
+struct CSBeaconSet
+{
+    CSBeaconSet* m_pNext = nullptr;
+    std::uint32_t m_uKey = 0;
+    std::uint8_t* m_pData = nullptr;
+    std::uint32_t m_uCount = 0;
+    std::uint8_t m_uBytesPerBeacon = 0;
+    std::uint8_t m_uStateBits = 0;
+    std::uint8_t m_uOwnerParameter = 0;
+    std::uint8_t m_uSector = 0;
+    std::uint32_t m_uKluster = 0;
+    std::uint8_t m_uKindSlot = 0;
+    std::uint16_t m_uBitOffset = 0;
+
+    int GetSector() const { return m_uSector & 63; }
+    int GetKluster() const { return int(m_uKluster & 1023u); }
+    // The first record, this set's place and beacon index 255.
+    void BeginIteration(CSBeaconHandle& a_rHandle) const;
+    // Steps to the next beacon: answers its word and record, then moves the
+    // handle's record on by the bytes per beacon.
+    std::uint32_t Next(CSBeaconHandle& a_rHandle, std::uint8_t** a_ppData) const;
+    // The position of the first state bit of a beacon (16 bits, wrapping).
+    std::uint32_t StatePosition(int a_iBeacon) const
+    {
+        return (std::uint32_t(m_uBitOffset) + std::uint32_t(a_iBeacon) * m_uStateBits) & 0xFFFFu;
+    }
+};
+
+// The parameter of message 0x1001 (read the set's beacon data from the
+// file) and 0x1000 (write it).
+struct CSBeaconDataMessage
+{
+    IKFile* m_pFile = nullptr;
+    CSBeaconSet* m_pSet = nullptr;
+    std::uint32_t m_uCount = 0;
+    CSBeaconHandle m_oHandle;
+    std::uint8_t m_uOwnerParameter = 0;
+};
