@@ -9,6 +9,7 @@
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
@@ -134,8 +135,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oMarkers[0] = {{-2.0f, 0.0f, 3.0f}, 0, 0, 1 << 1};
     oMarkers[1] = {{2.0f, 0.0f, 3.0f}, -127, 0, 1 << 1};
     oMarkers[2] = {{0.0f, 0.0f, -3.0f}, 64, 0, 2 << 1};
-    const std::vector<oSLegacyClassRecords> vLevel = {
-        {0, 1, 0, 0, 0, {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2), oLegacyRef(1, 5)})}},
+    std::vector<oSLegacyClassRecords> vLevel = {
+        {0, 1, 0, 0, 0,
+         {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2), oLegacyRef(1, 5), oLegacyRef(1, 6)})}},
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
         {0, 3, 0, 0, 0, {oLegacySoundManagerData(oSound)}},
         {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
@@ -170,6 +172,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {12, 30, 1, 1, 0, {oLegacyLineData(vRound)}},
         {12, 66, 1, 2, 0, {}},
     };
+    oLegacyAddSamplePathGraph(vLevel);
     const std::vector<oSLegacyClassRecords> vSector = {
         {12, 17, 2, 1, 1, {oLegacySasData(1, 0, oOrigin, oFar)}},
         {12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f))}},

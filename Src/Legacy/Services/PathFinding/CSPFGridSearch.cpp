@@ -12,17 +12,9 @@ float SearchHeuristic(const CSPFCell& a_rCell, const CSPFCell& a_rGoal)
 }
 } // namespace
 
-CSPFGridSearch::CSPFGridSearch() : m_vStates(StateLimit + 1), m_vCellMap(CPFGrid::MaxCells, 0)
+CSPFGridSearch::CSPFGridSearch()
+    : m_vStates(StateLimit + 1), m_vCellMap(CPFGrid::MaxCells, 0), m_oOpen(StateLimit)
 {
-}
-
-void CSPFGridSearch::Open(std::uint16_t a_uState)
-{
-    CSState& rState = m_vStates[a_uState];
-    rState.m_bOpen = true;
-    // New keys go to the right of equal ones.
-    rState.m_uOrder = m_uNextOrder++;
-    m_oOpen.insert({{rState.m_fEstimate, rState.m_uOrder}, a_uState});
 }
 
 int CSPFGridSearch::WritePath(std::uint16_t a_uState, CSPFCell* a_pOut, int a_iCapacity) const
@@ -43,9 +35,8 @@ int CSPFGridSearch::Search(const CPFGrid& a_rGrid, const CSPFCell& a_rStart, con
                            CSPFCell* a_pOut, int a_iCapacity)
 {
     m_iUsed = 1;
-    m_oOpen.clear();
+    m_oOpen.Clear();
     std::fill(m_vCellMap.begin(), m_vCellMap.end(), std::uint16_t(0));
-    m_uNextOrder = 0;
     if (!a_rGrid.Contains(a_rStart) || !a_rGrid.Contains(a_rGoal))
         return 0;
     if (a_rStart == a_rGoal)
@@ -60,12 +51,10 @@ int CSPFGridSearch::Search(const CPFGrid& a_rGrid, const CSPFCell& a_rStart, con
     rFirst.m_fEstimate = SearchHeuristic(a_rStart, a_rGoal);
     m_vCellMap[std::size_t(a_rGrid.IndexOf(a_rStart))] = 1;
     m_iUsed = 2;
-    Open(1);
-    while (!m_oOpen.empty())
+    m_oOpen.Open(1, rFirst.m_fEstimate);
+    while (!m_oOpen.IsEmpty())
     {
-        const std::uint16_t uCurrent = m_oOpen.begin()->second;
-        m_oOpen.erase(m_oOpen.begin());
-        m_vStates[uCurrent].m_bOpen = false;
+        const std::uint16_t uCurrent = m_oOpen.TakeSmallest();
         const CSState oCurrent = m_vStates[uCurrent];
         if (oCurrent.m_oCell == a_rGoal)
             return WritePath(uCurrent, a_pOut, a_iCapacity);
@@ -92,18 +81,18 @@ int CSPFGridSearch::Search(const CPFGrid& a_rGrid, const CSPFCell& a_rStart, con
                 rNew.m_fCost = fCost;
                 rNew.m_fEstimate = fEstimate;
                 ruMapped = uNew;
-                Open(uNew);
+                m_oOpen.Open(uNew, fEstimate);
                 continue;
             }
             CSState& rKnown = m_vStates[ruMapped];
             if (rKnown.m_fCost <= fCost)
                 continue;
-            if (rKnown.m_bOpen)
-                m_oOpen.erase({{rKnown.m_fEstimate, rKnown.m_uOrder}, ruMapped});
+            // Re-sorted when open, reopened otherwise: behind its equals
+            // either way.
             rKnown.m_fCost = fCost;
             rKnown.m_fEstimate = fEstimate;
             rKnown.m_uParent = uCurrent;
-            Open(ruMapped);
+            m_oOpen.Open(ruMapped, fEstimate);
         }
     }
     return 0;

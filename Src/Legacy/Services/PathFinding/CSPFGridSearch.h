@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Legacy/Services/PathFinding/CPFGrid.h"
+#include "Legacy/Services/PathFinding/KPFOpenSet.h"
 
 #include <cstdint>
-#include <set>
-#include <utility>
 #include <vector>
 
 // A* over the 4-connected cells of one grid. The estimate adds 0.1 times
@@ -13,7 +12,7 @@
 // order); among equal estimates the state inserted first is taken first.
 // At most 2,500 states: a search that runs out answers the partial path to
 // the state it stopped at, negated. The states and the cell map are made
-// once; a search allocates nothing but the open set's nodes.
+// once; a search allocates nothing.
 class CSPFGridSearch
 {
 public:
@@ -34,19 +33,14 @@ private:
     {
         CSPFCell m_oCell;
         std::uint16_t m_uParent = 0;
-        bool m_bOpen = false;
         float m_fCost = 0.0f;
         float m_fEstimate = 0.0f;
-        std::uint32_t m_uOrder = 0;
     };
-    using KOpenKey = std::pair<std::pair<float, std::uint32_t>, std::uint16_t>;
 
-    void Open(std::uint16_t a_uState);
     int WritePath(std::uint16_t a_uState, CSPFCell* a_pOut, int a_iCapacity) const;
 
     std::vector<CSState> m_vStates;
     std::vector<std::uint16_t> m_vCellMap;
-    std::set<KOpenKey> m_oOpen;
-    std::uint32_t m_uNextOrder = 0;
+    KPFOpenSet m_oOpen;
     int m_iUsed = 0;
 };
