@@ -1,12 +1,15 @@
-// Effect-object records of arbitrary bytes: the first byte picks the class
-// (low bits) and the owner's flags (high bits), the rest is the record of
-// that effect object beside a level of the nodes it may name: the root, an
-// animated node with a pre-lit geometry, an animation dictionary. A level
+// Effect-object records of arbitrary bytes: the first byte picks the class,
+// the second the owner's flags, the rest is the record of that effect object
+// beside a level of the nodes it may name: the root, an animated node with a
+// pre-lit geometry, an animation dictionary, a node with a particle geometry
+// of 32 sprites. A level
 // that loads is prepared, started, updated for a few frames, paused,
 // resumed and stopped; a level that fails leaves nothing.
 #include "KSceneFuzz.h"
 
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Graphics/Extensions/GfxParticleTank.h"
+#include "Legacy/Scene/Effects/CKElectricArcNodeFx.h"
 #include "Legacy/Scene/Effects/CKLightningObjectNodeFx.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
@@ -19,7 +22,7 @@ struct SFxObjectFuzzClass
     std::uint8_t m_uCategory;
     std::uint16_t m_uClassId;
 };
-constexpr SFxObjectFuzzClass s_aFxObjectFuzzClasses[] = {{12, 101}};
+constexpr SFxObjectFuzzClass s_aFxObjectFuzzClasses[] = {{12, 101}, {12, 89}};
 
 void FxObjectFuzzPlay(IKFx* a_pFx, std::uint8_t a_uFlags)
 {
@@ -31,8 +34,22 @@ void FxObjectFuzzPlay(IKFx* a_pFx, std::uint8_t a_uFlags)
     oLightning.m_fRandomRange = 3.0f;
     oLightning.m_afOffsetDirection[1] = 1.0f;
     oLightning.m_uFlags = a_uFlags;
+    CSElectricArcFxParams oArc;
+    oArc.m_fDuration = 0.2f;
+    oArc.m_uArcCount = std::uint8_t(a_uFlags * 7);
+    oArc.m_uFrameCount = std::uint8_t(a_uFlags & 7);
+    oArc.m_uAlphaReset = 200;
+    oArc.m_uAlphaThreshold = 50;
+    oArc.m_uAlphaDecrement = 70;
+    oArc.m_fHeight = 2.0f;
+    oArc.m_afAxis[0] = float(a_uFlags & 1);
+    oArc.m_afAxis[1] = 0.0f;
+    oArc.m_afAxis[2] = 1.0f;
+    oArc.m_uFlags = a_uFlags;
     if (dynamic_cast<CKLightningObjectNodeFx*>(a_pFx))
         a_pFx->SetParams(&oLightning);
+    else if (dynamic_cast<CKElectricArcNodeFx*>(a_pFx))
+        a_pFx->SetParams(&oArc);
     a_pFx->Start();
     for (int i = 0; i < 4; ++i)
     {
@@ -51,7 +68,7 @@ void FxObjectFuzzPlay(IKFx* a_pFx, std::uint8_t a_uFlags)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
 {
-    if (a_uSize < 1 || a_uSize > 4096)
+    if (a_uSize < 2 || a_uSize > 4096)
         return 0;
     KSceneFuzzSetUp();
     static const std::vector<std::vector<std::uint8_t>> s_vObjects = [] {
@@ -59,24 +76,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         oNode.m_oNode.m_uFirstGeometry = oLegacyRef(10, 1);
         oNode.m_oNode.m_sNodeName = "Bolt";
         oNode.m_oNode.m_oLeaf.m_uParent = oLegacyRef(11, 1);
+        oNode.m_oNode.m_oLeaf.m_uNext = oLegacyRef(11, 3);
         oSLegacyGeometryRecord oGeometry;
         oGeometry.m_vAtomics = {oGfxSampleAtomic()};
-        return std::vector<std::vector<std::uint8_t>>{oLegacyAnimationDictionaryData({{-1, -1}}),
-                                                      oLegacyGeometryData(oGeometry),
-                                                      oLegacyBranchData(oSLegacyLeafRecord{}, oLegacyRef(11, 21)),
-                                                      oLegacyAnimatedNodeData(oNode)};
+        const float afSphere[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        oSLegacyGeometryRecord oSprites;
+        oSprites.m_uFlags = 0x80;
+        oSprites.m_vBlock = oLegacyParticleBlock(GfxTankMatrix | GfxTankColour | GfxTankTexRect, 0, 32, afSphere, {});
+        oSLegacyLeafRecord oSpark;
+        oSpark.m_uParent = oLegacyRef(11, 1);
+        return std::vector<std::vector<std::uint8_t>>{
+            oLegacyAnimationDictionaryData({{-1, -1}}),
+            oLegacyGeometryData(oGeometry),
+            oLegacyBranchData(oSLegacyLeafRecord{}, oLegacyRef(11, 21)),
+            oLegacyAnimatedNodeData(oNode),
+            oLegacyGeometryData(oSprites),
+            oLegacyNodeData(oSpark, oLegacyNoRef, oLegacyRef(10, 1, 1), "Spark")};
     }();
     const SFxObjectFuzzClass& rClass =
         s_aFxObjectFuzzClasses[a_pData[0] % (sizeof(s_aFxObjectFuzzClasses) / sizeof(s_aFxObjectFuzzClasses[0]))];
-    const std::uint8_t uFlags = std::uint8_t(a_pData[0] >> 4);
+    const std::uint8_t uFlags = a_pData[1];
     const std::vector<std::uint8_t> vLevel =
         oBuildLegacyLevelFile(1, 0,
                               {{9, 1, 1, 1, 0, {s_vObjects[0]}},
-                               {10, 1, 1, 2, 0, {s_vObjects[1]}},
+                               {10, 1, 2, 2, 0, {s_vObjects[1], s_vObjects[4]}},
                                {11, 1, 1, 1, 0, {s_vObjects[2]}},
+                               {11, 3, 1, 2, 0, {s_vObjects[5]}},
                                {11, 21, 1, 2, 0, {s_vObjects[3]}},
                                {rClass.m_uCategory, rClass.m_uClassId, 1, 1, 0,
-                                {std::vector<std::uint8_t>(a_pData + 1, a_pData + a_uSize)}}});
+                                {std::vector<std::uint8_t>(a_pData + 2, a_pData + a_uSize)}}});
     CKLoadingManager oLoader;
     if (!KSceneFuzzLoad(oLoader, vLevel))
         return 0;

@@ -21,15 +21,14 @@ const CKTClassRegistration<CKQuadNodeFx> s_oQuadFxRegistration(12, 94);
 constexpr std::uint32_t QuadBlendMask = 0x30;
 constexpr std::uint32_t QuadBlendAdditive = 0x20;
 constexpr std::uint32_t QuadFilterLinearMipmaps = 6;
+} // namespace
 
-template<class T>
-T* QuadChannel(GfxAtomic* a_pAtomic, std::uint32_t a_uChannel)
+void* KFxLockTankChannel(GfxAtomic* a_pAtomic, std::uint32_t a_uChannel)
 {
     GfxTankChannel oChannel{nullptr, 0};
     GfxGetTypedArray(a_pAtomic, &oChannel, a_uChannel, GfxTankLock);
-    return static_cast<T*>(oChannel.m_pData);
+    return oChannel.m_pData;
 }
-} // namespace
 
 CParticleGeometry* KFxSpriteGeometry(const CNode* a_pNode)
 {
@@ -119,10 +118,10 @@ void CKQuadNodeFx::Update(IKTime* a_pTime)
     if (!pParams || !pGeometry || pGeometry->GetCapacity() < 1)
         return;
     GfxAtomic* pAtomic = pGeometry->GetAtomic();
-    auto* pPositions = QuadChannel<GfxVector3>(pAtomic, GfxTankPosition);
-    auto* pSizes = QuadChannel<float>(pAtomic, GfxTankSize);
-    auto* pRotations = QuadChannel<float>(pAtomic, GfxTankRotation);
-    auto* pColours = QuadChannel<GfxRGBA>(pAtomic, GfxTankColour);
+    auto* pPositions = static_cast<GfxVector3*>(KFxLockTankChannel(pAtomic, GfxTankPosition));
+    auto* pSizes = static_cast<float*>(KFxLockTankChannel(pAtomic, GfxTankSize));
+    auto* pRotations = static_cast<float*>(KFxLockTankChannel(pAtomic, GfxTankRotation));
+    auto* pColours = static_cast<GfxRGBA*>(KFxLockTankChannel(pAtomic, GfxTankColour));
     m_fAngle += float(pParams->m_iRotationDirection) * KFxTimeStep(a_pTime) * pParams->m_fRotationSpeed;
     if (pPositions && pParams->m_pPosition)
         *pPositions = GfxVector3{pParams->m_pPosition[0], pParams->m_pPosition[1], pParams->m_pPosition[2]};

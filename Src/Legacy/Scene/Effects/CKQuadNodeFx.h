@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CParticleGeometry;
+struct GfxAtomic;
 struct GfxTexture;
 
 // What the owner of a quad gives it (read every frame while it plays): the
@@ -68,3 +69,6 @@ void KFxPrepareSpriteGeometry(const CNode* a_pNode);
 float KFxTimeStep(IKTime* a_pTime);
 // A fraction of the engine's 15-bit generator (the legacy rand()): r / 32767.
 float KFxRandomFraction();
+// A per-particle channel of the atomic's tank, locked for writing (null
+// when the tank lacks it).
+void* KFxLockTankChannel(GfxAtomic* a_pAtomic, std::uint32_t a_uChannel);
