@@ -164,3 +164,6 @@ private:
 
     oFnFindService m_pfnFindService = nullptr;
 };
+
+// The registry of the legacy core (defined with the core factory).
+CKYellowPages* oGetLegacyYellowPages();
