@@ -13,6 +13,7 @@
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace
@@ -88,7 +89,7 @@ protected:
     // leaf on a bone; the node, or null when the load fails.
     CAnimatedNode* LoadAnimatedNode(std::uint8_t a_uBone = 1, bool a_bSkeleton = true,
                                     const std::vector<oSLegacyName>& a_vNames = {{"Walk"}, {"Run"}},
-                                    std::uint16_t a_uFlags = 0)
+                                    std::uint16_t a_uFlags = 0, const std::vector<std::uint8_t>* a_pFrameList = nullptr)
     {
         oSLegacyAnimatedNodeRecord oNode;
         oNode.m_oNode.m_oLeaf.m_uFlags = std::uint16_t(a_uFlags | 0x10); // static culling
@@ -96,7 +97,7 @@ protected:
         oNode.m_uFirstBoneChild = oLegacyRef(11, 8);
         oNode.m_iSkeletonCount = 3;
         if (a_bSkeleton)
-            oNode.m_vFrameList = oLegacyThreeBoneSkeleton();
+            oNode.m_vFrameList = a_pFrameList ? *a_pFrameList : oLegacyThreeBoneSkeleton();
         oNode.m_vNames = a_vNames;
         oSLegacyLeafRecord oLeaf = KSceneLeaf(oLegacyRef(11, 21));
         oLeaf.m_uBone = a_uBone;
@@ -170,6 +171,46 @@ TEST_F(CAnimatedNodeTest, TheSkeletonHangsUnderTheNodeAndBoneChildrenFollowTheir
     EXPECT_TRUE(pNode->AttachChildToBone(2, pLeaf));
     EXPECT_FALSE(pNode->AttachChildToBone(1, pLeaf)); // attached already
     EXPECT_EQ(2, pLeaf->m_uBoneIndex);
+}
+
+TEST_F(CAnimatedNodeTest, TheSkeletonIsSavedAsTheLevelRecordHoldsIt)
+{
+    CAnimatedNode* pNode = LoadAnimatedNode();
+    ASSERT_NE(nullptr, pNode);
+    // A frame beside the skeleton under the node's frame is not part of it.
+    GfxFrame* pBeside = GfxFrameCreate();
+    ASSERT_NE(nullptr, pBeside);
+    GfxFrameAddChild(pNode->GetFrame(), pBeside);
+    KMemBytes oOut({});
+    ASSERT_EQ(1, pNode->SaveSkeleton(&oOut.m_oFile));
+    const std::vector<std::uint8_t> vSaved = oOut.Used();
+    ASSERT_GT(vSaved.size(), 4u);
+    std::int32_t iCount = 0;
+    std::memcpy(&iCount, vSaved.data(), 4);
+    EXPECT_EQ(3, iCount);
+    // The root hangs from the node's frame again, beside the other frame.
+    EXPECT_EQ(&pNode->GetFrame()->m_oObject, pNode->m_pSkeletonRoot->m_oObject.m_pParent);
+    EXPECT_EQ(&pNode->GetFrame()->m_oObject, pBeside->m_oObject.m_pParent);
+    EXPECT_EQ(pNode->GetFrame(), GfxFrameGetRoot(pBeside));
+    GfxFrameRemoveChild(pBeside);
+    GfxFrameDestroy(pBeside);
+    // What was written loads again: the same three bones, the same pose.
+    const std::vector<std::uint8_t> vChunk(vSaved.begin() + 4, vSaved.end());
+    pNode = LoadAnimatedNode(1, true, {{"Walk"}, {"Run"}}, 0, &vChunk);
+    ASSERT_NE(nullptr, pNode);
+    ASSERT_EQ(3, pNode->GetBoneCount());
+    EXPECT_EQ(3, GfxFrameCount(pNode->m_pSkeletonRoot));
+    GfxMatrix* pBone = pNode->GetBoneMatrix(2);
+    ASSERT_NE(nullptr, pBone);
+    pNode->SetAnimation({m_p2s, nullptr}, 0.0f);
+    SAnimatedTestTime oTime(0.02f);
+    pNode->Traverse(nullptr, &oTime);
+    EXPECT_NEAR(2.0f, pNode->GetBoneMatrix(2)->m_vPos.y, 1e-3f);
+    // A node without a skeleton writes a count of 0 alone.
+    CAnimatedNode oBare;
+    KMemBytes oBareOut({});
+    ASSERT_EQ(1, oBare.SaveSkeleton(&oBareOut.m_oFile));
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0, 0}), oBareOut.Used());
 }
 
 TEST_F(CAnimatedNodeTest, DamagedRecordsFailTheLoad)

@@ -90,7 +90,7 @@ protected:
 TEST_F(CTextureManagerTest, DictionariesLoadFromLevelsAndLeaveNoCurrentDictionary)
 {
     // Through a level file: the dictionary's textures are found by name.
-    ASSERT_EQ(1, LoadLevel({{9, 2, 1, 1, 0,
+    ASSERT_EQ(1, LoadLevel({{9, 2, 1, 2, 0,
                              {oLegacyTextureDictionaryData({TextureTestRecord("Sign", 0xFF0000FFu),
                                                             TextureTestRecord("Wall", 0xFF00FF00u)})}}}));
     auto* pLevelDictionary = Object<CTextureDictionary>(9, 2);

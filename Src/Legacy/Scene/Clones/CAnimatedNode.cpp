@@ -5,6 +5,8 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Graphics/Extensions/GfxClone.h"
+#include "Legacy/Graphics/Core/GfxMemory.h"
+#include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Extensions/GfxSkin.h"
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -165,6 +167,40 @@ int CAnimatedNode::LoadSkeleton(IKFile* a_pFile)
     }
     GfxFrameListDeinit(&oList);
     return 1;
+}
+
+int CAnimatedNode::SaveSkeleton(IKFile* a_pFile)
+{
+    const std::int32_t iCount = m_pSkeletonRoot ? GetBoneCount() : 0;
+    if (a_pFile->WriteValues(&iCount, 4, 1) != 4)
+        return 0;
+    if (iCount < 1)
+        return 1;
+    // The list holds the skeleton alone: the root leaves the node's frame
+    // (and its siblings there) while it is written.
+    GfxFrame* pParent = reinterpret_cast<GfxFrame*>(m_pSkeletonRoot->m_oObject.m_pParent);
+    if (pParent)
+        GfxFrameRemoveChild(m_pSkeletonRoot);
+    GfxFrameList oList{nullptr, 0};
+    GfxStreamMemory oMemory{nullptr, 0};
+    bool bWritten = false;
+    if (GfxFrameListBuild(&oList, m_pSkeletonRoot))
+    {
+        if (GfxStream* pStream = GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, &oMemory))
+        {
+            const bool bListWritten = GfxFrameListStreamWrite(&oList, pStream) != nullptr;
+            oMemory = GfxStreamMemory{nullptr, 0};
+            GfxStreamClose(pStream, &oMemory);
+            bWritten = bListWritten && oMemory.m_uLength <= 0x7FFFFFFFu
+                    && a_pFile->WriteValues(oMemory.m_pBuffer, 1, int(oMemory.m_uLength)) == int(oMemory.m_uLength);
+        }
+        GfxFrameListDeinit(&oList);
+    }
+    if (oMemory.m_pBuffer)
+        GfxFree(oMemory.m_pBuffer);
+    if (pParent)
+        GfxFrameAddChildNoUpdate(pParent, m_pSkeletonRoot);
+    return bWritten ? 1 : 0;
 }
 
 int CAnimatedNode::LoadNames(IKFile* a_pFile)

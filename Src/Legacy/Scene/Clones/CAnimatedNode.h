@@ -99,6 +99,10 @@ public:
     // The bone's matrix in the hierarchy; null for a bone it does not have.
     GfxMatrix* GetBoneMatrix(int a_iBone) const;
     int GetBoneCount() const;
+    // The skeleton as the level record holds it: the bone count (0 without a
+    // hierarchy, and nothing after it), then the skeleton's frame-list chunk.
+    // 1; 0 when the list cannot be built or written.
+    int SaveSkeleton(IKFile* a_pFile);
     // Mixes the blend state's pose into the main pose by the factor (0:
     // nothing).
     void ApplyBlend(float a_fFactor);

@@ -44,6 +44,8 @@ public:
     int Save(IKFile*, int) override { return 1; }
     // The library's current dictionary is none before and after the read. 1.
     int Load(IKFile* a_pFile, int a_iKind) override;
+    // A sector's dictionaries take the slots that every sector shares.
+    std::uint8_t GetStorageMode() const override { return KStorageSectorsShare; }
 
     GfxTexDictionary* GetDictionary() const { return m_pDictionary; }
 
