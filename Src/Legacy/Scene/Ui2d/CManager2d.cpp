@@ -332,9 +332,14 @@ void CManager2d::Forget(const IKBaseClass* a_pObject)
 
 void CManager2d::ForgetInRegistry(const IKBaseClass* a_pObject)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (CManager2d* pManager = pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr)
+    if (CManager2d* pManager = KGetManager2d())
         pManager->Forget(a_pObject);
+}
+
+CManager2d* KGetManager2d()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr;
 }
 
 void CManager2d::Close()

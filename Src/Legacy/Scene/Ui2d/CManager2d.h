@@ -242,3 +242,6 @@ private:
     int m_iUpdates = 0;
     int m_iCloses = 0;
 };
+
+// The registry's 2D manager, or null.
+CManager2d* KGetManager2d();

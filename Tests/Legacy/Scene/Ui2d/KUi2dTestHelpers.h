@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KStartParams.h"
@@ -9,9 +11,11 @@
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +88,8 @@ protected:
     }
     void TearDown() override
     {
+        // Level objects first: their brushes live in the toolkit's pools.
+        m_pLoader.reset();
         if (m_pModule)
         {
             oGetLegacyYellowPages()->SetGraphicsModule(nullptr);
@@ -94,7 +100,24 @@ protected:
         KGetSceneGameLayer() = KSceneGameLayer{};
     }
 
+    // Reads a level file of these classes; 1 or the loading manager's error.
+    int LoadLevel(const std::vector<oSLegacyClassRecords>& a_rClasses)
+    {
+        m_pLoader.reset();
+        m_pLoader = std::make_unique<CKLoadingManager>();
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, a_rClasses);
+        KMemBytes oBytes(vFile);
+        return m_pLoader->ImportLevelFile(&oBytes.m_oFile, 1);
+    }
+    template<class T>
+    T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0) const
+    {
+        return m_pLoader ? dynamic_cast<T*>(m_pLoader->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
+                         : nullptr;
+    }
+
     static inline int s_iWidth = 320, s_iHeight = 240;
+    std::unique_ptr<CKLoadingManager> m_pLoader;
     KStartParams m_oParams;
     DODezedid* m_pModule = nullptr;
     CManager2d* m_pManager = nullptr;
