@@ -124,3 +124,35 @@ std::vector<std::uint8_t> oLegacyParticlesData(const oSLegacyParticlesRecord& a_
             o.U8(std::uint8_t(0x40 + i));
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyTrailData(const oSLegacyTrailRecord& a_rTrail)
+{
+    const oSLegacyTrailRecord& r = a_rTrail;
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyNodeData(r.m_oLeaf, r.m_uFirstChild, r.m_uGeometry, r.m_sNodeName));
+    if (!r.m_bLevelData)
+        return o.Take();
+    o.U32(r.m_uStoredWord).U32(r.m_uHistory).U32(r.m_uVertices);
+    o.U32(r.m_iStripCount >= 0 ? std::uint32_t(r.m_iStripCount) : std::uint32_t(r.m_vStrips.size()));
+    for (const oSLegacyTrailStrip& rStrip : r.m_vStrips)
+        o.U8(rStrip.m_uBoneA).U8(rStrip.m_uBoneB).U32(rStrip.m_uColour);
+    FxNodeName(o, r.m_sFxName);
+    o.U32(r.m_uLinked).U8(r.m_uStoredByte);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyFxVertexAtomic(std::int32_t a_iVertices)
+{
+    oSGfxAtomicRecord oAtomic;
+    oAtomic.m_bEmbedGeometry = true;
+    oAtomic.m_oGeometry.m_uFormat = 0x0A; // positions, pre-lit
+    oAtomic.m_oGeometry.m_iVertexCount = a_iVertices;
+    oAtomic.m_oGeometry.m_vPreLit.assign(std::size_t(4 * a_iVertices), 0xFF);
+    oSGfxMorphTargetRecord oTarget;
+    oTarget.m_afSphere[3] = 1.0f;
+    oTarget.m_vVertices.assign(std::size_t(3 * a_iVertices), 0.0f);
+    oAtomic.m_oGeometry.m_vTargets = {oTarget};
+    oCGfxChunkBuilder oOut;
+    oGfxWriteAtomicChunk(oOut, oAtomic);
+    return oOut.Bytes();
+}

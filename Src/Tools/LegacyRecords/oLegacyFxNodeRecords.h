@@ -43,6 +43,38 @@ struct oSLegacyParticlesRecord
 };
 std::vector<std::uint8_t> oLegacyParticlesData(const oSLegacyParticlesRecord& a_rParticles);
 
+// A ribbon trail (11, 27): the node record, then for level files the
+// stored word, history length, vertices per strip, the strip count (the
+// strips' unless given), the strips, the effect name, the linked object and
+// a byte.
+struct oSLegacyTrailStrip
+{
+    std::uint8_t m_uBoneA = 0;
+    std::uint8_t m_uBoneB = 0;
+    std::uint32_t m_uColour = 0xFFFFFFFFu; // RGBA bytes in memory order
+};
+struct oSLegacyTrailRecord
+{
+    oSLegacyLeafRecord m_oLeaf;
+    std::uint32_t m_uFirstChild = oLegacyNoRef;
+    std::uint32_t m_uGeometry = oLegacyNoRef;
+    std::string m_sNodeName;
+    std::uint32_t m_uStoredWord = 0;
+    std::uint32_t m_uHistory = 4;
+    std::uint32_t m_uVertices = 8;
+    std::int64_t m_iStripCount = -1;
+    std::vector<oSLegacyTrailStrip> m_vStrips;
+    std::string m_sFxName;
+    std::uint32_t m_uLinked = oLegacyNoRef;
+    std::uint8_t m_uStoredByte = 0;
+    bool m_bLevelData = true;
+};
+std::vector<std::uint8_t> oLegacyTrailData(const oSLegacyTrailRecord& a_rTrail);
+
+// An atomic chunk (0x14) with an embedded geometry of a_iVertices pre-lit
+// vertices (white, at the origin) and no triangles, as trails write.
+std::vector<std::uint8_t> oLegacyFxVertexAtomic(std::int32_t a_iVertices);
+
 // A skeleton of a_iBones bones in a chain (a frame-list chunk as animated
 // nodes store it): bone i one unit above bone i - 1, node ids 0 up, the root
 // holding the hierarchy (bone matrices relative to the skeleton's frame).

@@ -6,6 +6,7 @@
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
@@ -42,18 +43,24 @@ void KFxPrepareSpriteGeometry(const CNode* a_pNode)
     if (!pGeometry)
         return;
     GfxAtomic* pAtomic = pGeometry->GetAtomic();
-    if (pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere)
-        GfxInterpolateKeys(pAtomic);
-    pAtomic->m_oBoundingSphere = GfxSphere{{0.0f, 0.0f, 0.0f}, std::numeric_limits<float>::max()};
-    pAtomic->m_oWorldSphere = pAtomic->m_oBoundingSphere;
-    pAtomic->m_oInterpolator.m_iFlags &= ~GfxInterpolatorSphere;
-    pAtomic->m_oHead.m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxAtomicPrivateWorldSphere);
+    KFxFixAtomicSphere(pAtomic, GfxSphere{{0.0f, 0.0f, 0.0f}, std::numeric_limits<float>::max()});
     pGeometry->m_uFlags = (pGeometry->m_uFlags & ~QuadBlendMask) | QuadBlendAdditive;
     const GfxRGBA oWhite{255, 255, 255, 255};
     GfxParticleTankGet(pAtomic)->m_oColour = oWhite;
     if (GfxMaterial* pMaterial = pGeometry->BlockMaterial())
         pMaterial->m_oColour = oWhite;
     pGeometry->UpdateRenderList();
+}
+
+void KFxFixAtomicSphere(GfxAtomic* a_pAtomic, const GfxSphere& a_rSphere)
+{
+    if (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere)
+        GfxInterpolateKeys(a_pAtomic);
+    a_pAtomic->m_oBoundingSphere = a_rSphere;
+    a_pAtomic->m_oWorldSphere = a_rSphere;
+    a_pAtomic->m_oInterpolator.m_iFlags &= ~GfxInterpolatorSphere;
+    a_pAtomic->m_oHead.m_oObject.m_uPrivateFlags &= std::uint8_t(~GfxAtomicPrivateWorldSphere);
+    GfxBoundsChanged();
 }
 
 float KFxTimeStep(IKTime* a_pTime)

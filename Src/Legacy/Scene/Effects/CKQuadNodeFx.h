@@ -65,6 +65,9 @@ CParticleGeometry* KFxSpriteGeometry(const CNode* a_pNode);
 // sphere at the origin with the largest radius, blend mode 2, white constant
 // and material colours, draw list updated.
 void KFxPrepareSpriteGeometry(const CNode* a_pNode);
+// Brings an atomic's keyed sphere up to date when it waits, then gives it
+// this sphere as its bounding and world sphere, both marked up to date.
+void KFxFixAtomicSphere(GfxAtomic* a_pAtomic, const GfxSphere& a_rSphere);
 // The frame's step of a legacy time (0 for another time).
 float KFxTimeStep(IKTime* a_pTime);
 // A fraction of the engine's 15-bit generator (the legacy rand()): r / 32767.
