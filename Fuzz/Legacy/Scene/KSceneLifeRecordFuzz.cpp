@@ -12,10 +12,17 @@
 
 namespace
 {
-// A life (12, 201) whose record is its next life; every call counts.
+// A life (12, 201) whose record is its next life; every call counts. It
+// stands for a hook life (class word 3) and a group life (5) alike.
 class KFuzzLife : public IKLife
 {
 public:
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == CKBundle::HookLifeWord || a_uClassWord == CKBundle::GroupLifeWord
+               || IKLife::IsKindOf(a_uClassWord);
+    }
+    int GetGroupClassId() const override { return 1; }
     void Clear() override {}
     int GetClassCategory() const override { return 12; }
     int GetClassId() const override { return 201; }
@@ -73,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             if (CKBundle* pFirst = p->GetFirstBundle())
             {
                 p->SetGroupLife(pFirst, pFirst->m_pGroupLife);
-                p->FindBundle(pFirst->m_pFirstLives);
+                p->FindBundle(pFirst->m_pFirstLife);
                 p->RemoveBundle(pFirst);
                 p->InsertBundle(pFirst);
             }

@@ -8,6 +8,15 @@
 // Typed object references in records: the 32-bit reference word read into a
 // field of one class, and written back.
 
+// Whether the record being read still holds a_iBytes (up to the record's end
+// that the loading manager set, else the file's end); a file that cannot
+// tell passes, and its reads then fail on their own.
+inline bool KRecordHolds(IKFile* a_pFile, std::int64_t a_iBytes)
+{
+    const std::int64_t iLeft = a_pFile->RecordBytesLeft();
+    return iLeft < 0 || iLeft >= a_iBytes;
+}
+
 // With the file's reader: the object the word names when it is of the
 // field's class, else none; a file without a reader (nothing to resolve the
 // word with) gives none. False when the file ends inside the word.
@@ -19,6 +28,29 @@ bool KReadObjectRef(IKFile* a_pFile, T*& a_rpObject)
         return false;
     a_rpObject = a_pFile->GetReader() ? dynamic_cast<T*>(pObject) : nullptr;
     return true;
+}
+
+// Whether a resolved reference may stand in a field that holds objects of
+// one kind (class word): none always may.
+inline bool KRefIsOfKind(const IKBaseClass* a_pObject, std::uint32_t a_uKindWord)
+{
+    return !a_pObject || a_pObject->IsKindOf(a_uKindWord);
+}
+
+// As KReadObjectRef for a field of objects of one kind (class word): false
+// also when the word names an object of another kind (a life word naming a
+// group), which a record must not hold; the field is then none.
+template<class T>
+bool KReadKindRef(IKFile* a_pFile, T*& a_rpObject, std::uint32_t a_uKindWord)
+{
+    IKBaseClass* pObject = nullptr;
+    a_rpObject = nullptr;
+    if (a_pFile->ReadInt(&pObject) != 4)
+        return false;
+    if (!a_pFile->GetReader() || !pObject)
+        return true;
+    a_rpObject = pObject->IsKindOf(a_uKindWord) ? dynamic_cast<T*>(pObject) : nullptr;
+    return a_rpObject != nullptr;
 }
 
 // Through the file's writer; without one, none is written as -1.

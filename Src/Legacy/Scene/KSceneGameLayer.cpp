@@ -118,3 +118,33 @@ bool KPlayAlternativeAnimations()
     const bool bOption = rLayer.m_pfnAlternativeAnimations && rLayer.m_pfnAlternativeAnimations();
     return !bSwitch && bOption;
 }
+
+void* KEntityCreate(const void* a_pSettings)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnEntityCreate)
+        return pfn(a_pSettings);
+    SceneLayerRecord("Entity.Create");
+    return nullptr;
+}
+
+void KEntityAppend(void* a_pEntity)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnEntityAppend)
+        return pfn(a_pEntity);
+    SceneLayerRecord("Entity.Append");
+}
+
+bool KEntitySpawn(void* a_pEntity, const KSEntitySpawnData* a_pData)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnEntitySpawn)
+        return pfn(a_pEntity, a_pData);
+    SceneLayerRecord("Entity.Spawn");
+    return false;
+}
+
+void KEntityUnlinkAndDelete(void* a_pEntity)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnEntityUnlinkAndDelete)
+        return pfn(a_pEntity);
+    SceneLayerRecord("Entity.UnlinkAndDelete");
+}

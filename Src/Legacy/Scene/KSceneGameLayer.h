@@ -7,6 +7,7 @@
 
 class CGeometry;
 class CNode;
+class IKBaseClass;
 class CSGBranch;
 class CSGLeaf;
 
@@ -18,6 +19,18 @@ struct KSGeometryMeshRef
     oCString m_sResource;
     oCString m_sMesh;
     std::uint32_t m_auBridge[2] = {};
+};
+
+// The spawn data of the engine entity that mirrors a legacy hook: where it
+// stands, its orientation (a quaternion x, y, z, w), scale and owner, and the
+// hook it mirrors.
+struct KSEntitySpawnData
+{
+    float m_afPosition[3] = {};
+    float m_afOrientation[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float m_fScale = 1.0f;
+    void* m_pOwner = nullptr;
+    IKBaseClass* m_pHook = nullptr;
 };
 
 // What the legacy scene reaches of the game layer above it: one call table
@@ -57,6 +70,18 @@ struct KSceneGameLayer
     // the legacy look play the alternative animations. Null reads false.
     bool (*m_pfnLookSwitch)() = nullptr;
     bool (*m_pfnAlternativeAnimations)() = nullptr;
+    // The entity spawner of legacy hooks. Create answers a new engine entity
+    // made from a hook kind's entity settings (null: none); Append links it
+    // at the tail of the spawner's counted list of hook entities; Spawn
+    // places it in the world from the spawn data and answers the spawn's
+    // result; UnlinkAndDelete unlinks it from its owner's list, despawns it,
+    // calls the owner's release callback and frees it. Null entries are
+    // recording stand-ins ("Entity.<operation>"); a null Create makes no
+    // entity.
+    void* (*m_pfnEntityCreate)(const void* a_pSettings) = nullptr;
+    void (*m_pfnEntityAppend)(void* a_pEntity) = nullptr;
+    bool (*m_pfnEntitySpawn)(void* a_pEntity, const KSEntitySpawnData* a_pData) = nullptr;
+    void (*m_pfnEntityUnlinkAndDelete)(void* a_pEntity) = nullptr;
     // The size in pixels of the engine's main render window (0, 0 while
     // there is none). Null reads 0, 0.
     void (*m_pfnMainWindowSize)(int* a_piWidth, int* a_piHeight) = nullptr;
@@ -92,6 +117,10 @@ void KBridgeUnregisterGeometry(CGeometry* a_pGeometry);
 void KMainWindowSize(int* a_piWidth, int* a_piHeight);
 void KMirrorRefreshClone(CNode* a_pClone, bool a_bAnimated);
 void KMirrorForgetClone(CNode* a_pClone, bool a_bAnimated);
+void* KEntityCreate(const void* a_pSettings);
+void KEntityAppend(void* a_pEntity);
+bool KEntitySpawn(void* a_pEntity, const KSEntitySpawnData* a_pData);
+void KEntityUnlinkAndDelete(void* a_pEntity);
 // Whether a pair of animations plays its alternative: the look switch off
 // and the alternative-animation option on.
 bool KPlayAlternativeAnimations();

@@ -37,9 +37,7 @@ void BundleForLives(IKLife* a_pHead, TCall a_fnCall)
 
 void CKBundle::Clear()
 {
-    m_pGroupLife = nullptr;
-    m_pFirstLives = m_pSecondLives = nullptr;
-    m_pNextBundle = nullptr;
+    m_pFirstLife = m_pFirstSleepingLife = nullptr;
 }
 
 int CKBundle::DeclareSave(int a_iKind)
@@ -50,17 +48,31 @@ int CKBundle::DeclareSave(int a_iKind)
                 pSaving->RegisterObject(this, nullptr);
     if (m_pGroupLife)
         m_pGroupLife->DeclareSave(a_iKind);
-    BundleForLives(m_pFirstLives, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
-    BundleForLives(m_pSecondLives, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
+    BundleForLives(m_pFirstLife, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
+    BundleForLives(m_pFirstSleepingLife, [a_iKind](IKLife* a_p) { a_p->DeclareSave(a_iKind); });
     return 1;
+}
+
+int CKBundle::Save(IKFile* a_pFile, int a_iKind)
+{
+    (void)a_iKind;
+    const std::int64_t iStart = a_pFile->Tell();
+    KWriteObjectRef(a_pFile, m_pNextBundle);
+    a_pFile->WriteValues(&m_u8Priority, 1, 1);
+    KWriteObjectRef(a_pFile, m_pGroupLife);
+    KWriteObjectRef(a_pFile, m_pFirstLife);
+    KWriteObjectRef(a_pFile, m_pFirstSleepingLife);
+    return iStart < 0 || a_pFile->Tell() - iStart == RecordSize ? 1 : 0;
 }
 
 int CKBundle::Load(IKFile* a_pFile, int a_iKind)
 {
     (void)a_iKind;
-    if (!KReadObjectRef(a_pFile, m_pNextBundle) || a_pFile->ReadValues(&m_uPriority, 1, 1) != 1
-        || !KReadObjectRef(a_pFile, m_pGroupLife) || !KReadObjectRef(a_pFile, m_pFirstLives)
-        || !KReadObjectRef(a_pFile, m_pSecondLives))
+    if (!KRecordHolds(a_pFile, RecordSize))
+        return 0;
+    if (!KReadKindRef(a_pFile, m_pNextBundle, ClassWord) || a_pFile->ReadValues(&m_u8Priority, 1, 1) != 1
+        || !KReadKindRef(a_pFile, m_pGroupLife, GroupLifeWord) || !KReadKindRef(a_pFile, m_pFirstLife, HookLifeWord)
+        || !KReadKindRef(a_pFile, m_pFirstSleepingLife, HookLifeWord))
         return 0;
     return 1;
 }
@@ -70,7 +82,7 @@ int CKBundle::Prepare(int a_iKind)
     (void)a_iKind;
     const auto NextLife = [](const IKLife* a_p) { return a_p->m_pNextLife; };
     return BundleListEnds(this, [](const CKBundle* a_p) { return a_p->m_pNextBundle; })
-                   && BundleListEnds(m_pFirstLives, NextLife) && BundleListEnds(m_pSecondLives, NextLife)
+                   && BundleListEnds(m_pFirstLife, NextLife) && BundleListEnds(m_pFirstSleepingLife, NextLife)
                ? 1
                : 0;
 }
@@ -79,51 +91,51 @@ void CKBundle::Start()
 {
     if (m_pGroupLife)
         m_pGroupLife->Start();
-    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Start(); });
+    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Start(); });
 }
 void CKBundle::Restart()
 {
     if (m_pGroupLife)
         m_pGroupLife->Restart();
-    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Restart(); });
+    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Restart(); });
 }
 void CKBundle::Stop()
 {
     if (m_pGroupLife)
         m_pGroupLife->Stop();
-    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Stop(); });
+    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Stop(); });
 }
 void CKBundle::Pause()
 {
     if (m_pGroupLife)
         m_pGroupLife->Pause();
-    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Pause(); });
+    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Pause(); });
 }
 void CKBundle::Resume()
 {
     if (m_pGroupLife)
         m_pGroupLife->Resume();
-    BundleForLives(m_pFirstLives, [](IKLife* a_p) { a_p->Resume(); });
+    BundleForLives(m_pFirstLife, [](IKLife* a_p) { a_p->Resume(); });
 }
 
 void CKBundle::Update(IKTime* a_pTime)
 {
-    if (m_pGroupLife && !(m_pGroupLife->m_uLifeFlags & (IKLife::FlagAsleep | IKLife::FlagFrozen)))
+    if (m_pGroupLife && !(m_pGroupLife->m_u32Flags & (IKLife::FlagAsleep | IKLife::FlagFrozen)))
         m_pGroupLife->Update(a_pTime);
     // A bundle released by one of its lives (the life service then keeps its
     // memory until this update returns) has no lives left to update.
-    for (IKLife* p = m_pFirstLives; p;)
+    for (IKLife* p = m_pFirstLife; p;)
     {
         IKLife* pNext = p->m_pNextLife;
-        if (!(p->m_uLifeFlags & IKLife::FlagFrozen))
+        if (!(p->m_u32Flags & IKLife::FlagFrozen))
             p->Update(a_pTime);
-        p = m_pFirstLives ? pNext : nullptr;
+        p = m_pFirstLife ? pNext : nullptr;
     }
 }
 
 bool CKBundle::HoldsLife(const IKLife* a_pLife) const
 {
-    for (const IKLife* pHead : {m_pFirstLives, m_pSecondLives})
+    for (const IKLife* pHead : {m_pFirstLife, m_pFirstSleepingLife})
         for (const IKLife* p = pHead; p; p = p->m_pNextLife)
             if (p == a_pLife)
                 return true;

@@ -4,13 +4,17 @@
 
 #include <cstdint>
 
-// A bundle of lives (12, 3; class word 204): the life of one group of hooks
-// and two lists of its hooks' lives (linked through each life's own link),
-// kept by the life service in its list of bundles (by priority, highest
-// first).
+// A bundle of lives (12, 3; class words 204, 1022, 12): at most one group
+// life and two lists of hook lives, the awake lives, which it updates, and
+// the sleeping lives, which it keeps, resets and saves but never updates.
+// The life service keeps the bundles of a level in one list by decreasing
+// priority (m_pNextBundle, m_u8Priority).
 //
-// Level record (every kind alike): next bundle, priority (1 byte), group
-// life, first-list head and second-list head (references), 17 bytes.
+// Record (every kind alike, 17 bytes): next bundle, priority (1 byte), group
+// life, first awake life, first sleeping life (references, -1 for none). A
+// record cut short, or a reference of another kind (the group life must be
+// a group life, category 5; the lists' heads hook lives, category 3; the next
+// bundle a bundle), fails the load.
 class CKBundle : public IKUpdatable
 {
 public:
@@ -18,40 +22,50 @@ public:
     static constexpr int ClassId = 3;
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
     static constexpr int RecordSize = 17;
+    // The class words of the lives its fields hold.
+    static constexpr std::uint32_t HookLifeWord = 3;
+    static constexpr std::uint32_t GroupLifeWord = 5;
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {
         return a_uClassWord == ClassWord || IKUpdatable::IsKindOf(a_uClassWord);
     }
-    // Forgets its lives (they belong to their hooks).
+    // Empties both hook life lists (the lives are not touched; the group
+    // life stays).
     void Clear() override;
     int GetClassCategory() const override { return Category; }
     int GetClassId() const override { return ClassId; }
-    // Kinds 4-6 reach the group life and every life of both lists; other
-    // kinds register the bundle first. 1.
+    // Kinds other than 4-6 register the bundle with the saving manager
+    // first; every kind then reaches the group life, every awake and every
+    // sleeping life, in that order. 1.
     int DeclareSave(int a_iKind) override;
-    int Save(IKFile*, int) override { return 1; }
-    // 1; 0 when the file ends inside the record.
+    // The record through the file's writer. 1; 0 when the file takes fewer
+    // bytes.
+    int Save(IKFile* a_pFile, int a_iKind) override;
+    // 1; 0 when the record is cut short or holds a reference of another
+    // kind.
     int Load(IKFile* a_pFile, int a_iKind) override;
     // 0 when the bundle list or a life list loops.
     int Prepare(int a_iKind) override;
     std::uint8_t GetStorageMode() const override { return KStorageSectorsFollow; }
-    // The group life and every life of the first list.
+    // The group life, then every awake life in list order, whatever their
+    // flags; sleeping lives are not told.
     void Start() override;
     void Restart() override;
     void Stop() override;
     void Pause() override;
     void Resume() override;
-    // The group life (unless asleep or frozen), then each life of the first
-    // list that is not frozen, in list order.
+    // The group life (unless its bit 0 or 1 is set), then each awake life
+    // whose bit 1 is clear, in list order.
     void Update(IKTime* a_pTime) override;
+    void SetPriority(std::uint8_t a_uPriority) { m_u8Priority = a_uPriority; }
 
-    // Whether either list holds the life.
+    // Whether either list holds the life (the awake list first).
     bool HoldsLife(const IKLife* a_pLife) const;
 
     CKBundle* m_pNextBundle = nullptr;
-    std::uint8_t m_uPriority = 0;
+    std::uint8_t m_u8Priority = 127;
     IKLife* m_pGroupLife = nullptr;
-    IKLife* m_pFirstLives = nullptr;
-    IKLife* m_pSecondLives = nullptr;
+    IKLife* m_pFirstLife = nullptr;
+    IKLife* m_pFirstSleepingLife = nullptr;
 };

@@ -145,7 +145,7 @@ void CKServiceLife::InsertBundle(CKBundle* a_pBundle)
     if (!a_pBundle)
         return;
     CKBundle** ppLink = &m_pFirstBundle;
-    while (*ppLink && (*ppLink)->m_uPriority > a_pBundle->m_uPriority)
+    while (*ppLink && (*ppLink)->m_u8Priority > a_pBundle->m_u8Priority)
         ppLink = &(*ppLink)->m_pNextBundle;
     a_pBundle->m_pNextBundle = *ppLink;
     *ppLink = a_pBundle;
@@ -163,7 +163,7 @@ CKBundle* CKServiceLife::CreateBundle(std::uint8_t a_uPriority)
     CKBundle* pBundle = pFactory ? dynamic_cast<CKBundle*>(pFactory->Create(CKBundle::Category, CKBundle::ClassId)) : nullptr;
     if (!pBundle)
         return nullptr;
-    pBundle->m_uPriority = a_uPriority;
+    pBundle->SetPriority(a_uPriority);
     InsertBundle(pBundle);
     return pBundle;
 }

@@ -4,6 +4,7 @@
 #include "Tools/LegacyRecords/oLegacyCameraTrackRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyEventRecords.h"
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
@@ -145,7 +146,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {1, 3, 0, 0, 0, {oLegacyCameraServiceData(oCameraService)}},
         {1, 5, 0, 0, 0, {oLegacyEventServiceData(oEvents)}},
         {1, 8, 0, 0, 0, {oLegacyMarkerServiceData({oMarkers})}},
-        {4, 1, 1, 1, 0, {{}}},
+        {4, 1, 1, 1, 0, {oLegacyGroupData({})}},
         {7, 1, 1, 1, 0, {oLegacyCameraData(oCamera)}},
         {7, 2, 1, 1, 0, {oLegacyRigidTrackData(oRigid, oLegacyNoRef, {0.0f, 2.0f, -6.0f}, {0.0f, 1.0f, 0.0f})}},
         {7, 3, 1, 1, 0, {oLegacyClassicTrackData(oClassic, oFollow)}},

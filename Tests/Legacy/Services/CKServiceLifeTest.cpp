@@ -19,10 +19,17 @@ std::vector<std::string> s_vLifeCalls;
 IKBaseClass* s_pLifeTestService = nullptr;
 
 // A life that records its calls as "<value>.<operation>" (12, 201); its
-// record is a 32-bit value and its next life (reference).
+// record is a 32-bit value and its next life (reference). It stands for a
+// hook life (class word 3) and a group life (5) alike.
 class KTestLife : public IKLife
 {
 public:
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == CKBundle::HookLifeWord || a_uClassWord == CKBundle::GroupLifeWord
+               || IKLife::IsKindOf(a_uClassWord);
+    }
+    int GetGroupClassId() const override { return 1; }
     void Clear() override {}
     int GetClassCategory() const override { return 12; }
     int GetClassId() const override { return 201; }
@@ -94,7 +101,7 @@ protected:
     {
         m_vLives.push_back(new KTestLife());
         m_vLives.back()->m_uValue = a_uValue;
-        m_vLives.back()->m_uLifeFlags = a_uFlags;
+        m_vLives.back()->m_u32Flags = a_uFlags;
         return m_vLives.back();
     }
     // A bundle of that priority whose group life records the priority and
@@ -175,10 +182,10 @@ TEST_F(CKServiceLifeTest, BundlesUpdateTheirAwakeLivesAndForwardTheLifeCycle)
     KTestLife* pC = Life(12, IKLife::FlagAsleep);
     pA->m_pNextLife = pB;
     pB->m_pNextLife = pC;
-    pBundle->m_pFirstLives = pA;
-    pBundle->m_pSecondLives = Life(20);
+    pBundle->m_pFirstLife = pA;
+    pBundle->m_pFirstSleepingLife = Life(20);
     EXPECT_EQ(pBundle, m_pService->FindBundle(pC));
-    EXPECT_EQ(pBundle, m_pService->FindBundle(pBundle->m_pSecondLives));
+    EXPECT_EQ(pBundle, m_pService->FindBundle(pBundle->m_pFirstSleepingLife));
     EXPECT_EQ(nullptr, m_pService->FindBundle(pGroup));
     struct SCase
     {
@@ -188,7 +195,7 @@ TEST_F(CKServiceLifeTest, BundlesUpdateTheirAwakeLivesAndForwardTheLifeCycle)
     for (const SCase& rCase : {SCase{0, {"1.Update", "10.Update", "12.Update"}}, SCase{1, {"10.Update", "12.Update"}},
                                SCase{2, {"10.Update", "12.Update"}}})
     {
-        pGroup->m_uLifeFlags = rCase.m_uGroupFlags;
+        pGroup->m_u32Flags = rCase.m_uGroupFlags;
         m_pService->Update(nullptr);
         EXPECT_EQ(rCase.m_vCalls, TakeLifeCalls()) << rCase.m_uGroupFlags;
     }
@@ -247,9 +254,9 @@ TEST_F(CKServiceLifeTest, LevelRecordsLinkBundlesAndLivesAndLoopsFailTheLoad)
         ASSERT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
         CKBundle* pFirst = m_pService->GetFirstBundle();
         ASSERT_NE(nullptr, pFirst);
-        EXPECT_EQ(9, pFirst->m_uPriority);
+        EXPECT_EQ(9, pFirst->m_u8Priority);
         ASSERT_NE(nullptr, pFirst->m_pNextBundle);
-        EXPECT_EQ(4, pFirst->m_pNextBundle->m_uPriority);
+        EXPECT_EQ(4, pFirst->m_pNextBundle->m_u8Priority);
         TakeLifeCalls();
         m_pService->Update(nullptr);
         EXPECT_EQ((std::vector<std::string>{"1.Update", "10.Update"}), TakeLifeCalls());

@@ -11,8 +11,7 @@ const CKTClassRegistration<CKGroupRoot> s_oGroupRootRegistration(4, 1);
 
 void CKGroupRoot::Clear()
 {
-    m_pFirstHook = nullptr;
-    m_iGroupCount = 0;
+    ClearGroup();
 }
 
 int CKGroupRoot::DeclareSave(int a_iKind)
@@ -26,7 +25,5 @@ int CKGroupRoot::DeclareSave(int a_iKind)
 
 int CKGroupRoot::Load(IKFile* a_pFile, int a_iKind)
 {
-    if (a_iKind == KSaveLevel)
-        IKGroup<IKHook>::Load(a_pFile, a_iKind);
-    return 1;
+    return a_iKind == KSaveLevel ? IKGroup<IKHook>::Load(a_pFile, a_iKind) : 1;
 }

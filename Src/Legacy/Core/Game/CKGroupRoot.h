@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Legacy/Gameplay/IKGroup.h"
-#include "Legacy/Gameplay/IKHook.h"
+#include "Legacy/Gameplay/Framework/IKGroup.h"
+#include "Legacy/Gameplay/Framework/IKHook.h"
 
 // The root of a level's tree of hook groups (4, 1; class word 68), held by
 // the core manager.
@@ -14,7 +14,7 @@ public:
     {
         return a_uClassWord == ClassWord || IKGroup<IKHook>::IsKindOf(a_uClassWord);
     }
-    // Empties the hook list and the group count.
+    // Empties the child list and the hook list.
     void Clear() override;
     int GetClassCategory() const override { return 4; }
     int GetClassId() const override { return 1; }
@@ -22,6 +22,9 @@ public:
     // declaration. 1.
     int DeclareSave(int a_iKind) override;
     int Save(IKFile*, int) override { return 1; }
-    // Kind 0: the group base reads the tree. 1.
+    // Kind 0: the group record (the root's parent is none). 1; 0 when the
+    // record is damaged.
     int Load(IKFile* a_pFile, int a_iKind) override;
+    // The root has no parent group.
+    int GetParentClassId() const override { return -1; }
 };

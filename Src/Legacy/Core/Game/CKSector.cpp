@@ -4,7 +4,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/CKSas.h"
 #include "Legacy/Core/IKFile.h"
-#include "Legacy/Gameplay/IKHook.h"
+#include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Services/Event/CKSrvEvent.h"
 
 #include <new>

@@ -4,6 +4,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Legacy/Services/KByteAngles.h"
 
 #include <cmath>
 
@@ -24,10 +25,7 @@ bool SrvMarkerRecordHolds(IKFile* a_pFile, std::int64_t a_iBytes)
 
 KV3d CSMarker::GetDirection() const
 {
-    const float fHeading = float(m_iHeading) * AngleUnit;
-    const float fElevation = float(m_iElevation) * AngleUnit;
-    const float fFlat = std::cos(fElevation);
-    return {std::cos(fHeading) * fFlat, std::sin(fElevation), -std::sin(fHeading) * fFlat};
+    return DecodeByteAngles(m_iHeading, m_iElevation);
 }
 
 bool CSMarker::Read(IKFile* a_pFile)

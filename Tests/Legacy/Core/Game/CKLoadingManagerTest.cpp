@@ -5,6 +5,7 @@
 #include "Legacy/Core/Game/CKSas.h"
 #include "Legacy/Core/Game/CKSector.h"
 #include "Legacy/Services/KServiceStandIns.h"
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
@@ -218,7 +219,7 @@ TEST_F(CKLoadingManagerTest, ReleasingALevelLeavesNoObjectOfItWithTheCoreManager
     // a released level and handed it to the next level's reader.
     oRestoreLegacyCore();
     const std::vector<std::uint8_t> vLevel = oBuildLegacyLevelFile(
-        1, 0, {{4, 1, 1, 1, 0, {{}}}, {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyRef(4, 1))}}});
+        1, 0, {{4, 1, 1, 1, 0, {oLegacyGroupData({})}}, {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyRef(4, 1))}}});
     CKLoadingManager oLoader;
     KMemBytes oBytes(vLevel);
     ASSERT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));

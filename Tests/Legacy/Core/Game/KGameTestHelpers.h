@@ -12,7 +12,7 @@
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
-#include "Legacy/Gameplay/IKHook.h"
+#include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
@@ -144,6 +144,8 @@ public:
         m_pNextHook = dynamic_cast<IKHook*>(pNext);
         return 1;
     }
+    // The sector tests' hooks carry no node.
+    int Prepare(int) override { return 1; }
     void UpdateHook(IKTime*) override { KRecordCall("Hook" + std::to_string(m_uValue) + ".Update"); }
     std::uint32_t m_uValue = 0;
 };

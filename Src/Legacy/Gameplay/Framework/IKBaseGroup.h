@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Legacy/Core/IKBaseClass.h"
+
+#include <cstdint>
+
+class CKBundle;
+class IKHook;
+
+// A group of hooks of one kind (category 4; class words 4 and 12): all
+// boats, all crates, the heroes, the screens. Groups form a tree under the
+// level's root group: a parent, a list of child groups (chained through
+// their m_pNextGroup) and a list of hooks (chained through the hooks'
+// m_pNextHook, held by IKGroup<T>). A group's lives run in its bundle.
+//
+// Record (kind 0), 28 bytes, followed by the subclass's: next sibling
+// (category 4, -1 for the last), one run of three references (the parent,
+// category 4; a second group reference, read and never followed; the
+// bundle, -1 for none), the flag word, the first child group (-1 for none),
+// the first hook (category 2, -1 for none). The priority is not stored.
+//
+// Prepare (kind 0) fails a tree that data could make endless: a child or
+// hook list that loops, a child whose parent is another group, a parent
+// chain that loops or is deeper than KMaxGroupDepth, and (IKGroup<T>) a hook
+// of the list that is not a T.
+class IKBaseGroup : public IKSerializable
+{
+public:
+    static constexpr int Category = 4;
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, 0);
+    static constexpr int RecordSize = 28;
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || IKSerializable::IsKindOf(a_uClassWord);
+    }
+    int GetClassCategory() const override { return Category; }
+    // Concrete groups build these from the base parts. DeclareSave: every
+    // child group, then every hook of the list, in list order; 1. Save: the
+    // group record through the file's writer; 1. Load (called for kind 0
+    // only): the group record; 1, 0 when it is cut short or holds a
+    // reference of another kind.
+    int DeclareSave(int a_iKind) override = 0;
+    int Save(IKFile* a_pFile, int a_iKind) override = 0;
+    int Load(IKFile* a_pFile, int a_iKind) override = 0;
+    int Prepare(int a_iKind) override;
+
+    // The address of the word that heads the hook list.
+    virtual IKHook** GetHookList() = 0;
+    // The class identifier (category 4) of the parent group's class; -1 for
+    // the root group.
+    virtual int GetParentClassId() const = 0;
+    // Whether the group takes the object as one of its hooks.
+    virtual bool Accepts(IKBaseClass* a_pObject) = 0;
+    // The subclass's own test, asked once the kind matched.
+    virtual bool AcceptsHook(IKHook* a_pHook)
+    {
+        (void)a_pHook;
+        return true;
+    }
+    // The hook goes first in the list. Nothing for null or a hook already
+    // in the list (it would close the list on itself).
+    virtual void AddHook(IKHook* a_pHook);
+    // Unlinks the hook and clears its link; false (nothing changes) when it
+    // is not in the list.
+    virtual bool RemoveHook(IKHook* a_pHook);
+
+    IKHook* GetFirstHook() { return *GetHookList(); }
+
+    IKBaseGroup* m_pNextGroup = nullptr;
+    std::uint8_t m_u8Priority = 127;
+    IKBaseGroup* m_pFirstChild = nullptr;
+    std::uint32_t m_u32Flags = 0;
+    IKBaseGroup* m_pParent = nullptr;
+    IKBaseClass* m_pSecondGroup = nullptr;
+    CKBundle* m_pBundle = nullptr;
+
+protected:
+    // The usual release of a concrete group: both lists emptied (the
+    // children and hooks belong to the factory).
+    void ClearGroup();
+    // The kind test of the hooks the group holds (IKGroup<T>: T's class
+    // word).
+    virtual std::uint32_t GetHookKindWord() const = 0;
+};

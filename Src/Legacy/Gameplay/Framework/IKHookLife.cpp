@@ -1,0 +1,48 @@
+#include "Legacy/Gameplay/Framework/IKHookLife.h"
+
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Gameplay/Framework/IKHook.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Legacy/Services/CKBundle.h"
+
+int IKHookLife::Save(IKFile* a_pFile, int a_iKind)
+{
+    if (a_iKind != KSaveLevel)
+        return 1;
+    KWriteObjectRef(a_pFile, m_pHook);
+    KWriteObjectRef(a_pFile, m_pNextLife);
+    a_pFile->WriteValues(&m_u32Flags, 4, 1);
+    return 1;
+}
+
+int IKHookLife::Load(IKFile* a_pFile, int a_iKind)
+{
+    if (a_iKind != KSaveLevel)
+        return 1;
+    if (!KRecordHolds(a_pFile, RecordSize))
+        return 0;
+    return KReadKindRef(a_pFile, m_pHook, IKHook::ClassWord) && KReadKindRef(a_pFile, m_pNextLife, ClassWord)
+                   && a_pFile->ReadValues(&m_u32Flags, 4, 1) == 4
+               ? 1
+               : 0;
+}
+
+int IKHookLife::Prepare(int a_iKind)
+{
+    return a_iKind != KSaveLevel || KRequireRef(this, m_pHook, "m_pHook") ? 1 : 0;
+}
+
+IKHookLife* IKHookLife::FindInBundle(const CKBundle* a_pBundle, const IKHook* a_pHook)
+{
+    if (!a_pBundle || !a_pHook)
+        return nullptr;
+    for (IKLife* pHead : {a_pBundle->m_pFirstLife, a_pBundle->m_pFirstSleepingLife})
+    {
+        std::uint32_t uCount = 0;
+        for (IKLife* p = pHead; p && uCount < KMaxFrameworkList; p = p->m_pNextLife, ++uCount)
+            if (IKHookLife* pLife = dynamic_cast<IKHookLife*>(p); pLife && pLife->m_pHook == a_pHook)
+                return pLife;
+    }
+    return nullptr;
+}
