@@ -8,15 +8,6 @@
 // Typed object references in records: the 32-bit reference word read into a
 // field of one class, and written back.
 
-// Whether the record being read still holds a_iBytes (up to the record's end
-// that the loading manager set, else the file's end); a file that cannot
-// tell passes, and its reads then fail on their own.
-inline bool KRecordHolds(IKFile* a_pFile, std::int64_t a_iBytes)
-{
-    const std::int64_t iLeft = a_pFile->RecordBytesLeft();
-    return iLeft < 0 || iLeft >= a_iBytes;
-}
-
 // With the file's reader: the object the word names when it is of the
 // field's class, else none; a file without a reader (nothing to resolve the
 // word with) gives none. False when the file ends inside the word.

@@ -6,6 +6,7 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 namespace
 {

@@ -8,6 +8,7 @@
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Gameplay/Framework/IKComponent.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"

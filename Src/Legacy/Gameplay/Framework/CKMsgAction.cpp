@@ -6,6 +6,7 @@
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 #include <new>
 

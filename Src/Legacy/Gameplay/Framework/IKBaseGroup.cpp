@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Services/CKBundle.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 int IKBaseGroup::DeclareSave(int a_iKind)
 {

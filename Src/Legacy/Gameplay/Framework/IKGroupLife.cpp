@@ -4,6 +4,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Framework/IKBaseGroup.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 int IKGroupLife::Save(IKFile* a_pFile, int a_iKind)
 {

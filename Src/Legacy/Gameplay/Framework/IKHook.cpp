@@ -7,6 +7,7 @@
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Services/CKBundle.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 int IKHookLife::Save(IKFile* a_pFile, int a_iKind)
 {
