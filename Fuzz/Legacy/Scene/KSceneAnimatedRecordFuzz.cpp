@@ -3,8 +3,9 @@
 // (11, 22) and a leaf (11, 8), separated by 0xFEFEFEFE words. A level that
 // loads is played: an animation is set on the animated node and the frame is
 // traversed twice (bone children follow their bones), bone children are
-// detached and attached again, and the objects are saved and released; a
-// level that fails leaves nothing.
+// detached and attached again, the skeleton is saved (the count it writes is
+// the node's bone count), and the objects are saved and released; a level
+// that fails leaves nothing.
 #include "KSceneAnimatedFuzz.h"
 
 #include "Legacy/Core/IKTime.h"
@@ -55,6 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             }
         CSGLeaf* apMarked[4] = {};
         pNode->CollectMarkedChildren(apMarked, 4);
+        KSceneFuzzFile oSkeleton;
+        const GfxFrame* pParent = pNode->m_pSkeletonRoot
+                                      ? reinterpret_cast<const GfxFrame*>(pNode->m_pSkeletonRoot->m_oObject.m_pParent)
+                                      : nullptr;
+        if (pNode->SaveSkeleton(&oSkeleton.m_oFile) == 1)
+        {
+            const std::vector<std::uint8_t> vSaved = oSkeleton.Used();
+            std::int32_t iCount = -1;
+            if (vSaved.size() >= 4)
+                std::memcpy(&iCount, vSaved.data(), 4);
+            if (iCount != (pNode->m_pSkeletonRoot ? pNode->GetBoneCount() : 0))
+                __builtin_trap();
+        }
+        // The skeleton hangs where it hung.
+        if (pNode->m_pSkeletonRoot
+            && reinterpret_cast<const GfxFrame*>(pNode->m_pSkeletonRoot->m_oObject.m_pParent) != pParent)
+            __builtin_trap();
     }
     for (std::uint32_t uRef : {oLegacyRef(11, 12), oLegacyRef(11, 22), oLegacyRef(11, 8)})
         if (auto* pLeaf = dynamic_cast<CSGLeaf*>(oLoader.ResolveObjectRef(uRef)))

@@ -12,6 +12,7 @@
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 
@@ -182,12 +183,14 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
          {oLegacyMeshKlusterData(oSectorBox, {oLegacyRef(12, 18)}, {oLegacyRef(12, 20)}, {})}},
     };
     const oSLegacyObjectRecord oLoc{12, 59, {}};
+    std::vector<oSLegacyObjectRecord> vLevelLoc{oLoc};
+    oLegacyAddSampleClonesAndShadows(vLevel, vLevelLoc);
     return {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())}})},
         {"LVL001\\LVL01.KWN", oBuildLegacyLevelFile(1, 1, vLevel)},
         {"LVL001\\STR01_01.KWN", oBuildLegacySectorFile(vSector)},
         {"00GLOC.KWN", oBuildLegacyLocFile({oLoc})},
-        {"LVL001\\00LLOC01.KWN", oBuildLegacyLocFile({oLoc})},
+        {"LVL001\\00LLOC01.KWN", oBuildLegacyLocFile(vLevelLoc)},
     };
 }

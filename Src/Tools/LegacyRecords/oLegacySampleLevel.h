@@ -18,8 +18,10 @@
 // table of one ambient object for sector 1 and two stream names,
 // LVL001\STR01_01.KWN (sector 1: one SAS that keeps it current at the
 // origin), 00GLOC.KWN and LVL001\00LLOC01.KWN (a localisation manager record
-// each). The default game manager tracks the origin, so sector 1 streams in
-// on the first frames.
+// each, the level's also holding a localised image). The default game
+// manager tracks the origin, so sector 1 streams in on the first frames. The
+// level also holds the shared models and shadows of
+// oLegacyAddSampleClonesAndShadows.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame();
 
 // The file names of the sample level's sounds (dictionary 0: the looping 3D

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+
+#include <cstdint>
+#include <vector>
+
+// The sample level's shared models and shadows, added to a level's class
+// records and its level localisation file: a texture dictionary of one 4 x 4
+// texture "ShadowBlob" (grey) whose localised image (white) is in the level
+// localisation file, the animation manager with two animations of the
+// three-bone skeleton (2 s and 4 s) and an animation dictionary pairing each
+// alone, the animated node "Walker" (three bones, animations "Walk" and
+// "Run") with a three-link chain, a clone "Barrel" and an animated clone
+// "Soldier" bound by the clone manager to a set of two members, and a
+// two-spot shadow service over the node "Shadows" with its particle geometry,
+// the texture "ShadowBlob" and one shadow component. The new nodes go at the
+// head of the level-wide sector root's children (Barrel, Soldier, Walker,
+// Shadows, then what was there); the shadow service joins the run list.
+// References of the added objects follow those already in the classes.
+void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLevel,
+                                      std::vector<oSLegacyObjectRecord>& a_rLevelLoc);
+
+// The shadow service's texture and the sample shadow component's tuning.
+inline constexpr char oLegacySampleShadowTexture[] = "ShadowBlob";

@@ -1,0 +1,119 @@
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/Game/KGameTestHelpers.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/Textures/GfxDevice.h"
+#include "Legacy/Graphics/Textures/GfxRaster.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
+#include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Clones/CAnimationManager.h"
+#include "Legacy/Scene/Clones/CClone.h"
+#include "Legacy/Scene/Shadows/CKShadowCpnt.h"
+#include "Legacy/Services/Shadow/CKSrvShadow.h"
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleShadows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The sample level's shared models and shadows: the animated node with its
+// chain, the clones bound to the clone set, the animations and their pairs,
+// the texture with its localised image and the two-spot shadow service.
+class KSampleShadowsTest : public KLegacyGameTest
+{
+protected:
+    void SetUp() override
+    {
+        KLegacyGameTest::SetUp();
+        GfxDeviceSetPixelMemory(true);
+    }
+    void TearDown() override
+    {
+        KLegacyGameTest::TearDown();
+        GfxDeviceSetPixelMemory(false);
+    }
+    template<class T>
+    static T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0)
+    {
+        return Loader() ? dynamic_cast<T*>(Loader()->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
+                        : nullptr;
+    }
+};
+
+TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    // The level-wide sector root holds Barrel, Soldier, Walker and Shadows
+    // before the crate.
+    auto* pSectorRoot = Object<CSGBranch>(11, 2);
+    ASSERT_NE(nullptr, pSectorRoot);
+    std::vector<std::string> vChildren;
+    for (CSGLeaf* p = pSectorRoot->m_pFirstChild; p && vChildren.size() < 8; p = p->m_pNext)
+        vChildren.push_back(p->IsNode() ? static_cast<CNode*>(p)->GetName() : "?");
+    EXPECT_EQ((std::vector<std::string>{"Barrel", "Soldier", "Walker", "Shadows", "CRATE"}), vChildren);
+    // The animated node: three bones, two animation names, one chain.
+    auto* pWalker = Object<CAnimatedNode>(11, 21);
+    ASSERT_NE(nullptr, pWalker);
+    EXPECT_EQ(3, pWalker->GetBoneCount());
+    ASSERT_EQ(2, pWalker->GetAnimationNameCount());
+    EXPECT_STREQ("Run", pWalker->GetAnimationName(1));
+    EXPECT_NE(nullptr, pWalker->m_pChains);
+    // Two animations; the dictionary's pairs name each alone.
+    CAnimationManager* pAnimations = KGetAnimationManager();
+    ASSERT_NE(nullptr, pAnimations);
+    ASSERT_EQ(2, pAnimations->GetCount());
+    auto* pPairs = Object<CAnimationDictionary>(9, 1);
+    ASSERT_NE(nullptr, pPairs);
+    EXPECT_EQ(pAnimations->GetAnimation(1), pPairs->GetPair(1).m_pFirst);
+    EXPECT_EQ(nullptr, pPairs->GetPair(1).m_pAlternative);
+    // The clone manager bound both clones to their members.
+    auto* pBarrel = Object<CClone>(11, 12);
+    auto* pSoldier = Object<CAnimatedClone>(11, 22);
+    ASSERT_TRUE(pBarrel && pSoldier);
+    EXPECT_NE(nullptr, pBarrel->m_oModel.m_pInstance);
+    EXPECT_NE(nullptr, pSoldier->m_oModel.m_pInstance);
+    EXPECT_NE(nullptr, pSoldier->GetHierarchy());
+    // The 4 x 4 grey texture, which the level localisation file (read here:
+    // nothing reads it at a level's start yet) makes white in place.
+    auto* pService = dynamic_cast<CKSrvShadow*>(oGetLegacyYellowPages()->GetShadowService());
+    ASSERT_NE(nullptr, pService);
+    GfxTexture* pBlob = pService->GetShadowTexture();
+    ASSERT_NE(nullptr, pBlob);
+    EXPECT_STREQ(oLegacySampleShadowTexture, pBlob->m_acName);
+    const auto FirstRed = [pBlob]() {
+        const std::uint8_t* pPixels = pBlob->m_pRaster ? GfxRasterLock(GfxRasterLockRead, pBlob->m_pRaster, 0) : nullptr;
+        const int iRed = pPixels ? pPixels[0] : -1;
+        if (pPixels)
+            GfxRasterUnlock(pBlob->m_pRaster);
+        return iRed;
+    };
+    ASSERT_NE(nullptr, pBlob->m_pRaster);
+    EXPECT_EQ(4, pBlob->m_pRaster->m_iWidth);
+    EXPECT_EQ(0x80, FirstRed());
+    ASSERT_EQ(1, Loader()->ReadLocalisationFile(0, KSaveLevelLoc, 1));
+    EXPECT_EQ(pBlob, pService->GetShadowTexture());
+    EXPECT_EQ(0xFF, FirstRed());
+    // The shadow service: two spots over the node "Shadows", hidden while
+    // nothing asks; a request for the crate draws one particle.
+    EXPECT_EQ(2u, pService->GetSpotCount());
+    ASSERT_NE(nullptr, pService->GetShadowNode());
+    EXPECT_STREQ("Shadows", pService->GetShadowNode()->GetName());
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_TRUE(pService->GetShadowNode()->m_uFlags & CSGLeaf::FlagHidden);
+    auto* pCpnt = Object<CKShadowCpnt>(6, 18);
+    auto* pCrate = Object<CNode>(11, 3);
+    ASSERT_TRUE(pCpnt && pCrate);
+    EXPECT_EQ(1.5f, pCpnt->m_fWidth);
+    KSShadowRequest oRequest;
+    pService->AddShadow(pCpnt, pCrate, &oRequest);
+    pCpnt->m_uAlways = 1;
+    ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(1, pService->GetDrawnCount());
+    EXPECT_FALSE(pService->GetShadowNode()->m_uFlags & CSGLeaf::FlagHidden);
+    pService->RemoveShadow(pCrate, pCpnt);
+    StopLegacyGame();
+}
