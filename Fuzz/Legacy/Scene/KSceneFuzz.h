@@ -12,6 +12,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Extensions/GfxMatFX.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
@@ -22,7 +23,7 @@
 #include <cstring>
 #include <vector>
 
-inline void KSceneFuzzSetUp(bool a_bStartLibrary = true)
+inline void KSceneFuzzSetUp(bool a_bStartLibrary = true, bool a_bMaterialEffects = false)
 {
     static bool s_bMade = false;
     if (s_bMade)
@@ -36,8 +37,8 @@ inline void KSceneFuzzSetUp(bool a_bStartLibrary = true)
     pPages->SetGameManager(pManager);
     static int s_iWindow = 0;
     if (a_bStartLibrary)
-        (void)(GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxParticleTankAttach() && GfxEngineOpen(&s_iWindow)
-               && GfxEngineStart());
+        (void)(GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxParticleTankAttach()
+               && (!a_bMaterialEffects || GfxMatFXAttach()) && GfxEngineOpen(&s_iWindow) && GfxEngineStart());
     // Two view planes: x <= 10 and z <= 10.
     oSPlaneSet& rPlanes = KGetSceneGameLayer().m_oViewPlanes;
     rPlanes.m_aPlanes[0].m_v3Normal = oCVec3(1.0f, 0.0f, 0.0f);
