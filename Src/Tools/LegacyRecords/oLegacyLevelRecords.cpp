@@ -161,13 +161,14 @@ std::vector<std::uint8_t> oLegacySasData(std::int32_t a_iSectorA, std::int32_t a
 std::vector<std::uint8_t> oLegacySectorData(std::uint32_t a_uSceneRoot, std::uint16_t a_uNumber,
                                             const std::vector<std::uint32_t>& a_rSas, std::uint32_t a_uFirstHook,
                                             std::uint16_t a_uLoadingEvent, std::uint16_t a_uLoadedEvent,
-                                            std::uint32_t a_uFirstMeshKluster, const oSLegacyBox* a_pBounds)
+                                            std::uint32_t a_uFirstMeshKluster, const oSLegacyBox* a_pBounds,
+                                            std::uint32_t a_uFirstBeaconKluster)
 {
     oCLegacyRecordBuilder oOut;
     oOut.U32(a_uSceneRoot).U16(a_uNumber).U16(2).U32(std::uint32_t(a_rSas.size()));
     for (std::uint32_t u : a_rSas)
         oOut.U32(u);
-    oOut.U32(a_uFirstMeshKluster).U32(oLegacyNoRef).U32(a_uFirstHook);
+    oOut.U32(a_uFirstMeshKluster).U32(a_uFirstBeaconKluster).U32(a_uFirstHook);
     const oSLegacyBox oBounds = a_pBounds ? *a_pBounds : oSLegacyBox{};
     for (float f : oBounds.m_aMax)
         oOut.F32(f);

@@ -78,7 +78,8 @@ std::vector<std::uint8_t> oLegacySectorData(std::uint32_t a_uSceneRoot, std::uin
                                             const std::vector<std::uint32_t>& a_rSas, std::uint32_t a_uFirstHook,
                                             std::uint16_t a_uLoadingEvent, std::uint16_t a_uLoadedEvent,
                                             std::uint32_t a_uFirstMeshKluster = oLegacyNoRef,
-                                            const oSLegacyBox* a_pBounds = nullptr);
+                                            const oSLegacyBox* a_pBounds = nullptr,
+                                            std::uint32_t a_uFirstBeaconKluster = oLegacyNoRef);
 // The level: level word, sectors, notified objects, start sectors (20,
 // missing ones 0), entry names (20, missing ones empty), first sector file
 // number, trailing word.

@@ -14,6 +14,7 @@
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
@@ -126,9 +127,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oCollision.m_vPairs = {oPair};
     oCollision.m_uFirstInactive = 0;
     // One event of each kind: the path's flags raise events 1 and 2, the
-    // sectors' loading and loaded events inputs of event 1.
+    // sectors' loading and loaded events inputs of event 1; the detectors
+    // raise events 0 and 2, event 0's listeners switch detectors.
     oSLegacyEventServiceRecord oEvents;
-    oEvents.m_vAnyInput = {{0x01, {}, {}}};
+    oEvents.m_vAnyInput = {{0x01, {oLegacyRef(1, 7), oLegacyRef(1, 7)}, {oLegacySampleBoxOff, oLegacySampleGateOn}}};
     oEvents.m_vAccumulating = {{0x3D, {}, {}}};
     oEvents.m_vSameFrame = {{0x01, {}, {}}};
     // Three markers: two of group 1 beside the crate facing it, one of
@@ -139,7 +141,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oMarkers[2] = {{0.0f, 0.0f, -3.0f}, 64, 0, 2 << 1};
     std::vector<oSLegacyClassRecords> vLevel = {
         {0, 1, 0, 0, 0,
-         {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2), oLegacyRef(1, 5), oLegacyRef(1, 6)})}},
+         {oLegacyRunListData({oLegacyRef(1, 3), oLegacyRef(1, 1), oLegacyRef(1, 2), oLegacyRef(1, 5), oLegacyRef(1, 6),
+                              oLegacyRef(1, 7), oLegacyRef(1, 11)})}},
         {0, 2, 0, 0, 0, {oLegacyRendererData(oRenderer)}},
         {0, 3, 0, 0, 0, {oLegacySoundManagerData(oSound)}},
         {1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyNoRef)}},
@@ -160,7 +163,8 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {11, 14, 1, 1, 0, {oLegacySphereData(oPairVolume)}},
         {11, 17, 1, 1, 0, {oLegacyBoxData(oPairBox, afPairBoxHalf)}},
         {12, 4, 2, 1, 0,
-         {oLegacySectorData(oLegacyRef(11, 2), 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11),
+         {oLegacySectorData(oLegacyRef(11, 2), 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11, oLegacyNoRef, nullptr,
+                            oLegacyRef(12, 73)),
           oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13, oLegacyRef(12, 66),
                             &oSectorBox)}},
         {12, 5, 0, 0, 0, {oLegacyLevelData({oLegacyRef(12, 4, 0), oLegacyRef(12, 4, 1)}, {}, {0}, {"Start"}, 1)}},
@@ -175,6 +179,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {12, 66, 1, 2, 0, {}},
     };
     oLegacyAddSamplePathGraph(vLevel);
+    oLegacyAddSampleDetectionAndBeacons(vLevel);
     const std::vector<oSLegacyClassRecords> vSector = {
         {12, 17, 2, 1, 1, {oLegacySasData(1, 0, oOrigin, oFar)}},
         {12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f))}},

@@ -8,12 +8,13 @@
 // The smallest legacy game that runs, as {path under the resource root
 // (backslashes), bytes}: GAME.KWN (the default game manager, starting at
 // level 1, and the input module's sample configuration), LVL001\LVL01.KWN (the level with sectors 0 and 1, one SAS whose
-// box B holds the origin, a run list of the services 3, 1, 2, 5 and 6),
+// box B holds the origin, a run list of the services 3, 1, 2, 5, 6, 7 and 11),
 // the scene (root, the level-wide sector's root, the node "CRATE" holding
 // the sample atomic "LegacyGfx\Sample.atomic" in front of the origin, read
 // with the graphics module's record), the life service without bundles, the
-// event service's three events (one of each kind, no listeners yet), three
-// markers, the path-finding service's graph of two sectors (see
+// event service's three events (one of each kind; event 0's listeners are
+// the detection service), the detectors and beacons of
+// oLegacyAddSampleDetectionAndBeacons, three markers, the path-finding service's graph of two sectors (see
 // oLegacySamplePathGraph) and the sound module's record with two sound dictionaries, a sound-object
 // table of one ambient object for sector 1 and two stream names,
 // LVL001\STR01_01.KWN (sector 1: one SAS that keeps it current at the

@@ -1,0 +1,46 @@
+#include "Tools/LegacyRecords/oLegacySampleDetection.h"
+
+#include "Tools/LegacyRecords/oLegacyBeaconRecords.h"
+#include "Tools/LegacyRecords/oLegacyDetectionRecords.h"
+
+void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rLevel)
+{
+    oSLegacyDetectionRecord oDetection;
+    oDetection.m_vBoxes = {{{1.5f, 2.0f, 0.45f}, {-1.5f, -1.0f, -0.45f}}};
+    oDetection.m_vSpheres = {{{0.0f, 0.0f, -2.0f}, 0.75f}};
+    oDetection.m_vGates = {{{0.0f, 0.0f, -1.0f}, 2.0f, 2.0f, 4}};
+    oDetection.m_avLists[0] = {{0, 0, 2, oLegacySampleBoxEvent}};
+    oDetection.m_avLists[1] = {{0, 0, 2, oLegacySampleSphereEvent}};
+    // The gate starts switched off: the box's event switches it on.
+    oDetection.m_avLists[2] = {{0, 0, 0, oLegacySampleGateEvent}};
+    oDetection.m_vTracked = {oLegacyRef(11, 3)};
+
+    oSLegacyBeaconKlusterRecord oKluster;
+    oKluster.m_fRadius = 6.0f;
+    oSLegacyBeaconSetRecord oBonuses;
+    oBonuses.m_uCount = 2;
+    oBonuses.m_uStateBits = 6;
+    oBonuses.m_uKindSlot = 0;
+    oBonuses.m_uOwner = oLegacyRef(1, 11);
+    // Initial states (1, 1) and (2, 2) in the parameter words.
+    oBonuses.m_vData = oLegacyBeaconRecords({{{-30, 0, 30}, 0x0009}, {{30, 0, 30}, 0x0012}});
+    oSLegacyBeaconSetRecord oCrates = oBonuses;
+    oCrates.m_uCount = 1;
+    oCrates.m_uStateBits = 0;
+    oCrates.m_uKindSlot = 1;
+    oCrates.m_uBitOffset = 0;
+    oCrates.m_vData = oLegacyBeaconRecords({{{0, 0, -40}, 0}});
+    oKluster.m_vSlots = {oBonuses, oCrates};
+
+    oSLegacyBeaconServiceRecord oBeacons;
+    oBeacons.m_uMinimumCycle = 4;
+    oBeacons.m_vKinds = {{0, 26, 1, oLegacyRef(1, 11)}, {1, 3, 0, oLegacyRef(1, 11)}};
+    oBeacons.m_vSectors.resize(2);
+    oLegacyBeaconSizeSector(oBeacons.m_vSectors[0], {oKluster});
+    oBeacons.m_vSectors[0].m_uBitCount = 12;
+    oBeacons.m_vSectors[0].m_vKlusters = {oLegacyRef(12, 73)};
+
+    a_rLevel.push_back({1, 7, 0, 0, 0, {oLegacyDetectionServiceData(oDetection)}});
+    a_rLevel.push_back({1, 11, 0, 0, 0, {oLegacyBeaconServiceData(oBeacons)}});
+    a_rLevel.push_back({12, 73, 1, 2, 0, {oLegacyBeaconKlusterData(oKluster)}});
+}
