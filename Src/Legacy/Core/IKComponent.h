@@ -2,10 +2,14 @@
 
 #include "Legacy/Core/IKBaseClass.h"
 
-// The base of the per-kind tuning records of category 6 that level files
-// hold once and every object of the kind shares (its class word is 6). A
-// component has no fields of its own; each kind's class reads its values in
-// Load.
+#include <cstdint>
+
+// A per-kind tuning record read from the level file and shared by the
+// objects that point to it (category 6; class words 6 and 12): the hooks'
+// components, the shadow components. Each component class holds its own
+// values and reads them in its Load; a hook reaches its component through a
+// reference of its own record and answers IKHook::GetComponent with it. A
+// component has no fields of its own.
 class IKComponent : public IKSerializable
 {
 public:
@@ -18,3 +22,5 @@ public:
     }
     int GetClassCategory() const override { return Category; }
 };
+
+static_assert(IKComponent::ClassWord == 6u);

@@ -86,29 +86,6 @@ std::vector<std::uint8_t> SampleShadowsAnimation(float a_fDuration)
     return oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), a_fDuration);
 }
 
-// The clone set: one element of the sample's two quads; an animated member
-// on the sample skeleton, then a static one.
-std::vector<std::uint8_t> SampleShadowsCloneChunks()
-{
-    oSGfxCloneSlotRecord oSlot;
-    oSlot.m_oAtomic.m_oGeometry = oGfxSampleTwoQuads();
-    oSGfxCloneElementRecord oElement;
-    oElement.m_uKind = 4;
-    oElement.m_vSlots = {oSlot};
-    oCGfxChunkBuilder oOut;
-    oGfxWriteCloneDictionaryChunk(oOut, {oElement});
-    oSGfxModelRecord oSkeleton;
-    oSkeleton.m_vFrameListChunk = oGfxSampleSkeleton();
-    oCGfxChunkBuilder oModel;
-    oGfxWriteModelChunk(oModel, oSkeleton);
-    oSGfxCloneMemberRecord oAnimated, oStatic;
-    oAnimated.m_vParts = {0};
-    oAnimated.m_vModelChunk = oModel.Bytes();
-    oStatic.m_vParts = {0};
-    oGfxWriteCloneSetChunk(oOut, 1, {oAnimated, oStatic}, 50.0f, {});
-    return oOut.Bytes();
-}
-
 // A node part under the parent at x, linked to the next leaf.
 oSLegacyNodePart SampleShadowsNode(const char* a_pName, std::uint32_t a_uParent, std::uint32_t a_uNext, float a_fX)
 {
@@ -121,6 +98,32 @@ oSLegacyNodePart SampleShadowsNode(const char* a_pName, std::uint32_t a_uParent,
     return o;
 }
 } // namespace
+
+std::vector<std::uint8_t> oLegacyTwoQuadCloneChunks(const std::vector<bool>& a_vAnimated, std::uint32_t a_uMemberCount)
+{
+    oSGfxCloneSlotRecord oSlot;
+    oSlot.m_oAtomic.m_oGeometry = oGfxSampleTwoQuads();
+    oSGfxCloneElementRecord oElement;
+    oElement.m_uKind = 4;
+    oElement.m_vSlots = {oSlot};
+    oCGfxChunkBuilder oOut;
+    oGfxWriteCloneDictionaryChunk(oOut, {oElement});
+    oSGfxModelRecord oSkeleton;
+    oSkeleton.m_vFrameListChunk = oGfxSampleSkeleton();
+    oCGfxChunkBuilder oModel;
+    oGfxWriteModelChunk(oModel, oSkeleton);
+    std::vector<oSGfxCloneMemberRecord> vMembers;
+    for (bool bAnimated : a_vAnimated)
+    {
+        oSGfxCloneMemberRecord oMember;
+        oMember.m_vParts = {0};
+        if (bAnimated)
+            oMember.m_vModelChunk = oModel.Bytes();
+        vMembers.push_back(oMember);
+    }
+    oGfxWriteCloneSetChunk(oOut, 1, vMembers, 50.0f, {}, a_uMemberCount);
+    return oOut.Bytes();
+}
 
 void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLevel,
                                       std::vector<oSLegacyObjectRecord>& a_rLevelLoc)
@@ -176,7 +179,7 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
         a_rLevel, 11, 12, 2, oLegacyCloneData(SampleShadowsNode("Barrel", uSectorRoot, uSoldier, 3.0f), 0, {"Barrel"}));
     oSLegacyCloneManagerRecord oClones;
     oClones.m_vClones = {uSoldier, uBarrel};
-    oClones.m_vChunks = SampleShadowsCloneChunks();
+    oClones.m_vChunks = oLegacyTwoQuadCloneChunks({true, false});
     oClones.m_vSpheres = {{{5.0f, 1.0f, 0.0f, 2.0f}}, {{3.0f, 0.5f, 0.0f, 1.0f}}};
     SampleShadowsAdd(a_rLevel, 13, 3, 0, oLegacyCloneManagerData(oClones));
     if (pSectorRoot)

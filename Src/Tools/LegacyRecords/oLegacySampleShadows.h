@@ -21,5 +21,12 @@
 void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLevel,
                                       std::vector<oSLegacyObjectRecord>& a_rLevelLoc);
 
+// A clone dictionary of one element (the sample's two quads) and a clone set
+// over it, one member per entry: animated members carry the sample
+// skeleton's model, the others a model of one bare frame; every member is
+// stored active. A member count other than the entries' is written when
+// given.
+std::vector<std::uint8_t> oLegacyTwoQuadCloneChunks(const std::vector<bool>& a_vAnimated, std::uint32_t a_uMemberCount = ~0u);
+
 // The shadow service's texture and the sample shadow component's tuning.
 inline constexpr char oLegacySampleShadowTexture[] = "ShadowBlob";

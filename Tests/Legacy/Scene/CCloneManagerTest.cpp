@@ -17,6 +17,7 @@
 #include "Tools/LegacyRecords/oGfxCloneRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleShadows.h"
 
 #include <gtest/gtest.h>
 
@@ -29,28 +30,7 @@ namespace
 // member is stored active.
 std::vector<std::uint8_t> CloneTestChunks(const std::vector<bool>& a_vAnimated, std::uint32_t a_uMemberCount = ~0u)
 {
-    oSGfxCloneSlotRecord oSlot;
-    oSlot.m_oAtomic.m_oGeometry = oGfxSampleTwoQuads();
-    oSGfxCloneElementRecord oElement;
-    oElement.m_uKind = 4;
-    oElement.m_vSlots = {oSlot};
-    oCGfxChunkBuilder oOut;
-    oGfxWriteCloneDictionaryChunk(oOut, {oElement});
-    oSGfxModelRecord oSkeleton;
-    oSkeleton.m_vFrameListChunk = oGfxSampleSkeleton();
-    oCGfxChunkBuilder oModel;
-    oGfxWriteModelChunk(oModel, oSkeleton);
-    std::vector<oSGfxCloneMemberRecord> vMembers;
-    for (bool bAnimated : a_vAnimated)
-    {
-        oSGfxCloneMemberRecord oMember;
-        oMember.m_vParts = {0};
-        if (bAnimated)
-            oMember.m_vModelChunk = oModel.Bytes();
-        vMembers.push_back(oMember);
-    }
-    oGfxWriteCloneSetChunk(oOut, 1, vMembers, 50.0f, {}, a_uMemberCount);
-    return oOut.Bytes();
+    return oLegacyTwoQuadCloneChunks(a_vAnimated, a_uMemberCount);
 }
 
 std::vector<std::uint8_t> CloneTestAnimation(float a_fDuration)
