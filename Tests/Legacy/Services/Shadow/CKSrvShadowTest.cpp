@@ -6,6 +6,7 @@
 #include "Legacy/Scene/CParticleGeometry.h"
 #include "Legacy/Scene/KSceneTestHelpers.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Shadow/CKSrvShadow.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
 
@@ -398,4 +399,44 @@ TEST_F(CKSrvShadowTest, ComponentsReachTheirBoundSpotsThroughTheRegistry)
     ASSERT_NE(nullptr, oColours.m_pData);
     EXPECT_EQ(0xFF, static_cast<GfxRGBA*>(oColours.m_pData)->m_uAlpha);
     EXPECT_EQ(0, static_cast<GfxRGBA*>(oColours.m_pData)->m_uRed);
+}
+
+TEST_F(CKSrvShadowTest, SpotsDrawByTheCamerasEyeAndAreHandedOutByItsTarget)
+{
+    auto* pCamera = dynamic_cast<CKSrvCamera*>(oGetLegacyFactory()->Create(1, CKSrvCamera::ClassId));
+    ASSERT_NE(nullptr, pCamera);
+    ASSERT_EQ(pCamera, oGetLegacyYellowPages()->GetCameraService());
+    ASSERT_EQ(1, Load(Record(1, 4)));
+    m_aCpnts[0].m_fMaximumDistance = 10.0f;
+    m_aCpnts[0].m_fFadeDistance = 10.0f;
+    CNode* pA = AddNode(1.0f);
+    Add(pA, 0);
+    const auto Place = [pCamera](float a_fEyeZ, float a_fTargetZ) {
+        pCamera->m_oLastOutput.m_vEye = {1.0f, 0.0f, a_fEyeZ};
+        pCamera->m_oLastOutput.m_vTarget = {1.0f, 0.0f, a_fTargetZ};
+    };
+    // The eye far away: bound, not drawn, back to waiting; the target near
+    // hands the spot out again the next frame, and it is not drawn again.
+    Place(100.0f, 5.0f);
+    for (int i = 0; i < 2; ++i)
+    {
+        Frame({pA});
+        EXPECT_EQ(0, Service()->GetDrawnCount());
+        EXPECT_EQ((KShadowNodes{pA}), Waiting(0));
+    }
+    // The target far away: the waiting request gets no spot.
+    Place(6.0f, 100.0f);
+    Frame({pA});
+    EXPECT_TRUE(Active(0).empty());
+    EXPECT_EQ((KShadowNodes{pA}), Waiting(0));
+    // Both near: handed out and drawn, lifted 0.25 from the ground point
+    // (1, 0, 5) towards the eye.
+    Place(6.0f, 5.0f);
+    Frame({pA});
+    EXPECT_EQ(1, Service()->GetDrawnCount());
+    GfxTankChannel oMatrices{nullptr, 0};
+    GfxGetTypedArray(Service()->GetShadowGeometry()->GetAtomic(), &oMatrices, GfxTankMatrix, 0);
+    ASSERT_NE(nullptr, oMatrices.m_pData);
+    EXPECT_NEAR(5.25f, static_cast<GfxMatrix*>(oMatrices.m_pData)->m_vPos.z, 1e-3f);
+    oGetLegacyFactory()->Destroy(pCamera);
 }
