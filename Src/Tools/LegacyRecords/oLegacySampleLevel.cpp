@@ -10,6 +10,7 @@
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyLocRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
@@ -190,12 +191,15 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     const oSLegacyObjectRecord oLoc{12, 59, {}};
     std::vector<oSLegacyObjectRecord> vLevelLoc{oLoc};
     oLegacyAddSampleClonesAndShadows(vLevel, vLevelLoc);
-    return {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
-                                               {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())}})},
+                                               {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},
+                                               oLegacySampleLocGameRecord(), oLegacySampleManager2dGameRecord()})},
         {"LVL001\\LVL01.KWN", oBuildLegacyLevelFile(1, 1, vLevel)},
         {"LVL001\\STR01_01.KWN", oBuildLegacySectorFile(vSector)},
-        {"00GLOC.KWN", oBuildLegacyLocFile({oLoc})},
         {"LVL001\\00LLOC01.KWN", oBuildLegacyLocFile(vLevelLoc)},
     };
+    for (auto& rFile : oLegacySampleLocFiles())
+        vFiles.push_back(std::move(rFile));
+    return vFiles;
 }

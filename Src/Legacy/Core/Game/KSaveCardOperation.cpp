@@ -48,7 +48,7 @@ void SetFreeSpaceParameter()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (CLocManager* pLoc = pPages ? dynamic_cast<CLocManager*>(pPages->GetLocManager()) : nullptr)
-        pLoc->SetParameter(FreeSpaceParameter, KSaveCardOperation::FreeSpaceParameterValue);
+        pLoc->SetVariableByName(FreeSpaceParameter, KSaveCardOperation::FreeSpaceParameterValue);
 }
 
 // The display's card check: a question closes when the card goes or becomes

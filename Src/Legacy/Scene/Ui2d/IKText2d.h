@@ -95,6 +95,16 @@ public:
     // Font size / 512, or 1/16 without a font.
     static float GetLineHeightFactor(const Gfx2dFont* a_pFont);
 
+    // The localisation manager's variables (the link names the manager):
+    // every "%name%" of the text becomes the decimal value of the variable of
+    // that name (a name no variable has goes with its two "%"), and the first
+    // character of each value written (the first 10) starts a highlight word.
+    // The text is split and laid out again and keeps its id. False for an
+    // empty text, a text without a closed name (no highlight then) or a link
+    // that is no localisation manager. The rebuilt text is cut at 299
+    // characters.
+    bool ResolveTextVariables();
+
     IKBaseClass* GetLink() const { return m_pLink; }
     void SetLink(IKBaseClass* a_pLink) { m_pLink = a_pLink; }
     float GetBoxWidth() const { return m_fBoxWidth; }

@@ -4,6 +4,7 @@
 #include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/CKSas.h"
 #include "Legacy/Core/Game/CKSector.h"
+#include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Services/KServiceStandIns.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
@@ -443,16 +444,21 @@ TEST_F(CKLoadingManagerTest, LocalisationFilesLoadTheirRecordsWithTheirKind)
 {
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
-    // The game's start read the global localisation (kind 3).
-    EXPECT_EQ((KStrings{"Loc.Load(3)"}), Calls({"Loc.Load"}));
+    // The game's start read the global localisation (kind 3): the texts of
+    // language 0.
+    const CLocManager* pLoc = dynamic_cast<const CLocManager*>(oGetLegacyYellowPages()->GetLocManager());
+    ASSERT_NE(nullptr, pLoc);
+    EXPECT_EQ(std::u16string(u"Start"), pLoc->GetText(0x40000001));
+    EXPECT_EQ(std::u16string(u"The bridge"), pLoc->GetText(0));
+    // The level file (kind 2) holds nothing of the manager: its texts stay.
     EXPECT_EQ(1, Loader()->ReadLocalisationFile(0, KSaveLevelLoc, 1));
-    EXPECT_EQ((KStrings{"Loc.Load(2)"}), Calls({"Loc.Load"}));
+    EXPECT_EQ(std::u16string(u"Start"), pLoc->GetText(0x40000001));
     const struct
     {
         int m_iLanguage, m_iKind, m_iLevel, m_iExpected;
     } aCases[] = {
         {0, KSaveGlobalLoc, 0, 1},
-        {1, KSaveGlobalLoc, 0, CKLoadingManager::ErrFileNotOpened},
+        {2, KSaveGlobalLoc, 0, CKLoadingManager::ErrFileNotOpened},
         {0, KSaveLevelLoc, 2, CKLoadingManager::ErrFileNotOpened},
         {0, KSaveGame, 1, CKLoadingManager::ErrFileNotOpened},
         {-1, KSaveLevelLoc, 1, CKLoadingManager::ErrFileNotOpened},

@@ -7,6 +7,7 @@
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/Game/KSaveCardOperation.h"
 #include "Legacy/Scene/CLocManager.h"
+#include "Tools/LegacyRecords/oLegacyLocRecords.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 
 #include <deque>
@@ -171,6 +172,16 @@ protected:
         ASSERT_NE(nullptr, m_pDisplay);
         m_pLoc = dynamic_cast<CLocManager*>(oGetLegacyYellowPages()->GetLocManager());
         ASSERT_NE(nullptr, m_pLoc);
+        // The game's texts show the free space the card needs through this
+        // variable.
+        oSLegacyLocGame oGame;
+        oGame.m_vVariables = {{0, "TRC_MC_NEED_FREE_SPACE"}};
+        KMemBytes oBytes(oLegacyLocGameData(oGame));
+        ASSERT_EQ(1, m_pLoc->Load(&oBytes.m_oFile, KSaveGame));
+    }
+    int FreeSpaceVariable() const
+    {
+        return m_pLoc->GetVariable(std::uint32_t(m_pLoc->FindVariable("TRC_MC_NEED_FREE_SPACE")));
     }
     // A run on the scripted card (the platform's card with a_bStub).
     int Run(KSaveCardOperation& a_rOperation, int a_iDirection, bool a_bStub = false)
@@ -234,7 +245,7 @@ TEST_F(KSaveCardTest, ThePlatformsCardEndsEveryRunInTheErrorState)
         EXPECT_EQ(rCase.m_vShown, vShown) << rCase.m_iResult;
         EXPECT_EQ(nullptr, oOperation.m_pCardFile);
     }
-    EXPECT_EQ(190, m_pLoc->GetParameter("TRC_MC_NEED_FREE_SPACE"));
+    EXPECT_EQ(190, FreeSpaceVariable());
 }
 
 TEST_F(KSaveCardTest, LoadSavedGameOnThePlatformsCardStopsAfterItsFirstRun)
@@ -254,7 +265,7 @@ TEST_F(KSaveCardTest, SavingNeedsRoomForANewSave)
     oShort.m_uTransferProfile = 1;
     EXPECT_EQ(4, Run(oShort, KSaveCardOperation::Save));
     EXPECT_EQ(301, oShort.m_iResult);
-    EXPECT_EQ(190, m_pLoc->GetParameter("TRC_MC_NEED_FREE_SPACE"));
+    EXPECT_EQ(190, FreeSpaceVariable());
     EXPECT_EQ(0, m_oCard.m_iCreates);
 
     m_oCard.m_iFree = 181;
