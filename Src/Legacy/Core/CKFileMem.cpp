@@ -39,6 +39,11 @@ int CKFileMem::Close()
     return 0;
 }
 
+int CKFileMem::GetSize()
+{
+    return m_pRecord ? m_pRecord->m_iUsed : IKFile::GetSize();
+}
+
 int CKFileMem::Read(void* a_pBuffer, int a_iCount)
 {
     if (a_iCount <= 0)

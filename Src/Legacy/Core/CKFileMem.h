@@ -33,6 +33,8 @@ public:
     bool IsEof() override;
     int Flush() override { return 0; }
     int Tell() override { return m_iPosition; }
+    // The used size (what a seek to the end would tell), without seeking.
+    int GetSize() override;
 
     CFileInMem* GetRecord() const { return m_pRecord; }
 

@@ -6,6 +6,7 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Core/IKGameLoop.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -74,7 +75,8 @@ bool LoadReadEnd(IKFile* a_pFile, std::int64_t a_iLimit, std::uint32_t& a_ruEnd)
 
 IKSerializable* LoadSerializable(IKBaseClass* a_pObject)
 {
-    return dynamic_cast<IKSerializable*>(a_pObject);
+    // Class by class: one cast per class run, not per object.
+    return KCastRef<IKSerializable>(a_pObject);
 }
 
 std::string LoadFileName(const char* a_pFormat, int a_iA, int a_iB, int a_iC = 0, int a_iD = 0)

@@ -3,7 +3,9 @@
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Core/IKFile.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 // Typed object references in records: the 32-bit reference word read into a
 // field of one class, and written back.
@@ -19,6 +21,30 @@ bool KReadObjectRef(IKFile* a_pFile, T*& a_rpObject)
         return false;
     a_rpObject = a_pFile->GetReader() ? dynamic_cast<T*>(pObject) : nullptr;
     return true;
+}
+
+// dynamic_cast<T*> remembered per class: the objects of one class hold
+// their T part at one offset, so the last class met (per T and thread) and
+// its answer are kept, and a record run of one class casts once. Null for
+// null.
+template<class T>
+T* KCastRef(IKBaseClass* a_pObject)
+{
+    if (!a_pObject)
+        return nullptr;
+    thread_local const std::type_info* s_pType = nullptr;
+    thread_local std::ptrdiff_t s_iOffset = 0;
+    thread_local bool s_bIsT = false;
+    const std::type_info* pType = &typeid(*a_pObject);
+    if (pType != s_pType)
+    {
+        T* pCast = dynamic_cast<T*>(a_pObject);
+        s_pType = pType;
+        s_bIsT = pCast != nullptr;
+        s_iOffset = pCast ? reinterpret_cast<char*>(pCast) - reinterpret_cast<char*>(a_pObject) : 0;
+        return pCast;
+    }
+    return s_bIsT ? reinterpret_cast<T*>(reinterpret_cast<char*>(a_pObject) + s_iOffset) : nullptr;
 }
 
 // Whether a resolved reference may stand in a field that holds objects of
@@ -40,7 +66,7 @@ bool KReadKindRef(IKFile* a_pFile, T*& a_rpObject, std::uint32_t a_uKindWord)
         return false;
     if (!a_pFile->GetReader() || !pObject)
         return true;
-    a_rpObject = pObject->IsKindOf(a_uKindWord) ? dynamic_cast<T*>(pObject) : nullptr;
+    a_rpObject = pObject->IsKindOf(a_uKindWord) ? KCastRef<T>(pObject) : nullptr;
     return a_rpObject != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Core/KObjectRefs.h"
 
 #include <cstdint>
 #include <string>
@@ -52,6 +53,6 @@ bool KTakeKindRef(IKBaseClass* a_pObject, T*& a_rpField, std::uint32_t a_uKindWo
     a_rpField = nullptr;
     if (!a_pObject)
         return true;
-    a_rpField = a_pObject->IsKindOf(a_uKindWord) ? dynamic_cast<T*>(a_pObject) : nullptr;
+    a_rpField = a_pObject->IsKindOf(a_uKindWord) ? KCastRef<T>(a_pObject) : nullptr;
     return a_rpField != nullptr;
 }

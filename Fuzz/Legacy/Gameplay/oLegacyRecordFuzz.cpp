@@ -1,0 +1,282 @@
+// Hook framework records of arbitrary bytes. The first byte picks the class
+// (low 4 bits, modulo the class count) and the record kind (high 4 bits,
+// modulo 8); the rest is the record. One object of each class answers
+// references (its word names the first object of its class: category |
+// class << 6). The object read is made fresh through the factory, loaded,
+// and when it loads: prepared, reset, run (hooks: position, entity and node
+// swap; groups: admission, hook list; bundles: the life cycle and a frame;
+// message actions: every entry's message in every state, each response's
+// counted words read), saved through the writer and read back from what it
+// saved (which must load and save the same bytes), released and destroyed.
+#include "../Services/KServiceFuzz.h"
+
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Core/IKComponent.h"
+#include "Legacy/Gameplay/Framework/CKMsgAction.h"
+#include "Legacy/Gameplay/Framework/IKGroup.h"
+#include "Legacy/Gameplay/Framework/IKGroupLife.h"
+#include "Legacy/Gameplay/Framework/IKHook.h"
+#include "Legacy/Gameplay/Framework/IKHookLife.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Services/CKBundle.h"
+#include "Legacy/Services/KServiceRecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// A hook (2, 240) whose own record is a component reference (read only with
+// a reader) and a value.
+class KFuzzHook : public IKHook
+{
+public:
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(2, 240);
+    bool IsKindOf(std::uint32_t a_u) const override { return a_u == ClassWord || IKHook::IsKindOf(a_u); }
+    void Clear() override {}
+    int GetClassId() const override { return 240; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile* a_pFile, int a_iKind) override
+    {
+        IKHook::Save(a_pFile, a_iKind);
+        if (a_iKind == KSaveLevel)
+        {
+            KWriteObjectRef(a_pFile, m_pComponent);
+            a_pFile->WriteValues(&m_uValue, 4, 1);
+        }
+        return 1;
+    }
+    int Load(IKFile* a_pFile, int a_iKind) override
+    {
+        if (!IKHook::Load(a_pFile, a_iKind))
+            return 0;
+        if (a_iKind != KSaveLevel)
+            return 1;
+        return KRecordHolds(a_pFile, 8) && KReadKindRef(a_pFile, m_pComponent, IKComponent::ClassWord)
+                       && a_pFile->ReadValues(&m_uValue, 4, 1) == 4
+                   ? 1
+                   : 0;
+    }
+    IKComponent* GetComponent(std::uint32_t a_u) override { return m_pComponent && m_pComponent->IsKindOf(a_u) ? m_pComponent : nullptr; }
+    IKComponent* m_pComponent = nullptr;
+    std::uint32_t m_uValue = 0;
+};
+
+template<class TBase>
+class KTFuzzLife : public TBase
+{
+public:
+    bool IsKindOf(std::uint32_t a_u) const override { return a_u == KMakeClassWord(TBase::Category, 240) || TBase::IsKindOf(a_u); }
+    void Clear() override {}
+    int GetClassId() const override { return 240; }
+    int GetGroupClassId() const override { return 240; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile* a_pFile, int a_iKind) override { return TBase::Save(a_pFile, a_iKind); }
+    int Load(IKFile* a_pFile, int a_iKind) override { return TBase::Load(a_pFile, a_iKind); }
+    void Start() override { ++m_iCalls; }
+    void Stop() override { ++m_iCalls; }
+    void Pause() override { ++m_iCalls; }
+    void Resume() override { ++m_iCalls; }
+    void Update(IKTime*) override { ++m_iCalls; }
+    int m_iCalls = 0;
+};
+
+template<class THook, int TClassId>
+class KTFuzzGroup : public IKGroup<THook>
+{
+public:
+    bool IsKindOf(std::uint32_t a_u) const override { return a_u == KMakeClassWord(4, TClassId) || IKGroup<THook>::IsKindOf(a_u); }
+    void Clear() override { this->ClearGroup(); }
+    int GetClassId() const override { return TClassId; }
+    int GetParentClassId() const override { return 1; }
+    int DeclareSave(int a_iKind) override { return IKGroup<THook>::DeclareSave(a_iKind); }
+    int Save(IKFile* a_pFile, int a_iKind) override { return a_iKind == KSaveLevel ? IKGroup<THook>::Save(a_pFile, a_iKind) : 1; }
+    int Load(IKFile* a_pFile, int a_iKind) override { return a_iKind == KSaveLevel ? IKGroup<THook>::Load(a_pFile, a_iKind) : 1; }
+};
+
+class KFuzzComponent : public IKComponent
+{
+public:
+    bool IsKindOf(std::uint32_t a_u) const override { return a_u == KMakeClassWord(6, 240) || IKComponent::IsKindOf(a_u); }
+    void Clear() override {}
+    int GetClassId() const override { return 240; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile* a_pFile, int) override { return a_pFile->WriteValues(&m_fValue, 4, 1) == 4 ? 1 : 0; }
+    int Load(IKFile* a_pFile, int) override { return KRecordHolds(a_pFile, 4) && a_pFile->ReadValues(&m_fValue, 4, 1) == 4 ? 1 : 0; }
+    float m_fValue = 0.0f;
+};
+
+const CKTClassRegistration<KFuzzHook> s_oFuzzHook(2, 240);
+const CKTClassRegistration<KTFuzzLife<IKHookLife>> s_oFuzzHookLife(3, 240);
+const CKTClassRegistration<KTFuzzLife<IKGroupLife>> s_oFuzzGroupLife(5, 240);
+const CKTClassRegistration<KTFuzzGroup<IKHook, 240>> s_oFuzzGroup(4, 240);
+const CKTClassRegistration<KTFuzzGroup<KFuzzHook, 241>> s_oFuzzHookGroup(4, 241);
+const CKTClassRegistration<KFuzzComponent> s_oFuzzComponent(6, 240);
+
+struct SFuzzClass
+{
+    std::uint32_t m_uCategory, m_uClassId;
+};
+// Index = the low 4 bits of the first byte, modulo the count.
+constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240}, {4, 241},
+                                         {6, 240}, {12, 3},  {12, 24}, {12, 25}};
+constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
+
+KServiceFuzzReferences* s_pFuzzRefs = nullptr;
+
+void FuzzSetUp()
+{
+    if (s_pFuzzRefs)
+        return;
+    oRestoreLegacyCore();
+    s_pFuzzRefs = new KServiceFuzzReferences();
+    for (const SFuzzClass& r : s_aFuzzClasses)
+        s_pFuzzRefs->m_vObjects.push_back({KMakeClassWord(r.m_uCategory, r.m_uClassId), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
+    // Two leaves (nodes, without the graphics library: no frames).
+    s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 0), oGetLegacyFactory()->Create(11, 8)});
+    s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
+    oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
+}
+
+IKBaseClass* FuzzAnswer(std::uint32_t a_uWord)
+{
+    for (const auto& r : s_pFuzzRefs->m_vObjects)
+        if (r.first == a_uWord)
+            return r.second;
+    return nullptr;
+}
+
+using KFuzzObject = std::unique_ptr<IKSerializable, void (*)(IKSerializable*)>;
+KFuzzObject FuzzMake(const SFuzzClass& a_rClass)
+{
+    return KFuzzObject(dynamic_cast<IKSerializable*>(oGetLegacyFactory()->Create(a_rClass.m_uCategory, a_rClass.m_uClassId)),
+                       [](IKSerializable* a_p) { oGetLegacyFactory()->Destroy(a_p); });
+}
+
+// A file over bytes with the reference table as reader and writer.
+struct SFuzzFile
+{
+    explicit SFuzzFile(const std::uint8_t* a_pData, std::size_t a_uSize, bool a_bWrite)
+    {
+        if (a_bWrite)
+            m_bOpen = m_oRecord.Init(64, 64) && m_oFile.Open(&m_oRecord, 1, 0);
+        else
+            m_bOpen = KServiceFuzzOpen(m_oRecord, m_oFile, a_pData, a_uSize);
+        m_oFile.SetReader(s_pFuzzRefs);
+        m_oFile.SetWriter(s_pFuzzRefs);
+    }
+    std::vector<std::uint8_t> Bytes() const { return std::vector<std::uint8_t>(m_oRecord.m_pData, m_oRecord.m_pData + m_oRecord.m_iUsed); }
+    CFileInMem m_oRecord;
+    CKFileMem m_oFile;
+    bool m_bOpen = false;
+};
+
+std::vector<std::uint8_t> FuzzSave(IKSerializable* a_pObject, int a_iKind)
+{
+    SFuzzFile oOut(nullptr, 0, true);
+    if (!oOut.m_bOpen || a_pObject->Save(&oOut.m_oFile, a_iKind) != 1)
+        __builtin_trap();
+    return oOut.Bytes();
+}
+
+bool FuzzRespond(void*, std::uint8_t, const std::uintptr_t* a_pWords, std::uint8_t a_uCount)
+{
+    std::uintptr_t uSum = 0;
+    for (std::uint8_t i = 0; i < a_uCount; ++i)
+        uSum += a_pWords[i];
+    return (uSum & 1) == 0;
+}
+
+void FuzzRun(IKSerializable* a_pObject)
+{
+    if (auto* pHook = dynamic_cast<IKHook*>(a_pObject))
+    {
+        GfxVector3 vPosition, vAxis;
+        pHook->GetPositionAndSize(&vPosition, &vAxis);
+        if (pHook->SpawnEntity() || pHook->m_pEntity)
+            __builtin_trap();
+        CSGLeaf* pOld = pHook->m_pNode;
+        pHook->SetNode(dynamic_cast<CSGLeaf*>(FuzzAnswer(KMakeObjectRef(11, 8, 1))));
+        pHook->SetNode(pOld);
+        (void)pHook->GetComponent(IKComponent::ClassWord);
+    }
+    if (auto* pGroup = dynamic_cast<IKBaseGroup*>(a_pObject))
+    {
+        auto* pAnswerHook = dynamic_cast<IKHook*>(FuzzAnswer(KMakeClassWord(2, 240)));
+        for (const auto& r : s_pFuzzRefs->m_vObjects)
+            (void)pGroup->Accepts(r.second);
+        // The answering hook goes in and out again, leaving its link as it
+        // was (none).
+        if (pGroup->Accepts(pAnswerHook) && pAnswerHook->m_pNextHook == nullptr)
+        {
+            IKHook* pFirst = pGroup->GetFirstHook();
+            bool bListed = false;
+            for (IKHook* p = pFirst; p; p = p->m_pNextHook)
+                bListed = bListed || p == pAnswerHook;
+            if (!bListed)
+            {
+                pGroup->AddHook(pAnswerHook);
+                if (pGroup->GetFirstHook() != pAnswerHook || !pGroup->RemoveHook(pAnswerHook) || pGroup->GetFirstHook() != pFirst)
+                    __builtin_trap();
+            }
+        }
+    }
+    if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
+    {
+        pBundle->Start();
+        pBundle->Update(nullptr);
+        pBundle->Pause();
+        pBundle->Resume();
+        pBundle->Stop();
+        for (const auto& r : s_pFuzzRefs->m_vObjects)
+            if (auto* pHook = dynamic_cast<IKHook*>(r.second))
+                (void)IKHookLife::FindInBundle(pBundle, pHook);
+    }
+    if (auto* pTable = dynamic_cast<CKMsgAction*>(a_pObject))
+    {
+        for (int iState = -1; iState <= pTable->GetStateCount(); ++iState)
+            for (const CKMsgAction::SEntry& rEntry : pTable->m_Entries)
+                pTable->Answer(iState, std::uint16_t(rEntry.m_uMessage), &FuzzRespond, nullptr);
+        for (int iState = 0; iState < pTable->GetStateCount(); ++iState)
+            for (int r = 0; const CKMsgAction::SResponse* pResponse = pTable->GetResponse(iState, r); ++r)
+                FuzzRespond(nullptr, pResponse->m_uCode, pResponse->m_pParameters, pResponse->m_uParameterCount);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
+{
+    FuzzSetUp();
+    if (a_uSize < 1)
+        return 0;
+    const SFuzzClass& rClass = s_aFuzzClasses[(a_pData[0] & 0xF) % s_uFuzzClassCount];
+    const int iKind = (a_pData[0] >> 4) % 8;
+    KFuzzObject pObject = FuzzMake(rClass);
+    if (!pObject)
+        __builtin_trap();
+    SFuzzFile oIn(a_pData + 1, a_uSize - 1, false);
+    if (!oIn.m_bOpen || pObject->Load(&oIn.m_oFile, iKind) != 1)
+        return 0;
+    if (pObject->Prepare(iKind) == 1)
+        FuzzRun(pObject.get());
+    pObject->DeclareSave(iKind);
+    const std::vector<std::uint8_t> vSaved = FuzzSave(pObject.get(), iKind);
+    // What was saved reads back into the same record (message actions and
+    // their companions save nothing: nothing to read back).
+    if (!vSaved.empty())
+    {
+        KFuzzObject pAgain = FuzzMake(rClass);
+        SFuzzFile oBack(vSaved.data(), vSaved.size(), false);
+        if (!oBack.m_bOpen || pAgain->Load(&oBack.m_oFile, iKind) != 1 || FuzzSave(pAgain.get(), iKind) != vSaved)
+            __builtin_trap();
+        pAgain->Clear();
+    }
+    pObject->Clear();
+    return 0;
+}
