@@ -156,3 +156,54 @@ std::vector<std::uint8_t> oLegacyFxVertexAtomic(std::int32_t a_iVertices)
     oGfxWriteAtomicChunk(oOut, oAtomic);
     return oOut.Bytes();
 }
+
+std::vector<std::uint8_t> oLegacyFogBoxData(const oSLegacyFogBoxRecord& a_rFogBox)
+{
+    const oSLegacyFogBoxRecord& r = a_rFogBox;
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyNodeData(r.m_oLeaf, r.m_uFirstChild, r.m_uGeometry, r.m_sNodeName));
+    if (!r.m_bLevelData)
+        return o.Take();
+    const std::uint32_t uBoxes = r.m_iBoxCount >= 0 ? std::uint32_t(r.m_iBoxCount) : std::uint32_t(r.m_vBoxPositions.size());
+    o.U32(uBoxes).U32(std::uint32_t(r.m_vBoxPositions.size()));
+    for (const oSLegacyFxVector& v : r.m_vBoxPositions)
+    {
+        // Right, flags word, up, pad, at, pad, position, pad.
+        o.F32(1).F32(0).F32(0).U32(0x20003).F32(0).F32(1).F32(0).U32(0).F32(0).F32(0).F32(1).U32(0);
+        o.F32(v[0]).F32(v[1]).F32(v[2]).U32(0);
+    }
+    FxNodeName(o, r.m_sTexture);
+    o.U8(r.m_uDistribution).U8(r.m_uBlend).U8(r.m_auGrid[0]).U8(r.m_auGrid[1]).U8(r.m_auGrid[2]);
+    o.U32(r.m_uPerBox);
+    o.U32(r.m_iSpriteCount >= 0 ? std::uint32_t(r.m_iSpriteCount) : uBoxes * r.m_uPerBox);
+    o.F32(r.m_fStoredFloat).F32(r.m_afExtent[0]).F32(r.m_afExtent[1]).F32(r.m_afExtent[2]).F32(r.m_fFramePeriod);
+    o.U32(std::uint32_t(r.m_iTexRectCount));
+    for (std::int64_t i = 0; i < r.m_iTexRectCount; ++i)
+    {
+        const std::array<float, 2> a = std::size_t(i) < r.m_vTexRects.size() ? r.m_vTexRects[std::size_t(i)] : std::array<float, 2>{};
+        o.F32(a[0]).F32(a[1]);
+    }
+    o.U8(r.m_uColumns).U8(r.m_uRows).U32(r.m_uPaletteUsed).U32(std::uint32_t(r.m_iPaletteCount));
+    for (std::int64_t i = 0; i < r.m_iPaletteCount; ++i)
+    {
+        const oSLegacyFogPaletteEntry e = std::size_t(i) < r.m_vPalette.size() ? r.m_vPalette[std::size_t(i)] : oSLegacyFogPaletteEntry{};
+        o.F32(e.m_fDuration).F32(e.m_fJitter).U32(e.m_uColourA).U32(e.m_uColourB);
+    }
+    if (r.m_uDistribution != 1)
+        for (const oSLegacyFogSprite& rSprite : r.m_vSprites)
+            o.F32(rSprite.m_afTarget[0]).F32(rSprite.m_afTarget[1]).F32(rSprite.m_afTarget[2]).F32(rSprite.m_afPosition[0])
+                .F32(rSprite.m_afPosition[1]).F32(rSprite.m_afPosition[2]).F32(rSprite.m_fSpeed);
+    o.F32(r.m_fSpeedBase).F32(r.m_fSpeedJitter);
+    if (r.m_uDistribution == 1)
+    {
+        for (float f : r.m_vAngles)
+            o.F32(f);
+        for (float f : r.m_vAngularSpeeds)
+            o.F32(f);
+    }
+    o.U32(r.m_auStored[0]).U32(r.m_auStored[1]);
+    o.F32(r.m_fRotationSpeed).F32(r.m_fMaxIntensity).F32(r.m_fTargetIntensity).F32(r.m_fIntensitySpeed).F32(r.m_fIntensity);
+    o.F32(r.m_afSpriteSize[0]).F32(r.m_afSpriteSize[1]).F32(r.m_fRadius);
+    FxNodeName(o, r.m_sFxName);
+    return o.Take();
+}

@@ -71,6 +71,69 @@ struct oSLegacyTrailRecord
 };
 std::vector<std::uint8_t> oLegacyTrailData(const oSLegacyTrailRecord& a_rTrail);
 
+// A fog box (11, 26): the node record, then for level files the box count
+// (the matrices' unless given), the matrices (identity axes at the given
+// positions), the texture by name, the distribution, blend, grid counts,
+// sprites per box and sprite count (boxes times sprites unless given), a
+// float, the half extents, the frame period, the texture rectangles (72
+// written unless fewer are given with their count), columns and rows, the
+// palette (8 entries written unless given), the sprite records (or for the
+// circle the angles and angular speeds), the speeds, two words, rotation
+// speed, intensities, sprite size, radius and the effect name.
+struct oSLegacyFogSprite
+{
+    oSLegacyFxVector m_afTarget{};
+    oSLegacyFxVector m_afPosition{};
+    float m_fSpeed = 0.0f;
+};
+struct oSLegacyFogPaletteEntry
+{
+    float m_fDuration = 1.0f;
+    float m_fJitter = 0.0f;
+    std::uint32_t m_uColourA = 0xFFFFFFFFu;
+    std::uint32_t m_uColourB = 0xFFFFFFFFu;
+};
+struct oSLegacyFogBoxRecord
+{
+    oSLegacyLeafRecord m_oLeaf;
+    std::uint32_t m_uFirstChild = oLegacyNoRef;
+    std::uint32_t m_uGeometry = oLegacyNoRef;
+    std::string m_sNodeName;
+    std::int64_t m_iBoxCount = -1;
+    std::vector<oSLegacyFxVector> m_vBoxPositions;
+    std::string m_sTexture;
+    std::uint8_t m_uDistribution = 0;
+    std::uint8_t m_uBlend = 2;
+    std::array<std::uint8_t, 3> m_auGrid{};
+    std::uint32_t m_uPerBox = 0;
+    std::int64_t m_iSpriteCount = -1;
+    float m_fStoredFloat = 0.0f;
+    oSLegacyFxVector m_afExtent{1.0f, 1.0f, 1.0f};
+    float m_fFramePeriod = 0.1f;
+    std::int64_t m_iTexRectCount = 72;
+    std::vector<std::array<float, 2>> m_vTexRects;
+    std::uint8_t m_uColumns = 1;
+    std::uint8_t m_uRows = 1;
+    std::uint32_t m_uPaletteUsed = 1;
+    std::int64_t m_iPaletteCount = 8;
+    std::vector<oSLegacyFogPaletteEntry> m_vPalette;
+    std::vector<oSLegacyFogSprite> m_vSprites; // written unless the circle
+    std::vector<float> m_vAngles, m_vAngularSpeeds; // the circle's
+    float m_fSpeedBase = 0.0f;
+    float m_fSpeedJitter = 0.0f;
+    std::uint32_t m_auStored[2] = {0, 0};
+    float m_fRotationSpeed = 0.0f;
+    float m_fMaxIntensity = 1.0f;
+    float m_fTargetIntensity = 0.0f;
+    float m_fIntensitySpeed = 0.0f;
+    float m_fIntensity = 0.0f;
+    float m_afSpriteSize[2] = {0.5f, 0.5f};
+    float m_fRadius = 0.0f;
+    std::string m_sFxName;
+    bool m_bLevelData = true;
+};
+std::vector<std::uint8_t> oLegacyFogBoxData(const oSLegacyFogBoxRecord& a_rFogBox);
+
 // An atomic chunk (0x14) with an embedded geometry of a_iVertices pre-lit
 // vertices (white, at the origin) and no triangles, as trails write.
 std::vector<std::uint8_t> oLegacyFxVertexAtomic(std::int32_t a_iVertices);
