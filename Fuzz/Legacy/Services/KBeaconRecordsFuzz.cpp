@@ -191,19 +191,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             break;
         case 7:
         {
-            CFileInMem oSaved;
-            CKFileMem oSaveFile;
-            if (!oSaved.Init(16, 64) || !oSaveFile.Open(&oSaved, 1, 0))
-                return 0;
-            if (rService.Save(&oSaveFile, KSaveCheckpoint) != 1)
-                std::abort();
-            const std::vector<std::uint8_t> vBits = BeaconFuzzSavedBits(rService);
-            if (p[1] & 1)
-                rService.Stop();
-            CFileInMem oBack;
-            CKFileMem oBackFile;
-            if (!KServiceFuzzOpen(oBack, oBackFile, oSaved.m_pData, std::size_t(oSaved.m_iUsed))
-                || rService.Load(&oBackFile, KSaveCheckpoint) != 1 || BeaconFuzzSavedBits(rService) != vBits)
+            // The saved copies as the save captured them come back.
+            std::vector<std::uint8_t> vBits;
+            const bool bStop = (p[1] & 1) != 0;
+            if (!KServiceFuzzSaveAndLoad(rService, KSaveCheckpoint,
+                                         [&]() {
+                                             vBits = BeaconFuzzSavedBits(rService);
+                                             if (bStop)
+                                                 rService.Stop();
+                                         })
+                || BeaconFuzzSavedBits(rService) != vBits)
                 std::abort();
             break;
         }

@@ -130,17 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         s_pFuzzDetectionEvents->Update(nullptr);
     }
     const std::vector<std::uint8_t> vSwitches = DetectionFuzzSwitches(rService);
-    CFileInMem oSaved;
-    CKFileMem oSaveFile;
-    if (!oSaved.Init(16, 64) || !oSaveFile.Open(&oSaved, 1, 0))
-        return 0;
-    if (rService.Save(&oSaveFile, KSaveCheckpoint) != 1 || std::size_t(oSaved.m_iUsed) != vSwitches.size())
-        std::abort();
-    rService.Stop();
-    CFileInMem oBack;
-    CKFileMem oBackFile;
-    if (!KServiceFuzzOpen(oBack, oBackFile, oSaved.m_pData, std::size_t(oSaved.m_iUsed))
-        || rService.Load(&oBackFile, KSaveCheckpoint) != 1 || DetectionFuzzSwitches(rService) != vSwitches)
+    std::size_t uSaved = 0;
+    if (!KServiceFuzzSaveAndLoad(rService, KSaveCheckpoint, [&rService]() { rService.Stop(); }, &uSaved)
+        || uSaved != vSwitches.size() || DetectionFuzzSwitches(rService) != vSwitches)
         std::abort();
     s_pFuzzDetectionEvents->Stop();
     return 0;

@@ -23,6 +23,27 @@ inline bool KServiceFuzzOpen(CFileInMem& a_rRecord, CKFileMem& a_rFile, const st
     return a_rFile.Open(&a_rRecord, 0, 0);
 }
 
+// Saves the object for a kind into a memory file, runs the step between
+// (a stop, say), and reads the saved bytes back with the same kind. The
+// saved size goes to a_puBytes. False when the memory file cannot be made
+// or either call answers other than 1.
+template<class TBetween>
+bool KServiceFuzzSaveAndLoad(IKSerializable& a_rObject, int a_iKind, TBetween&& a_rBetween,
+                             std::size_t* a_puBytes = nullptr)
+{
+    CFileInMem oSaved;
+    CKFileMem oSaveFile;
+    if (!oSaved.Init(16, 64) || !oSaveFile.Open(&oSaved, 1, 0) || a_rObject.Save(&oSaveFile, a_iKind) != 1)
+        return false;
+    if (a_puBytes)
+        *a_puBytes = std::size_t(oSaved.m_iUsed);
+    a_rBetween();
+    CFileInMem oBack;
+    CKFileMem oBackFile;
+    return KServiceFuzzOpen(oBack, oBackFile, oSaved.m_pData, std::size_t(oSaved.m_iUsed))
+           && a_rObject.Load(&oBackFile, a_iKind) == 1;
+}
+
 // Reference words of a fuzzed record and the objects they name, both ways:
 // a word not in the table reads as none, an object not in it (or none) is
 // written as the no-object word.

@@ -12,16 +12,6 @@ namespace
 const CKTClassRegistration<CKBeaconKluster> s_oBeaconKlusterRegistration(CKBeaconKluster::Category,
                                                                           CKBeaconKluster::ClassId);
 
-template<class T>
-bool BeaconKlusterRead(IKFile* a_pFile, T& a_rValue)
-{
-    T oValue{};
-    if (a_pFile->ReadValues(&oValue, int(sizeof(T)), 1) != int(sizeof(T)))
-        return false;
-    a_rValue = oValue;
-    return true;
-}
-
 // A reference field: the object, or none without the loading manager.
 bool BeaconKlusterReadRef(IKFile* a_pFile, IKBaseClass*& a_rpObject)
 {
@@ -36,10 +26,10 @@ bool BeaconKlusterReadRef(IKFile* a_pFile, IKBaseClass*& a_rpObject)
 bool BeaconSetLoad(IKFile* a_pFile, CSBeaconSet& a_rSet, CKSrvBeacon& a_rService, int a_iSector)
 {
     CSBeaconSet o;
-    if (!BeaconKlusterRead(a_pFile, o.m_uCount) || !BeaconKlusterRead(a_pFile, o.m_uBytesPerBeacon)
-        || !BeaconKlusterRead(a_pFile, o.m_uStateBits) || !BeaconKlusterRead(a_pFile, o.m_uOwnerParameter)
-        || !BeaconKlusterRead(a_pFile, o.m_uSector) || !BeaconKlusterRead(a_pFile, o.m_uKluster)
-        || !BeaconKlusterRead(a_pFile, o.m_uKindSlot) || !BeaconKlusterRead(a_pFile, o.m_uBitOffset))
+    if (!KReadValue(a_pFile, o.m_uCount) || !KReadValue(a_pFile, o.m_uBytesPerBeacon)
+        || !KReadValue(a_pFile, o.m_uStateBits) || !KReadValue(a_pFile, o.m_uOwnerParameter)
+        || !KReadValue(a_pFile, o.m_uSector) || !KReadValue(a_pFile, o.m_uKluster)
+        || !KReadValue(a_pFile, o.m_uKindSlot) || !KReadValue(a_pFile, o.m_uBitOffset))
         return false;
     a_rSet = o;
     if (o.m_uCount == 0)
@@ -51,7 +41,7 @@ bool BeaconSetLoad(IKFile* a_pFile, CSBeaconSet& a_rSet, CKSrvBeacon& a_rService
         return false;
     IKBaseClass* pOwner = nullptr;
     std::uint32_t uSkipped = 0;
-    if (!BeaconKlusterReadRef(a_pFile, pOwner) || !BeaconKlusterRead(a_pFile, uSkipped))
+    if (!BeaconKlusterReadRef(a_pFile, pOwner) || !KReadValue(a_pFile, uSkipped))
         return false;
     // The owner reads the beacon data from the rest of the record.
     const std::uint64_t uBytes = std::uint64_t(o.m_uCount) * o.m_uBytesPerBeacon;
@@ -117,7 +107,7 @@ int CKBeaconKluster::Load(IKFile* a_pFile, int a_iKind)
     float afValues[5] = {};
     std::uint16_t uSlots = 0, uSets = 0;
     if (!BeaconKlusterReadRef(a_pFile, pNext) || a_pFile->ReadValues(afValues, 4, 5) != 20
-        || !BeaconKlusterRead(a_pFile, uSlots) || !BeaconKlusterRead(a_pFile, uSets))
+        || !KReadValue(a_pFile, uSlots) || !KReadValue(a_pFile, uSets))
         return 0;
     m_pNext = dynamic_cast<CKBeaconKluster*>(pNext);
     m_afCentre[0] = afValues[0];
@@ -146,7 +136,7 @@ int CKBeaconKluster::Load(IKFile* a_pFile, int a_iKind)
     for (std::uint16_t i = 0; i < uSlots; ++i)
     {
         std::uint8_t uPresent = 0;
-        if (!BeaconKlusterRead(a_pFile, uPresent))
+        if (!KReadValue(a_pFile, uPresent))
             return 0;
         m_pKindTable[i] = NoSet;
         if (uPresent != 1)

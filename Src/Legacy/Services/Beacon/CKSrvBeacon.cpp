@@ -25,16 +25,6 @@ constexpr std::int64_t BeaconSectorBytes = 20;
 // The parameter word of a beacon record.
 constexpr std::size_t BeaconParameterAt = 6;
 
-template<class T>
-bool BeaconRead(IKFile* a_pFile, T& a_rValue)
-{
-    T oValue{};
-    if (a_pFile->ReadValues(&oValue, int(sizeof(T)), 1) != int(sizeof(T)))
-        return false;
-    a_rValue = oValue;
-    return true;
-}
-
 std::uint32_t BeaconBitBytes(std::uint32_t a_uBits)
 {
     return std::uint32_t((std::uint64_t(a_uBits) + 7) / 8);
@@ -134,9 +124,7 @@ int CKSrvBeacon::DeclareSave(int a_iKind)
 {
     if (a_iKind != KSaveCheckpoint)
         return 1;
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KRegisterForSave(this);
     return 1;
 }
 
@@ -169,13 +157,13 @@ int CKSrvBeacon::Load(IKFile* a_pFile, int a_iKind)
         for (int i = 0; i < iSectors; ++i)
         {
             std::uint8_t uHas = 0;
-            if (!BeaconRead(a_pFile, uHas))
+            if (!KReadValue(a_pFile, uHas))
                 return 0;
             if (uHas != 1)
                 continue;
             std::uint32_t uBits = 0;
             CSBeaconBits oSaved;
-            if (!BeaconRead(a_pFile, uBits) || !BeaconReadBits(a_pFile, uBits, oSaved))
+            if (!KReadValue(a_pFile, uBits) || !BeaconReadBits(a_pFile, uBits, oSaved))
                 return 0;
             if (CSBeaconSector* pSector = GetSector(i))
             {
@@ -190,21 +178,21 @@ int CKSrvBeacon::Load(IKFile* a_pFile, int a_iKind)
     Clear();
     std::uint8_t uMinimum = 0;
     std::uint32_t uKinds = 0;
-    if (!BeaconRead(a_pFile, uMinimum) || !BeaconRead(a_pFile, uKinds)
+    if (!KReadValue(a_pFile, uMinimum) || !KReadValue(a_pFile, uKinds)
         || !KRecordHolds(a_pFile, std::int64_t(uKinds) * BeaconKindBytes))
         return 0;
     std::vector<CSBeaconKind> vKinds(uKinds);
     for (CSBeaconKind& rKind : vKinds)
     {
         IKBaseClass* pOwner = nullptr;
-        if (a_pFile->ReadValues(rKind.m_auSpare, 1, 2) != 2 || !BeaconRead(a_pFile, rKind.m_uSlot)
-            || !BeaconRead(a_pFile, rKind.m_uKindId) || !BeaconRead(a_pFile, rKind.m_uKeepsState)
+        if (a_pFile->ReadValues(rKind.m_auSpare, 1, 2) != 2 || !KReadValue(a_pFile, rKind.m_uSlot)
+            || !KReadValue(a_pFile, rKind.m_uKindId) || !KReadValue(a_pFile, rKind.m_uKeepsState)
             || a_pFile->ReadInt(&pOwner) != 4)
             return 0;
         rKind.m_pOwner = a_pFile->GetReader() ? pOwner : nullptr;
     }
     std::uint32_t uSectors = 0;
-    if (!BeaconRead(a_pFile, uSectors) || !KRecordHolds(a_pFile, std::int64_t(uSectors) * BeaconSectorBytes))
+    if (!KReadValue(a_pFile, uSectors) || !KRecordHolds(a_pFile, std::int64_t(uSectors) * BeaconSectorBytes))
         return 0;
     std::vector<CSBeaconSector> vSectors(uSectors);
     // From the last sector to the first.
@@ -212,10 +200,10 @@ int CKSrvBeacon::Load(IKFile* a_pFile, int a_iKind)
     {
         CSBeaconSector& rSector = vSectors[i];
         std::uint32_t uKlusters = 0;
-        if (!BeaconRead(a_pFile, rSector.m_uSetCount) || !BeaconRead(a_pFile, rSector.m_uTableBytes)
-            || !BeaconRead(a_pFile, rSector.m_uDataBytes) || !BeaconRead(a_pFile, rSector.m_uFileBitCount)
+        if (!KReadValue(a_pFile, rSector.m_uSetCount) || !KReadValue(a_pFile, rSector.m_uTableBytes)
+            || !KReadValue(a_pFile, rSector.m_uDataBytes) || !KReadValue(a_pFile, rSector.m_uFileBitCount)
             || !BeaconReadBits(a_pFile, rSector.m_uFileBitCount, rSector.m_oLive)
-            || !BeaconRead(a_pFile, uKlusters) || !KRecordHolds(a_pFile, std::int64_t(uKlusters) * 4))
+            || !KReadValue(a_pFile, uKlusters) || !KRecordHolds(a_pFile, std::int64_t(uKlusters) * 4))
             return 0;
         rSector.m_vKlusters.assign(uKlusters, nullptr);
         for (CKBeaconKluster*& rpKluster : rSector.m_vKlusters)

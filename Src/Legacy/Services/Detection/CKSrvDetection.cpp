@@ -97,9 +97,7 @@ int CKSrvDetection::DeclareSave(int a_iKind)
 {
     if (a_iKind != KSaveLevel && a_iKind != KSaveCheckpoint)
         return 1;
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KRegisterForSave(this);
     return 1;
 }
 

@@ -6,28 +6,11 @@
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Scene/Effects/IKNodeFx.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 namespace
 {
 const CKTClassRegistration<CKSrvFx> s_oServiceFxRegistration(1, 14);
-
-template<class T>
-bool SrvFxRead(IKFile* a_pFile, T& a_rValue)
-{
-    T oValue{};
-    if (a_pFile->ReadValues(&oValue, int(sizeof(T)), 1) != int(sizeof(T)))
-        return false;
-    a_rValue = oValue;
-    return true;
-}
-
-// Whether the record still holds this many bytes (a file that cannot tell
-// is read as it comes; a short read fails then).
-bool SrvFxRecordHolds(IKFile* a_pFile, std::int64_t a_iBytes)
-{
-    const std::int64_t iLeft = a_pFile->RecordBytesLeft();
-    return iLeft < 0 || iLeft >= a_iBytes;
-}
 } // namespace
 
 void CKSrvFx::Clear()
@@ -40,9 +23,7 @@ int CKSrvFx::DeclareSave(int a_iKind)
 {
     if (a_iKind != KSaveLevel)
         return 1;
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KRegisterForSave(this);
     for (IKFx* pFx : m_vInstances)
         if (pFx)
             pFx->DeclareSave(KSaveLevel);
@@ -55,15 +36,15 @@ int CKSrvFx::Load(IKFile* a_pFile, int a_iKind)
         return 1;
     Clear();
     std::uint8_t uPools = 0;
-    if (!SrvFxRead(a_pFile, uPools) || !SrvFxRecordHolds(a_pFile, std::int64_t(uPools) * 6))
+    if (!KReadValue(a_pFile, uPools) || !KRecordHolds(a_pFile, std::int64_t(uPools) * 6))
         return 0;
     std::vector<CSFxPool> vPools(uPools);
     for (CSFxPool& rPool : vPools)
-        if (!SrvFxRead(a_pFile, rPool.m_uClassWord) || !SrvFxRead(a_pFile, rPool.m_uCount)
-            || !SrvFxRead(a_pFile, rPool.m_uFirst))
+        if (!KReadValue(a_pFile, rPool.m_uClassWord) || !KReadValue(a_pFile, rPool.m_uCount)
+            || !KReadValue(a_pFile, rPool.m_uFirst))
             return 0;
     std::uint8_t uInstances = 0;
-    if (!SrvFxRead(a_pFile, uInstances) || !SrvFxRecordHolds(a_pFile, std::int64_t(uInstances) * 4))
+    if (!KReadValue(a_pFile, uInstances) || !KRecordHolds(a_pFile, std::int64_t(uInstances) * 4))
         return 0;
     std::vector<IKFx*> vInstances(uInstances, nullptr);
     for (IKFx*& rpFx : vInstances)

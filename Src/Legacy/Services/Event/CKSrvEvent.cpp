@@ -4,30 +4,13 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 #include <string>
 
 namespace
 {
 const CKTClassRegistration<CKSrvEvent> s_oServiceEventRegistration(1, CKSrvEvent::ClassId);
-
-template<class T>
-bool SrvEventRead(IKFile* a_pFile, T& a_rValue)
-{
-    T oValue{};
-    if (a_pFile->ReadValues(&oValue, int(sizeof(T)), 1) != int(sizeof(T)))
-        return false;
-    a_rValue = oValue;
-    return true;
-}
-
-// Whether the record still holds this many bytes (a file that cannot tell
-// is read as it comes; a short read fails then).
-bool SrvEventRecordHolds(IKFile* a_pFile, std::int64_t a_iBytes)
-{
-    const std::int64_t iLeft = a_pFile->RecordBytesLeft();
-    return iLeft < 0 || iLeft >= a_iBytes;
-}
 } // namespace
 
 CKSrvEvent::CKSrvEvent()
@@ -55,9 +38,7 @@ void CKSrvEvent::Clear()
 
 int CKSrvEvent::DeclareSave(int)
 {
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KRegisterForSave(this);
     return 1;
 }
 
@@ -76,7 +57,7 @@ int CKSrvEvent::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind == KSaveCheckpoint)
     {
         for (std::size_t i = m_uAnyInput; i < std::size_t(m_uAnyInput) + m_uAccumulating; ++i)
-            if (!SrvEventRead(a_pFile, m_vEvents[i].m_uRaised))
+            if (!KReadValue(a_pFile, m_vEvents[i].m_uRaised))
                 return 0;
         return 1;
     }
@@ -85,18 +66,18 @@ int CKSrvEvent::Load(IKFile* a_pFile, int a_iKind)
     Clear();
     std::uint16_t auCounts[4] = {};
     for (std::uint16_t& ru : auCounts)
-        if (!SrvEventRead(a_pFile, ru))
+        if (!KReadValue(a_pFile, ru))
             return 0;
     const std::size_t uEvents = std::size_t(auCounts[0]) + auCounts[1] + auCounts[2];
     const std::size_t uListeners = auCounts[3];
-    if (!SrvEventRecordHolds(a_pFile, std::int64_t(uEvents) * 2 + std::int64_t(uListeners) * 6))
+    if (!KRecordHolds(a_pFile, std::int64_t(uEvents) * 2 + std::int64_t(uListeners) * 6))
         return 0;
     std::vector<CSEvent> vEvents(uEvents);
     std::vector<std::uint32_t> vFirst(uEvents);
     std::size_t uSum = 0;
     for (std::size_t i = 0; i < uEvents; ++i)
     {
-        if (!SrvEventRead(a_pFile, vEvents[i].m_uListenerCount) || !SrvEventRead(a_pFile, vEvents[i].m_uRequired))
+        if (!KReadValue(a_pFile, vEvents[i].m_uListenerCount) || !KReadValue(a_pFile, vEvents[i].m_uRequired))
             return 0;
         vFirst[i] = std::uint32_t(uSum);
         uSum += vEvents[i].m_uListenerCount;
@@ -114,7 +95,7 @@ int CKSrvEvent::Load(IKFile* a_pFile, int a_iKind)
     }
     std::vector<std::uint16_t> vMessages(uListeners, 0);
     for (std::uint16_t& ru : vMessages)
-        if (!SrvEventRead(a_pFile, ru))
+        if (!KReadValue(a_pFile, ru))
             return 0;
     m_vEvents = std::move(vEvents);
     m_vFirstListener = std::move(vFirst);

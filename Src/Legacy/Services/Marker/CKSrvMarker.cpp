@@ -5,6 +5,7 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Services/KByteAngles.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 #include <cmath>
 
@@ -13,14 +14,6 @@ namespace
 const CKTClassRegistration<CKSrvMarker> s_oServiceMarkerRegistration(1, CKSrvMarker::ClassId);
 
 constexpr std::int64_t MarkerBytes = 16;
-
-// Whether the record still holds this many bytes (a file that cannot tell
-// is read as it comes; a short read fails then).
-bool SrvMarkerRecordHolds(IKFile* a_pFile, std::int64_t a_iBytes)
-{
-    const std::int64_t iLeft = a_pFile->RecordBytesLeft();
-    return iLeft < 0 || iLeft >= a_iBytes;
-}
 } // namespace
 
 KV3d CSMarker::GetDirection() const
@@ -78,9 +71,7 @@ void CKSrvMarker::Clear()
 int CKSrvMarker::DeclareSave(int a_iKind)
 {
     if (a_iKind == KSaveLevel)
-        if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-            if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-                pSaving->RegisterObject(this, nullptr);
+        KRegisterForSave(this);
     return 1;
 }
 
@@ -90,7 +81,7 @@ int CKSrvMarker::Load(IKFile* a_pFile, int a_iKind)
         return 1;
     Clear();
     std::uint32_t uLists = 0;
-    if (a_pFile->ReadValues(&uLists, 4, 1) != 4 || !SrvMarkerRecordHolds(a_pFile, std::int64_t(uLists) * 4))
+    if (a_pFile->ReadValues(&uLists, 4, 1) != 4 || !KRecordHolds(a_pFile, std::int64_t(uLists) * 4))
         return 0;
     std::vector<CSMarkerList> vLists;
     // Grown as the lists are read: a count the file cannot tell about
@@ -99,7 +90,7 @@ int CKSrvMarker::Load(IKFile* a_pFile, int a_iKind)
     {
         std::uint32_t uMarkers = 0;
         if (a_pFile->ReadValues(&uMarkers, 4, 1) != 4
-            || !SrvMarkerRecordHolds(a_pFile, std::int64_t(uMarkers) * MarkerBytes))
+            || !KRecordHolds(a_pFile, std::int64_t(uMarkers) * MarkerBytes))
             return 0;
         CSMarkerList oList;
         for (std::uint32_t j = 0; j < uMarkers; ++j)

@@ -58,9 +58,11 @@ TEST_F(KSampleDetectionTest, TheCrateWalkingThroughTheBoxSwitchesTheGateOnAndThe
     SetNodeMatrixPosition(pCrate, {0.0f, 0.0f, 0.0f});
     ASSERT_TRUE(LegacyFrameStep());
     ASSERT_TRUE(LegacyFrameStep());
+    // The detectors' raises (sector 1's loaded event may come in between,
+    // as the loader thread reads it).
     std::vector<std::string> vRaises;
     for (const std::string& r : KTakeRecordedCalls())
-        if (r.rfind("Service5.Raise(", 0) == 0)
+        if (r == "Service5.Raise(0)" || r == "Service5.Raise(2)" || r == "Service5.Raise(16)")
             vRaises.push_back(r);
     EXPECT_EQ((std::vector<std::string>{"Service5.Raise(2)", "Service5.Raise(16)"}), vRaises);
 
