@@ -12,6 +12,7 @@
 #include "Legacy/Scene/KSceneRecords.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 namespace
 {
@@ -45,14 +46,6 @@ struct KShadowChannel
                    : &m_oScratch;
     }
 };
-
-// Whether the record still holds this many bytes (a file that cannot tell
-// is read as it comes; a short read fails then).
-bool ShadowRecordHolds(IKFile* a_pFile, std::int64_t a_iBytes)
-{
-    const std::int64_t iLeft = a_pFile->RecordBytesLeft();
-    return iLeft < 0 || iLeft >= a_iBytes;
-}
 
 // Unlinks the first record of the node from a list (slots or waiting
 // records); null when absent.
@@ -135,8 +128,8 @@ int CKSrvShadow::Load(IKFile* a_pFile, int a_iKind)
     std::uint32_t uSpots = 0, uRequests = 0;
     CNode* pNode = nullptr;
     CParticleGeometry* pGeometry = nullptr;
-    if (!ShadowRecordHolds(a_pFile, 16) || !KSceneReadValue(a_pFile, uSpots) || !KSceneReadValue(a_pFile, uRequests) || !KSceneReadRef(a_pFile, pNode)
-        || !KSceneReadRef(a_pFile, pGeometry))
+    if (!KRecordHolds(a_pFile, 16) || !KSceneReadValue(a_pFile, uSpots) || !KSceneReadValue(a_pFile, uRequests)
+        || !KSceneReadRef(a_pFile, pNode) || !KSceneReadRef(a_pFile, pGeometry))
         return 0;
     // The texture's name must lie in the record.
     const std::int64_t iLeft = a_pFile->RecordBytesLeft();
@@ -146,7 +139,7 @@ int CKSrvShadow::Load(IKFile* a_pFile, int a_iKind)
         return 0;
     std::uint8_t uShapes = 0;
     // The shapes, two bytes and the bias.
-    if (!KSceneReadValue(a_pFile, uShapes) || !ShadowRecordHolds(a_pFile, std::int64_t(uShapes) * 16 + 6))
+    if (!KSceneReadValue(a_pFile, uShapes) || !KRecordHolds(a_pFile, std::int64_t(uShapes) * 16 + 6))
         return 0;
     std::vector<KSShadowShape> vShapes(uShapes);
     for (KSShadowShape& rShape : vShapes)
