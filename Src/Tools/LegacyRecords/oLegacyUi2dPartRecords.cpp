@@ -14,3 +14,42 @@ std::vector<std::uint8_t> oLegacyBillboardPart(const oSLegacyBillboardPart& a_rP
         oOut.F32(f);
     return oOut.Take();
 }
+
+std::vector<std::uint8_t> oLegacyBillboardListPart(const oSLegacyBillboardListPart& a_rPart)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_rPart.m_iItemCount >= 0 ? std::uint32_t(a_rPart.m_iItemCount) : std::uint32_t(a_rPart.m_vItems.size()));
+    for (const oSLegacyBillboardListItem& rItem : a_rPart.m_vItems)
+    {
+        oOut.I32(rItem.m_iTexture);
+        if (rItem.m_bBrush)
+            oOut.Bytes(oGfxBrushChunk(rItem.m_oBrush));
+        oOut.U8(rItem.m_uVisible);
+        for (float f : rItem.m_afUVs)
+            oOut.F32(f);
+    }
+    oOut.U32(a_rPart.m_uColour);
+    oOut.U32(a_rPart.m_iTextureCount >= 0 ? std::uint32_t(a_rPart.m_iTextureCount)
+                                          : std::uint32_t(a_rPart.m_vTextures.size()));
+    for (const std::string& rName : a_rPart.m_vTextures)
+        oOut.String(rName.c_str());
+    oOut.F32(a_rPart.m_fItemWidth).F32(a_rPart.m_fItemHeight).U8(a_rPart.m_uDirection).F32(a_rPart.m_fSpacing);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyContainerPart(const oSLegacyContainerPart& a_rPart)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.String(a_rPart.m_bName ? a_rPart.m_sName.c_str() : nullptr);
+    oOut.U32(a_rPart.m_uButtons).U32(a_rPart.m_uOthers).U8(a_rPart.m_uWrap);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyMessageBoxPart(const oSLegacyMessageBoxPart& a_rPart)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_rPart.m_uRoot).I32(a_rPart.m_iFontIndex).U32(a_rPart.m_uMessage).U32(a_rPart.m_uBackground);
+    for (std::uint32_t u : a_rPart.m_auAnswers)
+        oOut.U32(u);
+    return oOut.Take();
+}

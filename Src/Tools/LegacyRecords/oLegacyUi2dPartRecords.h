@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tools/LegacyRecords/oGfx2dRecords.h"
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -29,3 +30,53 @@ struct oSLegacyBillboardPart
     std::array<float, 8> m_afUVs{0, 1, 1, 1, 1, 0, 0, 0};
 };
 std::vector<std::uint8_t> oLegacyBillboardPart(const oSLegacyBillboardPart& a_rPart);
+
+// A picture list part: per item the texture index, the brush chunk (absent
+// when m_bBrush is false), visible, the corner coordinates; the colour; the
+// texture names (empty: none); item size; direction; spacing. m_iItemCount
+// and m_iTextureCount override the counts written (-1: the vectors').
+struct oSLegacyBillboardListItem
+{
+    std::int32_t m_iTexture = -1;
+    bool m_bBrush = true;
+    oSGfx2dBrushRecord m_oBrush;
+    std::uint8_t m_uVisible = 0;
+    std::array<float, 8> m_afUVs{0, 1, 1, 1, 1, 0, 0, 0};
+};
+struct oSLegacyBillboardListPart
+{
+    std::vector<oSLegacyBillboardListItem> m_vItems;
+    std::int64_t m_iItemCount = -1;
+    std::uint32_t m_uColour = 0xFFFFFFFFu;
+    std::vector<std::string> m_vTextures;
+    std::int64_t m_iTextureCount = -1;
+    float m_fItemWidth = 0.1f;
+    float m_fItemHeight = 0.1f;
+    std::uint8_t m_uDirection = 0;
+    float m_fSpacing = 0.0f;
+};
+std::vector<std::uint8_t> oLegacyBillboardListPart(const oSLegacyBillboardListPart& a_rPart);
+
+// A container part: the name (m_bName false: none), the button and other
+// lists, wrap.
+struct oSLegacyContainerPart
+{
+    bool m_bName = true;
+    std::string m_sName;
+    std::uint32_t m_uButtons = oLegacyNoRef;
+    std::uint32_t m_uOthers = oLegacyNoRef;
+    std::uint8_t m_uWrap = 0;
+};
+std::vector<std::uint8_t> oLegacyContainerPart(const oSLegacyContainerPart& a_rPart);
+
+// A message-box part: root container, font index, message text, background
+// picture, the three answer buttons.
+struct oSLegacyMessageBoxPart
+{
+    std::uint32_t m_uRoot = oLegacyNoRef;
+    std::int32_t m_iFontIndex = -1;
+    std::uint32_t m_uMessage = oLegacyNoRef;
+    std::uint32_t m_uBackground = oLegacyNoRef;
+    std::array<std::uint32_t, 3> m_auAnswers{oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+};
+std::vector<std::uint8_t> oLegacyMessageBoxPart(const oSLegacyMessageBoxPart& a_rPart);

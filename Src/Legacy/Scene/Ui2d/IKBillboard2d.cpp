@@ -3,12 +3,14 @@
 #include "Legacy/Core/CFileIOManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
 #include "Legacy/Graphics/Textures/GfxImageFile.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dBrush.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dPath.h"
 #include "Legacy/Scene/KSceneRecords.h"
 #include "Legacy/Scene/Textures/CTextureManager.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 
 #include <string>
@@ -38,9 +40,18 @@ void KUi2dApplyUVs(Gfx2dBrush* a_pBrush, const GfxTexCoords* a_pUVs)
         Gfx2dBrushSetTexCoords(a_pBrush, &a_pUVs[0], &a_pUVs[1], &a_pUVs[2], &a_pUVs[3]);
 }
 
+float KUi2dAspect()
+{
+    const CManager2d* pManager = KUi2dManager();
+    return pManager && pManager->GetAspect() > 0.0f ? pManager->GetAspect() : 1.0f;
+}
+
 IKBillboard2d::~IKBillboard2d()
 {
-    ReleaseBillboard();
+    // The toolkit's pools go with the engine: nothing is left to give back
+    // once it stopped.
+    if (GfxEngineGetState() == GfxEngineStateStarted)
+        ReleaseBillboard();
 }
 
 void IKBillboard2d::ReleaseBillboard()
@@ -186,31 +197,30 @@ bool IKBillboard2d::ResetBrush()
     return true;
 }
 
-void IKBillboard2d::GetBillboardRect(float* a_pfRect, const float* a_pfPosition, std::uint8_t a_uHAlign,
+void IKBillboard2d::GetBillboardRect(KRect2d* a_pOut, const float* a_pfPosition, std::uint8_t a_uHAlign,
                                      std::uint8_t a_uVAlign, float a_fAspect) const
 {
     const float x = a_pfPosition[0], y = a_pfPosition[1];
     const float w = m_uWidthFollowsScreen ? m_fWidth : m_fWidth / a_fAspect;
-    a_pfRect[0] = a_pfRect[2] = x;
-    a_pfRect[1] = a_pfRect[3] = y;
+    *a_pOut = KRect2d{x, y, x, y};
     switch (a_uHAlign)
     {
-    case 0: a_pfRect[2] = x + w; break;
+    case 0: a_pOut->m_fRight = x + w; break;
     case 1:
-        a_pfRect[0] = x - w / 2.0f;
-        a_pfRect[2] = x + w / 2.0f;
+        a_pOut->m_fLeft = x - w / 2.0f;
+        a_pOut->m_fRight = x + w / 2.0f;
         break;
-    case 2: a_pfRect[0] = x - w; break;
+    case 2: a_pOut->m_fLeft = x - w; break;
     default: break;
     }
     switch (a_uVAlign)
     {
-    case 0: a_pfRect[1] = y - m_fHeight; break;
+    case 0: a_pOut->m_fBottom = y - m_fHeight; break;
     case 1:
-        a_pfRect[1] = y - m_fHeight / 2.0f;
-        a_pfRect[3] = y + m_fHeight / 2.0f;
+        a_pOut->m_fBottom = y - m_fHeight / 2.0f;
+        a_pOut->m_fTop = y + m_fHeight / 2.0f;
         break;
-    case 2: a_pfRect[3] = y + m_fHeight; break;
+    case 2: a_pOut->m_fTop = y + m_fHeight; break;
     default: break;
     }
 }

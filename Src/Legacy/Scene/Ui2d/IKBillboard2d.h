@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
+#include "Legacy/Scene/Ui2d/IKNode2d.h"
 
 #include <cstdint>
 
@@ -65,7 +66,7 @@ public:
     // The rectangle {left, bottom, right, top} at a position for an
     // alignment (0 left/top, 1 centre, 2 right/bottom; others leave that
     // axis at the position), for the 2D manager's aspect.
-    void GetBillboardRect(float* a_pfRect, const float* a_pfPosition, std::uint8_t a_uHAlign, std::uint8_t a_uVAlign,
+    void GetBillboardRect(KRect2d* a_pOut, const float* a_pfPosition, std::uint8_t a_uHAlign, std::uint8_t a_uVAlign,
                           float a_fAspect) const;
     void SetSize(float a_fWidth, float a_fHeight)
     {
@@ -106,3 +107,6 @@ Gfx2dPath* KUi2dBuildUnitSquare(Gfx2dPath* a_pPath);
 void KUi2dPaintBrush(Gfx2dBrush* a_pBrush, GfxRGBA a_oColour);
 // The brush's four corner texture coordinates.
 void KUi2dApplyUVs(Gfx2dBrush* a_pBrush, const GfxTexCoords* a_pUVs);
+// The registry's 2D manager's aspect (screen width over height); 1 while
+// there is no manager or it has not worked its aspect out.
+float KUi2dAspect();

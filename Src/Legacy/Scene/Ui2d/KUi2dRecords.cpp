@@ -1,10 +1,13 @@
 #include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dBrush.h"
 #include "Legacy/Scene/Textures/KSceneChunkStream.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 
 #include <cstdint>
 #include <cstring>
@@ -94,4 +97,22 @@ void KUi2dWriteTexture(IKFile* a_pFile, GfxTexture* a_pTexture)
     a_pFile->WriteValues(&uStored, 2, 1);
     if (uStored)
         a_pFile->WriteValues(a_pTexture->m_acName, 1, uStored);
+}
+
+void KUi2dRegisterForSaves(IKBaseClass* a_pObject)
+{
+    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
+        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
+            pSaving->RegisterObject(a_pObject, nullptr);
+}
+
+CManager2d* KUi2dManager()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr;
+}
+
+GfxRGBA KUi2dColour(std::uint32_t a_uRgba)
+{
+    return GfxRGBA{std::uint8_t(a_uRgba), std::uint8_t(a_uRgba >> 8), std::uint8_t(a_uRgba >> 16), std::uint8_t(a_uRgba >> 24)};
 }

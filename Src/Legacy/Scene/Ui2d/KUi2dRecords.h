@@ -1,5 +1,11 @@
 #pragma once
 
+#include "Legacy/Graphics/Core/GfxValueTypes.h"
+
+#include <cstdint>
+
+class CManager2d;
+class IKBaseClass;
 struct Gfx2dBrush;
 struct GfxTexture;
 class IKFile;
@@ -34,3 +40,11 @@ bool KUi2dReadTexture(IKFile* a_pFile, GfxTexture** a_ppTexture);
 // Through the file's texture writer; without one the name is written as
 // the writer would.
 void KUi2dWriteTexture(IKFile* a_pFile, GfxTexture* a_pTexture);
+
+// Registers the object with the registry's saving manager (nothing without
+// one).
+void KUi2dRegisterForSaves(IKBaseClass* a_pObject);
+// The registry's 2D manager, or null.
+CManager2d* KUi2dManager();
+// A 32-bit RGBA word (red in the low byte) as the toolkit's colour.
+GfxRGBA KUi2dColour(std::uint32_t a_uRgba);

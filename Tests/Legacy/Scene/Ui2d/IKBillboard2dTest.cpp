@@ -68,7 +68,7 @@ TEST_F(IKBillboard2dTest, RectanglesFollowTheAlignmentAndTheAspect)
     {
         bool m_bFollows;
         std::uint8_t m_uH, m_uV;
-        float m_afRect[4];
+        KRect2d m_oRect;
     };
     // Width 0.2 and height 0.1 at (0.5, 0.5) on a screen of aspect 1.6: in
     // screen heights the width is 0.125 of the screen width.
@@ -85,10 +85,12 @@ TEST_F(IKBillboard2dTest, RectanglesFollowTheAlignmentAndTheAspect)
         oPicture.SetSize(0.2f, 0.1f);
         oPicture.SetWidthFollowsScreen(c.m_bFollows);
         const float afPosition[2] = {0.5f, 0.5f};
-        float afRect[4] = {-1, -1, -1, -1};
-        oPicture.GetBillboardRect(afRect, afPosition, c.m_uH, c.m_uV, 1.6f);
-        for (int i = 0; i < 4; ++i)
-            EXPECT_FLOAT_EQ(c.m_afRect[i], afRect[i]) << int(c.m_uH) << int(c.m_uV) << c.m_bFollows << " " << i;
+        KRect2d oRect{-1, -1, -1, -1};
+        oPicture.GetBillboardRect(&oRect, afPosition, c.m_uH, c.m_uV, 1.6f);
+        EXPECT_FLOAT_EQ(c.m_oRect.m_fLeft, oRect.m_fLeft) << int(c.m_uH) << int(c.m_uV) << c.m_bFollows;
+        EXPECT_FLOAT_EQ(c.m_oRect.m_fBottom, oRect.m_fBottom) << int(c.m_uH) << int(c.m_uV) << c.m_bFollows;
+        EXPECT_FLOAT_EQ(c.m_oRect.m_fRight, oRect.m_fRight) << int(c.m_uH) << int(c.m_uV) << c.m_bFollows;
+        EXPECT_FLOAT_EQ(c.m_oRect.m_fTop, oRect.m_fTop) << int(c.m_uH) << int(c.m_uV) << c.m_bFollows;
     }
     IKBillboard2d oPicture;
     oPicture.SetSize(0.2f, 0.1f);
