@@ -14,7 +14,7 @@ const CKTClassRegistration<CKFilterNode2dFx> s_oFilterNode2dFxRegistration(12, C
 
 CScene2d* Node2dFxMainScene()
 {
-    CManager2d* pManager = KUi2dManager();
+    CManager2d* pManager = KGetManager2d();
     return pManager ? pManager->GetMainScene() : nullptr;
 }
 

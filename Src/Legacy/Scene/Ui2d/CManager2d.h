@@ -176,9 +176,10 @@ public:
     }
 
     // ------------------------------------------------------------ message box
-    // Stand-in part until the 2D message box exists: the messages it is asked
-    // to show, the questions it is asked (answered from a script of answers,
-    // then with 0, an acceptance) and its updates are recorded.
+    // The menus' message box shows the messages (hidden again by the update
+    // that follows) and the two-answer questions; what was asked is recorded.
+    // A question is answered from a script of answers, then with 0 (an
+    // acceptance): the modal wait for the player's answer is not built.
     struct oSMessage
     {
         int m_iTextId;
@@ -233,7 +234,7 @@ private:
     CMenuManager* m_pMenuManager = nullptr;
     std::uint8_t m_uViewportDirty = 0;
 
-    // Message box stand-in part.
+    // What the message part was asked.
     std::vector<oSMessage> m_vShown;
     std::vector<oSQuestion> m_vQuestions;
     std::deque<int> m_dAnswers;

@@ -42,7 +42,7 @@ void KUi2dApplyUVs(Gfx2dBrush* a_pBrush, const GfxTexCoords* a_pUVs)
 
 float KUi2dAspect()
 {
-    const CManager2d* pManager = KUi2dManager();
+    const CManager2d* pManager = KGetManager2d();
     return pManager && pManager->GetAspect() > 0.0f ? pManager->GetAspect() : 1.0f;
 }
 

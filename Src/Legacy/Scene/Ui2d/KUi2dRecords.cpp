@@ -7,7 +7,6 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dBrush.h"
 #include "Legacy/Scene/Textures/KSceneChunkStream.h"
-#include "Legacy/Scene/Ui2d/CManager2d.h"
 
 #include <cstdint>
 #include <cstring>
@@ -104,12 +103,6 @@ void KUi2dRegisterForSaves(IKBaseClass* a_pObject)
     if (const CKYellowPages* pPages = oGetLegacyYellowPages())
         if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
             pSaving->RegisterObject(a_pObject, nullptr);
-}
-
-CManager2d* KUi2dManager()
-{
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CManager2d*>(pPages->GetManager2d()) : nullptr;
 }
 
 GfxRGBA KUi2dColour(std::uint32_t a_uRgba)

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-class CManager2d;
 class IKBaseClass;
 struct Gfx2dBrush;
 struct GfxTexture;
@@ -44,7 +43,5 @@ void KUi2dWriteTexture(IKFile* a_pFile, GfxTexture* a_pTexture);
 // Registers the object with the registry's saving manager (nothing without
 // one).
 void KUi2dRegisterForSaves(IKBaseClass* a_pObject);
-// The registry's 2D manager, or null.
-CManager2d* KUi2dManager();
 // A 32-bit RGBA word (red in the low byte) as the toolkit's colour.
 GfxRGBA KUi2dColour(std::uint32_t a_uRgba);
