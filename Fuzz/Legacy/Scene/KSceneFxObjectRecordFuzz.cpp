@@ -2,17 +2,21 @@
 // the second the owner's flags, the rest is the record of that effect object
 // beside a level of the nodes it may name: the root, an animated node with a
 // pre-lit geometry, an animation dictionary, a node with a particle geometry
-// of 32 sprites. A level
+// of 32 sprites, two nodes with the sample atomic and a particle emitter
+// node (no collision service: explosions play without a blast). A level
 // that loads is prepared, started, updated for a few frames, paused,
 // resumed and stopped; a level that fails leaves nothing.
 #include "KSceneFuzz.h"
 
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Scene/Effects/CKElectricArcNodeFx.h"
+#include "Legacy/Scene/Effects/CKExplosionNodeFx.h"
 #include "Legacy/Scene/Effects/CKLightningObjectNodeFx.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
+#include "Tools/LegacyRecords/oLegacyFxNodeRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 namespace
@@ -22,10 +26,11 @@ struct SFxObjectFuzzClass
     std::uint8_t m_uCategory;
     std::uint16_t m_uClassId;
 };
-constexpr SFxObjectFuzzClass s_aFxObjectFuzzClasses[] = {{12, 101}, {12, 89}};
+constexpr SFxObjectFuzzClass s_aFxObjectFuzzClasses[] = {{12, 101}, {12, 89}, {12, 105}};
 
 void FxObjectFuzzPlay(IKFx* a_pFx, std::uint8_t a_uFlags)
 {
+    KGetLegacyGameLayer().m_pfnFrameTime = []() { return 0.05f; };
     CKTime oTime;
     oTime.Init(nullptr);
     CSLightningFxParams oLightning;
@@ -46,7 +51,18 @@ void FxObjectFuzzPlay(IKFx* a_pFx, std::uint8_t a_uFlags)
     oArc.m_afAxis[1] = 0.0f;
     oArc.m_afAxis[2] = 1.0f;
     oArc.m_uFlags = a_uFlags;
-    if (dynamic_cast<CKLightningObjectNodeFx*>(a_pFx))
+    CSExplosionFxParams oExplosion;
+    oExplosion.m_fGrowthRate = float(a_uFlags & 15);
+    oExplosion.m_fTargetSize = 4.0f;
+    oExplosion.m_fFadeMargin = float(a_uFlags >> 4);
+    oExplosion.m_fFadeSpeed = float(a_uFlags) * 100.0f;
+    oExplosion.m_fSpinFactor = 0.3f;
+    if (auto* pExplosion = dynamic_cast<CKExplosionNodeFx*>(a_pFx))
+    {
+        a_pFx->SetParams(&oExplosion);
+        pExplosion->SetPosition(GfxVector3{1.0f, 2.0f, 3.0f});
+    }
+    else if (dynamic_cast<CKLightningObjectNodeFx*>(a_pFx))
         a_pFx->SetParams(&oLightning);
     else if (dynamic_cast<CKElectricArcNodeFx*>(a_pFx))
         a_pFx->SetParams(&oArc);
@@ -83,6 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         oSLegacyGeometryRecord oSprites;
         oSprites.m_uFlags = 0x80;
         oSprites.m_vBlock = oLegacyParticleBlock(GfxTankMatrix | GfxTankColour | GfxTankTexRect, 0, 32, afSphere, {});
+        oSLegacyParticlesRecord oDebris;
+        oDebris.m_sNodeName = "Debris";
+        oDebris.m_sFxName = "Debris";
         oSLegacyLeafRecord oSpark;
         oSpark.m_uParent = oLegacyRef(11, 1);
         return std::vector<std::vector<std::uint8_t>>{
@@ -91,7 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
             oLegacyBranchData(oSLegacyLeafRecord{}, oLegacyRef(11, 21)),
             oLegacyAnimatedNodeData(oNode),
             oLegacyGeometryData(oSprites),
-            oLegacyNodeData(oSpark, oLegacyNoRef, oLegacyRef(10, 1, 1), "Spark")};
+            oLegacyNodeData(oSpark, oLegacyNoRef, oLegacyRef(10, 1, 1), "Spark"),
+            oLegacyNodeData(oSLegacyLeafRecord{}, oLegacyNoRef, oLegacyRef(10, 1), "Fireball"),
+            oLegacyNodeData(oSLegacyLeafRecord{}, oLegacyNoRef, oLegacyRef(10, 1), "Shock"),
+            oLegacyParticlesData(oDebris)};
     }();
     const SFxObjectFuzzClass& rClass =
         s_aFxObjectFuzzClasses[a_pData[0] % (sizeof(s_aFxObjectFuzzClasses) / sizeof(s_aFxObjectFuzzClasses[0]))];
@@ -101,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
                               {{9, 1, 1, 1, 0, {s_vObjects[0]}},
                                {10, 1, 2, 2, 0, {s_vObjects[1], s_vObjects[4]}},
                                {11, 1, 1, 1, 0, {s_vObjects[2]}},
-                               {11, 3, 1, 2, 0, {s_vObjects[5]}},
+                               {11, 3, 3, 2, 0, {s_vObjects[5], s_vObjects[6], s_vObjects[7]}},
+                               {11, 19, 1, 2, 0, {s_vObjects[8]}},
                                {11, 21, 1, 2, 0, {s_vObjects[3]}},
                                {rClass.m_uCategory, rClass.m_uClassId, 1, 1, 0,
                                 {std::vector<std::uint8_t>(a_pData + 2, a_pData + a_uSize)}}});

@@ -55,3 +55,13 @@ std::vector<std::uint8_t> oGfxSkyGridAtomic(int a_iSize)
     oGfxWriteAtomicChunk(oOut, oAtomic);
     return oOut.Bytes();
 }
+
+std::vector<std::uint8_t> oLegacyExplosionFxData(std::uint32_t a_uFireball, std::uint32_t a_uShock,
+                                                 std::uint32_t a_uParticles, bool a_bLevelData)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_uFireball);
+    if (a_bLevelData)
+        o.U32(a_uShock).U32(a_uParticles);
+    return o.Take();
+}

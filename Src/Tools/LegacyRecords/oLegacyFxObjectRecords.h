@@ -15,6 +15,10 @@
 // The bolt's node, then with level data its animation dictionary.
 std::vector<std::uint8_t> oLegacyLightningFxData(std::uint32_t a_uNode, std::uint32_t a_uAnimation,
                                                  bool a_bLevelData = true);
+// The explosion's fireball node, then with level data its shock node and
+// particle node.
+std::vector<std::uint8_t> oLegacyExplosionFxData(std::uint32_t a_uFireball, std::uint32_t a_uShock,
+                                                 std::uint32_t a_uParticles, bool a_bLevelData = true);
 
 // A sky node (11, 25): the node record, then its fields.
 struct oSLegacySkyRecord

@@ -1,6 +1,7 @@
 #include "Legacy/Scene/Effects/KFxGameLayer.h"
 
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Scene/CNode.h"
 
 namespace
 {
@@ -102,4 +103,11 @@ void KFxSpawnAt(KFxEntity* a_pEntity, const oCVec3& a_v3Position, const oCVec3& 
     oData.m_qOrientation.SetFromDirectionAndUp(a_v3Direction, oCVec3(0.0f, 1.0f, 0.0f));
     oData.m_pOwner = a_pOwner;
     KFxSpawnEntity(a_pEntity, oData);
+}
+
+void KFxSyncNodeMaterialColour(CNode* a_pNode)
+{
+    if (auto pfn = KGetFxGameLayer().m_pfnSyncNodeMaterialColour)
+        return pfn(a_pNode);
+    FxLayerRecord(std::string("SyncNodeMaterialColour(") + (a_pNode ? a_pNode->GetName() : "") + ")");
 }

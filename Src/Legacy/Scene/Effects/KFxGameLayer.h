@@ -62,6 +62,11 @@ struct KFxGameLayer
     void (*m_pfnClearOwner)(KFxEntity* a_pEntity) = nullptr;
     // The entity leaves its owner list and is freed.
     void (*m_pfnDespawnEntity)(KFxEntity* a_pEntity) = nullptr;
+    // The node's engine mirror takes the first material colour of the
+    // node's first geometry (after its alpha changed): each engine material
+    // of the mirror gets it as a float colour, times its own base colour
+    // where it has one. Nothing without a mirror or a geometry.
+    void (*m_pfnSyncNodeMaterialColour)(CNode* a_pNode) = nullptr;
 };
 
 extern KFxGameLayer g_oFxGameLayer;
@@ -85,6 +90,7 @@ void KFxRestartNow(KFxEntity* a_pEntity);
 void KFxSetFollowStrip(KFxEntity* a_pEntity, bool a_bOn);
 void KFxClearOwner(KFxEntity* a_pEntity);
 void KFxDespawnEntity(KFxEntity* a_pEntity);
+void KFxSyncNodeMaterialColour(CNode* a_pNode);
 
 // The steps before a spawn that node effects and effect objects share:
 // nothing once failed; else the settings, found once through a_fnFind and

@@ -19,3 +19,21 @@ void KFxCameraAxes(GfxVector3& a_rForward, GfxVector3& a_rUp)
     a_rForward = vForward;
     a_rUp = vUp;
 }
+
+CKDynBSphereProjectile* KFxAllocateProjectileSphere()
+{
+    auto pfn = KGetFxServiceLinks().m_pfnAllocateProjectileSphere;
+    return pfn ? pfn() : nullptr;
+}
+
+void KFxReleaseProjectileSphere(CKDynBSphereProjectile* a_pSphere)
+{
+    if (auto pfn = KGetFxServiceLinks().m_pfnReleaseProjectileSphere)
+        pfn(a_pSphere);
+}
+
+void KFxPlaySoundAt(CSSoundObject* a_pSound, const GfxVector3& a_rPosition)
+{
+    if (auto pfn = KGetFxServiceLinks().m_pfnPlaySoundAt; pfn && a_pSound)
+        pfn(a_pSound, a_rPosition);
+}

@@ -1,5 +1,9 @@
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Scene/Effects/KFxServices.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 
 // The effects' links to the services, filled before the game starts.
 namespace
@@ -14,9 +18,45 @@ bool FxLinkCameraAxes(GfxVector3* a_pForward, GfxVector3* a_pUp)
     return true;
 }
 
+CKSrvCollision* FxLinkCollision()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+}
+
+CKDynBSphereProjectile* FxLinkAllocateSphere()
+{
+    CKSrvCollision* pCollision = FxLinkCollision();
+    return pCollision ? pCollision->AllocateProjectileVolume() : nullptr;
+}
+
+void FxLinkReleaseSphere(CKDynBSphereProjectile* a_pSphere)
+{
+    if (CKSrvCollision* pCollision = FxLinkCollision())
+        pCollision->ReleaseProjectileVolume(a_pSphere);
+}
+
+void FxLinkPlaySoundAt(CSSoundObject* a_pSound, const GfxVector3& a_rPosition)
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    auto* pSounds = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    if (!pSounds)
+        return;
+    const float afPosition[3] = {a_rPosition.x, a_rPosition.y, a_rPosition.z};
+    pSounds->SetSoundObjectPosition(a_pSound, afPosition);
+    pSounds->PlaySound(a_pSound, false, 0.0f, false, 1.0f);
+}
+
 struct SFxServiceLinksInstaller
 {
-    SFxServiceLinksInstaller() { KGetFxServiceLinks().m_pfnCameraAxes = &FxLinkCameraAxes; }
+    SFxServiceLinksInstaller()
+    {
+        KFxServiceLinks& rLinks = KGetFxServiceLinks();
+        rLinks.m_pfnCameraAxes = &FxLinkCameraAxes;
+        rLinks.m_pfnAllocateProjectileSphere = &FxLinkAllocateSphere;
+        rLinks.m_pfnReleaseProjectileSphere = &FxLinkReleaseSphere;
+        rLinks.m_pfnPlaySoundAt = &FxLinkPlaySoundAt;
+    }
 };
 const SFxServiceLinksInstaller s_oFxServiceLinksInstaller;
 } // namespace
