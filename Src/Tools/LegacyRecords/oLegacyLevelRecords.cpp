@@ -1,5 +1,7 @@
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 
+#include <cstring>
+
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
 
 #include <algorithm>
@@ -220,4 +222,46 @@ std::vector<std::uint8_t> oLegacyGameManagerData(std::int32_t a_iNextLevel)
     oCLegacyRecordBuilder oOut;
     oOut.I32(a_iNextLevel);
     return oOut.Take();
+}
+
+std::uint32_t oLegacyAddClassObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
+                                    std::uint16_t a_uClassId, std::uint8_t a_uMode, std::vector<std::uint8_t> a_vData)
+{
+    oSLegacyClassRecords* pClass = nullptr;
+    for (oSLegacyClassRecords& r : a_rLevel)
+        if (r.m_uCategory == a_uCategory && r.m_uClassId == a_uClassId)
+            pClass = &r;
+    if (!pClass)
+    {
+        a_rLevel.push_back({a_uCategory, a_uClassId, 0, a_uMode, 0, {}});
+        pClass = &a_rLevel.back();
+    }
+    pClass->m_vObjects.push_back(std::move(a_vData));
+    const std::uint32_t uIndex = std::uint32_t(pClass->m_vObjects.size() - 1);
+    if (pClass->m_uMode != 0 && pClass->m_uCapacity < pClass->m_vObjects.size())
+        pClass->m_uCapacity = std::uint16_t(pClass->m_vObjects.size());
+    return oLegacyRef(a_uCategory, a_uClassId, uIndex);
+}
+
+std::vector<std::uint8_t>* oLegacyClassObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
+                                              std::uint16_t a_uClassId, std::size_t a_uIndex)
+{
+    for (oSLegacyClassRecords& r : a_rLevel)
+        if (r.m_uCategory == a_uCategory && r.m_uClassId == a_uClassId && a_uIndex < r.m_vObjects.size())
+            return &r.m_vObjects[a_uIndex];
+    return nullptr;
+}
+
+std::uint32_t oLegacyRecordWord(const std::vector<std::uint8_t>& a_rData, std::size_t a_uAt)
+{
+    std::uint32_t u = oLegacyNoRef;
+    if (a_uAt + 4 <= a_rData.size())
+        std::memcpy(&u, a_rData.data() + a_uAt, 4);
+    return u;
+}
+
+void oLegacySetRecordWord(std::vector<std::uint8_t>& a_rData, std::size_t a_uAt, std::uint32_t a_uWord)
+{
+    if (a_uAt + 4 <= a_rData.size())
+        std::memcpy(a_rData.data() + a_uAt, &a_uWord, 4);
 }

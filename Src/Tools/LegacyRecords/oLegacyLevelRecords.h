@@ -32,6 +32,18 @@ struct oSLegacyClassRecords
     std::vector<std::vector<std::uint8_t>> m_vObjects;
 };
 
+// Appends an object to a level's class (listed with the mode when it is not
+// yet; classes found by query list no capacity); answers its reference.
+std::uint32_t oLegacyAddClassObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
+                                    std::uint16_t a_uClassId, std::uint8_t a_uMode, std::vector<std::uint8_t> a_vData);
+// Object a_uIndex of a level's class, or null.
+std::vector<std::uint8_t>* oLegacyClassObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
+                                              std::uint16_t a_uClassId, std::size_t a_uIndex = 0);
+// A 32-bit word of a record (a reference, a count) read and written in
+// place; oLegacyNoRef when the record is shorter, and no write.
+std::uint32_t oLegacyRecordWord(const std::vector<std::uint8_t>& a_rData, std::size_t a_uAt);
+void oLegacySetRecordWord(std::vector<std::uint8_t>& a_rData, std::size_t a_uAt, std::uint32_t a_uWord);
+
 // A level file: stamp, sector count, the class table (each category's
 // classes 0 to its highest listed identifier; unlisted ones empty), two
 // reserved words, the category blocks.

@@ -13,6 +13,7 @@
 #include "Tools/LegacyRecords/oLegacyLocRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleEffects.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
@@ -191,6 +192,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     const oSLegacyObjectRecord oLoc{12, 59, {}};
     std::vector<oSLegacyObjectRecord> vLevelLoc{oLoc};
     oLegacyAddSampleClonesAndShadows(vLevel, vLevelLoc);
+    oLegacyAddSampleNodeEffects(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

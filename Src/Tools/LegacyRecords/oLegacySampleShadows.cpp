@@ -16,50 +16,6 @@ namespace
 // Where a branch record keeps its first child (after the 75-byte leaf).
 constexpr std::size_t SampleShadowsFirstChild = 75;
 
-// Appends an object to the level's class (listed with the mode when it is
-// not yet); answers its reference.
-std::uint32_t SampleShadowsAdd(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
-                               std::uint16_t a_uClassId, std::uint8_t a_uMode, std::vector<std::uint8_t> a_vData)
-{
-    oSLegacyClassRecords* pClass = nullptr;
-    for (oSLegacyClassRecords& r : a_rLevel)
-        if (r.m_uCategory == a_uCategory && r.m_uClassId == a_uClassId)
-            pClass = &r;
-    if (!pClass)
-    {
-        a_rLevel.push_back({a_uCategory, a_uClassId, 0, a_uMode, 0, {}});
-        pClass = &a_rLevel.back();
-    }
-    pClass->m_vObjects.push_back(std::move(a_vData));
-    const std::uint32_t uIndex = std::uint32_t(pClass->m_vObjects.size() - 1);
-    // Classes found by query list no capacity.
-    if (pClass->m_uMode != 0 && pClass->m_uCapacity < pClass->m_vObjects.size())
-        pClass->m_uCapacity = std::uint16_t(pClass->m_vObjects.size());
-    return oLegacyRef(a_uCategory, a_uClassId, uIndex);
-}
-
-std::vector<std::uint8_t>* SampleShadowsObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
-                                               std::uint16_t a_uClassId)
-{
-    for (oSLegacyClassRecords& r : a_rLevel)
-        if (r.m_uCategory == a_uCategory && r.m_uClassId == a_uClassId && !r.m_vObjects.empty())
-            return &r.m_vObjects.front();
-    return nullptr;
-}
-
-std::uint32_t SampleShadowsWord(const std::vector<std::uint8_t>& a_rData, std::size_t a_uAt)
-{
-    std::uint32_t u = oLegacyNoRef;
-    if (a_uAt + 4 <= a_rData.size())
-        std::memcpy(&u, a_rData.data() + a_uAt, 4);
-    return u;
-}
-void SampleShadowsSetWord(std::vector<std::uint8_t>& a_rData, std::size_t a_uAt, std::uint32_t a_u)
-{
-    if (a_uAt + 4 <= a_rData.size())
-        std::memcpy(a_rData.data() + a_uAt, &a_u, 4);
-}
-
 // A 4 x 4 image of one colour (byte 0 red ... byte 3 alpha).
 oSGfxImageRecord SampleShadowsImage(std::uint32_t a_uColour)
 {
@@ -128,31 +84,31 @@ std::vector<std::uint8_t> oLegacyTwoQuadCloneChunks(const std::vector<bool>& a_v
 void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLevel,
                                       std::vector<oSLegacyObjectRecord>& a_rLevelLoc)
 {
-    std::vector<std::uint8_t>* pSectorRoot = SampleShadowsObject(a_rLevel, 11, 2);
+    std::vector<std::uint8_t>* pSectorRoot = oLegacyClassObject(a_rLevel, 11, 2);
     const std::uint32_t uSectorRoot = oLegacyRef(11, 2);
-    const std::uint32_t uFormerFirst = pSectorRoot ? SampleShadowsWord(*pSectorRoot, SampleShadowsFirstChild) : oLegacyNoRef;
+    const std::uint32_t uFormerFirst = pSectorRoot ? oLegacyRecordWord(*pSectorRoot, SampleShadowsFirstChild) : oLegacyNoRef;
 
     // The texture and its localised image.
     oSGfxTextureRecord oBlob;
     oBlob.m_sName = oLegacySampleShadowTexture;
     oBlob.m_vLevels = {SampleShadowsImage(0xC0808080u)};
-    SampleShadowsAdd(a_rLevel, 9, 2, 2, oLegacyTextureDictionaryData({oBlob}));
+    oLegacyAddClassObject(a_rLevel, 9, 2, 2, oLegacyTextureDictionaryData({oBlob}));
     oSLegacyLocalisedImage oLocalised;
     oLocalised.m_sName = oLegacySampleShadowTexture;
     oLocalised.m_oImage = SampleShadowsImage(0xC0FFFFFFu);
     a_rLevelLoc.push_back({0, 2, oLegacyLocalisedImagesData({oLocalised})});
 
     // Animations and their pairs.
-    SampleShadowsAdd(a_rLevel, 13, 8, 0, oLegacyAnimationManagerData({SampleShadowsAnimation(2.0f), SampleShadowsAnimation(4.0f)}));
-    SampleShadowsAdd(a_rLevel, 9, 1, 1, oLegacyAnimationDictionaryData({{0, -1}, {1, -1}}));
+    oLegacyAddClassObject(a_rLevel, 13, 8, 0, oLegacyAnimationManagerData({SampleShadowsAnimation(2.0f), SampleShadowsAnimation(4.0f)}));
+    oLegacyAddClassObject(a_rLevel, 9, 1, 1, oLegacyAnimationDictionaryData({{0, -1}, {1, -1}}));
 
     // The shadow node and its particle geometry (two particles).
-    const std::uint32_t uGeometry = SampleShadowsAdd(a_rLevel, 10, 1, 2, oLegacyShadowGeometryData(2));
+    const std::uint32_t uGeometry = oLegacyAddClassObject(a_rLevel, 10, 1, 2, oLegacyShadowGeometryData(2));
     oSLegacyLeafRecord oShadowsLeaf;
     oShadowsLeaf.m_uParent = uSectorRoot;
     oShadowsLeaf.m_uNext = uFormerFirst;
     const std::uint32_t uShadows =
-        SampleShadowsAdd(a_rLevel, 11, 3, 2, oLegacyNodeData(oShadowsLeaf, oLegacyNoRef, uGeometry, "Shadows"));
+        oLegacyAddClassObject(a_rLevel, 11, 3, 2, oLegacyNodeData(oShadowsLeaf, oLegacyNoRef, uGeometry, "Shadows"));
 
     // The animated node with its chain over the three bones.
     oSLegacyIKChainRecord oChain;
@@ -167,25 +123,25 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
     oWalker.m_iSkeletonCount = 3;
     oWalker.m_vFrameList = oLegacyThreeBoneSkeleton();
     oWalker.m_vNames = {{"Walk"}, {"Run"}};
-    const std::uint32_t uWalker = SampleShadowsAdd(a_rLevel, 11, 21, 2, oLegacyAnimatedNodeData(oWalker));
+    const std::uint32_t uWalker = oLegacyAddClassObject(a_rLevel, 11, 21, 2, oLegacyAnimatedNodeData(oWalker));
     oChain.m_uNode = uWalker;
-    SampleShadowsAdd(a_rLevel, 13, 5, 1, oLegacyIKChainData(oChain));
+    oLegacyAddClassObject(a_rLevel, 13, 5, 1, oLegacyIKChainData(oChain));
 
     // The clones and the clone manager's set.
-    const std::uint32_t uSoldier = SampleShadowsAdd(
+    const std::uint32_t uSoldier = oLegacyAddClassObject(
         a_rLevel, 11, 22, 2,
         oLegacyAnimatedCloneData(SampleShadowsNode("Soldier", uSectorRoot, uWalker, 5.0f), oLegacyNoRef, 0, {"Soldier"}, {}));
-    const std::uint32_t uBarrel = SampleShadowsAdd(
+    const std::uint32_t uBarrel = oLegacyAddClassObject(
         a_rLevel, 11, 12, 2, oLegacyCloneData(SampleShadowsNode("Barrel", uSectorRoot, uSoldier, 3.0f), 0, {"Barrel"}));
     oSLegacyCloneManagerRecord oClones;
     oClones.m_vClones = {uSoldier, uBarrel};
     oClones.m_vChunks = oLegacyTwoQuadCloneChunks({true, false});
     oClones.m_vSpheres = {{{5.0f, 1.0f, 0.0f, 2.0f}}, {{3.0f, 0.5f, 0.0f, 1.0f}}};
-    SampleShadowsAdd(a_rLevel, 13, 3, 0, oLegacyCloneManagerData(oClones));
+    oLegacyAddClassObject(a_rLevel, 13, 3, 0, oLegacyCloneManagerData(oClones));
     if (pSectorRoot)
     {
-        pSectorRoot = SampleShadowsObject(a_rLevel, 11, 2); // the class vector may have moved
-        SampleShadowsSetWord(*pSectorRoot, SampleShadowsFirstChild, uBarrel);
+        pSectorRoot = oLegacyClassObject(a_rLevel, 11, 2); // the class vector may have moved
+        oLegacySetRecordWord(*pSectorRoot, SampleShadowsFirstChild, uBarrel);
     }
 
     // The shadow service: two spots, four requests, two shapes (the whole
@@ -194,7 +150,7 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
     oSLegacyShadowCpntRecord oCpnt;
     oCpnt.m_fWidth = 1.5f;
     oCpnt.m_fLength = 2.0f;
-    SampleShadowsAdd(a_rLevel, 6, 18, 1, oLegacyShadowCpntData(oCpnt));
+    oLegacyAddClassObject(a_rLevel, 6, 18, 1, oLegacyShadowCpntData(oCpnt));
     oSLegacyShadowServiceRecord oService;
     oService.m_uSpots = 2;
     oService.m_uRequests = 4;
@@ -203,13 +159,13 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
     oService.m_sTexture = oLegacySampleShadowTexture;
     oService.m_vShapes = {{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.5f, 1.0f}};
     oService.m_fCameraBias = 0.05f;
-    SampleShadowsAdd(a_rLevel, 1, 12, 0, oLegacyShadowServiceData(oService));
-    if (std::vector<std::uint8_t>* pRunList = SampleShadowsObject(a_rLevel, 0, 1))
+    oLegacyAddClassObject(a_rLevel, 1, 12, 0, oLegacyShadowServiceData(oService));
+    if (std::vector<std::uint8_t>* pRunList = oLegacyClassObject(a_rLevel, 0, 1))
     {
-        const std::uint32_t uCount = SampleShadowsWord(*pRunList, 0);
+        const std::uint32_t uCount = oLegacyRecordWord(*pRunList, 0);
         if (uCount != oLegacyNoRef && pRunList->size() == 4 + std::size_t(uCount) * 4)
         {
-            SampleShadowsSetWord(*pRunList, 0, uCount + 1);
+            oLegacySetRecordWord(*pRunList, 0, uCount + 1);
             const std::uint32_t uService = oLegacyRef(1, 12);
             const auto* p = reinterpret_cast<const std::uint8_t*>(&uService);
             pRunList->insert(pRunList->end(), p, p + 4);
