@@ -17,6 +17,19 @@ void FxNodeVectors(oCLegacyRecordBuilder& a_rOut, const std::vector<oSLegacyFxVe
     }
 }
 
+// An atomic chunk with its geometry embedded and the extensions given.
+std::vector<std::uint8_t> FxNodeAtomic(const oSGfxGeometryRecord& a_rGeometry,
+                                       std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> a_vExtensions)
+{
+    oSGfxAtomicRecord oAtomic;
+    oAtomic.m_bEmbedGeometry = true;
+    oAtomic.m_oGeometry = a_rGeometry;
+    oAtomic.m_vExtensions = std::move(a_vExtensions);
+    oCGfxChunkBuilder oOut;
+    oGfxWriteAtomicChunk(oOut, oAtomic);
+    return oOut.Bytes();
+}
+
 void FxNodeName(oCLegacyRecordBuilder& a_rOut, const std::string& a_rName)
 {
     a_rOut.U16(std::uint16_t(a_rName.size()));
@@ -79,13 +92,9 @@ std::vector<std::uint8_t> oLegacyFxEmitterAtomic(std::int32_t a_iRoom, const std
     const std::uint32_t uClassFlags = 0x10000u | 0x03u | (a_iTank > 0 ? 0x20u : 0u);
     oSGfxEmitterRecord oEmitter{uClassFlags, 0x7F, 0x46, 16, true, {oGfxPropertyTableKey(vParticle), vParticle},
                                 {oGfxPropertyTableKey(vEmitter), vEmitter}, vData};
-    oSGfxAtomicRecord oAtomic;
-    oAtomic.m_bEmbedGeometry = true;
-    oAtomic.m_oGeometry.m_vTargets = {oSGfxMorphTargetRecord{}};
-    oAtomic.m_vExtensions = {{0x130, oGfxEmitterChunk({oEmitter})}};
-    oCGfxChunkBuilder oOut;
-    oGfxWriteAtomicChunk(oOut, oAtomic);
-    return oOut.Bytes();
+    oSGfxGeometryRecord oEmpty;
+    oEmpty.m_vTargets = {oSGfxMorphTargetRecord{}};
+    return FxNodeAtomic(oEmpty, {{0x130, oGfxEmitterChunk({oEmitter})}});
 }
 
 std::vector<std::uint8_t> oLegacyParticlesData(const oSLegacyParticlesRecord& a_rParticles)
@@ -143,18 +152,15 @@ std::vector<std::uint8_t> oLegacyTrailData(const oSLegacyTrailRecord& a_rTrail)
 
 std::vector<std::uint8_t> oLegacyFxVertexAtomic(std::int32_t a_iVertices)
 {
-    oSGfxAtomicRecord oAtomic;
-    oAtomic.m_bEmbedGeometry = true;
-    oAtomic.m_oGeometry.m_uFormat = 0x0A; // positions, pre-lit
-    oAtomic.m_oGeometry.m_iVertexCount = a_iVertices;
-    oAtomic.m_oGeometry.m_vPreLit.assign(std::size_t(4 * a_iVertices), 0xFF);
+    oSGfxGeometryRecord oGeometry;
+    oGeometry.m_uFormat = 0x0A; // positions, pre-lit
+    oGeometry.m_iVertexCount = a_iVertices;
+    oGeometry.m_vPreLit.assign(std::size_t(4 * a_iVertices), 0xFF);
     oSGfxMorphTargetRecord oTarget;
     oTarget.m_afSphere[3] = 1.0f;
     oTarget.m_vVertices.assign(std::size_t(3 * a_iVertices), 0.0f);
-    oAtomic.m_oGeometry.m_vTargets = {oTarget};
-    oCGfxChunkBuilder oOut;
-    oGfxWriteAtomicChunk(oOut, oAtomic);
-    return oOut.Bytes();
+    oGeometry.m_vTargets = {oTarget};
+    return FxNodeAtomic(oGeometry, {});
 }
 
 std::vector<std::uint8_t> oLegacyFogBoxData(const oSLegacyFogBoxRecord& a_rFogBox)

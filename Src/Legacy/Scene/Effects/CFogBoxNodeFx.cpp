@@ -84,26 +84,6 @@ bool FogReadArray(IKFile* a_pFile, std::vector<T>& a_rOut, std::uint32_t a_uCoun
     return a_uCount == 0 || a_pFile->ReadValues(a_rOut.data(), 1, int(iBytes)) == int(iBytes);
 }
 
-// A locked channel of the tank and its stride.
-struct SFogChannel
-{
-    unsigned char* m_pData = nullptr;
-    std::int32_t m_iStride = 0;
-
-    SFogChannel(GfxAtomic* a_pAtomic, std::uint32_t a_uChannel)
-    {
-        GfxTankChannel oChannel{nullptr, 0};
-        if (a_pAtomic)
-            GfxGetTypedArray(a_pAtomic, &oChannel, a_uChannel, GfxTankLock);
-        m_pData = static_cast<unsigned char*>(oChannel.m_pData);
-        m_iStride = oChannel.m_iStride;
-    }
-    template<class T>
-    T* At(std::size_t a_uIndex) const
-    {
-        return m_pData ? reinterpret_cast<T*>(m_pData + a_uIndex * std::size_t(m_iStride)) : nullptr;
-    }
-};
 } // namespace
 
 // ---------------------------------------------------------------- records
@@ -300,7 +280,7 @@ int CFogBoxNodeFx::Prepare(int a_iKind)
         const float afWhole[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         std::copy(afWhole, afWhole + 4, pTank->m_afTexValues);
         pTank->m_uChanged |= GfxTankWholeSize | GfxTankWholeTexRect;
-        const SFogChannel oColours(pAtomic, GfxTankColour);
+        const KFxTankChannel oColours(pAtomic, GfxTankColour);
         const std::size_t uSlots = std::min<std::size_t>(m_uSpriteCount, std::size_t(std::max(pTank->m_iCapacity, 0)));
         if (oColours.m_pData)
             for (std::size_t i = 0; i < uSlots; ++i)
@@ -324,7 +304,7 @@ void CFogBoxNodeFx::PlaceSprites()
 {
     CParticleGeometry* pGeometry = KFxSpriteGeometry(this);
     GfxParticleTank* pTank = Tank();
-    const SFogChannel oPositions(pGeometry ? pGeometry->GetAtomic() : nullptr, GfxTankPosition);
+    const KFxTankChannel oPositions(pGeometry ? pGeometry->GetAtomic() : nullptr, GfxTankPosition);
     const std::size_t uSlots = pTank ? std::size_t(std::max(pTank->m_iCapacity, 0)) : 0;
     const auto SetVertex = [&](std::size_t a_uIndex, const GfxVector3& a_rPosition) {
         if (oPositions.m_pData && a_uIndex < uSlots)
@@ -432,7 +412,7 @@ void CFogBoxNodeFx::InitColours()
         r.m_oCurrent = r.m_oTarget;
     }
     CParticleGeometry* pGeometry = KFxSpriteGeometry(this);
-    const SFogChannel oColours(pGeometry ? pGeometry->GetAtomic() : nullptr, GfxTankColour);
+    const KFxTankChannel oColours(pGeometry ? pGeometry->GetAtomic() : nullptr, GfxTankColour);
     const std::size_t uSlots = oColours.m_pData ? std::min<std::size_t>(m_vColours.size(), std::size_t(std::max(Tank()->m_iCapacity, 0))) : 0;
     for (std::size_t i = 0; i < uSlots; ++i)
         *oColours.At<GfxRGBA>(i) = m_vColours[i].m_oCurrent;
@@ -522,8 +502,8 @@ void CFogBoxNodeFx::Traverse(void* a_pAccumulators, IKTime* a_pTime)
     CParticleGeometry* pGeometry = KFxSpriteGeometry(this);
     GfxAtomic* pAtomic = pGeometry ? pGeometry->GetAtomic() : nullptr;
     GfxParticleTank* pTank = Tank();
-    const SFogChannel oColours(pAtomic, GfxTankColour);
-    const SFogChannel oPositions(pAtomic, GfxTankPosition);
+    const KFxTankChannel oColours(pAtomic, GfxTankColour);
+    const KFxTankChannel oPositions(pAtomic, GfxTankPosition);
     const std::size_t uSlots = pTank ? std::size_t(std::max(pTank->m_iCapacity, 0)) : 0;
     float fRotation = 0.0f;
     if (m_uDistribution == Rise)
@@ -677,13 +657,8 @@ void CFogBoxNodeFx::StartFx()
         return;
     for (std::uint32_t b = 0; b < m_uBoxCount; ++b)
     {
-        const GfxMatrix& rBox = m_vMatrices[b];
-        while (m_vEntities.size() < std::size_t(b) + 1)
-        {
-            SpawnFxEntity(oCVec3(rBox.m_vPos.x, rBox.m_vPos.y, rBox.m_vPos.z), oCVec3(rBox.m_vAt.x, rBox.m_vAt.y, rBox.m_vAt.z));
-            if (m_bFailed)
-                return;
-        }
+        if (!SpawnFxEntitiesUpTo(std::size_t(b) + 1, m_vMatrices[b]))
+            return;
         if (KFxEntity* pEntity = m_vEntities[b])
             KFxRequestActivate(pEntity);
     }

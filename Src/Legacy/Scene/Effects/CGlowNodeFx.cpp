@@ -49,27 +49,6 @@ bool GlowReadVectors(IKFile* a_pFile, std::vector<GfxVector3>& a_rOut, std::uint
     return a_uCount == 0 || a_pFile->ReadValues(a_rOut.data(), 4, int(a_uCount * 3)) == int(a_uCount * 12);
 }
 
-// A locked channel and its stride.
-struct SGlowChannel
-{
-    unsigned char* m_pData = nullptr;
-    std::int32_t m_iStride = 0;
-
-    SGlowChannel(GfxAtomic* a_pAtomic, std::uint32_t a_uChannel, bool a_bWanted)
-    {
-        if (!a_bWanted)
-            return;
-        GfxTankChannel oChannel{nullptr, 0};
-        GfxGetTypedArray(a_pAtomic, &oChannel, a_uChannel, GfxTankLock);
-        m_pData = static_cast<unsigned char*>(oChannel.m_pData);
-        m_iStride = oChannel.m_iStride;
-    }
-    template<class T>
-    T* At(std::size_t a_uIndex) const
-    {
-        return m_pData ? reinterpret_cast<T*>(m_pData + a_uIndex * std::size_t(m_iStride)) : nullptr;
-    }
-};
 
 // An alpha scaled by an attenuation, cut to a byte. Normals of unit length
 // give attenuations of at most 1; longer ones (or non-numbers) in the data
@@ -158,11 +137,11 @@ int CGlowNodeFx::Prepare(int a_iKind)
     }
     const std::size_t uSprites = std::min<std::size_t>(m_vPoints.size(), std::size_t(std::max(pTank->m_iCapacity, 0)));
     if (!(m_uFlags & FlagNodeSpace))
-        if (SGlowChannel oPositions(pAtomic, GfxTankPosition, uSprites != 0); oPositions.m_pData)
+        if (KFxTankChannel oPositions(pAtomic, GfxTankPosition, uSprites != 0); oPositions.m_pData)
             for (std::size_t i = 0; i < uSprites; ++i)
                 *oPositions.At<GfxVector3>(i) = m_vPoints[i];
     if ((m_uFlags & FlagPerPointNormals) && (m_uFlags & FlagScaleAlpha))
-        if (SGlowChannel oColours(pAtomic, GfxTankColour, uSprites != 0); oColours.m_pData)
+        if (KFxTankChannel oColours(pAtomic, GfxTankColour, uSprites != 0); oColours.m_pData)
             for (std::size_t i = 0; i < uSprites; ++i)
                 *oColours.At<GfxRGBA>(i) = m_oColour;
     pGeometry->CommitParticles();
@@ -196,7 +175,7 @@ void CGlowNodeFx::Traverse(void* a_pAccumulators, IKTime* a_pTime)
     {
         for (std::size_t i = 0; i < m_vPoints.size() && i < m_vWorldPoints.size(); ++i)
             GfxVector3TransformPoint(&m_vWorldPoints[i], &m_vPoints[i], &oWorld);
-        if (SGlowChannel oPositions(pAtomic, GfxTankPosition, uSprites != 0); oPositions.m_pData)
+        if (KFxTankChannel oPositions(pAtomic, GfxTankPosition, uSprites != 0); oPositions.m_pData)
             for (std::size_t i = 0; i < uSprites; ++i)
                 *oPositions.At<GfxVector3>(i) = m_vWorldPoints[i];
     }
@@ -226,9 +205,9 @@ void CGlowNodeFx::UpdatePerPointSprites(const GfxVector3& a_rEye)
     if (uSprites == 0)
         return;
     const bool bFlicker = m_uFlags & FlagFlicker;
-    const SGlowChannel oRotations(pAtomic, GfxTankRotation, m_uFlags & FlagRotate);
-    const SGlowChannel oSizes(pAtomic, GfxTankSize, (m_uFlags & FlagScaleSize) || bFlicker);
-    const SGlowChannel oColours(pAtomic, GfxTankColour, (m_uFlags & FlagScaleAlpha) || bFlicker);
+    const KFxTankChannel oRotations(pAtomic, GfxTankRotation, m_uFlags & FlagRotate);
+    const KFxTankChannel oSizes(pAtomic, GfxTankSize, (m_uFlags & FlagScaleSize) || bFlicker);
+    const KFxTankChannel oColours(pAtomic, GfxTankColour, (m_uFlags & FlagScaleAlpha) || bFlicker);
     const std::vector<GfxVector3>* pNormals = &m_vNormals;
     if (!m_vWorldNormals.empty())
     {
@@ -340,16 +319,8 @@ std::uint8_t CGlowNodeFx::LowerAlpha(std::uint8_t a_uCurrent) const
 
 void CGlowNodeFx::StartFx(std::uint32_t a_uPoint)
 {
-    if (m_bFailed)
+    if (m_bFailed || !SpawnFxEntitiesUpTo(std::size_t(a_uPoint) + 1, GetWorldTransform()))
         return;
-    const GfxMatrix oWorld = GetWorldTransform();
-    while (m_vEntities.size() < std::size_t(a_uPoint) + 1)
-    {
-        SpawnFxEntity(oCVec3(oWorld.m_vPos.x, oWorld.m_vPos.y, oWorld.m_vPos.z),
-                      oCVec3(oWorld.m_vAt.x, oWorld.m_vAt.y, oWorld.m_vAt.z));
-        if (m_bFailed)
-            return;
-    }
     if (KFxEntity* pEntity = m_vEntities[a_uPoint])
         KFxRequestActivate(pEntity);
 }

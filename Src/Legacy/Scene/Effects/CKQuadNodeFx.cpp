@@ -52,6 +52,16 @@ void KFxPrepareSpriteGeometry(const CNode* a_pNode)
     pGeometry->UpdateRenderList();
 }
 
+KFxTankChannel::KFxTankChannel(GfxAtomic* a_pAtomic, std::uint32_t a_uChannel, bool a_bWanted)
+{
+    if (!a_pAtomic || !a_bWanted)
+        return;
+    GfxTankChannel oChannel{nullptr, 0};
+    GfxGetTypedArray(a_pAtomic, &oChannel, a_uChannel, GfxTankLock);
+    m_pData = static_cast<unsigned char*>(oChannel.m_pData);
+    m_iStride = oChannel.m_iStride;
+}
+
 void KFxFixAtomicSphere(GfxAtomic* a_pAtomic, const GfxSphere& a_rSphere)
 {
     if (a_pAtomic->m_oInterpolator.m_iFlags & GfxInterpolatorSphere)

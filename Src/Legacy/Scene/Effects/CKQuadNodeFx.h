@@ -3,6 +3,7 @@
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Scene/Effects/IKNodeFx.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CParticleGeometry;
@@ -65,6 +66,21 @@ CParticleGeometry* KFxSpriteGeometry(const CNode* a_pNode);
 // sphere at the origin with the largest radius, blend mode 2, white constant
 // and material colours, draw list updated.
 void KFxPrepareSpriteGeometry(const CNode* a_pNode);
+// A channel of a particle tank locked for writing, with its stride; no
+// data without an atomic, when not wanted or when the tank lacks it.
+struct KFxTankChannel
+{
+    unsigned char* m_pData = nullptr;
+    std::int32_t m_iStride = 0;
+
+    KFxTankChannel(GfxAtomic* a_pAtomic, std::uint32_t a_uChannel, bool a_bWanted = true);
+    template<class T>
+    T* At(std::size_t a_uIndex) const
+    {
+        return m_pData ? reinterpret_cast<T*>(m_pData + a_uIndex * std::size_t(m_iStride)) : nullptr;
+    }
+};
+
 // Brings an atomic's keyed sphere up to date when it waits, then gives it
 // this sphere as its bounding and world sphere, both marked up to date.
 void KFxFixAtomicSphere(GfxAtomic* a_pAtomic, const GfxSphere& a_rSphere);

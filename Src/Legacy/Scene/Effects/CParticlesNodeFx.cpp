@@ -297,15 +297,9 @@ void CParticlesNodeFx::StartFx(bool a_bLocal)
     if (m_bFailed)
         return;
     const GfxMatrix oFrom = a_bLocal ? (m_pFrame ? m_pFrame->m_oModel : ParticlesIdentity()) : GetWorldTransform();
-    const oCVec3 v3Position(oFrom.m_vPos.x, oFrom.m_vPos.y, oFrom.m_vPos.z);
-    const oCVec3 v3Direction(oFrom.m_vAt.x, oFrom.m_vAt.y, oFrom.m_vAt.z);
     const std::size_t uWanted = m_iKind == KindPointSet ? m_uPointCount : 1;
-    while (m_vEntities.size() < uWanted)
-    {
-        SpawnFxEntity(v3Position, v3Direction);
-        if (m_bFailed)
-            return;
-    }
+    if (!SpawnFxEntitiesUpTo(uWanted, oFrom))
+        return;
     for (std::size_t i = 0; i < uWanted; ++i)
         if (KFxEntity* pEntity = m_vEntities[i])
         {

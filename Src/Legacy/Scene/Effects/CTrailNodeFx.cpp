@@ -344,16 +344,8 @@ void CTrailNodeFx::ResetAllStrips()
 
 void CTrailNodeFx::StartStripFx(std::uint8_t a_uStrip)
 {
-    if (m_bFailed)
+    if (m_bFailed || !SpawnFxEntitiesUpTo(std::size_t(a_uStrip) + 1, GetWorldTransform()))
         return;
-    const GfxMatrix oWorld = GetWorldTransform();
-    while (m_vEntities.size() < std::size_t(a_uStrip) + 1)
-    {
-        SpawnFxEntity(oCVec3(oWorld.m_vPos.x, oWorld.m_vPos.y, oWorld.m_vPos.z),
-                      oCVec3(oWorld.m_vAt.x, oWorld.m_vAt.y, oWorld.m_vAt.z));
-        if (m_bFailed)
-            return;
-    }
     if (KFxEntity* pEntity = m_vEntities[a_uStrip])
     {
         KFxSetFollowStrip(pEntity, true);

@@ -50,6 +50,14 @@ void INodeFx::SpawnFxEntity(const oCVec3& a_v3Position, const oCVec3& a_v3Direct
     KFxSpawnAt(pEntity, a_v3Position, a_v3Direction, this);
 }
 
+bool INodeFx::SpawnFxEntitiesUpTo(std::size_t a_uCount, const GfxMatrix& a_rFrom)
+{
+    while (!m_bFailed && m_vEntities.size() < a_uCount)
+        SpawnFxEntity(oCVec3(a_rFrom.m_vPos.x, a_rFrom.m_vPos.y, a_rFrom.m_vPos.z),
+                      oCVec3(a_rFrom.m_vAt.x, a_rFrom.m_vAt.y, a_rFrom.m_vAt.z));
+    return !m_bFailed;
+}
+
 void INodeFx::ForgetFxEntity(const KFxEntity* a_pEntity)
 {
     const int iIndex = a_pEntity ? FindFxEntityIndex(a_pEntity) : -1;

@@ -69,6 +69,9 @@ public:
     // Restart with mode 1, despawn every bound entity, empty the list and
     // forget the settings. The failed mark stays.
     void ReleaseEngineEffects();
+    // Spawns entities at the position of a_rFrom, facing its at axis, until
+    // a_uCount are bound; false (nothing more spawned) once the node failed.
+    bool SpawnFxEntitiesUpTo(std::size_t a_uCount, const GfxMatrix& a_rFrom);
     // The first index bound to the entity, -1 when none.
     int FindFxEntityIndex(const KFxEntity* a_pEntity) const;
 

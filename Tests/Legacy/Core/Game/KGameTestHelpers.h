@@ -12,6 +12,7 @@
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
+#include "Legacy/Graphics/Textures/GfxDevice.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
@@ -220,4 +221,27 @@ protected:
     KGameTestClock m_oClock;
     oIClock* m_pOldClock = nullptr;
     KScratchFolder m_oFolder;
+};
+
+// Legacy games on the sample level with rasters kept in memory, and the
+// level's objects by reference.
+class KLegacySampleTest : public KLegacyGameTest
+{
+protected:
+    void SetUp() override
+    {
+        KLegacyGameTest::SetUp();
+        GfxDeviceSetPixelMemory(true);
+    }
+    void TearDown() override
+    {
+        KLegacyGameTest::TearDown();
+        GfxDeviceSetPixelMemory(false);
+    }
+    template<class T>
+    static T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0)
+    {
+        return Loader() ? dynamic_cast<T*>(Loader()->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
+                        : nullptr;
+    }
 };

@@ -13,25 +13,8 @@
 
 // The sample level's node effects: the fog box and the particle node under
 // the crate, the trail on Walker's bones.
-class KSampleNodeEffectsTest : public KLegacyGameTest
+class KSampleNodeEffectsTest : public KLegacySampleTest
 {
-protected:
-    void SetUp() override
-    {
-        KLegacyGameTest::SetUp();
-        GfxDeviceSetPixelMemory(true);
-    }
-    void TearDown() override
-    {
-        KLegacyGameTest::TearDown();
-        GfxDeviceSetPixelMemory(false);
-    }
-    template<class T>
-    static T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0)
-    {
-        return Loader() ? dynamic_cast<T*>(Loader()->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
-                        : nullptr;
-    }
 };
 
 TEST_F(KSampleNodeEffectsTest, TheSampleLevelsFogBoxParticlesAndTrailLoadAndRun)

@@ -22,25 +22,8 @@
 // The sample level's shared models and shadows: the animated node with its
 // chain, the clones bound to the clone set, the animations and their pairs,
 // the texture with its localised image and the two-spot shadow service.
-class KSampleShadowsTest : public KLegacyGameTest
+class KSampleShadowsTest : public KLegacySampleTest
 {
-protected:
-    void SetUp() override
-    {
-        KLegacyGameTest::SetUp();
-        GfxDeviceSetPixelMemory(true);
-    }
-    void TearDown() override
-    {
-        KLegacyGameTest::TearDown();
-        GfxDeviceSetPixelMemory(false);
-    }
-    template<class T>
-    static T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0)
-    {
-        return Loader() ? dynamic_cast<T*>(Loader()->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
-                        : nullptr;
-    }
 };
 
 TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
