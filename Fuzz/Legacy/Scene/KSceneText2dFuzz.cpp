@@ -5,6 +5,7 @@
 // fitted, drawn for a few frames and asked every query; nothing may read
 // or write past its 300 characters, 50 words or 10 highlights.
 #include "KSceneFuzz.h"
+#include "KSceneUi2dFuzz.h"
 
 #include "Legacy/Graphics/Toolkit2D/Gfx2dBrush.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
@@ -30,10 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         return 0;
     KSceneFuzzSetUp();
     static CManager2d* s_pManager = [] {
-        Gfx2dOpen(nullptr);
-        auto* p = dynamic_cast<CManager2d*>(oGetLegacyFactory()->Create(13, 16));
-        oGetLegacyYellowPages()->SetManager2d(p);
-        p->SetAspect(4.0f / 3.0f);
+        CManager2d* p = KSceneUi2dFuzzManager();
         Gfx2dFont* pFont = Gfx2dFontCreate();
         pFont->m_fHeight = 512.0f;
         pFont->m_pfnDraw = &KText2dFuzzDraw;

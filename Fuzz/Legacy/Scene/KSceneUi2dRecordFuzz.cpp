@@ -8,6 +8,7 @@
 // read back from what it wrote writes the same bytes), and the manager's
 // fonts replaced and cleared; a level that fails leaves nothing.
 #include "KSceneFuzz.h"
+#include "KSceneUi2dFuzz.h"
 
 #include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
@@ -30,13 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     if (a_uSize > 4096)
         return 0;
     KSceneFuzzSetUp();
-    static CManager2d* s_pManager = [] {
-        Gfx2dOpen(nullptr);
-        auto* p = dynamic_cast<CManager2d*>(oGetLegacyFactory()->Create(13, 16));
-        oGetLegacyYellowPages()->SetManager2d(p);
-        p->SetAspect(4.0f / 3.0f);
-        return p;
-    }();
+    CManager2d* pManager = KSceneUi2dFuzzManager();
     const std::vector<std::vector<std::uint8_t>> vParts = KSceneFuzzSplit(a_pData, a_uSize, 3);
     const std::uint32_t uList = oLegacyRef(13, 20), uMenus = oLegacyRef(13, 17);
     const std::uint32_t uFuzzed = oLegacyRef(13, 23, 0), uText = oLegacyRef(13, 23, 1);
@@ -62,15 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     // The manager's fonts: the count, then the fuzzed font record.
     {
         KSceneFuzzFile oCount(oLegacyManager2dGameData(vParts.size() > 2 && !vParts[2].empty() ? vParts[2][0] % 4 : 0));
-        s_pManager->Load(&oCount.m_oFile, KSaveGame);
+        pManager->Load(&oCount.m_oFile, KSaveGame);
         if (vParts.size() > 2)
         {
             KSceneFuzzFile oFonts(std::vector<std::uint8_t>(vParts[2].begin() + (vParts[2].empty() ? 0 : 1), vParts[2].end()));
-            s_pManager->Load(&oFonts.m_oFile, KSaveGlobalLoc);
+            pManager->Load(&oFonts.m_oFile, KSaveGlobalLoc);
         }
     }
-    s_pManager->SetScenes(pList, nullptr, pMenus);
-    s_pManager->OnFontsChanged();
+    pManager->SetScenes(pList, nullptr, pMenus);
+    pManager->OnFontsChanged();
 
     for (std::uint32_t i = 0; i < pList->GetCount(); ++i)
         if (auto* pText = dynamic_cast<CText2d*>(pList->GetNode2dAt(i)))
@@ -98,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     std::uint32_t auWords[2] = {0, 0};
     for (int iCode = 0; iCode <= 6; ++iCode)
         pList->NotifyNode2dList(iCode, auWords);
-    s_pManager->MarkViewportDirty();
-    s_pManager->Render(nullptr);
+    pManager->MarkViewportDirty();
+    pManager->Render(nullptr);
     (void)pList->CountNode2dKind(1);
     (void)pList->FindNode2dKind(0, 0);
     // Every node is still reachable, in order, without a loop.
@@ -111,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         __builtin_trap();
     if (IKNode2d* pNode = pList->RemoveNode2dAt(0))
         pList->AppendNode2d(pNode);
-    s_pManager->ClearFonts();
-    s_pManager->SetScenes(nullptr, nullptr, nullptr);
+    pManager->ClearFonts();
+    pManager->SetScenes(nullptr, nullptr, nullptr);
     return 0;
 }

@@ -13,29 +13,18 @@
 #include "Legacy/Scene/KSceneRecords.h"
 #include "Legacy/Scene/Textures/KSceneChunkStream.h"
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
+#include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 
 namespace
 {
 const CKTClassRegistration<CManager2d> s_oManager2dRegistration(13, 16);
 const CKTClassRegistration<CMenuManager> s_oMenuManagerRegistration(13, 17);
 
-void Manager2dRegisterForSaves(IKBaseClass* a_pObject)
-{
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(a_pObject, nullptr);
-}
-
 CScreen* Manager2dScreen()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     const DODezedid* pGraphics = pPages ? dynamic_cast<const DODezedid*>(pPages->GetGraphicsModule()) : nullptr;
     return pGraphics && pGraphics->GetRenderer() ? pGraphics->GetRenderer()->GetScreen() : nullptr;
-}
-
-bool Manager2dToolkitOpen()
-{
-    return Gfx2dGetContext()->m_iOpen != 0;
 }
 } // namespace
 
@@ -50,7 +39,7 @@ int CMenuManager::DeclareSave(int a_iKind)
 {
     if (a_iKind >= KSaveCheckpoint && a_iKind <= KSaveOptions)
         return 1;
-    Manager2dRegisterForSaves(this);
+    KUi2dRegisterForSaves(this);
     if (m_pMenuScene)
         m_pMenuScene->DeclareSave(a_iKind);
     if (m_pMessageBox)
@@ -131,7 +120,7 @@ int CManager2d::DeclareSave(int a_iKind)
 {
     if (a_iKind < KSaveLevel || a_iKind > KSaveGlobalLoc)
         return 1;
-    Manager2dRegisterForSaves(this);
+    KUi2dRegisterForSaves(this);
     if (a_iKind == KSaveLevel)
     {
         if (m_pMainScene)
@@ -161,7 +150,7 @@ int CManager2d::Load(IKFile* a_pFile, int a_iKind)
             // The fonts live in the toolkit's pools: nothing is read while it
             // is closed.
             KSceneChunkStream oChunk;
-            if (!Manager2dToolkitOpen() || !oChunk.Open(a_pFile, FontChunk))
+            if (!KUi2dToolkitOpen() || !oChunk.Open(a_pFile, FontChunk))
                 return 0;
             Gfx2dFont* pFont = Gfx2dFontStreamRead(oChunk.Stream());
             if (!pFont)
@@ -187,7 +176,7 @@ void CManager2d::DropFont(std::uint32_t a_uIndex)
 {
     // Fonts live in the toolkit's pools; once it is closed they are gone
     // with them.
-    if (m_apFonts[a_uIndex] && Manager2dToolkitOpen())
+    if (m_apFonts[a_uIndex] && KUi2dToolkitOpen())
         Gfx2dFontDestroy(m_apFonts[a_uIndex]);
     m_apFonts[a_uIndex] = nullptr;
 }

@@ -4,22 +4,22 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
 #include "Legacy/Scene/KSceneRecords.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
+#include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 
 #include <unordered_set>
 
 namespace
 {
 const CKTClassRegistration<CScene2d> s_oScene2dRegistration(13, 20);
-
-void Node2dRegisterForSaves(IKBaseClass* a_pObject)
-{
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(a_pObject, nullptr);
-}
 } // namespace
+
+bool KUi2dToolkitOpen()
+{
+    return Gfx2dGetContext()->m_iOpen != 0;
+}
 
 // ---------------------------------------------------------------- node
 
@@ -39,7 +39,7 @@ void IKNode2d::Clear()
 int IKNode2d::DeclareSave(int a_iKind)
 {
     if (a_iKind == KSaveLevel)
-        Node2dRegisterForSaves(this);
+        KUi2dRegisterForSaves(this);
     return 1;
 }
 
@@ -85,7 +85,7 @@ int CScene2d::DeclareSave(int a_iKind)
 {
     if (a_iKind >= KSaveCheckpoint && a_iKind <= KSaveOptions)
         return 1;
-    Node2dRegisterForSaves(this);
+    KUi2dRegisterForSaves(this);
     std::uint32_t uLeft = m_uCount;
     for (IKNode2d* p = m_pFirst; p && uLeft > 0; p = p->GetNext(), --uLeft)
         p->DeclareSave(a_iKind);

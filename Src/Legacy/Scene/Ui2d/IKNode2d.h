@@ -7,6 +7,9 @@
 class CScene2d;
 class IKTime;
 
+// Whether the 2D toolkit is open: its fonts and brushes live in its pools.
+bool KUi2dToolkitOpen();
+
 // A rectangle of the 2D layer: left, bottom, right, top, in screen fractions.
 struct KRect2d
 {

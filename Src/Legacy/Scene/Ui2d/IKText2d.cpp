@@ -3,14 +3,12 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKTime.h"
-#include "Legacy/Graphics/Core/GfxMemory.h"
-#include "Legacy/Graphics/Core/GfxStream.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dBrush.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
 #include "Legacy/Scene/KSceneRecords.h"
-#include "Legacy/Scene/Textures/KSceneChunkStream.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
+#include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,11 +45,6 @@ std::size_t Text2dLength(const char16_t* a_pText, std::size_t a_uLimit)
     return n;
 }
 
-bool Text2dToolkitOpen()
-{
-    return Gfx2dGetContext()->m_iOpen != 0;
-}
-
 void Text2dBrushColour(Gfx2dBrush* a_pBrush, std::uint32_t a_uRgba)
 {
     if (!a_pBrush)
@@ -79,7 +72,7 @@ void IKText2d::SetBrush(Gfx2dBrush* a_pBrush)
 {
     // Brushes live in the toolkit's pool; once it is closed they are gone
     // with it.
-    if (m_pBrush && m_pBrush != a_pBrush && Text2dToolkitOpen())
+    if (m_pBrush && m_pBrush != a_pBrush && KUi2dToolkitOpen())
         Gfx2dBrushDestroy(m_pBrush);
     m_pBrush = a_pBrush;
 }
@@ -545,15 +538,10 @@ int IKText2d::TextLoad(IKFile* a_pFile, int)
         return 0;
     // The brush lives in the toolkit's pool: none is read while it is
     // closed.
-    KSceneChunkStream oChunk;
-    if (!Text2dToolkitOpen() || !oChunk.Open(a_pFile, BrushChunk))
-        return 0;
-    Gfx2dBrush* pBrush = Gfx2dBrushStreamRead(oChunk.Stream());
-    if (!pBrush)
+    Gfx2dBrush* pBrush = nullptr;
+    if (!KUi2dToolkitOpen() || KUi2dReadBrush(a_pFile, &pBrush) != EKUi2dBrushRead::Read)
         return 0;
     SetBrush(pBrush);
-    if (oChunk.Settle(a_pFile) != 0)
-        return 0;
     if (!KSceneReadValue(a_pFile, m_iFontIndex) || !KSceneReadValue(a_pFile, m_fLineHeight)
         || !KSceneReadValue(a_pFile, m_fCellWidth) || !KSceneReadValue(a_pFile, m_uColour)
         || !KSceneReadValue(a_pFile, m_uHighlightColour) || !KSceneReadValue(a_pFile, m_fFontScale)
@@ -581,19 +569,7 @@ int IKText2d::TextSave(IKFile* a_pFile, int)
     KSceneWriteValue(a_pFile, m_iFontIndex);
     // The brush chunk (a text without a brush stores a fresh one, so that
     // the record reads back).
-    Gfx2dBrush* pBrush = m_pBrush ? m_pBrush : (Text2dToolkitOpen() ? Gfx2dBrushCreate() : nullptr);
-    int iResult = 0;
-    if (GfxStream* pOut = pBrush ? GfxStreamOpen(GfxStreamTypeMemory, GfxStreamAccessWrite, nullptr) : nullptr)
-    {
-        const bool bWritten = Gfx2dBrushStreamWrite(pBrush, pOut) != nullptr;
-        GfxStreamMemory oBytes{nullptr, 0};
-        GfxStreamClose(pOut, &oBytes);
-        if (bWritten && oBytes.m_uLength <= std::uint32_t(std::numeric_limits<int>::max()))
-            iResult = a_pFile->WriteValues(oBytes.m_pBuffer, 1, int(oBytes.m_uLength)) == int(oBytes.m_uLength) ? 1 : 0;
-        GfxFree(oBytes.m_pBuffer);
-    }
-    if (pBrush && pBrush != m_pBrush)
-        Gfx2dBrushDestroy(pBrush);
+    const int iResult = KUi2dToolkitOpen() && KUi2dWriteBrush(a_pFile, m_pBrush) ? 1 : 0;
     KSceneWriteValue(a_pFile, m_iFontIndex);
     KSceneWriteValue(a_pFile, m_fLineHeight);
     KSceneWriteValue(a_pFile, m_fCellWidth);

@@ -116,7 +116,9 @@ TEST_F(IKText2dTest, WordsFillFixedCellsAndAlignPerLine)
         }
         // Top alignment: line i at 1 - (i + 1) x 0.25.
         if (rCase.m_vPlaced[0])
+        {
             EXPECT_FLOAT_EQ(0.75f, oText.GetWordY(0)) << rCase.m_pName;
+        }
         // Nothing unplaced is drawn.
         s_vText2dDrawn.clear();
         oText.Show();
@@ -324,7 +326,9 @@ TEST_F(IKText2dTest, RecordsReadBackAndRefuseCharacterCountsPastTheText)
         CText2d oCase;
         EXPECT_EQ(rCase.m_iResult, oCase.Load(&oBytes.m_oFile, KSaveLevel)) << rCase.m_pName;
         if (rCase.m_iResult == 1)
+        {
             EXPECT_EQ(rCase.m_uLength, Narrowed(oCase.GetCharacters()).size()) << rCase.m_pName;
+        }
     }
     // A record without its brush chunk.
     std::vector<std::uint8_t> vNoBrush = oLegacyText2dData({}, oSLegacyText2dRecord{});
