@@ -8,18 +8,23 @@
 // message actions: every entry's message in every state, each response's
 // counted words read), saved through the writer and read back from what it
 // saved (which must load and save the same bytes), released and destroyed.
+// Besides the framework's classes: the heroes' group and player record, and
+// a game manager with the base's records (kinds 0, 1 and 6).
 #include "../Services/KServiceFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/IKComponent.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Services/KServiceRecord.h"
@@ -112,7 +117,37 @@ public:
     float m_fValue = 0.0f;
 };
 
+// A game manager (12, 242) of the base's records only.
+class KFuzzGameManager : public IKGameManager
+{
+public:
+    void Clear() override {}
+    int GetClassCategory() const override { return 12; }
+    int GetClassId() const override { return 242; }
+    void Start() override {}
+    void Stop() override {}
+    void Pause() override {}
+    void Resume() override {}
+    void Update(IKTime* a_pTime) override { UpdateBase(a_pTime); }
+    int Init() override { return InitBase(); }
+    void Shutdown() override { ShutdownBase(); }
+    int StartGame() override { return StartGameBase(0); }
+    void RequestQuit() override {}
+    void NewGame() override { NewGameBase(); }
+    void OpenLoadSave(bool) override {}
+    std::uint8_t GetChosenSlot(bool, int* a_piSlot) override
+    {
+        *a_piSlot = -1;
+        return 0;
+    }
+    void BackToPreviousScreen(bool) override {}
+    std::uint32_t GetPlayerClass() const override { return CKTorvikPlayer::ClassWord; }
+    KV3d GetRespawnPoint() const override { return KV3d(); }
+    int GetGameConstant() const override { return 5; }
+};
+
 const CKTClassRegistration<KFuzzHook> s_oFuzzHook(2, 240);
+const CKTClassRegistration<KFuzzGameManager> s_oFuzzGameManager(12, 242);
 const CKTClassRegistration<KTFuzzLife<IKHookLife>> s_oFuzzHookLife(3, 240);
 const CKTClassRegistration<KTFuzzLife<IKGroupLife>> s_oFuzzGroupLife(5, 240);
 const CKTClassRegistration<KTFuzzGroup<IKHook, 240>> s_oFuzzGroup(4, 240);
@@ -124,8 +159,8 @@ struct SFuzzClass
     std::uint32_t m_uCategory, m_uClassId;
 };
 // Index = the low 4 bits of the first byte, modulo the count.
-constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240}, {4, 241},
-                                         {6, 240}, {12, 3},  {12, 24}, {12, 25}};
+constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240}, {4, 241},  {6, 240},
+                                         {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 KServiceFuzzReferences* s_pFuzzRefs = nullptr;

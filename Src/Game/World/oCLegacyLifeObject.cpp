@@ -115,7 +115,7 @@ bool oCLegacyLifeObject::Start(const std::string& a_rResourceRoot)
         return false;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (IKGameManager* pManager = pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr)
-        pManager->BeginGame();
+        pManager->StartGame();
     return true;
 }
 

@@ -7,9 +7,13 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKGameLoop.h"
+#include "Legacy/Core/IKLevelSectors.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/IKPlayer.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -18,6 +22,25 @@ CKLoadingManager* GameManagerLoader()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     return pPages ? dynamic_cast<CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
+}
+
+IKGameLoop* GameManagerLoop()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<IKGameLoop*>(pPages->GetGameLoop()) : nullptr;
+}
+
+// The legacy time state (0 running, 1 paused, 2 stopped), -1 without a loop.
+int GameManagerTimeState(IKGameLoop* a_pLoop)
+{
+    return a_pLoop && a_pLoop->GetTime() ? a_pLoop->GetTime()->GetState() : -1;
+}
+
+void RegisterGameManagerSave(IKBaseClass* a_pObject)
+{
+    if (CKYellowPages* pPages = oGetLegacyYellowPages())
+        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
+            pSaving->RegisterObject(a_pObject, nullptr);
 }
 } // namespace
 
@@ -43,12 +66,13 @@ int IKGameManager::OnMessage(int a_iMessage, void* a_pParameter)
 
 bool IKGameManager::QueryObject(int a_iCategory, int a_iClassId, int a_iCount, void* a_pOut)
 {
-    if (a_iCategory != 12 || !m_pPlayers || !a_pOut
-        || std::uint32_t(a_iClassId) != KRefClassId(GetPlayerClassWord()))
+    IKPlayer* pFirst = GetPlayer(0);
+    if (a_iCategory != 12 || !pFirst || !a_pOut || pFirst->GetClassCategory() != 12
+        || pFirst->GetClassId() != a_iClassId)
         return false;
     if (a_iCount <= 1)
     {
-        *static_cast<IKBaseClass**>(a_pOut) = GetPlayer(0);
+        *static_cast<IKBaseClass**>(a_pOut) = pFirst;
         return true;
     }
     IKBaseClass** ppTable = *static_cast<IKBaseClass***>(a_pOut);
@@ -59,34 +83,127 @@ bool IKGameManager::QueryObject(int a_iCategory, int a_iClassId, int a_iCount, v
 
 int IKGameManager::DeclareSave(int a_iKind)
 {
-    for (int i = 0; i < PlayerCount; ++i)
-        if (IKPlayer* pPlayer = GetPlayer(i))
-            pPlayer->DeclareSave(a_iKind);
+    switch (a_iKind)
+    {
+    case KSaveLevel:
+        RegisterGameManagerSave(this);
+        if (IKSerializable* pLevel = dynamic_cast<IKSerializable*>(m_pLevel))
+            pLevel->DeclareSave(KSaveLevel);
+        for (int i = 0; i < PlayerCount; ++i)
+            if (IKPlayer* pPlayer = GetPlayer(i))
+                pPlayer->DeclareSave(KSaveLevel);
+        break;
+    case KSaveGame:
+        RegisterGameManagerSave(this);
+        break;
+    case KSaveCheckpoint:
+    case KSaveProgress:
+    case KSaveOptions:
+        RegisterGameManagerSave(this);
+        if (a_iKind == KSaveProgress)
+        {
+            IKPlayer* pCurrent = GetPlayer(0);
+            if (IKPlayer* pKept = GetPlayer(1); pCurrent && pKept)
+            {
+                pKept->CopyFrom(*pCurrent);
+                pKept->m_uRestoreMark = 1;
+                pKept->DeclareSave(KSaveProgress);
+            }
+        }
+        else if (a_iKind == KSaveCheckpoint)
+        {
+            if (IKPlayer* pCurrent = GetPlayer(0))
+                pCurrent->DeclareSave(KSaveCheckpoint);
+        }
+        break;
+    default:
+        break;
+    }
     return 1;
 }
 
 int IKGameManager::Save(IKFile* a_pFile, int a_iKind)
 {
-    if (a_iKind == KSaveGame && a_pFile)
+    if (!a_pFile)
+        return 1;
+    if (a_iKind == KSaveGame)
         a_pFile->WriteValues(&m_i32NumNextLevel, 4, 1);
+    else if (a_iKind == KSaveOptions)
+    {
+        const std::int32_t iLanguage = GetCurrentLanguage();
+        a_pFile->WriteValues(&iLanguage, 4, 1);
+    }
     return 1;
 }
 
 int IKGameManager::Load(IKFile* a_pFile, int a_iKind)
 {
-    std::int32_t iLevel = 0;
-    if (a_iKind == KSaveGame && a_pFile && a_pFile->ReadValues(&iLevel, 4, 1) == 4)
-        m_i32NumNextLevel = iLevel;
+    if (!a_pFile)
+        return 1;
+    if (a_iKind == KSaveLevel)
+    {
+        // Without a reader the words are no objects: they are read and
+        // dropped. Each reference names a group (category 4) or nothing.
+        IKBaseClass* apObjects[LevelObjectCount] = {};
+        const bool bResolved = a_pFile->GetReader() != nullptr;
+        if (a_pFile->ReadInts(apObjects, LevelObjectCount) != 4 * LevelObjectCount)
+            return 0;
+        if (!bResolved)
+            return 1;
+        for (const IKBaseClass* pObject : apObjects)
+            if (pObject && pObject->GetClassCategory() != 4)
+                return 0;
+        std::memcpy(m_apLevelObjects, apObjects, sizeof(apObjects));
+    }
+    else if (a_iKind == KSaveGame || a_iKind == KSaveOptions)
+    {
+        std::int32_t iValue = 0;
+        if (a_pFile->ReadValues(&iValue, 4, 1) != 4)
+            return 0;
+        if (a_iKind == KSaveGame)
+        {
+            m_i32NumNextLevel = iValue;
+            m_i32SavedLanguage = -1;
+        }
+        else
+            m_i32SavedLanguage = iValue;
+    }
+    return 1;
+}
+
+int IKGameManager::Prepare(int a_iKind)
+{
+    if (a_iKind == KSaveProgress && m_i32RestorePlayer != -1)
+    {
+        IKPlayer* pCurrent = GetPlayer(0);
+        // Only the save slots 1-5 (restore index 0-4) name a player.
+        IKPlayer* pSaved = m_i32RestorePlayer >= 0 && m_i32RestorePlayer < PlayerCount - 1
+                               ? GetPlayer(m_i32RestorePlayer + 1)
+                               : nullptr;
+        if (pCurrent && pSaved)
+            pCurrent->CopyFrom(*pSaved);
+    }
     return 1;
 }
 
 int IKGameManager::InitBase()
 {
+    m_i32NumLevel = -1;
+    m_i32NumNextLevel = -1;
+    m_i32NumNextSector = DefaultSector;
+    for (IKBaseClass*& rpObject : m_apLevelObjects)
+        rpObject = nullptr;
+    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
+        m_pLevel = pPages->GetLevel();
+    m_i32RestorePlayer = 0;
     const CKCoreFactory* pFactory = oGetLegacyFactory();
-    const std::uint32_t uPlayerWord = GetPlayerClassWord();
+    const std::uint32_t uPlayerWord = GetPlayerClass();
     if (pFactory && !m_pPlayers)
         m_pPlayers = pFactory->CreateArray(KRefCategory(uPlayerWord), KRefClassId(uPlayerWord), PlayerCount,
                                            &m_uPlayerSize);
+    for (int i = 1; i <= PlayerCount; ++i)
+        if (IKPlayer* pPlayer = GetPlayer(i % PlayerCount))
+            pPlayer->Restart();
     if (!m_pSaveMemory)
     {
         m_pSaveMemory = new CFileInMem();
@@ -98,16 +215,15 @@ int IKGameManager::InitBase()
                 m_pSaveFile = pFiles->OpenMemory(m_pSaveMemory, 2, false, 0);
         }
     }
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        m_pLevel = pPages->GetLevel();
     return 1;
 }
 
 void IKGameManager::ShutdownBase()
 {
     if (CKLoadingManager* pLoader = GameManagerLoader())
-        if (pLoader->GetCurrentSectorFile() >= 0)
-            pLoader->UnloadSector(pLoader->GetCurrentSectorFile());
+        if (pLoader->IsLevelLoaded())
+            pLoader->ReleaseLevelData();
+    m_i32NumLevel = -1;
     if (m_pPlayers)
     {
         if (const CKCoreFactory* pFactory = oGetLegacyFactory())
@@ -124,37 +240,157 @@ void IKGameManager::ShutdownBase()
     m_pSaveMemory = nullptr;
 }
 
-int IKGameManager::PerformLevelChange()
+int IKGameManager::LoadTextFile(int a_iLanguage, int a_iKind, int a_iLevel)
 {
-    const int iLevel = m_i32NumNextLevel;
-    m_i32NumNextLevel = -1;
-    if (iLevel < 0)
-        return 1;
     CKLoadingManager* pLoader = GameManagerLoader();
-    if (!pLoader)
-        return CKLoadingManager::ErrFileNotOpened;
-    if (pLoader->IsLevelLoaded())
-        pLoader->ReleaseLevelData();
-    return pLoader->ImportKLevel(iLevel);
+    return pLoader ? pLoader->ReadLocalisationFile(a_iLanguage, a_iKind, a_iLevel) : CKLoadingManager::ErrFileNotOpened;
 }
 
-int IKGameManager::BeginGameBase()
+int IKGameManager::StartGameBase(int a_iLanguage)
 {
+    m_iLanguage = a_iLanguage;
+    LoadTextFile(a_iLanguage, KSaveGlobalLoc, 0);
+    const bool bLoaded = ChangeLevel();
+    if (GameManagerTimeState(GameManagerLoop()) == IKTime::Stopped)
+        StartLoop();
+    return bLoaded ? 1 : 0;
+}
+
+bool IKGameManager::ChangeLevel()
+{
+    if (m_i32NumNextLevel == -1)
+        return false;
+    const int iLevel = m_i32NumNextLevel;
+    CKLoadingManager* pLoader = GameManagerLoader();
+    CFileIOManager* pFiles = oGetLegacyFileIOManager();
+    char acName[32] = {};
+    std::snprintf(acName, sizeof(acName), "%s%03d\\%s%02d%s", "LVL", iLevel, "LVL", iLevel, ".KWN");
+    // A level that cannot be loaded is dropped before anything is unloaded:
+    // the loaded level stays and the request is not tried again each frame.
+    if (!pLoader || !pFiles || iLevel < 0 || iLevel > 255 || !pFiles->ExistsInData(acName))
+    {
+        std::fprintf(stderr, "Legacy game: level %d cannot be loaded (%s is missing); the level stays %d\n", iLevel,
+                     acName, m_i32NumLevel);
+        m_i32NumNextLevel = -1;
+        return false;
+    }
+    if (m_i32NumLevel != -1 || pLoader->IsLevelLoaded())
+    {
+        if (IKGameLoop* pLoop = GameManagerLoop())
+            pLoop->RunIdleFrameStep();
+        UnloadLevel();
+    }
+    if (pLoader->ImportKLevel(iLevel) != 1)
+    {
+        std::fprintf(stderr, "Legacy game: level file %s is damaged; no level is loaded\n", acName);
+        m_i32NumNextLevel = -1;
+        return false;
+    }
+    m_i32NumLevel = iLevel;
+    m_i32NumNextLevel = -1;
+    if (IKLevelSectors* pLevel = dynamic_cast<IKLevelSectors*>(m_pLevel))
+        pLevel->EnterSector(m_i32NumNextSector);
+    m_i32NumNextSector = DefaultSector;
+    LoadTextFile(GetCurrentLanguage(), KSaveLevelLoc, iLevel);
+    return true;
+}
+
+bool IKGameManager::UnloadLevel()
+{
+    IKGameLoop* pLoop = GameManagerLoop();
+    if (GameManagerTimeState(pLoop) == IKTime::Paused)
+        pLoop->Resume();
+    if (GameManagerTimeState(pLoop) == IKTime::Running)
+        pLoop->Stop();
     if (CKLoadingManager* pLoader = GameManagerLoader())
-        pLoader->ReadLocalisationFile(0, KSaveGlobalLoc, 0);
-    const int iResult = PerformLevelChange();
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    if (IKGameLoop* pLoop = pPages ? dynamic_cast<IKGameLoop*>(pPages->GetGameLoop()) : nullptr)
-        if (pLoop->GetTime() && pLoop->GetTime()->GetState() == IKTime::Stopped)
-            pLoop->Start();
-    return iResult;
+        pLoader->ReleaseLevelData();
+    m_i32NumLevel = -1;
+    return true;
 }
 
-void IKGameManager::ResetSavesBase()
+int IKGameManager::LoadFromSaveImage()
 {
-    for (int i = 0; i < PlayerCount; ++i)
-        if (IKPlayer* pPlayer = GetPlayer(i))
-            pPlayer->Reset();
+    m_i32RestorePlayer = -1;
+    CKLoadingManager* pLoader = GameManagerLoader();
+    CFileIOManager* pFiles = oGetLegacyFileIOManager();
+    if (!pLoader || !pFiles || !m_pSaveMemory || !m_pSaveMemory->m_pData)
+        return 1;
+    // A view of the image that does not own it.
+    CFileInMem oImage(*m_pSaveMemory);
+    IKFile* pFile = pFiles->OpenMemory(&oImage, 0, false, 0);
+    if (!pFile)
+        return 1;
+    const bool bRead = pLoader->LoadObjectList(pFile, KSaveCheckpoint);
+    pFiles->CloseFile(pFile);
+    return bRead ? 0 : 1;
+}
+
+void IKGameManager::RequestQuitBase()
+{
+    IKGameLoop* pLoop = GameManagerLoop();
+    if (pLoop && pLoop->GetTime())
+        pLoop->RequestHold(pLoop->GetTime()->GetRealTime());
+}
+
+void IKGameManager::NewGameBase()
+{
+    for (int i = 1; i <= PlayerCount; ++i)
+        if (IKPlayer* pPlayer = GetPlayer(i % PlayerCount))
+            pPlayer->Restart();
     if (m_pSaveMemory && m_pSaveMemory->m_pData)
         std::memset(m_pSaveMemory->m_pData, 0, std::size_t(m_pSaveMemory->m_iCapacity));
+}
+
+void IKGameManager::UpdateBase(IKTime* a_pTime)
+{
+    if (m_i32NumNextLevel != -1)
+    {
+        if (IKGameLoop* pLoop = GameManagerLoop())
+            pLoop->RunIdleFrameStep();
+        ChangeLevel();
+        if (KGetLegacyGameLayer().m_pfnLevelChanged)
+            KGetLegacyGameLayer().m_pfnLevelChanged(0, 0);
+        return;
+    }
+    if (a_pTime && a_pTime->GetState() == IKTime::Running)
+        if (IKUpdatable* pLevel = dynamic_cast<IKUpdatable*>(m_pLevel))
+            pLevel->Update(a_pTime);
+}
+
+void IKGameManager::ResumeLoop()
+{
+    IKGameLoop* pLoop = GameManagerLoop();
+    if (GameManagerTimeState(pLoop) == IKTime::Paused)
+        pLoop->Resume();
+}
+
+void IKGameManager::PauseLoop()
+{
+    IKGameLoop* pLoop = GameManagerLoop();
+    if (GameManagerTimeState(pLoop) == IKTime::Running)
+        pLoop->Pause();
+}
+
+void IKGameManager::StopLoop()
+{
+    IKGameLoop* pLoop = GameManagerLoop();
+    if (GameManagerTimeState(pLoop) == IKTime::Running)
+        pLoop->Stop();
+}
+
+void IKGameManager::StartLoop()
+{
+    IKGameLoop* pLoop = GameManagerLoop();
+    if (GameManagerTimeState(pLoop) == IKTime::Stopped)
+        pLoop->Start();
+}
+
+void IKGameManager::GoToSector(int a_iSector)
+{
+    if (a_iSector == DefaultSector)
+        return;
+    if (IKLevelSectors* pLevel = dynamic_cast<IKLevelSectors*>(m_pLevel))
+        pLevel->EnterSector(a_iSector);
+    if (IKGameLoop* pLoop = GameManagerLoop())
+        pLoop->Restart();
 }

@@ -8,18 +8,22 @@ class IKFile;
 class IKPlayer;
 
 // The base of the legacy game managers (class word 3020): the object that
-// runs a legacy game. It owns the players (an array of 6 of the class its
-// player-class operation names), the in-memory save data (184320 bytes with
-// a memory file on them) and the level change; the game file creates the
-// game manager (CKLoadingManager::ReadGameFile).
+// owns the game in progress. It keeps which level is loaded and which one
+// comes next, the six player records (an array of the class GetPlayerClass
+// names; player 0 is the game in progress, 1 to 5 the save slots), the
+// in-memory save image (184320 bytes with a memory file on them) and the
+// level change; the game file creates the game manager
+// (CKLoadingManager::ReadGameFile) and the game loop updates it first each
+// legacy frame.
 //
-// The base supplies the code of initialisation, shutdown, begin game and the
-// reset of the saves; each manager calls it from its own operations. This is
-// the base's least form: what the game-management code of the legacy game
-// adds to it comes with that code.
+// The base supplies the code of Init, Shutdown, StartGame, RequestQuit and
+// NewGame; each manager calls it from its own operations.
 //
-// The level to start with: the game file's record of the game manager
-// (kind 1) holds the requested next level as a signed 32-bit word.
+// Records (little-endian): kind 0, the level's four groups as one run of
+// references; kind 1 (the game record), the next level (signed 32-bit),
+// after which no saved language is known; kind 6 (settings), the language
+// (signed 32-bit): read into the saved language, written from the current
+// one.
 class IKGameManager : public IKUpdatable
 {
 public:
@@ -27,6 +31,8 @@ public:
     static constexpr int PlayerCount = 6;
     static constexpr int SaveMemorySize = 184320;
     static constexpr int MessageFamilyLevel = 18;
+    static constexpr int LevelObjectCount = 4;
+    static constexpr int DefaultSector = -2;
 
     ~IKGameManager() override;
 
@@ -37,40 +43,87 @@ public:
     std::uint8_t GetStorageMode() const override { return KStorageFoundByQuery; }
     // Family 18 goes to the level; other messages are not handled (1).
     int OnMessage(int a_iMessage, void* a_pParameter) override;
-    // Category 12, the player class: the first player (count 1) or up to 6
-    // players into the caller's table.
+    // Category 12 and the player class: the first player (count 1) or the
+    // first count players (at most 6, the rest null) into the caller's
+    // table. False, writing nothing, otherwise.
     bool QueryObject(int a_iCategory, int a_iClassId, int a_iCount, void* a_pOut) override;
+    // Kind 0: registers itself, then the level and the six players (0
+    // first) declare kind 0. Kind 1: registers itself. Kinds 4-6: registers
+    // itself; kind 4 then has player 0 declare, kind 5 keeps player 0 in
+    // player 1 (restore mark set) and has player 1 declare. 1.
     int DeclareSave(int a_iKind) override;
+    // Kind 1: the next level; kind 6: the current language. 1.
     int Save(IKFile* a_pFile, int a_iKind) override;
-    // Kind 1: the requested next level (signed 32-bit).
+    // Kinds 0, 1 and 6 (above). 1; 0 when the record is cut short or a
+    // level reference names no group (nothing is taken from it). Level
+    // references read without a reader are dropped.
     int Load(IKFile* a_pFile, int a_iKind) override;
+    // Phase 5 with a player to restore: player 0 takes that save slot's
+    // state (player restore + 1). 1.
+    int Prepare(int a_iKind) override;
 
     // The operations of a game manager, in slot order after the life cycle.
     virtual int Init() = 0;      // 18
     virtual void Shutdown() = 0; // 19
-    // 20: reads the global localisation, performs the level change and
-    // starts the game loop when its time is stopped. 1, or the level
-    // change's error.
-    virtual int BeginGame() = 0;
-    virtual void Slot21() {}
-    virtual void RequestHold() = 0;                                    // 22
-    virtual void ResetSaves() = 0;                                     // 23
-    virtual void OpenSlotChooser(bool a_bFlag) = 0;                    // 24
-    virtual std::uint8_t StepSlotChooser(bool a_bFlag, int* a_piSlot) = 0; // 25
-    virtual void CloseSlotChooser(bool a_bFlag) = 0;                   // 26
-    virtual std::uint32_t GetPlayerClassWord() const = 0;              // 27
-    virtual KV3d GetTrackedPosition() const = 0;                       // 28
-    virtual int GetGameConstant() const = 0;                           // 32
+    // 20: picks the language, reads its global texts, changes level and
+    // starts the game loop when its time is stopped. 1, or 0 when the level
+    // change did not load a level.
+    virtual int StartGame() = 0;
+    // 21: the next level and sector from the game's own progress rules.
+    virtual void SelectNextLevel() {}
+    virtual void RequestQuit() = 0;                                       // 22
+    // 23: restarts the players (1 to 5, then 0) and clears the save image.
+    virtual void NewGame() = 0;
+    virtual void OpenLoadSave(bool a_bFlag) = 0;                          // 24
+    // 25: the chosen save slot (out) and whether the choice is still open.
+    virtual std::uint8_t GetChosenSlot(bool a_bFlag, int* a_piSlot) = 0;
+    virtual void BackToPreviousScreen(bool a_bFlag) = 0;                  // 26
+    virtual std::uint32_t GetPlayerClass() const = 0;                     // 27
+    virtual KV3d GetRespawnPoint() const = 0;                             // 28
+    // 29: a hero's chosen outfit from the current player record; 0 here.
+    virtual int GetChosenOutfit(int a_iWhich) const
+    {
+        (void)a_iWhich;
+        return 0;
+    }
+    virtual int Slot30() const { return 0; }
+    virtual int Slot31() const { return 0; }
+    virtual int GetGameConstant() const = 0; // 32
 
-    // Performs the requested level change: releases the level loaded
-    // before and imports the requested one. 1 (also when none is
-    // requested), else ImportKLevel's error; the request is cleared.
-    int PerformLevelChange();
+    // The level change: nothing (false) without a next level. A next level
+    // whose file is missing is dropped (logged) with the loaded level kept.
+    // Otherwise one idle frame step and the unload of the loaded level, the
+    // import, the level enters the next sector (-2 its default), the level
+    // texts of the current language are read; true. A level that fails to
+    // import is dropped too (logged): the request is not retried each frame.
+    bool ChangeLevel();
+    // Resumes a paused game loop and stops a running one, unloads the whole
+    // level; no level is loaded afterwards. True.
+    bool UnloadLevel();
+    // Restores the objects the saving manager lists from the save image
+    // (kind 4) and forgets the player to restore. 0 on success, 1 when the
+    // image cannot be read.
+    int LoadFromSaveImage();
 
+    // The localisation file of a language (kind 3 global, kind 2 of a level):
+    // the loading manager's read of it. 1, or its error.
+    static int LoadTextFile(int a_iLanguage, int a_iKind, int a_iLevel);
+
+    int GetLevelNumber() const { return m_i32NumLevel; }
     int GetNextLevel() const { return m_i32NumNextLevel; }
     void SetNextLevel(int a_iLevel) { m_i32NumNextLevel = a_iLevel; }
+    int GetNextSector() const { return m_i32NumNextSector; }
+    void SetNextSector(int a_iSector) { m_i32NumNextSector = a_iSector; }
+    IKBaseClass* GetLevelObject(int a_iIndex) const
+    {
+        return a_iIndex >= 0 && a_iIndex < LevelObjectCount ? m_apLevelObjects[a_iIndex] : nullptr;
+    }
+    int GetRestorePlayer() const { return m_i32RestorePlayer; }
+    void SetRestorePlayer(int a_iPlayer) { m_i32RestorePlayer = a_iPlayer; }
+    int GetSavedLanguage() const { return m_i32SavedLanguage; }
     IKBaseClass* GetLevel() const { return m_pLevel; }
     IKPlayer* GetPlayer(int a_iIndex) const;
+    std::uint32_t GetPlayerSize() const { return m_uPlayerSize; }
     CFileInMem* GetSaveMemory() const { return m_pSaveMemory; }
     IKFile* GetSaveFile() const { return m_pSaveFile; }
     int GetSelectedSlot() const { return m_iSelectedSlot; }
@@ -86,18 +139,42 @@ public:
     void SetProgressFlags(std::uint32_t a_uFlags) { m_uProgressFlags = a_uFlags; }
 
 protected:
-    // The base's parts of slots 18, 19, 20 and 23.
+    // The language the manager's texts are read in: the one the last
+    // StartGame stored. A manager that reaches the localisation manager
+    // answers its current language instead.
+    virtual int GetCurrentLanguage() const { return m_iLanguage; }
+    // The base's parts of Init, Shutdown, StartGame (with the language
+    // picked), RequestQuit and NewGame.
     int InitBase();
     void ShutdownBase();
-    int BeginGameBase();
-    void ResetSavesBase();
+    int StartGameBase(int a_iLanguage);
+    void RequestQuitBase();
+    void NewGameBase();
+    // A pending level change: one idle frame step, the change, then the
+    // game layer is told (its save-slot request). Otherwise, while the time
+    // runs, the level's Update.
+    void UpdateBase(IKTime* a_pTime);
+    // Resume when paused, pause when running, stop when running, start when
+    // stopped (the game loop, through its time state).
+    void ResumeLoop();
+    void PauseLoop();
+    void StopLoop();
+    void StartLoop();
+    // The level enters a sector and the game loop restarts; -2 does nothing.
+    void GoToSector(int a_iSector);
 
+    int m_i32NumLevel = -1;
     int m_i32NumNextLevel = -1;
+    int m_i32NumNextSector = DefaultSector;
+    IKBaseClass* m_apLevelObjects[LevelObjectCount] = {};
     IKBaseClass* m_pLevel = nullptr;
-    IKBaseClass* m_pPlayers = nullptr; // the first element of the player array
-    std::uint32_t m_uPlayerSize = 0;
     CFileInMem* m_pSaveMemory = nullptr;
     IKFile* m_pSaveFile = nullptr;
+    IKBaseClass* m_pPlayers = nullptr; // the first element of the player array
+    int m_i32RestorePlayer = -1;
+    int m_i32SavedLanguage = -1;
+    std::uint32_t m_uPlayerSize = 0;
+    int m_iLanguage = 0;
     int m_iSelectedSlot = -1;
     std::uint32_t m_uProgressFlags = 0;
     std::uint8_t m_uHeroSkins = 0;

@@ -42,6 +42,9 @@ public:
     // for none).
     virtual int GetLoadingSector() const { return -2; }
     virtual int GetReleasingSector() const { return -2; }
+    // The game enters the level at a sector (-2: the level's default start
+    // sector).
+    virtual void EnterSector(int a_iSector) { (void)a_iSector; }
 };
 
 // The registry's level as this interface, or null.

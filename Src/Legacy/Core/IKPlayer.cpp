@@ -19,7 +19,7 @@ int IKPlayer::Save(IKFile* a_pFile, int a_iKind)
     if (a_iKind == KSaveProgress && a_pFile)
     {
         a_pFile->WriteValues(&m_uProgressFlags, 4, 1);
-        a_pFile->WriteValues(&m_uProgressByte, 1, 1);
+        a_pFile->WriteValues(&m_uRestoreMark, 1, 1);
     }
     return 1;
 }
@@ -29,7 +29,7 @@ int IKPlayer::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind == KSaveProgress && a_pFile)
     {
         a_pFile->ReadValues(&m_uProgressFlags, 4, 1);
-        a_pFile->ReadValues(&m_uProgressByte, 1, 1);
+        a_pFile->ReadValues(&m_uRestoreMark, 1, 1);
     }
     return 1;
 }

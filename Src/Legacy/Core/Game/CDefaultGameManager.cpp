@@ -2,10 +2,8 @@
 
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
-#include "Legacy/Core/IKGameLoop.h"
-#include "Legacy/Core/IKTime.h"
-#include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/CKInput.h"
+#include "Legacy/Gameplay/GameManager/KGameLanguage.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/KServiceStandIns.h"
 
@@ -14,11 +12,6 @@ namespace
 const CKTClassRegistration<CDefaultGameManager> s_oDefaultGameManagerRegistration(12, 49);
 const CKTClassRegistration<CKDefaultPlayer> s_oDefaultPlayerRegistration(12, 97);
 
-IKGameLoop* DefaultManagerLoop()
-{
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<IKGameLoop*>(pPages->GetGameLoop()) : nullptr;
-}
 } // namespace
 
 void CDefaultGameManager::Start()
@@ -32,30 +25,17 @@ void CDefaultGameManager::Start()
         pCinematic->Op23(0);
 }
 
-void CDefaultGameManager::Update(IKTime* a_pTime)
+int CDefaultGameManager::StartGame()
 {
-    if (m_i32NumNextLevel != -1)
-    {
-        if (IKGameLoop* pLoop = DefaultManagerLoop())
-            pLoop->RunIdleFrameStep();
-        PerformLevelChange();
-        if (KGetLegacyGameLayer().m_pfnLevelChanged)
-            KGetLegacyGameLayer().m_pfnLevelChanged(0, 0);
-        return;
-    }
-    if (a_pTime && a_pTime->GetState() == IKTime::Running)
-        if (IKUpdatable* pLevel = dynamic_cast<IKUpdatable*>(m_pLevel))
-            pLevel->Update(a_pTime);
+    return StartGameBase(KPickStartLanguage());
 }
 
-void CDefaultGameManager::RequestHold()
+int CDefaultGameManager::GetCurrentLanguage() const
 {
-    IKGameLoop* pLoop = DefaultManagerLoop();
-    if (pLoop && pLoop->GetTime())
-        pLoop->RequestHold(pLoop->GetTime()->GetRealTime());
+    return KCurrentLanguage();
 }
 
-std::uint8_t CDefaultGameManager::StepSlotChooser(bool a_bFlag, int* a_piSlot)
+std::uint8_t CDefaultGameManager::GetChosenSlot(bool a_bFlag, int* a_piSlot)
 {
     (void)a_bFlag;
     if (a_piSlot)

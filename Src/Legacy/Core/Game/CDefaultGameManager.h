@@ -14,12 +14,12 @@ public:
         return a_uClassWord == ClassWord || IKPlayer::IsKindOf(a_uClassWord);
     }
     int GetClassId() const override { return 97; }
-    // The progress flags (not the progress byte).
+    // The progress flags (not the restore mark).
     void CopyFrom(const IKPlayer& a_rOther) override { m_uProgressFlags = a_rOther.m_uProgressFlags; }
-    void Reset() override
+    void Restart() override
     {
         m_uProgressFlags = 0;
-        m_uProgressByte = 0;
+        m_uRestoreMark = 0;
     }
 };
 
@@ -40,7 +40,7 @@ public:
     int GetClassId() const override { return 49; }
     // Gives the camera service the input's "Camera" map (none without an
     // input module or such a map) and calls the cinematic service's
-    // operation 23 with 0.
+    // operation 23 with 0 (its scenes stop).
     void Start() override;
     void Restart() override {}
     void Stop() override {}
@@ -48,18 +48,23 @@ public:
     void Resume() override {}
     // A requested level: one idle frame, the level change, then the game
     // layer is told 0. Otherwise, while the time runs, the level's Update.
-    void Update(IKTime* a_pTime) override;
+    void Update(IKTime* a_pTime) override { UpdateBase(a_pTime); }
     int Init() override { return InitBase(); }
     void Shutdown() override { ShutdownBase(); }
-    int BeginGame() override { return BeginGameBase(); }
+    // In the localisation manager's start language.
+    int StartGame() override;
     // Sets the game loop's hold request at the current real time.
-    void RequestHold() override;
-    void ResetSaves() override { ResetSavesBase(); }
-    void OpenSlotChooser(bool) override {}
+    void RequestQuit() override { RequestQuitBase(); }
+    void NewGame() override { NewGameBase(); }
+    void OpenLoadSave(bool) override {}
     // -1, not choosing (0).
-    std::uint8_t StepSlotChooser(bool a_bFlag, int* a_piSlot) override;
-    void CloseSlotChooser(bool) override {}
-    std::uint32_t GetPlayerClassWord() const override { return CKDefaultPlayer::ClassWord; }
-    KV3d GetTrackedPosition() const override { return KV3d(); }
+    std::uint8_t GetChosenSlot(bool a_bFlag, int* a_piSlot) override;
+    void BackToPreviousScreen(bool) override {}
+    std::uint32_t GetPlayerClass() const override { return CKDefaultPlayer::ClassWord; }
+    KV3d GetRespawnPoint() const override { return KV3d(); }
     int GetGameConstant() const override { return 5; }
+
+protected:
+    // The localisation manager's.
+    int GetCurrentLanguage() const override;
 };

@@ -329,6 +329,14 @@ void CKLevel::LoadStartSector(int a_iEntry)
         LoadSector(iStart, true);
 }
 
+void CKLevel::EnterSector(int a_iSector)
+{
+    if (a_iSector == NoSector)
+        LoadStartSector(NoSector);
+    else if (a_iSector > 0 && a_iSector < m_iSectorCount)
+        LoadSector(a_iSector, true);
+}
+
 void CKLevel::ActivateSector(CKSector* a_pSector, int a_iIndex)
 {
     a_pSector->m_uFlags |= CKSector::FlagActive;
@@ -362,7 +370,7 @@ void CKLevel::Update(IKTime* a_pTime)
 
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     const IKGameManager* pManager = pPages ? dynamic_cast<const IKGameManager*>(pPages->GetGameManager()) : nullptr;
-    const KV3d oPosition = pManager ? pManager->GetTrackedPosition() : KV3d();
+    const KV3d oPosition = pManager ? pManager->GetRespawnPoint() : KV3d();
     int iTarget = NoSector;
     const int iCurrent = m_iCurrentSector;
     if (iCurrent != NoSector)

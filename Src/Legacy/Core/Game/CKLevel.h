@@ -71,6 +71,9 @@ public:
     void RequestSector(int a_iIndex);
     // -2: the game's current entry point (0 here).
     void LoadStartSector(int a_iEntry);
+    // -2: the start sector of the game's entry point; another sector past
+    // the level-wide one is loaded (synchronously).
+    void EnterSector(int a_iSector) override;
     void Broadcast(int a_iMessage, int a_iParameter);
 
     // The sector file number of a sector index, or -1 when the index or the

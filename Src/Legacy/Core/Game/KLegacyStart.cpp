@@ -125,7 +125,7 @@ bool StartLegacyGame()
         return false;
     }
     if (IKGameManager* pManager = dynamic_cast<IKGameManager*>(pPages->GetGameManager()))
-        pManager->BeginGame();
+        pManager->StartGame();
     return true;
 }
 

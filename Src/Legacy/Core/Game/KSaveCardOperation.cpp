@@ -561,18 +561,18 @@ int LoadSavedGame(IKGameManager* a_pGameManager, CIMCManager* a_pCardManager)
         return iFirst;
     }
 
-    a_pGameManager->OpenSlotChooser(true);
+    a_pGameManager->OpenLoadSave(true);
     for (;;)
     {
         a_pGameManager->SetSelectedSlot(-1);
         int iSlot = -1;
-        const std::uint8_t uChoosing = a_pGameManager->StepSlotChooser(true, &iSlot);
+        const std::uint8_t uChoosing = a_pGameManager->GetChosenSlot(true, &iSlot);
         a_pGameManager->SetSelectedSlot(iSlot);
         if (!oOperation.m_pCardManager || !oOperation.m_pCardManager->IsCardUsable())
         {
             if (oOperation.m_pDisplay)
                 oOperation.m_pDisplay->ShowMessage(KSaveCardFile::ShownNoCard | KSaveCardOperation::TextBit, 0, 1.0f);
-            a_pGameManager->CloseSlotChooser(true);
+            a_pGameManager->BackToPreviousScreen(true);
             return KSaveCardOperation::CardProblem;
         }
         if (pLoop)
@@ -580,7 +580,7 @@ int LoadSavedGame(IKGameManager* a_pGameManager, CIMCManager* a_pCardManager)
         if (uChoosing != 1)
             break;
     }
-    a_pGameManager->CloseSlotChooser(true);
+    a_pGameManager->BackToPreviousScreen(true);
     const int iChosen = a_pGameManager->GetSelectedSlot();
     if (iChosen == -1)
         return 1;

@@ -81,6 +81,15 @@ public:
         if (m_uPending != UINT32_MAX)
             ++m_uPending;
     }
+    // Clears the input's bit of an event of the table; the count of raises
+    // stays. Ids naming none or past the table do nothing.
+    void Lower(std::uint32_t a_uEventId)
+    {
+        const std::uint32_t uEvent = a_uEventId >> 3;
+        if (a_uEventId >= FirstNoEvent || uEvent >= m_vEvents.size())
+            return;
+        m_vEvents[uEvent].m_uRaised = std::uint8_t(m_vEvents[uEvent].m_uRaised & ~(1u << (a_uEventId & 7)));
+    }
     // Whether the id's input bit is raised (false for ids past the table).
     bool IsRaised(std::uint32_t a_uEventId) const
     {

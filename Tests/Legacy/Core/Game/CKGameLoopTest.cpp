@@ -289,7 +289,7 @@ TEST_F(CKGameLoopTest, AHoldRequestStopsTheGameAndBlanksTheDisplay)
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     auto* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
     ASSERT_NE(nullptr, pManager);
-    pManager->RequestHold();
+    pManager->RequestQuit();
     Calls();
     EXPECT_FALSE(LegacyFrameStep());
     const KStrings vCalls = Calls({"Graphics.BlankDisplay", "Graphics.Stop"});
@@ -297,7 +297,7 @@ TEST_F(CKGameLoopTest, AHoldRequestStopsTheGameAndBlanksTheDisplay)
     EXPECT_EQ(IKTime::Stopped, KGetGameLoop()->GetTime()->GetState());
     // The request is taken once; a request older than a second is dropped.
     EXPECT_TRUE(LegacyFrameStep());
-    pManager->RequestHold();
+    pManager->RequestQuit();
     m_oClock.m_iNow += 1500000;
     EXPECT_TRUE(LegacyFrameStep());
 }

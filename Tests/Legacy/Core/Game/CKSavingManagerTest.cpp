@@ -64,13 +64,14 @@ TEST_F(CKSavingManagerTest, ASaveListsEachDeclaredObjectOnceWithReferencesAndEnd
     EXPECT_EQ(CKSavingManager::IdleState, m_pSaving->GetState());
     EXPECT_EQ(KSaveIdle, m_pSaving->GetMode());
 
-    // The players come first (declared by the game manager; they write no
-    // data for kind 4), then the notified object once: its reference 70 * 64
-    // + 12 = 4492, its end offset, its value and the reference word of the
-    // third SAS, 2 * 131072 + 17 * 64 + 12 = 263244.
+    // The game manager comes first (no level object: reference -1; no data
+    // for kind 4), then the player in progress (declared by the game
+    // manager; no data for kind 4), then the notified object once: its
+    // reference 70 * 64 + 12 = 4492, its end offset, its value and the
+    // reference word of the third SAS, 2 * 131072 + 17 * 64 + 12 = 263244.
     std::vector<oSLegacySavedObject> vObjects;
-    for (std::uint32_t i = 0; i < 6; ++i)
-        vObjects.push_back({oLegacyRef(12, 97, i), {}});
+    vObjects.push_back({KNoObjectRef, {}});
+    vObjects.push_back({oLegacyRef(12, 97, 0), {}});
     vObjects.push_back({4492, {0x34, 0x12, 0, 0, 0x4C, 0x04, 0x04, 0x00}});
     std::vector<std::uint8_t> vExpected = {9, 9, 9};
     const std::vector<std::uint8_t> vList = oBuildLegacyObjectList(vObjects, 3);
@@ -78,32 +79,34 @@ TEST_F(CKSavingManagerTest, ASaveListsEachDeclaredObjectOnceWithReferencesAndEnd
     ASSERT_EQ(vExpected.size(), std::size_t(oRecord.m_iUsed));
     EXPECT_EQ(vExpected, std::vector<std::uint8_t>(oRecord.m_pData, oRecord.m_pData + oRecord.m_iUsed));
     // The last record's end offset is the end of the file.
-    EXPECT_EQ(0, std::memcmp(oRecord.m_pData + oRecord.m_iUsed - 12, "\x47\0\0\0", 4));
+    EXPECT_EQ(0, std::memcmp(oRecord.m_pData + oRecord.m_iUsed - 12, "\x27\0\0\0", 4));
 }
 
-TEST_F(CKSavingManagerTest, ProgressSavesOfThePlayersReadBack)
+TEST_F(CKSavingManagerTest, AProgressSaveKeepsThePlayerInProgressInTheFirstSlot)
 {
     for (int i = 0; i < 6; ++i)
     {
         m_pManager->GetPlayer(i)->m_uProgressFlags = 0x100u + std::uint32_t(i);
-        m_pManager->GetPlayer(i)->m_uProgressByte = std::uint8_t(i + 1);
+        m_pManager->GetPlayer(i)->m_uRestoreMark = std::uint8_t(i + 1);
     }
     CFileInMem oRecord;
     oRecord.Init(16, 16);
     CKFileMem oFile;
     ASSERT_TRUE(oFile.Open(&oRecord, 1, 0));
     ASSERT_EQ(1, m_pSaving->SaveGame(&oFile, KSaveProgress, 0));
-    // 4 + 6 players * (4 + 4 + 5).
-    EXPECT_EQ(4 + 6 * 13, oRecord.m_iUsed);
-    m_pManager->ResetSaves();
-    EXPECT_EQ(0u, m_pManager->GetPlayer(3)->m_uProgressFlags);
+    // Player 1 took player 0's progress and the restore mark; only the game
+    // manager (no data) and player 1 are listed: 4 + (4 + 4) + (4 + 4 + 5).
+    EXPECT_EQ(0x100u, m_pManager->GetPlayer(1)->m_uProgressFlags);
+    EXPECT_EQ(1, m_pManager->GetPlayer(1)->m_uRestoreMark);
+    EXPECT_EQ(4 + 8 + 13, oRecord.m_iUsed);
+    m_pManager->NewGame();
+    EXPECT_EQ(0u, m_pManager->GetPlayer(1)->m_uProgressFlags);
     oFile.Seek(0, 0);
     ASSERT_TRUE(Loader()->LoadObjectList(&oFile, KSaveProgress));
+    const std::uint32_t auFlags[6] = {0, 0x100u, 0, 0, 0, 0};
     for (int i = 0; i < 6; ++i)
-    {
-        EXPECT_EQ(0x100u + std::uint32_t(i), m_pManager->GetPlayer(i)->m_uProgressFlags);
-        EXPECT_EQ(i + 1, m_pManager->GetPlayer(i)->m_uProgressByte);
-    }
+        EXPECT_EQ(auFlags[i], m_pManager->GetPlayer(i)->m_uProgressFlags) << i;
+    EXPECT_EQ(1, m_pManager->GetPlayer(1)->m_uRestoreMark);
 }
 
 TEST_F(CKSavingManagerTest, ASaveThatDoesNotFitItsBufferFails)

@@ -86,9 +86,9 @@ TEST_F(CKServicesTest, TheDefaultGameManagerChangesLevelsBetweenFrames)
     auto* pManager = dynamic_cast<CDefaultGameManager*>(oGetLegacyYellowPages()->GetGameManager());
     ASSERT_NE(nullptr, pManager);
     EXPECT_EQ(5, pManager->GetGameConstant());
-    EXPECT_EQ(6220u, pManager->GetPlayerClassWord());
+    EXPECT_EQ(6220u, pManager->GetPlayerClass());
     int iSlot = 7;
-    EXPECT_EQ(0, pManager->StepSlotChooser(true, &iSlot));
+    EXPECT_EQ(0, pManager->GetChosenSlot(true, &iSlot));
     EXPECT_EQ(-1, iSlot);
     ASSERT_NE(nullptr, pManager->GetSaveFile());
     EXPECT_EQ(IKGameManager::SaveMemorySize, pManager->GetSaveMemory()->m_iCapacity);
@@ -109,7 +109,7 @@ TEST_F(CKServicesTest, DefaultPlayersSaveTheirProgressOnlyInProgressSaves)
     oRestoreLegacyCore();
     CKDefaultPlayer oPlayer, oOther;
     oPlayer.m_uProgressFlags = 0x01020304;
-    oPlayer.m_uProgressByte = 5;
+    oPlayer.m_uRestoreMark = 5;
     const struct
     {
         int m_iKind;
@@ -126,13 +126,13 @@ TEST_F(CKServicesTest, DefaultPlayersSaveTheirProgressOnlyInProgressSaves)
         EXPECT_EQ(1, oPlayer.Save(&oBytes.m_oFile, rCase.m_iKind));
         EXPECT_EQ(rCase.m_vBytes, oBytes.Used()) << rCase.m_iKind;
     }
-    oOther.m_uProgressByte = 9;
+    oOther.m_uRestoreMark = 9;
     oOther.CopyFrom(oPlayer);
     EXPECT_EQ(0x01020304u, oOther.m_uProgressFlags);
-    EXPECT_EQ(9, oOther.m_uProgressByte);
-    oOther.Reset();
+    EXPECT_EQ(9, oOther.m_uRestoreMark);
+    oOther.Restart();
     EXPECT_EQ(0u, oOther.m_uProgressFlags);
-    EXPECT_EQ(0, oOther.m_uProgressByte);
+    EXPECT_EQ(0, oOther.m_uRestoreMark);
     EXPECT_TRUE(oPlayer.IsKindOf(6220) && oPlayer.IsKindOf(6156) && oPlayer.IsKindOf(12) && !oPlayer.IsKindOf(1022));
 }
 

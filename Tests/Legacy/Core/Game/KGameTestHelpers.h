@@ -51,7 +51,7 @@ public:
     {
         return a_uClassWord == KMakeClassWord(12, 60) || CDefaultGameManager::IsKindOf(a_uClassWord);
     }
-    KV3d GetTrackedPosition() const override { return s_oPosition; }
+    KV3d GetRespawnPoint() const override { return s_oPosition; }
     // Declares the extra objects (each twice) besides its players.
     int DeclareSave(int a_iKind) override
     {

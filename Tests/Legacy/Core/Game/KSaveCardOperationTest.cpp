@@ -140,8 +140,8 @@ class KChooserManager : public CDefaultGameManager
 public:
     KChooserManager() { Init(); }
     ~KChooserManager() override { Shutdown(); }
-    void OpenSlotChooser(bool) override { ++m_iOpened; }
-    std::uint8_t StepSlotChooser(bool, int* a_piSlot) override
+    void OpenLoadSave(bool) override { ++m_iOpened; }
+    std::uint8_t GetChosenSlot(bool, int* a_piSlot) override
     {
         ++m_iSteps;
         std::pair<int, int> oStep{0, -1};
@@ -153,7 +153,7 @@ public:
         *a_piSlot = oStep.second;
         return std::uint8_t(oStep.first);
     }
-    void CloseSlotChooser(bool) override { ++m_iClosed; }
+    void BackToPreviousScreen(bool) override { ++m_iClosed; }
 
     std::deque<std::pair<int, int>> m_dSteps;
     int m_iOpened = 0, m_iSteps = 0, m_iClosed = 0;

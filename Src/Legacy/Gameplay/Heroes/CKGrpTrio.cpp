@@ -1,0 +1,54 @@
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Legacy/Core/KCallRecord.h"
+
+#include <cstdio>
+
+namespace
+{
+const CKTClassRegistration<CKGrpTrio> s_oTrioRegistration(4, 12);
+} // namespace
+
+static_assert(CKGrpTrio::ClassWord == 772u && CKGrpTrio::TrioClassWord == 3332u);
+
+int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
+{
+    (void)a_pParameter;
+    if (KIsCallRecording())
+    {
+        char acText[40];
+        std::snprintf(acText, sizeof(acText), "Trio.OnMessage(0x%04X)", unsigned(a_iMessage) & 0xFFFFu);
+        KRecordCall(acText);
+    }
+    return m_iMessageAnswer;
+}
+
+int CKGrpTrio::DeclareSave(int a_iKind)
+{
+    if (a_iKind >= KSaveLevel && a_iKind <= KSaveGlobalLoc)
+        if (CKYellowPages* pPages = oGetLegacyYellowPages())
+            if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
+                pSaving->RegisterObject(this, nullptr);
+    return IKGrpLeader::DeclareSave(a_iKind);
+}
+
+int CKGrpTrio::Save(IKFile* a_pFile, int a_iKind)
+{
+    return a_iKind == KSaveLevel ? IKGrpLeader::Save(a_pFile, a_iKind) : 1;
+}
+
+int CKGrpTrio::Load(IKFile* a_pFile, int a_iKind)
+{
+    return a_iKind == KSaveLevel ? IKGrpLeader::Load(a_pFile, a_iKind) : 1;
+}
+
+int CKGrpTrio::GetHeroIndex(const IKHook* a_pHook) const
+{
+    for (int i = 0; i < HeroCount; ++i)
+        if (a_pHook && m_apHeroes[i] == a_pHook)
+            return i;
+    return HeroCount;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+
+#include <cstdint>
+
+// The heroes' group (4, 12; class words 772, 3332 for the trio base, 3140,
+// 382, 4 and 12) in its least form, until the heroes come: its answers are
+// set by hand (tests, tools), and every message it receives is recorded
+// (KCallRecord) as "Trio.OnMessage(<message in hex>)" and answered with
+// m_iMessageAnswer. Its level record is the group record.
+class CKGrpTrio : public IKGrpLeader
+{
+public:
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(4, 12);
+    static constexpr std::uint32_t TrioClassWord = KMakeClassWord(4, 52);
+    static constexpr int HeroCount = 3;
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || a_uClassWord == TrioClassWord || IKGrpLeader::IsKindOf(a_uClassWord);
+    }
+    void Clear() override { ClearGroup(); }
+    int GetClassId() const override { return 12; }
+    int GetParentClassId() const override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override;
+    // Kinds 0-3 register the group with the saving manager; then the base
+    // declaration. 1.
+    int DeclareSave(int a_iKind) override;
+    // Kind 0: the group record. 1; 0 when it is damaged.
+    int Save(IKFile* a_pFile, int a_iKind) override;
+    int Load(IKFile* a_pFile, int a_iKind) override;
+
+    IKHook* GetLeader() override { return GetActiveHero(); }
+    CSGLeaf* GetLeaderNode() override { return m_pLeaderNode; }
+    const KV3d& GetLeaderPosition() override { return m_vLeaderPosition; }
+    const KV3d& GetLeaderForward() override { return m_vLeaderForward; }
+    IKBaseClass* GetLeaderGround() override { return m_pLeaderGround; }
+    bool IsLeaderInAction() override { return m_bLeaderInAction; }
+    float GetLeaderStrength() override { return m_fLeaderStrength; }
+    float GetLeaderSpeed() override { return m_fLeaderSpeed; }
+
+    // The trio's own questions.
+    IKHook* GetActiveHero() const { return HeroAt(m_iActiveHero); }
+    // The second hero index.
+    IKHook* GetCompanion() const { return HeroAt(m_iCompanion); }
+    IKBaseClass* GetHeldObject() const { return m_pHeldObject; }
+    bool IsFirstHeroActive() const { return m_iActiveHero == 0; }
+    // 0, 1 or 2; 3 for a hook that is not one of the heroes (and for null).
+    int GetHeroIndex(const IKHook* a_pHook) const;
+    IKBaseClass* GetCompanionGround() const { return m_pCompanionGround; }
+    const KV3d& GetCompanionPosition() const { return m_vCompanionPosition; }
+
+    IKHook* m_apHeroes[HeroCount] = {};
+    int m_iActiveHero = 0;
+    int m_iCompanion = 1;
+    CSGLeaf* m_pLeaderNode = nullptr;
+    KV3d m_vLeaderPosition{};
+    KV3d m_vLeaderForward{};
+    KV3d m_vCompanionPosition{};
+    IKBaseClass* m_pLeaderGround = nullptr;
+    IKBaseClass* m_pCompanionGround = nullptr;
+    IKBaseClass* m_pHeldObject = nullptr;
+    bool m_bLeaderInAction = false;
+    float m_fLeaderStrength = 0.0f;
+    float m_fLeaderSpeed = 0.0f;
+    int m_iMessageAnswer = 1;
+
+private:
+    IKHook* HeroAt(int a_iIndex) const
+    {
+        return a_iIndex >= 0 && a_iIndex < HeroCount ? m_apHeroes[a_iIndex] : nullptr;
+    }
+};

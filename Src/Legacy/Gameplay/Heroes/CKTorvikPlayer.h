@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Legacy/Core/IKPlayer.h"
+#include "Legacy/Core/KMath.h"
+
+#include <cstdint>
+
+// This game's player record (12, 100; class word 6412) in the least form the
+// game manager needs until the heroes come: the members in their order and
+// save kinds, copying, restarting and the two saves.
+//
+// Kind 5 (progress, 81 bytes): the base's word and restore mark, progress A,
+// B and C, the checkpoints reached, the laurels, the chapter laurels (6),
+// progress E, the checkpoint level, the money, the chapter money (6 words),
+// the played minutes, progress H (11 bytes), progress I, the last
+// checkpoint. Kind 4 (the level in progress, 113 bytes): the hero states,
+// the four restart positions, the power level, the money multiplier, the
+// three restart headings, the multiplier time, the power-up time, the three
+// keep-placement bytes, the checkpoint number and the 32 bytes of level
+// flags; after reading it the power level, the multiplier, its time and the
+// checkpoint number are 0. Kind 0 clears the checkpoint number and the
+// level flags. A record cut short is refused (0) and changes nothing.
+class CKTorvikPlayer : public IKPlayer
+{
+public:
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(12, 100);
+    static constexpr int ChapterCount = 6;
+    static constexpr int HeroCount = 3;
+    static constexpr int FlagBytes = 32;
+    static constexpr int ProgressSize = 81;
+    static constexpr int LevelStateSize = 113;
+    static constexpr std::uint32_t MaxMoney = 9999999;
+
+    CKTorvikPlayer();
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || IKPlayer::IsKindOf(a_uClassWord);
+    }
+    int GetClassId() const override { return 100; }
+    int Save(IKFile* a_pFile, int a_iKind) override;
+    int Load(IKFile* a_pFile, int a_iKind) override;
+    // The progress kept across levels (not the restore mark, the hero
+    // states, the restart places, the health or the level flags).
+    void CopyFrom(const IKPlayer& a_rOther) override;
+    // Every member with a new-game value takes it.
+    void Restart() override;
+
+    std::uint32_t m_uProgressA = 0;
+    std::uint32_t m_uProgressB = 0;
+    // Chapter index c's state in bits 2c + 3 and 2c + 4 (0 closed, 1 open,
+    // 2 shown on the map, 3 done); bits 15-20 a chapter's laurel mark.
+    std::uint32_t m_uProgressC = 0;
+    // One bit per level (checkpoint) of each chapter: 1, 5, 4, 5, 5, 1.
+    std::uint32_t m_uCheckpointsReached = 0;
+    std::uint32_t m_uHeroStates = 0x2AAAA;
+    KV3d m_av3RestartPos[HeroCount + 1] = {};
+    std::uint8_t m_u8Health = 15;
+    std::uint8_t m_u8Hearts = 3;
+    std::uint8_t m_u8PowerLevel = 0;
+    std::uint8_t m_u8Laurels = 0;
+    std::uint8_t m_au8ChapterLaurels[ChapterCount] = {};
+    std::uint8_t m_u8ProgressE = 0;
+    std::uint8_t m_u8CheckpointLevel = 1;
+    std::uint8_t m_au8KeepPlacement[HeroCount] = {255, 255, 255};
+    std::uint8_t m_u8CheckpointNumber = 0;
+    std::uint8_t m_au8Flags[FlagBytes] = {};
+    std::uint32_t m_uMoney = 0;
+    std::uint32_t m_auChapterMoney[ChapterCount] = {};
+    std::uint32_t m_uMoneyMultiplier = 0;
+    std::uint32_t m_uPlayMinutes = 0;
+    float m_afRestartHeading[HeroCount] = {-1.0f, -1.0f, -1.0f};
+    float m_fMoneyMultiplierTime = 0.0f;
+    float m_fPowerUpTime = 0.0f;
+    std::uint8_t m_au8ProgressH[11] = {};
+    std::uint32_t m_uProgressI = 0;
+    std::int32_t m_iLastCheckpoint = -1;
+};
