@@ -1,5 +1,5 @@
-// Records of the 2D layer's pictures, picture lists, picture buttons and
-// menus, of arbitrary bytes: the first input byte picks the class, the rest
+// Records of the 2D layer's pictures, picture lists, picture and text
+// buttons, menus and message boxes, of arbitrary bytes: the first input byte picks the class, the rest
 // is the object's record in a level file of its own (with the 2D toolkit
 // open). An object that loads is measured, drawn, saved and read back from
 // what it saved, and driven: a list gains and loses items and textures, a
@@ -13,8 +13,10 @@
 #include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
 #include "Legacy/Scene/Ui2d/CBillboard2d.h"
+#include "Legacy/Scene/Ui2d/CColorTextButton2d.h"
 #include "Legacy/Scene/Ui2d/CContainer2d.h"
 #include "Legacy/Scene/Ui2d/CKNode2dFx.h"
+#include "Legacy/Scene/Ui2d/CMessageBox2d.h"
 #include "Legacy/Scene/Ui2d/IKButton2d.h"
 
 namespace
@@ -78,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         return 0;
     KSceneFuzzSetUp();
     Ui2dFuzzOpenToolkit();
-    static const int s_aiClasses[] = {CBillboard2d::ClassId, CBillboardList2d::ClassId, CBillboardButton2d::ClassId,
-                                      CContainer2d::ClassId};
-    const int iClass = s_aiClasses[a_pData[0] % 4];
+    static const int s_aiClasses[] = {CBillboard2d::ClassId,       CBillboardList2d::ClassId, CBillboardButton2d::ClassId,
+                                      CContainer2d::ClassId,       CColorTextButton2d::ClassId, CMessageBox2d::ClassId};
+    const int iClass = s_aiClasses[a_pData[0] % 6];
     const std::vector<std::uint8_t> vRecord(a_pData + 1, a_pData + a_uSize);
     const std::vector<std::uint8_t> vLevel = oBuildLegacyLevelFile(1, 0, {{13, std::uint16_t(iClass), 1, 2, 0, {vRecord}}});
     CKLoadingManager oLoader;
@@ -106,6 +108,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         pButton->SetColour(GfxRGBA{1, 2, 3, 4});
         pButton->Deselect();
         Ui2dFuzzRoundTrip(*pButton);
+    }
+    else if (auto* pText = dynamic_cast<CColorTextButton2d*>(pObject))
+    {
+        Ui2dFuzzMeasure(*pText);
+        pText->Select();
+        pText->SetColour(0x80402010u);
+        pText->SetSelectedColour(0xFF00FFFFu);
+        pText->Deselect();
+        Ui2dFuzzRoundTrip(*pText);
+    }
+    else if (auto* pBox = dynamic_cast<CMessageBox2d*>(pObject))
+    {
+        // Its parts are none: every show, walk and wait finds nothing.
+        Ui2dFuzzMeasure(*pBox);
+        pBox->AskThree(0, 0, 0, 0, 1.0f);
+        const bool abPressed[5] = {false, true, false, false, false};
+        (void)pBox->HandleEntries(abPressed);
+        pBox->ShowMessage(nullptr, 0, 1.0f);
+        pBox->WaitAndClose(nullptr);
+        (void)pBox->Prepare(0);
+        Ui2dFuzzRoundTrip(*pBox);
     }
     else if (auto* pMenu = dynamic_cast<CContainer2d*>(pObject))
     {

@@ -265,3 +265,16 @@ void oLegacySetRecordWord(std::vector<std::uint8_t>& a_rData, std::size_t a_uAt,
     if (a_uAt + 4 <= a_rData.size())
         std::memcpy(a_rData.data() + a_uAt, &a_uWord, 4);
 }
+
+void oLegacyAddToRunList(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uService)
+{
+    std::vector<std::uint8_t>* pRunList = oLegacyClassObject(a_rLevel, 0, 1);
+    if (!pRunList)
+        return;
+    const std::uint32_t uCount = oLegacyRecordWord(*pRunList, 0);
+    if (uCount == oLegacyNoRef || pRunList->size() != 4 + std::size_t(uCount) * 4)
+        return;
+    oLegacySetRecordWord(*pRunList, 0, uCount + 1);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&a_uService);
+    pRunList->insert(pRunList->end(), p, p + 4);
+}

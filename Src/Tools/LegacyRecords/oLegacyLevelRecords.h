@@ -43,6 +43,9 @@ std::vector<std::uint8_t>* oLegacyClassObject(std::vector<oSLegacyClassRecords>&
 // place; oLegacyNoRef when the record is shorter, and no write.
 std::uint32_t oLegacyRecordWord(const std::vector<std::uint8_t>& a_rData, std::size_t a_uAt);
 void oLegacySetRecordWord(std::vector<std::uint8_t>& a_rData, std::size_t a_uAt, std::uint32_t a_uWord);
+// Appends a service to a level's run list (0, 1), when it has one whose
+// count matches its size.
+void oLegacyAddToRunList(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uService);
 
 // A level file: stamp, sector count, the class table (each category's
 // classes 0 to its highest listed identifier; unlisted ones empty), two

@@ -15,6 +15,7 @@
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleEffects.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
+#include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
@@ -193,6 +194,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     std::vector<oSLegacyObjectRecord> vLevelLoc{oLoc};
     oLegacyAddSampleClonesAndShadows(vLevel, vLevelLoc);
     oLegacyAddSampleNodeEffects(vLevel);
+    oLegacyAddSampleUi2d(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

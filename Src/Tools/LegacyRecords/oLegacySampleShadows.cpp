@@ -160,15 +160,5 @@ void oLegacyAddSampleClonesAndShadows(std::vector<oSLegacyClassRecords>& a_rLeve
     oService.m_vShapes = {{0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, 0.5f, 0.5f, 1.0f}};
     oService.m_fCameraBias = 0.05f;
     oLegacyAddClassObject(a_rLevel, 1, 12, 0, oLegacyShadowServiceData(oService));
-    if (std::vector<std::uint8_t>* pRunList = oLegacyClassObject(a_rLevel, 0, 1))
-    {
-        const std::uint32_t uCount = oLegacyRecordWord(*pRunList, 0);
-        if (uCount != oLegacyNoRef && pRunList->size() == 4 + std::size_t(uCount) * 4)
-        {
-            oLegacySetRecordWord(*pRunList, 0, uCount + 1);
-            const std::uint32_t uService = oLegacyRef(1, 12);
-            const auto* p = reinterpret_cast<const std::uint8_t*>(&uService);
-            pRunList->insert(pRunList->end(), p, p + 4);
-        }
-    }
+    oLegacyAddToRunList(a_rLevel, oLegacyRef(1, 12));
 }

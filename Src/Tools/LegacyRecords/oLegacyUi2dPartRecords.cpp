@@ -1,6 +1,7 @@
 #include "Tools/LegacyRecords/oLegacyUi2dPartRecords.h"
 
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+#include "Tools/LegacyRecords/oLegacyUi2dRecords.h"
 
 std::vector<std::uint8_t> oLegacyBillboardPart(const oSLegacyBillboardPart& a_rPart)
 {
@@ -52,4 +53,50 @@ std::vector<std::uint8_t> oLegacyMessageBoxPart(const oSLegacyMessageBoxPart& a_
     for (std::uint32_t u : a_rPart.m_auAnswers)
         oOut.U32(u);
     return oOut.Take();
+}
+
+namespace
+{
+std::vector<std::uint8_t> Ui2dNodeAnd(const oSLegacyNode2dRecord& a_rNode, const std::vector<std::uint8_t>& a_rPart,
+                                      const std::uint32_t* a_puColour = nullptr)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.Bytes(oLegacyNode2dData(a_rNode)).Bytes(a_rPart);
+    if (a_puColour)
+        oOut.U32(*a_puColour);
+    return oOut.Take();
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacyBillboard2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyBillboardPart& a_rPart)
+{
+    return Ui2dNodeAnd(a_rNode, oLegacyBillboardPart(a_rPart));
+}
+
+std::vector<std::uint8_t> oLegacyBillboardList2dData(const oSLegacyNode2dRecord& a_rNode,
+                                                     const oSLegacyBillboardListPart& a_rPart)
+{
+    return Ui2dNodeAnd(a_rNode, oLegacyBillboardListPart(a_rPart));
+}
+
+std::vector<std::uint8_t> oLegacyBillboardButton2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyBillboardPart& a_rPart,
+                                                       std::uint32_t a_uSelectedColour)
+{
+    return Ui2dNodeAnd(a_rNode, oLegacyBillboardPart(a_rPart), &a_uSelectedColour);
+}
+
+std::vector<std::uint8_t> oLegacyTextButton2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyText2dRecord& a_rText,
+                                                  std::uint32_t a_uSelectedColour)
+{
+    return Ui2dNodeAnd(a_rNode, oLegacyText2dPartData(a_rText), &a_uSelectedColour);
+}
+
+std::vector<std::uint8_t> oLegacyContainer2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyContainerPart& a_rPart)
+{
+    return Ui2dNodeAnd(a_rNode, oLegacyContainerPart(a_rPart));
+}
+
+std::vector<std::uint8_t> oLegacyMessageBox2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyMessageBoxPart& a_rPart)
+{
+    return Ui2dNodeAnd(a_rNode, oLegacyMessageBoxPart(a_rPart));
 }

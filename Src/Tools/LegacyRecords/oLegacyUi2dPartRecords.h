@@ -80,3 +80,18 @@ struct oSLegacyMessageBoxPart
     std::array<std::uint32_t, 3> m_auAnswers{oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
 };
 std::vector<std::uint8_t> oLegacyMessageBoxPart(const oSLegacyMessageBoxPart& a_rPart);
+
+// Whole 2D nodes: the node part, then the class's part. Picture (13, 15),
+// picture list (13, 22), picture button (13, 25) and text button (13, 12)
+// with their selected colour (RGBA), menu (13, 19), message box (13, 21).
+struct oSLegacyNode2dRecord;
+struct oSLegacyText2dRecord;
+std::vector<std::uint8_t> oLegacyBillboard2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyBillboardPart& a_rPart);
+std::vector<std::uint8_t> oLegacyBillboardList2dData(const oSLegacyNode2dRecord& a_rNode,
+                                                     const oSLegacyBillboardListPart& a_rPart);
+std::vector<std::uint8_t> oLegacyBillboardButton2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyBillboardPart& a_rPart,
+                                                       std::uint32_t a_uSelectedColour);
+std::vector<std::uint8_t> oLegacyTextButton2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyText2dRecord& a_rText,
+                                                  std::uint32_t a_uSelectedColour);
+std::vector<std::uint8_t> oLegacyContainer2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyContainerPart& a_rPart);
+std::vector<std::uint8_t> oLegacyMessageBox2dData(const oSLegacyNode2dRecord& a_rNode, const oSLegacyMessageBoxPart& a_rPart);

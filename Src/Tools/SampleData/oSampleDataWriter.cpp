@@ -64,6 +64,7 @@
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 #include "Tools/LegacyRecords/oGfxWorldRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
+#include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include <algorithm>
@@ -343,6 +344,16 @@ bool oSampleWriteTones(const std::string& a_sRoot)
 }
 } // namespace
 
+// The sample level's 2 x 2 picture as PNG, "<root>SAMPLEPIC.PNG", for the
+// legacy 2D pictures' LoadPicture.
+bool oSampleWriteUi2dPicture(const std::string& a_sRoot)
+{
+    const oSCookImage oImage{2, 2, std::vector<std::uint8_t>(oLegacySamplePicturePixels.begin(), oLegacySamplePicturePixels.end())};
+    std::vector<std::uint8_t> vPng;
+    return oEncodePng(oImage, vPng)
+           && oSampleWrite(a_sRoot + oLegacySamplePictureName + ".PNG", vPng.data(), vPng.size());
+}
+
 int main(int a_iArgCount, char** a_ppArgs)
 {
     if (a_iArgCount != 3)
@@ -396,6 +407,11 @@ int main(int a_iArgCount, char** a_ppArgs)
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", rFile.first.c_str());
             return 1;
         }
+    if (!oSampleWriteUi2dPicture(sRoot))
+    {
+        std::fprintf(stderr, "SampleDataWriter: cannot write the 2D sample picture\n");
+        return 1;
+    }
     // The legacy graphics library's image-form texture dictionary.
     const std::vector<std::uint8_t> vTextures = oGfxSampleTextures();
     if (!oCreateFolderRecursive(oSStringRef(sRoot + "LegacyGfx\\"), false)

@@ -3,6 +3,7 @@
 
 #include "Common/Kernel/Time/oIClock.h"
 #include "Legacy/Core/IKGameLoop.h"
+#include "Legacy/Core/KInputTestHelpers.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
@@ -32,30 +33,12 @@ public:
     std::vector<int64_t> m_vSleeps;
 };
 
-// A game loop of the registry that only answers its time and counts idle
+// The input tests' game loop of the registry (its time), counting idle
 // frames.
-class KBoxGameLoop : public IKGameLoop
+class KBoxGameLoop : public KTestTimeLoop
 {
 public:
-    void Clear() override {}
-    int GetClassCategory() const override { return 12; }
-    int GetClassId() const override { return 1; }
-    int DeclareSave(int) override { return 1; }
-    int Save(IKFile*, int) override { return 1; }
-    int Load(IKFile*, int) override { return 1; }
-    void Start() override {}
-    void Stop() override {}
-    void Pause() override {}
-    void Resume() override {}
-    void Update(IKTime*) override {}
-    void SetGameManager(IKBaseClass*) override {}
-    IKBaseClass* GetGameManager() const override { return nullptr; }
     void RunIdleFrameStep() override { ++m_iIdleFrames; }
-    void RequestHold(float) override {}
-    CTimeManager* GetTimeManager() const override { return nullptr; }
-    CKTrcManager* GetTrcManager() const override { return nullptr; }
-    CKTime* GetTime() const override { return const_cast<CKTime*>(&m_oTime); }
-    CKTime m_oTime;
     int m_iIdleFrames = 0;
 };
 
