@@ -36,6 +36,15 @@ int GameManagerTimeState(IKGameLoop* a_pLoop)
     return a_pLoop && a_pLoop->GetTime() ? a_pLoop->GetTime()->GetState() : -1;
 }
 
+// Runs one life-cycle operation of the game loop while its time is in a
+// state.
+void GameManagerLoopIn(int a_iState, void (IKUpdatable::*a_pfnOperation)())
+{
+    IKGameLoop* pLoop = GameManagerLoop();
+    if (GameManagerTimeState(pLoop) == a_iState)
+        (pLoop->*a_pfnOperation)();
+}
+
 void RegisterGameManagerSave(IKBaseClass* a_pObject)
 {
     if (CKYellowPages* pPages = oGetLegacyYellowPages())
@@ -297,11 +306,8 @@ bool IKGameManager::ChangeLevel()
 
 bool IKGameManager::UnloadLevel()
 {
-    IKGameLoop* pLoop = GameManagerLoop();
-    if (GameManagerTimeState(pLoop) == IKTime::Paused)
-        pLoop->Resume();
-    if (GameManagerTimeState(pLoop) == IKTime::Running)
-        pLoop->Stop();
+    ResumeLoop();
+    StopLoop();
     if (CKLoadingManager* pLoader = GameManagerLoader())
         pLoader->ReleaseLevelData();
     m_i32NumLevel = -1;
@@ -359,30 +365,22 @@ void IKGameManager::UpdateBase(IKTime* a_pTime)
 
 void IKGameManager::ResumeLoop()
 {
-    IKGameLoop* pLoop = GameManagerLoop();
-    if (GameManagerTimeState(pLoop) == IKTime::Paused)
-        pLoop->Resume();
+    GameManagerLoopIn(IKTime::Paused, &IKUpdatable::Resume);
 }
 
 void IKGameManager::PauseLoop()
 {
-    IKGameLoop* pLoop = GameManagerLoop();
-    if (GameManagerTimeState(pLoop) == IKTime::Running)
-        pLoop->Pause();
+    GameManagerLoopIn(IKTime::Running, &IKUpdatable::Pause);
 }
 
 void IKGameManager::StopLoop()
 {
-    IKGameLoop* pLoop = GameManagerLoop();
-    if (GameManagerTimeState(pLoop) == IKTime::Running)
-        pLoop->Stop();
+    GameManagerLoopIn(IKTime::Running, &IKUpdatable::Stop);
 }
 
 void IKGameManager::StartLoop()
 {
-    IKGameLoop* pLoop = GameManagerLoop();
-    if (GameManagerTimeState(pLoop) == IKTime::Stopped)
-        pLoop->Start();
+    GameManagerLoopIn(IKTime::Stopped, &IKUpdatable::Start);
 }
 
 void IKGameManager::GoToSector(int a_iSector)

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
+#include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Scene/CLocManager.h"
@@ -378,4 +379,28 @@ TEST_F(IKGameManagerTest, StartGamePicksTheWantedLanguageAndReadsItsTexts)
     pLoc->SetCurrentLanguageCode(0x7777);
     EXPECT_EQ(0, m_pManager->StartGame());
     EXPECT_EQ(pLoc->GetLanguageIndex(), pLoc->GetSelectedLanguage());
+}
+
+TEST_F(IKGameManagerTest, TheNewLevelIsEnteredAtTheRequestedSectorAndUnloadingStopsTheLoop)
+{
+    StartSample();
+    auto* pLevel = dynamic_cast<CKLevel*>(m_pManager->GetLevel());
+    ASSERT_NE(nullptr, pLevel);
+    // The level's default start sector is the level-wide one.
+    EXPECT_EQ(0, pLevel->GetCurrentSector());
+    m_pManager->SetNextLevel(1);
+    m_pManager->SetNextSector(1);
+    ASSERT_TRUE(m_pManager->ChangeLevel());
+    EXPECT_EQ(1, pLevel->GetCurrentSector());
+    EXPECT_EQ(-2, m_pManager->GetNextSector());
+
+    // Unloading resumes a paused loop, then stops it.
+    CKTime* pTime = KGetGameLoop()->GetTime();
+    ASSERT_NE(nullptr, pTime);
+    KGetGameLoop()->Pause();
+    ASSERT_EQ(IKTime::Paused, pTime->GetState());
+    EXPECT_TRUE(m_pManager->UnloadLevel());
+    EXPECT_EQ(IKTime::Stopped, pTime->GetState());
+    EXPECT_EQ(-1, m_pManager->GetLevelNumber());
+    EXPECT_FALSE(Loader()->IsLevelLoaded());
 }
