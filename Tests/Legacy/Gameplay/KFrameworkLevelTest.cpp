@@ -181,8 +181,9 @@ TEST_F(KFrameworkLevelTest, DamagedLevelsFailTheLoad)
         EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(oFixture.Classes())) << rCase.m_pName;
         if (rCase.m_pReport)
             EXPECT_NE(std::string::npos, KFrameworkLastError().find(rCase.m_pReport)) << rCase.m_pName << ": " << KFrameworkLastError();
-        // The service read its first bundle before the file failed.
-        m_pService->Clear();
+        // The service read its first bundle before the file failed; the
+        // failed read leaves it none.
+        EXPECT_EQ(nullptr, m_pService->GetFirstBundle()) << rCase.m_pName;
     }
     // A hook whose life is none is loaded and never updated.
     KFrameworkFixture oFixture;

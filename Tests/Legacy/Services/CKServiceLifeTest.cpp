@@ -272,6 +272,12 @@ TEST_F(CKServiceLifeTest, LevelRecordsLinkBundlesAndLivesAndLoopsFailTheLoad)
         const std::vector<std::uint8_t> vFile = Level(rLoop.first, rLoop.second);
         KMemBytes oBytes(vFile);
         EXPECT_EQ(CKLoadingManager::ErrBadFile, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
-        m_pService->Clear();
+        // The service read its first bundle before the file failed: the
+        // failed read leaves it none, so nothing reaches the freed bundles.
+        EXPECT_EQ(nullptr, m_pService->GetFirstBundle());
+        TakeLifeCalls();
+        m_pService->Update(nullptr);
+        EXPECT_TRUE(TakeLifeCalls().empty());
+        EXPECT_EQ(nullptr, m_pService->FindBundle(nullptr));
     }
 }
