@@ -38,6 +38,7 @@ inline void KSceneFuzzStartFxNodes()
         r.m_pfnRequestActivate = [](KFxEntity*) {};
         r.m_pfnRestartNow = [](KFxEntity*) {};
         r.m_pfnSetFollowStrip = [](KFxEntity*, bool) {};
+        r.m_pfnClearParticles = [](KFxEntity*) {};
         r.m_pfnClearOwner = [](KFxEntity*) {};
         r.m_pfnDespawnEntity = [](KFxEntity*) {};
         return bStarted;

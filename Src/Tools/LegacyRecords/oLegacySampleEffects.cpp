@@ -1,6 +1,7 @@
 #include "Tools/LegacyRecords/oLegacySampleEffects.h"
 
 #include "Tools/LegacyRecords/oLegacyFxNodeRecords.h"
+#include "Tools/LegacyRecords/oLegacyFxRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 namespace
@@ -59,8 +60,31 @@ void oLegacyAddSampleNodeEffects(std::vector<oSLegacyClassRecords>& a_rLevel)
     oMist.m_fSpeedJitter = 0.1f;
     oMist.m_sFxName = oLegacySampleMist;
     const std::uint32_t uMist = oLegacyAddClassObject(a_rLevel, 11, 26, 2, oLegacyFogBoxData(oMist));
+
+    // The glow: two halos on the crate's front corners facing -z, fading
+    // and shrinking with the viewing angle and flickering.
+    oSLegacyGeometryRecord oHalos;
+    oHalos.m_uFlags = 0x80;
+    oHalos.m_vBlock = oLegacyParticleBlock(0x01 | 0x02 | 0x04 | 0x20, 2, 2, afSphere, {});
+    const std::uint32_t uHalos = oLegacyAddClassObject(a_rLevel, 10, 1, 2, oLegacyGeometryData(oHalos));
+    oSLegacyGlowRecord oHalo;
+    oHalo.m_oLeaf.m_uParent = uCrate;
+    oHalo.m_oLeaf.m_uNext = uMist;
+    // Never culled; by the viewing angle, one normal a point, size and alpha
+    // scaled, points in the node's space, flicker.
+    oHalo.m_oLeaf.m_uFlags = 0x18 | (1u << 6) | (1u << 7) | (1u << 8) | (1u << 9) | (1u << 11) | (1u << 12);
+    oHalo.m_uGeometry = uHalos;
+    oHalo.m_sName = oLegacySampleHalo;
+    oHalo.m_fSize = 0.5f;
+    oHalo.m_uColour = 0xC080E0FFu;
+    oHalo.m_vPoints = {{-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}};
+    oHalo.m_vNormals = {{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}};
+    oHalo.m_fFlickerChance = 0.9f;
+    oHalo.m_uFlickerBase = 96;
+    oHalo.m_uFlickerRange = 64;
+    const std::uint32_t uHalo = oLegacyAddClassObject(a_rLevel, 11, 11, 2, oLegacyGlowData(oHalo));
     if ((pCrate = oLegacyClassObject(a_rLevel, 11, 3)))
-        oLegacySetRecordWord(*pCrate, SampleEffectsFirstChild, uMist);
+        oLegacySetRecordWord(*pCrate, SampleEffectsFirstChild, uHalo);
 
     // The trail on Walker's bones: two strips, a history of eight pairs.
     if (!pWalker)

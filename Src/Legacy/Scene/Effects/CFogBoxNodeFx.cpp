@@ -227,6 +227,9 @@ void CFogBoxNodeFx::Clear()
     std::vector<GfxMatrix>().swap(m_vMatrices);
     std::vector<std::uint32_t>().swap(m_vBoxWords);
     m_uBoxCount = m_uSpriteCount = m_uPerBox = 0;
+    for (KFxEntity* pEntity : m_vEntities)
+        if (pEntity)
+            KFxClearParticles(pEntity);
     ReleaseEngineEffects();
     CNode::Clear();
 }

@@ -73,8 +73,8 @@ public:
     {
         return a_uClassWord == ClassWord || INodeFx::IsKindOf(a_uClassWord);
     }
-    // The sprites and boxes go, the engine effects are released, then the
-    // node's release.
+    // The sprites and boxes go, the engine effects clear their particles at
+    // once and are released, then the node's release.
     void Clear() override;
     int GetClassId() const override { return ClassId; }
     // Family 26, code 0: fade in to the maximum intensity at 1.0 a second;

@@ -82,6 +82,13 @@ void KFxSetFollowStrip(KFxEntity* a_pEntity, bool a_bOn)
     FxLayerRecord(std::string("SetFollowStrip(") + (a_bOn ? "1" : "0") + ")");
 }
 
+void KFxClearParticles(KFxEntity* a_pEntity)
+{
+    if (auto pfn = KGetFxGameLayer().m_pfnClearParticles)
+        return pfn(a_pEntity);
+    FxLayerRecord("ClearParticles");
+}
+
 void KFxClearOwner(KFxEntity* a_pEntity)
 {
     if (auto pfn = KGetFxGameLayer().m_pfnClearOwner)

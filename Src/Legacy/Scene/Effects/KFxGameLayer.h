@@ -58,6 +58,9 @@ struct KFxGameLayer
     // The effect-update component places its effect between the newest
     // points of its owner's trail strip (on) or by the owner's transform.
     void (*m_pfnSetFollowStrip)(KFxEntity* a_pEntity, bool a_bOn) = nullptr;
+    // The effect-update component clears the particles its effect has
+    // emitted, at once.
+    void (*m_pfnClearParticles)(KFxEntity* a_pEntity) = nullptr;
     // The effect-update component forgets its owner.
     void (*m_pfnClearOwner)(KFxEntity* a_pEntity) = nullptr;
     // The entity leaves its owner list and is freed.
@@ -88,6 +91,7 @@ void KFxRequestRestart(KFxEntity* a_pEntity, std::uint8_t a_uMode);
 void KFxRequestActivate(KFxEntity* a_pEntity);
 void KFxRestartNow(KFxEntity* a_pEntity);
 void KFxSetFollowStrip(KFxEntity* a_pEntity, bool a_bOn);
+void KFxClearParticles(KFxEntity* a_pEntity);
 void KFxClearOwner(KFxEntity* a_pEntity);
 void KFxDespawnEntity(KFxEntity* a_pEntity);
 void KFxSyncNodeMaterialColour(CNode* a_pNode);

@@ -246,6 +246,12 @@ TEST_F(CFogBoxNodeFxTest, ABoxOutOfViewCollapsesAndPackingDrawsOnlyTheVisibleOne
     const std::string s1 = std::to_string(KFxFakeEngine::Id(pFog->GetFxEntities()[0]));
     const std::string s2 = std::to_string(KFxFakeEngine::Id(pFog->GetFxEntities()[1]));
     EXPECT_EQ((KFogLog{"Restart " + s1 + " 1", "Restart " + s2 + " 1"}), m_oEngine.TakeLog());
+    // Released: the particles go at once, then the entities.
+    pFog->Clear();
+    EXPECT_EQ((KFogLog{"ClearParticles " + s1, "ClearParticles " + s2, "Restart " + s1 + " 1", "Restart " + s2 + " 1",
+                       "Despawn " + s1, "Despawn " + s2}),
+              m_oEngine.TakeLog());
+    EXPECT_TRUE(pFog->GetFxEntities().empty());
 }
 
 TEST_F(CFogBoxNodeFxTest, RisingSpritesFadeInOnTheMessageAndRespawnAtTheBottom)

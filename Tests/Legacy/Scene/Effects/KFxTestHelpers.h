@@ -14,7 +14,7 @@
 // with or without its two component settings; entities that are counted
 // handles; and a log of what the legacy side asked ("Find <key>", "Create",
 // "Spawn <entity>", "Restart <entity> <mode>", "Activate <entity>",
-// "RestartNow <entity>", "FollowStrip <entity> on|off",
+// "RestartNow <entity>", "FollowStrip <entity> on|off", "ClearParticles <entity>",
 // "ClearOwner <entity>", "Despawn <entity>"). A despawn tells the owner, as
 // the engine component does when its entity leaves the world.
 class KFxFakeEngine
@@ -93,6 +93,9 @@ private:
         r.m_pfnRestartNow = [](KFxEntity* a_pEntity) { Current()->Log("RestartNow " + std::to_string(Id(a_pEntity))); };
         r.m_pfnSetFollowStrip = [](KFxEntity* a_pEntity, bool a_bOn) {
             Current()->Log("FollowStrip " + std::to_string(Id(a_pEntity)) + (a_bOn ? " on" : " off"));
+        };
+        r.m_pfnClearParticles = [](KFxEntity* a_pEntity) {
+            Current()->Log("ClearParticles " + std::to_string(Id(a_pEntity)));
         };
         r.m_pfnClearOwner = [](KFxEntity* a_pEntity) {
             Current()->Log("ClearOwner " + std::to_string(Id(a_pEntity)));

@@ -5,13 +5,14 @@
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Effects/CFogBoxNodeFx.h"
+#include "Legacy/Scene/Effects/CGlowNodeFx.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Effects/CTrailNodeFx.h"
 #include "Tools/LegacyRecords/oLegacySampleEffects.h"
 
 #include <gtest/gtest.h>
 
-// The sample level's node effects: the fog box and the particle node under
+// The sample level's node effects: the glow, the fog box and the particle node under
 // the crate, the trail on Walker's bones.
 class KSampleNodeEffectsTest : public KLegacySampleTest
 {
@@ -27,8 +28,12 @@ TEST_F(KSampleNodeEffectsTest, TheSampleLevelsFogBoxParticlesAndTrailLoadAndRun)
     auto* pSlash = Object<CTrailNodeFx>(11, 27);
     auto* pWalker = Object<CAnimatedNode>(11, 21);
     ASSERT_TRUE(pCrate && pMist && pSparks && pSlash && pWalker);
-    // Under the crate: the fog box, then the particle node.
-    EXPECT_EQ(pMist, pCrate->m_pFirstChild);
+    // Under the crate: the glow, the fog box, then the particle node.
+    auto* pHalo = Object<CGlowNodeFx>(11, 11);
+    ASSERT_NE(nullptr, pHalo);
+    EXPECT_EQ(pHalo, pCrate->m_pFirstChild);
+    EXPECT_EQ(pMist, pHalo->m_pNext);
+    EXPECT_EQ(2u, pHalo->GetPointCount());
     EXPECT_EQ(pSparks, pMist->m_pNext);
     EXPECT_STREQ(oLegacySampleMist, pMist->GetFxName());
     EXPECT_EQ(1u, pMist->GetBoxCount());
