@@ -61,20 +61,21 @@ SPFBenchGrid& PFBenchGrid()
     return s_oGrid;
 }
 
-void BM_PFGridSearch(benchmark::State& a_rState)
+// Each iteration runs the search between every start and goal of the grid;
+// a_fSearch answers the path's length in cells, 0 when it reached no goal.
+// The counter sums the lengths of the last iteration.
+template<class TSearch>
+void PFBenchSearchPairs(benchmark::State& a_rState, const SPFBenchGrid& a_rGrid, TSearch&& a_fSearch)
 {
-    SPFBenchGrid& rGrid = PFBenchGrid();
-    CSPFGridSearch oSearch;
-    std::vector<CSPFCell> vPath(CPFGrid::MaxCells);
     long long iTotal = 0;
     bool bAll = true;
     for (auto _ : a_rState)
     {
         iTotal = 0;
         bAll = true;
-        for (const auto& [oStart, oGoal] : rGrid.m_vPairs)
+        for (const auto& [oStart, oGoal] : a_rGrid.m_vPairs)
         {
-            const int iLength = oSearch.Search(rGrid.m_oGrid, oStart, oGoal, vPath.data(), int(vPath.size()));
+            const int iLength = a_fSearch(oStart, oGoal);
             bAll = bAll && iLength > 0;
             iTotal += iLength;
         }
@@ -83,6 +84,16 @@ void BM_PFGridSearch(benchmark::State& a_rState)
     if (!bAll)
         a_rState.SkipWithError("a search did not reach its goal");
     a_rState.counters["cells"] = double(iTotal);
+}
+
+void BM_PFGridSearch(benchmark::State& a_rState)
+{
+    SPFBenchGrid& rGrid = PFBenchGrid();
+    CSPFGridSearch oSearch;
+    std::vector<CSPFCell> vPath(CPFGrid::MaxCells);
+    PFBenchSearchPairs(a_rState, rGrid, [&](const CSPFCell& a_rStart, const CSPFCell& a_rGoal) {
+        return oSearch.Search(rGrid.m_oGrid, a_rStart, a_rGoal, vPath.data(), int(vPath.size()));
+    });
 }
 BENCHMARK(BM_PFGridSearch)->Unit(benchmark::kMicrosecond);
 
@@ -142,44 +153,29 @@ void BM_BoostGraphAStarGrid(benchmark::State& a_rState)
         }
     std::vector<KPFBenchVertex> vPredecessors(boost::num_vertices(oGraph));
     std::vector<float> vDistances(boost::num_vertices(oGraph));
-    long long iTotal = 0;
-    bool bAll = true;
-    for (auto _ : a_rState)
-    {
-        iTotal = 0;
-        bAll = true;
-        for (const auto& [oStart, oGoal] : rGrid.m_vPairs)
+    PFBenchSearchPairs(a_rState, rGrid, [&](const CSPFCell& a_rStart, const CSPFCell& a_rGoal) {
+        const KPFBenchVertex uStart = KPFBenchVertex(rGrid.Index(a_rStart));
+        const KPFBenchVertex uGoal = KPFBenchVertex(rGrid.Index(a_rGoal));
+        try
         {
-            const KPFBenchVertex uStart = KPFBenchVertex(rGrid.Index(oStart));
-            const KPFBenchVertex uGoal = KPFBenchVertex(rGrid.Index(oGoal));
-            bool bFound = false;
-            try
-            {
-                boost::astar_search(oGraph, uStart, KPFBenchHeuristic(uGoal),
-                                    boost::predecessor_map(vPredecessors.data())
-                                        .distance_map(vDistances.data())
-                                        .visitor(KPFBenchVisitor(uGoal)));
-            }
-            catch (const SPFBenchFound&)
-            {
-                bFound = true;
-            }
-            int iLength = 0;
-            if (bFound)
-                for (KPFBenchVertex u = uGoal;; u = vPredecessors[u])
-                {
-                    ++iLength;
-                    if (u == uStart || iLength > PFBenchSize * PFBenchSize)
-                        break;
-                }
-            bAll = bAll && bFound;
-            iTotal += iLength;
+            boost::astar_search(oGraph, uStart, KPFBenchHeuristic(uGoal),
+                                boost::predecessor_map(vPredecessors.data())
+                                    .distance_map(vDistances.data())
+                                    .visitor(KPFBenchVisitor(uGoal)));
         }
-        benchmark::DoNotOptimize(iTotal);
-    }
-    if (!bAll)
-        a_rState.SkipWithError("a search did not reach its goal");
-    a_rState.counters["cells"] = double(iTotal);
+        catch (const SPFBenchFound&)
+        {
+            int iLength = 0;
+            for (KPFBenchVertex u = uGoal;; u = vPredecessors[u])
+            {
+                ++iLength;
+                if (u == uStart || iLength > PFBenchSize * PFBenchSize)
+                    break;
+            }
+            return iLength;
+        }
+        return 0;
+    });
 }
 BENCHMARK(BM_BoostGraphAStarGrid)->Unit(benchmark::kMicrosecond);
 } // namespace
