@@ -5,8 +5,8 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
-#include "Legacy/Services/PathFinding/KPFRecords.h"
 
 namespace
 {
@@ -64,9 +64,7 @@ int CKPFGraphTransition::OnMessage(int a_iMessage, void*)
 
 int CKPFGraphTransition::DeclareSave(int)
 {
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KRegisterForSave(this);
     return 1;
 }
 
@@ -87,7 +85,7 @@ int CKPFGraphTransition::Load(IKFile* a_pFile, int a_iKind)
         if (a_iKind != KSaveCheckpoint)
             return 1;
         std::uint32_t uFlags = 0;
-        if (!KPFRecordHolds(a_pFile, 4) || a_pFile->ReadValues(&uFlags, 4, 1) != 4)
+        if (!KRecordHolds(a_pFile, 4) || a_pFile->ReadValues(&uFlags, 4, 1) != 4)
             return 0;
         m_uFlags = uFlags;
         return 1;
@@ -96,9 +94,9 @@ int CKPFGraphTransition::Load(IKFile* a_pFile, int a_iKind)
     std::uint8_t uMode = 0;
     CKPFGraphNode* pTarget = nullptr;
     std::uint32_t uFlags = 0, uPortals = 0;
-    if (!KPFRecordHolds(a_pFile, 13) || a_pFile->ReadValues(&uMode, 1, 1) != 1 || !KReadObjectRef(a_pFile, pTarget)
+    if (!KRecordHolds(a_pFile, 13) || a_pFile->ReadValues(&uMode, 1, 1) != 1 || !KReadObjectRef(a_pFile, pTarget)
         || a_pFile->ReadValues(&uFlags, 4, 1) != 4 || a_pFile->ReadValues(&uPortals, 4, 1) != 4
-        || !KPFRecordHolds(a_pFile, std::int64_t(uPortals) * CPFPortal::RecordBytes))
+        || !KRecordHolds(a_pFile, std::int64_t(uPortals) * CPFPortal::RecordBytes))
         return 0;
     std::vector<CPFPortal> vPortals;
     // Grown as the portals are read: a count the file cannot tell about
@@ -137,8 +135,8 @@ int CKPFGraphNode::Load(IKFile* a_pFile, int a_iKind)
     Clear();
     CPFSector oSector;
     std::uint32_t uCount = 0;
-    if (!oSector.Load(a_pFile) || !KPFRecordHolds(a_pFile, 4) || a_pFile->ReadValues(&uCount, 4, 1) != 4
-        || uCount > 0xFFFF || !KPFRecordHolds(a_pFile, std::int64_t(uCount) * 4 + 4))
+    if (!oSector.Load(a_pFile) || !KRecordHolds(a_pFile, 4) || a_pFile->ReadValues(&uCount, 4, 1) != 4
+        || uCount > 0xFFFF || !KRecordHolds(a_pFile, std::int64_t(uCount) * 4 + 4))
         return 0;
     std::vector<CKPFGraphTransition*> vTransitions;
     for (std::uint32_t i = 0; i < uCount; ++i)

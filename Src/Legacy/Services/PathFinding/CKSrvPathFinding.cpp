@@ -5,7 +5,7 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/KObjectRefs.h"
-#include "Legacy/Services/PathFinding/KPFRecords.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,9 +57,7 @@ void CKSrvPathFinding::Clear()
 int CKSrvPathFinding::DeclareSave(int a_iKind)
 {
     if (a_iKind == KSaveLevel)
-        if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-            if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-                pSaving->RegisterObject(this, nullptr);
+        KRegisterForSave(this);
     if (a_iKind == KSaveLevel || a_iKind == KSaveCheckpoint)
         for (CKPFGraphNode* pNode : m_vNodes)
             pNode->DeclareSave(a_iKind);
@@ -72,8 +70,8 @@ int CKSrvPathFinding::Load(IKFile* a_pFile, int a_iKind)
         return 1;
     Clear();
     std::uint32_t uCount = 0;
-    if (!KPFRecordHolds(a_pFile, 4) || a_pFile->ReadValues(&uCount, 4, 1) != 4 || uCount > std::uint32_t(MaxNodes)
-        || !KPFRecordHolds(a_pFile, std::int64_t(uCount) * 4))
+    if (!KRecordHolds(a_pFile, 4) || a_pFile->ReadValues(&uCount, 4, 1) != 4 || uCount > std::uint32_t(MaxNodes)
+        || !KRecordHolds(a_pFile, std::int64_t(uCount) * 4))
         return 0;
     std::vector<CKPFGraphNode*> vNodes;
     for (std::uint32_t i = 0; i < uCount; ++i)

@@ -1,7 +1,7 @@
 #include "Legacy/Services/PathFinding/CPFGrid.h"
 
 #include "Legacy/Core/IKFile.h"
-#include "Legacy/Services/PathFinding/KPFRecords.h"
+#include "Legacy/Services/KServiceRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,14 +64,14 @@ void CPFGrid::SetCellCostKind(int a_iKind)
 bool CPFGrid::Load(IKFile* a_pFile)
 {
     std::uint8_t auSize[2] = {};
-    if (!KPFRecordHolds(a_pFile, 2) || a_pFile->ReadValues(auSize, 1, 2) != 2)
+    if (!KRecordHolds(a_pFile, 2) || a_pFile->ReadValues(auSize, 1, 2) != 2)
         return false;
     const int iCells = int(auSize[0]) * auSize[1];
     // The grid search maps at most this many cells.
     if (iCells > MaxCells)
         return false;
     std::vector<std::uint8_t> vCells(std::size_t(iCells + 1) / 2);
-    if (!KPFRecordHolds(a_pFile, std::int64_t(vCells.size())))
+    if (!KRecordHolds(a_pFile, std::int64_t(vCells.size())))
         return false;
     if (!vCells.empty() && a_pFile->ReadValues(vCells.data(), 1, int(vCells.size())) != int(vCells.size()))
         return false;
@@ -124,7 +124,7 @@ bool CPFSector::Save(IKFile* a_pFile) const
 bool CPFSector::Load(IKFile* a_pFile)
 {
     KV3d vMin, vMax;
-    if (!KPFRecordHolds(a_pFile, 24) || a_pFile->ReadValues(&vMin, 4, 3) != 12 || a_pFile->ReadValues(&vMax, 4, 3) != 12
+    if (!KRecordHolds(a_pFile, 24) || a_pFile->ReadValues(&vMin, 4, 3) != 12 || a_pFile->ReadValues(&vMax, 4, 3) != 12
         || !m_oGrid.Load(a_pFile))
         return false;
     m_vMin = vMin;
