@@ -98,14 +98,6 @@ int CKSavingManager::WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject)
     return a_pFile && SavingWriteU32(a_pFile, GetObjectRef(a_pObject)) ? 4 : 0;
 }
 
-int CKSavingManager::WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount)
-{
-    int iTotal = 0;
-    for (int i = 0; i < a_iCount && a_ppObjects; ++i)
-        iTotal += WriteObjectRef(a_pFile, a_ppObjects[i]);
-    return iTotal;
-}
-
 int CKSavingManager::WriteNamedRef(IKFile* a_pFile, void* a_pResource)
 {
     if (!a_pFile)

@@ -37,7 +37,6 @@ public:
     bool IsRegistered(const IKBaseClass* a_pObject) const override;
     int GetState() const override { return m_iState; }
     int WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject) override;
-    int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) override;
     // The name as a 16-bit length and characters (the graphics library's
     // texture name); a missing resource writes the length 0.
     int WriteNamedRef(IKFile* a_pFile, void* a_pResource) override;

@@ -41,6 +41,14 @@ public:
     virtual int GetState() const { return 1; }
     // Writes the reference word of an object (-1 for null).
     virtual int WriteObjectRef(IKFile* a_pFile, IKBaseClass* a_pObject) = 0;
-    virtual int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) = 0;
+    // The reference words of a_iCount objects, one by one through
+    // WriteObjectRef.
+    virtual int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount)
+    {
+        int iTotal = 0;
+        for (int i = 0; i < a_iCount && a_ppObjects; ++i)
+            iTotal += WriteObjectRef(a_pFile, a_ppObjects[i]);
+        return iTotal;
+    }
     virtual int WriteNamedRef(IKFile* a_pFile, void* a_pResource) = 0;
 };

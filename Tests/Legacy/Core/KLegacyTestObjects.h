@@ -85,13 +85,6 @@ public:
                 uWord = std::uint32_t(0x100 + i);
         return a_pFile->Write(&uWord, 4);
     }
-    int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) override
-    {
-        int iTotal = 0;
-        for (int i = 0; i < a_iCount; ++i)
-            iTotal += WriteObjectRef(a_pFile, a_ppObjects[i]);
-        return iTotal;
-    }
     int WriteNamedRef(IKFile* a_pFile, void* a_pResource) override
     {
         (void)a_pFile;

@@ -186,13 +186,6 @@ public:
         const std::uint32_t uWord = Word(a_pObject);
         return a_pFile->Write(&uWord, 4);
     }
-    int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) override
-    {
-        int iTotal = 0;
-        for (int i = 0; i < a_iCount; ++i)
-            iTotal += WriteObjectRef(a_pFile, a_ppObjects[i]);
-        return iTotal;
-    }
     int WriteNamedRef(IKFile*, void*) override { return 0; }
 
 private:

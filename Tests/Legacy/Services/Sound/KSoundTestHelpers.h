@@ -142,13 +142,6 @@ public:
                 u = std::uint32_t(i);
         return a_pFile->Write(&u, 4);
     }
-    int WriteObjectRefs(IKFile* a_pFile, IKBaseClass* const* a_ppObjects, int a_iCount) override
-    {
-        int iTotal = 0;
-        for (int i = 0; i < a_iCount; ++i)
-            iTotal += WriteObjectRef(a_pFile, a_ppObjects[i]);
-        return iTotal;
-    }
     int WriteNamedRef(IKFile*, void*) override { return 0; }
 };
 
