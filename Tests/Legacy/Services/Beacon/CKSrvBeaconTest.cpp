@@ -313,6 +313,37 @@ TEST_F(CKSrvBeaconTest, KlustersTakeTheirSectorsArenasAndOwnersReadTheBeacons)
     EXPECT_EQ(0, LoadKluster(1, 1, m_vKlusters[1]));
 }
 
+TEST_F(CKSrvBeaconTest, TheServiceReadsAndWritesTheRecordsOfTheSetsItOwns)
+{
+    // Kluster 3's set is the service's own: two standard 8-byte records; a
+    // set of 4-byte records owned by the service reads and writes 4 bytes a
+    // beacon (8 would run past its piece of the data arena).
+    m_vKlusters[3].m_vSlots[1] = BeaconSet(1, 2, 0, {{{1, 2, 3}, 4}, {{-5, 6, -7}, 8}}, 0, 0, RefService);
+    oSLegacyBeaconSetRecord oShort = BeaconSet(0, 2, 0, {}, 0, 0, RefService);
+    oShort.m_uCount = 2;
+    oShort.m_uBytesPerBeacon = 4;
+    oShort.m_vData = {1, 2, 3, 4, 5, 6, 7, 8};
+    m_vKlusters[3].m_vSlots[0] = oShort;
+    oLegacyBeaconSizeSector(m_oRecord.m_vSectors[2], {m_vKlusters[3]});
+    ASSERT_EQ(1, LoadService(oLegacyBeaconServiceData(m_oRecord)));
+    ASSERT_EQ(1, LoadKluster(3, 2, m_vKlusters[3]));
+    for (int iSlot = 0; iSlot < 2; ++iSlot)
+    {
+        CSBeaconSet* pSet = m_apKlusters[3]->GetSet(iSlot);
+        ASSERT_NE(nullptr, pSet);
+        const std::vector<std::uint8_t>& rData = m_vKlusters[3].m_vSlots[std::size_t(iSlot)]->m_vData;
+        EXPECT_EQ(rData, std::vector<std::uint8_t>(pSet->m_pData, pSet->m_pData + rData.size())) << iSlot;
+        KMemBytes oWritten(std::vector<std::uint8_t>{});
+        CSBeaconDataMessage oMessage;
+        oMessage.m_pFile = &oWritten.m_oFile;
+        oMessage.m_pSet = pSet;
+        oMessage.m_uCount = pSet->m_uCount;
+        EXPECT_EQ(0, m_pService->OnMessage(CKSrvBeacon::MessageWriteData, &oMessage));
+        EXPECT_EQ(rData, oWritten.Used()) << iSlot;
+    }
+    EXPECT_EQ(0, m_pService->OnMessage(CKSrvBeacon::MessageWriteData, nullptr));
+}
+
 TEST_F(CKSrvBeaconTest, AnEmptySetReadsNoOwnerAndNoData)
 {
     m_vKlusters[0].m_vSlots[0] = BeaconSet(0, 0, 0, {}, 3, 0, RefOwnerA);
