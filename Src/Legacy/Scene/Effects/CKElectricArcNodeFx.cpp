@@ -39,9 +39,7 @@ std::uint8_t ArcDrawBelow(int a_iN)
 int CKElectricArcNodeFx::DeclareSave(int a_iKind)
 {
     (void)a_iKind;
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KFxRegisterForSave(this);
     return 1;
 }
 

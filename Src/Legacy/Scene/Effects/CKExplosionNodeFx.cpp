@@ -102,9 +102,7 @@ void CKExplosionNodeFx::Clear()
 
 int CKExplosionNodeFx::DeclareSave(int a_iKind)
 {
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KFxRegisterForSave(this);
     if (m_pShockNode)
         m_pShockNode->DeclareSave(a_iKind);
     if (m_pParticleNode)

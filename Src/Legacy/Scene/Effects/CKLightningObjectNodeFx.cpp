@@ -36,9 +36,7 @@ void CKLightningObjectNodeFx::Clear()
 
 int CKLightningObjectNodeFx::DeclareSave(int a_iKind)
 {
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KFxRegisterForSave(this);
     if (m_pNode)
         m_pNode->DeclareSave(a_iKind);
     if (m_pAnimation)

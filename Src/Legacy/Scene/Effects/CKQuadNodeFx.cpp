@@ -73,6 +73,13 @@ void KFxFixAtomicSphere(GfxAtomic* a_pAtomic, const GfxSphere& a_rSphere)
     GfxBoundsChanged();
 }
 
+void KFxRegisterForSave(IKBaseClass* a_pObject)
+{
+    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
+        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
+            pSaving->RegisterObject(a_pObject, nullptr);
+}
+
 float KFxTimeStep(IKTime* a_pTime)
 {
     const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
@@ -87,9 +94,7 @@ float KFxRandomFraction()
 int CKQuadNodeFx::DeclareSave(int a_iKind)
 {
     (void)a_iKind;
-    if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (IKSavingInterfaces* pSaving = pPages->GetSavingManager())
-            pSaving->RegisterObject(this, nullptr);
+    KFxRegisterForSave(this);
     return 1;
 }
 

@@ -84,6 +84,9 @@ struct KFxTankChannel
 // Brings an atomic's keyed sphere up to date when it waits, then gives it
 // this sphere as its bounding and world sphere, both marked up to date.
 void KFxFixAtomicSphere(GfxAtomic* a_pAtomic, const GfxSphere& a_rSphere);
+// Registers the object with the registry's saving manager (when there is
+// one).
+void KFxRegisterForSave(IKBaseClass* a_pObject);
 // The frame's step of a legacy time (0 for another time).
 float KFxTimeStep(IKTime* a_pTime);
 // A fraction of the engine's 15-bit generator (the legacy rand()): r / 32767.

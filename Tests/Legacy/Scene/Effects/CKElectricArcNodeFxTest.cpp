@@ -1,5 +1,4 @@
-#include "../KSceneTestHelpers.h"
-#include "KFxTestHelpers.h"
+#include "KFxSpriteTestHelpers.h"
 
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
@@ -19,47 +18,17 @@ namespace
 // The root, a node "Spark" (11, 3) with a particle geometry of 32 sprites
 // (matrices, colours, texture rectangles) and an arc on it (12, 89);
 // legacy frames of 0.05 s; the camera looks down +z (no camera service).
-class CKElectricArcNodeFxTest : public KSceneTest
+class CKElectricArcNodeFxTest : public KFxSpriteTest
 {
 protected:
     void SetUp() override
     {
-        KSceneTest::SetUp();
-        oGetLegacyYellowPages()->SetGameManager(&m_oManager);
-        const float afSphere[4] = {0.0f, 0.0f, 0.0f, 2.0f};
-        oSLegacyGeometryRecord oGeometry;
-        oGeometry.m_uFlags = 0x80 | 0x10;
-        oGeometry.m_vBlock =
-            oLegacyParticleBlock(GfxTankMatrix | GfxTankColour | GfxTankTexRect, 0, 32, afSphere, {});
-        const std::vector<oSLegacyClassRecords> vLevel{
-            {11, 1, 1, 1, 0, {oLegacyBranchData(KSceneLeaf(oLegacyNoRef), oLegacyRef(11, 3))}},
-            {11, 3, 1, 2, 0, {oLegacyNodeData(KSceneLeaf(oLegacyRef(11, 1)), oLegacyNoRef, oLegacyRef(10, 1), "Spark")}},
-            {10, 1, 1, 2, 0, {oLegacyGeometryData(oGeometry)}},
-            {12, 89, 1, 1, 0, {oLegacyNodeFxData(oLegacyRef(11, 3))}}};
-        ASSERT_EQ(1, LoadLevel(vLevel));
-        m_pArc = Object<CKElectricArcNodeFx>(12, 89);
+        KFxSpriteTest::SetUp();
+        m_pArc = LoadSprites<CKElectricArcNodeFx>(89, "Spark", GfxTankMatrix | GfxTankColour | GfxTankTexRect, 32);
         ASSERT_NE(nullptr, m_pArc);
-        m_pGeometry = Object<CParticleGeometry>(10, 1);
-        ASSERT_NE(nullptr, m_pGeometry);
-        m_oTime.Init(nullptr);
-        KGetLegacyGameLayer().m_pfnFrameTime = []() { return 0.05f; };
         m_oParams.m_fDuration = 100.0f;
         m_oParams.m_uArcCount = 1;
         m_pArc->SetParams(&m_oParams);
-    }
-    void TearDown() override
-    {
-        KGetLegacyGameLayer().m_pfnFrameTime = nullptr;
-        oGetLegacyYellowPages()->SetGameManager(nullptr);
-        KSceneTest::TearDown();
-    }
-    GfxParticleTank* Tank() const { return GfxParticleTankGet(m_pGeometry->GetAtomic()); }
-    template<class T>
-    T* Channel(std::uint32_t a_uChannel) const
-    {
-        GfxTankChannel o{nullptr, 0};
-        GfxGetTypedArray(m_pGeometry->GetAtomic(), &o, a_uChannel, 0);
-        return static_cast<T*>(o.m_pData);
     }
     void Frame()
     {
@@ -68,12 +37,8 @@ protected:
     }
     static float Length(const GfxVector3& a_r) { return std::sqrt(a_r.x * a_r.x + a_r.y * a_r.y + a_r.z * a_r.z); }
 
-    CDefaultGameManager m_oManager;
     CKElectricArcNodeFx* m_pArc = nullptr;
-    CParticleGeometry* m_pGeometry = nullptr;
     CSElectricArcFxParams m_oParams;
-    CKTime m_oTime;
-    KFxFakeEngine m_oEngine;
 };
 } // namespace
 

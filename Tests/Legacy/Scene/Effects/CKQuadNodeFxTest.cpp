@@ -1,5 +1,4 @@
-#include "../KSceneTestHelpers.h"
-#include "KFxTestHelpers.h"
+#include "KFxSpriteTestHelpers.h"
 
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
@@ -19,44 +18,14 @@ namespace
 // The root, a node "Glint" (11, 3) with a particle geometry of one particle
 // (positions, sizes, rotations, colours) and a quad on it (12, 94); legacy
 // frames of 0.05 s.
-class CKQuadNodeFxTest : public KSceneTest
+class CKQuadNodeFxTest : public KFxSpriteTest
 {
 protected:
     void SetUp() override
     {
-        KSceneTest::SetUp();
-        oGetLegacyYellowPages()->SetGameManager(&m_oManager);
-        const float afSphere[4] = {0.0f, 0.0f, 0.0f, 2.0f};
-        oSLegacyGeometryRecord oGeometry;
-        oGeometry.m_uFlags = 0x80 | 0x10;
-        oGeometry.m_vBlock = oLegacyParticleBlock(GfxTankPosition | GfxTankSize | GfxTankRotation | GfxTankColour, 0, 1,
-                                                  afSphere, {});
-        const std::vector<oSLegacyClassRecords> vLevel{
-            {11, 1, 1, 1, 0, {oLegacyBranchData(KSceneLeaf(oLegacyNoRef), oLegacyRef(11, 3))}},
-            {11, 3, 1, 2, 0, {oLegacyNodeData(KSceneLeaf(oLegacyRef(11, 1)), oLegacyNoRef, oLegacyRef(10, 1), "Glint")}},
-            {10, 1, 1, 2, 0, {oLegacyGeometryData(oGeometry)}},
-            {12, 94, 1, 1, 0, {oLegacyNodeFxData(oLegacyRef(11, 3))}}};
-        ASSERT_EQ(1, LoadLevel(vLevel));
-        m_pQuad = Object<CKQuadNodeFx>(12, 94);
+        KFxSpriteTest::SetUp();
+        m_pQuad = LoadSprites<CKQuadNodeFx>(94, "Glint", GfxTankPosition | GfxTankSize | GfxTankRotation | GfxTankColour, 1);
         ASSERT_NE(nullptr, m_pQuad);
-        m_pGeometry = Object<CParticleGeometry>(10, 1);
-        ASSERT_NE(nullptr, m_pGeometry);
-        m_oTime.Init(nullptr);
-        KGetLegacyGameLayer().m_pfnFrameTime = []() { return 0.05f; };
-    }
-    void TearDown() override
-    {
-        KGetLegacyGameLayer().m_pfnFrameTime = nullptr;
-        oGetLegacyYellowPages()->SetGameManager(nullptr);
-        KSceneTest::TearDown();
-    }
-    GfxParticleTank* Tank() const { return GfxParticleTankGet(m_pGeometry->GetAtomic()); }
-    template<class T>
-    T* Channel(std::uint32_t a_uChannel) const
-    {
-        GfxTankChannel o{nullptr, 0};
-        GfxGetTypedArray(m_pGeometry->GetAtomic(), &o, a_uChannel, 0);
-        return static_cast<T*>(o.m_pData);
     }
     void Frame()
     {
@@ -64,11 +33,7 @@ protected:
         m_pQuad->Update(&m_oTime);
     }
 
-    CDefaultGameManager m_oManager;
     CKQuadNodeFx* m_pQuad = nullptr;
-    CParticleGeometry* m_pGeometry = nullptr;
-    CKTime m_oTime;
-    KFxFakeEngine m_oEngine;
 };
 } // namespace
 
