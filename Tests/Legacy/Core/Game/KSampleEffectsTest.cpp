@@ -12,7 +12,7 @@ namespace
 using KSampleEffectsTest = KLegacyGameTest;
 } // namespace
 
-TEST_F(KSampleEffectsTest, TheSampleLevelPoolsItsEffectsAndHoldsTheSky)
+TEST_F(KSampleEffectsTest, TheSampleLevelPoolsItsEffectObjectsBesideThe2dOnesAndHoldsTheSky)
 {
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
@@ -25,8 +25,10 @@ TEST_F(KSampleEffectsTest, TheSampleLevelPoolsItsEffectsAndHoldsTheSky)
         std::uint32_t m_uWord;
         int m_iCount;
     };
+    // The 2D flash and filter of the sample's 2D layer share the service.
     for (const SPool& r : {SPool{CKQuadNodeFx::ClassWord, 2}, SPool{CKElectricArcNodeFx::ClassWord, 1},
-                           SPool{CKLightningObjectNodeFx::ClassWord, 1}, SPool{CKExplosionNodeFx::ClassWord, 1}})
+                           SPool{CKLightningObjectNodeFx::ClassWord, 1}, SPool{CKExplosionNodeFx::ClassWord, 1},
+                           SPool{KMakeClassWord(12, 87), 1}, SPool{KMakeClassWord(12, 103), 1}})
     {
         int iCount = 0;
         IKFx* const* ppPool = pFx->GetPool(r.m_uWord, &iCount);
