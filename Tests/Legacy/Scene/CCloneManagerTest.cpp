@@ -13,6 +13,7 @@
 #include "Legacy/Scene/Clones/CCloneManager.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/KSceneLevelFile.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oGfxCloneRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
@@ -42,7 +43,7 @@ std::vector<std::uint8_t> CloneTestAnimation(float a_fDuration)
 // The graphics module started with its renderer (and so its clone and
 // animation managers), known to the registry, and levels read by a loading
 // manager of the test's own.
-class CCloneManagerTest : public ::testing::Test
+class CCloneManagerTest : public ::testing::Test, protected KSceneLevelFile
 {
 protected:
     void SetUp() override
@@ -76,20 +77,6 @@ protected:
         }
         KGetSceneGameLayer() = KSceneGameLayer{};
     }
-    int LoadLevel(const std::vector<oSLegacyClassRecords>& a_rClasses)
-    {
-        m_pLoader.reset();
-        m_pLoader = std::make_unique<CKLoadingManager>();
-        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, a_rClasses);
-        KMemBytes oBytes(vFile);
-        return m_pLoader->ImportLevelFile(&oBytes.m_oFile, 1);
-    }
-    template<class T>
-    T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0) const
-    {
-        return m_pLoader ? dynamic_cast<T*>(m_pLoader->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
-                         : nullptr;
-    }
     // A level of a clone, an animated clone and the manager's record.
     int LoadClones(const oSLegacyCloneManagerRecord& a_rManager)
     {
@@ -112,7 +99,6 @@ protected:
     KStartParams m_oParams;
     DODezedid* m_pModule = nullptr;
     CCloneManager* m_pManager = nullptr;
-    std::unique_ptr<CKLoadingManager> m_pLoader;
 };
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/CSGRootNode.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/KSceneLevelFile.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
@@ -26,7 +27,7 @@ using KSceneStrings = std::vector<std::string>;
 // Starts the graphics library (world library and particle tanks attached)
 // for one test, records the calls of the scene's stand-ins, and loads level
 // files of scene records with a loading manager of its own.
-class KSceneTest : public ::testing::Test
+class KSceneTest : public ::testing::Test, protected KSceneLevelFile
 {
 protected:
     static int SceneTestAttach() { return GfxWorldLibraryAttach() && GfxParticleTankAttach(); }
@@ -54,21 +55,6 @@ protected:
         GfxEngineTerm();
     }
 
-    // Reads a level file of these classes; 1 or the loading manager's error.
-    int LoadLevel(const std::vector<oSLegacyClassRecords>& a_rClasses)
-    {
-        m_pLoader.reset();
-        m_pLoader = std::make_unique<CKLoadingManager>();
-        m_vFile = oBuildLegacyLevelFile(1, 0, a_rClasses);
-        KMemBytes oBytes(m_vFile);
-        return m_pLoader->ImportLevelFile(&oBytes.m_oFile, 1);
-    }
-    template<class T>
-    T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0) const
-    {
-        return m_pLoader ? dynamic_cast<T*>(m_pLoader->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
-                         : nullptr;
-    }
     static KSceneStrings Calls(const char* a_pPrefix)
     {
         KSceneStrings v;
@@ -78,8 +64,6 @@ protected:
         return v;
     }
 
-    std::unique_ptr<CKLoadingManager> m_pLoader;
-    std::vector<std::uint8_t> m_vFile;
     int m_iWindow = 0;
     bool m_bStarted = false;
 };

@@ -9,6 +9,7 @@
 #include "Legacy/Scene/CRenderer.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/KSceneLevelFile.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
@@ -60,7 +61,7 @@ inline KNode2dProbe* KNewProbe(std::uint8_t a_uKind = 0, std::uint8_t a_uFlags =
 // A started graphics module and renderer on a 320 x 240 window, published
 // in the registry, with its 2D manager (the toolkit open on the overlay
 // camera).
-class KUi2dTest : public ::testing::Test
+class KUi2dTest : public ::testing::Test, protected KSceneLevelFile
 {
 protected:
     static void Ui2dWindow(int* a_piWidth, int* a_piHeight)
@@ -100,24 +101,8 @@ protected:
         KGetSceneGameLayer() = KSceneGameLayer{};
     }
 
-    // Reads a level file of these classes; 1 or the loading manager's error.
-    int LoadLevel(const std::vector<oSLegacyClassRecords>& a_rClasses)
-    {
-        m_pLoader.reset();
-        m_pLoader = std::make_unique<CKLoadingManager>();
-        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, a_rClasses);
-        KMemBytes oBytes(vFile);
-        return m_pLoader->ImportLevelFile(&oBytes.m_oFile, 1);
-    }
-    template<class T>
-    T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0) const
-    {
-        return m_pLoader ? dynamic_cast<T*>(m_pLoader->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
-                         : nullptr;
-    }
 
     static inline int s_iWidth = 320, s_iHeight = 240;
-    std::unique_ptr<CKLoadingManager> m_pLoader;
     KStartParams m_oParams;
     DODezedid* m_pModule = nullptr;
     CManager2d* m_pManager = nullptr;

@@ -13,6 +13,7 @@
 #include "Legacy/Scene/CScreen.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/KSceneLevelFile.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/CKCamera.h"
 #include "Legacy/Services/Camera/CKCameraSector.h"
@@ -76,7 +77,7 @@ inline void KCameraSectorBox(CKCameraSector& a_rSector, const GfxVector3& a_rMin
 // The graphics module with a 320 x 240 screen in the registry, a legacy
 // time whose frames take the given time, and the camera service made by
 // the factory and initialised on that screen.
-class KCameraTest : public ::testing::Test
+class KCameraTest : public ::testing::Test, protected KSceneLevelFile
 {
 protected:
     static void CameraTestWindow(int* a_piWidth, int* a_piHeight)
@@ -156,28 +157,9 @@ protected:
     }
     CScreen* Screen() const { return m_pModule->GetRenderer()->GetScreen(); }
 
-    // Reads a level file of these classes; 1 or the loading manager's error.
-    int LoadLevel(const std::vector<oSLegacyClassRecords>& a_rClasses)
-    {
-        m_pLoader.reset();
-        m_pLoader = std::make_unique<CKLoadingManager>();
-        m_vFile = oBuildLegacyLevelFile(1, 0, a_rClasses);
-        KMemBytes oBytes(m_vFile);
-        return m_pLoader->ImportLevelFile(&oBytes.m_oFile, 1);
-    }
-    template <class T>
-    T* Object(std::uint32_t a_uCategory, std::uint32_t a_uClassId, std::uint32_t a_uIndex = 0) const
-    {
-        return m_pLoader ? dynamic_cast<T*>(
-                               m_pLoader->ResolveObjectRef(oLegacyRef(a_uCategory, a_uClassId, a_uIndex)))
-                         : nullptr;
-    }
-
     KStartParams m_oParams;
     DODezedid* m_pModule = nullptr;
     CKSrvCamera* m_pService = nullptr;
     CKTime m_oTime;
     std::vector<std::unique_ptr<CSGLeaf>> m_vNodes;
-    std::unique_ptr<CKLoadingManager> m_pLoader;
-    std::vector<std::uint8_t> m_vFile;
 };

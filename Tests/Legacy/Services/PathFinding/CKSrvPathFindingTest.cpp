@@ -2,6 +2,7 @@
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Scene/KSceneLevelFile.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 #include "Legacy/Services/PathFinding/CSPFFollower.h"
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
@@ -84,7 +85,7 @@ std::vector<oSLegacyClassRecords> PFTestFan(int a_iNodes)
 
 // The path-finding service made by the factory and found by the loading
 // manager through the registry.
-class CKSrvPathFindingTest : public ::testing::Test
+class CKSrvPathFindingTest : public ::testing::Test, protected KSceneLevelFile
 {
 protected:
     static CKSrvPathFinding*& Service()
@@ -118,18 +119,13 @@ protected:
         }
         Service() = nullptr;
     }
+    // The service forgets the level's nodes before the level is read.
     int LoadLevel(const std::vector<oSLegacyClassRecords>& a_rClasses)
     {
         Service()->Clear();
-        m_pLoader = std::make_unique<CKLoadingManager>();
-        m_vFile = oBuildLegacyLevelFile(1, 0, a_rClasses);
-        KMemBytes oBytes(m_vFile);
-        return m_pLoader->ImportLevelFile(&oBytes.m_oFile, 1);
+        return KSceneLevelFile::LoadLevel(a_rClasses);
     }
-    CKPFGraphTransition* Transition(std::uint32_t a_uIndex) const
-    {
-        return dynamic_cast<CKPFGraphTransition*>(m_pLoader->ResolveObjectRef(oLegacyRef(12, 2, a_uIndex)));
-    }
+    CKPFGraphTransition* Transition(std::uint32_t a_uIndex) const { return Object<CKPFGraphTransition>(12, 2, a_uIndex); }
     // Updates until the agent's status leaves the pending ones (at most
     // a_iFrames updates); answers the status.
     std::uint32_t Settle(int a_iSlot, int a_iFrames = 2)
@@ -139,9 +135,6 @@ protected:
         return Service()->GetAgent(a_iSlot)->m_uStatus;
     }
     static CSPFLocation At(float a_fX, float a_fZ, float a_fY = 0.5f) { return {{a_fX, a_fY, a_fZ}, 0xFFFF}; }
-
-    std::unique_ptr<CKLoadingManager> m_pLoader;
-    std::vector<std::uint8_t> m_vFile;
 };
 } // namespace
 
