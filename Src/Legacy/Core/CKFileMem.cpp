@@ -21,8 +21,8 @@ bool CKFileMem::Open(CFileInMem* a_pRecord, int a_iMode, int a_iSize)
     (void)a_iSize;
     if (!a_pRecord || !a_pRecord->m_pData)
         return false;
-    m_pRecord = a_pRecord;
-    m_iPosition = 0;
+    m_pMemRecord = a_pRecord;
+    m_iMemPosition = 0;
     return true;
 }
 
@@ -34,72 +34,72 @@ bool CKFileMem::Exists(const char* a_pPath)
 
 int CKFileMem::Close()
 {
-    m_pRecord = nullptr;
-    m_iPosition = 0;
+    m_pMemRecord = nullptr;
+    m_iMemPosition = 0;
     return 0;
 }
 
 int CKFileMem::GetSize()
 {
-    return m_pRecord ? m_pRecord->m_iUsed : IKFile::GetSize();
+    return m_pMemRecord ? m_pMemRecord->m_iUsed : IKFile::GetSize();
 }
 
 int CKFileMem::Read(void* a_pBuffer, int a_iCount)
 {
     if (a_iCount <= 0)
         return 0;
-    if (!m_pRecord || !a_pBuffer || std::int64_t(m_iPosition) + a_iCount > m_pRecord->m_iUsed)
+    if (!m_pMemRecord || !a_pBuffer || std::int64_t(m_iMemPosition) + a_iCount > m_pMemRecord->m_iUsed)
     {
         MarkShortRead();
         return 0;
     }
-    std::memcpy(a_pBuffer, m_pRecord->m_pData + m_iPosition, std::size_t(a_iCount));
-    m_iPosition += a_iCount;
+    std::memcpy(a_pBuffer, m_pMemRecord->m_pData + m_iMemPosition, std::size_t(a_iCount));
+    m_iMemPosition += a_iCount;
     return a_iCount;
 }
 
 int CKFileMem::Write(const void* a_pBuffer, int a_iCount)
 {
-    if (a_iCount <= 0 || !m_pRecord || !a_pBuffer)
+    if (a_iCount <= 0 || !m_pMemRecord || !a_pBuffer)
         return 0;
-    const std::int64_t iEnd = std::int64_t(m_iPosition) + a_iCount;
+    const std::int64_t iEnd = std::int64_t(m_iMemPosition) + a_iCount;
     if (iEnd > std::numeric_limits<int>::max())
         return 0;
-    if (iEnd > m_pRecord->m_iCapacity && !m_pRecord->Reserve(int(iEnd)))
+    if (iEnd > m_pMemRecord->m_iCapacity && !m_pMemRecord->Reserve(int(iEnd)))
         return 0;
-    std::memcpy(m_pRecord->m_pData + m_iPosition, a_pBuffer, std::size_t(a_iCount));
-    m_iPosition = int(iEnd);
-    if (m_iPosition > m_pRecord->m_iUsed)
-        m_pRecord->m_iUsed = m_iPosition;
+    std::memcpy(m_pMemRecord->m_pData + m_iMemPosition, a_pBuffer, std::size_t(a_iCount));
+    m_iMemPosition = int(iEnd);
+    if (m_iMemPosition > m_pMemRecord->m_iUsed)
+        m_pMemRecord->m_iUsed = m_iMemPosition;
     return a_iCount;
 }
 
 int CKFileMem::Seek(int a_iOffset, int a_iOrigin)
 {
-    if (!m_pRecord)
+    if (!m_pMemRecord)
         return 1;
     std::int64_t iTarget = 0;
     switch (a_iOrigin)
     {
     case 0: iTarget = a_iOffset; break;
-    case 1: iTarget = std::int64_t(m_iPosition) + a_iOffset; break;
-    case 2: iTarget = std::int64_t(m_pRecord->m_iUsed) - a_iOffset; break;
+    case 1: iTarget = std::int64_t(m_iMemPosition) + a_iOffset; break;
+    case 2: iTarget = std::int64_t(m_pMemRecord->m_iUsed) - a_iOffset; break;
     default: return 1;
     }
-    if (iTarget < 0 || iTarget > m_pRecord->m_iUsed)
+    if (iTarget < 0 || iTarget > m_pMemRecord->m_iUsed)
         return 1;
-    m_iPosition = int(iTarget);
+    m_iMemPosition = int(iTarget);
     return 0;
 }
 
 char* CKFileMem::GetString(char* a_pBuffer, int a_iSize)
 {
-    if (!m_pRecord || !a_pBuffer || a_iSize <= 0 || m_iPosition >= m_pRecord->m_iUsed)
+    if (!m_pMemRecord || !a_pBuffer || a_iSize <= 0 || m_iMemPosition >= m_pMemRecord->m_iUsed)
         return nullptr;
     int iStored = 0;
-    while (iStored < a_iSize - 1 && m_iPosition < m_pRecord->m_iUsed)
+    while (iStored < a_iSize - 1 && m_iMemPosition < m_pMemRecord->m_iUsed)
     {
-        const char cByte = char(m_pRecord->m_pData[m_iPosition++]);
+        const char cByte = char(m_pMemRecord->m_pData[m_iMemPosition++]);
         a_pBuffer[iStored++] = cByte;
         if (cByte == '\n')
             break;
@@ -136,5 +136,5 @@ int CKFileMem::VPrintf(const char* a_pFormat, va_list a_Args)
 
 bool CKFileMem::IsEof()
 {
-    return !m_pRecord || m_iPosition >= m_pRecord->m_iUsed;
+    return !m_pMemRecord || m_iMemPosition >= m_pMemRecord->m_iUsed;
 }

@@ -20,7 +20,7 @@ public:
     // Detaches the record; 0.
     int Close() override;
     // All or nothing: the count, or 0 when it passes the used size.
-    int Read(void* a_pBuffer, int a_iCount) override;
+    int Read(void* a_pBuffer, int a_iCount) final;
     // The count; 0 when a buffer that is not owned has no room.
     int Write(const void* a_pBuffer, int a_iCount) override;
     // 0, or 1 (position unchanged) for a target outside 0..used size or an
@@ -32,13 +32,9 @@ public:
     int VPrintf(const char* a_pFormat, va_list a_Args) override;
     bool IsEof() override;
     int Flush() override { return 0; }
-    int Tell() override { return m_iPosition; }
+    int Tell() final { return m_iMemPosition; }
     // The used size (what a seek to the end would tell), without seeking.
-    int GetSize() override;
+    int GetSize() final;
 
-    CFileInMem* GetRecord() const { return m_pRecord; }
-
-private:
-    int m_iPosition = 0;
-    CFileInMem* m_pRecord = nullptr;
+    CFileInMem* GetRecord() const { return m_pMemRecord; }
 };

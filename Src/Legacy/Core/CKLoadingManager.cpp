@@ -30,12 +30,12 @@ std::mutex s_oLoadTextureMutex;
 
 bool LoadReadU8(IKFile* a_pFile, std::uint8_t& a_ru)
 {
-    return a_pFile->Read(&a_ru, 1) == 1;
+    return a_pFile->ReadRaw(&a_ru, 1) == 1;
 }
 bool LoadReadU16(IKFile* a_pFile, std::uint16_t& a_ru)
 {
     std::uint8_t a[2];
-    if (a_pFile->Read(a, 2) != 2)
+    if (a_pFile->ReadRaw(a, 2) != 2)
         return false;
     a_ru = std::uint16_t(a[0] | (a[1] << 8));
     return true;
@@ -43,7 +43,7 @@ bool LoadReadU16(IKFile* a_pFile, std::uint16_t& a_ru)
 bool LoadReadU32(IKFile* a_pFile, std::uint32_t& a_ru)
 {
     std::uint8_t a[4];
-    if (a_pFile->Read(a, 4) != 4)
+    if (a_pFile->ReadRaw(a, 4) != 4)
         return false;
     a_ru = std::uint32_t(a[0]) | (std::uint32_t(a[1]) << 8) | (std::uint32_t(a[2]) << 16) | (std::uint32_t(a[3]) << 24);
     return true;
@@ -52,7 +52,7 @@ bool LoadReadU32(IKFile* a_pFile, std::uint32_t& a_ru)
 // The file's position, or -1.
 std::int64_t LoadTell(IKFile* a_pFile)
 {
-    const int iPosition = a_pFile->Tell();
+    const int iPosition = a_pFile->TellRaw();
     return iPosition < 0 ? -1 : iPosition;
 }
 
@@ -101,6 +101,7 @@ void ReleaseLevelTextures()
 
 CKLoadingManager::CKLoadingManager()
 {
+    m_bResolvesByTable = true;
     for (std::atomic<int>& rState : m_aSectorStates)
         rState.store(SectorNotLoaded);
 }
@@ -484,7 +485,7 @@ bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSC
             return false;
         if (pObject && a_rClass.m_uMode != 0 && !a_bLevel)
             ++a_rClass.m_uSectorRead;
-        m_iProgressPosition.store(uObjectEnd);
+        m_iProgressPosition.store(uObjectEnd, std::memory_order_relaxed);
     }
     return LoadSeekTo(a_pFile, uBlockEnd);
 }

@@ -115,8 +115,10 @@ public:
     int GetClassId() const override { return ClassId; }
 
     // Reading side of references.
-    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) override;
-    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) override;
+    // Final: files read them through ResolveObjectRef directly
+    // (ResolvesByTable).
+    int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) final;
+    int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) final;
     // A 16-bit length and the name; a name of 1-31 characters is looked up
     // in the graphics library's textures (no reference kept).
     int ReadNamedRef(IKFile* a_pFile, void** a_ppResource) override;

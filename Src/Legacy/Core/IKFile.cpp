@@ -1,6 +1,7 @@
 #include "Legacy/Core/IKFile.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 
@@ -34,26 +35,6 @@ int IKFile::Printf(const char* a_pFormat, ...)
     return iWritten;
 }
 
-std::int64_t IKFile::BytesLeft()
-{
-    const int iPosition = Tell();
-    const int iSize = GetSize();
-    if (iPosition < 0 || iSize < 0)
-        return -1;
-    return iSize > iPosition ? std::int64_t(iSize) - iPosition : 0;
-}
-
-std::int64_t IKFile::RecordBytesLeft()
-{
-    const std::int64_t iLeft = BytesLeft();
-    if (m_iRecordEnd < 0 || iLeft < 0)
-        return iLeft;
-    const int iPosition = Tell();
-    if (iPosition < 0)
-        return -1;
-    return m_iRecordEnd > iPosition ? std::min(iLeft, m_iRecordEnd - iPosition) : 0;
-}
-
 bool IKFile::Skip(int a_iCount)
 {
     if (a_iCount <= 0)
@@ -69,6 +50,17 @@ bool IKFile::Skip(int a_iCount)
 
 int IKFile::ReadInt(IKBaseClass** a_ppObject)
 {
+    if (m_pReader && m_pReader->ResolvesByTable())
+    {
+        // The loading manager's own reading, without its virtual calls.
+        std::uint32_t uWord = 0;
+        const bool bRead = ReadRaw(&uWord, 4) == 4;
+        if (a_ppObject)
+            *a_ppObject = bRead ? static_cast<const CKLoadingManager*>(m_pReader)->ResolveObjectRef(uWord) : nullptr;
+        if (!bRead)
+            MarkShortRead();
+        return bRead ? 4 : 0;
+    }
     if (m_pReader)
     {
         const int iRead = m_pReader->ReadObjectRef(this, a_ppObject);
@@ -87,6 +79,26 @@ int IKFile::ReadInts(IKBaseClass** a_ppObjects, int a_iCount)
 {
     if (a_iCount <= 0)
         return 0;
+    if (m_pReader && m_pReader->ResolvesByTable())
+    {
+        // As the loading manager reads them: up to the first word cut short.
+        const CKLoadingManager* pLoader = static_cast<const CKLoadingManager*>(m_pReader);
+        int iTotal = 0;
+        for (int i = 0; i < a_iCount; ++i)
+        {
+            std::uint32_t uWord = 0;
+            const bool bRead = ReadRaw(&uWord, 4) == 4;
+            if (a_ppObjects)
+                a_ppObjects[i] = bRead ? pLoader->ResolveObjectRef(uWord) : nullptr;
+            if (!bRead)
+            {
+                MarkShortRead();
+                break;
+            }
+            iTotal += 4;
+        }
+        return iTotal;
+    }
     if (m_pReader)
     {
         const int iRead = m_pReader->ReadObjectRefs(this, a_ppObjects, a_iCount);
@@ -258,16 +270,6 @@ int IKFile::ReadWideString(char16_t* a_pBuffer, int a_iSize)
     if (!Skip((iCount - iKept) * 2))
         return 0;
     return 4 + iCount * 2;
-}
-
-int IKFile::ReadValues(void* a_pValues, int a_iElementSize, int a_iCount)
-{
-    const std::int64_t iBytes = std::int64_t(a_iElementSize) * a_iCount;
-    if (a_iElementSize <= 0 || a_iCount <= 0 || iBytes > std::numeric_limits<int>::max())
-        return 0;
-    const int iRead = Read(a_pValues, int(iBytes));
-    NoteRead(int(iBytes), iRead);
-    return iRead;
 }
 
 int IKFile::WriteValues(const void* a_pValues, int a_iElementSize, int a_iCount)

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Legacy/Core/CFileInMem.h"
+
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 class IKBaseClass;
 class IKLoadingInterfaces;
@@ -93,7 +97,15 @@ public:
     // the end of the file.
     int ReadWideString(char16_t* a_pBuffer, int a_iSize);
     // Plain reads and writes of a_iCount elements of a_iElementSize bytes.
-    int ReadValues(void* a_pValues, int a_iElementSize, int a_iCount);
+    int ReadValues(void* a_pValues, int a_iElementSize, int a_iCount)
+    {
+        const std::int64_t iBytes = std::int64_t(a_iElementSize) * a_iCount;
+        if (a_iElementSize <= 0 || a_iCount <= 0 || iBytes > std::numeric_limits<int>::max())
+            return 0;
+        const int iRead = ReadRaw(a_pValues, int(iBytes));
+        NoteRead(int(iBytes), iRead);
+        return iRead;
+    }
     int WriteValues(const void* a_pValues, int a_iElementSize, int a_iCount);
 
     // Clears both translators, stores the access kind and attaches the
@@ -113,12 +125,51 @@ public:
 
     // The bytes between the position and the end, or -1 when either cannot
     // be told.
-    std::int64_t BytesLeft();
+    std::int64_t BytesLeft()
+    {
+        const int iPosition = TellRaw();
+        const int iSize = SizeRaw();
+        if (iPosition < 0 || iSize < 0)
+            return -1;
+        return iSize > iPosition ? std::int64_t(iSize) - iPosition : 0;
+    }
     // The end of the object record being read, which the loading manager
     // sets around each object's Load (-1: none). RecordBytesLeft answers the
     // bytes up to it (0 past it), or BytesLeft without one.
     void SetRecordEnd(std::int64_t a_iEnd) { m_iRecordEnd = a_iEnd; }
-    std::int64_t RecordBytesLeft();
+    std::int64_t RecordBytesLeft()
+    {
+        const std::int64_t iLeft = BytesLeft();
+        if (m_iRecordEnd < 0 || iLeft < 0)
+            return iLeft;
+        const int iPosition = TellRaw();
+        if (iPosition < 0)
+            return -1;
+        const std::int64_t iToEnd = m_iRecordEnd - iPosition;
+        return iToEnd > 0 ? (iLeft < iToEnd ? iLeft : iToEnd) : 0;
+    }
+
+    // Read, Tell and GetSize as the file answers them; a memory file
+    // (CKFileMem, whose three are final) answers them here from its record
+    // without a virtual call, so that records of many small fields read at
+    // memory speed.
+    int ReadRaw(void* a_pBuffer, int a_iCount)
+    {
+        if (!m_pMemRecord)
+            return Read(a_pBuffer, a_iCount);
+        if (a_iCount <= 0)
+            return 0;
+        if (!a_pBuffer || std::int64_t(m_iMemPosition) + a_iCount > m_pMemRecord->m_iUsed)
+        {
+            MarkShortRead();
+            return 0;
+        }
+        std::memcpy(a_pBuffer, m_pMemRecord->m_pData + m_iMemPosition, std::size_t(a_iCount));
+        m_iMemPosition += a_iCount;
+        return a_iCount;
+    }
+    int TellRaw() { return m_pMemRecord ? m_iMemPosition : Tell(); }
+    int SizeRaw() { return m_pMemRecord ? m_pMemRecord->m_iUsed : GetSize(); }
 
 protected:
     // Called by the Read implementations: marks a short read.
@@ -139,4 +190,8 @@ protected:
     std::uint8_t m_uFlag = 0;
     bool m_bShortRead = false;
     std::int64_t m_iRecordEnd = -1;
+    // A memory file's record (null while none is attached, and for every
+    // other kind of file) and its position.
+    CFileInMem* m_pMemRecord = nullptr;
+    int m_iMemPosition = 0;
 };

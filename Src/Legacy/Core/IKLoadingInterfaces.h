@@ -21,6 +21,14 @@ public:
     virtual int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) = 0;
     // Reads a name and finds the graphics resource of that name.
     virtual int ReadNamedRef(IKFile* a_pFile, void** a_ppResource) = 0;
+
+    // The loading manager, whose reference reads are final and resolve by
+    // its tables alone: files read its references without the virtual
+    // calls (IKFile::ReadInt).
+    bool ResolvesByTable() const { return m_bResolvesByTable; }
+
+protected:
+    bool m_bResolvesByTable = false;
 };
 
 class IKSavingInterfaces : public IKBaseClass

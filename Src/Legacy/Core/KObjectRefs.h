@@ -47,6 +47,32 @@ T* KCastRef(IKBaseClass* a_pObject)
     return s_bIsT ? reinterpret_cast<T*>(reinterpret_cast<char*>(a_pObject) + s_iOffset) : nullptr;
 }
 
+// A loaded object as a T when it is of a kind (class word), else null: as
+// IsKindOf then KCastRef, the objects of one class answering both alike, so
+// the last class and word met (per T and thread) and the answer are kept.
+// Null for null.
+template<class T>
+T* KCastKindRef(IKBaseClass* a_pObject, std::uint32_t a_uKindWord)
+{
+    if (!a_pObject)
+        return nullptr;
+    thread_local const std::type_info* s_pType = nullptr;
+    thread_local std::uint32_t s_uWord = 0;
+    thread_local std::ptrdiff_t s_iOffset = 0;
+    thread_local bool s_bIsT = false;
+    const std::type_info* pType = &typeid(*a_pObject);
+    if (pType != s_pType || a_uKindWord != s_uWord)
+    {
+        T* pCast = a_pObject->IsKindOf(a_uKindWord) ? dynamic_cast<T*>(a_pObject) : nullptr;
+        s_pType = pType;
+        s_uWord = a_uKindWord;
+        s_bIsT = pCast != nullptr;
+        s_iOffset = pCast ? reinterpret_cast<char*>(pCast) - reinterpret_cast<char*>(a_pObject) : 0;
+        return pCast;
+    }
+    return s_bIsT ? reinterpret_cast<T*>(reinterpret_cast<char*>(a_pObject) + s_iOffset) : nullptr;
+}
+
 // Whether a resolved reference may stand in a field that holds objects of
 // one kind (class word): none always may.
 inline bool KRefIsOfKind(const IKBaseClass* a_pObject, std::uint32_t a_uKindWord)
@@ -66,7 +92,7 @@ bool KReadKindRef(IKFile* a_pFile, T*& a_rpObject, std::uint32_t a_uKindWord)
         return false;
     if (!a_pFile->GetReader() || !pObject)
         return true;
-    a_rpObject = pObject->IsKindOf(a_uKindWord) ? KCastRef<T>(pObject) : nullptr;
+    a_rpObject = KCastKindRef<T>(pObject, a_uKindWord);
     return a_rpObject != nullptr;
 }
 

@@ -53,6 +53,6 @@ bool KTakeKindRef(IKBaseClass* a_pObject, T*& a_rpField, std::uint32_t a_uKindWo
     a_rpField = nullptr;
     if (!a_pObject)
         return true;
-    a_rpField = a_pObject->IsKindOf(a_uKindWord) ? KCastRef<T>(a_pObject) : nullptr;
+    a_rpField = KCastKindRef<T>(a_pObject, a_uKindWord);
     return a_rpField != nullptr;
 }

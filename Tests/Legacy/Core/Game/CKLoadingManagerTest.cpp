@@ -165,6 +165,53 @@ TEST_F(CKLoadingManagerTest, AnObjectReadingLessOrMoreThanItsRecordDoesNotShiftT
     EXPECT_EQ(9u, static_cast<KTestNotified*>(pClass->At(2))->m_uValue);
 }
 
+TEST_F(CKLoadingManagerTest, MemoryFilesReadReferencesAsTheManagerResolvesThem)
+{
+    oRestoreLegacyCore();
+    CKLoadingManager oLoader;
+    const std::vector<std::uint8_t> vLevel = oBuildLegacyLevelFile(1, 0, {{12, 70, 3, 1, 0, {Value(1), Value(2)}}});
+    KMemBytes oLevel(vLevel);
+    ASSERT_EQ(1, oLoader.ImportLevelFile(&oLevel.m_oFile, 1));
+    // Named, past the class's slots, a class the level does not hold, none,
+    // then a word cut short.
+    const std::uint32_t aWords[] = {oLegacyRef(12, 70, 2), oLegacyRef(12, 70, 0), oLegacyRef(12, 70, 3),
+                                    oLegacyRef(12, 71, 0), oLegacyNoRef};
+    oCLegacyRecordBuilder oRecord;
+    for (std::uint32_t uWord : aWords)
+        oRecord.U32(uWord);
+    std::vector<std::uint8_t> vBytes = oRecord.Take();
+    vBytes.push_back(0);
+    vBytes.push_back(0);
+    KMemBytes oBytes(vBytes);
+    oBytes.m_oFile.SetReader(&oLoader);
+    for (std::uint32_t uWord : aWords)
+    {
+        IKBaseClass* pObject = nullptr;
+        EXPECT_EQ(4, oBytes.m_oFile.ReadInt(&pObject)) << uWord;
+        EXPECT_EQ(oLoader.ResolveObjectRef(uWord), pObject) << uWord;
+    }
+    EXPECT_NE(nullptr, oLoader.ResolveObjectRef(aWords[0]));
+    EXPECT_FALSE(oBytes.m_oFile.HasShortRead());
+    IKBaseClass* pCut = oLoader.ResolveObjectRef(aWords[0]);
+    EXPECT_EQ(0, oBytes.m_oFile.ReadInt(&pCut));
+    EXPECT_EQ(nullptr, pCut);
+    EXPECT_TRUE(oBytes.m_oFile.HasShortRead());
+    // Arrays stop at the word cut short: it reads as none, the rest is left.
+    ASSERT_EQ(0, oBytes.m_oFile.Seek(12, 0));
+    oBytes.m_oFile.ClearShortRead();
+    IKBaseClass* aObjects[4] = {&oLoader, &oLoader, &oLoader, &oLoader};
+    EXPECT_EQ(8, oBytes.m_oFile.ReadInts(aObjects, 4));
+    EXPECT_EQ(nullptr, aObjects[0]);
+    EXPECT_EQ(nullptr, aObjects[1]);
+    EXPECT_EQ(nullptr, aObjects[2]);
+    EXPECT_EQ(&oLoader, aObjects[3]);
+    EXPECT_TRUE(oBytes.m_oFile.HasShortRead());
+    ASSERT_EQ(0, oBytes.m_oFile.Seek(0, 0));
+    EXPECT_EQ(8, oBytes.m_oFile.ReadInts(aObjects, 2));
+    EXPECT_EQ(oLoader.ResolveObjectRef(aWords[0]), aObjects[0]);
+    EXPECT_EQ(oLoader.ResolveObjectRef(aWords[1]), aObjects[1]);
+}
+
 TEST_F(CKLoadingManagerTest, DamagedLevelFilesFailAndLeaveNothing)
 {
     oRestoreLegacyCore();
