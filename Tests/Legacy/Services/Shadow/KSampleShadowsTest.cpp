@@ -60,8 +60,8 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     EXPECT_NE(nullptr, pBarrel->m_oModel.m_pInstance);
     EXPECT_NE(nullptr, pSoldier->m_oModel.m_pInstance);
     EXPECT_NE(nullptr, pSoldier->GetHierarchy());
-    // The 4 x 4 grey texture, which the level localisation file (read here:
-    // nothing reads it at a level's start yet) makes white in place.
+    // The 4 x 4 grey texture, which the level localisation file read at the
+    // level's start has made white in place; reading it again keeps it so.
     auto* pService = dynamic_cast<CKSrvShadow*>(oGetLegacyYellowPages()->GetShadowService());
     ASSERT_NE(nullptr, pService);
     GfxTexture* pBlob = pService->GetShadowTexture();
@@ -76,7 +76,7 @@ TEST_F(KSampleShadowsTest, TheSampleLevelsClonesAnimationsTextureAndShadowsLoad)
     };
     ASSERT_NE(nullptr, pBlob->m_pRaster);
     EXPECT_EQ(4, pBlob->m_pRaster->m_iWidth);
-    EXPECT_EQ(0x80, FirstRed());
+    EXPECT_EQ(0xFF, FirstRed());
     ASSERT_EQ(1, Loader()->ReadLocalisationFile(0, KSaveLevelLoc, 1));
     EXPECT_EQ(pBlob, pService->GetShadowTexture());
     EXPECT_EQ(0xFF, FirstRed());
