@@ -14,6 +14,7 @@
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/KSceneLevelFile.h"
+#include "Legacy/Scene/KSceneModule.h"
 #include "Tools/LegacyRecords/oGfxAnimRecords.h"
 #include "Tools/LegacyRecords/oGfxCloneRecords.h"
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
@@ -43,21 +44,14 @@ std::vector<std::uint8_t> CloneTestAnimation(float a_fDuration)
 // The graphics module started with its renderer (and so its clone and
 // animation managers), known to the registry, and levels read by a loading
 // manager of the test's own.
-class CCloneManagerTest : public ::testing::Test, protected KSceneLevelFile
+class CCloneManagerTest : public ::testing::Test, protected KSceneModule, protected KSceneLevelFile
 {
 protected:
     void SetUp() override
     {
         oRestoreLegacyCore();
         KGetSceneGameLayer() = KSceneGameLayer{};
-        m_oParams.m_uScreenWidth = 320;
-        m_oParams.m_uScreenHeight = 240;
-        m_oParams.m_uColorDepth = 32;
-        m_pModule = dynamic_cast<DODezedid*>(oGetLegacyFactory()->Create(0, 2));
-        ASSERT_NE(nullptr, m_pModule);
-        ASSERT_EQ(1, m_pModule->Init(&m_oParams));
-        ASSERT_NE(nullptr, m_pModule->CreateRenderer(&m_oParams));
-        oGetLegacyYellowPages()->SetGraphicsModule(m_pModule);
+        ASSERT_NO_FATAL_FAILURE(StartModule());
         m_pManager = m_pModule->GetRenderer()->GetCloneManager();
         ASSERT_NE(nullptr, m_pManager);
         KSceneFrameCounter() = 3;
@@ -69,12 +63,7 @@ protected:
         m_pLoader.reset();
         KSetCallRecording(false);
         KTakeRecordedCalls();
-        oGetLegacyYellowPages()->SetGraphicsModule(nullptr);
-        if (m_pModule)
-        {
-            m_pModule->Shutdown();
-            oGetLegacyFactory()->Destroy(m_pModule);
-        }
+        StopModule();
         KGetSceneGameLayer() = KSceneGameLayer{};
     }
     // A level of a clone, an animated clone and the manager's record.
@@ -96,8 +85,6 @@ protected:
         return o;
     }
 
-    KStartParams m_oParams;
-    DODezedid* m_pModule = nullptr;
     CCloneManager* m_pManager = nullptr;
 };
 } // namespace

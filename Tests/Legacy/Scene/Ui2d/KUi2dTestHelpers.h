@@ -10,6 +10,7 @@
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/KSceneLevelFile.h"
+#include "Legacy/Scene/KSceneModule.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
@@ -61,7 +62,7 @@ inline KNode2dProbe* KNewProbe(std::uint8_t a_uKind = 0, std::uint8_t a_uFlags =
 // A started graphics module and renderer on a 320 x 240 window, published
 // in the registry, with its 2D manager (the toolkit open on the overlay
 // camera).
-class KUi2dTest : public ::testing::Test, protected KSceneLevelFile
+class KUi2dTest : public ::testing::Test, protected KSceneModule, protected KSceneLevelFile
 {
 protected:
     static void Ui2dWindow(int* a_piWidth, int* a_piHeight)
@@ -76,14 +77,7 @@ protected:
         KGetSceneGameLayer().m_pfnMainWindowSize = &Ui2dWindow;
         s_iWidth = 320;
         s_iHeight = 240;
-        m_oParams.m_uScreenWidth = 320;
-        m_oParams.m_uScreenHeight = 240;
-        m_oParams.m_uColorDepth = 32;
-        m_pModule = dynamic_cast<DODezedid*>(oGetLegacyFactory()->Create(0, 2));
-        ASSERT_NE(nullptr, m_pModule);
-        ASSERT_EQ(1, m_pModule->Init(&m_oParams));
-        ASSERT_TRUE(m_pModule->CreateRenderer(&m_oParams));
-        oGetLegacyYellowPages()->SetGraphicsModule(m_pModule);
+        ASSERT_NO_FATAL_FAILURE(StartModule());
         m_pManager = m_pModule->GetRenderer()->GetManager2d();
         ASSERT_NE(nullptr, m_pManager);
     }
@@ -91,19 +85,11 @@ protected:
     {
         // Level objects first: their brushes live in the toolkit's pools.
         m_pLoader.reset();
-        if (m_pModule)
-        {
-            oGetLegacyYellowPages()->SetGraphicsModule(nullptr);
-            m_pModule->Shutdown();
-            oGetLegacyFactory()->Destroy(m_pModule);
-        }
-        m_pModule = nullptr;
+        StopModule();
         KGetSceneGameLayer() = KSceneGameLayer{};
     }
 
 
     static inline int s_iWidth = 320, s_iHeight = 240;
-    KStartParams m_oParams;
-    DODezedid* m_pModule = nullptr;
     CManager2d* m_pManager = nullptr;
 };

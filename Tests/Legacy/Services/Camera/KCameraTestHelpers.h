@@ -14,6 +14,7 @@
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Scene/KSceneLevelFile.h"
+#include "Legacy/Scene/KSceneModule.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Camera/CKCamera.h"
 #include "Legacy/Services/Camera/CKCameraSector.h"
@@ -77,7 +78,7 @@ inline void KCameraSectorBox(CKCameraSector& a_rSector, const GfxVector3& a_rMin
 // The graphics module with a 320 x 240 screen in the registry, a legacy
 // time whose frames take the given time, and the camera service made by
 // the factory and initialised on that screen.
-class KCameraTest : public ::testing::Test, protected KSceneLevelFile
+class KCameraTest : public ::testing::Test, protected KSceneModule, protected KSceneLevelFile
 {
 protected:
     static void CameraTestWindow(int* a_piWidth, int* a_piHeight)
@@ -99,14 +100,7 @@ protected:
         KGetCameraGameState() = KCameraGameState{};
         FrameTime() = 0.02f;
         KGetLegacyGameLayer().m_pfnFrameTime = []() { return FrameTime(); };
-        m_oParams.m_uScreenWidth = 320;
-        m_oParams.m_uScreenHeight = 240;
-        m_oParams.m_uColorDepth = 32;
-        m_pModule = dynamic_cast<DODezedid*>(oGetLegacyFactory()->Create(0, 2));
-        ASSERT_NE(nullptr, m_pModule);
-        ASSERT_EQ(1, m_pModule->Init(&m_oParams));
-        ASSERT_TRUE(m_pModule->CreateRenderer(&m_oParams));
-        oGetLegacyYellowPages()->SetGraphicsModule(m_pModule);
+        ASSERT_NO_FATAL_FAILURE(StartModule());
         m_pService = dynamic_cast<CKSrvCamera*>(oGetLegacyFactory()->Create(1, CKSrvCamera::ClassId));
         ASSERT_NE(nullptr, m_pService);
         ASSERT_EQ(1, m_pService->Init());
@@ -122,12 +116,7 @@ protected:
             oGetLegacyFactory()->Destroy(m_pService);
         }
         m_vNodes.clear();
-        oGetLegacyYellowPages()->SetGraphicsModule(nullptr);
-        if (m_pModule)
-        {
-            m_pModule->Shutdown();
-            oGetLegacyFactory()->Destroy(m_pModule);
-        }
+        StopModule();
         KGetLegacyGameLayer().m_pfnFrameTime = nullptr;
         KGetSceneGameLayer() = KSceneGameLayer{};
         KGetCameraGameState() = KCameraGameState{};
@@ -157,8 +146,6 @@ protected:
     }
     CScreen* Screen() const { return m_pModule->GetRenderer()->GetScreen(); }
 
-    KStartParams m_oParams;
-    DODezedid* m_pModule = nullptr;
     CKSrvCamera* m_pService = nullptr;
     CKTime m_oTime;
     std::vector<std::unique_ptr<CSGLeaf>> m_vNodes;
