@@ -202,9 +202,12 @@ protected:
     {
         GfxDeviceSetPixelMemory(true);
         KUi2dPartTest::SetUp();
-        GfxFsManagerInit();
-        GfxFileSystem* pSystem = GfxWin32FsCreate();
-        ASSERT_TRUE(pSystem && GfxFsRegister(pSystem));
+        // The file systems stay as they are (starting them again would drop
+        // the file-I/O manager's device, which every later module start
+        // needs); the host one is added for this test and goes with it.
+        m_pPreviousDefault = GfxFsGetDefault();
+        m_pSystem = GfxWin32FsCreate();
+        ASSERT_TRUE(m_pSystem && GfxFsRegister(m_pSystem));
         GfxFsUseWin32AsDefault();
         ASSERT_EQ(1, GfxImageRegisterFileFormat("png", &BillboardReadPng, nullptr));
         m_sSavedData = oGetLegacyFileIOManager()->GetDataFolder();
@@ -214,12 +217,16 @@ protected:
     void TearDown() override
     {
         oGetLegacyFileIOManager()->SetDataFolder(m_sSavedData.c_str());
-        GfxFsManagerShutdown();
+        if (m_pSystem)
+            GfxFsUnregister(m_pSystem);
+        GfxFsSetDefault(m_pPreviousDefault);
         KUi2dPartTest::TearDown();
         GfxDeviceSetPixelMemory(false);
     }
     KScratchFolder m_oFolder;
     std::string m_sSavedData;
+    GfxFileSystem* m_pSystem = nullptr;
+    GfxFileSystem* m_pPreviousDefault = nullptr;
 };
 } // namespace
 
