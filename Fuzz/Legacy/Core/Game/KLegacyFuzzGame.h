@@ -3,8 +3,10 @@
 // The legacy objects the level readers' fuzz targets read into: the core
 // objects with a level, a service manager (services 1-5), the default game
 // manager in the registry and the graphics library started with the plugins
-// the sample level's scene needs (its node holds an atomic), made once per
-// process; memory files over the input.
+// and the animation module the graphics module attaches (the sample level's
+// nodes hold atomics, skeletons and clones) and with the 2D toolkit open (its
+// text buttons read their brushes through it), made once per process; memory
+// files over the input.
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"
@@ -13,7 +15,15 @@
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Extensions/GfxClone.h"
+#include "Legacy/Graphics/Extensions/GfxMatFX.h"
+#include "Legacy/Graphics/Extensions/GfxParticleEmitter.h"
+#include "Legacy/Graphics/Extensions/GfxParticleEx.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
+#include "Legacy/Graphics/Extensions/GfxSkin.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
+#include "Legacy/Graphics/Frames/GfxHierarchy.h"
+#include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 
 #include <cstddef>
@@ -37,8 +47,10 @@ inline void KFuzzLegacySetUp()
     pManager->Init();
     pPages->SetGameManager(pManager);
     static int s_iWindow = 0;
-    (void)(GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxParticleTankAttach() && GfxEngineOpen(&s_iWindow)
-           && GfxEngineStart());
+    (void)(GfxEngineInit(nullptr) && GfxWorldLibraryAttach() && GfxSkinAttach() && GfxHierarchyAttach()
+           && GfxMatFXAttach() && GfxParticleTankAttach() && GfxParticlesAttach() && GfxParticleExAttach()
+           && GfxCloneAttach() && GfxAnimModuleAttach() && GfxEngineOpen(&s_iWindow) && GfxEngineStart()
+           && Gfx2dOpen(nullptr));
 }
 
 // A memory file over the bytes.
