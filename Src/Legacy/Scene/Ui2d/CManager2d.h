@@ -177,9 +177,11 @@ public:
 
     // ------------------------------------------------------------ message box
     // The menus' message box shows the messages (hidden again by the update
-    // that follows) and the two-answer questions; what was asked is recorded.
-    // A question is answered from a script of answers, then with 0 (an
-    // acceptance): the modal wait for the player's answer is not built.
+    // that follows, or closed once shown a second) and the two-answer
+    // questions, with the words of the localisation manager's texts; what was
+    // asked is recorded. A question waits for the player's answer from the
+    // input module's "MessageBox" actions (polled every 10 ms on the kernel
+    // clock); scripted answers (tests) come first.
     struct oSMessage
     {
         int m_iTextId;
@@ -204,7 +206,11 @@ public:
     };
     // Asks a question of the localisation texts (bit 30 set) with two
     // choices; the check callback becomes the display's callback. The answer:
-    // 6 when the callback asks to close, else the next scripted answer, else 0.
+    // the value (6) when the callback asks to close, else the next scripted
+    // answer, else the choice the player confirms (the first answer gives
+    // choice A, the second choice B), checked again every 10 ms while the
+    // player has not answered. Without a "MessageBox" action (or a box) there
+    // is nobody to ask: 0.
     int AskQuestion(int a_iTextId, int a_iChoiceA, int a_iChoiceB, int a_iValue, oFnCheck a_pfnCheck, void* a_pContext);
     // Clears (null) or sets the display's callback.
     void SetCheckCallback(oFnCheck a_pfnCheck, void* a_pContext)
@@ -214,9 +220,18 @@ public:
     }
     oFnCheck GetCheckCallback() const { return m_pfnCheck; }
     void* GetCheckContext() const { return m_pCheckContext; }
-    // Closes the message or question shown.
+    // Closes the message or question shown; a message stays on screen until
+    // it was shown a second (the check callback polled meanwhile).
     void CloseMessage();
     void ScriptAnswers(std::deque<int> a_dAnswers) { m_dAnswers = std::move(a_dAnswers); }
+    // Test hook: fills the five "MessageBox" entries' pressed states of one
+    // poll of a question in place of the input module (null: the module).
+    using oFnEntries = void (*)(void* a_pContext, bool* a_pbPressed);
+    void SetEntrySource(oFnEntries a_pfnEntries, void* a_pContext)
+    {
+        m_pfnEntries = a_pfnEntries;
+        m_pEntryContext = a_pContext;
+    }
     const std::vector<oSQuestion>& GetQuestions() const { return m_vQuestions; }
     int GetCloseCount() const { return m_iCloses; }
     const std::vector<oSMessage>& GetShownMessages() const { return m_vShown; }
@@ -240,6 +255,8 @@ private:
     std::deque<int> m_dAnswers;
     oFnCheck m_pfnCheck = nullptr;
     void* m_pCheckContext = nullptr;
+    oFnEntries m_pfnEntries = nullptr;
+    void* m_pEntryContext = nullptr;
     int m_iUpdates = 0;
     int m_iCloses = 0;
 };

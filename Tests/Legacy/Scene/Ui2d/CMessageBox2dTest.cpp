@@ -11,10 +11,15 @@
 #include "Legacy/Scene/Ui2d/CColorTextButton2d.h"
 #include "Legacy/Scene/Ui2d/CContainer2d.h"
 #include "Legacy/Scene/Ui2d/CMessageBox2d.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Scene/CLocManager.h"
+#include "Tools/LegacyRecords/oLegacyLocRecords.h"
 #include "Tools/LegacyRecords/oLegacyUi2dPartRecords.h"
 #include "Tools/LegacyRecords/oLegacyUi2dRecords.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -329,6 +334,108 @@ TEST_F(CMessageBox2dTest, TheManagersMessagesAndQuestionsShowInTheMenusBox)
     ASSERT_EQ(1u, m_pManager->GetShownMessages().size());
     ASSERT_EQ(1u, m_pManager->GetQuestions().size());
     m_pManager->SetScenes(nullptr, nullptr, nullptr);
+}
+
+// The words of the manager's messages and questions come from the
+// localisation texts; a message closes once shown a second (0.6 s left after
+// 0.4 s) and a question waits, 10 ms at a time on the clock, for the player's
+// confirmation or the check callback.
+TEST_F(CMessageBox2dTest, TheManagersBoxTakesItsWordsAndWaitsForTheAnswer)
+{
+    CLocManager oLoc;
+    {
+        oSLegacyLocGame oGame;
+        oGame.m_uGlobalCount = 2;
+        oGame.m_uLevelCount = 1;
+        oGame.m_vLanguages = {{1, 1}};
+        KMemBytes oGameBytes(oLegacyLocGameData(oGame));
+        ASSERT_EQ(1, oLoc.Load(&oGameBytes.m_oFile, KSaveGame));
+        KMemBytes oTexts(oLegacyLocTextsData({{7, u"No card found"}, {8, u"Save the game?"}}, {{0, u"Here"}}));
+        ASSERT_EQ(1, oLoc.Load(&oTexts.m_oFile, KSaveGlobalLoc));
+    }
+    oGetLegacyYellowPages()->SetLocManager(&oLoc);
+    CMenuManager oMenus;
+    oMenus.SetMessageBox(&m_oBox);
+    m_pManager->SetScenes(nullptr, nullptr, &oMenus);
+    const auto Words = [this]() {
+        std::u16string s;
+        for (std::uint32_t i = 0; i < m_oMessage.GetWordCount(); ++i)
+            s += (i ? u"|" : u"") + std::u16string(m_oMessage.GetWord(i));
+        return s;
+    };
+
+    Advance(0.1f); // a time of 0 reads as "not shown by ShowMessage"
+    m_pManager->ShowMessage(7 | (1 << 30), 0, 1.0f);
+    EXPECT_EQ(u"No|card|found", Words());
+    EXPECT_GT(m_oPanel.GetWidth(), 0.0f);
+    Advance(0.4f);
+    m_oClock.m_vSleeps.clear();
+    m_pManager->CloseMessage();
+    int64_t iSlept = 0;
+    for (int64_t i : m_oClock.m_vSleeps)
+        iSlept += i;
+    EXPECT_NEAR(600000.0, double(iSlept), 10000.0);
+    EXPECT_FALSE(m_oBox.IsVisible());
+    // An id without a text shows the localisation manager's fixed text.
+    m_pManager->ShowMessage(9 | (1 << 30), 0, 1.0f);
+    EXPECT_EQ(u"NO-TRC-DEFINED", Words());
+    m_pManager->UpdateMessages();
+
+    // The player's presses, one set per poll: -1 nothing, else the entry.
+    struct SPresses
+    {
+        std::vector<int> m_vEntries;
+        std::size_t m_uNext = 0;
+        int m_iChecks = 0;
+        int m_iCloseAt = 0;
+    };
+    const CManager2d::oFnEntries pfnEntries = [](void* a_p, bool* a_pbPressed) {
+        SPresses* p = static_cast<SPresses*>(a_p);
+        const int iEntry = p->m_uNext < p->m_vEntries.size() ? p->m_vEntries[p->m_uNext++] : -1;
+        if (iEntry >= 0)
+            a_pbPressed[iEntry] = true;
+    };
+    const CManager2d::oFnCheck pfnCheck = [](void* a_p) {
+        SPresses* p = static_cast<SPresses*>(a_p);
+        return ++p->m_iChecks == p->m_iCloseAt;
+    };
+    struct SCase
+    {
+        std::vector<int> m_vEntries;
+        int m_iCloseAt; // 0: no check callback
+        int m_iAnswer;
+        std::size_t m_uSleeps;
+    };
+    const SCase aCases[] = {
+        {{2}, 0, 1, 0},              // confirmed at once: choice A
+        {{-1, 1, -1, 2}, 0, 7, 3},   // moved to the second answer, confirmed: choice B
+        {{1, 0, 2}, 0, 1, 2},        // back to the first
+        {{-1, -1, -1, -1}, 3, 6, 2}, // the check callback closes it on its third call
+        {{}, 1, 6, 0},               // closed before any wait
+    };
+    for (const SCase& c : aCases)
+    {
+        SCOPED_TRACE(c.m_iAnswer * 100 + int(c.m_vEntries.size()));
+        SPresses oPresses{c.m_vEntries, 0, 0, c.m_iCloseAt};
+        m_pManager->SetEntrySource(pfnEntries, &oPresses);
+        m_oClock.m_vSleeps.clear();
+        EXPECT_EQ(c.m_iAnswer, m_pManager->AskQuestion(8 | (1 << 30), 1, 7, 6, c.m_iCloseAt ? pfnCheck : nullptr, &oPresses));
+        EXPECT_EQ(u"Save|the|game?", Words());
+        EXPECT_EQ(2u, m_oBox.GetAnswerCount());
+        ASSERT_EQ(c.m_uSleeps, m_oClock.m_vSleeps.size());
+        for (int64_t i : m_oClock.m_vSleeps)
+            EXPECT_EQ(10000, i);
+        m_pManager->CloseMessage();
+        EXPECT_FALSE(m_oBox.IsVisible());
+    }
+    // Without the input module's "MessageBox" actions nobody can answer: 0.
+    m_pManager->SetEntrySource(nullptr, nullptr);
+    m_pManager->SetCheckCallback(nullptr, nullptr);
+    m_oClock.m_vSleeps.clear();
+    EXPECT_EQ(0, m_pManager->AskQuestion(8 | (1 << 30), 1, 7, 6, nullptr, nullptr));
+    EXPECT_TRUE(m_oClock.m_vSleeps.empty());
+    m_pManager->SetScenes(nullptr, nullptr, nullptr);
+    oGetLegacyYellowPages()->SetLocManager(nullptr);
 }
 
 TEST_F(CMessageBox2dTest, ATextButtonsRecordIsItsTextAndItsSelectedColour)
