@@ -267,6 +267,15 @@ TEST_F(GfxHierarchyTest, SkeletonFramesCarryTheirHierarchyThroughFrameLists)
     GfxFrameListDeinit(&oList);
 }
 
+TEST_F(GfxHierarchyTest, AFrameOfNoneHasNoNodeAndNoHierarchy)
+{
+    // An atomic read without a frame (a damaged clone dictionary) asks for
+    // the node of none: nothing is read or written.
+    EXPECT_EQ(-1, GfxFrameGetNodeId(nullptr));
+    EXPECT_EQ(1, GfxFrameSetNodeId(nullptr, 3));
+    EXPECT_EQ(nullptr, GfxFrameGetHierarchy(nullptr));
+}
+
 TEST_F(GfxHierarchyTest, FrameDataSizesAndDamagedEntries)
 {
     GfxFrame* pPlain = GfxFrameCreate();

@@ -26,6 +26,9 @@ constexpr std::int32_t GfxHierarchyIndexStackDepth = 32;
 // asked of the registry rather than remembered.
 GfxHierarchyFrameData* GfxHierarchyDataOf(const GfxFrame* a_pFrame)
 {
+    // An atomic read without a frame asks for the node of none.
+    if (!a_pFrame)
+        return nullptr;
     const std::int32_t iOffset = GfxRegistryGetOffset(&g_oGfxFrameRegistry, GfxHierarchyId);
     if (iOffset < 0)
         return nullptr;
