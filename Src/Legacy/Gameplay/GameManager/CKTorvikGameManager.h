@@ -1,0 +1,391 @@
+#pragma once
+
+#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Scene/Ui2d/KNode2dFxParams.h"
+
+#include <cstdint>
+
+class CKCinematicScene;
+class CKGrpFrontEnd;
+class CKHkInterfaceBase;
+class CKSoundDictionaryID;
+class CKTorvikPlayer;
+class IKGrpLeader;
+class IKNode2d;
+class IKText2d;
+
+// A 2D resource that a display record of the level record holds (read
+// through the file's reference reader, which counts it).
+using KDisplayResource = IKBaseClass;
+
+// The display records of the game manager's level record: A, B and D (C
+// holds nothing).
+struct KTorvikDisplayRecordA
+{
+    std::uint32_t m_au32Values[2] = {};
+    std::uint8_t m_au8Bytes[8] = {};
+    KDisplayResource* m_pResource = nullptr;
+    std::uint32_t m_u32Last = 0;
+};
+
+struct KTorvikDisplayRecordB
+{
+    KDisplayResource* m_pResource = nullptr;
+    std::uint32_t m_au32Values[3] = {};
+    std::uint8_t m_au8Bytes[2] = {};
+    std::uint32_t m_au32Last[2] = {};
+};
+
+struct KTorvikDisplayRecordD
+{
+    std::uint32_t m_au32Values[3] = {};
+    KDisplayResource* m_pResource = nullptr;
+    std::uint8_t m_u8Byte = 0;
+};
+
+// This game's manager (12, 51; class words 3276, 3020, 1022, 12): the flow
+// from the front end through the chapters, the levels, the pause and the
+// map between chapters, the screens it asks the front-end group for, the
+// end of a level, the fade, the credits, the placing of the heroes at a
+// chosen start level, and the records, settings and display mode of the
+// game. Level numbers: 0 the front end, 1 to 6 the chapters, 7 the map
+// between chapters, 8 the end of the game. Its players are CKTorvikPlayer
+// records (12, 100): player 0 the game in progress, 1 to 5 the save slots.
+//
+// Four states, one per mode (bits 0-1 of m_u32Mode): 0 front end, 1 level,
+// 2 pause, 3 map between chapters; each is a callback of m_States.
+class CKTorvikGameManager : public IKGameManager
+{
+public:
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(12, 51);
+    static constexpr int StateCount = 4;
+    static constexpr int ChapterCount = 6;
+    static constexpr int LevelSectorCount = 21;
+    static constexpr int UnlockCount = 7;
+    static constexpr int LevelValueCount = 100;
+    static constexpr std::uint8_t NoStartLevel = 255;
+
+    // Levels.
+    static constexpr int LevelFrontEnd = 0;
+    static constexpr int LevelMap = 7;
+    static constexpr int LevelEnd = 8;
+
+    // Modes (states).
+    static constexpr int ModeFrontEnd = 0;
+    static constexpr int ModeLevel = 1;
+    static constexpr int ModePause = 2;
+    static constexpr int ModeMap = 3;
+
+    // Screens the front-end group is asked for.
+    static constexpr int ScreenMainMenu = 1;
+    static constexpr int ScreenLoadSave = 2;
+    static constexpr int ScreenOptions = 3;
+    static constexpr int ScreenPause = 4;
+    static constexpr int ScreenInGame = 9;
+    static constexpr int ScreenChapterSelect = 10;
+    static constexpr int ScreenOpening = 11;
+    static constexpr int MessageGoToScreen = 0x4F00;
+    static constexpr int MessageBack = 0x4F01;
+
+    // Game-manager commands (family 0x53).
+    static constexpr int MessageLevelDone = 0x5300;
+    static constexpr int MessageGoToSector = 0x5301;
+    static constexpr int MessageStopTimer = 0x5302;
+    static constexpr int MessageRestoreDisplay = 0x5303;
+    static constexpr int MessageHideDisplay = 0x5304;
+    static constexpr int MessageMainMenu = 0x5305;
+    static constexpr int MessageCredits = 0x5307;
+    static constexpr int MessageMenuWait = 0x5308;
+    static constexpr int MessageAltSceneOn = 0x5309;
+    static constexpr int MessageAltSceneOff = 0x530A;
+    static constexpr int MessageFrontEndScene = 0x530B;
+
+    // Bits of m_u32GameFlags.
+    enum : std::uint32_t
+    {
+        FlagLevelStart = 1u << 0,
+        FlagInGameShown = 1u << 1,
+        FlagSoundModeShift = 2,
+        FlagSoundMode = 3u << FlagSoundModeShift,
+        FlagSetting4 = 1u << 4,
+        FlagVibration = 1u << 5,
+        FlagBit6 = 1u << 6,
+        FlagUnlockAll = 1u << 7,
+        FlagChapterSelectRun = 1u << 8,
+        FlagBit9 = 1u << 9,
+        FlagOpeningFirst = 1u << 10,
+        FlagCoinQuest = 1u << 11,
+        FlagFade = 1u << 12,
+        FlagFadeOutIn = 1u << 13,
+        FlagRestarted = 1u << 14,
+        FlagSlotChoiceOpen = 1u << 16,
+        FlagLoadSaveArg = 1u << 17,
+        FlagToChapterSelect = 1u << 18,
+        FlagBit19 = 1u << 19,
+        FlagHiddenForPause = 1u << 20,
+        FlagStartSounds = 1u << 21,
+        FlagCinematicHidden = 1u << 22,
+        FlagCluePanel = 1u << 23,
+        FlagAction15 = 1u << 24,
+        FlagCluePanelAck = 1u << 25,
+        FlagCinematicCounters = 1u << 26,
+        FlagCinematicCountersAck = 1u << 27,
+        FlagHiddenForCinematic = 1u << 28,
+        FlagMainMenuAsked = 1u << 29,
+        FlagRestartSound = 1u << 30,
+        FlagChapterFromStart = 1u << 31,
+    };
+
+    // Bits of m_u8StateFlags.
+    enum : std::uint8_t
+    {
+        StateCredits = 1u << 0,
+        StateCreditsPageShown = 1u << 1,
+        StateFrontEndSound = 1u << 3,
+        StateAltScene = 1u << 5,
+        StateBit6 = 1u << 6,
+    };
+
+    CKTorvikGameManager();
+    ~CKTorvikGameManager() override;
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || IKGameManager::IsKindOf(a_uClassWord);
+    }
+    // Forgets the fade node, the front-end group, the current screen and
+    // the sound list and releases the display records' resources.
+    void Clear() override;
+    int GetClassCategory() const override { return 12; }
+    int GetClassId() const override { return 51; }
+
+    // Family 0x53 (the commands above), family 0x12 to the level; every
+    // command answers 1.
+    int OnMessage(int a_iMessage, void* a_pParameter) override;
+    // The records: level (0), game (1) and settings (6) after the base's.
+    int DeclareSave(int a_iKind) override;
+    int Save(IKFile* a_pFile, int a_iKind) override;
+    int Load(IKFile* a_pFile, int a_iKind) override;
+    int Prepare(int a_iKind) override;
+
+    // Level start, restart and end; Pause and Resume do nothing.
+    void Start() override;
+    void Restart() override;
+    void Stop() override;
+    void Pause() override {}
+    void Resume() override {}
+    void Update(IKTime* a_pTime) override;
+
+    int Init() override;
+    void Shutdown() override;
+    int StartGame() override;
+    void SelectNextLevel() override;
+    void RequestQuit() override { RequestQuitBase(); }
+    void NewGame() override;
+    void OpenLoadSave(bool a_bFlag) override;
+    std::uint8_t GetChosenSlot(bool a_bFlag, int* a_piSlot) override;
+    void BackToPreviousScreen(bool a_bFlag) override;
+    std::uint32_t GetPlayerClass() const override;
+    KV3d GetRespawnPoint() const override;
+    int GetChosenOutfit(int a_iWhich) const override;
+    int GetGameConstant() const override { return 5; }
+
+    // The flow.
+    // Nothing when the mode is current; else the mode is stored and the
+    // state machine leaves the current state and enters the new one.
+    void SetMode(int a_iMode);
+    int GetMode() const { return int(m_u32Mode & 3u); }
+    // Message 0x4F00 with the screen number to the front-end group.
+    void RequestScreen(int a_iScreen);
+    // The fade overlay: to a colour, or out to it and back in.
+    void FadeTo(std::uint32_t a_uColour);
+    void FadeOutIn(std::uint32_t a_uColour);
+    void UpdateFade();
+    // The in-game display's pause and cinematic hiding (the in-game
+    // display screen only).
+    void HideForPause();
+    void RestoreAfterPause();
+    void HideForCinematic();
+    void ShowAfterCinematic();
+    // The end of level L (message 0x5300).
+    void FinishLevel(int a_iLevel);
+    // Copies the current level's values of the current player record.
+    void CopyChapterValues();
+    // The heroes' and camera's start points from the beacons of the
+    // chosen start level; the camera placed behind the hero.
+    void PlaceHeroes();
+    void PlaceCamera(IKBaseClass* a_pHeroNode);
+    // Whether the chosen start level lies within chapter a_iChapter.
+    bool IsStartLevelInChapter(int a_iChapter) const;
+
+    // Records, settings and credits.
+    // The defaults Init sets after the base and the state table.
+    void InitRecords();
+    void ApplySettings();
+    void ResetSettings();
+    // Stores the mode and selects it in the graphics library; false when
+    // not forced and the mode is the stored one.
+    bool SetDisplayMode(std::uint32_t a_uWidth, std::uint32_t a_uHeight, std::uint32_t a_uDepth, bool a_bForce);
+    bool SetDefaultDisplayMode() { return SetDisplayMode(640, 480, 16, false); }
+    void StartCredits();
+    void UpdateCredits(IKTime* a_pTime);
+    void OpenEverything();
+    void SetInterfaceCamera(bool a_bOn);
+
+    // Flag accessors (m_u32GameFlags).
+    bool GetGameFlag(std::uint32_t a_uBit) const { return (m_u32GameFlags & a_uBit) != 0; }
+    void SetGameFlag(std::uint32_t a_uBit, bool a_bOn)
+    {
+        m_u32GameFlags = a_bOn ? m_u32GameFlags | a_uBit : m_u32GameFlags & ~a_uBit;
+    }
+    int GetSoundMode() const { return int((m_u32GameFlags & FlagSoundMode) >> FlagSoundModeShift); }
+    void SetSoundMode(int a_iMode)
+    {
+        m_u32GameFlags = (m_u32GameFlags & ~FlagSoundMode) | ((std::uint32_t(a_iMode) << FlagSoundModeShift) & FlagSoundMode);
+    }
+    // Also writes the input module's vibration byte.
+    void SetVibration(bool a_bOn);
+
+    // Accessors on the current player record.
+    CKTorvikPlayer* GetCurrentPlayer() const;
+    int GetChapterProgress(int a_iChapter) const;
+    void SetChapterProgress(int a_iChapter, int a_iValue);
+    void SetChapterLaurel(int a_iChapter);
+    void SetUnlock(int a_iItem);
+    bool GetUnlockBit14() const;
+    void SetUnlockBit14(bool a_bOn);
+    int GetChapterCounter() const;
+    void SetChapterCounter(int a_iValue);
+    void SetHeroStartAngle(int a_iHero, float a_fAngle);
+    KV3d GetHeroStartPoint(int a_iHero) const;
+    void SetHeroStartPoint(int a_iHero, const KV3d& a_rPoint);
+    KV3d GetCameraStartPoint() const;
+    void SetCameraStartPoint(const KV3d& a_rPoint);
+
+    // Accessors on the manager.
+    void AddPlayTime(float a_fSeconds) { m_f32PlayTime += a_fSeconds; }
+    int GetChosenSlotIndex() const { return m_i32ChosenSlot; }
+    void SetChosenSlotIndex(int a_iSlot) { m_i32ChosenSlot = a_iSlot; }
+    float GetEffectsVolume() const { return m_f32EffectsVolume; }
+    IKTime* GetTime() const { return m_pTime; }
+    void SetModeBits9And10(std::uint32_t a_uValue) { m_u32Mode = (m_u32Mode & ~(3u << 9)) | ((a_uValue & 3u) << 9); }
+    IKGrpLeader* GetHeroesGroup() const;
+    CKGrpFrontEnd* GetFrontEndGroup() const { return m_pFrontEndGroup; }
+    void SetFrontEndGroup(CKGrpFrontEnd* a_pGroup) { m_pFrontEndGroup = a_pGroup; }
+    CKHkInterfaceBase* GetCurrentScreen() const { return m_pCurrentScreen; }
+    void SetCurrentScreen(CKHkInterfaceBase* a_pScreen) { m_pCurrentScreen = a_pScreen; }
+    // The screen number of the current screen (0 without one).
+    int GetCurrentScreenId() const { return m_iCurrentScreenId; }
+    void SetCurrentScreenId(int a_iScreen) { m_iCurrentScreenId = a_iScreen; }
+
+    // Game flow (the flow's fields).
+    std::uint32_t m_u32GameFlags = 0;
+    std::uint32_t m_u32Mode = 0;
+    std::uint8_t m_u8StartSelector = 0;
+    KStateTable m_States;
+    IKTime* m_pTime = nullptr;
+    CKGrpFrontEnd* m_pFrontEndGroup = nullptr;
+    CKHkInterfaceBase* m_pCurrentScreen = nullptr;
+    int m_iCurrentScreenId = 0;
+    IKNode2d* m_pFadeNode = nullptr;
+    KColourFade m_Fade;
+    std::uint16_t m_u16StartSounds[3] = {};
+    CKCinematicScene* m_pFrontEndScene = nullptr;
+    CKCinematicScene* m_pFrontEndSceneAlt = nullptr;
+    IKBaseClass* m_pInterfaceCamera = nullptr;
+    std::uint8_t m_u8StartLevel = NoStartLevel;
+    std::uint8_t m_u8LevelSectors[LevelSectorCount] = {};
+    KV3d m_StartPosition{};
+    float m_f32PlayTime = 0.0f;
+    std::uint8_t m_u8Unlocked[UnlockCount] = {};
+    std::uint8_t m_u8StateFlags = 0;
+    std::uint8_t m_bGoToSector = 0;
+    std::int32_t m_i32ChosenSlot = -1;
+    // The chapter values kept for a restart of the level: the level's item
+    // count and money and two further player values.
+    std::uint8_t m_u8LevelItems = 0;
+    std::uint32_t m_u32LevelMoney = 0;
+    std::uint32_t m_au32ChapterValues[2] = {};
+    // The manager's two counters (cleared at game over) and the per-level
+    // counters (cleared at level start and restart).
+    float m_af32Counters[2] = {};
+    std::uint32_t m_au32LevelCounters[2] = {};
+    // The game-over sequence ran its first frame (its event raised).
+    std::uint8_t m_u8GameOverStarted = 0;
+
+    // Settings.
+    float m_f32MusicVolume = 0.5f;
+    float m_f32EffectsVolume = 0.5f;
+    float m_f32ThirdVolume = 0.5f;
+    std::uint32_t m_u32DisplayWidth = 640;
+    std::uint32_t m_u32DisplayHeight = 480;
+    std::uint32_t m_u32DisplayDepth = 16;
+    std::uint32_t m_u32DisplayPending = 0;
+
+    // The level record (kind 0) after the base's.
+    std::uint16_t m_au16LevelValues[LevelValueCount] = {};
+    CKSoundDictionaryID* m_pSoundList = nullptr;
+    std::uint16_t m_u16LevelValue8 = 0;
+    IKText2d* m_pCreditsText = nullptr;
+    float m_f32CreditsPageTime = 0.0f;
+    std::int32_t m_i32CreditsMenu = -1;
+    std::uint16_t m_u16CreditsEndEvent = 0xFFFF;
+    std::uint8_t m_u8CreditsPages = 0;
+    std::uint32_t m_u32LevelValue16 = 0;
+    std::uint16_t m_u16GameOverEvent = 0xFFFF;
+    IKBaseClass* m_pLevelObject18 = nullptr;
+    std::uint16_t m_au16LevelValues19[2] = {};
+    KTorvikDisplayRecordA m_DisplayA;
+    KTorvikDisplayRecordB m_DisplayB;
+    std::uint8_t m_u8LevelByte23 = 0;
+    float m_af32LevelValues24[2] = {15.0f, 6.0f};
+    IKBaseClass* m_pInterfaceCameraMarker = nullptr;
+    KTorvikDisplayRecordD m_DisplayD;
+    float m_af32LevelValues29[2] = {0.0f, 0.2f};
+    IKBaseClass* m_apLevelRefs31[2] = {};
+    std::uint32_t m_u32LevelValue33 = 0;
+
+    // The game record (kind 1) after the base's.
+    std::uint32_t m_au32HeroPowers[2] = {};
+    std::uint8_t m_au8GameBytes[8] = {};
+    std::uint8_t m_au8HeroBytes[3] = {0, 9, 18};
+    std::uint8_t m_u8GameByte5 = 27;
+    std::uint8_t m_au8CameraEffect[8] = {};
+    std::int32_t m_ai32GameValues[2] = {-1, -1};
+    float m_f32GameValue12 = 20.0f;
+
+    // The further tuning values Init sets.
+    float m_af32Tuning[16] = {};
+    // The two values Prepare sets (0.01 and 1) at every phase.
+    float m_f32PrepareA = 0.0f;
+    float m_f32PrepareB = 0.0f;
+
+    // The credits: page counter, page state (0 fading in, 1 shown, 2
+    // fading out) and the time the shown page has left.
+    std::uint8_t m_u8CreditsPage = 0;
+    std::uint8_t m_u8CreditsPhase = 0;
+    float m_f32CreditsTimer = 0.0f;
+
+protected:
+    // The localisation manager's.
+    int GetCurrentLanguage() const override;
+
+private:
+    // The four state callbacks (phase 0 update, 1 enter, 2 leave).
+    static int FrontEndState(void* a_pOwner, int a_iPhase, int a_iArgument);
+    static int LevelState(void* a_pOwner, int a_iPhase, int a_iArgument);
+    static int PauseState(void* a_pOwner, int a_iPhase, int a_iArgument);
+    static int MapState(void* a_pOwner, int a_iPhase, int a_iArgument);
+    int OnFrontEnd(int a_iPhase, int a_iArgument);
+    int OnLevel(int a_iPhase, int a_iArgument);
+    int OnPause(int a_iPhase, int a_iArgument);
+    int OnMap(int a_iPhase, int a_iArgument);
+    void UpdateStates();
+    void UpdateLevel();
+    // Camera input map "Camera", the sequencer and the cinematic scenes
+    // reset (level start and restart).
+    void ResetLevelServices();
+    // The player's level state cleared as Stop clears it.
+    void ClearPlayerLevelState();
+};
