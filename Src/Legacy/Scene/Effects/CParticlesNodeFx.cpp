@@ -176,6 +176,20 @@ void CParticlesNodeFx::ClearPoints()
     m_uFlags |= FlagPointsChanged;
 }
 
+void CParticlesNodeFx::EmitAt(const GfxVector3& a_rPosition, const GfxVector3* a_pDirection)
+{
+    if (!m_pPointList || !m_pPointList->m_pPoints)
+        return;
+    const std::int32_t iCount = m_pPointList->m_iCount;
+    if (iCount < 0 || iCount >= std::min<std::int32_t>(MaxLocalPoints, PointRoom()))
+        return;
+    m_pPointList->m_pPoints[iCount] = a_rPosition;
+    if (m_pPointList->m_iHasDirections && m_pPointList->m_pDirections)
+        m_pPointList->m_pDirections[iCount] = a_pDirection ? *a_pDirection : GfxVector3{0.0f, 0.0f, 0.0f};
+    m_pPointList->m_iCount = iCount + 1;
+    m_uFlags |= FlagPointsChanged;
+}
+
 void CParticlesNodeFx::ClearPointsWhenAsked()
 {
     if (m_pPointList && (m_uFlags & FlagClearPoints))

@@ -107,6 +107,10 @@ public:
     void* GetEmitterData(std::int32_t a_iId) const;
     bool IsBoneExcluded(std::uint8_t a_uBone) const;
     void ClearPoints();
+    // Adds an emission point (with its direction, or none) to the emitter's
+    // point list; nothing once the list is full (at most MaxLocalPoints, and
+    // no more than the emitter's block holds) or without a point list.
+    void EmitAt(const GfxVector3& a_rPosition, const GfxVector3* a_pDirection);
     void MarkPointsChanged() { m_uFlags |= FlagPointsChanged; }
     bool IsRandomBones() const { return m_uFlags & FlagRandomBones; }
     // Node active: emitter active and emit bits set, else cleared; with a

@@ -1,0 +1,133 @@
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
+#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "Legacy/Graphics/Extensions/GfxMatFX.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Graphics/World/GfxAtomic.h"
+#include "Legacy/Graphics/World/GfxGeometry.h"
+#include "Legacy/Graphics/World/GfxMaterial.h"
+#include "Legacy/Scene/CGeometry.h"
+#include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
+#include "Legacy/Services/Sound/CSSoundObject.h"
+
+#include <cmath>
+#include <string>
+
+IKGameManager* KMecaGameManager()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr;
+}
+
+IKGrpLeader* KMecaHeroesGroup()
+{
+    IKGameManager* pManager = KMecaGameManager();
+    return pManager ? dynamic_cast<IKGrpLeader*>(pManager->GetLevelObject(1)) : nullptr;
+}
+
+CKGrpMeca* KMecaGroup()
+{
+    IKGameManager* pManager = KMecaGameManager();
+    return pManager ? dynamic_cast<CKGrpMeca*>(pManager->GetLevelObject(2)) : nullptr;
+}
+
+IKBaseClass* KMecaBonusGroup()
+{
+    IKGameManager* pManager = KMecaGameManager();
+    return pManager ? pManager->GetLevelObject(3) : nullptr;
+}
+
+void KMecaPlaySound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, const KV3d* a_pPosition, float a_fPitch)
+{
+    CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr;
+    if (!pSound)
+        return;
+    if (KIsCallRecording())
+        KRecordCall("Sound(" + std::to_string(a_uIndex) + ")");
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    auto* pManager = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    if (a_pPosition)
+    {
+        pSound->m_afPosition[0] = a_pPosition->x;
+        pSound->m_afPosition[1] = a_pPosition->y;
+        pSound->m_afPosition[2] = a_pPosition->z;
+        pSound->m_uFlags &= ~CSSoundObject::FlagAttached;
+    }
+    if (pManager)
+        pManager->PlaySound(pSound, false, 0.0f, false, a_fPitch);
+}
+
+void KMecaYawRows(GfxMatrix& a_rMatrix, float a_fRadians)
+{
+    const float fCos = std::cos(a_fRadians);
+    const float fSin = std::sin(a_fRadians);
+    a_rMatrix.m_vRight = {fCos, 0.0f, -fSin};
+    a_rMatrix.m_vUp = {0.0f, 1.0f, 0.0f};
+    a_rMatrix.m_vAt = {fSin, 0.0f, fCos};
+    a_rMatrix.m_uFlags = (a_rMatrix.m_uFlags & ~GfxMatrixTypeMask) | GfxMatrixOrthonormal;
+}
+
+GfxMatrix* KMecaNodeMatrix(CSGMovable* a_pNode)
+{
+    GfxFrame* pFrame = a_pNode ? a_pNode->GetFrame() : nullptr;
+    return pFrame ? &pFrame->m_oModel : nullptr;
+}
+
+void KMecaNodeChanged(CSGMovable* a_pNode)
+{
+    if (GfxFrame* pFrame = a_pNode ? a_pNode->GetFrame() : nullptr)
+        GfxFrameMarkDirty(pFrame);
+}
+
+void KMecaSetNodeYaw(CSGMovable* a_pNode, float a_fRadians)
+{
+    if (GfxMatrix* pMatrix = KMecaNodeMatrix(a_pNode))
+    {
+        KMecaYawRows(*pMatrix, a_fRadians);
+        KMecaNodeChanged(a_pNode);
+    }
+}
+
+void KMecaShowNode(CSGMovable* a_pNode, bool a_bShown)
+{
+    if (auto* pLeaf = dynamic_cast<CSGLeaf*>(a_pNode))
+        pLeaf->m_uFlags = a_bShown ? std::uint16_t(pLeaf->m_uFlags & ~CSGLeaf::FlagHidden)
+                                   : std::uint16_t(pLeaf->m_uFlags | CSGLeaf::FlagHidden);
+}
+
+KV3d KMecaNodePosition(const CSGMovable* a_pNode)
+{
+    if (!a_pNode)
+        return {};
+    const GfxVector3 v = a_pNode->GetPosition();
+    return {v.x, v.y, v.z};
+}
+
+void KMecaTellSelection(bool a_bSelected, int a_iIcon)
+{
+    (void)a_bSelected;
+    (void)a_iIcon;
+}
+
+void KMecaScrollNodeTextures(CSGMovable* a_pNode, const GfxMatrix* a_pMatrix)
+{
+    auto* pNode = dynamic_cast<CNode*>(a_pNode);
+    if (!pNode || !a_pMatrix || !GfxMatFXIsAttached())
+        return;
+    std::uint32_t uCount = 0;
+    for (CGeometry* p = pNode->m_pGeometries; p && uCount < 4096; p = p->m_pNext, ++uCount)
+    {
+        GfxAtomic* pAtomic = p->GetAtomic();
+        VoRovorive* pGeometry = pAtomic ? pAtomic->m_pGeometry : nullptr;
+        GfxMaterial* pMaterial = pGeometry ? GfxMaterialListGet(&pGeometry->m_oMaterials, 0) : nullptr;
+        if (pMaterial && GfxMatFXMaterialSetEffects(pMaterial, GfxMatFXUVTransform))
+            GfxMatFXSetUVTransforms(pMaterial, a_pMatrix, nullptr);
+    }
+}

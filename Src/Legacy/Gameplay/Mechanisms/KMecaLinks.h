@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Legacy/Core/KMath.h"
+#include "Legacy/Graphics/Core/GfxMatrix.h"
+
+#include <cstdint>
+
+class CKGrpMeca;
+class CKSoundDictionaryID;
+class CSGMovable;
+class IKBaseClass;
+class IKGameManager;
+class IKGrpLeader;
+
+// What the mechanisms reach through the registry and do to their nodes and
+// sounds, in one place.
+
+// The registry's game manager, and the level groups it holds (null when
+// there is none, or the slot holds another class): the heroes' group (slot
+// 1), the mechanism group (2) and the bonus group (3).
+IKGameManager* KMecaGameManager();
+IKGrpLeader* KMecaHeroesGroup();
+CKGrpMeca* KMecaGroup();
+IKBaseClass* KMecaBonusGroup();
+
+// Plays entry a_uIndex of a sound list with a pitch, placed at a_pPosition
+// first when one is given (the entry then no longer follows its node).
+// Nothing without the list, the entry or the sound module. Recorded as
+// "Sound(<entry>)" while calls are recorded.
+void KMecaPlaySound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, const KV3d* a_pPosition, float a_fPitch);
+
+// A turn about the vertical axis by a_fRadians: right (cos, 0, -sin), up
+// (0, 1, 0), at (sin, 0, cos), flagged orthonormal.
+void KMecaYawRows(GfxMatrix& a_rMatrix, float a_fRadians);
+// The node's local rotation becomes that turn, its position kept; the frame
+// is marked dirty. Nothing for a null node or one without a frame.
+void KMecaSetNodeYaw(CSGMovable* a_pNode, float a_fRadians);
+// The node's frame modelling matrix, or null.
+GfxMatrix* KMecaNodeMatrix(CSGMovable* a_pNode);
+// Marks the node's frame dirty (after a write to its matrix).
+void KMecaNodeChanged(CSGMovable* a_pNode);
+// Shows (clears flag bit 1) or hides the node; nothing for null.
+void KMecaShowNode(CSGMovable* a_pNode, bool a_bShown);
+// The game manager hears of the selection: the mechanism-selected bit and
+// the icon (0 on a release).
+void KMecaTellSelection(bool a_bSelected, int a_iIcon);
+// Every geometry of the node scrolls its texture by the matrix: its first
+// material gets the texture-transform effect with that matrix. Nothing for
+// a node without geometries, or without the matrix.
+void KMecaScrollNodeTextures(CSGMovable* a_pNode, const GfxMatrix* a_pMatrix);
+// The node's world position ((0, 0, 0) for null).
+KV3d KMecaNodePosition(const CSGMovable* a_pNode);
