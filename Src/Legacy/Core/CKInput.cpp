@@ -775,17 +775,32 @@ void CKInput::RebindAction(int a_iAction, std::int32_t a_aiResult[2])
 
 void CKInput::RebindActions(int a_iPosition, CKInputDico* const* a_ppCells, int a_iCount, std::int32_t a_aiResult[2])
 {
+    std::vector<KBindingTarget> vTargets;
+    for (int i = 0; a_ppCells && i < a_iCount; ++i)
+        vTargets.push_back({a_iPosition, a_ppCells[i]});
+    if (vTargets.empty() || !vTargets[0].m_pMap)
+    {
+        a_aiResult[0] = 0;
+        a_aiResult[1] = -1;
+        return;
+    }
+    CaptureBinding(vTargets.data(), int(vTargets.size()), a_aiResult);
+}
+
+void CKInput::CaptureBinding(const KBindingTarget* a_pTargets, int a_iCount, std::int32_t a_aiResult[2])
+{
     a_aiResult[0] = 0;
     a_aiResult[1] = -1;
-    if (!a_ppCells || a_iCount <= 0 || !a_ppCells[0])
+    if (!a_pTargets || a_iCount <= 0 || !a_pTargets[0].m_pMap)
         return;
     int iDevice = 0, iEntry = 0, iType = 0;
     std::int32_t iCode = -1;
-    if (!FindPressedEntry(a_ppCells[0]->ActionAt(a_iPosition), &iDevice, &iEntry, &iType, &iCode))
+    if (!FindPressedEntry(a_pTargets[0].m_pMap->ActionAt(a_pTargets[0].m_iPosition), &iDevice, &iEntry, &iType, &iCode))
         return;
     for (int i = 0; i < a_iCount; ++i)
     {
-        CKAction* pAction = a_ppCells[i] ? GetAction(a_ppCells[i]->ActionAt(a_iPosition)) : nullptr;
+        const KBindingTarget& rTarget = a_pTargets[i];
+        CKAction* pAction = rTarget.m_pMap ? GetAction(rTarget.m_pMap->ActionAt(rTarget.m_iPosition)) : nullptr;
         if (pAction && pAction->m_pMapping)
         {
             pAction->m_pMapping->BindByValue(iDevice, iEntry, this, iType, 3);

@@ -12,6 +12,15 @@
 
 class CKInput;
 class IKFile;
+class CKInputDico;
+
+// One action a captured key is bound to: the action at a position of an
+// input map (a dictionary cell).
+struct KBindingTarget
+{
+    int m_iPosition = 0;
+    CKInputDico* m_pMap = nullptr;
+};
 
 // One cell of the dictionary grid (dictionary x group): the indices of its
 // actions, then the result indices of its combos.
@@ -152,6 +161,11 @@ public:
     // entry binds columns 3 and 4 of the action at that position of every
     // listed cell.
     void RebindActions(int a_iPosition, CKInputDico* const* a_ppCells, int a_iCount, std::int32_t a_aiResult[2]);
+    // The capture of a command's key: the query for the first target's
+    // action; a found entry binds columns 3 and 4 of every target's action
+    // (targets without a map or an action at their position are skipped).
+    // {1, code} then, else {0, -1}.
+    void CaptureBinding(const KBindingTarget* a_pTargets, int a_iCount, std::int32_t a_aiResult[2]);
 
     void ClearKeyboards();
     void SendKeyMessage(int a_iVirtualKey, bool a_bDown);

@@ -499,3 +499,38 @@ TEST(CKInput, TheConfigurationRecordIsReadInItsFieldOrder)
     rInput.Prepare(KSaveGame);
     EXPECT_EQ(0x1000 + 5, rInput.GetBoundCode(0));
 }
+
+TEST(CKInput, ACaptureBindsTheKeyToEachTargetsOwnAction)
+{
+    KInputFixture oFixture;
+    CKInput& rInput = oFixture.m_oInput;
+    // Two cells: the first holds actions 0 and 1, the second action 2.
+    oSLegacyInputConfig oConfig = InputTestConfig({InputTestAction(1, {1, 10, 0}), InputTestAction(1, {1, 11, 0}),
+                                                   InputTestAction(1, {1, 12, 0})});
+    oConfig.m_vDictionaries.push_back("Camera");
+    oConfig.m_vCells = {{{2, 0}}, {{1, 0}}};
+    ASSERT_EQ(1, oFixture.Load(oConfig));
+    rInput.ClearKeyboards();
+    std::memset(rInput.m_vMice[0]->m_auStates, 0, IKMouse::Entries);
+    for (auto& pPad : rInput.m_vPads)
+        std::memset(pPad->m_auStates, 0, sizeof(pPad->m_auStates));
+    std::int32_t aiResult[2] = {};
+    // Position 1 of the first cell, position 0 of the second, a target past
+    // its cell's actions and one without a map.
+    const KBindingTarget aTargets[] = {{1, rInput.GetCell(0, 0)}, {0, rInput.GetCell(1, 0)}, {5, rInput.GetCell(1, 0)}, {0, nullptr}};
+    rInput.CaptureBinding(aTargets, 4, aiResult); // nothing down: armed, no key
+    EXPECT_EQ(0, aiResult[0]);
+    EXPECT_EQ(-1, aiResult[1]);
+    rInput.m_vKeyboards[0]->m_auStates[40] = 255;
+    rInput.CaptureBinding(aTargets, 4, aiResult);
+    ASSERT_EQ(1, aiResult[0]);
+    EXPECT_EQ(0x3000 + 40, aiResult[1]);
+    EXPECT_EQ(0x3000 + 40, rInput.GetBoundCode(1));
+    EXPECT_EQ(0x3000 + 40, rInput.GetBoundCode(2));
+    EXPECT_NE(0x3000 + 40, rInput.GetBoundCode(0)); // position 0 of the first cell keeps its key
+    // No target, or a first target without a map, captures nothing.
+    rInput.CaptureBinding(aTargets, 0, aiResult);
+    EXPECT_EQ(0, aiResult[0]);
+    rInput.CaptureBinding(aTargets + 3, 1, aiResult);
+    EXPECT_EQ(0, aiResult[0]);
+}
