@@ -259,3 +259,34 @@ TEST(CKTorvikPlayerTest, TheRecordBuildersRecordsLoad)
         EXPECT_EQ(vExpected, oOut.Used()) << r.first;
     }
 }
+
+TEST(CKTorvikPlayerTest, EachChapterCountsItsLevelsInTheLevelDoneWord)
+{
+    // Chapter index, its level count and its first bit.
+    const struct
+    {
+        int m_iChapter, m_iLevels, m_iFirstBit;
+    } aCases[] = {{0, 1, 0}, {1, 5, 1}, {2, 4, 6}, {3, 5, 10}, {4, 5, 15}, {5, 1, 20}};
+    for (const auto& rCase : aCases)
+    {
+        EXPECT_EQ(rCase.m_iLevels, CKTorvikPlayer::LevelCount(rCase.m_iChapter)) << rCase.m_iChapter;
+        for (int iLevel = 0; iLevel < rCase.m_iLevels; ++iLevel)
+        {
+            const std::uint32_t uBit = 1u << (rCase.m_iFirstBit + iLevel);
+            EXPECT_TRUE(CKTorvikPlayer::IsLevelDone(uBit, rCase.m_iChapter, iLevel)) << rCase.m_iChapter << " " << iLevel;
+            EXPECT_FALSE(CKTorvikPlayer::IsLevelDone(~uBit, rCase.m_iChapter, iLevel)) << rCase.m_iChapter << " " << iLevel;
+        }
+        // Past the chapter's count: not done, even with every bit set.
+        EXPECT_FALSE(CKTorvikPlayer::IsLevelDone(~0u, rCase.m_iChapter, rCase.m_iLevels)) << rCase.m_iChapter;
+    }
+    for (const int iChapter : {-1, 6, 100})
+    {
+        EXPECT_EQ(0, CKTorvikPlayer::LevelCount(iChapter));
+        EXPECT_FALSE(CKTorvikPlayer::IsLevelDone(~0u, iChapter, 0));
+    }
+    EXPECT_FALSE(CKTorvikPlayer::IsLevelDone(~0u, 1, -1));
+    CKTorvikPlayer oPlayer;
+    oPlayer.m_uCheckpointsReached = (1u << 6) | (1u << 7);
+    EXPECT_TRUE(oPlayer.IsLevelCompleted(2, 1));
+    EXPECT_FALSE(oPlayer.IsLevelCompleted(2, 2));
+}

@@ -179,3 +179,23 @@ void CKTorvikPlayer::Restart()
     m_uProgressI = 0;
     m_iLastCheckpoint = -1;
 }
+
+namespace
+{
+// Per chapter index: its first bit in the level-done word and its level
+// count.
+constexpr int s_aiChapterFirstLevel[CKTorvikPlayer::ChapterCount] = {0, 1, 6, 10, 15, 20};
+constexpr int s_aiChapterLevels[CKTorvikPlayer::ChapterCount] = {1, 5, 4, 5, 5, 1};
+} // namespace
+
+int CKTorvikPlayer::LevelCount(int a_iChapter)
+{
+    return a_iChapter >= 0 && a_iChapter < ChapterCount ? s_aiChapterLevels[a_iChapter] : 0;
+}
+
+bool CKTorvikPlayer::IsLevelDone(std::uint32_t a_uLevelBits, int a_iChapter, int a_iLevel)
+{
+    if (a_iLevel < 0 || a_iLevel >= LevelCount(a_iChapter))
+        return false;
+    return ((a_uLevelBits >> (s_aiChapterFirstLevel[a_iChapter] + a_iLevel)) & 1u) != 0;
+}

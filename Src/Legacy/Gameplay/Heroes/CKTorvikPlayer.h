@@ -46,6 +46,17 @@ public:
     // Every member with a new-game value takes it.
     void Restart() override;
 
+    // The levels of chapter index c (0-5): 1, 5, 4, 5, 5, 1; 0 past them.
+    static int LevelCount(int a_iChapter);
+    // Whether level a_iLevel of chapter index a_iChapter has its bit in a
+    // level-done word; levels past the chapter's count, and chapters past
+    // the sixth, are not done.
+    static bool IsLevelDone(std::uint32_t a_uLevelBits, int a_iChapter, int a_iLevel);
+    bool IsLevelCompleted(int a_iChapter, int a_iLevel) const
+    {
+        return IsLevelDone(m_uCheckpointsReached, a_iChapter, a_iLevel);
+    }
+
     std::uint32_t m_uProgressA = 0;
     std::uint32_t m_uProgressB = 0;
     // Chapter index c's state in bits 2c + 3 and 2c + 4 (0 closed, 1 open,
@@ -75,4 +86,8 @@ public:
     std::uint8_t m_au8ProgressH[11] = {};
     std::uint32_t m_uProgressI = 0;
     std::int32_t m_iLastCheckpoint = -1;
+    // A save slot's record: 1 when the slot holds a game; the byte the
+    // load-and-save screen shows beside the money. Not in the records yet.
+    std::uint8_t m_u8Saved = 0;
+    std::uint8_t m_u8SlotByte = 0;
 };
