@@ -23,7 +23,10 @@
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
+#include "Legacy/Core/IKTime.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
+#include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/CKBundle.h"
@@ -160,7 +163,8 @@ struct SFuzzClass
 };
 // Index = the low 4 bits of the first byte, modulo the count.
 constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240}, {4, 241},  {6, 240},
-                                         {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242}};
+                                         {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242},
+                                         {4, 11},  {5, 10},  {3, 59}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 KServiceFuzzReferences* s_pFuzzRefs = nullptr;
@@ -228,8 +232,33 @@ bool FuzzRespond(void*, std::uint8_t, const std::uintptr_t* a_pWords, std::uint8
     return (uSum & 1) == 0;
 }
 
+// The mechanism group and the lives run their cycle once.
+void FuzzRunMeca(IKSerializable* a_pObject)
+{
+    CKTime oTime;
+    oTime.Init(nullptr);
+    if (auto* pGroup = dynamic_cast<CKGrpMeca*>(a_pObject))
+    {
+        pGroup->OnLifeStart();
+        pGroup->UpdateGroup(&oTime);
+        pGroup->OnMessage(0x1202, reinterpret_cast<void*>(std::uintptr_t(254)));
+        pGroup->OnMessage(0x1203, reinterpret_cast<void*>(std::uintptr_t(254)));
+        pGroup->OnLifeRestart();
+        pGroup->OnLifeStop();
+    }
+    if (auto* pLife = dynamic_cast<IKUpdatable*>(a_pObject); pLife && (dynamic_cast<CKHkMecaLife*>(a_pObject) || dynamic_cast<CKGrpMecaLife*>(a_pObject)))
+    {
+        pLife->Start();
+        pLife->Update(&oTime);
+        pLife->Pause();
+        pLife->Resume();
+        pLife->Stop();
+    }
+}
+
 void FuzzRun(IKSerializable* a_pObject)
 {
+    FuzzRunMeca(a_pObject);
     if (auto* pHook = dynamic_cast<IKHook*>(a_pObject))
     {
         GfxVector3 vPosition, vAxis;

@@ -285,3 +285,20 @@ TEST_F(KMecaTest, TheClassWordsAndTheSaveRegistrations)
     EXPECT_TRUE(pLife->IsKindOf(CKHkMecaLife::ClassWord));
     oGetLegacyFactory()->Destroy(pLife);
 }
+
+TEST_F(KMecaTest, TheGameManagerHearsOfTheSelectionAndItsIcon)
+{
+    IKBaseClass* pObject = oGetLegacyFactory()->Create(12, 51);
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(pObject);
+    ASSERT_NE(nullptr, pManager);
+    oGetLegacyYellowPages()->SetGameManager(pManager);
+    pManager->m_u32GameFlags = 0x100;
+    Group().SelectMeca(&Meca(0), 7);
+    EXPECT_EQ(0x101u, pManager->m_u32GameFlags);
+    EXPECT_EQ(7, pManager->m_u8SelectedIcon);
+    Group().ReleaseSelection();
+    EXPECT_EQ(0x100u, pManager->m_u32GameFlags);
+    EXPECT_EQ(0, pManager->m_u8SelectedIcon);
+    oGetLegacyYellowPages()->SetGameManager(nullptr);
+    oGetLegacyFactory()->Destroy(pObject);
+}

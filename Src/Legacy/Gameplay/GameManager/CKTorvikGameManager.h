@@ -298,6 +298,9 @@ public:
     std::uint8_t m_u8LevelSectors[LevelSectorCount] = {};
     KV3d m_StartPosition{};
     float m_f32PlayTime = 0.0f;
+    // The icon (0-14) of the mechanism the heroes selected, 15 for none; the
+    // selection itself is flag bit 0 (the mechanism group sets both).
+    std::uint8_t m_u8SelectedIcon = 15;
     std::uint8_t m_u8Unlocked[UnlockCount] = {};
     std::uint8_t m_u8StateFlags = 0;
     std::uint8_t m_bGoToSector = 0;

@@ -149,11 +149,14 @@ int CKGrpMeca::Load(IKFile* a_pFile, int a_iKind)
     if (!IKGroup<IKHook>::Load(a_pFile, a_iKind))
         return 0;
     std::uint32_t uCount = 0;
-    if (!KReadValue(a_pFile, uCount))
+    if (!KRecordHolds(a_pFile, 4) || !KReadValue(a_pFile, uCount))
         return 0;
     // Files hold two slots; more would not fit the group's two.
     if (uCount > std::uint32_t(CpntCount))
         return KFrameworkReport(this, "more than two components"), 0;
+    // The references after the components (24 words) and the nine floats.
+    if (!KRecordHolds(a_pFile, std::int64_t(uCount) * 4 + 24 * 4 + 36))
+        return 0;
     m_apCpnt[0] = m_apCpnt[1] = nullptr;
     if (!MecaGroupReadRefs(a_pFile, m_apCpnt, int(uCount), IKGrpMecaCpnt::ClassWord)
         || !KReadKindRef(a_pFile, m_pMarkerFx, CParticlesNodeFx::ClassWord)

@@ -3,6 +3,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Graphics/Extensions/GfxMatFX.h"
@@ -112,8 +113,11 @@ KV3d KMecaNodePosition(const CSGMovable* a_pNode)
 
 void KMecaTellSelection(bool a_bSelected, int a_iIcon)
 {
-    (void)a_bSelected;
-    (void)a_iIcon;
+    if (auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager()))
+    {
+        pManager->SetGameFlag(CKTorvikGameManager::FlagLevelStart, a_bSelected);
+        pManager->m_u8SelectedIcon = std::uint8_t(a_iIcon);
+    }
 }
 
 void KMecaScrollNodeTextures(CSGMovable* a_pNode, const GfxMatrix* a_pMatrix)
