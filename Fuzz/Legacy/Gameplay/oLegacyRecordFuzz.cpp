@@ -8,8 +8,9 @@
 // message actions: every entry's message in every state, each response's
 // counted words read), saved through the writer and read back from what it
 // saved (which must load and save the same bytes), released and destroyed.
-// Besides the framework's classes: the heroes' group and player record, and
-// a game manager with the base's records (kinds 0, 1 and 6).
+// Besides the framework's classes: the heroes' group and player record, a
+// game manager with the base's records (kinds 0, 1 and 6), and the
+// characters (walking characters run a start, three frames and a stop).
 #include "../Services/KServiceFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -18,6 +19,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/IKComponent.h"
+#include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
@@ -161,10 +163,11 @@ struct SFuzzClass
 {
     std::uint32_t m_uCategory, m_uClassId;
 };
-// Index = the low 4 bits of the first byte, modulo the count.
+// Index = the low 4 bits of the first byte; 15 and above take a second
+// byte: index 15 + that byte modulo the classes from 15 on.
 constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240}, {4, 241},  {6, 240},
                                          {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242},
-                                         {4, 11},  {5, 10},  {3, 59}};
+                                         {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 KServiceFuzzReferences* s_pFuzzRefs = nullptr;
@@ -291,6 +294,13 @@ void FuzzRun(IKSerializable* a_pObject)
             }
         }
     }
+    if (auto* pWalker = dynamic_cast<CKHkWalkingCharacter*>(a_pObject))
+    {
+        pWalker->StartWalk();
+        for (int i = 0; i < 3; ++i)
+            pWalker->UpdateWalk(nullptr);
+        pWalker->StopWalk();
+    }
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();
@@ -319,12 +329,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     FuzzSetUp();
     if (a_uSize < 1)
         return 0;
-    const SFuzzClass& rClass = s_aFuzzClasses[(a_pData[0] & 0xF) % s_uFuzzClassCount];
+    std::size_t uClass = a_pData[0] & 0xF, uHeader = 1;
+    if (uClass >= 15 && a_uSize >= 2 && s_uFuzzClassCount > 15)
+    {
+        uClass = 15 + a_pData[1] % (s_uFuzzClassCount - 15);
+        uHeader = 2;
+    }
+    const SFuzzClass& rClass = s_aFuzzClasses[uClass % s_uFuzzClassCount];
     const int iKind = (a_pData[0] >> 4) % 8;
     KFuzzObject pObject = FuzzMake(rClass);
     if (!pObject)
         __builtin_trap();
-    SFuzzFile oIn(a_pData + 1, a_uSize - 1, false);
+    SFuzzFile oIn(a_pData + uHeader, a_uSize - uHeader, false);
     if (!oIn.m_bOpen || pObject->Load(&oIn.m_oFile, iKind) != 1)
         return 0;
     if (pObject->Prepare(iKind) == 1)
