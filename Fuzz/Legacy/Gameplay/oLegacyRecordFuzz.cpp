@@ -10,7 +10,9 @@
 // saved (which must load and save the same bytes), released and destroyed.
 // Besides the framework's classes: the heroes' group and player record, a
 // game manager with the base's records (kinds 0, 1 and 6), and the
-// characters (walking characters run a start, three frames and a stop).
+// characters (walking characters run a start, three frames and a stop);
+// the front end's group and screens (entered, updated, left; the group
+// switches screens).
 #include "../Services/KServiceFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -30,6 +32,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Services/KServiceRecord.h"
@@ -167,7 +170,8 @@ struct SFuzzClass
 // byte: index 15 + that byte modulo the classes from 15 on.
 constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240}, {4, 241},  {6, 240},
                                          {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242},
-                                         {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59}};
+                                         {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59},
+                                         {4, 53},  {2, 128}, {2, 192}, {2, 136}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 KServiceFuzzReferences* s_pFuzzRefs = nullptr;
@@ -301,6 +305,19 @@ void FuzzRun(IKSerializable* a_pObject)
             pWalker->UpdateWalk(nullptr);
         pWalker->StopWalk();
     }
+    if (auto* pScreen = dynamic_cast<CKHkInterfaceBase*>(a_pObject))
+    {
+        pScreen->Enter();
+        pScreen->UpdateScreen(nullptr);
+        pScreen->ResetDisplay();
+        pScreen->Leave();
+    }
+    if (auto* pFrontEnd = dynamic_cast<CKGrpFrontEnd*>(a_pObject))
+        for (std::uint8_t uScreen : {0, 1, 11, 15, 9})
+        {
+            pFrontEnd->OnMessage(CKGrpFrontEnd::MessageGoTo, &uScreen);
+            pFrontEnd->OnMessage(CKGrpFrontEnd::MessageBack, nullptr);
+        }
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

@@ -86,6 +86,18 @@ public:
     // Clears the main camera's raster to a colour and presents it.
     void BlankDisplay(std::uint32_t a_uColour);
     bool IsLibraryStarted() const { return m_bStarted; }
+    // The screen fade colour, marked changed when a new value differs.
+    void SetFadeColour(std::uint32_t a_uColour)
+    {
+        if (a_uColour != m_uFadeColour)
+        {
+            m_uFadeColour = a_uColour;
+            m_uFadeChanged = 1;
+        }
+    }
+    std::uint32_t GetFadeColour() const { return m_uFadeColour; }
+    bool IsFadeChanged() const { return m_uFadeChanged != 0; }
+    void SetFadeChanged(bool a_bChanged) { m_uFadeChanged = a_bChanged ? 1 : 0; }
 
     // Test switches: Init fails at this step (2-12; 0 none); the next
     // renderer's open fails.
@@ -103,6 +115,8 @@ private:
     GfxFileSystem* m_pSystemFiles = nullptr;
     GfxMatrix* m_pIdentity = nullptr;
     bool m_bStarted = false;
+    std::uint32_t m_uFadeColour = 0;
+    std::uint8_t m_uFadeChanged = 0;
 };
 
 // Empties the library's dirty-frame list under the frame lock, clearing the

@@ -229,6 +229,9 @@ public:
     bool SetDisplayMode(std::uint32_t a_uWidth, std::uint32_t a_uHeight, std::uint32_t a_uDepth, bool a_bForce);
     bool SetDefaultDisplayMode() { return SetDisplayMode(640, 480, 16, false); }
     void StartCredits();
+    // The credits stop (the main menu's back action while they run; placed
+    // with the main menu).
+    void StopCredits();
     void UpdateCredits(IKTime* a_pTime);
     void OpenEverything();
     void SetInterfaceCamera(bool a_bOn);

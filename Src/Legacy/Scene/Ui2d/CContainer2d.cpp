@@ -211,19 +211,28 @@ bool CContainer2d::MoveOtherTowardsTail(IKNode2d* a_pNode)
     return m_pOthers && m_pOthers->MoveNode2dTowardsTail(a_pNode);
 }
 
-IKButton2d* CContainer2d::FindSelected() const
+
+IKButton2d* CContainer2d::GetSelectedChild(int* a_piIndex) const
 {
     IKButton2d* pFound = nullptr;
-    ContainerEach(m_pButtons, [&pFound](IKNode2d* a_pNode) {
+    int iIndex = -1;
+    int iPosition = 0;
+    ContainerEach(m_pButtons, [&](IKNode2d* a_pNode) {
         if (!pFound && a_pNode->GetFlags() & FlagSelected)
+        {
             pFound = dynamic_cast<IKButton2d*>(a_pNode);
+            iIndex = pFound ? iPosition : -1;
+        }
+        ++iPosition;
     });
+    if (a_piIndex)
+        *a_piIndex = iIndex;
     return pFound;
 }
 
 bool CContainer2d::Walk(bool a_bForwards)
 {
-    IKButton2d* pCurrent = FindSelected();
+    IKButton2d* pCurrent = GetSelectedChild();
     if (!pCurrent)
         return false;
     const auto Step = [a_bForwards](IKNode2d* a_pNode) { return a_bForwards ? a_pNode->GetNext() : a_pNode->GetPrevious(); };

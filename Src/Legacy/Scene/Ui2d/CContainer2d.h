@@ -80,6 +80,11 @@ public:
     virtual bool ShowOthers();
     virtual bool ShowAll();
 
+    // The first button of the button list whose selected flag is set, with
+    // its position in the list (from 0) in *a_piIndex when given; null and
+    // -1 when no button is selected.
+    IKButton2d* GetSelectedChild(int* a_piIndex = nullptr) const;
+
     const char* GetName() const { return m_pName; }
     bool IsWrapEnabled() const { return m_uWrap != 0; }
     // The first button, else the first other node, else null.
@@ -94,8 +99,6 @@ public:
 
 private:
     void FreeName();
-    // The first selected button and its position, or null.
-    IKButton2d* FindSelected() const;
     bool Walk(bool a_bForwards);
 
     char* m_pName = nullptr;

@@ -220,6 +220,17 @@ int CMessageBox2d::EnableInput(int, int, int, int, int)
     return 0;
 }
 
+int CMessageBox2d::Ask(std::int32_t a_iTextId, int a_iButtonSet, int a_iDefaultAnswer, oFnCountDown a_pfnCountDown,
+                       float a_fFactor)
+{
+    (void)a_iTextId;
+    (void)a_iButtonSet;
+    (void)a_iDefaultAnswer;
+    (void)a_pfnCountDown;
+    (void)a_fFactor;
+    return EnableInput(0, 0, 0, 0, 0);
+}
+
 void CMessageBox2d::SetTextColour(std::uint32_t a_uRgba)
 {
     if (m_pMessage)

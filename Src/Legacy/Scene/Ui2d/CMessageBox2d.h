@@ -78,6 +78,14 @@ public:
     // until the poll answers 1. Then the box is hidden. A hidden box, or one
     // shown by a question, is hidden at once.
     virtual void WaitAndClose(oFnPoll a_pfnPoll, void* a_pContext = nullptr);
+    // The screens' yes/no question (text id, button set, default answer, a
+    // count-down callback that answers true once the question timed out,
+    // factor); its callers take 5 as yes, 6 as no and 7 as timed out. The
+    // legacy game's question is a stub: it enables input mapping group 1
+    // (EnableInput) and answers 0 at once. Tests answer through an override.
+    using oFnCountDown = bool (*)(void* a_pContext);
+    virtual int Ask(std::int32_t a_iTextId, int a_iButtonSet, int a_iDefaultAnswer, oFnCountDown a_pfnCountDown,
+                    float a_fFactor);
 
     // Lays the parts out in the box's own coordinates; the panel.
     CBillboard2d* Arrange();

@@ -150,6 +150,12 @@ public:
     float GetScrollPeriod() const { return m_fScrollPeriod; }
     void SetScrollPeriod(float a_fSeconds) { m_fScrollPeriod = a_fSeconds; }
     float GetScrollTimer() const { return m_fScrollTimer; }
+    // The text shows again from its first line, its scroll time restarted.
+    void RestartScroll()
+    {
+        m_uFirstLine = 0;
+        m_fScrollTimer = 0.0f;
+    }
 
 protected:
     // Lays out, or fits when fit to text is set.
