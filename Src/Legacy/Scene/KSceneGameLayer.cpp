@@ -95,6 +95,12 @@ void KMainWindowSize(int* a_piWidth, int* a_piHeight)
         *a_piHeight = iHeight < 0 ? 0 : iHeight;
 }
 
+float KSparkleDistance()
+{
+    auto pfn = KGetSceneGameLayer().m_pfnSparkleDistance;
+    return pfn ? pfn() : 0.0f;
+}
+
 void KMirrorRefreshClone(CNode* a_pClone, bool a_bAnimated)
 {
     if (auto pfn = KGetSceneGameLayer().m_pfnMirrorRefreshClone)

@@ -85,6 +85,10 @@ struct KSceneGameLayer
     // The size in pixels of the engine's main render window (0, 0 while
     // there is none). Null reads 0, 0.
     void (*m_pfnMainWindowSize)(int* a_piWidth, int* a_piHeight) = nullptr;
+    // The sparkle distance the game layer's graphic synchronisation sets each
+    // frame: bonuses emit sparkles while it exceeds their depth before the
+    // camera's near plane. Null reads 0.
+    float (*m_pfnSparkleDistance)() = nullptr;
 
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
@@ -115,6 +119,7 @@ void KBridgeResolveGeometryMesh(const char* a_pName, KSGeometryMeshRef* a_pRef, 
 void KBridgeRegisterGeometry(CGeometry* a_pGeometry);
 void KBridgeUnregisterGeometry(CGeometry* a_pGeometry);
 void KMainWindowSize(int* a_piWidth, int* a_piHeight);
+float KSparkleDistance();
 void KMirrorRefreshClone(CNode* a_pClone, bool a_bAnimated);
 void KMirrorForgetClone(CNode* a_pClone, bool a_bAnimated);
 void* KEntityCreate(const void* a_pSettings);
