@@ -729,6 +729,19 @@ void CKLoadingManager::JoinLoader()
 
 // ---------------------------------------------------------------- game and localisation files
 
+IKBaseClass* CKLoadingManager::ResolveSavedRef(std::uint32_t a_uWord) const
+{
+    if (IKBaseClass* pObject = ResolveObjectRef(a_uWord))
+        return pObject;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    IKBaseClass* pGameManager = pPages ? pPages->GetGameManager() : nullptr;
+    if (!pGameManager || a_uWord != pGameManager->GetClassWord())
+        return nullptr;
+    // Unless the level holds the class (then its table answers alone).
+    const oSClassRecord* pClass = FindClass(KRefCategory(a_uWord), KRefClassId(a_uWord));
+    return pClass && pClass->m_bHasObjects ? nullptr : pGameManager;
+}
+
 bool CKLoadingManager::ReadObjectRecords(IKFile* a_pFile, std::uint32_t a_uCount, int a_iKind)
 {
     const std::int64_t iSize = a_pFile->GetSize();
@@ -848,7 +861,7 @@ bool CKLoadingManager::LoadObjectList(IKFile* a_pFile, int a_iKind)
         std::uint32_t uWord = 0, uEnd = 0;
         if (!LoadReadU32(a_pFile, uWord) || !LoadReadEnd(a_pFile, iSize, uEnd))
             return false;
-        if (IKSerializable* pObject = LoadSerializable(ResolveObjectRef(uWord)))
+        if (IKSerializable* pObject = LoadSerializable(ResolveSavedRef(uWord)))
         {
             pObject->Load(a_pFile, a_iKind);
             vRead.push_back(pObject);

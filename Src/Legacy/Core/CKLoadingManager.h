@@ -140,6 +140,11 @@ public:
         return uIndex < rClass.m_uLimit ? rClass.m_ppObjects[uIndex & rClass.m_uMask] : nullptr;
     }
 
+    // The object a saved object list names: what ResolveObjectRef answers,
+    // else the registry's game manager (which no level file holds) for its
+    // class word when the level does not hold its class; null otherwise.
+    IKBaseClass* ResolveSavedRef(std::uint32_t a_uWord) const;
+
     // 1.
     virtual int Init() { return 1; }
 
@@ -163,8 +168,8 @@ public:
     // then Prepare. False when damaged.
     bool ReadObjectRecords(IKFile* a_pFile, std::uint32_t a_uCount, int a_iKind);
     // A saved object list: {reference word; end offset; data} records read
-    // with the kind, then Prepare. False when damaged; records naming no
-    // object are skipped.
+    // with the kind, then Prepare. References resolve as ResolveSavedRef
+    // does. False when damaged; records naming no object are skipped.
     bool LoadObjectList(IKFile* a_pFile, int a_iKind);
 
     // Clears a sector's objects (waiting while it is still being read,

@@ -85,11 +85,18 @@ std::uint32_t CKSavingManager::GetObjectRef(const IKBaseClass* a_pObject) const
     const CKLoadingManager* pLoader = pPages ? dynamic_cast<const CKLoadingManager*>(pPages->GetLoadingManager()) : nullptr;
     const CKLoadingManager::oSClassRecord* pClass =
         pLoader ? pLoader->FindClass(std::uint32_t(iCategory), std::uint32_t(iClassId)) : nullptr;
-    if (!pClass || !pClass->m_bHasObjects)
+    if (pClass && pClass->m_bHasObjects)
+    {
+        for (std::uint32_t i = 0; i < pClass->m_uLevelCount; ++i)
+            if (pClass->At(i) == a_pObject)
+                return KMakeObjectRef(std::uint32_t(iCategory), std::uint32_t(iClassId), i);
         return KNoObjectRef;
-    for (std::uint32_t i = 0; i < pClass->m_uLevelCount; ++i)
-        if (pClass->At(i) == a_pObject)
-            return KMakeObjectRef(std::uint32_t(iCategory), std::uint32_t(iClassId), i);
+    }
+    // The game manager, which no level holds (the game file makes it), is
+    // named by its class word: the loading manager's ResolveSavedRef finds
+    // it again.
+    if (pPages && a_pObject == pPages->GetGameManager())
+        return KMakeObjectRef(std::uint32_t(iCategory), std::uint32_t(iClassId), 0);
     return KNoObjectRef;
 }
 

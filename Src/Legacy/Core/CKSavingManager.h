@@ -12,7 +12,8 @@ class IKFile;
 // ({count; then per object its reference word, the absolute offset of its
 // end, its data}) that CKLoadingManager::LoadObjectList reads back. While a
 // save runs it is the writing side of references: an object is named by its
-// place among the level-wide objects of the loaded level. Main thread only.
+// place among the level-wide objects of the loaded level, the game manager
+// (which no level holds) by its class word. Main thread only.
 class CKSavingManager : public IKSavingInterfaces
 {
 public:
@@ -49,7 +50,8 @@ public:
     virtual int SaveGame(IKFile* a_pFile, int a_iKind, int a_iSize);
 
     // The reference word of a level-wide object of the loaded level in
-    // saves of kinds 4-6; -1 otherwise.
+    // saves of kinds 4-6; the class word of the registry's game manager
+    // when the level does not hold its class; -1 otherwise.
     std::uint32_t GetObjectRef(const IKBaseClass* a_pObject) const;
     int GetMode() const { return m_iMode; }
     int GetDeclaredCount() const { return m_iCount; }

@@ -293,6 +293,22 @@ void CKSoundManager::AttachListener(IKBaseClass* a_pObject)
     m_pListener->m_pAttached = a_pObject;
 }
 
+void CKSoundManager::ApplyEffectsVolume(float a_fVolume)
+{
+    m_fEffectsVolume = a_fVolume;
+    if (m_pTable == nullptr)
+        return;
+    for (std::uint32_t i = 0; i < m_pTable->GetCount(); ++i)
+        if (CSSoundObject* pObject = m_pTable->GetObject(i); (pObject->m_uFlags & CSSoundObject::FlagFollowsEffects) != 0)
+            pObject->m_fVolume = a_fVolume;
+}
+
+void CKSoundManager::SetMusicVolume(float a_fVolume)
+{
+    if (m_pStreamPlayer != nullptr)
+        m_pStreamPlayer->SetMusicVolume(a_fVolume);
+}
+
 void CKSoundManager::Start()
 {
     m_uLastSector = NoSector;

@@ -108,6 +108,14 @@ public:
     bool UpdateSoundObject(CSSoundObject* a_pObject);
     bool IsSoundObjectPlaying(const CSSoundObject* a_pObject) const;
     void SetEffectsVolume(float a_fVolume) { m_fEffectsVolume = a_fVolume; }
+    // The game's settings: the effects volume, also written into every
+    // object of the sound-object table that follows it (flag bit 0); the
+    // music volume, by which the stream player scales its slots; the third
+    // player's volume.
+    void ApplyEffectsVolume(float a_fVolume);
+    void SetMusicVolume(float a_fVolume);
+    void SetThirdVolume(float a_fVolume) { m_fThirdVolume = a_fVolume; }
+    float GetThirdVolume() const { return m_fThirdVolume; }
     void SetListenerValueA(float a_fValue) { m_pListener->m_afValues[0] = a_fValue; }
     void SetListenerValueB(float a_fValue) { m_pListener->m_afValues[1] = a_fValue; }
     void SetListenerMode(std::uint8_t a_uMode) { m_pListener->m_uAttachKind = m_pListener->m_uFollowCamera = a_uMode; }
@@ -123,6 +131,7 @@ public:
     std::unique_ptr<CSSoundListener> m_pListener;
     std::unique_ptr<CSAmbientZones> m_pZones;
     float m_fEffectsVolume = 1.0f;
+    float m_fThirdVolume = 1.0f;
     CKSoundDictionaryID* m_pTable = nullptr;
     std::vector<CKSoundDictionary*> m_vDictionaries;
     IKBaseClass* m_pListenerObject = nullptr;

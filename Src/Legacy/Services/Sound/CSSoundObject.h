@@ -22,6 +22,8 @@ constexpr std::uint32_t Entry(std::uint32_t a_uRef) { return a_uRef & 0xFFFFFFu;
 class CSSoundObject
 {
 public:
+    // Its volume follows the effects volume of the game's settings.
+    static constexpr std::uint32_t FlagFollowsEffects = 1u << 0;
     static constexpr std::uint32_t FlagPlaying = 1u << 1;
     static constexpr std::uint32_t FlagSuspended = 1u << 2;
     static constexpr std::uint32_t FlagAmbient = 1u << 3;

@@ -80,7 +80,14 @@ int CSStreamPlayer::SaveNames(IKFile* a_pFile) const
 void CSStreamPlayer::SetVolume(int a_iSlot, float a_fVolume) const
 {
     if (KGetLegacyGameLayer().m_pfnSetStreamVolume != nullptr)
-        KGetLegacyGameLayer().m_pfnSetStreamVolume(a_iSlot, std::clamp(a_fVolume, 0.0f, 1.0f));
+        KGetLegacyGameLayer().m_pfnSetStreamVolume(a_iSlot, std::clamp(a_fVolume, 0.0f, 1.0f) * m_fMusicVolume);
+}
+
+void CSStreamPlayer::SetMusicVolume(float a_fVolume)
+{
+    // NaN is no volume: it leaves the volume as it was.
+    if (a_fVolume == a_fVolume)
+        m_fMusicVolume = std::clamp(a_fVolume, 0.0f, 1.0f);
 }
 
 void CSStreamPlayer::Update(IKTime* a_pTime)

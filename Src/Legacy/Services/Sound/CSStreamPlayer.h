@@ -93,6 +93,10 @@ public:
     // after the level's stream file; 255 when every slot is in use.
     int AllocateSlot(std::uint32_t a_uStream, std::uint32_t a_uMode);
     void Duck(float a_fLevel, float a_fTime);
+    // The music volume of the game's settings (0 to 1): every slot's volume
+    // is scaled by it when it is handed to the game layer.
+    void SetMusicVolume(float a_fVolume);
+    float GetMusicVolume() const { return m_fMusicVolume; }
     void Unduck(float a_fTime);
 
     // What AllocateSlot names its slot after.
@@ -112,6 +116,7 @@ public:
     std::uint32_t m_auFurther[3] = {};
 
 private:
+    float m_fMusicVolume = 1.0f;
     void EndSlot(int a_iSlot);
     void SetVolume(int a_iSlot, float a_fVolume) const;
 

@@ -64,13 +64,14 @@ TEST_F(CKSavingManagerTest, ASaveListsEachDeclaredObjectOnceWithReferencesAndEnd
     EXPECT_EQ(CKSavingManager::IdleState, m_pSaving->GetState());
     EXPECT_EQ(KSaveIdle, m_pSaving->GetMode());
 
-    // The game manager comes first (no level object: reference -1; no data
-    // for kind 4), then the player in progress (declared by the game
-    // manager; no data for kind 4), then the notified object once: its
+    // The game manager comes first (no level object: named by its class
+    // word, 60 * 64 + 12; no data for kind 4), then the player in progress
+    // (declared by the game manager; no data for kind 4), then the notified
+    // object once: its
     // reference 70 * 64 + 12 = 4492, its end offset, its value and the
     // reference word of the third SAS, 2 * 131072 + 17 * 64 + 12 = 263244.
     std::vector<oSLegacySavedObject> vObjects;
-    vObjects.push_back({KNoObjectRef, {}});
+    vObjects.push_back({oLegacyRef(12, 60), {}});
     vObjects.push_back({oLegacyRef(12, 97, 0), {}});
     vObjects.push_back({4492, {0x34, 0x12, 0, 0, 0x4C, 0x04, 0x04, 0x00}});
     std::vector<std::uint8_t> vExpected = {9, 9, 9};
@@ -102,11 +103,40 @@ TEST_F(CKSavingManagerTest, AProgressSaveKeepsThePlayerInProgressInTheFirstSlot)
     m_pManager->NewGame();
     EXPECT_EQ(0u, m_pManager->GetPlayer(1)->m_uProgressFlags);
     oFile.Seek(0, 0);
+    // The game manager, named by its class word, reads back too: its
+    // restore (player 0 after Init) gives player 0 the first slot's state.
     ASSERT_TRUE(Loader()->LoadObjectList(&oFile, KSaveProgress));
-    const std::uint32_t auFlags[6] = {0, 0x100u, 0, 0, 0, 0};
+    const std::uint32_t auFlags[6] = {0x100u, 0x100u, 0, 0, 0, 0};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(auFlags[i], m_pManager->GetPlayer(i)->m_uProgressFlags) << i;
     EXPECT_EQ(1, m_pManager->GetPlayer(1)->m_uRestoreMark);
+}
+
+TEST_F(CKSavingManagerTest, ASettingsSaveReadsBackIntoTheGameManager)
+{
+    // The settings record (kind 6) of the game manager, which no level
+    // holds, names it by its class word and reads back into it; words of
+    // other objects no level holds, and of a later index, name nothing.
+    CFileInMem oRecord;
+    oRecord.Init(16, 16);
+    CKFileMem oFile;
+    ASSERT_TRUE(oFile.Open(&oRecord, 1, 0));
+    ASSERT_EQ(1, m_pSaving->SaveGame(&oFile, KSaveOptions, 0));
+    // The game manager's language, then the input module (no level holds
+    // it: -1; nothing of its own for kind 6).
+    const std::vector<std::uint8_t> vExpected =
+        oBuildLegacyObjectList({{oLegacyRef(12, 60), {0, 0, 0, 0}}, {oLegacyNoRef, {}}});
+    EXPECT_EQ(vExpected, std::vector<std::uint8_t>(oRecord.m_pData, oRecord.m_pData + oRecord.m_iUsed));
+    ASSERT_EQ(-1, m_pManager->GetSavedLanguage());
+    oFile.Seek(0, 0);
+    ASSERT_TRUE(Loader()->LoadObjectList(&oFile, KSaveOptions));
+    EXPECT_EQ(0, m_pManager->GetSavedLanguage());
+
+    const std::vector<std::uint8_t> vOthers = oBuildLegacyObjectList(
+        {{oLegacyRef(12, 60, 1), {3, 0, 0, 0}}, {oLegacyRef(12, 61), {4, 0, 0, 0}}});
+    KMemBytes oOthers(vOthers);
+    ASSERT_TRUE(Loader()->LoadObjectList(&oOthers.m_oFile, KSaveOptions));
+    EXPECT_EQ(0, m_pManager->GetSavedLanguage());
 }
 
 TEST_F(CKSavingManagerTest, ASaveThatDoesNotFitItsBufferFails)
