@@ -14,10 +14,12 @@ class CKTorvikPlayer;
 class IKGrpLeader;
 class IKNode2d;
 class IKText2d;
+struct GfxTexture;
 
-// A 2D resource that a display record of the level record holds (read
-// through the file's reference reader, which counts it).
-using KDisplayResource = IKBaseClass;
+// A 2D resource that a display record of the level record holds (a
+// texture read through the file's texture reader; the record keeps a count
+// on it, which Clear drops).
+using KDisplayResource = GfxTexture;
 
 // The display records of the game manager's level record: A, B and D (C
 // holds nothing).
@@ -372,6 +374,8 @@ public:
     std::uint8_t m_u8CreditsPage = 0;
     std::uint8_t m_u8CreditsPhase = 0;
     float m_f32CreditsTimer = 0.0f;
+    // The fraction of a step the text's alpha ramp carries to the next frame.
+    float m_f32CreditsRemainder = 0.0f;
 
 protected:
     // The localisation manager's.

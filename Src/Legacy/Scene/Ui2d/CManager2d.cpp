@@ -101,6 +101,13 @@ IKNode2d* CMenuManager::FindMenu(const void* a_pWord) const
     return nullptr;
 }
 
+IKNode2d* CMenuManager::GetMenuByIndex(std::int32_t a_iIndex) const
+{
+    if (!m_pMenuScene || a_iIndex < 0 || std::uint32_t(a_iIndex) >= m_pMenuScene->GetCount())
+        return nullptr;
+    return m_pMenuScene->GetNode2dAt(std::uint32_t(a_iIndex));
+}
+
 // ---------------------------------------------------------------- manager
 
 CManager2d::~CManager2d()

@@ -53,6 +53,9 @@ public:
     // The first node of the menu scene whose first word after the node part
     // (a container's name pointer) equals a_pWord, or null.
     IKNode2d* FindMenu(const void* a_pWord) const;
+    // The menu scene's node at an index (0 first): a screen's menu; null
+    // for a negative index or one not below the count.
+    IKNode2d* GetMenuByIndex(std::int32_t a_iIndex) const;
 
     CScene2d* GetMenuScene() const { return m_pMenuScene; }
     void SetMenuScene(CScene2d* a_pScene) { m_pMenuScene = a_pScene; }
