@@ -12,7 +12,7 @@
 // game manager with the base's records (kinds 0, 1 and 6), and the
 // characters (walking characters run a start, three frames and a stop);
 // the front end's group and screens (entered, updated, left; the group
-// switches screens).
+// switches screens); this game's manager (12, 51).
 #include "../Services/KServiceFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -171,9 +171,29 @@ struct SFuzzClass
 constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240}, {4, 241},  {6, 240},
                                          {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242},
                                          {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59},
-                                         {4, 53},  {2, 128}, {2, 192}, {2, 136}};
+                                         {4, 53},  {2, 128}, {2, 192}, {2, 136}, {12, 51}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
+// Texture names (the game manager's display records) are skipped and
+// written as none.
+struct KFuzzRecordReferences : KServiceFuzzReferences
+{
+    int ReadNamedRef(IKFile* a_pFile, void** a_ppResource) override
+    {
+        *a_ppResource = nullptr;
+        std::uint16_t uLength = 0;
+        if (a_pFile->Read(&uLength, 2) != 2)
+            return 0;
+        if (uLength == 0 || uLength == 0xFFFF)
+            return 2;
+        return a_pFile->BytesLeft() >= uLength && a_pFile->Seek(uLength, 1) == 0 ? 2 + uLength : 2;
+    }
+    int WriteNamedRef(IKFile* a_pFile, void*) override
+    {
+        const std::uint16_t uNone = 0;
+        return a_pFile->Write(&uNone, 2);
+    }
+};
 KServiceFuzzReferences* s_pFuzzRefs = nullptr;
 
 void FuzzSetUp()
@@ -181,10 +201,13 @@ void FuzzSetUp()
     if (s_pFuzzRefs)
         return;
     oRestoreLegacyCore();
-    s_pFuzzRefs = new KServiceFuzzReferences();
+    s_pFuzzRefs = new KFuzzRecordReferences();
     for (const SFuzzClass& r : s_aFuzzClasses)
         s_pFuzzRefs->m_vObjects.push_back({KMakeClassWord(r.m_uCategory, r.m_uClassId), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
-    // Two leaves (nodes, without the graphics library: no frames).
+    // A 2D text and a sound list (the game manager's), two leaves (nodes,
+    // without the graphics library: no frames).
+    s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(13, 23, 0), oGetLegacyFactory()->Create(13, 23)});
+    s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(9, 4, 0), oGetLegacyFactory()->Create(9, 4)});
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 0), oGetLegacyFactory()->Create(11, 8)});
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
     oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
