@@ -10,9 +10,11 @@
 // saved (which must load and save the same bytes), released and destroyed.
 // Besides the framework's classes: the heroes' group and player record, a
 // game manager with the base's records (kinds 0, 1 and 6), and the
-// characters (walking characters run a start, three frames and a stop);
-// the front end's group and screens (entered, updated, left; the group
-// switches screens); this game's manager (12, 51).
+// characters (walking characters run a start, three frames and a stop;
+// animated ones take the sector messages and three frames awake; movable
+// ones a start and three frames); the front end's group and screens
+// (entered, updated, left; the group switches screens); this game's
+// manager (12, 51).
 #include "../Services/KServiceFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -21,6 +23,8 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/IKComponent.h"
+#include "Legacy/Gameplay/Characters/CKHkAnimatedCharacter.h"
+#include "Legacy/Gameplay/Characters/CKHkMovableCharacter.h"
 #include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
@@ -171,7 +175,8 @@ struct SFuzzClass
 constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240}, {4, 241},  {6, 240},
                                          {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242},
                                          {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59},
-                                         {4, 53},  {2, 128}, {2, 192}, {2, 136}, {12, 51}};
+                                         {4, 53},  {2, 128}, {2, 192}, {2, 136}, {12, 51},
+                                         {2, 97},  {3, 99},  {2, 208}, {3, 131}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -341,6 +346,22 @@ void FuzzRun(IKSerializable* a_pObject)
             pFrontEnd->OnMessage(CKGrpFrontEnd::MessageGoTo, &uScreen);
             pFrontEnd->OnMessage(CKGrpFrontEnd::MessageBack, nullptr);
         }
+    if (auto* pAnimated = dynamic_cast<CKHkAnimatedCharacter*>(a_pObject))
+    {
+        for (int iMessage : {0x1202, 0x1203})
+            for (std::uintptr_t uSector = 0; uSector < 3; ++uSector)
+                if (pAnimated->OnMessage(iMessage, reinterpret_cast<void*>(uSector)) != 0)
+                    __builtin_trap();
+        pAnimated->OnMessage(0x1202, reinterpret_cast<void*>(std::uintptr_t(pAnimated->m_u8Sector)));
+        for (int i = 0; i < 3; ++i)
+            pAnimated->UpdateCharacter(nullptr);
+    }
+    if (auto* pMovable = dynamic_cast<CKHkMovableCharacter*>(a_pObject))
+    {
+        pMovable->BeginRoaming();
+        for (int i = 0; i < 3; ++i)
+            pMovable->UpdateRoaming(nullptr);
+    }
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

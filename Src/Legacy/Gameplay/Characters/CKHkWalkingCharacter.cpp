@@ -1,5 +1,7 @@
 #include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
 
+#include "Legacy/Gameplay/Characters/KCharacterHelpers.h"
+
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
@@ -30,9 +32,6 @@ const CKTClassRegistration<CKGrpWalkingCharacter> s_oWalkingGroup(4, CKGrpWalkin
 const CKTClassRegistration<CKGrpStorageStd> s_oStorageGroup(4, CKGrpStorageStd::ClassId);
 
 constexpr float WalkDegreesToRadians = 0.01745329f;
-// 2 pi is twice pi in floats: half a turn is then exactly pi either way.
-constexpr float WalkPi = 3.14159265f;
-constexpr float WalkTwoPi = 2.0f * WalkPi;
 
 // One callback per state: the table tells a callback only its owner.
 template<std::uint8_t TState>
@@ -41,42 +40,6 @@ int WalkState(void* a_pOwner, int a_iPhase, int a_iArgument)
     return static_cast<CKHkWalkingCharacter*>(a_pOwner)->OnState(TState, a_iPhase, a_iArgument);
 }
 const KStateEntry s_aWalkStates[4] = {{&WalkState<0>, 0}, {&WalkState<1>, 0}, {&WalkState<2>, 0}, {&WalkState<3>, 0}};
-
-KV3d WalkKV(const GfxVector3& a_rV)
-{
-    return {a_rV.x, a_rV.y, a_rV.z};
-}
-
-GfxVector3 WalkGfx(const KV3d& a_rV)
-{
-    return {a_rV.x, a_rV.y, a_rV.z};
-}
-
-float WalkDot(const KV3d& a_rA, const KV3d& a_rB)
-{
-    return a_rA.x * a_rB.x + a_rA.y * a_rB.y + a_rA.z * a_rB.z;
-}
-
-GfxMatrix* WalkModel(CSGLeaf* a_pNode)
-{
-    GfxFrame* pFrame = a_pNode ? a_pNode->GetFrame() : nullptr;
-    return pFrame ? &pFrame->m_oModel : nullptr;
-}
-
-void WalkMarkDirty(CSGLeaf* a_pNode)
-{
-    if (GfxFrame* pFrame = a_pNode ? a_pNode->GetFrame() : nullptr)
-    {
-        pFrame->m_oModel.m_uFlags &= ~(GfxMatrixIdentity | GfxMatrixOrthonormal);
-        GfxFrameMarkDirty(pFrame);
-    }
-}
-
-CKCollisionQueries* WalkQueries()
-{
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKCollisionQueries*>(pPages->GetCollisionService()) : nullptr;
-}
 
 CKSrvAvoidance* WalkAvoidance()
 {
@@ -98,12 +61,6 @@ CSSoundObject* WalkSoundObject(CKSoundDictionaryID* a_pList)
 
 static_assert(CKHkWalkingCharacter::ClassWord == 12546u && CKHkWalkingCharacterLife::ClassWord == 8067u);
 static_assert(CKGrpWalkingCharacter::ClassWord == 2884u && CKGrpStorageStd::ClassWord == 3780u);
-
-float KCharacterFrameTime(const IKTime* a_pTime)
-{
-    const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
-    return pTime ? pTime->GetDelta() : 0.0f;
-}
 
 CKHkWalkingCharacter::CKHkWalkingCharacter()
 {
@@ -226,8 +183,8 @@ void CKHkWalkingCharacter::Request(int a_iEntry, float a_fBlend)
 
 void CKHkWalkingCharacter::TakeUpFromFrame()
 {
-    if (const GfxMatrix* pModel = WalkModel(m_pNode))
-        m_v3Up = WalkKV(pModel->m_vUp);
+    if (const GfxMatrix* pModel = KCharacterModel(m_pNode))
+        m_v3Up = KCharacterKV(pModel->m_vUp);
 }
 
 void CKHkWalkingCharacter::EvaluatePath(float a_fDistance, bool a_bAdvance)
@@ -382,22 +339,7 @@ std::uint8_t CKHkWalkingCharacter::UpdateTurn()
 {
     if (m_fHeading != m_fTargetHeading)
     {
-        const float fStep = FrameTime() * m_fTurnRate;
-        float f = m_fTargetHeading - m_fHeading;
-        if (f < 0.0f)
-            f += WalkTwoPi;
-        if (f <= WalkPi)
-        {
-            m_fHeading = fStep > f ? m_fTargetHeading : m_fHeading + fStep;
-            if (m_fHeading >= WalkTwoPi)
-                m_fHeading -= WalkTwoPi;
-        }
-        else
-        {
-            m_fHeading = fStep > WalkTwoPi - f ? m_fTargetHeading : m_fHeading - fStep;
-            if (m_fHeading < 0.0f)
-                m_fHeading += WalkTwoPi;
-        }
+        m_fHeading = KCharacterTurn(m_fHeading, m_fTargetHeading, FrameTime() * m_fTurnRate);
         const KV3d vForward{0.0f, 0.0f, 1.0f};
         KV3d vShown{0.0f, 0.0f, 0.0f};
         RotateAboutVertical(vForward, vShown, m_fHeading);
@@ -429,10 +371,10 @@ void CKHkWalkingCharacter::ApplySideStep(float a_fLength, const KV3d& a_rPush)
         m_u32WalkFlags &= ~(3u << SideShift);
         return;
     }
-    const GfxMatrix* pModel = WalkModel(m_pNode);
-    const KV3d vRight = pModel ? WalkKV(pModel->m_vRight) : KV3d{1.0f, 0.0f, 0.0f};
+    const GfxMatrix* pModel = KCharacterModel(m_pNode);
+    const KV3d vRight = pModel ? KCharacterKV(pModel->m_vRight) : KV3d{1.0f, 0.0f, 0.0f};
     if (GetSide() == 0)
-        m_u32WalkFlags |= (WalkDot(vRight, a_rPush) >= 0.0f ? 1u : 2u) << SideShift;
+        m_u32WalkFlags |= (KCharacterDot(vRight, a_rPush) >= 0.0f ? 1u : 2u) << SideShift;
     m_fSideOffset = SideStep() * a_fLength;
     const float fSign = GetSide() == 1 ? 1.0f : -1.0f;
     m_v3Position.x += vRight.x * m_fSideOffset * fSign;
@@ -442,8 +384,8 @@ void CKHkWalkingCharacter::ApplySideStep(float a_fLength, const KV3d& a_rPush)
 
 void CKHkWalkingCharacter::StepSide(bool a_bBackward)
 {
-    const KV3d vPush = WalkKV(m_oAvoidance.m_vPush);
-    float fLength = TableSqrt(WalkDot(vPush, vPush));
+    const KV3d vPush = KCharacterKV(m_oAvoidance.m_vPush);
+    float fLength = TableSqrt(KCharacterDot(vPush, vPush));
     // A push longer than 1 gives the full side step, never more.
     if (!(fLength <= 1.0f))
         fLength = fLength == fLength ? 1.0f : 0.0f;
@@ -467,7 +409,7 @@ void CKHkWalkingCharacter::AdvanceBackward()
 
 void CKHkWalkingCharacter::SnapToGround()
 {
-    CKCollisionQueries* pQueries = WalkQueries();
+    CKCollisionQueries* pQueries = KCharacterQueries();
     if (!pQueries)
         return;
     pQueries->ProbeGround(m_oProbeParameters, m_oProbe, m_v3Position);
@@ -499,19 +441,19 @@ void CKHkWalkingCharacter::SnapToGround()
 
 void CKHkWalkingCharacter::ApplyPlacement()
 {
-    GfxMatrix* pModel = WalkModel(m_pNode);
+    GfxMatrix* pModel = KCharacterModel(m_pNode);
     if (!pModel)
         return;
     KV3d vUp = m_v3Up;
     KV3d vAt = m_v3Direction;
-    const float fAlong = WalkDot(vUp, vAt);
+    const float fAlong = KCharacterDot(vUp, vAt);
     vAt = {vAt.x - vUp.x * fAlong, vAt.y - vUp.y * fAlong, vAt.z - vUp.z * fAlong};
     V3dNormalize(vAt);
-    pModel->m_vPos = WalkGfx(m_v3Position);
-    pModel->m_vUp = WalkGfx(vUp);
-    pModel->m_vAt = WalkGfx(vAt);
+    pModel->m_vPos = KCharacterGfx(m_v3Position);
+    pModel->m_vUp = KCharacterGfx(vUp);
+    pModel->m_vAt = KCharacterGfx(vAt);
     pModel->m_vRight = {vUp.y * vAt.z - vUp.z * vAt.y, vUp.z * vAt.x - vUp.x * vAt.z, vUp.x * vAt.y - vUp.y * vAt.x};
-    WalkMarkDirty(m_pNode);
+    KCharacterMarkDirty(m_pNode);
 }
 
 void CKHkWalkingCharacter::UpdateAnimation()
@@ -552,18 +494,18 @@ void CKHkWalkingCharacter::SetNodeEffectActive(bool a_bOn)
 
 void CKHkWalkingCharacter::SyncFromNode()
 {
-    const GfxMatrix* pModel = WalkModel(m_pNode);
+    const GfxMatrix* pModel = KCharacterModel(m_pNode);
     if (!pModel)
         return;
-    m_v3Position = m_v3PrevPosition = WalkKV(pModel->m_vPos);
-    m_v3Up = WalkKV(pModel->m_vUp);
-    m_v3Direction = WalkKV(pModel->m_vAt);
+    m_v3Position = m_v3PrevPosition = KCharacterKV(pModel->m_vPos);
+    m_v3Up = KCharacterKV(pModel->m_vUp);
+    m_v3Direction = KCharacterKV(pModel->m_vAt);
 }
 
 void CKHkWalkingCharacter::StartWalk()
 {
     m_fDistance = 0.0f;
-    const GfxMatrix* pModel = WalkModel(m_pNode);
+    const GfxMatrix* pModel = KCharacterModel(m_pNode);
     if (m_pPath)
     {
         KV3d vTangent = m_v3Direction;
@@ -573,8 +515,8 @@ void CKHkWalkingCharacter::StartWalk()
     }
     else if (pModel)
     {
-        m_v3HomePosition = WalkKV(pModel->m_vPos);
-        m_v3Direction = WalkKV(pModel->m_vAt);
+        m_v3HomePosition = KCharacterKV(pModel->m_vPos);
+        m_v3Direction = KCharacterKV(pModel->m_vAt);
     }
     m_v3Position = m_v3PrevPosition = m_v3HomePosition;
     TakeUpFromFrame();
@@ -618,9 +560,9 @@ void CKHkWalkingCharacter::StopWalk()
     if (auto* pAnimated = dynamic_cast<CAnimatedNode*>(m_pNode); pAnimated && m_pAnimations)
         pAnimated->SetAnimation(m_pAnimations->GetPair(AnimIdle), 0.0f);
     m_u32WalkFlags &= ~StateMask;
-    if (GfxMatrix* pModel = WalkModel(m_pNode))
+    if (GfxMatrix* pModel = KCharacterModel(m_pNode))
     {
-        pModel->m_vPos = WalkGfx(m_v3HomePosition);
+        pModel->m_vPos = KCharacterGfx(m_v3HomePosition);
         pModel->m_uFlags &= ~GfxMatrixIdentity;
         GfxFrameMarkDirty(m_pNode->GetFrame());
     }

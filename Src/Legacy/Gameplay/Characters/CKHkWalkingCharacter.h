@@ -257,6 +257,3 @@ public:
     // The group's kind answer: 1.
     virtual int GetStorageKind() const { return 1; }
 };
-
-// The registry's time record's frame step (0 without a record).
-float KCharacterFrameTime(const IKTime* a_pTime);
