@@ -1,0 +1,58 @@
+#include "Legacy/Gameplay/Interface/KInterfaceHelpers.h"
+
+#include "Legacy/Core/CKInput.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Graphics/Core/GfxValueTypes.h"
+#include "Legacy/Scene/CLocManager.h"
+#include "Legacy/Scene/Ui2d/IKText2d.h"
+
+bool KReadRaw(IKFile* a_pFile, void* a_pOut, int a_iBytes)
+{
+    return a_iBytes >= 0 && a_pFile->ReadValues(a_pOut, 1, a_iBytes) == a_iBytes;
+}
+
+void KWriteRaw(IKFile* a_pFile, const void* a_pIn, int a_iBytes)
+{
+    if (a_iBytes > 0)
+        a_pFile->WriteValues(a_pIn, 1, a_iBytes);
+}
+
+IKText2d* KTextOf(IKNode2d* a_pNode)
+{
+    return dynamic_cast<IKText2d*>(a_pNode);
+}
+
+CLocManager* KInterfaceLocManager()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CLocManager*>(pPages->GetLocManager()) : nullptr;
+}
+
+void KSetInterfaceVariable(std::uint32_t a_uIndex, std::int32_t a_iValue)
+{
+    if (CLocManager* pLoc = KInterfaceLocManager())
+        pLoc->SetVariable(a_uIndex, a_iValue);
+}
+
+std::int32_t KGetInterfaceVariable(std::uint32_t a_uIndex)
+{
+    const CLocManager* pLoc = KInterfaceLocManager();
+    return pLoc ? pLoc->GetVariable(a_uIndex) : 0;
+}
+
+std::uint32_t KColourWord(const GfxRGBA& a_rColour)
+{
+    return std::uint32_t(a_rColour.m_uRed) | std::uint32_t(a_rColour.m_uGreen) << 8 | std::uint32_t(a_rColour.m_uBlue) << 16
+           | std::uint32_t(a_rColour.m_uAlpha) << 24;
+}
+
+GfxRGBA KColourOf(std::uint32_t a_uColour)
+{
+    return {std::uint8_t(a_uColour), std::uint8_t(a_uColour >> 8), std::uint8_t(a_uColour >> 16), std::uint8_t(a_uColour >> 24)};
+}
+
+CKInput* KInterfaceInputModule()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+}
