@@ -41,11 +41,14 @@
 // "samples\\Lens1.mat.ot" and the sample flare texture "samples\\Lens1.png"
 // (a 64 x 64 white glow fading out to its rim), both with their cooked forms; the
 // smallest legacy game (the legacy record builder's
-// sample): "GAME.KWN" (with the input module's configuration: two
-// dictionaries, one group, four actions and a two-step combo),
-// "LVL001\\LVL01.KWN" with its sector file
-// "LVL001\\STR01_01.KWN" and the localisation files "00GLOC.KWN" and
-// "LVL001\\00LLOC01.KWN" (the program runs no legacy game yet); and the HID
+// sample, run by this game's manager): "GAME.KWN" (naming the manager,
+// class 51, which starts at the front end, level 0, with the input
+// module's configuration: two dictionaries, one group, four actions and a
+// two-step combo), the front end "LVL000\\LVL00.KWN" (with the credits: two
+// pages) and its localisation file "LVL000\\00LLOC00.KWN",
+// "LVL001\\LVL01.KWN" with its sector file "LVL001\\STR01_01.KWN" and the
+// localisation files "00GLOC.KWN" and "LVL001\\00LLOC01.KWN" (the program
+// runs no legacy game yet); and the HID
 // pad model "Input\\PadHidGeneric.ini" (a generic pad with 8-byte reports,
 // read when "WindowsPadDriverHid" is 1).
 #include "Common/Files/oFileSystem.h"
@@ -64,6 +67,7 @@
 #include "Tools/LegacyRecords/oGfxTextureRecords.h"
 #include "Tools/LegacyRecords/oGfxWorldRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 #include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/TextureCook/oTextureCook.h"
 
@@ -396,12 +400,13 @@ int main(int a_iArgCount, char** a_ppArgs)
                      "SampleDataWriter: cannot write the system font, the colour-grading table or the blue noise\n");
         return 1;
     }
-    if (!oCreateFolderRecursive(oSStringRef(sRoot + "LVL001\\"), false))
+    if (!oCreateFolderRecursive(oSStringRef(sRoot + "LVL001\\"), false)
+        || !oCreateFolderRecursive(oSStringRef(sRoot + "LVL000\\"), false))
     {
-        std::fprintf(stderr, "SampleDataWriter: cannot create the legacy level folder\n");
+        std::fprintf(stderr, "SampleDataWriter: cannot create the legacy level folders\n");
         return 1;
     }
-    for (const auto& rFile : oBuildLegacySampleGame())
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
         if (!oSampleWrite(sRoot + rFile.first, rFile.second.data(), rFile.second.size()))
         {
             std::fprintf(stderr, "SampleDataWriter: cannot write %s\n", rFile.first.c_str());

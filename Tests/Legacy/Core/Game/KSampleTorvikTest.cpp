@@ -1,0 +1,64 @@
+#include "KGameTestHelpers.h"
+
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
+#include "Legacy/Scene/Ui2d/IKText2d.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class KSampleTorvikTest : public KLegacyGameTest
+{
+protected:
+    void StartTorvikSample()
+    {
+        for (const auto& rFile : oBuildLegacySampleTorvikGame())
+            WriteFile(rFile.first, rFile.second);
+        ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+        m_pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+        ASSERT_NE(nullptr, m_pManager);
+    }
+    static IKNode2d* Menu(int a_iIndex)
+    {
+        const CManager2d* pManager = dynamic_cast<CManager2d*>(oGetLegacyYellowPages()->GetManager2d());
+        return pManager && pManager->GetMenuManager() ? pManager->GetMenuManager()->GetMenuByIndex(a_iIndex) : nullptr;
+    }
+    CKTorvikGameManager* m_pManager = nullptr;
+};
+} // namespace
+
+TEST_F(KSampleTorvikTest, TheGameStartsAtTheFrontEndWhoseCreditsShowTwoPages)
+{
+    StartTorvikSample();
+    ASSERT_EQ(0, m_pManager->GetLevelNumber());
+    ASSERT_TRUE(Loader()->IsLevelLoaded());
+    IKText2d* pText = m_pManager->m_pCreditsText;
+    ASSERT_NE(nullptr, pText);
+    EXPECT_EQ(oLegacySampleCreditsPageTime, m_pManager->m_f32CreditsPageTime);
+    IKNode2d* pMenu = Menu(m_pManager->m_i32CreditsMenu);
+    ASSERT_NE(nullptr, pMenu);
+    EXPECT_EQ(nullptr, Menu(1));
+
+    pMenu->Hide();
+    m_pManager->StartCredits();
+    EXPECT_TRUE(pMenu->IsVisible());
+    s_fFrameTime = 0.1f;
+    CKTime oTime;
+    oTime.Init(nullptr);
+    oTime.Update();
+    std::vector<std::string> vKeys;
+    for (int iFrame = 0; iFrame < 200 && (m_pManager->m_u8StateFlags & CKTorvikGameManager::StateCredits); ++iFrame)
+    {
+        char acKey[32] = {};
+        IKText2d::Narrow(acKey, sizeof acKey, pText->GetCharacters());
+        if (vKeys.empty() || vKeys.back() != acKey)
+            vKeys.push_back(acKey);
+        m_pManager->UpdateCredits(&oTime);
+    }
+    EXPECT_EQ((std::vector<std::string>{"CREDITS/Credit00", "CREDITS/Credit01"}), vKeys);
+    EXPECT_FALSE(pMenu->IsVisible());
+}
