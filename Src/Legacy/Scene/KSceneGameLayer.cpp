@@ -117,6 +117,30 @@ void KMirrorForgetClone(CNode* a_pClone, bool a_bAnimated)
                      + SceneLayerLeafName(a_pClone) + ")");
 }
 
+bool KLoadingScreenShown()
+{
+    const auto pfn = KGetSceneGameLayer().m_pfnLoadingScreenShown;
+    return pfn && pfn();
+}
+
+void KLegacyLevelFinished(int a_iLevel)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnLegacyLevelFinished)
+        pfn(a_iLevel);
+}
+
+void KChapterAchieved(int a_iChapter)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnChapterAchieved)
+        pfn(a_iChapter);
+}
+
+void KGameCompleted()
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnGameCompleted)
+        pfn();
+}
+
 bool KPlayAlternativeAnimations()
 {
     const KSceneGameLayer& rLayer = KGetSceneGameLayer();

@@ -90,6 +90,16 @@ struct KSceneGameLayer
     // camera's near plane. Null reads 0.
     float (*m_pfnSparkleDistance)() = nullptr;
 
+    // The game flow's notices and questions: whether the engine's loading
+    // screen is up (the legacy game manager waits), a legacy level was
+    // finished, chapter n (1 to 6) is achieved, the game was completed (the
+    // end-of-game achievements of the current difficulty and every lower
+    // one).
+    bool (*m_pfnLoadingScreenShown)() = nullptr;
+    void (*m_pfnLegacyLevelFinished)(int a_iLevel) = nullptr;
+    void (*m_pfnChapterAchieved)(int a_iChapter) = nullptr;
+    void (*m_pfnGameCompleted)() = nullptr;
+
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
     oSPlaneSet m_oViewPlanes = NoPlanes();
@@ -126,6 +136,11 @@ void* KEntityCreate(const void* a_pSettings);
 void KEntityAppend(void* a_pEntity);
 bool KEntitySpawn(void* a_pEntity, const KSEntitySpawnData* a_pData);
 void KEntityUnlinkAndDelete(void* a_pEntity);
+// The game flow's notices (nothing without an entry; no loading screen).
+bool KLoadingScreenShown();
+void KLegacyLevelFinished(int a_iLevel);
+void KChapterAchieved(int a_iChapter);
+void KGameCompleted();
 // Whether a pair of animations plays its alternative: the look switch off
 // and the alternative-animation option on.
 bool KPlayAlternativeAnimations();

@@ -24,29 +24,3 @@ public:
     // Informative only: services run in the order of the level's list.
     std::uint8_t m_uPriority = 127;
 };
-
-// A service in its least form: it records every call it receives
-// (KCallRecord) as "Service<identifier>.<operation>".
-template<int TClassId>
-class KTRecordingService : public IKService
-{
-public:
-    void Clear() override {}
-    int GetClassCategory() const override { return 1; }
-    int GetClassId() const override { return TClassId; }
-    int DeclareSave(int a_iKind) override;
-    int Save(IKFile*, int) override { return 1; }
-    int Load(IKFile*, int) override { return 1; }
-    void Start() override { Record("Start"); }
-    void Restart() override { Record("Restart"); }
-    void Stop() override { Record("Stop"); }
-    void Pause() override { Record("Pause"); }
-    void Resume() override { Record("Resume"); }
-    void Update(IKTime*) override { Record("Update"); }
-    int Init() override;
-    void Shutdown() override;
-    void ReleaseLevel() override { Record("ReleaseLevel"); }
-
-protected:
-    void Record(const char* a_pOperation) const;
-};

@@ -1,3 +1,4 @@
+#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Gameplay/GameManager/KGameLanguage.h"

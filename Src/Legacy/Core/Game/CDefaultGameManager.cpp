@@ -1,11 +1,11 @@
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 
+#include "Legacy/Cinematics/CKSrvCinematic.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Gameplay/GameManager/KGameLanguage.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
-#include "Legacy/Services/KServiceStandIns.h"
 
 namespace
 {
@@ -21,8 +21,8 @@ void CDefaultGameManager::Start()
         return;
     if (CKSrvCamera* pCamera = KGetCameraService())
         pCamera->SetCameraInput(KFindCameraInput(dynamic_cast<CKInput*>(pPages->GetInputModule())));
-    if (CKSrvCinematic* pCinematic = dynamic_cast<CKSrvCinematic*>(pPages->GetCinematicService()))
-        pCinematic->Op23(0);
+    if (CKSrvCinematic* pCinematic = KGetCinematicService())
+        pCinematic->ResetScenes(0);
 }
 
 int CDefaultGameManager::StartGame()

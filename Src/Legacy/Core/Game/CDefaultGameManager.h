@@ -39,8 +39,8 @@ public:
     int GetClassCategory() const override { return 12; }
     int GetClassId() const override { return 49; }
     // Gives the camera service the input's "Camera" map (none without an
-    // input module or such a map) and calls the cinematic service's
-    // operation 23 with 0 (its scenes stop).
+    // input module or such a map) and has the cinematic service stop and
+    // reset its scenes.
     void Start() override;
     void Restart() override {}
     void Stop() override {}

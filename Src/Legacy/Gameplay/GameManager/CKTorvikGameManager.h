@@ -3,6 +3,7 @@
 #include "Legacy/Cinematics/KStateTable.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Scene/Ui2d/KNode2dFxParams.h"
+#include "Legacy/Services/GameManager/KGameInGameState.h"
 
 #include <cstdint>
 
@@ -11,6 +12,7 @@ class CKGrpFrontEnd;
 class CKHkInterfaceBase;
 class CKSoundDictionaryID;
 class CKTorvikPlayer;
+class CSGLeaf;
 class IKGrpLeader;
 class IKNode2d;
 class IKText2d;
@@ -217,7 +219,10 @@ public:
     // The heroes' and camera's start points from the beacons of the
     // chosen start level; the camera placed behind the hero.
     void PlaceHeroes();
-    void PlaceCamera(IKBaseClass* a_pHeroNode);
+    void PlaceCamera(CSGLeaf* a_pHeroNode);
+    // The node of the hero the camera follows at a start (hero 1 when bits
+    // 4-5 of the player's start states are set, else hero 0).
+    CSGLeaf* GetStartHeroNode() const;
     // Whether the chosen start level lies within chapter a_iChapter.
     bool IsStartLevelInChapter(int a_iChapter) const;
 
@@ -281,8 +286,7 @@ public:
     CKHkInterfaceBase* GetCurrentScreen() const { return m_pCurrentScreen; }
     void SetCurrentScreen(CKHkInterfaceBase* a_pScreen) { m_pCurrentScreen = a_pScreen; }
     // The screen number of the current screen (0 without one).
-    int GetCurrentScreenId() const { return m_iCurrentScreenId; }
-    void SetCurrentScreenId(int a_iScreen) { m_iCurrentScreenId = a_iScreen; }
+    int GetCurrentScreenId() const;
 
     // Game flow (the flow's fields).
     std::uint32_t m_u32GameFlags = 0;
@@ -292,7 +296,6 @@ public:
     IKTime* m_pTime = nullptr;
     CKGrpFrontEnd* m_pFrontEndGroup = nullptr;
     CKHkInterfaceBase* m_pCurrentScreen = nullptr;
-    int m_iCurrentScreenId = 0;
     IKNode2d* m_pFadeNode = nullptr;
     KColourFade m_Fade;
     std::uint16_t m_u16StartSounds[3] = {};
@@ -319,8 +322,9 @@ public:
     // counters (cleared at level start and restart).
     float m_af32Counters[2] = {};
     std::uint32_t m_au32LevelCounters[2] = {};
-    // The game-over sequence ran its first frame (its event raised).
-    std::uint8_t m_u8GameOverStarted = 0;
+    // The level update: the level timers (the two countdowns and their
+    // running marks), the game-over sequence (the storm) and the counters.
+    KGameInGameState m_oInGame;
 
     // Settings.
     float m_f32MusicVolume = 0.5f;
@@ -398,4 +402,16 @@ private:
     void ResetLevelServices();
     // The player's level state cleared as Stop clears it.
     void ClearPlayerLevelState();
+    // The hero start points (angles -1) and the start states of a new
+    // level.
+    void ResetStartPoints();
+    // The camera service applies the interface camera record.
+    void ApplyInterfaceCamera();
+    void PlayStartSound(int a_iIndex);
+    // The seven unlocks of flag bit 7.
+    void UnlockEverythingWhenAsked();
+    // The in-game display screen of the front-end group (null without).
+    CKHkInterfaceBase* FindInGameDisplay() const;
+    // The links of the level update to the manager.
+    void LinkLevelUpdate();
 };

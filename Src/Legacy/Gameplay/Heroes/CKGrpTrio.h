@@ -48,6 +48,13 @@ public:
     bool IsFirstHeroActive() const { return m_iActiveHero == 0; }
     // 0, 1 or 2; 3 for a hook that is not one of the heroes (and for null).
     int GetHeroIndex(const IKHook* a_pHook) const;
+    // The scene node of hero 0, 1 or 2 (null for another index or a hero
+    // without one).
+    CSGLeaf* GetHeroNode(int a_iHero) const
+    {
+        const IKHook* pHero = HeroAt(a_iHero);
+        return pHero ? pHero->m_pNode : nullptr;
+    }
     IKBaseClass* GetCompanionGround() const { return m_pCompanionGround; }
     const KV3d& GetCompanionPosition() const { return m_vCompanionPosition; }
 

@@ -24,6 +24,8 @@ void InGameCall(void (*a_pfn)(void*), void* a_pContext)
 }
 } // namespace
 
+const std::uint8_t KGameInGameState::s_uInGameScreen = 9;
+
 void KGameInGameState::Pause()
 {
     InGameCall(m_oLinks.m_pfnHookPause, m_oLinks.m_pContext);
@@ -32,40 +34,42 @@ void KGameInGameState::Pause()
 void KGameInGameState::FollowRequests()
 {
     void* pContext = m_oLinks.m_pContext;
+    std::uint32_t& rFlags = Flags();
     const bool bPaused = m_oLinks.m_pfnPaused && m_oLinks.m_pfnPaused(pContext);
-    if (bPaused && !(m_uFlags & FlagPaused))
+    if (bPaused && !(rFlags & FlagPaused))
     {
-        m_uFlags |= FlagPaused;
+        rFlags |= FlagPaused;
         Pause();
     }
-    else if (!bPaused && m_uFlags & FlagPaused)
+    else if (!bPaused && rFlags & FlagPaused)
     {
-        m_uFlags &= ~FlagPaused;
+        rFlags &= ~FlagPaused;
         if (IsMenuHook())
             InGameCall(m_oLinks.m_pfnHookResume, pContext);
     }
-    const bool bA = m_oLinks.m_pfnRequestA && m_oLinks.m_pfnRequestA(pContext);
-    if (bA && !(m_uFlags & FlagRequestA))
+    // The requests: the flag bits, or the links' answers.
+    const bool bA = (rFlags & FlagRequestA) || (m_oLinks.m_pfnRequestA && m_oLinks.m_pfnRequestA(pContext));
+    if (bA && !(rFlags & FlagFollowedA))
     {
-        m_uFlags |= FlagRequestA;
+        rFlags |= FlagFollowedA;
         Pause();
     }
-    else if (!bA && m_uFlags & FlagRequestA)
+    else if (!bA && rFlags & FlagFollowedA)
     {
-        m_uFlags &= ~FlagRequestA;
+        rFlags &= ~FlagFollowedA;
         if (IsMenuHook())
             InGameCall(m_oLinks.m_pfnHookResume, pContext);
     }
-    const bool bB = m_oLinks.m_pfnRequestB && m_oLinks.m_pfnRequestB(pContext);
-    if (bB && !(m_uFlags & FlagRequestB))
+    const bool bB = (rFlags & FlagRequestB) || (m_oLinks.m_pfnRequestB && m_oLinks.m_pfnRequestB(pContext));
+    if (bB && !(rFlags & FlagFollowedB))
     {
-        m_uFlags |= FlagRequestB;
+        rFlags |= FlagFollowedB;
         if (IsMenuHook())
             InGameCall(m_oLinks.m_pfnHookEnter, pContext);
     }
-    else if (!bB && m_uFlags & FlagRequestB)
+    else if (!bB && rFlags & FlagFollowedB)
     {
-        m_uFlags &= ~FlagRequestB;
+        rFlags &= ~FlagFollowedB;
         if (IsMenuHook())
             InGameCall(m_oLinks.m_pfnHookLeave, pContext);
     }
@@ -77,7 +81,7 @@ void KGameInGameState::InGameState(int a_iCode, IKTime* a_pTime)
     if (a_iCode == 1)
     {
         if (m_oLinks.m_pInterfaceHook)
-            m_oLinks.m_pInterfaceHook->OnMessage(MessageLeave, reinterpret_cast<void*>(std::intptr_t(9)));
+            m_oLinks.m_pInterfaceHook->OnMessage(MessageLeave, const_cast<std::uint8_t*>(&s_uInGameScreen));
         if (pInput)
         {
             pInput->SetMappingEnabled(0, 1);
@@ -89,13 +93,14 @@ void KGameInGameState::InGameState(int a_iCode, IKTime* a_pTime)
         return;
     const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
     const float fDt = pTime ? pTime->GetDelta() : 0.0f;
+    std::uint32_t& rFlags = Flags();
     void* pContext = m_oLinks.m_pContext;
 
     // 1. The frame and the heroes' action map.
-    m_uFlags &= ~FlagFrame;
+    rFlags &= ~FlagFrame;
     const CKInputDico* pMap = pInput ? pInput->GetCell(pInput->FindActionByName(m_pHeroMapName), 0) : nullptr;
     // 2. The settings' countdowns and the timers.
-    if (!(m_uFlags & FlagHeld))
+    if (!(rFlags & FlagHeld))
     {
         for (int i = 0; i < 2; ++i)
         {
@@ -109,7 +114,7 @@ void KGameInGameState::InGameState(int a_iCode, IKTime* a_pTime)
             else
                 rCountdown -= fDt;
         }
-        m_uFlags &= ~FlagCountdownTick;
+        rFlags &= ~FlagCountdownTick;
         m_oTimers.StepCountdown(fDt);
         m_oTimers.StepActivePhase(fDt);
     }
@@ -123,17 +128,17 @@ void KGameInGameState::InGameState(int a_iCode, IKTime* a_pTime)
     else
     {
         if (m_oLinks.m_pSoundHook)
-            m_oLinks.m_pSoundHook->OnMessage(MessageLeave, reinterpret_cast<void*>(std::intptr_t(9)));
+            m_oLinks.m_pSoundHook->OnMessage(MessageLeave, const_cast<std::uint8_t*>(&s_uInGameScreen));
         InGameCall(m_oLinks.m_pfnHookStop, pContext);
     }
     // 4. Pause and the two further requests.
     FollowRequests();
     // 5. The heroes' menu and pause actions.
-    if (!(m_uFlags & (FlagPaused | FlagRequestA | FlagRequestB)))
+    if (!(rFlags & (FlagPaused | FlagRequestA | FlagRequestB)))
     {
-        m_uFlags &= ~FlagMenuAction;
+        rFlags &= ~FlagMenuAction;
         if (InGamePressed(pInput, pMap, ActionMenu))
-            m_uFlags |= FlagMenuAction;
+            rFlags |= FlagMenuAction;
         if (InGamePressed(pInput, pMap, ActionPause) && m_oSettings.m_uMode != 0 && !(m_uState & 1u))
         {
             Pause();
@@ -149,11 +154,11 @@ void KGameInGameState::InGameState(int a_iCode, IKTime* a_pTime)
         m_oTimers.PickStage();
         m_oSettings.m_afCountdowns[1] = 0.0f;
         m_oStorm.StormEntry(a_pTime);
-        if (!(m_uFlags & FlagHeld))
+        if (!(rFlags & FlagHeld))
         {
             if (IsMenuHook())
                 Pause();
-            m_uFlags |= FlagHeld;
+            rFlags |= FlagHeld;
         }
         if (!m_oStorm.m_uStarted && m_uPending)
         {

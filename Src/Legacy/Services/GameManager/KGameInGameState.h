@@ -55,9 +55,15 @@ struct KGameInGameState
     static constexpr std::uint32_t FlagFrame = 1u << 19;
     static constexpr std::uint32_t FlagHeld = 1u << 20;
     static constexpr std::uint32_t FlagPaused = 1u << 22;
+    // The two further requests (set and cleared by others) and the bits
+    // that follow them.
     static constexpr std::uint32_t FlagRequestA = 1u << 23;
+    static constexpr std::uint32_t FlagFollowedA = 1u << 25;
     static constexpr std::uint32_t FlagMenuAction = 1u << 24;
     static constexpr std::uint32_t FlagRequestB = 1u << 26;
+    static constexpr std::uint32_t FlagFollowedB = 1u << 27;
+    // The screen number message 0x4F00 carries (a pointer to its byte).
+    static const std::uint8_t s_uInGameScreen;
     static constexpr int InterfaceKindMenu = 9;
     static constexpr int ActionMenu = 15;
     static constexpr int ActionPause = 12;
@@ -68,7 +74,9 @@ struct KGameInGameState
     CKGameStorm m_oStorm;
     KGameTimers m_oTimers;
     KInGameSettings m_oSettings;
+    // The flag word: m_uFlags, or the game manager's when it points to it.
     std::uint32_t m_uFlags = 0;
+    std::uint32_t* m_puFlags = nullptr;
     std::uint32_t m_uState = 0; // bit 0 read
     std::uint8_t m_uPending = 0;
     float m_fPlayTime = 0.0f;
@@ -78,5 +86,6 @@ struct KGameInGameState
 private:
     void FollowRequests();
     void Pause();
+    std::uint32_t& Flags() { return m_puFlags ? *m_puFlags : m_uFlags; }
     bool IsMenuHook() const { return m_oLinks.m_pInterfaceHook && m_oLinks.m_iInterfaceKind == InterfaceKindMenu; }
 };

@@ -5,7 +5,7 @@
 #include "Legacy/Core/Game/CKSas.h"
 #include "Legacy/Core/Game/CKSector.h"
 #include "Legacy/Scene/CLocManager.h"
-#include "Legacy/Services/KServiceStandIns.h"
+#include "Legacy/Services/IKService.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyCameraRecords.h"
 #include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"

@@ -23,8 +23,9 @@ public:
     int GetClassId() const override { return 9; }
     int OnMessage(int a_iMessage, void* a_pParameter) override
     {
+        // 0x4F00 carries a pointer to the screen number's byte.
         s_vInGameCalls.push_back("Message " + std::to_string(a_iMessage) + " "
-                                 + std::to_string(reinterpret_cast<std::intptr_t>(a_pParameter)));
+                                 + (a_pParameter ? std::to_string(*static_cast<const std::uint8_t*>(a_pParameter)) : "null"));
         return 0;
     }
 };
