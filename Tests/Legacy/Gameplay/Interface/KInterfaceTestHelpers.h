@@ -59,6 +59,7 @@ class KTestTorvikGame : public CKTorvikGameManager
 {
 public:
     using IKGameManager::m_i32SavedLanguage;
+    using IKGameManager::m_i32NumLevel;
     void NewGame() override
     {
         KRecordCall("Game.NewGame");
@@ -151,6 +152,7 @@ protected:
         m_oManager2d.SetScenes(nullptr, nullptr, &m_oMenus);
         pPages->SetManager2d(&m_oManager2d);
         pPages->SetGameManager(&m_oGame);
+        ASSERT_EQ(1, m_oGame.Init()); // the six player records
         KSetCallRecording(true);
         KTakeRecordedCalls();
     }
@@ -158,6 +160,7 @@ protected:
     {
         KSetCallRecording(false);
         CKYellowPages* pPages = oGetLegacyYellowPages();
+        m_oGame.Shutdown();
         pPages->SetGameManager(nullptr);
         pPages->SetManager2d(nullptr);
         pPages->SetInputModule(nullptr);
