@@ -220,6 +220,18 @@ TEST_F(CKTorvikGameManagerRecordsTest, TheLevelGameAndSettingsRecordsRoundTripAn
     EXPECT_EQ(2, m_pManager->GetSoundMode());
     EXPECT_EQ(800u, m_pManager->m_u32DisplayWidth);
 
+    // A level record refused after its base part keeps the groups too.
+    auto pTrio = TorvikCreate<IKBaseClass>(4, 12);
+    m_oReader.m_vObjects.push_back(pTrio.get());
+    oSLegacyTorvikManagerLevel oGroups = TorvikLevel();
+    oGroups.m_auGroups[1] = Camera + 1;
+    ASSERT_EQ(1, LoadRecord(oLegacyTorvikManagerLevelData(oGroups), 0));
+    ASSERT_EQ(pTrio.get(), m_pManager->GetLevelObject(1));
+    std::vector<std::uint8_t> vCutLevel = oLegacyTorvikManagerLevelData(TorvikLevel());
+    vCutLevel.resize(vCutLevel.size() - 4);
+    EXPECT_EQ(0, LoadRecord(vCutLevel, 0));
+    EXPECT_EQ(pTrio.get(), m_pManager->GetLevelObject(1));
+
     // A reference of the wrong kind (the sound list as the fade node)
     // refuses the level record.
     oSLegacyTorvikManagerLevel oWrong = TorvikLevel();

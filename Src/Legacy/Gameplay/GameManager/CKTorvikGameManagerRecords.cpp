@@ -323,11 +323,16 @@ int CKTorvikGameManager::Load(IKFile* a_pFile, int a_iKind)
         return 1;
     if (a_iKind == KSaveLevel)
     {
+        IKBaseClass* apGroups[LevelObjectCount];
+        std::memcpy(apGroups, m_apLevelObjects, sizeof apGroups);
         if (IKGameManager::Load(a_pFile, a_iKind) != 1)
             return 0;
         STorvikLevelRecord oRecord;
         if (!oRecord.Read(a_pFile))
         {
+            // The base part is taken back too: a refused record changes
+            // nothing.
+            std::memcpy(m_apLevelObjects, apGroups, sizeof apGroups);
             oRecord.ReleaseResources();
             return 0;
         }
