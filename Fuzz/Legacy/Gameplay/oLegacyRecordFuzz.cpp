@@ -176,7 +176,7 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242},
                                          {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59},
                                          {4, 53},  {2, 128}, {2, 192}, {2, 136}, {12, 51},
-                                         {2, 97},  {3, 99},  {2, 208}, {3, 131}, {2, 138}, {2, 131}};
+                                         {2, 97},  {3, 99},  {2, 208}, {3, 131}, {2, 138}, {2, 131}, {2, 133}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

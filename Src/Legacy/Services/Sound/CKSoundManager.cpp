@@ -296,6 +296,11 @@ void CKSoundManager::AttachListener(IKBaseClass* a_pObject)
 void CKSoundManager::ApplyEffectsVolume(float a_fVolume)
 {
     m_fEffectsVolume = a_fVolume;
+    SetFollowersVolume(a_fVolume);
+}
+
+void CKSoundManager::SetFollowersVolume(float a_fVolume)
+{
     if (m_pTable == nullptr)
         return;
     for (std::uint32_t i = 0; i < m_pTable->GetCount(); ++i)

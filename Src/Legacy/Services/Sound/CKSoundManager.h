@@ -113,6 +113,10 @@ public:
     // music volume, by which the stream player scales its slots; the third
     // player's volume.
     void ApplyEffectsVolume(float a_fVolume);
+    // The volume of every object that follows the effects volume, the
+    // effects volume itself unchanged (the options let the player hear the
+    // music and third volumes on those objects).
+    void SetFollowersVolume(float a_fVolume);
     void SetMusicVolume(float a_fVolume);
     void SetThirdVolume(float a_fVolume) { m_fThirdVolume = a_fVolume; }
     float GetThirdVolume() const { return m_fThirdVolume; }
