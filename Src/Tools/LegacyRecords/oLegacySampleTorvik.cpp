@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oLegacyLocRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleInterface.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
@@ -43,6 +44,7 @@ std::vector<oSLegacyClassRecords> oLegacySampleFrontEndClasses()
     // The count of pages after the first.
     oManager.m_uCreditsPages = 1;
     oLegacyAddClassObject(vLevel, 12, 51, 0, oLegacyTorvikManagerLevelData(oManager));
+    oLegacyAddSampleFrontEnd(vLevel);
     return vLevel;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
@@ -209,6 +210,11 @@ void CKHkInterfaceMain::UpdateTitle(IKTime* a_pTime)
     const CKInputDico* pHeroMap = FindInputMap(HeroMapName, 0);
     if (ActionState(pHeroMap, HeroActionStart) != 0)
     {
+        // The title's scene gives way to the menu's.
+        if (pManager->m_pFrontEndScene && pManager->m_pFrontEndScene->IsRunning())
+            pManager->m_pFrontEndScene->Stop();
+        if (pManager->m_pFrontEndSceneAlt && !pManager->m_pFrontEndSceneAlt->IsRunning())
+            pManager->m_pFrontEndSceneAlt->Start();
         PlayFrontEndSound(1);
         SwitchInputGroups(true);
         HideNode(m_pPromptText);

@@ -1,5 +1,6 @@
 #include "KInterfaceTestHelpers.h"
 
+#include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceMain.h"
 #include "Legacy/Gameplay/Interface/KInterfaceLinks.h"
@@ -144,9 +145,16 @@ TEST_F(CKHkInterfaceMainTest, EnterShowsTheTitleOrTheMenuByBit29AndStartShowsThe
     // The title's start (hero action 12): every menu element, the first
     // button selected, bit 29 cleared.
     m_oGame.m_u32GameFlags = CKTorvikGameManager::FlagMainMenuAsked;
+    CKCinematicScene oTitleScene, oMenuScene;
+    oTitleScene.Start();
+    m_oGame.m_pFrontEndScene = &oTitleScene;
+    m_oGame.m_pFrontEndSceneAlt = &oMenuScene;
     Open();
     Select(3);
     Frame({}, {CKHkInterfaceMain::HeroActionStart});
+    EXPECT_FALSE(oTitleScene.IsRunning());
+    EXPECT_TRUE(oMenuScene.IsRunning());
+    m_oGame.m_pFrontEndScene = m_oGame.m_pFrontEndSceneAlt = nullptr;
     EXPECT_EQ("011111111100", Shown());
     EXPECT_EQ(0, Selected(&m_vMenus[0]->m_oMenu));
     EXPECT_EQ(0u, m_oGame.m_u32GameFlags);

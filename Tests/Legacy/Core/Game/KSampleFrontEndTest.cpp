@@ -1,0 +1,153 @@
+#include "KGameTestHelpers.h"
+
+#include "Legacy/Core/CKInput.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Core/KInputTestHelpers.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceMain.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceOpening.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfacePause.h"
+#include "Legacy/Scene/CLocManager.h"
+#include "Legacy/Scene/Ui2d/CContainer2d.h"
+#include "Legacy/Scene/Ui2d/IKButton2d.h"
+#include "Tools/LegacyRecords/oLegacyInputRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleInterface.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The sample's front end run from the opening to the main menu. The
+// sample's input has no interface map: the test loads one ("Torvik Trio
+// Interface", map 1 = entries 0-19; "Torvik Trio", map 0) and presses
+// through a scripted bridge.
+class KSampleFrontEndTest : public KLegacyGameTest
+{
+protected:
+    void TearDown() override
+    {
+        KLegacyGameTest::TearDown();
+        KGetLegacyGameLayer().m_pInputBridge = nullptr;
+    }
+    void Start()
+    {
+        for (const auto& rFile : oBuildLegacySampleTorvikGame())
+            WriteFile(rFile.first, rFile.second);
+        ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+        m_pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+        ASSERT_NE(nullptr, m_pManager);
+        KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
+        oSLegacyInputConfig oConfig;
+        oConfig.m_vDictionaries = {CKHkInterfaceBase::InterfaceMapName, CKHkInterfaceBase::HeroMapName};
+        oConfig.m_uGroups = 2;
+        oConfig.m_vCells = {{{0, 0}, {20, 0}}, {{19, 0}, {0, 0}}};
+        oConfig.m_vGroupActions.resize(2);
+        oConfig.m_vGroupCombos.resize(2);
+        for (int i = 0; i < 39; ++i)
+        {
+            oSLegacyInputAction oAction;
+            oAction.m_aBindings[0] = {1, std::uint8_t(i), 0};
+            oAction.m_uContinuous = 1;
+            oAction.m_uFilterKind = 2;
+            oAction.m_vParameters = {0};
+            oConfig.m_vActions.push_back(oAction);
+            oConfig.m_vGroupActions[i < 20 ? 1 : 0].push_back(std::uint8_t(i));
+        }
+        m_pInput = dynamic_cast<CKInput*>(oGetLegacyYellowPages()->GetInputModule());
+        ASSERT_NE(nullptr, m_pInput);
+        KMemBytes oBytes(oLegacyInputConfigData(oConfig));
+        ASSERT_EQ(1, m_pInput->LoadConfiguration(&oBytes.m_oFile));
+        m_oTime.Init(nullptr);
+    }
+    // One frame of the manager with these interface (hero) entries held.
+    void Frame(std::vector<int> a_vEntries = {}, std::vector<int> a_vHero = {})
+    {
+        m_oBridge.m_oValues.clear();
+        for (int i : a_vEntries)
+            m_oBridge.m_oValues[{0, i}] = 255;
+        for (int i : a_vHero)
+            m_oBridge.m_oValues[{1, i}] = 255;
+        m_oTime.Update();
+        m_pInput->BeginFrame(&m_oTime);
+        m_pManager->Update(&m_oTime);
+    }
+    CKHkInterfaceBase* Current() const { return m_pManager->m_pCurrentScreen; }
+    std::uint8_t CurrentId() const { return Current() ? Current()->m_u8ScreenId : 0; }
+
+    CKTorvikGameManager* m_pManager = nullptr;
+    CKInput* m_pInput = nullptr;
+    KTestInputBridge m_oBridge;
+    CKTime m_oTime;
+};
+} // namespace
+
+TEST_F(KSampleFrontEndTest, TheFrontEndRunsFromTheOpeningToTheMainMenu)
+{
+    Start();
+    // The front-end group with its three screens and its sound list.
+    CKGrpFrontEnd* pGroup = m_pManager->m_pFrontEndGroup;
+    ASSERT_NE(nullptr, pGroup);
+    ASSERT_NE(nullptr, pGroup->m_pSounds);
+    EXPECT_EQ(3u, pGroup->m_pSounds->GetCount());
+    auto* pOpening = dynamic_cast<CKHkInterfaceOpening*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenOpening));
+    auto* pMain = dynamic_cast<CKHkInterfaceMain*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenMain));
+    auto* pPause = dynamic_cast<CKHkInterfacePause*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenPause));
+    ASSERT_NE(nullptr, pOpening);
+    ASSERT_NE(nullptr, pMain);
+    ASSERT_NE(nullptr, pPause);
+    EXPECT_EQ(oLegacySampleOpeningMenu, pOpening->m_i32MenuIndex);
+    ASSERT_NE(nullptr, pOpening->GetMenu());
+    ASSERT_NE(nullptr, pMain->GetMenu());
+    ASSERT_NE(nullptr, pPause->GetMenu());
+    EXPECT_EQ(pPause->m_pResumeItem, pPause->GetMenu()->GetSelectedChild());
+
+    // The front end asks for the opening first; no language was saved: its
+    // choice offers the sample's two languages.
+    ASSERT_EQ(CKTorvikGameManager::ModeFrontEnd, m_pManager->GetMode());
+    ASSERT_EQ(CKHkInterfaceBase::ScreenOpening, CurrentId());
+    EXPECT_NE(0u, m_pManager->m_u32GameFlags & CKTorvikGameManager::FlagOpeningFirst);
+    // Entered again with the test's input (the screen takes its map when it
+    // is entered).
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenOpening);
+    ASSERT_NE(nullptr, pOpening->m_pInputMap);
+    Frame();
+    ASSERT_EQ(-1, m_pManager->GetSavedLanguage());
+    EXPECT_TRUE(pOpening->m_apLanguageButtons[0]->IsVisible());
+    EXPECT_TRUE(pOpening->m_apLanguageButtons[1]->IsVisible());
+    EXPECT_FALSE(pOpening->m_apLanguageButtons[2]->IsVisible());
+    // The second language, validated: the game speaks it.
+    Frame({CKHkInterfaceBase::ActionDown});
+    Frame({});
+    Frame({CKHkInterfaceBase::ActionValidate});
+    const auto* pLoc = dynamic_cast<const CLocManager*>(oGetLegacyYellowPages()->GetLocManager());
+    ASSERT_NE(nullptr, pLoc);
+    EXPECT_EQ(1, pLoc->GetSelectedLanguage());
+    EXPECT_FALSE(pOpening->m_apLanguageButtons[1]->IsVisible());
+    // Two panels of a second each at 0.02 s a frame, then the opening goes
+    // back (it was opened with no screen current) and is left.
+    int iFrames = 0;
+    while (CurrentId() == CKHkInterfaceBase::ScreenOpening && iFrames < 200)
+    {
+        Frame();
+        ++iFrames;
+    }
+    EXPECT_GE(iFrames, 100);
+    EXPECT_LE(iFrames, 103);
+    EXPECT_EQ(0u, m_pManager->m_u32GameFlags & CKTorvikGameManager::FlagOpeningFirst);
+    // The main menu is asked for (0x5305): its title, then the start action
+    // shows the menu with "New game" selected.
+    EXPECT_EQ(0, m_pManager->OnMessage(CKTorvikGameManager::MessageMainMenu, nullptr) & 0);
+    Frame();
+    ASSERT_EQ(CKHkInterfaceBase::ScreenMain, CurrentId());
+    EXPECT_TRUE(pMain->m_pPromptText->IsVisible());
+    EXPECT_FALSE(pMain->m_pNewGameButton->IsVisible());
+    Frame({}, {CKHkInterfaceMain::HeroActionStart});
+    EXPECT_FALSE(pMain->m_pPromptText->IsVisible());
+    EXPECT_TRUE(pMain->m_pNewGameButton->IsVisible());
+    EXPECT_EQ(pMain->m_pNewGameButton, pMain->GetMenu()->GetSelectedChild());
+    EXPECT_TRUE(pMain->GetMenu()->IsVisible());
+}
