@@ -7,6 +7,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Core/Game/CKGameLoop.h"
 #include "Legacy/Core/Game/KLegacyStart.h"
@@ -39,6 +40,20 @@ void LifeLevelChanged(int a_iValue, int)
 {
     if (KIsCallRecording())
         KRecordCall("Layer.LevelChanged(" + std::to_string(a_iValue) + ")");
+}
+void LifeLevelFinished(int a_iLevel)
+{
+    if (KIsCallRecording())
+        KRecordCall("Layer.LevelFinished(" + std::to_string(a_iLevel) + ")");
+}
+void LifeChapterAchieved(int a_iChapter)
+{
+    if (KIsCallRecording())
+        KRecordCall("Layer.ChapterAchieved(" + std::to_string(a_iChapter) + ")");
+}
+void LifeGameCompleted()
+{
+    KRecordCall("Layer.GameCompleted");
 }
 } // namespace
 
@@ -91,12 +106,21 @@ oCLegacyLifeObject::oCLegacyLifeObject(const oSTime* a_pSceneTime)
     rLayer.m_pfnLevelRelease = &LifeLevelRelease;
     rLayer.m_pfnCurrentSector = &LifeCurrentSector;
     rLayer.m_pfnLevelChanged = &LifeLevelChanged;
+    // The game flow's notices (no loading screen is shown yet).
+    KSceneGameLayer& rScene = KGetSceneGameLayer();
+    rScene.m_pfnLegacyLevelFinished = &LifeLevelFinished;
+    rScene.m_pfnChapterAchieved = &LifeChapterAchieved;
+    rScene.m_pfnGameCompleted = &LifeGameCompleted;
 }
 
 oCLegacyLifeObject::~oCLegacyLifeObject()
 {
     StopLegacyGame();
     KGetLegacyGameLayer() = KLegacyGameLayer();
+    KSceneGameLayer& rScene = KGetSceneGameLayer();
+    rScene.m_pfnLegacyLevelFinished = nullptr;
+    rScene.m_pfnChapterAchieved = nullptr;
+    rScene.m_pfnGameCompleted = nullptr;
     s_pLifeSceneTime = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "Legacy/Core/Game/KLegacyStart.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,29 @@ TEST(oCLegacyLifeObject, TheSampleGameStartsStreamsItsSectorAndStops)
     EXPECT_EQ((std::vector<std::string>{"Layer.LevelImport(1)", "Layer.LevelImport(1)", "Layer.CurrentSector(1)",
                                         "Layer.LevelRelease", "Layer.LevelImport(1)", "Layer.LevelImport(1)",
                                         "Layer.LevelRelease"}),
+              vLayer);
+    oRestoreLegacyCore();
+}
+
+TEST(oCLegacyLifeObject, HearsTheGameFlowsNoticesWhileItLives)
+{
+    oSTime oSceneTime{0.04f, 0.0f};
+    KTakeRecordedCalls();
+    KSetCallRecording(true);
+    {
+        oCLegacyLifeObject oLife(&oSceneTime);
+        KLegacyLevelFinished(3);
+        KChapterAchieved(3);
+        KGameCompleted();
+        EXPECT_FALSE(KLoadingScreenShown());
+    }
+    KLegacyLevelFinished(4); // no game layer any more: nobody hears it
+    KSetCallRecording(false);
+    std::vector<std::string> vLayer;
+    for (const std::string& r : KTakeRecordedCalls())
+        if (r.rfind("Layer.", 0) == 0)
+            vLayer.push_back(r);
+    EXPECT_EQ((std::vector<std::string>{"Layer.LevelFinished(3)", "Layer.ChapterAchieved(3)", "Layer.GameCompleted"}),
               vLayer);
     oRestoreLegacyCore();
 }

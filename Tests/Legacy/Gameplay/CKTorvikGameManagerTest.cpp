@@ -19,6 +19,7 @@
 #include "Legacy/Services/Beacon/CKBeaconKluster.h"
 #include "Legacy/Services/Beacon/CKSrvBeacon.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 #include "Tools/LegacyRecords/oLegacyBeaconRecords.h"
 
@@ -553,4 +554,74 @@ TEST_F(CKTorvikGameManagerTest, AChosenStartLevelPlacesTheHeroesAndTheCameraAtTh
     pKluster.reset();
     pBeacons.reset();
     oGetLegacyYellowPages()->SetLevel(nullptr);
+}
+
+TEST_F(CKTorvikGameManagerTest, AtGameOverTheEventIsRaisedOnceAndTheSectorWaitsForTheSequencesEnd)
+{
+    CKSrvEvent oEvents;
+    m_oManager.SetLevelNumber(2);
+    m_oManager.m_u16GameOverEvent = 0x0123;
+    Frame(); // the level state
+    Player().m_u8Health = 0;
+    m_oManager.m_af32Counters[0] = 2.0f;
+    m_oManager.m_oInGame.m_oSettings.m_afCountdowns[0] = 3.0f;
+    KTakeRecordedCalls();
+    KSetCallRecording(true);
+    Frame();
+    Frame();
+    std::vector<std::string> vRaised;
+    for (const std::string& r : KTakeRecordedCalls())
+        if (r.rfind("Service5.Raise", 0) == 0)
+            vRaised.push_back(r);
+    EXPECT_EQ(std::vector<std::string>{"Service5.Raise(291)"}, vRaised);
+    EXPECT_EQ(0.0f, m_oManager.m_af32Counters[0]);
+    EXPECT_EQ(0.0f, m_oManager.m_oInGame.m_oSettings.m_afCountdowns[0]);
+    EXPECT_EQ(CKTorvikGameManager::ModeLevel, m_oManager.GetMode());
+    // 0x5301: back to the saved sector once the sequence has ended.
+    m_oManager.OnMessage(CKTorvikGameManager::MessageGoToSector, nullptr);
+    Frame();
+    EXPECT_EQ(1, m_oManager.m_bGoToSector);
+    m_oManager.m_oInGame.m_oStorm.m_uEnding = 1;
+    Frame();
+    EXPECT_EQ(0, m_oManager.m_bGoToSector);
+    // A restart of the level lets the next game over raise its event again.
+    m_oManager.Restart();
+    Player().m_u8Health = 0;
+    Frame();
+    vRaised.clear();
+    for (const std::string& r : KTakeRecordedCalls())
+        if (r.rfind("Service5.Raise", 0) == 0)
+            vRaised.push_back(r);
+    KSetCallRecording(false);
+    EXPECT_EQ(std::vector<std::string>{"Service5.Raise(291)"}, vRaised);
+}
+
+TEST_F(CKTorvikGameManagerTest, StartingAGameAppliesTheFrontEndStateAndANewGameForgetsTheStartLevel)
+{
+    m_oManager.m_u8StartLevel = 3;
+    m_oManager.m_f32PlayTime = 50.0f;
+    m_oManager.m_u8StartSelector = 5;
+    m_oManager.m_u8StateFlags = CKTorvikGameManager::StateAltScene | CKTorvikGameManager::StateBit6;
+    m_oManager.m_u32Mode |= 3u << 2;
+    m_oManager.SetGameFlag(CKTorvikGameManager::FlagUnlockAll, true);
+    m_oManager.StartGame(); // no level file: the level change loads nothing
+    EXPECT_EQ(CKTorvikGameManager::NoStartLevel, m_oManager.m_u8StartLevel);
+    EXPECT_EQ(0.0f, m_oManager.m_f32PlayTime);
+    EXPECT_EQ(0, m_oManager.m_u8StartSelector);
+    EXPECT_EQ(0u, m_oManager.m_u32Mode & (3u << 2));
+    EXPECT_EQ(CKTorvikGameManager::ModeFrontEnd, m_oManager.GetMode());
+    EXPECT_TRUE(m_oManager.GetGameFlag(CKTorvikGameManager::FlagStartSounds));
+    EXPECT_EQ(CKTorvikGameManager::StateFrontEndSound, m_oManager.m_u8StateFlags);
+    for (int i = 0; i < CKTorvikGameManager::UnlockCount; ++i)
+        EXPECT_EQ(1, m_oManager.m_u8Unlocked[i]) << i;
+
+    m_oManager.m_u8StartLevel = 2;
+    m_oManager.m_f32PlayTime = 10.0f;
+    Player().m_av3RestartPos[3] = KV3d(1.0f, 1.0f, 1.0f);
+    Player().m_au8KeepPlacement[1] = 4;
+    m_oManager.NewGame();
+    EXPECT_EQ(CKTorvikGameManager::NoStartLevel, m_oManager.m_u8StartLevel);
+    EXPECT_EQ(0.0f, m_oManager.m_f32PlayTime);
+    EXPECT_EQ(0.0f, Player().m_av3RestartPos[3].x);
+    EXPECT_EQ(255, Player().m_au8KeepPlacement[1]);
 }

@@ -462,6 +462,9 @@ int CKTorvikGameManager::OnMessage(int a_iMessage, void* a_pParameter)
 
 void CKTorvikGameManager::ResetLevelServices()
 {
+    // A new game over of the level raises its event again.
+    m_oInGame.m_oStorm.m_uStarted = 0;
+    m_oInGame.m_oStorm.m_uEnding = 0;
     if (CKSrvCamera* pCamera = KGetCameraService())
         pCamera->SetCameraInput(KFindCameraInput(TorvikInput()));
     if (CKSrvDovizivo* pSequences = KGetSequenceService())
@@ -475,10 +478,7 @@ void CKTorvikGameManager::UnlockEverythingWhenAsked()
     if (!GetGameFlag(FlagUnlockAll))
         return;
     for (int i = 0; i < UnlockCount; ++i)
-    {
         SetUnlock(i);
-        m_u8Unlocked[i] = 1;
-    }
 }
 
 bool CKTorvikGameManager::IsStartLevelInChapter(int a_iChapter) const
@@ -778,15 +778,12 @@ void CKTorvikGameManager::FinishLevel(int a_iLevel)
     }
     CKTorvikPlayer* pPlayer = GetCurrentPlayer();
     // Only a chapter has a progress pair (the map and the end have none).
-    if (pPlayer && a_iLevel >= 1 && a_iLevel <= ChapterCount)
+    if (a_iLevel >= 1 && a_iLevel <= ChapterCount)
     {
-        pPlayer->m_uProgressC |= 3u << (2 * a_iLevel + 1);
-        if (a_iLevel < ChapterCount)
-        {
-            const int iNext = 2 * a_iLevel + 3;
-            if (((pPlayer->m_uProgressC >> iNext) & 3u) == 0)
-                pPlayer->m_uProgressC |= 1u << iNext;
-        }
+        // Chapter index L - 1 done; the next one opens when it is closed.
+        SetChapterProgress(a_iLevel - 1, 3);
+        if (a_iLevel < ChapterCount && GetChapterProgress(a_iLevel) == 0)
+            SetChapterProgress(a_iLevel, 1);
     }
     if (a_iLevel != LevelEnd)
     {

@@ -160,7 +160,9 @@ void KGameInGameState::InGameState(int a_iCode, IKTime* a_pTime)
                 Pause();
             rFlags |= FlagHeld;
         }
-        if (!m_oStorm.m_uStarted && m_uPending)
+        // The pending call waits while the storm runs: before its start or
+        // after its end it goes ahead.
+        if ((!m_oStorm.m_uStarted || m_oStorm.m_uEnding) && m_uPending)
         {
             m_uPending = 0;
             if (m_oLinks.m_pfnZadudeor)
