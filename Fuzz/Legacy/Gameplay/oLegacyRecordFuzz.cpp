@@ -12,7 +12,8 @@
 // game manager with the base's records (kinds 0, 1 and 6), and the
 // characters (walking characters run a start, three frames and a stop;
 // animated ones take the sector messages and three frames awake; movable
-// ones a start and three frames); the front end's group and screens
+// ones a start and three frames; viewers a reset and three frames of
+// buttons); the front end's group and screens
 // (entered, updated, left; the group switches screens); this game's
 // manager (12, 51).
 #include "../Services/KServiceFuzz.h"
@@ -24,6 +25,7 @@
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/IKComponent.h"
 #include "Legacy/Gameplay/Characters/CKHkAnimatedCharacter.h"
+#include "Legacy/Gameplay/Characters/CKHkCharacterDemo.h"
 #include "Legacy/Gameplay/Characters/CKHkMovableCharacter.h"
 #include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
@@ -176,7 +178,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {12, 3},  {12, 24}, {12, 25}, {4, 12},  {12, 100}, {12, 242},
                                          {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59},
                                          {4, 53},  {2, 128}, {2, 192}, {2, 136}, {12, 51},
-                                         {2, 97},  {3, 99},  {2, 208}, {3, 131}, {2, 138}, {2, 131}, {2, 133}};
+                                         {2, 97},  {3, 99},  {2, 208}, {3, 131}, {2, 138}, {2, 131}, {2, 133},
+                                         {2, 204}, {3, 130}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -355,6 +358,19 @@ void FuzzRun(IKSerializable* a_pObject)
         pAnimated->OnMessage(0x1202, reinterpret_cast<void*>(std::uintptr_t(pAnimated->m_u8Sector)));
         for (int i = 0; i < 3; ++i)
             pAnimated->UpdateCharacter(nullptr);
+    }
+    if (auto* pViewer = dynamic_cast<CKHkCharacterDemo*>(a_pObject))
+    {
+        pViewer->ResetViewer();
+        for (std::uint16_t u : {0x4, 0x8, 0xC})
+        {
+            pViewer->m_u16Buttons = u;
+            pViewer->m_u16AnimButtons = std::uint16_t(u << 3);
+            pViewer->SelectCharacter();
+            pViewer->ChooseAnimation();
+            pViewer->StepAnimations(0.02f);
+        }
+        pViewer->HideAll();
     }
     if (auto* pMovable = dynamic_cast<CKHkMovableCharacter*>(a_pObject))
     {
