@@ -13,7 +13,8 @@
 // characters (walking characters run a start, three frames and a stop;
 // animated ones take the sector messages and three frames awake; movable
 // ones a start and three frames; viewers a reset and three frames of
-// buttons); the front end's group and screens
+// buttons; backgrounds their start and a frame; sky lives three running
+// frames towards new targets); the front end's group and screens
 // (entered, updated, left; the group switches screens); this game's
 // manager (12, 51).
 #include "../Services/KServiceFuzz.h"
@@ -27,6 +28,7 @@
 #include "Legacy/Gameplay/Characters/CKHkAnimatedCharacter.h"
 #include "Legacy/Gameplay/Characters/CKHkCharacterDemo.h"
 #include "Legacy/Gameplay/Characters/CKHkMovableCharacter.h"
+#include "Legacy/Gameplay/Characters/CKHkScenery.h"
 #include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
@@ -179,7 +181,7 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59},
                                          {4, 53},  {2, 128}, {2, 192}, {2, 136}, {12, 51},
                                          {2, 97},  {3, 99},  {2, 208}, {3, 131}, {2, 138}, {2, 131}, {2, 133},
-                                         {2, 204}, {3, 130}};
+                                         {2, 204}, {3, 130}, {2, 209}, {3, 132}, {2, 163}, {3, 112}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -371,6 +373,19 @@ void FuzzRun(IKSerializable* a_pObject)
             pViewer->StepAnimations(0.02f);
         }
         pViewer->HideAll();
+    }
+    if (auto* pBackGround = dynamic_cast<CKHkBackGround*>(a_pObject))
+    {
+        pBackGround->LockRenderMode();
+        pBackGround->FollowCamera();
+    }
+    if (auto* pSkyLife = dynamic_cast<CKHkSkyLife*>(a_pObject))
+    {
+        pSkyLife->m_u32Flags |= CKHkSkyLife::FlagRuns;
+        pSkyLife->Start();
+        pSkyLife->SetTargets(~pSkyLife->m_u32ColourA, ~pSkyLife->m_u32ColourB, 0.0f);
+        for (int i = 0; i < 3; ++i)
+            pSkyLife->Update(nullptr);
     }
     if (auto* pMovable = dynamic_cast<CKHkMovableCharacter*>(a_pObject))
     {

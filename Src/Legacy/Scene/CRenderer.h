@@ -110,6 +110,19 @@ public:
     float GetFogStart() const { return m_fFogStart; }
     float GetOverlayAlpha() const { return m_fOverlayAlpha; }
     std::uint8_t GetLastByte() const { return m_uLastByte; }
+    // The background colour (24 bits) the legacy look clears to, with its
+    // changed flag for the drawing side, and a second colour word beside it
+    // (the sky's ramps write both).
+    std::uint32_t GetBackgroundColour() const { return m_uBackgroundColour; }
+    void SetBackgroundColour(std::uint32_t a_uColour)
+    {
+        m_uBackgroundColour = a_uColour & 0xFFFFFFu;
+        m_bBackgroundChanged = true;
+    }
+    bool IsBackgroundChanged() const { return m_bBackgroundChanged; }
+    void ClearBackgroundChanged() { m_bBackgroundChanged = false; }
+    std::uint32_t GetSecondColour() const { return m_uSecondColour; }
+    void SetSecondColour(std::uint32_t a_uColour) { m_uSecondColour = a_uColour; }
 
 private:
     std::uint8_t m_uShowStatistics = 1;
@@ -126,6 +139,9 @@ private:
     std::uint32_t m_uRenderFlags = 0;
     float m_fOverlayAlpha = 0.5f;
     std::uint8_t m_uLastByte = 0;
+    std::uint32_t m_uBackgroundColour = 0;
+    bool m_bBackgroundChanged = false;
+    std::uint32_t m_uSecondColour = 0;
     float m_afFrameTimes[4] = {};
     int m_iNextFrameTime = 0;
     bool m_b2dOpen = false;

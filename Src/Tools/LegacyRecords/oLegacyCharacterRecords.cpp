@@ -48,3 +48,20 @@ std::vector<std::uint8_t> oLegacyMovableCharacterData(const oSLegacyMovableChara
     o.F32(a_rRecord.m_fHeadingSpread).F32(a_rRecord.m_fStopChance).F32(a_rRecord.m_fStopMin).F32(a_rRecord.m_fStopMax);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyBackGroundData(const oSLegacyHookRecord& a_rHook, float a_fFollow)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rHook));
+    if (!(a_fFollow < 0.0f))
+        o.F32(a_fFollow);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacySkyLifeData(std::uint32_t a_uHook, std::uint32_t a_uNextLife, std::uint32_t a_uFlags,
+                                             std::uint32_t a_uColourA, std::uint32_t a_uColourB)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookLifeData(a_uHook, a_uNextLife, a_uFlags)).U32(a_uColourA).U32(a_uColourB);
+    return o.Take();
+}

@@ -74,3 +74,10 @@ struct oSLegacyMovableCharacterRecord
     float m_fStopMax = 2.0f;
 };
 std::vector<std::uint8_t> oLegacyMovableCharacterData(const oSLegacyMovableCharacterRecord& a_rRecord);
+
+// The background (2, 209): the hook record, then the follow factor unless
+// it is negative (the record then ends with the hook's).
+std::vector<std::uint8_t> oLegacyBackGroundData(const oSLegacyHookRecord& a_rHook, float a_fFollow = -1.0f);
+// A sky life (3, 112): the hook life record and the two colours.
+std::vector<std::uint8_t> oLegacySkyLifeData(std::uint32_t a_uHook, std::uint32_t a_uNextLife, std::uint32_t a_uFlags,
+                                             std::uint32_t a_uColourA, std::uint32_t a_uColourB);

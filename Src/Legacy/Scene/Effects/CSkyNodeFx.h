@@ -87,6 +87,8 @@ public:
     float m_fStoredValue = 0.0f;
     GfxRGBA m_oVertexColour{255, 255, 255, 255};
     float m_fSpeedMultiplier = 1.0f;
+    // The intensity the level's sky life gives the sky (1 until it does).
+    float m_fIntensity = 1.0f;
 
 private:
     void ResetScrolling();
