@@ -16,7 +16,8 @@
 // buttons; backgrounds their start and a frame; sky lives three running
 // frames towards new targets); the front end's group and screens
 // (entered, updated, left; the group switches screens); this game's
-// manager (12, 51).
+// manager (12, 51); the bonuses, their components, pools, group and life
+// (spawned, thrown, attracted, placed and updated a few frames).
 #include "../Services/KServiceFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -28,8 +29,12 @@
 #include "Legacy/Gameplay/Characters/CKHkAnimatedCharacter.h"
 #include "Legacy/Gameplay/Characters/CKHkCharacterDemo.h"
 #include "Legacy/Gameplay/Characters/CKHkMovableCharacter.h"
+#include "Legacy/Gameplay/Bonuses/CKBonusCpnt.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
 #include "Legacy/Gameplay/Characters/CKHkScenery.h"
 #include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
+#include "Legacy/Gameplay/Enemies/CKGrpWildBoarPool.h"
 #include "Legacy/Gameplay/Framework/CKMsgAction.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
@@ -181,7 +186,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {4, 11},  {5, 10},  {3, 59},  {2, 196}, {3, 126}, {4, 45},  {4, 59},
                                          {4, 53},  {2, 128}, {2, 192}, {2, 136}, {12, 51},
                                          {2, 97},  {3, 99},  {2, 208}, {3, 131}, {2, 138}, {2, 131}, {2, 133},
-                                         {2, 204}, {3, 130}, {2, 209}, {3, 132}, {2, 163}, {3, 112}};
+                                         {2, 204}, {3, 130}, {2, 209}, {3, 132}, {2, 163}, {3, 112},
+                                         {6, 22},  {6, 25},  {2, 114}, {4, 61},  {4, 48},  {5, 19},  {4, 66}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -296,9 +302,52 @@ void FuzzRunMeca(IKSerializable* a_pObject)
     }
 }
 
+// Bonuses, their components, pools and the group's life run a few frames.
+void FuzzRunBonus(IKSerializable* a_pObject)
+{
+    CKTime oTime;
+    oTime.Init(nullptr);
+    if (auto* pCpnt = dynamic_cast<CKBonusCpnt*>(a_pObject))
+        pCpnt->UpdateAnimationAt(3.7f);
+    if (auto* pBonus = dynamic_cast<CKHkBasicBonus*>(a_pObject))
+    {
+        pBonus->Spawn({1.0f, 2.0f, 3.0f}, 1.0f);
+        pBonus->ThrowTo({1.0f, 0.0f, 0.5f});
+        pBonus->UpdateBy(0.02f);
+        pBonus->m_fAge = 1.0f;
+        pBonus->Attract(pBonus, IKHkBonus::NoBeacon);
+        pBonus->UpdateBy(0.02f);
+        pBonus->PlaceAt({0.0f, 0.0f, 0.0f});
+        pBonus->UpdateBy(0.02f);
+        pBonus->ResetState();
+        pBonus->Hide();
+    }
+    if (auto* pPool = dynamic_cast<CKGrpBonusPool*>(a_pObject))
+    {
+        pPool->Update(&oTime);
+        pPool->OnLifeStart();
+        (void)pPool->Spawn({0.0f, 1.0f, 0.0f});
+        pPool->Update(&oTime);
+        for (int iMessage : {0x0E00, 0x0E01, 0x1002, 0x1003, 0x1004})
+            pPool->OnMessage(iMessage, nullptr);
+        pPool->OnLifeRestart();
+        pPool->OnLifeStop();
+    }
+    if (auto* pGroup = dynamic_cast<CKGrpBonus*>(a_pObject))
+        (void)pGroup->SpawnFromPool(0, {0.0f, 0.0f, 0.0f});
+    if (auto* pLife = dynamic_cast<CKGrpBonusLife*>(a_pObject))
+    {
+        pLife->Start();
+        pLife->Update(&oTime);
+        pLife->Restart();
+        pLife->Stop();
+    }
+}
+
 void FuzzRun(IKSerializable* a_pObject)
 {
     FuzzRunMeca(a_pObject);
+    FuzzRunBonus(a_pObject);
     if (auto* pHook = dynamic_cast<IKHook*>(a_pObject))
     {
         GfxVector3 vPosition, vAxis;
