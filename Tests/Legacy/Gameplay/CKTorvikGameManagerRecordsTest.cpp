@@ -1,3 +1,4 @@
+#include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/IKTime.h"
@@ -65,7 +66,7 @@ public:
 };
 
 // The words of the test objects.
-constexpr std::uint32_t Fade = 0x100, Credits = 0x101, Sounds = 0x102, Camera = 0x103;
+constexpr std::uint32_t Fade = 0x100, Credits = 0x101, Sounds = 0x102, Camera = 0x103, Scene = 0x104;
 
 // A manager made by the factory and initialised, with the registry's event
 // service, sound module and input module, and the translators over a table
@@ -90,7 +91,8 @@ protected:
         oGetLegacyYellowPages()->SetSoundModule(m_pSound.get());
         oGetLegacyYellowPages()->SetInputModule(&m_oInput);
         for (IKBaseClass* p : {static_cast<IKBaseClass*>(&m_oFade), static_cast<IKBaseClass*>(&m_oCredits),
-                               static_cast<IKBaseClass*>(&m_oSounds), static_cast<IKBaseClass*>(m_pCamera.get())})
+                               static_cast<IKBaseClass*>(&m_oSounds), static_cast<IKBaseClass*>(m_pCamera.get()),
+                               static_cast<IKBaseClass*>(&m_oScene)})
         {
             m_oReader.m_vObjects.push_back(p);
             m_oWriter.m_vObjects.push_back(p);
@@ -124,6 +126,7 @@ protected:
     CKInput m_oInput;
     CText2d m_oFade, m_oCredits;
     CKSoundDictionaryID m_oSounds;
+    CKCinematicScene m_oScene;
     KTorvikOwned<CKCamera> m_pCamera = TorvikCreate<CKCamera>(7, 1);
     KTorvikReader m_oReader;
     KTorvikWriter m_oWriter;
@@ -138,6 +141,7 @@ oSLegacyTorvikManagerLevel TorvikLevel()
     oLevel.m_uSoundList = Sounds;
     oLevel.m_uInterfaceCamera = Camera;
     oLevel.m_uCreditsText = Credits;
+    oLevel.m_auFrontEndScenes = {oLegacyNoRef, Scene};
     oLevel.m_fCreditsPageTime = 2.5f;
     oLevel.m_iCreditsMenu = 3;
     oLevel.m_uCreditsEndEvent = 42;
@@ -210,6 +214,8 @@ TEST_F(CKTorvikGameManagerRecordsTest, TheLevelGameAndSettingsRecordsRoundTripAn
     EXPECT_EQ(static_cast<IKText2d*>(&m_oCredits), m_pManager->m_pCreditsText);
     EXPECT_EQ(&m_oSounds, m_pManager->m_pSoundList);
     EXPECT_EQ(m_pCamera.get(), m_pManager->m_pInterfaceCamera);
+    EXPECT_EQ(nullptr, m_pManager->m_pFrontEndScene);
+    EXPECT_EQ(&m_oScene, m_pManager->m_pFrontEndSceneAlt);
     EXPECT_EQ(4, m_pManager->m_u16StartSounds[1]);
     EXPECT_EQ(2.5f, m_pManager->m_f32CreditsPageTime);
     EXPECT_EQ(3, m_pManager->GetNextLevel());
@@ -224,7 +230,7 @@ TEST_F(CKTorvikGameManagerRecordsTest, TheLevelGameAndSettingsRecordsRoundTripAn
     auto pTrio = TorvikCreate<IKBaseClass>(4, 12);
     m_oReader.m_vObjects.push_back(pTrio.get());
     oSLegacyTorvikManagerLevel oGroups = TorvikLevel();
-    oGroups.m_auGroups[1] = Camera + 1;
+    oGroups.m_auGroups[1] = Scene + 1;
     ASSERT_EQ(1, LoadRecord(oLegacyTorvikManagerLevelData(oGroups), 0));
     ASSERT_EQ(pTrio.get(), m_pManager->GetLevelObject(1));
     std::vector<std::uint8_t> vCutLevel = oLegacyTorvikManagerLevelData(TorvikLevel());

@@ -1,5 +1,6 @@
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 
+#include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
@@ -132,7 +133,7 @@ struct STorvikLevelRecord
     CKSoundDictionaryID* m_pSoundList = nullptr;
     CKCamera* m_pInterfaceCamera = nullptr;
     std::uint16_t m_u16Value8 = 0;
-    IKBaseClass* m_apScenes[2] = {};
+    CKCinematicScene* m_apScenes[2] = {};
     CText2d* m_pCreditsText = nullptr;
     float m_f32CreditsPageTime = 0.0f;
     std::int32_t m_i32CreditsMenu = -1;
@@ -157,7 +158,7 @@ struct STorvikLevelRecord
         KTorvikReader oIn(a_pFile);
         oIn.Ref(m_pFadeNode, IKNode2d::ClassWord).Values(m_au16StartSounds).Values(m_au16Values);
         oIn.Ref(m_pSoundList, CKSoundDictionaryID::ClassWord).Ref(m_pInterfaceCamera, CKCamera::ClassWord);
-        oIn.Value(m_u16Value8).Ref(m_apScenes[0], 0).Ref(m_apScenes[1], 0);
+        oIn.Value(m_u16Value8).Ref(m_apScenes[0], CKCinematicScene::ClassWord).Ref(m_apScenes[1], CKCinematicScene::ClassWord);
         oIn.Ref(m_pCreditsText, CText2d::ClassWord).Value(m_f32CreditsPageTime).Value(m_i32CreditsMenu);
         oIn.Value(m_u16CreditsEndEvent).Value(m_u8CreditsPages).Value(m_u32Value16).Value(m_u16GameOverEvent);
         oIn.Ref(m_pObject18, 0).Values(m_au16Values19);
@@ -255,8 +256,8 @@ int CKTorvikGameManager::Save(IKFile* a_pFile, int a_iKind)
         TorvikWriteRef(a_pFile, m_pSoundList);
         TorvikWriteRef(a_pFile, m_pInterfaceCamera);
         TorvikWrite(a_pFile, m_u16LevelValue8);
-        TorvikWriteRef(a_pFile, nullptr);
-        TorvikWriteRef(a_pFile, nullptr);
+        TorvikWriteRef(a_pFile, m_pFrontEndScene);
+        TorvikWriteRef(a_pFile, m_pFrontEndSceneAlt);
         TorvikWriteRef(a_pFile, TorvikObject(m_pCreditsText));
         TorvikWrite(a_pFile, m_f32CreditsPageTime);
         TorvikWrite(a_pFile, m_i32CreditsMenu);
@@ -347,6 +348,8 @@ int CKTorvikGameManager::Load(IKFile* a_pFile, int a_iKind)
         m_pSoundList = oRecord.m_pSoundList;
         m_pInterfaceCamera = oRecord.m_pInterfaceCamera;
         m_u16LevelValue8 = oRecord.m_u16Value8;
+        m_pFrontEndScene = oRecord.m_apScenes[0];
+        m_pFrontEndSceneAlt = oRecord.m_apScenes[1];
         m_pCreditsText = oRecord.m_pCreditsText;
         m_f32CreditsPageTime = oRecord.m_f32CreditsPageTime;
         m_i32CreditsMenu = oRecord.m_i32CreditsMenu;
