@@ -85,6 +85,17 @@ bool CKHkInterfaceBase::IsPressed(int a_iAction) const
     return ActionState(m_pInputMap, a_iAction) != 0;
 }
 
+bool CKHkInterfaceBase::StepMenu(CContainer2d* a_pMenu)
+{
+    const bool bUp = IsPressed(ActionUp) || IsPressed(ActionUpAlt);
+    if (!bUp && !IsPressed(ActionDown) && !IsPressed(ActionDownAlt))
+        return false;
+    if (a_pMenu)
+        bUp ? a_pMenu->SelectPrevious() : a_pMenu->SelectNext();
+    PlayFrontEndSound(0);
+    return true;
+}
+
 CKInputDico* CKHkInterfaceBase::FindInputMap(const char* a_pGroupName, int a_iMap)
 {
     CKInput* pInput = InterfaceBaseInput();

@@ -127,6 +127,9 @@ public:
     // a map).
     static CKInputDico* FindInputMap(const char* a_pGroupName, int a_iMap);
     static std::uint8_t ActionState(const CKInputDico* a_pMap, int a_iAction);
+    // The menu's selection moved by the up (0 or 16) or down (1 or 17)
+    // action, with front-end sound 0; false when neither is pressed.
+    bool StepMenu(CContainer2d* a_pMenu);
     // Menus: gameplay group off, menu group on; otherwise the reverse.
     static void SwitchInputGroups(bool a_bMenus);
     static void EnableInputGroup(int a_iGroup, bool a_bOn);

@@ -247,19 +247,7 @@ void CKHkInterfaceMain::PlayTitleJingle()
 
 void CKHkInterfaceMain::UpdateMenu(CContainer2d* a_pMenu)
 {
-    if (IsPressed(ActionUp) || IsPressed(ActionUpAlt))
-    {
-        PlayFrontEndSound(0);
-        if (a_pMenu)
-            a_pMenu->SelectPrevious();
-    }
-    else if (IsPressed(ActionDown) || IsPressed(ActionDownAlt))
-    {
-        PlayFrontEndSound(0);
-        if (a_pMenu)
-            a_pMenu->SelectNext();
-    }
-    else if (IsPressed(ActionValidate))
+    if (!StepMenu(a_pMenu) && IsPressed(ActionValidate))
         Validate(a_pMenu);
 }
 

@@ -162,20 +162,9 @@ void CKHkInterfaceOpening::ChooseLanguage()
         if (uCurrent < LanguageCount && m_apLanguageButtons[uCurrent])
             m_apLanguageButtons[uCurrent]->Select();
     }
-    CContainer2d* pMenu = GetMenu();
-    if (IsPressed(ActionUp) || IsPressed(ActionUpAlt))
-    {
-        if (pMenu)
-            pMenu->SelectPrevious();
-        PlayFrontEndSound(0);
-    }
-    else if (IsPressed(ActionDown) || IsPressed(ActionDownAlt))
-    {
-        if (pMenu)
-            pMenu->SelectNext();
-        PlayFrontEndSound(0);
-    }
-    else if (IsPressed(ActionValidate))
+    if (StepMenu(GetMenu()))
+        return;
+    if (IsPressed(ActionValidate))
     {
         PlayFrontEndSound(1);
         for (int i = 0; i < LanguageCount; ++i)

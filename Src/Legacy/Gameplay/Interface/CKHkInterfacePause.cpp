@@ -112,19 +112,9 @@ void CKHkInterfacePause::UpdateScreen(IKTime* a_pTime)
         return;
     m_u32ScreenFlags |= FlagResumePlaced;
     CContainer2d* pMenu = GetMenu();
-    if (IsPressed(ActionUp) || IsPressed(ActionUpAlt))
-    {
-        if (pMenu)
-            pMenu->SelectPrevious();
-        PlayFrontEndSound(0);
-    }
-    else if (IsPressed(ActionDown) || IsPressed(ActionDownAlt))
-    {
-        if (pMenu)
-            pMenu->SelectNext();
-        PlayFrontEndSound(0);
-    }
-    else if (IsPressed(ActionResume))
+    if (StepMenu(pMenu))
+        return;
+    if (IsPressed(ActionResume))
         Resume();
     else if (IsPressed(ActionValidate))
         Validate(pMenu);
