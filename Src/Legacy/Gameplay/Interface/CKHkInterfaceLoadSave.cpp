@@ -4,6 +4,7 @@
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/KInterfaceHelpers.h"
+#include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 #include "Legacy/Scene/Ui2d/CContainer2d.h"
 #include "Legacy/Scene/Ui2d/IKButton2d.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
@@ -254,7 +255,7 @@ void CKHkInterfaceLoadSave::Enter()
     m_oFader.m_fSpeed = m_fPulseSpeed;
     for (int k = 0; k < SlotCount; ++k)
         if (m_apSlotButtons[k] && !SlotHoldsSave(k))
-            m_apSlotButtons[k]->SetColour(KColourOf(EmptySlotColour));
+            m_apSlotButtons[k]->SetColour(KUi2dColour(EmptySlotColour));
     if (pMenu)
         pMenu->SelectAt(0);
     SetSelectedSlot(0);
@@ -373,13 +374,13 @@ void CKHkInterfaceLoadSave::StepHighlights(float a_fDt)
             if (bLoad && !SlotHoldsSave(k))
             {
                 if (pButton)
-                    pButton->SetSelectedColour(KColourOf(EmptySlotColour));
+                    pButton->SetSelectedColour(KUi2dColour(EmptySlotColour));
             }
             else
             {
                 const std::uint32_t uColour = MoveColorTowards(m_oFader, a_fDt);
                 if (pButton)
-                    pButton->SetSelectedColour(KColourOf(uColour));
+                    pButton->SetSelectedColour(KUi2dColour(uColour));
                 if (uColour == m_u32PulseColorB)
                     m_oFader.m_uTarget = m_u32PulseColorA;
                 else if (uColour == m_u32PulseColorA)
@@ -407,7 +408,7 @@ void CKHkInterfaceLoadSave::Leave()
         {
             const float afPosition[2] = {pButton->GetX(), m_afSlotY[k]};
             pButton->SetPosition(afPosition);
-            pButton->SetSelectedColour(KColourOf(m_u32PulseColorA));
+            pButton->SetSelectedColour(KUi2dColour(m_u32PulseColorA));
         }
     HideMenu();
 }

@@ -14,6 +14,7 @@
 #include "Legacy/Scene/Ui2d/CMessageBox2d.h"
 #include "Legacy/Scene/Ui2d/IKButton2d.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
+#include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
 
 #include <cmath>
@@ -36,19 +37,16 @@ void OptionSetColour(IKNode2d* a_pNode, std::uint32_t a_uColour)
     if (IKText2d* pText = KTextOf(a_pNode))
         pText->SetColour(a_uColour);
     else if (auto* pButton = dynamic_cast<CBillboardButton2d*>(a_pNode))
-        pButton->SetColour(KColourOf(a_uColour));
+        pButton->SetColour(KUi2dColour(a_uColour));
     else if (auto* pList = dynamic_cast<CBillboardList2d*>(a_pNode))
-        pList->SetColour(KColourOf(a_uColour));
+        pList->SetColour(KUi2dColour(a_uColour));
     else if (auto* pPicture = dynamic_cast<CBillboard2d*>(a_pNode))
-        pPicture->SetColour(KColourOf(a_uColour));
+        pPicture->SetColour(KUi2dColour(a_uColour));
 }
 
 void OptionSetSelectedColour(IKNode2d* a_pNode, std::uint32_t a_uColour)
 {
-    if (auto* pText = dynamic_cast<CColorTextButton2d*>(a_pNode))
-        pText->SetSelectedColour(a_uColour);
-    else if (auto* pPicture = dynamic_cast<CBillboardButton2d*>(a_pNode))
-        pPicture->SetSelectedColour(KColourOf(a_uColour));
+    CKHkInterfaceBase::SetSelectedColour(dynamic_cast<IKButton2d*>(a_pNode), a_uColour);
 }
 
 // The library's video modes, asked only while it is open: the count, the
@@ -543,21 +541,23 @@ void CKHkInterfaceOption::UpdateScreen(IKTime* a_pTime)
     Pulse(pElement, FrameDelta(a_pTime));
 }
 
+bool CKHkInterfaceOption::MoveSelection(CContainer2d* a_pMenu)
+{
+    const bool bUp = IsPressed(ActionUp) || IsPressed(ActionUpAlt);
+    if (!bUp && !IsPressed(ActionDown) && !IsPressed(ActionDownAlt))
+        return false;
+    if (a_pMenu)
+        bUp ? a_pMenu->SelectPrevious() : a_pMenu->SelectNext();
+    PlayFrontEndSound(0);
+    return true;
+}
+
 IKNode2d* CKHkInterfaceOption::RunMainPage(CKTorvikGameManager* a_pManager)
 {
     CContainer2d* pMenu = GetMenu();
     IKNode2d* pSelected = SelectedIn(pMenu);
-    if (IsPressed(ActionUp) || IsPressed(ActionUpAlt))
+    if (MoveSelection(pMenu))
     {
-        if (pMenu)
-            pMenu->SelectPrevious();
-        PlayFrontEndSound(0);
-    }
-    else if (IsPressed(ActionDown) || IsPressed(ActionDownAlt))
-    {
-        if (pMenu)
-            pMenu->SelectNext();
-        PlayFrontEndSound(0);
     }
     else if (pSelected && pSelected == m_pLanguageItem && (IsPressed(ActionRight) || IsPressed(ActionRightAlt)))
         SwitchLanguage(1);
@@ -629,19 +629,15 @@ IKNode2d* CKHkInterfaceOption::RunSoundPage(CKTorvikGameManager* a_pManager)
     CContainer2d* pMenu = GetMenuAt(std::int32_t(m_u32SoundMenuIndex));
     IKNode2d* pSelected = SelectedIn(pMenu);
     const float fFrameVolume = CurrentEffectsVolume();
-    const bool bUp = IsPressed(ActionUp) || IsPressed(ActionUpAlt);
     const bool bRight = IsPressed(ActionRight) || IsPressed(ActionRightAlt);
     const bool bLeft = IsPressed(ActionLeft) || IsPressed(ActionLeftAlt);
-    if (bUp || IsPressed(ActionDown) || IsPressed(ActionDownAlt))
+    if (MoveSelection(pMenu))
     {
-        if (pMenu)
-            bUp ? pMenu->SelectPrevious() : pMenu->SelectNext();
         SetFlaggedVolume(fFrameVolume);
         if (a_pManager && pSelected && pSelected == m_pMusicItem)
             SetFlaggedVolume(a_pManager->m_f32MusicVolume);
         else if (a_pManager && pSelected && pSelected == m_pThirdVolumeItem)
             SetFlaggedVolume(a_pManager->m_f32ThirdVolume);
-        PlayFrontEndSound(0);
     }
     else if ((bRight || bLeft) && a_pManager && pSelected)
     {
@@ -691,14 +687,10 @@ IKNode2d* CKHkInterfaceOption::RunDisplayPage(CKTorvikGameManager* a_pManager)
 {
     CContainer2d* pMenu = GetMenuAt(std::int32_t(m_u32DisplayMenuIndex));
     IKNode2d* pSelected = SelectedIn(pMenu);
-    const bool bUp = IsPressed(ActionUp) || IsPressed(ActionUpAlt);
     const bool bRight = IsPressed(ActionRight) || IsPressed(ActionRightAlt);
     const bool bLeft = IsPressed(ActionLeft) || IsPressed(ActionLeftAlt);
-    if (bUp || IsPressed(ActionDown) || IsPressed(ActionDownAlt))
+    if (MoveSelection(pMenu))
     {
-        if (pMenu)
-            bUp ? pMenu->SelectPrevious() : pMenu->SelectNext();
-        PlayFrontEndSound(0);
     }
     else if ((bRight || bLeft) && pSelected && pSelected == m_pDisplayModeItem)
         StepMode(bRight ? 1 : -1);

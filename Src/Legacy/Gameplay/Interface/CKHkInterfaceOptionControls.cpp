@@ -75,18 +75,14 @@ IKNode2d* CKHkInterfaceOption::RunControlsPage(CKTorvikGameManager* a_pManager)
     }
     else
     {
-        const bool bUp = IsPressed(ActionUp) || IsPressed(ActionUpAlt);
         const bool bLeft = IsPressed(ActionLeft) || IsPressed(ActionLeftAlt);
         const bool bRight = IsPressed(ActionRight) || IsPressed(ActionRightAlt);
         int iCommand = -1;
         for (int k = 0; pSelected && k < CommandCount; ++k)
             if (m_apCommandButtons[k] == pSelected)
                 iCommand = k;
-        if (bUp || IsPressed(ActionDown) || IsPressed(ActionDownAlt))
+        if (MoveSelection(pMenu))
         {
-            if (pMenu)
-                bUp ? pMenu->SelectPrevious() : pMenu->SelectNext();
-            PlayFrontEndSound(0);
         }
         else if ((bLeft || bRight) && pSelected && pSelected == m_apControlsTabs[iSubPage])
         {

@@ -46,11 +46,6 @@ std::uint32_t KColourWord(const GfxRGBA& a_rColour)
            | std::uint32_t(a_rColour.m_uAlpha) << 24;
 }
 
-GfxRGBA KColourOf(std::uint32_t a_uColour)
-{
-    return {std::uint8_t(a_uColour), std::uint8_t(a_uColour >> 8), std::uint8_t(a_uColour >> 16), std::uint8_t(a_uColour >> 24)};
-}
-
 CKInput* KInterfaceInputModule()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();

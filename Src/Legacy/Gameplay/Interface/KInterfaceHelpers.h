@@ -79,6 +79,6 @@ CLocManager* KInterfaceLocManager();
 // The registry's input module, or null.
 CKInput* KInterfaceInputModule();
 
-// Colours of the 2D layer: 32-bit RGBA, red in the least significant byte.
+// A colour of the 2D layer as its 32-bit word, red in the least
+// significant byte (KUi2dColour's inverse).
 std::uint32_t KColourWord(const GfxRGBA& a_rColour);
-GfxRGBA KColourOf(std::uint32_t a_uColour);

@@ -3,6 +3,7 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceLoadSave.h"
 #include "Legacy/Gameplay/Interface/KInterfaceHelpers.h"
+#include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/Ui2d/IKButton2d.h"
 #include "Tools/LegacyRecords/oLegacyLocRecords.h"
@@ -45,8 +46,8 @@ protected:
             rButton.Show();
             const float afPosition[2] = {0.5f, 0.1f * float(k + 1)};
             rButton.SetPosition(afPosition);
-            rButton.SetColour(KColourOf(ColourB));
-            rButton.SetSelectedColour(KColourOf(ColourA));
+            rButton.SetColour(KUi2dColour(ColourB));
+            rButton.SetSelectedColour(KUi2dColour(ColourA));
             m_pMenu->AddNode(&rButton);
             m_oScreen.m_apSlotButtons[k] = &rButton;
         }
