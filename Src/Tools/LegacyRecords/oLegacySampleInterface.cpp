@@ -27,24 +27,19 @@ std::vector<std::uint8_t>* SampleInterfaceRecord(std::vector<oSLegacyClassRecord
                                                        std::uint16_t((a_uRef >> 6) & 0x7FF), a_uRef >> 17);
 }
 
-struct SSampleMenu
-{
-    std::vector<std::uint32_t> m_vButtons;
-    std::vector<std::uint32_t> m_vOthers;
-};
+} // namespace
 
-// A hidden menu after the menu manager's last one: text buttons with the
-// words given, then a_uOthers hidden texts.
-SSampleMenu SampleInterfaceMenu(std::vector<oSLegacyClassRecords>& a_rLevel, const char* a_pName,
-                                const std::vector<const char*>& a_rWords, std::uint32_t a_uOthers)
+oSLegacySampleMenu oLegacySampleMenu(std::vector<oSLegacyClassRecords>& a_rLevel, const char* a_pName,
+                                     const std::vector<const char*>& a_rWords, std::uint32_t a_uOthers, bool a_bPictures)
 {
-    SSampleMenu oMenu;
+    oSLegacySampleMenu oMenu;
     const std::uint32_t uLists = SampleInterfaceCount(a_rLevel, 13, 20);
     const std::uint32_t uButtonsList = oLegacyRef(13, 20, uLists), uOthersList = oLegacyRef(13, 20, uLists + 1);
-    const std::uint32_t uFirstButton = SampleInterfaceCount(a_rLevel, 13, 12);
+    const std::uint16_t uButtonClass = a_bPictures ? 25 : 12;
+    const std::uint32_t uFirstButton = SampleInterfaceCount(a_rLevel, 13, uButtonClass);
     const std::uint32_t uFirstText = SampleInterfaceCount(a_rLevel, 13, 23);
     for (std::uint32_t i = 0; i < a_rWords.size(); ++i)
-        oMenu.m_vButtons.push_back(oLegacyRef(13, 12, uFirstButton + i));
+        oMenu.m_vButtons.push_back(oLegacyRef(13, uButtonClass, uFirstButton + i));
     for (std::uint32_t i = 0; i < a_uOthers; ++i)
         oMenu.m_vOthers.push_back(oLegacyRef(13, 23, uFirstText + i));
     const auto Ends = [](const std::vector<std::uint32_t>& a_v, bool a_bLast) {
@@ -94,6 +89,15 @@ SSampleMenu SampleInterfaceMenu(std::vector<oSLegacyClassRecords>& a_rLevel, con
         oButton.m_uNext = i + 1 < a_rWords.size() ? oMenu.m_vButtons[i + 1] : oLegacyNoRef;
         oButton.m_fX = 0.5f;
         oButton.m_fY = 0.7f - 0.1f * float(i);
+        if (a_bPictures)
+        {
+            oSLegacyBillboardPart oPicture;
+            oPicture.m_fWidth = 0.3f;
+            oPicture.m_fHeight = 0.08f;
+            oPicture.m_uColour = 0xFFFFFFFFu;
+            oLegacyAddClassObject(a_rLevel, 13, 25, 2, oLegacyBillboardButton2dData(oButton, oPicture, 0xFF00FFFFu));
+            continue;
+        }
         oSLegacyText2dRecord oText;
         oText.m_sText = a_rWords[i];
         oText.m_fBoxWidth = 0.3f;
@@ -117,6 +121,8 @@ SSampleMenu SampleInterfaceMenu(std::vector<oSLegacyClassRecords>& a_rLevel, con
     return oMenu;
 }
 
+namespace
+{
 oSLegacyInterfaceBase SampleInterfaceBase(std::uint32_t a_uNextHook, std::int32_t a_iMenu)
 {
     oSLegacyInterfaceBase oBase;
@@ -140,7 +146,7 @@ void oLegacyAddSampleFrontEnd(std::vector<oSLegacyClassRecords>& a_rLevel)
     oGroup.m_uFirstHook = uOpening;
     oLegacyAddClassObject(a_rLevel, 4, 53, 1, oLegacyFrontEndData(oGroup, uSounds));
 
-    const SSampleMenu oOpeningMenu = SampleInterfaceMenu(a_rLevel, "OpeningMenu",
+    const oSLegacySampleMenu oOpeningMenu = oLegacySampleMenu(a_rLevel, "OpeningMenu",
                                                          {"English", "Francais", "Deutsch", "Espanol", "Italiano"}, 5);
     oSLegacyInterfaceOpening oOpening;
     oOpening.m_oBase = SampleInterfaceBase(uMain, oLegacySampleOpeningMenu);
@@ -154,8 +160,8 @@ void oLegacyAddSampleFrontEnd(std::vector<oSLegacyClassRecords>& a_rLevel)
     oOpening.m_uFirstPanelText = oOpeningMenu.m_vOthers[4];
     oLegacyAddClassObject(a_rLevel, 2, 192, 1, oLegacyInterfaceOpeningData(oOpening));
 
-    const SSampleMenu oMainMenu =
-        SampleInterfaceMenu(a_rLevel, "MainMenu", {"New game", "Load game", "Options", "Credits", "Quit"}, 7);
+    const oSLegacySampleMenu oMainMenu =
+        oLegacySampleMenu(a_rLevel, "MainMenu", {"New game", "Load game", "Options", "Credits", "Quit"}, 7);
     oSLegacyInterfaceMain oMain;
     oMain.m_oBase = SampleInterfaceBase(uPause, oLegacySampleMainMenu);
     oMain.m_uTitleSounds = uSounds;
@@ -176,8 +182,8 @@ void oLegacyAddSampleFrontEnd(std::vector<oSLegacyClassRecords>& a_rLevel)
     oMain.m_uQuitTextId = 0x40000000u;
     oLegacyAddClassObject(a_rLevel, 2, 136, 1, oLegacyInterfaceMainData(oMain));
 
-    const SSampleMenu oPauseMenu =
-        SampleInterfaceMenu(a_rLevel, "PauseMenu", {"Evolution", "Options", "Quit", "Restart", "Resume"}, 1);
+    const oSLegacySampleMenu oPauseMenu =
+        oLegacySampleMenu(a_rLevel, "PauseMenu", {"Evolution", "Options", "Quit", "Restart", "Resume"}, 1);
     oSLegacyInterfacePause oPause;
     oPause.m_oBase = SampleInterfaceBase(oLegacyNoRef, oLegacySamplePauseMenu);
     oPause.m_uEvolutionItem = oPauseMenu.m_vButtons[0];

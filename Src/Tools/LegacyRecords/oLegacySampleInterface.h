@@ -16,6 +16,18 @@
 // list after its last one, hidden.
 void oLegacyAddSampleFrontEnd(std::vector<oSLegacyClassRecords>& a_rLevel);
 
+// A hidden menu appended after the menu manager's last one: buttons (text
+// buttons with the words given, or as many picture buttons when
+// a_bPictures), then a_uOthers hidden texts; their references in order.
+struct oSLegacySampleMenu
+{
+    std::vector<std::uint32_t> m_vButtons;
+    std::vector<std::uint32_t> m_vOthers;
+};
+oSLegacySampleMenu oLegacySampleMenu(std::vector<oSLegacyClassRecords>& a_rLevel, const char* a_pName,
+                                     const std::vector<const char*>& a_rWords, std::uint32_t a_uOthers,
+                                     bool a_bPictures = false);
+
 inline constexpr float oLegacySampleOpeningPanelTime = 1.0f;
 inline constexpr std::int32_t oLegacySampleOpeningMenu = 1;
 inline constexpr std::int32_t oLegacySampleMainMenu = 2;

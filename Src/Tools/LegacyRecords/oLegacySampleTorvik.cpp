@@ -5,6 +5,7 @@
 #include "Tools/LegacyRecords/oLegacyLocRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleInterface.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
+#include "Tools/LegacyRecords/oLegacySampleOptions.h"
 #include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyTorvikManagerRecords.h"
@@ -45,6 +46,7 @@ std::vector<oSLegacyClassRecords> oLegacySampleFrontEndClasses()
     oManager.m_uCreditsPages = 1;
     oLegacyAddClassObject(vLevel, 12, 51, 0, oLegacyTorvikManagerLevelData(oManager));
     oLegacyAddSampleFrontEnd(vLevel);
+    oLegacyAddSampleSlotAndOptionScreens(vLevel);
     return vLevel;
 }
 

@@ -6,14 +6,18 @@
 #include "Legacy/Core/KInputTestHelpers.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceLoadSave.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceMain.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOpening.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfacePause.h"
 #include "Legacy/Scene/CLocManager.h"
+#include "Legacy/Scene/Ui2d/CBillboard2d.h"
 #include "Legacy/Scene/Ui2d/CContainer2d.h"
 #include "Legacy/Scene/Ui2d/IKButton2d.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleInterface.h"
+#include "Tools/LegacyRecords/oLegacySampleOptions.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
 #include <string>
@@ -150,4 +154,58 @@ TEST_F(KSampleFrontEndTest, TheFrontEndRunsFromTheOpeningToTheMainMenu)
     EXPECT_TRUE(pMain->m_pNewGameButton->IsVisible());
     EXPECT_EQ(pMain->m_pNewGameButton, pMain->GetMenu()->GetSelectedChild());
     EXPECT_TRUE(pMain->GetMenu()->IsVisible());
+}
+
+TEST_F(KSampleFrontEndTest, TheSlotAndOptionsScreensOpenFromTheMainMenuAndGoBack)
+{
+    Start();
+    CKGrpFrontEnd* pGroup = m_pManager->m_pFrontEndGroup;
+    ASSERT_NE(nullptr, pGroup);
+    auto* pSlots = dynamic_cast<CKHkInterfaceLoadSave*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenLoadSave));
+    auto* pOption = dynamic_cast<CKHkInterfaceOption*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenOption));
+    ASSERT_NE(nullptr, pSlots);
+    ASSERT_NE(nullptr, pOption);
+    ASSERT_NE(nullptr, pSlots->GetMenu());
+    ASSERT_NE(nullptr, pOption->GetMenu());
+    EXPECT_NE(nullptr, pSlots->m_apSlotButtons[4]);
+    EXPECT_NE(nullptr, pOption->m_pVolumeBarMusic);
+    EXPECT_EQ(10u, pOption->m_pVolumeBarMusic->GetItemCount());
+    EXPECT_NE(nullptr, pOption->m_apCommandButtons[22]);
+    EXPECT_NE(nullptr, pOption->GetMenuAt(std::int32_t(pOption->m_au32ControlsMenuIndexes[2])));
+    // The level's load built the binding table from the sample's input.
+    EXPECT_NE(0u, pOption->GetCommandTargets(0).m_u32Count);
+
+    // Load mode from the main menu: no slot holds a save, slot 0 stays.
+    m_pManager->m_u32GameFlags &= ~CKTorvikGameManager::FlagOpeningFirst;
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenMain);
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenLoadSave);
+    ASSERT_EQ(CKHkInterfaceBase::ScreenLoadSave, CurrentId());
+    EXPECT_TRUE(pSlots->IsLoadMode());
+    EXPECT_EQ(CKHkInterfaceBase::ScreenMain, pSlots->GetReturnScreen());
+    Frame({CKHkInterfaceBase::ActionDown});
+    EXPECT_EQ(0, pSlots->GetSelectedSlot());
+    Frame({CKHkInterfaceBase::ActionBack});
+    EXPECT_EQ(CKHkInterfaceBase::ScreenMain, pSlots->m_u8NextScreen);
+    EXPECT_EQ(-1, m_pManager->m_i32ChosenSlot);
+
+    // The options: the sound page's music one step up, Back on it, Back on
+    // the main page puts the volume back and returns to the main menu.
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenMain);
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenOption);
+    ASSERT_EQ(CKHkInterfaceBase::ScreenOption, CurrentId());
+    const float fMusic = m_pManager->m_f32MusicVolume;
+    Frame({CKHkInterfaceBase::ActionDown});
+    Frame({});
+    Frame({CKHkInterfaceBase::ActionValidate});
+    ASSERT_EQ(CKHkInterfaceOption::PageSound, pOption->m_u8Page);
+    Frame({CKHkInterfaceBase::ActionDown});
+    Frame({});
+    Frame({CKHkInterfaceBase::ActionRight});
+    EXPECT_FLOAT_EQ(fMusic + 0.1f, m_pManager->m_f32MusicVolume);
+    Frame({CKHkInterfaceBase::ActionBack});
+    Frame({});
+    Frame({CKHkInterfaceBase::ActionBack});
+    EXPECT_EQ(fMusic, m_pManager->m_f32MusicVolume);
+    Frame({});
+    EXPECT_EQ(CKHkInterfaceBase::ScreenMain, CurrentId());
 }

@@ -41,7 +41,7 @@ TEST_F(KSampleTorvikTest, TheGameStartsAtTheFrontEndWhoseCreditsShowTwoPages)
     EXPECT_EQ(oLegacySampleCreditsPageTime, m_pManager->m_f32CreditsPageTime);
     IKNode2d* pMenu = Menu(m_pManager->m_i32CreditsMenu);
     ASSERT_NE(nullptr, pMenu);
-    EXPECT_EQ(nullptr, Menu(4)); // menus 1-3 are the front end's screens
+    EXPECT_EQ(nullptr, Menu(12)); // menus 1-11 are the front end's screens
 
     pMenu->Hide();
     m_pManager->StartCredits();
