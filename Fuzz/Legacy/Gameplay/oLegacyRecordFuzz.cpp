@@ -17,8 +17,10 @@
 // frames towards new targets); the front end's group and screens
 // (entered, updated, left; the group switches screens); this game's
 // manager (12, 51); the bonuses, their components, pools, group and life
-// (spawned, thrown, attracted, placed and updated a few frames).
+// (spawned, thrown, attracted, placed and updated a few frames); the water
+// surfaces, falls and pool (KWaterFuzz.h).
 #include "../Services/KServiceFuzz.h"
+#include "KWaterFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKTClassRegistration.h"
@@ -187,7 +189,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {4, 53},  {2, 128}, {2, 192}, {2, 136}, {12, 51},
                                          {2, 97},  {3, 99},  {2, 208}, {3, 131}, {2, 138}, {2, 131}, {2, 133},
                                          {2, 204}, {3, 130}, {2, 209}, {3, 132}, {2, 163}, {3, 112},
-                                         {6, 22},  {6, 25},  {2, 114}, {4, 61},  {4, 48},  {5, 19},  {4, 66}};
+                                         {6, 22},  {6, 25},  {2, 114}, {4, 61},  {4, 48},  {5, 19},  {4, 66},
+                                         {2, 173}, {3, 115}, {2, 185}, {3, 125}, {2, 180}, {3, 120}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -226,6 +229,9 @@ void FuzzSetUp()
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(9, 4, 0), oGetLegacyFactory()->Create(9, 4)});
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 0), oGetLegacyFactory()->Create(11, 8)});
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
+    // A node, a particle node and a ground (the water's).
+    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}})
+        s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
     oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
 }
 
@@ -442,6 +448,7 @@ void FuzzRun(IKSerializable* a_pObject)
         for (int i = 0; i < 3; ++i)
             pMovable->UpdateRoaming(nullptr);
     }
+    KFuzzRunWater(a_pObject);
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

@@ -20,6 +20,8 @@ struct KLevelSectorView
     // load, bit 2 first load) and the head of its beacon-kluster list.
     std::uint16_t m_uFlags = 0;
     IKBaseClass* m_pFirstBeaconKluster = nullptr;
+    // The root of the sector's scene (null when it has none).
+    IKBaseClass* m_pSceneRoot = nullptr;
 };
 
 class IKLevelSectors
@@ -66,6 +68,7 @@ public:
         // Flag bits 1 and 2 (bit 0 is the loaded flag above).
         std::uint16_t m_uFlags = 0;
         IKBaseClass* m_pFirstBeacon = nullptr;
+        IKBaseClass* m_pSceneRoot = nullptr;
     };
 
     void Clear() override {}
@@ -84,6 +87,7 @@ public:
         a_rView.m_pFirstMeshKluster = r.m_pFirst;
         a_rView.m_uFlags = std::uint16_t((r.m_uFlags & ~1u) | (r.m_bLoaded ? 1u : 0u));
         a_rView.m_pFirstBeaconKluster = r.m_pFirstBeacon;
+        a_rView.m_pSceneRoot = r.m_pSceneRoot;
         return true;
     }
     std::uint8_t GetUpdateFlags() const override { return m_uFlags; }

@@ -79,6 +79,7 @@ bool CKLevel::GetSectorView(int a_iIndex, KLevelSectorView& a_rView) const
     a_rView.m_pFirstMeshKluster = pSector->m_pMeshKlusters;
     a_rView.m_uFlags = pSector->m_uFlags;
     a_rView.m_pFirstBeaconKluster = pSector->m_pBeaconKlusters;
+    a_rView.m_pSceneRoot = pSector->m_pSceneRoot;
     return true;
 }
 

@@ -1,0 +1,50 @@
+#pragma once
+
+// What the record target runs of the water hooks after a load: a few frames
+// of each life over the object read (its splashes and wakes started and
+// lent first).
+#include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Gameplay/Water/CKHkWater.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+
+inline void KFuzzRunWater(IKBaseClass* a_pObject)
+{
+    constexpr int Frames = 12;
+    if (auto* pWater = dynamic_cast<CKHkWater*>(a_pObject))
+    {
+        CKHkWaterLife oLife;
+        oLife.m_pHook = pWater;
+        oLife.Start();
+        for (int i = 0; i < Frames; ++i)
+            oLife.Step(0.05f * float(i % 3));
+        oLife.m_pHook = nullptr;
+    }
+    if (auto* pFall = dynamic_cast<CKHkWaterFall*>(a_pObject))
+    {
+        CKHkWaterFallLife oLife;
+        oLife.m_pHook = pFall;
+        for (int i = 0; i < Frames; ++i)
+            oLife.Step(0.05f);
+        oLife.m_pHook = nullptr;
+    }
+    if (auto* pFx = dynamic_cast<CKHkWaterFx*>(a_pObject))
+    {
+        pFx->ResetPool(true);
+        for (int i = 0; i <= pFx->m_u8SplashCount; ++i)
+            pFx->StartSplash(float(i % 3), GfxVector3{float(i), 0.0f, 0.0f});
+        KSWaterWake* apSlots[4] = {};
+        for (int i = 0; i < 4; ++i)
+            pFx->BorrowWake(1.0f, &apSlots[i], i);
+        for (int iFrame = 0; iFrame < Frames; ++iFrame)
+        {
+            for (int i = 0; i < 4; ++i)
+                if (apSlots[i])
+                    pFx->UpdateWake(*apSlots[i], GfxVector3{0.0f, 0.0f, float(iFrame)}, GfxVector3{0.0f, 0.0f, 1.0f},
+                                    GfxVector3{0.0f, 1.0f, 0.0f}, float(iFrame % 4), 1.0f, std::uint8_t((iFrame + i) % 11));
+            if (iFrame == Frames / 2)
+                CKHkWaterFx::ReturnWake(&apSlots[0]);
+            pFx->Step(0.05f);
+        }
+        pFx->ResetPool(false);
+    }
+}
