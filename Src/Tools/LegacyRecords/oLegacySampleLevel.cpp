@@ -16,6 +16,7 @@
 #include "Tools/LegacyRecords/oLegacySampleEffects.h"
 #include "Tools/LegacyRecords/oLegacySampleShadows.h"
 #include "Tools/LegacyRecords/oLegacySampleUi2d.h"
+#include "Tools/LegacyRecords/oLegacySampleWater.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
@@ -197,6 +198,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleNodeEffects(vLevel);
     oLegacyAddSampleUi2d(vLevel);
     oLegacyAddSampleEffectObjects(vLevel);
+    oLegacyAddSampleWater(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

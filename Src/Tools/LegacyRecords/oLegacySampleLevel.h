@@ -22,8 +22,8 @@
 // each, the level's also holding a localised image). The default game
 // manager tracks the origin, so sector 1 streams in on the first frames. The
 // level also holds the shared models and shadows of
-// oLegacyAddSampleClonesAndShadows and the node effects of
-// oLegacyAddSampleNodeEffects.
+// oLegacyAddSampleClonesAndShadows, the node effects of
+// oLegacyAddSampleNodeEffects and the river of oLegacyAddSampleWater.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame();
 
 // The file names of the sample level's sounds (dictionary 0: the looping 3D

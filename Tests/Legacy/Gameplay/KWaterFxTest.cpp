@@ -3,6 +3,7 @@
 // written into the one particle geometry.
 #include "KFrameworkTestHelpers.h"
 
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Graphics/Extensions/GfxParticleTank.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"

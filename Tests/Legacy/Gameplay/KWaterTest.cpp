@@ -4,6 +4,7 @@
 #include "KFrameworkTestHelpers.h"
 
 #include "Legacy/Core/IKLevelSectors.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Water/CKHkWater.h"
 #include "Legacy/Gameplay/Water/KWaterShared.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"

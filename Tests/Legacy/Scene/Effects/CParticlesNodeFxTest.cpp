@@ -292,3 +292,21 @@ TEST_F(CParticlesNodeFxTest, ClearingPointsEveryFrameAndTheBlocksGameplayWrites)
     EXPECT_TRUE(pTank->m_uChanged & GfxTankWholeColour);
     EXPECT_EQ(nullptr, pNode->GetEmitterData(CParticlesNodeFx::BlockSize));
 }
+
+TEST_F(CParticlesNodeFxTest, EmissionPointsWaitUpToTheListsRoom)
+{
+    // Room for 3 points (the emitter atomic's list): the fourth is dropped.
+    CParticlesNodeFx* pNode = Load(Record(CParticlesNodeFx::FlagNoVisibilityTest, 0), false, 3);
+    ASSERT_NE(nullptr, pNode);
+    ASSERT_NE(nullptr, pNode->GetPointList());
+    pNode->ClearPoints();
+    for (int i = 0; i < 4; ++i)
+    {
+        pNode->m_uFlags &= std::uint16_t(~CParticlesNodeFx::FlagPointsChanged);
+        pNode->EmitAt(GfxVector3{float(i), 1.0f, 2.0f}, nullptr);
+        EXPECT_EQ(i < 3, (pNode->m_uFlags & CParticlesNodeFx::FlagPointsChanged) != 0) << i;
+    }
+    ASSERT_EQ(3, pNode->GetPointList()->m_iCount);
+    EXPECT_EQ(2.0f, pNode->GetPointList()->m_pPoints[2].x);
+    EXPECT_EQ(2.0f, pNode->GetPointList()->m_pPoints[2].z);
+}
