@@ -1,6 +1,7 @@
 #include "KGameTestHelpers.h"
 
 #include "Legacy/Core/CKCoreManager.h"
+#include "Legacy/Core/CKTrcManager.h"
 #include "Legacy/Core/Game/CKLevel.h"
 #include "Legacy/Core/Game/CKSas.h"
 #include "Legacy/Core/Game/CKSector.h"
