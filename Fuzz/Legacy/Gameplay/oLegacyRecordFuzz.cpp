@@ -44,7 +44,10 @@
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
+#include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
@@ -190,7 +193,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 97},  {3, 99},  {2, 208}, {3, 131}, {2, 138}, {2, 131}, {2, 133},
                                          {2, 204}, {3, 130}, {2, 209}, {3, 132}, {2, 163}, {3, 112},
                                          {6, 22},  {6, 25},  {2, 114}, {4, 61},  {4, 48},  {5, 19},  {4, 66},
-                                         {2, 173}, {3, 115}, {2, 185}, {3, 125}, {2, 180}, {3, 120}};
+                                         {2, 173}, {3, 115}, {2, 185}, {3, 125}, {2, 180}, {3, 120},
+                                         {6, 5},   {2, 112}, {4, 60},  {6, 2},   {12, 77}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -297,6 +301,35 @@ void FuzzRunMeca(IKSerializable* a_pObject)
         pGroup->OnMessage(0x1203, reinterpret_cast<void*>(std::uintptr_t(254)));
         pGroup->OnLifeRestart();
         pGroup->OnLifeStop();
+    }
+    if (auto* pCpnt = dynamic_cast<CKCrateCpnt*>(a_pObject))
+    {
+        pCpnt->RequestPlacement(3);
+        pCpnt->UpdatePlacement(3, &oTime);
+        for (int iMessage : {0x1002, 0x1003, 0x1004})
+            pCpnt->OnMessage(iMessage, reinterpret_cast<void*>(std::uintptr_t(0x0301)));
+        const KV3d vAt{1.0f, 2.0f, 3.0f};
+        pCpnt->PlayBreak(vAt, &vAt);
+        pCpnt->PlayBlast(vAt);
+        pCpnt->TriggerChain(vAt);
+    }
+    if (auto* pCrate = dynamic_cast<CKHkCrate*>(a_pObject))
+    {
+        pCrate->OnStart();
+        pCrate->PlaceOnBeacon(0x01000000u);
+        pCrate->Update(&oTime);
+        float afOut[4] = {};
+        pCrate->OnMessage(0x0906, afOut);
+        pCrate->BreakAll();
+        pCrate->ClearStack();
+        pCrate->LeaveBeacon();
+    }
+    if (auto* pCpnt = dynamic_cast<CKGrpMecaCpntTorvik*>(a_pObject))
+    {
+        pCpnt->OnStart();
+        pCpnt->Update(&oTime);
+        pCpnt->OnMessage(0x1202, nullptr);
+        pCpnt->OnStop();
     }
     if (auto* pLife = dynamic_cast<IKUpdatable*>(a_pObject); pLife && (dynamic_cast<CKHkMecaLife*>(a_pObject) || dynamic_cast<CKGrpMecaLife*>(a_pObject)))
     {
@@ -500,7 +533,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     if (!vSaved.empty())
     {
         KFuzzObject pAgain = FuzzMake(rClass);
-        SFuzzFile oBack(vSaved.data(), vSaved.size(), false);
+        // A mechanism saves its own fields only: its hook record comes from
+        // the input again.
+        std::vector<std::uint8_t> vBack = vSaved;
+        if (iKind == KSaveLevel && dynamic_cast<IKHkMeca*>(pObject.get()) && a_uSize - uHeader >= std::size_t(IKHook::RecordSize))
+            vBack.insert(vBack.begin(), a_pData + uHeader, a_pData + uHeader + IKHook::RecordSize);
+        SFuzzFile oBack(vBack.data(), vBack.size(), false);
         if (!oBack.m_bOpen || pAgain->Load(&oBack.m_oFile, iKind) != 1 || FuzzSave(pAgain.get(), iKind) != vSaved)
             __builtin_trap();
         pAgain->Clear();

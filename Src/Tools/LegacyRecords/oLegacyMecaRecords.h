@@ -42,3 +42,33 @@ std::vector<std::uint8_t> oLegacyMecaGroupData(const oSLegacyMecaGroupRecord& a_
 // 2-9 (254: no sector) and a_uFlags's other bits.
 std::vector<std::uint8_t> oLegacyMecaLifeData(std::uint32_t a_uHook, std::uint32_t a_uNextLife, int a_iSector,
                                               std::uint32_t a_uFlags = 0);
+
+// The crate component (6, 5): references, the tuning floats, the scrap
+// count, 56 layout offsets and yaws, four bonus kinds, the flags and a 0.
+struct oSLegacyCrateCpntRecord
+{
+    std::uint32_t m_uCrateGroup = oLegacyNoRef;
+    std::uint32_t m_uBreakFx = oLegacyNoRef;
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    std::uint32_t m_uScrap = oLegacyNoRef;
+    std::uint32_t m_uFreePieces = oLegacyNoRef;
+    float m_fCrateHeight = 1.0f;
+    float m_fFallAccel = 10.0f;
+    float m_fLandSpeed = 0.0f;
+    float m_fChainRadius = 2.0f;
+    float m_fChainMaxDelay = 0.5f;
+    float m_fScrapSpeed = 3.0f;
+    std::uint8_t m_uScrapCount = 1;
+    std::array<std::array<float, 2>, 56> m_aafLayoutXZ = {};
+    std::array<float, 56> m_afLayoutYaw = {};
+    std::array<std::int32_t, 4> m_aiBonusKind = {-1, -1, -1, -1};
+    std::uint16_t m_uFlags = 0;
+};
+std::vector<std::uint8_t> oLegacyCrateCpntData(const oSLegacyCrateCpntRecord& a_rCpnt);
+// A crate stack (2, 112): the hook record, the ground (12, 19) and the
+// component.
+std::vector<std::uint8_t> oLegacyCrateData(const oSLegacyHookRecord& a_rHook, std::uint32_t a_uGround, std::uint32_t a_uCpnt);
+
+// This game's mechanism-group component (6, 2): five crate components, the
+// other references none, the values 0.
+std::vector<std::uint8_t> oLegacyMecaCpntTorvikData(const std::array<std::uint32_t, 5>& a_auCrateCpnts);

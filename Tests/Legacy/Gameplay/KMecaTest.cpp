@@ -4,8 +4,6 @@
 
 namespace
 {
-using KStrings = std::vector<std::string>;
-
 KStrings MecaCalls()
 {
     KStrings v;

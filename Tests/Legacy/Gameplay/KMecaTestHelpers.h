@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+using KStrings = std::vector<std::string>;
+
 // A mechanism of the tests (2, 232) that records its calls as
 // "Meca<value>.<operation>"; selectable and selectable-now as set.
 class KTestMeca : public IKHkMeca

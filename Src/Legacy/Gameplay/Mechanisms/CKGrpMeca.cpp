@@ -24,24 +24,6 @@ namespace
 const CKTClassRegistration<CKGrpMeca> s_oMecaGroupRegistration(4, 11);
 const CKTClassRegistration<CKGrpMecaLife> s_oMecaGroupLifeRegistration(5, 10);
 
-// The hook's life when it is a mechanism's.
-CKHkMecaLife* MecaGroupLifeOf(IKHook* a_pHook)
-{
-    return a_pHook ? KCastRef<CKHkMecaLife>(a_pHook->m_pLife) : nullptr;
-}
-
-// Every mechanism of a group's hook list whose life's sector is s is
-// switched on or off.
-void MecaGroupSwitchHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive)
-{
-    if (!a_pGroup)
-        return;
-    std::uint32_t uCount = 0;
-    for (IKHook* p = a_pGroup->GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
-        if (CKHkMecaLife* pLife = MecaGroupLifeOf(p); pLife && pLife->GetSector() == a_iSector)
-            pLife->SetRunning(a_bActive);
-}
-
 void MecaGroupTimes(IKTime* a_pTime, float& a_rTotal, float& a_rDelta)
 {
     const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
@@ -222,8 +204,8 @@ int CKGrpMeca::OnMessage(int a_iMessage, void* a_pParameter)
 
 void CKGrpMeca::SwitchSector(int a_iSector, bool a_bActive)
 {
-    MecaGroupSwitchHooks(this, a_iSector, a_bActive);
-    MecaGroupSwitchHooks(m_pSpitterGroup, a_iSector, a_bActive);
+    KMecaSwitchSectorHooks(this, a_iSector, a_bActive);
+    KMecaSwitchSectorHooks(m_pSpitterGroup, a_iSector, a_bActive);
     void* pSector = reinterpret_cast<void*>(std::uintptr_t(a_iSector));
     for (int i = CpntCount; i-- > 0;)
         if (m_apCpnt[i])

@@ -4,7 +4,13 @@
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
+#include "Legacy/Gameplay/Framework/IKBaseGroup.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
+#include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Graphics/Extensions/GfxMatFX.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -13,6 +19,8 @@
 #include "Legacy/Graphics/World/GfxMaterial.h"
 #include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
@@ -134,4 +142,39 @@ void KMecaScrollNodeTextures(CSGMovable* a_pNode, const GfxMatrix* a_pMatrix)
         if (pMaterial && GfxMatFXMaterialSetEffects(pMaterial, GfxMatFXUVTransform))
             GfxMatFXSetUVTransforms(pMaterial, a_pMatrix, nullptr);
     }
+}
+
+IKBoundingVolume* KMecaPieceVolume(CSGMovable* a_pPiece)
+{
+    if (auto* pVolume = dynamic_cast<IKBoundingVolume*>(a_pPiece))
+        return pVolume;
+    auto* pBranch = dynamic_cast<CSGBranch*>(a_pPiece);
+    int iCount = 0;
+    for (CSGLeaf* p = pBranch ? pBranch->m_pFirstChild : nullptr; p && iCount < 256; p = p->m_pNext, ++iCount)
+        if (auto* pVolume = dynamic_cast<IKBoundingVolume*>(p))
+            return pVolume;
+    return nullptr;
+}
+
+IKHook* KMecaSpawnBonus(int a_iKind, const KV3d& a_rPosition)
+{
+    // A negative kind matches no pool.
+    CKGrpBonus* pGroup = a_iKind >= 0 ? KGetBonusGroup() : nullptr;
+    return pGroup ? pGroup->SpawnFromPool(std::uint32_t(a_iKind), a_rPosition) : nullptr;
+}
+
+void KMecaThrowBonus(IKHook* a_pBonus, const KV3d& a_rOffset)
+{
+    if (auto* pBonus = dynamic_cast<CKHkBasicBonus*>(a_pBonus))
+        pBonus->ThrowTo(a_rOffset);
+}
+
+void KMecaSwitchSectorHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive)
+{
+    if (!a_pGroup)
+        return;
+    std::uint32_t uCount = 0;
+    for (IKHook* p = a_pGroup->GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
+        if (auto* pLife = KCastRef<CKHkMecaLife>(p->m_pLife); pLife && pLife->GetSector() == a_iSector)
+            pLife->SetRunning(a_bActive);
 }

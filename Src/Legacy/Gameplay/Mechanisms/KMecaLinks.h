@@ -10,7 +10,10 @@ class CKSoundDictionaryID;
 class CSGMovable;
 class IKBaseClass;
 class IKGameManager;
+class IKBaseGroup;
+class IKBoundingVolume;
 class IKGrpLeader;
+class IKHook;
 
 // What the mechanisms reach through the registry and do to their nodes and
 // sounds, in one place.
@@ -22,6 +25,10 @@ IKGameManager* KMecaGameManager();
 IKGrpLeader* KMecaHeroesGroup();
 CKGrpMeca* KMecaGroup();
 IKBaseClass* KMecaBonusGroup();
+
+// Every hook of the group whose mechanism life's sector is s is switched on
+// (running bit and Activate) or off (Deactivate).
+void KMecaSwitchSectorHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive);
 
 // Plays entry a_uIndex of a sound list with a pitch, placed at a_pPosition
 // first when one is given (the entry then no longer follows its node).
@@ -48,5 +55,13 @@ void KMecaTellSelection(bool a_bSelected, int a_iIcon);
 // material gets the texture-transform effect with that matrix. Nothing for
 // a node without geometries, or without the matrix.
 void KMecaScrollNodeTextures(CSGMovable* a_pNode, const GfxMatrix* a_pMatrix);
+// The collision object of a scene piece: the piece itself when it is a
+// volume, else its first child that is one (null when none).
+IKBoundingVolume* KMecaPieceVolume(CSGMovable* a_pPiece);
+// A bonus of the bonus group's first pool of that kind spawned at a point
+// (null without the group, such a pool or a free bonus), and thrown towards
+// an offset from where it stands.
+IKHook* KMecaSpawnBonus(int a_iKind, const KV3d& a_rPosition);
+void KMecaThrowBonus(IKHook* a_pBonus, const KV3d& a_rOffset);
 // The node's world position ((0, 0, 0) for null).
 KV3d KMecaNodePosition(const CSGMovable* a_pNode);
