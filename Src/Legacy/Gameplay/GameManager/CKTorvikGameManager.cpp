@@ -90,8 +90,8 @@ KV3d TorvikBeaconPoint(const std::uint8_t* a_pRecord)
 {
     CSBeacon oBeacon;
     std::memcpy(&oBeacon, a_pRecord, sizeof(oBeacon));
-    return KV3d(oBeacon.m_aiPosition[0] * CSBeacon::PositionUnit, oBeacon.m_aiPosition[1] * CSBeacon::PositionUnit,
-                oBeacon.m_aiPosition[2] * CSBeacon::PositionUnit);
+    return KV3d{oBeacon.m_aiPosition[0] * CSBeacon::PositionUnit, oBeacon.m_aiPosition[1] * CSBeacon::PositionUnit,
+                oBeacon.m_aiPosition[2] * CSBeacon::PositionUnit};
 }
 
 std::uint16_t TorvikBeaconParameter(const std::uint8_t* a_pRecord)
