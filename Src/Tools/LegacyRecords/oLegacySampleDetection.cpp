@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oLegacyBeaconRecords.h"
 #include "Tools/LegacyRecords/oLegacyDetectionRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleBonuses.h"
 
 void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
@@ -34,13 +35,19 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
 
     oSLegacyBeaconServiceRecord oBeacons;
     oBeacons.m_uMinimumCycle = 4;
-    oBeacons.m_vKinds = {{0, 26, 1, oLegacyRef(1, 11)}, {1, 3, 0, oLegacyRef(1, 11)}};
+    oBeacons.m_vKinds = {{0, 26, 1, oLegacyRef(1, 11)},
+                         {1, 3, 0, oLegacyRef(1, 11)},
+                         {oLegacySampleCoinSlot, oLegacySampleCoinKind, 1, oLegacyRef(4, 61)}};
     oBeacons.m_vSectors.resize(2);
     oLegacyBeaconSizeSector(oBeacons.m_vSectors[0], {oKluster});
     oBeacons.m_vSectors[0].m_uBitCount = 12;
     oBeacons.m_vSectors[0].m_vKlusters = {oLegacyRef(12, 73)};
+    // Sector 1's kluster (its sector file's) holds the coin beacons.
+    oLegacyBeaconSizeSector(oBeacons.m_vSectors[1], {oLegacySampleSectorOneBeacons()});
+    oBeacons.m_vSectors[1].m_uBitCount = 3 * oLegacySampleCoinCount;
+    oBeacons.m_vSectors[1].m_vKlusters = {oLegacyRef(12, 73, 1)};
 
     a_rLevel.push_back({1, 7, 0, 0, 0, {oLegacyDetectionServiceData(oDetection)}});
     a_rLevel.push_back({1, 11, 0, 0, 0, {oLegacyBeaconServiceData(oBeacons)}});
-    a_rLevel.push_back({12, 73, 1, 2, 0, {oLegacyBeaconKlusterData(oKluster)}});
+    a_rLevel.push_back({12, 73, 2, 2, 0, {oLegacyBeaconKlusterData(oKluster)}});
 }

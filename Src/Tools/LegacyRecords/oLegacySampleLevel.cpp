@@ -18,6 +18,7 @@
 #include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/LegacyRecords/oLegacySampleWater.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleBonuses.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
@@ -171,7 +172,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
          {oLegacySectorData(oLegacyRef(11, 2), 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11, oLegacyNoRef, nullptr,
                             oLegacyRef(12, 73)),
           oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13, oLegacyRef(12, 66),
-                            &oSectorBox)}},
+                            &oSectorBox, oLegacyRef(12, 73, 1))}},
         {12, 5, 0, 0, 0, {oLegacyLevelData({oLegacyRef(12, 4, 0), oLegacyRef(12, 4, 1)}, {}, {0}, {"Start"}, 1)}},
         {12, 8, 1, 1, 0, {oLegacyCameraSectorData(oCameraSector)}},
         {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyNoRef)}},
@@ -185,7 +186,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     };
     oLegacyAddSamplePathGraph(vLevel);
     oLegacyAddSampleDetectionAndBeacons(vLevel);
-    const std::vector<oSLegacyClassRecords> vSector = {
+    std::vector<oSLegacyClassRecords> vSector = {
         {12, 17, 2, 1, 1, {oLegacySasData(1, 0, oOrigin, oFar)}},
         {12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(-5.0f, -5.0f, 5.0f, 5.0f, 0.0f))}},
         {12, 20, 1, 1, 0, {oLegacyWallData(oLegacyFlatWall(1, 4.0f, 0.0f, 0.0f, 5.0f, 3.0f))}},
@@ -199,6 +200,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleUi2d(vLevel);
     oLegacyAddSampleEffectObjects(vLevel);
     oLegacyAddSampleWater(vLevel);
+    oLegacyAddSampleBonuses(vLevel, vSector);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

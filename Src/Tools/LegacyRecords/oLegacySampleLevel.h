@@ -23,7 +23,8 @@
 // manager tracks the origin, so sector 1 streams in on the first frames. The
 // level also holds the shared models and shadows of
 // oLegacyAddSampleClonesAndShadows, the node effects of
-// oLegacyAddSampleNodeEffects and the river of oLegacyAddSampleWater.
+// oLegacyAddSampleNodeEffects, the river of oLegacyAddSampleWater and the
+// coins of oLegacyAddSampleBonuses (whose beacons are sector 1's).
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame();
 
 // The file names of the sample level's sounds (dictionary 0: the looping 3D

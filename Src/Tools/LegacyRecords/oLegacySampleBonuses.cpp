@@ -1,0 +1,94 @@
+#include "Tools/LegacyRecords/oLegacySampleBonuses.h"
+
+#include "Tools/LegacyRecords/oLegacyBonusRecords.h"
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacyGameManagerRecords.h"
+#include "Tools/LegacyRecords/oLegacySceneRecords.h"
+#include "Tools/LegacyRecords/oLegacyTorvikManagerRecords.h"
+
+#include <array>
+
+oSLegacyBeaconKlusterRecord oLegacySampleSectorOneBeacons()
+{
+    std::vector<oSLegacyBeacon> vCoins;
+    for (int i = 0; i < oLegacySampleCoinCount; ++i)
+        vCoins.push_back({{std::int16_t(-35 + 10 * i), 0, 30}, 0});
+    oSLegacyBeaconSetRecord oSet;
+    oSet.m_uCount = std::uint32_t(vCoins.size());
+    oSet.m_uStateBits = 3;
+    oSet.m_uSector = 1;
+    oSet.m_uKindSlot = oLegacySampleCoinSlot;
+    oSet.m_uOwner = oLegacyRef(4, 61);
+    oSet.m_vData = oLegacyBeaconRecords(vCoins);
+    oSLegacyBeaconKlusterRecord oKluster;
+    oKluster.m_fRadius = 6.0f;
+    oKluster.m_vSlots = {std::nullopt, std::nullopt, oSet};
+    return oKluster;
+}
+
+void oLegacyAddSampleBonuses(std::vector<oSLegacyClassRecords>& a_rLevel, std::vector<oSLegacyClassRecords>& a_rSector)
+{
+    constexpr std::uint32_t uCoins = 4;
+    // The coin component: picked up within 2 units (squared range 4).
+    oSLegacyBonusCpntRecord oCpnt;
+    oCpnt.m_fLifetime = 8.0f;
+    const std::uint32_t uCpnt = oLegacyAddClassObject(a_rLevel, 6, 22, 1, oLegacyBonusCpntData(oCpnt));
+    std::uint32_t uBundles = 0;
+    for (const oSLegacyClassRecords& r : a_rLevel)
+        if (r.m_uCategory == 12 && r.m_uClassId == 3)
+            uBundles = std::uint32_t(r.m_vObjects.size());
+    const std::uint32_t uBundle = oLegacyRef(12, 3, uBundles);
+    const std::uint32_t uGroup = oLegacyRef(4, 48), uPool = oLegacyRef(4, 61), uLife = oLegacyRef(5, 19);
+    oSLegacyGroupRecord oGroup;
+    oGroup.m_uParent = oLegacyRef(4, 1);
+    oGroup.m_uBundle = uBundle;
+    oGroup.m_uFirstChild = uPool;
+    oLegacyAddClassObject(a_rLevel, 4, 48, 1, oLegacyGroupData(oGroup));
+    oLegacyAddClassObject(a_rLevel, 5, 19, 1, oLegacyGroupLifeData(oLegacyNoRef, uGroup, 0));
+    oSLegacyBonusPoolRecord oPool;
+    oPool.m_oGroup.m_uParent = uGroup;
+    oPool.m_oGroup.m_uFirstHook = oLegacyRef(2, 114);
+    oPool.m_uBonusKind = 0;
+    oPool.m_uBeaconKind = oLegacySampleCoinKind;
+    oPool.m_uMaxPlaced = uCoins;
+    oPool.m_uFree = oLegacyRef(2, 114);
+    oPool.m_uCpnt = uCpnt;
+    oLegacyAddClassObject(a_rLevel, 4, 61, 1, oLegacyBonusPoolData(oPool));
+    for (std::uint32_t i = 0; i < uCoins; ++i)
+    {
+        oSLegacyLeafRecord oLeaf;
+        oLeaf.m_uFlags = 0x2; // hidden while free
+        const std::uint32_t uLeaf = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLeaf));
+        oSLegacyBasicBonusRecord oCoin;
+        oCoin.m_oHook.m_uNextHook = i + 1 < uCoins ? oLegacyRef(2, 114, i + 1) : oLegacyNoRef;
+        oCoin.m_oHook.m_uNode = uLeaf;
+        oCoin.m_uNextPooled = oCoin.m_oHook.m_uNextHook;
+        oCoin.m_uPool = uPool;
+        oCoin.m_uCpnt = uCpnt;
+        oLegacyAddClassObject(a_rLevel, 2, 114, 1, oLegacyBasicBonusData(oCoin));
+    }
+    // The group's life runs in a bundle of its own, first in the life
+    // service's list.
+    std::vector<std::uint8_t>* pService = oLegacyClassObject(a_rLevel, 1, 1);
+    const std::uint32_t uFirst = pService ? oLegacyRecordWord(*pService, 0) : oLegacyNoRef;
+    oLegacyAddClassObject(a_rLevel, 12, 3, 1, oLegacyBundleData(uFirst, 100, uLife, oLegacyNoRef, oLegacyNoRef));
+    if (pService)
+        oLegacySetRecordWord(*pService, 0, uBundle);
+    // The game manager's fourth level group, for the default manager (12,
+    // 49) and this game's (12, 51), whichever the game file names.
+    if (std::vector<std::uint8_t>* pManager = oLegacyClassObject(a_rLevel, 12, 49))
+        oLegacySetRecordWord(*pManager, 12, uGroup);
+    else
+        oLegacyAddClassObject(a_rLevel, 12, 49, 0,
+                              oLegacyGameManagerLevelData({oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, uGroup}));
+    if (std::vector<std::uint8_t>* pManager = oLegacyClassObject(a_rLevel, 12, 51))
+        oLegacySetRecordWord(*pManager, 12, uGroup);
+    else
+    {
+        oSLegacyTorvikManagerLevel oManager;
+        oManager.m_auGroups[3] = uGroup;
+        oLegacyAddClassObject(a_rLevel, 12, 51, 0, oLegacyTorvikManagerLevelData(oManager));
+    }
+    // Sector 1's beacon kluster, after the level-wide one.
+    a_rSector.push_back({12, 73, 2, 2, 1, {oLegacyBeaconKlusterData(oLegacySampleSectorOneBeacons())}});
+}
