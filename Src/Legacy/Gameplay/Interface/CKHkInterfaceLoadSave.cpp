@@ -57,10 +57,10 @@ int CKHkInterfaceLoadSave::Load(IKFile* a_pFile, int a_iKind)
                            && KReadRefRun(a_pFile, m_apSlotButtons, SlotCount, CBillboardButton2d::ClassWord)
                            && KReadRefRun(a_pFile, m_apDetailNodes, DetailCount, uNode)
                            && KReadRefRun(a_pFile, apHidden, 3, uNode) && KReadRefRun(a_pFile, apHiddenBC, 2, uNode)
-                           && KReadRaw(a_pFile, &m_u32KeptA, 4) && KReadRaw(a_pFile, &m_fKeptOffset, 4)
-                           && KReadRaw(a_pFile, &m_fPulseSpeed, 4) && KReadRaw(a_pFile, m_au32KeptB, 24)
-                           && KReadRaw(a_pFile, &m_u32LoadTitleTextId, 4) && KReadRaw(a_pFile, m_au32KeptC, 12)
-                           && KReadRaw(a_pFile, m_au32TextVarIds, 28) && KReadRefRun(a_pFile, &m_pExtraNodeD, 1, uNode)
+                           && ReadRaw(a_pFile, m_u32KeptA) && ReadRaw(a_pFile, m_fKeptOffset)
+                           && ReadRaw(a_pFile, m_fPulseSpeed) && KReadValues(a_pFile, m_au32KeptB)
+                           && ReadRaw(a_pFile, m_u32LoadTitleTextId) && KReadValues(a_pFile, m_au32KeptC)
+                           && KReadValues(a_pFile, m_au32TextVarIds) && KReadRefRun(a_pFile, &m_pExtraNodeD, 1, uNode)
                            && KReadRefRun(a_pFile, &m_pDetailNodeG, 1, uNode);
         m_pExtraNodeA = apExtra[0];
         m_pExtraNodeB = apExtra[1];
@@ -89,13 +89,13 @@ int CKHkInterfaceLoadSave::Save(IKFile* a_pFile, int a_iKind)
     KWriteRefRun(a_pFile, m_apDetailNodes, DetailCount);
     KWriteRefRun(a_pFile, apHidden, 3);
     KWriteRefRun(a_pFile, apHidden + 3, 2);
-    KWriteRaw(a_pFile, &m_u32KeptA, 4);
-    KWriteRaw(a_pFile, &m_fKeptOffset, 4);
-    KWriteRaw(a_pFile, &m_fPulseSpeed, 4);
-    KWriteRaw(a_pFile, m_au32KeptB, 24);
-    KWriteRaw(a_pFile, &m_u32LoadTitleTextId, 4);
-    KWriteRaw(a_pFile, m_au32KeptC, 12);
-    KWriteRaw(a_pFile, m_au32TextVarIds, 28);
+    WriteRaw(a_pFile, m_u32KeptA);
+    WriteRaw(a_pFile, m_fKeptOffset);
+    WriteRaw(a_pFile, m_fPulseSpeed);
+    WriteRaw(a_pFile, m_au32KeptB);
+    WriteRaw(a_pFile, m_u32LoadTitleTextId);
+    WriteRaw(a_pFile, m_au32KeptC);
+    WriteRaw(a_pFile, m_au32TextVarIds);
     KWriteRefRun(a_pFile, &m_pExtraNodeD, 1);
     KWriteRefRun(a_pFile, &m_pDetailNodeG, 1);
     return iResult;

@@ -161,18 +161,18 @@ int CKHkInterfaceOption::Load(IKFile* a_pFile, int a_iKind)
         IKNode2d* apDial[2] = {};
         const bool bRead =
             KReadRefRun(a_pFile, apBars, 4, CBillboardList2d::ClassWord) && KReadRefRun(a_pFile, &m_pLanguageItem, 1, uNode)
-            && KReadRefRun(a_pFile, apGroup2, 15, uNode) && KReadRaw(a_pFile, m_au8KeptBlock3, 36)
-            && KReadRaw(a_pFile, m_au32LanguageCodes, 20) && KReadRaw(a_pFile, &m_u32SoundMenuIndex, 4)
-            && KReadRaw(a_pFile, &m_u32DisplayMenuIndex, 4) && KReadRaw(a_pFile, &m_u32BackdropMenuIndex, 4)
+            && KReadRefRun(a_pFile, apGroup2, 15, uNode) && KReadValues(a_pFile, m_au8KeptBlock3)
+            && KReadValues(a_pFile, m_au32LanguageCodes) && ReadRaw(a_pFile, m_u32SoundMenuIndex)
+            && ReadRaw(a_pFile, m_u32DisplayMenuIndex) && ReadRaw(a_pFile, m_u32BackdropMenuIndex)
             && KReadRefRun(a_pFile, apPages, 3, uNode) && KReadRefRun(a_pFile, m_apKeptRefs7, 2, KAnyKind)
-            && KReadRaw(a_pFile, &m_u32SubPageVarId, 4) && KReadRefRun(a_pFile, m_apCompanions, CompanionCount, uNode)
+            && ReadRaw(a_pFile, m_u32SubPageVarId) && KReadRefRun(a_pFile, m_apCompanions, CompanionCount, uNode)
             && KReadRefRun(a_pFile, m_apCommandButtons, CommandCount, uNode)
-            && KReadRefRun(a_pFile, m_apKeyTexts, CommandCount, uNode) && KReadRaw(a_pFile, m_au32ControlsMenuIndexes, 12)
+            && KReadRefRun(a_pFile, m_apKeyTexts, CommandCount, uNode) && KReadValues(a_pFile, m_au32ControlsMenuIndexes)
             && KReadRefRun(a_pFile, m_apControlsTabs, SubPageCount, uNode) && KReadRefRun(a_pFile, apDisplay, 2, uNode)
-            && KReadRaw(a_pFile, m_au32ModeVarIds, 12) && KReadRefRun(a_pFile, m_apKeptRefs13, 3, KAnyKind)
-            && KReadRaw(a_pFile, &m_u32KeptValue14, 4) && KReadRefRun(a_pFile, apDial, 2, uNode)
-            && KReadRaw(a_pFile, &m_u32DialVarId, 4) && KReadRaw(a_pFile, m_au8KeptBlock17, 8)
-            && KReadRaw(a_pFile, &m_u32ModeQuestionTextId, 4) && KReadRaw(a_pFile, m_au32KeptValues19, 8);
+            && KReadValues(a_pFile, m_au32ModeVarIds) && KReadRefRun(a_pFile, m_apKeptRefs13, 3, KAnyKind)
+            && ReadRaw(a_pFile, m_u32KeptValue14) && KReadRefRun(a_pFile, apDial, 2, uNode)
+            && ReadRaw(a_pFile, m_u32DialVarId) && KReadValues(a_pFile, m_au8KeptBlock17)
+            && ReadRaw(a_pFile, m_u32ModeQuestionTextId) && KReadValues(a_pFile, m_au32KeptValues19);
         m_pVolumeBarMusic = apBars[0];
         m_pVolumeBarEffects = apBars[1];
         m_pVolumeBarThird = apBars[2];
@@ -211,28 +211,28 @@ int CKHkInterfaceOption::Save(IKFile* a_pFile, int a_iKind)
     IKNode2d* const apDial[2] = {m_pDialItem, m_pDialText};
     KWriteRefRun(a_pFile, apGroup1, 5);
     KWriteRefRun(a_pFile, apGroup2, 15);
-    KWriteRaw(a_pFile, m_au8KeptBlock3, 36);
-    KWriteRaw(a_pFile, m_au32LanguageCodes, 20);
-    KWriteRaw(a_pFile, &m_u32SoundMenuIndex, 4);
-    KWriteRaw(a_pFile, &m_u32DisplayMenuIndex, 4);
-    KWriteRaw(a_pFile, &m_u32BackdropMenuIndex, 4);
+    WriteRaw(a_pFile, m_au8KeptBlock3);
+    WriteRaw(a_pFile, m_au32LanguageCodes);
+    WriteRaw(a_pFile, m_u32SoundMenuIndex);
+    WriteRaw(a_pFile, m_u32DisplayMenuIndex);
+    WriteRaw(a_pFile, m_u32BackdropMenuIndex);
     KWriteRefRun(a_pFile, apPages, 3);
     KWriteRefRun(a_pFile, m_apKeptRefs7, 2);
-    KWriteRaw(a_pFile, &m_u32SubPageVarId, 4);
+    WriteRaw(a_pFile, m_u32SubPageVarId);
     KWriteRefRun(a_pFile, m_apCompanions, CompanionCount);
     KWriteRefRun(a_pFile, m_apCommandButtons, CommandCount);
     KWriteRefRun(a_pFile, m_apKeyTexts, CommandCount);
-    KWriteRaw(a_pFile, m_au32ControlsMenuIndexes, 12);
+    WriteRaw(a_pFile, m_au32ControlsMenuIndexes);
     KWriteRefRun(a_pFile, m_apControlsTabs, SubPageCount);
     KWriteRefRun(a_pFile, apDisplay, 2);
-    KWriteRaw(a_pFile, m_au32ModeVarIds, 12);
+    WriteRaw(a_pFile, m_au32ModeVarIds);
     KWriteRefRun(a_pFile, m_apKeptRefs13, 3);
-    KWriteRaw(a_pFile, &m_u32KeptValue14, 4);
+    WriteRaw(a_pFile, m_u32KeptValue14);
     KWriteRefRun(a_pFile, apDial, 2);
-    KWriteRaw(a_pFile, &m_u32DialVarId, 4);
-    KWriteRaw(a_pFile, m_au8KeptBlock17, 8);
-    KWriteRaw(a_pFile, &m_u32ModeQuestionTextId, 4);
-    KWriteRaw(a_pFile, m_au32KeptValues19, 8);
+    WriteRaw(a_pFile, m_u32DialVarId);
+    WriteRaw(a_pFile, m_au8KeptBlock17);
+    WriteRaw(a_pFile, m_u32ModeQuestionTextId);
+    WriteRaw(a_pFile, m_au32KeptValues19);
     return iResult;
 }
 

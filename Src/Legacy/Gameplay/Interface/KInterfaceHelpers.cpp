@@ -6,17 +6,6 @@
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
 
-bool KReadRaw(IKFile* a_pFile, void* a_pOut, int a_iBytes)
-{
-    return a_iBytes >= 0 && a_pFile->ReadValues(a_pOut, 1, a_iBytes) == a_iBytes;
-}
-
-void KWriteRaw(IKFile* a_pFile, const void* a_pIn, int a_iBytes)
-{
-    if (a_iBytes > 0)
-        a_pFile->WriteValues(a_pIn, 1, a_iBytes);
-}
-
 IKText2d* KTextOf(IKNode2d* a_pNode)
 {
     return dynamic_cast<IKText2d*>(a_pNode);

@@ -3,6 +3,9 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Legacy/Services/KServiceRecord.h"
+
+#include <cstddef>
 
 #include <cstdint>
 
@@ -13,7 +16,7 @@ class IKNode2d;
 class IKText2d;
 
 // What the front end's screens share beside their base class: runs of
-// references and raw blocks in their level records, text parts of 2D nodes,
+// references in their level records, text parts of 2D nodes,
 // localisation variables and colour words.
 
 // The longest run of references a screen's record holds in one piece.
@@ -65,9 +68,17 @@ void KWriteRefRun(IKFile* a_pFile, T* const* a_ppFields, int a_iCount)
             KWriteObjectRef(a_pFile, apRun[i]);
 }
 
-// Raw bytes of a record; false when the file ends inside them.
-bool KReadRaw(IKFile* a_pFile, void* a_pOut, int a_iBytes);
-void KWriteRaw(IKFile* a_pFile, const void* a_pIn, int a_iBytes);
+
+// A raw array of a record, element by element (KReadValue); false when
+// the file ends inside it.
+template<class T, std::size_t N>
+bool KReadValues(IKFile* a_pFile, T (&a_rValues)[N])
+{
+    for (T& rValue : a_rValues)
+        if (!KReadValue(a_pFile, rValue))
+            return false;
+    return true;
+}
 
 // The text part of a 2D node (a text or a text button), or null.
 IKText2d* KTextOf(IKNode2d* a_pNode);
