@@ -10,6 +10,7 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Graphics/GfxTestEngine.h"
 #include "Legacy/Graphics/Textures/GfxDevice.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Event/CKSrvEvent.h"
@@ -501,4 +502,59 @@ TEST_F(CKTorvikGameManagerRecordsTest, TheInterfaceCameraIsTakenAndGivenBackWith
     m_pManager->SetInterfaceCamera(false);
     EXPECT_EQ(nullptr, pService->m_pPendingCamera);
     oGetLegacyYellowPages()->SetCameraService(nullptr);
+}
+
+namespace
+{
+// A reader that answers one texture for the name "T" (keeping no count, as
+// the loading manager's texture reader does).
+class KTorvikTextureReader : public KTorvikReader
+{
+public:
+    int ReadNamedRef(IKFile* a_pFile, void** a_ppResource) override
+    {
+        const int iRead = KTorvikReader::ReadNamedRef(a_pFile, a_ppResource);
+        *a_ppResource = iRead == 3 ? m_pTexture : nullptr;
+        return iRead;
+    }
+    GfxTexture* m_pTexture = nullptr;
+};
+} // namespace
+
+TEST_F(CKTorvikGameManagerRecordsTest, TheDisplayRecordsHoldACountOnTheirResourcesUntilReleased)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    GfxTexture* pTexture = GfxTextureCreate(nullptr);
+    ASSERT_NE(nullptr, pTexture);
+    ASSERT_EQ(1, pTexture->m_iRefCount);
+    KTorvikTextureReader oReader;
+    oReader.m_vObjects = m_oReader.m_vObjects;
+    oReader.m_pTexture = pTexture;
+    auto Load = [&](const oSLegacyTorvikManagerLevel& a_rLevel, bool a_bCut)
+    {
+        std::vector<std::uint8_t> vBytes = oLegacyTorvikManagerLevelData(a_rLevel);
+        if (a_bCut)
+            vBytes.pop_back();
+        KMemBytes oIn(vBytes);
+        oIn.m_oFile.SetReader(&oReader);
+        return m_pManager->Load(&oIn.m_oFile, 0);
+    };
+    oSLegacyTorvikManagerLevel oLevel = TorvikLevel();
+    oLevel.m_sDisplayAResource = oLevel.m_sDisplayBResource = oLevel.m_sDisplayDResource = "T";
+    ASSERT_EQ(1, Load(oLevel, false));
+    EXPECT_EQ(4, pTexture->m_iRefCount);
+    EXPECT_EQ(pTexture, m_pManager->m_DisplayB.m_pResource);
+    // A refused record takes no count and leaves the held ones.
+    EXPECT_EQ(0, Load(oLevel, true));
+    EXPECT_EQ(4, pTexture->m_iRefCount);
+    // A new record drops the old counts.
+    oLevel.m_sDisplayBResource.clear();
+    ASSERT_EQ(1, Load(oLevel, false));
+    EXPECT_EQ(3, pTexture->m_iRefCount);
+    EXPECT_EQ(nullptr, m_pManager->m_DisplayB.m_pResource);
+    m_pManager->Clear();
+    EXPECT_EQ(1, pTexture->m_iRefCount);
+    EXPECT_EQ(nullptr, m_pManager->m_DisplayA.m_pResource);
+    GfxTextureDestroy(pTexture);
 }

@@ -81,13 +81,12 @@ public:
             m_bOk = m_bOk && KReadObjectRef(m_pFile, a_rpObject);
         return *this;
     }
-    // A 2D resource (a texture name); the record keeps a count on it.
+    // A 2D resource (a texture name); the record holds a count on it.
     KTorvikReader& Resource(GfxTexture*& a_rpTexture)
     {
-        a_rpTexture = nullptr;
-        m_bOk = m_bOk && KUi2dReadTexture(m_pFile, &a_rpTexture);
-        if (m_bOk && a_rpTexture)
-            ++a_rpTexture->m_iRefCount;
+        GfxTexture* pTexture = nullptr;
+        m_bOk = m_bOk && KUi2dReadTexture(m_pFile, &pTexture);
+        GfxTextureHold(a_rpTexture, m_bOk ? pTexture : nullptr);
         return *this;
     }
     bool Ok() const { return m_bOk; }
@@ -116,11 +115,11 @@ void TorvikWrite(IKFile* a_pFile, const T (&a_rValues)[N])
 
 // Drops the count a display record holds on its resource; the last count
 // destroys it.
-void TorvikReleaseResource(GfxTexture*& a_rpTexture)
+void TorvikReleaseDisplays(KTorvikDisplayRecordA& a_rA, KTorvikDisplayRecordB& a_rB, KTorvikDisplayRecordD& a_rD)
 {
-    if (a_rpTexture && --a_rpTexture->m_iRefCount <= 0)
-        GfxTextureDestroy(a_rpTexture);
-    a_rpTexture = nullptr;
+    GfxTextureHold(a_rA.m_pResource, nullptr);
+    GfxTextureHold(a_rB.m_pResource, nullptr);
+    GfxTextureHold(a_rD.m_pResource, nullptr);
 }
 
 // The level record after the base part, as read (committed whole when it
@@ -173,9 +172,7 @@ struct STorvikLevelRecord
     }
     void ReleaseResources()
     {
-        TorvikReleaseResource(m_DisplayA.m_pResource);
-        TorvikReleaseResource(m_DisplayB.m_pResource);
-        TorvikReleaseResource(m_DisplayD.m_pResource);
+        TorvikReleaseDisplays(m_DisplayA, m_DisplayB, m_DisplayD);
     }
 };
 
@@ -219,9 +216,7 @@ void CKTorvikGameManager::Clear()
     m_pFrontEndGroup = nullptr;
     m_pCurrentScreen = nullptr;
     m_pSoundList = nullptr;
-    TorvikReleaseResource(m_DisplayA.m_pResource);
-    TorvikReleaseResource(m_DisplayB.m_pResource);
-    TorvikReleaseResource(m_DisplayD.m_pResource);
+    TorvikReleaseDisplays(m_DisplayA, m_DisplayB, m_DisplayD);
 }
 
 int CKTorvikGameManager::DeclareSave(int a_iKind)
@@ -337,9 +332,7 @@ int CKTorvikGameManager::Load(IKFile* a_pFile, int a_iKind)
             oRecord.ReleaseResources();
             return 0;
         }
-        TorvikReleaseResource(m_DisplayA.m_pResource);
-        TorvikReleaseResource(m_DisplayB.m_pResource);
-        TorvikReleaseResource(m_DisplayD.m_pResource);
+        TorvikReleaseDisplays(m_DisplayA, m_DisplayB, m_DisplayD);
         m_pFadeNode = oRecord.m_pFadeNode;
         if (m_pFadeNode && m_pFadeNode->IsVisible())
             m_pFadeNode->Hide();
