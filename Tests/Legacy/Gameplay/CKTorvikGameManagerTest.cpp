@@ -239,7 +239,7 @@ TEST_F(CKTorvikGameManagerTest, TheStartSoundsFollowTheStartAndRestartFlagsOnce)
 
 TEST_F(CKTorvikGameManagerTest, AStartInsideTheChapterKeepsTheStartPointsOneOutsideResetsThem)
 {
-    const KV3d vPlaced(1.0f, 2.0f, 3.0f);
+    const KV3d vPlaced{1.0f, 2.0f, 3.0f};
     const struct
     {
         int m_iLevel;
@@ -406,7 +406,7 @@ TEST_F(CKTorvikGameManagerTest, TheRespawnPointAndOutfitsComeFromTheHeroesAndThe
 {
     EXPECT_EQ(0.0f, m_oManager.GetRespawnPoint().x);
     CKGrpTrio oTrio;
-    oTrio.m_vLeaderPosition = KV3d(4.0f, 5.0f, 6.0f);
+    oTrio.m_vLeaderPosition = KV3d{4.0f, 5.0f, 6.0f};
     m_oManager.SetHeroes(&oTrio);
     EXPECT_EQ(5.0f, m_oManager.GetRespawnPoint().y);
     EXPECT_EQ(&oTrio, m_oManager.GetHeroesGroup());
@@ -545,7 +545,7 @@ TEST_F(CKTorvikGameManagerTest, AChosenStartLevelPlacesTheHeroesAndTheCameraAtTh
     EXPECT_FALSE(pCamera->HasFlag(CKSrvCamera::FlagKeptView));
     // A start level no beacon names places nothing.
     m_oManager.m_u8StartLevel = 1;
-    Player().m_av3RestartPos[0] = KV3d(7.0f, 7.0f, 7.0f);
+    Player().m_av3RestartPos[0] = KV3d{7.0f, 7.0f, 7.0f};
     m_oManager.Start();
     EXPECT_EQ(7.0f, Player().m_av3RestartPos[0].x);
 
@@ -617,7 +617,7 @@ TEST_F(CKTorvikGameManagerTest, StartingAGameAppliesTheFrontEndStateAndANewGameF
 
     m_oManager.m_u8StartLevel = 2;
     m_oManager.m_f32PlayTime = 10.0f;
-    Player().m_av3RestartPos[3] = KV3d(1.0f, 1.0f, 1.0f);
+    Player().m_av3RestartPos[3] = KV3d{1.0f, 1.0f, 1.0f};
     Player().m_au8KeepPlacement[1] = 4;
     m_oManager.NewGame();
     EXPECT_EQ(CKTorvikGameManager::NoStartLevel, m_oManager.m_u8StartLevel);
