@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KBeaconTestLevel.h"
 #include "KMecaTestHelpers.h"
 
 #include "Legacy/Core/IKLevelSectors.h"
@@ -144,31 +145,7 @@ protected:
         ASSERT_TRUE(m_pBeacons && m_pKluster);
         oGetLegacyYellowPages()->SetBeaconService(m_pBeacons);
         m_oReader.m_vObjects = {&m_oPool, m_pBeacons, m_pKluster};
-        oSLegacyBeaconSetRecord oSet;
-        oSet.m_uCount = std::uint32_t(a_rBeacons.size());
-        oSet.m_uStateBits = 3;
-        oSet.m_uOwner = 0x100;
-        oSet.m_vData = oLegacyBeaconRecords(a_rBeacons);
-        oSLegacyBeaconKlusterRecord oKluster;
-        oKluster.m_fRadius = 1000.0f;
-        oKluster.m_vSlots = {oSet};
-        oSLegacyBeaconServiceRecord oService;
-        oService.m_vKinds = {{0, BeaconKind, 1, 0x100}};
-        oService.m_vSectors.resize(1);
-        oService.m_vSectors[0].m_vKlusters = {0x102};
-        oLegacyBeaconSizeSector(oService.m_vSectors[0], {oKluster});
-        oService.m_vSectors[0].m_uBitCount = 3 * std::uint32_t(a_rBeacons.size());
-        {
-            KMemBytes oBytes(oLegacyBeaconServiceData(oService));
-            oBytes.m_oFile.SetReader(&m_oReader);
-            ASSERT_EQ(1, m_pBeacons->Load(&oBytes.m_oFile, KSaveLevel));
-        }
-        m_oLevel.m_iLoading = 0;
-        KMemBytes oBytes(oLegacyBeaconKlusterData(oKluster));
-        oBytes.m_oFile.SetReader(&m_oReader);
-        ASSERT_EQ(1, m_pKluster->Load(&oBytes.m_oFile, KSaveLevel));
-        m_oLevel.m_iLoading = -2;
-        m_oLevel.m_vSectors[0].m_pFirstBeacon = m_pKluster;
+        KLoadTestBeacons(m_oLevel, *m_pBeacons, *m_pKluster, m_oReader, BeaconKind, 3, 1000.0f, a_rBeacons);
     }
     // Beacon i's handle and its taken bit.
     std::uint32_t Beacon(int a_iIndex) const

@@ -84,33 +84,8 @@ protected:
         ASSERT_TRUE(r.m_pService && r.m_pKluster);
         r.m_oReader.m_vObjects = {&r.m_oCpnt, r.m_pService.get(), r.m_pKluster.get()};
 
-        oSLegacyBeaconSetRecord oSet;
-        oSet.m_uCount = std::uint32_t(a_rBeacons.size());
-        oSet.m_uStateBits = 7;
-        oSet.m_uOwner = 0x100;
-        oSet.m_vData = oLegacyBeaconRecords(a_rBeacons);
-        oSLegacyBeaconKlusterRecord oKluster;
-        oKluster.m_fRadius = 100.0f;
-        oKluster.m_vSlots = {oSet};
-        oSLegacyBeaconServiceRecord oService;
-        oService.m_vKinds = {{0, std::uint8_t(KCrateScene::CrateKind), 1, 0x100}};
-        oService.m_vSectors.resize(1);
-        oService.m_vSectors[0].m_vKlusters = {0x102};
-        oLegacyBeaconSizeSector(oService.m_vSectors[0], {oKluster});
-        oService.m_vSectors[0].m_uBitCount = 7 * std::uint32_t(a_rBeacons.size());
-        {
-            KMemBytes oBytes(oLegacyBeaconServiceData(oService));
-            oBytes.m_oFile.SetReader(&r.m_oReader);
-            ASSERT_EQ(1, r.m_pService->Load(&oBytes.m_oFile, KSaveLevel));
-        }
-        r.m_oLevel.m_iLoading = 0;
-        {
-            KMemBytes oBytes(oLegacyBeaconKlusterData(oKluster));
-            oBytes.m_oFile.SetReader(&r.m_oReader);
-            ASSERT_EQ(1, r.m_pKluster->Load(&oBytes.m_oFile, KSaveLevel));
-        }
-        r.m_oLevel.m_iLoading = -2;
-        r.m_oLevel.m_vSectors[0].m_pFirstBeacon = r.m_pKluster.get();
+        KLoadTestBeacons(r.m_oLevel, *r.m_pService, *r.m_pKluster, r.m_oReader, std::uint8_t(KCrateScene::CrateKind), 7,
+                         100.0f, a_rBeacons);
 
         CKCrateCpnt& rCpnt = r.m_oCpnt;
         rCpnt.m_pCrateGroup = &r.m_oGroup;
