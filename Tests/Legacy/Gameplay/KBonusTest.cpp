@@ -221,6 +221,31 @@ TEST_F(KBonusTest, ThrownBonusesHopOnTheirGroundAndFallingOnesLandOrVanish)
     EXPECT_FALSE(f.IsShown());
 }
 
+TEST_F(KBonusTest, OverAMovingGroundThrowsFallAndNeverLand)
+{
+    // A moving ground whose flag bit 4 is set: the throw falls at once with
+    // the offset as its velocity; over it the bonus never lands and falls
+    // with doubled gravity while the query still finds the ground below.
+    LoadGround(0.0f, 0.0f, 20.0f, 20.0f, 0.0f, true, 1u << 4);
+    CKHkBasicBonus& b = Bonus(0);
+    b.Spawn({10.0f, 2.5f, 10.0f}, 0.0f);
+    b.ThrowTo({1.0f, 0.0f, 0.5f});
+    EXPECT_EQ(CKHkBasicBonus::ModeFalling, b.GetMode());
+    EXPECT_EQ(1.0f, b.m_vVelocity.x);
+    EXPECT_EQ(0.5f, b.m_vVelocity.z);
+    EXPECT_EQ(0.0f, b.m_fAttractDelay);
+    EXPECT_EQ(0.0f, b.m_fHeight);
+    b.m_vVelocity = {};
+    for (int i = 1; i <= 5; ++i)
+    {
+        b.Update(&m_oTime.Step(0.02f));
+        ASSERT_EQ(CKHkBasicBonus::ModeFalling, b.GetMode()) << i;
+        EXPECT_NEAR(-24.0f * 0.02f * float(i), b.m_vVelocity.y, 1e-4f) << i;
+    }
+    EXPECT_TRUE(b.IsShown());
+    EXPECT_EQ(0u, b.m_u32Flags & CKHkBasicBonus::FlagHung) << "a ground that follows no node takes no bonus";
+}
+
 TEST_F(KBonusTest, APoolOfFourShowsTheFirstFourUntakenBeaconsAndATakenOneFreesAHook)
 {
     std::vector<oSLegacyBeacon> vBeacons;

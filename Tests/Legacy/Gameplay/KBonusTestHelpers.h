@@ -155,7 +155,10 @@ protected:
     bool Taken(int a_iIndex) const { return (m_pBeacons->GetBeaconBits3(Beacon(a_iIndex), 0) & 1u) != 0; }
     // A flat ground at height y over [x0, x1] x [z0, z1] in the level-wide
     // sector, found by the collision service.
-    void LoadGround(float a_fX0, float a_fZ0, float a_fX1, float a_fZ1, float a_fY)
+    // With a_bDynamic a moving ground (12, 19) of those ground flags that
+    // follows no node.
+    void LoadGround(float a_fX0, float a_fZ0, float a_fX1, float a_fZ1, float a_fY, bool a_bDynamic = false,
+                    std::uint16_t a_uGroundFlags = 0)
     {
         m_pCollision = dynamic_cast<CKSrvCollision*>(oGetLegacyFactory()->Create(1, 2));
         ASSERT_NE(nullptr, m_pCollision);
@@ -168,8 +171,12 @@ protected:
         oBox.m_aMax[1] = a_fY + 50.0f;
         oBox.m_aMax[2] = a_fZ1 + 1.0f;
         std::vector<oSLegacyClassRecords> vClasses(2);
-        vClasses[0] = {12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(a_fX0, a_fZ0, a_fX1, a_fZ1, a_fY))}};
-        vClasses[1] = {12, 66, 1, 2, 0, {oLegacyMeshKlusterData(oBox, {oLegacyRef(12, 18)}, {}, {})}};
+        oSLegacyMesh oGround = oLegacyFlatGround(a_fX0, a_fZ0, a_fX1, a_fZ1, a_fY);
+        oGround.m_uGroundFlags = a_uGroundFlags;
+        const std::uint16_t uClass = a_bDynamic ? 19 : 18;
+        vClasses[0] = {12, uClass, 1, 1, 0,
+                       {a_bDynamic ? oLegacyDynamicGroundData(oGround) : oLegacyGroundData(oGround)}};
+        vClasses[1] = {12, 66, 1, 2, 0, {oLegacyMeshKlusterData(oBox, {oLegacyRef(12, uClass)}, {}, {})}};
         m_pGroundLoader = std::make_unique<CKLoadingManager>();
         const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, vClasses);
         KMemBytes oBytes(vFile);
