@@ -1,9 +1,12 @@
 #include "KGameTestHelpers.h"
 
+#include "Legacy/Core/CKInput.h"
+#include "Legacy/Core/CKSavingManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
 #include <string>
@@ -61,4 +64,36 @@ TEST_F(KSampleTorvikTest, TheGameStartsAtTheFrontEndWhoseCreditsShowTwoPages)
     }
     EXPECT_EQ((std::vector<std::string>{"CREDITS/Credit00", "CREDITS/Credit01"}), vKeys);
     EXPECT_FALSE(pMenu->IsVisible());
+}
+
+TEST_F(KSampleTorvikTest, TheSettingsSavedThroughTheSavingManagerReadBackAndApply)
+{
+    StartTorvikSample();
+    m_pManager->m_f32MusicVolume = 0.25f;
+    m_pManager->m_f32EffectsVolume = 0.75f;
+    m_pManager->SetSoundMode(2);
+    m_pManager->SetGameFlag(CKTorvikGameManager::FlagVibration, true);
+    CFileInMem oImage;
+    oImage.Init(64, 64);
+    CKFileMem oFile;
+    ASSERT_TRUE(oFile.Open(&oImage, 1, 0));
+    ASSERT_EQ(1, KGetGameLoop()->GetSavingManager()->SaveGame(&oFile, KSaveOptions, 0));
+
+    m_pManager->ResetSettings();
+    m_pManager->m_f32MusicVolume = 0.5f;
+    ASSERT_EQ(0, m_pManager->GetSoundMode());
+    oFile.Seek(0, 0);
+    ASSERT_TRUE(Loader()->LoadObjectList(&oFile, KSaveOptions));
+    EXPECT_EQ(0.25f, m_pManager->m_f32MusicVolume);
+    EXPECT_EQ(0.75f, m_pManager->m_f32EffectsVolume);
+    EXPECT_EQ(2, m_pManager->GetSoundMode());
+    EXPECT_EQ(0, m_pManager->GetSavedLanguage());
+    // Prepare (phase 6) applied them.
+    const CKSoundManager* pSound = dynamic_cast<CKSoundManager*>(oGetLegacyYellowPages()->GetSoundModule());
+    ASSERT_NE(nullptr, pSound);
+    EXPECT_EQ(0.75f, pSound->m_fEffectsVolume);
+    EXPECT_EQ(0.25f, pSound->m_pStreamPlayer->GetMusicVolume());
+    const CKInput* pInput = dynamic_cast<CKInput*>(oGetLegacyYellowPages()->GetInputModule());
+    ASSERT_NE(nullptr, pInput);
+    EXPECT_EQ(1, pInput->m_uVibrationAllowed);
 }
