@@ -24,7 +24,8 @@
 // level also holds the shared models and shadows of
 // oLegacyAddSampleClonesAndShadows, the node effects of
 // oLegacyAddSampleNodeEffects, the river of oLegacyAddSampleWater and the
-// coins of oLegacyAddSampleBonuses (whose beacons are sector 1's).
+// coins of oLegacyAddSampleBonuses (whose beacons are sector 1's), and the
+// characters and sky of oLegacyAddSampleCharacters.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame();
 
 // The file names of the sample level's sounds (dictionary 0: the looping 3D
