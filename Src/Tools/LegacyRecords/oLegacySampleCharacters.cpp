@@ -72,8 +72,10 @@ void oLegacyAddSampleCharacters(std::vector<oSLegacyClassRecords>& a_rLevel)
     oStorage.m_uFirstHook = uAnimated;
     oLegacyAddClassObject(a_rLevel, 4, 59, 1, oLegacyGroupData(oStorage));
 
-    oLegacyAddClassObject(a_rLevel, 12, 3, 1, oLegacyBundleData(oLegacyNoRef, 9, oLegacyNoRef, uWalkerLife, oLegacyNoRef));
-    if (std::vector<std::uint8_t>* pService = oLegacyClassObject(a_rLevel, 1, 1);
-        pService && *pService == oLegacyLifeServiceData(oLegacyNoRef))
-        *pService = oLegacyLifeServiceData(uBundle);
+    // The bundle goes first in the life service's list.
+    std::vector<std::uint8_t>* pService = oLegacyClassObject(a_rLevel, 1, 1);
+    const std::uint32_t uOldFirst = pService ? oLegacyRecordWord(*pService, 0) : oLegacyNoRef;
+    oLegacyAddClassObject(a_rLevel, 12, 3, 1, oLegacyBundleData(uOldFirst, 9, oLegacyNoRef, uWalkerLife, oLegacyNoRef));
+    if (pService)
+        oLegacySetRecordWord(*oLegacyClassObject(a_rLevel, 1, 1), 0, uBundle);
 }

@@ -11,8 +11,8 @@
 // end and keeping to the ground, in the walking group; an animated character
 // of sector 1 wandering in a 6 x 6 box about the origin and the sky hook on
 // the level's sky effect, whose life ramps colours oLegacySampleSkyColours,
-// in the storage group; the three lives in one bundle, the life service's
-// first (when it has none).
+// in the storage group; the three lives in one bundle, put first in the
+// life service's list.
 void oLegacyAddSampleCharacters(std::vector<oSLegacyClassRecords>& a_rLevel);
 
 inline constexpr std::uint16_t oLegacySampleWalkerEvents[2] = {0x28, 0x30};
