@@ -2,8 +2,9 @@
 
 // What the record target runs of the water hooks after a load: a few frames
 // of each life over the object read (its splashes and wakes started and
-// lent first).
+// lent first), and the boats' commands.
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Gameplay/Water/CKHkBoat.h"
 #include "Legacy/Gameplay/Water/CKHkWater.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 
@@ -47,4 +48,32 @@ inline void KFuzzRunWater(IKBaseClass* a_pObject)
         }
         pFx->ResetPool(false);
     }
+}
+
+// The boat's commands (the seats into a slot of its own), and its life's
+// start, restart and stop over it.
+inline void KFuzzRunBoat(IKBaseClass* a_pObject)
+{
+    if (auto* pBoat = dynamic_cast<CKHkBoat*>(a_pObject))
+    {
+        CKHkBoatLife oLife;
+        oLife.m_pBoat = pBoat;
+        oLife.Start();
+        for (int iMessage = 0x4900; iMessage <= 0x4916; ++iMessage)
+        {
+            IKBaseClass* pSeat = nullptr;
+            pBoat->OnMessage(iMessage, &pSeat);
+        }
+        oLife.Restart();
+        oLife.Update(nullptr);
+        oLife.Stop();
+    }
+    if (auto* pLife = dynamic_cast<CKHkBoatLife*>(a_pObject))
+    {
+        pLife->Start();
+        pLife->Stop();
+    }
+    if (auto* pGroup = dynamic_cast<CKGrpBoat*>(a_pObject))
+        for (int iMessage : {0x490F, 0x4911, 0x4900})
+            pGroup->OnMessage(iMessage, nullptr);
 }

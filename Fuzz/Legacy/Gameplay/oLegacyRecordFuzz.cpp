@@ -194,7 +194,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 204}, {3, 130}, {2, 209}, {3, 132}, {2, 163}, {3, 112},
                                          {6, 22},  {6, 25},  {2, 114}, {4, 61},  {4, 48},  {5, 19},  {4, 66},
                                          {2, 173}, {3, 115}, {2, 185}, {3, 125}, {2, 180}, {3, 120},
-                                         {6, 5},   {2, 112}, {4, 60},  {6, 2},   {12, 77}};
+                                         {6, 5},   {2, 112}, {4, 60},  {6, 2},   {12, 77},
+                                         {2, 39},  {3, 55},  {4, 16}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -233,8 +234,9 @@ void FuzzSetUp()
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(9, 4, 0), oGetLegacyFactory()->Create(9, 4)});
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 0), oGetLegacyFactory()->Create(11, 8)});
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
-    // A node, a particle node and a ground (the water's).
-    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}})
+    // A node, a particle node, a ground, a flagged path and an animated node
+    // (the water's and the boat's).
+    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}})
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
     oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
 }
@@ -482,6 +484,7 @@ void FuzzRun(IKSerializable* a_pObject)
             pMovable->UpdateRoaming(nullptr);
     }
     KFuzzRunWater(a_pObject);
+    KFuzzRunBoat(a_pObject);
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

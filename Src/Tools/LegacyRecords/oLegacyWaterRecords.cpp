@@ -78,3 +78,43 @@ std::vector<std::uint8_t> oLegacyWaterFxData(const oSLegacyWaterFxRecord& a_rF)
     oWaterFloats(o, a_rF.m_afKind9.data(), a_rF.m_afKind9.size());
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyBoatData(const oSLegacyBoatRecord& a_rB)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rB.m_oHook));
+    oWaterFloats(o, a_rB.m_afHull.data(), a_rB.m_afHull.size());
+    o.U8(a_rB.m_uPilotedFirst);
+    oWaterFloats(o, a_rB.m_afRide.data(), a_rB.m_afRide.size());
+    oWaterFloats(o, a_rB.m_afGearSpeed.data(), 3);
+    oWaterFloats(o, a_rB.m_afGearAccel.data(), 3);
+    for (const auto& rGear : a_rB.m_aGearThrottle)
+        oWaterFloats(o, rGear.data(), 4);
+    o.F32(a_rB.m_fCrashCooldown).U32(a_rB.m_uWallMask);
+    o.U32(a_rB.m_uAux).U32(a_rB.m_uHullNode).U32(a_rB.m_uDeckGround);
+    for (std::uint32_t u : a_rB.m_auSeats)
+        o.U32(u);
+    o.U32(a_rB.m_uPath).F32(a_rB.m_fMarkerSpan).U32(a_rB.m_uMarkerCount).U8(a_rB.m_uMarkers);
+    for (std::size_t i = 0; i < 64; ++i)
+        o.U32(i < a_rB.m_vMarkerNodes.size() ? a_rB.m_vMarkerNodes[i] : oLegacyNoRef);
+    o.U32(a_rB.m_uHullAnims).U32(a_rB.m_uCrewAnims).F32(a_rB.m_fJumpSpeed).F32(a_rB.m_fReserved2).U8(a_rB.m_uPiloted);
+    o.F32(a_rB.m_fJumpPitch).F32(a_rB.m_fLandingKick).U32(a_rB.m_uCrewNode).U8(a_rB.m_uFreeSteer);
+    o.F32(a_rB.m_fWaterHeight).F32(a_rB.m_fLandingSteerDelay).U32(a_rB.m_uWakePool);
+    o.U32(a_rB.m_iWakeCount >= 0 ? std::uint32_t(a_rB.m_iWakeCount) : std::uint32_t(a_rB.m_vWakeStrengths.size()));
+    oWaterFloats(o, a_rB.m_vWakeStrengths.data(), a_rB.m_vWakeStrengths.size());
+    o.U16(a_rB.m_uStartEvent).U16(a_rB.m_uEndEvent).U32(a_rB.m_uSprayEmitter).U32(a_rB.m_uSplashFx);
+    o.I32(a_rB.m_iExitA).I32(a_rB.m_iExitB);
+    for (std::uint32_t u : a_rB.m_auFx)
+        o.U32(u);
+    o.F32(a_rB.m_fPushStrength).F32(a_rB.m_fPushLift).U32(a_rB.m_uSounds).F32(a_rB.m_fRespawnA).F32(a_rB.m_fRespawnB);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyBoatLifeData(std::uint32_t a_uHook, std::uint32_t a_uNextLife, std::uint32_t a_uFlags,
+                                              std::uint32_t a_uBoat)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookLifeData(a_uHook, a_uNextLife, a_uFlags));
+    o.U32(a_uBoat);
+    return o.Take();
+}

@@ -73,3 +73,51 @@ struct oSLegacyWaterFxRecord
     oLegacyWaterParticleKind m_afKind9{};
 };
 std::vector<std::uint8_t> oLegacyWaterFxData(const oSLegacyWaterFxRecord& a_rFx);
+
+// The boat (2, 39) after its hook record, in file order. Exit markers are
+// indices of the marker service's table (-1 for none); the wake strengths
+// are written with their count (4 unless a count is given).
+struct oSLegacyBoatRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::array<float, 5> m_afHull{1.0f, 0.2f, 0.3f, 0.2f, 0.5f}; // hull length, draught, max pitch, max roll, pitch lift
+    std::uint8_t m_uPilotedFirst = 1;
+    // Mass, buoyancy, heave damping, a kept float, sway mass, pitch spring
+    // and damping, roll spring and damping, max and soft lateral offset, max
+    // steer angle, lateral speed, steer rate, recentre rate.
+    std::array<float, 15> m_afRide{2.0f, 40.0f, 4.0f, 0.0f, 1.0f, 20.0f, 4.0f, 20.0f, 4.0f,
+                                   4.0f, 3.0f, 0.5f, 2.0f, 1.5f, 1.0f};
+    std::array<float, 3> m_afGearSpeed{2.0f, 4.0f, 6.0f};
+    std::array<float, 3> m_afGearAccel{1.0f, 2.0f, 3.0f};
+    std::array<std::array<float, 4>, 3> m_aGearThrottle{};
+    float m_fCrashCooldown = 0.5f;
+    std::uint32_t m_uWallMask = 0;
+    std::uint32_t m_uAux = oLegacyNoRef, m_uHullNode = oLegacyNoRef, m_uDeckGround = oLegacyNoRef;
+    std::array<std::uint32_t, 3> m_auSeats{oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    std::uint32_t m_uPath = oLegacyNoRef;
+    float m_fMarkerSpan = 0.0f;
+    std::uint32_t m_uMarkerCount = 0;
+    std::uint8_t m_uMarkers = 0;
+    std::vector<std::uint32_t> m_vMarkerNodes; // padded with none to 64
+    std::uint32_t m_uHullAnims = oLegacyNoRef, m_uCrewAnims = oLegacyNoRef;
+    float m_fJumpSpeed = 5.0f, m_fReserved2 = 0.0f;
+    std::uint8_t m_uPiloted = 1;
+    float m_fJumpPitch = 0.3f, m_fLandingKick = 0.0f;
+    std::uint32_t m_uCrewNode = oLegacyNoRef;
+    std::uint8_t m_uFreeSteer = 0;
+    float m_fWaterHeight = 0.0f, m_fLandingSteerDelay = 0.25f;
+    std::uint32_t m_uWakePool = oLegacyNoRef;
+    std::vector<float> m_vWakeStrengths{1.0f, 1.0f, 2.0f, 2.0f};
+    std::int64_t m_iWakeCount = -1; // a stored count other than the strengths'
+    std::uint16_t m_uStartEvent = 0xFFFF, m_uEndEvent = 0xFFFF;
+    std::uint32_t m_uSprayEmitter = oLegacyNoRef, m_uSplashFx = oLegacyNoRef;
+    std::int32_t m_iExitA = -1, m_iExitB = -1;
+    std::array<std::uint32_t, 4> m_auFx{oLegacyNoRef, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef}; // landing, wakes A-C
+    float m_fPushStrength = 1.0f, m_fPushLift = 0.5f;
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    float m_fRespawnA = 0.0f, m_fRespawnB = 0.0f;
+};
+std::vector<std::uint8_t> oLegacyBoatData(const oSLegacyBoatRecord& a_rBoat);
+// The boat's life (3, 55): the hook-life record and the boat.
+std::vector<std::uint8_t> oLegacyBoatLifeData(std::uint32_t a_uHook, std::uint32_t a_uNextLife, std::uint32_t a_uFlags,
+                                              std::uint32_t a_uBoat);

@@ -177,6 +177,15 @@ TEST_F(KWaterTest, DamagedRecordsFailTheLoad)
             oLegacySetRecordWord(vClasses[0].m_vObjects[0], 16 + 8 + 16 + 4 + 4 + 8 + 1 + 12 + 7, 0x7FFFFFFFu);
         EXPECT_NE(1, Load(vClasses)) << rCase.m_pWhat;
     }
+    // A ground count the record cannot hold claims no ground array.
+    {
+        std::vector<std::uint8_t> vRecord = oLegacyWaterData(KWaterLevel().m_oWater);
+        oLegacySetRecordWord(vRecord, 76, 0x00100000u);
+        KMemBytes oBytes(vRecord);
+        CKHkWater oWater;
+        EXPECT_EQ(0, oWater.Load(&oBytes.m_oFile, KSaveLevel));
+        EXPECT_EQ(nullptr, oWater.m_apWaterGrounds.get());
+    }
     // A record cut anywhere fails.
     KWaterLevel oLevel;
     std::vector<oSLegacyClassRecords> vClasses = oLevel.Classes();

@@ -5,6 +5,7 @@
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Water/KWaterShared.h"
 #include "Legacy/Graphics/Extensions/GfxMatFX.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -146,11 +147,8 @@ void KSWaterTextureAnimator::Release()
 
 void KSWaterTextureAnimator::Bind()
 {
-    if (!IsEnabled())
-        return;
-    WaterForEachGeometry(m_pNode, [this](const CGeometry* a_pGeometry) {
-        WaterBindMaterial(WaterGeometryMaterial(a_pGeometry), &m_oMatrix, nullptr);
-    });
+    if (IsEnabled())
+        KMecaScrollNodeTextures(m_pNode, &m_oMatrix);
 }
 
 void KSWaterTextureAnimator::Advance(float a_fStep)

@@ -26,8 +26,8 @@ struct KSWaterTextureAnimator
     void Save(IKFile* a_pFile) const;
     // Drops the texture.
     void Release();
-    // The matrix goes into the texture-transform effect of the first
-    // material of every geometry of the node (enabled animators only).
+    // The matrix becomes the texture transform of the first material of
+    // every geometry of the node (enabled animators only).
     void Bind();
     // v += speed x dt, less 2 once it reaches 2.
     void Advance(float a_fStep);

@@ -1,0 +1,295 @@
+// The boat, its life and group: records, malformed counts, exit markers,
+// the save state, the commands of family 0x49 and the reset placement.
+#include "KMecaTestHelpers.h"
+
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Water/CKHkBoat.h"
+#include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+#include "Legacy/Services/Marker/CKSrvMarker.h"
+#include "Legacy/Services/PathFinding/CKFlaggedPath.h"
+#include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacyWaterRecords.h"
+
+namespace
+{
+constexpr std::uint32_t BoatPath = oLegacyRef(12, 23);
+
+// A boat (2, 39) on a flagged path over a 100-unit line along +z, its life
+// (3, 55), a boats' group (4, 16) holding it, and a marker service of three
+// markers; exit markers 1 and 2.
+struct KBoatLevel
+{
+    KBoatLevel()
+    {
+        m_oBoat.m_oHook = {oLegacyNoRef, 0, oLegacyRef(3, 55), oLegacyRef(11, 8)};
+        m_oBoat.m_uPath = BoatPath;
+        m_oBoat.m_auSeats = {oLegacyRef(11, 8, 1), oLegacyNoRef, oLegacyRef(11, 8, 2)};
+        m_oBoat.m_iExitA = 1;
+        m_oBoat.m_iExitB = 2;
+        m_oBoat.m_fRespawnA = 40.0f;
+        m_oBoat.m_fRespawnB = 150.0f;
+        m_oBoat.m_uStartEvent = 3;
+    }
+    std::vector<oSLegacyClassRecords> Classes() const
+    {
+        std::vector<oSLegacyMarkerRecord> vMarkers(3);
+        vMarkers[1] = {{5.0f, 0.0f, 50.0f}, 0, 0, 0};
+        vMarkers[2] = {{-5.0f, 0.0f, 99.0f}, 64, 0, 0};
+        oSLegacyGroupRecord oGroup;
+        oGroup.m_uFirstHook = oLegacyRef(2, 39);
+        return {{1, 8, 0, 0, 0, {oLegacyMarkerServiceData({vMarkers})}},
+                {2, 39, 1, 1, 0, {oLegacyBoatData(m_oBoat)}},
+                {3, 55, 1, 1, 0, {oLegacyBoatLifeData(oLegacyRef(2, 39), oLegacyNoRef, 0, oLegacyRef(2, 39))}},
+                {4, 16, 1, 1, 0, {oLegacyGroupData(oGroup)}},
+                {11, 8, 3, 2, 0,
+                 {oLegacyLeafData(KSceneLeaf(oLegacyNoRef)), oLegacyLeafData(KSceneLeaf(oLegacyNoRef)),
+                  oLegacyLeafData(KSceneLeaf(oLegacyNoRef))}},
+                {12, 23, 1, 1, 0, {oLegacyFlaggedPathData(oLegacyRef(12, 30), 0.0f, {{50.0f, 4}})}},
+                {12, 30, 1, 1, 0, {oLegacyLineData({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 100.0f}})}}};
+    }
+    oSLegacyBoatRecord m_oBoat;
+};
+
+class KBoatTest : public KFrameworkTest
+{
+protected:
+    void SetUp() override
+    {
+        KFrameworkTest::SetUp();
+        m_oManager.SetLevelObject(1, &m_oTrio);
+        oGetLegacyYellowPages()->SetGameManager(&m_oManager);
+    }
+    void TearDown() override
+    {
+        oGetLegacyYellowPages()->SetGameManager(nullptr);
+        oGetLegacyYellowPages()->SetMarkerService(nullptr);
+        KFrameworkTest::TearDown();
+    }
+    bool LoadBoat(const KBoatLevel& a_rLevel)
+    {
+        const int iLoad = LoadWithMarkers(a_rLevel.Classes());
+        if (iLoad != 1)
+        {
+            ADD_FAILURE() << "load " << iLoad << ": " << KFrameworkLastError();
+            return false;
+        }
+        m_pBoat = Object<CKHkBoat>(2, 39);
+        m_pLife = Object<CKHkBoatLife>(3, 55);
+        m_pGroup = Object<CKGrpBoat>(4, 16);
+        return m_pBoat && m_pLife && m_pGroup;
+    }
+    // The marker service of the level is the registry's while the level is
+    // read (the boat resolves its exit markers through it).
+    int LoadWithMarkers(const std::vector<oSLegacyClassRecords>& a_rClasses)
+    {
+        m_pMarkers = std::make_unique<CKSrvMarker>();
+        oGetLegacyYellowPages()->SetMarkerService(m_pMarkers.get());
+        std::vector<oSLegacyClassRecords> vClasses(a_rClasses.begin() + 1, a_rClasses.end());
+        KMemBytes oMarkers(a_rClasses[0].m_vObjects[0]);
+        if (m_pMarkers->Load(&oMarkers.m_oFile, KSaveLevel) != 1)
+            return 0;
+        return Load(vClasses);
+    }
+    std::vector<std::string> HeroCalls() const { return Calls("Trio."); }
+    static std::vector<std::string> Calls(const char* a_pPrefix)
+    {
+        std::vector<std::string> v;
+        for (const std::string& r : KTakeRecordedCalls())
+            if (r.rfind(a_pPrefix, 0) == 0)
+                v.push_back(r);
+        return v;
+    }
+
+    KMecaTestManager m_oManager;
+    CKGrpTrio m_oTrio;
+    std::unique_ptr<CKSrvMarker> m_pMarkers;
+    CKHkBoat* m_pBoat = nullptr;
+    CKHkBoatLife* m_pLife = nullptr;
+    CKGrpBoat* m_pGroup = nullptr;
+};
+
+TEST_F(KBoatTest, RecordLoadsAndSavesBackWithItsExitMarkers)
+{
+    KBoatLevel oLevel;
+    oLevel.m_oBoat.m_iExitB = 7; // past the three markers: none
+    ASSERT_TRUE(LoadBoat(oLevel));
+    for (std::uint32_t uWord : {2498u, 2u, 12u})
+        EXPECT_TRUE(m_pBoat->IsKindOf(uWord)) << uWord;
+    for (std::uint32_t uWord : {3523u, 3u, 766u, 1022u, 12u})
+        EXPECT_TRUE(m_pLife->IsKindOf(uWord)) << uWord;
+    for (std::uint32_t uWord : {1028u, 4u, 382u, 12u})
+        EXPECT_TRUE(m_pGroup->IsKindOf(uWord)) << uWord;
+    EXPECT_EQ(16, m_pLife->GetGroupClassId());
+    EXPECT_EQ(m_pBoat, m_pLife->m_pBoat);
+    EXPECT_EQ(Object<CKFlaggedPath>(12, 23), m_pBoat->m_pPath);
+    // Loaded: out of the water alone; the reset placement takes the path's
+    // kind (the path is read after the boat).
+    EXPECT_EQ(CKHkBoat::FlagOutOfWater, m_pBoat->m_u32RideFlags);
+    m_pLife->Start();
+    EXPECT_EQ(3u, m_pBoat->GetPathKind()); // a line
+    EXPECT_EQ(m_pMarkers->GetMarker(1), m_pBoat->m_pExitMarkerA);
+    EXPECT_EQ(nullptr, m_pBoat->m_pExitMarkerB);
+    EXPECT_FLOAT_EQ(2.0f, m_pBoat->m_afWakeStrength[3]);
+    EXPECT_FLOAT_EQ(0.5f, m_pBoat->m_fInverseMass);
+    EXPECT_NEAR(std::tan(0.3f), m_pBoat->m_fMaxPitchOffset, 1e-6f);
+    EXPECT_FLOAT_EQ(1.0f, m_pBoat->m_fHullBottom);
+    EXPECT_EQ(-1, m_pBoat->m_iInputGroup); // no input module
+    // Saved: the same record, the outside exit marker as -1.
+    oLevel.m_oBoat.m_iExitB = -1;
+    EXPECT_EQ(oLegacyBoatData(oLevel.m_oBoat), Saved(m_pBoat));
+    EXPECT_EQ(oLegacyBoatLifeData(oLegacyRef(2, 39), oLegacyNoRef, 0, oLegacyRef(2, 39)), Saved(m_pLife));
+}
+
+TEST_F(KBoatTest, MalformedCountsFailAndShortStrengthTablesKeepTheirDefaults)
+{
+    {
+        KBoatLevel oLevel;
+        oLevel.m_oBoat.m_uMarkerCount = 65;
+        EXPECT_NE(1, LoadWithMarkers(oLevel.Classes()));
+    }
+    {
+        KBoatLevel oLevel;
+        oLevel.m_oBoat.m_vWakeStrengths = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+        EXPECT_NE(1, LoadWithMarkers(oLevel.Classes()));
+    }
+    {
+        // A count past the record.
+        KBoatLevel oLevel;
+        oLevel.m_oBoat.m_iWakeCount = 4;
+        oLevel.m_oBoat.m_vWakeStrengths = {};
+        std::vector<oSLegacyClassRecords> vClasses = oLevel.Classes();
+        vClasses[1].m_vObjects[0].resize(vClasses[1].m_vObjects[0].size() - 16 - 56 + 8);
+        EXPECT_NE(1, LoadWithMarkers(vClasses));
+    }
+    KBoatLevel oLevel;
+    oLevel.m_oBoat.m_vWakeStrengths = {3.0f, 4.0f};
+    oLevel.m_oBoat.m_uMarkerCount = 64;
+    ASSERT_TRUE(LoadBoat(oLevel));
+    EXPECT_EQ((std::array<float, 4>{3.0f, 4.0f, 1.0f, 1.0f}), m_pBoat->m_afWakeStrength);
+}
+
+TEST_F(KBoatTest, CommandsOfTheRide)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    m_pLife->Start();
+    EXPECT_EQ(CKHkBoat::DriveIdle, m_pBoat->GetDriveMode());
+    EXPECT_TRUE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagRideEnded);
+    KTakeRecordedCalls();
+    // Start: cruising in gear 0, the heroes told they are on board.
+    m_pBoat->SetGear(2);
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4900, nullptr));
+    EXPECT_EQ(CKHkBoat::DriveCruising, m_pBoat->GetDriveMode());
+    EXPECT_EQ(0u, m_pBoat->GetGear());
+    EXPECT_FALSE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagRideEnded);
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x0B03)"}), HeroCalls());
+    // Again while cruising: only the ride-ended bit goes.
+    m_pBoat->m_u32RideFlags |= CKHkBoat::FlagRideEnded;
+    m_pBoat->SetGear(1);
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4900, nullptr));
+    EXPECT_EQ(1u, m_pBoat->GetGear());
+    EXPECT_FALSE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagRideEnded);
+    EXPECT_TRUE(HeroCalls().empty());
+    // Gears and modes; seats into the pointer given.
+    struct SCase
+    {
+        int m_iMessage;
+        std::uint32_t m_uMode, m_uGear;
+    };
+    for (const SCase& r : {SCase{0x4904, 2, 2}, SCase{0x4902, 2, 0}, SCase{0x4907, 1, 0}, SCase{0x4905, 0, 0},
+                           SCase{0x4906, 2, 0}, SCase{0x4903, 2, 1}})
+    {
+        EXPECT_EQ(0, m_pBoat->OnMessage(r.m_iMessage, nullptr));
+        EXPECT_EQ(r.m_uMode, m_pBoat->GetDriveMode()) << std::hex << r.m_iMessage;
+        EXPECT_EQ(r.m_uGear, m_pBoat->GetGear()) << std::hex << r.m_iMessage;
+    }
+    IKBaseClass* pSeat = nullptr;
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x490A, &pSeat));
+    EXPECT_EQ(Object<CSGLeaf>(11, 8, 2), pSeat);
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4909, &pSeat));
+    EXPECT_EQ(nullptr, pSeat);
+    // Halt.
+    m_pBoat->m_fSpeed = m_pBoat->m_fTargetSpeed = 3.0f;
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4910, nullptr));
+    EXPECT_EQ(CKHkBoat::DriveIdle, m_pBoat->GetDriveMode());
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_fSpeed);
+    // Wrecked: modes, gears and halts are ignored until the next reset.
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4911, nullptr));
+    EXPECT_EQ(CKHkBoat::DriveWrecked, m_pBoat->GetDriveMode());
+    for (int iMessage : {0x4905, 0x4906, 0x4907, 0x4904, 0x4910})
+    {
+        EXPECT_EQ(0, m_pBoat->OnMessage(iMessage, nullptr));
+        EXPECT_EQ(CKHkBoat::DriveWrecked, m_pBoat->GetDriveMode()) << std::hex << iMessage;
+        EXPECT_EQ(1u, m_pBoat->GetGear());
+    }
+    m_pLife->Restart();
+    EXPECT_EQ(CKHkBoat::DriveIdle, m_pBoat->GetDriveMode());
+    // Exit markers; other families and numbers are not handled.
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4913, nullptr));
+    EXPECT_TRUE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagSecondExit);
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4912, nullptr));
+    EXPECT_FALSE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagSecondExit);
+    EXPECT_EQ(1, m_pBoat->OnMessage(0x4901, nullptr));
+    EXPECT_EQ(1, m_pBoat->OnMessage(0x4A00, nullptr));
+}
+
+TEST_F(KBoatTest, CheckpointAndRespawnPlaceTheBoatOnItsPath)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    m_pLife->Start();
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_vPosition.z);
+    // Respawn A at 40; B (150) is past the 100-unit path: back to 0.
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4914, nullptr));
+    EXPECT_FLOAT_EQ(40.0f, m_pBoat->m_fPathDistance);
+    EXPECT_FLOAT_EQ(40.0f, m_pBoat->m_vPosition.z);
+    EXPECT_FLOAT_EQ(40.0f, m_pBoat->m_vSwayPoint.z);
+    EXPECT_FLOAT_EQ(40.0f, m_pBoat->m_vPrevPosition.z);
+    EXPECT_FLOAT_EQ(1.0f, m_pBoat->m_vPathTangent.z);
+    // The checkpoint is the state the save keeps; after a load of it the
+    // next reset places the boat there.
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x490F, nullptr));
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4915, nullptr));
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_fPathDistance);
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_vPosition.z);
+    KMemBytes oState({});
+    ASSERT_EQ(1, m_pBoat->Save(&oState.m_oFile, KSaveCheckpoint));
+    ASSERT_EQ(4u, oState.Used().size());
+    m_pBoat->m_fCheckpointDistance = 0.0f;
+    KMemBytes oBack(oState.Used());
+    ASSERT_EQ(1, m_pBoat->Load(&oBack.m_oFile, KSaveCheckpoint));
+    m_pLife->Restart();
+    EXPECT_FLOAT_EQ(40.0f, m_pBoat->m_fPathDistance);
+    EXPECT_FLOAT_EQ(40.0f, m_pBoat->m_vPosition.z);
+    // The group passes the checkpoint and the wreck on to its boats.
+    m_pBoat->OnMessage(0x4914, nullptr);
+    m_pBoat->m_fPathDistance = 10.0f;
+    EXPECT_EQ(0, m_pGroup->OnMessage(0x490F, nullptr));
+    EXPECT_FLOAT_EQ(10.0f, m_pBoat->m_fCheckpointDistance);
+    EXPECT_EQ(0, m_pGroup->OnMessage(0x4911, nullptr));
+    EXPECT_EQ(CKHkBoat::DriveWrecked, m_pBoat->GetDriveMode());
+    EXPECT_EQ(1, m_pGroup->OnMessage(0x4900, nullptr));
+}
+
+TEST_F(KBoatTest, StopGivesTheWakesBack)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    CKHkWaterFx oPool;
+    m_pLife->Start();
+    KSWaterWake oWake;
+    m_pBoat->m_apWakes[0] = &oWake;
+    m_pBoat->m_apWakes[2] = &oWake;
+    m_pLife->Stop();
+    EXPECT_TRUE(oWake.m_bDone);
+    for (KSWaterWake* p : m_pBoat->m_apWakes)
+        EXPECT_EQ(nullptr, p);
+    KFwRefWriter oWriter(m_pLoader.get());
+    oGetLegacyYellowPages()->SetSavingManager(&oWriter);
+    KTakeRecordedCalls();
+    m_pLife->DeclareSave(4);
+    m_pGroup->DeclareSave(0);
+    const std::vector<std::string> vCalls = Calls("Register(");
+    EXPECT_EQ((std::vector<std::string>{"Register(3523)", "Register(2498)", "Register(1028)"}),
+              std::vector<std::string>(vCalls.begin(), vCalls.begin() + std::min<std::size_t>(3, vCalls.size())));
+}
+} // namespace
