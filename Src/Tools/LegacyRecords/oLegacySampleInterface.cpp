@@ -121,9 +121,7 @@ oSLegacySampleMenu oLegacySampleMenu(std::vector<oSLegacyClassRecords>& a_rLevel
     return oMenu;
 }
 
-namespace
-{
-oSLegacyInterfaceBase SampleInterfaceBase(std::uint32_t a_uNextHook, std::int32_t a_iMenu)
+oSLegacyInterfaceBase oLegacySampleInterfaceBase(std::uint32_t a_uNextHook, std::int32_t a_iMenu)
 {
     oSLegacyInterfaceBase oBase;
     oBase.m_oHook.m_uNextHook = a_uNextHook;
@@ -131,7 +129,6 @@ oSLegacyInterfaceBase SampleInterfaceBase(std::uint32_t a_uNextHook, std::int32_
     oBase.m_uFrontEnd = oLegacyRef(4, 53);
     return oBase;
 }
-} // namespace
 
 void oLegacyAddSampleFrontEnd(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
@@ -149,7 +146,7 @@ void oLegacyAddSampleFrontEnd(std::vector<oSLegacyClassRecords>& a_rLevel)
     const oSLegacySampleMenu oOpeningMenu = oLegacySampleMenu(a_rLevel, "OpeningMenu",
                                                          {"English", "Francais", "Deutsch", "Espanol", "Italiano"}, 5);
     oSLegacyInterfaceOpening oOpening;
-    oOpening.m_oBase = SampleInterfaceBase(uMain, oLegacySampleOpeningMenu);
+    oOpening.m_oBase = oLegacySampleInterfaceBase(uMain, oLegacySampleOpeningMenu);
     for (std::size_t i = 0; i < oOpening.m_auLanguageButtons.size(); ++i)
         oOpening.m_auLanguageButtons[i] = oOpeningMenu.m_vButtons[i];
     oOpening.m_uLanguageFrame = oOpeningMenu.m_vOthers[0];
@@ -163,7 +160,7 @@ void oLegacyAddSampleFrontEnd(std::vector<oSLegacyClassRecords>& a_rLevel)
     const oSLegacySampleMenu oMainMenu =
         oLegacySampleMenu(a_rLevel, "MainMenu", {"New game", "Load game", "Options", "Credits", "Quit"}, 7);
     oSLegacyInterfaceMain oMain;
-    oMain.m_oBase = SampleInterfaceBase(uPause, oLegacySampleMainMenu);
+    oMain.m_oBase = oLegacySampleInterfaceBase(uPause, oLegacySampleMainMenu);
     oMain.m_uTitleSounds = uSounds;
     oMain.m_uNewGameButton = oMainMenu.m_vButtons[0];
     oMain.m_uLoadGameButton = oMainMenu.m_vButtons[1];
@@ -185,7 +182,7 @@ void oLegacyAddSampleFrontEnd(std::vector<oSLegacyClassRecords>& a_rLevel)
     const oSLegacySampleMenu oPauseMenu =
         oLegacySampleMenu(a_rLevel, "PauseMenu", {"Evolution", "Options", "Quit", "Restart", "Resume"}, 1);
     oSLegacyInterfacePause oPause;
-    oPause.m_oBase = SampleInterfaceBase(oLegacyNoRef, oLegacySamplePauseMenu);
+    oPause.m_oBase = oLegacySampleInterfaceBase(oLegacyNoRef, oLegacySamplePauseMenu);
     oPause.m_uEvolutionItem = oPauseMenu.m_vButtons[0];
     oPause.m_uOptionsItem = oPauseMenu.m_vButtons[1];
     oPause.m_uQuitItem = oPauseMenu.m_vButtons[2];

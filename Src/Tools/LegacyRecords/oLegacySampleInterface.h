@@ -24,6 +24,9 @@ struct oSLegacySampleMenu
     std::vector<std::uint32_t> m_vButtons;
     std::vector<std::uint32_t> m_vOthers;
 };
+// A screen's base record in the sample's front-end group (4, 53).
+struct oSLegacyInterfaceBase;
+oSLegacyInterfaceBase oLegacySampleInterfaceBase(std::uint32_t a_uNextHook, std::int32_t a_iMenu);
 oSLegacySampleMenu oLegacySampleMenu(std::vector<oSLegacyClassRecords>& a_rLevel, const char* a_pName,
                                      const std::vector<const char*>& a_rWords, std::uint32_t a_uOthers,
                                      bool a_bPictures = false);

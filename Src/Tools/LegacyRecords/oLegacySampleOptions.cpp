@@ -48,14 +48,6 @@ void SampleOptionsSelectFirst(std::vector<oSLegacyClassRecords>& a_rLevel, const
         (*pButton)[1] |= 0x04;
 }
 
-oSLegacyInterfaceBase SampleOptionsBase(std::uint32_t a_uNextHook, std::int32_t a_iMenu)
-{
-    oSLegacyInterfaceBase oBase;
-    oBase.m_oHook.m_uNextHook = a_uNextHook;
-    oBase.m_iMenuIndex = a_iMenu;
-    oBase.m_uFrontEnd = oLegacyRef(4, 53);
-    return oBase;
-}
 } // namespace
 
 void oLegacyAddSampleSlotAndOptionScreens(std::vector<oSLegacyClassRecords>& a_rLevel)
@@ -67,7 +59,7 @@ void oLegacyAddSampleSlotAndOptionScreens(std::vector<oSLegacyClassRecords>& a_r
 
     const oSLegacySampleMenu oSlots = oLegacySampleMenu(a_rLevel, "LoadSaveMenu", {"1", "2", "3", "4", "5"}, 0, true);
     oSLegacyInterfaceLoadSave oLoadSave;
-    oLoadSave.m_oBase = SampleOptionsBase(uOption, oLegacySampleLoadSaveMenu);
+    oLoadSave.m_oBase = oLegacySampleInterfaceBase(uOption, oLegacySampleLoadSaveMenu);
     oLoadSave.m_uTitleText = SampleOptionsText(a_rLevel, std::int32_t(oLegacySampleLoadTitleText));
     for (std::size_t k = 0; k < oLoadSave.m_auSlotButtons.size(); ++k)
         oLoadSave.m_auSlotButtons[k] = oSlots.m_vButtons[k];
@@ -98,7 +90,7 @@ void oLegacyAddSampleSlotAndOptionScreens(std::vector<oSLegacyClassRecords>& a_r
         oLegacySampleMenu(a_rLevel, "ControlsMenuC", {"Tab", "16", "17", "18", "19", "20", "21", "22"}, 0)};
 
     oSLegacyInterfaceOption oOption;
-    oOption.m_oBase = SampleOptionsBase(oLegacyNoRef, oLegacySampleOptionMenu);
+    oOption.m_oBase = oLegacySampleInterfaceBase(oLegacyNoRef, oLegacySampleOptionMenu);
     oOption.m_auGroup1 = {SampleOptionsBar(a_rLevel, 10), SampleOptionsBar(a_rLevel, 10), SampleOptionsBar(a_rLevel, 10),
                           SampleOptionsBar(a_rLevel, 1), oMain.m_vButtons[0]};
     // Group 2: the sound page's items, vibration, defaults, the three texts,

@@ -541,22 +541,11 @@ void CKHkInterfaceOption::UpdateScreen(IKTime* a_pTime)
     Pulse(pElement, FrameDelta(a_pTime));
 }
 
-bool CKHkInterfaceOption::MoveSelection(CContainer2d* a_pMenu)
-{
-    const bool bUp = IsPressed(ActionUp) || IsPressed(ActionUpAlt);
-    if (!bUp && !IsPressed(ActionDown) && !IsPressed(ActionDownAlt))
-        return false;
-    if (a_pMenu)
-        bUp ? a_pMenu->SelectPrevious() : a_pMenu->SelectNext();
-    PlayFrontEndSound(0);
-    return true;
-}
-
 IKNode2d* CKHkInterfaceOption::RunMainPage(CKTorvikGameManager* a_pManager)
 {
     CContainer2d* pMenu = GetMenu();
     IKNode2d* pSelected = SelectedIn(pMenu);
-    if (MoveSelection(pMenu))
+    if (StepMenu(pMenu))
     {
     }
     else if (pSelected && pSelected == m_pLanguageItem && (IsPressed(ActionRight) || IsPressed(ActionRightAlt)))
@@ -631,7 +620,7 @@ IKNode2d* CKHkInterfaceOption::RunSoundPage(CKTorvikGameManager* a_pManager)
     const float fFrameVolume = CurrentEffectsVolume();
     const bool bRight = IsPressed(ActionRight) || IsPressed(ActionRightAlt);
     const bool bLeft = IsPressed(ActionLeft) || IsPressed(ActionLeftAlt);
-    if (MoveSelection(pMenu))
+    if (StepMenu(pMenu))
     {
         SetFlaggedVolume(fFrameVolume);
         if (a_pManager && pSelected && pSelected == m_pMusicItem)
@@ -689,7 +678,7 @@ IKNode2d* CKHkInterfaceOption::RunDisplayPage(CKTorvikGameManager* a_pManager)
     IKNode2d* pSelected = SelectedIn(pMenu);
     const bool bRight = IsPressed(ActionRight) || IsPressed(ActionRightAlt);
     const bool bLeft = IsPressed(ActionLeft) || IsPressed(ActionLeftAlt);
-    if (MoveSelection(pMenu))
+    if (StepMenu(pMenu))
     {
     }
     else if ((bRight || bLeft) && pSelected && pSelected == m_pDisplayModeItem)

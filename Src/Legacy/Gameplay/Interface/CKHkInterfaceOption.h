@@ -183,9 +183,6 @@ public:
     KCommandTargets m_aBindingTable[CommandCount];
 
 private:
-    // Up or down: the menu's previous or next element and sound 0; false
-    // when neither is pressed.
-    bool MoveSelection(CContainer2d* a_pMenu);
     // The pages: each answers the selected element for the pulse.
     IKNode2d* RunMainPage(CKTorvikGameManager* a_pManager);
     IKNode2d* RunSoundPage(CKTorvikGameManager* a_pManager);

@@ -81,7 +81,7 @@ IKNode2d* CKHkInterfaceOption::RunControlsPage(CKTorvikGameManager* a_pManager)
         for (int k = 0; pSelected && k < CommandCount; ++k)
             if (m_apCommandButtons[k] == pSelected)
                 iCommand = k;
-        if (MoveSelection(pMenu))
+        if (StepMenu(pMenu))
         {
         }
         else if ((bLeft || bRight) && pSelected && pSelected == m_apControlsTabs[iSubPage])
