@@ -1,16 +1,32 @@
 // 1,000 frames of a bonus pool of 64 over 2,000 coin beacons (a 50 x 40
-// grid one unit apart in 20 klusters of 10 x 10, one sector): each frame
-// the pool frees its beacon bonuses, places its free ones again on the
-// untaken beacons of the nearest klusters first (the camera point is the
-// origin), and the leader, walking a circle of radius 5 about the origin,
-// attracts every placed or moving bonus within reach (squared distance 2);
-// a collected bonus's beacon stays taken. Beside it, nanoflann answers the
-// same within-reach questions by radius queries on a k-d tree of the
-// beacons: the untaken beacons nearest the origin (the 64 placed) and those
-// of them within reach of the leader, whose beacons are then taken. Every
-// beacon is untaken again before each run of 1,000 frames. The crate
-// stacks of the benchmark are not in it (they are not built yet).
-// pair: BM_LegacyBonusPoolFrames | BM_NanoflannBonusReach | <= 1.5
+// grid one unit apart in 20 klusters of 10 x 10, one sector) and of the
+// crates' placement pass with 40 stacks over 200 crate beacons (one row of
+// ten per kluster, half a unit off the coins' grid, one crate each): each
+// frame the pool frees its beacon bonuses, places its free ones again on the
+// untaken beacons of the nearest klusters first (nearest by the beacon
+// service's key: the sum of the axis distances from the camera point, the
+// origin, to the kluster's centre; among equal keys the later kluster
+// first; within a kluster in beacon order), and the leader, walking a
+// circle of radius 5 about the origin, attracts every placed or moving
+// bonus within reach (squared distance 2); a collected bonus's beacon stays
+// taken. The placement pass then walks the crate beacons in the same order
+// and puts a free stack on each free beacon holding crates (the first frame
+// places all 40; the stacks' own frame, growth and falls, is not run).
+//
+// Beside it, nanoflann answers the same questions by radius queries: a
+// sorted query with the sum-of-axes metric on a tree of the kluster centres
+// gives the order of the klusters (ties as above), in which the first 64
+// untaken coin beacons are the placed ones; a query within reach of the
+// leader on a tree of the coin beacons says which of them are taken; the
+// crate beacons are walked in the same order and the first 40 free ones get
+// a stack. Both sides take the same beacons and place on the same ones (the
+// counters "taken", "takenKey" and "stacks" say so). What differs: the
+// legacy side does the game's work on what it places (bonus and stack
+// nodes moved, shown and hidden, every placed or moving bonus updated, the
+// pool's lists relinked); the peer only answers where things go. Every
+// beacon is untaken and every stack free again before each run of 1,000
+// frames.
+// pair: BM_LegacyBonusPoolFrames | BM_NanoflannBonusReach | <= 1.5 -- same placements; ours also moves and updates them
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLevelSectors.h"
@@ -24,12 +40,19 @@
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
+#include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Services/Beacon/CKBeaconKluster.h"
 #include "Legacy/Services/Beacon/CKSrvBeacon.h"
+#include "Legacy/Services/Beacon/CSBeaconSet.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Tools/LegacyRecords/oLegacyBeaconRecords.h"
 #include "Tools/LegacyRecords/oLegacyBonusRecords.h"
@@ -37,6 +60,7 @@
 #include <benchmark/benchmark.h>
 #include <nanoflann.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -51,6 +75,11 @@ constexpr int s_iPoolBenchRows = 40;
 constexpr int s_iPoolBenchKluster = 10;
 constexpr float s_fPoolBenchReach = 2.0f; // squared
 constexpr std::uint8_t s_uPoolBenchKind = 30;
+constexpr std::uint8_t s_uPoolBenchCrateKind = 31;
+constexpr int s_iPoolBenchStacks = 40;
+constexpr int s_iPoolBenchKlusterCrates = 10;
+constexpr int s_iPoolBenchKlusterColumns = s_iPoolBenchColumns / s_iPoolBenchKluster;
+constexpr int s_iPoolBenchKlusters = s_iPoolBenchKlusterColumns * (s_iPoolBenchRows / s_iPoolBenchKluster);
 
 float PoolBenchLeaderAngle(int a_iFrame)
 {
@@ -67,6 +96,38 @@ KV3d PoolBenchLeader(int a_iFrame)
 KV3d PoolBenchBeacon(int a_iX, int a_iZ)
 {
     return {float(a_iX - s_iPoolBenchColumns / 2), 0.0f, float(a_iZ - s_iPoolBenchRows / 2)};
+}
+
+// Crate beacon i of kluster (kx, kz).
+KV3d PoolBenchCrateBeacon(int a_iKx, int a_iKz, int a_iIndex)
+{
+    const KV3d v = PoolBenchBeacon(a_iKx * s_iPoolBenchKluster + a_iIndex, a_iKz * s_iPoolBenchKluster + 4);
+    return {v.x + 0.5f, 0.0f, v.z + 0.5f};
+}
+
+KV3d PoolBenchKlusterCentre(int a_iKx, int a_iKz)
+{
+    return PoolBenchBeacon(a_iKx * s_iPoolBenchKluster + 5, a_iKz * s_iPoolBenchKluster + 5);
+}
+
+// The sum of the grid cell numbers of the points (which ones they are).
+double PoolBenchKey(const std::vector<KV3d>& a_rPoints)
+{
+    double fKey = 0.0;
+    for (const KV3d& v : a_rPoints)
+        fKey += double(std::floor(v.x) + s_iPoolBenchColumns / 2) * s_iPoolBenchRows
+                + double(std::floor(v.z) + s_iPoolBenchRows / 2);
+    return fKey;
+}
+
+// What both sides report of a run: the taken coin beacons and the beacons
+// under the stacks, how many and which ones.
+void PoolBenchTaken(benchmark::State& a_rState, const std::vector<KV3d>& a_rTaken, const std::vector<KV3d>& a_rStacks)
+{
+    a_rState.counters["taken"] = double(a_rTaken.size());
+    a_rState.counters["takenKey"] = PoolBenchKey(a_rTaken);
+    a_rState.counters["stacks"] = double(a_rStacks.size());
+    a_rState.counters["stacksKey"] = PoolBenchKey(a_rStacks);
 }
 
 // A reader that names objects by 0x100 + their index in a table.
@@ -180,7 +241,35 @@ struct SPoolBenchWorld
             *ppLink = &r;
             ppLink = &r.m_pNextHook;
         }
+        m_oCrates.m_pCrateGroup = &m_oCrateGroup;
+        m_oCrates.m_fCrateHeight = 1.0f;
+        for (int i = s_iPoolBenchStacks; i-- > 0;)
+        {
+            CKHkCrate& rStack = m_aoStacks[i];
+            rStack.m_pNode = &m_aoStackNodes[i];
+            rStack.m_pLife = &m_aoStackLives[i];
+            rStack.m_pCpnt = &m_oCrates;
+            rStack.m_pGround = &m_aoStackGrounds[i];
+            m_aoStackLives[i].m_pHook = &rStack;
+            m_aoStackLives[i].m_u32Flags = std::uint32_t(CKHkMecaLife::NoSector) << 2;
+            KMecaShowNode(rStack.m_pNode, false);
+            m_oCrateGroup.AddHook(&rStack);
+        }
         m_bStarted = m_bStarted && LoadBeacons();
+    }
+    // Every stack free, every crate beacon free and full again.
+    void ResetCrates()
+    {
+        m_oCrates.ReleaseAll();
+        m_oCrates.RefillBeacons(s_uPoolBenchCrateKind, 0);
+    }
+    std::vector<KV3d> PlacedStacks() const
+    {
+        std::vector<KV3d> v;
+        for (const CKHkCrate& r : m_aoStacks)
+            if (const CSBeacon* pBeacon = r.IsPlaced() ? KCrateBeacon(r.m_u32BeaconId) : nullptr)
+                v.push_back(KCrateBeaconPosition(*pBeacon));
+        return v;
     }
     ~SPoolBenchWorld()
     {
@@ -197,6 +286,8 @@ struct SPoolBenchWorld
         m_oLevel.m_iReleasing = -2;
         if (m_pBeacons)
             oGetLegacyFactory()->Destroy(m_pBeacons);
+        for (CSGBranch& rNode : m_aoStackNodes)
+            rNode.DetachAllChildren();
         m_vBonuses.clear();
         m_vNodes.clear();
         m_pLeaderNode.reset();
@@ -212,18 +303,20 @@ struct SPoolBenchWorld
         if (!m_pBeacons)
             return false;
         oGetLegacyYellowPages()->SetBeaconService(m_pBeacons);
-        const int iKlusters = (s_iPoolBenchColumns / s_iPoolBenchKluster) * (s_iPoolBenchRows / s_iPoolBenchKluster);
+        const int iKlusters = s_iPoolBenchKlusters;
         m_oReader.m_vObjects = {&m_oPool, m_pBeacons};
+        // The crate component follows the klusters.
+        const std::uint32_t uCrates = 0x102 + std::uint32_t(iKlusters);
         std::vector<oSLegacyBeaconKlusterRecord> vKlusters;
         oSLegacyBeaconServiceRecord oService;
-        oService.m_vKinds = {{0, s_uPoolBenchKind, 1, 0x100}};
+        oService.m_vKinds = {{0, s_uPoolBenchKind, 1, 0x100}, {1, s_uPoolBenchCrateKind, 1, uCrates}};
         oService.m_vSectors.resize(1);
         std::uint16_t uOffset = 0;
         for (int k = 0; k < iKlusters; ++k)
         {
             m_vKlusters.push_back(dynamic_cast<CKBeaconKluster*>(oGetLegacyFactory()->Create(12, CKBeaconKluster::ClassId)));
             m_oReader.m_vObjects.push_back(m_vKlusters.back());
-            const int kx = k % (s_iPoolBenchColumns / s_iPoolBenchKluster), kz = k / (s_iPoolBenchColumns / s_iPoolBenchKluster);
+            const int kx = k % s_iPoolBenchKlusterColumns, kz = k / s_iPoolBenchKlusterColumns;
             std::vector<oSLegacyBeacon> vBeacons;
             for (int z = 0; z < s_iPoolBenchKluster; ++z)
                 for (int x = 0; x < s_iPoolBenchKluster; ++x)
@@ -240,15 +333,32 @@ struct SPoolBenchWorld
             uOffset = std::uint16_t(uOffset + 3 * vBeacons.size());
             oSet.m_uOwner = 0x100;
             oSet.m_vData = oLegacyBeaconRecords(vBeacons);
+            // One crate each (template word 1).
+            std::vector<oSLegacyBeacon> vCrates;
+            for (int i = 0; i < s_iPoolBenchKlusterCrates; ++i)
+            {
+                const KV3d v = PoolBenchCrateBeacon(kx, kz, i);
+                vCrates.push_back({{std::int16_t(v.x * 10.0f), 0, std::int16_t(v.z * 10.0f)}, 1});
+            }
+            oSLegacyBeaconSetRecord oCrateSet;
+            oCrateSet.m_uCount = std::uint32_t(vCrates.size());
+            oCrateSet.m_uStateBits = 7;
+            oCrateSet.m_uKluster = std::uint32_t(k);
+            oCrateSet.m_uKindSlot = 1;
+            oCrateSet.m_uBitOffset = uOffset;
+            uOffset = std::uint16_t(uOffset + 7 * vCrates.size());
+            oCrateSet.m_uOwner = uCrates;
+            oCrateSet.m_vData = oLegacyBeaconRecords(vCrates);
             oSLegacyBeaconKlusterRecord oKluster;
-            const KV3d vCentre = PoolBenchBeacon(kx * s_iPoolBenchKluster + 5, kz * s_iPoolBenchKluster + 5);
+            const KV3d vCentre = PoolBenchKlusterCentre(kx, kz);
             oKluster.m_afCentre = {vCentre.x, 0.0f, vCentre.z};
             oKluster.m_fRadius = 8.0f;
             oKluster.m_uNext = k + 1 < iKlusters ? 0x102 + std::uint32_t(k) + 1 : oLegacyNoRef;
-            oKluster.m_vSlots = {oSet};
+            oKluster.m_vSlots = {oSet, oCrateSet};
             vKlusters.push_back(oKluster);
             oService.m_vSectors[0].m_vKlusters.push_back(0x102 + std::uint32_t(k));
         }
+        m_oReader.m_vObjects.push_back(&m_oCrates);
         oLegacyBeaconSizeSector(oService.m_vSectors[0], vKlusters);
         oService.m_vSectors[0].m_uBitCount = uOffset;
         if (!PoolBenchLoad(m_pBeacons, oLegacyBeaconServiceData(oService), &m_oReader))
@@ -259,6 +369,7 @@ struct SPoolBenchWorld
                 return false;
         m_oLevel.m_iLoading = -2;
         m_oLevel.m_vSectors[0].m_pFirstBeacon = m_vKlusters.front();
+        ResetCrates();
         return true;
     }
     void MoveLeader(const KV3d& a_rAt)
@@ -283,6 +394,12 @@ struct SPoolBenchWorld
     CKSrvBeacon* m_pBeacons = nullptr;
     std::vector<CKBeaconKluster*> m_vKlusters;
     std::vector<KV3d> m_vPoints;
+    CKCrateCpnt m_oCrates;
+    CKGrpCrate m_oCrateGroup;
+    CKHkCrate m_aoStacks[s_iPoolBenchStacks];
+    CKHkMecaLife m_aoStackLives[s_iPoolBenchStacks];
+    CSGBranch m_aoStackNodes[s_iPoolBenchStacks];
+    CDynamicGround m_aoStackGrounds[s_iPoolBenchStacks];
 };
 
 void BM_LegacyBonusPoolFrames(benchmark::State& a_rState)
@@ -299,17 +416,19 @@ void BM_LegacyBonusPoolFrames(benchmark::State& a_rState)
         a_rState.PauseTiming();
         oWorld.m_oPool.RestoreBeacons(0);
         oWorld.m_oPool.OnLifeStart();
+        oWorld.ResetCrates();
         a_rState.ResumeTiming();
         for (int iFrame = 0; iFrame < s_iPoolBenchFrames; ++iFrame)
         {
             oWorld.MoveLeader(PoolBenchLeader(iFrame));
             oTime.Update();
             oWorld.m_oPool.Update(&oTime);
+            oWorld.m_oCrates.UpdatePlacement(s_uPoolBenchCrateKind, &oTime);
         }
         benchmark::DoNotOptimize(oWorld.m_oPool.m_pFree);
     }
     // The beacons taken in the last run (the same questions as the peer's).
-    int iTaken = 0;
+    std::vector<KV3d> vTaken;
     for (CKBeaconKluster* pKluster : oWorld.m_vKlusters)
         if (const CSBeaconSet* pSet = pKluster->GetSet(0))
         {
@@ -320,10 +439,14 @@ void BM_LegacyBonusPoolFrames(benchmark::State& a_rState)
                 std::uint8_t* pData = nullptr;
                 std::uint32_t uState = 0;
                 oWorld.m_pBeacons->NextBeaconInSet(pSet, oHandle, &pData, &uState);
-                iTaken += int(uState & 1u);
+                CSBeacon oBeacon;
+                std::memcpy(&oBeacon, pData, sizeof(oBeacon));
+                if (uState & 1u)
+                    vTaken.push_back({oBeacon.m_aiPosition[0] * CSBeacon::PositionUnit, 0.0f,
+                                      oBeacon.m_aiPosition[2] * CSBeacon::PositionUnit});
             }
         }
-    a_rState.counters["taken"] = double(iTaken);
+    PoolBenchTaken(a_rState, vTaken, oWorld.PlacedStacks());
 }
 BENCHMARK(BM_LegacyBonusPoolFrames)->Unit(benchmark::kMillisecond);
 
@@ -344,53 +467,104 @@ struct SPoolBenchCloud
 };
 using KPoolBenchTree =
     nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, SPoolBenchCloud>, SPoolBenchCloud, 3, std::uint32_t>;
+using KPoolBenchKlusterTree =
+    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L1_Adaptor<float, SPoolBenchCloud>, SPoolBenchCloud, 3, std::uint32_t>;
 
 void BM_NanoflannBonusReach(benchmark::State& a_rState)
 {
-    SPoolBenchCloud oCloud;
-    for (int z = 0; z < s_iPoolBenchRows; ++z)
-        for (int x = 0; x < s_iPoolBenchColumns; ++x)
-            oCloud.m_vPoints.push_back(PoolBenchBeacon(x, z));
-    KPoolBenchTree oTree(3, oCloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    // The coin beacons and the crate beacons kluster by kluster, in the
+    // legacy side's beacon order; the kluster centres.
+    SPoolBenchCloud oCoins, oCentres;
+    std::vector<KV3d> vCrates;
+    for (int k = 0; k < s_iPoolBenchKlusters; ++k)
+    {
+        const int kx = k % s_iPoolBenchKlusterColumns, kz = k / s_iPoolBenchKlusterColumns;
+        for (int z = 0; z < s_iPoolBenchKluster; ++z)
+            for (int x = 0; x < s_iPoolBenchKluster; ++x)
+                oCoins.m_vPoints.push_back(PoolBenchBeacon(kx * s_iPoolBenchKluster + x, kz * s_iPoolBenchKluster + z));
+        for (int i = 0; i < s_iPoolBenchKlusterCrates; ++i)
+            vCrates.push_back(PoolBenchCrateBeacon(kx, kz, i));
+        oCentres.m_vPoints.push_back(PoolBenchKlusterCentre(kx, kz));
+    }
+    KPoolBenchTree oTree(3, oCoins, nanoflann::KDTreeSingleIndexAdaptorParams(10));
     oTree.buildIndex();
-    std::vector<std::uint8_t> vTaken(oCloud.m_vPoints.size());
-    std::vector<std::pair<std::uint32_t, float>> vNear, vReach;
+    KPoolBenchKlusterTree oKlusterTree(3, oCentres, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    oKlusterTree.buildIndex();
+    const int iPerKluster = s_iPoolBenchKluster * s_iPoolBenchKluster;
+    std::vector<std::uint8_t> vTaken(oCoins.m_vPoints.size()), vInReach(oCoins.m_vPoints.size());
+    std::vector<std::uint8_t> vOccupied(vCrates.size());
+    std::vector<std::int32_t> vStackBeacon(s_iPoolBenchStacks, -1);
+    std::vector<std::pair<std::uint32_t, float>> vOrder, vReach;
     nanoflann::SearchParams oSorted;
     oSorted.sorted = true;
-    // The placing radius holds the 64 nearest beacons with room for those
-    // taken.
-    const float fPlace = 10.0f * 10.0f;
-    std::int64_t iTaken = 0;
+    // Every kluster centre is within this sum of axis distances of the
+    // origin.
+    const float fEvery = float(s_iPoolBenchColumns + s_iPoolBenchRows);
     for (auto _ : a_rState)
     {
         a_rState.PauseTiming();
         std::fill(vTaken.begin(), vTaken.end(), 0);
-        iTaken = 0;
+        std::fill(vOccupied.begin(), vOccupied.end(), 0);
+        std::fill(vStackBeacon.begin(), vStackBeacon.end(), -1);
         a_rState.ResumeTiming();
         for (int iFrame = 0; iFrame < s_iPoolBenchFrames; ++iFrame)
         {
             const KV3d vLeader = PoolBenchLeader(iFrame);
             const float afOrigin[3] = {0.0f, 0.0f, 0.0f};
-            oTree.radiusSearch(afOrigin, fPlace, vNear, oSorted);
+            oKlusterTree.radiusSearch(afOrigin, fEvery, vOrder, oSorted);
+            // Among equal distances the later kluster first.
+            std::sort(vOrder.begin(), vOrder.end(), [](const auto& a, const auto& b) {
+                return a.second != b.second ? a.second < b.second : a.first > b.first;
+            });
             const float afLeader[3] = {vLeader.x, vLeader.y, vLeader.z};
             oTree.radiusSearch(afLeader, s_fPoolBenchReach, vReach, nanoflann::SearchParams());
+            for (const auto& q : vReach)
+                vInReach[q.first] = 1;
             int iPlaced = 0;
-            for (const auto& r : vNear)
+            for (const auto& rKluster : vOrder)
             {
-                if (vTaken[r.first])
-                    continue;
-                if (++iPlaced > s_iPoolBenchBonuses)
-                    break;
-                for (const auto& q : vReach)
-                    if (q.first == r.first)
+                const std::uint32_t uFirst = rKluster.first * std::uint32_t(iPerKluster);
+                for (std::uint32_t i = uFirst; i < uFirst + std::uint32_t(iPerKluster) && iPlaced < s_iPoolBenchBonuses; ++i)
+                {
+                    if (vTaken[i])
+                        continue;
+                    ++iPlaced;
+                    vTaken[i] = vInReach[i];
+                }
+            }
+            for (const auto& q : vReach)
+                vInReach[q.first] = 0;
+            // The crates: a free stack on each free beacon, in the same order.
+            bool bNoStack = false;
+            for (const auto& rKluster : vOrder)
+            {
+                const std::uint32_t uFirst = rKluster.first * std::uint32_t(s_iPoolBenchKlusterCrates);
+                for (std::uint32_t i = uFirst; i < uFirst + std::uint32_t(s_iPoolBenchKlusterCrates) && !bNoStack; ++i)
+                {
+                    if (vOccupied[i])
+                        continue;
+                    auto it = std::find(vStackBeacon.begin(), vStackBeacon.end(), -1);
+                    if (it == vStackBeacon.end())
                     {
-                        vTaken[r.first] = 1;
-                        ++iTaken;
+                        bNoStack = true;
+                        break;
                     }
+                    *it = std::int32_t(i);
+                    vOccupied[i] = 1;
+                }
             }
         }
+        benchmark::DoNotOptimize(vTaken.data());
     }
-    a_rState.counters["taken"] = double(iTaken);
+    std::vector<KV3d> vTakenPoints;
+    for (std::size_t i = 0; i < vTaken.size(); ++i)
+        if (vTaken[i])
+            vTakenPoints.push_back(oCoins.m_vPoints[i]);
+    std::vector<KV3d> vStackPoints;
+    for (std::int32_t iBeacon : vStackBeacon)
+        if (iBeacon >= 0)
+            vStackPoints.push_back(vCrates[std::size_t(iBeacon)]);
+    PoolBenchTaken(a_rState, vTakenPoints, vStackPoints);
 }
 BENCHMARK(BM_NanoflannBonusReach)->Unit(benchmark::kMillisecond);
 } // namespace
