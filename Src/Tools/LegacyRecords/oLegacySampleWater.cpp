@@ -2,6 +2,7 @@
 
 #include "Tools/LegacyRecords/oGfxGeometryRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 
 #include <string>
@@ -149,8 +150,32 @@ void oLegacyAddSampleWater(std::vector<oSLegacyClassRecords>& a_rLevel)
         oLegacyAddClassObject(a_rLevel, 2, 173, 1, oLegacyWaterData(oLegacySampleWaterSurface(uRiver, uGround, uWaterLife)));
     const std::uint32_t uFx = oLegacyAddClassObject(
         a_rLevel, 2, 180, 1, oLegacyWaterFxData(oLegacySampleWaterFx(uRiver, uParticles, uFirstColumn, uFxLife)));
+    // The boat: its own node after the river's columns, a 100-unit line
+    // along the river (+z) under a flagged path, the sample's markers 0 and
+    // 2 as its exits, the pool's wakes; its life follows the pool's.
+    oSLegacyLeafRecord oBoatLeaf;
+    oBoatLeaf.m_uParent = uCrate;
+    oBoatLeaf.m_oMatrix.m_afPosition[1] = -3.0f;
+    oBoatLeaf.m_oMatrix.m_uFlags = 3;
+    const std::uint32_t uBoatNode = SampleWaterNext(a_rLevel, 11, 3);
+    oLegacyAddClassObject(a_rLevel, 11, 3, 2, oLegacyNodeData(oBoatLeaf, oLegacyNoRef, oLegacyNoRef, "Boat"));
+    oLegacySetRecordWord(*SampleWaterRecord(a_rLevel, uRiver), SampleWaterNextLeaf, uBoatNode);
+    const std::uint32_t uLine =
+        oLegacyAddClassObject(a_rLevel, 12, 30, 1, oLegacyLineData({{0.0f, -3.0f, -50.0f}, {0.0f, -3.0f, 50.0f}}));
+    const std::uint32_t uPath = oLegacyAddClassObject(a_rLevel, 12, 23, 1, oLegacyFlaggedPathData(uLine, 0.0f, {}));
+    const std::uint32_t uBoatLife = SampleWaterNext(a_rLevel, 3, 55);
+    oSLegacyBoatRecord oBoat;
+    oBoat.m_oHook = {oLegacyNoRef, 0, uBoatLife, uBoatNode};
+    oBoat.m_uPath = uPath;
+    oBoat.m_uWakePool = uFx;
+    oBoat.m_fWaterHeight = -3.0f;
+    oBoat.m_iExitA = 0;
+    oBoat.m_iExitB = 2;
+    oBoat.m_fRespawnA = 50.0f;
+    const std::uint32_t uBoat = oLegacyAddClassObject(a_rLevel, 2, 39, 1, oLegacyBoatData(oBoat));
     oLegacyAddClassObject(a_rLevel, 3, 115, 1, oLegacyHookLifeData(uWater, uFxLife, 0));
-    oLegacyAddClassObject(a_rLevel, 3, 120, 1, oLegacyHookLifeData(uFx, oLegacyNoRef, 0));
+    oLegacyAddClassObject(a_rLevel, 3, 120, 1, oLegacyHookLifeData(uFx, uBoatLife, 0));
+    oLegacyAddClassObject(a_rLevel, 3, 55, 1, oLegacyBoatLifeData(uBoat, oLegacyNoRef, 0, uBoat));
     std::vector<std::uint8_t>* pLifeService = oLegacyClassObject(a_rLevel, 1, 1);
     const std::uint32_t uOldFirst = pLifeService ? oLegacyRecordWord(*pLifeService, SampleWaterFirstBundle) : oLegacyNoRef;
     const std::uint32_t uBundle =

@@ -13,8 +13,10 @@
 // angle between 80 and 230, shown in sectors 0 and 1) and its life; the
 // water-effects pool (2, 180) of 4 splashes of 3 rings and 4 wakes of 16
 // particles with its life, its particle node "RiverFx" (a tank of 128
-// instances) and four column nodes "Splash0" to "Splash3". A bundle (12, 3)
-// carries both lives; it goes first in the life service's list, ahead of
+// instances) and four column nodes "Splash0" to "Splash3"; the boat (2, 39)
+// on its node "Boat" beside the river, on a flagged path over a 100-unit
+// line along the river, its exits the sample's markers 0 and 2, borrowing
+// the pool's wakes, with its life. A bundle (12, 3) carries the three lives; it goes first in the life service's list, ahead of
 // the bundles already there. The river goes last among the crate's children.
 void oLegacyAddSampleWater(std::vector<oSLegacyClassRecords>& a_rLevel);
 

@@ -1,6 +1,7 @@
 // The sample level's river: the water surface, its ground and the pool
 // load with the level, and their lives run in its frames.
 #include "Legacy/Core/Game/KGameTestHelpers.h"
+#include "Legacy/Gameplay/Water/CKHkBoat.h"
 #include "Legacy/Gameplay/Water/CKHkWater.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Scene/CNode.h"
@@ -65,5 +66,22 @@ TEST_F(KSampleWaterTest, TheRiverLoadsAndItsLivesRun)
     EXPECT_NEAR(0.06f, pSplash->m_fAge, 1e-5f);
     EXPECT_EQ(1, pFx->GetDrawnCount());
     EXPECT_FALSE(pFx->m_pParticleNode->m_uFlags & CSGLeaf::FlagHidden);
+
+    // The boat on its 100-unit line, its exits the sample's markers 0 and 2,
+    // its life after the pool's; started, it sits at the line's start.
+    auto* pBoat = Object<CKHkBoat>(2, 39);
+    auto* pBoatLife = Object<CKHkBoatLife>(3, 55);
+    ASSERT_TRUE(pBoat && pBoatLife);
+    EXPECT_EQ(pBoatLife, pFxLife->m_pNextLife);
+    EXPECT_FLOAT_EQ(100.0f, pBoat->GetPathLength());
+    EXPECT_EQ(pFx, pBoat->m_pWakePool);
+    EXPECT_NE(nullptr, pBoat->m_pExitMarkerA);
+    EXPECT_NE(nullptr, pBoat->m_pExitMarkerB);
+    EXPECT_NE(pBoat->m_pExitMarkerA, pBoat->m_pExitMarkerB);
+    pBoatLife->Start();
+    EXPECT_EQ(3u, pBoat->GetPathKind());
+    EXPECT_FLOAT_EQ(-50.0f, pBoat->m_vPosition.z);
+    EXPECT_EQ(0, pBoat->OnMessage(0x4914, nullptr));
+    EXPECT_FLOAT_EQ(0.0f, pBoat->m_vPosition.z);
 }
 } // namespace
