@@ -321,3 +321,43 @@ TEST_F(CKHkWalkingCharacterTest, GroupsAndLivesAnswerTheirWordsAndRegisterInThei
     oGetLegacyFactory()->Destroy(pWalking);
     oGetLegacyFactory()->Destroy(pStorage);
 }
+
+TEST_F(CKHkWalkingCharacterTest, AStartedWalkerTakesPartInTheAvoidanceServiceUntilItStops)
+{
+    std::vector<oSLegacyClassRecords> vLevel = Level(Walker());
+    vLevel[2].m_vObjects.push_back(Leaf(0.5f));
+    vLevel[2].m_uCapacity = 2;
+    ASSERT_EQ(1, KFrameworkTest::Load(vLevel));
+    CKHkWalkingCharacter* pWalker = At<CKHkWalkingCharacter>(WalkerRef);
+    CSGLeaf* pNeighbour = At<CSGLeaf>(oLegacyRef(11, 8, 1));
+    ASSERT_TRUE(pWalker && pNeighbour);
+    // The world matrices as the graphics module's frame would leave them.
+    for (CSGLeaf* pLeaf : {pNeighbour, pWalker->m_pNode})
+        pLeaf->GetFrame()->m_oWorld = pLeaf->GetFrame()->m_oModel;
+    auto* pService = dynamic_cast<CKSrvAvoidance*>(oGetLegacyFactory()->Create(1, CKSrvAvoidance::ClassId));
+    ASSERT_NE(nullptr, pService);
+    pService->Init();
+    pWalker->StartWalk();
+    ASSERT_EQ(1, pService->GetAgentCount());
+    EXPECT_EQ(pWalker->GetAvoidanceRecord(), pService->GetAgent(0));
+    EXPECT_EQ(pWalker->m_pNode, pWalker->GetAvoidanceRecord()->m_pNode);
+    CSAvoidanceAgent oNeighbour;
+    oNeighbour.m_fRadius = 0.5f;
+    oNeighbour.m_pNode = pNeighbour;
+    pService->Register(&oNeighbour);
+    // The neighbour half a unit to +x pushes the walker to -x: against its
+    // right axis, by the full side step (the overlap weighs 1).
+    pService->Update(&m_oTime);
+    EXPECT_LT(pWalker->GetAvoidanceRecord()->m_vPush.x, 0.0f);
+    pWalker->UpdateWalk(&m_oTime);
+    EXPECT_EQ(2, pWalker->GetSide());
+    EXPECT_NEAR(-0.5f, pWalker->m_v3Position.x, 1e-3f);
+    // Stopped, it leaves the service; the neighbour stays.
+    pWalker->StopWalk();
+    ASSERT_EQ(1, pService->GetAgentCount());
+    EXPECT_EQ(&oNeighbour, pService->GetAgent(0));
+    EXPECT_EQ(nullptr, pWalker->GetAvoidanceRecord()->m_pNode);
+    pService->Unregister(&oNeighbour);
+    oGetLegacyYellowPages()->SetAvoidanceService(nullptr);
+    oGetLegacyFactory()->Destroy(pService);
+}
