@@ -1,5 +1,7 @@
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
 
+#include "Tools/LegacyRecords/oLegacySampleCrates.h"
+
 #include "Tools/LegacyRecords/oLegacyBonusRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyGameManagerRecords.h"
@@ -22,8 +24,47 @@ oSLegacyBeaconKlusterRecord oLegacySampleSectorOneBeacons()
     oSet.m_vData = oLegacyBeaconRecords(vCoins);
     oSLegacyBeaconKlusterRecord oKluster;
     oKluster.m_fRadius = 6.0f;
-    oKluster.m_vSlots = {std::nullopt, std::nullopt, oSet};
+    // The crate beacons' states follow the coins'.
+    oKluster.m_vSlots = {std::nullopt, oLegacySampleCrateBeacons(3 * oLegacySampleCoinCount), oSet};
     return oKluster;
+}
+
+std::uint32_t oLegacyAddSampleBonusPool(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uBonusKind,
+                                        std::uint8_t a_uBeaconKind, std::uint32_t a_uMaxPlaced, std::uint32_t a_uCoins,
+                                        std::uint32_t a_uCpnt)
+{
+    const auto Count = [&a_rLevel](std::uint8_t a_uCategory, std::uint16_t a_uClassId) {
+        std::uint32_t uCount = 0;
+        for (const oSLegacyClassRecords& r : a_rLevel)
+            if (r.m_uCategory == a_uCategory && r.m_uClassId == a_uClassId)
+                uCount = std::uint32_t(r.m_vObjects.size());
+        return uCount;
+    };
+    const std::uint32_t uFirstCoin = Count(2, 114);
+    const std::uint32_t uPool = oLegacyRef(4, 61, Count(4, 61));
+    oSLegacyBonusPoolRecord oPool;
+    oPool.m_oGroup.m_uParent = oLegacyRef(4, 48);
+    oPool.m_oGroup.m_uFirstHook = oLegacyRef(2, 114, uFirstCoin);
+    oPool.m_uBonusKind = a_uBonusKind;
+    oPool.m_uBeaconKind = a_uBeaconKind;
+    oPool.m_uMaxPlaced = a_uMaxPlaced;
+    oPool.m_uFree = oPool.m_oGroup.m_uFirstHook;
+    oPool.m_uCpnt = a_uCpnt;
+    oLegacyAddClassObject(a_rLevel, 4, 61, 1, oLegacyBonusPoolData(oPool));
+    for (std::uint32_t i = 0; i < a_uCoins; ++i)
+    {
+        oSLegacyLeafRecord oLeaf;
+        oLeaf.m_uFlags = 0x2; // hidden while free
+        const std::uint32_t uLeaf = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLeaf));
+        oSLegacyBasicBonusRecord oCoin;
+        oCoin.m_oHook.m_uNextHook = i + 1 < a_uCoins ? oLegacyRef(2, 114, uFirstCoin + i + 1) : oLegacyNoRef;
+        oCoin.m_oHook.m_uNode = uLeaf;
+        oCoin.m_uNextPooled = oCoin.m_oHook.m_uNextHook;
+        oCoin.m_uPool = uPool;
+        oCoin.m_uCpnt = a_uCpnt;
+        oLegacyAddClassObject(a_rLevel, 2, 114, 1, oLegacyBasicBonusData(oCoin));
+    }
+    return uPool;
 }
 
 void oLegacyAddSampleBonuses(std::vector<oSLegacyClassRecords>& a_rLevel, std::vector<oSLegacyClassRecords>& a_rSector)
@@ -38,35 +79,14 @@ void oLegacyAddSampleBonuses(std::vector<oSLegacyClassRecords>& a_rLevel, std::v
         if (r.m_uCategory == 12 && r.m_uClassId == 3)
             uBundles = std::uint32_t(r.m_vObjects.size());
     const std::uint32_t uBundle = oLegacyRef(12, 3, uBundles);
-    const std::uint32_t uGroup = oLegacyRef(4, 48), uPool = oLegacyRef(4, 61), uLife = oLegacyRef(5, 19);
+    const std::uint32_t uGroup = oLegacyRef(4, 48), uLife = oLegacyRef(5, 19);
     oSLegacyGroupRecord oGroup;
     oGroup.m_uParent = oLegacyRef(4, 1);
     oGroup.m_uBundle = uBundle;
-    oGroup.m_uFirstChild = uPool;
+    oGroup.m_uFirstChild = oLegacyRef(4, 61);
     oLegacyAddClassObject(a_rLevel, 4, 48, 1, oLegacyGroupData(oGroup));
     oLegacyAddClassObject(a_rLevel, 5, 19, 1, oLegacyGroupLifeData(oLegacyNoRef, uGroup, 0));
-    oSLegacyBonusPoolRecord oPool;
-    oPool.m_oGroup.m_uParent = uGroup;
-    oPool.m_oGroup.m_uFirstHook = oLegacyRef(2, 114);
-    oPool.m_uBonusKind = 0;
-    oPool.m_uBeaconKind = oLegacySampleCoinKind;
-    oPool.m_uMaxPlaced = uCoins;
-    oPool.m_uFree = oLegacyRef(2, 114);
-    oPool.m_uCpnt = uCpnt;
-    oLegacyAddClassObject(a_rLevel, 4, 61, 1, oLegacyBonusPoolData(oPool));
-    for (std::uint32_t i = 0; i < uCoins; ++i)
-    {
-        oSLegacyLeafRecord oLeaf;
-        oLeaf.m_uFlags = 0x2; // hidden while free
-        const std::uint32_t uLeaf = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLeaf));
-        oSLegacyBasicBonusRecord oCoin;
-        oCoin.m_oHook.m_uNextHook = i + 1 < uCoins ? oLegacyRef(2, 114, i + 1) : oLegacyNoRef;
-        oCoin.m_oHook.m_uNode = uLeaf;
-        oCoin.m_uNextPooled = oCoin.m_oHook.m_uNextHook;
-        oCoin.m_uPool = uPool;
-        oCoin.m_uCpnt = uCpnt;
-        oLegacyAddClassObject(a_rLevel, 2, 114, 1, oLegacyBasicBonusData(oCoin));
-    }
+    oLegacyAddSampleBonusPool(a_rLevel, 0, oLegacySampleCoinKind, uCoins, uCoins, uCpnt);
     // The group's life runs in a bundle of its own, first in the life
     // service's list.
     std::vector<std::uint8_t>* pService = oLegacyClassObject(a_rLevel, 1, 1);

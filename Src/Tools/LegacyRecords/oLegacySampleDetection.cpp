@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyBeaconRecords.h"
 #include "Tools/LegacyRecords/oLegacyDetectionRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
+#include "Tools/LegacyRecords/oLegacySampleCrates.h"
 
 void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
@@ -27,25 +28,31 @@ void oLegacyAddSampleDetectionAndBeacons(std::vector<oSLegacyClassRecords>& a_rL
     oBonuses.m_vData = oLegacyBeaconRecords({{{-30, 0, 30}, 0x0009}, {{30, 0, 30}, 0x0012}});
     oSLegacyBeaconSetRecord oCrates = oBonuses;
     oCrates.m_uCount = 1;
-    oCrates.m_uStateBits = 0;
-    oCrates.m_uKindSlot = 1;
-    oCrates.m_uBitOffset = 0;
+    // The crate kind is the crate component's: this beacon holds no crate
+    // (template 0), its states follow the bonus beacons'.
+    oCrates.m_uStateBits = oLegacySampleCrateStateBits;
+    oCrates.m_uKindSlot = oLegacySampleCrateSlot;
+    oCrates.m_uBitOffset = 12;
+    oCrates.m_uOwner = oLegacyRef(6, 5);
     oCrates.m_vData = oLegacyBeaconRecords({{{0, 0, -40}, 0}});
     oKluster.m_vSlots = {oBonuses, oCrates};
 
     oSLegacyBeaconServiceRecord oBeacons;
     oBeacons.m_uMinimumCycle = 4;
     oBeacons.m_vKinds = {{0, 26, 1, oLegacyRef(1, 11)},
-                         {1, 3, 0, oLegacyRef(1, 11)},
+                         {oLegacySampleCrateSlot, oLegacySampleCrateKind, 1, oLegacyRef(6, 5)},
                          {oLegacySampleCoinSlot, oLegacySampleCoinKind, 1, oLegacyRef(4, 61)}};
     oBeacons.m_vSectors.resize(2);
     oLegacyBeaconSizeSector(oBeacons.m_vSectors[0], {oKluster});
-    oBeacons.m_vSectors[0].m_uBitCount = 12;
+    oBeacons.m_vSectors[0].m_uBitCount = 12 + oLegacySampleCrateStateBits;
     oBeacons.m_vSectors[0].m_vKlusters = {oLegacyRef(12, 73)};
     // Sector 1's kluster (its sector file's) holds the coin beacons.
     oLegacyBeaconSizeSector(oBeacons.m_vSectors[1], {oLegacySampleSectorOneBeacons()});
-    oBeacons.m_vSectors[1].m_uBitCount = 3 * oLegacySampleCoinCount;
+    oBeacons.m_vSectors[1].m_uBitCount =
+        3 * oLegacySampleCoinCount + oLegacySampleCrateStateBits * oLegacySampleCrateBeaconCount;
     oBeacons.m_vSectors[1].m_vKlusters = {oLegacyRef(12, 73, 1)};
+    // The crates' first counts in the live state bits, after the coins'.
+    oLegacySampleCrateStates(oBeacons.m_vSectors[1].m_vBits, 3 * oLegacySampleCoinCount);
 
     a_rLevel.push_back({1, 7, 0, 0, 0, {oLegacyDetectionServiceData(oDetection)}});
     a_rLevel.push_back({1, 11, 0, 0, 0, {oLegacyBeaconServiceData(oBeacons)}});
