@@ -1,0 +1,397 @@
+// 1,000 frames of 200 walking characters with avoidance: 100 parallel
+// straight paths of 20 units along +z, two units apart, each walked by two
+// characters from either end (one on the path, one on its reverse), turning
+// round at the ends, at 2.5 units a second, avoidance radius 0.75 (reach 3:
+// every character has neighbours on the paths beside it, and meets the one
+// coming the other way in the middle). Each frame of 0.02 s the avoidance
+// service sums the pushes of every pair within reach, then each character's
+// life runs its walk: the state machine, the path step, the side step the
+// push asks for, the placement of its node and its animation request; the
+// node's world matrix is then taken from its model matrix (as the graphics
+// frame would leave it for the service's next look).
+//
+// Beside it, DetourCrowd moves 200 agents on a flat navigation mesh (one
+// polygon over the same ground) from the same starts to the same ends and
+// back, same radius and speed, neighbours within the same reach, with its
+// stock update (turn anticipation, visibility and topology optimisation,
+// obstacle avoidance, separation). The counters "walked" give the mean
+// distance covered on each side (the agents slow down to arrive at each end
+// before turning, the characters turn on the spot). What differs: the
+// characters keep to their paths and only step aside; the agents steer
+// freely on the mesh.
+// Characters and agents are put back at their starts before each run of
+// 1,000 frames.
+// pair: BM_LegacyWalkingCrowd | BM_DetourCrowdAgents | <= 0.5 -- same starts, ends and reach; ours walks paths
+#include "Legacy/Core/CFileInMem.h"
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKFileMem.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Services/Avoidance/CKSrvAvoidance.h"
+#include "Legacy/Services/CKServiceLife.h"
+#include "Tools/LegacyRecords/oLegacyCharacterRecords.h"
+#include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
+#include "Tools/LegacyRecords/oLegacyLevelRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathRecords.h"
+#include "Tools/LegacyRecords/oLegacySceneRecords.h"
+
+#include <benchmark/benchmark.h>
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int s_iCrowdFrames = 1000;
+constexpr int s_iCrowdPaths = 100;
+constexpr int s_iCrowdWalkers = 2 * s_iCrowdPaths;
+constexpr float s_fCrowdLength = 20.0f;
+constexpr float s_fCrowdSpacing = 3.0f;
+constexpr float s_fCrowdSpeed = 2.5f;
+constexpr float s_fCrowdRadius = 0.75f;
+constexpr float s_fCrowdStep = 0.02f;
+
+// Walker k walks path k; odd walkers start at the far end, on paths half
+// the spacing over from the even ones.
+float CrowdX(int a_iWalker) { return float(a_iWalker / 2) * s_fCrowdSpacing + float(a_iWalker & 1) * 0.5f * s_fCrowdSpacing; }
+float CrowdStartZ(int a_iWalker) { return (a_iWalker & 1) ? s_fCrowdLength : 0.0f; }
+
+class KCrowdBenchTime : public CKTime
+{
+public:
+    KCrowdBenchTime()
+    {
+        KGetLegacyGameLayer().m_pfnFrameTime = [] { return s_fCrowdStep; };
+        Init(nullptr);
+        Start();
+        Update();
+    }
+    ~KCrowdBenchTime() override { KGetLegacyGameLayer().m_pfnFrameTime = nullptr; }
+};
+
+// The legacy side: the graphics library started (the nodes have frames), a
+// life service, the level of walkers, their lives, leaves, flagged paths and
+// lines loaded through the loading manager, and the avoidance service.
+struct SCrowdBenchWorld
+{
+    SCrowdBenchWorld()
+    {
+        oRestoreLegacyCore();
+        int iWindow = 0;
+        m_bStarted = GfxEngineInit(nullptr) && GfxEngineOpen(&iWindow) && GfxEngineStart();
+        if (!m_bStarted)
+            return;
+        m_pLives = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
+        s_pLives = m_pLives;
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetServiceManager(m_pLives);
+        pPages->SetFindService([](IKBaseClass*, int a_iClassId) -> IKBaseClass* { return a_iClassId == 1 ? s_pLives : nullptr; });
+        m_bStarted = m_pLives && Load();
+        m_pAvoidance = dynamic_cast<CKSrvAvoidance*>(oGetLegacyFactory()->Create(1, CKSrvAvoidance::ClassId));
+        m_bStarted = m_bStarted && m_pAvoidance && m_pAvoidance->Init() == 1;
+        for (int i = 0; m_bStarted && i < s_iCrowdWalkers; ++i)
+        {
+            m_apWalkers[i] = dynamic_cast<CKHkWalkingCharacter*>(m_pLoader->ResolveObjectRef(oLegacyRef(2, 196, i)));
+            m_bStarted = m_apWalkers[i] && m_apWalkers[i]->m_pLife && m_apWalkers[i]->m_pNode;
+        }
+    }
+    ~SCrowdBenchWorld()
+    {
+        if (m_pAvoidance)
+        {
+            for (CKHkWalkingCharacter* p : m_apWalkers)
+                if (p)
+                    p->StopWalk();
+            oGetLegacyYellowPages()->SetAvoidanceService(nullptr);
+            oGetLegacyFactory()->Destroy(m_pAvoidance);
+        }
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetCurrentLoadingManager(nullptr);
+        if (m_pLives)
+            m_pLives->Clear();
+        m_pLoader.reset();
+        pPages->SetServiceManager(nullptr);
+        pPages->SetFindService(nullptr);
+        if (m_pLives)
+            oGetLegacyFactory()->Destroy(m_pLives);
+        s_pLives = nullptr;
+        if (GfxEngineGetState() == GfxEngineStateStarted)
+            GfxEngineStop();
+        if (GfxEngineGetState() == GfxEngineStateOpened)
+            GfxEngineClose();
+        GfxEngineTerm();
+    }
+    bool Load()
+    {
+        oSLegacyClassRecords oWalkers{2, 196, s_iCrowdWalkers, 1, 0, {}};
+        oSLegacyClassRecords oLives{3, 126, s_iCrowdWalkers, 1, 0, {}};
+        oSLegacyClassRecords oLeaves{11, 8, s_iCrowdWalkers, 2, 0, {}};
+        oSLegacyClassRecords oPaths{12, 23, s_iCrowdWalkers, 1, 0, {}};
+        oSLegacyClassRecords oLines{12, 30, s_iCrowdWalkers, 1, 0, {}};
+        for (int i = 0; i < s_iCrowdWalkers; ++i)
+        {
+            const std::uint32_t u = std::uint32_t(i);
+            oSLegacyWalkingCharacterRecord o;
+            o.m_oHook = {oLegacyNoRef, 0, oLegacyRef(3, 126, u), oLegacyRef(11, 8, u)};
+            o.m_afTuning = {9.0f, s_fCrowdSpeed, 1000.0f, 0.0f, 0.5f, 8.0f, 1.0f, 0.5f};
+            o.m_uPath = oLegacyRef(12, 23, u);
+            o.m_auAvoidanceWords = {11, 12, 13};
+            o.m_fAvoidanceRadius = s_fCrowdRadius;
+            o.m_uReturning = 1;
+            oWalkers.m_vObjects.push_back(oLegacyWalkingCharacterData(o));
+            oLives.m_vObjects.push_back(oLegacyHookLifeData(oLegacyRef(2, 196, u), oLegacyNoRef, 0));
+            oSLegacyLeafRecord oLeaf;
+            oLeaves.m_vObjects.push_back(oLegacyLeafData(oLeaf));
+            oPaths.m_vObjects.push_back(oLegacyFlaggedPathData(oLegacyRef(12, 30, u), 0.0f, {}));
+            const float fX = CrowdX(i);
+            const float fFrom = CrowdStartZ(i);
+            oLines.m_vObjects.push_back(oLegacyLineData({{fX, 0.0f, fFrom}, {fX, 0.0f, s_fCrowdLength - fFrom}}));
+        }
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, {oWalkers, oLives, oLeaves, oPaths, oLines});
+        m_pLoader = std::make_unique<CKLoadingManager>();
+        oGetLegacyYellowPages()->SetCurrentLoadingManager(m_pLoader.get());
+        CFileInMem oRecord;
+        CKFileMem oFile;
+        oRecord.Init(int(vFile.size()), 16);
+        std::memcpy(oRecord.m_pData, vFile.data(), vFile.size());
+        oRecord.m_iUsed = int(vFile.size());
+        oFile.Open(&oRecord, 0, 0);
+        return m_pLoader->ImportLevelFile(&oFile, 1) == 1;
+    }
+    // Every walker back at its start, walking, in the avoidance service.
+    void Restart()
+    {
+        for (CKHkWalkingCharacter* p : m_apWalkers)
+        {
+            p->m_pLife->Stop();
+            p->m_pLife->Start();
+            p->m_pNode->GetFrame()->m_oWorld = p->m_pNode->GetFrame()->m_oModel;
+        }
+        for (int i = 0; i < s_iCrowdWalkers; ++i)
+            m_avLast[i] = m_apWalkers[i]->m_v3Position;
+        m_dWalked = 0.0;
+    }
+    void Frame()
+    {
+        m_pAvoidance->Update(&m_oTime);
+        for (CKHkWalkingCharacter* p : m_apWalkers)
+            p->m_pLife->Update(&m_oTime);
+        for (int i = 0; i < s_iCrowdWalkers; ++i)
+        {
+            CKHkWalkingCharacter* p = m_apWalkers[i];
+            GfxFrame* pFrame = p->m_pNode->GetFrame();
+            pFrame->m_oWorld = pFrame->m_oModel;
+            const float fX = p->m_v3Position.x - m_avLast[i].x;
+            const float fZ = p->m_v3Position.z - m_avLast[i].z;
+            m_dWalked += double(std::sqrt(fX * fX + fZ * fZ));
+            m_avLast[i] = p->m_v3Position;
+        }
+    }
+
+    bool m_bStarted = false;
+    std::unique_ptr<CKLoadingManager> m_pLoader;
+    CKServiceLife* m_pLives = nullptr;
+    static inline CKServiceLife* s_pLives = nullptr;
+    CKSrvAvoidance* m_pAvoidance = nullptr;
+    CKHkWalkingCharacter* m_apWalkers[s_iCrowdWalkers] = {};
+    KV3d m_avLast[s_iCrowdWalkers] = {};
+    double m_dWalked = 0.0;
+    KCrowdBenchTime m_oTime;
+};
+
+void BM_LegacyWalkingCrowd(benchmark::State& a_rState)
+{
+    static SCrowdBenchWorld s_oWorld;
+    if (!s_oWorld.m_bStarted)
+    {
+        a_rState.SkipWithError("the walkers' level did not load");
+        return;
+    }
+    double dWalked = 0.0;
+    for (auto _ : a_rState)
+    {
+        a_rState.PauseTiming();
+        s_oWorld.Restart();
+        a_rState.ResumeTiming();
+        for (int f = 0; f < s_iCrowdFrames; ++f)
+            s_oWorld.Frame();
+        dWalked = s_oWorld.m_dWalked;
+    }
+    a_rState.counters["walked"] = dWalked / s_iCrowdWalkers;
+}
+BENCHMARK(BM_LegacyWalkingCrowd)->Unit(benchmark::kMillisecond);
+
+// A navigation mesh of one square polygon over the paths' ground.
+struct SCrowdBenchMesh
+{
+    SCrowdBenchMesh()
+    {
+        const float fCell = 0.5f;
+        const float fMin[3] = {-5.0f, -1.0f, -5.0f};
+        const float fMax[3] = {float(s_iCrowdPaths) * s_fCrowdSpacing + 5.0f, 1.0f, s_fCrowdLength + 5.0f};
+        const unsigned short uX = static_cast<unsigned short>((fMax[0] - fMin[0]) / fCell);
+        const unsigned short uZ = static_cast<unsigned short>((fMax[2] - fMin[2]) / fCell);
+        const unsigned short uY = static_cast<unsigned short>(1.0f / fCell);
+        // Clockwise seen from above, as the mesh builder lays them.
+        const unsigned short auVerts[] = {0, uY, 0, 0, uY, uZ, uX, uY, uZ, uX, uY, 0};
+        constexpr int nvp = 6;
+        unsigned short auPolys[2 * nvp];
+        for (unsigned short& u : auPolys)
+            u = 0xffff;
+        for (unsigned short i = 0; i < 4; ++i)
+            auPolys[i] = i;
+        unsigned short uFlags = 1;
+        unsigned char uArea = 0;
+        dtNavMeshCreateParams o;
+        std::memset(&o, 0, sizeof(o));
+        o.verts = auVerts;
+        o.vertCount = 4;
+        o.polys = auPolys;
+        o.polyFlags = &uFlags;
+        o.polyAreas = &uArea;
+        o.polyCount = 1;
+        o.nvp = nvp;
+        o.walkableHeight = 2.0f;
+        o.walkableRadius = s_fCrowdRadius;
+        o.walkableClimb = 0.5f;
+        dtVcopy(o.bmin, fMin);
+        dtVcopy(o.bmax, fMax);
+        o.cs = fCell;
+        o.ch = fCell;
+        o.buildBvTree = true;
+        unsigned char* pData = nullptr;
+        int iSize = 0;
+        if (!dtCreateNavMeshData(&o, &pData, &iSize))
+            return;
+        m_pMesh = dtAllocNavMesh();
+        if (!m_pMesh || dtStatusFailed(m_pMesh->init(pData, iSize, DT_TILE_FREE_DATA)))
+        {
+            dtFree(pData);
+            return;
+        }
+        for (int& i : m_aiAgents)
+            i = -1;
+        m_pCrowd = dtAllocCrowd();
+        m_bStarted = m_pCrowd && m_pCrowd->init(s_iCrowdWalkers, s_fCrowdRadius, m_pMesh);
+    }
+    ~SCrowdBenchMesh()
+    {
+        dtFreeCrowd(m_pCrowd);
+        dtFreeNavMesh(m_pMesh);
+    }
+    // The nearest polygon of a point and the point on it.
+    bool Nearest(const float* a_pPoint, dtPolyRef* a_pRef, float* a_pOnMesh) const
+    {
+        const float afExtents[3] = {1.0f, 2.0f, 1.0f};
+        const dtQueryFilter* pFilter = m_pCrowd->getFilter(0);
+        return dtStatusSucceed(m_pCrowd->getNavMeshQuery()->findNearestPoly(a_pPoint, afExtents, pFilter, a_pRef, a_pOnMesh))
+               && *a_pRef != 0;
+    }
+    // Every agent removed and added again at its start, heading for the far end.
+    bool Restart()
+    {
+        for (int i = 0; i < s_iCrowdWalkers; ++i)
+            if (m_aiAgents[i] >= 0)
+                m_pCrowd->removeAgent(m_aiAgents[i]);
+        dtCrowdAgentParams o;
+        std::memset(&o, 0, sizeof(o));
+        o.radius = s_fCrowdRadius;
+        o.height = 2.0f;
+        o.maxAcceleration = 8.0f;
+        o.maxSpeed = s_fCrowdSpeed;
+        o.collisionQueryRange = 4.0f * s_fCrowdRadius;
+        o.pathOptimizationRange = 30.0f * s_fCrowdRadius;
+        o.separationWeight = 2.0f;
+        o.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO
+                        | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        o.obstacleAvoidanceType = 3;
+        for (int i = 0; i < s_iCrowdWalkers; ++i)
+        {
+            const float afStart[3] = {CrowdX(i), 0.0f, CrowdStartZ(i)};
+            m_aiAgents[i] = m_pCrowd->addAgent(afStart, &o);
+            m_abOutward[i] = true;
+            if (m_aiAgents[i] < 0 || !Target(i))
+                return false;
+        }
+        return true;
+    }
+    // Sends agent i to the end it is heading for.
+    bool Target(int i)
+    {
+        const float fZ = m_abOutward[i] ? s_fCrowdLength - CrowdStartZ(i) : CrowdStartZ(i);
+        const float afEnd[3] = {CrowdX(i), 0.0f, fZ};
+        dtPolyRef uRef = 0;
+        float afOn[3];
+        if (!Nearest(afEnd, &uRef, afOn))
+            return false;
+        dtVcopy(m_aafTargets[i], afOn);
+        return m_pCrowd->requestMoveTarget(m_aiAgents[i], uRef, afOn);
+    }
+    void Frame()
+    {
+        m_pCrowd->update(s_fCrowdStep, nullptr);
+        for (int i = 0; i < s_iCrowdWalkers; ++i)
+        {
+            const dtCrowdAgent* pAgent = m_pCrowd->getAgent(m_aiAgents[i]);
+            m_dWalked += double(dtVdist2D(pAgent->npos, m_aafLast[i]));
+            dtVcopy(m_aafLast[i], pAgent->npos);
+            if (dtVdist2DSqr(pAgent->npos, m_aafTargets[i]) < 0.25f * 0.25f)
+            {
+                m_abOutward[i] = !m_abOutward[i];
+                Target(i);
+            }
+        }
+    }
+
+    bool m_bStarted = false;
+    dtNavMesh* m_pMesh = nullptr;
+    dtCrowd* m_pCrowd = nullptr;
+    int m_aiAgents[s_iCrowdWalkers] = {};
+    bool m_abOutward[s_iCrowdWalkers] = {};
+    float m_aafTargets[s_iCrowdWalkers][3] = {};
+    float m_aafLast[s_iCrowdWalkers][3] = {};
+    double m_dWalked = 0.0;
+};
+
+void BM_DetourCrowdAgents(benchmark::State& a_rState)
+{
+    static SCrowdBenchMesh s_oMesh;
+    if (!s_oMesh.m_bStarted)
+    {
+        a_rState.SkipWithError("the navigation mesh or the crowd did not build");
+        return;
+    }
+    double dWalked = 0.0;
+    for (auto _ : a_rState)
+    {
+        a_rState.PauseTiming();
+        if (!s_oMesh.Restart())
+        {
+            a_rState.SkipWithError("an agent could not be placed");
+            return;
+        }
+        for (int i = 0; i < s_iCrowdWalkers; ++i)
+            dtVcopy(s_oMesh.m_aafLast[i], s_oMesh.m_pCrowd->getAgent(s_oMesh.m_aiAgents[i])->npos);
+        s_oMesh.m_dWalked = 0.0;
+        a_rState.ResumeTiming();
+        for (int f = 0; f < s_iCrowdFrames; ++f)
+            s_oMesh.Frame();
+        dWalked = s_oMesh.m_dWalked;
+    }
+    a_rState.counters["walked"] = dWalked / s_iCrowdWalkers;
+}
+BENCHMARK(BM_DetourCrowdAgents)->Unit(benchmark::kMillisecond);
+} // namespace
