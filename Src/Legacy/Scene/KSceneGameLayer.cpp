@@ -178,3 +178,85 @@ void KEntityUnlinkAndDelete(void* a_pEntity)
         return pfn(a_pEntity);
     SceneLayerRecord("Entity.UnlinkAndDelete");
 }
+
+void KMapLinkSetMap(IKBaseClass* a_pMap, void (*a_pfnClearCollection)(IKBaseClass*))
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnMapLinkSetMap)
+        return pfn(a_pMap, a_pfnClearCollection);
+    SceneLayerRecord(a_pMap ? "FrontEnd.SetMap" : "FrontEnd.ClearMap");
+}
+
+void KMapLinkNotifyReady(int a_iValue)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnMapLinkNotifyReady)
+        return pfn(a_iValue);
+    SceneLayerRecord("FrontEnd.MapReady(" + std::to_string(a_iValue) + ")");
+}
+
+std::uint8_t KMapLinkMenuFlag()
+{
+    const auto pfn = KGetSceneGameLayer().m_pfnMapLinkMenuFlag;
+    return pfn ? pfn() : 0;
+}
+
+std::uint8_t KMapLinkLeaveRequest()
+{
+    const auto pfn = KGetSceneGameLayer().m_pfnMapLinkLeaveRequest;
+    return pfn ? pfn() : 0;
+}
+
+void KBounceRecorded(const void* a_pBumper)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnBounceRecorded)
+        return pfn(a_pBumper);
+    SceneLayerRecord("FrontEnd.Bounce");
+}
+
+std::uint32_t KGalleryDialogAnswer()
+{
+    const auto pfn = KGetSceneGameLayer().m_pfnGalleryDialogAnswer;
+    return pfn ? pfn() : 0;
+}
+
+void KGalleryDialogClear(std::uint32_t a_uBits)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnGalleryDialogClear)
+        return pfn(a_uBits);
+    SceneLayerRecord("FrontEnd.GalleryClear(" + std::to_string(a_uBits) + ")");
+}
+
+void KGalleryDialogSetCurrent(IKBaseClass* a_pGallery)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnGalleryDialogSetCurrent)
+        return pfn(a_pGallery);
+    SceneLayerRecord(a_pGallery ? "FrontEnd.SetGallery" : "FrontEnd.ClearGallery");
+}
+
+std::uint8_t KGalleryDialogModal()
+{
+    const auto pfn = KGetSceneGameLayer().m_pfnGalleryDialogModal;
+    return pfn ? pfn() : 0;
+}
+
+void KDialogueWindowBit(int a_iBit, bool a_bSet)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnDialogueWindowBit)
+        return pfn(a_iBit, a_bSet);
+    SceneLayerRecord("FrontEnd.DialogueBit(" + std::to_string(a_iBit) + "," + (a_bSet ? "1" : "0") + ")");
+}
+
+void KDialogueWindowHide()
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnDialogueWindowHide)
+        return pfn();
+    SceneLayerRecord("FrontEnd.DialogueHide");
+}
+
+void KDialogueWindowPanel(std::uint32_t a_uColour, float a_fOffset)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnDialogueWindowPanel)
+        return pfn(a_uColour, a_fOffset);
+    // The panel follows the clue man every frame while it moves: not recorded.
+    (void)a_uColour;
+    (void)a_fOffset;
+}

@@ -100,6 +100,31 @@ struct KSceneGameLayer
     void (*m_pfnChapterAchieved)(int a_iChapter) = nullptr;
     void (*m_pfnGameCompleted)() = nullptr;
 
+    // The front end's links to the legacy screens and mechanisms.
+    // The world map: the map group records itself when it loads, with the
+    // operation that clears its collection bit, and null when it is
+    // released; it calls the map-ready listeners with 1 after it loads. The
+    // map-menu flag and the leave-map request are bytes the front end sets.
+    void (*m_pfnMapLinkSetMap)(IKBaseClass* a_pMap, void (*a_pfnClearCollection)(IKBaseClass*)) = nullptr;
+    void (*m_pfnMapLinkNotifyReady)(int a_iValue) = nullptr;
+    std::uint8_t (*m_pfnMapLinkMenuFlag)() = nullptr;
+    std::uint8_t (*m_pfnMapLinkLeaveRequest)() = nullptr;
+    // A bumper completed a bounce (the front end counts them).
+    void (*m_pfnBounceRecorded)(const void* a_pBumper) = nullptr;
+    // The gallery's purchase dialog: the answer bits (KGalleryDialogConfirmed,
+    // KGalleryDialogDeclined), clearing some of them, the gallery screen that
+    // is current (null: none) and the modal state (not 0 blocks Back).
+    std::uint32_t (*m_pfnGalleryDialogAnswer)() = nullptr;
+    void (*m_pfnGalleryDialogClear)(std::uint32_t a_uBits) = nullptr;
+    void (*m_pfnGalleryDialogSetCurrent)(IKBaseClass* a_pGallery) = nullptr;
+    std::uint8_t (*m_pfnGalleryDialogModal)() = nullptr;
+    // The dialogue window: bit n of its visibility word set or cleared (its
+    // windows are shown while the word is not 0), the whole word cleared,
+    // and the panel's colour (ARGB) and slide offset.
+    void (*m_pfnDialogueWindowBit)(int a_iBit, bool a_bSet) = nullptr;
+    void (*m_pfnDialogueWindowHide)() = nullptr;
+    void (*m_pfnDialogueWindowPanel)(std::uint32_t a_uColour, float a_fOffset) = nullptr;
+
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
     oSPlaneSet m_oViewPlanes = NoPlanes();
@@ -141,6 +166,26 @@ bool KLoadingScreenShown();
 void KLegacyLevelFinished(int a_iLevel);
 void KChapterAchieved(int a_iChapter);
 void KGameCompleted();
+// The front end's links (null entries: nothing happens and reads answer 0;
+// the calls that change something are recorded as "FrontEnd.<operation>"
+// while the legacy call record runs).
+enum : std::uint32_t
+{
+    KGalleryDialogConfirmed = 1u << 0,
+    KGalleryDialogDeclined = 1u << 1,
+};
+void KMapLinkSetMap(IKBaseClass* a_pMap, void (*a_pfnClearCollection)(IKBaseClass*));
+void KMapLinkNotifyReady(int a_iValue);
+std::uint8_t KMapLinkMenuFlag();
+std::uint8_t KMapLinkLeaveRequest();
+void KBounceRecorded(const void* a_pBumper);
+std::uint32_t KGalleryDialogAnswer();
+void KGalleryDialogClear(std::uint32_t a_uBits);
+void KGalleryDialogSetCurrent(IKBaseClass* a_pGallery);
+std::uint8_t KGalleryDialogModal();
+void KDialogueWindowBit(int a_iBit, bool a_bSet);
+void KDialogueWindowHide();
+void KDialogueWindowPanel(std::uint32_t a_uColour, float a_fOffset);
 // Whether a pair of animations plays its alternative: the look switch off
 // and the alternative-animation option on.
 bool KPlayAlternativeAnimations();

@@ -1,0 +1,72 @@
+#include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
+
+#include "Game/FrontEnd/GameLayerBounceCounter.h"
+#include "Game/FrontEnd/GameLayerDialogueWindow.h"
+#include "Game/FrontEnd/GameLayerGalleryDialog.h"
+#include "Game/FrontEnd/GameLayerMapLink.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+
+
+GameLayerMapLink& oGetGameLayerMapLink()
+{
+    static GameLayerMapLink s_oLink;
+    return s_oLink;
+}
+
+GameLayerBounceCounter& oGetGameLayerBounceCounter()
+{
+    static GameLayerBounceCounter s_oCounter;
+    return s_oCounter;
+}
+
+GameLayerGalleryDialog& oGetGameLayerGalleryDialog()
+{
+    static GameLayerGalleryDialog s_oDialog;
+    return s_oDialog;
+}
+
+GameLayerDialogueWindow& oGetGameLayerDialogueWindow()
+{
+    static GameLayerDialogueWindow s_oWindow;
+    return s_oWindow;
+}
+
+void oInstallGameLayerFrontEndLinks()
+{
+    KSceneGameLayer& r = KGetSceneGameLayer();
+    r.m_pfnMapLinkSetMap = [](IKBaseClass* a_pMap, void (*a_pfnClear)(IKBaseClass*))
+    { oGetGameLayerMapLink().SetMap(a_pMap, a_pfnClear); };
+    r.m_pfnMapLinkNotifyReady = [](int a_iValue) { oGetGameLayerMapLink().NotifyReady(a_iValue); };
+    r.m_pfnMapLinkMenuFlag = []() { return oGetGameLayerMapLink().GetMapMenuFlag(); };
+    r.m_pfnMapLinkLeaveRequest = []() { return oGetGameLayerMapLink().GetLeaveMapRequest(); };
+    r.m_pfnBounceRecorded = [](const void* a_pBumper) { oGetGameLayerBounceCounter().Record(a_pBumper); };
+    r.m_pfnGalleryDialogAnswer = []() { return oGetGameLayerGalleryDialog().GetAnswer(); };
+    r.m_pfnGalleryDialogClear = [](std::uint32_t a_uBits) { oGetGameLayerGalleryDialog().ClearAnswer(a_uBits); };
+    r.m_pfnGalleryDialogSetCurrent = [](IKBaseClass* a_pGallery)
+    { oGetGameLayerGalleryDialog().SetCurrentGallery(a_pGallery); };
+    r.m_pfnGalleryDialogModal = []() { return oGetGameLayerGalleryDialog().GetModal(); };
+    r.m_pfnDialogueWindowBit = [](int a_iBit, bool a_bSet) { oGetGameLayerDialogueWindow().SetBit(a_iBit, a_bSet); };
+    r.m_pfnDialogueWindowHide = []() { oGetGameLayerDialogueWindow().Hide(); };
+    r.m_pfnDialogueWindowPanel = [](std::uint32_t a_uColour, float a_fOffset)
+    { oGetGameLayerDialogueWindow().SetPanel(a_uColour, a_fOffset); };
+}
+
+void oUninstallGameLayerFrontEndLinks()
+{
+    KSceneGameLayer& r = KGetSceneGameLayer();
+    r.m_pfnMapLinkSetMap = nullptr;
+    r.m_pfnMapLinkNotifyReady = nullptr;
+    r.m_pfnMapLinkMenuFlag = r.m_pfnMapLinkLeaveRequest = nullptr;
+    r.m_pfnBounceRecorded = nullptr;
+    r.m_pfnGalleryDialogAnswer = nullptr;
+    r.m_pfnGalleryDialogClear = nullptr;
+    r.m_pfnGalleryDialogSetCurrent = nullptr;
+    r.m_pfnGalleryDialogModal = nullptr;
+    r.m_pfnDialogueWindowBit = nullptr;
+    r.m_pfnDialogueWindowHide = nullptr;
+    r.m_pfnDialogueWindowPanel = nullptr;
+    oGetGameLayerMapLink().Clear();
+    oGetGameLayerBounceCounter().Clear();
+    oGetGameLayerGalleryDialog().Clear();
+    oGetGameLayerDialogueWindow().Clear();
+}
