@@ -195,7 +195,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {6, 22},  {6, 25},  {2, 114}, {4, 61},  {4, 48},  {5, 19},  {4, 66},
                                          {2, 173}, {3, 115}, {2, 185}, {3, 125}, {2, 180}, {3, 120},
                                          {6, 5},   {2, 112}, {4, 60},  {6, 2},   {12, 77},
-                                         {2, 39},  {3, 55},  {4, 16}};
+                                         {2, 39},  {3, 55},  {4, 16},
+                                         {2, 144}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

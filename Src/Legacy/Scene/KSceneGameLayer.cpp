@@ -141,6 +141,12 @@ void KGameCompleted()
         pfn();
 }
 
+void KAchieveValue(int a_iEntry)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnAchieveValue)
+        pfn(a_iEntry);
+}
+
 bool KPlayAlternativeAnimations()
 {
     const KSceneGameLayer& rLayer = KGetSceneGameLayer();

@@ -125,6 +125,10 @@ struct KSceneGameLayer
     void (*m_pfnDialogueWindowHide)() = nullptr;
     void (*m_pfnDialogueWindowPanel)(std::uint32_t a_uColour, float a_fOffset) = nullptr;
 
+    // The front end's collection screens: entry n of the game's
+    // achievement values is achieved (the shop's money goal is entry 19).
+    void (*m_pfnAchieveValue)(int a_iEntry) = nullptr;
+
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
     oSPlaneSet m_oViewPlanes = NoPlanes();
@@ -186,6 +190,8 @@ std::uint8_t KGalleryDialogModal();
 void KDialogueWindowBit(int a_iBit, bool a_bSet);
 void KDialogueWindowHide();
 void KDialogueWindowPanel(std::uint32_t a_uColour, float a_fOffset);
+// Entry n of the game's achievement values (nothing without an entry).
+void KAchieveValue(int a_iEntry);
 // Whether a pair of animations plays its alternative: the look switch off
 // and the alternative-animation option on.
 bool KPlayAlternativeAnimations();

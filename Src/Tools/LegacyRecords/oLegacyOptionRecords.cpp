@@ -1,5 +1,7 @@
 #include "Tools/LegacyRecords/oLegacyOptionRecords.h"
 
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+
 namespace
 {
 template<std::size_t N>

@@ -263,6 +263,17 @@ public:
     void SetChapterProgress(int a_iChapter, int a_iValue);
     void SetChapterLaurel(int a_iChapter);
     void SetUnlock(int a_iItem);
+    // The money setter every purchase goes through (placed with the shop):
+    // the money becomes the amount, at most CKTorvikPlayer::MaxMoney; from
+    // MoneyGoal on the money achievement value is achieved; the current
+    // level's money entry takes the new money. Answers the new money (0
+    // without a player record).
+    static constexpr std::uint32_t MoneyGoal = 99999;
+    static constexpr int MoneyAchievement = 19;
+    std::uint32_t SetMoney(std::uint32_t a_uAmount);
+    // The gallery's purchase (placed with the money setter): the money less the
+    // price, never below 0, with the money achievement from MoneyGoal on.
+    std::uint32_t SpendMoney(std::uint32_t a_uPrice);
     bool GetUnlockBit14() const;
     void SetUnlockBit14(bool a_bOn);
     int GetChapterCounter() const;
