@@ -66,6 +66,18 @@ inline void KFuzzRunBoat(IKBaseClass* a_pObject)
         }
         oLife.Restart();
         oLife.Update(nullptr);
+        // The ride in each drive mode, with a jump and a crash.
+        for (int iMessage : {0x4900, 0x4907, 0x4906, 0x4905, 0x4911})
+        {
+            pBoat->OnMessage(iMessage, nullptr);
+            for (int iFrame = 0; iFrame < 12; ++iFrame)
+            {
+                if (iFrame == 3)
+                    pBoat->m_u32RideFlags |= CKHkBoat::FlagAirborne;
+                pBoat->Ride(0.05f * float(iFrame % 3));
+            }
+            pBoat->Crash(1 + (iMessage & 1));
+        }
         oLife.Stop();
     }
     if (auto* pLife = dynamic_cast<CKHkBoatLife*>(a_pObject))

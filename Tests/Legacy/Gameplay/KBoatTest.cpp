@@ -4,10 +4,14 @@
 
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Water/CKHkBoat.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
+#include "Tools/LegacyRecords/oLegacyEventRecords.h"
 #include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacyWaterRecords.h"
@@ -291,5 +295,290 @@ TEST_F(KBoatTest, StopGivesTheWakesBack)
     const std::vector<std::string> vCalls = Calls("Register(");
     EXPECT_EQ((std::vector<std::string>{"Register(3523)", "Register(2498)", "Register(1028)"}),
               std::vector<std::string>(vCalls.begin(), vCalls.begin() + std::min<std::size_t>(3, vCalls.size())));
+}
+
+// --- The ride ----------------------------------------------------------------
+
+// A game manager that counts the wreck's calls for a reset.
+class KBoatRideManager : public KMecaTestManager
+{
+public:
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        if (a_iMessage == 0x5301)
+            ++m_iResetCalls;
+        return KMecaTestManager::OnMessage(a_iMessage, a_pParameter);
+    }
+    int m_iResetCalls = 0;
+};
+
+class KBoatRideTest : public KBoatTest
+{
+protected:
+    void SetUp() override
+    {
+        KBoatTest::SetUp();
+        m_oRideManager.SetLevelObject(1, &m_oTrio);
+        oGetLegacyYellowPages()->SetGameManager(&m_oRideManager);
+        m_pEvents.reset(dynamic_cast<CKSrvEvent*>(oGetLegacyFactory()->Create(1, CKSrvEvent::ClassId)));
+        ASSERT_NE(nullptr, m_pEvents);
+        oSLegacyEventServiceRecord oRecord;
+        oRecord.m_vAnyInput.resize(0x10000 / 8);
+        KMemBytes oBytes(oLegacyEventServiceData(oRecord));
+        ASSERT_EQ(1, m_pEvents->Load(&oBytes.m_oFile, 0));
+        oGetLegacyYellowPages()->SetEventService(m_pEvents.get());
+    }
+    void TearDown() override
+    {
+        oGetLegacyYellowPages()->SetEventService(nullptr);
+        m_pEvents.reset();
+        KBoatTest::TearDown();
+    }
+    void Frames(int a_iCount, float a_fDt = 0.02f)
+    {
+        for (int i = 0; i < a_iCount; ++i)
+            m_pBoat->Ride(a_fDt);
+    }
+    struct KEventsDeleter
+    {
+        void operator()(IKBaseClass* a_p) const { oGetLegacyFactory()->Destroy(a_p); }
+    };
+    KBoatRideManager m_oRideManager;
+    std::unique_ptr<CKSrvEvent, KEventsDeleter> m_pEvents;
+};
+
+TEST_F(KBoatRideTest, ACruisingBoatFollowsItsPathRaisesItsFlagsAndLoopsAtTheEnd)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    m_pLife->Start();
+    ASSERT_EQ(0, m_pBoat->OnMessage(0x4900, nullptr));
+    EXPECT_TRUE(m_pEvents->IsRaised(3)); // the start event
+    // The gear's speed and acceleration act from the second frame on.
+    Frames(1);
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_fSpeed);
+    EXPECT_FLOAT_EQ(2.0f, m_pBoat->m_fTargetSpeed);
+    Frames(10);
+    EXPECT_NEAR(10 * 0.02f, m_pBoat->m_fSpeed, 1e-5f);
+    EXPECT_NEAR(0.02f * 0.02f * 55.0f, m_pBoat->m_fPathDistance, 1e-5f);
+    EXPECT_FLOAT_EQ(m_pBoat->m_fPathDistance, m_pBoat->m_vPosition.z);
+    EXPECT_FLOAT_EQ(m_pBoat->m_fSpeed, m_pBoat->m_vVelocity.z);
+    // Nothing below (no collision world): out of the water, and the boat
+    // never sinks below its floating height.
+    EXPECT_EQ(4, m_pBoat->ProbeKind());
+    EXPECT_TRUE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagOutOfWater);
+    EXPECT_FLOAT_EQ(0.0f - 0.2f, m_pBoat->m_vPosition.y);
+    // The flag at 50 raises its event as the boat passes it.
+    m_pBoat->m_fPathDistance = 49.99f;
+    m_pBoat->m_pPath->m_fCursor = 49.99f;
+    m_pBoat->m_fSpeed = 2.0f;
+    EXPECT_FALSE(m_pEvents->IsRaised(4));
+    Frames(1);
+    EXPECT_TRUE(m_pEvents->IsRaised(4));
+    // Past the end: back to the start without raising the flags between.
+    KClearEventFlag(4);
+    m_pBoat->m_fPathDistance = 99.999f;
+    m_pBoat->m_pPath->m_fCursor = 99.999f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_fPathDistance);
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_vPosition.z);
+    EXPECT_FALSE(m_pEvents->IsRaised(4));
+}
+
+TEST_F(KBoatRideTest, AnIdleBoatThatStopsEndsTheRideOnceAtItsExitMarker)
+{
+    KBoatLevel oLevel;
+    oLevel.m_oBoat.m_uEndEvent = 9;
+    ASSERT_TRUE(LoadBoat(oLevel));
+    // A collision service whose probe waits (nothing changes): the boat is
+    // not stranded.
+    CKSrvCollision oCollision;
+    oGetLegacyYellowPages()->SetCollisionService(&oCollision);
+    m_pLife->Start();
+    m_pBoat->m_oProbeResult.m_uProbeInterval = m_pBoat->m_oProbeResult.m_uCountdown = 255;
+    // Just placed: the ride counts as ended, a still boat sends nothing.
+    KTakeRecordedCalls();
+    Frames(3);
+    EXPECT_EQ((std::vector<std::string>(3, "Trio.OnMessage(0x0B00)")), HeroCalls());
+    // Started, then idle: the first still frame ends it, once.
+    m_pBoat->OnMessage(0x4900, nullptr);
+    m_pBoat->OnMessage(0x4905, nullptr);
+    KTakeRecordedCalls();
+    Frames(2);
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x0B00)", "Trio.OnMessage(0x0C09)", "Trio.OnMessage(0x490E)",
+                                        "Trio.OnMessage(0x0B03)", "Trio.OnMessage(0x4901)", "Trio.OnMessage(0x0B00)"}),
+              HeroCalls());
+    EXPECT_TRUE(m_pEvents->IsRaised(9));
+    EXPECT_TRUE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagRideEnded);
+    // With nothing below, the idle boat is stranded: it only probes.
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    m_pBoat->m_u32RideFlags &= ~CKHkBoat::FlagRideEnded;
+    Frames(1);
+    EXPECT_TRUE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagStranded);
+    m_pBoat->m_fPathDistance = 30.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(30.0f, m_pBoat->m_fPathDistance);
+}
+
+TEST_F(KBoatRideTest, TheHeadingTurnsTheShorterWayAndWraps)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    constexpr float Pi = 3.1415927f, TwoPi = 6.2831853f;
+    struct SCase
+    {
+        float m_fHeading, m_fTarget, m_fRate, m_fExpected;
+    };
+    const SCase aCases[] = {
+        {0.5f, 0.5f + Pi, 50.0f, 1.5f},                   // exactly half a turn: the positive way
+        {1.0f, 0.5f, 10.0f, 0.8f},                        // the negative way
+        {1.0f, 1.1f, 10.0f, 1.1f},                        // the step passes the target
+        {6.2f, 0.1f, 2.5f, 6.25f},                        // positive across 2 pi
+        {6.25f, 0.1f, 10.0f, 0.1f},                       // reaches it across 2 pi
+        {6.25f, 0.1f, 5.0f, 6.35f - TwoPi},               // passes 2 pi
+        {0.1f, 5.0f, 10.0f, 0.1f - 0.2f + TwoPi},         // negative across 0
+    };
+    m_pBoat->m_fDeltaTime = 0.02f;
+    for (const SCase& r : aCases)
+    {
+        m_pBoat->m_fHeading = r.m_fHeading;
+        m_pBoat->TurnHeading(r.m_fTarget, r.m_fRate);
+        EXPECT_NEAR(r.m_fExpected, m_pBoat->m_fHeading, 1e-5f) << r.m_fHeading << " -> " << r.m_fTarget;
+    }
+}
+
+TEST_F(KBoatRideTest, TheCorridorSlowsOutwardSteeringAndPullsBackPastItsEdge)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    m_pLife->Start();
+    // Corridor: soft edge 3, hard edge 4, lateral speed 2, largest steer 0.5.
+    m_pBoat->m_fRecentreRate = 0.0f; // the heading stays where it is set
+    struct SCase
+    {
+        float m_fOffset, m_fDeviation, m_fExpected;
+    };
+    const SCase aCases[] = {
+        {0.0f, 0.5f, 0.04f},                       // full speed inside
+        {3.5f, 0.5f, 3.5f + 0.02f},                // halfway to the hard edge: half speed
+        {3.5f, -0.5f, 3.5f - 0.04f},               // inwards: full speed
+        {-3.5f, -0.5f, -3.5f - 0.02f},
+        {4.5f, 0.5f, 4.5f - 0.02f - 0.04f},        // past the edge: reversed, then pulled back
+    };
+    m_pBoat->SetDriveMode(CKHkBoat::DriveSteered);
+    for (const SCase& r : aCases)
+    {
+        m_pBoat->m_fLateralOffset = r.m_fOffset;
+        m_pBoat->m_fHeading = m_pBoat->m_fTargetHeading = CKHkBoat::StraightAhead + r.m_fDeviation;
+        m_pBoat->m_fDeltaTime = 0.02f;
+        m_pBoat->SteeringStep();
+        EXPECT_NEAR(r.m_fExpected, m_pBoat->m_fLateralOffset, 1e-5f) << r.m_fOffset << " " << r.m_fDeviation;
+    }
+}
+
+TEST_F(KBoatRideTest, TheSwayIsClampedToTheLargestPitchAndRoll)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    m_pLife->Start();
+    m_pBoat->OnMessage(0x4900, nullptr);
+    // Cruising at speed 0 (the sway's damping acts on the hull point's own
+    // speed: a moving boat leans back).
+    m_pBoat->m_afGearSpeed[0] = 0.0f;
+    // A hard kick forwards and sideways: the offsets stop at tan(max) x the
+    // hull length, the angles at the largest pitch (0.3) and roll (0.2).
+    m_pBoat->m_vSwayImpulse = {100.0f, 0.0f, 100.0f};
+    Frames(1);
+    EXPECT_NEAR(std::tan(0.3f), m_pBoat->m_fPitchOffset, 1e-5f);
+    EXPECT_NEAR(std::tan(0.2f), m_pBoat->m_fRollOffset, 1e-5f);
+    EXPECT_NEAR(0.3f, m_pBoat->m_fPitch, 1e-5f);
+    EXPECT_NEAR(-0.2f, m_pBoat->m_fRoll, 1e-5f);
+    // The sway point was rebuilt on the clamped offsets.
+    EXPECT_NEAR(m_pBoat->m_vPosition.z + std::tan(0.3f), m_pBoat->m_vSwayPoint.z, 1e-4f);
+    // The springs bring it back.
+    Frames(400);
+    EXPECT_NEAR(0.0f, m_pBoat->m_fPitch, 1e-3f);
+    EXPECT_NEAR(0.0f, m_pBoat->m_fRoll, 1e-3f);
+}
+
+TEST_F(KBoatRideTest, CrashesKeepTheirCooldownAndTheWreckTipsUpAndCallsForAReset)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    m_pLife->Start();
+    KTakeRecordedCalls();
+    // The first crash after loading comes at once; the next only after the
+    // cooldown (0.5 s).
+    m_pBoat->m_fDeltaTime = 0.02f;
+    m_pBoat->Crash(1);
+    m_pBoat->Crash(2);
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x490D)"}), HeroCalls());
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_fCrashTimer);
+    // Wrecked and still: it tips up by 27 degrees a second, crashes once at
+    // 3.2 s and calls for a reset every frame from 4 s on.
+    m_pBoat->OnMessage(0x4911, nullptr);
+    KTakeRecordedCalls();
+    Frames(100);
+    EXPECT_NEAR(100 * 0.02f * 0.47123894f, m_pBoat->m_fPitch, 1e-4f);
+    Frames(100); // 4 s
+    EXPECT_EQ(0, m_oRideManager.m_iResetCalls);
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x490D)"}), HeroCalls());
+    Frames(3);
+    EXPECT_EQ(3, m_oRideManager.m_iResetCalls);
+    EXPECT_NEAR(1.5707964f, m_pBoat->m_fPitch, 0.01f);
+    // The reset ends the wreck.
+    m_pLife->Restart();
+    Frames(1);
+    EXPECT_EQ(3, m_oRideManager.m_iResetCalls);
+}
+
+TEST_F(KBoatRideTest, MarkersLineTheCorridorAndMoveAheadOfTheBoat)
+{
+    KBoatLevel oLevel;
+    oLevel.m_oBoat.m_uMarkers = 1;
+    oLevel.m_oBoat.m_uMarkerCount = 4;
+    oLevel.m_oBoat.m_fMarkerSpan = 10.0f;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        oLevel.m_oBoat.m_vMarkerNodes.push_back(oLegacyRef(11, 8, i + 3));
+    std::vector<oSLegacyClassRecords> vClasses = oLevel.Classes();
+    for (oSLegacyClassRecords& r : vClasses)
+        if (r.m_uCategory == 11 && r.m_uClassId == 8)
+        {
+            r.m_uCapacity = 7;
+            while (r.m_vObjects.size() < 7)
+                r.m_vObjects.push_back(oLegacyLeafData(KSceneLeaf(oLegacyNoRef)));
+        }
+    ASSERT_EQ(1, LoadWithMarkers(vClasses)) << KFrameworkLastError();
+    m_pBoat = Object<CKHkBoat>(2, 39);
+    m_pLife = Object<CKHkBoatLife>(3, 55);
+    ASSERT_TRUE(m_pBoat && m_pLife);
+    m_pLife->Start();
+    const auto At = [&](std::uint32_t a_uNode) {
+        const GfxMatrix* p = KMecaNodeMatrix(Object<CSGLeaf>(11, 8, a_uNode + 3));
+        return p ? KV3d{p->m_vPos.x, p->m_vPos.y, p->m_vPos.z} : KV3d{-1.0f, -1.0f, -1.0f};
+    };
+    // Two pairs 5 apart, 3 beyond the hard edge (4) on either side, at the
+    // water height.
+    struct SCase
+    {
+        std::uint32_t m_uNode;
+        float m_fX, m_fZ;
+    };
+    for (const SCase& r : {SCase{0, 7.0f, 0.0f}, SCase{1, -7.0f, 0.0f}, SCase{2, 7.0f, 5.0f}, SCase{3, -7.0f, 5.0f}})
+    {
+        EXPECT_FLOAT_EQ(r.m_fX, At(r.m_uNode).x) << r.m_uNode;
+        EXPECT_FLOAT_EQ(0.0f, At(r.m_uNode).y) << r.m_uNode;
+        EXPECT_FLOAT_EQ(r.m_fZ, At(r.m_uNode).z) << r.m_uNode;
+    }
+    // Past 3 spacings and the next distance (20), the first pair moves
+    // ahead to 5 + 10; one pair per frame.
+    m_pBoat->OnMessage(0x4900, nullptr);
+    m_pBoat->m_pPath->m_fCursor = m_pBoat->m_fPathDistance = 20.5f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(15.0f, At(0).z);
+    EXPECT_FLOAT_EQ(15.0f, At(1).z);
+    EXPECT_FLOAT_EQ(5.0f, At(2).z);
+    EXPECT_EQ(1u, m_pBoat->m_u32NextMarkerPair);
+    EXPECT_FLOAT_EQ(10.0f, m_pBoat->m_fNextMarkerDistance);
+    // A span the path cannot hold lays nothing.
+    m_pBoat->m_fMarkerSpan = 200.0f;
+    SetNodeMatrixPosition(Object<CSGLeaf>(11, 8, 3), GfxVector3{1.0f, 1.0f, 1.0f});
+    m_pBoat->PlaceMarkers(0.0f);
+    EXPECT_FLOAT_EQ(1.0f, At(0).x);
 }
 } // namespace

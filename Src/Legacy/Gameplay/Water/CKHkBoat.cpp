@@ -10,6 +10,8 @@
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
+#include "Legacy/Gameplay/Water/KWaterShared.h"
+#include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
@@ -90,6 +92,7 @@ void BoatRideValues(TBoat& a_rBoat, TFn a_fnField)
 CKHkBoat::CKHkBoat()
 {
     m_fCrashTimer = std::numeric_limits<float>::max();
+    GfxMatrixSetIdentity(&m_oModelMatrix);
 }
 
 void CKHkBoat::Clear()
@@ -198,6 +201,7 @@ void CKHkBoat::InitialState()
     m_u8HullAnim = 255;
     m_fCheckpointDistance = 0.0f;
     ComputeSwayLimits();
+    GfxMatrixSetIdentity(&m_oModelMatrix);
 }
 
 int CKHkBoat::Save(IKFile* a_pFile, int a_iKind)
@@ -291,20 +295,28 @@ void CKHkBoat::PlaceOnPath(float a_fDistance)
 
 void CKHkBoat::ResetPlacement()
 {
+    m_oProbe.m_uAllGrounds = 1;
     m_u32RideFlags = (m_u32RideFlags & ~PathKindMask) | CurvePathKind();
     m_fPathDistance = m_fCheckpointDistance;
     m_fLateralOffset = 0.0f;
     PlaceOnPath(m_fPathDistance);
     if (m_pPath && m_pNode)
         SetNodeMatrixPosition(m_pNode, GfxVector3{m_vPosition.x, m_vPosition.y, m_vPosition.z});
+    ProbeAndWalls();
     ComputeSwayLimits();
     m_vVelocity = m_vImpulse = m_vSwayVelocity = m_vSwayImpulse = KV3d();
     SetDriveMode(DriveIdle);
     m_u32RideFlags |= FlagRideEnded;
     m_fTargetSpeed = m_fAcceleration = m_fSpeed = 0.0f;
+    if (m_bMarkers == 1)
+        PlaceMarkers(m_fPathDistance);
     m_fTimeSinceJump = m_fLandingSteerDelay;
     SetGear(0);
     m_u32RideFlags = (m_u32RideFlags & ~(FlagOutOfWater | FlagSteerNegative)) | FlagSteerPositive;
+    if (auto* pCrewAnims = dynamic_cast<CAnimationDictionary*>(m_pCrewAnims); m_pCrewNode && pCrewAnims
+                                                                               && pCrewAnims->GetCount() > 2)
+        m_pCrewNode->SetAnimation(pCrewAnims->GetPair(2), 0.0f);
+    m_u8CrewAnim = 2;
     m_fPitchKickRate = 10.0f;
     m_fPitchKick = m_fPitchKickTarget = 0.0f;
     for (INodeFx* pFx : {m_pWakeFxC, m_pWakeFxA, m_pWakeFxB, m_pLandingFx})
@@ -461,7 +473,11 @@ void CKHkBoatLife::Stop()
 
 void CKHkBoatLife::Update(IKTime* a_pTime)
 {
-    (void)a_pTime;
+    if (m_pBoat)
+    {
+        m_pBoat->m_pTime = a_pTime;
+        m_pBoat->Ride(KWaterTimeStep(a_pTime));
+    }
 }
 
 // --- Group ------------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
+#include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Services/Collision/KCollisionRecords.h"
 
 #include <array>
 #include <cstdint>
@@ -105,9 +107,42 @@ public:
     // sway point and previous position take its point, the tangent its
     // tangent. Nothing without a path.
     void PlaceOnPath(float a_fDistance);
-    // The reset placement of the life's Start, Restart and Stop (its probe,
-    // markers and crew animation belong to the ride).
+    // The reset placement of the life's Start, Restart and Stop: on the path
+    // at the checkpoint, probed, idle, markers laid, crew animation 2.
     void ResetPlacement();
+
+    // The ride: one frame of a_fDt seconds (what the life's Update runs).
+    void Ride(float a_fDt);
+    // Its steps, in the order a frame runs them.
+    void HeroContact();
+    void SteeringStep();
+    void CruiseStep();
+    void PathMove();
+    void WreckDrift();
+    void ModelFrame();
+    void ProbeAndWalls();
+    void Animations();
+    void AdvanceMarkers();
+    void EndRide();
+    void UpdateWakes();
+    void EngineSound();
+    // The move sequence: path move, model frame, probe and walls,
+    // animations, markers.
+    void MoveSequence();
+    void HullSway();
+    void ComputeAngles();
+    // The model's rise above the boat's point in drive modes 1 and 2.
+    float ModelLift() const;
+    void PlaceMarkerPair(std::uint32_t a_uPair, float a_fDistance);
+    // Crash effects on side 1 or 2 (nothing within the cooldown).
+    void Crash(int a_iSide);
+    // The marker pairs laid from the distance on (see the class comment).
+    void PlaceMarkers(float a_fDistance);
+    // The heading turned towards the target by the turn rate.
+    void TurnHeading(float a_fTarget, float a_fRate);
+    // The probe result as the ride reads it: 0 water, 1 solid ground, 3 not
+    // probed this frame, 4 nothing below.
+    int ProbeKind() const { return m_iProbeKind; }
     // Gives back each borrowed wake and empties its slot.
     void ReturnWakes();
     float GetPathLength() const;
@@ -226,6 +261,12 @@ public:
     float m_fPushLift = 0.0f;
     CKSoundDictionaryID* m_pSounds = nullptr;
     float m_fWreckTime = 0.0f;
+    // The model's work matrix (rows right, up, at, position).
+    GfxMatrix m_oModelMatrix = {};
+    // The ground probe: its settings and its last result.
+    CSGroundThresholds m_oProbe;
+    CSGroundContact m_oProbeResult;
+    int m_iProbeKind = 4;
 
 private:
     void InitialState();
@@ -237,7 +278,7 @@ private:
 // 16). Record after the life's: the boat; Save (kind 0) writes the life's
 // record and the boat. Start looks up the input group "Torvik Bateau",
 // places the boat and empties its wake slots; Restart places it; Stop places
-// it and gives its wakes back. The frame's ride is not run yet.
+// it and gives its wakes back. Update runs one frame of the ride.
 class CKHkBoatLife : public IKHookLife
 {
 public:
