@@ -147,6 +147,13 @@ void KAchieveValue(int a_iEntry)
         pfn(a_iEntry);
 }
 
+void KGalleryPurchased()
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnGalleryPurchased)
+        return pfn();
+    SceneLayerRecord("Game.GalleryPurchased");
+}
+
 bool KPlayAlternativeAnimations()
 {
     const KSceneGameLayer& rLayer = KGetSceneGameLayer();

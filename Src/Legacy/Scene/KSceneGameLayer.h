@@ -128,6 +128,9 @@ struct KSceneGameLayer
     // The front end's collection screens: entry n of the game's
     // achievement values is achieved (the shop's money goal is entry 19).
     void (*m_pfnAchieveValue)(int a_iEntry) = nullptr;
+    // The gallery was left with purchases made: the game layer calls its
+    // listeners with the current profile value.
+    void (*m_pfnGalleryPurchased)() = nullptr;
 
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
@@ -192,6 +195,8 @@ void KDialogueWindowHide();
 void KDialogueWindowPanel(std::uint32_t a_uColour, float a_fOffset);
 // Entry n of the game's achievement values (nothing without an entry).
 void KAchieveValue(int a_iEntry);
+// Recorded as "Game.GalleryPurchased" without an entry.
+void KGalleryPurchased();
 // Whether a pair of animations plays its alternative: the look switch off
 // and the alternative-animation option on.
 bool KPlayAlternativeAnimations();

@@ -25,3 +25,19 @@ std::vector<std::uint8_t> oLegacyInterfaceShopData(const oSLegacyInterfaceShop& 
     CollectionWords(o, a_rShop.m_auColours);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyInterfaceGalleryData(const oSLegacyInterfaceGallery& a_rGallery)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyInterfaceBaseData(a_rGallery.m_oBase));
+    CollectionWords(o, a_rGallery.m_auRefs);
+    o.Bytes(a_rGallery.m_auKeptA.data(), a_rGallery.m_auKeptA.size());
+    o.Bytes(a_rGallery.m_auKeptB.data(), a_rGallery.m_auKeptB.size());
+    o.U32(a_rGallery.m_uPictureVariable);
+    o.Bytes(a_rGallery.m_auKeptC.data(), a_rGallery.m_auKeptC.size());
+    o.U32(a_rGallery.m_uMoneyVariable).U32(a_rGallery.m_uPriceVariable);
+    CollectionWords(o, a_rGallery.m_auPrices);
+    o.Bytes(a_rGallery.m_auKeptD.data(), a_rGallery.m_auKeptD.size());
+    o.U32(a_rGallery.m_uKeptE).F32(a_rGallery.m_fModelTurnSpeed);
+    return o.Take();
+}

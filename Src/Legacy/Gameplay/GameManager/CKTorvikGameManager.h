@@ -242,6 +242,9 @@ public:
     void UpdateCredits(IKTime* a_pTime);
     void OpenEverything();
     void SetInterfaceCamera(bool a_bOn);
+    // Bit 8 of the flag word of the interface object's node (the interface
+    // camera marker, or the node of its hook) set or cleared.
+    void ShowInterfaceMarker(bool a_bOn);
 
     // Flag accessors (m_u32GameFlags).
     bool GetGameFlag(std::uint32_t a_uBit) const { return (m_u32GameFlags & a_uBit) != 0; }

@@ -637,6 +637,11 @@ void CKTorvikGameManager::SetInterfaceCamera(bool a_bOn)
         pService->SwitchTo(pService->m_pPreviousCamera, 0.0f, 0);
         pService->m_fBlendDuration = pService->m_fBlendElapsed = 0.0f;
     }
+    ShowInterfaceMarker(a_bOn);
+}
+
+void CKTorvikGameManager::ShowInterfaceMarker(bool a_bOn)
+{
     CSGLeaf* pNode = dynamic_cast<CSGLeaf*>(m_pInterfaceCameraMarker);
     if (IKHook* pHook = dynamic_cast<IKHook*>(m_pInterfaceCameraMarker))
         pNode = pHook->m_pNode;

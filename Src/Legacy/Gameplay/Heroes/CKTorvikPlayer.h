@@ -83,6 +83,8 @@ public:
     float m_afRestartHeading[HeroCount] = {-1.0f, -1.0f, -1.0f};
     float m_fMoneyMultiplierTime = 0.0f;
     float m_fPowerUpTime = 0.0f;
+    // The gallery's picture variants, one byte per picture (0-4, 4 when all
+    // are bought).
     std::uint8_t m_au8ProgressH[11] = {};
     std::uint32_t m_uProgressI = 0;
     std::int32_t m_iLastCheckpoint = -1;

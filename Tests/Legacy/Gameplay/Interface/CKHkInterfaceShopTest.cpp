@@ -1,6 +1,7 @@
 #include "KCollectionTestHelpers.h"
 
 #include "Legacy/Gameplay/Interface/CKHkInterfaceShop.h"
+#include "Legacy/Gameplay/Interface/KInterfaceHelpers.h"
 #include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 #include "Tools/LegacyRecords/oLegacyCollectionRecords.h"
 
