@@ -329,9 +329,16 @@ void FuzzRunMeca(IKSerializable* a_pObject)
     }
     if (auto* pCpnt = dynamic_cast<CKGrpMecaCpntTorvik*>(a_pObject))
     {
+        pCpnt->Prepare(0);
         pCpnt->OnStart();
         pCpnt->Update(&oTime);
         pCpnt->OnMessage(0x1202, nullptr);
+        pCpnt->BreakBurstAt({1.0f, 2.0f, 3.0f}, nullptr);
+        pCpnt->LaunchIndexed({}, 0xFFu);
+        pCpnt->LaunchIndexed({}, 3u);
+        pCpnt->LaunchTriple({}, {}, {});
+        pCpnt->AddShadow();
+        pCpnt->RemoveShadow();
         pCpnt->OnStop();
     }
     if (auto* pLife = dynamic_cast<IKUpdatable*>(a_pObject); pLife && (dynamic_cast<CKHkMecaLife*>(a_pObject) || dynamic_cast<CKGrpMecaLife*>(a_pObject)))

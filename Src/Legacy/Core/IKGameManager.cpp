@@ -200,8 +200,7 @@ int IKGameManager::InitBase()
     m_i32NumLevel = -1;
     m_i32NumNextLevel = -1;
     m_i32NumNextSector = DefaultSector;
-    for (IKBaseClass*& rpObject : m_apLevelObjects)
-        rpObject = nullptr;
+    ForgetLevelObjects();
     if (const CKYellowPages* pPages = oGetLegacyYellowPages())
         m_pLevel = pPages->GetLevel();
     m_i32RestorePlayer = 0;
@@ -232,6 +231,7 @@ void IKGameManager::ShutdownBase()
     if (CKLoadingManager* pLoader = GameManagerLoader())
         if (pLoader->IsLevelLoaded())
             pLoader->ReleaseLevelData();
+    ForgetLevelObjects();
     m_i32NumLevel = -1;
     if (m_pPlayers)
     {
@@ -291,6 +291,8 @@ bool IKGameManager::ChangeLevel()
     }
     if (pLoader->ImportKLevel(iLevel) != 1)
     {
+        // The failed load freed whatever its records had named.
+        ForgetLevelObjects();
         std::fprintf(stderr, "Legacy game: level file %s is damaged; no level is loaded\n", acName);
         m_i32NumNextLevel = -1;
         return false;
@@ -310,8 +312,15 @@ bool IKGameManager::UnloadLevel()
     StopLoop();
     if (CKLoadingManager* pLoader = GameManagerLoader())
         pLoader->ReleaseLevelData();
+    ForgetLevelObjects();
     m_i32NumLevel = -1;
     return true;
+}
+
+void IKGameManager::ForgetLevelObjects()
+{
+    for (IKBaseClass*& rpObject : m_apLevelObjects)
+        rpObject = nullptr;
 }
 
 int IKGameManager::LoadFromSaveImage()

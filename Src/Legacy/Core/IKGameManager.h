@@ -98,8 +98,12 @@ public:
     // import is dropped too (logged): the request is not retried each frame.
     bool ChangeLevel();
     // Resumes a paused game loop and stops a running one, unloads the whole
-    // level; no level is loaded afterwards. True.
+    // level; no level is loaded afterwards, and the level objects are
+    // forgotten with it. True.
     bool UnloadLevel();
+    // The level objects (heroes, mechanism and bonus groups...) become
+    // null: they went with the level.
+    void ForgetLevelObjects();
     // Restores the objects the saving manager lists from the save image
     // (kind 4) and forgets the player to restore. 0 on success, 1 when the
     // image cannot be read.

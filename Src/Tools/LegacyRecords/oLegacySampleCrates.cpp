@@ -89,8 +89,11 @@ void oLegacyAddSampleCrates(std::vector<oSLegacyClassRecords>& a_rLevel)
     oMeca.m_vCpnts = {oLegacyRef(6, 2), oLegacyNoRef};
     oLegacyAddClassObject(a_rLevel, 4, 11, 1, oLegacyMecaGroupData(oMeca));
     oLegacyAddClassObject(a_rLevel, 5, 10, 1, oLegacyGroupLifeData(oLegacyNoRef, uMeca, 0));
-    oLegacyAddClassObject(a_rLevel, 6, 2, 1, oLegacyMecaCpntTorvikData({uCpnt, oLegacyNoRef, oLegacyNoRef, oLegacyNoRef,
-                                                                        oLegacyNoRef}));
+    // The other four crate components (kinds 4, 26, 27 and 28) are there as
+    // the component needs them, with no group: the level has none of their
+    // beacons.
+    oLegacyAddClassObject(a_rLevel, 6, 2, 1,
+                          oLegacyMecaCpntTorvikData({uCpnt, After(uCpnt, 1), After(uCpnt, 2), After(uCpnt, 3), After(uCpnt, 4)}));
 
     // The crate component: crates a unit high, coins for bonus code 0.
     oSLegacyCrateCpntRecord oCpnt;
@@ -100,6 +103,8 @@ void oLegacyAddSampleCrates(std::vector<oSLegacyClassRecords>& a_rLevel)
     oCpnt.m_aiBonusKind = {std::int32_t(oLegacySampleCrateBonusKind), -1, -1, -1};
     oCpnt.m_uFlags = 0x1; // refilled from the templates at a sector's first load
     oLegacyAddClassObject(a_rLevel, 6, 5, 1, oLegacyCrateCpntData(oCpnt));
+    for (int i = 1; i < 5; ++i)
+        oLegacyAddClassObject(a_rLevel, 6, 5, 1, oLegacyCrateCpntData(oSLegacyCrateCpntRecord{}));
 
     // The crate group and its stacks, each with a hidden branch, a dynamic
     // ground and a life of no sector.

@@ -117,12 +117,14 @@ TEST_F(KSampleCratesTest, AContactBreaksASampleCrateAndItsBonusFliesToTheLeaderA
     ASSERT_NE(nullptr, pPool);
     ASSERT_EQ(nullptr, pPool->m_pMoving);
 
-    // A contact of something with the crate breaks it: the beacon's counts
-    // drop to none and one coin of the crates' pool is thrown.
+    // A contact of something that breaks crates (kind bit 1: the kind-3
+    // crates take such hits alone) with the crate breaks it: the beacon's
+    // counts drop to none and one coin of the crates' pool is thrown.
     // The stacks' branches are not in the scene graph, so nothing updates
     // their world matrices: take the crate's as the scene would.
     GfxFrameGetWorldMatrix(pOne->m_apPiece[0]->GetFrame());
     CKBoundingSphere oHitter;
+    oHitter.m_uKindMask = 1u << 1;
     CSCollisionPair oPair;
     oPair.m_pFirst = dynamic_cast<IKBoundingVolume*>(pOne->m_apPiece[0]);
     oPair.m_pSecond = &oHitter;

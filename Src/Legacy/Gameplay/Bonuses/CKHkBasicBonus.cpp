@@ -70,13 +70,10 @@ CSGBranch* BonusSceneRoot()
 // effect at its points.
 void BonusEmitAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, bool a_bStart)
 {
-    if (!a_pFx)
-        return;
-    a_pFx->EmitAt({a_rPosition.x, a_rPosition.y, a_rPosition.z}, nullptr);
-    if (!a_bStart)
-        return;
-    a_pFx->m_uFlags |= CParticlesNodeFx::FlagStartLocal;
-    a_pFx->SetActive(true);
+    if (a_bStart)
+        KMecaBurstAt(a_pFx, a_rPosition);
+    else if (a_pFx)
+        a_pFx->EmitAt({a_rPosition.x, a_rPosition.y, a_rPosition.z}, nullptr);
 }
 } // namespace
 

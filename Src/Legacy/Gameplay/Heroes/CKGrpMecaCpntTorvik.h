@@ -1,26 +1,35 @@
 #pragma once
 
+#include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
+#include "Legacy/Scene/Shadows/CKShadowSpot.h"
 
 #include <cstdint>
 
+class CAnimationDictionary;
 class CKCrateCpnt;
+class CKShadowCpnt;
+class CParticlesNodeFx;
 class CSGLeaf;
+class IKBoundingVolume;
+class IKProjectileType;
 
 // This game's mechanism-group component (6, 2; class words 134, 70, 6 and
-// 12), in the least form the crates need until the heroes come: it reads
-// and writes its level record, starts and updates the crate components of
-// beacon kinds 3, 4, 26, 27 and 28 that it holds (a missing one is
-// skipped), passes the sector messages (family 0x12) to their crate groups,
-// and hides its node when it stops. It installs no hit filter yet: the
-// crates take every hit. The other fields are carried through load, save
-// and reset unchanged.
+// 12): what the level's mechanisms share. It starts, updates and stops the
+// five crate components of beacon kinds 3, 4, 26, 27 and 28, passes the
+// sector messages (family 0x12) to their crate groups, installs their hit
+// filters at Prepare, sets its animated node to its first animation at
+// Start and hides it (and disables its collision object) at Stop. The
+// mechanisms burst, throw debris and feed their particle effects through
+// it, and it adds and removes its node's shadow.
 //
-// Level record (kind 0): five crate components, two references, the node,
-// its animations, its collision object, a further reference, seven and
-// three effects, the keg effect (references); a word; three node values and
-// two waiting times (floats); the keg blast's seven words and its
-// reference. Save writes the same; other kinds nothing.
+// Level record (kind 0): five crate components, the burst effect, the
+// debris kind, the node, its animations, its collision object, the shadow
+// description (references); seven indexed and three triple effects, the
+// spark effect (references); the debris word; three node values and two
+// waiting times (floats); the keg blast's seven words and its reference.
+// Save writes the same; other kinds nothing. The five crate components are
+// required: a missing one fails Prepare (and so the load).
 class CKGrpMecaCpntTorvik : public IKGrpMecaCpnt
 {
 public:
@@ -45,15 +54,60 @@ public:
     // reference names another kind).
     int Load(IKFile* a_pFile, int a_iKind) override;
 
+    // Phase 0: the crate components' hit filters, the attack filter on the
+    // second, the igniting filter on the others. 0 when a crate component
+    // is missing.
+    int Prepare(int a_iKind) override;
+
     IKBaseClass* GetCpntObject() override { return nullptr; }
     void OnStart() override;
     void OnStop() override;
     void Update(IKTime* a_pTime) override;
 
+    // The burst effect gets the point as an emission point and starts at
+    // its points.
+    void BurstAt(const KV3d& a_rPoint);
+    // The burst, then 8 debris of the debris kind from the point, each
+    // with velocity (x, 1, z), x and z drawn in -5..5. The ground is not
+    // used.
+    void BreakBurstAt(const KV3d& a_rPoint, IKBaseClass* a_pGround);
+    // The point joins the emission points of indexed effect a_uIndex (its
+    // low byte; nothing past the seven).
+    void LaunchIndexed(const KV3d& a_rPoint, std::uint32_t a_uIndex);
+    // Each point joins the emission points of the triple effect of its
+    // rank.
+    void LaunchTriple(const KV3d& a_rFirst, const KV3d& a_rSecond, const KV3d& a_rThird);
+    // The node's shadow asked of (or dropped from) the shadow service, with
+    // a shadow description only.
+    void AddShadow();
+    void RemoveShadow();
+
+    // The crate components' hit filters. Attack: only a hitter of kind bit
+    // 1 with an owner; a machine gun or a powder keg; the leader when he is
+    // not the first hero or while the player's power-up time runs. Every
+    // other hit is refused with the blast at the hit crate. Ignite: kind bit
+    // 1.
+    static bool AttackFilter(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pCrate, CKCrateCpnt* a_pCpnt);
+    static bool IgniteFilter(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pCrate, CKCrateCpnt* a_pCpnt);
+
+    // The shared objects the record's references name, by their use (null
+    // when absent or of another class).
+    CParticlesNodeFx* GetBurstFx() const;
+    IKProjectileType* GetDebrisKind() const;
+    CParticlesNodeFx* GetIndexedFx(int a_iIndex) const;
+    CParticlesNodeFx* GetTripleFx(int a_iIndex) const;
+    CParticlesNodeFx* GetSparkFx() const;
+    CKShadowCpnt* GetShadowDesc() const;
+    CAnimationDictionary* GetNodeAnimations() const;
+
     CKCrateCpnt* m_apCrateCpnts[CrateCpntCount] = {};
+    // The burst effect, the debris kind and the word handed to every
+    // debris launch.
     IKBaseClass* m_pRefA = nullptr;
     IKBaseClass* m_pRefB = nullptr;
     std::uint32_t m_uWord = 0;
+    // The effects chosen by an index (the torch's glint, flames and smoke)
+    // and the three fed together (the hearth's flames).
     IKBaseClass* m_apFx[7] = {};
     IKBaseClass* m_apFx2[3] = {};
     IKBaseClass* m_pKegFx = nullptr;
@@ -66,9 +120,15 @@ public:
     float m_fNodeB = 0.0f;
     float m_fNodeC = 0.0f;
     std::uint8_t m_u8NodeState = 0;
+    // The shadow description of the node (Clear forgets it).
     IKBaseClass* m_pExtra = nullptr;
+    // The first is the lifters', hearths' and cages' period too.
     float m_fWaitTimeA = 0.0f;
     float m_fWaitTimeB = 0.0f;
+    // Run-time: the points the clue man works with, the node's shadow.
+    KV3d m_v3HintPointA{};
+    KV3d m_v3HintPointB{};
+    KSShadowRequest m_oShadowPoint;
 };
 
 static_assert(CKGrpMecaCpntTorvik::ClassWord == 134u);

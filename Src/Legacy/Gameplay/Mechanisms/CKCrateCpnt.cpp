@@ -455,16 +455,7 @@ void CKCrateCpnt::TriggerChain(const KV3d& a_rPosition)
 
 void CKCrateCpnt::PlayBreak(const KV3d& a_rPosition, const KV3d* a_pDirection)
 {
-    const GfxVector3 vPosition{a_rPosition.x, a_rPosition.y, a_rPosition.z};
-    if (m_pBreakFx)
-    {
-        GfxVector3 vDirection{};
-        if (a_pDirection)
-            vDirection = {a_pDirection->x, a_pDirection->y, a_pDirection->z};
-        m_pBreakFx->EmitAt(vPosition, a_pDirection ? &vDirection : nullptr);
-        m_pBreakFx->m_uFlags |= CParticlesNodeFx::FlagStartLocal;
-        m_pBreakFx->SetActive(true);
-    }
+    KMecaBurstAt(m_pBreakFx, a_rPosition, a_pDirection);
     for (int i = 0; m_pScrap && i < m_u8ScrapCount; ++i)
     {
         KV3d vThrow;
@@ -493,12 +484,7 @@ void CKCrateCpnt::PlayBreak(const KV3d& a_rPosition, const KV3d* a_pDirection)
 
 void CKCrateCpnt::PlayBlast(const KV3d& a_rPosition)
 {
-    if (m_pBreakFx)
-    {
-        m_pBreakFx->EmitAt(GfxVector3{a_rPosition.x, a_rPosition.y, a_rPosition.z}, nullptr);
-        m_pBreakFx->m_uFlags |= CParticlesNodeFx::FlagStartLocal;
-        m_pBreakFx->SetActive(true);
-    }
+    KMecaBurstAt(m_pBreakFx, a_rPosition);
     KMecaPlaySound(m_pSounds, 5, &a_rPosition, 1.0f + float(oRand()) / 32766.5f * 0.1f);
     if (m_u16Flags & FlagShakeOnBlast)
         CrateShake(0.07f, 5.0f);

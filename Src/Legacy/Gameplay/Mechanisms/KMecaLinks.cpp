@@ -22,6 +22,7 @@
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Legacy/Services/Sound/CSSoundObject.h"
@@ -177,4 +178,14 @@ void KMecaSwitchSectorHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive
     for (IKHook* p = a_pGroup->GetFirstHook(); p && uCount < KMaxFrameworkList; p = p->m_pNextHook, ++uCount)
         if (auto* pLife = KCastRef<CKHkMecaLife>(p->m_pLife); pLife && pLife->GetSector() == a_iSector)
             pLife->SetRunning(a_bActive);
+}
+
+void KMecaBurstAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, const KV3d* a_pDirection)
+{
+    if (!a_pFx)
+        return;
+    const GfxVector3 vDirection = a_pDirection ? GfxVector3{a_pDirection->x, a_pDirection->y, a_pDirection->z} : GfxVector3{};
+    a_pFx->EmitAt(GfxVector3{a_rPosition.x, a_rPosition.y, a_rPosition.z}, a_pDirection ? &vDirection : nullptr);
+    a_pFx->m_uFlags |= CParticlesNodeFx::FlagStartLocal;
+    a_pFx->SetActive(true);
 }

@@ -7,6 +7,7 @@
 
 class CKGrpMeca;
 class CKSoundDictionaryID;
+class CParticlesNodeFx;
 class CSGMovable;
 class IKBaseClass;
 class IKGameManager;
@@ -65,3 +66,7 @@ IKHook* KMecaSpawnBonus(int a_iKind, const KV3d& a_rPosition);
 void KMecaThrowBonus(IKHook* a_pBonus, const KV3d& a_rOffset);
 // The node's world position ((0, 0, 0) for null).
 KV3d KMecaNodePosition(const CSGMovable* a_pNode);
+// A burst of a particle effect at a point: the point joins its emission
+// points (with the direction, or the default one), and the effect starts
+// at its points. Nothing for null.
+void KMecaBurstAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, const KV3d* a_pDirection = nullptr);
