@@ -196,7 +196,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 173}, {3, 115}, {2, 185}, {3, 125}, {2, 180}, {3, 120},
                                          {6, 5},   {2, 112}, {4, 60},  {6, 2},   {12, 77},
                                          {2, 39},  {3, 55},  {4, 16},
-                                         {2, 144}, {2, 187}};
+                                         {2, 144}, {2, 187},
+                                         {2, 132}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

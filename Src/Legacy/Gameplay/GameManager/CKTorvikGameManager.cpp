@@ -11,6 +11,7 @@
 #include "Legacy/Gameplay/GameManager/KGameLanguage.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceInGame.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceBase.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceMain.h"
@@ -739,25 +740,33 @@ void CKTorvikGameManager::UpdateFade()
 
 void CKTorvikGameManager::HideForPause()
 {
-    if (GetCurrentScreenId() == ScreenInGame)
+    if (auto* pDisplay = dynamic_cast<CKHkInterfaceInGame*>(m_pCurrentScreen))
+        pDisplay->HideForPause();
+    else if (GetCurrentScreenId() == ScreenInGame)
         m_u32GameFlags |= FlagHiddenForPause;
 }
 
 void CKTorvikGameManager::RestoreAfterPause()
 {
-    if (GetCurrentScreenId() == ScreenInGame)
+    if (auto* pDisplay = dynamic_cast<CKHkInterfaceInGame*>(m_pCurrentScreen))
+        pDisplay->RestoreAfterPause();
+    else if (GetCurrentScreenId() == ScreenInGame)
         m_u32GameFlags &= ~FlagHiddenForPause;
 }
 
 void CKTorvikGameManager::HideForCinematic()
 {
-    if (GetCurrentScreenId() == ScreenInGame)
+    if (auto* pDisplay = dynamic_cast<CKHkInterfaceInGame*>(m_pCurrentScreen))
+        pDisplay->HideForCinematic();
+    else if (GetCurrentScreenId() == ScreenInGame)
         m_u32GameFlags |= FlagHiddenForCinematic;
 }
 
 void CKTorvikGameManager::ShowAfterCinematic()
 {
-    if (GetCurrentScreenId() == ScreenInGame)
+    if (auto* pDisplay = dynamic_cast<CKHkInterfaceInGame*>(m_pCurrentScreen))
+        pDisplay->ShowAfterCinematic();
+    else if (GetCurrentScreenId() == ScreenInGame)
         m_u32GameFlags &= ~FlagHiddenForCinematic;
 }
 

@@ -48,6 +48,24 @@ struct KTorvikDisplayRecordD
     std::uint8_t m_u8Byte = 0;
 };
 
+// The values of the level in progress that the in-game display shows and
+// the mechanisms and heroes set: the selection count, the collectibles
+// (count and target of the collecting quest, flag bit 11), the energy
+// maximum, the power counter with its three levels (first, second, full),
+// the power mode's duration and time left, and the timer's total time.
+struct KTorvikDisplayValues
+{
+    std::uint32_t m_u32SelectionCount = 0;
+    std::uint32_t m_u32Collected = 0;
+    std::uint32_t m_u32CollectTarget = 0;
+    std::uint32_t m_u32EnergyMax = 0;
+    std::uint32_t m_u32PowerCounter = 0;
+    std::uint8_t m_au8PowerLevels[3] = {};
+    float m_fPowerDuration = 0.0f;
+    float m_fPowerTimeLeft = 0.0f;
+    float m_fTimerTotal = 0.0f;
+};
+
 // This game's manager (12, 51; class words 3276, 3020, 1022, 12): the flow
 // from the front end through the chapters, the levels, the pause and the
 // map between chapters, the screens it asks the front-end group for, the
@@ -146,7 +164,9 @@ public:
     {
         StateCredits = 1u << 0,
         StateCreditsPageShown = 1u << 1,
+        StatePowerRefill = 1u << 2,
         StateFrontEndSound = 1u << 3,
+        StatePowerRetime = 1u << 4,
         StateAltScene = 1u << 5,
         StateBit6 = 1u << 6,
     };
@@ -294,6 +314,9 @@ public:
     float GetEffectsVolume() const { return m_f32EffectsVolume; }
     IKTime* GetTime() const { return m_pTime; }
     void SetModeBits9And10(std::uint32_t a_uValue) { m_u32Mode = (m_u32Mode & ~(3u << 9)) | ((a_uValue & 3u) << 9); }
+    // The hint the display shows: bits 4-7 of m_u32Mode (14 none).
+    int GetHintIndex() const { return int((m_u32Mode >> 4) & 0xFu); }
+    void SetHintIndex(int a_iHint) { m_u32Mode = (m_u32Mode & ~0xF0u) | ((std::uint32_t(a_iHint) & 0xFu) << 4); }
     IKGrpLeader* GetHeroesGroup() const;
     CKGrpFrontEnd* GetFrontEndGroup() const { return m_pFrontEndGroup; }
     void SetFrontEndGroup(CKGrpFrontEnd* a_pGroup) { m_pFrontEndGroup = a_pGroup; }
@@ -323,6 +346,7 @@ public:
     // The icon (0-14) of the mechanism the heroes selected, 15 for none; the
     // selection itself is flag bit 0 (the mechanism group sets both).
     std::uint8_t m_u8SelectedIcon = 15;
+    KTorvikDisplayValues m_oDisplay;
     std::uint8_t m_u8Unlocked[UnlockCount] = {};
     std::uint8_t m_u8StateFlags = 0;
     std::uint8_t m_bGoToSector = 0;

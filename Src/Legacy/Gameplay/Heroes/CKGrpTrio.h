@@ -45,6 +45,10 @@ public:
     // The second hero index.
     IKHook* GetCompanion() const { return HeroAt(m_iCompanion); }
     IKBaseClass* GetHeldObject() const { return m_pHeldObject; }
+    // The object the first hero holds (null: none); the power number of
+    // what it holds is bits 2-4 of m_u8FirstHeroHeldPower.
+    IKBaseClass* GetFirstHeroHeldObject() const { return m_pFirstHeroHeld; }
+    int GetFirstHeroHeldPower() const { return m_pFirstHeroHeld ? (m_u8FirstHeroHeldPower >> 2) & 7 : 0; }
     bool IsFirstHeroActive() const { return m_iActiveHero == 0; }
     // 0, 1 or 2; 3 for a hook that is not one of the heroes (and for null).
     int GetHeroIndex(const IKHook* a_pHook) const;
@@ -68,6 +72,8 @@ public:
     IKBaseClass* m_pLeaderGround = nullptr;
     IKBaseClass* m_pCompanionGround = nullptr;
     IKBaseClass* m_pHeldObject = nullptr;
+    IKBaseClass* m_pFirstHeroHeld = nullptr;
+    std::uint8_t m_u8FirstHeroHeldPower = 0;
     bool m_bLeaderInAction = false;
     float m_fLeaderStrength = 0.0f;
     float m_fLeaderSpeed = 0.0f;

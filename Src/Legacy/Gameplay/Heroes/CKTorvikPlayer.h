@@ -92,4 +92,9 @@ public:
     // load-and-save screen shows beside the money. Not in the records yet.
     std::uint8_t m_u8Saved = 0;
     std::uint8_t m_u8SlotByte = 0;
+    // The heroes' energy, and the level timer: the time it has left and the
+    // value it shows. Not in the records yet.
+    std::uint32_t m_u32Energy = 0;
+    float m_fTimerLeft = 0.0f;
+    std::uint32_t m_u32TimerValue = 0;
 };
