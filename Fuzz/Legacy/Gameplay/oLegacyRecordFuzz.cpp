@@ -48,6 +48,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
@@ -197,7 +198,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {6, 5},   {2, 112}, {4, 60},  {6, 2},   {12, 77},
                                          {2, 39},  {3, 55},  {4, 16},
                                          {2, 144}, {2, 187},
-                                         {2, 132}};
+                                         {2, 132},
+                                         {2, 47},  {4, 24}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -238,7 +240,7 @@ void FuzzSetUp()
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
     // A node, a particle node, a ground, a flagged path and an animated node
     // (the water's and the boat's).
-    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}})
+    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}})
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
     oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
 }
@@ -394,9 +396,26 @@ void FuzzRunBonus(IKSerializable* a_pObject)
     }
 }
 
+// The moving mechanisms run a few frames of their cycle.
+void FuzzRunMovers(IKSerializable* a_pObject)
+{
+    CKTime oTime;
+    oTime.Init(nullptr);
+    if (auto* pLift = dynamic_cast<CKHkLifter*>(a_pObject))
+    {
+        pLift->Activate();
+        for (int i = 0; i < 3; ++i)
+            pLift->Update(&oTime);
+        (void)pLift->SquadTarget();
+        pLift->OnRestart();
+        pLift->Deactivate();
+    }
+}
+
 void FuzzRun(IKSerializable* a_pObject)
 {
     FuzzRunMeca(a_pObject);
+    FuzzRunMovers(a_pObject);
     FuzzRunBonus(a_pObject);
     if (auto* pHook = dynamic_cast<IKHook*>(a_pObject))
     {

@@ -1,5 +1,22 @@
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 
+#include "Legacy/Core/CKTClassRegistration.h"
+
+namespace
+{
+const CKTClassRegistration<CKGrpSquad> s_oSquadRegistration(4, 24);
+} // namespace
+
+int CKGrpSquad::Save(IKFile* a_pFile, int a_iKind)
+{
+    return a_iKind == KSaveLevel ? IKGroup<IKHook>::Save(a_pFile, a_iKind) : 1;
+}
+
+int CKGrpSquad::Load(IKFile* a_pFile, int a_iKind)
+{
+    return a_iKind == KSaveLevel ? IKGroup<IKHook>::Load(a_pFile, a_iKind) : 1;
+}
+
 std::uint32_t CKGrpSquad::CountMembers(int a_iSlot) const
 {
     if (!(m_u8State & StateActive))

@@ -61,6 +61,9 @@ public:
     }
     IKBaseClass* GetCompanionGround() const { return m_pCompanionGround; }
     const KV3d& GetCompanionPosition() const { return m_vCompanionPosition; }
+    // The grounds the active hero and the companion count as carried by.
+    IKBaseClass* GetCarrierGround() const { return m_pCarrierGround; }
+    IKBaseClass* GetCompanionCarrierGround() const { return m_pCompanionCarrierGround; }
 
     IKHook* m_apHeroes[HeroCount] = {};
     int m_iActiveHero = 0;
@@ -71,6 +74,8 @@ public:
     KV3d m_vCompanionPosition{};
     IKBaseClass* m_pLeaderGround = nullptr;
     IKBaseClass* m_pCompanionGround = nullptr;
+    IKBaseClass* m_pCarrierGround = nullptr;
+    IKBaseClass* m_pCompanionCarrierGround = nullptr;
     IKBaseClass* m_pHeldObject = nullptr;
     IKBaseClass* m_pFirstHeroHeld = nullptr;
     std::uint8_t m_u8FirstHeroHeldPower = 0;

@@ -4,6 +4,7 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Scene/Klusters/CKMeshKluster.h"
 
@@ -190,12 +191,21 @@ int CGround::Save(IKFile* a_pFile, int a_iKind)
     return 1;
 }
 
-void CGround::SetActive(bool a_bValue)
+namespace
 {
-    m_uStateFlags = std::uint16_t(a_bValue ? (m_uStateFlags | StateActive) : (m_uStateFlags & ~StateActive));
+// A ground was switched or moved: the level and the klusters rebuild.
+void MeshGroundsChanged()
+{
     if (IKLevelSectors* pLevel = KGetLevelSectors())
         pLevel->SetUpdateFlags(std::uint8_t(pLevel->GetUpdateFlags() | IKLevelSectors::GroundsChanged));
     CKMeshKluster::NoteGroundsChanged();
+}
+} // namespace
+
+void CGround::SetActive(bool a_bValue)
+{
+    m_uStateFlags = std::uint16_t(a_bValue ? (m_uStateFlags | StateActive) : (m_uStateFlags & ~StateActive));
+    MeshGroundsChanged();
 }
 
 int CGround::OnMessage(int a_iMessage, void* a_pParameter)
@@ -387,6 +397,22 @@ void CDynamicGround::UpdateTransform(std::uint8_t a_uParity)
     m_oLocalToWorld = *pWorld;
     GfxMatrixInvert(&m_oWorldToLocal, pWorld);
     m_oBox = TransformBox(m_oLocalBox, *pWorld);
+}
+
+bool CDynamicGround::Follow()
+{
+    if (m_uStateFlags & StateFollowed)
+        return false;
+    m_uStateFlags = std::uint16_t(m_uStateFlags | StateFollowed);
+    GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr;
+    const GfxMatrix* pWorld = pFrame ? GfxFrameGetWorldMatrix(pFrame) : nullptr;
+    if (!IsActive() || !pWorld)
+        return false;
+    m_oLocalToWorld = *pWorld;
+    GfxMatrixInvert(&m_oWorldToLocal, pWorld);
+    m_oBox = TransformBox(m_oLocalBox, *pWorld);
+    MeshGroundsChanged();
+    return true;
 }
 
 bool CDynamicGround::RetestContact(const CSGroundThresholds& a_rThresholds, CSGroundContact& a_rContact,

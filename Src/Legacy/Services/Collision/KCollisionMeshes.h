@@ -134,6 +134,11 @@ public:
     // For a new parity: clears state bit 6 and, while active, takes the
     // node's world matrix (box and inverse).
     void UpdateTransform(std::uint8_t a_uParity) override;
+    // A mover that moved the node brings the ground along: once per frame
+    // (state bit 6 set, cleared by the next parity), and while active, the
+    // node's world matrix is brought up to date and taken (box and inverse).
+    // Whether it was taken.
+    bool Follow();
     // In the node frame; a contact in state 2 stays in state 2 while the
     // point is within tolerance 2.
     bool RetestContact(const CSGroundThresholds& a_rThresholds, CSGroundContact& a_rContact,

@@ -1,0 +1,59 @@
+#include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
+
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
+#include "Legacy/Services/Sound/CSSoundObject.h"
+
+#include <string>
+
+namespace
+{
+CKSoundManager* LoopSoundModule()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+}
+} // namespace
+
+void KMecaPlayLoop(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, const KV3d* a_pPosition,
+                   IKBaseClass* a_pAttached, float a_fPitch)
+{
+    CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr;
+    if (!pSound)
+        return;
+    if (KIsCallRecording())
+        KRecordCall("Loop(" + std::to_string(a_uIndex) + ")");
+    if (a_pAttached)
+    {
+        pSound->m_pAttached = a_pAttached;
+        pSound->m_uFlags |= CSSoundObject::FlagAttached;
+    }
+    else if (a_pPosition)
+    {
+        pSound->m_afPosition[0] = a_pPosition->x;
+        pSound->m_afPosition[1] = a_pPosition->y;
+        pSound->m_afPosition[2] = a_pPosition->z;
+        pSound->m_uFlags &= ~CSSoundObject::FlagAttached;
+    }
+    if (CKSoundManager* pManager = LoopSoundModule())
+        pManager->PlaySound(pSound, true, 0.0f, false, a_fPitch);
+}
+
+void KMecaStopSound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex)
+{
+    CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr;
+    if (!pSound)
+        return;
+    if (KIsCallRecording())
+        KRecordCall("StopSound(" + std::to_string(a_uIndex) + ")");
+    if (CKSoundManager* pManager = LoopSoundModule())
+        pManager->StopSound(pSound);
+}
+
+bool KMecaSoundPlaying(const CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex)
+{
+    const CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr;
+    return pSound && pSound->IsPlaying();
+}
