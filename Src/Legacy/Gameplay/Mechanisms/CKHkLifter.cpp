@@ -11,6 +11,7 @@
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KServiceRecord.h"
@@ -30,12 +31,6 @@ constexpr std::uint32_t LifterSoundArrived = 3;
 CKGrpTrio* LifterTrio()
 {
     return dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup());
-}
-
-float LifterDelta(IKTime* a_pTime)
-{
-    const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
-    return pTime ? pTime->GetDelta() : 0.0f;
 }
 
 // The time a hero waits alone before the wait event (negative: no
@@ -210,7 +205,7 @@ void CKHkLifter::StartSinking()
 
 void CKHkLifter::Update(IKTime* a_pTime)
 {
-    const float fDt = LifterDelta(a_pTime);
+    const float fDt = KMecaFrameTime(a_pTime);
     switch (GetState())
     {
     case StateDown:
