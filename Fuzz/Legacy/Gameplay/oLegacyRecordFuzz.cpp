@@ -20,6 +20,7 @@
 // (spawned, thrown, attracted, placed and updated a few frames); the water
 // surfaces, falls and pool (KWaterFuzz.h).
 #include "../Services/KServiceFuzz.h"
+#include "KSwitchFuzz.h"
 #include "KWaterFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -199,7 +200,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 39},  {3, 55},  {4, 16},
                                          {2, 144}, {2, 187},
                                          {2, 132},
-                                         {2, 47},  {4, 24}};
+                                         {2, 47},  {4, 24},
+                                         {2, 194}, {4, 76},  {2, 183}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -513,6 +515,7 @@ void FuzzRun(IKSerializable* a_pObject)
     }
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);
+    KFuzzRunSwitches(a_pObject);
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

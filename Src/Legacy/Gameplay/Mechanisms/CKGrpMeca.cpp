@@ -5,6 +5,7 @@
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkBonusSpitter.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
@@ -264,8 +265,8 @@ void CKGrpMeca::OnLifeStart()
             pCpnt->OnStart();
     std::uint32_t uCount = 0;
     for (IKBaseGroup* p = m_pFirstChild; p && uCount < KMaxFrameworkList; p = p->m_pNextGroup, ++uCount)
-        if (p->GetClassId() == SpitterGroupClassId)
-            p->m_u32Flags &= ~0xFFCu;
+        if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(p))
+            pSpitters->ResetQueue(true);
     KMecaShowNode(m_pMarkerNode, false);
     m_pSelectedMeca = nullptr;
     SwitchMarkerFx(false);
@@ -280,8 +281,8 @@ void CKGrpMeca::OnLifeRestart()
             pCpnt->OnRestart();
     std::uint32_t uCount = 0;
     for (IKBaseGroup* p = m_pFirstChild; p && uCount < KMaxFrameworkList; p = p->m_pNextGroup, ++uCount)
-        if (p->GetClassId() == SpitterGroupClassId)
-            p->m_u32Flags &= ~0xFFCu;
+        if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(p))
+            pSpitters->ResetQueue(false);
     ReleaseSelection();
 }
 
@@ -332,8 +333,11 @@ void CKGrpMeca::UpdateGroup(IKTime* a_pTime)
         KMecaSetNodeYaw(m_apSpinNode[0], m_fSpinAngle);
         KMecaSetNodeYaw(m_apSpinNode[1], -m_fSpinAngle);
     }
-    // The spitter and light child groups (classes 76 and 77) hand out and
-    // light here once they exist; other child groups do nothing.
+    // The spitter child groups hand out; other child groups do nothing.
+    std::uint32_t uCount = 0;
+    for (IKBaseGroup* p = m_pFirstChild; p && uCount < KMaxFrameworkList; p = p->m_pNextGroup, ++uCount)
+        if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(p))
+            pSpitters->HandOut(a_pTime);
 }
 
 void CKGrpMeca::EmitFx(const KV3d& a_rPosition, int a_iIndex)
