@@ -53,3 +53,30 @@ std::vector<std::uint8_t> oLegacyInterfaceInGameData(const oSLegacyInterfaceInGa
     o.F32(r.m_fCollectBoxX).F32(r.m_fTimerBoxX);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyTrioInGameLifeData(const oSLegacyTrioInGameLife& a_rLife, bool a_bLevel)
+{
+    const oSLegacyTrioInGameLife& r = a_rLife;
+    oCLegacyRecordBuilder o;
+    if (a_bLevel)
+        o.Bytes(oLegacyHookLifeData(r.m_uHook, r.m_uNextLife, r.m_uFlags));
+    o.U32(r.m_uSpare).U32(r.m_uHealthIcons);
+    InGameRecordFloats(o, r.m_afHealthPos);
+    o.U32(r.m_uMoneyIcon);
+    InGameRecordFloats(o, r.m_afMoneyIconPos);
+    o.U32(r.m_uEnergyMarker);
+    InGameRecordFloats(o, r.m_afEnergyPos);
+    o.U32(r.m_uMoneyText);
+    InGameRecordFloats(o, r.m_afMoneyTextPos);
+    o.U32(r.m_uCounterText);
+    InGameRecordFloats(o, r.m_afCounterPos);
+    InGameRecordFloats(o, r.m_afHealth);
+    o.U8(r.m_uHealthShown).U8(r.m_uHealthDirty);
+    InGameRecordFloats(o, r.m_afMoney);
+    o.U8(r.m_uMoneyShown).U8(r.m_uMoneyDirty);
+    o.F32(r.m_fStepInterval).F32(r.m_fStepCountdown);
+    InGameRecordRefs(o, r.m_auStepSizes);
+    o.U32(r.m_uTicksPerSpeed).U32(r.m_uStepIndex).U32(r.m_uTicks).U8(r.m_uKept).U32(r.m_uMoneyMax);
+    o.F32(r.m_fBounceSpeed).F32(r.m_fBounceAmplitude).U8(r.m_uBounceDir).U32(r.m_uLastHealth).U32(r.m_uShownMoney);
+    return o.Take();
+}

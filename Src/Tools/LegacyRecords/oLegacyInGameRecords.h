@@ -66,3 +66,46 @@ struct oSLegacyInterfaceInGame
     }
 };
 std::vector<std::uint8_t> oLegacyInterfaceInGameData(const oSLegacyInterfaceInGame& a_rDisplay);
+
+// This game's simpler in-game display life (3, 100): its members after the
+// hook life's record (kind 0 writes that record first; other kinds, the
+// save image's, the members alone).
+struct oSLegacyTrioInGameLife
+{
+    std::uint32_t m_uHook = oLegacyNoRef;
+    std::uint32_t m_uNextLife = oLegacyNoRef;
+    std::uint32_t m_uFlags = 0;
+    std::uint32_t m_uSpare = oLegacyNoRef;
+    std::uint32_t m_uHealthIcons = oLegacyNoRef;
+    std::array<float, 2> m_afHealthPos{};
+    std::uint32_t m_uMoneyIcon = oLegacyNoRef;
+    std::array<float, 2> m_afMoneyIconPos{};
+    std::uint32_t m_uEnergyMarker = oLegacyNoRef;
+    std::array<float, 2> m_afEnergyPos{};
+    std::uint32_t m_uMoneyText = oLegacyNoRef;
+    std::array<float, 2> m_afMoneyTextPos{};
+    std::uint32_t m_uCounterText = oLegacyNoRef;
+    std::array<float, 2> m_afCounterPos{};
+    // Hide delay, countdown, slide-in speed, slide-out speed.
+    std::array<float, 4> m_afHealth{};
+    std::uint8_t m_uHealthShown = 0;
+    std::uint8_t m_uHealthDirty = 0;
+    // Hide delay, countdown, slide-in factor, slide-out speed.
+    std::array<float, 4> m_afMoney{};
+    std::uint8_t m_uMoneyShown = 0;
+    std::uint8_t m_uMoneyDirty = 0;
+    float m_fStepInterval = 0.0f;
+    float m_fStepCountdown = 0.0f;
+    std::array<std::uint32_t, 6> m_auStepSizes{};
+    std::uint32_t m_uTicksPerSpeed = 0;
+    std::uint32_t m_uStepIndex = 0;
+    std::uint32_t m_uTicks = 0;
+    std::uint8_t m_uKept = 0;
+    std::uint32_t m_uMoneyMax = 0;
+    float m_fBounceSpeed = 0.0f;
+    float m_fBounceAmplitude = 0.0f;
+    std::uint8_t m_uBounceDir = 1;
+    std::uint32_t m_uLastHealth = 0;
+    std::uint32_t m_uShownMoney = 0;
+};
+std::vector<std::uint8_t> oLegacyTrioInGameLifeData(const oSLegacyTrioInGameLife& a_rLife, bool a_bLevel);
