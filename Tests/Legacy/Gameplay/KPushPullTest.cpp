@@ -1,14 +1,11 @@
+#include "KMecaEventTestHelpers.h"
 #include "KMecaTestHelpers.h"
 
-#include "Legacy/Core/CKCoreFactory.h"
-#include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkPushPull.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
-#include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/CKSpline4L.h"
-#include "Tools/LegacyRecords/oLegacyEventRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +37,6 @@ struct KPushPullScene
     KMecaTestTime m_oTime;
 };
 
-struct KPushPullDeleter
-{
-    void operator()(IKBaseClass* a_p) const { oGetLegacyFactory()->Destroy(a_p); }
-};
-
 // A block on a straight track 10 units long along +z with stops at 2, 4
 // and 6 (events 10, 11, 12), the registry's event service answering every
 // id, and the mechanism scene's group.
@@ -55,13 +47,7 @@ protected:
     {
         KMecaTest::SetUp();
         m_p = std::make_unique<KPushPullScene>();
-        m_pEvents.reset(dynamic_cast<CKSrvEvent*>(oGetLegacyFactory()->Create(1, CKSrvEvent::ClassId)));
-        ASSERT_NE(nullptr, m_pEvents);
-        oSLegacyEventServiceRecord oRecord;
-        oRecord.m_vAnyInput.resize(0x10000 / 8);
-        KMemBytes oBytes(oLegacyEventServiceData(oRecord));
-        ASSERT_EQ(1, m_pEvents->Load(&oBytes.m_oFile, 0));
-        oGetLegacyYellowPages()->SetEventService(m_pEvents.get());
+        m_pEvents = std::make_unique<KMecaTestEvents>();
 
         m_p->m_oSpline.m_fLength = 10.0f;
         for (int i = 0; i <= 10; ++i)
@@ -98,7 +84,6 @@ protected:
     }
     void TearDown() override
     {
-        oGetLegacyYellowPages()->SetEventService(nullptr);
         m_pEvents.reset();
         m_p.reset();
         KMecaTest::TearDown();
@@ -111,12 +96,8 @@ protected:
         m_p->m_oBlock.Update(&m_p->m_oTime.Step(0.02f));
     }
     void Hold(bool a_bHeld) { m_p->m_oBlock.OnMessage(IKHkPushPull::MessageHold, reinterpret_cast<void*>(a_bHeld ? 1 : 0)); }
-    bool Raised(std::uint16_t a_uId) const { return m_pEvents->IsRaised(a_uId); }
-    void LowerAll()
-    {
-        for (std::uint16_t u : {10, 11, 12, 20, 21, 22, 23})
-            m_pEvents->Lower(u);
-    }
+    bool Raised(std::uint16_t a_uId) const { return m_pEvents->Raised(a_uId); }
+    void LowerAll() { m_pEvents->Lower({10, 11, 12, 20, 21, 22, 23}); }
     static KStrings LoopSounds()
     {
         KStrings v;
@@ -127,7 +108,7 @@ protected:
     }
     GfxVector3 NodePosition() { return m_p->m_oNode.GetFrame()->m_oModel.m_vPos; }
 
-    std::unique_ptr<CKSrvEvent, KPushPullDeleter> m_pEvents;
+    std::unique_ptr<KMecaTestEvents> m_pEvents;
     std::unique_ptr<KPushPullScene> m_p;
 };
 } // namespace
