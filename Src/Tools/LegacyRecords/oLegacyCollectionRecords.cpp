@@ -41,3 +41,39 @@ std::vector<std::uint8_t> oLegacyInterfaceGalleryData(const oSLegacyInterfaceGal
     o.U32(a_rGallery.m_uKeptE).F32(a_rGallery.m_fModelTurnSpeed);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyInterfaceEvolutionData(const oSLegacyInterfaceEvolution& a_rEvolution)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyInterfaceBaseData(a_rEvolution.m_oBase));
+    CollectionWords(o, a_rEvolution.m_auRefs);
+    o.Bytes(a_rEvolution.m_auKept.data(), a_rEvolution.m_auKept.size());
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyInterfaceClothData(const oSLegacyInterfaceCloth& a_rCloth)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyInterfaceBaseData(a_rCloth.m_oBase));
+    CollectionWords(o, a_rCloth.m_auRefs);
+    for (float f : a_rCloth.m_afValues)
+        o.F32(f);
+    for (float f : a_rCloth.m_afPlaces)
+        o.F32(f);
+    o.U32(a_rCloth.m_uUnlockedColour).U32(a_rCloth.m_uLockedColour);
+    o.Bytes(a_rCloth.m_auKept.data(), a_rCloth.m_auKept.size());
+    CollectionWords(o, a_rCloth.m_auKeptWords);
+    for (std::uint32_t u : a_rCloth.m_vNeededVariables)
+        o.U32(u);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyInterfaceDemoData(const oSLegacyInterfaceDemo& a_rDemo)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyInterfaceBaseData(a_rDemo.m_oBase));
+    CollectionWords(o, a_rDemo.m_auChapterButtons);
+    o.U32(a_rDemo.m_uLegend).U32(a_rDemo.m_uStartA).U32(a_rDemo.m_uStartB);
+    o.F32(a_rDemo.m_fSlideSpeed).F32(a_rDemo.m_fPulseSpeed).F32(a_rDemo.m_fSlideDistance).U32(a_rDemo.m_uPulseColour);
+    return o.Take();
+}

@@ -59,6 +59,9 @@ protected:
         oLoc.m_vLanguages = {{1, 1}};
         for (int i = 0; i < VariableCount; ++i)
             oLoc.m_vVariables.push_back({0, "var" + std::to_string(i)});
+        // The outfit screen's two named variables: 8 and 9.
+        oLoc.m_vVariables.push_back({0, "laurier_pays"});
+        oLoc.m_vVariables.push_back({0, "max_laurier_pays"});
         KMemBytes oBytes(oLegacyLocGameData(oLoc));
         ASSERT_EQ(1, m_oLoc.Load(&oBytes.m_oFile, KSaveGame));
         oGetLegacyYellowPages()->SetLocManager(&m_oLoc);
@@ -95,11 +98,13 @@ protected:
     }
 
     // The record loads into a fresh screen (with the table's references),
-    // sets the screen id, saves back byte for byte, and a record one byte
-    // short fails. Answers the loaded screen for further checks.
+    // sets the screen id, saves back byte for byte, and (unless the record
+    // ends in an optional part) a record one byte short fails. Answers the
+    // loaded screen for further checks.
     template<class TScreen>
     std::unique_ptr<TScreen> CheckRecordRoundTrip(const std::vector<std::uint8_t>& a_rRecord,
-                                                 KInterfaceTestReferences& a_rTable, std::uint8_t a_uScreenId)
+                                                 KInterfaceTestReferences& a_rTable, std::uint8_t a_uScreenId,
+                                                 bool a_bShortFails = true)
     {
         auto pLoaded = std::make_unique<TScreen>();
         {
@@ -117,7 +122,7 @@ protected:
         TScreen oCut;
         KMemBytes oShort(std::vector<std::uint8_t>(a_rRecord.begin(), a_rRecord.end() - 1));
         oShort.m_oFile.SetReader(&a_rTable);
-        EXPECT_EQ(0, oCut.Load(&oShort.m_oFile, KSaveLevel));
+        EXPECT_EQ(a_bShortFails ? 0 : 1, oCut.Load(&oShort.m_oFile, KSaveLevel));
         // Another kind reads nothing but still names the screen.
         TScreen oOther;
         KMemBytes oEmpty({});
