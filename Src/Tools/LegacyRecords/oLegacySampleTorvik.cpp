@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oLegacyLocRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleInterface.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/LegacyRecords/oLegacySampleOptions.h"
@@ -47,6 +48,7 @@ std::vector<oSLegacyClassRecords> oLegacySampleFrontEndClasses()
     oLegacyAddClassObject(vLevel, 12, 51, 0, oLegacyTorvikManagerLevelData(oManager));
     oLegacyAddSampleFrontEnd(vLevel);
     oLegacyAddSampleSlotAndOptionScreens(vLevel);
+    oLegacyAddSampleTrioMenu(vLevel);
     return vLevel;
 }
 
