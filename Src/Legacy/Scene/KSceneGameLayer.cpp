@@ -273,3 +273,10 @@ void KDialogueWindowPanel(std::uint32_t a_uColour, float a_fOffset)
     (void)a_uColour;
     (void)a_fOffset;
 }
+
+void KLevelChangeStarts()
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnLevelChangeStarts)
+        return pfn();
+    SceneLayerRecord("Game.LevelChangeStarts");
+}

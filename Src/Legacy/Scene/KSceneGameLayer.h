@@ -124,6 +124,8 @@ struct KSceneGameLayer
     void (*m_pfnDialogueWindowBit)(int a_iBit, bool a_bSet) = nullptr;
     void (*m_pfnDialogueWindowHide)() = nullptr;
     void (*m_pfnDialogueWindowPanel)(std::uint32_t a_uColour, float a_fOffset) = nullptr;
+    // The world map starts a level change (the game object is told).
+    void (*m_pfnLevelChangeStarts)() = nullptr;
 
     // The front end's collection screens: entry n of the game's
     // achievement values is achieved (the shop's money goal is entry 19).
@@ -197,6 +199,7 @@ void KDialogueWindowPanel(std::uint32_t a_uColour, float a_fOffset);
 void KAchieveValue(int a_iEntry);
 // Recorded as "Game.GalleryPurchased" without an entry.
 void KGalleryPurchased();
+void KLevelChangeStarts();
 // Whether a pair of animations plays its alternative: the look switch off
 // and the alternative-animation option on.
 bool KPlayAlternativeAnimations();

@@ -97,4 +97,15 @@ public:
     std::uint32_t m_u32Energy = 0;
     float m_fTimerLeft = 0.0f;
     std::uint32_t m_u32TimerValue = 0;
+    // What the world map shows and writes: a value byte per chapter, the
+    // total word and the global byte of its texts, the chapter and level
+    // (index) the player is at, and the ones chosen on the map. Not in the
+    // records yet.
+    std::uint8_t m_au8ChapterValues[ChapterCount] = {};
+    std::uint32_t m_u32MapTotal = 0;
+    std::uint8_t m_u8MapGlobal = 0;
+    std::uint8_t m_u8CurrentChapter = 0;
+    std::uint8_t m_u8CurrentLevel = 0;
+    std::uint8_t m_u8ChosenChapter = 0;
+    std::uint8_t m_u8ChosenLevel = 0;
 };
