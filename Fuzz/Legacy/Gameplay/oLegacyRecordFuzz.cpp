@@ -204,7 +204,7 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 194}, {4, 76},  {2, 183},
                                          {2, 105}, {3, 101}, {4, 47},  {2, 99},  {3, 100}, {4, 46},
                                          {2, 129}, {2, 141},
-                                         {4, 56},  {5, 22}};
+                                         {4, 56},  {5, 22},  {2, 161}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

@@ -355,6 +355,10 @@ public:
     // count and money and two further player values.
     std::uint8_t m_u8LevelItems = 0;
     std::uint32_t m_u32LevelMoney = 0;
+    // The clue men's coin quest: coins collected but not yet banked, and the
+    // quest's target.
+    std::uint32_t m_u32PendingCoins = 0;
+    std::uint32_t m_u32QuestTarget = 0;
     std::uint32_t m_au32ChapterValues[2] = {};
     // The manager's two counters (cleared at game over) and the per-level
     // counters (cleared at level start and restart).

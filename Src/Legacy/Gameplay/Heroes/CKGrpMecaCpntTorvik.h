@@ -129,6 +129,15 @@ public:
     KV3d m_v3HintPointA{};
     KV3d m_v3HintPointB{};
     KSShadowRequest m_oShadowPoint;
+    // The clue men's shared model (m_pNode, its animations m_pNodeAnims,
+    // panel sizes m_fNodeA and m_fNodeB, panel time m_fNodeC): the entry it
+    // plays, its collision and shadow switches, and copies of its position
+    // and ground normal. Not in the record.
+    std::uint8_t m_u8CluePlaying = 0;
+    bool m_bClueCollision = false;
+    bool m_bClueShadow = false;
+    KV3d m_v3ClueModelPosition;
+    KV3d m_v3ClueModelNormal{0.0f, 1.0f, 0.0f};
 };
 
 static_assert(CKGrpMecaCpntTorvik::ClassWord == 134u);

@@ -1,0 +1,409 @@
+#include "Legacy/Gameplay/Interface/CKHkClueMan.h"
+
+#include "Legacy/Cinematics/CKSrvDovizivo.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
+#include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Services/Sound/CKSpeechManager.h"
+
+#include "../KCharacterTestHelpers.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+class KClueTestGame : public CKTorvikGameManager
+{
+public:
+    void SetLevelObject(int a_iIndex, IKBaseClass* a_pObject) { m_apLevelObjects[a_iIndex] = a_pObject; }
+};
+
+// The heroes: a leader hook on a node, and the messages they are sent
+// ("Heroes.<message>").
+class KClueTestHeroes : public IKGrpLeader
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 49; }
+    int GetParentClassId() const override { return 1; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    IKHook* GetLeader() override { return m_pLeader; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        char ac[16];
+        std::snprintf(ac, sizeof ac, "%04X", a_iMessage);
+        KRecordCall(std::string("Heroes.") + ac);
+        if (a_pParameter && (a_iMessage == CKHkClueMan::MessageTalkOffer || a_iMessage == CKHkClueMan::MessageGoToStand))
+            m_oLastRecord = *static_cast<CKHkClueMan::TalkRecord*>(a_pParameter);
+        return 0;
+    }
+    IKHook* m_pLeader = nullptr;
+    CKHkClueMan::TalkRecord m_oLastRecord;
+};
+
+class KClueTestHook : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 250; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+};
+
+class KClueManTest : public KCharacterTest
+{
+protected:
+    void SetUp() override
+    {
+        KCharacterTest::SetUp();
+        // Made once the graphics library runs, so that they have frames.
+        m_pHeroNode = std::make_unique<CNode>();
+        m_pModel = std::make_unique<CAnimatedNode>();
+        ASSERT_EQ(1, m_oGame.Init());
+        m_oGame.SetLevelObject(1, &m_oHeroes);
+        m_oGame.SetLevelObject(2, &m_oMecaGroup);
+        oGetLegacyYellowPages()->SetGameManager(&m_oGame);
+        m_oMecaGroup.m_apCpnt[0] = &m_oHero;
+        m_oHero.m_pNode = m_pModel.get();
+        m_oHero.m_fNodeA = 40.0f;
+        m_oHero.m_fNodeB = 60.0f;
+        m_oHero.m_fNodeC = 0.5f;
+        m_pModel->m_uFlags |= CSGLeaf::FlagHidden;
+        m_oLeader.m_pNode = m_pHeroNode.get();
+        m_oHeroes.m_pLeader = &m_oLeader;
+        for (CKZadude& rSequence : m_aSequences)
+            rSequence.m_uLineCount = 3;
+        m_pSequences = std::make_unique<CKSrvDovizivo>();
+        m_pSequences->SetSequences({&m_aSequences[0], &m_aSequences[1], &m_aSequences[2]});
+        m_pPlayer = m_oGame.GetCurrentPlayer();
+        ASSERT_NE(m_pPlayer, nullptr);
+        Configure(m_oClue);
+        KTakeRecordedCalls();
+    }
+    void TearDown() override
+    {
+        m_pSequences.reset();
+        m_oMecaGroup.m_apCpnt[0] = nullptr;
+        m_oHero.m_pNode = nullptr;
+        m_oLeader.m_pNode = nullptr;
+        m_oClue.m_pNode = nullptr;
+        m_pModel.reset();
+        m_pHeroNode.reset();
+        oGetLegacyYellowPages()->SetGameManager(nullptr);
+        m_oGame.Shutdown();
+        KCharacterTest::TearDown();
+    }
+    // Talk zone of radius 5 round the origin, near radius 3; the first place
+    // at (0, 0, 2) walking to (10, 0, 2), the second at (5, 0, 5); three
+    // talk lines (animations 1, 2, 3; line times 1, -1, 0.5), two not-yet
+    // and two success lines; sequences 0 talk, 1 not-yet, 2 success.
+    static void Configure(CKHkClueMan& a_rClue)
+    {
+        a_rClue.m_fTalkRadius = 5.0f;
+        a_rClue.m_fNearRadius = 3.0f;
+        a_rClue.m_fTalkDelay = 0.1f;
+        a_rClue.m_fWalkSpeed = 1.0f;
+        a_rClue.m_aPlaces[0].m_v3Position = {0.0f, 0.0f, 2.0f};
+        a_rClue.m_aPlaces[0].m_v3Direction = {0.0f, 0.0f, 1.0f};
+        a_rClue.m_aPlaces[0].m_v3WalkTarget = {10.0f, 0.0f, 2.0f};
+        a_rClue.m_aPlaces[1].m_v3Position = {5.0f, 0.0f, 5.0f};
+        a_rClue.m_aPlaces[1].m_v3Direction = {1.0f, 0.0f, 0.0f};
+        a_rClue.m_aPlaces[1].m_v3WalkTarget = {5.0f, 0.0f, 5.0f};
+        a_rClue.m_u32TalkSequence = 0;
+        a_rClue.m_u32NotYetSequence = 1;
+        a_rClue.m_u32SuccessSequence = 2;
+        a_rClue.m_vTalkLines = {{1, nullptr, 0.0f, 1.0f}, {2, nullptr, 0.0f, -1.0f}, {3, nullptr, 0.0f, 0.5f}};
+        a_rClue.m_vNotYetLines = {{4, nullptr, 0.0f, 1.0f}, {5, nullptr, 0.0f, 1.0f}};
+        a_rClue.m_vSuccessLines = {{6, nullptr, 0.0f, 1.0f}, {7, nullptr, 0.0f, 1.0f}};
+        a_rClue.m_u16LineEvent = 0x40;
+        a_rClue.m_u16LeftEvent = 0x41;
+        a_rClue.m_u16NotYetEvent = 0x42;
+        a_rClue.m_u16ResetEvent = 0x43;
+        a_rClue.m_u16RewardEvent = 0x44;
+        a_rClue.m_u8EventLine = 1;
+        a_rClue.m_u8RewardLine = 1;
+        a_rClue.ResetClueMan();
+    }
+    void HeroAt(float a_fX, float a_fZ)
+    {
+        if (GfxFrame* pFrame = m_pHeroNode->GetFrame())
+            pFrame->m_oModel.m_vPos = pFrame->m_oWorld.m_vPos = {a_fX, 0.0f, a_fZ};
+    }
+    void Frames(CKHkClueMan& a_rClue, int a_iCount)
+    {
+        for (int i = 0; i < a_iCount; ++i)
+        {
+            m_oTime.Update();
+            a_rClue.Update(&m_oTime);
+        }
+    }
+    // Runs until the dialogue is on and its delay is over.
+    void Meet(CKHkClueMan& a_rClue)
+    {
+        HeroAt(0.0f, 0.0f);
+        Frames(a_rClue, 1);
+        a_rClue.OnMessage(CKHkClueMan::MessageGoToStand, nullptr);
+        a_rClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
+        Frames(a_rClue, 10);
+    }
+    static bool Has(const std::vector<std::string>& a_rv, const std::string& a_r)
+    {
+        return std::find(a_rv.begin(), a_rv.end(), a_r) != a_rv.end();
+    }
+
+    KClueTestGame m_oGame;
+    KClueTestHeroes m_oHeroes;
+    KClueTestHook m_oLeader;
+    std::unique_ptr<CNode> m_pHeroNode;
+    CKGrpMeca m_oMecaGroup;
+    CKGrpMecaCpntTorvik m_oHero;
+    std::unique_ptr<CAnimatedNode> m_pModel;
+    CKZadude m_aSequences[3];
+    std::unique_ptr<CKSrvDovizivo> m_pSequences;
+    CKTorvikPlayer* m_pPlayer = nullptr;
+    CKHkClueMan m_oClue;
+};
+} // namespace
+
+TEST_F(KClueManTest, TheHeroInTheZoneBringsTheModelAndTheOfferThenTheTalkRunsLineByLine)
+{
+    HeroAt(20.0f, 0.0f);
+    Frames(m_oClue, 2);
+    EXPECT_FALSE(m_oClue.HoldsModel());
+    HeroAt(0.0f, 0.0f);
+    Frames(m_oClue, 1);
+    ASSERT_TRUE(m_oClue.HoldsModel());
+    EXPECT_EQ(m_pModel->m_uFlags & CSGLeaf::FlagHidden, 0);
+    EXPECT_FLOAT_EQ(m_pModel->GetFrame()->m_oModel.m_vPos.z, 2.0f);
+    // Near: the talk offer with the first place's stand points.
+    EXPECT_TRUE(Has(KTakeRecordedCalls(), "Heroes.511F"));
+    EXPECT_EQ(m_oHeroes.m_oLastRecord.m_pClueMan, &m_oClue);
+    EXPECT_EQ(m_oClue.m_u8Animation, 8);
+
+    m_oClue.OnMessage(CKHkClueMan::MessageGoToStand, nullptr);
+    EXPECT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr), 0);
+    std::vector<std::string> vCalls = KTakeRecordedCalls();
+    EXPECT_TRUE(Has(vCalls, "FrontEnd.DialogueBit(0,1)"));
+    EXPECT_TRUE(Has(vCalls, "Level.Freeze"));
+    EXPECT_TRUE(m_oGame.GetGameFlag(CKTorvikGameManager::FlagCluePanel) || (m_oClue.m_u8Flags & CKHkClueMan::APanelMoving));
+    // The delay (0.1 s) runs, then the talk sequence starts at line 0.
+    Frames(m_oClue, 10);
+    EXPECT_EQ(m_pSequences->GetCurrentSequence(), 0);
+    EXPECT_EQ(m_oClue.m_u32Line, 0u);
+    EXPECT_EQ(m_oClue.m_u8Animation, 1);
+    // Line 0 lasts 1 s: then animation 8 while the line stays shown.
+    Frames(m_oClue, 60);
+    EXPECT_EQ(m_oClue.m_u32Line, 0u);
+    EXPECT_EQ(m_oClue.m_u8Animation, 8);
+    // Line 1 has no limit (-1): its animation stays; its event is raised.
+    KTakeRecordedCalls();
+    m_aSequences[0].m_uCurrentLine = 1;
+    Frames(m_oClue, 200);
+    EXPECT_FLOAT_EQ(m_oClue.m_fLineTime, -1.0f);
+    EXPECT_EQ(m_oClue.m_u8Animation, 2);
+    EXPECT_EQ(Raised(), (std::vector<std::string>{"64"}));
+}
+
+TEST_F(KClueManTest, ALinePastTheTableUsesNoEntryAnimationEightAndKeepsTheMusic)
+{
+    IKBaseClass* pTrack = &m_oLeader;
+    m_oClue.m_vTalkLines[0].m_pTrack = pTrack;
+    Meet(m_oClue);
+    ASSERT_EQ(m_oClue.m_u32Line, 0u);
+    EXPECT_EQ(m_oClue.m_pMusicSet, pTrack);
+    m_aSequences[0].m_uCurrentLine = 7; // the table has three lines
+    Frames(m_oClue, 1);
+    EXPECT_EQ(m_oClue.m_u32Line, 7u);
+    EXPECT_EQ(m_oClue.m_u8Animation, 8);
+    EXPECT_EQ(m_oClue.m_pMusicSet, pTrack);
+}
+
+TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
+{
+    m_oClue.m_u8State |= CKHkClueMan::BLeaves;
+    m_oClue.m_fWalkSpeed = 0.5f; // 10 units to walk: 20 s at this speed
+    Meet(m_oClue);
+    KTakeRecordedCalls();
+    m_aSequences[0].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    Frames(m_oClue, 1);
+    EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::WalkAway);
+    int iFrames = 0;
+    while (m_oClue.m_u8Activity == CKHkClueMan::WalkAway && iFrames < 1000)
+    {
+        Frames(m_oClue, 1);
+        ++iFrames;
+    }
+    // 8 s of 0.02 s frames, give or take the frame that ends it.
+    EXPECT_NEAR(float(iFrames) * KCharacterTest::Step, CKHkClueMan::WalkAwayLimit, 0.05f);
+    EXPECT_LT(m_pModel->GetFrame()->m_oModel.m_vPos.x, 9.0f);
+    EXPECT_NE(m_oClue.m_u8State & CKHkClueMan::BGone, 0);
+    EXPECT_FALSE(m_oClue.HoldsModel());
+    EXPECT_NE(m_pModel->m_uFlags & CSGLeaf::FlagHidden, 0);
+    EXPECT_TRUE(Has(KTakeRecordedCalls(), "Heroes.5121"));
+    // Gone: messages and updates are ignored.
+    EXPECT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageActivate, nullptr), 1);
+    Frames(m_oClue, 5);
+    EXPECT_FALSE(m_oClue.HoldsModel());
+
+    // The done state goes into the save image and comes back as gone.
+    KMemBytes oOut({});
+    ASSERT_EQ(m_oClue.Save(&oOut.m_oFile, KSaveCheckpoint), 1);
+    EXPECT_EQ(oOut.Used(), (std::vector<std::uint8_t>{CKHkClueMan::BDone}));
+    CKHkClueMan oAgain;
+    oAgain.m_u8State = CKHkClueMan::BLeaves;
+    KMemBytes oIn(oOut.Used());
+    ASSERT_EQ(oAgain.Load(&oIn.m_oFile, KSaveCheckpoint), 1);
+    EXPECT_NE(oAgain.m_u8State & CKHkClueMan::BGone, 0);
+}
+
+TEST_F(KClueManTest, ACoinQuestGiverWalksToHisSecondPlaceThenCountsTheCoins)
+{
+    m_oClue.m_u8Flags |= CKHkClueMan::AQuest;
+    m_oClue.m_u8State |= CKHkClueMan::BCoinQuest;
+    m_oClue.ResetClueMan();
+    m_oClue.m_u32Target = 10;
+    m_oClue.m_fWalkSpeed = 5.0f;
+    m_pPlayer->m_uMoney = 100;
+    Meet(m_oClue);
+    m_aSequences[0].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    for (int i = 0; i < 600 && (m_oClue.m_u8Flags & CKHkClueMan::AFirstMeeting); ++i)
+        Frames(m_oClue, 1);
+    EXPECT_EQ(m_oClue.m_u8Flags & CKHkClueMan::AFirstMeeting, 0);
+    EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Talk);
+    EXPECT_TRUE(m_oGame.GetGameFlag(CKTorvikGameManager::FlagCoinQuest));
+    EXPECT_EQ(m_oClue.m_u32CounterAtStart, 100u);
+    // Quest open: deactivated, the hero away; the coins come in while he
+    // is away: the clue man is active again.
+    m_oClue.OnMessage(CKHkClueMan::MessageDeactivate, nullptr);
+    HeroAt(30.0f, 0.0f);
+    Frames(m_oClue, 2);
+    EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Idle);
+    // While the quest runs the coins picked up wait as pending coins.
+    m_oGame.m_u32PendingCoins = 10;
+    Frames(m_oClue, 1);
+    EXPECT_EQ(m_oClue.m_u32Collected, 10u);
+    EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Talk);
+
+    // The next meeting is the success dialogue: the pending coins are banked
+    // and the reward (kind 2: an event) comes at its line.
+    m_oClue.m_u8RewardKind[0] = 2;
+    KTakeRecordedCalls();
+    Meet(m_oClue);
+    EXPECT_EQ(m_pSequences->GetCurrentSequence(), 2);
+    EXPECT_EQ(m_pPlayer->m_uMoney, 110u);
+    EXPECT_EQ(m_oGame.m_u32PendingCoins, 0u);
+    m_aSequences[2].m_uCurrentLine = 1;
+    Frames(m_oClue, 1);
+    EXPECT_EQ(Raised(), (std::vector<std::string>{"68"}));
+}
+
+TEST_F(KClueManTest, ASecondClueManIgnoresEverythingWhileTheModelIsShown)
+{
+    CKHkClueMan oOther;
+    Configure(oOther);
+    HeroAt(0.0f, 0.0f);
+    Frames(m_oClue, 1);
+    ASSERT_TRUE(m_oClue.HoldsModel());
+    Frames(oOther, 3);
+    EXPECT_FALSE(oOther.HoldsModel());
+    EXPECT_EQ(oOther.OnMessage(CKHkClueMan::MessageGoToStand, nullptr), 1);
+    EXPECT_EQ(oOther.m_u8Flags & CKHkClueMan::ADialogue, 0);
+    // Once the first lets it go, the other may take it.
+    HeroAt(30.0f, 0.0f);
+    Frames(m_oClue, 1);
+    EXPECT_FALSE(m_oClue.HoldsModel());
+    HeroAt(0.0f, 0.0f);
+    Frames(oOther, 1);
+    EXPECT_TRUE(oOther.HoldsModel());
+}
+
+TEST_F(KClueManTest, RewardsTakeTheFirstSlotThatApplies)
+{
+    struct Case
+    {
+        const char* m_pName;
+        std::uint8_t m_auKinds[3], m_auAmounts[3];
+        std::uint8_t m_u8Health, m_u8Hearts;
+        std::uint32_t m_uMoney;
+        std::uint8_t m_u8HealthAfter, m_u8HeartsAfter;
+        std::uint32_t m_uMoneyAfter;
+    };
+    const Case aCases[] = {
+        {"health below 30", {0, 3, 3}, {4, 9, 9}, 10, 3, 50, 14, 3, 50},
+        {"health up to five per container", {0, 3, 3}, {9, 9, 9}, 12, 3, 50, 15, 3, 50},
+        {"no health for the dead: nothing else either", {0, 3, 3}, {9, 9, 9}, 0, 3, 50, 0, 3, 50},
+        {"a container fills the health", {1, 3, 3}, {1, 9, 9}, 7, 3, 50, 20, 4, 50},
+        {"six containers: the next slot", {1, 3, 3}, {1, 9, 8}, 7, 6, 50, 7, 6, 59},
+        {"coins stop at 9,999,999", {3, 3, 3}, {9, 9, 9}, 7, 3, 9999995, 7, 3, 9999999},
+        {"none applies: the third amount as coins", {1, 1, 0}, {1, 1, 7}, 30, 6, 50, 30, 6, 57},
+    };
+    for (const Case& r : aCases)
+    {
+        std::copy(r.m_auKinds, r.m_auKinds + 3, m_oClue.m_u8RewardKind);
+        std::copy(r.m_auAmounts, r.m_auAmounts + 3, m_oClue.m_u8RewardAmount);
+        m_pPlayer->m_u8Health = r.m_u8Health;
+        m_pPlayer->m_u8Hearts = r.m_u8Hearts;
+        m_pPlayer->m_uMoney = r.m_uMoney;
+        m_oClue.GiveReward();
+        EXPECT_EQ(m_pPlayer->m_u8Health, r.m_u8HealthAfter) << r.m_pName;
+        EXPECT_EQ(m_pPlayer->m_u8Hearts, r.m_u8HeartsAfter) << r.m_pName;
+        EXPECT_EQ(m_pPlayer->m_uMoney, r.m_uMoneyAfter) << r.m_pName;
+    }
+}
+
+TEST_F(KClueManTest, TheRecordReadsBackAndACountTheRecordCannotHoldFails)
+{
+    KSoundTestReferences oRefs;
+    // A record as a reset leaves it (the first meeting to come).
+    m_oClue.m_u8Flags = CKHkClueMan::AQuest | CKHkClueMan::ASlide | CKHkClueMan::AFirstMeeting;
+    m_oClue.m_u32FinalWord = 0xABCD;
+    m_oClue.m_fTalkRadius = 4.5f;
+    m_oClue.m_aPlaces[1].m_v3StandB = {7.0f, 0.0f, -3.0f};
+    KMemBytes oOut({});
+    ASSERT_EQ(m_oClue.Save(&oOut.m_oFile, KSaveLevel), 1);
+    std::vector<std::uint8_t> vRecord(IKHook::RecordSize, 0xFF);
+    std::fill(vRecord.begin() + 4, vRecord.begin() + 8, 0);
+    const std::vector<std::uint8_t> vFields = oOut.Used();
+    vRecord.insert(vRecord.end(), vFields.begin(), vFields.end());
+    CKHkClueMan oLoaded;
+    {
+        KMemBytes oIn(vRecord);
+        oIn.m_oFile.SetRecordEnd(std::int64_t(vRecord.size()));
+        ASSERT_EQ(oLoaded.Load(&oIn.m_oFile, KSaveLevel), 1);
+    }
+    EXPECT_EQ(oLoaded.m_vTalkLines.size(), 3u);
+    EXPECT_FLOAT_EQ(oLoaded.m_vTalkLines[1].m_fLineTime, -1.0f);
+    EXPECT_EQ(oLoaded.m_u32FinalWord, 0xABCDu);
+    EXPECT_EQ(oLoaded.m_u32RunWord, 0xABCDu);
+    EXPECT_FLOAT_EQ(oLoaded.m_aPlaces[1].m_v3StandB.z, -3.0f);
+    // Reset after the load: the first meeting is to come.
+    EXPECT_NE(oLoaded.m_u8Flags & CKHkClueMan::AFirstMeeting, 0);
+    {
+        KMemBytes oAgain({});
+        oLoaded.Save(&oAgain.m_oFile, KSaveLevel);
+        EXPECT_EQ(oAgain.Used(), vFields);
+    }
+    // A talk-line count of 65,535 in a record of a few hundred bytes fails
+    // before anything is claimed for it; so does a record cut short.
+    std::vector<std::uint8_t> vHuge = vRecord;
+    const std::size_t uCount = IKHook::RecordSize + 1 + 1 + 12 + 12;
+    vHuge[uCount] = 0xFF;
+    vHuge[uCount + 1] = 0xFF;
+    const std::vector<std::uint8_t> vCut(vRecord.begin(), vRecord.end() - 1);
+    for (const std::vector<std::uint8_t>* pBad : {static_cast<const std::vector<std::uint8_t>*>(&vHuge), &vCut})
+    {
+        CKHkClueMan oBad;
+        KMemBytes oIn(*pBad);
+        oIn.m_oFile.SetRecordEnd(std::int64_t(pBad->size()));
+        EXPECT_EQ(oBad.Load(&oIn.m_oFile, KSaveLevel), 0);
+        EXPECT_LE(oBad.m_vTalkLines.capacity(), 3u);
+    }
+}
