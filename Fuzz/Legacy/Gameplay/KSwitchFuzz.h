@@ -3,6 +3,7 @@
 // What the record target runs of the selectable and switched mechanisms
 // after a load: their cycle, their messages and a few frames.
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkActivator.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBonusSpitter.h"
 
 inline void KFuzzRunSwitches(IKBaseClass* a_pObject)
@@ -28,5 +29,18 @@ inline void KFuzzRunSwitches(IKBaseClass* a_pObject)
         for (int i = 0; i < 3; ++i)
             pSpitters->HandOutAt(float(i));
         pSpitters->ResetQueue(true);
+    }
+    if (auto* pActivator = dynamic_cast<CKHkActivator*>(a_pObject))
+    {
+        pActivator->Activate();
+        for (int iMessage = 0x0995; iMessage <= 0x099C; ++iMessage)
+        {
+            pActivator->OnMessage(iMessage, nullptr);
+            for (int i = 0; i < 4; ++i)
+                pActivator->UpdateBy(0.3f);
+        }
+        pActivator->OnSelected();
+        pActivator->OnDeselected();
+        pActivator->Deactivate();
     }
 }

@@ -204,7 +204,7 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 194}, {4, 76},  {2, 183},
                                          {2, 105}, {3, 101}, {4, 47},  {2, 99},  {3, 100}, {4, 46},
                                          {2, 129}, {2, 141},
-                                         {4, 56},  {5, 22},  {2, 161}};
+                                         {4, 56},  {5, 22},  {2, 161}, {2, 52}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -247,6 +247,9 @@ void FuzzSetUp()
     // (the water's and the boat's).
     for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}})
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
+    // An animation dictionary and two spheres (the activator's).
+    for (std::uint32_t u : {KMakeObjectRef(9, 1, 0), KMakeObjectRef(11, 14, 0), KMakeObjectRef(11, 14, 1)})
+        s_pFuzzRefs->m_vObjects.push_back({u, oGetLegacyFactory()->Create(u & 0x3F, (u >> 6) & 0x7FF)});
     oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
 }
 

@@ -11,6 +11,7 @@
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
@@ -31,12 +32,6 @@ const CKTClassRegistration<CKCrateCpnt> s_oCrateCpntRegistration(6, 5);
 constexpr std::uint32_t CrateMaxFreePieces = 4096;
 // The record after the five references.
 constexpr std::int64_t CrateRecordTail = 24 + 1 + 448 + 224 + 16 + 2 + 1;
-
-CKSrvCollision* CrateCollision()
-{
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
-}
 
 void CrateShake(float a_fAmplitude, float a_fDuration)
 {
@@ -76,23 +71,6 @@ void CrateForEachBeacon(CKSrvBeacon* a_pService, CSBeaconSet* a_pSets, TFunction
     }
 }
 
-// The contact lists of the collision service: 0x0300 links pairs of
-// volumes, 0x0301 names the projectile sphere (slot) and the hit volume
-// (group and member).
-bool CrateReportVolumes(CKSrvCollision* a_pCollision, const CSProjectileContactLink& a_rLink,
-                        IKBoundingVolume*& a_rpHitting, IKBoundingVolume*& a_rpWall)
-{
-    a_rpHitting = a_rpWall = nullptr;
-    if (!a_pCollision || a_rLink.m_uSlot >= CKSrvCollision::ProjectileCount
-        || int(a_rLink.m_uGroup) >= a_pCollision->GetGroupCount())
-        return false;
-    const CSVolumeGroup* pGroup = a_pCollision->GetGroup(int(a_rLink.m_uGroup));
-    if (a_rLink.m_uMember >= pGroup->m_uMemberCount || a_rLink.m_uMember >= CSVolumeGroup::MaxMembers)
-        return false;
-    a_rpHitting = a_pCollision->GetProjectileSlot(a_rLink.m_uSlot).m_pSphere;
-    a_rpWall = pGroup->m_apMembers[a_rLink.m_uMember];
-    return a_rpWall != nullptr;
-}
 } // namespace
 
 const CSBeacon* KCrateBeacon(std::uint32_t a_uBeaconId)
@@ -242,13 +220,12 @@ int CKCrateCpnt::OnMessage(int a_iMessage, void* a_pParameter)
     }
     case CKSrvCollision::MessageProjectileContacts:
     {
-        CKSrvCollision* pCollision = CrateCollision();
         std::uint32_t uCount = 0;
         for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
              p = p->m_pNext, ++uCount)
         {
             IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
-            CrateReportVolumes(pCollision, *p, pHitting, pWall);
+            KMecaReportVolumes(*p, pHitting, pWall);
             auto* pCrate = pWall ? KCastKindRef<CKHkCrate>(pWall->m_pOwner, CKHkCrate::ClassWord) : nullptr;
             if (!pCrate)
                 return 3;
@@ -422,7 +399,6 @@ CSGLeaf* CKCrateCpnt::TakePiece()
 
 void CKCrateCpnt::ReturnPieces(CSGLeaf** a_ppPieces, int a_iCount)
 {
-    CKSrvCollision* pCollision = CrateCollision();
     for (int i = a_iCount; i-- > 0;)
     {
         CSGLeaf* pPiece = a_ppPieces[i];
@@ -437,10 +413,7 @@ void CKCrateCpnt::ReturnPieces(CSGLeaf** a_ppPieces, int a_iCount)
         if (IKBoundingVolume* pVolume = KMecaPieceVolume(pPiece))
         {
             pVolume->m_pOwner = this;
-            if (pCollision)
-                pCollision->DisableVolume(pVolume);
-            else
-                pVolume->m_uVolumeFlags &= std::uint8_t(~(IKBoundingVolume::FlagPairs | IKBoundingVolume::FlagActive));
+            KMecaSwitchVolume(pVolume, false);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/KNodeHelpers.h"
@@ -153,13 +154,7 @@ void CKHkBonusSpitter::Deactivate()
 
 void CKHkBonusSpitter::OnSelected()
 {
-    if (CKGrpMeca* pGroup = KMecaGroup())
-    {
-        const KV3d vAt = KMecaNodePosition(m_pNode);
-        SetNodeUniformScale(pGroup->m_pMarkerNode, m_fSize);
-        SetNodeMatrixPosition(pGroup->m_pMarkerNode, GfxVector3{vAt.x, vAt.y, vAt.z});
-        pGroup->SetMarkerBranchPosition({vAt.x, vAt.y + m_fSize + 0.7f, vAt.z});
-    }
+    KMecaPlaceMarker(m_pNode, m_fSize);
     m_u32Flags |= FlagSelected;
 }
 

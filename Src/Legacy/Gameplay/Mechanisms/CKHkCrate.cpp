@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
@@ -100,20 +101,12 @@ int CKHkCrate::OnMessage(int a_iMessage, void* a_pParameter)
     const int iMessage = a_iMessage & 0xFFFF;
     if (iMessage == CKSrvCollision::MessageProjectileContacts)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
         std::uint32_t uCount = 0;
-        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && pCollision && uCount < KMaxFrameworkList;
+        for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && uCount < KMaxFrameworkList;
              p = p->m_pNext, ++uCount)
         {
-            if (p->m_uSlot >= CKSrvCollision::ProjectileCount || int(p->m_uGroup) >= pCollision->GetGroupCount())
-                continue;
-            const CSVolumeGroup* pGroup = pCollision->GetGroup(int(p->m_uGroup));
-            if (p->m_uMember >= pGroup->m_uMemberCount || p->m_uMember >= CSVolumeGroup::MaxMembers)
-                continue;
-            IKBoundingVolume* pWall = pGroup->m_apMembers[p->m_uMember];
-            IKBoundingVolume* pHitting = pCollision->GetProjectileSlot(p->m_uSlot).m_pSphere;
-            if (pWall && pWall->m_pOwner == this && (!m_pCpnt || m_pCpnt->AdmitsHit(pHitting, pWall)))
+            IKBoundingVolume *pHitting = nullptr, *pWall = nullptr;
+            if (KMecaReportVolumes(*p, pHitting, pWall) && pWall->m_pOwner == this && (!m_pCpnt || m_pCpnt->AdmitsHit(pHitting, pWall)))
                 OnHit(pHitting, pWall);
         }
         return 0;
@@ -359,8 +352,6 @@ void CKHkCrate::Grow()
     auto* pNode = dynamic_cast<CSGBranch*>(m_pNode);
     const CSBeacon* pBeacon = KCrateBeacon(m_u32BeaconId);
     const int iLayout = pBeacon ? int((pBeacon->m_uParameter >> 6) & 7u) : 0;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
     while (std::uint32_t(n) < c && n < MaxPieces && pNode)
     {
         CSGLeaf* pPiece = m_pCpnt->TakePiece();
@@ -378,10 +369,7 @@ void CKHkCrate::Grow()
         if (IKBoundingVolume* pVolume = KMecaPieceVolume(pPiece))
         {
             pVolume->m_pOwner = this;
-            if (pCollision)
-                pCollision->EnableVolume(pVolume);
-            else
-                pVolume->m_uVolumeFlags |= IKBoundingVolume::FlagPairs | IKBoundingVolume::FlagActive;
+            KMecaSwitchVolume(pVolume, true);
         }
         m_apPiece[n] = pPiece;
         m_afFallSpeed[n] = 0.0f;

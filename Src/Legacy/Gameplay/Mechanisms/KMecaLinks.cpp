@@ -22,6 +22,7 @@
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
@@ -188,4 +189,23 @@ void KMecaBurstAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, const KV3d* 
     a_pFx->EmitAt(GfxVector3{a_rPosition.x, a_rPosition.y, a_rPosition.z}, a_pDirection ? &vDirection : nullptr);
     a_pFx->m_uFlags |= CParticlesNodeFx::FlagStartLocal;
     a_pFx->SetActive(true);
+}
+
+bool KMecaReportVolumes(const CSProjectileContactLink& a_rLink, IKBoundingVolume*& a_rpHitting,
+                        IKBoundingVolume*& a_rpWall)
+{
+    a_rpHitting = a_rpWall = nullptr;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    if (!pCollision || a_rLink.m_uSlot >= CKSrvCollision::ProjectileCount
+        || int(a_rLink.m_uGroup) >= pCollision->GetGroupCount())
+        return false;
+    const CSVolumeGroup* pGroup = pCollision->GetGroup(int(a_rLink.m_uGroup));
+    if (a_rLink.m_uMember >= pGroup->m_uMemberCount || a_rLink.m_uMember >= CSVolumeGroup::MaxMembers)
+        return false;
+    a_rpHitting = pCollision->GetProjectileSlot(a_rLink.m_uSlot).m_pSphere;
+    a_rpWall = pGroup->m_apMembers[a_rLink.m_uMember];
+    if (!a_rpWall)
+        a_rpHitting = nullptr;
+    return a_rpWall != nullptr;
 }

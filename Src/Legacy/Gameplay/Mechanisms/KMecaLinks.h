@@ -9,6 +9,7 @@ class CKGrpMeca;
 class CKSoundDictionaryID;
 class CParticlesNodeFx;
 class CSGMovable;
+struct CSProjectileContactLink;
 class IKBaseClass;
 class IKGameManager;
 class IKBaseGroup;
@@ -70,3 +71,8 @@ KV3d KMecaNodePosition(const CSGMovable* a_pNode);
 // points (with the direction, or the default one), and the effect starts
 // at its points. Nothing for null.
 void KMecaBurstAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, const KV3d* a_pDirection = nullptr);
+// The volumes of a projectile contact (message 0x0301): the slot's sphere
+// and the hit volume of the group; false, both null, when the contact's
+// indices lie outside the collision service's tables or name no volume.
+bool KMecaReportVolumes(const CSProjectileContactLink& a_rLink, IKBoundingVolume*& a_rpHitting,
+                        IKBoundingVolume*& a_rpWall);
