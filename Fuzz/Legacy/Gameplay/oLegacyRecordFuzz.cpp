@@ -20,6 +20,7 @@
 // (spawned, thrown, attracted, placed and updated a few frames); the water
 // surfaces, falls and pool (KWaterFuzz.h).
 #include "../Services/KServiceFuzz.h"
+#include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
 #include "KWaterFuzz.h"
 
@@ -204,7 +205,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 194}, {4, 76},  {2, 183},
                                          {2, 105}, {3, 101}, {4, 47},  {2, 99},  {3, 100}, {4, 46},
                                          {2, 129}, {2, 141},
-                                         {4, 56},  {5, 22},  {2, 161}, {2, 52}};
+                                         {4, 56},  {5, 22},  {2, 161}, {2, 52},
+                                         {2, 44}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -522,6 +524,7 @@ void FuzzRun(IKSerializable* a_pObject)
     KFuzzRunWater(a_pObject);
     KFuzzRunBoat(a_pObject);
     KFuzzRunSwitches(a_pObject);
+    KFuzzRunScrews(a_pObject);
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

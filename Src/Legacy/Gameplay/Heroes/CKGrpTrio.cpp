@@ -16,12 +16,18 @@ static_assert(CKGrpTrio::ClassWord == 772u && CKGrpTrio::TrioClassWord == 3332u)
 
 int CKGrpTrio::OnMessage(int a_iMessage, void* a_pParameter)
 {
-    (void)a_pParameter;
     if (KIsCallRecording())
     {
         char acText[40];
         std::snprintf(acText, sizeof(acText), "Trio.OnMessage(0x%04X)", unsigned(a_iMessage) & 0xFFFFu);
         KRecordCall(acText);
+    }
+    // The ground under the active hero (0x0B00) or the companion (0x0B01)
+    // into the word given.
+    if ((a_iMessage == 0x0B00 || a_iMessage == 0x0B01) && a_pParameter)
+    {
+        *static_cast<IKBaseClass**>(a_pParameter) = a_iMessage == 0x0B00 ? m_pLeaderGround : m_pCompanionGround;
+        return 0;
     }
     return m_iMessageAnswer;
 }

@@ -8,7 +8,9 @@
 // 382, 4 and 12) in its least form, until the heroes come: its answers are
 // set by hand (tests, tools), and every message it receives is recorded
 // (KCallRecord) as "Trio.OnMessage(<message in hex>)" and answered with
-// m_iMessageAnswer. Its level record is the group record.
+// m_iMessageAnswer, but for 0x0B00 and 0x0B01 with a word given, which
+// write the ground under the leader or the companion into it (0). Its level
+// record is the group record.
 class CKGrpTrio : public IKGrpLeader
 {
 public:

@@ -8,6 +8,7 @@
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
+#include "Legacy/Gameplay/Mechanisms/KLevelMarkers.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Gameplay/Water/KWaterShared.h"
@@ -31,27 +32,6 @@ const CKTClassRegistration<CKHkBoatLife> s_oBoatLifeRegistration(3, 55);
 const CKTClassRegistration<CKGrpBoat> s_oBoatGroupRegistration(4, 16);
 
 static_assert(CKHkBoat::ClassWord == 2498u && CKHkBoatLife::ClassWord == 3523u && CKGrpBoat::GroupWord == 1028u);
-
-const CKSrvMarker* BoatMarkers()
-{
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<const CKSrvMarker*>(pPages->GetMarkerService()) : nullptr;
-}
-
-// An exit marker as the record stores it: an index of the marker table; a
-// negative one, or one outside the table, is none.
-const CSMarker* BoatMarkerAt(std::int32_t a_iIndex)
-{
-    const CKSrvMarker* pMarkers = BoatMarkers();
-    return pMarkers && a_iIndex >= 0 ? pMarkers->GetMarker(a_iIndex) : nullptr;
-}
-
-std::int32_t BoatMarkerIndex(const CSMarker* a_pMarker)
-{
-    const CKSrvMarker* pMarkers = BoatMarkers();
-    const CSMarkerList* pList = pMarkers ? pMarkers->GetCurrentList() : nullptr;
-    return a_pMarker && pList ? pList->IndexOf(a_pMarker) : -1;
-}
 
 template<class T>
 void BoatWrite(IKFile* a_pFile, const T& a_rValue)
@@ -167,8 +147,8 @@ int CKHkBoat::Load(IKFile* a_pFile, int a_iKind)
     std::int32_t aiExits[2] = {-1, -1};
     Field(aiExits[0]);
     Field(aiExits[1]);
-    m_pExitMarkerA = BoatMarkerAt(aiExits[0]);
-    m_pExitMarkerB = BoatMarkerAt(aiExits[1]);
+    m_pExitMarkerA = KLevelMarkerAt(aiExits[0]);
+    m_pExitMarkerB = KLevelMarkerAt(aiExits[1]);
     for (INodeFx** ppFx : {&m_pLandingFx, &m_pWakeFxA, &m_pWakeFxB, &m_pWakeFxC})
         bRead = bRead && KReadKindRef(a_pFile, *ppFx, INodeFx::ClassWord);
     Field(m_fPushStrength);
@@ -245,8 +225,8 @@ int CKHkBoat::Save(IKFile* a_pFile, int a_iKind)
     Field(m_u16EndEvent);
     KWriteObjectRef(a_pFile, m_pSprayEmitter);
     KWriteObjectRef(a_pFile, m_pSplashFx);
-    Field(BoatMarkerIndex(m_pExitMarkerA));
-    Field(BoatMarkerIndex(m_pExitMarkerB));
+    Field(KLevelMarkerIndex(m_pExitMarkerA));
+    Field(KLevelMarkerIndex(m_pExitMarkerB));
     for (INodeFx* p : {m_pLandingFx, m_pWakeFxA, m_pWakeFxB, m_pWakeFxC})
         KWriteObjectRef(a_pFile, p);
     Field(m_fPushStrength);

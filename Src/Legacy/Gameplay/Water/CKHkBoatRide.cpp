@@ -15,6 +15,7 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
+#include "Legacy/Gameplay/Mechanisms/KLevelMarkers.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Gameplay/Water/KWaterShared.h"
@@ -26,8 +27,6 @@
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
-#include "Legacy/Services/KByteAngles.h"
-#include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/IKPath.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
@@ -759,17 +758,7 @@ void CKHkBoat::EndRide()
     if (m_u32RideFlags & FlagRideEnded)
         return;
     m_u32RideFlags |= FlagRideEnded;
-    const CSMarker* pMarker = (m_u32RideFlags & FlagSecondExit) ? m_pExitMarkerB : m_pExitMarkerA;
-    if (pMarker)
-    {
-        KV3d vDirection = DecodeByteAngles(pMarker->m_iHeading, pMarker->m_iElevation);
-        struct
-        {
-            const CSMarker* m_pMarker;
-            KV3d* m_pDirection;
-        } oSend{pMarker, &vDirection};
-        RideTellHeroes(0x0C09, &oSend);
-    }
+    KSendHeroesToMarker(0x0C09, (m_u32RideFlags & FlagSecondExit) ? m_pExitMarkerB : m_pExitMarkerA);
     RideTellHeroes(0x490E, nullptr);
     std::uint8_t u8OnBoat = 0;
     RideTellHeroes(0x0B03, &u8OnBoat);
