@@ -51,6 +51,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
@@ -206,7 +207,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 105}, {3, 101}, {4, 47},  {2, 99},  {3, 100}, {4, 46},
                                          {2, 129}, {2, 141},
                                          {4, 56},  {5, 22},  {2, 161}, {2, 52},
-                                         {2, 44}};
+                                         {2, 44},
+                                         {2, 126}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -247,7 +249,7 @@ void FuzzSetUp()
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
     // A node, a particle node, a ground, a flagged path and an animated node
     // (the water's and the boat's).
-    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}})
+    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}})
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
     // An animation dictionary and two spheres (the activator's).
     for (std::uint32_t u : {KMakeObjectRef(9, 1, 0), KMakeObjectRef(11, 14, 0), KMakeObjectRef(11, 14, 1)})
@@ -419,6 +421,23 @@ void FuzzRunMovers(IKSerializable* a_pObject)
         (void)pLift->SquadTarget();
         pLift->OnRestart();
         pLift->Deactivate();
+    }
+    if (auto* pStone = dynamic_cast<CKHkRollingStone*>(a_pObject))
+    {
+        pStone->OnStart();
+        pStone->Activate();
+        pStone->OnMessage(0x0901, nullptr);
+        float fValue = 0.5f;
+        for (int iMessage : {0x0902, 0x0903})
+            pStone->OnMessage(iMessage, &fValue);
+        for (int i = 0; i < 3; ++i)
+            pStone->Update(&oTime);
+        std::uint32_t auReply[2] = {};
+        pStone->OnMessage(0x0C0A, auReply);
+        for (int iMessage : {0x0900, 0x0905, 0x0904})
+            pStone->OnMessage(iMessage, nullptr);
+        pStone->OnRestart();
+        pStone->Deactivate();
     }
 }
 

@@ -2,16 +2,26 @@
 
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Tools/LegacyRecords/oLegacyMoverRecords.h"
+#include "Tools/LegacyRecords/oLegacySoundRecords.h"
+#include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 
 namespace
 {
 constexpr std::uint32_t MoverLeafRef(std::uint32_t i) { return oLegacyRef(11, 8, i); }
 constexpr std::uint32_t MoverSquadRef = oLegacyRef(4, 24);
 constexpr std::uint32_t MoverLifterRef = oLegacyRef(2, 47);
+constexpr std::uint32_t MoverStoneRef = oLegacyRef(2, 126);
+constexpr std::uint32_t MoverSphereRef = oLegacyRef(11, 14);
+constexpr std::uint32_t MoverSoundsRef = oLegacyRef(9, 4);
 
-// A level of the moving mechanisms over four leaves: a lift (node leaf 0,
-// column leaf 1, platform leaf 2, leaf 3 kept) held down by a squad.
+// A level of the moving mechanisms over four leaves, a sphere and a sound
+// list: a lift (node leaf 0, column leaf 1, platform leaf 2, leaf 3 kept)
+// held down by a squad; a rolling stone (node leaf 1, companion leaf 2, the
+// sphere as its body, the sounds, no path and no debris).
 struct KMoverLevel
 {
     KMoverLevel()
@@ -25,6 +35,15 @@ struct KMoverLevel
         m_oLifter.m_fHighHeight = 3.5f;
         m_oLifter.m_afZone = {1, 2, 3, -1, -2, -3};
         m_oLifter.m_auEvents = {1, 2, 3, 4, 5, 0xFFFF};
+        m_oStone.m_oHook = {oLegacyNoRef, 0x00C0 | 0x13, oLegacyNoRef, MoverLeafRef(1)};
+        m_oStone.m_uBody = MoverSphereRef;
+        m_oStone.m_uSounds = MoverSoundsRef;
+        m_oStone.m_uCompanion = MoverLeafRef(2);
+        m_oStone.m_fSlopeFactor = 9.81f;
+        m_oStone.m_fRadius = 1.25f;
+        m_oStone.m_fStartDistance = 2.5f;
+        m_oStone.m_uContactKind = 0x12345;
+        m_oStone.m_uBreakEvent = 77;
     }
     static std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> a_v, int a_iCut)
     {
@@ -33,17 +52,23 @@ struct KMoverLevel
         return a_v;
     }
     std::vector<std::uint8_t> Lifter() const { return Cut(oLegacyLifterData(m_oLifter), m_iLifterCut); }
+    std::vector<std::uint8_t> Stone() const { return Cut(oLegacyRollingStoneData(m_oStone), m_iStoneCut); }
     std::vector<oSLegacyClassRecords> Classes() const
     {
         std::vector<std::vector<std::uint8_t>> vLeaves;
         for (int i = 0; i < 4; ++i)
             vLeaves.push_back(oLegacyLeafData(KSceneLeaf(oLegacyNoRef)));
         return {{2, 47, 1, 1, 0, {Lifter()}},
+                {2, 126, 1, 1, 0, {Stone()}},
                 {4, 24, 1, 1, 0, {oLegacyGroupData({})}},
-                {11, 8, 4, 2, 0, vLeaves}};
+                {9, 4, 1, 1, 0, {oLegacySoundTableData({{}, {}, {}, {}})}},
+                {11, 8, 4, 2, 0, vLeaves},
+                {11, 14, 1, 1, 0, {oLegacySphereData({})}}};
     }
     oSLegacyLifterRecord m_oLifter;
+    oSLegacyRollingStoneRecord m_oStone;
     int m_iLifterCut = -1;
+    int m_iStoneCut = -1;
 };
 
 class KMoverRecordTest : public KFrameworkTest
@@ -100,4 +125,56 @@ TEST_F(KMoverRecordTest, ACutLiftRecordOrAFieldOfAnotherKindFailsTheLoad)
     KMoverLevel oColumnSquad;
     oColumnSquad.m_oLifter.m_uColumn = MoverSquadRef;
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Load(oColumnSquad.Classes()));
+}
+
+TEST_F(KMoverRecordTest, TheStoneRecordLoadsWaitingAndSavesBackWithItsStateInTheSaveImage)
+{
+    KMoverLevel oLevel;
+    ASSERT_EQ(1, Load(oLevel.Classes()));
+    auto* pStone = At<CKHkRollingStone>(MoverStoneRef);
+    ASSERT_NE(nullptr, pStone);
+    EXPECT_EQ(At<IKBoundingVolume>(MoverSphereRef), pStone->m_pBody);
+    EXPECT_EQ(At<CKSoundDictionaryID>(MoverSoundsRef), pStone->m_pSounds);
+    EXPECT_EQ(At<CSGLeaf>(MoverLeafRef(2)), pStone->m_pCompanion);
+    EXPECT_EQ(nullptr, pStone->m_pPath);
+    EXPECT_EQ(nullptr, pStone->m_pDebris);
+    EXPECT_EQ(9.81f, pStone->m_fSlopeFactor);
+    EXPECT_EQ(1.25f, pStone->m_fRadius);
+    EXPECT_EQ(2.5f, pStone->m_fStartDistance);
+    EXPECT_EQ(0x12345u, pStone->m_u32ContactKind);
+    EXPECT_EQ(77, pStone->m_u16BreakEvent);
+    // The stored state bits are dropped; the options stay.
+    EXPECT_EQ(CKHkRollingStone::StateWaiting, pStone->GetState());
+    EXPECT_EQ(0x00C0u | 0x10u, pStone->m_u32Flags);
+    EXPECT_EQ(Fields(oLevel.Stone()), Saved(pStone));
+}
+
+TEST_F(KMoverRecordTest, AStoneWithoutItsBodySoundsOrCompanionOrACutRecordFailsTheLoad)
+{
+    struct SCase
+    {
+        const char* m_pName;
+        int m_iCut;
+        std::uint32_t m_uBody, m_uSounds, m_uCompanion, m_uNode;
+    };
+    const int iFull = int(oLegacyRollingStoneData({}).size());
+    const SCase aCases[] = {
+        {"no body", -1, oLegacyNoRef, MoverSoundsRef, MoverLeafRef(2), MoverLeafRef(1)},
+        {"no sounds", -1, MoverSphereRef, oLegacyNoRef, MoverLeafRef(2), MoverLeafRef(1)},
+        {"no companion", -1, MoverSphereRef, MoverSoundsRef, oLegacyNoRef, MoverLeafRef(1)},
+        {"no node", -1, MoverSphereRef, MoverSoundsRef, MoverLeafRef(2), oLegacyNoRef},
+        {"a leaf as body", -1, MoverLeafRef(3), MoverSoundsRef, MoverLeafRef(2), MoverLeafRef(1)},
+        {"sounds as companion", -1, MoverSphereRef, MoverSoundsRef, MoverSoundsRef, MoverLeafRef(1)},
+        {"cut", iFull - 1, MoverSphereRef, MoverSoundsRef, MoverLeafRef(2), MoverLeafRef(1)},
+    };
+    for (const SCase& r : aCases)
+    {
+        KMoverLevel oLevel;
+        oLevel.m_oStone.m_uBody = r.m_uBody;
+        oLevel.m_oStone.m_uSounds = r.m_uSounds;
+        oLevel.m_oStone.m_uCompanion = r.m_uCompanion;
+        oLevel.m_oStone.m_oHook.m_uNode = r.m_uNode;
+        oLevel.m_iStoneCut = r.m_iCut;
+        EXPECT_NE(1, Load(oLevel.Classes())) << r.m_pName;
+    }
 }
