@@ -50,8 +50,11 @@
 #include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkLightPillar.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
@@ -208,7 +211,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 129}, {2, 141},
                                          {4, 56},  {5, 22},  {2, 161}, {2, 52},
                                          {2, 44},
-                                         {2, 126}};
+                                         {2, 126},
+                                         {2, 60},  {2, 160}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -249,7 +253,7 @@ void FuzzSetUp()
     s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 8, 1), oGetLegacyFactory()->Create(11, 8)});
     // A node, a particle node, a ground, a flagged path and an animated node
     // (the water's and the boat's).
-    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}})
+    for (const SFuzzClass& r : {SFuzzClass{11, 3}, SFuzzClass{11, 19}, SFuzzClass{12, 18}, SFuzzClass{12, 23}, SFuzzClass{11, 21}, SFuzzClass{12, 19}, SFuzzClass{11, 14}, SFuzzClass{9, 1}})
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(r.m_uCategory, r.m_uClassId, 0), oGetLegacyFactory()->Create(r.m_uCategory, r.m_uClassId)});
     // An animation dictionary and two spheres (the activator's).
     for (std::uint32_t u : {KMakeObjectRef(9, 1, 0), KMakeObjectRef(11, 14, 0), KMakeObjectRef(11, 14, 1)})
@@ -438,6 +442,29 @@ void FuzzRunMovers(IKSerializable* a_pObject)
             pStone->OnMessage(iMessage, nullptr);
         pStone->OnRestart();
         pStone->Deactivate();
+    }
+    if (auto* pPillar = dynamic_cast<CKHkLightPillar*>(a_pObject))
+    {
+        pPillar->OnStart();
+        for (int iMessage : {0x0900, 0x0901, 0x0900})
+        {
+            pPillar->OnMessage(iMessage, nullptr);
+            pPillar->Update(&oTime);
+        }
+    }
+    if (auto* pBumper = dynamic_cast<CKHkBumper*>(a_pObject))
+    {
+        pBumper->OnStart();
+        CSCollisionPair oPair;
+        oPair.m_pSecond = pBumper->m_pBody;
+        CSPairContactLink oLink;
+        oLink.m_pPair = &oPair;
+        pBumper->OnMessage(0x0300, &oLink);
+        CSProjectileContactLink oHit;
+        pBumper->OnMessage(0x0301, &oHit);
+        pBumper->OnMessage(0x5196, nullptr);
+        for (int i = 0; i < 3; ++i)
+            pBumper->Update(&oTime);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "KMecaTestHelpers.h"
 
 #include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -176,5 +177,45 @@ TEST_F(KMoverRecordTest, AStoneWithoutItsBodySoundsOrCompanionOrACutRecordFailsT
         oLevel.m_oStone.m_oHook.m_uNode = r.m_uNode;
         oLevel.m_iStoneCut = r.m_iCut;
         EXPECT_NE(1, Load(oLevel.Classes())) << r.m_pName;
+    }
+}
+
+TEST_F(KMoverRecordTest, TheBumperRecordLoadsAndSavesBackAndACutOneFailsTheLoad)
+{
+    oSLegacyBumperRecord oBumper;
+    oBumper.m_oHook = {oLegacyNoRef, 0, oLegacyNoRef, MoverLeafRef(0)};
+    oBumper.m_uBounceData = MoverLeafRef(3);
+    oBumper.m_uMover = MoverLeafRef(1);
+    oBumper.m_uSounds = MoverSoundsRef;
+    oBumper.m_uBody = MoverSphereRef;
+    oBumper.m_uSpare = MoverSquadRef;
+    oBumper.m_uBounceEvent = 12;
+    oBumper.m_fMinSpeed = 0.5f;
+    oBumper.m_fBounceSpeed = 5.5f;
+    oBumper.m_fBounceFactor = 2.0f;
+    oBumper.m_uFlags = 0x88;
+    const std::vector<std::uint8_t> vFull = oLegacyBumperData(oBumper);
+    for (std::size_t uCut : {vFull.size(), vFull.size() - 1, std::size_t(IKHook::RecordSize + 4)})
+    {
+        KMoverLevel oLevel;
+        std::vector<oSLegacyClassRecords> vClasses = oLevel.Classes();
+        vClasses.push_back({2, 160, 1, 1, 0, {std::vector<std::uint8_t>(vFull.begin(), vFull.begin() + std::ptrdiff_t(uCut))}});
+        const int iResult = Load(vClasses);
+        if (uCut != vFull.size())
+        {
+            EXPECT_NE(1, iResult) << uCut;
+            continue;
+        }
+        ASSERT_EQ(1, iResult);
+        auto* pBumper = At<CKHkBumper>(oLegacyRef(2, 160));
+        ASSERT_NE(nullptr, pBumper);
+        EXPECT_EQ(At<CSGLeaf>(MoverLeafRef(3)), pBumper->m_pBounceData);
+        EXPECT_EQ(At<CSGLeaf>(MoverLeafRef(1)), pBumper->m_pMover);
+        EXPECT_EQ(At<IKBoundingVolume>(MoverSphereRef), pBumper->m_pBody);
+        EXPECT_EQ(At<CKGrpSquad>(MoverSquadRef), pBumper->m_pSpare);
+        EXPECT_EQ(12, pBumper->m_u16BounceEvent);
+        EXPECT_EQ(5.5f, pBumper->m_fBounceSpeed);
+        EXPECT_EQ(0x88, pBumper->m_u8BumperFlags);
+        EXPECT_EQ(Fields(vFull), Saved(pBumper));
     }
 }
