@@ -18,10 +18,11 @@
 // (entered, updated, left; the group switches screens); this game's
 // manager (12, 51); the bonuses, their components, pools, group and life
 // (spawned, thrown, attracted, placed and updated a few frames); the water
-// surfaces, falls and pool (KWaterFuzz.h).
+// surfaces, falls and pool (KWaterFuzz.h); the doors (KDoorFuzz.h).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
+#include "KDoorFuzz.h"
 #include "KWaterFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -212,7 +213,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {4, 56},  {5, 22},  {2, 161}, {2, 52},
                                          {2, 44},
                                          {2, 126},
-                                         {2, 60},  {2, 160}};
+                                         {2, 60},  {2, 160},
+                                         {2, 100}, {2, 98}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -571,6 +573,7 @@ void FuzzRun(IKSerializable* a_pObject)
     KFuzzRunBoat(a_pObject);
     KFuzzRunSwitches(a_pObject);
     KFuzzRunScrews(a_pObject);
+    KFuzzRunDoors(a_pObject);
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

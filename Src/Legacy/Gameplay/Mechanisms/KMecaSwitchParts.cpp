@@ -1,0 +1,58 @@
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
+
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Core/IKLevelSectors.h"
+#include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/Klusters/CKMeshKluster.h"
+#include "Legacy/Scene/Klusters/ICollisionMesh.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
+
+bool KReadCollisionRef(IKFile* a_pFile, IKBaseClass*& a_rpObject)
+{
+    IKBaseClass* pObject = nullptr;
+    a_rpObject = nullptr;
+    if (a_pFile->ReadInt(&pObject) != 4)
+        return false;
+    if (!a_pFile->GetReader() || !pObject)
+        return true;
+    if (!pObject->IsKindOf(ICollisionMesh::ClassWord) && !pObject->IsKindOf(IKBoundingVolume::ClassWord))
+        return false;
+    a_rpObject = pObject;
+    return true;
+}
+
+void KMecaSetCollision(IKBaseClass* a_pObject, bool a_bOn)
+{
+    if (auto* pGround = dynamic_cast<CGround*>(a_pObject))
+    {
+        pGround->SetActive(a_bOn);
+        return;
+    }
+    if (auto* pMesh = dynamic_cast<ICollisionMesh*>(a_pObject))
+    {
+        pMesh->m_uStateFlags = std::uint16_t(a_bOn ? (pMesh->m_uStateFlags | ICollisionMesh::StateActive)
+                                                   : (pMesh->m_uStateFlags & ~ICollisionMesh::StateActive));
+        if (IKLevelSectors* pLevel = KGetLevelSectors())
+            pLevel->SetUpdateFlags(std::uint8_t(pLevel->GetUpdateFlags() | IKLevelSectors::GroundsChanged));
+        CKMeshKluster::NoteGroundsChanged();
+        return;
+    }
+    KMecaSwitchVolume(dynamic_cast<IKBoundingVolume*>(a_pObject), a_bOn);
+}
+
+bool KMecaCollisionOn(const IKBaseClass* a_pObject)
+{
+    if (const auto* pMesh = dynamic_cast<const ICollisionMesh*>(a_pObject))
+        return pMesh->IsActive();
+    if (const auto* pVolume = dynamic_cast<const IKBoundingVolume*>(a_pObject))
+        return (pVolume->m_uVolumeFlags & IKBoundingVolume::FlagPairs) != 0;
+    return false;
+}
+
+void KMecaMarkSquare(const KV3d& a_rPosition, float a_fHalf, bool a_bBlocked)
+{
+    const KV3d& v = a_rPosition;
+    KMarkPathBox(v, {v.x - a_fHalf, v.y, v.z - a_fHalf}, {v.x + a_fHalf, v.y, v.z + a_fHalf}, a_bBlocked);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Legacy/Core/KMath.h"
+
+#include <cstdint>
+
+class IKBaseClass;
+class IKFile;
+
+// What the switched mechanisms (doors, bridges, plates, the ashtray) share:
+// their collision objects switched on and off, and the square of
+// path-finding cells they block where they stand.
+
+// A collision object: a collision mesh (grounds, walls) or a bounding
+// volume. Read as a reference into a_rpObject; false when the file ends in
+// the word or the word names an object of another kind (none is allowed).
+bool KReadCollisionRef(IKFile* a_pFile, IKBaseClass*& a_rpObject);
+// Switches a collision object on or off: a mesh's active bit (the level and
+// the klusters told that grounds changed), a volume as KMecaSwitchVolume
+// does. Nothing for null.
+void KMecaSetCollision(IKBaseClass* a_pObject, bool a_bOn);
+// Whether the object is switched on (false for null).
+bool KMecaCollisionOn(const IKBaseClass* a_pObject);
+
+// Blocks (true) or frees the flat square of half size a_fHalf around a
+// position in the path-finding grid that holds it.
+void KMecaMarkSquare(const KV3d& a_rPosition, float a_fHalf, bool a_bBlocked);
