@@ -252,8 +252,9 @@ void CKHkInterfaceInGame::UpdateHealth(float a_fDt)
             m_fHealthCountdown = m_afHealth[HealthDisplayTime];
             LayoutHealth();
             const int iColumn = iHealth % LifeIconsPerRow;
-            if (iColumn == 1 && iHealth >= LifeIconsPerRow + 1)
-                KDisplayIconScale(m_apLifeIcons[(iHealth / LifeIconsPerRow - 1) * LifeIconsPerRow], fScale);
+            const int iPrevious = (iHealth / LifeIconsPerRow - 1) * LifeIconsPerRow;
+            if (iColumn == 1 && iPrevious >= 0 && iPrevious < LifeIconCount)
+                KDisplayIconScale(m_apLifeIcons[iPrevious], fScale);
             if (iColumn == 0 && bFell)
                 m_fShakeTimer = 0.0f;
         }

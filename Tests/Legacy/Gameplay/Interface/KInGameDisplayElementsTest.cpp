@@ -285,3 +285,21 @@ TEST_F(KInGameDisplayElementsTest, TheHintFollowsTheHintIndex)
     ASSERT_TRUE(RunUntil(Display::ElementHint, 0));
     EXPECT_FALSE(m_oDisplay.m_apTexts[Display::TextHint]->IsVisible());
 }
+
+// Health past the thirty icons (a level file or a bonus can give more): the
+// display stays on its thirty icons, full rows shown.
+TEST_F(KInGameDisplayElementsTest, AHealthPastTheThirtyIconsStaysOnThem)
+{
+    Player().m_u8Hearts = 60;
+    Player().m_u8Health = 30;
+    m_oGame.m_u32GameFlags |= Game::FlagRestarted;
+    ASSERT_TRUE(RunUntil(Display::ElementHealth, 2));
+    for (int iHealth : {36, 41, 255, 31})
+    {
+        Player().m_u8Health = std::uint8_t(iHealth);
+        m_oGame.m_u32GameFlags |= Game::FlagRestarted;
+        Frames(1);
+        EXPECT_EQ(2u, m_oDisplay.GetState(Display::ElementHealth));
+        EXPECT_EQ((std::set<int>{0, 5, 10, 15, 20, 25}), ShownLifeIcons()) << iHealth;
+    }
+}
