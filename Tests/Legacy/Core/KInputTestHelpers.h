@@ -136,3 +136,31 @@ struct KInputFixture
     KTestInputBridge m_oBridge;
     CKInput m_oInput;
 };
+
+// The input the front end's screens are tested with: dictionaries "Torvik
+// Trio Interface" (a cell of group 1: actions 0-19, the screens' map 1) and
+// "Torvik Trio" (a cell of group 0: actions 20-38, the heroes' map 0);
+// every action follows its bridge value (context = dictionary, position =
+// entry).
+inline oSLegacyInputConfig KTrioInterfaceInputConfig()
+{
+    constexpr int InterfaceEntries = 20;
+    constexpr int HeroEntries = 19;
+    oSLegacyInputConfig oConfig;
+    oConfig.m_vDictionaries = {"Torvik Trio Interface", "Torvik Trio"};
+    oConfig.m_uGroups = 2;
+    oConfig.m_vCells = {{{0, 0}, {std::uint8_t(InterfaceEntries), 0}}, {{std::uint8_t(HeroEntries), 0}, {0, 0}}};
+    oConfig.m_vGroupActions.resize(2);
+    oConfig.m_vGroupCombos.resize(2);
+    for (int i = 0; i < InterfaceEntries + HeroEntries; ++i)
+    {
+        oSLegacyInputAction oAction;
+        oAction.m_aBindings[0] = {1, std::uint8_t(i), 0};
+        oAction.m_uContinuous = 1;
+        oAction.m_uFilterKind = 2;
+        oAction.m_vParameters = {0};
+        oConfig.m_vActions.push_back(oAction);
+        oConfig.m_vGroupActions[i < InterfaceEntries ? 1 : 0].push_back(std::uint8_t(i));
+    }
+    return oConfig;
+}

@@ -55,22 +55,7 @@ protected:
     void InstallInterfaceMap()
     {
         KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
-        oSLegacyInputConfig oConfig;
-        oConfig.m_vDictionaries = {CKHkInterfaceBase::InterfaceMapName, CKHkInterfaceBase::HeroMapName};
-        oConfig.m_uGroups = 2;
-        oConfig.m_vCells = {{{0, 0}, {20, 0}}, {{19, 0}, {0, 0}}};
-        oConfig.m_vGroupActions.resize(2);
-        oConfig.m_vGroupCombos.resize(2);
-        for (int i = 0; i < 39; ++i)
-        {
-            oSLegacyInputAction oAction;
-            oAction.m_aBindings[0] = {1, std::uint8_t(i), 0};
-            oAction.m_uContinuous = 1;
-            oAction.m_uFilterKind = 2;
-            oAction.m_vParameters = {0};
-            oConfig.m_vActions.push_back(oAction);
-            oConfig.m_vGroupActions[i < 20 ? 1 : 0].push_back(std::uint8_t(i));
-        }
+        const oSLegacyInputConfig oConfig = KTrioInterfaceInputConfig();
         m_pInput = dynamic_cast<CKInput*>(oGetLegacyYellowPages()->GetInputModule());
         ASSERT_NE(nullptr, m_pInput);
         KMemBytes oBytes(oLegacyInputConfigData(oConfig));

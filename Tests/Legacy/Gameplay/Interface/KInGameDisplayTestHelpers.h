@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KInterfaceTestHelpers.h"
+#include "../KMecaTestHelpers.h"
 
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -25,22 +26,7 @@
 #include <vector>
 
 // A running legacy time advanced by hand, one frame of dt at a time.
-class KDisplayTestTime : public CKTime
-{
-public:
-    KDisplayTestTime() { Init(nullptr); }
-    KDisplayTestTime& Step(float a_fDt)
-    {
-        s_fDt = a_fDt;
-        auto& rLayer = KGetLegacyGameLayer();
-        auto* pPrevious = rLayer.m_pfnFrameTime;
-        rLayer.m_pfnFrameTime = [] { return s_fDt; };
-        Update();
-        rLayer.m_pfnFrameTime = pPrevious;
-        return *this;
-    }
-    static inline float s_fDt = 0.0f;
-};
+using KDisplayTestTime = KMecaTestTime;
 
 // The in-game display with every node it names: scene nodes of scale 0.05
 // (so their height is 0.05) on a started graphics library, node effects,

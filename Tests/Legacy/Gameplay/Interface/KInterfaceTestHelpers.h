@@ -173,29 +173,8 @@ protected:
         KSoundTest::TearDown();
     }
 
-    // Dictionaries "Torvik Trio Interface" (cell of group 1: actions 0-19)
-    // and "Torvik Trio" (cell of group 0: actions 20-38); every action
-    // follows its bridge value (context = dictionary, position = entry).
-    static oSLegacyInputConfig InterfaceInputConfig()
-    {
-        oSLegacyInputConfig oConfig;
-        oConfig.m_vDictionaries = {CKHkInterfaceBase::InterfaceMapName, CKHkInterfaceBase::HeroMapName};
-        oConfig.m_uGroups = 2;
-        oConfig.m_vCells = {{{0, 0}, {std::uint8_t(InterfaceEntries), 0}}, {{std::uint8_t(HeroEntries), 0}, {0, 0}}};
-        oConfig.m_vGroupActions.resize(2);
-        oConfig.m_vGroupCombos.resize(2);
-        for (int i = 0; i < InterfaceEntries + HeroEntries; ++i)
-        {
-            oSLegacyInputAction oAction;
-            oAction.m_aBindings[0] = {1, std::uint8_t(i), 0};
-            oAction.m_uContinuous = 1;
-            oAction.m_uFilterKind = 2;
-            oAction.m_vParameters = {0};
-            oConfig.m_vActions.push_back(oAction);
-            oConfig.m_vGroupActions[i < InterfaceEntries ? 1 : 0].push_back(std::uint8_t(i));
-        }
-        return oConfig;
-    }
+    // The screens' input (KTrioInterfaceInputConfig).
+    static oSLegacyInputConfig InterfaceInputConfig() { return KTrioInterfaceInputConfig(); }
 
     // Holds the interface (hero) map's entries pressed (255) for the next
     // frames; Frame refreshes the input module.

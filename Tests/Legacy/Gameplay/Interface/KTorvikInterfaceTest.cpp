@@ -1,4 +1,4 @@
-#include "KInterfaceTestHelpers.h"
+#include "KInGameDisplayTestHelpers.h"
 
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -38,23 +38,6 @@ public:
     std::int32_t m_aiPictures[6] = {-2, -2, -2, -2, -2, -2};
 };
 
-// A legacy time advanced by hand.
-class KTrioTime : public CKTime
-{
-public:
-    KTrioTime() { Init(nullptr); }
-    KTrioTime& Step(float a_fDt)
-    {
-        s_fDt = a_fDt;
-        auto& rLayer = KGetLegacyGameLayer();
-        auto* pPrevious = rLayer.m_pfnFrameTime;
-        rLayer.m_pfnFrameTime = [] { return s_fDt; };
-        Update();
-        rLayer.m_pfnFrameTime = pPrevious;
-        return *this;
-    }
-    static inline float s_fDt = 0.0f;
-};
 
 std::string Narrow(const IKText2d* a_pText)
 {
@@ -203,7 +186,7 @@ protected:
     KTrioHealthRow m_oRow;
     CBillboard2d m_oMoneyIcon;
     CBillboard2d m_oMarker;
-    KTrioTime m_oTime;
+    KDisplayTestTime m_oTime;
 };
 
 // Step sizes 1, 5, 10, 50, 100, 500, two steps at each size before it grows,
