@@ -11,6 +11,7 @@
 #include "Legacy/Services/PathFinding/IKPath.h"
 
 #include "KInterfaceTestHelpers.h"
+#include "Tools/LegacyRecords/oLegacyMapRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -434,6 +435,41 @@ TEST_F(KMapTest, TheRecordNeedsItsPartsAndRecordsTheMapWithTheGameLayer)
     oOut.m_oFile.SetWriter(&oWriter);
     ASSERT_EQ(m_oMap.Save(&oOut.m_oFile, KSaveLevel), 1);
     const std::vector<std::uint8_t> vRecord = oOut.Used();
+    // The record builder writes the same bytes.
+    {
+        oSLegacyMapRecord oMap;
+        const auto Words = [&](auto& a_rWords, auto* const* a_ppObjects)
+        {
+            for (std::size_t i = 0; i < a_rWords.size(); ++i)
+                a_rWords[i] = oRefs.Word(a_ppObjects[i]);
+        };
+        Words(oMap.m_auFigures, m_oMap.m_apFigures);
+        Words(oMap.m_auMarkers, m_oMap.m_apMarkers);
+        Words(oMap.m_auMonuments, m_oMap.m_apMonuments);
+        Words(oMap.m_auTexts, m_oMap.m_apTexts);
+        Words(oMap.m_auCounters, m_oMap.m_apCounters);
+        Words(oMap.m_auMenuItems, m_oMap.m_apMenuItems);
+        oMap.m_uPath = oRefs.Word(&m_oPath);
+        oMap.m_uCounterText = oRefs.Word(m_oMap.m_pCounterText);
+        for (int i = 0; i < 4; ++i)
+            oMap.m_aiScreens[std::size_t(i)] = m_oMap.m_ai32Screens[i];
+        oMap.m_aiSequences = {-1, 7};
+        oMap.m_auVariables[12] = 99;
+        oMap.m_afTuning = {20.0f, 30.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.5f};
+        for (int c = 0; c < CKGrpMap::ChapterCount; ++c)
+            oMap.m_afMonumentTargets[std::size_t(3 * c + 1)] = 5.0f;
+        for (int i = 0; i < CKGrpMap::LocationCount; ++i)
+            oMap.m_auLocationValues[std::size_t(i)] = std::uint16_t(100 + i);
+        oMap.m_afTransitionTimes = {0.0f, 0.75f};
+        oMap.m_auTransitionBytes = {0, 3};
+        std::vector<std::uint8_t> vBuilt = oLegacyMapData(oMap);
+        // The counter spare is the builder's zeros.
+        ASSERT_EQ(vBuilt.size(), vRecord.size());
+        std::vector<std::uint8_t> vExpected = vRecord;
+        const std::size_t uSpare = vRecord.size() - (54 + 8 + 8 + 2 + 16) - 8;
+        vExpected[uSpare + 7] = 0;
+        EXPECT_EQ(vBuilt, vExpected);
+    }
     const auto Read = [](const std::vector<std::uint8_t>& a_v, KInterfaceTestReferences& a_rRefs, CKGrpMap& a_rMap)
     {
         KMemBytes oIn(a_v);

@@ -11,6 +11,7 @@
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 
 #include "../KCharacterTestHelpers.h"
+#include "Tools/LegacyRecords/oLegacyMapRecords.h"
 
 #include <algorithm>
 #include <memory>
@@ -373,6 +374,39 @@ TEST_F(KClueManTest, TheRecordReadsBackAndACountTheRecordCannotHoldFails)
     std::fill(vRecord.begin() + 4, vRecord.begin() + 8, 0);
     const std::vector<std::uint8_t> vFields = oOut.Used();
     vRecord.insert(vRecord.end(), vFields.begin(), vFields.end());
+    // The record builder writes the same record.
+    {
+        oSLegacyClueManRecord oClue;
+        oClue.m_oHook.m_uFlags = 0;
+        oClue.m_uFlags = m_oClue.m_u8Flags;
+        oClue.m_uState = m_oClue.m_u8State;
+        oClue.m_fNearRadius = 3.0f;
+        oClue.m_fTalkDelay = 0.1f;
+        oClue.m_fWalkSpeed = 1.0f;
+        oClue.m_auSequences = {0, 1, 2};
+        for (const auto& rLine : m_oClue.m_vTalkLines)
+            oClue.m_vTalk.push_back({rLine.m_u8Animation, oLegacyNoRef, rLine.m_fFade, rLine.m_fLineTime});
+        for (const auto& rLine : m_oClue.m_vNotYetLines)
+            oClue.m_vNotYet.push_back({rLine.m_u8Animation, oLegacyNoRef, rLine.m_fFade, rLine.m_fLineTime});
+        for (const auto& rLine : m_oClue.m_vSuccessLines)
+            oClue.m_vSuccess.push_back({rLine.m_u8Animation, oLegacyNoRef, rLine.m_fFade, rLine.m_fLineTime});
+        oClue.m_auEvents = {0x44, 0x40, 0x43, 0x42, 0x41};
+        oClue.m_uEventLine = 1;
+        oClue.m_uRewardLine = 1;
+        for (int i = 0; i < 2; ++i)
+        {
+            const CKHkClueMan::Place& r = m_oClue.m_aPlaces[i];
+            oSLegacyCluePlace& rOut = oClue.m_aPlaces[std::size_t(i)];
+            rOut.m_afPosition = {r.m_v3Position.x, r.m_v3Position.y, r.m_v3Position.z};
+            rOut.m_afFacing = {r.m_v3Direction.x, r.m_v3Direction.z};
+            rOut.m_afWalkTarget = {r.m_v3WalkTarget.x, r.m_v3WalkTarget.z};
+            rOut.m_afStandA = {r.m_v3StandA.x, r.m_v3StandA.z};
+            rOut.m_afStandB = {r.m_v3StandB.x, r.m_v3StandB.z};
+        }
+        oClue.m_fTalkRadius = 4.5f;
+        oClue.m_uFinalWord = 0xABCD;
+        EXPECT_EQ(oLegacyClueManData(oClue), vRecord);
+    }
     CKHkClueMan oLoaded;
     {
         KMemBytes oIn(vRecord);
