@@ -20,6 +20,7 @@
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
 #include "Tools/LegacyRecords/oLegacySampleCharacters.h"
+#include "Tools/LegacyRecords/oLegacySampleClueMan.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
@@ -206,6 +207,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleBonuses(vLevel, vSector);
     oLegacyAddSampleCharacters(vLevel);
     oLegacyAddSampleCrates(vLevel);
+    oLegacyAddSampleClueMan(vLevel);
     oLegacyAddSampleInGameDisplay(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
