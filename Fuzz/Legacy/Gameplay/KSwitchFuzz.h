@@ -5,6 +5,7 @@
 #include "Legacy/Core/IKBaseClass.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkActivator.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBonusSpitter.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkLight.h"
 
 inline void KFuzzRunSwitches(IKBaseClass* a_pObject)
 {
@@ -42,5 +43,14 @@ inline void KFuzzRunSwitches(IKBaseClass* a_pObject)
         pActivator->OnSelected();
         pActivator->OnDeselected();
         pActivator->Deactivate();
+    }
+    if (auto* pLight = dynamic_cast<CKHkLight*>(a_pObject))
+        for (int iMessage = 0x0995; iMessage <= 0x09A1; ++iMessage)
+            pLight->OnMessage(iMessage, nullptr);
+    if (auto* pLights = dynamic_cast<CKGrpLight*>(a_pObject))
+    {
+        pLights->InitStates();
+        pLights->m_u32Flags |= CKGrpLight::FlagSwitching;
+        pLights->Update(nullptr);
     }
 }

@@ -80,6 +80,38 @@ void oIEntityCpnt::RequestDeactivate()
         m_pEntity->m_vpDeactivations.FindOrAppend(this);
 }
 
+bool oIEntityCpnt::IsDeactivating() const
+{
+    return m_pEntity != nullptr && m_pEntity->m_vpDeactivations.Find(const_cast<oIEntityCpnt*>(this));
+}
+
+void oIEntityCpnt::RequestActivate()
+{
+    if (m_pEntity == nullptr || m_pEntity->IsBeingDestroyed())
+        return;
+    if (IsDeactivating())
+        m_bActivateAfterDeactivation = true;
+    else
+        Activate();
+}
+
+void oIEntityCpnt::SwitchOff()
+{
+    if (m_bActive && !IsDeactivating())
+    {
+        Deactivate();
+        return;
+    }
+    if ((m_bActive || m_u8PendingCount < m_u8PendingLimit) && m_u8PendingCount < 0xFF)
+        ++m_u8PendingCount;
+}
+
+void oRequestEntityCpntActivate(oIEntityCpnt* a_pCpnt)
+{
+    if (a_pCpnt != nullptr)
+        a_pCpnt->RequestActivate();
+}
+
 void oIEntityCpnt::RegisterLastUpdate()
 {
     if (m_pEntity != nullptr)
@@ -94,6 +126,7 @@ void oIEntityCpnt::UnregisterLastUpdate()
 
 oCEntity::~oCEntity()
 {
+    m_bDestroying = true;
     for (oIEntityCpnt* p : m_vpResolved)
         p->m_pEntity = nullptr;
 }
@@ -125,7 +158,15 @@ void oCEntity::Update()
     const oCTVector<oIEntityCpnt*> vpDeactivations = m_vpDeactivations;
     m_vpDeactivations.Clear();
     for (oIEntityCpnt* p : vpDeactivations)
+    {
         p->Deactivate();
+        if (p->m_bActivateAfterDeactivation)
+        {
+            p->m_bActivateAfterDeactivation = false;
+            if (!m_bDestroying)
+                p->Activate();
+        }
+    }
     const oCTVector<oIEntityCpnt*> vpLast = m_vpLastUpdate;
     for (oIEntityCpnt* p : vpLast)
         if (m_vpLastUpdate.Find(p))

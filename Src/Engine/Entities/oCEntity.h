@@ -56,7 +56,20 @@ public:
     void Activate();
     void Deactivate();
     void RequestDeactivate();
+    // Activates now, or once the deactivation waiting for the entity's
+    // update has run; ignored while the entity is being destroyed and for a
+    // component without entity.
+    void RequestActivate();
+    // Switched off: a component waiting for its deactivation, or inactive,
+    // counts one more pending request (an inactive one only below the
+    // limit); an active one is deactivated.
+    void SwitchOff();
     bool IsActive() const { return m_bActive; }
+    // A deactivation request waits for the entity's update.
+    bool IsDeactivating() const;
+    std::uint8_t GetPendingCount() const { return m_u8PendingCount; }
+    std::uint8_t GetPendingLimit() const { return m_u8PendingLimit; }
+    void SetPendingLimit(std::uint8_t a_u8Limit) { m_u8PendingLimit = a_u8Limit; }
     bool IsOneShot() const { return m_pSettings != nullptr && m_pSettings->m_bOneShot; }
     oCEntity* GetEntity() const { return m_pEntity; }
     virtual void OnLastUpdate() {}
@@ -73,7 +86,14 @@ protected:
     const oIEntityCpntSettings* m_pSettings = nullptr;
     oCEntity* m_pEntity = nullptr;
     bool m_bActive = false;
+    bool m_bActivateAfterDeactivation = false;
+    std::uint8_t m_u8PendingCount = 0;
+    std::uint8_t m_u8PendingLimit = 1;
 };
+
+// The activation request of a component (RequestActivate); nothing for
+// null.
+void oRequestEntityCpntActivate(oIEntityCpnt* a_pCpnt);
 
 // A spawned entity: world position, velocity, named float outputs (what
 // pickers read), its scene's context.
@@ -88,9 +108,14 @@ public:
     bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const override;
     void SetOutput(const oCString& a_rsName, float a_fValue);
 
-    // Deactivations requested since the last update, then every component
-    // registered for the last-update phase.
+    // Deactivations requested since the last update (then the activations
+    // requested while they waited), then every component registered for
+    // the last-update phase.
     void Update();
+    // From now on the entity is being destroyed: activation requests are
+    // ignored (the destructor sets it first).
+    void BeginDestroy() { m_bDestroying = true; }
+    bool IsBeingDestroyed() const { return m_bDestroying; }
 
     oCVec3 m_v3Position;
     oCVec3 m_v3Velocity;
@@ -107,6 +132,7 @@ private:
     oCTVector<oIEntityCpnt*> m_vpResolved;
     oCTVector<oIEntityCpnt*> m_vpLastUpdate;
     oCTVector<oIEntityCpnt*> m_vpDeactivations;
+    bool m_bDestroying = false;
 };
 
 // The older locator settings (class 0xFA7401D, "Graphic Object Locator"),

@@ -280,3 +280,29 @@ void KLevelChangeStarts()
         return pfn();
     SceneLayerRecord("Game.LevelChangeStarts");
 }
+
+const void* KLightEntitySettings()
+{
+    auto pfn = KGetSceneGameLayer().m_pfnLightEntitySettings;
+    return pfn ? pfn() : nullptr;
+}
+
+void* KLightBulb(void* a_pEntity)
+{
+    auto pfn = KGetSceneGameLayer().m_pfnLightBulb;
+    return pfn && a_pEntity ? pfn(a_pEntity) : nullptr;
+}
+
+void KLightBulbSwitch(void* a_pBulb, bool a_bOn)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnLightBulbSwitch)
+        return pfn(a_pBulb, a_bOn);
+    SceneLayerRecord(a_bOn ? "Entity.LightOn" : "Entity.LightOff");
+}
+
+void KEntitySetValue(void* a_pEntity, const float* a_pafValue)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnEntitySetValue)
+        return pfn(a_pEntity, a_pafValue);
+    SceneLayerRecord("Entity.SetValue");
+}

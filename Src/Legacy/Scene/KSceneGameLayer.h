@@ -134,6 +134,17 @@ struct KSceneGameLayer
     // listeners with the current profile value.
     void (*m_pfnGalleryPurchased)() = nullptr;
 
+    // The lights' engine side: the game layer's light entity settings (null:
+    // none), the bulb component of a light entity (null: none), a bulb's
+    // light switched on (an activation request) or off (deactivated, or one
+    // more pending request), and the value (three floats) an entity takes.
+    // Null switch and value entries are recording stand-ins
+    // ("Entity.LightOn", "Entity.LightOff", "Entity.SetValue").
+    const void* (*m_pfnLightEntitySettings)() = nullptr;
+    void* (*m_pfnLightBulb)(void* a_pEntity) = nullptr;
+    void (*m_pfnLightBulbSwitch)(void* a_pBulb, bool a_bOn) = nullptr;
+    void (*m_pfnEntitySetValue)(void* a_pEntity, const float* a_pafValue) = nullptr;
+
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
     oSPlaneSet m_oViewPlanes = NoPlanes();
@@ -200,6 +211,11 @@ void KAchieveValue(int a_iEntry);
 // Recorded as "Game.GalleryPurchased" without an entry.
 void KGalleryPurchased();
 void KLevelChangeStarts();
+// The lights' engine side (none, or recorded, without the entries).
+const void* KLightEntitySettings();
+void* KLightBulb(void* a_pEntity);
+void KLightBulbSwitch(void* a_pBulb, bool a_bOn);
+void KEntitySetValue(void* a_pEntity, const float* a_pafValue);
 // Whether a pair of animations plays its alternative: the look switch off
 // and the alternative-animation option on.
 bool KPlayAlternativeAnimations();

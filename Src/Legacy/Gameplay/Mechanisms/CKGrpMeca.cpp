@@ -6,6 +6,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBonusSpitter.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkLight.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
@@ -265,8 +266,18 @@ void CKGrpMeca::OnLifeStart()
             pCpnt->OnStart();
     std::uint32_t uCount = 0;
     for (IKBaseGroup* p = m_pFirstChild; p && uCount < KMaxFrameworkList; p = p->m_pNextGroup, ++uCount)
+    {
         if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(p))
             pSpitters->ResetQueue(true);
+        if (auto* pLights = dynamic_cast<CKGrpLight*>(p))
+        {
+            std::uint32_t uLights = 0;
+            for (IKHook* pHook = pLights->GetFirstHook(); pHook && uLights < KMaxFrameworkList; pHook = pHook->m_pNextHook, ++uLights)
+                if (auto* pLight = dynamic_cast<CKHkLight*>(pHook))
+                    pLight->OnStart();
+            pLights->InitStates();
+        }
+    }
     KMecaShowNode(m_pMarkerNode, false);
     m_pSelectedMeca = nullptr;
     SwitchMarkerFx(false);
@@ -333,11 +344,16 @@ void CKGrpMeca::UpdateGroup(IKTime* a_pTime)
         KMecaSetNodeYaw(m_apSpinNode[0], m_fSpinAngle);
         KMecaSetNodeYaw(m_apSpinNode[1], -m_fSpinAngle);
     }
-    // The spitter child groups hand out; other child groups do nothing.
+    // The spitter child groups hand out, the light groups light; other
+    // child groups do nothing.
     std::uint32_t uCount = 0;
     for (IKBaseGroup* p = m_pFirstChild; p && uCount < KMaxFrameworkList; p = p->m_pNextGroup, ++uCount)
+    {
         if (auto* pSpitters = dynamic_cast<CKGrpBonusSpitter*>(p))
             pSpitters->HandOut(a_pTime);
+        if (auto* pLights = dynamic_cast<CKGrpLight*>(p))
+            pLights->Update(a_pTime);
+    }
 }
 
 void CKGrpMeca::EmitFx(const KV3d& a_rPosition, int a_iIndex)
