@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Legacy/Gameplay/Mechanisms/CKHkCorkscrew.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkCorkscrew2.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkCrumblyZone.h"
 
-// The screw platforms after their load: every message of their family, the
-// frames of a rise to the top and back, the restart and the activation.
+// The screw platforms and crumbly zones after their load: every message of
+// their family, the frames of a rise to the top and back (the screws'
+// states with it), hits and the break, the start, restart and activation.
 inline void KFuzzRunScrews(IKBaseClass* a_pObject)
 {
     if (auto* pScrew = dynamic_cast<KScrewMeca*>(a_pObject))
@@ -15,11 +18,29 @@ inline void KFuzzRunScrews(IKBaseClass* a_pObject)
         {
             pScrew->m_u32Flags ^= iFrame == 4 ? KScrewMeca::FlagArmed : 0u;
             pScrew->Update(nullptr);
+            const float fDt = 0.25f * float(iFrame % 3);
             if (auto* pCorkscrew = dynamic_cast<CKHkCorkscrew*>(a_pObject))
-                pCorkscrew->Step(0.25f * float(iFrame % 3));
+                pCorkscrew->Step(fDt);
+            if (auto* pWithExits = dynamic_cast<CKHkCorkscrew2*>(a_pObject))
+                pWithExits->Step(fDt);
         }
         pScrew->OnRestart();
         pScrew->Activate();
         pScrew->Deactivate();
+    }
+    if (auto* pZone = dynamic_cast<CKHkCrumblyZone*>(a_pObject))
+    {
+        pZone->OnStart();
+        pZone->Activate();
+        pZone->OnMessage(0x0300, nullptr);
+        pZone->OnMessage(0x0301, nullptr);
+        for (int iFrame = 0; iFrame < 3; ++iFrame)
+        {
+            pZone->HitBy(pZone);
+            pZone->Update(nullptr);
+        }
+        pZone->OnMessage(0x5196, nullptr);
+        pZone->Deactivate();
+        pZone->OnStart();
     }
 }

@@ -215,7 +215,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 126},
                                          {2, 60},  {2, 160},
                                          {2, 100}, {2, 98},
-                                         {2, 195}, {4, 77}};
+                                         {2, 195}, {4, 77},
+                                         {2, 207},
+                                         {2, 102}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

@@ -7,6 +7,7 @@
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCorkscrew.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkCorkscrew2.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/Event/CKSrvEvent.h"
@@ -278,5 +279,139 @@ TEST_F(KCorkscrewTest, AtTheBottomTheLeaderNearbyArmsAnEnabledScrew)
     m_oScrew.OnRestart();
     EXPECT_FLOAT_EQ(0.0f, m_oScrew.m_fTargetHeight);
     EXPECT_FALSE(m_oScrew.m_u32Flags & KScrewMeca::FlagArmed);
+}
+
+// --- With exits --------------------------------------------------------------
+
+class KCorkscrew2Test : public KCorkscrewTest
+{
+protected:
+    void SetUp() override
+    {
+        KCorkscrewTest::SetUp();
+        Set(m_oScrew2);
+        m_oScrew2.m_fRideRadius = 1.5f;
+        m_oScrew2.m_fArrivalRadius = 1.0f;
+        m_oBottom.m_afPosition[0] = -5.0f;
+        m_oTop.m_afPosition[1] = 10.0f;
+        m_oScrew2.m_pMarkerBottom = &m_oBottom;
+        m_oScrew2.m_pMarkerTop = &m_oTop;
+        m_oScrew2.BuildStates();
+        m_oTrio.m_vLeaderPosition = {5.0f, 0.0f, 0.0f}; // away
+        m_oTrio.m_vCompanionPosition = {5.0f, 0.0f, 0.0f};
+        KTakeRecordedCalls();
+    }
+    std::uint8_t State() const { return m_oScrew2.GetState(); }
+    CSMarker m_oBottom, m_oTop;
+    CKHkCorkscrew2 m_oScrew2;
+};
+
+TEST_F(KCorkscrew2Test, RecordSaveStateAndTheStateTable)
+{
+    oSLegacyCorkscrew2Record oRecord;
+    oRecord.m_oHook.m_uFlags = 0x4;
+    oRecord.m_iMarkerBottom = 2;
+    oRecord.m_uEventA = 11;
+    oRecord.m_uEventB = 12;
+    CKHkCorkscrew2 oScrew;
+    KMemBytes oBytes(oLegacyCorkscrew2Data(oRecord));
+    ASSERT_EQ(1, oScrew.Load(&oBytes.m_oFile, KSaveLevel));
+    for (std::uint32_t uWord : {13250u, 3458u, 2u, 12u})
+        EXPECT_TRUE(oScrew.IsKindOf(uWord)) << uWord;
+    EXPECT_TRUE(oScrew.m_u32Flags & KScrewMeca::FlagEnabled);
+    EXPECT_FLOAT_EQ(1.5f, oScrew.m_fRideRadius);
+    EXPECT_FLOAT_EQ(1.0f, oScrew.m_fArrivalRadius);
+    EXPECT_EQ(CKHkCorkscrew2::StateWaiting, oScrew.GetState());
+    EXPECT_EQ(4, oScrew.m_oStates.m_uCount);
+    KMemBytes oSaved({});
+    ASSERT_EQ(1, oScrew.Save(&oSaved.m_oFile, KSaveLevel));
+    oRecord.m_iMarkerBottom = -1; // no marker service: none
+    const std::vector<std::uint8_t> vFull = oLegacyCorkscrew2Data(oRecord);
+    EXPECT_EQ(std::vector<std::uint8_t>(vFull.begin() + 16, vFull.end()), oSaved.Used());
+    std::vector<std::uint8_t> vShort = vFull;
+    vShort.resize(vShort.size() - 2);
+    CKHkCorkscrew2 oCut;
+    KMemBytes oCutBytes(vShort);
+    EXPECT_EQ(0, oCut.Load(&oCutBytes.m_oFile, KSaveLevel));
+    KMemBytes oState({});
+    ASSERT_EQ(1, oScrew.Save(&oState.m_oFile, KSaveCheckpoint));
+    EXPECT_EQ((std::vector<std::uint8_t>{1}), oState.Used());
+    oScrew.Clear();
+    EXPECT_EQ(KStateTable::NoState, oScrew.GetState());
+    oScrew.Step(0.02f); // no states: nothing happens
+}
+
+TEST_F(KCorkscrew2Test, ARiderToTheTopGoesToTheTopMarkerAndTheScrewWaitsForTheCompanion)
+{
+    // The leader arrives at the bottom: armed, told, riding.
+    m_oTrio.m_vLeaderPosition = {1.0f, 0.0f, 1.0f};
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateRiding, State());
+    EXPECT_TRUE(m_oScrew2.m_u32Flags & KScrewMeca::FlagArmed);
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x4801)", "Trio.OnMessage(0x4802)"}), Calls());
+    // Aboard while rising to a step: stays.
+    EXPECT_EQ(0, m_oScrew2.OnMessage(0x0996, nullptr));
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateRiding, State());
+    // Aboard with the full height as target: the heroes go to the top.
+    EXPECT_EQ(0, m_oScrew2.OnMessage(0x0998, nullptr));
+    KTakeRecordedCalls();
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateLeavingTop, State());
+    EXPECT_FALSE(m_oScrew2.m_u32Flags & KScrewMeca::FlagArmed);
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x4805)"}), Calls());
+    // Leaving: its messages are not taken; the screw keeps moving.
+    for (int iMessage : {0x0996, 0x0997, 0x0998, 0x0999, 0x099A, 0x099B})
+        EXPECT_EQ(1, m_oScrew2.OnMessage(iMessage, nullptr)) << std::hex << iMessage;
+    const float fHeight = Height();
+    m_oScrew2.Step(0.1f);
+    EXPECT_GT(Height(), fHeight);
+    EXPECT_EQ(CKHkCorkscrew2::StateLeavingTop, State());
+    // The companion reaches the top marker: 0x4800, waiting again.
+    m_oTrio.m_vCompanionPosition = {0.5f, 10.0f, 0.5f};
+    KTakeRecordedCalls();
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x4800)"}), Calls());
+}
+
+TEST_F(KCorkscrew2Test, ALeaderWhoStepsOffOnTheWayIsSentToTheBottomMarker)
+{
+    m_oTrio.m_vLeaderPosition = {0.0f, 0.0f, 0.0f};
+    m_oScrew2.Step(0.02f);
+    m_oScrew2.OnMessage(0x0996, nullptr);
+    m_oScrew2.Step(0.1f);
+    // Off during the rise: the bottom marker at once, the screw goes on.
+    m_oTrio.m_vLeaderPosition = {3.0f, 0.0f, 0.0f};
+    KTakeRecordedCalls();
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateLeavingBottom, State());
+    EXPECT_EQ((std::vector<std::string>{"Trio.OnMessage(0x4805)"}), Calls());
+    EXPECT_FLOAT_EQ(1.0f, m_oScrew2.m_fTargetHeight);
+    // The companion at the top marker does not count; at the bottom one it
+    // does.
+    m_oTrio.m_vCompanionPosition = {0.0f, 10.0f, 0.0f};
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateLeavingBottom, State());
+    m_oTrio.m_vCompanionPosition = {-5.0f, 1.0f, 0.0f};
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
+    // A disabled screw never arms; without a bottom marker a leaver sends
+    // nobody and the screw waits again.
+    m_oScrew2.SetHeight(0.0f);
+    m_oScrew2.m_fTargetHeight = 0.0f;
+    EXPECT_EQ(0, m_oScrew2.OnMessage(0x099A, nullptr));
+    m_oTrio.m_vLeaderPosition = {0.0f, 0.0f, 0.0f};
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
+    EXPECT_EQ(0, m_oScrew2.OnMessage(0x099B, nullptr));
+    m_oScrew2.Step(0.02f);
+    ASSERT_EQ(CKHkCorkscrew2::StateRiding, State());
+    m_oScrew2.m_pMarkerBottom = nullptr;
+    m_oTrio.m_vLeaderPosition = {3.0f, 0.0f, 0.0f};
+    KTakeRecordedCalls();
+    m_oScrew2.Step(0.02f);
+    EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
+    EXPECT_TRUE(Calls().empty());
 }
 } // namespace

@@ -45,11 +45,6 @@ bool ScrewSoundPlays(const CSSoundObject* a_pSound)
     return a_pSound && (a_pSound->m_uFlags & (CSSoundObject::FlagPlaying | CSSoundObject::FlagSuspended)) != 0;
 }
 
-template<class T>
-void ScrewWrite(IKFile* a_pFile, const T& a_rValue)
-{
-    a_pFile->WriteValues(&a_rValue, int(sizeof(T)), 1);
-}
 } // namespace
 
 // --- The shared screw --------------------------------------------------------
@@ -178,6 +173,36 @@ bool KScrewMeca::TakeEnableMessage(int a_iMessage)
     }
 }
 
+int KScrewMeca::DeclareScrewSave(int a_iKind)
+{
+    if (a_iKind == KSaveLevel || a_iKind == KSaveCheckpoint)
+        KRegisterForSave(this);
+    if (a_iKind == KSaveLevel && m_pSounds)
+        m_pSounds->DeclareSave(KSaveLevel);
+    return 1;
+}
+
+int KScrewMeca::LoadEnabledByte(IKFile* a_pFile)
+{
+    std::uint8_t u8Enabled = 0;
+    if (!KRecordHolds(a_pFile, 1) || !KReadValue(a_pFile, u8Enabled))
+        return 0;
+    m_u32Flags = (u8Enabled & 1) ? (m_u32Flags | FlagEnabled) : (m_u32Flags & ~FlagEnabled);
+    return 1;
+}
+
+int KScrewMeca::SaveEnabledByte(IKFile* a_pFile)
+{
+    WriteScrewValue(a_pFile, std::uint8_t((m_u32Flags & FlagEnabled) ? 1 : 0));
+    return 1;
+}
+
+void KScrewMeca::TakeEnabledAtStart()
+{
+    m_u32Flags = (m_u32Flags & FlagEnabledAtStart) ? (m_u32Flags | FlagEnabled) : (m_u32Flags & ~FlagEnabled);
+    m_fTargetHeight = 0.0f;
+}
+
 void KScrewMeca::OnRestart()
 {
     m_fTargetHeight = 0.0f;
@@ -207,27 +232,12 @@ int CKHkCorkscrew::OnMessage(int a_iMessage, void* a_pParameter)
     return 1;
 }
 
-int CKHkCorkscrew::DeclareSave(int a_iKind)
-{
-    if (a_iKind == KSaveLevel || a_iKind == KSaveCheckpoint)
-        KRegisterForSave(this);
-    if (a_iKind == KSaveLevel && m_pSounds)
-        m_pSounds->DeclareSave(KSaveLevel);
-    return 1;
-}
-
 int CKHkCorkscrew::Load(IKFile* a_pFile, int a_iKind)
 {
     if (!IKHkMeca::Load(a_pFile, a_iKind))
         return 0;
     if (a_iKind == KSaveCheckpoint)
-    {
-        std::uint8_t u8Enabled = 0;
-        if (!KRecordHolds(a_pFile, 1) || !KReadValue(a_pFile, u8Enabled))
-            return 0;
-        m_u32Flags = (u8Enabled & 1) ? (m_u32Flags | FlagEnabled) : (m_u32Flags & ~FlagEnabled);
-        return 1;
-    }
+        return LoadEnabledByte(a_pFile);
     if (a_iKind != KSaveLevel)
         return 1;
     std::int32_t iMarker = -1;
@@ -240,27 +250,23 @@ int CKHkCorkscrew::Load(IKFile* a_pFile, int a_iKind)
     if (!bRead)
         return 0;
     m_pMarker = KLevelMarkerAt(iMarker);
-    m_u32Flags = (m_u32Flags & FlagEnabledAtStart) ? (m_u32Flags | FlagEnabled) : (m_u32Flags & ~FlagEnabled);
-    m_fTargetHeight = 0.0f;
+    TakeEnabledAtStart();
     return 1;
 }
 
 int CKHkCorkscrew::Save(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind == KSaveCheckpoint)
-    {
-        ScrewWrite(a_pFile, std::uint8_t((m_u32Flags & FlagEnabled) ? 1 : 0));
-        return 1;
-    }
+        return SaveEnabledByte(a_pFile);
     if (a_iKind != KSaveLevel)
         return 1;
     KWriteObjectRef(a_pFile, m_pGround);
     KWriteObjectRef(a_pFile, m_pSounds);
-    ScrewWrite(a_pFile, KLevelMarkerIndex(m_pMarker));
-    ScrewWrite(a_pFile, m_u16ApproachEvent);
-    ScrewWrite(a_pFile, m_u16TopEvent);
+    WriteScrewValue(a_pFile, KLevelMarkerIndex(m_pMarker));
+    WriteScrewValue(a_pFile, m_u16ApproachEvent);
+    WriteScrewValue(a_pFile, m_u16TopEvent);
     for (float f : {m_fMaxHeight, m_fStep, m_fRiseMinSpeed, m_fLowerSpeed, m_fTurnPerUnit, m_fDetectRadius, m_fRiseGain})
-        ScrewWrite(a_pFile, f);
+        WriteScrewValue(a_pFile, f);
     return 1;
 }
 

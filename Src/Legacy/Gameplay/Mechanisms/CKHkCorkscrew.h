@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Legacy/Core/IKFile.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 
 #include <cstdint>
@@ -51,6 +52,20 @@ public:
     bool TakeEnableMessage(int a_iMessage);
     // The part's world position.
     KV3d PartPosition() const;
+    // Kind 0: registers the screw and declares its sound list; kind 4:
+    // registers it. 1.
+    int DeclareScrewSave(int a_iKind);
+    // The save state: one byte, the enabled bit. Loading answers 0 for a
+    // record without it.
+    int LoadEnabledByte(IKFile* a_pFile);
+    int SaveEnabledByte(IKFile* a_pFile);
+    // After a level load: enabled = enabled at level start.
+    void TakeEnabledAtStart();
+    template<class T>
+    static void WriteScrewValue(IKFile* a_pFile, const T& a_rValue)
+    {
+        a_pFile->WriteValues(&a_rValue, int(sizeof(T)), 1);
+    }
 
     float m_fRiseMinSpeed = 0.0f;
     float m_fLowerSpeed = 0.0f;
@@ -92,9 +107,7 @@ public:
     int GetClassId() const override { return ClassId; }
     // 0x0996 to 0x099C (0x099C disarms): 0; every other message 1.
     int OnMessage(int a_iMessage, void* a_pParameter) override;
-    // Kind 0: registers the screw and declares its sound list; kind 4:
-    // registers it. 1.
-    int DeclareSave(int a_iKind) override;
+    int DeclareSave(int a_iKind) override { return DeclareScrewSave(a_iKind); }
     int Save(IKFile* a_pFile, int a_iKind) override;
     int Load(IKFile* a_pFile, int a_iKind) override;
     void Update(IKTime* a_pTime) override;
