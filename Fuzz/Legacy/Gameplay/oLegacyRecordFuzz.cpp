@@ -51,6 +51,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKCrateCpnt.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkHearth.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLightPillar.h"
@@ -217,7 +218,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 100}, {2, 98},
                                          {2, 195}, {4, 77},
                                          {2, 207},
-                                         {2, 102}};
+                                         {2, 102},
+                                         {2, 33}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -350,6 +352,18 @@ void FuzzRunMeca(IKSerializable* a_pObject)
         pCrate->BreakAll();
         pCrate->ClearStack();
         pCrate->LeaveBeacon();
+    }
+    if (auto* pHearth = dynamic_cast<CKHkHearth*>(a_pObject))
+    {
+        std::uint8_t uLit = 0;
+        pHearth->OnStart();
+        pHearth->Activate();
+        for (int iMessage : {0x5128, 0x5197, 0x519A, 0x512E, 0x512F, 0x512A, 0x5129, 0x512A, 0x090D, 0x090A})
+            pHearth->OnMessage(iMessage, &uLit);
+        pHearth->OnMessage(0x512A, nullptr);
+        pHearth->Update(&oTime);
+        pHearth->Deactivate();
+        pHearth->OnStop();
     }
     if (auto* pCpnt = dynamic_cast<CKGrpMecaCpntTorvik*>(a_pObject))
     {

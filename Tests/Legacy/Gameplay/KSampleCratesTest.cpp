@@ -1,5 +1,6 @@
 #include "KBonusTestHelpers.h"
 
+#include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
@@ -49,6 +50,9 @@ protected:
 
 TEST_F(KSampleCratesTest, AContactBreaksASampleCrateAndItsBonusFliesToTheLeaderAndIsCollectedOnce)
 {
+    // The throws draw from the shared random sequence: it starts afresh,
+    // whatever ran before in this process.
+    oSRand(1);
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
     m_pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());

@@ -300,3 +300,14 @@ CAnimationDictionary* CKGrpMecaCpntTorvik::GetNodeAnimations() const
 {
     return dynamic_cast<CAnimationDictionary*>(m_pNodeAnims);
 }
+
+CKGrpMecaCpntTorvik* CKGrpMecaCpntTorvik::FromLevel()
+{
+    CKGrpMeca* pGroup = KMecaGroup();
+    if (!pGroup)
+        return nullptr;
+    for (IKGrpMecaCpnt* p : pGroup->m_apCpnt)
+        if (p && p->IsKindOf(ClassWord))
+            return dynamic_cast<CKGrpMecaCpntTorvik*>(p);
+    return nullptr;
+}

@@ -90,6 +90,10 @@ public:
     static bool AttackFilter(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pCrate, CKCrateCpnt* a_pCpnt);
     static bool IgniteFilter(IKBoundingVolume* a_pHitting, IKBoundingVolume* a_pCrate, CKCrateCpnt* a_pCpnt);
 
+    // The level's component: the first of the mechanism group's components
+    // of this class (null without either).
+    static CKGrpMecaCpntTorvik* FromLevel();
+
     // The shared objects the record's references name, by their use (null
     // when absent or of another class).
     CParticlesNodeFx* GetBurstFx() const;
