@@ -2,8 +2,9 @@
 
 // What the record target runs of the switched mechanisms after a load:
 // doors take every door message between frames of a few step sizes and pose
-// their parts.
+// their parts; the ashtray opens and closes between frames of those sizes.
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkMegaAshtray.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkDoor.h"
 
 inline void KFuzzRunDoors(IKBaseClass* a_pObject)
@@ -21,5 +22,16 @@ inline void KFuzzRunDoors(IKBaseClass* a_pObject)
             }
         pDoor->OnNodeChanged(pDoor->m_pNode);
         pDoor->Deactivate();
+    }
+    if (auto* pAshtray = dynamic_cast<CKHkMegaAshtray*>(a_pObject))
+    {
+        pAshtray->Activate();
+        for (int iMessage : {0x0901, 0x0900, 0x0901, 0x0901, 0x0900, 0x0900, 0x0902})
+            for (float fDt : Steps)
+            {
+                pAshtray->OnMessage(iMessage, nullptr);
+                pAshtray->UpdateBy(fDt);
+            }
+        pAshtray->UpdateBy(pAshtray->m_fStayOpenTime);
     }
 }

@@ -18,7 +18,8 @@
 // (entered, updated, left; the group switches screens); this game's
 // manager (12, 51); the bonuses, their components, pools, group and life
 // (spawned, thrown, attracted, placed and updated a few frames); the water
-// surfaces, falls and pool (KWaterFuzz.h); the doors (KDoorFuzz.h).
+// surfaces, falls and pool (KWaterFuzz.h); the doors and the ashtray
+// (KDoorFuzz.h).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
@@ -219,7 +220,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 195}, {4, 77},
                                          {2, 207},
                                          {2, 102},
-                                         {2, 33}};
+                                         {2, 33},
+                                         {2, 37}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

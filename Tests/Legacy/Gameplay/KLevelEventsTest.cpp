@@ -1,3 +1,5 @@
+#include "KPathGridTestHelpers.h"
+
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -110,17 +112,9 @@ protected:
     // Bit 3 of a cell of a node.
     static bool Blocked(int a_iNode, int a_iColumn, int a_iRow)
     {
-        const CPFGrid& rGrid = s_pService->GetNode(a_iNode)->m_oSector.GetGrid();
-        return (rGrid.GetCell({std::uint8_t(a_iColumn), std::uint8_t(a_iRow)}) & 8) != 0;
+        return KPathCellBlocked(*s_pService, a_iNode, a_iColumn, a_iRow);
     }
-    static int CountBlocked(int a_iNode)
-    {
-        int iCount = 0;
-        for (int x = 0; x < 8; ++x)
-            for (int y = 0; y < 8; ++y)
-                iCount += Blocked(a_iNode, x, y) ? 1 : 0;
-        return iCount;
-    }
+    static int CountBlocked(int a_iNode) { return KPathCountBlocked(*s_pService, a_iNode); }
     static inline CKSrvPathFinding* s_pService = nullptr;
     std::unique_ptr<CKLoadingManager> m_pLoader;
     std::vector<std::uint8_t> m_vFile;
