@@ -53,6 +53,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkHearth.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLightPillar.h"
@@ -221,7 +222,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 207},
                                          {2, 102},
                                          {2, 33},
-                                         {2, 37}};
+                                         {2, 37},
+                                         {2, 32}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -366,6 +368,23 @@ void FuzzRunMeca(IKSerializable* a_pObject)
         pHearth->Update(&oTime);
         pHearth->Deactivate();
         pHearth->OnStop();
+    }
+    if (auto* pTorch = dynamic_cast<CKHkTorch*>(a_pObject))
+    {
+        std::uint8_t uLit = 0;
+        pTorch->OnStart();
+        pTorch->Activate();
+        for (int iMessage : {0x0C07, 0x5128, 0x512A})
+            pTorch->OnMessage(iMessage, &uLit);
+        pTorch->UpdateBy(0.5f);
+        pTorch->OnMessage(0x5129, reinterpret_cast<void*>(std::intptr_t(1)));
+        pTorch->UpdateBy(0.25f);
+        pTorch->OnMessage(0x0C08, nullptr);
+        pTorch->UpdateBy(0.25f);
+        pTorch->OnMessage(0x5164, nullptr);
+        pTorch->UpdateBy(0.25f);
+        pTorch->OnRestart();
+        pTorch->Deactivate();
     }
     if (auto* pCpnt = dynamic_cast<CKGrpMecaCpntTorvik*>(a_pObject))
     {

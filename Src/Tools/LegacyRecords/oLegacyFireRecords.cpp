@@ -15,3 +15,16 @@ std::vector<std::uint8_t> oLegacyHearthData(const oSLegacyHearthRecord& a_rHeart
         o.F32(f);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyTorchData(const oSLegacyTorchRecord& a_rTorch)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rTorch.m_oHook)).U32(a_rTorch.m_uSounds).U32(a_rTorch.m_uFlameHolder);
+    o.F32(a_rTorch.m_fLevelTime).F32(a_rTorch.m_fPickupRadius).F32(a_rTorch.m_fMarkerSize);
+    o.F32(a_rTorch.m_fFlySpeed).F32(a_rTorch.m_fFlySpin).U8(a_rTorch.m_uFlags);
+    for (float f : a_rTorch.m_afRestMatrix)
+        o.F32(f);
+    for (std::uint16_t u : a_rTorch.m_auEvents)
+        o.U16(u);
+    return o.Take();
+}

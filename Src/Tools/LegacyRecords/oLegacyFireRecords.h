@@ -22,3 +22,23 @@ struct oSLegacyHearthRecord
     std::array<float, 3> m_afKept = {};
 };
 std::vector<std::uint8_t> oLegacyHearthData(const oSLegacyHearthRecord& a_rHearth);
+
+// The torch (2, 32), after its hook record: sound list and flame holder,
+// level time, pick-up radius, marker size, fly speed and spin, the flag
+// byte, the rest matrix (right, flags, up, pad, at, pad, position, pad: 16
+// words) and the picked-up, consumed and out events.
+struct oSLegacyTorchRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    std::uint32_t m_uFlameHolder = oLegacyNoRef;
+    float m_fLevelTime = 10.0f;
+    float m_fPickupRadius = 1.5f;
+    float m_fMarkerSize = 0.5f;
+    float m_fFlySpeed = 2.0f;
+    float m_fFlySpin = 360.0f;
+    std::uint8_t m_uFlags = 0;
+    std::array<float, 16> m_afRestMatrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    std::array<std::uint16_t, 3> m_auEvents = {0xFFFF, 0xFFFF, 0xFFFF};
+};
+std::vector<std::uint8_t> oLegacyTorchData(const oSLegacyTorchRecord& a_rTorch);

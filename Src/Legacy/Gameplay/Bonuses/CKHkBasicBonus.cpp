@@ -60,12 +60,6 @@ bool BonusIsDynamic(const ICollisionMesh* a_pMesh)
     return a_pMesh && a_pMesh->IsKindOf(CDynamicGround::ClassWord);
 }
 
-CSGBranch* BonusSceneRoot()
-{
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr;
-}
-
 // Adds an emission point to a particle effect; a pick-up also starts the
 // effect at its points.
 void BonusEmitAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, bool a_bStart)
@@ -206,7 +200,7 @@ void CKHkBasicBonus::PlaceOnBeacon(std::uint32_t a_uBeacon)
 void CKHkBasicBonus::Unhang()
 {
     m_u32Flags &= ~FlagHung;
-    CSGBranch* pRoot = BonusSceneRoot();
+    CSGBranch* pRoot = KMecaSceneRoot();
     if (!m_pNode || !m_pNode->m_pParent || m_pNode->m_pParent == pRoot)
         return;
     const KV3d vWorld = GetWorldPosition();

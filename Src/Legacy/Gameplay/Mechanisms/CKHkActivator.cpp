@@ -296,8 +296,7 @@ void CKHkActivator::Deactivate()
         const KV3d vAt = KMecaNodePosition(m_pNode);
         ActivatorDetach(m_pButtonWall);
         SetNodeMatrixPosition(m_pButtonWall, GfxVector3{vAt.x, vAt.y, vAt.z});
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        if (auto* pRoot = pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr)
+        if (CSGBranch* pRoot = KMecaSceneRoot())
             pRoot->AddChild(m_pButtonWall);
     }
     KMecaSwitchVolume(m_pButtonWall, false);

@@ -113,6 +113,27 @@ void KMecaShowNode(CSGMovable* a_pNode, bool a_bShown)
                                    : std::uint16_t(pLeaf->m_uFlags | CSGLeaf::FlagHidden);
 }
 
+CSGBranch* KMecaSceneRoot()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr;
+}
+
+void KMecaHangUnderRoot(CSGLeaf* a_pLeaf)
+{
+    CSGBranch* pRoot = KMecaSceneRoot();
+    if (!a_pLeaf || !pRoot || a_pLeaf->m_pParent == pRoot || a_pLeaf == pRoot)
+        return;
+    GfxFrame* pFrame = a_pLeaf->GetFrame();
+    const GfxMatrix* pWorld = pFrame ? GfxFrameGetWorldMatrix(pFrame) : nullptr;
+    const GfxMatrix oWorld = pWorld ? *pWorld : GfxMatrix{};
+    if (a_pLeaf->m_pParent)
+        a_pLeaf->m_pParent->RemoveChild(a_pLeaf);
+    if (pWorld)
+        SetNodeMatrix(a_pLeaf, oWorld);
+    pRoot->AddChild(a_pLeaf);
+}
+
 KV3d KMecaNodePosition(const CSGMovable* a_pNode)
 {
     if (!a_pNode)

@@ -8,6 +8,8 @@
 class CKGrpMeca;
 class CKSoundDictionaryID;
 class CParticlesNodeFx;
+class CSGBranch;
+class CSGLeaf;
 class CSGMovable;
 struct CSProjectileContactLink;
 class IKBaseClass;
@@ -65,6 +67,14 @@ IKBoundingVolume* KMecaPieceVolume(CSGMovable* a_pPiece);
 // an offset from where it stands.
 IKHook* KMecaSpawnBonus(int a_iKind, const KV3d& a_rPosition);
 void KMecaThrowBonus(IKHook* a_pBonus, const KV3d& a_rOffset);
+// The level's scene root (the registry's), null when there is none or it is
+// not a branch.
+CSGBranch* KMecaSceneRoot();
+// A leaf taken from its parent (nothing without one) and hung under the
+// level's scene root where it stands: its local matrix becomes its last
+// world matrix, brought up to date (the root lies at the origin). Nothing for null, without a
+// root, or for a leaf already under it.
+void KMecaHangUnderRoot(CSGLeaf* a_pLeaf);
 // The node's world position ((0, 0, 0) for null).
 KV3d KMecaNodePosition(const CSGMovable* a_pNode);
 // A burst of a particle effect at a point: the point joins its emission
