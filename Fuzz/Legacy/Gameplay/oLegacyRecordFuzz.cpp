@@ -223,7 +223,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 102},
                                          {2, 33},
                                          {2, 37},
-                                         {2, 32}};
+                                         {2, 32},
+                                         {2, 179}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and

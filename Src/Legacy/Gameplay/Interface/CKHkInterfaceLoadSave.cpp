@@ -378,13 +378,9 @@ void CKHkInterfaceLoadSave::StepHighlights(float a_fDt)
             }
             else
             {
-                const std::uint32_t uColour = MoveColorTowards(m_oFader, a_fDt);
+                const std::uint32_t uColour = KStepPulse(m_oFader, m_u32PulseColorB, m_u32PulseColorA, a_fDt);
                 if (pButton)
                     pButton->SetSelectedColour(KUi2dColour(uColour));
-                if (uColour == m_u32PulseColorB)
-                    m_oFader.m_uTarget = m_u32PulseColorA;
-                else if (uColour == m_u32PulseColorA)
-                    m_oFader.m_uTarget = m_u32PulseColorB;
             }
             if (!bSelected)
                 SetHighlight(k, 0);

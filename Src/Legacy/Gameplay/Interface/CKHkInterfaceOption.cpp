@@ -764,11 +764,7 @@ void CKHkInterfaceOption::Pulse(IKNode2d* a_pElement, float a_fDt)
     SetEveryColourBack();
     if (!a_pElement)
         return;
-    const std::uint32_t uColour = MoveColorTowards(m_oFader, a_fDt);
-    if (uColour == m_u32TextColor)
-        m_oFader.m_uTarget = m_u32SelectedColor;
-    else if (uColour == m_u32SelectedColor)
-        m_oFader.m_uTarget = m_u32TextColor;
+    const std::uint32_t uColour = KStepPulse(m_oFader, m_u32TextColor, m_u32SelectedColor, a_fDt);
     OptionSetSelectedColour(a_pElement, uColour);
     OptionSetColour(a_pElement, uColour);
     IKNode2d* pIndicator = IndicatorOf(a_pElement);

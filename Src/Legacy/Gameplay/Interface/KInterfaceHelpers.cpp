@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/KMath.h"
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
@@ -39,4 +40,14 @@ CKInput* KInterfaceInputModule()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+}
+
+std::uint32_t KStepPulse(KColorMover& a_rFader, std::uint32_t a_uColourA, std::uint32_t a_uColourB, float a_fDt)
+{
+    const std::uint32_t uColour = MoveColorTowards(a_rFader, a_fDt);
+    if (uColour == a_uColourA)
+        a_rFader.m_uTarget = a_uColourB;
+    else if (uColour == a_uColourB)
+        a_rFader.m_uTarget = a_uColourA;
+    return uColour;
 }

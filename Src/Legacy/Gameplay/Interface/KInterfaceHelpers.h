@@ -12,6 +12,7 @@
 class CKInput;
 class CLocManager;
 struct GfxRGBA;
+struct KColorMover;
 class IKNode2d;
 class IKText2d;
 
@@ -93,3 +94,8 @@ CKInput* KInterfaceInputModule();
 // A colour of the 2D layer as its 32-bit word, red in the least
 // significant byte (KUi2dColour's inverse).
 std::uint32_t KColourWord(const GfxRGBA& a_rColour);
+
+// One step of a colour pulse between two colours: the fader moves towards
+// its target and, once it holds one of the two, turns towards the other.
+// Answers the colour it holds.
+std::uint32_t KStepPulse(KColorMover& a_rFader, std::uint32_t a_uColourA, std::uint32_t a_uColourB, float a_fDt);

@@ -127,7 +127,7 @@ TEST_F(CKGrpFrontEndTest, TypeWordsAndFactoryRegistrations)
         int m_iCategory, m_iClassId;
         std::vector<std::uint32_t> m_vWords;
     };
-    const SCase aCases[] = {{2, 128, {8194, 2, 12}}, {4, 53, {3396, 382, 4, 12}}};
+    const SCase aCases[] = {{2, 128, {8194, 2, 12}}, {4, 53, {3396, 382, 4, 12}}, {2, 179, {11458, 8194, 2, 12}}};
     for (const SCase& c : aCases)
     {
         IKBaseClass* p = oGetLegacyFactory()->Create(c.m_iCategory, c.m_iClassId);
