@@ -6,6 +6,7 @@
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleInterface.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
+#include "Tools/LegacyRecords/oLegacySampleMap.h"
 #include "Tools/LegacyRecords/oLegacySampleOptions.h"
 #include "Tools/LegacyRecords/oLegacySampleUi2d.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
@@ -61,8 +62,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         if (rFile.first == "GAME.KWN")
             rFile.second = oBuildLegacyGameFile(51, {{12, 51, oLegacyTorvikManagerGameData(oGame)},
                                                      {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},
-                                                     oLegacySampleLocGameRecord(), oLegacySampleManager2dGameRecord()});
+                                                     oLegacySampleMapLocGameRecord(), oLegacySampleManager2dGameRecord()});
     vFiles.push_back({"LVL000\\LVL00.KWN", oBuildLegacyLevelFile(0, 0, oLegacySampleFrontEndClasses())});
     vFiles.push_back({"LVL000\\00LLOC00.KWN", oBuildLegacyLocFile({{12, 59, {}}})});
+    for (auto& rFile : oBuildLegacySampleMap())
+        vFiles.push_back(std::move(rFile));
     return vFiles;
 }

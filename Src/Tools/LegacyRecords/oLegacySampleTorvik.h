@@ -15,7 +15,9 @@
 // root, the 2D layer of oLegacyAddSampleUi2d (its menu "SampleMenu" is menu
 // 0), the credits text and the manager's level record: the credits show
 // that text in menu 0, two pages of oLegacySampleCreditsPageTime seconds
-// each, and raise event oLegacySampleCreditsEndEvent when they end.
+// each, and raise event oLegacySampleCreditsEndEvent when they end. The
+// game's variables are oLegacySampleMapLocGameRecord's, and the world map's
+// level 7 (oBuildLegacySampleMap) comes with it.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleTorvikGame();
 // The front end's class records (what LVL00.KWN is built from).
 std::vector<oSLegacyClassRecords> oLegacySampleFrontEndClasses();

@@ -47,7 +47,9 @@
 // two-step combo), the front end "LVL000\\LVL00.KWN" (with the credits: two
 // pages) and its localisation file "LVL000\\00LLOC00.KWN",
 // "LVL001\\LVL01.KWN" with its sector file "LVL001\\STR01_01.KWN" and the
-// localisation files "00GLOC.KWN" and "LVL001\\00LLOC01.KWN" (the program
+// localisation files "00GLOC.KWN" and "LVL001\\00LLOC01.KWN", the world
+// map "LVL007\\LVL07.KWN" (27 locations on a path of 27 distances, two
+// figures, six monuments, 21 markers) with "LVL007\\00LLOC07.KWN" (the program
 // runs no legacy game yet); and the HID
 // pad model "Input\\PadHidGeneric.ini" (a generic pad with 8-byte reports,
 // read when "WindowsPadDriverHid" is 1).
@@ -401,7 +403,8 @@ int main(int a_iArgCount, char** a_ppArgs)
         return 1;
     }
     if (!oCreateFolderRecursive(oSStringRef(sRoot + "LVL001\\"), false)
-        || !oCreateFolderRecursive(oSStringRef(sRoot + "LVL000\\"), false))
+        || !oCreateFolderRecursive(oSStringRef(sRoot + "LVL000\\"), false)
+        || !oCreateFolderRecursive(oSStringRef(sRoot + "LVL007\\"), false))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot create the legacy level folders\n");
         return 1;

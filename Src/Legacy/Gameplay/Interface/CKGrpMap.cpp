@@ -271,8 +271,7 @@ int CKGrpMap::Load(IKFile* a_pFile, int a_iKind)
             || !MapAllPresent(reinterpret_cast<void* const*>(m_apMarkers), MarkerCount)
             || !MapAllPresent(reinterpret_cast<void* const*>(m_apMonuments), ChapterCount)
             || !MapAllPresent(reinterpret_cast<void* const*>(m_apTexts), 6)
-            || !MapAllPresent(reinterpret_cast<void* const*>(m_apCounters), 3) || !m_pCounterText || !m_pPath
-            || m_pPath->GetFlagCount() < std::uint32_t(LocationCount))
+            || !MapAllPresent(reinterpret_cast<void* const*>(m_apCounters), 3) || !m_pCounterText || !m_pPath)
             return 0;
     }
     InitStates();
@@ -323,6 +322,10 @@ int CKGrpMap::DeclareSave(int a_iKind)
 int CKGrpMap::Prepare(int a_iKind)
 {
     if (!IKGroup<IKHook>::Prepare(a_iKind))
+        return 0;
+    // A level file reads its paths after its groups: only now does the path
+    // hold its flags, one for each location.
+    if (a_iKind == KSaveLevel && m_pPath && m_pPath->GetFlagCount() < std::uint32_t(LocationCount))
         return 0;
     if (GfxMatrix* pFrame = MapNodeFrame(m_apEffects[1]))
     {

@@ -39,9 +39,10 @@ class IKTime;
 //
 // Level record (kind 0; other kinds read and write nothing) after the
 // group's: the references and tables in the order of the fields below. The
-// figures, markers, monuments, path (with at least 27 flags), texts,
-// counters and the counter text must be there: a record without one fails
-// the load, as does a reference of another kind. Save writes the group's
+// figures, markers, monuments, path, texts, counters and the counter text
+// must be there: a record without one fails the load, as does a reference of
+// another kind; a path of fewer than 27 flags fails the level's preparation
+// (a level file reads its paths after its groups). Save writes the group's
 // record and the same fields.
 class CKGrpMap : public IKGroup<IKHook>
 {
@@ -99,8 +100,9 @@ public:
     // Kind 0: the record (see the class comment), then the state tables are
     // built, the game layer records the map and its ready listeners hear 1.
     int Load(IKFile* a_pFile, int a_iKind) override;
-    // The group's checks; then the location-marker effect is turned half
-    // round about the up axis and both arrows are hidden.
+    // The group's checks and, for a level, a path flag for each location
+    // (0 without); then the location-marker effect is turned half round
+    // about the up axis and both arrows are hidden.
     int Prepare(int a_iKind) override;
 
     // The life's calls: the map opens, closes, runs one frame.

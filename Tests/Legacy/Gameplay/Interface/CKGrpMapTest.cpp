@@ -1,6 +1,7 @@
 #include "Legacy/Gameplay/Interface/CKGrpMap.h"
 
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
 #include "Legacy/Scene/CNode.h"
@@ -185,6 +186,11 @@ TEST_F(KMapTest, BrowseStepsStopAtChapterEndsSkipUndoneLevelsAndNeverPassTheFart
         {"back over undone levels to a done one", 0x1 | 0x2 | 0x10, 9, 6, false, 3},
         {"back from a monument to an undone first chapter ends at 0", 0x0, 8, 2, false, 0},
         {"back from a monument to a done level", 0x3F, 8, 8, false, 7},
+        {"chapter 2's last level stops on chapter 3's monument", 0x1FFFFF, 26, 12, true, 13},
+        {"chapter 4's last level stops on the last monument", 0x1FFFFF, 26, 24, true, 25},
+        {"from the last monument to 26", 0x1FFFFF, 26, 25, true, 26},
+        {"back from 26, its chapter's first level, to its monument", 0x1FFFFF, 26, 26, false, 25},
+        {"back from 1 to 0", 0x1, 8, 1, false, 0},
     };
     for (const Case& r : aCases)
     {
@@ -518,15 +524,20 @@ TEST_F(KMapTest, TheRecordNeedsItsPartsAndRecordsTheMapWithTheGameLayer)
         CKGrpMap oMap;
         EXPECT_EQ(Read(vRecord, oHoles, oMap), 0) << r.m_pName;
     }
-    // A path that cannot name every location.
-    m_oPath.m_vFlagDistances.resize(26);
+    // A level file reads its paths after its groups: the map loads while its
+    // path holds no flag yet, and its preparation wants one per location.
+    const std::vector<float> vFlags = m_oPath.m_vFlagDistances;
+    for (const std::size_t uFlags : {std::size_t(27), std::size_t(26)})
     {
+        m_oPath.m_vFlagDistances.clear();
         CKGrpMap oMap;
-        EXPECT_EQ(Read(vRecord, oRefs, oMap), 0);
+        ASSERT_EQ(Read(vRecord, oRefs, oMap), 1) << uFlags;
+        m_oPath.m_vFlagDistances.assign(vFlags.begin(), vFlags.begin() + std::ptrdiff_t(uFlags));
+        EXPECT_EQ(oMap.Prepare(KSaveLevel), uFlags == 27 ? 1 : 0) << uFlags;
     }
+    m_oPath.m_vFlagDistances = vFlags;
     const std::vector<std::uint8_t> vCut(vRecord.begin(), vRecord.end() - 1);
     {
-        m_oPath.m_vFlagDistances.resize(27);
         CKGrpMap oMap;
         EXPECT_EQ(Read(vCut, oRefs, oMap), 0);
     }

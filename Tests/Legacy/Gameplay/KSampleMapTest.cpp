@@ -1,0 +1,177 @@
+#include "Legacy/Core/CKInput.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/Game/KGameTestHelpers.h"
+#include "Legacy/Core/KInputTestHelpers.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Interface/CKGrpMap.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Scene/CLocManager.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Services/PathFinding/CKFlaggedPath.h"
+#include "Tools/LegacyRecords/oLegacyInputRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleMap.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The written sample game run from the front end to its world map, level 7.
+// The sample's input has no interface map: the test loads one ("Torvik Trio
+// Interface", map 1 = entries 0-19) pressed through its bridge.
+class KSampleMapTest : public KLegacySampleTest
+{
+protected:
+    void TearDown() override
+    {
+        KLegacySampleTest::TearDown();
+        KGetLegacyGameLayer().m_pInputBridge = nullptr;
+    }
+    void Start()
+    {
+        for (const auto& rFile : oBuildLegacySampleTorvikGame())
+            WriteFile(rFile.first, rFile.second);
+        ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+        m_pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+        ASSERT_NE(nullptr, m_pManager);
+        KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
+        auto* pInput = dynamic_cast<CKInput*>(oGetLegacyYellowPages()->GetInputModule());
+        ASSERT_NE(nullptr, pInput);
+        KMemBytes oBytes(oLegacyInputConfigData(KTrioInterfaceInputConfig()));
+        ASSERT_EQ(1, pInput->LoadConfiguration(&oBytes.m_oFile));
+    }
+    // One legacy frame with these interface entries held.
+    void Step(std::vector<int> a_vEntries = {})
+    {
+        m_oBridge.m_oValues.clear();
+        for (int i : a_vEntries)
+            m_oBridge.m_oValues[{0, i}] = 255;
+        ASSERT_TRUE(LegacyFrameStep());
+    }
+    // A browse key for one frame, then frames until the figures stand.
+    void Browse(int a_iKey, CKGrpMap* a_pMap)
+    {
+        Step({a_iKey});
+        for (int i = 0; i < 200 && (a_pMap->m_u8Left != a_pMap->m_u8Reached || a_pMap->IsWalking()); ++i)
+            Step();
+        ASSERT_FALSE(a_pMap->IsWalking());
+    }
+    static std::int32_t Variable(std::uint32_t a_uIndex)
+    {
+        const auto* pLoc = dynamic_cast<const CLocManager*>(oGetLegacyYellowPages()->GetLocManager());
+        return pLoc ? pLoc->GetVariable(a_uIndex) : -1;
+    }
+    static bool Shown(const CSGLeaf* a_pNode) { return (a_pNode->m_uFlags & CSGLeaf::FlagHidden) == 0; }
+
+    CKTorvikGameManager* m_pManager = nullptr;
+    KTestInputBridge m_oBridge;
+};
+} // namespace
+
+TEST_F(KSampleMapTest, TheMapOpensOnItsLocationsBrowsesAndAsksForTheConfirmedLevel)
+{
+    Start();
+    // A profile: chapter 0 done, chapter 1 on the map with its first two
+    // levels done; the player stands on the second (location 4).
+    m_pManager->SetGameFlag(CKTorvikGameManager::FlagUnlockAll, false);
+    m_pManager->SetChapterProgress(0, 3);
+    m_pManager->SetChapterProgress(1, 2);
+    CKTorvikPlayer* pPlayer = m_pManager->GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    pPlayer->m_uCheckpointsReached = 0x1 | 0x2 | 0x4;
+    pPlayer->m_u8CurrentChapter = 1;
+    pPlayer->m_u8CurrentLevel = 1;
+
+    // The game manager goes to the map as its flow does, and the level's
+    // load gives the game layer the map.
+    m_pManager->m_u8StartSelector =
+        std::uint8_t((m_pManager->m_u8StartSelector & 0xF0u) | CKTorvikGameManager::LevelMap);
+    m_pManager->SelectNextLevel();
+    Calls();
+    Step();
+    ASSERT_EQ(CKTorvikGameManager::LevelMap, m_pManager->GetLevelNumber());
+    EXPECT_EQ((std::vector<std::string>{"FrontEnd.SetMap", "FrontEnd.MapReady(1)"}), Calls({"FrontEnd."}));
+    auto* pMap = Object<CKGrpMap>(4, CKGrpMap::ClassId);
+    ASSERT_NE(nullptr, pMap);
+    ASSERT_NE(nullptr, pMap->m_pPath);
+    EXPECT_EQ(27u, pMap->m_pPath->GetFlagCount());
+    ASSERT_NE(nullptr, pMap->m_apMonuments[5]);
+    ASSERT_NE(nullptr, pMap->m_apMarkers[20]);
+    ASSERT_NE(nullptr, pMap->m_pCounterText);
+
+    // The game manager starts no loop after a level change yet: the test
+    // starts it as a level start would. The map opens on its 27 locations
+    // along the meander (three rows of 24 joined by 6).
+    KGetGameLoop()->Start();
+    struct Location
+    {
+        int m_iLocation;
+        float m_fX, m_fZ;
+    };
+    for (const Location& r : {Location{0, -12.0f, -6.0f}, Location{8, 12.0f, -6.0f}, Location{10, 12.0f, 0.0f},
+                              Location{26, 6.0f, 6.0f}})
+    {
+        EXPECT_FLOAT_EQ(r.m_fX, pMap->m_av3Locations[r.m_iLocation].x) << r.m_iLocation;
+        EXPECT_FLOAT_EQ(r.m_fZ, pMap->m_av3Locations[r.m_iLocation].z) << r.m_iLocation;
+    }
+    EXPECT_EQ(4, pMap->m_u8Reached);
+    EXPECT_EQ(4, pMap->m_u8Farthest);
+    EXPECT_EQ(1, pMap->GetLatestChapter());
+    // The done levels' markers show on their locations; the shown chapters'
+    // monuments stand.
+    for (int i = 0; i < CKGrpMap::MarkerCount; ++i)
+        EXPECT_EQ(i < 3, Shown(pMap->m_apMarkers[i])) << i;
+    EXPECT_FLOAT_EQ(pMap->m_av3Locations[3].x, pMap->m_apMarkers[1]->GetFrame()->m_oModel.m_vPos.x);
+    for (int c = 0; c < CKGrpMap::ChapterCount; ++c)
+        EXPECT_EQ(c < 2, Shown(pMap->m_apMonuments[c])) << c;
+    EXPECT_EQ(3 * oLegacySampleMapValueStep, pMap->m_u16CounterValue);
+    // The location texts: the level number (the level index plus 2).
+    EXPECT_EQ(3, Variable(oLegacySampleMapFirstVariable));
+
+    // The menu goes on to browsing at once (the game layer's map menu is
+    // closed).
+    Step();
+    Step();
+    ASSERT_EQ(CKGrpMap::ScreenBrowse, pMap->m_oScreenStates.m_uCurrent);
+    EXPECT_TRUE(Shown(pMap->m_apArrows[0]));
+
+    // Back: the first level of chapter 1, its monument, the level of
+    // chapter 0; the figures walk to each along the path.
+    Browse(CKGrpMap::KeyLeft, pMap);
+    EXPECT_EQ(3, pMap->m_u8Reached);
+    // The walk ends on the frame that reaches or passes the location.
+    EXPECT_NEAR(3 * oLegacySampleMapStep, pMap->m_fFigureDistance, oLegacySampleMapWalkSpeed * 0.02f);
+    EXPECT_EQ(2, Variable(oLegacySampleMapFirstVariable));
+    Browse(CKGrpMap::KeyLeft, pMap);
+    EXPECT_EQ(2, pMap->m_u8Reached);
+    EXPECT_EQ(1, Variable(oLegacySampleMapFirstVariable));
+    Browse(CKGrpMap::KeyLeft, pMap);
+    EXPECT_EQ(1, pMap->m_u8Reached);
+    EXPECT_EQ(0, pMap->GetBrowsedChapter());
+    // Forward again never passes the farthest location.
+    for (int iExpected : {2, 3, 4, 4})
+    {
+        Browse(CKGrpMap::KeyRight, pMap);
+        EXPECT_EQ(iExpected, pMap->m_u8Reached);
+    }
+    for (int i = 0; i < 3; ++i)
+        Browse(CKGrpMap::KeyLeft, pMap);
+    ASSERT_EQ(1, pMap->m_u8Reached);
+
+    // Confirmed: the game manager is asked for chapter 0's level (level 1)
+    // at its first level, and loads it.
+    Calls();
+    Step({CKGrpMap::KeyValidate});
+    EXPECT_EQ(0, m_pManager->m_u8StartLevel);
+    EXPECT_EQ(1, m_pManager->m_u8StartSelector & 0xF);
+    EXPECT_EQ(0, pPlayer->m_u8ChosenChapter);
+    EXPECT_EQ(0, pPlayer->m_u8ChosenLevel);
+    EXPECT_EQ((std::vector<std::string>{"Game.LevelChangeStarts"}), Calls({"Game.LevelChangeStarts"}));
+    Step();
+    EXPECT_EQ(1, m_pManager->GetLevelNumber());
+    EXPECT_EQ((std::vector<std::string>{"FrontEnd.ClearMap"}), Calls({"FrontEnd."}));
+}
