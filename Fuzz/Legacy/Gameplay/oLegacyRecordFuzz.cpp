@@ -19,7 +19,8 @@
 // manager (12, 51); the bonuses, their components, pools, group and life
 // (spawned, thrown, attracted, placed and updated a few frames); the water
 // surfaces, falls and pool (KWaterFuzz.h); the doors and the ashtray
-// (KDoorFuzz.h).
+// (KDoorFuzz.h); hearths, torches, water jets and the wind (started, sent
+// their messages, run a few frames, stopped).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
@@ -54,6 +55,8 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkCrate.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkHearth.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkWaterJet.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkWind.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLightPillar.h"
@@ -224,7 +227,9 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 33},
                                          {2, 37},
                                          {2, 32},
-                                         {2, 179}};
+                                         {2, 179},
+                                         {2, 76},
+                                         {2, 73}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -386,6 +391,29 @@ void FuzzRunMeca(IKSerializable* a_pObject)
         pTorch->UpdateBy(0.25f);
         pTorch->OnRestart();
         pTorch->Deactivate();
+    }
+    if (auto* pJet = dynamic_cast<CKHkWaterJet*>(a_pObject))
+    {
+        pJet->OnStart();
+        pJet->OnMessage(CKHkWaterJet::MessageOn, nullptr);
+        pJet->Update(&oTime);
+        pJet->OnPause();
+        pJet->OnResume();
+        pJet->OnMessage(CKHkWaterJet::MessageOff, nullptr);
+        pJet->OnStop();
+    }
+    if (auto* pWind = dynamic_cast<CKHkWind*>(a_pObject))
+    {
+        pWind->OnStart();
+        pWind->Activate();
+        for (int iMessage = 0x5196; iMessage <= 0x519A; ++iMessage)
+        {
+            pWind->OnMessage(iMessage, nullptr);
+            pWind->UpdateBy(0.5f);
+        }
+        for (int i = 0; i < 4; ++i)
+            pWind->UpdateBy(1.0f);
+        pWind->Deactivate();
     }
     if (auto* pCpnt = dynamic_cast<CKGrpMecaCpntTorvik*>(a_pObject))
     {

@@ -28,3 +28,29 @@ std::vector<std::uint8_t> oLegacyTorchData(const oSLegacyTorchRecord& a_rTorch)
         o.U16(u);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyWaterJetData(const oSLegacyWaterJetRecord& a_rJet)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rJet.m_oHook)).Bytes(oLegacyWaterJetImage(a_rJet)).U8(a_rJet.m_uStartsOn);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyWaterJetImage(const oSLegacyWaterJetRecord& a_rJet)
+{
+    oCLegacyRecordBuilder o;
+    o.U32(a_rJet.m_uSounds).U32(a_rJet.m_uZone);
+    return o.Take();
+}
+
+std::vector<std::uint8_t> oLegacyWindData(const oSLegacyWindRecord& a_rWind)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rWind.m_oHook)).U32(a_rWind.m_uSounds).U32(a_rWind.m_uEffectA).U32(a_rWind.m_uEffectB);
+    o.F32(a_rWind.m_fStartTime).F32(a_rWind.m_fCalmTime).F32(a_rWind.m_fGustATime).F32(a_rWind.m_fGustBTime);
+    for (float f : a_rWind.m_afWind)
+        o.F32(f);
+    for (std::uint16_t u : a_rWind.m_auSpare)
+        o.U16(u);
+    return o.Take();
+}

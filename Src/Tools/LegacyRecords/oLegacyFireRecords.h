@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-// Object data (kind 0) of the fire mechanisms: the hearth (2, 33), after
-// its hook record. Its life is a mechanism life (oLegacyMecaLifeData).
+// Object data (kind 0) of the fire mechanisms and of what puts fire out:
+// the hearth (2, 33), after its hook record. Their lives are mechanism lives
+// (oLegacyMecaLifeData).
 // References are words (oLegacyRef, oLegacyNoRef).
 struct oSLegacyHearthRecord
 {
@@ -42,3 +43,34 @@ struct oSLegacyTorchRecord
     std::array<std::uint16_t, 3> m_auEvents = {0xFFFF, 0xFFFF, 0xFFFF};
 };
 std::vector<std::uint8_t> oLegacyTorchData(const oSLegacyTorchRecord& a_rTorch);
+
+// The water jet (2, 76), after its hook record: sound list and zone (a box
+// volume), and the byte that makes it run from the start. Its save image
+// (kind 4) holds the two references alone (oLegacyWaterJetImage).
+struct oSLegacyWaterJetRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    std::uint32_t m_uZone = oLegacyNoRef;
+    std::uint8_t m_uStartsOn = 0;
+};
+std::vector<std::uint8_t> oLegacyWaterJetData(const oSLegacyWaterJetRecord& a_rJet);
+std::vector<std::uint8_t> oLegacyWaterJetImage(const oSLegacyWaterJetRecord& a_rJet);
+
+// The wind (2, 73), after its hook record (flag bits 3-5 the start mode, 6
+// put torches out with type 0): sound list, effects A and B, the start,
+// calm, gust A and gust B times, the wind vector and two kept words.
+struct oSLegacyWindRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::uint32_t m_uSounds = oLegacyNoRef;
+    std::uint32_t m_uEffectA = oLegacyNoRef;
+    std::uint32_t m_uEffectB = oLegacyNoRef;
+    float m_fStartTime = 0.0f;
+    float m_fCalmTime = 2.0f;
+    float m_fGustATime = 3.0f;
+    float m_fGustBTime = 1.0f;
+    std::array<float, 3> m_afWind = {1.0f, 0.0f, 0.0f};
+    std::array<std::uint16_t, 2> m_auSpare = {};
+};
+std::vector<std::uint8_t> oLegacyWindData(const oSLegacyWindRecord& a_rWind);

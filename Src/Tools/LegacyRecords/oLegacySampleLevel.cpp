@@ -25,7 +25,6 @@
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
-#include "Tools/LegacyRecords/oLegacySampleScrews.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
@@ -209,7 +208,6 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleCharacters(vLevel);
     oLegacyAddSampleCrates(vLevel);
     oLegacyAddSampleClueMan(vLevel);
-    oLegacyAddSampleScrews(vLevel);
     oLegacyAddSampleInGameDisplay(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},

@@ -4,9 +4,14 @@
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkWaterJet.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkWind.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
+#include "Legacy/Scene/Effects/CFogBoxNodeFx.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Sound/CSSoundObject.h"
 #include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Tools/LegacyRecords/oLegacyEventRecords.h"
 #include "Tools/LegacyRecords/oLegacyFireRecords.h"
@@ -62,6 +67,7 @@ protected:
     }
     void TearDown() override
     {
+        m_oTrio.m_pHeldObject = nullptr;
         m_pScene->m_oManager.SetLevelObject(1, nullptr);
         Group().m_apCpnt[0] = nullptr;
         m_pNodes->m_oRoot.DetachAllChildren();
@@ -133,7 +139,8 @@ protected:
     {
         std::vector<std::string> v;
         for (const std::string& s : KTakeRecordedCalls())
-            if (s.rfind("Sound(", 0) == 0 || s.rfind("Loop(", 0) == 0 || s.rfind("StopSound(", 0) == 0)
+            if (s.rfind("Sound(", 0) == 0 || s.rfind("Loop(", 0) == 0 || s.rfind("StopSound(", 0) == 0
+                || s.rfind("LoopSound(", 0) == 0)
                 v.push_back(s);
         return v;
     }
@@ -148,6 +155,28 @@ protected:
         return p;
     }
 
+    // A box volume at a position, half extents 1 x 2 x 1 along its axes.
+    static void PlaceBox(CKOBB& a_rBox, const KV3d& a_rAt)
+    {
+        a_rBox.m_vHalfExtents = {1.0f, 2.0f, 1.0f};
+        SetNodeMatrixPosition(&a_rBox, {a_rAt.x, a_rAt.y, a_rAt.z});
+        GfxFrameGetWorldMatrix(a_rBox.GetFrame());
+    }
+    // A lit torch held by the heroes, its node (under the parent at 1, 0,
+    // 0) moved to a world position.
+    std::unique_ptr<CKHkTorch> Held(const KV3d& a_rAt)
+    {
+        std::unique_ptr<CKHkTorch> p = Lit();
+        m_oTrio.m_pHeldObject = p.get();
+        MoveTorch(a_rAt);
+        return p;
+    }
+    void MoveTorch(const KV3d& a_rAt)
+    {
+        SetNodeMatrixPosition(&m_pNodes->m_oTorch, {a_rAt.x - 1.0f, a_rAt.y, a_rAt.z});
+        Refresh();
+    }
+
     std::unique_ptr<CKSrvEvent, KTorchEventsDeleter> m_pEvents;
     CKSoundDictionaryID m_oSounds;
     struct SNodes
@@ -157,6 +186,10 @@ protected:
         CSGLeaf m_oTorch;
         CSGBranch m_oHolder;
         CParticlesNodeFx m_aoFx[7];
+        CParticlesNodeFx m_oJet;
+        CKOBB m_oZone;
+        CFogBoxNodeFx m_aoWind[2];
+        CParticlesNodeFx m_oParticles;
     };
     std::unique_ptr<SNodes> m_pNodes;
     CKGrpMecaCpntTorvik m_oCpnt;
@@ -446,4 +479,230 @@ TEST_F(KTorchTest, StartAndRestartPutTheTorchBackInItsState)
     EXPECT_EQ(0.0f, pLit->m_fTimer);
     EXPECT_EQ(KStrings({"StopSound(1)"}), Sounds());
     EXPECT_TRUE(Raised().empty());
+}
+
+TEST_F(KTorchTest, AWaterJetPutsOutATorchInItsZoneOnEveryFrameItRuns)
+{
+    // The record: two references for every kind, the start byte for kind 0.
+    oSLegacyWaterJetRecord oRecord;
+    oRecord.m_uStartsOn = 0;
+    CKHkWaterJet oJet;
+    KMemBytes oBytes(oLegacyWaterJetData(oRecord));
+    ASSERT_EQ(1, oJet.Load(&oBytes.m_oFile, KSaveLevel));
+    KMemBytes oOut({});
+    ASSERT_EQ(1, oJet.Save(&oOut.m_oFile, KSaveLevel));
+    std::vector<std::uint8_t> vOwn = oLegacyWaterJetData(oRecord);
+    vOwn.erase(vOwn.begin(), vOwn.begin() + std::ptrdiff_t(oLegacyHookData({}).size()));
+    EXPECT_EQ(vOwn, oOut.Used());
+    KMemBytes oImage({});
+    ASSERT_EQ(1, oJet.Save(&oImage.m_oFile, KSaveCheckpoint));
+    EXPECT_EQ(oLegacyWaterJetImage(oRecord), oImage.Used());
+    KMemBytes oImageIn(oImage.Used());
+    EXPECT_EQ(1, oJet.Load(&oImageIn.m_oFile, KSaveCheckpoint));
+    std::vector<std::uint8_t> vCut = oLegacyWaterJetData(oRecord);
+    vCut.pop_back();
+    KMemBytes oCut(vCut);
+    EXPECT_EQ(0, CKHkWaterJet().Load(&oCut.m_oFile, KSaveLevel));
+    for (std::uint32_t uWord : {4866u, 3458u, 2u, 12u})
+        EXPECT_TRUE(oJet.IsKindOf(uWord)) << uWord;
+
+    oJet.m_pNode = &m_pNodes->m_oJet;
+    oJet.m_pZone = &m_pNodes->m_oZone;
+    oJet.m_pSounds = &m_oSounds;
+    PlaceBox(m_pNodes->m_oZone, {10.0f, 0.0f, 0.0f});
+    std::unique_ptr<CKHkTorch> pTorch = Held({10.5f, 1.5f, 0.0f});
+    KMecaTestTime oTime;
+    // Off from the start: the torch in its zone keeps burning; pausing and
+    // resuming a jet that does not run leave its loop alone.
+    oJet.OnStart();
+    oJet.OnPause();
+    oJet.OnResume();
+    EXPECT_TRUE(Sounds().empty());
+    oJet.Update(&oTime.Step(0.02f));
+    EXPECT_EQ(4, pTorch->GetFlameLevel());
+    // On: the effect runs, the loop plays, and the torch goes out on every
+    // frame it is in the zone, whatever its level.
+    EXPECT_EQ(0, oJet.OnMessage(0x0900, nullptr));
+    EXPECT_TRUE(m_pNodes->m_oJet.IsActive());
+    EXPECT_EQ(KStrings({"LoopSound(on)"}), Sounds());
+    for (int i = 0; i < 2; ++i)
+    {
+        oJet.Update(&oTime.Step(0.02f));
+        EXPECT_EQ(0, pTorch->GetFlameLevel()) << i;
+        EXPECT_EQ(KStrings({"StopSound(1)", "Sound(3)"}), Sounds()) << i;
+        EXPECT_EQ((std::vector<std::uint16_t>{22}), Raised()) << i;
+    }
+    // Outside the zone (past the half extent of 2 upwards), or not held,
+    // nothing happens.
+    pTorch->OnMessage(0x5128, nullptr);
+    MoveTorch({10.5f, 2.1f, 0.0f});
+    oJet.Update(&oTime.Step(0.02f));
+    EXPECT_EQ(4, pTorch->GetFlameLevel());
+    MoveTorch({10.5f, 1.5f, 0.0f});
+    m_oTrio.m_pHeldObject = nullptr;
+    oJet.Update(&oTime.Step(0.02f));
+    EXPECT_EQ(4, pTorch->GetFlameLevel());
+    m_oTrio.m_pHeldObject = pTorch.get();
+    // Paused while it runs, its loop stops, and plays again on resuming.
+    Sounds();
+    oJet.OnPause();
+    oJet.OnResume();
+    oJet.OnStop();
+    EXPECT_EQ(KStrings({"LoopSound(off)", "LoopSound(on)", "LoopSound(off)"}), Sounds());
+    // Off: the torch carried through keeps burning.
+    EXPECT_EQ(0, oJet.OnMessage(0x0901, nullptr));
+    EXPECT_FALSE(m_pNodes->m_oJet.IsActive());
+    oJet.Update(&oTime.Step(0.02f));
+    EXPECT_EQ(4, pTorch->GetFlameLevel());
+    // Selection messages are not the jet's.
+    EXPECT_EQ(1, oJet.OnMessage(0x090D, nullptr));
+    // A jet that starts on runs at once.
+    oJet.m_bStartsOn = 1;
+    oJet.OnStart();
+    EXPECT_TRUE(m_pNodes->m_oJet.IsActive());
+    oJet.m_pNode = nullptr;
+}
+
+TEST_F(KTorchTest, TheWindRunsItsCycleAndDrivesItsEffects)
+{
+    oSLegacyWindRecord oRecord;
+    oRecord.m_oHook.m_uFlags = 0u << 3;
+    CKHkWind oWind;
+    KMemBytes oBytes(oLegacyWindData(oRecord));
+    ASSERT_EQ(1, oWind.Load(&oBytes.m_oFile, KSaveLevel));
+    KMemBytes oOut({});
+    ASSERT_EQ(1, oWind.Save(&oOut.m_oFile, KSaveLevel));
+    std::vector<std::uint8_t> vOwn = oLegacyWindData(oRecord);
+    vOwn.erase(vOwn.begin(), vOwn.begin() + std::ptrdiff_t(oLegacyHookData({}).size()));
+    EXPECT_EQ(vOwn, oOut.Used());
+    std::vector<std::uint8_t> vCut = oLegacyWindData(oRecord);
+    vCut.pop_back();
+    KMemBytes oCut(vCut);
+    EXPECT_EQ(0, CKHkWind().Load(&oCut.m_oFile, KSaveLevel));
+    // The start mode (bits 3-5) becomes the mode.
+    oSLegacyWindRecord oHeld = oRecord;
+    oHeld.m_oHook.m_uFlags = 3u << 3;
+    KMemBytes oHeldBytes(oLegacyWindData(oHeld));
+    CKHkWind oHeldWind;
+    ASSERT_EQ(1, oHeldWind.Load(&oHeldBytes.m_oFile, KSaveLevel));
+    EXPECT_EQ(CKHkWind::ModeGustBHeld, oHeldWind.GetMode());
+    for (std::uint32_t uWord : {4674u, 3458u, 2u, 12u})
+        EXPECT_TRUE(oWind.IsKindOf(uWord)) << uWord;
+
+    CFogBoxNodeFx& rA = m_pNodes->m_aoWind[0];
+    CFogBoxNodeFx& rB = m_pNodes->m_aoWind[1];
+    rA.m_fMaxIntensity = 0.6f;
+    rB.m_fMaxIntensity = 0.9f;
+    oWind.m_pEffectA = &rA;
+    oWind.m_pEffectB = &rB;
+    oWind.m_pSounds = &m_oSounds;
+    oWind.m_pNode = &m_pNodes->m_oZone;
+    PlaceBox(m_pNodes->m_oZone, {10.0f, 0.0f, 0.0f});
+    // Activated: both loops at the box, the timer at the start time.
+    KTakeRecordedCalls();
+    oWind.Activate();
+    EXPECT_EQ(KStrings({"Loop(0)", "Loop(1)"}), Sounds());
+    EXPECT_FALSE(m_pNodes->m_oZone.m_uFlags & CSGLeaf::FlagHidden);
+    EXPECT_EQ(10.0f, m_oSounds.GetObject(1)->m_afPosition[0]);
+    // Calm 2 s, gust A 3 s, gust B 1 s, half-second frames.
+    std::vector<int> vModes;
+    for (int i = 0; i < 12; ++i)
+    {
+        oWind.UpdateBy(0.5f);
+        vModes.push_back(oWind.GetMode());
+        if (i == 2)
+        {
+            // The calm lowers both loops by a second's worth a second.
+            EXPECT_FLOAT_EQ(0.0f, m_oSounds.GetObject(0)->m_fVolume);
+        }
+        if (i == 4)
+        {
+            EXPECT_EQ(0.6f, rA.m_fTargetIntensity);
+            EXPECT_EQ(0.0f, rB.m_fTargetIntensity);
+            EXPECT_EQ(1.0f, rA.m_fIntensitySpeed);
+            EXPECT_FLOAT_EQ(0.5f, m_oSounds.GetObject(0)->m_fVolume);
+        }
+        if (i == 10)
+        {
+            EXPECT_EQ(0.0f, rA.m_fTargetIntensity);
+            EXPECT_EQ(0.9f, rB.m_fTargetIntensity);
+        }
+    }
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 0}), vModes);
+    EXPECT_EQ(0.0f, rB.m_fTargetIntensity);
+    EXPECT_EQ(0.0f, oWind.m_fTimer);
+    // 0x5196 holds wind B for good; 0x5198 goes back to the cycle.
+    EXPECT_EQ(0, oWind.OnMessage(0x5196, nullptr));
+    for (int i = 0; i < 20; ++i)
+        oWind.UpdateBy(0.5f);
+    EXPECT_EQ(CKHkWind::ModeGustBHeld, oWind.GetMode());
+    EXPECT_EQ(0, oWind.OnMessage(0x5198, nullptr));
+    EXPECT_EQ(CKHkWind::ModeCalm, oWind.GetMode());
+    oWind.UpdateBy(2.0f);
+    EXPECT_EQ(CKHkWind::ModeGustA, oWind.GetMode());
+    EXPECT_EQ(0, oWind.OnMessage(0x5197, nullptr));
+    EXPECT_EQ(CKHkWind::ModeSilent, oWind.GetMode());
+    EXPECT_EQ(1, oWind.OnMessage(0x5130, nullptr));
+    // Deactivated: the loops stop, the box is hidden.
+    oWind.Deactivate();
+    EXPECT_EQ(KStrings({"StopSound(0)", "StopSound(1)"}), Sounds());
+    EXPECT_TRUE(m_pNodes->m_oZone.m_uFlags & CSGLeaf::FlagHidden);
+
+    // With a particle effect, the messages change nothing (still answered).
+    oWind.m_pEffectB = &m_pNodes->m_oParticles;
+    EXPECT_EQ(0, oWind.OnMessage(0x5199, nullptr));
+    EXPECT_EQ(CKHkWind::ModeSilent, oWind.GetMode());
+    // Without a fog box the wind does nothing at all.
+    oWind.m_pEffectA = nullptr;
+    oWind.OnMessage(0x5198, nullptr);
+    oWind.m_u32Flags &= ~CKHkWind::ModeMask;
+    oWind.m_fTimer = 0.0f;
+    oWind.UpdateBy(5.0f);
+    EXPECT_EQ(CKHkWind::ModeCalm, oWind.GetMode());
+    EXPECT_EQ(0.0f, oWind.m_fTimer);
+    m_pNodes->m_oZone.m_uFlags = 0;
+    oWind.OnStart();
+    EXPECT_FALSE(m_pNodes->m_oZone.m_uFlags & CSGLeaf::FlagHidden);
+    oWind.m_pNode = nullptr;
+}
+
+TEST_F(KTorchTest, WindABendsACarriedTorchsSmokeAndWindBPutsItOutOnce)
+{
+    CKHkWind oWind;
+    oWind.m_pEffectA = &m_pNodes->m_aoWind[0];
+    oWind.m_pEffectB = &m_pNodes->m_aoWind[1];
+    oWind.m_pNode = &m_pNodes->m_oZone;
+    oWind.m_fGustATime = 100.0f;
+    oWind.m_fGustBTime = 100.0f;
+    PlaceBox(m_pNodes->m_oZone, {10.0f, 0.0f, 0.0f});
+    std::unique_ptr<CKHkTorch> pTorch = Held({10.5f, 0.0f, 0.5f});
+    for (const std::uint32_t uType : {0u, CKHkWind::FlagPutOutType0})
+    {
+        pTorch->OnMessage(0x5128, nullptr);
+        pTorch->m_u8Flags = std::uint8_t(pTorch->m_u8Flags & ~(CKHkTorch::FlagSmokeArm | CKHkTorch::FlagSmoke));
+        oWind.m_u32Flags = uType;
+        oWind.SetMode(CKHkWind::ModeGustA);
+        // Wind A: the torch keeps burning, its first smoke switch set.
+        oWind.UpdateBy(0.1f);
+        EXPECT_EQ(4, pTorch->GetFlameLevel());
+        EXPECT_TRUE(pTorch->m_u8Flags & CKHkTorch::FlagSmokeArm);
+        // Outside the box nothing is set.
+        pTorch->m_u8Flags = std::uint8_t(pTorch->m_u8Flags & ~CKHkTorch::FlagSmokeArm);
+        MoveTorch({11.1f, 0.0f, 0.5f});
+        oWind.UpdateBy(0.1f);
+        EXPECT_FALSE(pTorch->m_u8Flags & CKHkTorch::FlagSmokeArm);
+        MoveTorch({10.5f, 0.0f, 0.5f});
+        // Wind B: out once, with type 1 (or 0 with the wind's bit 6).
+        oWind.SetMode(CKHkWind::ModeGustB);
+        KTakeRecordedCalls();
+        Raised();
+        oWind.UpdateBy(0.1f);
+        EXPECT_EQ(0, pTorch->GetFlameLevel());
+        EXPECT_EQ(KStrings({"StopSound(1)", uType ? "Sound(2)" : "Sound(3)"}), Sounds()) << uType;
+        EXPECT_EQ((std::vector<std::uint16_t>{22}), Raised());
+        oWind.UpdateBy(0.1f);
+        EXPECT_TRUE(Sounds().empty());
+        EXPECT_TRUE(Raised().empty());
+    }
+    oWind.m_pNode = nullptr;
 }

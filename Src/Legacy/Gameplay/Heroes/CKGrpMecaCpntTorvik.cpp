@@ -1,5 +1,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
 
+#include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
+
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
@@ -210,6 +212,14 @@ void CKGrpMecaCpntTorvik::LaunchIndexed(const KV3d& a_rPoint, std::uint32_t a_uI
 {
     if (CParticlesNodeFx* pFx = GetIndexedFx(int(a_uIndex & 0xFFu)))
         pFx->EmitAt(GfxVector3{a_rPoint.x, a_rPoint.y, a_rPoint.z}, nullptr);
+}
+
+void CKGrpMecaCpntTorvik::SetFlameWind(const KV3d& a_rWind)
+{
+    for (int i : {5, 6})
+        if (CParticlesNodeFx* pFx = GetIndexedFx(i))
+            if (GfxStdEmitter* pEmitter = pFx->GetEmitterBlock())
+                pEmitter->m_vDirectionCentre = GfxVector3{a_rWind.x, a_rWind.y, a_rWind.z};
 }
 
 void CKGrpMecaCpntTorvik::LaunchTriple(const KV3d& a_rFirst, const KV3d& a_rSecond, const KV3d& a_rThird)

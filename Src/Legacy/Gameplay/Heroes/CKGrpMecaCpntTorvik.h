@@ -74,6 +74,9 @@ public:
     // The point joins the emission points of indexed effect a_uIndex (its
     // low byte; nothing past the seven).
     void LaunchIndexed(const KV3d& a_rPoint, std::uint32_t a_uIndex);
+    // The emission vector of the two smoke effects a carried torch trails
+    // (indexed effects 5 and 6): the wind's, or straight up.
+    void SetFlameWind(const KV3d& a_rWind);
     // Each point joins the emission points of the triple effect of its
     // rank.
     void LaunchTriple(const KV3d& a_rFirst, const KV3d& a_rSecond, const KV3d& a_rThird);

@@ -9,7 +9,6 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
-#include "Legacy/Graphics/Extensions/GfxParticleStandard.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
@@ -70,6 +69,12 @@ CKGrpTrio* TorchHeroes()
     return dynamic_cast<CKGrpTrio*>(KMecaHeroesGroup());
 }
 } // namespace
+
+CKHkTorch* CKHkTorch::HeldByHeroes()
+{
+    CKGrpTrio* pHeroes = TorchHeroes();
+    return pHeroes ? dynamic_cast<CKHkTorch*>(pHeroes->GetHeldObject()) : nullptr;
+}
 
 int CKHkTorch::DeclareSave(int a_iKind)
 {
@@ -322,11 +327,8 @@ void CKHkTorch::UpdateBy(float a_fDt)
             m_u8Flags = std::uint8_t((m_u8Flags | FlagSmoke) & ~FlagSmokeArm);
         else if (m_u8Flags & FlagSmoke)
             m_u8Flags = std::uint8_t(m_u8Flags & ~FlagSmoke);
-        else
-            for (int i : {TorchFxBurningSmoke, TorchFxOutSmoke})
-                if (CParticlesNodeFx* pFx = TorchFx(i))
-                    if (GfxStdEmitter* pEmitter = pFx->GetEmitterBlock())
-                        pEmitter->m_vDirectionCentre = GfxVector3{0.0f, 10.0f, 0.0f};
+        else if (CKGrpMecaCpntTorvik* pCpnt = CKGrpMecaCpntTorvik::FromLevel())
+            pCpnt->SetFlameWind({0.0f, 10.0f, 0.0f});
         return;
     }
     case StateConsumed:

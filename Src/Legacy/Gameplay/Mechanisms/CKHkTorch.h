@@ -93,6 +93,8 @@ public:
     void PutOut(int a_iType);
 
     int GetState() const { return m_u8Flags & StateMask; }
+    // The heroes' group's held object when it is a torch, else null.
+    static CKHkTorch* HeldByHeroes();
     int GetFlameLevel() const { return (m_u8Flags & LevelMask) >> LevelShift; }
 
     float m_fPickupRadius = 0.0f;

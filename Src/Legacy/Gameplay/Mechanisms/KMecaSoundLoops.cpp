@@ -57,3 +57,18 @@ bool KMecaSoundPlaying(const CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIn
     const CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr;
     return pSound && pSound->IsPlaying();
 }
+
+void KMecaFadeSound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, float a_fTarget, float a_fStep)
+{
+    CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr;
+    if (!pSound)
+        return;
+    const float fNow = pSound->m_fVolume;
+    const float fVolume = fNow < a_fTarget   ? (fNow + a_fStep < a_fTarget ? fNow + a_fStep : a_fTarget)
+                          : fNow > a_fTarget ? (fNow - a_fStep > a_fTarget ? fNow - a_fStep : a_fTarget)
+                                             : fNow;
+    if (CKSoundManager* pManager = LoopSoundModule())
+        pManager->SetVolume(pSound, fVolume);
+    else
+        pSound->m_fVolume = fVolume;
+}

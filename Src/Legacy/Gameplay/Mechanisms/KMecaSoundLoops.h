@@ -22,3 +22,7 @@ void KMecaPlayLoop(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, const
 void KMecaStopSound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex);
 // Whether the entry plays (false without the list or the entry).
 bool KMecaSoundPlaying(const CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex);
+// Moves the entry's volume towards a_fTarget by at most a_fStep (through the
+// sound module when there is one, so that a playing entry follows).
+// Nothing without the list or the entry.
+void KMecaFadeSound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, float a_fTarget, float a_fStep);

@@ -98,6 +98,23 @@ void KMecaSwitchFx(INodeFx* a_pFx, bool a_bOn)
         pParticles->SetActive(a_bOn);
 }
 
+bool KMecaInsideBox(const IKBoundingBox* a_pBox, const KV3d& a_rPoint)
+{
+    const GfxMatrix* pWorld = a_pBox ? a_pBox->GetWorldMatrix() : nullptr;
+    if (!pWorld)
+        return false;
+    const GfxVector3 vOffset{a_rPoint.x - pWorld->m_vPos.x, a_rPoint.y - pWorld->m_vPos.y, a_rPoint.z - pWorld->m_vPos.z};
+    const GfxVector3* apAxes[3] = {&pWorld->m_vRight, &pWorld->m_vUp, &pWorld->m_vAt};
+    const float afHalf[3] = {a_pBox->m_vHalfExtents.x, a_pBox->m_vHalfExtents.y, a_pBox->m_vHalfExtents.z};
+    for (int i = 0; i < 3; ++i)
+    {
+        const float fAlong = apAxes[i]->x * vOffset.x + apAxes[i]->y * vOffset.y + apAxes[i]->z * vOffset.z;
+        if (!(std::fabs(fAlong) <= afHalf[i]))
+            return false;
+    }
+    return true;
+}
+
 void KMecaLoopSound(CKSoundDictionaryID* a_pSounds, bool a_bOn)
 {
     CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(0) : nullptr;

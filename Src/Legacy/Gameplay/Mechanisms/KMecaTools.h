@@ -9,6 +9,7 @@ class CDynamicGround;
 class CKSoundDictionaryID;
 class CSGMovable;
 class IKBaseClass;
+class IKBoundingBox;
 class IKBoundingVolume;
 class IKFile;
 class INodeFx;
@@ -60,6 +61,11 @@ void KMecaBindSound(CKSoundDictionaryID* a_pSounds, IKBaseClass* a_pNode);
 // the node's world position, scaled by the size, the marker branch at the
 // same place raised by size + 0.7. Nothing without the group.
 void KMecaPlaceMarker(const CSGMovable* a_pNode, float a_fSize);
+
+// Whether a point lies in a box volume: its offset from the box's world
+// position, projected on each of the three axes of the box's world matrix
+// (right, up, at), is within the half extent on that axis. False for none.
+bool KMecaInsideBox(const IKBoundingBox* a_pBox, const KV3d& a_rPoint);
 
 // The frame time of a legacy time (0 for none).
 float KMecaFrameTime(const IKTime* a_pTime);

@@ -224,6 +224,15 @@ void CKSoundManager::RemovePlaying(std::size_t a_uIndex)
     m_vpPlaying.pop_back();
 }
 
+void CKSoundManager::SetVolume(CSSoundObject* a_pObject, float a_fVolume)
+{
+    if (a_pObject == nullptr)
+        return;
+    a_pObject->m_fVolume = a_fVolume;
+    if (a_pObject->IsPlaying())
+        SoundUpdate(a_pObject);
+}
+
 void CKSoundManager::StopSound(CSSoundObject* a_pObject)
 {
     if (a_pObject == nullptr)

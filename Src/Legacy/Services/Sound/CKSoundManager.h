@@ -98,6 +98,9 @@ public:
     // than the current sector's; else starts the object and answers 1.
     int PlaySound(CSSoundObject* a_pObject, bool a_bLoop, float a_fStart, bool a_bEntryLoop, float a_fVolume);
     void StopSound(CSSoundObject* a_pObject);
+    // The object's volume (the value handed to the routing), the routing
+    // told again while the object plays. Nothing for none.
+    void SetVolume(CSSoundObject* a_pObject, float a_fVolume);
     int StopSoundByRef(std::uint32_t a_uSoundRef);
     // Object [index] of the table; nothing past the count.
     void PlaySoundObject(std::uint32_t a_uIndex);
