@@ -243,6 +243,16 @@ std::uint32_t oLegacyAddClassObject(std::vector<oSLegacyClassRecords>& a_rLevel,
     return oLegacyRef(a_uCategory, a_uClassId, uIndex);
 }
 
+std::uint32_t oLegacyNextClassRef(const std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
+                                  std::uint16_t a_uClassId)
+{
+    std::uint32_t uCount = 0;
+    for (const oSLegacyClassRecords& r : a_rLevel)
+        if (r.m_uCategory == a_uCategory && r.m_uClassId == a_uClassId)
+            uCount = std::uint32_t(r.m_vObjects.size());
+    return oLegacyRef(a_uCategory, a_uClassId, uCount);
+}
+
 std::vector<std::uint8_t>* oLegacyClassObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
                                               std::uint16_t a_uClassId, std::size_t a_uIndex)
 {

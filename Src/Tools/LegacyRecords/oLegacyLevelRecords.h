@@ -36,6 +36,10 @@ struct oSLegacyClassRecords
 // yet; classes found by query list no capacity); answers its reference.
 std::uint32_t oLegacyAddClassObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
                                     std::uint16_t a_uClassId, std::uint8_t a_uMode, std::vector<std::uint8_t> a_vData);
+// The reference the next object appended to a level's class gets (index 0
+// when the class is not listed yet), for records that name each other.
+std::uint32_t oLegacyNextClassRef(const std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
+                                  std::uint16_t a_uClassId);
 // Object a_uIndex of a level's class, or null.
 std::vector<std::uint8_t>* oLegacyClassObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
                                               std::uint16_t a_uClassId, std::size_t a_uIndex = 0);

@@ -25,6 +25,7 @@
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
+#include "Tools/LegacyRecords/oLegacySampleMovers.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
@@ -208,6 +209,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleCharacters(vLevel);
     oLegacyAddSampleCrates(vLevel);
     oLegacyAddSampleClueMan(vLevel);
+    oLegacyAddSampleMovers(vLevel);
     oLegacyAddSampleInGameDisplay(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},

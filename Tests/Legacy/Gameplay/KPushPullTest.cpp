@@ -454,6 +454,55 @@ TEST_F(KPushPullTest, ATumbleRunsToTheNextStopAndComesToRestThere)
     EXPECT_TRUE(std::isfinite(m_p->m_oNode.GetFrame()->m_oModel.m_vUp.y));
 }
 
+TEST_F(KPushPullTest, ATumbleWithNoStopOnItsSideStaysAtRestAndAnEndedOneLeavesNoSpeed)
+{
+    struct SCase
+    {
+        float m_fStart;
+        float m_fPush;
+        bool m_bTumbles;
+        float m_fTarget;
+    };
+    // Stops at 2, 4 and 6: the first driven back and the last driven on
+    // have no stop to go to.
+    const SCase aCases[] = {
+        {2.0f, -20.0f, false, 0.0f},
+        {6.0f, 20.0f, false, 0.0f},
+        {2.0f, 20.0f, true, 4.0f},
+        {4.0f, -20.0f, true, 2.0f},
+    };
+    for (const SCase& r : aCases)
+    {
+        KTestPushPull& b = m_p->m_oBlock;
+        b.m_fTumbleStartSpeed = 1.0f;
+        b.m_fTumbleAccel = 1.0f;
+        b.m_fStartPosition = r.m_fStart;
+        b.ApplyLevelValues();
+        b.OnMessage(0x09A4, nullptr);
+        Hold(true);
+        Frame(r.m_fPush);
+        EXPECT_EQ(r.m_bTumbles, (b.m_u16Flags & IKHkPushPull::FlagTumble) != 0) << r.m_fStart << " " << r.m_fPush;
+        if (!r.m_bTumbles)
+        {
+            EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagAtRest) << r.m_fStart;
+            EXPECT_EQ(r.m_fStart, b.m_fPosition) << r.m_fStart;
+            continue;
+        }
+        EXPECT_EQ(r.m_fTarget, b.m_fTumbleTarget) << r.m_fStart;
+        // The hero lets the tumble run; the last push's force is still
+        // copied when it ends, and neither it nor the speed carries over.
+        b.m_fForceCopy = r.m_fPush;
+        int iFrames = 0;
+        for (; iFrames < 200 && (b.m_u16Flags & IKHkPushPull::FlagTumble); ++iFrames)
+            Frame();
+        EXPECT_LT(iFrames, 200) << r.m_fStart;
+        EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagAtRest) << r.m_fStart;
+        EXPECT_NEAR(r.m_fTarget, b.m_fPrevPosition, 0.1f) << r.m_fStart;
+        EXPECT_EQ(0.0f, b.m_fSpeed) << r.m_fStart;
+        EXPECT_EQ(0.0f, b.m_fForceCopy) << r.m_fStart;
+    }
+}
+
 TEST_F(KPushPullTest, DustAndTheScrapingSoundRunWhileTheBlockMovesAndStopWithIt)
 {
     KTestPushPull& b = m_p->m_oBlock;
