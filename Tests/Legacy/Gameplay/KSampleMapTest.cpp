@@ -66,6 +66,18 @@ protected:
         return pLoc ? pLoc->GetVariable(a_uIndex) : -1;
     }
     static bool Shown(const CSGLeaf* a_pNode) { return (a_pNode->m_uFlags & CSGLeaf::FlagHidden) == 0; }
+    // The game manager goes to the map as its flow does; the map of the
+    // loaded level.
+    CKGrpMap* GoToMap()
+    {
+        m_pManager->m_u8StartSelector =
+            std::uint8_t((m_pManager->m_u8StartSelector & 0xF0u) | CKTorvikGameManager::LevelMap);
+        m_pManager->SelectNextLevel();
+        Calls();
+        Step();
+        EXPECT_EQ(CKTorvikGameManager::LevelMap, m_pManager->GetLevelNumber());
+        return Object<CKGrpMap>(4, CKGrpMap::ClassId);
+    }
 
     CKTorvikGameManager* m_pManager = nullptr;
     KTestInputBridge m_oBridge;
@@ -86,17 +98,10 @@ TEST_F(KSampleMapTest, TheMapOpensOnItsLocationsBrowsesAndAsksForTheConfirmedLev
     pPlayer->m_u8CurrentChapter = 1;
     pPlayer->m_u8CurrentLevel = 1;
 
-    // The game manager goes to the map as its flow does, and the level's
-    // load gives the game layer the map.
-    m_pManager->m_u8StartSelector =
-        std::uint8_t((m_pManager->m_u8StartSelector & 0xF0u) | CKTorvikGameManager::LevelMap);
-    m_pManager->SelectNextLevel();
-    Calls();
-    Step();
-    ASSERT_EQ(CKTorvikGameManager::LevelMap, m_pManager->GetLevelNumber());
-    EXPECT_EQ((std::vector<std::string>{"FrontEnd.SetMap", "FrontEnd.MapReady(1)"}), Calls({"FrontEnd."}));
-    auto* pMap = Object<CKGrpMap>(4, CKGrpMap::ClassId);
+    // The level's load gives the game layer the map.
+    CKGrpMap* pMap = GoToMap();
     ASSERT_NE(nullptr, pMap);
+    EXPECT_EQ((std::vector<std::string>{"FrontEnd.SetMap", "FrontEnd.MapReady(1)"}), Calls({"FrontEnd."}));
     ASSERT_NE(nullptr, pMap->m_pPath);
     EXPECT_EQ(27u, pMap->m_pPath->GetFlagCount());
     ASSERT_NE(nullptr, pMap->m_apMonuments[5]);
@@ -174,4 +179,56 @@ TEST_F(KSampleMapTest, TheMapOpensOnItsLocationsBrowsesAndAsksForTheConfirmedLev
     Step();
     EXPECT_EQ(1, m_pManager->GetLevelNumber());
     EXPECT_EQ((std::vector<std::string>{"FrontEnd.ClearMap"}), Calls({"FrontEnd."}));
+}
+
+TEST_F(KSampleMapTest, ANewlyOpenedChapterRisesOnTheSampleMapBeforeBrowsing)
+{
+    Start();
+    // Chapter 0 done; chapter 1 open but not yet shown on the map; the
+    // player at chapter 1's start.
+    m_pManager->SetGameFlag(CKTorvikGameManager::FlagUnlockAll, false);
+    m_pManager->SetChapterProgress(0, 2);
+    m_pManager->SetChapterProgress(1, 1);
+    CKTorvikPlayer* pPlayer = m_pManager->GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    pPlayer->m_uCheckpointsReached = 0x1;
+    pPlayer->m_u8CurrentChapter = 1;
+    pPlayer->m_u8CurrentLevel = 255;
+    CKGrpMap* pMap = GoToMap();
+    ASSERT_NE(nullptr, pMap);
+    KGetGameLoop()->Start();
+
+    // The reveal: the figures hidden, chapter 1's monument 100 below its
+    // place (location 2, at ground height).
+    ASSERT_EQ(CKGrpMap::ScreenReveal, pMap->m_oScreenStates.m_uCurrent);
+    EXPECT_EQ(2, pMap->m_u8Farthest);
+    EXPECT_FALSE(Shown(pMap->m_apFigures[0]));
+    EXPECT_TRUE(Shown(pMap->m_apMonuments[1]));
+    EXPECT_FALSE(Shown(pMap->m_apMonuments[2]));
+    EXPECT_FLOAT_EQ(-100.0f, pMap->m_v3RisingMonument.y);
+    EXPECT_EQ(0, pMap->m_u16CounterValue);
+    int iFrames = 0;
+    float fHeight = pMap->m_v3RisingMonument.y;
+    while (pMap->m_oScreenStates.m_uCurrent == CKGrpMap::ScreenReveal && iFrames < 2000)
+    {
+        Step();
+        ++iFrames;
+        ASSERT_GE(pMap->m_v3RisingMonument.y, fHeight);
+        ASSERT_LE(pMap->m_fRiseSpeed, oLegacySampleMapRiseSpeed);
+        fHeight = pMap->m_v3RisingMonument.y;
+    }
+    // Up to the top speed at 9.81 per second per second (about 2 s over 20
+    // units), then 80 units at the top speed: about 6 s of 0.02 s frames.
+    EXPECT_GT(iFrames, 250);
+    EXPECT_LT(iFrames, 350);
+    EXPECT_EQ(2, m_pManager->GetChapterProgress(1));
+    const GfxVector3 vMonument = pMap->m_apMonuments[1]->GetFrame()->m_oModel.m_vPos;
+    EXPECT_FLOAT_EQ(0.0f, vMonument.y);
+    EXPECT_FLOAT_EQ(pMap->m_av3Locations[2].x, vMonument.x);
+    // The counter has counted to the farthest location's value; the figures
+    // show and stand at the monument, browsing.
+    EXPECT_EQ(oLegacySampleMapValueStep, pMap->m_u16CounterValue);
+    EXPECT_EQ(CKGrpMap::ScreenBrowse, pMap->m_oScreenStates.m_uCurrent);
+    EXPECT_TRUE(Shown(pMap->m_apFigures[0]));
+    EXPECT_EQ(2, pMap->m_u8Reached);
 }

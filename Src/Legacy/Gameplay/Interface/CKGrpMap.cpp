@@ -1036,11 +1036,15 @@ int CKGrpMap::UpdateReveal()
     CKSrvCamera* pCameras = MapCameraService();
     if (m_u8MapFlags & MapWaitCamera)
     {
-        const bool bSettled = !pCameras
+        // Browsing starts once the counter has counted up and the map camera
+        // it asks for has settled; a map without that camera waits for the
+        // counter alone (it would wait for ever on a camera it never asks
+        // for).
+        const bool bSettled = !pCameras || !m_pMapCamera
                               || (pCameras->m_pActiveCamera == m_pMapCamera
                                   && !pCameras->HasFlag(CKSrvCamera::FlagTransition)
                                   && pCameras->m_fBlendElapsed >= pCameras->m_fBlendDuration);
-        if (!bSettled)
+        if (!bSettled || (m_u8MapFlags & MapCounterRunning))
             return ScreenReveal;
         m_u8MapFlags &= std::uint8_t(~MapWaitCamera);
         m_u32MapWord = (m_u32MapWord & ~0xFu) | (ScreenBrowse << 2) | ScreenBrowse;

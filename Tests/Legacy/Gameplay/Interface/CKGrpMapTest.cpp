@@ -8,6 +8,9 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Services/Camera/CKCamera.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Services/PathFinding/IKPath.h"
 
@@ -265,6 +268,33 @@ TEST_F(KMapTest, ANewlyOpenedChapterRisesThenCountsUpBeforeBrowsing)
     EXPECT_EQ(m_oMap.m_oScreenStates.m_uCurrent, CKGrpMap::ScreenBrowse);
     EXPECT_FALSE(Hidden(m_oMap.m_apFigures[0]));
     EXPECT_EQ(int(m_oMap.m_u8Reached), 13);
+}
+
+TEST_F(KMapTest, TheRevealBrowsesOnlyOnceTheCounterHasCountedUpWithOrWithoutAMapCamera)
+{
+    // Nine counts from location 11's value to location 12's; a camera
+    // service whose current camera is not the map's (the map has none).
+    m_oMap.m_au16LocationValues[12] = 120;
+    CKSrvCamera oCameras;
+    CKCamera oOther;
+    oCameras.m_pActiveCamera = &oOther;
+    for (const bool bService : {false, true})
+    {
+        oGetLegacyYellowPages()->SetCameraService(bService ? &oCameras : nullptr);
+        Progress({2, 2, 2, 1, 0, 0}, 0x3FF);
+        m_oMap.OnLifeStart();
+        ASSERT_EQ(m_oMap.m_oScreenStates.m_uCurrent, CKGrpMap::ScreenReveal) << bService;
+        int iFrames = 0;
+        while (m_oMap.m_oScreenStates.m_uCurrent == CKGrpMap::ScreenReveal && iFrames < 2000)
+        {
+            Frames(1);
+            ++iFrames;
+        }
+        EXPECT_EQ(m_oMap.m_oScreenStates.m_uCurrent, CKGrpMap::ScreenBrowse) << bService;
+        EXPECT_EQ(m_oMap.m_u16CounterValue, 120) << bService;
+        EXPECT_EQ(int(m_oMap.m_u8Reached), 13) << bService;
+    }
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
 }
 
 TEST_F(KMapTest, EverythingUnlockedMarksEveryChapterDoneAndRevealsNothing)
