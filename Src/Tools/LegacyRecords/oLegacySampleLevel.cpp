@@ -26,6 +26,7 @@
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleMovers.h"
+#include "Tools/LegacyRecords/oLegacySampleScrews.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
@@ -209,6 +210,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleCharacters(vLevel);
     oLegacyAddSampleCrates(vLevel);
     oLegacyAddSampleClueMan(vLevel);
+    oLegacyAddSampleScrews(vLevel);
     oLegacyAddSampleMovers(vLevel);
     oLegacyAddSampleInGameDisplay(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {

@@ -581,4 +581,46 @@ TEST_F(KBoatRideTest, MarkersLineTheCorridorAndMoveAheadOfTheBoat)
     m_pBoat->PlaceMarkers(0.0f);
     EXPECT_FLOAT_EQ(1.0f, At(0).x);
 }
+// Without its path (and, as every boat of these tests, without an input
+// group, crew animations or sound set) a boat loads, takes its commands and
+// rides through every drive mode in place: nothing follows a path, places
+// corridor markers or plays.
+TEST_F(KBoatRideTest, ABoatWithoutItsPathRidesInPlaceThroughEveryDriveMode)
+{
+    KBoatLevel oLevel;
+    oLevel.m_oBoat.m_uPath = oLegacyNoRef;
+    oLevel.m_oBoat.m_uMarkers = 1;
+    oLevel.m_oBoat.m_uMarkerCount = 4;
+    ASSERT_TRUE(LoadBoat(oLevel));
+    EXPECT_EQ(nullptr, m_pBoat->m_pPath);
+    EXPECT_EQ(nullptr, m_pBoat->m_pCrewAnims);
+    EXPECT_EQ(nullptr, m_pBoat->m_pSounds);
+    m_pLife->Start();
+    EXPECT_EQ(-1, m_pBoat->m_iInputGroup);
+    EXPECT_EQ(0u, m_pBoat->GetPathKind());
+    EXPECT_FLOAT_EQ(0.0f, m_pBoat->GetPathLength());
+    const auto InPlace = [&](const char* a_pWhen) {
+        EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_vPosition.x) << a_pWhen;
+        EXPECT_FLOAT_EQ(0.0f, m_pBoat->m_vPosition.z) << a_pWhen;
+    };
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4900, nullptr));
+    for (int iMessage : {0x4904, 0x4906, 0x4907})
+    {
+        EXPECT_EQ(0, m_pBoat->OnMessage(iMessage, nullptr));
+        Frames(100);
+        InPlace("riding");
+    }
+    for (int iMessage : {0x490F, 0x4914, 0x4915, 0x4912, 0x4913})
+        EXPECT_EQ(0, m_pBoat->OnMessage(iMessage, nullptr)) << std::hex << iMessage;
+    InPlace("placed");
+    // Wrecked, it still calls for its reset from 4 s on.
+    EXPECT_EQ(0, m_pBoat->OnMessage(0x4911, nullptr));
+    Frames(205);
+    InPlace("wrecked");
+    EXPECT_LT(0, m_oRideManager.m_iResetCalls);
+    m_pLife->Restart();
+    Frames(10);
+    InPlace("restarted");
+    m_pLife->Stop();
+}
 } // namespace

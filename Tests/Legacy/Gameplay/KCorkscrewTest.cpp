@@ -13,9 +13,12 @@
 #include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Tools/LegacyRecords/oLegacyEventRecords.h"
+#include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 #include "Tools/LegacyRecords/oLegacyScrewRecords.h"
 
+#include <climits>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -413,5 +416,51 @@ TEST_F(KCorkscrew2Test, ALeaderWhoStepsOffOnTheWayIsSentToTheBottomMarker)
     m_oScrew2.Step(0.02f);
     EXPECT_EQ(CKHkCorkscrew2::StateWaiting, State());
     EXPECT_TRUE(Calls().empty());
+}
+// --- Marker indices ----------------------------------------------------------
+
+// With the level's marker service of three markers, the screws' marker
+// indices resolve while inside the table and load as none outside it; a
+// corkscrew whose marker is none never sends the heroes.
+TEST_F(KCorkscrewTest, MarkerIndicesOutsideTheMarkerTableLoadAsNone)
+{
+    auto pMarkers = std::make_unique<CKSrvMarker>();
+    KMemBytes oMarkerBytes(oLegacyMarkerServiceData({std::vector<oSLegacyMarkerRecord>(3)}));
+    ASSERT_EQ(1, pMarkers->Load(&oMarkerBytes.m_oFile, KSaveLevel));
+    ASSERT_EQ(3, pMarkers->GetMarkerCount());
+    oGetLegacyYellowPages()->SetMarkerService(pMarkers.get());
+    for (const std::int32_t iIndex : {-1, 0, 2, 3, 64, INT_MAX, INT_MIN})
+    {
+        const CSMarker* pWanted = iIndex >= 0 && iIndex < 3 ? pMarkers->GetMarker(iIndex) : nullptr;
+        oSLegacyCorkscrewRecord oRecord;
+        oRecord.m_iMarker = iIndex;
+        CKHkCorkscrew oScrew;
+        KMemBytes oBytes(oLegacyCorkscrewData(oRecord));
+        ASSERT_EQ(1, oScrew.Load(&oBytes.m_oFile, KSaveLevel)) << iIndex;
+        EXPECT_EQ(pWanted, oScrew.m_pMarker) << iIndex;
+        oSLegacyCorkscrew2Record oRecord2;
+        oRecord2.m_iMarkerBottom = iIndex;
+        oRecord2.m_iMarkerTop = iIndex;
+        CKHkCorkscrew2 oScrew2;
+        KMemBytes oBytes2(oLegacyCorkscrew2Data(oRecord2));
+        ASSERT_EQ(1, oScrew2.Load(&oBytes2.m_oFile, KSaveLevel)) << iIndex;
+        EXPECT_EQ(pWanted, oScrew2.m_pMarkerBottom) << iIndex;
+        EXPECT_EQ(pWanted, oScrew2.m_pMarkerTop) << iIndex;
+        if (pWanted)
+            continue;
+        // Armed at its full height with the companion aboard: it sinks
+        // again without sending anybody.
+        Set(oScrew);
+        oScrew.m_u32Flags |= KScrewMeca::FlagArmed;
+        m_oTrio.m_pCompanionGround = &m_oGround;
+        oScrew.m_fTargetHeight = 4.0f;
+        oScrew.SetHeight(4.0f);
+        KTakeRecordedCalls();
+        oScrew.Step(0.02f);
+        const std::vector<std::string> vCalls = Calls();
+        EXPECT_EQ(vCalls.end(), std::find(vCalls.begin(), vCalls.end(), "Trio.OnMessage(0x0C09)")) << iIndex;
+        EXPECT_FLOAT_EQ(0.0f, oScrew.m_fTargetHeight) << iIndex;
+    }
+    oGetLegacyYellowPages()->SetMarkerService(nullptr);
 }
 } // namespace
