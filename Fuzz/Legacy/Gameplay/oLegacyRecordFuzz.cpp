@@ -57,6 +57,8 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkWaterJet.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkWind.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkExplosiveObject.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLightPillar.h"
@@ -229,7 +231,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 32},
                                          {2, 179},
                                          {2, 76},
-                                         {2, 73}};
+                                         {2, 73},
+                                         {2, 77},  {2, 169}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -414,6 +417,35 @@ void FuzzRunMeca(IKSerializable* a_pObject)
         for (int i = 0; i < 4; ++i)
             pWind->UpdateBy(1.0f);
         pWind->Deactivate();
+    }
+    if (auto* pKeg = dynamic_cast<CKHkPowderKeg*>(a_pObject))
+    {
+        std::uint32_t auAnswer[2] = {};
+        pKeg->OnStart();
+        pKeg->Activate();
+        for (int iMessage : {0x5128, 0x512A, 0x0C0A, 0x5129, 0x5128, 0x090D, 0x090A, 0x0300, 0x0301})
+            pKeg->OnMessage(iMessage, iMessage >= 0x0C00 ? auAnswer : nullptr);
+        pKeg->Update(&oTime);
+        pKeg->Deactivate();
+        pKeg->Activate();
+        pKeg->OnMessage(0x5196, nullptr);
+        pKeg->Update(&oTime);
+    }
+    if (auto* pExplosive = dynamic_cast<CKHkExplosiveObject*>(a_pObject))
+    {
+        pExplosive->OnStart();
+        for (int iMessage : {0x0996, 0x0998, 0x0996})
+            pExplosive->OnMessage(iMessage, nullptr);
+        pExplosive->Update(&oTime);
+        pExplosive->OnPause();
+        pExplosive->OnResume();
+        pExplosive->OnMessage(0x0997, nullptr);
+        pExplosive->Update(&oTime);
+        pExplosive->OnPause();
+        pExplosive->SetState(CKHkExplosiveObject::StateExploded);
+        pExplosive->OnStop();
+        pExplosive->OnMessage(0x0997, nullptr);
+        pExplosive->OnStart();
     }
     if (auto* pCpnt = dynamic_cast<CKGrpMecaCpntTorvik*>(a_pObject))
     {

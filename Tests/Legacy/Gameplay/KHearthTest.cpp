@@ -1,4 +1,5 @@
 #include "KBonusTestHelpers.h"
+#include "KFireTestHelpers.h"
 #include "KMecaTestHelpers.h"
 
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
@@ -18,29 +19,9 @@ struct KHearthEventsDeleter
     void operator()(IKBaseClass* a_p) const { oGetLegacyFactory()->Destroy(a_p); }
 };
 
-// A held object of a class of category 2.
 template<int TClassId>
-class KHearthHeld : public IKHook
-{
-public:
-    void Clear() override {}
-    int GetClassId() const override { return TClassId; }
-    int DeclareSave(int) override { return 1; }
-    int Save(IKFile*, int) override { return 1; }
-    int Load(IKFile*, int) override { return 1; }
-};
-
-// A heroes' group that records the messages it is sent.
-class KHearthTrio : public CKGrpTrio
-{
-public:
-    int OnMessage(int a_iMessage, void* a_pParameter) override
-    {
-        m_vMessages.emplace_back(a_iMessage, a_pParameter);
-        return 1;
-    }
-    std::vector<std::pair<int, void*>> m_vMessages;
-};
+using KHearthHeld = KFireHeld<TClassId>;
+using KHearthTrio = KFireTrio;
 
 // A hearth on a node at (4, 0, 0) with a fire node and a sound list of
 // three entries, its events 10 (lit) to 14 (put out), an offer radius of

@@ -8,9 +8,11 @@
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
@@ -32,7 +34,7 @@ static_assert(CKHkCrumblyZone::ClassWord == 6530u);
 constexpr int CrumblyFirstHero = 28;
 constexpr int CrumblySecondHero = 29;
 constexpr int CrumblyMachineGun = 31;
-constexpr int CrumblyPowderKeg = 77;
+constexpr int CrumblyPowderKeg = CKHkPowderKeg::ClassId;
 
 CKSrvCollision* CrumblyCollision()
 {
@@ -45,15 +47,6 @@ void CrumblyCollisionChanged()
     if (IKLevelSectors* pLevel = KGetLevelSectors())
         pLevel->SetUpdateFlags(std::uint8_t(pLevel->GetUpdateFlags() | IKLevelSectors::GroundsChanged));
     CKMeshKluster::NoteGroundsChanged();
-}
-
-void CrumblyRestartFx(INodeFx* a_pFx)
-{
-    if (auto* pParticles = dynamic_cast<CParticlesNodeFx*>(a_pFx))
-    {
-        pParticles->m_uFlags |= CParticlesNodeFx::FlagStartLocal;
-        pParticles->SetActive(true);
-    }
 }
 
 float CrumblyUniform()
@@ -171,11 +164,9 @@ int CKHkCrumblyZone::OnMessage(int a_iMessage, void* a_pParameter)
         }
         return 0;
     }
-    CKSrvCollision* pCollision = CrumblyCollision();
-    for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter);
-         p && pCollision && !IsBroken() && uCount < KMaxFrameworkList; p = p->m_pNext, ++uCount)
-        if (p->m_uSlot < CKSrvCollision::ProjectileCount)
-            HitBy(CrumblyOwnerHook(pCollision->GetProjectileSlot(p->m_uSlot).m_pSphere));
+    for (auto* p = static_cast<CSProjectileContactLink*>(a_pParameter); p && !IsBroken() && uCount < KMaxFrameworkList;
+         p = p->m_pNext, ++uCount)
+        HitBy(CrumblyOwnerHook(KMecaContactSphere(*p)));
     return 0;
 }
 
@@ -227,7 +218,7 @@ void CKHkCrumblyZone::Hit(bool a_bHero, IKHook* a_pHook)
     if (iLeft > 1)
     {
         SetHitsLeft(iLeft - 1);
-        CrumblyRestartFx(m_pDebrisFx);
+        KMecaRestartFx(m_pDebrisFx);
         return;
     }
     SetHitsLeft(0);
@@ -241,7 +232,7 @@ void CKHkCrumblyZone::Break()
 {
     if (m_pBrokenNode && m_pNode != m_pBrokenNode)
         SetNode(m_pBrokenNode);
-    CrumblyRestartFx(m_pDebrisFx);
+    KMecaRestartFx(m_pDebrisFx);
     CrumblyCollisionChanged();
     SwitchCollision(false);
     SwitchWall(false);

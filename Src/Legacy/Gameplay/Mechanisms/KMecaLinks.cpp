@@ -23,12 +23,15 @@
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
+#include "Legacy/Scene/Effects/CKExplosionNodeFx.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+#include "Legacy/Services/Effect/CKSrvFx.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Legacy/Services/Sound/CSSoundObject.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 IKGameManager* KMecaGameManager()
@@ -212,6 +215,15 @@ void KMecaBurstAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, const KV3d* 
     a_pFx->SetActive(true);
 }
 
+IKBoundingVolume* KMecaContactSphere(const CSProjectileContactLink& a_rLink)
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    auto* pCollision = pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return pCollision && a_rLink.m_uSlot < CKSrvCollision::ProjectileCount
+               ? pCollision->GetProjectileSlot(a_rLink.m_uSlot).m_pSphere
+               : nullptr;
+}
+
 bool KMecaReportVolumes(const CSProjectileContactLink& a_rLink, IKBoundingVolume*& a_rpHitting,
                         IKBoundingVolume*& a_rpWall)
 {
@@ -229,4 +241,39 @@ bool KMecaReportVolumes(const CSProjectileContactLink& a_rLink, IKBoundingVolume
     if (!a_rpWall)
         a_rpHitting = nullptr;
     return a_rpWall != nullptr;
+}
+
+void KMecaExplosionParams(CSExplosionFxParams& a_rParams, const std::uint32_t (&a_auWords)[7], IKBaseClass* a_pObject)
+{
+    float afValues[7];
+    static_assert(sizeof(afValues) == sizeof(a_auWords));
+    std::memcpy(afValues, a_auWords, sizeof(afValues));
+    a_rParams.m_fFadeMargin = afValues[0];
+    a_rParams.m_fGrowthRate = afValues[1];
+    a_rParams.m_fSpinFactor = afValues[2];
+    a_rParams.m_fTargetSize = afValues[3];
+    a_rParams.m_fInitialShockHeight = afValues[4];
+    a_rParams.m_fFadeSpeed = afValues[5];
+    a_rParams.m_fBlastRadiusFactor = afValues[6];
+    const auto* pSounds = dynamic_cast<const CKSoundDictionaryID*>(a_pObject);
+    a_rParams.m_pSound = pSounds ? pSounds->GetObject(0) : nullptr;
+}
+
+CKExplosionNodeFx* KMecaStartExplosion(const CSExplosionFxParams* a_pParams, const KV3d& a_rAt, std::uint8_t a_uKind,
+                                       std::uint8_t a_uMode, IKBaseClass* a_pOwner)
+{
+    IKBaseClass* pObject = nullptr;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    auto* pService = pPages && pPages->FindObject(1, CKSrvFx::ClassId, 1, &pObject) ? dynamic_cast<CKSrvFx*>(pObject)
+                                                                                     : nullptr;
+    auto* pFx = pService ? dynamic_cast<CKExplosionNodeFx*>(pService->AcquireFx(CKExplosionNodeFx::ClassWord,
+                                                                               const_cast<CSExplosionFxParams*>(a_pParams)))
+                         : nullptr;
+    if (!pFx)
+        return nullptr;
+    pFx->SetPosition(GfxVector3{a_rAt.x, a_rAt.y, a_rAt.z});
+    pFx->SetBlastKind(a_uKind, a_uMode);
+    pFx->SetBlastOwner(a_pOwner);
+    pFx->Start();
+    return pFx;
 }

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+class CKExplosionNodeFx;
 class CKGrpMeca;
 class CKSoundDictionaryID;
 class CParticlesNodeFx;
 class CSGBranch;
 class CSGLeaf;
 class CSGMovable;
+struct CSExplosionFxParams;
 struct CSProjectileContactLink;
 class IKBaseClass;
 class IKGameManager;
@@ -84,5 +86,18 @@ void KMecaBurstAt(CParticlesNodeFx* a_pFx, const KV3d& a_rPosition, const KV3d* 
 // The volumes of a projectile contact (message 0x0301): the slot's sphere
 // and the hit volume of the group; false, both null, when the contact's
 // indices lie outside the collision service's tables or name no volume.
+// The projectile sphere of a projectile contact's slot (null outside the
+// collision service's slots or without the service).
+IKBoundingVolume* KMecaContactSphere(const CSProjectileContactLink& a_rLink);
 bool KMecaReportVolumes(const CSProjectileContactLink& a_rLink, IKBoundingVolume*& a_rpHitting,
                         IKBoundingVolume*& a_rpWall);
+// An explosion's parameters from an effect description's seven words (the
+// fade margin, growth, spin, target size, first shock height, fade speed and
+// blast radius factor, as floats bit for bit) and its object: a sound list,
+// whose entry 0 the explosion plays (none for anything else).
+void KMecaExplosionParams(CSExplosionFxParams& a_rParams, const std::uint32_t (&a_auWords)[7], IKBaseClass* a_pObject);
+// A free explosion of the effect service's pool, given the parameters, the
+// position, the blast kind and mode and the owner, and started; null (and
+// nothing done) without the service or a free explosion.
+CKExplosionNodeFx* KMecaStartExplosion(const CSExplosionFxParams* a_pParams, const KV3d& a_rAt, std::uint8_t a_uKind,
+                                       std::uint8_t a_uMode, IKBaseClass* a_pOwner);

@@ -115,6 +115,15 @@ bool KMecaInsideBox(const IKBoundingBox* a_pBox, const KV3d& a_rPoint)
     return true;
 }
 
+void KMecaRestartFx(INodeFx* a_pFx)
+{
+    if (auto* pParticles = dynamic_cast<CParticlesNodeFx*>(a_pFx))
+    {
+        pParticles->m_uFlags |= CParticlesNodeFx::FlagStartLocal;
+        pParticles->SetActive(true);
+    }
+}
+
 void KMecaLoopSound(CKSoundDictionaryID* a_pSounds, bool a_bOn)
 {
     CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(0) : nullptr;

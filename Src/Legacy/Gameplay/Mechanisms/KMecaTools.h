@@ -51,6 +51,9 @@ void KMecaSwitchVolume(IKBoundingVolume* a_pVolume, bool a_bOn);
 // A particle effect switched on or off (nothing for none or another kind
 // of effect node).
 void KMecaSwitchFx(INodeFx* a_pFx, bool a_bOn);
+// A particle effect started again from its beginning (nothing for none or
+// another kind of effect node).
+void KMecaRestartFx(INodeFx* a_pFx);
 // Entry 0 of a sound list started looping at pitch 1.0, or stopped.
 // Recorded as "LoopSound(on)" / "LoopSound(off)" while calls are recorded.
 void KMecaLoopSound(CKSoundDictionaryID* a_pSounds, bool a_bOn);
