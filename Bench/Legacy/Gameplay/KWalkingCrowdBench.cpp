@@ -22,19 +22,16 @@
 // Characters and agents are put back at their starts before each run of
 // 1,000 frames.
 // pair: BM_LegacyWalkingCrowd | BM_DetourCrowdAgents | <= 0.5 -- same starts, ends and reach; ours walks paths
-#include "Legacy/Core/CFileInMem.h"
+#include "KGameplayBenchLevel.h"
+
 #include "Legacy/Core/CKCoreFactory.h"
-#include "Legacy/Core/CKFileMem.h"
-#include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Characters/CKHkWalkingCharacter.h"
-#include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Avoidance/CKSrvAvoidance.h"
-#include "Legacy/Services/CKServiceLife.h"
 #include "Tools/LegacyRecords/oLegacyCharacterRecords.h"
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
@@ -82,29 +79,19 @@ public:
     ~KCrowdBenchTime() override { KGetLegacyGameLayer().m_pfnFrameTime = nullptr; }
 };
 
-// The legacy side: the graphics library started (the nodes have frames), a
-// life service, the level of walkers, their lives, leaves, flagged paths and
-// lines loaded through the loading manager, and the avoidance service.
+// The legacy side: the level of walkers, their lives, leaves, flagged paths
+// and lines read (the graphics library started, a life service), and the
+// avoidance service.
 struct SCrowdBenchWorld
 {
     SCrowdBenchWorld()
     {
-        oRestoreLegacyCore();
-        int iWindow = 0;
-        m_bStarted = GfxEngineInit(nullptr) && GfxEngineOpen(&iWindow) && GfxEngineStart();
-        if (!m_bStarted)
-            return;
-        m_pLives = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
-        s_pLives = m_pLives;
-        CKYellowPages* pPages = oGetLegacyYellowPages();
-        pPages->SetServiceManager(m_pLives);
-        pPages->SetFindService([](IKBaseClass*, int a_iClassId) -> IKBaseClass* { return a_iClassId == 1 ? s_pLives : nullptr; });
-        m_bStarted = m_pLives && Load();
+        m_bStarted = Load();
         m_pAvoidance = dynamic_cast<CKSrvAvoidance*>(oGetLegacyFactory()->Create(1, CKSrvAvoidance::ClassId));
         m_bStarted = m_bStarted && m_pAvoidance && m_pAvoidance->Init() == 1;
         for (int i = 0; m_bStarted && i < s_iCrowdWalkers; ++i)
         {
-            m_apWalkers[i] = dynamic_cast<CKHkWalkingCharacter*>(m_pLoader->ResolveObjectRef(oLegacyRef(2, 196, i)));
+            m_apWalkers[i] = m_oLevel.Object<CKHkWalkingCharacter>(oLegacyRef(2, 196, i));
             m_bStarted = m_apWalkers[i] && m_apWalkers[i]->m_pLife && m_apWalkers[i]->m_pNode;
         }
     }
@@ -118,21 +105,6 @@ struct SCrowdBenchWorld
             oGetLegacyYellowPages()->SetAvoidanceService(nullptr);
             oGetLegacyFactory()->Destroy(m_pAvoidance);
         }
-        CKYellowPages* pPages = oGetLegacyYellowPages();
-        pPages->SetCurrentLoadingManager(nullptr);
-        if (m_pLives)
-            m_pLives->Clear();
-        m_pLoader.reset();
-        pPages->SetServiceManager(nullptr);
-        pPages->SetFindService(nullptr);
-        if (m_pLives)
-            oGetLegacyFactory()->Destroy(m_pLives);
-        s_pLives = nullptr;
-        if (GfxEngineGetState() == GfxEngineStateStarted)
-            GfxEngineStop();
-        if (GfxEngineGetState() == GfxEngineStateOpened)
-            GfxEngineClose();
-        GfxEngineTerm();
     }
     bool Load()
     {
@@ -160,16 +132,7 @@ struct SCrowdBenchWorld
             const float fFrom = CrowdStartZ(i);
             oLines.m_vObjects.push_back(oLegacyLineData({{fX, 0.0f, fFrom}, {fX, 0.0f, s_fCrowdLength - fFrom}}));
         }
-        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, {oWalkers, oLives, oLeaves, oPaths, oLines});
-        m_pLoader = std::make_unique<CKLoadingManager>();
-        oGetLegacyYellowPages()->SetCurrentLoadingManager(m_pLoader.get());
-        CFileInMem oRecord;
-        CKFileMem oFile;
-        oRecord.Init(int(vFile.size()), 16);
-        std::memcpy(oRecord.m_pData, vFile.data(), vFile.size());
-        oRecord.m_iUsed = int(vFile.size());
-        oFile.Open(&oRecord, 0, 0);
-        return m_pLoader->ImportLevelFile(&oFile, 1) == 1;
+        return m_oLevel.Load({oWalkers, oLives, oLeaves, oPaths, oLines});
     }
     // Every walker back at its start, walking, in the avoidance service.
     void Restart()
@@ -201,10 +164,8 @@ struct SCrowdBenchWorld
         }
     }
 
+    KGameplayBenchLevel m_oLevel;
     bool m_bStarted = false;
-    std::unique_ptr<CKLoadingManager> m_pLoader;
-    CKServiceLife* m_pLives = nullptr;
-    static inline CKServiceLife* s_pLives = nullptr;
     CKSrvAvoidance* m_pAvoidance = nullptr;
     CKHkWalkingCharacter* m_apWalkers[s_iCrowdWalkers] = {};
     KV3d m_avLast[s_iCrowdWalkers] = {};
