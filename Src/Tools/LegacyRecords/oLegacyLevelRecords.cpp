@@ -262,6 +262,31 @@ std::vector<std::uint8_t>* oLegacyClassObject(std::vector<oSLegacyClassRecords>&
     return nullptr;
 }
 
+std::vector<std::uint8_t>* oLegacyRefObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uRef)
+{
+    if (a_uRef == oLegacyNoRef)
+        return nullptr;
+    return oLegacyClassObject(a_rLevel, std::uint8_t(a_uRef & 0x3F), std::uint16_t((a_uRef >> 6) & 0x7FF), a_uRef >> 17);
+}
+
+void oLegacyAppendToList(std::vector<oSLegacyClassRecords>& a_rLevel, std::vector<std::uint8_t>& a_rHolder,
+                         std::size_t a_uHeadAt, std::size_t a_uLinkAt, std::uint32_t a_uRef)
+{
+    std::vector<std::uint8_t>* pLast = nullptr;
+    for (int i = 0; i < 4096; ++i)
+    {
+        std::vector<std::uint8_t>* pNext =
+            oLegacyRefObject(a_rLevel, pLast ? oLegacyRecordWord(*pLast, a_uLinkAt) : oLegacyRecordWord(a_rHolder, a_uHeadAt));
+        if (!pNext)
+            break;
+        pLast = pNext;
+    }
+    if (pLast)
+        oLegacySetRecordWord(*pLast, a_uLinkAt, a_uRef);
+    else
+        oLegacySetRecordWord(a_rHolder, a_uHeadAt, a_uRef);
+}
+
 std::uint32_t oLegacyRecordWord(const std::vector<std::uint8_t>& a_rData, std::size_t a_uAt)
 {
     std::uint32_t u = oLegacyNoRef;

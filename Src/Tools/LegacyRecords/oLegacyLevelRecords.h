@@ -43,6 +43,14 @@ std::uint32_t oLegacyNextClassRef(const std::vector<oSLegacyClassRecords>& a_rLe
 // Object a_uIndex of a level's class, or null.
 std::vector<std::uint8_t>* oLegacyClassObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint8_t a_uCategory,
                                               std::uint16_t a_uClassId, std::size_t a_uIndex = 0);
+// The object a reference names, or null (none, or not in the level).
+std::vector<std::uint8_t>* oLegacyRefObject(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uRef);
+// Appends the object a_uRef to a list of records linked by their word at
+// a_uLinkAt whose head is the word at a_uHeadAt of a_rHolder (a record of
+// the level or not): the last record's link, or the head of an empty list,
+// becomes a_uRef. At most 4096 records are followed.
+void oLegacyAppendToList(std::vector<oSLegacyClassRecords>& a_rLevel, std::vector<std::uint8_t>& a_rHolder,
+                         std::size_t a_uHeadAt, std::size_t a_uLinkAt, std::uint32_t a_uRef);
 // A 32-bit word of a record (a reference, a count) read and written in
 // place; oLegacyNoRef when the record is shorter, and no write.
 std::uint32_t oLegacyRecordWord(const std::vector<std::uint8_t>& a_rData, std::size_t a_uAt);
