@@ -18,9 +18,9 @@
 // (entered, updated, left; the group switches screens); this game's
 // manager (12, 51); the bonuses, their components, pools, group and life
 // (spawned, thrown, attracted, placed and updated a few frames); the water
-// surfaces, falls and pool (KWaterFuzz.h); the doors and the ashtray
-// (KDoorFuzz.h); hearths, torches, water jets and the wind (started, sent
-// their messages, run a few frames, stopped).
+// surfaces, falls and pool (KWaterFuzz.h); the doors, the ashtray, pressure
+// plates and telescopic bridges (KDoorFuzz.h); hearths, torches, water jets
+// and the wind (started, sent their messages, run a few frames, stopped).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
@@ -67,6 +67,7 @@
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
+#include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Services/KServiceRecord.h"
@@ -232,7 +233,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 179},
                                          {2, 76},
                                          {2, 73},
-                                         {2, 77},  {2, 169}};
+                                         {2, 77},  {2, 169},
+                                         {2, 21},  {2, 111}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -278,6 +280,13 @@ void FuzzSetUp()
     // An animation dictionary and two spheres (the activator's).
     for (std::uint32_t u : {KMakeObjectRef(9, 1, 0), KMakeObjectRef(11, 14, 0), KMakeObjectRef(11, 14, 1)})
         s_pFuzzRefs->m_vObjects.push_back({u, oGetLegacyFactory()->Create(u & 0x3F, (u >> 6) & 0x7FF)});
+    // A branch whose first child is a leaf of its own (a pressure plate's
+    // slab).
+    if (auto* pBranch = dynamic_cast<CSGBranch*>(oGetLegacyFactory()->Create(11, 9)))
+    {
+        pBranch->AddChild(dynamic_cast<CSGLeaf*>(oGetLegacyFactory()->Create(11, 8)));
+        s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 9, 0), pBranch});
+    }
     oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
 }
 
