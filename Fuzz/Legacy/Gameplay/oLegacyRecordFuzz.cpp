@@ -59,6 +59,8 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkWind.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkExplosiveObject.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
+#include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLightPillar.h"
@@ -234,7 +236,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 76},
                                          {2, 73},
                                          {2, 77},  {2, 169},
-                                         {2, 21},  {2, 111}};
+                                         {2, 21},  {2, 111},
+                                         {2, 31},  {3, 21},  {4, 10},  {4, 54},  {2, 130}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -470,7 +473,7 @@ void FuzzRunMeca(IKSerializable* a_pObject)
         pCpnt->RemoveShadow();
         pCpnt->OnStop();
     }
-    if (auto* pLife = dynamic_cast<IKUpdatable*>(a_pObject); pLife && (dynamic_cast<CKHkMecaLife*>(a_pObject) || dynamic_cast<CKGrpMecaLife*>(a_pObject)))
+    if (auto* pLife = dynamic_cast<IKUpdatable*>(a_pObject); pLife && (dynamic_cast<CKHkMecaLife*>(a_pObject) || dynamic_cast<CKGrpMecaLife*>(a_pObject) || dynamic_cast<CKHkMachinegunLife*>(a_pObject)))
     {
         pLife->Start();
         pLife->Update(&oTime);
@@ -553,6 +556,31 @@ void FuzzRunMovers(IKSerializable* a_pObject)
         pStone->OnRestart();
         pStone->Deactivate();
     }
+    if (auto* pGun = dynamic_cast<CKHkMachinegun*>(a_pObject))
+    {
+        pGun->m_pTime = &oTime;
+        pGun->OnStart();
+        pGun->Start(true);
+        pGun->Activate();
+        for (int iMessage : {0x4A08, 0x4A00, 0x090D, 0x090A})
+            pGun->OnMessage(iMessage, pGun);
+        for (int i = 0; i < 3; ++i)
+            pGun->Update(&oTime);
+        float fDrive = 0.0f;
+        CSGLeaf* pSpot = nullptr;
+        pGun->OnMessage(0x4A07, &fDrive);
+        for (int iMessage : {0x4A04, 0x4A05, 0x4A06})
+            pGun->OnMessage(iMessage, &pSpot);
+        CSProjectileContactLink oHit;
+        pGun->OnMessage(0x0301, &oHit);
+        pGun->OnMessage(0x4A00, nullptr);
+        pGun->Update(&oTime);
+        pGun->Deactivate();
+    }
+    if (auto* pCatapults = dynamic_cast<CKGrpCatapult*>(a_pObject))
+        for (std::uintptr_t uNumber : {0u, 3u, 0x1FFu})
+            if (pCatapults->OnMessage(0x1202, reinterpret_cast<void*>(uNumber)) != 0)
+                __builtin_trap();
     if (auto* pPillar = dynamic_cast<CKHkLightPillar*>(a_pObject))
     {
         pPillar->OnStart();

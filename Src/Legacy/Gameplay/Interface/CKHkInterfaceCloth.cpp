@@ -15,6 +15,7 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/KNodeHelpers.h"
+#include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Legacy/Scene/Ui2d/KUi2dRecords.h"
 
 #include <cmath>

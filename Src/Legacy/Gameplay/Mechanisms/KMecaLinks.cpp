@@ -1,5 +1,6 @@
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 
+#include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
 #include "Legacy/Core/KCallRecord.h"
@@ -38,6 +39,31 @@ IKGameManager* KMecaGameManager()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     return pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr;
+}
+
+namespace
+{
+CKInput* MecaInputModule()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
+}
+} // namespace
+
+int KMecaFindInputMap(const char* a_pName)
+{
+    const CKInput* pInput = MecaInputModule();
+    const int iMap = pInput && a_pName ? pInput->FindActionByName(a_pName) : -1;
+    return iMap < 0 || iMap == 255 ? -1 : iMap;
+}
+
+float KMecaInputValue(int a_iMap, int a_iPosition)
+{
+    if (a_iMap < 0)
+        return 0.0f;
+    CKInput* pInput = MecaInputModule();
+    const CKInputDico* pMap = pInput ? pInput->GetCell(a_iMap, 0) : nullptr;
+    return pMap ? float(pInput->GetResult(pMap->ActionAt(a_iPosition))) : 0.0f;
 }
 
 IKGrpLeader* KMecaHeroesGroup()

@@ -32,6 +32,14 @@ IKGrpLeader* KMecaHeroesGroup();
 CKGrpMeca* KMecaGroup();
 IKBaseClass* KMecaBonusGroup();
 
+// The legacy input maps the mounted mechanisms read (the boat, the machine
+// gun): the index of the map (input dictionary) of that name, -1 without an
+// input module or such a map; and the state value 0-255 of the action at a
+// position of a map's first cell, 0 for no map, no such action or no
+// module, so that a level without the map reads as no input at all.
+int KMecaFindInputMap(const char* a_pName);
+float KMecaInputValue(int a_iMap, int a_iPosition);
+
 // Every hook of the group whose mechanism life's sector is s is switched on
 // (running bit and Activate) or off (Deactivate).
 void KMecaSwitchSectorHooks(IKBaseGroup* a_pGroup, int a_iSector, bool a_bActive);

@@ -141,9 +141,9 @@ void KMecaLoopSound(CKSoundDictionaryID* a_pSounds, bool a_bOn)
         pManager->StopSound(pSound);
 }
 
-void KMecaBindSound(CKSoundDictionaryID* a_pSounds, IKBaseClass* a_pNode)
+void KMecaBindSound(CKSoundDictionaryID* a_pSounds, IKBaseClass* a_pNode, std::uint32_t a_uIndex)
 {
-    if (CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(0) : nullptr)
+    if (CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr)
     {
         pSound->m_pAttached = a_pNode;
         pSound->m_uFlags = a_pNode ? (pSound->m_uFlags | CSSoundObject::FlagAttached)

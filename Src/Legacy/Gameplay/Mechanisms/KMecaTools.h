@@ -57,8 +57,8 @@ void KMecaRestartFx(INodeFx* a_pFx);
 // Entry 0 of a sound list started looping at pitch 1.0, or stopped.
 // Recorded as "LoopSound(on)" / "LoopSound(off)" while calls are recorded.
 void KMecaLoopSound(CKSoundDictionaryID* a_pSounds, bool a_bOn);
-// Entry 0 of a sound list follows a node (or none).
-void KMecaBindSound(CKSoundDictionaryID* a_pSounds, IKBaseClass* a_pNode);
+// An entry of a sound list (entry 0 unless told) follows a node (or none).
+void KMecaBindSound(CKSoundDictionaryID* a_pSounds, IKBaseClass* a_pNode, std::uint32_t a_uIndex = 0);
 
 // The mechanism group's selection marker over a node: the marker node at
 // the node's world position, scaled by the size, the marker branch at the

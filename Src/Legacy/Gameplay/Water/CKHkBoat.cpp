@@ -428,10 +428,7 @@ void CKHkBoatLife::Start()
 {
     if (!m_pBoat)
         return;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    const CKInput* pInput = pPages ? dynamic_cast<const CKInput*>(pPages->GetInputModule()) : nullptr;
-    const int iGroup = pInput ? pInput->FindActionByName("Torvik Bateau") : -1;
-    m_pBoat->m_iInputGroup = iGroup == 255 ? -1 : iGroup;
+    m_pBoat->m_iInputGroup = KMecaFindInputMap("Torvik Bateau");
     m_pBoat->m_fTimeSinceJump = m_pBoat->m_fLandingSteerDelay;
     m_pBoat->ResetPlacement();
     m_pBoat->m_apWakes.fill(nullptr);

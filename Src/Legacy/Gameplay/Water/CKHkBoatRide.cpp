@@ -135,12 +135,7 @@ void RideSwitchFx(INodeFx* a_pFx, bool a_bOn)
 // 255; 0 without the module or the group.
 float RideAction(int a_iGroup, int a_iAction)
 {
-    if (a_iGroup < 0)
-        return 0.0f;
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pInput = pPages ? dynamic_cast<CKInput*>(pPages->GetInputModule()) : nullptr;
-    const CKInputDico* pMap = pInput ? pInput->GetCell(a_iGroup, 0) : nullptr;
-    return pMap ? float(pInput->GetResult(pMap->ActionAt(a_iAction))) : 0.0f;
+    return KMecaInputValue(a_iGroup, a_iAction);
 }
 
 // A ground's surface height: the reference height of a ground, else 0.
