@@ -3,6 +3,7 @@
 #include "Tools/LegacyRecords/oLegacyFrameworkRecords.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Tools/LegacyRecords/oLegacyLocRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleCollection.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleInterface.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
@@ -49,6 +50,7 @@ std::vector<oSLegacyClassRecords> oLegacySampleFrontEndClasses()
     oLegacyAddClassObject(vLevel, 12, 51, 0, oLegacyTorvikManagerLevelData(oManager));
     oLegacyAddSampleFrontEnd(vLevel);
     oLegacyAddSampleSlotAndOptionScreens(vLevel);
+    oLegacyAddSampleCollection(vLevel);
     oLegacyAddSampleTrioMenu(vLevel);
     return vLevel;
 }
@@ -67,5 +69,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     vFiles.push_back({"LVL000\\00LLOC00.KWN", oBuildLegacyLocFile({{12, 59, {}}})});
     for (auto& rFile : oBuildLegacySampleMap())
         vFiles.push_back(std::move(rFile));
+    for (auto& rPicture : oLegacySampleGalleryPictures())
+        vFiles.push_back(std::move(rPicture));
     return vFiles;
 }

@@ -45,7 +45,9 @@
 // class 51, which starts at the front end, level 0, with the input
 // module's configuration: two dictionaries, one group, four actions and a
 // two-step combo), the front end "LVL000\\LVL00.KWN" (with the credits: two
-// pages) and its localisation file "LVL000\\00LLOC00.KWN",
+// pages; among its screens the shop, the gallery, the combos, the outfits
+// and the chapter select) and its localisation file "LVL000\\00LLOC00.KWN", the gallery's
+// two pictures "Galery1\\Gal01_00.PNG" and "Galery1\\Gal02_00.PNG",
 // "LVL001\\LVL01.KWN" with its sector file "LVL001\\STR01_01.KWN" and the
 // localisation files "00GLOC.KWN" and "LVL001\\00LLOC01.KWN", the world
 // map "LVL007\\LVL07.KWN" (27 locations on a path of 27 distances, two

@@ -5,21 +5,33 @@
 #include "Legacy/Core/KFileTestHelpers.h"
 #include "Legacy/Core/KInputTestHelpers.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceCloth.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceDemo.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceEvolution.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceGallery.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceLoadSave.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceMain.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOpening.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceOption.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfacePause.h"
+#include "Legacy/Gameplay/Interface/CKHkInterfaceShop.h"
+#include "Legacy/Graphics/Textures/GfxDevice.h"
+#include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/Ui2d/CBillboard2d.h"
 #include "Legacy/Scene/Ui2d/CContainer2d.h"
 #include "Legacy/Scene/Ui2d/IKButton2d.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
+#include "Tools/LegacyRecords/oLegacySampleCollection.h"
 #include "Tools/LegacyRecords/oLegacySampleInterface.h"
 #include "Tools/LegacyRecords/oLegacySampleOptions.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
+#include <png.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +48,7 @@ protected:
     {
         KLegacyGameTest::TearDown();
         KGetLegacyGameLayer().m_pInputBridge = nullptr;
+        GfxDeviceSetPixelMemory(false);
     }
     void Start()
     {
@@ -77,6 +90,9 @@ protected:
 TEST_F(KSampleFrontEndTest, TheFrontEndRunsFromTheOpeningToTheMainMenu)
 {
     Start();
+    // A run without the chapter select (the sample's game record has it):
+    // the opening leads to no screen and the main menu can be asked for.
+    m_pManager->SetGameFlag(CKTorvikGameManager::FlagChapterSelectRun, false);
     // The front-end group with its three screens and its sound list.
     CKGrpFrontEnd* pGroup = m_pManager->m_pFrontEndGroup;
     ASSERT_NE(nullptr, pGroup);
@@ -193,4 +209,120 @@ TEST_F(KSampleFrontEndTest, TheSlotAndOptionsScreensOpenFromTheMainMenuAndGoBack
     EXPECT_EQ(fMusic, m_pManager->m_f32MusicVolume);
     Frame({});
     EXPECT_EQ(CKHkInterfaceBase::ScreenMain, CurrentId());
+}
+
+TEST_F(KSampleFrontEndTest, TheOpeningLeadsToTheChapterSelectWhichStartsTheChosenChapter)
+{
+    Start();
+    CKGrpFrontEnd* pGroup = m_pManager->m_pFrontEndGroup;
+    ASSERT_NE(nullptr, pGroup);
+    auto* pDemo = dynamic_cast<CKHkInterfaceDemo*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenDemo));
+    ASSERT_NE(nullptr, pDemo);
+    ASSERT_NE(nullptr, pDemo->GetMenu());
+    ASSERT_NE(nullptr, pDemo->m_apChapterButtons[5]);
+    ASSERT_EQ(CKHkInterfaceBase::ScreenOpening, CurrentId());
+    // The opening goes back to no screen: with the chapter select run on
+    // (the sample's game record), the front end asks for the chapter select.
+    pGroup->OnMessage(CKGrpFrontEnd::MessageBack, nullptr);
+    Frame();
+    ASSERT_EQ(CKHkInterfaceBase::ScreenDemo, CurrentId());
+    EXPECT_TRUE(pDemo->GetMenu()->IsVisible());
+    EXPECT_EQ(pDemo->m_apChapterButtons[0], pDemo->GetMenu()->GetSelectedChild());
+
+    // Chapter 3 with its levels 0 and 2 done (level bits 6 and 8).
+    auto* pPlayer = dynamic_cast<CKTorvikPlayer*>(m_pManager->GetPlayer(0));
+    ASSERT_NE(nullptr, pPlayer);
+    pPlayer->m_uCheckpointsReached = 1u << 6 | 1u << 8;
+    const float fRest = pDemo->m_apChapterButtons[2]->GetY();
+    Frame({CKHkInterfaceBase::ActionDown});
+    Frame({});
+    Frame({CKHkInterfaceBase::ActionDown});
+    EXPECT_EQ(2, pDemo->GetSelectedButton());
+    Frame({});
+    EXPECT_LT(pDemo->m_apChapterButtons[2]->GetY(), fRest);
+    EXPECT_GE(pDemo->m_apChapterButtons[2]->GetY(), fRest - oLegacySampleChapterSlide);
+    Frame({CKHkInterfaceBase::ActionValidate});
+    EXPECT_EQ(2, m_pManager->m_u8StartLevel);
+    EXPECT_EQ(3, m_pManager->GetNextLevel());
+    EXPECT_FALSE(pDemo->m_apChapterButtons[2]->IsVisible());
+    EXPECT_TRUE(pDemo->m_pStartNodeA->IsVisible());
+}
+
+TEST_F(KSampleFrontEndTest, TheCollectionScreensOpenWithTheirRecords)
+{
+    // The library device keeps pixels: the pictures' textures are made.
+    GfxDeviceSetPixelMemory(true);
+    Start();
+    CKGrpFrontEnd* pGroup = m_pManager->m_pFrontEndGroup;
+    ASSERT_NE(nullptr, pGroup);
+    m_pManager->m_u32GameFlags &= ~(CKTorvikGameManager::FlagOpeningFirst | CKTorvikGameManager::FlagChapterSelectRun);
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenMain);
+
+    // The shop starts on item 7.
+    auto* pShop = dynamic_cast<CKHkInterfaceShop*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenShop));
+    ASSERT_NE(nullptr, pShop);
+    ASSERT_NE(nullptr, pShop->m_pItemPictures);
+    EXPECT_EQ(900u, pShop->m_au32Prices[8]);
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenShop);
+    ASSERT_EQ(CKHkInterfaceBase::ScreenShop, CurrentId());
+    EXPECT_TRUE(pShop->GetMenu()->IsVisible());
+    EXPECT_EQ(7, pShop->GetSelectedItem());
+    Frame({CKHkInterfaceBase::ActionBack});
+    EXPECT_EQ(CKHkInterfaceBase::ScreenMain, CurrentId());
+
+    // The gallery browses from its first picture to the second, on a
+    // texture of its own; the sample holds those two pictures under the
+    // names the gallery asks for, as PNG files (3 x 2 and 2 x 3).
+    auto* pGallery = dynamic_cast<CKHkInterfaceGallery*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenGallery));
+    ASSERT_NE(nullptr, pGallery);
+    ASSERT_NE(nullptr, pGallery->m_pPicture);
+    ASSERT_NE(nullptr, pGallery->m_pPicture->GetTexture());
+    EXPECT_STREQ(oLegacySampleGalleryTexture, pGallery->m_pPicture->GetTexture()->m_acName);
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenGallery);
+    ASSERT_EQ(CKHkInterfaceBase::ScreenGallery, CurrentId());
+    EXPECT_EQ(0, pGallery->m_u8Picture);
+    Frame({CKHkInterfaceBase::ActionRight});
+    EXPECT_EQ(1, pGallery->m_u8Picture);
+    EXPECT_EQ(0, pGallery->m_u8Variant);
+    const auto vFiles = oBuildLegacySampleTorvikGame();
+    for (int i = 0; i < 2; ++i)
+    {
+        char acName[32];
+        CKHkInterfaceGallery::PictureName(acName, sizeof(acName), i, 0);
+        const std::string sFile = std::string(acName) + ".PNG";
+        SCOPED_TRACE(sFile);
+        const auto it = std::find_if(vFiles.begin(), vFiles.end(), [&](const auto& r) { return r.first == sFile; });
+        ASSERT_NE(vFiles.end(), it);
+        png_image oImage{};
+        oImage.version = PNG_IMAGE_VERSION;
+        ASSERT_NE(0, png_image_begin_read_from_memory(&oImage, it->second.data(), it->second.size()));
+        EXPECT_EQ(i == 0 ? 3u : 2u, oImage.width);
+        EXPECT_EQ(i == 0 ? 2u : 3u, oImage.height);
+        png_image_free(&oImage);
+    }
+    Frame({});
+    Frame({CKHkInterfaceBase::ActionBack});
+    EXPECT_EQ(CKHkInterfaceBase::ScreenMain, CurrentId());
+
+    // The combo screen browses its six combos; the outfit screen shows its
+    // node and keeps the heroes' outfits locked but the first.
+    auto* pCombos = dynamic_cast<CKHkInterfaceEvolution*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenEvolution));
+    ASSERT_NE(nullptr, pCombos);
+    ASSERT_NE(nullptr, pCombos->m_pComboPicture);
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenEvolution);
+    ASSERT_EQ(CKHkInterfaceBase::ScreenEvolution, CurrentId());
+    Frame({CKHkInterfaceBase::ActionLeft});
+    EXPECT_EQ(5, pCombos->GetCombo());
+    Frame({});
+    Frame({CKHkInterfaceBase::ActionBack});
+    auto* pCloth = dynamic_cast<CKHkInterfaceCloth*>(pGroup->FindScreen(CKHkInterfaceBase::ScreenCloth));
+    ASSERT_NE(nullptr, pCloth);
+    ASSERT_NE(nullptr, pCloth->m_pClothNode);
+    m_pManager->RequestScreen(CKHkInterfaceBase::ScreenCloth);
+    ASSERT_EQ(CKHkInterfaceBase::ScreenCloth, CurrentId());
+    EXPECT_TRUE(pCloth->m_pClothNode->IsVisible());
+    EXPECT_TRUE(pCloth->IsUnlocked(1, 0));
+    EXPECT_FALSE(pCloth->IsUnlocked(1, 2));
+    Frame({CKHkInterfaceBase::ActionBack});
+    EXPECT_FALSE(pCloth->m_pClothNode->IsVisible());
 }

@@ -44,7 +44,8 @@ TEST_F(KSampleTorvikTest, TheGameStartsAtTheFrontEndWhoseCreditsShowTwoPages)
     EXPECT_EQ(oLegacySampleCreditsPageTime, m_pManager->m_f32CreditsPageTime);
     IKNode2d* pMenu = Menu(m_pManager->m_i32CreditsMenu);
     ASSERT_NE(nullptr, pMenu);
-    EXPECT_EQ(nullptr, Menu(12)); // menus 1-11 are the front end's screens
+    EXPECT_NE(nullptr, Menu(16));
+    EXPECT_EQ(nullptr, Menu(17)); // menus 1-16 are the front end's screens
 
     pMenu->Hide();
     m_pManager->StartCredits();
