@@ -70,15 +70,6 @@ std::uint32_t SampleAddSounds(std::vector<oSLegacyClassRecords>& a_rLevel,
     return oLegacyAddClassObject(a_rLevel, 9, 4, 1, oLegacySoundTableData(v));
 }
 
-// The record a reference of the level names, or null.
-std::vector<std::uint8_t>* SampleRecord(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uRef)
-{
-    if (a_uRef == oLegacyNoRef)
-        return nullptr;
-    return oLegacyClassObject(a_rLevel, std::uint8_t(a_uRef & 0x3F), std::uint16_t((a_uRef >> 6) & 0x7FF),
-                              a_uRef >> 17);
-}
-
 void SampleSetFloat(std::vector<std::uint8_t>& a_rRecord, std::size_t a_uAt, float a_f)
 {
     std::uint32_t u = 0;
@@ -194,17 +185,7 @@ void oLegacyAddSampleMovers(std::vector<oSLegacyClassRecords>& a_rLevel)
     std::vector<std::uint8_t>& rMeca = *oLegacyClassObject(a_rLevel, 4, 11);
     // The hooks go at the end of the group's list (the first hook is the
     // clue man's place).
-    std::vector<std::uint8_t>* pLast = nullptr;
-    for (int i = 0; i < 100; ++i)
-    {
-        const std::uint32_t uNext =
-            pLast ? oLegacyRecordWord(*pLast, 0) : oLegacyRecordWord(rMeca, SampleMecaFirstHookAt);
-        std::vector<std::uint8_t>* pNext = SampleRecord(a_rLevel, uNext);
-        if (!pNext)
-            break;
-        pLast = pNext;
-    }
-    oLegacySetRecordWord(pLast ? *pLast : rMeca, pLast ? 0 : SampleMecaFirstHookAt, auHooks[0]);
+    oLegacyAppendToList(a_rLevel, rMeca, SampleMecaFirstHookAt, 0, auHooks[0]);
     oLegacySetRecordWord(rMeca, SampleMecaSpinNodesAt, uBeams[0]);
     oLegacySetRecordWord(rMeca, SampleMecaSpinNodesAt + 4, uBeams[1]);
     if (bSounds)
