@@ -57,6 +57,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkWaterJet.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkWind.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkHelmetCage.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkExplosiveObject.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
@@ -237,7 +238,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 73},
                                          {2, 77},  {2, 169},
                                          {2, 21},  {2, 111},
-                                         {2, 31},  {3, 21},  {4, 10},  {4, 54},  {2, 130}};
+                                         {2, 31},  {3, 21},  {4, 10},  {4, 54},  {2, 130},
+                                         {2, 108}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -458,6 +460,19 @@ void FuzzRunMeca(IKSerializable* a_pObject)
         pExplosive->OnStop();
         pExplosive->OnMessage(0x0997, nullptr);
         pExplosive->OnStart();
+    }
+    if (auto* pCage = dynamic_cast<CKHkHelmetCage*>(a_pObject))
+    {
+        pCage->OnStart();
+        pCage->Activate();
+        float afOut[4] = {};
+        pCage->OnMessage(0x0906, afOut);
+        pCage->Hit(pCage->m_pWall, pCage->m_pBrokenWall);
+        pCage->UpdateBy(0.5f);
+        pCage->OnMessage(0x5196, nullptr);
+        pCage->UpdateBy(0.5f);
+        pCage->OnMessage(0x0906, afOut);
+        pCage->Deactivate();
     }
     if (auto* pCpnt = dynamic_cast<CKGrpMecaCpntTorvik*>(a_pObject))
     {

@@ -54,3 +54,17 @@ std::vector<std::uint8_t> oLegacyWindData(const oSLegacyWindRecord& a_rWind)
         o.U16(u);
     return o.Take();
 }
+
+std::vector<std::uint8_t> oLegacyHelmetCageData(const oSLegacyHelmetCageRecord& a_rCage)
+{
+    oCLegacyRecordBuilder o;
+    o.Bytes(oLegacyHookData(a_rCage.m_oHook));
+    for (std::uint32_t u : a_rCage.m_auRefs)
+        o.U32(u);
+    for (float f : {a_rCage.m_fSwayAmplitude, a_rCage.m_fSwaySpeed, a_rCage.m_fDamping, a_rCage.m_fDampingBroken,
+                    a_rCage.m_fStiffness, a_rCage.m_fStiffnessBroken, a_rCage.m_fCarry, a_rCage.m_fCarryBroken,
+                    a_rCage.m_fHitPush, a_rCage.m_fKept})
+        o.F32(f);
+    o.U32(a_rCage.m_uWall).U32(a_rCage.m_uBrokenWall);
+    return o.Take();
+}

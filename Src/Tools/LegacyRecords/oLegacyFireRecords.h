@@ -74,3 +74,28 @@ struct oSLegacyWindRecord
     std::array<std::uint16_t, 2> m_auSpare = {};
 };
 std::vector<std::uint8_t> oLegacyWindData(const oSLegacyWindRecord& a_rWind);
+
+// The helmet cage (2, 108), after its hook record (flag bits 0-3 the hits
+// it takes, 8-11 its coins, 14-15 the strong hits' multiplier less 1):
+// rope, intact and broken cage nodes, top and floor grounds, sound list;
+// sway amplitude and speed, damping and stiffness intact and broken, carry
+// intact and broken, hit push, a kept float; intact and broken walls.
+struct oSLegacyHelmetCageRecord
+{
+    oSLegacyHookRecord m_oHook;
+    std::array<std::uint32_t, 6> m_auRefs = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef,
+                                             oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    float m_fSwayAmplitude = 0.1f;
+    float m_fSwaySpeed = 1.0f;
+    float m_fDamping = 2.0f;
+    float m_fDampingBroken = 1.0f;
+    float m_fStiffness = 20.0f;
+    float m_fStiffnessBroken = 10.0f;
+    float m_fCarry = 0.5f;
+    float m_fCarryBroken = 0.25f;
+    float m_fHitPush = 1.0f;
+    float m_fKept = 0.0f;
+    std::uint32_t m_uWall = oLegacyNoRef;
+    std::uint32_t m_uBrokenWall = oLegacyNoRef;
+};
+std::vector<std::uint8_t> oLegacyHelmetCageData(const oSLegacyHelmetCageRecord& a_rCage);

@@ -10,6 +10,7 @@
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelMarkers.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Effects/CKQuadNodeFx.h"
@@ -90,9 +91,7 @@ void KScrewMeca::SetHeight(float a_fHeight)
         GfxMatrixInvert(&m_pGround->m_oWorldToLocal, pWorld);
         m_pGround->m_oBox = TransformBox(m_pGround->m_oLocalBox, *pWorld);
     }
-    if (IKLevelSectors* pLevel = KGetLevelSectors())
-        pLevel->SetUpdateFlags(std::uint8_t(pLevel->GetUpdateFlags() | IKLevelSectors::GroundsChanged));
-    CKMeshKluster::NoteGroundsChanged();
+    KMecaGroundsChanged();
 }
 
 bool KScrewMeca::MoveTowardsTarget(float a_fDt)

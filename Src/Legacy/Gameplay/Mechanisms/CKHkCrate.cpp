@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGBranch.h"
@@ -37,9 +38,7 @@ constexpr int CrateScores[4] = {0, 1, 3, 5};
 
 void CrateCollisionChanged()
 {
-    if (IKLevelSectors* pLevel = KGetLevelSectors())
-        pLevel->SetUpdateFlags(std::uint8_t(pLevel->GetUpdateFlags() | IKLevelSectors::GroundsChanged));
-    CKMeshKluster::NoteGroundsChanged();
+    KMecaGroundsChanged();
 }
 
 float CrateNodeHeight(CSGLeaf* a_pPiece)
@@ -215,7 +214,7 @@ int CKHkCrate::BonusKind() const
     return pBeacon && m_pCpnt ? m_pCpnt->m_aiBonusKind[(pBeacon->m_uParameter >> 9) & 3u] : -1;
 }
 
-void CKHkCrate::SpillBonuses(int a_iKind, int a_iCount, const KV3d& a_rCentre, float a_fRadius)
+void KSpillBonusRing(int a_iKind, int a_iCount, const KV3d& a_rCentre, float a_fRadius, float a_fHeight)
 {
     // The start angle is drawn whatever the count; nothing to spill leaves
     // the ring's step alone (it would divide by 0).
@@ -225,7 +224,16 @@ void CKHkCrate::SpillBonuses(int a_iKind, int a_iCount, const KV3d& a_rCentre, f
     int iThrown = 0;
     for (int i = 0; i < a_iCount; ++i)
         if (IKHook* pBonus = KMecaSpawnBonus(a_iKind, a_rCentre))
-            KMecaThrowBonus(pBonus, KCrateRingOffset(fStart, a_iCount, iThrown++, a_fRadius));
+        {
+            KV3d vOffset = KCrateRingOffset(fStart, a_iCount, iThrown++, a_fRadius);
+            vOffset.y = a_fHeight;
+            KMecaThrowBonus(pBonus, vOffset);
+        }
+}
+
+void CKHkCrate::SpillBonuses(int a_iKind, int a_iCount, const KV3d& a_rCentre, float a_fRadius)
+{
+    KSpillBonusRing(a_iKind, a_iCount, a_rCentre, a_fRadius, 0.0f);
 }
 
 void CKHkCrate::FreePathBox()

@@ -119,5 +119,10 @@ public:
 // step of a full turn over the count for each bonus handed out. The count is
 // above 0.
 KV3d KCrateRingOffset(float a_fStart, int a_iCount, int a_iThrown, float a_fRadius);
+// A ring of a_iCount bonuses of a kind spawned at a centre (each from the
+// bonus group's first pool of that kind that gives one) and thrown towards
+// their ring offsets raised by a_fHeight. The start angle is drawn (oRand)
+// whatever the count; a count of 0 or less throws nothing.
+void KSpillBonusRing(int a_iKind, int a_iCount, const KV3d& a_rCentre, float a_fRadius, float a_fHeight);
 
 static_assert(CKHkCrate::ClassWord == 7170u && CKGrpCrate::ClassWord == 3844u);

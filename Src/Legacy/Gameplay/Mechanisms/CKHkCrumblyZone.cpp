@@ -12,6 +12,7 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGLeaf.h"
@@ -44,9 +45,7 @@ CKSrvCollision* CrumblyCollision()
 
 void CrumblyCollisionChanged()
 {
-    if (IKLevelSectors* pLevel = KGetLevelSectors())
-        pLevel->SetUpdateFlags(std::uint8_t(pLevel->GetUpdateFlags() | IKLevelSectors::GroundsChanged));
-    CKMeshKluster::NoteGroundsChanged();
+    KMecaGroundsChanged();
 }
 
 float CrumblyUniform()

@@ -4,6 +4,8 @@
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
+#include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Scene/Klusters/CKMeshKluster.h"
 #include "Legacy/Scene/Klusters/ICollisionMesh.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -34,12 +36,37 @@ void KMecaSetCollision(IKBaseClass* a_pObject, bool a_bOn)
     {
         pMesh->m_uStateFlags = std::uint16_t(a_bOn ? (pMesh->m_uStateFlags | ICollisionMesh::StateActive)
                                                    : (pMesh->m_uStateFlags & ~ICollisionMesh::StateActive));
-        if (IKLevelSectors* pLevel = KGetLevelSectors())
-            pLevel->SetUpdateFlags(std::uint8_t(pLevel->GetUpdateFlags() | IKLevelSectors::GroundsChanged));
-        CKMeshKluster::NoteGroundsChanged();
+        KMecaGroundsChanged();
         return;
     }
     KMecaSwitchVolume(dynamic_cast<IKBoundingVolume*>(a_pObject), a_bOn);
+}
+
+void KMecaGroundsChanged()
+{
+    if (IKLevelSectors* pLevel = KGetLevelSectors())
+        pLevel->SetUpdateFlags(std::uint8_t(pLevel->GetUpdateFlags() | IKLevelSectors::GroundsChanged));
+    CKMeshKluster::NoteGroundsChanged();
+}
+
+void KMecaGroundFollow(CDynamicGround* a_pGround, CSGMovable* a_pNode)
+{
+    if (!a_pGround)
+        return;
+    a_pGround->m_pNode = a_pNode;
+    GfxFrame* pFrame = a_pNode ? a_pNode->GetFrame() : nullptr;
+    if (const GfxMatrix* pWorld = pFrame ? GfxFrameGetWorldMatrix(pFrame) : nullptr)
+    {
+        a_pGround->m_oLocalToWorld = *pWorld;
+        GfxMatrixInvert(&a_pGround->m_oWorldToLocal, pWorld);
+        a_pGround->m_oBox = TransformBox(a_pGround->m_oLocalBox, *pWorld);
+    }
+    else
+    {
+        GfxMatrixSetIdentity(&a_pGround->m_oLocalToWorld);
+        GfxMatrixSetIdentity(&a_pGround->m_oWorldToLocal);
+    }
+    KMecaGroundsChanged();
 }
 
 bool KMecaCollisionOn(const IKBaseClass* a_pObject)

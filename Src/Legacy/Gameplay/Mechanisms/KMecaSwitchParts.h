@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CDynamicGround;
+class CSGMovable;
 class IKBaseClass;
 class IKFile;
 
@@ -19,6 +21,12 @@ bool KReadCollisionRef(IKFile* a_pFile, IKBaseClass*& a_rpObject);
 // the klusters told that grounds changed), a volume as KMecaSwitchVolume
 // does. Nothing for null.
 void KMecaSetCollision(IKBaseClass* a_pObject, bool a_bOn);
+// The level and the klusters hear that the grounds changed.
+void KMecaGroundsChanged();
+// A dynamic ground carried by a node: it keeps the node, the node's world
+// matrix and its inverse, and its box follows (identity without a frame);
+// then KMecaGroundsChanged. Nothing for no ground.
+void KMecaGroundFollow(CDynamicGround* a_pGround, CSGMovable* a_pNode);
 // Whether the object is switched on (false for null).
 bool KMecaCollisionOn(const IKBaseClass* a_pObject);
 
