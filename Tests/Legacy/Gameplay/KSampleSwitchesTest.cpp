@@ -146,7 +146,9 @@ TEST_F(KSampleSwitchesTest, TheSampleSwitchesLoadAsMechanismsAndDoWhatTheirMessa
     EXPECT_EQ(afDark, Texel(*pLights, 1));
     EXPECT_EQ(0, pSecond->OnMessage(0x0996, nullptr));
     EXPECT_EQ(CKHkLight::StateSwitchingOn, pSecond->GetState());
-    pLights->Update(nullptr);
+    // The mechanism group's frame runs its light group.
+    for (int i = 0; i < 10 && pSecond->GetState() != CKHkLight::StateOn; ++i)
+        ASSERT_TRUE(LegacyFrameStep());
     EXPECT_EQ(CKHkLight::StateOn, pSecond->GetState());
     EXPECT_EQ(afLit, Texel(*pLights, 1));
 
