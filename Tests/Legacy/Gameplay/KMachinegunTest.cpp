@@ -615,3 +615,77 @@ TEST_F(KMachinegunTest, TheGroupsTakeTheirOwnKindAndTheCatapultsProbeAgainByNumb
     EXPECT_EQ(0, oCut.Load(&oShort.m_oFile, KSaveLevel));
     oCatapults.Clear();
 }
+
+TEST_F(KMachinegunTest, TheStartPlacesTheGunOnItsTrackFacingAcrossItWithItsFourWheels)
+{
+    PutOnTrack();
+    Gun().m_fStartFraction = 0.5f;
+    Gun().m_vWheelCentre = {0.0f, 0.25f, 0.0f};
+    Gun().m_vWheelOffset = {1.0f, 0.5f, 2.0f};
+    CSGLeaf aoWheels[4];
+    for (int i = 0; i < 4; ++i)
+        Gun().m_apWheels[std::size_t(i)] = &aoWheels[i];
+    Gun().Init();
+    m_pGuns->m_oLife.Start();
+    EXPECT_EQ(5.0f, Gun().m_fPosition);
+    const GfxMatrix& rNode = *KMecaNodeMatrix(&m_pGuns->m_oNode);
+    EXPECT_EQ(5.0f, rNode.m_vPos.x);
+    EXPECT_EQ(-1.0f, rNode.m_vRight.x);
+    EXPECT_EQ(-1.0f, rNode.m_vAt.z);
+    const float afWheels[4][3] = {{1.0f, 0.75f, 2.0f}, {-1.0f, 0.75f, 2.0f}, {1.0f, 0.75f, -2.0f}, {-1.0f, 0.75f, -2.0f}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const GfxVector3 v = KMecaNodeMatrix(&aoWheels[i])->m_vPos;
+        EXPECT_EQ(afWheels[i][0], v.x) << i;
+        EXPECT_EQ(afWheels[i][1], v.y) << i;
+        EXPECT_EQ(afWheels[i][2], v.z) << i;
+    }
+    EXPECT_TRUE(Gun().m_u32GunFlags & CKHkMachinegun::FlagProbe);
+    // Driving turns the first two wheels one way and the last two the other.
+    Gun().m_pTime = &m_oTime;
+    Gun().OnMessage(CKHkMachinegun::MessageMount, &Gun());
+    Gun().OnMessage(CKHkMachinegun::MessageSteering, nullptr);
+    Press(0, 255, 0);
+    Frame(0.1f);
+    EXPECT_NEAR(5.2f, Gun().m_fPosition, 1e-5f);
+    const float fFirst = KMecaNodeMatrix(&aoWheels[0])->m_vRight.y;
+    EXPECT_NE(0.0f, fFirst);
+    EXPECT_FLOAT_EQ(-fFirst, KMecaNodeMatrix(&aoWheels[2])->m_vRight.y);
+    Gun().m_apWheels.fill(nullptr);
+}
+
+TEST_F(KMachinegunTest, AFixedMountThatFindsNoGroundStopsProbingAndShadowsUnderItsNode)
+{
+    Gun().m_u8Config = 0;
+    Gun().m_fProbeOffset = 0.25f;
+    Gun().m_pTime = &m_oTime;
+    SetNodeMatrixPosition(&m_pGuns->m_oNode, {1.0f, 2.0f, 3.0f});
+    GfxFrameGetWorldMatrix(m_pGuns->m_oNode.GetFrame());
+    Frame();
+    EXPECT_TRUE(Gun().m_u8Config & CKHkMachinegun::ConfigNoProbe);
+    EXPECT_FALSE(Gun().m_u32GunFlags & CKHkMachinegun::FlagProbe);
+    EXPECT_EQ(1.0f, Gun().m_oShadow.m_afGroundPoint[0]);
+    EXPECT_EQ(2.25f, Gun().m_oShadow.m_afGroundPoint[1]);
+    EXPECT_EQ(3.0f, Gun().m_oShadow.m_afGroundPoint[2]);
+}
+
+TEST_F(KMachinegunTest, ABoltParentInsideTheBoltLeavesTheBoltWhereItHangs)
+{
+    // A level naming a node below the bolt as its parent would close a
+    // loop: the bolt stays under the barrel it hangs from.
+    CSGBranch oBarrel;
+    CSGBranch oBolt;
+    CSGBranch oInside;
+    oBarrel.AddChild(&oBolt);
+    oBolt.AddChild(&oInside);
+    Gun().m_pBolt = &oBolt;
+    Gun().m_pBoltParent = &oInside;
+    m_pGuns->m_oLife.Start();
+    EXPECT_EQ(&oBarrel, oBolt.m_pParent);
+    EXPECT_EQ(&oBolt, oBarrel.m_pFirstChild);
+    EXPECT_EQ(&oBolt, oInside.m_pParent);
+    oBolt.DetachAllChildren();
+    oBarrel.DetachAllChildren();
+    Gun().m_pBolt = &m_pGuns->m_oBolt;
+    Gun().m_pBoltParent = &m_pGuns->m_oBoltParent;
+}

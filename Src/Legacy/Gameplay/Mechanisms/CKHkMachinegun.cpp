@@ -141,17 +141,6 @@ void GunFacing(GfxMatrix& a_rMatrix, const KV3d& a_rForward, const KV3d& a_rPosi
     a_rMatrix.m_uFlags = GfxMatrixOrthonormal;
 }
 
-// Whether the node is the leaf or lies below it (a level naming a bolt
-// parent inside the bolt would close a loop in the scene).
-bool GunIsWithin(const CSGLeaf* a_pNode, const CSGLeaf* a_pLeaf)
-{
-    std::uint32_t uDepth = 0;
-    for (const CSGLeaf* p = a_pNode; p && uDepth < KMaxFrameworkList; p = p->m_pParent, ++uDepth)
-        if (p == a_pLeaf)
-            return true;
-    return false;
-}
-
 void GunSoundVolume(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, float a_fVolume)
 {
     if (CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr)
@@ -417,11 +406,16 @@ void CKHkMachinegun::Start(bool a_bFromLife)
                               {c.x - o.x, c.y + o.y, c.z - o.z}};
     for (int i = 0; i < 4; ++i)
         SetNodeMatrixPosition(m_apWheels[std::size_t(i)], GfxVector3{avWheels[i].x, avWheels[i].y, avWheels[i].z});
-    if (m_pBolt && m_pBoltParent && m_pBolt->m_pParent != m_pBoltParent && !GunIsWithin(m_pBoltParent, m_pBolt))
+    if (m_pBolt && m_pBoltParent && m_pBolt->m_pParent != m_pBoltParent)
     {
-        if (m_pBolt->m_pParent)
-            m_pBolt->m_pParent->RemoveChild(m_pBolt);
+        CSGBranch* pOld = m_pBolt->m_pParent;
+        if (pOld)
+            pOld->RemoveChild(m_pBolt);
         m_pBoltParent->AddChild(m_pBolt);
+        // A parent the branch refuses (one inside the bolt, which would
+        // close a loop) leaves the bolt where it hung.
+        if (!m_pBolt->m_pParent && pOld)
+            pOld->AddChild(m_pBolt);
     }
     m_fPitch = m_fRestPitch;
     CSGLeaf* pLookup = a_bFromLife && m_pGunNode ? static_cast<CSGLeaf*>(m_pGunNode) : m_pNode;
