@@ -19,6 +19,7 @@
 #include "Tools/LegacyRecords/oLegacySampleWater.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySampleBonuses.h"
+#include "Tools/LegacyRecords/oLegacySampleBridges.h"
 #include "Tools/LegacyRecords/oLegacySampleCharacters.h"
 #include "Tools/LegacyRecords/oLegacySampleClueMan.h"
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
@@ -214,6 +215,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleScrews(vLevel);
     oLegacyAddSampleMovers(vLevel);
     oLegacyAddSampleSwitches(vLevel);
+    oLegacyAddSampleBridges(vLevel);
     oLegacyAddSampleInGameDisplay(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
