@@ -98,15 +98,7 @@ protected:
         m_pEvents->Lower({20, 21});
         return v;
     }
-    // The sound calls recorded since the last look.
-    static KStrings Sounds()
-    {
-        KStrings v;
-        for (const std::string& s : KTakeRecordedCalls())
-            if (s.find("Sound") != std::string::npos || s.find("Loop") == 0)
-                v.push_back(s);
-        return v;
-    }
+    static KStrings Sounds() { return KTakeSoundCalls(); }
 
     std::unique_ptr<KMecaTestEvents> m_pEvents;
     std::unique_ptr<CKSrvCollision, KExplosiveDeleter> m_pCollision;

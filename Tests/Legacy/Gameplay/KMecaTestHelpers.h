@@ -18,6 +18,17 @@
 
 using KStrings = std::vector<std::string>;
 
+// The sound calls among the calls recorded since the last look (the
+// sounds played, looped and stopped).
+inline KStrings KTakeSoundCalls()
+{
+    KStrings v;
+    for (const std::string& s : KTakeRecordedCalls())
+        if (s.find("Sound") != std::string::npos || s.find("Loop") == 0)
+            v.push_back(s);
+    return v;
+}
+
 // A mechanism of the tests (2, 232) that records its calls as
 // "Meca<value>.<operation>"; selectable and selectable-now as set.
 class KTestMeca : public IKHkMeca

@@ -195,11 +195,7 @@ TEST_F(KPowderKegTest, MessagesLightPutOutAndExplodeByTheState)
         EXPECT_EQ(0, Keg().OnMessage(c.m_iMessage, nullptr)) << c.m_iState << std::hex << c.m_iMessage;
         EXPECT_EQ(c.m_iAfter, Keg().GetState()) << c.m_iState << std::hex << c.m_iMessage;
         EXPECT_EQ(c.m_vEvents, Raised()) << c.m_iState << std::hex << c.m_iMessage;
-        KStrings vSounds;
-        for (const std::string& s : KTakeRecordedCalls())
-            if (s.find("Sound") != std::string::npos || s.find("Loop") == 0)
-                vSounds.push_back(s);
-        EXPECT_EQ(c.m_vCalls, vSounds) << c.m_iState << std::hex << c.m_iMessage;
+        EXPECT_EQ(c.m_vCalls, KTakeSoundCalls()) << c.m_iState << std::hex << c.m_iMessage;
         // The parts: intact with body and ground on and the node shown;
         // lit with the body off and the ground on; exploded all gone.
         EXPECT_EQ(c.m_iAfter == 0, BodyOn()) << c.m_iState << std::hex << c.m_iMessage;
