@@ -21,24 +21,12 @@ constexpr std::size_t SwitchMecaFirstHook = 24;
 constexpr std::size_t SwitchMecaSpitterGroup = 128;
 constexpr std::size_t SwitchGroupFirstChild = 20;
 
-oSLegacyLeafRecord SwitchLeaf(float a_fX, float a_fY, float a_fZ, std::uint32_t a_uParent = oLegacyNoRef,
-                              std::uint16_t a_uFlags = 0)
-{
-    oSLegacyLeafRecord oLeaf;
-    oLeaf.m_oMatrix.m_afPosition[0] = a_fX;
-    oLeaf.m_oMatrix.m_afPosition[1] = a_fY;
-    oLeaf.m_oMatrix.m_afPosition[2] = a_fZ;
-    oLeaf.m_uParent = a_uParent;
-    oLeaf.m_uFlags = a_uFlags;
-    return oLeaf;
-}
-
 // A hidden sphere at a point, as a wall or a collision object.
 std::uint32_t SwitchSphere(std::vector<oSLegacyClassRecords>& a_rLevel, float a_fX, float a_fY, float a_fZ,
                            float a_fRadius)
 {
     oSLegacyVolumeRecord oSphere;
-    oSphere.m_oLeaf = SwitchLeaf(a_fX, a_fY, a_fZ, oLegacyNoRef, 0x2);
+    oSphere.m_oLeaf = oLegacyLeafAt(a_fX, a_fY, a_fZ, oLegacyNoRef, 0x2);
     oSphere.m_fRadius = a_fRadius;
     return oLegacyAddClassObject(a_rLevel, 11, 14, 2, oLegacySphereData(oSphere));
 }
@@ -63,7 +51,7 @@ void oLegacyAddSampleSwitches(std::vector<oSLegacyClassRecords>& a_rLevel)
     // The activator: a one-shot button on a branch, its walls where it
     // stands, the level's first animation.
     const std::uint32_t uActivatorNode =
-        oLegacyAddClassObject(a_rLevel, 11, 9, 2, oLegacyBranchData(SwitchLeaf(-2.0f, 0.0f, -4.0f), oLegacyNoRef));
+        oLegacyAddClassObject(a_rLevel, 11, 9, 2, oLegacyBranchData(oLegacyLeafAt(-2.0f, 0.0f, -4.0f), oLegacyNoRef));
     oSLegacyActivatorRecord oActivator;
     oActivator.m_oHook = {uSlide, 0, After(uFirstLife, 0), uActivatorNode};
     oActivator.m_uAnim = oLegacyAddClassObject(a_rLevel, 9, 1, 1, oLegacyAnimationDictionaryData({{0, -1}}));
@@ -77,8 +65,8 @@ void oLegacyAddSampleSwitches(std::vector<oSLegacyClassRecords>& a_rLevel)
     const std::uint32_t uSlideNode = oLegacyNextClassRef(a_rLevel, 11, 9);
     const float* pAt = oLegacySampleSlideDoorAt;
     const std::uint32_t uSlideLeaf =
-        oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SwitchLeaf(pAt[0], pAt[1], pAt[2], uSlideNode)));
-    oLegacyAddClassObject(a_rLevel, 11, 9, 2, oLegacyBranchData(SwitchLeaf(0.0f, 0.0f, 0.0f), uSlideLeaf));
+        oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLegacyLeafAt(pAt[0], pAt[1], pAt[2], uSlideNode)));
+    oLegacyAddClassObject(a_rLevel, 11, 9, 2, oLegacyBranchData(oLegacyLeafAt(0.0f, 0.0f, 0.0f), uSlideLeaf));
     oSLegacySlideDoorRecord oSlide;
     oSlide.m_oDoor.m_oHook = {uSwing, 0, After(uFirstLife, 1), uSlideNode};
     oSlide.m_oDoor.m_fOpenSpeed = 1.0f;
@@ -93,10 +81,10 @@ void oLegacyAddSampleSwitches(std::vector<oSLegacyClassRecords>& a_rLevel)
     // The swing door: two leaves that turn apart, opened at once.
     oSLegacyDoorRecord oSwing;
     oSwing.m_oHook = {oLegacyNoRef, 0, After(uFirstLife, 2),
-                      oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SwitchLeaf(6.0f, 0.0f, -4.0f)))};
+                      oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLegacyLeafAt(6.0f, 0.0f, -4.0f)))};
     oSwing.m_uFlags = 0xA;
-    const std::uint32_t uLeafA = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SwitchLeaf(5.0f, 0.0f, -4.0f)));
-    const std::uint32_t uLeafB = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SwitchLeaf(7.0f, 0.0f, -4.0f)));
+    const std::uint32_t uLeafA = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLegacyLeafAt(5.0f, 0.0f, -4.0f)));
+    const std::uint32_t uLeafB = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLegacyLeafAt(7.0f, 0.0f, -4.0f)));
     oLegacyAddClassObject(a_rLevel, 2, 98, 1, oLegacySwingDoorData(oSwing, uLeafA, uLeafB));
 
     // The three after the mechanism group's other hooks.
@@ -113,7 +101,7 @@ void oLegacyAddSampleSwitches(std::vector<oSLegacyClassRecords>& a_rLevel)
         oSLegacyHookRecord oHook;
         oHook.m_uNextHook = i == 0 ? After(uFirstLight, 1) : oLegacyNoRef;
         oHook.m_uFlags = i == 0 ? 0x4 : 0x0;
-        oHook.m_uNode = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SwitchLeaf(i == 0 ? -1.0f : 1.0f, 2.0f, 2.0f)));
+        oHook.m_uNode = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLegacyLeafAt(i == 0 ? -1.0f : 1.0f, 2.0f, 2.0f)));
         const std::uint16_t auEvents[4] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
         oLegacyAddClassObject(a_rLevel, 2, 195, 1, oLegacyLightData(oHook, uLights, auEvents));
     }
@@ -128,8 +116,8 @@ void oLegacyAddSampleSwitches(std::vector<oSLegacyClassRecords>& a_rLevel)
     // bonus group's other pools.
     const float* pMouth = oLegacySampleSpitterAt;
     oSLegacySpitterRecord oSpitter;
-    oSpitter.m_uBody = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SwitchLeaf(pMouth[0], 0.0f, pMouth[2])));
-    oSpitter.m_uMouth = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SwitchLeaf(pMouth[0], pMouth[1], pMouth[2])));
+    oSpitter.m_uBody = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLegacyLeafAt(pMouth[0], 0.0f, pMouth[2])));
+    oSpitter.m_uMouth = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(oLegacyLeafAt(pMouth[0], pMouth[1], pMouth[2])));
     oSpitter.m_oHook = {oLegacyNoRef, 0, After(uFirstLife, 3), oSpitter.m_uBody};
     oSpitter.m_fRadius = oLegacySampleSpitterRadius;
     oSpitter.m_fSize = 0.5f;

@@ -29,6 +29,17 @@ void SceneRecordsNode(oCLegacyRecordBuilder& a_rOut, const oSLegacyLeafRecord& a
 }
 } // namespace
 
+oSLegacyLeafRecord oLegacyLeafAt(float a_fX, float a_fY, float a_fZ, std::uint32_t a_uParent, std::uint16_t a_uFlags)
+{
+    oSLegacyLeafRecord oLeaf;
+    oLeaf.m_oMatrix.m_afPosition[0] = a_fX;
+    oLeaf.m_oMatrix.m_afPosition[1] = a_fY;
+    oLeaf.m_oMatrix.m_afPosition[2] = a_fZ;
+    oLeaf.m_uParent = a_uParent;
+    oLeaf.m_uFlags = a_uFlags;
+    return oLeaf;
+}
+
 std::vector<std::uint8_t> oLegacyLeafData(const oSLegacyLeafRecord& a_rLeaf)
 {
     oCLegacyRecordBuilder o;

@@ -30,6 +30,10 @@ struct oSLegacyLeafRecord
     std::uint8_t m_uBone = 255;
     std::uint32_t m_uNext = oLegacyNoRef;
 };
+// A leaf record at a position (the matrix otherwise the identity), under a
+// parent, with its flags.
+oSLegacyLeafRecord oLegacyLeafAt(float a_fX, float a_fY, float a_fZ, std::uint32_t a_uParent = oLegacyNoRef,
+                                 std::uint16_t a_uFlags = 0);
 // The 75-byte leaf record (11, 8 and the leaf part of every scene class).
 std::vector<std::uint8_t> oLegacyLeafData(const oSLegacyLeafRecord& a_rLeaf);
 // A branch or root node (11, 9 and 11, 1): the leaf record and the first
