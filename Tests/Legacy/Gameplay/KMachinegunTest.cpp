@@ -5,9 +5,13 @@
 #include "Legacy/Gameplay/Enemies/CKProjectileTypeScrap.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
+#include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Services/PathFinding/CKLine.h"
+#include "Tools/LegacyRecords/oGfxAnimRecords.h"
+#include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyGunRecords.h"
 
 #include <algorithm>
@@ -688,4 +692,54 @@ TEST_F(KMachinegunTest, ABoltParentInsideTheBoltLeavesTheBoltWhereItHangs)
     oBarrel.DetachAllChildren();
     Gun().m_pBolt = &m_pGuns->m_oBolt;
     Gun().m_pBoltParent = &m_pGuns->m_oBoltParent;
+}
+
+TEST_F(KMachinegunTest, TheBarrelIdlesAndPlaysItsFiringAnimationOnceForEachShot)
+{
+    // An animation manager holding an idle animation of 1 s and a firing
+    // one of 0.15 s; the gun's set names them in that order.
+    const auto Animation = [](float a_fDuration) {
+        const std::vector<std::vector<oSGfxNodeKey>> vNodes = {
+            {{0.0f, {0, 0, 0, 1}, {0, 0, 0}}, {a_fDuration, {0, 0, 0, 1}, {0, 0, 0}}}};
+        return oGfxAnimationChunk(oGfxAnimKeyOrder(vNodes), a_fDuration);
+    };
+    GfxAnimRegisterScheme(GfxAnimKeyFrameScheme());
+    CAnimationManager oAnimations;
+    KMemBytes oAnimationBytes(oLegacyAnimationManagerData({Animation(1.0f), Animation(0.15f)}));
+    ASSERT_EQ(1, oAnimations.Load(&oAnimationBytes.m_oFile, KSaveLevel));
+    oGetLegacyYellowPages()->SetAnimationManager(&oAnimations);
+    CAnimationDictionary oSet;
+    KMemBytes oPairs(oLegacyAnimationDictionaryData({{0, -1}, {1, -1}}));
+    ASSERT_EQ(1, oSet.Load(&oPairs.m_oFile, KSaveLevel));
+    ASSERT_EQ(1, oSet.Prepare(0));
+    Gun().m_pAnimations = &oSet;
+    const auto Playing = [&] {
+        const GfxAnimation* p = m_pGuns->m_oBarrel.m_pCurrent;
+        return p == nullptr ? -1 : p == oAnimations.GetAnimation(0) ? 0 : 1;
+    };
+    Gun().m_fFireInterval = 1.0f;
+    StartAndMount();
+    Frame();
+    EXPECT_EQ(0, Playing());
+    EXPECT_EQ(CKHkMachinegun::AnimIdle, Gun().m_u8AnimState);
+    // A request starts the firing animation, and the launch a frame later
+    // starts it again; it runs 0.15 s, then the barrel idles.
+    Press(0, 0, 255);
+    for (int i = 0; i < 10; ++i)
+        m_oTime.Step(0.1f);
+    Frame();
+    EXPECT_EQ(1, Playing());
+    Frame();
+    ASSERT_EQ(1u, Bolts().m_uLaunches);
+    EXPECT_EQ(1, Playing());
+    EXPECT_EQ(CKHkMachinegun::AnimFiring, Gun().m_u8AnimState);
+    Press(0, 0, 0);
+    Frame();
+    Frame();
+    EXPECT_EQ(1, Playing());
+    Frame();
+    EXPECT_EQ(0, Playing());
+    EXPECT_EQ(CKHkMachinegun::AnimIdle, Gun().m_u8AnimState);
+    Gun().m_pAnimations = nullptr;
+    oGetLegacyYellowPages()->SetAnimationManager(nullptr);
 }

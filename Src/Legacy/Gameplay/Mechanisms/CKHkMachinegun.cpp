@@ -809,9 +809,13 @@ void CKHkMachinegun::Animate(float a_fDt)
     }
     else if (m_u8AnimState == AnimFiring)
     {
+        // The firing animation is run by the gun: it ends at the end of its
+        // first loop.
         const GfxAnimation* pCurrent = m_pGunNode->m_pCurrent;
         const float fDuration = pCurrent ? pCurrent->m_fDuration : 0.0f;
-        if (m_pGunNode->m_fWrappedTime + a_fDt >= fDuration)
+        const float fInLoop = CAnimatedNode::WrapTime(m_pGunNode->m_fAnimationTime, pCurrent);
+        m_pGunNode->m_fAnimationTime += a_fDt;
+        if (fInLoop + a_fDt >= fDuration)
         {
             m_pGunNode->SetAnimation(m_pAnimations->GetPair(0), 0.0f);
             m_u8AnimState = AnimIdle;
