@@ -212,11 +212,11 @@ TEST_F(KTorchTest, TheRecordReadsItsFieldsAndTheSaveImageKeepsTheState)
     EXPECT_EQ(0, p->GetState());
     for (std::uint32_t uWord : {2050u, 3458u, 2u, 12u})
         EXPECT_TRUE(p->IsKindOf(uWord)) << uWord;
-    // Save writes the torch's own fields; the state and level go out as
-    // they are now.
+    // Save writes the torch's own fields; the state and level of the run
+    // go out as 0, so that what is saved loads and saves the same again.
     p->m_pSounds = nullptr;
     p->m_pFlameHolder = nullptr;
-    p->m_u8Flags = 0xE0;
+    p->m_u8Flags = 0xE0 | CKHkTorch::StateCarried | (3 << CKHkTorch::LevelShift);
     oSLegacyTorchRecord oExpected = Record();
     oExpected.m_uFlags = 0xE0;
     std::vector<std::uint8_t> vOwn = oLegacyTorchData(oExpected);

@@ -99,7 +99,10 @@ int CKHkTorch::Save(IKFile* a_pFile, int a_iKind)
     KWriteObjectRef(a_pFile, m_pFlameHolder);
     const float afValues[5] = {m_fLevelTime, m_fPickupRadius, m_fMarkerSize, m_fFlySpeed, m_fFlySpin};
     a_pFile->WriteValues(afValues, 4, 5);
-    a_pFile->WriteValues(&m_u8Flags, 1, 1);
+    // The state and the flame level are the run's, not the level's: the
+    // level record keeps them 0, as a load leaves them.
+    const std::uint8_t uFlags = std::uint8_t(m_u8Flags & ~(StateMask | LevelMask));
+    a_pFile->WriteValues(&uFlags, 1, 1);
     KSceneWriteMatrix(a_pFile, m_oRestMatrix);
     const std::uint16_t auEvents[3] = {m_u16PickedUpEvent, m_u16ConsumedEvent, m_u16OutEvent};
     a_pFile->WriteValues(auEvents, 2, 3);

@@ -29,8 +29,9 @@ class CSGBranch;
 // (references); level time, pick-up radius, marker size, fly speed, fly spin
 // (floats); the flag byte; the rest matrix (64 bytes); the picked-up,
 // consumed and out events (16 bits each). After it the state, the flame
-// level and the timer are 0. Save image (kind 4): the state, one byte (a
-// value above 3 fails the load); read back, the flame level is 0.
+// level and the timer are 0; Save writes the flag byte without them. Save
+// image (kind 4): the state, one byte (a value above 3 fails the load);
+// read back, the flame level is 0.
 class CKHkTorch : public IKHkMeca
 {
 public:
