@@ -111,14 +111,6 @@ float GunSign(float a_f)
     return a_f > 0.0f ? 1.0f : (a_f < 0.0f ? -1.0f : 0.0f);
 }
 
-// Towards the target by a step, landing on it.
-float GunApproach(float a_fValue, float a_fTarget, float a_fStep)
-{
-    if (a_fValue < a_fTarget)
-        return std::min(a_fValue + a_fStep, a_fTarget);
-    return std::max(a_fValue - a_fStep, a_fTarget);
-}
-
 // The node's world matrix, its frame brought up to date; null without one.
 const GfxMatrix* GunWorldMatrix(CSGLeaf* a_pNode)
 {
@@ -508,7 +500,7 @@ void CKHkMachinegun::TurnYaw(float a_fTarget, float a_fRate, float a_fDt)
 {
     m_fYawTarget = a_fTarget;
     m_fYawRate = a_fRate;
-    m_fYaw = GunApproach(m_fYaw, a_fTarget, a_fRate * a_fDt);
+    m_fYaw = KMecaApproach(m_fYaw, a_fTarget, a_fRate * a_fDt);
 }
 
 bool CKHkMachinegun::DriveOnTrack(float a_fDt)
@@ -516,7 +508,7 @@ bool CKHkMachinegun::DriveOnTrack(float a_fDt)
     if (m_u8Config & ConfigSmoothSteer)
     {
         m_fSteerTarget = m_fSteer;
-        m_fSmoothSteer = GunApproach(m_fSmoothSteer, m_fSteerTarget, m_fSteerAccel * a_fDt);
+        m_fSmoothSteer = KMecaApproach(m_fSmoothSteer, m_fSteerTarget, m_fSteerAccel * a_fDt);
         m_fDrive = m_fSmoothSteer;
     }
     else
@@ -621,8 +613,8 @@ void CKHkMachinegun::Pitch(float a_fDt)
         m_fPitchSpeed = std::max(m_fPitchSpeed - m_fPitchAccel * a_fDt, 0.0f);
         return;
     }
-    m_fPitchSpeed = GunApproach(m_fPitchSpeed, m_fMaxPitchSpeed, m_fPitchAccel * a_fDt);
-    m_fPitch = GunApproach(m_fPitch, m_fPitchTarget, m_fPitchSpeed * a_fDt);
+    m_fPitchSpeed = KMecaApproach(m_fPitchSpeed, m_fMaxPitchSpeed, m_fPitchAccel * a_fDt);
+    m_fPitch = KMecaApproach(m_fPitch, m_fPitchTarget, m_fPitchSpeed * a_fDt);
 }
 
 void CKHkMachinegun::TurnWheels(float a_fDt)

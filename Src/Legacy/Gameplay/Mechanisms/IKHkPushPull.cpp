@@ -88,14 +88,6 @@ float PushPullDirectionAngle(const KV3d& a_rDirection)
     return a_rDirection.y < 0.0f ? -fAngle : fAngle;
 }
 
-// The approach rule: towards the target by rate x dt, landing on it.
-float PushPullApproach(float a_fValue, float a_fTarget, float a_fStep)
-{
-    if (a_fValue < a_fTarget)
-        return a_fValue + a_fStep >= a_fTarget ? a_fTarget : a_fValue + a_fStep;
-    return a_fValue - a_fStep <= a_fTarget ? a_fTarget : a_fValue - a_fStep;
-}
-
 void PushPullSetFlag(std::uint16_t& a_rFlags, std::uint16_t a_uFlag, bool a_bOn)
 {
     a_rFlags = std::uint16_t(a_bOn ? (a_rFlags | a_uFlag) : (a_rFlags & ~a_uFlag));
@@ -574,7 +566,7 @@ void IKHkPushPull::Move()
     if (m_fForce != 0.0f)
     {
         const float fAccel = (m_u16Flags & (FlagToStart | FlagToEnd)) ? m_fAutoAccel : m_fPushAccel;
-        m_fSpeed = PushPullApproach(m_fSpeed, m_fForce, fAccel * fDt);
+        m_fSpeed = KMecaApproach(m_fSpeed, m_fForce, fAccel * fDt);
         m_fForceCopy = m_fForce;
         m_fAccelNow = fAccel;
     }

@@ -183,6 +183,13 @@ float KMecaAcosDegrees(float a_fValue)
     return std::acos(fClamped) * 57.29578f;
 }
 
+float KMecaApproach(float a_fValue, float a_fTarget, float a_fStep)
+{
+    if (a_fValue < a_fTarget)
+        return a_fValue + a_fStep >= a_fTarget ? a_fTarget : a_fValue + a_fStep;
+    return a_fValue - a_fStep <= a_fTarget ? a_fTarget : a_fValue - a_fStep;
+}
+
 float KMecaFrameTime(const IKTime* a_pTime)
 {
     const auto* pTime = dynamic_cast<const CKTime*>(a_pTime);

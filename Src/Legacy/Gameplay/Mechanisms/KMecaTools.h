@@ -76,5 +76,8 @@ float KMecaFrameTime(const IKTime* a_pTime);
 // Three-vector arithmetic of the mechanisms.
 KV3d KMecaCross(const KV3d& a_rA, const KV3d& a_rB);
 KV3d KMecaNormalised(KV3d a_v);
+// The approach rule: a value moved towards a target by a step (at least
+// 0), landing on the target when the step reaches or passes it.
+float KMecaApproach(float a_fValue, float a_fTarget, float a_fStep);
 // The arc cosine in degrees of a value clamped to [-1, 1].
 float KMecaAcosDegrees(float a_fValue);

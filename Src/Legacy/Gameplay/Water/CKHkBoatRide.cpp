@@ -17,6 +17,7 @@
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelMarkers.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Gameplay/Water/CKHkWaterFx.h"
 #include "Legacy/Gameplay/Water/KWaterShared.h"
 #include "Legacy/Scene/CSGLeaf.h"
@@ -78,10 +79,7 @@ KV3d RideSide(const KV3d& a_rTangent)
 // the target when the step reaches or passes it.
 void RideApproach(float& a_rValue, float a_fTarget, float a_fStep)
 {
-    if (a_rValue < a_fTarget)
-        a_rValue = a_rValue + a_fStep >= a_fTarget ? a_fTarget : a_rValue + a_fStep;
-    else if (a_rValue > a_fTarget)
-        a_rValue = a_rValue - a_fStep <= a_fTarget ? a_fTarget : a_rValue - a_fStep;
+    a_rValue = KMecaApproach(a_rValue, a_fTarget, a_fStep);
 }
 
 float RideSymmetric()
