@@ -128,11 +128,16 @@ TEST_F(KDoorTest, RecordsLoadWithTheirPermissionsAndSaveBackTheirOwnFields)
     EXPECT_EQ(Object<CSGLeaf>(11, 8), pSlide->GetLeaf());
     EXPECT_TRUE(pSwing->CanClose());
     EXPECT_FALSE(pSwing->CanOpen());
-    // Saved: the door's and the slide's fields, the flag byte as it runs.
+    // Saved: the door's and the slide's fields, the flag byte with the
+    // level's permissions, also after the run changed them (what is saved
+    // loads and saves the same).
     std::vector<std::uint8_t> vSlide = oLegacySlideDoorData(oLevel.m_oSlide);
     vSlide.erase(vSlide.begin(), vSlide.begin() + IKHook::RecordSize);
     vSlide[IKHkDoor::RecordSize - 1] = 0x3C;
     EXPECT_EQ(vSlide, Saved(pSlide));
+    pSlide->m_u8DoorFlags = std::uint8_t((pSlide->m_u8DoorFlags & ~IKHkDoor::FlagOpenAllowed) | IKHkDoor::FlagCloseAllowed);
+    EXPECT_EQ(vSlide, Saved(pSlide));
+    pSlide->m_u8DoorFlags = 0x3C;
     std::vector<std::uint8_t> vSwing = oLegacySwingDoorData(oLevel.m_oSwing, oLevel.m_uLeafA, oLevel.m_uLeafB);
     vSwing.erase(vSwing.begin(), vSwing.begin() + IKHook::RecordSize);
     vSwing[IKHkDoor::RecordSize - 1] = 0x3;

@@ -50,7 +50,12 @@ int IKHkDoor::Save(IKFile* a_pFile, int a_iKind)
     a_pFile->WriteValues(&m_u16ClosedEvent, 2, 1);
     a_pFile->WriteValues(&m_fOpenSpeed, 4, 1);
     a_pFile->WriteValues(&m_fCloseSpeed, 4, 1);
-    const std::uint8_t auBytes[3] = {m_u8StepCount, m_u8StartStep, m_u8DoorFlags};
+    // The permissions of the run go out as the level's stored bits give
+    // them, as a load sets them: what is saved loads and saves the same.
+    std::uint8_t uFlags = std::uint8_t(m_u8DoorFlags & ~(FlagCloseAllowed | FlagOpenAllowed));
+    uFlags = std::uint8_t(uFlags | ((uFlags & FlagStoredClose) ? FlagCloseAllowed : 0)
+                          | ((uFlags & FlagStoredOpen) ? FlagOpenAllowed : 0));
+    const std::uint8_t auBytes[3] = {m_u8StepCount, m_u8StartStep, uFlags};
     a_pFile->Write(auBytes, 3);
     return 1;
 }
