@@ -1,5 +1,7 @@
 #include "KBonusTestHelpers.h"
 
+#include "Legacy/Core/KLegacyGameLayer.h"
+
 #include "Common/Kernel/Math/oRandom.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
@@ -143,7 +145,14 @@ TEST_F(KSampleCratesTest, AContactBreaksASampleCrateAndItsBonusFliesToTheLeaderA
     EXPECT_EQ(nullptr, pCoin->m_pNextPooled);
 
     // It flies to the leader and is collected once: it leaves the moving
-    // list for the free list a single time and stays there.
+    // list for the free list a single time and stays there. The flight runs
+    // on frames of 0.02 s, whatever the machine's load makes of real time.
+    struct SFixedFrames
+    {
+        float (*m_pfnReal)() = KGetLegacyGameLayer().m_pfnFrameTime;
+        SFixedFrames() { KGetLegacyGameLayer().m_pfnFrameTime = [] { return 0.02f; }; }
+        ~SFixedFrames() { KGetLegacyGameLayer().m_pfnFrameTime = m_pfnReal; }
+    } oFixedFrames;
     bool bAttracted = false;
     int iCollected = 0;
     bool bMoving = true;
