@@ -665,12 +665,12 @@ void CKHkClueMan::RunDialogue()
         {
             m_u32Line = uIndex;
             m_fLineTime = pLine ? pLine->m_fLineTime : 0.0f;
+            // An event line the sequence never reaches raises its event when
+            // the dialogue closes.
             if (m_u8Activity == Talk && uIndex == m_u8EventLine)
-            {
                 KSetEventFlag(m_u16LineEvent);
-                if (m_u8EventLine >= pCurrent->m_uLineCount)
-                    m_u8State |= BLineEventDue;
-            }
+            if (m_u8Activity == Talk && m_u8EventLine >= pCurrent->m_uLineCount)
+                m_u8State |= BLineEventDue;
             if (m_u8Activity == Success && uIndex == m_u8RewardLine)
                 GiveReward();
             ApplyLine(pLine);

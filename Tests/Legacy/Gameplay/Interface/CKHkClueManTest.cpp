@@ -227,6 +227,40 @@ TEST_F(KClueManTest, ALinePastTheTableUsesNoEntryAnimationEightAndKeepsTheMusic)
     EXPECT_EQ(m_oClue.m_pMusicSet, pTrack);
 }
 
+TEST_F(KClueManTest, TheLineEventIsRaisedAtItsLineOrWhenTheDialogueClosesIfTheSequenceNeverReachesIt)
+{
+    struct Case
+    {
+        std::uint8_t m_u8EventLine;
+        std::vector<std::string> m_vDuringLines, m_vAtClose;
+    };
+    // The talk sequence has three lines (0 to 2).
+    const Case aCases[] = {
+        {1, {"64"}, {}},
+        {2, {"64"}, {}},
+        {3, {}, {"64"}},
+        {200, {}, {"64"}},
+    };
+    for (const Case& r : aCases)
+    {
+        m_oClue.m_u8EventLine = r.m_u8EventLine;
+        m_oClue.ResetClueMan();
+        Meet(m_oClue);
+        KTakeRecordedCalls();
+        for (std::uint32_t uLine = 1; uLine < 3; ++uLine)
+        {
+            m_aSequences[0].m_uCurrentLine = uLine;
+            Frames(m_oClue, 1);
+        }
+        EXPECT_EQ(Raised(), r.m_vDuringLines) << int(r.m_u8EventLine);
+        m_aSequences[0].m_uCurrentLine = CKSrvDovizivo::LineOver;
+        Frames(m_oClue, 1);
+        EXPECT_EQ(m_oClue.m_u8Flags & CKHkClueMan::ADialogue, 0) << int(r.m_u8EventLine);
+        EXPECT_EQ(Raised(), r.m_vAtClose) << int(r.m_u8EventLine);
+        EXPECT_EQ(m_oClue.m_u8State & CKHkClueMan::BLineEventDue, 0) << int(r.m_u8EventLine);
+    }
+}
+
 TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
 {
     m_oClue.m_u8State |= CKHkClueMan::BLeaves;
