@@ -20,9 +20,10 @@ class CSGLeaf;
 // (u8, at least 1), the start step (u8, at most the count) and the flag
 // byte, whose bit 1 gives the first closing permission (flag bit 0) and
 // bit 3 the first opening permission (bit 2). Save kind 0 writes the same,
-// the flag byte as it runs. Save image (kind 4): opening allowed (0 or 1),
-// closing allowed (0 or 1), the step; a step above the count fails its
-// load.
+// the flag byte with the permissions its stored bits give (what a load
+// sets), whatever the run made of them. Save image (kind 4): opening
+// allowed (0 or 1), closing allowed (0 or 1), the step; a step above the
+// count fails its load.
 class IKHkDoor : public IKHkMeca
 {
 public:
