@@ -984,18 +984,21 @@ int CKGrpMap::UpdateBrowse()
         RefreshTexts();
         m_u8MapFlags |= MapRetargeted;
     };
+    // Each key in turn: several may act in one frame, each on the location
+    // the ones before left (a step, then a confirmation of where it led).
     if (IsKeyDown(KeyRight) || IsKeyDown(16 + KeyRight))
         Step(true);
-    else if (IsKeyDown(KeyLeft) || IsKeyDown(16 + KeyLeft))
+    if (IsKeyDown(KeyLeft) || IsKeyDown(16 + KeyLeft))
         Step(false);
-    else if (IsKeyDown(KeyNextChapter) || IsKeyDown(KeyPreviousChapter))
+    // One chapter jump a frame; the next chapter's key wins over the other.
+    if (IsKeyDown(KeyNextChapter) || IsKeyDown(KeyPreviousChapter))
     {
         JumpChapter(IsKeyDown(KeyNextChapter));
         m_fFigureDistance = LocationDistance(m_u8Reached);
         PutEffectAt(m_u8Reached);
         RefreshTexts();
     }
-    else if (IsKeyDown(KeyValidate))
+    if (IsKeyDown(KeyValidate))
         ConfirmLocation();
     if (KMapLinkMenuFlag() == 1)
     {

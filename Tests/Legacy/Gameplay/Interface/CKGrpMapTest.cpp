@@ -419,6 +419,49 @@ TEST_F(KMapTest, ConfirmingALevelAsksTheGameManagerForIt)
     EXPECT_TRUE(Hidden(m_oMap.m_apArrows[0]));
 }
 
+TEST_F(KMapTest, KeysDownTogetherActInTurnInOneFrame)
+{
+    // Chapters 0 to 2 shown, every level of chapters 0 and 1 and the first
+    // of chapter 2 done: the farthest location is 9; the player is at 3.
+    struct Case
+    {
+        const char* m_pName;
+        std::vector<int> m_vKeys;
+        int m_iReached, m_iLeft;
+        int m_iSelector; // the start selector's chapter + 1, 0 when nothing is confirmed
+        int m_iStartLevel;
+    };
+    const Case aCases[] = {
+        {"a step, then the confirmation of where it led", {CKGrpMap::KeyRight, CKGrpMap::KeyValidate}, 4, 3, 2, 1},
+        {"a step on, then one back", {CKGrpMap::KeyRight, 16 + CKGrpMap::KeyLeft}, 3, 4, 0, 255},
+        {"a step, then the jump from where it led", {16 + CKGrpMap::KeyRight, CKGrpMap::KeyNextChapter}, 8, 4, 0, 255},
+        {"a jump, then the confirmation of the monument", {CKGrpMap::KeyNextChapter, CKGrpMap::KeyValidate}, 8, 3, 3, 255},
+        {"one jump a frame, the next chapter's", {CKGrpMap::KeyPreviousChapter, CKGrpMap::KeyNextChapter}, 8, 3, 0, 255},
+    };
+    for (const Case& r : aCases)
+    {
+        SCOPED_TRACE(r.m_pName);
+        Progress({2, 2, 2, 0, 0, 0}, 0x7F);
+        m_pPlayer->m_u8CurrentChapter = 1;
+        m_pPlayer->m_u8CurrentLevel = 0;
+        m_oGame.m_u8StartSelector = 0;
+        m_oGame.m_u8StartLevel = CKTorvikGameManager::NoStartLevel;
+        Release();
+        m_oMap.OnLifeStart();
+        ASSERT_EQ(int(m_oMap.m_u8Farthest), 9);
+        Frames(2); // menu, then browse
+        ASSERT_EQ(m_oMap.m_oScreenStates.m_uCurrent, CKGrpMap::ScreenBrowse);
+        ASSERT_FALSE(m_oMap.IsWalking());
+        Press(r.m_vKeys);
+        m_oMap.OnLifeUpdate(Time());
+        EXPECT_EQ(int(m_oMap.m_u8Reached), r.m_iReached);
+        EXPECT_EQ(int(m_oMap.m_u8Left), r.m_iLeft);
+        EXPECT_EQ(m_oGame.m_u8StartSelector & 0xF, r.m_iSelector);
+        EXPECT_EQ(int(m_oGame.m_u8StartLevel), r.m_iStartLevel);
+        m_oMap.OnLifeStop();
+    }
+}
+
 TEST_F(KMapTest, WalkingRoundThePathEndsJumpsToItsOtherEnd)
 {
     m_oMap.OnLifeStart();
