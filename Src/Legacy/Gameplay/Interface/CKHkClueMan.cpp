@@ -623,27 +623,27 @@ void CKHkClueMan::CloseDialogue()
     SendToHeroes(MessageDialogueOver, false);
 }
 
+std::uint8_t CKHkClueMan::ChooseDialogue() const
+{
+    if (!IsQuestGiver() || (m_u8Flags & AFirstMeeting))
+        return Talk;
+    if (m_u8State & BCoinQuest)
+        return m_u32Collected < m_u32Target ? NotYet : Success;
+    return (m_u8State & BConditionMet) ? Success : NotYet;
+}
+
 void CKHkClueMan::RunDialogue()
 {
     CKSrvDovizivo* pSequences = KGetSequenceService();
     // 1. The dialogue of this meeting.
     if (m_u8Flags & ARefresh)
     {
-        if (!IsQuestGiver() || (m_u8Flags & AFirstMeeting))
-            m_u8Activity = Talk;
-        else if (m_u8State & BCoinQuest)
+        m_u8Activity = ChooseDialogue();
+        if (m_u8Activity == Success && IsQuestGiver() && (m_u8State & BCoinQuest))
         {
-            if (m_u32Collected < m_u32Target)
-                m_u8Activity = NotYet;
-            else
-            {
-                m_u8Activity = Success;
-                ClueBankPending();
-                ClueSetGameFlag(CKTorvikGameManager::FlagCoinQuest, false);
-            }
+            ClueBankPending();
+            ClueSetGameFlag(CKTorvikGameManager::FlagCoinQuest, false);
         }
-        else
-            m_u8Activity = (m_u8State & BConditionMet) ? Success : NotYet;
         m_u8LastActivity = m_u8Activity;
         const std::uint32_t uSequence = m_u8Activity == NotYet   ? m_u32NotYetSequence
                                         : m_u8Activity == Success ? m_u32SuccessSequence
@@ -877,7 +877,8 @@ int CKHkClueMan::OnMessage(int a_iMessage, void* a_pParameter)
             ClearBeaconSets();
         ClueRecord("Music.GameFlag(0)");
         m_pMusicSaved = m_pMusicSet;
-        const std::vector<Line>& rLines = LinesOf(m_u8Activity);
+        // The first line of the dialogue this meeting will run.
+        const std::vector<Line>& rLines = LinesOf(ChooseDialogue());
         ApplyLine(rLines.empty() ? nullptr : &rLines[0]);
         return 0;
     }

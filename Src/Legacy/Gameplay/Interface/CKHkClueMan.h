@@ -128,6 +128,9 @@ public:
     bool HoldsModel() const { return m_bHoldsModel; }
     // The line table of an activity (talk, not-yet, success).
     const std::vector<Line>& LinesOf(std::uint8_t a_u8Activity) const;
+    // The dialogue this meeting runs (talk, not-yet or success) from the
+    // quest's numbers as they stand.
+    std::uint8_t ChooseDialogue() const;
     TalkRecord MakeTalkRecord() const;
 
     std::uint8_t m_u8Flags = 0;

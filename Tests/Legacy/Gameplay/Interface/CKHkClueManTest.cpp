@@ -261,6 +261,46 @@ TEST_F(KClueManTest, TheLineEventIsRaisedAtItsLineOrWhenTheDialogueClosesIfTheSe
     }
 }
 
+TEST_F(KClueManTest, TheShownDialogueStartsWithTheFirstLineOfTheTableThisMeetingWillRun)
+{
+    KClueTestHook oTalkTrack, oNotYetTrack, oSuccessTrack;
+    m_oClue.m_vTalkLines[0] = {1, &oTalkTrack, 0.0f, 1.0f};
+    m_oClue.m_vNotYetLines[0] = {4, &oNotYetTrack, 0.0f, 2.0f};
+    m_oClue.m_vSuccessLines[0] = {6, &oSuccessTrack, 0.0f, -1.0f};
+    struct Case
+    {
+        const char* m_pName;
+        std::uint8_t m_u8Flags, m_u8State;
+        std::uint32_t m_uCollected;
+        std::uint8_t m_u8Dialogue;
+        float m_fLineTime;
+        IKBaseClass* m_pTrack;
+    };
+    const std::uint8_t uQuest = CKHkClueMan::AQuest;
+    const Case aCases[] = {
+        {"no quest", 0, 0, 0, CKHkClueMan::Talk, 1.0f, &oTalkTrack},
+        {"first meeting", uQuest | CKHkClueMan::AFirstMeeting, CKHkClueMan::BCoinQuest, 10, CKHkClueMan::Talk, 1.0f, &oTalkTrack},
+        {"coins short", uQuest, CKHkClueMan::BCoinQuest, 9, CKHkClueMan::NotYet, 2.0f, &oNotYetTrack},
+        {"coins reached", uQuest, CKHkClueMan::BCoinQuest, 10, CKHkClueMan::Success, -1.0f, &oSuccessTrack},
+        {"condition open", uQuest, 0, 0, CKHkClueMan::NotYet, 2.0f, &oNotYetTrack},
+        {"condition met", uQuest, CKHkClueMan::BConditionMet, 0, CKHkClueMan::Success, -1.0f, &oSuccessTrack},
+    };
+    for (const Case& r : aCases)
+    {
+        m_oClue.ResetClueMan();
+        m_oClue.m_u8Flags = r.m_u8Flags;
+        m_oClue.m_u8State = r.m_u8State;
+        m_oClue.m_u32Target = 10;
+        m_oClue.m_u32Collected = r.m_uCollected;
+        EXPECT_EQ(m_oClue.ChooseDialogue(), r.m_u8Dialogue) << r.m_pName;
+        ASSERT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr), 0) << r.m_pName;
+        EXPECT_FLOAT_EQ(m_oClue.m_fLineTime, r.m_fLineTime) << r.m_pName;
+        EXPECT_EQ(m_oClue.m_pMusicSet, r.m_pTrack) << r.m_pName;
+        // The activity is chosen when the dialogue runs, not here.
+        EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Talk) << r.m_pName;
+    }
+}
+
 TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
 {
     m_oClue.m_u8State |= CKHkClueMan::BLeaves;
