@@ -25,6 +25,7 @@
 #include "Tools/LegacyRecords/oLegacySampleCrates.h"
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
+#include "Tools/LegacyRecords/oLegacySampleFire.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleMovers.h"
 #include "Tools/LegacyRecords/oLegacySampleScrews.h"
@@ -217,6 +218,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleSwitches(vLevel);
     oLegacyAddSampleBridges(vLevel);
     oLegacyAddSampleInGameDisplay(vLevel);
+    oLegacyAddSampleFire(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},
