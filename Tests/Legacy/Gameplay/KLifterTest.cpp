@@ -240,9 +240,45 @@ TEST_F(KLifterTest, WithBothHeroesNeededTheFirstWaitsAloneAndRaisesTheWaitEventE
     Step();
     EXPECT_EQ(CKHkLifter::StateRising, Lift().GetState());
     EXPECT_EQ(0.0f, Lift().m_fWaitTimer);
-    // While rising, the companion leaving its carrier sinks it again.
+}
+
+TEST_F(KLifterTest, WithBothHeroesNeededEitherHeroStillCarriedKeepsTheLiftRisingOrUp)
+{
+    // Which hero stays carried once the lift has set off: the leader, the
+    // companion, or neither (then it sinks).
+    struct SCase
+    {
+        bool m_bLeader, m_bCompanion;
+        bool m_bSinks;
+    };
+    const SCase aCases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+    for (const SCase& r : aCases)
+    {
+        for (const bool bUp : {false, true})
+        {
+            Lift().Activate();
+            Lift().m_u32Flags |= CKHkLifter::FlagBothHeroes;
+            Board(true, true);
+            Step();
+            Step();
+            if (bUp)
+                RunWhile(CKHkLifter::StateRising);
+            const int iState = bUp ? CKHkLifter::StateUp : CKHkLifter::StateRising;
+            ASSERT_EQ(iState, Lift().GetState());
+            Trio().m_pCarrierGround = r.m_bLeader ? Ground() : nullptr;
+            Trio().m_pCompanionCarrierGround = r.m_bCompanion ? Ground() : nullptr;
+            Step();
+            EXPECT_EQ(r.m_bSinks ? CKHkLifter::StateSinking : iState, Lift().GetState())
+                << r.m_bLeader << r.m_bCompanion << bUp;
+        }
+    }
+    // Without the bit only the leader counts.
+    Lift().Activate();
+    Lift().m_u32Flags &= ~CKHkLifter::FlagBothHeroes;
+    Board(true, true);
     Step();
-    Trio().m_pCompanionCarrierGround = nullptr;
+    Step();
+    Trio().m_pCarrierGround = nullptr;
     Step();
     EXPECT_EQ(CKHkLifter::StateSinking, Lift().GetState());
 }

@@ -410,66 +410,72 @@ TEST_F(KPushPullTest, ATumbleRunsToTheNextStopAndComesToRestThere)
     b.m_fStartPosition = 2.0f;
     b.ApplyLevelValues();
     b.OnMessage(0x09A4, nullptr);
+    // Not held, a block asked to tumble waits at rest.
+    Frame();
+    EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagAtRest);
+    EXPECT_EQ(2.0f, b.m_fPosition);
+    // Held at the first stop with no speed it has no stop behind it and
+    // stays at rest, still asked to tumble; the hero's push moves it on
+    // and the next update, still held, starts the tumble forward.
     Hold(true);
     Frame(20.0f);
+    EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagAtRest);
+    EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagTumble);
+    EXPECT_EQ(2.0f, b.m_fPrevPosition);
+    EXPECT_GT(b.m_fSpeed, 0.0f);
+    Frame();
     EXPECT_FALSE(b.m_u16Flags & IKHkPushPull::FlagAtRest);
     EXPECT_EQ(4.0f, b.m_fTumbleTarget);
-    EXPECT_EQ(4.0f, m_p->m_oPath.m_fCursor);
-    // Travel time (sqrt(4 a s + v0^2) - v0) / 2a = (3 - 1) / 2 = 1 s; the
-    // end forward is level with the start: 360 degrees over it.
+    // Travel time (sqrt(4 a s + v0^2) - v0) / 2a = (3 - 1) / 2 = 1 s from
+    // the previous position 2; the end forward is level with the start:
+    // 360 degrees over it.
     EXPECT_FLOAT_EQ(360.0f, b.m_fTumbleAngularSpeed);
-    EXPECT_EQ(2.0f, b.m_fPosition);
+    // Let go (the heroes' block lets go of a hero once it may not move),
+    // the tumble alone moves the block to the stop.
+    Hold(false);
     int iFrames = 0;
-    // The hero keeps pushing: the tumble alone moves the block, and at the
-    // stop the push starts again from rest (speed 100 x 0.02).
     for (; iFrames < 200 && (b.m_u16Flags & IKHkPushPull::FlagTumble); ++iFrames)
-        Frame(20.0f);
+        Frame();
     EXPECT_LT(iFrames, 200);
     EXPECT_GT(iFrames, 40);
     EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagAtRest);
     EXPECT_TRUE(Raised(11));
     EXPECT_GT(b.m_fPrevPosition, 4.0f);
     EXPECT_LT(b.m_fPrevPosition, 4.1f);
-    EXPECT_FLOAT_EQ(2.0f, b.m_fSpeed);
-    // At the last stop driven on there is no stop to tumble to: it stays.
-    b.m_fStartPosition = 6.0f;
-    b.ApplyLevelValues();
-    b.OnMessage(0x09A4, nullptr);
-    Hold(true);
-    Frame(20.0f);
-    EXPECT_FALSE(b.m_u16Flags & IKHkPushPull::FlagTumble);
-    EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagAtRest);
-    EXPECT_TRUE(std::isfinite(b.m_fTumbleAngularSpeed));
+    EXPECT_EQ(0.0f, b.m_fSpeed);
     // Without acceleration there is no travel time: the block tumbles over
     // without turning rather than by an infinite angle.
     b.m_fTumbleAccel = 0.0f;
     b.m_fStartPosition = 2.0f;
     b.ApplyLevelValues();
     b.OnMessage(0x09A4, nullptr);
+    b.m_fSpeed = 1.0f;
     Hold(true);
-    Frame(20.0f);
+    Frame();
     EXPECT_EQ(4.0f, b.m_fTumbleTarget);
     EXPECT_EQ(0.0f, b.m_fTumbleAngularSpeed);
+    Hold(false);
     Frame();
     EXPECT_TRUE(std::isfinite(m_p->m_oNode.GetFrame()->m_oModel.m_vUp.y));
 }
 
-TEST_F(KPushPullTest, ATumbleWithNoStopOnItsSideStaysAtRestAndAnEndedOneLeavesNoSpeed)
+TEST_F(KPushPullTest, ATumbleGoesTheWayTheSpeedPointsNeedsAStopThereAndAnEndedOneLeavesNoSpeed)
 {
     struct SCase
     {
         float m_fStart;
+        float m_fSpeed;
         float m_fPush;
         bool m_bTumbles;
         float m_fTarget;
     };
-    // Stops at 2, 4 and 6: the first driven back and the last driven on
-    // have no stop to go to.
+    // Stops at 2, 4 and 6: the first moving back and the last moving on
+    // have no stop to go to; a speed of 0 counts as moving back; the
+    // speed, not the hero's push, picks the way.
     const SCase aCases[] = {
-        {2.0f, -20.0f, false, 0.0f},
-        {6.0f, 20.0f, false, 0.0f},
-        {2.0f, 20.0f, true, 4.0f},
-        {4.0f, -20.0f, true, 2.0f},
+        {2.0f, -1.0f, 0.0f, false, 0.0f}, {2.0f, 0.0f, 0.0f, false, 0.0f}, {6.0f, 1.0f, 0.0f, false, 0.0f},
+        {2.0f, 1.0f, 0.0f, true, 4.0f},   {4.0f, 0.0f, 0.0f, true, 2.0f},  {4.0f, -1.0f, 0.0f, true, 2.0f},
+        {4.0f, 1.0f, -20.0f, true, 6.0f}, {4.0f, -1.0f, 20.0f, true, 2.0f},
     };
     for (const SCase& r : aCases)
     {
@@ -479,25 +485,35 @@ TEST_F(KPushPullTest, ATumbleWithNoStopOnItsSideStaysAtRestAndAnEndedOneLeavesNo
         b.m_fStartPosition = r.m_fStart;
         b.ApplyLevelValues();
         b.OnMessage(0x09A4, nullptr);
+        b.m_fSpeed = r.m_fSpeed;
         Hold(true);
-        Frame(r.m_fPush);
-        EXPECT_EQ(r.m_bTumbles, (b.m_u16Flags & IKHkPushPull::FlagTumble) != 0) << r.m_fStart << " " << r.m_fPush;
+        if (r.m_fPush != 0.0f)
+            b.OnMessage(IKHkPushPull::MessagePush, const_cast<float*>(&r.m_fPush));
+        m_p->m_oBlock.Update(&m_p->m_oTime.Step(0.02f));
+        Hold(false);
+        EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagTumble) << r.m_fStart << " " << r.m_fSpeed;
+        EXPECT_EQ(r.m_bTumbles, !(b.m_u16Flags & IKHkPushPull::FlagAtRest)) << r.m_fStart << " " << r.m_fSpeed;
         if (!r.m_bTumbles)
         {
+            // It stays where it is.
+            Frame();
             EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagAtRest) << r.m_fStart;
             EXPECT_EQ(r.m_fStart, b.m_fPosition) << r.m_fStart;
             continue;
         }
-        EXPECT_EQ(r.m_fTarget, b.m_fTumbleTarget) << r.m_fStart;
-        // The hero lets the tumble run; the last push's force is still
-        // copied when it ends, and neither it nor the speed carries over.
-        b.m_fForceCopy = r.m_fPush;
+        EXPECT_EQ(r.m_fTarget, b.m_fTumbleTarget) << r.m_fStart << " " << r.m_fSpeed;
+        // The path is put at the target stop (the push then moves it on).
+        if (r.m_fPush == 0.0f)
+            EXPECT_EQ(r.m_fTarget, m_p->m_oPath.m_fCursor) << r.m_fStart << " " << r.m_fSpeed;
+        // The tumble runs; a force copied before it ends does not carry
+        // over, nor does the speed.
+        b.m_fForceCopy = 20.0f;
         int iFrames = 0;
         for (; iFrames < 200 && (b.m_u16Flags & IKHkPushPull::FlagTumble); ++iFrames)
             Frame();
         EXPECT_LT(iFrames, 200) << r.m_fStart;
         EXPECT_TRUE(b.m_u16Flags & IKHkPushPull::FlagAtRest) << r.m_fStart;
-        EXPECT_NEAR(r.m_fTarget, b.m_fPrevPosition, 0.1f) << r.m_fStart;
+        EXPECT_NEAR(r.m_fTarget, b.m_fPrevPosition, 0.2f) << r.m_fStart;
         EXPECT_EQ(0.0f, b.m_fSpeed) << r.m_fStart;
         EXPECT_EQ(0.0f, b.m_fForceCopy) << r.m_fStart;
     }

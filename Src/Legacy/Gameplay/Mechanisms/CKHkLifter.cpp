@@ -179,12 +179,16 @@ bool CKHkLifter::OnBoard() const
     return pTrio && pTrio->GetCompanionGround() == m_pGround;
 }
 
+// A lift that needs both heroes keeps rising, and stays up, while either of
+// them is still carried by it: it sinks only when neither is.
 bool CKHkLifter::Carried() const
 {
     const CKGrpTrio* pTrio = LifterTrio();
-    if (!pTrio || !m_pGround || pTrio->GetCarrierGround() != m_pGround)
+    if (!pTrio || !m_pGround)
         return false;
-    return !(m_u32Flags & FlagBothHeroes) || pTrio->GetCompanionCarrierGround() == m_pGround;
+    if (pTrio->GetCarrierGround() == m_pGround)
+        return true;
+    return (m_u32Flags & FlagBothHeroes) && pTrio->GetCompanionCarrierGround() == m_pGround;
 }
 
 bool CKHkLifter::InZone() const

@@ -437,18 +437,16 @@ void IKHkPushPull::RunAutomaticModes()
     const float fDt = m_fDeltaTime;
     if (m_u16Flags & FlagTumble)
     {
-        if (m_u16Flags & FlagAtRest)
+        // Held, the block (re)starts its tumble every update; the tumble
+        // runs once the hero has let go.
+        if (IsHeld())
         {
-            // A tumble starts when a hero drives the block at rest.
-            if (IsHeld() && m_fForce != 0.0f)
-            {
-                m_u16Flags &= std::uint16_t(~FlagAtRest);
-                StartTumble();
-                // The tumble alone carries the block from here.
-                m_fForce = 0.0f;
-            }
+            StartTumble();
             return;
         }
+        // A tumble that has not started waits for a hero.
+        if (m_u16Flags & FlagAtRest)
+            return;
         const float fDirection = m_fTumbleDirection;
         const bool bReached = fDirection > 0.0f ? m_fTumbleTarget < m_fPrevPosition : m_fPrevPosition < m_fTumbleTarget;
         if (bReached)
@@ -503,14 +501,17 @@ void IKHkPushPull::StartTumble()
             uNearest = i;
         }
     }
-    const bool bForward = m_fForce > 0.0f;
-    // A block at the last stop driven on, or at the first driven back, has
-    // no stop to tumble to: it stays at rest.
+    // The block tumbles the way it last moved: on when its speed is
+    // positive, back otherwise.
+    const bool bForward = m_fSpeed > 0.0f;
+    // A block at the last stop moving on, or at the first moving back, has
+    // no stop to tumble to: it stays at rest, still asked to tumble.
     if (uCount == 0 || (bForward && uNearest + 1 >= uCount) || (!bForward && uNearest == 0))
     {
-        m_u16Flags = std::uint16_t((m_u16Flags & ~FlagTumble) | FlagAtRest);
+        m_u16Flags |= FlagAtRest;
         return;
     }
+    m_u16Flags &= std::uint16_t(~FlagAtRest);
     m_fTumbleTarget = rPath.GetFlagDistance(bForward ? uNearest + 1 : uNearest - 1);
     m_fTumbleDirection = bForward ? 1.0f : -1.0f;
     KV3d vScratch;
