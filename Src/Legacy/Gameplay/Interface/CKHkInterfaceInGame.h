@@ -449,6 +449,8 @@ private:
     void UpdateSpinner(float a_fDt);
     void PlacePowerNodes(float a_fX);
     void PulseStep(CSGLeaf* a_pIcon, SApproach& a_rPulse, std::uint32_t a_uBit, float a_fBase, float a_fDt);
+    // An icon pulse from its base scale to base x the pulse factor and back.
+    void StartPulse(SApproach& a_rPulse, std::uint32_t a_uBit, float a_fBase);
     void SizeBox(EText a_eText);
     void PlaceTextAndBox(EText a_eText, float a_fX, float a_fY, float a_fBoxX, float a_fBoxY);
 };

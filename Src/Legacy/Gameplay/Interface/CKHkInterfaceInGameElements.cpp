@@ -83,6 +83,12 @@ void CKHkInterfaceInGame::PulseStep(CSGLeaf* a_pIcon, SApproach& a_rPulse, std::
     KDisplayIconScale(a_pIcon, a_rPulse.m_fCurrent);
 }
 
+void CKHkInterfaceInGame::StartPulse(SApproach& a_rPulse, std::uint32_t a_uBit, float a_fBase)
+{
+    a_rPulse = {a_fBase, a_fBase * m_afCounters[CountPulseScale], m_afCounters[CountPulseSpeed]};
+    m_u32Pulses |= a_uBit;
+}
+
 // --------------------------------------------------------------- health
 
 void CKHkInterfaceInGame::LayoutHealth()
@@ -399,7 +405,8 @@ void CKHkInterfaceInGame::UpdateMoney(float a_fDt)
         else if (bCollect)
             fStart += ElementTextHeight(m_apTexts[TextCollect]);
         m_oMoneyTextY = {fStart, m_afCounters[CountMoneyBoxY], fSlide};
-        m_oMoneyIconY = {fIconOut, m_afCounters[CountMoneyIconY], fSlide};
+        // The icon comes in from the text's height (it leaves by its own).
+        m_oMoneyIconY = {fTextOut, m_afCounters[CountMoneyIconY], fSlide};
         Place();
         ShowAll(true);
         m_u32LastMoney = uMoney;
@@ -434,12 +441,8 @@ void CKHkInterfaceInGame::UpdateMoney(float a_fDt)
         if (uMoney != m_u32LastMoney)
         {
             if (bTimer)
-            {
-                m_oTimerPulse = {fBase, fBase * m_afCounters[CountPulseScale], m_afCounters[CountPulseSpeed]};
-                m_u32Pulses |= PulseTimerIcon;
-            }
-            m_oMoneyPulse = {fBase, fBase * m_afCounters[CountPulseScale], m_afCounters[CountPulseSpeed]};
-            m_u32Pulses |= PulseMoneyIcon;
+                StartPulse(m_oTimerPulse, PulseTimerIcon, m_afGeneral[GenSmallIconScale]);
+            StartPulse(m_oMoneyPulse, PulseMoneyIcon, fBase);
             m_u32LastMoney = uMoney;
         }
         if (m_u32ShownMoney != uMoney)
@@ -655,8 +658,7 @@ void CKHkInterfaceInGame::UpdateTimer(float a_fDt)
                 m_u32ShownTimer = uValue;
                 SetVariable(VarTimer, std::int32_t(uValue));
                 KDisplayShow2d(pText, true);
-                m_oTimerPulse = {fBase, fBase * m_afCounters[CountPulseScale], m_afCounters[CountPulseSpeed]};
-                m_u32Pulses |= PulseTimerIcon;
+                StartPulse(m_oTimerPulse, PulseTimerIcon, fBase);
             }
             if (ElementBelowPercent(fLeft, m_afCounters[CountTimerLowPercent], pManager->m_oDisplay.m_fTimerTotal))
             {
@@ -859,9 +861,15 @@ void CKHkInterfaceInGame::UpdateHeroPowers(float a_fDt)
             SetState(ElementHeroPowers, 3);
             return;
         }
+        // The effect plays at the frame's pace while the first hero leads,
+        // else at a twentieth of it.
         if (m_u32ShownPower >= 1 && m_u32ShownPower <= HeroPowerCount)
             if (INodeFx* pFx = m_apHeroPowerFx[m_u32ShownPower - 1])
+            {
                 pFx->m_uFlags = bFirstActive ? std::uint16_t(pFx->m_uFlags | 1u) : std::uint16_t(pFx->m_uFlags & ~1u);
+                if (!bFirstActive)
+                    KDisplayFxFrameStep(pFx, a_fDt / 20.0f);
+            }
         return;
     default:
         if (m_oHeroPowersY.Step(a_fDt))
@@ -1186,8 +1194,12 @@ void CKHkInterfaceInGame::UpdatePower(float a_fDt)
     default:
     {
         UpdatePowerShake(a_fDt);
+        // While the spinner turns the gauge only follows the counter.
         if (GetState(ElementSpinner) != 0)
+        {
+            m_u32LastPowerCounter = uCounter;
             return;
+        }
         const float fDuration2 = KDisplayAnimDuration(m_pPowerGauge2);
         const float fPowerDuration = rValues.m_fPowerDuration;
         if (pManager->m_u8StateFlags & Manager::StatePowerRefill)

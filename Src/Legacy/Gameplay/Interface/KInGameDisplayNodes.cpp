@@ -158,6 +158,12 @@ void KDisplayFxActive(INodeFx* a_pFx, bool a_bOn)
                             : std::uint16_t(a_pFx->m_uFlags & ~DisplayFxRunning);
 }
 
+void KDisplayFxFrameStep(INodeFx* a_pFx, float a_fStep)
+{
+    if (CParticlesNodeFx* pParticles = dynamic_cast<CParticlesNodeFx*>(a_pFx))
+        pParticles->SetFrameStep(a_fStep);
+}
+
 bool KDisplayFxIsActive(const INodeFx* a_pFx)
 {
     return a_pFx && (a_pFx->m_uFlags & DisplayFxRunning);

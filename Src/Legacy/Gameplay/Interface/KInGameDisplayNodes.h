@@ -42,6 +42,9 @@ void KDisplaySetSubAlpha(CSGLeaf* a_pNode, std::uint8_t a_uAlpha);
 // Node effects: started (on) or stopped (off); null-safe.
 void KDisplayFxActive(INodeFx* a_pFx, bool a_bOn);
 bool KDisplayFxIsActive(const INodeFx* a_pFx);
+// The time step a particle effect keeps while its node flag bit 0 is clear
+// (other effects have none).
+void KDisplayFxFrameStep(INodeFx* a_pFx, float a_fStep);
 
 // 2D nodes: shown or hidden, position, and the width of a box (its
 // rectangle's).

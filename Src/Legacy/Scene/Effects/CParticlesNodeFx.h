@@ -124,6 +124,8 @@ public:
     std::int32_t GetKind() const { return m_iKind; }
     std::uint8_t GetPointCount() const { return m_uPointCount; }
     float GetFrameStep() const { return m_fFrameStep; }
+    // The time step the emitter keeps while node flag bit 0 is clear.
+    void SetFrameStep(float a_fStep) { m_fFrameStep = a_fStep; }
     const std::vector<GfxVector3>& GetLocalPoints() const { return m_vLocalPoints; }
     const std::vector<GfxVector3>& GetLocalDirections() const { return m_vLocalDirections; }
     const char* GetSecondText() const { return m_acSecondText; }

@@ -1,5 +1,7 @@
 #include "KInGameDisplayTestHelpers.h"
 
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -301,5 +303,146 @@ TEST_F(KInGameDisplayElementsTest, AHealthPastTheThirtyIconsStaysOnThem)
         Frames(1);
         EXPECT_EQ(2u, m_oDisplay.GetState(Display::ElementHealth));
         EXPECT_EQ((std::set<int>{0, 5, 10, 15, 20, 25}), ShownLifeIcons()) << iHealth;
+    }
+}
+
+// The money text and icon both come in from the text's height plus 1 (the
+// icon leaves by its own height), one slide step a frame.
+TEST_F(KInGameDisplayElementsTest, TheMoneyIconComesInWithItsText)
+{
+    const float fStart = KDisplayHeight2d(m_oDisplay.m_apTexts[Display::TextMoney]) + 1.0f;
+    ASSERT_NE(KDisplayHeight(m_oDisplay.m_pMoneyIcon) + 1.0f, fStart);
+    Player().m_uMoney = 5;
+    for (int i = 0; i < 3; ++i)
+    {
+        Frames(1);
+        const float fY = fStart - float(i) * Dt;
+        EXPECT_FLOAT_EQ(fY, KDisplayPosition(m_oDisplay.m_pMoneyIcon).y) << i;
+        EXPECT_FLOAT_EQ(fY, m_oDisplay.m_apTexts[Display::TextMoney]->GetY()) << i;
+    }
+    ASSERT_TRUE(RunUntil(Display::ElementMoney, 3));
+    ASSERT_TRUE(RunUntil(Display::ElementMoney, 0));
+    EXPECT_FLOAT_EQ(KDisplayHeight(m_oDisplay.m_pMoneyIcon) + 1.0f, KDisplayPosition(m_oDisplay.m_pMoneyIcon).y);
+}
+
+// A money change while the timer runs pulses both icons, each from and back
+// to its own scale (money 0.04 to 0.06, timer 0.02 to 0.03).
+TEST_F(KInGameDisplayElementsTest, AMoneyChangePulsesTheTimerIconOnItsOwnScale)
+{
+    Player().m_fTimerLeft = 30.0f;
+    Player().m_u32TimerValue = 30;
+    m_oGame.m_oDisplay.m_fTimerTotal = 60.0f;
+    ASSERT_TRUE(RunUntil(Display::ElementTimer, 2));
+    ASSERT_TRUE(RunUntil(Display::ElementMoney, 2));
+    Player().m_uMoney = 7;
+    Frames(1);
+    std::vector<float> vTimer;
+    std::vector<float> vMoney;
+    for (int i = 0; i < 3; ++i)
+    {
+        Frames(1);
+        vTimer.push_back(KDisplayHeight(m_oDisplay.m_pTimerIcon));
+        vMoney.push_back(KDisplayHeight(m_oDisplay.m_pMoneyIcon));
+    }
+    const float aTimer[] = {0.03f, 0.02f, 0.02f};
+    const float aMoney[] = {0.06f, 0.04f, 0.04f};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(aTimer[i], vTimer[i], 1e-5f) << i;
+        EXPECT_NEAR(aMoney[i], vMoney[i], 1e-5f) << i;
+    }
+    EXPECT_EQ(0u, m_oDisplay.m_u32Pulses & (Display::PulseTimerIcon | Display::PulseMoneyIcon));
+}
+
+// The panel slides in for the first hero's held power and shows that
+// power's effect; while another hero leads, the effect loses node flag 0 and
+// plays at a twentieth of the frame (a particle effect's frame step).
+TEST_F(KInGameDisplayElementsTest, TheHeroPowerEffectSlowsWhileTheFirstHeroIsNotActive)
+{
+    m_vEffects.push_back(std::make_unique<CParticlesNodeFx>());
+    CParticlesNodeFx* pFx = static_cast<CParticlesNodeFx*>(m_vEffects.back().get());
+    m_oDisplay.m_apHeroPowerFx[1] = pFx;
+    CKGrpTrio oTrio;
+    CNode oHeld;
+    oTrio.m_pFirstHeroHeld = &oHeld;
+    oTrio.m_u8FirstHeroHeldPower = 2u << 2;
+    oTrio.m_iActiveHero = 1;
+    m_oGame.SetLevelObject(1, &oTrio);
+    struct SUnset
+    {
+        KTestTorvikGame& m_rGame;
+        ~SUnset() { m_rGame.SetLevelObject(1, nullptr); }
+    } oUnset{m_oGame};
+    for (int i = 0; i < 2; ++i)
+    {
+        Frames(1);
+        EXPECT_FLOAT_EQ(KDisplayHeight(m_oDisplay.m_pHeroPowerPanel) + 1.0f - float(i) * Dt,
+                        KDisplayPosition(m_oDisplay.m_pHeroPowerPanel).x)
+            << i;
+    }
+    EXPECT_TRUE(Shown(m_oDisplay.m_pHeroPowerPanel));
+    ASSERT_TRUE(RunUntil(Display::ElementHeroPowers, 2));
+    EXPECT_FLOAT_EQ(0.879f, KDisplayPosition(m_oDisplay.m_pHeroPowerPanel).x);
+    Frames(1);
+    for (int i = 0; i < Display::HeroPowerCount; ++i)
+        EXPECT_EQ(i == 1, Shown(m_oDisplay.m_apHeroPowerFx[i])) << i;
+    EXPECT_TRUE(pFx->IsActive());
+    EXPECT_EQ(0, pFx->m_uFlags & CParticlesNodeFx::FlagKeepTimeStep);
+    EXPECT_FLOAT_EQ(Dt / 20.0f, pFx->GetFrameStep());
+    // The first hero leads again: the effect keeps the frame's step.
+    oTrio.m_iActiveHero = 0;
+    pFx->SetFrameStep(0.5f);
+    Frames(1);
+    EXPECT_NE(0, pFx->m_uFlags & CParticlesNodeFx::FlagKeepTimeStep);
+    EXPECT_FLOAT_EQ(0.5f, pFx->GetFrameStep());
+    // It lets go: the panel leaves and hides.
+    oTrio.m_pFirstHeroHeld = nullptr;
+    ASSERT_TRUE(RunUntil(Display::ElementHeroPowers, 0));
+    EXPECT_FALSE(Shown(m_oDisplay.m_pHeroPowerPanel));
+}
+
+// Reaching the full threshold at once enters the power mode; while the
+// spinner turns the gauge follows the manager's counter and nothing else:
+// the second gauge stays full.
+TEST_F(KInGameDisplayElementsTest, WhileTheSpinnerTurnsThePowerGaugeOnlyFollowsTheCounter)
+{
+    KTorvikDisplayValues& rValues = m_oGame.m_oDisplay;
+    rValues.m_au8PowerLevels[0] = 3;
+    rValues.m_au8PowerLevels[1] = 6;
+    rValues.m_au8PowerLevels[2] = 9;
+    rValues.m_fPowerDuration = 4.0f;
+    rValues.m_u32PowerCounter = 9;
+    ASSERT_TRUE(RunUntil(Display::ElementPower, Display::PowerMode));
+    EXPECT_EQ(0u, m_oDisplay.m_u32LastPowerCounter);
+    ASSERT_EQ(2u, m_oDisplay.GetState(Display::ElementSpinner));
+    for (std::uint32_t uCounter : {9u, 4u, 0u})
+    {
+        rValues.m_u32PowerCounter = uCounter;
+        Frames(1);
+        EXPECT_EQ(uCounter, m_oDisplay.m_u32LastPowerCounter);
+        EXPECT_FLOAT_EQ(3.0f, m_oDisplay.m_pPowerGauge2->m_fAnimationTime) << uCounter;
+        EXPECT_EQ(Display::PowerMode, m_oDisplay.GetState(Display::ElementPower));
+    }
+}
+
+// Each time the gauge comes in, its frame and both gauges show (the gauge
+// leaves hidden after its hold time).
+TEST_F(KInGameDisplayElementsTest, ThePowerGaugeComesBackWithItsFrame)
+{
+    m_oGame.m_oDisplay.m_au8PowerLevels[0] = 3;
+    m_oGame.m_oDisplay.m_au8PowerLevels[1] = 6;
+    m_oGame.m_oDisplay.m_au8PowerLevels[2] = 9;
+    for (std::uint32_t uCounter : {1u, 2u})
+    {
+        m_oGame.m_oDisplay.m_u32PowerCounter = uCounter;
+        Frames(1);
+        EXPECT_EQ(Display::PowerSlidingIn, m_oDisplay.GetState(Display::ElementPower)) << uCounter;
+        for (const CSGLeaf* pNode : {static_cast<const CSGLeaf*>(m_oDisplay.m_pPowerFrame),
+                                     static_cast<const CSGLeaf*>(m_oDisplay.m_pPowerGauge),
+                                     static_cast<const CSGLeaf*>(m_oDisplay.m_pPowerGauge2)})
+            EXPECT_TRUE(Shown(pNode)) << uCounter;
+        m_oGame.m_oDisplay.m_u32PowerCounter = 0;
+        ASSERT_TRUE(RunUntil(Display::ElementPower, Display::PowerHidden));
+        EXPECT_FALSE(Shown(m_oDisplay.m_pPowerFrame));
     }
 }

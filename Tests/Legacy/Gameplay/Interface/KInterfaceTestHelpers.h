@@ -60,6 +60,7 @@ class KTestTorvikGame : public CKTorvikGameManager
 public:
     using IKGameManager::m_i32SavedLanguage;
     using IKGameManager::m_i32NumLevel;
+    void SetLevelObject(int a_iIndex, IKBaseClass* a_pObject) { m_apLevelObjects[a_iIndex] = a_pObject; }
     void NewGame() override
     {
         KRecordCall("Game.NewGame");
