@@ -14,8 +14,6 @@
 #include "Legacy/Scene/Ui2d/CContainer2d.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
-#include "Legacy/Services/Sound/CKSoundManager.h"
-#include "Legacy/Services/Sound/CSSoundObject.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -161,11 +159,7 @@ void CKHkInterfaceGallery::ShowPicture()
 
 void CKHkInterfaceGallery::PlayGallerySound(std::uint8_t a_uIndex)
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pSounds = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
-    CSSoundObject* pObject = m_pGallerySounds ? m_pGallerySounds->GetObject(a_uIndex) : nullptr;
-    if (pSounds && pObject && !pObject->IsPlaying())
-        pSounds->PlaySound(pObject, false, 0.0f, false, 1.0f);
+    KPlayListSoundUnlessPlaying(m_pGallerySounds, a_uIndex);
 }
 
 void CKHkInterfaceGallery::CloseConfirmation()

@@ -1,17 +1,16 @@
 #include "Legacy/Gameplay/Interface/CKHkInterfaceMain.h"
 
 #include "Legacy/Core/CKTClassRegistration.h"
-#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Cinematics/CKCinematicScene.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Interface/KInterfaceHelpers.h"
 #include "Legacy/Gameplay/Interface/KInterfaceLinks.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Scene/Ui2d/CContainer2d.h"
 #include "Legacy/Scene/Ui2d/IKButton2d.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
-#include "Legacy/Services/Sound/CKSoundManager.h"
 
 namespace
 {
@@ -238,11 +237,7 @@ void CKHkInterfaceMain::UpdateTitle(IKTime* a_pTime)
 
 void CKHkInterfaceMain::PlayTitleJingle()
 {
-    const CKYellowPages* pPages = oGetLegacyYellowPages();
-    auto* pSounds = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
-    CSSoundObject* pJingle = m_pTitleSounds ? m_pTitleSounds->GetObject(0) : nullptr;
-    if (pSounds && pJingle && !pSounds->UpdateSoundObject(pJingle))
-        pSounds->PlaySound(pJingle, false, 0.0f, false, 1.0f);
+    KPlayListSoundUnlessPlaying(m_pTitleSounds, 0);
 }
 
 void CKHkInterfaceMain::UpdateMenu(CContainer2d* a_pMenu)

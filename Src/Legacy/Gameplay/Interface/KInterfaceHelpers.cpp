@@ -6,6 +6,8 @@
 #include "Legacy/Graphics/Core/GfxValueTypes.h"
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 
 IKText2d* KTextOf(IKNode2d* a_pNode)
 {
@@ -50,4 +52,13 @@ std::uint32_t KStepPulse(KColorMover& a_rFader, std::uint32_t a_uColourA, std::u
     else if (uColour == a_uColourB)
         a_rFader.m_uTarget = a_uColourA;
     return uColour;
+}
+
+void KPlayListSoundUnlessPlaying(CKSoundDictionaryID* a_pList, std::uint32_t a_uIndex)
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    auto* pSounds = pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+    CSSoundObject* pObject = a_pList ? a_pList->GetObject(a_uIndex) : nullptr;
+    if (pSounds && pObject && !pSounds->UpdateSoundObject(pObject))
+        pSounds->PlaySound(pObject, false, 0.0f, false, 1.0f);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CKInput;
+class CKSoundDictionaryID;
 class CLocManager;
 struct GfxRGBA;
 struct KColorMover;
@@ -99,3 +100,9 @@ std::uint32_t KColourWord(const GfxRGBA& a_rColour);
 // its target and, once it holds one of the two, turns towards the other.
 // Answers the colour it holds.
 std::uint32_t KStepPulse(KColorMover& a_rFader, std::uint32_t a_uColourA, std::uint32_t a_uColourB, float a_fDt);
+
+// Sound a_uIndex of a screen's sound list, first refreshed from the sound
+// routing (a sound that has ended no longer counts as playing), then started
+// at pitch 1.0 unless it still plays; nothing without the registry's sound
+// module or that sound.
+void KPlayListSoundUnlessPlaying(CKSoundDictionaryID* a_pList, std::uint32_t a_uIndex);

@@ -196,10 +196,22 @@ TEST_F(CKHkInterfaceGalleryTest, TheMoneyCounterCountsDownByATenthAndOne)
     ASSERT_GE(vShown.size(), 9u);
     EXPECT_EQ((std::vector<std::int32_t>{989, 980, 971, 963, 956, 950}), std::vector<std::int32_t>(vShown.begin(), vShown.begin() + 6));
     EXPECT_EQ((std::vector<std::int32_t>{902, 901, 900}), std::vector<std::int32_t>(vShown.end() - 3, vShown.end()));
-    // The tick plays once while it keeps playing.
+    // The tick plays once while it keeps playing; each frame asks the
+    // routing first whether it still does.
     EXPECT_EQ((std::vector<std::string>{"Start 12"}), Sounds());
     Frame();
     EXPECT_EQ(900, m_oLoc.GetVariable(GalleryMoneyVariable));
+    // Once it has ended, the next count plays it again.
+    KSoundRecordingRouting::s_sFinished.insert(0x12);
+    m_oLoc.SetVariable(GalleryMoneyVariable, 905);
+    KSoundRecordingRouting::Take();
+    Frame();
+    EXPECT_EQ(904, m_oLoc.GetVariable(GalleryMoneyVariable));
+    const std::vector<std::string> vTick = KSoundRecordingRouting::Take();
+    const auto itUpdate = std::find(vTick.begin(), vTick.end(), "Update 12");
+    ASSERT_NE(vTick.end(), itUpdate);
+    EXPECT_NE(vTick.end(), std::find_if(itUpdate, vTick.end(), [](const std::string& r) { return r.rfind("Start 12", 0) == 0; }));
+    KSoundRecordingRouting::s_sFinished.clear();
     // Shown below the money: it takes the money.
     m_oLoc.SetVariable(GalleryMoneyVariable, 50);
     Frame();
@@ -268,8 +280,8 @@ TEST_F(CKHkInterfaceGalleryTest, ValidationNeedsTheMoneyAndAVariantLeft)
         EXPECT_EQ(c.m_bConfirm ? 1 : 0, m_oGallery.GetConfirmMode());
         EXPECT_EQ(c.m_bConfirm, ConfirmShown());
         EXPECT_EQ((std::vector<std::string>{c.m_bConfirm ? "Start 1" : "Start 11"}), Sounds());
+        // The refusal ends: the next one plays it again.
         KSoundRecordingRouting::s_sFinished.insert(0x11);
-        m_oGallerySounds.GetObject(1)->m_uFlags &= ~CSSoundObject::FlagPlaying;
         m_oGallery.SetConfirmMode(0);
         m_oGroup.SetCurrentScreen(0);
     }
