@@ -1,4 +1,5 @@
 #include "KBonusTestHelpers.h"
+#include "KFireTestHelpers.h"
 #include "KMecaTestHelpers.h"
 
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
@@ -24,18 +25,6 @@ namespace
 struct KTorchEventsDeleter
 {
     void operator()(IKBaseClass* a_p) const { oGetLegacyFactory()->Destroy(a_p); }
-};
-
-// A heroes' group that records the messages it is sent.
-class KTorchTrio : public CKGrpTrio
-{
-public:
-    int OnMessage(int a_iMessage, void* a_pParameter) override
-    {
-        m_vMessages.emplace_back(a_iMessage, a_pParameter);
-        return 1;
-    }
-    std::vector<std::pair<int, void*>> m_vMessages;
 };
 
 // A torch on a node lying at (3, 0, 0) under a parent branch at (1, 0, 0),
@@ -193,7 +182,7 @@ protected:
     };
     std::unique_ptr<SNodes> m_pNodes;
     CKGrpMecaCpntTorvik m_oCpnt;
-    KTorchTrio m_oTrio;
+    KFireTrio m_oTrio;
     KBonusLeader m_oLeader;
 };
 } // namespace

@@ -9,6 +9,7 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -184,11 +185,8 @@ int CKHkActivator::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind == KSaveCheckpoint)
     {
         std::uint8_t uState = 0;
-        if (!KReadValue(a_pFile, uState))
+        if (!KReadSavedState(a_pFile, this, StateCount, uState))
             return 0;
-        // A state this class does not have is a damaged save.
-        if (uState >= StateCount)
-            return KFrameworkReport(this, "saved state out of range"), 0;
         SetState(uState);
         return 1;
     }

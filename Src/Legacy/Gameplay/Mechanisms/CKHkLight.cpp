@@ -5,6 +5,7 @@
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Gameplay/Water/KWaterShared.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/Textures/GfxTexture.h"
@@ -162,12 +163,10 @@ int CKHkLight::Load(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind == KSaveCheckpoint)
     {
-        std::uint8_t uState = 0;
-        if (!KReadValue(a_pFile, uState))
-            return 0;
         // The two state bits hold every value of a byte this class wrote.
-        if (uState >= StateCount)
-            return KFrameworkReport(this, "saved state out of range"), 0;
+        std::uint8_t uState = 0;
+        if (!KReadSavedState(a_pFile, this, StateCount, uState))
+            return 0;
         SetLightState(uState);
         return 1;
     }

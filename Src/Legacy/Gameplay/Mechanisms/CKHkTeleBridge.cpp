@@ -351,11 +351,8 @@ int CKHkTeleBridge::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind == KSaveCheckpoint)
     {
         std::uint8_t uState = 0;
-        if (!KReadValue(a_pFile, uState))
+        if (!KReadSavedState(a_pFile, this, StateCount, uState))
             return 0;
-        // A state the bridge does not have is a damaged save.
-        if (uState >= StateCount)
-            return KFrameworkReport(this, "saved state out of range"), 0;
         SetState(uState);
         return 1;
     }

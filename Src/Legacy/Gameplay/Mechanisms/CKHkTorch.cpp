@@ -7,6 +7,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaSwitchParts.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaSoundLoops.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -116,7 +117,7 @@ int CKHkTorch::Load(IKFile* a_pFile, int a_iKind)
     if (a_iKind == KSaveCheckpoint)
     {
         std::uint8_t uState = 0;
-        if (a_pFile->ReadValues(&uState, 1, 1) != 1 || uState > StateGone)
+        if (!KReadSavedState(a_pFile, this, StateGone + 1, uState))
             return 0;
         m_u8Flags = std::uint8_t(m_u8Flags & ~(StateMask | LevelMask));
         SetState(uState);

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLevelSectors.h"
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -67,6 +68,17 @@ void KMecaGroundFollow(CDynamicGround* a_pGround, CSGMovable* a_pNode)
         GfxMatrixSetIdentity(&a_pGround->m_oWorldToLocal);
     }
     KMecaGroundsChanged();
+}
+
+bool KReadSavedState(IKFile* a_pFile, IKBaseClass* a_pOwner, int a_iStateCount, std::uint8_t& a_rState)
+{
+    std::uint8_t uState = 0;
+    if (a_pFile->ReadValues(&uState, 1, 1) != 1)
+        return false;
+    if (uState >= a_iStateCount)
+        return KFrameworkReport(a_pOwner, "saved state out of range"), false;
+    a_rState = uState;
+    return true;
 }
 
 bool KMecaCollisionOn(const IKBaseClass* a_pObject)

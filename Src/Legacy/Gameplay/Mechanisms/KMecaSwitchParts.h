@@ -27,6 +27,10 @@ void KMecaGroundsChanged();
 // matrix and its inverse, and its box follows (identity without a frame);
 // then KMecaGroundsChanged. Nothing for no ground.
 void KMecaGroundFollow(CDynamicGround* a_pGround, CSGMovable* a_pNode);
+// A save image's state byte: false when the file ends first, and false
+// (reported as a damaged save) for a state of a_iStateCount or more, a state
+// the class does not have. a_rState is set only when it answers true.
+bool KReadSavedState(IKFile* a_pFile, IKBaseClass* a_pOwner, int a_iStateCount, std::uint8_t& a_rState);
 // Whether the object is switched on (false for null).
 bool KMecaCollisionOn(const IKBaseClass* a_pObject);
 
