@@ -2,6 +2,8 @@
 
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
+#include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 
 #include <utility>
@@ -44,6 +46,16 @@ void CKSrvDovizivo::SetSequences(std::vector<CKZadude*> a_vSequences)
 CKZadude* CKSrvDovizivo::GetSequence(int a_iIndex) const
 {
     return a_iIndex >= 0 && a_iIndex < int(m_vSequences.size()) ? m_vSequences[std::size_t(a_iIndex)] : nullptr;
+}
+
+IKNode2d* CKSrvDovizivo::GetCurrentTextNode() const
+{
+    const CKZadude* pSequence = GetCurrent();
+    const CManager2d* pManager = KGetManager2d();
+    const CScene2d* pList = pManager ? pManager->GetMainScene() : nullptr;
+    if (!pSequence || !pList || pSequence->m_uCurrentLine == LineOver)
+        return nullptr;
+    return pList->GetNode2dAt(pSequence->m_uCurrentLine);
 }
 
 bool CKSrvDovizivo::StartSequence(int a_iSequence)

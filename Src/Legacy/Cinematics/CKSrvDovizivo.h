@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+class IKNode2d;
 struct CKZadude;
 
 // The sequence service (1, 10; class words 641, 1, 1022, 12) in its least
@@ -48,6 +49,10 @@ public:
     CKZadude* GetSequence(int a_iIndex) const;
     int GetCurrentSequence() const { return m_iCurrent; }
     CKZadude* GetCurrent() const { return GetSequence(m_iCurrent); }
+    // The current line's text: the node of the 2D manager's main list at
+    // the line's index; null when no sequence runs, it is over or the list
+    // is shorter.
+    IKNode2d* GetCurrentTextNode() const;
     // Sequence n becomes current from its first line; an index naming no
     // sequence changes nothing (false).
     bool StartSequence(int a_iSequence);

@@ -3,6 +3,8 @@
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
+#include "Legacy/Scene/Ui2d/IKText2d.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +116,31 @@ TEST(KCinematicServicesTest, SequencesStartStopAndResetByValidIndexOnly)
     EXPECT_EQ(0, pService->GetSequenceCount());
     pService.reset();
     EXPECT_EQ(nullptr, KGetSequenceService());
+}
+
+TEST(KCinematicServicesTest, TheCurrentLinesTextIsTheMainListsNodeAtTheLineIndex)
+{
+    oRestoreLegacyCore();
+    auto pService = std::make_unique<CKSrvDovizivo>();
+    CManager2d oManager;
+    CScene2d oList;
+    CText2d aTexts[2];
+    for (CText2d& r : aTexts)
+        ASSERT_GE(oList.AppendNode2d(&r), 0);
+    CKZadude oSequence;
+    oSequence.m_uLineCount = 3;
+    pService->SetSequences({&oSequence});
+    ASSERT_TRUE(pService->StartSequence(0));
+    EXPECT_EQ(nullptr, pService->GetCurrentTextNode()); // no 2D manager
+    oManager.SetScenes(&oList, nullptr, nullptr);
+    oGetLegacyYellowPages()->SetManager2d(&oManager);
+    EXPECT_EQ(&aTexts[0], pService->GetCurrentTextNode());
+    oSequence.m_uCurrentLine = 1;
+    EXPECT_EQ(&aTexts[1], pService->GetCurrentTextNode());
+    oSequence.m_uCurrentLine = 2; // the list is shorter
+    EXPECT_EQ(nullptr, pService->GetCurrentTextNode());
+    pService->StopSequence();
+    EXPECT_EQ(nullptr, pService->GetCurrentTextNode());
+    oGetLegacyYellowPages()->SetManager2d(nullptr);
+    oManager.SetScenes(nullptr, nullptr, nullptr);
 }

@@ -924,6 +924,8 @@ void CKHkClueMan::OnPause()
 {
     if (!(m_u8Flags & ADialogue))
         return;
+    if (const CKSrvDovizivo* pSequences = KGetSequenceService())
+        CKHkInterfaceBase::HideNode(pSequences->GetCurrentTextNode());
     KDialogueWindowBit(0, false);
     ShowPanel(false);
 }
@@ -932,6 +934,8 @@ void CKHkClueMan::OnResume()
 {
     if (!(m_u8Flags & ADialogue))
         return;
+    if (const CKSrvDovizivo* pSequences = KGetSequenceService())
+        CKHkInterfaceBase::ShowNode(pSequences->GetCurrentTextNode());
     KDialogueWindowBit(0, true);
     ShowPanel(true);
 }

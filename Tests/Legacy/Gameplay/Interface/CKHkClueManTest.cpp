@@ -8,6 +8,9 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Ui2d/CBillboard2d.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
+#include "Legacy/Scene/Ui2d/IKText2d.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 
 #include "../KCharacterTestHelpers.h"
@@ -86,12 +89,16 @@ protected:
         m_pSequences->SetSequences({&m_aSequences[0], &m_aSequences[1], &m_aSequences[2]});
         m_pPlayer = m_oGame.GetCurrentPlayer();
         ASSERT_NE(m_pPlayer, nullptr);
+        m_oManager2d.SetScenes(&m_oMainList, nullptr, nullptr);
+        oGetLegacyYellowPages()->SetManager2d(&m_oManager2d);
         Configure(m_oClue);
         KTakeRecordedCalls();
     }
     void TearDown() override
     {
         m_pSequences.reset();
+        oGetLegacyYellowPages()->SetManager2d(nullptr);
+        m_oManager2d.SetScenes(nullptr, nullptr, nullptr);
         m_oMecaGroup.m_apCpnt[0] = nullptr;
         m_oHero.m_pNode = nullptr;
         m_oLeader.m_pNode = nullptr;
@@ -170,6 +177,12 @@ protected:
     CKZadude m_aSequences[3];
     std::unique_ptr<CKSrvDovizivo> m_pSequences;
     CKTorvikPlayer* m_pPlayer = nullptr;
+    // The 2D manager's main list; the sequences' line texts and the panel.
+    CManager2d m_oManager2d;
+    CScene2d m_oMainList;
+    CText2d m_aLineTexts[3];
+    CBillboard2d m_oPicture;
+    CText2d m_oPanelText;
     CKHkClueMan m_oClue;
 };
 } // namespace
@@ -299,6 +312,38 @@ TEST_F(KClueManTest, TheShownDialogueStartsWithTheFirstLineOfTheTableThisMeeting
         // The activity is chosen when the dialogue runs, not here.
         EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Talk) << r.m_pName;
     }
+}
+
+TEST_F(KClueManTest, APauseHidesTheCurrentLinesTextTheDialogueWindowAndThePanelAndResumeShowsThem)
+{
+    for (CText2d& r : m_aLineTexts)
+    {
+        ASSERT_GE(m_oMainList.AppendNode2d(&r), 0);
+        r.Show();
+    }
+    m_oClue.m_pPicture = &m_oPicture;
+    m_oClue.m_pText = &m_oPanelText;
+    // Without a dialogue a pause changes nothing.
+    m_oClue.OnPause();
+    EXPECT_TRUE(KTakeRecordedCalls().empty());
+    EXPECT_TRUE(m_aLineTexts[0].IsVisible());
+    Meet(m_oClue);
+    m_aSequences[0].m_uCurrentLine = 1;
+    Frames(m_oClue, 1);
+    ASSERT_TRUE(m_oPicture.IsVisible() && m_oPanelText.IsVisible());
+    KTakeRecordedCalls();
+    m_oClue.OnPause();
+    EXPECT_TRUE(Has(KTakeRecordedCalls(), "FrontEnd.DialogueBit(0,0)"));
+    EXPECT_TRUE(m_aLineTexts[0].IsVisible());
+    EXPECT_FALSE(m_aLineTexts[1].IsVisible());
+    EXPECT_TRUE(m_aLineTexts[2].IsVisible());
+    EXPECT_FALSE(m_oPicture.IsVisible());
+    EXPECT_FALSE(m_oPanelText.IsVisible());
+    m_oClue.OnResume();
+    EXPECT_TRUE(Has(KTakeRecordedCalls(), "FrontEnd.DialogueBit(0,1)"));
+    EXPECT_TRUE(m_aLineTexts[1].IsVisible());
+    EXPECT_TRUE(m_oPicture.IsVisible());
+    EXPECT_TRUE(m_oPanelText.IsVisible());
 }
 
 TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
