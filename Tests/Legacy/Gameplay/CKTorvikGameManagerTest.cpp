@@ -410,10 +410,18 @@ TEST_F(CKTorvikGameManagerTest, TheRespawnPointAndOutfitsComeFromTheHeroesAndThe
     m_oManager.SetHeroes(&oTrio);
     EXPECT_EQ(5.0f, m_oManager.GetRespawnPoint().y);
     EXPECT_EQ(&oTrio, m_oManager.GetHeroesGroup());
-    m_oManager.SetHeroSkins(0x0Bu); // first hero 3, second 2
+    // The outfits are the current player record's (bits 0-3 of its word),
+    // not the game's hero-skin byte.
+    Player().m_uProgressA = 0xF0u | 0x0Bu; // first hero 3, second 2
+    m_oManager.SetHeroSkins(0x05u);
     EXPECT_EQ(3, m_oManager.GetChosenOutfit(0));
     EXPECT_EQ(2, m_oManager.GetChosenOutfit(1));
     EXPECT_EQ(0, m_oManager.GetChosenOutfit(2));
+    EXPECT_EQ(0, m_oManager.GetChosenOutfit(-1));
+    Player().SetChosenOutfit(1, 1);
+    Player().SetChosenOutfit(2, 3); // no such hero: nothing
+    EXPECT_EQ(0xF0u | 0x07u, Player().m_uProgressA);
+    m_oManager.SetHeroSkins(0);
     m_oManager.SetHeroes(nullptr);
 }
 

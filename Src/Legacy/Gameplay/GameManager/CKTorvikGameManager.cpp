@@ -688,7 +688,8 @@ KV3d CKTorvikGameManager::GetRespawnPoint() const
 
 int CKTorvikGameManager::GetChosenOutfit(int a_iWhich) const
 {
-    return GetHeroSkin(a_iWhich);
+    const CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    return pPlayer ? pPlayer->GetChosenOutfit(a_iWhich) : 0;
 }
 
 int CKTorvikGameManager::GetCurrentScreenId() const

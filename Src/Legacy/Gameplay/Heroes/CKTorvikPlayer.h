@@ -57,6 +57,24 @@ public:
         return IsLevelDone(m_uCheckpointsReached, a_iChapter, a_iLevel);
     }
 
+    // The heroes' chosen outfits (0-3 each) in progress word A: the first
+    // hero's in bits 0-1, the second's in bits 2-3; the other bits are left
+    // alone. Any other hero answers 0 and changes nothing.
+    static constexpr int OutfitHeroCount = 2;
+    int GetChosenOutfit(int a_iHero) const
+    {
+        return a_iHero >= 0 && a_iHero < OutfitHeroCount ? int(m_uProgressA >> (2 * a_iHero) & 3u) : 0;
+    }
+    void SetChosenOutfit(int a_iHero, int a_iOutfit)
+    {
+        if (a_iHero < 0 || a_iHero >= OutfitHeroCount)
+            return;
+        const unsigned uShift = 2u * unsigned(a_iHero);
+        m_uProgressA = (m_uProgressA & ~(3u << uShift)) | (std::uint32_t(a_iOutfit) & 3u) << uShift;
+    }
+
+    // Bits 0-3 the chosen outfits, bits 4-7 four flags (kept with the
+    // progress, cleared by a new game).
     std::uint32_t m_uProgressA = 0;
     std::uint32_t m_uProgressB = 0;
     // Chapter index c's state in bits 2c + 3 and 2c + 4 (0 closed, 1 open,

@@ -201,7 +201,7 @@ void CKHkInterfaceCloth::Enter()
     CKTorvikPlayer* pPlayer = ClothPlayer();
     SetActiveHero(0);
     for (int h = 0; h < HeroCount; ++h)
-        SetOutfit(h, pManager ? pManager->GetHeroSkin(h) : 0);
+        SetOutfit(h, pPlayer ? pPlayer->GetChosenOutfit(h) : 0);
     // A newly won outfit is pre-selected; the flags are consumed.
     for (int k = 0; k < OutfitCount; ++k)
         for (int h = 0; h < HeroCount; ++h)
@@ -355,8 +355,9 @@ void CKHkInterfaceCloth::UpdateInput()
         if (IsPressed(ActionValidate))
         {
             PlayFrontEndSound(1);
-            if (CKTorvikGameManager* pManager = GetGameManager())
-                pManager->SetHeroSkins(std::uint8_t(GetOutfit(0) | GetOutfit(1) << 2));
+            if (CKTorvikPlayer* pPlayer = ClothPlayer())
+                for (int h = 0; h < HeroCount; ++h)
+                    pPlayer->SetChosenOutfit(h, GetOutfit(h));
             SendBack();
         }
     }

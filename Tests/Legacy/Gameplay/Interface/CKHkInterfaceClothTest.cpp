@@ -115,7 +115,7 @@ TEST_F(CKHkInterfaceClothTest, OutfitsAreWonByTheLaurelsOfTheirChapter)
 
 TEST_F(CKHkInterfaceClothTest, UpAndDownCycleTheActiveHerosOutfitAndThePromptFollowsTheUnlocks)
 {
-    m_oGame.SetHeroSkins(0);
+    m_pPlayer->m_uProgressA = 0;
     Open();
     EXPECT_EQ((std::vector<int>{0, 0}), ShownOutfits());
     EXPECT_EQ(0, m_oCloth.GetActiveHero());
@@ -151,14 +151,16 @@ TEST_F(CKHkInterfaceClothTest, ValidateStoresBothOutfitsAndBackStoresNothing)
     for (bool bValidate : {false, true})
     {
         SCOPED_TRACE(bValidate);
-        m_oGame.SetHeroSkins(0);
+        // The player record's word: both outfits 0 and its four flags set.
+        m_pPlayer->m_uProgressA = 0xF0;
         Open();
         Frame({CKHkInterfaceBase::ActionDown});
         Sounds();
         Frame({bValidate ? CKHkInterfaceBase::ActionValidate : CKHkInterfaceBase::ActionBack});
         EXPECT_EQ(0, m_oGroup.GetCurrentScreen());
-        EXPECT_EQ(bValidate ? 1 : 0, m_oGame.GetHeroSkin(0));
-        EXPECT_EQ(0, m_oGame.GetHeroSkin(1));
+        EXPECT_EQ(bValidate ? 0xF1u : 0xF0u, m_pPlayer->m_uProgressA);
+        EXPECT_EQ(bValidate ? 1 : 0, m_oGame.GetChosenOutfit(0));
+        EXPECT_EQ(0, m_oGame.GetChosenOutfit(1));
         EXPECT_EQ((std::vector<std::string>{bValidate ? "Start 1" : "Start 2"}), Sounds());
         // Left: the models, the cloth node and the turntable hide.
         EXPECT_EQ((std::vector<int>{-1, -1}), ShownOutfits());
@@ -166,17 +168,17 @@ TEST_F(CKHkInterfaceClothTest, ValidateStoresBothOutfitsAndBackStoresNothing)
         EXPECT_TRUE(m_oTurntable.m_uFlags & CSGLeaf::FlagHidden);
     }
     // A locked choice cannot be validated.
-    m_oGame.SetHeroSkins(0);
+    m_pPlayer->m_uProgressA = 0;
     Open();
     Frame({CKHkInterfaceBase::ActionUp}); // outfit 3: chapter 5, no laurels
     Frame({CKHkInterfaceBase::ActionValidate});
     EXPECT_EQ(CKHkInterfaceBase::ScreenCloth, m_oGroup.GetCurrentScreen());
-    EXPECT_EQ(0, m_oGame.GetHeroSkin(0));
+    EXPECT_EQ(0u, m_pPlayer->m_uProgressA);
 }
 
 TEST_F(CKHkInterfaceClothTest, ANewlyWonOutfitIsPreselectedAndItsFlagConsumed)
 {
-    m_oGame.SetHeroSkins(1 | 2 << 2); // stored: outfits 1 and 2
+    m_pPlayer->m_uProgressA = 1 | 2 << 2; // stored: outfits 1 and 2
     const struct
     {
         int m_iChapter;
@@ -254,7 +256,7 @@ TEST_F(CKHkInterfaceClothTest, TheLaurelTextsShowTheActiveOutfitsChapterOnceItIs
 {
     m_pPlayer->m_au8ChapterLaurels[2] = 7;
     m_oLoc.SetVariable(2, 12); // chapter 3 needs 12
-    m_oGame.SetHeroSkins(2);   // the first hero's outfit 2: chapter 3
+    m_pPlayer->m_uProgressA = 2; // the first hero's outfit 2: chapter 3
     for (int iProgress : {0, 1})
     {
         SCOPED_TRACE(iProgress);
