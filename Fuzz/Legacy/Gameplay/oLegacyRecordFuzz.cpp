@@ -20,7 +20,9 @@
 // (spawned, thrown, attracted, placed and updated a few frames); the water
 // surfaces, falls and pool (KWaterFuzz.h); the doors, the ashtray, pressure
 // plates and telescopic bridges (KDoorFuzz.h); hearths, torches, water jets
-// and the wind (started, sent their messages, run a few frames, stopped).
+// and the wind (started, sent their messages, run a few frames, stopped);
+// the lifts, rolling stones, light pillars, bumpers, turnstiles,
+// drawbridges and rotary beams (sent their messages, run a few frames).
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
@@ -63,15 +65,19 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpCatapult.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkBumper.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkDrawbridge.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLifter.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkLightPillar.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkRollingStone.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkRotaryBeam.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkTurnstile.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKGrpFrontEnd.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/CKBundle.h"
 #include "Legacy/Services/KServiceRecord.h"
 
@@ -239,7 +245,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 77},  {2, 169},
                                          {2, 21},  {2, 111},
                                          {2, 31},  {3, 21},  {4, 10},  {4, 54},  {2, 130},
-                                         {2, 108}};
+                                         {2, 108},
+                                         {2, 45},  {2, 34},  {2, 57}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -618,6 +625,57 @@ void FuzzRunMovers(IKSerializable* a_pObject)
         pBumper->OnMessage(0x5196, nullptr);
         for (int i = 0; i < 3; ++i)
             pBumper->Update(&oTime);
+    }
+    if (auto* pTurnstile = dynamic_cast<CKHkTurnstile*>(a_pObject))
+    {
+        pTurnstile->OnStart();
+        pTurnstile->Activate();
+        CSCollisionPair oPair;
+        oPair.m_pFirst = pTurnstile->m_pCollision;
+        oPair.m_pSecond = dynamic_cast<IKBoundingVolume*>(FuzzAnswer(KMakeObjectRef(11, 14, 1)));
+        CSPairContactLink oLink;
+        oLink.m_pPair = &oPair;
+        pTurnstile->OnMessage(0x0300, &oLink);
+        CSProjectileContactLink oHit;
+        pTurnstile->OnMessage(0x0301, &oHit);
+        float afOut[4] = {};
+        for (int iMessage : {0x0906, 0x0996})
+            pTurnstile->OnMessage(iMessage, afOut);
+        for (int i = 0; i < 3; ++i)
+            pTurnstile->Update(&oTime);
+        pTurnstile->OnSelected();
+        pTurnstile->OnMessage(0x0300, &oLink);
+        pTurnstile->OnDeselected();
+        pTurnstile->Update(&oTime);
+        pTurnstile->Deactivate();
+    }
+    if (auto* pBridge = dynamic_cast<CKHkDrawbridge*>(a_pObject))
+    {
+        pBridge->Activate();
+        for (int iMessage : {0x0999, 0x0997, 0x0998, 0x0996})
+        {
+            pBridge->OnMessage(iMessage, nullptr);
+            pBridge->Update(&oTime);
+        }
+        pBridge->OnMessage(0x0998, nullptr);
+        for (int i = 0; i < 3; ++i)
+            pBridge->Update(&oTime);
+    }
+    if (auto* pBeam = dynamic_cast<CKHkRotaryBeam*>(a_pObject))
+    {
+        pBeam->OnStart();
+        pBeam->Activate();
+        for (int iMessage : {0x0903, 0x0903, 0x0902, 0x0901, 0x0C04})
+        {
+            pBeam->OnMessage(iMessage, nullptr);
+            pBeam->Update(&oTime);
+        }
+        pBeam->OnMessage(0x0C05, pBeam);
+        for (int i = 0; i < 3; ++i)
+            pBeam->Update(&oTime);
+        pBeam->OnMessage(0x0C05, nullptr);
+        pBeam->Update(&oTime);
+        pBeam->Deactivate();
     }
 }
 

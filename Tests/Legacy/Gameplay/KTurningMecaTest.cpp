@@ -327,6 +327,21 @@ TEST_F(KDrawbridgeTest, TheRecordPutsTheDeckAtTheFirstAngleAndTheSaveStateKeepsA
     const std::vector<std::uint8_t> vRecord = oLegacyDrawbridgeData(m_oRecord);
     EXPECT_EQ(std::size_t(IKHook::RecordSize + CKHkDrawbridge::RecordSize), vRecord.size());
     ExpectCutsFail<CKHkDrawbridge>(vRecord, CKHkDrawbridge::RecordSize);
+    // The level record keeps its fields; the deck's angle, whatever the
+    // run turned it to, goes out as the load sets it (the first angle), so
+    // that what is saved loads and saves the same.
+    CKHkDrawbridge oRun;
+    ASSERT_EQ(1, LoadRecord(oRun, vRecord));
+    oRun.OnMessage(0x0999, nullptr);
+    for (int i = 0; i < 5; ++i)
+        oRun.Update(Step());
+    ASSERT_GT(oRun.m_fAngle, 0.0f);
+    oSLegacyDrawbridgeRecord oSaved = m_oRecord;
+    oSaved.m_fAngle = m_oRecord.m_fAngleA;
+    ExpectSavedAsBuilt(oRun, oLegacyDrawbridgeData(oSaved));
+    CKHkDrawbridge oLevelCopy;
+    ASSERT_EQ(1, LoadRecord(oLevelCopy, oLegacyDrawbridgeData(oSaved)));
+    ExpectSavedAsBuilt(oLevelCopy, oLegacyDrawbridgeData(oSaved));
     b.m_fAngle = 0.25f;
     b.m_fTargetAngle = 0.75f;
     KMemBytes oOut({});

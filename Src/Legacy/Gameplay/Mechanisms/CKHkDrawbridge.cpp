@@ -46,7 +46,10 @@ int CKHkDrawbridge::Save(IKFile* a_pFile, int a_iKind)
     KWriteObjectRef(a_pFile, m_pKeptB);
     KWriteObjectRef(a_pFile, m_pSounds);
     DrawbridgeWrite(a_pFile, m_u16ArrivedEvent);
-    for (float f : {m_fTurnSpeed, m_fAngleA, m_fAngle, m_fAngleB, m_fStep})
+    // The deck's angle goes out as a load sets it (the first angle),
+    // whatever the run turned it to: what is saved loads and saves the
+    // same.
+    for (float f : {m_fTurnSpeed, m_fAngleA, m_fAngleA, m_fAngleB, m_fStep})
         DrawbridgeWrite(a_pFile, f);
     return 1;
 }

@@ -22,8 +22,8 @@ class CKSoundDictionaryID;
 // Level record (kind 0) after the hook's, 34 bytes: two kept references
 // and the sound list (references), the arrival event (u16), the turn
 // speed, angle A, an angle the load replaces, angle B and the step (f32).
-// Save (kind 0) writes the same. Save state (kind 4): the angle and the
-// target.
+// Save (kind 0) writes the same, angle A in the replaced angle's place.
+// Save state (kind 4): the angle and the target.
 class CKHkDrawbridge : public IKHkMeca
 {
 public:
