@@ -47,6 +47,8 @@ public:
     std::uint32_t CountTotal(int a_iSlot) const;
 
     std::uint8_t m_u8State = 0;
+    // Set while the level is frozen (a clue man's dialogue).
+    bool m_bFrozen = false;
     std::vector<SMemberSlot> m_vSlots;
 };
 

@@ -4,15 +4,19 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KObjectRefs.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/Framework/IKBaseGroup.h"
 #include "Legacy/Gameplay/Framework/IKGroup.h"
 #include "Legacy/Gameplay/Framework/IKHookLife.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Interface/CKHkInterfaceBase.h"
 #include "Legacy/Gameplay/Interface/KInterfaceHelpers.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
@@ -68,24 +72,29 @@ CKTorvikPlayer* CluePlayer()
     return pManager ? pManager->GetCurrentPlayer() : nullptr;
 }
 
-// The level freeze: the manager's first group (flag bit 2) and the lives of
-// the hooks of it and of its child groups (bit 1, with OnFreeze or OnThaw
-// when it changes).
+// The level freeze: the manager's first group (flag bit 2) and the squads
+// among its child groups (their freeze bit); the lives of the hooks of it
+// and of its child groups and of a torch the active hero carries (bit 1,
+// with OnFreeze or OnThaw when it changes); the bonus pools (bit 3, their
+// free bonuses do not age).
+void ClueFreezeLife(IKHook* a_pHook, bool a_bFreeze)
+{
+    IKHookLife* pLife = a_pHook ? a_pHook->m_pLife : nullptr;
+    if (!pLife || ((pLife->m_u32Flags & IKLife::FlagFrozen) != 0) == a_bFreeze)
+        return;
+    if (a_bFreeze)
+        pLife->OnFreeze();
+    else
+        pLife->OnThaw();
+    pLife->m_u32Flags = a_bFreeze ? pLife->m_u32Flags | IKLife::FlagFrozen : pLife->m_u32Flags & ~IKLife::FlagFrozen;
+}
+
 void ClueFreezeHooks(IKBaseGroup* a_pGroup, bool a_bFreeze)
 {
     std::uint32_t uSteps = 0;
     for (IKHook* pHook = a_pGroup ? a_pGroup->GetFirstHook() : nullptr; pHook && uSteps < KMaxFrameworkList;
          pHook = pHook->m_pNextHook, ++uSteps)
-    {
-        IKHookLife* pLife = pHook->m_pLife;
-        if (!pLife || ((pLife->m_u32Flags & IKLife::FlagFrozen) != 0) == a_bFreeze)
-            continue;
-        if (a_bFreeze)
-            pLife->OnFreeze();
-        else
-            pLife->OnThaw();
-        pLife->m_u32Flags = a_bFreeze ? pLife->m_u32Flags | IKLife::FlagFrozen : pLife->m_u32Flags & ~IKLife::FlagFrozen;
-    }
+        ClueFreezeLife(pHook, a_bFreeze);
 }
 
 void ClueFreezeLevel(bool a_bFreeze)
@@ -93,14 +102,32 @@ void ClueFreezeLevel(bool a_bFreeze)
     CKTorvikGameManager* pManager = ClueManager();
     auto* pRoot = pManager ? dynamic_cast<IKBaseGroup*>(pManager->GetLevelObject(0)) : nullptr;
     ClueRecord(a_bFreeze ? "Level.Freeze" : "Level.Thaw");
-    if (!pRoot)
-        return;
-    pRoot->m_u32Flags = a_bFreeze ? pRoot->m_u32Flags | 0x4u : pRoot->m_u32Flags & ~0x4u;
-    ClueFreezeHooks(pRoot, a_bFreeze);
-    std::uint32_t uSteps = 0;
-    for (IKBaseGroup* pChild = pRoot->m_pFirstChild; pChild && uSteps < KMaxFrameworkList;
-         pChild = pChild->m_pNextGroup, ++uSteps)
-        ClueFreezeHooks(pChild, a_bFreeze);
+    if (pRoot)
+    {
+        pRoot->m_u32Flags = a_bFreeze ? pRoot->m_u32Flags | 0x4u : pRoot->m_u32Flags & ~0x4u;
+        std::uint32_t uSteps = 0;
+        for (IKBaseGroup* pChild = pRoot->m_pFirstChild; pChild && uSteps < KMaxFrameworkList;
+             pChild = pChild->m_pNextGroup, ++uSteps)
+            if (pChild->IsKindOf(CKGrpSquad::ClassWord))
+                static_cast<CKGrpSquad*>(pChild)->m_bFrozen = a_bFreeze;
+        ClueFreezeHooks(pRoot, a_bFreeze);
+        uSteps = 0;
+        for (IKBaseGroup* pChild = pRoot->m_pFirstChild; pChild && uSteps < KMaxFrameworkList;
+             pChild = pChild->m_pNextGroup, ++uSteps)
+            ClueFreezeHooks(pChild, a_bFreeze);
+    }
+    if (const auto* pTrio = dynamic_cast<const CKGrpTrio*>(KMecaHeroesGroup()))
+        if (auto* pHeld = dynamic_cast<IKHook*>(pTrio->GetHeldObject()); pHeld && pHeld->GetClassId() == CKHkTorch::ClassId)
+            ClueFreezeLife(pHeld, a_bFreeze);
+    if (CKGrpBonus* pBonuses = KGetBonusGroup())
+    {
+        std::uint32_t uSteps = 0;
+        for (IKBaseGroup* pChild = pBonuses->m_pFirstChild; pChild && uSteps < KMaxFrameworkList;
+             pChild = pChild->m_pNextGroup, ++uSteps)
+            if (pChild->IsKindOf(CKGrpBonusPool::ClassWord))
+                pChild->m_u32Flags = a_bFreeze ? pChild->m_u32Flags | CKGrpBonusPool::FlagFrozen
+                                               : pChild->m_u32Flags & ~CKGrpBonusPool::FlagFrozen;
+    }
 }
 
 void ClueSetGameFlag(std::uint32_t a_uFlag, bool a_bOn)

@@ -1,10 +1,14 @@
 #include "Legacy/Gameplay/Interface/CKHkClueMan.h"
 
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
+#include "Legacy/Gameplay/Enemies/CKGrpSquad.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
@@ -60,6 +64,14 @@ public:
     int DeclareSave(int) override { return 1; }
     int Save(IKFile*, int) override { return 1; }
     int Load(IKFile*, int) override { return 1; }
+};
+
+// A hook life that records the level freeze ("Life<n>.Freeze", ".Thaw").
+class KClueTestLife : public KFwHookLife
+{
+public:
+    void OnFreeze() override { Note("Freeze"); }
+    void OnThaw() override { Note("Thaw"); }
 };
 
 class KClueManTest : public KCharacterTest
@@ -344,6 +356,79 @@ TEST_F(KClueManTest, APauseHidesTheCurrentLinesTextTheDialogueWindowAndThePanelA
     EXPECT_TRUE(m_aLineTexts[1].IsVisible());
     EXPECT_TRUE(m_oPicture.IsVisible());
     EXPECT_TRUE(m_oPanelText.IsVisible());
+}
+
+TEST_F(KClueManTest, TheShownDialogueFreezesTheLevelsHooksSquadsCarriedTorchAndBonusPoolsAndStopThawsThem)
+{
+    // The first group holds a hook and a squad with a hook; the active hero
+    // carries a torch; the bonus group has one pool. One life is frozen
+    // already: it is not told again.
+    KFwGroup oFirst;
+    CKGrpSquad oSquad;
+    KFwHook oHook, oSquadHook, oFrozenHook;
+    KClueTestLife aLives[4];
+    CKHkTorch oTorch;
+    CKGrpTrio oTrio;
+    CKGrpBonus oBonuses;
+    CKGrpBonusPool oPool;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        aLives[i].m_uValue = i + 1;
+    oHook.m_pLife = &aLives[0];
+    oSquadHook.m_pLife = &aLives[1];
+    oTorch.m_pLife = &aLives[2];
+    oFrozenHook.m_pLife = &aLives[3];
+    aLives[3].m_u32Flags |= IKLife::FlagFrozen;
+    oHook.m_pNextHook = &oFrozenHook;
+    oFirst.m_pFirstHook = &oHook;
+    oSquad.m_pFirstHook = &oSquadHook;
+    oFirst.m_pFirstChild = &oSquad;
+    oTrio.m_pHeldObject = &oTorch;
+    oBonuses.m_pFirstChild = &oPool;
+    m_oGame.SetLevelObject(0, &oFirst);
+    m_oGame.SetLevelObject(1, &oTrio);
+    m_oGame.SetLevelObject(3, &oBonuses);
+
+    ASSERT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr), 0);
+    std::vector<std::string> vCalls = KTakeRecordedCalls();
+    for (const char* p : {"Life1.Freeze", "Life2.Freeze", "Life3.Freeze"})
+        EXPECT_TRUE(Has(vCalls, p)) << p;
+    EXPECT_FALSE(Has(vCalls, "Life4.Freeze"));
+    for (const KClueTestLife& r : aLives)
+        EXPECT_NE(r.m_u32Flags & IKLife::FlagFrozen, 0u) << r.m_uValue;
+    EXPECT_NE(oFirst.m_u32Flags & 0x4u, 0u);
+    EXPECT_TRUE(oSquad.m_bFrozen);
+    EXPECT_TRUE(oPool.IsFrozen());
+
+    m_oClue.OnStop();
+    vCalls = KTakeRecordedCalls();
+    for (const char* p : {"Life1.Thaw", "Life2.Thaw", "Life3.Thaw", "Life4.Thaw"})
+        EXPECT_TRUE(Has(vCalls, p)) << p;
+    for (const KClueTestLife& r : aLives)
+        EXPECT_EQ(r.m_u32Flags & IKLife::FlagFrozen, 0u) << r.m_uValue;
+    EXPECT_EQ(oFirst.m_u32Flags & 0x4u, 0u);
+    EXPECT_FALSE(oSquad.m_bFrozen);
+    EXPECT_FALSE(oPool.IsFrozen());
+
+    // A held object that is not a torch keeps its life running.
+    KFwHook oOther;
+    oOther.m_pLife = &aLives[0];
+    oTrio.m_pHeldObject = &oOther;
+    oFirst.m_pFirstHook = nullptr;
+    m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
+    EXPECT_EQ(aLives[0].m_u32Flags & IKLife::FlagFrozen, 0u);
+    m_oClue.OnStop();
+
+    m_oGame.SetLevelObject(0, nullptr);
+    m_oGame.SetLevelObject(1, &m_oHeroes);
+    m_oGame.SetLevelObject(3, nullptr);
+    oFirst.m_pFirstHook = nullptr;
+    oFirst.m_pFirstChild = nullptr;
+    oSquad.m_pFirstHook = nullptr;
+    oBonuses.m_pFirstChild = nullptr;
+    for (IKHook* p : {static_cast<IKHook*>(&oHook), static_cast<IKHook*>(&oSquadHook), static_cast<IKHook*>(&oFrozenHook),
+                      static_cast<IKHook*>(&oTorch), static_cast<IKHook*>(&oOther)})
+        p->m_pLife = nullptr;
+    oHook.m_pNextHook = nullptr;
 }
 
 TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
