@@ -24,6 +24,7 @@ public:
     float GetTimeSincePress(int a_iContext, int a_iPosition) override { return float((a_iContext + a_iPosition + m_iFrame) % 4) * 0.25f; }
     void QueueVibration(int, float, float) override {}
     void DropVibration() override {}
+    bool GetPadStick(KPadStick&) override { return false; }
     int m_iFrame = 0;
 };
 } // namespace

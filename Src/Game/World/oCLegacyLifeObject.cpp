@@ -97,6 +97,14 @@ void oCScriptedInputBridge::QueueVibration(int a_iMotor, float a_fDuration, floa
         m_vVibrations.push_back({a_iMotor, a_fDuration, a_fStrength});
 }
 
+bool oCScriptedInputBridge::GetPadStick(KPadStick& a_rStick)
+{
+    if (!m_bPadConnected || !m_bStickScripted)
+        return false;
+    a_rStick = m_oStick;
+    return true;
+}
+
 oCLegacyLifeObject::oCLegacyLifeObject(const oSTime* a_pSceneTime)
 {
     s_pLifeSceneTime = a_pSceneTime;

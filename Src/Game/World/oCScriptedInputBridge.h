@@ -7,9 +7,9 @@
 #include <vector>
 
 // An input bridge whose answers a test scripts: values and presses by
-// (context, position), unavailable positions, dictionary contexts; queued
-// vibration events are kept in order. It stands in for the game layer's
-// bridge on the engine's input actions.
+// (context, position), unavailable positions, dictionary contexts, the
+// first pad's stick; queued vibration events are kept in order. It stands
+// in for the game layer's bridge on the engine's input actions and pad.
 class oCScriptedInputBridge : public IKInputBridge
 {
 public:
@@ -28,6 +28,9 @@ public:
     // Appended only while a pad is connected.
     void QueueVibration(int a_iMotor, float a_fDuration, float a_fStrength) override;
     void DropVibration() override { m_vVibrations.clear(); }
+    // The scripted stick, only while a pad is connected and a stick is
+    // scripted.
+    bool GetPadStick(KPadStick& a_rStick) override;
 
     std::map<int, int> m_oContexts;                   // dictionary index -> context
     std::map<std::pair<int, int>, int> m_oValues;     // 0-255
@@ -35,5 +38,7 @@ public:
     std::map<std::pair<int, int>, bool> m_oUnavailable;
     std::map<std::pair<int, int>, float> m_oTimeSincePress; // seconds
     bool m_bPadConnected = true;
+    bool m_bStickScripted = false;
+    KPadStick m_oStick;
     std::vector<oSVibration> m_vVibrations;
 };

@@ -72,6 +72,18 @@ KLegacyGameLayer& KGetLegacyGameLayer();
 // Reads the frame time (0 without a reader).
 float KLegacyFrameTime();
 
+// The analog stick of the game layer's first pad: x grows to the right, y
+// forwards (a stick pushed away from the player reads y > 0), each from -1
+// to 1; and the factors by which the player's settings scale the stick's
+// horizontal and vertical values.
+struct KPadStick
+{
+    float m_fX = 0.0f;
+    float m_fY = 0.0f;
+    float m_fHorizontalSensitivity = 1.0f;
+    float m_fVerticalSensitivity = 1.0f;
+};
+
 // The game layer's input bridge: for each of eight contexts a table of
 // engine input actions by position.
 class IKInputBridge
@@ -93,4 +105,7 @@ public:
     // Removes the vibration events the legacy input queued and silences the
     // first pad's motors.
     virtual void DropVibration() = 0;
+    // The first pad's analog stick; false (the record untouched) while the
+    // bridge supplies none (no pad present).
+    virtual bool GetPadStick(KPadStick& a_rStick) = 0;
 };

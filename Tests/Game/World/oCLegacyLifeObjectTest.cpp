@@ -129,3 +129,23 @@ TEST(oCScriptedInputBridge, AnswersWhatTheTestScripted)
     oBridge.DropVibration();
     EXPECT_TRUE(oBridge.m_vVibrations.empty());
 }
+
+TEST(oCScriptedInputBridge, SuppliesTheScriptedStickOnlyWhileAPadIsConnected)
+{
+    oCScriptedInputBridge oBridge;
+    KPadStick oStick;
+    oStick.m_fX = 7.0f;
+    EXPECT_FALSE(oBridge.GetPadStick(oStick)); // none scripted
+    EXPECT_FLOAT_EQ(7.0f, oStick.m_fX);
+    oBridge.m_bStickScripted = true;
+    oBridge.m_oStick = {-0.5f, 1.0f, 2.0f, 0.25f};
+    ASSERT_TRUE(oBridge.GetPadStick(oStick));
+    EXPECT_FLOAT_EQ(-0.5f, oStick.m_fX);
+    EXPECT_FLOAT_EQ(1.0f, oStick.m_fY);
+    EXPECT_FLOAT_EQ(2.0f, oStick.m_fHorizontalSensitivity);
+    EXPECT_FLOAT_EQ(0.25f, oStick.m_fVerticalSensitivity);
+    oBridge.m_bPadConnected = false;
+    oStick = {};
+    EXPECT_FALSE(oBridge.GetPadStick(oStick));
+    EXPECT_FLOAT_EQ(0.0f, oStick.m_fX);
+}

@@ -43,6 +43,13 @@ public:
         m_vQueued.clear();
         ++m_iDrops;
     }
+    // The scripted stick, when one is.
+    bool GetPadStick(KPadStick& a_rStick) override
+    {
+        if (m_bStick)
+            a_rStick = m_oStick;
+        return m_bStick;
+    }
 
     struct KQueued
     {
@@ -55,6 +62,8 @@ public:
     std::map<std::pair<int, int>, bool> m_oUnavailable;
     std::map<std::pair<int, int>, float> m_oSincePress;
     std::vector<KQueued> m_vQueued;
+    bool m_bStick = false;
+    KPadStick m_oStick;
     int m_iDrops = 0;
     int m_iValueCalls = 0;
 };
@@ -136,6 +145,29 @@ struct KInputFixture
     KTestInputBridge m_oBridge;
     CKInput m_oInput;
 };
+
+// One dictionary of the given name with one cell of a_iCount actions, each
+// following its bridge value (context 0, positions 0 to a_iCount - 1).
+inline oSLegacyInputConfig KOneMapInputConfig(const char* a_pName, int a_iCount)
+{
+    oSLegacyInputConfig oConfig;
+    oConfig.m_vDictionaries = {a_pName};
+    oConfig.m_uGroups = 1;
+    oConfig.m_vCells = {{{std::uint8_t(a_iCount), 0}}};
+    oConfig.m_vGroupActions = {{}};
+    oConfig.m_vGroupCombos = {{}};
+    for (int i = 0; i < a_iCount; ++i)
+    {
+        oSLegacyInputAction oAction;
+        oAction.m_aBindings[0] = {1, std::uint8_t(i), 0};
+        oAction.m_uContinuous = 1;
+        oAction.m_uFilterKind = 2;
+        oAction.m_vParameters = {0};
+        oConfig.m_vActions.push_back(oAction);
+        oConfig.m_vGroupActions[0].push_back(std::uint8_t(i));
+    }
+    return oConfig;
+}
 
 // The input the front end's screens are tested with: dictionaries "Torvik
 // Trio Interface" (a cell of group 1: actions 0-19, the screens' map 1) and

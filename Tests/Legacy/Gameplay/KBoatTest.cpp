@@ -2,6 +2,8 @@
 // the save state, the commands of family 0x49 and the reset placement.
 #include "KMecaTestHelpers.h"
 
+#include "Legacy/Core/KInputTestHelpers.h"
+
 #include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
@@ -11,6 +13,11 @@
 #include "Legacy/Services/Event/CKSrvEvent.h"
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Clones/CAnimationManager.h"
+#include "Legacy/Services/Sound/CKSoundDictionary.h"
+#include "Legacy/Services/Sound/KSoundTestHelpers.h"
+#include "Tools/LegacyRecords/oLegacyCloneRecords.h"
 #include "Tools/LegacyRecords/oLegacyEventRecords.h"
 #include "Tools/LegacyRecords/oLegacyMarkerRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathRecords.h"
@@ -622,5 +629,238 @@ TEST_F(KBoatRideTest, ABoatWithoutItsPathRidesInPlaceThroughEveryDriveMode)
     Frames(10);
     InPlace("restarted");
     m_pLife->Stop();
+}
+
+// --- Driving: input, rumble, animations, engine sound ------------------------
+
+// The ride with its input group "Torvik Bateau" (actions 0-4 follow their
+// bridge values), the sound manager with a level-wide dictionary of five
+// entries and the boat's sound list naming them, a recording routing, and
+// hull and crew nodes the tests hand the boat.
+class KBoatDriveTest : public KBoatRideTest
+{
+protected:
+    void SetUp() override
+    {
+        KBoatRideTest::SetUp();
+        m_pInput = std::make_unique<KInputFixture>();
+        ASSERT_EQ(1, m_pInput->Load(KOneMapInputConfig("Torvik Bateau", 5)));
+        ASSERT_EQ(1, m_pInput->m_oInput.SetMappingEnabled(0, 1));
+        oGetLegacyYellowPages()->SetInputModule(&m_pInput->m_oInput);
+        KSoundRecordingRouting::Install();
+        m_oSound.Init(nullptr);
+        oGetLegacyYellowPages()->SetSoundModule(&m_oSound);
+        m_oEntries.Resize(5);
+        m_oEntries.m_uDictionary = 0;
+        m_oSound.m_vDictionaries.push_back(&m_oEntries);
+        m_oSounds.Resize(5);
+        for (std::uint32_t i = 0; i < 5; ++i)
+            m_oEntries.GetEntry(i)->m_uSoundRef = m_oSounds.GetObject(i)->m_uSoundRef = i;
+    }
+    void TearDown() override
+    {
+        if (m_pBoat)
+        {
+            m_pBoat->m_pSounds = nullptr;
+            m_pBoat->m_pHullNode = m_pBoat->m_pCrewNode = nullptr;
+            m_pBoat->m_pHullAnims = m_pBoat->m_pCrewAnims = nullptr;
+        }
+        oGetLegacyYellowPages()->SetSoundModule(nullptr);
+        m_oSound.Shutdown();
+        oGetLegacyYellowPages()->SetInputModule(nullptr);
+        m_pInput.reset();
+        KSoundRecordingRouting::Uninstall();
+        KBoatRideTest::TearDown();
+    }
+    // Action values for the next input frame: throttle t as actions 0 and 1,
+    // steering s as actions 2 and 3.
+    void Drive(int a_iThrottle, int a_iSteering)
+    {
+        auto& rValues = m_pInput->m_oBridge.m_oValues;
+        rValues[{0, 0}] = std::max(a_iThrottle, 0);
+        rValues[{0, 1}] = std::max(-a_iThrottle, 0);
+        rValues[{0, 2}] = std::max(a_iSteering, 0);
+        rValues[{0, 3}] = std::max(-a_iSteering, 0);
+        m_pInput->Frame();
+    }
+    bool InPlayingList(const CSSoundObject* a_pSound) const
+    {
+        const auto& r = m_oSound.GetPlayingList();
+        return std::find(r.begin(), r.end(), a_pSound) != r.end();
+    }
+    // The routing's calls since the last take, without their values.
+    static KStrings RoutingCalls()
+    {
+        KStrings v;
+        for (const std::string& r : KSoundRecordingRouting::Take())
+            v.push_back(r.substr(0, r.find(' ', r.find(' ') + 1)));
+        return v;
+    }
+
+    std::unique_ptr<KInputFixture> m_pInput;
+    CKSoundManager m_oSound;
+    CKSoundDictionary m_oEntries;
+    CKSoundDictionaryID m_oSounds;
+    CAnimatedNode m_oHull;
+    CAnimatedNode m_oCrew;
+};
+
+// Gear 0: speed 2; full brake 1.5, light brake 0.5, full throttle 3, light
+// throttle 1; largest steer 0.5, steer rate 1.5, recentre rate 1.
+TEST_F(KBoatDriveTest, ThrottleAndSteeringStepAtFiftyAndTwoHundredFromTheActionsOrThePadsStick)
+{
+    KBoatLevel oLevel;
+    oLevel.m_oBoat.m_aGearThrottle[0] = {1.5f, 0.5f, 3.0f, 1.0f};
+    ASSERT_TRUE(LoadBoat(oLevel));
+    m_pLife->Start();
+    ASSERT_EQ(0, m_pBoat->m_iInputGroup);
+    m_pBoat->SetDriveMode(CKHkBoat::DriveSteered);
+    constexpr float Straight = CKHkBoat::StraightAhead;
+    constexpr std::uint32_t Negative = CKHkBoat::FlagSteerNegative, Positive = CKHkBoat::FlagSteerPositive;
+    struct SCase
+    {
+        int m_iThrottle, m_iSteering; // actions
+        bool m_bStick;
+        KPadStick m_oStick;
+        float m_fTargetSpeed;
+        std::uint32_t m_uSteerBits;
+        float m_fTargetHeading, m_fTurnRate;
+    };
+    const SCase aCases[] = {
+        {49, 49, false, {}, 2.0f, 0, Straight, 1.0f},
+        {50, 50, false, {}, 3.0f, Positive, Straight + 0.5f, 50.0f / 255.0f * 1.5f},
+        {200, 200, false, {}, 3.0f, Positive, Straight + 0.5f, 200.0f / 255.0f * 1.5f},
+        {201, 255, false, {}, 5.0f, Positive, Straight + 0.5f, 1.5f},
+        {-49, -49, false, {}, 2.0f, 0, Straight, 1.0f},
+        {-50, -50, false, {}, 1.5f, Negative, Straight - 0.5f, 50.0f / 255.0f * 1.5f},
+        {-200, -200, false, {}, 1.5f, Negative, Straight - 0.5f, 200.0f / 255.0f * 1.5f},
+        {-201, -255, false, {}, 0.5f, Negative, Straight - 0.5f, 1.5f},
+        // The stick steers in place of the actions, scaled by the
+        // sensitivities and clamped to 255.
+        {255, 255, true, {0.5f, 0.25f, 0.2f, 1.0f}, 3.0f, 0, Straight, 1.0f},
+        {0, 0, true, {-0.5f, -0.5f, 1.0f, 1.0f}, 1.5f, Negative, Straight - 0.5f, 0.75f},
+        {0, 0, true, {1.0f, 1.0f, 2.0f, 2.0f}, 5.0f, Positive, Straight + 0.5f, 1.5f},
+        {0, 0, true, {-1.0f, -1.0f, 2.0f, 2.0f}, 0.5f, Negative, Straight - 0.5f, 1.5f},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_pInput->m_oBridge.m_bStick = r.m_bStick;
+        m_pInput->m_oBridge.m_oStick = r.m_oStick;
+        Drive(r.m_iThrottle, r.m_iSteering);
+        m_pBoat->m_fDeltaTime = 0.02f;
+        m_pBoat->SteeringStep();
+        const std::string sCase = std::to_string(r.m_iThrottle) + " " + std::to_string(r.m_iSteering) +
+                                  (r.m_bStick ? " stick " + std::to_string(r.m_oStick.m_fX) : "");
+        EXPECT_FLOAT_EQ(r.m_fTargetSpeed, m_pBoat->m_fTargetSpeed) << sCase;
+        EXPECT_EQ(r.m_uSteerBits, m_pBoat->m_u32RideFlags & (Negative | Positive)) << sCase;
+        EXPECT_FLOAT_EQ(r.m_fTargetHeading, m_pBoat->m_fTargetHeading) << sCase;
+        EXPECT_NEAR(r.m_fTurnRate, m_pBoat->m_fTurnRate, 1e-6f) << sCase;
+        EXPECT_FALSE(m_pBoat->m_u32RideFlags & CKHkBoat::FlagAirborne) << sCase;
+    }
+}
+
+TEST_F(KBoatDriveTest, ACrashAsksThePadForOneShortFullRumble)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    m_pLife->Start();
+    m_pBoat->m_fDeltaTime = 0.02f;
+    m_pBoat->Crash(2);
+    m_pBoat->Crash(1); // within the cooldown: nothing
+    const auto& rQueued = m_pInput->m_oBridge.m_vQueued;
+    ASSERT_EQ(1u, rQueued.size());
+    EXPECT_EQ(0, rQueued[0].m_iMotor);
+    EXPECT_FLOAT_EQ(0.1f, rQueued[0].m_fDuration);
+    EXPECT_FLOAT_EQ(1.0f, rQueued[0].m_fStrength);
+}
+
+TEST_F(KBoatDriveTest, TheHullAndCrewClocksRunWithTheRideAndRestartOnEachNewAnimation)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    CAnimationDictionary oHullAnims, oCrewAnims;
+    KMemBytes oHullPairs(oLegacyAnimationDictionaryData({{0, -1}, {1, -1}, {2, -1}, {3, -1}, {4, -1}, {5, -1}}));
+    KMemBytes oCrewPairs(oLegacyAnimationDictionaryData({{0, -1}, {1, -1}, {2, -1}}));
+    ASSERT_EQ(1, oHullAnims.Load(&oHullPairs.m_oFile, KSaveLevel));
+    ASSERT_EQ(1, oCrewAnims.Load(&oCrewPairs.m_oFile, KSaveLevel));
+    m_pBoat->m_pHullNode = &m_oHull;
+    m_pBoat->m_pCrewNode = &m_oCrew;
+    m_pBoat->m_pHullAnims = &oHullAnims;
+    m_pBoat->m_pCrewAnims = &oCrewAnims;
+    m_pLife->Start();
+    EXPECT_EQ(2, m_pBoat->m_u8CrewAnim);
+    EXPECT_FLOAT_EQ(0.0f, m_oCrew.m_fAnimationTime);
+    // Cruising, steering positive (as placed): hull entry 3, crew entry 1,
+    // each from 0 and on by the time step.
+    m_pBoat->OnMessage(0x4900, nullptr);
+    Frames(1, 0.03125f);
+    EXPECT_EQ(3, m_pBoat->m_u8HullAnim);
+    EXPECT_EQ(1, m_pBoat->m_u8CrewAnim);
+    EXPECT_FLOAT_EQ(0.03125f, m_oHull.m_fAnimationTime);
+    EXPECT_FLOAT_EQ(0.03125f, m_oCrew.m_fAnimationTime);
+    Frames(3, 0.03125f);
+    EXPECT_FLOAT_EQ(0.125f, m_oHull.m_fAnimationTime);
+    EXPECT_FLOAT_EQ(0.125f, m_oCrew.m_fAnimationTime);
+    // Steering negative: hull entry 0 and crew entry 0, from 0 again.
+    m_pBoat->m_u32RideFlags = (m_pBoat->m_u32RideFlags & ~CKHkBoat::FlagSteerPositive) | CKHkBoat::FlagSteerNegative;
+    Frames(2, 0.03125f);
+    EXPECT_EQ(0, m_pBoat->m_u8HullAnim);
+    EXPECT_EQ(0, m_pBoat->m_u8CrewAnim);
+    EXPECT_FLOAT_EQ(0.0625f, m_oHull.m_fAnimationTime);
+    EXPECT_FLOAT_EQ(0.0625f, m_oCrew.m_fAnimationTime);
+    // Without its animations the crew's clock still runs; the hull's
+    // stops with its own.
+    m_pBoat->m_pHullAnims = m_pBoat->m_pCrewAnims = nullptr;
+    Frames(2, 0.03125f);
+    EXPECT_FLOAT_EQ(0.0625f, m_oHull.m_fAnimationTime);
+    EXPECT_FLOAT_EQ(0.125f, m_oCrew.m_fAnimationTime);
+}
+
+// Gear speeds 2, 4, 6; the gear-0 full brake 1 and the gear-2 full
+// throttle 3: the loops run from speed 1 (a = 0) to 9 (a = 1).
+TEST_F(KBoatDriveTest, TheEngineLoopsPitchFollowsTheSpeedWhileTheyPlay)
+{
+    KBoatLevel oLevel;
+    oLevel.m_oBoat.m_aGearThrottle[0][0] = 1.0f;
+    oLevel.m_oBoat.m_aGearThrottle[2][2] = 3.0f;
+    ASSERT_TRUE(LoadBoat(oLevel));
+    m_pBoat->m_pSounds = &m_oSounds;
+    m_pLife->Start();
+    CSSoundObject* pEngine = m_oSounds.GetObject(0);
+    CSSoundObject* pSecond = m_oSounds.GetObject(3);
+    KSoundRecordingRouting::Take();
+    struct SCase
+    {
+        std::uint32_t m_uMode;
+        float m_fSpeed;
+        bool m_bAirborne;
+        float m_fEnginePitch, m_fSecondPitch, m_fVolume;
+        KStrings m_vRouting;
+    };
+    const SCase aCases[] = {
+        // Both loops start at the pitch of the speed.
+        {CKHkBoat::DriveSteered, 5.0f, false, 0.9f, 0.9f, 0.55f, {"Start 0", "Start 3"}},
+        // Playing, they follow it.
+        {CKHkBoat::DriveSteered, 9.0f, false, 1.3f, 1.3f, 1.0f, {"Update 0", "Update 3"}},
+        {CKHkBoat::DriveCruising, -5.0f, false, 0.9f, 0.9f, 0.55f, {"Update 0", "Update 3"}},
+        {CKHkBoat::DriveSteered, 1.0f, true, 0.6f, 0.5f, 0.1f, {"Update 0", "Update 3"}},
+        // Too slow: the first loop stops and goes back to its own pitch.
+        {CKHkBoat::DriveSteered, 0.5f, false, 1.0f, 0.5f, 0.1f, {"Stop 0"}},
+        {CKHkBoat::DriveCruising, 9.0f, true, 1.56f, 1.3f, 1.0f, {"Start 0", "Update 3"}},
+        {CKHkBoat::DriveIdle, 9.0f, false, 1.0f, 1.3f, 1.0f, {"Stop 0"}},
+    };
+    for (const SCase& r : aCases)
+    {
+        m_pBoat->SetDriveMode(r.m_uMode);
+        m_pBoat->m_fSpeed = r.m_fSpeed;
+        m_pBoat->m_u32RideFlags = r.m_bAirborne ? m_pBoat->m_u32RideFlags | CKHkBoat::FlagAirborne
+                                                : m_pBoat->m_u32RideFlags & ~CKHkBoat::FlagAirborne;
+        m_pBoat->EngineSound();
+        const std::string sCase = std::to_string(r.m_uMode) + " " + std::to_string(r.m_fSpeed);
+        EXPECT_NEAR(r.m_fEnginePitch, pEngine->m_fPitch, 1e-5f) << sCase;
+        EXPECT_NEAR(r.m_fSecondPitch, pSecond->m_fPitch, 1e-5f) << sCase;
+        EXPECT_NEAR(r.m_fVolume, pSecond->m_fGain, 1e-5f) << sCase;
+        EXPECT_EQ(r.m_vRouting, RoutingCalls()) << sCase;
+        EXPECT_EQ(r.m_vRouting[0] != "Stop 0", pEngine->IsPlaying() && InPlayingList(pEngine)) << sCase;
+        EXPECT_TRUE(pSecond->IsPlaying() && InPlayingList(pSecond)) << sCase;
+    }
 }
 } // namespace

@@ -51,22 +51,7 @@ public:
 // 0, positions 0-2).
 oSLegacyInputConfig GunInputConfig(const char* a_pName)
 {
-    oSLegacyInputConfig oConfig;
-    oConfig.m_vDictionaries = {a_pName};
-    oConfig.m_uGroups = 1;
-    oConfig.m_vCells = {{{3, 0}}};
-    oConfig.m_vGroupActions = {{0, 1, 2}};
-    oConfig.m_vGroupCombos = {{}};
-    for (int i = 0; i < 3; ++i)
-    {
-        oSLegacyInputAction oAction;
-        oAction.m_aBindings[0] = {1, std::uint8_t(i), 0};
-        oAction.m_uContinuous = 1;
-        oAction.m_uFilterKind = 2;
-        oAction.m_vParameters = {0};
-        oConfig.m_vActions.push_back(oAction);
-    }
-    return oConfig;
+    return KOneMapInputConfig(a_pName, 3);
 }
 
 struct KGunScene

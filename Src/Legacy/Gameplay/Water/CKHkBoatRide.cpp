@@ -136,6 +136,13 @@ float RideAction(int a_iGroup, int a_iAction)
     return KMecaInputValue(a_iGroup, a_iAction);
 }
 
+// The first pad's stick when the game layer's bridge supplies one.
+bool RidePadStick(KPadStick& a_rStick)
+{
+    IKInputBridge* pBridge = KGetLegacyGameLayer().m_pInputBridge;
+    return pBridge && pBridge->GetPadStick(a_rStick);
+}
+
 // A ground's surface height: the reference height of a ground, else 0.
 float RideSurfaceHeight(const ICollisionMesh* a_pMesh)
 {
@@ -288,6 +295,14 @@ void CKHkBoat::SteeringStep()
     const float dt = m_fDeltaTime;
     m_fSteerInput = RideAction(m_iInputGroup, 2) - RideAction(m_iInputGroup, 3);
     m_fThrottleInput = RideAction(m_iInputGroup, 0) - RideAction(m_iInputGroup, 1);
+    // A pad's stick, scaled by the player's sensitivities, steers in place
+    // of the actions.
+    KPadStick oStick;
+    if (RidePadStick(oStick))
+    {
+        m_fSteerInput = std::clamp(oStick.m_fX * 255.0f * oStick.m_fHorizontalSensitivity, -255.0f, 255.0f);
+        m_fThrottleInput = std::clamp(oStick.m_fY * 255.0f * oStick.m_fVerticalSensitivity, -255.0f, 255.0f);
+    }
     const std::uint32_t g = std::min<std::uint32_t>(GetGear(), 2);
     m_fTargetSpeed = m_afGearSpeed[g];
     m_fAcceleration = m_afGearAccel[g];
@@ -779,6 +794,7 @@ void CKHkBoat::Animations()
             m_u8HullAnim = u8Anim;
             m_pHullNode->SetAnimationBlended(pHullAnims->GetPair(u8Anim), 1, 0.0f, 0.3f);
         }
+        m_pHullNode->m_fAnimationTime += m_fDeltaTime;
     }
     if (auto* pCrewAnims = dynamic_cast<CAnimationDictionary*>(m_pCrewAnims); m_pCrewNode && pCrewAnims)
     {
@@ -795,6 +811,8 @@ void CKHkBoat::Animations()
             m_pCrewNode->SetAnimationBlended(pCrewAnims->GetPair(iAnim), 1, 0.0f, 0.3f);
         }
     }
+    if (m_pCrewNode)
+        m_pCrewNode->m_fAnimationTime += m_fDeltaTime;
     // The lean the heroes are told.
     const float s = m_fSteerInput;
     const std::uint32_t uLean = (uFlags & LeanMask) >> LeanShift;
@@ -943,14 +961,21 @@ void CKHkBoat::EngineSound()
         {
             if (!pSound)
                 continue;
-            // The pitch is handed over when the loop starts; the gain
-            // follows every frame.
+            // The gain and the pitch follow every frame; a loop that does
+            // not play starts at the pitch.
             pSound->m_fGain = fVolume;
-            if (!pSound->IsPlaying() && pManager)
-                pManager->PlaySound(pSound, true, 0.0f, false,
-                                    pSound == pEngine && bAirborne ? fPitch * 1.2f : fPitch);
+            if (!pManager)
+                continue;
+            const float fOwnPitch = pSound == pEngine && bAirborne ? fPitch * 1.2f : fPitch;
+            const bool bPlaying = pSound->IsPlaying();
+            pManager->SetPitch(pSound, fOwnPitch);
+            if (!bPlaying)
+                pManager->PlaySound(pSound, true, 0.0f, false, fOwnPitch);
         }
     }
     else if (pEngine && pEngine->IsPlaying() && pManager)
+    {
         pManager->StopSound(pEngine);
+        pManager->SetPitch(pEngine, 1.0f);
+    }
 }

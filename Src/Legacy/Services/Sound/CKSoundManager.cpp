@@ -233,6 +233,15 @@ void CKSoundManager::SetVolume(CSSoundObject* a_pObject, float a_fVolume)
         SoundUpdate(a_pObject);
 }
 
+void CKSoundManager::SetPitch(CSSoundObject* a_pObject, float a_fPitch)
+{
+    if (a_pObject == nullptr)
+        return;
+    a_pObject->m_fPitch = a_fPitch;
+    if (a_pObject->IsPlaying())
+        SoundUpdate(a_pObject);
+}
+
 void CKSoundManager::StopSound(CSSoundObject* a_pObject)
 {
     if (a_pObject == nullptr)

@@ -101,6 +101,9 @@ public:
     // The object's volume (the value handed to the routing), the routing
     // told again while the object plays. Nothing for none.
     void SetVolume(CSSoundObject* a_pObject, float a_fVolume);
+    // The object's pitch (1 plays the sound as it is), the routing told
+    // again while the object plays. Nothing for none.
+    void SetPitch(CSSoundObject* a_pObject, float a_fPitch);
     int StopSoundByRef(std::uint32_t a_uSoundRef);
     // Object [index] of the table; nothing past the count.
     void PlaySoundObject(std::uint32_t a_uIndex);

@@ -79,5 +79,9 @@ public:
     // Three floats the game layer keeps current for an attached object, or
     // null.
     const float* m_pFollowedPosition = nullptr;
+    // The pitch set on the object (CKSoundManager::SetPitch; 1 the sound as
+    // it is); the routing's start takes the pitch it is handed. Not part of
+    // the stored form.
+    float m_fPitch = 1.0f;
     std::vector<void*> m_vpInstances;
 };
