@@ -1,5 +1,7 @@
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
 
+#include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
+#include "Tools/LegacyRecords/oLegacyExplosiveRecords.h"
 #include "Tools/LegacyRecords/oLegacyFireRecords.h"
 #include "Tools/LegacyRecords/oLegacyFxNodeRecords.h"
 #include "Tools/LegacyRecords/oLegacyMecaRecords.h"
@@ -7,6 +9,7 @@
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -16,6 +19,11 @@ namespace
 // and, after them, its three flame effects.
 constexpr std::size_t SampleFireIndexedAt = 44;
 constexpr std::size_t SampleFireTripleAt = 72;
+// ... the keg's spark effect, and the keg blast's seven values and its
+// sound list.
+constexpr std::size_t SampleFireSparkAt = 84;
+constexpr std::size_t SampleFireBlastAt = 112;
+constexpr std::size_t SampleFireBlastSoundsAt = 140;
 constexpr std::uint8_t SampleFireNoSector = 254;
 
 // The sample dictionary's looping 3D hum and its 2D chirp.
@@ -82,6 +90,28 @@ std::uint32_t SampleFireBox(std::vector<oSLegacyClassRecords>& a_rLevel, const f
     return oLegacyAddClassObject(a_rLevel, 11, 17, 1, oLegacyBoxData(o, a_afHalf));
 }
 
+// A sphere of a radius at a position owned by a hook, for pairs when
+// a_bPairs.
+std::uint32_t SampleFireSphere(std::vector<oSLegacyClassRecords>& a_rLevel, const float (&a_afAt)[3], float a_fRadius,
+                               std::uint32_t a_uOwner, bool a_bPairs)
+{
+    oSLegacyVolumeRecord o;
+    o.m_oLeaf = SampleFireLeaf(a_afAt);
+    o.m_uFlags = a_bPairs ? 0x09 : 0x01; // (enabled for pairs,) active
+    o.m_fRadius = a_fRadius;
+    o.m_uOwner = a_uOwner;
+    return oLegacyAddClassObject(a_rLevel, 11, 14, 2, oLegacySphereData(o));
+}
+
+// A moving ground of a square of half side a_fHalf at height a_fY,
+// following a node.
+std::uint32_t SampleFireGround(std::vector<oSLegacyClassRecords>& a_rLevel, std::uint32_t a_uNode, float a_fHalf, float a_fY)
+{
+    oSLegacyMesh oGround = oLegacyFlatGround(-a_fHalf, -a_fHalf, a_fHalf, a_fHalf, a_fY);
+    oGround.m_uNode = a_uNode;
+    return oLegacyAddClassObject(a_rLevel, 12, 19, 1, oLegacyDynamicGroundData(oGround));
+}
+
 // The component's effect words from a_uAt on.
 void SampleFireSetEffects(std::vector<oSLegacyClassRecords>& a_rLevel, std::size_t a_uAt,
                           const std::vector<std::uint32_t>& a_rEffects)
@@ -96,11 +126,12 @@ void oLegacyAddSampleFire(std::vector<oSLegacyClassRecords>& a_rLevel)
 {
     if (!oLegacyClassObject(a_rLevel, 1, 1))
         return;
-    // Four hooks in this order, each with its life in the same order.
-    constexpr std::uint32_t uHooks = 4;
+    // Six hooks in this order, each with its life in the same order.
+    constexpr std::uint32_t uHooks = 6;
     const std::uint32_t uFirstLife = oLegacyNextClassRef(a_rLevel, 3, 59);
     const std::uint32_t auHooks[uHooks] = {oLegacyNextClassRef(a_rLevel, 2, 33), oLegacyNextClassRef(a_rLevel, 2, 32),
-                                           oLegacyNextClassRef(a_rLevel, 2, 76), oLegacyNextClassRef(a_rLevel, 2, 73)};
+                                           oLegacyNextClassRef(a_rLevel, 2, 76), oLegacyNextClassRef(a_rLevel, 2, 73),
+                                           oLegacyNextClassRef(a_rLevel, 2, 77), oLegacyNextClassRef(a_rLevel, 2, 108)};
     const auto Life = [uFirstLife](std::uint32_t i) { return uFirstLife + (i << 17); };
 
     // The mechanism component's effects: the torch's glint, flames of
@@ -171,11 +202,58 @@ void oLegacyAddSampleFire(std::vector<oSLegacyClassRecords>& a_rLevel)
     oWind.m_afWind = {2.0f, 0.0f, 0.0f};
     oLegacyAddClassObject(a_rLevel, 2, 73, 1, oLegacyWindData(oWind));
 
+    // The powder keg: its leaf, a sphere body it owns, a 0.8 x 0.8 moving
+    // ground on its top, the hiss; a torch bearer within reach is offered
+    // to light it, and it blows 2 s after. The component's spark effect and
+    // keg blast (its explosion's tuning and its sound list).
+    oSLegacyPowderKegRecord oKeg;
+    const std::uint32_t uKegNode =
+        oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SampleFireLeaf(oLegacySampleKegAt)));
+    oKeg.m_oHook = {oLegacyNoRef, 0, Life(4), uKegNode};
+    oKeg.m_uGround = SampleFireGround(a_rLevel, uKegNode, 0.4f, 0.8f);
+    oKeg.m_uBody = SampleFireSphere(a_rLevel, oLegacySampleKegAt, 0.5f, auHooks[4], false);
+    oKeg.m_uFuseSound = SampleFireSounds(a_rLevel, {true});
+    oKeg.m_fFuseTime = oLegacySampleKegFuse;
+    oKeg.m_fLightRadius = oLegacySampleKegReach;
+    oKeg.m_fMarkerSize = 0.5f;
+    oLegacyAddClassObject(a_rLevel, 2, 77, 1, oLegacyPowderKegData(oKeg));
+    SampleFireSetEffects(a_rLevel, SampleFireSparkAt, {SampleFireParticles(a_rLevel, "KegSparks", oLegacySampleKegAt)});
+    // Fade margin, growth rate, spin, target size, shock height, fade
+    // speed, blast radius factor.
+    const float afBlast[7] = {0.5f, 4.0f, 1.0f, 2.0f, 0.5f, 2.0f, 1.0f};
+    std::vector<std::uint32_t> vBlast(7);
+    std::memcpy(vBlast.data(), afBlast, sizeof(afBlast));
+    vBlast.push_back(SampleFireSounds(a_rLevel, {false}));
+    SampleFireSetEffects(a_rLevel, SampleFireBlastAt, vBlast);
+    static_assert(SampleFireBlastAt + 4 * 7 == SampleFireBlastSoundsAt);
+
+    // The helmet cage over the coin beacons: its node, rope, intact cage
+    // and hidden broken cage at one place, a sphere wall for each that the
+    // cage owns (the broken one off), a moving ground on the cage's top and
+    // a floor ground on its node; three hits break it into a ring of two
+    // coins of the crates' pool (bonus kind 1), a strong hit counting three.
+    oSLegacyHelmetCageRecord oCage;
+    const std::uint32_t uCageNode =
+        oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SampleFireLeaf(oLegacySampleCageAt)));
+    oCage.m_oHook = {oLegacyNoRef, std::uint32_t(oLegacySampleCageHits) | std::uint32_t(oLegacySampleCageCoins) << 8, Life(5),
+                     uCageNode};
+    const std::uint32_t uRope =
+        oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SampleFireLeaf(oLegacySampleCageAt)));
+    const std::uint32_t uIntact =
+        oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SampleFireLeaf(oLegacySampleCageAt)));
+    const std::uint32_t uBroken =
+        oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SampleFireLeaf(oLegacySampleCageAt, oLegacyNoRef, 0x2)));
+    oCage.m_auRefs = {uRope, uIntact, uBroken, SampleFireGround(a_rLevel, uIntact, 0.6f, 0.6f),
+                      SampleFireGround(a_rLevel, uCageNode, 0.6f, -0.6f), SampleFireSounds(a_rLevel, {false, false, false})};
+    oCage.m_uWall = SampleFireSphere(a_rLevel, oLegacySampleCageAt, 0.8f, auHooks[5], true);
+    oCage.m_uBrokenWall = SampleFireSphere(a_rLevel, oLegacySampleCageAt, 0.8f, auHooks[5], true);
+    oLegacyAddClassObject(a_rLevel, 2, 108, 1, oLegacyHelmetCageData(oCage));
+
     for (std::uint32_t i = 0; i < uHooks; ++i)
         oLegacyAddClassObject(a_rLevel, 3, 59, 1,
                               oLegacyMecaLifeData(auHooks[i], i + 1 < uHooks ? Life(i + 1) : oLegacyNoRef, SampleFireNoSector));
 
-    // One bundle runs the four lives, first in the life service's list.
+    // One bundle runs the six lives, first in the life service's list.
     std::vector<std::uint8_t>& rService = *oLegacyClassObject(a_rLevel, 1, 1);
     const std::uint32_t uOldFirstBundle = oLegacyRecordWord(rService, 0);
     const std::uint32_t uBundle = oLegacyAddClassObject(

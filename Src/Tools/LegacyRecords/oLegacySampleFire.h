@@ -11,9 +11,12 @@
 // a unit from it (its node a branch whose child is its flame holder), a
 // water jet (its node a particle effect) with its box zone, and a wind box
 // (a box volume) with two fog-box effects that runs calm, a light gust and
-// a strong gust on its timers. The mechanism component gets the torch's
+// a strong gust on its timers, a powder keg that a torch bearer lights and
+// a helmet cage hanging over the coin beacons that breaks into a ring of
+// the crates' coins. The mechanism component gets the torch's
 // seven indexed effects (glint, four flames, two smokes) and the hearth's
-// three flame effects, particle nodes of no geometry. The hooks are in no group; their lives (3, 59, of no sector)
+// three flame effects, particle nodes of no geometry, the keg's sparks and
+// the keg blast. The hooks are in no group; their lives (3, 59, of no sector)
 // run in a bundle of their own, first in the life service's list. Nodes
 // stand outside the scene graph, as the other mechanisms' do.
 void oLegacyAddSampleFire(std::vector<oSLegacyClassRecords>& a_rLevel);
@@ -23,9 +26,16 @@ inline constexpr float oLegacySampleHearthAt[3] = {-4.0f, 0.0f, -4.0f};
 inline constexpr float oLegacySampleTorchAt[3] = {-3.0f, 0.0f, -4.0f};
 inline constexpr float oLegacySampleJetZoneAt[3] = {4.0f, 1.0f, -4.0f};
 inline constexpr float oLegacySampleWindAt[3] = {0.0f, 1.5f, -4.5f};
+inline constexpr float oLegacySampleKegAt[3] = {-4.0f, 0.0f, -1.0f};
+inline constexpr float oLegacySampleCageAt[3] = {0.0f, 3.0f, 3.0f};
 inline constexpr float oLegacySampleTorchPickup = 1.5f;
 inline constexpr float oLegacySampleHearthOffer = 2.0f;
 // The torch's seconds per flame level; the wind's calm, light-gust and
 // strong-gust times.
 inline constexpr float oLegacySampleTorchLevelTime = 10.0f;
 inline constexpr float oLegacySampleWindTimes[3] = {1.0f, 1.0f, 0.5f};
+// The keg's reach and fuse (seconds); the cage's hits and coins.
+inline constexpr float oLegacySampleKegReach = 1.5f;
+inline constexpr float oLegacySampleKegFuse = 2.0f;
+inline constexpr int oLegacySampleCageHits = 3;
+inline constexpr int oLegacySampleCageCoins = 2;

@@ -127,8 +127,10 @@ TEST_F(KSampleCratesTest, AContactBreaksASampleCrateAndItsBonusFliesToTheLeaderA
     // crates take such hits alone) with the crate breaks it: the beacon's
     // counts drop to none and one coin of the crates' pool is thrown.
     // The stacks' branches are not in the scene graph, so nothing updates
-    // their world matrices: take the crate's as the scene would.
-    GfxFrameGetWorldMatrix(pOne->m_apPiece[0]->GetFrame());
+    // their world matrices: take the crate's as the scene would (marked
+    // changed first: the game loop's frames have already dropped their
+    // change marks, and the coin would start from a stale world matrix).
+    GfxFrameGetWorldMatrix(GfxFrameMarkDirty(pOne->m_apPiece[0]->GetFrame()));
     CKBoundingSphere oHitter;
     oHitter.m_uKindMask = 1u << 1;
     CSCollisionPair oPair;
@@ -142,6 +144,9 @@ TEST_F(KSampleCratesTest, AContactBreaksASampleCrateAndItsBonusFliesToTheLeaderA
     EXPECT_FALSE(pOne->IsPlaced());
     auto* pCoin = dynamic_cast<CKHkBasicBonus*>(pPool->m_pMoving);
     ASSERT_NE(nullptr, pCoin);
+    const KV3d vSpawn = pCoin->GetWorldPosition();
+    EXPECT_NEAR(0.0f, vSpawn.x, 1e-4f) << "thrown from the crate";
+    EXPECT_NEAR(-3.0f, vSpawn.z, 1e-4f) << "thrown from the crate";
     EXPECT_EQ(nullptr, pCoin->m_pNextPooled);
 
     // It flies to the leader and is collected once: it leaves the moving

@@ -1,15 +1,21 @@
-// The sample level's hearth, torch, water jet and wind: they load with the
-// level, their lives run in its frames; the torch is offered to the leader
-// beside it, picked up and lit, put out by the running jet and by the
-// strong gust; the hearth offers itself to the torch bearer and lights on
-// its message; the wind runs calm, light and strong on its timers.
+// The sample level's hearth, torch, water jet, wind, powder keg and helmet
+// cage: they load with the level, their lives run in its frames; the torch
+// is offered to the leader beside it, picked up and lit, put out by the
+// running jet and by the strong gust; the hearth offers itself to the torch
+// bearer and lights on its message; the wind runs calm, light and strong on
+// its timers; the keg is offered to the torch bearer and blows when its
+// fuse has burnt; the cage counts a hit of one and a strong one of three and
+// breaks into coins.
 #include "KBonusTestHelpers.h"
 
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
+#include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkHearth.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkHelmetCage.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkWaterJet.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkWind.h"
@@ -17,6 +23,7 @@
 #include "Legacy/Scene/Effects/CFogBoxNodeFx.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +72,7 @@ protected:
     void TearDown() override
     {
         m_oTrio.m_pHeldObject = nullptr;
+        m_oTrio.m_apHeroes[1] = nullptr;
         if (m_pManager)
             KSampleFireManagerAccess::SetLevelObject(m_pManager, 1, nullptr);
         m_pLeaderNode.reset();
@@ -80,15 +88,17 @@ protected:
         m_pTorch = Object<CKHkTorch>(2, 32);
         m_pJet = Object<CKHkWaterJet>(2, 76);
         m_pWind = Object<CKHkWind>(2, 73);
+        m_pKeg = Object<CKHkPowderKeg>(2, 77);
+        m_pCage = Object<CKHkHelmetCage>(2, 108);
         m_pCpnt = CKGrpMecaCpntTorvik::FromLevel();
-        ASSERT_TRUE(m_pHearth && m_pTorch && m_pJet && m_pWind && m_pCpnt);
+        ASSERT_TRUE(m_pHearth && m_pTorch && m_pJet && m_pWind && m_pKeg && m_pCage && m_pCpnt);
         m_oTrio.m_apHeroes[0] = &m_oLeader;
         // Made once the engine is up, which gives it its frame.
         m_pLeaderNode = std::make_unique<CSGLeaf>();
         m_oLeader.m_pNode = m_pLeaderNode.get();
         MoveLeader({20.0f, 0.0f, 20.0f});
         KSampleFireManagerAccess::SetLevelObject(m_pManager, 1, &m_oTrio);
-        for (IKHkMeca* p : std::vector<IKHkMeca*>{m_pHearth, m_pTorch, m_pJet, m_pWind})
+        for (IKHkMeca* p : std::vector<IKHkMeca*>{m_pHearth, m_pTorch, m_pJet, m_pWind, m_pKeg, m_pCage})
         {
             ASSERT_NE(nullptr, p->m_pLife);
             p->m_pLife->Start();
@@ -96,7 +106,7 @@ protected:
         // Their nodes stand outside the scene graph: their world matrices
         // are brought up to date here, as the leader's are.
         for (CSGMovable* p : std::initializer_list<CSGMovable*>{m_pHearth->m_pNode, m_pTorch->m_pNode, m_pJet->m_pZone,
-                                                                m_pWind->m_pNode})
+                                                                m_pWind->m_pNode, m_pKeg->m_pNode})
             GfxFrameGetWorldMatrix(GfxFrameMarkDirty(p->GetFrame()));
     }
     void MoveLeader(const KV3d& a_rAt)
@@ -139,6 +149,8 @@ protected:
     CKHkTorch* m_pTorch = nullptr;
     CKHkWaterJet* m_pJet = nullptr;
     CKHkWind* m_pWind = nullptr;
+    CKHkPowderKeg* m_pKeg = nullptr;
+    CKHkHelmetCage* m_pCage = nullptr;
     CKGrpMecaCpntTorvik* m_pCpnt = nullptr;
     KSampleFireTrio m_oTrio;
     KBonusLeader m_oLeader;
@@ -266,5 +278,70 @@ TEST_F(KSampleFireTest, TheWindRunsItsCycleAndItsStrongGustPutsTheTorchOut)
         EXPECT_FLOAT_EQ(iStep == 1 ? pStrong->m_fMaxIntensity : 0.0f, pStrong->m_fTargetIntensity) << "step " << iStep;
     }
     EXPECT_EQ(0, m_pTorch->GetFlameLevel());
+}
+TEST_F(KSampleFireTest, TheKegIsOfferedToTheTorchBearerAndBlowsWhenItsFuseHasBurnt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSample());
+    ASSERT_TRUE(m_pKeg->m_pGround && m_pKeg->m_pBody && m_pCpnt->GetSparkFx());
+    EXPECT_EQ(static_cast<IKBaseClass*>(m_pKeg), m_pKeg->m_pBody->m_pOwner);
+    EXPECT_EQ(CKHkPowderKeg::StateIntact, m_pKeg->GetState());
+    EXPECT_FALSE(m_pKeg->m_pNode->m_uFlags & CSGLeaf::FlagHidden);
+
+    // Within reach: no offer with empty hands, one with a torch.
+    MoveLeader({oLegacySampleKegAt[0] + oLegacySampleKegReach * 0.5f, 0.0f, oLegacySampleKegAt[2]});
+    Frames(2);
+    EXPECT_FALSE(m_oTrio.Took(CKHkPowderKeg::MessageOffer, m_pKeg));
+    TakeLitTorch();
+    Frames(1);
+    EXPECT_TRUE(m_oTrio.Took(CKHkPowderKeg::MessageOffer, m_pKeg));
+
+    // Lit, it burns its fuse (0.02 s frames) and blows: its node hidden.
+    EXPECT_EQ(0, m_pKeg->OnMessage(0x5128, nullptr));
+    EXPECT_EQ(CKHkPowderKeg::StateLit, m_pKeg->GetState());
+    int iFrames = 0;
+    for (; iFrames < 200 && m_pKeg->GetState() == CKHkPowderKeg::StateLit; ++iFrames)
+        ASSERT_TRUE(LegacyFrameStep());
+    EXPECT_EQ(CKHkPowderKeg::StateExploded, m_pKeg->GetState());
+    EXPECT_NEAR(oLegacySampleKegFuse / 0.02f, float(iFrames), 1.5f);
+    EXPECT_TRUE(m_pKeg->m_pNode->m_uFlags & CSGLeaf::FlagHidden);
+}
+
+TEST_F(KSampleFireTest, TheCageCountsAHitOfOneAndAStrongHitOfThreeAndBreaksIntoCoins)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSample());
+    ASSERT_TRUE(m_pCage->m_pWall && m_pCage->m_pBrokenWall && m_pCage->m_pCage && m_pCage->m_pBrokenCage);
+    EXPECT_EQ(static_cast<IKBaseClass*>(m_pCage), m_pCage->m_pWall->m_pOwner);
+    EXPECT_EQ(oLegacySampleCageHits, m_pCage->GetHitsLeft());
+    EXPECT_FALSE(m_pCage->IsBroken());
+    CKGrpBonusPool* pCoins = KGetBonusGroup() ? KGetBonusGroup()->FindPool(1) : nullptr;
+    ASSERT_NE(nullptr, pCoins);
+    ASSERT_EQ(nullptr, pCoins->m_pMoving);
+
+    // An attack of another hook counts one; the second hero's (the active
+    // one, the leader) counts three and breaks it.
+    KBonusLeader oStranger;
+    auto pAttack = std::make_unique<CKBoundingSphere>();
+    pAttack->m_uKindMask = 0x0002;
+    const auto Attack = [&](IKHook* a_pOwner) {
+        pAttack->m_pOwner = a_pOwner;
+        CSCollisionPair oPair;
+        oPair.m_pFirst = pAttack.get();
+        oPair.m_pSecond = m_pCage->CurrentWall();
+        CSPairContactLink oLink{nullptr, &oPair};
+        EXPECT_EQ(0, m_pCage->OnMessage(CKSrvCollision::MessagePairContacts, &oLink));
+        Frames(3);
+    };
+    Attack(&oStranger);
+    EXPECT_EQ(oLegacySampleCageHits - 1, m_pCage->GetHitsLeft());
+    EXPECT_FALSE(m_pCage->IsBroken());
+    m_oTrio.m_apHeroes[1] = &m_oLeader;
+    m_oTrio.m_iActiveHero = 1;
+    Attack(&m_oLeader);
+    EXPECT_EQ(0, m_pCage->GetHitsLeft());
+    EXPECT_TRUE(m_pCage->IsBroken());
+    EXPECT_EQ(m_pCage->m_pBrokenCage, m_pCage->VisibleCage());
+    EXPECT_FALSE(m_pCage->m_pBrokenCage->m_uFlags & CSGLeaf::FlagHidden);
+    // Its coins fly from the crates' pool.
+    EXPECT_NE(nullptr, pCoins->m_pMoving);
 }
 } // namespace
