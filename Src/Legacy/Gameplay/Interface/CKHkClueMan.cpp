@@ -24,6 +24,7 @@
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Legacy/Services/KServiceRecord.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
@@ -484,6 +485,25 @@ void CKHkClueMan::RefreshQuest(bool a_bReadTarget)
     KSetInterfaceVariable(m_u32VarRemaining, std::int32_t(m_u32Remaining));
 }
 
+void CKHkClueMan::ListPanel(bool a_bIn)
+{
+    const CManager2d* pManager = KGetManager2d();
+    CScene2d* pList = pManager ? pManager->GetMainScene() : nullptr;
+    if (!pList)
+        return;
+    for (IKNode2d* pNode : {m_pPicture, m_pText})
+        if (pNode && a_bIn)
+            pList->AppendNode2d(pNode);
+        else if (pNode)
+            pList->RemoveNode2d(pNode);
+}
+
+float CKHkClueMan::PanelSize() const
+{
+    const CKGrpMecaCpntTorvik* pHero = HeroComponent();
+    return pHero ? (IsQuestGiver() ? pHero->m_fNodeA : pHero->m_fNodeB) : 0.0f;
+}
+
 void CKHkClueMan::ShowPanel(bool a_bShow)
 {
     if (a_bShow)
@@ -529,7 +549,20 @@ void CKHkClueMan::MovePanel()
     else
         m_fDisplay = std::max(fTarget, m_fDisplay - fRate);
     const std::uint32_t uAlpha = bSlide ? 255u : std::uint32_t(std::clamp(m_fDisplay, 0.0f, 255.0f));
-    if (!bSlide)
+    // Sliding, the panel's left edge is the position less half the panel
+    // size of this clue man's kind: fully out at -m_fSlide/2.
+    if (bSlide)
+    {
+        for (IKNode2d* pNode : {m_pPicture, m_pText})
+            if (pNode)
+            {
+                float afPoint[2] = {0.0f, 0.0f};
+                pNode->GetPosition(&afPoint[0], &afPoint[1]);
+                afPoint[0] = m_fDisplay - PanelSize() / 2.0f;
+                pNode->SetPosition(afPoint);
+            }
+    }
+    else
     {
         CKHkInterfaceBase::SetTextColour(m_pPicture, (CKHkInterfaceBase::GetTextColour(m_pPicture) & 0x00FFFFFFu) | (uAlpha << 24));
         CKHkInterfaceBase::SetTextColour(m_pText, (CKHkInterfaceBase::GetTextColour(m_pText) & 0x00FFFFFFu) | (uAlpha << 24));
@@ -541,6 +574,7 @@ void CKHkClueMan::MovePanel()
     ClueSetGameFlag(CKTorvikGameManager::FlagCluePanel, false);
     if (!bIn)
     {
+        ListPanel(false);
         ShowPanel(false);
         KDialogueWindowHide();
         ClueRecord("Music.Restore");
@@ -552,6 +586,7 @@ void CKHkClueMan::CutDialogue()
     m_fDisplay = (m_u8Flags & ASlide) ? -m_fSlide / 2.0f : 0.0f;
     m_u8Flags &= std::uint8_t(~APanelMoving);
     ClueSetGameFlag(CKTorvikGameManager::FlagCluePanel, false);
+    ListPanel(false);
     ShowPanel(false);
     KDialogueWindowHide();
     ClueRecord("Music.Restore");
@@ -897,6 +932,7 @@ int CKHkClueMan::OnMessage(int a_iMessage, void* a_pParameter)
         m_u8State |= BPanelIn;
         ClueFreezeLevel(true);
         m_fDisplay = (m_u8Flags & ASlide) ? -m_fSlide / 2.0f : 0.0f;
+        ListPanel(true);
         ShowPanel(true);
         KDialogueWindowBit(0, true);
         ClueRecord("Music.Duck");

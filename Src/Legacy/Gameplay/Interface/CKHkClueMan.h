@@ -190,6 +190,10 @@ private:
     void PlaceModel(const KV3d& a_rPosition, const KV3d& a_rDirection);
     void RefreshQuest(bool a_bReadTarget);
     void ShowPanel(bool a_bShow);
+    // The panel's two nodes join (leave) the 2D manager's main list.
+    void ListPanel(bool a_bIn);
+    // The hero component's panel size for quest givers (first) or others.
+    float PanelSize() const;
     void CutDialogue();
     void CloseDialogue();
     void ApplyLine(const Line* a_pLine);

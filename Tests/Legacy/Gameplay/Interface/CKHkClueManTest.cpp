@@ -431,6 +431,62 @@ TEST_F(KClueManTest, TheShownDialogueFreezesTheLevelsHooksSquadsCarriedTorchAndB
     oHook.m_pNextHook = nullptr;
 }
 
+TEST_F(KClueManTest, TheSlidingPanelJoinsTheMainListMovesByItsKindsSizeAndLeavesTheListWhenOutOrCut)
+{
+    m_oClue.m_pPicture = &m_oPicture;
+    m_oClue.m_pText = &m_oPanelText;
+    struct Case
+    {
+        const char* m_pName;
+        std::uint8_t m_u8Quest;
+        float m_fSize; // the hero component's 40 for quest givers, 60 else
+    };
+    for (const Case& r : {Case{"quest giver", CKHkClueMan::AQuest, 40.0f}, Case{"other", 0, 60.0f}})
+    {
+        m_oClue.m_u8Flags = std::uint8_t(CKHkClueMan::ASlide | r.m_u8Quest);
+        m_oClue.ResetClueMan();
+        m_oClue.OnStart();
+        ASSERT_FLOAT_EQ(m_oClue.m_fSlide, 60.0f) << r.m_pName;
+        HeroAt(20.0f, 0.0f);
+        const float afStart[2] = {0.5f, 0.25f};
+        m_oPanelText.SetPosition(afStart);
+        m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
+        EXPECT_TRUE(m_oMainList.IsNode2dInList(&m_oPicture)) << r.m_pName;
+        EXPECT_TRUE(m_oMainList.IsNode2dInList(&m_oPanelText)) << r.m_pName;
+        EXPECT_TRUE(m_oPicture.IsVisible() && m_oPanelText.IsVisible()) << r.m_pName;
+        EXPECT_FLOAT_EQ(m_oClue.m_fDisplay, -30.0f) << r.m_pName;
+        // 30 a second over the panel time of 0.5 s: 1.2 a frame.
+        Frames(m_oClue, 5);
+        float fX = 0.0f, fY = 0.0f;
+        m_oPanelText.GetPosition(&fX, &fY);
+        EXPECT_NEAR(m_oClue.m_fDisplay, -24.0f, 1e-4f) << r.m_pName;
+        EXPECT_NEAR(fX, -24.0f - r.m_fSize / 2.0f, 1e-4f) << r.m_pName;
+        EXPECT_FLOAT_EQ(fY, 0.25f) << r.m_pName;
+        Frames(m_oClue, 60);
+        EXPECT_EQ(m_oClue.m_u8Flags & CKHkClueMan::APanelMoving, 0) << r.m_pName;
+        m_oPicture.GetPosition(&fX, &fY);
+        EXPECT_FLOAT_EQ(fX, 30.0f - r.m_fSize / 2.0f) << r.m_pName;
+        // Moving out: at the end the nodes leave the list, hidden.
+        m_oClue.m_u8Flags |= CKHkClueMan::APanelMoving;
+        m_oClue.m_u8State &= std::uint8_t(~CKHkClueMan::BPanelIn);
+        Frames(m_oClue, 20);
+        EXPECT_TRUE(m_oMainList.IsNode2dInList(&m_oPanelText)) << r.m_pName;
+        Frames(m_oClue, 60);
+        EXPECT_FALSE(m_oMainList.IsNode2dInList(&m_oPicture)) << r.m_pName;
+        EXPECT_FALSE(m_oMainList.IsNode2dInList(&m_oPanelText)) << r.m_pName;
+        EXPECT_FALSE(m_oPicture.IsVisible() || m_oPanelText.IsVisible()) << r.m_pName;
+    }
+    // A cut (health 0) takes them out at once.
+    m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
+    ASSERT_TRUE(m_oMainList.IsNode2dInList(&m_oPicture));
+    m_pPlayer->m_u8Health = 0;
+    Frames(m_oClue, 1);
+    EXPECT_FALSE(m_oMainList.IsNode2dInList(&m_oPicture));
+    EXPECT_FALSE(m_oMainList.IsNode2dInList(&m_oPanelText));
+    EXPECT_FALSE(m_oPicture.IsVisible());
+    EXPECT_EQ(m_oMainList.GetNode2dAt(0), nullptr);
+}
+
 TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
 {
     m_oClue.m_u8State |= CKHkClueMan::BLeaves;
