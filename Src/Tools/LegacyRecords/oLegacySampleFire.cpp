@@ -4,7 +4,9 @@
 #include "Tools/LegacyRecords/oLegacyExplosiveRecords.h"
 #include "Tools/LegacyRecords/oLegacyFireRecords.h"
 #include "Tools/LegacyRecords/oLegacyFxNodeRecords.h"
+#include "Tools/LegacyRecords/oLegacyGunRecords.h"
 #include "Tools/LegacyRecords/oLegacyMecaRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 #include "Tools/LegacyRecords/oLegacyVolumeRecords.h"
@@ -249,11 +251,47 @@ void oLegacyAddSampleFire(std::vector<oSLegacyClassRecords>& a_rLevel)
     oCage.m_uBrokenWall = SampleFireSphere(a_rLevel, oLegacySampleCageAt, 0.8f, auHooks[5], true);
     oLegacyAddClassObject(a_rLevel, 2, 108, 1, oLegacyHelmetCageData(oCage));
 
+    // The machine gun on a straight track (a line), half way along it: its
+    // leaf, four wheels, a bolt hung under its bolt parent at the start,
+    // smoke and muzzle flash, the shot, overheat and rolling sounds; a
+    // hero within 2 of it is offered to mount it; no probe of the ground.
+    // It is the one hook of the machine-gun group (under the group root),
+    // its life (3, 21) the last of the bundle's.
+    const std::uint32_t uGunLife = oLegacyNextClassRef(a_rLevel, 3, 21);
+    const std::uint32_t uGun = oLegacyNextClassRef(a_rLevel, 2, 31);
+    oSLegacyMachinegunRecord oGun;
+    oGun.m_oHook = {oLegacyNoRef, 0, uGunLife,
+                    oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SampleFireLeaf(oLegacySampleGunTrack[0])))};
+    oGun.m_uTrack = oLegacyAddClassObject(
+        a_rLevel, 12, 30, 1,
+        oLegacyLineData({{oLegacySampleGunTrack[0][0], oLegacySampleGunTrack[0][1], oLegacySampleGunTrack[0][2]},
+                         {oLegacySampleGunTrack[1][0], oLegacySampleGunTrack[1][1], oLegacySampleGunTrack[1][2]}}));
+    oGun.m_fStartFraction = oLegacySampleGunStart;
+    oGun.m_fMountRadius = oLegacySampleGunReach;
+    oGun.m_uSounds = SampleFireSounds(a_rLevel, {false, true, true});
+    oGun.m_uBolt = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SampleFireLeaf(oLegacySampleGunTrack[0])));
+    oGun.m_afBoltRest = {0.0f, 0.5f, 0.0f};
+    oGun.m_auFx = {oLegacyNoRef, SampleFireParticles(a_rLevel, "GunSmoke", oLegacySampleGunTrack[0]),
+                   SampleFireParticles(a_rLevel, "GunFlash", oLegacySampleGunTrack[0])};
+    for (std::uint32_t& r : oGun.m_auWheels)
+        r = oLegacyAddClassObject(a_rLevel, 11, 8, 2, oLegacyLeafData(SampleFireLeaf(oLegacySampleGunTrack[0])));
+    oGun.m_afWheelCentre = {0.0f, 0.3f, 0.0f};
+    oGun.m_afWheelOffset = {oLegacySampleGunWheels[0], 0.0f, oLegacySampleGunWheels[1]};
+    oGun.m_auNodes[0] = oLegacyAddClassObject(
+        a_rLevel, 11, 9, 2, oLegacyBranchData(SampleFireLeaf(oLegacySampleGunTrack[0]), oLegacyNoRef));
+    oGun.m_uConfig = 0x2 | 0x8; // on a track, no ground probe
+    oLegacyAddClassObject(a_rLevel, 2, 31, 1, oLegacyMachinegunData(oGun));
+    oSLegacyGroupRecord oGuns;
+    oGuns.m_uParent = oLegacyRef(4, 1);
+    oGuns.m_uFirstHook = uGun;
+    oLegacyAddClassObject(a_rLevel, 4, 10, 1, oLegacyGroupData(oGuns));
+
     for (std::uint32_t i = 0; i < uHooks; ++i)
         oLegacyAddClassObject(a_rLevel, 3, 59, 1,
-                              oLegacyMecaLifeData(auHooks[i], i + 1 < uHooks ? Life(i + 1) : oLegacyNoRef, SampleFireNoSector));
+                              oLegacyMecaLifeData(auHooks[i], i + 1 < uHooks ? Life(i + 1) : uGunLife, SampleFireNoSector));
+    oLegacyAddClassObject(a_rLevel, 3, 21, 1, oLegacyHookLifeData(uGun, oLegacyNoRef, 0));
 
-    // One bundle runs the six lives, first in the life service's list.
+    // One bundle runs the seven lives, first in the life service's list.
     std::vector<std::uint8_t>& rService = *oLegacyClassObject(a_rLevel, 1, 1);
     const std::uint32_t uOldFirstBundle = oLegacyRecordWord(rService, 0);
     const std::uint32_t uBundle = oLegacyAddClassObject(

@@ -13,10 +13,12 @@
 // (a box volume) with two fog-box effects that runs calm, a light gust and
 // a strong gust on its timers, a powder keg that a torch bearer lights and
 // a helmet cage hanging over the coin beacons that breaks into a ring of
-// the crates' coins. The mechanism component gets the torch's
+// the crates' coins, and a machine gun half way along a straight track. The
+// mechanism component gets the torch's
 // seven indexed effects (glint, four flames, two smokes) and the hearth's
 // three flame effects, particle nodes of no geometry, the keg's sparks and
-// the keg blast. The hooks are in no group; their lives (3, 59, of no sector)
+// the keg blast. The hooks are in no group but the gun, the one hook of a
+// machine-gun group; their lives (3, 59, of no sector, and the gun's 3, 21)
 // run in a bundle of their own, first in the life service's list. Nodes
 // stand outside the scene graph, as the other mechanisms' do.
 void oLegacyAddSampleFire(std::vector<oSLegacyClassRecords>& a_rLevel);
@@ -28,6 +30,12 @@ inline constexpr float oLegacySampleJetZoneAt[3] = {4.0f, 1.0f, -4.0f};
 inline constexpr float oLegacySampleWindAt[3] = {0.0f, 1.5f, -4.5f};
 inline constexpr float oLegacySampleKegAt[3] = {-4.0f, 0.0f, -1.0f};
 inline constexpr float oLegacySampleCageAt[3] = {0.0f, 3.0f, 3.0f};
+// The gun's track (its two ends), where on it the gun starts (a fraction
+// of its length), its mount reach and its wheels' offsets (x, z).
+inline constexpr float oLegacySampleGunTrack[2][3] = {{-3.0f, 0.0f, 4.5f}, {3.0f, 0.0f, 4.5f}};
+inline constexpr float oLegacySampleGunStart = 0.5f;
+inline constexpr float oLegacySampleGunReach = 2.0f;
+inline constexpr float oLegacySampleGunWheels[2] = {0.5f, 0.4f};
 inline constexpr float oLegacySampleTorchPickup = 1.5f;
 inline constexpr float oLegacySampleHearthOffer = 2.0f;
 // The torch's seconds per flame level; the wind's calm, light-gust and

@@ -5,7 +5,8 @@
 // bearer and lights on its message; the wind runs calm, light and strong on
 // its timers; the keg is offered to the torch bearer and blows when its
 // fuse has burnt; the cage counts a hit of one and a strong one of three and
-// breaks into coins.
+// breaks into coins; the gun stands half way along its track and is offered
+// to the leader within reach.
 #include "KBonusTestHelpers.h"
 
 #include "Legacy/Core/CKYellowPages.h"
@@ -15,6 +16,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkHearth.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkHelmetCage.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkMachinegun.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkPowderKeg.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkWaterJet.h"
@@ -90,8 +92,9 @@ protected:
         m_pWind = Object<CKHkWind>(2, 73);
         m_pKeg = Object<CKHkPowderKeg>(2, 77);
         m_pCage = Object<CKHkHelmetCage>(2, 108);
+        m_pGun = Object<CKHkMachinegun>(2, 31);
         m_pCpnt = CKGrpMecaCpntTorvik::FromLevel();
-        ASSERT_TRUE(m_pHearth && m_pTorch && m_pJet && m_pWind && m_pKeg && m_pCage && m_pCpnt);
+        ASSERT_TRUE(m_pHearth && m_pTorch && m_pJet && m_pWind && m_pKeg && m_pCage && m_pGun && m_pCpnt);
         m_oTrio.m_apHeroes[0] = &m_oLeader;
         // Made once the engine is up, which gives it its frame.
         m_pLeaderNode = std::make_unique<CSGLeaf>();
@@ -103,10 +106,12 @@ protected:
             ASSERT_NE(nullptr, p->m_pLife);
             p->m_pLife->Start();
         }
+        ASSERT_NE(nullptr, dynamic_cast<CKHkMachinegunLife*>(m_pGun->m_pLife));
+        m_pGun->m_pLife->Start();
         // Their nodes stand outside the scene graph: their world matrices
         // are brought up to date here, as the leader's are.
         for (CSGMovable* p : std::initializer_list<CSGMovable*>{m_pHearth->m_pNode, m_pTorch->m_pNode, m_pJet->m_pZone,
-                                                                m_pWind->m_pNode, m_pKeg->m_pNode})
+                                                                m_pWind->m_pNode, m_pKeg->m_pNode, m_pGun->m_pNode})
             GfxFrameGetWorldMatrix(GfxFrameMarkDirty(p->GetFrame()));
     }
     void MoveLeader(const KV3d& a_rAt)
@@ -151,6 +156,7 @@ protected:
     CKHkWind* m_pWind = nullptr;
     CKHkPowderKeg* m_pKeg = nullptr;
     CKHkHelmetCage* m_pCage = nullptr;
+    CKHkMachinegun* m_pGun = nullptr;
     CKGrpMecaCpntTorvik* m_pCpnt = nullptr;
     KSampleFireTrio m_oTrio;
     KBonusLeader m_oLeader;
@@ -343,5 +349,46 @@ TEST_F(KSampleFireTest, TheCageCountsAHitOfOneAndAStrongHitOfThreeAndBreaksIntoC
     EXPECT_FALSE(m_pCage->m_pBrokenCage->m_uFlags & CSGLeaf::FlagHidden);
     // Its coins fly from the crates' pool.
     EXPECT_NE(nullptr, pCoins->m_pMoving);
+}
+TEST_F(KSampleFireTest, TheGunStandsHalfWayAlongItsTrackAndIsOfferedToTheLeaderWithinReach)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSample());
+    // The one hook of the machine-gun group, on its track.
+    auto* pGuns = Object<CKGrpMachinegun>(4, 10);
+    ASSERT_NE(nullptr, pGuns);
+    EXPECT_EQ(static_cast<IKHook*>(m_pGun), pGuns->m_pFirstHook);
+    ASSERT_NE(nullptr, m_pGun->m_pTrack);
+    const float fLength = oLegacySampleGunTrack[1][0] - oLegacySampleGunTrack[0][0];
+    EXPECT_NEAR(fLength, m_pGun->TrackLength(), 1e-4f);
+
+    // Started half way along it, with its wheels about it.
+    EXPECT_NEAR(oLegacySampleGunStart * fLength, m_pGun->m_fPosition, 1e-4f);
+    const GfxVector3 vAt = m_pGun->m_pNode->GetPosition();
+    EXPECT_NEAR(0.5f * (oLegacySampleGunTrack[0][0] + oLegacySampleGunTrack[1][0]), vAt.x, 1e-4f);
+    EXPECT_NEAR(oLegacySampleGunTrack[0][2], vAt.z, 1e-4f);
+    ASSERT_TRUE(m_pGun->m_apWheels[0] && m_pGun->m_apWheels[3]);
+    const GfxVector3 vFirst = m_pGun->m_apWheels[0]->GetFrame()->m_oModel.m_vPos;
+    const GfxVector3 vLast = m_pGun->m_apWheels[3]->GetFrame()->m_oModel.m_vPos;
+    EXPECT_FLOAT_EQ(oLegacySampleGunWheels[0], vFirst.x);
+    EXPECT_FLOAT_EQ(oLegacySampleGunWheels[1], vFirst.z);
+    EXPECT_FLOAT_EQ(-oLegacySampleGunWheels[0], vLast.x);
+    EXPECT_FLOAT_EQ(-oLegacySampleGunWheels[1], vLast.z);
+
+    // Offered to the leader only within reach.
+    Frames(2);
+    EXPECT_FALSE(m_oTrio.Took(CKHkMachinegun::MessageOffer, m_pGun));
+    MoveLeader({vAt.x + oLegacySampleGunReach * 0.5f, 0.0f, vAt.z});
+    Frames(1);
+    EXPECT_TRUE(m_oTrio.Took(CKHkMachinegun::MessageOffer, m_pGun));
+
+    // Mounted, it stays where it stands and fires nothing: the sample's
+    // input has no map of the gun's.
+    EXPECT_EQ(0, m_pGun->OnMessage(CKHkMachinegun::MessageMount, m_pGun));
+    EXPECT_EQ(0, m_pGun->OnMessage(CKHkMachinegun::MessageSteering, nullptr));
+    EXPECT_TRUE(m_pGun->IsMounted());
+    EXPECT_EQ(-1, m_pGun->GetInputMap());
+    Frames(10);
+    EXPECT_NEAR(oLegacySampleGunStart * fLength, m_pGun->m_fPosition, 1e-4f);
+    EXPECT_FALSE(m_oTrio.Took(CKHkMachinegun::MessageFired, m_pGun));
 }
 } // namespace
