@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KBeaconTestLevel.h"
+#include "KGroundTestLevel.h"
 #include "KMecaTestHelpers.h"
 
 #include "Legacy/Core/IKLevelSectors.h"
@@ -160,31 +161,8 @@ protected:
     void LoadGround(float a_fX0, float a_fZ0, float a_fX1, float a_fZ1, float a_fY, bool a_bDynamic = false,
                     std::uint16_t a_uGroundFlags = 0)
     {
-        m_pCollision = dynamic_cast<CKSrvCollision*>(oGetLegacyFactory()->Create(1, 2));
-        ASSERT_NE(nullptr, m_pCollision);
-        oGetLegacyYellowPages()->SetCollisionService(m_pCollision);
-        oSLegacyBox oBox;
-        oBox.m_aMin[0] = a_fX0 - 1.0f;
-        oBox.m_aMin[1] = a_fY - 50.0f;
-        oBox.m_aMin[2] = a_fZ0 - 1.0f;
-        oBox.m_aMax[0] = a_fX1 + 1.0f;
-        oBox.m_aMax[1] = a_fY + 50.0f;
-        oBox.m_aMax[2] = a_fZ1 + 1.0f;
-        std::vector<oSLegacyClassRecords> vClasses(2);
-        oSLegacyMesh oGround = oLegacyFlatGround(a_fX0, a_fZ0, a_fX1, a_fZ1, a_fY);
-        oGround.m_uGroundFlags = a_uGroundFlags;
-        const std::uint16_t uClass = a_bDynamic ? 19 : 18;
-        vClasses[0] = {12, uClass, 1, 1, 0,
-                       {a_bDynamic ? oLegacyDynamicGroundData(oGround) : oLegacyGroundData(oGround)}};
-        vClasses[1] = {12, 66, 1, 2, 0, {oLegacyMeshKlusterData(oBox, {oLegacyRef(12, uClass)}, {}, {})}};
-        m_pGroundLoader = std::make_unique<CKLoadingManager>();
-        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, vClasses);
-        KMemBytes oBytes(vFile);
-        ASSERT_EQ(1, m_pGroundLoader->ImportLevelFile(&oBytes.m_oFile, 1));
-        m_oLevel.m_vSectors[0].m_pFirst = m_pGroundLoader->ResolveObjectRef(oLegacyRef(12, 66));
-        m_oLevel.m_uFlags = IKLevelSectors::GroundsChanged;
-        m_pCollision->UpdateKlusters();
-        m_oLevel.m_uFlags = 0;
+        KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, a_fX0, a_fZ0, a_fX1, a_fZ1, a_fY, a_bDynamic,
+                        a_uGroundFlags);
     }
     CKHkBasicBonus& Bonus(int i) { return *m_vBonuses[std::size_t(i)]; }
     // The pool's list in order, as bonus indices.

@@ -20,6 +20,8 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Gameplay/Mechanisms/KMecaTools.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Scene/CSGMovable.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
@@ -350,7 +352,25 @@ KV3d CKHkClueMan::ModelPosition() const
     return pFrame ? KV3d{pFrame->m_vPos.x, pFrame->m_vPos.y, pFrame->m_vPos.z} : KV3d{};
 }
 
-void CKHkClueMan::PlaceModel(const KV3d& a_rPosition, const KV3d& a_rDirection)
+KV3d CKHkClueMan::ProbeModelGround(const KV3d& a_rAt, KV3d* a_pNormal)
+{
+    CSGroundThresholds oThresholds;
+    oThresholds.m_fTolerance1 = m_afProbe[0];
+    oThresholds.m_fTolerance2 = m_afProbe[1];
+    m_u8ProbeState = std::uint8_t(KProbeMecaGround(nullptr, oThresholds, m_oGround, a_rAt));
+    const bool bHit = m_u8ProbeState == CSGroundContact::OnSurface || m_u8ProbeState == CSGroundContact::Below;
+    *a_pNormal = bHit ? m_oGround.m_vNormal : KV3d{0.0f, 1.0f, 0.0f};
+    return bHit ? KMecaContactPoint(m_oGround) : a_rAt;
+}
+
+void CKHkClueMan::PlaceOnGround(const KV3d& a_rPosition, const KV3d& a_rDirection)
+{
+    KV3d vNormal;
+    const KV3d vPoint = ProbeModelGround(a_rPosition, &vNormal);
+    PlaceModel(vPoint, a_rDirection, vNormal);
+}
+
+void CKHkClueMan::PlaceModel(const KV3d& a_rPosition, const KV3d& a_rDirection, const KV3d& a_rNormal)
 {
     CKGrpMecaCpntTorvik* pHero = HeroComponent();
     auto* pModel = pHero ? dynamic_cast<CSGMovable*>(pHero->m_pNode) : nullptr;
@@ -370,7 +390,7 @@ void CKHkClueMan::PlaceModel(const KV3d& a_rPosition, const KV3d& a_rDirection)
     if (pHero)
     {
         pHero->m_v3ClueModelPosition = a_rPosition;
-        pHero->m_v3ClueModelNormal = {0.0f, 1.0f, 0.0f};
+        pHero->m_v3ClueModelNormal = a_rNormal;
     }
 }
 
@@ -390,7 +410,23 @@ void CKHkClueMan::ClaimModel()
         if (auto* pAnimations = dynamic_cast<CAnimationDictionary*>(pHero->m_pNodeAnims))
             pModel->SetAnimation(pAnimations->GetPair(0), 0.0f);
     pHero->m_bClueCollision = true;
+    KMecaSwitchVolume(dynamic_cast<IKBoundingVolume*>(pHero->m_pNodeCollision), true);
     pHero->m_bClueShadow = true;
+    pHero->AddShadow();
+    // The shadow lies on the ground under the model (0.1 below it without
+    // one).
+    KV3d vNormal;
+    const KV3d vModel = ModelPosition();
+    const KV3d vGround = ProbeModelGround(vModel, &vNormal);
+    const bool bHit = m_u8ProbeState == CSGroundContact::OnSurface || m_u8ProbeState == CSGroundContact::Below;
+    KSShadowRequest& rShadow = pHero->m_oShadowPoint;
+    rShadow.m_afGroundPoint[0] = vGround.x;
+    rShadow.m_afGroundPoint[1] = vGround.y;
+    rShadow.m_afGroundPoint[2] = vGround.z;
+    rShadow.m_afGroundNormal[0] = vNormal.x;
+    rShadow.m_afGroundNormal[1] = vNormal.y;
+    rShadow.m_afGroundNormal[2] = vNormal.z;
+    rShadow.m_fHeight = bHit ? m_oGround.m_fDistance : 0.1f;
 }
 
 void CKHkClueMan::ReleaseModel()
@@ -403,7 +439,9 @@ void CKHkClueMan::ReleaseModel()
         return;
     KMecaShowNode(dynamic_cast<CSGMovable*>(pHero->m_pNode), false);
     pHero->m_bClueCollision = false;
+    KMecaSwitchVolume(dynamic_cast<IKBoundingVolume*>(pHero->m_pNodeCollision), false);
     pHero->m_bClueShadow = false;
+    pHero->RemoveShadow();
 }
 
 void CKHkClueMan::ResetClueMan()
@@ -430,7 +468,8 @@ void CKHkClueMan::ResetClueMan()
     m_fWalked = 0.0f;
     m_afProbe[0] = 0.5f;
     m_afProbe[1] = 1.0f;
-    m_u8ProbeState = 4;
+    m_u8ProbeState = CSGroundContact::NoGround;
+    m_oGround = CSGroundContact{};
     m_v3Turn = {};
     m_u32Collected = m_u32Remaining = 0;
     for (Place& rPlace : m_aPlaces)
@@ -770,7 +809,7 @@ void CKHkClueMan::RunDialogue()
     }
     if (IsQuestGiver() && (m_u8Flags & AFirstMeeting))
     {
-        PlaceModel(m_aPlaces[1].m_v3Position, m_aPlaces[1].m_v3Direction);
+        PlaceOnGround(m_aPlaces[1].m_v3Position, m_aPlaces[1].m_v3Direction);
         m_u8Flags &= std::uint8_t(~AFirstMeeting);
         m_u8Activity = Talk;
     }
@@ -780,6 +819,7 @@ void CKHkClueMan::RunDialogue()
         {
             KMecaShowNode(dynamic_cast<CSGMovable*>(pHero->m_pNode), false);
             pHero->m_bClueCollision = false;
+            KMecaSwitchVolume(dynamic_cast<IKBoundingVolume*>(pHero->m_pNodeCollision), false);
         }
         m_u8Activity = Idle;
         if (IsQuestGiver())
@@ -823,7 +863,7 @@ void CKHkClueMan::WalkStep(const KV3d& a_rGoal)
     else
     {
         const float fStep = std::min(m_fWalkSpeed * m_fFrameTime, fLength);
-        PlaceModel({vModel.x + vUnit.x * fStep, vModel.y, vModel.z + vUnit.z * fStep}, m_v3Turn);
+        PlaceOnGround({vModel.x + vUnit.x * fStep, vModel.y, vModel.z + vUnit.z * fStep}, m_v3Turn);
     }
     m_fWalked += m_fFrameTime;
 }
@@ -1026,7 +1066,8 @@ void CKHkClueMan::OnRestart()
 
 void CKHkClueMan::Activate()
 {
-    m_u8ProbeState = 4;
+    m_u8ProbeState = CSGroundContact::NoGround;
+    m_oGround = CSGroundContact{};
 }
 
 void CKHkClueMan::Deactivate()

@@ -2,6 +2,7 @@
 
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Mechanisms/IKHkMeca.h"
+#include "Legacy/Services/Collision/KCollisionRecords.h"
 
 #include <cstdint>
 #include <vector>
@@ -178,6 +179,7 @@ public:
     KV3d m_v3Turn;
     float m_afProbe[2] = {0.5f, 1.0f};
     std::uint8_t m_u8ProbeState = 4;
+    CSGroundContact m_oGround;
     std::vector<Line> m_vTalkLines, m_vNotYetLines, m_vSuccessLines;
 
 private:
@@ -187,7 +189,14 @@ private:
     const Place& CurrentPlace() const;
     bool ModelShownByAnother() const;
     KV3d ModelPosition() const;
-    void PlaceModel(const KV3d& a_rPosition, const KV3d& a_rDirection);
+    void PlaceModel(const KV3d& a_rPosition, const KV3d& a_rDirection, const KV3d& a_rNormal = {0.0f, 1.0f, 0.0f});
+    // The ground under a point through the probe (its state kept): the
+    // contact point and normal on or just below a ground (states 0 and 1),
+    // else the point itself and the normal up.
+    KV3d ProbeModelGround(const KV3d& a_rAt, KV3d* a_pNormal);
+    // The model placed on the ground under the position, the hero
+    // component's copies updated.
+    void PlaceOnGround(const KV3d& a_rPosition, const KV3d& a_rDirection);
     void RefreshQuest(bool a_bReadTarget);
     void ShowPanel(bool a_bShow);
     // The panel's two nodes join (leave) the 2D manager's main list.

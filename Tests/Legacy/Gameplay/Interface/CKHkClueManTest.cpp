@@ -12,12 +12,14 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Scene/Ui2d/CBillboard2d.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 
 #include "../KCharacterTestHelpers.h"
+#include "../KGroundTestLevel.h"
 #include "Tools/LegacyRecords/oLegacyMapRecords.h"
 
 #include <algorithm>
@@ -485,6 +487,62 @@ TEST_F(KClueManTest, TheSlidingPanelJoinsTheMainListMovesByItsKindsSizeAndLeaves
     EXPECT_FALSE(m_oMainList.IsNode2dInList(&m_oPanelText));
     EXPECT_FALSE(m_oPicture.IsVisible());
     EXPECT_EQ(m_oMainList.GetNode2dAt(0), nullptr);
+}
+
+TEST_F(KClueManTest, TheModelTakesItsCollisionAndStandsOnTheGroundWhereItIsPutAndWhereverItWalks)
+{
+    // A flat ground 0.3 below the places.
+    KLevelSectorTable oLevel;
+    CKSrvCollision* pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> pGroundLoader;
+    IKBaseClass* pOldLevel = oGetLegacyYellowPages()->GetLevel();
+    oGetLegacyYellowPages()->SetLevel(&oLevel);
+    KLoadTestGround(oLevel, &pCollision, pGroundLoader, -50.0f, -50.0f, 50.0f, 50.0f, -0.3f);
+    CKBoundingSphere oVolume;
+    m_oHero.m_pNodeCollision = &oVolume;
+
+    // Claimed at the first place: collision on, the shadow on the ground.
+    m_oClue.m_u8Flags |= CKHkClueMan::AQuest;
+    m_oClue.m_u8State |= CKHkClueMan::BCoinQuest;
+    m_oClue.m_u32Target = 10;
+    m_oClue.m_fWalkSpeed = 5.0f;
+    m_oClue.ResetClueMan();
+    HeroAt(0.0f, 0.0f);
+    Frames(m_oClue, 1);
+    ASSERT_TRUE(m_oClue.HoldsModel());
+    EXPECT_TRUE(oVolume.m_uVolumeFlags & IKBoundingVolume::FlagActive);
+    EXPECT_NEAR(m_oHero.m_oShadowPoint.m_afGroundPoint[1], -0.3f, 1e-4f);
+    EXPECT_NEAR(m_oHero.m_oShadowPoint.m_afGroundPoint[2], 2.0f, 1e-4f);
+    EXPECT_NEAR(m_oHero.m_oShadowPoint.m_fHeight, 0.3f, 1e-4f);
+
+    // The walk to the second place keeps to the ground, and he is put on
+    // the ground there.
+    m_oClue.OnMessage(CKHkClueMan::MessageGoToStand, nullptr);
+    m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
+    Frames(m_oClue, 10);
+    m_aSequences[0].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    bool bWalkedOnGround = false;
+    for (int i = 0; i < 600 && (m_oClue.m_u8Flags & CKHkClueMan::AFirstMeeting); ++i)
+    {
+        Frames(m_oClue, 1);
+        const GfxMatrix& rModel = m_pModel->GetFrame()->m_oModel;
+        if (m_oClue.m_u8Activity == CKHkClueMan::WalkAway && rModel.m_vPos.x > 1.0f)
+            bWalkedOnGround = bWalkedOnGround || std::fabs(rModel.m_vPos.y + 0.3f) < 1e-4f;
+    }
+    EXPECT_TRUE(bWalkedOnGround);
+    ASSERT_EQ(m_oClue.m_u8Flags & CKHkClueMan::AFirstMeeting, 0);
+    EXPECT_NEAR(m_oHero.m_v3ClueModelPosition.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(m_oHero.m_v3ClueModelPosition.y, -0.3f, 1e-4f);
+    EXPECT_NEAR(m_oHero.m_v3ClueModelNormal.y, 1.0f, 1e-4f);
+    // Released with the model: collision off.
+    EXPECT_FALSE(m_oClue.HoldsModel());
+    EXPECT_FALSE(oVolume.m_uVolumeFlags & IKBoundingVolume::FlagActive);
+
+    m_oHero.m_pNodeCollision = nullptr;
+    oGetLegacyYellowPages()->SetCollisionService(nullptr);
+    oGetLegacyFactory()->Destroy(pCollision);
+    pGroundLoader.reset();
+    oGetLegacyYellowPages()->SetLevel(pOldLevel);
 }
 
 TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
