@@ -202,7 +202,7 @@ TEST_F(KPowderKegTest, MessagesLightPutOutAndExplodeByTheState)
         EXPECT_EQ(c.m_iAfter != 2, GroundOn()) << c.m_iState << std::hex << c.m_iMessage;
         EXPECT_EQ(c.m_iAfter != 2, Shown()) << c.m_iState << std::hex << c.m_iMessage;
         // Lit is answered for a lit or exploded keg.
-        std::uint8_t uLit = 7;
+        std::uint32_t uLit = 0x77777777u;
         EXPECT_EQ(0, Keg().OnMessage(0x512A, &uLit));
         EXPECT_EQ(c.m_iAfter != 0 ? 1 : 0, uLit);
     }
@@ -213,11 +213,15 @@ TEST_F(KPowderKegTest, MessagesLightPutOutAndExplodeByTheState)
     EXPECT_EQ(3u, auKind[1]);
     EXPECT_EQ(1, Keg().OnMessage(0x5130, nullptr));
     EXPECT_EQ(0, Keg().OnMessage(0x512A, nullptr));
-    // Selected, it carries the marker (at its node, raised by its size).
+    // Not selectable by the select messages (answered, nothing selected);
+    // given the marker, it carries it at its node, raised by its size.
     EXPECT_EQ(0, Keg().OnMessage(0x090D, nullptr));
+    EXPECT_EQ(nullptr, Group().m_pSelectedMeca);
+    EXPECT_FALSE(Keg().m_u32Flags & CKHkPowderKeg::FlagMarker);
+    Keg().OnSelected();
     EXPECT_TRUE(Keg().m_u32Flags & CKHkPowderKeg::FlagMarker);
     EXPECT_FLOAT_EQ(1.2f, Group().GetMarkerBranchPosition().y);
-    EXPECT_EQ(0, Keg().OnMessage(0x090A, nullptr));
+    Keg().OnDeselected();
     EXPECT_FALSE(Keg().m_u32Flags & CKHkPowderKeg::FlagMarker);
 }
 

@@ -200,7 +200,7 @@ int CKHkHelmetCage::OnMessage(int a_iMessage, void* a_pParameter)
             if (!KMecaReportVolumes(*p, pHitting, pWall))
                 continue;
             IKBoundingVolume* pTouched = pWall == m_pWall ? m_pWall : pWall == m_pBrokenWall ? m_pBrokenWall : nullptr;
-            if (pTouched && pHitting && pHitting->m_pOwner)
+            if (pTouched && pHitting)
                 Hit(pTouched, pHitting);
         }
         return 0;

@@ -133,11 +133,6 @@ void GunFacing(GfxMatrix& a_rMatrix, const KV3d& a_rForward, const KV3d& a_rPosi
     a_rMatrix.m_uFlags = GfxMatrixOrthonormal;
 }
 
-void GunSoundVolume(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, float a_fVolume)
-{
-    if (CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr)
-        pSound->m_fVolume = a_fVolume;
-}
 } // namespace
 
 // --- Record and life ----------------------------------------------------------
@@ -832,7 +827,7 @@ void CKHkMachinegun::PlaySounds()
         KMecaStopSound(m_pSounds, SoundOverheat);
     if (bRolling)
     {
-        GunSoundVolume(m_pSounds, SoundRolling, std::min(1.0f, std::fabs(m_fDrive) / 255.0f));
+        KMecaSetSoundVolume(m_pSounds, SoundRolling, std::min(1.0f, std::fabs(m_fDrive) / 255.0f));
         if (!KMecaSoundPlaying(m_pSounds, SoundRolling))
             KMecaPlayLoop(m_pSounds, SoundRolling, nullptr, nullptr, 1.0f);
     }

@@ -150,7 +150,7 @@ int CKHkPowderKeg::OnMessage(int a_iMessage, void* a_pParameter)
         return 0;
     case 0x512A:
         if (a_pParameter)
-            *static_cast<std::uint8_t*>(a_pParameter) = iState != StateIntact ? 1 : 0;
+            *static_cast<std::uint32_t*>(a_pParameter) = iState != StateIntact ? 1u : 0u;
         return 0;
     case 0x5196:
         if (iState != StateExploded)

@@ -52,7 +52,7 @@ public:
     void Clear() override {}
     int GetClassId() const override { return ClassId; }
     // After the mechanism's messages: contacts (0x0300, 0x0301), kind asked
-    // (0x0C0A), light (0x5128), put out (0x5129), lit asked (0x512A) and
+    // (0x0C0A), light (0x5128), put out (0x5129), lit asked (0x512A, into a 32-bit word) and
     // explode (0x5196) answer 0; every other message 1.
     int OnMessage(int a_iMessage, void* a_pParameter) override;
     // Kind 0: registers and the fuse sound list declares kind 0; kind 4:
@@ -67,7 +67,6 @@ public:
     void OnStart() override;
     void OnSelected() override;
     void OnDeselected() override;
-    bool IsSelectable() override { return true; }
     // Intact: body and ground on, node shown; lit or exploded: all off,
     // exploded.
     void Activate() override;

@@ -67,8 +67,16 @@ void KMecaFadeSound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, floa
     const float fVolume = fNow < a_fTarget   ? (fNow + a_fStep < a_fTarget ? fNow + a_fStep : a_fTarget)
                           : fNow > a_fTarget ? (fNow - a_fStep > a_fTarget ? fNow - a_fStep : a_fTarget)
                                              : fNow;
+    KMecaSetSoundVolume(a_pSounds, a_uIndex, fVolume);
+}
+
+void KMecaSetSoundVolume(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, float a_fVolume)
+{
+    CSSoundObject* pSound = a_pSounds ? a_pSounds->GetObject(a_uIndex) : nullptr;
+    if (!pSound)
+        return;
     if (CKSoundManager* pManager = LoopSoundModule())
-        pManager->SetVolume(pSound, fVolume);
+        pManager->SetVolume(pSound, a_fVolume);
     else
-        pSound->m_fVolume = fVolume;
+        pSound->m_fVolume = a_fVolume;
 }

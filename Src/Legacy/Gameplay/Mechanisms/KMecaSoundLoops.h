@@ -26,3 +26,6 @@ bool KMecaSoundPlaying(const CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIn
 // sound module when there is one, so that a playing entry follows).
 // Nothing without the list or the entry.
 void KMecaFadeSound(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, float a_fTarget, float a_fStep);
+// Sets the entry's volume (through the sound module when there is one, so
+// that a playing entry follows). Nothing without the list or the entry.
+void KMecaSetSoundVolume(CKSoundDictionaryID* a_pSounds, std::uint32_t a_uIndex, float a_fVolume);
