@@ -2,6 +2,7 @@
 
 #include "Legacy/Cinematics/CKSrvDovizivo.h"
 #include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Bonuses/CKGrpBonus.h"
@@ -29,6 +30,7 @@
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKNode2d.h"
 #include "Legacy/Services/KServiceRecord.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
 
 #include <algorithm>
@@ -42,8 +44,8 @@ const CKTClassRegistration<CKHkClueMan> s_oClueMan(2, CKHkClueMan::ClassId);
 constexpr std::uint32_t s_uClueMaxCoins = 9999999;
 constexpr int s_iClueLineBytes = 13;
 
-// Music and beacon operations that have no service behind them yet: the
-// calls are recorded.
+// The music tracks, the music game flag and the beacon sets have no service
+// behind them yet: the calls are recorded.
 void ClueRecord(const std::string& a_rCall)
 {
     if (KIsCallRecording())
@@ -62,6 +64,19 @@ KV3d ClueUnit(const KV3d& a_rFrom, const KV3d& a_rTo)
     KV3d v{a_rTo.x - a_rFrom.x, a_rTo.y - a_rFrom.y, a_rTo.z - a_rFrom.z};
     const float fLength = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return fLength > 0.0f ? KV3d{v.x / fLength, v.y / fLength, v.z / fLength} : KV3d{};
+}
+
+CKSoundManager* ClueSound()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<CKSoundManager*>(pPages->GetSoundModule()) : nullptr;
+}
+
+// The ducked music back over a second.
+void ClueRestoreMusic()
+{
+    if (CKSoundManager* pSound = ClueSound())
+        pSound->RestoreMusic(1.0f);
 }
 
 CKTorvikGameManager* ClueManager()
@@ -616,7 +631,7 @@ void CKHkClueMan::MovePanel()
         ListPanel(false);
         ShowPanel(false);
         KDialogueWindowHide();
-        ClueRecord("Music.Restore");
+        ClueRestoreMusic();
     }
 }
 
@@ -628,7 +643,7 @@ void CKHkClueMan::CutDialogue()
     ListPanel(false);
     ShowPanel(false);
     KDialogueWindowHide();
-    ClueRecord("Music.Restore");
+    ClueRestoreMusic();
     ClueRecord("Music.GameFlag(1)");
     if ((m_u8Flags & ADialogue) && m_fDelayLeft <= 0.0f)
         if (CKSrvDovizivo* pSequences = KGetSequenceService())
@@ -975,7 +990,8 @@ int CKHkClueMan::OnMessage(int a_iMessage, void* a_pParameter)
         ListPanel(true);
         ShowPanel(true);
         KDialogueWindowBit(0, true);
-        ClueRecord("Music.Duck");
+        if (CKSoundManager* pSound = ClueSound())
+            pSound->DuckMusic();
         if ((m_u8Flags & AQuest) && (m_u8Flags & AFirstMeeting))
             ClearBeaconSets();
         ClueRecord("Music.GameFlag(0)");

@@ -332,6 +332,18 @@ void CKSoundManager::SetMusicVolume(float a_fVolume)
         m_pStreamPlayer->SetMusicVolume(a_fVolume);
 }
 
+void CKSoundManager::DuckMusic()
+{
+    if (m_pStreamPlayer != nullptr)
+        m_pStreamPlayer->Duck(m_pStreamPlayer->m_fDuckLevel, m_pStreamPlayer->m_fDuckTime);
+}
+
+void CKSoundManager::RestoreMusic(float a_fTime)
+{
+    if (m_pStreamPlayer != nullptr && m_pStreamPlayer->m_uDucked != 0)
+        m_pStreamPlayer->Unduck(a_fTime);
+}
+
 void CKSoundManager::Start()
 {
     m_uLastSector = NoSector;

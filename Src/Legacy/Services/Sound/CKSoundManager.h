@@ -124,6 +124,11 @@ public:
     // music and third volumes on those objects).
     void SetFollowersVolume(float a_fVolume);
     void SetMusicVolume(float a_fVolume);
+    // The music ducked to the stream player's stored duck level over its
+    // stored duck time; restored over a time, only while it is ducked.
+    // Nothing without the stream player.
+    void DuckMusic();
+    void RestoreMusic(float a_fTime);
     void SetThirdVolume(float a_fVolume) { m_fThirdVolume = a_fVolume; }
     float GetThirdVolume() const { return m_fThirdVolume; }
     void SetListenerValueA(float a_fValue) { m_pListener->m_afValues[0] = a_fValue; }

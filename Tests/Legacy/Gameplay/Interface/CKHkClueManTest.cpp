@@ -16,7 +16,9 @@
 #include "Legacy/Scene/Ui2d/CBillboard2d.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
+#include "Legacy/Services/Sound/CKSoundManager.h"
 #include "Legacy/Services/Sound/CKSpeechManager.h"
+#include "Legacy/Services/Sound/CSStreamPlayer.h"
 
 #include "../KCharacterTestHelpers.h"
 #include "../KGroundTestLevel.h"
@@ -543,6 +545,36 @@ TEST_F(KClueManTest, TheModelTakesItsCollisionAndStandsOnTheGroundWhereItIsPutAn
     oGetLegacyFactory()->Destroy(pCollision);
     pGroundLoader.reset();
     oGetLegacyYellowPages()->SetLevel(pOldLevel);
+}
+
+TEST_F(KClueManTest, TheShownDialogueDucksTheMusicThroughTheSoundManagerAndACutRestoresIt)
+{
+    CKSoundManager oSound;
+    oSound.Init(nullptr);
+    oGetLegacyYellowPages()->SetSoundModule(&oSound);
+    CSStreamPlayer& rMusic = *oSound.m_pStreamPlayer;
+    CSStreamSlot& rSlot = rMusic.GetSlot(0);
+    rSlot.m_uFlags = CSStreamSlot::FlagPlaying | CSStreamSlot::FlagInUse;
+    rSlot.m_fTarget = rSlot.m_fCurrent = rSlot.m_fLimit = 1.0f;
+    // A restore while nothing is ducked changes nothing.
+    oSound.RestoreMusic(1.0f);
+    EXPECT_FLOAT_EQ(rSlot.m_fLimit, 1.0f);
+    EXPECT_EQ(rSlot.m_uFlags, CSStreamSlot::FlagPlaying | CSStreamSlot::FlagInUse);
+
+    m_oClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
+    EXPECT_EQ(rMusic.m_uDucked, 1);
+    EXPECT_FLOAT_EQ(rSlot.m_fLimit, rMusic.m_fDuckLevel);
+    EXPECT_FLOAT_EQ(rSlot.m_fSpeed, (1.0f - rMusic.m_fDuckLevel) / rMusic.m_fDuckTime);
+    rMusic.Advance(0, 2.0f); // the duck's fade ends
+    ASSERT_FLOAT_EQ(rSlot.m_fCurrent, rMusic.m_fDuckLevel);
+    m_pPlayer->m_u8Health = 0;
+    Frames(m_oClue, 1);
+    EXPECT_EQ(rMusic.m_uDucked, 0);
+    EXPECT_FLOAT_EQ(rSlot.m_fLimit, 1.0f);
+    EXPECT_NE(rSlot.m_uFlags & CSStreamSlot::FlagFadingIn, 0u);
+    EXPECT_FLOAT_EQ(rSlot.m_fSpeed, 1.0f - rSlot.m_fCurrent); // over one second
+    oGetLegacyYellowPages()->SetSoundModule(nullptr);
+    oSound.Shutdown();
 }
 
 TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
