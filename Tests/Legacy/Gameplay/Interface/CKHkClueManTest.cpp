@@ -10,6 +10,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKGrpMeca.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkTorch.h"
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
+#include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
@@ -22,6 +23,7 @@
 
 #include "../KCharacterTestHelpers.h"
 #include "../KGroundTestLevel.h"
+#include "Tools/LegacyRecords/oLegacyLocRecords.h"
 #include "Tools/LegacyRecords/oLegacyMapRecords.h"
 
 #include <algorithm>
@@ -114,6 +116,7 @@ protected:
     {
         m_pSequences.reset();
         oGetLegacyYellowPages()->SetManager2d(nullptr);
+        oGetLegacyYellowPages()->SetLocManager(nullptr);
         m_oManager2d.SetScenes(nullptr, nullptr, nullptr);
         m_oMecaGroup.m_apCpnt[0] = nullptr;
         m_oHero.m_pNode = nullptr;
@@ -178,6 +181,27 @@ protected:
         a_rClue.OnMessage(CKHkClueMan::MessageShowDialogue, nullptr);
         Frames(a_rClue, 10);
     }
+    // A quest giver whose first meeting is over, with the game variables
+    // 1 target, 2 counter, 3 collected, 4 remaining of a localisation table.
+    void QuestAfterFirstMeeting(std::uint8_t a_u8State)
+    {
+        oSLegacyLocGame oLoc;
+        oLoc.m_vLanguages = {{1, 1}};
+        for (int i = 0; i < 8; ++i)
+            oLoc.m_vVariables.push_back({0, "var" + std::to_string(i)});
+        KMemBytes oBytes(oLegacyLocGameData(oLoc));
+        ASSERT_EQ(1, m_oLoc.Load(&oBytes.m_oFile, KSaveGame));
+        oGetLegacyYellowPages()->SetLocManager(&m_oLoc);
+        m_oClue.m_u32VarTarget = 1;
+        m_oClue.m_u32VarCounter = 2;
+        m_oClue.m_u32VarCollected = 3;
+        m_oClue.m_u32VarRemaining = 4;
+        m_oClue.m_u8Flags |= CKHkClueMan::AQuest;
+        m_oClue.m_u8State = a_u8State;
+        m_oClue.m_u32Target = 10;
+        m_oClue.ResetClueMan();
+        m_oClue.m_u8Flags &= std::uint8_t(~CKHkClueMan::AFirstMeeting);
+    }
     static bool Has(const std::vector<std::string>& a_rv, const std::string& a_r)
     {
         return std::find(a_rv.begin(), a_rv.end(), a_r) != a_rv.end();
@@ -199,6 +223,7 @@ protected:
     CText2d m_aLineTexts[3];
     CBillboard2d m_oPicture;
     CText2d m_oPanelText;
+    CLocManager m_oLoc;
     CKHkClueMan m_oClue;
 };
 } // namespace
@@ -575,6 +600,122 @@ TEST_F(KClueManTest, TheShownDialogueDucksTheMusicThroughTheSoundManagerAndACutR
     EXPECT_FLOAT_EQ(rSlot.m_fSpeed, 1.0f - rSlot.m_fCurrent); // over one second
     oGetLegacyYellowPages()->SetSoundModule(nullptr);
     oSound.Shutdown();
+}
+
+TEST_F(KClueManTest, ACoinQuestShortOfItsTargetPlaysNotYetRaisesItsEventDropsThePendingCoinsAndClearsTheBeacons)
+{
+    QuestAfterFirstMeeting(CKHkClueMan::BCoinQuest);
+    m_oClue.m_u8Flags |= CKHkClueMan::ADropPending | CKHkClueMan::AClearBeacons;
+    m_oClue.m_pBeaconHooks[2] = &m_oLeader;
+    m_pPlayer->m_uMoney = 100;
+    m_oGame.m_u32PendingCoins = 3; // picked up while the quest runs
+    Meet(m_oClue);
+    EXPECT_EQ(m_pSequences->GetCurrentSequence(), 1);
+    EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::NotYet);
+    EXPECT_EQ(m_oClue.m_u8Animation, 4);
+    EXPECT_EQ(m_oGame.m_u32QuestTarget, 10u);
+    EXPECT_EQ(m_oLoc.GetVariable(2), 100);
+    EXPECT_EQ(m_oLoc.GetVariable(3), 3);
+    EXPECT_EQ(m_oLoc.GetVariable(4), 7);
+    KTakeRecordedCalls();
+    m_aSequences[1].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    Frames(m_oClue, 1);
+    const std::vector<std::string> vCalls = KTakeRecordedCalls();
+    EXPECT_TRUE(Has(vCalls, "Service5.Raise(66)"));
+    EXPECT_TRUE(Has(vCalls, "Beacons.ClearSet"));
+    EXPECT_TRUE(Has(vCalls, "Heroes.5121"));
+    EXPECT_EQ(m_oGame.m_u32PendingCoins, 0u);
+    EXPECT_EQ(m_pPlayer->m_uMoney, 100u);
+    EXPECT_EQ(m_oClue.m_u8Flags & CKHkClueMan::ADialogue, 0);
+    EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Talk);
+    EXPECT_TRUE(m_oClue.HoldsModel());
+}
+
+TEST_F(KClueManTest, AConditionQuestPlaysNotYetUntilTheLevelSignalsItThenSuccessAndTheQuestGiverLeaves)
+{
+    QuestAfterFirstMeeting(0);
+    m_oClue.m_u8RewardKind[0] = 2;
+    Meet(m_oClue);
+    EXPECT_EQ(m_pSequences->GetCurrentSequence(), 1);
+    m_aSequences[1].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    Frames(m_oClue, 1);
+    EXPECT_EQ(Raised(), (std::vector<std::string>{"66"}));
+    EXPECT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageConditionMet, nullptr), 0);
+    EXPECT_NE(m_oClue.m_u8State & CKHkClueMan::BConditionMet, 0);
+    // Met: the success dialogue, its reward at line 1, then he leaves for
+    // good from his second place (its walk target is where he stands).
+    Meet(m_oClue);
+    EXPECT_EQ(m_pSequences->GetCurrentSequence(), 2);
+    EXPECT_EQ(m_oClue.m_u8Animation, 6);
+    m_aSequences[2].m_uCurrentLine = 1;
+    Frames(m_oClue, 1);
+    EXPECT_EQ(Raised(), (std::vector<std::string>{"68"}));
+    m_aSequences[2].m_uCurrentLine = CKSrvDovizivo::LineOver;
+    Frames(m_oClue, 3);
+    EXPECT_EQ(Raised(), (std::vector<std::string>{"65"}));
+    EXPECT_NE(m_oClue.m_u8State & CKHkClueMan::BDone, 0);
+    EXPECT_NE(m_oClue.m_u8State & CKHkClueMan::BGone, 0);
+    EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Idle);
+    EXPECT_FALSE(m_oClue.HoldsModel());
+}
+
+TEST_F(KClueManTest, AFullResetForgetsTheQuestAndItsCoinsRaisesTheResetEventAndLetsTheModelGo)
+{
+    QuestAfterFirstMeeting(CKHkClueMan::BCoinQuest | CKHkClueMan::BConditionMet);
+    m_oClue.m_pBeaconHooks[0] = &m_oLeader;
+    HeroAt(0.0f, 0.0f);
+    Frames(m_oClue, 1);
+    ASSERT_TRUE(m_oClue.HoldsModel());
+    m_oGame.m_u32PendingCoins = 4;
+    m_oGame.SetGameFlag(CKTorvikGameManager::FlagCoinQuest, true);
+    KTakeRecordedCalls();
+    EXPECT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageFullReset, nullptr), 0);
+    const std::vector<std::string> vCalls = KTakeRecordedCalls();
+    EXPECT_TRUE(Has(vCalls, "Service5.Raise(67)"));
+    EXPECT_TRUE(Has(vCalls, "Beacons.ClearSet"));
+    // The reset leaves him at activity 1; the full reset's own activity 0
+    // comes first.
+    EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Talk);
+    EXPECT_EQ(m_oGame.m_u32PendingCoins, 0u);
+    EXPECT_FALSE(m_oGame.GetGameFlag(CKTorvikGameManager::FlagCoinQuest));
+    EXPECT_NE(m_oClue.m_u8Flags & CKHkClueMan::AFirstMeeting, 0);
+    EXPECT_EQ(m_oClue.m_u8State & CKHkClueMan::BConditionMet, 0);
+    EXPECT_FALSE(m_oClue.HoldsModel());
+    EXPECT_NE(m_pModel->m_uFlags & CSGLeaf::FlagHidden, 0);
+}
+
+TEST_F(KClueManTest, ActivityMessagesAndTheOfferFollowTheActivity)
+{
+    struct Case
+    {
+        std::uint8_t m_u8Activity, m_u8AfterActivate;
+        bool m_bOffer;
+    };
+    // Near him and no dialogue on: every activity but 0 offers the stand
+    // points; 0x5196 wakes only activity 0; 0x5197 sends each to 0.
+    const Case aCases[] = {
+        {CKHkClueMan::Idle, CKHkClueMan::Talk, false},
+        {CKHkClueMan::Talk, CKHkClueMan::Talk, true},
+        {CKHkClueMan::NotYet, CKHkClueMan::NotYet, true},
+        {CKHkClueMan::Success, CKHkClueMan::Success, true},
+        {CKHkClueMan::WalkAway, CKHkClueMan::WalkAway, true},
+    };
+    HeroAt(0.0f, 1.0f);
+    for (const Case& r : aCases)
+    {
+        m_oClue.m_u8Activity = r.m_u8Activity;
+        KTakeRecordedCalls();
+        Frames(m_oClue, 1);
+        EXPECT_EQ(Has(KTakeRecordedCalls(), "Heroes.511F"), r.m_bOffer) << int(r.m_u8Activity);
+        EXPECT_EQ(m_oClue.m_u8Animation, r.m_bOffer ? 8 : 0) << int(r.m_u8Activity);
+        m_oClue.m_u8Activity = r.m_u8Activity;
+        EXPECT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageActivate, nullptr), 0);
+        EXPECT_EQ(m_oClue.m_u8Activity, r.m_u8AfterActivate) << int(r.m_u8Activity);
+        EXPECT_EQ(m_oClue.OnMessage(CKHkClueMan::MessageDeactivate, nullptr), 0);
+        EXPECT_EQ(m_oClue.m_u8Activity, CKHkClueMan::Idle) << int(r.m_u8Activity);
+    }
+    // Messages the clue man does not know answer 1.
+    EXPECT_EQ(m_oClue.OnMessage(0x5100, nullptr), 1);
 }
 
 TEST_F(KClueManTest, AClueManWhoLeavesForGoodWalksAwayAtMostEightSecondsAndStaysGone)
