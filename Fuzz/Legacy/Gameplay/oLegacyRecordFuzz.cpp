@@ -270,6 +270,7 @@ struct KFuzzRecordReferences : KServiceFuzzReferences
     }
 };
 KServiceFuzzReferences* s_pFuzzRefs = nullptr;
+CSGLeaf* s_pFuzzSlab = nullptr;
 
 void FuzzSetUp()
 {
@@ -293,10 +294,11 @@ void FuzzSetUp()
     for (std::uint32_t u : {KMakeObjectRef(9, 1, 0), KMakeObjectRef(11, 14, 0), KMakeObjectRef(11, 14, 1)})
         s_pFuzzRefs->m_vObjects.push_back({u, oGetLegacyFactory()->Create(u & 0x3F, (u >> 6) & 0x7FF)});
     // A branch whose first child is a leaf of its own (a pressure plate's
-    // slab).
+    // slab). The leaf is kept here too: a run may take it from the branch.
     if (auto* pBranch = dynamic_cast<CSGBranch*>(oGetLegacyFactory()->Create(11, 9)))
     {
-        pBranch->AddChild(dynamic_cast<CSGLeaf*>(oGetLegacyFactory()->Create(11, 8)));
+        s_pFuzzSlab = dynamic_cast<CSGLeaf*>(oGetLegacyFactory()->Create(11, 8));
+        pBranch->AddChild(s_pFuzzSlab);
         s_pFuzzRefs->m_vObjects.push_back({KMakeObjectRef(11, 9, 0), pBranch});
     }
     oGetLegacyYellowPages()->SetSavingManager(s_pFuzzRefs);
