@@ -1,5 +1,6 @@
 #include "KBonusTestHelpers.h"
 #include "KFireTestHelpers.h"
+#include "KMecaEventTestHelpers.h"
 #include "KMecaTestHelpers.h"
 
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
@@ -14,11 +15,6 @@
 
 namespace
 {
-struct KHearthEventsDeleter
-{
-    void operator()(IKBaseClass* a_p) const { oGetLegacyFactory()->Destroy(a_p); }
-};
-
 template<int TClassId>
 using KHearthHeld = KFireHeld<TClassId>;
 using KHearthTrio = KFireTrio;
@@ -33,13 +29,8 @@ protected:
     void SetUp() override
     {
         KMecaTest::SetUp();
-        m_pEvents.reset(dynamic_cast<CKSrvEvent*>(oGetLegacyFactory()->Create(1, CKSrvEvent::ClassId)));
-        ASSERT_NE(nullptr, m_pEvents);
-        oSLegacyEventServiceRecord oRecord;
-        oRecord.m_vAnyInput.resize(0x10000 / 8);
-        KMemBytes oBytes(oLegacyEventServiceData(oRecord));
-        ASSERT_EQ(1, m_pEvents->Load(&oBytes.m_oFile, 0));
-        oGetLegacyYellowPages()->SetEventService(m_pEvents.get());
+        m_pEvents = std::make_unique<KMecaTestEvents>();
+        ASSERT_NE(nullptr, m_pEvents->m_pEvents);
         // The nodes have frames once the graphics library runs.
         m_pNodes = std::make_unique<SNodes>();
         m_oSounds.Resize(3);
@@ -52,7 +43,6 @@ protected:
         m_pScene->m_oManager.SetLevelObject(1, nullptr);
         m_oLeader.m_pNode = nullptr;
         m_pNodes.reset();
-        oGetLegacyYellowPages()->SetEventService(nullptr);
         m_pEvents.reset();
         KMecaTest::TearDown();
     }
@@ -85,7 +75,7 @@ protected:
     {
         std::vector<std::uint16_t> v;
         for (std::uint16_t u = 10; u <= 14; ++u)
-            if (m_pEvents->IsRaised(u))
+            if (m_pEvents->Raised(u))
             {
                 v.push_back(u);
                 KClearEventFlag(u);
@@ -98,7 +88,7 @@ protected:
         GfxFrameGetWorldMatrix(m_pNodes->m_oLeader.GetFrame());
     }
 
-    std::unique_ptr<CKSrvEvent, KHearthEventsDeleter> m_pEvents;
+    std::unique_ptr<KMecaTestEvents> m_pEvents;
     CKSoundDictionaryID m_oSounds;
     struct SNodes
     {

@@ -14,17 +14,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-struct KSampleBridgesManagerAccess : IKGameManager
-{
-    static void SetLevelObject(IKGameManager* a_pManager, int a_iIndex, IKBaseClass* a_pObject)
-    {
-        (a_pManager->*(&KSampleBridgesManagerAccess::m_apLevelObjects))[a_iIndex] = a_pObject;
-    }
-};
-} // namespace
-
 // The sample level's pressure plate and telescopic bridge, loaded as hooks
 // of the mechanism group and run by the game loop: the test lends the
 // manager a heroes' group (the sample has no heroes) and starts the lives
@@ -35,7 +24,7 @@ protected:
     void TearDown() override
     {
         if (m_pManager)
-            KSampleBridgesManagerAccess::SetLevelObject(m_pManager, 1, nullptr);
+            KLevelObjectAccess::SetLevelObject(m_pManager, 1, nullptr);
         KLegacySampleTest::TearDown();
     }
     template<class T>
@@ -86,7 +75,7 @@ TEST_F(KSampleBridgesTest, TheSamplePlateSinksUnderTheLeaderAndTheBridgeExtendsA
     CSGLeaf oLeaderNode;
     oTrio.m_apHeroes[0] = &oLeader;
     oLeader.m_pNode = &oLeaderNode;
-    KSampleBridgesManagerAccess::SetLevelObject(m_pManager, 1, &oTrio);
+    KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);
     for (IKHkMeca* p : {static_cast<IKHkMeca*>(pPlate), static_cast<IKHkMeca*>(pBridge)})
     {
         ASSERT_NE(nullptr, p->m_pLife);

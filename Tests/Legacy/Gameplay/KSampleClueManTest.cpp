@@ -10,17 +10,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-struct KSampleClueManagerAccess : IKGameManager
-{
-    static void SetLevelObject(IKGameManager* a_pManager, int a_iIndex, IKBaseClass* a_pObject)
-    {
-        (a_pManager->*(&KSampleClueManagerAccess::m_apLevelObjects))[a_iIndex] = a_pObject;
-    }
-};
-} // namespace
-
 // The sample level's clue man: loaded as the mechanism group's first hook
 // with his talk and quest, his life in a bundle; the leader walking into
 // his zone brings the shared model.
@@ -30,7 +19,7 @@ protected:
     void TearDown() override
     {
         if (m_pManager)
-            KSampleClueManagerAccess::SetLevelObject(m_pManager, 1, nullptr);
+            KLevelObjectAccess::SetLevelObject(m_pManager, 1, nullptr);
         KLegacySampleTest::TearDown();
     }
     IKGameManager* m_pManager = nullptr;
@@ -64,7 +53,7 @@ TEST_F(KSampleClueManTest, TheSampleClueManTakesTheSharedModelWhenTheLeaderComes
     oLeader.m_pNode = &oLeaderNode;
     SetNodeMatrixPosition(&oLeaderNode, {20.0f, 0.0f, 20.0f});
     GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());
-    KSampleClueManagerAccess::SetLevelObject(m_pManager, 1, &oTrio);
+    KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);
     // The harness steps the game loop without the game flow's level start:
     // the life (of no sector) is started as the level's start starts it.
     pClue->m_pLife->Start();

@@ -26,13 +26,6 @@ namespace
 {
 // The sample has no heroes: the test lends the game manager a heroes'
 // group (its first level object) for the time of the test.
-struct KSampleCratesManagerAccess : IKGameManager
-{
-    static void SetLevelObject(IKGameManager* a_pManager, int a_iIndex, IKBaseClass* a_pObject)
-    {
-        (a_pManager->*(&KSampleCratesManagerAccess::m_apLevelObjects))[a_iIndex] = a_pObject;
-    }
-};
 } // namespace
 
 // The sample level's crates: the mechanism group and its component drive
@@ -44,7 +37,7 @@ protected:
     void TearDown() override
     {
         if (m_pManager)
-            KSampleCratesManagerAccess::SetLevelObject(m_pManager, 1, nullptr);
+            KLevelObjectAccess::SetLevelObject(m_pManager, 1, nullptr);
         KLegacySampleTest::TearDown();
     }
     IKGameManager* m_pManager = nullptr;
@@ -81,7 +74,7 @@ TEST_F(KSampleCratesTest, AContactBreaksASampleCrateAndItsBonusFliesToTheLeaderA
     oTrio.m_vLeaderPosition = {0.0f, 0.5f, -3.0f};
     SetNodeMatrixPosition(&oLeaderNode, {0.0f, 0.5f, -3.0f});
     GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());
-    KSampleCratesManagerAccess::SetLevelObject(m_pManager, 1, &oTrio);
+    KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);
 
     // This harness steps the game loop without starting it (the game flow
     // would start the life service at the level's start): the stacks' lives

@@ -36,14 +36,6 @@
 
 namespace
 {
-struct KSampleFireManagerAccess : IKGameManager
-{
-    static void SetLevelObject(IKGameManager* a_pManager, int a_iIndex, IKBaseClass* a_pObject)
-    {
-        (a_pManager->*(&KSampleFireManagerAccess::m_apLevelObjects))[a_iIndex] = a_pObject;
-    }
-};
-
 // A heroes' group that keeps the messages it is sent with their parameters.
 class KSampleFireTrio : public CKGrpTrio
 {
@@ -76,7 +68,7 @@ protected:
         m_oTrio.m_pHeldObject = nullptr;
         m_oTrio.m_apHeroes[1] = nullptr;
         if (m_pManager)
-            KSampleFireManagerAccess::SetLevelObject(m_pManager, 1, nullptr);
+            KLevelObjectAccess::SetLevelObject(m_pManager, 1, nullptr);
         m_pLeaderNode.reset();
         KLegacySampleTest::TearDown();
     }
@@ -100,7 +92,7 @@ protected:
         m_pLeaderNode = std::make_unique<CSGLeaf>();
         m_oLeader.m_pNode = m_pLeaderNode.get();
         MoveLeader({20.0f, 0.0f, 20.0f});
-        KSampleFireManagerAccess::SetLevelObject(m_pManager, 1, &m_oTrio);
+        KLevelObjectAccess::SetLevelObject(m_pManager, 1, &m_oTrio);
         for (IKHkMeca* p : std::vector<IKHkMeca*>{m_pHearth, m_pTorch, m_pJet, m_pWind, m_pKeg, m_pCage})
         {
             ASSERT_NE(nullptr, p->m_pLife);

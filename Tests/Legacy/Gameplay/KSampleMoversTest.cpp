@@ -21,17 +21,6 @@
 #include <cmath>
 #include <vector>
 
-namespace
-{
-struct KSampleMoversManagerAccess : IKGameManager
-{
-    static void SetLevelObject(IKGameManager* a_pManager, int a_iIndex, IKBaseClass* a_pObject)
-    {
-        (a_pManager->*(&KSampleMoversManagerAccess::m_apLevelObjects))[a_iIndex] = a_pObject;
-    }
-};
-} // namespace
-
 // The sample level's moving mechanisms, loaded as hooks of the mechanism
 // group and run by the game loop: the test lends the manager a heroes'
 // group (the sample has no heroes) and starts the lives of no sector as the
@@ -42,7 +31,7 @@ protected:
     void TearDown() override
     {
         if (m_pManager)
-            KSampleMoversManagerAccess::SetLevelObject(m_pManager, 1, nullptr);
+            KLevelObjectAccess::SetLevelObject(m_pManager, 1, nullptr);
         KLegacySampleTest::TearDown();
     }
     template <class T> std::vector<T*> Hooks() const
@@ -106,7 +95,7 @@ TEST_F(KSampleMoversTest, TheSampleMoversRollTurnRiseAndLightInTheGameLoop)
     oTrio.m_vLeaderPosition = {20.0f, 0.0f, 20.0f};
     SetNodeMatrixPosition(&oLeaderNode, {20.0f, 0.0f, 20.0f});
     GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());
-    KSampleMoversManagerAccess::SetLevelObject(m_pManager, 1, &oTrio);
+    KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);
     for (IKHkMeca* p :
          std::vector<IKHkMeca*>{&rStone, &rTurnstile, &rBridge, &rLift, vPillars[0], vPillars[1]})
     {

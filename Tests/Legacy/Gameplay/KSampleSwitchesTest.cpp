@@ -26,14 +26,6 @@ namespace
 {
 // The sample has no heroes: the test lends the game manager a heroes'
 // group (its first level object) for the time of the test.
-struct KSampleSwitchesManagerAccess : IKGameManager
-{
-    static void SetLevelObject(IKGameManager* a_pManager, int a_iIndex, IKBaseClass* a_pObject)
-    {
-        (a_pManager->*(&KSampleSwitchesManagerAccess::m_apLevelObjects))[a_iIndex] = a_pObject;
-    }
-};
-
 // The first hook of a list, or group of a list, of a class.
 template<class T, class TList>
 T* KSampleFirstOf(TList* a_pFirst)
@@ -61,7 +53,7 @@ protected:
     void TearDown() override
     {
         if (m_pManager)
-            KSampleSwitchesManagerAccess::SetLevelObject(m_pManager, 1, nullptr);
+            KLevelObjectAccess::SetLevelObject(m_pManager, 1, nullptr);
         KLegacySampleTest::TearDown();
     }
     // The light's texel in its group's texture.
@@ -163,7 +155,7 @@ TEST_F(KSampleSwitchesTest, TheSampleSwitchesLoadAsMechanismsAndDoWhatTheirMessa
     oTrio.m_vLeaderPosition = vLeader;
     SetNodeMatrixPosition(&oLeaderNode, {vLeader.x, vLeader.y, vLeader.z});
     GfxFrameGetWorldMatrix(oLeaderNode.GetFrame());
-    KSampleSwitchesManagerAccess::SetLevelObject(m_pManager, 1, &oTrio);
+    KLevelObjectAccess::SetLevelObject(m_pManager, 1, &oTrio);
     CKGrpBonusPool* pPool = KGetBonusGroup() ? KGetBonusGroup()->FindPool(oLegacySampleSpitterBonusKind) : nullptr;
     ASSERT_NE(nullptr, pPool);
     ASSERT_EQ(nullptr, pPool->m_pMoving);

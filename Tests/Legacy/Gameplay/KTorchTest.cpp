@@ -1,5 +1,6 @@
 #include "KBonusTestHelpers.h"
 #include "KFireTestHelpers.h"
+#include "KMecaEventTestHelpers.h"
 #include "KMecaTestHelpers.h"
 
 #include "Legacy/Gameplay/Heroes/CKGrpMecaCpntTorvik.h"
@@ -22,11 +23,6 @@
 
 namespace
 {
-struct KTorchEventsDeleter
-{
-    void operator()(IKBaseClass* a_p) const { oGetLegacyFactory()->Destroy(a_p); }
-};
-
 // A torch on a node lying at (3, 0, 0) under a parent branch at (1, 0, 0),
 // with a flame holder, a sound list of five entries, its events 20
 // (picked up), 21 (consumed) and 22 (out), a level time of 1 s and a pick-up
@@ -38,13 +34,8 @@ protected:
     void SetUp() override
     {
         KMecaTest::SetUp();
-        m_pEvents.reset(dynamic_cast<CKSrvEvent*>(oGetLegacyFactory()->Create(1, CKSrvEvent::ClassId)));
-        ASSERT_NE(nullptr, m_pEvents);
-        oSLegacyEventServiceRecord oRecord;
-        oRecord.m_vAnyInput.resize(0x10000 / 8);
-        KMemBytes oBytes(oLegacyEventServiceData(oRecord));
-        ASSERT_EQ(1, m_pEvents->Load(&oBytes.m_oFile, 0));
-        oGetLegacyYellowPages()->SetEventService(m_pEvents.get());
+        m_pEvents = std::make_unique<KMecaTestEvents>();
+        ASSERT_NE(nullptr, m_pEvents->m_pEvents);
         m_pNodes = std::make_unique<SNodes>();
         oGetLegacyYellowPages()->SetSceneRoot(&m_pNodes->m_oRoot);
         for (int i = 0; i < 7; ++i)
@@ -64,7 +55,6 @@ protected:
         m_pNodes->m_oHolder.DetachAllChildren();
         oGetLegacyYellowPages()->SetSceneRoot(nullptr);
         m_pNodes.reset();
-        oGetLegacyYellowPages()->SetEventService(nullptr);
         m_pEvents.reset();
         KMecaTest::TearDown();
     }
@@ -107,7 +97,7 @@ protected:
     {
         std::vector<std::uint16_t> v;
         for (std::uint16_t u = 20; u <= 22; ++u)
-            if (m_pEvents->IsRaised(u))
+            if (m_pEvents->Raised(u))
             {
                 v.push_back(u);
                 KClearEventFlag(u);
@@ -166,7 +156,7 @@ protected:
         Refresh();
     }
 
-    std::unique_ptr<CKSrvEvent, KTorchEventsDeleter> m_pEvents;
+    std::unique_ptr<KMecaTestEvents> m_pEvents;
     CKSoundDictionaryID m_oSounds;
     struct SNodes
     {

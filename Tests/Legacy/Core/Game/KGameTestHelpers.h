@@ -223,6 +223,16 @@ protected:
     KScratchFolder m_oFolder;
 };
 
+// Sets one of a game manager's level objects (its protected table) as a
+// level record would: the sample tests lend the manager a heroes' group.
+struct KLevelObjectAccess : IKGameManager
+{
+    static void SetLevelObject(IKGameManager* a_pManager, int a_iIndex, IKBaseClass* a_pObject)
+    {
+        (a_pManager->*(&KLevelObjectAccess::m_apLevelObjects))[a_iIndex] = a_pObject;
+    }
+};
+
 // Legacy games on the sample level with rasters kept in memory, and the
 // level's objects by reference.
 class KLegacySampleTest : public KLegacyGameTest
