@@ -79,6 +79,41 @@ IKSerializable* LoadSerializable(IKBaseClass* a_pObject)
     return KCastRef<IKSerializable>(a_pObject);
 }
 
+// A class array's objects as serializable objects: all of one class, they
+// hold that part at one offset, found once.
+struct oSArrayCast
+{
+    bool m_bArray = false;
+    bool m_bSerializable = false;
+    std::ptrdiff_t m_iOffset = 0;
+};
+oSArrayCast ArrayCast(const CKLoadingManager::oSClassRecord& a_rClass)
+{
+    oSArrayCast oCast;
+    if (a_rClass.m_uMode == 0 || !a_rClass.m_bHasObjects || !a_rClass.m_pObjects)
+        return oCast;
+    oCast.m_bArray = true;
+    IKSerializable* pFirst = LoadSerializable(a_rClass.m_pObjects);
+    oCast.m_bSerializable = pFirst != nullptr;
+    if (pFirst)
+        oCast.m_iOffset = reinterpret_cast<char*>(pFirst) - reinterpret_cast<char*>(a_rClass.m_pObjects);
+    return oCast;
+}
+// The object of a class at a slot or table entry as a serializable object,
+// or null (none there, or a class without objects).
+IKSerializable* ClassObject(const CKLoadingManager::oSClassRecord& a_rClass, const oSArrayCast& a_rCast,
+                            std::uint32_t a_uIndex)
+{
+    if (!a_rClass.m_bHasObjects)
+        return nullptr;
+    if (!a_rCast.m_bArray)
+        return LoadSerializable(a_rClass.At(a_uIndex));
+    IKBaseClass* pObject = a_rClass.At(a_uIndex);
+    return pObject && a_rCast.m_bSerializable
+               ? reinterpret_cast<IKSerializable*>(reinterpret_cast<char*>(pObject) + a_rCast.m_iOffset)
+               : nullptr;
+}
+
 std::string LoadFileName(const char* a_pFormat, int a_iA, int a_iB, int a_iC = 0, int a_iD = 0)
 {
     char aName[64];
@@ -101,7 +136,7 @@ void ReleaseLevelTextures()
 
 CKLoadingManager::CKLoadingManager()
 {
-    m_bResolvesByTable = true;
+    m_pRefTable = &m_oRefTable;
     for (std::atomic<int>& rState : m_aSectorStates)
         rState.store(SectorNotLoaded);
 }
@@ -353,36 +388,43 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
 
 bool CKLoadingManager::MakeRefTables()
 {
-    // The slots of the resolvable class arrays, at most MaxLevelObjects.
-    std::size_t uSlots = 0;
-    for (std::uint32_t i = 0; i < m_uClassCount; ++i)
-        if (m_pClasses[i].m_bResolvable && m_pClasses[i].m_uMode != 0)
-            uSlots += m_pClasses[i].m_uCapacity;
-    m_pRefClasses = new (std::nothrow) oSRefClass[m_uClassCount ? m_uClassCount : 1];
-    m_ppRefSlots = new (std::nothrow) IKBaseClass*[uSlots ? uSlots : 1];
-    if (!m_pRefClasses || !m_ppRefSlots)
+    m_pRefClasses = new (std::nothrow) KSRefClass[m_uClassCount ? m_uClassCount : 1];
+    if (!m_pRefClasses)
         return false;
-    IKBaseClass** ppSlot = m_ppRefSlots;
     for (std::uint32_t i = 0; i < m_uClassCount; ++i)
     {
         oSClassRecord& rClass = m_pClasses[i];
-        oSRefClass& rRef = m_pRefClasses[i];
+        KSRefClass& rRef = m_pRefClasses[i];
         if (!rClass.m_bResolvable)
             continue;
         if (rClass.m_uMode != 0)
         {
-            rRef = {ppSlot, rClass.m_uCapacity, ~0u};
-            for (std::uint32_t k = 0; k < rClass.m_uCapacity; ++k)
-                *ppSlot++ = rClass.At(k);
+            // Its array, which holds objects of its class alone: the words
+            // name the capacity's slots.
+            if (!rClass.m_pObjects || rClass.m_uElementSize == 0)
+                continue;
+            rRef.m_pFirst = reinterpret_cast<unsigned char*>(rClass.m_pObjects);
+            rRef.m_uElementSize = rClass.m_uElementSize;
+            rRef.m_uLimit = rClass.m_uCapacity;
+            rRef.m_uMask = ~0u;
+            rRef.m_pType = &typeid(*rClass.m_pObjects);
         }
         else if (rClass.m_ppTable)
-            rRef = {rClass.m_ppTable, rClass.m_uLevelCount, ~0u};
+        {
+            rRef.m_ppObjects = rClass.m_ppTable;
+            rRef.m_uLimit = rClass.m_uLevelCount;
+            rRef.m_uMask = ~0u;
+        }
         else
-            rRef = {&rClass.m_pObjects, KRefIndex(~0u) + 1, 0u};
+        {
+            rRef.m_ppObjects = &rClass.m_pObjects;
+            rRef.m_uLimit = KRefIndex(~0u) + 1;
+            rRef.m_uMask = 0u;
+        }
     }
     for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
-        m_aRefCategories[iCategory] = {m_pRefClasses + (m_pCategories[iCategory].m_pClasses - m_pClasses),
-                                       m_pCategories[iCategory].m_uClassCount};
+        m_oRefTable.m_aCategories[iCategory] = {m_pRefClasses + (m_pCategories[iCategory].m_pClasses - m_pClasses),
+                                                m_pCategories[iCategory].m_uClassCount};
     return true;
 }
 
@@ -467,6 +509,8 @@ bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSC
         if (!a_bLevel)
             a_rClass.m_uFirstIndex = std::uint16_t(uFirst);
     }
+    // The objects of a class array are all of its class: cast once.
+    const oSArrayCast oCast = ArrayCast(a_rClass);
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
         if (IsAborting())
@@ -474,7 +518,7 @@ bool CKLoadingManager::ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSC
         std::uint32_t uObjectEnd = 0;
         if (!LoadReadEnd(a_pFile, uBlockEnd, uObjectEnd))
             return false;
-        IKSerializable* pObject = a_rClass.m_bHasObjects ? LoadSerializable(a_rClass.At(uFirst + i)) : nullptr;
+        IKSerializable* pObject = ClassObject(a_rClass, oCast, uFirst + i);
         // An object that finds its record damaged answers 0: the file fails.
         a_pFile->SetRecordEnd(uObjectEnd);
         const bool bLoaded = !pObject || pObject->Load(a_pFile, m_iReadKind) != 0;
@@ -502,8 +546,9 @@ bool CKLoadingManager::PrepareObjects(bool a_bLevel)
                 continue;
             const std::uint32_t uFirst = a_bLevel ? 0 : rClass.m_uFirstIndex;
             const std::uint32_t uCount = a_bLevel ? rClass.m_uLevelCount : rClass.m_uMode ? rClass.m_uSectorRead : 0;
+            const oSArrayCast oCast = ArrayCast(rClass);
             for (std::uint32_t i = 0; i < uCount; ++i)
-                if (IKSerializable* pObject = LoadSerializable(rClass.At(uFirst + i)))
+                if (IKSerializable* pObject = ClassObject(rClass, oCast, uFirst + i))
                     if (pObject->Prepare(m_iReadKind) == 0)
                         return false;
         }
@@ -584,12 +629,10 @@ void CKLoadingManager::ReleaseClasses()
             pFactory->DestroyArray(rClass.m_pObjects);
         delete[] rClass.m_ppTable;
     }
-    for (oSRefCategory& rCategory : m_aRefCategories)
-        rCategory = oSRefCategory{};
+    for (KSRefCategory& rCategory : m_oRefTable.m_aCategories)
+        rCategory = KSRefCategory{};
     delete[] m_pRefClasses;
-    delete[] m_ppRefSlots;
     m_pRefClasses = nullptr;
-    m_ppRefSlots = nullptr;
     delete[] m_pClasses;
     delete[] m_pCategories;
     m_pClasses = nullptr;

@@ -115,8 +115,8 @@ public:
     int GetClassId() const override { return ClassId; }
 
     // Reading side of references.
-    // Final: files read them through ResolveObjectRef directly
-    // (ResolvesByTable).
+    // Final: files read them through the reference table directly
+    // (GetRefTable).
     int ReadObjectRef(IKFile* a_pFile, IKBaseClass** a_ppObject) final;
     int ReadObjectRefs(IKFile* a_pFile, IKBaseClass** a_ppObjects, int a_iCount) final;
     // A 16-bit length and the name; a name of 1-31 characters is looked up
@@ -127,18 +127,7 @@ public:
     // factory does not know or the level does not hold, and for an index past
     // the class's array or table (a class of one storage-mode-0 object
     // answers it whatever the index).
-    IKBaseClass* ResolveObjectRef(std::uint32_t a_uWord) const
-    {
-        // -1 names category 63, which holds no class. Whether the factory
-        // knows the class was settled when the level was read.
-        const oSRefCategory& rCategory = m_aRefCategories[KRefCategory(a_uWord)];
-        const std::uint32_t uClassId = KRefClassId(a_uWord);
-        if (uClassId >= rCategory.m_uClassCount)
-            return nullptr;
-        const oSRefClass& rClass = rCategory.m_pClasses[uClassId];
-        const std::uint32_t uIndex = KRefIndex(a_uWord);
-        return uIndex < rClass.m_uLimit ? rClass.m_ppObjects[uIndex & rClass.m_uMask] : nullptr;
-    }
+    IKBaseClass* ResolveObjectRef(std::uint32_t a_uWord) const { return m_oRefTable.Resolve(a_uWord); }
 
     // The object a saved object list names: what ResolveObjectRef answers,
     // else the registry's game manager (which no level file holds) for its
@@ -257,31 +246,14 @@ private:
     void RunJobCompletion();
     bool IsAborting() const { return m_bAbort.load(std::memory_order_acquire); }
 
-    // What resolving a reference word reads, made with the class table: per
-    // class the objects its words may name as one table of pointers (the
-    // class array's slots, the storage-mode-0 table, or the class's one
-    // storage-mode-0 object, which every index names: mask 0). A class that
-    // cannot be resolved has a limit of 0.
-    struct oSRefClass
-    {
-        IKBaseClass* const* m_ppObjects = nullptr;
-        std::uint32_t m_uLimit = 0;
-        std::uint32_t m_uMask = 0;
-    };
-    struct oSRefCategory
-    {
-        const oSRefClass* m_pClasses = nullptr;
-        std::uint32_t m_uClassCount = 0;
-    };
+    // The reference table (KRefTable.h), made with the class table; the
+    // files this manager reads hold it (IKLoadingInterfaces::GetRefTable).
     bool MakeRefTables();
 
     oSCategory* m_pCategories = nullptr;
     oSClassRecord* m_pClasses = nullptr;
-    // Indexed by a reference word's 6 category bits: the entries past the 15
-    // categories, and all of them while no level is loaded, hold no class.
-    oSRefCategory m_aRefCategories[64]{};
-    oSRefClass* m_pRefClasses = nullptr;
-    IKBaseClass** m_ppRefSlots = nullptr; // the class arrays' slots, class after class
+    KSRefTable m_oRefTable;
+    KSRefClass* m_pRefClasses = nullptr;
     std::uint32_t m_uClassCount = 0;
     std::uint32_t m_uLevelStamp = 0;
     std::uint8_t m_uSectorCount = 0;

@@ -48,15 +48,21 @@ bool IKFile::Skip(int a_iCount)
     return true;
 }
 
-int IKFile::ReadInt(IKBaseClass** a_ppObject)
+void IKFile::SetReader(IKLoadingInterfaces* a_pReader)
 {
-    if (m_pReader && m_pReader->ResolvesByTable())
+    m_pReader = a_pReader;
+    m_pRefTable = a_pReader ? a_pReader->GetRefTable() : nullptr;
+}
+
+int IKFile::ReadIntSlow(IKBaseClass** a_ppObject)
+{
+    if (m_pRefTable)
     {
         // The loading manager's own reading, without its virtual calls.
         std::uint32_t uWord = 0;
         const bool bRead = ReadRaw(&uWord, 4) == 4;
         if (a_ppObject)
-            *a_ppObject = bRead ? static_cast<const CKLoadingManager*>(m_pReader)->ResolveObjectRef(uWord) : nullptr;
+            *a_ppObject = bRead ? m_pRefTable->Resolve(uWord) : nullptr;
         if (!bRead)
             MarkShortRead();
         return bRead ? 4 : 0;
@@ -79,17 +85,17 @@ int IKFile::ReadInts(IKBaseClass** a_ppObjects, int a_iCount)
 {
     if (a_iCount <= 0)
         return 0;
-    if (m_pReader && m_pReader->ResolvesByTable())
+    if (m_pRefTable)
     {
         // As the loading manager reads them: up to the first word cut short.
-        const CKLoadingManager* pLoader = static_cast<const CKLoadingManager*>(m_pReader);
+        const KSRefTable* pTable = m_pRefTable;
         int iTotal = 0;
         for (int i = 0; i < a_iCount; ++i)
         {
             std::uint32_t uWord = 0;
             const bool bRead = ReadRaw(&uWord, 4) == 4;
             if (a_ppObjects)
-                a_ppObjects[i] = bRead ? pLoader->ResolveObjectRef(uWord) : nullptr;
+                a_ppObjects[i] = bRead ? pTable->Resolve(uWord) : nullptr;
             if (!bRead)
             {
                 MarkShortRead();
@@ -283,7 +289,7 @@ int IKFile::WriteValues(const void* a_pValues, int a_iElementSize, int a_iCount)
 void IKFile::SetAccess(int a_iAccess)
 {
     m_pWriter = nullptr;
-    m_pReader = nullptr;
+    SetReader(nullptr);
     m_iAccess = a_iAccess;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
     if (!pPages)
@@ -291,5 +297,5 @@ void IKFile::SetAccess(int a_iAccess)
     if (a_iAccess == AccessWrite || a_iAccess == AccessReadWrite)
         m_pWriter = pPages->GetSavingManager();
     if (a_iAccess == AccessRead || a_iAccess == AccessReadWrite)
-        m_pReader = pPages->GetCurrentLoadingManager();
+        SetReader(pPages->GetCurrentLoadingManager());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Core/CFileInMem.h"
+#include "Legacy/Core/KRefTable.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -66,8 +67,26 @@ public:
     int Printf(const char* a_pFormat, ...) __attribute__((format(printf, 2, 3)));
 
     // References (see above). Each answers the bytes read or written.
-    int ReadInt(IKBaseClass** a_ppObject);
+    int ReadInt(IKBaseClass** a_ppObject)
+    {
+        const std::type_info* pType = nullptr;
+        if (ReadMemRefs(a_ppObject, &pType, 1))
+            return 4;
+        return ReadIntSlow(a_ppObject);
+    }
     int ReadInts(IKBaseClass** a_ppObjects, int a_iCount);
+    // As ReadInt (one) or ReadInts (several; both arrays required), with for
+    // each object read the class all the objects of its class are of, when
+    // the reader's table knows it (a class array), else null: a kind check
+    // can then be answered by class without reading the object.
+    int ReadRefs(IKBaseClass** a_ppObjects, const std::type_info** a_ppTypes, int a_iCount)
+    {
+        if (ReadMemRefs(a_ppObjects, a_ppTypes, a_iCount))
+            return a_iCount * 4;
+        for (int i = 0; i < a_iCount; ++i)
+            a_ppTypes[i] = nullptr;
+        return a_iCount == 1 ? ReadIntSlow(a_ppObjects) : ReadInts(a_ppObjects, a_iCount);
+    }
     int WriteInt(IKBaseClass* a_pObject);
     int WriteInts(IKBaseClass* const* a_ppObjects, int a_iCount);
     // A graphics resource named by text, through the reader or the writer;
@@ -113,7 +132,7 @@ public:
     // manager (read, read-and-write).
     void SetAccess(int a_iAccess);
     int GetAccess() const { return m_iAccess; }
-    void SetReader(IKLoadingInterfaces* a_pReader) { m_pReader = a_pReader; }
+    void SetReader(IKLoadingInterfaces* a_pReader);
     void SetWriter(IKSavingInterfaces* a_pWriter) { m_pWriter = a_pWriter; }
     IKLoadingInterfaces* GetReader() const { return m_pReader; }
     IKSavingInterfaces* GetWriter() const { return m_pWriter; }
@@ -169,9 +188,45 @@ public:
         return a_iCount;
     }
     int TellRaw() { return m_pMemRecord ? m_iMemPosition : Tell(); }
+
+    // A memory file read through a reference table, with a_iCount bytes
+    // (at least 1) from the position: the first of them, which the caller
+    // reads in place, the position unchanged until it consumes them
+    // (ConsumeMem, at most a_iCount). Null otherwise.
+    const std::uint8_t* PeekMem(int a_iCount) const
+    {
+        if (!m_pRefTable || !m_pMemRecord || a_iCount <= 0
+            || std::int64_t(m_iMemPosition) + a_iCount > m_pMemRecord->m_iUsed)
+            return nullptr;
+        return m_pMemRecord->m_pData + m_iMemPosition;
+    }
+    void ConsumeMem(int a_iCount) { m_iMemPosition += a_iCount; }
+    const KSRefTable* GetRefTable() const { return m_pRefTable; }
     int SizeRaw() { return m_pMemRecord ? m_pMemRecord->m_iUsed : GetSize(); }
 
 protected:
+    // A memory file read through a reference table with all a_iCount words
+    // there: read and resolved (a_ppObjects may be null for one word).
+    // False, with nothing read, otherwise.
+    bool ReadMemRefs(IKBaseClass** a_ppObjects, const std::type_info** a_ppTypes, int a_iCount)
+    {
+        if (!m_pRefTable || !m_pMemRecord || a_iCount <= 0
+            || std::int64_t(m_iMemPosition) + std::int64_t(a_iCount) * 4 > m_pMemRecord->m_iUsed)
+            return false;
+        const std::uint8_t* pWords = m_pMemRecord->m_pData + m_iMemPosition;
+        for (int i = 0; i < a_iCount; ++i)
+        {
+            std::uint32_t uWord = 0;
+            std::memcpy(&uWord, pWords + std::size_t(i) * 4, 4);
+            IKBaseClass* pObject = m_pRefTable->Resolve(uWord, a_ppTypes[i]);
+            if (a_ppObjects)
+                a_ppObjects[i] = pObject;
+        }
+        m_iMemPosition += a_iCount * 4;
+        return true;
+    }
+    int ReadIntSlow(IKBaseClass** a_ppObject);
+
     // Called by the Read implementations: marks a short read.
     void NoteRead(int a_iAsked, int a_iRead)
     {
@@ -187,6 +242,8 @@ protected:
     int m_iAccess = AccessUnset;
     IKSavingInterfaces* m_pWriter = nullptr;
     IKLoadingInterfaces* m_pReader = nullptr;
+    // The reader's reference table, when it resolves by one.
+    const KSRefTable* m_pRefTable = nullptr;
     std::uint8_t m_uFlag = 0;
     bool m_bShortRead = false;
     std::int64_t m_iRecordEnd = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Core/KRefTable.h"
 
 #include <cstdint>
 
@@ -23,12 +24,13 @@ public:
     virtual int ReadNamedRef(IKFile* a_pFile, void** a_ppResource) = 0;
 
     // The loading manager, whose reference reads are final and resolve by
-    // its tables alone: files read its references without the virtual
-    // calls (IKFile::ReadInt).
-    bool ResolvesByTable() const { return m_bResolvesByTable; }
+    // its reference table alone: files read its references through the
+    // table without the virtual calls (IKFile::ReadInt). Null for other
+    // readers.
+    const KSRefTable* GetRefTable() const { return m_pRefTable; }
 
 protected:
-    bool m_bResolvesByTable = false;
+    const KSRefTable* m_pRefTable = nullptr;
 };
 
 class IKSavingInterfaces : public IKBaseClass

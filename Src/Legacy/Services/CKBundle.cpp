@@ -69,11 +69,12 @@ int CKBundle::Save(IKFile* a_pFile, int a_iKind)
 int CKBundle::Load(IKFile* a_pFile, int a_iKind)
 {
     (void)a_iKind;
-    if (!KRecordHolds(a_pFile, RecordSize))
+    KRecordFields oFields(a_pFile);
+    if (!oFields.Holds(RecordSize))
         return 0;
-    if (!KReadKindRef(a_pFile, m_pNextBundle, ClassWord) || a_pFile->ReadValues(&m_u8Priority, 1, 1) != 1
-        || !KReadKindRef(a_pFile, m_pGroupLife, GroupLifeWord) || !KReadKindRef(a_pFile, m_pFirstLife, HookLifeWord)
-        || !KReadKindRef(a_pFile, m_pFirstSleepingLife, HookLifeWord))
+    if (!oFields.KindRef(m_pNextBundle, ClassWord) || !oFields.Values(&m_u8Priority, 1, 1)
+        || !oFields.KindRef(m_pGroupLife, GroupLifeWord) || !oFields.KindRef(m_pFirstLife, HookLifeWord)
+        || !oFields.KindRef(m_pFirstSleepingLife, HookLifeWord))
         return 0;
     return 1;
 }

@@ -42,15 +42,17 @@ int IKHook::Load(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind != KSaveLevel)
         return 1;
-    if (!KRecordHolds(a_pFile, RecordSize))
+    KRecordFields oFields(a_pFile);
+    if (!oFields.Holds(RecordSize))
         return 0;
     IKBaseClass* apRun[2] = {nullptr, nullptr};
-    if (!KReadKindRef(a_pFile, m_pNextHook, ClassWord) || a_pFile->ReadValues(&m_u32Flags, 4, 1) != 4
-        || a_pFile->ReadInts(apRun, 2) != 8)
+    const std::type_info* apTypes[2] = {nullptr, nullptr};
+    if (!oFields.KindRef(m_pNextHook, ClassWord) || !oFields.Values(&m_u32Flags, 4, 1) || !oFields.Refs(apRun, apTypes, 2))
         return 0;
     if (!a_pFile->GetReader())
         apRun[0] = apRun[1] = nullptr;
-    return KTakeKindRef(apRun[0], m_pLife, IKHookLife::ClassWord) && KTakeKindRef(apRun[1], m_pNode, CSGLeaf::ClassWord)
+    return KTakeKindRef(apRun[0], m_pLife, IKHookLife::ClassWord, apTypes[0])
+                   && KTakeKindRef(apRun[1], m_pNode, CSGLeaf::ClassWord, apTypes[1])
                ? 1
                : 0;
 }

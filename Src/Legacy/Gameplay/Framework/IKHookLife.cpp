@@ -21,10 +21,11 @@ int IKHookLife::Load(IKFile* a_pFile, int a_iKind)
 {
     if (a_iKind != KSaveLevel)
         return 1;
-    if (!KRecordHolds(a_pFile, RecordSize))
+    KRecordFields oFields(a_pFile);
+    if (!oFields.Holds(RecordSize))
         return 0;
-    return KReadKindRef(a_pFile, m_pHook, IKHook::ClassWord) && KReadKindRef(a_pFile, m_pNextLife, ClassWord)
-                   && a_pFile->ReadValues(&m_u32Flags, 4, 1) == 4
+    return oFields.KindRef(m_pHook, IKHook::ClassWord) && oFields.KindRef(m_pNextLife, ClassWord)
+                   && oFields.Values(&m_u32Flags, 4, 1)
                ? 1
                : 0;
 }

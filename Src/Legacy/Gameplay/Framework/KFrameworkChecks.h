@@ -45,14 +45,16 @@ bool KFrameworkListEnds(const T* a_pHead, TNext a_fnNext)
     return true;
 }
 
-// A reference read as part of a run (IKFile::ReadInts) taken into a field
-// of one kind: false when it names an object of another kind.
+// A reference read as part of a run (IKFile::ReadInts, ReadRefs with the
+// object's class) taken into a field of one kind: false when it names an
+// object of another kind.
 template<class T>
-bool KTakeKindRef(IKBaseClass* a_pObject, T*& a_rpField, std::uint32_t a_uKindWord)
+bool KTakeKindRef(IKBaseClass* a_pObject, T*& a_rpField, std::uint32_t a_uKindWord,
+                  const std::type_info* a_pType = nullptr)
 {
     a_rpField = nullptr;
     if (!a_pObject)
         return true;
-    a_rpField = KCastKindRef<T>(a_pObject, a_uKindWord);
+    a_rpField = KCastKindRef<T>(a_pObject, a_uKindWord, a_pType);
     return a_rpField != nullptr;
 }
