@@ -84,7 +84,7 @@ void SetAdditive(oSRenderState& a_rState, std::uint32_t a_uCount, std::uint32_t 
 
 } // namespace oDeferredPbrImpl
 
-oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen)
+oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen, std::uint32_t a_uProgramFlags)
 {
     oCShader* pShader = a_pMaterial != nullptr ? a_pMaterial->GetShader() : nullptr;
     if (pShader == nullptr)
@@ -93,6 +93,12 @@ oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen)
     oKey.Set(oEShaderVariantField::LightCount, 6);
     if (a_bScreen)
         oKey.Set(oEShaderVariantField::NoVertexTransform, 1);
+    static constexpr oEShaderVariantField s_aeFlags[oILightTypeMaterial::ProgramFlagCount] = {
+        oEShaderVariantField::UserFlags0, oEShaderVariantField::UserFlags1, oEShaderVariantField::UserFlags2,
+        oEShaderVariantField::UserFlags3};
+    for (std::uint32_t i = 0; i < oILightTypeMaterial::ProgramFlagCount; ++i)
+        if (a_uProgramFlags & (1u << i))
+            oKey.Set(s_aeFlags[i], 1);
     bool bDeferred = false;
     oCShaderVariant* pVariant = pShader->GetVariant(oKey, &bDeferred);
     return !bDeferred && pVariant != nullptr && pVariant->IsValid() ? pVariant : nullptr;
@@ -663,13 +669,15 @@ void oCDeferredPbrLightsRenderLayer::EndGroup(oSGroup& a_rGroup)
     a_rGroup.m_pActive = nullptr;
 }
 
-bool oCDeferredPbrLightsRenderLayer::UseProgram(oSGroup& a_rGroup, bool a_bScreen)
+bool oCDeferredPbrLightsRenderLayer::UseProgram(oSGroup& a_rGroup, bool a_bScreen, std::uint32_t a_uProgramFlags)
 {
-    oCShaderVariant*& rpVariant = a_rGroup.m_apVariants[a_bScreen ? 1 : 0];
-    if (!a_rGroup.m_abResolved[a_bScreen ? 1 : 0])
+    static_assert(oSGroup::FlagSets == 1u << oILightTypeMaterial::ProgramFlagCount);
+    const std::uint32_t uFlags = a_uProgramFlags & (oSGroup::FlagSets - 1);
+    oCShaderVariant*& rpVariant = a_rGroup.m_aapVariants[a_bScreen ? 1 : 0][uFlags];
+    if (!a_rGroup.m_aabResolved[a_bScreen ? 1 : 0][uFlags])
     {
-        rpVariant = oResolveLightVariant(a_rGroup.m_pBound, a_bScreen);
-        a_rGroup.m_abResolved[a_bScreen ? 1 : 0] = true;
+        rpVariant = oResolveLightVariant(a_rGroup.m_pBound, a_bScreen, uFlags);
+        a_rGroup.m_aabResolved[a_bScreen ? 1 : 0][uFlags] = true;
     }
     if (rpVariant == nullptr)
         return false;
@@ -767,10 +775,12 @@ bool oCDeferredPbrLightsRenderLayer::DrawLight(oSGroup& a_rGroup, const oSLightR
             }
         }
     }
-    if (!UseProgram(a_rGroup, !bVolume))
+    // The light's values first: they say which program draws it (an
+    // override's shader takes the whole one).
+    rMaterial.ApplyLight(a_rRecord);
+    if (!UseProgram(a_rGroup, !bVolume, a_rGroup.m_pOverride == nullptr ? rMaterial.GetProgramFlags() : 0u))
         return false;
     oIRenderModule& rModule = *oIRenderModule::GetInstance();
-    rMaterial.ApplyLight(a_rRecord);
     if (!rMaterial.GetParams().IsEmpty())
         rModule.ApplyShaderParams(a_rGroup.m_pActive, &rMaterial.GetParams(), oSShaderParamsContext());
     oItem.m_pVariant = a_rGroup.m_pActive;

@@ -28,9 +28,10 @@ void oMakeLightVolumeSphere(oCTResourcePtr<oCMeshBuffer>& a_rOut);
 // The unit volume's world matrix: scaled evenly, moved to the position.
 oCMatrix4 oMakeLightVolumeMatrix(float a_fScale, const oCVec3& a_rPosition);
 // The program a light layer draws with: the material's shader's unlit
-// variant, taking positions as they stand for full-screen drawing; null
-// while it cannot be built.
-oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen);
+// variant, taking positions as they stand for full-screen drawing, with the
+// user flags of the light-type material's program flags; null while it
+// cannot be built.
+oCShaderVariant* oResolveLightVariant(oCMaterial* a_pMaterial, bool a_bScreen, std::uint32_t a_uProgramFlags = 0);
 
 // The lighting stage of the deferred path: each frame the lights of the
 // scene graph (pipeline mask 2 or 3, in scene, with a diffuse intensity)
@@ -165,15 +166,17 @@ private:
         oILightTypeMaterial* m_pLightType = nullptr;
         oCMaterial* m_pOverride = nullptr;
         oCMaterial* m_pBound = nullptr;
-        oCShaderVariant* m_apVariants[2] = {nullptr, nullptr};
-        bool m_abResolved[2] = {false, false};
+        // By way of drawing (volume, screen) and program flags.
+        static constexpr std::uint32_t FlagSets = 16; // 2 ^ oILightTypeMaterial::ProgramFlagCount
+        oCShaderVariant* m_aapVariants[2][FlagSets] = {};
+        bool m_aabResolved[2][FlagSets] = {};
         oCShaderVariant* m_pActive = nullptr;
         oSPassContext m_oPass;
     };
     void DrawLightList(const oCTVector<oSLightRecord>& a_rvRecords, std::uint32_t a_uKind, oSFrame& a_rFrame);
     // False when the group has no program for the light's way of drawing.
     bool DrawLight(oSGroup& a_rGroup, const oSLightRecord& a_rRecord, std::uint32_t a_uKind, oSFrame& a_rFrame);
-    bool UseProgram(oSGroup& a_rGroup, bool a_bScreen);
+    bool UseProgram(oSGroup& a_rGroup, bool a_bScreen, std::uint32_t a_uProgramFlags);
     // A group of omni lights in batches over screen tiles; false (nothing
     // drawn) when the group is drawn light by light.
     bool DrawOmniBatches(oSGroup& a_rGroup, const oSLightRecord* a_pRecords, std::uint32_t a_uCount, oSFrame& a_rFrame);

@@ -420,6 +420,16 @@ void oCDefaultDeferredPBRDirLightTypeMaterial::ApplyLight(const oSLightRecord& a
                 m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel);
 }
 
+std::uint32_t oCDefaultDeferredPBRDirLightTypeMaterial::GetProgramFlags() const
+{
+    std::uint32_t uFlags = 0;
+    if (m_pComputeShadow != nullptr && !m_pComputeShadow->GetValue())
+        uFlags |= NoShadowFlag;
+    if (m_pOnlyInExtent != nullptr && !m_pOnlyInExtent->GetValue())
+        uFlags |= UnboundedFlag;
+    return uFlags;
+}
+
 void oCDefaultDeferredPBROmniLightTypeMaterial::SetupProgram()
 {
     oIDefaultDeferredPBRLightTypeMaterial::SetupProgram();
@@ -493,4 +503,9 @@ void oCDefaultDeferredPBRSpotLightTypeMaterial::ApplyLight(const oSLightRecord& 
     const bool bCompute = a_rLight.m_bCastsShadows;
     ApplyShadow(bCompute, bCompute ? FindShadowRecord(a_rLight, oSForwardLightList::ArraySpot) : nullptr, false,
                 m_pComputeShadow, m_pShadowMatrix, m_pShadowMap, m_pFilteringLevel);
+}
+
+std::uint32_t oCDefaultDeferredPBRSpotLightTypeMaterial::GetProgramFlags() const
+{
+    return m_pComputeShadow != nullptr && !m_pComputeShadow->GetValue() ? NoShadowFlag : 0u;
 }

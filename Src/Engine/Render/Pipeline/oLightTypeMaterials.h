@@ -59,6 +59,13 @@ public:
     // blending what the shader did not write into them. The built-in kinds
     // say so; others may write more.
     virtual bool WritesFirstTargetOnly() const { return false; }
+    // Read after ApplyLight: the parts of the shader the light leaves off
+    // (a switch its uniforms turn off), as user-flag bits of the program
+    // variant (bit i: "SH_USERFLAG<i + 1>" defined), whose shader leaves
+    // them out and so draws the light the same with less work. 0 (the
+    // default): the whole shader.
+    static constexpr std::uint32_t ProgramFlagCount = 4;
+    virtual std::uint32_t GetProgramFlags() const { return 0; }
     oCMaterial* GetBatchMaterial() const { return m_rBatchMaterial.Get(); }
     oCShaderParamSet& GetBatchParams() { return m_oBatchParams; }
     virtual void ApplyLightBatch(const oSLightRecord* const* /*a_ppLights*/, std::uint32_t /*a_uCount*/) {}
@@ -256,6 +263,10 @@ public:
     std::uint32_t GetClassHash() const override;
     void SetupProgram() override;
     void ApplyLight(const oSLightRecord& a_rLight) override;
+    // Without a shadow this frame: no shadow code (flag 1); unbounded: no
+    // extent test (flag 2).
+    static constexpr std::uint32_t NoShadowFlag = 1, UnboundedFlag = 2;
+    std::uint32_t GetProgramFlags() const override;
 
     oCVec3ShaderParam* m_pDirection = nullptr;
     oCVec4ShaderParam* m_pColor = nullptr;
@@ -306,6 +317,9 @@ public:
     void ApplyLight(const oSLightRecord& a_rLight) override;
     // The spot light's half angle and range (those ApplyLight writes).
     bool GetLitCone(const oSLightRecord& a_rLight, float& a_rfHalfAngle, float& a_rfLength) const override;
+    // Without a shadow this frame: no shadow code (flag 1).
+    static constexpr std::uint32_t NoShadowFlag = 1;
+    std::uint32_t GetProgramFlags() const override;
 
     oCVec3ShaderParam* m_pPosition = nullptr;
     oCVec3ShaderParam* m_pDirection = nullptr;

@@ -35,6 +35,7 @@ public:
     void UseShaderVariant(oCShaderVariant* a_pVariant) override
     {
         Step("program " + Name(a_pVariant != nullptr ? a_pVariant->m_pShader : nullptr));
+        m_vpPrograms.push_back(a_pVariant);
     }
     void UnuseShaderVariant(oCShaderVariant*) override { Step("end program"); }
     void BeginMaterial(oCMaterial* a_pMaterial, oSPassContext*) override { Step("material " + Name(a_pMaterial)); }
@@ -65,6 +66,7 @@ public:
     std::map<const void*, std::string> m_mNames;
     std::set<const void*> m_sFailing;
     std::vector<oSDrawItem> m_vItems;
+    std::vector<const oCShaderVariant*> m_vpPrograms; // every program used, in order
     oCMatrix4 m_m4LastProjection;
     unsigned m_uCompiles = 0;
 };

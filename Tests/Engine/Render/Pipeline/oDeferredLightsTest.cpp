@@ -216,6 +216,48 @@ TEST_F(oCDeferredLightsTest, OmniAndBoundedLightsAreVolumesUnlessTheNearPlaneCan
     EXPECT_EQ(Draw().Count(), 3u);
 }
 
+TEST_F(oCDeferredLightsTest, ADirectionalLightIsDrawnByTheProgramWithoutTheCodeItsSwitchesLeaveOff)
+{
+    auto* pSun = new oCDefaultDeferredPBRDirLightTypeMaterial();
+    pSun->SetupProgram();
+    oDeferredTestGiveShader(*pSun, m_vpShaders);
+    m_pLayer->SetDefaultMaterial(pSun, 1);
+    oC3dDirectionalLight* pLight = Add<oC3dDirectionalLight>(oCVec3(0, 0, -30));
+    pLight->m_fShadowWidth = pLight->m_fShadowHeight = 4.0f;
+    pLight->m_fShadowNear = 0.0f;
+    pLight->m_fShadowFar = 4.0f;
+    // No shadow map here: the shadow code is always left out; the extent
+    // test only for an unbounded light (drawn full screen; the bounded one
+    // as its box).
+    using M = oCDefaultDeferredPBRDirLightTypeMaterial;
+    const struct
+    {
+        bool m_bBounded;
+        std::uint32_t m_uFlags;
+    } aCases[] = {{false, M::NoShadowFlag | M::UnboundedFlag}, {true, M::NoShadowFlag}};
+    for (const auto& rCase : aCases)
+    {
+        pLight->m_bBounded = rCase.m_bBounded;
+        m_oModule.m_vpPrograms.clear();
+        ASSERT_EQ(Draw().Count(), 1u) << rCase.m_bBounded;
+        ASSERT_EQ(m_oModule.m_vpPrograms.size(), 1u);
+        EXPECT_EQ(m_pLayer->GetDrawCounts().m_uVolumes, rCase.m_bBounded ? 1u : 0u);
+        EXPECT_EQ(m_oModule.m_vpPrograms[0], oResolveLightVariant(pSun->GetMaterial(), !rCase.m_bBounded, rCase.m_uFlags))
+            << rCase.m_bBounded;
+        EXPECT_NE(m_oModule.m_vpPrograms[0], oResolveLightVariant(pSun->GetMaterial(), !rCase.m_bBounded, 0))
+            << rCase.m_bBounded;
+    }
+    // An override's shader is drawn whole.
+    oCTResourcePtr<oCMaterial> rOverride = oNewDynamicResource(oCMaterial::GetLibrary(), 0);
+    oDeferredTestGiveShader(*rOverride.Get(), m_vpShaders);
+    pLight->m_pAttachedResource = rOverride.Get();
+    m_oModule.m_vpPrograms.clear();
+    ASSERT_EQ(Draw().Count(), 1u);
+    ASSERT_EQ(m_oModule.m_vpPrograms.size(), 1u);
+    EXPECT_EQ(m_oModule.m_vpPrograms[0], oResolveLightVariant(rOverride.Get(), false, 0));
+    pLight->m_pAttachedResource = nullptr;
+}
+
 namespace
 {
 // A spot material that says nothing of where it lights.
@@ -392,12 +434,14 @@ TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
         };
         fnApply(oShadowed);
         EXPECT_TRUE(oDeferredTestParam<oCBoolShaderParam>(oSpot, "p_computeShadow")->GetValue());
+        EXPECT_EQ(oSpot.GetProgramFlags(), 0u) << "the shadow code is kept";
         EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oSpot, "ShadowMap")->GetValue().Get(), rMap.Get());
         EXPECT_TRUE(oDeferredTestParam<oCMatrix4ShaderParam>(oSpot, "ShadowMatrix")->GetValue() == oData.m_m4Shadow);
         EXPECT_EQ(oDeferredTestParam<oCIntShaderParam>(oSpot, "p_shadowFilteringLevel")->GetValue(), 3);
         // Not the previous light's map.
         fnApply(oUnmapped);
         EXPECT_FALSE(oDeferredTestParam<oCBoolShaderParam>(oSpot, "p_computeShadow")->GetValue());
+        EXPECT_EQ(oSpot.GetProgramFlags(), oCDefaultDeferredPBRSpotLightTypeMaterial::NoShadowFlag);
         EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oSpot, "ShadowMap")->GetValue().Get(), rDefault.Get());
         EXPECT_TRUE(oDeferredTestParam<oCMatrix4ShaderParam>(oSpot, "ShadowMatrix")->GetValue() == oCMatrix4());
 
@@ -417,12 +461,15 @@ TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
         oSunRecord.m_pShadowLights = pList.get();
         oDirectional.ApplyLight(oSunRecord);
         EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
+        EXPECT_EQ(oDirectional.GetProgramFlags(), oCDefaultDeferredPBRDirLightTypeMaterial::UnboundedFlag);
         const oSRenderSwitches oSaved = oGetRenderSwitches();
         oGetRenderSwitches().m_bShadows = false;
         oSun.m_bKeepShadowInputs = true;
         oDirectional.ApplyLight(oSunRecord);
         EXPECT_FALSE(oDeferredTestParam<oCBoolShaderParam>(oDirectional, "p_computeShadow")->GetValue());
         EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
+        EXPECT_EQ(oDirectional.GetProgramFlags(), oCDefaultDeferredPBRDirLightTypeMaterial::NoShadowFlag |
+                                                      oCDefaultDeferredPBRDirLightTypeMaterial::UnboundedFlag);
         oSun.m_bKeepShadowInputs = false;
         oDirectional.ApplyLight(oSunRecord);
         EXPECT_TRUE(oDeferredTestParam<oCMatrix4ShaderParam>(oDirectional, "shadowMatrix")->GetValue() == oCMatrix4());
