@@ -52,23 +52,7 @@ int oCMemoryTextStream::ReadLine(char* a_pBuffer, int a_iCapacity)
 
 int oCMemoryTextStream::ReadWholeLine(const char** a_ppText, oCString&)
 {
-    // The lines of oCFileTextStream::ReadWholeLine, so that a reader gets the
-    // same lines from the same bytes in memory or in a file: a line runs to
-    // its line feed; a carriage return or a zero byte cuts its text there
-    // (the rest of the line is dropped); empty lines are returned. The line
-    // feed is found with memchr, and the cut looked for within the line only.
-    const char* pText = Text.GetText();
-    const uint32_t uLength = Text.Length();
-    const uint32_t uStart = ReadPos < 0 ? uLength : uint32_t(ReadPos);
-    const char* pStart = pText + uStart;
-    const void* pFeed = std::memchr(pStart, '\n', uLength - uStart);
-    const uint32_t uEnd = pFeed ? uint32_t(static_cast<const char*>(pFeed) - pText) : uLength;
-    std::size_t uCut = strnlen(pStart, uEnd - uStart);
-    if (const void* pReturn = std::memchr(pStart, '\r', uCut))
-        uCut = std::size_t(static_cast<const char*>(pReturn) - pStart);
-    *a_ppText = pStart;
-    ReadPos = int32_t(uEnd < uLength ? uEnd + 1 : uLength);
-    return int(uCut);
+    return ReadLineInPlace(a_ppText);
 }
 
 bool oCMemoryTextStream::ReadHex(int* a_piValue)

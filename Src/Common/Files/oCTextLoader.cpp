@@ -2,6 +2,7 @@
 
 #include "Common/Files/oBase64.h"
 #include "Common/Files/oCClassInfoLoaderHarvester.h"
+#include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoaderHarvester.h"
 #include "Common/Files/oIReadTextStream.h"
 #include "Common/Files/oISerializable.h"
@@ -38,6 +39,11 @@ bool oParseInt64(const char* a_p, const char* a_pEnd, int64_t& a_riValue, const 
         bNegative = *a_p++ == '-';
     const char* pDigits = a_p;
     uint64_t uValue = 0;
+    // Eighteen digits stay below 10^18 < 2^63: only those after them need
+    // the range check.
+    const char* pChecked = a_pEnd - a_p > 18 ? a_p + 18 : a_pEnd;
+    while (a_p < pChecked && uint32_t(*a_p - '0') < 10)
+        uValue = uValue * 10 + uint64_t(*a_p++ - '0');
     while (a_p < a_pEnd && *a_p >= '0' && *a_p <= '9')
     {
         const uint64_t uDigit = uint64_t(*a_p - '0');
@@ -116,10 +122,13 @@ bool oParseWordBefore(const char*& a_rp, const char* a_pEnd, char a_cStop, uint3
     return true;
 }
 
+// The first a_c in [a_p, a_pEnd), or a_pEnd. A plain loop: what is looked
+// for stands a few characters into a short line.
 const char* oFind(const char* a_p, const char* a_pEnd, char a_c)
 {
-    const void* pFound = a_p < a_pEnd ? std::memchr(a_p, a_c, std::size_t(a_pEnd - a_p)) : nullptr;
-    return pFound ? static_cast<const char*>(pFound) : a_pEnd;
+    while (a_p < a_pEnd && *a_p != a_c)
+        ++a_p;
+    return a_p;
 }
 
 bool oStartsWith(const char* a_p, const char* a_pEnd, const char* a_szPrefix)
@@ -203,14 +212,16 @@ bool oCTextLoader::NextRawLine(oSText& a_rLine)
     return iLength > 0 || !m_pStream->IsEof();
 }
 
-bool oCTextLoader::NextContentLine(oSText& a_rLine)
+bool oCTextLoader::NextContentLine(oSText& a_rLine, const char** a_ppEqual)
 {
     if (!m_pStream)
         return false;
     for (;;)
     {
         const char* pText = nullptr;
-        const int iLength = m_pStream->ReadWholeLine(&pText, m_sLine);
+        const char* pEqual = nullptr;
+        const int iLength = m_pMemoryStream ? m_pMemoryStream->ReadLineInPlace(&pText, '=', &pEqual)
+                                            : m_pStream->ReadWholeLine(&pText, m_sLine);
         if (iLength < 0)
             return false;
         const char* p = pText;
@@ -220,9 +231,12 @@ bool oCTextLoader::NextContentLine(oSText& a_rLine)
         if (p < pEnd && *p != '{' && *p != '}' && !(p + 1 < pEnd && p[0] == '/' && p[1] == '/'))
         {
             a_rLine = {p, pEnd};
+            // The tabs skipped hold no '='.
+            if (a_ppEqual)
+                *a_ppEqual = m_pMemoryStream ? (pEqual ? pEqual : pEnd) : oFind(p, pEnd, '=');
             return true;
         }
-        if (m_pStream->IsEof())
+        if (m_pMemoryStream ? m_pMemoryStream->oCMemoryTextStream::IsEof() : m_pStream->IsEof())
             return false;
     }
 }
@@ -230,9 +244,9 @@ bool oCTextLoader::NextContentLine(oSText& a_rLine)
 bool oCTextLoader::NextValue(oSText& a_rValue)
 {
     oSText oLine;
-    if (!NextContentLine(oLine))
+    const char* pEqual = nullptr;
+    if (!NextContentLine(oLine, &pEqual))
         return false;
-    const char* pEqual = oFind(oLine.m_pBegin, oLine.m_pEnd, '=');
     a_rValue = {pEqual < oLine.m_pEnd ? pEqual + 1 : oLine.m_pEnd, oLine.m_pEnd};
     return true;
 }
@@ -246,6 +260,7 @@ bool oCTextLoader::ReadIntValue(int64_t& a_riValue)
 bool oCTextLoader::ReadHeader(oIReadTextStream& a_rStream)
 {
     m_pStream = &a_rStream;
+    m_pMemoryStream = dynamic_cast<oCMemoryTextStream*>(&a_rStream);
     return ReadHeader();
 }
 

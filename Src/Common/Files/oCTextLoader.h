@@ -5,6 +5,8 @@
 
 #include "Common/Files/oIReadTextStream.h"
 
+class oCMemoryTextStream;
+
 // Reads a text object file (".ot", versions 1.0 to 1.15) into an object graph.
 //
 // Values are read by position: every typed read takes the next value line
@@ -73,7 +75,8 @@ private:
     // The next line as it is; false when there is none or it cannot be read.
     bool NextRawLine(oSText& a_rLine);
     // The next content line with its leading tabs skipped; false at the end.
-    bool NextContentLine(oSText& a_rLine);
+    // With a_ppEqual, also the line's first '=' (its end when there is none).
+    bool NextContentLine(oSText& a_rLine, const char** a_ppEqual = nullptr);
     // The value of the next content line; false when there is none.
     bool NextValue(oSText& a_rValue);
     bool ReadIntValue(int64_t& a_riValue);
@@ -82,6 +85,9 @@ private:
     bool ReadObjectBlock(oISerializable* a_pObject, const oSText& a_rValue);
 
     oIReadTextStream* m_pStream = nullptr;
+    // m_pStream when it is a memory stream: its lines are read without a
+    // virtual call.
+    oCMemoryTextStream* m_pMemoryStream = nullptr;
     oCFileTextStream m_oFile;
     oCString m_sLine;
     oCString m_sScratch;

@@ -303,6 +303,10 @@ TEST(oCMemoryTextStream, WholeLinesAreTheFileStreamsLines)
         std::string("a\0b\nc\0\n\0\n", 9),
         std::string("\r\r\n\rz\n"),
         std::string(300, 'w') + "\n" + std::string(17, 'v'),
+        // Ends and cuts past the first sixteen bytes of a line, and a line
+        // of exactly sixteen.
+        std::string(20, 'a') + "\r" + std::string(20, 'b') + "\n" + std::string(17, 'c') + std::string("\0d\n", 3) +
+            std::string(16, 'e') + "\n" + std::string(31, 'f') + "\r\n",
     };
     oCFilesTestFolder oDir;
     for (const std::string& sBytes : asCases)
@@ -320,6 +324,48 @@ TEST(oCMemoryTextStream, WholeLinesAreTheFileStreamsLines)
     oCMemoryTextStream oStream;
     oStream.Text = "a\r\n\nb\rc\nd";
     EXPECT_EQ(ReadAllWholeLines(oStream, false), "[a][][b][d]");
+}
+
+// Lines read in place are the whole lines; the mark is the first one in the
+// line's text, before any cut, wherever it stands in the line.
+TEST(oCMemoryTextStream, LinesInPlaceGiveTheirFirstMark)
+{
+    struct
+    {
+        std::string m_sText;
+        const char* m_pLine;
+        int m_iMark; // offset in the line; -1: none
+    } aCases[] = {
+        {"abc=def=g\n", "abc=def=g", 3},
+        {"=\n", "", 0},
+        {"abcdefghijklmnopq=r\n", "abcdefghijklmnopq=r", 17},
+        {"0123456789abcdef\n=", "0123456789abcdef", -1},
+        {"ab\r=cd\nx", "ab", -1},
+        {"0123456789abcdefgh\r=\n", "0123456789abcdefgh", -1},
+        {std::string("a\0=b\n", 5), "a", -1},
+        {"k=v", "k=v", 1},
+        {std::string(35, 'x') + "=y", "", 35},
+        {"no mark in this line of more than sixteen bytes\n", "no mark in this line of more than sixteen bytes", -1},
+    };
+    for (const auto& oCase : aCases)
+    {
+        oCMemoryTextStream oStream;
+        oStream.Text.Assign(oSStringRef(oCase.m_sText.data(), uint32_t(oCase.m_sText.size()), false, true));
+        oCMemoryTextStream oWhole;
+        oWhole.Text = oStream.Text;
+        const char* pText = nullptr;
+        const char* pMark = reinterpret_cast<const char*>(1);
+        const int iLength = oStream.ReadLineInPlace(&pText, '=', &pMark);
+        const char* pWhole = nullptr;
+        oCString oBuffer;
+        const int iWholeLength = oWhole.ReadWholeLine(&pWhole, oBuffer);
+        ASSERT_EQ(iLength, iWholeLength) << oCase.m_sText;
+        EXPECT_EQ(std::string(pText, size_t(iLength)), std::string(pWhole, size_t(iWholeLength))) << oCase.m_sText;
+        if (*oCase.m_pLine)
+            EXPECT_EQ(std::string(pText, size_t(iLength)), oCase.m_pLine);
+        EXPECT_EQ(oStream.ReadPos, oWhole.ReadPos) << oCase.m_sText;
+        EXPECT_EQ(pMark ? int(pMark - pText) : -1, oCase.m_iMark) << oCase.m_sText;
+    }
 }
 
 TEST(oCMemoryTextStream, ReadHexMovesTwoCharactersReadOrNot)
