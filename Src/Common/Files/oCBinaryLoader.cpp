@@ -340,6 +340,20 @@ bool oCBinaryLoader::SerializeString(oCTString<char>* a_psValue, const char*)
         a_psValue->Reserve(0);
         return true;
     }
+    if (m_pMemory)
+    {
+        // A text the memory holds whole is copied in one piece; one that
+        // runs past the end fails below as it fails from a file.
+        const uint32_t uPos = m_pMemory->ReadPos;
+        const uint32_t uCount = m_pMemory->Bytes.Count();
+        if (uPos < uCount && uLength <= uCount - uPos)
+        {
+            a_psValue->Assign(
+                oSStringRef(reinterpret_cast<const char*>(m_pMemory->Bytes.Data() + uPos), uLength, false, true));
+            m_pMemory->ReadPos = uPos + uLength;
+            return true;
+        }
+    }
     return oReadUnits(*m_pStream, *a_psValue, uLength);
 }
 
