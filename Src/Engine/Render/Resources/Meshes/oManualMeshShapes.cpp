@@ -63,8 +63,14 @@ void PutFlatWhite(oSVertex& a_rVertex, float a_fX, float a_fZ, float a_fU, float
 {
     using oV4 = float __attribute__((vector_size(16)));
     static_assert(sizeof(oSVertex) == 3 * sizeof(oV4), "a vertex is twelve packed floats");
-    const oV4 av4[3] = {{a_fX, 0.0f, a_fZ, 0.0f}, {1.0f, 0.0f, a_fU, a_fV}, {1.0f, 1.0f, 1.0f, 1.0f}};
-    std::memcpy(static_cast<void*>(&a_rVertex), av4, sizeof(av4));
+    // Three separate blocks: an array of them would be built on the stack first.
+    const oV4 v4Position = {a_fX, 0.0f, a_fZ, 0.0f};
+    const oV4 v4NormalUv = {1.0f, 0.0f, a_fU, a_fV};
+    const oV4 v4Color = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto* pBytes = reinterpret_cast<unsigned char*>(&a_rVertex);
+    std::memcpy(pBytes, &v4Position, sizeof(oV4));
+    std::memcpy(pBytes + sizeof(oV4), &v4NormalUv, sizeof(oV4));
+    std::memcpy(pBytes + 2 * sizeof(oV4), &v4Color, sizeof(oV4));
 }
 
 // A quad count computed from outside values: a whole number in
@@ -129,13 +135,14 @@ void oCManualMesh::BuildFan(const oCVec2* a_pv2Points, std::uint32_t a_uCount, f
                             std::memcmp(rParts.m_vParts[0].m_m4Transform.m_afValues, m4Identity.m_afValues,
                                         sizeof(m4Identity.m_afValues)) == 0;
     oCVec3 v3Min = oCBox3::Empty().m_v3Min, v3Max = oCBox3::Empty().m_v3Max;
-    const auto fnExtend = [&](const oCVec3& a_v3) {
-        v3Min.m_fX = std::min(v3Min.m_fX, a_v3.m_fX);
-        v3Min.m_fY = std::min(v3Min.m_fY, a_v3.m_fY);
-        v3Min.m_fZ = std::min(v3Min.m_fZ, a_v3.m_fZ);
-        v3Max.m_fX = std::max(v3Max.m_fX, a_v3.m_fX);
-        v3Max.m_fY = std::max(v3Max.m_fY, a_v3.m_fY);
-        v3Max.m_fZ = std::max(v3Max.m_fZ, a_v3.m_fZ);
+    // Extended with the values as written (x, 0, z), not read back from the
+    // vertex just stored. Every point's y is the centre's 0, so y is taken
+    // once, with the centre (the same result as once per point).
+    const auto fnExtend = [&](float a_fX, float a_fZ) {
+        v3Min.m_fX = std::min(v3Min.m_fX, a_fX);
+        v3Min.m_fZ = std::min(v3Min.m_fZ, a_fZ);
+        v3Max.m_fX = std::max(v3Max.m_fX, a_fX);
+        v3Max.m_fZ = std::max(v3Max.m_fZ, a_fZ);
     };
     if (a_uCount > 2 * MaxShapeQuads)
         EmptyShape(pMesh, "fan of too many points");
@@ -148,9 +155,11 @@ void oCManualMesh::BuildFan(const oCVec2* a_pv2Points, std::uint32_t a_uCount, f
         {
             const oCVec2 v2 = a_pv2Points[i];
             oManualMeshShapes::PutFlatWhite(pV[i], v2.m_fX, v2.m_fY, v2.m_fX * fInv + 0.5f, v2.m_fY * fInv + 0.5f);
-            fnExtend(pV[i].m_v3Position);
+            fnExtend(v2.m_fX, v2.m_fY);
         }
-        fnExtend(pV[a_uCount].m_v3Position);
+        fnExtend(0.0f, 0.0f);
+        v3Min.m_fY = std::min(v3Min.m_fY, 0.0f);
+        v3Max.m_fY = std::max(v3Max.m_fY, 0.0f);
         oSTriangle* pT = pMesh->SetNbTriangles(a_uCount);
         for (uint32_t i = 0; i < a_uCount; ++i)
             pT[i] = oSTriangle{{a_uCount, i, i + 1}};
