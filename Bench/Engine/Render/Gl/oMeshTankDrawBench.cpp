@@ -5,7 +5,8 @@
 // expanded on the processor in the loop). Each frame clears, draws, presents
 // and ends with glFinish, so both sides pay for the rasterisation. The
 // engine's program is a shader variant's, made current by the module as the
-// game's passes do.
+// game's passes do; its meshes' material takes vertex colours, so both sides
+// feed position and colour and draw the same coloured pixels.
 // pair: BM_DrawFrame_Engine1000Meshes | BM_DrawFrame_Sdl1000Meshes | <= 1.3
 // pair: BM_DrawFrame_EngineTank20000 | BM_DrawFrame_SdlTank20000 | <= 1.3
 #include "Engine/Render/Gl/oCGlRenderWindow.h"
@@ -16,6 +17,7 @@
 #include "Engine/Render/Gl/oSGlslProgram.h"
 #include "Engine/Render/Pipeline/oSDrawItem.h"
 #include "Engine/Render/Pipeline/oSRenderViewContext.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 #include "Engine/Scene/oSTriangleMesh.h"
@@ -161,12 +163,15 @@ void BM_DrawFrame_Engine1000Meshes(benchmark::State& a_rState)
         return a_rState.SkipWithError("no window or program");
     std::vector<std::unique_ptr<oCMeshBuffer>> vBuffers;
     std::vector<oSDrawItem> vItems(kiMeshes);
+    oCMaterial oMaterial;
+    oMaterial.m_bVertexColors = true;
     for (int i = 0; i < kiMeshes; ++i)
     {
         vBuffers.emplace_back(new oCMeshBuffer());
         DrawBenchFillMesh(*vBuffers.back()->GetMesh(), i);
         oBench.m_pModule->CreateMeshBuffer(vBuffers.back().get());
         vItems[size_t(i)].m_pMeshBuffer = vBuffers.back().get();
+        vItems[size_t(i)].m_pMaterial = &oMaterial;
     }
     for (auto _ : a_rState)
         oBench.Frame([&] {
