@@ -9,6 +9,7 @@
 
 struct oSGlslProgram;
 struct oSGlMeshBuffers;
+struct oSGlMeshStore;
 struct oSRenderViewContext;
 class oITank;
 
@@ -135,6 +136,8 @@ public:
     };
     const oSDrawRecord& GetLastDraw() const { return m_oLastDraw; }
     const oSGlBuffer& GetInstanceBuffer(uint32_t a_uIndex) const { return m_aInstanceBuffers[a_uIndex]; }
+    // The store of small static meshes (null until a draw first needs it).
+    const oSGlMeshStore* GetMeshStore() const { return m_pMeshStore; }
 
     // --- programs
     // Builds the variant's program (cache, cooked files or sources); true
@@ -222,6 +225,9 @@ private:
     // Dropped when rendering stops, at shutdown and with the module.
     static constexpr uint64_t kuSpareMeshRecordBytes = 1u << 20;
     oSGlMeshBuffers* m_pSpareMeshRecord = nullptr;
+    // Small static meshes drawn once are moved here (made on first use,
+    // freed with the module): see oSGlMeshStore.
+    oSGlMeshStore* m_pMeshStore = nullptr;
     // Where the vertex, skin and index streams are built before their upload,
     // shared by every mesh buffer and grown only.
     oCTVector<uint8_t> m_vMeshUploadBytes;

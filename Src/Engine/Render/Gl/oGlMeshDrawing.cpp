@@ -111,6 +111,129 @@ void SetUpBuffer(oSGlBuffer& a_rBuffer, uint32_t a_uTarget, int32_t a_iElementSi
     a_rBuffer.m_sLabel = a_pLabel;
 }
 
+// First fit among the free ranges, else at the end; false when the end
+// would pass a_uLimit.
+bool TakeRange(oCTVector<oSGlMeshStore::oSRange>& a_rFree, uint32_t& a_ruEnd, uint32_t a_uCount, uint32_t a_uLimit,
+               uint32_t& a_ruFirst)
+{
+    for (uint32_t i = 0; i < a_rFree.Count(); ++i)
+        if (a_rFree[i].m_uCount >= a_uCount)
+        {
+            a_ruFirst = a_rFree[i].m_uFirst;
+            a_rFree[i].m_uFirst += a_uCount;
+            a_rFree[i].m_uCount -= a_uCount;
+            if (a_rFree[i].m_uCount == 0)
+                a_rFree.RemoveAt(i);
+            return true;
+        }
+    if (a_ruEnd > a_uLimit || a_uCount > a_uLimit - a_ruEnd)
+        return false;
+    a_ruFirst = a_ruEnd;
+    a_ruEnd += a_uCount;
+    return true;
+}
+
+// Back into the sorted free ranges, merged with its neighbours; a range
+// reaching the end moves the end back instead.
+void GiveRange(oCTVector<oSGlMeshStore::oSRange>& a_rFree, uint32_t& a_ruEnd, uint32_t a_uFirst, uint32_t a_uCount)
+{
+    uint32_t i = 0;
+    while (i < a_rFree.Count() && a_rFree[i].m_uFirst < a_uFirst)
+        ++i;
+    *a_rFree.InsertSpace(i, 1) = oSGlMeshStore::oSRange{a_uFirst, a_uCount};
+    if (i + 1 < a_rFree.Count() && a_rFree[i].m_uFirst + a_rFree[i].m_uCount == a_rFree[i + 1].m_uFirst)
+    {
+        a_rFree[i].m_uCount += a_rFree[i + 1].m_uCount;
+        a_rFree.RemoveAt(i + 1);
+    }
+    if (i > 0 && a_rFree[i - 1].m_uFirst + a_rFree[i - 1].m_uCount == a_rFree[i].m_uFirst)
+    {
+        a_rFree[i - 1].m_uCount += a_rFree[i].m_uCount;
+        a_rFree.RemoveAt(i);
+    }
+    const oSGlMeshStore::oSRange& rLast = a_rFree[a_rFree.Count() - 1];
+    if (rLast.m_uFirst + rLast.m_uCount == a_ruEnd)
+    {
+        a_ruEnd = rLast.m_uFirst;
+        a_rFree.Truncate(a_rFree.Count() - 1);
+    }
+}
+
+// Gives the store buffer new storage of a_uBytes under a new name, the
+// first a_uKeep bytes of the old storage copied over.
+void GrowStoreBuffer(oSGlBuffer& a_rBuffer, uint32_t a_uBytes, uint32_t a_uKeep)
+{
+    GLuint uName = 0;
+    oglGenBuffers(1, &uName);
+    oglBindBuffer(GL_COPY_WRITE_BUFFER, uName);
+    oglBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(a_uBytes), nullptr, GL_STATIC_DRAW);
+    if (a_rBuffer.HasName() && a_uKeep != 0)
+    {
+        oglBindBuffer(GL_COPY_READ_BUFFER, GLuint(a_rBuffer.m_iName));
+        oglCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, GLsizeiptr(a_uKeep));
+        oglBindBuffer(GL_COPY_READ_BUFFER, 0);
+    }
+    oglBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    a_rBuffer.Delete(false);
+    a_rBuffer.m_iName = int32_t(uName);
+    a_rBuffer.m_uAllocated = a_uBytes;
+    a_rBuffer.m_uUsed = a_uBytes;
+}
+
+// Copies a_uBytes of buffer a_uFrom into a_rTo at a_uOffset.
+void CopyIntoStore(GLuint a_uFrom, const oSGlBuffer& a_rTo, uint32_t a_uOffset, uint32_t a_uBytes)
+{
+    oglBindBuffer(GL_COPY_READ_BUFFER, a_uFrom);
+    oglBindBuffer(GL_COPY_WRITE_BUFFER, GLuint(a_rTo.m_iName));
+    oglCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, GLintptr(a_uOffset), GLsizeiptr(a_uBytes));
+    oglBindBuffer(GL_COPY_READ_BUFFER, 0);
+    oglBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+}
+
+// A record the store takes at its draw: plain vertices uploaded once, 16-bit
+// triangle indices, no other stream, small enough.
+bool FitsMeshStore(const oSGlMeshBuffers& a_rRecord)
+{
+    const oSGlBuffer& rVertices = a_rRecord.m_oVertices;
+    return !a_rRecord.m_bInStore && a_rRecord.m_bPlainVertices && !a_rRecord.m_bPoints && a_rRecord.m_uIndexCount != 0 &&
+           rVertices.HasName() && !rVertices.m_bDynamic && rVertices.m_uUsed != 0 &&
+           rVertices.m_uUsed % sizeof(oSVertex) == 0 &&
+           rVertices.m_uUsed / sizeof(oSVertex) <= oSGlMeshStore::kuMaxMeshVertices &&
+           a_rRecord.m_oIndices16.HasName() && a_rRecord.m_oIndices16.m_uUsed == a_rRecord.m_uIndexCount * 2 &&
+           !a_rRecord.m_oIndices32.HasName() && !a_rRecord.m_oSkin.HasName() && !a_rRecord.m_oBlind.HasName() &&
+           oglCopyBufferSubData != nullptr && oglDrawElementsBaseVertex != nullptr &&
+           oglDrawElementsInstancedBaseVertex != nullptr;
+}
+
+// Points the attributes the program reads at the streams (null or nameless
+// streams are skipped) and enables them; the vertex array is bound.
+void FeedMeshAttributes(oSGlBuffer* const (&a_apStreams)[3], bool a_bPlain, uint32_t a_uFlags, GLuint a_uProgram,
+                        const oSGlslProgram* a_pRecord)
+{
+    for (uint32_t a = 0; a < sizeof(kaMeshAttributes) / sizeof(kaMeshAttributes[0]); ++a)
+    {
+        const SMeshAttribute& rAttribute = kaMeshAttributes[a];
+        oSGlBuffer* pStream = a_apStreams[rAttribute.m_eStream];
+        if ((rAttribute.m_uRequired & a_uFlags) != rAttribute.m_uRequired || pStream == nullptr || !pStream->HasName())
+            continue;
+        uint32_t uOffset = rAttribute.m_uOffset;
+        if (rAttribute.m_eStream == StreamVertex && a_bPlain)
+        {
+            uOffset = kauPlainVertexOffsets[a];
+            if (uOffset == kuNotInPlainVertex)
+                continue;
+        }
+        pStream->Bind();
+        const GLint iLocation = AttribLocation(a_uProgram, a_pRecord, a, false);
+        if (iLocation < 0)
+            continue;
+        oglVertexAttribPointer(GLuint(iLocation), GLint(rAttribute.m_uBytes / 4), GL_FLOAT,
+                               pStream->m_bNormalised ? GL_TRUE : GL_FALSE, pStream->m_iElementSize,
+                               reinterpret_cast<const void*>(uintptr_t(uOffset)));
+        oglEnableVertexAttribArray(GLuint(iLocation));
+    }
+}
+
 bool IsIdentity(const oCMatrix4& a_m4)
 {
     const oCMatrix4 m4Identity;
@@ -154,6 +277,107 @@ void oSGlMeshBuffers::DeleteVertexArrays(bool a_bForgetOnly)
         for (const oSVertexArray& rArray : m_vVertexArrays)
             oglDeleteVertexArrays(1, &rArray.m_uName);
     m_vVertexArrays.Clear();
+}
+
+bool oSGlMeshStore::Take(oSGlMeshBuffers& a_rRecord)
+{
+    using namespace oGlMeshDrawImpl;
+    // Sizes in bytes stay within 32 bits.
+    constexpr uint32_t kuVertexLimit = UINT32_MAX / sizeof(oSVertex);
+    constexpr uint32_t kuIndexLimit = UINT32_MAX / 2;
+    const uint32_t uVertices = a_rRecord.m_oVertices.m_uUsed / uint32_t(sizeof(oSVertex));
+    const uint32_t uIndices = a_rRecord.m_uIndexCount;
+    uint32_t uFirstVertex = 0, uFirstIndex = 0;
+    if (!TakeRange(m_vFreeVertices, m_uVertexEnd, uVertices, kuVertexLimit, uFirstVertex))
+        return false;
+    if (!TakeRange(m_vFreeIndices, m_uIndexEnd, uIndices, kuIndexLimit, uFirstIndex))
+    {
+        GiveRange(m_vFreeVertices, m_uVertexEnd, uFirstVertex, uVertices);
+        return false;
+    }
+    // Grown to twice the size (or what the end needs); vertex arrays name
+    // the old buffers and go.
+    bool bGrown = false;
+    if (m_uVertexEnd > m_uVertexCapacity)
+    {
+        const uint64_t uWanted = std::max<uint64_t>({uint64_t(m_uVertexCapacity) * 2, m_uVertexEnd, 16384});
+        const uint32_t uCapacity = uint32_t(std::min<uint64_t>(uWanted, kuVertexLimit));
+        GrowStoreBuffer(m_oVertices, uCapacity * uint32_t(sizeof(oSVertex)), m_uVertexCapacity * uint32_t(sizeof(oSVertex)));
+        m_uVertexCapacity = uCapacity;
+        bGrown = true;
+    }
+    if (m_uIndexEnd > m_uIndexCapacity)
+    {
+        const uint64_t uWanted = std::max<uint64_t>({uint64_t(m_uIndexCapacity) * 2, m_uIndexEnd, 65536});
+        const uint32_t uCapacity = uint32_t(std::min<uint64_t>(uWanted, kuIndexLimit));
+        GrowStoreBuffer(m_oIndices, uCapacity * 2, m_uIndexCapacity * 2);
+        m_uIndexCapacity = uCapacity;
+        bGrown = true;
+    }
+    if (bGrown)
+    {
+        for (const oSVertexArray& rArray : m_vVertexArrays)
+            oglDeleteVertexArrays(1, &rArray.m_uName);
+        m_vVertexArrays.Clear();
+    }
+    // The copies leave the vertex array bound untouched (copy targets only).
+    CopyIntoStore(GLuint(a_rRecord.m_oVertices.m_iName), m_oVertices, uFirstVertex * uint32_t(sizeof(oSVertex)),
+                  uVertices * uint32_t(sizeof(oSVertex)));
+    CopyIntoStore(GLuint(a_rRecord.m_oIndices16.m_iName), m_oIndices, uFirstIndex * 2, uIndices * 2);
+    a_rRecord.m_oVertices.Delete(false);
+    a_rRecord.m_oIndices16.Delete(false);
+    a_rRecord.DeleteVertexArrays(false);
+    a_rRecord.m_bInStore = true;
+    a_rRecord.m_uStoreVertex = uFirstVertex;
+    a_rRecord.m_uStoreVertexCount = uVertices;
+    a_rRecord.m_uStoreIndex = uFirstIndex;
+    ++m_uMeshes;
+    return true;
+}
+
+void oSGlMeshStore::Release(oSGlMeshBuffers& a_rRecord, bool a_bForgetOnly)
+{
+    using namespace oGlMeshDrawImpl;
+    if (!a_rRecord.m_bInStore)
+        return;
+    GiveRange(m_vFreeVertices, m_uVertexEnd, a_rRecord.m_uStoreVertex, a_rRecord.m_uStoreVertexCount);
+    GiveRange(m_vFreeIndices, m_uIndexEnd, a_rRecord.m_uStoreIndex, a_rRecord.m_uIndexCount);
+    a_rRecord.m_bInStore = false;
+    a_rRecord.m_uStoreVertex = a_rRecord.m_uStoreVertexCount = a_rRecord.m_uStoreIndex = 0;
+    // Once one of its meshes went with its context, the store's names are
+    // only forgotten.
+    m_bForgetOnly = m_bForgetOnly || a_bForgetOnly;
+    if (--m_uMeshes == 0)
+        Delete(m_bForgetOnly);
+}
+
+bool oSGlMeshStore::BindVertexArray(uint32_t a_uProgram, uint32_t a_uKey)
+{
+    for (const oSVertexArray& rArray : m_vVertexArrays)
+        if (rArray.m_uProgram == a_uProgram && rArray.m_uKey == a_uKey)
+        {
+            oglBindVertexArray(rArray.m_uName);
+            return false;
+        }
+    GLuint uName = 0;
+    oglGenVertexArrays(1, &uName);
+    m_vVertexArrays.Add(oSVertexArray{a_uProgram, a_uKey, uName});
+    oglBindVertexArray(uName);
+    return true;
+}
+
+void oSGlMeshStore::Delete(bool a_bForgetOnly)
+{
+    if (!a_bForgetOnly)
+        for (const oSVertexArray& rArray : m_vVertexArrays)
+            oglDeleteVertexArrays(1, &rArray.m_uName);
+    m_vVertexArrays.Clear();
+    m_oVertices.Delete(a_bForgetOnly);
+    m_oIndices.Delete(a_bForgetOnly);
+    m_uVertexCapacity = m_uIndexCapacity = m_uVertexEnd = m_uIndexEnd = 0;
+    m_vFreeVertices.Clear();
+    m_vFreeIndices.Clear();
+    m_bForgetOnly = false;
 }
 
 void oSGlTankBuffers::Delete(bool a_bForgetOnly)
@@ -254,6 +478,7 @@ oCGlslRenderModule::~oCGlslRenderModule()
         }
     }
     DropSpareMeshRecord(true);
+    delete m_pMeshStore;
     ForgetProgramRecords();
 }
 
@@ -290,6 +515,8 @@ void oCGlslRenderModule::FreeMeshRecord(oSGlMeshBuffers* a_pRecord, bool a_bForg
     a_pRecord->m_pOwner->m_pDeviceModule = nullptr;
     a_pRecord->m_pOwner = nullptr;
 
+    if (a_pRecord->m_bInStore)
+        m_pMeshStore->Release(*a_pRecord, a_bForgetOnly);
     a_pRecord->DeleteVertexArrays(a_bForgetOnly);
     // Nothing is drawn from a record before its next index upload.
     a_pRecord->m_uIndexCount = 0;
@@ -348,6 +575,13 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
         uFlags &= a_pBuffer->m_uChangeMask;
     if (a_pBuffer->m_uUploadDisabled != 0)
         return true;
+    // A mesh in the store leaves it: it gets buffers of its own again (made
+    // dynamic below), every stream uploaded.
+    if (pDevice != nullptr && pDevice->m_bInStore)
+    {
+        m_pMeshStore->Release(*pDevice, false);
+        uFlags = a_pBuffer->m_uUploadStreams;
+    }
     // A mesh uploaded again is one rebuilt at run time: its buffers become
     // dynamic (made again once, with the dynamic hint), since drivers treat
     // updates of a static buffer as a slow path (Mesa formats a performance
@@ -573,7 +807,8 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
     const bool bInstanced = a_pItem->m_uInstanceCount != 0;
     const oSGlslProgram* pRecord = nullptr;
     const GLuint uProgram = GetDrawProgram(pRecord);
-    if (uProgram == 0 || pDevice == nullptr || pDevice->m_uIndexCount == 0 || !pDevice->m_oVertices.HasName())
+    if (uProgram == 0 || pDevice == nullptr || pDevice->m_uIndexCount == 0 ||
+        (!pDevice->m_bInStore && !pDevice->m_oVertices.HasName()))
     {
         const oSGeometryPartList& rParts = pBuffer->m_oParts;
         if (!rParts.m_vParts.IsEmpty() && rParts.m_vParts[0].m_pMesh != nullptr)
@@ -582,38 +817,39 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
         return;
     }
 
-    oSGlBuffer& rIndices = pDevice->GetIndexBuffer();
-    if (pDevice->BindVertexArray(uProgram * 2 + (bInstanced ? 1 : 0)))
+    uint32_t uFlags = kuDrawBase;
+    if (a_pItem->m_pMaterial != nullptr && a_pItem->m_pMaterial->m_bVertexColors)
+        uFlags |= kuDrawColor;
+    if (a_pItem->m_pm4Bones != nullptr && a_pItem->m_uBoneCount != 0)
+        uFlags |= kuDrawBones;
+    // A small static mesh moves into the store at its first draw (a mesh
+    // rebuilt since its upload is dynamic and keeps its own buffers).
+    if (FitsMeshStore(*pDevice))
     {
-        rIndices.Bind();
-        uint32_t uFlags = kuDrawBase;
-        if (a_pItem->m_pMaterial != nullptr && a_pItem->m_pMaterial->m_bVertexColors)
-            uFlags |= kuDrawColor;
-        if (a_pItem->m_pm4Bones != nullptr && a_pItem->m_uBoneCount != 0)
-            uFlags |= kuDrawBones;
-        oSGlBuffer* apStreams[3] = {&pDevice->m_oVertices, &pDevice->m_oSkin, &pDevice->m_oBlind};
-        for (uint32_t a = 0; a < sizeof(kaMeshAttributes) / sizeof(kaMeshAttributes[0]); ++a)
+        if (m_pMeshStore == nullptr)
         {
-            const SMeshAttribute& rAttribute = kaMeshAttributes[a];
-            oSGlBuffer& rStream = *apStreams[rAttribute.m_eStream];
-            if ((rAttribute.m_uRequired & uFlags) != rAttribute.m_uRequired || !rStream.HasName())
-                continue;
-            uint32_t uOffset = rAttribute.m_uOffset;
-            if (rAttribute.m_eStream == StreamVertex && pDevice->m_bPlainVertices)
-            {
-                uOffset = kauPlainVertexOffsets[a];
-                if (uOffset == kuNotInPlainVertex)
-                    continue;
-            }
-            rStream.Bind();
-            const GLint iLocation = AttribLocation(uProgram, pRecord, a, false);
-            if (iLocation < 0)
-                continue;
-            oglVertexAttribPointer(GLuint(iLocation), GLint(rAttribute.m_uBytes / 4), GL_FLOAT,
-                                   rStream.m_bNormalised ? GL_TRUE : GL_FALSE, rStream.m_iElementSize,
-                                   reinterpret_cast<const void*>(uintptr_t(uOffset)));
-            oglEnableVertexAttribArray(GLuint(iLocation));
+            m_pMeshStore = new oSGlMeshStore();
+            SetUpBuffer(m_pMeshStore->m_oVertices, GL_ARRAY_BUFFER, int32_t(sizeof(oSVertex)), "mesh store vertices");
+            SetUpBuffer(m_pMeshStore->m_oIndices, GL_ELEMENT_ARRAY_BUFFER, 2, "mesh store indices");
         }
+        m_pMeshStore->Take(*pDevice);
+    }
+    if (pDevice->m_bInStore)
+    {
+        // One vertex array per program, instancing and vertex colours for
+        // every mesh of the store.
+        if (m_pMeshStore->BindVertexArray(uProgram, (bInstanced ? 1u : 0u) | ((uFlags & kuDrawColor) != 0 ? 2u : 0u)))
+        {
+            m_pMeshStore->m_oIndices.Bind();
+            oSGlBuffer* const apStreams[3] = {&m_pMeshStore->m_oVertices, nullptr, nullptr};
+            FeedMeshAttributes(apStreams, true, uFlags & ~kuDrawBones, uProgram, pRecord);
+        }
+    }
+    else if (pDevice->BindVertexArray(uProgram * 2 + (bInstanced ? 1 : 0)))
+    {
+        pDevice->GetIndexBuffer().Bind();
+        oSGlBuffer* const apStreams[3] = {&pDevice->m_oVertices, &pDevice->m_oSkin, &pDevice->m_oBlind};
+        FeedMeshAttributes(apStreams, pDevice->m_bPlainVertices, uFlags, uProgram, pRecord);
     }
 
     GLint aiInstanceLocations[3] = {-1, -1, -1};
@@ -682,8 +918,19 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
     }
 
     const GLenum eMode = pDevice->m_bPoints ? GL_POINTS : GL_TRIANGLES;
-    const GLenum eType = rIndices.m_iElementSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    if (bInstanced)
+    const GLenum eType = pDevice->m_bInStore || pDevice->GetIndexBuffer().m_iElementSize == 2 ? GL_UNSIGNED_SHORT
+                                                                                               : GL_UNSIGNED_INT;
+    if (pDevice->m_bInStore)
+    {
+        const void* pFirst = reinterpret_cast<const void*>(uintptr_t(pDevice->m_uStoreIndex) * 2);
+        const GLint iBase = GLint(pDevice->m_uStoreVertex);
+        if (bInstanced)
+            oglDrawElementsInstancedBaseVertex(eMode, GLsizei(pDevice->m_uIndexCount), eType, pFirst,
+                                               GLsizei(uInstances), iBase);
+        else
+            oglDrawElementsBaseVertex(eMode, GLsizei(pDevice->m_uIndexCount), eType, pFirst, iBase);
+    }
+    else if (bInstanced)
         oglDrawElementsInstanced(eMode, GLsizei(pDevice->m_uIndexCount), eType, nullptr, GLsizei(uInstances));
     else
         glDrawElements(eMode, GLsizei(pDevice->m_uIndexCount), eType, nullptr);

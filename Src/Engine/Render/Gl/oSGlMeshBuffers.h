@@ -24,6 +24,14 @@ struct oSGlMeshBuffers
     };
 
     oCMeshBuffer* m_pOwner = nullptr; // the mesh buffer holding it
+    // Moved into the module's mesh store (oSGlMeshStore): its own vertex and
+    // index buffers and vertex arrays are gone, its vertices are the store's
+    // from m_uStoreVertex on, its 16-bit indices (counted from its first
+    // vertex) the store's from m_uStoreIndex on.
+    bool m_bInStore = false;
+    uint32_t m_uStoreVertex = 0;
+    uint32_t m_uStoreVertexCount = 0;
+    uint32_t m_uStoreIndex = 0;
     uint32_t m_uSlot = 0;             // its index in the making module's list
     uint32_t m_uIndexCount = 0; // indices last uploaded (triangles x 3, or one per point)
     bool m_bPoints = false;     // the mesh had no triangles: drawn as points
@@ -43,6 +51,56 @@ struct oSGlMeshBuffers
     // when the cache has none.
     bool BindVertexArray(uint32_t a_uKey);
     void DeleteVertexArrays(bool a_bForgetOnly);
+};
+
+// The module's shared store of small static meshes: one vertex buffer of
+// plain 48-byte vertices (oSVertex) and one buffer of 16-bit indices, each
+// mesh drawn from its ranges with a base vertex. Draws from the store share
+// one vertex array per (program, instanced, vertex colours), so consecutive
+// draws of different meshes change no vertex array state (drivers validate
+// vertex arrays again whenever the array or its buffers change). Ranges are
+// counted in vertices and in indices; freed ranges are reused first-fit and
+// merged with their neighbours. The GL objects go when the last mesh leaves.
+struct oSGlMeshStore
+{
+    struct oSRange
+    {
+        uint32_t m_uFirst;
+        uint32_t m_uCount;
+    };
+    struct oSVertexArray
+    {
+        uint32_t m_uProgram;
+        uint32_t m_uKey; // 1: instanced, 2: vertex colours
+        uint32_t m_uName;
+    };
+    // Largest mesh taken, in vertices; larger ones keep their own buffers.
+    static constexpr uint32_t kuMaxMeshVertices = 4096;
+
+    oSGlBuffer m_oVertices;
+    oSGlBuffer m_oIndices;
+    uint32_t m_uVertexCapacity = 0;
+    uint32_t m_uIndexCapacity = 0;
+    uint32_t m_uVertexEnd = 0; // past the last vertex ever handed out
+    uint32_t m_uIndexEnd = 0;
+    uint32_t m_uMeshes = 0;
+    bool m_bForgetOnly = false; // a mesh left with its context gone
+    oCTVector<oSRange> m_vFreeVertices;
+    oCTVector<oSRange> m_vFreeIndices;
+    oCTVector<oSVertexArray> m_vVertexArrays;
+
+    // Copies the record's own vertex and 16-bit index buffers into ranges
+    // of the store (growing it as needed) and deletes them and the
+    // record's vertex arrays; false (the record left as it was) when GL
+    // lacks what the copy needs.
+    bool Take(oSGlMeshBuffers& a_rRecord);
+    // Gives the record's ranges back; the GL objects go with the last mesh
+    // (only forgotten with a_bForgetOnly).
+    void Release(oSGlMeshBuffers& a_rRecord, bool a_bForgetOnly);
+    // Binds the store's vertex array for that program and key, made and set
+    // up (true) when there is none yet.
+    bool BindVertexArray(uint32_t a_uProgram, uint32_t a_uKey);
+    void Delete(bool a_bForgetOnly);
 };
 
 // Bytes of one mesh vertex as fed to GL: position, normal, binormal,

@@ -286,6 +286,134 @@ TEST_F(MeshDrawing, ARebuiltMeshDrawsItsNewVertices)
     oglDeleteProgram(uProgram);
 }
 
+// Small static meshes move into the module's store at their first draw and
+// draw from their own ranges of it: side by side, after a freed range is
+// reused, after the store grew (its bytes copied over), and instanced. A
+// rebuilt mesh leaves it for buffers of its own; a large one never enters;
+// the store's buffers go with its last mesh.
+TEST_F(MeshDrawing, SmallStaticMeshesDrawFromTheSharedStore)
+{
+    const GLuint uProgram = MeshDrawTestProgram(kpMeshDrawVertex, kpMeshDrawFragment);
+    ASSERT_NE(uProgram, 0u);
+    oglUseProgram(uProgram);
+    oCMaterial oMaterial;
+    oMaterial.m_bVertexColors = true;
+    // A full-height band of the window's width [a_fLeft, a_fLeft + 2/3] in
+    // the first four of a_uVertices vertices (the others unused).
+    const auto Band = [](oCMeshBuffer& a_rBuffer, float a_fLeft, const oCColor& a_cColor, uint32_t a_uVertices)
+    {
+        oSTriangleMesh* pMesh = a_rBuffer.GetMesh();
+        pMesh->Reset();
+        oSVertex* pVertices = pMesh->SetNbVertices(a_uVertices);
+        const float afCorners[4][2] = {{a_fLeft, -1}, {a_fLeft + 2.0f / 3.0f, -1}, {a_fLeft + 2.0f / 3.0f, 1}, {a_fLeft, 1}};
+        for (int i = 0; i < 4; ++i)
+        {
+            pVertices[i].m_v3Position = oCVec3(afCorners[i][0], afCorners[i][1], 0.0f);
+            pVertices[i].m_cColor = a_cColor;
+        }
+        oSTriangle* pTriangles = pMesh->SetNbTriangles(2);
+        pTriangles[0] = oSTriangle{{0, 1, 2}};
+        pTriangles[1] = oSTriangle{{0, 2, 3}};
+    };
+    const auto Record = [](const oCMeshBuffer& a_rBuffer)
+    { return static_cast<const oSGlMeshBuffers*>(a_rBuffer.m_pDeviceData); };
+    const auto Draw = [&](oCMeshBuffer& a_rBuffer, uint32_t a_uInstances = 0)
+    {
+        oSDrawItem oItem;
+        oItem.m_pMeshBuffer = &a_rBuffer;
+        oItem.m_pMaterial = &oMaterial;
+        oItem.m_uInstanceCount = a_uInstances;
+        m_oModule.DrawRenderItem(&oItem, nullptr, nullptr);
+    };
+    const auto Pixel = [](int a_iX)
+    {
+        uint8_t au8[4] = {};
+        glReadPixels(a_iX, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, au8);
+        return uint32_t(au8[0]) << 16 | uint32_t(au8[1]) << 8 | au8[2];
+    };
+
+    oCMeshBuffer aBands[3];
+    const oCColor acColors[3] = {oCColor(1, 0, 0, 1), oCColor(0, 1, 0, 1), oCColor(0, 0, 1, 1)};
+    for (int i = 0; i < 3; ++i)
+    {
+        Band(aBands[i], -1.0f + float(i) * 2.0f / 3.0f, acColors[i], 4);
+        ASSERT_TRUE(m_oModule.CreateMeshBuffer(&aBands[i]));
+        EXPECT_FALSE(Record(aBands[i])->m_bInStore) << "only a draw moves a mesh into the store";
+    }
+    const auto DrawBands = [&]
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        for (oCMeshBuffer& rBand : aBands)
+            Draw(rBand);
+        return std::vector<uint32_t>{Pixel(10), Pixel(32), Pixel(54)};
+    };
+    EXPECT_EQ(DrawBands(), (std::vector<uint32_t>{0xFF0000u, 0x00FF00u, 0x0000FFu}));
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(Record(aBands[i])->m_bInStore);
+        EXPECT_EQ(Record(aBands[i])->m_uStoreVertex, uint32_t(i) * 4);
+        EXPECT_EQ(Record(aBands[i])->m_uStoreIndex, uint32_t(i) * 6);
+        EXPECT_FALSE(Record(aBands[i])->m_oVertices.HasName());
+    }
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uCount, 6u);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uIndexType, uint32_t(GL_UNSIGNED_SHORT));
+    EXPECT_EQ(m_oModule.GetMeshStore()->m_uMeshes, 3u);
+
+    // The middle band freed and made again in yellow takes the freed range.
+    ASSERT_TRUE(m_oModule.ReleaseMeshBuffer(&aBands[1]));
+    Band(aBands[1], -1.0f / 3.0f, oCColor(1, 1, 0, 1), 4);
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&aBands[1]));
+    EXPECT_EQ(DrawBands(), (std::vector<uint32_t>{0xFF0000u, 0xFFFF00u, 0x0000FFu}));
+    EXPECT_EQ(Record(aBands[1])->m_uStoreVertex, 4u);
+
+    // Five meshes of 4,000 vertices outgrow the first storage; the bands'
+    // bytes move with it.
+    oCMeshBuffer aLarge[5];
+    for (oCMeshBuffer& rLarge : aLarge)
+    {
+        Band(rLarge, 2.0f, oCColor(1, 1, 1, 1), 4000); // outside the window
+        ASSERT_TRUE(m_oModule.CreateMeshBuffer(&rLarge));
+        Draw(rLarge);
+        EXPECT_TRUE(Record(rLarge)->m_bInStore);
+    }
+    EXPECT_GT(m_oModule.GetMeshStore()->m_uVertexCapacity, 20000u);
+    EXPECT_EQ(DrawBands(), (std::vector<uint32_t>{0xFF0000u, 0xFFFF00u, 0x0000FFu}));
+    // Instanced (identity world matrices, mode 0 ignores them) from the store.
+    glClear(GL_COLOR_BUFFER_BIT);
+    Draw(aBands[2], 3);
+    EXPECT_EQ(m_oModule.GetLastDraw().m_uInstances, 3u);
+    EXPECT_EQ(Pixel(54), 0x0000FFu);
+
+    // Rebuilt: buffers of its own again, dynamic, the new colour drawn.
+    Band(aBands[0], -1.0f, oCColor(1, 0, 1, 1), 4);
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&aBands[0]));
+    EXPECT_FALSE(Record(aBands[0])->m_bInStore);
+    EXPECT_TRUE(Record(aBands[0])->m_oVertices.m_bDynamic);
+    EXPECT_EQ(DrawBands(), (std::vector<uint32_t>{0xFF00FFu, 0xFFFF00u, 0x0000FFu}));
+    EXPECT_FALSE(Record(aBands[0])->m_bInStore) << "a dynamic mesh stays out";
+
+    // A mesh of more vertices than the store takes keeps its buffers.
+    oCMeshBuffer oHuge;
+    Band(oHuge, -1.0f, oCColor(0, 1, 1, 1), oSGlMeshStore::kuMaxMeshVertices + 1);
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&oHuge));
+    glClear(GL_COLOR_BUFFER_BIT);
+    Draw(oHuge);
+    EXPECT_FALSE(Record(oHuge)->m_bInStore);
+    EXPECT_EQ(Pixel(10), 0x00FFFFu);
+
+    // The store's GL buffers go with its last mesh.
+    const oSGlMeshStore* pStore = m_oModule.GetMeshStore();
+    ASSERT_TRUE(pStore->m_oVertices.HasName());
+    for (oCMeshBuffer* pBuffer : {&aBands[1], &aBands[2], &aLarge[0], &aLarge[1], &aLarge[2], &aLarge[3], &aLarge[4]})
+        EXPECT_TRUE(m_oModule.ReleaseMeshBuffer(pBuffer));
+    EXPECT_EQ(pStore->m_uMeshes, 0u);
+    EXPECT_FALSE(pStore->m_oVertices.HasName());
+    EXPECT_FALSE(pStore->m_oIndices.HasName());
+    EXPECT_EQ(pStore->m_uVertexEnd, 0u);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    oglDeleteProgram(uProgram);
+}
+
 TEST_F(MeshDrawing, InstancesAreCappedAndBonesLimitedTo64)
 {
     FillSquare(oCColor(1.0f, 1.0f, 0.0f, 1.0f));
