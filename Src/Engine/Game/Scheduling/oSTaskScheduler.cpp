@@ -9,6 +9,7 @@
 #include <cassert>
 #include <cstdio>
 #include <new>
+#include <thread>
 
 oSTaskScheduler::oSTaskScheduler() = default;
 
@@ -125,10 +126,15 @@ bool oSTaskScheduler::RunOneTask(int32_t a_iThreadIndex)
 
 void oSTaskScheduler::WaitTaskSet(oITaskSet* a_pSet)
 {
+    // Never blocks; every sixteenth idle round yields, so that a worker
+    // sharing the processor runs its chunk meanwhile.
+    uint32_t uIdle = 0;
     while (!a_pSet->IsComplete())
     {
         if (m_uQueued.load(std::memory_order_relaxed) != 0 && m_oSemaphore.TryAcquire())
             RunOneTask(0);
+        else if ((++uIdle & 15) == 0)
+            std::this_thread::yield();
         else
             oCpuPause();
     }

@@ -22,10 +22,11 @@ struct oSTask
 // Runs task sets on worker threads. A pushed set is cut into chunks, each a
 // task on one locked stack (appended and taken from the end); the counting
 // semaphore holds one unit per queued task not yet claimed, so a thread that
-// took a unit always finds a task. Workers block on the semaphore; a thread
-// that waits for a set never blocks: it polls with zero time-out and runs
-// the tasks it claims itself (thread index 0), which may belong to other
-// sets. No task graph, no priorities, no stealing.
+// took a unit always finds a task. Workers block on the semaphore after
+// polling the queue for a short while (oCTaskSchedulerThread); a thread
+// that waits for a set never blocks: it polls with zero time-out, yielding
+// now and then, and runs the tasks it claims itself (thread index 0), which
+// may belong to other sets. No task graph, no priorities, no stealing.
 //
 // Chunking: with w workers the range of n indices is aimed at 1 chunk when w
 // is 1, else w * w - 1 (3 for two workers, 15 for four); the chunk size is
