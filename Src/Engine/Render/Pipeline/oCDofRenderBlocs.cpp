@@ -37,6 +37,9 @@ void oCDof2RenderBloc::Build(const oCGfxView& a_rView, oCRenderPipeline& a_rPipe
     m_pDepthLayer->CreateScaledOutput(a_rView, 0.5f, oGetGlobalShaderRef(oEGlobalShader::Dof2Depth));
     m_pDepthLayer->AddDependency(a_pInput);
     m_pDepthLayer->SetColorInput(0, a_pDepth);
+    // The composite's shader takes the blur amount from the information
+    // image, not the depth copy (its input 3): the copy is not drawn.
+    m_pDepthLayer->m_bUnread = true;
 
     m_pMaskLayer = oAddPostFxLayer(a_rPipeline, "Dof-MaskPass", eRgba12);
     m_pMaskLayer->SetClearColor(kcNeutral);

@@ -262,7 +262,7 @@ void oCPostFxRenderLayer::UploadInputs(const oCGfxView& a_rView)
 void oCPostFxRenderLayer::Render(oCRenderPipeline&, oCGfxView& a_rView)
 {
     oIRenderModule* pModule = oIRenderModule::GetInstance();
-    if (pModule == nullptr)
+    if (pModule == nullptr || m_bUnread)
         return;
     const oCUInt2 oSize = GetDrawSize(a_rView);
     pModule->BeginLayerSized(this, oCInt2(std::int32_t(oSize.m_uX), std::int32_t(oSize.m_uY)));

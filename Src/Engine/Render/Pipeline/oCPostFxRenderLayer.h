@@ -100,6 +100,9 @@ public:
     oSRenderState m_oRenderState;
     // The next Render only clears (then the flag drops).
     bool m_bClearOnce = false;
+    // No shader reads the output (the layer keeps its place in the order,
+    // its target and its inputs): Render does nothing.
+    bool m_bUnread = false;
 
 protected:
     // Subclasses write their constants here before the base draws.

@@ -591,6 +591,14 @@ TEST_F(oCRenderBlocsTest, DepthOfFieldPlanesNormalisationsAndScales)
     EXPECT_FALSE(oBloc.m_pMaskLayer->m_bEnabled);
     EXPECT_TRUE(oBloc.m_pCompositeLayer->m_bEnabled);
     EXPECT_TRUE(oBloc.m_pDepthLayer->m_bEnabled);
+    // The depth copy, which no shader reads, draws nothing; the composite
+    // draws.
+    m_oModule.m_vSteps.clear();
+    oBloc.m_pDepthLayer->Render(m_oPipeline, m_oView);
+    EXPECT_TRUE(m_oModule.m_vSteps.empty());
+    EXPECT_EQ(oBloc.m_pCompositeLayer->ResolveInput(3), oBloc.m_pDepthLayer->GetOutputTexture());
+    oBloc.m_pCompositeLayer->Render(m_oPipeline, m_oView);
+    EXPECT_FALSE(m_oModule.m_vSteps.empty());
     EXPECT_FLOAT_EQ(oBloc.m_pInfoLayer->m_cClearColor.m_fR, 0.5f);
     EXPECT_FLOAT_EQ(oBloc.m_pInfoLayer->m_cClearColor.m_fA, 0.0f);
     oBloc.ReleaseParams();
