@@ -40,7 +40,7 @@ bool LoadReadU16(IKFile* a_pFile, std::uint16_t& a_ru)
     a_ru = std::uint16_t(a[0] | (a[1] << 8));
     return true;
 }
-bool LoadReadU32(IKFile* a_pFile, std::uint32_t& a_ru)
+__attribute__((always_inline)) inline bool LoadReadU32(IKFile* a_pFile, std::uint32_t& a_ru)
 {
     std::uint8_t a[4];
     if (a_pFile->ReadRaw(a, 4) != 4)
@@ -50,7 +50,7 @@ bool LoadReadU32(IKFile* a_pFile, std::uint32_t& a_ru)
 }
 
 // The file's position, or -1.
-std::int64_t LoadTell(IKFile* a_pFile)
+__attribute__((always_inline)) inline std::int64_t LoadTell(IKFile* a_pFile)
 {
     const int iPosition = a_pFile->TellRaw();
     return iPosition < 0 ? -1 : iPosition;
@@ -65,7 +65,7 @@ bool LoadSeekTo(IKFile* a_pFile, std::int64_t a_iOffset)
 
 // An end offset read at the current position: it must lie after the
 // position and not past the limit.
-bool LoadReadEnd(IKFile* a_pFile, std::int64_t a_iLimit, std::uint32_t& a_ruEnd)
+__attribute__((always_inline)) inline bool LoadReadEnd(IKFile* a_pFile, std::int64_t a_iLimit, std::uint32_t& a_ruEnd)
 {
     if (!LoadReadU32(a_pFile, a_ruEnd))
         return false;
@@ -83,7 +83,9 @@ IKSerializable* LoadSerializable(IKBaseClass* a_pObject)
 // hold that part at one offset, found once.
 struct oSArrayCast
 {
-    bool m_bArray = false;
+    unsigned char* m_pFirst = nullptr; // null: not a class array
+    std::uint32_t m_uElementSize = 0;
+    std::uint32_t m_uCapacity = 0;
     bool m_bSerializable = false;
     std::ptrdiff_t m_iOffset = 0;
 };
@@ -92,7 +94,9 @@ oSArrayCast ArrayCast(const CKLoadingManager::oSClassRecord& a_rClass)
     oSArrayCast oCast;
     if (a_rClass.m_uMode == 0 || !a_rClass.m_bHasObjects || !a_rClass.m_pObjects)
         return oCast;
-    oCast.m_bArray = true;
+    oCast.m_pFirst = reinterpret_cast<unsigned char*>(a_rClass.m_pObjects);
+    oCast.m_uElementSize = a_rClass.m_uElementSize;
+    oCast.m_uCapacity = a_rClass.m_uCapacity;
     IKSerializable* pFirst = LoadSerializable(a_rClass.m_pObjects);
     oCast.m_bSerializable = pFirst != nullptr;
     if (pFirst)
@@ -101,17 +105,15 @@ oSArrayCast ArrayCast(const CKLoadingManager::oSClassRecord& a_rClass)
 }
 // The object of a class at a slot or table entry as a serializable object,
 // or null (none there, or a class without objects).
-IKSerializable* ClassObject(const CKLoadingManager::oSClassRecord& a_rClass, const oSArrayCast& a_rCast,
-                            std::uint32_t a_uIndex)
+inline IKSerializable* ClassObject(const CKLoadingManager::oSClassRecord& a_rClass, const oSArrayCast& a_rCast,
+                                   std::uint32_t a_uIndex)
 {
-    if (!a_rClass.m_bHasObjects)
-        return nullptr;
-    if (!a_rCast.m_bArray)
-        return LoadSerializable(a_rClass.At(a_uIndex));
-    IKBaseClass* pObject = a_rClass.At(a_uIndex);
-    return pObject && a_rCast.m_bSerializable
-               ? reinterpret_cast<IKSerializable*>(reinterpret_cast<char*>(pObject) + a_rCast.m_iOffset)
-               : nullptr;
+    if (a_rCast.m_pFirst)
+        return a_rCast.m_bSerializable && a_uIndex < a_rCast.m_uCapacity
+                   ? reinterpret_cast<IKSerializable*>(a_rCast.m_pFirst + std::size_t(a_uIndex) * a_rCast.m_uElementSize
+                                                       + a_rCast.m_iOffset)
+                   : nullptr;
+    return a_rClass.m_bHasObjects ? LoadSerializable(a_rClass.At(a_uIndex)) : nullptr;
 }
 
 std::string LoadFileName(const char* a_pFormat, int a_iA, int a_iB, int a_iC = 0, int a_iD = 0)
@@ -610,6 +612,15 @@ bool CKLoadingManager::UnloadSector(int a_iSectorFile)
         const oSClassRecord& rClass = m_pClasses[i];
         if (!rClass.m_bHasObjects)
             continue;
+        if (rClass.m_uMode != 0)
+        {
+            // A class array: its level objects one after the other.
+            unsigned char* pObject = reinterpret_cast<unsigned char*>(rClass.m_pObjects);
+            const std::uint32_t uCount = rClass.m_uLevelCount < rClass.m_uCapacity ? rClass.m_uLevelCount : rClass.m_uCapacity;
+            for (std::uint32_t k = 0; k < uCount && pObject; ++k, pObject += rClass.m_uElementSize)
+                reinterpret_cast<IKBaseClass*>(pObject)->Clear();
+            continue;
+        }
         for (std::uint32_t k = 0; k < rClass.m_uLevelCount; ++k)
             if (IKBaseClass* pObject = rClass.At(k))
                 pObject->Clear();

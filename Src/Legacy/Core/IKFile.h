@@ -158,14 +158,10 @@ public:
     void SetRecordEnd(std::int64_t a_iEnd) { m_iRecordEnd = a_iEnd; }
     std::int64_t RecordBytesLeft()
     {
-        const std::int64_t iLeft = BytesLeft();
-        if (m_iRecordEnd < 0 || iLeft < 0)
-            return iLeft;
-        const int iPosition = TellRaw();
-        if (iPosition < 0)
-            return -1;
-        const std::int64_t iToEnd = m_iRecordEnd - iPosition;
-        return iToEnd > 0 ? (iLeft < iToEnd ? iLeft : iToEnd) : 0;
+        if (m_pMemRecord)
+            return MemRecordBytesLeft();
+        const int iPosition = Tell();
+        return RecordBytesLeft(iPosition, GetSize());
     }
 
     // Read, Tell and GetSize as the file answers them; a memory file
@@ -202,6 +198,13 @@ public:
     }
     void ConsumeMem(int a_iCount) { m_iMemPosition += a_iCount; }
     const KSRefTable* GetRefTable() const { return m_pRefTable; }
+    // Whether PeekMem can answer (the reading is in place).
+    bool ReadsInPlace() const { return m_pRefTable && m_pMemRecord; }
+    // RecordBytesLeft of a memory file (a record attached).
+    __attribute__((always_inline)) std::int64_t MemRecordBytesLeft() const
+    {
+        return RecordBytesLeft(m_iMemPosition, m_pMemRecord->m_iUsed);
+    }
     int SizeRaw() { return m_pMemRecord ? m_pMemRecord->m_iUsed : GetSize(); }
 
 protected:
@@ -226,6 +229,18 @@ protected:
         return true;
     }
     int ReadIntSlow(IKBaseClass** a_ppObject);
+    // The bytes up to the record end from a position in a file of a size
+    // (RecordBytesLeft).
+    __attribute__((always_inline)) std::int64_t RecordBytesLeft(int a_iPosition, int a_iSize) const
+    {
+        if (a_iPosition < 0 || a_iSize < 0)
+            return -1;
+        const std::int64_t iLeft = a_iSize > a_iPosition ? std::int64_t(a_iSize) - a_iPosition : 0;
+        if (m_iRecordEnd < 0)
+            return iLeft;
+        const std::int64_t iToEnd = m_iRecordEnd - a_iPosition;
+        return iToEnd > 0 ? (iLeft < iToEnd ? iLeft : iToEnd) : 0;
+    }
 
     // Called by the Read implementations: marks a short read.
     void NoteRead(int a_iAsked, int a_iRead)

@@ -140,6 +140,15 @@ public:
     // told.
     bool Holds(int a_iBytes)
     {
+        if (m_pFile->ReadsInPlace())
+        {
+            const std::int64_t iLeft = m_pFile->MemRecordBytesLeft();
+            if (iLeft >= 0 && iLeft < a_iBytes)
+                return false;
+            m_pBytes = m_pFile->PeekMem(a_iBytes);
+            m_iSize = m_pBytes ? a_iBytes : 0;
+            return true;
+        }
         const std::int64_t iLeft = m_pFile->RecordBytesLeft();
         if (iLeft >= 0 && iLeft < a_iBytes)
             return false;

@@ -44,7 +44,7 @@ struct KSRefTable
     // The object a word names (null for -1, for a class the table does not
     // hold and for an index past the class's objects) and, when it names
     // one, the class all of its class's objects are of (or null).
-    IKBaseClass* Resolve(std::uint32_t a_uWord, const std::type_info*& a_rpType) const
+    __attribute__((always_inline)) IKBaseClass* Resolve(std::uint32_t a_uWord, const std::type_info*& a_rpType) const
     {
         // -1 names category 63, which holds no class.
         a_rpType = nullptr;

@@ -46,10 +46,8 @@ void KFrameworkReport(const IKBaseClass* a_pOwner, const char* a_pWhat)
     std::fprintf(stderr, "%s\n", acText);
 }
 
-bool KRequireRef(const IKBaseClass* a_pOwner, const void* a_pField, const char* a_pFieldName)
+bool KReportMissingRef(const IKBaseClass* a_pOwner, const char* a_pFieldName)
 {
-    if (a_pField)
-        return true;
     const std::string sWhat = std::string(a_pFieldName) + " names no object";
     KFrameworkReport(a_pOwner, sWhat.c_str());
     return false;

@@ -18,7 +18,11 @@ constexpr int KMaxGroupDepth = 256;
 // True when the field names an object; otherwise reports "<class word>
 // #<index>: <field> names no object" (the index among the loaded level's
 // objects of that class, -1 when it is not one of them) and answers false.
-bool KRequireRef(const IKBaseClass* a_pOwner, const void* a_pField, const char* a_pFieldName);
+bool KReportMissingRef(const IKBaseClass* a_pOwner, const char* a_pFieldName);
+inline bool KRequireRef(const IKBaseClass* a_pOwner, const void* a_pField, const char* a_pFieldName)
+{
+    return a_pField || KReportMissingRef(a_pOwner, a_pFieldName);
+}
 // The last report of a failed framework check on this thread (empty before
 // the first).
 const std::string& KFrameworkLastError();
