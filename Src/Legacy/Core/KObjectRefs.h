@@ -25,11 +25,11 @@ bool KReadObjectRef(IKFile* a_pFile, T*& a_rpObject)
 }
 
 // dynamic_cast<T*> remembered per class: the objects of one class hold
-// their T part at one offset, so the last class met (per T and thread) and
-// its answer are kept, and a record run of one class casts once. Null for
-// null.
-template<class T>
-T* KCastRef(IKBaseClass* a_pObject)
+// their T part at one offset, so the last class met (per T, pointer type
+// cast from and thread) and its answer are kept, and a record run of one
+// class casts once. Null for null. T may be const when the pointer is.
+template<class T, class TFrom>
+T* KCastRef(TFrom* a_pObject)
 {
     if (!a_pObject)
         return nullptr;
@@ -37,15 +37,16 @@ T* KCastRef(IKBaseClass* a_pObject)
     thread_local std::ptrdiff_t s_iOffset = 0;
     thread_local bool s_bIsT = false;
     const std::type_info* pType = &typeid(*a_pObject);
+    const char* pFrom = reinterpret_cast<const char*>(a_pObject);
     if (pType != s_pType)
     {
         T* pCast = dynamic_cast<T*>(a_pObject);
         s_pType = pType;
         s_bIsT = pCast != nullptr;
-        s_iOffset = pCast ? reinterpret_cast<char*>(pCast) - reinterpret_cast<char*>(a_pObject) : 0;
+        s_iOffset = pCast ? reinterpret_cast<const char*>(pCast) - pFrom : 0;
         return pCast;
     }
-    return s_bIsT ? reinterpret_cast<T*>(reinterpret_cast<char*>(a_pObject) + s_iOffset) : nullptr;
+    return s_bIsT ? reinterpret_cast<T*>(const_cast<char*>(pFrom + s_iOffset)) : nullptr;
 }
 
 // A loaded object as a T when it is of a kind (class word), else null: as

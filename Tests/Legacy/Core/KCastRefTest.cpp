@@ -47,3 +47,26 @@ TEST(KCastRef, AnswersAsDynamicCastWhateverTheOrderOfClasses)
             EXPECT_EQ(7, KCastRef<KCastTarget>(pObject)->m_iTarget);
     }
 }
+
+// From a const pointer of a base that is no legacy class (a time, a
+// listener) to a const T: the same answers, and another source type keeps
+// its own remembered class.
+TEST(KCastRef, CastsConstPointersOfOtherBasesAsDynamicCast)
+{
+    KCastBehind oBehind;
+    KCastFirst oFirst;
+    KCastNone oNone;
+    const KCastOther oOther;
+    const KCastOther* apOthers[] = {&oBehind, &oOther, &oBehind, nullptr, &oOther};
+    const KCastBase* apBases[] = {&oFirst, &oBehind, &oNone, &oFirst};
+    for (int iRound = 0; iRound < 2; ++iRound)
+    {
+        for (const KCastOther* pObject : apOthers)
+        {
+            const KCastTarget* pExpected = pObject ? dynamic_cast<const KCastTarget*>(pObject) : nullptr;
+            EXPECT_EQ(pExpected, KCastRef<const KCastTarget>(pObject));
+        }
+        for (const KCastBase* pObject : apBases)
+            EXPECT_EQ(dynamic_cast<const KCastTarget*>(pObject), KCastRef<const KCastTarget>(pObject));
+    }
+}

@@ -65,7 +65,7 @@ int CKBonusCpnt::Load(IKFile* a_pFile, int a_iKind)
 
 void CKBonusCpnt::UpdateAnimation(IKTime* a_pTime)
 {
-    const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
+    const CKTime* pTime = KCastRef<const CKTime>(a_pTime);
     UpdateAnimationAt(pTime ? pTime->GetTotal() : 0.0f);
 }
 

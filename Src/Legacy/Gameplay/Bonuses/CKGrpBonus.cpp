@@ -40,7 +40,7 @@ float BonusDistance2(const KV3d& a_rA, const KV3d& a_rB)
 // it is one).
 KV3d BonusWorldPosition(IKHkBonus* a_pBonus)
 {
-    if (auto* pBasic = dynamic_cast<CKHkBasicBonus*>(a_pBonus))
+    if (auto* pBasic = KCastRef<CKHkBasicBonus>(a_pBonus))
         return pBasic->GetWorldPosition();
     GfxVector3 vPosition, vAxis;
     a_pBonus->GetPositionAndSize(&vPosition, &vAxis);
@@ -281,7 +281,7 @@ void CKGrpBonusPool::ResetBonuses()
 void CKGrpBonusPool::Update(IKTime* a_pTime)
 {
     for (IKBonusCpnt* pCpnt : {m_pCpnt, m_pAltCpnt})
-        if (auto* pBonusCpnt = dynamic_cast<CKBonusCpnt*>(pCpnt))
+        if (auto* pBonusCpnt = KCastRef<CKBonusCpnt>(pCpnt))
             pBonusCpnt->UpdateAnimation(a_pTime);
     IKGrpLeader* pHeroes = KMecaHeroesGroup();
     IKHook* pLeader = pHeroes ? pHeroes->GetLeader() : nullptr;

@@ -52,7 +52,7 @@ KV3d BonusKV(const GfxVector3& a_rV)
 CKSrvCollision* BonusCollision()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCollision*>(pPages->GetCollisionService()) : nullptr;
+    return pPages ? KCastRef<CKSrvCollision>(pPages->GetCollisionService()) : nullptr;
 }
 
 bool BonusIsDynamic(const ICollisionMesh* a_pMesh)
@@ -334,7 +334,7 @@ void CKHkBasicBonus::ThrowTo(const KV3d& a_rOffset)
 
 void CKHkBasicBonus::Update(IKTime* a_pTime)
 {
-    const CKTime* pTime = dynamic_cast<const CKTime*>(a_pTime);
+    const CKTime* pTime = KCastRef<const CKTime>(a_pTime);
     UpdateBy(pTime ? pTime->GetDelta() : 0.0f);
 }
 
@@ -360,13 +360,18 @@ void CKHkBasicBonus::UpdateBy(float a_fDt)
         m_fAge += a_fDt;
     KV3d P = GetPosition();
     if (C->m_pAnimMatrix)
-    {
         pFrame->m_oModel = *C->m_pAnimMatrix;
-        GfxFrameMarkDirty(pFrame);
-    }
+    // The frame is marked dirty for the new matrix before anything else may
+    // read it; the rest and hop steps only move P, which the mark at the end
+    // covers.
+    const auto MarkMatrix = [&] {
+        if (C->m_pAnimMatrix)
+            GfxFrameMarkDirty(pFrame);
+    };
     const float R = C->GetRestRadius();
     if (m_pTarget)
     {
+        MarkMatrix();
         if (C->m_u8CollectMode == 1)
             return Collect(true);
         if ((m_u32Flags & ApproachMask) != ApproachFlies)
@@ -387,7 +392,10 @@ void CKHkBasicBonus::UpdateBy(float a_fDt)
     else
     {
         if (m_fLifetime > 0.0f && m_fAge >= m_fLifetime)
+        {
+            MarkMatrix();
             return Pick();
+        }
         switch (GetMode())
         {
         case ModeResting:
@@ -408,6 +416,7 @@ void CKHkBasicBonus::UpdateBy(float a_fDt)
             break;
         case ModeFalling:
         {
+            MarkMatrix();
             P = BonusAdd(P, BonusScale(m_vVelocity, a_fDt));
             m_vVelocity.y -= Gravity * a_fDt;
             const int iResult = ProbeGround(P);
@@ -456,8 +465,10 @@ void CKHkBasicBonus::UpdateBy(float a_fDt)
 
 void CKHkBasicBonus::EmitSparkle()
 {
+    if (!m_pPool || !m_pPool->m_pSparkleFx)
+        return;
     const CKSrvCamera* pCamera = KGetCameraService();
-    if (!pCamera || !m_pPool || !m_pPool->m_pSparkleFx)
+    if (!pCamera)
         return;
     const KV3d Q = (m_u32Flags & FlagHung) ? GetWorldPosition() : GetPosition();
     const KCameraPlane& rPlane = pCamera->GetFrustumPlanes()[0];

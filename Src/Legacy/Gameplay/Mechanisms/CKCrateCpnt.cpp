@@ -52,9 +52,10 @@ void CrateForEachStack(CKGrpCrate* a_pGroup, TFunction&& a_rFunction)
             a_rFunction(*pCrate);
 }
 
-// The beacons of a run of sets, each with its id.
+// The beacons of a run of sets, each with its id, until the function
+// answers false.
 template<class TFunction>
-void CrateForEachBeacon(CKSrvBeacon* a_pService, CSBeaconSet* a_pSets, TFunction&& a_rFunction)
+void CrateForEachBeacon(CSBeaconSet* a_pSets, TFunction&& a_rFunction)
 {
     std::uint32_t uSets = 0;
     for (CSBeaconSet* pSet = a_pSets; pSet && uSets < KMaxFrameworkList; pSet = pSet->m_pNext, ++uSets)
@@ -62,12 +63,8 @@ void CrateForEachBeacon(CKSrvBeacon* a_pService, CSBeaconSet* a_pSets, TFunction
         CSBeaconHandle oHandle;
         pSet->BeginIteration(oHandle);
         for (std::uint32_t i = 0; i < pSet->m_uCount && i < 255; ++i)
-        {
-            std::uint8_t* pData = nullptr;
-            std::uint32_t uState = 0;
-            const std::uint32_t uId = a_pService->NextBeaconInSet(pSet, oHandle, &pData, &uState);
-            a_rFunction(uId);
-        }
+            if (!a_rFunction(pSet->Next(oHandle, nullptr)))
+                return;
     }
 }
 
@@ -305,7 +302,7 @@ void CKCrateCpnt::RefillBeacons(int a_iBeaconKind, int a_iSector)
     CKSrvBeacon* pService = KGetBeaconService();
     if (!pService)
         return;
-    CrateForEachBeacon(pService, pService->GetSectorSets(std::uint8_t(a_iBeaconKind), a_iSector), [&](std::uint32_t a_uId) {
+    CrateForEachBeacon(pService->GetSectorSets(std::uint8_t(a_iBeaconKind), a_iSector), [&](std::uint32_t a_uId) {
         const CSBeacon* pBeacon = KCrateBeacon(a_uId);
         KCrateSetBeaconOccupied(a_uId, false);
         if (pBeacon)
@@ -313,6 +310,7 @@ void CKCrateCpnt::RefillBeacons(int a_iBeaconKind, int a_iSector)
             KCrateSetBeaconState(a_uId, StateCrates, pBeacon->m_uParameter & 7u);
             KCrateSetBeaconState(a_uId, StateBonuses, (pBeacon->m_uParameter >> 3) & 7u);
         }
+        return true;
     });
 }
 
@@ -324,12 +322,13 @@ void CKCrateCpnt::BlockPaths(int a_iBeaconKind)
     CSBeaconSet* pSecond = nullptr;
     CSBeaconSet* pSets = pService->FindBeacons(std::uint8_t(a_iBeaconKind), 0, &pSecond, nullptr);
     const float fHalf = m_fCrateHeight * 0.70710677f;
-    CrateForEachBeacon(pService, pSets, [&](std::uint32_t a_uId) {
+    CrateForEachBeacon(pSets, [&](std::uint32_t a_uId) {
         const CSBeacon* pBeacon = KCrateBeacon(a_uId);
         if (!pBeacon || KCrateBeaconState(a_uId, StateCrates) == 0)
-            return;
+            return true;
         const KV3d v = KCrateBeaconPosition(*pBeacon);
         KMarkPathBox(v, {v.x - fHalf, v.y, v.z - fHalf}, {v.x + fHalf, v.y, v.z + fHalf}, true);
+        return true;
     });
 }
 
@@ -347,33 +346,32 @@ void CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
             return;
         }
         bool bChanged = false;
-        CrateForEachBeacon(pService, pLeaving, [&](std::uint32_t a_uId) {
+        CrateForEachBeacon(pLeaving, [&](std::uint32_t a_uId) {
             if (KCrateBeaconOccupied(a_uId))
             {
                 KCrateSetBeaconOccupied(a_uId, false);
                 bChanged = true;
             }
+            return true;
         });
         if (bChanged)
             CrateForEachStack(m_pCrateGroup, [&](CKHkCrate& r) {
                 if (r.IsPlaced() && !KCrateBeaconOccupied(r.m_u32BeaconId))
                     ReleaseStack(&r);
             });
-        bool bNoStack = false;
-        CrateForEachBeacon(pService, pEntering, [&](std::uint32_t a_uId) {
-            if (bNoStack || KCrateBeaconOccupied(a_uId) || KCrateBeaconState(a_uId, StateCrates) == 0)
-                return;
+        // Placing stops with the first beacon that finds no free stack.
+        CrateForEachBeacon(pEntering, [&](std::uint32_t a_uId) {
+            if (pService->GetBeaconFlag6(a_uId) || pService->GetBeaconBits3(a_uId, StateCrates) == 0)
+                return true;
             CKHkCrate* pFree = nullptr;
             CrateForEachStack(m_pCrateGroup, [&](CKHkCrate& r) {
                 if (!pFree && !r.IsPlaced())
                     pFree = &r;
             });
             if (!pFree)
-            {
-                bNoStack = true;
-                return;
-            }
+                return false;
             pFree->PlaceOnBeacon(a_uId);
+            return true;
         });
     }
     if (m_u16Flags & FlagPlacement)

@@ -38,7 +38,7 @@
 IKGameManager* KMecaGameManager()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr;
+    return pPages ? KCastRef<IKGameManager>(pPages->GetGameManager()) : nullptr;
 }
 
 namespace
@@ -69,7 +69,7 @@ float KMecaInputValue(int a_iMap, int a_iPosition)
 IKGrpLeader* KMecaHeroesGroup()
 {
     IKGameManager* pManager = KMecaGameManager();
-    return pManager ? dynamic_cast<IKGrpLeader*>(pManager->GetLevelObject(1)) : nullptr;
+    return pManager ? KCastRef<IKGrpLeader>(pManager->GetLevelObject(1)) : nullptr;
 }
 
 CKGrpMeca* KMecaGroup()
@@ -145,7 +145,7 @@ void KMecaShowNode(CSGMovable* a_pNode, bool a_bShown)
 CSGBranch* KMecaSceneRoot()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CSGBranch*>(pPages->GetSceneRoot()) : nullptr;
+    return pPages ? KCastRef<CSGBranch>(pPages->GetSceneRoot()) : nullptr;
 }
 
 void KMecaHangUnderRoot(CSGLeaf* a_pLeaf)

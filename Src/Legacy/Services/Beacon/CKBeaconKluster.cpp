@@ -63,23 +63,6 @@ bool BeaconSetLoad(IKFile* a_pFile, CSBeaconSet& a_rSet, CKSrvBeacon& a_rService
 }
 } // namespace
 
-void CSBeaconSet::BeginIteration(CSBeaconHandle& a_rHandle) const
-{
-    a_rHandle.m_pRecord = m_pData;
-    a_rHandle.m_uWord = CSBeaconHandle::Set(GetSector(), GetKluster(), m_uKindSlot);
-}
-
-std::uint32_t CSBeaconSet::Next(CSBeaconHandle& a_rHandle, std::uint8_t** a_ppData) const
-{
-    const std::uint32_t uIndex = ((a_rHandle.m_uWord >> 24) + 1) & 255u;
-    a_rHandle.m_uWord = (a_rHandle.m_uWord & 0x00FFFFFFu) | uIndex << 24;
-    if (a_ppData)
-        *a_ppData = a_rHandle.m_pRecord;
-    if (a_rHandle.m_pRecord)
-        a_rHandle.m_pRecord += m_uBytesPerBeacon;
-    return a_rHandle.m_uWord;
-}
-
 void CKBeaconKluster::Clear()
 {
     if (m_pSets || m_pKindTable)
@@ -152,10 +135,3 @@ int CKBeaconKluster::Load(IKFile* a_pFile, int a_iKind)
     return 1;
 }
 
-CSBeaconSet* CKBeaconKluster::GetSet(int a_iKindSlot) const
-{
-    if (!m_pKindTable || a_iKindSlot < 0 || a_iKindSlot >= m_uSlotCount)
-        return nullptr;
-    const std::uint8_t uSet = m_pKindTable[a_iKindSlot];
-    return uSet != NoSet && uSet < m_uSetCount ? &m_pSets[uSet] : nullptr;
-}

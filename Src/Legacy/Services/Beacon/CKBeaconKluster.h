@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Legacy/Core/IKBaseClass.h"
+#include "Legacy/Services/Beacon/CSBeaconSet.h"
 
 #include <cstdint>
-
-struct CSBeaconSet;
 
 // A beacon kluster (12, 73; class word 4684): a bounding sphere of a sector
 // holding, per kind slot, the index of its set of beacons of that kind (255:
@@ -47,7 +46,13 @@ public:
     std::uint8_t GetStorageMode() const override { return KStorageSectorsShare; }
 
     // The kluster's set for a kind slot, or null.
-    CSBeaconSet* GetSet(int a_iKindSlot) const;
+    CSBeaconSet* GetSet(int a_iKindSlot) const
+    {
+        if (!m_pKindTable || a_iKindSlot < 0 || a_iKindSlot >= m_uSlotCount)
+            return nullptr;
+        const std::uint8_t uSet = m_pKindTable[a_iKindSlot];
+        return uSet != NoSet && uSet < m_uSetCount ? &m_pSets[uSet] : nullptr;
+    }
 
     CKBeaconKluster* m_pNext = nullptr;
     float m_afCentre[3] = {};

@@ -5,6 +5,7 @@
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
+#include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Services/Beacon/CKBeaconKluster.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -88,7 +89,7 @@ bool BeaconSectorView(int a_iSector, KLevelSectorView& a_rView)
 CKSrvBeacon* KGetBeaconService()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvBeacon*>(pPages->GetBeaconService()) : nullptr;
+    return pPages ? KCastRef<CKSrvBeacon>(pPages->GetBeaconService()) : nullptr;
 }
 
 void CSBeaconSector::FreeArenas()
@@ -326,16 +327,6 @@ const CSBeaconKind* CKSrvBeacon::GetKind(int a_iIndex) const
     return a_iIndex >= 0 && std::size_t(a_iIndex) < m_vKinds.size() ? &m_vKinds[std::size_t(a_iIndex)] : nullptr;
 }
 
-CSBeaconSector* CKSrvBeacon::GetSector(int a_iIndex)
-{
-    return a_iIndex >= 0 && std::size_t(a_iIndex) < m_vSectors.size() ? &m_vSectors[std::size_t(a_iIndex)] : nullptr;
-}
-
-const CSBeaconSector* CKSrvBeacon::GetSector(int a_iIndex) const
-{
-    return a_iIndex >= 0 && std::size_t(a_iIndex) < m_vSectors.size() ? &m_vSectors[std::size_t(a_iIndex)] : nullptr;
-}
-
 CSBeaconSet* CKSrvBeacon::GetSectorSets(std::uint8_t a_uKindId, int a_iSector)
 {
     const CSBeaconKind* pKind = FindKind(a_uKindId);
@@ -344,7 +335,7 @@ CSBeaconSet* CKSrvBeacon::GetSectorSets(std::uint8_t a_uKindId, int a_iSector)
         return nullptr;
     CSBeaconSet* pHead = nullptr;
     const std::uint32_t uVisit = NextVisit();
-    for (CKBeaconKluster* pKluster = dynamic_cast<CKBeaconKluster*>(oView.m_pFirstBeaconKluster);
+    for (CKBeaconKluster* pKluster = KCastRef<CKBeaconKluster>(oView.m_pFirstBeaconKluster);
          pKluster && pKluster->m_uVisit != uVisit; pKluster = pKluster->m_pNext)
     {
         pKluster->m_uVisit = uVisit;
@@ -367,7 +358,7 @@ CSBeaconSet* CKSrvBeacon::FindBeacons(std::uint8_t a_uKindId, int a_iFlags, CSBe
     if (a_pPoint)
         vPoint = *a_pPoint;
     else if (const CKYellowPages* pPages = oGetLegacyYellowPages())
-        if (CKSrvCamera* pCamera = dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()))
+        if (CKSrvCamera* pCamera = KCastRef<CKSrvCamera>(pPages->GetCameraService()))
             vPoint = pCamera->GetCurrentView().m_vEye;
     // The current streamed sector when it is loaded, then the level-wide one.
     int aiSectors[2] = {0, 0};
@@ -388,7 +379,7 @@ CSBeaconSet* CKSrvBeacon::FindBeacons(std::uint8_t a_uKindId, int a_iFlags, CSBe
     {
         if (!pLevel->GetSectorView(aiSectors[i], oView))
             continue;
-        for (CKBeaconKluster* pKluster = dynamic_cast<CKBeaconKluster*>(oView.m_pFirstBeaconKluster);
+        for (CKBeaconKluster* pKluster = KCastRef<CKBeaconKluster>(oView.m_pFirstBeaconKluster);
              pKluster && pKluster->m_uVisit != uVisit; pKluster = pKluster->m_pNext)
         {
             pKluster->m_uVisit = uVisit;
@@ -416,87 +407,6 @@ CSBeaconSet* CKSrvBeacon::FindBeacons(std::uint8_t a_uKindId, int a_iFlags, CSBe
     if (a_ppSecond)
         *a_ppSecond = pSecond;
     return pMain;
-}
-
-const CSBeaconSet* CKSrvBeacon::HandleSet(std::uint32_t a_uHandle) const
-{
-    const CSBeaconSector* pSector = GetSector(CSBeaconHandle::SectorOf(a_uHandle));
-    const std::size_t uKluster = std::size_t(CSBeaconHandle::KlusterOf(a_uHandle));
-    if (!pSector || uKluster >= pSector->m_vKlusters.size() || !pSector->m_vKlusters[uKluster])
-        return nullptr;
-    const CSBeaconSet* pSet = pSector->m_vKlusters[uKluster]->GetSet(CSBeaconHandle::KindSlotOf(a_uHandle));
-    if (!pSet || std::uint32_t(CSBeaconHandle::BeaconOf(a_uHandle)) >= pSet->m_uCount)
-        return nullptr;
-    return pSet;
-}
-
-CSBeaconBits* CKSrvBeacon::HandleBits(std::uint32_t a_uHandle)
-{
-    CSBeaconSector* pSector = GetSector(CSBeaconHandle::SectorOf(a_uHandle));
-    return pSector && !pSector->m_vKlusters.empty() ? &pSector->m_oLive : nullptr;
-}
-
-std::uint8_t* CKSrvBeacon::GetBeaconData(std::uint32_t a_uHandle) const
-{
-    const CSBeaconSet* pSet = HandleSet(a_uHandle);
-    if (!pSet || !pSet->m_pData)
-        return nullptr;
-    return pSet->m_pData + std::size_t(pSet->m_uBytesPerBeacon) * std::size_t(CSBeaconHandle::BeaconOf(a_uHandle));
-}
-
-void CKSrvBeacon::SetBeaconBit(std::uint32_t a_uHandle, int a_iBit, int a_iValue)
-{
-    const CSBeaconSet* pSet = HandleSet(a_uHandle);
-    CSBeaconBits* pBits = HandleBits(a_uHandle);
-    if (!pSet || !pBits)
-        return;
-    const std::uint32_t uFirst = pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uHandle));
-    pBits->WriteBit((uFirst + std::uint32_t(a_iBit)) & 0xFFFFu, a_iValue != 0);
-}
-
-void CKSrvBeacon::SetBeaconBits3(std::uint32_t a_uHandle, int a_iOffset, std::uint32_t a_uValue)
-{
-    const CSBeaconSet* pSet = HandleSet(a_uHandle);
-    CSBeaconBits* pBits = HandleBits(a_uHandle);
-    if (!pSet || !pBits)
-        return;
-    const std::uint32_t uFirst = pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uHandle));
-    pBits->WriteBits3(a_uValue, (uFirst + std::uint32_t(a_iOffset)) & 0xFFFFu);
-}
-
-std::uint32_t CKSrvBeacon::GetBeaconBits3(std::uint32_t a_uHandle, int a_iOffset) const
-{
-    const CSBeaconSet* pSet = HandleSet(a_uHandle);
-    const CSBeaconBits* pBits = const_cast<CKSrvBeacon*>(this)->HandleBits(a_uHandle);
-    if (!pSet || !pBits)
-        return 0;
-    const std::uint32_t uFirst = pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uHandle));
-    return pBits->ReadBits((uFirst + std::uint32_t(a_iOffset)) & 0xFFFFu, 3);
-}
-
-int CKSrvBeacon::GetBeaconFlag6(std::uint32_t a_uHandle) const
-{
-    const CSBeaconSet* pSet = HandleSet(a_uHandle);
-    const CSBeaconBits* pBits = const_cast<CKSrvBeacon*>(this)->HandleBits(a_uHandle);
-    if (!pSet || !pBits)
-        return 0;
-    const std::uint32_t uFirst = pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uHandle));
-    return pBits->TestBit((uFirst + 6) & 0xFFFFu) ? 1 : 0;
-}
-
-std::uint32_t CKSrvBeacon::NextBeaconInSet(const CSBeaconSet* a_pSet, CSBeaconHandle& a_rHandle,
-                                           std::uint8_t** a_ppData, std::uint32_t* a_puState) const
-{
-    const std::uint32_t uWord = a_pSet->Next(a_rHandle, a_ppData);
-    if (a_puState)
-    {
-        *a_puState = 0;
-        const CSBeaconSector* pSector = GetSector(a_pSet->GetSector());
-        if (pSector && a_pSet->m_uStateBits != 0)
-            *a_puState = pSector->m_oLive.ReadBits(a_pSet->StatePosition(CSBeaconHandle::BeaconOf(uWord)),
-                                                   a_pSet->m_uStateBits);
-    }
-    return uWord;
 }
 
 void CKSrvBeacon::ResetBeaconStatesFromData()

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "Legacy/Graphics/Core/GfxMatrix.h"
+#include "Legacy/Services/Beacon/CKBeaconKluster.h"
 #include "Legacy/Services/Beacon/CSBeaconSet.h"
 #include "Legacy/Services/IKService.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class CKBeaconKluster;
 
 // One beacon kind of the level: two bytes the service keeps unread, the
 // kind's slot in every kluster's kind table (255: none), the kind id, the
@@ -131,14 +130,65 @@ public:
     // Like CSBeaconSet::Next, also answering the beacon's state value (0
     // for a set without state bits).
     std::uint32_t NextBeaconInSet(const CSBeaconSet* a_pSet, CSBeaconHandle& a_rHandle, std::uint8_t** a_ppData,
-                                  std::uint32_t* a_puState) const;
+                                  std::uint32_t* a_puState) const
+    {
+        const std::uint32_t uWord = a_pSet->Next(a_rHandle, a_ppData);
+        if (a_puState)
+        {
+            *a_puState = 0;
+            const CSBeaconSector* pSector = GetSector(a_pSet->GetSector());
+            if (pSector && a_pSet->m_uStateBits != 0)
+                *a_puState = pSector->m_oLive.ReadBits(a_pSet->StatePosition(CSBeaconHandle::BeaconOf(uWord)),
+                                                       a_pSet->m_uStateBits);
+        }
+        return uWord;
+    }
     // The beacon's record; null when its sector has no klusters, its kluster
     // no set of the handle's kind slot, or the set no such beacon.
-    std::uint8_t* GetBeaconData(std::uint32_t a_uHandle) const;
-    void SetBeaconBit(std::uint32_t a_uHandle, int a_iBit, int a_iValue);
-    void SetBeaconBits3(std::uint32_t a_uHandle, int a_iOffset, std::uint32_t a_uValue);
-    std::uint32_t GetBeaconBits3(std::uint32_t a_uHandle, int a_iOffset) const;
-    int GetBeaconFlag6(std::uint32_t a_uHandle) const;
+    std::uint8_t* GetBeaconData(std::uint32_t a_uHandle) const
+    {
+        const CSBeaconSet* pSet = HandleSet(a_uHandle);
+        if (!pSet || !pSet->m_pData)
+            return nullptr;
+        return pSet->m_pData
+               + std::size_t(pSet->m_uBytesPerBeacon) * std::size_t(CSBeaconHandle::BeaconOf(a_uHandle));
+    }
+    void SetBeaconBit(std::uint32_t a_uHandle, int a_iBit, int a_iValue)
+    {
+        const CSBeaconSet* pSet = HandleSet(a_uHandle);
+        CSBeaconBits* pBits = HandleBits(a_uHandle);
+        if (!pSet || !pBits)
+            return;
+        const std::uint32_t uFirst = pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uHandle));
+        pBits->WriteBit((uFirst + std::uint32_t(a_iBit)) & 0xFFFFu, a_iValue != 0);
+    }
+    void SetBeaconBits3(std::uint32_t a_uHandle, int a_iOffset, std::uint32_t a_uValue)
+    {
+        const CSBeaconSet* pSet = HandleSet(a_uHandle);
+        CSBeaconBits* pBits = HandleBits(a_uHandle);
+        if (!pSet || !pBits)
+            return;
+        const std::uint32_t uFirst = pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uHandle));
+        pBits->WriteBits3(a_uValue, (uFirst + std::uint32_t(a_iOffset)) & 0xFFFFu);
+    }
+    std::uint32_t GetBeaconBits3(std::uint32_t a_uHandle, int a_iOffset) const
+    {
+        const CSBeaconSet* pSet = HandleSet(a_uHandle);
+        const CSBeaconBits* pBits = HandleBits(a_uHandle);
+        if (!pSet || !pBits)
+            return 0;
+        const std::uint32_t uFirst = pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uHandle));
+        return pBits->ReadBits((uFirst + std::uint32_t(a_iOffset)) & 0xFFFFu, 3);
+    }
+    int GetBeaconFlag6(std::uint32_t a_uHandle) const
+    {
+        const CSBeaconSet* pSet = HandleSet(a_uHandle);
+        const CSBeaconBits* pBits = HandleBits(a_uHandle);
+        if (!pSet || !pBits)
+            return 0;
+        const std::uint32_t uFirst = pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uHandle));
+        return pBits->TestBit((uFirst + 6) & 0xFFFFu) ? 1 : 0;
+    }
     // For kinds 27, 26 and 28: every beacon's state bits 0-2 and 3-5 from
     // bits 0-2 and 3-5 of its parameter word.
     void ResetBeaconStatesFromData();
@@ -154,8 +204,14 @@ public:
     int GetKindCount() const { return int(m_vKinds.size()); }
     const CSBeaconKind* GetKind(int a_iIndex) const;
     int GetSectorCount() const { return int(m_vSectors.size()); }
-    CSBeaconSector* GetSector(int a_iIndex);
-    const CSBeaconSector* GetSector(int a_iIndex) const;
+    CSBeaconSector* GetSector(int a_iIndex)
+    {
+        return a_iIndex >= 0 && std::size_t(a_iIndex) < m_vSectors.size() ? &m_vSectors[std::size_t(a_iIndex)] : nullptr;
+    }
+    const CSBeaconSector* GetSector(int a_iIndex) const
+    {
+        return a_iIndex >= 0 && std::size_t(a_iIndex) < m_vSectors.size() ? &m_vSectors[std::size_t(a_iIndex)] : nullptr;
+    }
 
     // Live to saved bits of one sector (when it is loaded), and back.
     void Capture(int a_iSector);
@@ -175,8 +231,28 @@ public:
 
 private:
     // The set a handle names, or null.
-    const CSBeaconSet* HandleSet(std::uint32_t a_uHandle) const;
-    CSBeaconBits* HandleBits(std::uint32_t a_uHandle);
+    const CSBeaconSet* HandleSet(std::uint32_t a_uHandle) const
+    {
+        const CSBeaconSector* pSector = GetSector(CSBeaconHandle::SectorOf(a_uHandle));
+        const std::size_t uKluster = std::size_t(CSBeaconHandle::KlusterOf(a_uHandle));
+        if (!pSector || uKluster >= pSector->m_vKlusters.size() || !pSector->m_vKlusters[uKluster])
+            return nullptr;
+        const CSBeaconSet* pSet = pSector->m_vKlusters[uKluster]->GetSet(CSBeaconHandle::KindSlotOf(a_uHandle));
+        if (!pSet || std::uint32_t(CSBeaconHandle::BeaconOf(a_uHandle)) >= pSet->m_uCount)
+            return nullptr;
+        return pSet;
+    }
+    // The live bits of the handle's sector, or null when it has no klusters.
+    CSBeaconBits* HandleBits(std::uint32_t a_uHandle)
+    {
+        CSBeaconSector* pSector = GetSector(CSBeaconHandle::SectorOf(a_uHandle));
+        return pSector && !pSector->m_vKlusters.empty() ? &pSector->m_oLive : nullptr;
+    }
+    const CSBeaconBits* HandleBits(std::uint32_t a_uHandle) const
+    {
+        const CSBeaconSector* pSector = GetSector(CSBeaconHandle::SectorOf(a_uHandle));
+        return pSector && !pSector->m_vKlusters.empty() ? &pSector->m_oLive : nullptr;
+    }
     void Notify(int a_iMessage, int a_iSector) const;
     // Calls the function on every set that capture and restore copy, with
     // the running position.

@@ -72,8 +72,22 @@ struct CSBeaconBits
     // A value of up to 32 bits, bit 0 from the lowest position.
     std::uint32_t ReadBits(std::uint32_t a_uPosition, std::uint32_t a_uLength) const
     {
+        const std::uint32_t uLength = a_uLength < 32 ? a_uLength : 32;
+        const std::uint32_t uFirst = a_uPosition >> 3;
+        const std::uint32_t uShift = a_uPosition & 7u;
+        const std::uint32_t uBytes = (uShift + uLength + 7) >> 3;
+        // Within the run, the bytes that hold the value at once (at most
+        // five).
+        if (uLength != 0 && a_uPosition < m_uCount && uLength <= m_uCount - a_uPosition
+            && std::size_t(uFirst) + uBytes <= m_vBytes.size())
+        {
+            std::uint64_t uWord = 0;
+            for (std::uint32_t i = 0; i < uBytes; ++i)
+                uWord |= std::uint64_t(m_vBytes[uFirst + i]) << (8 * i);
+            return std::uint32_t((uWord >> uShift) & ((std::uint64_t(1) << uLength) - 1));
+        }
         std::uint32_t uValue = 0;
-        for (std::uint32_t i = 0; i < a_uLength && i < 32; ++i)
+        for (std::uint32_t i = 0; i < uLength; ++i)
             if (TestBit(a_uPosition + i))
                 uValue |= 1u << i;
         return uValue;
@@ -119,10 +133,23 @@ struct CSBeaconSet
     int GetSector() const { return m_uSector & 63; }
     int GetKluster() const { return int(m_uKluster & 1023u); }
     // The first record, this set's place and beacon index 255.
-    void BeginIteration(CSBeaconHandle& a_rHandle) const;
+    void BeginIteration(CSBeaconHandle& a_rHandle) const
+    {
+        a_rHandle.m_pRecord = m_pData;
+        a_rHandle.m_uWord = CSBeaconHandle::Set(GetSector(), GetKluster(), m_uKindSlot);
+    }
     // Steps to the next beacon: answers its word and record, then moves the
     // handle's record on by the bytes per beacon.
-    std::uint32_t Next(CSBeaconHandle& a_rHandle, std::uint8_t** a_ppData) const;
+    std::uint32_t Next(CSBeaconHandle& a_rHandle, std::uint8_t** a_ppData) const
+    {
+        const std::uint32_t uIndex = ((a_rHandle.m_uWord >> 24) + 1) & 255u;
+        a_rHandle.m_uWord = (a_rHandle.m_uWord & 0x00FFFFFFu) | uIndex << 24;
+        if (a_ppData)
+            *a_ppData = a_rHandle.m_pRecord;
+        if (a_rHandle.m_pRecord)
+            a_rHandle.m_pRecord += m_uBytesPerBeacon;
+        return a_rHandle.m_uWord;
+    }
     // The position of the first state bit of a beacon (16 bits, wrapping).
     std::uint32_t StatePosition(int a_iBeacon) const
     {

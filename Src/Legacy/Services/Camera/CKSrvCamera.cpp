@@ -9,6 +9,7 @@
 #include "Legacy/Core/IKLoadingInterfaces.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Graphics/Textures/GfxRaster.h"
 #include "Legacy/Graphics/World/GfxCamera.h"
@@ -126,7 +127,7 @@ KCameraGameState& KGetCameraGameState()
 CKSrvCamera* KGetCameraService()
 {
     const CKYellowPages* pPages = oGetLegacyYellowPages();
-    return pPages ? dynamic_cast<CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    return pPages ? KCastRef<CKSrvCamera>(pPages->GetCameraService()) : nullptr;
 }
 
 const CKInputDico* KFindCameraInput(CKInput* a_pInput)

@@ -703,3 +703,25 @@ TEST_F(CKSrvBeaconTest, AKlusterListThatLoopsIsWalkedOnce)
     m_pService->OnMessage(0x1203, reinterpret_cast<void*>(std::intptr_t(1)));
     EXPECT_EQ(12u, m_pService->GetSector(1)->m_oSaved.m_uCount);
 }
+
+// Values of every length up to 32 (and past it) at every position of a run
+// of 45 bits, within it and reaching past its end: the bits one by one.
+TEST(CSBeaconBitsTest, ReadBitsAnswersTheBitsOneByOneWithinAndPastTheRun)
+{
+    CSBeaconBits oBits;
+    oBits.Make(45);
+    const std::uint8_t auPattern[] = {0xA5, 0x3C, 0xFF, 0x01, 0x80, 0x5A};
+    ASSERT_EQ(sizeof(auPattern), oBits.m_vBytes.size());
+    std::memcpy(oBits.m_vBytes.data(), auPattern, sizeof(auPattern));
+    for (std::uint32_t uPosition = 0; uPosition < 52; ++uPosition)
+        for (std::uint32_t uLength = 0; uLength <= 34; ++uLength)
+        {
+            std::uint32_t uExpected = 0;
+            for (std::uint32_t i = 0; i < uLength && i < 32; ++i)
+                if (uPosition + i < 45 && ((auPattern[(uPosition + i) / 8] >> ((uPosition + i) % 8)) & 1u))
+                    uExpected |= 1u << i;
+            ASSERT_EQ(uExpected, oBits.ReadBits(uPosition, uLength)) << uPosition << " " << uLength;
+        }
+    CSBeaconBits oNone;
+    EXPECT_EQ(0u, oNone.ReadBits(0, 8));
+}
