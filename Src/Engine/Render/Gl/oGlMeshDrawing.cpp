@@ -575,10 +575,13 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
         uFlags &= a_pBuffer->m_uChangeMask;
     if (a_pBuffer->m_uUploadDisabled != 0)
         return true;
-    // A mesh in the store leaves it: it gets buffers of its own again (made
-    // dynamic below), every stream uploaded.
+    // A mesh in the store stays there while nothing of it changed; else it
+    // leaves it for buffers of its own again (made dynamic below), every
+    // stream uploaded.
     if (pDevice != nullptr && pDevice->m_bInStore)
     {
+        if (uFlags == 0)
+            return true;
         m_pMeshStore->Release(*pDevice, false);
         uFlags = a_pBuffer->m_uUploadStreams;
     }

@@ -384,6 +384,13 @@ TEST_F(MeshDrawing, SmallStaticMeshesDrawFromTheSharedStore)
     EXPECT_EQ(m_oModule.GetLastDraw().m_uInstances, 3u);
     EXPECT_EQ(Pixel(54), 0x0000FFu);
 
+    // Uploaded again with nothing changed: it stays in the store.
+    aBands[2].m_uUploadedVertexCount = 4;
+    aBands[2].m_uUploadedTriangleCount = 2;
+    aBands[2].m_uChangeMask = 0;
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&aBands[2]));
+    EXPECT_TRUE(Record(aBands[2])->m_bInStore);
+
     // Rebuilt: buffers of its own again, dynamic, the new colour drawn.
     Band(aBands[0], -1.0f, oCColor(1, 0, 1, 1), 4);
     ASSERT_TRUE(m_oModule.CreateMeshBuffer(&aBands[0]));
