@@ -12,8 +12,9 @@
 #endif
 
 // A text stream on a string in memory: written text is appended to Text; a
-// reader fills Text and sets ReadPos to 0.
-class oCMemoryTextStream : public oIWriteTextStream, public oIReadTextStream
+// reader fills Text and sets ReadPos to 0. Final: readers that hold one call
+// its line reading directly.
+class oCMemoryTextStream final : public oIWriteTextStream, public oIReadTextStream
 {
 public:
     // Append; always true.

@@ -122,13 +122,14 @@ bool oParseWordBefore(const char*& a_rp, const char* a_pEnd, char a_cStop, uint3
     return true;
 }
 
-// The first a_c in [a_p, a_pEnd), or a_pEnd. A plain loop: what is looked
-// for stands a few characters into a short line.
+// The first a_c in [a_p, a_pEnd), or a_pEnd (also for an empty or reversed
+// range). A plain loop: what is looked for stands a few characters into a
+// short line.
 const char* oFind(const char* a_p, const char* a_pEnd, char a_c)
 {
     while (a_p < a_pEnd && *a_p != a_c)
         ++a_p;
-    return a_p;
+    return a_p < a_pEnd ? a_p : a_pEnd;
 }
 
 bool oStartsWith(const char* a_p, const char* a_pEnd, const char* a_szPrefix)
