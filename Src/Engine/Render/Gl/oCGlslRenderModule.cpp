@@ -620,6 +620,7 @@ int32_t oCGlslRenderModule::GetTextureUnit(int32_t a_iLocation)
 
 void oCGlslRenderModule::UseShaderVariant(oCShaderVariant* a_pVariant)
 {
+    UnbindStoreArray();
     oSGlslProgram* pRecord = a_pVariant != nullptr ? a_pVariant->m_pDeviceProgram : nullptr;
     if (pRecord == nullptr || !pRecord->IsUsable() || oglUseProgram == nullptr)
     {
@@ -634,6 +635,7 @@ void oCGlslRenderModule::UseShaderVariant(oCShaderVariant* a_pVariant)
 
 void oCGlslRenderModule::UnuseShaderVariant(oCShaderVariant* /*a_pVariant*/)
 {
+    UnbindStoreArray();
     if (m_uCurrentProgram == 0)
         return;
     for (uint32_t uUnit = 0; uUnit < m_uTextureUnitCount; ++uUnit)

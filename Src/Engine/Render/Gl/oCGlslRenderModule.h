@@ -209,6 +209,12 @@ private:
     void FreeMeshRecord(oSGlMeshBuffers* a_pRecord, bool a_bForgetOnly);
     // Deletes the spare record and its GL buffers (or forgets their names).
     void DropSpareMeshRecord(bool a_bForgetOnly);
+    // A plain draw from the store leaves the store's vertex array bound (the
+    // next stored draw binds the same one again, which drivers skip). Every
+    // path of a GLSL module that binds buffers or vertex arrays, and the use
+    // and end of a shader variant, first binds vertex array 0 when one is
+    // left so (one flag for the context, whichever module left it).
+    static void UnbindStoreArray();
     // Gives the variant the record as its program, listed as this module's.
     void AttachProgramRecord(oCShaderVariant* a_pVariant, oSGlslProgram* a_pRecord);
     // Unlists the variant's record and detaches it (the caller deletes it).

@@ -25,6 +25,10 @@
 
 namespace oGlMeshDrawImpl
 {
+// A plain draw from the mesh store left the store's vertex array bound
+// (see oCGlslRenderModule::UnbindStoreArray).
+bool g_bStoreArrayBound = false;
+
 // Upload-stream bits of a mesh buffer.
 constexpr uint32_t kuStreamIndices = 0x20;
 constexpr uint32_t kuStreamSkin = 0x100;
@@ -407,6 +411,14 @@ uint32_t oCGlslRenderModule::GetDrawProgram(const oSGlslProgram*& a_rpRecord) co
     return GLuint(iProgram);
 }
 
+void oCGlslRenderModule::UnbindStoreArray()
+{
+    if (!oGlMeshDrawImpl::g_bStoreArrayBound)
+        return;
+    oGlMeshDrawImpl::g_bStoreArrayBound = false;
+    oglBindVertexArray(0);
+}
+
 void oCGlslRenderModule::OnRenderingStarted()
 {
     oIGlRenderModule::OnRenderingStarted();
@@ -430,6 +442,7 @@ void oCGlslRenderModule::OnRenderingStarted()
 
 void oCGlslRenderModule::OnRenderingStopping()
 {
+    UnbindStoreArray();
     // The programs go with the module, while its context is current: every
     // shader lets its cached variants go (the next module compiles its own
     // instead of using programs of this one), and variants still held
@@ -458,6 +471,7 @@ void oCGlslRenderModule::OnRenderingStopping()
 
 void oCGlslRenderModule::Shutdown()
 {
+    UnbindStoreArray();
     for (oSGlBuffer& rBuffer : m_aInstanceBuffers)
         rBuffer.Delete(false);
     DropSpareMeshRecord(false);
@@ -556,6 +570,8 @@ bool oCGlslRenderModule::CreateMeshBuffer(oCMeshBuffer* a_pBuffer)
     // Without GL (no context yet, or a tool without one) nothing is uploaded.
     if (oglGenBuffers == nullptr)
         return false;
+    // Uploads bind index buffers, which a bound vertex array would take.
+    UnbindStoreArray();
     // Another module's device object goes back to its maker first.
     if (a_pBuffer->m_pDeviceModule != nullptr && a_pBuffer->m_pDeviceModule != this &&
         !a_pBuffer->m_pDeviceModule->ReleaseMeshBuffer(a_pBuffer))
@@ -751,6 +767,8 @@ bool oCGlslRenderModule::ReleaseMeshBuffer(oCMeshBuffer* a_pBuffer)
         return true;
     if (a_pBuffer->m_pDeviceModule != this)
         return a_pBuffer->m_pDeviceModule == nullptr || a_pBuffer->m_pDeviceModule->ReleaseMeshBuffer(a_pBuffer);
+    if (!a_pBuffer->m_bApiObjectLost)
+        UnbindStoreArray();
     FreeMeshRecord(static_cast<oSGlMeshBuffers*>(a_pBuffer->m_pDeviceData), a_pBuffer->m_bApiObjectLost);
     return true;
 }
@@ -813,6 +831,7 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
     if (uProgram == 0 || pDevice == nullptr || pDevice->m_uIndexCount == 0 ||
         (!pDevice->m_bInStore && !pDevice->m_oVertices.HasName()))
     {
+        UnbindStoreArray();
         const oSGeometryPartList& rParts = pBuffer->m_oParts;
         if (!rParts.m_vParts.IsEmpty() && rParts.m_vParts[0].m_pMesh != nullptr)
             DrawTriangleMesh(rParts.m_vParts[0].m_pMesh, 1.0f, nullptr, a_pItem->m_pm4Bones, a_pItem->m_pSkeleton,
@@ -837,12 +856,16 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
         }
         m_pMeshStore->Take(*pDevice);
     }
+    // Whether the draw binds buffers of its own (then everything is unbound
+    // after it, as after a draw from the mesh's own buffers).
+    bool bBindsBuffers = !pDevice->m_bInStore || bInstanced;
     if (pDevice->m_bInStore)
     {
         // One vertex array per program, instancing and vertex colours for
         // every mesh of the store.
         if (m_pMeshStore->BindVertexArray(uProgram, (bInstanced ? 1u : 0u) | ((uFlags & kuDrawColor) != 0 ? 2u : 0u)))
         {
+            bBindsBuffers = true;
             m_pMeshStore->m_oIndices.Bind();
             oSGlBuffer* const apStreams[3] = {&m_pMeshStore->m_oVertices, nullptr, nullptr};
             FeedMeshAttributes(apStreams, true, uFlags & ~kuDrawBones, uProgram, pRecord);
@@ -945,9 +968,15 @@ void oCGlslRenderModule::DrawMeshBuffer(oSDrawItem* a_pItem, oCRenderPass*, cons
     for (uint32_t i = 0; i < 3; ++i)
         if (aiInstanceLocations[i] >= 0)
             m_aInstanceBuffers[i].DisableInstanceAttributes(aiInstanceLocations[i]);
-    oglBindVertexArray(0);
-    oglBindBuffer(GL_ARRAY_BUFFER, 0);
-    oglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // A plain draw from the store bound nothing but the store's vertex
+    // array: it stays bound for the next one.
+    g_bStoreArrayBound = !bBindsBuffers;
+    if (bBindsBuffers)
+    {
+        oglBindVertexArray(0);
+        oglBindBuffer(GL_ARRAY_BUFFER, 0);
+        oglBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
 }
 
 void oCGlslRenderModule::DrawTank(oSDrawItem* a_pItem, oCRenderPass*, const oSRenderViewContext* a_pView)
@@ -958,6 +987,8 @@ void oCGlslRenderModule::DrawTank(oSDrawItem* a_pItem, oCRenderPass*, const oSRe
     // Four 88-byte vertices a quad must fit the 32-bit buffer sizes.
     if (uQuads == 0 || uQuads > UINT32_MAX / (4 * sizeof(oSTankVertex)) || oglGenBuffers == nullptr)
         return;
+    // Its uploads bind index buffers, which a bound vertex array would take.
+    UnbindStoreArray();
     CreateTankBuffers(&rTank);
     oSGlTankBuffers& rDevice = *static_cast<oSGlTankBuffers*>(rTank.m_pDeviceData);
 

@@ -358,6 +358,14 @@ TEST_F(MeshDrawing, SmallStaticMeshesDrawFromTheSharedStore)
     EXPECT_EQ(m_oModule.GetLastDraw().m_uCount, 6u);
     EXPECT_EQ(m_oModule.GetLastDraw().m_uIndexType, uint32_t(GL_UNSIGNED_SHORT));
     EXPECT_EQ(m_oModule.GetMeshStore()->m_uMeshes, 3u);
+    // The store's vertex array stays bound after a plain stored draw: an
+    // upload in between (its index buffer bound and unbound) must not take
+    // the store's index buffer from it.
+    oCMeshBuffer oUploaded;
+    Band(oUploaded, 2.0f, oCColor(1, 1, 1, 1), 4);
+    ASSERT_TRUE(m_oModule.CreateMeshBuffer(&oUploaded));
+    EXPECT_EQ(DrawBands(), (std::vector<uint32_t>{0xFF0000u, 0x00FF00u, 0x0000FFu}));
+    EXPECT_TRUE(m_oModule.ReleaseMeshBuffer(&oUploaded));
 
     // The middle band freed and made again in yellow takes the freed range.
     ASSERT_TRUE(m_oModule.ReleaseMeshBuffer(&aBands[1]));
