@@ -349,6 +349,22 @@ void oIGlRenderModule::Clear(const oCColor& a_rColor, bool a_bClearColor, bool a
         glClear(uMask);
 }
 
+void oIGlRenderModule::ClearColorAttachments(const oCColor& a_rColor, std::uint32_t a_uMask)
+{
+    // The window's framebuffer, or no per-buffer clear: every attachment.
+    if (oglClearBufferfv == nullptr || m_pBoundTarget == nullptr)
+        return oIRenderModule::ClearColorAttachments(a_rColor, a_uMask);
+    if (oSGlStateCache::GetCurrent() == nullptr)
+        return;
+    // Clears follow the colour write masks: the default state writes all.
+    oSRenderState oDefault;
+    ApplyRenderState(&oDefault);
+    const GLfloat afColor[4] = {a_rColor.m_fR, a_rColor.m_fG, a_rColor.m_fB, a_rColor.m_fA};
+    for (GLint i = 0; i < 4; ++i)
+        if (a_uMask & (1u << i))
+            oglClearBufferfv(GL_COLOR, i, afColor);
+}
+
 void oIGlRenderModule::BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize)
 {
     oCRenderTarget* pTarget = a_pLayer != nullptr ? a_pLayer->GetRenderTarget() : nullptr;

@@ -60,6 +60,7 @@ public:
     void SetProjectionMatrix(const oCMatrix4& a_rm4Projection) override;
     void SetPolygonOffset(float a_fFactor, float a_fUnits) override;
     void Clear(const oCColor& a_rColor, bool a_bClearColor, bool a_bClearDepth) override;
+    void ClearColorAttachments(const oCColor& a_rColor, std::uint32_t a_uMask) override;
     // Binds the layer's render target (the window's framebuffer for no layer
     // or a layer without target), then sets the viewport to the size.
     void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize) override;

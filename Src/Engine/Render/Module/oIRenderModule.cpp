@@ -155,6 +155,11 @@ float oIRenderModule::ReadLinearDepth(oCRenderTarget* a_pSource, const oCInt2& a
 }
 
 void oIRenderModule::Clear(const oCColor&, bool, bool) {}
+void oIRenderModule::ClearColorAttachments(const oCColor& a_rColor, std::uint32_t a_uMask)
+{
+    if (a_uMask != 0)
+        Clear(a_rColor, true, false);
+}
 void oIRenderModule::BeginLayerSized(oIRenderLayer*, const oCInt2&) {}
 void oIRenderModule::BeginLayer(oIRenderLayer*, const oSRenderViewContext*) {}
 void oIRenderModule::EndLayer(oIRenderLayer*, const oSRenderViewContext*) {}

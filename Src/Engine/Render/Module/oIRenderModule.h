@@ -221,6 +221,9 @@ public:
     // ReadDepth turned into a distance from the eye: d = 1 gives far, d = 0 near.
     virtual float ReadLinearDepth(oCRenderTarget* a_pSource, const oCInt2& a_rPixel, float a_fNear, float a_fFar);
     virtual void Clear(const oCColor& a_rColor, bool a_bClearColor, bool a_bClearDepth);
+    // The bound target's colour attachments whose bits are set (bit i:
+    // attachment i); the base clears every colour attachment (Clear).
+    virtual void ClearColorAttachments(const oCColor& a_rColor, std::uint32_t a_uMask);
     virtual void BeginLayerSized(oIRenderLayer* a_pLayer, const oCInt2& a_rSize);
     virtual void BeginLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pContext);
     virtual void EndLayer(oIRenderLayer* a_pLayer, const oSRenderViewContext* a_pContext);

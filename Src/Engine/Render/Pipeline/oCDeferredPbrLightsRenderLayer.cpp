@@ -440,7 +440,9 @@ void oCDeferredPbrLightsRenderLayer::Render(oCRenderPipeline& a_rPipeline, oCGfx
 
     pModule->BeginLayerSized(this, oCInt2(std::int32_t(oSize.m_uX < 0x7FFFFFFFu ? oSize.m_uX : 0x7FFFFFFFu),
                                           std::int32_t(oSize.m_uY < 0x7FFFFFFFu ? oSize.m_uY : 0x7FFFFFFFu)));
-    pModule->Clear(oCColor(0.0f, 0.0f, 0.0f, 1.0f), true, false);
+    // The stock materials write attachment 0 only: the others are cleared
+    // when something else wrote them (or they are new).
+    pModule->ClearColorAttachments(oCColor(0.0f, 0.0f, 0.0f, 1.0f), TakeAttachmentsToClear());
 
     rCamera.GetWorldToViewMatrix(oFrame.m_m4View);
     oCMatrix4 m4Projection;
@@ -485,6 +487,25 @@ void oCDeferredPbrLightsRenderLayer::Render(oCRenderPipeline& a_rPipeline, oCGfx
     pModule->EndLayer(this, &oFrame.m_oVolumeContext);
 }
 
+std::uint32_t oCDeferredPbrLightsRenderLayer::TakeAttachmentsToClear()
+{
+    std::uint32_t uMask = 1;
+    const oCRenderTarget* pTarget = GetRenderTarget();
+    for (std::uint32_t i = 1; i < 4; ++i)
+    {
+        const oCTexture* pTexture = pTarget != nullptr ? pTarget->m_rColor[i].Get() : nullptr;
+        oSClearedAttachment& rCleared = m_aCleared[i];
+        const oSClearedAttachment oNow =
+            pTexture != nullptr ? oSClearedAttachment{pTexture, pTexture->m_uWidth, pTexture->m_uHeight,
+                                                      pTexture->m_oHandle.m_uGlName}
+                                : oSClearedAttachment();
+        if (pTexture != nullptr && !(rCleared == oNow))
+            uMask |= 1u << i;
+        rCleared = oNow;
+    }
+    return uMask;
+}
+
 void oCDeferredPbrLightsRenderLayer::DrawLightList(const oCTVector<oSLightRecord>& a_rvRecords, std::uint32_t a_uKind,
                                                    oSFrame& a_rFrame)
 {
@@ -512,10 +533,13 @@ void oCDeferredPbrLightsRenderLayer::DrawLightList(const oCTVector<oSLightRecord
                                                    a_rFrame.m_m4InverseView, a_rFrame.m_m4InverseView.GetRow(3));
                 // A shader writing attachment 0 alone leaves the others
                 // (an override's shader may write more).
+                const bool bFirstOnly = oGroup.m_pOverride == nullptr && oGroup.m_pLightType->WritesFirstTargetOnly();
                 oDeferredPbrImpl::SetAdditive(a_rFrame.m_oState, a_rFrame.m_uAttachments,
                                               oGroup.m_pBound != nullptr && oGroup.m_pBound->m_eBlendMode == 2 ? 1u : 3u,
-                                              oGroup.m_pOverride == nullptr &&
-                                                  oGroup.m_pLightType->WritesFirstTargetOnly());
+                                              bFirstOnly);
+                if (!bFirstOnly)
+                    for (oSClearedAttachment& rCleared : m_aCleared)
+                        rCleared = oSClearedAttachment();
                 oIRenderModule::GetInstance()->ApplyRenderState(&a_rFrame.m_oState);
                 ++m_oCounts.m_uGroups;
                 // The group's lights together when its kind batches them.

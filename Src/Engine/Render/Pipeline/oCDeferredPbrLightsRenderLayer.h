@@ -14,6 +14,7 @@
 class oCCamera;
 class oCMaterial;
 class oCMeshBuffer;
+class oCTexture;
 class oCShaderVariant;
 class oCSceneGraph;
 class oCViewRenderLayer;
@@ -198,4 +199,17 @@ private:
     oCTVector<oILightTypeMaterial*> m_avpMaterials[KindCount];
     oSDrawCounts m_oCounts;
     oCTVector<oSLightRecord> m_vDrawn;
+    // The colour attachments past the first that hold the clear colour since
+    // their last clear: the texture cleared and its size; a group writing
+    // every attachment forgets them all.
+    struct oSClearedAttachment
+    {
+        const oCTexture* m_pTexture = nullptr;
+        std::uint32_t m_uWidth = 0, m_uHeight = 0, m_uGpuName = 0;
+        bool operator==(const oSClearedAttachment&) const = default;
+    };
+    oSClearedAttachment m_aCleared[4];
+    // Attachment 0 always; the others unless they still hold the clear
+    // colour. Then records them as cleared.
+    std::uint32_t TakeAttachmentsToClear();
 };

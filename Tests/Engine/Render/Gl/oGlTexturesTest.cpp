@@ -427,6 +427,42 @@ TEST_F(GlTextureTest, RenderTargetsClearAndReadBackInTheirRowOrder)
     EXPECT_EQ(0u, pTarget->m_uFramebuffer);
 }
 
+// Clearing chosen attachments leaves the others as they were; the window's
+// framebuffer is cleared whole.
+TEST_F(GlTextureTest, ChosenColourAttachmentsAreClearedAlone)
+{
+    oCTResourcePtr<oCRenderTarget> pTarget;
+    oCreateRuntimeRenderTarget(pTarget);
+    m_vTargets.push_back(pTarget);
+    pTarget->Lock();
+    pTarget->m_uWidth = pTarget->m_uHeight = 4;
+    pTarget->m_uColorCount = 2;
+    pTarget->Unlock();
+    ASSERT_TRUE(pTarget->CreateColorTexture(TF::RGBA8, 0));
+    ASSERT_TRUE(pTarget->CreateColorTexture(TF::RGBA8, 1));
+    ASSERT_TRUE(pTarget->RestoreApiObject());
+    m_oModule.BindRenderTarget(pTarget.Get());
+    m_oModule.Clear(oCColor(1.0f, 0.0f, 0.0f, 1.0f), true, false);
+    m_oModule.ClearColorAttachments(oCColor(0.0f, 0.0f, 1.0f, 1.0f), 2u);
+    m_oModule.BindRenderTarget(nullptr);
+    const std::vector<uint8_t> vFirst = Read(*pTarget->m_rColor[0].Get());
+    const std::vector<uint8_t> vSecond = Read(*pTarget->m_rColor[1].Get());
+    ASSERT_EQ(vFirst.size(), 64u);
+    ASSERT_EQ(vSecond.size(), 64u);
+    for (size_t i = 0; i < 64; i += 4)
+    {
+        EXPECT_EQ(vFirst[i], 255) << i;
+        EXPECT_EQ(vFirst[i + 2], 0) << i;
+        EXPECT_EQ(vSecond[i], 0) << i;
+        EXPECT_EQ(vSecond[i + 2], 255) << i;
+    }
+    m_oModule.ClearColorAttachments(oCColor(0.0f, 1.0f, 0.0f, 1.0f), 2u);
+    unsigned char aPixel[4] = {};
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, aPixel);
+    EXPECT_EQ(aPixel[1], 255);
+    EXPECT_EQ(0u, oGetGlErrorOnce());
+}
+
 // Shapes and formats pass the target's own check, but the driver cannot
 // draw into a colour attachment without storage: no framebuffer is kept.
 TEST_F(GlTextureTest, FramebuffersTheDriverCallsIncompleteFailCreation)

@@ -51,6 +51,11 @@ public:
              std::to_string(int(a_rColor.m_fG * 255.0f + 0.5f)) + " " + std::to_string(int(a_rColor.m_fB * 255.0f + 0.5f)) +
              (a_bColor ? " colour" : "") + (a_bDepth ? " depth" : ""));
     }
+    void ClearColorAttachments(const oCColor& a_rColor, std::uint32_t a_uMask) override
+    {
+        m_vuClearMasks.push_back(a_uMask);
+        oCRecordingPipelineModule::ClearColorAttachments(a_rColor, a_uMask);
+    }
     void SetProjectionMatrix(const oCMatrix4& a_rm4) override
     {
         m_m4LastProjection = a_rm4;
@@ -67,6 +72,7 @@ public:
     std::set<const void*> m_sFailing;
     std::vector<oSDrawItem> m_vItems;
     std::vector<const oCShaderVariant*> m_vpPrograms; // every program used, in order
+    std::vector<std::uint32_t> m_vuClearMasks;         // of every attachment clear
     oCMatrix4 m_m4LastProjection;
     unsigned m_uCompiles = 0;
 };

@@ -258,6 +258,44 @@ TEST_F(oCDeferredLightsTest, ADirectionalLightIsDrawnByTheProgramWithoutTheCodeI
     pLight->m_pAttachedResource = nullptr;
 }
 
+TEST_F(oCDeferredLightsTest, TheSecondAttachmentIsClearedOnlyWhenSomethingMayHaveWrittenIt)
+{
+    auto* pSun = new oCDefaultDeferredPBRDirLightTypeMaterial();
+    pSun->SetupProgram();
+    oDeferredTestGiveShader(*pSun, m_vpShaders);
+    m_pLayer->SetDefaultMaterial(pSun, 1);
+    m_pLayer->CreateRenderTarget(oCUInt2(64, 64), oETextureFormat::RGBA16F, 2, false);
+    oC3dDirectionalLight* pLight = Add<oC3dDirectionalLight>(oCVec3());
+    oCTResourcePtr<oCMaterial> rOverride = oNewDynamicResource(oCMaterial::GetLibrary(), 0);
+    oDeferredTestGiveShader(*rOverride.Get(), m_vpShaders);
+    // Each frame: whether the light has the override (its shader may write
+    // both attachments) and the target's size, then the attachments cleared.
+    const struct
+    {
+        bool m_bOverride;
+        std::uint32_t m_uSize, m_uCleared;
+    } aFrames[] = {
+        {false, 64, 3}, // new: both
+        {false, 64, 1}, // attachment 1 still clear
+        {true, 64, 1},  // cleared before the override writes it...
+        {false, 64, 3}, // ...so the next frame clears it
+        {false, 64, 1},
+        {false, 32, 3}, // resized: its texels are new
+        {false, 32, 1},
+    };
+    for (const auto& rFrame : aFrames)
+    {
+        pLight->m_pAttachedResource = rFrame.m_bOverride ? rOverride.Get() : nullptr;
+        if (m_pLayer->GetRenderTarget()->GetSize().m_uX != rFrame.m_uSize)
+            m_pLayer->GetRenderTarget()->SetSize(oCUInt2(rFrame.m_uSize, rFrame.m_uSize));
+        m_oModule.m_vuClearMasks.clear();
+        ASSERT_EQ(Draw().Count(), 1u);
+        EXPECT_EQ(m_oModule.m_vuClearMasks, std::vector<std::uint32_t>{rFrame.m_uCleared})
+            << rFrame.m_bOverride << " " << rFrame.m_uSize;
+    }
+    pLight->m_pAttachedResource = nullptr;
+}
+
 namespace
 {
 // A spot material that says nothing of where it lights.
