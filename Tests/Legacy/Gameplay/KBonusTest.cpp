@@ -1,6 +1,7 @@
 #include "KBonusTestHelpers.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -291,6 +292,69 @@ TEST_F(KBonusTest, APoolOfFourShowsTheFirstFourUntakenBeaconsAndATakenOneFreesAH
         Frames(1);
         EXPECT_EQ(std::size_t(uMax), List(m_oPool.m_pPlaced).size());
     }
+}
+
+// Placing on a beacon and the first frame in one call leave a bonus as the
+// two calls do, its frame marked dirty (its world position follows), with
+// a component or without one.
+TEST_F(KBonusTest, PlacingAndUpdatingInOneCallLeavesTheBonusAsTheTwoCalls)
+{
+    LoadBeacons({{{10, 0, 0}, 0}, {{-30, 20, 70}, 0}});
+    m_oCpnt.UpdateAnimationAt(0.3f);
+    for (const bool bCpnt : {true, false})
+    {
+        CKHkBasicBonus& rTwo = Bonus(0);
+        CKHkBasicBonus& rOne = Bonus(1);
+        for (CKHkBasicBonus* p : {&rTwo, &rOne})
+        {
+            p->m_pCpnt = bCpnt ? &m_oCpnt : nullptr;
+            p->GetWorldPosition(); // the world matrices up to date
+        }
+        KMecaTestTime& rTime = m_oTime.Step(0.02f);
+        rTwo.PlaceOnBeacon(Beacon(1));
+        rTwo.Update(&rTime);
+        rOne.PlaceOnBeaconAndUpdate(Beacon(1), &rTime);
+        const GfxFrame* pTwo = rTwo.m_pNode->GetFrame();
+        const GfxFrame* pOne = rOne.m_pNode->GetFrame();
+        ASSERT_TRUE(pTwo && pOne);
+        EXPECT_EQ(0, std::memcmp(&pTwo->m_oModel, &pOne->m_oModel, sizeof(GfxMatrix))) << bCpnt;
+        EXPECT_EQ(rTwo.m_u32Flags, rOne.m_u32Flags);
+        EXPECT_EQ(rTwo.m_pNode->m_uFlags, rOne.m_pNode->m_uFlags);
+        EXPECT_EQ(rTwo.m_fAge, rOne.m_fAge);
+        EXPECT_EQ(rTwo.m_fHeight, rOne.m_fHeight);
+        EXPECT_EQ(rTwo.m_fLifetime, rOne.m_fLifetime);
+        EXPECT_EQ(rTwo.m_fAttractDelay, rOne.m_fAttractDelay);
+        const KV3d vTwo = rTwo.GetWorldPosition(), vOne = rOne.GetWorldPosition();
+        EXPECT_NEAR(-3.0f, vOne.x, 1e-5f) << bCpnt;
+        EXPECT_NEAR(7.0f, vOne.z, 1e-5f);
+        EXPECT_EQ(vTwo.x, vOne.x);
+        EXPECT_EQ(vTwo.y, vOne.y);
+        EXPECT_EQ(vTwo.z, vOne.z);
+    }
+    // A bonus class of its own places and updates through its own
+    // operations.
+    struct KOwnBonus : CKHkBasicBonus
+    {
+        void PlaceOnBeacon(std::uint32_t a_uBeacon) override
+        {
+            m_vPlaced.push_back(a_uBeacon);
+            CKHkBasicBonus::PlaceOnBeacon(a_uBeacon);
+        }
+        void Update(IKTime* a_pTime) override
+        {
+            ++m_iUpdates;
+            CKHkBasicBonus::Update(a_pTime);
+        }
+        std::vector<std::uint32_t> m_vPlaced;
+        int m_iUpdates = 0;
+    } oOwn;
+    oOwn.m_pNode = Bonus(2).m_pNode;
+    oOwn.m_pPool = &m_oPool;
+    oOwn.m_pCpnt = &m_oCpnt;
+    oOwn.PlaceOnBeaconAndUpdate(Beacon(0), &m_oTime.Step(0.02f));
+    EXPECT_EQ((std::vector<std::uint32_t>{Beacon(0)}), oOwn.m_vPlaced);
+    EXPECT_EQ(1, oOwn.m_iUpdates);
+    EXPECT_NEAR(1.0f, oOwn.GetWorldPosition().x, 1e-5f);
 }
 
 TEST_F(KBonusTest, BeaconRestoringFollowsThePoolsFlags)

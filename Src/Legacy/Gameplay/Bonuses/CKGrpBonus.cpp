@@ -347,8 +347,13 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
             p->m_pNextPooled = m_pPlaced;
             m_pPlaced = p;
             ++uPlaced;
-            p->PlaceOnBeacon(uBeacon);
-            p->Update(a_pTime);
+            if (auto* pBasic = KCastRef<CKHkBasicBonus>(p))
+                pBasic->PlaceOnBeaconAndUpdate(uBeacon, a_pTime);
+            else
+            {
+                p->PlaceOnBeacon(uBeacon);
+                p->Update(a_pTime);
+            }
             CSBeacon oBeacon;
             std::memcpy(&oBeacon, pData, sizeof(oBeacon));
             const KV3d vBeacon = {oBeacon.m_aiPosition[0] * CSBeacon::PositionUnit,

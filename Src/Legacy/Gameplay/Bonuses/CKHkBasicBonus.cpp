@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace
 {
@@ -130,13 +131,14 @@ bool CKHkBasicBonus::IsShown() const
     return m_pNode && !(m_pNode->m_uFlags & CSGLeaf::FlagHidden);
 }
 
-void CKHkBasicBonus::SetPosition(const KV3d& a_rPosition)
+void CKHkBasicBonus::SetPosition(const KV3d& a_rPosition, bool a_bMark)
 {
     if (GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr)
     {
         pFrame->m_oModel.m_vPos = {a_rPosition.x, a_rPosition.y, a_rPosition.z};
         pFrame->m_oModel.m_uFlags &= ~GfxMatrixIdentity;
-        GfxFrameMarkDirty(pFrame);
+        if (a_bMark)
+            GfxFrameMarkDirty(pFrame);
     }
 }
 
@@ -174,7 +176,12 @@ void CKHkBasicBonus::Spawn(const KV3d& a_rPosition, float a_fLifetime)
 
 void CKHkBasicBonus::PlaceAt(const KV3d& a_rPosition)
 {
-    SetPosition(a_rPosition);
+    PlaceAtMarked(a_rPosition, true);
+}
+
+void CKHkBasicBonus::PlaceAtMarked(const KV3d& a_rPosition, bool a_bMark)
+{
+    SetPosition(a_rPosition, a_bMark);
     m_fLifetime = -1.0f;
     m_fAge = 0.0f;
     m_fAttractDelay = -1.0f;
@@ -184,17 +191,42 @@ void CKHkBasicBonus::PlaceAt(const KV3d& a_rPosition)
     SetPlacedFlags(true);
 }
 
-void CKHkBasicBonus::PlaceOnBeacon(std::uint32_t a_uBeacon)
+bool CKHkBasicBonus::BeaconPlace(std::uint32_t a_uBeacon, KV3d& a_rPlace) const
 {
     const CKSrvBeacon* pBeacons = KGetBeaconService();
     const std::uint8_t* pData = pBeacons ? pBeacons->GetBeaconData(a_uBeacon) : nullptr;
     if (!pData)
-        return;
+        return false;
     std::int16_t aiPosition[3];
     std::copy(pData, pData + sizeof(aiPosition), reinterpret_cast<std::uint8_t*>(aiPosition));
     const float fBase = m_pCpnt ? m_pCpnt->m_fBaseHeight : 0.0f;
-    PlaceAt({aiPosition[0] * CSBeacon::PositionUnit, aiPosition[1] * CSBeacon::PositionUnit + fBase,
-             aiPosition[2] * CSBeacon::PositionUnit});
+    a_rPlace = {aiPosition[0] * CSBeacon::PositionUnit, aiPosition[1] * CSBeacon::PositionUnit + fBase,
+                aiPosition[2] * CSBeacon::PositionUnit};
+    return true;
+}
+
+void CKHkBasicBonus::PlaceOnBeacon(std::uint32_t a_uBeacon)
+{
+    KV3d vPlace;
+    if (BeaconPlace(a_uBeacon, vPlace))
+        PlaceAt(vPlace);
+}
+
+void CKHkBasicBonus::PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_pTime)
+{
+    // A class of its own may place or update otherwise.
+    if (typeid(*this) != typeid(CKHkBasicBonus))
+    {
+        PlaceOnBeacon(a_uBeacon);
+        Update(a_pTime);
+        return;
+    }
+    // A placed bonus with a component and a frame rests, and the update's
+    // last step marks the frame dirty.
+    KV3d vPlace;
+    if (BeaconPlace(a_uBeacon, vPlace))
+        PlaceAtMarked(vPlace, !m_pCpnt || !m_pNode || !m_pNode->GetFrame());
+    CKHkBasicBonus::Update(a_pTime);
 }
 
 void CKHkBasicBonus::Unhang()

@@ -66,6 +66,9 @@ public:
     void PlaceAt(const KV3d& a_rPosition) override;
     // PlaceAt the beacon's position plus the base height.
     void PlaceOnBeacon(std::uint32_t a_uBeacon) override;
+    // PlaceOnBeacon, then Update, as the two calls do, the frame marked
+    // dirty once (by the update) when the bonus is of this class itself.
+    void PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_pTime);
     void Hide() override;
     void ResetState() override;
 
@@ -99,7 +102,11 @@ private:
     // Flags of a placement: bits 9-10 cleared (bit 9 kept when asked), 0,
     // 4, 6, 7, 8 set, 5 cleared, motion mode 2.
     void SetPlacedFlags(bool a_bKeepPlacedAt);
-    void SetPosition(const KV3d& a_rPosition);
+    // The node's position; the frame is marked dirty unless told not to.
+    void SetPosition(const KV3d& a_rPosition, bool a_bMark = true);
+    void PlaceAtMarked(const KV3d& a_rPosition, bool a_bMark);
+    // The beacon's position plus the base height; false without its record.
+    bool BeaconPlace(std::uint32_t a_uBeacon, KV3d& a_rPlace) const;
     void Show();
     // Hangs the node under the scene root at its world position (bit 10
     // cleared).
