@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 float Cross2(const oCVec2& a_v2U, const oCVec2& a_v2V)
@@ -371,6 +375,47 @@ bool oIntersectThreePlanes(const oCVec3& a_v3NA, float a_fDA, const oCVec3& a_v3
 // ---------------------------------------------------------------------------
 // Boxes
 
+#if defined(__SSE2__)
+// The three slabs at once, lane i for axis i, with the same comparisons and
+// quotients as the axis-by-axis form below; lane 3 (start 0, end 1, box
+// [0, 1]) never rejects and leaves the interval as it is. Stopping early only
+// saves time: the entry only grows and the exit only shrinks, so the answer
+// is the same as testing the whole interval at the end. A NaN quotient is
+// skipped like std::max / std::min skip it.
+bool oIntersectSegmentBox(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
+                          float* a_pfT)
+{
+    const __m128 s = _mm_setr_ps(a_v3Start.m_fX, a_v3Start.m_fY, a_v3Start.m_fZ, 0.0f);
+    const __m128 e = _mm_setr_ps(a_v3End.m_fX, a_v3End.m_fY, a_v3End.m_fZ, 1.0f);
+    const __m128 lo = _mm_setr_ps(a_v3Min.m_fX, a_v3Min.m_fY, a_v3Min.m_fZ, 0.0f);
+    const __m128 hi = _mm_setr_ps(a_v3Max.m_fX, a_v3Max.m_fY, a_v3Max.m_fZ, 1.0f);
+    const __m128 vZero = _mm_setzero_ps(), vOne = _mm_set1_ps(1.0f);
+    const auto Select = [](__m128 a_vMask, __m128 a_vIf, __m128 a_vElse) {
+        return _mm_or_ps(_mm_and_ps(a_vMask, a_vIf), _mm_andnot_ps(a_vMask, a_vElse));
+    };
+    const __m128 vRising = _mm_cmplt_ps(s, e);
+    const __m128 vOutside = Select(vRising, _mm_or_ps(_mm_cmpgt_ps(s, hi), _mm_cmplt_ps(e, lo)),
+                                   _mm_or_ps(_mm_cmpgt_ps(e, hi), _mm_cmplt_ps(s, lo)));
+    const __m128 vStartsOut = Select(vRising, _mm_cmplt_ps(s, lo), _mm_cmpgt_ps(s, hi));
+    const __m128 vEndsIn = Select(vRising, _mm_cmple_ps(e, hi), _mm_cmpge_ps(e, lo));
+    const __m128 vD = _mm_sub_ps(e, s);
+    const __m128 vG = _mm_and_ps(vStartsOut, _mm_div_ps(_mm_sub_ps(Select(vRising, lo, hi), s), vD));
+    const __m128 vOut = Select(vEndsIn, vOne, _mm_div_ps(_mm_sub_ps(Select(vRising, hi, lo), s), vD));
+    // max / min give their second operand when the first is NaN.
+    __m128 vEnter = _mm_max_ps(vG, vZero);
+    __m128 vExit = _mm_min_ps(vOut, vOne);
+    vEnter = _mm_max_ps(vEnter, _mm_movehl_ps(vEnter, vEnter));
+    vExit = _mm_min_ps(vExit, _mm_movehl_ps(vExit, vExit));
+    vEnter = _mm_max_ss(vEnter, _mm_shuffle_ps(vEnter, vEnter, _MM_SHUFFLE(1, 1, 1, 1)));
+    vExit = _mm_min_ss(vExit, _mm_shuffle_ps(vExit, vExit, _MM_SHUFFLE(1, 1, 1, 1)));
+    const float fEnter = _mm_cvtss_f32(vEnter);
+    if (_mm_movemask_ps(vOutside) != 0 || fEnter > _mm_cvtss_f32(vExit))
+        return false;
+    if (a_pfT)
+        *a_pfT = fEnter;
+    return true;
+}
+#else
 bool oIntersectSegmentBox(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
                           float* a_pfT)
 {
@@ -403,6 +448,7 @@ bool oIntersectSegmentBox(const oCVec3& a_v3Start, const oCVec3& a_v3End, const 
         *a_pfT = fEnter;
     return true;
 }
+#endif
 
 bool oSphereIntersectsBox(const oCBox3& a_b3, const oCVec3& a_v3Center, float a_fRadius)
 {

@@ -4,16 +4,53 @@
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCOBox3.h"
+#include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Math/oScalar.h"
 
 #include "TestHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace
 {
+// The slab test axis by axis, stopping at the first axis that rules the
+// segment out: the form the segment-box test must answer like, bit for bit.
+bool SegmentBoxAxisByAxis(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
+                          float& a_rfT)
+{
+    float fEnter = 0.0f;
+    float fExit = 1.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float s = a_v3Start[i], e = a_v3End[i], lo = a_v3Min[i], hi = a_v3Max[i];
+        float fG, fOut;
+        if (s < e)
+        {
+            if (s > hi || e < lo)
+                return false;
+            fG = s < lo ? (lo - s) / (e - s) : 0.0f;
+            fOut = e <= hi ? 1.0f : (hi - s) / (e - s);
+        }
+        else
+        {
+            if (e > hi || s < lo)
+                return false;
+            fG = s > hi ? (hi - s) / (e - s) : 0.0f;
+            fOut = e >= lo ? 1.0f : (lo - s) / (e - s);
+        }
+        fEnter = std::max(fEnter, fG);
+        fExit = std::min(fExit, fOut);
+        if (fEnter > fExit)
+            return false;
+    }
+    a_rfT = fEnter;
+    return true;
+}
 } // namespace
 
 // ---------------------------------------------------------------- 2D
@@ -364,6 +401,37 @@ TEST(oIntersection3d, SegmentBoxSlabTest)
     float fT;
     EXPECT_TRUE(oCBox3(v3Lo, v3Hi).IntersectSegment(oCVec3(-1, 0.5f, 0.5f), oCVec3(1, 0.5f, 0.5f), &fT));
     EXPECT_FLOAT_EQ(fT, 0.5f);
+}
+
+TEST(oIntersection3d, SegmentBoxAnswersAsTheAxisByAxisForm)
+{
+    // Coordinates on and around the faces of [-1, 1] and [0, 0], infinities
+    // and NaN, so every branch of every axis is taken, plus random segments.
+    const float fInf = std::numeric_limits<float>::infinity(), fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float afEdge[] = {-2.0f, -1.0f, -0.0f, 0.0f, 0.25f, 1.0f, 1.5f, fInf, -fInf, fNaN};
+    const float afBox[][2] = {{-1.0f, 1.0f}, {0.0f, 0.0f}, {-fInf, 0.5f}, {1.0f, -1.0f}};
+    uint32_t uSeed = 7;
+    const auto Edge = [&]() { return afEdge[uint32_t(oRandomIntRange(uSeed, 0, int32_t(std::size(afEdge)) - 1))]; };
+    int iHits = 0, iMisses = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float(&afB)[2] = afBox[i % 4];
+        const oCVec3 v3Lo(afB[0], -1.0f, -1.0f), v3Hi(afB[1], 1.0f, 1.0f);
+        oCVec3 v3S, v3E;
+        for (int iAxis = 0; iAxis < 3; ++iAxis)
+        {
+            const bool bEdge = (i / 4) % 2 == 0;
+            v3S[iAxis] = bEdge ? Edge() : oRandomSigned(uSeed) * 3.0f;
+            v3E[iAxis] = bEdge ? Edge() : oRandomSigned(uSeed) * 3.0f;
+        }
+        float fExpected = -7.0f, fT = -7.0f;
+        const bool bExpected = SegmentBoxAxisByAxis(v3S, v3E, v3Lo, v3Hi, fExpected);
+        ASSERT_EQ(oIntersectSegmentBox(v3S, v3E, v3Lo, v3Hi, &fT), bExpected) << i;
+        ASSERT_EQ(std::bit_cast<uint32_t>(fT), std::bit_cast<uint32_t>(fExpected)) << i;
+        ++(bExpected ? iHits : iMisses);
+    }
+    EXPECT_GT(iHits, 1000);
+    EXPECT_GT(iMisses, 1000);
 }
 
 TEST(oIntersection3d, SphereBoxAndClampedPoints)
