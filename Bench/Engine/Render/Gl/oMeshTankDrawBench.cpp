@@ -2,8 +2,9 @@
 // meshes, and a 20,000-quad particle tank rebuilt every frame, drawn by the
 // engine's GLSL module, beside SDL2's renderer drawing the same geometry with
 // SDL_RenderGeometry (one call per mesh; one call for the tank, its quads
-// expanded on the processor in the loop). Each frame clears, draws, presents
-// and ends with glFinish, so both sides pay for the rasterisation. The
+// expanded on the processor in the loop). Each frame clears the colour
+// buffer (only, as SDL's renderer does: neither side tests depth), draws,
+// presents and ends with glFinish, so both sides pay for the rasterisation. The
 // engine's program is a shader variant's, made current by the module as the
 // game's passes do; its meshes' material takes vertex colours, so both sides
 // feed position and colour and draw the same coloured pixels.
@@ -142,7 +143,7 @@ struct DrawBenchEngine
     {
         m_pWindow->MakeCurrent();
         m_pModule->BeginLayerSized(nullptr, oCInt2(kiDrawWidth, kiDrawHeight));
-        m_pModule->Clear(oCColor(0.0f, 0.2f, 0.4f, 1.0f), true, true);
+        m_pModule->Clear(oCColor(0.0f, 0.2f, 0.4f, 1.0f), true, false);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         m_pModule->UseShaderVariant(&m_oVariant);
