@@ -66,8 +66,17 @@ bool CKCoreFactory::Register(std::uint16_t a_uCategory, std::uint16_t a_uClassId
     rEntry.m_pfnDestroy = a_pfnDestroy;
     rEntry.m_pfnCreateArray = a_pfnCreateArray;
     rEntry.m_pfnDestroyArray = a_pfnDestroyArray;
+    rEntry.m_oArrayPasses = oSArrayPasses{};
     rEntry.m_uClassId = a_uClassId;
     rEntry.m_uCategory = a_uCategory;
+    return true;
+}
+
+bool CKCoreFactory::SetArrayPasses(std::uint16_t a_uCategory, std::uint16_t a_uClassId, const oSArrayPasses& a_rPasses)
+{
+    if (!Find(a_uCategory, a_uClassId))
+        return false;
+    m_aTables[a_uCategory].m_pEntries[a_uClassId].m_oArrayPasses = a_rPasses;
     return true;
 }
 
@@ -193,6 +202,7 @@ struct SLegacyRegistration
     CKCoreFactory::oFnDestroy m_pfnDestroy;
     CKCoreFactory::oFnCreateArray m_pfnCreateArray;
     CKCoreFactory::oFnDestroyArray m_pfnDestroyArray;
+    CKCoreFactory::oSArrayPasses m_oArrayPasses;
 };
 std::vector<SLegacyRegistration>& LegacyRegistrationLog()
 {
@@ -207,18 +217,23 @@ void oRestoreLegacyCore()
         return;
     CreateCoreSingletons();
     for (const SLegacyRegistration& rEntry : LegacyRegistrationLog())
-        s_pLegacyFactory->Register(rEntry.m_uCategory, rEntry.m_uClassId, rEntry.m_pfnCreate, rEntry.m_pfnDestroy,
-                                   rEntry.m_pfnCreateArray, rEntry.m_pfnDestroyArray);
+        if (s_pLegacyFactory->Register(rEntry.m_uCategory, rEntry.m_uClassId, rEntry.m_pfnCreate, rEntry.m_pfnDestroy,
+                                       rEntry.m_pfnCreateArray, rEntry.m_pfnDestroyArray))
+            s_pLegacyFactory->SetArrayPasses(rEntry.m_uCategory, rEntry.m_uClassId, rEntry.m_oArrayPasses);
 }
 
 bool oRegisterLegacyClass(std::uint16_t a_uCategory, std::uint16_t a_uClassId, CKCoreFactory::oFnCreate a_pfnCreate,
                           CKCoreFactory::oFnDestroy a_pfnDestroy, CKCoreFactory::oFnCreateArray a_pfnCreateArray,
-                          CKCoreFactory::oFnDestroyArray a_pfnDestroyArray)
+                          CKCoreFactory::oFnDestroyArray a_pfnDestroyArray,
+                          const CKCoreFactory::oSArrayPasses& a_rPasses)
 {
     if (s_bLegacyCoreMissing)
         CreateCoreSingletons();
     LegacyRegistrationLog().push_back(
-        {a_uCategory, a_uClassId, a_pfnCreate, a_pfnDestroy, a_pfnCreateArray, a_pfnDestroyArray});
-    return s_pLegacyFactory->Register(a_uCategory, a_uClassId, a_pfnCreate, a_pfnDestroy, a_pfnCreateArray,
-                                      a_pfnDestroyArray);
+        {a_uCategory, a_uClassId, a_pfnCreate, a_pfnDestroy, a_pfnCreateArray, a_pfnDestroyArray, a_rPasses});
+    if (!s_pLegacyFactory->Register(a_uCategory, a_uClassId, a_pfnCreate, a_pfnDestroy, a_pfnCreateArray,
+                                    a_pfnDestroyArray))
+        return false;
+    s_pLegacyFactory->SetArrayPasses(a_uCategory, a_uClassId, a_rPasses);
+    return true;
 }

@@ -21,6 +21,17 @@ public:
     // the array cannot be made.
     using oFnCreateArray = IKBaseClass* (*)(std::uint32_t a_uCount, std::uint32_t* a_puElementSize);
     using oFnDestroyArray = void (*)(IKBaseClass* a_pFirst);
+    // The passes the loading manager makes over a run of a class array's
+    // elements (a_uCount from index a_uFrom), each element in turn as its
+    // own virtual function would: Prepare stops at the first element that
+    // answers 0 and answers 0 then, else 1.
+    using oFnPrepareArray = int (*)(IKBaseClass* a_pFirst, std::uint32_t a_uFrom, std::uint32_t a_uCount, int a_iKind);
+    using oFnClearArray = void (*)(IKBaseClass* a_pFirst, std::uint32_t a_uFrom, std::uint32_t a_uCount);
+    struct oSArrayPasses
+    {
+        oFnPrepareArray m_pfnPrepare = nullptr;
+        oFnClearArray m_pfnClear = nullptr;
+    };
 
     struct oSEntry
     {
@@ -28,6 +39,8 @@ public:
         oFnDestroy m_pfnDestroy = nullptr;
         oFnCreateArray m_pfnCreateArray = nullptr;
         oFnDestroyArray m_pfnDestroyArray = nullptr;
+        // Null functions: the loader calls each element's virtual function.
+        oSArrayPasses m_oArrayPasses;
         std::uint16_t m_uClassId = 0;
         std::uint16_t m_uCategory = 0;
     };
@@ -51,6 +64,10 @@ public:
     // entries unregistered. A category outside the tables is refused (false).
     virtual bool Register(std::uint16_t a_uCategory, std::uint16_t a_uClassId, oFnCreate a_pfnCreate,
                           oFnDestroy a_pfnDestroy, oFnCreateArray a_pfnCreateArray, oFnDestroyArray a_pfnDestroyArray);
+
+    // The array passes of a registered entry (Register clears them); false
+    // when there is no such entry.
+    bool SetArrayPasses(std::uint16_t a_uCategory, std::uint16_t a_uClassId, const oSArrayPasses& a_rPasses);
 
     // The registered entry, or null (unknown category, identifier beyond
     // the table, or unregistered).
@@ -107,7 +124,8 @@ void oRestoreLegacyCore();
 
 // What every legacy registration does: creates the core objects when none
 // exist yet (the first registration of the program), then registers with
-// the factory.
+// the factory (the array passes with the entry).
 bool oRegisterLegacyClass(std::uint16_t a_uCategory, std::uint16_t a_uClassId, CKCoreFactory::oFnCreate a_pfnCreate,
                           CKCoreFactory::oFnDestroy a_pfnDestroy, CKCoreFactory::oFnCreateArray a_pfnCreateArray,
-                          CKCoreFactory::oFnDestroyArray a_pfnDestroyArray);
+                          CKCoreFactory::oFnDestroyArray a_pfnDestroyArray,
+                          const CKCoreFactory::oSArrayPasses& a_rPasses = {});

@@ -13,6 +13,7 @@
 #include "Legacy/Graphics/Textures/GfxTexture.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dFont.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -355,6 +356,7 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
                 if (!rClass.m_pObjects)
                     continue; // a class without objects: its references resolve to none
                 rClass.m_uElementSize = uElementSize;
+                rClass.m_oPasses = pFactory->Find(std::uint32_t(iCategory), j)->m_oArrayPasses;
                 rClass.m_bHasObjects = true;
             }
             else if (rClass.m_uLevelCount > 0)
@@ -548,6 +550,15 @@ bool CKLoadingManager::PrepareObjects(bool a_bLevel)
                 continue;
             const std::uint32_t uFirst = a_bLevel ? 0 : rClass.m_uFirstIndex;
             const std::uint32_t uCount = a_bLevel ? rClass.m_uLevelCount : rClass.m_uMode ? rClass.m_uSectorRead : 0;
+            if (rClass.m_uMode != 0 && rClass.m_oPasses.m_pfnPrepare && rClass.m_pObjects)
+            {
+                // Only the slots inside the capacity hold objects.
+                const std::uint32_t uInside =
+                    uFirst >= rClass.m_uCapacity ? 0 : std::min<std::uint32_t>(uCount, rClass.m_uCapacity - uFirst);
+                if (rClass.m_oPasses.m_pfnPrepare(rClass.m_pObjects, uFirst, uInside, m_iReadKind) == 0)
+                    return false;
+                continue;
+            }
             const oSArrayCast oCast = ArrayCast(rClass);
             for (std::uint32_t i = 0; i < uCount; ++i)
                 if (IKSerializable* pObject = ClassObject(rClass, oCast, uFirst + i))
@@ -617,6 +628,11 @@ bool CKLoadingManager::UnloadSector(int a_iSectorFile)
             // A class array: its level objects one after the other.
             unsigned char* pObject = reinterpret_cast<unsigned char*>(rClass.m_pObjects);
             const std::uint32_t uCount = rClass.m_uLevelCount < rClass.m_uCapacity ? rClass.m_uLevelCount : rClass.m_uCapacity;
+            if (rClass.m_oPasses.m_pfnClear && pObject)
+            {
+                rClass.m_oPasses.m_pfnClear(rClass.m_pObjects, 0, uCount);
+                continue;
+            }
             for (std::uint32_t k = 0; k < uCount && pObject; ++k, pObject += rClass.m_uElementSize)
                 reinterpret_cast<IKBaseClass*>(pObject)->Clear();
             continue;

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Threads/oCSemaphore.h"
 #include "Common/Kernel/Threads/oIThread.h"
+#include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/IKLoadingInterfaces.h"
 
 #include <atomic>
@@ -72,6 +73,8 @@ public:
         std::uint16_t m_uFirstIndex = 0;  // of the sector objects
         std::uint16_t m_uSectorCount = 0; // objects of the sector being read or loaded
         std::uint16_t m_uSectorRead = 0;  // of those, the ones actually read
+        // Modes 1 and 2: the passes of the class the array was made by.
+        CKCoreFactory::oSArrayPasses m_oPasses;
         std::uint8_t m_uMode = 0;
         bool m_bHasObjects = false;
         // Has objects and its class is registered with the factory: reference

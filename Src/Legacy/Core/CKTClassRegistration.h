@@ -65,8 +65,41 @@ struct CKTClassFunctions
         T* pElements = static_cast<T*>(a_pFirst);
         unsigned char* pBlock = reinterpret_cast<unsigned char*>(pElements) - HeaderSize;
         for (std::uint32_t i = *reinterpret_cast<std::uint32_t*>(pBlock); i-- > 0;)
-            pElements[i].~T();
+            pElements[i].T::~T();
         ::operator delete(pBlock);
+    }
+
+    // The elements of an array made by CreateArray are T itself: T's own
+    // functions are the ones their virtual calls reach, so they are called
+    // directly (the virtual call where T's is not reachable from here).
+    static int PrepareArray(IKBaseClass* a_pFirst, std::uint32_t a_uFrom, std::uint32_t a_uCount, int a_iKind)
+    {
+        if constexpr (std::is_base_of_v<IKSerializable, T>)
+        {
+            T* pElements = static_cast<T*>(a_pFirst) + a_uFrom;
+            for (std::uint32_t i = 0; i < a_uCount; ++i)
+            {
+                int iPrepared = 0;
+                if constexpr (requires(T& a_rT, int a_i) { a_rT.T::Prepare(a_i); })
+                    iPrepared = pElements[i].T::Prepare(a_iKind);
+                else
+                    iPrepared = static_cast<IKSerializable&>(pElements[i]).Prepare(a_iKind);
+                if (iPrepared == 0)
+                    return 0;
+            }
+        }
+        return 1;
+    }
+    static void ClearArray(IKBaseClass* a_pFirst, std::uint32_t a_uFrom, std::uint32_t a_uCount)
+    {
+        T* pElements = static_cast<T*>(a_pFirst) + a_uFrom;
+        for (std::uint32_t i = 0; i < a_uCount; ++i)
+        {
+            if constexpr (requires(T& a_rT) { a_rT.T::Clear(); })
+                pElements[i].T::Clear();
+            else
+                static_cast<IKBaseClass&>(pElements[i]).Clear();
+        }
     }
 };
 
@@ -78,6 +111,7 @@ struct CKTClassRegistration
     CKTClassRegistration(std::uint16_t a_uCategory, std::uint16_t a_uClassId)
     {
         oRegisterLegacyClass(a_uCategory, a_uClassId, &CKTClassFunctions<T>::Create, &CKTClassFunctions<T>::Destroy,
-                             &CKTClassFunctions<T>::CreateArray, &CKTClassFunctions<T>::DestroyArray);
+                             &CKTClassFunctions<T>::CreateArray, &CKTClassFunctions<T>::DestroyArray,
+                             {&CKTClassFunctions<T>::PrepareArray, &CKTClassFunctions<T>::ClearArray});
     }
 };

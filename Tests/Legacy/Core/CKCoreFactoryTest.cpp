@@ -57,7 +57,29 @@ public:
     int m_iCategory, m_iClassId;
 };
 
+// A serializable class whose objects note the order of their Prepare and
+// Clear calls; the one marked refuses to be prepared.
+std::vector<int> s_viFactoryPassed;
+class CKFactoryPassObject : public IKSerializable
+{
+public:
+    void Clear() override { s_viFactoryPassed.push_back(-m_iMark - 1); }
+    int GetClassCategory() const override { return 7; }
+    int GetClassId() const override { return 4; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int Prepare(int) override
+    {
+        s_viFactoryPassed.push_back(m_iMark);
+        return m_bRefuses ? 0 : 1;
+    }
+    int m_iMark = 0;
+    bool m_bRefuses = false;
+};
+
 const CKTClassRegistration<CKFactoryTestObject> s_oFactoryTestRegistration(7, 3);
+const CKTClassRegistration<CKFactoryPassObject> s_oFactoryPassRegistration(7, 4);
 const CKTClassRegistration<CKFactoryThrowingObject> s_oFactoryThrowingRegistration(7, 45);
 
 void ResetFactoryCounts()
@@ -189,6 +211,37 @@ TEST(CKCoreFactory, ArraysRecordTheirCountAndEndInReverseOrder)
     pEntry->m_pfnDestroyArray(pEmpty);
     pEntry->m_pfnDestroyArray(nullptr);
     EXPECT_TRUE(s_viFactoryDestroyed.empty());
+}
+
+TEST(CKCoreFactory, ArrayPassesRunOverARunInOrderAndPrepareStopsAtARefusal)
+{
+    const CKCoreFactory::oSEntry* pEntry = oGetLegacyFactory()->Find(7, 4);
+    ASSERT_NE(nullptr, pEntry);
+    const CKCoreFactory::oSArrayPasses& rPasses = pEntry->m_oArrayPasses;
+    ASSERT_TRUE(rPasses.m_pfnPrepare && rPasses.m_pfnClear);
+    IKBaseClass* pArray = pEntry->m_pfnCreateArray(5, nullptr);
+    ASSERT_NE(nullptr, pArray);
+    auto* pObjects = static_cast<CKFactoryPassObject*>(pArray);
+    for (int i = 0; i < 5; ++i)
+        pObjects[i].m_iMark = i;
+    s_viFactoryPassed.clear();
+    EXPECT_EQ(1, rPasses.m_pfnPrepare(pArray, 1, 3, 0));
+    rPasses.m_pfnClear(pArray, 2, 2);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, -3, -4}), s_viFactoryPassed);
+    pObjects[2].m_bRefuses = true;
+    s_viFactoryPassed.clear();
+    EXPECT_EQ(0, rPasses.m_pfnPrepare(pArray, 0, 5, 0));
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), s_viFactoryPassed);
+    pEntry->m_pfnDestroyArray(pArray);
+
+    // A registration without passes replaces the passes too; an entry that
+    // does not exist takes none.
+    CKCoreFactory oFactory;
+    RegisterFactoryClass<CKFactoryPassObject>(oFactory, 7, 4);
+    EXPECT_TRUE(oFactory.SetArrayPasses(7, 4, rPasses));
+    RegisterFactoryClass<CKFactoryPassObject>(oFactory, 7, 4);
+    EXPECT_EQ(nullptr, oFactory.Find(7, 4)->m_oArrayPasses.m_pfnPrepare);
+    EXPECT_FALSE(oFactory.SetArrayPasses(7, 9, rPasses));
 }
 
 TEST(CKCoreFactory, ArrayBeyondThirtyTwoBitsIsRefused)
