@@ -357,6 +357,24 @@ TEST_F(KBonusTest, PlacingAndUpdatingInOneCallLeavesTheBonusAsTheTwoCalls)
     EXPECT_NEAR(1.0f, oOwn.GetWorldPosition().x, 1e-5f);
 }
 
+// The pool places from the records its walk holds only where the beacons'
+// handles name the set walked: a set whose kluster field names no kluster
+// gives handles without records, and its bonuses are listed but not put
+// anywhere, as PlaceOnBeacon leaves them.
+TEST_F(KBonusTest, BonusesGoWhereTheBeaconHandlesSayNotWhereTheWalkIs)
+{
+    LoadBeacons({{{10, 0, 0}, 0}, {{20, 0, 0}, 0}});
+    Frames(1);
+    EXPECT_TRUE(Bonus(0).IsShown() && Bonus(1).IsShown());
+    m_oPool.ReleaseAll();
+    m_pKluster->GetSet(0)->m_uKluster = 1;
+    ASSERT_EQ(nullptr, m_pBeacons->GetBeaconData(Beacon(0) | 1u << 6));
+    Frames(1);
+    EXPECT_EQ(2u, List(m_oPool.m_pPlaced).size());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(Bonus(i).IsShown()) << i;
+}
+
 TEST_F(KBonusTest, BeaconRestoringFollowsThePoolsFlags)
 {
     LoadBeacons({{{0, 0, 0}, 0}, {{10, 0, 0}, 0}});

@@ -334,6 +334,10 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
             continue;
         CSBeaconHandle oHandle;
         pSet->BeginIteration(oHandle);
+        // Whether the set's handles name the set itself (asked once, at its
+        // first placement): then a handle whose index is the walk's names
+        // the record the walk holds.
+        int iNamesSet = -1;
         for (std::uint32_t i = 0; i < pSet->m_uCount; ++i)
         {
             std::uint8_t* pData = nullptr;
@@ -348,7 +352,12 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
             m_pPlaced = p;
             ++uPlaced;
             if (auto* pBasic = KCastRef<CKHkBasicBonus>(p))
-                pBasic->PlaceOnBeaconAndUpdate(uBeacon, a_pTime);
+            {
+                if (iNamesSet < 0)
+                    iNamesSet = pBeacons->HandleSet(uBeacon) == pSet ? 1 : 0;
+                const bool bHeld = iNamesSet == 1 && std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)) == i;
+                pBasic->PlaceOnBeaconAndUpdate(uBeacon, a_pTime, bHeld ? pData : nullptr);
+            }
             else
             {
                 p->PlaceOnBeacon(uBeacon);

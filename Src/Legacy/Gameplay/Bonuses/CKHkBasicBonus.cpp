@@ -194,7 +194,12 @@ void CKHkBasicBonus::PlaceAtMarked(const KV3d& a_rPosition, bool a_bMark)
 bool CKHkBasicBonus::BeaconPlace(std::uint32_t a_uBeacon, KV3d& a_rPlace) const
 {
     const CKSrvBeacon* pBeacons = KGetBeaconService();
-    const std::uint8_t* pData = pBeacons ? pBeacons->GetBeaconData(a_uBeacon) : nullptr;
+    return RecordPlace(pBeacons ? pBeacons->GetBeaconData(a_uBeacon) : nullptr, a_rPlace);
+}
+
+bool CKHkBasicBonus::RecordPlace(const std::uint8_t* a_pRecord, KV3d& a_rPlace) const
+{
+    const std::uint8_t* pData = a_pRecord;
     if (!pData)
         return false;
     std::int16_t aiPosition[3];
@@ -212,7 +217,7 @@ void CKHkBasicBonus::PlaceOnBeacon(std::uint32_t a_uBeacon)
         PlaceAt(vPlace);
 }
 
-void CKHkBasicBonus::PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_pTime)
+void CKHkBasicBonus::PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_pTime, const std::uint8_t* a_pRecord)
 {
     // A class of its own may place or update otherwise.
     if (typeid(*this) != typeid(CKHkBasicBonus))
@@ -224,7 +229,7 @@ void CKHkBasicBonus::PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_p
     // A placed bonus with a component and a frame rests, and the update's
     // last step marks the frame dirty.
     KV3d vPlace;
-    if (BeaconPlace(a_uBeacon, vPlace))
+    if (a_pRecord ? RecordPlace(a_pRecord, vPlace) : BeaconPlace(a_uBeacon, vPlace))
         PlaceAtMarked(vPlace, !m_pCpnt || !m_pNode || !m_pNode->GetFrame());
     CKHkBasicBonus::Update(a_pTime);
 }

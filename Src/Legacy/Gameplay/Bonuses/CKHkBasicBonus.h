@@ -67,8 +67,11 @@ public:
     // PlaceAt the beacon's position plus the base height.
     void PlaceOnBeacon(std::uint32_t a_uBeacon) override;
     // PlaceOnBeacon, then Update, as the two calls do, the frame marked
-    // dirty once (by the update) when the bonus is of this class itself.
-    void PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_pTime);
+    // dirty once (by the update) when the bonus is of this class itself,
+    // which then also takes the beacon's record from a caller that holds
+    // it (what the beacon service's GetBeaconData answers for the beacon;
+    // null: looked up).
+    void PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_pTime, const std::uint8_t* a_pRecord = nullptr);
     void Hide() override;
     void ResetState() override;
 
@@ -107,6 +110,7 @@ private:
     void PlaceAtMarked(const KV3d& a_rPosition, bool a_bMark);
     // The beacon's position plus the base height; false without its record.
     bool BeaconPlace(std::uint32_t a_uBeacon, KV3d& a_rPlace) const;
+    bool RecordPlace(const std::uint8_t* a_pRecord, KV3d& a_rPlace) const;
     void Show();
     // Hangs the node under the scene root at its world position (bit 10
     // cleared).

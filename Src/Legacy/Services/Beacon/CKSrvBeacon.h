@@ -229,8 +229,7 @@ public:
     // The query stamp of a kluster walk.
     std::uint32_t NextVisit() { return ++m_uVisit == 0 ? ++m_uVisit : m_uVisit; }
 
-private:
-    // The set a handle names, or null.
+    // The set a handle names, or null (then GetBeaconData answers null).
     const CSBeaconSet* HandleSet(std::uint32_t a_uHandle) const
     {
         const CSBeaconSector* pSector = GetSector(CSBeaconHandle::SectorOf(a_uHandle));
@@ -242,6 +241,8 @@ private:
             return nullptr;
         return pSet;
     }
+
+private:
     // The live bits of the handle's sector, or null when it has no klusters.
     CSBeaconBits* HandleBits(std::uint32_t a_uHandle)
     {
