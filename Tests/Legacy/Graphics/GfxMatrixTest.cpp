@@ -207,6 +207,62 @@ TEST(GfxMatrix, GeneralProductIsItsDefinitionBitForBitAndKeepsThePads)
     }
 }
 
+TEST(GfxMatrix, GeneralInverseIsItsDefinitionBitForBitAndKeepsThePads)
+{
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    // The adjugate's columns are the rows' cross products, over the
+    // determinant (1 when it is +0), and the position moved back through them.
+    const auto Reference = [](const GfxMatrix& a_rIn, GfxMatrix out) {
+        const GfxVector3 r = a_rIn.m_vRight, u = a_rIn.m_vUp, a = a_rIn.m_vAt, p = a_rIn.m_vPos;
+        const auto Cross = [](const GfxVector3& x, const GfxVector3& y) {
+            return GfxVector3{x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x};
+        };
+        const GfxVector3 c0 = Cross(u, a), c1 = Cross(a, r), c2 = Cross(r, u);
+        float fDet = r.x * c0.x + r.y * c0.y + r.z * c0.z;
+        if (std::bit_cast<std::uint32_t>(fDet) == 0)
+            fDet = 1.0f;
+        const float fInv = 1.0f / fDet;
+        out.m_vRight = {c0.x * fInv, c1.x * fInv, c2.x * fInv};
+        out.m_vUp = {c0.y * fInv, c1.y * fInv, c2.y * fInv};
+        out.m_vAt = {c0.z * fInv, c1.z * fInv, c2.z * fInv};
+        const GfxVector3 &R = out.m_vRight, &U = out.m_vUp, &A = out.m_vAt;
+        out.m_vPos = {-(p.x * R.x + p.y * U.x + p.z * A.x), -(p.x * R.y + p.y * U.y + p.z * A.y),
+                      -(p.x * R.z + p.y * U.z + p.z * A.z)};
+        out.m_uFlags = 0;
+        return out;
+    };
+    std::mt19937 oRandom(12);
+    std::uniform_real_distribution<float> oValue(-100.0f, 100.0f);
+    const float afSpecial[] = {std::numeric_limits<float>::infinity(), -0.0f, std::numeric_limits<float>::quiet_NaN(),
+                               1e-40f, 0.0f};
+    const std::uint32_t auWords[] = {0x7FC00001u, 0x00000001u, 0xFFFFFFFFu, 0x00000002u};
+    for (int iCase = 0; iCase < 200; ++iCase)
+    {
+        GfxMatrix aMatrices[2];
+        for (GfxMatrix& rMatrix : aMatrices)
+        {
+            float* pf = &rMatrix.m_vRight.x;
+            for (int i = 0; i < 16; ++i)
+                pf[i] = (iCase % 4 == 3 && oRandom() % 5 == 0) ? afSpecial[oRandom() % 5] : oValue(oRandom);
+            // Neither the identity nor the orthonormal shortcut.
+            rMatrix.m_uFlags = auWords[oRandom() % 4] & ~(GfxMatrixIdentity | GfxMatrixOrthogonal);
+            rMatrix.m_uPad1 = auWords[oRandom() % 4];
+            rMatrix.m_uPad2 = auWords[oRandom() % 4];
+            rMatrix.m_uPad3 = auWords[oRandom() % 4];
+        }
+        if (iCase % 8 == 5) // a singular matrix: the determinant is +0
+            aMatrices[0].m_vAt = aMatrices[0].m_vUp;
+        const GfxMatrix& rIn = aMatrices[0];
+        GfxMatrix oOut = aMatrices[1];
+        GfxMatrixInvert(&oOut, &rIn);
+        EXPECT_TRUE(GfxSameMatrix(Reference(rIn, aMatrices[1]), oOut)) << "case " << iCase;
+        GfxMatrix oInPlace = rIn;
+        GfxMatrixInvert(&oInPlace, &oInPlace);
+        EXPECT_TRUE(GfxSameMatrix(Reference(rIn, rIn), oInPlace)) << "out is in, case " << iCase;
+    }
+}
+
 TEST(GfxMatrix, ChunksAre76BytesAndLongerStructsAreSkipped)
 {
     GfxStartedEngine oEngine;

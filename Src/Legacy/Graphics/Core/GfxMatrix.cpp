@@ -61,6 +61,15 @@ GfxVector3 GfxRowTimes(const GfxVector3& r, const GfxMatrix* b)
     return GfxAdd(GfxAdd(GfxScaled(b->m_vRight, r.x), GfxScaled(b->m_vUp, r.y)), GfxScaled(b->m_vAt, r.z));
 }
 
+#if defined(__SSE2__)
+// Stores lanes 0 to 2, leaving the word after them as it was.
+[[gnu::always_inline]] inline void GfxStoreXyz(float* a_pf, __m128 a_v)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(a_pf), a_v);
+    _mm_store_ss(a_pf + 2, _mm_movehl_ps(a_v, a_v));
+}
+#endif
+
 // The general product, out = a x b. Every input is read before the first
 // store, so out may alias a or b. Lane 3 of each 16-byte row holds the flags
 // (first row) or a pad word: the flags become a's and b's together, the pads
@@ -91,14 +100,10 @@ GfxVector3 GfxRowTimes(const GfxVector3& r, const GfxMatrix* b)
     const __m128 vRight =
         _mm_or_ps(_mm_and_ps(Row(vAr), vXyz), _mm_andnot_ps(vXyz, _mm_and_ps(vAr, vBr)));
     const __m128 vUp = Row(vAu), vAt = Row(vAa), vPos = _mm_add_ps(Row(vAp), bp);
-    const auto Store3 = [](float* a_pf, __m128 v) {
-        _mm_storel_pi(reinterpret_cast<__m64*>(a_pf), v);
-        _mm_store_ss(a_pf + 2, _mm_movehl_ps(v, v));
-    };
     _mm_storeu_ps(pfOut, vRight);
-    Store3(pfOut + 4, vUp);
-    Store3(pfOut + 8, vAt);
-    Store3(pfOut + 12, vPos);
+    GfxStoreXyz(pfOut + 4, vUp);
+    GfxStoreXyz(pfOut + 8, vAt);
+    GfxStoreXyz(pfOut + 12, vPos);
 #else
     const GfxVector3 br = a_pB->m_vRight, bu = a_pB->m_vUp, ba = a_pB->m_vAt, bp = a_pB->m_vPos;
     const GfxVector3 ar = a_pA->m_vRight, au = a_pA->m_vUp, aa = a_pA->m_vAt, ap = a_pA->m_vPos;
@@ -142,9 +147,48 @@ void GfxCombine(GfxMatrix* a_pMatrix, const GfxMatrix& a_rOther, std::int32_t a_
     *a_pMatrix = oResult;
 }
 
-// The general inverse of the 3 x 3 part and of the position.
+// The general inverse of the 3 x 3 part and of the position. Every input is
+// read before the first store; out's pad words stay as they were.
 void GfxMatrixInvertGeneral(GfxMatrix* a_pOut, const GfxMatrix* a_pIn)
 {
+#if defined(__SSE2__)
+    // Four lanes at a time with the scalar form's operations in its order,
+    // so the results are the same bits. Lane 3 (flags, pads) is cleared first
+    // so it never enters the arithmetic.
+    const float* pfIn = reinterpret_cast<const float*>(a_pIn);
+    float* pfOut = reinterpret_cast<float*>(a_pOut);
+    const __m128 vXyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+    const __m128 r = _mm_and_ps(_mm_loadu_ps(pfIn), vXyz), u = _mm_and_ps(_mm_loadu_ps(pfIn + 4), vXyz),
+                 a = _mm_and_ps(_mm_loadu_ps(pfIn + 8), vXyz), p = _mm_and_ps(_mm_loadu_ps(pfIn + 12), vXyz);
+    // x.yzx * y.zxy - x.zxy * y.yzx, lane by lane the scalar cross product.
+    const auto Cross = [](__m128 x, __m128 y) {
+        const __m128 xYzx = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 0, 2, 1)), xZxy = _mm_shuffle_ps(x, x, _MM_SHUFFLE(3, 1, 0, 2));
+        const __m128 yYzx = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 0, 2, 1)), yZxy = _mm_shuffle_ps(y, y, _MM_SHUFFLE(3, 1, 0, 2));
+        return _mm_sub_ps(_mm_mul_ps(xYzx, yZxy), _mm_mul_ps(xZxy, yYzx));
+    };
+    __m128 c0 = Cross(u, a), c1 = Cross(a, r), c2 = Cross(r, u);
+    // (r.x c0.x + r.y c0.y) + r.z c0.z
+    const __m128 vTerms = _mm_mul_ps(r, c0);
+    float fDet = _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(vTerms, _mm_shuffle_ps(vTerms, vTerms, _MM_SHUFFLE(1, 1, 1, 1))),
+                                          _mm_movehl_ps(vTerms, vTerms)));
+    if (std::bit_cast<std::uint32_t>(fDet) == 0)
+        fDet = 1.0f;
+    const __m128 vInv = _mm_set1_ps(1.0f / fDet);
+    // Columns of the adjugate become rows: right = (c0.x, c1.x, c2.x).
+    __m128 c3 = _mm_setzero_ps();
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    const __m128 vRight = _mm_and_ps(_mm_mul_ps(c0, vInv), vXyz); // flags 0
+    const __m128 vUp = _mm_mul_ps(c1, vInv), vAt = _mm_mul_ps(c2, vInv);
+    const __m128 vPx = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0)), vPy = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1)),
+                 vPz = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 vSign = _mm_castsi128_ps(_mm_set1_epi32(std::int32_t(0x80000000u)));
+    const __m128 vPos = _mm_xor_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(vPx, vRight), _mm_mul_ps(vPy, vUp)), _mm_mul_ps(vPz, vAt)), vSign);
+    _mm_storeu_ps(pfOut, vRight);
+    GfxStoreXyz(pfOut + 4, vUp);
+    GfxStoreXyz(pfOut + 8, vAt);
+    GfxStoreXyz(pfOut + 12, vPos);
+#else
     const GfxVector3 r = a_pIn->m_vRight, u = a_pIn->m_vUp, a = a_pIn->m_vAt, p = a_pIn->m_vPos;
     // Columns of the adjugate are the cross products of the rows.
     const GfxVector3 c0 = GfxCross(u, a);
@@ -163,6 +207,7 @@ void GfxMatrixInvertGeneral(GfxMatrix* a_pOut, const GfxMatrix* a_pIn)
     a_pOut->m_vPos = GfxVector3{-(p.x * vRight.x + p.y * vUp.x + p.z * vAt.x), -(p.x * vRight.y + p.y * vUp.y + p.z * vAt.y),
                                 -(p.x * vRight.z + p.y * vUp.z + p.z * vAt.z)};
     a_pOut->m_uFlags = 0;
+#endif
 }
 } // namespace
 
