@@ -196,6 +196,19 @@ public:
             return nullptr;
         return m_pMemRecord->m_pData + m_iMemPosition;
     }
+    // PeekMem when the a_iCount bytes also lie before the record end (then
+    // RecordBytesLeft holds them); null when they do not or when that cannot
+    // be told at once (the caller then asks RecordBytesLeft and PeekMem).
+    __attribute__((always_inline)) const std::uint8_t* PeekMemRecord(int a_iCount) const
+    {
+        if (!m_pRefTable || !m_pMemRecord || a_iCount <= 0)
+            return nullptr;
+        const std::int64_t iUsed = m_pMemRecord->m_iUsed;
+        const std::int64_t iLimit = m_iRecordEnd >= 0 && m_iRecordEnd < iUsed ? m_iRecordEnd : iUsed;
+        return m_iMemPosition >= 0 && std::int64_t(m_iMemPosition) + a_iCount <= iLimit
+                   ? m_pMemRecord->m_pData + m_iMemPosition
+                   : nullptr;
+    }
     void ConsumeMem(int a_iCount) { m_iMemPosition += a_iCount; }
     const KSRefTable* GetRefTable() const { return m_pRefTable; }
     // Whether PeekMem can answer (the reading is in place).

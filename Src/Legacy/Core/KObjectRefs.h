@@ -143,6 +143,12 @@ public:
     {
         if (m_pFile->ReadsInPlace())
         {
+            if (const std::uint8_t* pBytes = m_pFile->PeekMemRecord(a_iBytes))
+            {
+                m_pBytes = pBytes;
+                m_iSize = a_iBytes;
+                return true;
+            }
             const std::int64_t iLeft = m_pFile->MemRecordBytesLeft();
             if (iLeft >= 0 && iLeft < a_iBytes)
                 return false;
