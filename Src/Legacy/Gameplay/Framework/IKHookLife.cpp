@@ -30,11 +30,6 @@ int IKHookLife::Load(IKFile* a_pFile, int a_iKind)
                : 0;
 }
 
-int IKHookLife::Prepare(int a_iKind)
-{
-    return a_iKind != KSaveLevel || KRequireRef(this, m_pHook, "m_pHook") ? 1 : 0;
-}
-
 IKHookLife* IKHookLife::FindInBundle(const CKBundle* a_pBundle, const IKHook* a_pHook)
 {
     if (!a_pBundle || !a_pHook)

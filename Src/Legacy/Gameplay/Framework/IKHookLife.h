@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Legacy/Gameplay/Framework/KFrameworkChecks.h"
 #include "Legacy/Services/IKLife.h"
 
 #include <cstdint>
@@ -31,7 +32,10 @@ public:
     // Base parts that subclasses call first (kind 0 only; other kinds 1).
     int Save(IKFile* a_pFile, int a_iKind) override = 0;
     int Load(IKFile* a_pFile, int a_iKind) override = 0;
-    int Prepare(int a_iKind) override;
+    int Prepare(int a_iKind) override
+    {
+        return a_iKind != KSaveLevel || KRequireRef(this, m_pHook, "m_pHook") ? 1 : 0;
+    }
 
     // The life of a hook in a bundle: the first of the awake list, then of
     // the sleeping list, whose hook it is; null when none.
