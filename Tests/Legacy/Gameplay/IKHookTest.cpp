@@ -231,6 +231,7 @@ TEST(IKHookRecords, ABaseRecordCutAtTheFileOrRecordEndFailsItsLoad)
         {"bundle", oLegacyBundleData(uNone, 1, uNone, uNone, uNone),
          [](IKFile* a_pFile) { return CKBundle().Load(a_pFile, KSaveLevel); }},
     };
+    CKLoadingManager oReader;
     for (const SCase& rCase : aCases)
     {
         const std::vector<std::uint8_t>& rWhole = rCase.m_vRecord;
@@ -245,8 +246,18 @@ TEST(IKHookRecords, ABaseRecordCutAtTheFileOrRecordEndFailsItsLoad)
             KMemBytes oFollowed(vFollowed);
             oFollowed.m_oFile.SetRecordEnd(std::int64_t(uCut));
             EXPECT_EQ(0, rCase.m_pfnLoad(&oFollowed.m_oFile)) << rCase.m_pName << " record cut at " << uCut;
+            // The same with a reader resolving by its table: the memory file
+            // is read in place.
+            KMemBytes oInPlace(vFollowed);
+            oInPlace.m_oFile.SetReader(&oReader);
+            oInPlace.m_oFile.SetRecordEnd(std::int64_t(uCut));
+            EXPECT_EQ(0, rCase.m_pfnLoad(&oInPlace.m_oFile)) << rCase.m_pName << " record cut in place at " << uCut;
         }
         KMemBytes oWhole(rWhole);
         EXPECT_EQ(1, rCase.m_pfnLoad(&oWhole.m_oFile)) << rCase.m_pName;
+        KMemBytes oWholeInPlace(rWhole);
+        oWholeInPlace.m_oFile.SetReader(&oReader);
+        oWholeInPlace.m_oFile.SetRecordEnd(std::int64_t(rWhole.size()));
+        EXPECT_EQ(1, rCase.m_pfnLoad(&oWholeInPlace.m_oFile)) << rCase.m_pName << " in place";
     }
 }
