@@ -121,17 +121,25 @@ inline void oCRenderPipelineSettingsStack::ContributeFrom(const oCRenderPipeline
     const oCTVector<oIRenderPipelineSettings*>& rvpRecords = a_rUser.m_pOwner->GetSettingsList();
     const bool bSolo = m_bSolo;
     const float fWeight = a_rUser.m_fWeight;
+    std::uint32_t uNext = a_ruNext;
     for (const oIRenderPipelineSettings* pRecord : rvpRecords)
     {
         if (pRecord == nullptr || (bSolo && !pRecord->GetSolo()))
             continue;
-        oIRenderPipelineSettings* pBlended = FindBlendedRecord(*pRecord, a_ruNext);
-        if (pBlended == nullptr)
+        // The blended record after the last match first (owners tend to
+        // list their classes in the same order), the whole search
+        // otherwise.
+        oIRenderPipelineSettings* pBlended;
+        const std::type_info* pType = &typeid(*pRecord);
+        if (uNext < m_vpBlendedTypes.Count() && m_vpBlendedTypes.Data()[uNext] == pType) [[likely]]
+            pBlended = m_vpBlended.Data()[uNext++];
+        else if ((pBlended = FindBlendedRecord(*pRecord, uNext)) == nullptr)
             continue;
         if (pRecord->GetOverrideDefaultValues())
             pBlended->BlendFrom(*pRecord, fWeight);
         pBlended->SetActive(pRecord->GetActive());
     }
+    a_ruNext = uNext;
 }
 
 void oCRenderPipelineSettingsStack::Evaluate(oCRenderPipeline& a_rPipeline)

@@ -70,18 +70,39 @@ public:
     void SetSolo(bool a_bSolo) { m_bSolo = a_bSolo; }
 
 protected:
-    // Whether a_rOther is a record of this very class (BlendFrom's guard,
-    // asked for every contribution of an evaluation): objects of one class
-    // share its type information object, so equal addresses answer at once;
-    // the types' equality decides otherwise.
+    // Whether a_rOther is a record of this very class (the guard of a
+    // BlendFrom whose own work outweighs a call, as a table's): objects of
+    // one class share its type information object, so equal addresses
+    // answer at once; the types' equality decides otherwise.
     bool IsSameClass(const oIRenderPipelineSettings& a_rOther) const
     {
         const std::type_info& rMine = typeid(*this);
         const std::type_info& rTheirs = typeid(a_rOther);
         return &rMine == &rTheirs || rMine == rTheirs;
     }
+    // BlendFrom's guard and blend in one: a_fBlend(a_rOther as a TRecord,
+    // a_fWeight) when a_rOther is a record of this very class. The common
+    // case (one type information object) blends inline; equal types of
+    // different objects are compared out of line, so that a blend needs no
+    // frame of its own for a comparison it almost never makes.
+    template <class TRecord, class TBlend>
+    void BlendFromSameClass(const oIRenderPipelineSettings& a_rOther, float a_fWeight, TBlend a_fBlend)
+    {
+        if (&typeid(*this) == &typeid(a_rOther))
+            a_fBlend(static_cast<const TRecord&>(a_rOther), a_fWeight);
+        else
+            BlendFromEqualType<TRecord>(a_rOther, a_fWeight, a_fBlend);
+    }
 
 private:
+    template <class TRecord, class TBlend>
+    [[gnu::noinline]] void BlendFromEqualType(const oIRenderPipelineSettings& a_rOther, float a_fWeight,
+                                              TBlend a_fBlend)
+    {
+        if (typeid(*this) == typeid(a_rOther))
+            a_fBlend(static_cast<const TRecord&>(a_rOther), a_fWeight);
+    }
+
     bool m_bSolo = false;
     bool m_bActive = true;
     bool m_bOverrideDefaultValues = true;

@@ -113,19 +113,19 @@ void oCSsaoRenderBlocSettings::ResetToDefaults()
 
 void oCSsaoRenderBlocSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    using oBlocSettingsImpl::Blend;
-    if (!IsSameClass(a_rOther))
-        return;
-    const auto& r = static_cast<const oCSsaoRenderBlocSettings&>(a_rOther);
-    Blend(m_uKernelSeed, r.m_uKernelSeed, a_fWeight);
-    Blend(m_uNoiseSeed, r.m_uNoiseSeed, a_fWeight);
-    Blend(m_fPower, r.m_fPower, a_fWeight);
-    Blend(m_fRadius, r.m_fRadius, a_fWeight);
-    Blend(m_fMinAngle, r.m_fMinAngle, a_fWeight);
-    Blend(m_uKernelSize, r.m_uKernelSize, a_fWeight);
-    Blend(m_fBlurRadius, r.m_fBlurRadius, a_fWeight);
-    Blend(m_fMix, r.m_fMix, a_fWeight);
-    Blend(m_fCullDistance, r.m_fCullDistance, a_fWeight);
+    BlendFromSameClass<oCSsaoRenderBlocSettings>(
+        a_rOther, a_fWeight, [this](const oCSsaoRenderBlocSettings& r, float a_fW) {
+            using oBlocSettingsImpl::Blend;
+            Blend(m_uKernelSeed, r.m_uKernelSeed, a_fW);
+            Blend(m_uNoiseSeed, r.m_uNoiseSeed, a_fW);
+            Blend(m_fPower, r.m_fPower, a_fW);
+            Blend(m_fRadius, r.m_fRadius, a_fW);
+            Blend(m_fMinAngle, r.m_fMinAngle, a_fW);
+            Blend(m_uKernelSize, r.m_uKernelSize, a_fW);
+            Blend(m_fBlurRadius, r.m_fBlurRadius, a_fW);
+            Blend(m_fMix, r.m_fMix, a_fW);
+            Blend(m_fCullDistance, r.m_fCullDistance, a_fW);
+        });
 }
 
 // --- indirect light ---------------------------------------------------------------
@@ -171,26 +171,26 @@ void oCSsgiRenderBlocSettings::ResetToDefaults()
 
 void oCSsgiRenderBlocSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    using oBlocSettingsImpl::Blend;
-    if (!IsSameClass(a_rOther))
-        return;
-    const auto& r = static_cast<const oCSsgiRenderBlocSettings&>(a_rOther);
-    Blend(m_uSeed, r.m_uSeed, a_fWeight);
-    Blend(m_uNoiseSeed, r.m_uNoiseSeed, a_fWeight);
-    Blend(m_fPower, r.m_fPower, a_fWeight);
-    Blend(m_fRadiusMin, r.m_fRadiusMin, a_fWeight);
-    Blend(m_fRadiusMax, r.m_fRadiusMax, a_fWeight);
-    Blend(m_fAngle, r.m_fAngle, a_fWeight);
-    Blend(m_uKernelCount, r.m_uKernelCount, a_fWeight);
-    Blend(m_uTapsPerRay, r.m_uTapsPerRay, a_fWeight);
-    Blend(m_fMix, r.m_fMix, a_fWeight);
-    Blend(m_fDistance, r.m_fDistance, a_fWeight);
-    Blend(m_fIntersectionBias, r.m_fIntersectionBias, a_fWeight);
-    Blend(m_fNoiseScaleFactor, r.m_fNoiseScaleFactor, a_fWeight);
-    Blend(m_uBlurTaps, r.m_uBlurTaps, a_fWeight);
-    Blend(m_fBlurSigma, r.m_fBlurSigma, a_fWeight);
-    if (a_fWeight >= 0.5f)
-        m_bFlag = r.m_bFlag;
+    BlendFromSameClass<oCSsgiRenderBlocSettings>(
+        a_rOther, a_fWeight, [this](const oCSsgiRenderBlocSettings& r, float a_fW) {
+            using oBlocSettingsImpl::Blend;
+            Blend(m_uSeed, r.m_uSeed, a_fW);
+            Blend(m_uNoiseSeed, r.m_uNoiseSeed, a_fW);
+            Blend(m_fPower, r.m_fPower, a_fW);
+            Blend(m_fRadiusMin, r.m_fRadiusMin, a_fW);
+            Blend(m_fRadiusMax, r.m_fRadiusMax, a_fW);
+            Blend(m_fAngle, r.m_fAngle, a_fW);
+            Blend(m_uKernelCount, r.m_uKernelCount, a_fW);
+            Blend(m_uTapsPerRay, r.m_uTapsPerRay, a_fW);
+            Blend(m_fMix, r.m_fMix, a_fW);
+            Blend(m_fDistance, r.m_fDistance, a_fW);
+            Blend(m_fIntersectionBias, r.m_fIntersectionBias, a_fW);
+            Blend(m_fNoiseScaleFactor, r.m_fNoiseScaleFactor, a_fW);
+            Blend(m_uBlurTaps, r.m_uBlurTaps, a_fW);
+            Blend(m_fBlurSigma, r.m_fBlurSigma, a_fW);
+            if (a_fW >= 0.5f)
+                m_bFlag = r.m_bFlag;
+        });
 }
 
 // --- bloom ------------------------------------------------------------------------
@@ -215,13 +215,13 @@ void oCBloomRenderBlocSettings::ResetToDefaults()
 
 void oCBloomRenderBlocSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    using oBlocSettingsImpl::Blend;
-    if (!IsSameClass(a_rOther))
-        return;
-    const auto& r = static_cast<const oCBloomRenderBlocSettings&>(a_rOther);
-    Blend(m_uKernelSize, r.m_uKernelSize, a_fWeight);
-    Blend(m_fExtractThreshold, r.m_fExtractThreshold, a_fWeight);
-    Blend(m_fGlowMix, r.m_fGlowMix, a_fWeight);
+    BlendFromSameClass<oCBloomRenderBlocSettings>(
+        a_rOther, a_fWeight, [this](const oCBloomRenderBlocSettings& r, float a_fW) {
+            using oBlocSettingsImpl::Blend;
+            Blend(m_uKernelSize, r.m_uKernelSize, a_fW);
+            Blend(m_fExtractThreshold, r.m_fExtractThreshold, a_fW);
+            Blend(m_fGlowMix, r.m_fGlowMix, a_fW);
+        });
 }
 
 void oCBloomRenderBlocSettings::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject,
@@ -264,20 +264,20 @@ void oCDof2RenderBlocSettings::ResetToDefaults()
 
 void oCDof2RenderBlocSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    using oBlocSettingsImpl::Blend;
-    if (!IsSameClass(a_rOther))
-        return;
-    const auto& r = static_cast<const oCDof2RenderBlocSettings&>(a_rOther);
-    Blend(m_fNearWeight, r.m_fNearWeight, a_fWeight);
-    Blend(m_fNearBlurry, r.m_fNearBlurry, a_fWeight);
-    Blend(m_fNearSharp, r.m_fNearSharp, a_fWeight);
-    Blend(m_fFarSharp, r.m_fFarSharp, a_fWeight);
-    Blend(m_fFarBlurry, r.m_fFarBlurry, a_fWeight);
-    Blend(m_fMaxBlurSize, r.m_fMaxBlurSize, a_fWeight);
-    Blend(m_fSpeed, r.m_fSpeed, a_fWeight);
-    Blend(m_fWorkingScale, r.m_fWorkingScale, a_fWeight);
-    if (a_fWeight > 0.5f)
-        m_bDebug = r.m_bDebug;
+    BlendFromSameClass<oCDof2RenderBlocSettings>(
+        a_rOther, a_fWeight, [this](const oCDof2RenderBlocSettings& r, float a_fW) {
+            using oBlocSettingsImpl::Blend;
+            Blend(m_fNearWeight, r.m_fNearWeight, a_fW);
+            Blend(m_fNearBlurry, r.m_fNearBlurry, a_fW);
+            Blend(m_fNearSharp, r.m_fNearSharp, a_fW);
+            Blend(m_fFarSharp, r.m_fFarSharp, a_fW);
+            Blend(m_fFarBlurry, r.m_fFarBlurry, a_fW);
+            Blend(m_fMaxBlurSize, r.m_fMaxBlurSize, a_fW);
+            Blend(m_fSpeed, r.m_fSpeed, a_fW);
+            Blend(m_fWorkingScale, r.m_fWorkingScale, a_fW);
+            if (a_fW > 0.5f)
+                m_bDebug = r.m_bDebug;
+        });
 }
 
 void oCDof2RenderBlocSettings::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject,
@@ -329,16 +329,16 @@ void oCDofRenderBlocSettings::ResetToDefaults()
 
 void oCDofRenderBlocSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    using oBlocSettingsImpl::Blend;
-    if (!IsSameClass(a_rOther))
-        return;
-    const auto& r = static_cast<const oCDofRenderBlocSettings&>(a_rOther);
-    Blend(m_fNearBlurry, r.m_fNearBlurry, a_fWeight);
-    Blend(m_fNearSharp, r.m_fNearSharp, a_fWeight);
-    Blend(m_fFarSharp, r.m_fFarSharp, a_fWeight);
-    Blend(m_fFarBlurry, r.m_fFarBlurry, a_fWeight);
-    Blend(m_fMaxCocRadius, r.m_fMaxCocRadius, a_fWeight);
-    Blend(m_fFarMixFactor, r.m_fFarMixFactor, a_fWeight);
+    BlendFromSameClass<oCDofRenderBlocSettings>(
+        a_rOther, a_fWeight, [this](const oCDofRenderBlocSettings& r, float a_fW) {
+            using oBlocSettingsImpl::Blend;
+            Blend(m_fNearBlurry, r.m_fNearBlurry, a_fW);
+            Blend(m_fNearSharp, r.m_fNearSharp, a_fW);
+            Blend(m_fFarSharp, r.m_fFarSharp, a_fW);
+            Blend(m_fFarBlurry, r.m_fFarBlurry, a_fW);
+            Blend(m_fMaxCocRadius, r.m_fMaxCocRadius, a_fW);
+            Blend(m_fFarMixFactor, r.m_fFarMixFactor, a_fW);
+        });
 }
 
 // --- multi-level blur and distortion ---------------------------------------------
@@ -367,15 +367,15 @@ void oCInfiniteBlurRenderBlocSettings::ResetToDefaults()
 
 void oCInfiniteBlurRenderBlocSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    using oBlocSettingsImpl::Blend;
-    if (!IsSameClass(a_rOther))
-        return;
-    const auto& r = static_cast<const oCInfiniteBlurRenderBlocSettings&>(a_rOther);
-    Blend(m_fWeightOffset, r.m_fWeightOffset, a_fWeight);
-    Blend(m_fWeightExponent, r.m_fWeightExponent, a_fWeight);
-    Blend(m_fWeightScale, r.m_fWeightScale, a_fWeight);
-    Blend(m_fThreshold, r.m_fThreshold, a_fWeight);
-    Blend(m_fSpare, r.m_fSpare, a_fWeight);
+    BlendFromSameClass<oCInfiniteBlurRenderBlocSettings>(
+        a_rOther, a_fWeight, [this](const oCInfiniteBlurRenderBlocSettings& r, float a_fW) {
+            using oBlocSettingsImpl::Blend;
+            Blend(m_fWeightOffset, r.m_fWeightOffset, a_fW);
+            Blend(m_fWeightExponent, r.m_fWeightExponent, a_fW);
+            Blend(m_fWeightScale, r.m_fWeightScale, a_fW);
+            Blend(m_fThreshold, r.m_fThreshold, a_fW);
+            Blend(m_fSpare, r.m_fSpare, a_fW);
+        });
 }
 
 void oCDistortRenderBlocSettings::RegisterMembers(oCMetaClass* a_pClass)

@@ -57,8 +57,10 @@ void oCDepthFogSettings::ResetToDefaults()
 
 void oCDepthFogSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    if (IsSameClass(a_rOther))
-        m_oValues.BlendFrom(static_cast<const oCDepthFogSettings&>(a_rOther).m_oValues, a_fWeight);
+    BlendFromSameClass<oCDepthFogSettings>(
+        a_rOther, a_fWeight, [this](const oCDepthFogSettings& a_rTheirs, float a_fW) {
+            m_oValues.BlendFrom(a_rTheirs.m_oValues, a_fW);
+        });
 }
 
 // --- height fog -----------------------------------------------------------------
@@ -83,8 +85,10 @@ void oCHeightFogSettings::ResetToDefaults()
 
 void oCHeightFogSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    if (IsSameClass(a_rOther))
-        m_oValues.BlendFrom(static_cast<const oCHeightFogSettings&>(a_rOther).m_oValues, a_fWeight);
+    BlendFromSameClass<oCHeightFogSettings>(
+        a_rOther, a_fWeight, [this](const oCHeightFogSettings& a_rTheirs, float a_fW) {
+            m_oValues.BlendFrom(a_rTheirs.m_oValues, a_fW);
+        });
 }
 
 // --- gamma ----------------------------------------------------------------------
@@ -102,9 +106,10 @@ bool oCGammaRenderSettings::Serialize(oISerializer& a_rSerializer)
 
 void oCGammaRenderSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    if (IsSameClass(a_rOther))
-        m_fGamma = oBlendSettingsValue(m_fGamma, static_cast<const oCGammaRenderSettings&>(a_rOther).m_fGamma,
-                                       a_fWeight);
+    BlendFromSameClass<oCGammaRenderSettings>(
+        a_rOther, a_fWeight, [this](const oCGammaRenderSettings& a_rTheirs, float a_fW) {
+            m_fGamma = oBlendSettingsValue(m_fGamma, a_rTheirs.m_fGamma, a_fW);
+        });
 }
 
 // --- shadows --------------------------------------------------------------------
@@ -123,15 +128,16 @@ bool oCShadowRenderSettings::Serialize(oISerializer& a_rSerializer)
 
 void oCShadowRenderSettings::BlendFrom(const oIRenderPipelineSettings& a_rOther, float a_fWeight)
 {
-    if (!IsSameClass(a_rOther))
-        return;
-    const float fOther = static_cast<float>(static_cast<const oCShadowRenderSettings&>(a_rOther).m_iFilteringLevel);
-    const float fBlended = fOther * a_fWeight + (1.0f - a_fWeight) * static_cast<float>(m_iFilteringLevel);
-    // Levels from files and weights from callers: a value outside the
-    // integer range (or not a number) would make the conversion undefined.
-    if (!(std::fabs(fBlended) < 2147483520.0f))
-        return;
-    m_iFilteringLevel = static_cast<std::int32_t>(fBlended);
+    BlendFromSameClass<oCShadowRenderSettings>(
+        a_rOther, a_fWeight, [this](const oCShadowRenderSettings& a_rTheirs, float a_fW) {
+            const float fOther = static_cast<float>(a_rTheirs.m_iFilteringLevel);
+            const float fBlended = fOther * a_fW + (1.0f - a_fW) * static_cast<float>(m_iFilteringLevel);
+            // Levels from files and weights from callers: a value outside the
+            // integer range (or not a number) would make the conversion undefined.
+            if (!(std::fabs(fBlended) < 2147483520.0f))
+                return;
+            m_iFilteringLevel = static_cast<std::int32_t>(fBlended);
+        });
 }
 
 void oCShadowRenderSettings::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport, oCGameObject* a_pObject,

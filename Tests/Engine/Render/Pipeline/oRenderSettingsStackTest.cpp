@@ -147,6 +147,38 @@ TEST(oCRenderPipelineSettingsStack, ShadowLevelsBlendThroughFloatsAndTruncate)
     EXPECT_EQ(oBlended.m_iFilteringLevel, 2147483647);
 }
 
+// A blend takes only a record of the same class: depth and height fog hold
+// the same fields, gamma and shadows one each, and none takes another's.
+TEST(oCRenderPipelineSettingsStack, ARecordTakesOnlyTheBlendOfItsOwnClass)
+{
+    oCDepthFogSettings oDepth;
+    oCHeightFogSettings oHeight;
+    oCGammaRenderSettings oGamma;
+    oCShadowRenderSettings oShadow;
+    oDepth.m_oValues.m_fFirst = 1.0f;
+    oHeight.m_oValues.m_fFirst = 2.0f;
+    oGamma.m_fGamma = 3.0f;
+    oShadow.m_iFilteringLevel = 3;
+    oIRenderPipelineSettings* apRecords[] = {&oDepth, &oHeight, &oGamma, &oShadow};
+    for (oIRenderPipelineSettings* pMine : apRecords)
+        for (oIRenderPipelineSettings* pTheirs : apRecords)
+            if (pMine != pTheirs)
+                pMine->BlendFrom(*pTheirs, 1.0f);
+    EXPECT_EQ(oDepth.m_oValues.m_fFirst, 1.0f);
+    EXPECT_EQ(oHeight.m_oValues.m_fFirst, 2.0f);
+    EXPECT_EQ(oGamma.m_fGamma, 3.0f);
+    EXPECT_EQ(oShadow.m_iFilteringLevel, 3);
+    // The same class blends.
+    oCHeightFogSettings oOtherHeight;
+    oOtherHeight.m_oValues.m_fFirst = 6.0f;
+    oHeight.BlendFrom(oOtherHeight, 0.5f);
+    EXPECT_FLOAT_EQ(oHeight.m_oValues.m_fFirst, 4.0f);
+    oCGammaRenderSettings oOtherGamma;
+    oOtherGamma.m_fGamma = 1.0f;
+    oGamma.BlendFrom(oOtherGamma, 0.5f);
+    EXPECT_FLOAT_EQ(oGamma.m_fGamma, 2.0f);
+}
+
 // Owners list their classes in different orders and meet new classes in
 // the middle of an evaluation: the search for a contribution's blended
 // record starts after the last match and wraps around, and every class
