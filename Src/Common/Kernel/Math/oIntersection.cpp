@@ -419,6 +419,13 @@ bool oIntersectSegmentBox(const oCVec3& a_v3Start, const oCVec3& a_v3End, const 
 bool oIntersectSegmentBox(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
                           float* a_pfT)
 {
+    return oIntersectSegmentBoxAxisByAxis(a_v3Start, a_v3End, a_v3Min, a_v3Max, a_pfT);
+}
+#endif
+
+bool oIntersectSegmentBoxAxisByAxis(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Min,
+                                     const oCVec3& a_v3Max, float* a_pfT)
+{
     float fEnter = 0.0f;
     float fExit = 1.0f;
     for (int i = 0; i < 3; ++i)
@@ -448,7 +455,6 @@ bool oIntersectSegmentBox(const oCVec3& a_v3Start, const oCVec3& a_v3End, const 
         *a_pfT = fEnter;
     return true;
 }
-#endif
 
 bool oSphereIntersectsBox(const oCBox3& a_b3, const oCVec3& a_v3Center, float a_fRadius)
 {

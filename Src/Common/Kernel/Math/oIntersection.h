@@ -85,6 +85,10 @@ bool oIntersectThreePlanes(const oCVec3& a_v3NA, float a_fDA, const oCVec3& a_v3
 // parameter written when they meet. A start inside gives t = 0; touching a face hits.
 bool oIntersectSegmentBox(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
                           float* a_pfT = nullptr);
+// The same test axis by axis, stopping at the first axis that rules the
+// segment out: the form oIntersectSegmentBox answers like, bit for bit.
+bool oIntersectSegmentBoxAxisByAxis(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Min,
+                                     const oCVec3& a_v3Max, float* a_pfT = nullptr);
 // Sphere centre clamped into the box; touching counts.
 bool oSphereIntersectsBox(const oCBox3& a_b3, const oCVec3& a_v3Center, float a_fRadius);
 // Smallest of p - min and max - p over the axes: the distance to the nearest

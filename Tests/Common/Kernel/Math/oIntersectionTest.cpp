@@ -11,47 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
-
-namespace
-{
-// The slab test axis by axis, stopping at the first axis that rules the
-// segment out: the form the segment-box test must answer like, bit for bit.
-bool SegmentBoxAxisByAxis(const oCVec3& a_v3Start, const oCVec3& a_v3End, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
-                          float& a_rfT)
-{
-    float fEnter = 0.0f;
-    float fExit = 1.0f;
-    for (int i = 0; i < 3; ++i)
-    {
-        const float s = a_v3Start[i], e = a_v3End[i], lo = a_v3Min[i], hi = a_v3Max[i];
-        float fG, fOut;
-        if (s < e)
-        {
-            if (s > hi || e < lo)
-                return false;
-            fG = s < lo ? (lo - s) / (e - s) : 0.0f;
-            fOut = e <= hi ? 1.0f : (hi - s) / (e - s);
-        }
-        else
-        {
-            if (e > hi || s < lo)
-                return false;
-            fG = s > hi ? (hi - s) / (e - s) : 0.0f;
-            fOut = e >= lo ? 1.0f : (lo - s) / (e - s);
-        }
-        fEnter = std::max(fEnter, fG);
-        fExit = std::min(fExit, fOut);
-        if (fEnter > fExit)
-            return false;
-    }
-    a_rfT = fEnter;
-    return true;
-}
-} // namespace
 
 // ---------------------------------------------------------------- 2D
 
@@ -425,7 +387,7 @@ TEST(oIntersection3d, SegmentBoxAnswersAsTheAxisByAxisForm)
             v3E[iAxis] = bEdge ? Edge() : oRandomSigned(uSeed) * 3.0f;
         }
         float fExpected = -7.0f, fT = -7.0f;
-        const bool bExpected = SegmentBoxAxisByAxis(v3S, v3E, v3Lo, v3Hi, fExpected);
+        const bool bExpected = oIntersectSegmentBoxAxisByAxis(v3S, v3E, v3Lo, v3Hi, &fExpected);
         ASSERT_EQ(oIntersectSegmentBox(v3S, v3E, v3Lo, v3Hi, &fT), bExpected) << i;
         ASSERT_EQ(std::bit_cast<uint32_t>(fT), std::bit_cast<uint32_t>(fExpected)) << i;
         ++(bExpected ? iHits : iMisses);
