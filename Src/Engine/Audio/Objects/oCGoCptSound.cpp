@@ -5,6 +5,7 @@
 #include "Engine/Audio/oIAudioModule.h"
 #include "Engine/Audio/oSSoundInstance.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoCptSound, oCGoCptSound::ClassId, oCGoComponent, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoCptMusic, oCGoCptMusic::ClassId, oCGoComponent, oEMetaRoute::Virtual)

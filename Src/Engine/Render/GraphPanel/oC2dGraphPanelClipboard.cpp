@@ -8,6 +8,7 @@
 #include "Engine/Graphs/oC2dGraph.h"
 #include "Engine/Graphs/oI2dGraphPlug.h"
 #include "Engine/Render/GraphPanel/oC2dGraphPanel.h"
+#include "Engine/Render/GraphPanel/oI2dGraphPanelListener.h"
 
 namespace oGraphClipboardDetail
 {

@@ -17,6 +17,7 @@
 #include "Engine/Render/Resources/Shaders/oShaderTextureParams.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 #include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCLensRenderLayer, oCLensRenderLayer::ClassId, oCDependantRenderLayer,
                             oEMetaRoute::Virtual)

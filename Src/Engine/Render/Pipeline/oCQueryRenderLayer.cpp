@@ -14,6 +14,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Resources/Shaders/oShaderGlobalRefs.h"
 #include "Engine/Render/Resources/Textures/oTextureGlobalRefs.h"
+#include "Engine/Render/Pipeline/oCSsaoRenderBloc.h"
 
 #include <algorithm>
 #include <cmath>

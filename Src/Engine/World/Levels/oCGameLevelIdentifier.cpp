@@ -4,6 +4,7 @@
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Application/oCursor.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <string_view>
 

@@ -31,6 +31,7 @@ GfxMeshModule* GfxMeshModuleGet()
 {
     return s_iGfxMeshOpenCount > 0 ? GfxEngineSlot<GfxMeshModule>(s_iGfxMeshOffset) : nullptr;
 }
+} // namespace
 
 bool GfxMaterialIsTransparent(const GfxMaterial* a_pMaterial)
 {
@@ -44,7 +45,6 @@ bool GfxMaterialIsTransparent(const GfxMaterial* a_pMaterial)
     const std::uint32_t uFormat = pRaster->m_uFormat & 0x0Fu;
     return uFormat == 1 || uFormat == 3 || uFormat == 5;
 }
-} // namespace
 
 bool GfxBuildTriangleLess(const GfxBuildTriangle* a_pA, const GfxBuildTriangle* a_pB)
 {

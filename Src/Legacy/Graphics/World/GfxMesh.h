@@ -82,6 +82,9 @@ GfxMeshHeader* GfxMeshBuildTriangleLists(GfxBuildMesh* a_pBuildMesh);
 // The sort order of every builder: opaque first, then raster, pipeline,
 // texture and material index (equal materials compare equal).
 bool GfxBuildTriangleLess(const GfxBuildTriangle* a_pA, const GfxBuildTriangle* a_pB);
+// Whether triangles of a material sort as transparent: a colour alpha below
+// 255, or a texture whose raster format (low four bits) is 1, 3 or 5.
+bool GfxMaterialIsTransparent(const GfxMaterial* a_pMaterial);
 // Reorders one triangle-list mesh in passes of triangles that share no vertex.
 GfxMesh* GfxMeshSpreadVertices(GfxMesh* a_pMesh);
 int GfxMeshGetStripBuilder(GfxStripBuilderFn* a_ppfnBuilder, void** a_ppData);

@@ -3,6 +3,7 @@
 #include "Legacy/Graphics/Core/GfxError.h"
 #include "Legacy/Graphics/Core/GfxMemory.h"
 #include "Legacy/Graphics/World/GfxStripEdges.h"
+#include "Legacy/Graphics/World/GfxMesh.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,6 +7,7 @@
 #include "Legacy/Graphics/Frames/GfxAnimation.h"
 #include "Legacy/Scene/KSceneRecords.h"
 #include "Legacy/Scene/Textures/KSceneChunkStream.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
 
 namespace
 {

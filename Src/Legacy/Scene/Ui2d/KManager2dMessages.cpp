@@ -6,6 +6,8 @@
 #include "Legacy/Scene/CLocManager.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/CMessageBox2d.h"
+#include "Legacy/Scene/Ui2d/IKText2d.h"
+#include "Legacy/Core/IKTime.h"
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 #include "Legacy/Services/Camera/CKCamera.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class CKSrvCamera;
 

@@ -7,6 +7,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 
 class oCSkeleton;
+class oSScheduler;
 
 // An animation result computed outside the object (the game layer builds
 // one per mirrored skinned node): bone matrices, a transform and bounds.

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oContainerElements.h"
 #include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
+#include "Common/Files/oISerializable.h"
 
 #include <cstdint>
 
