@@ -357,6 +357,61 @@ TEST_F(KBonusTest, PlacingAndUpdatingInOneCallLeavesTheBonusAsTheTwoCalls)
     EXPECT_NEAR(1.0f, oOwn.GetWorldPosition().x, 1e-5f);
 }
 
+// A frame of the pool leaves each bonus it puts on a beacon as PlaceOnBeacon
+// and Update leave one placed by hand: what the frame's placements share
+// (the shared matrix, the heights, the age a frozen pool keeps at 0) is
+// the component's and the pool's as they stand, and a bonus with another
+// component still rests with its own. The bounds epoch moves with a frame
+// that places.
+TEST_F(KBonusTest, APoolFramePlacesEachBonusAsPlaceOnBeaconAndUpdateDo)
+{
+    LoadBeacons({{{10, 0, 0}, 0}, {{-30, 20, 70}, 0}, {{50, 5, -20}, 0}});
+    oSLegacyBonusCpntRecord oRecord;
+    oRecord.m_fBaseHeight = 0.75f;
+    CKBonusCpnt oOther;
+    KMemBytes oBytes(oLegacyBonusCpntData(oRecord));
+    ASSERT_EQ(1, oOther.Load(&oBytes.m_oFile, KSaveLevel));
+    oOther.UpdateAnimationAt(0.7f);
+    Bonus(2).m_pCpnt = &oOther;
+    for (const bool bFrozen : {false, true, false})
+    {
+        m_oPool.m_u32Flags = bFrozen ? m_oPool.m_u32Flags | CKGrpBonusPool::FlagFrozen
+                                     : m_oPool.m_u32Flags & ~CKGrpBonusPool::FlagFrozen;
+        const std::uint64_t uEpoch = GfxBoundsEpoch();
+        Frames(1, 0.03f);
+        EXPECT_NE(uEpoch, GfxBoundsEpoch());
+        // The placed list runs from the last placed to the first.
+        const std::vector<int> vPlaced = List(m_oPool.m_pPlaced);
+        ASSERT_EQ(3u, vPlaced.size());
+        for (int i = 0; i < 3; ++i)
+        {
+            const CKHkBasicBonus& rPlaced = Bonus(vPlaced[std::size_t(2 - i)]);
+            CSGLeaf oNode;
+            CKHkBasicBonus oTwin;
+            oTwin.m_pNode = &oNode;
+            oTwin.m_pPool = &m_oPool;
+            oTwin.m_pCpnt = rPlaced.m_pCpnt;
+            oTwin.PlaceOnBeacon(Beacon(i));
+            oTwin.Update(&m_oTime);
+            const GfxFrame* pPlaced = rPlaced.m_pNode->GetFrame();
+            ASSERT_TRUE(pPlaced && oNode.GetFrame());
+            EXPECT_EQ(0, std::memcmp(&oNode.GetFrame()->m_oModel, &pPlaced->m_oModel, sizeof(GfxMatrix)))
+                << bFrozen << " beacon " << i;
+            EXPECT_EQ(oTwin.m_u32Flags, rPlaced.m_u32Flags);
+            EXPECT_EQ(oNode.m_uFlags & CSGLeaf::FlagHidden, rPlaced.m_pNode->m_uFlags & CSGLeaf::FlagHidden);
+            EXPECT_EQ(oTwin.m_fAge, rPlaced.m_fAge);
+            EXPECT_EQ(bFrozen ? 0.0f : 0.03f, rPlaced.m_fAge);
+            EXPECT_EQ(oTwin.m_fHeight, rPlaced.m_fHeight);
+            EXPECT_EQ(oTwin.m_fLifetime, rPlaced.m_fLifetime);
+            EXPECT_EQ(oTwin.m_fAttractDelay, rPlaced.m_fAttractDelay);
+            EXPECT_EQ(nullptr, rPlaced.m_pTarget);
+            EXPECT_EQ(oTwin.GetWorldPosition().y, const_cast<CKHkBasicBonus&>(rPlaced).GetWorldPosition().y);
+        }
+    }
+    // The bonus with the other component rests at that component's bob.
+    EXPECT_NE(Bonus(0).m_fHeight, Bonus(2).m_fHeight);
+}
+
 // The pool places from the records its walk holds only where the beacons'
 // handles name the set walked: a set whose kluster field names no kluster
 // gives handles without records, and its bonuses are listed but not put

@@ -64,6 +64,50 @@ TEST_F(GfxFrameTest, ChangesPutTheRootOnTheDirtyListOnce)
     GfxFrameDestroyHierarchy(pRoot);
 }
 
+// Marking without the epoch puts roots on the list and sets the bits as
+// GfxFrameMarkDirty does, whether the root is listed already or not, with
+// the lock or without it; only GfxFrameMarkDirty moves the epoch.
+TEST_F(GfxFrameTest, MarkingWithoutTheEpochListsAndFlagsAsMarkingDoes)
+{
+    oCCriticalSection oLock;
+    for (oCCriticalSection* pLock : {static_cast<oCCriticalSection*>(nullptr), &oLock})
+    {
+        GfxFrameDirtyLock = pLock;
+        GfxFrame* pRoot = GfxFrameCreate();
+        GfxFrame* pChild = GfxFrameCreate();
+        GfxFrame* pOther = GfxFrameCreate();
+        GfxFrameAddChild(pRoot, pChild);
+        ASSERT_EQ(1, GfxFrameSyncDirty());
+        ASSERT_EQ(0, GfxFrameIsDirty(pChild));
+        const std::uint64_t uEpoch = GfxBoundsEpoch();
+        GfxFrameMarkDirtyKeepEpoch(pChild); // the root goes on the list
+        GfxFrameMarkDirtyKeepEpoch(pChild); // listed already
+        GfxFrameMarkDirtyKeepEpoch(pRoot);
+        GfxFrameMarkDirtyKeepEpoch(pOther);
+        EXPECT_EQ(uEpoch, GfxBoundsEpoch());
+        EXPECT_EQ((std::vector<GfxFrame*>{pOther, pRoot}), GfxDirtyRoots());
+        for (GfxFrame* p : {pRoot, pChild, pOther})
+            EXPECT_EQ(GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects,
+                      p->m_oObject.m_uPrivateFlags & (GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects));
+        for (GfxFrame* p : {pRoot, pOther})
+            EXPECT_EQ(GfxFrameRootMatrices | GfxFrameRootObjects,
+                      p->m_oObject.m_uPrivateFlags & (GfxFrameRootMatrices | GfxFrameRootObjects));
+        GfxFrameMarkDirty(pChild);
+        EXPECT_NE(uEpoch, GfxBoundsEpoch());
+        EXPECT_EQ((std::vector<GfxFrame*>{pOther, pRoot}), GfxDirtyRoots());
+        // A root with only its objects pending gets its matrices bit too.
+        EXPECT_EQ(1, GfxFrameSyncDirty());
+        GfxFrameMarkObjectsPending(pRoot);
+        GfxFrameMarkDirtyKeepEpoch(pChild);
+        EXPECT_EQ(GfxFrameRootMatrices, pRoot->m_oObject.m_uPrivateFlags & GfxFrameRootMatrices);
+        EXPECT_EQ(std::vector<GfxFrame*>{pRoot}, GfxDirtyRoots());
+        EXPECT_EQ(1, GfxFrameSyncDirty());
+        GfxFrameDestroyHierarchy(pRoot);
+        GfxFrameDestroyHierarchy(pOther);
+        GfxFrameDirtyLock = nullptr;
+    }
+}
+
 TEST_F(GfxFrameTest, WorldMatricesFollowOnDemandAndIdentityChildrenCopyTheirParent)
 {
     GfxFrame* pRoot = GfxFrameAt({1, 0, 0});

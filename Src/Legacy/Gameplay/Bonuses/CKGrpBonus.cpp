@@ -4,6 +4,7 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
 #include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KObjectRefs.h"
 #include "Legacy/Gameplay/Bonuses/CKBonusCpnt.h"
 #include "Legacy/Gameplay/Bonuses/CKHkBasicBonus.h"
@@ -11,12 +12,15 @@
 #include "Legacy/Gameplay/Mechanisms/IKGrpLeader.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Services/Beacon/CKSrvBeacon.h"
 #include "Legacy/Services/KServiceRecord.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace
@@ -326,6 +330,21 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
     CKSrvBeacon* pBeacons = KGetBeaconService();
     if (!pBeacons || !m_pFree || m_u32MaxPlaced == 0)
         return;
+    const CKTime* pTime = KCastRef<const CKTime>(a_pTime);
+    const float fDt = pTime ? pTime->GetDelta() : 0.0f;
+    // The bonuses placed mark their frames dirty without moving the bounds
+    // epoch; it moves once, when the last is placed.
+    struct SEpoch
+    {
+        bool m_bMarked = false;
+        ~SEpoch()
+        {
+            if (m_bMarked)
+                GfxBoundsChanged();
+        }
+    } oEpoch;
+    // What the basic bonuses resting on beacons this frame share.
+    const SBonusRestingFrame oResting(KCastRef<CKBonusCpnt>(m_pCpnt), this, fDt);
     std::uint32_t uPlaced = 0;
     for (CSBeaconSet* pSet = pBeacons->FindBeacons(std::uint8_t(m_u32BeaconKind), 3, nullptr, nullptr); pSet;
          pSet = pSet->m_pNext)
@@ -334,6 +353,9 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
             continue;
         CSBeaconHandle oHandle;
         pSet->BeginIteration(oHandle);
+        // The taken bits (0 and 1) of each beacon.
+        const CSBeaconStateReader oStates(*pSet, pBeacons->GetStateBits(pSet));
+        const std::uint32_t uTakenBits = std::min<std::uint32_t>(pSet->m_uStateBits, 2);
         // Whether the set's handles name the set itself (asked once, at its
         // first placement): then a handle whose index is the walk's names
         // the record the walk holds.
@@ -341,9 +363,8 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
         for (std::uint32_t i = 0; i < pSet->m_uCount; ++i)
         {
             std::uint8_t* pData = nullptr;
-            std::uint32_t uState = 0;
-            const std::uint32_t uBeacon = pBeacons->NextBeaconInSet(pSet, oHandle, &pData, &uState);
-            if (uState & 3u)
+            const std::uint32_t uBeacon = pSet->Next(oHandle, &pData);
+            if (oStates.Read(std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)), 0, uTakenBits) != 0)
                 continue;
             if (!m_pFree || uPlaced >= m_u32MaxPlaced)
                 return;
@@ -351,12 +372,15 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
             p->m_pNextPooled = m_pPlaced;
             m_pPlaced = p;
             ++uPlaced;
-            if (auto* pBasic = KCastRef<CKHkBasicBonus>(p))
+            if (auto* pBasic = typeid(*p) == typeid(CKHkBasicBonus) ? static_cast<CKHkBasicBonus*>(p)
+                                                                      : KCastRef<CKHkBasicBonus>(p))
             {
                 if (iNamesSet < 0)
                     iNamesSet = pBeacons->HandleSet(uBeacon) == pSet ? 1 : 0;
                 const bool bHeld = iNamesSet == 1 && std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)) == i;
-                pBasic->PlaceOnBeaconAndUpdate(uBeacon, a_pTime, bHeld ? pData : nullptr);
+                oEpoch.m_bMarked = true;
+                if (!bHeld || !pBasic->PlaceResting(oResting, pData))
+                    pBasic->PlaceOnBeaconAndUpdateBy(uBeacon, a_pTime, fDt, bHeld ? pData : nullptr);
             }
             else
             {

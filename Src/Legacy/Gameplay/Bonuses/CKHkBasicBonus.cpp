@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 namespace
@@ -219,6 +220,30 @@ void CKHkBasicBonus::PlaceOnBeacon(std::uint32_t a_uBeacon)
 
 void CKHkBasicBonus::PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_pTime, const std::uint8_t* a_pRecord)
 {
+    const CKTime* pTime = KCastRef<const CKTime>(a_pTime);
+    PlaceOnBeaconAndUpdateBy(a_uBeacon, a_pTime, pTime ? pTime->GetDelta() : 0.0f, a_pRecord);
+    GfxBoundsChanged();
+}
+
+SBonusRestingFrame::SBonusRestingFrame(const CKBonusCpnt* a_pCpnt, const CKGrpBonusPool* a_pPool, float a_fDt)
+    : m_pCpnt(a_pCpnt), m_pPool(a_pPool)
+{
+    if (!a_pCpnt)
+        return;
+    m_bMatrix = a_pCpnt->m_pAnimMatrix != nullptr;
+    if (m_bMatrix)
+        m_oMatrix = *a_pCpnt->m_pAnimMatrix;
+    m_bSparkle = a_pPool && a_pPool->m_pSparkleFx;
+    m_fBase = a_pCpnt->m_fBaseHeight;
+    m_fBob = m_bMatrix ? m_oMatrix.m_vPos.y : m_fBase;
+    m_fAge = 0.0f;
+    if (!a_pPool || !a_pPool->IsFrozen())
+        m_fAge += a_fDt;
+}
+
+void CKHkBasicBonus::PlaceOnBeaconAndUpdateBy(std::uint32_t a_uBeacon, IKTime* a_pTime, float a_fDt,
+                                              const std::uint8_t* a_pRecord)
+{
     // A class of its own may place or update otherwise.
     if (typeid(*this) != typeid(CKHkBasicBonus))
     {
@@ -226,12 +251,51 @@ void CKHkBasicBonus::PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_p
         Update(a_pTime);
         return;
     }
-    // A placed bonus with a component and a frame rests, and the update's
-    // last step marks the frame dirty.
+    const CKSrvBeacon* pBeacons = a_pRecord ? nullptr : KGetBeaconService();
+    const std::uint8_t* pRecord = a_pRecord;
+    if (!pRecord && pBeacons)
+        pRecord = pBeacons->GetBeaconData(a_uBeacon);
+    if (pRecord && PlaceResting(SBonusRestingFrame(m_pCpnt, m_pPool, a_fDt), pRecord))
+        return;
+    // Without a component or a frame the update does nothing: the
+    // placement alone, its frame marked.
     KV3d vPlace;
-    if (a_pRecord ? RecordPlace(a_pRecord, vPlace) : BeaconPlace(a_uBeacon, vPlace))
-        PlaceAtMarked(vPlace, !m_pCpnt || !m_pNode || !m_pNode->GetFrame());
-    CKHkBasicBonus::Update(a_pTime);
+    if (RecordPlace(pRecord, vPlace))
+        PlaceAtMarked(vPlace, true);
+    UpdateBy(a_fDt);
+}
+
+bool CKHkBasicBonus::PlaceResting(const SBonusRestingFrame& a_rFrame, const std::uint8_t* a_pRecord)
+{
+    GfxFrame* pFrame = m_pNode ? m_pNode->GetFrame() : nullptr;
+    if (!pFrame || !a_rFrame.m_pCpnt || m_pCpnt != a_rFrame.m_pCpnt || m_pPool != a_rFrame.m_pPool
+        || typeid(*this) != typeid(CKHkBasicBonus))
+        return false;
+    // What PlaceAt leaves and the update of a resting bonus does to it, in
+    // one step: the age starts at 0, the shared matrix replaces the node's,
+    // and the bob moves the place from the base height to the matrix's.
+    std::int16_t aiPosition[3];
+    std::memcpy(aiPosition, a_pRecord, sizeof(aiPosition));
+    const float fBase = a_rFrame.m_fBase;
+    const KV3d vPlace = {aiPosition[0] * CSBeacon::PositionUnit,
+                         aiPosition[1] * CSBeacon::PositionUnit + fBase,
+                         aiPosition[2] * CSBeacon::PositionUnit};
+    m_fLifetime = -1.0f;
+    m_fAttractDelay = -1.0f;
+    m_pTarget = nullptr;
+    Show();
+    SetPlacedFlags(true);
+    m_fAge = a_rFrame.m_fAge;
+    m_vVelocity = {};
+    m_fHeight = a_rFrame.m_fBob;
+    if (a_rFrame.m_bMatrix)
+        pFrame->m_oModel = a_rFrame.m_oMatrix;
+    pFrame->m_oModel.m_vPos = {vPlace.x, vPlace.y + (a_rFrame.m_fBob - fBase), vPlace.z};
+    pFrame->m_oModel.m_uFlags &= ~GfxMatrixIdentity;
+    GfxFrameMarkDirtyKeepEpoch(pFrame);
+    if (a_rFrame.m_bSparkle)
+        EmitSparkle();
+    return true;
 }
 
 void CKHkBasicBonus::Unhang()

@@ -2,12 +2,31 @@
 
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Bonuses/IKHkBonus.h"
+#include "Legacy/Graphics/Core/GfxMatrix.h"
 #include "Legacy/Services/Collision/KCollisionRecords.h"
 
 #include <cstdint>
 
 class CKBonusCpnt;
 class CKGrpBonusPool;
+
+// What the bonuses a pool puts on beacons in one frame share: the
+// component they rest with, its shared matrix (when it has one), base
+// height and bob, the age a placement starts with (the frame time, 0 while
+// the pool is frozen) and whether the pool emits sparkles.
+struct SBonusRestingFrame
+{
+    const CKBonusCpnt* m_pCpnt = nullptr;
+    const CKGrpBonusPool* m_pPool = nullptr;
+    GfxMatrix m_oMatrix;
+    bool m_bMatrix = false;
+    bool m_bSparkle = false;
+    float m_fBase = 0.0f;
+    float m_fBob = 0.0f;
+    float m_fAge = 0.0f;
+
+    SBonusRestingFrame(const CKBonusCpnt* a_pCpnt, const CKGrpBonusPool* a_pPool, float a_fDt);
+};
 
 // The collectable bonus of the levels (2, 114; class word 7298). Its pool
 // puts it on a beacon (at rest, following the shared bob) or at a spawn
@@ -72,6 +91,16 @@ public:
     // it (what the beacon service's GetBeaconData answers for the beacon;
     // null: looked up).
     void PlaceOnBeaconAndUpdate(std::uint32_t a_uBeacon, IKTime* a_pTime, const std::uint8_t* a_pRecord = nullptr);
+    // The same with the frame time the time record gives (a_fDt), for a
+    // caller placing many bonuses in one frame: the frame is marked dirty
+    // without moving the bounds epoch, which the caller moves once after
+    // its last placement (GfxBoundsChanged).
+    void PlaceOnBeaconAndUpdateBy(std::uint32_t a_uBeacon, IKTime* a_pTime, float a_fDt,
+                                  const std::uint8_t* a_pRecord);
+    // The same for a bonus of this class itself with the frame's component
+    // and pool and a frame, placed from the beacon's record: false, and
+    // nothing done, for any other.
+    bool PlaceResting(const SBonusRestingFrame& a_rFrame, const std::uint8_t* a_pRecord);
     void Hide() override;
     void ResetState() override;
 

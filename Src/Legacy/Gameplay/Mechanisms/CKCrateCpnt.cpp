@@ -68,6 +68,58 @@ void CrateForEachBeacon(CSBeaconSet* a_pSets, TFunction&& a_rFunction)
     }
 }
 
+// The beacons of a run of sets as CrateForEachBeacon walks them, each with
+// its id, whether a stack stands on it and its crate count (what the
+// service's GetBeaconFlag6 and GetBeaconBits3 answer), until the function
+// answers false.
+template<class TFunction>
+void CrateForEachBeaconState(const CKSrvBeacon& a_rService, CSBeaconSet* a_pSets, TFunction&& a_rFunction)
+{
+    std::uint32_t uSets = 0;
+    for (CSBeaconSet* pSet = a_pSets; pSet && uSets < KMaxFrameworkList; pSet = pSet->m_pNext, ++uSets)
+    {
+        // Where the set's handles name the set, its state bits are read in
+        // place.
+        const CSBeaconBits* pBits = a_rService.GetNamedSetBits(pSet);
+        const CSBeaconStateReader oStates(*pSet, pBits);
+        CSBeaconHandle oHandle;
+        pSet->BeginIteration(oHandle);
+        for (std::uint32_t i = 0; i < pSet->m_uCount && i < 255; ++i)
+        {
+            const std::uint32_t uId = pSet->Next(oHandle, nullptr);
+            const bool bOccupied = pBits ? oStates.Read(i, CKCrateCpnt::StateOccupied, 1) != 0
+                                         : a_rService.GetBeaconFlag6(uId) != 0;
+            const std::uint32_t uCrates = pBits ? oStates.Read(i, CKCrateCpnt::StateCrates, 3)
+                                                : a_rService.GetBeaconBits3(uId, CKCrateCpnt::StateCrates);
+            if (!a_rFunction(uId, bOccupied, uCrates))
+                return;
+        }
+    }
+}
+
+// The first stack of a group that is not placed, from where the last
+// answer stood on (placing a stack frees no other, so the stacks before it
+// stay placed); the walk is bounded as CrateForEachStack's.
+class KCrateFreeStacks
+{
+public:
+    explicit KCrateFreeStacks(CKGrpCrate* a_pGroup)
+        : m_pHook(a_pGroup ? a_pGroup->GetFirstHook() : nullptr)
+    {
+    }
+    CKHkCrate* First()
+    {
+        for (; m_pHook && m_uCount < KMaxFrameworkList; m_pHook = m_pHook->m_pNextHook, ++m_uCount)
+            if (auto* pCrate = KCastRef<CKHkCrate>(m_pHook); pCrate && !pCrate->IsPlaced())
+                return pCrate;
+        return nullptr;
+    }
+
+private:
+    IKHook* m_pHook;
+    std::uint32_t m_uCount = 0;
+};
+
 } // namespace
 
 const CSBeacon* KCrateBeacon(std::uint32_t a_uBeaconId)
@@ -359,20 +411,20 @@ void CKCrateCpnt::UpdatePlacement(int a_iBeaconKind, IKTime* a_pTime)
                 if (r.IsPlaced() && !KCrateBeaconOccupied(r.m_u32BeaconId))
                     ReleaseStack(&r);
             });
-        // Placing stops with the first beacon that finds no free stack.
-        CrateForEachBeacon(pEntering, [&](std::uint32_t a_uId) {
-            if (pService->GetBeaconFlag6(a_uId) || pService->GetBeaconBits3(a_uId, StateCrates) == 0)
+        // Placing stops with the first beacon that finds no free stack (with
+        // none free, the walk would change nothing).
+        KCrateFreeStacks oFree(m_pCrateGroup);
+        if (oFree.First())
+            CrateForEachBeaconState(*pService, pEntering, [&](std::uint32_t a_uId, bool a_bOccupied,
+                                                              std::uint32_t a_uCrates) {
+                if (a_bOccupied || a_uCrates == 0)
+                    return true;
+                CKHkCrate* pFree = oFree.First();
+                if (!pFree)
+                    return false;
+                pFree->PlaceOnBeacon(a_uId);
                 return true;
-            CKHkCrate* pFree = nullptr;
-            CrateForEachStack(m_pCrateGroup, [&](CKHkCrate& r) {
-                if (!pFree && !r.IsPlaced())
-                    pFree = &r;
             });
-            if (!pFree)
-                return false;
-            pFree->PlaceOnBeacon(a_uId);
-            return true;
-        });
     }
     if (m_u16Flags & FlagPlacement)
     {

@@ -574,6 +574,13 @@ GfxFrame* GfxFrameOrthoNormalize(GfxFrame* a_pFrame)
 
 GfxFrame* GfxFrameMarkDirty(GfxFrame* a_pFrame)
 {
+    GfxFrameMarkDirtyKeepEpoch(a_pFrame);
+    GfxBoundsChanged();
+    return a_pFrame;
+}
+
+GfxFrame* GfxFrameMarkDirtyListing(GfxFrame* a_pFrame)
+{
     {
         GfxDirtyGuard oGuard;
         GfxFrame* pRoot = a_pFrame->m_pRoot;
@@ -582,7 +589,6 @@ GfxFrame* GfxFrameMarkDirty(GfxFrame* a_pFrame)
         pRoot->m_oObject.m_uPrivateFlags |= GfxFrameRootBits;
     }
     a_pFrame->m_oObject.m_uPrivateFlags |= GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects;
-    GfxBoundsChanged();
     return a_pFrame;
 }
 

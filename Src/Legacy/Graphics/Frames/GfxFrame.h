@@ -122,6 +122,20 @@ GfxFrame* GfxFrameTranslate(GfxFrame* a_pFrame, const GfxVector3* a_pVector);
 GfxFrame* GfxFrameOrthoNormalize(GfxFrame* a_pFrame);
 
 GfxFrame* GfxFrameMarkDirty(GfxFrame* a_pFrame);
+// GfxFrameMarkDirty without moving the bounds epoch, for a caller that
+// marks many frames at once: it moves the epoch itself (GfxBoundsChanged),
+// once, after the last frame it marks and before anything it changed is
+// read again. A root already on the dirty-frame list with both its bits
+// is left as it is, without the lock when the host set none.
+GfxFrame* GfxFrameMarkDirtyListing(GfxFrame* a_pFrame);
+inline GfxFrame* GfxFrameMarkDirtyKeepEpoch(GfxFrame* a_pFrame)
+{
+    constexpr std::uint8_t uRootBits = GfxFrameRootMatrices | GfxFrameRootObjects;
+    if (GfxFrameDirtyLock || (a_pFrame->m_pRoot->m_oObject.m_uPrivateFlags & uRootBits) != uRootBits)
+        return GfxFrameMarkDirtyListing(a_pFrame);
+    a_pFrame->m_oObject.m_uPrivateFlags |= GfxFrameSubtreeMatrices | GfxFrameSubtreeObjects;
+    return a_pFrame;
+}
 // Puts a root that is not on the dirty-frame list there with only its
 // objects pending (its world matrices are written by the caller); under the
 // lock. A root already on the list keeps its bits.

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -66,17 +67,40 @@ std::uint32_t BeaconKey(const CKBeaconKluster& a_rKluster, const GfxVector3& a_r
     return ~uDistance;
 }
 
-// Inserts a set into a result list: at the head, or before the first set
-// whose key is not larger than its own (nearest first; among equal keys the
-// newest first).
-void BeaconInsert(CSBeaconSet*& a_rpHead, CSBeaconSet* a_pSet, bool a_bSorted)
+// Inserts a set at the head of a result list.
+void BeaconInsert(CSBeaconSet*& a_rpHead, CSBeaconSet* a_pSet)
 {
-    CSBeaconSet** ppAt = &a_rpHead;
-    if (a_bSorted)
-        while (*ppAt && (*ppAt)->m_uKey > a_pSet->m_uKey)
-            ppAt = &(*ppAt)->m_pNext;
-    a_pSet->m_pNext = *ppAt;
-    *ppAt = a_pSet;
+    a_pSet->m_pNext = a_rpHead;
+    a_rpHead = a_pSet;
+}
+
+// Threads the sets of one result list, named by their places in the walk
+// (ascending), through their next links: the last found first, or, sorted,
+// nearest first (the larger key) and among equal keys the last found
+// first. The entries hold the key in their high and the place in their low
+// half, so sorting them, largest first, gives that order; the order kept
+// serves again while the entries are the same (the queries of one frame
+// see the same klusters from the same point).
+CSBeaconSet* BeaconThread(const std::vector<CSBeaconSet*>& a_rFound,
+                          const std::vector<std::uint64_t>& a_rEntries, bool a_bSorted,
+                          CSBeaconOrder& a_rOrder)
+{
+    CSBeaconSet* pHead = nullptr;
+    if (!a_bSorted)
+    {
+        for (const std::uint64_t u : a_rEntries)
+            BeaconInsert(pHead, a_rFound[std::size_t(u & 0xFFFFFFFFu)]);
+        return pHead;
+    }
+    if (a_rOrder.m_vEntries != a_rEntries)
+    {
+        a_rOrder.m_vEntries = a_rEntries;
+        a_rOrder.m_vSorted = a_rEntries;
+        std::sort(a_rOrder.m_vSorted.begin(), a_rOrder.m_vSorted.end(), std::greater<std::uint64_t>());
+    }
+    for (std::size_t i = a_rOrder.m_vSorted.size(); i-- > 0;)
+        BeaconInsert(pHead, a_rFound[std::size_t(a_rOrder.m_vSorted[i] & 0xFFFFFFFFu)]);
+    return pHead;
 }
 
 bool BeaconSectorView(int a_iSector, KLevelSectorView& a_rView)
@@ -340,7 +364,7 @@ CSBeaconSet* CKSrvBeacon::GetSectorSets(std::uint8_t a_uKindId, int a_iSector)
     {
         pKluster->m_uVisit = uVisit;
         if (CSBeaconSet* pSet = pKluster->GetSet(pKind->m_uSlot))
-            BeaconInsert(pHead, pSet, false);
+            BeaconInsert(pHead, pSet);
     }
     return pHead;
 }
@@ -372,8 +396,9 @@ CSBeaconSet* CKSrvBeacon::FindBeacons(std::uint8_t a_uKindId, int a_iFlags, CSBe
     }
     const oSPlaneSet& rPlanes = KGetSceneGameLayer().m_oViewPlanes;
     const bool bKey = (a_iFlags & (FlagSortMain | FlagKeepOutOfView)) != 0;
-    CSBeaconSet* pMain = nullptr;
-    CSBeaconSet* pSecond = nullptr;
+    m_vFound.clear();
+    m_vMainEntries.clear();
+    m_vSecondEntries.clear();
     const std::uint32_t uVisit = NextVisit();
     for (int i = 0; i < iScanned; ++i)
     {
@@ -389,24 +414,30 @@ CSBeaconSet* CKSrvBeacon::FindBeacons(std::uint8_t a_uKindId, int a_iFlags, CSBe
             pSet->m_pNext = nullptr;
             if (bKey)
                 pSet->m_uKey = BeaconKey(*pKluster, vPoint);
+            const std::uint64_t uEntry = std::uint64_t(pSet->m_uKey) << 32 | std::uint64_t(m_vFound.size());
             if (a_iFlags & FlagViewFilter)
             {
                 const oCVec3 v3Centre(pKluster->m_afCentre[0], pKluster->m_afCentre[1], pKluster->m_afCentre[2]);
                 if (rPlanes.IsSphereOutside(v3Centre, pKluster->m_fRadius))
                 {
                     if (a_iFlags & FlagKeepOutOfView)
-                        BeaconInsert(pSecond, pSet, (a_iFlags & FlagSortSecond) != 0);
+                    {
+                        m_vSecondEntries.push_back(uEntry);
+                        m_vFound.push_back(pSet);
+                    }
                     continue;
                 }
             }
-            BeaconInsert(pMain, pSet, (a_iFlags & FlagSortMain) != 0);
+            m_vMainEntries.push_back(uEntry);
+            m_vFound.push_back(pSet);
         }
         if (oView.m_uNumber == 0)
             break;
     }
     if (a_ppSecond)
-        *a_ppSecond = pSecond;
-    return pMain;
+        *a_ppSecond =
+            BeaconThread(m_vFound, m_vSecondEntries, (a_iFlags & FlagSortSecond) != 0, m_aoOrders[1]);
+    return BeaconThread(m_vFound, m_vMainEntries, (a_iFlags & FlagSortMain) != 0, m_aoOrders[0]);
 }
 
 void CKSrvBeacon::ResetBeaconStatesFromData()

@@ -23,6 +23,14 @@ struct CSBeaconKind
     IKBaseClass* m_pOwner = nullptr;
 };
 
+// A sorted result list of a beacon query: the entries it was sorted from
+// and their order.
+struct CSBeaconOrder
+{
+    std::vector<std::uint64_t> m_vEntries;
+    std::vector<std::uint64_t> m_vSorted;
+};
+
 // What the service holds of one level sector: its klusters by index, the
 // three arenas its klusters take their pieces from (sets, beacon data, kind
 // tables; opened when the first kluster takes sets, freed when the last
@@ -134,14 +142,39 @@ public:
     {
         const std::uint32_t uWord = a_pSet->Next(a_rHandle, a_ppData);
         if (a_puState)
-        {
-            *a_puState = 0;
-            const CSBeaconSector* pSector = GetSector(a_pSet->GetSector());
-            if (pSector && a_pSet->m_uStateBits != 0)
-                *a_puState = pSector->m_oLive.ReadBits(a_pSet->StatePosition(CSBeaconHandle::BeaconOf(uWord)),
-                                                       a_pSet->m_uStateBits);
-        }
+            *a_puState = BeaconState(a_pSet, GetStateBits(a_pSet), uWord);
         return uWord;
+    }
+    // The live bits a set's state values are read from (null for a set
+    // without state bits), which a walk over the set takes once, and the
+    // state value of one of its beacons there (0 without bits).
+    const CSBeaconBits* GetStateBits(const CSBeaconSet* a_pSet) const
+    {
+        const CSBeaconSector* pSector = GetSector(a_pSet->GetSector());
+        return pSector && a_pSet->m_uStateBits != 0 ? &pSector->m_oLive : nullptr;
+    }
+    // The live bits of a set whose beacon handles name the set itself (what
+    // HandleSet answers for them), where a walk over it reads what the
+    // handle accessors would at its beacons' StatePosition; null for a set
+    // without beacons or whose handles name another (the walk asks by
+    // handle).
+    const CSBeaconBits* GetNamedSetBits(const CSBeaconSet* a_pSet) const
+    {
+        if (a_pSet->m_uCount == 0)
+            return nullptr;
+        const std::uint32_t uFirst =
+            CSBeaconHandle::Set(a_pSet->GetSector(), a_pSet->GetKluster(), a_pSet->m_uKindSlot) & 0x00FFFFFFu;
+        if (HandleSet(uFirst) != a_pSet)
+            return nullptr;
+        return &GetSector(a_pSet->GetSector())->m_oLive;
+    }
+    static std::uint32_t BeaconState(const CSBeaconSet* a_pSet, const CSBeaconBits* a_pBits,
+                                     std::uint32_t a_uWord)
+    {
+        if (!a_pBits)
+            return 0;
+        const std::uint32_t uFirst = a_pSet->StatePosition(CSBeaconHandle::BeaconOf(a_uWord));
+        return a_pBits->ReadBits(uFirst, a_pSet->m_uStateBits);
     }
     // The beacon's record; null when its sector has no klusters, its kluster
     // no set of the handle's kind slot, or the set no such beacon.
@@ -266,6 +299,13 @@ private:
     std::uint8_t m_uCurrentKind = NoKind;
     std::uint8_t m_uMinimumCycle = 0;
     std::uint32_t m_uVisit = 0;
+    // A query's scratch: the sets it found in walk order, and the entries
+    // (key, place) of its two result lists.
+    std::vector<CSBeaconSet*> m_vFound;
+    std::vector<std::uint64_t> m_vMainEntries;
+    std::vector<std::uint64_t> m_vSecondEntries;
+    // The last sorted order of each list.
+    CSBeaconOrder m_aoOrders[2];
 };
 
 // The registry's beacon service, or null.

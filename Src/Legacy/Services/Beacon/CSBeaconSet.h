@@ -82,8 +82,11 @@ struct CSBeaconBits
             && std::size_t(uFirst) + uBytes <= m_vBytes.size())
         {
             std::uint64_t uWord = 0;
-            for (std::uint32_t i = 0; i < uBytes; ++i)
-                uWord |= std::uint64_t(m_vBytes[uFirst + i]) << (8 * i);
+            if (uShift + uLength <= 16 && std::size_t(uFirst) + 2 <= m_vBytes.size())
+                uWord = std::uint64_t(m_vBytes[uFirst]) | std::uint64_t(m_vBytes[uFirst + 1]) << 8;
+            else
+                for (std::uint32_t i = 0; i < uBytes; ++i)
+                    uWord |= std::uint64_t(m_vBytes[uFirst + i]) << (8 * i);
             return std::uint32_t((uWord >> uShift) & ((std::uint64_t(1) << uLength) - 1));
         }
         std::uint32_t uValue = 0;
@@ -155,6 +158,52 @@ struct CSBeaconSet
     {
         return (std::uint32_t(m_uBitOffset) + std::uint32_t(a_iBeacon) * m_uStateBits) & 0xFFFFu;
     }
+};
+
+// The state values of one set's beacons, read from the live bits as
+// CSBeaconBits::ReadBits at the beacon's StatePosition plus an offset
+// would: straight from the bytes where every position of the set lies
+// within the bits without wrapping at 16 bits, through ReadBits otherwise.
+// Null bits read 0.
+class CSBeaconStateReader
+{
+public:
+    CSBeaconStateReader(const CSBeaconSet& a_rSet, const CSBeaconBits* a_pBits)
+        : m_rSet(a_rSet), m_pBits(a_pBits), m_uFirst(a_rSet.m_uBitOffset), m_uStride(a_rSet.m_uStateBits),
+          m_uCount(a_rSet.m_uCount)
+    {
+        const std::uint64_t uEnd = std::uint64_t(m_uFirst) + std::uint64_t(m_uCount) * m_uStride;
+        if (a_pBits && uEnd <= 0x10000u && uEnd <= a_pBits->m_uCount
+            && (uEnd + 7) / 8 <= a_pBits->m_vBytes.size())
+            m_pBytes = a_pBits->m_vBytes.data();
+    }
+    // The value of a_uLength bits (1-8) at a_uOffset within the beacon's
+    // state bits.
+    std::uint32_t Read(std::uint32_t a_uBeacon, std::uint32_t a_uOffset, std::uint32_t a_uLength) const
+    {
+        if (m_pBytes && a_uOffset + a_uLength <= m_uStride && a_uBeacon < m_uCount)
+        {
+            const std::uint32_t uPosition = m_uFirst + a_uBeacon * m_uStride + a_uOffset;
+            const std::uint32_t uShift = uPosition & 7u;
+            std::uint32_t uWord = m_pBytes[uPosition >> 3];
+            // A value that runs into the next byte has its bits there.
+            if (uShift + a_uLength > 8)
+                uWord |= std::uint32_t(m_pBytes[(uPosition >> 3) + 1]) << 8;
+            return (uWord >> uShift) & ((1u << a_uLength) - 1u);
+        }
+        if (!m_pBits)
+            return 0;
+        return m_pBits->ReadBits((m_rSet.StatePosition(int(a_uBeacon)) + a_uOffset) & 0xFFFFu, a_uLength);
+    }
+
+private:
+    const CSBeaconSet& m_rSet;
+    const CSBeaconBits* m_pBits;
+    const std::uint8_t* m_pBytes = nullptr;
+    // The set's bit offset, state bits per beacon and count as it stood.
+    std::uint32_t m_uFirst;
+    std::uint32_t m_uStride;
+    std::uint32_t m_uCount;
 };
 
 // The parameter of message 0x1001 (read the set's beacon data from the

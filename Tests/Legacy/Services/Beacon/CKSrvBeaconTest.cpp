@@ -438,6 +438,38 @@ TEST_F(CKSrvBeaconTest, QueriesScanTheCurrentSectorThenTheLevelWideOneNearestFir
     EXPECT_EQ(nullptr, m_pService->GetSectorSets(7, 1));
 }
 
+// Sorted queries one after the other: each answers the order of its own
+// point and of the klusters as they stand, whatever the query before it
+// sorted (a kluster that moves between two queries from one point is
+// sorted again).
+TEST_F(CKSrvBeaconTest, EachSortedQueryAnswersTheOrderOfItsOwnPointAndKlusters)
+{
+    LoadLevel();
+    m_oLevel.m_iCurrent = 1;
+    m_oLevel.m_vSectors[1].m_bLoaded = true;
+    struct KCase
+    {
+        float m_fX;
+        float m_fKlusterZeroX; // where kluster 0 stands
+        std::vector<int> m_vKlusters;
+    };
+    const KCase aCases[] = {
+        {19.0f, 0.0f, {2, 1, 0}},  {0.0f, 0.0f, {0, 1, 2}},  {19.0f, 0.0f, {2, 1, 0}},
+        {19.0f, 0.0f, {2, 1, 0}},  {19.0f, 21.0f, {2, 0, 1}}, {19.0f, 0.0f, {2, 1, 0}},
+        {15.0f, 0.0f, {2, 1, 0}},  {5.0f, 0.0f, {0, 1, 2}},
+    };
+    for (const KCase& r : aCases)
+    {
+        m_apKlusters[0]->m_afCentre[0] = r.m_fKlusterZeroX;
+        const GfxVector3 vPoint{r.m_fX, 0.0f, 0.0f};
+        EXPECT_EQ(r.m_vKlusters,
+                  Klusters(m_pService->FindBeacons(5, CKSrvBeacon::FlagSortMain, nullptr, &vPoint)))
+            << r.m_fX << " " << r.m_fKlusterZeroX;
+        // An unsorted query between two sorted ones changes nothing of theirs.
+        EXPECT_EQ((std::vector<int>{0, 2, 1}), Klusters(m_pService->FindBeacons(5, 0, nullptr, &vPoint)));
+    }
+}
+
 TEST_F(CKSrvBeaconTest, TheViewFilterDropsOrKeepsTheSetsOutOfViewAndTheCameraEyeIsTheDefaultPoint)
 {
     LoadLevel();
@@ -724,4 +756,53 @@ TEST(CSBeaconBitsTest, ReadBitsAnswersTheBitsOneByOneWithinAndPastTheRun)
         }
     CSBeaconBits oNone;
     EXPECT_EQ(0u, oNone.ReadBits(0, 8));
+}
+
+// A set's state values read in place answer what ReadBits answers at the
+// beacon's StatePosition plus the offset: for sets within the bits, sets
+// that run past their end or wrap at 16 bits, values that cross a byte, a
+// stride narrower than the value, and no bits at all.
+TEST(CSBeaconStateReaderTest, ReadsAnswerWhatReadBitsAnswersAtTheStatePositions)
+{
+    CSBeaconBits oBits;
+    oBits.Make(0x10000 + 40);
+    std::uint32_t uSeed = 12345;
+    for (std::uint8_t& r : oBits.m_vBytes)
+    {
+        uSeed = uSeed * 1103515245u + 12345u;
+        r = std::uint8_t(uSeed >> 16);
+    }
+    CSBeaconBits oShort;
+    oShort.Make(50);
+    std::memcpy(oShort.m_vBytes.data(), oBits.m_vBytes.data(), oShort.m_vBytes.size());
+    struct KCase
+    {
+        const CSBeaconBits* m_pBits;
+        std::uint16_t m_uOffset;
+        std::uint8_t m_uStride;
+        std::uint32_t m_uCount;
+    };
+    const KCase aCases[] = {
+        {&oBits, 0, 3, 100},       {&oBits, 5, 7, 60},    {&oBits, 13, 1, 200},  {&oBits, 2, 9, 30},
+        {&oBits, 0xFFF0, 3, 20},   {&oShort, 40, 3, 10},  {&oShort, 0, 8, 6},    {&oShort, 1, 8, 6},
+        {&oBits, 7, 0, 5},         {nullptr, 0, 3, 10},   {&oBits, 0xFFFF, 7, 3},
+    };
+    for (const KCase& r : aCases)
+    {
+        CSBeaconSet oSet;
+        oSet.m_uBitOffset = r.m_uOffset;
+        oSet.m_uStateBits = r.m_uStride;
+        oSet.m_uCount = r.m_uCount;
+        const CSBeaconStateReader oReader(oSet, r.m_pBits);
+        for (std::uint32_t i = 0; i < r.m_uCount + 2; ++i)
+            for (std::uint32_t uOffset = 0; uOffset < 8; ++uOffset)
+                for (std::uint32_t uLength = 1; uLength <= 8; ++uLength)
+                {
+                    const std::uint32_t uPosition = (oSet.StatePosition(int(i)) + uOffset) & 0xFFFFu;
+                    const std::uint32_t uExpected = r.m_pBits ? r.m_pBits->ReadBits(uPosition, uLength) : 0;
+                    ASSERT_EQ(uExpected, oReader.Read(i, uOffset, uLength))
+                        << r.m_uOffset << " " << int(r.m_uStride) << " " << i << " " << uOffset << " "
+                        << uLength;
+                }
+    }
 }
