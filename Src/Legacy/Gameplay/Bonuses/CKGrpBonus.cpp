@@ -296,11 +296,13 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
     const float fRange = GetAttractRange();
 
     // Placed bonuses that were attracted go on moving.
+    m_vStaying.clear();
     for (IKHkBonus** ppLink = &m_pPlaced; *ppLink;)
     {
         IKHkBonus* p = *ppLink;
         if (!p->IsAttracted())
         {
+            m_vStaying.push_back(p);
             ppLink = &p->m_pNextPooled;
             continue;
         }
@@ -324,7 +326,19 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
         p->m_pNextPooled = m_pFree;
         m_pFree = p;
     }
-    ReleasePlaced();
+    // The placed ones are hidden and go in front of the free list, as
+    // ReleasePlaced does, from the list as it stood after the attracted
+    // ones left it.
+    if (!m_vStaying.empty() && m_vStaying.front() == m_pPlaced)
+    {
+        for (IKHkBonus* p : m_vStaying)
+            p->Hide();
+        m_vStaying.back()->m_pNextPooled = m_pFree;
+        m_pFree = m_pPlaced;
+        m_pPlaced = nullptr;
+    }
+    else
+        ReleasePlaced();
 
     // Free bonuses again on the untaken beacons in view.
     CKSrvBeacon* pBeacons = KGetBeaconService();
@@ -351,8 +365,6 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
     {
         if (!pSet->m_pData || pSet->m_uBytesPerBeacon < sizeof(CSBeacon))
             continue;
-        CSBeaconHandle oHandle;
-        pSet->BeginIteration(oHandle);
         // The taken bits (0 and 1) of each beacon.
         const CSBeaconStateReader oStates(*pSet, pBeacons->GetStateBits(pSet));
         const std::uint32_t uTakenBits = std::min<std::uint32_t>(pSet->m_uStateBits, 2);
@@ -360,10 +372,16 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
         // first placement): then a handle whose index is the walk's names
         // the record the walk holds.
         int iNamesSet = -1;
-        for (std::uint32_t i = 0; i < pSet->m_uCount; ++i)
+        // The beacons' words and records as the set's iteration answers
+        // them, step by step.
+        const std::uint32_t uFirstWord = pSet->FirstWord();
+        const std::uint32_t uCount = pSet->m_uCount;
+        const std::size_t uStride = pSet->m_uBytesPerBeacon;
+        std::uint8_t* const pRecords = pSet->m_pData;
+        for (std::uint32_t i = 0; i < uCount; ++i)
         {
-            std::uint8_t* pData = nullptr;
-            const std::uint32_t uBeacon = pSet->Next(oHandle, &pData);
+            std::uint8_t* const pData = pRecords + std::size_t(i) * uStride;
+            const std::uint32_t uBeacon = CSBeaconSet::WordAt(uFirstWord, i);
             if (oStates.Read(std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)), 0, uTakenBits) != 0)
                 continue;
             if (!m_pFree || uPlaced >= m_u32MaxPlaced)
@@ -373,7 +391,7 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
             m_pPlaced = p;
             ++uPlaced;
             if (auto* pBasic = typeid(*p) == typeid(CKHkBasicBonus) ? static_cast<CKHkBasicBonus*>(p)
-                                                                      : KCastRef<CKHkBasicBonus>(p))
+                                                                    : KCastRef<CKHkBasicBonus>(p))
             {
                 if (iNamesSet < 0)
                     iNamesSet = pBeacons->HandleSet(uBeacon) == pSet ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "Legacy/Gameplay/Framework/IKGroupLife.h"
 
 #include <cstdint>
+#include <vector>
 
 class CParticlesNodeFx;
 class ICollisionMesh;
@@ -129,6 +130,11 @@ protected:
     void AppendToFree(IKHkBonus* a_pFirst);
     // Takes the first free bonus off the free list (null when empty).
     IKHkBonus* TakeFree();
+
+private:
+    // The placed bonuses of a frame that stay placed, in list order: the
+    // frame hides them and frees them without walking their list again.
+    std::vector<IKHkBonus*> m_vStaying;
 };
 
 // The group of every bonus pool of the level (4, 48; class word 3076;

@@ -162,9 +162,7 @@ public:
     {
         if (a_pSet->m_uCount == 0)
             return nullptr;
-        const std::uint32_t uFirst =
-            CSBeaconHandle::Set(a_pSet->GetSector(), a_pSet->GetKluster(), a_pSet->m_uKindSlot) & 0x00FFFFFFu;
-        if (HandleSet(uFirst) != a_pSet)
+        if (HandleSet(a_pSet->FirstWord()) != a_pSet)
             return nullptr;
         return &GetSector(a_pSet->GetSector())->m_oLive;
     }

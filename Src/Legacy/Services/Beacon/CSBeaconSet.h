@@ -141,6 +141,17 @@ struct CSBeaconSet
         a_rHandle.m_pRecord = m_pData;
         a_rHandle.m_uWord = CSBeaconHandle::Set(GetSector(), GetKluster(), m_uKindSlot);
     }
+    // The word of the set's first beacon; the beacon at walk step n has the
+    // word WordAt(n) and, in a set with data, the record at m_pData plus n
+    // times the bytes per beacon, as Next answers them.
+    std::uint32_t FirstWord() const
+    {
+        return CSBeaconHandle::Set(GetSector(), GetKluster(), m_uKindSlot) & 0x00FFFFFFu;
+    }
+    static std::uint32_t WordAt(std::uint32_t a_uFirstWord, std::uint32_t a_uStep)
+    {
+        return a_uFirstWord | (a_uStep & 255u) << 24;
+    }
     // Steps to the next beacon: answers its word and record, then moves the
     // handle's record on by the bytes per beacon.
     std::uint32_t Next(CSBeaconHandle& a_rHandle, std::uint8_t** a_ppData) const
