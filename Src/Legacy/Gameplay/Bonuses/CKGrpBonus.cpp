@@ -357,8 +357,10 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
                 GfxBoundsChanged();
         }
     } oEpoch;
-    // What the basic bonuses resting on beacons this frame share.
-    const SBonusRestingFrame oResting(KCastRef<CKBonusCpnt>(m_pCpnt), this, fDt);
+    // What the basic bonuses resting on beacons this frame share, taken
+    // again when a bonus rests with another component (the pool's other
+    // one, after a switch).
+    SBonusRestingFrame oResting(KCastRef<CKBonusCpnt>(m_pCpnt), this, fDt);
     std::uint32_t uPlaced = 0;
     for (CSBeaconSet* pSet = pBeacons->FindBeacons(std::uint8_t(m_u32BeaconKind), 3, nullptr, nullptr); pSet;
          pSet = pSet->m_pNext)
@@ -397,6 +399,8 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
                     iNamesSet = pBeacons->HandleSet(uBeacon) == pSet ? 1 : 0;
                 const bool bHeld = iNamesSet == 1 && std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)) == i;
                 oEpoch.m_bMarked = true;
+                if (bHeld && pBasic->m_pCpnt != oResting.m_pCpnt && pBasic->m_pCpnt)
+                    oResting = SBonusRestingFrame(pBasic->m_pCpnt, this, fDt);
                 if (!bHeld || !pBasic->PlaceResting(oResting, pData))
                     pBasic->PlaceOnBeaconAndUpdateBy(uBeacon, a_pTime, fDt, bHeld ? pData : nullptr);
             }
