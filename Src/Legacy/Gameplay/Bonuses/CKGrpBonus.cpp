@@ -396,7 +396,7 @@ void CKGrpBonusPool::Update(IKTime* a_pTime)
                                                                     : KCastRef<CKHkBasicBonus>(p))
             {
                 if (iNamesSet < 0)
-                    iNamesSet = pBeacons->HandleSet(uBeacon) == pSet ? 1 : 0;
+                    iNamesSet = pBeacons->SetNamesItself(pSet) ? 1 : 0;
                 const bool bHeld = iNamesSet == 1 && std::uint32_t(CSBeaconHandle::BeaconOf(uBeacon)) == i;
                 oEpoch.m_bMarked = true;
                 if (bHeld && pBasic->m_pCpnt != oResting.m_pCpnt && pBasic->m_pCpnt)

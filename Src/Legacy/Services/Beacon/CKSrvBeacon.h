@@ -160,11 +160,13 @@ public:
     // handle).
     const CSBeaconBits* GetNamedSetBits(const CSBeaconSet* a_pSet) const
     {
-        if (a_pSet->m_uCount == 0)
-            return nullptr;
-        if (HandleSet(a_pSet->FirstWord()) != a_pSet)
-            return nullptr;
-        return &GetSector(a_pSet->GetSector())->m_oLive;
+        return SetNamesItself(a_pSet) ? &GetSector(a_pSet->GetSector())->m_oLive : nullptr;
+    }
+    // Whether the handles of a set with beacons name the set itself (then
+    // every one of them does: they differ only in the beacon index).
+    bool SetNamesItself(const CSBeaconSet* a_pSet) const
+    {
+        return a_pSet->m_uCount != 0 && HandleSet(a_pSet->FirstWord()) == a_pSet;
     }
     static std::uint32_t BeaconState(const CSBeaconSet* a_pSet, const CSBeaconBits* a_pBits,
                                      std::uint32_t a_uWord)
