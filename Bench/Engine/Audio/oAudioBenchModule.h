@@ -9,7 +9,7 @@
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Audio/oCFModModule.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"
 
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Audio/oCFModEventProject.h"
 #include "Engine/Audio/oCFModModule.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioBankFile.h"
 #include "Platform/Audio/oAudioOutput.h"
 

@@ -15,7 +15,7 @@
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oCSoundDesc.h"
 #include "Engine/Audio/oSSoundInstance.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Platform/Audio/oAudioDecoder.h"

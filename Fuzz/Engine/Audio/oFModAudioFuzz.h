@@ -15,7 +15,7 @@
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Audio/oCFModModule.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 

@@ -10,7 +10,7 @@
 #include "Engine/Application/oProgress.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Application/oSystemServices.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Application/oIEngineGame.h"
 #include "Engine/Graphs/oIShaderGraphInstance.h"
 #include "Engine/Input/oCWindowsPadDriver.h"

@@ -5,7 +5,7 @@
 #include "Common/Kernel/Diagnostics/oSLogLevel.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oSSoundInstance.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oCAudioDsp.h"
 
 #include <algorithm>

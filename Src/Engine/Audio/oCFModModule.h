@@ -3,7 +3,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oIAudioModule.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 #include "Platform/Audio/oCAudioStudioSystem.h"
 
 #include <cstdint>

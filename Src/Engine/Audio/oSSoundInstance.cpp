@@ -1,7 +1,7 @@
 #include "Engine/Audio/oSSoundInstance.h"
 
 #include "Engine/Audio/oCSound.h"
-#include "Engine/Game/Scheduling/oCSignalScheduleStep.h"
+#include "Engine/Scheduling/oCSignalScheduleStep.h"
 
 #include <cfloat>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "Engine/Cinematics/oCInputPadVibrationCineBloc.h"
 
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Input/oSInputPadState.h"
 
 oCInputPadVibrationCineBloc::~oCInputPadVibrationCineBloc()

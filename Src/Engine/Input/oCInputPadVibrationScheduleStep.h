@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Math/oCControlPointCurve.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 
 struct oSInputPadState;
 

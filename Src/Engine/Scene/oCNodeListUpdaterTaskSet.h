@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTVector.h"
-#include "Engine/Game/Scheduling/oITaskSet.h"
+#include "Engine/Scheduling/oITaskSet.h"
 
 #include <cstdint>
 

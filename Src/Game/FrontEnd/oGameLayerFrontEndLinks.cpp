@@ -1,33 +1,33 @@
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 
-#include "Game/FrontEnd/GameLayerBounceCounter.h"
-#include "Game/FrontEnd/GameLayerDialogueWindow.h"
-#include "Game/FrontEnd/GameLayerGalleryDialog.h"
-#include "Game/FrontEnd/GameLayerMapLink.h"
+#include "Game/FrontEnd/oCGameLayerBounceCounter.h"
+#include "Game/FrontEnd/oCGameLayerDialogueWindow.h"
+#include "Game/FrontEnd/oCGameLayerGalleryDialog.h"
+#include "Game/FrontEnd/oCGameLayerMapLink.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
 
-GameLayerMapLink& oGetGameLayerMapLink()
+oCGameLayerMapLink& oGetGameLayerMapLink()
 {
-    static GameLayerMapLink s_oLink;
+    static oCGameLayerMapLink s_oLink;
     return s_oLink;
 }
 
-GameLayerBounceCounter& oGetGameLayerBounceCounter()
+oCGameLayerBounceCounter& oGetGameLayerBounceCounter()
 {
-    static GameLayerBounceCounter s_oCounter;
+    static oCGameLayerBounceCounter s_oCounter;
     return s_oCounter;
 }
 
-GameLayerGalleryDialog& oGetGameLayerGalleryDialog()
+oCGameLayerGalleryDialog& oGetGameLayerGalleryDialog()
 {
-    static GameLayerGalleryDialog s_oDialog;
+    static oCGameLayerGalleryDialog s_oDialog;
     return s_oDialog;
 }
 
-GameLayerDialogueWindow& oGetGameLayerDialogueWindow()
+oCGameLayerDialogueWindow& oGetGameLayerDialogueWindow()
 {
-    static GameLayerDialogueWindow s_oWindow;
+    static oCGameLayerDialogueWindow s_oWindow;
     return s_oWindow;
 }
 

@@ -3,7 +3,7 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/Text/oLanguage.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Game/oSRichPresence.h"
 
 #include <memory>

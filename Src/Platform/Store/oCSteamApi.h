@@ -4,7 +4,7 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Engine/Application/oScreenshot.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 #include "Platform/Store/oCLocalStoreClient.h"
 
 #include <cstdint>

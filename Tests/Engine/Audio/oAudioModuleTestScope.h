@@ -9,8 +9,8 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSIniFile.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
-#include "Engine/Game/Scheduling/oCSignalScheduleStep.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oCSignalScheduleStep.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"
 
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oCNullAudioModule.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Platform/Audio/oAudioOutput.h"
 #include "Platform/Audio/oCAudioDsp.h"
 

@@ -4,7 +4,7 @@
 #include "Engine/Audio/oCFModModule.h"
 #include "Engine/Audio/oCSound.h"
 #include "Engine/Audio/oSSoundInstance.h"
-#include "Engine/Game/Scheduling/oCSignalScheduleStep.h"
+#include "Engine/Scheduling/oCSignalScheduleStep.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Common/Kernel/Text/oLanguage.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "Engine/Application/oScreenshot.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Game/oSRichPresence.h"
 
 #include <gtest/gtest.h>

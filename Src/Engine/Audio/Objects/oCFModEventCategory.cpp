@@ -10,7 +10,7 @@
 #include "Engine/Audio/Objects/oCFModEventMix.h"
 #include "Engine/Audio/oCFModEventProject.h"
 #include "Engine/Audio/oCFModModule.h"
-#include "Engine/Game/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 #include <algorithm>

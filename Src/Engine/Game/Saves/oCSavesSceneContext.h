@@ -5,7 +5,7 @@
 #include "Common/Kernel/Threads/oSCallbackVector.h"
 #include "Engine/Game/Saves/oSSaveRecord.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
-#include "Engine/Game/Scheduling/oCCallScheduleStep.h"
+#include "Engine/Scheduling/oCCallScheduleStep.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "Common/Reflection/oCMetaClass.h"
 #include "Engine/Application/oCursor.h"
 #include "Engine/Application/oSystemServices.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Input/oInputDevices.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Input/oSInputAction.h"

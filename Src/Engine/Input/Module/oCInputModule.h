@@ -5,7 +5,7 @@
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Common/Reflection/oMetaEnumGlue.h"
 #include "Engine/Application/oIEngineModule.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 #include "Engine/Input/oInputKeys.h"
 
 #include <cstdint>

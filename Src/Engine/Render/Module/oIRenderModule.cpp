@@ -1,6 +1,6 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Render/Module/oSOcclusionQuery.h"
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIRenderModule, 0x019E94E1, oCNullClass, oEMetaRoute::Virtual)

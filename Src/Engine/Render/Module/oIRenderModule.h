@@ -10,7 +10,7 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Application/oIEngineModule.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 
 #include <cstdint>
 

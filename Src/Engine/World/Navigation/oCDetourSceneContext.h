@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/World/Scene/oIGameSceneContext.h"
-#include "Engine/Game/Scheduling/oCCallScheduleStep.h"
+#include "Engine/Scheduling/oCCallScheduleStep.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "Engine/World/Scene/oCGameCallScheduleStep.h"
 #include "Engine/Scene/oCSceneGraph.h"
 #include "Engine/World/Scene/oIGameScene.h"
-#include "Engine/Game/Scheduling/oCCallScheduleStep.h"
+#include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/Input/oSInputAction.h"
 
 #include <cstdint>

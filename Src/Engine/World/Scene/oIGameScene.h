@@ -4,7 +4,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 
 #include <cstdint>
 

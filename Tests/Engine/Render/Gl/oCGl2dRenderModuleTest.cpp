@@ -8,7 +8,7 @@
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 #include "Engine/Render/Resources/Shaders/oSRenderOptions.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Render/Gl/oSGlStateCache.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 

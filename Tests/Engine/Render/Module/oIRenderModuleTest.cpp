@@ -1,7 +1,7 @@
 #include "Engine/Render/Module/oIRenderModule.h"
 
 #include "Common/Reflection/oIMetaClass.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/Render/Module/oSOcclusionQuery.h"
 #include "oCLeastRenderModule.h"
 

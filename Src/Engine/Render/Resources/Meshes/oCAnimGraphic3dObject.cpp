@@ -1,6 +1,6 @@
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 
-#include "Engine/Game/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Scene/oCSceneGraph.h"
 

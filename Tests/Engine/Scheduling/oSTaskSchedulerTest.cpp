@@ -1,4 +1,4 @@
-#include "Engine/Game/Scheduling/oSTaskScheduler.h"
+#include "Engine/Scheduling/oSTaskScheduler.h"
 
 #include "Common/Kernel/Threads/oCEvent.h"
 #include "Common/Kernel/Threads/oThread.h"

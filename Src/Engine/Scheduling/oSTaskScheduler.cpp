@@ -1,4 +1,4 @@
-#include "Engine/Game/Scheduling/oSTaskScheduler.h"
+#include "Engine/Scheduling/oSTaskScheduler.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
 #include "Common/Kernel/Memory/oMemoryManager.h"

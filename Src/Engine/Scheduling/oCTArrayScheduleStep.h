@@ -2,10 +2,10 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Threads/oCCriticalSection.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
-#include "Engine/Game/Scheduling/oITaskSet.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
-#include "Engine/Game/Scheduling/oSTaskScheduler.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oITaskSet.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSTaskScheduler.h"
 
 #include <cassert>
 #include <cstdint>

@@ -1,21 +1,21 @@
-#include "Game/FrontEnd/GameLayerBounceCounter.h"
+#include "Game/FrontEnd/oCGameLayerBounceCounter.h"
 
 namespace
 {
 oSAchievementState BounceCounterAchievement()
 {
     oSAchievementState oState;
-    oState.m_sName.AssignCStr(GameLayerBounceCounter::AchievementName);
+    oState.m_sName.AssignCStr(oCGameLayerBounceCounter::AchievementName);
     return oState;
 }
 } // namespace
 
-GameLayerBounceCounter::GameLayerBounceCounter() : m_oAchievement(BounceCounterAchievement())
+oCGameLayerBounceCounter::oCGameLayerBounceCounter() : m_oAchievement(BounceCounterAchievement())
 {
     m_vpRecords.reserve(RecordsForAchievement);
 }
 
-void GameLayerBounceCounter::Record(const void* a_pBumper)
+void oCGameLayerBounceCounter::Record(const void* a_pBumper)
 {
     m_vpRecords.push_back(a_pBumper);
     if (m_vpRecords.size() < RecordsForAchievement)

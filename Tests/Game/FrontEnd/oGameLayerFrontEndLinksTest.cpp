@@ -1,7 +1,7 @@
-#include "Game/FrontEnd/GameLayerBounceCounter.h"
-#include "Game/FrontEnd/GameLayerDialogueWindow.h"
-#include "Game/FrontEnd/GameLayerGalleryDialog.h"
-#include "Game/FrontEnd/GameLayerMapLink.h"
+#include "Game/FrontEnd/oCGameLayerBounceCounter.h"
+#include "Game/FrontEnd/oCGameLayerDialogueWindow.h"
+#include "Game/FrontEnd/oCGameLayerGalleryDialog.h"
+#include "Game/FrontEnd/oCGameLayerMapLink.h"
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 
 #include "Engine/Game/Achievements/oCLocalAchievementsManager.h"
@@ -40,7 +40,7 @@ void FrontEndLinksClearCollection(IKBaseClass*)
 TEST_F(GameLayerFrontEndLinksTest, TheMapRecordsItselfAndItsListenersHearTheReadyValueInOrder)
 {
     int iMap = 0;
-    GameLayerMapLink& rLink = oGetGameLayerMapLink();
+    oCGameLayerMapLink& rLink = oGetGameLayerMapLink();
     std::vector<std::string> vsHeard;
     int iSecond = 0;
     rLink.AddReadyListener([&](int a_i) {
@@ -72,7 +72,7 @@ TEST_F(GameLayerFrontEndLinksTest, TheMapRecordsItselfAndItsListenersHearTheRead
 
 TEST_F(GameLayerFrontEndLinksTest, TheMapReadsTheMenuFlagAndTheLeaveRequestTheFrontEndSets)
 {
-    GameLayerMapLink& rLink = oGetGameLayerMapLink();
+    oCGameLayerMapLink& rLink = oGetGameLayerMapLink();
     EXPECT_EQ(KMapLinkMenuFlag(), 0);
     EXPECT_EQ(KMapLinkLeaveRequest(), 0);
     rLink.SetMapMenuFlag(1);
@@ -89,7 +89,7 @@ TEST_F(GameLayerFrontEndLinksTest, TheMapReadsTheMenuFlagAndTheLeaveRequestTheFr
 TEST_F(GameLayerFrontEndLinksTest, TwentyBouncesGrantTheAchievementOnceAndStartTheCountAgain)
 {
     oCLocalAchievementsManager oManager(true);
-    GameLayerBounceCounter oCounter;
+    oCGameLayerBounceCounter oCounter;
     int iBumper = 0;
     for (int i = 0; i < 19; ++i)
         oCounter.Record(&iBumper);
@@ -101,7 +101,7 @@ TEST_F(GameLayerFrontEndLinksTest, TwentyBouncesGrantTheAchievementOnceAndStartT
     EXPECT_EQ(oCounter.GetRecordCount(), 0u);
     EXPECT_EQ(oCounter.GetGrantCount(), 1u);
     ASSERT_EQ(oManager.GetUnlockedNames().Count(), 1u);
-    EXPECT_STREQ(oManager.GetUnlockedNames()[0].GetText(), GameLayerBounceCounter::AchievementName);
+    EXPECT_STREQ(oManager.GetUnlockedNames()[0].GetText(), oCGameLayerBounceCounter::AchievementName);
 
     // Twenty more fill the list again; the achieved state asks no new unlock.
     for (int i = 0; i < 20; ++i)
@@ -112,7 +112,7 @@ TEST_F(GameLayerFrontEndLinksTest, TwentyBouncesGrantTheAchievementOnceAndStartT
 
 TEST_F(GameLayerFrontEndLinksTest, ABumperBounceReachesTheCounterThroughTheTable)
 {
-    GameLayerBounceCounter& rCounter = oGetGameLayerBounceCounter();
+    oCGameLayerBounceCounter& rCounter = oGetGameLayerBounceCounter();
     rCounter.Clear();
     int iBumper = 0;
     KBounceRecorded(&iBumper);
@@ -131,7 +131,7 @@ TEST_F(GameLayerFrontEndLinksTest, ABumperBounceReachesTheCounterThroughTheTable
 
 TEST_F(GameLayerFrontEndLinksTest, TheGalleryReadsAndClearsTheDialogsAnswerAndItsModalState)
 {
-    GameLayerGalleryDialog& rDialog = oGetGameLayerGalleryDialog();
+    oCGameLayerGalleryDialog& rDialog = oGetGameLayerGalleryDialog();
     int iGallery = 0;
     KGalleryDialogSetCurrent(FrontEndLinksFakeObject(iGallery));
     EXPECT_EQ(rDialog.GetCurrentGallery(), FrontEndLinksFakeObject(iGallery));
@@ -153,8 +153,8 @@ TEST_F(GameLayerFrontEndLinksTest, TheGalleryReadsAndClearsTheDialogsAnswerAndIt
     KGalleryDialogSetCurrent(nullptr);
     EXPECT_EQ(rDialog.GetCurrentGallery(), nullptr);
     // The front end's bits and the table's are the same.
-    EXPECT_EQ(+GameLayerGalleryDialog::Confirmed, +KGalleryDialogConfirmed);
-    EXPECT_EQ(+GameLayerGalleryDialog::Declined, +KGalleryDialogDeclined);
+    EXPECT_EQ(+oCGameLayerGalleryDialog::Confirmed, +KGalleryDialogConfirmed);
+    EXPECT_EQ(+oCGameLayerGalleryDialog::Declined, +KGalleryDialogDeclined);
 }
 
 TEST_F(GameLayerFrontEndLinksTest, TheDialogueWindowsShowWhileAnyBitOfTheWordIsSet)
@@ -163,7 +163,7 @@ TEST_F(GameLayerFrontEndLinksTest, TheDialogueWindowsShowWhileAnyBitOfTheWordIsS
     oFirst.m_fTransitionTime = oSecond.m_fTransitionTime = 0.5f;
     oFirst.SetVisible(false, true);
     oSecond.SetVisible(false, true);
-    GameLayerDialogueWindow& rWindow = oGetGameLayerDialogueWindow();
+    oCGameLayerDialogueWindow& rWindow = oGetGameLayerDialogueWindow();
     rWindow.SetWindows(&oFirst, &oSecond);
 
     struct Step

@@ -4,8 +4,8 @@
 #include "Common/Kernel/Threads/oCCriticalSection.h"
 #include "Common/Kernel/Threads/oCSemaphore.h"
 #include "Common/Kernel/Threads/oSThreadSettings.h"
-#include "Engine/Game/Scheduling/oCTaskSchedulerThread.h"
-#include "Engine/Game/Scheduling/oITaskSet.h"
+#include "Engine/Scheduling/oCTaskSchedulerThread.h"
+#include "Engine/Scheduling/oITaskSet.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,15 +1,15 @@
-#include "Game/FrontEnd/GameLayerMapLink.h"
+#include "Game/FrontEnd/oCGameLayerMapLink.h"
 
 #include <algorithm>
 #include <utility>
 
-void GameLayerMapLink::SetMap(IKBaseClass* a_pMap, ClearCollection a_pfnClearCollection)
+void oCGameLayerMapLink::SetMap(IKBaseClass* a_pMap, ClearCollection a_pfnClearCollection)
 {
     m_pMap = a_pMap;
     m_pfnClearCollection = a_pMap ? a_pfnClearCollection : nullptr;
 }
 
-int GameLayerMapLink::AddReadyListener(Listener a_fnListener)
+int oCGameLayerMapLink::AddReadyListener(Listener a_fnListener)
 {
     const int iHandle = m_iNextHandle++;
     if (m_iNextHandle <= 0)
@@ -18,14 +18,14 @@ int GameLayerMapLink::AddReadyListener(Listener a_fnListener)
     return iHandle;
 }
 
-void GameLayerMapLink::RemoveReadyListener(int a_iHandle)
+void oCGameLayerMapLink::RemoveReadyListener(int a_iHandle)
 {
     m_vListeners.erase(std::remove_if(m_vListeners.begin(), m_vListeners.end(),
                                       [a_iHandle](const ListenerEntry& a_r) { return a_r.m_iHandle == a_iHandle; }),
                        m_vListeners.end());
 }
 
-void GameLayerMapLink::NotifyReady(int a_iValue)
+void oCGameLayerMapLink::NotifyReady(int a_iValue)
 {
     // Handles of the listeners at the start: each is looked up again before
     // its call, so a listener removed by an earlier one is not called and
@@ -46,13 +46,13 @@ void GameLayerMapLink::NotifyReady(int a_iValue)
     }
 }
 
-void GameLayerMapLink::OnCollectionScreenOpened()
+void oCGameLayerMapLink::OnCollectionScreenOpened()
 {
     if (m_pMap && m_pfnClearCollection)
         m_pfnClearCollection(m_pMap);
 }
 
-void GameLayerMapLink::Clear()
+void oCGameLayerMapLink::Clear()
 {
-    *this = GameLayerMapLink();
+    *this = oCGameLayerMapLink();
 }

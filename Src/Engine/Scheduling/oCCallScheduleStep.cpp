@@ -1,4 +1,4 @@
-#include "Engine/Game/Scheduling/oCCallScheduleStep.h"
+#include "Engine/Scheduling/oCCallScheduleStep.h"
 
 #include <cassert>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 #include "Common/Kernel/Time/oSTime.h"
 
 #include <cstdint>

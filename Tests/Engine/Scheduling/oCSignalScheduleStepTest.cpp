@@ -1,6 +1,6 @@
-#include "Engine/Game/Scheduling/oCCallScheduleStep.h"
-#include "Engine/Game/Scheduling/oCSignalScheduleStep.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oCCallScheduleStep.h"
+#include "Engine/Scheduling/oCSignalScheduleStep.h"
+#include "Engine/Scheduling/oSScheduler.h"
 
 #include <gtest/gtest.h>
 

@@ -10,14 +10,14 @@
 // clears the list and grants the achievement (through the achievement
 // value, which asks the service once and unlocks it unless it is achieved).
 // Main thread only.
-class GameLayerBounceCounter
+class oCGameLayerBounceCounter
 {
 public:
     static constexpr std::size_t RecordsForAchievement = 20;
     // The achievement's name on the store (the game's list of achievements).
     static constexpr const char* AchievementName = "ACH_BUMPER_BOUNCES";
 
-    GameLayerBounceCounter();
+    oCGameLayerBounceCounter();
 
     void Record(const void* a_pBumper);
     std::size_t GetRecordCount() const { return m_vpRecords.size(); }

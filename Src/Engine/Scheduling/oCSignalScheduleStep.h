@@ -2,7 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Threads/oSCallback.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 
 #include <cstdint>
 

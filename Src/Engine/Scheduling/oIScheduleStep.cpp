@@ -1,6 +1,6 @@
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 
 #include <cassert>
 #include <cstddef>

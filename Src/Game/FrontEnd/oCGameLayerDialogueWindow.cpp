@@ -1,15 +1,15 @@
-#include "Game/FrontEnd/GameLayerDialogueWindow.h"
+#include "Game/FrontEnd/oCGameLayerDialogueWindow.h"
 
 #include "Engine/UiToolkit/oCUIWindow.h"
 
-void GameLayerDialogueWindow::SetWindows(oCUIWindow* a_pFirst, oCUIWindow* a_pSecond)
+void oCGameLayerDialogueWindow::SetWindows(oCUIWindow* a_pFirst, oCUIWindow* a_pSecond)
 {
     m_apWindows[0] = a_pFirst;
     m_apWindows[1] = a_pSecond;
     ApplyVisibility();
 }
 
-void GameLayerDialogueWindow::SetBit(int a_iBit, bool a_bSet)
+void oCGameLayerDialogueWindow::SetBit(int a_iBit, bool a_bSet)
 {
     if (a_iBit < 0 || a_iBit > 31)
         return;
@@ -17,18 +17,18 @@ void GameLayerDialogueWindow::SetBit(int a_iBit, bool a_bSet)
     SetWord(a_bSet ? (m_uWord | uBit) : (m_uWord & ~uBit));
 }
 
-void GameLayerDialogueWindow::Hide()
+void oCGameLayerDialogueWindow::Hide()
 {
     SetWord(0);
 }
 
-void GameLayerDialogueWindow::SetPanel(std::uint32_t a_uColour, float a_fOffset)
+void oCGameLayerDialogueWindow::SetPanel(std::uint32_t a_uColour, float a_fOffset)
 {
     m_uColour = a_uColour;
     m_fOffset = a_fOffset;
 }
 
-void GameLayerDialogueWindow::Clear()
+void oCGameLayerDialogueWindow::Clear()
 {
     m_apWindows[0] = m_apWindows[1] = nullptr;
     m_uWord = 0;
@@ -36,7 +36,7 @@ void GameLayerDialogueWindow::Clear()
     m_fOffset = 0.0f;
 }
 
-void GameLayerDialogueWindow::SetWord(std::uint32_t a_uWord)
+void oCGameLayerDialogueWindow::SetWord(std::uint32_t a_uWord)
 {
     const bool bWasShown = m_uWord != 0;
     m_uWord = a_uWord;
@@ -44,7 +44,7 @@ void GameLayerDialogueWindow::SetWord(std::uint32_t a_uWord)
         ApplyVisibility();
 }
 
-void GameLayerDialogueWindow::ApplyVisibility()
+void oCGameLayerDialogueWindow::ApplyVisibility()
 {
     const bool bShow = m_uWord != 0;
     for (oCUIWindow* pWindow : m_apWindows)

@@ -10,7 +10,7 @@ class oCUIWindow;
 // man's panel feeds the window's colour (ARGB) and slide offset. The windows
 // are not owned: whoever destroys them sets them to null first. Main thread
 // only.
-class GameLayerDialogueWindow
+class oCGameLayerDialogueWindow
 {
 public:
     // The windows (either may be null); they take the current visibility.

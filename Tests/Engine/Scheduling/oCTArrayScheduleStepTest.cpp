@@ -1,5 +1,5 @@
-#include "Engine/Game/Scheduling/oCTArrayScheduleStep.h"
-#include "Engine/Game/Scheduling/oCTGameAtomArrayScheduleStep.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 
 #include <gtest/gtest.h>
 

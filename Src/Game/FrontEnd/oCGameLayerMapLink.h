@@ -11,7 +11,7 @@ class IKBaseClass;
 // released), the listeners told when a map is ready, and the two bytes the
 // map's menu and browse screens read: the map-menu flag and the leave-map
 // request. Main thread only.
-class GameLayerMapLink
+class oCGameLayerMapLink
 {
 public:
     using Listener = std::function<void(int)>;

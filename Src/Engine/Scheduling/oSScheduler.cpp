@@ -1,4 +1,4 @@
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 
 #include <cassert>
 #include <cstddef>

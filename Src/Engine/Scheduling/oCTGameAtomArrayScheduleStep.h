@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Engine/Game/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // pair: BM_ParallelArrayStep/3 | BM_TbbParallelFor | report -- workers at TBB's priority, for reference
 // pair: BM_SerialArrayStep | BM_SerialLoop | report -- the step's own cost over a plain loop
 #include "Common/Kernel/Threads/oThread.h"
-#include "Engine/Game/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
 
 #include <benchmark/benchmark.h>
 #include <tbb/blocked_range.h>

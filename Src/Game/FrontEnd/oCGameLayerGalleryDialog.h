@@ -10,7 +10,7 @@ class IKBaseClass;
 // itself on Enter and clears the record on Leave) and the modal state (not
 // 0 while the dialog is up: the gallery's Back is blocked). Main thread
 // only.
-class GameLayerGalleryDialog
+class oCGameLayerGalleryDialog
 {
 public:
     enum : std::uint32_t
@@ -33,7 +33,7 @@ public:
     void SetCurrentGallery(IKBaseClass* a_pGallery) { m_pGallery = a_pGallery; }
     IKBaseClass* GetCurrentGallery() const { return m_pGallery; }
 
-    void Clear() { *this = GameLayerGalleryDialog(); }
+    void Clear() { *this = oCGameLayerGalleryDialog(); }
 
 private:
     IKBaseClass* m_pGallery = nullptr;

@@ -1,7 +1,7 @@
-#include "Engine/Game/Scheduling/oCTaskSchedulerThread.h"
+#include "Engine/Scheduling/oCTaskSchedulerThread.h"
 
 #include "Common/Kernel/Threads/oThread.h"
-#include "Engine/Game/Scheduling/oSTaskScheduler.h"
+#include "Engine/Scheduling/oSTaskScheduler.h"
 
 #include <thread>
 

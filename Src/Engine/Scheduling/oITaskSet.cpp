@@ -1,4 +1,4 @@
-#include "Engine/Game/Scheduling/oITaskSet.h"
+#include "Engine/Scheduling/oITaskSet.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,7 +1,7 @@
-#include "Engine/Game/Scheduling/oCSignalScheduleStep.h"
+#include "Engine/Scheduling/oCSignalScheduleStep.h"
 
 #include "Common/Kernel/Threads/oSInitHook.h"
-#include "Engine/Game/Scheduling/oSScheduler.h"
+#include "Engine/Scheduling/oSScheduler.h"
 
 #include <cassert>
 

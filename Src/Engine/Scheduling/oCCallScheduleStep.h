@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Common/Kernel/Threads/oSCallback.h"
-#include "Engine/Game/Scheduling/oIScheduleStep.h"
+#include "Engine/Scheduling/oIScheduleStep.h"
 
 // Calls one bound callback with the frame time on every run. Usually a member
 // of the object it calls (not auto-deleted); it stays in its scheduler until
