@@ -15,6 +15,7 @@ class oSSaveSystem;
 enum class oESaveStatus : uint32_t
 {
     Ok = 0,              // succeeded (also while the operation runs)
+    Pending = 1,         // read: queued behind a delayed batch, not run yet (ok is false)
     BackupOpened = 2,    // a read fell back to the backup file (ok tells whether it parsed)
     Missing = 3,         // read: the main file does not exist
     Unreadable = 4,      // read: the file could not be opened or read

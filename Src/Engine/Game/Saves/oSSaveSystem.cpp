@@ -251,7 +251,16 @@ void oSSaveSystem::Read(oSSaveRecord* a_pRecord)
 void oSSaveSystem::Read(const oCTVector<oSSaveRecord*>& a_rvpRecords)
 {
     if (!Queue(oESaveOperation::Read, a_rvpRecords, nullptr, 0.0f))
+    {
         RunRead(a_rvpRecords);
+        return;
+    }
+    // Until the read runs, ok must not answer for it.
+    for (uint32_t i = 0; i < a_rvpRecords.Count(); ++i)
+    {
+        a_rvpRecords[i]->m_bOk = false;
+        a_rvpRecords[i]->m_eStatus = oESaveStatus::Pending;
+    }
 }
 
 void oSSaveSystem::RunRead(const oCTVector<oSSaveRecord*>& a_rvpRecords)
@@ -381,6 +390,14 @@ void oSSaveSystem::RunDeletion()
                 rRecord.m_eStatus = oESaveStatus::NotDeleted;
                 bMainStays = true;
             }
+        }
+        else if (oPathExists(oSStringRef(sMain)))
+        {
+            // Something that is not a save file (a folder) stands at the
+            // main path: nothing was deleted, and the backup is the save.
+            m_eWriteStatus = oEBatchStatus::Failed;
+            rRecord.m_eStatus = oESaveStatus::NotDeleted;
+            bMainStays = true;
         }
         else
             rRecord.m_eStatus = oESaveStatus::NotDeleted;

@@ -40,13 +40,16 @@ enum class oESaveOperation : uint32_t
 // written only after every main file of the batch was, so at any moment of a
 // write the last good image is whole in one of the two files.
 //
-// Work comes in batches of records; one batch runs at a time. Reads finish
-// within the call; writes and deletes finish within the call or, with a
-// delay, on the first Update after the delay has passed. A batch asked for
-// while a delayed one waits (or while earlier ones are queued behind it) is
-// queued and started, in the order asked, once the batches before it are
-// over: its records are serialised or read then, and its callbacks come
-// after those of the batches before it. Batches are never merged. Results
+// Work comes in batches of records; one batch runs at a time. A read
+// finishes within the call; writes and deletes finish within the call or,
+// with a delay, on the first Update after the delay has passed. A batch
+// asked for while a delayed one waits (or while earlier ones are queued
+// behind it) is queued and started, in the order asked, once the batches
+// before it are over: its records are serialised or read then, and its
+// callbacks come after those of the batches before it. So a queued read does
+// not finish within the call: until it runs, its records have ok false and
+// status Pending, and only its read-done and read-finished calls report it.
+// Batches are never merged. Results
 // come back through the records and the lists below, which are called with
 // a Boolean. Main thread only; Update takes the system's lock.
 class oSSaveSystem
@@ -63,7 +66,8 @@ public:
     void SetSaveFolder(const oCString& a_rsFolder) { m_sSaveFolder = a_rsFolder; }
     const oCString& GetSaveFolder() const { return m_sSaveFolder; }
 
-    // Reads the records now. A record whose main file fails is read from its
+    // Reads the records now, or once the batches before it are over (see
+    // above). A record whose main file fails is read from its
     // backup; its ok tells whether either served, its status is 2 when the
     // backup was opened. The batch succeeds when every record was read from
     // one of its files, so a save recovered through its backup is reported
@@ -85,6 +89,8 @@ public:
     // calls it.
     void WriteResource(oSSaveRecord* a_pRecord, const oCResourceRef& a_rResource, float a_fDelay);
     // Deletes the records' main and backup files now or after the delay.
+    // While the main file stays (it cannot be deleted, or the main path is
+    // a folder), the backup stays too and the record fails (status 11).
     void Delete(const oCTVector<oSSaveRecord*>& a_rvpRecords, float a_fDelay);
     void Delete(oSSaveRecord* a_pRecord, float a_fDelay);
     // The per-frame step: counts the delay down, starts a delayed batch

@@ -618,6 +618,60 @@ TEST(oSSaveSystem, DeleteKeepsTheBackupWhileTheMainFileStays)
     EXPECT_EQ(5, SavedScore(oFolder, "Slot"));
 }
 
+// A folder at the main path is not a missing save: the delete fails and
+// the backup, now the only copy, stays.
+TEST(oSSaveSystem, DeleteFailsAndKeepsTheBackupWhenTheMainPathIsAFolder)
+{
+    oCSaveTestFolder oFolder;
+    oSSavedSlot oSlot(oFolder);
+    oSlot.m_oData.m_iScore = 6;
+    oFolder.m_oSystem.Write(&oSlot.m_oRecord, 0.0f);
+    ASSERT_TRUE(std::filesystem::remove(oFolder.Native("Slot.ob")));
+    ASSERT_TRUE(std::filesystem::create_directory(oFolder.Native("Slot.ob")));
+    oSSaveTestListener oDone, oFinished;
+    oDone.Subscribe(oSlot.m_oRecord.m_vDeleteDone);
+    oFinished.Subscribe(oFolder.m_oSystem.m_vDeleteFinished);
+    oFolder.m_oSystem.Delete(&oSlot.m_oRecord, 0.0f);
+    EXPECT_EQ(1, oFinished.m_iCalls);
+    EXPECT_FALSE(oDone.m_bLast);
+    EXPECT_FALSE(oFinished.m_bLast);
+    EXPECT_EQ(oESaveStatus::NotDeleted, oSlot.m_oRecord.m_eStatus);
+    EXPECT_TRUE(oFolder.Exists("Slot.BACKUP.ob"));
+    EXPECT_TRUE(std::filesystem::is_directory(oFolder.Native("Slot.ob")));
+    EXPECT_EQ(6, SavedScore(oFolder, "Slot"));
+}
+
+// A read queued behind a delayed write has not happened: its record does
+// not report ok (nor the ok Setup left) until it runs.
+TEST(oSSaveSystem, ReadQueuedBehindADelayedWriteIsPendingUntilItRuns)
+{
+    oCSaveTestFolder oFolder;
+    oSSaveSystem& rSystem = oFolder.m_oSystem;
+    oSSavedSlot oSlot(oFolder);
+    oSlot.m_oData.m_iScore = 7;
+    rSystem.Write(&oSlot.m_oRecord, 0.0f);
+    oSlot.m_oData.m_iScore = 8;
+    rSystem.Write(&oSlot.m_oRecord, 0.1f);
+
+    oSSavedSlot oReader(oFolder);
+    ASSERT_TRUE(oReader.m_oRecord.m_bOk); // the main file exists
+    oSSaveTestListener oReadDone;
+    oReadDone.Subscribe(oReader.m_oRecord.m_vReadDone);
+    rSystem.Read(&oReader.m_oRecord);
+    EXPECT_EQ(1u, rSystem.GetQueuedBatchCount());
+    EXPECT_FALSE(oReader.m_oRecord.m_bOk);
+    EXPECT_EQ(oESaveStatus::Pending, oReader.m_oRecord.m_eStatus);
+    EXPECT_EQ(0, oReadDone.m_iCalls);
+    EXPECT_EQ(0, oReader.m_oData.m_iScore);
+
+    for (int i = 0; i < 4; ++i)
+        rSystem.Update(0.25f);
+    EXPECT_EQ(1, oReadDone.m_iCalls);
+    EXPECT_TRUE(oReader.m_oRecord.m_bOk);
+    EXPECT_EQ(oESaveStatus::Ok, oReader.m_oRecord.m_eStatus);
+    EXPECT_EQ(8, oReader.m_oData.m_iScore); // read after the write it waited for
+}
+
 // Each file of a write is renamed into place and its folder then put on the
 // disk, so the rename is as durable as the bytes.
 TEST(oSSaveSystem, WriteSyncsTheFolderAfterEachRename)
