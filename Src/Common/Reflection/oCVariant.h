@@ -63,12 +63,17 @@ public:
     // (a variant given itself ends owning a copy of its value); then what was
     // owned is released. An empty other empties this one.
     void AssignCopy(const oCVariant& a_rOther);
-    // Release, then an owned copy of a_rValue typed with T's meta type, or,
-    // with a_bDynamic, with the type the meta type reports for a_rValue
-    // (the copy is then made as the value's run-time class).
+    // An owned copy of a_rValue typed with T's meta type, or, with
+    // a_bDynamic, with the type the meta type reports for a_rValue (the copy
+    // is then made as the value's run-time class). The copy is made first and
+    // what was owned released after, so a_rValue may lie inside the value
+    // this variant owns.
     template<class T>
     void SetCopyOf(const T& a_rValue, bool a_bDynamic = false);
-    // Release, then a reference to a_rValue typed with T's meta type.
+    // A reference to a_rValue typed with T's meta type, through Set: a value
+    // inside the one this variant owns becomes an owned copy (made first),
+    // and what was owned is released after (kept alive while the variant
+    // refers, see Set).
     template<class T>
     void SetRefTo(T& a_rValue)
     {
