@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -513,9 +515,21 @@ bool oCTextLoader::SerializeFloat(float* a_pfValue, const char*)
         fValue = std::strtof(sText.c_str(), nullptr);
         oResult.ec = std::errc();
     }
-    // Infinite and not-a-number values are no float a file may hold.
-    if (oResult.ec != std::errc() || !oAtValueEnd(oResult.ptr, oValue.m_pEnd) || !std::isfinite(fValue))
+    if (oResult.ec != std::errc() || !oAtValueEnd(oResult.ptr, oValue.m_pEnd))
         return false;
+    // A non-finite value loads only in the form the saver writes for it
+    // ("inf", "-inf", "nan", "-nan"): any float the saver met loads again,
+    // while other spellings and finite texts beyond the float range (which
+    // read as infinite) stay refused.
+    if (!std::isfinite(fValue))
+    {
+        const std::string_view sText(p, size_t(oResult.ptr - p));
+        const bool bSaverForm = sText == "inf" || sText == "-inf" || sText == "nan" || sText == "-nan";
+        if (!bSaverForm)
+            return false;
+        if (std::isnan(fValue))
+            fValue = std::copysign(std::numeric_limits<float>::quiet_NaN(), sText[0] == '-' ? -1.0f : 1.0f);
+    }
     *a_pfValue = fValue;
     return true;
 }

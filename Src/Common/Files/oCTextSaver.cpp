@@ -6,6 +6,7 @@
 #include "Common/Reflection/oIMetaClass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -275,7 +276,14 @@ bool oCTextSaver::SerializeBool(bool* a_pbValue, const char* a_pKey)
 
 bool oCTextSaver::SerializeFloat(float* a_pfValue, const char* a_pKey)
 {
-    return WriteFormatted("f|%s=%.9g", oKeyText(a_pKey), double(*a_pfValue));
+    // Non-finite values in one spelling whatever the C library prints, the
+    // one the loader reads back.
+    const float fValue = *a_pfValue;
+    if (std::isnan(fValue))
+        return WriteFormatted("f|%s=%s", oKeyText(a_pKey), std::signbit(fValue) ? "-nan" : "nan");
+    if (std::isinf(fValue))
+        return WriteFormatted("f|%s=%s", oKeyText(a_pKey), fValue < 0.0f ? "-inf" : "inf");
+    return WriteFormatted("f|%s=%.9g", oKeyText(a_pKey), double(fValue));
 }
 
 bool oCTextSaver::SerializeUInt64(uint64_t* a_pu64Value, const char* a_pKey)

@@ -177,20 +177,37 @@ TEST(oCTextObjectFileTest, CookedFlagIsWrittenAndReadBack)
     EXPECT_TRUE(bCooked);
 }
 
-TEST(oCTextObjectFileTest, FiniteFloatsReadBackExactly)
+// Whatever float a member holds, the file the saver writes loads again
+// and gives the same float (a not-a-number value keeps its sign).
+TEST(oCTextObjectFileTest, EveryFloatTheSaverWritesReadsBack)
 {
-    const float afValues[] = {std::numeric_limits<float>::denorm_min(), -0.0f, 3.4028235e38f, -1.17549435e-38f};
+    using oLimits = std::numeric_limits<float>;
+    const float afValues[] = {oLimits::infinity(), -oLimits::infinity(), oLimits::quiet_NaN(),
+                              -oLimits::quiet_NaN(), oLimits::signaling_NaN(), oLimits::denorm_min(),
+                              -oLimits::denorm_min(), 1.0e-40f, oLimits::min(), oLimits::max(), oLimits::lowest(),
+                              -0.0f, 0.0f, -1.17549435e-38f, 0.1f};
     for (float fValue : afValues)
     {
         oCTestPoint oSaved;
         oSaved.m_fX = fValue;
+        oSaved.m_fY = 2.5f;
+        const std::string sText = oSaveText(&oSaved);
         oCTestPoint oLoaded;
-        ASSERT_TRUE(oLoadText(oSaveText(&oSaved), &oLoaded)) << fValue;
-        EXPECT_EQ(std::memcmp(&oLoaded.m_fX, &oSaved.m_fX, 4), 0) << fValue;
+        ASSERT_TRUE(oLoadText(sText, &oLoaded)) << fValue << "\n" << sText;
+        if (std::isnan(fValue))
+        {
+            EXPECT_TRUE(std::isnan(oLoaded.m_fX)) << sText;
+            EXPECT_EQ(std::signbit(fValue), std::signbit(oLoaded.m_fX)) << sText;
+        }
+        else
+            EXPECT_EQ(std::memcmp(&oLoaded.m_fX, &oSaved.m_fX, 4), 0) << fValue;
+        EXPECT_EQ(2.5f, oLoaded.m_fY) << sText;
+        // Saving what was loaded gives the same file.
+        EXPECT_EQ(oSaveText(&oLoaded), sText);
     }
 }
 
-TEST(oCTextObjectFileTest, FloatTextsTooSmallReadAsTheNearestFloatAndInfiniteOrNanOnesFail)
+TEST(oCTextObjectFileTest, FloatTextsTooSmallReadAsTheNearestFloatAndNonFiniteOnesOnlyInTheSaversForm)
 {
     struct oSCase
     {
@@ -203,12 +220,13 @@ TEST(oCTextObjectFileTest, FloatTextsTooSmallReadAsTheNearestFloatAndInfiniteOrN
         {"-1e-50", true, -0.0f},
         {"1e-45", true, std::numeric_limits<float>::denorm_min()},
         {"2.5", true, 2.5f},
-        {"inf", false, 0.0f},
-        {"-inf", false, 0.0f},
+        {"inf", true, std::numeric_limits<float>::infinity()},
+        {"-inf", true, -std::numeric_limits<float>::infinity()},
         {"infinity", false, 0.0f},
-        {"nan", false, 0.0f},
-        {"-nan", false, 0.0f},
+        {"INF", false, 0.0f},
+        {"nan(1)", false, 0.0f},
         {"1e50", false, 0.0f},
+        {"-1e50", false, 0.0f},
         {"3.5e38", false, 0.0f},
     };
     oCTestPoint oSaved;
