@@ -84,6 +84,8 @@ const oSExceptionText* CrashFindException(uint32_t a_uCode)
 // Everything the signal handler writes, prepared in normal context. Paths
 // are system paths; folders end with '/'.
 constexpr size_t s_uCrashPathMax = 4096;
+// Crash folders kept under the root; older ones are removed at the next crash.
+constexpr uint32_t s_uCrashFoldersKept = 20;
 struct oSCrashPrepared
 {
     char m_acRoot[s_uCrashPathMax];
@@ -284,6 +286,7 @@ void oSetCrashReportText(const char* a_pText)
 int oCrashExceptionFilter(const oSCrashException* a_pException)
 {
     const oSCrashPrepared& rPrepared = s_oCrashPrepared;
+    static char s_acRoot[s_uCrashPathMax + 1024];
     static char s_acFolder[s_uCrashPathMax + 1024];
     static char s_acPath[s_uCrashPathMax + 1024 + 512];
     static char s_acLine[1024];
@@ -297,6 +300,7 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
         oFolder.Append(rPrepared.m_acExecutableFolder);
     else
         oFolder.Append(rPrepared.m_acUserFolder);
+    std::memcpy(s_acRoot, s_acFolder, oFolder.m_uLength + 1);
     const oSPlatformSafeDate oDate = oPlatformSafeDateOf(oPlatformSafeNowSeconds() + rPrepared.m_i64LocalOffset);
     oFolder.Append("Minidump-");
     oFolder.Append(rPrepared.m_acComputer);
@@ -324,6 +328,10 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
 
     // 4. The folder (one level).
     ::mkdir(s_acFolder, 0755);
+    // A program crashing in a loop cannot fill the disk: the newest crash
+    // folders stay, and each holds a link to one copy of the executable
+    // per build (steps 5-6 below).
+    oPlatformSafePruneCrashFolders(s_acRoot, s_uCrashFoldersKept);
 
     // 7. The report, first of the files.
     CrashAppendPath(oPath, s_acFolder, rPrepared.m_acBaseName, "_info.txt");
@@ -368,7 +376,7 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
     // copy of a large executable takes long, and a process killed while it
     // runs still leaves the report.
     CrashAppendPath(oPath, s_acFolder, rPrepared.m_acExecutableName, "");
-    oPlatformSafeCopyFile(rPrepared.m_acExecutablePath, s_acPath);
+    oPlatformSafeLinkBuildCopy(rPrepared.m_acExecutablePath, s_acRoot, rPrepared.m_acExecutableName, s_acPath);
     {
         oSPlatformSafeText oDebug{s_acLine, sizeof(s_acLine)};
         oDebug.Append(rPrepared.m_acExecutableFolder);

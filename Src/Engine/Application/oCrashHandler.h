@@ -63,7 +63,9 @@ const oCString& oGetCrashDumpRoot();
 void oSetCrashReportText(const char* a_pText);
 
 // Writes the crash folder for a_pException (null: no exception) and returns
-// 0. The signal handler calls it; it may also be called directly.
+// 0. The signal handler calls it; it may also be called directly. Only the
+// newest 20 crash folders under the root stay; the executable in each is a
+// link to one copy per build (oPlatformSafeLinkBuildCopy).
 int oCrashExceptionFilter(const oSCrashException* a_pException);
 // Creates the dump file. No dump writer exists here: the file stays empty
 // and the answer is false.

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
+#include <dirent.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -303,6 +305,199 @@ bool oPlatformSafeCopyFile(const char* a_pFrom, const char* a_pTo)
     ::close(iFrom);
     ::close(iTo);
     return bOk;
+}
+
+namespace
+{
+// One record of getdents64 (the system's layout; the C library does not
+// declare it, and readdir may allocate).
+struct oSCrashDirEntry
+{
+    uint64_t m_u64Inode;
+    int64_t m_i64Offset;
+    unsigned short m_uRecordLength;
+    unsigned char m_uType;
+    char m_acName[1];
+};
+
+// Calls a_rfnVisit(name, type) for every entry of the open folder but "."
+// and ".."; false when the folder could not be read to its end.
+template<class tFn>
+bool CrashForEachEntry(int a_iFolder, tFn&& a_rfnVisit)
+{
+    alignas(8) char acRecords[4096];
+    for (;;)
+    {
+        const long iRead = ::syscall(SYS_getdents64, a_iFolder, acRecords, sizeof(acRecords));
+        if (iRead == 0)
+            return true;
+        if (iRead < 0 && errno == EINTR)
+            continue;
+        if (iRead < 0)
+            return false;
+        for (long iAt = 0; iAt < iRead;)
+        {
+            const oSCrashDirEntry* pEntry = reinterpret_cast<const oSCrashDirEntry*>(acRecords + iAt);
+            if (pEntry->m_uRecordLength == 0)
+                return false;
+            iAt += pEntry->m_uRecordLength;
+            const char* pName = pEntry->m_acName;
+            if (std::strcmp(pName, ".") != 0 && std::strcmp(pName, "..") != 0)
+                a_rfnVisit(pName, pEntry->m_uType);
+        }
+    }
+}
+
+// Whether the entry a_pName of a_iFolder is a folder itself (a link to one
+// is not).
+bool CrashIsFolderEntry(int a_iFolder, const char* a_pName, unsigned char a_uType)
+{
+    if (a_uType != DT_UNKNOWN)
+        return a_uType == DT_DIR;
+    struct stat oStat;
+    return ::fstatat(a_iFolder, a_pName, &oStat, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(oStat.st_mode);
+}
+
+constexpr char s_acCrashFolderPrefix[] = "Minidump-";
+constexpr size_t s_uCrashStampLength = 22; // YYYY-MM-DD_HHh-MMm-SSs
+
+// The date stamp at the end of a crash folder's name; null when the name is
+// not one of a crash folder.
+const char* CrashFolderStamp(const char* a_pName)
+{
+    const size_t uPrefix = sizeof(s_acCrashFolderPrefix) - 1;
+    const size_t uLength = std::strlen(a_pName);
+    if (uLength < uPrefix + s_uCrashStampLength || std::strncmp(a_pName, s_acCrashFolderPrefix, uPrefix) != 0)
+        return nullptr;
+    const char* pStamp = a_pName + uLength - s_uCrashStampLength;
+    const char acPattern[] = "dddd-dd-dd_ddh-ddm-dds";
+    for (size_t i = 0; i < s_uCrashStampLength; ++i)
+    {
+        const bool bMatch = acPattern[i] == 'd' ? (pStamp[i] >= '0' && pStamp[i] <= '9') : pStamp[i] == acPattern[i];
+        if (!bMatch)
+            return nullptr;
+    }
+    return pStamp;
+}
+
+// Removes the folder a_pName of a_iRoot with the entries in it (files, and
+// empty folders); false when the folder stays.
+bool CrashRemoveFolder(int a_iRoot, const char* a_pName)
+{
+    const int iFolder = ::openat(a_iRoot, a_pName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (iFolder < 0)
+        return false;
+    // Unlinking while reading may hide entries from the pass: read again
+    // until a pass removes nothing (bounded, should an entry refuse to go).
+    for (int iPass = 0; iPass < 8; ++iPass)
+    {
+        uint32_t uRemoved = 0;
+        CrashForEachEntry(iFolder, [&](const char* a_pEntry, unsigned char a_uType) {
+            const int iFlags = CrashIsFolderEntry(iFolder, a_pEntry, a_uType) ? AT_REMOVEDIR : 0;
+            if (::unlinkat(iFolder, a_pEntry, iFlags) == 0)
+                ++uRemoved;
+        });
+        if (uRemoved == 0)
+            break;
+        ::lseek(iFolder, 0, SEEK_SET);
+    }
+    ::close(iFolder);
+    return ::unlinkat(a_iRoot, a_pName, AT_REMOVEDIR) == 0;
+}
+} // namespace
+
+uint32_t oPlatformSafePruneCrashFolders(const char* a_pRoot, uint32_t a_uKeep)
+{
+    if (!a_pRoot || !a_pRoot[0])
+        return 0;
+    uint32_t uRemoved = 0;
+    // One removal per pass over the root; the bound only guards against a
+    // root that keeps growing meanwhile.
+    for (uint32_t uPass = 0; uPass < 4096; ++uPass)
+    {
+        const int iRoot = ::open(a_pRoot, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (iRoot < 0)
+            break;
+        char acOldest[256] = {};
+        const char* pOldestStamp = nullptr;
+        uint32_t uCount = 0;
+        const bool bRead = CrashForEachEntry(iRoot, [&](const char* a_pName, unsigned char a_uType) {
+            const char* pStamp = CrashFolderStamp(a_pName);
+            if (!pStamp || std::strlen(a_pName) >= sizeof(acOldest) || !CrashIsFolderEntry(iRoot, a_pName, a_uType))
+                return;
+            ++uCount;
+            int iOrder = 0;
+            if (pOldestStamp)
+            {
+                iOrder = std::memcmp(pStamp, pOldestStamp, s_uCrashStampLength);
+                if (iOrder == 0)
+                    iOrder = std::strcmp(a_pName, acOldest);
+            }
+            if (!pOldestStamp || iOrder < 0)
+            {
+                std::strcpy(acOldest, a_pName);
+                pOldestStamp = acOldest + std::strlen(acOldest) - s_uCrashStampLength;
+            }
+        });
+        const bool bRemove = bRead && uCount > a_uKeep && CrashRemoveFolder(iRoot, acOldest);
+        ::close(iRoot);
+        if (!bRemove)
+            break;
+        ++uRemoved;
+    }
+    return uRemoved;
+}
+
+bool oPlatformSafeLinkBuildCopy(const char* a_pExecutable, const char* a_pRoot, const char* a_pName,
+                                const char* a_pTo)
+{
+    static char s_acCopy[4096 + 512];
+    static char s_acTemporary[4096 + 512];
+    struct stat oStat;
+    if (!a_pExecutable || !a_pRoot || !a_pName || !a_pName[0] || !a_pTo || ::stat(a_pExecutable, &oStat) != 0)
+        return false;
+
+    // The build: what a new link or a rewrite of the executable changes.
+    uint64_t u64Key = 14695981039346656037ull;
+    for (const uint64_t u64Part : {uint64_t(oStat.st_size), uint64_t(oStat.st_mtim.tv_sec),
+                                   uint64_t(oStat.st_mtim.tv_nsec), uint64_t(oStat.st_ino), uint64_t(oStat.st_dev)})
+        for (int iByte = 0; iByte < 8; ++iByte)
+            u64Key = (u64Key ^ ((u64Part >> (8 * iByte)) & 0xFF)) * 1099511628211ull;
+    oSPlatformSafeText oCopy{s_acCopy, sizeof(s_acCopy)};
+    const bool bWhole = oCopy.Append(a_pRoot) && oCopy.Append(a_pName) && oCopy.Append(".build-") &&
+                        oCopy.AppendHex(u64Key, 16);
+    if (!bWhole)
+        return false;
+    if (!oPlatformSafePathExists(s_acCopy))
+    {
+        oSPlatformSafeText oTemporary{s_acTemporary, sizeof(s_acTemporary)};
+        if (!oTemporary.Append(s_acCopy) || !oTemporary.Append(".tmp"))
+            return false;
+        if (!oPlatformSafeCopyFile(a_pExecutable, s_acTemporary) || ::rename(s_acTemporary, s_acCopy) != 0)
+        {
+            ::unlink(s_acTemporary);
+            return false;
+        }
+        // One build copy per executable name: the older builds' go.
+        const int iRoot = ::open(a_pRoot, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (iRoot >= 0)
+        {
+            const char* pCopyName = s_acCopy + std::strlen(a_pRoot);
+            const size_t uStem = std::strlen(a_pName) + 7; // name + ".build-"
+            CrashForEachEntry(iRoot, [&](const char* a_pEntry, unsigned char a_uType) {
+                const size_t uLength = std::strlen(a_pEntry);
+                const bool bCopy = (uLength == uStem + 16 || uLength == uStem + 20) &&
+                                   std::strncmp(a_pEntry, pCopyName, uStem) == 0 &&
+                                   std::strcmp(a_pEntry, pCopyName) != 0;
+                if (bCopy && !CrashIsFolderEntry(iRoot, a_pEntry, a_uType))
+                    ::unlinkat(iRoot, a_pEntry, 0);
+            });
+            ::close(iRoot);
+        }
+    }
+    // Two crashes in one second share a folder: the second replaces.
+    ::unlink(a_pTo);
+    return ::link(s_acCopy, a_pTo) == 0 || ::symlink(s_acCopy, a_pTo) == 0;
 }
 
 bool oPlatformSafePathExists(const char* a_pPath)

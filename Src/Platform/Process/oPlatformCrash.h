@@ -55,6 +55,27 @@ bool oPlatformSafeWrite(int a_iFd, const char* a_pText, size_t a_uLength);
 bool oPlatformSafeWriteText(int a_iFd, const char* a_pText);
 // Copies a file (overwriting), through a static buffer: not reentrant.
 bool oPlatformSafeCopyFile(const char* a_pFrom, const char* a_pTo);
+// Puts the executable a_pExecutable into a crash folder as a_pTo with one
+// copy per build instead of one per crash: the build's copy, a_pRoot +
+// a_pName + ".build-" + 16 hex digits naming the build (size, modification
+// time and file number of the executable), is made when it is missing,
+// through a temporary file renamed into place, and copies of the same name
+// for other builds are removed then; a_pTo becomes a hard link to it, or a
+// symbolic link where the file system refuses hard links. The copy (not a
+// link to the executable itself) keeps the crashed build's bytes even when
+// the executable is later rewritten in place. a_pRoot ends with '/'. A
+// crash folder linked to an older build's copy keeps it (hard link); a
+// symbolic one then points at nothing. An a_pTo that exists is replaced.
+// False when a_pTo was not made. Static buffers: not reentrant.
+bool oPlatformSafeLinkBuildCopy(const char* a_pExecutable, const char* a_pRoot, const char* a_pName,
+                                const char* a_pTo);
+// The crash folders directly under a_pRoot: folders named "Minidump-"
+// followed by anything and ending in the date stamp
+// "YYYY-MM-DD_HHh-MMm-SSs". Removes the oldest (earliest stamp, then the
+// smaller name) with the files in them until at most a_uKeep remain;
+// nothing else under the root is touched, nor followed through a link.
+// Answers how many were removed; stops at a folder it cannot remove.
+uint32_t oPlatformSafePruneCrashFolders(const char* a_pRoot, uint32_t a_uKeep);
 // Whether a path exists / is a writable folder.
 bool oPlatformSafePathExists(const char* a_pPath);
 bool oPlatformSafeIsWritableFolder(const char* a_pPath);

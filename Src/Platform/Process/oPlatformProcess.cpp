@@ -1,10 +1,11 @@
 #include "Platform/Process/oPlatformProcess.h"
 
+#include "Common/Kernel/Threads/oChildReaper.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -208,13 +209,7 @@ void oPlatformReleaseProcess(oSPlatformProcess& a_rProcess)
     ProcessCloseFd(a_rProcess.m_iPidFd);
     if (a_rProcess.m_iProcessId > 0 && !a_rProcess.m_bReaped && !ProcessCollect(a_rProcess, false))
     {
-        const pid_t iChild = a_rProcess.m_iProcessId;
-        std::thread([iChild] {
-            int iStatus = 0;
-            while (::waitpid(iChild, &iStatus, 0) < 0 && errno == EINTR)
-            {
-            }
-        }).detach();
+        oStartChildReaper(a_rProcess.m_iProcessId);
     }
     a_rProcess = oSPlatformProcess();
 }

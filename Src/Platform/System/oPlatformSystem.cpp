@@ -1,5 +1,7 @@
 #include "Platform/System/oPlatformSystem.h"
 
+#include "Common/Kernel/Threads/oChildReaper.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -165,12 +166,7 @@ bool oPlatformSpawnDetached(const std::vector<std::string>& a_vArgs, const char*
     ::posix_spawn_file_actions_destroy(&oActions);
     if (iResult != 0)
         return false;
-    std::thread([iChild] {
-        int iStatus = 0;
-        while (::waitpid(iChild, &iStatus, 0) < 0 && errno == EINTR)
-        {
-        }
-    }).detach();
+    oStartChildReaper(iChild);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "Common/Kernel/Threads/oThread.h"
 #include "Platform/Process/oPlatformProcess.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,9 @@
 
 #include <cstdlib>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +27,39 @@ oSPlatformSpawn ProcessTestSpawn(std::vector<std::string> a_vArguments)
 
 constexpr int64_t s_i64ProcessTestLimit = 60 * 1000000; // a safety net, never reached by a passing test
 constexpr size_t s_uProcessTestCap = size_t(64) << 20;   // more than any test writes
+} // namespace
+
+namespace
+{
+// Counts the threads that ran the thread start routine (the crash handler
+// gives each its signal stack there).
+std::mutex s_oStartedMutex;
+std::condition_variable s_oStartedChanged;
+int s_iStartedThreads = 0;
+void CountStartedThread()
+{
+    std::lock_guard<std::mutex> oLock(s_oStartedMutex);
+    ++s_iStartedThreads;
+    s_oStartedChanged.notify_all();
+}
+// Runs a_fnStart with the counting start routine in place; true when a
+// thread ran it within the safety net.
+template <typename tFn>
+bool RunsTheThreadStartRoutine(tFn a_fnStart)
+{
+    const oFnThreadStartRoutine pfnBefore = oGetThreadStartRoutine();
+    oSetThreadStartRoutine(&CountStartedThread);
+    std::unique_lock<std::mutex> oLock(s_oStartedMutex);
+    s_iStartedThreads = 0;
+    oLock.unlock();
+    a_fnStart();
+    oLock.lock();
+    const bool bStarted =
+        s_oStartedChanged.wait_for(oLock, std::chrono::seconds(20), [] { return s_iStartedThreads > 0; });
+    oLock.unlock();
+    oSetThreadStartRoutine(pfnBefore);
+    return bStarted;
+}
 } // namespace
 
 TEST(oPlatformProcess, AChildWritingAMegabyteToBothPipesFinishes)
@@ -165,6 +202,17 @@ TEST(oPlatformProcess, WaitingWithATimeOutReportsARunningChildThenItsEnd)
     EXPECT_EQ(oPlatformWaitProcess(oProcess, -1), 1);
     EXPECT_EQ(oProcess.m_iExitCode, 7);
     oPlatformReleaseProcess(oProcess);
+}
+
+// A child released while it runs is collected by an engine thread, which
+// gets the crash handler's signal stack like every other.
+TEST(oPlatformProcess, TheCollectorOfAReleasedChildRunsTheThreadStartRoutine)
+{
+    EXPECT_TRUE(RunsTheThreadStartRoutine([] {
+        oSPlatformProcess oProcess;
+        ASSERT_TRUE(oPlatformStartProcess(ProcessTestSpawn({"sleep", "0.2"}), oProcess));
+        oPlatformReleaseProcess(oProcess);
+    }));
 }
 
 TEST(oPlatformProcess, AdditionsJoinTheCallersEnvironmentAndReplaceTheirName)

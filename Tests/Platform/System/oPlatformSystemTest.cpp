@@ -1,10 +1,47 @@
+#include "Common/Kernel/Threads/oThread.h"
 #include "Platform/System/oPlatformSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+
+namespace
+{
+// Counts the threads that ran the thread start routine (the crash handler
+// gives each its signal stack there).
+std::mutex s_oStartedMutex;
+std::condition_variable s_oStartedChanged;
+int s_iStartedThreads = 0;
+void CountStartedThread()
+{
+    std::lock_guard<std::mutex> oLock(s_oStartedMutex);
+    ++s_iStartedThreads;
+    s_oStartedChanged.notify_all();
+}
+// Runs a_fnStart with the counting start routine in place; true when a
+// thread ran it within the safety net.
+template <typename tFn>
+bool RunsTheThreadStartRoutine(tFn a_fnStart)
+{
+    const oFnThreadStartRoutine pfnBefore = oGetThreadStartRoutine();
+    oSetThreadStartRoutine(&CountStartedThread);
+    std::unique_lock<std::mutex> oLock(s_oStartedMutex);
+    s_iStartedThreads = 0;
+    oLock.unlock();
+    a_fnStart();
+    oLock.lock();
+    const bool bStarted =
+        s_oStartedChanged.wait_for(oLock, std::chrono::seconds(20), [] { return s_iStartedThreads > 0; });
+    oLock.unlock();
+    oSetThreadStartRoutine(pfnBefore);
+    return bStarted;
+}
+} // namespace
 
 TEST(oPlatformSystem, NamedLocksAreHeldOncePerName)
 {
@@ -24,6 +61,13 @@ TEST(oPlatformSystem, SpawningNeedsAProgramAndNeverAShell)
     EXPECT_FALSE(oPlatformSpawnDetached({"korvel-no-such-program-here"}, nullptr));
     // A command line is one program name, never a command: it is not found.
     EXPECT_FALSE(oPlatformSpawnDetached({"true; true"}, nullptr));
+}
+
+// The thread that collects a detached child is an engine thread: it gets
+// the crash handler's signal stack like every other.
+TEST(oPlatformSystem, TheChildCollectorOfADetachedSpawnRunsTheThreadStartRoutine)
+{
+    EXPECT_TRUE(RunsTheThreadStartRoutine([] { ASSERT_TRUE(oPlatformSpawnDetached({"true"}, nullptr)); }));
 }
 
 TEST(oPlatformSystem, NamesPathsAndEnvironment)
