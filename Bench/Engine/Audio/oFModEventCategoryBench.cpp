@@ -65,7 +65,7 @@ struct oSCategoryBench
         for (int i = 0; i < kiBenchCategories; ++i)
         {
             auto pCategory = std::make_unique<oCFModEventCategoryGo>();
-            pCategory->m_oCategory.m_sName.AssignCStr(("C" + std::to_string(i)).c_str());
+            pCategory->m_oCategory.m_sName.AssignCStr(std::string("C").append(std::to_string(i)).c_str());
             if (!pCategory->m_oCategory.ResolveBus())
                 std::abort();
             for (int j = 0; j < kiBenchMixesEach; ++j)

@@ -206,7 +206,12 @@ void BM_BulletDbvtTieAndCollect(benchmark::State& a_rState)
             oSectors.collideTV(oSectors.m_root, oVolume, oTies);
         }
         vSeen.clear();
+        // Bullet's plane test switches over all eight sign cases of a normal;
+        // inlined here, GCC cannot see that and warns of its two corners.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
         btDbvt::collideKDOP(oSectors.m_root, avNormals, afOffsets, 6, oSeen);
+#pragma GCC diagnostic pop
         iCount += std::int64_t(vTies.size() + vSeen.size());
         benchmark::DoNotOptimize(iCount);
     }

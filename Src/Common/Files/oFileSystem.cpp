@@ -229,7 +229,7 @@ bool oResolvePathUnderRoot(oSStringRef a_Root, oSStringRef a_Name, oCString& a_s
         return false;
     std::string sRoot = System(a_Root);
     if (sRoot.empty())
-        sRoot = ".";
+        sRoot.push_back('.');
     std::string sJoined(oSStringRef(a_Root).AsStdView());
     if (!sJoined.empty() && !IsPathSeparator(sJoined.back()))
         sJoined += '/';

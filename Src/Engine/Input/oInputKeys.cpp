@@ -429,9 +429,11 @@ struct oSInputKeyNames
         for (char c = '0'; c <= '9'; ++c)
             Add(std::string(1, c), std::string("KEY_N") + c, std::string(1, c));
         for (int i = 0; i <= 9; ++i)
-            Add("Numpad " + std::to_string(i), "KEY_Numpad" + std::to_string(i), "N" + std::to_string(i));
+            Add(std::string("Numpad ").append(std::to_string(i)), std::string("KEY_Numpad").append(std::to_string(i)),
+                std::string("N").append(std::to_string(i)));
         for (int i = 1; i <= 12; ++i)
-            Add("F" + std::to_string(i), "KEY_F" + std::to_string(i), "F" + std::to_string(i));
+            Add(std::string("F").append(std::to_string(i)), std::string("KEY_F").append(std::to_string(i)),
+                std::string("F").append(std::to_string(i)));
         struct oSNamed
         {
             const char* m_pName;

@@ -436,7 +436,7 @@ void oILibrary::AppendReport(oCString& a_rsOut) const
                 a_rsOut.AppendChar('\\');
                 a_rsOut.Append(oRef.GetPath());
             }
-            const std::string sNumbers = ";" + std::to_string(pResource->GetRefCount()) + ";" + std::to_string(uMain)
+            const std::string sNumbers = std::string(";").append(std::to_string(pResource->GetRefCount())) + ";" + std::to_string(uMain)
                 + ";" + std::to_string(uVideo) + ";";
             a_rsOut.Append(oSStringRef(sNumbers));
             a_rsOut.Append(sInfo);

@@ -15,7 +15,7 @@ std::string SceneLayerLeafName(const CSGLeaf* a_pLeaf)
         return "none";
     if (a_pLeaf->IsNode())
         return static_cast<const CNode*>(a_pLeaf)->GetName();
-    return "#" + std::to_string(a_pLeaf->GetClassId());
+    return std::string("#").append(std::to_string(a_pLeaf->GetClassId()));
 }
 
 void SceneLayerRecord(const std::string& a_rCall)

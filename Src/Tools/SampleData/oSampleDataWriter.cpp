@@ -24,8 +24,8 @@
 // geometry-buffer shader "DeferredGBuffer", the stock light shaders
 // ("DDPRP\\Lights\\"), the pipeline's full-screen passes
 // ("DDPRP\\PostProcess\\") and the effect blocs' shaders it uses; the audio module's settings
-// "oFMod.ini" (a master compressor) and the sample bank "Audio\\Bank\\
-// Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
+// "oFMod.ini" (a master compressor) and the sample bank
+// "Audio\\Bank\\Sample.bank" (buses and VCAs "SFX", "MUSIC" and "VOICE", the 2D event
 // "remaster/render_switch" and the 3D event "world/hum" with its "Intensity")
 // with the tones it plays, made in code: "Tones\\switch.wav" (a short
 // falling chirp, 16-bit WAV) and "Tones\\hum.ogg" (a looping 110 Hz hum,

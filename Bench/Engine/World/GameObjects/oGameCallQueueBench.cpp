@@ -34,8 +34,10 @@ float oCallBenchDelay(std::uint32_t a_uSignal, std::uint32_t a_uCall)
 }
 
 std::uint64_t s_uCallBenchInvoked = 0;
+} // namespace
 
-// A call that counts its invocations.
+// A call that counts its invocations (outside the anonymous namespace: its
+// meta class's static functions need external linkage to count as used).
 class oCBenchGameCall : public oIGameCall
 {
     oMETA_CLASS_DECLARE(oCBenchGameCall);
@@ -45,6 +47,8 @@ public:
     void Invoke() override { ++s_uCallBenchInvoked; }
 };
 
+namespace
+{
 void oCallBenchStartUp()
 {
     static const bool s_bDone = []

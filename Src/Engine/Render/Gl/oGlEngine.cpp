@@ -167,7 +167,7 @@ void oGlEngine::StartRendering()
         if (oPlatformGetExecutablePath(sFolder) && sFolder.find_last_of('/') != std::string::npos)
             sFolder.erase(sFolder.find_last_of('/'));
         else
-            sFolder = ".";
+            sFolder.assign(1, '.');
         m_sFrameCapturePath = (sFolder + "/" + HeadlessFrameFileName).c_str();
     }
     pMain->MakeCurrent();

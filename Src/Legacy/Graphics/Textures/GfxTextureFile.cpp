@@ -57,7 +57,7 @@ bool GfxResolveImageName(char* a_pBuffer)
         const std::size_t uEnd = sPath.find(';', uStart);
         std::string sFolder = sPath.substr(uStart, uEnd == std::string::npos ? std::string::npos : uEnd - uStart);
         if (sFolder.empty())
-            sFolder = ".";
+            sFolder.push_back('.');
         for (const GfxImageFileFormat* p = pModule->m_pFormatHead; p; p = p->m_pNext)
             for (const char* pForm : {p->m_acLower, p->m_acUpper})
             {

@@ -783,7 +783,7 @@ Gfx2dFont* Gfx2dFontStreamWriteBitmapGlyphs(Gfx2dFont* a_pFont, GfxStream* a_pSt
         if (!p)
             continue;
         char acName[32] = {};
-        std::strncpy(acName, p->m_acName, 31);
+        std::memcpy(acName, p->m_acName, strnlen(p->m_acName, 31));
         if (!GfxStreamWrite(a_pStream, acName, 32))
             return nullptr;
         ++written;
