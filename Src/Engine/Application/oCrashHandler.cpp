@@ -328,10 +328,6 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
 
     // 4. The folder (one level).
     ::mkdir(s_acFolder, 0755);
-    // A program crashing in a loop cannot fill the disk: the newest crash
-    // folders stay, and each holds a link to one copy of the executable
-    // per build (steps 5-6 below).
-    oPlatformSafePruneCrashFolders(s_acRoot, s_uCrashFoldersKept);
 
     // 7. The report, first of the files.
     CrashAppendPath(oPath, s_acFolder, rPrepared.m_acBaseName, "_info.txt");
@@ -374,7 +370,10 @@ int oCrashExceptionFilter(const oSCrashException* a_pException)
 
     // 5-6. The executable and the debug database, after the report: a
     // copy of a large executable takes long, and a process killed while it
-    // runs still leaves the report.
+    // runs still leaves the report. A program crashing in a loop cannot
+    // fill the disk: the older crash folders go first (the newest stay), and
+    // the executable is a link to one copy per build.
+    oPlatformSafePruneCrashFolders(s_acRoot, s_uCrashFoldersKept);
     CrashAppendPath(oPath, s_acFolder, rPrepared.m_acExecutableName, "");
     oPlatformSafeLinkBuildCopy(rPrepared.m_acExecutablePath, s_acRoot, rPrepared.m_acExecutableName, s_acPath);
     {
