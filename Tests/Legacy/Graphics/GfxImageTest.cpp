@@ -295,6 +295,8 @@ TEST(GfxImage, ChunksOfOtherDepthsOrBeyondTheirBytesAreRefused)
     const SCase aCases[] = {
         {"depth 16", GfxImageBody(2, 1, 16, 4, 4), 0xFFFFFFFFu},
         {"depth 1", GfxImageBody(2, 1, 1, 4, 4 + 8), 0xFFFFFFFFu},
+        {"depth at the int limit", GfxImageBody(2, 1, 0x7FFFFFFF, 4, 4), 0xFFFFFFFFu},
+        {"depth just below it", GfxImageBody(2, 1, 0x7FFFFFFE, 4, 4), 0xFFFFFFFFu},
         {"zero width", GfxImageBody(0, 1, 32, 4, 4), 0xFFFFFFFFu},
         {"short rows", GfxImageBody(2, 2, 32, 8, 12), 0xFFFFFFFFu},
         {"short palette", GfxImageBody(1, 1, 8, 4, 4 + 1000), 0xFFFFFFFFu},

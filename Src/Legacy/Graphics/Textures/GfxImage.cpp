@@ -603,10 +603,10 @@ GfxImage* GfxImageStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uChunkLe
     // rows of this chunk (and the stream) can actually hold. A stored row
     // holds at least the row's pixel bytes (it may lack the padding up to a
     // multiple of 4): with that floor the image made costs at most a few
-    // bytes per row more than the chunk's pixel bytes.
-    const std::int64_t iRowBytes = std::int64_t((iDepth + 7) / 8) * std::int64_t(iWidth);
+    // bytes per row more than the chunk's pixel bytes. The floor is taken
+    // only of a depth and width already checked, so it cannot overflow.
     if ((iDepth != 4 && iDepth != 8 && iDepth != 32) || iWidth < 1 || iHeight < 1 || iWidth > GfxImageMaxSide
-        || iHeight > GfxImageMaxSide || iStored < 1 || std::int64_t(iStored) < iRowBytes)
+        || iHeight > GfxImageMaxSide || iStored < (iDepth + 7) / 8 * iWidth)
     {
         GfxErrorSetCode(E_GFX_INVIMAGEFORMAT);
         return nullptr;
