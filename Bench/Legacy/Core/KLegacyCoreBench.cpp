@@ -1,7 +1,7 @@
 // The save image's CRC beside Boost's table-driven CRC of the same variant,
 // and 4-byte reads from a memory file beside glibc's fmemopen and fread.
-// pair: BM_ImageCrc | BM_ImageCrcBoost | <= 1.5
-// pair: BM_MemFileRead4 | BM_MemFileRead4Fmemopen | <= 1.5
+// pair: BM_ImageCrc | BM_ImageCrcBoost | <= 1.2 -- within 1.2x of Boost's CRC of the same variant
+// pair: BM_MemFileRead4 | BM_MemFileRead4Fmemopen | <= 0.5 -- 4-byte reads at least twice as fast as fmemopen and fread
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/IKMCFile.h"

@@ -20,13 +20,15 @@
 // leader on a tree of the coin beacons says which of them are taken; the
 // crate beacons are walked in the same order and the first 40 free ones get
 // a stack. Both sides take the same beacons and place on the same ones (the
-// counters "taken", "takenKey" and "stacks" say so). What differs: the
-// legacy side does the game's work on what it places (bonus and stack
-// nodes moved, shown and hidden, every placed or moving bonus updated, the
-// pool's lists relinked); the peer only answers where things go. Every
+// counters "taken", "takenKey" and "stacks" say so). The peer also does the
+// same per-bonus work as the pool: each frame it moves its 64 bonus
+// transforms (glm matrices) to their beacons with the frame's shared spin,
+// scale and bob, updates each one's world matrix under the level's root
+// and marks it shown, and marks the unplaced ones hidden. What stays the
+// legacy side's alone: the stack nodes and the pool's lists relinked. Every
 // beacon is untaken and every stack free again before each run of 1,000
 // frames.
-// pair: BM_LegacyBonusPoolFrames | BM_NanoflannBonusReach | <= 1.5 -- same placements; ours also moves and updates them
+// pair: BM_LegacyBonusPoolFrames | BM_NanoflannBonusReach | <= 1.5 -- same placements; both move and update 64 bonus transforms a frame
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKLevelSectors.h"
@@ -58,6 +60,8 @@
 #include "Tools/LegacyRecords/oLegacyBonusRecords.h"
 
 #include <benchmark/benchmark.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <nanoflann.hpp>
 
 #include <algorithm>
@@ -500,6 +504,12 @@ void BM_NanoflannBonusReach(benchmark::State& a_rState)
     // Every kluster centre is within this sum of axis distances of the
     // origin.
     const float fEvery = float(s_iPoolBenchColumns + s_iPoolBenchRows);
+    // The bonuses' transforms: world matrices under the level's root, and
+    // whether each is shown.
+    const glm::mat4 mRoot = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.5f, 0.0f));
+    std::vector<glm::mat4> vWorld(s_iPoolBenchBonuses, glm::mat4(1.0f));
+    std::vector<std::uint8_t> vShown(s_iPoolBenchBonuses);
+    std::vector<std::uint32_t> vPlaced(s_iPoolBenchBonuses);
     for (auto _ : a_rState)
     {
         a_rState.PauseTiming();
@@ -528,10 +538,28 @@ void BM_NanoflannBonusReach(benchmark::State& a_rState)
                 {
                     if (vTaken[i])
                         continue;
-                    ++iPlaced;
+                    vPlaced[std::size_t(iPlaced++)] = i;
                     vTaken[i] = vInReach[i];
                 }
             }
+            // Every bonus moved to its beacon with the shared spin, scale and
+            // bob, its world matrix updated; the rest hidden.
+            const float fSpin = float(iFrame) * 0.05f;
+            const float fBob = 0.25f * std::sin(2.0f * fSpin);
+            const glm::mat4 mShared = glm::scale(glm::rotate(glm::mat4(1.0f), fSpin, glm::vec3(0.0f, 1.0f, 0.0f)),
+                                                 glm::vec3(1.0f + 0.1f * std::sin(fSpin)));
+            for (int b = 0; b < s_iPoolBenchBonuses; ++b)
+            {
+                vShown[std::size_t(b)] = b < iPlaced;
+                if (b >= iPlaced)
+                    continue;
+                const KV3d& rAt = oCoins.m_vPoints[vPlaced[std::size_t(b)]];
+                glm::mat4 mLocal = mShared;
+                mLocal[3] = glm::vec4(rAt.x, rAt.y + fBob, rAt.z, 1.0f);
+                vWorld[std::size_t(b)] = mRoot * mLocal;
+            }
+            benchmark::DoNotOptimize(vWorld.data());
+            benchmark::DoNotOptimize(vShown.data());
             for (const auto& q : vReach)
                 vInReach[q.first] = 0;
             // The crates: a free stack on each free beacon, in the same order.

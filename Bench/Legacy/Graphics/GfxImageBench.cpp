@@ -5,7 +5,15 @@
 // the same image), and a 1024 x 1024 image resampled to 256 x 256 (the
 // library's area averaging; stb_image_resize with its default filter, which
 // weighs more source pixels per output pixel).
-// pair: BM_GfxQuantize512To256 | BM_GmQuantize512To256 | <= 3
+//
+// The quantizers do not do equal work: both file every pixel in a colour
+// tree six levels deep and map every pixel to one of 256 colours (counter
+// "colours"), but GraphicsMagick then prunes its tree in repeated passes
+// over all its nodes until 256 leaves remain and searches each pixel's
+// closest colour, which costs it seconds here and gives a lower error
+// (counter "error": mean squared error per channel), while ours cuts boxes
+// from the tree's statistics. The ratio is reported apart, with no aim.
+// pair: BM_GfxQuantize512To256 | BM_GmQuantize512To256 | report | apart -- different algorithms: GraphicsMagick's repeated tree pruning costs far more and reaches a lower error
 // pair: BM_GfxResample1024To256 | BM_StbResample1024To256 | <= 2
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Textures/GfxImage.h"
@@ -18,6 +26,7 @@
 
 #include <magick/api.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +59,31 @@ std::vector<std::uint8_t> GfxBenchPixels(std::int32_t a_iSide)
     return vPixels;
 }
 
+// The mean squared error per channel of quantized pixels (RGBA bytes)
+// against the source, and the number of distinct colours they use: both
+// sides of the quantizer pair report them, so equal work shows as equal
+// results.
+void GfxBenchQuantizeResult(benchmark::State& a_rState, const std::vector<std::uint8_t>& a_vSource,
+                            const std::vector<std::uint8_t>& a_vQuantized)
+{
+    double dError = 0.0;
+    for (std::size_t i = 0; i < a_vSource.size(); ++i)
+    {
+        const double d = double(a_vSource[i]) - double(a_vQuantized[i]);
+        dError += d * d;
+    }
+    std::vector<std::uint32_t> vColours;
+    for (std::size_t i = 0; i + 3 < a_vQuantized.size(); i += 4)
+    {
+        std::uint32_t u;
+        std::memcpy(&u, &a_vQuantized[i], 4);
+        vColours.push_back(u);
+    }
+    std::sort(vColours.begin(), vColours.end());
+    a_rState.counters["error"] = dError / double(a_vSource.size());
+    a_rState.counters["colours"] = double(std::unique(vColours.begin(), vColours.end()) - vColours.begin());
+}
+
 GfxImage* GfxBenchImage(const std::vector<std::uint8_t>& a_vPixels, std::int32_t a_iSide)
 {
     GfxImage* pImage = GfxImageCreate(a_iSide, a_iSide, 32);
@@ -66,6 +100,7 @@ void BM_GfxQuantize512To256(benchmark::State& a_rState)
         return;
     }
     const std::vector<std::uint8_t> vPixels = GfxBenchPixels(512);
+    std::vector<std::uint8_t> vResult;
     for (auto _ : a_rState)
     {
         a_rState.PauseTiming();
@@ -74,9 +109,21 @@ void BM_GfxQuantize512To256(benchmark::State& a_rState)
         GfxImageQuantize(&pImage, 8);
         benchmark::DoNotOptimize(pImage->m_pPixels[0]);
         a_rState.PauseTiming();
+        if (pImage->m_iDepth != 8)
+        {
+            a_rState.SkipWithError("the image was not quantized");
+            GfxImageDestroy(pImage);
+            return;
+        }
+        vResult.resize(vPixels.size());
+        for (std::int32_t y = 0; y < 512; ++y)
+            for (std::int32_t x = 0; x < 512; ++x)
+                std::memcpy(&vResult[(std::size_t(y) * 512 + std::size_t(x)) * 4],
+                            pImage->m_pPalette + 4 * std::size_t(pImage->m_pPixels[std::size_t(y) * std::size_t(pImage->m_iStride) + std::size_t(x)]), 4);
         GfxImageDestroy(pImage);
         a_rState.ResumeTiming();
     }
+    GfxBenchQuantizeResult(a_rState, vPixels, vResult);
 }
 BENCHMARK(BM_GfxQuantize512To256)->Unit(benchmark::kMillisecond);
 
@@ -97,6 +144,7 @@ void BM_GmQuantize512To256(benchmark::State& a_rState)
     GetQuantizeInfo(&oInfo);
     oInfo.number_colors = 256;
     oInfo.dither = MagickFalse;
+    std::vector<std::uint8_t> vResult;
     for (auto _ : a_rState)
     {
         a_rState.PauseTiming();
@@ -105,9 +153,12 @@ void BM_GmQuantize512To256(benchmark::State& a_rState)
         QuantizeImage(&oInfo, pImage);
         benchmark::DoNotOptimize(pImage->colors);
         a_rState.PauseTiming();
+        vResult.resize(vPixels.size());
+        DispatchImage(pImage, 0, 0, 512, 512, "RGBA", CharPixel, vResult.data(), &oException);
         DestroyImage(pImage);
         a_rState.ResumeTiming();
     }
+    GfxBenchQuantizeResult(a_rState, vPixels, vResult);
     DestroyImage(pSource);
     DestroyExceptionInfo(&oException);
 }

@@ -2,7 +2,9 @@
 // layer's stream (read in pieces from the file, decoded into its window and
 // mixed period by period until the channel ends) against libvorbisfile's
 // ov_read decoding the same file alone. The counter "frames_per_s" is
-// streamed frames per second of either.
+// streamed frames per second of either. The layer also mixes what it
+// decodes, so its aim allows it 30% more than the decoder alone.
+// pair: BM_AudioLayerStreamOgg60s | BM_VorbisfileOvRead60s | <= 1.3 -- the same 60 s decoded; ours also mixes it period by period
 
 #include "Platform/Audio/oCAudioSystem.h"
 

@@ -1,5 +1,6 @@
 #include "Engine/Application/oIEngine.h"
 
+#include "Common/Kernel/Math/oRandom.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Common/Kernel/Time/oIClock.h"
@@ -78,7 +79,7 @@ oIEngine::oIEngine()
     m_oScreenShotAction.SetKey(0, oEInputKey_PrintScreen, oSInputModifiers());
     m_oScreenShotAction.SetEngineAction();
     m_sName.AssignCStr("Trabex");
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    oSRand(static_cast<uint32_t>(std::time(nullptr)));
 }
 
 oIEngine::~oIEngine()

@@ -16,6 +16,9 @@ oSInputAction::oSInputAction(const char* a_pName, const char* a_pGroup)
 
 oSInputAction::~oSInputAction()
 {
+    // A running Update of this action stops after the delegate it is in.
+    if (m_pbDestroyedInUpdate)
+        *m_pbDestroyedInUpdate = true;
     // The list would keep pointing at freed memory.
     if (m_pOwningList)
         m_pOwningList->Deactivate(*this);
@@ -284,12 +287,25 @@ void oSInputAction::Update(float a_fFrameTime, float a_fTotalTime)
     m_bHeld = bNow;
     if (m_bMasked || m_bDisabledByMode)
         return;
-    if (m_bJustStroke)
-        m_oOnPressed.Call(*this);
-    if (bNow)
-        m_oOnHeld.Call(*this);
-    if (m_bJustReleased)
-        m_oOnReleased.Call(*this);
+    // A delegate may destroy this action: the destructor sets the flag of
+    // the innermost running update, which then touches nothing more and
+    // passes the news to the update it runs inside, if any.
+    bool bDestroyed = false;
+    bool* const pbOuter = m_pbDestroyedInUpdate;
+    m_pbDestroyedInUpdate = &bDestroyed;
+    const auto fnCall = [this, &bDestroyed, pbOuter](const oSDelegate& a_rDelegate) {
+        a_rDelegate.Call(*this);
+        if (bDestroyed && pbOuter)
+            *pbOuter = true;
+        return !bDestroyed;
+    };
+    if (m_bJustStroke && !fnCall(m_oOnPressed))
+        return;
+    if (bNow && !fnCall(m_oOnHeld))
+        return;
+    if (m_bJustReleased && !fnCall(m_oOnReleased))
+        return;
+    m_pbDestroyedInUpdate = pbOuter;
 }
 
 namespace

@@ -141,7 +141,11 @@ struct oSInputAction
     bool Evaluate();
     // Some non-empty slot's key is suppressed this frame.
     bool HasSuppressedKey() const;
-    // The frame update (the module's step, once per active action).
+    // The frame update (the module's step, once per active action). Its
+    // delegates may destroy this action or any other: a destroyed action
+    // is not deferred but guarded, its update returning right after the
+    // delegate that destroyed it without touching it again; the active
+    // list's walk moves on past a destroyed or deactivated action.
     void Update(float a_fFrameTime, float a_fTotalTime);
     // Appends the keys of every slot whose code is 1 to 262, joined by
     // " + " with all-keys set and by " / " otherwise; a slot shows its
@@ -194,6 +198,10 @@ struct oSInputAction
 
 private:
     bool IsReporting() const { return !m_bMaskedAtUpdate && !m_bConsumed && !m_bDisabledByMode; }
+
+    // The flag of the innermost Update of this action that is calling a
+    // delegate (null otherwise): set by the destructor.
+    bool* m_pbDestroyedInUpdate = nullptr;
 };
 
 template <> struct oTFormatArg<oSInputAction>

@@ -67,6 +67,10 @@ bool oBankParameter(const std::vector<std::string>& a_rasWords, oSAudioBankParam
         return false;
     if (!(a_rOut.m_fMin < a_rOut.m_fMax) || a_rOut.m_fDefault < a_rOut.m_fMin || a_rOut.m_fDefault > a_rOut.m_fMax)
         return false;
+    // Targets scale by the value's place in the range, a division by the
+    // range's width: a width past the largest float would make that NaN.
+    if (!std::isfinite(a_rOut.m_fMax - a_rOut.m_fMin))
+        return false;
     a_rOut.m_sName = a_rasWords[1];
     const std::string& sTarget = a_rasWords[5];
     if (sTarget == "none")

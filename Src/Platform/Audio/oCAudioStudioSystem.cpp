@@ -24,10 +24,13 @@ oEAudioResult oStudioCopyPath(const std::string& a_sPath, char* a_pOut, int32_t 
     return oEAudioResult::Ok;
 }
 
-// 0 at the parameter's minimum, 1 at its maximum.
+// 0 at the parameter's minimum, 1 at its maximum. In doubles, so that no
+// range of finite floats with min < max overflows (banks refuse wider ones).
 float oStudioNormalised(const oSAudioBankParameter& a_rDefinition, float a_fValue)
 {
-    return (a_fValue - a_rDefinition.m_fMin) / (a_rDefinition.m_fMax - a_rDefinition.m_fMin);
+    const double dWidth = double(a_rDefinition.m_fMax) - double(a_rDefinition.m_fMin);
+    const double dPlace = (double(a_fValue) - double(a_rDefinition.m_fMin)) / dWidth;
+    return dPlace > 0.0 ? (dPlace < 1.0 ? float(dPlace) : 1.0f) : 0.0f;
 }
 } // namespace
 

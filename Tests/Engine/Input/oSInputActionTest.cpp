@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -435,4 +437,55 @@ TEST_F(oInputActionFrameTest, ADelegateMayDeactivateTheNextAction)
     Frame({1});
     EXPECT_FALSE(oVictim.IsActive());
     EXPECT_EQ(m_oList.m_uCount, 1u);
+}
+
+namespace
+{
+// Destroys the action it holds when called.
+struct oSInputActionTestDestroyer
+{
+    std::unique_ptr<oSInputAction>* m_ppVictim;
+    static void Call(void* a_p, oSInputAction&) { static_cast<oSInputActionTestDestroyer*>(a_p)->m_ppVictim->reset(); }
+};
+} // namespace
+
+// Three actions on one key, walked 2, 1, 0; the middle one's pressed, held
+// or released delegate destroys itself, the one after it or the one before
+// it. Nothing freed is touched (the sanitizer sees to that) and the others
+// keep their calls.
+TEST_F(oInputActionFrameTest, ADelegateMayDestroyItsOwnActionOrAnother)
+{
+    const char* const apWhich[3] = {"pressed", "held", "released"};
+    for (uint32_t uVictim : {1u, 0u, 2u})
+        for (int iDelegate = 0; iDelegate < 3; ++iDelegate)
+        {
+            std::unique_ptr<oSInputAction> apActions[3];
+            oSInputActionTestCounter aoCounters[3];
+            for (uint32_t i = 0; i < 3; ++i)
+            {
+                apActions[i] = std::make_unique<oSInputAction>(1, oSInputModifiers());
+                apActions[i]->m_oOnPressed = {&aoCounters[i], &oSInputActionTestCounter::Pressed};
+                apActions[i]->m_oOnHeld = {&aoCounters[i], &oSInputActionTestCounter::Held};
+                apActions[i]->m_oOnReleased = {&aoCounters[i], &oSInputActionTestCounter::Released};
+                m_oList.Activate(*apActions[i]);
+            }
+            oSInputActionTestDestroyer oDestroyer{&apActions[uVictim]};
+            oSInputAction::oSDelegate* apDelegates[3] = {&apActions[1]->m_oOnPressed, &apActions[1]->m_oOnHeld,
+                                                         &apActions[1]->m_oOnReleased};
+            *apDelegates[iDelegate] = {&oDestroyer, &oSInputActionTestDestroyer::Call};
+            Frame({1});
+            Frame({1});
+            Frame({});
+            Frame({});
+            const std::string sCase = std::string(apWhich[iDelegate]) + " destroys " + std::to_string(uVictim);
+            EXPECT_EQ(apActions[uVictim], nullptr) << sCase;
+            EXPECT_EQ(m_oList.m_uCount, 2u) << sCase;
+            for (uint32_t i = 0; i < 3; ++i)
+            {
+                if (i == uVictim || i == 1)
+                    continue;
+                EXPECT_EQ(aoCounters[i].m_uPressed, 1u) << sCase << ", action " << i;
+                EXPECT_EQ(aoCounters[i].m_uReleased, 1u) << sCase << ", action " << i;
+            }
+        }
 }

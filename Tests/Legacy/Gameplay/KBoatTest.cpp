@@ -14,6 +14,7 @@
 #include "Legacy/Services/Marker/CKSrvMarker.h"
 #include "Legacy/Services/PathFinding/CKFlaggedPath.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 #include "Legacy/Services/Sound/KSoundTestHelpers.h"
@@ -532,6 +533,35 @@ TEST_F(KBoatRideTest, CrashesKeepTheirCooldownAndTheWreckTipsUpAndCallsForAReset
     m_pLife->Restart();
     Frames(1);
     EXPECT_EQ(3, m_oRideManager.m_iResetCalls);
+}
+
+// The spray and the wreck's crash side draw from the engine's generator:
+// seven draws per spray point, three points a repetition, six repetitions
+// on side 1 and eight on side 2; the wreck draws its side first (odd: 2).
+TEST_F(KBoatRideTest, CrashSprayAndTheWrecksSideDrawFromTheEngineGenerator)
+{
+    ASSERT_TRUE(LoadBoat(KBoatLevel()));
+    m_pLife->Start();
+    m_pBoat->m_fDeltaTime = 0.02f;
+    CParticlesNodeFx oSpray;
+    m_pBoat->m_pSprayEmitter = &oSpray;
+    EXPECT_EQ(6 * 21, KEngineDrawsTaken(3, [this] { m_pBoat->Crash(1); }));
+    m_pBoat->m_fCrashTimer = 10.0f;
+    EXPECT_EQ(8 * 21, KEngineDrawsTaken(3, [this] { m_pBoat->Crash(2); }));
+    // One seed whose first draw is even, one whose first is odd.
+    std::uint32_t auSeeds[2] = {0, 0};
+    for (std::uint32_t uSeed = 1; !auSeeds[0] || !auSeeds[1]; ++uSeed)
+    {
+        oSRand(uSeed);
+        auSeeds[oRand() & 1] = uSeed;
+    }
+    for (int iOdd = 0; iOdd < 2; ++iOdd)
+    {
+        m_pLife->Restart();
+        m_pBoat->OnMessage(0x4911, nullptr);
+        EXPECT_EQ(1 + (iOdd ? 8 : 6) * 21, KEngineDrawsTaken(auSeeds[iOdd], [this] { Frames(200); })) << iOdd;
+    }
+    m_pBoat->m_pSprayEmitter = nullptr;
 }
 
 TEST_F(KBoatRideTest, MarkersLineTheCorridorAndMoveAheadOfTheBoat)

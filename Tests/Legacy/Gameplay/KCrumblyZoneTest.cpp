@@ -10,6 +10,7 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/CKHkCrumblyZone.h"
 #include "Legacy/Gameplay/Mechanisms/KLevelEvents.h"
+#include "Legacy/Scene/Effects/CParticlesNodeFx.h"
 #include "Legacy/Scene/Volumes/IKBoundingVolume.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
@@ -199,6 +200,18 @@ TEST_F(KCrumblyZoneTest, ALastingContactCountsOnceAndTheLastHitBreaksIt)
     EXPECT_EQ(0, m_oZone.OnMessage(0x5196, nullptr));
     EXPECT_FALSE(m_pEvents->IsRaised(4));
     EXPECT_EQ(1, m_oZone.OnMessage(0x0302, nullptr));
+}
+
+// Each of the three debris draws four numbers from the engine's generator
+// (spread, height, two velocity signs), so a seeded break repeats.
+TEST_F(KCrumblyZoneTest, TheBreakDrawsItsDebrisFromTheEngineGenerator)
+{
+    CParticlesNodeFx oDebris;
+    m_oZone.m_pDebrisEmitter = &oDebris;
+    SetHits(1);
+    EXPECT_EQ(12, KEngineDrawsTaken(5, [this] { Touch(1); }));
+    EXPECT_TRUE(m_oZone.IsBroken());
+    m_oZone.m_pDebrisEmitter = nullptr;
 }
 
 TEST_F(KCrumblyZoneTest, WhoBreaksIt)

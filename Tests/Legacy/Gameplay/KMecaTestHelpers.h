@@ -2,6 +2,8 @@
 
 #include "KFrameworkTestHelpers.h"
 
+#include "Common/Kernel/Math/oRandom.h"
+
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
@@ -13,6 +15,7 @@
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Services/Sound/CKSoundDictionary.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +30,24 @@ inline KStrings KTakeSoundCalls()
         if (s.find("Sound") != std::string::npos || s.find("Loop") == 0)
             v.push_back(s);
     return v;
+}
+
+// How many draws of the engine generator a_fnRun takes after oSRand(a_uSeed):
+// the place of the next three draws in the seed's sequence (-1 past 2000).
+// A draw of the C library's generator instead takes none.
+inline int KEngineDrawsTaken(std::uint32_t a_uSeed, const std::function<void()>& a_fnRun)
+{
+    oSRand(a_uSeed);
+    a_fnRun();
+    const std::int32_t aiNext[3] = {oRand(), oRand(), oRand()};
+    oSRand(a_uSeed);
+    std::vector<std::int32_t> vSequence;
+    for (int i = 0; i < 2003; ++i)
+        vSequence.push_back(oRand());
+    for (int i = 0; i < 2000; ++i)
+        if (vSequence[i] == aiNext[0] && vSequence[i + 1] == aiNext[1] && vSequence[i + 2] == aiNext[2])
+            return i;
+    return -1;
 }
 
 // A mechanism of the tests (2, 232) that records its calls as

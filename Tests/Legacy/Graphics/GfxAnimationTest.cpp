@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <utility>
 #include <unistd.h>
 
 namespace
@@ -375,6 +376,57 @@ TEST_F(GfxAnimationTest, BrokenKeyChainsAreRefusedWhenRead)
         GfxTakeError();
         EXPECT_EQ(nullptr, Keep(GfxReadAnimationBytes(vBroken[i]))) << i;
         EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode) << i;
+    }
+}
+
+// Interpolation divides by the time between two keys of a node and going
+// back walks a node's keys by time, so both schemes refuse a key time that is
+// not finite or that lies before the time of the key it replaces.
+TEST_F(GfxAnimationTest, KeyTimesThatAreNotFiniteOrGoBackAreRefusedWhenRead)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    // Keys: node 0 at 0, node 1 at 0, node 0 at 0.5, node 1 at 1, node 0 at 1.
+    const auto Layout = [] {
+        return oGfxAnimKeyOrder({{GfxKey(0, GfxTurnZ(0), {}), GfxKey(0.5f, GfxTurnZ(10), {}), GfxKey(1, GfxTurnZ(20), {})},
+                                 {GfxKey(0, GfxTurnZ(0), {}), GfxKey(1, GfxTurnZ(0), {})}});
+    };
+    struct SCase
+    {
+        std::size_t m_uKey;
+        float m_fTime;
+    };
+    // A time equal to the replaced key's is kept (a step at that time).
+    for (const SCase& c : {SCase{4, 0.5f}, SCase{3, 0.0f}})
+    {
+        std::vector<oSGfxAnimKey> vKeys = Layout();
+        vKeys[c.m_uKey].m_fTime = c.m_fTime;
+        EXPECT_NE(nullptr, Keep(GfxReadAnimationBytes(oGfxAnimationChunk(vKeys, 1.0f)))) << c.m_uKey;
+    }
+    const SCase aBroken[] = {{4, 0.25f}, {3, -1.0f}, {2, -0.5f}, {0, fNan}, {1, fInf}, {2, fNan}, {4, fInf}, {3, -fInf}};
+    for (const SCase& c : aBroken)
+    {
+        std::vector<oSGfxAnimKey> vKeys = Layout();
+        vKeys[c.m_uKey].m_fTime = c.m_fTime;
+        GfxTakeError();
+        EXPECT_EQ(nullptr, Keep(GfxReadAnimationBytes(oGfxAnimationChunk(vKeys, 1.0f)))) << c.m_uKey << " at " << c.m_fTime;
+        EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode) << c.m_uKey << " at " << c.m_fTime;
+    }
+    // Compressed keys: one node at 0, 0.5 and 1.
+    const auto Compressed = [](float a_fSecond, float a_fThird) {
+        oSGfxAnimCompressedKey k0, k1, k2;
+        k1.m_fTime = a_fSecond;
+        k1.m_iPrevOffset = 0;
+        k2.m_fTime = a_fThird;
+        k2.m_iPrevOffset = 24;
+        return oGfxCompressedAnimationChunk({k0, k1, k2}, 1.0f, {0, 0, 0, 1, 1, 1});
+    };
+    EXPECT_NE(nullptr, Keep(GfxReadAnimationBytes(Compressed(0.5f, 1.0f))));
+    for (const auto& [fSecond, fThird] : {std::pair{0.5f, 0.25f}, std::pair{fNan, 1.0f}, std::pair{0.5f, fInf}})
+    {
+        GfxTakeError();
+        EXPECT_EQ(nullptr, Keep(GfxReadAnimationBytes(Compressed(fSecond, fThird)))) << fSecond << " " << fThird;
+        EXPECT_EQ(E_GFX_READ, GfxTakeError().m_uCode) << fSecond << " " << fThird;
     }
 }
 

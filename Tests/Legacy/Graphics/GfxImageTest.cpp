@@ -234,14 +234,51 @@ TEST(GfxImage, ChunksAreReadRowByRowWhenStridesDiffer)
         EXPECT_EQ(28u + 24, oIn.Position());
         GfxImageDestroy(pImage);
     }
-    // Stored stride 4 for a 6-wide 8-bit image (own 8): tails stay cleared.
+    // Stored stride 6 for a 6-wide 8-bit image (own 8): the rows' pixel
+    // bytes without their padding; the tails stay cleared.
     {
-        GfxReadStream oIn(GfxImageBody(6, 2, 8, 4, 8 + 1024));
+        GfxReadStream oIn(GfxImageBody(6, 2, 8, 6, 12 + 1024));
         GfxImage* pImage = GfxImageStreamRead(oIn.Get());
         ASSERT_NE(nullptr, pImage);
-        EXPECT_EQ(0x40 + 4, pImage->m_pPixels[8]);
-        EXPECT_EQ(0, pImage->m_pPixels[4]);
-        EXPECT_EQ(std::uint8_t(0x40 + 8), pImage->m_pPalette[0]);
+        EXPECT_EQ(0x40 + 6, pImage->m_pPixels[8]);
+        EXPECT_EQ(0, pImage->m_pPixels[6]);
+        EXPECT_EQ(0, pImage->m_pPixels[7]);
+        EXPECT_EQ(std::uint8_t(0x40 + 12), pImage->m_pPalette[0]);
+        GfxImageDestroy(pImage);
+    }
+    // The same for 4-bit pixels (one byte each): 5 wide, stored 5, own 8.
+    {
+        GfxReadStream oIn(GfxImageBody(5, 1, 4, 5, 5 + 64));
+        GfxImage* pImage = GfxImageStreamRead(oIn.Get());
+        ASSERT_NE(nullptr, pImage);
+        EXPECT_EQ(8, pImage->m_iStride);
+        EXPECT_EQ(0x40 + 4, pImage->m_pPixels[4]);
+        EXPECT_EQ(0, pImage->m_pPixels[5]);
+        GfxImageDestroy(pImage);
+    }
+}
+
+// A stored row shorter than its pixel bytes would let a few bytes of chunk
+// claim a whole image: 8 KB of rows stored 4 bytes apart for a 16384-wide
+// 32-bit image would make 128 MB of pixels.
+TEST(GfxImage, ChunksWhoseRowsAreShorterThanTheirPixelsAreRefused)
+{
+    GfxStartedEngine oEngine;
+    struct SCase
+    {
+        std::int32_t m_iWidth, m_iHeight, m_iDepth, m_iStride;
+    };
+    const SCase aCases[] = {
+        {6, 2, 8, 5}, {6, 2, 8, 1}, {5, 1, 4, 4}, {2, 1, 32, 7}, {16384, 2048, 32, 4},
+    };
+    for (const SCase& r : aCases)
+    {
+        const std::size_t uPixels = std::size_t(r.m_iStride) * std::size_t(r.m_iHeight)
+                                    + (r.m_iDepth <= 8 ? std::size_t(4) << r.m_iDepth : 0);
+        GfxReadStream oIn(GfxImageBody(r.m_iWidth, r.m_iHeight, r.m_iDepth, r.m_iStride, uPixels));
+        GfxImage* pImage = GfxImageStreamRead(oIn.Get());
+        EXPECT_EQ(nullptr, pImage) << r.m_iWidth << "x" << r.m_iHeight << "x" << r.m_iDepth << " stored " << r.m_iStride;
+        EXPECT_EQ(E_GFX_INVIMAGEFORMAT, GfxTakeError().m_uCode) << r.m_iWidth << " stored " << r.m_iStride;
         GfxImageDestroy(pImage);
     }
 }
@@ -258,6 +295,8 @@ TEST(GfxImage, ChunksOfOtherDepthsOrBeyondTheirBytesAreRefused)
     const SCase aCases[] = {
         {"depth 16", GfxImageBody(2, 1, 16, 4, 4), 0xFFFFFFFFu},
         {"depth 1", GfxImageBody(2, 1, 1, 4, 4 + 8), 0xFFFFFFFFu},
+        {"depth at the int limit", GfxImageBody(2, 1, 0x7FFFFFFF, 4, 4), 0xFFFFFFFFu},
+        {"depth just below it", GfxImageBody(2, 1, 0x7FFFFFFE, 4, 4), 0xFFFFFFFFu},
         {"zero width", GfxImageBody(0, 1, 32, 4, 4), 0xFFFFFFFFu},
         {"short rows", GfxImageBody(2, 2, 32, 8, 12), 0xFFFFFFFFu},
         {"short palette", GfxImageBody(1, 1, 8, 4, 4 + 1000), 0xFFFFFFFFu},

@@ -3,9 +3,17 @@
 // Captures what an audio system sends to its device: SDL's "disk" driver
 // writes every period the device plays (ours and the silence it plays when
 // our queue runs dry) into a file, read back here as stereo floats.
+//
+// Two paces: at full speed the driver drains the queue as fast as it can, so
+// silence sits between our blocks whenever the queue runs dry and only the
+// sound's samples in order can be checked (oAudioSound); at real-time pace it
+// waits one device period per period, as a sound card does, and a system
+// that keeps its queue ahead leaves no silence inside a sound
+// (oAudioSoundSpan, oAudioLongestSilence).
 
 #include "Platform/Audio/oCAudioSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +26,24 @@ struct oSAudioCapture
 {
     std::string m_sFile;
 
-    // Points SDL's disk driver at a fresh file; call before the system starts its driver.
-    explicit oSAudioCapture(const char* a_pName)
+    enum class oEPace
     {
-        m_sFile = std::string("/tmp/korvel-audio-") + std::to_string(::getpid()) + "-" + a_pName + ".raw";
+        Fast,
+        RealTime
+    };
+    // The device period in whole milliseconds: the disk driver's wait per
+    // period at real-time pace.
+    static constexpr uint32_t kuPeriodMs = kuAudioPeriodFrames * 1000 / kuAudioMixRate;
+
+    // Points SDL's disk driver at a fresh file; call before the system starts its driver.
+    explicit oSAudioCapture(const char* a_pName, oEPace a_ePace = oEPace::Fast)
+    {
+        m_sFile = std::string("/tmp/korvel-audio-") + std::to_string(::getpid()) + "-" + a_pName +
+                  (a_ePace == oEPace::RealTime ? "-paced" : "") + ".raw";
         std::remove(m_sFile.c_str());
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", m_sFile.c_str(), 1);
-        ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+        ::setenv("SDL_DISKAUDIODELAY", a_ePace == oEPace::RealTime ? std::to_string(kuPeriodMs).c_str() : "0", 1);
     }
     ~oSAudioCapture()
     {
@@ -79,4 +97,29 @@ inline std::vector<float> oAudioSound(const std::vector<float>& a_rafSamples, in
         if (a_rafSamples[i] != 0.0f)
             af.push_back(a_rafSamples[i]);
     return af;
+}
+
+// One channel from the sound's first audible sample to its last, silence
+// inside kept: what a listener hears of it.
+inline std::vector<float> oAudioSoundSpan(const std::vector<float>& a_rafSamples, int a_iChannel)
+{
+    std::vector<float> af;
+    for (size_t i = static_cast<size_t>(a_iChannel); i < a_rafSamples.size(); i += 2)
+        af.push_back(a_rafSamples[i]);
+    const auto itFirst = std::find_if(af.begin(), af.end(), [](float f) { return f != 0.0f; });
+    const auto itLast = std::find_if(af.rbegin(), af.rend(), [](float f) { return f != 0.0f; }).base();
+    return itFirst < itLast ? std::vector<float>(itFirst, itLast) : std::vector<float>();
+}
+
+// The longest run of silent samples in a span: a tone crosses zero on one
+// sample at most, so two or more in a row inside a playing tone are a gap.
+inline size_t oAudioLongestSilence(const std::vector<float>& a_rafSpan)
+{
+    size_t uLongest = 0, uRun = 0;
+    for (float f : a_rafSpan)
+    {
+        uRun = f == 0.0f ? uRun + 1 : 0;
+        uLongest = std::max(uLongest, uRun);
+    }
+    return uLongest;
 }

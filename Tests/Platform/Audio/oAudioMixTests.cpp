@@ -16,9 +16,10 @@ constexpr uint64_t s_uMixTestFrames = 8 * kuAudioPeriodFrames;
 // Runs a core system on the disk driver: a_fnSetup plays what it wants, then
 // the system mixes a_uFrames frames; answers the captured samples.
 std::vector<float> oMixTestCapture(const char* a_pName, const std::function<void(oCAudioSystem*)>& a_fnSetup,
-                                   uint64_t a_uFrames = s_uMixTestFrames)
+                                   uint64_t a_uFrames = s_uMixTestFrames,
+                                   oSAudioCapture::oEPace a_ePace = oSAudioCapture::oEPace::Fast)
 {
-    oSAudioCapture oCapture(a_pName);
+    oSAudioCapture oCapture(a_pName, a_ePace);
     oCAudioSystem* pCore = nullptr;
     EXPECT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
     EXPECT_EQ(pCore->Init(32, kuAudioInit3dRightHanded), oEAudioResult::Ok);
@@ -64,27 +65,60 @@ TEST(AudioMix, ChannelVolumePauseAndStopReachTheDevice)
         float m_fPeak;
     };
     const oSCase aCases[] = {{"full", 1.0f, false, 0.8f}, {"half", 0.5f, false, 0.4f}, {"paused", 1.0f, true, 0.0f}};
-    for (const oSCase& r : aCases)
-    {
-        const std::vector<float> af = oMixTestCapture(r.m_pName, [&r](oCAudioSystem* pCore) {
-            oSAudioChannel oChannel;
-            ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, true, &oChannel), oEAudioResult::Ok);
-            oChannel.SetVolume(r.m_fVolume);
-            oChannel.SetPaused(r.m_bPaused);
-        });
-        ASSERT_FALSE(af.empty()) << r.m_pName;
-        EXPECT_NEAR(oAudioPeak(af, 0), r.m_fPeak, 0.01f) << r.m_pName;
-        EXPECT_NEAR(oAudioPeak(af, 1), r.m_fPeak, 0.01f) << r.m_pName;
-    }
-    // The captured blocks come in order: the tone's first samples first.
-    const std::vector<float> af = oMixTestCapture("order", [](oCAudioSystem* pCore) {
-        pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, false, nullptr);
-    });
-    const std::vector<float> afLeft = oAudioSound(af, 0);
-    ASSERT_GT(afLeft.size(), 100u);
     const oSAudioPcm oTone = oMakeTone(1000.0f, 0.8f, 48000, 1, 100);
-    for (size_t i = 1; i < 100; ++i)
-        EXPECT_NEAR(afLeft[i - 1], oTone.m_afSamples[i], 1e-6f) << i;
+    for (const oSAudioCapture::oEPace ePace : {oSAudioCapture::oEPace::Fast, oSAudioCapture::oEPace::RealTime})
+    {
+        const bool bPaced = ePace == oSAudioCapture::oEPace::RealTime;
+        const std::string sPace = bPaced ? " at real-time pace" : " at full speed";
+        for (const oSCase& r : aCases)
+        {
+            const std::vector<float> af = oMixTestCapture(r.m_pName, [&r](oCAudioSystem* pCore) {
+                oSAudioChannel oChannel;
+                ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, true, &oChannel), oEAudioResult::Ok);
+                oChannel.SetVolume(r.m_fVolume);
+                oChannel.SetPaused(r.m_bPaused);
+            }, s_uMixTestFrames, ePace);
+            ASSERT_FALSE(af.empty()) << r.m_pName << sPace;
+            EXPECT_NEAR(oAudioPeak(af, 0), r.m_fPeak, 0.01f) << r.m_pName << sPace;
+            EXPECT_NEAR(oAudioPeak(af, 1), r.m_fPeak, 0.01f) << r.m_pName << sPace;
+        }
+        // The captured blocks come in order: the tone's first samples first.
+        const std::vector<float> af = oMixTestCapture("order", [](oCAudioSystem* pCore) {
+            pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, false, nullptr);
+        }, s_uMixTestFrames, ePace);
+        const std::vector<float> afLeft = oAudioSound(af, 0);
+        ASSERT_GT(afLeft.size(), 100u) << sPace;
+        for (size_t i = 1; i < 100; ++i)
+            EXPECT_NEAR(afLeft[i - 1], oTone.m_afSamples[i], 1e-6f) << i << sPace;
+        // As a sound card plays it, the tone has no silence inside.
+        if (bPaced)
+            for (int iChannel = 0; iChannel < 2; ++iChannel)
+            {
+                const std::vector<float> afSpan = oAudioSoundSpan(af, iChannel);
+                EXPECT_GT(afSpan.size(), 2 * kuAudioPeriodFrames) << iChannel;
+                EXPECT_LE(oAudioLongestSilence(afSpan), 1u) << iChannel;
+            }
+    }
+}
+
+// The gap check sees a gap: paused for four periods while the device plays
+// at real-time pace, the tone has that much silence inside.
+TEST(AudioMix, APauseInsideATonePlayedAtRealTimePaceIsAGap)
+{
+    oSAudioCapture oCapture("gap", oSAudioCapture::oEPace::RealTime);
+    oCAudioSystem* pCore = nullptr;
+    ASSERT_EQ(oCAudioSystem::Create(&pCore), oEAudioResult::Ok);
+    ASSERT_EQ(pCore->Init(8, 0), oEAudioResult::Ok);
+    oSAudioChannel oChannel;
+    ASSERT_EQ(pCore->PlaySound(oMixTestTone(pCore, kuAudioMode2d), nullptr, false, &oChannel), oEAudioResult::Ok);
+    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    oChannel.SetPaused(true);
+    oSAudioCapture::RunFrames(pCore, 4 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    oChannel.SetPaused(false);
+    oSAudioCapture::RunFrames(pCore, 8 * kuAudioPeriodFrames, [pCore] { pCore->Update(); });
+    pCore->Release();
+    const std::vector<float> afSpan = oAudioSoundSpan(oCapture.Read(), 0);
+    EXPECT_GE(oAudioLongestSilence(afSpan), 3 * kuAudioPeriodFrames);
 }
 
 TEST(AudioMix, StoppedChannelEndsItsSoundAndCallsBackInUpdate)

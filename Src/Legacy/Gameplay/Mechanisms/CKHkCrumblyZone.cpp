@@ -1,5 +1,7 @@
 #include "Legacy/Gameplay/Mechanisms/CKHkCrumblyZone.h"
 
+#include "Common/Kernel/Math/oRandom.h"
+
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
@@ -50,11 +52,11 @@ void CrumblyCollisionChanged()
 
 float CrumblyUniform()
 {
-    return float(std::rand()) / 32767.0f;
+    return float(oRand()) / 32767.0f;
 }
 float CrumblySymmetric()
 {
-    return 1.0f - 2.0f * float(std::rand()) / 32767.0f;
+    return 1.0f - 2.0f * float(oRand()) / 32767.0f;
 }
 
 // The hook a collision volume reports its contacts to, or null.

@@ -5,6 +5,8 @@
 // sound.
 #include "Legacy/Gameplay/Water/CKHkBoat.h"
 
+#include "Common/Kernel/Math/oRandom.h"
+
 #include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
@@ -84,7 +86,7 @@ void RideApproach(float& a_rValue, float a_fTarget, float a_fStep)
 
 float RideSymmetric()
 {
-    return 1.0f - 2.0f * float(std::rand()) / 32767.0f;
+    return 1.0f - 2.0f * float(oRand()) / 32767.0f;
 }
 
 void RideCollisionChanged()
@@ -754,7 +756,7 @@ void CKHkBoat::WreckDrift()
     if (t0 < 3.2f && t1 >= 3.2f)
     {
         m_fCrashTimer = m_fCrashCooldown + 0.1f;
-        Crash((std::rand() & 1) ? 2 : 1);
+        Crash((oRand() & 1) ? 2 : 1);
     }
     if (t1 > 4.0f)
         if (IKGameManager* pManager = KMecaGameManager())

@@ -232,9 +232,16 @@ int GfxAnimationCheckKeys(const GfxAnimation* a_pAnimation)
     std::vector<std::int32_t> vNewest(std::size_t(iNodes), -1);
     for (std::int32_t i = 0; i < iNodes; ++i)
         vNodeOf[std::size_t(i)] = i;
+    // Interpolation divides by the time between a key and the one it
+    // replaces, and going back walks chains by time: times are finite and
+    // never go back along a chain.
+    for (std::int32_t k = 0; k < iKeys; ++k)
+        if (!std::isfinite(GfxAnimKeyAt(a_pAnimation, k)->m_fTime))
+            return 0;
     for (std::int32_t k = iNodes; k < iKeys; ++k)
     {
-        const GfxAnimKeyHeader* pPrev = GfxAnimKeyAt(a_pAnimation, k)->m_pPrev;
+        const GfxAnimKeyHeader* pKey = GfxAnimKeyAt(a_pAnimation, k);
+        const GfxAnimKeyHeader* pPrev = pKey->m_pPrev;
         if (!pPrev || reinterpret_cast<std::uintptr_t>(pPrev) < reinterpret_cast<std::uintptr_t>(a_pAnimation->m_pKeys))
             return 0;
         const std::int32_t iPrev = GfxAnimKeyIndex(a_pAnimation, pPrev);
@@ -242,6 +249,8 @@ int GfxAnimationCheckKeys(const GfxAnimation* a_pAnimation)
             return 0;
         const std::int32_t iNode = vNodeOf[std::size_t(iPrev)];
         if (k < 2 * iNodes ? iPrev != k - iNodes : vNewest[std::size_t(iNode)] != iPrev)
+            return 0;
+        if (pKey->m_fTime < pPrev->m_fTime)
             return 0;
         vNodeOf[std::size_t(k)] = iNode;
         vNewest[std::size_t(iNode)] = k;

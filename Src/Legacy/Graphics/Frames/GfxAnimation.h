@@ -24,7 +24,8 @@
 // byte offsets in those units.
 //
 // Readers check every key chain (each key from 2N on names the newest earlier
-// key of one node), so advancing an animation that was read always ends.
+// key of one node) and its times (finite, never going back), so advancing an
+// animation that was read always ends.
 
 struct GfxStream;
 struct GfxAnimation;
@@ -162,7 +163,8 @@ std::int32_t GfxAnimationGetNumNodes(const GfxAnimation* a_pAnimation);
 void* GfxAnimationKey(const GfxAnimation* a_pAnimation, std::int32_t a_iIndex);
 // 1 when the key array follows the key order above: a node count N with 2N
 // keys or more, keys N..2N-1 naming the first keys, and each later key the
-// newest earlier key of one node. Readers refuse animations that fail it.
+// newest earlier key of one node; every key time is finite and no key's time
+// is below its previous key's. Readers refuse animations that fail it.
 int GfxAnimationCheckKeys(const GfxAnimation* a_pAnimation);
 // Chunk 0x1B, version 0x101: the scheme's stored key size plus 24 bytes.
 std::uint32_t GfxAnimationStreamGetSize(const GfxAnimation* a_pAnimation);

@@ -600,9 +600,13 @@ GfxImage* GfxImageStreamReadSized(GfxStream* a_pStream, std::uint32_t a_uChunkLe
     const std::int32_t iDepth = aiHeader[2];
     const std::int32_t iStored = aiHeader[3];
     // Only the depths the image code handles; sides and strides that the
-    // rows of this chunk (and the stream) can actually hold.
+    // rows of this chunk (and the stream) can actually hold. A stored row
+    // holds at least the row's pixel bytes (it may lack the padding up to a
+    // multiple of 4): with that floor the image made costs at most a few
+    // bytes per row more than the chunk's pixel bytes. The floor is taken
+    // only of a depth and width already checked, so it cannot overflow.
     if ((iDepth != 4 && iDepth != 8 && iDepth != 32) || iWidth < 1 || iHeight < 1 || iWidth > GfxImageMaxSide
-        || iHeight > GfxImageMaxSide || iStored < 1)
+        || iHeight > GfxImageMaxSide || iStored < (iDepth + 7) / 8 * iWidth)
     {
         GfxErrorSetCode(E_GFX_INVIMAGEFORMAT);
         return nullptr;
