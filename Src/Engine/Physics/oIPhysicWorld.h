@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Common/Kernel/Math/oCVec3.h"
+#include "Common/Reflection/oMetaClassGlue.h"
+#include "Engine/Physics/oCPhysicFilter.h"
+
+#include <cstdint>
+
+class oIDebugDrawer;
+class oIPhysicObject;
+class oIStaticBox;
+class oIStaticSphere;
+class oIStaticCylinder;
+class oIStaticCapsule;
+class oIRigidObject;
+struct oSStaticOptions;
+struct oSVolumeShape;
+
+// A collision group made by a world: its index and its bit (1 << index mod 32).
+struct oSPhysicCollisionGroup
+{
+    std::int32_t m_iIndex = 0;
+    std::uint32_t m_uBit = 0;
+};
+
+// The physics world of one game scene: it steps the simulation once a frame
+// and is the only factory of physic objects. Every object it makes stays out
+// of the simulation until its owner enables it; owners destroy their objects
+// through the world that made them. Main thread only.
+class oIPhysicWorld
+{
+    oMETA_CLASS_DECLARE(oIPhysicWorld);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0142F628;
+    // The display name "Physic world".
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oIPhysicWorld() = default;
+    oIPhysicWorld(const oIPhysicWorld&) = delete;
+    oIPhysicWorld& operator=(const oIPhysicWorld&) = delete;
+    virtual ~oIPhysicWorld() = default;
+
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual std::uint32_t GetClassId() const { return ClassId; }
+    virtual void DebugDraw(oIDebugDrawer& /*a_rDrawer*/, const oSPhysicDrawParams& /*a_rParams*/) {}
+    virtual void SetDebugDrawEnabled(bool /*a_bEnabled*/) {}
+    virtual void SetDebugDrawOption(bool /*a_bOption*/) {}
+    virtual void OnSceneStart() {}
+    virtual void OnSceneStop() {}
+    // Advances the simulation by the frame's delta (seconds).
+    virtual void Step(float /*a_fDelta*/) {}
+    virtual void SetGravity(const oCVec3& a_v3Gravity) = 0;
+    virtual oCVec3 GetGravity() const = 0;
+
+    virtual oIStaticBox* CreateStaticBox(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3HalfExtents,
+                                         const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyStaticBox(oIStaticBox* a_pObject) = 0;
+    virtual oIStaticSphere* CreateStaticSphere(const oCPhysicFilter& a_rFilter, float a_fRadius,
+                                               const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyStaticSphere(oIStaticSphere* a_pObject) = 0;
+    virtual oIStaticCylinder* CreateStaticCylinder(const oCPhysicFilter& a_rFilter, float a_fRadius,
+                                                   float a_fHalfHeight, const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyStaticCylinder(oIStaticCylinder* a_pObject) = 0;
+    virtual oIStaticCapsule* CreateStaticCapsule(const oCPhysicFilter& a_rFilter, float a_fRadius, float a_fHeight,
+                                                 const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyStaticCapsule(oIStaticCapsule* a_pObject) = 0;
+    // A static box, sphere, cylinder or capsule from a description. A cone or
+    // an unknown kind is made as a cylinder of the description's cylinder
+    // sizes, with a warning.
+    virtual oIRigidObject* CreateStatic(const oCPhysicFilter& a_rFilter, const oSVolumeShape& a_rShape,
+                                        const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyStatic(oIRigidObject* a_pObject) = 0;
+
+    // Adopts an object built elsewhere (by its meta class): the world is
+    // stored in it and it is attached; its simulation state is not touched.
+    virtual void AddObject(oIPhysicObject* a_pObject) = 0;
+    // Releases an adopted object: detached, world cleared.
+    virtual void RemoveObject(oIPhysicObject* a_pObject) = 0;
+
+    virtual oSPhysicCollisionGroup* NewCollisionGroup() = 0;
+
+    bool IsEnabled() const { return m_bEnabled; }
+    void SetEnabled(bool a_bEnabled) { m_bEnabled = a_bEnabled; }
+
+protected:
+    bool m_bEnabled = true;
+};
