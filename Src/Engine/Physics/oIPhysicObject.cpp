@@ -29,11 +29,6 @@ const oSStaticOptions* PhysicObjectOptionsOf(bool a_bKinematic)
 {
     return a_bKinematic ? &s_oPhysicKinematicOptions : &s_oPhysicStaticOptions;
 }
-
-btVector3 PhysicObjectToBullet(const oCVec3& a_v3)
-{
-    return btVector3(a_v3.m_fX, a_v3.m_fY, a_v3.m_fZ);
-}
 } // namespace
 
 const char* oGetPhysicObjectKindName(std::int32_t a_iKind)
@@ -93,8 +88,7 @@ oCBulletStaticBox::oCBulletStaticBox(const oCBulletStaticBox& a_rOther)
 
 void oCBulletStaticBox::SetScale(const oCVec3& a_v3Scale)
 {
-    m_v3Scale = a_v3Scale;
-    m_oShape.setLocalScaling(PhysicObjectToBullet(a_v3Scale));
+    KeepScaleAsLocalScaling(a_v3Scale);
 }
 
 void oCBulletStaticBox::GetSize(oCVec3& a_rv3Size) const
@@ -121,8 +115,7 @@ oCBulletStaticSphere::oCBulletStaticSphere(const oCBulletStaticSphere& a_rOther)
 
 void oCBulletStaticSphere::SetScale(const oCVec3& a_v3Scale)
 {
-    m_v3Scale = a_v3Scale;
-    m_oShape.setLocalScaling(PhysicObjectToBullet(a_v3Scale));
+    KeepScaleAsLocalScaling(a_v3Scale);
 }
 
 oCBulletStaticCylinder::oCBulletStaticCylinder(float a_fRadius, float a_fHalfHeight, const oSStaticOptions* a_pOptions)
@@ -140,8 +133,7 @@ oCBulletStaticCylinder::oCBulletStaticCylinder(const oCBulletStaticCylinder& a_r
 
 void oCBulletStaticCylinder::SetScale(const oCVec3& a_v3Scale)
 {
-    m_v3Scale = a_v3Scale;
-    m_oShape.setLocalScaling(PhysicObjectToBullet(a_v3Scale));
+    KeepScaleAsLocalScaling(a_v3Scale);
 }
 
 oCBulletStaticCapsule::oCBulletStaticCapsule(float a_fRadius, float a_fHeight, const oSStaticOptions* a_pOptions)
@@ -159,6 +151,5 @@ oCBulletStaticCapsule::oCBulletStaticCapsule(const oCBulletStaticCapsule& a_rOth
 
 void oCBulletStaticCapsule::SetScale(const oCVec3& a_v3Scale)
 {
-    m_v3Scale = a_v3Scale;
-    m_oShape.setLocalScaling(PhysicObjectToBullet(a_v3Scale));
+    KeepScaleAsLocalScaling(a_v3Scale);
 }

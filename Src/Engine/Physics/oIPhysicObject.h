@@ -339,6 +339,13 @@ public:
     const S& GetShape() const { return m_oShape; }
 
 protected:
+    // Keeps the scale and hands it to the shape as its local scaling.
+    void KeepScaleAsLocalScaling(const oCVec3& a_v3Scale)
+    {
+        this->m_v3Scale = a_v3Scale;
+        m_oShape.setLocalScaling(btVector3(a_v3Scale.m_fX, a_v3Scale.m_fY, a_v3Scale.m_fZ));
+    }
+
     // What a copy takes over from its source besides the shape.
     void CopySettingsFrom(const oCTBulletCollisionObjectOwner& a_rOther)
     {
