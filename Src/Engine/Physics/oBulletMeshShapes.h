@@ -1,34 +1,17 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
-#include "Common/Kernel/Math/oSTriangle.h"
-#include "Common/Kernel/Math/oCVec3.h"
-
-#include <cstdint>
+#include "Engine/Physics/oCBulletTriangleMeshShape.h"
 
 struct oSTriangleMesh;
 
-// The two physics objects built straight from a triangle mesh, in the least
-// form that holds what they are built from: the physics world that simulates
-// them is not there yet, so they keep the mesh's points and triangles for it.
+// The dynamic body built from a triangle mesh, in the least form that holds
+// its collision shape: dynamic bodies are not in the physics world yet.
 
 // A dynamic rigid body of the physics world.
 class oIDynamicConvex
 {
 public:
     virtual ~oIDynamicConvex() = default;
-};
-
-// A convex hull shape: the hull of the mesh's vertex positions, kept as the
-// points it is built from.
-class oCBulletConvexHullShape
-{
-public:
-    explicit oCBulletConvexHullShape(const oSTriangleMesh& a_rMesh);
-    const oCTVector<oCVec3>& GetPoints() const { return m_vPoints; }
-
-private:
-    oCTVector<oCVec3> m_vPoints;
 };
 
 // A rigid body of interface I that owns its collision shape, built from the
@@ -51,20 +34,4 @@ class oCBulletDynamicConvex
 public:
     static constexpr const char* Label = "Bullet dynamic convex";
     explicit oCBulletDynamicConvex(const oSTriangleMesh& a_rMesh);
-};
-
-// A triangle-mesh collision shape (a bounding-volume hierarchy over the
-// mesh's triangles once the physics world builds it): the mesh's positions
-// and its triangles. Triangles with an index past the vertex count are left
-// out.
-class oCBulletTriangleMeshShape
-{
-public:
-    explicit oCBulletTriangleMeshShape(const oSTriangleMesh& a_rMesh);
-    const oCTVector<oCVec3>& GetPositions() const { return m_vPositions; }
-    const oCTVector<oSTriangle>& GetTriangles() const { return m_vTriangles; }
-
-private:
-    oCTVector<oCVec3> m_vPositions;
-    oCTVector<oSTriangle> m_vTriangles;
 };
