@@ -6,7 +6,7 @@
 // frame. Both sides make the same Bullet step per frame.
 
 #include "Engine/Physics/oCBulletWorld.h"
-#include "Engine/Physics/oIPhysicObject.h"
+#include "Engine/Physics/oCBulletStaticObjects.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "Engine/Physics/oCBulletWorld.h"
 
 #include "Common/Kernel/Diagnostics/oConsole.h"
-#include "Engine/Physics/oIPhysicObject.h"
+#include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Scene/oSVolumeShape.h"
 
 #include <cstdio>
@@ -164,6 +164,44 @@ oIRigidObject* oCBulletWorld::CreateStatic(const oCPhysicFilter& a_rFilter, cons
     }
     }
     return CreateStaticCylinder(a_rFilter, a_rShape.m_fCylinderRadius, a_rShape.m_fCylinderHalfHeight, a_pOptions);
+}
+
+oIStaticConvex* oCBulletWorld::CreateStaticConvex(const oCPhysicFilter& a_rFilter, const oSTriangleMesh& a_rMesh,
+                                                  const oSStaticOptions* a_pOptions)
+{
+    return Adopt(new oCBulletStaticConvex(a_rMesh, a_pOptions), a_rFilter);
+}
+
+oIStaticTriangleMesh* oCBulletWorld::CreateStaticTriangleMesh(const oCPhysicFilter& a_rFilter,
+                                                              const oSTriangleMesh& a_rMesh,
+                                                              const oSStaticOptions* a_pOptions)
+{
+    return Adopt(new oCBulletStaticTriangleMesh(a_rMesh, a_pOptions), a_rFilter);
+}
+
+oIStaticSharedShapeList* oCBulletWorld::CreateStaticSharedShapeList(const oCPhysicFilter& a_rFilter,
+                                                                    oSBulletShapeList* a_pShapeList,
+                                                                    const oSStaticOptions* a_pOptions)
+{
+    oCBulletStaticSharedShapeList* pList = new oCBulletStaticSharedShapeList(a_pOptions);
+    pList->SetCache(&m_oSharedShapeCache);
+    pList->SetShapeList(a_pShapeList);
+    return Adopt(pList, a_rFilter);
+}
+
+void oCBulletWorld::DestroyStaticConvex(oIStaticConvex* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+void oCBulletWorld::DestroyStaticTriangleMesh(oIStaticTriangleMesh* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+void oCBulletWorld::DestroyStaticSharedShapeList(oIStaticSharedShapeList* a_pObject)
+{
+    DestroyObject(a_pObject);
 }
 
 void oCBulletWorld::DestroyObject(oIPhysicObject* a_pObject)

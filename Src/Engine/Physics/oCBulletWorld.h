@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Engine/Physics/oCBulletDebugDrawer.h"
+#include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 #include "Engine/Physics/oIPhysicWorld.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -53,6 +54,16 @@ public:
     oIRigidObject* CreateStatic(const oCPhysicFilter& a_rFilter, const oSVolumeShape& a_rShape,
                                 const oSStaticOptions* a_pOptions) override;
     void DestroyStatic(oIRigidObject* a_pObject) override;
+    oIStaticConvex* CreateStaticConvex(const oCPhysicFilter& a_rFilter, const oSTriangleMesh& a_rMesh,
+                                       const oSStaticOptions* a_pOptions) override;
+    void DestroyStaticConvex(oIStaticConvex* a_pObject) override;
+    oIStaticTriangleMesh* CreateStaticTriangleMesh(const oCPhysicFilter& a_rFilter, const oSTriangleMesh& a_rMesh,
+                                                   const oSStaticOptions* a_pOptions) override;
+    void DestroyStaticTriangleMesh(oIStaticTriangleMesh* a_pObject) override;
+    oIStaticSharedShapeList* CreateStaticSharedShapeList(const oCPhysicFilter& a_rFilter,
+                                                         oSBulletShapeList* a_pShapeList,
+                                                         const oSStaticOptions* a_pOptions) override;
+    void DestroyStaticSharedShapeList(oIStaticSharedShapeList* a_pObject) override;
     void AddObject(oIPhysicObject* a_pObject) override;
     void RemoveObject(oIPhysicObject* a_pObject) override;
     oSPhysicCollisionGroup* NewCollisionGroup() override;
@@ -70,6 +81,7 @@ public:
     btDiscreteDynamicsWorld& GetDynamicsWorld() { return m_oDynamicsWorld; }
     btBroadphaseInterface& GetBroadphase() { return m_oBroadphase; }
     oCBulletDebugDrawer& GetDebugDrawer() { return m_oDebugDrawer; }
+    oSSharedShapeCache& GetSharedShapeCache() { return m_oSharedShapeCache; }
     float GetFixedStep() const { return m_fFixedStep; }
     std::int32_t GetMaxSubSteps() const { return m_iMaxSubSteps; }
     bool IsStretchingSteps() const { return m_bStretchSteps; }
@@ -93,6 +105,7 @@ private:
     std::int32_t m_iMaxSubSteps;
     bool m_bStretchSteps;
     bool m_bForceUpdateAllBounds = true;
+    oSSharedShapeCache m_oSharedShapeCache;
     oCTVector<oSPhysicCollisionGroup*> m_vpGroups;
     oCTVector<oIPhysicObject*> m_vpObjects;
     bool m_bDebugDraw = false;

@@ -22,13 +22,6 @@ constexpr const char* s_apPhysicObjectKindNames[16] = {
     "Ghost capsule",   "Ghost cylinder",   "Ghost sphere",    "Ghost shapeList",
 };
 
-constexpr oSStaticOptions s_oPhysicStaticOptions{false, false};
-constexpr oSStaticOptions s_oPhysicKinematicOptions{true, false};
-
-const oSStaticOptions* PhysicObjectOptionsOf(bool a_bKinematic)
-{
-    return a_bKinematic ? &s_oPhysicKinematicOptions : &s_oPhysicStaticOptions;
-}
 } // namespace
 
 const char* oGetPhysicObjectKindName(std::int32_t a_iKind)
@@ -72,84 +65,4 @@ void oIRigidObject::GetScaledTransform(oCMatrix4& a_rm4Transform) const
         a_rm4Transform.m_afValues[4 + i] *= m_v3Scale.m_fY;
         a_rm4Transform.m_afValues[8 + i] *= m_v3Scale.m_fZ;
     }
-}
-
-oCBulletStaticBox::oCBulletStaticBox(const btVector3& a_v3HalfExtents, const oSStaticOptions* a_pOptions)
-    : oCTBulletCollisionObjectOwner(a_v3HalfExtents, a_pOptions), m_v3HalfExtents(a_v3HalfExtents)
-{
-}
-
-oCBulletStaticBox::oCBulletStaticBox(const oCBulletStaticBox& a_rOther)
-    : oCBulletStaticBox(a_rOther.m_v3HalfExtents, PhysicObjectOptionsOf(a_rOther.IsKinematic()))
-{
-    CopySettingsFrom(a_rOther);
-    SetScale(a_rOther.m_v3Scale);
-}
-
-void oCBulletStaticBox::SetScale(const oCVec3& a_v3Scale)
-{
-    KeepScaleAsLocalScaling(a_v3Scale);
-}
-
-void oCBulletStaticBox::GetSize(oCVec3& a_rv3Size) const
-{
-    a_rv3Size.Set(2.0f * m_v3HalfExtents.x(), 2.0f * m_v3HalfExtents.y(), 2.0f * m_v3HalfExtents.z());
-}
-
-void oCBulletStaticBox::GetHalfSize(oCVec3& a_rv3HalfSize) const
-{
-    a_rv3HalfSize.Set(m_v3HalfExtents.x(), m_v3HalfExtents.y(), m_v3HalfExtents.z());
-}
-
-oCBulletStaticSphere::oCBulletStaticSphere(float a_fRadius, const oSStaticOptions* a_pOptions)
-    : oCTBulletCollisionObjectOwner(a_fRadius, a_pOptions), m_fRadius(a_fRadius)
-{
-}
-
-oCBulletStaticSphere::oCBulletStaticSphere(const oCBulletStaticSphere& a_rOther)
-    : oCBulletStaticSphere(a_rOther.m_fRadius, PhysicObjectOptionsOf(a_rOther.IsKinematic()))
-{
-    CopySettingsFrom(a_rOther);
-    SetScale(a_rOther.m_v3Scale);
-}
-
-void oCBulletStaticSphere::SetScale(const oCVec3& a_v3Scale)
-{
-    KeepScaleAsLocalScaling(a_v3Scale);
-}
-
-oCBulletStaticCylinder::oCBulletStaticCylinder(float a_fRadius, float a_fHalfHeight, const oSStaticOptions* a_pOptions)
-    : oCTBulletCollisionObjectOwner(oCTPair<float, float>{a_fRadius, a_fHalfHeight}, a_pOptions), m_fRadius(a_fRadius),
-      m_fHalfHeight(a_fHalfHeight)
-{
-}
-
-oCBulletStaticCylinder::oCBulletStaticCylinder(const oCBulletStaticCylinder& a_rOther)
-    : oCBulletStaticCylinder(a_rOther.m_fRadius, a_rOther.m_fHalfHeight, PhysicObjectOptionsOf(a_rOther.IsKinematic()))
-{
-    CopySettingsFrom(a_rOther);
-    SetScale(a_rOther.m_v3Scale);
-}
-
-void oCBulletStaticCylinder::SetScale(const oCVec3& a_v3Scale)
-{
-    KeepScaleAsLocalScaling(a_v3Scale);
-}
-
-oCBulletStaticCapsule::oCBulletStaticCapsule(float a_fRadius, float a_fHeight, const oSStaticOptions* a_pOptions)
-    : oCTBulletCollisionObjectOwner(oCTPair<float, float>{a_fRadius, a_fHeight}, a_pOptions), m_fRadius(a_fRadius),
-      m_fHeight(a_fHeight)
-{
-}
-
-oCBulletStaticCapsule::oCBulletStaticCapsule(const oCBulletStaticCapsule& a_rOther)
-    : oCBulletStaticCapsule(a_rOther.m_fRadius, a_rOther.m_fHeight, PhysicObjectOptionsOf(a_rOther.IsKinematic()))
-{
-    CopySettingsFrom(a_rOther);
-    SetScale(a_rOther.m_v3Scale);
-}
-
-void oCBulletStaticCapsule::SetScale(const oCVec3& a_v3Scale)
-{
-    KeepScaleAsLocalScaling(a_v3Scale);
 }

@@ -194,6 +194,15 @@ public:
     std::uint32_t GetClassId() const override { return ClassId; }
 };
 
+// A box added to a static shape list: placed by the transform (OpenGL order),
+// spanning the two corners.
+struct oSPhysicBoxDescription
+{
+    oCMatrix4 m_m4Transform;
+    oCVec3 m_v3CornerA{0.0f, 0.0f, 0.0f};
+    oCVec3 m_v3CornerB{0.0f, 0.0f, 0.0f};
+};
+
 // A static compound of boxes.
 class oIStaticShapeList : public oIRigidObject
 {
@@ -204,7 +213,7 @@ public:
     oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
     std::uint32_t GetClassId() const override { return ClassId; }
     virtual std::uint32_t GetChildCount() const = 0;
-    virtual void AddBox(const oSVolumeShape& a_rBox) = 0;
+    virtual void AddBox(const oSPhysicBoxDescription& a_rBox) = 0;
     virtual void Clear() = 0;
 };
 
@@ -339,10 +348,10 @@ public:
     const S& GetShape() const { return m_oShape; }
 
 protected:
-    // Keeps the scale and hands it to the shape as its local scaling.
-    void KeepScaleAsLocalScaling(const oCVec3& a_v3Scale)
+    // Hands the scale to the shape as its local scaling and keeps a_v3Kept.
+    void KeepScaleAsLocalScaling(const oCVec3& a_v3Scale, const oCVec3& a_v3Kept)
     {
-        this->m_v3Scale = a_v3Scale;
+        this->m_v3Scale = a_v3Kept;
         m_oShape.setLocalScaling(btVector3(a_v3Scale.m_fX, a_v3Scale.m_fY, a_v3Scale.m_fZ));
     }
 
@@ -362,72 +371,4 @@ protected:
     S m_oShape;
     btCollisionObject m_oCollisionObject;
     btCollisionObject* m_pCollisionObject = nullptr;
-};
-
-// The static kinds the world makes from sizes.
-class oCBulletStaticBox : public oCTBulletCollisionObjectOwner<oIStaticBox, btBoxShape, const btVector3&>
-{
-public:
-    oCBulletStaticBox(const btVector3& a_v3HalfExtents, const oSStaticOptions* a_pOptions);
-    // A copy outside any world, with Bullet objects of its own: the same sizes,
-    // placement, friction, restitution, flags, filter and user fields.
-    oCBulletStaticBox(const oCBulletStaticBox& a_rOther);
-    oSPhysicObjectKind GetKind() const override { return oSPhysicObjectKind::StaticBox; }
-    void SetScale(const oCVec3& a_v3Scale) override;
-    void GetSize(oCVec3& a_rv3Size) const override;
-    void GetHalfSize(oCVec3& a_rv3HalfSize) const override;
-
-private:
-    btVector3 m_v3HalfExtents;
-};
-
-class oCBulletStaticSphere : public oCTBulletCollisionObjectOwner<oIStaticSphere, btSphereShape, float>
-{
-public:
-    oCBulletStaticSphere(float a_fRadius, const oSStaticOptions* a_pOptions);
-    // A copy outside any world, with Bullet objects of its own: the same sizes,
-    // placement, friction, restitution, flags, filter and user fields.
-    oCBulletStaticSphere(const oCBulletStaticSphere& a_rOther);
-    oSPhysicObjectKind GetKind() const override { return oSPhysicObjectKind::StaticSphere; }
-    void SetScale(const oCVec3& a_v3Scale) override;
-    float GetRadius() const override { return m_fRadius; }
-
-private:
-    float m_fRadius;
-};
-
-class oCBulletStaticCylinder
-    : public oCTBulletCollisionObjectOwner<oIStaticCylinder, oBtCylinderShape, oCTPair<float, float>>
-{
-public:
-    oCBulletStaticCylinder(float a_fRadius, float a_fHalfHeight, const oSStaticOptions* a_pOptions);
-    // A copy outside any world, with Bullet objects of its own: the same sizes,
-    // placement, friction, restitution, flags, filter and user fields.
-    oCBulletStaticCylinder(const oCBulletStaticCylinder& a_rOther);
-    oSPhysicObjectKind GetKind() const override { return oSPhysicObjectKind::StaticCylinder; }
-    void SetScale(const oCVec3& a_v3Scale) override;
-    float GetRadius() const override { return m_fRadius; }
-    float GetHalfHeight() const override { return m_fHalfHeight; }
-
-private:
-    float m_fRadius;
-    float m_fHalfHeight;
-};
-
-class oCBulletStaticCapsule
-    : public oCTBulletCollisionObjectOwner<oIStaticCapsule, oBtCapsuleShape, oCTPair<float, float>>
-{
-public:
-    oCBulletStaticCapsule(float a_fRadius, float a_fHeight, const oSStaticOptions* a_pOptions);
-    // A copy outside any world, with Bullet objects of its own: the same sizes,
-    // placement, friction, restitution, flags, filter and user fields.
-    oCBulletStaticCapsule(const oCBulletStaticCapsule& a_rOther);
-    oSPhysicObjectKind GetKind() const override { return oSPhysicObjectKind::StaticCapsule; }
-    void SetScale(const oCVec3& a_v3Scale) override;
-    float GetRadius() const override { return m_fRadius; }
-    float GetHalfHeight() const override { return m_fHeight * 0.5f; }
-
-private:
-    float m_fRadius;
-    float m_fHeight;
 };

@@ -13,7 +13,12 @@ class oIStaticSphere;
 class oIStaticCylinder;
 class oIStaticCapsule;
 class oIRigidObject;
+class oIStaticConvex;
+class oIStaticTriangleMesh;
+class oIStaticSharedShapeList;
+struct oSBulletShapeList;
 struct oSStaticOptions;
+struct oSTriangleMesh;
 struct oSVolumeShape;
 
 // A collision group made by a world: its index and its bit (1 << index mod 32).
@@ -71,6 +76,20 @@ public:
     virtual oIRigidObject* CreateStatic(const oCPhysicFilter& a_rFilter, const oSVolumeShape& a_rShape,
                                         const oSStaticOptions* a_pOptions) = 0;
     virtual void DestroyStatic(oIRigidObject* a_pObject) = 0;
+    // The convex hull of the mesh's vertices.
+    virtual oIStaticConvex* CreateStaticConvex(const oCPhysicFilter& a_rFilter, const oSTriangleMesh& a_rMesh,
+                                               const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyStaticConvex(oIStaticConvex* a_pObject) = 0;
+    // A triangle-mesh object with its own copy of the mesh's triangles.
+    virtual oIStaticTriangleMesh* CreateStaticTriangleMesh(const oCPhysicFilter& a_rFilter,
+                                                           const oSTriangleMesh& a_rMesh,
+                                                           const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyStaticTriangleMesh(oIStaticTriangleMesh* a_pObject) = 0;
+    // One collision object per shape of a collision mesh's handle.
+    virtual oIStaticSharedShapeList* CreateStaticSharedShapeList(const oCPhysicFilter& a_rFilter,
+                                                                 oSBulletShapeList* a_pShapeList,
+                                                                 const oSStaticOptions* a_pOptions) = 0;
+    virtual void DestroyStaticSharedShapeList(oIStaticSharedShapeList* a_pObject) = 0;
 
     // Adopts an object built elsewhere (by its meta class): the world is
     // stored in it and it is attached; its simulation state is not touched.

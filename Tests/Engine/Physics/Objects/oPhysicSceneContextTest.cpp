@@ -3,7 +3,7 @@
 
 #include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
 #include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
-#include "Engine/Physics/oIPhysicObject.h"
+#include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 #include <gtest/gtest.h>
