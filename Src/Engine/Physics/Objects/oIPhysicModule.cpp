@@ -33,13 +33,15 @@ void oCBulletPhysicModule::DestroySceneContext(oIPhysicSceneContext* a_pContext)
     delete a_pContext;
 }
 
+bool oCBulletPhysicModule::CreateShapeList(const oC3dShapeList& a_rSource, oSBulletShapeList*& a_rpShapeList)
+{
+    a_rpShapeList = oBuildBulletShapeList(a_rSource);
+    return true;
+}
+
 bool oCBulletPhysicModule::DestroyShapeList(oSBulletShapeList* a_pShapeList)
 {
-    if (!a_pShapeList)
-        return true;
-    for (std::uint32_t i = 0; i < a_pShapeList->m_vpShapes.Count(); ++i)
-        delete a_pShapeList->m_vpShapes[i];
-    delete a_pShapeList;
+    oReleaseBulletShapeList(a_pShapeList);
     return true;
 }
 

@@ -4,20 +4,11 @@
 #include "Common/Kernel/Memory/oCTSingleton.h"
 #include "Engine/Application/oIEngineModule.h"
 
+#include "Engine/Physics/oCBulletStaticSharedShapeList.h"
+
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
-class btCollisionShape;
-class oI3dShape;
 class oIPhysicSceneContext;
-
-// The Bullet shapes made for a collision mesh's shape list, in the list's
-// order; the handle owns them. The second array stays empty.
-struct oSBulletShapeList
-{
-    oCTVector<btCollisionShape*> m_vpShapes;
-    oCTVector<btCollisionShape*> m_vpUnused;
-    const oCTVector<oI3dShape*>* m_pSource = nullptr;
-};
 
 // The physics engine module: one per process (the physics singleton while it
 // exists), it names the back end and makes and destroys the per-scene
@@ -28,7 +19,10 @@ public:
     virtual oIPhysicSceneContext* CreateSceneContext() = 0;
     // Detaches the context from its scene first when it is attached.
     virtual void DestroySceneContext(oIPhysicSceneContext* a_pContext) = 0;
-    // Destroys every shape of the handle, then the handle.
+    // The Bullet shapes of a collision mesh's shape list, in a new handle.
+    virtual bool CreateShapeList(const oC3dShapeList& a_rSource, oSBulletShapeList*& a_rpShapeList) = 0;
+    // Destroys every shape of the handle, then the handle (once no shape list
+    // built over it is left).
     virtual bool DestroyShapeList(oSBulletShapeList* a_pShapeList) = 0;
     virtual void OnShutdown() {}
     void Shutdown() override { OnShutdown(); }
@@ -45,6 +39,7 @@ public:
     const char* GetModuleName() const override { return "Bullet physic module"; }
     oIPhysicSceneContext* CreateSceneContext() override;
     void DestroySceneContext(oIPhysicSceneContext* a_pContext) override;
+    bool CreateShapeList(const oC3dShapeList& a_rSource, oSBulletShapeList*& a_rpShapeList) override;
     bool DestroyShapeList(oSBulletShapeList* a_pShapeList) override;
 
     // The empty shape of the live module; null while there is none.
