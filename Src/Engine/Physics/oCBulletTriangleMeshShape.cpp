@@ -2,6 +2,7 @@
 
 #include "Engine/Scene/oSTriangleMesh.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,9 +121,12 @@ oCBulletTriangleMeshShape::oCBulletTriangleMeshShape(const oSTriangleMesh& a_rMe
 {
 }
 
+// Bullet reads the positions in place, the vertex size as its stride, and
+// bounds the hull once after the last point.
+static_assert(offsetof(oSVertex, m_v3Position) == 0 && sizeof(oSVertex) == 48, "a vertex starts with its position");
+
 oCBulletConvexHullShape::oCBulletConvexHullShape(const oSTriangleMesh& a_rMesh)
+    : btConvexHullShape(a_rMesh.GetNbVertices() ? &a_rMesh.m_vVertices[0].m_v3Position.m_fX : nullptr,
+                        int(a_rMesh.GetNbVertices()), int(sizeof(oSVertex)))
 {
-    for (const oSVertex& rVertex : a_rMesh.m_vVertices)
-        addPoint(btVector3(rVertex.m_v3Position.m_fX, rVertex.m_v3Position.m_fY, rVertex.m_v3Position.m_fZ), false);
-    recalcLocalAabb();
 }
