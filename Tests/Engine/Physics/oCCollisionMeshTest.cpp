@@ -1,6 +1,7 @@
 #include "Engine/Physics/oCCollisionMesh.h"
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 
+#include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/oCTapeSerializer.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +127,25 @@ TEST(oCCollisionMesh, FitsOneBoxUnderItsFlagAndBecomesBulletShapes)
     oInvalid.CreateApiObject();
     const btBoxShape* pUnit = static_cast<const btBoxShape*>(oInvalid.GetShapeList()->m_vpShapes[0]);
     EXPECT_FLOAT_EQ(pUnit->getHalfExtentsWithMargin().z(), 0.5f);
+}
+
+TEST(oCCollisionMesh, SavesToBothObjectFileFormsAndLoadsBack)
+{
+    const std::string sFolder = testing::TempDir();
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCCollisionMesh oMesh;
+        CollisionMeshFill(oMesh);
+        const oCString sPath(oSStringRef(sFolder + (bBinary ? "colmesh.ob" : "colmesh.ot")));
+        ASSERT_TRUE(SaveObjectFile(&oMesh, sPath, bBinary));
+        oCCollisionMesh oRead;
+        ASSERT_TRUE(LoadObjectFile(&oRead, sPath, bBinary));
+        EXPECT_EQ(oRead.GetShapes().GetCount(), 4u);
+        oCBox3 b3Saved = oCBox3::Empty(), b3Read = oCBox3::Empty();
+        oExtendShapeListBounds(oMesh.GetShapes(), b3Saved);
+        oExtendShapeListBounds(oRead.GetShapes(), b3Read);
+        EXPECT_EQ(b3Read.m_v3Min.m_fX, b3Saved.m_v3Min.m_fX);
+        EXPECT_EQ(b3Read.m_v3Max.m_fY, b3Saved.m_v3Max.m_fY);
+    }
 }
