@@ -171,7 +171,8 @@ void oSSharedShapeCache::SetEnabled(bool a_bEnabled)
     m_vEntries.Clear();
 }
 
-void oSBulletCollisionObjectSet::Build(oSBulletShapeList* a_pHandle, const oCMatrix4& a_m4Transform,
+template <class TObject>
+void oSTBulletObjectSet<TObject>::Build(oSBulletShapeList* a_pHandle, const oCMatrix4& a_m4Transform,
                                        const oCVec3& a_v3Scale)
 {
     TearDown();
@@ -213,7 +214,8 @@ void oSBulletCollisionObjectSet::Build(oSBulletShapeList* a_pHandle, const oCMat
     Place(a_m4Transform, a_v3Scale);
 }
 
-void oSBulletCollisionObjectSet::Place(const oCMatrix4& a_m4Transform, const oCVec3& a_v3Scale)
+template <class TObject>
+void oSTBulletObjectSet<TObject>::Place(const oCMatrix4& a_m4Transform, const oCVec3& a_v3Scale)
 {
     if (!m_pHandle)
         return;
@@ -256,7 +258,8 @@ void oSBulletCollisionObjectSet::Place(const oCMatrix4& a_m4Transform, const oCV
     }
 }
 
-void oSBulletCollisionObjectSet::Move(const oCVec3& a_v3Displacement)
+template <class TObject>
+void oSTBulletObjectSet<TObject>::Move(const oCVec3& a_v3Displacement)
 {
     const btVector3 v3Move(a_v3Displacement.m_fX, a_v3Displacement.m_fY, a_v3Displacement.m_fZ);
     for (std::uint32_t i = 0; i < m_uCount; ++i)
@@ -266,19 +269,22 @@ void oSBulletCollisionObjectSet::Move(const oCVec3& a_v3Displacement)
     }
 }
 
-void oSBulletCollisionObjectSet::AddTo(btCollisionWorld& a_rWorld, std::uint16_t a_u16Group, std::uint16_t a_u16Mask)
+template <class TObject>
+void oSTBulletObjectSet<TObject>::AddTo(btCollisionWorld& a_rWorld, std::uint16_t a_u16Group, std::uint16_t a_u16Mask)
 {
     for (std::uint32_t i = 0; i < m_uCount; ++i)
         a_rWorld.addCollisionObject(m_pElements[i].m_pObject, a_u16Group, a_u16Mask);
 }
 
-void oSBulletCollisionObjectSet::RemoveFrom(btCollisionWorld& a_rWorld)
+template <class TObject>
+void oSTBulletObjectSet<TObject>::RemoveFrom(btCollisionWorld& a_rWorld)
 {
     for (std::uint32_t i = 0; i < m_uCount; ++i)
         a_rWorld.removeCollisionObject(m_pElements[i].m_pObject);
 }
 
-void oSBulletCollisionObjectSet::TearDown()
+template <class TObject>
+void oSTBulletObjectSet<TObject>::TearDown()
 {
     for (std::uint32_t i = 0; i < m_uCount; ++i)
     {
@@ -304,6 +310,9 @@ void oSBulletCollisionObjectSet::TearDown()
             oReleaseBulletShapeList(pHandle);
     }
 }
+
+template struct oSTBulletObjectSet<btCollisionObject>;
+template struct oSTBulletObjectSet<btPairCachingGhostObject>;
 
 oCBulletStaticSharedShapeList::oCBulletStaticSharedShapeList()
     : oCBulletStaticSharedShapeList(&s_oSharedListReflectedOptions)

@@ -4,6 +4,8 @@
 #include "Engine/Physics/oI3dShape.h"
 #include "Engine/Physics/oIPhysicObject.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
 #include <cstdint>
 
 class oCBulletTriangleMeshShape;
@@ -85,21 +87,23 @@ private:
     oSEntry* Find(const oCBulletTriangleMeshShape* a_pSource, const oCVec3& a_v3Scale);
 };
 
-// One collision object per shape of a handle, in a set that a shared static
-// list and a ghost shape list both use: building, re-placing under a list
-// transform and scale, entering and leaving the world, tearing down.
-struct oSBulletCollisionObjectSet
+// One Bullet object (a collision object, or a ghost object with its own pair
+// cache) per shape of a handle, in a set that a shared static list and a
+// ghost shape list both use: building, re-placing under a list transform and
+// scale, entering and leaving the world, tearing down.
+template <class TObject>
+struct oSTBulletObjectSet
 {
     struct oSElement
     {
-        btCollisionObject m_oObject;
-        btCollisionObject* m_pObject = nullptr;
+        TObject m_oObject;
+        TObject* m_pObject = nullptr;
     };
 
-    oSBulletCollisionObjectSet() = default;
-    oSBulletCollisionObjectSet(const oSBulletCollisionObjectSet&) = delete;
-    oSBulletCollisionObjectSet& operator=(const oSBulletCollisionObjectSet&) = delete;
-    ~oSBulletCollisionObjectSet() { TearDown(); }
+    oSTBulletObjectSet() = default;
+    oSTBulletObjectSet(const oSTBulletObjectSet&) = delete;
+    oSTBulletObjectSet& operator=(const oSTBulletObjectSet&) = delete;
+    ~oSTBulletObjectSet() { TearDown(); }
 
     // One element per shape of the handle, each with a shape of its own (a
     // cylinder stays a cylinder; a mesh shares the handle's triangles), flags
@@ -123,6 +127,8 @@ struct oSBulletCollisionObjectSet
     bool m_bKinematic = false;
     bool m_bReserved = false;
 };
+
+using oSBulletCollisionObjectSet = oSTBulletObjectSet<btCollisionObject>;
 
 // A static object made of a collision mesh's shapes, one collision object
 // each, placed by the list's transform and scale. It never owns the handle.

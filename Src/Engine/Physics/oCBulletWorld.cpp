@@ -95,17 +95,6 @@ oCVec3 oCBulletWorld::GetGravity() const
     return oCVec3(v3Gravity.x(), v3Gravity.y(), v3Gravity.z());
 }
 
-template <class T>
-T* oCBulletWorld::Adopt(T* a_pObject, const oCPhysicFilter& a_rFilter)
-{
-    a_pObject->m_pWorld = this;
-    a_pObject->m_iKind = static_cast<std::int32_t>(a_pObject->GetKind());
-    a_pObject->m_oFilter = a_rFilter;
-    m_vpObjects.Add(a_pObject);
-    a_pObject->AttachToWorld(this);
-    return a_pObject;
-}
-
 void oCBulletWorld::Forget(oIPhysicObject* a_pObject)
 {
     uint32_t uIndex = 0;

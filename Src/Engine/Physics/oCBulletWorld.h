@@ -64,6 +64,63 @@ public:
                                                          oSBulletShapeList* a_pShapeList,
                                                          const oSStaticOptions* a_pOptions) override;
     void DestroyStaticSharedShapeList(oIStaticSharedShapeList* a_pObject) override;
+    oIDynamicBox* CreateDynamicBox(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                   const oCVec3& a_v3HalfExtents) override;
+    void DestroyDynamicBox(oIDynamicBox* a_pObject) override;
+    oIDynamicSphere* CreateDynamicSphere(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius) override;
+    void DestroyDynamicSphere(oIDynamicSphere* a_pObject) override;
+    oIDynamicCylinder* CreateDynamicCylinder(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
+                                             float a_fHalfHeight) override;
+    void DestroyDynamicCylinder(oIDynamicCylinder* a_pObject) override;
+    oIDynamicCapsule* CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
+                                           float a_fHeight) override;
+    void DestroyDynamicCapsule(oIDynamicCapsule* a_pObject) override;
+    oIDynamicConvex* CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                         const oSTriangleMesh& a_rMesh) override;
+    void DestroyDynamicConvex(oIDynamicConvex* a_pObject) override;
+    oIDynamicBody* CreateDynamic(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                 const oSVolumeShape& a_rShape) override;
+    void DestroyDynamic(oIDynamicBody* a_pObject) override;
+
+    void RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                 oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces) override;
+    void RayTestWithMask(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                         oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces) override;
+    void BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3HalfExtents, const oCMatrix4& a_m4Start,
+                 const oCMatrix4& a_m4End, oFnPhysicRayHit a_pfnHit, void* a_pContext) override;
+    void AabbQuery(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
+                   oFnPhysicAabbHit a_pfnHit, void* a_pContext) override;
+    void SweepTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a_pGhost, const oCMatrix4& a_m4Start,
+                   const oCMatrix4& a_m4End, oFnPhysicSweepHit a_pfnHit, void* a_pContext) override;
+    void ContactTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a_pObject, oFnPhysicContact a_pfnHit,
+                     void* a_pContext) override;
+
+    // The nearest hit of a query; false (outputs untouched) when nothing was
+    // hit. Every output may be null.
+    bool RayTestClosest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                        oCVec3* a_pv3Point, oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject);
+    bool RayTestWithMaskClosest(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                                bool a_bFilterBackFaces, oCVec3* a_pv3Point, oCVec3* a_pv3Normal,
+                                oIPhysicObject** a_ppObject);
+    bool RayTestWithMaskClosestIgnoring(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From,
+                                        const oCVec3& a_v3To, const oCTVector<oIPhysicObject*>& a_rvIgnored,
+                                        oCVec3* a_pv3Point, oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject);
+    bool RayTestClosestIgnoring(const oCVec3& a_v3From, const oCVec3& a_v3To,
+                                const oCTVector<oIPhysicObject*>& a_rvIgnored, oCVec3* a_pv3Point);
+    bool SweepTestClosest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a_pGhost, const oCMatrix4& a_m4Start,
+                          const oCMatrix4& a_m4End, float* a_pfFraction, oCVec3* a_pv3Normal,
+                          oIPhysicObject** a_ppObject, oCVec3* a_pv3Point);
+    // As RayTestClosest, the normal turned by the hit rigid object's rotation.
+    bool RayTestClosestWorldNormal(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                                   float* a_pfFraction, oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject);
+
+    // A ghost box, sphere, cylinder or capsule from a description (a cone or
+    // an unknown kind: a cylinder, with a warning).
+    oIRigidObject* CreateGhost(const oCPhysicFilter& a_rFilter, const oSVolumeShape& a_rShape,
+                               const oSStaticOptions* a_pOptions);
+    oIRigidObject* CreateGhostShapeList(const oCPhysicFilter& a_rFilter, oSBulletShapeList* a_pShapeList,
+                                        const oSStaticOptions* a_pOptions);
+
     void AddObject(oIPhysicObject* a_pObject) override;
     void RemoveObject(oIPhysicObject* a_pObject) override;
     oSPhysicCollisionGroup* NewCollisionGroup() override;
@@ -92,7 +149,15 @@ public:
 private:
     // Stores the world, the kind and the filter, attaches, and keeps the object.
     template <class T>
-    T* Adopt(T* a_pObject, const oCPhysicFilter& a_rFilter);
+    T* Adopt(T* a_pObject, const oCPhysicFilter& a_rFilter)
+    {
+        a_pObject->m_pWorld = this;
+        a_pObject->m_iKind = static_cast<std::int32_t>(a_pObject->GetKind());
+        a_pObject->m_oFilter = a_rFilter;
+        m_vpObjects.Add(a_pObject);
+        a_pObject->AttachToWorld(this);
+        return a_pObject;
+    }
     void Forget(oIPhysicObject* a_pObject);
 
     btDefaultCollisionConfiguration m_oConfiguration;

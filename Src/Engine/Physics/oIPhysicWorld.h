@@ -3,6 +3,7 @@
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 #include "Engine/Physics/oCPhysicFilter.h"
+#include "Engine/Physics/oPhysicQueries.h"
 
 #include <cstdint>
 
@@ -13,6 +14,13 @@ class oIStaticSphere;
 class oIStaticCylinder;
 class oIStaticCapsule;
 class oIRigidObject;
+class oIDynamicBody;
+class oIDynamicBox;
+class oIDynamicSphere;
+class oIDynamicCylinder;
+class oIDynamicCapsule;
+class oIDynamicConvex;
+class oCMatrix4;
 class oIStaticConvex;
 class oIStaticTriangleMesh;
 class oIStaticSharedShapeList;
@@ -90,6 +98,48 @@ public:
                                                                  oSBulletShapeList* a_pShapeList,
                                                                  const oSStaticOptions* a_pOptions) = 0;
     virtual void DestroyStaticSharedShapeList(oIStaticSharedShapeList* a_pObject) = 0;
+
+    // Dynamic bodies: the infinite mass makes a static body; the convex one
+    // starts with mass 1 whatever it is given.
+    virtual oIDynamicBox* CreateDynamicBox(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                           const oCVec3& a_v3HalfExtents) = 0;
+    virtual void DestroyDynamicBox(oIDynamicBox* a_pObject) = 0;
+    virtual oIDynamicSphere* CreateDynamicSphere(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius) = 0;
+    virtual void DestroyDynamicSphere(oIDynamicSphere* a_pObject) = 0;
+    virtual oIDynamicCylinder* CreateDynamicCylinder(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
+                                                     float a_fHalfHeight) = 0;
+    virtual void DestroyDynamicCylinder(oIDynamicCylinder* a_pObject) = 0;
+    virtual oIDynamicCapsule* CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
+                                                   float a_fHeight) = 0;
+    virtual void DestroyDynamicCapsule(oIDynamicCapsule* a_pObject) = 0;
+    virtual oIDynamicConvex* CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                                 const oSTriangleMesh& a_rMesh) = 0;
+    virtual void DestroyDynamicConvex(oIDynamicConvex* a_pObject) = 0;
+    // As CreateStatic: a cone or an unknown kind is made as a cylinder.
+    virtual oIDynamicBody* CreateDynamic(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                         const oSVolumeShape& a_rShape) = 0;
+    virtual void DestroyDynamic(oIDynamicBody* a_pObject) = 0;
+
+    // Queries. Every hit along the path is reported, in Bullet's order; an
+    // object is tested when its group meets the filter's mask and its mask
+    // the filter's group. Objects that carry no physic object are skipped.
+    virtual void RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                         oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces) = 0;
+    virtual void RayTestWithMask(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                                 oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces) = 0;
+    virtual void BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3HalfExtents, const oCMatrix4& a_m4Start,
+                         const oCMatrix4& a_m4End, oFnPhysicRayHit a_pfnHit, void* a_pContext) = 0;
+    // Broadphase boxes only: no exact shape test.
+    virtual void AabbQuery(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
+                           oFnPhysicAabbHit a_pfnHit, void* a_pContext) = 0;
+    // Sweeps the convex shape of a ghost (it is not moved); nothing for one
+    // without a convex shape.
+    virtual void SweepTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a_pGhost, const oCMatrix4& a_m4Start,
+                           const oCMatrix4& a_m4End, oFnPhysicSweepHit a_pfnHit, void* a_pContext) = 0;
+    // Contacts of one object; nothing for one without a single collision
+    // object (a shape list).
+    virtual void ContactTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a_pObject, oFnPhysicContact a_pfnHit,
+                             void* a_pContext) = 0;
 
     // Adopts an object built elsewhere (by its meta class): the world is
     // stored in it and it is attached; its simulation state is not touched.

@@ -1,4 +1,4 @@
-#include "Engine/Physics/oBulletMeshShapes.h"
+#include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletTriangleMeshShape.h"
 
 #include "Engine/Scene/oSTriangleMesh.h"
