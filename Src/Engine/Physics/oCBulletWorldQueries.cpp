@@ -39,10 +39,19 @@ public:
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& a_rResult, bool) override
     {
-        if (oIPhysicObject* pObject = QueryObjectOf(a_rResult.m_collisionObject))
-            m_pfnHit(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction, m_pContext);
+        oIPhysicObject* pObject = QueryObjectOf(a_rResult.m_collisionObject);
+        if (!pObject)
+            return a_rResult.m_hitFraction;
+        m_pfnHit(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction, m_pContext);
+        // A query after the nearest hit alone may stop looking past it: what
+        // lies further cannot be kept (an ignored object must not shorten it).
+        if (m_pClosest && m_pClosest->m_pObject == pObject && a_rResult.m_hitFraction < m_closestHitFraction)
+            m_closestHitFraction = a_rResult.m_hitFraction;
         return a_rResult.m_hitFraction;
     }
+
+    // The record a closest-hit query keeps; the ray shortens to its hits.
+    const oSClosestRayHit* m_pClosest = nullptr;
 
 protected:
     oFnPhysicRayHit m_pfnHit;
@@ -243,7 +252,9 @@ bool oCBulletWorld::RayTestClosest(const oCPhysicFilter& a_rFilter, const oCVec3
                                    oCVec3* a_pv3Point, oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject)
 {
     oSClosestRayHit oHit;
-    RayTest(a_rFilter, a_v3From, a_v3To, &oKeepClosestRayHit, &oHit, false);
+    oCBulletRayResultCallback oCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, &oKeepClosestRayHit, &oHit);
+    oCallback.m_pClosest = &oHit;
+    m_oDynamicsWorld.rayTest(QueryToBullet(a_v3From), QueryToBullet(a_v3To), oCallback);
     return QueryFillRayOutputs(oHit, a_v3From, a_v3To, a_pv3Point, a_pv3Normal, a_ppObject);
 }
 
