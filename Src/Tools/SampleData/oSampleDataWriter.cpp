@@ -57,6 +57,7 @@
 // read when "WindowsPadDriverHid" is 1).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "oSampleCollisionMeshes.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
@@ -390,7 +391,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     oRunInitHooks(true);
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
-        oSampleWriteLensFlare(sRoot);
+        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+class oIPhysicSceneContext;
+class oIPhysicWorld;
+
 // What every game scene offers its services: the scene contexts (newest
 // first), the queue of deferred member calls run once per frame, and two
 // schedulers: the main one runs with the scene's game time, the unscaled one
@@ -53,6 +56,11 @@ public:
     void CancelDeferredCalls(const void* a_pObject);
     void ClearDeferredCalls() { m_vDeferredCalls.Clear(); }
     std::uint32_t GetDeferredCallCount() const { return m_vDeferredCalls.Count(); }
+
+    // The physics context attached to the scene and its world; null while none
+    // is attached (the context sets and clears them).
+    oIPhysicSceneContext* m_pPhysicContext = nullptr;
+    oIPhysicWorld* m_pPhysicWorld = nullptr;
 
     oSScheduler& GetMainScheduler() { return m_oMainScheduler; }
     oSScheduler& GetUnscaledScheduler() { return m_oUnscaledScheduler; }

@@ -1,0 +1,132 @@
+#include "Engine/Physics/oCBulletTriangleMeshShape.h"
+
+#include "Engine/Scene/oSTriangleMesh.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
+void oSBulletTriangleData::BuildFrom(const oSTriangleMesh& a_rMesh)
+{
+    Release();
+    const std::uint32_t uVertices = a_rMesh.GetNbVertices();
+    std::uint32_t uTriangles = 0;
+    for (const oSTriangle& rTriangle : a_rMesh.m_vTriangles)
+        if (rTriangle.m_au32[0] < uVertices && rTriangle.m_au32[1] < uVertices && rTriangle.m_au32[2] < uVertices)
+            ++uTriangles;
+    // Bullet counts in int: a mesh beyond that is not made into a shape.
+    if (uTriangles == 0 || uVertices > 0x7FFFFFFFu / 12u || uTriangles > 0x7FFFFFFFu / 12u)
+        return;
+    const std::size_t uBytes = std::size_t(12) * uVertices + std::size_t(12) * uTriangles;
+    std::uint8_t* pBuffer = static_cast<std::uint8_t*>(std::malloc(uBytes));
+    if (!pBuffer)
+        return;
+    float* pfPositions = reinterpret_cast<float*>(pBuffer);
+    for (std::uint32_t i = 0; i < uVertices; ++i)
+    {
+        const oCVec3& rPosition = a_rMesh.m_vVertices[i].m_v3Position;
+        pfPositions[3 * i + 0] = rPosition.m_fX;
+        pfPositions[3 * i + 1] = rPosition.m_fY;
+        pfPositions[3 * i + 2] = rPosition.m_fZ;
+    }
+    std::int32_t* piIndices = reinterpret_cast<std::int32_t*>(pBuffer + std::size_t(12) * uVertices);
+    std::uint32_t uWritten = 0;
+    for (const oSTriangle& rTriangle : a_rMesh.m_vTriangles)
+    {
+        if (rTriangle.m_au32[0] >= uVertices || rTriangle.m_au32[1] >= uVertices || rTriangle.m_au32[2] >= uVertices)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            piIndices[3 * uWritten + k] = static_cast<std::int32_t>(rTriangle.m_au32[k]);
+        ++uWritten;
+    }
+    m_pOwnedBuffer = pBuffer;
+    m_pVertexBase = pfPositions;
+    m_pIndexBase = piIndices;
+    m_iTriangleCount = static_cast<std::int32_t>(uTriangles);
+    m_iVertexCount = static_cast<std::int32_t>(uVertices);
+    m_iIndexStride = 12;
+    m_iVertexStride = 12;
+}
+
+void oSBulletTriangleData::Release()
+{
+    std::free(m_pOwnedBuffer);
+    m_pOwnedBuffer = nullptr;
+    m_pIndexBase = nullptr;
+    m_pVertexBase = nullptr;
+    m_iTriangleCount = 0;
+    m_iIndexStride = 0;
+    m_iVertexCount = 0;
+    m_iVertexStride = 0;
+}
+
+void oSBulletTriangleData::ShareFrom(const oSBulletTriangleData& a_rOther)
+{
+    Release();
+    m_pIndexBase = a_rOther.m_pIndexBase;
+    m_pVertexBase = a_rOther.m_pVertexBase;
+    m_iTriangleCount = a_rOther.m_iTriangleCount;
+    m_iIndexStride = a_rOther.m_iIndexStride;
+    m_iVertexCount = a_rOther.m_iVertexCount;
+    m_iVertexStride = a_rOther.m_iVertexStride;
+}
+
+namespace
+{
+// An empty record still gives Bullet one valid (degenerate) triangle to read:
+// its hierarchy builder cannot work on none. The triangle is never hit.
+const std::int32_t s_aiEmptyTriangleIndices[3] = {0, 0, 0};
+const float s_afEmptyTrianglePositions[3] = {0.0f, 0.0f, 0.0f};
+
+btIndexedMesh TriangleMeshPart(const oSBulletTriangleData& a_rData)
+{
+    btIndexedMesh oPart;
+    const bool bEmpty = a_rData.m_iTriangleCount == 0;
+    oPart.m_numTriangles = bEmpty ? 1 : a_rData.m_iTriangleCount;
+    oPart.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(bEmpty ? s_aiEmptyTriangleIndices
+                                                                               : a_rData.m_pIndexBase);
+    oPart.m_triangleIndexStride = 12;
+    oPart.m_numVertices = bEmpty ? 1 : a_rData.m_iVertexCount;
+    oPart.m_vertexBase = reinterpret_cast<const unsigned char*>(bEmpty ? s_afEmptyTrianglePositions
+                                                                        : a_rData.m_pVertexBase);
+    oPart.m_vertexStride = 12;
+    oPart.m_indexType = PHY_INTEGER;
+    oPart.m_vertexType = PHY_FLOAT;
+    return oPart;
+}
+} // namespace
+
+oCBulletTriangleIndexVertexArray::oCBulletTriangleIndexVertexArray(const oSBulletTriangleData& a_rData)
+{
+    addIndexedMesh(TriangleMeshPart(a_rData), PHY_INTEGER);
+}
+
+oSBulletTriangleMeshParts::oSBulletTriangleMeshParts(const oSBulletTriangleData& a_rShared)
+    : m_oArray((m_oInUse.ShareFrom(a_rShared), m_oInUse))
+{
+}
+
+oSBulletTriangleMeshParts::oSBulletTriangleMeshParts(const oSTriangleMesh& a_rMesh)
+    : m_bOwnsData(true), m_oArray((m_oOwn.BuildFrom(a_rMesh), m_oInUse.ShareFrom(m_oOwn), m_oInUse))
+{
+}
+
+oCBulletTriangleMeshShape::oCBulletTriangleMeshShape(const oSBulletTriangleData& a_rData)
+    : oSBulletTriangleMeshParts(a_rData), btBvhTriangleMeshShape(&m_oArray, true, true)
+{
+}
+
+oCBulletTriangleMeshShape::oCBulletTriangleMeshShape(const oSTriangleMesh& a_rMesh)
+    : oSBulletTriangleMeshParts(a_rMesh), btBvhTriangleMeshShape(&m_oArray, true, true)
+{
+}
+
+// Bullet reads the positions in place, the vertex size as its stride, and
+// bounds the hull once after the last point.
+static_assert(offsetof(oSVertex, m_v3Position) == 0 && sizeof(oSVertex) == 48, "a vertex starts with its position");
+
+oCBulletConvexHullShape::oCBulletConvexHullShape(const oSTriangleMesh& a_rMesh)
+    : btConvexHullShape(a_rMesh.GetNbVertices() ? &a_rMesh.m_vVertices[0].m_v3Position.m_fX : nullptr,
+                        int(a_rMesh.GetNbVertices()), int(sizeof(oSVertex)))
+{
+}

@@ -1,0 +1,446 @@
+#include "Engine/Physics/oCBulletWorld.h"
+
+#include "Engine/Physics/oCBulletDynamicBodies.h"
+#include "Engine/Physics/oCBulletGhostObjects.h"
+#include "Engine/Physics/oCBulletGhostShapeList.h"
+#include "Engine/Physics/oCBulletStaticObjects.h"
+#include "Engine/Scene/oSVolumeShape.h"
+
+#include <cstdio>
+
+namespace
+{
+btVector3 QueryToBullet(const oCVec3& a_v3)
+{
+    return btVector3(a_v3.m_fX, a_v3.m_fY, a_v3.m_fZ);
+}
+
+oCVec3 QueryFromBullet(const btVector3& a_v3)
+{
+    return oCVec3(a_v3.x(), a_v3.y(), a_v3.z());
+}
+
+oIPhysicObject* QueryObjectOf(const btCollisionObject* a_pObject)
+{
+    return a_pObject ? static_cast<oIPhysicObject*>(a_pObject->getUserPointer()) : nullptr;
+}
+
+// Reports every ray hit; the closest fraction is never lowered, so Bullet
+// hands on every object along the ray.
+class oCBulletRayResultCallback : public btCollisionWorld::RayResultCallback
+{
+public:
+    oCBulletRayResultCallback(std::uint16_t a_u16Group, std::uint16_t a_u16Mask, oFnPhysicRayHit a_pfnHit,
+                              void* a_pContext)
+        : m_pfnHit(a_pfnHit), m_pContext(a_pContext)
+    {
+        m_collisionFilterGroup = a_u16Group;
+        m_collisionFilterMask = a_u16Mask;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& a_rResult, bool) override
+    {
+        oIPhysicObject* pObject = QueryObjectOf(a_rResult.m_collisionObject);
+        if (!pObject)
+            return a_rResult.m_hitFraction;
+        m_pfnHit(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction, m_pContext);
+        // A query after the nearest hit alone may stop looking past it: what
+        // lies further cannot be kept (an ignored object must not shorten it).
+        if (m_pClosest && m_pClosest->m_pObject == pObject && a_rResult.m_hitFraction < m_closestHitFraction)
+            m_closestHitFraction = a_rResult.m_hitFraction;
+        return a_rResult.m_hitFraction;
+    }
+
+    // The record a closest-hit query keeps; the ray shortens to its hits.
+    const oSClosestRayHit* m_pClosest = nullptr;
+
+protected:
+    oFnPhysicRayHit m_pfnHit;
+    void* m_pContext;
+};
+
+class oCBulletRayWithMaskResultCallback : public oCBulletRayResultCallback
+{
+public:
+    oCBulletRayWithMaskResultCallback(const oSPhysicMaskFilter& a_rFilter, oFnPhysicRayHit a_pfnHit, void* a_pContext)
+        : oCBulletRayResultCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, a_pfnHit, a_pContext),
+          m_u16Exclusion(a_rFilter.m_u16Exclusion)
+    {
+    }
+    bool needsCollision(btBroadphaseProxy* a_pProxy) const override
+    {
+        const int iGroup = a_pProxy->m_collisionFilterGroup;
+        return (iGroup & m_collisionFilterGroup) != 0 && (a_pProxy->m_collisionFilterMask & m_collisionFilterMask) != 0 &&
+               (iGroup & m_u16Exclusion) == 0;
+    }
+
+private:
+    std::uint16_t m_u16Exclusion;
+};
+
+class oCBulletSweepResultCallback : public btCollisionWorld::ConvexResultCallback
+{
+public:
+    oCBulletSweepResultCallback(const oCPhysicFilter& a_rFilter, oFnPhysicRayHit a_pfnRay, oFnPhysicSweepHit a_pfnSweep,
+                                void* a_pContext)
+        : m_pfnRay(a_pfnRay), m_pfnSweep(a_pfnSweep), m_pContext(a_pContext)
+    {
+        m_collisionFilterGroup = a_rFilter.m_u16Group;
+        m_collisionFilterMask = a_rFilter.m_u16Mask;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& a_rResult, bool) override
+    {
+        if (oIPhysicObject* pObject = QueryObjectOf(a_rResult.m_hitCollisionObject))
+        {
+            if (m_pfnRay)
+                m_pfnRay(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction, m_pContext);
+            if (m_pfnSweep)
+                m_pfnSweep(pObject, QueryFromBullet(a_rResult.m_hitNormalLocal), a_rResult.m_hitFraction,
+                           QueryFromBullet(a_rResult.m_hitPointLocal), m_pContext);
+        }
+        return a_rResult.m_hitFraction;
+    }
+
+private:
+    oFnPhysicRayHit m_pfnRay;
+    oFnPhysicSweepHit m_pfnSweep;
+    void* m_pContext;
+};
+
+class oCBulleBroadphaseAabbCallback : public btBroadphaseAabbCallback
+{
+public:
+    oCBulleBroadphaseAabbCallback(const oCPhysicFilter& a_rFilter, oFnPhysicAabbHit a_pfnHit, void* a_pContext)
+        : m_oFilter(a_rFilter), m_pfnHit(a_pfnHit), m_pContext(a_pContext)
+    {
+    }
+    bool process(const btBroadphaseProxy* a_pProxy) override
+    {
+        const bool bPass = (a_pProxy->m_collisionFilterGroup & m_oFilter.m_u16Mask) != 0 &&
+                           (m_oFilter.m_u16Group & a_pProxy->m_collisionFilterMask) != 0;
+        if (bPass)
+            if (oIPhysicObject* pObject = QueryObjectOf(static_cast<const btCollisionObject*>(a_pProxy->m_clientObject)))
+                m_pfnHit(pObject, m_pContext);
+        return true;
+    }
+
+private:
+    oCPhysicFilter m_oFilter;
+    oFnPhysicAabbHit m_pfnHit;
+    void* m_pContext;
+};
+
+void QueryWarning(const char* a_pText)
+{
+    std::printf("Warning: %s\n", a_pText);
+    std::fflush(stdout);
+}
+} // namespace
+
+void oKeepClosestRayHit(oIPhysicObject* a_pObject, const oCVec3& a_v3Normal, float a_fFraction, void* a_pRecord)
+{
+    oSClosestRayHit* pRecord = static_cast<oSClosestRayHit*>(a_pRecord);
+    if (a_fFraction < pRecord->m_fFraction)
+    {
+        pRecord->m_fFraction = a_fFraction;
+        pRecord->m_v3Normal = a_v3Normal;
+        pRecord->m_pObject = a_pObject;
+    }
+}
+
+void oKeepClosestSweepHit(oIPhysicObject* a_pObject, const oCVec3& a_v3Normal, float a_fFraction,
+                          const oCVec3& a_v3Point, void* a_pRecord)
+{
+    oSClosestSweepHit* pRecord = static_cast<oSClosestSweepHit*>(a_pRecord);
+    if (a_fFraction < pRecord->m_fFraction)
+    {
+        pRecord->m_fFraction = a_fFraction;
+        pRecord->m_v3Normal = a_v3Normal;
+        pRecord->m_v3Point = a_v3Point;
+        pRecord->m_pObject = a_pObject;
+    }
+}
+
+void oKeepClosestRayHitIgnoring(oIPhysicObject* a_pObject, const oCVec3& a_v3Normal, float a_fFraction,
+                                void* a_pRecord)
+{
+    oSClosestRayHitIgnoring* pRecord = static_cast<oSClosestRayHitIgnoring*>(a_pRecord);
+    if (pRecord->m_pvIgnored && pRecord->m_pvIgnored->Find(a_pObject))
+        return;
+    oKeepClosestRayHit(a_pObject, a_v3Normal, a_fFraction, &pRecord->m_oHit);
+}
+
+void oCBulletWorld::RayTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                            oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces)
+{
+    oCBulletRayResultCallback oCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, a_pfnHit, a_pContext);
+    if (a_bFilterBackFaces)
+        oCallback.m_flags |= 1u; // btTriangleRaycastCallback::kF_FilterBackfaces
+    m_oDynamicsWorld.rayTest(QueryToBullet(a_v3From), QueryToBullet(a_v3To), oCallback);
+}
+
+void oCBulletWorld::RayTestWithMask(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                                    oFnPhysicRayHit a_pfnHit, void* a_pContext, bool a_bFilterBackFaces)
+{
+    oCBulletRayWithMaskResultCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
+    if (a_bFilterBackFaces)
+        oCallback.m_flags |= 1u;
+    m_oDynamicsWorld.rayTest(QueryToBullet(a_v3From), QueryToBullet(a_v3To), oCallback);
+}
+
+void oCBulletWorld::BoxTest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3HalfExtents, const oCMatrix4& a_m4Start,
+                            const oCMatrix4& a_m4End, oFnPhysicRayHit a_pfnHit, void* a_pContext)
+{
+    btBoxShape oBox(QueryToBullet(a_v3HalfExtents));
+    btTransform oStart, oEnd;
+    oToBulletTransform(a_m4Start, oStart);
+    oToBulletTransform(a_m4End, oEnd);
+    oCBulletSweepResultCallback oCallback(a_rFilter, a_pfnHit, nullptr, a_pContext);
+    m_oDynamicsWorld.convexSweepTest(&oBox, oStart, oEnd, oCallback, 0.0f);
+}
+
+void oCBulletWorld::AabbQuery(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3Min, const oCVec3& a_v3Max,
+                              oFnPhysicAabbHit a_pfnHit, void* a_pContext)
+{
+    oCBulleBroadphaseAabbCallback oCallback(a_rFilter, a_pfnHit, a_pContext);
+    m_oBroadphase.aabbTest(QueryToBullet(a_v3Min), QueryToBullet(a_v3Max), oCallback);
+}
+
+void oCBulletWorld::SweepTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a_pGhost, const oCMatrix4& a_m4Start,
+                              const oCMatrix4& a_m4End, oFnPhysicSweepHit a_pfnHit, void* a_pContext)
+{
+    oIRigidObject* pRigid = dynamic_cast<oIRigidObject*>(a_pGhost);
+    btCollisionObject* pObject = pRigid ? pRigid->GetCollisionObject() : nullptr;
+    const btCollisionShape* pShape = pObject ? pObject->getCollisionShape() : nullptr;
+    if (!pShape || !pShape->isConvex())
+        return;
+    btTransform oStart, oEnd;
+    oToBulletTransform(a_m4Start, oStart);
+    oToBulletTransform(a_m4End, oEnd);
+    oCBulletSweepResultCallback oCallback(a_rFilter, nullptr, a_pfnHit, a_pContext);
+    m_oDynamicsWorld.convexSweepTest(static_cast<const btConvexShape*>(pShape), oStart, oEnd, oCallback, 0.0f);
+}
+
+void oCBulletWorld::ContactTest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a_pObject, oFnPhysicContact a_pfnHit,
+                                void* a_pContext)
+{
+    oIRigidObject* pRigid = dynamic_cast<oIRigidObject*>(a_pObject);
+    btCollisionObject* pObject = pRigid ? pRigid->GetCollisionObject() : nullptr;
+    if (!pObject)
+        return;
+    oCBulletContactSensorCallback oCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, pObject, a_pfnHit, a_pContext);
+    m_oDynamicsWorld.contactTest(pObject, oCallback);
+}
+
+namespace
+{
+bool QueryFillRayOutputs(const oSClosestRayHit& a_rHit, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                         oCVec3* a_pv3Point, oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject)
+{
+    if (a_rHit.m_fFraction == 3.4028235e38f)
+        return false;
+    if (a_pv3Point)
+        *a_pv3Point = a_v3From * (1.0f - a_rHit.m_fFraction) + a_v3To * a_rHit.m_fFraction;
+    if (a_pv3Normal)
+        *a_pv3Normal = a_rHit.m_v3Normal;
+    if (a_ppObject)
+        *a_ppObject = a_rHit.m_pObject;
+    return true;
+}
+} // namespace
+
+bool oCBulletWorld::RayTestClosest(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From, const oCVec3& a_v3To,
+                                   oCVec3* a_pv3Point, oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject)
+{
+    oSClosestRayHit oHit;
+    oCBulletRayResultCallback oCallback(a_rFilter.m_u16Group, a_rFilter.m_u16Mask, &oKeepClosestRayHit, &oHit);
+    oCallback.m_pClosest = &oHit;
+    m_oDynamicsWorld.rayTest(QueryToBullet(a_v3From), QueryToBullet(a_v3To), oCallback);
+    return QueryFillRayOutputs(oHit, a_v3From, a_v3To, a_pv3Point, a_pv3Normal, a_ppObject);
+}
+
+bool oCBulletWorld::RayTestWithMaskClosest(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From,
+                                           const oCVec3& a_v3To, bool a_bFilterBackFaces, oCVec3* a_pv3Point,
+                                           oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject)
+{
+    oSClosestRayHit oHit;
+    RayTestWithMask(a_rFilter, a_v3From, a_v3To, &oKeepClosestRayHit, &oHit, a_bFilterBackFaces);
+    return QueryFillRayOutputs(oHit, a_v3From, a_v3To, a_pv3Point, a_pv3Normal, a_ppObject);
+}
+
+bool oCBulletWorld::RayTestWithMaskClosestIgnoring(const oSPhysicMaskFilter& a_rFilter, const oCVec3& a_v3From,
+                                                   const oCVec3& a_v3To, const oCTVector<oIPhysicObject*>& a_rvIgnored,
+                                                   oCVec3* a_pv3Point, oCVec3* a_pv3Normal,
+                                                   oIPhysicObject** a_ppObject)
+{
+    oSClosestRayHitIgnoring oRecord;
+    oRecord.m_pvIgnored = &a_rvIgnored;
+    RayTestWithMask(a_rFilter, a_v3From, a_v3To, &oKeepClosestRayHitIgnoring, &oRecord, false);
+    return QueryFillRayOutputs(oRecord.m_oHit, a_v3From, a_v3To, a_pv3Point, a_pv3Normal, a_ppObject);
+}
+
+bool oCBulletWorld::RayTestClosestIgnoring(const oCVec3& a_v3From, const oCVec3& a_v3To,
+                                           const oCTVector<oIPhysicObject*>& a_rvIgnored, oCVec3* a_pv3Point)
+{
+    oSClosestRayHitIgnoring oRecord;
+    oRecord.m_pvIgnored = &a_rvIgnored;
+    RayTest(oPhysicFilterAll, a_v3From, a_v3To, &oKeepClosestRayHitIgnoring, &oRecord, false);
+    return QueryFillRayOutputs(oRecord.m_oHit, a_v3From, a_v3To, a_pv3Point, nullptr, nullptr);
+}
+
+bool oCBulletWorld::SweepTestClosest(const oCPhysicFilter& a_rFilter, oIPhysicObject* a_pGhost,
+                                     const oCMatrix4& a_m4Start, const oCMatrix4& a_m4End, float* a_pfFraction,
+                                     oCVec3* a_pv3Normal, oIPhysicObject** a_ppObject, oCVec3* a_pv3Point)
+{
+    oSClosestSweepHit oHit;
+    SweepTest(a_rFilter, a_pGhost, a_m4Start, a_m4End, &oKeepClosestSweepHit, &oHit);
+    if (oHit.m_fFraction == 3.4028235e38f)
+        return false;
+    if (a_pfFraction)
+        *a_pfFraction = oHit.m_fFraction;
+    if (a_pv3Normal)
+        *a_pv3Normal = oHit.m_v3Normal;
+    if (a_ppObject)
+        *a_ppObject = oHit.m_pObject;
+    if (a_pv3Point)
+        *a_pv3Point = oHit.m_v3Point;
+    return true;
+}
+
+bool oCBulletWorld::RayTestClosestWorldNormal(const oCPhysicFilter& a_rFilter, const oCVec3& a_v3From,
+                                              const oCVec3& a_v3To, float* a_pfFraction, oCVec3* a_pv3Normal,
+                                              oIPhysicObject** a_ppObject)
+{
+    oSClosestRayHit oHit;
+    RayTest(a_rFilter, a_v3From, a_v3To, &oKeepClosestRayHit, &oHit, false);
+    if (oHit.m_fFraction == 3.4028235e38f)
+        return false;
+    if (a_pfFraction)
+        *a_pfFraction = oHit.m_fFraction;
+    if (a_pv3Normal)
+    {
+        oCVec3 v3Normal = oHit.m_v3Normal;
+        if (oIRigidObject* pRigid = dynamic_cast<oIRigidObject*>(oHit.m_pObject))
+        {
+            oCMatrix4 m4;
+            pRigid->GetTransform(m4);
+            const float* pf = m4.m_afValues;
+            v3Normal = oCVec3(v3Normal.m_fX * pf[0] + v3Normal.m_fY * pf[4] + v3Normal.m_fZ * pf[8],
+                              v3Normal.m_fX * pf[1] + v3Normal.m_fY * pf[5] + v3Normal.m_fZ * pf[9],
+                              v3Normal.m_fX * pf[2] + v3Normal.m_fY * pf[6] + v3Normal.m_fZ * pf[10]);
+        }
+        *a_pv3Normal = v3Normal;
+    }
+    if (a_ppObject)
+        *a_ppObject = oHit.m_pObject;
+    return true;
+}
+
+oIDynamicBox* oCBulletWorld::CreateDynamicBox(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                              const oCVec3& a_v3HalfExtents)
+{
+    return Adopt(new oCBulletDynamicBox(a_fMass, QueryToBullet(a_v3HalfExtents)), a_rFilter);
+}
+
+oIDynamicSphere* oCBulletWorld::CreateDynamicSphere(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius)
+{
+    return Adopt(new oCBulletDynamicSphere(a_fMass, a_fRadius), a_rFilter);
+}
+
+oIDynamicCylinder* oCBulletWorld::CreateDynamicCylinder(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                                        float a_fRadius, float a_fHalfHeight)
+{
+    return Adopt(new oCBulletDynamicCylinder(a_fMass, a_fRadius, a_fHalfHeight), a_rFilter);
+}
+
+oIDynamicCapsule* oCBulletWorld::CreateDynamicCapsule(const oCPhysicFilter& a_rFilter, float a_fMass, float a_fRadius,
+                                                      float a_fHeight)
+{
+    return Adopt(new oCBulletDynamicCapsule(a_fMass, a_fRadius, a_fHeight), a_rFilter);
+}
+
+oIDynamicConvex* oCBulletWorld::CreateDynamicConvex(const oCPhysicFilter& a_rFilter, float,
+                                                    const oSTriangleMesh& a_rMesh)
+{
+    return Adopt(new oCBulletDynamicConvex(a_rMesh), a_rFilter);
+}
+
+oIDynamicBody* oCBulletWorld::CreateDynamic(const oCPhysicFilter& a_rFilter, float a_fMass,
+                                            const oSVolumeShape& a_rShape)
+{
+    switch (a_rShape.m_iKind)
+    {
+    case oSVolumeShape::Box:
+        return CreateDynamicBox(a_rFilter, a_fMass, a_rShape.m_v3BoxHalfExtents);
+    case oSVolumeShape::Sphere:
+        return CreateDynamicSphere(a_rFilter, a_fMass, a_rShape.m_fSphereRadius);
+    case oSVolumeShape::Capsule:
+        return CreateDynamicCapsule(a_rFilter, a_fMass, a_rShape.m_fCapsuleRadius, a_rShape.m_fCapsuleHeight);
+    case oSVolumeShape::Cylinder:
+        break;
+    default:
+        QueryWarning("a volume shape of this kind has no dynamic physic kind; a cylinder is made");
+        break;
+    }
+    return CreateDynamicCylinder(a_rFilter, a_fMass, a_rShape.m_fCylinderRadius, a_rShape.m_fCylinderHalfHeight);
+}
+
+void oCBulletWorld::DestroyDynamicBox(oIDynamicBox* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+void oCBulletWorld::DestroyDynamicSphere(oIDynamicSphere* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+void oCBulletWorld::DestroyDynamicCylinder(oIDynamicCylinder* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+void oCBulletWorld::DestroyDynamicCapsule(oIDynamicCapsule* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+void oCBulletWorld::DestroyDynamicConvex(oIDynamicConvex* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+void oCBulletWorld::DestroyDynamic(oIDynamicBody* a_pObject)
+{
+    DestroyObject(a_pObject);
+}
+
+oIRigidObject* oCBulletWorld::CreateGhost(const oCPhysicFilter& a_rFilter, const oSVolumeShape& a_rShape,
+                                          const oSStaticOptions* a_pOptions)
+{
+    switch (a_rShape.m_iKind)
+    {
+    case oSVolumeShape::Box:
+        return Adopt(new oCBulletGhostBox(a_pOptions, QueryToBullet(a_rShape.m_v3BoxHalfExtents)), a_rFilter);
+    case oSVolumeShape::Sphere:
+        return Adopt(new oCBulletGhostSphere(a_pOptions, a_rShape.m_fSphereRadius), a_rFilter);
+    case oSVolumeShape::Capsule:
+        return Adopt(new oCBulletGhostCapsule(a_pOptions, a_rShape.m_fCapsuleRadius, a_rShape.m_fCapsuleHeight),
+                     a_rFilter);
+    case oSVolumeShape::Cylinder:
+        break;
+    default:
+        QueryWarning("a volume shape of this kind has no ghost physic kind; a cylinder is made");
+        break;
+    }
+    return Adopt(new oCBulletGhostCylinder(a_pOptions, a_rShape.m_fCylinderRadius, a_rShape.m_fCylinderHalfHeight),
+                 a_rFilter);
+}
+
+oIRigidObject* oCBulletWorld::CreateGhostShapeList(const oCPhysicFilter& a_rFilter, oSBulletShapeList* a_pShapeList,
+                                                   const oSStaticOptions* a_pOptions)
+{
+    oCBulletGhostShapeList* pList = new oCBulletGhostShapeList(a_pOptions);
+    pList->SetCache(&m_oSharedShapeCache);
+    pList->SetShapeList(a_pShapeList);
+    return Adopt(pList, a_rFilter);
+}
