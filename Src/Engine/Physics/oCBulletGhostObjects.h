@@ -80,48 +80,14 @@ public:
 // A collision volume Bullet does not simulate, with its own list of the
 // objects whose bounds overlap it; flags exactly 2 when kinematic, else 1.
 template <class I, class S, class P>
-class oCTBulletGhostObjectOwner : public I
+class oCTBulletGhostObjectOwner : public oCTBulletCollisionObjectOwner<I, S, P, btPairCachingGhostObject>
 {
-public:
-    oCTBulletGhostObjectOwner(const oSStaticOptions* a_pOptions, P a_oShapeParameter) : m_oShape(a_oShapeParameter)
-    {
-        m_pGhost = &m_oGhost;
-        m_oGhost.setCollisionShape(&m_oShape);
-        m_oGhost.setUserPointer(static_cast<oIPhysicObject*>(this));
-        const bool bKinematic = a_pOptions && a_pOptions->m_bKinematic;
-        m_oGhost.setCollisionFlags(bKinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                              : btCollisionObject::CF_STATIC_OBJECT);
-    }
-    ~oCTBulletGhostObjectOwner() override { m_pGhost = nullptr; }
+    using Base = oCTBulletCollisionObjectOwner<I, S, P, btPairCachingGhostObject>;
 
-    void SetEnabled(bool a_bEnabled) override
+public:
+    oCTBulletGhostObjectOwner(const oSStaticOptions* a_pOptions, P a_oShapeParameter) : Base(a_oShapeParameter, a_pOptions)
     {
-        this->m_bEnabled = a_bEnabled;
-        btDiscreteDynamicsWorld* pWorld = oBulletDynamicsWorldOf(this->m_pWorld);
-        if (!pWorld)
-            return;
-        if (a_bEnabled)
-            pWorld->addCollisionObject(&m_oGhost, this->m_oFilter.m_u16Group, this->m_oFilter.m_u16Mask);
-        else
-            pWorld->removeCollisionObject(&m_oGhost);
     }
-    void SetPosition(const oCVec3& a_v3Position) override
-    {
-        m_oGhost.getWorldTransform().setOrigin(btVector3(a_v3Position.m_fX, a_v3Position.m_fY, a_v3Position.m_fZ));
-    }
-    void SetTransform(const oCMatrix4& a_m4Transform) override
-    {
-        oToBulletTransform(a_m4Transform, m_oGhost.getWorldTransform());
-    }
-    void GetTransform(oCMatrix4& a_rm4Transform) const override
-    {
-        oFromBulletTransform(m_oGhost.getWorldTransform(), a_rm4Transform);
-    }
-    void SetFriction(float a_fFriction) override { m_oGhost.setFriction(a_fFriction); }
-    float GetFriction() const override { return m_oGhost.getFriction(); }
-    void SetRestitution(float a_fRestitution) override { m_oGhost.setRestitution(a_fRestitution); }
-    float GetRestitution() const override { return m_oGhost.getRestitution(); }
-    btCollisionObject* GetCollisionObject() override { return m_pGhost; }
 
     // Empties the vector, then appends this ghost's penetrating contacts.
     void GatherContacts(oCTVector<oSGhostContact>& a_rvContacts)
@@ -129,22 +95,13 @@ public:
         a_rvContacts.Clear();
         btDiscreteDynamicsWorld* pWorld = oBulletDynamicsWorldOf(this->m_pWorld);
         if (pWorld && this->m_bEnabled)
-            oGatherGhostContacts(m_oGhost, *pWorld, a_rvContacts);
+            oGatherGhostContacts(this->m_oCollisionObject, *pWorld, a_rvContacts);
     }
 
-    S& GetShape() { return m_oShape; }
-    btPairCachingGhostObject& GetGhost() { return m_oGhost; }
+    btPairCachingGhostObject& GetGhost() { return this->m_oCollisionObject; }
 
 protected:
-    void KeepScale(const oCVec3& a_v3Scale, const oCVec3& a_v3Kept)
-    {
-        this->m_v3Scale = a_v3Kept;
-        m_oShape.setLocalScaling(btVector3(a_v3Scale.m_fX, a_v3Scale.m_fY, a_v3Scale.m_fZ));
-    }
-
-    S m_oShape;
-    btPairCachingGhostObject m_oGhost;
-    btPairCachingGhostObject* m_pGhost = nullptr;
+    void KeepScale(const oCVec3& a_v3Scale, const oCVec3& a_v3Kept) { this->KeepScaleAsLocalScaling(a_v3Scale, a_v3Kept); }
 };
 
 class oCBulletGhostBox : public oCTBulletGhostObjectOwner<oIGhostBox, btBoxShape, const btVector3&>

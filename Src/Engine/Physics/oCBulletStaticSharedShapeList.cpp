@@ -1,5 +1,6 @@
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 
+#include "Engine/Physics/oCBulletGhostShapeList.h"
 #include "Engine/Physics/oCBulletTriangleMeshShape.h"
 
 #include <cmath>
@@ -319,46 +320,43 @@ oCBulletStaticSharedShapeList::oCBulletStaticSharedShapeList()
 {
 }
 
-oCBulletStaticSharedShapeList::oCBulletStaticSharedShapeList(const oSStaticOptions* a_pOptions)
+template <class I, class TObject>
+void oCTBulletShapeSetObject<I, TObject>::SetEnabled(bool a_bEnabled)
 {
-    m_oSet.m_pOwner = static_cast<oIPhysicObject*>(this);
-    m_oSet.m_bKinematic = a_pOptions && a_pOptions->m_bKinematic;
-    m_oSet.m_bReserved = a_pOptions && a_pOptions->m_bReserved;
-}
-
-void oCBulletStaticSharedShapeList::SetEnabled(bool a_bEnabled)
-{
-    m_bEnabled = a_bEnabled;
-    btDiscreteDynamicsWorld* pWorld = oBulletDynamicsWorldOf(m_pWorld);
+    this->m_bEnabled = a_bEnabled;
+    btDiscreteDynamicsWorld* pWorld = oBulletDynamicsWorldOf(this->m_pWorld);
     if (!pWorld)
         return;
     if (a_bEnabled)
-        m_oSet.AddTo(*pWorld, m_oFilter.m_u16Group, m_oFilter.m_u16Mask);
+        m_oSet.AddTo(*pWorld, this->m_oFilter.m_u16Group, this->m_oFilter.m_u16Mask);
     else
         m_oSet.RemoveFrom(*pWorld);
 }
 
-void oCBulletStaticSharedShapeList::SetShapeList(oSBulletShapeList* a_pShapeList)
+template <class I, class TObject>
+void oCTBulletShapeSetObject<I, TObject>::SetShapeList(oSBulletShapeList* a_pShapeList)
 {
-    btDiscreteDynamicsWorld* pWorld = oBulletDynamicsWorldOf(m_pWorld);
-    // The old elements must not stay in Bullet's lists once they are freed.
-    if (m_bEnabled && pWorld)
+    btDiscreteDynamicsWorld* pWorld = oBulletDynamicsWorldOf(this->m_pWorld);
+    // The old objects must not stay in Bullet's lists once they are freed.
+    if (this->m_bEnabled && pWorld)
         m_oSet.RemoveFrom(*pWorld);
     m_oSet.TearDown();
-    m_pShapeList = a_pShapeList;
+    this->m_pShapeList = a_pShapeList;
     if (a_pShapeList)
-        m_oSet.Build(a_pShapeList, m_m4Transform, m_v3Scale);
-    if (m_bEnabled && pWorld)
-        m_oSet.AddTo(*pWorld, m_oFilter.m_u16Group, m_oFilter.m_u16Mask);
+        m_oSet.Build(a_pShapeList, m_m4Transform, this->m_v3Scale);
+    if (this->m_bEnabled && pWorld)
+        m_oSet.AddTo(*pWorld, this->m_oFilter.m_u16Group, this->m_oFilter.m_u16Mask);
 }
 
-void oCBulletStaticSharedShapeList::SetTransform(const oCMatrix4& a_m4Transform)
+template <class I, class TObject>
+void oCTBulletShapeSetObject<I, TObject>::SetTransform(const oCMatrix4& a_m4Transform)
 {
     m_m4Transform = a_m4Transform;
-    m_oSet.Place(m_m4Transform, m_v3Scale);
+    m_oSet.Place(m_m4Transform, this->m_v3Scale);
 }
 
-void oCBulletStaticSharedShapeList::SetPosition(const oCVec3& a_v3Position)
+template <class I, class TObject>
+void oCTBulletShapeSetObject<I, TObject>::SetPosition(const oCVec3& a_v3Position)
 {
     float* pf = m_m4Transform.m_afValues;
     const oCVec3 v3Displacement(a_v3Position.m_fX - pf[12], a_v3Position.m_fY - pf[13], a_v3Position.m_fZ - pf[14]);
@@ -368,33 +366,42 @@ void oCBulletStaticSharedShapeList::SetPosition(const oCVec3& a_v3Position)
     m_oSet.Move(v3Displacement);
 }
 
-void oCBulletStaticSharedShapeList::SetScale(const oCVec3& a_v3Scale)
+template <class I, class TObject>
+void oCTBulletShapeSetObject<I, TObject>::SetScale(const oCVec3& a_v3Scale)
 {
-    if (a_v3Scale.m_fX == m_v3Scale.m_fX && a_v3Scale.m_fY == m_v3Scale.m_fY && a_v3Scale.m_fZ == m_v3Scale.m_fZ)
+    const oCVec3& rKept = this->m_v3Scale;
+    if (a_v3Scale.m_fX == rKept.m_fX && a_v3Scale.m_fY == rKept.m_fY && a_v3Scale.m_fZ == rKept.m_fZ)
         return;
-    m_v3Scale = a_v3Scale;
-    if (m_pShapeList)
-        m_oSet.Place(m_m4Transform, m_v3Scale);
+    this->m_v3Scale = a_v3Scale;
+    if (this->m_pShapeList)
+        m_oSet.Place(m_m4Transform, this->m_v3Scale);
 }
 
-void oCBulletStaticSharedShapeList::SetFriction(float a_fFriction)
+template <class I, class TObject>
+void oCTBulletShapeSetObject<I, TObject>::SetFriction(float a_fFriction)
 {
     for (std::uint32_t i = 0; i < m_oSet.m_uCount; ++i)
         m_oSet.m_pElements[i].m_oObject.setFriction(a_fFriction);
 }
 
-float oCBulletStaticSharedShapeList::GetFriction() const
+template <class I, class TObject>
+float oCTBulletShapeSetObject<I, TObject>::GetFriction() const
 {
     return m_oSet.m_uCount ? m_oSet.m_pElements[0].m_oObject.getFriction() : 0.0f;
 }
 
-void oCBulletStaticSharedShapeList::SetRestitution(float a_fRestitution)
+template <class I, class TObject>
+void oCTBulletShapeSetObject<I, TObject>::SetRestitution(float a_fRestitution)
 {
     for (std::uint32_t i = 0; i < m_oSet.m_uCount; ++i)
         m_oSet.m_pElements[i].m_oObject.setRestitution(a_fRestitution);
 }
 
-float oCBulletStaticSharedShapeList::GetRestitution() const
+template <class I, class TObject>
+float oCTBulletShapeSetObject<I, TObject>::GetRestitution() const
 {
     return m_oSet.m_uCount ? m_oSet.m_pElements[0].m_oObject.getRestitution() : 0.0f;
 }
+
+template class oCTBulletShapeSetObject<oIStaticSharedShapeList, btCollisionObject>;
+template class oCTBulletShapeSetObject<oIGhostShapeList, btPairCachingGhostObject>;

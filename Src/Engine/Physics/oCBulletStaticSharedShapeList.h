@@ -130,29 +130,29 @@ struct oSTBulletObjectSet
 
 using oSBulletCollisionObjectSet = oSTBulletObjectSet<btCollisionObject>;
 
-// A static object made of a collision mesh's shapes, one collision object
-// each, placed by the list's transform and scale. It never owns the handle.
-// Replacing the handle of an enabled list takes the old elements out of the
-// world first and puts the new ones in.
-class oCBulletStaticSharedShapeList : public oIStaticSharedShapeList
+// What a list over a handle's shapes does with its set, whatever the kind of
+// its Bullet objects: enter and leave the world together, follow the list's
+// transform and scale, take friction and restitution, rebuild for a new
+// handle. Replacing the handle of an enabled list takes the old objects out
+// of the world first and puts the new ones in. I is the interface (it holds
+// the handle), TObject the Bullet object of each element.
+template <class I, class TObject>
+class oCTBulletShapeSetObject : public I
 {
-    oMETA_CLASS_DECLARE(oCBulletStaticSharedShapeList);
-
 public:
-    static constexpr std::uint32_t ClassId = 0x0148C296;
+    explicit oCTBulletShapeSetObject(const oSStaticOptions* a_pOptions)
+    {
+        m_oSet.m_pOwner = static_cast<oIPhysicObject*>(this);
+        m_oSet.m_bKinematic = a_pOptions && a_pOptions->m_bKinematic;
+        m_oSet.m_bReserved = a_pOptions && a_pOptions->m_bReserved;
+    }
+    oCTBulletShapeSetObject(const oCTBulletShapeSetObject&) = delete;
 
-    oCBulletStaticSharedShapeList();
-    explicit oCBulletStaticSharedShapeList(const oSStaticOptions* a_pOptions);
-    oCBulletStaticSharedShapeList(const oCBulletStaticSharedShapeList&) = delete;
-    ~oCBulletStaticSharedShapeList() override = default;
-
-    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
-    std::uint32_t GetClassId() const override { return ClassId; }
-    oSPhysicObjectKind GetKind() const override { return oSPhysicObjectKind::StaticShapeList; }
     void SetEnabled(bool a_bEnabled) override;
     void SetPosition(const oCVec3& a_v3Position) override;
     void SetTransform(const oCMatrix4& a_m4Transform) override;
     void GetTransform(oCMatrix4& a_rm4Transform) const override { a_rm4Transform = m_m4Transform; }
+    // A scale equal to the kept one changes nothing.
     void SetScale(const oCVec3& a_v3Scale) override;
     void SetFriction(float a_fFriction) override;
     float GetFriction() const override;
@@ -160,12 +160,29 @@ public:
     float GetRestitution() const override;
     btCollisionObject* GetCollisionObject() override { return nullptr; }
     void SetShapeList(oSBulletShapeList* a_pShapeList) override;
-    oSBulletShapeList* GetShapeList() const override { return m_pShapeList; }
 
     void SetCache(oSSharedShapeCache* a_pCache) { m_oSet.m_pCache = a_pCache; }
-    const oSBulletCollisionObjectSet& GetSet() const { return m_oSet; }
+    const oSTBulletObjectSet<TObject>& GetSet() const { return m_oSet; }
 
-private:
-    oSBulletCollisionObjectSet m_oSet;
+protected:
+    oSTBulletObjectSet<TObject> m_oSet;
     oCMatrix4 m_m4Transform;
+};
+
+// A static object made of a collision mesh's shapes, one collision object
+// each, placed by the list's transform and scale. It never owns the handle.
+class oCBulletStaticSharedShapeList : public oCTBulletShapeSetObject<oIStaticSharedShapeList, btCollisionObject>
+{
+    oMETA_CLASS_DECLARE(oCBulletStaticSharedShapeList);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0148C296;
+
+    oCBulletStaticSharedShapeList();
+    explicit oCBulletStaticSharedShapeList(const oSStaticOptions* a_pOptions) : oCTBulletShapeSetObject(a_pOptions) {}
+
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    std::uint32_t GetClassId() const override { return ClassId; }
+    oSPhysicObjectKind GetKind() const override { return oSPhysicObjectKind::StaticShapeList; }
+    oSBulletShapeList* GetShapeList() const override { return m_pShapeList; }
 };

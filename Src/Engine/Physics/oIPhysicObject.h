@@ -293,7 +293,9 @@ void oFromBulletTransform(const btTransform& a_rTransform, oCMatrix4& a_rm4Matri
 // collision object, in one allocation. Enabled means the collision object is
 // in the world's Bullet dynamics world, with the filter's group and mask of
 // the moment it was enabled.
-template <class I, class S, class P>
+// TObject is the Bullet object: a plain collision object for the static
+// kinds, a pair-caching ghost object for the ghosts.
+template <class I, class S, class P, class TObject = btCollisionObject>
 class oCTBulletCollisionObjectOwner : public I
 {
 public:
@@ -369,6 +371,6 @@ protected:
     }
 
     S m_oShape;
-    btCollisionObject m_oCollisionObject;
-    btCollisionObject* m_pCollisionObject = nullptr;
+    TObject m_oCollisionObject;
+    TObject* m_pCollisionObject = nullptr;
 };
