@@ -122,15 +122,10 @@ bool oCRenderPipeline::BuildRenderOrder()
 {
     const std::uint32_t uCount = m_vpLayers.Count();
     oIRenderLayer* const* ppLayers = m_vpLayers.Data();
-    // The layers' slots by address, so that the resolution finds a
-    // dependency without reading it (it may have been destroyed).
-    m_vLayerSlots.SetCount(uCount);
-    oSRenderLayerSlot* pSlots = m_vLayerSlots.Data();
+    // Each layer's own hint; what the layers' dependencies are is looked up
+    // by address only, as a dependency may have been destroyed.
     for (std::uint32_t i = 0; i < uCount; ++i)
-        pSlots[i] = oSRenderLayerSlot{reinterpret_cast<std::uintptr_t>(ppLayers[i]), i};
-    std::sort(pSlots, pSlots + uCount, [](const oSRenderLayerSlot& a_rA, const oSRenderLayerSlot& a_rB) {
-        return a_rA.m_uAddress != a_rB.m_uAddress ? a_rA.m_uAddress < a_rB.m_uAddress : a_rA.m_uIndex < a_rB.m_uIndex;
-    });
+        ppLayers[i]->m_uOrderIndex = i;
     // Every listed layer unlinked (its links cleared), next link read first.
     for (oIRenderLayer* pLayer = m_lRenderList.IsEmpty() ? oListEnd<oIRenderLayer>() : m_lRenderList.GetFirst();
          pLayer != oListEnd<oIRenderLayer>();)
@@ -150,15 +145,9 @@ bool oCRenderPipeline::BuildRenderOrder()
     // stops it at a dependency of no pipeline or at a cycle.
     oSRenderOrderGuard& rGuard = t_oRenderOrderGuard;
     rGuard = oSRenderOrderGuard();
-    rGuard.m_ppLayers = ppLayers;
-    rGuard.m_pSlots = pSlots;
-    rGuard.m_uSlotCount = uCount;
     for (std::uint32_t i = 0; i < uCount && !rGuard.m_bFailed; ++i)
         if (ppLayers[i]->m_bInUse)
             ppLayers[i]->ResolveOrder(ppLayers, uCount, puOrders);
-    rGuard.m_ppLayers = nullptr;
-    rGuard.m_pSlots = nullptr;
-    rGuard.m_uSlotCount = 0;
     if (rGuard.m_bFailed)
     {
         const char* pName = rGuard.m_pFailedAt != nullptr ? rGuard.m_pFailedAt->GetName().GetText() : "";

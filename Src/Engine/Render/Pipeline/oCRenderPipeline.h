@@ -7,7 +7,6 @@
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Render/Pipeline/oCRenderPipelineSettingsStack.h"
 #include "Engine/Render/Pipeline/oCShadowLayerPool.h"
-#include "Engine/Render/Pipeline/oIRenderLayer.h"
 #include "Engine/Render/Resources/Shaders/oCShaderParamSetEx.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
 
@@ -197,5 +196,4 @@ private:
     // nothing once they have grown.
     oCTVector<std::uint32_t> m_vuOrderScratch;
     oCTVector<std::uint32_t> m_vuIndexScratch;
-    oCTVector<oSRenderLayerSlot> m_vLayerSlots;
 };

@@ -114,6 +114,9 @@ public:
     bool m_bInUse = false;
     bool m_bEnabled = true;
     std::int32_t m_iUserFlag = 0;
+    // The layer's index in its pipeline's layers at the last order build:
+    // the hint its own order resolution tries first.
+    std::uint32_t m_uOrderIndex = 0xFFFFFFFFu;
 
 protected:
     // The view's size, scaled when the scale is above 0.
@@ -125,29 +128,16 @@ protected:
     oCString m_sName;
 };
 
-// A layer's address and its index in its pipeline's layers, as the order
-// build sorts them (by address, then index).
-struct oSRenderLayerSlot
-{
-    std::uintptr_t m_uAddress = 0;
-    std::uint32_t m_uIndex = 0;
-};
-
 // The order resolution running on this thread: how deep its recursion is and
 // whether it failed, and where. A dependency missing from the pipeline's
 // layers fails it, and so does a recursion deeper than there are layers,
-// which only a cycle makes; a failed resolution goes no deeper. While a
-// pipeline builds its order, m_pSlots holds its layers' slots for the array
-// m_ppLayers of m_uSlotCount layers (null otherwise).
+// which only a cycle makes; a failed resolution goes no deeper.
 struct oSRenderOrderGuard
 {
     std::uint32_t m_uDepth = 0;
     bool m_bFailed = false;
     bool m_bCycle = false;
     const oIRenderLayer* m_pFailedAt = nullptr;
-    oIRenderLayer* const* m_ppLayers = nullptr;
-    const oSRenderLayerSlot* m_pSlots = nullptr;
-    std::uint32_t m_uSlotCount = 0;
 };
 inline thread_local oSRenderOrderGuard t_oRenderOrderGuard;
 
@@ -156,29 +146,26 @@ inline thread_local oSRenderOrderGuard t_oRenderOrderGuard;
 std::uint32_t oSearchRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
                                       const oIRenderLayer* a_pLayer);
 
-// The first index of the layer in the array; a_uCount when it is not there.
-// Only the address is compared, nothing is read through it: a dependency may
-// name a layer that was removed from the pipeline and destroyed. During the
-// pipeline's order build the address is looked up in its sorted slots, else
-// the array is searched.
+// The layer's index in the array; a_uCount when it is not there. Only the
+// address is compared, nothing is read through it: a dependency may name a
+// layer that was removed from its pipeline and destroyed. The hint, an index
+// where the caller found the layer before, is tried first and updated by a
+// search that finds it elsewhere.
+inline std::uint32_t oFindRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
+                                           const oIRenderLayer* a_pLayer, std::uint32_t& a_ruHint)
+{
+    if (a_pLayer != nullptr && a_ruHint < a_uCount && a_ppLayers[a_ruHint] == a_pLayer)
+        return a_ruHint;
+    const std::uint32_t uIndex = oSearchRenderLayerIndex(a_ppLayers, a_uCount, a_pLayer);
+    if (uIndex != a_uCount)
+        a_ruHint = uIndex;
+    return uIndex;
+}
+
 inline std::uint32_t oFindRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
                                            const oIRenderLayer* a_pLayer)
 {
-    const oSRenderOrderGuard& rGuard = t_oRenderOrderGuard;
-    if (a_pLayer == nullptr || rGuard.m_ppLayers != a_ppLayers || rGuard.m_uSlotCount != a_uCount)
-        return oSearchRenderLayerIndex(a_ppLayers, a_uCount, a_pLayer);
-    const std::uintptr_t uAddress = reinterpret_cast<std::uintptr_t>(a_pLayer);
-    const oSRenderLayerSlot* pSlots = rGuard.m_pSlots;
-    std::uint32_t uLow = 0, uHigh = a_uCount;
-    while (uLow < uHigh)
-    {
-        const std::uint32_t uMiddle = uLow + (uHigh - uLow) / 2;
-        if (pSlots[uMiddle].m_uAddress < uAddress)
-            uLow = uMiddle + 1;
-        else
-            uHigh = uMiddle;
-    }
-    return uLow < a_uCount && pSlots[uLow].m_uAddress == uAddress ? pSlots[uLow].m_uIndex : a_uCount;
+    return oSearchRenderLayerIndex(a_ppLayers, a_uCount, a_pLayer);
 }
 
 // A layer that reads the outputs of other layers of its pipeline (not owned).
@@ -217,4 +204,7 @@ public:
 
 private:
     oCTVector<oIRenderLayer*> m_vpDependencies;
+    // Per dependency, its index in the layers at the last resolution: tried
+    // first, checked by address (a stale one is only a missed guess).
+    oCTVector<std::uint32_t> m_vuDependencyHints;
 };
