@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCCamera, oCCamera::ClassId, oCNullClass, oEMetaRoute::Virtual)
@@ -131,11 +132,12 @@ float oCCamera::GetAspect(float a_fWidth, float a_fHeight) const
 {
     if (m_fAspect != 0.0f)
         return m_fAspect;
-    // A minimised window reports a height of 0: an infinite or undefined
-    // aspect would poison every matrix computed from it.
-    if (a_fHeight == 0.0f)
+    // A minimised window reports a side of 0: an aspect of 0, an infinite
+    // or an undefined one would poison every matrix computed from it.
+    if (!(a_fWidth > 0.0f && a_fHeight > 0.0f))
         return 1.0f;
-    return a_fWidth / a_fHeight;
+    const float fAspect = a_fWidth / a_fHeight;
+    return fAspect > 0.0f && fAspect <= std::numeric_limits<float>::max() ? fAspect : 1.0f;
 }
 
 void oCCamera::GetPlacementMatrix(oCMatrix4& a_rOut) const

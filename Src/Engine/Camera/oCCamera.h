@@ -99,8 +99,9 @@ public:
 
     // The view-projection for a screen of that size in pixels (floats).
     oCMatrix4 GetViewProjection(float a_fScreenWidth, float a_fScreenHeight) const;
-    // The aspect for a viewport: the override, else width / height (1 for a
-    // height of 0).
+    // The aspect for a viewport: the override, else width / height; 1 when
+    // a side is 0 (a minimised window) or the quotient is not a finite
+    // positive number, so every matrix made from it stays finite.
     float GetAspect(float a_fWidth, float a_fHeight) const;
 
     oCVec3 m_v3Target{0.0f, 0.0f, 0.0f};

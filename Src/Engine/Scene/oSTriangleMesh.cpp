@@ -243,48 +243,6 @@ void oSTriangleMesh::AddFacetedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max,
     }
 }
 
-bool oSTriangleMesh::Append(const oSTriangleMesh& a_rSource, const oCMatrix4& a_m4Transform, bool a_bGeometryOnly)
-{
-    // Counts past 32 bits cannot be indexed: nothing is appended.
-    if (uint64_t(GetNbVertices()) + a_rSource.GetNbVertices() > UINT32_MAX ||
-        uint64_t(GetNbTriangles()) + a_rSource.GetNbTriangles() > UINT32_MAX)
-        return false;
-    if (!a_bGeometryOnly)
-        for (const oIVertexLayer* pSourceLayer : a_rSource.m_vpLayers)
-            if (!FindLayer(pSourceLayer->m_sName.GetText()))
-                if (oIVertexLayer* pNew = pSourceLayer->Clone(false))
-                {
-                    pNew->Resize(GetNbVertices());
-                    AddLayer(pNew);
-                }
-    const uint32_t uFirstVertex = GetNbVertices();
-    const uint32_t uFirstTriangle = GetNbTriangles();
-    const uint32_t uSourceVertices = a_rSource.GetNbVertices();
-    SetNbVertices(uFirstVertex + uSourceVertices);
-    SetNbTriangles(uFirstTriangle + a_rSource.GetNbTriangles());
-    const oCVec3 v3Origin = a_m4Transform.TransformPoint(oCVec3());
-    for (uint32_t i = 0; i < uSourceVertices; ++i)
-    {
-        oSVertex rV = a_rSource.m_vVertices[i];
-        rV.m_v3Position = a_m4Transform.TransformPoint(rV.m_v3Position);
-        oCVec3 v3Normal = a_m4Transform.TransformPoint(rV.m_v3Normal) - v3Origin;
-        const float fLength = v3Normal.Length();
-        if (fLength > 0.0f)
-            v3Normal = v3Normal * (1.0f / fLength);
-        rV.m_v3Normal = v3Normal;
-        m_vVertices[uFirstVertex + i] = rV;
-    }
-    for (uint32_t t = 0; t < a_rSource.GetNbTriangles(); ++t)
-        for (int c = 0; c < 3; ++c)
-            m_vTriangles[uFirstTriangle + t].m_au32[c] = a_rSource.m_vTriangles[t].m_au32[c] + uFirstVertex;
-    if (!a_bGeometryOnly)
-        for (const oIVertexLayer* pSourceLayer : a_rSource.m_vpLayers)
-            if (oIVertexLayer* pLayer = FindLayer(pSourceLayer->m_sName.GetText()))
-                if (pLayer->GetClassId() == pSourceLayer->GetClassId() && pSourceLayer->GetCount() == uSourceVertices)
-                    pLayer->CopyElements(uFirstVertex, *pSourceLayer, 0, uSourceVertices);
-    return true;
-}
-
 oSVertex* oSTriangleMesh::SetQuadStrip(uint32_t a_uQuads)
 {
     oSVertex* pVertices = SetNbVertices(2 * a_uQuads + 2);

@@ -111,13 +111,6 @@ public:
     // normals) and 12 triangles in that colour, its corners transformed by
     // the matrix when one is given (the immediate renderer's lit boxes).
     void AddFacetedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCColor& a_cColor, const oCMatrix4* a_pm4Transform);
-    // Appends the source's vertices (positions and normals transformed by
-    // the matrix), its triangles (indices moved past the existing vertices)
-    // and, unless a_bGeometryOnly, the elements of its layers into the
-    // same-named layers here (created when missing). The storage grows by
-    // doubling, so appending n parts costs time linear in what they hold.
-    // False, nothing appended, when a count would pass 32 bits.
-    bool Append(const oSTriangleMesh& a_rSource, const oCMatrix4& a_m4Transform, bool a_bGeometryOnly);
     // 2n + 2 vertices (layers resized) and the 2n triangles of a quad strip:
     // (2k, 2k + 1, 2k + 2) and (2k + 2, 2k + 1, 2k + 3). Returns the vertices.
     oSVertex* SetQuadStrip(uint32_t a_uQuads);
@@ -188,11 +181,16 @@ public:
     // the same class (layers the source has and this mesh lacks are created
     // first, when the two layer counts differ). Bone names and matrix become
     // the source's. False, nothing appended, when a count would pass 32 bits.
+    // The source may be this mesh: its copies are of the mesh as it was
+    // before the call. The storage grows by doubling, so appending n parts
+    // one by one costs time linear in what they hold.
     bool Append(const oSTriangleMesh& a_rSource, uint32_t a_uRepeat, bool a_bGeometryOnly);
     bool Append(const oSTriangleMesh& a_rSource) { return Append(a_rSource, 1u, true); }
     // Append, then copy k's positions go through a_pm4Transforms[k] and its
     // normals (and, unless geometry only, its "tangent" and "binormal"
-    // elements) through that matrix's normal matrix, renormalised.
+    // elements) through that matrix's normal matrix (the inverse transpose
+    // of its 3 x 3 part), renormalised. The one routine for placing a mesh
+    // into another (merged parts, immediate-mode batches).
     bool AppendTransformed(const oSTriangleMesh& a_rSource, const oCMatrix4* a_pm4Transforms, uint32_t a_uCount,
                            bool a_bGeometryOnly);
     bool AppendTransformed(const oSTriangleMesh& a_rSource, const oCMatrix4& a_m4Transform, bool a_bGeometryOnly)

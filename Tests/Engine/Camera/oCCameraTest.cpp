@@ -125,6 +125,44 @@ TEST(oCCamera, AMinimisedViewportUsesAspectOne)
     EXPECT_TRUE(oCamera.GetViewProjectionPair(oCUInt2(1280, 0), oPair));
 }
 
+// A side of 0 gives the aspect 1 whichever side it is; every viewport size
+// keeps the perspective and orthographic view-projections finite.
+TEST(oCCamera, EveryViewportSizeGivesAFiniteAspectAndViewProjection)
+{
+    constexpr std::uint32_t kuMax = std::numeric_limits<std::uint32_t>::max();
+    const struct
+    {
+        std::uint32_t m_uWidth;
+        std::uint32_t m_uHeight;
+        float m_fAspect;
+    } aCases[] = {
+        {0, 0, 1.0f},
+        {0, 720, 1.0f},
+        {1280, 0, 1.0f},
+        {kuMax, 0, 1.0f},
+        {0, kuMax, 1.0f},
+        {1280, 720, 1280.0f / 720.0f},
+        {1, 1, 1.0f},
+        {1, kuMax, 1.0f / float(kuMax)},
+        {kuMax, 1, float(kuMax)},
+        {kuMax, kuMax, 1.0f},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << rCase.m_uWidth << " x " << rCase.m_uHeight);
+        for (const bool bOrthographic : {false, true})
+        {
+            oCCamera oCamera;
+            oCamera.m_bOrthographic = bOrthographic;
+            EXPECT_FLOAT_EQ(oCamera.GetAspect(float(rCase.m_uWidth), float(rCase.m_uHeight)), rCase.m_fAspect);
+            oCMatrix4 m4;
+            oCamera.GetViewProjection(oCUInt2(rCase.m_uWidth, rCase.m_uHeight), m4);
+            for (int i = 0; i < 16; ++i)
+                EXPECT_TRUE(std::isfinite(m4[i])) << "element " << i << (bOrthographic ? ", orthographic" : "");
+        }
+    }
+}
+
 TEST(oCCamera, ViewProjectionIsProjectionAfterViewAndInvertsBack)
 {
     oCCamera oCamera;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,60 @@ TEST(oSTriangleMesh, AppendTransformedMovesPositionsAndTurnsNormalsAndFrames)
     EXPECT_NEAR(v3Normal.m_fY, 1.0f, 1e-5f);
     const oCVec3 v3Tangent = static_cast<oCVec3VertexLayer*>(oMesh.FindLayer("tangent"))->m_vElements[3];
     EXPECT_NEAR(v3Tangent.m_fY, 1.0f, 1e-5f);
+}
+
+// A mesh placed into itself: the copy is of the mesh as it was before the
+// call, moved by the matrix, its indices past the original's, its layer
+// elements beside them.
+TEST(oSTriangleMesh, AppendTransformedOfItselfCopiesTheMeshAsItWas)
+{
+    oSTriangleMesh oMesh;
+    oMesh.AddFacetedBox(oCVec3(0, 0, 0), oCVec3(1, 1, 1), oCColor(1, 1, 1, 1), nullptr);
+    oMesh.AddVec3Layer("uvw")->m_vElements[5] = oCVec3(1, 2, 3);
+    oSTriangleMesh oBefore;
+    oBefore.CopyFrom(oMesh);
+    oCMatrix4 m4Shift;
+    m4Shift.SetTranslationPart(oCVec3(0, 5, 0));
+    ASSERT_TRUE(oMesh.AppendTransformed(oMesh, m4Shift, false));
+    ASSERT_EQ(oMesh.GetNbVertices(), 48u);
+    ASSERT_EQ(oMesh.GetNbTriangles(), 24u);
+    for (uint32_t i = 0; i < 24; ++i)
+    {
+        EXPECT_EQ(oMesh.m_vVertices[i].m_v3Position, oBefore.m_vVertices[i].m_v3Position) << i;
+        EXPECT_EQ(oMesh.m_vVertices[24 + i].m_v3Position, oBefore.m_vVertices[i].m_v3Position + oCVec3(0, 5, 0)) << i;
+        EXPECT_EQ(oMesh.m_vVertices[24 + i].m_v3Normal, oBefore.m_vVertices[i].m_v3Normal) << i;
+    }
+    for (uint32_t t = 0; t < 12; ++t)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(oMesh.m_vTriangles[12 + t].m_au32[c], oBefore.m_vTriangles[t].m_au32[c] + 24u) << t;
+    const auto* pLayer = static_cast<const oCVec3VertexLayer*>(oMesh.FindLayer("uvw"));
+    ASSERT_EQ(pLayer->GetCount(), 48u);
+    EXPECT_EQ(pLayer->m_vElements[29], oCVec3(1, 2, 3));
+}
+
+// A non-uniform scale turns normals by the inverse transpose: the plane
+// x + y = 1 stretched twice along x is x / 2 + y = 1, whose normal is
+// (1, 2, 0) / sqrt 5, still perpendicular to the moved edges.
+TEST(oSTriangleMesh, AppendTransformedTurnsNormalsByTheInverseTranspose)
+{
+    oSTriangleMesh oSource, oMesh;
+    oSVertex* pV = oSource.AddTriangle(oCVec3(1, 0, 0), oCVec3(0, 1, 0), oCVec3(1, 0, 1));
+    const float fHalf = std::sqrt(0.5f);
+    for (int i = 0; i < 3; ++i)
+        pV[i].m_v3Normal = oCVec3(fHalf, fHalf, 0);
+    oCMatrix4 m4Stretch;
+    m4Stretch.At(0, 0) = 2.0f;
+    ASSERT_TRUE(oMesh.AppendTransformed(oSource, m4Stretch, true));
+    const float fFifth = 1.0f / std::sqrt(5.0f);
+    const oCVec3 v3Edge = oMesh.m_vVertices[1].m_v3Position - oMesh.m_vVertices[0].m_v3Position;
+    for (int i = 0; i < 3; ++i)
+    {
+        const oCVec3 v3Normal = oMesh.m_vVertices[i].m_v3Normal;
+        EXPECT_NEAR(v3Normal.m_fX, fFifth, 1e-6f) << i;
+        EXPECT_NEAR(v3Normal.m_fY, 2.0f * fFifth, 1e-6f) << i;
+        EXPECT_NEAR(v3Normal.m_fZ, 0.0f, 1e-6f) << i;
+        EXPECT_NEAR(oCVec3::Dot(v3Normal, v3Edge), 0.0f, 1e-6f) << i;
+    }
 }
 
 TEST(oSTriangleMesh, CopyAndMoveCarryLayersAndEmptyTheSource)

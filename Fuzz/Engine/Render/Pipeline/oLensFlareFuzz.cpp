@@ -8,7 +8,9 @@
 // settings object "Settings" and a light "Light", on a pipeline holding the
 // lens and query layers (and a root layer), run frames in which every quad
 // of the layers places itself and every query record is read, and are
-// unloaded: then no quad, bucket or record may be left.
+// unloaded: then no quad, bucket or record may be left. The resource manager
+// runs, so an element's material and texture references resolve while it is
+// read.
 #include "oPipelineFuzzFiles.h"
 
 #include "Common/Files/oObjectLoadSave.h"
@@ -21,6 +23,7 @@
 #include "Engine/Render/Pipeline/oLensFlareObjects.h"
 #include "Engine/Render/Resources/Materials/oCMaterial.h"
 #include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Levels/oSLevelManager.h"
@@ -95,6 +98,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     oSortInitHooks();
     oRunInitHooks(true);
     oSetMainThreadId(oGetCurrentThreadId());
+    // The material and texture references of the elements resolve through
+    // their libraries, as in the engine.
+    oSResourceManager::Get().Start();
     return 0;
 }
 
@@ -131,6 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
 
     if (auto* pElement = dynamic_cast<oILensFlareRsSettings*>(pRoot))
     {
+        // A loaded element has resolved its references: each names a
+        // resource, the library's default one when nothing can be loaded.
+        FlareFuzzCheck(pElement->GetMaterialRef().IsEmpty() || pElement->GetMaterialRef().GetResource() != nullptr);
+        FlareFuzzCheck(pElement->GetTextureRef().IsEmpty() || pElement->GetTextureRef().GetResource() != nullptr);
         oCLensFlareRuntimePool oPool;
         oPool.AddRuntime(pElement->CreateRuntime());
         oPool.SetLayer(pLens, 0);

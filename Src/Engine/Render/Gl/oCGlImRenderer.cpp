@@ -293,7 +293,7 @@ void oCGlImRenderer::DrawMeshMatrix(const oSTriangleMesh* a_pMesh, const oCMatri
     }
     oSImBatch* pBatch = FindBatch(*a_pState);
     const uint32_t uFirst = pBatch->m_oMesh.m_vVertices.Count();
-    pBatch->m_oMesh.Append(*a_pMesh, m4Placement, true);
+    pBatch->m_oMesh.AppendTransformed(*a_pMesh, m4Placement, true);
     if (!bWhite)
         for (uint32_t i = uFirst; i < pBatch->m_oMesh.m_vVertices.Count(); ++i)
             pBatch->m_oMesh.m_vVertices[i].m_cColor = a_pState->m_cColor;

@@ -284,7 +284,7 @@ void oCDefaultDeferredPBRRenderPipeline::ApplySettings(oIRenderPipelineSettings&
             m_pForwardLayer->m_v4FogColor = oCVec4(rColor.m_fR, rColor.m_fG, rColor.m_fB, rColor.m_fA);
             m_pForwardLayer->m_fFogStart = pDepthFog->GetStartDistance();
             m_pForwardLayer->m_fFogEnd = pDepthFog->GetEndDistance();
-            m_pForwardLayer->m_bFogEnabled = true;
+            m_pForwardLayer->m_bFogEnabled = pDepthFog->GetActive();
         }
     }
     else if (auto* pHeightFog = dynamic_cast<oCHeightFogSettings*>(&a_rSettings))

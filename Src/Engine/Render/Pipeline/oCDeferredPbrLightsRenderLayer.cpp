@@ -733,10 +733,10 @@ bool oCDeferredPbrLightsRenderLayer::DrawLight(oSGroup& a_rGroup, const oSLightR
     const oCVec3& v3Forward = a_rFrame.m_v3Forward;
     if (a_uKind == KindDirectional && m_bLightVolumes)
     {
-        const auto* pSun = dynamic_cast<const oC3dDirectionalLight*>(a_rRecord.m_pLight);
-        if (pSun != nullptr && pSun->m_bBounded)
+        if (a_rRecord.m_bBounded)
         {
-            const oCBox3 b3World = oDeferredPbrImpl::WorldBoxOf(*pSun);
+            oCBox3 b3World;
+            b3World.Transform(a_rRecord.m_b3ShadowBox, a_rRecord.m_m4World);
             oCVec3 v3Corner;
             for (int i = 0; i < 3; ++i)
                 v3Corner[i] = v3Forward[i] < 0.0f ? b3World.m_v3Max[i] : b3World.m_v3Min[i];
@@ -746,9 +746,9 @@ bool oCDeferredPbrLightsRenderLayer::DrawLight(oSGroup& a_rGroup, const oSLightR
                 // the height and the depth, it runs from the light's plane
                 // to the box's far side.
                 oCMatrix4 m4World = a_rRecord.m_m4World;
-                m4World.SetRow(0, m4World.GetRow(0) * pSun->m_fShadowWidth);
-                m4World.SetRow(1, m4World.GetRow(1) * pSun->m_fShadowHeight);
-                m4World.SetRow(2, m4World.GetRow(2) * pSun->GetShadowBox().m_v3Max.m_fZ);
+                m4World.SetRow(0, m4World.GetRow(0) * a_rRecord.m_fShadowWidth);
+                m4World.SetRow(1, m4World.GetRow(1) * a_rRecord.m_fShadowHeight);
+                m4World.SetRow(2, m4World.GetRow(2) * a_rRecord.m_b3ShadowBox.m_v3Max.m_fZ);
                 oItem.m_m4World = m4World;
                 oItem.m_pMeshBuffer = m_rBox.Get();
                 bVolume = true;

@@ -17,6 +17,13 @@ oCVec4 ToVec4(const oCColor& a_rColor)
     return oCVec4(a_rColor.m_fR, a_rColor.m_fG, a_rColor.m_fB, a_rColor.m_fA);
 }
 
+// The falloff the shaders get: the record's, with its scale (the second
+// value) 0 when the record is inactive, which leaves no fog at all.
+oCVec2 Falloff(const oCVec2& a_rv2Falloff, bool a_bActive)
+{
+    return a_bActive ? a_rv2Falloff : oCVec2(a_rv2Falloff.m_fX, 0.0f);
+}
+
 template <class THolder> void Drop(THolder& a_rHolder, oCShaderParamSet& a_rSet)
 {
     if (a_rHolder.m_pParam != nullptr)
@@ -69,7 +76,7 @@ void oCDepthFogShaderParamHolder::Bind(oCShaderParamSet& a_rSet)
 void oCDepthFogShaderParamHolder::Apply(const oCDepthFogSettings& a_rSettings)
 {
     ApplyValues(a_rSettings.m_oValues.m_cColor, oDepthFogRange(a_rSettings.GetStartDistance(), a_rSettings.GetEndDistance()),
-                a_rSettings.m_oValues.m_v2Falloff);
+                oFogHolderImpl::Falloff(a_rSettings.m_oValues.m_v2Falloff, a_rSettings.GetActive()));
 }
 
 void oCHeightFogShaderParamHolder::Bind(oCShaderParamSet& a_rSet)
@@ -84,5 +91,5 @@ void oCHeightFogShaderParamHolder::Bind(oCShaderParamSet& a_rSet)
 void oCHeightFogShaderParamHolder::Apply(const oCHeightFogSettings& a_rSettings)
 {
     ApplyValues(a_rSettings.m_oValues.m_cColor, oHeightFogRange(a_rSettings.GetLowHeight(), a_rSettings.GetHighHeight()),
-                a_rSettings.m_oValues.m_v2Falloff);
+                oFogHolderImpl::Falloff(a_rSettings.m_oValues.m_v2Falloff, a_rSettings.GetActive()));
 }

@@ -11,7 +11,8 @@ class oCShaderParamSet;
 // The three shader parameters of a fog record in a layer's parameter set:
 // its colour (vec4), its range (vec2) and its falloff (vec2). Bind creates
 // them in the set with the values of a default record, Apply writes a
-// record's values (flagged for upload), Unbind takes each from the set and
+// record's values (flagged for upload; an inactive record's falloff scale,
+// its second value, as 0, which switches its fog off), Unbind takes each from the set and
 // destroys it. The set owns the parameters while they are bound: unbind
 // before the set goes or is cleared.
 //

@@ -122,6 +122,8 @@ bool oCRenderPipeline::BuildRenderOrder()
 {
     const std::uint32_t uCount = m_vpLayers.Count();
     oIRenderLayer* const* ppLayers = m_vpLayers.Data();
+    // Each layer's own hint; what the layers' dependencies are is looked up
+    // by address only, as a dependency may have been destroyed.
     for (std::uint32_t i = 0; i < uCount; ++i)
         ppLayers[i]->m_uOrderIndex = i;
     // Every listed layer unlinked (its links cleared), next link read first.

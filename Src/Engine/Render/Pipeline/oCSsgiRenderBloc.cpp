@@ -232,6 +232,7 @@ std::uint32_t oCSsgiRenderBloc::ComputeKernel(std::uint32_t a_uCount, oCVec3 a_a
 std::uint32_t oCSsgiRenderBloc::ComputeBlurWeights(std::uint32_t a_uTaps, float a_fSigma,
                                                    float a_afWeights[MaxBlurTaps])
 {
+    // NaN, 0 and below: no spread at all.
     if (!(a_fSigma > 0.0f))
     {
         a_afWeights[0] = 1.0f;
@@ -240,7 +241,30 @@ std::uint32_t oCSsgiRenderBloc::ComputeBlurWeights(std::uint32_t a_uTaps, float 
     std::uint32_t e = a_uTaps < MaxBlurTaps ? a_uTaps : MaxBlurTaps;
     if (e % 2 == 0)
         ++e;
-    oSsgiBlocImpl::Gaussian(e, a_fSigma, a_afWeights);
+    // In double, every float sigma's square is representable (no 0 for the
+    // smallest, no infinity for the largest); the exponent of an infinite
+    // sigma is 0. The centre weight is exp(0) = 1, so the sum is at least 1
+    // and the normalised weights are finite.
+    const double dTwoSigma2 = 2.0 * double(a_fSigma) * double(a_fSigma);
+    double adWeights[MaxBlurTaps];
+    double dSum = 0.0;
+    for (std::uint32_t i = 0; i < e; ++i)
+    {
+        adWeights[i] = std::exp(-double(i) * double(i) / dTwoSigma2);
+        dSum += i == 0 ? adWeights[i] : 2.0 * adWeights[i];
+    }
+    bool bOuter = false;
+    for (std::uint32_t i = 0; i < e; ++i)
+    {
+        a_afWeights[i] = float(adWeights[i] / dSum);
+        bOuter = bOuter || (i > 0 && a_afWeights[i] > 0.0f);
+    }
+    // A sigma so small that every outer tap vanished: the centre alone.
+    if (!bOuter)
+    {
+        a_afWeights[0] = 1.0f;
+        return 1;
+    }
     return e;
 }
 

@@ -76,8 +76,12 @@ public:
     // min(count, 8) golden-angle directions, last first (returns the count).
     static std::uint32_t ComputeKernel(std::uint32_t a_uCount, oCVec3 a_av3Out[MaxKernel]);
     // The Gaussian taps of the blur for a tap count and sigma: the count made
-    // odd and at most 15; a sigma that is not above 0 gives one tap of
-    // weight 1. Returns the count; offsets are the tap indices.
+    // odd and at most 15, tap 0 the centre and every other tap used on both
+    // sides, normalised so that the centre weight plus twice each other
+    // weight is 1. A sigma that is not above 0 (NaN included), or so small
+    // that every outer weight is 0, gives one tap of weight 1; an infinite
+    // sigma gives equal weights. Returns the count; offsets are the tap
+    // indices.
     static std::uint32_t ComputeBlurWeights(std::uint32_t a_uTaps, float a_fSigma, float a_afWeights[MaxBlurTaps]);
 
     // The blue noise the rays are jittered by, "HDR_L_0.png" of the

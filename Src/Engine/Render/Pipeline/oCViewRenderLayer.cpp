@@ -255,8 +255,10 @@ void oCViewRenderLayer::OnAdded()
 
 void oCViewRenderLayer::OnRemoved()
 {
+    // The pool is the pipeline's: a removed layer may outlive it.
     if (m_pShadowPool != nullptr)
         m_pShadowPool->Return(m_lShadowLayers);
+    m_pShadowPool = nullptr;
 }
 
 void oCViewRenderLayer::Prepare(oCRenderPipeline& a_rPipeline, oCGfxView& a_rView)

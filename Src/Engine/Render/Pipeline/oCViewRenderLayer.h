@@ -90,7 +90,8 @@ public:
     void SetPipeline(oCRenderPipeline* a_pPipeline) override;
     // Unless the no-shadow-pool flag is set: takes the pipeline's pool.
     void OnAdded() override;
-    // The shadow layers in use go back to the pool.
+    // The shadow layers in use go back to the pool, and the layer lets go
+    // of the pool (it is the pipeline's, which may end before the layer).
     void OnRemoved() override;
     // The base sizing; then, enabled and with a scene: the light counts
     // reset (unless frozen), matrices, frustum, view context (copied into

@@ -230,7 +230,7 @@ void oCDependantRenderLayer::ResolveOrder(oIRenderLayer* const* a_ppLayers, std:
                                           std::uint32_t* a_puOrders)
 {
     oSRenderOrderGuard& rGuard = t_oRenderOrderGuard;
-    const std::uint32_t uMe = oFindRenderLayerIndex(a_ppLayers, a_uCount, this);
+    const std::uint32_t uMe = oFindRenderLayerIndex(a_ppLayers, a_uCount, this, m_uOrderIndex);
     if (uMe == a_uCount || rGuard.m_bFailed)
         return;
     if (rGuard.m_uDepth >= a_uCount)
@@ -240,9 +240,16 @@ void oCDependantRenderLayer::ResolveOrder(oIRenderLayer* const* a_ppLayers, std:
         return;
     }
     const std::uint32_t uDependencies = m_vpDependencies.Count();
+    if (m_vuDependencyHints.Count() != uDependencies)
+    {
+        m_vuDependencyHints.SetCount(uDependencies);
+        for (std::uint32_t& ruHint : m_vuDependencyHints)
+            ruHint = 0xFFFFFFFFu;
+    }
+    std::uint32_t* puHints = m_vuDependencyHints.Data();
     for (std::uint32_t i = 0; i < uDependencies; ++i)
     {
-        const std::uint32_t uDependency = oFindRenderLayerIndex(a_ppLayers, a_uCount, m_vpDependencies[i]);
+        const std::uint32_t uDependency = oFindRenderLayerIndex(a_ppLayers, a_uCount, m_vpDependencies[i], puHints[i]);
         if (uDependency == a_uCount || uDependency == uMe)
         {
             // A layer reading itself is the shortest cycle; lowering its own
@@ -260,9 +267,8 @@ void oCDependantRenderLayer::ResolveOrder(oIRenderLayer* const* a_ppLayers, std:
     for (std::uint32_t i = 0; i < uDependencies; ++i)
     {
         oIRenderLayer* pDependency = m_vpDependencies[i];
-        const std::uint32_t uDependency = oFindRenderLayerIndex(a_ppLayers, a_uCount, pDependency);
-        if (uDependency == a_uCount)
-            continue;
+        // Every dependency was found above, at its hint.
+        const std::uint32_t uDependency = puHints[i];
         const std::uint32_t uCandidate = a_puOrders[uMe] - uDependencies + i - 1u;
         if (a_puOrders[uDependency] == uCandidate)
         {

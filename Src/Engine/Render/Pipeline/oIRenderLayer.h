@@ -114,8 +114,8 @@ public:
     bool m_bInUse = false;
     bool m_bEnabled = true;
     std::int32_t m_iUserFlag = 0;
-    // The layer's index in its pipeline's layers at the last order build (a
-    // hint the order resolution checks before it trusts it).
+    // The layer's index in its pipeline's layers at the last order build:
+    // the hint its own order resolution tries first.
     std::uint32_t m_uOrderIndex = 0xFFFFFFFFu;
 
 protected:
@@ -146,13 +146,25 @@ inline thread_local oSRenderOrderGuard t_oRenderOrderGuard;
 std::uint32_t oSearchRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
                                       const oIRenderLayer* a_pLayer);
 
-// The layer's index in the array: its order hint when that holds, else the
-// first equal entry; a_uCount when it is not there.
+// The layer's index in the array; a_uCount when it is not there. Only the
+// address is compared, nothing is read through it: a dependency may name a
+// layer that was removed from its pipeline and destroyed. The hint, an index
+// where the caller found the layer before, is tried first and updated by a
+// search that finds it elsewhere.
+inline std::uint32_t oFindRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
+                                           const oIRenderLayer* a_pLayer, std::uint32_t& a_ruHint)
+{
+    if (a_pLayer != nullptr && a_ruHint < a_uCount && a_ppLayers[a_ruHint] == a_pLayer)
+        return a_ruHint;
+    const std::uint32_t uIndex = oSearchRenderLayerIndex(a_ppLayers, a_uCount, a_pLayer);
+    if (uIndex != a_uCount)
+        a_ruHint = uIndex;
+    return uIndex;
+}
+
 inline std::uint32_t oFindRenderLayerIndex(oIRenderLayer* const* a_ppLayers, std::uint32_t a_uCount,
                                            const oIRenderLayer* a_pLayer)
 {
-    if (a_pLayer != nullptr && a_pLayer->m_uOrderIndex < a_uCount && a_ppLayers[a_pLayer->m_uOrderIndex] == a_pLayer)
-        return a_pLayer->m_uOrderIndex;
     return oSearchRenderLayerIndex(a_ppLayers, a_uCount, a_pLayer);
 }
 
@@ -192,4 +204,7 @@ public:
 
 private:
     oCTVector<oIRenderLayer*> m_vpDependencies;
+    // Per dependency, its index in the layers at the last resolution: tried
+    // first, checked by address (a stale one is only a missed guess).
+    oCTVector<std::uint32_t> m_vuDependencyHints;
 };

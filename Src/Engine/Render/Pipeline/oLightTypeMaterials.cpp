@@ -68,7 +68,7 @@ oCMatrix4 LightView(const oSLightRecord& a_rLight)
 const oSForwardLight* FindShadowRecord(const oSLightRecord& a_rLight, std::uint32_t a_uArray)
 {
     const oSForwardLightList* pList = a_rLight.m_pShadowLights;
-    if (pList == nullptr || a_rLight.m_pLight == nullptr)
+    if (pList == nullptr || a_rLight.m_uLightId == 0)
         return nullptr;
     const std::uint32_t uCount = pList->m_auCounts[a_uArray] < oSForwardLightList::kuCapacity
                                      ? pList->m_auCounts[a_uArray]
@@ -76,7 +76,7 @@ const oSForwardLight* FindShadowRecord(const oSLightRecord& a_rLight, std::uint3
     for (std::uint32_t i = 0; i < uCount; ++i)
     {
         const oSForwardLight& rRecord = pList->m_aaLights[a_uArray][i];
-        if (rRecord.m_pLight == a_rLight.m_pLight)
+        if (rRecord.m_uLightId == a_rLight.m_uLightId)
             return rRecord.m_bHasShadowMap && rRecord.m_pShadowData != nullptr ? &rRecord : nullptr;
     }
     return nullptr;
@@ -114,7 +114,7 @@ void ApplyShadow(bool a_bCompute, const oSForwardLight* a_pRecord, bool a_bKeep,
 
 void oSLightRecord::FillFrom(const oC3dLightBase& a_rLight)
 {
-    m_pLight = &a_rLight;
+    m_uLightId = oLightIdentity(a_rLight);
     m_cColor = a_rLight.m_cColor;
     m_bCastsShadows = a_rLight.m_bCastsShadows;
     m_m4World = a_rLight.GetWorldTransform();
@@ -129,6 +129,44 @@ void oSLightRecord::FillFrom(const oC3dLightBase& a_rLight)
     const oIRefCountOwner* pMaterials = &oCMaterial::GetLibrary();
     m_pMaterialOverride =
         pAttached != nullptr && pAttached->GetOwner() == pMaterials ? static_cast<oCMaterial*>(pAttached) : nullptr;
+    // The kind's own values, the others at their defaults.
+    const oSLightRecord oDefaults;
+    m_bBounded = a_rLight.m_bBounded;
+    m_bKeepShadowInputs = a_rLight.m_bKeepShadowInputs;
+    m_b3ShadowBox = oDefaults.m_b3ShadowBox;
+    m_fShadowNear = oDefaults.m_fShadowNear;
+    m_fShadowFar = oDefaults.m_fShadowFar;
+    m_fShadowWidth = oDefaults.m_fShadowWidth;
+    m_fShadowHeight = oDefaults.m_fShadowHeight;
+    m_fFlatRadius = oDefaults.m_fFlatRadius;
+    m_fFalloffControl = oDefaults.m_fFalloffControl;
+    m_fConeHalfAngle = oDefaults.m_fConeHalfAngle;
+    m_fConeLength = oDefaults.m_fConeLength;
+    switch (a_rLight.m_iKind)
+    {
+    case oC3dLightBase::KindDirectional: {
+        const auto& rSun = static_cast<const oC3dDirectionalLight&>(a_rLight);
+        m_b3ShadowBox = rSun.GetShadowBox();
+        m_fShadowNear = rSun.m_fShadowNear;
+        m_fShadowFar = rSun.m_fShadowFar;
+        m_fShadowWidth = rSun.m_fShadowWidth;
+        m_fShadowHeight = rSun.m_fShadowHeight;
+        break;
+    }
+    case oC3dLightBase::KindOmni: {
+        const auto& rOmni = static_cast<const oC3dOmniLight&>(a_rLight);
+        m_fFlatRadius = rOmni.m_fDistMin;
+        m_fFalloffControl = rOmni.m_fFalloff;
+        break;
+    }
+    case oC3dLightBase::KindSpot: {
+        const auto& rSpot = static_cast<const oC3dSpotLight&>(a_rLight);
+        m_fConeHalfAngle = rSpot.m_fHalfAngle;
+        m_fConeLength = rSpot.m_fRange;
+        break;
+    }
+    default: break;
+    }
 }
 
 oCVec3 oSLightRecord::GetDirection() const
@@ -392,20 +430,9 @@ void oCDefaultDeferredPBRDirLightTypeMaterial::ApplyLight(const oSLightRecord& a
     m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
     const bool bCompute = a_rLight.m_bCastsShadows && oGetRenderSwitches().m_bShadows;
     m_pComputeShadow->SetValue(bCompute);
-    float fNear = 1.0f, fFar = 100.0f, fWidth = 100.0f, fHeight = 100.0f;
-    bool bBounded = false, bKeep = false;
-    if (a_rLight.m_pLight != nullptr)
-    {
-        bBounded = a_rLight.m_pLight->m_bBounded;
-        bKeep = a_rLight.m_pLight->m_bKeepShadowInputs;
-        if (const auto* pSun = dynamic_cast<const oC3dDirectionalLight*>(a_rLight.m_pLight))
-        {
-            fNear = pSun->m_fShadowNear;
-            fFar = pSun->m_fShadowFar;
-            fWidth = pSun->m_fShadowWidth;
-            fHeight = pSun->m_fShadowHeight;
-        }
-    }
+    const float fNear = a_rLight.m_fShadowNear, fFar = a_rLight.m_fShadowFar;
+    float fWidth = a_rLight.m_fShadowWidth, fHeight = a_rLight.m_fShadowHeight;
+    const bool bBounded = a_rLight.m_bBounded, bKeep = a_rLight.m_bKeepShadowInputs;
     m_pNearFar->SetValue(oCVec2(fNear, fFar));
     m_pRange->SetValue(a_rLight.m_fRange);
     if (!(fWidth > 0.1f && fHeight > 0.1f))
@@ -449,14 +476,8 @@ void oCDefaultDeferredPBROmniLightTypeMaterial::ApplyLight(const oSLightRecord& 
     m_pColor->SetValue(oLightTypeImpl::ColorOf(a_rLight));
     m_pLightMatrix->SetValue(oLightTypeImpl::LightView(a_rLight));
     m_pRadius->SetValue(a_rLight.m_fRange);
-    float fFlat = 0.0f, fControl = 2.0f;
-    if (const auto* pOmni = dynamic_cast<const oC3dOmniLight*>(a_rLight.m_pLight))
-    {
-        fFlat = pOmni->m_fDistMin;
-        fControl = pOmni->m_fFalloff;
-    }
-    m_pFlatRadius->SetValue(fFlat);
-    m_pControl->SetValue(fControl);
+    m_pFlatRadius->SetValue(a_rLight.m_fFlatRadius);
+    m_pControl->SetValue(a_rLight.m_fFalloffControl);
     m_pIntensity->SetValue(a_rLight.m_fDiffuseIntensity);
 }
 
@@ -479,13 +500,8 @@ void oCDefaultDeferredPBRSpotLightTypeMaterial::SetupProgram()
 bool oCDefaultDeferredPBRSpotLightTypeMaterial::GetLitCone(const oSLightRecord& a_rLight, float& a_rfHalfAngle,
                                                            float& a_rfLength) const
 {
-    a_rfHalfAngle = 0.98174775f;
-    a_rfLength = 20.0f;
-    if (const auto* pSpot = dynamic_cast<const oC3dSpotLight*>(a_rLight.m_pLight))
-    {
-        a_rfHalfAngle = pSpot->m_fHalfAngle;
-        a_rfLength = pSpot->m_fRange;
-    }
+    a_rfHalfAngle = a_rLight.m_fConeHalfAngle;
+    a_rfLength = a_rLight.m_fConeLength;
     return true;
 }
 

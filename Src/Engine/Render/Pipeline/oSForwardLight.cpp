@@ -65,7 +65,7 @@ void oSForwardLight::FillFrom(const oC3dLightBase& a_rLight)
     m_v3Position = rm4World.GetTranslation();
     const std::uint32_t uDepth = a_rLight.m_uShadowDepthSetting;
     m_uShadowDepthMode = uDepth == 0 || uDepth == 1 ? uDepth : oGetRenderSwitches().m_uDefaultShadowDepthMode;
-    m_pLight = &a_rLight;
+    m_uLightId = oLightIdentity(a_rLight);
     switch (a_rLight.m_iKind)
     {
     case oC3dLightBase::KindOmni: {

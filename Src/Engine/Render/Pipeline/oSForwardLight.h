@@ -17,6 +17,13 @@ struct oSShaderVariantKey;
 // the largest float reaches every box; a negative or NaN one none).
 bool oSphereTouchesBox(const oCVec3& a_rCentre, float a_fRadius, const oCBox3& a_rBox);
 
+// A light's identity for the records of a frame: its address as a number,
+// which the records compare and never read through.
+inline std::uintptr_t oLightIdentity(const oC3dLightBase& a_rLight)
+{
+    return reinterpret_cast<std::uintptr_t>(&a_rLight);
+}
+
 // What a shadow layer gives a light for the frame: its shadow map and the
 // matrix from world space into the map.
 struct oSForwardShadowData
@@ -69,7 +76,10 @@ struct oSForwardLight
     // A directional light that acts only inside its world shadow box.
     bool m_bBounded = false;
     oCBox3 m_b3Box;
-    const oC3dLightBase* m_pLight = nullptr;
+    // The light's identity (oLightIdentity): the deferred light-type
+    // materials find a light's record of this frame by it. Only compared,
+    // never read through, so a record outliving its light is harmless.
+    std::uintptr_t m_uLightId = 0;
 
     // Overwrites the fields the light kind gives: colour, intensities,
     // speculars, shadow settings, the node's world position and, by kind,

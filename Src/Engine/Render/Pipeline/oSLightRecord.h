@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 
@@ -14,10 +15,14 @@ struct oSForwardLightList;
 // 3 omni. The material index (the light's first further byte) picks the
 // light-type material of the kind; the sort key (its second further byte)
 // orders directional lights; an attached material replaces the light-type
-// material's own.
+// material's own. The record is a copy: it holds every value of the light
+// that the light-type materials and the layer read, so a record stays
+// usable whatever becomes of its light.
 struct oSLightRecord
 {
-    const oC3dLightBase* m_pLight = nullptr;
+    // The light's identity (its address, oLightIdentity), only compared with
+    // the forward records' to find this frame's shadow map; 0 for none.
+    std::uintptr_t m_uLightId = 0;
     oCColor m_cColor{1.0f, 1.0f, 1.0f, 1.0f};
     bool m_bCastsShadows = false;
     // Rows 0 to 2 the light's axes (row 2 its z axis), row 3 its position.
@@ -34,6 +39,24 @@ struct oSLightRecord
     // maps (null: none); the shadowed light-type materials read their maps
     // there.
     const oSForwardLightList* m_pShadowLights = nullptr;
+    bool m_bBounded = false;
+    bool m_bKeepShadowInputs = false;
+    // A directional light's shadow box (local, as GetShadowBox gives it)
+    // and its projection; the defaults are those the directional material
+    // takes for a light of another kind.
+    oCBox3 m_b3ShadowBox;
+    float m_fShadowNear = 1.0f;
+    float m_fShadowFar = 100.0f;
+    float m_fShadowWidth = 100.0f;
+    float m_fShadowHeight = 100.0f;
+    // An omni light's flat radius and falloff control (defaults 0 and 2 for
+    // other kinds).
+    float m_fFlatRadius = 0.0f;
+    float m_fFalloffControl = 2.0f;
+    // A spot light's cone: half angle (radians) and length (defaults
+    // 0.98174775 and 20 for other kinds).
+    float m_fConeHalfAngle = 0.98174775f;
+    float m_fConeLength = 20.0f;
 
     void FillFrom(const oC3dLightBase& a_rLight);
     oCVec3 GetPosition() const { return m_m4World.GetRow(3); }

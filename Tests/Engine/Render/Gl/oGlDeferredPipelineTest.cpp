@@ -227,6 +227,12 @@ TEST_F(oCGlDeferredPipelineTest, ALitCubeOnAFloorWithoutAndWithEachRecord)
     EXPECT_GT(Channel(vFog, oFarFloor, 0), 245);
     EXPECT_LT(Channel(vFog, oFarFloor, 1), 20);
     EXPECT_NEAR(Sum(vFog, oFront), Sum(vBase, oFront), 6);
+    // The same record switched off: no fog on the far floor.
+    oFog.SetActive(false);
+    Apply(oFog);
+    const std::vector<std::uint8_t> vFogOff = Frame();
+    EXPECT_NEAR(Sum(vFogOff, oFarFloor), Sum(vBase, oFarFloor), 6);
+    oFog.SetActive(true);
     oFog.m_oValues.m_fFirst = oCDepthFogSettings::DefaultStart;
     oFog.m_oValues.m_fSecond = oCDepthFogSettings::DefaultEnd;
     Apply(oFog);

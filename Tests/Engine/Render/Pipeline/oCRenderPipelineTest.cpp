@@ -321,6 +321,46 @@ TEST(RenderPipelineTest, ARemovedLayerLeavesTheRenderListAtOnceAndClearingDestro
     EXPECT_EQ(oPipeline.GetLayerCount(), 0u);
 }
 
+// A reader still naming a dependency that was removed and destroyed: the
+// next order build refuses the order as it does for any layer of no
+// pipeline, and reads nothing of the freed layer (the sanitiser watches).
+TEST(RenderPipelineTest, ADestroyedDependencyFailsTheNextOrderBuildWithoutBeingRead)
+{
+    oCRenderPipeline oPipeline;
+    auto* pInput = new oCPipelineTestLayer("input");
+    auto* pMiddle = new oCPipelineTestLayer("middle");
+    auto* pRoot = new oCPipelineTestLayer("root");
+    pRoot->m_bInUse = true;
+    pMiddle->AddDependency(pInput);
+    pRoot->AddDependency(pMiddle);
+    pRoot->AddDependency(pInput);
+    oPipeline.AddLayer(pInput);
+    oPipeline.AddLayer(pMiddle);
+    oPipeline.AddLayer(pRoot);
+    ASSERT_TRUE(oPipeline.BuildRenderOrder());
+    ASSERT_EQ(PipelineTestListNames(oPipeline), (std::vector<std::string>{"input", "middle", "root"}));
+
+    oPipeline.RemoveLayer(pInput);
+    delete pInput;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(oPipeline.BuildRenderOrder());
+    const std::string sError = testing::internal::GetCapturedStderr();
+    EXPECT_NE(sError.find("layer \"root\" depends on a layer that is not in its pipeline"), std::string::npos)
+        << sError;
+    // Outside a build the lookup searches the array: still only addresses.
+    oIRenderLayer* const apLayers[2] = {pMiddle, pRoot};
+    EXPECT_EQ(oFindRenderLayerIndex(apLayers, 2, pRoot), 1u);
+    EXPECT_EQ(oFindRenderLayerIndex(apLayers, 2, pMiddle->GetDependency(0)), 2u);
+
+    // Once the readers let go, the order builds again.
+    pMiddle->ClearDependencies();
+    pRoot->ClearDependencies();
+    pRoot->AddDependency(pMiddle);
+    EXPECT_TRUE(oPipeline.BuildRenderOrder());
+    EXPECT_EQ(PipelineTestListNames(oPipeline), (std::vector<std::string>{"middle", "root"}));
+    oPipeline.ClearLayers();
+}
+
 namespace
 {
 class oCPipelineTestPhasePipeline : public oCRenderPipeline

@@ -319,11 +319,26 @@ TEST_F(oCDefaultDeferredPBRPipelineTest, RecordsReachTheBlocsFirstThenThePipelin
     const oCVec2 v2Range = Param<oCVec2ShaderParam>(rCompositing, "s_FogRange")->m_tValue;
     EXPECT_FLOAT_EQ(v2Range.m_fX, 100.0f);
     EXPECT_FLOAT_EQ(v2Range.m_fY, 1.0f / 800.0f);
+    EXPECT_EQ(Param<oCVec2ShaderParam>(rCompositing, "s_FogFalloffPower")->m_tValue, oCVec2(1.0f, 1.0f));
+    // Inactive: both fogs off (the compositing's by a falloff scale of 0),
+    // and on again with the flag.
+    oFog.SetActive(false);
+    m_oPipeline.ApplySettings(oFog);
+    EXPECT_FALSE(pForward->m_bFogEnabled);
+    EXPECT_EQ(Param<oCVec2ShaderParam>(rCompositing, "s_FogFalloffPower")->m_tValue, oCVec2(1.0f, 0.0f));
+    oFog.SetActive(true);
+    m_oPipeline.ApplySettings(oFog);
+    EXPECT_TRUE(pForward->m_bFogEnabled);
+    EXPECT_EQ(Param<oCVec2ShaderParam>(rCompositing, "s_FogFalloffPower")->m_tValue, oCVec2(1.0f, 1.0f));
     oCHeightFogSettings oHeight;
     oHeight.m_oValues.m_fFirst = 1.0f;
     oHeight.m_oValues.m_fSecond = 5.0f;
     m_oPipeline.ApplySettings(oHeight);
     EXPECT_FLOAT_EQ(Param<oCVec2ShaderParam>(rCompositing, "s_FogHeightRange")->m_tValue.m_fY, 0.25f);
+    EXPECT_EQ(Param<oCVec2ShaderParam>(rCompositing, "s_FogHeightFalloffPower")->m_tValue.m_fY, 1.0f);
+    oHeight.SetActive(false);
+    m_oPipeline.ApplySettings(oHeight);
+    EXPECT_EQ(Param<oCVec2ShaderParam>(rCompositing, "s_FogHeightFalloffPower")->m_tValue.m_fY, 0.0f);
 
     // A record of a class the pipeline does not turn into parameters changes none.
     oCGammaRenderSettings oGamma;

@@ -437,6 +437,71 @@ TEST(oLightTypeMaterials, ApplyLightWritesEachKindsUniforms)
     oCShader::GetLibrary().ReleaseAll();
 }
 
+// A light record is a copy of what the light-type materials read: applied
+// after its light is gone, it gives the values the light had, and finds
+// this frame's shadow map by the light's identity alone (the sanitiser
+// watches that nothing reads the freed lights).
+TEST(oLightTypeMaterials, ARecordAppliesTheValuesItsLightHadAfterTheLightIsGone)
+{
+    oSetMainThreadId(oGetCurrentThreadId());
+    oSResourceManager::Get().Start();
+    oCRecordingPassModule oModule(nullptr);
+    {
+        oCTResourcePtr<oCTexture> rMap = oNewDynamicResource(oCTexture::GetLibrary(), 0);
+        auto pSun = std::make_unique<oC3dDirectionalLight>();
+        pSun->m_fShadowNear = 2.0f;
+        pSun->m_fShadowFar = 60.0f;
+        pSun->m_bBounded = true;
+        pSun->m_bCastsShadows = true;
+        auto pOmni = std::make_unique<oC3dOmniLight>();
+        pOmni->m_fDistMin = 1.5f;
+        pOmni->m_fFalloff = 3.0f;
+        auto pSpot = std::make_unique<oC3dSpotLight>();
+        pSpot->m_fHalfAngle = 0.5f;
+        pSpot->m_fRange = 12.0f;
+        pSpot->m_bCastsShadows = true;
+        auto pList = std::make_unique<oSForwardLightList>();
+        oSForwardShadowData oData;
+        oData.m_pShadowMap = rMap.Get();
+        oSForwardLight oForward;
+        oForward.FillFrom(*pSpot);
+        oForward.m_bHasShadowMap = true;
+        oForward.m_pShadowData = &oData;
+        pList->Add(oSForwardLightList::ArraySpot, oForward);
+        oSLightRecord oSunRecord, oOmniRecord, oSpotRecord;
+        oSunRecord.FillFrom(*pSun);
+        oOmniRecord.FillFrom(*pOmni);
+        oSpotRecord.FillFrom(*pSpot);
+        oSpotRecord.m_pShadowLights = pList.get();
+        pSun.reset();
+        pOmni.reset();
+        pSpot.reset();
+
+        oCDefaultDeferredPBRDirLightTypeMaterial oDirectional;
+        oDirectional.SetupProgram();
+        oDirectional.ApplyLight(oSunRecord);
+        EXPECT_EQ(oDeferredTestParam<oCVec2ShaderParam>(oDirectional, "p_nearFar")->GetValue(), oCVec2(2.0f, 60.0f));
+        EXPECT_TRUE(oDeferredTestParam<oCBoolShaderParam>(oDirectional, "p_lightOnlyInExtent")->GetValue());
+        oCDefaultDeferredPBROmniLightTypeMaterial oOmniMaterial;
+        oOmniMaterial.SetupProgram();
+        oOmniMaterial.ApplyLight(oOmniRecord);
+        EXPECT_EQ(oDeferredTestParam<oCFloatShaderParam>(oOmniMaterial, "p_lightFlatRadius")->GetValue(), 1.5f);
+        EXPECT_EQ(oDeferredTestParam<oCFloatShaderParam>(oOmniMaterial, "p_lightControl")->GetValue(), 3.0f);
+        oCDefaultDeferredPBRSpotLightTypeMaterial oSpotMaterial;
+        oSpotMaterial.SetupProgram();
+        oSpotMaterial.ApplyLight(oSpotRecord);
+        EXPECT_EQ(oDeferredTestParam<oCFloatShaderParam>(oSpotMaterial, "p_LightConeRadius")->GetValue(), 0.5f);
+        float fHalfAngle = 0.0f, fLength = 0.0f;
+        EXPECT_TRUE(oSpotMaterial.GetLitCone(oSpotRecord, fHalfAngle, fLength));
+        EXPECT_EQ(fHalfAngle, 0.5f);
+        EXPECT_EQ(fLength, 12.0f);
+        EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oSpotMaterial, "ShadowMap")->GetValue().Get(), rMap.Get());
+    }
+    oCMaterial::GetLibrary().ReleaseAll();
+    oCShader::GetLibrary().ReleaseAll();
+    oCTexture::GetLibrary().ReleaseAll();
+}
+
 TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
 {
     oSetMainThreadId(oGetCurrentThreadId());
@@ -456,10 +521,10 @@ TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
         oData.m_pShadowMap = rMap.Get();
         oData.m_m4Shadow.SetRow(3, oCVec3(7, 7, 7));
         oSForwardLight& rFirst = pList->m_aaLights[oSForwardLightList::ArraySpot][0];
-        rFirst.m_pLight = &oShadowed;
+        rFirst.m_uLightId = oLightIdentity(oShadowed);
         rFirst.m_bHasShadowMap = true;
         rFirst.m_pShadowData = &oData;
-        pList->m_aaLights[oSForwardLightList::ArraySpot][1].m_pLight = &oUnmapped;
+        pList->m_aaLights[oSForwardLightList::ArraySpot][1].m_uLightId = oLightIdentity(oUnmapped);
         pList->m_auCounts[oSForwardLightList::ArraySpot] = 2;
 
         oCDefaultDeferredPBRSpotLightTypeMaterial oSpot;
@@ -488,7 +553,7 @@ TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
         oC3dDirectionalLight oSun;
         oSun.m_bCastsShadows = true;
         oSForwardLight& rSun = pList->m_aaLights[oSForwardLightList::ArrayDirectional][0];
-        rSun.m_pLight = &oSun;
+        rSun.m_uLightId = oLightIdentity(oSun);
         rSun.m_bHasShadowMap = true;
         rSun.m_pShadowData = &oData;
         pList->m_auCounts[oSForwardLightList::ArrayDirectional] = 1;
@@ -502,13 +567,16 @@ TEST(oLightTypeMaterials, ALightAskingForShadowsWithoutAMapThisFrameGetsNone)
         EXPECT_EQ(oDirectional.GetProgramFlags(), oCDefaultDeferredPBRDirLightTypeMaterial::UnboundedFlag);
         const oSRenderSwitches oSaved = oGetRenderSwitches();
         oGetRenderSwitches().m_bShadows = false;
+        // The record is a copy: filled again after the light changed.
         oSun.m_bKeepShadowInputs = true;
+        oSunRecord.FillFrom(oSun);
         oDirectional.ApplyLight(oSunRecord);
         EXPECT_FALSE(oDeferredTestParam<oCBoolShaderParam>(oDirectional, "p_computeShadow")->GetValue());
         EXPECT_EQ(oDeferredTestParam<oCTextureShaderParam>(oDirectional, "shadowMap")->GetValue().Get(), rMap.Get());
         EXPECT_EQ(oDirectional.GetProgramFlags(), oCDefaultDeferredPBRDirLightTypeMaterial::NoShadowFlag |
                                                       oCDefaultDeferredPBRDirLightTypeMaterial::UnboundedFlag);
         oSun.m_bKeepShadowInputs = false;
+        oSunRecord.FillFrom(oSun);
         oDirectional.ApplyLight(oSunRecord);
         EXPECT_TRUE(oDeferredTestParam<oCMatrix4ShaderParam>(oDirectional, "shadowMatrix")->GetValue() == oCMatrix4());
         oGetRenderSwitches() = oSaved;

@@ -168,7 +168,7 @@ TEST_F(oCForwardLightTest, RecordsAreFilledFromTheirLight)
     EXPECT_FLOAT_EQ(rSpot.m_fInnerRange, 3.0f);
     EXPECT_FLOAT_EQ(rSpot.m_fRange, 12.0f);
     EXPECT_EQ(rSpot.m_uShadowDepthMode, 1u) << "a setting other than 0 or 1 takes the default";
-    EXPECT_EQ(rSpot.m_pLight, pSpot);
+    EXPECT_EQ(rSpot.m_uLightId, oLightIdentity(*pSpot));
     const oSForwardLight& rOmni = rList.m_aaLights[oSForwardLightList::ArrayOmni][0];
     EXPECT_FLOAT_EQ(rOmni.m_fInnerRange, 1.5f);
     EXPECT_FLOAT_EQ(rOmni.m_fRange, 9.0f);

@@ -21,6 +21,15 @@ using oCRenderBlocsTest = oBlocTest::oCFixture;
 
 namespace oRenderBlocsTest
 {
+// The centre weight of a normalised two-sided Gaussian of e taps.
+inline float CentreWeight(std::uint32_t a_uTaps, double a_dSigma)
+{
+    double dSum = 1.0;
+    for (std::uint32_t i = 1; i < a_uTaps; ++i)
+        dSum += 2.0 * std::exp(-double(i * i) / (2.0 * a_dSigma * a_dSigma));
+    return float(1.0 / dSum);
+}
+
 // A bloc that counts its switches and follows ambient-occlusion records.
 class oCCountingBloc : public oIRenderPipelineBloc
 {
@@ -360,18 +369,19 @@ TEST_F(oCRenderBlocsTest, IndirectLightKernelBlurAndHistoryFollowTheRecord)
     EXPECT_EQ(Param<oCTextureShaderParam>(rRay, "uTexBlueNoise")->m_tValue.Get(), pNoise);
     EXPECT_EQ(oBloc.m_uNoiseSeed, 5u);
 
-    // Tap counts beyond the arrays stop at 15; a sigma of 0 gives one tap of weight 1.
+    // Tap counts beyond the arrays stop at 15; a sigma of 0 gives one tap of
+    // weight 1, and so does a single tap of any sigma.
     const struct
     {
         std::uint32_t m_uTaps;
         float m_fSigma;
         std::uint32_t m_uCount;
         float m_fFirst;
-    } aBlurs[] = {{40, 6.0f, 15, 1.0f / std::sqrt(72.0f * 3.14159265f)},
-                  {4000000000u, 2.0f, 15, 1.0f / std::sqrt(8.0f * 3.14159265f)},
+    } aBlurs[] = {{40, 6.0f, 15, oRenderBlocsTest::CentreWeight(15, 6.0)},
+                  {4000000000u, 2.0f, 15, oRenderBlocsTest::CentreWeight(15, 2.0)},
                   {6, 0.0f, 1, 1.0f},
                   {6, -2.0f, 1, 1.0f},
-                  {0, 1.0f, 1, 1.0f / std::sqrt(2.0f * 3.14159265f)}};
+                  {0, 1.0f, 1, 1.0f}};
     for (const auto& rCase : aBlurs)
     {
         SCOPED_TRACE(rCase.m_uTaps);
@@ -683,6 +693,68 @@ double BlockMeanVariance(const std::vector<std::uint8_t>& a_vRgba, std::uint32_t
     return fVariance;
 }
 } // namespace oRenderBlocsTest
+
+// The blur's weights for every sigma a record can hold: finite, the centre
+// plus both sides of every other tap summing to 1; no spread (NaN, 0 and
+// below, or so small that the Gaussian underflows) gives the centre alone; a
+// sigma too wide to fall off over 15 taps gives the flat kernel.
+TEST(oCSsgiRenderBlocWeights, EverySigmaGivesFiniteWeightsSummingToOne)
+{
+    enum class oEShape
+    {
+        Gaussian,
+        Centre,
+        Flat,
+    };
+    const struct
+    {
+        const char* m_pCase;
+        std::uint32_t m_uTaps;
+        float m_fSigma;
+        std::uint32_t m_uCount;
+        oEShape m_eShape;
+    } aCases[] = {
+        {"the default", 6, 6.0f, 7, oEShape::Gaussian},
+        {"narrow", 15, 0.5f, 15, oEShape::Gaussian},
+        {"narrowest with an outer tap", 15, 0.12f, 15, oEShape::Gaussian},
+        {"underflowing", 15, 1e-30f, 1, oEShape::Centre},
+        {"the smallest float", 15, 1.4e-45f, 1, oEShape::Centre},
+        {"zero", 15, 0.0f, 1, oEShape::Centre},
+        {"negative", 15, -3.0f, 1, oEShape::Centre},
+        {"NaN", 15, std::nanf(""), 1, oEShape::Centre},
+        {"huge", 15, 1e30f, 15, oEShape::Flat},
+        {"the largest float", 15, 3.4028235e38f, 15, oEShape::Flat},
+        {"infinite", 15, INFINITY, 15, oEShape::Flat},
+        {"infinite, taps made odd", 4, INFINITY, 5, oEShape::Flat},
+    };
+    for (const auto& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pCase);
+        float afWeights[oCSsgiRenderBloc::MaxBlurTaps];
+        const std::uint32_t e = oCSsgiRenderBloc::ComputeBlurWeights(rCase.m_uTaps, rCase.m_fSigma, afWeights);
+        ASSERT_EQ(e, rCase.m_uCount);
+        double dSum = 0.0;
+        for (std::uint32_t i = 0; i < e; ++i)
+        {
+            ASSERT_TRUE(std::isfinite(afWeights[i])) << i;
+            EXPECT_GE(afWeights[i], 0.0f) << i;
+            dSum += i == 0 ? afWeights[i] : 2.0 * afWeights[i];
+        }
+        EXPECT_NEAR(dSum, 1.0, 1e-5);
+        switch (rCase.m_eShape)
+        {
+        case oEShape::Centre: EXPECT_EQ(afWeights[0], 1.0f); break;
+        case oEShape::Flat:
+            for (std::uint32_t i = 0; i < e; ++i)
+                EXPECT_FLOAT_EQ(afWeights[i], 1.0f / float(2 * e - 1)) << i;
+            break;
+        case oEShape::Gaussian:
+            EXPECT_GT(afWeights[1], 0.0f);
+            EXPECT_NEAR(afWeights[1] / afWeights[0], std::exp(-1.0 / (2.0 * rCase.m_fSigma * rCase.m_fSigma)), 1e-5);
+            break;
+        }
+    }
+}
 
 TEST(oCSsgiRenderBlocNoise, BlueNoiseHoldsEveryByteEquallyOftenAndOnlyFineDetail)
 {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 namespace
@@ -119,6 +120,30 @@ TEST_F(oCShadowLayerTest, SixteenLightsGetLayersAndTheSeventeenthGetsNone)
     EndFrame();
     EXPECT_EQ(Pool().GetFreeCount(), 16u);
     EXPECT_EQ(m_pLayer->GetShadowLayers().GetCount(), 0u);
+}
+
+// A view layer removed from its pipeline gives its shadow layers back and
+// lets go of the pool, which is the pipeline's: the layer may outlive the
+// pipeline (the sanitiser watches the layer's end).
+TEST_F(oCShadowLayerTest, ARemovedViewLayerLetsGoOfItsShadowPool)
+{
+    AddSpot(oCVec3(0, 0, -5));
+    Prepare();
+    ASSERT_EQ(m_pLayer->GetShadowLayers().GetCount(), 1u);
+    ASSERT_EQ(m_pLayer->GetShadowPool(), &Pool());
+    m_oPipeline.RemoveLayer(m_pLayer);
+    EXPECT_EQ(m_pLayer->GetShadowPool(), nullptr);
+    EXPECT_EQ(m_pLayer->GetShadowLayers().GetCount(), 0u);
+    EXPECT_EQ(Pool().GetFreeCount(), 1u);
+    {
+        auto pOther = std::make_unique<oCRenderPipeline>();
+        pOther->AddLayer(m_pLayer);
+        EXPECT_EQ(m_pLayer->GetShadowPool(), &pOther->GetShadowPool());
+        pOther->RemoveLayer(m_pLayer);
+        EXPECT_EQ(m_pLayer->GetShadowPool(), nullptr);
+    }
+    delete m_pLayer;
+    m_pLayer = nullptr;
 }
 
 TEST_F(oCShadowLayerTest, ALightKeepsReusingItsLayerWhileItsKeyHolds)

@@ -123,7 +123,7 @@ void oSGeometryPartList::MergeInto(oSTriangleMesh& a_rMesh) const
 {
     for (const oSGeometryPart& rPart : m_vParts)
         if (rPart.m_pMesh)
-            a_rMesh.Append(*rPart.m_pMesh, rPart.m_m4Transform, false);
+            a_rMesh.AppendTransformed(*rPart.m_pMesh, rPart.m_m4Transform, false);
 }
 
 bool oSGeometryPartList::IsSimple() const

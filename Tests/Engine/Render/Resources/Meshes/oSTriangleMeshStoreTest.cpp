@@ -360,7 +360,7 @@ TEST(oSTriangleMesh, BuildersKeepLayersInStep)
     EXPECT_EQ(5u, oStrip.m_vTriangles[3].m_au32[2]); // (4, 3, 5)
     oCMatrix4 m4;
     m4.m_afValues[12] = 10.0f;
-    oMesh.Append(oStrip, m4, false);
+    oMesh.AppendTransformed(oStrip, m4, false);
     EXPECT_EQ(30u, oMesh.GetNbVertices());
     EXPECT_EQ(30u, pLayer->GetCount());
     EXPECT_EQ(24u + 5u, oMesh.m_vTriangles[15].m_au32[2]);
