@@ -1,4 +1,7 @@
 #include "Engine/Resources/oIResource.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oWholeFile.h"
+#include "Engine/Resources/oCookedFileSeal.h"
 
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oObjectLoadSave.h"
@@ -10,6 +13,7 @@
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <cassert>
+#include <cstdio>
 #include <cmath>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIApiObject, 126890, oISerializable, oEMetaRoute::Virtual)
@@ -141,6 +145,92 @@ oCResourceRef oIResource::GetResourceRef() const
                          m_pEntry->m_sName, GetMetaClass());
 }
 
+namespace oResourceDetail
+{
+// A source this program can cook again: an engine text object file (".ot"),
+// whose object the cooked file holds in binary form.
+bool IsRecookable(const oCString& a_rsSource)
+{
+    const oSStringRef sSource(a_rsSource);
+    return sSource.Length() > 3 && oSStringRef(sSource.GetText() + sSource.Length() - 3).EqualsNoCase(oSStringRef(".ot"));
+}
+
+// Loads a_rResource from its source and writes the sealed cooked file from
+// what was read. A failed write is reported; the resource stays loaded.
+bool Recook(oIResource& a_rResource, const oCString& a_rsSource, const oCString& a_rsCooked, bool a_bReset)
+{
+    if (a_bReset)
+        a_rResource.ResetContent();
+    if (!LoadObjectFile(&a_rResource, a_rsSource, false))
+    {
+        std::fprintf(stderr, "Warning: the source \"%s\" cannot be read either\n", a_rsSource.GetText());
+        return false;
+    }
+    if (!oSaveCookedObjectFile(&a_rResource, a_rsCooked))
+        std::fprintf(stderr, "Warning: the cooked file \"%s\" could not be written again\n", a_rsCooked.GetText());
+    return true;
+}
+
+bool LoadCheckedCooked(oIResource& a_rResource, const oSArchiveEntry& a_rEntry, const oCString& a_rsCooked)
+{
+    // A missing cooked file is the type's to handle, as it always was.
+    if (!oFileExists(a_rsCooked))
+        return a_rResource.LoadCooked(a_rsCooked);
+    const oCString& rsSource = a_rEntry.m_sSourcePath;
+    const bool bSource = !rsSource.IsEmpty() && oFileExists(rsSource);
+    const bool bRecookable = bSource && IsRecookable(rsSource);
+    // Without source folders (cooked data only) no source is expected.
+    if (!bSource && oSArchiveManager::Get().m_bLoadSourceFolders)
+        std::fprintf(stderr, "Warning: the source of the cooked file \"%s\" is gone%s%s%s\n", a_rsCooked.GetText(),
+                     rsSource.IsEmpty() ? "" : " (\"", rsSource.GetText(), rsSource.IsEmpty() ? "" : "\")");
+
+    oCTVector<std::uint8_t> vBytes;
+    const char* pReason = "it cannot be read";
+    oECookedFileState eState = oECookedFileState::Damaged;
+    if (oReadFileBytes(a_rsCooked.GetText(), vBytes))
+        eState = oCheckCookedBytes(vBytes.Data(), vBytes.Count(), &pReason);
+    if (eState == oECookedFileState::Damaged)
+    {
+        if (bRecookable)
+        {
+            std::fprintf(stderr, "Warning: the cooked file \"%s\" is damaged (%s); it is cooked again from \"%s\"\n",
+                         a_rsCooked.GetText(), pReason, rsSource.GetText());
+            return Recook(a_rResource, rsSource, a_rsCooked, false);
+        }
+        std::fprintf(stderr, "Warning: the cooked file \"%s\" is damaged (%s) and cannot be cooked again here; the "
+                             "resource is not loaded\n",
+                     a_rsCooked.GetText(), pReason);
+        return false;
+    }
+    if (bSource && oGetFileChangeTime(a_rsCooked) < oGetFileChangeTime(rsSource))
+    {
+        if (bRecookable)
+        {
+            std::fprintf(stderr, "Warning: the cooked file \"%s\" is older than its source \"%s\"; it is cooked again\n",
+                         a_rsCooked.GetText(), rsSource.GetText());
+            return Recook(a_rResource, rsSource, a_rsCooked, false);
+        }
+        std::fprintf(stderr, "Warning: the cooked file \"%s\" is older than its source \"%s\" and cannot be cooked "
+                             "again here; the older one is used\n",
+                     a_rsCooked.GetText(), rsSource.GetText());
+    }
+    else if (eState == oECookedFileState::Unsealed && bRecookable)
+    {
+        // Written before cooked files carried a seal: it cannot be checked,
+        // so it is made again rather than trusted.
+        std::fprintf(stderr, "Warning: the cooked file \"%s\" has no checksum (an earlier format); it is cooked again "
+                             "from \"%s\"\n",
+                     a_rsCooked.GetText(), rsSource.GetText());
+        return Recook(a_rResource, rsSource, a_rsCooked, false);
+    }
+    if (a_rResource.LoadCooked(a_rsCooked))
+        return true;
+    std::fprintf(stderr, "Warning: the cooked file \"%s\" cannot be read%s\n", a_rsCooked.GetText(),
+                 bRecookable ? "; it is cooked again from its source" : "");
+    return bRecookable && Recook(a_rResource, rsSource, a_rsCooked, true);
+}
+} // namespace oResourceDetail
+
 bool oIResource::LoadWithCooking(bool a_bLoadCooked)
 {
     oSLoadProgress& rProgress = oGetLoadProgress();
@@ -177,7 +267,7 @@ bool oIResource::LoadWithCooking(bool a_bLoadCooked)
     {
         oCString sCooked;
         rEntry.GetCookedPath(GetMetaClass(), oSStringRef(".gen"), oSStringRef("_Cooking"), sCooked);
-        bLoaded = LoadCooked(sCooked);
+        bLoaded = oResourceDetail::LoadCheckedCooked(*this, rEntry, sCooked);
     }
     else
     {

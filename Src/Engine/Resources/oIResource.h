@@ -96,6 +96,17 @@ public:
 
     // Loads from the cooked file or the source as the cooking mode and the
     // resource cache say; reports a step to the loading progress first.
+    //
+    // An existing cooked file is checked before it is used, each finding
+    // reported on standard error: a damaged one (its seal, see
+    // oCookedFileSeal.h, disagrees) is never loaded; one older than its
+    // source, or without a seal, is not trusted. Such a file whose source is
+    // an engine text object file (".ot") is cooked again: the resource is
+    // loaded from the source and the sealed cooked file written from it.
+    // Other sources cannot be cooked here: a damaged file then fails the
+    // load, an older or unsealed one is used as it is. A cooked file whose
+    // entry has no existing source while source folders are loaded is
+    // reported too.
     bool LoadWithCooking(bool a_bLoadCooked);
 
     // "Resource name" and "Lock" of the editor view.

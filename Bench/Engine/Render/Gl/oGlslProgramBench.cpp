@@ -21,6 +21,7 @@
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 
+#include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Engine/Application/oCEngineSettings.h"
@@ -185,7 +186,7 @@ struct oSGlslCachedWorld : oSGlslBenchWorld
         m_asSources[1] = oCString(oSStringRef(m_sFolder + "Lit.gl.vx"));
         m_pModule->GetBinaryCachePath(&m_oVariant, m_sCachePath);
         return m_pModule->CreateShaderVariant(&m_oVariant) && !rCache.GetFormats().IsEmpty() &&
-               std::filesystem::exists(std::string(m_sCachePath.GetText()));
+               oFileExists(m_sCachePath);
     }
 };
 
