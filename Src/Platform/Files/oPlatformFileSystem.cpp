@@ -191,6 +191,8 @@ bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut)
     a_oOut.m_iSize = oSt.st_size;
     a_oOut.m_iModified = oSt.st_mtim.tv_sec;
     a_oOut.m_iChanged = oSt.st_ctim.tv_sec;
+    a_oOut.m_iModifiedNs = int32_t(oSt.st_mtim.tv_nsec);
+    a_oOut.m_iChangedNs = int32_t(oSt.st_ctim.tv_nsec);
     return true;
 }
 

@@ -15,6 +15,10 @@ struct oSPlatformFileStatus
     int64_t m_iSize = 0;
     int64_t m_iModified = 0;  // last write, seconds since 1970-01-01 UTC
     int64_t m_iChanged = 0;   // last status change, seconds since 1970-01-01 UTC
+    // The nanoseconds within those seconds (0 where the file system keeps
+    // whole seconds): two writes within one second still differ here.
+    int32_t m_iModifiedNs = 0;
+    int32_t m_iChangedNs = 0;
 };
 
 struct oSPlatformDirEntry

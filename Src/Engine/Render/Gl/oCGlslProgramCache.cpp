@@ -198,21 +198,20 @@ void oCGlslProgramCache::GetPath(const oCString& a_rsShaderName, uint64_t a_uKey
 
 uint64_t oCGlslProgramCache::HashSources(const oCString* a_psPaths, uint32_t a_uCount)
 {
+    // Per file: a presence byte, then its size and both times to the
+    // nanosecond, little-endian. An absent file keeps only its byte.
     std::string sKeyed;
-    oCTVector<uint8_t> vBytes;
     for (uint32_t i = 0; i < a_uCount; ++i)
     {
-        vBytes.Clear();
         oSPlatformFileStatus oStatus;
-        const bool bRead = oPlatformGetStatus(a_psPaths[i].GetText(), oStatus) && !oStatus.m_bFolder &&
-                           oReadFileBytes(a_psPaths[i].GetText(), vBytes);
-        // The size word keeps two files from hashing as their concatenation;
-        // an absent file has no size, only its marker.
-        const uint64_t uSize = bRead ? uint64_t(vBytes.Count()) : ~uint64_t(0);
-        for (uint32_t b = 0; b < 8; ++b)
-            sKeyed.push_back(char(uSize >> (8 * b)));
-        if (bRead)
-            sKeyed.append(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count());
+        const bool bThere = oPlatformGetStatus(a_psPaths[i].GetText(), oStatus) && !oStatus.m_bFolder;
+        sKeyed.push_back(bThere ? 'F' : '-');
+        if (!bThere)
+            continue;
+        for (const int64_t iValue : {oStatus.m_iSize, oStatus.m_iModified, int64_t(oStatus.m_iModifiedNs),
+                                     oStatus.m_iChanged, int64_t(oStatus.m_iChangedNs)})
+            for (uint32_t b = 0; b < 8; ++b)
+                sKeyed.push_back(char(uint64_t(iValue) >> (8 * b)));
     }
     return oCrc64(sKeyed.data(), sKeyed.size());
 }

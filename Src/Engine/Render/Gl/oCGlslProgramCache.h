@@ -118,9 +118,12 @@ public:
     void Delete(const oCString& a_rsPath) const;
 
     // The key of a program's source files, in the order given: a 64-bit CRC
-    // over each file's size and bytes. A missing or unreadable file counts
-    // as such (its own marker), so it never matches the key of a file that
-    // was there. Reads every file whole: call it once per program creation.
+    // over each file's size and its last-write and status-change times to
+    // the nanosecond. Any write to a source (an edit, emptying it, a file
+    // renamed over it, even one that restores an older modification time)
+    // changes the key; a missing file or a folder counts as absent, so it
+    // never matches a file that was there. Reads no file content: only the
+    // files' status, so the check costs two status reads per program.
     static uint64_t HashSources(const oCString* a_psPaths, uint32_t a_uCount);
 
     // The last component of a shader's name, cut before its first '.'.

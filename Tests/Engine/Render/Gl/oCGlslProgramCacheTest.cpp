@@ -317,35 +317,60 @@ TEST_F(GlslCacheStubTest, SaveWritesTheHeaderWithTheSourceKeyAndNeverRewrites)
     EXPECT_FALSE(m_oRoot.Exists(sRelative));
 }
 
-TEST(oCGlslProgramCache, SourceKeyFollowsEveryByteAndTheFileBoundaries)
+// File times move in steps of the kernel's coarse clock (a few
+// milliseconds): returns once a file written now gets a time other than
+// a_rPath's, so that a rewrite in the same test is told apart as it would be
+// between two runs.
+static void WaitForNewFileTime(const oCFilesTestFolder& a_rRoot, const std::string& a_sPath)
+{
+    const auto oBefore = std::filesystem::last_write_time(a_rRoot.Native(a_sPath));
+    for (int i = 0; i < 100000; ++i)
+    {
+        a_rRoot.Write("probe", "p");
+        if (std::filesystem::last_write_time(a_rRoot.Native("probe")) != oBefore)
+            return;
+    }
+}
+
+TEST(oCGlslProgramCache, SourceKeyChangesWithEveryWriteToASource)
 {
     oCFilesTestFolder oRoot;
-    oRoot.Write("a.px", "void main() {}\n");
-    oRoot.Write("a.vx", "in vec3 p;\n");
+    const std::string sFragment = "void main() {}\n";
+    const std::string sVertex = "in vec3 p;\n";
     const oCString asPaths[2] = {oCString(oSStringRef(oRoot.Native("a.px"))),
                                  oCString(oSStringRef(oRoot.Native("a.vx")))};
-    const uint64_t uKey = oCGlslProgramCache::HashSources(asPaths, 2);
-    EXPECT_EQ(uKey, oCGlslProgramCache::HashSources(asPaths, 2));
     struct Case
     {
         const char* m_pWhat;
-        std::string m_sFragment; // null-free; "-" removes the file, "/" makes it a folder
+        std::string m_sFragment; // "-" removes the file, "/" makes it a folder
         std::string m_sVertex;
+        bool m_bRestoreTime; // the fragment's old modification time is put back
     };
     const Case aCases[] = {
-        {"one byte changed", "void main() {}\r", "in vec3 p;\n"},
-        {"emptied", "", "in vec3 p;\n"},
-        {"removed", "-", "in vec3 p;\n"},
-        {"a folder", "/", "in vec3 p;\n"},
-        {"a byte moved across files", "void main() {}", "\nin vec3 p;\n"},
+        {"one byte changed, same size", "void main() {}\r", sVertex, false},
+        {"same bytes written again", sFragment, sVertex, false},
+        {"older time put back", "void main() {}\r", sVertex, true},
+        {"emptied", "", sVertex, false},
+        {"removed", "-", sVertex, false},
+        {"a folder", "/", sVertex, false},
+        {"a byte moved across files", "void main() {}", "\nin vec3 p;\n", false},
     };
     for (const Case& c : aCases)
     {
+        std::filesystem::remove_all(oRoot.Native("a.px"));
+        oRoot.Write("a.px", sFragment);
+        oRoot.Write("a.vx", sVertex);
+        const auto oOldTime = std::filesystem::last_write_time(oRoot.Native("a.px"));
+        const uint64_t uKey = oCGlslProgramCache::HashSources(asPaths, 2);
+        EXPECT_EQ(uKey, oCGlslProgramCache::HashSources(asPaths, 2)) << c.m_pWhat;
+        WaitForNewFileTime(oRoot, "a.px");
         std::filesystem::remove_all(oRoot.Native("a.px"));
         if (c.m_sFragment == "/")
             std::filesystem::create_directory(oRoot.Native("a.px"));
         else if (c.m_sFragment != "-")
             oRoot.Write("a.px", c.m_sFragment);
+        if (c.m_bRestoreTime)
+            std::filesystem::last_write_time(oRoot.Native("a.px"), oOldTime);
         oRoot.Write("a.vx", c.m_sVertex);
         EXPECT_NE(uKey, oCGlslProgramCache::HashSources(asPaths, 2)) << c.m_pWhat;
     }
