@@ -44,6 +44,11 @@ public:
         ++m_iCookedReads;
         return oIResource::LoadCooked(a_sPath);
     }
+    bool LoadCookedBytes(const oCTVector<uint8_t>& a_rvBytes, const oCString& a_sPath) override
+    {
+        ++m_iCookedReads;
+        return oIResource::LoadCookedBytes(a_rvBytes, a_sPath);
+    }
     int m_iCookedReads = 0;
 };
 oMETA_CLASS_DEFINE_CONCRETE(oCCookedFuzzResource, 0x7E57F001u, oIResource, oEMetaRoute::Virtual)

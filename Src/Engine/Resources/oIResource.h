@@ -89,6 +89,12 @@ public:
     virtual bool UsesCooking() const;
     // Reads the resource's members from a binary object file.
     virtual bool LoadCooked(const oCString& a_sPath);
+    // Reads them from the bytes of a sealed cooked file (without its seal),
+    // which LoadWithCooking has read and checked; a_rsPath is where they came
+    // from. Only oSaveCookedObjectFile writes sealed files, so they are
+    // binary object files: the base reads them as LoadCooked reads the file.
+    // A class whose LoadCooked does more than that overrides both.
+    virtual bool LoadCookedBytes(const oCTVector<std::uint8_t>& a_rvBytes, const oCString& a_rsPath);
 
     // The reference that names this resource: its entry's archive and name
     // (both empty for a resource without entry), and its class.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ bool oPlatformResolveMissingPath(const std::string& a_sPath, std::string& a_sOut
 
 // Status of the entry at a_pPath (a symbolic link is followed); false when it cannot be read.
 bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut);
+// Status of the file an open stream reads or writes (no path is looked up);
+// false for a null stream or when it cannot be read.
+bool oPlatformGetStreamStatus(FILE* a_pFile, oSPlatformFileStatus& a_oOut);
 
 // Sets the last-write time, leaving the access time alone.
 bool oPlatformSetModifiedTime(const char* a_pPath, int64_t a_iSeconds);
