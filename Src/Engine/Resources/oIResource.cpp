@@ -1,4 +1,9 @@
 #include "Engine/Resources/oIResource.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oOpenFileHandle.h"
+#include "Common/Files/oSFileOpenMode.h"
+#include "Engine/Resources/oCookedFileSeal.h"
+#include "Platform/Files/oPlatformFileSystem.h"
 
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oObjectLoadSave.h"
@@ -10,6 +15,8 @@
 #include "Engine/Resources/oSArchiveManager.h"
 
 #include <cassert>
+#include <cstdio>
+#include <limits>
 #include <cmath>
 
 oMETA_CLASS_DEFINE_ABSTRACT(oIApiObject, 126890, oISerializable, oEMetaRoute::Virtual)
@@ -133,6 +140,11 @@ bool oIResource::LoadCooked(const oCString& a_sPath)
     return LoadObjectFile(this, a_sPath, true);
 }
 
+bool oIResource::LoadCookedBytes(const oCTVector<std::uint8_t>& a_rvBytes, const oCString&)
+{
+    return LoadFromBinaryBuffer(a_rvBytes, this);
+}
+
 oCResourceRef oIResource::GetResourceRef() const
 {
     if (!m_pEntry)
@@ -140,6 +152,138 @@ oCResourceRef oIResource::GetResourceRef() const
     return oCResourceRef(m_pEntry->m_pArchive ? oSStringRef(m_pEntry->m_pArchive->m_sName) : oSStringRef(),
                          m_pEntry->m_sName, GetMetaClass());
 }
+
+namespace oResourceDetail
+{
+// A source this program can cook again: an engine text object file (".ot"),
+// whose object the cooked file holds in binary form.
+bool IsRecookable(const oCString& a_rsSource)
+{
+    const oSStringRef sSource(a_rsSource);
+    return sSource.Length() > 3 && oSStringRef(sSource.GetText() + sSource.Length() - 3).EqualsNoCase(oSStringRef(".ot"));
+}
+
+// Loads a_rResource from its source and writes the sealed cooked file from
+// what was read. A failed write is reported; the resource stays loaded.
+bool Recook(oIResource& a_rResource, const oCString& a_rsSource, const oCString& a_rsCooked, bool a_bReset)
+{
+    if (a_bReset)
+        a_rResource.ResetContent();
+    if (!LoadObjectFile(&a_rResource, a_rsSource, false))
+    {
+        std::fprintf(stderr, "Warning: the source \"%s\" cannot be read either\n", a_rsSource.GetText());
+        return false;
+    }
+    if (!oSaveCookedObjectFile(&a_rResource, a_rsCooked))
+        std::fprintf(stderr, "Warning: the cooked file \"%s\" could not be written again\n", a_rsCooked.GetText());
+    return true;
+}
+
+// The later of a file's last-write and status-change times (seconds), as
+// the cookers compare them; false when the file has no status or is a folder.
+bool FileTime(const oCString& a_rsPath, std::int64_t& a_riOut)
+{
+    oCString sSystem;
+    oToSystemPath(a_rsPath.GetText(), sSystem);
+    oSPlatformFileStatus oStatus;
+    if (sSystem.IsEmpty() || !oPlatformGetStatus(sSystem.GetText(), oStatus) || oStatus.m_bFolder)
+        return false;
+    a_riOut = oStatus.m_iModified > oStatus.m_iChanged ? oStatus.m_iModified : oStatus.m_iChanged;
+    return true;
+}
+
+// Reads the whole cooked file and its time from the one open stream.
+bool ReadCooked(const oCString& a_rsPath, oCTVector<std::uint8_t>& a_rvBytes, std::int64_t& a_riTime)
+{
+    FILE* pFile = nullptr;
+    if (!oOpenFileHandle(&pFile, a_rsPath.GetText(), oFileModeReadBinary))
+        return false;
+    oSPlatformFileStatus oStatus;
+    bool bRead = oPlatformGetStreamStatus(pFile, oStatus) && oStatus.m_iSize >= 0 &&
+                 oStatus.m_iSize <= std::int64_t(std::numeric_limits<std::uint32_t>::max());
+    if (bRead)
+    {
+        a_riTime = oStatus.m_iModified > oStatus.m_iChanged ? oStatus.m_iModified : oStatus.m_iChanged;
+        a_rvBytes.Resize(std::uint32_t(oStatus.m_iSize));
+        bRead = a_rvBytes.Count() == 0 || std::fread(a_rvBytes.Data(), 1, a_rvBytes.Count(), pFile) == a_rvBytes.Count();
+        // A file that grew while read is read again by the next load, not here.
+        bRead = bRead && std::fgetc(pFile) == EOF;
+    }
+    std::fclose(pFile);
+    return bRead;
+}
+
+bool LoadCheckedCooked(oIResource& a_rResource, const oSArchiveEntry& a_rEntry, const oCString& a_rsCooked)
+{
+    // One read serves the check and the load: a whole sealed file is read
+    // from these bytes.
+    oCTVector<std::uint8_t> vBytes;
+    std::int64_t iCookedTime = 0;
+    const bool bRead = ReadCooked(a_rsCooked, vBytes, iCookedTime);
+    // A missing cooked file is the type's to handle, as it always was.
+    if (!bRead && !oFileExists(a_rsCooked))
+        return a_rResource.LoadCooked(a_rsCooked);
+    const oCString& rsSource = a_rEntry.m_sSourcePath;
+    std::int64_t iSourceTime = 0;
+    const bool bSource = !rsSource.IsEmpty() && FileTime(rsSource, iSourceTime);
+    const bool bRecookable = bSource && IsRecookable(rsSource);
+    // Without source folders (cooked data only) no source is expected.
+    if (!bSource && oSArchiveManager::Get().m_bLoadSourceFolders)
+        std::fprintf(stderr, "Warning: the source of the cooked file \"%s\" is gone%s%s%s\n", a_rsCooked.GetText(),
+                     rsSource.IsEmpty() ? "" : " (\"", rsSource.GetText(), rsSource.IsEmpty() ? "" : "\")");
+
+    const char* pReason = "it cannot be read";
+    const oECookedFileState eState =
+        bRead ? oCheckCookedBytes(vBytes.Data(), vBytes.Count(), &pReason) : oECookedFileState::Damaged;
+    if (eState == oECookedFileState::Damaged)
+    {
+        if (bRecookable)
+        {
+            std::fprintf(stderr, "Warning: the cooked file \"%s\" is damaged (%s); it is cooked again from \"%s\"\n",
+                         a_rsCooked.GetText(), pReason, rsSource.GetText());
+            return Recook(a_rResource, rsSource, a_rsCooked, false);
+        }
+        std::fprintf(stderr, "Warning: the cooked file \"%s\" is damaged (%s) and cannot be cooked again here; the "
+                             "resource is not loaded\n",
+                     a_rsCooked.GetText(), pReason);
+        return false;
+    }
+    if (bSource && iCookedTime < iSourceTime)
+    {
+        if (bRecookable)
+        {
+            std::fprintf(stderr, "Warning: the cooked file \"%s\" is older than its source \"%s\"; it is cooked again\n",
+                         a_rsCooked.GetText(), rsSource.GetText());
+            return Recook(a_rResource, rsSource, a_rsCooked, false);
+        }
+        std::fprintf(stderr, "Warning: the cooked file \"%s\" is older than its source \"%s\" and cannot be cooked "
+                             "again here; the older one is used\n",
+                     a_rsCooked.GetText(), rsSource.GetText());
+    }
+    else if (eState == oECookedFileState::Unsealed && bRecookable)
+    {
+        // Written before cooked files carried a seal: it cannot be checked,
+        // so it is made again rather than trusted.
+        std::fprintf(stderr, "Warning: the cooked file \"%s\" has no checksum (an earlier format); it is cooked again "
+                             "from \"%s\"\n",
+                     a_rsCooked.GetText(), rsSource.GetText());
+        return Recook(a_rResource, rsSource, a_rsCooked, false);
+    }
+    bool bLoaded = false;
+    if (eState == oECookedFileState::Whole)
+    {
+        vBytes.Truncate(vBytes.Count() - oCookedSealSize);
+        bLoaded = a_rResource.LoadCookedBytes(vBytes, a_rsCooked);
+    }
+    else
+        bLoaded = a_rResource.LoadCooked(a_rsCooked);
+    if (bLoaded)
+        return true;
+    std::fprintf(stderr, "Warning: the cooked file \"%s\" cannot be read%s\n", a_rsCooked.GetText(),
+                 bRecookable ? "; it is cooked again from its source" : "");
+    return bRecookable && Recook(a_rResource, rsSource, a_rsCooked, true);
+}
+} // namespace oResourceDetail
 
 bool oIResource::LoadWithCooking(bool a_bLoadCooked)
 {
@@ -177,7 +321,7 @@ bool oIResource::LoadWithCooking(bool a_bLoadCooked)
     {
         oCString sCooked;
         rEntry.GetCookedPath(GetMetaClass(), oSStringRef(".gen"), oSStringRef("_Cooking"), sCooked);
-        bLoaded = LoadCooked(sCooked);
+        bLoaded = oResourceDetail::LoadCheckedCooked(*this, rEntry, sCooked);
     }
     else
     {

@@ -89,6 +89,12 @@ public:
     virtual bool UsesCooking() const;
     // Reads the resource's members from a binary object file.
     virtual bool LoadCooked(const oCString& a_sPath);
+    // Reads them from the bytes of a sealed cooked file (without its seal),
+    // which LoadWithCooking has read and checked; a_rsPath is where they came
+    // from. Only oSaveCookedObjectFile writes sealed files, so they are
+    // binary object files: the base reads them as LoadCooked reads the file.
+    // A class whose LoadCooked does more than that overrides both.
+    virtual bool LoadCookedBytes(const oCTVector<std::uint8_t>& a_rvBytes, const oCString& a_rsPath);
 
     // The reference that names this resource: its entry's archive and name
     // (both empty for a resource without entry), and its class.
@@ -96,6 +102,17 @@ public:
 
     // Loads from the cooked file or the source as the cooking mode and the
     // resource cache say; reports a step to the loading progress first.
+    //
+    // An existing cooked file is checked before it is used, each finding
+    // reported on standard error: a damaged one (its seal, see
+    // oCookedFileSeal.h, disagrees) is never loaded; one older than its
+    // source, or without a seal, is not trusted. Such a file whose source is
+    // an engine text object file (".ot") is cooked again: the resource is
+    // loaded from the source and the sealed cooked file written from it.
+    // Other sources cannot be cooked here: a damaged file then fails the
+    // load, an older or unsealed one is used as it is. A cooked file whose
+    // entry has no existing source while source folders are loaded is
+    // reported too.
     bool LoadWithCooking(bool a_bLoadCooked);
 
     // "Resource name" and "Lock" of the editor view.

@@ -172,9 +172,11 @@ FILE* oPlatformOpenFile(const char* a_pPath, oEPlatformDisposition a_eDispositio
     if (iFd < 0)
         return nullptr;
     struct stat oSt;
+    // Readers share the file; a stream that may change it holds it alone.
     // The lock is taken before truncating, so a file held by another stream
     // is never emptied under it.
-    if (::fstat(iFd, &oSt) != 0 || S_ISDIR(oSt.st_mode) || ::flock(iFd, LOCK_EX | LOCK_NB) != 0
+    const int iLock = a_bWrite ? LOCK_EX : LOCK_SH;
+    if (::fstat(iFd, &oSt) != 0 || S_ISDIR(oSt.st_mode) || ::flock(iFd, iLock | LOCK_NB) != 0
         || (bTruncate && ::ftruncate(iFd, 0) != 0))
     {
         ::close(iFd);

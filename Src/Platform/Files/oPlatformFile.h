@@ -19,10 +19,15 @@ enum class oEPlatformDisposition
 // file as "\r\n", and every "\r\n" read comes back as "\n" (a lone '\r' is
 // kept). Without 't' the bytes pass unchanged.
 //
-// The stream holds an exclusive lock on the file until it is closed with
-// fclose: while it is open, every other open of the same file through this
-// routine, in this process or another, fails. The lock is advisory (flock):
-// programs that do not take it are not kept out. Folders are never opened.
+// The stream holds a lock on the file until it is closed with fclose: a
+// read-only stream a shared one, so any number of readers, in this process
+// or others, read side by side; a stream that may write an exclusive one, so
+// while it is open every other open of the file through this routine fails,
+// and it is refused while any reader holds the file. Opens never wait for a
+// lock. A writer that replaces a file by renaming a new one over it needs no
+// lock on the target: readers keep the old file's bytes. The lock is advisory
+// (flock): programs that do not take it are not kept out. Folders are never
+// opened.
 FILE* oPlatformOpenFile(const char* a_pPath, oEPlatformDisposition a_eDisposition, bool a_bRead, bool a_bWrite,
                         const char* a_pMode);
 

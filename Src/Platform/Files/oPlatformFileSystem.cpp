@@ -180,17 +180,37 @@ bool oPlatformResolveMissingPath(const std::string& a_sPath, std::string& a_sOut
     }
 }
 
+namespace
+{
+void FillStatus(const struct stat& oSt, oSPlatformFileStatus& a_oOut)
+{
+    a_oOut.m_bFolder = S_ISDIR(oSt.st_mode);
+    a_oOut.m_bReadOnly = !(oSt.st_mode & S_IWUSR);
+    a_oOut.m_iSize = oSt.st_size;
+    a_oOut.m_iModified = oSt.st_mtim.tv_sec;
+    a_oOut.m_iChanged = oSt.st_ctim.tv_sec;
+    a_oOut.m_iModifiedNs = int32_t(oSt.st_mtim.tv_nsec);
+    a_oOut.m_iChangedNs = int32_t(oSt.st_ctim.tv_nsec);
+}
+} // namespace
+
+bool oPlatformGetStreamStatus(FILE* a_pFile, oSPlatformFileStatus& a_oOut)
+{
+    struct stat oSt;
+    const int iFd = a_pFile != nullptr ? ::fileno(a_pFile) : -1;
+    if (iFd < 0 || ::fstat(iFd, &oSt) != 0)
+        return false;
+    FillStatus(oSt, a_oOut);
+    return true;
+}
+
 bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut)
 {
     std::string sPath = Native(a_pPath);
     struct stat oSt;
     if (sPath.empty() || ::stat(sPath.c_str(), &oSt) != 0)
         return false;
-    a_oOut.m_bFolder = S_ISDIR(oSt.st_mode);
-    a_oOut.m_bReadOnly = !(oSt.st_mode & S_IWUSR);
-    a_oOut.m_iSize = oSt.st_size;
-    a_oOut.m_iModified = oSt.st_mtim.tv_sec;
-    a_oOut.m_iChanged = oSt.st_ctim.tv_sec;
+    FillStatus(oSt, a_oOut);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ struct oSPlatformFileStatus
     int64_t m_iSize = 0;
     int64_t m_iModified = 0;  // last write, seconds since 1970-01-01 UTC
     int64_t m_iChanged = 0;   // last status change, seconds since 1970-01-01 UTC
+    // The nanoseconds within those seconds (0 where the file system keeps
+    // whole seconds): two writes within one second still differ here.
+    int32_t m_iModifiedNs = 0;
+    int32_t m_iChangedNs = 0;
 };
 
 struct oSPlatformDirEntry
@@ -37,6 +42,9 @@ bool oPlatformResolveMissingPath(const std::string& a_sPath, std::string& a_sOut
 
 // Status of the entry at a_pPath (a symbolic link is followed); false when it cannot be read.
 bool oPlatformGetStatus(const char* a_pPath, oSPlatformFileStatus& a_oOut);
+// Status of the file an open stream reads or writes (no path is looked up);
+// false for a null stream or when it cannot be read.
+bool oPlatformGetStreamStatus(FILE* a_pFile, oSPlatformFileStatus& a_oOut);
 
 // Sets the last-write time, leaving the access time alone.
 bool oPlatformSetModifiedTime(const char* a_pPath, int64_t a_iSeconds);

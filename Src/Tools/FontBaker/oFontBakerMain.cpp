@@ -7,6 +7,7 @@
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Resources/oCookedFileSeal.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 
@@ -44,7 +45,7 @@ int main(int a_iArgCount, char** a_ppArgs)
         oSCookOptions oOptions;
         oOptions.m_bMipmaps = false;
         bDone = oCookTexture(oFont.m_oPage, oOptions, oPage) &&
-                SaveObjectFile(&oPage, oCString(oSStringRef(a_ppArgs[6])), true);
+                oSaveCookedObjectFile(&oPage, oCString(oSStringRef(a_ppArgs[6])));
     }
     oRunInitHooks(false);
     if (!bDone)

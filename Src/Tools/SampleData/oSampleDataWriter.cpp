@@ -57,6 +57,7 @@
 // read when "WindowsPadDriverHid" is 1).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -191,7 +192,7 @@ bool oSampleWriteSystemFont(const std::string& a_sRoot)
     return oSampleWrite(a_sRoot + "Ui\\SystemFont.fnt", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
            oSampleWrite(a_sRoot + "Ui\\SystemFont_0.png", vPng.data(), vPng.size()) &&
            oSampleWrite(sCooked + "SystemFont.fnt.Font.gen", oFont.m_sFnt.data(), oFont.m_sFnt.size()) &&
-           SaveObjectFile(&oPage, oCString(oSStringRef(sCooked + "SystemFont_0.png.Texture.gen")), true);
+           oSaveCookedObjectFile(&oPage, oCString(oSStringRef(sCooked + "SystemFont_0.png.Texture.gen")));
 }
 // A texture of an archive, source PNG and cooked form (RGBA8, no mip
 // levels).
@@ -207,9 +208,8 @@ bool oSampleWriteTexture(const std::string& a_sRoot, const char* a_pArchive, con
     const std::string sName(a_pName), sArchive(a_pArchive);
     return oSampleWrite(a_sRoot + sArchive + "\\" + sName, vPng.data(), vPng.size()) &&
            oCreateFolderRecursive(oSStringRef(a_sRoot + "_Cooking\\" + sArchive + "\\"), false) &&
-           SaveObjectFile(&oCooked,
-                          oCString(oSStringRef(a_sRoot + "_Cooking\\" + sArchive + "\\" + sName + ".Texture.gen")),
-                          true);
+           oSaveCookedObjectFile(&oCooked,
+                                 oCString(oSStringRef(a_sRoot + "_Cooking\\" + sArchive + "\\" + sName + ".Texture.gen")));
 }
 bool oSampleWriteShaderTexture(const std::string& a_sRoot, const char* a_pName, const oSCookImage& a_rImage)
 {
@@ -246,8 +246,8 @@ bool oSampleWriteLensFlare(const std::string& a_sRoot)
     // Materials load their cooked (binary) form.
     return oSampleWriteTexture(a_sRoot, "samples", "Lens1.png", oGlow) &&
            SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "samples\\Lens1.mat.ot")), false) &&
-           SaveObjectFile(&oMaterial, oCString(oSStringRef(a_sRoot + "_Cooking\\samples\\Lens1.mat.ot.Material.gen")),
-                          true);
+           oSaveCookedObjectFile(&oMaterial,
+                                 oCString(oSStringRef(a_sRoot + "_Cooking\\samples\\Lens1.mat.ot.Material.gen")));
 }
 
 // The neutral colour-grading table "RGBTable16x1.png" of the "shaders"

@@ -1,6 +1,7 @@
 #include "Tools/TextureCook/oTextureCook.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Engine/Resources/oCookedFileSeal.h"
 #include "Common/Files/oWholeFile.h"
 #include "Platform/Files/oPlatformPath.h"
 
@@ -261,7 +262,7 @@ bool oCookImageFile(const std::string& a_sSource, const std::string& a_sCooked, 
         a_rsError = "cannot cook " + a_sSource;
         return false;
     }
-    if (!SaveObjectFile(&oTexture, oCString(oSStringRef(a_sCooked)), true))
+    if (!oSaveCookedObjectFile(&oTexture, oCString(oSStringRef(a_sCooked))))
     {
         a_rsError = "cannot write " + a_sCooked;
         return false;

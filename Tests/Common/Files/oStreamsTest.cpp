@@ -128,16 +128,22 @@ TEST(oOpenFileHandle, ModeStringsFollowTheTable)
     EXPECT_EQ(std::u16string(oFileModeStringWide(C::Existing, A::Both, P::Begin, true)), u"rb+");
 }
 
-TEST(oOpenFileHandle, OpenFileIsExclusive)
+TEST(oOpenFileHandle, ReadersShareAFileThatAWriterHoldsAlone)
 {
     oCFilesTestFolder oDir;
     oDir.Write("f.txt", "x");
-    oCFileTextStream oFirst, oSecond;
+    oCFileTextStream oFirst, oSecond, oWriter;
     ASSERT_TRUE(oFirst.Open(oDir.Engine("f.txt").c_str()));
+    EXPECT_TRUE(oSecond.Open(oDir.Engine("f.txt").c_str()));
+    EXPECT_FALSE(oWriter.Create(oDir.Engine("f.txt").c_str()));
+    EXPECT_FALSE(oWriter.IsOpen());
+    oFirst.Close();
+    oSecond.Close();
+    ASSERT_TRUE(oWriter.Create(oDir.Engine("f.txt").c_str()));
     EXPECT_FALSE(oSecond.Open(oDir.Engine("f.txt").c_str()));
     EXPECT_FALSE(oSecond.IsOpen());
     EXPECT_EQ(oSecond.State, 3);
-    oFirst.Close();
+    oWriter.Close();
     EXPECT_TRUE(oSecond.Open(oDir.Engine("f.txt").c_str()));
 }
 

@@ -30,10 +30,15 @@ public:
         m_sCookedPath.append(a_sPath.GetText(), a_sPath.Length()).append(";");
         return oIResource::LoadCooked(a_sPath);
     }
+    bool LoadCookedBytes(const oCTVector<std::uint8_t>& a_rvBytes, const oCString& a_sPath) override
+    {
+        m_sCookedPath.append(a_sPath.GetText(), a_sPath.Length()).append(";");
+        return oIResource::LoadCookedBytes(a_rvBytes, a_sPath);
+    }
 
     // Process-wide, so resources made by the library take it.
     static inline bool m_bUsesCooking = false;
-    std::string m_sCookedPath; // every path LoadCooked was given, each followed by ';'
+    std::string m_sCookedPath; // every path LoadCooked or LoadCookedBytes was given, each followed by ';'
     std::string m_sContent;
     int m_iLoads = 0;
     int m_iApiCreates = 0;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 std::string ReadAll(FILE* a_pFile)
@@ -56,22 +59,119 @@ TEST(oPlatformFile, BinaryModePassesBytesUnchanged)
     EXPECT_EQ(oCPlatformTestFolder::ReadRaw(sPath), "a\r\nb\n");
 }
 
-TEST(oPlatformFile, OpenFileIsExclusiveUntilClosed)
+TEST(oPlatformFile, ReadersShareAFileThatWritersHoldAlone)
 {
     oCPlatformTestFolder oDir;
     std::string sPath = oDir / "lock.txt";
     oCPlatformTestFolder::WriteRaw(sPath, "keep");
     FILE* pFirst = oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb");
     ASSERT_NE(pFirst, nullptr);
-    EXPECT_EQ(oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb"), nullptr);
-    // A refused truncating open must not empty the file held by the first stream.
+    FILE* pSecond = oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb");
+    EXPECT_NE(pSecond, nullptr);
+    // A refused truncating open must not empty the file the readers hold.
     EXPECT_EQ(oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::CreateAlways, false, true, "wb"), nullptr);
+    EXPECT_EQ(oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, true, true, "rb+"), nullptr);
     EXPECT_EQ(oCPlatformTestFolder::ReadRaw(sPath), "keep");
     std::fclose(pFirst);
+    if (pSecond)
+        std::fclose(pSecond);
+
+    FILE* pWriter = oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, false, true, "ab");
+    ASSERT_NE(pWriter, nullptr);
+    EXPECT_EQ(oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb"), nullptr);
+    EXPECT_EQ(oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenAlways, false, true, "ab"), nullptr);
+    std::fclose(pWriter);
     FILE* pAgain = oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb");
     EXPECT_NE(pAgain, nullptr);
     if (pAgain)
         std::fclose(pAgain);
+}
+
+namespace
+{
+// A second program on the same files: a child process that opens a_sPath
+// (for reading, or for writing when a_bWrite), tells through the pipe
+// whether it got it ('1' or '0'), and holds it until the parent writes a
+// byte to the other pipe.
+struct oSOtherProgram
+{
+    pid_t m_iPid = -1;
+    int m_iReport = -1;
+    int m_iRelease = -1;
+
+    bool Start(const std::string& a_sPath, bool a_bWrite)
+    {
+        int aiReport[2], aiRelease[2];
+        if (::pipe(aiReport) != 0 || ::pipe(aiRelease) != 0)
+            return false;
+        m_iPid = ::fork();
+        if (m_iPid == 0)
+        {
+            ::close(aiReport[0]);
+            ::close(aiRelease[1]);
+            FILE* pFile = a_bWrite ? oPlatformOpenFile(a_sPath.c_str(), oEPlatformDisposition::OpenExisting, false,
+                                                       true, "ab")
+                                   : oPlatformOpenFile(a_sPath.c_str(), oEPlatformDisposition::OpenExisting, true,
+                                                       false, "rb");
+            const char cGot = pFile ? '1' : '0';
+            ssize_t iDone = ::write(aiReport[1], &cGot, 1);
+            char cRelease = 0;
+            iDone += ::read(aiRelease[0], &cRelease, 1);
+            if (pFile)
+                std::fclose(pFile);
+            ::_exit(iDone == 2 ? 0 : 1);
+        }
+        ::close(aiReport[1]);
+        ::close(aiRelease[0]);
+        m_iReport = aiReport[0];
+        m_iRelease = aiRelease[1];
+        return m_iPid > 0;
+    }
+    // Whether the child opened the file ('1'), waiting for its answer.
+    bool Opened() const
+    {
+        char c = 0;
+        return ::read(m_iReport, &c, 1) == 1 && c == '1';
+    }
+    // Lets the child close the file and end; true when it ended cleanly.
+    bool Finish()
+    {
+        const char c = 'x';
+        const bool bSent = ::write(m_iRelease, &c, 1) == 1;
+        int iStatus = 0;
+        const bool bEnded = ::waitpid(m_iPid, &iStatus, 0) == m_iPid;
+        ::close(m_iReport);
+        ::close(m_iRelease);
+        return bSent && bEnded && WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0;
+    }
+};
+} // namespace
+
+TEST(oPlatformFile, TwoProgramsReadOneFileSideBySideWhileAWriterIsKeptOut)
+{
+    oCPlatformTestFolder oDir;
+    const std::string sPath = oDir / "EngineSettings.ini";
+    oCPlatformTestFolder::WriteRaw(sPath, "[Render]\n");
+
+    oSOtherProgram oReader;
+    ASSERT_TRUE(oReader.Start(sPath, false));
+    const bool bOtherRead = oReader.Opened();
+    FILE* pOwn = oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb");
+    EXPECT_TRUE(bOtherRead);
+    EXPECT_NE(pOwn, nullptr) << "a file another program reads must stay readable here";
+    // Neither program may change the file while the other reads it.
+    EXPECT_EQ(oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::CreateAlways, false, true, "wb"), nullptr);
+    if (pOwn)
+        std::fclose(pOwn);
+    EXPECT_TRUE(oReader.Finish());
+
+    oSOtherProgram oWriter;
+    ASSERT_TRUE(oWriter.Start(sPath, true));
+    EXPECT_TRUE(oWriter.Opened());
+    EXPECT_EQ(oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenExisting, true, false, "rb"), nullptr);
+    EXPECT_EQ(oPlatformOpenFile(sPath.c_str(), oEPlatformDisposition::OpenAlways, false, true, "ab"), nullptr);
+    EXPECT_TRUE(oWriter.Finish());
+    EXPECT_EQ(oCPlatformTestFolder::ReadRaw(sPath), "[Render]\n");
 }
 
 TEST(oPlatformFile, DispositionsDecideCreationAndTruncation)

@@ -7,12 +7,21 @@
 // compatibility profile whatever another benchmark set before, and makes it
 // current.
 // pair: BM_GlslProgram_FromCache | BM_GlslProgram_FromSource | report -- a program from the cache against one compiled
+//
+// The cache file's check: the sources' key taken from both source files and
+// compared with the file's header, then the program loaded (the driver's
+// glProgramBinary), against the load alone with the key already known.
+// pair: BM_GlslCacheKey_CheckedLoad | BM_GlslCacheKey_Load | <= 1.05 -- keying the cached program on its sources
+// The same two without the driver (a stub takes the binary): what the key
+// costs next to the file read alone.
+// pair: BM_GlslCacheKey_CheckedLoadStub | BM_GlslCacheKey_LoadStub | report -- file work only, the driver left out
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Engine/Render/Gl/oSGlslProgram.h"
 #include "Engine/Render/Resources/Shaders/oCShader.h"
 #include "Engine/Render/Resources/Shaders/oCShaderVariant.h"
 
+#include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSArchiveEntry.h"
 #include "Engine/Application/oCEngineSettings.h"
@@ -156,4 +165,96 @@ void BM_GlslProgram_FromCache(benchmark::State& a_rState)
     oWorld.Stop();
 }
 BENCHMARK(BM_GlslProgram_FromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A world whose program is in the cache; the two source paths and the cache
+// file's path for the direct calls.
+struct oSGlslCachedWorld : oSGlslBenchWorld
+{
+    oCString m_asSources[2];
+    oCString m_sCachePath;
+    bool StartCached()
+    {
+        if (!Start())
+            return false;
+        oCGlslProgramCache& rCache = m_pModule->GetProgramCache();
+        oSGlslCacheSetup oSetup;
+        oSetup.m_sResourceRoot = oCString(oSStringRef(m_sFolder));
+        oSetup.m_iExecutableTime = int64_t(std::time(nullptr)) - 100;
+        rCache.Init(oSetup);
+        rCache.QueryFormats();
+        m_asSources[0] = oCString(oSStringRef(m_sFolder + "Lit.gl.px"));
+        m_asSources[1] = oCString(oSStringRef(m_sFolder + "Lit.gl.vx"));
+        m_pModule->GetBinaryCachePath(&m_oVariant, m_sCachePath);
+        return m_pModule->CreateShaderVariant(&m_oVariant) && !rCache.GetFormats().IsEmpty() &&
+               oFileExists(m_sCachePath);
+    }
+};
+
+oSGlslBinaryCalls GlslBenchStubCalls()
+{
+    oSGlslBinaryCalls o;
+    o.m_pfnCreateProgram = [] { return 7u; };
+    o.m_pfnDeleteProgram = [](uint32_t) {};
+    o.m_pfnProgramBinary = [](uint32_t, uint32_t, const void* a_pData, int32_t a_iSize) {
+        benchmark::DoNotOptimize(a_pData);
+        benchmark::DoNotOptimize(a_iSize);
+    };
+    o.m_pfnGetError = [] { return 0u; };
+    o.m_pfnGetProgramInt = [](uint32_t, uint32_t) { return 1; };
+    o.m_pfnGetProgramBinary = [](uint32_t, int32_t, uint32_t*, void*) { return 0; };
+    return o;
+}
+
+void GlslCacheKeyRun(benchmark::State& a_rState, bool a_bCheckSources, bool a_bStub)
+{
+    oSGlslCachedWorld oWorld;
+    if (!oWorld.StartCached())
+    {
+        a_rState.SkipWithError("no program binaries on this driver");
+        oWorld.Stop();
+        return;
+    }
+    oCGlslProgramCache& rCache = oWorld.m_pModule->GetProgramCache();
+    if (a_bStub)
+        rCache.SetCalls(GlslBenchStubCalls());
+    const uint64_t uKnownKey = oCGlslProgramCache::HashSources(oWorld.m_asSources, 2);
+    for (auto _ : a_rState)
+    {
+        const uint64_t uKey = a_bCheckSources ? oCGlslProgramCache::HashSources(oWorld.m_asSources, 2) : uKnownKey;
+        const uint32_t uProgram = rCache.Load(oWorld.m_sCachePath, uKey);
+        if (uProgram == 0)
+        {
+            a_rState.SkipWithError("the cached program was refused");
+            break;
+        }
+        if (!a_bStub)
+        {
+            a_rState.PauseTiming();
+            oglDeleteProgram(uProgram);
+            a_rState.ResumeTiming();
+        }
+    }
+    oWorld.Stop();
+}
+
+void BM_GlslCacheKey_CheckedLoad(benchmark::State& a_rState)
+{
+    GlslCacheKeyRun(a_rState, true, false);
+}
+BENCHMARK(BM_GlslCacheKey_CheckedLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_GlslCacheKey_Load(benchmark::State& a_rState)
+{
+    GlslCacheKeyRun(a_rState, false, false);
+}
+BENCHMARK(BM_GlslCacheKey_Load)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_GlslCacheKey_CheckedLoadStub(benchmark::State& a_rState)
+{
+    GlslCacheKeyRun(a_rState, true, true);
+}
+BENCHMARK(BM_GlslCacheKey_CheckedLoadStub)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_GlslCacheKey_LoadStub(benchmark::State& a_rState)
+{
+    GlslCacheKeyRun(a_rState, false, true);
+}
+BENCHMARK(BM_GlslCacheKey_LoadStub)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace

@@ -2,12 +2,14 @@
 // the input, the driver behind a recording stub. Input: one byte of driver
 // behaviour (bit 0: the binary raises a GL error, bit 1: the program links,
 // bits 2-3: the formats the driver lists: none, the file's word, another,
-// both), two bytes of the executable's time relative to the file (signed
-// seconds), then the file's bytes (format word and binary). Checks that
-// only a linked program of a listed format and a file newer than the
-// executable is accepted, that the driver gets exactly the bytes after the
-// format word, that every program made and refused is deleted, and that a
-// saved binary reads back unchanged.
+// both, bit 4: the sources' key differs from the file's), two bytes of the
+// executable's time relative to the file (signed seconds), then the file's
+// bytes (header: magic, version, source key, format word; then the binary).
+// Checks that only a linked program of a listed format, with the current
+// magic, version and source key, in a file newer than the executable is
+// accepted, that the driver gets exactly the bytes after the header, that
+// every program made and refused is deleted, and that a saved binary reads
+// back unchanged under its key and is refused under another.
 #include "Engine/Render/Gl/oCGlslProgramCache.h"
 
 #include "Common/Files/oWholeFile.h"
@@ -89,9 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const int16_t iAhead = int16_t(uint16_t(a_pData[1]) | uint16_t(a_pData[2]) << 8);
     const uint8_t* pFile = a_pData + 3;
     const size_t uFileSize = a_uSize - 3;
-    uint32_t uFileFormat = 0;
-    for (size_t i = 0; i < 4 && i < uFileSize; ++i)
-        uFileFormat |= uint32_t(pFile[i]) << (8 * i);
+    auto Word = [pFile, uFileSize](size_t a_uAt, size_t a_uBytes) {
+        uint64_t u = 0;
+        for (size_t i = 0; i < a_uBytes && a_uAt + i < uFileSize; ++i)
+            u |= uint64_t(pFile[a_uAt + i]) << (8 * i);
+        return u;
+    };
+    const uint32_t uFileFormat = uint32_t(Word(16, 4));
+    const uint64_t uFileKey = Word(8, 8);
+    const uint64_t uSourceKey = (u8Driver & 16) != 0 ? uFileKey ^ 1u : uFileKey;
+    const bool bHeaderGood = uFileSize > oCGlslProgramCache::HeaderSize &&
+                             Word(0, 4) == oCGlslProgramCache::FileMagic &&
+                             Word(4, 4) == oCGlslProgramCache::FileVersion && uSourceKey == uFileKey;
 
     g_oFuzzDriver = oSFuzzDriver();
     g_oFuzzDriver.m_bError = (u8Driver & 1) != 0;
@@ -114,17 +125,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const int64_t iFileTime = oCGlslProgramCache::GetNewestTime(sPath);
     oCache.SetExecutableTime(iFileTime + iAhead);
 
-    const uint32_t uProgram = oCache.Load(sPath);
-    const bool bShouldLoad = uFileSize > 4 && iAhead <= 0 && (uListing & 1) != 0 && !g_oFuzzDriver.m_bError &&
+    const uint32_t uProgram = oCache.Load(sPath, uSourceKey);
+    const bool bShouldLoad = bHeaderGood && iAhead <= 0 && (uListing & 1) != 0 && !g_oFuzzDriver.m_bError &&
                              g_oFuzzDriver.m_bLinks;
+    // A refused header never reaches the driver.
+    if (!bHeaderGood && g_oFuzzDriver.m_uCreated != 0)
+        std::abort();
     if ((uProgram != 0) != bShouldLoad)
         std::abort();
     // Every program made is either handed out or deleted.
     if (g_oFuzzDriver.m_uCreated != g_oFuzzDriver.m_uDeleted + (uProgram != 0 ? 1u : 0u))
         std::abort();
     if (uProgram != 0 && (g_oFuzzDriver.m_uReceivedFormat != uFileFormat ||
-                          g_oFuzzDriver.m_sReceived != std::string(reinterpret_cast<const char*>(pFile) + 4,
-                                                                  uFileSize - 4)))
+                          g_oFuzzDriver.m_sReceived !=
+                              std::string(reinterpret_cast<const char*>(pFile) + oCGlslProgramCache::HeaderSize,
+                                          uFileSize - oCGlslProgramCache::HeaderSize)))
         std::abort();
 
     // A binary the driver hands out reads back as it was written.
@@ -136,8 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     vuSaved.Add(uFileFormat);
     oCache.SetFormats(vuSaved);
     oCache.SetExecutableTime(0);
-    oCache.Save(sPath, 1);
-    const uint32_t uReloaded = oCache.Load(sPath);
+    oCache.Save(sPath, 1, uFileKey);
+    if (oCache.Load(sPath, uFileKey ^ 0x8000000000000000ull) != 0)
+        std::abort();
+    const uint32_t uReloaded = oCache.Load(sPath, uFileKey);
     if ((uReloaded != 0) != (uFileSize != 0) ||
         (uReloaded != 0 && g_oFuzzDriver.m_sReceived != g_oFuzzDriver.m_sBinary))
         std::abort();

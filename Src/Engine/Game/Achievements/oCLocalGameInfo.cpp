@@ -3,6 +3,7 @@
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Application/oCrashHandler.h"
 #include "Common/Files/oFileSystem.h"
+#include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Time/oSDateTime.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 
@@ -124,6 +125,37 @@ std::uint32_t oGetCurrentUserProfileIndex()
 
 const char* const oUserProfilesSaveName = "UserProfiles";
 
+namespace oLocalGameInfoDetail
+{
+// The main and backup paths of the profile file saved under a_rsName.
+void ProfilePaths(const oSSaveSystem& a_rSystem, const oCString& a_rsName, oCString& a_rsMain, oCString& a_rsBackup)
+{
+    oSSaveRecord oRecord;
+    oRecord.m_sName = a_rsName;
+    a_rsMain = oRecord.GetMainPath(a_rSystem);
+    a_rsBackup = oRecord.GetBackupPath(a_rSystem);
+}
+} // namespace oLocalGameInfoDetail
+
+oCString oGetUserProfilesSaveName(const oSSaveSystem& a_rSystem)
+{
+    for (std::uint32_t uTry = 1; uTry <= oMaxUserProfilesNames; ++uTry)
+    {
+        oCString sName(oUserProfilesSaveName);
+        if (uTry > 1)
+        {
+            char acNumber[16];
+            std::snprintf(acNumber, sizeof(acNumber), "-%u", uTry);
+            sName.Append(oSStringRef(acNumber));
+        }
+        oCString sMain, sBackup;
+        oLocalGameInfoDetail::ProfilePaths(a_rSystem, sName, sMain, sBackup);
+        if (!oFolderExists(oSStringRef(sMain)) || !oFolderExists(oSStringRef(sBackup)))
+            return sName;
+    }
+    return oCString(oUserProfilesSaveName);
+}
+
 bool oLoadUserProfiles(oSSaveSystem& a_rSystem, oCLocalGameInfo& a_rInfo)
 {
     if (a_rSystem.GetCurrentOperation() != oESaveOperation::Idle)
@@ -131,7 +163,7 @@ bool oLoadUserProfiles(oSSaveSystem& a_rSystem, oCLocalGameInfo& a_rInfo)
     // A failed read leaves its object partly read: read into a spare list.
     oCLocalGameInfo oRead;
     oSSaveRecord oRecord;
-    oRecord.Setup(&oRead, oCString(oUserProfilesSaveName), a_rSystem);
+    oRecord.Setup(&oRead, oGetUserProfilesSaveName(a_rSystem), a_rSystem);
     a_rSystem.Read(&oRecord);
     if (!oRecord.m_bOk)
         return false;
@@ -148,7 +180,7 @@ bool oSaveUserProfiles(oSSaveSystem& a_rSystem, oCLocalGameInfo& a_rInfo)
     if (a_rSystem.GetCurrentOperation() != oESaveOperation::Idle)
         return false;
     oSSaveRecord oRecord;
-    oRecord.Setup(&a_rInfo, oCString(oUserProfilesSaveName), a_rSystem);
+    oRecord.Setup(&a_rInfo, oGetUserProfilesSaveName(a_rSystem), a_rSystem);
     a_rSystem.Write(&oRecord, 0.0f);
     return oRecord.m_bOk;
 }
@@ -205,10 +237,8 @@ bool MoveAside(const oCString& a_rsPath, const oCString& a_rsStamp)
 // not be moved (nothing may then be written over it).
 bool SetDamagedFilesAside(const oSSaveSystem& a_rSystem)
 {
-    oSSaveRecord oRecord;
-    oRecord.m_sName = oCString(oUserProfilesSaveName);
-    const oCString sMain = oRecord.GetMainPath(a_rSystem);
-    const oCString sBackup = oRecord.GetBackupPath(a_rSystem);
+    oCString sMain, sBackup;
+    ProfilePaths(a_rSystem, oGetUserProfilesSaveName(a_rSystem), sMain, sBackup);
     if (!oFileExists(oSStringRef(sMain)) && !oFileExists(oSStringRef(sBackup)))
         return true;
     std::fprintf(stderr, "Warning: neither the user profiles nor their backup can be read; starting with a new profile\n");
@@ -222,13 +252,76 @@ bool SetDamagedFilesAside(const oSSaveSystem& a_rSystem)
 }
 } // namespace oLocalGameInfoDetail
 
+namespace oLocalGameInfoDetail
+{
+// Whether the copy at a_rsPath reads as a profile file on its own. The
+// backup is read as the main file of a record named after it (its path is
+// the main path of "<name>.BACKUP"), so the save system never falls back to
+// the other copy here.
+bool CopyReads(oSSaveSystem& a_rSystem, const oCString& a_rsRecordName)
+{
+    oCLocalGameInfo oRead;
+    oSSaveRecord oRecord;
+    oRecord.Setup(&oRead, a_rsRecordName, a_rSystem);
+    a_rSystem.Read(&oRecord);
+    return oRecord.m_bOk && oRecord.m_eStatus == oESaveStatus::Ok;
+}
+
+const char* CopyState(const oCString& a_rsPath)
+{
+    if (oFolderExists(oSStringRef(a_rsPath)))
+        return "a folder";
+    return oFileExists(oSStringRef(a_rsPath)) ? "damaged" : "missing";
+}
+
+// One copy of the profile file read and the other did not: the good copy's
+// bytes replace the other (in one step), so the next damage still finds a
+// copy that reads. A missing backup is left alone: a save system without
+// backup copies never has one. Says what it found and did on standard error.
+void RepairCopies(oSSaveSystem& a_rSystem, const oCString& a_rsName)
+{
+    oCString sMain, sBackup;
+    ProfilePaths(a_rSystem, a_rsName, sMain, sBackup);
+    oCString sBackupName(a_rsName);
+    sBackupName.Append(oSStringRef(".BACKUP"));
+    const bool bMainReads = CopyReads(a_rSystem, a_rsName);
+    const bool bBackupThere = oFileExists(oSStringRef(sBackup)) || oFolderExists(oSStringRef(sBackup));
+    if (bMainReads && !bBackupThere)
+        return;
+    const bool bBackupReads = bBackupThere && CopyReads(a_rSystem, sBackupName);
+    if (bMainReads == bBackupReads)
+        return;
+    const oCString& rsGood = bMainReads ? sMain : sBackup;
+    const oCString& rsBad = bMainReads ? sBackup : sMain;
+    std::fprintf(stderr, "Warning: the user profiles copy \"%s\" is %s; the profiles were read from \"%s\", "
+                         "which is written back over it\n",
+                 rsBad.GetText(), CopyState(rsBad), rsGood.GetText());
+    oCTVector<std::uint8_t> vBytes;
+    if (!oReadFileBytes(rsGood.GetText(), vBytes) ||
+        !oReplaceFileBytes(rsBad.GetText(), vBytes.Data(), vBytes.Count()))
+        std::fprintf(stderr, "Warning: the user profiles copy \"%s\" could not be written back\n", rsBad.GetText());
+}
+} // namespace oLocalGameInfoDetail
+
 bool oSetupUserProfiles(oSSaveSystem& a_rSystem)
 {
     oCLocalGameInfo* pInfo = oGetLocalGameInfo();
     if (!pInfo || a_rSystem.GetCurrentOperation() != oESaveOperation::Idle || a_rSystem.HasDelayedStart() ||
         a_rSystem.GetQueuedBatchCount() != 0)
         return false;
+    const oCString sName = oGetUserProfilesSaveName(a_rSystem);
+    if (!sName.Equals(oSStringRef(oUserProfilesSaveName)))
+    {
+        oCString sMain, sBackup, sNewMain, sNewBackup;
+        oLocalGameInfoDetail::ProfilePaths(a_rSystem, oCString(oUserProfilesSaveName), sMain, sBackup);
+        oLocalGameInfoDetail::ProfilePaths(a_rSystem, sName, sNewMain, sNewBackup);
+        std::fprintf(stderr, "Warning: the user profiles \"%s\" and their backup \"%s\" are folders; the profiles "
+                             "are kept in \"%s\"\n",
+                     sMain.GetText(), sBackup.GetText(), sNewMain.GetText());
+    }
     const bool bLoaded = oLoadUserProfiles(a_rSystem, *pInfo);
+    if (bLoaded)
+        oLocalGameInfoDetail::RepairCopies(a_rSystem, sName);
     // Never write over profiles that could not be read: they may be all the
     // player has, and a later look may still recover them.
     if (!bLoaded && !oLocalGameInfoDetail::SetDamagedFilesAside(a_rSystem))

@@ -74,6 +74,12 @@ std::uint32_t oGetCurrentUserProfileIndex();
 // The save name of the user-profile file ("UserProfiles"): the save system
 // keeps it as "UserProfiles.ob" (and its backup) in its save folder.
 extern const char* const oUserProfilesSaveName;
+// The save name the profiles are kept under: oUserProfilesSaveName, unless
+// both its main file and its backup are folders (nothing can be written
+// there); then the first of "UserProfiles-2" ... "UserProfiles-<max>" whose
+// copies are not both folders, so every run finds the same file again.
+constexpr std::uint32_t oMaxUserProfilesNames = 16;
+oCString oGetUserProfilesSaveName(const oSSaveSystem& a_rSystem);
 
 // Reads the profile file through a_rSystem into a_rInfo, which is replaced
 // only when the whole file was read (a missing or damaged file leaves it as
@@ -93,7 +99,11 @@ oCUserProfile& oAddCurrentUserProfile(oCLocalGameInfo& a_rInfo, std::uint32_t* a
 // file has none of the user's). When the file and its backup are there but
 // neither can be read, that is reported on standard error and both are moved
 // aside to "<file>.<date stamp>.damaged" before the fresh file is written;
-// a file that cannot be moved is never written over. False when the global
+// a file that cannot be moved is never written over. When one copy reads and
+// the other is damaged, a folder, or (the main file) missing, that is
+// reported and the good copy's bytes are written over the other. When both
+// copies are folders, that is reported and the profiles are kept under the
+// next free name (oGetUserProfilesSaveName). False when the global
 // pointer is cleared, the save system is busy, the file could not be read
 // (with profiles) or could not be written (without).
 bool oSetupUserProfiles(oSSaveSystem& a_rSystem);

@@ -2,12 +2,14 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Hash/oHash.h"
 #include "Common/Kernel/Text/oPath.h"
 #include "Engine/Render/Gl/oGlEntryPoints.h"
 #include "Platform/Files/oPlatformFileSystem.h"
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace oGlslCacheImpl
@@ -194,7 +196,27 @@ void oCGlslProgramCache::GetPath(const oCString& a_rsShaderName, uint64_t a_uKey
     a_rsOut.Append(oCString::Format("~UID%llu.bin", static_cast<unsigned long long>(a_uKey)));
 }
 
-uint32_t oCGlslProgramCache::Load(const oCString& a_rsPath) const
+uint64_t oCGlslProgramCache::HashSources(const oCString* a_psPaths, uint32_t a_uCount)
+{
+    // Per file: a presence byte, then its size and both times to the
+    // nanosecond, little-endian. An absent file keeps only its byte.
+    std::string sKeyed;
+    for (uint32_t i = 0; i < a_uCount; ++i)
+    {
+        oSPlatformFileStatus oStatus;
+        const bool bThere = oPlatformGetStatus(a_psPaths[i].GetText(), oStatus) && !oStatus.m_bFolder;
+        sKeyed.push_back(bThere ? 'F' : '-');
+        if (!bThere)
+            continue;
+        for (const int64_t iValue : {oStatus.m_iSize, oStatus.m_iModified, int64_t(oStatus.m_iModifiedNs),
+                                     oStatus.m_iChanged, int64_t(oStatus.m_iChangedNs)})
+            for (uint32_t b = 0; b < 8; ++b)
+                sKeyed.push_back(char(uint64_t(iValue) >> (8 * b)));
+    }
+    return oCrc64(sKeyed.data(), sKeyed.size());
+}
+
+uint32_t oCGlslProgramCache::Load(const oCString& a_rsPath, uint64_t a_uSourceKey) const
 {
     oSPlatformFileStatus oStatus;
     if (!oPlatformGetStatus(a_rsPath.GetText(), oStatus) || oStatus.m_bFolder)
@@ -202,14 +224,21 @@ uint32_t oCGlslProgramCache::Load(const oCString& a_rsPath) const
     if (GetNewestTime(a_rsPath) < m_iExecutableTime)
         return 0;
     // glProgramBinary takes a signed 32-bit length.
-    if (oStatus.m_iSize <= 4 || oStatus.m_iSize > int64_t(std::numeric_limits<int32_t>::max()))
+    if (oStatus.m_iSize <= int64_t(HeaderSize) || oStatus.m_iSize > int64_t(std::numeric_limits<int32_t>::max()))
         return 0;
     oCTVector<uint8_t> vBytes;
-    if (!oReadFileBytes(a_rsPath.GetText(), vBytes) || vBytes.Count() <= 4)
+    if (!oReadFileBytes(a_rsPath.GetText(), vBytes) || vBytes.Count() <= HeaderSize ||
+        vBytes.Count() > uint32_t(std::numeric_limits<int32_t>::max()))
         return 0;
-    uint32_t uFormat = 0;
-    for (uint32_t i = 0; i < 4; ++i)
-        uFormat |= uint32_t(vBytes[i]) << (8 * i);
+    auto Word = [&vBytes](uint32_t a_uAt, uint32_t a_uBytes) {
+        uint64_t u = 0;
+        for (uint32_t i = 0; i < a_uBytes; ++i)
+            u |= uint64_t(vBytes[a_uAt + i]) << (8 * i);
+        return u;
+    };
+    if (Word(0, 4) != FileMagic || Word(4, 4) != FileVersion || Word(8, 8) != a_uSourceKey)
+        return 0;
+    const uint32_t uFormat = uint32_t(Word(16, 4));
     bool bKnown = false;
     for (uint32_t uListed : m_vuFormats)
         bKnown = bKnown || uListed == uFormat;
@@ -222,7 +251,7 @@ uint32_t oCGlslProgramCache::Load(const oCString& a_rsPath) const
         return 0;
     }
     oGlslCacheImpl::DrainErrors(m_oCalls);
-    m_oCalls.m_pfnProgramBinary(uProgram, uFormat, vBytes.Data() + 4, int32_t(vBytes.Count() - 4));
+    m_oCalls.m_pfnProgramBinary(uProgram, uFormat, vBytes.Data() + HeaderSize, int32_t(vBytes.Count() - HeaderSize));
     if (m_oCalls.m_pfnGetError() != 0 || m_oCalls.m_pfnGetProgramInt(uProgram, GL_LINK_STATUS) != GL_TRUE)
     {
         m_oCalls.m_pfnDeleteProgram(uProgram);
@@ -231,23 +260,29 @@ uint32_t oCGlslProgramCache::Load(const oCString& a_rsPath) const
     return uProgram;
 }
 
-void oCGlslProgramCache::Save(const oCString& a_rsPath, uint32_t a_uProgram) const
+void oCGlslProgramCache::Save(const oCString& a_rsPath, uint32_t a_uProgram, uint64_t a_uSourceKey) const
 {
     if (oFileExists(a_rsPath))
         return;
     const int32_t iLength = m_oCalls.m_pfnGetProgramInt(a_uProgram, GL_PROGRAM_BINARY_LENGTH);
-    if (iLength <= 0 || iLength > std::numeric_limits<int32_t>::max() - 4)
+    if (iLength <= 0 || iLength > std::numeric_limits<int32_t>::max() - int32_t(HeaderSize))
         return;
     oCTVector<uint8_t> vBytes;
-    vBytes.Resize(uint32_t(iLength) + 4);
+    vBytes.Resize(uint32_t(iLength) + HeaderSize);
     std::memset(vBytes.Data(), 0, vBytes.Count());
     uint32_t uFormat = 0;
-    const int32_t iWritten = m_oCalls.m_pfnGetProgramBinary(a_uProgram, iLength, &uFormat, vBytes.Data() + 4);
+    const int32_t iWritten = m_oCalls.m_pfnGetProgramBinary(a_uProgram, iLength, &uFormat, vBytes.Data() + HeaderSize);
     if (iWritten <= 0 || iWritten > iLength)
         return;
-    for (uint32_t i = 0; i < 4; ++i)
-        vBytes[i] = uint8_t(uFormat >> (8 * i));
-    oWriteFileBytes(a_rsPath.GetText(), vBytes.Data(), uint32_t(iWritten) + 4);
+    auto Put = [&vBytes](uint32_t a_uAt, uint64_t a_uValue, uint32_t a_uBytes) {
+        for (uint32_t i = 0; i < a_uBytes; ++i)
+            vBytes[a_uAt + i] = uint8_t(a_uValue >> (8 * i));
+    };
+    Put(0, FileMagic, 4);
+    Put(4, FileVersion, 4);
+    Put(8, a_uSourceKey, 8);
+    Put(16, uFormat, 4);
+    oWriteFileBytes(a_rsPath.GetText(), vBytes.Data(), uint32_t(iWritten) + HeaderSize);
 }
 
 void oCGlslProgramCache::Delete(const oCString& a_rsPath) const

@@ -50,9 +50,18 @@ struct oSGlslCacheSetup
 // later runs instead of compiling.
 //
 // File: "<base name>~UID<key as unsigned decimal>.bin" in the cache folder;
-// a 32-bit little-endian binary-format word, then the program binary
-// (file size - 4 bytes). Every failure is silent: the caller compiles from
-// source and deletes the rejected file, and the next link writes it again.
+// little-endian: the magic "KGPB" (4 bytes), the layout version (32 bits,
+// FileVersion), the source key (64 bits, see HashSources), the binary-format
+// word (32 bits), then the program binary (file size - HeaderSize bytes, at
+// least one). A file of another version, among them the earlier layout that
+// began with the format word, is rejected like a damaged one. Every failure
+// is silent: the caller compiles from source and deletes the rejected file,
+// and the next link writes it again.
+//
+// A program is held only for the sources it was built from: the source key
+// stored beside it must equal the key of the sources as they are now, so an
+// edited, emptied or removed source is compiled again even when the cached
+// file is newer than the executable.
 //
 // A loaded program is checked with GL_LINK_STATUS as well as glGetError: a
 // driver may refuse a binary without raising an error and leave the program
@@ -89,18 +98,33 @@ public:
     void SetExecutableTime(int64_t a_iSeconds) { m_iExecutableTime = a_iSeconds; }
     void SetCalls(const oSGlslBinaryCalls& a_rCalls) { m_oCalls = a_rCalls; }
 
+    static constexpr uint32_t FileMagic = 0x4250474Bu; // "KGPB" read as little-endian
+    static constexpr uint32_t FileVersion = 2;
+    static constexpr uint32_t HeaderSize = 20;
+
     // Folder + the last component of the shader's name cut before its first
     // '.' + "~UID" + key + ".bin" (Lit.px.ot with key 5: Lit~UID5.bin).
     void GetPath(const oCString& a_rsShaderName, uint64_t a_uKey, oCString& a_rsOut) const;
     // A linked program made from the file, or 0: no file, older than the
-    // executable, unreadable, 4 bytes or less, a format the driver does not
-    // list, a GL error, or not linked afterwards. Nothing is deleted here.
-    uint32_t Load(const oCString& a_rsPath) const;
-    // Writes the program's binary unless the file exists; nothing when the
-    // driver gives no binary.
-    void Save(const oCString& a_rsPath, uint32_t a_uProgram) const;
+    // executable, unreadable, no binary after the header, another magic or
+    // version, a source key other than a_uSourceKey, a format the driver
+    // does not list, a GL error, or not linked afterwards. Nothing is deleted
+    // here. The header is checked before the driver sees any byte.
+    uint32_t Load(const oCString& a_rsPath, uint64_t a_uSourceKey) const;
+    // Writes the program's binary with a_uSourceKey unless the file exists;
+    // nothing when the driver gives no binary.
+    void Save(const oCString& a_rsPath, uint32_t a_uProgram, uint64_t a_uSourceKey) const;
     // Deletes the file when it exists (waiting for the delete).
     void Delete(const oCString& a_rsPath) const;
+
+    // The key of a program's source files, in the order given: a 64-bit CRC
+    // over each file's size and its last-write and status-change times to
+    // the nanosecond. Any write to a source (an edit, emptying it, a file
+    // renamed over it, even one that restores an older modification time)
+    // changes the key; a missing file or a folder counts as absent, so it
+    // never matches a file that was there. Reads no file content: only the
+    // files' status, so the check costs two status reads per program.
+    static uint64_t HashSources(const oCString* a_psPaths, uint32_t a_uCount);
 
     // The last component of a shader's name, cut before its first '.'.
     static std::string_view GetBaseName(const oCString& a_rsShaderName);

@@ -229,14 +229,6 @@ bool oCGlslRenderModule::CreateShaderVariant(oCShaderVariant* a_pVariant)
     oDefines.m_vsDefines.Add(oCString("-DO_GLSL=1"));
     char** ppDefines = oDefines.Finish();
 
-    if (m_oProgramCache.IsOn())
-    {
-        if (LoadProgramBinary(a_pVariant))
-            return true;
-        if (m_oProgramCache.IsOn())
-            DeleteProgramBinary(a_pVariant);
-    }
-
     // Rendering started without the "shaders" archive: its message was
     // shown, and nothing is compiled from wherever the sources may lie.
     if (oGetRenderBuiltins().m_bShadersArchiveMissing)
@@ -246,6 +238,11 @@ bool oCGlslRenderModule::CreateShaderVariant(oCShaderVariant* a_pVariant)
     oCArchive* pArchive = ShadersArchive();
     const oCTVector<oCString> vNoFolders;
     const oCTVector<oCString>& rvIncludes = pArchive != nullptr ? pArchive->m_vsFolders : vNoFolders;
+    // The two sources the program is built from; the cached program is used
+    // only when it was built from the same text.
+    oCString asSources[2]; // fragment, vertex
+    const oCTVector<oCString>* pvIncludes = &rvIncludes;
+    bool bPreprocess = true;
     if (oAreCookedVariantsEnabled())
     {
         const oSStringRef sBase(oCGlslProgramCache::GetBaseName(sName));
@@ -258,38 +255,56 @@ bool oCGlslRenderModule::CreateShaderVariant(oCShaderVariant* a_pVariant)
                                           static_cast<unsigned long long>(a_pVariant->m_oKey.GetValue())));
         oCString sVertex = Replaced(sFragment, ".px", ".vx");
         if (oFileExists(sFragment) && oFileExists(sVertex))
-            return BuildProgram(a_pVariant, sFragment, sVertex, vNoFolders, ppDefines, false);
-        sFragment = rsRoot;
-        sFragment.AppendCStr("_Cooking\\@shaders\\");
-        sFragment.Append(sBase);
-        sFragment.AppendCStr(".px.ot.Shader.gls");
-        sVertex = Replaced(sFragment, ".px", ".vx");
-        if (oFileExists(sFragment) && oFileExists(sVertex))
-            return BuildProgram(a_pVariant, sFragment, sVertex, rvIncludes, ppDefines, true);
-        return false;
+        {
+            pvIncludes = &vNoFolders;
+            bPreprocess = false;
+        }
+        else
+        {
+            sFragment = rsRoot;
+            sFragment.AppendCStr("_Cooking\\@shaders\\");
+            sFragment.Append(sBase);
+            sFragment.AppendCStr(".px.ot.Shader.gls");
+            sVertex = Replaced(sFragment, ".px", ".vx");
+            if (!oFileExists(sFragment) || !oFileExists(sVertex))
+                return false;
+        }
+        asSources[0] = sFragment;
+        asSources[1] = sVertex;
+    }
+    else
+    {
+        oCString sBasePath;
+        if (a_pVariant->m_pShader != nullptr && a_pVariant->m_pShader->m_pEntry != nullptr)
+            sBasePath = a_pVariant->m_pShader->m_pEntry->m_sSourcePath;
+        if (sBasePath.IsEmpty())
+        {
+            sBasePath = rsRoot;
+            sBasePath.AppendCStr("@shaders\\");
+            sBasePath.Append(sName);
+        }
+        sBasePath.ReplaceAll(oSStringRef(".px.ot"), oSStringRef(".gl"));
+        asSources[0] = oCString(sBasePath, oSStringRef(".px"));
+        asSources[1] = oCString(sBasePath, oSStringRef(".vx"));
+        if (!oFileExists(asSources[1]))
+        {
+            oCResourceRef oDefault;
+            oDefault.Set(oSStringRef("shaders"), oSStringRef("_default_vx.gl.vx"));
+            oDefault.GetFullPath(asSources[1]);
+            if (asSources[1].IsEmpty())
+                asSources[1] = oCString(rsRoot, oSStringRef("@shaders\\_default_vx.gl.vx"));
+        }
     }
 
-    oCString sBasePath;
-    if (a_pVariant->m_pShader != nullptr && a_pVariant->m_pShader->m_pEntry != nullptr)
-        sBasePath = a_pVariant->m_pShader->m_pEntry->m_sSourcePath;
-    if (sBasePath.IsEmpty())
+    if (m_oProgramCache.IsOn())
     {
-        sBasePath = rsRoot;
-        sBasePath.AppendCStr("@shaders\\");
-        sBasePath.Append(sName);
+        m_uProgramSourceKey = oCGlslProgramCache::HashSources(asSources, 2);
+        if (LoadProgramBinary(a_pVariant))
+            return true;
+        if (m_oProgramCache.IsOn())
+            DeleteProgramBinary(a_pVariant);
     }
-    sBasePath.ReplaceAll(oSStringRef(".px.ot"), oSStringRef(".gl"));
-    oCString sFragment(sBasePath, oSStringRef(".px"));
-    oCString sVertex(sBasePath, oSStringRef(".vx"));
-    if (!oFileExists(sVertex))
-    {
-        oCResourceRef oDefault;
-        oDefault.Set(oSStringRef("shaders"), oSStringRef("_default_vx.gl.vx"));
-        oDefault.GetFullPath(sVertex);
-        if (sVertex.IsEmpty())
-            sVertex = oCString(rsRoot, oSStringRef("@shaders\\_default_vx.gl.vx"));
-    }
-    return BuildProgram(a_pVariant, sFragment, sVertex, rvIncludes, ppDefines, true);
+    return BuildProgram(a_pVariant, asSources[0], asSources[1], *pvIncludes, ppDefines, bPreprocess);
 }
 
 bool oCGlslRenderModule::BuildProgram(oCShaderVariant* a_pVariant, const oCString& a_rsFragmentFile,
@@ -567,7 +582,7 @@ bool oCGlslRenderModule::LoadProgramBinary(oCShaderVariant* a_pVariant)
 {
     oCString sPath;
     GetBinaryCachePath(a_pVariant, sPath);
-    const uint32_t uProgram = m_oProgramCache.Load(sPath);
+    const uint32_t uProgram = m_oProgramCache.Load(sPath, m_uProgramSourceKey);
     if (uProgram == 0)
         return false;
     oSGlslProgram* pRecord = new oSGlslProgram;
@@ -584,7 +599,7 @@ void oCGlslRenderModule::SaveProgramBinary(oCShaderVariant* a_pVariant)
         return;
     oCString sPath;
     GetBinaryCachePath(a_pVariant, sPath);
-    m_oProgramCache.Save(sPath, a_pVariant->m_pDeviceProgram->m_uProgram);
+    m_oProgramCache.Save(sPath, a_pVariant->m_pDeviceProgram->m_uProgram, m_uProgramSourceKey);
 }
 
 void oCGlslRenderModule::DeleteProgramBinary(oCShaderVariant* a_pVariant)

@@ -246,6 +246,9 @@ private:
     int32_t m_iHighestUnitLocation = 0;
     int32_t m_aiTextureUnits[kuTextureUnitTableSize];
     oCGlslProgramCache m_oProgramCache;
+    // The source key (oCGlslProgramCache::HashSources) of the variant being
+    // created: the cached program is looked up and saved under it.
+    uint64_t m_uProgramSourceKey = 0;
 };
 
 // Index bytes of a mesh of that many vertices: 2 up to 65534 vertices, else 4.

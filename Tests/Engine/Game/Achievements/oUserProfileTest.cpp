@@ -305,7 +305,10 @@ TEST_F(oCGlobalGameInfoTest, UnreadableProfileFilesAreMovedAsideBeforeAFreshOneI
             EXPECT_EQ(Bytes(bBackup ? rCase.m_pBackup : rCase.m_pMain), oFolder.Read(rsName)) << rsName;
             EXPECT_NE(std::string::npos, sReport.find(rsName)) << rCase.m_pName << ": " << sReport;
         }
-        EXPECT_EQ(rCase.m_uKept != 0, !sReport.empty()) << rCase.m_pName << ": " << sReport;
+        // A backup that served is reported too: the main file it replaced
+        // is written back from it.
+        const bool bRepaired = rCase.m_pBackup && std::string(rCase.m_pBackup) == "good";
+        EXPECT_EQ(rCase.m_uKept != 0 || bRepaired, !sReport.empty()) << rCase.m_pName << ": " << sReport;
 
         // The profile in use: the backup's when it served, else a fresh one
         // for the user, and the file now reads.
@@ -317,4 +320,120 @@ TEST_F(oCGlobalGameInfoTest, UnreadableProfileFilesAreMovedAsideBeforeAFreshOneI
         oCLocalGameInfo oReread;
         EXPECT_TRUE(oLoadUserProfiles(rSystem, oReread)) << rCase.m_pName;
     }
+}
+
+// One copy reads and the other does not: start-up says which copy is bad and
+// what it is, and writes the good copy's bytes over it, so the next damage
+// still finds a copy that reads. A missing backup is left as it is (a save
+// system without backup copies never writes one).
+TEST_F(oCGlobalGameInfoTest, AGoodCopyOfTheProfilesIsWrittenBackOverTheBadOne)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        const char* m_pMain;   // "good", "bytes:<text>", "folder" or null (none)
+        const char* m_pBackup;
+        const char* m_pReported; // the copy named as bad ("main", "backup") or null
+        const char* m_pState;    // its state in the message
+        bool m_bBothRead;        // both copies read afterwards
+    };
+    const oSCase aCases[] = {
+        {"main damaged", "bytes:damaged", "good", "main", "damaged", true},
+        {"main emptied", "bytes:", "good", "main", "damaged", true},
+        {"main missing", nullptr, "good", "main", "missing", true},
+        {"backup damaged", "good", "bytes:damaged", "backup", "damaged", true},
+        {"backup halved", "good", "half", "backup", "damaged", true},
+        {"backup a folder", "good", "folder", "backup", "a folder", false},
+        {"backup missing", "good", nullptr, nullptr, nullptr, false},
+        {"both good", "good", "good", nullptr, nullptr, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCSaveTestFolder oFolder;
+        oSSaveSystem& rSystem = oFolder.m_oSystem;
+        oCLocalGameInfo& rGlobal = *oGetLocalGameInfo();
+        rGlobal.Clear();
+        std::string sGood;
+        {
+            oCLocalGameInfo oSaved;
+            oSaved.AddProfile() = oFilledProfile("someone else");
+            ASSERT_TRUE(oSaveUserProfiles(rSystem, oSaved));
+            sGood = oFolder.Read("UserProfiles.ob");
+            oFolder.Remove("UserProfiles.ob");
+            oFolder.Remove("UserProfiles.BACKUP.ob");
+        }
+        const auto Place = [&](const char* a_pWhat, const std::string& a_sName) {
+            if (!a_pWhat)
+                return;
+            const std::string sWhat(a_pWhat);
+            if (sWhat == "folder")
+                std::filesystem::create_directory(oFolder.Native(a_sName));
+            else if (sWhat == "good")
+                oFolder.Write(a_sName, sGood);
+            else if (sWhat == "half")
+                oFolder.Write(a_sName, sGood.substr(0, sGood.size() / 2));
+            else
+                oFolder.Write(a_sName, sWhat.substr(6));
+        };
+        Place(rCase.m_pMain, "UserProfiles.ob");
+        Place(rCase.m_pBackup, "UserProfiles.BACKUP.ob");
+
+        ::testing::internal::CaptureStderr();
+        const bool bSetUp = oSetupUserProfiles(rSystem);
+        const std::string sReport = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(bSetUp) << rCase.m_pName;
+        ASSERT_EQ(rGlobal.GetProfiles().Count(), 1u) << rCase.m_pName;
+        EXPECT_EQ(std::string(rGlobal.GetProfiles()[0].m_sUserName.GetText()), "someone else") << rCase.m_pName;
+        if (rCase.m_pReported)
+        {
+            const std::string sBad = std::string(rCase.m_pReported) == "main" ? "UserProfiles.ob\" is "
+                                                                               : "UserProfiles.BACKUP.ob\" is ";
+            EXPECT_NE(std::string::npos, sReport.find(sBad + rCase.m_pState)) << rCase.m_pName << ": " << sReport;
+        }
+        else
+        {
+            EXPECT_EQ("", sReport) << rCase.m_pName;
+        }
+        EXPECT_EQ(sGood, oFolder.Read("UserProfiles.ob")) << rCase.m_pName;
+        if (rCase.m_bBothRead)
+        {
+            EXPECT_EQ(sGood, oFolder.Read("UserProfiles.BACKUP.ob")) << rCase.m_pName;
+        }
+        if (rCase.m_pBackup && std::string(rCase.m_pBackup) == "folder")
+        {
+            EXPECT_NE(std::string::npos, sReport.find("could not be written back")) << sReport;
+        }
+    }
+}
+
+// Both copies are folders: nothing can be written there. Start-up says so and
+// keeps the profiles under the next name, where the next run finds them.
+TEST_F(oCGlobalGameInfoTest, ProfilesWhoseCopiesAreBothFoldersAreKeptUnderANewName)
+{
+    oCSaveTestFolder oFolder;
+    oSSaveSystem& rSystem = oFolder.m_oSystem;
+    oCLocalGameInfo& rGlobal = *oGetLocalGameInfo();
+    rGlobal.Clear();
+    std::filesystem::create_directory(oFolder.Native("UserProfiles.ob"));
+    std::filesystem::create_directory(oFolder.Native("UserProfiles.BACKUP.ob"));
+    EXPECT_EQ(std::string("UserProfiles-2"), oGetUserProfilesSaveName(rSystem).GetText());
+
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(oSetupUserProfiles(rSystem));
+    const std::string sReport = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, sReport.find("are folders")) << sReport;
+    EXPECT_NE(std::string::npos, sReport.find("UserProfiles-2.ob")) << sReport;
+    ASSERT_EQ(rGlobal.GetProfiles().Count(), 1u);
+    const oCString sIdentifier = rGlobal.GetProfiles()[0].m_sIdentifier;
+    EXPECT_TRUE(oFolder.Exists("UserProfiles-2.ob"));
+    EXPECT_TRUE(oFolder.Exists("UserProfiles-2.BACKUP.ob"));
+
+    // The next run reads the same profile back from there.
+    rGlobal.Clear();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(oSetupUserProfiles(rSystem));
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(rGlobal.GetProfiles().Count(), 1u);
+    EXPECT_TRUE(rGlobal.GetProfiles()[0].m_sIdentifier.Equals(sIdentifier));
+    EXPECT_TRUE(std::filesystem::is_directory(oFolder.Native("UserProfiles.ob")));
 }

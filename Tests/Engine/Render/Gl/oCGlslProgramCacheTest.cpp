@@ -66,7 +66,22 @@ std::string GlslCacheRelative(const oCString& a_rsPath, const oCFilesTestFolder&
     return s.substr(a_rFolder.Native().size());
 }
 
-std::string GlslCacheFileBytes(uint32_t a_uFormat, const std::string& a_sBinary)
+// A cache file as the header comment gives it, typed out field by field:
+// "KGPB", the version, the source key, the format word, the binary.
+std::string GlslCacheFileBytes(uint32_t a_uFormat, const std::string& a_sBinary, uint64_t a_uSourceKey = 0x1122,
+                               uint32_t a_uVersion = 2, const char* a_pMagic = "KGPB")
+{
+    std::string s(a_pMagic, 4);
+    for (int i = 0; i < 4; ++i)
+        s += char(a_uVersion >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        s += char(a_uSourceKey >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        s += char(a_uFormat >> (8 * i));
+    return s + a_sBinary;
+}
+// The layout before the source key: the format word, then the binary.
+std::string GlslOldCacheFileBytes(uint32_t a_uFormat, const std::string& a_sBinary)
 {
     std::string s(4, '\0');
     for (int i = 0; i < 4; ++i)
@@ -240,7 +255,13 @@ TEST_F(GlslCacheStubTest, LoadRejectsWhatTheDriverCannotUse)
     const std::vector<std::string> vRefused = {"create", "binary", "delete"};
     const Case aCases[] = {
         {"no file", "", 0, 0, 1, false, {}},
-        {"4 bytes", GlslCacheFileBytes(uFormat, ""), 0, 0, 1, false, {}},
+        {"header only", GlslCacheFileBytes(uFormat, ""), 0, 0, 1, false, {}},
+        {"header cut", GlslCacheFileBytes(uFormat, "").substr(0, 12), 0, 0, 1, false, {}},
+        // A program built from other sources (an edited or emptied one).
+        {"stale source key", GlslCacheFileBytes(uFormat, "bin", 0x1123), 0, 0, 1, false, {}},
+        {"earlier layout", GlslOldCacheFileBytes(uFormat, std::string(40, 'b')), 0, 0, 1, false, {}},
+        {"other version", GlslCacheFileBytes(uFormat, "bin", 0x1122, 3), 0, 0, 1, false, {}},
+        {"damaged magic", GlslCacheFileBytes(uFormat, "bin", 0x1122, 2, "KGPC"), 0, 0, 1, false, {}},
         {"older than the program", GlslCacheFileBytes(uFormat, "bin"), 1000, 0, 1, false, {}},
         {"foreign format", GlslCacheFileBytes(0x1234, "bin"), 0, 0, 1, false, {"create", "delete"}},
         {"driver error", GlslCacheFileBytes(uFormat, "bin"), 0, GL_INVALID_VALUE, 1, false, vRefused},
@@ -265,7 +286,7 @@ TEST_F(GlslCacheStubTest, LoadRejectsWhatTheDriverCannotUse)
         g_oGlslCacheStub.m_iLinkStatus = c.m_iLinkStatus;
         const int64_t iNow = int64_t(std::time(nullptr));
         m_oCache.SetExecutableTime(c.m_iExecutableAhead != 0 ? iNow + c.m_iExecutableAhead : iNow - 100);
-        const uint32_t uProgram = m_oCache.Load(sPath);
+        const uint32_t uProgram = m_oCache.Load(sPath, 0x1122);
         EXPECT_EQ(c.m_bLoaded ? 40u : 0u, uProgram) << c.m_pWhat;
         EXPECT_EQ(c.m_vCalls, g_oGlslCacheStub.m_vCalls) << c.m_pWhat;
         if (c.m_bLoaded)
@@ -276,23 +297,88 @@ TEST_F(GlslCacheStubTest, LoadRejectsWhatTheDriverCannotUse)
     }
 }
 
-TEST_F(GlslCacheStubTest, SaveWritesTheFormatWordAndNeverRewrites)
+TEST_F(GlslCacheStubTest, SaveWritesTheHeaderWithTheSourceKeyAndNeverRewrites)
 {
     m_oCache.Init(m_oSetup);
     oCString sPath;
     m_oCache.GetPath(oCString("Lit.px.ot"), 9, sPath);
-    m_oCache.Save(sPath, 40);
+    m_oCache.Save(sPath, 40, 0x0102030405060708ull);
     const std::string sRelative = GlslCacheRelative(sPath, m_oRoot);
-    EXPECT_EQ(GlslCacheFileBytes(0x8740, "driver-binary"), m_oRoot.Read(sRelative));
+    const std::string sExpected("KGPB\x02\0\0\0\x08\x07\x06\x05\x04\x03\x02\x01\x40\x87\0\0driver-binary", 33);
+    EXPECT_EQ(sExpected, m_oRoot.Read(sRelative));
     g_oGlslCacheStub.m_sBinary = "other";
-    m_oCache.Save(sPath, 40);
-    EXPECT_EQ(GlslCacheFileBytes(0x8740, "driver-binary"), m_oRoot.Read(sRelative));
+    m_oCache.Save(sPath, 40, 5);
+    EXPECT_EQ(sExpected, m_oRoot.Read(sRelative));
     // A driver without a binary writes nothing.
     m_oCache.Delete(sPath);
     EXPECT_FALSE(m_oRoot.Exists(sRelative));
     g_oGlslCacheStub.m_sBinary.clear();
-    m_oCache.Save(sPath, 40);
+    m_oCache.Save(sPath, 40, 5);
     EXPECT_FALSE(m_oRoot.Exists(sRelative));
+}
+
+// File times move in steps of the kernel's coarse clock (a few
+// milliseconds): returns once a file written now gets a time other than
+// a_rPath's, so that a rewrite in the same test is told apart as it would be
+// between two runs.
+static void WaitForNewFileTime(const oCFilesTestFolder& a_rRoot, const std::string& a_sPath)
+{
+    const auto oBefore = std::filesystem::last_write_time(a_rRoot.Native(a_sPath));
+    for (int i = 0; i < 100000; ++i)
+    {
+        a_rRoot.Write("probe", "p");
+        if (std::filesystem::last_write_time(a_rRoot.Native("probe")) != oBefore)
+            return;
+    }
+}
+
+TEST(oCGlslProgramCache, SourceKeyChangesWithEveryWriteToASource)
+{
+    oCFilesTestFolder oRoot;
+    const std::string sFragment = "void main() {}\n";
+    const std::string sVertex = "in vec3 p;\n";
+    const oCString asPaths[2] = {oCString(oSStringRef(oRoot.Native("a.px"))),
+                                 oCString(oSStringRef(oRoot.Native("a.vx")))};
+    struct Case
+    {
+        const char* m_pWhat;
+        std::string m_sFragment; // "-" removes the file, "/" makes it a folder
+        std::string m_sVertex;
+        bool m_bRestoreTime; // the fragment's old modification time is put back
+    };
+    const Case aCases[] = {
+        {"one byte changed, same size", "void main() {}\r", sVertex, false},
+        {"same bytes written again", sFragment, sVertex, false},
+        {"older time put back", "void main() {}\r", sVertex, true},
+        {"emptied", "", sVertex, false},
+        {"removed", "-", sVertex, false},
+        {"a folder", "/", sVertex, false},
+        {"a byte moved across files", "void main() {}", "\nin vec3 p;\n", false},
+    };
+    for (const Case& c : aCases)
+    {
+        std::filesystem::remove_all(oRoot.Native("a.px"));
+        oRoot.Write("a.px", sFragment);
+        oRoot.Write("a.vx", sVertex);
+        const auto oOldTime = std::filesystem::last_write_time(oRoot.Native("a.px"));
+        const uint64_t uKey = oCGlslProgramCache::HashSources(asPaths, 2);
+        EXPECT_EQ(uKey, oCGlslProgramCache::HashSources(asPaths, 2)) << c.m_pWhat;
+        WaitForNewFileTime(oRoot, "a.px");
+        std::filesystem::remove_all(oRoot.Native("a.px"));
+        if (c.m_sFragment == "/")
+            std::filesystem::create_directory(oRoot.Native("a.px"));
+        else if (c.m_sFragment != "-")
+            oRoot.Write("a.px", c.m_sFragment);
+        if (c.m_bRestoreTime)
+            std::filesystem::last_write_time(oRoot.Native("a.px"), oOldTime);
+        oRoot.Write("a.vx", c.m_sVertex);
+        EXPECT_NE(uKey, oCGlslProgramCache::HashSources(asPaths, 2)) << c.m_pWhat;
+    }
+    // Emptied and removed are told apart too.
+    std::filesystem::remove_all(oRoot.Native("a.px"));
+    const uint64_t uRemoved = oCGlslProgramCache::HashSources(asPaths, 2);
+    oRoot.Write("a.px", "");
+    EXPECT_NE(uRemoved, oCGlslProgramCache::HashSources(asPaths, 2));
 }
 
 // The real driver: a linked program comes back from its file on the next
@@ -322,8 +408,9 @@ TEST_F(oCGlslModuleTest, ProgramsRoundTripThroughTheBinaryCache)
     ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
     EXPECT_NE(0u, pVariant->m_pDeviceProgram->m_uVertexShader); // compiled
     const std::string sSaved = m_oFolder.Read(sRelative);
-    ASSERT_GT(sSaved.size(), 4u);
-    EXPECT_EQ(GlslCacheFileBytes(uFormat, ""), sSaved.substr(0, 4));
+    ASSERT_GT(sSaved.size(), 20u);
+    EXPECT_EQ("KGPB", sSaved.substr(0, 4));
+    EXPECT_EQ(GlslCacheFileBytes(uFormat, "").substr(16), sSaved.substr(16, 4));
 
     ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
     EXPECT_EQ(0u, pVariant->m_pDeviceProgram->m_uVertexShader); // loaded: no shaders
@@ -338,9 +425,11 @@ TEST_F(oCGlslModuleTest, ProgramsRoundTripThroughTheBinaryCache)
     };
     const int64_t iNow = int64_t(std::time(nullptr));
     const Case aCases[] = {
-        {"4 bytes", GlslCacheFileBytes(uFormat, ""), iNow - 100},
+        {"header only", sSaved.substr(0, 20), iNow - 100},
         {"older than the program", sSaved, iNow + 1000},
-        {"forged binary", GlslCacheFileBytes(uFormat, std::string(256, 'z')), iNow - 100},
+        {"forged binary", sSaved.substr(0, 20) + std::string(256, 'z'), iNow - 100},
+        {"earlier layout", GlslOldCacheFileBytes(uFormat, sSaved.substr(20)), iNow - 100},
+        {"stale source key", GlslCacheFileBytes(uFormat, sSaved.substr(20), 0x1122), iNow - 100},
     };
     for (const Case& c : aCases)
     {
@@ -349,8 +438,46 @@ TEST_F(oCGlslModuleTest, ProgramsRoundTripThroughTheBinaryCache)
         ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant)) << c.m_pWhat;
         EXPECT_NE(0u, pVariant->m_pDeviceProgram->m_uVertexShader) << c.m_pWhat;
         EXPECT_EQ(0x00FF00FFu, DrawAndReadCentre(pVariant, &oParams)) << c.m_pWhat;
-        EXPECT_EQ(sSaved.substr(0, 4), m_oFolder.Read(sRelative).substr(0, 4)) << c.m_pWhat;
-        EXPECT_GT(m_oFolder.Read(sRelative).size(), 4u) << c.m_pWhat;
+        EXPECT_EQ(sSaved.substr(0, 20), m_oFolder.Read(sRelative).substr(0, 20)) << c.m_pWhat;
+        EXPECT_GT(m_oFolder.Read(sRelative).size(), 20u) << c.m_pWhat;
     }
     EXPECT_EQ(0u, glGetError());
+}
+
+// A source edited after its program was cached: the program comes from the
+// new text even though the cached file is newer than the executable; an
+// emptied source is not served from the cache at all.
+TEST_F(oCGlslModuleTest, EditedOrEmptiedSourceIsNeverServedFromTheCache)
+{
+    oCGlslProgramCache& rCache = m_pModule->GetProgramCache();
+    oSGlslCacheSetup oSetup;
+    oSetup.m_sResourceRoot = oCString(oSStringRef(m_oFolder.Native()));
+    oSetup.m_pVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    oSetup.m_pRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    oSetup.m_iExecutableTime = int64_t(std::time(nullptr)) - 100;
+    rCache.Init(oSetup);
+    rCache.QueryFormats();
+    if (rCache.GetFormats().IsEmpty())
+        GTEST_SKIP() << "the driver offers no program-binary format";
+    oCShaderVariant* pVariant = MakeVariant("Flat", 12);
+    oCString sPath;
+    m_pModule->GetBinaryCachePath(pVariant, sPath);
+    const std::string sRelative = GlslCacheRelative(sPath, m_oFolder);
+    oCShaderParamSet oParams;
+    oParams.AddVec4Param(oCHashId("u_color"))->SetValue(oCVec4(0.0f, 1.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    ASSERT_TRUE(m_oFolder.Exists(sRelative));
+    EXPECT_EQ(0x00FF00FFu, DrawAndReadCentre(pVariant, &oParams));
+
+    WriteShader("Flat", "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }\n");
+    ASSERT_TRUE(m_pModule->CreateShaderVariant(pVariant));
+    EXPECT_NE(0u, pVariant->m_pDeviceProgram->m_uVertexShader); // compiled, not loaded
+    EXPECT_EQ(0xFF0000FFu, DrawAndReadCentre(pVariant, &oParams));
+
+    WriteShader("Flat", "");
+    EXPECT_FALSE(m_pModule->CreateShaderVariant(pVariant));
+    EXPECT_TRUE(pVariant->m_pDeviceProgram == nullptr || !pVariant->m_pDeviceProgram->IsUsable());
+    while (glGetError() != 0)
+    {
+    }
 }
