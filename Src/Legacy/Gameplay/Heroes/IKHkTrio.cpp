@@ -50,7 +50,9 @@ public:
     // A float stored as a 32-bit word of its (whole) value.
     void WordAsFloat(float& a_rValue)
     {
-        std::uint32_t uWord = m_bRead ? 0u : std::uint32_t(std::int64_t(a_rValue));
+        std::uint32_t uWord = 0;
+        if (!m_bRead && a_rValue >= 0.0f && a_rValue < 4294967296.0f)
+            uWord = std::uint32_t(a_rValue);
         Raw(&uWord, 4);
         if (m_bRead && m_bOk)
             a_rValue = float(uWord);
