@@ -242,3 +242,20 @@ TEST(CKTorvikPlayerSaveTest, SavedMoneyAboveTheCapAndUnknownHeroStatesReadAsThei
         EXPECT_EQ(c.m_uRead, oPlayer.m_uHeroStates) << std::hex << c.m_uSaved;
     }
 }
+
+TEST_F(CKTorvikPlayerOpsTest, WithoutTheGameLayerAchievementsByNameAreRecorded)
+{
+    KGetSceneGameLayer().m_pfnAchieveByName = nullptr;
+    KSetCallRecording(true);
+    KTakeRecordedCalls();
+    Player().m_u8Laurels = 62;
+    m_oManager.AddLaurel();
+    std::vector<std::string> vAchieved;
+    for (const std::string& r : KTakeRecordedCalls())
+        if (r.rfind("Game.Achieve(", 0) == 0)
+            vAchieved.push_back(r);
+    KSetCallRecording(false);
+    EXPECT_EQ((std::vector<std::string>{"Game.Achieve(ACH_LAUREL_ONE)", "Game.Achieve(ACH_LAUREL_ALL)"}), vAchieved);
+    EXPECT_EQ(0, KLegacyLevelIndex());
+    EXPECT_EQ(nullptr, KHeroCounterpart(nullptr));
+}
