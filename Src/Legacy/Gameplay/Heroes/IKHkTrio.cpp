@@ -537,9 +537,11 @@ void IKHkTrio::RunSpecialStates(std::uint8_t a_uWanted)
     bool bAnswers = false;
     if ((m_u32Action & (1u << 8)) || (m_u32Input & (1u << 15)))
     {
-        std::uint8_t uAnswer = 0;
+        // The answer is a byte; the word leaves room for an answer written
+        // wider.
+        std::uint32_t uAnswer = 0;
         if (m_pHeld && m_pHeld->OnMessage(0x512A, &uAnswer) == 0)
-            bAnswers = uAnswer != 0;
+            bAnswers = (uAnswer & 0xFFu) != 0;
     }
     m_u32Action = bAnswers ? m_u32Action | (1u << 24) : m_u32Action & ~(1u << 24);
     RunStateTable(m_oSpecialStates, a_uWanted);
