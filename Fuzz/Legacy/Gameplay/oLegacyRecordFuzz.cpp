@@ -22,11 +22,14 @@
 // plates and telescopic bridges (KDoorFuzz.h); hearths, torches, water jets
 // and the wind (started, sent their messages, run a few frames, stopped);
 // the lifts, rolling stones, light pillars, bumpers, turnstiles,
-// drawbridges and rotary beams (sent their messages, run a few frames).
+// drawbridges and rotary beams (sent their messages, run a few frames);
+// the three heroes (KHeroFuzz.h), whose records and saves (kinds 0-6) read
+// and save as the other hooks'.
 #include "../Services/KServiceFuzz.h"
 #include "KScrewFuzz.h"
 #include "KSwitchFuzz.h"
 #include "KDoorFuzz.h"
+#include "KHeroFuzz.h"
 #include "KWaterFuzz.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -246,7 +249,8 @@ constexpr SFuzzClass s_aFuzzClasses[] = {{2, 240}, {3, 240}, {5, 240}, {4, 240},
                                          {2, 21},  {2, 111},
                                          {2, 31},  {3, 21},  {4, 10},  {4, 54},  {2, 130},
                                          {2, 108},
-                                         {2, 45},  {2, 34},  {2, 57}};
+                                         {2, 45},  {2, 34},  {2, 57},
+                                         {2, 28},  {2, 29},  {2, 30}};
 constexpr std::size_t s_uFuzzClassCount = sizeof(s_aFuzzClasses) / sizeof(s_aFuzzClasses[0]);
 
 // Texture names (the game manager's display records) are skipped and
@@ -785,6 +789,7 @@ void FuzzRun(IKSerializable* a_pObject)
     KFuzzRunSwitches(a_pObject);
     KFuzzRunScrews(a_pObject);
     KFuzzRunDoors(a_pObject);
+    KFuzzRunHeroes(a_pObject);
     if (auto* pBundle = dynamic_cast<CKBundle*>(a_pObject))
     {
         pBundle->Start();

@@ -147,6 +147,27 @@ void KAchieveValue(int a_iEntry)
         pfn(a_iEntry);
 }
 
+int KLegacyLevelIndex()
+{
+    const auto pfn = KGetSceneGameLayer().m_pfnLegacyLevelIndex;
+    return pfn ? pfn() : 0;
+}
+
+void KAchieveByName(const char* a_pName)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnAchieveByName)
+        return pfn(a_pName);
+    SceneLayerRecord(std::string("Game.Achieve(") + (a_pName ? a_pName : "") + ")");
+}
+
+void* KHeroCounterpart(IKBaseClass* a_pHero)
+{
+    if (auto pfn = KGetSceneGameLayer().m_pfnHeroCounterpart)
+        return pfn(a_pHero);
+    SceneLayerRecord("Bridge.HeroCounterpart");
+    return nullptr;
+}
+
 void KGalleryPurchased()
 {
     if (auto pfn = KGetSceneGameLayer().m_pfnGalleryPurchased)

@@ -145,6 +145,16 @@ struct KSceneGameLayer
     void (*m_pfnLightBulbSwitch)(void* a_pBulb, bool a_bOn) = nullptr;
     void (*m_pfnEntitySetValue)(void* a_pEntity, const float* a_pafValue) = nullptr;
 
+    // The heroes' links: the game layer's index (0-19) of the legacy level
+    // being played, which picks the heroes' start points (null reads 0); an
+    // achievement of the game's table marked achieved by its name (null:
+    // recorded as "Game.Achieve(<name>)"); the engine object the game
+    // layer's bridge keeps for a hero hook (null: none, recorded as
+    // "Bridge.HeroCounterpart").
+    int (*m_pfnLegacyLevelIndex)() = nullptr;
+    void (*m_pfnAchieveByName)(const char* a_pName) = nullptr;
+    void* (*m_pfnHeroCounterpart)(IKBaseClass* a_pHero) = nullptr;
+
     // The view planes; a bounding sphere is outside when n . c > d + r for
     // some plane. No planes (the start) leave every sphere visible.
     oSPlaneSet m_oViewPlanes = NoPlanes();
@@ -208,6 +218,10 @@ void KDialogueWindowHide();
 void KDialogueWindowPanel(std::uint32_t a_uColour, float a_fOffset);
 // Entry n of the game's achievement values (nothing without an entry).
 void KAchieveValue(int a_iEntry);
+// The heroes' links (see the table; recorded or 0 without the entries).
+int KLegacyLevelIndex();
+void KAchieveByName(const char* a_pName);
+void* KHeroCounterpart(IKBaseClass* a_pHero);
 // Recorded as "Game.GalleryPurchased" without an entry.
 void KGalleryPurchased();
 void KLevelChangeStarts();

@@ -26,6 +26,7 @@
 #include "Tools/LegacyRecords/oLegacySampleDetection.h"
 #include "Tools/LegacyRecords/oLegacySampleEffectObjects.h"
 #include "Tools/LegacyRecords/oLegacySampleFire.h"
+#include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 #include "Tools/LegacyRecords/oLegacySampleInGame.h"
 #include "Tools/LegacyRecords/oLegacySampleMovers.h"
 #include "Tools/LegacyRecords/oLegacySampleScrews.h"
@@ -219,6 +220,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleBridges(vLevel);
     oLegacyAddSampleInGameDisplay(vLevel);
     oLegacyAddSampleFire(vLevel);
+    oLegacyAddSampleHeroes(vLevel);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

@@ -297,6 +297,46 @@ public:
     // The gallery's purchase (placed with the money setter): the money less the
     // price, never below 0, with the money achievement from MoneyGoal on.
     std::uint32_t SpendMoney(std::uint32_t a_uPrice);
+    // The player operations on the current player record (nothing, and 0,
+    // without one). A change of health sets FlagRestarted (the record
+    // changed). Chapters are 1-6 (the current one is the level number); the
+    // per-chapter entries change only in those chapters.
+    // Health less n (never below 0); with more than 3 hearts a heart goes
+    // when the new health is at most (hearts - 1) x 5.
+    void DamagePlayer(int a_iPoints);
+    void LoseHeart();
+    // Takes h while the health is below hearts x 5, else hearts x 5.
+    void SetHealth(int a_iHealth);
+    // The power-up ends when a_fDelta reaches the time left.
+    void CountDownPowerUp(float a_fDelta);
+    void CountDownMoneyMultiplier(float a_fDelta);
+    // Checkpoint a_iIndex of chapter 1-6 (false, or ignored, past the
+    // chapter's count).
+    bool IsCheckpointReached(int a_iChapter, int a_iIndex) const;
+    void SetCheckpointReached(int a_iChapter, int a_iIndex);
+    bool IsCurrentCheckpointReached(int a_iIndex) const;
+    // The current chapter's checkpoints (0 outside chapters 1-6).
+    int CheckpointCount() const;
+    // Raises the event the table holds for a checkpoint number (not 0).
+    void RaiseCheckpointEvent(int a_iNumber);
+    void SetKeepPlacement(int a_iHero, std::uint8_t a_uValue);
+    // A money gain (times the multiplier while it runs) through SetMoney,
+    // or into the collect counter while it runs (flag bit 11; the excess
+    // over the collect limit goes to the money). Answers the money, or the
+    // counter.
+    std::uint32_t AddMoney(std::uint32_t a_uAmount);
+    std::uint32_t AddMoneyMultiplier(std::uint32_t a_uAmount);
+    int AddHealth(int a_iPoints);
+    // One more heart (at most 6) and the health lost so far back, plus n.
+    int AddHeart(int a_iPoints);
+    void DrinkPotion();
+    void AddLaurel();
+    void StartMoneyMultiplier();
+    static constexpr int MaxHearts = 6;
+    static constexpr int PointsPerHeart = 5;
+    static constexpr std::uint32_t MaxMoneyMultiplier = 100;
+    static constexpr int LaurelCount = 63;
+    static constexpr int CheckpointEventCount = 32;
     bool GetUnlockBit14() const;
     void SetUnlockBit14(bool a_bOn);
     int GetChapterCounter() const;
@@ -360,6 +400,16 @@ public:
     std::uint32_t m_u32PendingCoins = 0;
     std::uint32_t m_u32QuestTarget = 0;
     std::uint32_t m_au32ChapterValues[2] = {};
+    // The player operations' tuning: the money multiplier's duration, the
+    // potion events (first and next) and the events of checkpoint numbers
+    // (0xFFFF: none). The power-up lasts m_oDisplay.m_fPowerDuration.
+    float m_fMoneyMultiplierDuration = 0.0f;
+    std::uint16_t m_u16FirstPotionEvent = 0xFFFF;
+    std::uint16_t m_u16NextPotionEvent = 0xFFFF;
+    std::uint16_t m_au16CheckpointEvents[CheckpointEventCount] = {
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+        0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     // The manager's two counters (cleared at game over) and the per-level
     // counters (cleared at level start and restart).
     float m_af32Counters[2] = {};

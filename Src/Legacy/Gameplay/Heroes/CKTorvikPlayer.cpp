@@ -3,6 +3,7 @@
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/IKFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -114,8 +115,15 @@ int CKTorvikPlayer::Load(IKFile* a_pFile, int a_iKind)
     if (a_pFile->ReadValues(aBytes, 1, iSize) != iSize)
         return 0;
     TorvikPlayerRecord(*this, a_iKind, aBytes, true);
+    if (a_iKind == KSaveProgress)
+    {
+        m_uMoney = std::min(m_uMoney, MaxMoney);
+        for (std::uint32_t& rMoney : m_auChapterMoney)
+            rMoney = std::min(rMoney, MaxMoney);
+    }
     if (a_iKind == KSaveCheckpoint)
     {
+        m_uHeroStates = NormalizeHeroStates(m_uHeroStates);
         m_u8PowerLevel = 0;
         m_uMoneyMultiplier = 0;
         m_fMoneyMultiplierTime = 0.0f;
@@ -198,4 +206,21 @@ bool CKTorvikPlayer::IsLevelDone(std::uint32_t a_uLevelBits, int a_iChapter, int
     if (a_iLevel < 0 || a_iLevel >= LevelCount(a_iChapter))
         return false;
     return ((a_uLevelBits >> (s_aiChapterFirstLevel[a_iChapter] + a_iLevel)) & 1u) != 0;
+}
+
+std::uint32_t CKTorvikPlayer::NormalizeHeroStates(std::uint32_t a_uStates)
+{
+    std::uint32_t uStates = a_uStates;
+    for (int iHero = 0; iHero < HeroCount; ++iHero)
+    {
+        const unsigned uShift = 6u * unsigned(iHero);
+        std::uint32_t uMode = (uStates >> uShift) & 0xFu;
+        std::uint32_t uFollower = (uStates >> (uShift + 4)) & 3u;
+        if (uMode > NoHeroMode)
+            uMode = NoHeroMode;
+        if (uFollower > NoHeroFollower)
+            uFollower = NoHeroFollower;
+        uStates = (uStates & ~(0x3Fu << uShift)) | (uMode << uShift) | (uFollower << (uShift + 4));
+    }
+    return uStates;
 }

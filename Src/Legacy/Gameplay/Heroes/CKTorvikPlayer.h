@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-// This game's player record (12, 100; class word 6412) in the least form the
-// game manager needs until the heroes come: the members in their order and
-// save kinds, copying, restarting and the two saves.
+// This game's player record (12, 100; class word 6412): the player's
+// progress and the state the heroes restart from, in their order and save
+// kinds, copying, restarting and the two saves. The game manager's player
+// operations (CKTorvikGameManager) change it.
 //
 // Kind 5 (progress, 81 bytes): the base's word and restore mark, progress A,
 // B and C, the checkpoints reached, the laurels, the chapter laurels (6),
@@ -19,7 +20,10 @@
 // keep-placement bytes, the checkpoint number and the 32 bytes of level
 // flags; after reading it the power level, the multiplier, its time and the
 // checkpoint number are 0. Kind 0 clears the checkpoint number and the
-// level flags. A record cut short is refused (0) and changes nothing.
+// level flags. A record cut short is refused (0) and changes nothing. Money
+// above MaxMoney in a save reads as MaxMoney; a hero state of a save whose
+// mode is above 10 reads as mode 10, a follower field of 3 as 2 (none
+// stored).
 class CKTorvikPlayer : public IKPlayer
 {
 public:
@@ -31,7 +35,15 @@ public:
     static constexpr int LevelStateSize = 113;
     static constexpr std::uint32_t MaxMoney = 9999999;
 
+    // Each hero's control mode (4 bits) and follower field (2 bits) in
+    // m_uHeroStates: 10 and 2 mean none stored.
+    static constexpr std::uint32_t NoHeroMode = 10;
+    static constexpr std::uint32_t NoHeroFollower = 2;
+
     CKTorvikPlayer();
+    // The hero states with modes above NoHeroMode and followers above
+    // NoHeroFollower taken as none; the other bits as they are.
+    static std::uint32_t NormalizeHeroStates(std::uint32_t a_uStates);
 
     bool IsKindOf(std::uint32_t a_uClassWord) const override
     {

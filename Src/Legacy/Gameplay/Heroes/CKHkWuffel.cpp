@@ -1,0 +1,76 @@
+#include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
+
+#include "Legacy/Core/CKTClassRegistration.h"
+#include "Legacy/Core/IKFile.h"
+#include "Legacy/Services/KServiceRecord.h"
+
+namespace
+{
+const CKTClassRegistration<CKHkWuffel> s_oWuffelRegistration(2, CKHkWuffel::ClassId);
+
+constexpr KHeroAnimState s_aWuffelAnimStates[CKHkWuffel::AnimStateCount] = {
+    {IKHkTrio::AnimAir, 0},        {IKHkTrio::AnimLand, 0},   {IKHkTrio::AnimChain, IKHkTrio::ChainG},
+    {IKHkTrio::AnimOnFoot, 0},     {IKHkTrio::AnimLoop, 29},  {IKHkTrio::AnimLoop, 13},
+    {IKHkTrio::AnimIdle, 0},       {IKHkTrio::AnimHeroSpecific, 0}, {IKHkTrio::AnimOnceHit, 0},
+    {IKHkTrio::AnimMoveSetK, 0},   {IKHkTrio::AnimOnce, 84},  {IKHkTrio::AnimOnce, 85},
+    {IKHkTrio::AnimSpeedSet, 0},   {IKHkTrio::AnimLoop, 89},
+};
+} // namespace
+
+static_assert(CKHkWuffel::ClassWord == 1922u);
+
+void CKHkWuffel::BuildAnimStates()
+{
+    if (!m_oAnimStates.m_uCount)
+        SetAnimTable(s_aWuffelAnimStates, AnimStateCount);
+}
+
+std::uint8_t CKHkWuffel::ChooseAnimStateMode6()
+{
+    if (m_u32Move & (3u << 21))
+        return 8;
+    if (m_u32Air & (1u << 22))
+        return 11;
+    if (m_u32Air & (1u << 23))
+        return 10;
+    return 9;
+}
+
+int CKHkWuffel::LoadTail(IKFile* a_pFile)
+{
+    if (!KRecordHolds(a_pFile, TailSize))
+        return 0;
+    IKBaseClass* apFirst[2] = {};
+    IKBaseClass* apLast[2] = {};
+    if (a_pFile->ReadValues(&m_fDogParam, 4, 1) != 4 || !ReadTailRefs(a_pFile, apFirst, 2)
+        || a_pFile->ReadValues(&m_fBiteSideDistance, 4, 1) != 4 || a_pFile->ReadValues(&m_fBiteLeapDistance, 4, 1) != 4
+        || a_pFile->ReadValues(&m_fBiteLeapTime, 4, 1) != 4 || a_pFile->ReadValues(&m_fLeaderRadius, 4, 1) != 4
+        || a_pFile->ReadValues(&m_u8DogFlag, 1, 1) != 1 || !ReadTailRefs(a_pFile, apLast, 2))
+        return 0;
+    m_pHeldVolume = apFirst[0];
+    m_pDogExtraRef = apFirst[1];
+    m_pDogFxA = apLast[0];
+    m_pDogFxB = apLast[1];
+    return 1;
+}
+
+void CKHkWuffel::SaveTail(IKFile* a_pFile)
+{
+    a_pFile->WriteValues(&m_fDogParam, 4, 1);
+    IKBaseClass* const apFirst[2] = {m_pHeldVolume, m_pDogExtraRef};
+    WriteTailRefs(a_pFile, apFirst, 2);
+    a_pFile->WriteValues(&m_fBiteSideDistance, 4, 1);
+    a_pFile->WriteValues(&m_fBiteLeapDistance, 4, 1);
+    a_pFile->WriteValues(&m_fBiteLeapTime, 4, 1);
+    a_pFile->WriteValues(&m_fLeaderRadius, 4, 1);
+    a_pFile->WriteValues(&m_u8DogFlag, 1, 1);
+    IKBaseClass* const apLast[2] = {m_pDogFxA, m_pDogFxB};
+    WriteTailRefs(a_pFile, apLast, 2);
+}
+
+bool CKHkWuffel::DropHeld()
+{
+    const bool bHeld = m_bHolding != 0;
+    m_bHolding = 0;
+    return bHeld;
+}

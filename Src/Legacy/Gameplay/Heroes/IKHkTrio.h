@@ -1,0 +1,448 @@
+#pragma once
+
+#include "Legacy/Cinematics/KStateTable.h"
+#include "Legacy/Core/KMath.h"
+#include "Legacy/Gameplay/Framework/IKHook.h"
+#include "Legacy/Scene/Shadows/CKShadowSpot.h"
+
+#include <cstdint>
+
+class CAnimationDictionary;
+class CAnimatedNode;
+class CKGrpTrio;
+class CKShadowCpnt;
+class CKSoundDictionaryID;
+class CSGBranch;
+class IKTime;
+
+// One state of a hero's animation table: which handler runs it and the
+// handler's argument (an animation index, a chain, a move-set variant).
+struct KHeroAnimState
+{
+    std::uint8_t m_uHandler = 0;
+    std::uint8_t m_uArgument = 0;
+};
+
+// The hook shared by the three heroes of the trio (abstract, class id 25;
+// class words 1602, 2 and 12): the hero's tuning read from the level, its
+// movement and action state, its four state tables (animation, fight,
+// special actions, tracker), its links to the trio group, the animation and
+// sound dictionaries and the shadow, and the object it carries.
+//
+// Level record after the hook's (kind 0: 1,427 bytes; kinds 1-3: 887 bytes,
+// without the per-start-point arrays), field by field in the member order
+// below; the 21 slide values of the file go to m_afSlide entries 0-4, 7, 9,
+// 10, 11, 13, 14, 8, 5, 6, 15-21 (entry 12 is the slide's own). The concrete
+// hero's tail follows. A record cut short, a float depth that is not above 0
+// (the buoyancy divides by it) or a reference of the wrong kind fails the
+// load. Kinds 4-6 (saves) hold only m_pHeld, which must be a hook; Prepare
+// of kind 4 hangs its node under m_pHandNode.
+class IKHkTrio : public IKHook
+{
+public:
+    static constexpr int ClassId = 25;
+    static constexpr std::uint32_t ClassWord = KMakeClassWord(2, ClassId);
+    static constexpr int StartPoints = 20;
+    static constexpr int SlideValues = 22;
+    static constexpr int LevelRecordSize = 1427;
+    static constexpr int SceneRecordSize = 887;
+    static constexpr int FightStateCount = 17;
+    static constexpr int TrackerStateCount = 16;
+    static constexpr int SpecialStateCount = 18;
+    static constexpr float Never = -1000.0f;
+    // The control modes of m_u8Control bits 1-4 that have a chooser (0-9);
+    // 10-15 keep the current animation state.
+    static constexpr int ChoosingModes = 10;
+
+    // The handlers of the animation states (KHeroAnimState::m_uHandler).
+    enum : std::uint8_t
+    {
+        AnimHeroSpecific = 0,
+        AnimOnFoot,
+        AnimIdle,
+        AnimAir,
+        AnimLand,
+        AnimPunch,
+        AnimPush,
+        AnimBeamSwing,
+        AnimPushed,
+        AnimCatapult,
+        AnimChain,     // argument: ChainA..ChainG
+        AnimLoop,      // argument: the animation
+        AnimOnce,      // argument: the animation
+        AnimOnceHit,   // 85 + move bits 21-22, air bit 23 on leave
+        AnimMoveSetK,  // 75 + k
+        AnimMoveSetJK, // 75 + 3j + k
+        AnimSpeedSet,  // 88 or 87
+    };
+    enum : std::uint8_t
+    {
+        ChainA = 0,
+        ChainB,
+        ChainC,
+        ChainD,
+        ChainE,
+        ChainF,
+        ChainG,
+    };
+
+    IKHkTrio();
+
+    bool IsKindOf(std::uint32_t a_uClassWord) const override
+    {
+        return a_uClassWord == ClassWord || IKHook::IsKindOf(a_uClassWord);
+    }
+    // Empties the four state tables.
+    void Clear() override;
+    // Registers the hook; kinds other than 4-6 then declare the animation
+    // and sound dictionaries and the shadow. 1.
+    int DeclareSave(int a_iKind) override;
+    // Kinds 4-6: m_pHeld. Kinds 0-3: the hook's part and the record above
+    // (so that what a level load read saves back the same). 1.
+    int Save(IKFile* a_pFile, int a_iKind) override;
+    // 1; 0 for a damaged record (see the class comment).
+    int Load(IKFile* a_pFile, int a_iKind) override;
+    // Kind 0: m_pHeld none, then the hook's check. Kind 4: the held
+    // object's node hangs under the hand. 1 (0 as the hook answers).
+    int Prepare(int a_iKind) override;
+    // The shadow tuning (CKShadowCpnt::ClassWord): m_pShadow; none else.
+    IKComponent* GetComponent(std::uint32_t a_uClassWord) override;
+
+    // 0 first hero, 1 second hero, 2 the dog.
+    virtual int GetHeroIndex() const = 0;
+    // The animation choosers of control modes 0-1, 2-3, 4-5, 6-7 and 8-9:
+    // a state of the hero's animation table (255: none).
+    virtual std::uint8_t ChooseAnimStateOnFoot() = 0;
+    virtual std::uint8_t ChooseAnimStateMode2() = 0;
+    virtual std::uint8_t ChooseAnimStateMode4() = 0;
+    virtual std::uint8_t ChooseAnimStateMode6() = 0;
+    virtual std::uint8_t ChooseAnimStateSwim() = 0;
+    // True while a hand-held prop is shown.
+    virtual bool IsPropShown() const = 0;
+    // Builds the hero's animation table once (later calls keep it).
+    virtual void BuildAnimStates() = 0;
+    // The hero's own record after the base's, for kinds 0-3 (1; 0 when
+    // damaged), and its save.
+    virtual int LoadTail(IKFile* a_pFile) = 0;
+    virtual void SaveTail(IKFile* a_pFile) = 0;
+    // The engine object the game layer's bridge keeps for this hero (null:
+    // none).
+    void* GetEngineCounterpart();
+    // The hero's sub-nodes are attached to its node once the level's hooks
+    // exist; nothing in the base.
+    virtual void AttachNodes() {}
+
+    // The level start: the start point of the current legacy level (the
+    // game layer's index 0-19), the clocks at Never, the state tables with
+    // no state, the words cleared, the shadow, the node and the body
+    // volumes.
+    void InitAtLevelStart();
+
+    // One frame of a table: the wanted state is entered (leaving the
+    // current one), then the current state's update runs and its answer is
+    // entered. An answer at or past the table's count (but 255) keeps the
+    // state.
+    static void RunStateTable(KStateTable& a_rTable, std::uint8_t a_uWanted);
+    // The animation table with the chooser of the control mode.
+    void RunAnimStates();
+    // The other three tables with the wanted state their chooser named.
+    void RunFightStates(std::uint8_t a_uWanted);
+    void RunSpecialStates(std::uint8_t a_uWanted);
+    void RunTrackerStates(std::uint8_t a_uWanted);
+
+    // Plays entry a_iIndex of the animation dictionary on the node from
+    // a_fStart, blended over a_fBlend seconds (at once for 0 or with misc
+    // bit 9, which is then cleared). An index the dictionary does not hold
+    // plays nothing and changes nothing.
+    void PlayAnim(float a_fStart, float a_fBlend, int a_iIndex);
+    // The start time of entry a_iIndex that keeps the phase of the
+    // animation playing (advanced by a_fAdvance); 0 without one.
+    float PhaseStartTime(float a_fAdvance, int a_iIndex) const;
+    // One animation state's handler (phase 0 update: the state to be in; 1
+    // enter; 2 leave).
+    int RunAnimState(std::uint8_t a_uState, int a_iPhase, int a_iArgument);
+
+    // The state words' fields.
+    int GetControlMode() const { return (m_u8Control >> 1) & 0xF; }
+    bool IsFollower() const { return (m_u8Control & 1u) != 0; }
+    int GetAirState() const { return int(m_u32Air & 7u); }
+    int GetPrevAirState() const { return int((m_u32Air >> 3) & 7u); }
+    int GetSpeedClass() const { return int((m_u32Air >> 8) & 7u); }
+    int GetFightPhase() const { return int((m_u32Fight >> 16) & 0x3Fu); }
+    int GetSpecialPhase() const { return int((m_u32Input >> 25) & 0x3Fu); }
+    float Now() const;
+    float FrameDelta() const;
+    CAnimatedNode* GetAnimatedNode() const;
+
+    // The record (kinds 0-3), in file order.
+    CKGrpTrio* m_pGroup = nullptr;
+    std::uint8_t m_bAbsent = 0;
+    std::uint8_t m_bKeepPlacement = 0;
+    float m_fIdleVariantDelay = 0.0f;
+    float m_fIdleVariantChance = 0.0f;
+    std::uint32_t m_u32Reserved1 = 0;
+    float m_fBounceSpeed = 0.0f;
+    float m_fBounceControl = 0.0f;
+    float m_fJumpToPositionTime = 0.0f;
+    float m_fJumpGraceTime = 0.0f;
+    float m_fStepHeight = 0.0f;
+    float m_fCollisionHeight = 0.0f;
+    IKBaseClass* m_pHeightNode = nullptr;
+    float m_fSwimDepth = 0.0f;
+    float m_fBuoyancyDepth = 0.0f;
+    float m_fWaterDrag = 0.0f;
+    float m_fSwimAccel = 0.0f;
+    float m_fSwimMaxSpeed = 0.0f;
+    float m_fHeldWetDepth = 0.0f;
+    float m_fFloatDepth = 0.0f;
+    float m_fSwimAlignSpeed = 0.0f;
+    float m_fSwimFastMaxSpeed = 0.0f;
+    float m_fSwimFastAccel = 0.0f;
+    float m_fSwimThrustRate = 0.0f;
+    CAnimationDictionary* m_pAnimDict = nullptr;
+    float m_fRunAnimRateSpread = 0.0f;
+    float m_afComboPushSpeed[3] = {};
+    float m_afComboPushDecay[3] = {};
+    float m_fComboAimRange = 0.0f;
+    float m_fAirComboRange = 0.0f;
+    IKBaseClass* m_pGrabBranch = nullptr;
+    float m_afPunchAnimRate[3] = {};
+    std::uint8_t m_u8VoiceChance = 0;
+    float m_fVoiceInterval = 0.0f;
+    float m_fAttackerMemory = 0.0f;
+    float m_fHazardPushDecay = 0.0f;
+    float m_afHazardPushSpeed[4] = {};
+    float m_afHazardHopSpeed[4] = {};
+    std::uint8_t m_au8HazardDamage[3] = {};
+    std::uint32_t m_u32Reserved2 = 0;
+    IKBaseClass* m_pBodyVolumeLow = nullptr;
+    float m_fCollisionRadius = 0.0f;
+    std::uint32_t m_u32Reserved3 = 0;
+    IKBaseClass* m_pBodyVolumeHigh = nullptr;
+    IKBaseClass* m_pBodyWall = nullptr;
+    float m_fWallFriction = 0.0f;
+    float m_fCollisionBase = 0.0f;
+    IKBaseClass* m_pFxNode = nullptr;
+    IKBaseClass* m_pFxSet = nullptr;
+    CKSoundDictionaryID* m_pSoundDict = nullptr;
+    float m_fLandSoundLevel = 0.0f;
+    float m_fVoicePitchMin = 0.0f;
+    float m_fVoicePitchRange = 0.0f;
+    KV3d m_avStartPos[StartPoints] = {};
+    KV3d m_avStartDir[StartPoints] = {};
+    std::uint8_t m_au8StartTracker[StartPoints] = {};
+    std::uint8_t m_au8StartControl[StartPoints] = {};
+    std::uint8_t m_abStartKeepPlacement[StartPoints] = {};
+    float m_fPunchBuffer = 0.0f;
+    float m_fTargetAngle = 0.0f;
+    float m_fTargetDistance = 0.0f;
+    float m_fTargetMemory = 0.0f;
+    float m_fSwingAnimSwitch = 0.0f;
+    std::uint32_t m_u32Reserved4 = 0;
+    std::uint32_t m_u32Reserved5 = 0;
+    float m_fThrowHoldTime = 0.0f;
+    float m_afSwingTime[3] = {};
+    float m_fSwingRadius = 0.0f;
+    float m_afSwingAngle[3] = {};
+    std::uint32_t m_u32Reserved6 = 0;
+    float m_fLeapSpeed = 0.0f;
+    float m_fDiveSpeed = 0.0f;
+    float m_fDiveGravity = 0.0f;
+    float m_fLeapPunchWindow = 0.0f;
+    float m_fHoldPhaseTime = 0.0f;
+    float m_fFightDelay = 0.0f;
+    float m_fFightLimitA = 0.0f;
+    float m_fFightLimitB = 0.0f;
+    float m_fHeroValueA = 0.0f;
+    std::uint32_t m_u32Reserved7 = 0;
+    CSGBranch* m_pHandNode = nullptr;
+    float m_fBlockPushSpeed = 0.0f;
+    float m_fBlockPushScale = 0.0f;
+    float m_fApproachTime = 0.0f;
+    float m_fApproachRange = 0.0f;
+    float m_fApproachAngle = 0.0f;
+    float m_fGroupValue = 0.0f;
+    float m_fBumperAccel = 0.0f;
+    float m_fBumperTurnRate = 0.0f;
+    float m_fBumperSpeed = 0.0f;
+    std::uint8_t m_bFollowByPath = 0;
+    float m_fFollowDistance = 0.0f;
+    float m_fFollowDistanceFast = 0.0f;
+    float m_fFollowSpacing = 0.0f;
+    float m_fFollowSpeedFactor = 0.0f;
+    float m_fFollowSpeedBias = 0.0f;
+    std::uint32_t m_u32Reserved9 = 0;
+    std::uint32_t m_u32Reserved10 = 0;
+    float m_fFollowLimit = 0.0f;
+    float m_fArriveRadius = 0.0f;
+    std::uint32_t m_u32Reserved11 = 0;
+    float m_fFollowTurnRate = 0.0f;
+    std::uint32_t m_u32Reserved12 = 0;
+    std::uint32_t m_u32Reserved13 = 0;
+    float m_afFollowSpeeds[8] = {};
+    float m_fFollowRatio = 0.0f;
+    float m_fFollowDistanceB = 0.0f;
+    float m_fUnreachableTime = 0.0f;
+    float m_fFollowAngle = 0.0f;
+    float m_fNearLeaderDistance = 0.0f;
+    std::uint8_t m_u8TrailLag = 0;
+    std::uint8_t m_bCheckLeaderReach = 0;
+    float m_fLeaderMoveWindow = 0.0f;
+    float m_fTrackerDelayA = 0.0f;
+    std::uint32_t m_u32Reserved14 = 0;
+    float m_fTrackerDistanceA = 0.0f;
+    float m_fTrackerValueA = 0.0f;
+    std::uint8_t m_u8TrackerCount = 0;
+    float m_fTrackerDistanceB = 0.0f;
+    float m_fTrackerDelayB = 0.0f;
+    float m_fTrackerWeightA = 0.0f;
+    float m_fTrackerWeightB = 0.0f;
+    float m_fTrackerValueB = 0.0f;
+    float m_fShareTargetDistance = 0.0f;
+    float m_fGrabReach = 0.0f;
+    float m_fTrackerValueC = 0.0f;
+    std::uint8_t m_u8TrackerRatio = 0;
+    float m_aafSpeedByClass[2][8] = {};
+    float m_afAcceleration[2] = {};
+    float m_fSlopeLimit = 0.0f;
+    float m_fSlopePercent = 0.0f;
+    float m_fSlopeMinFactor = 0.0f;
+    float m_fSlipLimit = 0.0f;
+    float m_fSlipSpeed = 0.0f;
+    float m_fSlipAccel = 0.0f;
+    float m_fSlipStop = 0.0f;
+    float m_fSlipDelay = 0.0f;
+    float m_fSlipTurnRate = 0.0f;
+    float m_afJumpSpeed[5] = {};
+    float m_fGravity = 0.0f;
+    float m_fMaxFallSpeed = 0.0f;
+    float m_fLandFlagTime = 0.0f;
+    float m_aafTurnRate[2][8] = {};
+    float m_fLeanAngle = 0.0f;
+    float m_fLeanRate = 0.0f;
+    float m_fSlopeTilt = 0.0f;
+    float m_fSlopeTiltRate = 0.0f;
+    std::uint32_t m_u32Reserved15 = 0;
+    float m_afSlide[SlideValues] = {};
+    // Stored in the record as words and kept as floats of those values.
+    float m_fUpRate = 0.0f;
+    float m_fForwardRate = 0.0f;
+    float m_fReserved16 = 0.0f;
+    CKShadowCpnt* m_pShadow = nullptr;
+    IKBaseClass* m_pTrailSource = nullptr;
+    float m_fTrailWidth = 0.0f;
+
+    // Run time.
+    // Bit 0 follower; bits 1-4 the control mode.
+    std::uint8_t m_u8Control = 0;
+    KV3d m_vPosition{};
+    KV3d m_vExternalStep{};
+    float m_fTargetSpeed = 0.0f;
+    float m_fAcceleration = 0.0f;
+    float m_fSpeed = 0.0f;
+    KV3d m_vFrameStep{};
+    float m_fVerticalSpeed = 0.0f;
+    float m_fTakeOffTime = 0.0f;
+    KV3d m_vFacing{};
+    KV3d m_vPrevFacing{};
+    float m_fTargetHeading = 0.0f;
+    float m_fTurnRate = 0.0f;
+    float m_fHeading = 0.0f;
+    KStateTable m_oAnimStates;
+    std::uint32_t m_u32AnimIndex = 0;
+    float m_fPunchPressTime = 0.0f;
+    float m_fPhaseStartTime = 0.0f;
+    IKHook* m_pTarget = nullptr;
+    float m_fTargetHeight = 0.0f;
+    IKBaseClass* m_pTargetGrip = nullptr;
+    KV3d m_vToTarget{};
+    KStateTable m_oFightStates;
+    IKHook* m_pTargetCandidate = nullptr;
+    float m_fTargetCandidateTime = 0.0f;
+    std::uint8_t m_u8PowerLevel = 0;
+    IKTime* m_pTime = nullptr;
+    std::uint32_t m_u32Air = 0;
+    std::uint32_t m_u32Move = 0;
+    std::uint32_t m_u32Fight = 0;
+    std::uint32_t m_u32Misc = 0;
+    // The shadow the hero casts: ground point, direction, size, registered.
+    KSShadowRequest m_oShadowCpnt;
+    KStateTable m_oSpecialStates;
+    std::uint32_t m_u32Input = 0;
+    std::uint32_t m_u32Action = 0;
+    IKHook* m_pHeld = nullptr;
+    KV3d m_vStick{};
+    KStateTable m_oTrackerStates;
+    std::uint8_t m_u8TrackerRequest = 0;
+    std::uint32_t m_uTrackFlags = 0;
+    void* m_pEngineCpnt = nullptr;
+    float m_fDamageCooldown = 0.0f;
+    // Clocks and working values the level start resets.
+    float m_fIdleClock = 0.0f;
+    float m_fFightEndTime = 0.0f;
+    float m_fVoiceClock = 0.0f;
+    float m_afPathTimers[2] = {};
+    std::int16_t m_ai16PathCells[4] = {-1, -1, -1, -1};
+    std::uint8_t m_u8PathAgent = 255;
+    IKHook* m_apAttackers[5] = {};
+    float m_afAttackerTimes[5] = {};
+    KV3d m_avLeaderTrail[15] = {};
+    std::uint8_t m_u8LeaderTrailIndex = 0;
+    float m_fGravityNow = 0.0f;
+    float m_fLeanRateNow = 0.0f;
+    float m_fTiltRateNow = 0.0f;
+    KV3d m_vSwimThrust{};
+    float m_fSwimThrustRateNow = 0.02f;
+    std::uint32_t m_u32Swim = 0;
+    std::uint32_t m_uWaterFlags = 0;
+    // The move-set variants (k, j) the move-set state last played.
+    std::uint8_t m_u8MoveSetK = 0;
+    std::uint8_t m_u8MoveSetJ = 0;
+    // The hero's animation table (BuildAnimStates).
+    const KHeroAnimState* m_pAnimDescriptors = nullptr;
+
+protected:
+    // The swimming clip follows the speed (87 slow, 88 fast, bit 0 of
+    // m_uWaterFlags set while the slow one plays); the swim choosers call it
+    // before they answer.
+    void SwitchSwimClip();
+    // A table of a_uCount animation states on this hook.
+    void SetAnimTable(const KHeroAnimState* a_pDescriptors, std::uint8_t a_uCount);
+    // The tail's references read as one run (none without the file's
+    // reader); false when the file ends inside it.
+    static bool ReadTailRefs(IKFile* a_pFile, IKBaseClass** a_ppRefs, int a_iCount);
+    static void WriteTailRefs(IKFile* a_pFile, IKBaseClass* const* a_ppRefs, int a_iCount);
+    // The speed of the speed class in the hero's tuning set (0 leader, 1
+    // follower).
+    float ClassSpeed(int a_iClass) const;
+
+private:
+    // The record in either direction.
+    bool TransferRecord(IKFile* a_pFile, int a_iKind, bool a_bRead);
+    std::uint8_t ChooseAnimState();
+    // The animation handlers.
+    int OnFootAnim(int a_iPhase);
+    int IdleAnim(int a_iPhase);
+    int AirAnim(int a_iPhase);
+    int LandAnim(int a_iPhase);
+    int PunchAnim(int a_iPhase, int a_iArgument);
+    int PushAnim(int a_iPhase);
+    int BeamSwingAnim(int a_iPhase);
+    int PushedAnim(int a_iPhase);
+    int CatapultAnim(int a_iPhase);
+    int ChainAnim(int a_iChain, int a_iPhase);
+    int LoopAnim(int a_iIndex, int a_iPhase);
+    int OnceAnim(int a_iIndex, int a_iPhase);
+    int OnceHitAnim(int a_iPhase);
+    int MoveSetAnim(bool a_bWithJ, int a_iPhase);
+    int SpeedSetAnim(int a_iPhase);
+    // Advances the node's animation time; true when this advance reaches
+    // the end of the animation playing.
+    bool AdvanceAnim(float a_fAdvance);
+    bool ReachesEnd(float a_fAdvance) const;
+    // Holds at the last frame and marks the end (move bit 14).
+    void HoldAnim();
+    float CurrentLength() const;
+    float CurrentTime() const;
+    int m_iStateArgument = 0;
+};

@@ -1,0 +1,157 @@
+#include "Tools/LegacyRecords/oLegacyHeroRecords.h"
+
+#include "Tools/LegacyRecords/oCLegacyRecordBuilder.h"
+
+namespace
+{
+void HeroRecordFloats(oCLegacyRecordBuilder& a_rOut, const float* a_pValues, int a_iCount)
+{
+    for (int i = 0; i < a_iCount; ++i)
+        a_rOut.F32(a_pValues[i]);
+}
+
+void HeroRecordZeros(oCLegacyRecordBuilder& a_rOut, int a_iWords)
+{
+    for (int i = 0; i < a_iWords; ++i)
+        a_rOut.U32(0);
+}
+
+void HeroRecordWrite(oCLegacyRecordBuilder& a_rOut, const oSLegacyHeroRecord& a_rHero, int a_iKind)
+{
+    const oSLegacyHeroRecord& h = a_rHero;
+    if (a_iKind == 0)
+        a_rOut.Bytes(oLegacyHookData(h.m_oHook));
+    a_rOut.U32(h.m_uGroup).U8(h.m_uAbsent).U8(h.m_uKeepPlacement);
+    a_rOut.F32(h.m_fIdleVariantDelay).F32(h.m_fIdleVariantChance).U32(0);
+    // Bounce speed and control, jump-to-position and grace times.
+    HeroRecordZeros(a_rOut, 4);
+    a_rOut.F32(h.m_fStepHeight).F32(h.m_fCollisionHeight).U32(h.m_uHeightNode);
+    // Swim depth, buoyancy depth, drag, thrust, top speed, held wet depth.
+    HeroRecordZeros(a_rOut, 6);
+    a_rOut.F32(h.m_fFloatDepth).F32(h.m_fSwimAlignSpeed);
+    // Fast top speed, fast thrust, thrust rate.
+    HeroRecordZeros(a_rOut, 3);
+    a_rOut.U32(h.m_uAnimDict).F32(h.m_fRunAnimRateSpread);
+    // Combo push speeds and decays, aim and air ranges.
+    HeroRecordZeros(a_rOut, 8);
+    a_rOut.U32(h.m_uGrabBranch);
+    HeroRecordFloats(a_rOut, h.m_afPunchAnimRate.data(), 3);
+    a_rOut.U8(0);
+    // Voice interval, attacker memory, hazard decay, push and hop speeds.
+    HeroRecordZeros(a_rOut, 3 + 4 + 4);
+    a_rOut.U8(0).U8(0).U8(0).U32(0);
+    a_rOut.U32(h.m_uBodyVolumeLow).F32(h.m_fCollisionRadius).U32(0).U32(h.m_uBodyVolumeHigh).U32(h.m_uBodyWall);
+    HeroRecordZeros(a_rOut, 2);
+    a_rOut.U32(h.m_uFxNode).U32(h.m_uFxSet).U32(h.m_uSoundDict);
+    HeroRecordZeros(a_rOut, 3);
+    if (a_iKind == 0)
+    {
+        for (const auto& rPosition : h.m_aafStartPos)
+            HeroRecordFloats(a_rOut, rPosition.data(), 3);
+        for (const auto& rDirection : h.m_aafStartDir)
+            HeroRecordFloats(a_rOut, rDirection.data(), 3);
+        a_rOut.Bytes(h.m_auStartTracker.data(), 20);
+        a_rOut.Bytes(h.m_auStartControl.data(), 20);
+        a_rOut.Bytes(h.m_auStartKeepPlacement.data(), 20);
+    }
+    // Rows 59-84: punch buffer to the reserved word before the hand.
+    HeroRecordZeros(a_rOut, 26);
+    a_rOut.U32(h.m_uHandNode).F32(h.m_fBlockPushSpeed);
+    // Push scale, approach (3), group value, bumper (3).
+    HeroRecordZeros(a_rOut, 8);
+    a_rOut.U8(0);
+    // Rows 96-114.
+    HeroRecordZeros(a_rOut, 13 + 8 + 5);
+    a_rOut.U8(0).U8(0);
+    // Rows 117-130.
+    HeroRecordZeros(a_rOut, 5);
+    a_rOut.U8(0);
+    HeroRecordZeros(a_rOut, 8);
+    a_rOut.U8(0);
+    HeroRecordFloats(a_rOut, h.m_afSpeedByClass.data(), 16);
+    // Accelerations, slope and slip tuning.
+    HeroRecordZeros(a_rOut, 2 + 9);
+    HeroRecordFloats(a_rOut, h.m_afJumpSpeed.data(), 5);
+    a_rOut.F32(h.m_fGravity).F32(h.m_fMaxFallSpeed).U32(0);
+    // Turn rates, lean and tilt, the reserved word.
+    HeroRecordZeros(a_rOut, 16 + 4 + 1);
+    HeroRecordFloats(a_rOut, h.m_afSlide.data(), 21);
+    for (std::uint32_t uWord : h.m_auSlideWords)
+        a_rOut.U32(uWord);
+    a_rOut.U32(h.m_uShadow).U32(h.m_uTrailSource).F32(h.m_fTrailWidth);
+}
+} // namespace
+
+std::vector<std::uint8_t> oLegacyHeroData(const oSLegacyHeroRecord& a_rHero, int a_iKind)
+{
+    oCLegacyRecordBuilder oOut;
+    HeroRecordWrite(oOut, a_rHero, a_iKind);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyTorvikData(const oSLegacyHeroRecord& a_rHero, const oSLegacyTorvikTail& a_rTail,
+                                            int a_iKind)
+{
+    oCLegacyRecordBuilder oOut;
+    HeroRecordWrite(oOut, a_rHero, a_iKind);
+    HeroRecordFloats(oOut, a_rTail.m_afValues.data(), 24);
+    oOut.U32(a_rTail.m_uWord);
+    for (std::uint32_t uRef : a_rTail.m_auRefsA)
+        oOut.U32(uRef);
+    oOut.U32(a_rTail.m_uWordB).U32(a_rTail.m_uWordC);
+    for (std::uint32_t uRef : a_rTail.m_auRefsB)
+        oOut.U32(uRef);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyGrumboData(const oSLegacyHeroRecord& a_rHero, const oSLegacyGrumboTail& a_rTail,
+                                            int a_iKind)
+{
+    oCLegacyRecordBuilder oOut;
+    HeroRecordWrite(oOut, a_rHero, a_iKind);
+    oOut.F32(a_rTail.m_fPropAttachParam);
+    for (std::uint32_t uRef : a_rTail.m_auProps)
+        oOut.U32(uRef);
+    oOut.F32(a_rTail.m_fExtraParam).F32(a_rTail.m_fBodySize).F32(a_rTail.m_fBodySizeLeading);
+    for (std::uint32_t uRef : a_rTail.m_auRefs)
+        oOut.U32(uRef);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyWuffelData(const oSLegacyHeroRecord& a_rHero, const oSLegacyWuffelTail& a_rTail,
+                                            int a_iKind)
+{
+    oCLegacyRecordBuilder oOut;
+    HeroRecordWrite(oOut, a_rHero, a_iKind);
+    oOut.F32(a_rTail.m_fDogParam).U32(a_rTail.m_uHeldVolume).U32(a_rTail.m_uExtraRef);
+    oOut.F32(a_rTail.m_fBiteSideDistance).F32(a_rTail.m_fBiteLeapDistance).F32(a_rTail.m_fBiteLeapTime);
+    oOut.F32(a_rTail.m_fLeaderRadius).U8(a_rTail.m_uDogFlag).U32(a_rTail.m_uFxA).U32(a_rTail.m_uFxB);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyPlayerProgressData(const oSLegacyPlayerSave& a_rSave)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_rSave.m_uProgressFlags).U8(a_rSave.m_uRestoreMark);
+    oOut.U32(a_rSave.m_uProgressA).U32(a_rSave.m_uProgressB).U32(a_rSave.m_uProgressC).U32(a_rSave.m_uCheckpointsReached);
+    oOut.U8(a_rSave.m_uLaurels).Bytes(a_rSave.m_auChapterLaurels.data(), 6).U8(a_rSave.m_uProgressE);
+    oOut.U8(a_rSave.m_uCheckpointLevel).U32(a_rSave.m_uMoney);
+    for (std::uint32_t uMoney : a_rSave.m_auChapterMoney)
+        oOut.U32(uMoney);
+    oOut.U32(a_rSave.m_uPlayMinutes).Bytes(a_rSave.m_auProgressH.data(), 11).U32(a_rSave.m_uProgressI);
+    oOut.I32(a_rSave.m_iLastCheckpoint);
+    return oOut.Take();
+}
+
+std::vector<std::uint8_t> oLegacyPlayerLevelStateData(const oSLegacyPlayerSave& a_rSave)
+{
+    oCLegacyRecordBuilder oOut;
+    oOut.U32(a_rSave.m_uHeroStates);
+    HeroRecordFloats(oOut, a_rSave.m_afRestartPos.data(), 12);
+    oOut.U8(a_rSave.m_uPowerLevel).U32(a_rSave.m_uMoneyMultiplier);
+    HeroRecordFloats(oOut, a_rSave.m_afRestartHeading.data(), 3);
+    oOut.F32(a_rSave.m_fMoneyMultiplierTime).F32(a_rSave.m_fPowerUpTime);
+    oOut.Bytes(a_rSave.m_auKeepPlacement.data(), 3).U8(a_rSave.m_uCheckpointNumber);
+    oOut.Bytes(a_rSave.m_auFlags.data(), 32);
+    return oOut.Take();
+}
