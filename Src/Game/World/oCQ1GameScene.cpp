@@ -24,7 +24,8 @@ namespace
 {
 oCQ1GameScene* s_pQ1CurrentScene = nullptr;
 
-// The layer the loading screen covers the view in.
+// The layers of the HUD and of the loading screen that covers the view.
+constexpr std::uint32_t s_uQ1SceneHudLayer = 1;
 constexpr std::uint32_t s_uQ1LoadingLayer = 5;
 
 oCQ1Game* Q1GameOf(const oCGameScene& a_rScene)
@@ -197,6 +198,14 @@ void oCQ1GameScene::DestroyContexts()
     m_pOcclusionContext = nullptr;
     m_pSavesContext = nullptr;
     m_oLoadingScreen.Close();
+}
+
+void oCQ1GameScene::Start()
+{
+    oCGameScene::Start();
+    if (oCQ1Game* pGame = Q1GameOf(*this))
+        if (oCUIWindow* pHud = pGame->GetUiLayer(s_uQ1SceneHudLayer))
+            pHud->SetVisible(true, false);
 }
 
 void oCQ1GameScene::Update(const oSTime& a_rTime)

@@ -75,6 +75,9 @@ public:
     // --- Contexts and frame ---------------------------------------------------
     void CreateContexts() override;
     void DestroyContexts() override;
+    // The base's start, then the game's "Hud" layer is shown (fading in;
+    // the desktop's content window when the layer is missing).
+    void Start() override;
     // The base; the loading screen's update; then, unless the legacy game is
     // paused, the frame's delta joins the play time of the current chapter
     // (levels 1 to 6).

@@ -59,7 +59,10 @@ void LifeLevelRelease()
 }
 void LifeCurrentSector(int a_iSector)
 {
+    // From the loader thread: the store and one line of output only.
     s_iLifeCurrentSector.store(a_iSector);
+    if (a_iSector > 0)
+        std::fprintf(stderr, "Legacy game: sector %d in\n", a_iSector);
     if (KIsCallRecording())
         KRecordCall("Layer.CurrentSector(" + std::to_string(a_iSector) + ")");
 }

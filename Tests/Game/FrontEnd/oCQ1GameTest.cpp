@@ -6,6 +6,9 @@
 #include "Common/Kernel/Text/oSLanguageSlot.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Game/oCGameMainMenuGs.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"
@@ -334,6 +337,90 @@ TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
         EXPECT_EQ(oCQ1GameScene::GetCurrent(), nullptr);
     }
     EXPECT_EQ(oGetLegacyYellowPages(), nullptr);
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+    std::error_code oError;
+    std::filesystem::remove_all(oRoot, oError);
+}
+
+namespace
+{
+// A game whose UI desktop the test makes (the engine makes it at start).
+class oCQ1DesktopTestGame : public oCQ1Game
+{
+public:
+    oCQ1DesktopTestGame() { m_pUiDesktop = new oCGameUiDesktop(); }
+    ~oCQ1DesktopTestGame() override { delete m_pUiDesktop; }
+};
+} // namespace
+
+TEST(oCQ1Game, StartGameLaysOutTheSixLayersAndTheHudTakesNoMouse)
+{
+    oCQ1DesktopTestGame oGame;
+    oCGameUiDesktop* pDesktop = oGame.GetUiDesktop();
+    // Before the layout every layer is the content window.
+    EXPECT_EQ(oGame.GetUiLayer(1), pDesktop->GetLayerWindow(-1));
+    oGame.RegisterGameCategory(oSTime{});
+    const char* apNames[] = {"ShopMenu", "Hud", "Menu", "MessageBox", "WarnMessage", "NowSaving"};
+    ASSERT_EQ(pDesktop->GetLayerNames().Count(), 6u);
+    for (std::uint32_t i = 0; i < 6; ++i)
+    {
+        EXPECT_STREQ(pDesktop->GetLayerNames()[i].m_sName.GetText(), apNames[i]);
+        oCUIWindow* pLayer = oGame.GetUiLayer(i);
+        ASSERT_NE(pLayer, pDesktop->GetLayerWindow(-1)) << apNames[i];
+        EXPECT_EQ((pLayer->m_uFlags & oCUIWindow::FlagReceivesMouse) != 0, i != 1) << apNames[i];
+    }
+    EXPECT_EQ(oGame.GetUiLayer(6), pDesktop->GetLayerWindow(-1));
+    // A second start adds no layer twice.
+    oGame.RegisterGameCategory(oSTime{});
+    EXPECT_EQ(pDesktop->GetLayerNames().Count(), 6u);
+}
+
+TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
+{
+    std::filesystem::path oRoot = std::filesystem::temp_directory_path() / ("korvel-q1front-" + std::to_string(::getpid()));
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
+    {
+        std::string sPath = rFile.first;
+        for (char& c : sPath)
+            if (c == '\\')
+                c = '/';
+        std::filesystem::create_directories((oRoot / sPath).parent_path());
+        std::ofstream(oRoot / sPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(rFile.second.data()), std::streamsize(rFile.second.size()));
+    }
+    oCGameTestCommandLine oLine({});
+    oCResourcesTestTree oTree;
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
+        oCQ1Game oGame;
+        oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
+        pRoot->SetLegacyRoot((oRoot.string() + "/").c_str());
+        ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
+        oCQ1KGameLifeCycle& rLife = oGame.GetLifeCycle();
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 0);
+        EXPECT_TRUE(rLife.IsPaused());
+        float fTime = 0.04f;
+        oGame.Update(oSTime{0.04f, fTime});
+        // The engine's main menu over the root; the legacy game waits.
+        EXPECT_NE(oGame.FindStateOfClass(oCGameMainMenuGs::GetStaticMetaClass()), nullptr);
+        EXPECT_EQ(rLife.GetFrameCount(), 0u);
+        ASSERT_TRUE(pRoot->StartFirstLevel());
+        EXPECT_FALSE(pRoot->StartFirstLevel()) << "a play state is queued";
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 1);
+        for (int i = 0; i < 200 && oCQ1KGameLifeCycle::GetCurrentSector() != 1; ++i)
+        {
+            fTime += 0.04f;
+            oGame.Update(oSTime{0.04f, fTime});
+            KGetGameLoop()->GetLoadingManager()->JoinLoader();
+        }
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1);
+        EXPECT_NE(oGame.FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()), nullptr);
+        EXPECT_FALSE(rLife.IsPaused());
+        oGame.PopAllStates(oSTime{});
+    }
     oRestoreLegacyCore();
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();
