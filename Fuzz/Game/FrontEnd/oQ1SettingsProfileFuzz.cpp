@@ -15,15 +15,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);
-    // The refusals of bad switches are logged: keep the output quiet.
-    std::freopen("/dev/null", "w", stderr);
     return 0;
 }
 
@@ -66,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     const oSQ1LegacyStartChoice oChoice =
         oParseLegacyStartChoice(sLevel.c_str(), uSplit == std::string::npos ? nullptr : sSector.c_str());
     if (oChoice.m_iLevel != oSQ1LegacyStartChoice::NoLevel && (oChoice.m_iLevel < 1 || oChoice.m_iLevel > 19))
+        __builtin_trap();
+    if (oChoice.m_bLevelRefused != (oChoice.m_iLevel == oSQ1LegacyStartChoice::NoLevel))
         __builtin_trap();
     if (oChoice.m_iSector != oSQ1LegacyStartChoice::NoSector && (oChoice.m_iSector < 1 || oChoice.m_iSector > 255))
         __builtin_trap();

@@ -141,16 +141,14 @@ oSQ1LegacyStartChoice oParseLegacyStartChoice(const char* a_pLevel, const char* 
             iValue <= oSQ1LegacyStartChoice::LastLevel)
             oChoice.m_iLevel = iValue;
         else
-            std::fprintf(stderr, "Legacy game: -Level=%.32s is not a level from %d to %d; the game file's level starts\n",
-                         a_pLevel, oSQ1LegacyStartChoice::FirstLevel, oSQ1LegacyStartChoice::LastLevel);
+            oChoice.m_bLevelRefused = true;
     }
     if (a_pSector)
     {
         if (oParseLegacyStartNumber(a_pSector, iValue) && iValue >= 1 && iValue <= oSQ1LegacyStartChoice::LastSector)
             oChoice.m_iSector = iValue;
         else
-            std::fprintf(stderr, "Legacy game: -Sector=%.32s is not a sector from 1 to %d; the level's start sector is taken\n",
-                         a_pSector, oSQ1LegacyStartChoice::LastSector);
+            oChoice.m_bSectorRefused = true;
     }
     return oChoice;
 }
@@ -214,8 +212,15 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
         // A chosen level other than the game file's starts a run of its own
         // at once (the legacy game starts only a new run's level with its
         // loop running).
-        const oSQ1LegacyStartChoice oChoice =
-            oParseLegacyStartChoice(oGetCommandLineValue("-Level="), oGetCommandLineValue("-Sector="));
+        const char* pLevel = oGetCommandLineValue("-Level=");
+        const char* pSector = oGetCommandLineValue("-Sector=");
+        const oSQ1LegacyStartChoice oChoice = oParseLegacyStartChoice(pLevel, pSector);
+        if (oChoice.m_bLevelRefused)
+            std::fprintf(stderr, "Legacy game: -Level=%.32s is not a level from %d to %d; the game file's level starts\n",
+                         pLevel, oSQ1LegacyStartChoice::FirstLevel, oSQ1LegacyStartChoice::LastLevel);
+        if (oChoice.m_bSectorRefused)
+            std::fprintf(stderr, "Legacy game: -Sector=%.32s is not a sector from 1 to %d; the level's start sector is taken\n",
+                         pSector, oSQ1LegacyStartChoice::LastSector);
         const IKGameManager* pManager = LifeGameManager();
         const bool bLoaded = pManager && pManager->GetLevelNumber() == oChoice.m_iLevel &&
                              oChoice.m_iSector == oSQ1LegacyStartChoice::NoSector;

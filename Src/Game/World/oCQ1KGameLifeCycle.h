@@ -21,9 +21,11 @@ struct oSQ1LegacyStartChoice
 
     int m_iLevel = NoLevel;
     int m_iSector = NoSector;
+    // A switch was given with a value that is refused.
+    bool m_bLevelRefused = false;
+    bool m_bSectorRefused = false;
 };
 // a_pLevel, a_pSector: the switch values (null when the switch is absent).
-// Messages for refused values go to the error output.
 oSQ1LegacyStartChoice oParseLegacyStartChoice(const char* a_pLevel, const char* a_pSector);
 // A whole decimal number (an optional '-', 1 to 9 digits, nothing after);
 // false for anything else, a_riOut untouched.

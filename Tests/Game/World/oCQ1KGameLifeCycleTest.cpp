@@ -91,6 +91,8 @@ TEST(oCQ1KGameLifeCycle, StartSwitchesOutsideTheirRangesAreRefused)
         const oSQ1LegacyStartChoice oChoice = oParseLegacyStartChoice(rCase.m_pLevel, rCase.m_pSector);
         EXPECT_EQ(oChoice.m_iLevel, rCase.m_iLevel) << (rCase.m_pLevel ? rCase.m_pLevel : "(none)");
         EXPECT_EQ(oChoice.m_iSector, rCase.m_iSector) << (rCase.m_pSector ? rCase.m_pSector : "(none)");
+        EXPECT_EQ(oChoice.m_bLevelRefused, rCase.m_pLevel && rCase.m_iLevel == -1) << (rCase.m_pLevel ? rCase.m_pLevel : "");
+        EXPECT_EQ(oChoice.m_bSectorRefused, rCase.m_pSector && rCase.m_iSector == -2) << (rCase.m_pSector ? rCase.m_pSector : "");
     }
 }
 
