@@ -292,7 +292,7 @@ void oCPlatformWindow::TakeFocus()
 
 bool oCPlatformWindow::HasFocus() const
 {
-    return m_pWindow != nullptr && oPlatformGetFocusWindowHandle() == m_pWindow;
+    return m_pWindow != nullptr && SDL_GetKeyboardFocus() == oPlatformWindowImpl::Sdl(m_pWindow);
 }
 
 void oCPlatformWindow::SetMouseCapture(bool a_bCapture)
@@ -432,13 +432,5 @@ void* oPlatformGetMouseWindowHandle()
 
 void* oPlatformGetFocusWindowHandle()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return nullptr;
-    // SDL's offscreen and dummy drivers give no window the keyboard focus:
-    // headless, the main window counts as focused, or everything that waits
-    // for the focus (the game's frame, the input gate, fades) waits forever.
-    SDL_Window* pFocus = SDL_GetKeyboardFocus();
-    if (pFocus == nullptr && oPlatformIsHeadless())
-        return oPlatformGetMainWindowHandle();
-    return pFocus;
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardFocus() : nullptr;
 }

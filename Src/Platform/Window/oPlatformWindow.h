@@ -135,8 +135,6 @@ void* oPlatformWindowFromId(uint32_t a_uId);
 // driver refused it.
 bool oPlatformSetSwapInterval(int32_t a_iInterval);
 // The window holding the input focus (its handle), null when none has it.
-// Headless (oPlatformIsHeadless), where no window ever gets the keyboard
-// focus, the main window counts as focused.
 void* oPlatformGetFocusWindowHandle();
 // The window the mouse is over (its handle), null when it is over none.
 void* oPlatformGetMouseWindowHandle();

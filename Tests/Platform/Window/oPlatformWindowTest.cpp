@@ -143,24 +143,6 @@ TEST(PlatformWindow, WindowsShareOneContextAndTheFirstIsTheMainWindow)
     EXPECT_EQ(oPlatformWindowFromId(oFirst.GetId()), nullptr);
 }
 
-TEST(PlatformWindow, HeadlessTheMainWindowCountsAsFocused)
-{
-    ASSERT_TRUE(oStartOffscreenVideo());
-    ASSERT_TRUE(oPlatformIsHeadless());
-    EXPECT_EQ(oPlatformGetFocusWindowHandle(), nullptr) << "no window yet";
-    oCPlatformWindow oMain, oSecond;
-    ASSERT_TRUE(oMain.Create(WindowTestDesc(32, 24)));
-    oSPlatformWindowDesc oSecondary = WindowTestDesc(16, 16);
-    oSecondary.m_bSecondary = true;
-    ASSERT_TRUE(oSecond.Create(oSecondary));
-    EXPECT_EQ(oPlatformGetFocusWindowHandle(), oMain.GetHandle());
-    EXPECT_TRUE(oMain.HasFocus());
-    EXPECT_FALSE(oSecond.HasFocus());
-    oSecond.Destroy();
-    oMain.Destroy();
-    EXPECT_EQ(oPlatformGetFocusWindowHandle(), nullptr);
-}
-
 TEST(PlatformWindow, FullScreenWindowLeavesTheDesktopModeAsItWas)
 {
     ASSERT_TRUE(oStartOffscreenVideo());
