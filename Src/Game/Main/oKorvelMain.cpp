@@ -11,11 +11,9 @@
 namespace
 {
 // The game class and the root game state the engine creates at start: the
-// engine's own game object and the title screen that waits for a key, until
-// the game layer registers the Korvel game (0x0E83DF4B) and its root state
-// (0x12771958).
-constexpr uint32_t s_uKorvelGameClassId = 5789;
-constexpr uint32_t s_uKorvelRootStateClassId = 22183416;
+// game layer's Korvel game (oCQ1Game) and its root state (oCQ1RootGs).
+constexpr uint32_t s_uKorvelGameClassId = 0x0E83DF4B;
+constexpr uint32_t s_uKorvelRootStateClassId = 0x12771958;
 
 // Built before main, in this order: the engine (which registers itself as
 // the current engine), the application (which registers itself and its

@@ -64,6 +64,12 @@ bool oIsEngineWindowInForeground()
     if (pEngine == nullptr)
         return false;
     void* pFocus = oPlatformGetFocusWindowHandle();
+    // SDL's offscreen and dummy drivers give no window the keyboard focus:
+    // headless, the main window counts as in front, or everything that
+    // waits for the focus (the game's frame, the input gate, fades) would
+    // wait for ever.
+    if (pFocus == nullptr && oPlatformIsHeadless())
+        return pEngine->GetMainRenderWindow() != nullptr;
     if (pFocus == nullptr)
         return false;
     for (oIRenderWindow* pWindow : pEngine->GetRenderWindows())

@@ -4,6 +4,7 @@
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Platform/Window/oPlatformWindow.h"
 #include "Engine/Application/oSUIManager.h"
 #include "Engine/Game/oIGame.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
@@ -233,6 +234,18 @@ TEST_F(GlEngineTest, DeviceChangesReachTheListeners)
     m_oEngine.PumpMessages();
     EXPECT_EQ(g_iGlEngineTestDeviceChanges, 1);
     oUnregisterDeviceChangeFunction(&GlEngineTestDeviceChange);
+}
+
+TEST_F(GlEngineTest, HeadlessTheMainWindowCountsAsInFront)
+{
+    ASSERT_TRUE(oPlatformIsHeadless());
+    ASSERT_EQ(oGetEngine(), &m_oEngine);
+    EXPECT_FALSE(oIsEngineWindowInForeground()) << "no window yet";
+    oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(32, 32, false, nullptr, true, false);
+    ASSERT_TRUE(pMain->HasNativeWindow());
+    // SDL's offscreen driver gives no window the keyboard focus.
+    EXPECT_FALSE(pMain->HasFocus());
+    EXPECT_TRUE(oIsEngineWindowInForeground());
 }
 
 TEST_F(GlEngineTest, ASecondaryWindowWithoutFocusRepaintsAtMostTwiceASecond)

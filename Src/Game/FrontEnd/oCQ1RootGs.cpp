@@ -1,0 +1,101 @@
+#include "Game/FrontEnd/oCQ1RootGs.h"
+
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Game/oCGameMainMenuGs.h"
+#include "Engine/Game/oIGame.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
+#include "Game/FrontEnd/oLegacySoundVoices.h"
+#include "Game/World/oCQ1Game.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCQ1RootGs, oCQ1RootGs::ClassId, oCConsolesRootGs, oEMetaRoute::Virtual)
+
+oCQ1RootGs::oCQ1RootGs() = default;
+
+oCQ1RootGs::~oCQ1RootGs()
+{
+    if (oCQ1GameScene::GetCurrent() == &m_oScene)
+        oCQ1GameScene::SetCurrent(nullptr);
+}
+
+bool oCQ1RootGs::HasPlayState() const
+{
+    oIGame* pGame = GetGame();
+    return pGame && pGame->FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass());
+}
+
+bool oCQ1RootGs::QueuePlayState()
+{
+    // The stack pushes it at the top state's next update: never from inside
+    // the update walk itself.
+    oIGame* pGame = GetGame();
+    oIGameState* pTop = pGame ? pGame->GetTopState() : nullptr;
+    if (!pTop || HasPlayState() || pTop->GetPendingChild())
+        return false;
+    pTop->SetPendingChild(oMetaNew<oCQ1PlayGs>());
+    return true;
+}
+
+void oCQ1RootGs::Enter(const oSTime& a_rTime)
+{
+    oCConsolesRootGs::Enter(a_rTime);
+    oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame());
+    oCQ1GameScene::SetCurrent(&m_oScene);
+    m_oScene.Attach(GetGame());
+    m_oScene.Start();
+
+    // The legacy side finds its game-layer services before its first frame.
+    oInstallLegacySoundVoices();
+    oInstallGameLayerFrontEndLinks();
+    oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
+    rCalls.m_pfnPlayLookSwitchSound = &oPlayRenderSwitchSound;
+    rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllKSounds() : oUnpauseAllKSounds(); };
+    m_bInstalled = true;
+
+    if (!pGame)
+        return;
+    oCQ1KGameLifeCycle& rLife = pGame->GetLifeCycle();
+    rLife.Start(&m_oScene, m_sLegacyRoot.Length() ? m_sLegacyRoot.GetText() : nullptr);
+    // The legacy front end waits under the menu until a play state runs.
+    rLife.SetPaused(true);
+    if (rLife.IsStarted() && rLife.IsAtChosenLevel())
+        SetPendingState(oMetaNew<oCQ1PlayGs>());
+    else
+        QueueStartupState(oMetaNew<oCGameMainMenuGs>());
+    StartQueue();
+}
+
+void oCQ1RootGs::Leave(const oSTime& a_rTime)
+{
+    if (oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame()))
+        pGame->GetLifeCycle().Stop();
+    if (m_oScene.IsStarted())
+        m_oScene.Stop();
+    m_oScene.Detach();
+    if (m_bInstalled)
+    {
+        oGetQ1FrontEndCalls() = oSQ1FrontEndCalls();
+        oUninstallGameLayerFrontEndLinks();
+        oUninstallLegacySoundVoices();
+        m_bInstalled = false;
+    }
+    if (oCQ1GameScene::GetCurrent() == &m_oScene)
+        oCQ1GameScene::SetCurrent(nullptr);
+    oCConsolesRootGs::Leave(a_rTime);
+}
+
+bool oCQ1RootGs::StartFirstLevel()
+{
+    oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame());
+    if (!pGame || HasPlayState() || !pGame->GetLifeCycle().IsStarted())
+        return false;
+    return QueuePlayState() && pGame->GetLifeCycle().NewRun(FirstChapter);
+}
+
+void oCQ1RootGs::Update(const oSTime& a_rTime)
+{
+    oCConsolesRootGs::Update(a_rTime);
+    if (oIGame::IsKeyJustPressed(StartKey) && !HasPlayState())
+        StartFirstLevel();
+    m_oScene.Frame(a_rTime);
+}

@@ -1,0 +1,302 @@
+#include "Game/World/oCQ1Game.h"
+
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Files/oSIniFile.h"
+#include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oIMetaClass.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Common/Reflection/oMetaRegistry.h"
+#include "Engine/Application/oCEngineSettings.h"
+#include "Engine/Audio/oCFModModule.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Game/Saves/oSaveImage.h"
+#include "Engine/Game/Texts/oLocalTexts.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/Game/oIGameState.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1FrontEndLinks.h"
+#include "Game/World/oQ1LookTransition.h"
+
+#include <cstring>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCQ1Game, oCQ1Game::ClassId, oIGame, oEMetaRoute::Virtual)
+
+namespace
+{
+struct oSQ1GameLayer
+{
+    std::int32_t m_iId;
+    const char* m_pName;
+};
+constexpr oSQ1GameLayer s_aQ1GameLayers[oCQ1Game::LayerCount] = {
+    {0x131F20B6, "ShopMenu"},   {0x1190114F, "Hud"},         {0x117C80AD, "Menu"},
+    {0x117C80AE, "MessageBox"}, {0x117C80AF, "WarnMessage"}, {0x1233EDED, "NowSaving"},
+};
+constexpr std::uint32_t s_uQ1HudLayer = 1;
+
+constexpr const char* s_apQ1CommonTextKeys[oCQ1Game::CommonTextCount] = {
+    "PopUp_No", "PopUp_Ok", "PopUp_Yes", "PopUp_Cancel", "PopUp_AskQuitTitle", "PopUp_AskQuitDesc",
+    "PopUp_AskNewGameTitle", "PopUp_AskNewGameDesc", "PopUp_AskConfirmationTitle", "PopUp_AskConfirmationDesc",
+    "PopUp_AskExitCampTitle", "PopUp_AskExitCampDesc", "PopUp_AskTravelTitle", "PopUp_AskTravelDesc",
+    "OptionText_NeedReboot_Title", "OptionText_NeedReboot_Desc", "Popup_QS_Replay_Title", "Popup_QS_Replay_Desc",
+    "Popup_QuitToMap", "Popup_Confirmation", "Option_SubtitleCinematic", "Option_Sfx", "Option_Music",
+    "Option_Speech", "Option_Windowed", "Option_VSync", "Option_DisplayScreen", "Option_Resolution",
+    "Option_GraphicQuality", "Option_Low", "Option_Medium", "Option_Hight", "Option_Default", "OptionText_Reset",
+    "OptionText_Vibration", "OptionText_On", "OptionText_Off", "OptionText_Gamma", "OptionText_PressKey",
+    "Option_Bloom", "Option_AmbientOcclusion", "Option_IndirectLighting", "Option_DepthofField", "Option_Language",
+    "Option_Language_Voice", "Option_AudioOutput", "OptionsCategory_NewMusic", "OptionsCategory_NewAnim",
+    "OptionsCategory_NewSFX", "Option_Environment", "Option_Remaster", "Option_Retro", "Option_AutoSave",
+    "Option_SpeedRunnerTimer", "Option_BlackStrips", "Option_VibrationForce", "MenuOption_InverseRotationX",
+    "MenuOption_InverseRotationY", "MenuOption_TransitionSFX", "MenuOption_Sound",
+    "MenuText_AutosavePopupDescOption", "Difficulty_Title1", "Difficulty_Title2", "Difficulty_Title3",
+    "MenuText_Extreme", "SaveMenu_Hours", "SaveMenu_Minutes", "SaveMenu_Game", "MenuText_Charger", "MenuText_Save",
+    "Popup_SelectSlotTitle", "Popup_SelectSlotDesc", "Popup_SelectSlotOverWriteDesc", "MenuText_ReturnToMap",
+    "Level_Zadaz", "Level_Normandie", "Level_Grece", "Level_Helvetie", "Level_Egypte", "Level_Rome",
+    "MenuText_Player1", "MenuText_Player2", "MenuText_BackSolo", "HUD_100", "MenuText_Enable", "MenuText_Disable",
+    "QS_Unlock", "PopUp_EndGame_Title", "PopUp_EndGame", "SkinName_Classic", "SkinTitle_Classic",
+    "SkinName_Legionary", "SkinTitle_Legionary", "SkinName_Viking", "SkinTitle_Viking", "Popup_Change",
+    "Popup_Unchange", "OptionText_Forward", "OptionText_Backward", "OptionText_GoLeft", "OptionText_GoRight",
+    "Controls_Jump", "Controls_Attack", "Controls_Catch", "Controls_Dash", "Controls_IACatch", "None",
+    "Controls_Wuffel", "Camera_Up", "Camera_Down", "Camera_Left", "Camera_Right", "Controls_SwitchMod",
+    "DefiText_Activated",
+};
+static_assert(sizeof(s_apQ1CommonTextKeys) / sizeof(s_apQ1CommonTextKeys[0]) == oCQ1Game::CommonTextCount);
+
+constexpr std::uint32_t s_auQ1GameLanguages[oCQ1Game::GameLanguageCount] = {1, 0, 2, 4, 3};
+constexpr std::uint32_t s_uQ1DefaultLanguage = 1;
+
+void Q1SetAudioParameter(const char* a_pName, float a_fValue)
+{
+    if (const oCFModModule* pModule = dynamic_cast<const oCFModModule*>(oIAudioModule::GetInstance()))
+        pModule->SetGlobalParameter(a_pName, a_fValue);
+}
+
+oIQ1SettingsOptions* Q1Options(oISerializable* a_pProfile)
+{
+    return dynamic_cast<oIQ1SettingsOptions*>(a_pProfile);
+}
+} // namespace
+
+oSQ1FrontEndCalls& oGetQ1FrontEndCalls()
+{
+    static oSQ1FrontEndCalls s_oCalls;
+    return s_oCalls;
+}
+
+oISerializable* oCreateQ1SettingsProfile()
+{
+    oIMetaClass* pClass = oFindMetaClassById(oQ1FrontEndClassId::SettingsProfile);
+    return pClass ? static_cast<oISerializable*>(pClass->CreateInstance()) : nullptr;
+}
+
+oISerializable* oReadQ1SettingsImage(const std::uint8_t* a_pBytes, std::uint32_t a_uSize)
+{
+    if (!a_pBytes && a_uSize != 0)
+        return nullptr;
+    oCMemoryBinaryStream oImage;
+    if (a_uSize != 0 && oImage.Write(a_pBytes, a_uSize) != static_cast<int>(a_uSize))
+        return nullptr;
+    oImage.Rewind();
+    // Read into a profile of its own: a damaged image never reaches the one
+    // in use.
+    oISerializable* pProfile = oCreateQ1SettingsProfile();
+    if (!pProfile)
+        return nullptr;
+    if (!oParseSaveImage(oImage, pProfile))
+    {
+        oMetaDelete(pProfile);
+        return nullptr;
+    }
+    return pProfile;
+}
+
+oISerializable* oReadQ1SettingsFile(const char* a_pPath)
+{
+    oCTVector<std::uint8_t> vBytes;
+    if (!a_pPath || !oReadFileBytes(a_pPath, vBytes))
+        return nullptr;
+    return oReadQ1SettingsImage(vBytes.Count() ? &vBytes[0] : nullptr, vBytes.Count());
+}
+
+void oCQ1Game::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel("Korvel1 game");
+}
+
+oCQ1Game::oCQ1Game()
+{
+    for (std::int32_t& riRow : m_aiCommonTextRows)
+        riRow = -1;
+}
+
+oCQ1Game::~oCQ1Game()
+{
+    oMetaDelete(m_pSettingsProfile);
+}
+
+oCString oCQ1Game::MakeSettingsPath()
+{
+    oCString sPath;
+    if (!oGetUserFolder(sPath))
+        sPath.AssignCStr("");
+    sPath.Append(oSStringRef("Korvel1\\Settings.ob"));
+    return sPath;
+}
+
+void oCQ1Game::Setup(oIGameState* a_pRootState)
+{
+    oIGame::Setup(a_pRootState);
+    oRegisterLanguageSlot(oSStringRef("GAM"), s_auQ1GameLanguages, GameLanguageCount, s_uQ1DefaultLanguage);
+
+    oMetaDelete(m_pSettingsProfile);
+    m_pSettingsProfile = oReadQ1SettingsFile(MakeSettingsPath().GetText());
+    if (oIQ1SettingsOptions* pOptions = Q1Options(m_pSettingsProfile))
+    {
+        std::uint32_t uLanguage = pOptions->GetProfileLanguage();
+        if (uLanguage == oIQ1SettingsOptions::SystemLanguage)
+            uLanguage = oHasLanguageSlot(oSStringRef("SYS")) ? oGetSystemLanguageSelection()
+                                                             : oIQ1SettingsOptions::SystemLanguage;
+        if (uLanguage < oIQ1SettingsOptions::SystemLanguage)
+            oSetLanguage(oSStringRef("GAM"), uLanguage);
+        pOptions->ApplyProfile();
+    }
+    else
+    {
+        oMetaDelete(m_pSettingsProfile);
+        m_pSettingsProfile = oCreateQ1SettingsProfile();
+    }
+    oInitSaveSystem(oCString(GetTypeName()));
+}
+
+void oCQ1Game::RegisterGameCategory(const oSTime& a_rTime)
+{
+    oIGame::RegisterGameCategory(a_rTime);
+    if (m_pUiDesktop)
+    {
+        for (const oSQ1GameLayer& rLayer : s_aQ1GameLayers)
+            if (m_pUiDesktop->GetLayerWindow(rLayer.m_iId) == m_pUiDesktop->GetLayerWindow(-1))
+                m_pUiDesktop->AddLayer(rLayer.m_iId, rLayer.m_pName);
+        // The HUD never takes the mouse (a missing layer: the content window).
+        if (oCUIWindow* pHud = GetUiLayer(s_uQ1HudLayer))
+            pHud->m_uFlags &= ~oCUIWindow::FlagReceivesMouse;
+    }
+    float fTime = 0.0f;
+    if (oCEngineSettings::Get().GetSettingsFilePath().GetFloat("Korvel1", "TransitionTime", &fTime))
+        oGetQ1LookTransition().SetTransitionTime(fTime);
+}
+
+void oCQ1Game::OnActivate(const oSTime& a_rTime)
+{
+    oIGame::OnActivate(a_rTime);
+    oGetCommonTexts().Release();
+    oGetLanguageTexts().Release();
+    oGetCommonTexts().Resolve(nullptr);
+    oGetLanguageTexts().Resolve(nullptr);
+    m_bTextsHeld = true;
+}
+
+void oCQ1Game::OnDeactivate(const oSTime& a_rTime)
+{
+    if (m_bTextsHeld)
+    {
+        oGetCommonTexts().Release();
+        oGetLanguageTexts().Release();
+        m_bTextsHeld = false;
+    }
+    for (std::int32_t& riRow : m_aiCommonTextRows)
+        riRow = -1;
+    oIGame::OnDeactivate(a_rTime);
+}
+
+bool oCQ1Game::Update(const oSTime& a_rTime)
+{
+    oGetQ1LookTransition().Advance(a_rTime.m_fDelta);
+    m_oLifeCycle.Tick(a_rTime);
+    return oIGame::Update(a_rTime);
+}
+
+oIMetaClass* oCQ1Game::GetGameSceneClass() const
+{
+    return oCQ1GameScene::GetStaticMetaClass();
+}
+
+oIMetaClass* oCQ1Game::GetRootStateClass() const
+{
+    return oFindMetaClassById(oQ1FrontEndClassId::RootGs);
+}
+
+void oCQ1Game::ToggleLook(bool a_bImmediate)
+{
+    oSQ1LookTransition& rTransition = oGetQ1LookTransition();
+    rTransition.Toggle(a_bImmediate);
+    const bool bOriginal = rTransition.m_bOriginalLookAsked;
+    const oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
+    oIGameState* pPlay = FindStateOfClass(oFindMetaClassById(oQ1FrontEndClassId::PlayGs));
+    if (!a_bImmediate)
+    {
+        if (rCalls.m_pfnPlayLookSwitchSound)
+            rCalls.m_pfnPlayLookSwitchSound();
+        if (oIQ1LookLabelHolder* pLabel = dynamic_cast<oIQ1LookLabelHolder*>(pPlay))
+            pLabel->SetLookLabel(bOriginal ? "Rendu Original" : "Rendu Remaster");
+    }
+    const oIQ1SettingsOptions* pOptions = Q1Options(m_pSettingsProfile);
+    const bool bKeepMusic = pOptions && pOptions->KeepsOriginalMusic();
+    const bool bKeepEffects = pOptions && pOptions->KeepsOriginalEffects();
+    Q1SetAudioParameter("Musics_Remaster", bOriginal || bKeepMusic ? 0.0f : 1.0f);
+    Q1SetAudioParameter("Sounds_Remaster", bOriginal || bKeepEffects ? 0.0f : 1.0f);
+    if (pPlay && rCalls.m_pfnAchieve)
+        rCalls.m_pfnAchieve(LookSwitchAchievement);
+}
+
+const char* oCQ1Game::GetCommonTextKey(std::uint32_t a_uKey)
+{
+    return a_uKey < CommonTextCount ? s_apQ1CommonTextKeys[a_uKey] : nullptr;
+}
+
+oCString oCQ1Game::GetCommonText(std::uint32_t a_uKey)
+{
+    // The cache has one row per key: a key past the table names nothing.
+    if (a_uKey >= CommonTextCount)
+        return oCString();
+    std::int32_t& riRow = m_aiCommonTextRows[a_uKey];
+    const oCLocalText* pTexts = oGetCommonTexts().GetResource();
+    if (riRow < 0)
+    {
+        if (!pTexts)
+            return oCString();
+        riRow = pTexts->FindSentence(oSStringRef(s_apQ1CommonTextKeys[a_uKey]));
+    }
+    if (riRow < 0 || !pTexts)
+        return oCString();
+    return oCString(pTexts->GetSentence(static_cast<std::uint32_t>(riRow)));
+}
+
+oCUIWindow* oCQ1Game::GetUiLayer(std::uint32_t a_uIndex) const
+{
+    if (!m_pUiDesktop)
+        return nullptr;
+    return m_pUiDesktop->GetLayerWindow(a_uIndex < LayerCount ? s_aQ1GameLayers[a_uIndex].m_iId : -1);
+}
+
+const char* oCQ1Game::GetUiLayerName(std::uint32_t a_uIndex)
+{
+    return a_uIndex < LayerCount ? s_aQ1GameLayers[a_uIndex].m_pName : "";
+}
+
+std::int32_t oCQ1Game::GetUiLayerId(std::uint32_t a_uIndex)
+{
+    return a_uIndex < LayerCount ? s_aQ1GameLayers[a_uIndex].m_iId : 0;
+}
+
+const std::uint32_t* oCQ1Game::GetGameLanguages()
+{
+    return s_auQ1GameLanguages;
+}
+
+oCQ1GameScene* oCQ1Game::GetGameScene() const
+{
+    return oCQ1GameScene::GetCurrent();
+}

@@ -1,0 +1,289 @@
+#include "Game/World/oCQ1KGameLifeCycle.h"
+
+#include "Common/Files/oResourceRoot.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Application/oSystemServices.h"
+#include "Engine/Game/oIGame.h"
+#include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Core/Game/CKGameLoop.h"
+#include "Legacy/Core/Game/KLegacyStart.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// The key code of W in the input module's key table (A is 1).
+constexpr std::uint32_t s_uLifeStepKey = 23;
+
+// The frame time the legacy frame reads: the delta of the tick that runs it.
+float s_fLifeFrameTime = 0.0f;
+// Written by the loader thread, read by the main thread.
+std::atomic<int> s_iLifeCurrentSector{0};
+int s_iLifeLoadedLevel = -1;
+// The import hook is called before and after a level file is read.
+bool s_bLifeImportOpen = false;
+
+float LifeFrameTime()
+{
+    return s_fLifeFrameTime;
+}
+void LifeLevelImport(int a_iLevel)
+{
+    if (a_iLevel < 0)
+    {
+        s_bLifeImportOpen = false;
+        return;
+    }
+    if (s_bLifeImportOpen)
+    {
+        s_iLifeLoadedLevel = a_iLevel;
+        std::fprintf(stderr, "Legacy game: level %d loaded (LVL%03d)\n", a_iLevel, a_iLevel);
+    }
+    s_bLifeImportOpen = !s_bLifeImportOpen;
+    if (KIsCallRecording())
+        KRecordCall("Layer.LevelImport(" + std::to_string(a_iLevel) + ")");
+}
+void LifeLevelRelease()
+{
+    s_iLifeCurrentSector.store(0);
+    KRecordCall("Layer.LevelRelease");
+}
+void LifeCurrentSector(int a_iSector)
+{
+    // From the loader thread: the store and one line of output only.
+    s_iLifeCurrentSector.store(a_iSector);
+    if (a_iSector > 0)
+        std::fprintf(stderr, "Legacy game: sector %d in\n", a_iSector);
+    if (KIsCallRecording())
+        KRecordCall("Layer.CurrentSector(" + std::to_string(a_iSector) + ")");
+}
+void LifeLevelChanged(int a_iValue, int)
+{
+    if (KIsCallRecording())
+        KRecordCall("Layer.LevelChanged(" + std::to_string(a_iValue) + ")");
+}
+// Until the level flow shows its screens, the game flow's notices are only
+// recorded.
+void LifeLevelFinished(int a_iLevel)
+{
+    if (KIsCallRecording())
+        KRecordCall("Layer.LevelFinished(" + std::to_string(a_iLevel) + ")");
+}
+void LifeChapterAchieved(int a_iChapter)
+{
+    if (KIsCallRecording())
+        KRecordCall("Layer.ChapterAchieved(" + std::to_string(a_iChapter) + ")");
+}
+void LifeGameCompleted()
+{
+    KRecordCall("Layer.GameCompleted");
+}
+bool LifeLookSwitch()
+{
+    return !oGetQ1LookTransition().m_bOriginalLookAsked;
+}
+
+bool LifeDefaultStepKey()
+{
+    return oIGame::IsKeyJustPressed(s_uLifeStepKey);
+}
+bool LifeDefaultDeveloperMode()
+{
+    return oHasCommandLineArg("-dev");
+}
+
+IKGameManager* LifeGameManager()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    return pPages ? dynamic_cast<IKGameManager*>(pPages->GetGameManager()) : nullptr;
+}
+} // namespace
+
+bool oParseLegacyStartNumber(const char* a_pText, int& a_riOut)
+{
+    if (!a_pText)
+        return false;
+    const char* p = a_pText;
+    const bool bNegative = *p == '-';
+    if (bNegative)
+        ++p;
+    // Nine digits stay below INT_MAX: no overflow whatever the text.
+    int iValue = 0;
+    int iDigits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+    {
+        if (++iDigits > 9)
+            return false;
+        iValue = iValue * 10 + (*p - '0');
+    }
+    if (iDigits == 0 || *p != '\0')
+        return false;
+    a_riOut = bNegative ? -iValue : iValue;
+    return true;
+}
+
+oSQ1LegacyStartChoice oParseLegacyStartChoice(const char* a_pLevel, const char* a_pSector)
+{
+    oSQ1LegacyStartChoice oChoice;
+    int iValue = 0;
+    if (a_pLevel)
+    {
+        if (oParseLegacyStartNumber(a_pLevel, iValue) && iValue >= oSQ1LegacyStartChoice::FirstLevel &&
+            iValue <= oSQ1LegacyStartChoice::LastLevel)
+            oChoice.m_iLevel = iValue;
+        else
+            oChoice.m_bLevelRefused = true;
+    }
+    if (a_pSector)
+    {
+        if (oParseLegacyStartNumber(a_pSector, iValue) && iValue >= 1 && iValue <= oSQ1LegacyStartChoice::LastSector)
+            oChoice.m_iSector = iValue;
+        else
+            oChoice.m_bSectorRefused = true;
+    }
+    return oChoice;
+}
+
+const oSQ1LifeCycleQueries& oGetDefaultLifeCycleQueries()
+{
+    static const oSQ1LifeCycleQueries s_oQueries{&oHasApplicationFocus, &LifeDefaultStepKey, &LifeDefaultDeveloperMode};
+    return s_oQueries;
+}
+
+oCQ1KGameLifeCycle::oCQ1KGameLifeCycle() : m_oQueries(oGetDefaultLifeCycleQueries())
+{
+    s_fLifeFrameTime = 0.0f;
+    s_iLifeCurrentSector.store(0);
+    s_iLifeLoadedLevel = -1;
+    s_bLifeImportOpen = false;
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    rLayer.m_pfnFrameTime = &LifeFrameTime;
+    rLayer.m_pfnLevelImport = &LifeLevelImport;
+    rLayer.m_pfnLevelRelease = &LifeLevelRelease;
+    rLayer.m_pfnCurrentSector = &LifeCurrentSector;
+    rLayer.m_pfnLevelChanged = &LifeLevelChanged;
+    KSceneGameLayer& rScene = KGetSceneGameLayer();
+    rScene.m_pfnLookSwitch = &LifeLookSwitch;
+    rScene.m_pfnLegacyLevelFinished = &LifeLevelFinished;
+    rScene.m_pfnChapterAchieved = &LifeChapterAchieved;
+    rScene.m_pfnGameCompleted = &LifeGameCompleted;
+}
+
+oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
+{
+    if (m_bStarted)
+        Stop();
+    KLegacyGameLayer& rLayer = KGetLegacyGameLayer();
+    rLayer.m_pfnFrameTime = nullptr;
+    rLayer.m_pfnLevelImport = nullptr;
+    rLayer.m_pfnLevelRelease = nullptr;
+    rLayer.m_pfnCurrentSector = nullptr;
+    rLayer.m_pfnLevelChanged = nullptr;
+    KSceneGameLayer& rScene = KGetSceneGameLayer();
+    rScene.m_pfnLookSwitch = nullptr;
+    rScene.m_pfnLegacyLevelFinished = nullptr;
+    rScene.m_pfnChapterAchieved = nullptr;
+    rScene.m_pfnGameCompleted = nullptr;
+}
+
+bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceRoot)
+{
+    if (m_bStarted && IsLegacyGameStarted())
+        NewRun(oSQ1LegacyStartChoice::NoLevel, oSQ1LegacyStartChoice::NoSector);
+    else
+    {
+        const std::string sRoot = a_pResourceRoot ? a_pResourceRoot : oGetResourceRootPath().GetText();
+        if (!StartLegacyEngine(sRoot.c_str()))
+        {
+            std::fprintf(stderr, "Legacy game: it cannot start on %s\n", sRoot.c_str());
+            m_bRunning = false;
+            return false;
+        }
+        m_bStarted = true;
+        // A chosen level other than the game file's starts a run of its own
+        // at once (the legacy game starts only a new run's level with its
+        // loop running).
+        const char* pLevel = oGetCommandLineValue("-Level=");
+        const char* pSector = oGetCommandLineValue("-Sector=");
+        const oSQ1LegacyStartChoice oChoice = oParseLegacyStartChoice(pLevel, pSector);
+        if (oChoice.m_bLevelRefused)
+            std::fprintf(stderr, "Legacy game: -Level=%.32s is not a level from %d to %d; the game file's level starts\n",
+                         pLevel, oSQ1LegacyStartChoice::FirstLevel, oSQ1LegacyStartChoice::LastLevel);
+        if (oChoice.m_bSectorRefused)
+            std::fprintf(stderr, "Legacy game: -Sector=%.32s is not a sector from 1 to %d; the level's start sector is taken\n",
+                         pSector, oSQ1LegacyStartChoice::LastSector);
+        const IKGameManager* pManager = LifeGameManager();
+        const bool bLoaded = pManager && pManager->GetLevelNumber() == oChoice.m_iLevel &&
+                             oChoice.m_iSector == oSQ1LegacyStartChoice::NoSector;
+        if (oChoice.m_iLevel != oSQ1LegacyStartChoice::NoLevel && !bLoaded)
+            NewRun(oChoice.m_iLevel, oChoice.m_iSector);
+        m_bChosenLevel = oChoice.m_iLevel != oSQ1LegacyStartChoice::NoLevel;
+    }
+    m_pScene = a_pScene;
+    m_bRunning = true;
+    return m_bStarted;
+}
+
+bool oCQ1KGameLifeCycle::NewRun(int a_iLevel, int a_iSector)
+{
+    CKGameLoop* pLoop = m_bStarted ? KGetGameLoop() : nullptr;
+    CKLoadingManager* pLoader = pLoop ? pLoop->GetLoadingManager() : nullptr;
+    if (!pLoader || pLoader->ReadGameFile() != 1)
+        return false;
+    IKGameManager* pManager = LifeGameManager();
+    if (!pManager)
+        return false;
+    if (a_iLevel != oSQ1LegacyStartChoice::NoLevel)
+    {
+        pManager->SetNextLevel(a_iLevel);
+        pManager->SetNextSector(a_iSector);
+    }
+    pManager->StartGame();
+    return true;
+}
+
+void oCQ1KGameLifeCycle::Tick(const oSTime& a_rTime)
+{
+    if (!m_bRunning)
+        return;
+    if (m_oQueries.m_pfnHasFocus && !m_oQueries.m_pfnHasFocus())
+        return;
+    if (m_bPaused)
+    {
+        const bool bStep = m_oQueries.m_pfnDeveloperMode && m_oQueries.m_pfnDeveloperMode() &&
+                           m_oQueries.m_pfnStepKeyPressed && m_oQueries.m_pfnStepKeyPressed();
+        if (!bStep)
+            return;
+    }
+    s_fLifeFrameTime = a_rTime.m_fDelta;
+    if (LegacyFrameStep())
+        ++m_uFrames;
+}
+
+void oCQ1KGameLifeCycle::Stop()
+{
+    StopLegacyGame();
+    m_bStarted = false;
+    m_bRunning = false;
+    m_bChosenLevel = false;
+    m_pScene = nullptr;
+}
+
+int oCQ1KGameLifeCycle::GetLoadedLevel()
+{
+    return s_iLifeLoadedLevel;
+}
+
+int oCQ1KGameLifeCycle::GetCurrentSector()
+{
+    return s_iLifeCurrentSector.load();
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+
+class oCQ1GameScene;
+struct oSTime;
+
+// The start switches of the legacy game: "-Level=" and "-Sector=" of the
+// command line. A level outside 1 to 19, or a value that is not a plain
+// decimal number, is refused (the game starts at its game file's level and
+// the refusal is logged); a sector outside 1 to 255 is refused likewise
+// (the level's start sector is taken).
+struct oSQ1LegacyStartChoice
+{
+    static constexpr int NoLevel = -1;
+    // The legacy game manager's "no sector asked" value.
+    static constexpr int NoSector = -2;
+    static constexpr int FirstLevel = 1;
+    static constexpr int LastLevel = 19;
+    static constexpr int LastSector = 255;
+
+    int m_iLevel = NoLevel;
+    int m_iSector = NoSector;
+    // A switch was given with a value that is refused.
+    bool m_bLevelRefused = false;
+    bool m_bSectorRefused = false;
+};
+// a_pLevel, a_pSector: the switch values (null when the switch is absent).
+oSQ1LegacyStartChoice oParseLegacyStartChoice(const char* a_pLevel, const char* a_pSector);
+// A whole decimal number (an optional '-', 1 to 9 digits, nothing after);
+// false for anything else, a_riOut untouched.
+bool oParseLegacyStartNumber(const char* a_pText, int& a_riOut);
+
+// What the life cycle asks of the engine each tick; tests replace it. The
+// defaults: the application's focus query (oHasApplicationFocus, every
+// window focused when none is installed), the input module's key table
+// (W pressed this frame and not suppressed) and the "-dev" switch.
+struct oSQ1LifeCycleQueries
+{
+    bool (*m_pfnHasFocus)() = nullptr;
+    bool (*m_pfnStepKeyPressed)() = nullptr;
+    bool (*m_pfnDeveloperMode)() = nullptr;
+};
+const oSQ1LifeCycleQueries& oGetDefaultLifeCycleQueries();
+
+// Drives the legacy game inside the engine: starts it on the engine's
+// resource root (with the start switches), runs one legacy frame per engine
+// frame while it runs, is not paused and the game window has the focus, and
+// stops it. While it exists it fills the legacy call table's frame time,
+// level import and release, current sector and level-changed entries and the
+// scene table's look switch; the level-finished, chapter-achieved and
+// game-completed notices are recorded ("Layer.*", KCallRecord). One at a
+// time; main thread only (the current-sector notice comes from the loader
+// thread and is only stored).
+//
+// States: not started -> started and running (Start) -> paused <-> running
+// (SetPaused) -> stopped (Stop, or destruction). A second Start on a started
+// game resets it for a new run instead of starting it again.
+class oCQ1KGameLifeCycle
+{
+public:
+    oCQ1KGameLifeCycle();
+    oCQ1KGameLifeCycle(const oCQ1KGameLifeCycle&) = delete;
+    oCQ1KGameLifeCycle& operator=(const oCQ1KGameLifeCycle&) = delete;
+    // Stops a started game and clears the call-table entries it filled.
+    virtual ~oCQ1KGameLifeCycle();
+
+    // The first time: the legacy start on a_pResourceRoot (the engine's
+    // resource root when null); a level chosen by the start switches then
+    // begins a new run at once. Afterwards: a new run at the game file's
+    // level (NewRun). Keeps the
+    // scene, sets running, and answers whether the legacy game is started;
+    // a failed start leaves it not running.
+    bool Start(oCQ1GameScene* a_pScene, const char* a_pResourceRoot = nullptr);
+    // One engine frame: see the class comment. While paused, only in
+    // developer mode ("-dev") a frame in which W went down runs one legacy
+    // frame.
+    void Tick(const oSTime& a_rTime);
+    // A new run of the started legacy game: the game file is read anew and
+    // the game manager begins it, at the level (and sector) given, or at
+    // the game file's level for NoLevel. False while no legacy game runs or
+    // when the game file cannot be read.
+    bool NewRun(int a_iLevel, int a_iSector = oSQ1LegacyStartChoice::NoSector);
+    // Stops the legacy game: its loop and its core objects.
+    void Stop();
+
+    bool IsStarted() const { return m_bStarted; }
+    // The first start began the run of a level the start switches chose.
+    bool IsAtChosenLevel() const { return m_bChosenLevel; }
+    bool IsRunning() const { return m_bRunning; }
+    bool IsPaused() const { return m_bPaused; }
+    void SetPaused(bool a_bPaused) { m_bPaused = a_bPaused; }
+    oCQ1GameScene* GetScene() const { return m_pScene; }
+    // Legacy frames run since construction.
+    std::uint32_t GetFrameCount() const { return m_uFrames; }
+
+    void SetQueries(const oSQ1LifeCycleQueries& a_rQueries) { m_oQueries = a_rQueries; }
+
+    // The legacy level whose file was last read (-1 before any), and the
+    // current sector the loader last reported (0 when none).
+    static int GetLoadedLevel();
+    static int GetCurrentSector();
+
+private:
+    bool m_bStarted = false;
+    bool m_bRunning = false;
+    bool m_bPaused = false;
+    bool m_bChosenLevel = false;
+    oCQ1GameScene* m_pScene = nullptr;
+    std::uint32_t m_uFrames = 0;
+    oSQ1LifeCycleQueries m_oQueries;
+};

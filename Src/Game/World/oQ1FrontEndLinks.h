@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+
+// What the game layer's world reaches of the front end above it. The front
+// end's classes are created through their meta classes by the identifiers
+// below and seen here through the small interfaces they implement; its
+// services come through one call table that the front end fills when its
+// root state enters and clears when it leaves. Every entry may be null.
+// Main thread only.
+
+namespace oQ1FrontEndClassId
+{
+inline constexpr std::uint32_t RootGs = 0x12771958;
+inline constexpr std::uint32_t SettingsProfile = 0x11C691AF;
+inline constexpr std::uint32_t SavesSceneContext = 0x11C5074A;
+inline constexpr std::uint32_t PlayGs = 0x127847C8;
+inline constexpr std::uint32_t TutorialGs = 0x1267345F;
+} // namespace oQ1FrontEndClassId
+
+// The settings profile ("Settings.ob") as the world reads it.
+class oIQ1SettingsOptions
+{
+public:
+    static constexpr std::uint32_t SystemLanguage = 29;
+
+    virtual ~oIQ1SettingsOptions() = default;
+    // 0 to 28 an engine language, 29 the system's.
+    virtual std::uint32_t GetProfileLanguage() const = 0;
+    virtual bool IsAutoSaveOn() const = 0;
+    // The look-switch sound, the original music and the original sound
+    // effects kept in the remaster look.
+    virtual bool IsTransitionSoundOn() const = 0;
+    virtual bool KeepsOriginalMusic() const = 0;
+    virtual bool KeepsOriginalEffects() const = 0;
+    // Puts the profile's options into effect.
+    virtual void ApplyProfile() = 0;
+};
+
+// The run values a save slot keeps: the game scene writes them into the
+// slot's record before the slot is stored and reads them back after a load
+// (oCQ1GameScene::WriteRunRecord, ReadRunRecord).
+struct oSQ1RunRecord
+{
+    static constexpr std::uint32_t ChapterCount = 6;
+    static constexpr std::uint32_t TutorialCount = 4;
+    static constexpr std::uint32_t SteleLevels = 9;
+    static constexpr std::uint32_t StelesPerLevel = 3;
+
+    std::int32_t m_iChapter = 0;
+    std::int32_t m_iDifficulty = 1;
+    std::int32_t m_iLowestDifficulty = 1;
+    std::int32_t m_aaiSteles[SteleLevels][StelesPerLevel] = {};
+    std::uint8_t m_auChapters[ChapterCount] = {};
+    float m_afPlayTimes[ChapterCount] = {};
+    std::uint8_t m_auTutorials[TutorialCount] = {};
+    float m_fCompletion = 0.0f;
+};
+
+// The play state's look label ("Rendu Original" / "Rendu Remaster").
+class oIQ1LookLabelHolder
+{
+public:
+    virtual ~oIQ1LookLabelHolder() = default;
+    // False when the state has no label to set.
+    virtual bool SetLookLabel(const char* a_pText) = 0;
+};
+
+// The tutorial state's page (0 to 3), set before it is pushed.
+class oIQ1TutorialPage
+{
+public:
+    virtual ~oIQ1TutorialPage() = default;
+    virtual void SetTutorialPage(std::int32_t a_iPage) = 0;
+};
+
+struct oSQ1FrontEndCalls
+{
+    // The look-switch sound (it follows the profile's option itself).
+    void (*m_pfnPlayLookSwitchSound)() = nullptr;
+    // Marks an entry of the player profile's achievement progression
+    // reached and updates it.
+    void (*m_pfnAchieve)(std::int32_t a_iEntry) = nullptr;
+    // Pauses (true) or resumes the game's audio events.
+    void (*m_pfnPauseAudioEvents)(bool a_bPause) = nullptr;
+};
+oSQ1FrontEndCalls& oGetQ1FrontEndCalls();

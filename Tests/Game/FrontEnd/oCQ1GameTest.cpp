@@ -1,0 +1,429 @@
+#include "Game/World/oCQ1Game.h"
+
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oFileSystem.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Game/oCGameMainMenuGs.h"
+#include "Engine/Game/oCGameUiDesktop.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/Game/Saves/oSSaveSystem.h"
+#include "Engine/Game/Saves/oSaveImage.h"
+#include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
+#include "Game/FrontEnd/oCQ1GameSaveSlot.h"
+#include "Game/FrontEnd/oCQ1PlayGs.h"
+#include "Game/FrontEnd/oCQ1RootGs.h"
+#include "Game/FrontEnd/oCQ1SavesSceneContext.h"
+#include "Game/FrontEnd/oCQ1SettingsProfile.h"
+#include "Game/FrontEnd/oCQ1TutorialGs.h"
+#include "Game/World/oCCameraSceneContext.h"
+#include "Game/World/oCGpnSceneContext.h"
+#include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/Game/CKGameLoop.h"
+#include "Legacy/Core/Game/KLegacyStart.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+std::filesystem::path s_oGameTestUserFolder;
+
+bool GameTestUserFolder(oCString& a_rsOut)
+{
+    a_rsOut.AssignCStr((s_oGameTestUserFolder.string() + "/").c_str());
+    return true;
+}
+
+// A user folder of its own for one test; the save folder is put back.
+class oCGameTestFolder
+{
+public:
+    oCGameTestFolder()
+    {
+        static int s_iNext = 0;
+        s_oGameTestUserFolder = std::filesystem::temp_directory_path() /
+                                ("korvel-q1game-" + std::to_string(::getpid()) + "-" + std::to_string(s_iNext++));
+        std::filesystem::create_directories(s_oGameTestUserFolder / "Korvel1");
+        m_sSaveFolder = oSSaveSystem::Get().GetSaveFolder();
+        m_pfnPrevious = oGetUserFolderHook();
+        oSetUserFolderHook(&GameTestUserFolder);
+    }
+    ~oCGameTestFolder()
+    {
+        oSetUserFolderHook(m_pfnPrevious);
+        oSSaveSystem::Get().SetSaveFolder(m_sSaveFolder);
+        std::error_code oError;
+        std::filesystem::remove_all(s_oGameTestUserFolder, oError);
+    }
+    std::string Settings() const { return (s_oGameTestUserFolder / "Korvel1" / "Settings.ob").string(); }
+    void Write(const std::vector<std::uint8_t>& a_rvBytes) const
+    {
+        std::ofstream oFile(Settings(), std::ios::binary);
+        oFile.write(reinterpret_cast<const char*>(a_rvBytes.data()), std::streamsize(a_rvBytes.size()));
+    }
+
+private:
+    oCString m_sSaveFolder;
+    oFnUserFolderHook m_pfnPrevious = nullptr;
+};
+
+std::vector<std::uint8_t> GameTestImage(oCQ1SettingsProfile& a_rProfile)
+{
+    oCMemoryBinaryStream oImage;
+    EXPECT_TRUE(oBuildSaveImage(&a_rProfile, oImage));
+    return std::vector<std::uint8_t>(oImage.Bytes.begin(), oImage.Bytes.end());
+}
+
+// The command line the game layer reads, for one test.
+class oCGameTestCommandLine
+{
+public:
+    explicit oCGameTestCommandLine(std::vector<const char*> a_vArgs) : m_vArgs(std::move(a_vArgs))
+    {
+        m_vArgs.insert(m_vArgs.begin(), "Korvel");
+        m_oLine.Set(static_cast<int>(m_vArgs.size()), m_vArgs.data());
+        m_pPrevious = oGetCommandLine();
+        oSetCommandLine(&m_oLine);
+    }
+    ~oCGameTestCommandLine() { oSetCommandLine(m_pPrevious); }
+
+private:
+    std::vector<const char*> m_vArgs;
+    oSCommandLine m_oLine;
+    const oSCommandLine* m_pPrevious = nullptr;
+};
+
+std::vector<std::int32_t> s_viGameTestAchieved;
+int s_iGameTestSounds = 0;
+} // namespace
+
+TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
+{
+    enum class oEFile
+    {
+        Missing,
+        Valid,
+        Damaged,
+        Truncated,
+        LanguageOutOfRange,
+        VibrationNan,
+        VibrationAboveOne,
+    };
+    struct oSSetupCase
+    {
+        const char* m_pName;
+        oEFile m_eFile;
+        std::uint32_t m_uLanguage; // of the profile read
+        float m_fVibration;
+        bool m_bAutoSave;
+        std::uint32_t m_uGameLanguage; // "GAM" afterwards
+    };
+    const oSSetupCase aCases[] = {
+        {"missing", oEFile::Missing, 29, 1.0f, true, 1},
+        {"valid", oEFile::Valid, 2, 0.25f, false, 2},
+        {"damaged", oEFile::Damaged, 29, 1.0f, true, 1},
+        {"truncated", oEFile::Truncated, 29, 1.0f, true, 1},
+        // Values out of range keep the defaults; the rest is taken.
+        {"language 31", oEFile::LanguageOutOfRange, 29, 0.25f, false, 1},
+        {"vibration nan", oEFile::VibrationNan, 2, 1.0f, false, 2},
+        {"vibration 1.5", oEFile::VibrationAboveOne, 2, 1.0f, false, 2},
+    };
+    for (const oSSetupCase& rCase : aCases)
+    {
+        oCGameTestFolder oFolder;
+        oCQ1SettingsProfile oWritten;
+        oWritten.m_uLanguage = 2;
+        oWritten.m_fVibration = 0.25f;
+        oWritten.m_bAutoSave = false;
+        if (rCase.m_eFile == oEFile::LanguageOutOfRange)
+            oWritten.m_uLanguage = 31;
+        if (rCase.m_eFile == oEFile::VibrationNan)
+            oWritten.m_fVibration = std::numeric_limits<float>::quiet_NaN();
+        if (rCase.m_eFile == oEFile::VibrationAboveOne)
+            oWritten.m_fVibration = 1.5f;
+        std::vector<std::uint8_t> vImage = GameTestImage(oWritten);
+        if (rCase.m_eFile == oEFile::Damaged)
+            vImage.back() ^= 0x40;
+        if (rCase.m_eFile == oEFile::Truncated)
+            vImage.resize(vImage.size() - 3);
+        if (rCase.m_eFile != oEFile::Missing)
+            oFolder.Write(vImage);
+
+        // The profile's "system language" would follow the machine: the
+        // system slot is put on French here, the game's default.
+        oSetLanguage(oSStringRef("SYS"), 1);
+        oCQ1Game oGame;
+        oGame.Setup(nullptr);
+        const oCQ1SettingsProfile* pProfile = dynamic_cast<const oCQ1SettingsProfile*>(oGame.GetSettingsProfile());
+        ASSERT_NE(pProfile, nullptr) << rCase.m_pName;
+        EXPECT_EQ(pProfile->m_uLanguage, rCase.m_uLanguage) << rCase.m_pName;
+        EXPECT_EQ(pProfile->m_fVibration, rCase.m_fVibration) << rCase.m_pName;
+        EXPECT_EQ(pProfile->m_bAutoSave, rCase.m_bAutoSave) << rCase.m_pName;
+        EXPECT_EQ(oGetLanguageSlotSelection(oSStringRef("GAM")), rCase.m_uGameLanguage) << rCase.m_pName;
+        const oSLanguageSlot* pSlot = oFindLanguage(oSStringRef("GAM"));
+        ASSERT_NE(pSlot, nullptr);
+        ASSERT_EQ(pSlot->m_auAvailable.Count(), 5u);
+        EXPECT_EQ(pSlot->m_auAvailable[0], 1u);
+        EXPECT_EQ(pSlot->m_auAvailable[4], 3u);
+        // The save folder is the user folder's Korvel1.
+        EXPECT_EQ(std::string(oSSaveSystem::Get().GetSaveFolder().GetText()),
+                  s_oGameTestUserFolder.string() + "/Korvel1\\")
+            << rCase.m_pName;
+    }
+}
+
+TEST(oCQ1Game, CommonTextsOutsideTheTableAreEmpty)
+{
+    oCQ1Game oGame;
+    for (std::uint32_t uKey : {113u, 114u, 200u, 0xFFFFFFFFu})
+        EXPECT_STREQ(oGame.GetCommonText(uKey).GetText(), "") << uKey;
+    EXPECT_STREQ(oCQ1Game::GetCommonTextKey(0), "PopUp_No");
+    EXPECT_STREQ(oCQ1Game::GetCommonTextKey(113), "DefiText_Activated");
+    EXPECT_EQ(oCQ1Game::GetCommonTextKey(114), nullptr);
+    EXPECT_STREQ(oCQ1Game::GetUiLayerName(5), "NowSaving");
+    EXPECT_EQ(oCQ1Game::GetUiLayerId(1), 0x1190114F);
+    EXPECT_STREQ(oCQ1Game::GetUiLayerName(6), "");
+}
+
+TEST(oCQ1Game, TheLookSwitchLabelsThePlayStateAndCountsDuringPlay)
+{
+    oSQ1LookTransition& rTransition = oGetQ1LookTransition();
+    rTransition = oSQ1LookTransition();
+    oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
+    rCalls.m_pfnAchieve = [](std::int32_t a_iEntry) { s_viGameTestAchieved.push_back(a_iEntry); };
+    rCalls.m_pfnPlayLookSwitchSound = [] { ++s_iGameTestSounds; };
+    s_viGameTestAchieved.clear();
+    s_iGameTestSounds = 0;
+    {
+        oCQ1Game oGame;
+        // Without play: no achievement, no label.
+        oGame.ToggleLook(true);
+        EXPECT_TRUE(rTransition.m_bOriginalLookAsked);
+        EXPECT_EQ(rTransition.m_fProgress, 0.0f);
+        EXPECT_TRUE(s_viGameTestAchieved.empty());
+        oCQ1PlayGs* pPlay = oMetaNew<oCQ1PlayGs>();
+        ASSERT_TRUE(oGame.PushState(pPlay));
+        // Smooth: the sound, the label; the progress moves in Update.
+        oGame.ToggleLook(false);
+        EXPECT_FALSE(rTransition.m_bOriginalLookAsked);
+        EXPECT_STREQ(pPlay->GetLookLabel().GetText(), "Rendu Remaster");
+        EXPECT_EQ(rTransition.m_fProgress, 0.0f);
+        oGame.Update(oSTime{0.5f, 0.5f});
+        EXPECT_FLOAT_EQ(rTransition.m_fProgress, 0.5f);
+        oGame.ToggleLook(false);
+        EXPECT_STREQ(pPlay->GetLookLabel().GetText(), "Rendu Original");
+        // Immediate: no sound, the label as it was.
+        oGame.ToggleLook(true);
+        EXPECT_EQ(rTransition.m_fProgress, 1.0f);
+        EXPECT_STREQ(pPlay->GetLookLabel().GetText(), "Rendu Original");
+        EXPECT_EQ(s_iGameTestSounds, 2);
+        EXPECT_EQ(s_viGameTestAchieved, (std::vector<std::int32_t>{25, 25, 25}));
+        oGame.PopAllStates(oSTime{});
+    }
+    rCalls = oSQ1FrontEndCalls();
+    rTransition = oSQ1LookTransition();
+}
+
+TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
+{
+    oCGameTestFolder oFolder;
+    oSSaveSystem::Get().SetSaveFolder(oCString((s_oGameTestUserFolder.string() + "/").c_str()));
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.SetCurrentLevelQuery([] { return 3; });
+    oScene.Attach(&oGame);
+    std::vector<std::uint32_t> vIds;
+    for (oIGameSceneContext* pContext : oScene.GetContexts())
+        vIds.push_back(pContext->GetClassHash());
+    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCQ1SavesSceneContext::ClassId, oCOcclusionSceneContext::ClassId,
+                                                oCGpnSceneContext::ClassId, oCCameraSceneContext::ClassId}));
+    oCSavesSceneContext* pSaves = oScene.GetSavesContext();
+    ASSERT_NE(pSaves, nullptr);
+    EXPECT_EQ(pSaves->GetSlotObjectCount(), 20u);
+    EXPECT_STREQ(pSaves->GetSlotName(19).GetText(), "GameSlot_19");
+    oScene.SetDifficulty(2);
+    oScene.MarkChapter(3);
+    oScene.SaveSlot0(true);
+    const oCQ1GameSaveSlot* pSlot = dynamic_cast<const oCQ1GameSaveSlot*>(pSaves->GetSlot(0));
+    ASSERT_NE(pSlot, nullptr);
+    EXPECT_EQ(pSlot->m_oRun.m_iChapter, 3);
+    EXPECT_EQ(pSlot->m_oRun.m_iDifficulty, 2);
+    EXPECT_EQ(pSlot->m_oRun.m_auChapters[2], 1);
+    oScene.Detach();
+    EXPECT_EQ(oScene.GetSavesContext(), nullptr);
+}
+
+TEST(oCQ1GameScene, TutorialPagesShowOnceOverThePlayState)
+{
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.Attach(&oGame);
+    EXPECT_FALSE(oScene.ShowTutorial(1)) << "no play state";
+    oCQ1PlayGs* pPlay = oMetaNew<oCQ1PlayGs>();
+    ASSERT_TRUE(oGame.PushState(pPlay));
+    for (const char* pName : {"TUTORIAL_-1", "TUTORIAL_4", "TUTORIAL_-2147483647"})
+        oScene.OnEntityNamedEvent(pName);
+    EXPECT_EQ(pPlay->GetPendingChild(), nullptr);
+    oScene.OnEntityNamedEvent("TUTORIAL_2");
+    const oCQ1TutorialGs* pTutorial = dynamic_cast<const oCQ1TutorialGs*>(pPlay->GetPendingChild());
+    ASSERT_NE(pTutorial, nullptr);
+    EXPECT_EQ(pTutorial->GetTutorialPage(), 2);
+    EXPECT_TRUE(oScene.IsTutorialShown(2));
+    EXPECT_FALSE(oScene.ShowTutorial(2)) << "once per run";
+    oGame.PopAllStates(oSTime{});
+    oScene.Detach();
+}
+
+TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
+{
+    std::filesystem::path oRoot = std::filesystem::temp_directory_path() / ("korvel-q1root-" + std::to_string(::getpid()));
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
+    {
+        std::string sPath = rFile.first;
+        for (char& c : sPath)
+            if (c == '\\')
+                c = '/';
+        std::filesystem::create_directories((oRoot / sPath).parent_path());
+        std::ofstream(oRoot / sPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(rFile.second.data()), std::streamsize(rFile.second.size()));
+    }
+    oCGameTestCommandLine oLine({"-Level=1"});
+    // The legacy sounds bind to the main bank set through the resources.
+    oCResourcesTestTree oTree;
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
+        oCQ1Game oGame;
+        oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
+        pRoot->SetLegacyRoot((oRoot.string() + "/").c_str());
+        ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
+        EXPECT_EQ(oCQ1GameScene::GetCurrent(), &pRoot->GetScene());
+        oCQ1KGameLifeCycle& rLife = oGame.GetLifeCycle();
+        ASSERT_TRUE(rLife.IsStarted());
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 1);
+        float fTime = 0.0f;
+        for (int i = 0; i < 200 && oCQ1KGameLifeCycle::GetCurrentSector() != 1; ++i)
+        {
+            fTime += 0.04f;
+            oGame.Update(oSTime{0.04f, fTime});
+            if (CKGameLoop* pLoop = KGetGameLoop())
+                pLoop->GetLoadingManager()->JoinLoader();
+        }
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1);
+        EXPECT_NE(oGame.FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()), nullptr);
+        EXPECT_FALSE(rLife.IsPaused());
+        EXPECT_GT(rLife.GetFrameCount(), 0u);
+        // A new start resets the run: the game file's front end again.
+        EXPECT_TRUE(rLife.Start(&pRoot->GetScene()));
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 0);
+        KGetGameLoop()->GetLoadingManager()->JoinLoader();
+        oGame.PopAllStates(oSTime{});
+        EXPECT_FALSE(rLife.IsStarted());
+        EXPECT_EQ(oCQ1GameScene::GetCurrent(), nullptr);
+    }
+    EXPECT_EQ(oGetLegacyYellowPages(), nullptr);
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+    std::error_code oError;
+    std::filesystem::remove_all(oRoot, oError);
+}
+
+namespace
+{
+// A game whose UI desktop the test makes (the engine makes it at start).
+class oCQ1DesktopTestGame : public oCQ1Game
+{
+public:
+    oCQ1DesktopTestGame() { m_pUiDesktop = new oCGameUiDesktop(); }
+    ~oCQ1DesktopTestGame() override { delete m_pUiDesktop; }
+};
+} // namespace
+
+TEST(oCQ1Game, StartGameLaysOutTheSixLayersAndTheHudTakesNoMouse)
+{
+    oCQ1DesktopTestGame oGame;
+    oCGameUiDesktop* pDesktop = oGame.GetUiDesktop();
+    // Before the layout every layer is the content window.
+    EXPECT_EQ(oGame.GetUiLayer(1), pDesktop->GetLayerWindow(-1));
+    oGame.RegisterGameCategory(oSTime{});
+    const char* apNames[] = {"ShopMenu", "Hud", "Menu", "MessageBox", "WarnMessage", "NowSaving"};
+    ASSERT_EQ(pDesktop->GetLayerNames().Count(), 6u);
+    for (std::uint32_t i = 0; i < 6; ++i)
+    {
+        EXPECT_STREQ(pDesktop->GetLayerNames()[i].m_sName.GetText(), apNames[i]);
+        oCUIWindow* pLayer = oGame.GetUiLayer(i);
+        ASSERT_NE(pLayer, pDesktop->GetLayerWindow(-1)) << apNames[i];
+        EXPECT_EQ((pLayer->m_uFlags & oCUIWindow::FlagReceivesMouse) != 0, i != 1) << apNames[i];
+    }
+    EXPECT_EQ(oGame.GetUiLayer(6), pDesktop->GetLayerWindow(-1));
+    // A second start adds no layer twice.
+    oGame.RegisterGameCategory(oSTime{});
+    EXPECT_EQ(pDesktop->GetLayerNames().Count(), 6u);
+}
+
+TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)
+{
+    std::filesystem::path oRoot = std::filesystem::temp_directory_path() / ("korvel-q1front-" + std::to_string(::getpid()));
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
+    {
+        std::string sPath = rFile.first;
+        for (char& c : sPath)
+            if (c == '\\')
+                c = '/';
+        std::filesystem::create_directories((oRoot / sPath).parent_path());
+        std::ofstream(oRoot / sPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(rFile.second.data()), std::streamsize(rFile.second.size()));
+    }
+    oCGameTestCommandLine oLine({});
+    oCResourcesTestTree oTree;
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
+        oCQ1Game oGame;
+        oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
+        pRoot->SetLegacyRoot((oRoot.string() + "/").c_str());
+        ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
+        oCQ1KGameLifeCycle& rLife = oGame.GetLifeCycle();
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 0);
+        EXPECT_TRUE(rLife.IsPaused());
+        float fTime = 0.04f;
+        oGame.Update(oSTime{0.04f, fTime});
+        // The engine's main menu over the root; the legacy game waits.
+        EXPECT_NE(oGame.FindStateOfClass(oCGameMainMenuGs::GetStaticMetaClass()), nullptr);
+        EXPECT_EQ(rLife.GetFrameCount(), 0u);
+        ASSERT_TRUE(pRoot->StartFirstLevel());
+        EXPECT_FALSE(pRoot->StartFirstLevel()) << "a play state is queued";
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 1);
+        for (int i = 0; i < 200 && oCQ1KGameLifeCycle::GetCurrentSector() != 1; ++i)
+        {
+            fTime += 0.04f;
+            oGame.Update(oSTime{0.04f, fTime});
+            KGetGameLoop()->GetLoadingManager()->JoinLoader();
+        }
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1);
+        EXPECT_NE(oGame.FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()), nullptr);
+        EXPECT_FALSE(rLife.IsPaused());
+        oGame.PopAllStates(oSTime{});
+    }
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+    std::error_code oError;
+    std::filesystem::remove_all(oRoot, oError);
+}

@@ -1,0 +1,299 @@
+#include "Game/World/oCQ1GameScene.h"
+
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
+#include "Engine/Resources/ResourcesTestTree.h"
+#include "Engine/World/LevelTestObjects.h"
+#include "Game/World/oCCameraSceneContext.h"
+#include "Game/World/oCGpnSceneContext.h"
+#include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1StelesProgression.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace
+{
+class oCWorldTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        oSortInitHooks();
+        oRunInitHooks(true);
+    }
+    void TearDown() override { oRunInitHooks(false); }
+};
+::testing::Environment* const s_pWorldTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCWorldTestEnvironment);
+
+int s_iSceneTestLevel = 1;
+bool s_bSceneTestPaused = false;
+
+void ExpectQuaternion(const oCQuaternion& a_rq, float a_fX, float a_fY, float a_fZ, float a_fW, const char* a_pWhat)
+{
+    EXPECT_NEAR(a_rq.m_fX, a_fX, 1e-5f) << a_pWhat;
+    EXPECT_NEAR(a_rq.m_fY, a_fY, 1e-5f) << a_pWhat;
+    EXPECT_NEAR(a_rq.m_fZ, a_fZ, 1e-5f) << a_pWhat;
+    EXPECT_NEAR(a_rq.m_fW, a_fW, 1e-5f) << a_pWhat;
+}
+} // namespace
+
+TEST(oCQ1GameScene, ContextsAreMadeAndReleasedWithTheGame)
+{
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.Attach(&oGame);
+    ASSERT_NE(oScene.GetCameraContext(), nullptr);
+    ASSERT_NE(oScene.GetGpnContext(), nullptr);
+    ASSERT_NE(oScene.GetOcclusionContext(), nullptr);
+    // The front end's saves class is not in this program.
+    EXPECT_EQ(oScene.GetSavesContext(), nullptr);
+    // The scene lists its contexts newest first.
+    std::vector<std::uint32_t> vIds;
+    for (oIGameSceneContext* pContext : oScene.GetContexts())
+        vIds.push_back(pContext->GetClassHash());
+    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCOcclusionSceneContext::ClassId, oCGpnSceneContext::ClassId,
+                                                oCCameraSceneContext::ClassId}));
+    EXPECT_EQ(oScene.GetCameraContext()->GetScene(), &oScene);
+    oScene.Detach();
+    EXPECT_EQ(oScene.GetCameraContext(), nullptr);
+    EXPECT_EQ(oScene.GetGpnContext(), nullptr);
+    EXPECT_EQ(oScene.GetOcclusionContext(), nullptr);
+    EXPECT_TRUE(oScene.GetContexts().IsEmpty());
+}
+
+TEST(oCQ1GameScene, FacersTurnTowardsTheGameCameraEveryFrame)
+{
+    oCQ1Game oGame;
+    oCQ1GameScene oScene;
+    oScene.Attach(&oGame);
+    oGame.GetGameCamera().m_v3Position = oCVec3(10.0f, 0.0f, 0.0f);
+    oSQ1CameraFacer oBeside;   // camera along +x: a quarter turn about y
+    oSQ1CameraFacer oAtCamera; // exactly at the camera: keeps (0, 0, 1)
+    oSQ1CameraFacer oBelow;    // camera straight above: forward +y
+    oBeside.m_v3Position = oCVec3(0.0f, 0.0f, 0.0f);
+    oAtCamera.m_v3Position = oCVec3(10.0f, 0.0f, 0.0f);
+    oAtCamera.m_qOrientation = oCQuaternion(1.0f, 0.0f, 0.0f, 0.0f);
+    oBelow.m_v3Position = oCVec3(10.0f, -5.0f, 0.0f);
+    oScene.AddCameraFacer(&oBeside);
+    oScene.AddCameraFacer(&oAtCamera);
+    oScene.AddCameraFacer(&oBelow);
+    EXPECT_EQ(oScene.GetCameraFacerCount(), 3u);
+    oScene.Start();
+    oScene.Update(oSTime{0.02f, 0.02f});
+    const float fHalf = std::sqrt(0.5f);
+    ExpectQuaternion(oBeside.m_qOrientation, 0.0f, fHalf, 0.0f, fHalf, "beside");
+    ExpectQuaternion(oAtCamera.m_qOrientation, 0.0f, 0.0f, 0.0f, 1.0f, "at the camera");
+    // +z turned onto +y with +x kept: a quarter turn about -x.
+    ExpectQuaternion(oBelow.m_qOrientation, -fHalf, 0.0f, 0.0f, fHalf, "below");
+    oScene.RemoveCameraFacer(&oBeside);
+    oScene.RemoveCameraFacer(&oAtCamera);
+    oScene.RemoveCameraFacer(&oBelow);
+    oScene.Stop();
+    oScene.Detach();
+}
+
+TEST(oCQ1GameScene, FaceRotationAgreesWithItsAxes)
+{
+    // The rotation maps +z onto the normalised direction and keeps y up.
+    const oCVec3 av3Targets[] = {{3.0f, 1.0f, -2.0f}, {-1.0f, 0.5f, 4.0f}, {0.0f, -2.0f, 0.1f}, {-5.0f, 0.0f, -5.0f}};
+    for (const oCVec3& rTarget : av3Targets)
+    {
+        const oCQuaternion q = oQ1FaceRotation(oCVec3(), rTarget);
+        // Rotated +z: the third column of the rotation matrix.
+        const float fZx = 2.0f * (q.m_fX * q.m_fZ + q.m_fW * q.m_fY);
+        const float fZy = 2.0f * (q.m_fY * q.m_fZ - q.m_fW * q.m_fX);
+        const float fZz = 1.0f - 2.0f * (q.m_fX * q.m_fX + q.m_fY * q.m_fY);
+        const float fLength = std::sqrt(rTarget.m_fX * rTarget.m_fX + rTarget.m_fY * rTarget.m_fY + rTarget.m_fZ * rTarget.m_fZ);
+        EXPECT_NEAR(fZx, rTarget.m_fX / fLength, 1e-5f);
+        EXPECT_NEAR(fZy, rTarget.m_fY / fLength, 1e-5f);
+        EXPECT_NEAR(fZz, rTarget.m_fZ / fLength, 1e-5f);
+        // Rotated +x stays horizontal.
+        const float fXy = 2.0f * (q.m_fX * q.m_fY + q.m_fW * q.m_fZ);
+        EXPECT_NEAR(fXy, 0.0f, 1e-5f);
+        EXPECT_NEAR(q.m_fX * q.m_fX + q.m_fY * q.m_fY + q.m_fZ * q.m_fZ + q.m_fW * q.m_fW, 1.0f, 1e-5f);
+    }
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    ExpectQuaternion(oQ1FaceRotation(oCVec3(), oCVec3(fNan, 0.0f, 1.0f)), 0.0f, 0.0f, 0.0f, 1.0f, "nan");
+    ExpectQuaternion(oQ1FaceRotation(oCVec3(), oCVec3(0.001f, 0.001f, 0.0f)), 0.0f, 0.0f, 0.0f, 1.0f, "tiny");
+}
+
+TEST(oCQ1GameScene, DifficultyKeepsTheLowestOfTheRun)
+{
+    oCQ1GameScene oScene;
+    EXPECT_EQ(oScene.GetLowestDifficulty(), 3);
+    oScene.SetDifficulty(2);
+    oScene.SetDifficulty(3);
+    EXPECT_EQ(oScene.GetDifficulty(), 3);
+    EXPECT_EQ(oScene.GetLowestDifficulty(), 2);
+    oScene.ResetRun();
+    EXPECT_EQ(oScene.GetLowestDifficulty(), 3);
+    oScene.SetDifficulty(9); // outside 0-3: Medium
+    EXPECT_EQ(oScene.GetDifficulty(), 1);
+    EXPECT_EQ(oScene.GetLowestDifficulty(), 1);
+}
+
+TEST(oCQ1GameScene, PlayTimeGrowsInChaptersWhileTheLegacyGameRuns)
+{
+    oCQ1GameScene oScene;
+    oScene.SetCurrentLevelQuery([] { return s_iSceneTestLevel; });
+    oScene.SetLegacyPausedQuery([] { return s_bSceneTestPaused; });
+    oScene.Start();
+    struct oSPlayCase
+    {
+        int m_iLevel;
+        bool m_bPaused;
+        float m_fDelta;
+    };
+    const oSPlayCase aCases[] = {{1, false, 0.5f}, {1, true, 4.0f},  {0, false, 1.0f}, {7, false, 1.0f},
+                                 {8, false, 1.0f}, {6, false, 0.25f}, {3, false, -1.0f}};
+    for (const oSPlayCase& rCase : aCases)
+    {
+        s_iSceneTestLevel = rCase.m_iLevel;
+        s_bSceneTestPaused = rCase.m_bPaused;
+        oScene.Update(oSTime{rCase.m_fDelta, 0.0f});
+    }
+    EXPECT_FLOAT_EQ(oScene.GetPlayTime(0), 0.5f);
+    EXPECT_FLOAT_EQ(oScene.GetPlayTime(5), 0.25f);
+    EXPECT_FLOAT_EQ(oScene.GetPlayTime(2), 0.0f);
+    EXPECT_FLOAT_EQ(oScene.GetTotalPlayTime(), 0.75f);
+    oScene.Stop();
+}
+
+TEST(oCQ1GameScene, ChaptersOutsideOneToSixMarkNothing)
+{
+    oCQ1GameScene oScene;
+    for (int iChapter : {0, 7, -1, 1000, std::numeric_limits<int>::min()})
+        oScene.MarkChapter(iChapter);
+    for (std::uint32_t i = 0; i < oCQ1GameScene::ChapterCount; ++i)
+        EXPECT_FALSE(oScene.IsChapterMarked(i));
+    oScene.MarkChapter(6);
+    oScene.MarkChapter(6);
+    EXPECT_TRUE(oScene.IsChapterMarked(5));
+}
+
+TEST(oCQ1GameScene, TutorialEventsNameTheirPage)
+{
+    struct oSEventCase
+    {
+        const char* m_pName;
+        bool m_bParsed;
+        std::int32_t m_iPage;
+    };
+    const oSEventCase aCases[] = {{"TUTORIAL_0", true, 0},   {"TUTORIAL_3", true, 3},  {"TUTORIAL_-1", true, -1},
+                                  {"TUTORIAL_12x", true, 12}, {"TUTORIAL_", false, 0},  {"TUTORIAL", false, 0},
+                                  {"tutorial_1", false, 0},   {"TUTORIAL_1234567890", false, 0}, {nullptr, false, 0}};
+    for (const oSEventCase& rCase : aCases)
+    {
+        std::int32_t iPage = 0;
+        EXPECT_EQ(oParseQ1TutorialEvent(rCase.m_pName, iPage), rCase.m_bParsed) << (rCase.m_pName ? rCase.m_pName : "null");
+        if (rCase.m_bParsed)
+        {
+            EXPECT_EQ(iPage, rCase.m_iPage) << rCase.m_pName;
+        }
+    }
+    // Without a play state no page shows and no flag changes, negative
+    // pages included.
+    oCQ1GameScene oScene;
+    for (const char* pName : {"TUTORIAL_-1", "TUTORIAL_-2147483647", "TUTORIAL_4", "TUTORIAL_1"})
+        oScene.OnEntityNamedEvent(pName);
+    for (std::int32_t iPage : {-1, 4, std::numeric_limits<std::int32_t>::min()})
+        EXPECT_FALSE(oScene.ShowTutorial(iPage));
+    for (std::uint32_t i = 0; i < oCQ1GameScene::TutorialCount; ++i)
+        EXPECT_FALSE(oScene.IsTutorialShown(i));
+}
+
+TEST(oCQ1GameScene, RunRecordsReadBackCheckedValues)
+{
+    oCQ1GameScene oWriter;
+    oWriter.SetCurrentLevelQuery([] { return 8; });
+    oWriter.SetDifficulty(2);
+    oWriter.MarkChapter(2);
+    oWriter.GetSteles().SetResult(4, 1, 3);
+    oSQ1RunRecord oRecord;
+    oWriter.WriteRunRecord(oRecord);
+    EXPECT_EQ(oRecord.m_iChapter, 6) << "the chapter is at most 6";
+    EXPECT_EQ(oRecord.m_iDifficulty, 2);
+    EXPECT_EQ(oRecord.m_aaiSteles[4][1], 3);
+    EXPECT_EQ(oRecord.m_auChapters[1], 1);
+
+    struct oSReadCase
+    {
+        std::int32_t m_iDifficulty;
+        float m_fPlayTime;
+        std::int32_t m_iExpectedDifficulty;
+        float m_fExpectedPlayTime;
+    };
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const oSReadCase aCases[] = {{0, 12.5f, 0, 12.5f},  {3, 0.0f, 3, 0.0f},   {4, -1.0f, 1, 0.0f},
+                                 {-1, fNan, 1, 0.0f},  {1000, fInf, 1, 0.0f}, {2, -fInf, 2, 0.0f}};
+    for (const oSReadCase& rCase : aCases)
+    {
+        oSQ1RunRecord oRead = oRecord;
+        oRead.m_iDifficulty = rCase.m_iDifficulty;
+        oRead.m_iLowestDifficulty = rCase.m_iDifficulty;
+        oRead.m_afPlayTimes[3] = rCase.m_fPlayTime;
+        oRead.m_auTutorials[2] = 7;
+        oCQ1GameScene oReader;
+        oReader.ReadRunRecord(oRead);
+        EXPECT_EQ(oReader.GetDifficulty(), rCase.m_iExpectedDifficulty) << rCase.m_iDifficulty;
+        EXPECT_EQ(oReader.GetLowestDifficulty(), rCase.m_iExpectedDifficulty) << rCase.m_iDifficulty;
+        EXPECT_EQ(oReader.GetPlayTime(3), rCase.m_fExpectedPlayTime) << rCase.m_fPlayTime;
+        EXPECT_TRUE(oReader.IsTutorialShown(2));
+        EXPECT_TRUE(oReader.IsChapterMarked(1));
+        EXPECT_EQ(oReader.GetSteles().GetResult(4, 1), 3);
+    }
+}
+
+TEST(oCQ1GameScene, ALevelLoadsAtOnceUntilTwoAreThereThenBehindTheLoadingScreen)
+{
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Levels");
+    for (const char* pName : {"A.level.ot", "B.level.ot", "C.level.ot"})
+    {
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {std::string(pName, 1)};
+        ASSERT_TRUE(WriteLevelTestFile(oTree.m_oFolder.Engine(std::string("Levels/") + pName), oFile));
+    }
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
+        oCQ1Game oGame;
+        oCQ1GameScene oScene;
+        oScene.Attach(&oGame);
+        oScene.Start();
+        // With none and with one level: at once, no screen, no pause.
+        for (const char* pName : {"A.level.ot", "B.level.ot"})
+        {
+            EXPECT_TRUE(oScene.LoadLevel(LevelTestKey(pName))) << pName;
+            EXPECT_FALSE(oScene.IsLoadingScreenShown()) << pName;
+            EXPECT_FALSE(oGame.GetLifeCycle().IsPaused()) << pName;
+        }
+        ASSERT_EQ(oScene.GetLevels().GetCount(), 2u);
+        // With two: behind the screen, the legacy game paused.
+        EXPECT_TRUE(oScene.LoadLevel(LevelTestKey("C.level.ot")));
+        EXPECT_TRUE(oScene.IsLoadingScreenShown());
+        EXPECT_FALSE(oScene.GetPendingLevel().IsEmpty());
+        EXPECT_TRUE(oGame.GetLifeCycle().IsPaused());
+        EXPECT_EQ(oScene.GetLevels().GetCount(), 2u);
+        // The cover takes half a second; then the level loads and the screen
+        // goes.
+        oScene.Update(oSTime{0.2f, 0.2f});
+        EXPECT_TRUE(oScene.IsLoadingScreenShown());
+        EXPECT_EQ(oScene.GetLevels().GetCount(), 2u);
+        oScene.Update(oSTime{0.2f, 0.4f});
+        EXPECT_FALSE(oScene.IsLoadingScreenShown());
+        EXPECT_EQ(oScene.GetLevels().GetCount(), 3u);
+        EXPECT_TRUE(oScene.GetPendingLevel().IsEmpty());
+        EXPECT_FALSE(oGame.GetLifeCycle().IsPaused());
+        oScene.Stop();
+        oScene.GetLevelManager().UnloadAll();
+        oScene.Detach();
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}

@@ -1,0 +1,238 @@
+#include "Game/World/oCQ1KGameLifeCycle.h"
+
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Core/KCallRecord.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Core/Game/CKGameLoop.h"
+#include "Legacy/Core/Game/CKLevel.h"
+#include "Legacy/Core/Game/KLegacyStart.h"
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+#include "Tools/LegacyRecords/oLegacySampleLevel.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Writes a sample legacy game under a scratch root: the record builder's
+// smallest (level 1 with two sectors, the default manager) or the program's
+// (this game's manager, starting at the front end, level 0).
+std::string WriteLegacySample(const KScratchFolder& a_rFolder, bool a_bProgramSample = false)
+{
+    for (const auto& rFile : a_bProgramSample ? oBuildLegacySampleTorvikGame() : oBuildLegacySampleGame())
+    {
+        std::string sPath = rFile.first;
+        for (char& c : sPath)
+            if (c == '\\')
+                c = '/';
+        std::filesystem::create_directories(std::filesystem::path(a_rFolder.File(sPath)).parent_path());
+        a_rFolder.Write(sPath, std::string(rFile.second.begin(), rFile.second.end()));
+    }
+    return a_rFolder.File("");
+}
+
+// The command line the life cycle reads, for one test.
+class oCLifeCommandLine
+{
+public:
+    explicit oCLifeCommandLine(std::vector<const char*> a_vArgs) : m_vArgs(std::move(a_vArgs))
+    {
+        m_vArgs.insert(m_vArgs.begin(), "Korvel");
+        m_oLine.Set(static_cast<int>(m_vArgs.size()), m_vArgs.data());
+        m_pPrevious = oGetCommandLine();
+        oSetCommandLine(&m_oLine);
+    }
+    ~oCLifeCommandLine() { oSetCommandLine(m_pPrevious); }
+
+private:
+    std::vector<const char*> m_vArgs;
+    oSCommandLine m_oLine;
+    const oSCommandLine* m_pPrevious = nullptr;
+};
+
+bool s_bLifeFocus = true;
+bool s_bLifeStepKey = false;
+bool s_bLifeDeveloper = false;
+const oSQ1LifeCycleQueries s_oLifeTestQueries{[] { return s_bLifeFocus; }, [] { return s_bLifeStepKey; },
+                                              [] { return s_bLifeDeveloper; }};
+
+IKGameManager* LifeTestManager()
+{
+    return dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+}
+} // namespace
+
+TEST(oCQ1KGameLifeCycle, StartSwitchesOutsideTheirRangesAreRefused)
+{
+    struct oSChoiceCase
+    {
+        const char* m_pLevel;
+        const char* m_pSector;
+        int m_iLevel;
+        int m_iSector;
+    };
+    const oSChoiceCase aCases[] = {
+        {nullptr, nullptr, -1, -2}, {"1", nullptr, 1, -2},     {"19", "3", 19, 3},   {"0", nullptr, -1, -2},
+        {"20", nullptr, -1, -2},    {"-1", nullptr, -1, -2},   {"1x", "0", -1, -2},  {"", "256", -1, -2},
+        {"7", "255", 7, 255},       {"99999999999", "-4", -1, -2}, {"+3", "1 ", -1, -2},
+    };
+    for (const oSChoiceCase& rCase : aCases)
+    {
+        const oSQ1LegacyStartChoice oChoice = oParseLegacyStartChoice(rCase.m_pLevel, rCase.m_pSector);
+        EXPECT_EQ(oChoice.m_iLevel, rCase.m_iLevel) << (rCase.m_pLevel ? rCase.m_pLevel : "(none)");
+        EXPECT_EQ(oChoice.m_iSector, rCase.m_iSector) << (rCase.m_pSector ? rCase.m_pSector : "(none)");
+        EXPECT_EQ(oChoice.m_bLevelRefused, rCase.m_pLevel && rCase.m_iLevel == -1) << (rCase.m_pLevel ? rCase.m_pLevel : "");
+        EXPECT_EQ(oChoice.m_bSectorRefused, rCase.m_pSector && rCase.m_iSector == -2) << (rCase.m_pSector ? rCase.m_pSector : "");
+    }
+}
+
+TEST(oCQ1KGameLifeCycle, TicksRunALegacyFrameOnlyThroughTheirGates)
+{
+    KScratchFolder oFolder;
+    const std::string sRoot = WriteLegacySample(oFolder);
+    struct oSGateCase
+    {
+        const char* m_pName;
+        bool m_bFocus;
+        bool m_bPaused;
+        bool m_bDeveloper;
+        bool m_bStepKey;
+        bool m_bFrame;
+    };
+    const oSGateCase aCases[] = {
+        {"running", true, false, false, false, true},
+        {"no focus", false, false, false, false, false},
+        {"paused", true, true, false, false, false},
+        {"paused, W without -dev", true, true, false, true, false},
+        {"paused, W with -dev", true, true, true, true, true},
+        {"paused, -dev without W", true, true, true, false, false},
+        {"no focus, W with -dev", false, true, true, true, false},
+    };
+    {
+        oCQ1KGameLifeCycle oLife;
+        oLife.SetQueries(s_oLifeTestQueries);
+        const oSTime oFrame{0.04f, 0.0f};
+        oLife.Tick(oFrame);
+        EXPECT_EQ(oLife.GetFrameCount(), 0u) << "not running";
+        ASSERT_TRUE(oLife.Start(nullptr, sRoot.c_str()));
+        for (const oSGateCase& rCase : aCases)
+        {
+            s_bLifeFocus = rCase.m_bFocus;
+            s_bLifeStepKey = rCase.m_bStepKey;
+            s_bLifeDeveloper = rCase.m_bDeveloper;
+            oLife.SetPaused(rCase.m_bPaused);
+            const std::uint32_t uBefore = oLife.GetFrameCount();
+            oLife.Tick(oFrame);
+            EXPECT_EQ(oLife.GetFrameCount() - uBefore, rCase.m_bFrame ? 1u : 0u) << rCase.m_pName;
+        }
+        KGetGameLoop()->GetLoadingManager()->JoinLoader();
+    }
+    s_bLifeFocus = true;
+    s_bLifeStepKey = s_bLifeDeveloper = false;
+    EXPECT_EQ(nullptr, oGetLegacyYellowPages());
+    oRestoreLegacyCore();
+}
+
+TEST(oCQ1KGameLifeCycle, TheSampleRunWithLevelOneStreamsItsSectorThenResets)
+{
+    KScratchFolder oFolder;
+    const std::string sRoot = WriteLegacySample(oFolder, true);
+    oCLifeCommandLine oLine({"-Level=1"});
+    KTakeRecordedCalls();
+    KSetCallRecording(true);
+    {
+        oCQ1KGameLifeCycle oLife;
+        oLife.SetQueries(s_oLifeTestQueries);
+        ASSERT_TRUE(oLife.Start(nullptr, sRoot.c_str()));
+        EXPECT_TRUE(oLife.IsStarted());
+        EXPECT_TRUE(oLife.IsRunning());
+        // The front end of the game file, then the chosen level's run.
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 1);
+        EXPECT_EQ(LifeTestManager()->GetLevelNumber(), 1);
+        // The level is in once its sector has streamed (bounded: the sample
+        // needs three frames).
+        const oSTime oFrame{0.04f, 0.0f};
+        for (int i = 0; i < 200 && oCQ1KGameLifeCycle::GetCurrentSector() != 1; ++i)
+        {
+            oLife.Tick(oFrame);
+            KGetGameLoop()->GetLoadingManager()->JoinLoader();
+        }
+        EXPECT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1) << oLife.GetFrameCount() << " frames";
+        EXPECT_EQ(LifeTestManager()->GetLevelNumber(), 1);
+        // The call table reads the tick's frame time and the look.
+        EXPECT_FLOAT_EQ(KLegacyFrameTime(), 0.04f);
+        ASSERT_NE(KGetSceneGameLayer().m_pfnLookSwitch, nullptr);
+        EXPECT_TRUE(KGetSceneGameLayer().m_pfnLookSwitch());
+        oGetQ1LookTransition().Toggle(true);
+        EXPECT_FALSE(KGetSceneGameLayer().m_pfnLookSwitch());
+        oGetQ1LookTransition().Toggle(true);
+        // A second start resets the run: the game file is read anew.
+        EXPECT_TRUE(oLife.Start(nullptr, sRoot.c_str()));
+        EXPECT_TRUE(oLife.IsStarted());
+        KGetGameLoop()->GetLoadingManager()->JoinLoader();
+    }
+    KSetCallRecording(false);
+    EXPECT_EQ(nullptr, oGetLegacyYellowPages());
+    EXPECT_EQ(KGetSceneGameLayer().m_pfnLookSwitch, nullptr);
+    EXPECT_EQ(KGetLegacyGameLayer().m_pfnFrameTime, nullptr);
+    std::vector<std::string> vLayer;
+    for (const std::string& r : KTakeRecordedCalls())
+        if (r.rfind("Layer.Level", 0) == 0)
+            vLayer.push_back(r);
+    ASSERT_GE(vLayer.size(), 5u);
+    EXPECT_EQ(vLayer[0], "Layer.LevelImport(0)");
+    EXPECT_EQ(vLayer[1], "Layer.LevelImport(0)");
+    EXPECT_EQ(vLayer[2], "Layer.LevelRelease");
+    EXPECT_EQ(vLayer[3], "Layer.LevelImport(1)");
+    EXPECT_EQ(vLayer[4], "Layer.LevelImport(1)");
+    oRestoreLegacyCore();
+}
+
+TEST(oCQ1KGameLifeCycle, ALevelOutsideOneToNineteenStartsTheGameFilesLevel)
+{
+    KScratchFolder oFolder;
+    const std::string sRoot = WriteLegacySample(oFolder, true);
+    for (const char* pLevel : {"-Level=20", "-Level=0", "-Level=abc"})
+    {
+        oCLifeCommandLine oLine({pLevel});
+        oCQ1KGameLifeCycle oLife;
+        ASSERT_TRUE(oLife.Start(nullptr, sRoot.c_str()));
+        EXPECT_EQ(LifeTestManager()->GetNextLevel(), -1) << pLevel;
+        EXPECT_EQ(LifeTestManager()->GetLevelNumber(), 0) << pLevel;
+        oLife.Stop();
+        EXPECT_FALSE(oLife.IsStarted());
+        oRestoreLegacyCore();
+    }
+}
+
+TEST(oCQ1KGameLifeCycle, HearsTheGameFlowsNoticesWhileItLives)
+{
+    KTakeRecordedCalls();
+    KSetCallRecording(true);
+    {
+        oCQ1KGameLifeCycle oLife;
+        KLegacyLevelFinished(3);
+        KChapterAchieved(3);
+        KGameCompleted();
+    }
+    KLegacyLevelFinished(4); // no game layer any more: nobody hears it
+    KSetCallRecording(false);
+    std::vector<std::string> vLayer;
+    for (const std::string& r : KTakeRecordedCalls())
+        if (r.rfind("Layer.", 0) == 0)
+            vLayer.push_back(r);
+    EXPECT_EQ((std::vector<std::string>{"Layer.LevelFinished(3)", "Layer.ChapterAchieved(3)", "Layer.GameCompleted"}),
+              vLayer);
+    oRestoreLegacyCore();
+}
+
