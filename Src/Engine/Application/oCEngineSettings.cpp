@@ -3,14 +3,18 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oSWatchedFile.h"
+#include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Text/oCTString.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 oSParticleEmitterDefaults& oGetParticleEmitterDefaults()
@@ -18,6 +22,80 @@ oSParticleEmitterDefaults& oGetParticleEmitterDefaults()
     static oSParticleEmitterDefaults s_oDefaults;
     return s_oDefaults;
 }
+
+namespace
+{
+// Says on the standard error output which lines of the settings file the ini
+// grammar (oMiniIni.h) cannot read: a line that is not blank, a comment, a
+// "[section]" or a key with "=" or ":" and a value; a line holding a control
+// character other than a tab (a file that is not text); a line too long for
+// the reader, after which it reads nothing. What such a line would set keeps
+// its default. Also an entry of that name that is a folder. Returns the
+// number of lines said.
+std::uint32_t oSettingsSayUnreadableLines(const oCString& a_sPath)
+{
+    std::string sShown(a_sPath.GetText());
+    for (char& rChar : sShown)
+        if (rChar == '\\')
+            rChar = '/';
+    if (oFolderExists(oSStringRef(a_sPath)))
+    {
+        std::fprintf(stderr, "%s is a folder, not a settings file: every setting keeps its default\n", sShown.c_str());
+        return 1;
+    }
+    oCTVector<std::uint8_t> vBytes;
+    if (!oReadFileBytes(a_sPath.GetText(), vBytes))
+        return 0;
+    constexpr std::size_t uLongestLine = 510;
+    constexpr std::uint32_t uLinesSaid = 20;
+    std::uint32_t uSaid = 0, uLine = 1;
+    std::size_t uLength = 0;
+    bool bBlankSoFar = true, bBad = false, bComment = false, bSection = false, bSeparator = false;
+    const auto Say = [&](const char* a_pWhy) {
+        if (uSaid < uLinesSaid)
+            std::fprintf(stderr, "%s:%u: %s; what it would set keeps its default\n", sShown.c_str(), uLine, a_pWhy);
+        ++uSaid;
+    };
+    for (std::uint32_t i = 0; i <= vBytes.Count(); ++i)
+    {
+        const int iChar = i < vBytes.Count() ? int(vBytes[i]) : '\n';
+        if (iChar == '\n')
+        {
+            if (uLength > uLongestLine)
+            {
+                Say("a line longer than 510 characters, where reading stops");
+                break;
+            }
+            if (bBad)
+                Say("a line that is not text (a control character)");
+            else if (!bBlankSoFar && !bComment && !bSeparator)
+                Say("a line that is neither a comment, a [section] nor a key=value entry");
+            ++uLine;
+            uLength = 0;
+            bBlankSoFar = true;
+            bBad = bComment = bSection = bSeparator = false;
+            continue;
+        }
+        ++uLength;
+        if (iChar == '\r' || iChar == '\t' || iChar == ' ')
+            continue;
+        if (iChar < 32 || iChar == 127)
+            bBad = true;
+        if (bBlankSoFar)
+        {
+            bBlankSoFar = false;
+            bComment = iChar == ';' || iChar == '#';
+            bSection = iChar == '[';
+        }
+        // A section header needs its closing bracket, an entry its separator.
+        if (bSection ? iChar == ']' : (iChar == '=' || iChar == ':'))
+            bSeparator = true;
+    }
+    if (uSaid > uLinesSaid)
+        std::fprintf(stderr, "%s: %u more such lines\n", sShown.c_str(), uSaid - uLinesSaid);
+    return uSaid;
+}
+} // namespace
 
 oCEngineSettings& oCEngineSettings::Get()
 {
@@ -32,6 +110,7 @@ const oSIniFile& oCEngineSettings::GetSettingsFilePath()
         m_bPathBuilt = true;
         m_sPath = oCString(oGetResourceRootPath(), oSStringRef(FileName));
         oWatchedFileSet(m_sPath);
+        oSettingsSayUnreadableLines(m_sPath);
     }
     bool bNotify = false;
     if (oWatchedFileChanged())
