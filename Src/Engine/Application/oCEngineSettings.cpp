@@ -28,7 +28,7 @@ namespace
 // Says on the standard error output which lines of the settings file the ini
 // grammar (oMiniIni.h) cannot read: a line that is not blank, a comment, a
 // "[section]" or a key with "=" or ":" and a value; a line holding a control
-// character other than a tab (a file that is not text); a line too long for
+// character other than a tab or bytes that are not UTF-8 (not text); a line too long for
 // the reader, after which it reads nothing. What such a line would set keeps
 // its default. Also an entry of that name that is a folder. Returns the
 // number of lines said.
@@ -67,7 +67,7 @@ std::uint32_t oSettingsSayUnreadableLines(const oCString& a_sPath)
                 break;
             }
             if (bBad)
-                Say("a line that is not text (a control character)");
+                Say("a line that is not text (a control character or bytes that are not UTF-8)");
             else if (!bBlankSoFar && !bComment && !bSeparator)
                 Say("a line that is neither a comment, a [section] nor a key=value entry");
             ++uLine;
@@ -81,6 +81,24 @@ std::uint32_t oSettingsSayUnreadableLines(const oCString& a_sPath)
             continue;
         if (iChar < 32 || iChar == 127)
             bBad = true;
+        // UTF-8: a lead byte and as many continuation bytes as it says.
+        if (iChar >= 0x80)
+        {
+            const std::uint32_t uFollowing = iChar >= 0xC2 && iChar <= 0xDF   ? 1u
+                                             : iChar >= 0xE0 && iChar <= 0xEF ? 2u
+                                             : iChar >= 0xF0 && iChar <= 0xF4 ? 3u
+                                                                              : 0u;
+            bBad = bBad || uFollowing == 0;
+            for (std::uint32_t k = 0; k < uFollowing; ++k)
+            {
+                const bool bContinues = i + 1 < vBytes.Count() && (vBytes[i + 1] & 0xC0u) == 0x80u;
+                bBad = bBad || !bContinues;
+                if (!bContinues)
+                    break;
+                ++i;
+                ++uLength;
+            }
+        }
         if (bBlankSoFar)
         {
             bBlankSoFar = false;

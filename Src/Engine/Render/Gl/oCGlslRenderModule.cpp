@@ -99,9 +99,10 @@ void ReportUnreadableSource(const oCString& a_rsFile, bool a_bRead)
                        : oFolderExists(a_rsFile)       ? "is a folder"
                        : !oPathExists(a_rsFile)        ? "does not exist"
                                                        : "could not be read";
-    oCString sNative;
-    oToSystemPath(oSStringRef(a_rsFile), sNative);
-    const std::string sLine = std::string("Shader source ") + sNative.GetText() + " " + pWhy;
+    std::string sLine = std::string("Shader source ") + a_rsFile.GetText() + " " + pWhy;
+    for (char& rChar : sLine)
+        if (rChar == '\\')
+            rChar = '/';
     oReportRunFault(sLine.c_str());
 }
 
