@@ -53,7 +53,7 @@ int RunProgram(const std::vector<std::string>& a_vArgs)
 {
     std::vector<std::string> vArgs{KORVEL_PROGRAM_PATH};
     vArgs.insert(vArgs.end(), a_vArgs.begin(), a_vArgs.end());
-    return oRunProgram(vArgs, nullptr, {}, 2);
+    return oRunProgram(vArgs, nullptr, {oChildSanitizerOptions()}, 2);
 }
 } // namespace
 

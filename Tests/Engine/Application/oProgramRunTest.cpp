@@ -37,7 +37,8 @@ oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_
     const std::string sOutput = a_sFolder + "run-output.txt";
     oSRunResult oResult;
     oResult.m_iExitCode =
-        oRunProgram(a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen"}, 0, sOutput.c_str());
+        oRunProgram(a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen", oChildSanitizerOptions()}, 0,
+                    sOutput.c_str());
     std::ifstream oFile(sOutput);
     oResult.m_sOutput.assign(std::istreambuf_iterator<char>(oFile), std::istreambuf_iterator<char>());
     return oResult;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <cstdlib>
 #include <sys/wait.h>
 
 #include <string>
@@ -59,4 +60,17 @@ inline int oRunProgram(const std::vector<std::string>& a_vArgs, const char* a_pF
     if (waitpid(iChild, &iStatus, 0) != iChild || !WIFEXITED(iStatus))
         return -1;
     return WEXITSTATUS(iStatus);
+}
+
+// "ASAN_OPTIONS=" for a sanitised program the tests start: this process's
+// options with intercept_tls_get_addr=0. GCC 12's leak checker guesses the
+// bounds of dynamic TLS blocks from a header glibc no longer writes, and a
+// block that starts 16 bytes into a page makes the leak check abort at exit
+// ("Tracer caught signal 11"); without the interception it keeps no such
+// bounds, and the blocks stay reachable as the heap blocks they are.
+inline std::string oChildSanitizerOptions()
+{
+    const char* pOptions = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (pOptions != nullptr && *pOptions != '\0' ? std::string(pOptions) + ":" : "") +
+           "intercept_tls_get_addr=0";
 }

@@ -28,7 +28,7 @@ namespace
 // driver, its standard output silenced.
 int oRunInFolder(const std::vector<std::string>& a_vArgs, const std::string& a_sFolder)
 {
-    return oRunProgram(a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen"}, 1);
+    return oRunProgram(a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen", oChildSanitizerOptions()}, 1);
 }
 
 } // namespace
