@@ -23,53 +23,28 @@ oSParticleEmitterDefaults& oGetParticleEmitterDefaults()
     return s_oDefaults;
 }
 
-namespace
+void oFindUnreadableSettingsLines(const std::uint8_t* a_pBytes, std::uint32_t a_uSize,
+                                  oCTVector<oSUnreadableSettingsLine>& a_rvOut)
 {
-// Says on the standard error output which lines of the settings file the ini
-// grammar (oMiniIni.h) cannot read: a line that is not blank, a comment, a
-// "[section]" or a key with "=" or ":" and a value; a line holding a control
-// character other than a tab or bytes that are not UTF-8 (not text); a line too long for
-// the reader, after which it reads nothing. What such a line would set keeps
-// its default. Also an entry of that name that is a folder. Returns the
-// number of lines said.
-std::uint32_t oSettingsSayUnreadableLines(const oCString& a_sPath)
-{
-    std::string sShown(a_sPath.GetText());
-    for (char& rChar : sShown)
-        if (rChar == '\\')
-            rChar = '/';
-    if (oFolderExists(oSStringRef(a_sPath)))
-    {
-        std::fprintf(stderr, "%s is a folder, not a settings file: every setting keeps its default\n", sShown.c_str());
-        return 1;
-    }
-    oCTVector<std::uint8_t> vBytes;
-    if (!oReadFileBytes(a_sPath.GetText(), vBytes))
-        return 0;
-    constexpr std::size_t uLongestLine = 510;
-    constexpr std::uint32_t uLinesSaid = 20;
-    std::uint32_t uSaid = 0, uLine = 1;
-    std::size_t uLength = 0;
+    constexpr std::uint32_t uLongestLine = 510;
+    std::uint32_t uLine = 1, uLength = 0;
     bool bBlankSoFar = true, bBad = false, bComment = false, bSection = false, bSeparator = false;
-    const auto Say = [&](const char* a_pWhy) {
-        if (uSaid < uLinesSaid)
-            std::fprintf(stderr, "%s:%u: %s; what it would set keeps its default\n", sShown.c_str(), uLine, a_pWhy);
-        ++uSaid;
-    };
-    for (std::uint32_t i = 0; i <= vBytes.Count(); ++i)
+    for (std::uint32_t i = 0; a_pBytes != nullptr || i == 0; ++i)
     {
-        const int iChar = i < vBytes.Count() ? int(vBytes[i]) : '\n';
+        const int iChar = a_pBytes != nullptr && i < a_uSize ? int(a_pBytes[i]) : '\n';
         if (iChar == '\n')
         {
             if (uLength > uLongestLine)
             {
-                Say("a line longer than 510 characters, where reading stops");
-                break;
+                a_rvOut.Add({uLine, "a line longer than 510 characters, where reading stops"});
+                return;
             }
             if (bBad)
-                Say("a line that is not text (a control character or bytes that are not UTF-8)");
+                a_rvOut.Add({uLine, "a line that is not text (a control character or bytes that are not UTF-8)"});
             else if (!bBlankSoFar && !bComment && !bSeparator)
-                Say("a line that is neither a comment, a [section] nor a key=value entry");
+                a_rvOut.Add({uLine, "a line that is neither a comment, a [section] nor a key=value entry"});
+            if (a_pBytes == nullptr || i >= a_uSize)
+                return;
             ++uLine;
             uLength = 0;
             bBlankSoFar = true;
@@ -91,7 +66,7 @@ std::uint32_t oSettingsSayUnreadableLines(const oCString& a_sPath)
             bBad = bBad || uFollowing == 0;
             for (std::uint32_t k = 0; k < uFollowing; ++k)
             {
-                const bool bContinues = i + 1 < vBytes.Count() && (vBytes[i + 1] & 0xC0u) == 0x80u;
+                const bool bContinues = i + 1 < a_uSize && (a_pBytes[i + 1] & 0xC0u) == 0x80u;
                 bBad = bBad || !bContinues;
                 if (!bContinues)
                     break;
@@ -109,9 +84,35 @@ std::uint32_t oSettingsSayUnreadableLines(const oCString& a_sPath)
         if (bSection ? iChar == ']' : (iChar == '=' || iChar == ':'))
             bSeparator = true;
     }
-    if (uSaid > uLinesSaid)
-        std::fprintf(stderr, "%s: %u more such lines\n", sShown.c_str(), uSaid - uLinesSaid);
-    return uSaid;
+}
+
+namespace
+{
+// Says on the standard error output which lines of the settings file do not
+// read (oFindUnreadableSettingsLines; the first 20, then how many more), or
+// that the file is a folder.
+void oSettingsSayUnreadableLines(const oCString& a_sPath)
+{
+    std::string sShown(a_sPath.GetText());
+    for (char& rChar : sShown)
+        if (rChar == '\\')
+            rChar = '/';
+    if (oFolderExists(oSStringRef(a_sPath)))
+    {
+        std::fprintf(stderr, "%s is a folder, not a settings file: every setting keeps its default\n", sShown.c_str());
+        return;
+    }
+    oCTVector<std::uint8_t> vBytes;
+    if (!oReadFileBytes(a_sPath.GetText(), vBytes))
+        return;
+    oCTVector<oSUnreadableSettingsLine> vLines;
+    oFindUnreadableSettingsLines(vBytes.Data(), vBytes.Count(), vLines);
+    constexpr std::uint32_t uLinesSaid = 20;
+    for (std::uint32_t i = 0; i < vLines.Count() && i < uLinesSaid; ++i)
+        std::fprintf(stderr, "%s:%u: %s; what it would set keeps its default\n", sShown.c_str(), vLines[i].m_uLine,
+                     vLines[i].m_pWhy);
+    if (vLines.Count() > uLinesSaid)
+        std::fprintf(stderr, "%s: %u more such lines\n", sShown.c_str(), vLines.Count() - uLinesSaid);
 }
 } // namespace
 
