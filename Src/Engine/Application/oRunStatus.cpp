@@ -60,7 +60,7 @@ void oReportMissingResourceRoot(const char* a_pRootPath)
     std::string sLine;
     if (!sRoot.empty() && std::filesystem::is_directory(sRoot, oError))
         sLine = "The resource root looked in is " + sRoot +
-                ": it exists, but the archive is not in it (with an EngineSettings.ini that does not read the "
+                ": it exists, but the archive is not in it (without an EngineSettings.ini that reads, the "
                 "archives come from the resource cache, which the sample root does not hold)";
     else
         sLine = "The resource root looked in is " + sName + " in " + sProgramFolder + " or in " + sWork +
