@@ -1,10 +1,12 @@
 // Fuzzes the check of the program's frame switch: "-saveframeat=" followed
 // by the bytes (up to the first zero byte) is taken exactly when the text is
-// a decimal number from 1 to 1000 without anything else, and then gives that
-// number; a refused line sets the usage exit code.
+// a decimal number from 1 to 1000 without anything else (leading zeros
+// included), and then gives that number; a refused line sets the usage exit
+// code.
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oRunStatus.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
     std::string sValue(reinterpret_cast<const char*>(a_pData), a_uSize);
     sValue = sValue.substr(0, sValue.find('\0'));
-    bool bNumber = !sValue.empty() && sValue.size() <= 4;
+    // Leading zeros are part of a decimal number ("0002" is 2).
+    bool bNumber = !sValue.empty();
     for (const char c : sValue)
         bNumber = bNumber && c >= '0' && c <= '9';
-    const long lExpected = bNumber ? std::strtol(sValue.c_str(), nullptr, 10) : 0;
+    const std::string sDigits = sValue.substr(std::min(sValue.find_first_not_of('0'), sValue.size()));
+    const long lExpected = bNumber && sDigits.size() <= 4 ? std::strtol(sDigits.c_str(), nullptr, 10) : 0;
     const bool bTaken = bNumber && lExpected >= 1 && lExpected <= long(oSaveFrameAtMax);
 
     std::uint32_t uFrame = 0;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -188,4 +189,31 @@ TEST(oApplicationLoop, TestCrashIsAnIntegerDivisionFault)
     {
         EXPECT_EQ(rFault.GetCode(), oCPlatformFault::CodeIntegerDivideByZero);
     }
+}
+
+// "-saveframeat=" takes a decimal number from 1 to 1000, leading zeros
+// included ("0002" is 2: its fuzz target once held them refused), and
+// nothing else.
+TEST(oApplicationLoop, SaveFrameAtTakesADecimalNumberFromOneToAThousand)
+{
+    struct oSCase
+    {
+        const char* m_pText;
+        bool m_bTaken;
+        std::uint32_t m_uFrame;
+    };
+    const oSCase aCases[] = {
+        {"1", true, 1},       {"1000", true, 1000}, {"0002", true, 2},   {"000000000000000000000000000001", true, 1},
+        {"01000", true, 1000}, {"0", false, 0},      {"0000", false, 0},  {"1001", false, 0},
+        {"00001001", false, 0}, {"", false, 0},      {"2x", false, 0},    {"+2", false, 0},
+        {" 2", false, 0},     {"99999999999999999999", false, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        std::uint32_t uFrame = 7;
+        EXPECT_EQ(oParseSaveFrameAt(rCase.m_pText, uFrame), rCase.m_bTaken) << rCase.m_pText;
+        EXPECT_EQ(uFrame, rCase.m_bTaken ? rCase.m_uFrame : 7u) << rCase.m_pText;
+    }
+    std::uint32_t uFrame = 7;
+    EXPECT_FALSE(oParseSaveFrameAt(nullptr, uFrame));
 }
