@@ -2,7 +2,7 @@
 """Checks a frame the program saved (an 8-bit RGBA PNG, as -saveframe writes it).
 
     check-frame.py <frame.png> <clear colour "r g b a">
-    check-frame.py <frame.png> --probes <probe file>
+    check-frame.py <frame.png> --probes <probe file> [--frame N]
 
 Every pixel is either the clear colour or drawn. A frame of the clear colour
 alone passes when its centre pixel is the clear colour. Once the program draws
@@ -12,10 +12,13 @@ number of drawn pixels and their bounding box.
 
 With a probe file the check is on its probes instead: lines "fx fy r g b a
 [what]" name the pixel at fractions of the frame's width and height (y from
-the top) and its expected colour, and a line "tolerance N" the largest
-difference allowed per channel (default 8); "#" starts a comment. Every probe
-is printed with the colour found. Ends with 1 on a failed check or a file that
-is not such a PNG.
+the top) and its expected colour, a line "tolerance N" the largest difference
+allowed per channel for the probes after it (default 8), and a line "frame N"
+the frame the probes after it are taken on (the N-th the program draws,
+"-saveframeat=N"; frame 1 before the first such line); "#" starts a comment.
+Only the probes of the frame given by --frame (default 1) are checked, and
+every one is printed with the colour found. Ends with 1 on a failed check, a
+frame without probes or a file that is not such a PNG.
 """
 import struct
 import sys
@@ -81,15 +84,21 @@ def read_rgba_png(path):
     return width, height, rows
 
 
-def read_probes(path):
-    tolerance, probes = 8, []
+def read_probes(path, frame):
+    tolerance, current, probes = 8, 1, []
     with open(path) as f:
         for number, line in enumerate(f, 1):
             words = line.split("#")[0].split()
             if not words:
                 continue
-            if words[0] == "tolerance" and len(words) == 2:
-                tolerance = int(words[1])
+            if words[0] in ("tolerance", "frame") and len(words) == 2:
+                value = int(words[1])
+                if value < 0 or (words[0] == "frame" and value < 1):
+                    fail(f"{path}:{number}: a {words[0]} of {value}")
+                if words[0] == "tolerance":
+                    tolerance = value
+                else:
+                    current = value
                 continue
             if len(words) < 6:
                 fail(f"{path}:{number}: a probe is \"fx fy r g b a [what]\"")
@@ -97,34 +106,37 @@ def read_probes(path):
             colour = tuple(int(v) for v in words[2:6])
             if not (0.0 <= fx < 1.0 and 0.0 <= fy < 1.0) or any(c < 0 or c > 255 for c in colour):
                 fail(f"{path}:{number}: a fraction outside [0, 1) or a channel outside 0..255")
-            probes.append((fx, fy, colour, " ".join(words[6:])))
+            if current == frame:
+                probes.append((fx, fy, colour, tolerance, " ".join(words[6:])))
     if not probes:
-        fail(f"{path}: no probe")
-    return tolerance, probes
+        fail(f"{path}: no probe on frame {frame}")
+    return probes
 
 
-def check_probes(frame, probe_path):
-    tolerance, probes = read_probes(probe_path)
+def check_probes(frame, probe_path, frame_number):
+    probes = read_probes(probe_path, frame_number)
     width, height, rows = read_rgba_png(frame)
     failed = 0
-    for fx, fy, expected, what in probes:
+    for fx, fy, expected, tolerance, what in probes:
         x, y = int(fx * width), int(fy * height)
         found = tuple(rows[y][x * 4:x * 4 + 4])
         ok = all(abs(a - b) <= tolerance for a, b in zip(found, expected))
         failed += 0 if ok else 1
-        print(f"check-frame: ({x}, {y}) {what or 'probe'}: {found}, expected {expected} "
+        print(f"check-frame: ({x}, {y}) {what or 'probe'}: {found}, expected {expected} within {tolerance} "
               f"{'ok' if ok else 'FAILED'}")
     if failed:
-        fail(f"{failed} of {len(probes)} probes differ by more than {tolerance}")
-    print(f"check-frame: {width}x{height}, {len(probes)} probes within {tolerance}")
+        fail(f"{failed} of {len(probes)} probes of frame {frame_number} differ by more than their tolerance")
+    print(f"check-frame: {width}x{height}, the {len(probes)} probes of frame {frame_number} within their tolerance")
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[2] == "--probes":
-        check_probes(sys.argv[1], sys.argv[3])
+    if len(sys.argv) in (4, 6) and sys.argv[2] == "--probes":
+        if len(sys.argv) == 6 and (sys.argv[4] != "--frame" or not sys.argv[5].isdigit() or int(sys.argv[5]) < 1):
+            fail("usage: check-frame.py <frame.png> --probes <probe file> [--frame N]")
+        check_probes(sys.argv[1], sys.argv[3], int(sys.argv[5]) if len(sys.argv) == 6 else 1)
         return
     if len(sys.argv) != 3:
-        fail("usage: check-frame.py <frame.png> \"r g b a\" | --probes <probe file>")
+        fail("usage: check-frame.py <frame.png> \"r g b a\" | --probes <probe file> [--frame N]")
     clear = bytes(int(v) for v in sys.argv[2].split())
     if len(clear) != 4:
         fail("the clear colour has four values")

@@ -15,8 +15,11 @@ cmake --build "$BUILD" -j "$JOBS"
 echo "Built the engine libraries and benchmarks in $BUILD, and the sample"
 echo "resource root in $BUILD/Korvel1Resources."
 
-# The program opens the game window and runs until it is closed (SIGTERM and
-# SIGINT close it too, with exit code 0). Without a display it runs under
+# The program opens the game window and runs until it is closed (SIGTERM,
+# SIGINT and SIGQUIT close it too). It ends with 0, with 1 after a fault it
+# said on standard error (a missing resource root, a shader source it could
+# not read or build, a frame it could not save), with 2 for a command line it
+# refuses. Without a display it runs under
 # Xvfb, saves one frame as Korvel-frame.png in the build folder and ends;
 # without Xvfb SDL's offscreen driver does the same. Arguments given to this
 # script are passed on.

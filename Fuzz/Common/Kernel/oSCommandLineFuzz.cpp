@@ -1,6 +1,6 @@
 // Fuzzes the command-line queries with argument vectors made from the bytes:
 // the input is cut at each zero byte; the first piece is the switch, the
-// others are the arguments (more than the line holds on purpose). Each query
+// others are the arguments (every one is kept). Each query
 // is checked against a plain reading of its rule over std::string.
 #include "Common/Kernel/Process/oSCommandLine.h"
 
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 
     oSCommandLine oLine;
     oLine.Set(int(vArgs.size()), vArgs.data());
-    const size_t uKept = vArgs.size() < oSCommandLine::MaxArgs ? vArgs.size() : oSCommandLine::MaxArgs;
+    const size_t uKept = vArgs.size();
     oFuzzCheck(oLine.GetArgCount() == uKept);
 
     bool bHas = false;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     oFuzzCheck(vGot.Count() == vValues.size());
     for (uint32_t i = 0; i < vGot.Count(); ++i)
         oFuzzCheck(vValues[i] == vGot[i].GetText());
-    for (uint32_t i = 0; i < oSCommandLine::MaxArgs; ++i)
-        oFuzzCheck(oLine.GetArg(i) != nullptr);
+    for (uint32_t i = 0; i <= uKept; ++i)
+        oFuzzCheck(oLine.GetArg(i) != nullptr && (i == uKept || oLine.GetArg(i) == vArgs[i]));
     return 0;
 }

@@ -25,6 +25,7 @@ volatile std::sig_atomic_t s_iStartupSignalQuit = 0;
 bool s_bStartupSignalsInstalled = false;
 void (*s_pfnStartupPreviousInt)(int) = SIG_DFL;
 void (*s_pfnStartupPreviousTerm)(int) = SIG_DFL;
+void (*s_pfnStartupPreviousQuit)(int) = SIG_DFL;
 
 extern "C" void StartupSignalHandler(int)
 {
@@ -121,6 +122,7 @@ void oStartEngineForApplication()
     {
         s_pfnStartupPreviousInt = std::signal(SIGINT, &StartupSignalHandler);
         s_pfnStartupPreviousTerm = std::signal(SIGTERM, &StartupSignalHandler);
+        s_pfnStartupPreviousQuit = std::signal(SIGQUIT, &StartupSignalHandler);
         s_bStartupSignalsInstalled = true;
     }
 }
@@ -134,6 +136,7 @@ void oStopEngineForApplication()
     {
         std::signal(SIGINT, s_pfnStartupPreviousInt == SIG_ERR ? SIG_DFL : s_pfnStartupPreviousInt);
         std::signal(SIGTERM, s_pfnStartupPreviousTerm == SIG_ERR ? SIG_DFL : s_pfnStartupPreviousTerm);
+        std::signal(SIGQUIT, s_pfnStartupPreviousQuit == SIG_ERR ? SIG_DFL : s_pfnStartupPreviousQuit);
         s_bStartupSignalsInstalled = false;
     }
     oIEngine* pEngine = pApplication->GetEngine();

@@ -33,12 +33,12 @@ void oEngineHook(bool a_bStart);
 // Prepares the engine (progress, frame clock), creates the root game state
 // (the application's root-state class, or the game's default for 0), makes
 // the application's game the engine's, hands it the root state, starts the
-// engine and lets the game build its desktop. SIGINT and SIGTERM then
-// request quit until the stop.
+// engine and lets the game build its desktop. SIGINT, SIGTERM and SIGQUIT
+// then request quit until the stop.
 void oStartEngineForApplication();
 // Quit with window release, engine shutdown, no game, empty resource root.
 void oStopEngineForApplication();
 
-// Whether SIGINT or SIGTERM arrived since the engine started (the engine's
+// Whether SIGINT, SIGTERM or SIGQUIT arrived since the engine started (the engine's
 // frame turns it into a quit request).
 bool oIsEngineSignalQuitPending();

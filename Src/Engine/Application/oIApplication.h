@@ -46,7 +46,7 @@ public:
     virtual bool IsQuitRequested() const;
     virtual void ReleaseUnusedResources();
 
-    // Takes the process's arguments (see oSCommandLine::Set: at most twelve).
+    // Takes the process's arguments (see oSCommandLine::Set: all of them).
     void SetArguments(int a_iArgCount, const char* const* a_ppArgs);
     const oSCommandLine& GetCommandLine() const { return m_oCommandLine; }
     // The start-up hooks Init starts and Exit stops: the process's list

@@ -1,6 +1,7 @@
 #include "Engine/Application/oIWinEntryPoint.h"
 
 #include "Engine/Application/oIApplication.h"
+#include "Engine/Application/oRunStatus.h"
 #include "Platform/System/oPlatformSystem.h"
 
 namespace
@@ -22,15 +23,19 @@ oIWinEntryPoint::~oIWinEntryPoint()
 
 int32_t oIWinEntryPoint::Run(int a_iArgCount, const char* const* a_ppArgs)
 {
+    oClearRunExitCode();
     oIApplication* pApplication = oGetApplication();
     if (!pApplication)
         return 0;
     pApplication->SetArguments(a_iArgCount, a_ppArgs);
+    // A command line the program refuses ends the run before anything starts.
+    if (!oCheckRunSwitches(pApplication->GetCommandLine()))
+        return oGetRunExitCode();
     pApplication->Init();
     while (!pApplication->IsQuitRequested())
         pApplication->Frame();
     pApplication->Exit();
-    return 0;
+    return oGetRunExitCode();
 }
 
 oIWinEntryPoint* oGetWinEntryPoint()

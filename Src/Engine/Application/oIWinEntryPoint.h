@@ -5,8 +5,11 @@
 // The process's entry object. Run is the application loop: the current
 // application (oGetApplication) takes the arguments, is initialised, runs
 // frames while it does not ask to quit (asked before the first frame, so an
-// application that quits at once runs none), and exits. Run returns 0 in
-// every case, also when there is no application (then nothing is called).
+// application that quits at once runs none), and exits. Run returns the
+// run's exit code (oGetRunExitCode, cleared when Run starts): 0 unless a
+// fault was reported; 0 also when there is no application (then nothing is
+// called). A command line refused while the application takes its
+// arguments ends the run there, before Init.
 //
 // An entry object built with a_bRegister becomes the process's entry object
 // (oGetWinEntryPoint) until it is destroyed.

@@ -2,11 +2,13 @@
 #include "Engine/Application/oCSteamWinEntryPoint.h"
 #include "Engine/Application/oIApplication.h"
 
+#include "Engine/Application/oRunStatus.h"
 #include "oRunProgram.h"
 
 #include <gtest/gtest.h>
 
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,7 +16,8 @@
 namespace
 {
 // An application that records the loop's calls and quits after a set
-// number of frames; it may throw from a chosen frame.
+// number of frames; it may throw from a chosen frame, or report a fault in
+// each frame.
 class oCLoopRecordingApplication : public oIApplication
 {
 public:
@@ -33,6 +36,8 @@ public:
         m_vCalls.push_back("Frame");
         if (++m_iFrames == m_iThrowAtFrame)
             throw std::runtime_error("frame failed");
+        if (m_bReportFault)
+            oReportRunFault("Could not save the frame to nowhere");
     }
     bool IsQuitRequested() const override { return m_iFrames >= m_iFramesToRun; }
 
@@ -40,6 +45,7 @@ public:
     int m_iFrames = 0;
     int m_iFramesToRun = 0;
     int m_iThrowAtFrame = -1;
+    bool m_bReportFault = false;
 };
 
 // Runs the program as a child process, its standard error silenced, and
@@ -48,7 +54,7 @@ int RunProgram(const std::vector<std::string>& a_vArgs)
 {
     std::vector<std::string> vArgs{KORVEL_PROGRAM_PATH};
     vArgs.insert(vArgs.end(), a_vArgs.begin(), a_vArgs.end());
-    return oRunProgram(vArgs, nullptr, {}, 2);
+    return oRunProgram(vArgs, nullptr, {oChildSanitizerOptions()}, 2);
 }
 } // namespace
 
@@ -91,19 +97,41 @@ TEST(oApplicationLoop, AThrowInAFrameEndsTheGuardedRunWithMinusOneAndNoExit)
     EXPECT_THROW(oBase.Run(1, apArgs), std::runtime_error);
 }
 
-TEST(oApplicationLoop, ThirteenArgumentsKeepTheFirstTwelve)
+TEST(oApplicationLoop, EveryArgumentIsKept)
 {
     oCLoopRecordingApplication oApplication;
     std::vector<std::string> vTexts;
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < 30; ++i)
         vTexts.push_back("arg" + std::to_string(i));
     std::vector<const char*> vArgs;
     for (const std::string& rText : vTexts)
         vArgs.push_back(rText.c_str());
     oCSteamWinEntryPoint oEntryPoint(false);
-    EXPECT_EQ(oEntryPoint.Run(13, vArgs.data()), 0);
-    EXPECT_EQ(oApplication.GetCommandLine().GetArgCount(), 12u);
-    EXPECT_STREQ(oApplication.GetCommandLine().GetArg(11), "arg11");
+    EXPECT_EQ(oEntryPoint.Run(30, vArgs.data()), 0);
+    EXPECT_EQ(oApplication.GetCommandLine().GetArgCount(), 30u);
+    EXPECT_STREQ(oApplication.GetCommandLine().GetArg(12), "arg12");
+    EXPECT_STREQ(oApplication.GetCommandLine().GetArg(29), "arg29");
+}
+
+// A fault reported during the run (here the frame that could not be saved)
+// is the run's exit code; the next run starts from 0 again.
+TEST(oApplicationLoop, AReportedFaultIsTheRunsExitCode)
+{
+    oCLoopRecordingApplication oApplication;
+    oApplication.m_iFramesToRun = 1;
+    oApplication.m_bReportFault = true;
+    oCSteamWinEntryPoint oEntryPoint(false);
+    const char* apArgs[] = {"game"};
+    EXPECT_EQ(oEntryPoint.Run(1, apArgs), oRunFaultExitCode);
+    oApplication.m_bReportFault = false;
+    oApplication.m_iFramesToRun = 1;
+    EXPECT_EQ(oEntryPoint.Run(1, apArgs), 0);
+
+    // A refused "-saveframeat=" ends the run before Init.
+    oApplication.m_vCalls.clear();
+    const char* apRefused[] = {"game", "-saveframeat=0"};
+    EXPECT_EQ(oEntryPoint.Run(2, apRefused), oRunUsageExitCode);
+    EXPECT_TRUE(oApplication.m_vCalls.empty());
 }
 
 TEST(oApplicationLoop, NoApplicationReturnsZeroAndRegistrationFollowsTheEntryObject)
@@ -136,12 +164,15 @@ TEST(oApplicationLoop, TheProgramsExitStatusComesFromItsRun)
         std::vector<std::string> m_vArgs;
         int m_iStatus;
     };
+    // No case has a resource root ("-ord=" names one that is nowhere): the
+    // run says so and ends with 1 after its frame.
     const oSCase aCases[] = {
-        {{"-cmdline"}, 0},
-        {{"-cmdline", "-dev", "-demo", "-tam=1"}, 0},
+        {{"-cmdline", "-ord=NoSuchRoot"}, 1},
+        {{"-cmdline", "-ord=NoSuchRoot", "-dev", "-demo", "-tam=1"}, 1},
         // The test crash ends the run through the entry object's guard: -1.
-        {{"-cmdline", "-crash"}, 255},
-        {{"-cmdline", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}, 0},
+        {{"-cmdline", "-ord=NoSuchRoot", "-crash"}, 255},
+        {{"-cmdline", "-ord=NoSuchRoot", "-saveframeat=1001"}, 2},
+        {{"-cmdline", "-ord=NoSuchRoot", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}, 1},
     };
     for (const oSCase& rCase : aCases)
         EXPECT_EQ(RunProgram(rCase.m_vArgs), rCase.m_iStatus) << rCase.m_vArgs.back();
@@ -158,4 +189,31 @@ TEST(oApplicationLoop, TestCrashIsAnIntegerDivisionFault)
     {
         EXPECT_EQ(rFault.GetCode(), oCPlatformFault::CodeIntegerDivideByZero);
     }
+}
+
+// "-saveframeat=" takes a decimal number from 1 to 1000, leading zeros
+// included ("0002" is 2: its fuzz target once held them refused), and
+// nothing else.
+TEST(oApplicationLoop, SaveFrameAtTakesADecimalNumberFromOneToAThousand)
+{
+    struct oSCase
+    {
+        const char* m_pText;
+        bool m_bTaken;
+        std::uint32_t m_uFrame;
+    };
+    const oSCase aCases[] = {
+        {"1", true, 1},       {"1000", true, 1000}, {"0002", true, 2},   {"000000000000000000000000000001", true, 1},
+        {"01000", true, 1000}, {"0", false, 0},      {"0000", false, 0},  {"1001", false, 0},
+        {"00001001", false, 0}, {"", false, 0},      {"2x", false, 0},    {"+2", false, 0},
+        {" 2", false, 0},     {"99999999999999999999", false, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        std::uint32_t uFrame = 7;
+        EXPECT_EQ(oParseSaveFrameAt(rCase.m_pText, uFrame), rCase.m_bTaken) << rCase.m_pText;
+        EXPECT_EQ(uFrame, rCase.m_bTaken ? rCase.m_uFrame : 7u) << rCase.m_pText;
+    }
+    std::uint32_t uFrame = 7;
+    EXPECT_FALSE(oParseSaveFrameAt(nullptr, uFrame));
 }

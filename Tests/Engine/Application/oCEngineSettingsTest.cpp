@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -259,4 +261,42 @@ TEST_F(oCEngineSettingsTest, CookedVariantsFromSettingAndSwitches)
         EXPECT_EQ(rCase.m_bExpected, oAreCookedVariantsEnabled());
     }
     oSetCookedVariantsEnabled(true);
+}
+
+// The lines of a settings file the ini reader cannot read, with their
+// numbers; readable lines (entries, sections, comments, blank lines, UTF-8
+// text, CR LF ends) are not listed.
+TEST(oCEngineSettingsLines, UnreadableLinesAreFoundWithTheirNumbers)
+{
+    struct oSCase
+    {
+        std::string m_sText;
+        std::vector<std::uint32_t> m_vLines;
+    };
+    const std::string sLong = "Key=" + std::string(506, 'x'); // 510 characters
+    const oSCase aCases[] = {
+        {"", {}},
+        {"; comment\r\n# comment\n\n   \t\n[Render]\nLowFPS=8\nName: value\n[Caf\xC3\xA9]\nK=\xE2\x82\xAC\n", {}},
+        {"[Render]\ngarbage line\nLowFPS=8\n[Unclosed\n", {2, 4}},
+        {"A=1\nB=\x01" "2\nC=3\x7F\n", {2, 3}},
+        // Bytes that are not UTF-8: a lone continuation byte, a cut sequence.
+        {"A=\x80\nB=\xC3\nC=\xE2\x82\n", {1, 2, 3}},
+        {"last line without end", {1}},
+        {sLong + "\nA=1\n", {}},
+        {sLong + "x\ngarbage\n", {1}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_sText.substr(0, 40));
+        oCTVector<oSUnreadableSettingsLine> vLines;
+        oFindUnreadableSettingsLines(reinterpret_cast<const std::uint8_t*>(rCase.m_sText.data()),
+                                     std::uint32_t(rCase.m_sText.size()), vLines);
+        std::vector<std::uint32_t> vFound;
+        for (std::uint32_t i = 0; i < vLines.Count(); ++i)
+            vFound.push_back(vLines[i].m_uLine);
+        EXPECT_EQ(vFound, rCase.m_vLines);
+    }
+    oCTVector<oSUnreadableSettingsLine> vNone;
+    oFindUnreadableSettingsLines(nullptr, 10, vNone);
+    EXPECT_EQ(vNone.Count(), 0u);
 }

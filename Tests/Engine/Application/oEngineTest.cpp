@@ -554,6 +554,36 @@ TEST_F(oEngineTest, StartAndShutdownOrder)
     pRootClass->Free(pRoot);
 }
 
+// SIGINT, SIGTERM and SIGQUIT each end a headless run: the next frame turns
+// the signal into a quit request (SIGQUIT once ended the process with a
+// core dump instead).
+TEST_F(oEngineTest, EachStopSignalEndsTheRun)
+{
+    for (const int iSignal : {SIGINT, SIGTERM, SIGQUIT})
+    {
+        SCOPED_TRACE(iSignal);
+        oCEngineTestEngine oEngine;
+        oCEngineTestGame oGame;
+        oGame.m_bTestActive = false;
+        oCEngineApplication oApplication("Root\\", &oEngine, 0x7E5725FF, oCEngineTestRootGs::StaticClassId);
+        oApplication.SetGame(&oGame);
+        oStartEngineForApplication();
+        oGame.m_bTestActive = true;
+        EXPECT_FALSE(oIsEngineSignalQuitPending());
+        std::raise(iSignal);
+        EXPECT_TRUE(oIsEngineSignalQuitPending());
+        oEngine.RunFrame();
+        EXPECT_TRUE(oEngine.IsQuitRequested());
+        oGame.m_bTestActive = false;
+        oStopEngineForApplication();
+        oIGameState* pRoot = oApplication.GetRootState();
+        ASSERT_NE(pRoot, nullptr);
+        oIMetaClass* pRootClass = pRoot->GetMetaClass();
+        pRootClass->Destruct(pRoot);
+        pRootClass->Free(pRoot);
+    }
+}
+
 TEST_F(oEngineTest, UnregisteredClassesStopTheStart)
 {
     oCEngineTestEngine oEngine;

@@ -13,20 +13,15 @@ const char* oCommandLineRestAfter(const char* a_pArg, const char* a_pSwitch, siz
 }
 } // namespace
 
-oSCommandLine::oSCommandLine() : m_uArgCount(0)
-{
-    for (const char*& rpArg : m_apArgs)
-        rpArg = "";
-}
-
 void oSCommandLine::Set(int a_iArgCount, const char* const* a_ppArgs)
 {
-    uint32_t uCount = 0;
-    if (a_iArgCount > 0 && a_ppArgs)
-        uCount = static_cast<uint32_t>(a_iArgCount) < MaxArgs ? static_cast<uint32_t>(a_iArgCount) : MaxArgs;
-    for (uint32_t i = 0; i < MaxArgs; ++i)
-        m_apArgs[i] = (i < uCount && a_ppArgs[i]) ? a_ppArgs[i] : "";
-    m_uArgCount = uCount;
+    m_vpArgs.Clear();
+    if (a_iArgCount <= 0 || !a_ppArgs)
+        return;
+    const uint32_t uCount = static_cast<uint32_t>(a_iArgCount);
+    m_vpArgs.SetCapacity(uCount);
+    for (uint32_t i = 0; i < uCount; ++i)
+        m_vpArgs.Add(a_ppArgs[i] ? a_ppArgs[i] : "");
 }
 
 bool oSCommandLine::HasArg(const char* a_pSwitch) const
@@ -35,9 +30,9 @@ bool oSCommandLine::HasArg(const char* a_pSwitch) const
         return false;
     const size_t uLength = std::strlen(a_pSwitch);
     const bool bSwitchHasEquals = uLength > 0 && a_pSwitch[uLength - 1] == '=';
-    for (uint32_t i = 0; i < m_uArgCount; ++i)
+    for (uint32_t i = 0; i < m_vpArgs.Count(); ++i)
     {
-        const char* pRest = oCommandLineRestAfter(m_apArgs[i], a_pSwitch, uLength);
+        const char* pRest = oCommandLineRestAfter(m_vpArgs[i], a_pSwitch, uLength);
         if (pRest && (bSwitchHasEquals || *pRest == '\0' || *pRest == '='))
             return true;
     }
@@ -49,8 +44,8 @@ const char* oSCommandLine::GetValue(const char* a_pSwitch) const
     if (!a_pSwitch)
         return nullptr;
     const size_t uLength = std::strlen(a_pSwitch);
-    for (uint32_t i = 0; i < m_uArgCount; ++i)
-        if (const char* pRest = oCommandLineRestAfter(m_apArgs[i], a_pSwitch, uLength))
+    for (uint32_t i = 0; i < m_vpArgs.Count(); ++i)
+        if (const char* pRest = oCommandLineRestAfter(m_vpArgs[i], a_pSwitch, uLength))
             return pRest;
     return nullptr;
 }
@@ -60,9 +55,9 @@ bool oSCommandLine::GetBool(const char* a_pSwitch) const
     if (!a_pSwitch)
         return false;
     const size_t uLength = std::strlen(a_pSwitch);
-    for (uint32_t i = 0; i < m_uArgCount; ++i)
+    for (uint32_t i = 0; i < m_vpArgs.Count(); ++i)
     {
-        const char* pRest = oCommandLineRestAfter(m_apArgs[i], a_pSwitch, uLength);
+        const char* pRest = oCommandLineRestAfter(m_vpArgs[i], a_pSwitch, uLength);
         if (!pRest)
             continue;
         if (pRest[0] == '\0')
@@ -78,8 +73,8 @@ void oSCommandLine::GetValues(const char* a_pSwitch, oCTVector<oCString>& a_rvOu
     if (!a_pSwitch)
         return;
     const size_t uLength = std::strlen(a_pSwitch);
-    for (uint32_t i = 0; i < m_uArgCount; ++i)
-        if (const char* pRest = oCommandLineRestAfter(m_apArgs[i], a_pSwitch, uLength))
+    for (uint32_t i = 0; i < m_vpArgs.Count(); ++i)
+        if (const char* pRest = oCommandLineRestAfter(m_vpArgs[i], a_pSwitch, uLength))
             a_rvOut.Add(oCString(pRest));
 }
 

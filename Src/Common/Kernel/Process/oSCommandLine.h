@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-// The process's arguments as the application holds them: a count and at most
-// oSCommandLine::MaxArgs pointers into the run time's argument vector (the
-// texts are not copied, so they must outlive the command line; the process's
-// own argv does). The executable path is the first argument. Unused slots
-// point at the shared empty text, so every slot can be read at any time.
+// The process's arguments as the application holds them: a count and one
+// pointer per argument into the run time's argument vector (the texts are not
+// copied, so they must outlive the command line; the process's own argv
+// does). Every argument is kept, however many there are. The executable path
+// is the first argument.
 //
 // Every subsystem reads switches through the current command line
 // (oGetCommandLine) with the four queries below. All of them compare the
@@ -18,16 +18,12 @@
 // executable path included.
 struct oSCommandLine
 {
-    static constexpr uint32_t MaxArgs = 12;
+    // Count 0.
+    oSCommandLine() = default;
 
-    // Count 0, every slot the empty text.
-    oSCommandLine();
-
-    // Takes the first min(a_iArgCount, MaxArgs) pointers (a negative count
-    // takes none); the rest of the slots become the empty text again. Later
-    // arguments are dropped: the slots are fixed storage and a command line
-    // longer than that is never what the game is started with. A null
-    // pointer is held as the empty text.
+    // Takes the a_iArgCount pointers (a negative count or a null vector takes
+    // none), replacing what the line held. A null pointer is held as the
+    // empty text.
     void Set(int a_iArgCount, const char* const* a_ppArgs);
 
     // True for the first argument that begins with the switch when the
@@ -50,12 +46,12 @@ struct oSCommandLine
     // Appends the rest of every argument that begins with the switch, in order.
     void GetValues(const char* a_pSwitch, oCTVector<oCString>& a_rvOut) const;
 
-    uint32_t GetArgCount() const { return m_uArgCount; }
-    // The argument at the index; the empty text past the count.
-    const char* GetArg(uint32_t a_uIndex) const { return a_uIndex < MaxArgs ? m_apArgs[a_uIndex] : ""; }
+    uint32_t GetArgCount() const { return m_vpArgs.Count(); }
+    // The argument at the index (never null); the empty text past the count.
+    const char* GetArg(uint32_t a_uIndex) const { return a_uIndex < m_vpArgs.Count() ? m_vpArgs[a_uIndex] : ""; }
 
-    uint32_t m_uArgCount;            // never above MaxArgs
-    const char* m_apArgs[MaxArgs];   // never null
+private:
+    oCTVector<const char*> m_vpArgs; // never null
 };
 
 // The command line every subsystem reads (the current application's); null

@@ -2,6 +2,7 @@
 
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oResourceRoot.h"
+#include "Engine/Application/oRunStatus.h"
 #include "Common/Files/oSIniFile.h"
 #include "Common/Files/oSPreprocessor.h"
 #include "Common/Files/oWholeFile.h"
@@ -86,6 +87,23 @@ void ReportGlslFailure(const char* a_pWhat, const oCString& a_rsName, uint32_t a
     std::fprintf(stderr, "GLSL %s failed: %s\n%s%s", a_pWhat, a_rsName.GetText(), acLog,
                  acLog[0] != '\0' && std::string_view(acLog).back() == '\n' ? "" : "\n");
     std::fflush(stderr);
+    // The frame is drawn without the program: the run ends with the fault code.
+    oReportRunFault(nullptr);
+}
+
+// A shader source that gives no text to compile, said with its path and
+// what is wrong with it; the run ends with the fault code.
+void ReportUnreadableSource(const oCString& a_rsFile, bool a_bRead)
+{
+    const char* pWhy = a_bRead                         ? "is empty"
+                       : oFolderExists(a_rsFile)       ? "is a folder"
+                       : !oPathExists(a_rsFile)        ? "does not exist"
+                                                       : "could not be read";
+    std::string sLine = std::string("Shader source ") + a_rsFile.GetText() + " " + pWhy;
+    for (char& rChar : sLine)
+        if (rChar == '\\')
+            rChar = '/';
+    oReportRunFault(sLine.c_str());
 }
 
 // The shader's name: its path under the shaders folder (empty without a file).
@@ -373,7 +391,13 @@ bool oCGlslRenderModule::CompileShaderFile(uint32_t a_uShader, const oCString& a
     }
     else
         bRead = oReadFileText(a_rsFile.GetText(), sText);
-    if (!bRead || a_uShader == 0 || oglShaderSource == nullptr || oglCompileShader == nullptr)
+    if (!bRead || std::string_view(sText.GetText()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+    {
+        ReportUnreadableSource(a_rsFile, bRead);
+        DeleteShader(a_uShader);
+        return false;
+    }
+    if (a_uShader == 0 || oglShaderSource == nullptr || oglCompileShader == nullptr)
     {
         DeleteShader(a_uShader);
         return false;

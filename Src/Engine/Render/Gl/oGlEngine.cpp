@@ -1,4 +1,5 @@
 #include "Engine/Render/Gl/oGlEngine.h"
+#include "Engine/Application/oRunStatus.h"
 
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Engine/Application/oCEngineSettings.h"
@@ -144,12 +145,9 @@ void oGlEngine::OnStart()
     if (const char* pPath = oGetCommandLineValue("-saveframe="))
         m_sFrameCapturePath = pPath;
     // "-saveframeat=<n>": the frame kept is the n-th drawn (1 to 1000; the
-    // first otherwise).
-    if (const char* pFrame = oGetCommandLineValue("-saveframeat="))
-    {
-        const long lFrame = std::strtol(pFrame, nullptr, 10);
-        m_uFrameCaptureAt = lFrame >= 1 && lFrame <= 1000 ? std::uint32_t(lFrame) : 1u;
-    }
+    // entry object refuses any other value before the engine starts).
+    if (!oParseSaveFrameAt(oGetCommandLineValue("-saveframeat="), m_uFrameCaptureAt))
+        m_uFrameCaptureAt = 1;
 }
 
 void oGlEngine::OnStop()
@@ -453,7 +451,12 @@ void oGlEngine::CaptureFrame()
                     m_sFrameCapturePath.GetText(), p[0], p[1], p[2], p[3]);
     }
     else
-        std::fprintf(stderr, "Could not save the frame to %s\n", m_sFrameCapturePath.GetText());
+    {
+        // The run ends with the fault exit code: a caller waiting for the
+        // file must not take the run for a success.
+        const std::string sLine = std::string("Could not save the frame to ") + m_sFrameCapturePath.GetText();
+        oReportRunFault(sLine.c_str());
+    }
     std::fflush(stdout);
     RequestQuit(false);
 }

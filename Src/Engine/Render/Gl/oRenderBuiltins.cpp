@@ -1,5 +1,7 @@
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 
+#include "Common/Files/oResourceRoot.h"
+#include "Engine/Application/oRunStatus.h"
 #include "Engine/Application/oXMessageBox.h"
 #include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Module/oIRenderModule.h"
@@ -151,7 +153,10 @@ void oSRenderBuiltins::Start(oIRenderModule& a_rModule)
     r.m_pShadersArchive = oSArchiveManager::Get().FindArchive(oSStringRef("shaders"), true);
     r.m_bShadersArchiveMissing = r.m_pShadersArchive == nullptr;
     if (r.m_pShadersArchive == nullptr)
+    {
         oMessageBox("Message", "'shaders' archive not found. Engine cannto start properly", 0);
+        oReportMissingResourceRoot(oGetResourceRootPath().GetText());
+    }
 }
 
 void oSRenderBuiltins::CreateFullScreenQuad(oIRenderModule& a_rModule)

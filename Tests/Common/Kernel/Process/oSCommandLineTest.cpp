@@ -19,26 +19,33 @@ TEST(oSCommandLine, StartsEmptyWithEverySlotReadable)
 {
     oSCommandLine oLine;
     EXPECT_EQ(oLine.GetArgCount(), 0u);
-    for (uint32_t i = 0; i < oSCommandLine::MaxArgs; ++i)
-        EXPECT_STREQ(oLine.m_apArgs[i], "");
+    for (uint32_t i = 0; i < 20; ++i)
+        EXPECT_STREQ(oLine.GetArg(i), "");
     EXPECT_FALSE(oLine.HasArg(""));
     EXPECT_EQ(oLine.GetValue("-dev"), nullptr);
 }
 
-TEST(oSCommandLine, KeepsTheFirstTwelveArgumentsOfALongerLine)
+// A switch placed late on a long line is read like an early one (the line
+// once kept only its first twelve arguments).
+TEST(oSCommandLine, KeepsEveryArgumentOfALongLine)
 {
     std::vector<std::string> vTexts;
-    for (int i = 0; i < 13; ++i)
+    for (int i = 0; i < 40; ++i)
         vTexts.push_back("-a" + std::to_string(i));
+    vTexts.push_back("-saveframe=late.png");
     std::vector<const char*> vArgs;
     for (const std::string& rText : vTexts)
         vArgs.push_back(rText.c_str());
+    vArgs.push_back(nullptr);
     const oSCommandLine oLine = MakeCommandLine(vArgs);
-    EXPECT_EQ(oLine.GetArgCount(), 12u);
-    EXPECT_TRUE(oLine.HasArg("-a11"));
-    EXPECT_FALSE(oLine.HasArg("-a12"));
+    EXPECT_EQ(oLine.GetArgCount(), 42u);
+    EXPECT_TRUE(oLine.HasArg("-a12"));
+    EXPECT_TRUE(oLine.HasArg("-a39"));
+    EXPECT_STREQ(oLine.GetValue("-saveframe="), "late.png");
+    EXPECT_STREQ(oLine.GetArg(41), "");
+    EXPECT_STREQ(oLine.GetArg(42), "");
 
-    // Setting a shorter line afterwards clears the slots it does not use.
+    // Setting a shorter line afterwards forgets the longer one.
     oSCommandLine oReused = oLine;
     const char* apShort[] = {"game", nullptr};
     oReused.Set(2, apShort);
@@ -46,8 +53,10 @@ TEST(oSCommandLine, KeepsTheFirstTwelveArgumentsOfALongerLine)
     EXPECT_STREQ(oReused.GetArg(1), "");
     EXPECT_STREQ(oReused.GetArg(5), "");
     EXPECT_STREQ(oReused.GetArg(40), "");
+    EXPECT_FALSE(oReused.HasArg("-a0"));
     oReused.Set(-3, apShort);
     EXPECT_EQ(oReused.GetArgCount(), 0u);
+    EXPECT_EQ(oLine.GetArgCount(), 42u);
 }
 
 TEST(oSCommandLine, HasArgMatchesTheSwitchAloneOrFollowedByEquals)

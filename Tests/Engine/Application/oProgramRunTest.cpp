@@ -1,0 +1,272 @@
+// The program as a user meets it: runs on SDL's offscreen driver over a copy
+// of the sample root (or none), with damaged files and with command lines it
+// must refuse; each checks the exit code, what the program says and, where
+// the frame must stay right, the frame's probes.
+//
+// The root is given by "-ord=" under a name of its own, so that a sample
+// root written beside the program (CI's smoke run writes one there, and the
+// program looks beside itself first) is never the one a case reads.
+#include "Common/Files/oFilesTestFolder.h"
+#include "oRunProgram.h"
+#include "oSampleFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+constexpr const char* s_pRunRootName = "KorvelRunTestRoot";
+
+struct oSRunResult
+{
+    int m_iExitCode = -3;
+    std::string m_sOutput; // standard output and standard error
+};
+
+oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_vArgs)
+{
+    a_vArgs.insert(a_vArgs.begin(), {KORVEL_PROGRAM_PATH, "-cmdline", std::string("-ord=") + s_pRunRootName});
+    const std::string sOutput = a_sFolder + "run-output.txt";
+    oSRunResult oResult;
+    oResult.m_iExitCode =
+        oRunProgram(a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen", oChildSanitizerOptions()}, 0,
+                    sOutput.c_str());
+    std::ifstream oFile(sOutput);
+    oResult.m_sOutput.assign(std::istreambuf_iterator<char>(oFile), std::istreambuf_iterator<char>());
+    return oResult;
+}
+
+// The sample root written once for the whole suite, never run in: each case
+// copies it.
+class oProgramRunTest : public testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_pPristine = new oCFilesTestFolder;
+        s_iWriterExit = oRunProgram({KORVEL_SAMPLE_WRITER_PATH, KORVEL_DATA_DIR, s_pPristine->Native()},
+                                    s_pPristine->Native().c_str(), {}, 1);
+        fs::rename(s_pPristine->Native("Korvel1Resources"), s_pPristine->Native(s_pRunRootName));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pPristine;
+        s_pPristine = nullptr;
+    }
+
+protected:
+    void SetUp() override { ASSERT_EQ(s_iWriterExit, 0); }
+
+    // A fresh copy of the sample root in the case's folder.
+    void CopyRoot() const
+    {
+        fs::copy(s_pPristine->Native(s_pRunRootName), m_oFolder.Native(s_pRunRootName), fs::copy_options::recursive);
+    }
+    std::string InRoot(const std::string& a_sFile) const { return m_oFolder.Native(s_pRunRootName) + "/" + a_sFile; }
+
+    static oCFilesTestFolder* s_pPristine;
+    static int s_iWriterExit;
+    oCFilesTestFolder m_oFolder;
+};
+oCFilesTestFolder* oProgramRunTest::s_pPristine = nullptr;
+int oProgramRunTest::s_iWriterExit = -3;
+
+// The kinds of damage a file of the root meets.
+enum class oEDamage
+{
+    Emptied,
+    Halved,
+    Flipped, // 16 bytes from the middle on, each inverted
+    Folder,  // replaced by an empty folder
+    Deleted,
+};
+
+const char* oDamageName(oEDamage a_eDamage)
+{
+    switch (a_eDamage)
+    {
+    case oEDamage::Emptied: return "emptied";
+    case oEDamage::Halved: return "halved";
+    case oEDamage::Flipped: return "bytes flipped";
+    case oEDamage::Folder: return "replaced by a folder";
+    case oEDamage::Deleted: return "deleted";
+    }
+    return "?";
+}
+
+void oDamageFile(const std::string& a_sPath, oEDamage a_eDamage)
+{
+    const std::uintmax_t uSize = fs::file_size(a_sPath);
+    switch (a_eDamage)
+    {
+    case oEDamage::Emptied: fs::resize_file(a_sPath, 0); break;
+    case oEDamage::Halved: fs::resize_file(a_sPath, uSize / 2); break;
+    case oEDamage::Flipped:
+    {
+        std::fstream oFile(a_sPath, std::ios::in | std::ios::out | std::ios::binary);
+        std::string sBytes((std::istreambuf_iterator<char>(oFile)), std::istreambuf_iterator<char>());
+        for (std::size_t i = sBytes.size() / 2; i < sBytes.size() && i < sBytes.size() / 2 + 16; ++i)
+            sBytes[i] = char(~sBytes[i]);
+        oFile.seekp(0);
+        oFile.write(sBytes.data(), std::streamsize(sBytes.size()));
+        break;
+    }
+    case oEDamage::Folder:
+        fs::remove(a_sPath);
+        fs::create_directory(a_sPath);
+        break;
+    case oEDamage::Deleted: fs::remove(a_sPath); break;
+    }
+}
+
+// One row: the file (under the root), its damage, the exit code, a text the
+// output must hold (empty: none asked for) and whether the first frame's
+// probes must hold. More rows (cooked materials, profile copies, shaders
+// with their cached program) join the table as they are.
+struct oSDamageCase
+{
+    const char* m_pFile;
+    oEDamage m_eDamage;
+    int m_iExitCode;
+    const char* m_pSaid;
+    bool m_bFrameRight;
+};
+
+constexpr const char* s_pSettings = "EngineSettings.ini";
+constexpr const char* s_pCompositing = "@shaders/DDPRP/PostProcess/DDPRP_DeferredCompositing.gl.px";
+constexpr const char* s_pOmniLight = "@shaders/DDPRP/Lights/DDPRP_PBR_OmniLight.gl.px";
+// Without a settings file that reads, the archives come from the resource
+// cache, which the sample root does not hold.
+constexpr const char* s_pNoArchive = "'shaders' archive not found";
+
+const oSDamageCase s_aDamageCases[] = {
+    {s_pSettings, oEDamage::Emptied, 1, s_pNoArchive, false},
+    // The first half holds every line that matters; the cut line is a
+    // comment.
+    {s_pSettings, oEDamage::Halved, 0, "", true},
+    // The inverted bytes join two lines into one that is not text; what it
+    // set keeps its default, which is the sample's value.
+    {s_pSettings, oEDamage::Flipped, 0, "EngineSettings.ini:28: a line that is not text", true},
+    {s_pSettings, oEDamage::Folder, 1, "EngineSettings.ini is a folder, not a settings file", false},
+    {s_pSettings, oEDamage::Deleted, 1, s_pNoArchive, false},
+    {s_pCompositing, oEDamage::Emptied, 1, "DDPRP_DeferredCompositing.gl.px is empty", false},
+    {s_pCompositing, oEDamage::Halved, 1, "GLSL compile failed", false},
+    {s_pCompositing, oEDamage::Flipped, 1, "GLSL compile failed", false},
+    {s_pCompositing, oEDamage::Folder, 1, "DDPRP_DeferredCompositing.gl.px is a folder", false},
+    {s_pCompositing, oEDamage::Deleted, 1, "DDPRP_DeferredCompositing.gl.px does not exist", false},
+    {s_pOmniLight, oEDamage::Emptied, 1, "DDPRP_PBR_OmniLight.gl.px is empty", false},
+    {s_pOmniLight, oEDamage::Deleted, 1, "DDPRP_PBR_OmniLight.gl.px does not exist", false},
+};
+} // namespace
+
+TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
+{
+    std::vector<oSProbe> vProbes;
+    std::string sError;
+    ASSERT_TRUE(oReadProbes(KORVEL_FRAME_PROBES, vProbes, sError)) << sError;
+    for (const oSDamageCase& rCase : s_aDamageCases)
+    {
+        SCOPED_TRACE(std::string(rCase.m_pFile) + " " + oDamageName(rCase.m_eDamage));
+        fs::remove_all(m_oFolder.Native(s_pRunRootName));
+        CopyRoot();
+        oDamageFile(InRoot(rCase.m_pFile), rCase.m_eDamage);
+        const std::string sFrame = m_oFolder.Native("frame.png");
+        fs::remove(sFrame);
+        const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), {"-saveframe=" + sFrame});
+        EXPECT_EQ(oRun.m_iExitCode, rCase.m_iExitCode) << oRun.m_sOutput;
+        EXPECT_NE(oRun.m_sOutput.find(rCase.m_pSaid), std::string::npos) << oRun.m_sOutput;
+        if (rCase.m_iExitCode == 0)
+        {
+            EXPECT_EQ(oRun.m_sOutput.find("Could not save"), std::string::npos) << oRun.m_sOutput;
+        }
+        // A missing archive is followed by the line that says where the
+        // root was looked for and how to write it.
+        if (oRun.m_sOutput.find(s_pNoArchive) != std::string::npos)
+        {
+            EXPECT_NE(oRun.m_sOutput.find("The resource root looked in is " + m_oFolder.Native(s_pRunRootName)),
+                      std::string::npos)
+                << oRun.m_sOutput;
+            EXPECT_NE(oRun.m_sOutput.find("write the sample root with: "), std::string::npos) << oRun.m_sOutput;
+        }
+        if (!rCase.m_bFrameRight)
+            continue;
+        oSFrame oFrame;
+        ASSERT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
+        for (const std::string& rFailed : oFailedProbes(oFrame, vProbes, 1))
+            ADD_FAILURE() << rFailed;
+    }
+}
+
+// Without its resource root the program says which root it looked for,
+// where, and the command that writes the sample root; the run ends with 1.
+TEST_F(oProgramRunTest, WithoutItsResourceRootTheRunSaysWhereItLookedAndFails)
+{
+    const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), {"-saveframe=" + m_oFolder.Native("frame.png")});
+    EXPECT_EQ(oRun.m_iExitCode, 1) << oRun.m_sOutput;
+    const std::size_t uMessage = oRun.m_sOutput.find(s_pNoArchive);
+    ASSERT_NE(uMessage, std::string::npos) << oRun.m_sOutput;
+    const std::size_t uLine = oRun.m_sOutput.find('\n', uMessage);
+    ASSERT_NE(uLine, std::string::npos);
+    std::string sWork = m_oFolder.Native();
+    sWork.pop_back();
+    const std::string sNext = oRun.m_sOutput.substr(uLine + 1, oRun.m_sOutput.find('\n', uLine + 1) - uLine - 1);
+    EXPECT_EQ(sNext.rfind(std::string("The resource root looked in is ") + s_pRunRootName + " in ", 0), 0u) << sNext;
+    EXPECT_NE(sNext.find(" or in " + sWork + " "), std::string::npos) << sNext;
+    EXPECT_NE(sNext.find("none of them exists"), std::string::npos) << sNext;
+    EXPECT_NE(sNext.find("SampleDataWriter "), std::string::npos) << sNext;
+}
+
+// A frame that cannot be written (its folder does not exist) is said and
+// ends the run with 1.
+TEST_F(oProgramRunTest, AFrameThatCannotBeSavedEndsTheRunWithOne)
+{
+    CopyRoot();
+    const std::string sFrame = m_oFolder.Native("no-such-folder/frame.png");
+    const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), {"-saveframe=" + sFrame});
+    EXPECT_EQ(oRun.m_iExitCode, 1) << oRun.m_sOutput;
+    EXPECT_NE(oRun.m_sOutput.find("Could not save the frame to " + sFrame), std::string::npos) << oRun.m_sOutput;
+}
+
+// "-saveframeat=" takes a number from 1 to 1000 alone; anything else is
+// refused before the program starts, with exit code 2 and no frame.
+TEST_F(oProgramRunTest, ASaveFrameAtOutsideItsRangeIsRefused)
+{
+    CopyRoot();
+    for (const char* pValue : {"0", "1001", "-1", "", "x", "2x", " 2", "+2", "99999999999999999999"})
+    {
+        SCOPED_TRACE(pValue);
+        const std::string sFrame = m_oFolder.Native("frame.png");
+        const oSRunResult oRun =
+            oRunKorvel(m_oFolder.Native(), {"-saveframe=" + sFrame, std::string("-saveframeat=") + pValue});
+        EXPECT_EQ(oRun.m_iExitCode, 2) << oRun.m_sOutput;
+        EXPECT_NE(oRun.m_sOutput.find(std::string("-saveframeat=") + pValue +
+                                      " is refused: the frame to save is a number from 1 to 1000"),
+                  std::string::npos)
+            << oRun.m_sOutput;
+        EXPECT_FALSE(fs::exists(sFrame));
+    }
+}
+
+// A switch after a dozen others is read: the frame is saved where the last
+// argument says, and the run ends with 0.
+TEST_F(oProgramRunTest, ASwitchLateOnALongCommandLineIsRead)
+{
+    CopyRoot();
+    std::vector<std::string> vArgs;
+    for (int i = 0; i < 14; ++i)
+        vArgs.push_back("-unused" + std::to_string(i));
+    const std::string sFrame = m_oFolder.Native("late.png");
+    vArgs.push_back("-saveframe=" + sFrame);
+    const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), vArgs);
+    EXPECT_EQ(oRun.m_iExitCode, 0) << oRun.m_sOutput;
+    oSFrame oFrame;
+    EXPECT_TRUE(oReadFrame(sFrame, oFrame)) << oRun.m_sOutput;
+}
