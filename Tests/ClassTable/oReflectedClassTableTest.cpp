@@ -109,7 +109,6 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     // own game class is built.
     {"oIGame", "abstract", s_szStandIn},
     {"oCUiInputPadTestWindow", "base", s_szBaseNotBuilt},
-    {"oCGameUiDesktop", "base", s_szBaseNotBuilt},
     {"oCTextStyle", "base", s_szBaseNotBuilt},
     {"oI3dBillboardParticleRendererSettings", "base", s_szBaseNotBuilt},
     {"oC3dTrailParticleRendererSettings", "base", s_szBaseNotBuilt},

@@ -20,6 +20,23 @@ void UIManagerForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
         s_pUIManager->ForgetWindow(a_pWindow, a_bDestroyed);
 }
 
+void UIManagerQueueDelete(oCUIWindow* a_pWindow)
+{
+    if (s_pUIManager)
+        s_pUIManager->QueueRelease(a_pWindow);
+    else
+        delete a_pWindow;
+}
+
+oCUIWindow* UIManagerGetTopModal()
+{
+    if (!s_pUIManager || s_pUIManager->m_vpModalStack.Count() == 0)
+        return nullptr;
+    return s_pUIManager->m_vpModalStack[s_pUIManager->m_vpModalStack.Count() - 1];
+}
+
+constexpr oSUIWindowManagerCalls s_oUIManagerCalls{&UIManagerQueueDelete, &UIManagerGetTopModal};
+
 // The resource of the class named a_pClassName through its library; the
 // holder stays empty when the class or its library does not exist.
 void UIManagerFindOrCreate(const char* a_pClassName, const oCResourceRef& a_rRef, const uint32_t* a_puFlags,
@@ -59,6 +76,7 @@ oSUIManager::oSUIManager()
     s_pUIManager = this;
     m_pSkin = new oSUISkin;
     oSetUIWindowForget(&UIManagerForgetWindow);
+    oSetUIWindowManagerCalls(&s_oUIManagerCalls);
 }
 
 oSUIManager::~oSUIManager()
@@ -86,6 +104,7 @@ oSUIManager::~oSUIManager()
     {
         s_pUIManager = nullptr;
         oSetUIWindowForget(nullptr);
+        oSetUIWindowManagerCalls(nullptr);
     }
 }
 
@@ -107,7 +126,7 @@ void oSUIManager::InitSkin()
         pLabel->m_fTransitionTime = 0.1f;
         pLabel->m_fFullOpacity = 1.0f;
         pLabel->SetVisible(false, true);
-        pLabel->m_uFlags &= ~oCUIWindow::FlagReceivesMouse;
+        pLabel->m_uFlags &= ~oCUIWindow::FlagTakesMouse;
         for (int32_t& riMargin : pLabel->m_aiMargins)
             riMargin = 10;
         pLabel->m_aiSpacings[oCUIWindow::SideLeft] = pLabel->m_aiSpacings[oCUIWindow::SideRight] = 4;
@@ -188,16 +207,16 @@ void oSUIManager::RouteMouse(oCUIDesktop* a_pDesktop, int32_t a_iX, int32_t a_iY
     if (m_pCaptureWindow)
     {
         int32_t iLeft = 0, iTop = 0;
-        m_pCaptureWindow->GetDesktopPosition(iLeft, iTop);
+        m_pCaptureWindow->GetRootPosition(iLeft, iTop);
         const int64_t iX = int64_t(a_iX) - iLeft - m_pCaptureWindow->m_aiSpacings[oCUIWindow::SideLeft];
         const int64_t iY = int64_t(a_iY) - iTop - m_pCaptureWindow->m_aiSpacings[oCUIWindow::SideTop];
         const auto fnClamp = [](int64_t a_iValue) {
             return static_cast<int32_t>(a_iValue < INT32_MIN ? INT32_MIN : a_iValue > INT32_MAX ? INT32_MAX : a_iValue);
         };
-        m_pCaptureWindow->RouteMouse(fnClamp(iX), fnClamp(iY), *a_pMouse);
+        m_pCaptureWindow->DispatchMouse(fnClamp(iX), fnClamp(iY), *a_pMouse);
     }
     else if (!bDragRouted && oGetCursorHiddenRequest() != 1)
-        rDesktop.RouteMouse(a_iX, a_iY, *a_pMouse);
+        rDesktop.DispatchMouse(a_iX, a_iY, *a_pMouse);
 }
 
 void oSUIManager::RouteKeyEvent(uint32_t a_uCharCode, uint32_t a_uKey, uint8_t a_uChar, bool a_bDown)
@@ -296,9 +315,8 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
     HideTooltip();
     if (!m_vpModalStack.Find(a_pWindow))
         m_vpModalStack.Add(a_pWindow);
-    const oCTVector<oCUIWindow*>& rChildren = a_pDesktop->GetChildren();
-    for (uint32_t i = 0; i < rChildren.Count(); ++i)
-        rChildren[i]->m_bBlocked = true;
+    for (oCUIWindow* pChild : a_pDesktop->GetChildren())
+        pChild->m_bBlocked = true;
     a_pWindow->m_bBlocked = false;
     a_pWindow->m_bModal = true;
     if (a_pWindow->GetParent() != a_pDesktop)
@@ -344,9 +362,8 @@ void oSUIManager::PopModal(oCUIWindow* a_pWindow)
         m_vpModalStack[m_vpModalStack.Count() - 1]->m_bBlocked = false;
     else if (pDesktop && pDesktop != a_pWindow)
     {
-        const oCTVector<oCUIWindow*>& rChildren = pDesktop->GetChildren();
-        for (uint32_t i = 0; i < rChildren.Count(); ++i)
-            rChildren[i]->m_bBlocked = false;
+        for (oCUIWindow* pChild : pDesktop->GetChildren())
+            pChild->m_bBlocked = false;
     }
 }
 

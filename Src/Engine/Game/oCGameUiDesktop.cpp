@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCGameUiDesktop, 0xF9E1AC0, oCNullClass, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGameUiDesktop, 0xF9E1AC0, oCUIWindow, oEMetaRoute::Virtual)
 
 namespace
 {

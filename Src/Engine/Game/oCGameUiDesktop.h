@@ -46,6 +46,7 @@ public:
 
     virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
     virtual std::uint32_t GetClassHash() const { return StaticClassId; }
+    std::uint32_t GetClassId() const override { return StaticClassId; }
 
     // Lays the content out on a screen of the given size: full when the
     // screen is at least 16:9, else the content is width / (16/9) high

@@ -89,14 +89,7 @@ oCUIWindow* oC2dWindowDescHolder::FindElement(const char* a_pName) const
 {
     if (!m_pRootWindow || !a_pName)
         return nullptr;
-    const oCTVector<oCUIWindow*>& rChildren = m_pRootWindow->GetChildren();
-    for (uint32_t i = 0; i < rChildren.Count(); ++i)
-        if (std::strcmp(rChildren[i]->GetName().GetText(), a_pName) == 0)
-            return rChildren[i];
-    for (uint32_t i = 0; i < rChildren.Count(); ++i)
-        if (oCUIWindow* pFound = rChildren[i]->FindChild(a_pName))
-            return pFound;
-    return nullptr;
+    return m_pRootWindow->FindDescendant(a_pName);
 }
 
 void oC2dWindowDescHolder::SetShown(bool a_bShown, bool a_bImmediately)

@@ -3,7 +3,10 @@
 oCUIDesktop::oCUIDesktop()
 {
     m_pDesktop = this;
-    m_uFlags &= ~FlagReceivesMouse;
+    m_uFlags &= ~FlagTakesMouse;
+    // The desktop's size is the render window's: its children are placed by
+    // their anchors, never measured.
+    SetLayouter(nullptr);
 }
 
 oCUIDesktop::~oCUIDesktop()

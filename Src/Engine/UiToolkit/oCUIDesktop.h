@@ -29,7 +29,7 @@ public:
     // Each overlay callback with the drawer, in order, then the immediate
     // render module's draw callbacks. Defined with the window UI pass (the
     // GL render library): a caller links it.
-    void RunOverlayDrawers(oCUiDrawer& a_rDrawer);
+    void RunOverlayDrawers(oIUIDrawer& a_rDrawer);
 
     float m_afMousePosition[2] = {};
     float m_afMouseMovement[2] = {};

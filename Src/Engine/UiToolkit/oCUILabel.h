@@ -13,13 +13,8 @@ public:
         FlagFramed = 1u << 8,
     };
 
-    void SetText(const char* a_pText) { m_sText.AssignCStr(a_pText ? a_pText : ""); }
-    const oCString& GetText() const { return m_sText; }
     // Sets the height to the text broken into lines at the client width
     // (oMeasureUiText), plus the top and bottom spacings, and answers the
     // change of height. Without a measure nothing changes and it answers 0.
     int32_t FitHeightToText();
-
-private:
-    oCString m_sText;
 };

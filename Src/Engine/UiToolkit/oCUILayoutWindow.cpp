@@ -12,9 +12,8 @@ void oCUILayoutWindow::Layout()
 {
     const int64_t iClientWidth = GetInnerWidth();
     const int64_t iClientHeight = GetInnerHeight();
-    for (uint32_t i = 0; i < m_vpChildren.Count(); ++i)
+    for (oCUIWindow* pChild : GetChildren())
     {
-        oCUIWindow* pChild = m_vpChildren[i];
         pChild->m_iX = pChild->m_aiMargins[SideLeft];
         pChild->m_iY = pChild->m_aiMargins[SideTop];
         pChild->m_iWidth = LayoutExtent(iClientWidth - pChild->m_aiMargins[SideLeft] - pChild->m_aiMargins[SideRight]);

@@ -9,5 +9,6 @@
 class oCUILayoutWindow : public oCUIWindow
 {
 public:
+    using oCUIWindow::Layout;
     void Layout();
 };

@@ -14,7 +14,7 @@ oFnUIPicturePainter oSetUIPicturePainter(oFnUIPicturePainter a_pfnPainter)
     return pfnPrevious;
 }
 
-void oCUIPicture::Draw(oCUiDrawer& a_rDrawer)
+void oCUIPicture::Draw(oIUIDrawer& a_rDrawer)
 {
     if (s_pfnUIPicturePainter)
         s_pfnUIPicturePainter(*this, a_rDrawer);

@@ -13,7 +13,7 @@ class oCUIPicture : public oCUIWindow
 {
 public:
     // The picture through the installed painter, then its children.
-    void Draw(oCUiDrawer& a_rDrawer) override;
+    void Draw(oIUIDrawer& a_rDrawer) override;
 
     void* m_pTexture = nullptr;
     uint32_t m_uTint = 0xFFFFFFFFu;
@@ -21,7 +21,7 @@ public:
 
 // What draws a picture: the render device that owns the drawer installs it
 // (null: pictures draw nothing of their own). Answers the previous one.
-typedef void (*oFnUIPicturePainter)(const oCUIPicture& a_rPicture, oCUiDrawer& a_rDrawer);
+typedef void (*oFnUIPicturePainter)(const oCUIPicture& a_rPicture, oIUIDrawer& a_rDrawer);
 oFnUIPicturePainter oSetUIPicturePainter(oFnUIPicturePainter a_pfnPainter);
 
 // Creates a picture of the texture as the last child of a_pParent (or

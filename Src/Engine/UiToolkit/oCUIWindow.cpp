@@ -1,12 +1,30 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oIUILayouter.h"
+#include "Engine/UiToolkit/oUIExtent.h"
+#include "Engine/UiToolkit/oUILayouters.h"
 
+#include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 namespace
 {
 constinit oFnUIWindowForget s_pfnUIWindowForget = nullptr;
+constinit oSUIWindowManagerCalls s_oUIManagerCalls{};
+
+int64_t ParentClientWidth(const oCUIWindow& a_rParent)
+{
+    return int64_t(a_rParent.m_iWidth) - a_rParent.m_aiSpacings[oCUIWindow::SideLeft] -
+           a_rParent.m_aiSpacings[oCUIWindow::SideRight];
+}
+
+int64_t ParentClientHeight(const oCUIWindow& a_rParent)
+{
+    return int64_t(a_rParent.m_iHeight) - a_rParent.m_aiSpacings[oCUIWindow::SideTop] -
+           a_rParent.m_aiSpacings[oCUIWindow::SideBottom];
+}
 } // namespace
 
 oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget)
@@ -16,106 +34,800 @@ oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget)
     return pfnPrevious;
 }
 
-oCUIWindow::oCUIWindow() = default;
+void oSetUIWindowManagerCalls(const oSUIWindowManagerCalls* a_pCalls)
+{
+    s_oUIManagerCalls = a_pCalls ? *a_pCalls : oSUIWindowManagerCalls{};
+}
+
+const oSUIWindowManagerCalls& oGetUIWindowManagerCalls() { return s_oUIManagerCalls; }
+
+oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 
 oCUIWindow::~oCUIWindow()
 {
-    // A window deleted with its parent is never closed: it is forgotten here
-    // so that no pointer of the manager outlives it.
+    // A window still in a tree is closed first: no parent keeps a freed child.
+    if (m_pParent && !m_bClosing)
+        Close();
+    // A window deleted with its parent is forgotten here so that no pointer
+    // of the manager outlives it.
     if (s_pfnUIWindowForget)
         s_pfnUIWindowForget(this, true);
     if (m_pDesktop && m_pDesktop != this)
         m_pDesktop->RemoveAnimatedWindow(this);
-    if (m_pParent)
-        m_pParent->RemoveChild(this);
-    // Children are detached before they go, so none reaches back here.
-    while (m_vpChildren.Count() != 0)
+    // Children are unlinked before they go, so none reaches back here.
+    while (oCUIWindow* pChild = GetFirstChild())
     {
-        oCUIWindow* pChild = m_vpChildren[m_vpChildren.Count() - 1];
-        RemoveChild(pChild);
+        UnlinkChild(pChild);
         delete pChild;
     }
 }
 
-bool oCUIWindow::IsInSubtreeOf(const oCUIWindow* a_pWindow) const
+bool oCUIWindow::HasName(const char* a_pName) const
 {
-    for (const oCUIWindow* pWindow = this; pWindow; pWindow = pWindow->m_pParent)
-        if (pWindow == a_pWindow)
+    if (!a_pName)
+        return false;
+    const size_t uLength = std::strlen(a_pName);
+    return uLength == m_sName.Length() && std::memcmp(m_sName.GetText(), a_pName, uLength) == 0;
+}
+
+oCUIWindow* oCUIWindow::GetRoot() const
+{
+    if (!m_pParent)
+        return nullptr;
+    oCUIWindow* pRoot = m_pParent;
+    while (pRoot->m_pParent)
+        pRoot = pRoot->m_pParent;
+    return pRoot;
+}
+
+bool oCUIWindow::IsAncestorOf(const oCUIWindow* a_pWindow) const
+{
+    for (const oCUIWindow* pWindow = a_pWindow ? a_pWindow->m_pParent : nullptr; pWindow; pWindow = pWindow->m_pParent)
+        if (pWindow == this)
             return true;
     return false;
 }
 
+bool oCUIWindow::IsDescendantOf(const oCUIWindow* a_pWindow) const
+{
+    return a_pWindow && a_pWindow->IsAncestorOf(this);
+}
+
 void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
 {
-    // Iterative walk: trees from data may be deep.
-    oCTVector<oCUIWindow*> vpPending;
-    vpPending.Add(this);
-    while (vpPending.Count() != 0)
+    // Pre-order without recursion (trees from data may be deep); a window
+    // that already has the desktop ends the descent. A desktop keeps itself.
+    oCUIWindow* pWindow = this;
+    while (pWindow)
     {
-        oCUIWindow* pWindow = vpPending[vpPending.Count() - 1];
-        vpPending.RemoveAt(vpPending.Count() - 1);
-        if (pWindow->m_pDesktop && pWindow->m_pDesktop != a_pDesktop && pWindow->m_pDesktop != pWindow)
-            pWindow->m_pDesktop->RemoveAnimatedWindow(pWindow);
-        if (pWindow->m_pDesktop != pWindow)
+        // A desktop at the top of the walk keeps itself but hands on the change.
+        bool bDescend = pWindow == this && pWindow->m_pDesktop == pWindow;
+        if (pWindow->m_pDesktop != a_pDesktop && pWindow->m_pDesktop != pWindow)
+        {
+            oCUIDesktop* pPrevious = pWindow->m_pDesktop;
+            if (pPrevious)
+                pPrevious->RemoveAnimatedWindow(pWindow);
             pWindow->m_pDesktop = a_pDesktop;
-        for (uint32_t i = 0; i < pWindow->m_vpChildren.Count(); ++i)
-            vpPending.Add(pWindow->m_vpChildren[i]);
+            pWindow->OnDesktopChanged(pPrevious);
+            bDescend = true;
+        }
+        if (bDescend && pWindow->GetFirstChild())
+        {
+            pWindow = pWindow->GetFirstChild();
+            continue;
+        }
+        while (pWindow != this && !pWindow->GetNextSibling())
+            pWindow = pWindow->m_pParent;
+        pWindow = pWindow == this ? nullptr : pWindow->GetNextSibling();
     }
+}
+
+void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
+{
+    oCUIWindow* pNext = a_pChild->GetNextSibling();
+    oCUIWindow* pPrev = a_pChild->m_pPrevSibling;
+    if (pPrev)
+        pPrev->m_pNextSibling = a_pChild->m_pNextSibling;
+    else
+        m_pFirstChild = a_pChild->m_pNextSibling;
+    if (pNext)
+        pNext->m_pPrevSibling = pPrev;
+    else
+        m_pLastChild = pPrev;
+    a_pChild->m_pNextSibling = nullptr;
+    a_pChild->m_pPrevSibling = nullptr;
+    a_pChild->m_pOwningList = nullptr;
+    a_pChild->m_pParent = nullptr;
+    --m_uChildCount;
 }
 
 bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
 {
-    if (!a_pChild || IsInSubtreeOf(a_pChild))
+    if (!a_pChild || a_pChild == this || a_pChild->IsAncestorOf(this))
         return false;
     if (a_pChild->m_pParent)
         a_pChild->m_pParent->RemoveChild(a_pChild);
-    m_vpChildren.Add(a_pChild);
+    a_pChild->m_uAnchors = 0;
+    a_pChild->m_pOwningList = this;
+    a_pChild->m_pPrevSibling = m_pLastChild;
+    a_pChild->m_pNextSibling = EndOfList();
+    if (m_pLastChild)
+        m_pLastChild->m_pNextSibling = a_pChild;
+    else
+        m_pFirstChild = a_pChild;
+    m_pLastChild = a_pChild;
+    ++m_uChildCount;
     a_pChild->m_pParent = this;
     a_pChild->SetDesktopOfTree(m_pDesktop);
+
+    if (m_pParent)
+        m_pParent->OnSubtreeChanged();
+    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
+    {
+        oCUIWindow* pNext = pChild->GetNextSibling();
+        pChild->OnSiblingsChanged();
+        pChild = pNext;
+    }
+    a_pChild->UpdateContentSize();
+
+    if (m_pDesktop == this && s_oUIManagerCalls.m_pfnGetTopModal)
+    {
+        oCUIWindow* pModal = s_oUIManagerCalls.m_pfnGetTopModal();
+        if (pModal && pModal != a_pChild && !a_pChild->m_bModalExempt)
+        {
+            a_pChild->m_bBlocked = true;
+            if (pModal->m_pParent)
+                pModal->BringToFront();
+        }
+    }
+    OnChildAdded(a_pChild);
+    a_pChild->OnParentChanged();
     return true;
 }
 
 bool oCUIWindow::RemoveChild(oCUIWindow* a_pChild)
 {
-    uint32_t uIndex = 0;
-    if (!a_pChild || !m_vpChildren.Find(a_pChild, &uIndex))
+    if (!a_pChild || a_pChild->m_pParent != this || a_pChild->m_pOwningList != this)
         return false;
-    m_vpChildren.RemoveAt(uIndex);
-    a_pChild->m_pParent = nullptr;
-    a_pChild->SetDesktopOfTree(nullptr);
+    UnlinkChild(a_pChild);
+    a_pChild->OnParentChanged();
+    if (m_pParent)
+        m_pParent->OnSubtreeChanged();
+    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
+    {
+        oCUIWindow* pNext = pChild->GetNextSibling();
+        pChild->OnSiblingsChanged();
+        pChild = pNext;
+    }
+    if (a_pChild->m_pDesktop && a_pChild->m_pDesktop != a_pChild)
+        a_pChild->SetDesktopOfTree(nullptr);
+    if (IsVisible() && a_pChild->IsVisible() && m_pLayouter != &oGetUILayouters().m_oNull)
+        RequestLayout();
     return true;
 }
 
 void oCUIWindow::BringToFront()
 {
-    if (!m_pParent)
+    oCUIWindow* pParent = m_pParent;
+    if (!pParent || pParent->m_uChildCount < 2 || pParent->m_pLastChild == this)
         return;
-    uint32_t uIndex = 0;
-    if (m_pParent->m_vpChildren.Find(this, &uIndex))
-    {
-        m_pParent->m_vpChildren.RemoveAt(uIndex);
-        m_pParent->m_vpChildren.Add(this);
-    }
+    pParent->UnlinkChild(this);
+    m_pParent = pParent;
+    m_pOwningList = pParent;
+    m_pPrevSibling = pParent->m_pLastChild;
+    m_pNextSibling = EndOfList();
+    pParent->m_pLastChild->m_pNextSibling = this;
+    pParent->m_pLastChild = this;
+    ++pParent->m_uChildCount;
 }
+
+void oCUIWindow::DeleteAllChildren()
+{
+    bool bVisibleGone = false;
+    while (oCUIWindow* pChild = GetFirstChild())
+    {
+        bVisibleGone = bVisibleGone || pChild->IsVisible();
+        UnlinkChild(pChild);
+        pChild->Close();
+        delete pChild;
+    }
+    if (bVisibleGone && m_pLayouter != &oGetUILayouters().m_oNull)
+        RequestLayout();
+}
+
+void oCUIWindow::Close()
+{
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    OnClose();
+    if (s_pfnUIWindowForget)
+        s_pfnUIWindowForget(this, false);
+    DeleteAllChildren();
+    if (m_pParent)
+        m_pParent->RemoveChild(this);
+    if (m_pDesktop && m_pDesktop != this)
+        m_pDesktop->RemoveAnimatedWindow(this);
+    m_bClosing = false;
+    m_bClosed = true;
+}
+
+void oCUIWindow::CloseAndDelete()
+{
+    Close();
+    delete this;
+}
+
+void oCUIWindow::DeleteLater()
+{
+    Close();
+    if (s_oUIManagerCalls.m_pfnQueueDelete)
+        s_oUIManagerCalls.m_pfnQueueDelete(this);
+    else
+        delete this;
+}
+
+// --- Lookup ------------------------------------------------------------------
 
 oCUIWindow* oCUIWindow::FindChild(const char* a_pName) const
 {
-    if (!a_pName)
-        return nullptr;
-    oCTVector<const oCUIWindow*> vpPending;
-    for (uint32_t i = m_vpChildren.Count(); i-- > 0;)
-        vpPending.Add(m_vpChildren[i]);
-    while (vpPending.Count() != 0)
+    for (oCUIWindow* pChild : GetChildren())
+        if (pChild->HasName(a_pName))
+            return pChild;
+    return nullptr;
+}
+
+oCUIWindow* oCUIWindow::FindDescendant(const char* a_pName) const
+{
+    // Each level asks its direct children before descending: an explicit
+    // stack of windows whose subtrees are still to be searched keeps the
+    // order of the recursive definition without recursion.
+    if (oCUIWindow* pFound = FindChild(a_pName))
+        return pFound;
+    oCUIWindow* pChild = GetFirstChild();
+    while (pChild)
     {
-        const oCUIWindow* pWindow = vpPending[vpPending.Count() - 1];
-        vpPending.RemoveAt(vpPending.Count() - 1);
-        if (std::strcmp(pWindow->m_sName.GetText(), a_pName) == 0)
-            return const_cast<oCUIWindow*>(pWindow);
-        for (uint32_t i = pWindow->m_vpChildren.Count(); i-- > 0;)
-            vpPending.Add(pWindow->m_vpChildren[i]);
+        if (oCUIWindow* pFound = pChild->FindChild(a_pName))
+            return pFound;
+        if (pChild->GetFirstChild())
+        {
+            pChild = pChild->GetFirstChild();
+            continue;
+        }
+        while (pChild && !pChild->GetNextSibling())
+        {
+            pChild = pChild->m_pParent;
+            if (pChild == this)
+                return nullptr;
+        }
+        pChild = pChild ? pChild->GetNextSibling() : nullptr;
     }
     return nullptr;
 }
+
+oCUIWindow* oCUIWindow::FindByPath(const char* a_pPath) const
+{
+    if (!a_pPath)
+        return nullptr;
+    const oCUIWindow* pWindow = this;
+    oCString sComponent;
+    for (const char* pStart = a_pPath;;)
+    {
+        const char* pColon = std::strchr(pStart, ':');
+        if (!pColon)
+            return pWindow->FindDescendant(pStart);
+        sComponent.AssignCStr("");
+        for (const char* p = pStart; p != pColon; ++p)
+            sComponent.AppendChar(*p);
+        pWindow = pWindow->FindDescendant(sComponent.GetText());
+        if (!pWindow)
+            return nullptr;
+        pStart = pColon + 1;
+    }
+}
+
+oCUIWindow* oCUIWindow::FindChildWithUserData(const char* a_pName, const void* a_pUserData) const
+{
+    for (oCUIWindow* pChild : GetChildren())
+        if (pChild->m_pUserData == a_pUserData && pChild->HasName(a_pName))
+            return pChild;
+    return nullptr;
+}
+
+bool oCUIWindow::VisitDescendants(oFnUIVisitor a_pfnVisitor, void* a_pContext) const
+{
+    oCUIWindow* pWindow = GetFirstChild();
+    while (pWindow)
+    {
+        const oEUIVisit eVisit = a_pfnVisitor(pWindow, a_pContext);
+        if (eVisit != oEUIVisit::Enter && eVisit != oEUIVisit::Skip)
+            return true;
+        if (eVisit == oEUIVisit::Enter && pWindow->GetFirstChild())
+        {
+            pWindow = pWindow->GetFirstChild();
+            continue;
+        }
+        while (pWindow != this && !pWindow->GetNextSibling())
+            pWindow = pWindow->m_pParent;
+        pWindow = pWindow == this ? nullptr : pWindow->GetNextSibling();
+    }
+    return false;
+}
+
+// --- Geometry ----------------------------------------------------------------
+
+void oCUIWindow::SetPosition(int32_t a_iX, int32_t a_iY)
+{
+    m_iX = m_oPrevRect.m_iX = a_iX;
+    m_iY = m_oPrevRect.m_iY = a_iY;
+}
+
+void oCUIWindow::SetSizeNoNotify(int32_t a_iWidth, int32_t a_iHeight)
+{
+    m_iWidth = a_iWidth;
+    m_iHeight = a_iHeight;
+}
+
+void oCUIWindow::SetSize(int32_t a_iWidth, int32_t a_iHeight)
+{
+    m_bAutoWidth = m_bAutoHeight = false;
+    if (a_iWidth == m_iWidth && a_iHeight == m_iHeight)
+        return;
+    const oSUIRect oOld = GetRect();
+    m_iWidth = a_iWidth;
+    m_iHeight = a_iHeight;
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::SetWidth(int32_t a_iWidth)
+{
+    m_bAutoWidth = false;
+    if (a_iWidth == m_iWidth)
+        return;
+    const oSUIRect oOld = GetRect();
+    m_iWidth = a_iWidth;
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::SetHeight(int32_t a_iHeight)
+{
+    m_bAutoHeight = false;
+    if (a_iHeight == m_iHeight)
+        return;
+    const oSUIRect oOld = GetRect();
+    m_iHeight = a_iHeight;
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::SetMinSize(int32_t a_iWidth, int32_t a_iHeight)
+{
+    m_iMinWidth = a_iWidth;
+    m_iMinHeight = a_iHeight;
+    ApplyContentSize();
+}
+
+void oCUIWindow::SetContentSize(int32_t a_iWidth, int32_t a_iHeight)
+{
+    if (a_iWidth == m_iContentWidth && a_iHeight == m_iContentHeight)
+        return;
+    m_iContentWidth = a_iWidth;
+    m_iContentHeight = a_iHeight;
+    ApplyContentSize();
+}
+
+void oCUIWindow::SetInsets(int32_t a_iHorizontal, int32_t a_iVertical)
+{
+    SetInsets(a_iHorizontal, a_iHorizontal, a_iVertical, a_iVertical);
+}
+
+void oCUIWindow::SetInsets(int32_t a_iLeft, int32_t a_iRight, int32_t a_iTop, int32_t a_iBottom)
+{
+    m_aiSpacings[SideLeft] = a_iLeft;
+    m_aiSpacings[SideRight] = a_iRight;
+    m_aiSpacings[SideTop] = a_iTop;
+    m_aiSpacings[SideBottom] = a_iBottom;
+}
+
+void oCUIWindow::SetMargins(int32_t a_iAll)
+{
+    for (int32_t& riMargin : m_aiMargins)
+        riMargin = a_iAll;
+}
+
+void oCUIWindow::SetMargins(int32_t a_iLeft, int32_t a_iRight)
+{
+    m_aiMargins[SideLeft] = a_iLeft;
+    m_aiMargins[SideRight] = a_iRight;
+    m_aiMargins[SideTop] = m_aiMargins[SideBottom] = 0;
+}
+
+void oCUIWindow::SetAnchors(uint32_t a_uAnchors)
+{
+    m_uAnchors = a_uAnchors & AnchorsFill;
+    if (((m_uAnchors >> 2) & 3u) == AnchorStretch)
+        m_bAutoWidth = false;
+    if ((m_uAnchors & 3u) == AnchorStretch)
+        m_bAutoHeight = false;
+}
+
+void oCUIWindow::SetLayouter(const oIUILayouter* a_pLayouter)
+{
+    m_pLayouter = a_pLayouter ? a_pLayouter : &oGetUILayouters().m_oNull;
+}
+
+void oCUIWindow::GetClampedContentSize(int32_t& a_riWidth, int32_t& a_riHeight) const
+{
+    a_riWidth = m_iMinWidth > m_iContentWidth ? m_iMinWidth : m_iContentWidth;
+    if (m_iMaxWidth > 0 && a_riWidth > m_iMaxWidth)
+        a_riWidth = m_iMaxWidth;
+    a_riHeight = m_iMinHeight > m_iContentHeight ? m_iMinHeight : m_iContentHeight;
+    if (m_iMaxHeight > 0 && a_riHeight > m_iMaxHeight)
+        a_riHeight = m_iMaxHeight;
+}
+
+void oCUIWindow::GetContentFrameSize(int32_t& a_riWidth, int32_t& a_riHeight) const
+{
+    int32_t iWidth = 0, iHeight = 0;
+    GetClampedContentSize(iWidth, iHeight);
+    a_riWidth = oUIClamp32(int64_t(iWidth) + m_aiSpacings[SideLeft] + m_aiSpacings[SideRight]);
+    a_riHeight = oUIClamp32(int64_t(iHeight) + m_aiSpacings[SideTop] + m_aiSpacings[SideBottom]);
+}
+
+void oCUIWindow::GetPreferredSize(int32_t& a_riWidth, int32_t& a_riHeight) const
+{
+    int64_t iWidth = m_iWidth, iHeight = m_iHeight;
+    if (m_bAutoWidth || m_bAutoHeight)
+    {
+        int32_t iContentWidth = 0, iContentHeight = 0;
+        m_pLayouter->Measure(iContentWidth, iContentHeight, *this);
+        if (m_bAutoWidth)
+            iWidth = int64_t(iContentWidth) + m_aiSpacings[SideLeft] + m_aiSpacings[SideRight];
+        if (m_bAutoHeight)
+            iHeight = int64_t(iContentHeight) + m_aiSpacings[SideTop] + m_aiSpacings[SideBottom];
+    }
+    int32_t iClampedWidth = 0, iClampedHeight = 0;
+    GetClampedContentSize(iClampedWidth, iClampedHeight);
+    a_riWidth = oUIClamp32(iWidth > iClampedWidth ? iWidth : iClampedWidth);
+    a_riHeight = oUIClamp32(iHeight > iClampedHeight ? iHeight : iClampedHeight);
+}
+
+void oCUIWindow::ApplyAnchors(uint32_t a_uAnchors, bool a_bStore)
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    const oSUIRect oEntry = GetRect();
+    const uint32_t uVertical = a_uAnchors & 3u;
+    const uint32_t uHorizontal = (a_uAnchors >> 2) & 3u;
+    const int64_t iTop = int64_t(m_aiMargins[SideTop]) + pParent->m_aiSpacings[SideTop];
+    const int64_t iLeft = int64_t(m_aiMargins[SideLeft]) + pParent->m_aiSpacings[SideLeft];
+    if (uVertical == AnchorStretch)
+        SetHeight(oUIClamp32(ParentClientHeight(*pParent) - m_aiMargins[SideBottom] - m_aiMargins[SideTop]));
+    if (uVertical == AnchorStart || uVertical == AnchorStretch)
+        m_iY = oUIClamp32(iTop);
+    else if (uVertical == AnchorEnd)
+        m_iY = oUIClamp32(int64_t(pParent->m_iHeight) - m_iHeight - pParent->m_aiSpacings[SideBottom] -
+                          m_aiMargins[SideBottom]);
+    if (uHorizontal == AnchorStretch)
+        SetWidth(oUIClamp32(ParentClientWidth(*pParent) - m_aiMargins[SideRight] - m_aiMargins[SideLeft]));
+    if (uHorizontal == AnchorStart || uHorizontal == AnchorStretch)
+        m_iX = oUIClamp32(iLeft);
+    else if (uHorizontal == AnchorEnd)
+        m_iX = oUIClamp32(int64_t(pParent->m_iWidth) - m_iWidth - pParent->m_aiSpacings[SideRight] -
+                          m_aiMargins[SideRight]);
+    m_oPrevRect.m_iX = m_iX;
+    m_oPrevRect.m_iY = m_iY;
+    OnRectChanged(oEntry);
+    if (a_bStore)
+    {
+        if (uHorizontal == AnchorStretch)
+            m_bAutoWidth = false;
+        if (uVertical == AnchorStretch)
+            m_bAutoHeight = false;
+        m_uAnchors = a_uAnchors & AnchorsFill;
+    }
+}
+
+void oCUIWindow::ClampToParent(bool a_bResize)
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    const int64_t iRight = int64_t(pParent->m_iWidth) - m_aiMargins[SideRight];
+    const int64_t iBottom = int64_t(pParent->m_iHeight) - m_aiMargins[SideBottom];
+    const auto Clamp = [](int64_t a_iPos, int64_t a_iMargin, int64_t a_iEnd, int64_t a_iSize)
+    {
+        if (a_iPos <= a_iMargin)
+            return a_iMargin;
+        const int64_t iLimit = a_iEnd - a_iSize > a_iMargin ? a_iEnd - a_iSize : a_iMargin;
+        return a_iPos < iLimit ? a_iPos : iLimit;
+    };
+    m_iX = oUIClamp32(Clamp(m_iX, m_aiMargins[SideLeft], iRight, m_iWidth));
+    m_iY = oUIClamp32(Clamp(m_iY, m_aiMargins[SideTop], iBottom, m_iHeight));
+    if (a_bResize)
+    {
+        if (m_iWidth > iRight - m_iX)
+            SetWidth(oUIClamp32(iRight - m_iX));
+        if (m_iHeight > iBottom - m_iY)
+            SetHeight(oUIClamp32(iBottom - m_iY));
+    }
+}
+
+void oCUIWindow::CenterInParent()
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    m_iX = m_oPrevRect.m_iX = oUIClamp32((ParentClientWidth(*pParent) - m_iWidth) / 2);
+    m_iY = m_oPrevRect.m_iY = oUIClamp32((ParentClientHeight(*pParent) - m_iHeight) / 2);
+}
+
+void oCUIWindow::CenterHorizontally()
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    const oSUIRect oOld = GetRect();
+    m_iX = oUIClamp32(pParent->m_aiSpacings[SideLeft] + (ParentClientWidth(*pParent) - m_iWidth) / 2);
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::CenterVertically()
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    const oSUIRect oOld = GetRect();
+    m_iY = oUIClamp32(pParent->m_aiSpacings[SideTop] + (ParentClientHeight(*pParent) - m_iHeight) / 2);
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::AlignRight()
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    const oSUIRect oOld = GetRect();
+    m_iX = oUIClamp32(int64_t(pParent->m_iWidth) - m_iWidth - pParent->m_aiSpacings[SideRight] - m_aiMargins[SideRight]);
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::AlignLeft()
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    const oSUIRect oOld = GetRect();
+    m_iX = oUIClamp32(int64_t(pParent->m_aiSpacings[SideLeft]) + m_aiMargins[SideLeft]);
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::AlignTop()
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    const oSUIRect oOld = GetRect();
+    m_iY = oUIClamp32(int64_t(pParent->m_aiSpacings[SideTop]) + m_aiMargins[SideTop]);
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::FillParent(bool a_bAnchor)
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    SetPosition(0, 0);
+    SetSize(oUIClamp32(ParentClientWidth(*pParent)), oUIClamp32(ParentClientHeight(*pParent)));
+    if (a_bAnchor)
+    {
+        m_bAutoWidth = m_bAutoHeight = false;
+        m_uAnchors = AnchorsFill;
+    }
+}
+
+void oCUIWindow::StretchToParentWidth(bool, int32_t)
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    m_iX = m_oPrevRect.m_iX = 0;
+    SetWidth(oUIClamp32(ParentClientWidth(*pParent)));
+}
+
+void oCUIWindow::StretchToParentHeight(bool a_bStore, int32_t a_iMargin)
+{
+    const oCUIWindow* pParent = m_pParent;
+    if (!pParent)
+        return;
+    m_iY = m_oPrevRect.m_iY = a_iMargin;
+    SetHeight(oUIClamp32(ParentClientHeight(*pParent) - 2 * int64_t(a_iMargin)));
+    if (a_bStore)
+    {
+        m_uAnchors = (m_uAnchors & ~3u) | AnchorStretch;
+        if (((m_uAnchors >> 2) & 3u) == AnchorStretch)
+            m_bAutoWidth = false;
+    }
+}
+
+void oCUIWindow::FitAspect(float a_fRatio)
+{
+    const oCUIWindow* pParent = m_pParent;
+    // The guard is on what the division needs: a finite ratio above 0 and a
+    // client height above 0 (a 0 height would give an infinite ratio).
+    if (!pParent || !(a_fRatio > 0.0f) || !std::isfinite(a_fRatio))
+        return;
+    const int64_t iClientWidth = ParentClientWidth(*pParent);
+    const int64_t iClientHeight = ParentClientHeight(*pParent);
+    if (iClientHeight <= 0 || iClientWidth < 0)
+        return;
+    const double dRatio = a_fRatio;
+    const double dClient = double(iClientWidth) / double(iClientHeight);
+    if (dRatio > dClient)
+        SetSize(oUIClamp32(iClientWidth), oUIClamp32(int64_t(double(iClientWidth) / dRatio)));
+    else
+    {
+        const double dWidth = double(iClientHeight) * dRatio;
+        SetSize(dWidth >= double(INT32_MAX) ? INT32_MAX : int32_t(dWidth), oUIClamp32(iClientHeight));
+    }
+    CenterInParent();
+}
+
+void oCUIWindow::FitOwnAspect()
+{
+    if (m_iHeight > 0)
+        FitAspect(float(m_iWidth) / float(m_iHeight));
+}
+
+void oCUIWindow::GetRootPosition(int32_t& a_riX, int32_t& a_riY) const
+{
+    int64_t iX = m_iX, iY = m_iY;
+    for (const oCUIWindow* pAncestor = m_pParent; pAncestor; pAncestor = pAncestor->m_pParent)
+    {
+        iX += int64_t(pAncestor->m_iX) + pAncestor->m_aiSpacings[SideLeft] + pAncestor->m_iScrollX;
+        iY += int64_t(pAncestor->m_iY) + pAncestor->m_aiSpacings[SideTop] + pAncestor->m_iScrollY;
+    }
+    a_riX = oUIClamp32(iX);
+    a_riY = oUIClamp32(iY);
+}
+
+oSUIRect oCUIWindow::GetBoundsOfVisibleSubtree() const
+{
+    int64_t iLeft = m_iX, iTop = m_iY;
+    int64_t iRight = int64_t(m_iX) + m_iWidth, iBottom = int64_t(m_iY) + m_iHeight;
+    for (const oCUIWindow* pChild : GetChildren())
+    {
+        if (!pChild->IsVisible())
+            continue;
+        const oSUIRect oChild = pChild->GetBoundsOfVisibleSubtree();
+        const int64_t iChildLeft = int64_t(oChild.m_iX) + m_iX, iChildTop = int64_t(oChild.m_iY) + m_iY;
+        iLeft = iChildLeft < iLeft ? iChildLeft : iLeft;
+        iTop = iChildTop < iTop ? iChildTop : iTop;
+        iRight = iChildLeft + oChild.m_iWidth > iRight ? iChildLeft + oChild.m_iWidth : iRight;
+        iBottom = iChildTop + oChild.m_iHeight > iBottom ? iChildTop + oChild.m_iHeight : iBottom;
+    }
+    return oSUIRect{oUIClamp32(iLeft), oUIClamp32(iTop), oUIClamp32(iRight - iLeft), oUIClamp32(iBottom - iTop)};
+}
+
+int32_t oCUIWindow::GetInnerWidth() const
+{
+    const int64_t iWidth = ParentClientWidth(*this);
+    return iWidth < 0 ? 0 : oUIClamp32(iWidth);
+}
+
+int32_t oCUIWindow::GetInnerHeight() const
+{
+    const int64_t iHeight = ParentClientHeight(*this);
+    return iHeight < 0 ? 0 : oUIClamp32(iHeight);
+}
+
+// --- Layout ------------------------------------------------------------------
+
+void oCUIWindow::RequestLayout()
+{
+    if (m_bLayoutSuspended)
+        return;
+    for (const oCUIWindow* pAncestor = m_pParent; pAncestor && pAncestor->m_pParent; pAncestor = pAncestor->m_pParent)
+        if (pAncestor->m_bLayoutSuspended)
+            return;
+    Layout(true);
+    m_oPrevRect = GetRect();
+    for (oCUIWindow* pAncestor = m_pParent; pAncestor; pAncestor = pAncestor->m_pParent)
+    {
+        pAncestor->Layout(true);
+        if (pAncestor->m_bLayoutSuspended || !(pAncestor->m_bAutoWidth || pAncestor->m_bAutoHeight))
+            break;
+    }
+}
+
+void oCUIWindow::Layout(bool a_bAllowAutoSize)
+{
+    if (m_bLayoutSuspended || m_bClosing)
+        return;
+    OnBeforeLayout();
+    if (a_bAllowAutoSize && (m_bAutoWidth || m_bAutoHeight))
+    {
+        const oSUIRect oOld = GetRect();
+        int32_t iContentWidth = 0, iContentHeight = 0;
+        m_pLayouter->Measure(iContentWidth, iContentHeight, *this);
+        if (m_bAutoWidth)
+            m_iWidth = oUIClamp32(int64_t(m_aiSpacings[SideLeft]) + m_aiSpacings[SideRight] + iContentWidth);
+        if (m_bAutoHeight)
+            m_iHeight = oUIClamp32(int64_t(m_aiSpacings[SideTop]) + m_aiSpacings[SideBottom] + iContentHeight);
+        m_pLayouter->Arrange(*this);
+        if (m_iWidth != oOld.m_iWidth || m_iHeight != oOld.m_iHeight)
+        {
+            oSUIRect oPrevious = m_oPrevRect;
+            m_oResizedDelegate.Invoke(&oPrevious);
+        }
+        return;
+    }
+    m_pLayouter->Arrange(*this);
+}
+
+void oCUIWindow::ApplyContentSize()
+{
+    int32_t iWidth = 0, iHeight = 0;
+    GetClampedContentSize(iWidth, iHeight);
+    const oSUIRect oOld = GetRect();
+    if (m_bAutoWidth)
+        m_iWidth = oUIClamp32(int64_t(m_aiSpacings[SideLeft]) + m_aiSpacings[SideRight] + iWidth);
+    if (m_bAutoHeight)
+        m_iHeight = oUIClamp32(int64_t(m_aiSpacings[SideTop]) + m_aiSpacings[SideBottom] + iHeight);
+    OnRectChanged(oOld);
+}
+
+void oCUIWindow::ResumeLayout()
+{
+    if (!m_bLayoutSuspended)
+        return;
+    m_bLayoutSuspended = false;
+    UpdateContentSize();
+    RequestLayout();
+}
+
+void oCUIWindow::SortChildrenByName()
+{
+    if (m_uChildCount >= 2)
+    {
+        // Insertion sort over the list: each child is moved back past every
+        // earlier child whose name sorts after its own (stable).
+        const auto Less = [](const oCUIWindow* a_pA, const oCUIWindow* a_pB)
+        {
+            const uint32_t uA = a_pA->m_sName.Length(), uB = a_pB->m_sName.Length();
+            const int iOrder = std::memcmp(a_pA->m_sName.GetText(), a_pB->m_sName.GetText(), uA < uB ? uA : uB);
+            return iOrder != 0 ? iOrder < 0 : uA < uB;
+        };
+        oCUIWindow* pSorted = GetFirstChild(); // the last child of the sorted front
+        while (oCUIWindow* pChild = pSorted->GetNextSibling())
+        {
+            if (!Less(pChild, pSorted))
+            {
+                pSorted = pChild;
+                continue;
+            }
+            oCUIWindow* pBefore = pSorted;
+            while (pBefore->m_pPrevSibling && Less(pChild, pBefore->m_pPrevSibling))
+                pBefore = pBefore->m_pPrevSibling;
+            // Unlink (it is not the first) and insert before pBefore.
+            pSorted->m_pNextSibling = pChild->m_pNextSibling;
+            if (oCUIWindow* pNext = pChild->GetNextSibling())
+                pNext->m_pPrevSibling = pSorted;
+            else
+                m_pLastChild = pSorted;
+            pChild->m_pPrevSibling = pBefore->m_pPrevSibling;
+            pChild->m_pNextSibling = pBefore;
+            if (pBefore->m_pPrevSibling)
+                pBefore->m_pPrevSibling->m_pNextSibling = pChild;
+            else
+                m_pFirstChild = pChild;
+            pBefore->m_pPrevSibling = pChild;
+        }
+    }
+    RequestLayout();
+}
+
+// --- Visibility and flags ----------------------------------------------------
 
 void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
 {
@@ -134,6 +846,11 @@ void oCUIWindow::SetVisible(bool a_bVisible, bool a_bImmediately)
     m_pDesktop->AddAnimatedWindow(this);
 }
 
+void oCUIWindow::SetTakesMouse(bool a_bTakes)
+{
+    m_uFlags = a_bTakes ? (m_uFlags | FlagTakesMouse) : (m_uFlags & ~FlagTakesMouse);
+}
+
 bool oCUIWindow::IsShownInTree() const
 {
     for (const oCUIWindow* pWindow = this; pWindow; pWindow = pWindow->m_pParent)
@@ -142,27 +859,20 @@ bool oCUIWindow::IsShownInTree() const
     return true;
 }
 
-void oCUIWindow::GetDesktopPosition(int32_t& a_riX, int32_t& a_riY) const
+bool oCUIWindow::IsEnabledInTree() const
 {
-    int64_t iX = m_iX, iY = m_iY;
-    for (const oCUIWindow* pAncestor = m_pParent; pAncestor; pAncestor = pAncestor->m_pParent)
-    {
-        iX += int64_t(pAncestor->m_iX) + pAncestor->m_aiSpacings[SideLeft] + pAncestor->m_iScrollX;
-        iY += int64_t(pAncestor->m_iY) + pAncestor->m_aiSpacings[SideTop] + pAncestor->m_iScrollY;
-    }
-    a_riX = static_cast<int32_t>(iX < INT32_MIN ? INT32_MIN : iX > INT32_MAX ? INT32_MAX : iX);
-    a_riY = static_cast<int32_t>(iY < INT32_MIN ? INT32_MIN : iY > INT32_MAX ? INT32_MAX : iY);
+    for (const oCUIWindow* pWindow = this; pWindow; pWindow = pWindow->m_pParent)
+        if (!pWindow->IsEnabled())
+            return false;
+    return true;
 }
 
-void oCUIWindow::Close()
+bool oCUIWindow::IsInputEnabledInTree() const
 {
-    if (s_pfnUIWindowForget)
-        s_pfnUIWindowForget(this, false);
-    if (m_pDesktop && m_pDesktop != this)
-        m_pDesktop->RemoveAnimatedWindow(this);
-    if (m_pParent)
-        m_pParent->RemoveChild(this);
-    m_uFlags |= FlagClosed;
+    for (const oCUIWindow* pWindow = this; pWindow; pWindow = pWindow->m_pParent)
+        if (pWindow->m_bBlocked)
+            return false;
+    return true;
 }
 
 bool oCUIWindow::AdvanceTransition(float a_fFrameTime)
@@ -177,84 +887,124 @@ bool oCUIWindow::AdvanceTransition(float a_fFrameTime)
     return m_fOpacity != m_fTargetOpacity;
 }
 
-void oCUIWindow::CloseAndDelete()
+// --- Virtual operations ------------------------------------------------------
+
+void oCUIWindow::OnKey(oSUIKeyEvent&) {}
+
+void oCUIWindow::UpdateContentSize() {}
+
+void oCUIWindow::OnChildAdded(oCUIWindow*)
 {
-    Close();
-    delete this;
+    if (IsVisible() && m_pLayouter != &oGetUILayouters().m_oNull)
+        RequestLayout();
 }
 
-void oCUIWindow::OnKey(oSUIKeyEvent&)
+void oCUIWindow::OnParentChanged()
 {
+    // A window left without parent ends a running fade at its target.
+    if (!m_pParent)
+        m_fOpacity = m_fTargetOpacity;
 }
 
-void oCUIWindow::RouteMouse(int32_t, int32_t, const oSUIMouseState&)
-{
-}
+void oCUIWindow::OnDesktopChanged(oCUIDesktop*) {}
 
-void oCUIWindow::RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&)
-{
-}
+void oCUIWindow::OnClose() {}
 
-namespace
+void oCUIWindow::SetText(const char* a_pText)
 {
-int32_t UIWindowClampedExtent(int64_t a_iExtent)
-{
-    return a_iExtent < 0 ? 0 : a_iExtent > INT32_MAX ? INT32_MAX : int32_t(a_iExtent);
-}
-} // namespace
-
-int32_t oCUIWindow::GetInnerWidth() const
-{
-    return UIWindowClampedExtent(int64_t(m_iWidth) - m_aiSpacings[SideLeft] - m_aiSpacings[SideRight]);
-}
-
-int32_t oCUIWindow::GetInnerHeight() const
-{
-    return UIWindowClampedExtent(int64_t(m_iHeight) - m_aiSpacings[SideTop] - m_aiSpacings[SideBottom]);
-}
-
-void oCUIWindow::Draw(oCUiDrawer& a_rDrawer)
-{
-    for (uint32_t i = 0; i < m_vpChildren.Count(); ++i)
-        if (m_vpChildren[i]->IsVisible())
-            m_vpChildren[i]->Draw(a_rDrawer);
-}
-
-oCUIWindow* oCUIWindow::FindWindowAt(int32_t a_iX, int32_t a_iY, uint32_t /*a_uFlags*/)
-{
-    // Whether (x, y) lies in the window whose top-left corner is at (left, top).
-    const auto Contains = [a_iX, a_iY](const oCUIWindow* a_pWindow, int64_t a_iLeft, int64_t a_iTop)
+    m_sText.AssignCStr(a_pText ? a_pText : "");
+    if (typeid(*this) != typeid(oCUIWindow))
+        return;
+    const int32_t iInset = m_sText.Length() != 0 ? kiTitleInset : 5;
+    if (iInset != m_aiSpacings[SideTop])
     {
-        return a_pWindow->IsVisible() && a_iX >= a_iLeft && a_iY >= a_iTop && a_iX < a_iLeft + a_pWindow->m_iWidth &&
-               a_iY < a_iTop + a_pWindow->m_iHeight;
-    };
-    int32_t iX = 0, iY = 0;
-    GetDesktopPosition(iX, iY);
-    if (!Contains(this, iX, iY))
+        m_aiSpacings[SideTop] = iInset;
+        RequestLayout();
+    }
+}
+
+void oCUIWindow::SetEnabled(bool a_bEnabled)
+{
+    m_uFlags = a_bEnabled ? (m_uFlags | FlagEnabled) : (m_uFlags & ~FlagEnabled);
+}
+
+bool oCUIWindow::HitTest(int32_t a_iX, int32_t a_iY) const
+{
+    return a_iX > 0 && a_iX <= m_iWidth && a_iY > 0 && a_iY <= m_iHeight;
+}
+
+oCUIWindow* oCUIWindow::FindWindowAt(int32_t a_iX, int32_t a_iY, bool a_bIncludeAll)
+{
+    if (!HitTest(a_iX, a_iY))
         return nullptr;
-    // Down the tree without recursion: trees come from screen files.
+    // Down the tree without recursion (trees come from screen files): a
+    // child that contains the point always yields a window, itself at least,
+    // so the first one found is the one to descend into.
     oCUIWindow* pFound = this;
-    int64_t iLeft = iX, iTop = iY;
+    int64_t iX = a_iX, iY = a_iY;
     for (;;)
     {
-        const int64_t iClientLeft = iLeft + pFound->m_aiSpacings[SideLeft] + pFound->m_iScrollX;
-        const int64_t iClientTop = iTop + pFound->m_aiSpacings[SideTop] + pFound->m_iScrollY;
         oCUIWindow* pHit = nullptr;
-        for (uint32_t i = pFound->m_vpChildren.Count(); i-- > 0;)
+        for (oCUIWindow* pChild : pFound->GetChildren())
         {
-            oCUIWindow* pChild = pFound->m_vpChildren[i];
-            if (Contains(pChild, iClientLeft + pChild->m_iX, iClientTop + pChild->m_iY))
-            {
-                pHit = pChild;
-                iLeft = iClientLeft + pChild->m_iX;
-                iTop = iClientTop + pChild->m_iY;
-                break;
-            }
+            if (!pChild->IsVisible() || !(a_bIncludeAll || pChild->TakesMouse()))
+                continue;
+            const int32_t iChildX = oUIClamp32(iX - pChild->m_iX);
+            const int32_t iChildY = oUIClamp32(iY - pChild->m_iY);
+            if (!pChild->HitTest(iChildX, iChildY))
+                continue;
+            pHit = pChild;
+            iX = iChildX;
+            iY = iChildY;
+            break;
         }
-        if (pHit == nullptr)
+        if (!pHit)
             return pFound;
         pFound = pHit;
     }
+}
+
+void oCUIWindow::RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&) {}
+
+void oCUIWindow::DispatchMouse(int32_t, int32_t, const oSUIMouseState&) {}
+
+void oCUIWindow::OnBeforeLayout() {}
+
+void oCUIWindow::OnRectChanged(const oSUIRect& a_rPrevious)
+{
+    if (m_iWidth == a_rPrevious.m_iWidth && m_iHeight == a_rPrevious.m_iHeight)
+        return;
+    m_oPrevRect = a_rPrevious;
+    if (((m_uAnchors >> 2) & 3u) == AnchorStretch || (m_uAnchors & 3u) == AnchorStretch)
+        Layout(true);
+    else
+        RequestLayout();
+    oSUIRect oPrevious = a_rPrevious;
+    m_oResizedDelegate.Invoke(&oPrevious);
+    m_oPrevRect = GetRect();
+}
+
+void oCUIWindow::OnSubtreeChanged()
+{
+    if (m_pParent)
+        m_pParent->OnSubtreeChanged();
+}
+
+void oCUIWindow::OnSiblingsChanged()
+{
+    for (oCUIWindow* pChild = GetFirstChild(); pChild;)
+    {
+        oCUIWindow* pNext = pChild->GetNextSibling();
+        pChild->OnSiblingsChanged();
+        pChild = pNext;
+    }
+}
+
+void oCUIWindow::Draw(oIUIDrawer& a_rDrawer)
+{
+    for (oCUIWindow* pChild : GetChildren())
+        if (pChild->IsVisible())
+            pChild->Draw(a_rDrawer);
 }
 
 void oCUIWindow::OnFileDrop(const oSUIFileDrop&) {}

@@ -1,14 +1,17 @@
 #pragma once
 
-#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCColor.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Common/Kernel/Threads/oSCallback.h"
+#include "Common/Reflection/oCTypedPtr.h"
+#include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 
 class oCUIDesktop;
 class oCUIWindow;
-class oCUiDrawer;
+class oIUIDrawer;
+class oIUILayouter;
 struct oSUIDragData;
 struct oSUIKeyEvent;
 struct oSUIMouseState;
@@ -21,6 +24,15 @@ struct oSUIFileDrop
     oCString m_sPath;
 };
 
+// A window rectangle: position in the parent's client area and size.
+struct oSUIRect
+{
+    int32_t m_iX = 0;
+    int32_t m_iY = 0;
+    int32_t m_iWidth = 0;
+    int32_t m_iHeight = 0;
+};
+
 // Called with a window that closes (a_bDestroyed false) or is being
 // destroyed (true), so that whoever keeps pointers to windows (the engine's
 // user-interface manager) forgets it.
@@ -28,25 +40,74 @@ typedef void (*oFnUIWindowForget)(oCUIWindow* a_pWindow, bool a_bDestroyed);
 // Installs the function (null removes it) and returns the previous one.
 oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget);
 
+// What the tree asks of the user-interface manager besides forgetting: the
+// deletion list (DeleteLater) and the top of the modal stack (a child added
+// to a desktop while a modal window is up is blocked). Either may be null.
+struct oSUIWindowManagerCalls
+{
+    void (*m_pfnQueueDelete)(oCUIWindow* a_pWindow) = nullptr;
+    oCUIWindow* (*m_pfnGetTopModal)() = nullptr;
+    // The script methods' resource look-ups: the render module's texture
+    // handle for a resource path (null when none is loaded), and the font of
+    // a path given to a window.
+    void* (*m_pfnFindTexture)(const char* a_pPath) = nullptr;
+    void (*m_pfnSetFont)(oCUIWindow* a_pWindow, const char* a_pPath) = nullptr;
+};
+// Installs the calls (copied; null removes them).
+void oSetUIWindowManagerCalls(const oSUIWindowManagerCalls* a_pCalls);
+const oSUIWindowManagerCalls& oGetUIWindowManagerCalls();
+
+// Answer of a VisitDescendants visitor for one window.
+enum class oEUIVisit : uint32_t
+{
+    Enter = 0, // visit the window's subtree next
+    Skip = 1,  // go on with the next sibling
+    Stop = 2,  // end the whole walk
+};
+typedef oEUIVisit (*oFnUIVisitor)(oCUIWindow* a_pWindow, void* a_pContext);
+
 // A window of the user-interface tree: a parent, the desktop at the root of
 // its tree (a desktop's desktop is itself), children in drawing order (the
-// last is the top one), flags, a position and size in its parent's client
-// area (integers), four outer margins and four inner spacings (left, top,
-// right, bottom), and its opacity with the show and hide transition.
+// last is the top one), flags, a rectangle in its parent's client area
+// (integers), four outer margins and four client insets (left, top, right,
+// bottom), a size policy (minimum, maximum, content size, auto size),
+// anchors, a shared layouter that places the children, and its opacity with
+// the show and hide transition.
+//
+// Children live in an intrusive doubly linked list inside the windows: the
+// last child's next link is EndOfList() (a window with a null next link is
+// in no list), so adding, removing and bringing to front allocate nothing.
 //
 // Ownership: a window owns its children. Destroying a window destroys its
-// children; RemoveChild hands a child back to the caller. A window is
-// address-bound (its children and desktop point to it): it is never copied
-// or moved.
+// children; RemoveChild hands a child back to the caller. A window still in a
+// tree when it is destroyed is closed first (it leaves its parent). A window
+// is address-bound (its children and desktop point to it): never copied or
+// moved.
+//
+// Invariants: a window is in at most one child list, and m_pParent is the
+// window whose list holds it; every window of a tree has the desktop of its
+// root (a desktop's own is itself); no window is its own ancestor; the
+// previous rectangle equals the rectangle except during OnRectChanged; the
+// content size never includes the insets.
 class oCUIWindow
 {
+    oMETA_CLASS_DECLARE(oCUIWindow);
+
 public:
     enum : uint32_t
     {
-        FlagVisible = 1u << 0,
-        FlagHovered = 1u << 1,
-        FlagReceivesMouse = 1u << 2,
-        FlagClosed = 1u << 3,
+        FlagClipChildren = 0x01u,
+        FlagHovered = 0x02u,
+        FlagVisible = 0x04u,
+        FlagEnabled = 0x08u,
+        // A mouse target: it can become hovered and pressed.
+        FlagTakesMouse = 0x10u,
+        FlagTabStop = 0x20u,
+        FlagFocusOnClick = 0x40u,
+        FlagPadNavigable = 0x80u,
+        FlagsDefault = 0x5Du,
+        // Bits from here up are free for derived classes.
+        FlagFirstDerived = 0x100u,
     };
     enum : uint32_t
     {
@@ -55,105 +116,434 @@ public:
         SideRight = 2,
         SideBottom = 3,
     };
+    // Anchoring code: bits 0-1 the vertical mode, bits 2-3 the horizontal
+    // mode; each mode is none, attached to the start (top, left), to the end
+    // (bottom, right), or stretched. 15 fills the parent.
+    enum : uint32_t
+    {
+        AnchorNone = 0,
+        AnchorStart = 1,
+        AnchorEnd = 2,
+        AnchorStretch = 3,
+        AnchorsFill = 15,
+    };
+    static constexpr uint32_t kuClassId = 5771;
+    // Top inset of a plain window with a title.
+    static constexpr int32_t kiTitleInset = 25;
+
+    // The next link of the last child of a list.
+    static oCUIWindow* EndOfList() { return reinterpret_cast<oCUIWindow*>(~uintptr_t(0)); }
 
     oCUIWindow();
     virtual ~oCUIWindow();
     oCUIWindow(const oCUIWindow&) = delete;
     oCUIWindow& operator=(const oCUIWindow&) = delete;
 
-    // Appends a child (the window takes it over), setting its parent and the
-    // desktop of its whole subtree; a child of another window is moved. A
-    // window cannot become a child of itself or of its own descendant: such
-    // a call changes nothing and answers false.
+    virtual oIMetaClass* GetMetaClass() const { return GetStaticMetaClass(); }
+    virtual uint32_t GetClassId() const { return kuClassId; }
+    // Label "Window" and the script methods.
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    // --- Script methods -------------------------------------------------
+    // A picture child of the texture at the path (no texture when none is
+    // loaded); its typed pointer.
+    oCTypedPtr Sc_AddPicture(const char* a_pTexturePath);
+    // A label child without frame, with the text when it is not empty.
+    oCTypedPtr Sc_AddLabel(const char* a_pText);
+    void Sc_SetFont(const char* a_pFontPath);
+    void Sc_SetTitle(const char* a_pTitle) { SetText(a_pTitle); }
+    // Position only: no notification, no layout.
+    void Sc_SetPosition(int a_iX, int a_iY) { SetPosition(a_iX, a_iY); }
+    void Sc_SetSize(int a_iWidth, int a_iHeight) { SetSize(a_iWidth, a_iHeight); }
+    int Sc_GetWidth() const { return m_iWidth; }
+    int Sc_GetHeight() const { return m_iHeight; }
+    // Queued on the manager's deletion list: the window stays in its tree
+    // until the manager's next frame (deleted at once without a manager).
+    void Sc_Delete();
+    // Each channel 0 to 255 (values outside are clamped), alpha 1.
+    void Sc_SetTextColor(int a_iRed, int a_iGreen, int a_iBlue);
+
+    // --- Tree -----------------------------------------------------------
+    // Appends a child at the top (the window takes it over): resets its
+    // anchors, sets its parent and the desktop of its whole subtree, then
+    // tells this window's parent OnSubtreeChanged, every child of this window
+    // OnSiblingsChanged, the child UpdateContentSize; on a desktop with a
+    // modal window up, blocks the child (unless modal-exempt or the modal
+    // window itself) and brings the modal window back to the front; then
+    // OnChildAdded here and OnParentChanged on the child. A child of another
+    // window is removed from it first. Refuses (false, nothing changes) null,
+    // the window itself and any of its ancestors: a cycle would make every
+    // walk of the tree endless.
     bool AddChild(oCUIWindow* a_pChild);
-    // Unlinks a child and clears the parent and desktop of its subtree; the
-    // caller owns it again. False when it is not a child of this window.
+    // Unlinks a child (OnParentChanged on it, OnSubtreeChanged on this
+    // window's parent, OnSiblingsChanged on each remaining child), clears the
+    // desktop of its subtree and requests layout when both are visible and
+    // the layouter places children; the caller owns it again. False when it
+    // is not a child of this window.
     bool RemoveChild(oCUIWindow* a_pChild);
     // Moves the window to the end (top) of its parent's children.
     void BringToFront();
-    // The first window of the subtree below (depth first, children in order)
-    // with the name; null when none.
-    oCUIWindow* FindChild(const char* a_pName) const;
+    // Closes and deletes every child, first to last; then requests layout
+    // when one of them was visible.
+    void DeleteAllChildren();
+    // Marks the window closing, calls OnClose, has the manager forget it,
+    // deletes its children, leaves its parent (the caller owns it then) and
+    // its desktop's transitions, and marks it closed.
+    void Close();
+    // Close, then delete.
+    void CloseAndDelete();
+    // Close, then hands the window to the manager's deletion list (deleted
+    // at once when no manager is installed).
+    void DeleteLater();
+    bool IsClosed() const { return m_bClosed; }
+    bool IsClosing() const { return m_bClosing; }
 
+    oCUIWindow* GetParent() const { return m_pParent; }
+    bool HasParent() const { return m_pParent != nullptr; }
+    oCUIDesktop* GetDesktop() const { return m_pDesktop; }
+    // The top-most ancestor; null without parent.
+    oCUIWindow* GetRoot() const;
+    // Whether this window is found up the other one's parents (a window is
+    // not its own ancestor).
+    bool IsAncestorOf(const oCUIWindow* a_pWindow) const;
+    bool IsDescendantOf(const oCUIWindow* a_pWindow) const;
+
+    uint32_t GetChildCount() const { return m_uChildCount; }
+    // Null when there are none.
+    oCUIWindow* GetFirstChild() const { return m_pFirstChild == EndOfList() ? nullptr : m_pFirstChild; }
+    oCUIWindow* GetLastChild() const { return m_pLastChild; }
+    // The next (upper) and previous sibling; null at the ends.
+    oCUIWindow* GetNextSibling() const { return m_pNextSibling == EndOfList() ? nullptr : m_pNextSibling; }
+    oCUIWindow* GetPreviousSibling() const { return m_pPrevSibling; }
+
+    // The children in order, for range-for. The loop must not remove the
+    // child it stands on.
+    class oCChildRange
+    {
+    public:
+        class oCIterator
+        {
+        public:
+            explicit oCIterator(oCUIWindow* a_pWindow) : m_pWindow(a_pWindow) {}
+            oCUIWindow* operator*() const { return m_pWindow; }
+            oCIterator& operator++()
+            {
+                m_pWindow = m_pWindow->GetNextSibling();
+                return *this;
+            }
+            bool operator!=(const oCIterator& a_rOther) const { return m_pWindow != a_rOther.m_pWindow; }
+
+        private:
+            oCUIWindow* m_pWindow;
+        };
+        explicit oCChildRange(const oCUIWindow& a_rWindow) : m_rWindow(a_rWindow) {}
+        oCIterator begin() const { return oCIterator(m_rWindow.GetFirstChild()); }
+        oCIterator end() const { return oCIterator(nullptr); }
+        uint32_t Count() const { return m_rWindow.GetChildCount(); }
+
+    private:
+        const oCUIWindow& m_rWindow;
+    };
+    oCChildRange GetChildren() const { return oCChildRange(*this); }
+
+    // --- Lookup (names: exact, case-sensitive, compared by length first) --
+    // The first direct child with the name; null when none.
+    oCUIWindow* FindChild(const char* a_pName) const;
+    // FindChild, then each child's FindDescendant in order: a direct child
+    // wins over a grandchild found earlier in depth.
+    oCUIWindow* FindDescendant(const char* a_pName) const;
+    // Components separated by colons, each looked up by FindDescendant from
+    // the window the previous one found; null when one is missing.
+    oCUIWindow* FindByPath(const char* a_pPath) const;
+    // The first direct child with the name and the user data.
+    oCUIWindow* FindChildWithUserData(const char* a_pName, const void* a_pUserData) const;
+    // Class lookups: a window of class T (or derived). FindTypedChild and
+    // FindChildOfClass look at direct children; FindTypedDescendant and
+    // FindDescendantOfClass walk the subtree depth first in pre-order.
+    template <class T> T* FindTypedChild(const char* a_pName) const;
+    template <class T> T* FindTypedDescendant(const char* a_pName) const;
+    template <class T> T* FindChildOfClass() const;
+    template <class T> T* FindDescendantOfClass() const;
+    template <class T> T* FindAncestorOfClass() const;
+    // Walks the subtree below (not this window) in pre-order; the visitor's
+    // answer for a window decides whether its subtree is walked. True when a
+    // visitor stopped the walk. Safe for any depth (no recursion); the
+    // visitor must not change the tree.
+    bool VisitDescendants(oFnUIVisitor a_pfnVisitor, void* a_pContext) const;
+
+    // --- Geometry -------------------------------------------------------
+    // Position only (rectangle and previous rectangle); no notification.
+    void SetPosition(int32_t a_iX, int32_t a_iY);
+    // Width and height only: no notification, auto size unchanged.
+    void SetSizeNoNotify(int32_t a_iWidth, int32_t a_iHeight);
+    // Clear the auto-size flag(s); when the size differs, write it and call
+    // OnRectChanged with the old rectangle.
+    void SetSize(int32_t a_iWidth, int32_t a_iHeight);
+    void SetWidth(int32_t a_iWidth);
+    void SetHeight(int32_t a_iHeight);
+    void SetMinSize(int32_t a_iWidth, int32_t a_iHeight);
+    void SetContentSize(int32_t a_iWidth, int32_t a_iHeight);
+    void SetInsets(int32_t a_iHorizontal, int32_t a_iVertical);
+    void SetInsets(int32_t a_iLeft, int32_t a_iRight, int32_t a_iTop, int32_t a_iBottom);
+    void SetMargins(int32_t a_iAll);
+    void SetMargins(int32_t a_iLeft, int32_t a_iRight);
+    // Stores the code; a stretched direction loses its auto size.
+    void SetAnchors(uint32_t a_uAnchors);
+    // Null installs the null layouter. Layouters are shared, never owned.
+    void SetLayouter(const oIUILayouter* a_pLayouter);
+    const oIUILayouter* GetLayouter() const { return m_pLayouter; }
+    void SetAutoSize(bool a_bAuto) { m_bAutoWidth = m_bAutoHeight = a_bAuto; }
+    void SetAutoWidth(bool a_bAuto) { m_bAutoWidth = a_bAuto; }
+    void SetAutoHeight(bool a_bAuto) { m_bAutoHeight = a_bAuto; }
+    // max(minimum, content) per dimension, limited to a positive maximum.
+    void GetClampedContentSize(int32_t& a_riWidth, int32_t& a_riHeight) const;
+    // The insets plus the clamped content size.
+    void GetContentFrameSize(int32_t& a_riWidth, int32_t& a_riHeight) const;
+    // The size a layouter gives the window: see the layouters.
+    void GetPreferredSize(int32_t& a_riWidth, int32_t& a_riHeight) const;
+    // Places (and for stretched modes sizes) the window in its parent by the
+    // code, then OnRectChanged; with a_bStore the code is kept and stretched
+    // directions lose auto size. Nothing without a parent.
+    void ApplyAnchors(uint32_t a_uAnchors, bool a_bStore);
+    // Keeps the window inside the parent's margins, shrinking it with
+    // a_bResize. Nothing without a parent.
+    void ClampToParent(bool a_bResize);
+    // Centring, aligning, filling and stretching in the parent's client
+    // area. All of them do nothing without a parent.
+    void CenterInParent();
+    void CenterHorizontally();
+    void CenterVertically();
+    void AlignLeft();
+    void AlignRight();
+    void AlignTop();
+    void FillParent(bool a_bAnchor);
+    void StretchToParentWidth(bool a_bStore, int32_t a_iMargin);
+    void StretchToParentHeight(bool a_bStore, int32_t a_iMargin);
+    // The largest size of the ratio (width / height) inside the parent's
+    // client area, centred. Nothing without a parent, for a ratio that is
+    // not above 0 or finite, or a parent client height of 0 or less.
+    void FitAspect(float a_fRatio);
+    void FitOwnAspect();
+    // The top-left corner in root coordinates: the position plus, for every
+    // ancestor, its position, left/top inset and scroll offset.
+    void GetRootPosition(int32_t& a_riX, int32_t& a_riY) const;
+    // The rectangle united with the bounds of the visible children's
+    // subtrees (offset by this window's position).
+    oSUIRect GetBoundsOfVisibleSubtree() const;
+    // The client area: the size less the insets, never below 0.
+    int32_t GetInnerWidth() const;
+    int32_t GetInnerHeight() const;
+    int32_t GetClientRight() const { return m_iWidth - m_aiSpacings[SideRight]; }
+    int32_t GetClientBottom() const { return m_iHeight - m_aiSpacings[SideBottom]; }
+
+    // --- Layout ---------------------------------------------------------
+    // Lays out the window, then its ancestors upwards while they size
+    // themselves to their content; a suspended window or ancestor holds the
+    // request back until ResumeLayout.
+    void RequestLayout();
+    // Measures (when a_bAllowAutoSize and the window auto-sizes) and has the
+    // layouter arrange the children. Nothing while suspended or closing.
+    void Layout(bool a_bAllowAutoSize);
+    // Sizes an auto-sizing window to its insets plus the clamped content size.
+    void ApplyContentSize();
+    void SuspendLayout() { m_bLayoutSuspended = true; }
+    // Clears the suspension, UpdateContentSize, RequestLayout.
+    void ResumeLayout();
+    bool IsLayoutSuspended() const { return m_bLayoutSuspended; }
+    // Re-links the children in ascending byte order of their names (a
+    // prefix first), stable, then RequestLayout.
+    void SortChildrenByName();
+
+    // --- Visibility and flags --------------------------------------------
     // Shows or hides. Immediately, or with a transition time of 0, the
     // opacity is set at once (the full opacity when showing, 0 when hiding);
     // otherwise it fades over the transition time as the desktop advances
     // its transitions. Hiding clears the hovered bit.
     void SetVisible(bool a_bVisible, bool a_bImmediately);
     bool IsVisible() const { return (m_uFlags & FlagVisible) != 0; }
+    bool IsEnabled() const { return (m_uFlags & FlagEnabled) != 0; }
+    bool IsHovered() const { return (m_uFlags & FlagHovered) != 0; }
+    bool TakesMouse() const { return (m_uFlags & FlagTakesMouse) != 0; }
+    void SetTakesMouse(bool a_bTakes);
     // True when the window and every ancestor are visible.
     bool IsShownInTree() const;
-    // The top-left corner in desktop coordinates: the position plus, for
-    // every ancestor, its position, its left and top inner spacing and its
-    // scroll offset.
-    void GetDesktopPosition(int32_t& a_riX, int32_t& a_riY) const;
-    // Has the manager forget the window, detaches it from its parent (the
-    // caller owns it then) and from its desktop's transitions, and marks it
-    // closed.
-    void Close();
-    // Close, then delete, whether or not it was closed before.
-    void CloseAndDelete();
-    bool IsClosed() const { return (m_uFlags & FlagClosed) != 0; }
-
-    // Draws the window and its subtree with the UI drawer of the pass. Here:
-    // the visible children in order (the last on top).
-    virtual void Draw(oCUiDrawer& a_rDrawer);
-
-    // The window's own keyboard handler, asked between the two keyboard
-    // delegates; it may set the event's handled and stop flags. Nothing here.
-    virtual void OnKey(oSUIKeyEvent& a_rEvent);
-    // The window tree's mouse routing, with the position in the window's
-    // client coordinates. Nothing here: the toolkit's windows route.
-    virtual void RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
-    // The shown window of this subtree under the point (desktop
-    // coordinates): the deepest, among siblings the top one (last drawn);
-    // this window when no child is under it; null when the point is outside
-    // this window or it is hidden. a_uFlags is reserved (0).
-    virtual oCUIWindow* FindWindowAt(int32_t a_iX, int32_t a_iY, uint32_t a_uFlags);
-    // A file dropped on the window. Nothing here.
-    virtual void OnFileDrop(const oSUIFileDrop& a_rDrop);
-    // The window tree's drag routing. Nothing here.
-    virtual void RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag);
+    bool IsEnabledInTree() const;
+    // True when neither the window nor an ancestor is input-blocked.
+    bool IsInputEnabledInTree() const;
     // Moves the opacity toward its target by the frame time; true while a
     // transition is still running.
     bool AdvanceTransition(float a_fFrameTime);
 
-    // The client area: the size less the inner spacings, never below 0.
-    int32_t GetInnerWidth() const;
-    int32_t GetInnerHeight() const;
-
     void SetName(const char* a_pName) { m_sName.AssignCStr(a_pName ? a_pName : ""); }
     const oCString& GetName() const { return m_sName; }
-    oCUIWindow* GetParent() const { return m_pParent; }
-    oCUIDesktop* GetDesktop() const { return m_pDesktop; }
-    const oCTVector<oCUIWindow*>& GetChildren() const { return m_vpChildren; }
+    // Exact, case-sensitive; lengths compare first. Null matches nothing.
+    bool HasName(const char* a_pName) const;
+    const oCString& GetText() const { return m_sText; }
 
+    // --- Virtual operations ----------------------------------------------
+    // The window's own keyboard handler, asked between the two keyboard
+    // delegates; it may set the event's handled and stop flags. Nothing here.
+    virtual void OnKey(oSUIKeyEvent& a_rEvent);
+    // Recomputes m_iContentWidth/Height and ApplyContentSize. Nothing here.
+    virtual void UpdateContentSize();
+    // RequestLayout when visible and the layouter places children.
+    virtual void OnChildAdded(oCUIWindow* a_pChild);
+    // A window left without parent ends its fade.
+    virtual void OnParentChanged();
+    virtual void OnDesktopChanged(oCUIDesktop* a_pPrevious);
+    // Called by Close first. Nothing here.
+    virtual void OnClose();
+    // Assigns the text; a plain window (not a derived class) takes a title
+    // inset at the top while it has a text, and relayouts when that changes.
+    virtual void SetText(const char* a_pText);
+    virtual void SetEnabled(bool a_bEnabled);
+    // True when 0 < x <= width and 0 < y <= height (window coordinates).
+    virtual bool HitTest(int32_t a_iX, int32_t a_iY) const;
+    // The window of this subtree under the point (in this window's
+    // coordinates, as HitTest): null when HitTest fails; otherwise the
+    // result of the first child in order (bottom first) that is visible,
+    // takes the mouse (or a_bIncludeAll), and contains the point relative to
+    // its position; this window when none yields one. Iterative.
+    virtual oCUIWindow* FindWindowAt(int32_t a_iX, int32_t a_iY, bool a_bIncludeAll);
+    // The window tree's drag routing. Nothing here.
+    virtual void RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag);
+    // The window tree's mouse dispatch, with the position in the window's
+    // client coordinates. Nothing here: the toolkit's windows dispatch.
+    virtual void DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse);
+    // Before the layouter arranges the children. Nothing here.
+    virtual void OnBeforeLayout();
+    // A size change: relayout (a window stretched by its anchors lays out at
+    // once, others request layout), then the resized delegate with the
+    // previous rectangle. Nothing when the size equals the previous one.
+    virtual void OnRectChanged(const oSUIRect& a_rPrevious);
+    // Bubbles to the root.
+    virtual void OnSubtreeChanged();
+    // Tells every child.
+    virtual void OnSiblingsChanged();
+    virtual void SetTextColor(const oCColor& a_rColor) { m_oTextColor = a_rColor; }
+    // Draws the window and its subtree through the toolkit's drawing
+    // interface. Here: the visible children in order (the last on top).
+    virtual void Draw(oIUIDrawer& a_rDrawer);
+    // A file dropped on the window. Nothing here.
+    virtual void OnFileDrop(const oSUIFileDrop& a_rDrop);
+
+    // The current rectangle.
+    oSUIRect GetRect() const { return oSUIRect{m_iX, m_iY, m_iWidth, m_iHeight}; }
+
+    // Rectangle in the parent's client area.
     int32_t m_iX = 0;
     int32_t m_iY = 0;
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
+    // The rectangle before the change being notified; the rectangle at rest.
+    oSUIRect m_oPrevRect;
+    // Outer spacing (anchors, clamping, layouters) and client insets.
     int32_t m_aiMargins[4] = {};
     int32_t m_aiSpacings[4] = {};
     int32_t m_iScrollX = 0;
     int32_t m_iScrollY = 0;
-    uint32_t m_uFlags = FlagVisible | FlagReceivesMouse;
+    int32_t m_iMinWidth = 0;
+    int32_t m_iMinHeight = 0;
+    // 0 or less: unlimited.
+    int32_t m_iMaxWidth = 0;
+    int32_t m_iMaxHeight = 0;
+    // Preferred client size reported by the content.
+    int32_t m_iContentWidth = 0;
+    int32_t m_iContentHeight = 0;
+    bool m_bAutoWidth = false;
+    bool m_bAutoHeight = false;
+    uint32_t m_uAnchors = 0;
+    uint32_t m_uFlags = FlagsDefault;
+    void* m_pUserData = nullptr;
+    oCColor m_oTextColor{0.0f, 0.0f, 0.0f, 1.0f};
     float m_fOpacity = 1.0f;
     float m_fFullOpacity = 1.0f;
     float m_fTransitionTime = 0.0f;
+    // Input-blocked (a modal window is up); modal; never blocked.
     bool m_bBlocked = false;
     bool m_bModal = false;
+    bool m_bModalExempt = false;
     // Called with a pointer to an oSUIKeyEvent, the first before OnKey and
     // the second after it; a delegate counts as set when either word is set.
     oSCallback m_aKeyDelegates[2];
+    // Called with a pointer to the previous rectangle (oSUIRect) after a
+    // size change.
+    oSCallback m_oResizedDelegate;
 
 protected:
     friend class oCUIDesktop;
     void SetDesktopOfTree(oCUIDesktop* a_pDesktop);
-    bool IsInSubtreeOf(const oCUIWindow* a_pWindow) const;
+    // Unlinks a child of this window without any notification.
+    void UnlinkChild(oCUIWindow* a_pChild);
 
     oCString m_sName;
+    oCString m_sText;
     oCUIWindow* m_pParent = nullptr;
     oCUIDesktop* m_pDesktop = nullptr;
-    oCTVector<oCUIWindow*> m_vpChildren;
+    const oIUILayouter* m_pLayouter;
     float m_fTargetOpacity = 1.0f;
+    bool m_bLayoutSuspended = false;
+    bool m_bClosing = false;
+    bool m_bClosed = false;
+
+private:
+    // Sibling links (null next: in no list) and the list this window heads.
+    oCUIWindow* m_pNextSibling = nullptr;
+    oCUIWindow* m_pPrevSibling = nullptr;
+    const oCUIWindow* m_pOwningList = nullptr;
+    uint32_t m_uChildCount = 0;
+    oCUIWindow* m_pFirstChild = EndOfList();
+    oCUIWindow* m_pLastChild = nullptr;
 };
+
+template <class T> T* oCUIWindow::FindTypedChild(const char* a_pName) const
+{
+    for (oCUIWindow* pChild : GetChildren())
+        if (T* pTyped = dynamic_cast<T*>(pChild); pTyped && pChild->HasName(a_pName))
+            return pTyped;
+    return nullptr;
+}
+
+template <class T> T* oCUIWindow::FindChildOfClass() const
+{
+    for (oCUIWindow* pChild : GetChildren())
+        if (T* pTyped = dynamic_cast<T*>(pChild))
+            return pTyped;
+    return nullptr;
+}
+
+template <class T> T* oCUIWindow::FindTypedDescendant(const char* a_pName) const
+{
+    struct oSContext
+    {
+        const char* m_pName;
+        T* m_pFound;
+    } oContext{a_pName, nullptr};
+    VisitDescendants(
+        [](oCUIWindow* a_pWindow, void* a_pContext)
+        {
+            oSContext& rContext = *static_cast<oSContext*>(a_pContext);
+            T* pTyped = dynamic_cast<T*>(a_pWindow);
+            if (pTyped && (rContext.m_pName == nullptr || a_pWindow->HasName(rContext.m_pName)))
+            {
+                rContext.m_pFound = pTyped;
+                return oEUIVisit::Stop;
+            }
+            return oEUIVisit::Enter;
+        },
+        &oContext);
+    return oContext.m_pFound;
+}
+
+template <class T> T* oCUIWindow::FindDescendantOfClass() const
+{
+    return FindTypedDescendant<T>(nullptr);
+}
+
+template <class T> T* oCUIWindow::FindAncestorOfClass() const
+{
+    for (oCUIWindow* pWindow = m_pParent; pWindow; pWindow = pWindow->m_pParent)
+        if (T* pTyped = dynamic_cast<T*>(pWindow))
+            return pTyped;
+    return nullptr;
+}

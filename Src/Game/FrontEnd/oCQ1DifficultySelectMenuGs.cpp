@@ -10,7 +10,7 @@ namespace
 oCUIGameButton* DifficultyMenuBarButton(oC2dWindowDescHolder& a_rHolder, const char* a_pcBar)
 {
     oCUIWindow* pBar = a_rHolder.FindElement(a_pcBar);
-    return pBar ? dynamic_cast<oCUIGameButton*>(pBar->FindChild("BUTTON")) : nullptr;
+    return pBar ? dynamic_cast<oCUIGameButton*>(pBar->FindDescendant("BUTTON")) : nullptr;
 }
 } // namespace
 

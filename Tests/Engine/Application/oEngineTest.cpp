@@ -407,7 +407,7 @@ TEST_F(oEngineTest, FalseUpdateEndsTheLoopAfterTheFrame)
 class oCEngineTestReleasingWindow : public oCUIWindow
 {
 public:
-    void RouteMouse(int32_t, int32_t, const oSUIMouseState&) override
+    void DispatchMouse(int32_t, int32_t, const oSUIMouseState&) override
     {
         m_pEngine->ReleaseRenderWindow(m_pWindow);
         m_pEngine->ReleaseRenderWindow(m_pWindow);

@@ -18,7 +18,7 @@ class oCUIManagerTestWindow : public oCUIWindow
 public:
     explicit oCUIManagerTestWindow(const char* a_pName) { SetName(a_pName); }
     ~oCUIManagerTestWindow() override { g_vUIManagerLog.push_back(std::string(GetName().GetText()) + " deleted"); }
-    void RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&) override
+    void DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&) override
     {
         g_vUIManagerLog.push_back(std::string(GetName().GetText()) + " mouse " + std::to_string(a_iX) + "," +
                                   std::to_string(a_iY));
@@ -43,7 +43,7 @@ public:
 class oCUIManagerTestDesktop : public oCUIDesktop
 {
 public:
-    void RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&) override
+    void DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState&) override
     {
         g_vUIManagerLog.push_back("desktop mouse " + std::to_string(a_iX) + "," + std::to_string(a_iY));
     }
@@ -256,7 +256,7 @@ TEST_F(oSUIManagerTest, ReleaseListLeavesTheModalStackFirst)
     EXPECT_EQ(m_pManager->m_vpModalStack[0], pLower);
     EXPECT_FALSE(pLower->m_bBlocked);
     // The remaining modal window was brought to the front.
-    EXPECT_EQ(m_pDesktop->GetChildren()[m_pDesktop->GetChildren().Count() - 1], pLower);
+    EXPECT_EQ(m_pDesktop->GetLastChild(), pLower);
     EXPECT_EQ(m_pManager->m_pFocusWindow, nullptr);
     EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 0u);
     EXPECT_FLOAT_EQ(m_pManager->m_oFrameTime.m_fTotal, 1.0f);
@@ -299,7 +299,7 @@ TEST_F(oSUIManagerTest, SkinAndTooltipLabel)
     oCUILabel* pLabel = m_pManager->m_pTooltipLabel;
     EXPECT_EQ(pLabel->GetParent(), m_pDesktop);
     EXPECT_FALSE(pLabel->IsVisible());
-    EXPECT_EQ(pLabel->m_uFlags & oCUIWindow::FlagReceivesMouse, 0u);
+    EXPECT_EQ(pLabel->m_uFlags & oCUIWindow::FlagTakesMouse, 0u);
     EXPECT_NE(pLabel->m_uFlags & oCUILabel::FlagFramed, 0u);
     EXPECT_EQ(pLabel->m_aiSpacings[oCUIWindow::SideLeft], 4);
     EXPECT_EQ(pLabel->m_aiSpacings[oCUIWindow::SideTop], 2);

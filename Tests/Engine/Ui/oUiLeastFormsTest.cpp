@@ -159,7 +159,7 @@ TEST(WindowDescHolder, LoadFindUnloadThroughTheRoad)
         oCUIWindow* pTitle = oHolder.FindElement("TITLE");
         ASSERT_NE(pTitle, nullptr);
         EXPECT_NE(pTitle, oHolder.GetRootWindow());
-        EXPECT_EQ(oHolder.FindElement("FRAME"), oHolder.GetRootWindow()->GetChildren()[0]);
+        EXPECT_EQ(oHolder.FindElement("FRAME"), oHolder.GetRootWindow()->GetFirstChild());
         oHolder.SetShown(false, true);
         EXPECT_FALSE(oHolder.IsShown());
         oHolder.UnloadWindowDesc();

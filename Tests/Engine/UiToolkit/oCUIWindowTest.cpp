@@ -19,7 +19,7 @@ TEST(oCUIWindow, ChildrenTakeTheParentAndTheDesktopOfTheirTree)
 {
     oCUIDesktop oDesktop;
     EXPECT_EQ(oDesktop.GetDesktop(), &oDesktop);
-    EXPECT_EQ(oDesktop.m_uFlags & oCUIWindow::FlagReceivesMouse, 0u);
+    EXPECT_EQ(oDesktop.m_uFlags & oCUIWindow::FlagTakesMouse, 0u);
 
     oCUIWindow* pPanel = new oCUIWindow();
     oCUILabel* pLabel = new oCUILabel();
@@ -30,8 +30,8 @@ TEST(oCUIWindow, ChildrenTakeTheParentAndTheDesktopOfTheirTree)
     ASSERT_TRUE(oDesktop.AddChild(pPanel));
     EXPECT_EQ(pPanel->GetDesktop(), &oDesktop);
     EXPECT_EQ(pLabel->GetDesktop(), &oDesktop);
-    EXPECT_EQ(oDesktop.FindChild("TITLE"), pLabel);
-    EXPECT_EQ(oDesktop.FindChild("MISSING"), nullptr);
+    EXPECT_EQ(oDesktop.FindDescendant("TITLE"), pLabel);
+    EXPECT_EQ(oDesktop.FindDescendant("MISSING"), nullptr);
 
     // No window becomes its own ancestor.
     EXPECT_FALSE(pLabel->AddChild(pPanel));
@@ -62,7 +62,7 @@ TEST(oCUIWindow, BringToFrontAndShownInTree)
     oDesktop.AddChild(pB);
     pA->AddChild(pInner);
     pA->BringToFront();
-    EXPECT_EQ(oDesktop.GetChildren()[1], pA);
+    EXPECT_EQ(oDesktop.GetLastChild(), pA);
     EXPECT_TRUE(pInner->IsShownInTree());
     pA->SetVisible(false, true);
     EXPECT_FALSE(pInner->IsShownInTree());
@@ -84,7 +84,7 @@ TEST(oCUIWindow, DesktopPositionAddsAncestorsSpacingAndScroll)
     pInner->m_iX = 10;
     pInner->m_iY = 20;
     int32_t iX = 0, iY = 0;
-    pInner->GetDesktopPosition(iX, iY);
+    pInner->GetRootPosition(iX, iY);
     EXPECT_EQ(iX, 10 + 100 + 4);
     EXPECT_EQ(iY, 20 + 50 + 6 - 20);
 }
@@ -126,7 +126,7 @@ TEST(oCUIWindow, TransitionsFadeAsTheDesktopAdvances)
     EXPECT_EQ(oDesktop.GetAnimatedWindowCount(), 1u);
     pWindow->Close();
     EXPECT_EQ(oDesktop.GetAnimatedWindowCount(), 0u);
-    EXPECT_NE(pWindow->m_uFlags & oCUIWindow::FlagClosed, 0u);
+    EXPECT_TRUE(pWindow->IsClosed());
     EXPECT_EQ(pWindow->GetParent(), nullptr);
     delete pWindow;
 }

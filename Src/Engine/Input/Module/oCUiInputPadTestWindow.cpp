@@ -59,10 +59,11 @@ void oCUiInputPadTestWindow::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel(oSStringRef("oCUiInputPadTestWindow"));
 }
 
-void oCUiInputPadTestWindow::Draw(oCUiDrawer& a_rDrawer)
+void oCUiInputPadTestWindow::Draw(oIUIDrawer& a_rUiDrawer)
 {
+    oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
     int32_t iX = 0, iY = 0;
-    GetDesktopPosition(iX, iY);
+    GetRootPosition(iX, iY);
     DrawContents(iX, iY, m_iWidth, m_iHeight, a_rDrawer);
     oCUILayoutWindow::Draw(a_rDrawer);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class oCUiDrawer;
 struct oSInputPadState;
 
 // A diagnostic window that shows, live, what the input module knows about
@@ -27,7 +28,7 @@ public:
     virtual uint32_t GetClassId() const { return StaticClassId; }
 
     // The contents at the window's desktop position, then its children.
-    void Draw(oCUiDrawer& a_rDrawer) override;
+    void Draw(oIUIDrawer& a_rDrawer) override;
     // Everything the window shows, its client area at (x, y).
     void DrawContents(int32_t a_iX, int32_t a_iY, int32_t a_iWidth, int32_t a_iHeight, oCUiDrawer& a_rDrawer);
 

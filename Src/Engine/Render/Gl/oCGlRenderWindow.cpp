@@ -253,7 +253,7 @@ void oCGlRenderWindow::HandleEvent(const oSWindowEvent& a_rEvent)
         // The desktop's window at that point takes the file.
         if (m_pDesktop != nullptr)
         {
-            if (oCUIWindow* pTarget = m_pDesktop->FindWindowAt(oDrop.m_iX, oDrop.m_iY, 0))
+            if (oCUIWindow* pTarget = m_pDesktop->FindWindowAt(oDrop.m_iX, oDrop.m_iY, false))
             {
                 oSUIFileDrop oUiDrop;
                 oUiDrop.m_iX = oDrop.m_iX;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Render/Gl/oC2dDrawer.h"
+#include "Engine/UiToolkit/oIUIDrawer.h"
 
 class oCUIWindow;
 
@@ -8,7 +9,7 @@ class oCUIWindow;
 // state, which the window UI pass fills before it draws a desktop and the
 // windows update as they descend. Its area is the clip rectangle of the
 // window being drawn.
-class oCUiDrawer : public oC2dDrawer
+class oCUiDrawer : public oC2dDrawer, public oIUIDrawer
 {
 public:
     using oC2dDrawer::oC2dDrawer;

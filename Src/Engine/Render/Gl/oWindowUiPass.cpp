@@ -62,15 +62,16 @@ void DrawTooltip(oCUiDrawer& a_rDrawer, oIRenderWindow& a_rWindow, const oSUIToo
 
 // A picture: its texture (the white one when it has none) stretched over
 // its rectangle at its desktop position, in its tint.
-void PaintPicture(const oCUIPicture& a_rPicture, oCUiDrawer& a_rDrawer)
+void PaintPicture(const oCUIPicture& a_rPicture, oIUIDrawer& a_rUiDrawer)
 {
+    oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
     oCTexture* pTexture = static_cast<oCTexture*>(a_rPicture.m_pTexture);
     if (pTexture == nullptr)
         pTexture = oGetRenderBuiltins().m_pWhiteTexture.Get();
     if (pTexture == nullptr || a_rPicture.m_iWidth <= 0 || a_rPicture.m_iHeight <= 0)
         return;
     int32_t iX = 0, iY = 0;
-    a_rPicture.GetDesktopPosition(iX, iY);
+    a_rPicture.GetRootPosition(iX, iY);
     const uint32_t uTint = a_rPicture.m_uTint;
     const oCColor cTint(float(uTint & 0xFFu) / 255.0f, float((uTint >> 8) & 0xFFu) / 255.0f,
                         float((uTint >> 16) & 0xFFu) / 255.0f, float(uTint >> 24) / 255.0f);
@@ -87,8 +88,9 @@ void PaintPicture(const oCUIPicture& a_rPicture, oCUiDrawer& a_rDrawer)
 const oFnUIPicturePainter s_pfnPreviousPicturePainter = oSetUIPicturePainter(&PaintPicture);
 } // namespace oWindowUiPassDetail
 
-void oCUIDesktop::RunOverlayDrawers(oCUiDrawer& a_rDrawer)
+void oCUIDesktop::RunOverlayDrawers(oIUIDrawer& a_rUiDrawer)
 {
+    oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
     for (uint32_t i = 0; i < m_vOverlayDrawers.Count(); ++i)
         m_vOverlayDrawers[i].Invoke(&a_rDrawer);
     if (oCImRenderModule* pIm = oCImRenderModule::GetInstance())
@@ -110,7 +112,7 @@ void oRenderWindowUi(oCUIDesktop* a_pDesktop, const oCInt2& a_rViewSize, oIRende
     {
         oCUiDrawer oDrawer;
         int32_t iX = 0, iY = 0;
-        a_pDesktop->GetDesktopPosition(iX, iY);
+        a_pDesktop->GetRootPosition(iX, iY);
         oDrawer.m_iOrigin = oCInt2(iX, iY);
         oDrawer.m_iWindowPosition = oCInt2(iX + a_pDesktop->m_iX, iY + a_pDesktop->m_iY);
         const int32_t aiClip[4] = {iX, iY, a_pDesktop->m_iWidth, a_pDesktop->m_iHeight};

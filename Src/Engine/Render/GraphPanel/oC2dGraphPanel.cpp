@@ -149,18 +149,19 @@ oI2dGraphPanelListener& oC2dGraphPanel::Listener() const
 
 // --- toolkit entry points ----------------------------------------------------------
 
-void oC2dGraphPanel::Draw(oCUiDrawer& a_rDrawer)
+void oC2dGraphPanel::Draw(oIUIDrawer& a_rUiDrawer)
 {
+    oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
     const oCInt2 iSaved = a_rDrawer.m_iWindowPosition;
     int32_t iX = 0, iY = 0;
-    GetDesktopPosition(iX, iY);
+    GetRootPosition(iX, iY);
     a_rDrawer.m_iWindowPosition = oCInt2(iX, iY);
     OnDraw(a_rDrawer);
     a_rDrawer.m_iWindowPosition = iSaved;
     oCUILayoutWindow::Draw(a_rDrawer);
 }
 
-void oC2dGraphPanel::RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
+void oC2dGraphPanel::DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse)
 {
     oS2dGraphPanelMouseEvent oEvent;
     oEvent.m_pSource = &a_rMouse;

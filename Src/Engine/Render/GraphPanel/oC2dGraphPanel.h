@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class oC2dDrawer;
+class oCUiDrawer;
 class oC2dGraph;
 class oCTexture;
 class oI2dGraphNode;
@@ -83,9 +84,9 @@ public:
 
     // --- toolkit entry points
     // Draws the panel at its desktop position (OnDraw).
-    void Draw(oCUiDrawer& a_rDrawer) override;
+    void Draw(oIUIDrawer& a_rDrawer) override;
     // Builds the panel's mouse event and key record and runs OnMouse.
-    void RouteMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse) override;
+    void DispatchMouse(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse) override;
 
     // --- graph and view
     // Nothing for the graph already shown. Otherwise shows it (null: none),
@@ -135,7 +136,7 @@ public:
     bool PasteSelection();
 
     // --- drawing and editing (the toolkit calls these through Draw and
-    // RouteMouse; tests call them directly)
+    // DispatchMouse; tests call them directly)
     // a_rDrawer's window position is the panel's absolute position.
     void OnDraw(oCUiDrawer& a_rDrawer);
     void OnMouse(const oS2dGraphPanelMouseEvent& a_rEvent, const oS2dGraphPanelKeys& a_rKeys);

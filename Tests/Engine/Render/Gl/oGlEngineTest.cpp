@@ -746,8 +746,10 @@ TEST_F(GlEngineTest, ADroppedFileGoesToTheDesktopWindowTwentyPixelsAboveTheCurso
         int32_t iX, iY;
         GlEngineTestDropWindow* pExpected;
     };
-    // The cursor's point, then the window that should get the file.
-    const Case aCases[] = {{20, 25, pButton}, {12, 25, pPanel}, {20, 45, pPanel}, {20, 65, pLower}, {20, 15, nullptr}};
+    // The cursor's point, then the window that should get the file. A child
+    // is hit at its position in its parent, the parent's inset not added.
+    const Case aCases[] = {{20, 25, pButton}, {12, 25, pButton}, {8, 25, pPanel}, {20, 45, pPanel}, {20, 65, pLower},
+                           {20, 15, nullptr}};
     for (const Case& c : aCases)
     {
         for (GlEngineTestDropWindow* p : {pPanel, pButton, pLower})

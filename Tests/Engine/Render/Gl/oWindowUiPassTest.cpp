@@ -51,8 +51,9 @@ public:
 class UiPassTestPanel : public oCUIWindow
 {
 public:
-    void Draw(oCUiDrawer& a_rDrawer) override
+    void Draw(oIUIDrawer& a_rUiDrawer) override
     {
+        oCUiDrawer& a_rDrawer = static_cast<oCUiDrawer&>(a_rUiDrawer);
         UiPassJournal().push_back("panel " + std::to_string(a_rDrawer.GetAreaSize().m_iX));
     }
 };
