@@ -181,7 +181,7 @@ void oCQ1Game::RegisterGameCategory(const oSTime& a_rTime)
                 m_pUiDesktop->AddLayer(rLayer.m_iId, rLayer.m_pName);
         // The HUD never takes the mouse (a missing layer: the content window).
         if (oCUIWindow* pHud = GetUiLayer(s_uQ1HudLayer))
-            pHud->m_uFlags &= ~oCUIWindow::FlagReceivesMouse;
+            pHud->m_uFlags &= ~oCUIWindow::FlagTakesMouse;
     }
     float fTime = 0.0f;
     if (oCEngineSettings::Get().GetSettingsFilePath().GetFloat("Korvel1", "TransitionTime", &fTime))

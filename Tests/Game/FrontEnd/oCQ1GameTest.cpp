@@ -369,7 +369,7 @@ TEST(oCQ1Game, StartGameLaysOutTheSixLayersAndTheHudTakesNoMouse)
         EXPECT_STREQ(pDesktop->GetLayerNames()[i].m_sName.GetText(), apNames[i]);
         oCUIWindow* pLayer = oGame.GetUiLayer(i);
         ASSERT_NE(pLayer, pDesktop->GetLayerWindow(-1)) << apNames[i];
-        EXPECT_EQ((pLayer->m_uFlags & oCUIWindow::FlagReceivesMouse) != 0, i != 1) << apNames[i];
+        EXPECT_EQ((pLayer->m_uFlags & oCUIWindow::FlagTakesMouse) != 0, i != 1) << apNames[i];
     }
     EXPECT_EQ(oGame.GetUiLayer(6), pDesktop->GetLayerWindow(-1));
     // A second start adds no layer twice.
