@@ -518,6 +518,37 @@ TEST_F(CKLoadingManagerTest, LocalisationFilesLoadTheirRecordsWithTheirKind)
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Loader()->ReadLocalisationFile(0, KSaveLevelLoc, 1));
 }
 
+TEST_F(CKLoadingManagerTest, ADamagedGameFileLeavesTheRunningGameManager)
+{
+    StartTestGame();
+    IKBaseClass* pRunning = oGetLegacyYellowPages()->GetGameManager();
+    ASSERT_NE(nullptr, pRunning);
+    const std::vector<std::uint8_t> vGame = oBuildLegacyGameFile(60, {{12, 60, oLegacyGameManagerData(1)}});
+    std::vector<std::vector<std::uint8_t>> vDamaged;
+    // Every cut past the header, and counts and end offsets out of range.
+    for (std::size_t u = 8; u < vGame.size(); ++u)
+        vDamaged.emplace_back(vGame.begin(), vGame.begin() + std::ptrdiff_t(u));
+    for (const std::pair<std::size_t, std::uint8_t>& rByte :
+         {std::pair<std::size_t, std::uint8_t>{0, 2}, {0, 0xFF}, {3, 0x80}, {16, 0xFF}, {16, 0}, {19, 0x7F}})
+    {
+        std::vector<std::uint8_t> v = vGame;
+        v[rByte.first] = rByte.second;
+        vDamaged.push_back(v);
+    }
+    for (const std::vector<std::uint8_t>& rBytes : vDamaged)
+    {
+        KMemBytes oFile(rBytes);
+        EXPECT_EQ(CKLoadingManager::ErrBadFile, Loader()->ReadGameFileFrom(&oFile.m_oFile)) << rBytes.size();
+        EXPECT_EQ(pRunning, oGetLegacyYellowPages()->GetGameManager()) << rBytes.size();
+        EXPECT_EQ(pRunning, KGetGameLoop()->GetGameManager()) << rBytes.size();
+    }
+    // The whole file still replaces it.
+    KMemBytes oGood(vGame);
+    EXPECT_EQ(1, Loader()->ReadGameFileFrom(&oGood.m_oFile));
+    EXPECT_NE(nullptr, oGetLegacyYellowPages()->GetGameManager());
+    EXPECT_EQ(oGetLegacyYellowPages()->GetGameManager(), KGetGameLoop()->GetGameManager());
+}
+
 TEST_F(CKLoadingManagerTest, LevelMessagesOutsideTheSwitchesAreNotHandled)
 {
     StartTestGame();
