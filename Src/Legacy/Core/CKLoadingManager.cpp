@@ -305,10 +305,14 @@ bool CKLoadingManager::ReadLevelFile(IKFile* a_pFile, int a_iSectorFile)
 
 bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
 {
-    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    return ReadClassEntries(a_pFile, a_iSize) && CheckClassEntries(a_iSize) && MakeClassStorage() && MakeRefTables()
+           && ReadClassTableEnd(a_pFile);
+}
+
+bool CKLoadingManager::ReadClassEntries(IKFile* a_pFile, std::int64_t a_iSize)
+{
     std::uint32_t uClassCount = 0;
-    if (!pFactory || !LoadReadU32(a_pFile, m_uLevelStamp) || !LoadReadU8(a_pFile, m_uSectorCount)
-        || !LoadReadU32(a_pFile, uClassCount))
+    if (!LoadReadU32(a_pFile, m_uLevelStamp) || !LoadReadU8(a_pFile, m_uSectorCount) || !LoadReadU32(a_pFile, uClassCount))
         return false;
     // Each class entry takes 5 bytes of the file: no more records than that.
     const std::int64_t iLeft = a_iSize - LoadTell(a_pFile);
@@ -319,7 +323,7 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
     if (!m_pCategories || !m_pClasses)
         return false;
     m_uClassCount = uClassCount;
-    std::uint32_t uUsed = 0, uObjects = 0;
+    std::uint32_t uUsed = 0;
     for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
     {
         std::uint16_t uK = 0;
@@ -337,28 +341,93 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
                 || !LoadReadU8(a_pFile, uMode) || uMode > 2)
                 return false;
             rClass.m_uMode = uMode;
+        }
+    }
+    return true;
+}
+
+std::uint64_t CKLoadingManager::ClassTableClaimLimit(std::int64_t a_iFileSize)
+{
+    return a_iFileSize <= 0 ? ClaimFloor : ClaimFloor + std::uint64_t(a_iFileSize) * ClaimPerFileByte;
+}
+
+bool CKLoadingManager::CheckClassEntries(std::int64_t a_iSize)
+{
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    if (!pFactory)
+        return false;
+    // What all classes claim together: the level-wide objects (each takes
+    // at least its 4-byte end offset of this file), the slots of the class
+    // arrays and the entries of the tables, in bytes.
+    std::uint64_t uLevelObjects = 0, uSlots = 0, uClaim = 0;
+    const std::uint64_t uClaimLimit = ClassTableClaimLimit(a_iSize);
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+    {
+        const oSCategory& rCategory = m_pCategories[iCategory];
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
+        {
+            oSClassRecord& rClass = rCategory.m_pClasses[j];
             if (rClass.m_uCapacity == 0 && rClass.m_uLevelCount == 0)
                 continue;
-            // Each level-wide object takes at least its 4-byte end offset in
-            // the file.
-            if (std::int64_t(rClass.m_uLevelCount) * 4 > a_iSize)
+            uLevelObjects += rClass.m_uLevelCount;
+            if (uLevelObjects * 4 > std::uint64_t(a_iSize))
                 return false;
-            if (uMode != 0)
+            // A class something is made for (an array, or a table of the
+            // objects found by query) is one the factory knows, checked
+            // before it is made. One object found by query needs nothing
+            // made: the registry answers it or not (some, such as the
+            // managers, are made by the game rather than the factory).
+            const bool bMade = rClass.m_uMode != 0 || rClass.m_uLevelCount > 1;
+            if (bMade && !pFactory->Find(std::uint32_t(iCategory), j))
+                return false;
+            if (rClass.m_uMode == 0)
             {
-                // Arrays are made only of a class the factory knows and
-                // that is stored so itself (a module or manager made by the
-                // dozen would take over the registry).
-                if (!pFactory->Find(std::uint32_t(iCategory), j))
+                if (rClass.m_uLevelCount > 1)
+                    uClaim += std::uint64_t(rClass.m_uLevelCount) * sizeof(IKBaseClass*);
+            }
+            else
+            {
+                // Arrays are made only of a class stored so itself (a module
+                // or manager made by the dozen would take over the registry);
+                // one element tells the mode and the element size.
+                if (rClass.m_uLevelCount > rClass.m_uCapacity)
                     return false;
-                IKBaseClass* pProbe = pFactory->Create(std::uint32_t(iCategory), j);
+                uSlots += rClass.m_uCapacity;
+                if (uSlots > MaxLevelObjects)
+                    return false;
+                std::uint32_t uElementSize = 0;
+                IKBaseClass* pProbe = pFactory->CreateArray(std::uint32_t(iCategory), j, 1, &uElementSize);
                 IKSerializable* pSerializable = LoadSerializable(pProbe);
                 const int iClassMode = pSerializable ? pSerializable->GetStorageMode() : -1;
-                pFactory->Destroy(pProbe);
-                if (iClassMode != uMode)
+                if (pProbe)
+                    pFactory->DestroyArray(pProbe);
+                if (iClassMode != rClass.m_uMode)
                     return false;
-                if (rClass.m_uLevelCount > rClass.m_uCapacity || rClass.m_uCapacity > MaxLevelObjects - uObjects)
-                    return false;
-                uObjects += rClass.m_uCapacity;
+                rClass.m_uElementSize = uElementSize;
+                uClaim += std::uint64_t(rClass.m_uCapacity) * uElementSize;
+            }
+            if (uClaim > uClaimLimit)
+                return false;
+        }
+    }
+    m_uClaimedBytes = uClaim;
+    return true;
+}
+
+bool CKLoadingManager::MakeClassStorage()
+{
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+    {
+        oSCategory& rCategory = m_pCategories[iCategory];
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
+        {
+            oSClassRecord& rClass = rCategory.m_pClasses[j];
+            if (rClass.m_uCapacity == 0 && rClass.m_uLevelCount == 0)
+                continue;
+            if (rClass.m_uMode != 0)
+            {
                 std::uint32_t uElementSize = 0;
                 rClass.m_pObjects = pFactory->CreateArray(std::uint32_t(iCategory), j, rClass.m_uCapacity, &uElementSize);
                 if (!rClass.m_pObjects)
@@ -367,33 +436,26 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
                 rClass.m_oPasses = pFactory->Find(std::uint32_t(iCategory), j)->m_oArrayPasses;
                 rClass.m_bHasObjects = true;
             }
-            else if (rClass.m_uLevelCount > 0)
+            else if (rClass.m_uLevelCount == 1)
+                rClass.m_bHasObjects = pPages && pPages->FindObject(iCategory, j, 1, &rClass.m_pObjects);
+            else if (rClass.m_uLevelCount > 1)
             {
-                if (rClass.m_uLevelCount == 1)
-                    rClass.m_bHasObjects = oGetLegacyYellowPages()
-                                           && oGetLegacyYellowPages()->FindObject(iCategory, j, 1, &rClass.m_pObjects);
-                else
-                {
-                    rClass.m_ppTable = new (std::nothrow) IKBaseClass*[rClass.m_uLevelCount]();
-                    if (!rClass.m_ppTable)
-                        return false;
-                    IKBaseClass** ppTable = rClass.m_ppTable;
-                    if (oGetLegacyYellowPages())
-                        oGetLegacyYellowPages()->FindObject(iCategory, j, rClass.m_uLevelCount, &ppTable);
-                    rClass.m_bHasObjects = true;
-                }
+                rClass.m_ppTable = new (std::nothrow) IKBaseClass*[rClass.m_uLevelCount]();
+                if (!rClass.m_ppTable)
+                    return false;
+                IKBaseClass** ppTable = rClass.m_ppTable;
+                if (pPages)
+                    pPages->FindObject(iCategory, j, rClass.m_uLevelCount, &ppTable);
+                rClass.m_bHasObjects = true;
             }
+            rClass.m_bResolvable = rClass.m_bHasObjects && pFactory->Find(std::uint32_t(iCategory), j);
         }
     }
-    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
-    {
-        oSCategory& rCategory = m_pCategories[iCategory];
-        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
-            rCategory.m_pClasses[j].m_bResolvable =
-                rCategory.m_pClasses[j].m_bHasObjects && pFactory->Find(std::uint32_t(iCategory), j);
-    }
-    if (!MakeRefTables())
-        return false;
+    return true;
+}
+
+bool CKLoadingManager::ReadClassTableEnd(IKFile* a_pFile)
+{
     std::uint32_t uReserved = 0;
     return LoadReadU32(a_pFile, uReserved) && LoadReadU32(a_pFile, uReserved);
 }
@@ -673,6 +735,7 @@ void CKLoadingManager::ReleaseClasses()
     m_pClasses = nullptr;
     m_pCategories = nullptr;
     m_uClassCount = 0;
+    m_uClaimedBytes = 0;
     m_iCurrentSector.store(-1);
     for (std::atomic<int>& rState : m_aSectorStates)
         rState.store(SectorNotLoaded);

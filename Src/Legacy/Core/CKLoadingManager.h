@@ -50,6 +50,15 @@ public:
     // The most objects all class arrays of a level may hold together: the
     // capacities of the class table claim memory before any object is read.
     static constexpr std::uint32_t MaxLevelObjects = 1u << 18;
+    // The bytes the class arrays and object tables of a level may claim
+    // together: a floor for small levels and so much per byte of the level
+    // file (a level's sector objects live in its sector files, so its
+    // arrays may hold more than its own bytes describe).
+    static constexpr std::uint64_t ClaimFloor = 1u << 20;
+    static constexpr std::uint64_t ClaimPerFileByte = 64;
+    static std::uint64_t ClassTableClaimLimit(std::int64_t a_iFileSize);
+    // What the class table of the loaded level claimed, in bytes.
+    std::uint64_t GetClaimedBytes() const { return m_uClaimedBytes; }
 
     // Sector states.
     static constexpr int SectorReading = 0;
@@ -278,7 +287,16 @@ private:
     bool LoadRecords(IKFile* a_pFile, std::uint32_t a_uCount, oEListNames a_eNames, int a_iKind,
                      const std::vector<IKBaseClass*>* a_pParticipants);
 
+    // The class table of a level file, in steps: its entries are read,
+    // then checked together (the factory knows each class with objects,
+    // array classes are stored as listed, and what all classes claim stays
+    // within ClassTableClaimLimit of the file), and only then are the
+    // arrays and tables made and the reference table built.
     bool ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize);
+    bool ReadClassEntries(IKFile* a_pFile, std::int64_t a_iSize);
+    bool CheckClassEntries(std::int64_t a_iSize);
+    bool MakeClassStorage();
+    bool ReadClassTableEnd(IKFile* a_pFile);
     bool ReadSectorCounts(IKFile* a_pFile, std::int64_t a_iSize);
     bool ReadCategoryBlocks(IKFile* a_pFile, std::int64_t a_iSize, bool a_bLevel);
     bool ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSClassRecord& a_rClass, bool a_bLevel);
@@ -300,6 +318,7 @@ private:
     KSRefTable m_oRefTable;
     KSRefClass* m_pRefClasses = nullptr;
     std::uint32_t m_uClassCount = 0;
+    std::uint64_t m_uClaimedBytes = 0;
     std::uint32_t m_uLevelStamp = 0;
     std::uint8_t m_uSectorCount = 0;
     int m_iLevel = 0;

@@ -262,6 +262,54 @@ TEST_F(CKLoadingManagerTest, DamagedLevelFilesFailAndLeaveNothing)
     EXPECT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
 }
 
+TEST_F(CKLoadingManagerTest, WhatTheClassTableClaimsIsBoundedTogetherByTheFileBytes)
+{
+    oRestoreLegacyCore();
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<oSLegacyClassRecords> m_vClasses;
+        bool m_bLoads;
+    };
+    // A few hundred bytes that claim every slot a class may have: more than
+    // the floor of the claim, refused; the same class with a small array
+    // loads. Objects found by query (the players, mode 0) of a class the
+    // factory does not know are refused before their table is made.
+    const SCase aCases[] = {
+        {"small array", {{12, 70, 16, 1, 0, {Value(1)}}}, true},
+        {"full array", {{12, 70, 65535, 1, 0, {Value(1)}}}, false},
+        {"two large arrays", {{12, 70, 30000, 1, 0, {Value(1)}}, {12, 17, 30000, 1, 0, {}}}, false},
+        {"found by query, known", {{12, 70, 2, 1, 0, {Value(1)}}, {12, 60, 0, 0, 0, {{}}}}, true},
+        {"found by query, unknown", {{12, 70, 2, 1, 0, {Value(1)}}, {12, 69, 0, 0, 0, {{}, {}}}}, false},
+    };
+    for (const SCase& r : aCases)
+    {
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, r.m_vClasses);
+        CKLoadingManager oLoader;
+        KMemBytes oBytes(vFile);
+        EXPECT_EQ(r.m_bLoads ? 1 : CKLoadingManager::ErrBadFile, oLoader.ImportLevelFile(&oBytes.m_oFile, 1)) << r.m_pName;
+        EXPECT_EQ(r.m_bLoads, oLoader.IsLevelLoaded()) << r.m_pName;
+        EXPECT_LE(oLoader.GetClaimedBytes(), CKLoadingManager::ClassTableClaimLimit(std::int64_t(vFile.size())));
+    }
+    // The level counts of all classes together, mode 0 included, take 4
+    // bytes each of the file: counts that each fit but not together fail.
+    std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, {{12, 60, 0, 0, 0, {{}}}, {12, 70, 2, 1, 0, {Value(1)}}});
+    const std::uint16_t uEach = std::uint16_t(vFile.size() / 4 - 1);
+    // Category 12's entries from 35: class 60 at 35 + 60 * 5, class 70 at
+    // 35 + 70 * 5 (capacity, level count, mode).
+    for (std::size_t uEntry : {std::size_t(35 + 60 * 5), std::size_t(35 + 70 * 5)})
+    {
+        vFile[uEntry] = std::uint8_t(uEach);
+        vFile[uEntry + 1] = std::uint8_t(uEach >> 8);
+        vFile[uEntry + 2] = std::uint8_t(uEach);
+        vFile[uEntry + 3] = std::uint8_t(uEach >> 8);
+    }
+    CKLoadingManager oLoader;
+    KMemBytes oBytes(vFile);
+    EXPECT_EQ(CKLoadingManager::ErrBadFile, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
+    EXPECT_EQ(0u, oLoader.GetClaimedBytes());
+}
+
 TEST_F(CKLoadingManagerTest, ReleasingALevelLeavesNoObjectOfItWithTheCoreManager)
 {
     // Found by the level-file fuzzer: the core manager kept the group root of
