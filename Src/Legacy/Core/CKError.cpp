@@ -213,3 +213,32 @@ const char* CKErrorManager::GetErrorText(std::uint32_t a_uCode) const
         return "L'erreur n'est pas référencée.";
     return m_ppErrors[uId]->GetText(a_uCode);
 }
+
+namespace
+{
+KSLegacyErrorReport s_oLastLegacyError;
+KFnLegacyErrorSink s_pfnLegacyErrorSink = nullptr;
+} // namespace
+
+void KReportLegacyError(std::uint32_t a_uCode, const char* a_pDetail)
+{
+    s_oLastLegacyError.m_uCode = a_uCode;
+    s_oLastLegacyError.m_sDetail = a_pDetail ? a_pDetail : "";
+    if (s_pfnLegacyErrorSink)
+        s_pfnLegacyErrorSink(a_uCode, s_oLastLegacyError.m_sDetail.c_str());
+}
+
+const KSLegacyErrorReport& KLastLegacyError()
+{
+    return s_oLastLegacyError;
+}
+
+void KClearLegacyError()
+{
+    s_oLastLegacyError = KSLegacyErrorReport{};
+}
+
+void KSetLegacyErrorSink(KFnLegacyErrorSink a_pfnSink)
+{
+    s_pfnLegacyErrorSink = a_pfnSink;
+}

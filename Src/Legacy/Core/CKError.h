@@ -3,6 +3,7 @@
 #include "Legacy/Core/IKBaseClass.h"
 
 #include <cstdint>
+#include <string>
 
 // Legacy error codes: bits 16-31 name the error class of factory category 14
 // (1 graphics, 2 core, 3 input, 4 sound), bits 0-15 the error within its
@@ -89,3 +90,21 @@ private:
 
 // The legacy engine's symbolic error names (constant texts, never compared).
 extern const char* const KErrorNames[27];
+
+// The legacy error channel: a failure the legacy engine meets at run time
+// (a level file missing or damaged...) is reported as its code and a short
+// detail in English, never printed. The last report is kept for whoever
+// looks (a test, the host's log); a sink, when set, hears each report.
+// Main thread only.
+struct KSLegacyErrorReport
+{
+    std::uint32_t m_uCode = 0;
+    std::string m_sDetail;
+};
+using KFnLegacyErrorSink = void (*)(std::uint32_t a_uCode, const char* a_pDetail);
+void KReportLegacyError(std::uint32_t a_uCode, const char* a_pDetail);
+// The last report (code 0 when none since the last clear).
+const KSLegacyErrorReport& KLastLegacyError();
+void KClearLegacyError();
+// Null: reports are kept only.
+void KSetLegacyErrorSink(KFnLegacyErrorSink a_pfnSink);

@@ -9,6 +9,7 @@
 #include "Legacy/Core/KLegacyGameLayer.h"
 
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -91,17 +92,6 @@ int FirstPressed(const std::vector<std::unique_ptr<TDevice>>& a_rDevices, IKFilt
             }
         }
     return -1;
-}
-
-template<class TDevice>
-void ReadCodes(KReader& a_rReader, std::vector<std::unique_ptr<TDevice>>& a_rDevices)
-{
-    std::int32_t aiCodes[TDevice::Entries];
-    for (std::int32_t& riCode : aiCodes)
-        riCode = std::int32_t(a_rReader.U32());
-    if (a_rReader.m_bOk)
-        for (auto& rpDevice : a_rDevices)
-            std::memcpy(rpDevice->m_aiCodes, aiCodes, sizeof(aiCodes));
 }
 
 template<class TDevice>
@@ -310,97 +300,131 @@ void CKInput::FrameUpdate(IKTime* a_pTime)
         m_pComboManager->Update(m_vResults.data(), m_vActions.data(), m_uActionCount, fNow);
 }
 
+namespace KInputFile
+{
+// What a configuration record holds beyond the module's own tables while it
+// is read: the devices and their codes, and each mapping's bindings, made
+// and bound only once the whole record is checked.
+struct KConfigRead
+{
+    KReader m_oRead;
+    bool m_bFits = true;
+    std::uint8_t m_uPads = 0, m_uMice = 0, m_uKeyboards = 0;
+    std::int32_t m_aiPadCodes[IKPad::Entries] = {};
+    std::int32_t m_aiMouseCodes[IKMouse::Entries] = {};
+    std::int32_t m_aiKeyboardCodes[IKKeyboard::Entries] = {};
+    struct KBindings
+    {
+        std::size_t m_uMapping;
+        std::uint8_t m_auColumns[4][3];
+    };
+    std::vector<KBindings> m_vBindings;
+
+    void Fail() { m_bFits = false; }
+    bool Good() const { return m_bFits && m_oRead.m_bOk; }
+};
+
+template<std::size_t TCount>
+void ReadCodes(KReader& a_rReader, std::int32_t (&a_raiCodes)[TCount])
+{
+    for (std::int32_t& riCode : a_raiCodes)
+        riCode = std::int32_t(a_rReader.U32());
+}
+
+template<class TDevice, class TMade, std::size_t TCount>
+void MakeDevices(std::vector<std::unique_ptr<TDevice>>& a_rDevices, int a_iCount, void* a_pStartParams,
+                 const std::int32_t (&a_raiCodes)[TCount], const std::function<void(TMade&)>& a_fnCreate)
+{
+    static_assert(TCount == std::size_t(TDevice::Entries));
+    for (int i = 0; i < a_iCount; ++i)
+    {
+        auto pDevice = std::make_unique<TMade>();
+        pDevice->Init(a_pStartParams);
+        a_fnCreate(*pDevice);
+        std::memcpy(pDevice->m_aiCodes, a_raiCodes, sizeof(a_raiCodes));
+        a_rDevices.push_back(std::move(pDevice));
+    }
+}
+} // namespace KInputFile
+
 int CKInput::LoadConfiguration(IKFile* a_pFile)
 {
     ReleaseConfiguration();
     if (!a_pFile)
         return 0;
-    KInputFile::KReader oRead{a_pFile};
-    if (oRead.U8() != 1 || !oRead.m_bOk)
+    KInputFile::KConfigRead oConfig{KInputFile::KReader{a_pFile}};
+    if (oConfig.m_oRead.U8() != 1 || !oConfig.m_oRead.m_bOk)
         return 0;
-
-    const std::uint8_t uPads = oRead.U8(), uMice = oRead.U8(), uKeyboards = oRead.U8();
-    m_uPadOptionA = oRead.U8();
-    m_uVibrationAllowed = oRead.U8();
-    m_uPadOptionB = oRead.U8();
-    m_uDictionaryCount = oRead.U8();
-    for (int i = 0; i < m_uDictionaryCount && oRead.m_bOk; ++i)
-        m_vDictionaryHashes.push_back(oRead.U32());
-    m_uGroupCount = oRead.U8();
-    if (!oRead.m_bOk)
+    // Section by section; each stops at the first fault.
+    if (!ReadConfigHeader(oConfig) || !ReadConfigActions(oConfig) || !ReadConfigCombos(oConfig)
+        || !ReadConfigCells(oConfig, a_pFile) || !ReadConfigGroups(oConfig) || !ReadConfigCodes(oConfig))
     {
         ReleaseConfiguration();
         return 0;
     }
+    MakeConfigDevices(oConfig);
+    return 1;
+}
 
-    for (int i = 0; i < uPads; ++i)
-    {
-        auto pPad = std::make_unique<O_CKPad>();
-        pPad->Init(m_pStartParams);
-        pPad->Create(0, 0, 0, m_uPadOptionA, m_uPadOptionB);
-        m_vPads.push_back(std::move(pPad));
-    }
-    for (int i = 0; i < uMice; ++i)
-    {
-        auto pMouse = std::make_unique<O_CKMouse>();
-        pMouse->Init(m_pStartParams);
-        pMouse->Create();
-        m_vMice.push_back(std::move(pMouse));
-    }
-    for (int i = 0; i < uKeyboards; ++i)
-    {
-        auto pKeyboard = std::make_unique<O_CKKeyboard>();
-        pKeyboard->Init(m_pStartParams);
-        pKeyboard->Create();
-        m_vKeyboards.push_back(std::move(pKeyboard));
-    }
+bool CKInput::ReadConfigHeader(KInputFile::KConfigRead& a_rConfig)
+{
+    KInputFile::KReader& rRead = a_rConfig.m_oRead;
+    a_rConfig.m_uPads = rRead.U8();
+    a_rConfig.m_uMice = rRead.U8();
+    a_rConfig.m_uKeyboards = rRead.U8();
+    m_uPadOptionA = rRead.U8();
+    m_uVibrationAllowed = rRead.U8();
+    m_uPadOptionB = rRead.U8();
+    m_uDictionaryCount = rRead.U8();
+    for (int i = 0; i < m_uDictionaryCount && rRead.m_bOk; ++i)
+        m_vDictionaryHashes.push_back(rRead.U32());
+    m_uGroupCount = rRead.U8();
+    return a_rConfig.Good();
+}
 
-    bool bFits = true;
-    auto Fail = [&] { bFits = false; };
+bool CKInput::ReadConfigActions(KInputFile::KConfigRead& a_rConfig)
+{
+    KInputFile::KReader& rRead = a_rConfig.m_oRead;
     for (int g = 0; g < m_uGroupCount; ++g)
-        m_vActionsPerGroup.push_back(oRead.U8());
+        m_vActionsPerGroup.push_back(rRead.U8());
     // Each mapping serves one action: more than 255 cannot be used.
-    const std::uint32_t uMappings = oRead.U32();
-    const std::uint8_t uBinary = oRead.U8(), uThreshold = oRead.U8(), uAnalog = oRead.U8();
-    m_uActionCount = oRead.U8();
-    if (!oRead.m_bOk || uMappings > 255)
-        Fail();
-    else
-    {
-        m_vMappings.resize(uMappings);
-        m_vBinaryFilters.resize(uBinary);
-        m_vThresholdFilters.resize(uThreshold);
-        m_vAnalogFilters.resize(uAnalog);
-        m_vActions.resize(m_uActionCount);
-    }
+    const std::uint32_t uMappings = rRead.U32();
+    const std::uint8_t uBinary = rRead.U8(), uThreshold = rRead.U8(), uAnalog = rRead.U8();
+    m_uActionCount = rRead.U8();
+    if (!rRead.m_bOk || uMappings > 255)
+        return false;
+    m_vMappings.resize(uMappings);
+    m_vBinaryFilters.resize(uBinary);
+    m_vThresholdFilters.resize(uThreshold);
+    m_vAnalogFilters.resize(uAnalog);
+    m_vActions.resize(m_uActionCount);
 
     std::size_t uNextMapping = 0, uNextBinary = 0, uNextThreshold = 0, uNextAnalog = 0;
-    for (std::size_t a = 0; bFits && a < m_vActions.size(); ++a)
+    for (std::size_t a = 0; a < m_vActions.size(); ++a)
     {
         CKAction& rAction = m_vActions[a];
-        std::uint8_t auBindings[4][3];
-        oRead.Bytes(auBindings, 12);
-        const std::uint8_t uKind = oRead.U8();
+        KInputFile::KConfigRead::KBindings oBindings{};
+        rRead.Bytes(oBindings.m_auColumns, 12);
+        const std::uint8_t uKind = rRead.U8();
         IKFilter* pFilter = nullptr;
         int iCount = 0, iFlag = 0;
         std::uint8_t auThresholds[4] = {}, auOutputs[4] = {};
         if (uKind == 0)
         {
-            auThresholds[0] = oRead.U8();
-            auOutputs[0] = oRead.U8();
-            auOutputs[1] = oRead.U8();
-            iFlag = oRead.U8();
-            if (uNextBinary < m_vBinaryFilters.size())
-                pFilter = &m_vBinaryFilters[uNextBinary++];
-            else
-                Fail();
+            auThresholds[0] = rRead.U8();
+            auOutputs[0] = rRead.U8();
+            auOutputs[1] = rRead.U8();
+            iFlag = rRead.U8();
+            if (uNextBinary >= m_vBinaryFilters.size())
+                return false;
+            pFilter = &m_vBinaryFilters[uNextBinary++];
         }
         else if (uKind == 1)
         {
-            iCount = oRead.U8();
+            iCount = rRead.U8();
             for (int i = 0; i + 1 < iCount; ++i)
             {
-                const std::uint8_t uThresholdValue = oRead.U8(), uOutput = oRead.U8();
+                const std::uint8_t uThresholdValue = rRead.U8(), uOutput = rRead.U8();
                 if (i < 3)
                 {
                     auThresholds[i] = uThresholdValue;
@@ -409,7 +433,7 @@ int CKInput::LoadConfiguration(IKFile* a_pFile)
             }
             if (iCount > 1)
             {
-                const std::uint8_t uLast = oRead.U8();
+                const std::uint8_t uLast = rRead.U8();
                 if (iCount <= 4)
                     auOutputs[iCount - 1] = uLast;
             }
@@ -417,154 +441,166 @@ int CKInput::LoadConfiguration(IKFile* a_pFile)
             // the filter: the definition is skipped and the action has none.
             if (iCount >= 1 && iCount <= CKFilterThreshold::MaxStates)
             {
-                if (uNextThreshold < m_vThresholdFilters.size())
-                    pFilter = &m_vThresholdFilters[uNextThreshold++];
-                else
-                    Fail();
+                if (uNextThreshold >= m_vThresholdFilters.size())
+                    return false;
+                pFilter = &m_vThresholdFilters[uNextThreshold++];
             }
         }
         else if (uKind == 2)
         {
-            auThresholds[0] = oRead.U8();
-            if (uNextAnalog < m_vAnalogFilters.size())
-                pFilter = &m_vAnalogFilters[uNextAnalog++];
-            else
-                Fail();
+            auThresholds[0] = rRead.U8();
+            if (uNextAnalog >= m_vAnalogFilters.size())
+                return false;
+            pFilter = &m_vAnalogFilters[uNextAnalog++];
         }
-        const std::uint8_t uContinuous = oRead.U8();
-        if (!oRead.m_bOk)
-            Fail();
-        if (!bFits)
-            break;
+        const std::uint8_t uContinuous = rRead.U8();
+        if (!rRead.m_bOk)
+            return false;
         if (pFilter)
             rAction.SetFilter(pFilter, iCount, auThresholds, auOutputs, iFlag, uContinuous);
         else
             rAction.m_uContinuous = 0;
 
         bool bBound = false;
-        for (const auto& rBinding : auBindings)
+        for (const auto& rBinding : oBindings.m_auColumns)
             bBound = bBound || rBinding[0] <= CKMapping::TypeMouse;
         if (bBound)
         {
             if (uNextMapping >= m_vMappings.size())
-            {
-                Fail();
-                break;
-            }
+                return false;
+            // Bound to its device entries once the devices are made.
+            oBindings.m_uMapping = uNextMapping;
             rAction.m_pMapping = &m_vMappings[uNextMapping++];
-            for (int c = 0; c < 4; ++c)
-                rAction.m_pMapping->BindByValue(auBindings[c][2], auBindings[c][1], this, auBindings[c][0], c);
+            a_rConfig.m_vBindings.push_back(oBindings);
         }
     }
+    return true;
+}
 
-    if (bFits)
+bool CKInput::ReadConfigCombos(KInputFile::KConfigRead& a_rConfig)
+{
+    KInputFile::KReader& rRead = a_rConfig.m_oRead;
+    m_pComboManager->m_uEnabled = rRead.U8();
+    for (int g = 0; g < m_uGroupCount; ++g)
+        m_vCombosPerGroup.push_back(rRead.U8());
+    const std::uint8_t uCombos = rRead.U8(), uConditions = rRead.U8(), uTransitions = rRead.U8();
+    if (!rRead.m_bOk)
+        return false;
+    // The results are one byte per action then per combo, named by byte
+    // indices (the dictionary cells): together they fit 256.
+    if (std::size_t(m_uActionCount) + uCombos > MaxResults)
+        return false;
+    m_vCombos.resize(uCombos);
+    m_vConditions.resize(uConditions);
+    m_vTransitions.resize(uTransitions);
+    std::size_t uNextTransition = 0, uNextCondition = 0;
+    for (std::size_t c = 0; c < m_vCombos.size(); ++c)
     {
-        m_pComboManager->m_uEnabled = oRead.U8();
-        for (int g = 0; g < m_uGroupCount; ++g)
-            m_vCombosPerGroup.push_back(oRead.U8());
-        const std::uint8_t uCombos = oRead.U8(), uConditions = oRead.U8(), uTransitions = oRead.U8();
-        if (!oRead.m_bOk)
-            Fail();
-        else
+        CKCombo& rCombo = m_vCombos[c];
+        const std::uint8_t uSteps = rRead.U8();
+        const float fWindow = rRead.F32();
+        if (uSteps == 0)
+            continue;
+        if (uNextTransition + uSteps > m_vTransitions.size())
+            return false;
+        rCombo.m_uStepCount = uSteps;
+        rCombo.m_fWindow = fWindow;
+        rCombo.m_pTransitions = &m_vTransitions[uNextTransition];
+        uNextTransition += uSteps;
+        for (int s = 0; s < uSteps; ++s)
         {
-            m_vCombos.resize(uCombos);
-            m_vConditions.resize(uConditions);
-            m_vTransitions.resize(uTransitions);
-        }
-        std::size_t uNextTransition = 0, uNextCondition = 0;
-        for (std::size_t c = 0; bFits && c < m_vCombos.size(); ++c)
-        {
-            CKCombo& rCombo = m_vCombos[c];
-            const std::uint8_t uSteps = oRead.U8();
-            const float fWindow = oRead.F32();
-            if (uSteps == 0)
-                continue;
-            if (uNextTransition + uSteps > m_vTransitions.size())
+            CKComboTransition& rStep = rCombo.m_pTransitions[s];
+            rStep.m_uRequiredCount = rRead.U8();
+            rStep.m_uForbiddenCount = rRead.U8();
+            const std::size_t uConditionsOfStep = std::size_t(rStep.m_uRequiredCount) + rStep.m_uForbiddenCount;
+            if (!rRead.m_bOk || uNextCondition + uConditionsOfStep > m_vConditions.size())
+                return false;
+            KComboCondition* pFirst = m_vConditions.data() + uNextCondition;
+            rStep.m_pRequired = rStep.m_uRequiredCount ? pFirst : nullptr;
+            rStep.m_pForbidden = rStep.m_uForbiddenCount ? pFirst + rStep.m_uRequiredCount : nullptr;
+            uNextCondition += uConditionsOfStep;
+            for (std::size_t i = 0; i < uConditionsOfStep; ++i)
             {
-                Fail();
-                break;
+                pFirst[i].m_uIndex = rRead.U8();
+                pFirst[i].m_uThreshold = rRead.U8();
+                pFirst[i].m_fDuration = rRead.F32();
+                pFirst[i].m_uLatch = 0;
+                // A condition reads an action's result and press time.
+                if (pFirst[i].m_uIndex >= m_uActionCount)
+                    return false;
             }
-            rCombo.m_uStepCount = uSteps;
-            rCombo.m_fWindow = fWindow;
-            rCombo.m_pTransitions = &m_vTransitions[uNextTransition];
-            uNextTransition += uSteps;
-            for (int s = 0; bFits && s < uSteps; ++s)
-            {
-                CKComboTransition& rStep = rCombo.m_pTransitions[s];
-                rStep.m_uRequiredCount = oRead.U8();
-                rStep.m_uForbiddenCount = oRead.U8();
-                const std::size_t uConditionsOfStep = std::size_t(rStep.m_uRequiredCount) + rStep.m_uForbiddenCount;
-                if (!oRead.m_bOk || uNextCondition + uConditionsOfStep > m_vConditions.size())
-                {
-                    Fail();
-                    break;
-                }
-                KComboCondition* pFirst = m_vConditions.data() + uNextCondition;
-                rStep.m_pRequired = rStep.m_uRequiredCount ? pFirst : nullptr;
-                rStep.m_pForbidden = rStep.m_uForbiddenCount ? pFirst + rStep.m_uRequiredCount : nullptr;
-                uNextCondition += uConditionsOfStep;
-                for (std::size_t i = 0; i < uConditionsOfStep; ++i)
-                {
-                    pFirst[i].m_uIndex = oRead.U8();
-                    pFirst[i].m_uThreshold = oRead.U8();
-                    pFirst[i].m_fDuration = oRead.F32();
-                    pFirst[i].m_uLatch = 0;
-                    // A condition reads an action's result and press time.
-                    if (pFirst[i].m_uIndex >= m_uActionCount)
-                        Fail();
-                }
-            }
-            rCombo.m_uEnabled = 1;
-            if (!oRead.m_bOk)
-                Fail();
         }
-        m_pComboManager->m_uComboCount = std::uint8_t(m_vCombos.size());
-        m_pComboManager->m_pCombos = m_vCombos.empty() ? nullptr : m_vCombos.data();
+        rCombo.m_uEnabled = 1;
+        if (!rRead.m_bOk)
+            return false;
     }
+    m_pComboManager->m_uComboCount = std::uint8_t(m_vCombos.size());
+    m_pComboManager->m_pCombos = m_vCombos.empty() ? nullptr : m_vCombos.data();
+    return true;
+}
 
+bool CKInput::ReadConfigCells(KInputFile::KConfigRead& a_rConfig, IKFile* a_pFile)
+{
+    (void)a_rConfig;
     // The dictionary grid, cell by cell as the counts arrive.
     std::uint32_t uActionCounter = 0, uComboCounter = 0;
-    for (int d = 0; bFits && d < m_uDictionaryCount; ++d)
-        for (int g = 0; bFits && g < m_uGroupCount; ++g)
+    for (int d = 0; d < m_uDictionaryCount; ++d)
+        for (int g = 0; g < m_uGroupCount; ++g)
         {
             CKInputDico oCell;
             oCell.m_pOwner = this;
             if (!oCell.Load(a_pFile, m_uActionCount, std::uint8_t(m_vCombos.size()), &uActionCounter, &uComboCounter))
-                Fail();
-            else
-                m_vCells.push_back(std::move(oCell));
+                return false;
+            m_vCells.push_back(std::move(oCell));
         }
+    return true;
+}
 
-    for (int g = 0; bFits && g < m_uGroupCount; ++g)
+bool CKInput::ReadConfigGroups(KInputFile::KConfigRead& a_rConfig)
+{
+    KInputFile::KReader& rRead = a_rConfig.m_oRead;
+    for (int g = 0; g < m_uGroupCount; ++g)
     {
         std::vector<std::uint8_t> vActions, vCombos;
         for (int i = 0; i < m_vActionsPerGroup[std::size_t(g)]; ++i)
         {
-            vActions.push_back(oRead.U8());
+            vActions.push_back(rRead.U8());
             if (vActions.back() >= m_uActionCount)
-                Fail();
+                return false;
         }
         for (int i = 0; i < m_vCombosPerGroup[std::size_t(g)]; ++i)
         {
-            vCombos.push_back(oRead.U8());
+            vCombos.push_back(rRead.U8());
             if (vCombos.back() >= m_vCombos.size())
-                Fail();
+                return false;
         }
         m_vGroupActions.push_back(std::move(vActions));
         m_vGroupCombos.push_back(std::move(vCombos));
     }
+    return rRead.m_bOk;
+}
 
-    if (bFits)
-    {
-        KInputFile::ReadCodes(oRead, m_vPads);
-        KInputFile::ReadCodes(oRead, m_vMice);
-        KInputFile::ReadCodes(oRead, m_vKeyboards);
-    }
-    if (!bFits || !oRead.m_bOk)
-    {
-        ReleaseConfiguration();
-        return 0;
-    }
+bool CKInput::ReadConfigCodes(KInputFile::KConfigRead& a_rConfig)
+{
+    KInputFile::ReadCodes(a_rConfig.m_oRead, a_rConfig.m_aiPadCodes);
+    KInputFile::ReadCodes(a_rConfig.m_oRead, a_rConfig.m_aiMouseCodes);
+    KInputFile::ReadCodes(a_rConfig.m_oRead, a_rConfig.m_aiKeyboardCodes);
+    return a_rConfig.Good();
+}
+
+void CKInput::MakeConfigDevices(const KInputFile::KConfigRead& a_rConfig)
+{
+    KInputFile::MakeDevices<IKPad, O_CKPad>(m_vPads, a_rConfig.m_uPads, m_pStartParams, a_rConfig.m_aiPadCodes,
+                                            [this](O_CKPad& a_rPad) { a_rPad.Create(0, 0, 0, m_uPadOptionA, m_uPadOptionB); });
+    KInputFile::MakeDevices<IKMouse, O_CKMouse>(m_vMice, a_rConfig.m_uMice, m_pStartParams, a_rConfig.m_aiMouseCodes,
+                                                [](O_CKMouse& a_rMouse) { a_rMouse.Create(); });
+    KInputFile::MakeDevices<IKKeyboard, O_CKKeyboard>(m_vKeyboards, a_rConfig.m_uKeyboards, m_pStartParams,
+                                                      a_rConfig.m_aiKeyboardCodes,
+                                                      [](O_CKKeyboard& a_rKeyboard) { a_rKeyboard.Create(); });
+    for (const KInputFile::KConfigRead::KBindings& rBindings : a_rConfig.m_vBindings)
+        for (int c = 0; c < 4; ++c)
+            m_vMappings[rBindings.m_uMapping].BindByValue(rBindings.m_auColumns[c][2], rBindings.m_auColumns[c][1], this,
+                                                          rBindings.m_auColumns[c][0], c);
 
     m_vResults.assign(std::size_t(m_uActionCount) + m_vCombos.size(), 0);
     for (std::size_t a = 0; a < m_vActions.size(); ++a)
@@ -575,7 +611,6 @@ int CKInput::LoadConfiguration(IKFile* a_pFile)
         else
             m_vActions[a].m_uBridgeContext = CKAction::NoContext;
     }
-    return 1;
 }
 
 std::uint32_t CKInput::HashName(const char* a_pName)

@@ -13,6 +13,10 @@
 class CKInput;
 class IKFile;
 class CKInputDico;
+namespace KInputFile
+{
+struct KConfigRead;
+}
 
 // One action a captured key is bound to: the action at a position of an
 // input map (a dictionary cell).
@@ -95,6 +99,8 @@ public:
     static constexpr std::uint32_t ClassWord = KMakeClassWord(Category, ClassId);
     static constexpr int ErrNoEntry = 0x30028;
     static constexpr int BindingsRecordSize = 6;
+    // Results are named by one-byte indices: actions then combos.
+    static constexpr std::size_t MaxResults = 256;
 
     CKInput();
     ~CKInput() override;
@@ -132,7 +138,10 @@ public:
     void EndFrame(IKTime* a_pTime) override { (void)a_pTime; }
 
     // The configuration record. 1; 0 when the present flag is not 1 or the
-    // record does not fit (the module is then empty).
+    // record does not fit (the module is then empty): among others, when its
+    // actions and combos together need a result index past 255. The record
+    // is read and checked section by section; the pads, mice and keyboards
+    // are made, and the mappings bound to them, only once all of it is.
     int LoadConfiguration(IKFile* a_pFile);
     // Six bytes per action: device index, entry, device type (32-bit; 4 none).
     int SaveBindings(IKFile* a_pFile);
@@ -217,6 +226,16 @@ private:
     // Releases the configuration, keeping the start parameter and an empty
     // combo manager.
     void ReleaseConfiguration();
+    // The sections of the configuration record (LoadConfiguration); false
+    // at the first fault.
+    bool ReadConfigHeader(KInputFile::KConfigRead& a_rConfig);
+    bool ReadConfigActions(KInputFile::KConfigRead& a_rConfig);
+    bool ReadConfigCombos(KInputFile::KConfigRead& a_rConfig);
+    bool ReadConfigCells(KInputFile::KConfigRead& a_rConfig, IKFile* a_pFile);
+    bool ReadConfigGroups(KInputFile::KConfigRead& a_rConfig);
+    bool ReadConfigCodes(KInputFile::KConfigRead& a_rConfig);
+    // The devices with their codes, the mappings bound, the results.
+    void MakeConfigDevices(const KInputFile::KConfigRead& a_rConfig);
     void FrameUpdate(IKTime* a_pTime);
     IKTime* CurrentTime() const;
 

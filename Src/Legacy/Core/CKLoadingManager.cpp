@@ -3,6 +3,7 @@
 #include "Common/Kernel/Time/oIClock.h"
 #include "Legacy/Core/CFileIOManager.h"
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKSavingManager.h"
 #include "Legacy/Core/CKTClassRegistration.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
@@ -234,6 +235,13 @@ void CKLoadingManager::SetSectorState(int a_iSectorFile, int a_iState)
 
 // ---------------------------------------------------------------- levels
 
+std::string CKLoadingManager::LevelFileName(int a_iLevel)
+{
+    if (a_iLevel < 0 || a_iLevel > 999)
+        return {};
+    return LoadFileName("LVL%03d\\LVL%02d.KWN", a_iLevel, a_iLevel);
+}
+
 int CKLoadingManager::ImportKLevel(int a_iLevel)
 {
     if (a_iLevel < 0 || a_iLevel > 999)
@@ -244,7 +252,7 @@ int CKLoadingManager::ImportKLevel(int a_iLevel)
     if (CKYellowPages* pPages = oGetLegacyYellowPages())
         pPages->SetCurrentLoadingManager(this);
     CFileIOManager* pFiles = oGetLegacyFileIOManager();
-    const std::string sName = LoadFileName("LVL%03d\\LVL%02d.KWN", a_iLevel, a_iLevel);
+    const std::string sName = LevelFileName(a_iLevel);
     IKFile* pFile = pFiles ? pFiles->Open(sName.c_str(), 0, CFileIOManager::KindDisk, 1, false, 0) : nullptr;
     if (!pFile)
         return ErrFileNotOpened;
@@ -297,10 +305,14 @@ bool CKLoadingManager::ReadLevelFile(IKFile* a_pFile, int a_iSectorFile)
 
 bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
 {
-    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    return ReadClassEntries(a_pFile, a_iSize) && CheckClassEntries(a_iSize) && MakeClassStorage() && MakeRefTables()
+           && ReadClassTableEnd(a_pFile);
+}
+
+bool CKLoadingManager::ReadClassEntries(IKFile* a_pFile, std::int64_t a_iSize)
+{
     std::uint32_t uClassCount = 0;
-    if (!pFactory || !LoadReadU32(a_pFile, m_uLevelStamp) || !LoadReadU8(a_pFile, m_uSectorCount)
-        || !LoadReadU32(a_pFile, uClassCount))
+    if (!LoadReadU32(a_pFile, m_uLevelStamp) || !LoadReadU8(a_pFile, m_uSectorCount) || !LoadReadU32(a_pFile, uClassCount))
         return false;
     // Each class entry takes 5 bytes of the file: no more records than that.
     const std::int64_t iLeft = a_iSize - LoadTell(a_pFile);
@@ -311,7 +323,7 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
     if (!m_pCategories || !m_pClasses)
         return false;
     m_uClassCount = uClassCount;
-    std::uint32_t uUsed = 0, uObjects = 0;
+    std::uint32_t uUsed = 0;
     for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
     {
         std::uint16_t uK = 0;
@@ -329,28 +341,93 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
                 || !LoadReadU8(a_pFile, uMode) || uMode > 2)
                 return false;
             rClass.m_uMode = uMode;
+        }
+    }
+    return true;
+}
+
+std::uint64_t CKLoadingManager::ClassTableClaimLimit(std::int64_t a_iFileSize)
+{
+    return a_iFileSize <= 0 ? ClaimFloor : ClaimFloor + std::uint64_t(a_iFileSize) * ClaimPerFileByte;
+}
+
+bool CKLoadingManager::CheckClassEntries(std::int64_t a_iSize)
+{
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    if (!pFactory)
+        return false;
+    // What all classes claim together: the level-wide objects (each takes
+    // at least its 4-byte end offset of this file), the slots of the class
+    // arrays and the entries of the tables, in bytes.
+    std::uint64_t uLevelObjects = 0, uSlots = 0, uClaim = 0;
+    const std::uint64_t uClaimLimit = ClassTableClaimLimit(a_iSize);
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+    {
+        const oSCategory& rCategory = m_pCategories[iCategory];
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
+        {
+            oSClassRecord& rClass = rCategory.m_pClasses[j];
             if (rClass.m_uCapacity == 0 && rClass.m_uLevelCount == 0)
                 continue;
-            // Each level-wide object takes at least its 4-byte end offset in
-            // the file.
-            if (std::int64_t(rClass.m_uLevelCount) * 4 > a_iSize)
+            uLevelObjects += rClass.m_uLevelCount;
+            if (uLevelObjects * 4 > std::uint64_t(a_iSize))
                 return false;
-            if (uMode != 0)
+            // A class something is made for (an array, or a table of the
+            // objects found by query) is one the factory knows, checked
+            // before it is made. One object found by query needs nothing
+            // made: the registry answers it or not (some, such as the
+            // managers, are made by the game rather than the factory).
+            const bool bMade = rClass.m_uMode != 0 || rClass.m_uLevelCount > 1;
+            if (bMade && !pFactory->Find(std::uint32_t(iCategory), j))
+                return false;
+            if (rClass.m_uMode == 0)
             {
-                // Arrays are made only of a class the factory knows and
-                // that is stored so itself (a module or manager made by the
-                // dozen would take over the registry).
-                if (!pFactory->Find(std::uint32_t(iCategory), j))
+                if (rClass.m_uLevelCount > 1)
+                    uClaim += std::uint64_t(rClass.m_uLevelCount) * sizeof(IKBaseClass*);
+            }
+            else
+            {
+                // Arrays are made only of a class stored so itself (a module
+                // or manager made by the dozen would take over the registry);
+                // one element tells the mode and the element size.
+                if (rClass.m_uLevelCount > rClass.m_uCapacity)
                     return false;
-                IKBaseClass* pProbe = pFactory->Create(std::uint32_t(iCategory), j);
+                uSlots += rClass.m_uCapacity;
+                if (uSlots > MaxLevelObjects)
+                    return false;
+                std::uint32_t uElementSize = 0;
+                IKBaseClass* pProbe = pFactory->CreateArray(std::uint32_t(iCategory), j, 1, &uElementSize);
                 IKSerializable* pSerializable = LoadSerializable(pProbe);
                 const int iClassMode = pSerializable ? pSerializable->GetStorageMode() : -1;
-                pFactory->Destroy(pProbe);
-                if (iClassMode != uMode)
+                if (pProbe)
+                    pFactory->DestroyArray(pProbe);
+                if (iClassMode != rClass.m_uMode)
                     return false;
-                if (rClass.m_uLevelCount > rClass.m_uCapacity || rClass.m_uCapacity > MaxLevelObjects - uObjects)
-                    return false;
-                uObjects += rClass.m_uCapacity;
+                rClass.m_uElementSize = uElementSize;
+                uClaim += std::uint64_t(rClass.m_uCapacity) * uElementSize;
+            }
+            if (uClaim > uClaimLimit)
+                return false;
+        }
+    }
+    m_uClaimedBytes = uClaim;
+    return true;
+}
+
+bool CKLoadingManager::MakeClassStorage()
+{
+    const CKCoreFactory* pFactory = oGetLegacyFactory();
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
+    {
+        oSCategory& rCategory = m_pCategories[iCategory];
+        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
+        {
+            oSClassRecord& rClass = rCategory.m_pClasses[j];
+            if (rClass.m_uCapacity == 0 && rClass.m_uLevelCount == 0)
+                continue;
+            if (rClass.m_uMode != 0)
+            {
                 std::uint32_t uElementSize = 0;
                 rClass.m_pObjects = pFactory->CreateArray(std::uint32_t(iCategory), j, rClass.m_uCapacity, &uElementSize);
                 if (!rClass.m_pObjects)
@@ -359,33 +436,26 @@ bool CKLoadingManager::ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize)
                 rClass.m_oPasses = pFactory->Find(std::uint32_t(iCategory), j)->m_oArrayPasses;
                 rClass.m_bHasObjects = true;
             }
-            else if (rClass.m_uLevelCount > 0)
+            else if (rClass.m_uLevelCount == 1)
+                rClass.m_bHasObjects = pPages && pPages->FindObject(iCategory, j, 1, &rClass.m_pObjects);
+            else if (rClass.m_uLevelCount > 1)
             {
-                if (rClass.m_uLevelCount == 1)
-                    rClass.m_bHasObjects = oGetLegacyYellowPages()
-                                           && oGetLegacyYellowPages()->FindObject(iCategory, j, 1, &rClass.m_pObjects);
-                else
-                {
-                    rClass.m_ppTable = new (std::nothrow) IKBaseClass*[rClass.m_uLevelCount]();
-                    if (!rClass.m_ppTable)
-                        return false;
-                    IKBaseClass** ppTable = rClass.m_ppTable;
-                    if (oGetLegacyYellowPages())
-                        oGetLegacyYellowPages()->FindObject(iCategory, j, rClass.m_uLevelCount, &ppTable);
-                    rClass.m_bHasObjects = true;
-                }
+                rClass.m_ppTable = new (std::nothrow) IKBaseClass*[rClass.m_uLevelCount]();
+                if (!rClass.m_ppTable)
+                    return false;
+                IKBaseClass** ppTable = rClass.m_ppTable;
+                if (pPages)
+                    pPages->FindObject(iCategory, j, rClass.m_uLevelCount, &ppTable);
+                rClass.m_bHasObjects = true;
             }
+            rClass.m_bResolvable = rClass.m_bHasObjects && pFactory->Find(std::uint32_t(iCategory), j);
         }
     }
-    for (int iCategory = 0; iCategory < CategoryCount; ++iCategory)
-    {
-        oSCategory& rCategory = m_pCategories[iCategory];
-        for (std::uint16_t j = 0; j < rCategory.m_uClassCount; ++j)
-            rCategory.m_pClasses[j].m_bResolvable =
-                rCategory.m_pClasses[j].m_bHasObjects && pFactory->Find(std::uint32_t(iCategory), j);
-    }
-    if (!MakeRefTables())
-        return false;
+    return true;
+}
+
+bool CKLoadingManager::ReadClassTableEnd(IKFile* a_pFile)
+{
     std::uint32_t uReserved = 0;
     return LoadReadU32(a_pFile, uReserved) && LoadReadU32(a_pFile, uReserved);
 }
@@ -665,6 +735,7 @@ void CKLoadingManager::ReleaseClasses()
     m_pClasses = nullptr;
     m_pCategories = nullptr;
     m_uClassCount = 0;
+    m_uClaimedBytes = 0;
     m_iCurrentSector.store(-1);
     for (std::atomic<int>& rState : m_aSectorStates)
         rState.store(SectorNotLoaded);
@@ -812,34 +883,83 @@ IKBaseClass* CKLoadingManager::ResolveSavedRef(std::uint32_t a_uWord) const
     return pClass && pClass->m_bHasObjects ? nullptr : pGameManager;
 }
 
-bool CKLoadingManager::ReadObjectRecords(IKFile* a_pFile, std::uint32_t a_uCount, int a_iKind)
+bool CKLoadingManager::ReadListRecords(IKFile* a_pFile, std::uint32_t a_uCount, oEListNames a_eNames,
+                                       const std::vector<IKBaseClass*>* a_pParticipants,
+                                       std::vector<oSListRecord>& a_rvRecords) const
 {
-    const std::int64_t iSize = a_pFile->GetSize();
-    const std::int64_t iLeft = iSize - LoadTell(a_pFile);
-    if (iSize < 0 || a_uCount > iLeft / 12)
+    a_rvRecords.clear();
+    const std::int64_t iSize = a_pFile ? a_pFile->GetSize() : -1;
+    const std::int64_t iStart = a_pFile ? LoadTell(a_pFile) : -1;
+    // A record head takes 12 bytes (category, identifier, end) or 8
+    // (reference word, end): no more records than the bytes left hold.
+    const std::int64_t iHead = a_eNames == oEListNames::ByRef ? 8 : 12;
+    if (iSize < 0 || iStart < 0 || iStart > iSize || a_uCount > (iSize - iStart) / iHead)
         return false;
     const CKYellowPages* pPages = oGetLegacyYellowPages();
-    std::vector<IKSerializable*> vRead;
-    vRead.reserve(a_uCount);
+    a_rvRecords.reserve(a_uCount);
     for (std::uint32_t i = 0; i < a_uCount; ++i)
     {
-        std::uint32_t uCategory = 0, uClassId = 0, uEnd = 0;
-        if (!LoadReadU32(a_pFile, uCategory) || !LoadReadU32(a_pFile, uClassId) || !LoadReadEnd(a_pFile, iSize, uEnd))
-            return false;
         IKBaseClass* pFound = nullptr;
-        if (pPages && uCategory < CategoryCount && uClassId < 2048)
-            pPages->FindObject(int(uCategory), int(uClassId), 1, &pFound);
-        if (IKSerializable* pObject = LoadSerializable(pFound))
+        std::uint32_t uEnd = 0;
+        if (a_eNames == oEListNames::ByRef)
         {
-            pObject->Load(a_pFile, a_iKind);
-            vRead.push_back(pObject);
+            std::uint32_t uWord = 0;
+            if (!LoadReadU32(a_pFile, uWord) || !LoadReadEnd(a_pFile, iSize, uEnd))
+                return false;
+            pFound = ResolveSavedRef(uWord);
         }
+        else
+        {
+            std::uint32_t uCategory = 0, uClassId = 0;
+            if (!LoadReadU32(a_pFile, uCategory) || !LoadReadU32(a_pFile, uClassId) || !LoadReadEnd(a_pFile, iSize, uEnd))
+                return false;
+            if (a_eNames == oEListNames::ByClass && pPages && uCategory < CategoryCount && uClassId < 2048)
+                pPages->FindObject(int(uCategory), int(uClassId), 1, &pFound);
+        }
+        IKSerializable* pObject = LoadSerializable(pFound);
+        // An object outside the save kind is never read from the list: the
+        // whole list is refused.
+        if (pObject && a_pParticipants
+            && std::find(a_pParticipants->begin(), a_pParticipants->end(), pFound) == a_pParticipants->end())
+            return false;
+        const std::int64_t iData = LoadTell(a_pFile);
+        if (pObject)
+            a_rvRecords.push_back({pObject, std::uint32_t(iData), uEnd});
         if (!LoadSeekTo(a_pFile, uEnd))
             return false;
     }
-    for (IKSerializable* pObject : vRead)
-        pObject->Prepare(a_iKind);
     return true;
+}
+
+bool CKLoadingManager::ApplyListRecords(IKFile* a_pFile, const std::vector<oSListRecord>& a_rvRecords, int a_iKind)
+{
+    for (const oSListRecord& rRecord : a_rvRecords)
+    {
+        if (!LoadSeekTo(a_pFile, rRecord.m_uStart) || rRecord.m_pObject->Load(a_pFile, a_iKind) == 0)
+            return false;
+        const std::int64_t iPosition = LoadTell(a_pFile);
+        if (iPosition < 0 || iPosition > rRecord.m_uEnd)
+            return false;
+    }
+    for (const oSListRecord& rRecord : a_rvRecords)
+        rRecord.m_pObject->Prepare(a_iKind);
+    // The position ends after the list, as it did after the last record.
+    return true;
+}
+
+bool CKLoadingManager::LoadRecords(IKFile* a_pFile, std::uint32_t a_uCount, oEListNames a_eNames, int a_iKind,
+                                   const std::vector<IKBaseClass*>* a_pParticipants)
+{
+    std::vector<oSListRecord> vRecords;
+    if (!ReadListRecords(a_pFile, a_uCount, a_eNames, a_pParticipants, vRecords))
+        return false;
+    const std::int64_t iEnd = LoadTell(a_pFile);
+    return ApplyListRecords(a_pFile, vRecords, a_iKind) && LoadSeekTo(a_pFile, iEnd);
+}
+
+bool CKLoadingManager::ReadObjectRecords(IKFile* a_pFile, std::uint32_t a_uCount, int a_iKind)
+{
+    return a_pFile && LoadRecords(a_pFile, a_uCount, oEListNames::ByClass, a_iKind, nullptr);
 }
 
 int CKLoadingManager::ReadGameFile()
@@ -860,6 +980,12 @@ int CKLoadingManager::ReadGameFileFrom(IKFile* a_pFile)
     std::uint32_t uCount = 0, uManagerId = 0;
     if (!a_pFile || !pPages || !pFactory || a_pFile->Seek(0, 0) != 0 || !LoadReadU32(a_pFile, uCount)
         || !LoadReadU32(a_pFile, uManagerId) || uManagerId >= 2048 || !pFactory->Find(12, uManagerId))
+        return ErrBadFile;
+    // The records are checked whole before the running game manager goes:
+    // a damaged file leaves the game as it was.
+    std::vector<oSListRecord> vUnused;
+    const std::int64_t iRecords = LoadTell(a_pFile);
+    if (!ReadListRecords(a_pFile, uCount, oEListNames::None, nullptr, vUnused) || !LoadSeekTo(a_pFile, iRecords))
         return ErrBadFile;
     IKBaseClass* pCreated = pFactory->Create(12, uManagerId);
     IKGameManager* pManager = dynamic_cast<IKGameManager*>(pCreated);
@@ -882,6 +1008,7 @@ int CKLoadingManager::ReadGameFileFrom(IKFile* a_pFile)
         pLoop->SetGameManager(pManager);
     if (a_pFile->GetReader() != this)
         a_pFile->SetReader(this);
+    // Only an object that refuses its own record's data fails here.
     if (!ReadObjectRecords(a_pFile, uCount, KSaveGame))
     {
         pManager->Shutdown();
@@ -918,28 +1045,13 @@ bool CKLoadingManager::LoadObjectList(IKFile* a_pFile, int a_iKind)
     std::uint32_t uCount = 0;
     if (!a_pFile || !LoadReadU32(a_pFile, uCount))
         return false;
-    const std::int64_t iSize = a_pFile->GetSize();
-    const std::int64_t iLeft = iSize - LoadTell(a_pFile);
-    if (iSize < 0 || uCount > iLeft / 8)
-        return false;
     if (a_pFile->GetReader() != this)
         a_pFile->SetReader(this);
-    std::vector<IKSerializable*> vRead;
-    vRead.reserve(uCount);
-    for (std::uint32_t i = 0; i < uCount; ++i)
-    {
-        std::uint32_t uWord = 0, uEnd = 0;
-        if (!LoadReadU32(a_pFile, uWord) || !LoadReadEnd(a_pFile, iSize, uEnd))
-            return false;
-        if (IKSerializable* pObject = LoadSerializable(ResolveSavedRef(uWord)))
-        {
-            pObject->Load(a_pFile, a_iKind);
-            vRead.push_back(pObject);
-        }
-        if (!LoadSeekTo(a_pFile, uEnd))
-            return false;
-    }
-    for (IKSerializable* pObject : vRead)
-        pObject->Prepare(a_iKind);
-    return true;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    CKSavingManager* pSaving = pPages ? dynamic_cast<CKSavingManager*>(pPages->GetSavingManager()) : nullptr;
+    // Without a saving manager nothing takes part: only records naming no
+    // object pass.
+    const std::vector<IKBaseClass*> vParticipants =
+        pSaving ? pSaving->ListParticipants(a_iKind) : std::vector<IKBaseClass*>();
+    return LoadRecords(a_pFile, uCount, oEListNames::ByRef, a_iKind, &vParticipants);
 }

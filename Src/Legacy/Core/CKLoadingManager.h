@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
+#include <vector>
 
 class IKFile;
 
@@ -48,6 +50,15 @@ public:
     // The most objects all class arrays of a level may hold together: the
     // capacities of the class table claim memory before any object is read.
     static constexpr std::uint32_t MaxLevelObjects = 1u << 18;
+    // The bytes the class arrays and object tables of a level may claim
+    // together: a floor for small levels and so much per byte of the level
+    // file (a level's sector objects live in its sector files, so its
+    // arrays may hold more than its own bytes describe).
+    static constexpr std::uint64_t ClaimFloor = 1u << 20;
+    static constexpr std::uint64_t ClaimPerFileByte = 64;
+    static std::uint64_t ClassTableClaimLimit(std::int64_t a_iFileSize);
+    // What the class table of the loaded level claimed, in bytes.
+    std::uint64_t GetClaimedBytes() const { return m_uClaimedBytes; }
 
     // Sector states.
     static constexpr int SectorReading = 0;
@@ -144,6 +155,9 @@ public:
     // a level loaded before). 1; 0x20000 when it cannot be opened; 0x20002
     // when it is damaged (nothing of it is left).
     int ImportKLevel(int a_iLevel);
+    // The data-folder name of a level's file, LVLnnn\\LVLnn.KWN; empty for a
+    // number outside 0-999.
+    static std::string LevelFileName(int a_iLevel);
     // The same read on an open file (tests, fuzzing).
     int ImportLevelFile(IKFile* a_pFile, int a_iLevel);
     // Reads an open level (-1) or sector file; false when damaged or aborted.
@@ -157,11 +171,19 @@ public:
     // 0x20002.
     int ReadLocalisationFile(int a_iLanguage, int a_iKind, int a_iLevel);
     // Records {category; identifier; end offset; data} read with the kind,
-    // then Prepare. False when damaged.
+    // then Prepare. False when damaged or when an object refuses its data
+    // (Load answers 0 or reads past its record's end).
+    //
+    // Both kinds of list are read in two steps: every record head is read
+    // and checked (end offsets, the object it names) before any object
+    // reads its data, so a list that fails its check changes nothing.
     bool ReadObjectRecords(IKFile* a_pFile, std::uint32_t a_uCount, int a_iKind);
     // A saved object list: {reference word; end offset; data} records read
     // with the kind, then Prepare. References resolve as ResolveSavedRef
-    // does. False when damaged; records naming no object are skipped.
+    // does; records naming no object are skipped. A record may name only an
+    // object that takes part in a save of the kind (what the registry's
+    // saving manager lists for it, CKSavingManager::ListParticipants): any
+    // other object refuses the whole list, as damage does. False then.
     bool LoadObjectList(IKFile* a_pFile, int a_iKind);
 
     // Clears a sector's objects (waiting while it is still being read,
@@ -236,7 +258,45 @@ private:
         CKLoadingManager& m_rOwner;
     };
 
+    // One record of an object list: the object it names and where its data
+    // lies (absolute offsets).
+    struct oSListRecord
+    {
+        IKSerializable* m_pObject = nullptr;
+        std::uint32_t m_uStart = 0;
+        std::uint32_t m_uEnd = 0;
+    };
+    // How the records of a list name their object: {category; identifier}
+    // found in the registry, a reference word (ResolveSavedRef), or a class
+    // pair read for its shape alone (no object looked up).
+    enum class oEListNames
+    {
+        ByClass,
+        ByRef,
+        None
+    };
+    // The first step of a list read: the heads of a_uCount records, each
+    // record's end checked and the object it names found (and refused when
+    // a_pParticipants does not hold it). Records naming no object are left
+    // out. The position ends after the last record; no object is touched.
+    bool ReadListRecords(IKFile* a_pFile, std::uint32_t a_uCount, oEListNames a_eNames,
+                         const std::vector<IKBaseClass*>* a_pParticipants, std::vector<oSListRecord>& a_rvRecords) const;
+    // The second step: each object reads its record, then all Prepare.
+    bool ApplyListRecords(IKFile* a_pFile, const std::vector<oSListRecord>& a_rvRecords, int a_iKind);
+    // Both steps; the position ends after the list.
+    bool LoadRecords(IKFile* a_pFile, std::uint32_t a_uCount, oEListNames a_eNames, int a_iKind,
+                     const std::vector<IKBaseClass*>* a_pParticipants);
+
+    // The class table of a level file, in steps: its entries are read,
+    // then checked together (the factory knows each class with objects,
+    // array classes are stored as listed, and what all classes claim stays
+    // within ClassTableClaimLimit of the file), and only then are the
+    // arrays and tables made and the reference table built.
     bool ReadClassTable(IKFile* a_pFile, std::int64_t a_iSize);
+    bool ReadClassEntries(IKFile* a_pFile, std::int64_t a_iSize);
+    bool CheckClassEntries(std::int64_t a_iSize);
+    bool MakeClassStorage();
+    bool ReadClassTableEnd(IKFile* a_pFile);
     bool ReadSectorCounts(IKFile* a_pFile, std::int64_t a_iSize);
     bool ReadCategoryBlocks(IKFile* a_pFile, std::int64_t a_iSize, bool a_bLevel);
     bool ReadClassBlock(IKFile* a_pFile, std::int64_t a_iSize, oSClassRecord& a_rClass, bool a_bLevel);
@@ -258,6 +318,7 @@ private:
     KSRefTable m_oRefTable;
     KSRefClass* m_pRefClasses = nullptr;
     std::uint32_t m_uClassCount = 0;
+    std::uint64_t m_uClaimedBytes = 0;
     std::uint32_t m_uLevelStamp = 0;
     std::uint8_t m_uSectorCount = 0;
     int m_iLevel = 0;

@@ -124,12 +124,8 @@ int CKSavingManager::WriteNamedRef(IKFile* a_pFile, void* a_pResource)
     return iWritten;
 }
 
-int CKSavingManager::SaveGame(IKFile* a_pFile, int a_iKind, int a_iSize)
+void CKSavingManager::Declare(int a_iKind)
 {
-    (void)a_iSize;
-    const int iBase = a_pFile ? a_pFile->Tell() : -1;
-    if (iBase < 0 || !SavingIsSaveKind(a_iKind))
-        return 0;
     FreeDeclared();
     m_iMode = a_iKind;
     m_iCapacity = 10;
@@ -139,6 +135,31 @@ int CKSavingManager::SaveGame(IKFile* a_pFile, int a_iKind, int a_iSize)
         pLoop->DeclareSave(a_iKind);
     if (CKCoreManager* pCore = oGetLegacyCoreManager())
         pCore->DeclareSave(a_iKind);
+}
+
+std::vector<IKBaseClass*> CKSavingManager::ListParticipants(int a_iKind)
+{
+    std::vector<IKBaseClass*> vParticipants;
+    if (!SavingIsSaveKind(a_iKind))
+        return vParticipants;
+    m_bListingOnly = true;
+    Declare(a_iKind);
+    m_bListingOnly = false;
+    if (m_ppDeclared)
+        vParticipants.assign(m_ppDeclared, m_ppDeclared + m_iCount);
+    FreeDeclared();
+    m_iState = IdleState;
+    m_iMode = KSaveIdle;
+    return vParticipants;
+}
+
+int CKSavingManager::SaveGame(IKFile* a_pFile, int a_iKind, int a_iSize)
+{
+    (void)a_iSize;
+    const int iBase = a_pFile ? a_pFile->Tell() : -1;
+    if (iBase < 0 || !SavingIsSaveKind(a_iKind))
+        return 0;
+    Declare(a_iKind);
     // The save is built in a scratch memory file of its own and handed to
     // the file in one write: a file that takes less (a full buffer that is
     // not the file's own) fails the save instead of keeping a cut list whose

@@ -3,6 +3,7 @@
 #include "Legacy/Core/IKLoadingInterfaces.h"
 
 #include <cstdint>
+#include <vector>
 
 class IKFile;
 
@@ -49,6 +50,13 @@ public:
     // that is not its own), or the kind is not one of those.
     virtual int SaveGame(IKFile* a_pFile, int a_iKind, int a_iSize);
 
+    // The objects that take part in a save of kind 4, 5 or 6: those the
+    // game loop and the core manager declare, in the order SaveGame lists
+    // them, with the declarations told that they only list
+    // (IsListingOnly). Empty for another kind. Idle again afterwards.
+    std::vector<IKBaseClass*> ListParticipants(int a_iKind);
+    bool IsListingOnly() const override { return m_bListingOnly; }
+
     // The reference word of a level-wide object of the loaded level in
     // saves of kinds 4-6; the class word of the registry's game manager
     // when the level does not hold its class; -1 otherwise.
@@ -58,6 +66,8 @@ public:
 
 private:
     void FreeDeclared();
+    // Steps 1 and 2 of a save: the declared objects in m_ppDeclared.
+    void Declare(int a_iKind);
 
     int m_iState = IdleState;
     std::int8_t m_iCurrentSector = -1;
@@ -65,4 +75,5 @@ private:
     int m_iCapacity = 10;
     int m_iCount = 0;
     int m_iMode = KSaveIdle;
+    bool m_bListingOnly = false;
 };

@@ -3,6 +3,7 @@
 #include "Legacy/Core/CFileIOManager.h"
 #include "Legacy/Core/CFileInMem.h"
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKError.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKFile.h"
@@ -114,8 +115,15 @@ int IKGameManager::DeclareSave(int a_iKind)
             IKPlayer* pCurrent = GetPlayer(0);
             if (IKPlayer* pKept = GetPlayer(1); pCurrent && pKept)
             {
-                pKept->CopyFrom(*pCurrent);
-                pKept->m_uRestoreMark = 1;
+                // A listing (a saved list being checked) leaves the slot as
+                // it is.
+                const CKYellowPages* pPages = oGetLegacyYellowPages();
+                const IKSavingInterfaces* pSaving = pPages ? pPages->GetSavingManager() : nullptr;
+                if (!pSaving || !pSaving->IsListingOnly())
+                {
+                    pKept->CopyFrom(*pCurrent);
+                    pKept->m_uRestoreMark = 1;
+                }
                 pKept->DeclareSave(KSaveProgress);
             }
         }
@@ -272,17 +280,22 @@ bool IKGameManager::ChangeLevel()
     const int iLevel = m_i32NumNextLevel;
     CKLoadingManager* pLoader = GameManagerLoader();
     CFileIOManager* pFiles = oGetLegacyFileIOManager();
-    char acName[32] = {};
-    std::snprintf(acName, sizeof(acName), "%s%03d\\%s%02d%s", "LVL", iLevel, "LVL", iLevel, ".KWN");
+    const std::string sName = CKLoadingManager::LevelFileName(iLevel);
+    char acDetail[96] = {};
     // A level that cannot be loaded is dropped before anything is unloaded:
     // the loaded level stays and the request is not tried again each frame.
-    if (!pLoader || !pFiles || iLevel < 0 || iLevel > 255 || !pFiles->ExistsInData(acName))
+    if (!pLoader || !pFiles || iLevel > 255 || sName.empty() || !pFiles->ExistsInData(sName.c_str()))
     {
-        std::fprintf(stderr, "Legacy game: level %d cannot be loaded (%s is missing); the level stays %d\n", iLevel,
-                     acName, m_i32NumLevel);
+        std::snprintf(acDetail, sizeof(acDetail), "level %d cannot be loaded (%s is missing); the level stays %d",
+                      iLevel, sName.c_str(), m_i32NumLevel);
+        KReportLegacyError(CKLoadingManager::ErrFileNotOpened, acDetail);
         m_i32NumNextLevel = -1;
         return false;
     }
+    // The unload stops a running (or paused) loop; the new level runs again
+    // once loaded. A loop already stopped before the change stays stopped:
+    // whoever stopped it (the game not started yet, a quit) starts it.
+    const int iStateBefore = GameManagerTimeState(GameManagerLoop());
     if (m_i32NumLevel != -1 || pLoader->IsLevelLoaded())
     {
         if (IKGameLoop* pLoop = GameManagerLoop())
@@ -293,7 +306,8 @@ bool IKGameManager::ChangeLevel()
     {
         // The failed load freed whatever its records had named.
         ForgetLevelObjects();
-        std::fprintf(stderr, "Legacy game: level file %s is damaged; no level is loaded\n", acName);
+        std::snprintf(acDetail, sizeof(acDetail), "level file %s is damaged; no level is loaded", sName.c_str());
+        KReportLegacyError(CKLoadingManager::ErrBadFile, acDetail);
         m_i32NumNextLevel = -1;
         return false;
     }
@@ -303,6 +317,8 @@ bool IKGameManager::ChangeLevel()
         pLevel->EnterSector(m_i32NumNextSector);
     m_i32NumNextSector = DefaultSector;
     LoadTextFile(GetCurrentLanguage(), KSaveLevelLoc, iLevel);
+    if (iStateBefore == IKTime::Running || iStateBefore == IKTime::Paused)
+        StartLoop();
     return true;
 }
 

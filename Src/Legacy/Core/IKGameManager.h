@@ -91,11 +91,14 @@ public:
     virtual int GetGameConstant() const = 0; // 32
 
     // The level change: nothing (false) without a next level. A next level
-    // whose file is missing is dropped (logged) with the loaded level kept.
+    // whose file is missing is dropped (reported) with the loaded level kept.
     // Otherwise one idle frame step and the unload of the loaded level, the
     // import, the level enters the next sector (-2 its default), the level
-    // texts of the current language are read; true. A level that fails to
-    // import is dropped too (logged): the request is not retried each frame.
+    // texts of the current language are read, and a game loop that was
+    // running or paused before the change runs the new level (one stopped
+    // before stays stopped); true. A level that fails to import is dropped
+    // too (reported on the legacy error channel, KReportLegacyError): the
+    // request is not retried each frame.
     bool ChangeLevel();
     // Resumes a paused game loop and stops a running one, unloads the whole
     // level; no level is loaded afterwards, and the level objects are

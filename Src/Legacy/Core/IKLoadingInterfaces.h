@@ -61,4 +61,8 @@ public:
         return iTotal;
     }
     virtual int WriteNamedRef(IKFile* a_pFile, void* a_pResource) = 0;
+    // True while the declarations only list who takes part in a save kind
+    // (a saved list being checked before it is read): a DeclareSave then
+    // registers as usual but changes nothing of its object.
+    virtual bool IsListingOnly() const { return false; }
 };

@@ -1,12 +1,19 @@
 #include "Legacy/Scene/CKDebugTextOut.h"
 
-#include "Legacy/Scene/KDebugCharset.h"
+#include "Legacy/Graphics/Core/GfxValueTypes.h"
+#include "Legacy/Graphics/Textures/GfxCharset.h"
 
 #include <cstring>
 
 namespace
 {
 CKDebugTextOut* s_pDebugTextOut = nullptr;
+
+// An ARGB word as the library's colour.
+GfxRGBA DebugTextColour(std::uint32_t a_uArgb)
+{
+    return {std::uint8_t(a_uArgb >> 16), std::uint8_t(a_uArgb >> 8), std::uint8_t(a_uArgb), std::uint8_t(a_uArgb >> 24)};
+}
 } // namespace
 
 CKDebugTextOut* KGetDebugTextOut()
@@ -21,17 +28,20 @@ void KSetDebugTextOut(CKDebugTextOut* a_pOut)
 
 CKDebugTextOut::CKDebugTextOut()
 {
-    m_bOpened = DebugCharsetOpen();
+    m_bOpened = GfxCharsetOpen();
     if (m_bOpened)
-        m_pCharset = DebugCharsetCreate(Foreground, Background);
+    {
+        const GfxRGBA oForeground = DebugTextColour(Foreground), oBackground = DebugTextColour(Background);
+        m_pCharset = GfxCharsetCreate(&oForeground, &oBackground);
+    }
 }
 
 CKDebugTextOut::~CKDebugTextOut()
 {
     if (m_pCharset)
-        DebugCharsetDestroy(m_pCharset);
+        GfxCharsetDestroy(m_pCharset);
     if (m_bOpened)
-        DebugCharsetClose();
+        GfxCharsetClose();
 }
 
 void CKDebugTextOut::AddLine(const char* a_pText)
@@ -49,7 +59,7 @@ void CKDebugTextOut::AddLine(const char* a_pText)
 
 void CKDebugTextOut::Flush()
 {
-    DrawQueuedText();
+    GfxCharsetBufferFlush();
     Reset();
 }
 

@@ -24,6 +24,22 @@ bool BundleListEnds(const T* a_pHead, TNext a_fnNext)
     return true;
 }
 
+// The last life of a list that ends within the bound (null when it is
+// empty or does not end). Two lists that end share a life exactly when they
+// share their last one.
+const IKLife* BundleListTail(const IKLife* a_pHead)
+{
+    std::uint32_t uCount = 0;
+    const IKLife* pLast = nullptr;
+    for (const IKLife* p = a_pHead; p; p = p->m_pNextLife)
+    {
+        if (++uCount > CKLoadingManager::MaxLevelObjects)
+            return nullptr;
+        pLast = p;
+    }
+    return pLast;
+}
+
 template<class TCall>
 void BundleForLives(IKLife* a_pHead, TCall a_fnCall)
 {
@@ -83,10 +99,21 @@ int CKBundle::Prepare(int a_iKind)
 {
     (void)a_iKind;
     const auto NextLife = [](const IKLife* a_p) { return a_p->m_pNextLife; };
-    return BundleListEnds(this, [](const CKBundle* a_p) { return a_p->m_pNextBundle; })
-                   && BundleListEnds(m_pFirstLife, NextLife) && BundleListEnds(m_pFirstSleepingLife, NextLife)
-               ? 1
-               : 0;
+    if (!BundleListEnds(this, [](const CKBundle* a_p) { return a_p->m_pNextBundle; })
+        || !BundleListEnds(m_pFirstLife, NextLife) || !BundleListEnds(m_pFirstSleepingLife, NextLife))
+        return 0;
+    // A life is in one list of one bundle: lists that join (the awake and
+    // sleeping lists, or a list of a later bundle) are refused as loops are.
+    // Each bundle checks the bundles after it, so every pair of the life
+    // service's list is seen once.
+    const IKLife* const apOwn[2] = {BundleListTail(m_pFirstLife), BundleListTail(m_pFirstSleepingLife)};
+    if (apOwn[0] && apOwn[0] == apOwn[1])
+        return 0;
+    for (const CKBundle* pOther = m_pNextBundle; pOther; pOther = pOther->m_pNextBundle)
+        for (const IKLife* pHead : {pOther->m_pFirstLife, pOther->m_pFirstSleepingLife})
+            if (const IKLife* pTail = BundleListTail(pHead); pTail && (pTail == apOwn[0] || pTail == apOwn[1]))
+                return 0;
+    return 1;
 }
 
 void CKBundle::Start()

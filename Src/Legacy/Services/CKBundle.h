@@ -45,7 +45,9 @@ public:
     // 1; 0 when the record is cut short or holds a reference of another
     // kind.
     int Load(IKFile* a_pFile, int a_iKind) override;
-    // 0 when the bundle list or a life list loops.
+    // 0 when the bundle list or a life list loops, or when two lists join:
+    // its awake and sleeping lists, or one of them and a list of a bundle
+    // after it in the bundle list (a life belongs to one list only).
     int Prepare(int a_iKind) override;
     std::uint8_t GetStorageMode() const override { return KStorageSectorsFollow; }
     // The group life, then every awake life in list order, whatever their

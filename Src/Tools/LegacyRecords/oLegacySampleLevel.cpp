@@ -193,6 +193,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
         {12, 23, 1, 1, 0, {oLegacyFlaggedPathData(oLegacyRef(12, 30), 0.0f, {{5.0f, 8}, {15.0f, 16}})}},
         {12, 30, 1, 1, 0, {oLegacyLineData(vRound)}},
         {12, 66, 1, 2, 0, {}},
+        // The game manager's six players, found by query (none when the
+        // game's player class is another): saves name them by reference.
+        {12, 100, 0, 0, 0, {{}, {}, {}, {}, {}, {}}},
     };
     oLegacyAddSamplePathGraph(vLevel);
     oLegacyAddSampleDetectionAndBeacons(vLevel);

@@ -25,6 +25,9 @@ std::vector<oSLegacyClassRecords> oLegacySampleFrontEndClasses()
         {12, 4, 1, 1, 0, {oLegacySectorData(oLegacyRef(11, 2), 0, {}, oLegacyNoRef, 0xFFFF, 0xFFFF)}},
         {12, 5, 0, 0, 0, {oLegacyLevelData({oLegacyRef(12, 4, 0)}, {}, {0}, {"Start"}, 1)}},
         {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyNoRef)}},
+        // The game manager's six players, found by query: saves name them by
+        // reference.
+        {12, 100, 0, 0, 0, {{}, {}, {}, {}, {}, {}}},
     };
     oLegacyAddSampleUi2d(vLevel);
 

@@ -268,6 +268,24 @@ TEST(CKInput, DamagedConfigurationsLeaveTheModuleEmpty)
     }
 }
 
+TEST(CKInput, ActionsAndCombosFitTheByteIndicesOfTheResults)
+{
+    // 250 actions and 6 combos take results 0-255; a seventh combo's result
+    // would need index 256.
+    oSLegacyCombo oCombo;
+    oCombo.m_fWindow = 1.0f;
+    oCombo.m_vSteps = {{{{0, 1, 0.0f}}, {}}};
+    for (const std::size_t uCombos : {std::size_t(6), std::size_t(7)})
+    {
+        KInputFixture oFixture;
+        const oSLegacyInputConfig oConfig = InputTestConfig(std::vector<oSLegacyInputAction>(250, InputTestAction()),
+                                                            std::vector<oSLegacyCombo>(uCombos, oCombo));
+        EXPECT_EQ(uCombos == 6 ? 1 : 0, oFixture.Load(oConfig)) << uCombos;
+        if (uCombos == 7)
+            ExpectEmpty(oFixture.m_oInput);
+    }
+}
+
 TEST(CKInput, StaircasesOfNoStateOrMoreThanFourAreSkippedWithoutAFilter)
 {
     for (std::uint8_t uStates : {std::uint8_t(0), std::uint8_t(5), std::uint8_t(9)})

@@ -108,10 +108,9 @@ TEST_F(KSampleMapTest, TheMapOpensOnItsLocationsBrowsesAndAsksForTheConfirmedLev
     ASSERT_NE(nullptr, pMap->m_apMarkers[20]);
     ASSERT_NE(nullptr, pMap->m_pCounterText);
 
-    // The game manager starts no loop after a level change yet: the test
-    // starts it as a level start would. The map opens on its 27 locations
-    // along the meander (three rows of 24 joined by 6).
-    KGetGameLoop()->Start();
+    // The level change left the loop running the map. The map opens on its
+    // 27 locations along the meander (three rows of 24 joined by 6).
+    ASSERT_EQ(IKTime::Running, KGetGameLoop()->GetTime()->GetState());
     struct Location
     {
         int m_iLocation;
@@ -196,7 +195,6 @@ TEST_F(KSampleMapTest, ANewlyOpenedChapterRisesOnTheSampleMapBeforeBrowsing)
     pPlayer->m_u8CurrentLevel = 255;
     CKGrpMap* pMap = GoToMap();
     ASSERT_NE(nullptr, pMap);
-    KGetGameLoop()->Start();
 
     // The reveal: the figures hidden, chapter 1's monument 100 below its
     // place (location 2, at ground height).

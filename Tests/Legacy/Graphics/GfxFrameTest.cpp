@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <thread>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -229,6 +230,23 @@ TEST_F(GfxFrameTest, FrameListsPutEveryFrameAfterItsParent)
     ASSERT_NE(nullptr, GfxFrameListStreamWrite(&oList, oWrite.Get()));
     const std::vector<std::uint8_t> vBytes = oWrite.Take();
     EXPECT_EQ(12u + GfxFrameListStreamGetSize(&oList), vBytes.size());
+    // The records after the two headers and the count, 56 bytes each: the
+    // matrix, the parent's place in the list (-1 the root), the flags.
+    const std::int32_t aiParents[5] = {-1, 0, 0, 2, 1};
+    const GfxFrame* const apFrames[5] = {pRoot, pA, pB, pB1, pA1};
+    for (int i = 0; i < 5; ++i)
+    {
+        const std::uint8_t* pRecord = vBytes.data() + 28 + 56 * i;
+        std::int32_t iParent = 0;
+        std::uint32_t uFlags = 0;
+        float fPositionX = 0.0f;
+        std::memcpy(&fPositionX, pRecord + 36, 4);
+        std::memcpy(&iParent, pRecord + 48, 4);
+        std::memcpy(&uFlags, pRecord + 52, 4);
+        EXPECT_EQ(aiParents[i], iParent) << i;
+        EXPECT_EQ(apFrames[i]->m_oModel.m_uFlags, uFlags) << i;
+        EXPECT_EQ(apFrames[i]->m_oModel.m_vPos.x, fPositionX) << i;
+    }
     GfxFrameListDeinit(&oList);
     GfxFrameDestroyHierarchy(pRoot);
 

@@ -2,7 +2,6 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/KCallRecord.h"
 #include "Legacy/Core/KStartParams.h"
-#include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Graphics/Textures/GfxCharset.h"
 #include "Legacy/Graphics/Textures/GfxDevice.h"
@@ -20,6 +19,7 @@
 #include "Legacy/Scene/CScreen.h"
 #include "Legacy/Scene/DODezedid.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ namespace
 {
 // What the device and the cameras were asked, in order: "6=1" for a render
 // state, "Quad" for an immediate primitive, "Begin:overlay"/"End:overlay"
-// for camera updates, "Text" when the debug text was drawn.
+// for camera updates.
 std::vector<std::string> s_vDrawingCalls;
 int s_iDrawingWidth = 320, s_iDrawingHeight = 240;
 bool s_bDrawingBeginFails = false;
@@ -105,9 +105,6 @@ std::vector<std::string> DrawingCalls()
 {
     std::vector<std::string> v;
     v.swap(s_vDrawingCalls);
-    for (const std::string& rCall : KTakeRecordedCalls())
-        if (rCall == "Charset.DrawQueuedText")
-            v.push_back("Text");
     return v;
 }
 
@@ -209,11 +206,11 @@ TEST_F(CRendererDrawingTest, RenderSceneDrawsTheOverlayWithTheStatisticsLine)
         bool m_bShow;
         oStates m_vCalls;
     };
-    // Fog on or off first, then off for the overlay; the text drawn only
-    // while statistics are shown.
+    // Fog on or off first, then off for the overlay; the debug text's
+    // buffered characters drawn only while statistics are shown.
     const oSCase aCases[] = {
-        {"fog off, shown", 0x0u, true, Joined({{"Begin:overlay"}, s_vPassStatesFogOff, {"14=0", "End:overlay", "Text"}})},
-        {"fog on, shown", 0x1u, true, Joined({{"Begin:overlay"}, s_vPassStatesFogOn, {"14=0", "End:overlay", "Text"}})},
+        {"fog off, shown", 0x0u, true, Joined({{"Begin:overlay"}, s_vPassStatesFogOff, {"14=0", "End:overlay"}})},
+        {"fog on, shown", 0x1u, true, Joined({{"Begin:overlay"}, s_vPassStatesFogOn, {"14=0", "End:overlay"}})},
         {"fog off, hidden", 0x40u, false, Joined({{"Begin:overlay"}, s_vPassStatesFogOff, {"14=0", "End:overlay"}})},
     };
     for (const oSCase& rCase : aCases)
@@ -235,6 +232,17 @@ TEST_F(CRendererDrawingTest, RenderSceneDrawsTheOverlayWithTheStatisticsLine)
         EXPECT_EQ(" 0 fps 30.00 ms      PC", pRenderer->BuildStatisticsLine(0, 40.0f, -1)) << rCase.m_pName;
         // Nothing of the pass is drawn into the main camera's update.
         EXPECT_EQ(nullptr, g_pGfxEngine->m_pCurrentCamera) << rCase.m_pName;
+        // Characters buffered on a character set (this device makes no
+        // raster for the debug text's own: a set without one stands for it)
+        // are drawn when the statistics show, and wait otherwise.
+        GfxCharset oSet{nullptr};
+        g_pGfxEngine->m_pCurrentCamera = m_pModule->GetRenderer()->GetScreen()->GetOverlayCamera();
+        GfxCharsetBufferPrint(&oSet, "ab", 0, 0, false, 1.0f);
+        g_pGfxEngine->m_pCurrentCamera = nullptr;
+        ASSERT_EQ(2, GfxCharsetBufferedCount()) << rCase.m_pName;
+        EXPECT_EQ(1, pRenderer->RenderScene()) << rCase.m_pName;
+        EXPECT_EQ(rCase.m_bShow ? 0 : 2, GfxCharsetBufferedCount()) << rCase.m_pName;
+        GfxCharsetBufferFlush();
         TearDown();
     }
 }

@@ -238,12 +238,14 @@ TEST_F(CKServiceLifeTest, LevelRecordsLinkBundlesAndLivesAndLoopsFailTheLoad)
         std::memcpy(v.data() + 4, &a_uNext, 4);
         return v;
     };
-    const auto Level = [&](std::uint32_t a_uSecondNext, std::uint32_t a_uLifeNext) {
+    const auto Level = [&](std::uint32_t a_uSecondNext, std::uint32_t a_uLifeNext,
+                           std::uint32_t a_uFirstSleeping = oLegacyNoRef) {
         return oBuildLegacyLevelFile(
             1, 0,
             {{1, 1, 0, 0, 0, {oLegacyLifeServiceData(oLegacyRef(12, 3, 0))}},
              {12, 3, 2, 1, 0,
-              {oLegacyBundleData(oLegacyRef(12, 3, 1), 9, oLegacyRef(12, 201, 0), oLegacyRef(12, 201, 1), oLegacyNoRef),
+              {oLegacyBundleData(oLegacyRef(12, 3, 1), 9, oLegacyRef(12, 201, 0), oLegacyRef(12, 201, 1),
+                                 a_uFirstSleeping),
                oLegacyBundleData(a_uSecondNext, 4, oLegacyNoRef, oLegacyNoRef, oLegacyRef(12, 201, 2))}},
              {12, 201, 3, 1, 0, {LifeData(1, oLegacyNoRef), LifeData(10, a_uLifeNext), LifeData(20, oLegacyNoRef)}}});
     };
@@ -266,10 +268,21 @@ TEST_F(CKServiceLifeTest, LevelRecordsLinkBundlesAndLivesAndLoopsFailTheLoad)
         EXPECT_EQ(4u, oOut.Used().size());
         m_pService->Clear();
     }
-    for (const auto& rLoop : {std::make_pair(oLegacyRef(12, 3, 0), oLegacyNoRef), std::make_pair(oLegacyNoRef, oLegacyRef(12, 201, 1))})
+    // Loops, and lists that join: the first bundle's awake list running into
+    // the second's sleeping list, or its sleeping list starting inside its
+    // awake list.
+    const std::uint32_t auNone[3] = {oLegacyNoRef, oLegacyNoRef, oLegacyNoRef};
+    const std::uint32_t aauBad[][3] = {
+        {oLegacyRef(12, 3, 0), auNone[1], auNone[2]},
+        {auNone[0], oLegacyRef(12, 201, 1), auNone[2]},
+        {auNone[0], oLegacyRef(12, 201, 2), auNone[2]},
+        {auNone[0], auNone[1], oLegacyRef(12, 201, 1)},
+        {auNone[0], auNone[1], oLegacyRef(12, 201, 2)},
+    };
+    for (const auto& rLoop : aauBad)
     {
         CKLoadingManager oLoader;
-        const std::vector<std::uint8_t> vFile = Level(rLoop.first, rLoop.second);
+        const std::vector<std::uint8_t> vFile = Level(rLoop[0], rLoop[1], rLoop[2]);
         KMemBytes oBytes(vFile);
         EXPECT_EQ(CKLoadingManager::ErrBadFile, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
         // The service read its first bundle before the file failed: the

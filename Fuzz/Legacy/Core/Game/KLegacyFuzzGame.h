@@ -11,8 +11,10 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKFileMem.h"
 #include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKSavingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKGameManager.h"
+#include "Legacy/Core/IKTime.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
 #include "Legacy/Graphics/Core/GfxEngine.h"
 #include "Legacy/Graphics/Extensions/GfxClone.h"
@@ -25,6 +27,7 @@
 #include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Graphics/Toolkit2D/Gfx2dContext.h"
 #include "Legacy/Graphics/World/GfxWorldLibrary.h"
+#include "Tools/LegacyRecords/oLegacySampleLevel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,3 +70,42 @@ struct KFuzzMemFile
     CFileInMem m_oRecord;
     CKFileMem m_oFile;
 };
+
+// A live scene for the saved-list readers: the sample level loaded by the
+// registry's loading manager, with a saving manager in the registry (it
+// tells which objects take part in each save kind), made once per process.
+inline CKLoadingManager* KFuzzLegacyLiveScene()
+{
+    static CKLoadingManager* s_pLoader = nullptr;
+    if (s_pLoader)
+        return s_pLoader;
+    KFuzzLegacySetUp();
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    s_pLoader = new CKLoadingManager();
+    pPages->SetLoadingManager(s_pLoader);
+    pPages->SetSavingManager(new CKSavingManager());
+    for (const auto& rFile : oBuildLegacySampleGame())
+        if (rFile.first == "LVL001\\LVL01.KWN")
+        {
+            KFuzzMemFile oLevel(rFile.second.data(), rFile.second.size());
+            if (s_pLoader->ImportLevelFile(&oLevel.m_oFile, 1) != 1)
+                __builtin_trap();
+        }
+    return s_pLoader;
+}
+
+// Two frames of the live scene's services after a read: what a list left
+// behind is used as the next frames would use it.
+inline void KFuzzLegacySceneFrames()
+{
+    IKUpdatable* pServices = dynamic_cast<IKUpdatable*>(oGetLegacyYellowPages()->GetServiceManager());
+    if (!pServices)
+        return;
+    CKTime oTime;
+    oTime.Init(nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        oTime.Update();
+        pServices->Update(&oTime);
+    }
+}

@@ -284,14 +284,22 @@ int KSaveCardOperation::CheckCard()
 
 int KSaveCardOperation::OpenBlocks()
 {
+    // A block that cannot be opened or built fails as its transfer would:
+    // the error state then ends the run with that result and outcome.
+    const int iFailure = m_iDirection == Save ? 362 : 361;
     if (m_bOpenFailed)
+    {
+        m_iResult = iFailure;
         return 6;
+    }
     if (m_iDirection == Save && m_pSavingManager)
     {
-        if (m_pProfileFile && m_pSavingManager->SaveGame(m_pProfileFile, 5, BufferSize) != 1)
+        if ((m_pProfileFile && m_pSavingManager->SaveGame(m_pProfileFile, 5, BufferSize) != 1)
+            || (m_pOptionsFile && m_pSavingManager->SaveGame(m_pOptionsFile, 6, BufferSize) != 1))
+        {
+            m_iResult = iFailure;
             return 6;
-        if (m_pOptionsFile && m_pSavingManager->SaveGame(m_pOptionsFile, 6, BufferSize) != 1)
-            return 6;
+        }
     }
     return 3;
 }

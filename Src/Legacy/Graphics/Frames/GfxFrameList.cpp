@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <vector>
+#include <unordered_map>
 
 namespace
 {
@@ -115,6 +116,12 @@ const GfxFrameList* GfxFrameListStreamWrite(const GfxFrameList* a_pList, GfxStre
         || !GfxStreamWriteChunkHeader(a_pStream, GfxChunkStruct, GfxFrameListGetStructSize(a_pList), GfxLibraryVersion)
         || !GfxStreamWriteWords(a_pStream, &iCount, sizeof(iCount)))
         return nullptr;
+    // Each frame's place in the list, looked up for every parent (the first
+    // place of a frame, as a search from the start finds it).
+    std::unordered_map<const GfxFrame*, std::int32_t> oPlaces;
+    oPlaces.reserve(std::size_t(iCount > 0 ? iCount : 0));
+    for (std::int32_t i = 0; i < iCount; ++i)
+        oPlaces.emplace(a_pList->m_ppFrames[i], i);
     for (std::int32_t i = 0; i < iCount; ++i)
     {
         const GfxFrame* pFrame = a_pList->m_ppFrames[i];
@@ -125,7 +132,8 @@ const GfxFrameList* GfxFrameListStreamWrite(const GfxFrameList* a_pList, GfxStre
                                 m.m_uFlags};
         const auto* pParent = reinterpret_cast<const GfxFrame*>(pFrame->m_oObject.m_pParent);
         if (pParent)
-            GfxFrameListFindFrame(a_pList, pParent, &oRecord.m_iParent);
+            if (const auto it = oPlaces.find(pParent); it != oPlaces.end())
+                oRecord.m_iParent = it->second;
         if (!GfxStreamWriteWords(a_pStream, &oRecord, sizeof(oRecord)))
             return nullptr;
     }

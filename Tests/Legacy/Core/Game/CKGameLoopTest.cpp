@@ -1,4 +1,7 @@
 #include "KGameTestHelpers.h"
+#include "Legacy/Graphics/Core/GfxEngine.h"
+#include "Legacy/Graphics/Textures/GfxCharset.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
 
 #include "Legacy/Core/CKTrcManager.h"
 #include "Legacy/Scene/CKDebugTextOut.h"
@@ -352,13 +355,28 @@ TEST_F(CKGameLoopTest, EachFrameEndsWithTheStatisticsLineOnTheDebugText)
     ASSERT_TRUE(pRenderer->ShowsStatistics());
     // Frames of 20, 20, 20 and 40 ms: each adds its line (the renderer's
     // ring of frame times) and draws the debug text, which ends empty.
-    Calls();
+    // Characters buffered on a character set (a set without a raster stands
+    // for the debug text's own, which this device does not make; laid out on
+    // a camera of the test) are drawn by each frame.
+    GfxCharset oSet{nullptr};
+    GfxRaster* pFrame = GfxRasterCreate(640, 480, 0, GfxRasterTypeCamera | GfxRasterDontAllocate);
+    GfxCamera* pOverlay = GfxCameraCreate();
+    ASSERT_TRUE(pFrame && pOverlay);
+    pOverlay->m_pFrameBuffer = pFrame;
+    pOverlay->m_fNearPlane = 2.0f;
     for (float fFrame : {0.02f, 0.02f, 0.02f, 0.04f})
     {
         s_fFrameTime = fFrame;
+        void* pCurrent = g_pGfxEngine->m_pCurrentCamera;
+        g_pGfxEngine->m_pCurrentCamera = pOverlay;
+        GfxCharsetBufferPrint(&oSet, "ab", 0, 0, false, 1.0f);
+        g_pGfxEngine->m_pCurrentCamera = pCurrent;
+        ASSERT_EQ(2, GfxCharsetBufferedCount());
         ASSERT_TRUE(LegacyFrameStep());
+        EXPECT_EQ(0, GfxCharsetBufferedCount());
     }
-    EXPECT_EQ(KStrings(4, "Charset.DrawQueuedText"), Calls({"Charset"}));
+    GfxCameraDestroy(pOverlay);
+    GfxRasterDestroy(pFrame);
     EXPECT_STREQ("\n", pOut->GetText());
     // The line of a frame of 40 ms after those four: the mean of 40, 20, 20
     // and 40; the loading manager reads no file (0 %); fewer than a hundred

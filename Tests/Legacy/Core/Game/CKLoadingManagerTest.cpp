@@ -262,6 +262,54 @@ TEST_F(CKLoadingManagerTest, DamagedLevelFilesFailAndLeaveNothing)
     EXPECT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
 }
 
+TEST_F(CKLoadingManagerTest, WhatTheClassTableClaimsIsBoundedTogetherByTheFileBytes)
+{
+    oRestoreLegacyCore();
+    struct SCase
+    {
+        const char* m_pName;
+        std::vector<oSLegacyClassRecords> m_vClasses;
+        bool m_bLoads;
+    };
+    // A few hundred bytes that claim every slot a class may have: more than
+    // the floor of the claim, refused; the same class with a small array
+    // loads. Objects found by query (the players, mode 0) of a class the
+    // factory does not know are refused before their table is made.
+    const SCase aCases[] = {
+        {"small array", {{12, 70, 16, 1, 0, {Value(1)}}}, true},
+        {"full array", {{12, 70, 65535, 1, 0, {Value(1)}}}, false},
+        {"two large arrays", {{12, 70, 30000, 1, 0, {Value(1)}}, {12, 17, 30000, 1, 0, {}}}, false},
+        {"found by query, known", {{12, 70, 2, 1, 0, {Value(1)}}, {12, 60, 0, 0, 0, {{}}}}, true},
+        {"found by query, unknown", {{12, 70, 2, 1, 0, {Value(1)}}, {12, 69, 0, 0, 0, {{}, {}}}}, false},
+    };
+    for (const SCase& r : aCases)
+    {
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, r.m_vClasses);
+        CKLoadingManager oLoader;
+        KMemBytes oBytes(vFile);
+        EXPECT_EQ(r.m_bLoads ? 1 : CKLoadingManager::ErrBadFile, oLoader.ImportLevelFile(&oBytes.m_oFile, 1)) << r.m_pName;
+        EXPECT_EQ(r.m_bLoads, oLoader.IsLevelLoaded()) << r.m_pName;
+        EXPECT_LE(oLoader.GetClaimedBytes(), CKLoadingManager::ClassTableClaimLimit(std::int64_t(vFile.size())));
+    }
+    // The level counts of all classes together, mode 0 included, take 4
+    // bytes each of the file: counts that each fit but not together fail.
+    std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, {{12, 60, 0, 0, 0, {{}}}, {12, 70, 2, 1, 0, {Value(1)}}});
+    const std::uint16_t uEach = std::uint16_t(vFile.size() / 4 - 1);
+    // Category 12's entries from 35: class 60 at 35 + 60 * 5, class 70 at
+    // 35 + 70 * 5 (capacity, level count, mode).
+    for (std::size_t uEntry : {std::size_t(35 + 60 * 5), std::size_t(35 + 70 * 5)})
+    {
+        vFile[uEntry] = std::uint8_t(uEach);
+        vFile[uEntry + 1] = std::uint8_t(uEach >> 8);
+        vFile[uEntry + 2] = std::uint8_t(uEach);
+        vFile[uEntry + 3] = std::uint8_t(uEach >> 8);
+    }
+    CKLoadingManager oLoader;
+    KMemBytes oBytes(vFile);
+    EXPECT_EQ(CKLoadingManager::ErrBadFile, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
+    EXPECT_EQ(0u, oLoader.GetClaimedBytes());
+}
+
 TEST_F(CKLoadingManagerTest, ReleasingALevelLeavesNoObjectOfItWithTheCoreManager)
 {
     // Found by the level-file fuzzer: the core manager kept the group root of
@@ -516,6 +564,37 @@ TEST_F(CKLoadingManagerTest, LocalisationFilesLoadTheirRecordsWithTheirKind)
     // A damaged file fails with the reading error.
     WriteFile("LVL001\\00LLOC01.KWN", {5, 0, 0, 0, 12, 0});
     EXPECT_EQ(CKLoadingManager::ErrBadFile, Loader()->ReadLocalisationFile(0, KSaveLevelLoc, 1));
+}
+
+TEST_F(CKLoadingManagerTest, ADamagedGameFileLeavesTheRunningGameManager)
+{
+    StartTestGame();
+    IKBaseClass* pRunning = oGetLegacyYellowPages()->GetGameManager();
+    ASSERT_NE(nullptr, pRunning);
+    const std::vector<std::uint8_t> vGame = oBuildLegacyGameFile(60, {{12, 60, oLegacyGameManagerData(1)}});
+    std::vector<std::vector<std::uint8_t>> vDamaged;
+    // Every cut past the header, and counts and end offsets out of range.
+    for (std::size_t u = 8; u < vGame.size(); ++u)
+        vDamaged.emplace_back(vGame.begin(), vGame.begin() + std::ptrdiff_t(u));
+    for (const std::pair<std::size_t, std::uint8_t>& rByte :
+         {std::pair<std::size_t, std::uint8_t>{0, 2}, {0, 0xFF}, {3, 0x80}, {16, 0xFF}, {16, 0}, {19, 0x7F}})
+    {
+        std::vector<std::uint8_t> v = vGame;
+        v[rByte.first] = rByte.second;
+        vDamaged.push_back(v);
+    }
+    for (const std::vector<std::uint8_t>& rBytes : vDamaged)
+    {
+        KMemBytes oFile(rBytes);
+        EXPECT_EQ(CKLoadingManager::ErrBadFile, Loader()->ReadGameFileFrom(&oFile.m_oFile)) << rBytes.size();
+        EXPECT_EQ(pRunning, oGetLegacyYellowPages()->GetGameManager()) << rBytes.size();
+        EXPECT_EQ(pRunning, KGetGameLoop()->GetGameManager()) << rBytes.size();
+    }
+    // The whole file still replaces it.
+    KMemBytes oGood(vGame);
+    EXPECT_EQ(1, Loader()->ReadGameFileFrom(&oGood.m_oFile));
+    EXPECT_NE(nullptr, oGetLegacyYellowPages()->GetGameManager());
+    EXPECT_EQ(oGetLegacyYellowPages()->GetGameManager(), KGetGameLoop()->GetGameManager());
 }
 
 TEST_F(CKLoadingManagerTest, LevelMessagesOutsideTheSwitchesAreNotHandled)

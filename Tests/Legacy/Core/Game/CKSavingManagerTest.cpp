@@ -155,6 +155,7 @@ TEST_F(CKSavingManagerTest, ASaveThatDoesNotFitItsBufferFails)
 
 TEST_F(CKSavingManagerTest, SavedListsSkipRecordsNamingNoObjectAndRefuseDamage)
 {
+    KTestGameManager::s_vDeclared = {m_pNotified};
     const std::vector<std::uint8_t> vList = oBuildLegacyObjectList(
         {{oLegacyRef(12, 70), {5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}, {oLegacyNoRef, {1, 2, 3}},
          {oLegacyRef(12, 17, 9), {1}}, {oLegacyRef(12, 70), {6, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}});
@@ -171,6 +172,42 @@ TEST_F(CKSavingManagerTest, SavedListsSkipRecordsNamingNoObjectAndRefuseDamage)
         KMemBytes oBad(*p);
         EXPECT_FALSE(Loader()->LoadObjectList(&oBad.m_oFile, KSaveCheckpoint));
     }
+}
+
+TEST_F(CKSavingManagerTest, ASavedListNamingAnObjectOutsideItsKindChangesNothing)
+{
+    // The notified object takes part in checkpoint saves; the SAS (saved
+    // with the level only) and the players outside the kind do not. A list
+    // naming one of those is refused whole, even after a good record, and
+    // the good record is not read either.
+    KTestGameManager::s_vDeclared = {m_pNotified};
+    m_pNotified->m_uValue = 1;
+    const std::uint32_t auOutside[] = {oLegacyRef(12, 17, 0), oLegacyRef(12, 17, 2)};
+    for (std::uint32_t uOutside : auOutside)
+    {
+        const std::vector<std::uint8_t> vList = oBuildLegacyObjectList(
+            {{oLegacyRef(12, 70), {5, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}, {uOutside, std::vector<std::uint8_t>(56, 0x7F)}});
+        KMemBytes oList(vList);
+        EXPECT_FALSE(Loader()->LoadObjectList(&oList.m_oFile, KSaveCheckpoint)) << uOutside;
+        EXPECT_EQ(1u, m_pNotified->m_uValue) << uOutside;
+    }
+    // Undeclared, the notified object takes part in no kind; listing who
+    // takes part in kind 5 (the manager and the kept slot, player 1) leaves
+    // the slot as it is.
+    KTestGameManager::s_vDeclared.clear();
+    m_pManager->GetPlayer(0)->m_uProgressFlags = 0x77;
+    m_pManager->GetPlayer(1)->m_uProgressFlags = 0x11;
+    const std::vector<std::uint8_t> vProgress =
+        oBuildLegacyObjectList({{oLegacyRef(12, 70), {9, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}}});
+    KMemBytes oProgress(vProgress);
+    EXPECT_FALSE(Loader()->LoadObjectList(&oProgress.m_oFile, KSaveProgress));
+    EXPECT_EQ(1u, m_pNotified->m_uValue);
+    EXPECT_EQ(0x11u, m_pManager->GetPlayer(1)->m_uProgressFlags);
+    // Declared, the same record is read.
+    KTestGameManager::s_vDeclared = {m_pNotified};
+    KMemBytes oGood(vProgress);
+    EXPECT_TRUE(Loader()->LoadObjectList(&oGood.m_oFile, KSaveCheckpoint));
+    EXPECT_EQ(9u, m_pNotified->m_uValue);
 }
 
 TEST(CKSavingManager, AnEmptySaveIsTheCountAlone)

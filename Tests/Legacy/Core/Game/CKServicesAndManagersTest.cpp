@@ -1,4 +1,8 @@
 #include "KGameTestHelpers.h"
+#include "Legacy/Graphics/GfxTestEngine.h"
+#include "Legacy/Graphics/Textures/GfxCharset.h"
+#include "Legacy/Graphics/Textures/GfxDevice.h"
+#include "Legacy/Graphics/World/GfxCamera.h"
 
 #include "Legacy/Scene/CKDebugTextOut.h"
 #include "Legacy/Core/Game/CKServiceManager.h"
@@ -138,8 +142,19 @@ TEST_F(CKServicesTest, DefaultPlayersSaveTheirProgressOnlyInProgressSaves)
 
 TEST_F(CKServicesTest, DebugLinesFillTheBufferUpToItsLastByte)
 {
+    // The library's character set needs a device that keeps pixels.
+    GfxDeviceSetPixelMemory(true);
+    GfxStartedEngine oEngine;
+    ASSERT_TRUE(oEngine.Started());
+    // Text is laid out on the current camera's frame buffer.
+    GfxRaster* pFrame = GfxRasterCreate(640, 480, 0, GfxRasterTypeCamera | GfxRasterDontAllocate);
+    GfxCamera* pView = GfxCameraCreate();
+    ASSERT_TRUE(pFrame && pView);
+    pView->m_pFrameBuffer = pFrame;
+    pView->m_fNearPlane = 2.0f;
+    g_pGfxEngine->m_pCurrentCamera = pView;
     CKDebugTextOut oOut;
-    EXPECT_TRUE(oOut.HasCharset());
+    ASSERT_TRUE(oOut.HasCharset());
     EXPECT_EQ(0, oOut.GetLength());
     const std::string sLong(4093, 'a');
     oOut.AddLine(sLong.c_str()); // 4093 + 1 = 4094
@@ -148,11 +163,17 @@ TEST_F(CKServicesTest, DebugLinesFillTheBufferUpToItsLastByte)
     EXPECT_EQ(4094, oOut.GetLength());
     oOut.AddLine(""); // reaches 4095
     EXPECT_EQ(4095, oOut.GetLength());
-    Calls();
+    // Flushing draws what was buffered on the character set, then resets.
+    ASSERT_NE(nullptr, GfxCharsetBufferPrint(oOut.GetCharset(), "ab", 0, 0, false, 1.0f));
+    ASSERT_EQ(2, GfxCharsetBufferedCount());
     oOut.Flush();
-    EXPECT_EQ((KStrings{"Charset.DrawQueuedText"}), Calls({"Charset"}));
+    EXPECT_EQ(0, GfxCharsetBufferedCount());
     EXPECT_STREQ("\n", oOut.GetText());
     oOut.AddLine("x");
     EXPECT_STREQ("\nx\n", oOut.GetText());
     EXPECT_EQ(3, oOut.GetLength());
+    g_pGfxEngine->m_pCurrentCamera = nullptr;
+    GfxCameraDestroy(pView);
+    GfxRasterDestroy(pFrame);
+    GfxDeviceSetPixelMemory(false);
 }

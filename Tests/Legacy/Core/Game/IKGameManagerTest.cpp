@@ -1,5 +1,7 @@
 #include "KGameTestHelpers.h"
 
+#include "Legacy/Core/CKError.h"
+
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/CDefaultGameManager.h"
 #include "Legacy/Core/Game/CKLevel.h"
@@ -403,4 +405,51 @@ TEST_F(IKGameManagerTest, TheNewLevelIsEnteredAtTheRequestedSectorAndUnloadingSt
     EXPECT_EQ(IKTime::Stopped, pTime->GetState());
     EXPECT_EQ(-1, m_pManager->GetLevelNumber());
     EXPECT_FALSE(Loader()->IsLevelLoaded());
+}
+
+TEST_F(IKGameManagerTest, AfterALevelChangeTheLoopRunsTheNewLevelUnlessItWasStoppedBefore)
+{
+    StartSample();
+    CKTime* pTime = KGetGameLoop()->GetTime();
+    ASSERT_NE(nullptr, pTime);
+    ASSERT_EQ(IKTime::Running, pTime->GetState());
+    const struct
+    {
+        void (CKGameLoop::*m_pfnBefore)();
+        int m_iAfter;
+    } aCases[] = {
+        {nullptr, IKTime::Running},
+        {&CKGameLoop::Pause, IKTime::Running},
+        {&CKGameLoop::Stop, IKTime::Stopped},
+    };
+    for (const auto& r : aCases)
+    {
+        if (pTime->GetState() == IKTime::Stopped)
+            KGetGameLoop()->Start();
+        if (r.m_pfnBefore)
+            (KGetGameLoop()->*r.m_pfnBefore)();
+        // Changed from a frame, as a running game changes level.
+        m_pManager->SetNextLevel(1);
+        m_pManager->Update(pTime);
+        EXPECT_EQ(1, m_pManager->GetLevelNumber());
+        EXPECT_TRUE(Loader()->IsLevelLoaded());
+        EXPECT_EQ(r.m_iAfter, pTime->GetState()) << r.m_iAfter;
+    }
+}
+
+TEST_F(IKGameManagerTest, ALevelThatCannotBeLoadedIsReportedOnTheLegacyErrorChannel)
+{
+    StartSample();
+    KClearLegacyError();
+    m_pManager->SetNextLevel(3);
+    EXPECT_FALSE(m_pManager->ChangeLevel());
+    EXPECT_EQ(std::uint32_t(CKLoadingManager::ErrFileNotOpened), KLastLegacyError().m_uCode);
+    // The name is the loading manager's own.
+    EXPECT_NE(std::string::npos, KLastLegacyError().m_sDetail.find(CKLoadingManager::LevelFileName(3)));
+    WriteFile("LVL004\\LVL04.KWN", {1, 2, 3});
+    m_pManager->SetNextLevel(4);
+    EXPECT_FALSE(m_pManager->ChangeLevel());
+    EXPECT_EQ(std::uint32_t(CKLoadingManager::ErrBadFile), KLastLegacyError().m_uCode);
+    EXPECT_NE(std::string::npos, KLastLegacyError().m_sDetail.find("LVL004\\LVL04.KWN"));
+    KClearLegacyError();
 }

@@ -4,6 +4,7 @@
 #include "Legacy/Core/CKSavingManager.h"
 #include "Legacy/Core/IKTime.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Scene/Ui2d/CManager2d.h"
 #include "Legacy/Scene/Ui2d/IKText2d.h"
 #include "Legacy/Services/Sound/CKSoundManager.h"
@@ -97,4 +98,37 @@ TEST_F(KSampleTorvikTest, TheSettingsSavedThroughTheSavingManagerReadBackAndAppl
     const CKInput* pInput = dynamic_cast<CKInput*>(oGetLegacyYellowPages()->GetInputModule());
     ASSERT_NE(nullptr, pInput);
     EXPECT_EQ(1, pInput->m_uVibrationAllowed);
+}
+
+TEST_F(KSampleTorvikTest, AProgressSaveKeepsThePlayersMoneyThroughANewGame)
+{
+    StartTorvikSample();
+    // Both sample levels list the players: the front end (level 0) and the
+    // sample level (1).
+    for (int iLevel : {0, 1})
+    {
+        if (iLevel != m_pManager->GetLevelNumber())
+        {
+            m_pManager->SetNextLevel(iLevel);
+            ASSERT_TRUE(m_pManager->ChangeLevel());
+        }
+        CKTorvikPlayer* pPlayer = dynamic_cast<CKTorvikPlayer*>(m_pManager->GetPlayer(0));
+        ASSERT_NE(nullptr, pPlayer);
+        pPlayer->m_uMoney = 1234u + std::uint32_t(iLevel);
+        pPlayer->m_auChapterMoney[2] = 56u + std::uint32_t(iLevel);
+        CFileInMem oImage;
+        oImage.Init(64, 64);
+        CKFileMem oFile;
+        ASSERT_TRUE(oFile.Open(&oImage, 1, 0));
+        ASSERT_EQ(1, KGetGameLoop()->GetSavingManager()->SaveGame(&oFile, KSaveProgress, 0));
+
+        m_pManager->NewGame();
+        ASSERT_EQ(0u, pPlayer->m_uMoney);
+        ASSERT_EQ(0u, pPlayer->m_auChapterMoney[2]);
+        m_pManager->SetRestorePlayer(0);
+        oFile.Seek(0, 0);
+        ASSERT_TRUE(Loader()->LoadObjectList(&oFile, KSaveProgress)) << iLevel;
+        EXPECT_EQ(1234u + std::uint32_t(iLevel), pPlayer->m_uMoney) << iLevel;
+        EXPECT_EQ(56u + std::uint32_t(iLevel), pPlayer->m_auChapterMoney[2]) << iLevel;
+    }
 }

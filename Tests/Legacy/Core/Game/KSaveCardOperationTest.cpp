@@ -348,6 +348,33 @@ TEST_F(KSaveCardTest, ABlockLargerThanItsRoomIsNotWrittenOverTheNext)
     EXPECT_EQ(0, m_oCard.m_oImage.m_pData[412]);
 }
 
+namespace
+{
+// A saving manager that cannot build any save.
+class KFailingSaver : public CKSavingManager
+{
+public:
+    int SaveGame(IKFile*, int, int) override { return 0; }
+};
+} // namespace
+
+TEST_F(KSaveCardTest, ASaveThatCannotBeBuiltEndsTheRunAsAFailedTransfer)
+{
+    m_oCard.m_iStatus = 1;
+    KFailingSaver oSaver;
+    for (const auto& rBlocks : {std::pair<int, int>{1, 0}, std::pair<int, int>{0, 1}})
+    {
+        KSaveCardOperation oSave;
+        oSave.m_uTransferProfile = std::uint8_t(rBlocks.first);
+        oSave.m_uTransferOptions = std::uint8_t(rBlocks.second);
+        oSave.m_pSavingManager = &oSaver;
+        EXPECT_EQ(KSaveCardOperation::TransferFailed, Run(oSave, KSaveCardOperation::Save));
+        EXPECT_EQ(362, oSave.m_iResult);
+        EXPECT_EQ(nullptr, oSave.m_pCardFile);
+        EXPECT_EQ(0, m_oCard.m_iCommits);
+    }
+}
+
 TEST_F(KSaveCardTest, ACardRemovedDuringTheTransferOfASaveGives365)
 {
     m_oCard.m_iStatus = 1;
