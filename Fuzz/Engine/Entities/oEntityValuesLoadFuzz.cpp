@@ -1,5 +1,6 @@
 // Fuzzes the entity values through the object-file loaders: the first byte
-// picks the class (value union, float modifier, vec3 modifier, value picker)
+// picks the class (value union, float modifier, vec3 modifier, value picker,
+// entity spawn data)
 // and, with bit 0x80, the binary loader instead of the text one; the rest is
 // the file. A loaded value is shown, copied, taken by UpdateFrom into values
 // of every type, resolved and released, and saved through both savers; a
@@ -13,6 +14,7 @@
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
+#include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
 
 #include <cstddef>
@@ -103,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch ((a_pData[0] & 0x7F) % 4)
+    switch ((a_pData[0] & 0x7F) % 5)
     {
     case 0:
     {
@@ -135,6 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
             EntityFuzzUseValue(oPicked);
             EntityFuzzSave(oPicker);
         }
+        break;
+    }
+    case 4:
+    {
+        oCEntitySpawnData oData;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
+            EntityFuzzSave(oData);
         break;
     }
     }
