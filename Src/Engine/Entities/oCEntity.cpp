@@ -1,5 +1,6 @@
 #include "Engine/Entities/oCEntity.h"
 
+oMETA_CLASS_DEFINE_CONCRETE(oCEntity, oCEntity::ClassId, oCSpawnable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dNodeCpntLocatorSettings, oCEntity3dNodeCpntLocatorSettings::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntity3dLocatorSettings, oCEntity3dLocatorSettings::ClassId, oISerializable,
@@ -13,15 +14,6 @@ void oCEntity3dNodeCpntLocatorSettings::RegisterMembers(oCMetaClass* a_pClass)
 void oCEntity3dLocatorSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Entity 3d Locator"));
-}
-
-void oCEntitySceneContext::SetPaused(bool a_bPaused)
-{
-    m_bPaused = a_bPaused;
-    const oCTVector<oSPauseListener> vListeners = m_vListeners;
-    for (const oSPauseListener& r : vListeners)
-        if (r.m_pfnMethod)
-            r.m_pfnMethod(r.m_pObject, a_bPaused);
 }
 
 oIEntityCpnt::~oIEntityCpnt()

@@ -4,39 +4,17 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
 
 #include <cstdint>
 
 // The least form of the entity runtime that components rely on, until the
 // entity system is there: an entity with a position, a velocity and named
-// float outputs; the entity scene's pause listeners; components that are
+// float outputs; components that are
 // activated and deactivated and may follow the last-update phase; a locator
 // that places a component at an offset from its entity.
 
 class oCEntity;
-
-// The per-scene entity manager: its pause state and the pause listeners,
-// {object; callback}, each told the flag at every SetPaused.
-class oCEntitySceneContext
-{
-public:
-    struct oSPauseListener
-    {
-        void* m_pObject = nullptr;
-        void (*m_pfnMethod)(void* a_pObject, bool a_bPaused) = nullptr;
-        bool operator==(const oSPauseListener&) const = default;
-    };
-    void AddPauseListener(const oSPauseListener& a_rListener) { m_vListeners.Add(a_rListener); }
-    void RemovePauseListener(const oSPauseListener& a_rListener) { m_vListeners.Remove(a_rListener); }
-    // Every listener hears the flag (they walk a copy: a listener may leave).
-    void SetPaused(bool a_bPaused);
-    bool IsPaused() const { return m_bPaused; }
-    std::uint32_t GetPauseListenerCount() const { return m_vListeners.Count(); }
-
-private:
-    oCTVector<oSPauseListener> m_vListeners;
-    bool m_bPaused = false;
-};
 
 // The base of the runtime components: activation (a one-shot setting is
 // deactivated at once after its activation), deactivation requests carried
@@ -95,11 +73,17 @@ protected:
 // null.
 void oRequestEntityCpntActivate(oIEntityCpnt* a_pCpnt);
 
-// A spawned entity: world position, velocity, named float outputs (what
-// pickers read), its scene's context.
-class oCEntity : public oIEntityValueSource
+// A spawned entity (made by its scene context's CreateEntity and owned by
+// the spawner it is linked to): world position, velocity, named float
+// outputs (what pickers read), its scene's context.
+class oCEntity : public oCSpawnable, public oIEntityValueSource
 {
+    oMETA_CLASS_DECLARE(oCEntity);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x5146457;
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+
     oCEntity() = default;
     oCEntity(const oCEntity&) = delete;
     oCEntity& operator=(const oCEntity&) = delete;
