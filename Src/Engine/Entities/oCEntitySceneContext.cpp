@@ -3,6 +3,7 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityModifiers.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
@@ -30,6 +31,8 @@ oCEntitySceneContext::~oCEntitySceneContext()
     if (GetScene() != nullptr)
         OnDetach(GetScene());
     m_oDefaultSpawner.DespawnAll();
+    for (oCGameNamedEvent* p : m_vpPendingEvents)
+        delete p;
     // Calls still queued would reach objects that are gone.
     while (m_oDeferredCalls.m_oList.m_uCount != 0)
         m_oDeferredCalls.DeleteNode(oPopListNodeFront(m_oDeferredCalls.m_oList));
@@ -39,6 +42,8 @@ void oCEntitySceneContext::OnAttach(oIGameScene* a_pScene)
 {
     oIGameSceneContext::OnAttach(a_pScene);
     m_oDefaultSpawner.SetScene(a_pScene);
+    m_oBudgetQueue.SetBudget(16);
+    m_oBudgetQueue.SetMaxAge(3);
     m_oTimeScaleModifiers.Init(&a_pScene->GetUnscaledScheduler(), oSStringRef("TimeScaleModifierTempModUpdate"),
                                TimeScaleModifierPriority);
     oSScheduler& rMain = a_pScene->GetMainScheduler();
@@ -63,6 +68,7 @@ void oCEntitySceneContext::OnDetach(oIGameScene* a_pScene)
         m_bStepsAdded = false;
     }
     m_oTimeScaleModifiers.ClearTemporaryModifiers();
+    m_oBudgetQueue.Clear();
     m_oDefaultSpawner.DespawnAll();
     m_oDefaultSpawner.SetScene(nullptr);
     oIGameSceneContext::OnDetach(a_pScene);
@@ -135,6 +141,7 @@ void oCEntitySceneContext::RunLast(const oSTime& a_rTime)
     m_oLastScheduler.Run(a_rTime);
     RunDeferredCalls();
     DestroyPending();
+    m_oBudgetQueue.Run();
 }
 
 void oCEntitySceneContext::RunUnscaled(const oSTime& a_rTime)
@@ -169,4 +176,41 @@ void oCEntitySceneContext::Call(const oCTVector<oSContextCallback>& a_rCallbacks
     for (const oSContextCallback& r : vCallbacks)
         if (r.m_pfnCallback)
             r.m_pfnCallback(r.m_pUser, *this);
+}
+
+void oCEntitySceneContext::SendNamedEvent(const oCString& a_rsName)
+{
+    m_vpPendingEvents.Add(new oCGameNamedEvent(a_rsName));
+    if (m_iEventIndex != -1)
+        return;
+    while (!m_vpPendingEvents.IsEmpty())
+    {
+        oCGameNamedEvent* pEvent = m_vpPendingEvents[0];
+        for (m_iEventIndex = 1; m_iEventIndex <= std::int32_t(m_vNamedEventListeners.Count()); ++m_iEventIndex)
+        {
+            const oSNamedEventListener o = m_vNamedEventListeners[std::uint32_t(m_iEventIndex - 1)];
+            o.m_pfnEvent(o.m_pUser, *pEvent);
+        }
+        m_iEventIndex = -1;
+        m_vpPendingEvents.RemoveAt(0);
+        delete pEvent;
+    }
+}
+
+void oCEntitySceneContext::AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent)
+{
+    m_vNamedEventListeners.Add(oSNamedEventListener{a_pUser, a_pfnEvent});
+}
+
+void oCEntitySceneContext::RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent)
+{
+    for (std::uint32_t u = 0; u < m_vNamedEventListeners.Count(); ++u)
+    {
+        if (m_vNamedEventListeners[u].m_pUser != a_pUser || m_vNamedEventListeners[u].m_pfnEvent != a_pfnEvent)
+            continue;
+        m_vNamedEventListeners.RemoveAt(u);
+        if (m_iEventIndex != -1 && std::int32_t(u) < m_iEventIndex)
+            --m_iEventIndex;
+        return;
+    }
 }

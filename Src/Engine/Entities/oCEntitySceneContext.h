@@ -4,6 +4,7 @@
 #include "Common/Kernel/Threads/oCMessageRelay.h"
 #include "Common/Kernel/Threads/oSCallback.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Entities/oCBudgetQueue.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 
 class oCEntity;
+class oCGameNamedEvent;
 
 // The entity system's context of one game scene (class 0xE8BB363). It owns
 // the scene's default spawner, five phases with a scheduler each in which
@@ -25,7 +27,7 @@ class oCEntity;
 // pre 7000 main, then the deferred calls; step 6000 main, in slices of at
 // most 0.04 s, the deferred calls after each slice; post -3000 main, then
 // the deferred calls; last -9000 main, then the deferred calls and every
-// listed spawner's DestroyPending; unscaled 500 unscaled, with the real
+// listed spawner's DestroyPending, then the budget queue's turn; unscaled 500 unscaled, with the real
 // frame time, then the deferred calls, DestroyPending and the time factor
 // (the product of the time-scale modifiers from 1, given to a game scene as
 // its time scale). The time-scale modifiers count down in the unscaled
@@ -51,6 +53,12 @@ public:
     // The longest slice of the step phase (the float 0.04, bits 0x3D23D70A).
     static constexpr float StepSlice = 0.04f;
     using oFnContextCallback = void (*)(void* a_pUser, oCEntitySceneContext& a_rContext);
+    using oFnNamedEvent = void (*)(void* a_pUser, const oCGameNamedEvent& a_rEvent);
+    struct oSNamedEventListener
+    {
+        void* m_pUser = nullptr;
+        oFnNamedEvent m_pfnEvent = nullptr;
+    };
 
     struct oSPauseListener
     {
@@ -105,6 +113,16 @@ public:
     oCEntityModifiersHolder& GetTimeScaleModifiers() { return m_oTimeScaleModifiers; }
     // The last product of the time-scale modifiers (1 before any frame).
     float GetTimeFactor() const { return m_fTimeFactor; }
+    // Budget 16 and maximum age 3 while attached; its turn ends the last
+    // phase.
+    oCBudgetQueue& GetBudgetQueue() { return m_oBudgetQueue; }
+
+    // Every listener hears the event, in the order they were added. An event
+    // sent while one is being dispatched follows it, to the whole list. A
+    // listener may remove itself (or another) while it is told.
+    void SendNamedEvent(const oCString& a_rsName);
+    void AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
+    void RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
 
     oSScheduler m_oPreScheduler;
     oSScheduler m_oStepScheduler;
@@ -127,6 +145,10 @@ private:
     void Call(const oCTVector<oSContextCallback>& a_rCallbacks);
 
     oCMessageRelay::oCMessageList m_oDeferredCalls;
+    oCBudgetQueue m_oBudgetQueue;
+    oCTVector<oSNamedEventListener> m_vNamedEventListeners;
+    oCTVector<oCGameNamedEvent*> m_vpPendingEvents;
+    std::int32_t m_iEventIndex = -1;
     oCEntityModifiersHolder m_oTimeScaleModifiers;
     oCSpawner m_oDefaultSpawner;
     oCTVector<oCSpawner*> m_vpSpawners;
