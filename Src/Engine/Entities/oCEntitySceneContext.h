@@ -7,6 +7,7 @@
 #include "Engine/Entities/oCBudgetQueue.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/Scheduling/oSScheduler.h"
 #include "Engine/World/GameObjects/Periphery/oCSpawner.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
@@ -101,6 +102,23 @@ public:
     void AddPauseListener(const oSPauseListener& a_rListener) { m_vPauseListeners.Add(a_rListener); }
     void RemovePauseListener(const oSPauseListener& a_rListener) { m_vPauseListeners.Remove(a_rListener); }
     std::uint32_t GetPauseListenerCount() const { return m_vPauseListeners.Count(); }
+
+    // The step id of component phase steps (the component base's class id).
+    static constexpr std::uint32_t CpntStepId = 0xC60832C;
+    // Puts a component's member into the array step of its priority in one
+    // of the phase schedulers. Component steps run one after another on the
+    // main thread: what they call (the deferred queue, entity signals,
+    // listener lists) takes no lock.
+    template <class C, void (C::*TMethod)(const oSTime&)>
+    static void ScheduleCpntStep(oSScheduler& a_rScheduler, C* a_pCpnt, std::int32_t a_iPriority)
+    {
+        oCTArrayScheduleStep<C, TMethod>::Schedule(a_rScheduler, a_pCpnt, a_iPriority, CpntStepId, false);
+    }
+    template <class C, void (C::*TMethod)(const oSTime&)>
+    static void UnscheduleCpntStep(oSScheduler& a_rScheduler, C* a_pCpnt, std::int32_t a_iPriority)
+    {
+        oCTArrayScheduleStep<C, TMethod>::Unschedule(a_rScheduler, a_pCpnt, a_iPriority, CpntStepId);
+    }
 
     // Runs every deferred call, oldest first, those posted meanwhile too.
     void RunDeferredCalls() { oCMessageRelay::Dispatch(m_oDeferredCalls); }

@@ -235,3 +235,46 @@ TEST(oCEntitySceneContext, StoppingDespawnsTheDefaultSpawnersEntitiesBeforeTheSt
     EXPECT_EQ(oContext.GetSpawners().Count(), 0u);
     oScene.RemoveContext(&oContext);
 }
+
+namespace
+{
+// A component that posts a deferred call from its phase step.
+struct oSPostingCpnt
+{
+    oCEntitySceneContext* m_pContext = nullptr;
+    oCMessageRelay m_oRelay;
+    int m_iRuns = 0;
+    void Step(const oSTime&)
+    {
+        ++m_iRuns;
+        m_oRelay.Send(m_pContext->GetDeferredCalls());
+    }
+};
+} // namespace
+
+TEST(oCEntitySceneContext, ComponentStepsRunOneAfterAnother)
+{
+    oSContextFixture oF;
+    int iDelivered = 0;
+    std::vector<oSPostingCpnt> vCpnts(64);
+    for (oSPostingCpnt& r : vCpnts)
+    {
+        r.m_pContext = &oF.m_oContext;
+        r.m_oRelay.SetCallback(&iDelivered, [](void* a_p, void*) -> intptr_t {
+            ++*static_cast<int*>(a_p);
+            return 0;
+        });
+        oCEntitySceneContext::ScheduleCpntStep<oSPostingCpnt, &oSPostingCpnt::Step>(oF.m_oContext.m_oPreScheduler, &r,
+                                                                                    100);
+    }
+    using oCStep = oCTArrayScheduleStep<oSPostingCpnt, &oSPostingCpnt::Step>;
+    oCStep* pStep = static_cast<oCStep*>(oF.m_oContext.m_oPreScheduler.FindStep(100, oCEntitySceneContext::CpntStepId));
+    ASSERT_NE(pStep, nullptr);
+    EXPECT_FALSE(pStep->m_bParallel);
+    oF.Frame(0.02f);
+    EXPECT_EQ(iDelivered, 64);
+    for (oSPostingCpnt& r : vCpnts)
+        oCEntitySceneContext::UnscheduleCpntStep<oSPostingCpnt, &oSPostingCpnt::Step>(oF.m_oContext.m_oPreScheduler,
+                                                                                      &r, 100);
+    EXPECT_EQ(oF.m_oContext.m_oPreScheduler.GetStepCount(), 0u);
+}
