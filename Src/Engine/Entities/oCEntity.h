@@ -4,39 +4,18 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Math/oCVec3.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oCEntityModifiersHolder.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
 
 #include <cstdint>
 
 // The least form of the entity runtime that components rely on, until the
 // entity system is there: an entity with a position, a velocity and named
-// float outputs; the entity scene's pause listeners; components that are
+// float outputs; components that are
 // activated and deactivated and may follow the last-update phase; a locator
 // that places a component at an offset from its entity.
 
 class oCEntity;
-
-// The per-scene entity manager: its pause state and the pause listeners,
-// {object; callback}, each told the flag at every SetPaused.
-class oCEntitySceneContext
-{
-public:
-    struct oSPauseListener
-    {
-        void* m_pObject = nullptr;
-        void (*m_pfnMethod)(void* a_pObject, bool a_bPaused) = nullptr;
-        bool operator==(const oSPauseListener&) const = default;
-    };
-    void AddPauseListener(const oSPauseListener& a_rListener) { m_vListeners.Add(a_rListener); }
-    void RemovePauseListener(const oSPauseListener& a_rListener) { m_vListeners.Remove(a_rListener); }
-    // Every listener hears the flag (they walk a copy: a listener may leave).
-    void SetPaused(bool a_bPaused);
-    bool IsPaused() const { return m_bPaused; }
-    std::uint32_t GetPauseListenerCount() const { return m_vListeners.Count(); }
-
-private:
-    oCTVector<oSPauseListener> m_vListeners;
-    bool m_bPaused = false;
-};
 
 // The base of the runtime components: activation (a one-shot setting is
 // deactivated at once after its activation), deactivation requests carried
@@ -95,15 +74,60 @@ protected:
 // null.
 void oRequestEntityCpntActivate(oIEntityCpnt* a_pCpnt);
 
-// A spawned entity: world position, velocity, named float outputs (what
-// pickers read), its scene's context.
-class oCEntity : public oIEntityValueSource
+// A spawned entity (made by its scene context's CreateEntity and owned by
+// the spawner it is linked to): world position, velocity, named float
+// outputs (what pickers read), its scene's context.
+//
+// Motion: the velocity is the sum of the vector modifiers of the holder
+// named "Velocity". While the holder holds any, the entity is in its
+// context's velocity step (step scheduler, priority 500, id ClassId, run
+// serially), which moves it by velocity x slice x time scale every slice.
+//
+// Despawn: RequestDespawn posts a call to the entity's relay in the
+// context's deferred queue, so it is safe from inside any phase. The call
+// queues the entity in its spawner once (the relay is unbound then, so a
+// second request does nothing) and the spawner deletes it at the end of the
+// next last or unscaled phase.
+class oCEntity : public oCSpawnable, public oIEntityValueSource
 {
+    oMETA_CLASS_DECLARE(oCEntity);
+
 public:
-    oCEntity() = default;
+    static constexpr std::uint32_t ClassId = 0x5146457;
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+
+    using oFnMoved = void (*)(void* a_pUser, const oCVec3& a_rOld, const oCVec3& a_rNew);
+    struct oSMovedListener
+    {
+        void* m_pUser = nullptr;
+        oFnMoved m_pfnMoved = nullptr;
+        bool operator==(const oSMovedListener&) const = default;
+    };
+
+    oCEntity();
     oCEntity(const oCEntity&) = delete;
     oCEntity& operator=(const oCEntity&) = delete;
     ~oCEntity() override;
+
+    // Takes the spawner's scene's entity context (unless one is set), the
+    // placement of an oCEntitySpawnData, and sets up the velocity holder in
+    // the context's step scheduler.
+    void Spawn(const oCSpawnData* a_pData) override;
+    // Withdraws the queued calls of the relay, clears the velocity
+    // temporaries and leaves the velocity step.
+    void Despawn() override;
+    void RequestDespawn();
+    bool IsDespawning() const { return m_bDespawning; }
+
+    // Moves by the delta; nothing when the position does not change. The
+    // moved listeners hear (old, new).
+    void Translate(const oCVec3& a_v3Delta);
+    void AddMovedListener(const oSMovedListener& a_rListener) { m_vMovedListeners.Add(a_rListener); }
+    void RemoveMovedListener(const oSMovedListener& a_rListener) { m_vMovedListeners.Remove(a_rListener); }
+    oCEntityModifiersHolder& GetVelocityModifiers() { return m_oVelocityModifiers; }
+    bool IsInVelocityStep() const { return m_bVelocityRegistered; }
+    // The velocity step's member: recombines the velocity, then moves.
+    void _VelocityUpdate(const oSTime& a_rTime);
 
     bool GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const override;
     void SetOutput(const oCString& a_rsName, float a_fValue);
@@ -119,9 +143,20 @@ public:
 
     oCVec3 m_v3Position;
     oCVec3 m_v3Velocity;
+    float m_fTimeScale = 1.0f;
     oCEntitySceneContext* m_pSceneContext = nullptr;
 
 private:
+    static void OnVelocityModifiersChanged(void* a_pThis, oCEntityModifiersHolder& a_rHolder);
+    static intptr_t OnDespawnCall(void* a_pThis, void* a_pArguments);
+    void LeaveVelocityStep();
+
+    oCEntityModifiersHolder m_oVelocityModifiers;
+    oCMessageRelay m_oRelay;
+    oCTVector<oSMovedListener> m_vMovedListeners;
+    oSScheduler* m_pVelocityScheduler = nullptr;
+    bool m_bVelocityRegistered = false;
+    bool m_bDespawning = false;
     friend class oIEntityCpnt;
     struct oSOutput
     {

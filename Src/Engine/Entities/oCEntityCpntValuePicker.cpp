@@ -2,21 +2,9 @@
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 
-oMETA_CLASS_DEFINE_CONCRETE(oCEntityValueUnion, oCEntityValueUnion::ClassId, oISerializable, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntValuePicker, oCEntityCpntValuePicker::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_ABSTRACT(oIEntityCpntSettings, oIEntityCpntSettings::ClassId, oISerializable, oEMetaRoute::Virtual)
-
-void oCEntityValueUnion::RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Entity Value")); }
-
-bool oCEntityValueUnion::Serialize(oISerializer& a_rSerializer)
-{
-    std::uint32_t uKind = std::uint32_t(m_eKind);
-    if (!a_rSerializer.SerializeUInt32(&uKind, nullptr) || uKind > std::uint32_t(oEKind::Float))
-        return false;
-    m_eKind = oEKind(uKind);
-    return a_rSerializer.SerializeFloat(&m_fValue, nullptr);
-}
 
 void oCEntityCpntValuePicker::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -55,10 +43,8 @@ void oCEntityCpntValueListener::Refresh()
 {
     if (m_pPicker == nullptr)
         return;
-    const oCEntityValueUnion oValue = m_pPicker->Pick();
-    if (oValue == m_oValue)
+    if (!m_oValue.UpdateFrom(m_pPicker->Pick()))
         return;
-    m_oValue = oValue;
     if (m_pfnChanged)
         m_pfnChanged(m_pObject, *this);
 }

@@ -2,55 +2,12 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Entities/oCEntityValueUnion.h"
 
 #include <cstdint>
 
-// The least form of the entity values that component settings read, until
-// the entity system is there: a value is a float (or nothing), a picker
-// names an output of its owner or holds a constant, a listener follows a
-// picker and is told when the value changes.
-
-// One entity value (class 0xD97F3E3, "Entity Value"): nothing or a float.
-// Stored form: the kind (0 nothing, 1 float), then the float.
-class oCEntityValueUnion : public oISerializable
-{
-    oMETA_CLASS_DECLARE(oCEntityValueUnion);
-
-public:
-    static constexpr std::uint32_t ClassId = 0xD97F3E3;
-    enum class oEKind : std::uint32_t
-    {
-        None = 0,
-        Float = 1,
-    };
-
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass);
-
-    oCEntityValueUnion() = default;
-    explicit oCEntityValueUnion(float a_fValue) : m_eKind(oEKind::Float), m_fValue(a_fValue) {}
-    oCEntityValueUnion(const oCEntityValueUnion&) = default;
-    oCEntityValueUnion& operator=(const oCEntityValueUnion&) = default;
-
-    // A kind other than 0 or 1 fails the read.
-    bool Serialize(oISerializer& a_rSerializer) override;
-
-    bool IsFloat() const { return m_eKind == oEKind::Float; }
-    // 0 for nothing.
-    float AsFloat() const { return IsFloat() ? m_fValue : 0.0f; }
-    void SetFloat(float a_fValue)
-    {
-        m_eKind = oEKind::Float;
-        m_fValue = a_fValue;
-    }
-    bool operator==(const oCEntityValueUnion& a_rOther) const
-    {
-        return m_eKind == a_rOther.m_eKind && (!IsFloat() || m_fValue == a_rOther.m_fValue);
-    }
-
-    oEKind m_eKind = oEKind::None;
-    float m_fValue = 0.0f;
-};
+// A picker names an output of its owner or holds a constant; a listener
+// follows a picker and is told when the value changes.
 
 // What answers a picker's named output: the owner of the settings that hold
 // the picker.
@@ -108,8 +65,9 @@ private:
     const oIEntityValueSource* m_pOwner = nullptr;
 };
 
-// Follows a picker: Refresh reads the picked value and, when it changed,
-// calls the callback with the object. Unbound, it reads nothing.
+// Follows a picker: Refresh takes the picked value through UpdateFrom (the
+// listener keeps the type of its first read) and, when it changed, calls the
+// callback with the object. Unbound, it reads nothing.
 class oCEntityCpntValueListener
 {
 public:

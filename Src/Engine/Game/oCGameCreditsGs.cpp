@@ -139,7 +139,7 @@ void oCGameCreditsGs::Enter(const oSTime& a_rTime)
     oIGameState::Enter(a_rTime);
     m_oLastTime = a_rTime;
     CreateWindows();
-    StartState(&oCGameCreditsGs::Scrolling, a_rTime);
+    SetState(a_rTime, &oCGameCreditsGs::Scrolling);
 }
 
 void oCGameCreditsGs::Update(const oSTime& a_rTime)
@@ -153,7 +153,7 @@ void oCGameCreditsGs::Update(const oSTime& a_rTime)
 void oCGameCreditsGs::OnBackClicked(oCUIGameButton*)
 {
     if (GetState())
-        ChangeState(m_oLastTime, &oCGameCreditsGs::Ending);
+        SetState(m_oLastTime, &oCGameCreditsGs::Ending);
 }
 
 void oCGameCreditsGs::Scrolling(int32_t a_iEvent, const oSTime& a_rTime)
@@ -179,7 +179,7 @@ void oCGameCreditsGs::Scrolling(int32_t a_iEvent, const oSTime& a_rTime)
     }
     if (!m_pMovingFrame)
     {
-        ChangeState(a_rTime, &oCGameCreditsGs::Ending);
+        SetState(a_rTime, &oCGameCreditsGs::Ending);
         return;
     }
     float fSpeed = m_fNormalSpeed;
@@ -193,7 +193,7 @@ void oCGameCreditsGs::Scrolling(int32_t a_iEvent, const oSTime& a_rTime)
     {
         m_fScrollPosition = float(iLimit);
         m_pMovingFrame->m_iY = iLimit;
-        ChangeState(a_rTime, &oCGameCreditsGs::Ending);
+        SetState(a_rTime, &oCGameCreditsGs::Ending);
         return;
     }
     m_pMovingFrame->m_iY = int32_t(std::lround(m_fScrollPosition));
@@ -217,7 +217,7 @@ void oCGameCreditsGs::Ending(int32_t a_iEvent, const oSTime& a_rTime)
 void oCGameCreditsGs::Leave(const oSTime& a_rTime)
 {
     if (GetState())
-        StopState(a_rTime);
+        ExitState(a_rTime);
     DestroyWindows();
     m_pDesktop = nullptr;
     m_pScene = nullptr;

@@ -8,6 +8,15 @@ oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList)
     return pMessage;
 }
 
+oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList, const uint32_t a_auArguments[3])
+{
+    oSMessage* pMessage = Send(a_rList);
+    pMessage->m_oCall.m_auArguments[0] = a_auArguments[0];
+    pMessage->m_oCall.m_auArguments[1] = a_auArguments[1];
+    pMessage->m_oCall.m_auArguments[2] = a_auArguments[2];
+    return pMessage;
+}
+
 void oCMessageRelay::Dispatch(oCMessageList& a_rList)
 {
     while (a_rList.m_oList.m_uCount != 0)

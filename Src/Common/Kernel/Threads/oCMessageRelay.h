@@ -13,8 +13,11 @@
 // that stop or unload remove their relay's messages with RemoveReceiver, so
 // nothing is delivered to them afterwards.
 //
-// The callback pair directly follows the object's first word (its virtual
-// table): oSCallback::Call on a relay calls the relay's callback.
+// The relay's target and handler are its callback pair {object; function},
+// which directly follows the object's first word (its virtual table):
+// oSCallback::Call on a relay calls the relay's callback. An unbound relay
+// (no handler) takes its messages and does nothing with them. Copying an
+// owner copies the pair.
 class oCMessageRelay
 {
 public:
@@ -28,7 +31,15 @@ public:
     using oCMessageList = oCTPooledNodeList<oSMessage>;
 
     oCMessageRelay() = default;
+    // Bound to a_pfnHandler(a_pTarget, argument block).
+    oCMessageRelay(void* a_pTarget, oFnCallback a_pfnHandler) { m_oCallback.Set(a_pTarget, a_pfnHandler); }
+    oCMessageRelay(const oCMessageRelay&) = default;
+    oCMessageRelay& operator=(const oCMessageRelay&) = default;
     virtual ~oCMessageRelay() = default;
+
+    // The handler on the target with the argument block; nothing unbound.
+    void Invoke(void* a_pArguments) const { m_oCallback.Invoke(a_pArguments); }
+    bool IsBound() const { return m_oCallback.m_pfnFunction != nullptr; }
 
     // The callback: a_pfnFunction(a_pUserData, address of the message value).
     void SetCallback(void* a_pUserData, oFnCallback a_pfnFunction) { m_oCallback.Set(a_pUserData, a_pfnFunction); }
@@ -36,6 +47,8 @@ public:
     // Appends a message for this relay (the value is the default block 0, 0,
     // 13; the sender may fill it) and returns it.
     oSMessage* Send(oCMessageList& a_rList);
+    // The same with the three argument words given.
+    oSMessage* Send(oCMessageList& a_rList, const uint32_t a_auArguments[3]);
 
     // Delivers every queued message, oldest first, until the list is empty
     // (messages queued meanwhile are delivered too). Each message leaves the

@@ -1,3 +1,4 @@
+#include "Common/Kernel/Threads/oCMessageFunctor.h"
 #include "Common/Kernel/Threads/oCMessageRelay.h"
 
 #include <gtest/gtest.h>
@@ -126,4 +127,50 @@ TEST(oCMessageRelay, ANewNodeHoldsNoLinksNoCallAndTheDefaultValueBlock)
     EXPECT_EQ(pNode->m_oCall.m_auArguments[2], 13u);
     EXPECT_EQ(pNode->m_oCall.m_auArguments[3], 0u);
     pNode->~oSMessage();
+}
+
+TEST(oCMessageRelay, UnboundReceiversIgnoreInvokeAndBoundOnesCallWithTheBlock)
+{
+    g_aDelivered.clear();
+    oSReceiver oReceiver{"x"};
+    uint32_t auBlock[3] = {7, 0, 13};
+    oCMessageRelay().Invoke(auBlock);
+    oCMessageFunctor().Invoke(auBlock);
+    oCMessageFunctor(&Deliver).Invoke(auBlock);     // no user data
+    oCMessageFunctor(&oReceiver).Invoke(auBlock);   // no function
+    EXPECT_TRUE(g_aDelivered.empty());
+    oCMessageRelay(&oReceiver, &Deliver).Invoke(auBlock);
+    oCMessageFunctor(&oReceiver, &Deliver).Invoke(auBlock);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"x7", "x7"}));
+    // A copy keeps target and handler.
+    oCMessageRelay oBound(&oReceiver, &Deliver);
+    oCMessageRelay oCopy(oBound);
+    EXPECT_TRUE(oCopy.IsBound());
+    EXPECT_EQ(oCopy.m_oCallback, oBound.m_oCallback);
+}
+
+TEST(oCMessageRelay, RelaysAndFunctorsShareTheQueueInPostingOrderAndWithdrawAlone)
+{
+    oSRelayFixture oF;
+    oSReceiver oReceiverF{"f"};
+    oCMessageFunctor oFunctor(&oReceiverF, &Deliver);
+    const uint32_t au1[3] = {1, 0, 13};
+    const uint32_t au2[3] = {2, 0, 13};
+    const uint32_t au3[3] = {3, 0, 13};
+    oF.m_oR.Send(oF.m_oList, au1);
+    oFunctor.Send(oF.m_oList, au2);
+    oF.m_oS.Send(oF.m_oList, au3);
+    oFunctor.Send(oF.m_oList, au3); // posted twice: runs twice
+    oF.m_oR.Send(oF.m_oList, au2);
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oS);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "f2", "f3", "r2"}));
+    // Withdrawing the functor's calls keeps the others in order.
+    g_aDelivered.clear();
+    oF.m_oR.Send(oF.m_oList, au1);
+    oFunctor.Send(oF.m_oList);
+    oF.m_oS.Send(oF.m_oList, au2);
+    oCMessageRelay::RemoveReceiver(oF.m_oList, &oFunctor);
+    oCMessageRelay::Dispatch(oF.m_oList);
+    EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"r1", "s2"}));
 }

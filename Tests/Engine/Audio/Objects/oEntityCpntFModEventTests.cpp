@@ -220,7 +220,7 @@ TEST(EntityCpntFModEvent, BindingsFollowTheEventsParametersSortedByBytes)
     oSettings.m_oEvent.m_vParameters[1].m_sName = oCString("A"); // "a" renamed
     oSettings.SetOwner(&oEntity);
     EXPECT_EQ(Names(), "A,B,Bb,C,");
-    EXPECT_EQ(oSettings.m_vpParams[0]->m_oPicker.Pick().IsFloat(), false);
+    EXPECT_FLOAT_EQ(oSettings.m_vpParams[0]->m_oPicker.Pick().AsFloat(), 0.0f);
     EXPECT_FLOAT_EQ(oSettings.m_vpParams[3]->m_oPicker.Pick().AsFloat(), 7.0f);
     oSettings.ClearOwner();
 }

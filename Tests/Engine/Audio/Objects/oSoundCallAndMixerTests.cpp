@@ -217,10 +217,10 @@ TEST(MixerValue, PickersReadTheirOwnersOutputOrTheirConstantAndListenersFollow)
     oOwner.m_fSpeed = 4.0f;
     oListener.Refresh();
     EXPECT_EQ(oCounter.m_iCalls, 1);
-    // A stored value of an unknown kind fails the read.
+    // A stored value of an unknown type fails the read.
     oCEntityValueUnion oUnion(1.5f);
     std::string s = oEventTestSave(oUnion);
-    s.replace(s.find("u|(null)=1\n"), 11, "u|(null)=7\n");
+    s.replace(s.find("u|(null)=0\n"), 11, "u|(null)=9\n");
     oCEntityValueUnion oBad;
     EXPECT_FALSE(oEventTestLoadText(s, oBad)) << s;
 }

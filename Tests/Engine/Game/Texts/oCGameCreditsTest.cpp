@@ -404,19 +404,66 @@ class oCStateObjectProbe : public oCTStateObject<oCStateObjectProbe, int, 0>
 public:
     void A(int32_t a_iEvent, int) { m_vsLog.push_back("A" + std::to_string(a_iEvent)); }
     void B(int32_t a_iEvent, int) { m_vsLog.push_back("B" + std::to_string(a_iEvent)); }
+    // Moves on to B from its own update.
+    void C(int32_t a_iEvent, int a_iArgument)
+    {
+        m_vsLog.push_back("C" + std::to_string(a_iEvent));
+        if (a_iEvent == EventUpdate)
+            SetState(a_iArgument, &oCStateObjectProbe::B);
+    }
     std::vector<std::string> m_vsLog;
 };
 } // namespace
 
-TEST(oCTStateObject, ChangingToTheCurrentStateDoesNothing)
+TEST(oCTStateObject, SetsLeavesAndEntersInOrder)
 {
-    oCStateObjectProbe oProbe;
-    oProbe.StartState(&oCStateObjectProbe::A, 0);
-    oProbe.ChangeState(0, &oCStateObjectProbe::A);
-    oProbe.UpdateState(0);
-    oProbe.ChangeState(0, &oCStateObjectProbe::B);
-    oProbe.StopState(0);
-    oProbe.UpdateState(0);
-    EXPECT_EQ(oProbe.m_vsLog, (std::vector<std::string>{"A0", "A2", "A1", "B0", "B1"}));
-    EXPECT_EQ(oProbe.GetState(), nullptr);
+    struct oSCase
+    {
+        const char* m_pName;
+        void (*m_pfnRun)(oCStateObjectProbe& a_rProbe);
+        std::vector<std::string> m_vsLog;
+    };
+    const oSCase aCases[] = {
+        {"from no state only enters", [](oCStateObjectProbe& r) { r.SetState(0, &oCStateObjectProbe::A); }, {"A0"}},
+        {"the current state again calls nothing",
+         [](oCStateObjectProbe& r) {
+             r.SetState(0, &oCStateObjectProbe::A);
+             r.SetState(0, &oCStateObjectProbe::A);
+         },
+         {"A0"}},
+        {"another state leaves then enters",
+         [](oCStateObjectProbe& r) {
+             r.SetState(0, &oCStateObjectProbe::A);
+             r.UpdateState(0);
+             r.SetState(0, &oCStateObjectProbe::B);
+         },
+         {"A0", "A2", "A1", "B0"}},
+        {"exit twice leaves once",
+         [](oCStateObjectProbe& r) {
+             r.SetState(0, &oCStateObjectProbe::A);
+             r.ExitState(0);
+             r.ExitState(0);
+             r.UpdateState(0);
+         },
+         {"A0", "A1"}},
+        {"a state that changes itself in its update",
+         [](oCStateObjectProbe& r) {
+             r.SetState(0, &oCStateObjectProbe::C);
+             r.UpdateState(0);
+             r.UpdateState(0);
+         },
+         {"C0", "C2", "C1", "B0", "B2"}},
+        {"setting no state leaves the current one",
+         [](oCStateObjectProbe& r) {
+             r.SetState(0, &oCStateObjectProbe::A);
+             r.SetState(0, nullptr);
+         },
+         {"A0", "A1"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCStateObjectProbe oProbe;
+        rCase.m_pfnRun(oProbe);
+        EXPECT_EQ(oProbe.m_vsLog, rCase.m_vsLog) << rCase.m_pName;
+    }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Common/Kernel/Containers/oCTNodeList.h"
+#include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Reflection/oMetaClassGlue.h"
 
 #include <cstdint>
 
 class oCSpawnData;
 class oCSpawner;
+class oIGameScene;
 
 // An object a spawner created and owns while it is attached: linked in the
 // spawner's list, first attached first, from AttachSpawned until
@@ -36,6 +38,8 @@ public:
     void RemoveFromSpawner();
 
     oCSpawner* GetSpawner() const { return m_pSpawner; }
+    // The spawner's scene while linked, null otherwise.
+    oIGameScene* GetScene() const { return m_pScene; }
     std::uint32_t GetContextWord() const { return m_uContextWord; }
     // The spawner's count of attached spawnables; null while detached.
     const std::uint32_t* GetSpawnerCount() const { return m_puSpawnerCount; }
@@ -47,11 +51,17 @@ private:
     const std::uint32_t* m_puSpawnerCount = nullptr;
     std::uint32_t m_uContextWord = 0;
     oCSpawner* m_pSpawner = nullptr;
+    oIGameScene* m_pScene = nullptr;
 };
 
 // Owns the spawnables it attached, in attachment order, and hands each the
-// context word it was given. A spawner that goes removes what it still
-// holds. Registers no members.
+// context word and the scene it was given. A spawner that goes removes what
+// it still holds. Registers no members.
+//
+// Destruction can be deferred: a spawnable that must not be deleted now
+// (it runs inside a phase) is queued with QueueDestroy and deleted by the
+// owner's next DestroyPending. A spawnable removed by any other way leaves
+// the pending array too, so the array never holds a deleted object.
 class oCSpawner
 {
     oMETA_CLASS_DECLARE(oCSpawner);
@@ -65,9 +75,26 @@ public:
     oCSpawner& operator=(const oCSpawner&) = delete;
     ~oCSpawner();
 
-    // Links the (detached) spawnable last, hands it the context word and
-    // this spawner, then calls its Spawn with the data.
+    // Links the (detached) spawnable last, hands it the context word, the
+    // scene and this spawner, then calls its Spawn with the data.
     void AttachSpawned(oCSpawnable* a_pSpawnable, const oCSpawnData* a_pData);
+
+    // Despawns and deletes, first to last, the spawnables held when it is
+    // called; those a Despawn handler spawns meanwhile stay (so a handler
+    // that spawns again cannot keep the call running). Then the pending
+    // array is emptied. A handler may remove other spawnables; a nested
+    // call takes the list as it stands then and ends the outer one.
+    void DespawnAll();
+    // Despawns and deletes the spawnables queued when it is called, in queue
+    // order; those queued meanwhile wait for the next call.
+    void DestroyPending();
+    // Queues a spawnable of this spawner for DestroyPending (nothing for one
+    // of another spawner).
+    void QueueDestroy(oCSpawnable* a_pSpawnable);
+    std::uint32_t GetPendingCount() const { return m_vpPending.Count(); }
+
+    void SetScene(oIGameScene* a_pScene) { m_pScene = a_pScene; }
+    oIGameScene* GetScene() const { return m_pScene; }
 
     const oCTNodeList<oCSpawnable, 0>& GetSpawned() const { return m_oSpawned; }
     std::uint32_t GetCount() const { return m_oSpawned.GetCount(); }
@@ -77,7 +104,12 @@ private:
     friend void oUnlinkAndDeleteListNode(oCSpawner* a_pSpawner, oCSpawnable* a_pSpawnable);
 
     std::uint32_t m_uContextWord = 0;
+    oIGameScene* m_pScene = nullptr;
     oCTNodeList<oCSpawnable, 0> m_oSpawned;
+    oCTVector<oCSpawnable*> m_vpPending;
+    // The last spawnable a running DespawnAll deletes; moved to its previous
+    // neighbour when a handler removes it (compared, never read).
+    oCSpawnable* m_pDespawnEnd = nullptr;
 };
 
 // Takes the spawnable out of the spawner's list, clears its links, despawns,

@@ -1,0 +1,151 @@
+// Fuzzes the entity values through the object-file loaders: the first byte
+// picks the class (value union, float modifier, vec3 modifier, value picker,
+// entity spawn data)
+// and, with bit 0x80, the binary loader instead of the text one; the rest is
+// the file. A loaded value is shown, copied, taken by UpdateFrom into values
+// of every type, resolved and released, and saved through both savers; a
+// loaded modifier is folded through every combine rule of its kind.
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Engine/Entities/oCEntityCpntValuePicker.h"
+#include "Engine/Entities/oCEntityModifiers.h"
+#include "Engine/Entities/oCEntityModifiersHolder.h"
+#include "Engine/Entities/oCEntitySpawnData.h"
+#include "Engine/Entities/oCEntityValueUnion.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+bool EntityFuzzLoad(bool a_bBinary, const uint8_t* a_pData, size_t a_uSize, oISerializable& a_rObject)
+{
+    if (a_bBinary)
+    {
+        oCMemoryBinaryStream oStream;
+        if (a_uSize)
+            oStream.Write(a_pData, uint32_t(a_uSize));
+        oStream.Rewind();
+        oCBinaryLoader oLoader;
+        return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+    }
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(reinterpret_cast<const char*>(a_pData), uint32_t(a_uSize), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+}
+
+void EntityFuzzSave(oISerializable& a_rObject)
+{
+    oCMemoryTextStream oText;
+    oCTextSaver oTextSaver;
+    if (oTextSaver.WriteHeader(oText))
+        oTextSaver.Process(&a_rObject, "Object");
+    oCMemoryBinaryStream oBinary;
+    oCBinarySaver oBinarySaver;
+    if (oBinarySaver.WriteHeader(oBinary))
+        oBinarySaver.Process(&a_rObject, "Object");
+}
+
+void EntityFuzzUseValue(oCEntityValueUnion& a_rValue)
+{
+    oCString sText;
+    a_rValue.ToString(sText);
+    a_rValue.GetText();
+    oCEntityValueUnion oCopy(a_rValue);
+    for (std::uint32_t u = 0; u < oCEntityValueUnion::TypeCount; ++u)
+    {
+        oCEntityValueUnion oListener;
+        oListener.SetTag(oCEntityValueUnion::oEType(u));
+        oListener.UpdateFrom(a_rValue);
+        oListener.UpdateFrom(a_rValue);
+    }
+    oCopy.ReleaseRefs();
+    EntityFuzzSave(a_rValue);
+}
+
+void EntityFuzzFold(oIEntityModifier& a_rModifier, bool a_bFloat)
+{
+    oCEntityModifiersHolder oHolder;
+    oHolder.AddPermanentModifier(&a_rModifier);
+    oHolder.AddTemporaryModifier(&a_rModifier, 0.0f);
+    if (a_bFloat)
+    {
+        oCEntityModifierFloatAddComputer oAdd;
+        oCEntityModifierFloatMulComputer oMul;
+        oCEntityModifierFloatMinComputer oMin;
+        oCEntityModifierFloatMaxComputer oMax;
+        oCEntityModifierSliceCountComputer oSlices;
+        oSlices.m_fAmount = static_cast<oCEntityFloatModifier&>(a_rModifier).m_fValue * 3.0f;
+        for (oIEntityModifierComputer* p : {static_cast<oIEntityModifierComputer*>(&oAdd),
+                                            static_cast<oIEntityModifierComputer*>(&oMul),
+                                            static_cast<oIEntityModifierComputer*>(&oMin),
+                                            static_cast<oIEntityModifierComputer*>(&oMax),
+                                            static_cast<oIEntityModifierComputer*>(&oSlices)})
+            oHolder.ComputeModifiers(*p);
+    }
+    else
+    {
+        oCEntityModifierVec3AddComputer oAdd;
+        oHolder.ComputeModifiers(oAdd);
+    }
+    oHolder._TempModUpdate(oSTime{0.02f, 0.02f});
+    EntityFuzzSave(a_rModifier);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize < 1)
+        return 0;
+    const bool bBinary = (a_pData[0] & 0x80) != 0;
+    const uint8_t* pFile = a_pData + 1;
+    const size_t uFile = a_uSize - 1;
+    switch ((a_pData[0] & 0x7F) % 5)
+    {
+    case 0:
+    {
+        oCEntityValueUnion oValue;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oValue))
+            EntityFuzzUseValue(oValue);
+        break;
+    }
+    case 1:
+    {
+        oCEntityFloatModifier oModifier;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oModifier))
+            EntityFuzzFold(oModifier, true);
+        break;
+    }
+    case 2:
+    {
+        oCEntityVec3Modifier oModifier;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oModifier))
+            EntityFuzzFold(oModifier, false);
+        break;
+    }
+    case 3:
+    {
+        oCEntityCpntValuePicker oPicker;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oPicker))
+        {
+            oCEntityValueUnion oPicked = oPicker.Pick();
+            EntityFuzzUseValue(oPicked);
+            EntityFuzzSave(oPicker);
+        }
+        break;
+    }
+    case 4:
+    {
+        oCEntitySpawnData oData;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
+            EntityFuzzSave(oData);
+        break;
+    }
+    }
+    return 0;
+}

@@ -1,0 +1,185 @@
+#include "Engine/Entities/oCEntityModifiersHolder.h"
+
+#include "Common/Kernel/Diagnostics/oAssertion.h"
+#include "Engine/Entities/oCEntityModifiers.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Scheduling/oSScheduler.h"
+
+namespace
+{
+using oCTempModStep = oCTArrayScheduleStep<oCEntityModifiersHolder, &oCEntityModifiersHolder::_TempModUpdate>;
+} // namespace
+
+oCEntityModifiersHolder::~oCEntityModifiersHolder()
+{
+    // Owners clear their temporaries when they despawn; one that did not
+    // must neither leak its entries nor leave the step calling it.
+    for (oSTemporary* p : m_vpTemporary)
+        delete p;
+    m_vpTemporary.Clear();
+    m_iTemporaryCount = 0;
+    if (m_bRegistered)
+        Unregister();
+}
+
+void oCEntityModifiersHolder::Init(oSScheduler* a_pScheduler, oSStringRef a_Name, std::int32_t a_iPriority)
+{
+    oASSERT(!m_bRegistered, "A holder is set up before it counts down");
+    m_pScheduler = a_pScheduler;
+    m_sName = a_Name;
+    m_iPriority = a_iPriority;
+}
+
+void oCEntityModifiersHolder::AddPermanentModifier(oIEntityModifier* a_pModifier)
+{
+    m_vpPermanent.Add(a_pModifier);
+    Notify();
+}
+
+void oCEntityModifiersHolder::RemovePermanentModifier(oIEntityModifier* a_pModifier)
+{
+    m_vpPermanent.Remove(a_pModifier);
+    Notify();
+}
+
+bool oCEntityModifiersHolder::HasPermanentModifier(const oIEntityModifier* a_pModifier) const
+{
+    for (const oIEntityModifier* p : m_vpPermanent)
+        if (p == a_pModifier)
+            return true;
+    return false;
+}
+
+void oCEntityModifiersHolder::AddTemporaryModifier(oIEntityModifier* a_pModifier, float a_fDuration)
+{
+    m_vpTemporary.Add(new oSTemporary{a_pModifier, a_fDuration});
+    if (m_iTemporaryCount == 0)
+        Register();
+    ++m_iTemporaryCount;
+    Notify();
+}
+
+void oCEntityModifiersHolder::RemoveTemporaryModifier(oIEntityModifier* a_pModifier)
+{
+    for (std::uint32_t u = 0; u < m_vpTemporary.Count(); ++u)
+    {
+        if (m_vpTemporary[u]->m_pModifier != a_pModifier)
+            continue;
+        DropTemporary(u);
+        Notify();
+        if (m_iTemporaryCount == 0)
+        {
+            m_vpTemporary.Clear();
+            Unregister();
+        }
+        return;
+    }
+}
+
+bool oCEntityModifiersHolder::HasTemporaryModifier(const oIEntityModifier* a_pModifier) const
+{
+    for (const oSTemporary* p : m_vpTemporary)
+        if (p->m_pModifier == a_pModifier)
+            return true;
+    return false;
+}
+
+float oCEntityModifiersHolder::GetTemporaryModifierTime(const oIEntityModifier* a_pModifier) const
+{
+    for (const oSTemporary* p : m_vpTemporary)
+        if (p->m_pModifier == a_pModifier)
+            return p->m_fRemaining;
+    return 0.0f;
+}
+
+void oCEntityModifiersHolder::ComputeModifiers(oIEntityModifierComputer& a_rComputer) const
+{
+    for (const oIEntityModifier* p : m_vpPermanent)
+        a_rComputer.Combine(*p);
+    for (const oSTemporary* p : m_vpTemporary)
+        a_rComputer.Combine(*p->m_pModifier);
+}
+
+void oCEntityModifiersHolder::ClearTemporaryModifiers()
+{
+    while (!m_vpTemporary.IsEmpty())
+        DropTemporary(m_vpTemporary.Count() - 1);
+    m_vpTemporary.Clear();
+    Notify();
+    if (m_bRegistered)
+        Unregister();
+}
+
+void oCEntityModifiersHolder::AddListener(void* a_pListener, oFnChanged a_pfnChanged)
+{
+    m_vListeners.Add(oSListener{a_pListener, a_pfnChanged});
+}
+
+void oCEntityModifiersHolder::RemoveListener(void* a_pListener, oFnChanged a_pfnChanged)
+{
+    for (std::uint32_t u = 0; u < m_vListeners.Count(); ++u)
+    {
+        if (m_vListeners[u].m_pListener != a_pListener || m_vListeners[u].m_pfnChanged != a_pfnChanged)
+            continue;
+        m_vListeners.RemoveAt(u);
+        // The one being told, or one before it: the next one moves down.
+        if (m_iNotifyIndex != -1 && std::int32_t(u) < m_iNotifyIndex)
+            --m_iNotifyIndex;
+        return;
+    }
+}
+
+void oCEntityModifiersHolder::_TempModUpdate(const oSTime& a_rTime)
+{
+    for (std::uint32_t u = m_vpTemporary.Count(); u-- > 0;)
+    {
+        // A listener told of an earlier expiry may have removed entries.
+        if (u >= m_vpTemporary.Count())
+            continue;
+        oSTemporary* p = m_vpTemporary[u];
+        p->m_fRemaining -= a_rTime.m_fDelta;
+        if (p->m_fRemaining > 0.0f)
+            continue;
+        DropTemporary(u);
+        Notify();
+        if (m_iTemporaryCount == 0)
+        {
+            m_vpTemporary.Clear();
+            if (m_bRegistered)
+                Unregister();
+            return;
+        }
+    }
+}
+
+void oCEntityModifiersHolder::Notify()
+{
+    const std::int32_t iOuter = m_iNotifyIndex;
+    for (m_iNotifyIndex = 1; m_iNotifyIndex <= std::int32_t(m_vListeners.Count()); ++m_iNotifyIndex)
+    {
+        const oSListener o = m_vListeners[std::uint32_t(m_iNotifyIndex - 1)];
+        o.m_pfnChanged(o.m_pListener, *this);
+    }
+    m_iNotifyIndex = iOuter;
+}
+
+void oCEntityModifiersHolder::Register()
+{
+    m_bRegistered = true;
+    if (m_pScheduler)
+        oCTempModStep::Schedule(*m_pScheduler, this, m_iPriority, StepId);
+}
+
+void oCEntityModifiersHolder::Unregister()
+{
+    m_bRegistered = false;
+    if (m_pScheduler)
+        oCTempModStep::Unschedule(*m_pScheduler, this, m_iPriority, StepId);
+}
+
+void oCEntityModifiersHolder::DropTemporary(std::uint32_t a_uIndex)
+{
+    delete m_vpTemporary[a_uIndex];
+    m_vpTemporary.RemoveAt(a_uIndex);
+    --m_iTemporaryCount;
+}

@@ -1,0 +1,216 @@
+#include "Engine/Entities/oCEntitySceneContext.h"
+
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntityModifiers.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+#include "Engine/World/Scene/oCGameScene.h"
+#include "Engine/World/Scene/oIGameScene.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntitySceneContext, oCEntitySceneContext::ClassId, oIGameSceneContext,
+                            oEMetaRoute::Virtual)
+
+oCEntitySceneContext::oCEntitySceneContext()
+{
+    m_oPreStep.Bind<&oCEntitySceneContext::RunPre>(this);
+    m_oPreStep.SetPriority(PrePriority);
+    m_oStepStep.Bind<&oCEntitySceneContext::RunStep>(this);
+    m_oStepStep.SetPriority(StepPriority);
+    m_oPostStep.Bind<&oCEntitySceneContext::RunPost>(this);
+    m_oPostStep.SetPriority(PostPriority);
+    m_oLastStep.Bind<&oCEntitySceneContext::RunLast>(this);
+    m_oLastStep.SetPriority(LastPriority);
+    m_oUnscaledStep.Bind<&oCEntitySceneContext::RunUnscaled>(this);
+    m_oUnscaledStep.SetPriority(UnscaledPriority);
+}
+
+oCEntitySceneContext::~oCEntitySceneContext()
+{
+    // A context destroyed while attached still leaves its scene's
+    // schedulers; what it spawned goes with its spawner.
+    if (GetScene() != nullptr)
+        OnDetach(GetScene());
+    m_oDefaultSpawner.DespawnAll();
+    for (oCGameNamedEvent* p : m_vpPendingEvents)
+        delete p;
+    // Calls still queued would reach objects that are gone.
+    while (m_oDeferredCalls.m_oList.m_uCount != 0)
+        m_oDeferredCalls.DeleteNode(oPopListNodeFront(m_oDeferredCalls.m_oList));
+}
+
+void oCEntitySceneContext::OnAttach(oIGameScene* a_pScene)
+{
+    oIGameSceneContext::OnAttach(a_pScene);
+    m_oDefaultSpawner.SetScene(a_pScene);
+    m_oBudgetQueue.SetBudget(16);
+    m_oBudgetQueue.SetMaxAge(3);
+    m_oTimeScaleModifiers.Init(&a_pScene->GetUnscaledScheduler(), oSStringRef("TimeScaleModifierTempModUpdate"),
+                               TimeScaleModifierPriority);
+    oSScheduler& rMain = a_pScene->GetMainScheduler();
+    rMain.AddStep(&m_oPreStep);
+    rMain.AddStep(&m_oStepStep);
+    rMain.AddStep(&m_oPostStep);
+    rMain.AddStep(&m_oLastStep);
+    a_pScene->GetUnscaledScheduler().AddStep(&m_oUnscaledStep);
+    m_bStepsAdded = true;
+}
+
+void oCEntitySceneContext::OnDetach(oIGameScene* a_pScene)
+{
+    if (m_bStepsAdded)
+    {
+        oSScheduler& rMain = a_pScene->GetMainScheduler();
+        rMain.RemoveStep(&m_oPreStep);
+        rMain.RemoveStep(&m_oStepStep);
+        rMain.RemoveStep(&m_oPostStep);
+        rMain.RemoveStep(&m_oLastStep);
+        a_pScene->GetUnscaledScheduler().RemoveStep(&m_oUnscaledStep);
+        m_bStepsAdded = false;
+    }
+    m_oTimeScaleModifiers.ClearTemporaryModifiers();
+    m_oBudgetQueue.Clear();
+    m_oDefaultSpawner.DespawnAll();
+    m_oDefaultSpawner.SetScene(nullptr);
+    oIGameSceneContext::OnDetach(a_pScene);
+}
+
+void oCEntitySceneContext::OnSceneStarting()
+{
+    Call(m_vSceneStarting);
+    AddSpawner(&m_oDefaultSpawner);
+}
+
+void oCEntitySceneContext::OnSceneStarted() { Call(m_vSceneStarted); }
+
+void oCEntitySceneContext::OnSceneStopping() { Call(m_vSceneStopping); }
+
+void oCEntitySceneContext::OnSceneStopped()
+{
+    m_oDefaultSpawner.DespawnAll();
+    RemoveSpawner(&m_oDefaultSpawner);
+    Call(m_vSceneStopped);
+}
+
+oCEntity* oCEntitySceneContext::CreateEntity() { return oMetaNew<oCEntity>(); }
+
+void oCEntitySceneContext::SetPaused(bool a_bPaused)
+{
+    m_bPaused = a_bPaused;
+    const oCTVector<oSPauseListener> vListeners = m_vPauseListeners;
+    for (const oSPauseListener& r : vListeners)
+        if (r.m_pfnMethod)
+            r.m_pfnMethod(r.m_pObject, a_bPaused);
+}
+
+void oCEntitySceneContext::AddSpawner(oCSpawner* a_pSpawner)
+{
+    if (a_pSpawner && !m_vpSpawners.Find(a_pSpawner))
+        m_vpSpawners.Add(a_pSpawner);
+}
+
+void oCEntitySceneContext::RunPre(const oSTime& a_rTime)
+{
+    m_oPreScheduler.Run(a_rTime);
+    RunDeferredCalls();
+}
+
+void oCEntitySceneContext::RunStep(const oSTime& a_rTime)
+{
+    float fRemaining = a_rTime.m_fDelta;
+    oSTime oSlice{StepSlice, a_rTime.m_fTotal};
+    while (fRemaining > StepSlice)
+    {
+        m_oStepScheduler.Run(oSlice);
+        RunDeferredCalls();
+        fRemaining -= StepSlice;
+        oSlice.m_fTotal += StepSlice;
+    }
+    oSlice.m_fDelta = fRemaining;
+    m_oStepScheduler.Run(oSlice);
+    RunDeferredCalls();
+}
+
+void oCEntitySceneContext::RunPost(const oSTime& a_rTime)
+{
+    m_oPostScheduler.Run(a_rTime);
+    RunDeferredCalls();
+}
+
+void oCEntitySceneContext::RunLast(const oSTime& a_rTime)
+{
+    m_oLastScheduler.Run(a_rTime);
+    RunDeferredCalls();
+    DestroyPending();
+    m_oBudgetQueue.Run();
+}
+
+void oCEntitySceneContext::RunUnscaled(const oSTime& a_rTime)
+{
+    m_oUnscaledScheduler.Run(a_rTime);
+    RunDeferredCalls();
+    DestroyPending();
+    UpdateTimeFactor();
+}
+
+void oCEntitySceneContext::DestroyPending()
+{
+    // A spawner may leave the list while its spawnables go.
+    for (std::uint32_t u = 0; u < m_vpSpawners.Count(); ++u)
+        m_vpSpawners[u]->DestroyPending();
+}
+
+void oCEntitySceneContext::UpdateTimeFactor()
+{
+    oCEntityModifierFloatMulComputer oProduct;
+    m_oTimeScaleModifiers.ComputeModifiers(oProduct);
+    m_fTimeFactor = oProduct.m_fResult;
+    oIGameScene* pScene = GetScene();
+    if (pScene && oIsKindOfMetaClass(pScene->GetMetaClass(), oCGameScene::GetStaticMetaClass()))
+        static_cast<oCGameScene*>(pScene)->SetTimeScale(m_fTimeFactor);
+}
+
+void oCEntitySceneContext::Call(const oCTVector<oSContextCallback>& a_rCallbacks)
+{
+    // A callback may add or remove others: the list as it stood is called.
+    const oCTVector<oSContextCallback> vCallbacks = a_rCallbacks;
+    for (const oSContextCallback& r : vCallbacks)
+        if (r.m_pfnCallback)
+            r.m_pfnCallback(r.m_pUser, *this);
+}
+
+void oCEntitySceneContext::SendNamedEvent(const oCString& a_rsName)
+{
+    m_vpPendingEvents.Add(new oCGameNamedEvent(a_rsName));
+    if (m_iEventIndex != -1)
+        return;
+    while (!m_vpPendingEvents.IsEmpty())
+    {
+        oCGameNamedEvent* pEvent = m_vpPendingEvents[0];
+        for (m_iEventIndex = 1; m_iEventIndex <= std::int32_t(m_vNamedEventListeners.Count()); ++m_iEventIndex)
+        {
+            const oSNamedEventListener o = m_vNamedEventListeners[std::uint32_t(m_iEventIndex - 1)];
+            o.m_pfnEvent(o.m_pUser, *pEvent);
+        }
+        m_iEventIndex = -1;
+        m_vpPendingEvents.RemoveAt(0);
+        delete pEvent;
+    }
+}
+
+void oCEntitySceneContext::AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent)
+{
+    m_vNamedEventListeners.Add(oSNamedEventListener{a_pUser, a_pfnEvent});
+}
+
+void oCEntitySceneContext::RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent)
+{
+    for (std::uint32_t u = 0; u < m_vNamedEventListeners.Count(); ++u)
+    {
+        if (m_vNamedEventListeners[u].m_pUser != a_pUser || m_vNamedEventListeners[u].m_pfnEvent != a_pfnEvent)
+            continue;
+        m_vNamedEventListeners.RemoveAt(u);
+        if (m_iEventIndex != -1 && std::int32_t(u) < m_iEventIndex)
+            --m_iEventIndex;
+        return;
+    }
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Threads/oCMessageRelay.h"
+#include "Common/Kernel/Threads/oSCallback.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Entities/oCBudgetQueue.h"
+#include "Engine/Entities/oCEntityModifiersHolder.h"
+#include "Engine/Scheduling/oCCallScheduleStep.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
+#include "Engine/Scheduling/oSScheduler.h"
+#include "Engine/World/GameObjects/Periphery/oCSpawner.h"
+#include "Engine/World/Scene/oIGameSceneContext.h"
+
+#include <cstdint>
+
+class oCEntity;
+class oCGameNamedEvent;
+
+// The entity system's context of one game scene (class 0xE8BB363). It owns
+// the scene's default spawner, five phases with a scheduler each in which
+// entity components and entity steps register, the time-scale modifiers of
+// the whole scene, the deferred call queue that relays and functors post to,
+// the pause state with its listeners, and the scene start and stop
+// callbacks.
+//
+// Phases (step, priority, scheduler of the scene; then what runs after):
+// pre 7000 main, then the deferred calls; step 6000 main, in slices of at
+// most 0.04 s, the deferred calls after each slice; post -3000 main, then
+// the deferred calls; last -9000 main, then the deferred calls and every
+// listed spawner's DestroyPending, then the budget queue's turn; unscaled 500 unscaled, with the real
+// frame time, then the deferred calls, DestroyPending and the time factor
+// (the product of the time-scale modifiers from 1, given to a game scene as
+// its time scale). The time-scale modifiers count down in the unscaled
+// scheduler at 400, after the unscaled phase.
+//
+// Entities are never deleted inside a phase: a despawn request is a
+// deferred call, and the entity is destroyed by its spawner's
+// DestroyPending at the end of the next last or unscaled phase.
+// Main thread only: the deferred queue and the callback lists take no lock,
+// so what the phase schedulers run must not post from other threads.
+class oCEntitySceneContext : public oIGameSceneContext
+{
+    oMETA_CLASS_DECLARE(oCEntitySceneContext);
+
+public:
+    static constexpr std::uint32_t ClassId = 0xE8BB363;
+    static constexpr std::int32_t PrePriority = 7000;
+    static constexpr std::int32_t StepPriority = 6000;
+    static constexpr std::int32_t PostPriority = -3000;
+    static constexpr std::int32_t LastPriority = -9000;
+    static constexpr std::int32_t UnscaledPriority = 500;
+    static constexpr std::int32_t TimeScaleModifierPriority = 400;
+    // The longest slice of the step phase (the float 0.04, bits 0x3D23D70A).
+    static constexpr float StepSlice = 0.04f;
+    using oFnContextCallback = void (*)(void* a_pUser, oCEntitySceneContext& a_rContext);
+    using oFnNamedEvent = void (*)(void* a_pUser, const oCGameNamedEvent& a_rEvent);
+    struct oSNamedEventListener
+    {
+        void* m_pUser = nullptr;
+        oFnNamedEvent m_pfnEvent = nullptr;
+    };
+
+    struct oSPauseListener
+    {
+        void* m_pObject = nullptr;
+        void (*m_pfnMethod)(void* a_pObject, bool a_bPaused) = nullptr;
+        bool operator==(const oSPauseListener&) const = default;
+    };
+    struct oSContextCallback
+    {
+        void* m_pUser = nullptr;
+        oFnContextCallback m_pfnCallback = nullptr;
+    };
+
+    oCEntitySceneContext();
+    ~oCEntitySceneContext() override;
+
+    oIMetaClass* GetMetaClass() const override { return GetStaticMetaClass(); }
+    std::uint32_t GetClassHash() const override { return StaticClassId; }
+
+    // Stores the scene and gives it to the default spawner, sets up the
+    // time-scale modifiers and adds the five phase steps.
+    void OnAttach(oIGameScene* a_pScene) override;
+    // Removes the phase steps, clears the time-scale modifiers' temporaries,
+    // despawns the default spawner's entities and forgets the scene.
+    void OnDetach(oIGameScene* a_pScene) override;
+    // The starting callbacks, then the default spawner joins the spawners.
+    void OnSceneStarting() override;
+    void OnSceneStarted() override;
+    void OnSceneStopping() override;
+    // The default spawner despawns everything and leaves the spawners list;
+    // then the stopped callbacks.
+    void OnSceneStopped() override;
+    // The factory of the scene's entities: a game layer's context overrides
+    // it to create its own entity class. The caller links and spawns it.
+    virtual oCEntity* CreateEntity();
+
+    // Every listener hears the flag (they walk a copy: a listener may leave).
+    void SetPaused(bool a_bPaused);
+    bool IsPaused() const { return m_bPaused; }
+    void AddPauseListener(const oSPauseListener& a_rListener) { m_vPauseListeners.Add(a_rListener); }
+    void RemovePauseListener(const oSPauseListener& a_rListener) { m_vPauseListeners.Remove(a_rListener); }
+    std::uint32_t GetPauseListenerCount() const { return m_vPauseListeners.Count(); }
+
+    // The step id of component phase steps (the component base's class id).
+    static constexpr std::uint32_t CpntStepId = 0xC60832C;
+    // Puts a component's member into the array step of its priority in one
+    // of the phase schedulers. Component steps run one after another on the
+    // main thread: what they call (the deferred queue, entity signals,
+    // listener lists) takes no lock.
+    template <class C, void (C::*TMethod)(const oSTime&)>
+    static void ScheduleCpntStep(oSScheduler& a_rScheduler, C* a_pCpnt, std::int32_t a_iPriority)
+    {
+        oCTArrayScheduleStep<C, TMethod>::Schedule(a_rScheduler, a_pCpnt, a_iPriority, CpntStepId, false);
+    }
+    template <class C, void (C::*TMethod)(const oSTime&)>
+    static void UnscheduleCpntStep(oSScheduler& a_rScheduler, C* a_pCpnt, std::int32_t a_iPriority)
+    {
+        oCTArrayScheduleStep<C, TMethod>::Unschedule(a_rScheduler, a_pCpnt, a_iPriority, CpntStepId);
+    }
+
+    // Runs every deferred call, oldest first, those posted meanwhile too.
+    void RunDeferredCalls() { oCMessageRelay::Dispatch(m_oDeferredCalls); }
+    oCMessageRelay::oCMessageList& GetDeferredCalls() { return m_oDeferredCalls; }
+    // Spawners whose pending destructions the last and unscaled phases run.
+    void AddSpawner(oCSpawner* a_pSpawner);
+    void RemoveSpawner(oCSpawner* a_pSpawner) { m_vpSpawners.Remove(a_pSpawner); }
+    const oCTVector<oCSpawner*>& GetSpawners() const { return m_vpSpawners; }
+    oCSpawner& GetDefaultSpawner() { return m_oDefaultSpawner; }
+    oCEntityModifiersHolder& GetTimeScaleModifiers() { return m_oTimeScaleModifiers; }
+    // The last product of the time-scale modifiers (1 before any frame).
+    float GetTimeFactor() const { return m_fTimeFactor; }
+    // Budget 16 and maximum age 3 while attached; its turn ends the last
+    // phase.
+    oCBudgetQueue& GetBudgetQueue() { return m_oBudgetQueue; }
+
+    // Every listener hears the event, in the order they were added. An event
+    // sent while one is being dispatched follows it, to the whole list. A
+    // listener may remove itself (or another) while it is told.
+    void SendNamedEvent(const oCString& a_rsName);
+    void AddNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
+    void RemoveNamedEventListener(void* a_pUser, oFnNamedEvent a_pfnEvent);
+
+    oSScheduler m_oPreScheduler;
+    oSScheduler m_oStepScheduler;
+    oSScheduler m_oPostScheduler;
+    oSScheduler m_oLastScheduler;
+    oSScheduler m_oUnscaledScheduler;
+    oCTVector<oSContextCallback> m_vSceneStarting;
+    oCTVector<oSContextCallback> m_vSceneStarted;
+    oCTVector<oSContextCallback> m_vSceneStopping;
+    oCTVector<oSContextCallback> m_vSceneStopped;
+
+private:
+    void RunPre(const oSTime& a_rTime);
+    void RunStep(const oSTime& a_rTime);
+    void RunPost(const oSTime& a_rTime);
+    void RunLast(const oSTime& a_rTime);
+    void RunUnscaled(const oSTime& a_rTime);
+    void DestroyPending();
+    void UpdateTimeFactor();
+    void Call(const oCTVector<oSContextCallback>& a_rCallbacks);
+
+    oCMessageRelay::oCMessageList m_oDeferredCalls;
+    oCBudgetQueue m_oBudgetQueue;
+    oCTVector<oSNamedEventListener> m_vNamedEventListeners;
+    oCTVector<oCGameNamedEvent*> m_vpPendingEvents;
+    std::int32_t m_iEventIndex = -1;
+    oCEntityModifiersHolder m_oTimeScaleModifiers;
+    oCSpawner m_oDefaultSpawner;
+    oCTVector<oCSpawner*> m_vpSpawners;
+    oCCallScheduleStep m_oPreStep;
+    oCCallScheduleStep m_oStepStep;
+    oCCallScheduleStep m_oPostStep;
+    oCCallScheduleStep m_oLastStep;
+    oCCallScheduleStep m_oUnscaledStep;
+    oCTVector<oSPauseListener> m_vPauseListeners;
+    float m_fTimeFactor = 1.0f;
+    bool m_bPaused = false;
+    bool m_bStepsAdded = false;
+};

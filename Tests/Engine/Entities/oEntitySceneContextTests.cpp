@@ -1,0 +1,280 @@
+#include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntityModifiers.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/World/Scene/oIGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records one line per run of the scheduler it sits in.
+struct oSPhaseProbe
+{
+    const char* m_pName = "";
+    std::vector<std::string>* m_pLog = nullptr;
+    std::vector<oSTime> m_vTimes;
+    void (*m_pfnOnRun)(oSPhaseProbe& a_rProbe) = nullptr;
+    void* m_pUser = nullptr;
+    oCCallScheduleStep m_oStep;
+
+    void Run(const oSTime& a_rTime)
+    {
+        m_vTimes.push_back(a_rTime);
+        m_pLog->push_back(m_pName);
+        if (m_pfnOnRun)
+            m_pfnOnRun(*this);
+    }
+    void AddTo(oSScheduler& a_rScheduler)
+    {
+        m_oStep.Bind<&oSPhaseProbe::Run>(this);
+        a_rScheduler.AddStep(&m_oStep);
+    }
+};
+
+// A spawnable that asks for its own despawn through a relay, as an entity
+// does: the relay's handler queues it in its spawner.
+class oCRequestingSpawnable : public oCSpawnable
+{
+public:
+    oCRequestingSpawnable() { m_oRelay.SetCallback(this, &OnDespawnCall); }
+    void RequestDespawn(oCEntitySceneContext& a_rContext) { m_oRelay.Send(a_rContext.GetDeferredCalls()); }
+    void Despawn() override
+    {
+        ++*m_piDespawns;
+        oCMessageRelay::RemoveReceiver(*m_pQueue, &m_oRelay);
+    }
+    static intptr_t OnDespawnCall(void* a_pThis, void*)
+    {
+        oCRequestingSpawnable* p = static_cast<oCRequestingSpawnable*>(a_pThis);
+        if (!p->m_bQueued)
+        {
+            p->m_bQueued = true;
+            p->GetSpawner()->QueueDestroy(p);
+        }
+        return 0;
+    }
+    oCMessageRelay m_oRelay;
+    oCMessageRelay::oCMessageList* m_pQueue = nullptr;
+    int* m_piDespawns = nullptr;
+    bool m_bQueued = false;
+};
+
+struct oSContextFixture
+{
+    oSContextFixture() { m_oScene.AddContext(&m_oContext); }
+    ~oSContextFixture() { m_oScene.RemoveContext(&m_oContext); }
+    // The scene's frame: the unscaled scheduler, then the main one.
+    void Frame(float a_fDelta)
+    {
+        const oSTime oTime{a_fDelta, m_fTotal};
+        m_oScene.GetUnscaledScheduler().Run(oTime);
+        m_oScene.GetMainScheduler().Run(oTime);
+        m_fTotal += a_fDelta;
+    }
+    oIGameScene m_oScene;
+    oCEntitySceneContext m_oContext;
+    float m_fTotal = 10.0f;
+};
+} // namespace
+
+TEST(oCEntitySceneContext, RunsItsPhasesInOrderAndSlicesTheStepPhase)
+{
+    struct oSCase
+    {
+        float m_fDelta;
+        std::vector<float> m_vfSlices;
+    };
+    const oSCase aCases[] = {{0.1f, {0.04f, 0.04f, 0.02f}}, {0.08f, {0.04f, 0.04f}}, {0.0f, {0.0f}},
+                             {0.04f, {0.04f}}};
+    for (const oSCase& rCase : aCases)
+    {
+        oSContextFixture oF;
+        std::vector<std::string> vsLog;
+        oSPhaseProbe aProbes[5];
+        const char* apNames[5] = {"pre", "step", "post", "last", "unscaled"};
+        oSScheduler* apSchedulers[5] = {&oF.m_oContext.m_oPreScheduler, &oF.m_oContext.m_oStepScheduler,
+                                        &oF.m_oContext.m_oPostScheduler, &oF.m_oContext.m_oLastScheduler,
+                                        &oF.m_oContext.m_oUnscaledScheduler};
+        for (int i = 0; i < 5; ++i)
+        {
+            aProbes[i].m_pName = apNames[i];
+            aProbes[i].m_pLog = &vsLog;
+            aProbes[i].AddTo(*apSchedulers[i]);
+        }
+        oF.Frame(rCase.m_fDelta);
+        std::vector<std::string> vsExpected = {"unscaled", "pre"};
+        for (size_t i = 0; i < rCase.m_vfSlices.size(); ++i)
+            vsExpected.push_back("step");
+        vsExpected.push_back("post");
+        vsExpected.push_back("last");
+        EXPECT_EQ(vsLog, vsExpected) << rCase.m_fDelta;
+        const std::vector<oSTime>& rSlices = aProbes[1].m_vTimes;
+        ASSERT_EQ(rSlices.size(), rCase.m_vfSlices.size()) << rCase.m_fDelta;
+        for (size_t i = 0; i < rSlices.size(); ++i)
+        {
+            EXPECT_NEAR(rSlices[i].m_fDelta, rCase.m_vfSlices[i], 1e-6f) << rCase.m_fDelta << " slice " << i;
+            EXPECT_NEAR(rSlices[i].m_fTotal, 10.0f + 0.04f * float(i), 1e-5f) << rCase.m_fDelta << " slice " << i;
+        }
+        for (oSPhaseProbe& r : aProbes)
+            r.m_oStep.GetScheduler()->RemoveStep(&r.m_oStep);
+    }
+}
+
+TEST(oCEntitySceneContext, ADespawnPostedInThePostPhaseIsGoneAfterTheLastAndTwoRequestsDestroyOnce)
+{
+    oSContextFixture oF;
+    oF.m_oScene.GetContexts(); // attached
+    oF.m_oContext.OnSceneStarting();
+    int iDespawns = 0;
+    oCRequestingSpawnable* pSpawnable = oMetaNew<oCRequestingSpawnable>();
+    pSpawnable->m_piDespawns = &iDespawns;
+    pSpawnable->m_pQueue = &oF.m_oContext.GetDeferredCalls();
+    oF.m_oContext.GetDefaultSpawner().AttachSpawned(pSpawnable, nullptr);
+    std::vector<std::string> vsLog;
+    oSPhaseProbe oPost, oLast;
+    oPost.m_pName = "post";
+    oPost.m_pLog = &vsLog;
+    oPost.m_pUser = pSpawnable;
+    oPost.m_pfnOnRun = [](oSPhaseProbe& r) {
+        oCRequestingSpawnable* p = static_cast<oCRequestingSpawnable*>(r.m_pUser);
+        oCEntitySceneContext& rContext = *static_cast<oCEntitySceneContext*>(
+            const_cast<oIGameSceneContext*>(p->GetScene()->GetContexts().GetFirst()));
+        p->RequestDespawn(rContext);
+        p->RequestDespawn(rContext);
+    };
+    oLast.m_pName = "last";
+    oLast.m_pLog = &vsLog;
+    oLast.m_pUser = &oF.m_oContext;
+    // Still there while the last phase runs, queued for destruction.
+    oLast.m_pfnOnRun = [](oSPhaseProbe& r) {
+        oCEntitySceneContext* p = static_cast<oCEntitySceneContext*>(r.m_pUser);
+        r.m_pLog->push_back("count " + std::to_string(p->GetDefaultSpawner().GetCount()) + " pending " +
+                            std::to_string(p->GetDefaultSpawner().GetPendingCount()));
+    };
+    oPost.AddTo(oF.m_oContext.m_oPostScheduler);
+    oLast.AddTo(oF.m_oContext.m_oLastScheduler);
+    oF.Frame(0.02f);
+    EXPECT_EQ(vsLog, (std::vector<std::string>{"post", "last", "count 1 pending 1"}));
+    EXPECT_EQ(iDespawns, 1);
+    EXPECT_EQ(oF.m_oContext.GetDefaultSpawner().GetCount(), 0u);
+    oF.m_oContext.m_oPostScheduler.RemoveStep(&oPost.m_oStep);
+    oF.m_oContext.m_oLastScheduler.RemoveStep(&oLast.m_oStep);
+    oF.Frame(0.02f);
+    EXPECT_EQ(iDespawns, 1);
+}
+
+TEST(oCEntitySceneContext, TheTimeFactorIsTheProductOfItsModifiersRecomputedEveryFrame)
+{
+    oSContextFixture oF;
+    oF.Frame(0.02f);
+    EXPECT_EQ(oF.m_oContext.GetTimeFactor(), 1.0f);
+    oCEntityFloatModifier oHalf(0.5f), oTriple(3.0f);
+    oF.m_oContext.GetTimeScaleModifiers().AddPermanentModifier(&oHalf);
+    // Counts down in real time, after the unscaled phase.
+    oF.m_oContext.GetTimeScaleModifiers().AddTemporaryModifier(&oTriple, 0.03f);
+    oF.Frame(0.02f);
+    EXPECT_EQ(oF.m_oContext.GetTimeFactor(), 1.5f);
+    oF.Frame(0.02f);
+    EXPECT_EQ(oF.m_oContext.GetTimeFactor(), 1.5f); // expired after this frame's phase
+    oF.Frame(0.02f);
+    EXPECT_EQ(oF.m_oContext.GetTimeFactor(), 0.5f);
+    oF.m_oContext.GetTimeScaleModifiers().RemovePermanentModifier(&oHalf);
+    oF.Frame(0.02f);
+    EXPECT_EQ(oF.m_oContext.GetTimeFactor(), 1.0f);
+    // A detached context leaves the scene's schedulers empty.
+    oF.m_oContext.GetTimeScaleModifiers().AddTemporaryModifier(&oTriple, 1.0f);
+    oF.m_oScene.RemoveContext(&oF.m_oContext);
+    EXPECT_EQ(oF.m_oScene.GetMainScheduler().GetStepCount(), 0u);
+    EXPECT_EQ(oF.m_oScene.GetUnscaledScheduler().GetStepCount(), 0u);
+    oF.m_oScene.AddContext(&oF.m_oContext);
+}
+
+namespace
+{
+// The least form of a game layer's context: its own entities.
+class oCTestEntityContext : public oCEntitySceneContext
+{
+public:
+    oCEntity* CreateEntity() override
+    {
+        ++m_iCreated;
+        return oCEntitySceneContext::CreateEntity();
+    }
+    int m_iCreated = 0;
+};
+} // namespace
+
+TEST(oCEntitySceneContext, StoppingDespawnsTheDefaultSpawnersEntitiesBeforeTheStoppedCallbacks)
+{
+    oIGameScene oScene;
+    oCTestEntityContext oContext;
+    oScene.AddContext(&oContext);
+    oContext.OnSceneStarting();
+    EXPECT_EQ(oContext.GetSpawners().Count(), 1u);
+    oCEntitySceneContext& rBase = oContext;
+    oCEntity* pEntity = rBase.CreateEntity();
+    EXPECT_EQ(oContext.m_iCreated, 1);
+    oContext.GetDefaultSpawner().AttachSpawned(pEntity, nullptr);
+    EXPECT_EQ(pEntity->GetScene(), &oScene);
+    struct oSSeen
+    {
+        std::uint32_t m_uCount = 99;
+    } oSeen;
+    oContext.m_vSceneStopped.Add({&oSeen, [](void* a_p, oCEntitySceneContext& a_rContext) {
+                                      static_cast<oSSeen*>(a_p)->m_uCount = a_rContext.GetDefaultSpawner().GetCount();
+                                  }});
+    oContext.OnSceneStopping();
+    oContext.OnSceneStopped();
+    EXPECT_EQ(oSeen.m_uCount, 0u);
+    EXPECT_EQ(oContext.GetSpawners().Count(), 0u);
+    oScene.RemoveContext(&oContext);
+}
+
+namespace
+{
+// A component that posts a deferred call from its phase step.
+struct oSPostingCpnt
+{
+    oCEntitySceneContext* m_pContext = nullptr;
+    oCMessageRelay m_oRelay;
+    int m_iRuns = 0;
+    void Step(const oSTime&)
+    {
+        ++m_iRuns;
+        m_oRelay.Send(m_pContext->GetDeferredCalls());
+    }
+};
+} // namespace
+
+TEST(oCEntitySceneContext, ComponentStepsRunOneAfterAnother)
+{
+    oSContextFixture oF;
+    int iDelivered = 0;
+    std::vector<oSPostingCpnt> vCpnts(64);
+    for (oSPostingCpnt& r : vCpnts)
+    {
+        r.m_pContext = &oF.m_oContext;
+        r.m_oRelay.SetCallback(&iDelivered, [](void* a_p, void*) -> intptr_t {
+            ++*static_cast<int*>(a_p);
+            return 0;
+        });
+        oCEntitySceneContext::ScheduleCpntStep<oSPostingCpnt, &oSPostingCpnt::Step>(oF.m_oContext.m_oPreScheduler, &r,
+                                                                                    100);
+    }
+    using oCStep = oCTArrayScheduleStep<oSPostingCpnt, &oSPostingCpnt::Step>;
+    oCStep* pStep = static_cast<oCStep*>(oF.m_oContext.m_oPreScheduler.FindStep(100, oCEntitySceneContext::CpntStepId));
+    ASSERT_NE(pStep, nullptr);
+    EXPECT_FALSE(pStep->m_bParallel);
+    oF.Frame(0.02f);
+    EXPECT_EQ(iDelivered, 64);
+    for (oSPostingCpnt& r : vCpnts)
+        oCEntitySceneContext::UnscheduleCpntStep<oSPostingCpnt, &oSPostingCpnt::Step>(oF.m_oContext.m_oPreScheduler,
+                                                                                      &r, 100);
+    EXPECT_EQ(oF.m_oContext.m_oPreScheduler.GetStepCount(), 0u);
+}
