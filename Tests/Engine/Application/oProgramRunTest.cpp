@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -31,14 +32,24 @@ struct oSRunResult
     std::string m_sOutput; // standard output and standard error
 };
 
+// The user folder (profiles, and the program cache when the root cannot be
+// written) of a run in a_sFolder: "user/" in it, never the tester's own.
+std::string oUserFolder(const std::string& a_sFolder)
+{
+    return a_sFolder + "user/";
+}
+
 oSRunResult oRunKorvel(const std::string& a_sFolder, std::vector<std::string> a_vArgs)
 {
     a_vArgs.insert(a_vArgs.begin(), {KORVEL_PROGRAM_PATH, "-cmdline", std::string("-ord=") + s_pRunRootName});
     const std::string sOutput = a_sFolder + "run-output.txt";
+    std::string sUser = oUserFolder(a_sFolder);
+    fs::create_directories(sUser);
+    sUser.pop_back();
     oSRunResult oResult;
-    oResult.m_iExitCode =
-        oRunProgram(a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen", oChildSanitizerOptions()}, 0,
-                    sOutput.c_str());
+    oResult.m_iExitCode = oRunProgram(
+        a_vArgs, a_sFolder.c_str(), {"SDL_VIDEODRIVER=offscreen", "XDG_DATA_HOME=" + sUser, oChildSanitizerOptions()},
+        0, sOutput.c_str());
     std::ifstream oFile(sOutput);
     oResult.m_sOutput.assign(std::istreambuf_iterator<char>(oFile), std::istreambuf_iterator<char>());
     return oResult;
@@ -127,10 +138,22 @@ void oDamageFile(const std::string& a_sPath, oEDamage a_eDamage)
     }
 }
 
-// One row: the file (under the root), its damage, the exit code, a text the
-// output must hold (empty: none asked for) and whether the first frame's
-// probes must hold. More rows (cooked materials, profile copies, shaders
-// with their cached program) join the table as they are.
+// Where a damaged file lives: under the copy of the sample root, or in the
+// run's user folder (Korvel's own folder in it).
+enum class oEPlace
+{
+    Root,
+    User,
+};
+
+// One row: the file (under its place), its damage, the exit code, a text
+// the output must hold (empty: none asked for; "{root}" and "{user}" stand
+// for the root's and the user folder's paths as the program writes them)
+// and whether the frame's probes must hold. A row that runs first has the
+// program run once before the damage (it writes the program cache, the
+// cooked files and the profiles); a file to match is one of the same place
+// that the damaged file must equal byte for byte after the run. The frame
+// saved and probed is the first unless a row says another.
 struct oSDamageCase
 {
     const char* m_pFile;
@@ -138,6 +161,10 @@ struct oSDamageCase
     int m_iExitCode;
     const char* m_pSaid;
     bool m_bFrameRight;
+    oEPlace m_ePlace = oEPlace::Root;
+    bool m_bRunFirst = false;
+    const char* m_pMatches = nullptr;
+    std::uint32_t m_uFrame = 1;
 };
 
 constexpr const char* s_pSettings = "EngineSettings.ini";
@@ -146,6 +173,10 @@ constexpr const char* s_pOmniLight = "@shaders/DDPRP/Lights/DDPRP_PBR_OmniLight.
 // Without a settings file that reads, the archives come from the resource
 // cache, which the sample root does not hold.
 constexpr const char* s_pNoArchive = "'shaders' archive not found";
+// The sample root's cooked lens-flare material (the sample writer cooks it).
+constexpr const char* s_pCookedLens = "_Cooking/samples/Lens1.mat.ot.Material.gen";
+constexpr const char* s_pProfiles = "Korvel/UserProfiles.ob";
+constexpr const char* s_pProfilesBackup = "Korvel/UserProfiles.BACKUP.ob";
 
 const oSDamageCase s_aDamageCases[] = {
     {s_pSettings, oEDamage::Emptied, 1, s_pNoArchive, false},
@@ -164,7 +195,51 @@ const oSDamageCase s_aDamageCases[] = {
     {s_pCompositing, oEDamage::Deleted, 1, "DDPRP_DeferredCompositing.gl.px does not exist", false},
     {s_pOmniLight, oEDamage::Emptied, 1, "DDPRP_PBR_OmniLight.gl.px is empty", false},
     {s_pOmniLight, oEDamage::Deleted, 1, "DDPRP_PBR_OmniLight.gl.px does not exist", false},
+    // A first run leaves the shader's linked program in the program cache:
+    // the damaged source is still read and refused, not the cached program
+    // drawn. The flip keeps the source's size; its time tells it.
+    {s_pCompositing, oEDamage::Flipped, 1, "GLSL compile failed", false, oEPlace::Root, true},
+    {s_pCompositing, oEDamage::Emptied, 1, "DDPRP_DeferredCompositing.gl.px is empty", false, oEPlace::Root, true},
+    // The damaged cooked material is cooked again from its source: the
+    // flare keeps its material, and the second frame shows its halo.
+    {s_pCookedLens, oEDamage::Flipped, 0,
+     "Warning: the cooked file \"{root}_Cooking\\samples\\Lens1.mat.ot.Material.gen\" is damaged (its checksum does "
+     "not match); it is cooked again from \"{root}samples\\Lens1.mat.ot\"",
+     true, oEPlace::Root, false, nullptr, 2},
+    // The profiles read from the main copy, which is written back over the
+    // damaged backup.
+    {s_pProfilesBackup, oEDamage::Flipped, 0,
+     "Warning: the user profiles copy \"{user}Korvel\\UserProfiles.BACKUP.ob\" is damaged; the profiles were read "
+     "from \"{user}Korvel\\UserProfiles.ob\", which is written back over it",
+     true, oEPlace::User, true, s_pProfiles},
 };
+
+// a_sText with "{root}" and "{user}" replaced.
+std::string oWithPaths(std::string a_sText, const std::string& a_sRoot, const std::string& a_sUser)
+{
+    for (const auto& [sName, sValue] : {std::pair<std::string, std::string>{"{root}", a_sRoot}, {"{user}", a_sUser}})
+        for (std::size_t uAt = a_sText.find(sName); uAt != std::string::npos; uAt = a_sText.find(sName, uAt))
+        {
+            a_sText.replace(uAt, sName.size(), sValue);
+            uAt += sValue.size();
+        }
+    return a_sText;
+}
+
+// A path as the program writes it: with backslashes.
+std::string oEnginePath(std::string a_sPath)
+{
+    for (char& rChar : a_sPath)
+        if (rChar == '/')
+            rChar = '\\';
+    return a_sPath;
+}
+
+std::string oFileBytes(const std::string& a_sPath)
+{
+    std::ifstream oFile(a_sPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(oFile), std::istreambuf_iterator<char>());
+}
 } // namespace
 
 TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
@@ -176,13 +251,28 @@ TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
     {
         SCOPED_TRACE(std::string(rCase.m_pFile) + " " + oDamageName(rCase.m_eDamage));
         fs::remove_all(m_oFolder.Native(s_pRunRootName));
+        fs::remove_all(oUserFolder(m_oFolder.Native()));
         CopyRoot();
-        oDamageFile(InRoot(rCase.m_pFile), rCase.m_eDamage);
         const std::string sFrame = m_oFolder.Native("frame.png");
+        if (rCase.m_bRunFirst)
+        {
+            const oSRunResult oFirst = oRunKorvel(m_oFolder.Native(), {"-saveframe=" + sFrame});
+            ASSERT_EQ(oFirst.m_iExitCode, 0) << oFirst.m_sOutput;
+        }
+        const std::string sPlace = rCase.m_ePlace == oEPlace::Root ? InRoot("") : oUserFolder(m_oFolder.Native());
+        ASSERT_TRUE(fs::exists(sPlace + rCase.m_pFile)) << sPlace + rCase.m_pFile;
+        oDamageFile(sPlace + rCase.m_pFile, rCase.m_eDamage);
         fs::remove(sFrame);
-        const oSRunResult oRun = oRunKorvel(m_oFolder.Native(), {"-saveframe=" + sFrame});
+        const oSRunResult oRun =
+            oRunKorvel(m_oFolder.Native(), {"-saveframe=" + sFrame, "-saveframeat=" + std::to_string(rCase.m_uFrame)});
         EXPECT_EQ(oRun.m_iExitCode, rCase.m_iExitCode) << oRun.m_sOutput;
-        EXPECT_NE(oRun.m_sOutput.find(rCase.m_pSaid), std::string::npos) << oRun.m_sOutput;
+        const std::string sSaid =
+            oWithPaths(rCase.m_pSaid, oEnginePath(InRoot("")), oEnginePath(oUserFolder(m_oFolder.Native())));
+        EXPECT_NE(oRun.m_sOutput.find(sSaid), std::string::npos) << sSaid << "\n" << oRun.m_sOutput;
+        if (rCase.m_pMatches != nullptr)
+        {
+            EXPECT_EQ(oFileBytes(sPlace + rCase.m_pFile), oFileBytes(sPlace + rCase.m_pMatches));
+        }
         if (rCase.m_iExitCode == 0)
         {
             EXPECT_EQ(oRun.m_sOutput.find("Could not save"), std::string::npos) << oRun.m_sOutput;
@@ -200,7 +290,7 @@ TEST_F(oProgramRunTest, EachDamagedFileIsSaidAndEndsTheRunAsItMust)
             continue;
         oSFrame oFrame;
         ASSERT_TRUE(oReadFrame(sFrame, oFrame)) << sFrame;
-        for (const std::string& rFailed : oFailedProbes(oFrame, vProbes, 1))
+        for (const std::string& rFailed : oFailedProbes(oFrame, vProbes, rCase.m_uFrame))
             ADD_FAILURE() << rFailed;
     }
 }
