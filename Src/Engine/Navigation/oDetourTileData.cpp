@@ -14,9 +14,18 @@
 #include <cstdlib>
 #include <cstring>
 
+// The package's libraries keep their assertion hooks whatever NDEBUG says;
+// their headers declare them only without NDEBUG.
+void dtAssertFailSetCustom(void (*a_pfnAssert)(const char*, const char*, int));
+void rcAssertFailSetCustom(void (*a_pfnAssert)(const char*, const char*, int));
+
 namespace
 {
 constexpr std::int32_t DetourTileCoordLimit = 1 << 24;
+// Detour's edge search takes the nearest detail edge by squared distance
+// below FLT_MAX and reads a null edge when none is below it: positions are
+// held where squared distances between them stay finite.
+constexpr float DetourTilePositionLimit = 1.0e7f;
 
 std::uint64_t DetourTileSection(std::uint64_t a_uElement, std::int32_t a_iCount)
 {
@@ -27,6 +36,14 @@ bool DetourTileFinite(const float* a_pfValues, std::uint64_t a_uCount)
 {
     for (std::uint64_t i = 0; i < a_uCount; ++i)
         if (!std::isfinite(a_pfValues[i]))
+            return false;
+    return true;
+}
+
+bool DetourTilePositions(const float* a_pfValues, std::uint64_t a_uCount)
+{
+    for (std::uint64_t i = 0; i < a_uCount; ++i)
+        if (!(std::fabs(a_pfValues[i]) <= DetourTilePositionLimit))
             return false;
     return true;
 }
@@ -112,7 +129,8 @@ bool oCheckDetourTileData(const unsigned char* a_pData, std::int32_t a_iSize, st
                               oHeader.bmin[0],        oHeader.bmin[1],        oHeader.bmin[2],
                               oHeader.bmax[0],        oHeader.bmax[1],        oHeader.bmax[2],
                               oHeader.bvQuantFactor};
-    if (!DetourTileFinite(afHeader, sizeof(afHeader) / sizeof(afHeader[0])))
+    if (!DetourTileFinite(afHeader, sizeof(afHeader) / sizeof(afHeader[0])) ||
+        !DetourTilePositions(oHeader.bmin, 3) || !DetourTilePositions(oHeader.bmax, 3))
         return false;
 
     const std::uint64_t uVerts = DetourTileSection(sizeof(float) * 3, oHeader.vertCount);
@@ -144,8 +162,8 @@ bool oCheckDetourTileData(const unsigned char* a_pData, std::int32_t a_iSize, st
     p += uBvTree;
     const dtOffMeshConnection* pCons = reinterpret_cast<const dtOffMeshConnection*>(p);
 
-    if (!DetourTileFinite(pfVerts, std::uint64_t(oHeader.vertCount) * 3) ||
-        !DetourTileFinite(pfDetailVerts, std::uint64_t(oHeader.detailVertCount) * 3))
+    if (!DetourTilePositions(pfVerts, std::uint64_t(oHeader.vertCount) * 3) ||
+        !DetourTilePositions(pfDetailVerts, std::uint64_t(oHeader.detailVertCount) * 3))
         return false;
 
     for (std::int32_t ip = 0; ip < oHeader.polyCount; ++ip)
@@ -172,6 +190,12 @@ bool oCheckDetourTileData(const unsigned char* a_pData, std::int32_t a_iSize, st
         if (ip >= oHeader.detailMeshCount)
             return false;
         const dtPolyDetail& rDetail = pDetails[ip];
+        // The nearest point on a polygon the query point is not over comes
+        // from the polygon-boundary edges of its detail triangles, and Detour
+        // reads a null edge when there is none: one must be marked.
+        if (rDetail.triCount == 0)
+            return false;
+        bool bBoundary = false;
         if (std::uint64_t(rDetail.vertBase) + rDetail.vertCount > std::uint64_t(oHeader.detailVertCount) ||
             std::uint64_t(rDetail.triBase) + rDetail.triCount > std::uint64_t(oHeader.detailTriCount))
             return false;
@@ -181,7 +205,11 @@ bool oCheckDetourTileData(const unsigned char* a_pData, std::int32_t a_iSize, st
             for (std::uint32_t k = 0; k < 3; ++k)
                 if (pTri[k] >= rPoly.vertCount && pTri[k] - rPoly.vertCount >= rDetail.vertCount)
                     return false;
+            // DT_DETAIL_EDGE_BOUNDARY in the flags of any of the three edges.
+            bBoundary = bBoundary || (pTri[3] & 0x15) != 0;
         }
+        if (!bBoundary)
+            return false;
     }
     for (std::int32_t i = 0; i < oHeader.bvNodeCount; ++i)
     {
@@ -196,7 +224,7 @@ bool oCheckDetourTileData(const unsigned char* a_pData, std::int32_t a_iSize, st
     {
         const dtOffMeshConnection& rCon = pCons[i];
         if (rCon.poly >= oHeader.polyCount || pPolys[rCon.poly].getType() != DT_POLYTYPE_OFFMESH_CONNECTION ||
-            !DetourTileFinite(rCon.pos, 6) || !std::isfinite(rCon.rad))
+            !DetourTilePositions(rCon.pos, 6) || !std::isfinite(rCon.rad))
             return false;
     }
     return true;

@@ -91,6 +91,16 @@ TEST(oDetourTileData, RefusesDamagedBlocks)
              FloorPoke(v, a.m_uDetails + offsetof(dtPolyDetail, vertBase), std::uint32_t(1000)); }},
         {"detail triangles past the section", [](std::vector<std::uint8_t>& v, const oSFloorSections& a) {
              FloorPoke(v, a.m_uDetails + offsetof(dtPolyDetail, triBase), std::uint32_t(0xFFFFFFFF)); }},
+        {"detail mesh without triangles", [](std::vector<std::uint8_t>& v, const oSFloorSections& a) {
+             FloorPoke(v, a.m_uDetails + offsetof(dtPolyDetail, triCount), std::uint8_t(0)); }},
+        {"detail triangles without a boundary edge", [](std::vector<std::uint8_t>& v, const oSFloorSections& a) {
+             // The floor's first polygon has two detail triangles after the
+             // detail vertices (none here).
+             const std::size_t uTris = a.m_uNodes - dtAlign4(4 * 4);
+             FloorPoke(v, uTris + 3, std::uint8_t(0));
+             FloorPoke(v, uTris + 7, std::uint8_t(0)); }},
+        {"vertex far out", [](std::vector<std::uint8_t>& v, const oSFloorSections&) {
+             FloorPoke(v, dtAlign4(sizeof(dtMeshHeader)) + 4, 3.0e30f); }},
         {"tree leaf past the polygons", [](std::vector<std::uint8_t>& v, const oSFloorSections& a) {
              FloorPoke(v, a.m_uNodes + offsetof(dtBVNode, i), 7); }},
         {"tree escape past the end", [](std::vector<std::uint8_t>& v, const oSFloorSections& a) {
