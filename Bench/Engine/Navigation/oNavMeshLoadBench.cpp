@@ -3,9 +3,11 @@
 // (a tiled mesh and its 64 tiles, every block checked on load and again
 // before Detour takes it) and added to the mesh, against Detour's own
 // addTile of the same blocks read from one raw file of size-prefixed
-// blocks. Both read their file from disk and end with a Detour mesh of 64
-// tiles and a query of 65535 nodes.
+// blocks. Both read their whole file from disk in one go and parse it from
+// memory, and both end with a Detour mesh of 64 tiles and a query of 65535
+// nodes.
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
 #include "Engine/Navigation/oCDetourMeshTile.h"
@@ -138,11 +140,15 @@ const oSNavBenchFiles& NavBenchFiles()
 void BM_NavMeshLoadObjectFile(benchmark::State& a_rState)
 {
     const oSNavBenchFiles& rFiles = NavBenchFiles();
-    const oCString sPath(oSStringRef(rFiles.m_sObjectFile));
     for (auto _ : a_rState)
     {
+        // Read whole, as the raw side reads its file, then parsed from memory.
+        const std::vector<std::uint8_t> vBytes = NavBenchReadFile(rFiles.m_sObjectFile);
+        oCTVector<std::uint8_t> vFile;
+        vFile.SetCount(static_cast<std::uint32_t>(vBytes.size()));
+        std::memcpy(vFile.Data(), vBytes.data(), vBytes.size());
         oCNavBenchFile oFile;
-        if (!LoadObjectFile(&oFile, sPath, true) || !oFile.m_oMesh.Initialise(oCVec3(0, 0, 0)))
+        if (!LoadFromBinaryBuffer(vFile, &oFile) || !oFile.m_oMesh.Initialise(oCVec3(0, 0, 0)))
             a_rState.SkipWithError("load failed");
         std::int32_t iAdded = 0;
         for (auto& rpTile : oFile.m_vpTiles)
