@@ -515,6 +515,11 @@ constexpr oSReflectedClassRow s_aReflectedClassRows[] = {
     {"oIPhysicWorld", 0x142F628, nullptr, true, 0, oEMetaRoute::Virtual, "Physic world", 36},
     // Navigation and path finding
     {"oCDetourFlagSet", 0xE1F6, nullptr, false, 0, oEMetaRoute::Static, nullptr, 37},
+    {"oCDetourMeshTile", 0xDBC43C6, "oISerializable", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Mesh tile", 37},
+    {"oCDetourNavMesh", 0x15FA33D, "oISerializable", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 37},
+    {"oCDetourNavMeshByTiles", 0xDBC43C5, "oISerializable", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Tile mesh", 37},
+    {"oCDetourNavMeshConfig", 0x15FA331, "oISerializable", false, 0, oEMetaRoute::Virtual, "Detour config", 37},
+    {"oCDetourSceneContext", 0x15FA33C, "oIGameSceneContext", false, oClassRowNeverCopy, oEMetaRoute::Virtual, nullptr, 37},
     {"oIPathFindingWorld", 0x15FA333, nullptr, true, 0, oEMetaRoute::Virtual, nullptr, 37},
     // Terrain, height maps and grass
     {"oCBasicHeightMapGo", 0x1085D8CA, "oCPosRotGo", false, oClassRowNeverCopy, oEMetaRoute::Virtual, "Basic Heightmap", 38},

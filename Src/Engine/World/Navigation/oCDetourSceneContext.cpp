@@ -1,9 +1,142 @@
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
+#include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/World/Scene/oIGameScene.h"
+
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+
 #include <new>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCDetourSceneContext, oCDetourSceneContext::ClassId, oIGameSceneContext,
                             oEMetaRoute::Virtual)
+
+// --- oCDetourWorld ----------------------------------------------------------
+
+oCDetourWorld::~oCDetourWorld()
+{
+    for (oCDetourNavMeshByTiles* pMesh : m_vpMeshes)
+        if (pMesh->GetHost() == this)
+            pMesh->SetHost(nullptr);
+}
+
+void oCDetourWorld::CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners,
+                                  oCDetourNavMeshByTiles* a_pMesh)
+{
+    // A copy: a listener may remove itself (or another) while it is told.
+    const oCTVector<oSDetourWorldListener> vListeners = a_rvListeners;
+    for (const oSDetourWorldListener& rListener : vListeners)
+        if (rListener.m_pfnCall)
+            rListener.m_pfnCall(rListener.m_pUser, a_pMesh);
+}
+
+void oCDetourWorld::AddNavMeshByTiles(oCDetourNavMeshByTiles* a_pMesh)
+{
+    if (!a_pMesh || m_vpMeshes.Find(a_pMesh))
+        return;
+    m_vpMeshes.Add(a_pMesh);
+    a_pMesh->SetHost(this);
+    CallListeners(m_vMeshAdded, a_pMesh);
+}
+
+void oCDetourWorld::RemoveNavMeshByTiles(oCDetourNavMeshByTiles* a_pMesh)
+{
+    if (!a_pMesh || !m_vpMeshes.Find(a_pMesh))
+        return;
+    FinishRebuild();
+    m_vpMeshes.Remove(a_pMesh);
+    for (std::uint32_t i = m_vpPendingTiles.Count(); i-- > 0;)
+        if (m_vpPendingTiles[i]->GetOwner() == a_pMesh)
+            m_vpPendingTiles.RemoveAt(i);
+    a_pMesh->SetHost(nullptr);
+    CallListeners(m_vMeshRemoved, a_pMesh);
+}
+
+oCDetourNavMeshByTiles* oCDetourWorld::GetNavMesh(std::uint32_t a_uListIndex) const
+{
+    return a_uListIndex < m_vpMeshes.Count() ? m_vpMeshes[m_vpMeshes.Count() - 1 - a_uListIndex] : nullptr;
+}
+
+bool oCDetourWorld::QueueTile(oCDetourMeshTile* a_pTile)
+{
+    if (!a_pTile || m_vpPendingTiles.Find(a_pTile))
+        return false;
+    m_vpPendingTiles.Add(a_pTile);
+    return true;
+}
+
+void oCDetourWorld::RemovePendingTile(oCDetourMeshTile* a_pTile)
+{
+    FinishRebuild();
+    m_vpPendingTiles.Remove(a_pTile);
+}
+
+namespace
+{
+bool DetourWorldOverlap(const oCVec3& a_v3MinA, const oCVec3& a_v3MaxA, const oCBox3& a_rB)
+{
+    return a_v3MinA.m_fX <= a_rB.m_v3Max.m_fX && a_v3MaxA.m_fX >= a_rB.m_v3Min.m_fX &&
+           a_v3MinA.m_fY <= a_rB.m_v3Max.m_fY && a_v3MaxA.m_fY >= a_rB.m_v3Min.m_fY &&
+           a_v3MinA.m_fZ <= a_rB.m_v3Max.m_fZ && a_v3MaxA.m_fZ >= a_rB.m_v3Min.m_fZ;
+}
+} // namespace
+
+std::uint32_t oCDetourWorld::QueueTilesInBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max)
+{
+    std::uint32_t uAdded = 0;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        const float fGrow = pMesh->GetConfig().GetWalkableRadius();
+        const oCVec3 v3Grow(fGrow, fGrow, fGrow);
+        const oCVec3 v3Min = a_v3Min - v3Grow;
+        const oCVec3 v3Max = a_v3Max + v3Grow;
+        if (!DetourWorldOverlap(v3Min, v3Max, pMesh->GetWorldBounds()))
+            continue;
+        for (oCDetourMeshTile* pTile : pMesh->GetTiles())
+            if (pTile && DetourWorldOverlap(v3Min, v3Max, pTile->Bounds(*pMesh)) && QueueTile(pTile))
+                ++uAdded;
+    }
+    return uAdded;
+}
+
+void oCDetourWorld::CollectNavMeshesForRadius(float a_fAgentRadius,
+                                              oCTVector<oCDetourNavMeshByTiles*>& a_rvOut) const
+{
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        if (pMesh->m_bEnabled && pMesh->GetConfig().GetWalkableRadius() <= a_fAgentRadius)
+            a_rvOut.Add(pMesh);
+    }
+}
+
+oCDetourNavMeshByTiles* oCDetourWorld::FindNavMeshForAgent(float a_fAgentRadius, const oCVec3& a_v3HalfExtents,
+                                                           const oCVec3& a_v3Centre) const
+{
+    oCDetourNavMeshByTiles* pBest = nullptr;
+    const oCVec3 v3Min = a_v3Centre - a_v3HalfExtents;
+    const oCVec3 v3Max = a_v3Centre + a_v3HalfExtents;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        const float fRadius = pMesh->GetConfig().GetWalkableRadius();
+        if (!pMesh->m_bEnabled || fRadius < a_fAgentRadius || !DetourWorldOverlap(v3Min, v3Max, pMesh->GetWorldBounds()))
+            continue;
+        if (!pBest || fRadius < pBest->GetConfig().GetWalkableRadius())
+            pBest = pMesh;
+    }
+    return pBest;
+}
+
+bool oCDetourWorld::HasTile(const oCDetourMeshTile* a_pTile) const
+{
+    for (const oCDetourNavMeshByTiles* pMesh : m_vpMeshes)
+        if (pMesh->HoldsTile(a_pTile))
+            return true;
+    return false;
+}
+
+// --- oCDetourSceneContext ---------------------------------------------------
 
 void oCDetourSceneContext::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -16,4 +149,64 @@ void* oCDetourSceneContext::ConstructInPlace(void* a_pMemory)
     if (a_pMemory)
         ::new (a_pMemory) oCDetourSceneContext();
     return a_pMemory;
+}
+
+oCDetourSceneContext::~oCDetourSceneContext()
+{
+    if (m_pStepScheduler)
+        m_pStepScheduler->RemoveStep(&m_oStep);
+}
+
+namespace
+{
+void DetourContextRegisterDrawFlag(std::uint32_t a_uId, const char* a_pName, const char* a_pIcon)
+{
+    oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
+    if (!pManager)
+        return;
+    const oCTVector<std::uint32_t>& rIds = pManager->GetFlagIds();
+    for (std::uint32_t i = 0; i < rIds.Count(); ++i)
+    {
+        if (rIds[i] != a_uId)
+            continue;
+        const oSDebugDrawFlag& rFlag = pManager->GetFlags()[i];
+        // A named switch of this identifier belongs to someone already.
+        if (rFlag.m_sName.Length() != 0)
+            return;
+        pManager->RegisterFlag(a_uId, a_pName, a_pIcon, rFlag.m_u8Enabled != 0);
+        return;
+    }
+    pManager->RegisterFlag(a_uId, a_pName, a_pIcon, false);
+}
+} // namespace
+
+void oCDetourSceneContext::OnAttach(oIGameScene* a_pScene)
+{
+    oIGameSceneContext::OnAttach(a_pScene);
+    if (!a_pScene)
+        return;
+    DetourContextRegisterDrawFlag(EnvironmentDrawFlagId, "Path finding environment",
+                                  "Editor\\Icon\\icon_pathfind_mesh_64.png");
+    DetourContextRegisterDrawFlag(PathFindersDrawFlagId, "Path finders", "Editor\\Icon\\icon_pathfind_64.png");
+    if (m_pStepScheduler)
+        m_pStepScheduler->RemoveStep(&m_oStep);
+    m_oStep.m_iPriority = StepPriority;
+    m_oStep.Bind<&oCDetourSceneContext::FrameUpdate>(this);
+    m_pStepScheduler = &a_pScene->GetMainScheduler();
+    m_pStepScheduler->AddStep(&m_oStep);
+}
+
+void oCDetourSceneContext::OnDetach(oIGameScene* a_pScene)
+{
+    if (m_pStepScheduler)
+    {
+        m_pStepScheduler->RemoveStep(&m_oStep);
+        m_pStepScheduler = nullptr;
+    }
+    oIGameSceneContext::OnDetach(a_pScene);
+}
+
+void oCDetourSceneContext::FrameUpdate(const oSTime&)
+{
+    m_bRebuildAsync = true;
 }

@@ -1,31 +1,112 @@
 #pragma once
 
-#include "Engine/World/Scene/oIGameSceneContext.h"
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
+#include "Engine/World/Scene/oIGameSceneContext.h"
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCVec3.h"
 
 #include <cstdint>
 
-// The navigation world of a scene, in its least form: nothing is navigable
-// yet. Address-bound inside its scene context.
-class oCDetourWorld
+class oCDetourMeshTile;
+struct oSScheduler;
+
+// A call on a user object when a tiled mesh joins or leaves the world, or
+// (with a null mesh) when a rebuild pass ends.
+struct oSDetourWorldListener
+{
+    void* m_pUser = nullptr;
+    void (*m_pfnCall)(void* a_pUser, oCDetourNavMeshByTiles* a_pMesh) = nullptr;
+
+    bool operator==(const oSDetourWorldListener& a_rOther) const
+    {
+        return m_pUser == a_rOther.m_pUser && m_pfnCall == a_rOther.m_pfnCall;
+    }
+};
+
+// The path-finding world of a scene: its tiled navigation meshes, the tiles
+// waiting for a rebuild (each at most once) and the listeners of meshes and
+// rebuild passes. Meshes are walked in list order, the latest added first.
+// Address-bound inside its scene context; main thread only. The world
+// neither owns nor frees meshes and tiles: their game objects do, and
+// remove them from the world before they go.
+class oCDetourWorld : public oIDetourMeshHost
 {
 public:
     oCDetourWorld() = default;
     oCDetourWorld(const oCDetourWorld&) = delete;
     oCDetourWorld& operator=(const oCDetourWorld&) = delete;
-    virtual ~oCDetourWorld() = default;
+    ~oCDetourWorld() override;
+
+    // Appends the mesh (refused when null or already in), points it at this
+    // world, then tells the mesh-added listeners in registration order.
+    void AddNavMeshByTiles(oCDetourNavMeshByTiles* a_pMesh);
+    // Finishes a running pass, takes the mesh and its queued tiles out,
+    // clears its world, then tells the mesh-removed listeners.
+    void RemoveNavMeshByTiles(oCDetourNavMeshByTiles* a_pMesh);
+    // The meshes in list order (index 0 is the latest added).
+    std::uint32_t GetNavMeshCount() const { return m_vpMeshes.Count(); }
+    oCDetourNavMeshByTiles* GetNavMesh(std::uint32_t a_uListIndex) const;
+
+    // Queues the tile unless it is queued already; true when it was added.
+    bool QueueTile(oCDetourMeshTile* a_pTile);
+    // Queues every tile of every mesh that the box, grown on all three axes
+    // by that mesh's walkable radius, touches; answers how many were new.
+    std::uint32_t QueueTilesInBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max);
+    const oCTVector<oCDetourMeshTile*>& GetPendingTiles() const { return m_vpPendingTiles; }
+
+    // --- oIDetourMeshHost ---------------------------------------------------
+    // No pass is ever running on this world yet (tiles are rebuilt through
+    // the rebuild task sets, which are not part of it): nothing to finish.
+    void FinishRebuild() override {}
+    void RemovePendingTile(oCDetourMeshTile* a_pTile) override;
+
+    // Every enabled mesh whose walkable radius is at most a_fAgentRadius,
+    // appended in list order.
+    void CollectNavMeshesForRadius(float a_fAgentRadius, oCTVector<oCDetourNavMeshByTiles*>& a_rvOut) const;
+    // Among the enabled meshes whose world bounds overlap the box a_v3Centre
+    // +/- a_v3HalfExtents and whose walkable radius is at least
+    // a_fAgentRadius, the one with the smallest radius (the first in list
+    // order on a tie); null when none.
+    oCDetourNavMeshByTiles* FindNavMeshForAgent(float a_fAgentRadius, const oCVec3& a_v3HalfExtents,
+                                                const oCVec3& a_v3Centre) const;
+    // True when the tile grid of any mesh holds the tile.
+    bool HasTile(const oCDetourMeshTile* a_pTile) const;
+
+    // Listener lists: a pair is added once and removed by the same pair.
+    void AddMeshAddedListener(const oSDetourWorldListener& a_rListener) { m_vMeshAdded.FindOrAppend(a_rListener); }
+    void RemoveMeshAddedListener(const oSDetourWorldListener& a_rListener) { m_vMeshAdded.Remove(a_rListener); }
+    void AddMeshRemovedListener(const oSDetourWorldListener& a_rListener) { m_vMeshRemoved.FindOrAppend(a_rListener); }
+    void RemoveMeshRemovedListener(const oSDetourWorldListener& a_rListener) { m_vMeshRemoved.Remove(a_rListener); }
+    void AddRebuildListener(const oSDetourWorldListener& a_rListener) { m_vRebuilt.FindOrAppend(a_rListener); }
+    void RemoveRebuildListener(const oSDetourWorldListener& a_rListener) { m_vRebuilt.Remove(a_rListener); }
+
+private:
+    static void CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners, oCDetourNavMeshByTiles* a_pMesh);
+
+    // Appended at the end: the last element is the head of list order.
+    oCTVector<oCDetourNavMeshByTiles*> m_vpMeshes;
+    oCTVector<oCDetourMeshTile*> m_vpPendingTiles;
+    oCTVector<oSDetourWorldListener> m_vMeshAdded;
+    oCTVector<oSDetourWorldListener> m_vMeshRemoved;
+    oCTVector<oSDetourWorldListener> m_vRebuilt;
 };
 
-// The navigation context a scene carries, in its least form: the context
-// base, its navigation world and a schedule step that has no callback yet.
-// Built through its meta class like every context (ConstructInPlace is the
-// class's construct entry); never copied.
+// The navigation context of a scene: its path-finding world and a step at
+// -4800 on the scene's main scheduler that runs the world's frame update.
+// Attached, it registers the debug-draw switches "Path finding environment"
+// and "Path finders" (unless named switches of their identifiers exist).
+// Built through its meta class like every context; never copied.
 class oCDetourSceneContext : public oIGameSceneContext
 {
     oMETA_CLASS_DECLARE(oCDetourSceneContext);
 
 public:
     static constexpr std::uint32_t ClassId = 0x15FA33C;
+    static constexpr std::int32_t StepPriority = -4800;
+    static constexpr std::uint32_t EnvironmentDrawFlagId = 0x015FA33C;
+    static constexpr std::uint32_t PathFindersDrawFlagId = 0x10441E57;
 
     // Registers nothing; the construct entry is ConstructInPlace.
     static void RegisterMembers(oCMetaClass* a_pClass);
@@ -36,15 +117,29 @@ public:
     oCDetourSceneContext() = default;
     oCDetourSceneContext(const oCDetourSceneContext&) = delete;
     oCDetourSceneContext& operator=(const oCDetourSceneContext&) = delete;
+    ~oCDetourSceneContext() override;
 
     // A context built at a_pMemory exactly as the constructor builds one;
     // nothing for null. Answers a_pMemory.
     static void* ConstructInPlace(void* a_pMemory);
 
+    void OnAttach(oIGameScene* a_pScene) override;
+    void OnDetach(oIGameScene* a_pScene) override;
+    // Both make the next rebuild pass run on the calling thread.
+    void OnSceneStarting() override { m_bRebuildAsync = false; }
+    void OnSceneStopping() override { m_bRebuildAsync = false; }
+
     oCDetourWorld& GetWorld() { return m_oWorld; }
     const oCCallScheduleStep& GetStep() const { return m_oStep; }
+    bool IsStepScheduled() const { return m_pStepScheduler != nullptr; }
+    bool IsRebuildAsync() const { return m_bRebuildAsync; }
 
 private:
+    // The step: after this frame, passes may run on the long-term scheduler.
+    void FrameUpdate(const oSTime& a_rTime);
+
     oCDetourWorld m_oWorld;
+    bool m_bRebuildAsync = false;
     oCCallScheduleStep m_oStep;
+    oSScheduler* m_pStepScheduler = nullptr;
 };

@@ -1,0 +1,206 @@
+// pair: BM_NavMeshLoadObjectFile | BM_DetourAddTilesFromRawFile | <= 1.2
+// A 64-tile floor made usable two ways: loaded from its binary object file
+// (a tiled mesh and its 64 tiles, every block checked on load and again
+// before Detour takes it) and added to the mesh, against Detour's own
+// addTile of the same blocks read from one raw file of size-prefixed
+// blocks. Both read their whole file from disk in one go and parse it from
+// memory, and both end with a Detour mesh of 64 tiles and a query of 65535
+// nodes.
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Navigation/Support/oNavigationTestFloor.h"
+#include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+
+#include <recastnavigation/DetourAlloc.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// The file's root: the mesh and its tiles, as a level holds them.
+class oCNavBenchFile : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCNavBenchFile);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x7E5A0001;
+    oMETA_CLASS_VIRTUALS()
+
+    bool Serialize(oISerializer& a_rSerializer) override
+    {
+        if (!a_rSerializer.SerializeObject(&m_oMesh, nullptr))
+            return false;
+        std::uint32_t uCount = static_cast<std::uint32_t>(m_vpTiles.size());
+        if (!a_rSerializer.SerializeUInt32(&uCount, nullptr) || uCount > 4096)
+            return false;
+        if (!a_rSerializer.IsWriting())
+        {
+            m_vpTiles.clear();
+            for (std::uint32_t i = 0; i < uCount; ++i)
+                m_vpTiles.push_back(std::make_unique<oCDetourMeshTile>());
+        }
+        for (auto& rpTile : m_vpTiles)
+            if (!a_rSerializer.SerializeObject(rpTile.get(), nullptr))
+                return false;
+        return true;
+    }
+
+    ~oCNavBenchFile() override
+    {
+        for (auto& rpTile : m_vpTiles)
+            rpTile->RemoveFromNavMesh(m_oMesh);
+        for (oCDetourMeshTile*& rpSlot : m_oMesh.GetTiles())
+            rpSlot = nullptr;
+    }
+
+    oCDetourNavMeshByTiles m_oMesh;
+    std::vector<std::unique_ptr<oCDetourMeshTile>> m_vpTiles;
+};
+
+oMETA_CLASS_DEFINE_CONCRETE(oCNavBenchFile, oCNavBenchFile::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+namespace
+{
+constexpr std::int32_t BenchTiles = 8;
+
+struct oSNavBenchFiles
+{
+    std::string m_sObjectFile;
+    std::string m_sRawFile;
+};
+
+std::vector<std::uint8_t> NavBenchReadFile(const std::string& a_rsPath)
+{
+    std::vector<std::uint8_t> vBytes;
+    if (FILE* pFile = std::fopen(a_rsPath.c_str(), "rb"))
+    {
+        std::fseek(pFile, 0, SEEK_END);
+        vBytes.resize(static_cast<std::size_t>(std::ftell(pFile)));
+        std::fseek(pFile, 0, SEEK_SET);
+        if (std::fread(vBytes.data(), 1, vBytes.size(), pFile) != vBytes.size())
+            vBytes.clear();
+        std::fclose(pFile);
+    }
+    return vBytes;
+}
+
+const oSNavBenchFiles& NavBenchFiles()
+{
+    static const oSNavBenchFiles s_oFiles = [] {
+        oSortInitHooks();
+        oRunInitHooks(true);
+        oSNavBenchFiles o;
+        const std::string sFolder = std::filesystem::temp_directory_path().string() + "/korvel-nav-bench-" +
+                                    std::to_string(::getpid());
+        std::filesystem::create_directories(sFolder);
+        o.m_sObjectFile = sFolder + "/floor64.ob";
+        o.m_sRawFile = sFolder + "/floor64.bin";
+        oSNavigationTestFloor oFloor;
+        oFloor.m_iTiles = BenchTiles;
+        oCNavBenchFile oFile;
+        if (!oSetUpNavigationTestFloorMesh(oFile.m_oMesh, oFloor))
+            std::abort();
+        std::vector<std::uint8_t> vRaw;
+        for (std::int32_t z = 0; z < BenchTiles; ++z)
+            for (std::int32_t x = 0; x < BenchTiles; ++x)
+            {
+                auto pTile = std::make_unique<oCDetourMeshTile>();
+                pTile->SetTileCoordinates(x, z);
+                const std::vector<std::uint8_t> vBlock = oNavigationTestFloorTileBytes(oFloor, x, z);
+                const std::uint32_t uSize = static_cast<std::uint32_t>(vBlock.size());
+                unsigned char* pData = static_cast<unsigned char*>(dtAlloc(uSize, DT_ALLOC_PERM));
+                std::memcpy(pData, vBlock.data(), uSize);
+                pTile->SetData(pData, std::int32_t(uSize));
+                oFile.m_vpTiles.push_back(std::move(pTile));
+                const std::uint8_t* pSize = reinterpret_cast<const std::uint8_t*>(&uSize);
+                vRaw.insert(vRaw.end(), pSize, pSize + 4);
+                vRaw.insert(vRaw.end(), vBlock.begin(), vBlock.end());
+            }
+        if (!SaveObjectFile(&oFile, oCString(oSStringRef(o.m_sObjectFile)), true))
+            std::abort();
+        if (FILE* pFile = std::fopen(o.m_sRawFile.c_str(), "wb"))
+        {
+            std::fwrite(vRaw.data(), 1, vRaw.size(), pFile);
+            std::fclose(pFile);
+        }
+        return o;
+    }();
+    return s_oFiles;
+}
+
+void BM_NavMeshLoadObjectFile(benchmark::State& a_rState)
+{
+    const oSNavBenchFiles& rFiles = NavBenchFiles();
+    for (auto _ : a_rState)
+    {
+        // Read whole, as the raw side reads its file, then parsed from memory.
+        const std::vector<std::uint8_t> vBytes = NavBenchReadFile(rFiles.m_sObjectFile);
+        oCTVector<std::uint8_t> vFile;
+        vFile.SetCount(static_cast<std::uint32_t>(vBytes.size()));
+        std::memcpy(vFile.Data(), vBytes.data(), vBytes.size());
+        oCNavBenchFile oFile;
+        if (!LoadFromBinaryBuffer(vFile, &oFile) || !oFile.m_oMesh.Initialise(oCVec3(0, 0, 0)))
+            a_rState.SkipWithError("load failed");
+        std::int32_t iAdded = 0;
+        for (auto& rpTile : oFile.m_vpTiles)
+        {
+            rpTile->SetOwner(&oFile.m_oMesh);
+            iAdded += rpTile->AddToNavMesh(oFile.m_oMesh) ? 1 : 0;
+        }
+        if (iAdded != BenchTiles * BenchTiles)
+            a_rState.SkipWithError("tiles refused");
+        benchmark::DoNotOptimize(oFile.m_oMesh.GetDetourMesh());
+    }
+}
+BENCHMARK(BM_NavMeshLoadObjectFile)->Unit(benchmark::kMicrosecond);
+
+void BM_DetourAddTilesFromRawFile(benchmark::State& a_rState)
+{
+    const oSNavBenchFiles& rFiles = NavBenchFiles();
+    oCDetourNavMeshByTiles oParamsSource;
+    oSNavigationTestFloor oFloor;
+    oFloor.m_iTiles = BenchTiles;
+    oSetUpNavigationTestFloorMesh(oParamsSource, oFloor);
+    const dtNavMeshParams oParams = oParamsSource.GetDetourParams();
+    for (auto _ : a_rState)
+    {
+        const std::vector<std::uint8_t> vRaw = NavBenchReadFile(rFiles.m_sRawFile);
+        dtNavMesh* pMesh = dtAllocNavMesh();
+        dtNavMeshQuery oQuery;
+        if (dtStatusFailed(pMesh->init(&oParams)) ||
+            dtStatusFailed(oQuery.init(pMesh, oCDetourNavMeshByTiles::QueryNodes)))
+            a_rState.SkipWithError("init failed");
+        std::size_t uAt = 0;
+        std::int32_t iAdded = 0;
+        while (uAt + 4 <= vRaw.size())
+        {
+            std::uint32_t uSize = 0;
+            std::memcpy(&uSize, vRaw.data() + uAt, 4);
+            uAt += 4;
+            if (uSize > vRaw.size() - uAt)
+                break;
+            unsigned char* pData = static_cast<unsigned char*>(dtAlloc(uSize, DT_ALLOC_PERM));
+            std::memcpy(pData, vRaw.data() + uAt, uSize);
+            uAt += uSize;
+            if (dtStatusSucceed(pMesh->addTile(pData, int(uSize), DT_TILE_FREE_DATA, 0, nullptr)))
+                ++iAdded;
+            else
+                dtFree(pData);
+        }
+        if (iAdded != BenchTiles * BenchTiles)
+            a_rState.SkipWithError("tiles refused");
+        benchmark::DoNotOptimize(pMesh);
+        dtFreeNavMesh(pMesh);
+    }
+}
+BENCHMARK(BM_DetourAddTilesFromRawFile)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,134 @@
+// Fuzzes the navigation classes as object files bring them: the first byte
+// picks a tiled mesh, a mesh tile or the single-mesh holder, the rest goes
+// through the binary object-file loader into it. A loaded tiled mesh is
+// initialised and rebuilt; a loaded tile is added to a 2 x 2 floor mesh and
+// queried; a loaded holder answers a nearest-polygon query. Seeds
+// (KORVEL_FUZZ_SEED_FOLDER): the floor as a tiled mesh, its four tiles and a
+// holder of one floor tile.
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Navigation/Support/oNavigationTestFloor.h"
+#include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCDetourNavMesh.h"
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+oCDetourNavMeshByTiles* s_pFileFuzzFloor = nullptr;
+
+void FileFuzzWriteSeed(const char* a_pFolder, const char* a_pName, std::uint8_t a_u8Kind, oISerializable& a_rObject)
+{
+    oCMemoryBinaryStream oStream;
+    oCBinarySaver oSaver;
+    if (!oSaver.WriteHeader(oStream) || !oSaver.Process(&a_rObject, "Object"))
+        __builtin_trap();
+    if (FILE* pFile = std::fopen((std::string(a_pFolder) + "/" + a_pName).c_str(), "wb"))
+    {
+        std::fwrite(&a_u8Kind, 1, 1, pFile);
+        std::fwrite(oStream.Bytes.Data(), 1, oStream.Bytes.Count(), pFile);
+        std::fclose(pFile);
+    }
+}
+
+void FileFuzzWriteSeeds(const char* a_pFolder)
+{
+    const oSNavigationTestFloor oFloor;
+    oCDetourNavMeshByTiles oMesh;
+    if (!oSetUpNavigationTestFloorMesh(oMesh, oFloor))
+        __builtin_trap();
+    FileFuzzWriteSeed(a_pFolder, "tiled-mesh", 0, oMesh);
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        oCDetourMeshTile oTile;
+        oTile.SetTileCoordinates(i % 2, i / 2);
+        std::int32_t iSize = 0;
+        unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, i % 2, i / 2, iSize);
+        oTile.SetData(pData, iSize);
+        FileFuzzWriteSeed(a_pFolder, ("tile-" + std::to_string(i)).c_str(), 1, oTile);
+    }
+    oCDetourNavMesh oHolder;
+    std::int32_t iSize = 0;
+    unsigned char* pData = oBuildNavigationTestFloorTile(oFloor, 0, 0, iSize);
+    if (!oHolder.InitFromTile(pData, iSize))
+        __builtin_trap();
+    FileFuzzWriteSeed(a_pFolder, "holder", 2, oHolder);
+}
+
+bool FileFuzzLoad(oISerializable& a_rObject, const uint8_t* a_pData, size_t a_uSize)
+{
+    oCMemoryBinaryStream oStream;
+    oStream.Write(a_pData, uint32_t(a_uSize));
+    oStream.Rewind();
+    oCBinaryLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
+        FileFuzzWriteSeeds(pFolder);
+    s_pFileFuzzFloor = new oCDetourNavMeshByTiles();
+    if (!oSetUpNavigationTestFloorMesh(*s_pFileFuzzFloor, oSNavigationTestFloor()))
+        __builtin_trap();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
+{
+    if (a_uSize < 2 || a_uSize > (1u << 16))
+        return 0;
+    const float afCentre[3] = {1.0f, 0.0f, 1.0f};
+    const float afExtents[3] = {2.0f, 4.0f, 2.0f};
+    dtQueryFilter oFilter;
+    dtPolyRef uRef = 0;
+    float afNearest[3];
+    switch (a_pData[0] % 3)
+    {
+    case 0:
+    {
+        oCDetourNavMeshByTiles oMesh;
+        if (FileFuzzLoad(oMesh, a_pData + 1, a_uSize - 1) && oMesh.Initialise(oCVec3(0, 0, 0)))
+            oMesh.Rebuild();
+        break;
+    }
+    case 1:
+    {
+        oCDetourMeshTile oTile;
+        if (!FileFuzzLoad(oTile, a_pData + 1, a_uSize - 1))
+            break;
+        oTile.SetOwner(s_pFileFuzzFloor);
+        oTile.SetBuildResult(false, true);
+        if (oTile.AddToNavMesh(*s_pFileFuzzFloor))
+        {
+            s_pFileFuzzFloor->GetQuery().findNearestPoly(afCentre, afExtents, &oFilter, &uRef, afNearest);
+            oTile.RemoveFromNavMesh(*s_pFileFuzzFloor);
+        }
+        oTile.SetOwner(nullptr);
+        for (oCDetourMeshTile*& rpSlot : s_pFileFuzzFloor->GetTiles())
+            if (rpSlot == &oTile)
+                rpSlot = nullptr;
+        break;
+    }
+    default:
+    {
+        oCDetourNavMesh oHolder;
+        if (!FileFuzzLoad(oHolder, a_pData + 1, a_uSize - 1) || !oHolder.GetDetourMesh() ||
+            oHolder.GetDetourMesh()->getMaxTiles() == 0)
+            break;
+        dtNavMeshQuery oQuery;
+        if (dtStatusSucceed(oQuery.init(oHolder.GetDetourMesh(), 64)))
+            oQuery.findNearestPoly(afCentre, afExtents, &oFilter, &uRef, afNearest);
+        break;
+    }
+    }
+    return 0;
+}

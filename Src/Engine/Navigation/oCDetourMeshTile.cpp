@@ -1,0 +1,219 @@
+#include "Engine/Navigation/oCDetourMeshTile.h"
+
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oDetourTileData.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+
+#include <recastnavigation/DetourAlloc.h>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCDetourMeshTile, oCDetourMeshTile::ClassId, oISerializable, oEMetaRoute::Virtual)
+
+void oCDetourMeshTile::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Mesh tile"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+oCDetourMeshTile::~oCDetourMeshTile()
+{
+    if (m_pOwner)
+    {
+        if (m_bAdded)
+            RemoveFromNavMesh(*m_pOwner);
+        const std::int32_t iSlot = m_pOwner->GetSlot(m_iTileX, m_iTileZ);
+        if (iSlot >= 0 && m_pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] == this)
+            m_pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] = nullptr;
+    }
+    FreeData();
+}
+
+void oCDetourMeshTile::FreeData()
+{
+    if (m_pData)
+        dtFree(m_pData);
+    m_pData = nullptr;
+    m_iDataSize = 0;
+}
+
+void oCDetourMeshTile::SetOwner(oCDetourNavMeshByTiles* a_pMesh)
+{
+    m_pOwner = a_pMesh;
+    if (!a_pMesh || !a_pMesh->IsCellInsideGrid(m_iTileX, m_iTileZ))
+        return;
+    const std::int32_t iSlot = a_pMesh->GetSlot(m_iTileX, m_iTileZ);
+    if (iSlot >= 0 && a_pMesh->GetTiles()[static_cast<std::uint32_t>(iSlot)] == nullptr)
+        a_pMesh->GetTiles()[static_cast<std::uint32_t>(iSlot)] = this;
+}
+
+oCBox3 oCDetourMeshTile::Bounds(const oCDetourNavMeshByTiles& a_rMesh) const
+{
+    const rcConfig& c = a_rMesh.GetConfig().GetRecastConfig();
+    const float fWidth = a_rMesh.GetTileWidth();
+    oCBox3 b3Out;
+    b3Out.m_v3Min.Set(static_cast<float>(m_iTileX) * fWidth + c.bmin[0], c.bmin[1],
+                      static_cast<float>(m_iTileZ) * fWidth + c.bmin[2]);
+    b3Out.m_v3Max.Set(b3Out.m_v3Min.m_fX + fWidth, c.bmax[1], b3Out.m_v3Min.m_fZ + fWidth);
+    return b3Out;
+}
+
+bool oCDetourMeshTile::SetData(unsigned char* a_pData, std::int32_t a_iSize)
+{
+    if (m_bAdded || a_iSize < 0 || (a_pData == nullptr) != (a_iSize == 0))
+    {
+        if (a_pData)
+            dtFree(a_pData);
+        return false;
+    }
+    const bool bHad = m_bHasData;
+    FreeData();
+    m_pData = a_pData;
+    m_iDataSize = a_iSize;
+    m_bHasData = a_pData != nullptr;
+    m_bNeedsRedraw = true;
+    if (m_pOwner && bHad != m_bHasData)
+    {
+        if (m_bHasData)
+            m_pOwner->IncrementTilesWithData();
+        else
+            m_pOwner->DecrementTilesWithData();
+    }
+    return true;
+}
+
+bool oCDetourMeshTile::AddToNavMesh(oCDetourNavMeshByTiles& a_rMesh)
+{
+    if (!m_bHasData || m_bAdded)
+        return m_bAdded;
+    dtNavMesh* pMesh = a_rMesh.GetDetourMesh();
+    dtTileRef uRef = 0;
+    if (pMesh && oCheckDetourTileData(m_pData, m_iDataSize, a_rMesh.GetMaxPolysPerTile()) &&
+        dtStatusSucceed(pMesh->addTile(m_pData, m_iDataSize, 0, 0, &uRef)))
+    {
+        m_uTileRef = static_cast<std::uint32_t>(uRef);
+        m_bAdded = m_bAddedCopy = true;
+        a_rMesh.IncrementTilesAdded();
+        return true;
+    }
+    if (m_bInsideGrid && !m_bEmpty)
+    {
+        FreeData();
+        m_bHasData = false;
+        m_bNeedsRedraw = true;
+        a_rMesh.DecrementTilesWithData();
+    }
+    return false;
+}
+
+bool oCDetourMeshTile::RemoveFromNavMesh(oCDetourNavMeshByTiles& a_rMesh)
+{
+    dtNavMesh* pMesh = a_rMesh.GetDetourMesh();
+    if (!m_bHasData || !m_bAdded || m_iDataSize == 0 || !pMesh)
+        return false;
+    if (dtStatusFailed(pMesh->removeTile(m_uTileRef, nullptr, nullptr)))
+        return false;
+    m_uTileRef = 0;
+    m_bAdded = m_bAddedCopy = false;
+    a_rMesh.DecrementTilesAdded();
+    return true;
+}
+
+void oCDetourMeshTile::UnloadData(oCDetourNavMeshByTiles& a_rMesh)
+{
+    if (m_bHasData && !m_bAdded)
+    {
+        FreeData();
+        m_bHasData = false;
+        m_bNeedsRedraw = true;
+        a_rMesh.DecrementTilesWithData();
+    }
+    m_bEmpty = false;
+}
+
+std::int32_t oCDetourMeshTile::GetPolyCount() const
+{
+    if (!m_pOwner || !m_bAdded || !m_pOwner->GetDetourMesh())
+        return 0;
+    const dtMeshTile* pTile = m_pOwner->GetDetourMesh()->getTileByRef(m_uTileRef);
+    return pTile && pTile->header ? pTile->header->polyCount : 0;
+}
+
+bool oCDetourMeshTile::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t v = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    // A tile whose data sits in a Detour mesh keeps it: the mesh reads it in
+    // place.
+    if (!bWriting && m_bAdded)
+        return false;
+    bool bUnused = false;
+    if (!bWriting && v <= 7 && !a_rSerializer.SerializeBool(&bUnused, nullptr))
+        return false;
+    for (bool& rbOption : m_abOptions)
+        if (!a_rSerializer.SerializeBool(&rbOption, nullptr))
+            return false;
+    bool bHasData = m_bHasData;
+    bool bAdded = m_bAdded;
+    std::int32_t iSize = m_iDataSize;
+    if (!a_rSerializer.SerializeBool(&bHasData, nullptr) || !a_rSerializer.SerializeBool(&bAdded, nullptr) ||
+        !a_rSerializer.SerializeInt32(&iSize, nullptr))
+        return false;
+    if (bWriting)
+    {
+        if (!a_rSerializer.SerializeBytes(m_pData, static_cast<std::uint32_t>(m_iDataSize), "m_bufData"))
+            return false;
+    }
+    else
+    {
+        // The old buffer goes whatever the file holds; a new one is claimed
+        // only for bytes the file can still hold, and must arrive whole.
+        if (m_bHasData && m_pOwner)
+            m_pOwner->DecrementTilesWithData();
+        FreeData();
+        m_bHasData = false;
+        if (iSize < 0 || std::uint64_t(iSize) > a_rSerializer.GetBytesLeft())
+            return false;
+        unsigned char* pData = oAllocDetourTileData(static_cast<std::uint32_t>(iSize));
+        if (iSize > 0 && !pData)
+            return false;
+        const bool bRead = a_rSerializer.SerializeBytes(pData, static_cast<std::uint32_t>(iSize), "m_bufData") &&
+                           a_rSerializer.GetByteBlockRead() == static_cast<std::uint32_t>(iSize);
+        if (!bRead || (pData && !oCheckDetourTileData(pData, iSize)))
+        {
+            if (pData)
+                dtFree(pData);
+            return false;
+        }
+        m_pData = pData;
+        m_iDataSize = iSize;
+        m_bHasData = pData != nullptr;
+        if (m_bHasData && m_pOwner)
+            m_pOwner->IncrementTilesWithData();
+        m_bAdded = m_bAddedCopy = false;
+        m_uTileRef = 0;
+        m_bNeedsRedraw = true;
+    }
+    std::int32_t iStamp = static_cast<std::int32_t>(m_uBuildStamp);
+    if (!a_rSerializer.SerializeInt32(&m_iTileX, nullptr) || !a_rSerializer.SerializeInt32(&m_iTileZ, nullptr) ||
+        !a_rSerializer.SerializeInt32(&iStamp, nullptr) || !a_rSerializer.SerializeBool(&m_bInsideGrid, nullptr) ||
+        !a_rSerializer.SerializeBool(&m_bEmpty, nullptr))
+        return false;
+    m_uBuildStamp = static_cast<std::uint32_t>(iStamp);
+    if ((bWriting || v >= 5) && !a_rSerializer.SerializeUInt32(&m_uSavedWord, nullptr))
+        return false;
+    if (bWriting || v >= 6)
+    {
+        float* apf[4] = {&m_cColor.m_fR, &m_cColor.m_fG, &m_cColor.m_fB, &m_cColor.m_fA};
+        for (float* pf : apf)
+            if (!a_rSerializer.SerializeFloat(pf, nullptr))
+                return false;
+    }
+    if ((bWriting || v >= 7) &&
+        (!a_rSerializer.SerializeBool(&m_bTestPattern, nullptr) ||
+         !a_rSerializer.SerializeUInt32(&m_uTestPatternSize, nullptr) ||
+         !a_rSerializer.SerializeUInt32(&m_uTestFlag, nullptr)))
+        return false;
+    if ((bWriting || v >= 9) && !m_b3Bounds.Serialize(a_rSerializer))
+        return false;
+    return true;
+}

@@ -1,0 +1,364 @@
+#include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+
+#include "Engine/Navigation/oCDetourMeshTile.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
+
+#include <cmath>
+
+oMETA_CLASS_DEFINE_CONCRETE(oCDetourNavMeshByTiles, oCDetourNavMeshByTiles::ClassId, oISerializable,
+                            oEMetaRoute::Virtual)
+
+void oCDetourNavMeshByTiles::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Tile mesh"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+namespace
+{
+std::uint32_t NavMeshNextPow2(std::uint32_t a_uValue)
+{
+    std::uint32_t uPow = 1;
+    while (uPow < a_uValue)
+        uPow <<= 1;
+    return uPow;
+}
+
+std::uint32_t NavMeshLog2(std::uint32_t a_uValue)
+{
+    std::uint32_t uLog = 0;
+    while ((1u << (uLog + 1)) <= a_uValue && uLog < 31)
+        ++uLog;
+    return uLog;
+}
+
+bool NavMeshBoxFinite(const oCBox3& a_rBox)
+{
+    return std::isfinite(a_rBox.m_v3Min.m_fX) && std::isfinite(a_rBox.m_v3Min.m_fY) &&
+           std::isfinite(a_rBox.m_v3Min.m_fZ) && std::isfinite(a_rBox.m_v3Max.m_fX) &&
+           std::isfinite(a_rBox.m_v3Max.m_fY) && std::isfinite(a_rBox.m_v3Max.m_fZ);
+}
+} // namespace
+
+oCDetourNavMeshByTiles::oCDetourNavMeshByTiles() = default;
+
+oCDetourNavMeshByTiles::~oCDetourNavMeshByTiles()
+{
+    for (oCDetourMeshTile* pTile : m_vpTiles)
+        if (pTile && pTile->GetOwner() == this)
+            pTile->SetOwner(nullptr);
+    FreeDetourMesh();
+}
+
+void oCDetourNavMeshByTiles::FreeDetourMesh()
+{
+    if (m_pNavMesh)
+        dtFreeNavMesh(m_pNavMesh);
+    m_pNavMesh = nullptr;
+}
+
+bool oCDetourNavMeshByTiles::ComputeTileGrid()
+{
+    const rcConfig& c = m_oConfig.GetRecastConfig();
+    if (c.tileSize <= 0 || c.width < 0 || c.height < 0)
+        return false;
+    const std::uint64_t uX = m_oConfig.GetTileCountX();
+    const std::uint64_t uZ = m_oConfig.GetTileCountZ();
+    if (uX * uZ > MaxTileCount)
+        return false;
+    m_iTilesX = static_cast<std::int32_t>(uX);
+    m_iTilesZ = static_cast<std::int32_t>(uZ);
+    const std::uint32_t uMaxTiles = NavMeshNextPow2(static_cast<std::uint32_t>(uX * uZ));
+    m_iMaxTiles = static_cast<std::int32_t>(uMaxTiles);
+    m_iMaxPolysPerTile = static_cast<std::int32_t>(1u << (TileAndPolyBits - NavMeshLog2(uMaxTiles)));
+    return true;
+}
+
+dtNavMeshParams oCDetourNavMeshByTiles::GetDetourParams() const
+{
+    dtNavMeshParams oParams{};
+    const oCBox3 b3World = GetWorldBounds();
+    oParams.orig[0] = b3World.m_v3Min.m_fX;
+    oParams.orig[1] = b3World.m_v3Min.m_fY;
+    oParams.orig[2] = b3World.m_v3Min.m_fZ;
+    oParams.tileWidth = GetTileWidth();
+    oParams.tileHeight = oParams.tileWidth;
+    oParams.maxTiles = m_iMaxTiles;
+    oParams.maxPolys = m_iMaxPolysPerTile;
+    return oParams;
+}
+
+bool oCDetourNavMeshByTiles::MakeDetourMesh()
+{
+    FreeDetourMesh();
+    m_bDirty = true;
+    const dtNavMeshParams oParams = GetDetourParams();
+    if (!(oParams.tileWidth > 0.0f) || !std::isfinite(oParams.tileWidth))
+        return false;
+    m_pNavMesh = dtAllocNavMesh();
+    if (!m_pNavMesh)
+        return false;
+    if (dtStatusFailed(m_pNavMesh->init(&oParams)) || dtStatusFailed(m_oQuery.init(m_pNavMesh, QueryNodes)))
+    {
+        FreeDetourMesh();
+        return false;
+    }
+    return true;
+}
+
+bool oCDetourNavMeshByTiles::Initialise(const oCVec3& a_v3Position)
+{
+    m_bEnabled = m_bEnabledAtStart;
+    m_v3Position = a_v3Position;
+    if (m_iTilesX < 0 || m_iTilesZ < 0 || std::uint64_t(m_iTilesX) * std::uint64_t(m_iTilesZ) > MaxTileCount ||
+        m_iMaxTiles < 0 || std::uint64_t(m_iMaxTiles) > MaxTileCount)
+        return false;
+    bool bOk = true;
+    if (m_iMaxTiles > 0)
+        bOk = MakeDetourMesh();
+    ResizeTileGrid(static_cast<std::uint32_t>(m_iTilesX * m_iTilesZ));
+    return bOk;
+}
+
+oCBox3 oCDetourNavMeshByTiles::GetWorldBounds() const
+{
+    return oCBox3(m_b3LocalBounds.m_v3Min + m_v3Position, m_b3LocalBounds.m_v3Max + m_v3Position);
+}
+
+void oCDetourNavMeshByTiles::UpdateWorldBounds()
+{
+    m_b3WorldBounds = GetWorldBounds();
+    m_oConfig.Ui_SetBounding(m_b3WorldBounds);
+}
+
+bool oCDetourNavMeshByTiles::Rebuild()
+{
+    if (m_iTilesAdded > 0)
+        return false;
+    if (m_pHost)
+        m_pHost->FinishRebuild();
+    if (!NavMeshBoxFinite(GetWorldBounds()) || !m_oConfig.IsUsable())
+        return false;
+    UpdateWorldBounds();
+    if (!ComputeTileGrid())
+        return false;
+    m_bGridValid = true;
+    if (!MakeDetourMesh())
+        return false;
+    m_bReady = true;
+    ResizeTileGrid(static_cast<std::uint32_t>(m_iTilesX * m_iTilesZ));
+    if (m_pfnRebuilt)
+        m_pfnRebuilt(*this, m_pRebuiltUser);
+    return true;
+}
+
+void oCDetourNavMeshByTiles::SetLocalBounds(const oCBox3& a_rBox)
+{
+    if (m_pHost)
+        m_pHost->FinishRebuild();
+    m_b3LocalBounds = a_rBox;
+    InvalidateTiles();
+    UpdateWorldBounds();
+    // Building the tiles again needs the tile build, which the world's
+    // rebuild passes do; here the mesh only gets its new grid.
+    if (m_bRebuildEnabled)
+        Rebuild();
+}
+
+void oCDetourNavMeshByTiles::InvalidateTiles()
+{
+    ++m_uBuildStamp;
+    for (oCDetourMeshTile* pTile : m_vpTiles)
+    {
+        if (!pTile)
+            continue;
+        if (m_bRebuildEnabled && pTile->HasData())
+        {
+            if (pTile->IsAdded())
+                pTile->RemoveFromNavMesh(*this);
+            pTile->UnloadData(*this);
+        }
+        pTile->ClearEmpty();
+    }
+}
+
+std::int32_t oCDetourNavMeshByTiles::GetSlot(std::int32_t a_iX, std::int32_t a_iZ) const
+{
+    if (a_iX < 0 || a_iZ < 0 || a_iX >= m_iTilesX || a_iZ >= m_iTilesZ)
+        return -1;
+    const std::int64_t iSlot = std::int64_t(a_iX) + std::int64_t(a_iZ) * m_iTilesX;
+    return iSlot < std::int64_t(m_vpTiles.Count()) ? static_cast<std::int32_t>(iSlot) : -1;
+}
+
+bool oCDetourNavMeshByTiles::IsCellInsideGrid(std::int32_t a_iX, std::int32_t a_iZ) const
+{
+    const rcConfig& c = m_oConfig.GetRecastConfig();
+    return a_iX >= 0 && a_iZ >= 0 && std::int64_t(a_iX) * c.tileSize <= c.width &&
+           std::int64_t(a_iZ) * c.tileSize <= c.height;
+}
+
+bool oCDetourNavMeshByTiles::HoldsTile(const oCDetourMeshTile* a_pTile) const
+{
+    if (!a_pTile)
+        return false;
+    for (const oCDetourMeshTile* pTile : m_vpTiles)
+        if (pTile == a_pTile)
+            return true;
+    return false;
+}
+
+void oCDetourNavMeshByTiles::ResizeTileGrid(std::uint32_t a_uSlots)
+{
+    oCTVector<oCDetourMeshTile*> vpDetached;
+    for (std::uint32_t i = m_vpTiles.Count(); i-- > 0;)
+    {
+        oCDetourMeshTile* pTile = m_vpTiles[i];
+        if (!pTile)
+            continue;
+        if (m_pHost)
+        {
+            m_pHost->FinishRebuild();
+            m_pHost->RemovePendingTile(pTile);
+        }
+        m_vpTiles[i] = nullptr;
+        pTile->SetOwner(nullptr);
+        vpDetached.Add(pTile);
+    }
+    m_vpTiles.Clear();
+    for (std::uint32_t i = 0; i < a_uSlots; ++i)
+        m_vpTiles.Add(nullptr);
+    for (oCDetourMeshTile* pTile : vpDetached)
+        pTile->SetOwner(this);
+}
+
+bool oCDetourNavMeshByTiles::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t v = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    const bool bReading = !bWriting;
+    float fUnused = 0.0f;
+    bool bUnused = false;
+    bool bDebugFlags = m_u8DebugDrawFlags != 0;
+    if (bReading && v <= 10 && !a_rSerializer.SerializeFloat(&fUnused, nullptr))
+        return false;
+    if (bReading && v <= 9 && !a_rSerializer.SerializeInt32(&m_iMaxTiles, nullptr))
+        return false;
+    if (!a_rSerializer.SerializeInt32(&m_iTilesWithData, nullptr) ||
+        !a_rSerializer.SerializeInt32(&m_iMaxPolysPerTile, nullptr) ||
+        !a_rSerializer.SerializeBool(&m_bOption2, nullptr) || !a_rSerializer.SerializeBool(&m_bGridValid, nullptr) ||
+        !a_rSerializer.SerializeFloat(&m_fDebugDrawValue, nullptr) ||
+        !a_rSerializer.SerializeBool(&bDebugFlags, nullptr) || !a_rSerializer.SerializeBool(&m_bReady, nullptr))
+        return false;
+    m_u8DebugDrawFlags = bDebugFlags ? 1 : 0;
+    if (bReading && v <= 12 && !a_rSerializer.SerializeBool(&bUnused, nullptr))
+        return false;
+    if (bReading && v <= 4)
+    {
+        float* apf[6] = {&m_b3LocalBounds.m_v3Min.m_fX, &m_b3LocalBounds.m_v3Min.m_fY, &m_b3LocalBounds.m_v3Min.m_fZ,
+                         &m_b3LocalBounds.m_v3Max.m_fX, &m_b3LocalBounds.m_v3Max.m_fY, &m_b3LocalBounds.m_v3Max.m_fZ};
+        for (float* pf : apf)
+            if (!a_rSerializer.SerializeFloat(pf, nullptr))
+                return false;
+    }
+    else if (!m_b3LocalBounds.Serialize(a_rSerializer))
+        return false;
+    if (!a_rSerializer.SerializeBool(&m_bOption1, nullptr))
+        return false;
+    if (bReading && v <= 11 && !a_rSerializer.SerializeBool(&bUnused, nullptr))
+        return false;
+    for (bool& rbOption : m_abOptions4To7)
+        if (!a_rSerializer.SerializeBool(&rbOption, nullptr))
+            return false;
+    if (!a_rSerializer.SerializeFloat(&m_fOptionValue, nullptr) || !a_rSerializer.SerializeBool(&m_bOption3, nullptr) ||
+        !m_b3WorldBounds.Serialize(a_rSerializer))
+        return false;
+    if (bReading && v <= 3)
+    {
+        // A former off-mesh list, read and dropped; each entry takes at least
+        // eleven bytes, so the count is held to what the file can still hold.
+        std::int32_t iCount = 0;
+        if (!a_rSerializer.SerializeInt32(&iCount, nullptr) || iCount < 0 ||
+            std::uint64_t(iCount) > a_rSerializer.GetBytesLeft() / 11)
+            return false;
+        for (std::int32_t i = 0; i < iCount; ++i)
+        {
+            std::uint8_t u8Unused = 0;
+            std::uint32_t uUnused = 0;
+            oCString sUnused;
+            if (!a_rSerializer.SerializeFloat(&fUnused, nullptr) ||
+                !a_rSerializer.SerializeUInt8(&u8Unused, nullptr) ||
+                !a_rSerializer.SerializeString(&sUnused, nullptr) ||
+                !a_rSerializer.SerializeUInt8(&u8Unused, nullptr) ||
+                !a_rSerializer.SerializeUInt32(&uUnused, nullptr))
+                return false;
+        }
+        for (std::int32_t i = 0; i < iCount * 6; ++i)
+            if (!a_rSerializer.SerializeFloat(&fUnused, nullptr))
+                return false;
+        std::int32_t iUnused = 0;
+        if (!a_rSerializer.SerializeInt32(&iUnused, nullptr))
+            return false;
+    }
+    if (bReading && v <= 13)
+    {
+        // The former tile grid (up to 8) and its successor: tiles now belong
+        // to their game objects, so whatever the vector holds is dropped.
+        oCTVector<oISerializable*> vpDropped;
+        const bool bOk = oTSerializeOwnedVector(a_rSerializer, vpDropped, nullptr);
+        for (oISerializable* pObject : vpDropped)
+            oDestroySerializable(pObject);
+        if (!bOk)
+            return false;
+    }
+    std::int32_t iFormerTileSize = 0;
+    if (bReading && v <= 10)
+    {
+        for (std::uint32_t i = 0; i < 6; ++i)
+            if (!a_rSerializer.SerializeFloat(&fUnused, nullptr))
+                return false;
+        std::int32_t iUnused = 0;
+        for (std::uint32_t i = 0; i < 3; ++i)
+            if (!a_rSerializer.SerializeInt32(&iUnused, nullptr))
+                return false;
+        if (!a_rSerializer.SerializeFloat(&fUnused, nullptr))
+            return false;
+        for (std::uint32_t i = 0; i < 4; ++i)
+            if (!a_rSerializer.SerializeInt32(&iFormerTileSize, nullptr))
+                return false;
+    }
+    if (!a_rSerializer.SerializeObject(&m_oConfig, nullptr))
+        return false;
+    if (bReading && v <= 10)
+        m_oConfig.GetRecastConfig().tileSize = iFormerTileSize;
+    if (!a_rSerializer.SerializeBool(&m_bUseCollision, nullptr) ||
+        !a_rSerializer.SerializeInt32(&m_iReservedWord, nullptr) ||
+        !a_rSerializer.SerializeInt32(&m_iMaxTiles, nullptr) || !a_rSerializer.SerializeInt32(&m_iTilesX, nullptr) ||
+        !a_rSerializer.SerializeInt32(&m_iTilesZ, nullptr))
+        return false;
+    if (bReading && v <= 11 && !a_rSerializer.SerializeBool(&bUnused, nullptr))
+        return false;
+    if ((bWriting || v >= 4) && !a_rSerializer.SerializeUInt32(&m_uSavedWord, nullptr))
+        return false;
+    if (bReading && v >= 6 && v <= 10 && !a_rSerializer.SerializeBool(&bUnused, nullptr))
+        return false;
+    if ((bWriting || v >= 7) && !a_rSerializer.SerializeBool(&m_bRebuildEnabled, nullptr))
+        return false;
+    if (bWriting || v >= 8)
+    {
+        if (!a_rSerializer.SerializeBool(&m_bEnabledAtStart, nullptr))
+            return false;
+    }
+    else
+        m_bEnabledAtStart = true;
+    if (bWriting)
+        return true;
+    // What Initialise and Rebuild size and divide with must be sound.
+    const rcConfig& c = m_oConfig.GetRecastConfig();
+    return m_oConfig.IsUsable() && c.tileSize > 0 && NavMeshBoxFinite(m_b3LocalBounds) &&
+           NavMeshBoxFinite(m_b3WorldBounds) && std::isfinite(m_fOptionValue) && std::isfinite(m_fDebugDrawValue) &&
+           m_iTilesX >= 0 && m_iTilesZ >= 0 && std::uint64_t(m_iTilesX) * std::uint64_t(m_iTilesZ) <= MaxTileCount &&
+           m_iMaxTiles >= 0 && std::uint64_t(m_iMaxTiles) <= MaxTileCount && m_iMaxPolysPerTile >= 0 &&
+           std::uint64_t(m_iMaxPolysPerTile) <= MaxTileCount && m_iTilesWithData >= 0;
+}

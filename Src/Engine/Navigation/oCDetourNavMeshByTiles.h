@@ -1,0 +1,168 @@
+#pragma once
+
+#include "Engine/Navigation/oCDetourNavMeshConfig.h"
+
+#include "Common/Kernel/Containers/oCTVector.h"
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include <cstdint>
+
+class oCDetourMeshTile;
+
+// What a tiled mesh asks of the path-finding world it is registered with
+// (the world lives above this library): finish and commit a running rebuild
+// pass, and forget a tile that leaves the mesh.
+class oIDetourMeshHost
+{
+public:
+    virtual ~oIDetourMeshHost() = default;
+    virtual void FinishRebuild() = 0;
+    virtual void RemovePendingTile(oCDetourMeshTile* a_pTile) = 0;
+};
+
+// A navigation mesh assembled from separately built tiles: the Detour mesh
+// and its query, the build configuration (whose bounds are the world
+// bounds), and the grid of tile slots (slot x + z x tiles x, null for none;
+// the tiles belong to their game objects). The Detour mesh is (re)made by
+// Initialise and Rebuild; Rebuild is refused while any tile is added. Main
+// thread only.
+class oCDetourNavMeshByTiles : public oISerializable
+{
+    oMETA_CLASS_DECLARE(oCDetourNavMeshByTiles);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x0DBC43C5;
+    static constexpr std::uint16_t VersionMinor = 14;
+    // Detour's 32-bit references share 32 bits between salt, tile and
+    // polygon; tile and polygon take 19.
+    static constexpr std::uint32_t TileAndPolyBits = 19;
+    static constexpr std::uint64_t MaxTileCount = std::uint64_t(1) << TileAndPolyBits;
+    // dtNavMeshQuery keeps 16-bit node indices: 65535 is its largest pool.
+    static constexpr int QueryNodes = 65535;
+    oMETA_CLASS_VIRTUALS()
+    // The label "Tile mesh" and the version 1.14.
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCDetourNavMeshByTiles();
+    oCDetourNavMeshByTiles(const oCDetourNavMeshByTiles&) = delete;
+    oCDetourNavMeshByTiles& operator=(const oCDetourNavMeshByTiles&) = delete;
+    // Tiles still in the grid lose their owner; the Detour mesh is freed.
+    ~oCDetourNavMeshByTiles() override;
+
+    // Tiles x and z from width, height and tile size, max tiles the next
+    // power of two of their product, max polygons 1 << (19 - log2(max
+    // tiles)). False (nothing changed) for a tile size not above 0, negative
+    // resolutions or more than 2^19 tiles.
+    bool ComputeTileGrid();
+    // enabled = enabled at start, the position stored; when max tiles > 0 the
+    // Detour mesh and query are made anew (false when Detour refuses them or
+    // the stored grid is unsound); the grid resized to tiles x x tiles z.
+    bool Initialise(const oCVec3& a_v3Position);
+    // World bounds = local bounds + position, the configuration follows;
+    // the grid recomputed, the Detour mesh and query made anew, ready set,
+    // the grid resized. Refused (false) while a tile is added, or when the
+    // configuration or grid is unsound.
+    bool Rebuild();
+    // Stores the box, invalidates the tiles and moves the world bounds; with
+    // rebuild enabled, then Rebuild.
+    void SetLocalBounds(const oCBox3& a_rBox);
+    // A new build stamp; with rebuild enabled every tile with data is
+    // removed and unloaded. Every tile's empty switch is cleared.
+    void InvalidateTiles();
+    // Detaches every tile (in reverse slot order, each taken out of the
+    // host's pending tiles after the host finished its pass), sets the slot
+    // count, then gives each detached tile its slot again when its cell lies
+    // inside the grid and the slot is free.
+    void ResizeTileGrid(std::uint32_t a_uSlots);
+    dtNavMeshParams GetDetourParams() const;
+
+    // The slot of cell (x, z), or -1 outside the grid.
+    std::int32_t GetSlot(std::int32_t a_iX, std::int32_t a_iZ) const;
+    // True when the cell lies inside the grid as a tile's build sees it.
+    bool IsCellInsideGrid(std::int32_t a_iX, std::int32_t a_iZ) const;
+    const oCTVector<oCDetourMeshTile*>& GetTiles() const { return m_vpTiles; }
+    oCTVector<oCDetourMeshTile*>& GetTiles() { return m_vpTiles; }
+    bool HoldsTile(const oCDetourMeshTile* a_pTile) const;
+
+    // Version 14 with the older forms read as their data says; the
+    // configuration inside. A load that leaves an unsound configuration or
+    // grid (tile size 0, over 2^19 tiles, bad cell sizes, non-finite values,
+    // negative counts) fails.
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    dtNavMesh* GetDetourMesh() const { return m_pNavMesh; }
+    dtNavMeshQuery& GetQuery() { return m_oQuery; }
+    oCDetourNavMeshConfig& GetConfig() { return m_oConfig; }
+    const oCDetourNavMeshConfig& GetConfig() const { return m_oConfig; }
+    oCBox3 GetWorldBounds() const;
+    const oCBox3& GetLocalBounds() const { return m_b3LocalBounds; }
+    std::int32_t GetTileSize() const { return m_oConfig.GetRecastConfig().tileSize; }
+    float GetTileWidth() const { return static_cast<float>(GetTileSize()) * m_oConfig.GetProbeCellWidth(); }
+    std::int32_t GetTilesX() const { return m_iTilesX; }
+    std::int32_t GetTilesZ() const { return m_iTilesZ; }
+    std::int32_t GetMaxTiles() const { return m_iMaxTiles; }
+    std::int32_t GetMaxPolysPerTile() const { return m_iMaxPolysPerTile; }
+    std::int32_t GetTilesAdded() const { return m_iTilesAdded; }
+    std::int32_t GetTilesWithData() const { return m_iTilesWithData; }
+    std::uint32_t GetBuildStamp() const { return m_uBuildStamp; }
+    bool IsReady() const { return m_bReady; }
+    bool IsGridValid() const { return m_bGridValid; }
+    bool IsDirty() const { return m_bDirty; }
+    void MarkDirty() { m_bDirty = true; }
+    void ClearDirty() { m_bDirty = false; }
+    void IncrementTilesWithData() { ++m_iTilesWithData; m_bDirty = true; }
+    void DecrementTilesWithData() { --m_iTilesWithData; m_bDirty = true; }
+    void IncrementTilesAdded() { ++m_iTilesAdded; m_bDirty = true; }
+    void DecrementTilesAdded() { --m_iTilesAdded; m_bDirty = true; }
+    oIDetourMeshHost* GetHost() const { return m_pHost; }
+    void SetHost(oIDetourMeshHost* a_pHost) { m_pHost = a_pHost; }
+    const oCVec3& GetPosition() const { return m_v3Position; }
+    using oFnRebuilt = void (*)(oCDetourNavMeshByTiles& a_rMesh, void* a_pUser);
+    void SetRebuiltCallback(oFnRebuilt a_pfnRebuilt, void* a_pUser)
+    {
+        m_pfnRebuilt = a_pfnRebuilt;
+        m_pRebuiltUser = a_pUser;
+    }
+
+    bool m_bUseCollision = true;
+    std::int32_t m_iReservedWord = 0;
+    bool m_bOption1 = true;
+    bool m_bOption2 = false;
+    float m_fOptionValue = 0.01f;
+    bool m_bOption3 = true;
+    bool m_abOptions4To7[4] = {false, false, false, false};
+    std::uint8_t m_u8DebugDrawFlags = 0;
+    float m_fDebugDrawValue = 0.1f;
+    bool m_bRebuildEnabled = false;
+    std::uint32_t m_uSavedWord = 0;
+    bool m_bEnabled = false;
+    bool m_bEnabledAtStart = true;
+
+private:
+    bool MakeDetourMesh();
+    void FreeDetourMesh();
+    void UpdateWorldBounds();
+
+    dtNavMesh* m_pNavMesh = nullptr;
+    dtNavMeshQuery m_oQuery;
+    std::int32_t m_iMaxPolysPerTile = 0;
+    std::int32_t m_iMaxTiles = 0;
+    std::int32_t m_iTilesX = 0;
+    std::int32_t m_iTilesZ = 0;
+    bool m_bDirty = false;
+    bool m_bGridValid = false;
+    oCBox3 m_b3WorldBounds = oCBox3::Empty();
+    oCBox3 m_b3LocalBounds = oCBox3(oCVec3(-1, -1, -1), oCVec3(1, 1, 1));
+    oCDetourNavMeshConfig m_oConfig;
+    oCTVector<oCDetourMeshTile*> m_vpTiles;
+    std::uint32_t m_uBuildStamp = 0;
+    std::int32_t m_iTilesWithData = 0;
+    std::int32_t m_iTilesAdded = 0;
+    bool m_bReady = false;
+    oCVec3 m_v3Position = oCVec3(0, 0, 0);
+    oIDetourMeshHost* m_pHost = nullptr;
+    oFnRebuilt m_pfnRebuilt = nullptr;
+    void* m_pRebuiltUser = nullptr;
+};

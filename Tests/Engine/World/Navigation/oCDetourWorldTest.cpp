@@ -1,0 +1,198 @@
+#include "Engine/World/Navigation/oCDetourSceneContext.h"
+
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/World/Scene/oIGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace oDetourWorldTest
+{
+namespace
+{
+const oSDebugDrawFlag* DrawFlagOf(const oCDebugDrawFlagsMgr& a_rManager, std::uint32_t a_uId)
+{
+    for (std::uint32_t i = 0; i < a_rManager.GetFlagIds().Count(); ++i)
+        if (a_rManager.GetFlagIds()[i] == a_uId)
+            return &a_rManager.GetFlags()[i];
+    return nullptr;
+}
+
+// A mesh of walkable radius a_fRadius over the box (0, -1, 0) to (8, 1, 8)
+// moved by a_fOffsetX, enabled.
+void WorldMeshSetUp(oCDetourNavMeshByTiles& a_rMesh, float a_fRadius, float a_fOffsetX = 0.0f)
+{
+    a_rMesh.GetConfig().SetProbeCellWidth(0.1f);
+    a_rMesh.GetConfig().SetWalkableRadius(a_fRadius);
+    a_rMesh.GetConfig().GetRecastConfig().tileSize = 40;
+    a_rMesh.Initialise(oCVec3(a_fOffsetX, 0, 0));
+    a_rMesh.SetLocalBounds(oCBox3(oCVec3(0, -1, 0), oCVec3(8, 1, 8)));
+    a_rMesh.m_bEnabled = true;
+}
+
+struct oSListenerLog
+{
+    std::vector<std::string> m_vsCalls;
+};
+} // namespace
+
+TEST(oCDetourSceneContext, AttachedItRegistersBothDrawFlagsAndStepsAtMinus4800)
+{
+    oCDebugDrawFlagsMgr oFlags;
+    oFlags.RegisterFlag(oCDetourSceneContext::PathFindersDrawFlagId, "Mine", "", true);
+    oIGameScene oScene;
+    oCDetourSceneContext oContext;
+    ASSERT_TRUE(oScene.AddContext(&oContext));
+    ASSERT_EQ(oScene.GetMainScheduler().GetStepCount(), 1u);
+    EXPECT_EQ(oScene.GetMainScheduler().GetFirstStep()->m_iPriority, -4800);
+    EXPECT_TRUE(oContext.IsStepScheduled());
+    const oSDebugDrawFlag* pEnvironment = DrawFlagOf(oFlags, oCDetourSceneContext::EnvironmentDrawFlagId);
+    ASSERT_NE(pEnvironment, nullptr);
+    EXPECT_STREQ(pEnvironment->m_sName.GetText(), "Path finding environment");
+    const oSDebugDrawFlag* pFinders = DrawFlagOf(oFlags, oCDetourSceneContext::PathFindersDrawFlagId);
+    ASSERT_NE(pFinders, nullptr);
+    // A named switch of that identifier is someone else's and stays.
+    EXPECT_STREQ(pFinders->m_sName.GetText(), "Mine");
+
+    // The first frame runs on the calling thread; later ones may not, until
+    // the scene starts again.
+    EXPECT_FALSE(oContext.IsRebuildAsync());
+    oSTime oTime;
+    oTime.m_fDelta = 0.05f;
+    oScene.GetMainScheduler().Run(oTime);
+    EXPECT_TRUE(oContext.IsRebuildAsync());
+    oContext.OnSceneStarting();
+    EXPECT_FALSE(oContext.IsRebuildAsync());
+    oScene.GetMainScheduler().Run(oTime);
+    oContext.OnSceneStopping();
+    EXPECT_FALSE(oContext.IsRebuildAsync());
+
+    oScene.RemoveContext(&oContext);
+    EXPECT_EQ(oScene.GetMainScheduler().GetStepCount(), 0u);
+    EXPECT_FALSE(oContext.IsStepScheduled());
+}
+
+TEST(oCDetourWorld, MeshesJoinAndLeaveWithTheirListenersInOrder)
+{
+    oCDetourWorld oWorld;
+    // Both listeners write to one log, so the order of calls shows.
+    oSListenerLog oLog;
+    oSListenerLog* pShared = &oLog;
+    struct oSNamed
+    {
+        oSListenerLog* m_pLog;
+        const char* m_pName;
+    };
+    oSNamed oA{pShared, "first"}, oB{pShared, "second"};
+    auto fnAdded = [](void* a_pUser, oCDetourNavMeshByTiles*) {
+        auto* p = static_cast<oSNamed*>(a_pUser);
+        p->m_pLog->m_vsCalls.push_back(std::string(p->m_pName) + " added");
+    };
+    auto fnRemoved = [](void* a_pUser, oCDetourNavMeshByTiles* a_pMesh) {
+        auto* p = static_cast<oSNamed*>(a_pUser);
+        p->m_pLog->m_vsCalls.push_back(std::string(p->m_pName) + (a_pMesh->GetHost() ? " early" : " removed"));
+    };
+    oWorld.AddMeshAddedListener({&oA, fnAdded});
+    oWorld.AddMeshAddedListener({&oB, fnAdded});
+    oWorld.AddMeshAddedListener({&oA, fnAdded});
+    oWorld.AddMeshRemovedListener({&oB, fnRemoved});
+    oWorld.AddMeshRemovedListener({&oA, fnRemoved});
+
+    oCDetourNavMeshByTiles oMesh;
+    oWorld.AddNavMeshByTiles(&oMesh);
+    oWorld.AddNavMeshByTiles(&oMesh);
+    EXPECT_EQ(oMesh.GetHost(), &oWorld);
+    EXPECT_EQ(oWorld.GetNavMeshCount(), 1u);
+    oWorld.RemoveNavMeshByTiles(&oMesh);
+    EXPECT_EQ(oMesh.GetHost(), nullptr);
+    EXPECT_EQ(oWorld.GetNavMeshCount(), 0u);
+    const std::vector<std::string> vsExpected = {"first added", "second added", "second removed", "first removed"};
+    EXPECT_EQ(oLog.m_vsCalls, vsExpected);
+
+    oWorld.RemoveMeshAddedListener({&oA, fnAdded});
+    oWorld.AddNavMeshByTiles(&oMesh);
+    EXPECT_EQ(oLog.m_vsCalls.back(), "second added");
+    oWorld.RemoveNavMeshByTiles(&oMesh);
+}
+
+TEST(oCDetourWorld, TilesAreQueuedOnce)
+{
+    oCDetourWorld oWorld;
+    oCDetourNavMeshByTiles oMesh;
+    WorldMeshSetUp(oMesh, 0.3f);
+    ASSERT_TRUE(oMesh.Rebuild());
+    ASSERT_EQ(oMesh.GetTilesX(), 2);
+    oWorld.AddNavMeshByTiles(&oMesh);
+    oCDetourMeshTile aTiles[4];
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        aTiles[i].SetTileCoordinates(i % 2, i / 2);
+        aTiles[i].SetOwner(&oMesh);
+    }
+    EXPECT_TRUE(oWorld.QueueTile(&aTiles[0]));
+    EXPECT_FALSE(oWorld.QueueTile(&aTiles[0]));
+    EXPECT_EQ(oWorld.GetPendingTiles().Count(), 1u);
+    // A box in the first tile, grown by the radius, reaches no other tile
+    // and the queued one is not queued again.
+    EXPECT_EQ(oWorld.QueueTilesInBox(oCVec3(1, 0, 1), oCVec3(2, 0, 2)), 0u);
+    // A box over the middle touches all four.
+    EXPECT_EQ(oWorld.QueueTilesInBox(oCVec3(3.9f, 0, 3.9f), oCVec3(4.1f, 0, 4.1f)), 3u);
+    EXPECT_EQ(oWorld.QueueTilesInBox(oCVec3(0, 0, 0), oCVec3(8, 0, 8)), 0u);
+    EXPECT_EQ(oWorld.GetPendingTiles().Count(), 4u);
+    // Far from the mesh: nothing.
+    EXPECT_EQ(oWorld.QueueTilesInBox(oCVec3(50, 0, 50), oCVec3(51, 0, 51)), 0u);
+    oWorld.RemovePendingTile(&aTiles[1]);
+    EXPECT_EQ(oWorld.GetPendingTiles().Count(), 3u);
+    EXPECT_TRUE(oWorld.HasTile(&aTiles[3]));
+    oCDetourMeshTile oStray;
+    EXPECT_FALSE(oWorld.HasTile(&oStray));
+    EXPECT_FALSE(oWorld.HasTile(nullptr));
+    // A mesh leaving takes its queued tiles with it.
+    oWorld.RemoveNavMeshByTiles(&oMesh);
+    EXPECT_EQ(oWorld.GetPendingTiles().Count(), 0u);
+    EXPECT_FALSE(oWorld.HasTile(&aTiles[3]));
+    for (oCDetourMeshTile*& rpSlot : oMesh.GetTiles())
+        rpSlot = nullptr;
+}
+
+TEST(oCDetourWorld, AgentRadiusChoosesTheClosestFittingMesh)
+{
+    oCDetourWorld oWorld;
+    oCDetourNavMeshByTiles aMeshes[4];
+    const float afRadii[4] = {0.3f, 0.9f, 0.6f, 0.6f};
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        // The fourth lies far off to the side.
+        WorldMeshSetUp(aMeshes[i], afRadii[i], i == 3 ? 100.0f : 0.0f);
+        oWorld.AddNavMeshByTiles(&aMeshes[i]);
+    }
+    const oCVec3 v3Half(0.5f, 1.0f, 0.5f);
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(0.6f, v3Half, oCVec3(2, 0, 2)), &aMeshes[2]);
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(0.1f, v3Half, oCVec3(2, 0, 2)), &aMeshes[0]);
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(0.7f, v3Half, oCVec3(2, 0, 2)), &aMeshes[1]);
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(1.0f, v3Half, oCVec3(2, 0, 2)), nullptr);
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(0.6f, v3Half, oCVec3(104, 0, 2)), &aMeshes[3]);
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(0.6f, v3Half, oCVec3(50, 0, 2)), nullptr);
+    // A disabled mesh is passed over.
+    aMeshes[2].m_bEnabled = false;
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(0.6f, v3Half, oCVec3(2, 0, 2)), &aMeshes[1]);
+    aMeshes[2].m_bEnabled = true;
+    // A tie goes to the first in list order: the latest added.
+    aMeshes[3].Initialise(oCVec3(0, 0, 0));
+    aMeshes[3].m_bEnabled = true;
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(0.6f, v3Half, oCVec3(2, 0, 2)), &aMeshes[3]);
+
+    oCTVector<oCDetourNavMeshByTiles*> vpFound;
+    oWorld.CollectNavMeshesForRadius(0.6f, vpFound);
+    ASSERT_EQ(vpFound.Count(), 3u);
+    EXPECT_EQ(vpFound[0], &aMeshes[3]);
+    EXPECT_EQ(vpFound[1], &aMeshes[2]);
+    EXPECT_EQ(vpFound[2], &aMeshes[0]);
+    for (oCDetourNavMeshByTiles& rMesh : aMeshes)
+        oWorld.RemoveNavMeshByTiles(&rMesh);
+    EXPECT_EQ(oWorld.FindNavMeshForAgent(0.6f, v3Half, oCVec3(2, 0, 2)), nullptr);
+}
+} // namespace oDetourWorldTest
