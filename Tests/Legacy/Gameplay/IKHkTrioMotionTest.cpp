@@ -1,0 +1,488 @@
+#include "KGroundTestLevel.h"
+
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr float MotionTestPi = 3.1415927f;
+
+float s_fMotionTestStep = 0.02f;
+
+// A hero of the trio on a flat ground at height 0 over [-20, 20]^2 (the
+// ground flags given), legacy frames of s_fMotionTestStep seconds, and the
+// game manager with a fresh player record.
+class IKHkTrioMotionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oRestoreLegacyCore();
+        KGetSceneGameLayer() = KSceneGameLayer{};
+        s_fMotionTestStep = 0.02f;
+        m_pfnOldFrameTime = KGetLegacyGameLayer().m_pfnFrameTime;
+        KGetLegacyGameLayer().m_pfnFrameTime = [] { return s_fMotionTestStep; };
+        m_oTime.Init(nullptr);
+        m_oTime.Start();
+        m_oTime.Update();
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetLevel(&m_oLevel);
+        ASSERT_EQ(1, m_oManager.Init());
+        m_oManager.m_u32GameFlags = 0;
+        pPages->SetGameManager(&m_oManager);
+        m_pHero = MakeHero<CKHkTorvik>();
+        ASSERT_NE(nullptr, m_pHero);
+    }
+    void TearDown() override
+    {
+        for (IKHkTrio* pHero : {m_pHero, m_pOther})
+            if (pHero)
+            {
+                pHero->Clear();
+                oGetLegacyFactory()->Destroy(pHero);
+            }
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetGameManager(nullptr);
+        pPages->SetCollisionService(nullptr);
+        pPages->SetLevel(nullptr);
+        if (m_pCollision)
+            oGetLegacyFactory()->Destroy(m_pCollision);
+        m_pGroundLoader.reset();
+        m_oManager.Shutdown();
+        KGetLegacyGameLayer().m_pfnFrameTime = m_pfnOldFrameTime;
+    }
+
+    template<class T>
+    T* MakeHero()
+    {
+        T* pHero = dynamic_cast<T*>(oGetLegacyFactory()->Create(2, T::ClassId));
+        if (!pHero)
+            return nullptr;
+        pHero->m_pTime = &m_oTime;
+        for (int r = 0; r < 2; ++r)
+        {
+            const float afSpeeds[8] = {0.0f, 1.0f, 3.0f, 6.0f, 10.0f, 4.0f, 5.0f, 8.0f};
+            for (int c = 0; c < 8; ++c)
+            {
+                pHero->m_aafSpeedByClass[r][c] = afSpeeds[c];
+                pHero->m_aafTurnRate[r][c] = 360.0f;
+            }
+            pHero->m_afAcceleration[r] = 20.0f;
+        }
+        pHero->m_fStepHeight = 0.5f;
+        pHero->m_fCollisionHeight = pHero->m_fFrameHeight = 2.0f;
+        pHero->m_fCollisionRadius = 0.4f;
+        pHero->m_fWallFriction = 0.5f;
+        pHero->m_fSlopeLimit = 0.95f;
+        pHero->m_fSlipLimit = 0.6f;
+        pHero->m_fSlipDelay = 0.5f;
+        pHero->m_fGravity = pHero->m_fGravityNow = -30.0f;
+        pHero->m_fMaxFallSpeed = -20.0f;
+        pHero->m_fJumpGraceTime = 0.1f;
+        for (int k = 0; k < 5; ++k)
+            pHero->m_afJumpSpeed[k] = 10.0f + float(k);
+        pHero->m_fLeanAngle = 20.0f;
+        pHero->m_fLeanRate = pHero->m_fLeanRateNow = 1000.0f;
+        pHero->m_vFacing = {1.0f, 0.0f, 0.0f};
+        return pHero;
+    }
+
+    void Ground(std::uint16_t a_uFlags = 0)
+    {
+        KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, false,
+                        a_uFlags);
+    }
+
+    // Runs a_iFrames walking steps, the clock advancing a frame before each.
+    void Walk(IKHkTrio& a_rHero, int a_iFrames = 1)
+    {
+        for (int i = 0; i < a_iFrames; ++i)
+        {
+            m_oTime.Update();
+            a_rHero.UpdateSpeedClass();
+            a_rHero.WalkStep();
+        }
+    }
+
+    KLevelSectorTable m_oLevel;
+    CKSrvCollision* m_pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> m_pGroundLoader;
+    CKTorvikGameManager m_oManager;
+    CKTime m_oTime;
+    float (*m_pfnOldFrameTime)() = nullptr;
+    IKHkTrio* m_pHero = nullptr;
+    IKHkTrio* m_pOther = nullptr;
+};
+} // namespace
+
+TEST_F(IKHkTrioMotionTest, ATargetPastAQuarterTurnStopsTheHeroWhileItTurns)
+{
+    struct KCase
+    {
+        float m_fOffset;
+        bool m_bStops;
+        float m_fAccelerationScale;
+    };
+    // e = heading - target; a = |pi - e|; past 90 degrees a is at most pi/2.
+    const KCase aCases[] = {
+        {0.0f, false, 2.0f}, {MotionTestPi / 4.0f, false, 1.5f}, {-MotionTestPi / 4.0f, false, 1.5f},
+        {MotionTestPi / 2.0f + 0.01f, true, 1.0f}, {-(MotionTestPi / 2.0f + 0.01f), true, 1.0f},
+        {MotionTestPi, true, 1.0f},
+    };
+    Ground();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_fHeading = 0.0f;
+        h.m_fTargetHeading = std::fmod(c.m_fOffset + 2.0f * MotionTestPi, 2.0f * MotionTestPi);
+        h.m_fTargetSpeed = 5.0f;
+        h.m_fSpeed = 0.0f;
+        h.m_aafTurnRate[0][0] = 0.0f; // no turn this frame
+        h.WalkStep();
+        EXPECT_EQ(c.m_bStops, h.m_fTargetSpeed == 0.0f) << c.m_fOffset;
+        EXPECT_NEAR(c.m_fAccelerationScale * 20.0f, h.m_fAcceleration, 0.05f) << c.m_fOffset;
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, TheHeroWalksAlongItsHeadingAndKeepsToTheGround)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {0.0f, 0.0f, 0.0f};
+    h.m_fHeading = h.m_fTargetHeading = MotionTestPi / 2.0f; // +z
+    h.m_fTargetSpeed = 6.0f;
+    h.m_fSpeed = 6.0f;
+    Walk(h, 10);
+    EXPECT_NEAR(0.0f, h.m_vPosition.x, 1e-4f);
+    EXPECT_NEAR(10.0f * 0.02f * 6.0f, h.m_vPosition.z, 1e-3f);
+    EXPECT_FLOAT_EQ(0.0f, h.m_vPosition.y);
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_NEAR(0.0f, h.m_vFacing.x, 1e-5f);
+    EXPECT_NEAR(1.0f, h.m_vFacing.z, 1e-5f);
+    EXPECT_EQ(CSGroundContact::OnSurface, h.m_oGround.m_iState);
+}
+
+TEST_F(IKHkTrioMotionTest, StepAndSinkHeightsSnapTheHeroOrStartAFall)
+{
+    struct KCase
+    {
+        float m_fHeight;
+        int m_iAir;
+        float m_fAfter;
+    };
+    // Step height 0.5: above by less snaps down, above by more falls, sunk
+    // by less than the up window comes back up.
+    const KCase aCases[] = {
+        {0.3f, 0, 0.0f},
+        {0.8f, 1, 0.8f},
+        {-0.3f, 0, 0.0f},
+    };
+    Ground();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_u32Air = 0;
+        h.m_vPosition = {0.0f, c.m_fHeight, 0.0f};
+        h.m_fSpeed = h.m_fTargetSpeed = 0.0f;
+        h.m_fVerticalSpeed = 0.0f;
+        h.m_oGround = CSGroundContact{};
+        h.WalkStep();
+        EXPECT_EQ(c.m_iAir, h.GetAirState()) << c.m_fHeight;
+        EXPECT_NEAR(c.m_fAfter, h.m_vPosition.y, 1e-5f) << c.m_fHeight;
+        if (c.m_iAir)
+            EXPECT_FLOAT_EQ(h.Now(), h.m_fTakeOffTime);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, AFallingHeroLandsOnTheGround)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {0.0f, 0.4f, 0.0f};
+    h.SetAirState(1);
+    h.m_fVerticalSpeed = -10.0f;
+    // Still above the ground after one frame (0.4 - 0.212), below it by
+    // less than the widened up window after the second.
+    h.WalkStep();
+    EXPECT_EQ(1, h.GetAirState());
+    EXPECT_NEAR(0.188f, h.m_vPosition.y, 1e-5f);
+    Walk(h);
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_EQ(1, h.GetPrevAirState());
+    EXPECT_FLOAT_EQ(0.0f, h.m_vPosition.y);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fVerticalSpeed);
+    EXPECT_NE(0u, h.m_u32Air & (1u << 18)); // standing
+    EXPECT_NE(0u, h.m_u32Air & (1u << 20)); // landed this frame
+}
+
+TEST_F(IKHkTrioMotionTest, WindowsGrowWhenDescendingAndWhenTooFastButNotWithoutATopSpeed)
+{
+    struct KCase
+    {
+        float m_fVerticalSpeed;
+        bool m_bInAir;
+        float m_fSpeed, m_fTop;
+        float m_fUp, m_fHigh;
+    };
+    // Step 0.5, frame height 2; a fall of 10 units/s for 0.02 s descends by
+    // (-10 - 30 x 0.02) x 0.02 = -0.212.
+    const KCase aCases[] = {
+        {0.0f, false, 0.0f, 10.0f, 0.5f, 2.0f},
+        {-10.0f, true, 0.0f, 10.0f, 0.5f + 0.212f, 2.0f + 0.212f},
+        {0.0f, false, 15.0f, 10.0f, 0.5f + 0.5f * 0.5f, 2.0f},
+        {0.0f, false, 15.0f, 0.0f, 0.5f, 2.0f},
+    };
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_u32Air = 0;
+        h.m_vPosition = {0.0f, c.m_bInAir ? 5.0f : 0.0f, 0.0f};
+        if (c.m_bInAir)
+            h.SetAirState(1);
+        h.m_fVerticalSpeed = c.m_fVerticalSpeed;
+        h.m_fSpeed = h.m_fTargetSpeed = c.m_fSpeed;
+        h.m_aafSpeedByClass[0][4] = c.m_fTop;
+        h.WalkStep();
+        EXPECT_NEAR(c.m_fUp, h.m_oGroundWindow.m_fTolerance1, 1e-4f) << c.m_fSpeed << " " << c.m_fTop;
+        EXPECT_NEAR(c.m_fHigh, h.m_oGroundWindow.m_fTolerance2, 1e-4f) << c.m_fSpeed << " " << c.m_fTop;
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, TheRollFollowsTheTurnAndAZeroTopSpeedRollsNothing)
+{
+    struct KCase
+    {
+        float m_fTargetHeading, m_fTop;
+        float m_fLean;
+    };
+    // Speed 5, lean angle 20: a full turn window rolls 20 x 5 / top, to the
+    // side of the turn.
+    const KCase aCases[] = {
+        {0.0f, 10.0f, 0.0f},
+        {1.0f, 10.0f, 10.0f},
+        {2.0f * MotionTestPi - 1.0f, 10.0f, -10.0f},
+        {1.0f, 0.0f, 0.0f},
+    };
+    Ground();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_vPosition = {};
+        h.m_fHeading = 0.0f;
+        h.m_fTargetHeading = c.m_fTargetHeading;
+        h.m_fLean = 0.0f;
+        h.m_aafTurnRate[0][2] = h.m_aafTurnRate[0][3] = 0.0f;
+        h.m_aafSpeedByClass[0][4] = c.m_fTop;
+        h.m_fSpeed = h.m_fTargetSpeed = 5.0f;
+        h.m_u32Air = 3u << 8; // class 3, no turn
+        h.WalkStep();
+        EXPECT_TRUE(std::isfinite(h.m_fLean));
+        EXPECT_NEAR(c.m_fLean, h.m_fLean, 1e-3f) << c.m_fTargetHeading << " " << c.m_fTop;
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, GroundFlaggedEightIsSteepAndGroundFlaggedOneNeverIs)
+{
+    struct KCase
+    {
+        std::uint16_t m_uFlags;
+        bool m_bSteep;
+    };
+    const KCase aCases[] = {{0, false}, {1u << 8, true}, {(1u << 8) | (1u << 1), false}};
+    for (const KCase& c : aCases)
+    {
+        if (m_pCollision)
+        {
+            oGetLegacyYellowPages()->SetCollisionService(nullptr);
+            oGetLegacyFactory()->Destroy(m_pCollision);
+            m_pCollision = nullptr;
+        }
+        Ground(c.m_uFlags);
+        IKHkTrio& h = *m_pHero;
+        h.m_u32Move = 0;
+        h.m_vPosition = {};
+        h.m_oGround = CSGroundContact{};
+        h.WalkStep(); // finds the ground
+        h.WalkStep(); // judges it
+        EXPECT_EQ(c.m_bSteep, (h.m_u32Move & (1u << 6)) != 0) << c.m_uFlags;
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, FallsIntegrateInStepsOfAtMostAFortyFifthAndStopAtTheFloor)
+{
+    struct KCase
+    {
+        float m_fStep, m_fStartSpeed;
+    };
+    const KCase aCases[] = {{0.02f, 0.0f}, {0.05f, 0.0f}, {0.1f, -18.0f}, {0.02f, -20.0f}};
+    for (const KCase& c : aCases)
+    {
+        s_fMotionTestStep = c.m_fStep;
+        m_oTime.Update();
+        IKHkTrio& h = *m_pHero;
+        h.m_u32Air = 0;
+        h.SetAirState(1);
+        h.m_fVerticalSpeed = c.m_fStartSpeed;
+        // The same integration written out.
+        float fLeft = c.m_fStep, v = c.m_fStartSpeed, fChange = 0.0f;
+        while (fLeft > 0.0f)
+        {
+            const float dt = std::fmin(fLeft, 1.0f / 45.0f);
+            fLeft -= dt;
+            v = std::fmax(v + -30.0f * dt, -20.0f);
+            fChange += v * dt;
+        }
+        EXPECT_FLOAT_EQ(fChange, h.IntegrateVertical()) << c.m_fStep;
+        EXPECT_FLOAT_EQ(v, h.m_fVerticalSpeed);
+        EXPECT_GE(h.m_fVerticalSpeed, h.m_fMaxFallSpeed);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, JumpKindsFollowTheAirStateTheGraceTimeAndTheHero)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    struct KCase
+    {
+        bool m_bFirstHero;
+        int m_iAir;
+        float m_fTakeOffAgo;
+        bool m_bBoosted;
+        int m_iKind; // -1 none
+    };
+    const KCase aCases[] = {
+        {true, 0, 1.0f, false, 1},  {true, 1, 0.05f, false, 1}, {true, 1, 0.5f, false, 2},
+        {true, 2, 0.5f, true, 3},   {true, 2, 0.5f, false, -1}, {false, 2, 0.5f, true, -1},
+        {false, 1, 0.05f, false, 1}, {true, 4, 0.5f, false, -1},
+    };
+    for (int i = 0; i < 20; ++i)
+        m_oTime.Update();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = c.m_bFirstHero ? *m_pHero : *m_pOther;
+        h.m_u32Air = std::uint32_t(c.m_iAir);
+        h.m_u32Move = c.m_bBoosted ? 1u << 2 : 0u;
+        h.m_oFightStates.m_uCurrent = 0;
+        h.m_fTakeOffTime = h.Now() - c.m_fTakeOffAgo;
+        h.m_fVerticalSpeed = -1.0f;
+        h.Jump();
+        if (c.m_iKind < 0)
+        {
+            EXPECT_EQ(c.m_iAir, h.GetAirState());
+            EXPECT_FLOAT_EQ(-1.0f, h.m_fVerticalSpeed);
+            continue;
+        }
+        EXPECT_EQ(c.m_iKind, h.GetAirState()) << c.m_iAir << " " << c.m_fTakeOffAgo;
+        EXPECT_FLOAT_EQ(10.0f + float(c.m_iKind), h.m_fVerticalSpeed);
+        EXPECT_NE(0u, h.m_u32Air & (1u << 17));
+        if (c.m_iAir == 1 && c.m_iKind == 1)
+            EXPECT_FLOAT_EQ(IKHkTrio::Never, h.m_fTakeOffTime);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, HarmfulGroundPushesTheHeroBackAndOnlyTheLeaderIsHurt)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    struct KCase
+    {
+        std::uint16_t m_uFlags;
+        bool m_bFollower;
+        int m_iKind;
+    };
+    const KCase aCases[] = {
+        {1u << 4, false, 2}, {1u << 5, false, 3}, {1u << 6, false, 4},
+        {(1u << 4) | (1u << 5) | (1u << 6), false, 4}, {1u << 6, true, 4},
+    };
+    for (const KCase& c : aCases)
+    {
+        if (m_pCollision)
+        {
+            oGetLegacyYellowPages()->SetCollisionService(nullptr);
+            oGetLegacyFactory()->Destroy(m_pCollision);
+            m_pCollision = nullptr;
+        }
+        Ground(c.m_uFlags);
+        IKHkTrio& h = c.m_bFollower ? *m_pOther : *m_pHero;
+        h.m_u8Control = c.m_bFollower ? 1 : 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            h.m_afHazardPushSpeed[k] = 1.0f + float(k);
+            h.m_afHazardHopSpeed[k] = 5.0f + float(k);
+        }
+        h.m_au8HazardDamage[0] = 1;
+        h.m_au8HazardDamage[1] = 2;
+        h.m_au8HazardDamage[2] = 3;
+        h.m_u32Air = 0;
+        h.m_vPosition = {0.0f, 0.0f, 0.0f};
+        h.m_vSafePos = {-5.0f, 0.0f, 0.0f};
+        h.m_oGround = CSGroundContact{};
+        h.WalkStep();
+        ASSERT_EQ(CSGroundContact::OnSurface, h.m_oGround.m_iState);
+        CKTorvikPlayer& rPlayer = *m_oManager.GetCurrentPlayer();
+        rPlayer.m_u8Health = 15;
+        h.ApplyGroundEffects();
+        EXPECT_FLOAT_EQ(float(c.m_iKind), h.m_fPushSpeed) << c.m_uFlags;
+        EXPECT_FLOAT_EQ(-1.0f, h.m_vPushDir.x);
+        EXPECT_EQ(4, h.GetAirState());
+        EXPECT_FLOAT_EQ(5.0f + float(c.m_iKind - 1), h.m_fVerticalSpeed);
+        EXPECT_EQ(c.m_bFollower ? 15 : 15 - (c.m_iKind - 1), int(rPlayer.m_u8Health)) << c.m_uFlags;
+        EXPECT_FLOAT_EQ(-5.0f, h.m_vSafePos.x);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, HarmlessGroundKeepsTheSafePlace)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {3.0f, 0.0f, 2.0f};
+    h.WalkStep();
+    h.ApplyGroundEffects();
+    EXPECT_FLOAT_EQ(3.0f, h.m_vSafePos.x);
+    EXPECT_FLOAT_EQ(2.0f, h.m_vSafePos.z);
+    EXPECT_EQ(0, h.GetAirState());
+}
+
+TEST_F(IKHkTrioMotionTest, NoGroundLeavesTheHeroWhereItWasWithoutSpeed)
+{
+    // No ground anywhere (no collision service): both ground tests refuse.
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {4.0f, 1.0f, 3.0f};
+    h.m_fHeading = h.m_fTargetHeading = 0.0f;
+    h.m_fSpeed = h.m_fTargetSpeed = 10.0f;
+    h.m_u32Air = 3u << 8;
+    h.WalkStep();
+    EXPECT_FLOAT_EQ(4.0f, h.m_vPosition.x);
+    EXPECT_FLOAT_EQ(1.0f, h.m_vPosition.y);
+    EXPECT_FLOAT_EQ(3.0f, h.m_vPosition.z);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fSpeed);
+    EXPECT_EQ(0, h.GetSpeedClass());
+    EXPECT_EQ(0, h.GetAirState());
+}
+
+TEST_F(IKHkTrioMotionTest, TheGroundsBorderHoldsTheHeroBack)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {19.0f, 0.0f, 0.0f};
+    h.m_fHeading = h.m_fTargetHeading = 0.0f;
+    Walk(h);
+    h.m_fSpeed = h.m_fTargetSpeed = 10.0f;
+    Walk(h, 20);
+    EXPECT_LT(h.m_vPosition.x, 20.0f);
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_NE(0, h.m_eWallHit);
+}
