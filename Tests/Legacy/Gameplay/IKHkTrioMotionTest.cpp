@@ -1,3 +1,4 @@
+#include "KBeaconTestLevel.h"
 #include "KGroundTestLevel.h"
 
 #include "Legacy/Core/CKCoreFactory.h"
@@ -7,7 +8,9 @@
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 
@@ -21,6 +24,21 @@ namespace
 constexpr float MotionTestPi = 3.1415927f;
 
 float s_fMotionTestStep = 0.02f;
+
+// The owner of the water current beacons: it reads their records.
+class KMotionCurrentOwner : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 234; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        return KAnswerBeaconBlockMessage(a_iMessage, a_pParameter) ? 0 : 1;
+    }
+};
 
 // A hero of the trio on a flat ground at height 0 over [-20, 20]^2 (the
 // ground flags given), legacy frames of s_fMotionTestStep seconds, and the
@@ -57,7 +75,17 @@ protected:
         CKYellowPages* pPages = oGetLegacyYellowPages();
         pPages->SetGameManager(nullptr);
         pPages->SetCollisionService(nullptr);
+        pPages->SetBeaconService(nullptr);
         pPages->SetLevel(nullptr);
+        if (m_pKluster)
+        {
+            m_oLevel.m_iReleasing = 0;
+            m_pKluster->Clear();
+            m_oLevel.m_iReleasing = -2;
+            oGetLegacyFactory()->Destroy(m_pKluster);
+        }
+        if (m_pBeacons)
+            oGetLegacyFactory()->Destroy(m_pBeacons);
         if (m_pCollision)
             oGetLegacyFactory()->Destroy(m_pCollision);
         m_pGroundLoader.reset();
@@ -106,6 +134,28 @@ protected:
                         a_uFlags);
     }
 
+    // Water current beacons (kind 15) in the level-wide sector.
+    void Currents(const std::vector<oSLegacyBeacon>& a_rBeacons)
+    {
+        m_pBeacons = dynamic_cast<CKSrvBeacon*>(oGetLegacyFactory()->Create(1, CKSrvBeacon::ClassId));
+        m_pKluster = dynamic_cast<CKBeaconKluster*>(oGetLegacyFactory()->Create(12, CKBeaconKluster::ClassId));
+        ASSERT_TRUE(m_pBeacons && m_pKluster);
+        oGetLegacyYellowPages()->SetBeaconService(m_pBeacons);
+        m_oReader.m_vObjects = {&m_oOwner, m_pBeacons, m_pKluster};
+        KLoadTestBeacons(m_oLevel, *m_pBeacons, *m_pKluster, m_oReader, 15, 0, 1000.0f, a_rBeacons);
+    }
+    // A swimmer (control mode 8) without drag, floating 1 deep.
+    void Swimmer(IKHkTrio& a_rHero)
+    {
+        a_rHero.m_u8Control = 8u << 1;
+        a_rHero.m_fFloatDepth = 1.0f;
+        a_rHero.m_fBuoyancyDepth = 1.0f;
+        a_rHero.m_fSwimMaxSpeed = a_rHero.m_fSwimFastMaxSpeed = 100.0f;
+        a_rHero.m_vPosition = {0.0f, 5.0f, 0.0f};
+        a_rHero.m_vSwimVel = {};
+        a_rHero.m_fWaterDepth = 1.0f;
+    }
+
     // Runs a_iFrames walking steps, the clock advancing a frame before each.
     void Walk(IKHkTrio& a_rHero, int a_iFrames = 1)
     {
@@ -125,6 +175,10 @@ protected:
     float (*m_pfnOldFrameTime)() = nullptr;
     IKHkTrio* m_pHero = nullptr;
     IKHkTrio* m_pOther = nullptr;
+    CKSrvBeacon* m_pBeacons = nullptr;
+    CKBeaconKluster* m_pKluster = nullptr;
+    KTestReader m_oReader;
+    KMotionCurrentOwner m_oOwner;
 };
 } // namespace
 
@@ -485,4 +539,180 @@ TEST_F(IKHkTrioMotionTest, TheGroundsBorderHoldsTheHeroBack)
     EXPECT_LT(h.m_vPosition.x, 20.0f);
     EXPECT_EQ(0, h.GetAirState());
     EXPECT_NE(0, h.m_eWallHit);
+}
+
+TEST_F(IKHkTrioMotionTest, BuoyancyBalancesGravityAtTheFloatDepth)
+{
+    struct KCase
+    {
+        float m_fDepth, m_fBuoyancyDepth;
+        float m_fAcceleration; // vertical, from rest
+    };
+    const KCase aCases[] = {
+        {1.0f, 1.0f, 0.0f},          // at the float depth
+        {1.0f, 2.0f, 0.0f},          // a deeper buoyancy limit changes nothing there
+        {3.0f, 1.0f, 0.0f},          // deeper: buoyancy stops growing at its limit
+        {3.0f, 2.0f, 9.8f},          // up to its limit of 2
+        {0.5f, 1.0f, -4.9f},         // half under water
+        {-1.0f, 1.0f, -9.8f},        // out of the water
+    };
+    Ground();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        Swimmer(h);
+        h.m_fWaterDepth = c.m_fDepth;
+        h.m_fBuoyancyDepth = c.m_fBuoyancyDepth;
+        h.SwimStep();
+        EXPECT_NEAR(c.m_fAcceleration * 0.02f, h.m_vSwimVel.y, 1e-5f) << c.m_fDepth << " " << c.m_fBuoyancyDepth;
+        EXPECT_FLOAT_EQ(0.0f, h.m_fVerticalSpeed);
+        EXPECT_EQ(8, h.GetControlMode());
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, ARiseNearTheSurfaceIsHalvedAndTheSpeedIsCapped)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    Swimmer(h);
+    h.m_fWaterDepth = 0.5f; // not fully under water
+    h.m_vSwimVel = {30.0f, 2.0f, 40.0f};
+    h.m_fSwimMaxSpeed = 10.0f;
+    h.SwimStep();
+    EXPECT_NEAR(1.0f + 0.02f * (-9.8f + 4.9f), h.m_vSwimVel.y, 1e-5f);
+    EXPECT_NEAR(6.0f, h.m_vSwimVel.x, 1e-4f);
+    EXPECT_NEAR(8.0f, h.m_vSwimVel.z, 1e-4f);
+    EXPECT_FLOAT_EQ(10.0f, h.m_fSpeed);
+    EXPECT_FLOAT_EQ(10.0f, h.m_fTargetSpeed);
+}
+
+TEST_F(IKHkTrioMotionTest, TheNearestCurrentOfTheFirstGroupPushesAndFastSwimmersAgainstItAreNotPushed)
+{
+    Ground();
+    // Beacons at (10, 5, 0), strength 2 along +x (angle 64: pi / 2), and
+    // at (100, 5, 0) with strength 5.
+    const std::uint16_t uAlongX = std::uint16_t(64u | (20u << 8));
+    Currents({{{100, 50, 0}, uAlongX}, {{1000, 50, 0}, std::uint16_t(64u | (50u << 8))}});
+    IKHkTrio& h = *m_pHero;
+    const KV3d c = h.GetCurrentPush();
+    EXPECT_NEAR(2.0f, c.x, 1e-5f);
+    EXPECT_NEAR(0.0f, c.z, 1e-5f);
+
+    struct KCase
+    {
+        float m_fSwimX;     // horizontal swim velocity along x
+        float m_fAlignSpeed;
+        float m_fPush;      // the current's push this frame along x
+    };
+    // The push approaches 2 x g x 0.02 at a rate of 100 per second (at once).
+    const KCase aCases[] = {
+        {0.0f, 5.0f, 0.04f},  // slow: the full push
+        {-8.0f, 5.0f, 0.0f},  // fast against the current: none
+        {8.0f, 5.0f, 0.04f},  // fast along it: all of it
+        {-3.0f, 5.0f, 0.04f}, // slow against it: all of it
+    };
+    for (const KCase& k : aCases)
+    {
+        Swimmer(h);
+        h.m_uWaterFlags = 0;
+        h.m_eWallHit = 0;
+        h.m_oCurrentPush = KPointMover{};
+        h.m_fSwimAlignSpeed = k.m_fAlignSpeed;
+        h.m_fSwimThrustRate = 100.0f;
+        h.m_vSwimVel = {k.m_fSwimX, 0.0f, 0.0f};
+        h.SwimStep();
+        EXPECT_NEAR(k.m_fPush, h.m_oCurrentPush.m_vCurrent.x, 1e-5f) << k.m_fSwimX;
+        EXPECT_NEAR(k.m_fSwimX * 0.02f + k.m_fPush, h.m_vFrameStep.x, 1e-4f) << k.m_fSwimX;
+    }
+    // A follower, and a swimmer just in the water, take no current.
+    h.m_u8Control |= 1u;
+    h.m_oCurrentPush = KPointMover{};
+    h.m_vSwimVel = {};
+    h.SwimStep();
+    EXPECT_FLOAT_EQ(0.0f, h.m_vFrameStep.x);
+}
+
+TEST_F(IKHkTrioMotionTest, SteeringRampsTheSpeedDownNearTheGoalAndAZeroRatioTakesTheGroupSpeed)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[0] = m_pHero;
+    oTrio.m_iActiveHero = 0;
+    IKHkTrio& f = *m_pOther;
+    f.m_u8Control = 1;
+    f.m_pGroup = &oTrio;
+    f.m_afFollowSpeeds[0] = 4.0f;
+    f.m_afFollowSpeeds[1] = 2.0f;
+    f.m_afFollowSpeeds[2] = 9.0f;
+    f.m_fArriveRadius = 0.5f;
+    f.m_fFollowDistanceB = 1.0f;
+    struct KCase
+    {
+        float m_fDistance, m_fRatio;
+        bool m_bArriving, m_bRun;
+        std::uint32_t m_uLeaderMove, m_uTrack;
+        float m_fTargetSpeed;
+    };
+    // Not arriving: base g = 4, w = ratio / 5.
+    const KCase aCases[] = {
+        {10.0f, 10.0f, false, false, 0, 0, 4.0f},         // group speed 4
+        {10.0f, 10.0f, false, false, 1u << 2, 0, 9.0f},   // boosted leader: fast entry
+        {10.0f, 10.0f, false, false, 1u << 1, 0, 2.0f},   // slow leader: slow entry
+        {10.0f, 10.0f, false, false, 0, 1u << 5, 9.0f},   // hurry
+        {1.0f, 50.0f, false, false, 1u << 2, 0, 4.5f},    // 5 x 1 / 10 + 4
+        {1.0f, 50.0f, true, false, 1u << 2, 0, 0.18f},    // arriving: g = 0, w = 50, 9 x 1 / 50
+        {0.7f, 50.0f, true, false, 0, 0, 3.0f},           // within distance B: walk
+        {0.2f, 50.0f, true, false, 0, 0, 0.0f},           // arrived
+        {10.0f, 10.0f, false, true, 0, 0, 6.0f},          // run
+        {1.0f, 0.0f, false, false, 1u << 2, 0, 9.0f},     // zero ratio: the group speed at once
+        {1.0f, 0.0f, true, false, 0, 0, 4.0f},
+    };
+    for (const KCase& c : aCases)
+    {
+        m_pHero->m_u32Move = c.m_uLeaderMove;
+        f.m_uTrackFlags = c.m_uTrack;
+        f.m_fFollowRatio = c.m_fRatio;
+        f.m_vPosition = {};
+        f.m_fSpeed = 0.0f;
+        f.SteerTo({0.0f, 0.0f, c.m_fDistance}, {1.0f, 0.0f, 0.0f}, c.m_bArriving, c.m_bRun, false);
+        EXPECT_TRUE(std::isfinite(f.m_fTargetSpeed));
+        EXPECT_NEAR(c.m_fTargetSpeed, f.m_fTargetSpeed, 1e-5f) << c.m_fDistance << " " << c.m_fRatio;
+        if (c.m_fTargetSpeed != 0.0f)
+            EXPECT_NEAR(MotionTestPi / 2.0f, f.m_fTargetHeading, 1e-5f);
+        else
+            EXPECT_FLOAT_EQ(0.0f, f.m_fTargetHeading); // a standing hero faces the reference
+        EXPECT_FLOAT_EQ(c.m_fDistance, f.m_vSteerGoal.z);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, SteerArriveStopsAndFacesAtAStillGoalAndFollowsAMovingOne)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_fFollowDistanceB = 1.0f;
+    h.m_fFollowAngle = 10.0f;
+    h.m_afFollowSpeeds[0] = 4.0f;
+    h.m_fFollowRatio = 0.0f;
+    h.m_vFacing = h.m_vPrevFacing = {1.0f, 0.0f, 0.0f};
+    h.m_fHeading = 0.0f;
+    // A still goal near: stop, turn to the reference (+z) when more than
+    // 10 degrees off, arrived-and-facing only once facing it.
+    h.m_vSteerGoal = {0.0f, 0.0f, 0.5f};
+    h.SteerArrive({0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 1.0f}, true);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fTargetSpeed);
+    EXPECT_NEAR(MotionTestPi / 2.0f, h.m_fTargetHeading, 1e-5f);
+    EXPECT_EQ(0u, h.m_uTrackFlags & (1u << 4));
+    h.SteerArrive({0.0f, 0.0f, 0.5f}, {1.0f, 0.0f, 0.05f}, true);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fHeading);
+    EXPECT_NE(0u, h.m_uTrackFlags & (1u << 4));
+    // A goal ahead moving at 5 units/s (0.1 in a frame), beyond half of
+    // distance B, moving hero: its own speed towards it.
+    h.m_fSpeed = 3.0f;
+    h.m_vSteerGoal = {0.8f, 0.0f, 0.0f};
+    h.SteerArrive({0.9f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, true);
+    EXPECT_NEAR(5.0f, h.m_fTargetSpeed, 1e-3f);
+    // Nearer than half of distance B: a little slower than the goal.
+    h.m_vSteerGoal = {0.3f, 0.0f, 0.0f};
+    h.SteerArrive({0.4f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, true);
+    EXPECT_NEAR(4.9f, h.m_fTargetSpeed, 1e-3f);
 }

@@ -212,6 +212,21 @@ public:
     // What the ground under the hero does to it: bounce, death, harm and the
     // push back to the last safe place, the shadow.
     void ApplyGroundEffects();
+    // The swimming step of control modes 8 and 9: velocity under gravity,
+    // buoyancy, drag, the wish and the nearest current, then the walls and
+    // the water's ground.
+    void SwimStep();
+    // The push of the nearest beacon of the first non-empty group of water
+    // currents (kind 15) around the hero; zero without one.
+    KV3d GetCurrentPush() const;
+    bool TestSwimGround(KV3d& a_rPoint, const KV3d& a_rOld, const ICollisionMesh* a_pPrevious);
+    // Walking steering towards a goal: target speed ramped down near it over
+    // m_fFollowRatio, target heading at it; tracker bit 4 when arrived and
+    // facing. The goal is kept in m_vSteerGoal.
+    void SteerTo(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bArriving, bool a_bRun, bool a_bKeepSpeed);
+    // The variant that stops at the goal and faces the reference direction,
+    // following a moving goal at its own speed.
+    void SteerArrive(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bArriving);
     // The speed class of a_fSpeed for the hero's tuning set.
     int SpeedClass(float a_fSpeed) const;
     // m_u32Air bits 8-10 from m_fSpeed.
@@ -489,6 +504,9 @@ public:
     KV3d m_vSwimVel{};
     float m_fWaterDepth = 0.0f;
     KV3d m_vGoalDir{};
+    // The water current's displacement approach.
+    KPointMover m_oCurrentPush;
+    KV3d m_vSteerGoal{};
     float m_fSteepStartTime = Never;
     float m_fLandingTime = Never;
     // Off over grounds flagged 5 or 7.
@@ -517,6 +535,10 @@ protected:
 private:
     CKSrvCamera* LeaderCamera() const;
     float TopSpeed() const { return ClassSpeed(4); }
+    // The group speed of the steering ramp.
+    float SteerGroupSpeed() const;
+    // One turn step of the heading towards the target heading.
+    void TurnHeading(float a_fStep);
     // The record in either direction.
     bool TransferRecord(IKFile* a_pFile, int a_iKind, bool a_bRead);
     std::uint8_t ChooseAnimState();

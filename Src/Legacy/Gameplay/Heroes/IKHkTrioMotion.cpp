@@ -9,6 +9,8 @@
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Services/Beacon/CKSrvBeacon.h"
+#include "Legacy/Services/Beacon/CSBeaconSet.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
@@ -453,6 +455,18 @@ void IKHkTrio::Move()
 
 // ----------------------------------------------------------------- walking
 
+void IKHkTrio::TurnHeading(float a_fStep)
+{
+    const float f = MotionWrapPositive(m_fTargetHeading - m_fHeading);
+    if (f == 0.0f)
+        return;
+    if (f <= MotionPi)
+        m_fHeading = a_fStep >= f ? m_fTargetHeading : m_fHeading + a_fStep;
+    else
+        m_fHeading = a_fStep >= MotionTwoPi - f ? m_fTargetHeading : m_fHeading - a_fStep;
+    m_fHeading = MotionWrapPositive(m_fHeading);
+}
+
 void IKHkTrio::FollowCarrier()
 {
     const CDynamicGround* pCarrier =
@@ -727,18 +741,7 @@ void IKHkTrio::WalkStep()
     }
 
     // 10. Turn along the shorter way.
-    {
-        const float f = MotionWrapPositive(m_fTargetHeading - m_fHeading);
-        const float fStep = m_fTurnRate * dt;
-        if (f != 0.0f)
-        {
-            if (f <= MotionPi)
-                m_fHeading = fStep >= f ? m_fTargetHeading : m_fHeading + fStep;
-            else
-                m_fHeading = fStep >= MotionTwoPi - f ? m_fTargetHeading : m_fHeading - fStep;
-            m_fHeading = MotionWrapPositive(m_fHeading);
-        }
-    }
+    TurnHeading(m_fTurnRate * dt);
 
     // 11. Slide speed.
     m_fPushSpeed = MotionApproach(m_fPushSpeed, m_fPushTarget, m_fPushRate * dt);
@@ -912,4 +915,368 @@ void IKHkTrio::ApplyGroundEffects()
     else if (iHarm == 0)
         m_vSafePos = m_vPosition;
     m_bShadowOn = !(MotionGroundFlag(pGround, 5) || MotionGroundFlag(pGround, 7));
+}
+
+// ---------------------------------------------------------------- swimming
+
+KV3d IKHkTrio::GetCurrentPush() const
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    auto* pBeacons = pPages ? dynamic_cast<CKSrvBeacon*>(pPages->GetBeaconService()) : nullptr;
+    if (!pBeacons)
+        return {};
+    const GfxVector3 vAround = {m_vPosition.x, m_vPosition.y, m_vPosition.z};
+    for (const CSBeaconSet* pSet = pBeacons->FindBeacons(15, 0, nullptr, &vAround); pSet; pSet = pSet->m_pNext)
+    {
+        if (pSet->m_uCount == 0)
+            continue;
+        if (!pSet->m_pData || pSet->m_uBytesPerBeacon < sizeof(CSBeacon))
+            return {};
+        float fBest = 1000000.0f;
+        const CSBeacon* pNearest = nullptr;
+        for (std::uint32_t i = 0; i < pSet->m_uCount; ++i)
+        {
+            const auto* pBeacon =
+                reinterpret_cast<const CSBeacon*>(pSet->m_pData + std::size_t(i) * pSet->m_uBytesPerBeacon);
+            const float dx = float(pBeacon->m_aiPosition[0]) * CSBeacon::PositionUnit - m_vPosition.x;
+            const float dy = float(pBeacon->m_aiPosition[1]) * CSBeacon::PositionUnit - m_vPosition.y;
+            const float dz = float(pBeacon->m_aiPosition[2]) * CSBeacon::PositionUnit - m_vPosition.z;
+            const float f = dx * dx + dy * dy + dz * dz;
+            if (f < fBest)
+            {
+                fBest = f;
+                pNearest = pBeacon;
+            }
+        }
+        if (!pNearest)
+            return {};
+        // The parameter's low byte is the angle in steps of pi / 128, the
+        // high byte the strength in tenths.
+        const float fAngle = float(std::int8_t(pNearest->m_uParameter & 0xFFu)) * MotionPi / 128.0f;
+        const float fStrength = float(pNearest->m_uParameter >> 8) / 10.0f;
+        return {fStrength * std::sin(fAngle), 0.0f, fStrength * std::cos(fAngle)};
+    }
+    return {};
+}
+
+bool IKHkTrio::TestSwimGround(KV3d& a_rPoint, const KV3d& a_rOld, const ICollisionMesh* a_pPrevious)
+{
+    if (CKSrvCollision* pCollision = KCharacterCollision())
+        pCollision->ProbeGround(m_oGroundWindow, m_oGround, a_rPoint);
+    else
+        m_oGround.m_iState = CSGroundContact::NoGround;
+    const int iKind = m_oGround.m_iState;
+    if (iKind == CSGroundContact::FarBelow)
+    {
+        a_rPoint.x = a_rOld.x;
+        a_rPoint.z = a_rOld.z;
+        m_fVerticalSpeed = std::min(m_fVerticalSpeed, 0.0f);
+        m_vSwimVel.y = std::min(m_vSwimVel.y, 0.0f);
+        return false;
+    }
+    if (iKind >= CSGroundContact::NoGround || (iKind != CSGroundContact::NotProbed && !m_oGround.m_pMesh))
+    {
+        m_fSpeed = 0.0f;
+        m_u32Air &= ~(7u << 8);
+        a_rPoint.x = a_rOld.x;
+        a_rPoint.z = a_rOld.z;
+        return false;
+    }
+    if (iKind == CSGroundContact::NotProbed)
+        return true;
+    if ((m_u32Move & MotionBit(8)) && m_oGround.m_pMesh != a_pPrevious)
+    {
+        a_rPoint.x = a_rOld.x;
+        a_rPoint.z = a_rOld.z;
+        return false;
+    }
+    if (iKind == CSGroundContact::Below)
+    {
+        a_rPoint = GetGroundPointInWorld(m_oGround);
+        m_vSwimVel.y = std::max(m_vSwimVel.y, 0.0f);
+    }
+    return true;
+}
+
+void IKHkTrio::SwimStep()
+{
+    const int iMode = GetControlMode();
+    if (iMode != 8 && iMode != 9)
+        return;
+    if (m_u32Input & MotionBit(3))
+    {
+        Jump();
+        return;
+    }
+    const float dt = FrameDelta();
+    const bool bBoosted = (m_u32Move & MotionBit(2)) != 0;
+    KV3d& v = m_vSwimVel;
+
+    // 2. Near the surface a rise is damped.
+    if (m_fFloatDepth > m_fWaterDepth && v.y > 0.0f)
+        v.y *= 0.5f;
+
+    // 3-4. Forces and the velocity.
+    const float k = m_fWaterDrag;
+    KV3d a = MotionScaled(v, -k);
+    a.y -= 9.8f;
+    if (v.y < 0.0f)
+        a.y += -3.0f * k * v.y;
+    // The record reader refuses a float depth that is not above 0.
+    if (m_fFloatDepth > 0.0f)
+        a.y += 9.8f * std::max(0.0f, std::min(m_fBuoyancyDepth, m_fWaterDepth)) / m_fFloatDepth;
+    a = MotionSum(a, MotionScaled(m_vGoalDir, bBoosted ? m_fSwimFastAccel : m_fSwimAccel));
+    v = MotionSum(v, MotionScaled(a, dt));
+    m_fVerticalSpeed = 0.0f;
+    float h = std::sqrt(v.x * v.x + v.z * v.z);
+    const float fMax = bBoosted ? m_fSwimFastMaxSpeed : m_fSwimMaxSpeed;
+    if (h > fMax)
+    {
+        const float fScale = h > 0.0f ? fMax / h : 0.0f;
+        v.x *= fScale;
+        v.z *= fScale;
+        h = fMax;
+    }
+    m_fSpeed = m_fTargetSpeed = h;
+
+    // 5. The move direction.
+    KV3d m = MotionHorizontalUnit(v);
+    if (m.x == 0.0f && m.z == 0.0f)
+        m = m_vFacing;
+
+    // 6. The current.
+    const bool bNoCurrent = IsFollower() || (m_oSpecialStates.m_uCurrent == 13);
+    if (!bNoCurrent)
+    {
+        if (m_uWaterFlags & MotionBit(2))
+            m_oCurrentPush.m_vTarget = m_oCurrentPush.m_vCurrent = KV3d{};
+        else
+        {
+            const KV3d c = GetCurrentPush();
+            KV3d vUnit = c;
+            const float fStrength = MotionNormalize(vUnit);
+            float g = 1.0f;
+            if (h >= m_fSwimAlignSpeed)
+                g = std::max(0.0f, MotionDot(vUnit, m));
+            m_oCurrentPush.m_fSpeed = m_fSwimThrustRate;
+            m_oCurrentPush.m_vTarget = MotionScaled(vUnit, g * fStrength * dt);
+            MovePointTowards(m_oCurrentPush, dt);
+        }
+    }
+
+    // 7. The frame's displacement.
+    m_vFrameStep = MotionSum(MotionSum(MotionScaled(v, dt), m_vExternalStep), m_vPushMove);
+    if (m_eWallHit >= CKCollisionQueries::MoveBlocked && m_eWallHit <= CKCollisionQueries::MoveOverlap)
+        m_oCurrentPush.m_vTarget = m_oCurrentPush.m_vCurrent = KV3d{};
+    else if (!bNoCurrent)
+        m_vFrameStep = MotionSum(m_vFrameStep, m_oCurrentPush.m_vCurrent);
+    m_vPushMove = KV3d{};
+
+    // 8. Walls and moving objects.
+    KV3d vEnd = MotionSum(m_vPosition, m_vFrameStep);
+    m_u32Move &= ~MotionBit(10);
+    m_eWallHit = CKCollisionQueries::MoveFree;
+    if (CKCollisionQueries* pQueries = KCharacterQueries())
+    {
+        const KSegment oMotion = {m_vPosition, m_vFrameStep};
+        CSCylinderContact oContact;
+        m_eWallHit = pQueries->MoveCylinder(m_fCollisionRadius, m_fCollisionHeight, oMotion, oContact);
+        m_vWallMove = oContact.m_vPush;
+        m_vWallNormal = oContact.m_vNormal;
+        m_uWallFlags = oContact.m_uFlags;
+    }
+    const auto Stop = [&] {
+        v.x = v.z = 0.0f;
+        v.y = std::max(v.y, 0.0f);
+        m_fSpeed = m_fTargetSpeed = 0.0f;
+    };
+    switch (m_eWallHit)
+    {
+    case CKCollisionQueries::MoveBlocked:
+        vEnd.x = m_vPosition.x;
+        vEnd.z = m_vPosition.z;
+        Stop();
+        m_u32Move |= MotionBit(10);
+        break;
+    case CKCollisionQueries::MoveSlide:
+    {
+        vEnd = MotionSum(vEnd, m_vWallMove);
+        const KV3d w = MotionHorizontalUnit(m_vWallNormal);
+        const float fInto = v.x * w.x + v.z * w.z;
+        if (fInto < 0.0f)
+        {
+            v.x -= fInto * w.x;
+            v.z -= fInto * w.z;
+        }
+        if (MotionDot(m_vFacing, w) < -0.9f)
+            m_u32Move |= MotionBit(10);
+        break;
+    }
+    case CKCollisionQueries::MoveOverlap:
+    {
+        const KV3d vImposed = {m_vWallMove.x, 0.0f, m_vWallMove.z};
+        const float q = m_fSwimMaxSpeed * dt;
+        const float fLength = std::sqrt(MotionDot(vImposed, vImposed));
+        const KV3d vTaken = fLength < q ? vImposed : MotionScaled(MotionHorizontalUnit(vImposed), q);
+        vEnd.x += vTaken.x;
+        vEnd.z += vTaken.z;
+        Stop();
+        break;
+    }
+    default:
+        break;
+    }
+
+    // 10. The ground window: a rise keeps the last up window.
+    const float dy = vEnd.y - m_vPosition.y;
+    m_vFrameStep.y = dy;
+    if (dy < 0.0f)
+    {
+        m_oGroundWindow.m_fTolerance1 = m_fStepHeight - dy;
+        m_oGroundWindow.m_fTolerance2 = m_fCollisionHeight - dy;
+    }
+    else
+        m_oGroundWindow.m_fTolerance2 = m_fCollisionHeight;
+    m_u32Air &= ~MotionBit(20);
+
+    // 11. The water's ground.
+    const CSGroundContact oKept = m_oGround;
+    const KV3d vOld = m_vPosition;
+    if (!TestSwimGround(vEnd, vOld, oKept.m_pMesh) && !TestSwimGround(vEnd, vOld, oKept.m_pMesh))
+    {
+        vEnd = vOld;
+        m_fSpeed = m_fTargetSpeed = 0.0f;
+        v = KV3d{};
+        m_oGround = oKept;
+    }
+    m_vPosition = vEnd;
+
+    // 12. Facing.
+    m_vPrevFacing = m_vFacing;
+    const KV3d vWanted = h > 0.1f ? MotionHorizontalUnit(v) : m;
+    m_fTargetHeading = GetHeading(vWanted);
+    TurnHeading(m_fTurnRate * dt);
+    m_vFacing = {std::cos(m_fHeading), 0.0f, std::sin(m_fHeading)};
+    ApplyToNode();
+
+    // 13. The ground as recorded.
+    m_vGroundNormal = m_oGround.m_vNormal;
+    m_vGroundPoint = m_oGround.m_vPoint;
+}
+
+// ---------------------------------------------------------------- steering
+
+float IKHkTrio::SteerGroupSpeed() const
+{
+    if (m_uTrackFlags & MotionBit(5))
+        return m_afFollowSpeeds[2];
+    const auto* pLeader = m_pGroup ? dynamic_cast<const IKHkTrio*>(m_pGroup->GetActiveHero()) : nullptr;
+    if (pLeader && (pLeader->m_u32Move & MotionBit(1)))
+        return m_afFollowSpeeds[1];
+    if (pLeader && (pLeader->m_u32Move & MotionBit(2)))
+        return m_afFollowSpeeds[2];
+    return m_afFollowSpeeds[0];
+}
+
+namespace
+{
+// The ramp of the steering: from the group speed u far away down to the
+// base g at the goal, over the follow ratio. A zero ratio ramps nothing:
+// the group speed at once.
+float MotionSteerRamp(float u, float g, float a_fRatio, float d)
+{
+    const float w = a_fRatio / (g + 1.0f);
+    if (!(w > 0.0f))
+        return u;
+    return std::min(u, std::max(0.0f, u - g) * std::min(w, d) / w + g);
+}
+} // namespace
+
+void IKHkTrio::SteerTo(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bArriving, bool a_bRun,
+                       bool a_bKeepSpeed)
+{
+    const KV3d vTo = {a_rGoal.x - m_vPosition.x, 0.0f, a_rGoal.z - m_vPosition.z};
+    const float d = std::sqrt(MotionDot(vTo, vTo));
+    const float g = (a_bArriving && !a_bKeepSpeed) ? 0.0f : m_afFollowSpeeds[0];
+    bool bArrived = false;
+    if (a_bArriving && d < m_fArriveRadius)
+    {
+        m_fTargetSpeed = 0.0f;
+        bArrived = true;
+        m_fTargetHeading = m_fSpeed == 0.0f ? GetHeading(a_rReference) : m_fHeading;
+    }
+    else
+    {
+        if (a_bArriving && d < m_fFollowDistanceB)
+            m_fTargetSpeed = ClassSpeed(2);
+        else if (a_bRun)
+            m_fTargetSpeed = ClassSpeed(3);
+        else
+            m_fTargetSpeed = MotionSteerRamp(SteerGroupSpeed(), g, m_fFollowRatio, d);
+        m_fTargetHeading = GetHeading(vTo);
+    }
+    const bool bFacing = a_bArriving && bArrived && (m_fSpeed == 0.0f || a_bKeepSpeed) &&
+                         m_fTargetHeading == m_fHeading;
+    m_uTrackFlags = (m_uTrackFlags & ~MotionBit(4)) | (bFacing ? MotionBit(4) : 0u);
+    m_vSteerGoal = a_rGoal;
+}
+
+void IKHkTrio::SteerArrive(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bArriving)
+{
+    const float dt = FrameDelta();
+    const KV3d vTo = {a_rGoal.x - m_vPosition.x, 0.0f, a_rGoal.z - m_vPosition.z};
+    const float d = std::sqrt(MotionDot(vTo, vTo));
+    float u = m_afFollowSpeeds[0];
+    if (a_bArriving)
+    {
+        const KV3d vMoved = MotionSum(a_rGoal, MotionScaled(m_vSteerGoal, -1.0f));
+        u = dt > 0.0f ? std::sqrt(MotionDot(vMoved, vMoved)) / dt : 0.0f;
+        if (u < 0.1f)
+            u = 0.0f;
+    }
+    float e = GetHeading(a_rReference) - GetHeading(m_vFacing);
+    e = MotionWrapSigned(e);
+    if (e == MotionPi)
+        e = -MotionPi;
+    const float fAngle = m_fFollowAngle * 0.01745329f;
+    bool bArrived = false;
+    if (a_bArriving && d < m_fFollowDistanceB && (u == 0.0f || m_fSpeed == 0.0f))
+    {
+        m_fTargetSpeed = 0.0f;
+        bArrived = true;
+        if (m_fSpeed != 0.0f)
+            m_fTargetHeading = m_fHeading;
+        else
+        {
+            const bool bTurning = m_vFacing.x != m_vPrevFacing.x || m_vFacing.z != m_vPrevFacing.z;
+            m_fTargetHeading = (bTurning || std::fabs(e) > fAngle) ? GetHeading(a_rReference) : m_fHeading;
+        }
+    }
+    else if (a_bArriving && d < m_fFollowDistanceB)
+    {
+        const bool bBehind = MotionDot(vTo, m_vFacing) < 0.0f;
+        if (bBehind)
+        {
+            m_fTargetHeading = m_fHeading;
+            m_fTargetSpeed = std::max(0.01f, u - (dt > 0.0f ? d / dt : 0.0f));
+        }
+        else if (d < 0.5f * m_fFollowDistanceB)
+        {
+            m_fTargetHeading = m_fHeading;
+            m_fTargetSpeed = std::max(0.01f, u - 0.1f);
+        }
+        else
+        {
+            m_fTargetSpeed = u;
+            m_fTargetHeading = GetHeading(vTo);
+        }
+    }
+    else
+    {
+        m_fTargetSpeed = MotionSteerRamp(SteerGroupSpeed(), u, m_fFollowRatio, d);
+        m_fTargetHeading = GetHeading(vTo);
+    }
+    const bool bFacing = bArrived && m_fSpeed == 0.0f && std::fabs(e) < fAngle;
+    m_uTrackFlags = (m_uTrackFlags & ~MotionBit(4)) | (bFacing ? MotionBit(4) : 0u);
+    m_vSteerGoal = a_rGoal;
 }
