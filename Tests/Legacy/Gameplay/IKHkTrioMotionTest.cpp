@@ -3,7 +3,9 @@
 
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KInputTestHelpers.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
@@ -12,6 +14,8 @@
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Tools/LegacyRecords/oLegacyInputRecords.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +28,54 @@ namespace
 constexpr float MotionTestPi = 3.1415927f;
 
 float s_fMotionTestStep = 0.02f;
+
+// The input module with a "Torvik Trio" map of a_iSlots analog actions
+// whose values a scripted bridge gives.
+class KMotionInputRig
+{
+public:
+    explicit KMotionInputRig(int a_iSlots)
+    {
+        KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
+        m_oInput.Init(nullptr);
+        oSLegacyInputConfig oConfig;
+        oConfig.m_vDictionaries = {"Torvik Trio"};
+        oConfig.m_uGroups = 1;
+        oConfig.m_vGroupActions = {{}};
+        oConfig.m_vGroupCombos = {{}};
+        oConfig.m_vCells = {{{std::uint8_t(a_iSlots), 0}}};
+        for (int i = 0; i < a_iSlots; ++i)
+        {
+            oSLegacyInputAction oAction;
+            oAction.m_aBindings[0] = {1, std::uint8_t(10 + i), 0};
+            oAction.m_uContinuous = 1;
+            oAction.m_uFilterKind = 2;
+            oAction.m_vParameters = {0};
+            oConfig.m_vActions.push_back(oAction);
+            oConfig.m_vGroupActions[0].push_back(std::uint8_t(i));
+        }
+        KMemBytes oBytes(oLegacyInputConfigData(oConfig));
+        m_iLoaded = m_oInput.LoadConfiguration(&oBytes.m_oFile);
+        m_oInput.SetMappingEnabled(0, 1);
+    }
+    ~KMotionInputRig()
+    {
+        m_oInput.Shutdown();
+        KGetLegacyGameLayer().m_pInputBridge = nullptr;
+    }
+    void Set(std::initializer_list<std::pair<int, int>> a_oValues)
+    {
+        m_oBridge.m_oValues.clear();
+        for (const auto& r : a_oValues)
+            m_oBridge.m_oValues[{0, r.first}] = r.second;
+        m_oInput.BeginFrame(nullptr);
+    }
+    const CKInputDico* Map() { return m_oInput.GetCell(0, 0); }
+
+    KTestInputBridge m_oBridge;
+    CKInput m_oInput;
+    int m_iLoaded = 0;
+};
 
 // The owner of the water current beacons: it reads their records.
 class KMotionCurrentOwner : public IKHook
@@ -715,4 +767,164 @@ TEST_F(IKHkTrioMotionTest, SteerArriveStopsAndFacesAtAStillGoalAndFollowsAMoving
     h.m_vSteerGoal = {0.3f, 0.0f, 0.0f};
     h.SteerArrive({0.4f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, true);
     EXPECT_NEAR(4.9f, h.m_fTargetSpeed, 1e-3f);
+}
+
+TEST_F(IKHkTrioMotionTest, TheStickFallsIntoClassesByItsLengthAndTurnsWithTheCamera)
+{
+    KMotionInputRig oInput(21);
+    ASSERT_EQ(1, oInput.m_iLoaded);
+    ASSERT_NE(nullptr, oInput.Map());
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    struct KCase
+    {
+        int m_iForward, m_iRight;
+        int m_iClass;
+    };
+    // Class limits are exclusive: 80 is 0, 140 is 1, 200 is 2.
+    const KCase aCases[] = {{80, 0, 0}, {81, 0, 1}, {140, 0, 1}, {141, 0, 2}, {200, 0, 2}, {201, 0, 3},
+                            {0, 0, 0}, {120, 120, 2}, {150, 150, 3}};
+    for (const KCase& c : aCases)
+    {
+        oInput.Set({{0, c.m_iForward}, {3, c.m_iRight}});
+        h.SampleInput();
+        EXPECT_EQ(std::uint32_t(c.m_iClass), h.m_u32Input & 7u) << c.m_iForward << " " << c.m_iRight;
+        h.ApplyInput();
+        EXPECT_FLOAT_EQ(h.m_aafSpeedByClass[0][c.m_iClass], h.m_fTargetSpeed);
+        EXPECT_EQ(c.m_iClass == 1, (h.m_u32Move & 2u) != 0);
+    }
+    // Forward on the stick is the camera's forward: a camera looking along
+    // +x turns a forward stick to heading 0; slot 3 (x = -255, a quarter
+    // turn from forward) to +z.
+    CKSrvCamera oCamera;
+    oCamera.m_vViewForward = {1.0f, 0.0f, 0.0f};
+    oGetLegacyYellowPages()->SetCameraService(&oCamera);
+    oInput.Set({{0, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_NEAR(0.0f, h.m_fTargetHeading, 1e-4f);
+    EXPECT_NEAR(1.0f, h.m_vStick.x, 1e-5f);
+    oInput.Set({{3, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_NEAR(1.0f, h.m_vStick.z, 1e-5f);
+    EXPECT_NEAR(MotionTestPi / 2.0f, h.m_fTargetHeading, 1e-4f);
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+}
+
+TEST_F(IKHkTrioMotionTest, ButtonsAreReadFromTheirSlotsAndSlotsPastTheBlockReadZero)
+{
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    {
+        KMotionInputRig oInput(21);
+        oTrio.m_pInputBlock = oInput.Map();
+        struct KCase
+        {
+            int m_iSlot;
+            std::uint32_t m_uBit;
+        };
+        const KCase aCases[] = {{4, 1u << 3}, {5, 1u << 4}, {6, 1u << 5}, {7, 1u << 6}, {8, 1u << 7}, {10, 1u << 8}};
+        for (const KCase& c : aCases)
+        {
+            oInput.Set({{c.m_iSlot, 255}});
+            h.SampleInput();
+            EXPECT_EQ(c.m_uBit, h.m_u32Input & 0x1FF8u) << c.m_iSlot;
+        }
+        // A value short of 255 is not a press.
+        oInput.Set({{4, 254}});
+        h.SampleInput();
+        EXPECT_EQ(0u, h.m_u32Input & 0x1FF8u);
+        // Gated buttons count only when their action is allowed, or all
+        // actions are unlocked.
+        oInput.Set({{16, 255}, {17, 255}, {19, 255}, {20, 255}});
+        h.SampleInput();
+        EXPECT_EQ(0u, h.m_u32Input & 0x1E00u);
+        m_oManager.GetCurrentPlayer()->m_uProgressB = (1u << 14) | (1u << 4);
+        h.SampleInput();
+        EXPECT_EQ(1u << 11, h.m_u32Input & 0x1E00u);
+        m_oManager.m_u32GameFlags = CKTorvikGameManager::FlagUnlockAll;
+        h.SampleInput();
+        EXPECT_EQ(0x1E00u, h.m_u32Input & 0x1E00u);
+        // The input lock clears the stick and the buttons.
+        m_oManager.m_u32GameFlags = CKTorvikGameManager::FlagBit6;
+        oInput.Set({{0, 255}, {4, 255}});
+        h.SampleInput();
+        EXPECT_EQ(0u, h.m_u32Input & 0x1FFFu);
+        EXPECT_FLOAT_EQ(0.0f, h.m_vStick.z);
+        m_oManager.m_u32GameFlags = 0;
+    }
+    // A block of six slots: the jump (slot 4) is read, the call (slot 10) and
+    // the gated buttons lie past it and read 0.
+    KMotionInputRig oShort(6);
+    oTrio.m_pInputBlock = oShort.Map();
+    m_oManager.m_u32GameFlags = CKTorvikGameManager::FlagUnlockAll;
+    oShort.Set({{4, 255}, {10, 255}, {16, 255}});
+    h.SampleInput();
+    EXPECT_EQ(1u << 3, h.m_u32Input & 0x1FF8u);
+}
+
+TEST_F(IKHkTrioMotionTest, APunchIsBufferedAndAJumpPressJumps)
+{
+    KMotionInputRig oInput(21);
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    h.m_fPunchBuffer = 0.1f;
+    h.m_oFightStates.m_uCurrent = 0;
+    h.m_u32Fight = 1u << 13; // landing: no jump
+    oInput.Set({{4, 255}, {5, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_NE(0u, h.m_u32Move & (1u << 5));
+    oInput.Set({});
+    for (int i = 0; i < 4; ++i)
+    {
+        m_oTime.Update();
+        h.SampleInput();
+        h.ApplyInput();
+        EXPECT_NE(0u, h.m_u32Move & (1u << 5)) << i; // within 0.1 s of the press
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        m_oTime.Update();
+        h.SampleInput();
+        h.ApplyInput();
+    }
+    EXPECT_EQ(0u, h.m_u32Move & (1u << 5));
+    h.m_u32Fight = 0;
+    oInput.Set({{4, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_EQ(1, h.GetAirState());
+    EXPECT_FLOAT_EQ(11.0f, h.m_fVerticalSpeed);
+    // Grab and dash presses are dropped in the air.
+    oInput.Set({{6, 255}, {7, 255}, {8, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_EQ(1u << 7, h.m_u32Input & 0x1E0u);
+}
+
+TEST_F(IKHkTrioMotionTest, TheLeaderTrailKeepsTheLastFifteenPositions)
+{
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    h.m_u8LeaderTrailIndex = 0;
+    for (int i = 0; i < 16; ++i)
+    {
+        oTrio.m_vLeaderPosition = {float(i), 0.0f, 0.0f};
+        h.SampleLeader();
+    }
+    // The 16th sample overwrote the first.
+    EXPECT_FLOAT_EQ(15.0f, h.m_avLeaderTrail[0].x);
+    for (int i = 1; i < 15; ++i)
+        EXPECT_FLOAT_EQ(float(i), h.m_avLeaderTrail[i].x);
+    EXPECT_EQ(1, int(h.m_u8LeaderTrailIndex));
+    EXPECT_NEAR(15.0f, h.m_fLeaderDistance, 0.01f);
 }

@@ -227,6 +227,20 @@ public:
     // The variant that stops at the goal and faces the reference direction,
     // following a moving goal at its own speed.
     void SteerArrive(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bArriving);
+    // The leader's input of the frame from the group's input block: the
+    // stick (m_vStick, class in input bits 0-2) and the buttons (bits 3-12,
+    // the gated ones only when the game manager allows their action).
+    // Slots past the block's read 0.
+    void SampleInput();
+    // The input as intentions: slow walk and wanted speed class, target
+    // speed, the stick turned by the camera into the target heading, the
+    // punch press and its buffer, the jump, the presses that need the ground.
+    void ApplyInput();
+    // The value (0-255) of slot a_iSlot of the group's input block.
+    std::uint8_t InputValue(int a_iSlot) const;
+    // The leader trail: the leader's position at the next place of the
+    // ring of 15.
+    void SampleLeader();
     // The speed class of a_fSpeed for the hero's tuning set.
     int SpeedClass(float a_fSpeed) const;
     // m_u32Air bits 8-10 from m_fSpeed.
@@ -507,6 +521,8 @@ public:
     // The water current's displacement approach.
     KPointMover m_oCurrentPush;
     KV3d m_vSteerGoal{};
+    // The distance to the leader at the last trail sample.
+    float m_fLeaderDistance = 0.0f;
     float m_fSteepStartTime = Never;
     float m_fLandingTime = Never;
     // Off over grounds flagged 5 or 7.

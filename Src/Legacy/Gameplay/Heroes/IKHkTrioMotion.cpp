@@ -1,5 +1,6 @@
 #include "Legacy/Gameplay/Heroes/IKHkTrio.h"
 
+#include "Legacy/Core/CKInput.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Characters/KCharacterHelpers.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
@@ -1279,4 +1280,109 @@ void IKHkTrio::SteerArrive(const KV3d& a_rGoal, const KV3d& a_rReference, bool a
     const bool bFacing = bArrived && m_fSpeed == 0.0f && std::fabs(e) < fAngle;
     m_uTrackFlags = (m_uTrackFlags & ~MotionBit(4)) | (bFacing ? MotionBit(4) : 0u);
     m_vSteerGoal = a_rGoal;
+}
+
+// ------------------------------------------------------------------- input
+
+std::uint8_t IKHkTrio::InputValue(int a_iSlot) const
+{
+    const CKInputDico* pBlock = m_pGroup ? m_pGroup->m_pInputBlock : nullptr;
+    if (!pBlock || !pBlock->m_pOwner)
+        return 0;
+    // A slot past the block's actions names no action (-1), which reads 0.
+    return pBlock->m_pOwner->GetResult(pBlock->ActionAt(a_iSlot));
+}
+
+void IKHkTrio::SampleInput()
+{
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+    if (pManager && pManager->GetGameFlag(CKTorvikGameManager::FlagBit6))
+    {
+        m_vStick = KV3d{};
+        m_u32Input &= ~0x1FFFu;
+        return;
+    }
+    const auto Pressed = [this](int a_iSlot) { return InputValue(a_iSlot) == 255; };
+    m_vStick = {float(InputValue(2)) - float(InputValue(3)), 0.0f, float(InputValue(0)) - float(InputValue(1))};
+    std::uint32_t uClass = 0;
+    const float L = MotionNormalize(m_vStick);
+    if (L > 200.0f)
+        uClass = 3;
+    else if (L > 140.0f)
+        uClass = 2;
+    else if (L > 80.0f)
+        uClass = 1;
+    std::uint32_t uInput = (m_u32Input & ~0x1FFFu) | uClass;
+    if (Pressed(4))
+        uInput |= MotionBit(3);
+    const std::uint8_t uSpecial = m_oSpecialStates.m_uCurrent;
+    if (uSpecial == 1 || uSpecial == 3)
+    {
+        if (InputValue(5) != 0 || (m_u32Action & MotionBit(6)))
+            uInput |= MotionBit(4);
+    }
+    else if (Pressed(5))
+        uInput |= MotionBit(4);
+    const int aiButtons[4][2] = {{6, 5}, {7, 6}, {8, 7}, {10, 8}};
+    for (const auto& r : aiButtons)
+        if (Pressed(r[0]))
+            uInput |= MotionBit(r[1]);
+    const int aiGated[4][3] = {{16, 9, 0}, {17, 10, 1}, {19, 11, 4}, {20, 12, 2}};
+    for (const auto& r : aiGated)
+        if (Pressed(r[0]) && pManager && pManager->IsActionAllowed(r[2]))
+            uInput |= MotionBit(r[1]);
+    m_u32Input = uInput;
+}
+
+void IKHkTrio::ApplyInput()
+{
+    const std::uint32_t uClass = m_u32Input & 7u;
+    m_u32Move = (m_u32Move & ~MotionBit(1)) | (uClass == 1 ? MotionBit(1) : 0u);
+    const std::uint32_t uWanted = ((m_u32Move & MotionBit(2)) && uClass == 3) ? 4u : uClass;
+    m_u32Air = (m_u32Air & ~(7u << 14)) | (uWanted << 14);
+    m_fTargetSpeed = ClassSpeed(int(uWanted));
+    if (m_vStick.x != 0.0f || m_vStick.z != 0.0f)
+    {
+        const CKYellowPages* pPages = oGetLegacyYellowPages();
+        const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+        if (pCamera)
+        {
+            const float a = MotionWrapPositive(GetHeading(m_vStick) - GetHeading({0.0f, 0.0f, 1.0f}));
+            const GfxVector3& f = pCamera->m_vViewForward;
+            const float c = std::cos(a), s = std::sin(a);
+            KV3d v = {f.x * c - f.z * s, 0.0f, f.z * c + f.x * s};
+            if (MotionNormalize(v) > 0.0f)
+                m_vStick = v;
+        }
+        m_fTargetHeading = GetHeading(m_vStick);
+    }
+    const float fNow = Now();
+    if (m_u32Input & MotionBit(4))
+        m_fPunchPressTime = fNow;
+    if (m_u32Input & MotionBit(13))
+        m_fPunchPressTime = Never;
+    const bool bSpecialPhase = GetSpecialPhase() != 0;
+    const bool bPunch = !bSpecialPhase && m_fPunchBuffer > fNow - m_fPunchPressTime;
+    m_u32Move = (m_u32Move & ~MotionBit(5)) | (bPunch ? MotionBit(5) : 0u);
+    const std::uint8_t uFight = m_oFightStates.m_uCurrent;
+    if ((m_u32Input & MotionBit(3)) && !(m_u32Input & MotionBit(10)) && uFight != 7 && uFight != 8 &&
+        !(m_u32Input & MotionBit(9)) && !bSpecialPhase)
+        Jump();
+    const bool bNoSpecial = m_oSpecialStates.m_uCurrent == 0 || m_oSpecialStates.m_uCurrent == KStateTable::NoState;
+    if (!bNoSpecial || GetAirState() != 0 || (m_u32Move & MotionBit(7)))
+        m_u32Input &= ~(MotionBit(5) | MotionBit(6));
+    if (!bNoSpecial)
+        m_u32Input &= ~(MotionBit(7) | MotionBit(8));
+}
+
+// ---------------------------------------------------------------- followers
+
+void IKHkTrio::SampleLeader()
+{
+    const KV3d vLeader = m_pGroup ? m_pGroup->GetLeaderPosition() : m_vPosition;
+    m_avLeaderTrail[m_u8LeaderTrailIndex % 15u] = vLeader;
+    m_u8LeaderTrailIndex = std::uint8_t((m_u8LeaderTrailIndex + 1u) % 15u);
+    KV3d d = vLeader;
+    V3dSub(d, m_vPosition);
+    m_fLeaderDistance = V3dLength(d);
 }
