@@ -928,3 +928,94 @@ TEST_F(IKHkTrioMotionTest, TheLeaderTrailKeepsTheLastFifteenPositions)
     EXPECT_EQ(1, int(h.m_u8LeaderTrailIndex));
     EXPECT_NEAR(15.0f, h.m_fLeaderDistance, 0.01f);
 }
+
+TEST_F(IKHkTrioMotionTest, ASwimmerJumpsOutOnlyNearTheSurface)
+{
+    struct KCase
+    {
+        float m_fDepth;
+        bool m_bJumps;
+    };
+    // Float depth 1: out of the water under 1.2.
+    const KCase aCases[] = {{1.1f, true}, {1.19f, true}, {1.2f, false}, {2.0f, false}};
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_u8Control = std::uint8_t((9u << 1) | 1u); // a swimming follower
+        h.m_u32Air = 0;
+        h.m_u32Fight = 0;
+        h.m_fFloatDepth = 1.0f;
+        h.m_fSwimDepth = 0.8f;
+        h.m_fWaterDepth = c.m_fDepth;
+        h.m_vPosition = {0.0f, 0.0f, 0.0f};
+        h.Jump();
+        EXPECT_EQ(c.m_bJumps ? 1 : 9, h.GetControlMode()) << c.m_fDepth;
+        EXPECT_TRUE(h.IsFollower());
+        EXPECT_EQ(c.m_bJumps ? 1 : 0, h.GetAirState()) << c.m_fDepth;
+        EXPECT_NEAR(c.m_bJumps ? c.m_fDepth - 0.8f + 0.1f : 0.0f, h.m_vPosition.y, 1e-5f);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, EnteringTheWaterTurnsTheWalkIntoASwimVelocity)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_vFacing = {0.6f, 0.0f, 0.8f};
+    h.m_fSpeed = h.m_fTargetSpeed = 5.0f;
+    h.SetAirState(1);
+    h.m_fVerticalSpeed = -3.0f;
+    h.m_u32Move = (1u << 6) | (1u << 7);
+    h.m_fPushSpeed = h.m_fPushTarget = 2.0f;
+    h.m_fSwimDepth = 0.8f;
+    h.m_fFloatDepth = 1.0f;
+    h.m_fSwimAlignSpeed = 0.0f;
+    h.m_vPosition = {0.0f, 3.0f, 0.0f};
+    h.EnterWater();
+    EXPECT_FLOAT_EQ(3.0f, h.m_vSwimVel.x);
+    EXPECT_FLOAT_EQ(-3.0f, h.m_vSwimVel.y);
+    EXPECT_FLOAT_EQ(4.0f, h.m_vSwimVel.z);
+    EXPECT_EQ(0.0f, h.m_fSpeed + h.m_fTargetSpeed + h.m_fVerticalSpeed + h.m_fPushSpeed + h.m_fPushTarget);
+    EXPECT_EQ(0b111u, h.m_uWaterFlags & 7u); // align only, just entered, no current
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_EQ(1, h.GetPrevAirState());
+    EXPECT_EQ(0u, h.m_u32Move & ((1u << 6) | (1u << 7)));
+    EXPECT_NEAR(2.8f, h.m_vPosition.y, 1e-5f);
+}
+
+TEST_F(IKHkTrioMotionTest, HoverHoldsTheHeightOnlyInTheAir)
+{
+    IKHkTrio& h = *m_pHero;
+    h.SetHover(true);
+    EXPECT_EQ(0u, h.m_u32Air & (1u << 26));
+    h.SetAirState(1);
+    h.SetHover(true);
+    h.m_fVerticalSpeed = -5.0f;
+    EXPECT_FLOAT_EQ(0.0f, h.IntegrateVertical());
+    EXPECT_FLOAT_EQ(0.0f, h.m_fVerticalSpeed);
+    // A bounce jump does not integrate either.
+    h.SetHover(false);
+    h.m_u32Fight = 1u << 5;
+    h.m_fVerticalSpeed = -5.0f;
+    EXPECT_FLOAT_EQ(0.0f, h.IntegrateVertical());
+    EXPECT_FLOAT_EQ(-5.0f, h.m_fVerticalSpeed);
+}
+
+TEST_F(IKHkTrioMotionTest, BouncyGroundLaunchesTheHeroAlongItsNormal)
+{
+    Ground(1u << 0);
+    IKHkTrio& h = *m_pHero;
+    h.m_fBounceSpeed = 12.0f;
+    h.m_fSpeed = 3.0f;
+    h.WalkStep();
+    ASSERT_EQ(0, h.GetAirState());
+    h.ApplyGroundEffects();
+    EXPECT_EQ(1, h.GetAirState());
+    EXPECT_NE(0u, h.m_u32Fight & (1u << 5));
+    EXPECT_FLOAT_EQ(12.0f, h.m_fPushSpeed);
+    EXPECT_FLOAT_EQ(30.0f, h.m_fPushRate); // -gravity
+    EXPECT_FLOAT_EQ(1.0f, h.m_vPushDir.y);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fSpeed);
+    // The bounce rises by the push and ends once the push is spent.
+    const float fStart = h.m_vPosition.y;
+    h.Move();
+    EXPECT_GT(h.m_vPosition.y, fStart);
+}
