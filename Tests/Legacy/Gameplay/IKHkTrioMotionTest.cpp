@@ -1019,3 +1019,66 @@ TEST_F(IKHkTrioMotionTest, BouncyGroundLaunchesTheHeroAlongItsNormal)
     h.Move();
     EXPECT_GT(h.m_vPosition.y, fStart);
 }
+
+TEST_F(IKHkTrioMotionTest, WaterDeeperThanTheSwimDepthMakesASwimmerAndShoresLetItOut)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    struct KCase
+    {
+        std::uint16_t m_uFlags;
+        float m_fSurface;
+        bool m_bFollower, m_bJustEntered;
+        int m_iModeBefore, m_iModeAfter;
+    };
+    // Swim depth 0.8; the hero stands on the water's ground at 0.
+    const KCase aCases[] = {
+        {1u << 1, 0.5f, false, false, 0, 0},                // wading
+        {1u << 1, 1.0f, false, false, 0, 8},                // swimming leader
+        {1u << 1, 1.0f, true, false, 1, 9},                 // swimming follower
+        {0, 1.0f, false, false, 8, 0},                      // out of the water
+        {1u << 1, 0.5f, false, true, 8, 0},                 // a flat shore: walks out
+        {(1u << 1) | (1u << 3), 0.5f, false, true, 8, 8},   // a shore flagged 3 holds it
+    };
+    for (const KCase& c : aCases)
+    {
+        if (m_pCollision)
+        {
+            oGetLegacyYellowPages()->SetCollisionService(nullptr);
+            oGetLegacyFactory()->Destroy(m_pCollision);
+            m_pCollision = nullptr;
+        }
+        Ground(c.m_uFlags);
+        IKHkTrio& h = c.m_bFollower ? *m_pOther : *m_pHero;
+        h.m_u8Control = std::uint8_t(c.m_bFollower ? 1u : 0u);
+        h.m_fSwimDepth = 0.8f;
+        h.m_fHeldWetDepth = 100.0f;
+        h.m_u32Air = 0;
+        h.m_vPosition = {};
+        h.m_oGround = CSGroundContact{};
+        h.WalkStep();
+        ASSERT_NE(nullptr, h.m_oGround.m_pMesh);
+        static_cast<CGround*>(h.m_oGround.m_pMesh)->m_fReferenceHeight = c.m_fSurface;
+        h.m_u8Control = std::uint8_t((c.m_iModeBefore << 1) | (c.m_bFollower ? 1 : 0));
+        h.m_uWaterFlags = c.m_bJustEntered ? 0b110u : 0u;
+        h.m_vSwimVel = {0.0f, 0.0f, 2.0f};
+        h.m_fTurnRate = 0.0f;
+        h.ApplyGroundEffects();
+        EXPECT_EQ(c.m_iModeAfter, h.GetControlMode()) << c.m_uFlags << " " << c.m_fSurface;
+        EXPECT_EQ(c.m_bFollower, h.IsFollower());
+        if (c.m_uFlags & 2u)
+        {
+            EXPECT_FLOAT_EQ(c.m_fSurface, h.m_fWaterDepth);
+            EXPECT_NE(0u, h.m_u32Fight & (1u << 2));
+        }
+        else
+            EXPECT_EQ(0u, h.m_u32Fight & (1u << 2));
+        if (c.m_iModeAfter >= 8 && !c.m_bJustEntered)
+            EXPECT_NEAR(360.0f * 0.01745329f, h.m_fTurnRate, 1e-4f);
+        if (c.m_bJustEntered && c.m_iModeAfter == 8)
+        {
+            EXPECT_NE(0u, h.m_uWaterFlags & (1u << 2));
+            EXPECT_FLOAT_EQ(2.0f, h.m_fSpeed);
+        }
+    }
+}

@@ -916,6 +916,52 @@ void IKHkTrio::ApplyGroundEffects()
     else if (iHarm == 0)
         m_vSafePos = m_vPosition;
     m_bShadowOn = !(MotionGroundFlag(pGround, 5) || MotionGroundFlag(pGround, 7));
+
+    // Water: the ground flagged 1, its surface at the ground's reference
+    // height.
+    const int iMode = GetControlMode();
+    const std::uint8_t uOnFoot = std::uint8_t((m_u8Control & ~0x1Eu) | ((m_u8Control & 1u) << 1));
+    const auto* pWater = MotionGroundFlag(pGround, 1) ? dynamic_cast<const CGround*>(pGround) : nullptr;
+    if (!pWater)
+    {
+        m_u32Fight &= ~MotionBit(2);
+        if (iMode == 8 || iMode == 9)
+            m_u8Control = uOnFoot;
+        return;
+    }
+    m_fWaterDepth = pWater->m_fReferenceHeight - m_vPosition.y;
+    m_u32Fight = (m_u32Fight & ~MotionBit(2)) | (m_fWaterDepth > 0.0f ? MotionBit(2) : 0u);
+    if (!(m_uWaterFlags & MotionBit(1)))
+    {
+        if (GetHeroIndex() == 0 && m_pHeld && m_fWaterDepth > m_fHeldWetDepth)
+            m_pHeld->OnMessage(0x5129, nullptr);
+        if (m_fWaterDepth > m_fSwimDepth && !(m_u32Misc & MotionBit(2)))
+        {
+            m_u8Control = std::uint8_t((m_u8Control & ~0x1Eu) | ((IsFollower() ? 9u : 8u) << 1));
+            m_fTurnRate = m_aafTurnRate[IsFollower() ? 1 : 0][3] * 0.01745329f;
+        }
+        return;
+    }
+    m_uWaterFlags &= ~MotionBit(2);
+    if (!(m_fWaterDepth < m_fSwimDepth))
+        return;
+    if (m_vGroundNormal.y > m_fSlipLimit && !MotionGroundFlag(pGround, 3))
+    {
+        m_u8Control = uOnFoot;
+        return;
+    }
+    const KV3d nh = MotionHorizontalUnit(m_vGroundNormal);
+    const float fInto = m_vSwimVel.x * nh.x + m_vSwimVel.z * nh.z;
+    if (fInto < 0.0f)
+    {
+        const float dt = FrameDelta();
+        m_vPosition.x -= nh.x * fInto * dt;
+        m_vPosition.z -= nh.z * fInto * dt;
+        m_vSwimVel.x -= 0.5f * fInto * nh.x;
+        m_vSwimVel.z -= 0.5f * fInto * nh.z;
+    }
+    m_fSpeed = std::sqrt(MotionDot(m_vSwimVel, m_vSwimVel));
+    m_uWaterFlags |= MotionBit(2);
 }
 
 // ---------------------------------------------------------------- swimming
