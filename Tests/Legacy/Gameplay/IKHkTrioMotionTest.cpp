@@ -1082,3 +1082,52 @@ TEST_F(IKHkTrioMotionTest, WaterDeeperThanTheSwimDepthMakesASwimmerAndShoresLetI
         }
     }
 }
+
+TEST_F(IKHkTrioMotionTest, TheTrackerChooserKeepsTheWishUnlessARuleChangesIt)
+{
+    IKHook* pSomeone = m_pHero;
+    struct KCase
+    {
+        std::uint8_t m_uWished;
+        std::uint32_t m_uMisc, m_uMove, m_uFight, m_uTrack;
+        bool m_bTarget;
+        float m_fGoalDistance, m_fSpeed;
+        std::uint8_t m_uState;
+    };
+    const std::uint32_t uHit = 1u << 18, uPushed = 1u << 12, uArrived = 1u << 4;
+    const KCase aCases[] = {
+        {0, 1u << 7, 0, 0, 0, false, 0.0f, 5.0f, 15},     // a move without the grid, at once
+        {1, 0, uHit, 0, 0, false, 9.0f, 5.0f, 10},        // hit while going somewhere
+        {3, 0, uHit, 0, 0, false, 0.0f, 5.0f, 3},         // waiting is not interrupted
+        {8, 0, uHit, 0, 0, false, 0.0f, 5.0f, 8},         // nor hanging from a beam
+        {1, 0, 0, 0, uArrived, false, 0.2f, 5.0f, 3},     // arrived and facing at the goal: wait
+        {1, 0, 0, 0, uArrived, false, 2.0f, 5.0f, 1},     // facing, but not there yet
+        {1, 0, 0, 0, 0, false, 0.2f, 5.0f, 1},
+        {2, 0, 0, 0, uArrived, false, 9.0f, 5.0f, 3},
+        {3, 0, 0, 0, 1u << 8, false, 0.0f, 5.0f, 12},     // outside control taken
+        {12, 0, 0, 0, 1u << 9, false, 0.0f, 5.0f, 3},     // and left
+        {4, 0, 0, 0, 0, false, 0.0f, 5.0f, 0},            // no target to hit
+        {5, 0, 0, 0, 0, true, 0.0f, 5.0f, 5},
+        {11, 0, 0, 0, 0, true, 0.0f, 5.0f, 0},            // nothing pushes any more
+        {255, 0, 0, 0, 0, false, 0.0f, 5.0f, 0},
+        {0, 0, 0, uPushed, 0, false, 0.0f, 1.0f, 11},     // pushed and slow: clear the path
+        {0, 0, 0, uPushed, 0, false, 0.0f, 5.0f, 0},      // pushed but walking on
+        {4, 0, 0, uPushed, 0, false, 0.0f, 1.0f, 11},
+    };
+    IKHkTrio& h = *m_pHero;
+    h.m_u8Control = 1;
+    h.m_fArriveRadius = 0.5f;
+    for (const KCase& c : aCases)
+    {
+        h.m_u32Misc = c.m_uMisc;
+        h.m_u32Move = c.m_uMove;
+        h.m_u32Fight = c.m_uFight;
+        h.m_uTrackFlags = c.m_uTrack;
+        h.m_pTarget = c.m_bTarget ? pSomeone : nullptr;
+        h.m_vPosition = {};
+        h.m_vSteerGoal = {c.m_fGoalDistance, 0.0f, 0.0f};
+        h.m_fSpeed = c.m_fSpeed;
+        EXPECT_EQ(int(c.m_uState), int(h.ChooseTrackerState(c.m_uWished))) << int(c.m_uWished);
+    }
+    h.m_pTarget = nullptr;
+}

@@ -241,6 +241,11 @@ public:
     // The leader trail: the leader's position at the next place of the
     // ring of 15.
     void SampleLeader();
+    // The tracker state to run for the wished one: a move without the grid
+    // at once, hit reactions, arrivals that wait, outside control taken and
+    // left, fights without a target given up, a path to clear while pushed.
+    // The searches for enemies to fight belong to the fight chooser.
+    std::uint8_t ChooseTrackerState(std::uint8_t a_uWished) const;
     // The speed class of a_fSpeed for the hero's tuning set.
     int SpeedClass(float a_fSpeed) const;
     // m_u32Air bits 8-10 from m_fSpeed.

@@ -1432,3 +1432,54 @@ void IKHkTrio::SampleLeader()
     V3dSub(d, m_vPosition);
     m_fLeaderDistance = V3dLength(d);
 }
+
+std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished) const
+{
+    if (m_u32Misc & MotionBit(7))
+        return 15;
+    const std::uint32_t uHit = MotionBit(17) | MotionBit(18) | MotionBit(19);
+    if ((m_u32Move & uHit) && a_uWished != 2 && a_uWished != 3 && a_uWished != 6 && a_uWished < 8)
+        return 10;
+    std::uint8_t uState = a_uWished;
+    const bool bArrivedFacing = (m_uTrackFlags & MotionBit(4)) != 0;
+    switch (a_uWished)
+    {
+    case 1:
+    {
+        const float dx = m_vSteerGoal.x - m_vPosition.x, dz = m_vSteerGoal.z - m_vPosition.z;
+        if (bArrivedFacing && dx * dx + dz * dz <= m_fArriveRadius * m_fArriveRadius)
+            uState = 3;
+        break;
+    }
+    case 2:
+        if (bArrivedFacing)
+            uState = 3;
+        break;
+    case 3:
+        if (m_uTrackFlags & MotionBit(8))
+            uState = 12;
+        break;
+    case 12:
+        if (m_uTrackFlags & MotionBit(9))
+            uState = 3;
+        break;
+    case 4:
+    case 5:
+        if (!m_pTarget)
+            uState = 0;
+        break;
+    case 11:
+        if (!m_pTarget || !(m_u32Fight & MotionBit(12)))
+            uState = 0;
+        break;
+    case KStateTable::NoState:
+        uState = 0;
+        break;
+    default:
+        break;
+    }
+    if ((a_uWished == 0 || a_uWished == 4 || a_uWished == 5) && (m_u32Fight & MotionBit(12)) &&
+        m_fSpeed < ClassSpeed(2))
+        uState = 11;
+    return uState;
+}
