@@ -1131,3 +1131,61 @@ TEST_F(IKHkTrioMotionTest, TheTrackerChooserKeepsTheWishUnlessARuleChangesIt)
     }
     h.m_pTarget = nullptr;
 }
+
+TEST_F(IKHkTrioMotionTest, AMovingGroundCarriesAndTurnsTheHeroButNotWhenItJumps)
+{
+    KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, true);
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {1.0f, 0.0f, 2.0f};
+    h.WalkStep();
+    auto* pGround = dynamic_cast<CDynamicGround*>(h.m_oGround.m_pMesh);
+    ASSERT_NE(nullptr, pGround);
+    ASSERT_LT(h.m_oGround.m_iState, CSGroundContact::NoGround);
+    h.FollowCarrier();
+    EXPECT_EQ(pGround, h.m_pCarrierGround);
+    struct KCase
+    {
+        float m_fDx;     // the ground's move this frame
+        bool m_bTurn;    // a quarter turn about the origin
+        float m_fX, m_fZ; // the hero after
+    };
+    // 0.5 in a frame of 0.02 s is 25 units/s; 4 is 200 units/s, a jump.
+    const KCase aCases[] = {
+        {0.5f, false, 1.5f, 2.0f},
+        {4.0f, false, 1.5f, 2.0f},
+    };
+    float fX = 0.0f;
+    for (const KCase& c : aCases)
+    {
+        fX += c.m_fDx;
+        pGround->m_oLocalToWorld.m_vPos.x = fX;
+        h.FollowCarrier();
+        EXPECT_NEAR(c.m_fX, h.m_vPosition.x, 1e-5f) << c.m_fDx;
+        EXPECT_NEAR(c.m_fZ, h.m_vPosition.z, 1e-5f) << c.m_fDx;
+    }
+    // A quarter turn of the ground (first row to +z) turns the hero with it.
+    pGround->m_oLocalToWorld.m_vPos.x = 0.0f;
+    h.FollowCarrier();
+    ASSERT_NEAR(1.0f, h.m_vPosition.x, 1e-5f);
+    h.m_fHeading = h.m_fTargetHeading = 0.0f;
+    h.m_vFacing = {1.0f, 0.0f, 0.0f};
+    h.m_u32Air &= ~(1u << 20);
+    GfxMatrix& m = pGround->m_oLocalToWorld;
+    m.m_vRight = {0.0f, 0.0f, 1.0f};
+    m.m_vAt = {-1.0f, 0.0f, 0.0f};
+    // The contact at local (1, 0, 2) is now at world (-2, 0, 1) + (2.9, 0,
+    // 0); the hero stands there already (no jump to judge).
+    m.m_vPos = {2.9f, 0.0f, 0.0f};
+    h.m_vPosition = {0.9f, 0.0f, 1.0f};
+    h.FollowCarrier();
+    EXPECT_NEAR(0.9f, h.m_vPosition.x, 1e-4f);
+    EXPECT_NEAR(1.0f, h.m_vPosition.z, 1e-4f);
+    EXPECT_NEAR(1.5707964f, h.m_fHeading, 1e-5f);
+    EXPECT_NEAR(1.5707964f, h.m_fTargetHeading, 1e-5f);
+    EXPECT_NEAR(0.0f, h.m_vFacing.x, 1e-5f);
+    EXPECT_NEAR(1.0f, h.m_vFacing.z, 1e-5f);
+    // Off the moving ground the carrier is forgotten.
+    h.m_oGround.m_iState = CSGroundContact::NoGround;
+    h.FollowCarrier();
+    EXPECT_EQ(nullptr, h.m_pCarrierGround);
+}
