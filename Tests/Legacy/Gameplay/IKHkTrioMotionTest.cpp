@@ -295,6 +295,7 @@ TEST_F(IKHkTrioMotionTest, StepAndSinkHeightsSnapTheHeroOrStartAFall)
         {0.3f, 0, 0.0f},
         {0.8f, 1, 0.8f},
         {-0.3f, 0, 0.0f},
+        {-1.0f, 0, -1.0f}, // a rise above the up window: the move is refused
     };
     Ground();
     for (const KCase& c : aCases)
