@@ -680,6 +680,17 @@ CKTorvikPlayer* CKTorvikGameManager::GetCurrentPlayer() const
     return dynamic_cast<CKTorvikPlayer*>(GetPlayer(0));
 }
 
+bool CKTorvikGameManager::IsActionAllowed(int a_iAction) const
+{
+    if (GetGameFlag(FlagUnlockAll))
+        return true;
+    const CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (!pPlayer || a_iAction < 0 || a_iAction > 31)
+        return false;
+    const std::uint32_t uWanted = (1u << 14) | (1u << a_iAction);
+    return (pPlayer->m_uProgressB & uWanted) == uWanted;
+}
+
 KV3d CKTorvikGameManager::GetRespawnPoint() const
 {
     IKGrpLeader* pHeroes = GetHeroesGroup();

@@ -282,6 +282,10 @@ public:
 
     // Accessors on the current player record.
     CKTorvikPlayer* GetCurrentPlayer() const;
+    // Whether the player may use action n (0-31): the player record's
+    // progress word holds bit 14 and bit n, or every action is unlocked
+    // (FlagUnlockAll).
+    bool IsActionAllowed(int a_iAction) const;
     int GetChapterProgress(int a_iChapter) const;
     void SetChapterProgress(int a_iChapter, int a_iValue);
     void SetChapterLaurel(int a_iChapter);

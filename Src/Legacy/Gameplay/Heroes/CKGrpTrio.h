@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CKInputDico;
+
 // The heroes' group (4, 12; class words 772, 3332 for the trio base, 3140,
 // 382, 4 and 12) in its least form, until the heroes come: its answers are
 // set by hand (tests, tools), and every message it receives is recorded
@@ -85,6 +87,9 @@ public:
     float m_fLeaderStrength = 0.0f;
     float m_fLeaderSpeed = 0.0f;
     int m_iMessageAnswer = 1;
+    // The player's input block: the slots of the heroes' input map, read
+    // through the map's input module (null: no input).
+    const CKInputDico* m_pInputBlock = nullptr;
 
 private:
     IKHook* HeroAt(int a_iIndex) const

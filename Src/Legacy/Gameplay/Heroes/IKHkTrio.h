@@ -4,12 +4,15 @@
 #include "Legacy/Core/KMath.h"
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Scene/Shadows/CKShadowSpot.h"
+#include "Legacy/Services/Collision/KCollisionRecords.h"
 
 #include <cstdint>
 
 class CAnimationDictionary;
 class CAnimatedNode;
+class CDynamicGround;
 class CKGrpTrio;
+class CKSrvCamera;
 class CKShadowCpnt;
 class CKSoundDictionaryID;
 class CSGBranch;
@@ -161,6 +164,98 @@ public:
     // One animation state's handler (phase 0 update: the state to be in; 1
     // enter; 2 leave).
     int RunAnimState(std::uint8_t a_uState, int a_iPhase, int a_iArgument);
+
+    // Motion (walking, air, carriers, ground effects). Headings are radians
+    // in [0, 2 pi) standing for (cos h, 0, sin h); dt is the legacy frame
+    // step.
+    //
+    // The walking step of control modes 0 and 1, after the states set the
+    // targets: carrier, speed from the turn, slope and steep ground, pushes,
+    // speed and heading approach, the move against the moving objects and
+    // the ground, the node's pose, its pitch and roll.
+    void WalkStep();
+    // The frame's walking-mode move: attached to a carrier only the ground
+    // contact is refreshed; a spent bounce jump ends; then WalkStep.
+    void Move();
+    // Moves and turns the hero with the moving ground under it; a ground
+    // that moved more than 150 units per second carries nothing.
+    void FollowCarrier();
+    // The ground under a_rPoint into m_oGround, judged for a move from
+    // a_rOld: true when accepted; the point may be rewritten (snapped,
+    // kept back, lowered), and a fall may start or a landing happen.
+    bool TestGroundUnderMove(KV3d& a_rPoint, const KV3d& a_rOld, const ICollisionMesh* a_pPrevious, bool a_bRetry);
+    void Land();
+    // 0 on the ground, 1 falling or first jump, 2 from steep ground or second
+    // jump, 3 third jump, 4 launched; the previous state goes to bits 3-5 and
+    // the active hero's camera learns when the hero leaves or regains the
+    // ground.
+    void SetAirState(int a_iState);
+    void SetHover(bool a_bOn);
+    // A jump request: the kind the hero's state allows (none, first, late
+    // first within the grace time, second, the first hero's boosted third).
+    void Jump();
+    // The frame's height change in the air under gravity, in steps of at
+    // most 1/45 s, the fall speed held at m_fMaxFallSpeed.
+    float IntegrateVertical();
+    void BounceLaunch(float a_fSpeed, const KV3d& a_rDirection);
+    // Leaves the ground in air state 4 with the vertical speed.
+    void Launch(float a_fSpeed);
+    void AttachTo(IKHook* a_pObject);
+    void DetachToRoot();
+    void SnapFromNode();
+    // The node turned to the heading about the vertical and placed at the
+    // hero's position (nothing without a node or frame).
+    void ApplyToNode();
+    void StickFromHeading();
+    void KeepPrevious();
+    void EnterWater();
+    // What the ground under the hero does to it: bounce, death, harm and the
+    // push back to the last safe place, the shadow.
+    void ApplyGroundEffects();
+    // The swimming step of control modes 8 and 9: velocity under gravity,
+    // buoyancy, drag, the wish and the nearest current, then the walls and
+    // the water's ground.
+    void SwimStep();
+    // The push of the nearest beacon of the first non-empty group of water
+    // currents (kind 15) around the hero; zero without one.
+    KV3d GetCurrentPush() const;
+    bool TestSwimGround(KV3d& a_rPoint, const KV3d& a_rOld, const ICollisionMesh* a_pPrevious);
+    // Walking steering towards a goal: target speed ramped down near it over
+    // m_fFollowRatio, target heading at it; tracker bit 4 when arrived and
+    // facing. The goal is kept in m_vSteerGoal.
+    void SteerTo(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bArriving, bool a_bRun, bool a_bKeepSpeed);
+    // The variant that stops at the goal and faces the reference direction,
+    // following a moving goal at its own speed.
+    void SteerArrive(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bArriving);
+    // The leader's input of the frame from the group's input block: the
+    // stick (m_vStick, class in input bits 0-2) and the buttons (bits 3-12,
+    // the gated ones only when the game manager allows their action).
+    // Slots past the block's read 0.
+    void SampleInput();
+    // The input as intentions: slow walk and wanted speed class, target
+    // speed, the stick turned by the camera into the target heading, the
+    // punch press and its buffer, the jump, the presses that need the ground.
+    void ApplyInput();
+    // The value (0-255) of slot a_iSlot of the group's input block.
+    std::uint8_t InputValue(int a_iSlot) const;
+    // The leader trail: the leader's position at the next place of the
+    // ring of 15.
+    void SampleLeader();
+    // The tracker state to run for the wished one: a move without the grid
+    // at once, hit reactions, arrivals that wait, outside control taken and
+    // left, fights without a target given up, a path to clear while pushed.
+    // The searches for enemies to fight belong to the fight chooser.
+    std::uint8_t ChooseTrackerState(std::uint8_t a_uWished) const;
+    // The speed class of a_fSpeed for the hero's tuning set.
+    int SpeedClass(float a_fSpeed) const;
+    // m_u32Air bits 8-10 from m_fSpeed.
+    void UpdateSpeedClass();
+    static float GetHeading(const KV3d& a_rV);
+    // The contact's point and normal in world space (through the mesh's
+    // matrix for a moving ground); the hero's position and (0, 1, 0)
+    // without a ground.
+    KV3d GetGroundPointInWorld(const CSGroundContact& a_rContact) const;
+    KV3d GetGroundNormalInWorld(const CSGroundContact& a_rContact) const;
 
     // The state words' fields.
     int GetControlMode() const { return (m_u8Control >> 1) & 0xF; }
@@ -395,6 +490,48 @@ public:
     float m_fSwimThrustRateNow = 0.02f;
     std::uint32_t m_u32Swim = 0;
     std::uint32_t m_uWaterFlags = 0;
+    // Motion state.
+    CSGroundContact m_oGround;
+    CSGroundContact m_oPrevGround;
+    CSGroundThresholds m_oGroundWindow;
+    KV3d m_vGroundPoint{};
+    KV3d m_vGroundNormal{0.0f, 1.0f, 0.0f};
+    // The last moving-object test: the correction or imposed move, the wall
+    // normal, the flags (bit 1: keep only the class 1 speed) and the result.
+    KV3d m_vWallMove{};
+    KV3d m_vWallNormal{};
+    std::uint32_t m_uWallFlags = 0;
+    int m_eWallHit = 0;
+    const CDynamicGround* m_pCarrierGround = nullptr;
+    float m_fCarrierHeading = 0.0f;
+    float m_fFrameHeight = 0.0f;
+    float m_fLean = 0.0f;
+    float m_fLeanTarget = 0.0f;
+    float m_fTilt = 0.0f;
+    float m_fTiltTarget = 0.0f;
+    // The slope factor of the last walking step (0: level or not asked).
+    float m_fSlopeFactor = 0.0f;
+    KV3d m_vPushDir{};
+    float m_fPushSpeed = 0.0f;
+    float m_fPushTarget = 0.0f;
+    float m_fPushRate = 0.0f;
+    // The steep-ground slide's direction approach.
+    KPointMover m_oPushSteer;
+    KV3d m_vPushMove{};
+    KV3d m_vTakeOffPos{};
+    KV3d m_vSafePos{};
+    KV3d m_vSwimVel{};
+    float m_fWaterDepth = 0.0f;
+    KV3d m_vGoalDir{};
+    // The water current's displacement approach.
+    KPointMover m_oCurrentPush;
+    KV3d m_vSteerGoal{};
+    // The distance to the leader at the last trail sample.
+    float m_fLeaderDistance = 0.0f;
+    float m_fSteepStartTime = Never;
+    float m_fLandingTime = Never;
+    // Off over grounds flagged 5 or 7.
+    std::uint8_t m_bShadowOn = 1;
     // The move-set variants (k, j) the move-set state last played.
     std::uint8_t m_u8MoveSetK = 0;
     std::uint8_t m_u8MoveSetJ = 0;
@@ -417,6 +554,12 @@ protected:
     float ClassSpeed(int a_iClass) const;
 
 private:
+    CKSrvCamera* LeaderCamera() const;
+    float TopSpeed() const { return ClassSpeed(4); }
+    // The group speed of the steering ramp.
+    float SteerGroupSpeed() const;
+    // One turn step of the heading towards the target heading.
+    void TurnHeading(float a_fStep);
     // The record in either direction.
     bool TransferRecord(IKFile* a_pFile, int a_iKind, bool a_bRead);
     std::uint8_t ChooseAnimState();

@@ -1,0 +1,1192 @@
+#include "KBeaconTestLevel.h"
+#include "KGroundTestLevel.h"
+
+#include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/CKInput.h"
+#include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/KInputTestHelpers.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
+#include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
+#include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
+#include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
+#include "Legacy/Services/Camera/CKSrvCamera.h"
+#include "Tools/LegacyRecords/oLegacyInputRecords.h"
+#include "Legacy/Services/Collision/KCollisionMeshes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr float MotionTestPi = 3.1415927f;
+
+float s_fMotionTestStep = 0.02f;
+
+// The input module with a "Torvik Trio" map of a_iSlots analog actions
+// whose values a scripted bridge gives.
+class KMotionInputRig
+{
+public:
+    explicit KMotionInputRig(int a_iSlots)
+    {
+        KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
+        m_oInput.Init(nullptr);
+        oSLegacyInputConfig oConfig;
+        oConfig.m_vDictionaries = {"Torvik Trio"};
+        oConfig.m_uGroups = 1;
+        oConfig.m_vGroupActions = {{}};
+        oConfig.m_vGroupCombos = {{}};
+        oConfig.m_vCells = {{{std::uint8_t(a_iSlots), 0}}};
+        for (int i = 0; i < a_iSlots; ++i)
+        {
+            oSLegacyInputAction oAction;
+            oAction.m_aBindings[0] = {1, std::uint8_t(10 + i), 0};
+            oAction.m_uContinuous = 1;
+            oAction.m_uFilterKind = 2;
+            oAction.m_vParameters = {0};
+            oConfig.m_vActions.push_back(oAction);
+            oConfig.m_vGroupActions[0].push_back(std::uint8_t(i));
+        }
+        KMemBytes oBytes(oLegacyInputConfigData(oConfig));
+        m_iLoaded = m_oInput.LoadConfiguration(&oBytes.m_oFile);
+        m_oInput.SetMappingEnabled(0, 1);
+    }
+    ~KMotionInputRig()
+    {
+        m_oInput.Shutdown();
+        KGetLegacyGameLayer().m_pInputBridge = nullptr;
+    }
+    void Set(std::initializer_list<std::pair<int, int>> a_oValues)
+    {
+        m_oBridge.m_oValues.clear();
+        for (const auto& r : a_oValues)
+            m_oBridge.m_oValues[{0, r.first}] = r.second;
+        m_oInput.BeginFrame(nullptr);
+    }
+    const CKInputDico* Map() { return m_oInput.GetCell(0, 0); }
+
+    KTestInputBridge m_oBridge;
+    CKInput m_oInput;
+    int m_iLoaded = 0;
+};
+
+// The owner of the water current beacons: it reads their records.
+class KMotionCurrentOwner : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 234; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        return KAnswerBeaconBlockMessage(a_iMessage, a_pParameter) ? 0 : 1;
+    }
+};
+
+// A hero of the trio on a flat ground at height 0 over [-20, 20]^2 (the
+// ground flags given), legacy frames of s_fMotionTestStep seconds, and the
+// game manager with a fresh player record.
+class IKHkTrioMotionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        oRestoreLegacyCore();
+        KGetSceneGameLayer() = KSceneGameLayer{};
+        s_fMotionTestStep = 0.02f;
+        m_pfnOldFrameTime = KGetLegacyGameLayer().m_pfnFrameTime;
+        KGetLegacyGameLayer().m_pfnFrameTime = [] { return s_fMotionTestStep; };
+        m_oTime.Init(nullptr);
+        m_oTime.Start();
+        m_oTime.Update();
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetLevel(&m_oLevel);
+        ASSERT_EQ(1, m_oManager.Init());
+        m_oManager.m_u32GameFlags = 0;
+        pPages->SetGameManager(&m_oManager);
+        m_pHero = MakeHero<CKHkTorvik>();
+        ASSERT_NE(nullptr, m_pHero);
+    }
+    void TearDown() override
+    {
+        for (IKHkTrio* pHero : {m_pHero, m_pOther})
+            if (pHero)
+            {
+                pHero->Clear();
+                oGetLegacyFactory()->Destroy(pHero);
+            }
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetGameManager(nullptr);
+        pPages->SetCollisionService(nullptr);
+        pPages->SetBeaconService(nullptr);
+        pPages->SetLevel(nullptr);
+        if (m_pKluster)
+        {
+            m_oLevel.m_iReleasing = 0;
+            m_pKluster->Clear();
+            m_oLevel.m_iReleasing = -2;
+            oGetLegacyFactory()->Destroy(m_pKluster);
+        }
+        if (m_pBeacons)
+            oGetLegacyFactory()->Destroy(m_pBeacons);
+        if (m_pCollision)
+            oGetLegacyFactory()->Destroy(m_pCollision);
+        m_pGroundLoader.reset();
+        m_oManager.Shutdown();
+        KGetLegacyGameLayer().m_pfnFrameTime = m_pfnOldFrameTime;
+    }
+
+    template<class T>
+    T* MakeHero()
+    {
+        T* pHero = dynamic_cast<T*>(oGetLegacyFactory()->Create(2, T::ClassId));
+        if (!pHero)
+            return nullptr;
+        pHero->m_pTime = &m_oTime;
+        for (int r = 0; r < 2; ++r)
+        {
+            const float afSpeeds[8] = {0.0f, 1.0f, 3.0f, 6.0f, 10.0f, 4.0f, 5.0f, 8.0f};
+            for (int c = 0; c < 8; ++c)
+            {
+                pHero->m_aafSpeedByClass[r][c] = afSpeeds[c];
+                pHero->m_aafTurnRate[r][c] = 360.0f;
+            }
+            pHero->m_afAcceleration[r] = 20.0f;
+        }
+        pHero->m_fStepHeight = 0.5f;
+        pHero->m_fCollisionHeight = pHero->m_fFrameHeight = 2.0f;
+        pHero->m_fCollisionRadius = 0.4f;
+        pHero->m_fWallFriction = 0.5f;
+        pHero->m_fSlopeLimit = 0.95f;
+        pHero->m_fSlipLimit = 0.6f;
+        pHero->m_fSlipDelay = 0.5f;
+        pHero->m_fGravity = pHero->m_fGravityNow = -30.0f;
+        pHero->m_fMaxFallSpeed = -20.0f;
+        pHero->m_fJumpGraceTime = 0.1f;
+        for (int k = 0; k < 5; ++k)
+            pHero->m_afJumpSpeed[k] = 10.0f + float(k);
+        pHero->m_fLeanAngle = 20.0f;
+        pHero->m_fLeanRate = pHero->m_fLeanRateNow = 1000.0f;
+        pHero->m_vFacing = {1.0f, 0.0f, 0.0f};
+        return pHero;
+    }
+
+    void Ground(std::uint16_t a_uFlags = 0)
+    {
+        KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, false,
+                        a_uFlags);
+    }
+
+    // Water current beacons (kind 15) in the level-wide sector.
+    void Currents(const std::vector<oSLegacyBeacon>& a_rBeacons)
+    {
+        m_pBeacons = dynamic_cast<CKSrvBeacon*>(oGetLegacyFactory()->Create(1, CKSrvBeacon::ClassId));
+        m_pKluster = dynamic_cast<CKBeaconKluster*>(oGetLegacyFactory()->Create(12, CKBeaconKluster::ClassId));
+        ASSERT_TRUE(m_pBeacons && m_pKluster);
+        oGetLegacyYellowPages()->SetBeaconService(m_pBeacons);
+        m_oReader.m_vObjects = {&m_oOwner, m_pBeacons, m_pKluster};
+        KLoadTestBeacons(m_oLevel, *m_pBeacons, *m_pKluster, m_oReader, 15, 0, 1000.0f, a_rBeacons);
+    }
+    // A swimmer (control mode 8) without drag, floating 1 deep.
+    void Swimmer(IKHkTrio& a_rHero)
+    {
+        a_rHero.m_u8Control = 8u << 1;
+        a_rHero.m_fFloatDepth = 1.0f;
+        a_rHero.m_fBuoyancyDepth = 1.0f;
+        a_rHero.m_fSwimMaxSpeed = a_rHero.m_fSwimFastMaxSpeed = 100.0f;
+        a_rHero.m_vPosition = {0.0f, 5.0f, 0.0f};
+        a_rHero.m_vSwimVel = {};
+        a_rHero.m_fWaterDepth = 1.0f;
+    }
+
+    // Runs a_iFrames walking steps, the clock advancing a frame before each.
+    void Walk(IKHkTrio& a_rHero, int a_iFrames = 1)
+    {
+        for (int i = 0; i < a_iFrames; ++i)
+        {
+            m_oTime.Update();
+            a_rHero.UpdateSpeedClass();
+            a_rHero.WalkStep();
+        }
+    }
+
+    KLevelSectorTable m_oLevel;
+    CKSrvCollision* m_pCollision = nullptr;
+    std::unique_ptr<CKLoadingManager> m_pGroundLoader;
+    CKTorvikGameManager m_oManager;
+    CKTime m_oTime;
+    float (*m_pfnOldFrameTime)() = nullptr;
+    IKHkTrio* m_pHero = nullptr;
+    IKHkTrio* m_pOther = nullptr;
+    CKSrvBeacon* m_pBeacons = nullptr;
+    CKBeaconKluster* m_pKluster = nullptr;
+    KTestReader m_oReader;
+    KMotionCurrentOwner m_oOwner;
+};
+} // namespace
+
+TEST_F(IKHkTrioMotionTest, ATargetPastAQuarterTurnStopsTheHeroWhileItTurns)
+{
+    struct KCase
+    {
+        float m_fOffset;
+        bool m_bStops;
+        float m_fAccelerationScale;
+    };
+    // e = heading - target; a = |pi - e|; past 90 degrees a is at most pi/2.
+    const KCase aCases[] = {
+        {0.0f, false, 2.0f}, {MotionTestPi / 4.0f, false, 1.5f}, {-MotionTestPi / 4.0f, false, 1.5f},
+        {MotionTestPi / 2.0f + 0.01f, true, 1.0f}, {-(MotionTestPi / 2.0f + 0.01f), true, 1.0f},
+        {MotionTestPi, true, 1.0f},
+    };
+    Ground();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_fHeading = 0.0f;
+        h.m_fTargetHeading = std::fmod(c.m_fOffset + 2.0f * MotionTestPi, 2.0f * MotionTestPi);
+        h.m_fTargetSpeed = 5.0f;
+        h.m_fSpeed = 0.0f;
+        h.m_aafTurnRate[0][0] = 0.0f; // no turn this frame
+        h.WalkStep();
+        EXPECT_EQ(c.m_bStops, h.m_fTargetSpeed == 0.0f) << c.m_fOffset;
+        EXPECT_NEAR(c.m_fAccelerationScale * 20.0f, h.m_fAcceleration, 0.05f) << c.m_fOffset;
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, TheHeroWalksAlongItsHeadingAndKeepsToTheGround)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {0.0f, 0.0f, 0.0f};
+    h.m_fHeading = h.m_fTargetHeading = MotionTestPi / 2.0f; // +z
+    h.m_fTargetSpeed = 6.0f;
+    h.m_fSpeed = 6.0f;
+    Walk(h, 10);
+    EXPECT_NEAR(0.0f, h.m_vPosition.x, 1e-4f);
+    EXPECT_NEAR(10.0f * 0.02f * 6.0f, h.m_vPosition.z, 1e-3f);
+    EXPECT_FLOAT_EQ(0.0f, h.m_vPosition.y);
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_NEAR(0.0f, h.m_vFacing.x, 1e-5f);
+    EXPECT_NEAR(1.0f, h.m_vFacing.z, 1e-5f);
+    EXPECT_EQ(CSGroundContact::OnSurface, h.m_oGround.m_iState);
+}
+
+TEST_F(IKHkTrioMotionTest, StepAndSinkHeightsSnapTheHeroOrStartAFall)
+{
+    struct KCase
+    {
+        float m_fHeight;
+        int m_iAir;
+        float m_fAfter;
+    };
+    // Step height 0.5: above by less snaps down, above by more falls, sunk
+    // by less than the up window comes back up.
+    const KCase aCases[] = {
+        {0.3f, 0, 0.0f},
+        {0.8f, 1, 0.8f},
+        {-0.3f, 0, 0.0f},
+        {-1.0f, 0, -1.0f}, // a rise above the up window: the move is refused
+    };
+    Ground();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_u32Air = 0;
+        h.m_vPosition = {0.0f, c.m_fHeight, 0.0f};
+        h.m_fSpeed = h.m_fTargetSpeed = 0.0f;
+        h.m_fVerticalSpeed = 0.0f;
+        h.m_oGround = CSGroundContact{};
+        h.WalkStep();
+        EXPECT_EQ(c.m_iAir, h.GetAirState()) << c.m_fHeight;
+        EXPECT_NEAR(c.m_fAfter, h.m_vPosition.y, 1e-5f) << c.m_fHeight;
+        if (c.m_iAir)
+            EXPECT_FLOAT_EQ(h.Now(), h.m_fTakeOffTime);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, AFallingHeroLandsOnTheGround)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {0.0f, 0.4f, 0.0f};
+    h.SetAirState(1);
+    h.m_fVerticalSpeed = -10.0f;
+    // Still above the ground after one frame (0.4 - 0.212), below it by
+    // less than the widened up window after the second.
+    h.WalkStep();
+    EXPECT_EQ(1, h.GetAirState());
+    EXPECT_NEAR(0.188f, h.m_vPosition.y, 1e-5f);
+    Walk(h);
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_EQ(1, h.GetPrevAirState());
+    EXPECT_FLOAT_EQ(0.0f, h.m_vPosition.y);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fVerticalSpeed);
+    EXPECT_NE(0u, h.m_u32Air & (1u << 18)); // standing
+    EXPECT_NE(0u, h.m_u32Air & (1u << 20)); // landed this frame
+}
+
+TEST_F(IKHkTrioMotionTest, WindowsGrowWhenDescendingAndWhenTooFastButNotWithoutATopSpeed)
+{
+    struct KCase
+    {
+        float m_fVerticalSpeed;
+        bool m_bInAir;
+        float m_fSpeed, m_fTop;
+        float m_fUp, m_fHigh;
+    };
+    // Step 0.5, frame height 2; a fall of 10 units/s for 0.02 s descends by
+    // (-10 - 30 x 0.02) x 0.02 = -0.212.
+    const KCase aCases[] = {
+        {0.0f, false, 0.0f, 10.0f, 0.5f, 2.0f},
+        {-10.0f, true, 0.0f, 10.0f, 0.5f + 0.212f, 2.0f + 0.212f},
+        {0.0f, false, 15.0f, 10.0f, 0.5f + 0.5f * 0.5f, 2.0f},
+        {0.0f, false, 15.0f, 0.0f, 0.5f, 2.0f},
+    };
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_u32Air = 0;
+        h.m_vPosition = {0.0f, c.m_bInAir ? 5.0f : 0.0f, 0.0f};
+        if (c.m_bInAir)
+            h.SetAirState(1);
+        h.m_fVerticalSpeed = c.m_fVerticalSpeed;
+        h.m_fSpeed = h.m_fTargetSpeed = c.m_fSpeed;
+        h.m_aafSpeedByClass[0][4] = c.m_fTop;
+        h.WalkStep();
+        EXPECT_NEAR(c.m_fUp, h.m_oGroundWindow.m_fTolerance1, 1e-4f) << c.m_fSpeed << " " << c.m_fTop;
+        EXPECT_NEAR(c.m_fHigh, h.m_oGroundWindow.m_fTolerance2, 1e-4f) << c.m_fSpeed << " " << c.m_fTop;
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, TheRollFollowsTheTurnAndAZeroTopSpeedRollsNothing)
+{
+    struct KCase
+    {
+        float m_fTargetHeading, m_fTop;
+        float m_fLean;
+    };
+    // Speed 5, lean angle 20: a full turn window rolls 20 x 5 / top, to the
+    // side of the turn.
+    const KCase aCases[] = {
+        {0.0f, 10.0f, 0.0f},
+        {1.0f, 10.0f, 10.0f},
+        {2.0f * MotionTestPi - 1.0f, 10.0f, -10.0f},
+        {1.0f, 0.0f, 0.0f},
+    };
+    Ground();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_vPosition = {};
+        h.m_fHeading = 0.0f;
+        h.m_fTargetHeading = c.m_fTargetHeading;
+        h.m_fLean = 0.0f;
+        h.m_aafTurnRate[0][2] = h.m_aafTurnRate[0][3] = 0.0f;
+        h.m_aafSpeedByClass[0][4] = c.m_fTop;
+        h.m_fSpeed = h.m_fTargetSpeed = 5.0f;
+        h.m_u32Air = 3u << 8; // class 3, no turn
+        h.WalkStep();
+        EXPECT_TRUE(std::isfinite(h.m_fLean));
+        EXPECT_NEAR(c.m_fLean, h.m_fLean, 1e-3f) << c.m_fTargetHeading << " " << c.m_fTop;
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, GroundFlaggedEightIsSteepAndGroundFlaggedOneNeverIs)
+{
+    struct KCase
+    {
+        std::uint16_t m_uFlags;
+        bool m_bSteep;
+    };
+    const KCase aCases[] = {{0, false}, {1u << 8, true}, {(1u << 8) | (1u << 1), false}};
+    for (const KCase& c : aCases)
+    {
+        if (m_pCollision)
+        {
+            oGetLegacyYellowPages()->SetCollisionService(nullptr);
+            oGetLegacyFactory()->Destroy(m_pCollision);
+            m_pCollision = nullptr;
+        }
+        Ground(c.m_uFlags);
+        IKHkTrio& h = *m_pHero;
+        h.m_u32Move = 0;
+        h.m_vPosition = {};
+        h.m_oGround = CSGroundContact{};
+        h.WalkStep(); // finds the ground
+        h.WalkStep(); // judges it
+        EXPECT_EQ(c.m_bSteep, (h.m_u32Move & (1u << 6)) != 0) << c.m_uFlags;
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, FallsIntegrateInStepsOfAtMostAFortyFifthAndStopAtTheFloor)
+{
+    struct KCase
+    {
+        float m_fStep, m_fStartSpeed;
+    };
+    const KCase aCases[] = {{0.02f, 0.0f}, {0.05f, 0.0f}, {0.1f, -18.0f}, {0.02f, -20.0f}};
+    for (const KCase& c : aCases)
+    {
+        s_fMotionTestStep = c.m_fStep;
+        m_oTime.Update();
+        IKHkTrio& h = *m_pHero;
+        h.m_u32Air = 0;
+        h.SetAirState(1);
+        h.m_fVerticalSpeed = c.m_fStartSpeed;
+        // The same integration written out.
+        float fLeft = c.m_fStep, v = c.m_fStartSpeed, fChange = 0.0f;
+        while (fLeft > 0.0f)
+        {
+            const float dt = std::fmin(fLeft, 1.0f / 45.0f);
+            fLeft -= dt;
+            v = std::fmax(v + -30.0f * dt, -20.0f);
+            fChange += v * dt;
+        }
+        EXPECT_FLOAT_EQ(fChange, h.IntegrateVertical()) << c.m_fStep;
+        EXPECT_FLOAT_EQ(v, h.m_fVerticalSpeed);
+        EXPECT_GE(h.m_fVerticalSpeed, h.m_fMaxFallSpeed);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, JumpKindsFollowTheAirStateTheGraceTimeAndTheHero)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    struct KCase
+    {
+        bool m_bFirstHero;
+        int m_iAir;
+        float m_fTakeOffAgo;
+        bool m_bBoosted;
+        int m_iKind; // -1 none
+    };
+    const KCase aCases[] = {
+        {true, 0, 1.0f, false, 1},  {true, 1, 0.05f, false, 1}, {true, 1, 0.5f, false, 2},
+        {true, 2, 0.5f, true, 3},   {true, 2, 0.5f, false, -1}, {false, 2, 0.5f, true, -1},
+        {false, 1, 0.05f, false, 1}, {true, 4, 0.5f, false, -1},
+    };
+    for (int i = 0; i < 20; ++i)
+        m_oTime.Update();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = c.m_bFirstHero ? *m_pHero : *m_pOther;
+        h.m_u32Air = std::uint32_t(c.m_iAir);
+        h.m_u32Move = c.m_bBoosted ? 1u << 2 : 0u;
+        h.m_oFightStates.m_uCurrent = 0;
+        h.m_fTakeOffTime = h.Now() - c.m_fTakeOffAgo;
+        h.m_fVerticalSpeed = -1.0f;
+        h.Jump();
+        if (c.m_iKind < 0)
+        {
+            EXPECT_EQ(c.m_iAir, h.GetAirState());
+            EXPECT_FLOAT_EQ(-1.0f, h.m_fVerticalSpeed);
+            continue;
+        }
+        EXPECT_EQ(c.m_iKind, h.GetAirState()) << c.m_iAir << " " << c.m_fTakeOffAgo;
+        EXPECT_FLOAT_EQ(10.0f + float(c.m_iKind), h.m_fVerticalSpeed);
+        EXPECT_NE(0u, h.m_u32Air & (1u << 17));
+        if (c.m_iAir == 1 && c.m_iKind == 1)
+            EXPECT_FLOAT_EQ(IKHkTrio::Never, h.m_fTakeOffTime);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, HarmfulGroundPushesTheHeroBackAndOnlyTheLeaderIsHurt)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    struct KCase
+    {
+        std::uint16_t m_uFlags;
+        bool m_bFollower;
+        int m_iKind;
+    };
+    const KCase aCases[] = {
+        {1u << 4, false, 2}, {1u << 5, false, 3}, {1u << 6, false, 4},
+        {(1u << 4) | (1u << 5) | (1u << 6), false, 4}, {1u << 6, true, 4},
+    };
+    for (const KCase& c : aCases)
+    {
+        if (m_pCollision)
+        {
+            oGetLegacyYellowPages()->SetCollisionService(nullptr);
+            oGetLegacyFactory()->Destroy(m_pCollision);
+            m_pCollision = nullptr;
+        }
+        Ground(c.m_uFlags);
+        IKHkTrio& h = c.m_bFollower ? *m_pOther : *m_pHero;
+        h.m_u8Control = c.m_bFollower ? 1 : 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            h.m_afHazardPushSpeed[k] = 1.0f + float(k);
+            h.m_afHazardHopSpeed[k] = 5.0f + float(k);
+        }
+        h.m_au8HazardDamage[0] = 1;
+        h.m_au8HazardDamage[1] = 2;
+        h.m_au8HazardDamage[2] = 3;
+        h.m_u32Air = 0;
+        h.m_vPosition = {0.0f, 0.0f, 0.0f};
+        h.m_vSafePos = {-5.0f, 0.0f, 0.0f};
+        h.m_oGround = CSGroundContact{};
+        h.WalkStep();
+        ASSERT_EQ(CSGroundContact::OnSurface, h.m_oGround.m_iState);
+        CKTorvikPlayer& rPlayer = *m_oManager.GetCurrentPlayer();
+        rPlayer.m_u8Health = 15;
+        h.ApplyGroundEffects();
+        EXPECT_FLOAT_EQ(float(c.m_iKind), h.m_fPushSpeed) << c.m_uFlags;
+        EXPECT_FLOAT_EQ(-1.0f, h.m_vPushDir.x);
+        EXPECT_EQ(4, h.GetAirState());
+        EXPECT_FLOAT_EQ(5.0f + float(c.m_iKind - 1), h.m_fVerticalSpeed);
+        EXPECT_EQ(c.m_bFollower ? 15 : 15 - (c.m_iKind - 1), int(rPlayer.m_u8Health)) << c.m_uFlags;
+        EXPECT_FLOAT_EQ(-5.0f, h.m_vSafePos.x);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, HarmlessGroundKeepsTheSafePlace)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {3.0f, 0.0f, 2.0f};
+    h.WalkStep();
+    h.ApplyGroundEffects();
+    EXPECT_FLOAT_EQ(3.0f, h.m_vSafePos.x);
+    EXPECT_FLOAT_EQ(2.0f, h.m_vSafePos.z);
+    EXPECT_EQ(0, h.GetAirState());
+}
+
+TEST_F(IKHkTrioMotionTest, NoGroundLeavesTheHeroWhereItWasWithoutSpeed)
+{
+    // No ground anywhere (no collision service): both ground tests refuse.
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {4.0f, 1.0f, 3.0f};
+    h.m_fHeading = h.m_fTargetHeading = 0.0f;
+    h.m_fSpeed = h.m_fTargetSpeed = 10.0f;
+    h.m_u32Air = 3u << 8;
+    h.WalkStep();
+    EXPECT_FLOAT_EQ(4.0f, h.m_vPosition.x);
+    EXPECT_FLOAT_EQ(1.0f, h.m_vPosition.y);
+    EXPECT_FLOAT_EQ(3.0f, h.m_vPosition.z);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fSpeed);
+    EXPECT_EQ(0, h.GetSpeedClass());
+    EXPECT_EQ(0, h.GetAirState());
+}
+
+TEST_F(IKHkTrioMotionTest, TheGroundsBorderHoldsTheHeroBack)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {19.0f, 0.0f, 0.0f};
+    h.m_fHeading = h.m_fTargetHeading = 0.0f;
+    Walk(h);
+    h.m_fSpeed = h.m_fTargetSpeed = 10.0f;
+    Walk(h, 20);
+    EXPECT_LT(h.m_vPosition.x, 20.0f);
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_NE(0, h.m_eWallHit);
+}
+
+TEST_F(IKHkTrioMotionTest, BuoyancyBalancesGravityAtTheFloatDepth)
+{
+    struct KCase
+    {
+        float m_fDepth, m_fBuoyancyDepth;
+        float m_fAcceleration; // vertical, from rest
+    };
+    const KCase aCases[] = {
+        {1.0f, 1.0f, 0.0f},          // at the float depth
+        {1.0f, 2.0f, 0.0f},          // a deeper buoyancy limit changes nothing there
+        {3.0f, 1.0f, 0.0f},          // deeper: buoyancy stops growing at its limit
+        {3.0f, 2.0f, 9.8f},          // up to its limit of 2
+        {0.5f, 1.0f, -4.9f},         // half under water
+        {-1.0f, 1.0f, -9.8f},        // out of the water
+    };
+    Ground();
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        Swimmer(h);
+        h.m_fWaterDepth = c.m_fDepth;
+        h.m_fBuoyancyDepth = c.m_fBuoyancyDepth;
+        h.SwimStep();
+        EXPECT_NEAR(c.m_fAcceleration * 0.02f, h.m_vSwimVel.y, 1e-5f) << c.m_fDepth << " " << c.m_fBuoyancyDepth;
+        EXPECT_FLOAT_EQ(0.0f, h.m_fVerticalSpeed);
+        EXPECT_EQ(8, h.GetControlMode());
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, ARiseNearTheSurfaceIsHalvedAndTheSpeedIsCapped)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    Swimmer(h);
+    h.m_fWaterDepth = 0.5f; // not fully under water
+    h.m_vSwimVel = {30.0f, 2.0f, 40.0f};
+    h.m_fSwimMaxSpeed = 10.0f;
+    h.SwimStep();
+    EXPECT_NEAR(1.0f + 0.02f * (-9.8f + 4.9f), h.m_vSwimVel.y, 1e-5f);
+    EXPECT_NEAR(6.0f, h.m_vSwimVel.x, 1e-4f);
+    EXPECT_NEAR(8.0f, h.m_vSwimVel.z, 1e-4f);
+    EXPECT_FLOAT_EQ(10.0f, h.m_fSpeed);
+    EXPECT_FLOAT_EQ(10.0f, h.m_fTargetSpeed);
+}
+
+TEST_F(IKHkTrioMotionTest, TheNearestCurrentOfTheFirstGroupPushesAndFastSwimmersAgainstItAreNotPushed)
+{
+    Ground();
+    // Beacons at (10, 5, 0), strength 2 along +x (angle 64: pi / 2), and
+    // at (100, 5, 0) with strength 5.
+    const std::uint16_t uAlongX = std::uint16_t(64u | (20u << 8));
+    Currents({{{100, 50, 0}, uAlongX}, {{1000, 50, 0}, std::uint16_t(64u | (50u << 8))}});
+    IKHkTrio& h = *m_pHero;
+    const KV3d c = h.GetCurrentPush();
+    EXPECT_NEAR(2.0f, c.x, 1e-5f);
+    EXPECT_NEAR(0.0f, c.z, 1e-5f);
+
+    struct KCase
+    {
+        float m_fSwimX;     // horizontal swim velocity along x
+        float m_fAlignSpeed;
+        float m_fPush;      // the current's push this frame along x
+    };
+    // The push approaches 2 x g x 0.02 at a rate of 100 per second (at once).
+    const KCase aCases[] = {
+        {0.0f, 5.0f, 0.04f},  // slow: the full push
+        {-8.0f, 5.0f, 0.0f},  // fast against the current: none
+        {8.0f, 5.0f, 0.04f},  // fast along it: all of it
+        {-3.0f, 5.0f, 0.04f}, // slow against it: all of it
+    };
+    for (const KCase& k : aCases)
+    {
+        Swimmer(h);
+        h.m_uWaterFlags = 0;
+        h.m_eWallHit = 0;
+        h.m_oCurrentPush = KPointMover{};
+        h.m_fSwimAlignSpeed = k.m_fAlignSpeed;
+        h.m_fSwimThrustRate = 100.0f;
+        h.m_vSwimVel = {k.m_fSwimX, 0.0f, 0.0f};
+        h.SwimStep();
+        EXPECT_NEAR(k.m_fPush, h.m_oCurrentPush.m_vCurrent.x, 1e-5f) << k.m_fSwimX;
+        EXPECT_NEAR(k.m_fSwimX * 0.02f + k.m_fPush, h.m_vFrameStep.x, 1e-4f) << k.m_fSwimX;
+    }
+    // A follower, and a swimmer just in the water, take no current.
+    h.m_u8Control |= 1u;
+    h.m_oCurrentPush = KPointMover{};
+    h.m_vSwimVel = {};
+    h.SwimStep();
+    EXPECT_FLOAT_EQ(0.0f, h.m_vFrameStep.x);
+}
+
+TEST_F(IKHkTrioMotionTest, SteeringRampsTheSpeedDownNearTheGoalAndAZeroRatioTakesTheGroupSpeed)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[0] = m_pHero;
+    oTrio.m_iActiveHero = 0;
+    IKHkTrio& f = *m_pOther;
+    f.m_u8Control = 1;
+    f.m_pGroup = &oTrio;
+    f.m_afFollowSpeeds[0] = 4.0f;
+    f.m_afFollowSpeeds[1] = 2.0f;
+    f.m_afFollowSpeeds[2] = 9.0f;
+    f.m_fArriveRadius = 0.5f;
+    f.m_fFollowDistanceB = 1.0f;
+    struct KCase
+    {
+        float m_fDistance, m_fRatio;
+        bool m_bArriving, m_bRun;
+        std::uint32_t m_uLeaderMove, m_uTrack;
+        float m_fTargetSpeed;
+    };
+    // Not arriving: base g = 4, w = ratio / 5.
+    const KCase aCases[] = {
+        {10.0f, 10.0f, false, false, 0, 0, 4.0f},         // group speed 4
+        {10.0f, 10.0f, false, false, 1u << 2, 0, 9.0f},   // boosted leader: fast entry
+        {10.0f, 10.0f, false, false, 1u << 1, 0, 2.0f},   // slow leader: slow entry
+        {10.0f, 10.0f, false, false, 0, 1u << 5, 9.0f},   // hurry
+        {1.0f, 50.0f, false, false, 1u << 2, 0, 4.5f},    // 5 x 1 / 10 + 4
+        {1.0f, 50.0f, true, false, 1u << 2, 0, 0.18f},    // arriving: g = 0, w = 50, 9 x 1 / 50
+        {0.7f, 50.0f, true, false, 0, 0, 3.0f},           // within distance B: walk
+        {0.2f, 50.0f, true, false, 0, 0, 0.0f},           // arrived
+        {10.0f, 10.0f, false, true, 0, 0, 6.0f},          // run
+        {1.0f, 0.0f, false, false, 1u << 2, 0, 9.0f},     // zero ratio: the group speed at once
+        {1.0f, 0.0f, true, false, 0, 0, 4.0f},
+    };
+    for (const KCase& c : aCases)
+    {
+        m_pHero->m_u32Move = c.m_uLeaderMove;
+        f.m_uTrackFlags = c.m_uTrack;
+        f.m_fFollowRatio = c.m_fRatio;
+        f.m_vPosition = {};
+        f.m_fSpeed = 0.0f;
+        f.SteerTo({0.0f, 0.0f, c.m_fDistance}, {1.0f, 0.0f, 0.0f}, c.m_bArriving, c.m_bRun, false);
+        EXPECT_TRUE(std::isfinite(f.m_fTargetSpeed));
+        EXPECT_NEAR(c.m_fTargetSpeed, f.m_fTargetSpeed, 1e-5f) << c.m_fDistance << " " << c.m_fRatio;
+        if (c.m_fTargetSpeed != 0.0f)
+            EXPECT_NEAR(MotionTestPi / 2.0f, f.m_fTargetHeading, 1e-5f);
+        else
+            EXPECT_FLOAT_EQ(0.0f, f.m_fTargetHeading); // a standing hero faces the reference
+        EXPECT_FLOAT_EQ(c.m_fDistance, f.m_vSteerGoal.z);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, SteerArriveStopsAndFacesAtAStillGoalAndFollowsAMovingOne)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_fFollowDistanceB = 1.0f;
+    h.m_fFollowAngle = 10.0f;
+    h.m_afFollowSpeeds[0] = 4.0f;
+    h.m_fFollowRatio = 0.0f;
+    h.m_vFacing = h.m_vPrevFacing = {1.0f, 0.0f, 0.0f};
+    h.m_fHeading = 0.0f;
+    // A still goal near: stop, turn to the reference (+z) when more than
+    // 10 degrees off, arrived-and-facing only once facing it.
+    h.m_vSteerGoal = {0.0f, 0.0f, 0.5f};
+    h.SteerArrive({0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 1.0f}, true);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fTargetSpeed);
+    EXPECT_NEAR(MotionTestPi / 2.0f, h.m_fTargetHeading, 1e-5f);
+    EXPECT_EQ(0u, h.m_uTrackFlags & (1u << 4));
+    h.SteerArrive({0.0f, 0.0f, 0.5f}, {1.0f, 0.0f, 0.05f}, true);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fHeading);
+    EXPECT_NE(0u, h.m_uTrackFlags & (1u << 4));
+    // A goal ahead moving at 5 units/s (0.1 in a frame), beyond half of
+    // distance B, moving hero: its own speed towards it.
+    h.m_fSpeed = 3.0f;
+    h.m_vSteerGoal = {0.8f, 0.0f, 0.0f};
+    h.SteerArrive({0.9f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, true);
+    EXPECT_NEAR(5.0f, h.m_fTargetSpeed, 1e-3f);
+    // Nearer than half of distance B: a little slower than the goal.
+    h.m_vSteerGoal = {0.3f, 0.0f, 0.0f};
+    h.SteerArrive({0.4f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, true);
+    EXPECT_NEAR(4.9f, h.m_fTargetSpeed, 1e-3f);
+}
+
+TEST_F(IKHkTrioMotionTest, TheStickFallsIntoClassesByItsLengthAndTurnsWithTheCamera)
+{
+    KMotionInputRig oInput(21);
+    ASSERT_EQ(1, oInput.m_iLoaded);
+    ASSERT_NE(nullptr, oInput.Map());
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    struct KCase
+    {
+        int m_iForward, m_iRight;
+        int m_iClass;
+    };
+    // Class limits are exclusive: 80 is 0, 140 is 1, 200 is 2.
+    const KCase aCases[] = {{80, 0, 0}, {81, 0, 1}, {140, 0, 1}, {141, 0, 2}, {200, 0, 2}, {201, 0, 3},
+                            {0, 0, 0}, {120, 120, 2}, {150, 150, 3}};
+    for (const KCase& c : aCases)
+    {
+        oInput.Set({{0, c.m_iForward}, {3, c.m_iRight}});
+        h.SampleInput();
+        EXPECT_EQ(std::uint32_t(c.m_iClass), h.m_u32Input & 7u) << c.m_iForward << " " << c.m_iRight;
+        h.ApplyInput();
+        EXPECT_FLOAT_EQ(h.m_aafSpeedByClass[0][c.m_iClass], h.m_fTargetSpeed);
+        EXPECT_EQ(c.m_iClass == 1, (h.m_u32Move & 2u) != 0);
+    }
+    // Forward on the stick is the camera's forward: a camera looking along
+    // +x turns a forward stick to heading 0; slot 3 (x = -255, a quarter
+    // turn from forward) to +z.
+    CKSrvCamera oCamera;
+    oCamera.m_vViewForward = {1.0f, 0.0f, 0.0f};
+    oGetLegacyYellowPages()->SetCameraService(&oCamera);
+    oInput.Set({{0, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_NEAR(0.0f, h.m_fTargetHeading, 1e-4f);
+    EXPECT_NEAR(1.0f, h.m_vStick.x, 1e-5f);
+    oInput.Set({{3, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_NEAR(1.0f, h.m_vStick.z, 1e-5f);
+    EXPECT_NEAR(MotionTestPi / 2.0f, h.m_fTargetHeading, 1e-4f);
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+}
+
+TEST_F(IKHkTrioMotionTest, ButtonsAreReadFromTheirSlotsAndSlotsPastTheBlockReadZero)
+{
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    {
+        KMotionInputRig oInput(21);
+        oTrio.m_pInputBlock = oInput.Map();
+        struct KCase
+        {
+            int m_iSlot;
+            std::uint32_t m_uBit;
+        };
+        const KCase aCases[] = {{4, 1u << 3}, {5, 1u << 4}, {6, 1u << 5}, {7, 1u << 6}, {8, 1u << 7}, {10, 1u << 8}};
+        for (const KCase& c : aCases)
+        {
+            oInput.Set({{c.m_iSlot, 255}});
+            h.SampleInput();
+            EXPECT_EQ(c.m_uBit, h.m_u32Input & 0x1FF8u) << c.m_iSlot;
+        }
+        // A value short of 255 is not a press.
+        oInput.Set({{4, 254}});
+        h.SampleInput();
+        EXPECT_EQ(0u, h.m_u32Input & 0x1FF8u);
+        // Gated buttons count only when their action is allowed, or all
+        // actions are unlocked.
+        oInput.Set({{16, 255}, {17, 255}, {19, 255}, {20, 255}});
+        h.SampleInput();
+        EXPECT_EQ(0u, h.m_u32Input & 0x1E00u);
+        m_oManager.GetCurrentPlayer()->m_uProgressB = (1u << 14) | (1u << 4);
+        h.SampleInput();
+        EXPECT_EQ(1u << 11, h.m_u32Input & 0x1E00u);
+        m_oManager.m_u32GameFlags = CKTorvikGameManager::FlagUnlockAll;
+        h.SampleInput();
+        EXPECT_EQ(0x1E00u, h.m_u32Input & 0x1E00u);
+        // The input lock clears the stick and the buttons.
+        m_oManager.m_u32GameFlags = CKTorvikGameManager::FlagBit6;
+        oInput.Set({{0, 255}, {4, 255}});
+        h.SampleInput();
+        EXPECT_EQ(0u, h.m_u32Input & 0x1FFFu);
+        EXPECT_FLOAT_EQ(0.0f, h.m_vStick.z);
+        m_oManager.m_u32GameFlags = 0;
+    }
+    // A block of six slots: the jump (slot 4) is read, the call (slot 10) and
+    // the gated buttons lie past it and read 0.
+    KMotionInputRig oShort(6);
+    oTrio.m_pInputBlock = oShort.Map();
+    m_oManager.m_u32GameFlags = CKTorvikGameManager::FlagUnlockAll;
+    oShort.Set({{4, 255}, {10, 255}, {16, 255}});
+    h.SampleInput();
+    EXPECT_EQ(1u << 3, h.m_u32Input & 0x1FF8u);
+}
+
+TEST_F(IKHkTrioMotionTest, APunchIsBufferedAndAJumpPressJumps)
+{
+    KMotionInputRig oInput(21);
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    h.m_fPunchBuffer = 0.1f;
+    h.m_oFightStates.m_uCurrent = 0;
+    h.m_u32Fight = 1u << 13; // landing: no jump
+    oInput.Set({{4, 255}, {5, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_NE(0u, h.m_u32Move & (1u << 5));
+    oInput.Set({});
+    for (int i = 0; i < 4; ++i)
+    {
+        m_oTime.Update();
+        h.SampleInput();
+        h.ApplyInput();
+        EXPECT_NE(0u, h.m_u32Move & (1u << 5)) << i; // within 0.1 s of the press
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        m_oTime.Update();
+        h.SampleInput();
+        h.ApplyInput();
+    }
+    EXPECT_EQ(0u, h.m_u32Move & (1u << 5));
+    h.m_u32Fight = 0;
+    oInput.Set({{4, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_EQ(1, h.GetAirState());
+    EXPECT_FLOAT_EQ(11.0f, h.m_fVerticalSpeed);
+    // Grab and dash presses are dropped in the air.
+    oInput.Set({{6, 255}, {7, 255}, {8, 255}});
+    h.SampleInput();
+    h.ApplyInput();
+    EXPECT_EQ(1u << 7, h.m_u32Input & 0x1E0u);
+}
+
+TEST_F(IKHkTrioMotionTest, TheLeaderTrailKeepsTheLastFifteenPositions)
+{
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    h.m_u8LeaderTrailIndex = 0;
+    for (int i = 0; i < 16; ++i)
+    {
+        oTrio.m_vLeaderPosition = {float(i), 0.0f, 0.0f};
+        h.SampleLeader();
+    }
+    // The 16th sample overwrote the first.
+    EXPECT_FLOAT_EQ(15.0f, h.m_avLeaderTrail[0].x);
+    for (int i = 1; i < 15; ++i)
+        EXPECT_FLOAT_EQ(float(i), h.m_avLeaderTrail[i].x);
+    EXPECT_EQ(1, int(h.m_u8LeaderTrailIndex));
+    EXPECT_NEAR(15.0f, h.m_fLeaderDistance, 0.01f);
+}
+
+TEST_F(IKHkTrioMotionTest, ASwimmerJumpsOutOnlyNearTheSurface)
+{
+    struct KCase
+    {
+        float m_fDepth;
+        bool m_bJumps;
+    };
+    // Float depth 1: out of the water under 1.2.
+    const KCase aCases[] = {{1.1f, true}, {1.19f, true}, {1.2f, false}, {2.0f, false}};
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = *m_pHero;
+        h.m_u8Control = std::uint8_t((9u << 1) | 1u); // a swimming follower
+        h.m_u32Air = 0;
+        h.m_u32Fight = 0;
+        h.m_fFloatDepth = 1.0f;
+        h.m_fSwimDepth = 0.8f;
+        h.m_fWaterDepth = c.m_fDepth;
+        h.m_vPosition = {0.0f, 0.0f, 0.0f};
+        h.Jump();
+        EXPECT_EQ(c.m_bJumps ? 1 : 9, h.GetControlMode()) << c.m_fDepth;
+        EXPECT_TRUE(h.IsFollower());
+        EXPECT_EQ(c.m_bJumps ? 1 : 0, h.GetAirState()) << c.m_fDepth;
+        EXPECT_NEAR(c.m_bJumps ? c.m_fDepth - 0.8f + 0.1f : 0.0f, h.m_vPosition.y, 1e-5f);
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, EnteringTheWaterTurnsTheWalkIntoASwimVelocity)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_vFacing = {0.6f, 0.0f, 0.8f};
+    h.m_fSpeed = h.m_fTargetSpeed = 5.0f;
+    h.SetAirState(1);
+    h.m_fVerticalSpeed = -3.0f;
+    h.m_u32Move = (1u << 6) | (1u << 7);
+    h.m_fPushSpeed = h.m_fPushTarget = 2.0f;
+    h.m_fSwimDepth = 0.8f;
+    h.m_fFloatDepth = 1.0f;
+    h.m_fSwimAlignSpeed = 0.0f;
+    h.m_vPosition = {0.0f, 3.0f, 0.0f};
+    h.EnterWater();
+    EXPECT_FLOAT_EQ(3.0f, h.m_vSwimVel.x);
+    EXPECT_FLOAT_EQ(-3.0f, h.m_vSwimVel.y);
+    EXPECT_FLOAT_EQ(4.0f, h.m_vSwimVel.z);
+    EXPECT_EQ(0.0f, h.m_fSpeed + h.m_fTargetSpeed + h.m_fVerticalSpeed + h.m_fPushSpeed + h.m_fPushTarget);
+    EXPECT_EQ(0b111u, h.m_uWaterFlags & 7u); // align only, just entered, no current
+    EXPECT_EQ(0, h.GetAirState());
+    EXPECT_EQ(1, h.GetPrevAirState());
+    EXPECT_EQ(0u, h.m_u32Move & ((1u << 6) | (1u << 7)));
+    EXPECT_NEAR(2.8f, h.m_vPosition.y, 1e-5f);
+}
+
+TEST_F(IKHkTrioMotionTest, HoverHoldsTheHeightOnlyInTheAir)
+{
+    IKHkTrio& h = *m_pHero;
+    h.SetHover(true);
+    EXPECT_EQ(0u, h.m_u32Air & (1u << 26));
+    h.SetAirState(1);
+    h.SetHover(true);
+    h.m_fVerticalSpeed = -5.0f;
+    EXPECT_FLOAT_EQ(0.0f, h.IntegrateVertical());
+    EXPECT_FLOAT_EQ(0.0f, h.m_fVerticalSpeed);
+    // A bounce jump does not integrate either.
+    h.SetHover(false);
+    h.m_u32Fight = 1u << 5;
+    h.m_fVerticalSpeed = -5.0f;
+    EXPECT_FLOAT_EQ(0.0f, h.IntegrateVertical());
+    EXPECT_FLOAT_EQ(-5.0f, h.m_fVerticalSpeed);
+}
+
+TEST_F(IKHkTrioMotionTest, BouncyGroundLaunchesTheHeroAlongItsNormal)
+{
+    Ground(1u << 0);
+    IKHkTrio& h = *m_pHero;
+    h.m_fBounceSpeed = 12.0f;
+    h.m_fSpeed = 3.0f;
+    h.WalkStep();
+    ASSERT_EQ(0, h.GetAirState());
+    h.ApplyGroundEffects();
+    EXPECT_EQ(1, h.GetAirState());
+    EXPECT_NE(0u, h.m_u32Fight & (1u << 5));
+    EXPECT_FLOAT_EQ(12.0f, h.m_fPushSpeed);
+    EXPECT_FLOAT_EQ(30.0f, h.m_fPushRate); // -gravity
+    EXPECT_FLOAT_EQ(1.0f, h.m_vPushDir.y);
+    EXPECT_FLOAT_EQ(0.0f, h.m_fSpeed);
+    // The bounce rises by the push and ends once the push is spent.
+    const float fStart = h.m_vPosition.y;
+    h.Move();
+    EXPECT_GT(h.m_vPosition.y, fStart);
+}
+
+TEST_F(IKHkTrioMotionTest, WaterDeeperThanTheSwimDepthMakesASwimmerAndShoresLetItOut)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    struct KCase
+    {
+        std::uint16_t m_uFlags;
+        float m_fSurface;
+        bool m_bFollower, m_bJustEntered;
+        int m_iModeBefore, m_iModeAfter;
+    };
+    // Swim depth 0.8; the hero stands on the water's ground at 0.
+    const KCase aCases[] = {
+        {1u << 1, 0.5f, false, false, 0, 0},                // wading
+        {1u << 1, 1.0f, false, false, 0, 8},                // swimming leader
+        {1u << 1, 1.0f, true, false, 1, 9},                 // swimming follower
+        {0, 1.0f, false, false, 8, 0},                      // out of the water
+        {1u << 1, 0.5f, false, true, 8, 0},                 // a flat shore: walks out
+        {(1u << 1) | (1u << 3), 0.5f, false, true, 8, 8},   // a shore flagged 3 holds it
+    };
+    for (const KCase& c : aCases)
+    {
+        if (m_pCollision)
+        {
+            oGetLegacyYellowPages()->SetCollisionService(nullptr);
+            oGetLegacyFactory()->Destroy(m_pCollision);
+            m_pCollision = nullptr;
+        }
+        Ground(c.m_uFlags);
+        IKHkTrio& h = c.m_bFollower ? *m_pOther : *m_pHero;
+        h.m_u8Control = std::uint8_t(c.m_bFollower ? 1u : 0u);
+        h.m_fSwimDepth = 0.8f;
+        h.m_fHeldWetDepth = 100.0f;
+        h.m_u32Air = 0;
+        h.m_vPosition = {};
+        h.m_oGround = CSGroundContact{};
+        h.WalkStep();
+        ASSERT_NE(nullptr, h.m_oGround.m_pMesh);
+        static_cast<CGround*>(h.m_oGround.m_pMesh)->m_fReferenceHeight = c.m_fSurface;
+        h.m_u8Control = std::uint8_t((c.m_iModeBefore << 1) | (c.m_bFollower ? 1 : 0));
+        h.m_uWaterFlags = c.m_bJustEntered ? 0b110u : 0u;
+        h.m_vSwimVel = {0.0f, 0.0f, 2.0f};
+        h.m_fTurnRate = 0.0f;
+        h.ApplyGroundEffects();
+        EXPECT_EQ(c.m_iModeAfter, h.GetControlMode()) << c.m_uFlags << " " << c.m_fSurface;
+        EXPECT_EQ(c.m_bFollower, h.IsFollower());
+        if (c.m_uFlags & 2u)
+        {
+            EXPECT_FLOAT_EQ(c.m_fSurface, h.m_fWaterDepth);
+            EXPECT_NE(0u, h.m_u32Fight & (1u << 2));
+        }
+        else
+            EXPECT_EQ(0u, h.m_u32Fight & (1u << 2));
+        if (c.m_iModeAfter >= 8 && !c.m_bJustEntered)
+            EXPECT_NEAR(360.0f * 0.01745329f, h.m_fTurnRate, 1e-4f);
+        if (c.m_bJustEntered && c.m_iModeAfter == 8)
+        {
+            EXPECT_NE(0u, h.m_uWaterFlags & (1u << 2));
+            EXPECT_FLOAT_EQ(2.0f, h.m_fSpeed);
+        }
+    }
+}
+
+TEST_F(IKHkTrioMotionTest, TheTrackerChooserKeepsTheWishUnlessARuleChangesIt)
+{
+    IKHook* pSomeone = m_pHero;
+    struct KCase
+    {
+        std::uint8_t m_uWished;
+        std::uint32_t m_uMisc, m_uMove, m_uFight, m_uTrack;
+        bool m_bTarget;
+        float m_fGoalDistance, m_fSpeed;
+        std::uint8_t m_uState;
+    };
+    const std::uint32_t uHit = 1u << 18, uPushed = 1u << 12, uArrived = 1u << 4;
+    const KCase aCases[] = {
+        {0, 1u << 7, 0, 0, 0, false, 0.0f, 5.0f, 15},     // a move without the grid, at once
+        {1, 0, uHit, 0, 0, false, 9.0f, 5.0f, 10},        // hit while going somewhere
+        {3, 0, uHit, 0, 0, false, 0.0f, 5.0f, 3},         // waiting is not interrupted
+        {8, 0, uHit, 0, 0, false, 0.0f, 5.0f, 8},         // nor hanging from a beam
+        {1, 0, 0, 0, uArrived, false, 0.2f, 5.0f, 3},     // arrived and facing at the goal: wait
+        {1, 0, 0, 0, uArrived, false, 2.0f, 5.0f, 1},     // facing, but not there yet
+        {1, 0, 0, 0, 0, false, 0.2f, 5.0f, 1},
+        {2, 0, 0, 0, uArrived, false, 9.0f, 5.0f, 3},
+        {3, 0, 0, 0, 1u << 8, false, 0.0f, 5.0f, 12},     // outside control taken
+        {12, 0, 0, 0, 1u << 9, false, 0.0f, 5.0f, 3},     // and left
+        {4, 0, 0, 0, 0, false, 0.0f, 5.0f, 0},            // no target to hit
+        {5, 0, 0, 0, 0, true, 0.0f, 5.0f, 5},
+        {11, 0, 0, 0, 0, true, 0.0f, 5.0f, 0},            // nothing pushes any more
+        {255, 0, 0, 0, 0, false, 0.0f, 5.0f, 0},
+        {0, 0, 0, uPushed, 0, false, 0.0f, 1.0f, 11},     // pushed and slow: clear the path
+        {0, 0, 0, uPushed, 0, false, 0.0f, 5.0f, 0},      // pushed but walking on
+        {4, 0, 0, uPushed, 0, false, 0.0f, 1.0f, 11},
+    };
+    IKHkTrio& h = *m_pHero;
+    h.m_u8Control = 1;
+    h.m_fArriveRadius = 0.5f;
+    for (const KCase& c : aCases)
+    {
+        h.m_u32Misc = c.m_uMisc;
+        h.m_u32Move = c.m_uMove;
+        h.m_u32Fight = c.m_uFight;
+        h.m_uTrackFlags = c.m_uTrack;
+        h.m_pTarget = c.m_bTarget ? pSomeone : nullptr;
+        h.m_vPosition = {};
+        h.m_vSteerGoal = {c.m_fGoalDistance, 0.0f, 0.0f};
+        h.m_fSpeed = c.m_fSpeed;
+        EXPECT_EQ(int(c.m_uState), int(h.ChooseTrackerState(c.m_uWished))) << int(c.m_uWished);
+    }
+    h.m_pTarget = nullptr;
+}
+
+TEST_F(IKHkTrioMotionTest, AMovingGroundCarriesAndTurnsTheHeroButNotWhenItJumps)
+{
+    KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, true);
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {1.0f, 0.0f, 2.0f};
+    h.WalkStep();
+    auto* pGround = dynamic_cast<CDynamicGround*>(h.m_oGround.m_pMesh);
+    ASSERT_NE(nullptr, pGround);
+    ASSERT_LT(h.m_oGround.m_iState, CSGroundContact::NoGround);
+    h.FollowCarrier();
+    EXPECT_EQ(pGround, h.m_pCarrierGround);
+    struct KCase
+    {
+        float m_fDx;     // the ground's move this frame
+        bool m_bTurn;    // a quarter turn about the origin
+        float m_fX, m_fZ; // the hero after
+    };
+    // 0.5 in a frame of 0.02 s is 25 units/s; 4 is 200 units/s, a jump.
+    const KCase aCases[] = {
+        {0.5f, false, 1.5f, 2.0f},
+        {4.0f, false, 1.5f, 2.0f},
+    };
+    float fX = 0.0f;
+    for (const KCase& c : aCases)
+    {
+        fX += c.m_fDx;
+        pGround->m_oLocalToWorld.m_vPos.x = fX;
+        h.FollowCarrier();
+        EXPECT_NEAR(c.m_fX, h.m_vPosition.x, 1e-5f) << c.m_fDx;
+        EXPECT_NEAR(c.m_fZ, h.m_vPosition.z, 1e-5f) << c.m_fDx;
+    }
+    // A quarter turn of the ground (first row to +z) turns the hero with it.
+    pGround->m_oLocalToWorld.m_vPos.x = 0.0f;
+    h.FollowCarrier();
+    ASSERT_NEAR(1.0f, h.m_vPosition.x, 1e-5f);
+    h.m_fHeading = h.m_fTargetHeading = 0.0f;
+    h.m_vFacing = {1.0f, 0.0f, 0.0f};
+    h.m_u32Air &= ~(1u << 20);
+    GfxMatrix& m = pGround->m_oLocalToWorld;
+    m.m_vRight = {0.0f, 0.0f, 1.0f};
+    m.m_vAt = {-1.0f, 0.0f, 0.0f};
+    // The contact at local (1, 0, 2) is now at world (-2, 0, 1) + (2.9, 0,
+    // 0); the hero stands there already (no jump to judge).
+    m.m_vPos = {2.9f, 0.0f, 0.0f};
+    h.m_vPosition = {0.9f, 0.0f, 1.0f};
+    h.FollowCarrier();
+    EXPECT_NEAR(0.9f, h.m_vPosition.x, 1e-4f);
+    EXPECT_NEAR(1.0f, h.m_vPosition.z, 1e-4f);
+    EXPECT_NEAR(1.5707964f, h.m_fHeading, 1e-5f);
+    EXPECT_NEAR(1.5707964f, h.m_fTargetHeading, 1e-5f);
+    EXPECT_NEAR(0.0f, h.m_vFacing.x, 1e-5f);
+    EXPECT_NEAR(1.0f, h.m_vFacing.z, 1e-5f);
+    // Off the moving ground the carrier is forgotten.
+    h.m_oGround.m_iState = CSGroundContact::NoGround;
+    h.FollowCarrier();
+    EXPECT_EQ(nullptr, h.m_pCarrierGround);
+}
