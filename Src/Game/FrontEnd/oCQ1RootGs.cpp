@@ -7,6 +7,7 @@
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oLegacySoundVoices.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oQ1RemasterAssetBridge.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1RootGs, oCQ1RootGs::ClassId, oCConsolesRootGs, oEMetaRoute::Virtual)
 
@@ -47,6 +48,7 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     // The legacy side finds its game-layer services before its first frame.
     oInstallLegacySoundVoices();
     oInstallGameLayerFrontEndLinks();
+    oInstallRemasterAssetBridge();
     oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
     rCalls.m_pfnPlayLookSwitchSound = &oPlayRenderSwitchSound;
     rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllKSounds() : oUnpauseAllKSounds(); };
@@ -75,6 +77,7 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     if (m_bInstalled)
     {
         oGetQ1FrontEndCalls() = oSQ1FrontEndCalls();
+        oUninstallRemasterAssetBridge();
         oUninstallGameLayerFrontEndLinks();
         oUninstallLegacySoundVoices();
         m_bInstalled = false;
