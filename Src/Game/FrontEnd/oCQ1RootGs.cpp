@@ -7,6 +7,8 @@
 #include "Game/FrontEnd/oGameLayerFrontEndLinks.h"
 #include "Game/FrontEnd/oLegacySoundVoices.h"
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1LegacySceneMirror.h"
+#include "Game/World/oQ1RemasterAssetBridge.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1RootGs, oCQ1RootGs::ClassId, oCConsolesRootGs, oEMetaRoute::Virtual)
 
@@ -47,6 +49,8 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     // The legacy side finds its game-layer services before its first frame.
     oInstallLegacySoundVoices();
     oInstallGameLayerFrontEndLinks();
+    oInstallRemasterAssetBridge();
+    oGetQ1LegacySceneMirror().Install();
     oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
     rCalls.m_pfnPlayLookSwitchSound = &oPlayRenderSwitchSound;
     rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllKSounds() : oUnpauseAllKSounds(); };
@@ -75,6 +79,8 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
     if (m_bInstalled)
     {
         oGetQ1FrontEndCalls() = oSQ1FrontEndCalls();
+        oGetQ1LegacySceneMirror().Uninstall();
+        oUninstallRemasterAssetBridge();
         oUninstallGameLayerFrontEndLinks();
         oUninstallLegacySoundVoices();
         m_bInstalled = false;
@@ -98,4 +104,6 @@ void oCQ1RootGs::Update(const oSTime& a_rTime)
     if (oIGame::IsKeyJustPressed(StartKey) && !HasPlayState())
         StartFirstLevel();
     m_oScene.Frame(a_rTime);
+    if (m_bInstalled)
+        oGetQ1LegacySceneMirror().Apply();
 }

@@ -1,4 +1,5 @@
 #include "Game/World/oCQ1Game.h"
+#include "Game/World/oCQ1LegacySceneMirror.h"
 
 #include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oFileSystem.h"
@@ -328,6 +329,8 @@ TEST(oCQ1RootGs, TheSampleRunWithLevelOnePlaysUntilItsSectorIsInThenResets)
         EXPECT_NE(oGame.FindStateOfClass(oCQ1PlayGs::GetStaticMetaClass()), nullptr);
         EXPECT_FALSE(rLife.IsPaused());
         EXPECT_GT(rLife.GetFrameCount(), 0u);
+        // The sector's legacy nodes are mirrored under the mirror's root node.
+        EXPECT_FALSE(oGetQ1LegacySceneMirror().GetRootNode().GetChildren().IsEmpty());
         // A new start resets the run: the game file's front end again.
         EXPECT_TRUE(rLife.Start(&pRoot->GetScene()));
         EXPECT_EQ(oCQ1KGameLifeCycle::GetLoadedLevel(), 0);

@@ -1,0 +1,161 @@
+#include "Game/World/oCQ1LeafAdditionnalData.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace
+{
+std::atomic<std::uint32_t> s_uLeafDataSerial{0};
+constexpr const char* kDefaultMeshName = "Mesh";
+
+std::uint32_t SubMeshSlots(const oCGeometry& a_rGeometry)
+{
+    return std::min<std::uint32_t>(a_rGeometry.m_vpMeshes.Count(), oSMaterialOverrideTable::PartCount);
+}
+} // namespace
+
+oCQ1LeafAdditionnalData::oCQ1LeafAdditionnalData(void* a_pLegacyNode)
+    : m_pLegacyNode(a_pLegacyNode), m_uSerial(++s_uLeafDataSerial)
+{
+}
+
+oCQ1LeafAdditionnalData::~oCQ1LeafAdditionnalData()
+{
+    oCQ1LeafAdditionnalData::Detach();
+}
+
+void oCQ1LeafAdditionnalData::Detach()
+{
+    while (!m_oNode.GetChildren().IsEmpty())
+        m_oNode.RemoveChild(m_oNode.GetChildren().GetFirst());
+    m_oNode.DeleteAllObjects();
+    m_oNode.RemoveFromParent();
+}
+
+oCQ1NodeAdditionnalData::~oCQ1NodeAdditionnalData()
+{
+    oCQ1NodeAdditionnalData::Detach();
+}
+
+void oCQ1NodeAdditionnalData::Detach()
+{
+    // The objects are the lists' own: take them off the node first so the
+    // leaf's Detach does not delete them under the lists.
+    for (std::size_t i = 0; i < m_vObjects.size(); ++i)
+        if (m_vVisible[i])
+            m_oNode.DetachObject(m_vObjects[i]);
+    oCQ1LeafAdditionnalData::Detach();
+    for (oCGraphic3dObject* pObject : m_vObjects)
+    {
+        pObject->m_oOverrides = oSMaterialOverrideTable();
+        delete pObject;
+    }
+    m_vObjects.clear();
+    for (oCTResourcePtr<oCGeometry>& rpMesh : m_vMeshes)
+        rpMesh.Release();
+    m_vMeshes.clear();
+    m_vLooks.clear();
+    m_vSubMeshOverrides.clear();
+    m_vVisible.clear();
+    m_vColors.clear();
+}
+
+int oCQ1NodeAdditionnalData::FindMesh(const oCGeometry* a_pGeometry) const
+{
+    for (std::size_t i = 0; i < m_vMeshes.size(); ++i)
+        if (m_vMeshes[i].Get() == a_pGeometry)
+            return int(i);
+    return -1;
+}
+
+oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int a_iLook)
+{
+    if (!a_pGeometry || FindMesh(a_pGeometry) >= 0)
+        return nullptr;
+    oCTResourcePtr<oCGeometry> pMesh;
+    pMesh.Assign(a_pGeometry);
+    m_vMeshes.push_back(std::move(pMesh));
+    auto* pObject = new oCGraphic3dObject();
+    pObject->SetGeometry(a_pGeometry);
+    m_vObjects.push_back(pObject);
+    m_oNode.AttachObject(pObject);
+    m_vLooks.push_back(a_iLook);
+    m_vColors.push_back({1.0f, 1.0f, 1.0f, 1.0f});
+    // Only the object's slots get an override: a geometry of more sub-meshes
+    // draws the rest with their own materials.
+    const std::uint32_t uSlots = SubMeshSlots(*a_pGeometry);
+    m_vSubMeshOverrides.push_back(std::make_unique<oCMaterialOverride[]>(uSlots));
+    oCMaterialOverride* pOverrides = m_vSubMeshOverrides.back().get();
+    for (std::uint32_t k = 0; k < uSlots; ++k)
+        pObject->m_oOverrides.m_apOverrides[k] = &pOverrides[k];
+    m_vVisible.push_back(1);
+    if (m_sName.Length() == 0)
+    {
+        const oCString sName = a_pGeometry->Ui_GetName();
+        m_sName.AssignCStr(sName.Length() ? sName.GetText() : kDefaultMeshName);
+    }
+    return pObject;
+}
+
+void oCQ1NodeAdditionnalData::RemoveMesh(oCGeometry* a_pGeometry)
+{
+    const int iIndex = FindMesh(a_pGeometry);
+    if (iIndex < 0)
+        return;
+    const std::size_t i = std::size_t(iIndex);
+    oCGraphic3dObject* pObject = m_vObjects[i];
+    pObject->m_oOverrides = oSMaterialOverrideTable();
+    if (m_vVisible[i])
+        m_oNode.DetachObject(pObject);
+    delete pObject;
+    m_vObjects.erase(m_vObjects.begin() + iIndex);
+    m_vMeshes[i].Release();
+    m_vMeshes.erase(m_vMeshes.begin() + iIndex);
+    m_vLooks.erase(m_vLooks.begin() + iIndex);
+    m_vSubMeshOverrides.erase(m_vSubMeshOverrides.begin() + iIndex);
+    m_vVisible.erase(m_vVisible.begin() + iIndex);
+    m_vColors.erase(m_vColors.begin() + iIndex);
+}
+
+void oCQ1NodeAdditionnalData::SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVisible)
+{
+    const int iIndex = FindMesh(a_pGeometry);
+    if (iIndex < 0 || bool(m_vVisible[std::size_t(iIndex)]) == a_bVisible)
+        return;
+    m_vVisible[std::size_t(iIndex)] = a_bVisible ? 1 : 0;
+    if (a_bVisible)
+        m_oNode.AttachObject(m_vObjects[std::size_t(iIndex)]);
+    else
+        m_oNode.DetachObject(m_vObjects[std::size_t(iIndex)]);
+}
+
+void oCQ1NodeAdditionnalData::ApplyOverrideToSubMeshes(oCGraphic3dObject& a_rObject, oCMaterialOverride* a_pOverride)
+{
+    const oCGeometry* pGeometry = a_rObject.GetGeometry();
+    if (!pGeometry)
+        return;
+    const std::uint32_t uCount = std::min(SubMeshSlots(*pGeometry), MaxMissingMaterialSubMeshes);
+    for (std::uint32_t k = 0; k < uCount; ++k)
+        a_rObject.m_oOverrides.m_apOverrides[k] = a_pOverride;
+}
+
+void oCQ1NodeAdditionnalData::AddMeshPair(oCGeometry* a_pOriginal, oCGeometry* a_pRemaster, float a_fViewDistance,
+                                          oCMaterialOverride* a_pMissingOverride, oCMaterialOverride* a_pExtraOverride)
+{
+    oCGraphic3dObject* pOriginal = AddMesh(a_pOriginal, 0);
+    if (pOriginal)
+        pOriginal->m_fMaxDistance = a_fViewDistance;
+    oCGraphic3dObject* pRemaster = AddMesh(a_pRemaster, 1);
+    if (pRemaster)
+    {
+        pRemaster->m_fMaxDistance = a_fViewDistance;
+        if (a_pExtraOverride)
+            ApplyOverrideToSubMeshes(*pRemaster, a_pExtraOverride);
+    }
+    else if (pOriginal)
+    {
+        m_bRemasterMissing = 1;
+        if (a_pMissingOverride)
+            ApplyOverrideToSubMeshes(*pOriginal, a_pMissingOverride);
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Resources/oCTResourcePtr.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The engine side of one legacy scene leaf: its engine graph node, hung
+// where the legacy leaf hangs, and the bone it was last linked to. The data
+// is linked both ways with its legacy node and lives until the legacy
+// node's destructor. Main thread only.
+//
+// The engine node owns what is attached to it and deletes its descendants
+// when it goes: the data takes its children off (they belong to other
+// leaves' data) and leaves its parent before it is destroyed.
+class oCQ1LeafAdditionnalData
+{
+public:
+    static constexpr std::int32_t NoBone = 255;
+
+    explicit oCQ1LeafAdditionnalData(void* a_pLegacyNode);
+    oCQ1LeafAdditionnalData(const oCQ1LeafAdditionnalData&) = delete;
+    oCQ1LeafAdditionnalData& operator=(const oCQ1LeafAdditionnalData&) = delete;
+    virtual ~oCQ1LeafAdditionnalData();
+
+    // Takes every child node off this node (their subtrees stay whole),
+    // deletes what is attached to this node and leaves the parent.
+    virtual void Detach();
+
+    oCBasic3dGraphNode m_oNode;
+    std::int32_t m_iBoneIndex = NoBone;
+    void* m_pLegacyNode = nullptr;
+    // The next synchronisation leaves the node disabled, then clears this.
+    std::uint8_t m_bHideOnFirstSync = 1;
+    // From a counter raised by every construction.
+    std::uint32_t m_uSerial = 0;
+    // The name of the first geometry added.
+    oCString m_sName;
+    // An object of the node has an original-look model and no remaster one.
+    std::uint8_t m_bRemasterMissing = 0;
+};
+
+// The data of a legacy node that carries models: one engine graphic object
+// per geometry added, in parallel lists (index i of every list is object i).
+class oCQ1NodeAdditionnalData : public oCQ1LeafAdditionnalData
+{
+public:
+    // The view distance of mirrored objects while no root settings give one.
+    static constexpr float DefaultViewDistance = 100.0f;
+    // The missing-model material covers at most this many sub-meshes.
+    static constexpr std::uint32_t MaxMissingMaterialSubMeshes = 32;
+
+    using oCQ1LeafAdditionnalData::oCQ1LeafAdditionnalData;
+    ~oCQ1NodeAdditionnalData() override;
+
+    // The leaf's Detach, then every geometry released, every graphic object
+    // deleted (shown or hidden) and the lists emptied.
+    void Detach() override;
+
+    // A new graphic object of the geometry in a look (0 original, 1
+    // remaster), attached to the node; null for a null geometry or one the
+    // node holds already. Sub-mesh k gets override k of its own list, for
+    // the first 140 sub-meshes (the object's slots); the others get none.
+    oCGraphic3dObject* AddMesh(oCGeometry* a_pGeometry, int a_iLook);
+    void RemoveMesh(oCGeometry* a_pGeometry);
+    void SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVisible);
+    // Both looks of one legacy model: each object found gets the view
+    // distance; an original without a remaster marks the node and takes the
+    // missing-model override, a remaster takes the extra override (null:
+    // none, as while no root settings are registered).
+    void AddMeshPair(oCGeometry* a_pOriginal, oCGeometry* a_pRemaster, float a_fViewDistance,
+                     oCMaterialOverride* a_pMissingOverride, oCMaterialOverride* a_pExtraOverride);
+    // The object's first sub-mesh slots (at most 32) point at the override.
+    static void ApplyOverrideToSubMeshes(oCGraphic3dObject& a_rObject, oCMaterialOverride* a_pOverride);
+
+    std::uint32_t GetObjectCount() const { return std::uint32_t(m_vObjects.size()); }
+    // -1 when the node does not hold the geometry.
+    int FindMesh(const oCGeometry* a_pGeometry) const;
+
+    std::vector<oCGraphic3dObject*> m_vObjects;
+    std::vector<oCTResourcePtr<oCGeometry>> m_vMeshes;
+    std::vector<int> m_vLooks;
+    std::vector<std::unique_ptr<oCMaterialOverride[]>> m_vSubMeshOverrides;
+    std::vector<std::uint8_t> m_vVisible;
+    std::vector<std::array<float, 4>> m_vColors;
+};
