@@ -1,0 +1,475 @@
+// The basic signal and the timer as a started scene runs them: what fires
+// when, the update steps they join and leave, their stored forms and their
+// restored states.
+
+#include "../Calls/GameCallTestObjects.h"
+#include "../States/GoStateTestObjects.h"
+#include "Common/Files/oFilesTestFolder.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
+#include "Engine/World/GameObjects/Standard/oCTimerGo.h"
+#include "Engine/World/GameObjects/States/oStandardGoStates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace oLogicGoTest
+{
+// The journal's invoked calls, without the registration entries.
+std::string Calls()
+{
+    std::string sOut;
+    const std::string& rsJournal = GameCallJournal();
+    std::size_t uAt = 0;
+    while (uAt < rsJournal.size())
+    {
+        std::size_t uEnd = rsJournal.find(' ', uAt);
+        if (uEnd == std::string::npos)
+            uEnd = rsJournal.size();
+        const std::string sWord = rsJournal.substr(uAt, uEnd - uAt);
+        if (sWord.rfind("reg:", 0) != 0 && sWord.rfind("unreg:", 0) != 0)
+            sOut += sWord + " ";
+        uAt = uEnd + 1;
+    }
+    return sOut;
+}
+
+// A started scene with one level; objects are configured before they join
+// it (joining a started scene registers and starts them).
+class oCLogicGoFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameCallJournal().clear();
+        m_pLevel = m_oTest.NewLevel("L");
+        m_oTest.m_oScene.Start();
+    }
+
+    template <class C>
+    C* New()
+    {
+        return static_cast<C*>(oCreateSerializable(C::GetStaticMetaClass()));
+    }
+    void Join(oCGameObject* a_pObject) { m_pLevel->m_oLevel.AddObject(a_pObject); }
+    void Advance(float a_fDelta)
+    {
+        m_oTest.m_oScene.Frame(oSTime{a_fDelta, m_oTest.m_oScene.GetGameTime().m_fTotal + a_fDelta});
+    }
+    bool HasStep(std::int32_t a_iPriority, std::uint32_t a_uId)
+    {
+        return m_oTest.m_oScene.GetMainScheduler().FindStep(a_iPriority, a_uId) != nullptr;
+    }
+
+    oCGoStateTestScene m_oTest;
+    oSLoadedLevel* m_pLevel = nullptr;
+};
+
+// --- Basic signal ------------------------------------------------------------------------
+
+TEST_F(oCLogicGoFixture, SignalFiresByItsTriggerFlags)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bOnStart;
+        bool m_bFirstUpdate;
+        bool m_bEveryFrame;
+        std::string m_sAfterThreeFrames;
+        bool m_bUpdatingAfter;
+    };
+    const oSCase aCases[] = {
+        {"no trigger", false, false, false, "", false},
+        {"on start only", true, false, false, "S ", false},
+        {"first update only fires once", false, true, false, "S ", false},
+        {"every update fires each frame", false, false, true, "S S S ", true},
+        {"first and every update join once and fire each frame", false, true, true, "S S S ", true},
+        {"start and every update", true, false, true, "S S S S ", true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        auto* pSignal = New<oCBasicSignalGo>();
+        pSignal->m_bTriggerSignalOnStart = rCase.m_bOnStart;
+        pSignal->m_bTriggerOnFirstUpdate = rCase.m_bFirstUpdate;
+        pSignal->m_bTriggerEveryFrame = rCase.m_bEveryFrame;
+        pSignal->m_oSignal.AddCall(NewTestCall("S"));
+        Join(pSignal);
+        EXPECT_EQ(Calls(), "") << "calls run from the call step, never inside the firing";
+        for (int i = 0; i < 3; ++i)
+            Advance(0.1f);
+        // A firing of the last frame's step runs at the next call step.
+        Advance(0.0f);
+        std::string sExpected = rCase.m_sAfterThreeFrames;
+        if (rCase.m_bEveryFrame)
+            sExpected += "S ";
+        EXPECT_EQ(Calls(), sExpected);
+        EXPECT_EQ(pSignal->IsUpdating(), rCase.m_bUpdatingAfter);
+        EXPECT_EQ(HasStep(oCBasicSignalGo::UpdatePriority, oCBasicSignalGo::ClassId), rCase.m_bUpdatingAfter);
+        m_pLevel->m_oLevel.RemoveObject(pSignal);
+        oDestroySerializable(pSignal);
+        EXPECT_FALSE(HasStep(oCBasicSignalGo::UpdatePriority, oCBasicSignalGo::ClassId));
+    }
+}
+
+TEST_F(oCLogicGoFixture, SignalTriggerNeedsTheEnabledFlagButTheStartTriggerDoesNot)
+{
+    auto* pSignal = New<oCBasicSignalGo>();
+    pSignal->m_bActiveOnStart = false;
+    pSignal->m_bTriggerSignalOnStart = true;
+    pSignal->m_oSignal.AddCall(NewTestCall("S"));
+    Join(pSignal);
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "S ");
+    pSignal->Sc_Trigger();
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "S ");
+    pSignal->Sc_Enable();
+    pSignal->Sc_Trigger();
+    pSignal->Sc_SetEnabled(false);
+    pSignal->Sc_Trigger();
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "S S ");
+    EXPECT_FALSE(pSignal->IsUpdating());
+}
+
+// Disabling does not stop the per-update firing; a restored disabled state
+// does, and enabling afterwards does not bring it back.
+TEST_F(oCLogicGoFixture, SignalEveryUpdateStopsOnlyByARestoredDisabledState)
+{
+    auto* pSignal = New<oCBasicSignalGo>();
+    pSignal->m_bTriggerEveryFrame = true;
+    pSignal->m_oSignal.AddCall(NewTestCall("S"));
+    Join(pSignal);
+    pSignal->Sc_Disable();
+    Advance(0.1f);
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "S S ");
+    oCGoStateBasicSignalGo oState;
+    oState.m_bActive = false;
+    pSignal->LoadState(&oState);
+    pSignal->Sc_Enable();
+    GameCallJournal().clear();
+    Advance(0.1f);
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_FALSE(pSignal->IsUpdating());
+    oCGoStateBasicSignalGo oSaved;
+    pSignal->SaveState(&oSaved);
+    EXPECT_TRUE(oSaved.m_bActive);
+}
+
+TEST_F(oCLogicGoFixture, SignalUnregisteredDropsItsQueuedCalls)
+{
+    auto* pSignal = New<oCBasicSignalGo>();
+    pSignal->m_oSignal.AddCall(NewTestCall("S", 1.0f));
+    pSignal->m_bTriggerEveryFrame = true;
+    Join(pSignal);
+    Advance(0.1f);
+    m_pLevel->m_oLevel.RemoveObject(pSignal);
+    EXPECT_FALSE(HasStep(oCBasicSignalGo::UpdatePriority, oCBasicSignalGo::ClassId));
+    Advance(2.0f);
+    EXPECT_EQ(Calls(), "");
+    oDestroySerializable(pSignal);
+}
+
+TEST_F(oCLogicGoFixture, SignalStoresItsOptionsAndCalls)
+{
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCBasicSignalGo oSignal;
+        oSignal.m_bActiveOnStart = false;
+        oSignal.m_bTriggerSignalOnStart = true;
+        oSignal.m_bTriggerEveryFrame = true;
+        oSignal.m_bTriggerOnFirstUpdate = true;
+        oSignal.m_oSignal.AddCall(NewTestCall("S", 0.5f));
+        oCBasicSignalGo oRead;
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(&oSignal, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&oSignal, sText));
+            ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+        }
+        EXPECT_FALSE(oRead.m_bActiveOnStart);
+        EXPECT_TRUE(oRead.m_bTriggerSignalOnStart);
+        EXPECT_TRUE(oRead.m_bTriggerEveryFrame);
+        EXPECT_TRUE(oRead.m_bTriggerOnFirstUpdate);
+        ASSERT_EQ(oRead.m_oSignal.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_FALSE(oRead.m_bActive);
+    }
+}
+
+// --- Timer ---------------------------------------------------------------------------------
+
+oCTimerGo* NewTimer(float a_fDuration, std::uint32_t a_uLoops)
+{
+    auto* pTimer = static_cast<oCTimerGo*>(oCreateSerializable(oCTimerGo::GetStaticMetaClass()));
+    pTimer->m_fLoopDuration = a_fDuration;
+    pTimer->m_uLoopsCount = a_uLoops;
+    pTimer->m_oOneLoopEndSignal.AddCall(NewTestCall("loop"));
+    pTimer->m_oAllLoopsEndSignal.AddCall(NewTestCall("all"));
+    return pTimer;
+}
+
+// The last loop fires the one-loop signal, then the all-loops signal; their
+// calls are due at the same time, so the later firing's call runs first.
+TEST_F(oCLogicGoFixture, TimerEndsOneLoopAFrameAndFiresBothSignalsAtTheLast)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uLoops;
+        std::vector<float> m_vfFrames;
+        std::string m_sExpected;
+        std::uint32_t m_uLeft;
+    };
+    const oSCase aCases[] = {
+        {"one loop: both signals", 1, {0.5f, 0.5f, 0.0f}, "all loop ", 0},
+        {"not yet at the end", 2, {0.9f, 0.0f}, "", 2},
+        {"a frame of several loops ends one", 3, {5.0f, 0.0f}, "loop ", 2},
+        {"the next loop has its full duration", 3, {5.0f, 0.9f, 0.0f}, "loop ", 2},
+        {"and ends after it", 3, {5.0f, 1.0f, 0.0f}, "loop loop ", 1},
+        {"three loops", 3, {1.0f, 1.0f, 1.0f, 0.0f}, "loop loop all loop ", 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCTimerGo* pTimer = NewTimer(1.0f, rCase.m_uLoops);
+        pTimer->m_bBeginOnGameStart = true;
+        Join(pTimer);
+        EXPECT_TRUE(pTimer->IsUpdating());
+        for (float fDelta : rCase.m_vfFrames)
+            Advance(fDelta);
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pTimer->Sc_GetRunLoopsLeft(), rCase.m_uLeft);
+        EXPECT_EQ(pTimer->IsUpdating(), rCase.m_uLeft != 0);
+        EXPECT_EQ(HasStep(oCTimerGo::UpdatePriority, oCTimerGo::ClassId), rCase.m_uLeft != 0);
+        if (rCase.m_uLeft == 0)
+        {
+            EXPECT_EQ(pTimer->m_fRunLoopsDuration, -1.0f);
+            EXPECT_EQ(pTimer->Sc_GetRunLoopsDone(), 0u);
+        }
+        else
+            EXPECT_EQ(pTimer->Sc_GetRunLoopsTotal(), rCase.m_uLoops);
+        m_pLevel->m_oLevel.RemoveObject(pTimer);
+        oDestroySerializable(pTimer);
+    }
+}
+
+TEST_F(oCLogicGoFixture, TimerBeginRestartsAndEndFiresNothing)
+{
+    oCTimerGo* pTimer = NewTimer(1.0f, 3);
+    Join(pTimer);
+    EXPECT_FALSE(pTimer->IsUpdating()) << "no begin on start";
+    pTimer->Sc_Begin();
+    Advance(1.0f);
+    Advance(0.5f);
+    EXPECT_EQ(pTimer->Sc_GetRunLoopsDone(), 1u);
+    pTimer->Sc_Begin();
+    EXPECT_EQ(pTimer->Sc_GetRunLoopsDone(), 0u);
+    EXPECT_EQ(pTimer->Sc_GetRunLoopsLeft(), 3u);
+    EXPECT_EQ(pTimer->m_fCurrentLoopTimeLeft, 1.0f);
+    pTimer->Sc_End();
+    Advance(5.0f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "loop ");
+    EXPECT_FALSE(pTimer->IsUpdating());
+    EXPECT_FALSE(HasStep(oCTimerGo::UpdatePriority, oCTimerGo::ClassId));
+}
+
+// Signed counts; a total below 1 ends the run, one above the largest count
+// stays at it.
+TEST_F(oCLogicGoFixture, TimerAddsSignedLoopCounts)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uLeft; // 0: idle
+        std::int32_t m_iCount;
+        std::int32_t m_iResult;
+        std::uint32_t m_uLeftAfter;
+    };
+    const oSCase aCases[] = {
+        {"idle: nothing, not started", 0, 3, 0, 0},
+        {"2 and 3", 2, 3, 5, 5},
+        {"2 and -1", 2, -1, 1, 1},
+        {"2 and -2 ends", 2, -2, 0, 0},
+        {"2 and the lowest count ends", 2, std::numeric_limits<std::int32_t>::min(), 0, 0},
+        {"saturates at the largest count", 4294967290u, 100, -2, 4294967294u},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCTimerGo* pTimer = NewTimer(1.0f, 2);
+        Join(pTimer);
+        if (rCase.m_uLeft != 0)
+        {
+            pTimer->Sc_Begin();
+            pTimer->m_uRunLoopsLeft = rCase.m_uLeft;
+        }
+        EXPECT_EQ(pTimer->Sc_AddRunLoopsLeft(rCase.m_iCount), rCase.m_iResult);
+        EXPECT_EQ(pTimer->Sc_GetRunLoopsLeft(), rCase.m_uLeftAfter);
+        EXPECT_EQ(pTimer->IsUpdating(), rCase.m_uLeftAfter != 0);
+        m_pLevel->m_oLevel.RemoveObject(pTimer);
+        oDestroySerializable(pTimer);
+    }
+    EXPECT_EQ(Calls(), "") << "adding loops fires nothing";
+}
+
+TEST_F(oCLogicGoFixture, TimerStoresItsValuesAsGivenAndACountOf0NeverBegins)
+{
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCTimerGo* pTimer = NewTimer(2.5f, 0);
+        pTimer->m_bBeginOnGameStart = true;
+        pTimer->m_bLog = true;
+        auto* pRead = New<oCTimerGo>();
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(pTimer, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(pTimer, sText));
+            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
+        }
+        oDestroySerializable(pTimer);
+        EXPECT_EQ(pRead->m_fLoopDuration, 2.5f);
+        EXPECT_EQ(pRead->m_uLoopsCount, 0u);
+        EXPECT_TRUE(pRead->m_bBeginOnGameStart);
+        EXPECT_TRUE(pRead->m_bLog);
+        EXPECT_EQ(pRead->m_oOneLoopEndSignal.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(pRead->m_oAllLoopsEndSignal.GetAttachedCalls().GetCount(), 1u);
+        Join(pRead);
+        EXPECT_FALSE(pRead->Sc_IsRunning());
+        EXPECT_FALSE(pRead->IsUpdating());
+        m_pLevel->m_oLevel.RemoveObject(pRead);
+        oDestroySerializable(pRead);
+    }
+}
+
+// A saved game restores the counters without firing, and the run goes on
+// from the restored time.
+TEST_F(oCLogicGoFixture, TimerRestoresItsRunWithoutFiring)
+{
+    oCTimerGo* pTimer = NewTimer(1.0f, 5);
+    Join(pTimer);
+    oCTimerGoState oState;
+    oState.m_uRunLoopsLeft = 1;
+    oState.m_uRunLoopDone = 4;
+    oState.m_fRunLoopsDuration = 1.0f;
+    oState.m_fCurrentLoopTimeLeft = 0.25f;
+    pTimer->LoadState(&oState);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_TRUE(pTimer->IsUpdating());
+    Advance(0.25f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "all loop ");
+    EXPECT_FALSE(pTimer->IsUpdating());
+}
+
+// A state whose time or duration is not finite would never end its loop or
+// would restart it for ever: it loads idle, out of the step, whether the
+// timer ran before or not.
+TEST_F(oCLogicGoFixture, TimerStateThatCannotEndLoadsIdle)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uLeft;
+        float m_fDuration;
+        float m_fTimeLeft;
+    };
+    const oSCase aCases[] = {
+        {"infinite time left", 2, 1.0f, fInf},
+        {"time left not a number", 2, 1.0f, fNan},
+        {"infinite duration", 2, fInf, 0.5f},
+        {"duration not a number", 2, fNan, 0.5f},
+        {"time left without a loop left", 0, 1.0f, 0.5f},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        for (bool bRunning : {false, true})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bRunning ? ", running" : ", idle"));
+            oCTimerGo* pTimer = NewTimer(1.0f, 3);
+            Join(pTimer);
+            if (bRunning)
+                pTimer->Sc_Begin();
+            oCTimerGoState oState;
+            oState.m_uRunLoopsLeft = rCase.m_uLeft;
+            oState.m_uRunLoopDone = 1;
+            oState.m_fRunLoopsDuration = rCase.m_fDuration;
+            oState.m_fCurrentLoopTimeLeft = rCase.m_fTimeLeft;
+            pTimer->LoadState(&oState);
+            EXPECT_FALSE(pTimer->Sc_IsRunning());
+            EXPECT_FALSE(pTimer->IsUpdating());
+            EXPECT_FALSE(HasStep(oCTimerGo::UpdatePriority, oCTimerGo::ClassId));
+            EXPECT_EQ(pTimer->m_fRunLoopsDuration, -1.0f);
+            EXPECT_EQ(pTimer->m_fCurrentLoopTimeLeft, 0.0f);
+            m_pLevel->m_oLevel.RemoveObject(pTimer);
+            oDestroySerializable(pTimer);
+        }
+    }
+}
+
+// --- In a level file ------------------------------------------------------------------------
+
+// A level file holding a signal that fires at start and a timer that begins
+// at start: loaded into a started scene, the signal's call runs in the first
+// frame and the timer's loop call once its first loop ends.
+TEST(oLogicGoLevel, ALoadedLevelFiresTheSignalAtStartAndTheTimersFirstLoop)
+{
+    oCFilesTestFolder oFolder;
+    const oCString sPath(oSStringRef(oFolder.Engine("Logic.level.ot")));
+    {
+        oCGameLevel oSource;
+        auto* pSignal = static_cast<oCBasicSignalGo*>(oCreateSerializable(oCBasicSignalGo::GetStaticMetaClass()));
+        pSignal->SetName(oCString("Signal"));
+        pSignal->m_bTriggerSignalOnStart = true;
+        pSignal->m_oSignal.AddCall(NewTestCall("signal"));
+        oSource.AddObject(pSignal);
+        oCTimerGo* pTimer = NewTimer(1.0f, 2);
+        pTimer->SetName(oCString("Timer"));
+        pTimer->m_bBeginOnGameStart = true;
+        oSource.AddObject(pTimer);
+        ASSERT_TRUE(oSource.SaveLevelText(sPath, 0, nullptr, nullptr));
+    }
+    GameCallJournal().clear();
+    oCGameScene oScene;
+    oScene.Start();
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLoadLevelFile(oScene, nullptr, oLevel, sPath, true, nullptr, nullptr));
+    auto Advance = [&oScene](float a_fDelta)
+    { oScene.Frame(oSTime{a_fDelta, oScene.GetGameTime().m_fTotal + a_fDelta}); };
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "signal ");
+    Advance(0.5f);
+    EXPECT_EQ(Calls(), "signal ");
+    Advance(0.5f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "signal loop ");
+    oUnloadLevelFile(oScene, oLevel);
+    oScene.Stop();
+}
+} // namespace oLogicGoTest
