@@ -211,6 +211,47 @@ TEST_F(oCLogicGoFixture, SignalStoresItsOptionsAndCalls)
     }
 }
 
+// An older file lacks the later triggers: before minor version 1 both update
+// triggers, at minor 1 the first-update trigger; they stay false.
+TEST_F(oCLogicGoFixture, SignalReadsOlderVersionsWithoutTheLaterTriggers)
+{
+    struct oSCase
+    {
+        char m_cMinor;
+        std::size_t m_uDropped; // trailing stored values the version lacks
+        bool m_bEveryFrame;
+        bool m_bFirstUpdate;
+    };
+    const oSCase aCases[] = {{'0', 2, false, false}, {'1', 1, true, false}, {'2', 0, true, true}};
+    oCBasicSignalGo oSignal;
+    oSignal.m_bTriggerSignalOnStart = true;
+    oSignal.m_bTriggerEveryFrame = true;
+    oSignal.m_bTriggerOnFirstUpdate = true;
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSignal, sText));
+    const std::string sClass = "oCBasicSignalGo[8100](1.2)";
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_cMinor);
+        std::string sFile(sText.GetText());
+        const std::size_t uAt = sFile.find(sClass);
+        ASSERT_NE(uAt, std::string::npos) << sFile;
+        sFile[uAt + sClass.size() - 2] = rCase.m_cMinor;
+        for (std::size_t i = 0; i < rCase.m_uDropped; ++i)
+        {
+            const std::size_t uLast = sFile.rfind("\nb|(null)=");
+            const std::size_t uEnd = sFile.find('\n', uLast + 1);
+            ASSERT_NE(uLast, std::string::npos) << sFile;
+            sFile.erase(uLast, uEnd - uLast);
+        }
+        oCBasicSignalGo oRead;
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), &oRead)) << sFile;
+        EXPECT_TRUE(oRead.m_bTriggerSignalOnStart);
+        EXPECT_EQ(oRead.m_bTriggerEveryFrame, rCase.m_bEveryFrame);
+        EXPECT_EQ(oRead.m_bTriggerOnFirstUpdate, rCase.m_bFirstUpdate);
+    }
+}
+
 // --- Timer ---------------------------------------------------------------------------------
 
 oCTimerGo* NewTimer(float a_fDuration, std::uint32_t a_uLoops)
