@@ -7,7 +7,10 @@
 #include "Common/Files/oFilesTestFolder.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/Levels/oCGameLevel.h"
+#include "Common/Kernel/Math/oRandom.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
+#include "Engine/World/GameObjects/Standard/oCMultiToggleGo.h"
+#include "Engine/World/GameObjects/Standard/oCToggleGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
 
@@ -472,6 +475,237 @@ TEST_F(oCLogicGoFixture, TimerStateThatCannotEndLoadsIdle)
             oDestroySerializable(pTimer);
         }
     }
+}
+
+// --- Toggle and multi-toggle ----------------------------------------------------------------
+//
+// A change fires the toggle signal, then the value's signal; both calls are
+// due at once, so the journal shows the value's call ("0" to "3") before the
+// toggle's ("T").
+
+oCToggleGo* NewToggle(bool a_bInit)
+{
+    auto* pToggle = static_cast<oCToggleGo*>(oCreateSerializable(oCToggleGo::GetStaticMetaClass()));
+    pToggle->m_bInitValue = a_bInit;
+    pToggle->m_oCallToggle.AddCall(NewTestCall("T"));
+    pToggle->m_oCallFalse.AddCall(NewTestCall("0"));
+    pToggle->m_oCallTrue.AddCall(NewTestCall("1"));
+    return pToggle;
+}
+
+TEST_F(oCLogicGoFixture, ToggleFiresOnChangesOnly)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bInit;
+        void (*m_pfnDo)(oCToggleGo&);
+        std::string m_sExpected;
+        bool m_bValue;
+    };
+    const oSCase aCases[] = {
+        {"start fires nothing", true, [](oCToggleGo&) {}, "", true},
+        {"the value held", false, [](oCToggleGo& r) { r.Sc_SetValue(false); }, "", false},
+        {"set on", false, [](oCToggleGo& r) { r.Sc_SetValueOn(); }, "1 T ", true},
+        {"set on twice", false, [](oCToggleGo& r) { r.Sc_SetValueOn(); r.Sc_SetValueOn(); }, "1 T ", true},
+        {"set off", true, [](oCToggleGo& r) { r.Sc_SetValueOff(); }, "0 T ", false},
+        {"toggle always fires (the later change's calls first)", false,
+         [](oCToggleGo& r) { r.Sc_ToggleValue(); r.Sc_ToggleValue(); }, "0 T 1 T ", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCToggleGo* pToggle = NewToggle(rCase.m_bInit);
+        Join(pToggle);
+        rCase.m_pfnDo(*pToggle);
+        Advance(0.1f);
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pToggle->Sc_GetValueIsOn(), rCase.m_bValue);
+        EXPECT_EQ(pToggle->Sc_GetValueIsOff(), !rCase.m_bValue);
+        m_pLevel->m_oLevel.RemoveObject(pToggle);
+        oDestroySerializable(pToggle);
+    }
+}
+
+TEST_F(oCLogicGoFixture, ToggleRestoresItsValueWithoutFiring)
+{
+    oCToggleGo* pToggle = NewToggle(false);
+    Join(pToggle);
+    oCToggleGoState oState;
+    oState.m_bCurrentValue = true;
+    pToggle->LoadState(&oState);
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_TRUE(pToggle->Sc_GetValueIsOn());
+    oCToggleGoState oSaved;
+    pToggle->SaveState(&oSaved);
+    EXPECT_TRUE(oSaved.m_bCurrentValue);
+}
+
+// Before minor version 1 the file has no toggle signal.
+TEST_F(oCLogicGoFixture, ToggleReadsBothVersions)
+{
+    oCToggleGo* pToggle = NewToggle(true);
+    pToggle->m_oCallToggle.Clear();
+    oCString sText;
+    ASSERT_TRUE(SaveToText(pToggle, sText));
+    oDestroySerializable(pToggle);
+    const std::string sClass = "oCToggleGo[6110](1.1)";
+    const std::string sEmptySignal = "u|(null)=1\nu|Vector.Length=0\nu|(null)=1\nb|(null)=0\n";
+    for (bool bOld : {false, true})
+    {
+        SCOPED_TRACE(bOld ? "1.0" : "1.1");
+        std::string sFile(sText.GetText());
+        if (bOld)
+        {
+            const std::size_t uClass = sFile.find(sClass);
+            const std::size_t uSignal = sFile.find(sEmptySignal);
+            ASSERT_TRUE(uClass != std::string::npos && uSignal != std::string::npos) << sFile;
+            sFile[uClass + sClass.size() - 2] = '0';
+            sFile.erase(uSignal, sEmptySignal.size());
+        }
+        auto* pRead = New<oCToggleGo>();
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), pRead)) << sFile;
+        EXPECT_TRUE(pRead->m_bInitValue);
+        EXPECT_EQ(pRead->m_oCallToggle.GetAttachedCalls().GetCount(), 0u);
+        EXPECT_EQ(pRead->m_oCallTrue.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(pRead->m_oCallFalse.GetAttachedCalls().GetCount(), 1u);
+        oDestroySerializable(pRead);
+    }
+}
+
+oCMultiToggleGo* NewMultiToggle(std::uint32_t a_uInit, std::uint32_t a_uMax)
+{
+    auto* pToggle = static_cast<oCMultiToggleGo*>(oCreateSerializable(oCMultiToggleGo::GetStaticMetaClass()));
+    pToggle->m_uInitValue = a_uInit;
+    pToggle->m_uMaxValue = a_uMax;
+    pToggle->m_oCallToggle.AddCall(NewTestCall("T"));
+    pToggle->m_oCall0.AddCall(NewTestCall("0"));
+    pToggle->m_oCall1.AddCall(NewTestCall("1"));
+    pToggle->m_oCall2.AddCall(NewTestCall("2"));
+    pToggle->m_oCall3.AddCall(NewTestCall("3"));
+    return pToggle;
+}
+
+TEST_F(oCLogicGoFixture, MultiToggleStepsLoopsAndRefuses)
+{
+    using Do = void (*)(oCMultiToggleGo&);
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uInit;
+        std::uint32_t m_uMax;
+        std::vector<Do> m_vOps; // a frame after each
+        std::string m_sExpected;
+        std::uint32_t m_uValue;
+    };
+    const Do IncLoop = [](oCMultiToggleGo& r) { r.Sc_IncreaseValueLoop(); };
+    const Do DecLoop = [](oCMultiToggleGo& r) { r.Sc_DecreaseValueLoop(); };
+    const oSCase aCases[] = {
+        {"the value held", 1, 3, {[](oCMultiToggleGo& r) { r.Sc_SetValue(1); }}, "", 1},
+        {"above the maximum", 1, 2, {[](oCMultiToggleGo& r) { r.Sc_SetValue3(); }}, "", 1},
+        {"set the maximum", 0, 2, {[](oCMultiToggleGo& r) { r.Sc_SetValueMax(); }}, "2 T ", 2},
+        {"increase at the maximum", 3, 3, {[](oCMultiToggleGo& r) { r.Sc_IncreaseValue(); }}, "", 3},
+        {"decrease at 0", 0, 3, {[](oCMultiToggleGo& r) { r.Sc_DecreaseValue(); }}, "", 0},
+        {"increase, decrease", 1, 3, {[](oCMultiToggleGo& r) { r.Sc_IncreaseValue(); }, [](oCMultiToggleGo& r) { r.Sc_DecreaseValue(); }},
+         "2 T 1 T ", 1},
+        {"loop up", 0, 3, {IncLoop, IncLoop, IncLoop, IncLoop},
+         "1 T 2 T 3 T 0 T ", 0},
+        {"loop down", 0, 3, {DecLoop, DecLoop, DecLoop, DecLoop},
+         "3 T 2 T 1 T 0 T ", 0},
+        {"maximum 0: loops do nothing", 0, 0, {IncLoop, DecLoop}, "", 0},
+        {"maximum 0: a random value is 0", 0, 0, {[](oCMultiToggleGo& r) { r.Sc_RandomValue(); }}, "", 0},
+        {"maximum 0: no forced change", 0, 0, {[](oCMultiToggleGo& r) { r.Sc_RandomValueForceChange(); }}, "", 0},
+        {"start at the smaller of start value and maximum", 2, 1, {}, "", 1},
+        // A maximum of 4 (reflection allows it) has no value signal.
+        {"a change to 4 fires the toggle signal only", 0, 4, {[](oCMultiToggleGo& r) { r.Sc_SetValue(4); }}, "T ",
+         4},
+        {"looping to 4 and back", 3, 4, {IncLoop, IncLoop},
+         "T 0 T ", 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCMultiToggleGo* pToggle = NewMultiToggle(rCase.m_uInit, rCase.m_uMax);
+        Join(pToggle);
+        for (Do pfnOp : rCase.m_vOps)
+        {
+            pfnOp(*pToggle);
+            Advance(0.1f);
+        }
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pToggle->Sc_GetValue(), rCase.m_uValue);
+        EXPECT_EQ(pToggle->Sc_GetValueInt(), static_cast<std::int32_t>(rCase.m_uValue));
+        m_pLevel->m_oLevel.RemoveObject(pToggle);
+        oDestroySerializable(pToggle);
+    }
+}
+
+TEST_F(oCLogicGoFixture, MultiToggleForcedRandomChangeAlwaysChanges)
+{
+    oSRand(7);
+    oCMultiToggleGo* pToggle = NewMultiToggle(0, 1);
+    Join(pToggle);
+    for (int i = 0; i < 6; ++i)
+    {
+        pToggle->Sc_RandomValueForceChange();
+        Advance(0.1f);
+    }
+    EXPECT_EQ(Calls(), "1 T 0 T 1 T 0 T 1 T 0 T ");
+    pToggle->m_uMaxValue = 3;
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::uint32_t uBefore = pToggle->Sc_GetValue();
+        pToggle->Sc_RandomValueForceChange();
+        EXPECT_NE(pToggle->Sc_GetValue(), uBefore);
+        EXPECT_LE(pToggle->Sc_GetValue(), 3u);
+        pToggle->Sc_RandomValue();
+        EXPECT_LE(pToggle->Sc_GetValue(), 3u);
+    }
+}
+
+// A read keeps the maximum at 3 at most and the start value at the maximum
+// at most; a restored value above the maximum becomes it, silently.
+TEST_F(oCLogicGoFixture, MultiToggleReadsAndRestoresWithinItsMaximum)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uInit;
+        std::uint32_t m_uMax;
+        std::uint32_t m_uReadInit;
+        std::uint32_t m_uReadMax;
+    };
+    const oSCase aCases[] = {{5, 7, 3, 3}, {2, 4, 2, 3}, {3, 1, 1, 1}, {0, 0, 0, 0}, {1, 2, 1, 2}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << rCase.m_uInit << "/" << rCase.m_uMax);
+        oCMultiToggleGo* pToggle = NewMultiToggle(rCase.m_uInit, rCase.m_uMax);
+        oCTVector<uint8_t> vBytes;
+        ASSERT_TRUE(SaveToBinaryBuffer(pToggle, vBytes));
+        oDestroySerializable(pToggle);
+        auto* pRead = New<oCMultiToggleGo>();
+        ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        EXPECT_EQ(pRead->m_uInitValue, rCase.m_uReadInit);
+        EXPECT_EQ(pRead->m_uMaxValue, rCase.m_uReadMax);
+        EXPECT_EQ(pRead->m_oCall3.GetAttachedCalls().GetCount(), 1u);
+        oDestroySerializable(pRead);
+    }
+    oCMultiToggleGo* pToggle = NewMultiToggle(0, 2);
+    Join(pToggle);
+    oCMultiToggleGoState oState;
+    oState.m_uCurrentValue = 3;
+    pToggle->LoadState(&oState);
+    EXPECT_EQ(pToggle->Sc_GetValue(), 2u);
+    oState.m_uCurrentValue = 1;
+    pToggle->LoadState(&oState);
+    EXPECT_TRUE(pToggle->Sc_IsValue1());
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "");
+    oCMultiToggleGoState oSaved;
+    pToggle->SaveState(&oSaved);
+    EXPECT_EQ(oSaved.m_uCurrentValue, 1u);
 }
 
 // --- In a level file ------------------------------------------------------------------------
