@@ -9,6 +9,7 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Common/Kernel/Math/oRandom.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
+#include "Engine/World/GameObjects/Standard/oCConditionGo.h"
 #include "Engine/World/GameObjects/Standard/oCMultiToggleGo.h"
 #include "Engine/World/GameObjects/Standard/oCToggleGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
@@ -706,6 +707,82 @@ TEST_F(oCLogicGoFixture, MultiToggleReadsAndRestoresWithinItsMaximum)
     oCMultiToggleGoState oSaved;
     pToggle->SaveState(&oSaved);
     EXPECT_EQ(oSaved.m_uCurrentValue, 1u);
+}
+
+// --- Condition ------------------------------------------------------------------------------
+
+TEST_F(oCLogicGoFixture, ConditionFiresOneSignalByItsTestsOutcome)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::int32_t m_iAnswer; // -2: no test; -1: cannot evaluate
+        bool m_bNegate;
+        std::string m_sExpected;
+    };
+    const oSCase aCases[] = {
+        {"no test", -2, false, ""},
+        {"cannot evaluate", -1, false, ""},
+        {"true", 1, false, "yes "},
+        {"false", 0, false, "no "},
+        {"negated true", 1, true, "no "},
+        {"negated false", 0, true, "yes "},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        auto* pCondition = New<oCConditionGo>();
+        pCondition->m_oCallTrue.AddCall(NewTestCall("yes"));
+        pCondition->m_oCallFalse.AddCall(NewTestCall("no"));
+        if (rCase.m_iAnswer != -2)
+            pCondition->m_oProbe.SetTest(NewTestTest("t", rCase.m_iAnswer, rCase.m_bNegate));
+        Join(pCondition);
+        pCondition->Sc_TriggerIn();
+        Advance(0.1f);
+        std::string sCalls = Calls();
+        // The evaluations' own journal entries are not calls.
+        for (std::size_t uAt; (uAt = sCalls.find("evalt ")) != std::string::npos;)
+            sCalls.erase(uAt, 6);
+        for (std::size_t uAt; (uAt = sCalls.find("treg:t ")) != std::string::npos;)
+            sCalls.erase(uAt, 7);
+        EXPECT_EQ(sCalls, rCase.m_sExpected);
+        m_pLevel->m_oLevel.RemoveObject(pCondition);
+        oDestroySerializable(pCondition);
+    }
+}
+
+// Before minor version 1 the probe follows the true signal directly.
+TEST_F(oCLogicGoFixture, ConditionReadsBothVersions)
+{
+    auto* pCondition = New<oCConditionGo>();
+    pCondition->m_oCallTrue.AddCall(NewTestCall("yes"));
+    pCondition->m_oProbe.SetTest(NewTestTest("t", 1, true));
+    oCString sText;
+    ASSERT_TRUE(SaveToText(pCondition, sText));
+    oDestroySerializable(pCondition);
+    const std::string sClass = "oCConditionGo[8240](1.1)";
+    const std::string sEmptySignal = "u|(null)=1\nu|Vector.Length=0\nu|(null)=1\nb|(null)=0\n";
+    for (bool bOld : {false, true})
+    {
+        SCOPED_TRACE(bOld ? "1.0" : "1.1");
+        std::string sFile(sText.GetText());
+        if (bOld)
+        {
+            const std::size_t uClass = sFile.find(sClass);
+            const std::size_t uSignal = sFile.find(sEmptySignal);
+            ASSERT_TRUE(uClass != std::string::npos && uSignal != std::string::npos) << sFile;
+            sFile[uClass + sClass.size() - 2] = '0';
+            sFile.erase(uSignal, sEmptySignal.size());
+        }
+        auto* pRead = New<oCConditionGo>();
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), pRead)) << sFile;
+        EXPECT_EQ(pRead->m_oCallTrue.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(pRead->m_oCallFalse.GetAttachedCalls().GetCount(), 0u);
+        ASSERT_NE(pRead->m_oProbe.GetTest(), nullptr);
+        EXPECT_TRUE(pRead->m_oProbe.GetTest()->m_bNegate);
+        oDestroySerializable(pRead);
+    }
 }
 
 // --- In a level file ------------------------------------------------------------------------
