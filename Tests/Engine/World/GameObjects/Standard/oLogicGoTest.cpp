@@ -8,6 +8,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Common/Kernel/Math/oRandom.h"
+#include "Engine/World/GameObjects/Standard/oCBasicSequenceGo.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCConditionGo.h"
 #include "Engine/World/GameObjects/Standard/oCMultiToggleGo.h"
@@ -781,6 +782,163 @@ TEST_F(oCLogicGoFixture, ConditionReadsBothVersions)
         EXPECT_EQ(pRead->m_oCallFalse.GetAttachedCalls().GetCount(), 0u);
         ASSERT_NE(pRead->m_oProbe.GetTest(), nullptr);
         EXPECT_TRUE(pRead->m_oProbe.GetTest()->m_bNegate);
+        oDestroySerializable(pRead);
+    }
+}
+
+// --- Basic sequence -------------------------------------------------------------------------
+//
+// Signals tagged S start, V sequence valid, 1 to 4 the elements, A abort,
+// and "=<sequence>" the element's own. A frame follows each added element,
+// so the journal keeps the firing order across frames (within one frame the
+// later firing's calls run first).
+
+oCBasicSequenceGo* NewSequence(std::initializer_list<const char*> a_lSequences)
+{
+    auto* pSequence = static_cast<oCBasicSequenceGo*>(oCreateSerializable(oCBasicSequenceGo::GetStaticMetaClass()));
+    pSequence->m_oStartSignal.AddCall(NewTestCall("S"));
+    pSequence->m_oSequenceValidSignal.AddCall(NewTestCall("V"));
+    pSequence->m_oAbortSignal.AddCall(NewTestCall("A"));
+    for (int i = 0; i < 4; ++i)
+    {
+        const char acTag[2] = {char('1' + i), 0};
+        pSequence->m_aoElementSignals[i].AddCall(NewTestCall(acTag));
+    }
+    for (const char* pSequenceText : a_lSequences)
+    {
+        auto* pElement =
+            static_cast<oCBasicSequenceElement*>(oCreateSerializable(oCBasicSequenceElement::GetStaticMetaClass()));
+        pElement->m_sSequence = pSequenceText;
+        pElement->m_oSequenceValid.AddCall(NewTestCall((std::string("=") + pSequenceText).c_str()));
+        pSequence->m_vpElements.Add(pElement);
+    }
+    return pSequence;
+}
+
+TEST_F(oCLogicGoFixture, SequenceRecognisesAbortsAndTimesOut)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<const char*> m_vsSequences;
+        bool m_bStartOnElement;
+        bool m_bCheckEvery;
+        const char* m_pInput; // digits add elements; '.' waits a second
+        std::string m_sExpected;
+        bool m_bRunning;
+    };
+    const oSCase aCases[] = {
+        {"1234 recognised", {"1234"}, true, false, "1234", "1 S 2 3 =1234 V 4 ", false},
+        {"1243 aborts", {"1234"}, true, false, "1243", "1 S 2 4 A 3 ", false},
+        {"12 times out and aborts", {"1234"}, true, false, "12.", "1 S 2 A ", false},
+        {"12 at the end of the time matches 12", {"1234", "12"}, true, false, "12.", "1 S 2 =12 V ", false},
+        {"no start on element: elements only", {"1234"}, false, false, "1234", "1 2 3 4 ", false},
+        {"every element checked: 12 at once", {"12", "1234"}, true, true, "12", "1 S =12 V 2 ", false},
+        {"duplicates: the first fires", {"12", "12"}, true, true, "12", "1 S =12 V 2 ", false},
+        {"every element checked: the end of the time fires nothing", {"1234"}, true, true, "12.", "1 S 2 ", false},
+        {"the same twice", {"12"}, true, false, "12.12.", "1 S 2 =12 V 1 S 2 =12 V ", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCBasicSequenceGo* pSequence = NewSequence({});
+        for (const char* pText : rCase.m_vsSequences)
+        {
+            auto* pElement = static_cast<oCBasicSequenceElement*>(
+                oCreateSerializable(oCBasicSequenceElement::GetStaticMetaClass()));
+            pElement->m_sSequence = pText;
+            pElement->m_oSequenceValid.AddCall(NewTestCall((std::string("=") + pText).c_str()));
+            pSequence->m_vpElements.Add(pElement);
+        }
+        pSequence->m_bStartOnElement = rCase.m_bStartOnElement;
+        pSequence->m_bCheckEveryElement = rCase.m_bCheckEvery;
+        Join(pSequence);
+        EXPECT_TRUE(pSequence->IsUpdating());
+        for (const char* p = rCase.m_pInput; *p; ++p)
+        {
+            switch (*p)
+            {
+            case '1':
+                pSequence->Sc_AddElement1();
+                break;
+            case '2':
+                pSequence->Sc_AddElement2();
+                break;
+            case '3':
+                pSequence->Sc_AddElement3();
+                break;
+            case '4':
+                pSequence->Sc_AddElement4();
+                break;
+            default:
+                Advance(0.5f);
+                Advance(0.5f);
+                break;
+            }
+            Advance(0.0f);
+        }
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pSequence->Sc_IsSequenceStarted(), rCase.m_bRunning);
+        m_pLevel->m_oLevel.RemoveObject(pSequence);
+        EXPECT_FALSE(HasStep(oCBasicSequenceGo::UpdatePriority, oCBasicSequenceGo::ClassId));
+        oDestroySerializable(pSequence);
+    }
+}
+
+TEST_F(oCLogicGoFixture, SequenceLengthZeroNeverChecksTheLength)
+{
+    oCBasicSequenceGo* pSequence = NewSequence({"1234"});
+    pSequence->m_uSequenceLength = 0;
+    Join(pSequence);
+    for (int i = 0; i < 6; ++i)
+    {
+        pSequence->Sc_AddElement1();
+        Advance(0.0f);
+    }
+    EXPECT_EQ(Calls(), "1 S 1 1 1 1 1 ");
+    EXPECT_EQ(std::string(pSequence->m_sCollected.c_str()), "111111");
+    pSequence->Sc_AbortSequence();
+    Advance(0.0f);
+    EXPECT_FALSE(pSequence->Sc_IsSequenceStarted());
+    EXPECT_EQ(pSequence->m_sCollected.Length(), 0u);
+}
+
+TEST_F(oCLogicGoFixture, SequenceStoresItsOptionsAndElements)
+{
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCBasicSequenceGo* pSequence = NewSequence({"12", "4321"});
+        pSequence->m_bStartOnElement = false;
+        pSequence->m_bCheckEveryElement = true;
+        pSequence->m_bRestartTimeoutOnElement = false;
+        pSequence->m_fTimeout = 2.5f;
+        pSequence->m_uSequenceLength = 3;
+        auto* pRead = New<oCBasicSequenceGo>();
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(pSequence, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(pSequence, sText));
+            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
+        }
+        oDestroySerializable(pSequence);
+        EXPECT_FALSE(pRead->m_bStartOnElement);
+        EXPECT_TRUE(pRead->m_bCheckEveryElement);
+        EXPECT_FALSE(pRead->m_bRestartTimeoutOnElement);
+        EXPECT_EQ(pRead->m_fTimeout, 2.5f);
+        EXPECT_EQ(pRead->m_uSequenceLength, 3u);
+        ASSERT_EQ(pRead->m_vpElements.Count(), 2u);
+        EXPECT_EQ(std::string(pRead->m_vpElements[1]->m_sSequence.c_str()), "4321");
+        EXPECT_EQ(pRead->m_vpElements[1]->GetRelayTarget(), static_cast<oIGoPtrOwner*>(pRead));
+        EXPECT_EQ(pRead->m_vpElements[1]->m_oSequenceValid.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(pRead->m_oAbortSignal.GetAttachedCalls().GetCount(), 1u);
         oDestroySerializable(pRead);
     }
 }
