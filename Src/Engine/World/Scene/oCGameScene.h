@@ -27,13 +27,11 @@ class oIEngineGame;
 struct oSCheckReport;
 
 // Lists of the scene's standard objects that they enter and leave
-// themselves (running timers, enabled detectors, registered signals).
+// themselves (enabled detectors).
 enum class oESceneGoList : std::uint32_t
 {
-    RunningTimers = 0,
-    Detectors = 1,
-    Signals = 2,
-    Count = 3,
+    Detectors = 0,
+    Count = 1,
 };
 
 // The engine's game scene: runs the levels loaded into it. It owns their

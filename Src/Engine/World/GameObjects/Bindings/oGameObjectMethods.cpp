@@ -47,7 +47,7 @@ void oCTimerGo::RegisterMethods(oCMetaClass* a_pClass)
     oMethods.Add<const C, unsigned int>(&C::Sc_GetRunLoopsLeft);
     oMethods.Add<C, void>(&C::Sc_End);
     oMethods.Add<const C, bool>(&C::Sc_IsRunning);
-    oMethods.Add<C, unsigned int, unsigned int>(&C::Sc_AddRunLoopsLeft);
+    oMethods.Add<C, int, int>(&C::Sc_AddRunLoopsLeft);
 }
 
 void oCBasicSignalGo::RegisterMethods(oCMetaClass* a_pClass)

@@ -219,8 +219,8 @@ constexpr oSGoMethodRecord Rows[] = {
     Row("oCTimerGo", "Sc_End", 0x1FBC),
     Row("oCTimerGo", "Sc_IsRunning", 0x1FBD).Returns(T::Bool).Const(),
     Row("oCTimerGo", "Sc_AddRunLoopsLeft", 0x1FBC)
-        .Returns(T::UInt)
-        .Arg(T::UInt, "Count", "Count of loops to add to current remaining loops count"),
+        .Returns(T::Int)
+        .Arg(T::Int, "Count", "Count of loops to add to current remaining loops count"),
 
     Row("oCBasicSignalGo", "Sc_SetEnabled", 0x1FAB).Arg(T::Bool, "Enabled"),
     Row("oCBasicSignalGo", "Sc_Enable", 0x1FA8),

@@ -1,10 +1,20 @@
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
-#include "Engine/World/GameObjects/Standard/oStandardGoLists.h"
+#include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
+#include "Engine/World/Scene/oCGameScene.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCBasicSignalGo, oCBasicSignalGo::ClassId, oIImmaterialGo, oEMetaRoute::Static)
+
+namespace
+{
+using oCBasicSignalStep = oCTGameAtomArrayScheduleStep<oCBasicSignalGo, &oCBasicSignalGo::GameUpdateSignal,
+                                                       oCBasicSignalGo::UpdatePriority, oCBasicSignalGo::ClassId,
+                                                       false>;
+} // namespace
 
 void oCBasicSignalGo::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -12,19 +22,58 @@ void oCBasicSignalGo::RegisterMembers(oCMetaClass* a_pClass)
     RegisterMethods(a_pClass);
 }
 
+bool oCBasicSignalGo::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? ~0u : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!oIImmaterialGo::Serialize(a_rSerializer) || !a_rSerializer.SerializeBool(&m_bActiveOnStart, nullptr) ||
+        !a_rSerializer.SerializeBool(&m_bTriggerSignalOnStart, nullptr) || !m_oSignal.SerializeMember(a_rSerializer))
+        return false;
+    if (uMinor >= 1 && !a_rSerializer.SerializeBool(&m_bTriggerEveryFrame, nullptr))
+        return false;
+    return uMinor < 2 || a_rSerializer.SerializeBool(&m_bTriggerOnFirstUpdate, nullptr);
+}
+
+void oCBasicSignalGo::GameRegister()
+{
+    oIImmaterialGo::GameRegister();
+    m_oSignal.Register(GetScene());
+}
+
+void oCBasicSignalGo::OnPostGameRegister()
+{
+    oIImmaterialGo::OnPostGameRegister();
+    m_oSignal.OnSignalPostRegister();
+}
+
 void oCBasicSignalGo::GameUnregister()
 {
-    SetListed(false);
+    m_oSignal.CancelPending();
+    // An object unregistered without a stop must not stay in the step.
+    LeaveUpdateStep();
     oIImmaterialGo::GameUnregister();
 }
 
-void oCBasicSignalGo::SetListed(bool a_bListed)
+void oCBasicSignalGo::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
 {
-    m_bListed = a_bListed;
-    if (a_bListed)
-        oEnterSceneGoList(this, oESceneGoList::Signals);
-    else
-        oLeaveSceneGoList(this, oESceneGoList::Signals);
+    oIImmaterialGo::CheckData(a_uLevel, a_rReport);
+    m_oSignal.CheckData(a_uLevel, a_rReport, this);
+}
+
+void oCBasicSignalGo::GameStart()
+{
+    oIImmaterialGo::GameStart();
+    m_bActive = m_bActiveOnStart;
+    if (m_bTriggerSignalOnStart)
+        Fire();
+    if (m_bTriggerEveryFrame || m_bTriggerOnFirstUpdate)
+        JoinUpdateStep();
+}
+
+void oCBasicSignalGo::GameStop()
+{
+    oIImmaterialGo::GameStop();
+    LeaveUpdateStep();
 }
 
 oIMetaClass* oCBasicSignalGo::GetSaveStateClass() const
@@ -40,6 +89,35 @@ void oCBasicSignalGo::SaveState(oIGoState* a_pState)
 void oCBasicSignalGo::LoadState(oIGoState* a_pState)
 {
     m_bActive = static_cast<const oCGoStateBasicSignalGo*>(a_pState)->m_bActive;
-    if (!m_bActive && m_bListed)
-        SetListed(false);
+    if (!m_bActive)
+        LeaveUpdateStep();
+}
+
+void oCBasicSignalGo::GameUpdateSignal(const oSTime& /*a_rTime*/)
+{
+    Fire();
+    if (!m_bTriggerEveryFrame)
+        LeaveUpdateStep();
+}
+
+void oCBasicSignalGo::Fire()
+{
+    m_oSignal.Trigger(oSGameCallContext::Of(this, GetWorldPosition()));
+}
+
+void oCBasicSignalGo::JoinUpdateStep()
+{
+    if (m_bUpdating || !GetScene())
+        return;
+    m_bUpdating = true;
+    oCBasicSignalStep::Schedule(GetScene()->GetMainScheduler(), this);
+}
+
+void oCBasicSignalGo::LeaveUpdateStep()
+{
+    if (!m_bUpdating)
+        return;
+    m_bUpdating = false;
+    if (GetScene())
+        oCBasicSignalStep::Unschedule(GetScene()->GetMainScheduler(), this);
 }

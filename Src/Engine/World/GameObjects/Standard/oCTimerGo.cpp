@@ -1,10 +1,22 @@
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Scheduling/oCTGameAtomArrayScheduleStep.h"
 #include "Engine/World/GameObjects/Bindings/oGameObjectMembers.h"
-#include "Engine/World/GameObjects/Standard/oStandardGoLists.h"
+#include "Engine/World/GameObjects/Calls/oSGameCallContext.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <cmath>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCTimerGo, oCTimerGo::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)
+
+namespace
+{
+using oCTimerStep =
+    oCTGameAtomArrayScheduleStep<oCTimerGo, &oCTimerGo::_GameUpdate, oCTimerGo::UpdatePriority, oCTimerGo::ClassId,
+                                 false>;
+} // namespace
 
 void oCTimerGo::RegisterMembers(oCMetaClass* a_pClass)
 {
@@ -12,19 +24,50 @@ void oCTimerGo::RegisterMembers(oCMetaClass* a_pClass)
     RegisterMethods(a_pClass);
 }
 
+bool oCTimerGo::Serialize(oISerializer& a_rSerializer)
+{
+    return oIImmaterialGo::Serialize(a_rSerializer) && a_rSerializer.SerializeFloat(&m_fLoopDuration, nullptr) &&
+           a_rSerializer.SerializeUInt32(&m_uLoopsCount, nullptr) &&
+           a_rSerializer.SerializeBool(&m_bBeginOnGameStart, nullptr) &&
+           a_rSerializer.SerializeBool(&m_bLog, nullptr) && m_oOneLoopEndSignal.SerializeMember(a_rSerializer) &&
+           m_oAllLoopsEndSignal.SerializeMember(a_rSerializer);
+}
+
+void oCTimerGo::GameRegister()
+{
+    oIImmaterialGo::GameRegister();
+    m_oOneLoopEndSignal.Register(GetScene());
+    m_oAllLoopsEndSignal.Register(GetScene());
+}
+
+void oCTimerGo::OnPostGameRegister()
+{
+    oIImmaterialGo::OnPostGameRegister();
+    m_oOneLoopEndSignal.OnSignalPostRegister();
+    m_oAllLoopsEndSignal.OnSignalPostRegister();
+}
+
 void oCTimerGo::GameUnregister()
 {
-    SetRunning(false);
+    // A timer unregistered without a stop must not stay in the step.
+    LeaveUpdateStep();
+    m_oOneLoopEndSignal.CancelPending();
+    m_oAllLoopsEndSignal.CancelPending();
     oIImmaterialGo::GameUnregister();
 }
 
-void oCTimerGo::SetRunning(bool a_bRunning)
+void oCTimerGo::GameStart()
 {
-    m_bRunning = a_bRunning;
-    if (a_bRunning)
-        oEnterSceneGoList(this, oESceneGoList::RunningTimers);
-    else
-        oLeaveSceneGoList(this, oESceneGoList::RunningTimers);
+    oIImmaterialGo::GameStart();
+    Sc_End();
+    if (m_bBeginOnGameStart)
+        Sc_Begin();
+}
+
+void oCTimerGo::GameStop()
+{
+    Sc_End();
+    oIImmaterialGo::GameStop();
 }
 
 oIMetaClass* oCTimerGo::GetSaveStateClass() const
@@ -44,10 +87,70 @@ void oCTimerGo::SaveState(oIGoState* a_pState)
 void oCTimerGo::LoadState(oIGoState* a_pState)
 {
     const auto* pState = static_cast<const oCTimerGoState*>(a_pState);
+    // A time that is not a number never falls to 0, an infinite one never
+    // either, and an infinite duration restarts every loop for ever; time
+    // left without loops left is no run. Such a state is no run to restore.
+    const bool bTimeLeft = pState->m_fCurrentLoopTimeLeft > 0.0f;
+    if (!std::isfinite(pState->m_fCurrentLoopTimeLeft) || !std::isfinite(pState->m_fRunLoopsDuration) ||
+        (bTimeLeft && pState->m_uRunLoopsLeft == 0))
+    {
+        Sc_End();
+        return;
+    }
     m_uRunLoopsLeft = pState->m_uRunLoopsLeft;
     m_uRunLoopDone = pState->m_uRunLoopDone;
     m_fRunLoopsDuration = pState->m_fRunLoopsDuration;
     m_fCurrentLoopTimeLeft = pState->m_fCurrentLoopTimeLeft;
-    if (m_fCurrentLoopTimeLeft > 0.0f && !m_bRunning)
-        SetRunning(true);
+    if (bTimeLeft)
+        JoinUpdateStep();
+}
+
+void oCTimerGo::_GameUpdate(const oSTime& a_rTime)
+{
+    if (m_uRunLoopsLeft == 0)
+        return;
+    m_fCurrentLoopTimeLeft -= a_rTime.m_fDelta;
+    if (!(m_fCurrentLoopTimeLeft <= 0.0f))
+        return;
+    ++m_uRunLoopDone;
+    --m_uRunLoopsLeft;
+    Fire(m_oOneLoopEndSignal);
+    if (m_uRunLoopsLeft != 0)
+    {
+        m_fCurrentLoopTimeLeft = m_fRunLoopsDuration;
+        return;
+    }
+    Fire(m_oAllLoopsEndSignal);
+    LeaveUpdateStep();
+    SetIdle();
+}
+
+void oCTimerGo::SetIdle()
+{
+    m_uRunLoopsLeft = 0;
+    m_uRunLoopDone = 0;
+    m_fRunLoopsDuration = -1.0f;
+    m_fCurrentLoopTimeLeft = 0.0f;
+}
+
+void oCTimerGo::Fire(oCGameCallSignal& a_rSignal)
+{
+    a_rSignal.Trigger(oSGameCallContext::Of(this, GetWorldPosition()));
+}
+
+void oCTimerGo::JoinUpdateStep()
+{
+    if (m_bUpdating || !GetScene())
+        return;
+    m_bUpdating = true;
+    oCTimerStep::Schedule(GetScene()->GetMainScheduler(), this);
+}
+
+void oCTimerGo::LeaveUpdateStep()
+{
+    if (!m_bUpdating)
+        return;
+    m_bUpdating = false;
+    if (GetScene())
+        oCTimerStep::Unschedule(GetScene()->GetMainScheduler(), this);
 }

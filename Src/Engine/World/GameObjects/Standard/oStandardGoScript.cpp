@@ -24,8 +24,7 @@ void oCTimerGo::Sc_Begin()
 {
     if (m_uLoopsCount == 0)
         return;
-    if (!m_bRunning)
-        SetRunning(true);
+    JoinUpdateStep();
     m_uRunLoopsLeft = m_uLoopsCount;
     m_uRunLoopDone = 0;
     m_fRunLoopsDuration = m_fLoopDuration;
@@ -34,12 +33,8 @@ void oCTimerGo::Sc_Begin()
 
 void oCTimerGo::Sc_End()
 {
-    if (m_bRunning)
-        SetRunning(false);
-    m_uRunLoopsLeft = 0;
-    m_uRunLoopDone = 0;
-    m_fRunLoopsDuration = -1.0f;
-    m_fCurrentLoopTimeLeft = 0.0f;
+    LeaveUpdateStep();
+    SetIdle();
 }
 
 std::uint32_t oCTimerGo::Sc_GetRunLoopsTotal() const
@@ -47,13 +42,18 @@ std::uint32_t oCTimerGo::Sc_GetRunLoopsTotal() const
     return oStandardGoScriptDetail::SaturatingAdd(m_uRunLoopsLeft, m_uRunLoopDone);
 }
 
-std::uint32_t oCTimerGo::Sc_AddRunLoopsLeft(std::uint32_t a_uCount)
+std::int32_t oCTimerGo::Sc_AddRunLoopsLeft(std::int32_t a_iCount)
 {
     if (m_uRunLoopsLeft == 0)
         return 0;
-    // Wrapping would end a long run early or leave it running with no loop.
-    m_uRunLoopsLeft = oStandardGoScriptDetail::SaturatingAdd(m_uRunLoopsLeft, a_uCount);
-    return m_uRunLoopsLeft;
+    const std::int64_t iTotal = static_cast<std::int64_t>(m_uRunLoopsLeft) + a_iCount;
+    if (iTotal < 1)
+    {
+        Sc_End();
+        return 0;
+    }
+    m_uRunLoopsLeft = iTotal > MaxLoops ? MaxLoops : static_cast<std::uint32_t>(iTotal);
+    return static_cast<std::int32_t>(m_uRunLoopsLeft);
 }
 
 // --- Basic signal --------------------------------------------------------------------------
@@ -61,7 +61,7 @@ std::uint32_t oCTimerGo::Sc_AddRunLoopsLeft(std::uint32_t a_uCount)
 void oCBasicSignalGo::Sc_Trigger()
 {
     if (m_bActive)
-        m_oSignal.Trigger(oSGameCallContext::Of(this, GetWorldPosition()));
+        Fire();
 }
 
 // --- Detector ------------------------------------------------------------------------------

@@ -4,10 +4,13 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCTimerGoState, oCTimerGoState::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateDetectorGo, oCGoStateDetectorGo::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBasicSignalGo, oCGoStateBasicSignalGo::ClassId, oIGoState, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCToggleGoState, oCToggleGoState::ClassId, oIGoState, oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCMultiToggleGoState, oCMultiToggleGoState::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBaseLight, oCGoStateBaseLight::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateStaticMesh, oCGoStateStaticMesh::ClassId, oIGoState, oEMetaRoute::Virtual)
 
@@ -52,6 +55,30 @@ void oCGoStateBasicSignalGo::RegisterMembers(oCMetaClass* a_pClass)
 bool oCGoStateBasicSignalGo::Serialize(oISerializer& a_rSerializer)
 {
     return a_rSerializer.SerializeBool(&m_bActive, nullptr);
+}
+
+void oCToggleGoState::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCToggleGoState;
+    const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
+    oAddGoTableAttribute<bool, C>(pRow, "m_bCurrentValue", oMETA_OFFSETOF(C, m_bCurrentValue));
+}
+
+bool oCToggleGoState::Serialize(oISerializer& a_rSerializer)
+{
+    return a_rSerializer.SerializeBool(&m_bCurrentValue, nullptr);
+}
+
+void oCMultiToggleGoState::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCMultiToggleGoState;
+    const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
+    oAddGoTableAttribute<unsigned int, C>(pRow, "m_uCurrentValue", oMETA_OFFSETOF(C, m_uCurrentValue));
+}
+
+bool oCMultiToggleGoState::Serialize(oISerializer& a_rSerializer)
+{
+    return a_rSerializer.SerializeUInt32(&m_uCurrentValue, nullptr);
 }
 
 void oCGoStateBaseLight::RegisterMembers(oCMetaClass* a_pClass)

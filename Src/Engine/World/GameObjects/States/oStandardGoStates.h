@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // The saved states of the standard game objects: the timer, the detector,
-// the basic signal, the lights and the static mesh. Each is a plain record of the values its
+// the basic signal, the toggles, the lights and the static mesh. Each is a plain record of the values its
 // owner needs to resume; the owners copy them out (SaveState) and back
 // (LoadState). Values are stored in the order of their members, without
 // keys.
@@ -62,6 +62,36 @@ public:
 };
 
 // Class version 1.1: data of 1.0 has no camera flag (it reads as true).
+class oCToggleGoState : public oIGoState
+{
+    oMETA_CLASS_DECLARE(oCToggleGoState);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x077183E8;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    bool m_bCurrentValue = false;
+};
+
+class oCMultiToggleGoState : public oIGoState
+{
+    oMETA_CLASS_DECLARE(oCMultiToggleGoState);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x08338FA0;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    std::uint32_t m_uCurrentValue = 0;
+};
+
 class oCGoStateBaseLight : public oIGoState
 {
     oMETA_CLASS_DECLARE(oCGoStateBaseLight);

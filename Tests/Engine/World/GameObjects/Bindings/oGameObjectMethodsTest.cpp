@@ -126,7 +126,7 @@ oCTimerGo Sc_GetRunLoopsDone 1FB7 uint() const
 oCTimerGo Sc_GetRunLoopsLeft 1FBB uint() const
 oCTimerGo Sc_End 1FBC void()
 oCTimerGo Sc_IsRunning 1FBD bool() const
-oCTimerGo Sc_AddRunLoopsLeft 1FBC uint(uint)
+oCTimerGo Sc_AddRunLoopsLeft 1FBC int(int)
 oCBasicSignalGo Sc_SetEnabled 1FAB void(bool)
 oCBasicSignalGo Sc_Enable 1FA8 void()
 oCBasicSignalGo Sc_Disable 1FA9 void()
@@ -407,26 +407,27 @@ TEST(oGameObjectMethods, StandardObjectsAnswerThroughReflection)
     // Sc_AddRunLoopsLeft is the second entry with 0x1FBC: found by position.
     oIMetaMethod* pAdd = oTimer.GetMetaClass()->GetMethods()[7];
     oCTVector<oCVariant> vCount;
-    vCount.Add(Value(3u));
+    vCount.Add(Value(3));
     oCVariant oLeft;
     pAdd->Invoke(&oTimer, &vCount, &oLeft);
-    EXPECT_EQ(oLeft.As<unsigned int>(), 0u); // idle: nothing added, not started
+    EXPECT_EQ(oLeft.As<int>(), 0); // idle: nothing added, not started
     EXPECT_FALSE(Call(&oTimer, 0x1FB2).As<bool>());
     Call(&oTimer, 0x1FB3);
-    EXPECT_TRUE(oTimer.IsRunning());
+    EXPECT_TRUE(oTimer.Sc_IsRunning());
     EXPECT_EQ(oTimer.m_uRunLoopsLeft, 2u);
     EXPECT_EQ(oTimer.m_fCurrentLoopTimeLeft, 1.5f);
     oTimer.m_uRunLoopsLeft = 1;
     oTimer.m_uRunLoopDone = 1;
     EXPECT_EQ(Call(&oTimer, 0x1FB6).As<unsigned int>(), 2u);
-    vCount[0].SetCopyOf(0xFFFFFFF0u);
     pAdd->Invoke(&oTimer, &vCount, &oLeft);
-    EXPECT_EQ(oLeft.As<unsigned int>(), 0xFFFFFFF1u);
+    EXPECT_EQ(oLeft.As<int>(), 4);
+    vCount[0].SetCopyOf(-4);
     pAdd->Invoke(&oTimer, &vCount, &oLeft);
-    EXPECT_EQ(oLeft.As<unsigned int>(), 0xFFFFFFFFu); // saturates, never wraps to an ended run
-    EXPECT_EQ(Call(&oTimer, 0x1FB6).As<unsigned int>(), 0xFFFFFFFFu);
+    EXPECT_EQ(oLeft.As<int>(), 0); // a total below 1 ends the run
+    EXPECT_FALSE(oTimer.Sc_IsRunning());
+    Call(&oTimer, 0x1FB3);
     Call(&oTimer, 0x1FBC); // Sc_End, the first entry with the id
-    EXPECT_FALSE(oTimer.IsRunning());
+    EXPECT_FALSE(oTimer.Sc_IsRunning());
     EXPECT_EQ(oTimer.m_uRunLoopsLeft, 0u);
     EXPECT_EQ(oTimer.m_fRunLoopsDuration, -1.0f);
 

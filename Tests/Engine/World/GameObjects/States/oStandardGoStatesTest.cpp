@@ -4,6 +4,7 @@
 #include "Engine/World/GameObjects/Standard/oCDetectorGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
 #include "Engine/World/GameObjects/Standard/oStandardGoLists.h"
+#include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/World/GameObjects/States/oCGoStateBuffer.h"
 #include "Engine/World/GameObjects/States/oStandardGoStates.h"
 #include "GoStateTestObjects.h"
@@ -129,12 +130,18 @@ class oCStandardGoFixture : public ::testing::Test
 protected:
     void SetUp() override { m_pLevel = m_oTest.NewLevel("L"); }
 
+    oIScheduleStep* TimerStep() const
+    {
+        return const_cast<oCGameScene&>(m_oTest.m_oScene).GetMainScheduler().FindStep(oCTimerGo::UpdatePriority,
+                                                                                     oCTimerGo::ClassId);
+    }
+
     oCGoStateTestScene m_oTest;
     oSLoadedLevel* m_pLevel = nullptr;
 };
 
-// A timer restored with time left runs (listed once); one restored idle is
-// not listed.
+// A timer restored with time left runs (in its update step once); one
+// restored idle is not in the step.
 TEST_F(oCStandardGoFixture, TimerRestoresItsLoopsAndRunsOnlyWithTimeLeft)
 {
     auto* pTimer = oCGoStateTestScene::Add<oCTimerGo>(m_pLevel, "Timer");
@@ -143,21 +150,23 @@ TEST_F(oCStandardGoFixture, TimerRestoresItsLoopsAndRunsOnlyWithTimeLeft)
     oState.m_fCurrentLoopTimeLeft = 0.0f;
     pTimer->LoadState(&oState);
     EXPECT_EQ(pTimer->m_uRunLoopsLeft, 4u);
-    EXPECT_FALSE(pTimer->IsRunning());
-    EXPECT_TRUE(m_oTest.m_oScene.GetGoList(oESceneGoList::RunningTimers).IsEmpty());
+    EXPECT_FALSE(pTimer->IsUpdating());
+    EXPECT_EQ(TimerStep(), nullptr);
 
     oState.m_fCurrentLoopTimeLeft = 0.5f;
     pTimer->LoadState(&oState);
     pTimer->LoadState(&oState);
-    EXPECT_TRUE(pTimer->IsRunning());
-    EXPECT_EQ(m_oTest.m_oScene.GetGoList(oESceneGoList::RunningTimers).Count(), 1u);
+    EXPECT_TRUE(pTimer->IsUpdating());
+    ASSERT_NE(TimerStep(), nullptr);
+    using oCTimerStep = oCTArrayScheduleStep<oCTimerGo, &oCTimerGo::_GameUpdate>;
+    EXPECT_EQ(static_cast<oCTimerStep*>(TimerStep())->m_vpItems.Count(), 1u);
 
     oCTimerGoState oSaved;
     pTimer->SaveState(&oSaved);
     EXPECT_EQ(oSaved.m_uRunLoopsLeft, 4u);
     EXPECT_EQ(oSaved.m_fCurrentLoopTimeLeft, 0.5f);
     m_pLevel->m_oLevel.RemoveObject(pTimer);
-    EXPECT_TRUE(m_oTest.m_oScene.GetGoList(oESceneGoList::RunningTimers).IsEmpty());
+    EXPECT_EQ(TimerStep(), nullptr);
     oDestroySerializable(pTimer);
 }
 
@@ -185,20 +194,25 @@ TEST_F(oCStandardGoFixture, DetectorChangesOnlyWhenTheSavedValueDiffers)
     EXPECT_FALSE(oSaved.m_bActive);
 }
 
-TEST_F(oCStandardGoFixture, InactiveSignalLeavesTheSignalList)
+TEST_F(oCStandardGoFixture, InactiveSignalLeavesTheUpdateStep)
 {
     auto* pSignal = oCGoStateTestScene::Add<oCBasicSignalGo>(m_pLevel, "Signal");
-    pSignal->SetListed(true);
+    pSignal->m_bTriggerEveryFrame = true;
+    pSignal->GameStart();
+    ASSERT_TRUE(pSignal->IsUpdating());
     oCGoStateBasicSignalGo oState;
     oState.m_bActive = true;
     pSignal->LoadState(&oState);
     EXPECT_TRUE(pSignal->m_bActive);
-    EXPECT_TRUE(oIsInSceneGoList(pSignal, oESceneGoList::Signals));
+    EXPECT_TRUE(pSignal->IsUpdating());
+    EXPECT_NE(m_oTest.m_oScene.GetMainScheduler().FindStep(0, oCBasicSignalGo::ClassId), nullptr);
     oState.m_bActive = false;
     pSignal->LoadState(&oState);
     EXPECT_FALSE(pSignal->m_bActive);
-    EXPECT_FALSE(pSignal->IsListed());
-    EXPECT_FALSE(oIsInSceneGoList(pSignal, oESceneGoList::Signals));
+    EXPECT_FALSE(pSignal->IsUpdating());
+    EXPECT_EQ(m_oTest.m_oScene.GetMainScheduler().FindStep(0, oCBasicSignalGo::ClassId), nullptr);
+    pSignal->Sc_Enable();
+    EXPECT_FALSE(pSignal->IsUpdating());
 }
 
 TEST_F(oCStandardGoFixture, LightRestoresVisibilityAndCameraFlagThenRefreshes)
@@ -242,7 +256,7 @@ TEST_F(oCStandardGoFixture, BufferAppliesOnlyStatesOfTheTargetsClass)
     vpTargets.Add(pDetector);
     oBuffer.Apply(vpTargets);
     EXPECT_EQ(pLight->GetRefreshCount(), 0u) << "a signal's state reached the light";
-    EXPECT_FALSE(pTimer->IsRunning());
+    EXPECT_FALSE(pTimer->Sc_IsRunning());
     EXPECT_TRUE(pDetector->IsEnabled()) << "the matching state still applies";
     EXPECT_FALSE(oLoadGoStateChecked(pLight, nullptr));
     EXPECT_FALSE(oLoadGoStateChecked(nullptr, pDetectorState));

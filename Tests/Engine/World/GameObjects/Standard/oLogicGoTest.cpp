@@ -1,0 +1,985 @@
+// The basic signal and the timer as a started scene runs them: what fires
+// when, the update steps they join and leave, their stored forms and their
+// restored states.
+
+#include "../Calls/GameCallTestObjects.h"
+#include "../States/GoStateTestObjects.h"
+#include "Common/Files/oFilesTestFolder.h"
+#include "Common/Files/oObjectLoadSave.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Common/Kernel/Math/oRandom.h"
+#include "Engine/World/GameObjects/Standard/oCBasicSequenceGo.h"
+#include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
+#include "Engine/World/GameObjects/Standard/oCConditionGo.h"
+#include "Engine/World/GameObjects/Standard/oCMultiToggleGo.h"
+#include "Engine/World/GameObjects/Standard/oCToggleGo.h"
+#include "Engine/World/GameObjects/Standard/oCTimerGo.h"
+#include "Engine/World/GameObjects/States/oStandardGoStates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace oLogicGoTest
+{
+// The journal's invoked calls, without the registration entries.
+std::string Calls()
+{
+    std::string sOut;
+    const std::string& rsJournal = GameCallJournal();
+    std::size_t uAt = 0;
+    while (uAt < rsJournal.size())
+    {
+        std::size_t uEnd = rsJournal.find(' ', uAt);
+        if (uEnd == std::string::npos)
+            uEnd = rsJournal.size();
+        const std::string sWord = rsJournal.substr(uAt, uEnd - uAt);
+        if (sWord.rfind("reg:", 0) != 0 && sWord.rfind("unreg:", 0) != 0)
+            sOut += sWord + " ";
+        uAt = uEnd + 1;
+    }
+    return sOut;
+}
+
+// A started scene with one level; objects are configured before they join
+// it (joining a started scene registers and starts them).
+class oCLogicGoFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameCallJournal().clear();
+        m_pLevel = m_oTest.NewLevel("L");
+        m_oTest.m_oScene.Start();
+    }
+
+    template <class C>
+    C* New()
+    {
+        return static_cast<C*>(oCreateSerializable(C::GetStaticMetaClass()));
+    }
+    void Join(oCGameObject* a_pObject) { m_pLevel->m_oLevel.AddObject(a_pObject); }
+    void Advance(float a_fDelta)
+    {
+        m_oTest.m_oScene.Frame(oSTime{a_fDelta, m_oTest.m_oScene.GetGameTime().m_fTotal + a_fDelta});
+    }
+    bool HasStep(std::int32_t a_iPriority, std::uint32_t a_uId)
+    {
+        return m_oTest.m_oScene.GetMainScheduler().FindStep(a_iPriority, a_uId) != nullptr;
+    }
+
+    oCGoStateTestScene m_oTest;
+    oSLoadedLevel* m_pLevel = nullptr;
+};
+
+// --- Basic signal ------------------------------------------------------------------------
+
+TEST_F(oCLogicGoFixture, SignalFiresByItsTriggerFlags)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bOnStart;
+        bool m_bFirstUpdate;
+        bool m_bEveryFrame;
+        std::string m_sAfterThreeFrames;
+        bool m_bUpdatingAfter;
+    };
+    const oSCase aCases[] = {
+        {"no trigger", false, false, false, "", false},
+        {"on start only", true, false, false, "S ", false},
+        {"first update only fires once", false, true, false, "S ", false},
+        {"every update fires each frame", false, false, true, "S S S ", true},
+        {"first and every update join once and fire each frame", false, true, true, "S S S ", true},
+        {"start and every update", true, false, true, "S S S S ", true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        auto* pSignal = New<oCBasicSignalGo>();
+        pSignal->m_bTriggerSignalOnStart = rCase.m_bOnStart;
+        pSignal->m_bTriggerOnFirstUpdate = rCase.m_bFirstUpdate;
+        pSignal->m_bTriggerEveryFrame = rCase.m_bEveryFrame;
+        pSignal->m_oSignal.AddCall(NewTestCall("S"));
+        Join(pSignal);
+        EXPECT_EQ(Calls(), "") << "calls run from the call step, never inside the firing";
+        for (int i = 0; i < 3; ++i)
+            Advance(0.1f);
+        // A firing of the last frame's step runs at the next call step.
+        Advance(0.0f);
+        std::string sExpected = rCase.m_sAfterThreeFrames;
+        if (rCase.m_bEveryFrame)
+            sExpected += "S ";
+        EXPECT_EQ(Calls(), sExpected);
+        EXPECT_EQ(pSignal->IsUpdating(), rCase.m_bUpdatingAfter);
+        EXPECT_EQ(HasStep(oCBasicSignalGo::UpdatePriority, oCBasicSignalGo::ClassId), rCase.m_bUpdatingAfter);
+        m_pLevel->m_oLevel.RemoveObject(pSignal);
+        oDestroySerializable(pSignal);
+        EXPECT_FALSE(HasStep(oCBasicSignalGo::UpdatePriority, oCBasicSignalGo::ClassId));
+    }
+}
+
+TEST_F(oCLogicGoFixture, SignalTriggerNeedsTheEnabledFlagButTheStartTriggerDoesNot)
+{
+    auto* pSignal = New<oCBasicSignalGo>();
+    pSignal->m_bActiveOnStart = false;
+    pSignal->m_bTriggerSignalOnStart = true;
+    pSignal->m_oSignal.AddCall(NewTestCall("S"));
+    Join(pSignal);
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "S ");
+    pSignal->Sc_Trigger();
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "S ");
+    pSignal->Sc_Enable();
+    pSignal->Sc_Trigger();
+    pSignal->Sc_SetEnabled(false);
+    pSignal->Sc_Trigger();
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "S S ");
+    EXPECT_FALSE(pSignal->IsUpdating());
+}
+
+// Disabling does not stop the per-update firing; a restored disabled state
+// does, and enabling afterwards does not bring it back.
+TEST_F(oCLogicGoFixture, SignalEveryUpdateStopsOnlyByARestoredDisabledState)
+{
+    auto* pSignal = New<oCBasicSignalGo>();
+    pSignal->m_bTriggerEveryFrame = true;
+    pSignal->m_oSignal.AddCall(NewTestCall("S"));
+    Join(pSignal);
+    pSignal->Sc_Disable();
+    Advance(0.1f);
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "S S ");
+    oCGoStateBasicSignalGo oState;
+    oState.m_bActive = false;
+    pSignal->LoadState(&oState);
+    pSignal->Sc_Enable();
+    GameCallJournal().clear();
+    Advance(0.1f);
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_FALSE(pSignal->IsUpdating());
+    oCGoStateBasicSignalGo oSaved;
+    pSignal->SaveState(&oSaved);
+    EXPECT_TRUE(oSaved.m_bActive);
+}
+
+TEST_F(oCLogicGoFixture, SignalUnregisteredDropsItsQueuedCalls)
+{
+    auto* pSignal = New<oCBasicSignalGo>();
+    pSignal->m_oSignal.AddCall(NewTestCall("S", 1.0f));
+    pSignal->m_bTriggerEveryFrame = true;
+    Join(pSignal);
+    Advance(0.1f);
+    m_pLevel->m_oLevel.RemoveObject(pSignal);
+    EXPECT_FALSE(HasStep(oCBasicSignalGo::UpdatePriority, oCBasicSignalGo::ClassId));
+    Advance(2.0f);
+    EXPECT_EQ(Calls(), "");
+    oDestroySerializable(pSignal);
+}
+
+TEST_F(oCLogicGoFixture, SignalStoresItsOptionsAndCalls)
+{
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCBasicSignalGo oSignal;
+        oSignal.m_bActiveOnStart = false;
+        oSignal.m_bTriggerSignalOnStart = true;
+        oSignal.m_bTriggerEveryFrame = true;
+        oSignal.m_bTriggerOnFirstUpdate = true;
+        oSignal.m_oSignal.AddCall(NewTestCall("S", 0.5f));
+        oCBasicSignalGo oRead;
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(&oSignal, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, &oRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(&oSignal, sText));
+            ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+        }
+        EXPECT_FALSE(oRead.m_bActiveOnStart);
+        EXPECT_TRUE(oRead.m_bTriggerSignalOnStart);
+        EXPECT_TRUE(oRead.m_bTriggerEveryFrame);
+        EXPECT_TRUE(oRead.m_bTriggerOnFirstUpdate);
+        ASSERT_EQ(oRead.m_oSignal.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_FALSE(oRead.m_bActive);
+    }
+}
+
+// An older file lacks the later triggers: before minor version 1 both update
+// triggers, at minor 1 the first-update trigger; they stay false.
+TEST_F(oCLogicGoFixture, SignalReadsOlderVersionsWithoutTheLaterTriggers)
+{
+    struct oSCase
+    {
+        char m_cMinor;
+        std::size_t m_uDropped; // trailing stored values the version lacks
+        bool m_bEveryFrame;
+        bool m_bFirstUpdate;
+    };
+    const oSCase aCases[] = {{'0', 2, false, false}, {'1', 1, true, false}, {'2', 0, true, true}};
+    oCBasicSignalGo oSignal;
+    oSignal.m_bTriggerSignalOnStart = true;
+    oSignal.m_bTriggerEveryFrame = true;
+    oSignal.m_bTriggerOnFirstUpdate = true;
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSignal, sText));
+    const std::string sClass = "oCBasicSignalGo[8100](1.2)";
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_cMinor);
+        std::string sFile(sText.GetText());
+        const std::size_t uAt = sFile.find(sClass);
+        ASSERT_NE(uAt, std::string::npos) << sFile;
+        sFile[uAt + sClass.size() - 2] = rCase.m_cMinor;
+        for (std::size_t i = 0; i < rCase.m_uDropped; ++i)
+        {
+            const std::size_t uLast = sFile.rfind("\nb|(null)=");
+            const std::size_t uEnd = sFile.find('\n', uLast + 1);
+            ASSERT_NE(uLast, std::string::npos) << sFile;
+            sFile.erase(uLast, uEnd - uLast);
+        }
+        oCBasicSignalGo oRead;
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), &oRead)) << sFile;
+        EXPECT_TRUE(oRead.m_bTriggerSignalOnStart);
+        EXPECT_EQ(oRead.m_bTriggerEveryFrame, rCase.m_bEveryFrame);
+        EXPECT_EQ(oRead.m_bTriggerOnFirstUpdate, rCase.m_bFirstUpdate);
+    }
+}
+
+// --- Timer ---------------------------------------------------------------------------------
+
+oCTimerGo* NewTimer(float a_fDuration, std::uint32_t a_uLoops)
+{
+    auto* pTimer = static_cast<oCTimerGo*>(oCreateSerializable(oCTimerGo::GetStaticMetaClass()));
+    pTimer->m_fLoopDuration = a_fDuration;
+    pTimer->m_uLoopsCount = a_uLoops;
+    pTimer->m_oOneLoopEndSignal.AddCall(NewTestCall("loop"));
+    pTimer->m_oAllLoopsEndSignal.AddCall(NewTestCall("all"));
+    return pTimer;
+}
+
+// The last loop fires the one-loop signal, then the all-loops signal; their
+// calls are due at the same time, so the later firing's call runs first.
+TEST_F(oCLogicGoFixture, TimerEndsOneLoopAFrameAndFiresBothSignalsAtTheLast)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uLoops;
+        std::vector<float> m_vfFrames;
+        std::string m_sExpected;
+        std::uint32_t m_uLeft;
+    };
+    const oSCase aCases[] = {
+        {"one loop: both signals", 1, {0.5f, 0.5f, 0.0f}, "all loop ", 0},
+        {"not yet at the end", 2, {0.9f, 0.0f}, "", 2},
+        {"a frame of several loops ends one", 3, {5.0f, 0.0f}, "loop ", 2},
+        {"the next loop has its full duration", 3, {5.0f, 0.9f, 0.0f}, "loop ", 2},
+        {"and ends after it", 3, {5.0f, 1.0f, 0.0f}, "loop loop ", 1},
+        {"three loops", 3, {1.0f, 1.0f, 1.0f, 0.0f}, "loop loop all loop ", 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCTimerGo* pTimer = NewTimer(1.0f, rCase.m_uLoops);
+        pTimer->m_bBeginOnGameStart = true;
+        Join(pTimer);
+        EXPECT_TRUE(pTimer->IsUpdating());
+        for (float fDelta : rCase.m_vfFrames)
+            Advance(fDelta);
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pTimer->Sc_GetRunLoopsLeft(), rCase.m_uLeft);
+        EXPECT_EQ(pTimer->IsUpdating(), rCase.m_uLeft != 0);
+        EXPECT_EQ(HasStep(oCTimerGo::UpdatePriority, oCTimerGo::ClassId), rCase.m_uLeft != 0);
+        if (rCase.m_uLeft == 0)
+        {
+            EXPECT_EQ(pTimer->m_fRunLoopsDuration, -1.0f);
+            EXPECT_EQ(pTimer->Sc_GetRunLoopsDone(), 0u);
+        }
+        else
+            EXPECT_EQ(pTimer->Sc_GetRunLoopsTotal(), rCase.m_uLoops);
+        m_pLevel->m_oLevel.RemoveObject(pTimer);
+        oDestroySerializable(pTimer);
+    }
+}
+
+TEST_F(oCLogicGoFixture, TimerBeginRestartsAndEndFiresNothing)
+{
+    oCTimerGo* pTimer = NewTimer(1.0f, 3);
+    Join(pTimer);
+    EXPECT_FALSE(pTimer->IsUpdating()) << "no begin on start";
+    pTimer->Sc_Begin();
+    Advance(1.0f);
+    Advance(0.5f);
+    EXPECT_EQ(pTimer->Sc_GetRunLoopsDone(), 1u);
+    pTimer->Sc_Begin();
+    EXPECT_EQ(pTimer->Sc_GetRunLoopsDone(), 0u);
+    EXPECT_EQ(pTimer->Sc_GetRunLoopsLeft(), 3u);
+    EXPECT_EQ(pTimer->m_fCurrentLoopTimeLeft, 1.0f);
+    pTimer->Sc_End();
+    Advance(5.0f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "loop ");
+    EXPECT_FALSE(pTimer->IsUpdating());
+    EXPECT_FALSE(HasStep(oCTimerGo::UpdatePriority, oCTimerGo::ClassId));
+}
+
+// Signed counts; a total below 1 ends the run, one above the largest count
+// stays at it.
+TEST_F(oCLogicGoFixture, TimerAddsSignedLoopCounts)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uLeft; // 0: idle
+        std::int32_t m_iCount;
+        std::int32_t m_iResult;
+        std::uint32_t m_uLeftAfter;
+    };
+    const oSCase aCases[] = {
+        {"idle: nothing, not started", 0, 3, 0, 0},
+        {"2 and 3", 2, 3, 5, 5},
+        {"2 and -1", 2, -1, 1, 1},
+        {"2 and -2 ends", 2, -2, 0, 0},
+        {"2 and the lowest count ends", 2, std::numeric_limits<std::int32_t>::min(), 0, 0},
+        {"saturates at the largest count", 4294967290u, 100, -2, 4294967294u},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCTimerGo* pTimer = NewTimer(1.0f, 2);
+        Join(pTimer);
+        if (rCase.m_uLeft != 0)
+        {
+            pTimer->Sc_Begin();
+            pTimer->m_uRunLoopsLeft = rCase.m_uLeft;
+        }
+        EXPECT_EQ(pTimer->Sc_AddRunLoopsLeft(rCase.m_iCount), rCase.m_iResult);
+        EXPECT_EQ(pTimer->Sc_GetRunLoopsLeft(), rCase.m_uLeftAfter);
+        EXPECT_EQ(pTimer->IsUpdating(), rCase.m_uLeftAfter != 0);
+        m_pLevel->m_oLevel.RemoveObject(pTimer);
+        oDestroySerializable(pTimer);
+    }
+    EXPECT_EQ(Calls(), "") << "adding loops fires nothing";
+}
+
+TEST_F(oCLogicGoFixture, TimerStoresItsValuesAsGivenAndACountOf0NeverBegins)
+{
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCTimerGo* pTimer = NewTimer(2.5f, 0);
+        pTimer->m_bBeginOnGameStart = true;
+        pTimer->m_bLog = true;
+        auto* pRead = New<oCTimerGo>();
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(pTimer, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(pTimer, sText));
+            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
+        }
+        oDestroySerializable(pTimer);
+        EXPECT_EQ(pRead->m_fLoopDuration, 2.5f);
+        EXPECT_EQ(pRead->m_uLoopsCount, 0u);
+        EXPECT_TRUE(pRead->m_bBeginOnGameStart);
+        EXPECT_TRUE(pRead->m_bLog);
+        EXPECT_EQ(pRead->m_oOneLoopEndSignal.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(pRead->m_oAllLoopsEndSignal.GetAttachedCalls().GetCount(), 1u);
+        Join(pRead);
+        EXPECT_FALSE(pRead->Sc_IsRunning());
+        EXPECT_FALSE(pRead->IsUpdating());
+        m_pLevel->m_oLevel.RemoveObject(pRead);
+        oDestroySerializable(pRead);
+    }
+}
+
+// A saved game restores the counters without firing, and the run goes on
+// from the restored time.
+TEST_F(oCLogicGoFixture, TimerRestoresItsRunWithoutFiring)
+{
+    oCTimerGo* pTimer = NewTimer(1.0f, 5);
+    Join(pTimer);
+    oCTimerGoState oState;
+    oState.m_uRunLoopsLeft = 1;
+    oState.m_uRunLoopDone = 4;
+    oState.m_fRunLoopsDuration = 1.0f;
+    oState.m_fCurrentLoopTimeLeft = 0.25f;
+    pTimer->LoadState(&oState);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_TRUE(pTimer->IsUpdating());
+    Advance(0.25f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "all loop ");
+    EXPECT_FALSE(pTimer->IsUpdating());
+}
+
+// A state whose time or duration is not finite would never end its loop or
+// would restart it for ever: it loads idle, out of the step, whether the
+// timer ran before or not.
+TEST_F(oCLogicGoFixture, TimerStateThatCannotEndLoadsIdle)
+{
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uLeft;
+        float m_fDuration;
+        float m_fTimeLeft;
+    };
+    const oSCase aCases[] = {
+        {"infinite time left", 2, 1.0f, fInf},
+        {"time left not a number", 2, 1.0f, fNan},
+        {"infinite duration", 2, fInf, 0.5f},
+        {"duration not a number", 2, fNan, 0.5f},
+        {"time left without a loop left", 0, 1.0f, 0.5f},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        for (bool bRunning : {false, true})
+        {
+            SCOPED_TRACE(std::string(rCase.m_pName) + (bRunning ? ", running" : ", idle"));
+            oCTimerGo* pTimer = NewTimer(1.0f, 3);
+            Join(pTimer);
+            if (bRunning)
+                pTimer->Sc_Begin();
+            oCTimerGoState oState;
+            oState.m_uRunLoopsLeft = rCase.m_uLeft;
+            oState.m_uRunLoopDone = 1;
+            oState.m_fRunLoopsDuration = rCase.m_fDuration;
+            oState.m_fCurrentLoopTimeLeft = rCase.m_fTimeLeft;
+            pTimer->LoadState(&oState);
+            EXPECT_FALSE(pTimer->Sc_IsRunning());
+            EXPECT_FALSE(pTimer->IsUpdating());
+            EXPECT_FALSE(HasStep(oCTimerGo::UpdatePriority, oCTimerGo::ClassId));
+            EXPECT_EQ(pTimer->m_fRunLoopsDuration, -1.0f);
+            EXPECT_EQ(pTimer->m_fCurrentLoopTimeLeft, 0.0f);
+            m_pLevel->m_oLevel.RemoveObject(pTimer);
+            oDestroySerializable(pTimer);
+        }
+    }
+}
+
+// --- Toggle and multi-toggle ----------------------------------------------------------------
+//
+// A change fires the toggle signal, then the value's signal; both calls are
+// due at once, so the journal shows the value's call ("0" to "3") before the
+// toggle's ("T").
+
+oCToggleGo* NewToggle(bool a_bInit)
+{
+    auto* pToggle = static_cast<oCToggleGo*>(oCreateSerializable(oCToggleGo::GetStaticMetaClass()));
+    pToggle->m_bInitValue = a_bInit;
+    pToggle->m_oCallToggle.AddCall(NewTestCall("T"));
+    pToggle->m_oCallFalse.AddCall(NewTestCall("0"));
+    pToggle->m_oCallTrue.AddCall(NewTestCall("1"));
+    return pToggle;
+}
+
+TEST_F(oCLogicGoFixture, ToggleFiresOnChangesOnly)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        bool m_bInit;
+        void (*m_pfnDo)(oCToggleGo&);
+        std::string m_sExpected;
+        bool m_bValue;
+    };
+    const oSCase aCases[] = {
+        {"start fires nothing", true, [](oCToggleGo&) {}, "", true},
+        {"the value held", false, [](oCToggleGo& r) { r.Sc_SetValue(false); }, "", false},
+        {"set on", false, [](oCToggleGo& r) { r.Sc_SetValueOn(); }, "1 T ", true},
+        {"set on twice", false, [](oCToggleGo& r) { r.Sc_SetValueOn(); r.Sc_SetValueOn(); }, "1 T ", true},
+        {"set off", true, [](oCToggleGo& r) { r.Sc_SetValueOff(); }, "0 T ", false},
+        {"toggle always fires (the later change's calls first)", false,
+         [](oCToggleGo& r) { r.Sc_ToggleValue(); r.Sc_ToggleValue(); }, "0 T 1 T ", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCToggleGo* pToggle = NewToggle(rCase.m_bInit);
+        Join(pToggle);
+        rCase.m_pfnDo(*pToggle);
+        Advance(0.1f);
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pToggle->Sc_GetValueIsOn(), rCase.m_bValue);
+        EXPECT_EQ(pToggle->Sc_GetValueIsOff(), !rCase.m_bValue);
+        m_pLevel->m_oLevel.RemoveObject(pToggle);
+        oDestroySerializable(pToggle);
+    }
+}
+
+TEST_F(oCLogicGoFixture, ToggleRestoresItsValueWithoutFiring)
+{
+    oCToggleGo* pToggle = NewToggle(false);
+    Join(pToggle);
+    oCToggleGoState oState;
+    oState.m_bCurrentValue = true;
+    pToggle->LoadState(&oState);
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "");
+    EXPECT_TRUE(pToggle->Sc_GetValueIsOn());
+    oCToggleGoState oSaved;
+    pToggle->SaveState(&oSaved);
+    EXPECT_TRUE(oSaved.m_bCurrentValue);
+}
+
+// Before minor version 1 the file has no toggle signal.
+TEST_F(oCLogicGoFixture, ToggleReadsBothVersions)
+{
+    oCToggleGo* pToggle = NewToggle(true);
+    pToggle->m_oCallToggle.Clear();
+    oCString sText;
+    ASSERT_TRUE(SaveToText(pToggle, sText));
+    oDestroySerializable(pToggle);
+    const std::string sClass = "oCToggleGo[6110](1.1)";
+    const std::string sEmptySignal = "u|(null)=1\nu|Vector.Length=0\nu|(null)=1\nb|(null)=0\n";
+    for (bool bOld : {false, true})
+    {
+        SCOPED_TRACE(bOld ? "1.0" : "1.1");
+        std::string sFile(sText.GetText());
+        if (bOld)
+        {
+            const std::size_t uClass = sFile.find(sClass);
+            const std::size_t uSignal = sFile.find(sEmptySignal);
+            ASSERT_TRUE(uClass != std::string::npos && uSignal != std::string::npos) << sFile;
+            sFile[uClass + sClass.size() - 2] = '0';
+            sFile.erase(uSignal, sEmptySignal.size());
+        }
+        auto* pRead = New<oCToggleGo>();
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), pRead)) << sFile;
+        EXPECT_TRUE(pRead->m_bInitValue);
+        EXPECT_EQ(pRead->m_oCallToggle.GetAttachedCalls().GetCount(), 0u);
+        EXPECT_EQ(pRead->m_oCallTrue.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(pRead->m_oCallFalse.GetAttachedCalls().GetCount(), 1u);
+        oDestroySerializable(pRead);
+    }
+}
+
+oCMultiToggleGo* NewMultiToggle(std::uint32_t a_uInit, std::uint32_t a_uMax)
+{
+    auto* pToggle = static_cast<oCMultiToggleGo*>(oCreateSerializable(oCMultiToggleGo::GetStaticMetaClass()));
+    pToggle->m_uInitValue = a_uInit;
+    pToggle->m_uMaxValue = a_uMax;
+    pToggle->m_oCallToggle.AddCall(NewTestCall("T"));
+    pToggle->m_oCall0.AddCall(NewTestCall("0"));
+    pToggle->m_oCall1.AddCall(NewTestCall("1"));
+    pToggle->m_oCall2.AddCall(NewTestCall("2"));
+    pToggle->m_oCall3.AddCall(NewTestCall("3"));
+    return pToggle;
+}
+
+TEST_F(oCLogicGoFixture, MultiToggleStepsLoopsAndRefuses)
+{
+    using Do = void (*)(oCMultiToggleGo&);
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uInit;
+        std::uint32_t m_uMax;
+        std::vector<Do> m_vOps; // a frame after each
+        std::string m_sExpected;
+        std::uint32_t m_uValue;
+    };
+    const Do IncLoop = [](oCMultiToggleGo& r) { r.Sc_IncreaseValueLoop(); };
+    const Do DecLoop = [](oCMultiToggleGo& r) { r.Sc_DecreaseValueLoop(); };
+    const oSCase aCases[] = {
+        {"the value held", 1, 3, {[](oCMultiToggleGo& r) { r.Sc_SetValue(1); }}, "", 1},
+        {"above the maximum", 1, 2, {[](oCMultiToggleGo& r) { r.Sc_SetValue3(); }}, "", 1},
+        {"set the maximum", 0, 2, {[](oCMultiToggleGo& r) { r.Sc_SetValueMax(); }}, "2 T ", 2},
+        {"increase at the maximum", 3, 3, {[](oCMultiToggleGo& r) { r.Sc_IncreaseValue(); }}, "", 3},
+        {"decrease at 0", 0, 3, {[](oCMultiToggleGo& r) { r.Sc_DecreaseValue(); }}, "", 0},
+        {"increase, decrease", 1, 3, {[](oCMultiToggleGo& r) { r.Sc_IncreaseValue(); }, [](oCMultiToggleGo& r) { r.Sc_DecreaseValue(); }},
+         "2 T 1 T ", 1},
+        {"loop up", 0, 3, {IncLoop, IncLoop, IncLoop, IncLoop},
+         "1 T 2 T 3 T 0 T ", 0},
+        {"loop down", 0, 3, {DecLoop, DecLoop, DecLoop, DecLoop},
+         "3 T 2 T 1 T 0 T ", 0},
+        {"maximum 0: loops do nothing", 0, 0, {IncLoop, DecLoop}, "", 0},
+        {"maximum 0: a random value is 0", 0, 0, {[](oCMultiToggleGo& r) { r.Sc_RandomValue(); }}, "", 0},
+        {"maximum 0: no forced change", 0, 0, {[](oCMultiToggleGo& r) { r.Sc_RandomValueForceChange(); }}, "", 0},
+        {"start at the smaller of start value and maximum", 2, 1, {}, "", 1},
+        // A maximum of 4 (reflection allows it) has no value signal.
+        {"a change to 4 fires the toggle signal only", 0, 4, {[](oCMultiToggleGo& r) { r.Sc_SetValue(4); }}, "T ",
+         4},
+        {"looping to 4 and back", 3, 4, {IncLoop, IncLoop},
+         "T 0 T ", 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCMultiToggleGo* pToggle = NewMultiToggle(rCase.m_uInit, rCase.m_uMax);
+        Join(pToggle);
+        for (Do pfnOp : rCase.m_vOps)
+        {
+            pfnOp(*pToggle);
+            Advance(0.1f);
+        }
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pToggle->Sc_GetValue(), rCase.m_uValue);
+        EXPECT_EQ(pToggle->Sc_GetValueInt(), static_cast<std::int32_t>(rCase.m_uValue));
+        m_pLevel->m_oLevel.RemoveObject(pToggle);
+        oDestroySerializable(pToggle);
+    }
+}
+
+TEST_F(oCLogicGoFixture, MultiToggleForcedRandomChangeAlwaysChanges)
+{
+    oSRand(7);
+    oCMultiToggleGo* pToggle = NewMultiToggle(0, 1);
+    Join(pToggle);
+    for (int i = 0; i < 6; ++i)
+    {
+        pToggle->Sc_RandomValueForceChange();
+        Advance(0.1f);
+    }
+    EXPECT_EQ(Calls(), "1 T 0 T 1 T 0 T 1 T 0 T ");
+    pToggle->m_uMaxValue = 3;
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::uint32_t uBefore = pToggle->Sc_GetValue();
+        pToggle->Sc_RandomValueForceChange();
+        EXPECT_NE(pToggle->Sc_GetValue(), uBefore);
+        EXPECT_LE(pToggle->Sc_GetValue(), 3u);
+        pToggle->Sc_RandomValue();
+        EXPECT_LE(pToggle->Sc_GetValue(), 3u);
+    }
+}
+
+// A read keeps the maximum at 3 at most and the start value at the maximum
+// at most; a restored value above the maximum becomes it, silently.
+TEST_F(oCLogicGoFixture, MultiToggleReadsAndRestoresWithinItsMaximum)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uInit;
+        std::uint32_t m_uMax;
+        std::uint32_t m_uReadInit;
+        std::uint32_t m_uReadMax;
+    };
+    const oSCase aCases[] = {{5, 7, 3, 3}, {2, 4, 2, 3}, {3, 1, 1, 1}, {0, 0, 0, 0}, {1, 2, 1, 2}};
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(testing::Message() << rCase.m_uInit << "/" << rCase.m_uMax);
+        oCMultiToggleGo* pToggle = NewMultiToggle(rCase.m_uInit, rCase.m_uMax);
+        oCTVector<uint8_t> vBytes;
+        ASSERT_TRUE(SaveToBinaryBuffer(pToggle, vBytes));
+        oDestroySerializable(pToggle);
+        auto* pRead = New<oCMultiToggleGo>();
+        ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        EXPECT_EQ(pRead->m_uInitValue, rCase.m_uReadInit);
+        EXPECT_EQ(pRead->m_uMaxValue, rCase.m_uReadMax);
+        EXPECT_EQ(pRead->m_oCall3.GetAttachedCalls().GetCount(), 1u);
+        oDestroySerializable(pRead);
+    }
+    oCMultiToggleGo* pToggle = NewMultiToggle(0, 2);
+    Join(pToggle);
+    oCMultiToggleGoState oState;
+    oState.m_uCurrentValue = 3;
+    pToggle->LoadState(&oState);
+    EXPECT_EQ(pToggle->Sc_GetValue(), 2u);
+    oState.m_uCurrentValue = 1;
+    pToggle->LoadState(&oState);
+    EXPECT_TRUE(pToggle->Sc_IsValue1());
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "");
+    oCMultiToggleGoState oSaved;
+    pToggle->SaveState(&oSaved);
+    EXPECT_EQ(oSaved.m_uCurrentValue, 1u);
+}
+
+// --- Condition ------------------------------------------------------------------------------
+
+TEST_F(oCLogicGoFixture, ConditionFiresOneSignalByItsTestsOutcome)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::int32_t m_iAnswer; // -2: no test; -1: cannot evaluate
+        bool m_bNegate;
+        std::string m_sExpected;
+    };
+    const oSCase aCases[] = {
+        {"no test", -2, false, ""},
+        {"cannot evaluate", -1, false, ""},
+        {"true", 1, false, "yes "},
+        {"false", 0, false, "no "},
+        {"negated true", 1, true, "no "},
+        {"negated false", 0, true, "yes "},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        auto* pCondition = New<oCConditionGo>();
+        pCondition->m_oCallTrue.AddCall(NewTestCall("yes"));
+        pCondition->m_oCallFalse.AddCall(NewTestCall("no"));
+        if (rCase.m_iAnswer != -2)
+            pCondition->m_oProbe.SetTest(NewTestTest("t", rCase.m_iAnswer, rCase.m_bNegate));
+        Join(pCondition);
+        pCondition->Sc_TriggerIn();
+        Advance(0.1f);
+        std::string sCalls = Calls();
+        // The evaluations' own journal entries are not calls.
+        for (std::size_t uAt; (uAt = sCalls.find("evalt ")) != std::string::npos;)
+            sCalls.erase(uAt, 6);
+        for (std::size_t uAt; (uAt = sCalls.find("treg:t ")) != std::string::npos;)
+            sCalls.erase(uAt, 7);
+        EXPECT_EQ(sCalls, rCase.m_sExpected);
+        m_pLevel->m_oLevel.RemoveObject(pCondition);
+        oDestroySerializable(pCondition);
+    }
+}
+
+// Before minor version 1 the probe follows the true signal directly.
+TEST_F(oCLogicGoFixture, ConditionReadsBothVersions)
+{
+    auto* pCondition = New<oCConditionGo>();
+    pCondition->m_oCallTrue.AddCall(NewTestCall("yes"));
+    pCondition->m_oProbe.SetTest(NewTestTest("t", 1, true));
+    oCString sText;
+    ASSERT_TRUE(SaveToText(pCondition, sText));
+    oDestroySerializable(pCondition);
+    const std::string sClass = "oCConditionGo[8240](1.1)";
+    const std::string sEmptySignal = "u|(null)=1\nu|Vector.Length=0\nu|(null)=1\nb|(null)=0\n";
+    for (bool bOld : {false, true})
+    {
+        SCOPED_TRACE(bOld ? "1.0" : "1.1");
+        std::string sFile(sText.GetText());
+        if (bOld)
+        {
+            const std::size_t uClass = sFile.find(sClass);
+            const std::size_t uSignal = sFile.find(sEmptySignal);
+            ASSERT_TRUE(uClass != std::string::npos && uSignal != std::string::npos) << sFile;
+            sFile[uClass + sClass.size() - 2] = '0';
+            sFile.erase(uSignal, sEmptySignal.size());
+        }
+        auto* pRead = New<oCConditionGo>();
+        ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), pRead)) << sFile;
+        EXPECT_EQ(pRead->m_oCallTrue.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(pRead->m_oCallFalse.GetAttachedCalls().GetCount(), 0u);
+        ASSERT_NE(pRead->m_oProbe.GetTest(), nullptr);
+        EXPECT_TRUE(pRead->m_oProbe.GetTest()->m_bNegate);
+        oDestroySerializable(pRead);
+    }
+}
+
+// --- Basic sequence -------------------------------------------------------------------------
+//
+// Signals tagged S start, V sequence valid, 1 to 4 the elements, A abort,
+// and "=<sequence>" the element's own. A frame follows each added element,
+// so the journal keeps the firing order across frames (within one frame the
+// later firing's calls run first).
+
+oCBasicSequenceGo* NewSequence(std::initializer_list<const char*> a_lSequences)
+{
+    auto* pSequence = static_cast<oCBasicSequenceGo*>(oCreateSerializable(oCBasicSequenceGo::GetStaticMetaClass()));
+    pSequence->m_oStartSignal.AddCall(NewTestCall("S"));
+    pSequence->m_oSequenceValidSignal.AddCall(NewTestCall("V"));
+    pSequence->m_oAbortSignal.AddCall(NewTestCall("A"));
+    for (int i = 0; i < 4; ++i)
+    {
+        const char acTag[2] = {char('1' + i), 0};
+        pSequence->m_aoElementSignals[i].AddCall(NewTestCall(acTag));
+    }
+    for (const char* pSequenceText : a_lSequences)
+    {
+        auto* pElement =
+            static_cast<oCBasicSequenceElement*>(oCreateSerializable(oCBasicSequenceElement::GetStaticMetaClass()));
+        pElement->m_sSequence = pSequenceText;
+        pElement->m_oSequenceValid.AddCall(NewTestCall((std::string("=") + pSequenceText).c_str()));
+        pSequence->m_vpElements.Add(pElement);
+    }
+    return pSequence;
+}
+
+TEST_F(oCLogicGoFixture, SequenceRecognisesAbortsAndTimesOut)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<const char*> m_vsSequences;
+        bool m_bStartOnElement;
+        bool m_bCheckEvery;
+        const char* m_pInput; // digits add elements; '.' waits a second
+        std::string m_sExpected;
+        bool m_bRunning;
+    };
+    const oSCase aCases[] = {
+        {"1234 recognised", {"1234"}, true, false, "1234", "1 S 2 3 =1234 V 4 ", false},
+        {"1243 aborts", {"1234"}, true, false, "1243", "1 S 2 4 A 3 ", false},
+        {"12 times out and aborts", {"1234"}, true, false, "12.", "1 S 2 A ", false},
+        {"12 at the end of the time matches 12", {"1234", "12"}, true, false, "12.", "1 S 2 =12 V ", false},
+        {"no start on element: elements only", {"1234"}, false, false, "1234", "1 2 3 4 ", false},
+        {"every element checked: 12 at once", {"12", "1234"}, true, true, "12", "1 S =12 V 2 ", false},
+        {"duplicates: the first fires", {"12", "12"}, true, true, "12", "1 S =12 V 2 ", false},
+        {"every element checked: the end of the time fires nothing", {"1234"}, true, true, "12.", "1 S 2 ", false},
+        {"the same twice", {"12"}, true, false, "12.12.", "1 S 2 =12 V 1 S 2 =12 V ", false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCBasicSequenceGo* pSequence = NewSequence({});
+        for (const char* pText : rCase.m_vsSequences)
+        {
+            auto* pElement = static_cast<oCBasicSequenceElement*>(
+                oCreateSerializable(oCBasicSequenceElement::GetStaticMetaClass()));
+            pElement->m_sSequence = pText;
+            pElement->m_oSequenceValid.AddCall(NewTestCall((std::string("=") + pText).c_str()));
+            pSequence->m_vpElements.Add(pElement);
+        }
+        pSequence->m_bStartOnElement = rCase.m_bStartOnElement;
+        pSequence->m_bCheckEveryElement = rCase.m_bCheckEvery;
+        Join(pSequence);
+        EXPECT_TRUE(pSequence->IsUpdating());
+        for (const char* p = rCase.m_pInput; *p; ++p)
+        {
+            switch (*p)
+            {
+            case '1':
+                pSequence->Sc_AddElement1();
+                break;
+            case '2':
+                pSequence->Sc_AddElement2();
+                break;
+            case '3':
+                pSequence->Sc_AddElement3();
+                break;
+            case '4':
+                pSequence->Sc_AddElement4();
+                break;
+            default:
+                Advance(0.5f);
+                Advance(0.5f);
+                break;
+            }
+            Advance(0.0f);
+        }
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pSequence->Sc_IsSequenceStarted(), rCase.m_bRunning);
+        m_pLevel->m_oLevel.RemoveObject(pSequence);
+        EXPECT_FALSE(HasStep(oCBasicSequenceGo::UpdatePriority, oCBasicSequenceGo::ClassId));
+        oDestroySerializable(pSequence);
+    }
+}
+
+TEST_F(oCLogicGoFixture, SequenceLengthZeroNeverChecksTheLength)
+{
+    oCBasicSequenceGo* pSequence = NewSequence({"1234"});
+    pSequence->m_uSequenceLength = 0;
+    Join(pSequence);
+    for (int i = 0; i < 6; ++i)
+    {
+        pSequence->Sc_AddElement1();
+        Advance(0.0f);
+    }
+    EXPECT_EQ(Calls(), "1 S 1 1 1 1 1 ");
+    EXPECT_EQ(std::string(pSequence->m_sCollected.c_str()), "111111");
+    pSequence->Sc_AbortSequence();
+    Advance(0.0f);
+    EXPECT_FALSE(pSequence->Sc_IsSequenceStarted());
+    EXPECT_EQ(pSequence->m_sCollected.Length(), 0u);
+}
+
+TEST_F(oCLogicGoFixture, SequenceStoresItsOptionsAndElements)
+{
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        oCBasicSequenceGo* pSequence = NewSequence({"12", "4321"});
+        pSequence->m_bStartOnElement = false;
+        pSequence->m_bCheckEveryElement = true;
+        pSequence->m_bRestartTimeoutOnElement = false;
+        pSequence->m_fTimeout = 2.5f;
+        pSequence->m_uSequenceLength = 3;
+        auto* pRead = New<oCBasicSequenceGo>();
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(pSequence, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(pSequence, sText));
+            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
+        }
+        oDestroySerializable(pSequence);
+        EXPECT_FALSE(pRead->m_bStartOnElement);
+        EXPECT_TRUE(pRead->m_bCheckEveryElement);
+        EXPECT_FALSE(pRead->m_bRestartTimeoutOnElement);
+        EXPECT_EQ(pRead->m_fTimeout, 2.5f);
+        EXPECT_EQ(pRead->m_uSequenceLength, 3u);
+        ASSERT_EQ(pRead->m_vpElements.Count(), 2u);
+        EXPECT_EQ(std::string(pRead->m_vpElements[1]->m_sSequence.c_str()), "4321");
+        EXPECT_EQ(pRead->m_vpElements[1]->GetRelayTarget(), static_cast<oIGoPtrOwner*>(pRead));
+        EXPECT_EQ(pRead->m_vpElements[1]->m_oSequenceValid.GetAttachedCalls().GetCount(), 1u);
+        EXPECT_EQ(pRead->m_oAbortSignal.GetAttachedCalls().GetCount(), 1u);
+        oDestroySerializable(pRead);
+    }
+}
+
+// --- In a level file ------------------------------------------------------------------------
+
+// A level file holding a signal that fires at start and a timer that begins
+// at start: loaded into a started scene, the signal's call runs in the first
+// frame and the timer's loop call once its first loop ends.
+TEST(oLogicGoLevel, ALoadedLevelFiresTheSignalAtStartAndTheTimersFirstLoop)
+{
+    oCFilesTestFolder oFolder;
+    const oCString sPath(oSStringRef(oFolder.Engine("Logic.level.ot")));
+    {
+        oCGameLevel oSource;
+        auto* pSignal = static_cast<oCBasicSignalGo*>(oCreateSerializable(oCBasicSignalGo::GetStaticMetaClass()));
+        pSignal->SetName(oCString("Signal"));
+        pSignal->m_bTriggerSignalOnStart = true;
+        pSignal->m_oSignal.AddCall(NewTestCall("signal"));
+        oSource.AddObject(pSignal);
+        oCTimerGo* pTimer = NewTimer(1.0f, 2);
+        pTimer->SetName(oCString("Timer"));
+        pTimer->m_bBeginOnGameStart = true;
+        oSource.AddObject(pTimer);
+        ASSERT_TRUE(oSource.SaveLevelText(sPath, 0, nullptr, nullptr));
+    }
+    GameCallJournal().clear();
+    oCGameScene oScene;
+    oScene.Start();
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLoadLevelFile(oScene, nullptr, oLevel, sPath, true, nullptr, nullptr));
+    auto Advance = [&oScene](float a_fDelta)
+    { oScene.Frame(oSTime{a_fDelta, oScene.GetGameTime().m_fTotal + a_fDelta}); };
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "signal ");
+    Advance(0.5f);
+    EXPECT_EQ(Calls(), "signal ");
+    Advance(0.5f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "signal loop ");
+    oUnloadLevelFile(oScene, oLevel);
+    oScene.Stop();
+}
+} // namespace oLogicGoTest
