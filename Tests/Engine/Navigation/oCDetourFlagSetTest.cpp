@@ -1,6 +1,6 @@
 #include "Engine/Navigation/oCDetourFlagSet.h"
 
-#include "oCNavScriptedReader.h"
+#include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include "Common/Files/oObjectLoadSave.h"
 
@@ -89,7 +89,7 @@ TEST(oCDetourFlagsMgr, StopHookEmptiesNamesAndAreaTypes)
 
 TEST(oCDetourFlagSet, ReadsEverySavedVersion)
 {
-    using V = oCNavScriptedReader::Value;
+    using V = oCScriptedReader::Value;
     struct oSCase
     {
         std::vector<V> m_vValues;
@@ -102,14 +102,14 @@ TEST(oCDetourFlagSet, ReadsEverySavedVersion)
     };
     for (std::uint32_t i = 0; i < 4; ++i)
     {
-        oCNavScriptedReader oReader(aCases[i].m_vValues);
+        oCScriptedReader oReader(aCases[i].m_vValues);
         oCDetourFlagSet oFlags;
         EXPECT_TRUE(oFlags.Serialize(oReader)) << i;
         EXPECT_EQ(oFlags.m_u8Value, 0x21) << i;
         EXPECT_EQ(oReader.Left(), 0u) << i;
     }
     // Version 2 without its Bool is cut.
-    oCNavScriptedReader oCut({V(std::uint32_t(2)), V(std::uint8_t(1)), V(std::uint8_t(0))});
+    oCScriptedReader oCut({V(std::uint32_t(2)), V(std::uint8_t(1)), V(std::uint8_t(0))});
     oCDetourFlagSet oFlags;
     EXPECT_FALSE(oFlags.Serialize(oCut));
 }
@@ -126,15 +126,15 @@ bool FlagSetTestHook(oISerializer&, oCDetourFlagSet& a_rFlags, std::uint32_t a_u
 
 TEST(oCDetourFlagSet, SerialisationHookCanFailTheWhole)
 {
-    using V = oCNavScriptedReader::Value;
+    using V = oCScriptedReader::Value;
     oGetDetourFlagsMgr().SetSerializeHook(&FlagSetTestHook);
-    oCNavScriptedReader oGood({V(std::uint32_t(1)), V(std::uint8_t(0x01)), V(std::uint8_t(0))});
+    oCScriptedReader oGood({V(std::uint32_t(1)), V(std::uint8_t(0x01)), V(std::uint8_t(0))});
     oCDetourFlagSet oFlags;
     EXPECT_TRUE(oFlags.Serialize(oGood));
     EXPECT_EQ(s_uFlagHookVersion, 1u);
-    oCNavScriptedReader oRefused({V(std::uint32_t(3)), V(std::uint8_t(0x3F)), V(std::uint8_t(0)), V(false)});
+    oCScriptedReader oRefused({V(std::uint32_t(3)), V(std::uint8_t(0x3F)), V(std::uint8_t(0)), V(false)});
     EXPECT_FALSE(oFlags.Serialize(oRefused));
-    oCNavScriptedReader oByte({V(std::uint8_t(0x02))});
+    oCScriptedReader oByte({V(std::uint8_t(0x02))});
     EXPECT_TRUE(oFlags.SerializeByte(oByte));
     EXPECT_EQ(s_uFlagHookVersion, 0u);
     oGetDetourFlagsMgr().SetSerializeHook(nullptr);

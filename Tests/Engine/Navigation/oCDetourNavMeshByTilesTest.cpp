@@ -4,7 +4,7 @@
 #include "Engine/Navigation/oDetourTileData.h"
 
 #include "Engine/Navigation/Support/oNavigationTestFloor.h"
-#include "oCNavScriptedReader.h"
+#include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include "Common/Files/oObjectLoadSave.h"
 
@@ -18,7 +18,7 @@
 
 namespace
 {
-using V = oCNavScriptedReader::Value;
+using V = oCScriptedReader::Value;
 
 // The 2 x 2 floor on a rebuilt mesh, each tile in its slot with its block.
 struct oSFloorMesh
@@ -396,7 +396,7 @@ TEST(oCDetourMeshTile, ReadsVersionsFiveToNine)
     const std::vector<std::uint8_t> vBlock = oNavigationTestFloorTileBytes(oSNavigationTestFloor(), 1, 0);
     for (std::uint16_t u16Version = 5; u16Version <= 9; ++u16Version)
     {
-        oCNavScriptedReader oReader(TileValues(u16Version, vBlock));
+        oCScriptedReader oReader(TileValues(u16Version, vBlock));
         oReader.SetClassVersion(oCDetourMeshTile::ClassId, u16Version);
         oCDetourMeshTile oTile;
         ASSERT_TRUE(oTile.Serialize(oReader)) << u16Version;
@@ -415,7 +415,7 @@ TEST(oCDetourMeshTile, BadStoredBlockFailsTheLoad)
 {
     std::vector<std::uint8_t> vBlock = oNavigationTestFloorTileBytes(oSNavigationTestFloor(), 0, 0);
     vBlock[4] = 99; // the version
-    oCNavScriptedReader oReader(TileValues(9, vBlock));
+    oCScriptedReader oReader(TileValues(9, vBlock));
     oReader.SetClassVersion(oCDetourMeshTile::ClassId, 9);
     oCDetourMeshTile oTile;
     EXPECT_FALSE(oTile.Serialize(oReader));
@@ -424,13 +424,13 @@ TEST(oCDetourMeshTile, BadStoredBlockFailsTheLoad)
     // A block shorter than its stored size.
     std::vector<V> vCut = TileValues(9, oNavigationTestFloorTileBytes(oSNavigationTestFloor(), 0, 0));
     std::get<std::vector<std::uint8_t>>(vCut[8]).resize(16);
-    oCNavScriptedReader oCutReader(vCut);
+    oCScriptedReader oCutReader(vCut);
     oCutReader.SetClassVersion(oCDetourMeshTile::ClassId, 9);
     EXPECT_FALSE(oTile.Serialize(oCutReader));
     // A negative size.
     std::vector<V> vNegative = TileValues(9, {});
     vNegative[7] = V(std::int32_t(-1));
-    oCNavScriptedReader oNegativeReader(vNegative);
+    oCScriptedReader oNegativeReader(vNegative);
     oNegativeReader.SetClassVersion(oCDetourMeshTile::ClassId, 9);
     EXPECT_FALSE(oTile.Serialize(oNegativeReader));
 }
@@ -443,7 +443,7 @@ TEST(oCDetourMeshTile, ReadingIntoATileWithDataFreesTheOldBlock)
         oCDetourMeshTile oTile;
         for (int i = 0; i < 3; ++i)
         {
-            oCNavScriptedReader oReader(TileValues(9, vBlock));
+            oCScriptedReader oReader(TileValues(9, vBlock));
             oReader.SetClassVersion(oCDetourMeshTile::ClassId, 9);
             ASSERT_TRUE(oTile.Serialize(oReader));
         }
@@ -476,7 +476,7 @@ TEST(oCDetourNavMeshByTiles, ReadsOlderVersions)
 {
     for (std::uint16_t u16Version : {4, 8, 9, 10, 13, 14})
     {
-        oCNavScriptedReader oReader(MeshValues(u16Version));
+        oCScriptedReader oReader(MeshValues(u16Version));
         oReader.SetClassVersion(oCDetourNavMeshByTiles::ClassId, u16Version);
         oReader.SetClassVersion(oCDetourNavMeshConfig::ClassId, 2);
         oCDetourNavMeshByTiles oMesh;
@@ -494,7 +494,7 @@ TEST(oCDetourNavMeshByTiles, ReadsOlderVersions)
         EXPECT_EQ(oMesh.GetTilesX(), 2) << u16Version;
     }
     // Version 3 carries the former off-mesh list.
-    oCNavScriptedReader oReader(MeshValues(3));
+    oCScriptedReader oReader(MeshValues(3));
     oReader.SetClassVersion(oCDetourNavMeshByTiles::ClassId, 3);
     oReader.SetClassVersion(oCDetourNavMeshConfig::ClassId, 2);
     oCDetourNavMeshByTiles oMesh;
@@ -527,7 +527,7 @@ TEST(oCDetourNavMeshByTiles, UnsoundGridsFailTheLoadAndRebuild)
                              {"cell size 0", oCellZero},       {"cell size NaN", oCellNan}};
     for (const oSCase& rCase : aCases)
     {
-        oCNavScriptedReader oReader(MeshValues(14, rCase.m_oValues));
+        oCScriptedReader oReader(MeshValues(14, rCase.m_oValues));
         oReader.SetClassVersion(oCDetourNavMeshByTiles::ClassId, 14);
         oReader.SetClassVersion(oCDetourNavMeshConfig::ClassId, 2);
         oCDetourNavMeshByTiles oMesh;
@@ -574,20 +574,20 @@ TEST(oCDetourNavMesh, HolderRefusesAnEmptyFirstSlotBeforeAFullOne)
     const std::vector<std::uint8_t> vBlock = oNavigationTestFloorTileBytes(oSNavigationTestFloor(), 0, 0);
     oSDetourAllocCounter oCounter;
     {
-        oCNavScriptedReader oReader({V(std::int32_t(2)), V(std::int32_t(0)), V(std::int32_t(vBlock.size())), V(vBlock)});
+        oCScriptedReader oReader({V(std::int32_t(2)), V(std::int32_t(0)), V(std::int32_t(vBlock.size())), V(vBlock)});
         oReader.SetClassVersion(oCDetourNavMesh::ClassId, 1);
         oCDetourNavMesh oHolder;
         EXPECT_FALSE(oHolder.Serialize(oReader));
         ASSERT_NE(oHolder.GetDetourMesh(), nullptr);
         EXPECT_EQ(oHolder.GetDetourMesh()->getMaxTiles(), 0);
         // Empty slots alone load as an empty mesh.
-        oCNavScriptedReader oEmpty({V(std::int32_t(2)), V(std::int32_t(0)), V(std::int32_t(-3))});
+        oCScriptedReader oEmpty({V(std::int32_t(2)), V(std::int32_t(0)), V(std::int32_t(-3))});
         oEmpty.SetClassVersion(oCDetourNavMesh::ClassId, 1);
         EXPECT_TRUE(oHolder.Serialize(oEmpty));
         // A damaged first block.
         std::vector<std::uint8_t> vBad = vBlock;
         vBad[0] = 0;
-        oCNavScriptedReader oBad({V(std::int32_t(1)), V(std::int32_t(vBad.size())), V(vBad)});
+        oCScriptedReader oBad({V(std::int32_t(1)), V(std::int32_t(vBad.size())), V(vBad)});
         oBad.SetClassVersion(oCDetourNavMesh::ClassId, 1);
         EXPECT_FALSE(oHolder.Serialize(oBad));
     }

@@ -1,6 +1,6 @@
 #include "Engine/Navigation/oCDetourNavMeshConfig.h"
 
-#include "oCNavScriptedReader.h"
+#include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include "Common/Files/oObjectLoadSave.h"
 
@@ -137,9 +137,9 @@ namespace
 {
 // The saved values of a configuration of data version 0 or 1: cs 0.5, ch
 // 0.25, radius 1.2 m, region areas 36 and 144, detail 1.0 m and 0.05 m.
-std::vector<oCNavScriptedReader::Value> ConfigOldValues(std::uint32_t a_uVersion)
+std::vector<oCScriptedReader::Value> ConfigOldValues(std::uint32_t a_uVersion)
 {
-    using V = oCNavScriptedReader::Value;
+    using V = oCScriptedReader::Value;
     std::vector<V> v = {V(0.5f), V(0.25f), V(40.0f), V(std::int32_t(8)), V(std::int32_t(1)), V(std::int32_t(9)),
                         V(std::int32_t(12)), V(1.3f), V(std::int32_t(36)), V(std::int32_t(144)),
                         V(std::int32_t(6)), V(1.0f), V(0.05f)};
@@ -160,7 +160,7 @@ TEST(oCDetourNavMeshConfig, OldDataGetsItsDerivedValuesRebuilt)
 {
     for (std::uint16_t u16Version : {std::uint16_t(0), std::uint16_t(1)})
     {
-        oCNavScriptedReader oReader(ConfigOldValues(u16Version));
+        oCScriptedReader oReader(ConfigOldValues(u16Version));
         oReader.SetClassVersion(oCDetourNavMeshConfig::ClassId, u16Version);
         oCDetourNavMeshConfig oConfig;
         ASSERT_TRUE(oConfig.Serialize(oReader)) << u16Version;
@@ -178,7 +178,7 @@ TEST(oCDetourNavMeshConfig, OldDataGetsItsDerivedValuesRebuilt)
 
 TEST(oCDetourNavMeshConfig, UnsoundDataFailsTheLoad)
 {
-    using V = oCNavScriptedReader::Value;
+    using V = oCScriptedReader::Value;
     struct oSCase
     {
         const char* m_pName;
@@ -199,7 +199,7 @@ TEST(oCDetourNavMeshConfig, UnsoundDataFailsTheLoad)
     {
         std::vector<V> vValues = ConfigOldValues(1);
         vValues[rCase.m_uIndex] = rCase.m_oValue;
-        oCNavScriptedReader oReader(vValues);
+        oCScriptedReader oReader(vValues);
         oReader.SetClassVersion(oCDetourNavMeshConfig::ClassId, 1);
         oCDetourNavMeshConfig oConfig;
         EXPECT_FALSE(oConfig.Serialize(oReader)) << rCase.m_pName;

@@ -1,6 +1,8 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Platform/Process/oPlatformProcess.h"
 
+#include "Common/Kernel/oThreadStartCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -31,35 +33,7 @@ constexpr size_t s_uProcessTestCap = size_t(64) << 20;   // more than any test w
 
 namespace
 {
-// Counts the threads that ran the thread start routine (the crash handler
-// gives each its signal stack there).
-std::mutex s_oStartedMutex;
-std::condition_variable s_oStartedChanged;
-int s_iStartedThreads = 0;
-void CountStartedThread()
-{
-    std::lock_guard<std::mutex> oLock(s_oStartedMutex);
-    ++s_iStartedThreads;
-    s_oStartedChanged.notify_all();
-}
-// Runs a_fnStart with the counting start routine in place; true when a
-// thread ran it within the safety net.
-template <typename tFn>
-bool RunsTheThreadStartRoutine(tFn a_fnStart)
-{
-    const oFnThreadStartRoutine pfnBefore = oGetThreadStartRoutine();
-    oSetThreadStartRoutine(&CountStartedThread);
-    std::unique_lock<std::mutex> oLock(s_oStartedMutex);
-    s_iStartedThreads = 0;
-    oLock.unlock();
-    a_fnStart();
-    oLock.lock();
-    const bool bStarted =
-        s_oStartedChanged.wait_for(oLock, std::chrono::seconds(20), [] { return s_iStartedThreads > 0; });
-    oLock.unlock();
-    oSetThreadStartRoutine(pfnBefore);
-    return bStarted;
-}
+using oThreadStartCounter::RunsTheThreadStartRoutine;
 } // namespace
 
 TEST(oPlatformProcess, AChildWritingAMegabyteToBothPipesFinishes)

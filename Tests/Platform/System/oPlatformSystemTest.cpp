@@ -1,6 +1,8 @@
 #include "Common/Kernel/Threads/oThread.h"
 #include "Platform/System/oPlatformSystem.h"
 
+#include "Common/Kernel/oThreadStartCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,35 +14,7 @@
 
 namespace
 {
-// Counts the threads that ran the thread start routine (the crash handler
-// gives each its signal stack there).
-std::mutex s_oStartedMutex;
-std::condition_variable s_oStartedChanged;
-int s_iStartedThreads = 0;
-void CountStartedThread()
-{
-    std::lock_guard<std::mutex> oLock(s_oStartedMutex);
-    ++s_iStartedThreads;
-    s_oStartedChanged.notify_all();
-}
-// Runs a_fnStart with the counting start routine in place; true when a
-// thread ran it within the safety net.
-template <typename tFn>
-bool RunsTheThreadStartRoutine(tFn a_fnStart)
-{
-    const oFnThreadStartRoutine pfnBefore = oGetThreadStartRoutine();
-    oSetThreadStartRoutine(&CountStartedThread);
-    std::unique_lock<std::mutex> oLock(s_oStartedMutex);
-    s_iStartedThreads = 0;
-    oLock.unlock();
-    a_fnStart();
-    oLock.lock();
-    const bool bStarted =
-        s_oStartedChanged.wait_for(oLock, std::chrono::seconds(20), [] { return s_iStartedThreads > 0; });
-    oLock.unlock();
-    oSetThreadStartRoutine(pfnBefore);
-    return bStarted;
-}
+using oThreadStartCounter::RunsTheThreadStartRoutine;
 } // namespace
 
 TEST(oPlatformSystem, NamedLocksAreHeldOncePerName)

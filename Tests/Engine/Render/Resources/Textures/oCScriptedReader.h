@@ -19,7 +19,7 @@ class oCScriptedReader : public oISerializer
 {
 public:
     using Bytes = std::vector<std::uint8_t>;
-    using Value = std::variant<std::uint32_t, bool, float, std::int32_t, Bytes, std::string>;
+    using Value = std::variant<std::uint32_t, bool, float, std::int32_t, Bytes, std::string, std::uint8_t>;
 
     explicit oCScriptedReader(const std::vector<Value>& a_rvValues) : m_dValues(a_rvValues.begin(), a_rvValues.end()) {}
 
@@ -58,7 +58,7 @@ public:
         *a_psValue = oSStringRef(s);
         return true;
     }
-    bool SerializeUInt8(std::uint8_t*, const char*) override { return false; }
+    bool SerializeUInt8(std::uint8_t* a_pu8Value, const char*) override { return Pop(*a_pu8Value); }
     bool SerializeBool(bool* a_pbValue, const char*) override { return Pop(*a_pbValue); }
     bool SerializeFloat(float* a_pfValue, const char*) override { return Pop(*a_pfValue); }
     bool SerializeUInt64(std::uint64_t*, const char*) override { return false; }
