@@ -1190,3 +1190,40 @@ TEST_F(IKHkTrioMotionTest, AMovingGroundCarriesAndTurnsTheHeroButNotWhenItJumps)
     h.FollowCarrier();
     EXPECT_EQ(nullptr, h.m_pCarrierGround);
 }
+
+TEST_F(IKHkTrioMotionTest, ASwimmingLeadersStickBecomesItsWishAndOnlyTheFirstHeroIsBoosted)
+{
+    KMotionInputRig oInput(21);
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    CKSrvCamera oCamera;
+    oCamera.m_vViewForward = {1.0f, 0.0f, 0.0f};
+    oGetLegacyYellowPages()->SetCameraService(&oCamera);
+    // A half stick forward, jump held: a unit wish along the camera.
+    oInput.Set({{0, 100}, {4, 255}});
+    h.SampleStick();
+    h.StickToWorld();
+    EXPECT_NEAR(1.0f, h.m_vGoalDir.x, 1e-5f);
+    EXPECT_NEAR(0.0f, h.m_vGoalDir.z, 1e-5f);
+    EXPECT_NE(0u, h.m_u32Input & (1u << 3));
+    oInput.Set({});
+    h.SampleStick();
+    h.StickToWorld();
+    EXPECT_FLOAT_EQ(0.0f, h.m_vGoalDir.x);
+    EXPECT_EQ(0u, h.m_u32Input & (1u << 3));
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    m_oManager.GetCurrentPlayer()->m_fPowerUpTime = 3.0f;
+    h.UpdateBoost();
+    m_pOther->m_u32Move = 1u << 2;
+    m_pOther->UpdateBoost();
+    EXPECT_NE(0u, h.m_u32Move & (1u << 2));
+    EXPECT_EQ(0u, m_pOther->m_u32Move & (1u << 2));
+    m_oManager.GetCurrentPlayer()->m_fPowerUpTime = 0.0f;
+    h.UpdateBoost();
+    EXPECT_EQ(0u, h.m_u32Move & (1u << 2));
+}

@@ -236,6 +236,13 @@ public:
     // speed, the stick turned by the camera into the target heading, the
     // punch press and its buffer, the jump, the presses that need the ground.
     void ApplyInput();
+    // The swimming leader's stick (unit, no classes) and jump bit.
+    void SampleStick();
+    // The stick turned by the camera into m_vGoalDir (the swim wish).
+    void StickToWorld();
+    // Move bit 2 (boosted): the first hero while the player's power-up
+    // lasts; never the others.
+    void UpdateBoost();
     // The value (0-255) of slot a_iSlot of the group's input block.
     std::uint8_t InputValue(int a_iSlot) const;
     // The leader trail: the leader's position at the next place of the
@@ -555,6 +562,9 @@ protected:
 
 private:
     CKSrvCamera* LeaderCamera() const;
+    // The stick turned by the camera's forward vector (kept as it is
+    // without a camera or a zero stick).
+    KV3d StickByCamera(const KV3d& a_rStick) const;
     float TopSpeed() const { return ClassSpeed(4); }
     // The group speed of the steering ramp.
     float SteerGroupSpeed() const;

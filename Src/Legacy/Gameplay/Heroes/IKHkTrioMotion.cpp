@@ -1380,6 +1380,41 @@ void IKHkTrio::SampleInput()
     m_u32Input = uInput;
 }
 
+KV3d IKHkTrio::StickByCamera(const KV3d& a_rStick) const
+{
+    if (a_rStick.x == 0.0f && a_rStick.z == 0.0f)
+        return a_rStick;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    if (!pCamera)
+        return a_rStick;
+    const float a = MotionWrapPositive(GetHeading(a_rStick) - GetHeading({0.0f, 0.0f, 1.0f}));
+    const GfxVector3& f = pCamera->m_vViewForward;
+    const float c = std::cos(a), s = std::sin(a);
+    KV3d v = {f.x * c - f.z * s, 0.0f, f.z * c + f.x * s};
+    return MotionNormalize(v) > 0.0f ? v : a_rStick;
+}
+
+void IKHkTrio::SampleStick()
+{
+    m_vStick = {float(InputValue(2)) - float(InputValue(3)), 0.0f, float(InputValue(0)) - float(InputValue(1))};
+    MotionNormalize(m_vStick);
+    m_u32Input = (m_u32Input & ~MotionBit(3)) | (InputValue(4) == 255 ? MotionBit(3) : 0u);
+}
+
+void IKHkTrio::StickToWorld()
+{
+    m_vGoalDir = StickByCamera(m_vStick);
+}
+
+void IKHkTrio::UpdateBoost()
+{
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+    const CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
+    const bool bBoosted = GetHeroIndex() == 0 && pPlayer && pPlayer->m_fPowerUpTime > 0.0f;
+    m_u32Move = (m_u32Move & ~MotionBit(2)) | (bBoosted ? MotionBit(2) : 0u);
+}
+
 void IKHkTrio::ApplyInput()
 {
     const std::uint32_t uClass = m_u32Input & 7u;
@@ -1389,17 +1424,7 @@ void IKHkTrio::ApplyInput()
     m_fTargetSpeed = ClassSpeed(int(uWanted));
     if (m_vStick.x != 0.0f || m_vStick.z != 0.0f)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
-        if (pCamera)
-        {
-            const float a = MotionWrapPositive(GetHeading(m_vStick) - GetHeading({0.0f, 0.0f, 1.0f}));
-            const GfxVector3& f = pCamera->m_vViewForward;
-            const float c = std::cos(a), s = std::sin(a);
-            KV3d v = {f.x * c - f.z * s, 0.0f, f.z * c + f.x * s};
-            if (MotionNormalize(v) > 0.0f)
-                m_vStick = v;
-        }
+        m_vStick = StickByCamera(m_vStick);
         m_fTargetHeading = GetHeading(m_vStick);
     }
     const float fNow = Now();
