@@ -183,6 +183,13 @@ public:
     // The ground under a_rPoint into m_oGround, judged for a move from
     // a_rOld: true when accepted; the point may be rewritten (snapped,
     // kept back, lowered), and a fall may start or a landing happen.
+    // While the hero follows a path (the leader in its path-finding special
+    // actions, a follower in its path-finding tracker states), the point
+    // becomes the hero's path position, kept inside its zone's box and on a
+    // free cell, and put on a rise the move would otherwise stop at.
+    void ClampToPathZone(KV3d& a_rPoint);
+    // Whether ClampToPathZone applies this frame.
+    bool IsPathFinding() const;
     bool TestGroundUnderMove(KV3d& a_rPoint, const KV3d& a_rOld, const ICollisionMesh* a_pPrevious, bool a_bRetry);
     void Land();
     // 0 on the ground, 1 falling or first jump, 2 from steep ground or second
@@ -533,6 +540,11 @@ public:
     // The water current's displacement approach.
     KPointMover m_oCurrentPush;
     KV3d m_vSteerGoal{};
+    // Where the hero stands on the path grid and its zone (0xFFFF none).
+    KV3d m_vPathPos{};
+    std::uint16_t m_uPathZone = 0xFFFF;
+    // The ground under a clamped path position.
+    CSGroundContact m_oPathGround;
     // The distance to the leader at the last trail sample.
     float m_fLeaderDistance = 0.0f;
     float m_fSteepStartTime = Never;

@@ -16,6 +16,7 @@
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KHeroMovement.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -598,6 +599,68 @@ bool IKHkTrio::TestGroundUnderMove(KV3d& a_rPoint, const KV3d& a_rOld, const ICo
     return true;
 }
 
+bool IKHkTrio::IsPathFinding() const
+{
+    if (m_uTrackFlags & MotionBit(3))
+        return false;
+    if (!IsFollower())
+    {
+        const std::uint8_t u = m_oSpecialStates.m_uCurrent;
+        return u == 9 || u == 10 || u == 13 || u == 17;
+    }
+    switch (m_oTrackerStates.m_uCurrent)
+    {
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 15:
+    case KStateTable::NoState:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void IKHkTrio::ClampToPathZone(KV3d& a_rPoint)
+{
+    if (!IsPathFinding())
+        return;
+    m_vPathPos = a_rPoint;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pPaths = pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    if (!pPaths || m_uPathZone >= pPaths->GetNodeCount())
+        return;
+    CSPFLocation oAt{a_rPoint, m_uPathZone};
+    bool bMoved = !pPaths->ClampToNode(oAt);
+    if (!pPaths->IsOnWalkableCell(oAt, 0))
+    {
+        KV3d vFree;
+        if (pPaths->FindNearestFreeCell(oAt, vFree, 0))
+        {
+            oAt.m_vPosition = vFree;
+            bMoved = true;
+        }
+    }
+    if (!bMoved)
+        return;
+    a_rPoint = oAt.m_vPosition;
+    if (CKSrvCollision* pCollision = KCharacterCollision())
+    {
+        pCollision->ProbeGround(m_oGroundWindow, m_oPathGround, a_rPoint);
+        if (m_oPathGround.m_iState == CSGroundContact::FarBelow && m_oPathGround.m_pMesh &&
+            !MotionGroundFlag(m_oPathGround.m_pMesh, 8))
+        {
+            a_rPoint = GetGroundPointInWorld(m_oPathGround);
+            a_rPoint.y -= 0.01f;
+        }
+    }
+    m_vPathPos = a_rPoint;
+}
+
 void IKHkTrio::WalkStep()
 {
     const float dt = FrameDelta();
@@ -805,6 +868,9 @@ void IKHkTrio::WalkStep()
     default:
         break;
     }
+
+    // 14. The path-finding zone.
+    ClampToPathZone(vEnd);
 
     // 15. The ground window for this move.
     const float dy = vEnd.y - m_vPosition.y;
