@@ -1305,6 +1305,18 @@ TEST_F(IKHkTrioMotionTest, APathFollowingHeroStaysInItsZoneAndOffBlockedCells)
             if (bMoved && c.m_vPoint.z < 4.0f)
                 EXPECT_TRUE(s_pMotionPaths->IsOnWalkableCell({v, 0}, 0)) << v.x << " " << v.z;
         }
+        // The path position: the zone that holds the hero, else the nearest
+        // zone's point.
+        h.m_vPosition = {3.5f, 0.5f, 1.5f};
+        h.m_uPathZone = 0xFFFF;
+        h.UpdatePathPosition();
+        EXPECT_EQ(1, int(h.m_uPathZone));
+        EXPECT_FLOAT_EQ(3.5f, h.m_vPathPos.x);
+        h.m_vPosition = {-20.0f, 0.5f, 1.5f};
+        h.UpdatePathPosition();
+        EXPECT_EQ(0, int(h.m_uPathZone));
+        EXPECT_GE(h.m_vPathPos.x, -8.0f);
+        EXPECT_FLOAT_EQ(1.5f, h.m_vPathPos.z);
         s_pMotionPaths->Clear();
         s_pMotionServices->Clear();
         pPages->SetCurrentLoadingManager(nullptr);

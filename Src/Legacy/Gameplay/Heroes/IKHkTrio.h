@@ -188,6 +188,10 @@ public:
     // becomes the hero's path position, kept inside its zone's box and on a
     // free cell, and put on a rise the move would otherwise stop at.
     void ClampToPathZone(KV3d& a_rPoint);
+    // The hero's path position and zone: its position located on the grid,
+    // the nearest zone's point when no zone holds it (unchanged without
+    // zones).
+    void UpdatePathPosition();
     // Whether ClampToPathZone applies this frame.
     bool IsPathFinding() const;
     bool TestGroundUnderMove(KV3d& a_rPoint, const KV3d& a_rOld, const ICollisionMesh* a_pPrevious, bool a_bRetry);

@@ -625,6 +625,19 @@ bool IKHkTrio::IsPathFinding() const
     }
 }
 
+void IKHkTrio::UpdatePathPosition()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pPaths = pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    if (!pPaths)
+        return;
+    CSPFLocation oAt{m_vPosition, m_uPathZone};
+    if (!pPaths->FindCell(oAt) && !pPaths->FindNearestNode(oAt, m_vPosition))
+        return;
+    m_vPathPos = oAt.m_vPosition;
+    m_uPathZone = oAt.m_uNode;
+}
+
 void IKHkTrio::ClampToPathZone(KV3d& a_rPoint)
 {
     if (!IsPathFinding())
