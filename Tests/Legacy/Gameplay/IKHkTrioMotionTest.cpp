@@ -16,7 +16,10 @@
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
+#include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
+#include "Legacy/Services/CKServiceLife.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
 #include <gtest/gtest.h>
 
@@ -1189,4 +1192,140 @@ TEST_F(IKHkTrioMotionTest, AMovingGroundCarriesAndTurnsTheHeroButNotWhenItJumps)
     h.m_oGround.m_iState = CSGroundContact::NoGround;
     h.FollowCarrier();
     EXPECT_EQ(nullptr, h.m_pCarrierGround);
+}
+
+TEST_F(IKHkTrioMotionTest, ASwimmingLeadersStickBecomesItsWishAndOnlyTheFirstHeroIsBoosted)
+{
+    KMotionInputRig oInput(21);
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    CKSrvCamera oCamera;
+    oCamera.m_vViewForward = {1.0f, 0.0f, 0.0f};
+    oGetLegacyYellowPages()->SetCameraService(&oCamera);
+    // A half stick forward, jump held: a unit wish along the camera.
+    oInput.Set({{0, 100}, {4, 255}});
+    h.SampleStick();
+    h.StickToWorld();
+    EXPECT_NEAR(1.0f, h.m_vGoalDir.x, 1e-5f);
+    EXPECT_NEAR(0.0f, h.m_vGoalDir.z, 1e-5f);
+    EXPECT_NE(0u, h.m_u32Input & (1u << 3));
+    oInput.Set({});
+    h.SampleStick();
+    h.StickToWorld();
+    EXPECT_FLOAT_EQ(0.0f, h.m_vGoalDir.x);
+    EXPECT_EQ(0u, h.m_u32Input & (1u << 3));
+    oGetLegacyYellowPages()->SetCameraService(nullptr);
+
+    m_pOther = MakeHero<CKHkGrumbo>();
+    ASSERT_NE(nullptr, m_pOther);
+    m_oManager.GetCurrentPlayer()->m_fPowerUpTime = 3.0f;
+    h.UpdateBoost();
+    m_pOther->m_u32Move = 1u << 2;
+    m_pOther->UpdateBoost();
+    EXPECT_NE(0u, h.m_u32Move & (1u << 2));
+    EXPECT_EQ(0u, m_pOther->m_u32Move & (1u << 2));
+    m_oManager.GetCurrentPlayer()->m_fPowerUpTime = 0.0f;
+    h.UpdateBoost();
+    EXPECT_EQ(0u, h.m_u32Move & (1u << 2));
+}
+
+namespace
+{
+CKSrvPathFinding* s_pMotionPaths = nullptr;
+CKServiceLife* s_pMotionServices = nullptr;
+}
+
+TEST_F(IKHkTrioMotionTest, APathFollowingHeroStaysInItsZoneAndOffBlockedCells)
+{
+    s_pMotionPaths = dynamic_cast<CKSrvPathFinding*>(oGetLegacyFactory()->Create(1, CKSrvPathFinding::ClassId));
+    ASSERT_NE(nullptr, s_pMotionPaths);
+    ASSERT_EQ(1, s_pMotionPaths->Init());
+    s_pMotionServices = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
+    ASSERT_NE(nullptr, s_pMotionServices);
+    CKYellowPages* pPages = oGetLegacyYellowPages();
+    pPages->SetServiceManager(s_pMotionServices);
+    pPages->SetFindService([](IKBaseClass*, int a_iClassId) -> IKBaseClass* {
+        return a_iClassId == 1 ? static_cast<IKBaseClass*>(s_pMotionServices)
+                               : a_iClassId == CKSrvPathFinding::ClassId ? s_pMotionPaths : nullptr;
+    });
+    pPages->SetPathFindingService(s_pMotionPaths);
+    {
+        CKLoadingManager oLoader;
+        pPages->SetCurrentLoadingManager(&oLoader);
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph());
+        KMemBytes oBytes(vFile);
+        ASSERT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
+        ASSERT_EQ(2, s_pMotionPaths->GetNodeCount());
+
+        // An obstacle on one cell of zone 0.
+        ASSERT_TRUE(s_pMotionPaths->MarkBox(0, {-6.0f, 0.0f, 0.0f}, {-5.0f, 2.0f, 1.0f}, true));
+        const KV3d vBlocked = {-5.5f, 0.5f, 0.5f};
+        const KV3d vFree = {-6.5f, 0.5f, 2.5f};
+        ASSERT_FALSE(s_pMotionPaths->IsOnWalkableCell({vBlocked, 0}, 0));
+        ASSERT_TRUE(s_pMotionPaths->IsOnWalkableCell({vFree, 0}, 0));
+        struct KCase
+        {
+            bool m_bFollower;
+            std::uint8_t m_uState; // tracker state (follower) or special action (leader)
+            std::uint32_t m_uTrack;
+            KV3d m_vPoint;
+            bool m_bMoved;
+        };
+        // Zone 0 spans x -8..0, z -4..4.
+        const KCase aCases[] = {
+            {true, 1, 0, vFree, false},                  // free, inside: kept
+            {true, 1, 0, vBlocked, true},                // blocked: to a free point
+            {true, 1, 0, {-6.5f, 0.5f, 6.0f}, true},     // outside the box: clamped
+            {true, 3, 0, vBlocked, false},               // waiting: no path finding
+            {true, 15, 0, vBlocked, false},              // going without the grid
+            {true, 1, 1u << 3, vBlocked, false},         // crossing a link
+            {false, 9, 0, vBlocked, true},               // the leader using a clue man
+            {false, 0, 0, vBlocked, false},              // the leader walking
+        };
+        IKHkTrio& h = *m_pHero;
+        for (const KCase& c : aCases)
+        {
+            h.m_u8Control = c.m_bFollower ? 1 : 0;
+            h.m_oTrackerStates.m_uCurrent = c.m_bFollower ? c.m_uState : 0;
+            h.m_oSpecialStates.m_uCurrent = c.m_bFollower ? 0 : c.m_uState;
+            h.m_uTrackFlags = c.m_uTrack;
+            h.m_uPathZone = 0;
+            KV3d v = c.m_vPoint;
+            h.ClampToPathZone(v);
+            const bool bMoved = v.x != c.m_vPoint.x || v.z != c.m_vPoint.z;
+            EXPECT_EQ(c.m_bMoved, bMoved) << int(c.m_uState) << " " << c.m_vPoint.x << " " << c.m_vPoint.z;
+            if (bMoved)
+            {
+                EXPECT_LE(v.z, 4.0f);
+                EXPECT_FLOAT_EQ(v.x, h.m_vPathPos.x);
+                EXPECT_FLOAT_EQ(v.z, h.m_vPathPos.z);
+            }
+            if (bMoved && c.m_vPoint.z < 4.0f)
+                EXPECT_TRUE(s_pMotionPaths->IsOnWalkableCell({v, 0}, 0)) << v.x << " " << v.z;
+        }
+        // The path position: the zone that holds the hero, else the nearest
+        // zone's point.
+        h.m_vPosition = {3.5f, 0.5f, 1.5f};
+        h.m_uPathZone = 0xFFFF;
+        h.UpdatePathPosition();
+        EXPECT_EQ(1, int(h.m_uPathZone));
+        EXPECT_FLOAT_EQ(3.5f, h.m_vPathPos.x);
+        h.m_vPosition = {-20.0f, 0.5f, 1.5f};
+        h.UpdatePathPosition();
+        EXPECT_EQ(0, int(h.m_uPathZone));
+        EXPECT_GE(h.m_vPathPos.x, -8.0f);
+        EXPECT_FLOAT_EQ(1.5f, h.m_vPathPos.z);
+        s_pMotionPaths->Clear();
+        s_pMotionServices->Clear();
+        pPages->SetCurrentLoadingManager(nullptr);
+    }
+    pPages->SetPathFindingService(nullptr);
+    pPages->SetServiceManager(nullptr);
+    pPages->SetFindService(nullptr);
+    oGetLegacyFactory()->Destroy(s_pMotionServices);
+    s_pMotionServices = nullptr;
+    oGetLegacyFactory()->Destroy(s_pMotionPaths);
+    s_pMotionPaths = nullptr;
 }

@@ -183,6 +183,17 @@ public:
     // The ground under a_rPoint into m_oGround, judged for a move from
     // a_rOld: true when accepted; the point may be rewritten (snapped,
     // kept back, lowered), and a fall may start or a landing happen.
+    // While the hero follows a path (the leader in its path-finding special
+    // actions, a follower in its path-finding tracker states), the point
+    // becomes the hero's path position, kept inside its zone's box and on a
+    // free cell, and put on a rise the move would otherwise stop at.
+    void ClampToPathZone(KV3d& a_rPoint);
+    // The hero's path position and zone: its position located on the grid,
+    // the nearest zone's point when no zone holds it (unchanged without
+    // zones).
+    void UpdatePathPosition();
+    // Whether ClampToPathZone applies this frame.
+    bool IsPathFinding() const;
     bool TestGroundUnderMove(KV3d& a_rPoint, const KV3d& a_rOld, const ICollisionMesh* a_pPrevious, bool a_bRetry);
     void Land();
     // 0 on the ground, 1 falling or first jump, 2 from steep ground or second
@@ -236,6 +247,13 @@ public:
     // speed, the stick turned by the camera into the target heading, the
     // punch press and its buffer, the jump, the presses that need the ground.
     void ApplyInput();
+    // The swimming leader's stick (unit, no classes) and jump bit.
+    void SampleStick();
+    // The stick turned by the camera into m_vGoalDir (the swim wish).
+    void StickToWorld();
+    // Move bit 2 (boosted): the first hero while the player's power-up
+    // lasts; never the others.
+    void UpdateBoost();
     // The value (0-255) of slot a_iSlot of the group's input block.
     std::uint8_t InputValue(int a_iSlot) const;
     // The leader trail: the leader's position at the next place of the
@@ -526,6 +544,11 @@ public:
     // The water current's displacement approach.
     KPointMover m_oCurrentPush;
     KV3d m_vSteerGoal{};
+    // Where the hero stands on the path grid and its zone (0xFFFF none).
+    KV3d m_vPathPos{};
+    std::uint16_t m_uPathZone = 0xFFFF;
+    // The ground under a clamped path position.
+    CSGroundContact m_oPathGround;
     // The distance to the leader at the last trail sample.
     float m_fLeaderDistance = 0.0f;
     float m_fSteepStartTime = Never;
@@ -555,6 +578,9 @@ protected:
 
 private:
     CKSrvCamera* LeaderCamera() const;
+    // The stick turned by the camera's forward vector (kept as it is
+    // without a camera or a zero stick).
+    KV3d StickByCamera(const KV3d& a_rStick) const;
     float TopSpeed() const { return ClassSpeed(4); }
     // The group speed of the steering ramp.
     float SteerGroupSpeed() const;

@@ -16,6 +16,7 @@
 #include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/Collision/KCollisionMeshes.h"
 #include "Legacy/Services/KHeroMovement.h"
+#include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -598,6 +599,81 @@ bool IKHkTrio::TestGroundUnderMove(KV3d& a_rPoint, const KV3d& a_rOld, const ICo
     return true;
 }
 
+bool IKHkTrio::IsPathFinding() const
+{
+    if (m_uTrackFlags & MotionBit(3))
+        return false;
+    if (!IsFollower())
+    {
+        const std::uint8_t u = m_oSpecialStates.m_uCurrent;
+        return u == 9 || u == 10 || u == 13 || u == 17;
+    }
+    switch (m_oTrackerStates.m_uCurrent)
+    {
+    case 2:
+    case 3:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 15:
+    case KStateTable::NoState:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void IKHkTrio::UpdatePathPosition()
+{
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pPaths = pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    if (!pPaths)
+        return;
+    CSPFLocation oAt{m_vPosition, m_uPathZone};
+    if (!pPaths->FindCell(oAt) && !pPaths->FindNearestNode(oAt, m_vPosition))
+        return;
+    m_vPathPos = oAt.m_vPosition;
+    m_uPathZone = oAt.m_uNode;
+}
+
+void IKHkTrio::ClampToPathZone(KV3d& a_rPoint)
+{
+    if (!IsPathFinding())
+        return;
+    m_vPathPos = a_rPoint;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pPaths = pPages ? dynamic_cast<const CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+    if (!pPaths || m_uPathZone >= pPaths->GetNodeCount())
+        return;
+    CSPFLocation oAt{a_rPoint, m_uPathZone};
+    bool bMoved = !pPaths->ClampToNode(oAt);
+    if (!pPaths->IsOnWalkableCell(oAt, 0))
+    {
+        KV3d vFree;
+        if (pPaths->FindNearestFreeCell(oAt, vFree, 0))
+        {
+            oAt.m_vPosition = vFree;
+            bMoved = true;
+        }
+    }
+    if (!bMoved)
+        return;
+    a_rPoint = oAt.m_vPosition;
+    if (CKSrvCollision* pCollision = KCharacterCollision())
+    {
+        pCollision->ProbeGround(m_oGroundWindow, m_oPathGround, a_rPoint);
+        if (m_oPathGround.m_iState == CSGroundContact::FarBelow && m_oPathGround.m_pMesh &&
+            !MotionGroundFlag(m_oPathGround.m_pMesh, 8))
+        {
+            a_rPoint = GetGroundPointInWorld(m_oPathGround);
+            a_rPoint.y -= 0.01f;
+        }
+    }
+    m_vPathPos = a_rPoint;
+}
+
 void IKHkTrio::WalkStep()
 {
     const float dt = FrameDelta();
@@ -805,6 +881,9 @@ void IKHkTrio::WalkStep()
     default:
         break;
     }
+
+    // 14. The path-finding zone.
+    ClampToPathZone(vEnd);
 
     // 15. The ground window for this move.
     const float dy = vEnd.y - m_vPosition.y;
@@ -1380,6 +1459,41 @@ void IKHkTrio::SampleInput()
     m_u32Input = uInput;
 }
 
+KV3d IKHkTrio::StickByCamera(const KV3d& a_rStick) const
+{
+    if (a_rStick.x == 0.0f && a_rStick.z == 0.0f)
+        return a_rStick;
+    const CKYellowPages* pPages = oGetLegacyYellowPages();
+    const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
+    if (!pCamera)
+        return a_rStick;
+    const float a = MotionWrapPositive(GetHeading(a_rStick) - GetHeading({0.0f, 0.0f, 1.0f}));
+    const GfxVector3& f = pCamera->m_vViewForward;
+    const float c = std::cos(a), s = std::sin(a);
+    KV3d v = {f.x * c - f.z * s, 0.0f, f.z * c + f.x * s};
+    return MotionNormalize(v) > 0.0f ? v : a_rStick;
+}
+
+void IKHkTrio::SampleStick()
+{
+    m_vStick = {float(InputValue(2)) - float(InputValue(3)), 0.0f, float(InputValue(0)) - float(InputValue(1))};
+    MotionNormalize(m_vStick);
+    m_u32Input = (m_u32Input & ~MotionBit(3)) | (InputValue(4) == 255 ? MotionBit(3) : 0u);
+}
+
+void IKHkTrio::StickToWorld()
+{
+    m_vGoalDir = StickByCamera(m_vStick);
+}
+
+void IKHkTrio::UpdateBoost()
+{
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+    const CKTorvikPlayer* pPlayer = pManager ? pManager->GetCurrentPlayer() : nullptr;
+    const bool bBoosted = GetHeroIndex() == 0 && pPlayer && pPlayer->m_fPowerUpTime > 0.0f;
+    m_u32Move = (m_u32Move & ~MotionBit(2)) | (bBoosted ? MotionBit(2) : 0u);
+}
+
 void IKHkTrio::ApplyInput()
 {
     const std::uint32_t uClass = m_u32Input & 7u;
@@ -1389,17 +1503,7 @@ void IKHkTrio::ApplyInput()
     m_fTargetSpeed = ClassSpeed(int(uWanted));
     if (m_vStick.x != 0.0f || m_vStick.z != 0.0f)
     {
-        const CKYellowPages* pPages = oGetLegacyYellowPages();
-        const auto* pCamera = pPages ? dynamic_cast<const CKSrvCamera*>(pPages->GetCameraService()) : nullptr;
-        if (pCamera)
-        {
-            const float a = MotionWrapPositive(GetHeading(m_vStick) - GetHeading({0.0f, 0.0f, 1.0f}));
-            const GfxVector3& f = pCamera->m_vViewForward;
-            const float c = std::cos(a), s = std::sin(a);
-            KV3d v = {f.x * c - f.z * s, 0.0f, f.z * c + f.x * s};
-            if (MotionNormalize(v) > 0.0f)
-                m_vStick = v;
-        }
+        m_vStick = StickByCamera(m_vStick);
         m_fTargetHeading = GetHeading(m_vStick);
     }
     const float fNow = Now();
