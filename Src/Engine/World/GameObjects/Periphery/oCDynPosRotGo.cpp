@@ -14,6 +14,30 @@ bool oCDynPosRotGo::Serialize(oISerializer& a_rSerializer)
     return bOk;
 }
 
+void oCDynPosRotGo::GameRegister()
+{
+    oCPosRotGo::GameRegister();
+    ResetDynamic();
+}
+
+void oCDynPosRotGo::GameUnregister()
+{
+    ResetDynamic();
+    oCPosRotGo::GameUnregister();
+}
+
+void oCDynPosRotGo::GameStart()
+{
+    oCPosRotGo::GameStart();
+    ResetDynamic();
+}
+
+void oCDynPosRotGo::GameStop()
+{
+    ResetDynamic();
+    oCPosRotGo::GameStop();
+}
+
 void oCDynPosRotGo::SetPosition(const oCVec3& a_rv3Position)
 {
     m_v3Position = a_rv3Position;

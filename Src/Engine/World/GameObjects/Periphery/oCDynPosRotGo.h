@@ -6,8 +6,10 @@
 // position and rotation (saved, what the editor places) it keeps a working
 // copy that play changes and that the world accessors answer. The stored
 // setters write both; the dynamic setters write only the working copy;
-// ResetDynamic puts the stored values back into it (objects do so when they
-// stop).
+// ResetDynamic puts the stored values back into it: after a read, after the
+// base GameRegister and GameStart, and before the base GameStop and
+// GameUnregister, so an object moved by play is back at its placed
+// transform once it stops.
 class oCDynPosRotGo : public oCPosRotGo
 {
     oMETA_CLASS_DECLARE(oCDynPosRotGo);
@@ -22,6 +24,11 @@ public:
 
     // The stored fields; reading one copies it into the working copy.
     bool Serialize(oISerializer& a_rSerializer) override;
+
+    void GameRegister() override;
+    void GameUnregister() override;
+    void GameStart() override;
+    void GameStop() override;
 
     void SetPosition(const oCVec3& a_rv3Position) override;
     void SetRotation(const oCQuaternion& a_rqRotation) override;
