@@ -307,6 +307,8 @@ namespace KInputFile
 // and bound only once the whole record is checked.
 struct KConfigRead
 {
+    explicit KConfigRead(const KReader& a_rRead) : m_oRead(a_rRead) {}
+
     KReader m_oRead;
     bool m_bFits = true;
     std::uint8_t m_uPads = 0, m_uMice = 0, m_uKeyboards = 0;
@@ -352,7 +354,7 @@ int CKInput::LoadConfiguration(IKFile* a_pFile)
     ReleaseConfiguration();
     if (!a_pFile)
         return 0;
-    KInputFile::KConfigRead oConfig{KInputFile::KReader{a_pFile}};
+    KInputFile::KConfigRead oConfig(KInputFile::KReader{a_pFile});
     if (oConfig.m_oRead.U8() != 1 || !oConfig.m_oRead.m_bOk)
         return 0;
     // Section by section; each stops at the first fault.
