@@ -135,7 +135,6 @@ public:
 };
 } // namespace
 
-oCEntity::oCEntity() { m_oRelay.SetCallback(this, &OnDespawnCall); }
 
 void oCEntity::Spawn(const oCSpawnData* a_pData)
 {

@@ -16,6 +16,7 @@
 // that places a component at an offset from its entity.
 
 class oCEntity;
+class oCEntitySettings;
 
 // The base of the runtime components: activation (a one-shot setting is
 // deactivated at once after its activation), deactivation requests carried
@@ -55,6 +56,10 @@ public:
 
 protected:
     friend class oCEntity;
+    // The entity created the component (before its links are resolved) and
+    // is about to destroy it.
+    virtual void _OnSpawn(oCEntity& /*a_rEntity*/) {}
+    virtual void _OnDespawn() {}
     virtual void _ResolveLinks() {}
     virtual void _UnresolveLinks() {}
     virtual void _OnActivate() {}
@@ -104,7 +109,9 @@ public:
         bool operator==(const oSMovedListener&) const = default;
     };
 
-    oCEntity();
+    oCEntity() = default;
+    // An entity of the template (which must outlive it).
+    explicit oCEntity(oCEntitySettings* a_pSettings) : m_pSettings(a_pSettings) {}
     oCEntity(const oCEntity&) = delete;
     oCEntity& operator=(const oCEntity&) = delete;
     ~oCEntity() override;
@@ -146,13 +153,16 @@ public:
     float m_fTimeScale = 1.0f;
     oCEntitySceneContext* m_pSceneContext = nullptr;
 
+    oCEntitySettings* GetSettings() const { return m_pSettings; }
+
 private:
     static void OnVelocityModifiersChanged(void* a_pThis, oCEntityModifiersHolder& a_rHolder);
     static intptr_t OnDespawnCall(void* a_pThis, void* a_pArguments);
     void LeaveVelocityStep();
 
+    oCEntitySettings* m_pSettings = nullptr;
     oCEntityModifiersHolder m_oVelocityModifiers;
-    oCMessageRelay m_oRelay;
+    oCMessageRelay m_oRelay{this, &OnDespawnCall};
     oCTVector<oSMovedListener> m_vMovedListeners;
     oSScheduler* m_pVelocityScheduler = nullptr;
     bool m_bVelocityRegistered = false;
