@@ -149,6 +149,8 @@ public:
     bool m_bDisplay = false;
     bool m_bEnabled = true;
     bool m_bHasPersistentData = false;
+    // The entity's resume pass activates the component.
+    bool m_bActiveAtStart = false;
 
 private:
     oCString m_sName;
