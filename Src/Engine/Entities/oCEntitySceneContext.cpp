@@ -114,12 +114,13 @@ void oCEntitySceneContext::NotifyEntities(std::uint32_t a_uA, std::uint32_t a_uB
     // A handler may despawn or spawn: the entities are taken as they stand
     // now and each is told while it is still held.
     oCTVector<oCSpawnable*> vpSpawned;
-    for (oCSpawnable* p = m_oDefaultSpawner.GetSpawned().GetFirst(); p != nullptr; p = p->GetNext())
+    const oCSpawnable* const pEnd = oListEnd<oCSpawnable>();
+    for (oCSpawnable* p = m_oDefaultSpawner.GetSpawned().GetFirst(); p != pEnd; p = p->GetNext())
         vpSpawned.Add(p);
     for (oCSpawnable* p : vpSpawned)
     {
         bool bHeld = false;
-        for (oCSpawnable* q = m_oDefaultSpawner.GetSpawned().GetFirst(); q != nullptr && !bHeld; q = q->GetNext())
+        for (oCSpawnable* q = m_oDefaultSpawner.GetSpawned().GetFirst(); q != pEnd && !bHeld; q = q->GetNext())
             bHeld = q == p;
         if (bHeld && oIsKindOfMetaClass(p->GetMetaClass(), oCEntity::GetStaticMetaClass()))
             p->OnContextNotify(a_uA, a_uB);
