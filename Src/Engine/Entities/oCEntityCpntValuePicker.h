@@ -124,6 +124,9 @@ public:
     // by the caller (freed with delete); null for settings without a
     // run-time kind.
     virtual oIEntityCpnt* CreateCpnt() const { return nullptr; }
+    // The template's post-registration: links that need every object of
+    // the level registered.
+    virtual void LateResolveLinks() {}
     // Editor notes on the settings, attributed to the template's owner.
     virtual void CheckData(std::uint32_t /*a_uLevel*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pOwner*/) const
     {

@@ -182,6 +182,9 @@ void oCEntitySettings::LateRegister()
             m_bDirty = true;
             FollowModel(p->GetSettings());
         }
+    for (oIEntityCpntSettings* p : m_vpCpnts)
+        if (p->GetTemplate() != nullptr)
+            p->LateResolveLinks();
     SetResolved(ComputeResolved());
 }
 

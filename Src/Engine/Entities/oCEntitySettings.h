@@ -86,7 +86,8 @@ public:
     // this template, calls the registered callbacks, marks the template
     // dirty and recomputes the resolved flag.
     void Register() override;
-    // Models that resolve now are followed; the flag is recomputed.
+    // Models that resolve now are followed, the components held resolve
+    // their late links; the flag is recomputed.
     void LateRegister() override;
     // Unresolved (signalled), the models' signals left and their pointers
     // unlinked, the components without template.

@@ -52,9 +52,11 @@ public:
 
     bool IsResolved() const override { return m_bResolved; }
     oIEntityCpnt* CreateCpnt() const override { return m_bHasKind ? new oCTestCpnt(this) : nullptr; }
+    void LateResolveLinks() override { ++m_iLateResolves; }
 
     bool m_bResolved = true;
     bool m_bHasKind = true;
+    int m_iLateResolves = 0;
 };
 
 // Settings game objects of one world, found by name in any scope.

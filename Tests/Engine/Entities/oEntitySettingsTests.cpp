@@ -117,6 +117,7 @@ TEST(oCEntitySettings, ResolvesWithItsModelsAndComponentsAndSignalsEachChange)
     auto Record = [](void* a_p, oCEntitySettings&, bool a_b) { static_cast<std::vector<bool>*>(a_p)->push_back(a_b); };
     oWorld.Settings("A").AddResolvedListener({&vbA, Record});
     oWorld.RegisterAll();
+    EXPECT_EQ(pC->m_iLateResolves, 1);
     EXPECT_FALSE(oWorld.Settings("C").IsResolved());
     EXPECT_FALSE(oWorld.Settings("B").IsResolved());
     EXPECT_FALSE(oWorld.Settings("A").IsResolved());
@@ -354,4 +355,30 @@ TEST(oCEntitySettings, AVersionOneZeroTemplateHasNoFlagAndAForeignElementFailsTh
         EXPECT_FALSE(LoadText(s, oBack)) << s;
         EXPECT_TRUE(oBack.GetCpntSettings().IsEmpty());
     }
+}
+
+TEST(oCEntitySettings, ALongChainOfModelsResolvesWithoutNestingOneCallPerTemplate)
+{
+    // Each template includes the next; the last resolves last, and the
+    // change climbs the whole chain.
+    constexpr int iLength = 60000;
+    oSWorld oWorld;
+    std::vector<std::string> vsNames;
+    for (int i = 0; i < iLength; ++i)
+        vsNames.push_back("T" + std::to_string(i));
+    for (const std::string& s : vsNames)
+        oWorld.Add(s.c_str(), {""});
+    for (int i = 0; i + 1 < iLength; ++i)
+        oWorld.Model(vsNames[std::size_t(i)].c_str(), vsNames[std::size_t(i) + 1].c_str());
+    oCEntitySettings& rLast = oWorld.Settings(vsNames.back().c_str());
+    static_cast<oCTestCpntSettings*>(rLast.GetCpntSettings()[0])->m_bResolved = false;
+    oWorld.RegisterAll();
+    oCEntitySettings& rFirst = oWorld.Settings("T0");
+    EXPECT_FALSE(rFirst.IsResolved());
+    static_cast<oCTestCpntSettings*>(rLast.GetCpntSettings()[0])->m_bResolved = true;
+    rLast.SetResolved(rLast.ComputeResolved());
+    EXPECT_TRUE(rFirst.IsResolved());
+    EXPECT_EQ(rFirst.GetFlattened().Count(), std::uint32_t(iLength));
+    rLast.SetResolved(false);
+    EXPECT_FALSE(rFirst.IsResolved());
 }
