@@ -1,7 +1,12 @@
 #include "Engine/Navigation/oCDetourMeshTile.h"
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oDetourBuildTileData.h"
 #include "Engine/Navigation/oDetourTileData.h"
+#include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
+#include "Engine/Navigation/oSDetourTileSources.h"
+
+#include <memory>
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 
@@ -19,6 +24,9 @@ oCDetourMeshTile::~oCDetourMeshTile()
 {
     if (m_pOwner)
     {
+        // A running pass may hold the tile: the world finishes it first.
+        if (oIDetourMeshHost* pHost = m_pOwner->GetHost())
+            pHost->RemovePendingTile(this);
         if (m_bAdded)
             RemoveFromNavMesh(*m_pOwner);
         const std::int32_t iSlot = m_pOwner->GetSlot(m_iTileX, m_iTileZ);
@@ -79,6 +87,80 @@ bool oCDetourMeshTile::SetData(unsigned char* a_pData, std::int32_t a_iSize)
             m_pOwner->DecrementTilesWithData();
     }
     return true;
+}
+
+void oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTileSources* a_pSources)
+{
+    if (!a_rMesh.IsGridValid() || m_bHasData)
+        return;
+    m_b3Bounds = Bounds(a_rMesh);
+    oSDetourTileSources oCollected;
+    if (!a_pSources)
+    {
+        oIDetourMeshTileTriangleBuilder* pBuilder = a_rMesh.GetHost() ? a_rMesh.GetHost()->GetTriangleBuilder() : nullptr;
+        if (!pBuilder)
+            pBuilder = &oCNullDetourMeshTileTriangleBuilder::GetShared();
+        pBuilder->CollectTileSources(oSDetourTileBuildInput::For(a_rMesh, *this), oCollected);
+        a_pSources = &oCollected;
+    }
+    m_bInsideGrid = a_rMesh.IsCellInsideGrid(m_iTileX, m_iTileZ);
+    if (m_bInsideGrid)
+    {
+        oSDetourTileData oData;
+        if (a_pSources->m_vEntries.Count() > 0)
+        {
+            const float afMin[3] = {m_b3Bounds.m_v3Min.m_fX, m_b3Bounds.m_v3Min.m_fY, m_b3Bounds.m_v3Min.m_fZ};
+            const float afMax[3] = {m_b3Bounds.m_v3Max.m_fX, m_b3Bounds.m_v3Max.m_fY, m_b3Bounds.m_v3Max.m_fZ};
+            auto pParams = std::make_unique<oSDetourTileBuildParams>();
+            pParams->m_iTileX = m_iTileX;
+            pParams->m_iTileY = m_iTileZ;
+            pParams->m_pfTileMin = afMin;
+            pParams->m_pfTileMax = afMax;
+            oData = oDetourBuildTileData(a_rMesh.GetConfig(), *pParams, *a_pSources);
+        }
+        m_bEmpty = oData.m_pData == nullptr;
+        if (oData.m_pData)
+        {
+            m_pData = oData.m_pData;
+            m_iDataSize = oData.m_iDataSize;
+            m_bHasData = true;
+            m_bNeedsRedraw = true;
+            a_rMesh.IncrementTilesWithData();
+        }
+    }
+    m_uBuildStamp = a_rMesh.GetBuildStamp();
+}
+
+void oCDetourMeshTile::CommitBuiltData(oCDetourNavMeshByTiles& a_rMesh, unsigned char* a_pData, std::int32_t a_iSize)
+{
+    if (m_bAdded)
+        RemoveFromNavMesh(a_rMesh);
+    if (m_bAdded)
+    {
+        // Detour kept the old block: the tile keeps it too.
+        if (a_pData)
+            dtFree(a_pData);
+        return;
+    }
+    const bool bHad = m_bHasData;
+    FreeData();
+    m_bHasData = false;
+    if (bHad)
+        a_rMesh.DecrementTilesWithData();
+    m_bNeedsRedraw = true;
+    m_bEmpty = a_pData == nullptr;
+    m_uBuildStamp = a_rMesh.GetBuildStamp();
+    if (!a_pData || a_iSize <= 0)
+    {
+        if (a_pData)
+            dtFree(a_pData);
+        return;
+    }
+    m_pData = a_pData;
+    m_iDataSize = a_iSize;
+    m_bHasData = true;
+    a_rMesh.IncrementTilesWithData();
+    AddToNavMesh(a_rMesh);
 }
 
 bool oCDetourMeshTile::AddToNavMesh(oCDetourNavMeshByTiles& a_rMesh)

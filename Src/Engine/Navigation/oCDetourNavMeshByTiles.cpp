@@ -161,10 +161,17 @@ void oCDetourNavMeshByTiles::SetLocalBounds(const oCBox3& a_rBox)
     m_b3LocalBounds = a_rBox;
     InvalidateTiles();
     UpdateWorldBounds();
-    // Building the tiles again needs the tile build, which the world's
-    // rebuild passes do; here the mesh only gets its new grid.
-    if (m_bRebuildEnabled)
-        Rebuild();
+    if (!m_bRebuildEnabled || !Rebuild())
+        return;
+    // A copy: a tile's build reaches no grid, but the walk must not depend
+    // on that.
+    const oCTVector<oCDetourMeshTile*> vpTiles = m_vpTiles;
+    for (oCDetourMeshTile* pTile : vpTiles)
+        if (pTile)
+        {
+            pTile->Build(*this, nullptr);
+            pTile->AddToNavMesh(*this);
+        }
 }
 
 void oCDetourNavMeshByTiles::InvalidateTiles()

@@ -10,16 +10,19 @@
 #include <cstdint>
 
 class oCDetourMeshTile;
+class oIDetourMeshTileTriangleBuilder;
 
 // What a tiled mesh asks of the path-finding world it is registered with
 // (the world lives above this library): finish and commit a running rebuild
-// pass, and forget a tile that leaves the mesh.
+// pass, forget a tile that leaves the mesh, and the builder that gathers a
+// tile's triangles (null: the shared null builder).
 class oIDetourMeshHost
 {
 public:
     virtual ~oIDetourMeshHost() = default;
     virtual void FinishRebuild() = 0;
     virtual void RemovePendingTile(oCDetourMeshTile* a_pTile) = 0;
+    virtual oIDetourMeshTileTriangleBuilder* GetTriangleBuilder() const = 0;
 };
 
 // A navigation mesh assembled from separately built tiles: the Detour mesh
@@ -65,8 +68,9 @@ public:
     // the grid resized. Refused (false) while a tile is added, or when the
     // configuration or grid is unsound.
     bool Rebuild();
-    // Stores the box, invalidates the tiles and moves the world bounds; with
-    // rebuild enabled, then Rebuild.
+    // Finishes the world's running pass, stores the box, invalidates the
+    // tiles and moves the world bounds; with rebuild enabled, then Rebuild,
+    // and every tile of the grid is built on the calling thread and added.
     void SetLocalBounds(const oCBox3& a_rBox);
     // A new build stamp; with rebuild enabled every tile with data is
     // removed and unloaded. Every tile's empty switch is cleared.

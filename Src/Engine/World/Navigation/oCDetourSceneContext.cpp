@@ -1,6 +1,9 @@
 #include "Engine/World/Navigation/oCDetourSceneContext.h"
 
 #include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCRebuildTaskSet.h"
+#include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
+#include "Engine/Scheduling/oSTaskScheduler.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 #include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
@@ -12,8 +15,15 @@ oMETA_CLASS_DEFINE_CONCRETE(oCDetourSceneContext, oCDetourSceneContext::ClassId,
 
 // --- oCDetourWorld ----------------------------------------------------------
 
+oCDetourWorld::oCDetourWorld()
+{
+    m_m4Transform.At(3, 1) = 0.2f;
+}
+
 oCDetourWorld::~oCDetourWorld()
 {
+    // No worker may still read a mesh or a source record.
+    CancelRebuild();
     for (oCDetourNavMeshByTiles* pMesh : m_vpMeshes)
         if (pMesh->GetHost() == this)
             pMesh->SetHost(nullptr);
@@ -62,6 +72,69 @@ bool oCDetourWorld::QueueTile(oCDetourMeshTile* a_pTile)
         return false;
     m_vpPendingTiles.Add(a_pTile);
     return true;
+}
+
+oIDetourMeshTileTriangleBuilder& oCDetourWorld::GetDefaultTriangleBuilder()
+{
+    return oCNullDetourMeshTileTriangleBuilder::GetShared();
+}
+
+void oCDetourWorld::StartRebuild(bool a_bAsynchronous)
+{
+    if (m_vpPendingTiles.Count() == 0)
+        return;
+    if (m_pRebuild)
+    {
+        if (a_bAsynchronous)
+            return;
+        CancelRebuild();
+    }
+    oIDetourMeshTileTriangleBuilder* pBuilder = m_pTriangleBuilder ? m_pTriangleBuilder : &GetDefaultTriangleBuilder();
+    m_pRebuild = std::make_unique<oCRebuildTaskSet>(m_vpPendingTiles);
+    for (std::uint32_t i = 0; i < m_pRebuild->GetTileCount(); ++i)
+    {
+        oCDetourMeshTile* pTile = m_pRebuild->GetTile(i);
+        if (oCDetourNavMeshByTiles* pMesh = pTile->GetOwner())
+            pBuilder->CollectTileSources(oSDetourTileBuildInput::For(*pMesh, *pTile), m_pRebuild->GetSources(i));
+    }
+    m_vpPendingTiles.Clear();
+    oSTaskScheduler& rScheduler = m_pScheduler ? *m_pScheduler : oGetLongTermTaskScheduler();
+    if (a_bAsynchronous && rScheduler.PushTaskSet(m_pRebuild.get()))
+        return;
+    m_pRebuild->Execute(0, m_pRebuild->m_uCount, 0);
+    if (!a_bAsynchronous)
+        CallListeners(m_vRebuilt, nullptr);
+}
+
+void oCDetourWorld::PollRebuild()
+{
+    if (m_pRebuild && m_pRebuild->IsComplete())
+        EndRebuild(true);
+}
+
+void oCDetourWorld::FinishRebuild()
+{
+    if (m_pRebuild)
+        EndRebuild(true);
+}
+
+void oCDetourWorld::CancelRebuild()
+{
+    if (m_pRebuild)
+        EndRebuild(false);
+}
+
+void oCDetourWorld::EndRebuild(bool a_bCommit)
+{
+    if (!m_pRebuild->IsComplete())
+        (m_pScheduler ? *m_pScheduler : oGetLongTermTaskScheduler()).WaitTaskSet(m_pRebuild.get());
+    // Taken out first: a tile's commit may reach FinishRebuild again.
+    std::unique_ptr<oCRebuildTaskSet> pPass = std::move(m_pRebuild);
+    if (a_bCommit)
+        pPass->Commit();
+    pPass->FreeResults();
+    pPass.reset();
+    CallListeners(m_vRebuilt, nullptr);
 }
 
 void oCDetourWorld::RemovePendingTile(oCDetourMeshTile* a_pTile)
@@ -208,5 +281,7 @@ void oCDetourSceneContext::OnDetach(oIGameScene* a_pScene)
 
 void oCDetourSceneContext::FrameUpdate(const oSTime&)
 {
+    m_oWorld.PollRebuild();
+    m_oWorld.StartRebuild(m_bRebuildAsync);
     m_bRebuildAsync = true;
 }

@@ -1,0 +1,200 @@
+#include "Engine/Navigation/oDetourBuildTileData.h"
+
+#include "Engine/Navigation/oCDetourNavMeshConfig.h"
+#include "Engine/Navigation/oSDetourTileSources.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+
+#include "Common/Kernel/Math/oCMatrix4.h"
+
+#include <recastnavigation/DetourNavMeshBuilder.h>
+
+#include <vector>
+
+namespace
+{
+// Every Recast structure of one build, freed together whatever step failed.
+struct oSDetourBuildScratch
+{
+    rcHeightfield* m_pSolid = nullptr;
+    rcCompactHeightfield* m_pCompact = nullptr;
+    rcContourSet* m_pContours = nullptr;
+    rcPolyMesh* m_pPolys = nullptr;
+    rcPolyMeshDetail* m_pDetail = nullptr;
+
+    ~oSDetourBuildScratch()
+    {
+        rcFreeHeightField(m_pSolid);
+        rcFreeCompactHeightfield(m_pCompact);
+        rcFreeContourSet(m_pContours);
+        rcFreePolyMesh(m_pPolys);
+        rcFreePolyMeshDetail(m_pDetail);
+    }
+};
+
+// The triangles of every entry in entry order, world space, with their areas
+// after the slope test and the entry's override.
+void DetourGatherTriangles(const oCDetourNavMeshConfig& a_rConfig, const oSDetourTileSources& a_rSources,
+                           rcContext& a_rContext, std::vector<float>& a_rvfVerts, std::vector<int>& a_rviTris,
+                           std::vector<unsigned char>& a_rvu8Areas)
+{
+    for (const oSDetourTileMeshEntry& rEntry : a_rSources.m_vEntries)
+    {
+        const oSTriangleMesh* pMesh = rEntry.m_pMesh;
+        if (!pMesh || pMesh->GetNbTriangles() == 0)
+            continue;
+        const std::uint32_t uVerts = pMesh->GetNbVertices();
+        const std::size_t uFirstVert = a_rvfVerts.size() / 3;
+        std::vector<float> vfLocal;
+        vfLocal.reserve(std::size_t(uVerts) * 3);
+        for (std::uint32_t i = 0; i < uVerts; ++i)
+        {
+            const oCVec3& v3 = pMesh->m_vVertices[i].m_v3Position;
+            const oCVec3 v3World = rEntry.m_pTransform ? rEntry.m_pTransform->TransformPoint(v3) : v3;
+            vfLocal.push_back(v3World.m_fX);
+            vfLocal.push_back(v3World.m_fY);
+            vfLocal.push_back(v3World.m_fZ);
+        }
+        std::vector<int> viLocal;
+        viLocal.reserve(std::size_t(pMesh->GetNbTriangles()) * 3);
+        for (const oSTriangle& rTri : pMesh->m_vTriangles)
+        {
+            if (rTri.m_au32[0] >= uVerts || rTri.m_au32[1] >= uVerts || rTri.m_au32[2] >= uVerts)
+                continue;
+            for (std::uint32_t uCorner : rTri.m_au32)
+                viLocal.push_back(static_cast<int>(uFirstVert + uCorner));
+        }
+        const int iTris = static_cast<int>(viLocal.size() / 3);
+        std::vector<unsigned char> vu8Local(static_cast<std::size_t>(iTris), 0);
+        // Recast's slope test reads the triangles' own vertex indices, so it
+        // runs on the whole array gathered so far.
+        a_rvfVerts.insert(a_rvfVerts.end(), vfLocal.begin(), vfLocal.end());
+        rcMarkWalkableTriangles(&a_rContext, a_rConfig.GetRecastConfig().walkableSlopeAngle, a_rvfVerts.data(),
+                                static_cast<int>(a_rvfVerts.size() / 3), viLocal.data(), iTris, vu8Local.data());
+        for (unsigned char& ru8Area : vu8Local)
+            if (ru8Area == RC_WALKABLE_AREA)
+                ru8Area = rEntry.m_u8Area;
+        a_rviTris.insert(a_rviTris.end(), viLocal.begin(), viLocal.end());
+        a_rvu8Areas.insert(a_rvu8Areas.end(), vu8Local.begin(), vu8Local.end());
+    }
+}
+} // namespace
+
+oSDetourTileData oDetourBuildTileData(const oCDetourNavMeshConfig& a_rConfig, const oSDetourTileBuildParams& a_rParams,
+                                      const oSDetourTileSources& a_rSources)
+{
+    oSDetourTileData oResult;
+    if (!a_rConfig.IsUsable() || !a_rParams.m_pfTileMin || !a_rParams.m_pfTileMax)
+        return oResult;
+    rcConfig c = a_rConfig.GetRecastConfig();
+    if (c.tileSize <= 0 || c.borderSize < 0 || c.tileSize > oDetourMaxTileBuildCells ||
+        c.borderSize > oDetourMaxTileBuildCells ||
+        c.tileSize + 2 * c.borderSize > oDetourMaxTileBuildCells)
+        return oResult;
+    c.width = c.height = c.tileSize + 2 * c.borderSize;
+    for (int i = 0; i < 3; ++i)
+    {
+        c.bmin[i] = a_rParams.m_pfTileMin[i];
+        c.bmax[i] = a_rParams.m_pfTileMax[i];
+    }
+    const float fBorder = static_cast<float>(c.borderSize) * c.cs;
+    c.bmin[0] -= fBorder;
+    c.bmin[2] -= fBorder;
+    c.bmax[0] += fBorder;
+    c.bmax[2] += fBorder;
+
+    oCDetourContext oContext;
+    std::vector<float> vfVerts;
+    std::vector<int> viTris;
+    std::vector<unsigned char> vu8Areas;
+    DetourGatherTriangles(a_rConfig, a_rSources, oContext, vfVerts, viTris, vu8Areas);
+
+    oSDetourBuildScratch o;
+    o.m_pSolid = rcAllocHeightfield();
+    if (!o.m_pSolid || !rcCreateHeightfield(&oContext, *o.m_pSolid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch))
+        return oResult;
+    if (!viTris.empty() &&
+        !rcRasterizeTriangles(&oContext, vfVerts.data(), static_cast<int>(vfVerts.size() / 3), viTris.data(),
+                              vu8Areas.data(), static_cast<int>(viTris.size() / 3), *o.m_pSolid, c.walkableClimb))
+        return oResult;
+    std::vector<float>().swap(vfVerts);
+    std::vector<int>().swap(viTris);
+    std::vector<unsigned char>().swap(vu8Areas);
+
+    rcFilterLowHangingWalkableObstacles(&oContext, c.walkableClimb, *o.m_pSolid);
+    rcFilterLedgeSpans(&oContext, c.walkableHeight, c.walkableClimb, *o.m_pSolid);
+    rcFilterWalkableLowHeightSpans(&oContext, c.walkableHeight, *o.m_pSolid);
+
+    o.m_pCompact = rcAllocCompactHeightfield();
+    if (!o.m_pCompact ||
+        !rcBuildCompactHeightfield(&oContext, c.walkableHeight, c.walkableClimb, *o.m_pSolid, *o.m_pCompact))
+        return oResult;
+    rcFreeHeightField(o.m_pSolid);
+    o.m_pSolid = nullptr;
+    if (!rcErodeWalkableArea(&oContext, c.walkableRadius, *o.m_pCompact) ||
+        !rcBuildRegionsMonotone(&oContext, *o.m_pCompact, c.borderSize, c.minRegionArea, c.mergeRegionArea))
+        return oResult;
+    o.m_pContours = rcAllocContourSet();
+    if (!o.m_pContours ||
+        !rcBuildContours(&oContext, *o.m_pCompact, c.maxSimplificationError, c.maxEdgeLen, *o.m_pContours))
+        return oResult;
+    o.m_pPolys = rcAllocPolyMesh();
+    if (!o.m_pPolys || !rcBuildPolyMesh(&oContext, *o.m_pContours, c.maxVertsPerPoly, *o.m_pPolys))
+        return oResult;
+    o.m_pDetail = rcAllocPolyMeshDetail();
+    if (!o.m_pDetail || !rcBuildPolyMeshDetail(&oContext, *o.m_pPolys, *o.m_pCompact, c.detailSampleDist,
+                                               c.detailSampleMaxError, *o.m_pDetail))
+        return oResult;
+    const rcPolyMesh& rPolys = *o.m_pPolys;
+    if (rPolys.npolys < 1)
+        return oResult;
+    for (int i = 0; i < rPolys.npolys; ++i)
+        rPolys.flags[i] = rPolys.areas[i];
+
+    dtNavMeshCreateParams oCreate{};
+    oCreate.verts = rPolys.verts;
+    oCreate.vertCount = rPolys.nverts;
+    oCreate.polys = rPolys.polys;
+    oCreate.polyAreas = rPolys.areas;
+    oCreate.polyFlags = rPolys.flags;
+    oCreate.polyCount = rPolys.npolys;
+    oCreate.nvp = rPolys.nvp;
+    oCreate.detailMeshes = o.m_pDetail->meshes;
+    oCreate.detailVerts = o.m_pDetail->verts;
+    oCreate.detailVertsCount = o.m_pDetail->nverts;
+    oCreate.detailTris = o.m_pDetail->tris;
+    oCreate.detailTriCount = o.m_pDetail->ntris;
+    const oSDetourOffMeshConnections& rLinks = a_rParams.m_oOffMesh;
+    const int iLinks = rLinks.m_iCount < 0 ? 0
+                       : rLinks.m_iCount > oSDetourOffMeshConnections::Capacity ? oSDetourOffMeshConnections::Capacity
+                                                                                : rLinks.m_iCount;
+    if (iLinks > 0)
+    {
+        oCreate.offMeshConVerts = rLinks.m_afVerts;
+        oCreate.offMeshConRad = rLinks.m_afRadii;
+        oCreate.offMeshConDir = rLinks.m_au8Directions;
+        oCreate.offMeshConAreas = rLinks.m_au8Areas;
+        oCreate.offMeshConFlags = rLinks.m_au16Flags;
+        oCreate.offMeshConUserID = rLinks.m_au32UserIds;
+    }
+    oCreate.offMeshConCount = iLinks;
+    oCreate.userId = 0;
+    oCreate.tileX = a_rParams.m_iTileX;
+    oCreate.tileY = a_rParams.m_iTileY;
+    oCreate.tileLayer = 0;
+    rcVcopy(oCreate.bmin, rPolys.bmin);
+    rcVcopy(oCreate.bmax, rPolys.bmax);
+    oCreate.walkableHeight = static_cast<float>(c.walkableHeight) * c.ch;
+    oCreate.walkableRadius = a_rConfig.GetWalkableRadius();
+    oCreate.walkableClimb = a_rConfig.GetWalkableClimb();
+    oCreate.cs = c.cs;
+    oCreate.ch = c.ch;
+    oCreate.buildBvTree = true;
+    unsigned char* pData = nullptr;
+    int iSize = 0;
+    if (dtCreateNavMeshData(&oCreate, &pData, &iSize) && pData)
+    {
+        oResult.m_pData = pData;
+        oResult.m_iDataSize = iSize;
+    }
+    return oResult;
+}
