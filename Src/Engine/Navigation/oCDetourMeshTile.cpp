@@ -11,6 +11,7 @@
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourNavMesh.h>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCDetourMeshTile, oCDetourMeshTile::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -32,6 +33,7 @@ oCDetourMeshTile::~oCDetourMeshTile()
         const std::int32_t iSlot = m_pOwner->GetSlot(m_iTileX, m_iTileZ);
         if (iSlot >= 0 && m_pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] == this)
             m_pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] = nullptr;
+        m_pOwner->ForgetOwnedTile(this);
     }
     FreeData();
 }
@@ -42,10 +44,25 @@ void oCDetourMeshTile::FreeData()
         dtFree(m_pData);
     m_pData = nullptr;
     m_iDataSize = 0;
+    m_bDataChecked = false;
+}
+
+void oCDetourMeshTile::ForgetDetourMesh()
+{
+    m_uTileRef = 0;
+    m_bAdded = m_bAddedCopy = false;
+    m_pOwner = nullptr;
 }
 
 void oCDetourMeshTile::SetOwner(oCDetourNavMeshByTiles* a_pMesh)
 {
+    if (m_pOwner != a_pMesh)
+    {
+        if (m_pOwner)
+            m_pOwner->ForgetOwnedTile(this);
+        if (a_pMesh)
+            a_pMesh->RememberOwnedTile(this);
+    }
     m_pOwner = a_pMesh;
     if (!a_pMesh || !a_pMesh->IsCellInsideGrid(m_iTileX, m_iTileZ))
         return;
@@ -169,7 +186,13 @@ bool oCDetourMeshTile::AddToNavMesh(oCDetourNavMeshByTiles& a_rMesh)
         return m_bAdded;
     dtNavMesh* pMesh = a_rMesh.GetDetourMesh();
     dtTileRef uRef = 0;
-    if (pMesh && oCheckDetourTileData(m_pData, m_iDataSize, a_rMesh.GetMaxPolysPerTile()) &&
+    // A block checked when it was read needs only its polygon count held
+    // against this mesh's limit.
+    const std::int32_t iMaxPolys = a_rMesh.GetMaxPolysPerTile();
+    const bool bSound = m_bDataChecked
+                            ? iMaxPolys <= 0 || reinterpret_cast<const dtMeshHeader*>(m_pData)->polyCount <= iMaxPolys
+                            : oCheckDetourTileData(m_pData, m_iDataSize, iMaxPolys);
+    if (pMesh && bSound &&
         dtStatusSucceed(pMesh->addTile(m_pData, m_iDataSize, 0, 0, &uRef)))
     {
         m_uTileRef = static_cast<std::uint32_t>(uRef);
@@ -269,6 +292,7 @@ bool oCDetourMeshTile::Serialize(oISerializer& a_rSerializer)
         m_pData = pData;
         m_iDataSize = iSize;
         m_bHasData = pData != nullptr;
+        m_bDataChecked = m_bHasData;
         if (m_bHasData && m_pOwner)
             m_pOwner->IncrementTilesWithData();
         m_bAdded = m_bAddedCopy = false;

@@ -57,13 +57,17 @@ public:
     // null) becomes the data and is added. Flags and the mesh's counts follow.
     void CommitBuiltData(oCDetourNavMeshByTiles& a_rMesh, unsigned char* a_pData, std::int32_t a_iSize);
     // Adds the data to a_rMesh's Detour mesh when it has data and is not
-    // added; the block is checked first. A refused or failing block of a tile
+    // added; the block is checked first (a block the tile read and checked
+    // already only has its polygon count held against the mesh's limit). A refused or failing block of a tile
     // inside the grid is freed. True when the tile is added afterwards.
     bool AddToNavMesh(oCDetourNavMeshByTiles& a_rMesh);
     // Takes the data out of the Detour mesh; the tile keeps it.
     bool RemoveFromNavMesh(oCDetourNavMeshByTiles& a_rMesh);
     // Frees the data of a tile that is not added.
     void UnloadData(oCDetourNavMeshByTiles& a_rMesh);
+    // For the owner's destructor, which frees its Detour mesh whole: the tile
+    // is no longer added and has no owner; it keeps its data.
+    void ForgetDetourMesh();
     // Polygons of the Detour tile it is added as; 0 otherwise.
     std::int32_t GetPolyCount() const;
 
@@ -118,6 +122,8 @@ private:
     std::int32_t m_iDataSize = 0;
     unsigned char* m_pData = nullptr;
     bool m_bAddedCopy = false;
+    // The block passed oCheckDetourTileData when it was read.
+    bool m_bDataChecked = false;
     bool m_bHasData = false;
     bool m_bAdded = false;
     bool m_bEmpty = false;

@@ -46,9 +46,11 @@ oCDetourNavMeshByTiles::oCDetourNavMeshByTiles() = default;
 
 oCDetourNavMeshByTiles::~oCDetourNavMeshByTiles()
 {
-    for (oCDetourMeshTile* pTile : m_vpTiles)
-        if (pTile && pTile->GetOwner() == this)
-            pTile->SetOwner(nullptr);
+    // The Detour mesh goes whole: its tiles are not removed one by one
+    // (they keep their blocks, which Detour never owns).
+    // Every owned tile, in the grid or not: none may keep this mesh.
+    for (oCDetourMeshTile* pTile : m_vpOwnedTiles)
+        pTile->ForgetDetourMesh();
     FreeDetourMesh();
 }
 
@@ -204,6 +206,17 @@ bool oCDetourNavMeshByTiles::IsCellInsideGrid(std::int32_t a_iX, std::int32_t a_
     const rcConfig& c = m_oConfig.GetRecastConfig();
     return a_iX >= 0 && a_iZ >= 0 && std::int64_t(a_iX) * c.tileSize <= c.width &&
            std::int64_t(a_iZ) * c.tileSize <= c.height;
+}
+
+void oCDetourNavMeshByTiles::RememberOwnedTile(oCDetourMeshTile* a_pTile)
+{
+    // SetOwner calls it only for a tile that had another owner: never twice.
+    m_vpOwnedTiles.Add(a_pTile);
+}
+
+void oCDetourNavMeshByTiles::ForgetOwnedTile(oCDetourMeshTile* a_pTile)
+{
+    m_vpOwnedTiles.Remove(a_pTile);
 }
 
 bool oCDetourNavMeshByTiles::HoldsTile(const oCDetourMeshTile* a_pTile) const

@@ -51,7 +51,8 @@ public:
     oCDetourNavMeshByTiles();
     oCDetourNavMeshByTiles(const oCDetourNavMeshByTiles&) = delete;
     oCDetourNavMeshByTiles& operator=(const oCDetourNavMeshByTiles&) = delete;
-    // Tiles still in the grid lose their owner; the Detour mesh is freed.
+    // Every tile it owns (in the grid or not) loses its owner and is no
+    // longer added; the Detour mesh is freed whole.
     ~oCDetourNavMeshByTiles() override;
 
     // Tiles x and z from width, height and tile size, max tiles the next
@@ -89,6 +90,10 @@ public:
     const oCTVector<oCDetourMeshTile*>& GetTiles() const { return m_vpTiles; }
     oCTVector<oCDetourMeshTile*>& GetTiles() { return m_vpTiles; }
     bool HoldsTile(const oCDetourMeshTile* a_pTile) const;
+    // Kept by oCDetourMeshTile::SetOwner and the tile's destructor: every
+    // tile whose owner this mesh is, so that none outlives it pointing here.
+    void RememberOwnedTile(oCDetourMeshTile* a_pTile);
+    void ForgetOwnedTile(oCDetourMeshTile* a_pTile);
 
     // Version 14 with the older forms read as their data says; the
     // configuration inside. A load that leaves an unsound configuration or
@@ -161,6 +166,7 @@ private:
     oCBox3 m_b3LocalBounds = oCBox3(oCVec3(-1, -1, -1), oCVec3(1, 1, 1));
     oCDetourNavMeshConfig m_oConfig;
     oCTVector<oCDetourMeshTile*> m_vpTiles;
+    oCTVector<oCDetourMeshTile*> m_vpOwnedTiles;
     std::uint32_t m_uBuildStamp = 0;
     std::int32_t m_iTilesWithData = 0;
     std::int32_t m_iTilesAdded = 0;

@@ -310,3 +310,30 @@ TEST(oCDetourNavMeshByTiles, SetLocalBoundsWithRebuildEnabledBuildsAndAddsEveryT
         rpTile->RemoveFromNavMesh(o.m_oMesh);
     o.m_oMesh.SetHost(nullptr);
 }
+
+TEST(oCDetourNavMeshByTiles, MeshThatGoesFirstLeavesItsTilesWithTheirBlocks)
+{
+    std::unique_ptr<oSBuildMesh> pFirst = std::make_unique<oSBuildMesh>();
+    oSDetourTileSources oSources;
+    oSources.AddMesh(BuildTestQuad(-5, -5, 25, 25), nullptr, 0x3F, true, false);
+    std::unique_ptr<oCDetourMeshTile> apTiles[4];
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        apTiles[i] = std::move(pFirst->m_apTiles[i]);
+        apTiles[i]->Build(pFirst->m_oMesh, &oSources);
+        ASSERT_TRUE(apTiles[i]->AddToNavMesh(pFirst->m_oMesh));
+    }
+    pFirst.reset();
+    oSBuildMesh oSecond;
+    for (auto& rpTile : apTiles)
+    {
+        EXPECT_EQ(rpTile->GetOwner(), nullptr);
+        EXPECT_FALSE(rpTile->IsAdded());
+        ASSERT_TRUE(rpTile->HasData());
+        rpTile->SetOwner(&oSecond.m_oMesh);
+        EXPECT_TRUE(rpTile->AddToNavMesh(oSecond.m_oMesh));
+    }
+    EXPECT_EQ(oSecond.m_oMesh.GetTilesAdded(), 4);
+    for (auto& rpTile : apTiles)
+        rpTile->RemoveFromNavMesh(oSecond.m_oMesh);
+}
