@@ -382,3 +382,34 @@ bool oCDetourNavMeshByTiles::Serialize(oISerializer& a_rSerializer)
            m_iMaxTiles >= 0 && std::uint64_t(m_iMaxTiles) <= MaxTileCount && m_iMaxPolysPerTile >= 0 &&
            std::uint64_t(m_iMaxPolysPerTile) <= MaxTileCount && m_iTilesWithData >= 0;
 }
+
+bool oCDetourNavMeshByTiles::FindNearestPoly(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents,
+                                             std::uint32_t& a_ruRef, oCVec3* a_pv3Nearest) const
+{
+    a_ruRef = 0;
+    if (!m_pNavMesh)
+        return false;
+    dtNavMeshQuery oQuery;
+    if (dtStatusFailed(oQuery.init(m_pNavMesh, 2)))
+        return false;
+    const float afCentre[3] = {a_v3Centre.m_fX, a_v3Centre.m_fY, a_v3Centre.m_fZ};
+    const float afExtents[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
+    const dtQueryFilter oFilter;
+    dtPolyRef uRef = 0;
+    float afNearest[3] = {0, 0, 0};
+    if (dtStatusFailed(oQuery.findNearestPoly(afCentre, afExtents, &oFilter, &uRef, afNearest)))
+        return false;
+    a_ruRef = static_cast<std::uint32_t>(uRef);
+    if (a_pv3Nearest && uRef != 0)
+        a_pv3Nearest->Set(afNearest[0], afNearest[1], afNearest[2]);
+    return true;
+}
+
+bool oCDetourNavMeshByTiles::GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& a_rFlags) const
+{
+    unsigned char u8Area = 0;
+    if (!m_pNavMesh || dtStatusFailed(m_pNavMesh->getPolyArea(a_uRef, &u8Area)))
+        return false;
+    a_rFlags.Set(u8Area);
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Navigation/oCDetourFlagSet.h"
 #include "Engine/Navigation/oCDetourNavMeshConfig.h"
 
 #include "Common/Kernel/Containers/oCTVector.h"
@@ -100,6 +101,17 @@ public:
     // grid (tile size 0, over 2^19 tiles, bad cell sizes, non-finite values,
     // negative counts) fails.
     bool Serialize(oISerializer& a_rSerializer) override;
+
+    // Detour's nearest polygon to the box a_v3Centre +/- a_v3HalfExtents
+    // under the default filter, on a query of its own (so callers on other
+    // threads never share the mesh's). a_ruRef is cleared first; true when
+    // the query did not fail, even when it found no polygon (a_ruRef 0).
+    // a_pv3Nearest (optional) gets the nearest point when one was found.
+    bool FindNearestPoly(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
+                         oCVec3* a_pv3Nearest) const;
+    // The area code of the polygon as a flag set; false for a reference
+    // Detour refuses.
+    bool GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& a_rFlags) const;
 
     dtNavMesh* GetDetourMesh() const { return m_pNavMesh; }
     dtNavMeshQuery& GetQuery() { return m_oQuery; }

@@ -10,6 +10,7 @@
 
 #include <new>
 
+oMETA_CLASS_DEFINE_CONCRETE(oCDetourWorld, oCDetourWorld::ClassId, oIPathFindingWorld, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCDetourSceneContext, oCDetourSceneContext::ClassId, oIGameSceneContext,
                             oEMetaRoute::Virtual)
 
@@ -199,6 +200,52 @@ oCDetourNavMeshByTiles* oCDetourWorld::FindNavMeshForAgent(float a_fAgentRadius,
             pBest = pMesh;
     }
     return pBest;
+}
+
+bool oCDetourWorld::IsPointOnNavMesh(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, float a_fMaxHeight,
+                                     float a_fMaxHorizontal) const
+{
+    const oCVec3 v3Min = a_v3Point - a_v3HalfExtents;
+    const oCVec3 v3Max = a_v3Point + a_v3HalfExtents;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        const oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        std::uint32_t uRef = 0;
+        oCVec3 v3Nearest;
+        if (!DetourWorldOverlap(v3Min, v3Max, pMesh->GetWorldBounds()) ||
+            !pMesh->FindNearestPoly(a_v3Point, a_v3HalfExtents, uRef, &v3Nearest) || uRef == 0)
+            continue;
+        const float fMaxHeight = a_fMaxHeight == 0.0f ? pMesh->GetConfig().GetWalkableClimb() : a_fMaxHeight;
+        const float fDx = v3Nearest.m_fX - a_v3Point.m_fX;
+        const float fDz = v3Nearest.m_fZ - a_v3Point.m_fZ;
+        const float fDy = v3Nearest.m_fY - a_v3Point.m_fY;
+        return fDx * fDx + fDz * fDz <= a_fMaxHorizontal * a_fMaxHorizontal && a_fMaxHorizontal >= 0.0f &&
+               (fDy < 0.0f ? -fDy : fDy) <= fMaxHeight;
+    }
+    return false;
+}
+
+bool oCDetourWorld::GetAreaAt(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
+                              oCDetourFlagSet& a_rFlags, oCVec3& a_rv3Nearest) const
+{
+    const oCVec3 v3Min = a_v3Point - a_v3HalfExtents;
+    const oCVec3 v3Max = a_v3Point + a_v3HalfExtents;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        const oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        std::uint32_t uRef = 0;
+        oCVec3 v3Nearest;
+        oCDetourFlagSet oFlags;
+        if (!DetourWorldOverlap(v3Min, v3Max, pMesh->GetWorldBounds()) ||
+            !pMesh->FindNearestPoly(a_v3Point, a_v3HalfExtents, uRef, &v3Nearest) || uRef == 0 ||
+            !pMesh->GetPolyArea(uRef, oFlags))
+            continue;
+        a_ruRef = uRef;
+        a_rFlags = oFlags;
+        a_rv3Nearest = v3Nearest;
+        return true;
+    }
+    return false;
 }
 
 bool oCDetourWorld::HasTile(const oCDetourMeshTile* a_pTile) const

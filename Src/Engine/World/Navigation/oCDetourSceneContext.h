@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oIPathFindingWorld.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
@@ -43,9 +44,16 @@ struct oSDetourWorldListener
 // wait for the pass by running its chunks on this thread) or never
 // (CancelRebuild). At most one pass runs at a time; every change of a
 // registered mesh finishes it first.
-class oCDetourWorld : public oIDetourMeshHost
+//
+// Reflected (no members; construct and destroy registered, never copied).
+class oCDetourWorld : public oIPathFindingWorld, public oIDetourMeshHost
 {
+    oMETA_CLASS_DECLARE(oCDetourWorld);
+
 public:
+    static constexpr std::uint32_t ClassId = 0x015FA332;
+    oMETA_CLASS_VIRTUALS()
+
     oCDetourWorld();
     oCDetourWorld(const oCDetourWorld&) = delete;
     oCDetourWorld& operator=(const oCDetourWorld&) = delete;
@@ -110,6 +118,18 @@ public:
     // order on a tie); null when none.
     oCDetourNavMeshByTiles* FindNavMeshForAgent(float a_fAgentRadius, const oCVec3& a_v3HalfExtents,
                                                 const oCVec3& a_v3Centre) const;
+    // The first mesh in list order whose world bounds overlap the box
+    // a_v3Point +/- a_v3HalfExtents and that has a polygon there gives the
+    // nearest point; true when its horizontal distance to the point is at
+    // most a_fMaxHorizontal and its height difference at most
+    // a_fMaxHeight (0: that mesh's walkable climb). False without a mesh.
+    bool IsPointOnNavMesh(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, float a_fMaxHeight,
+                          float a_fMaxHorizontal) const;
+    // The first mesh in list order whose world bounds overlap the box and
+    // that has a polygon there: its reference, area code and nearest point.
+    // False (outputs untouched) when none answers.
+    bool GetAreaAt(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
+                   oCDetourFlagSet& a_rFlags, oCVec3& a_rv3Nearest) const;
     // True when the tile grid of any mesh holds the tile.
     bool HasTile(const oCDetourMeshTile* a_pTile) const;
 

@@ -241,6 +241,73 @@ TEST(oCDetourWorld, DetachedTileDropsItsResultAndLeavingPartsWaitForThePass)
     EXPECT_EQ(o.m_oMesh.GetTilesAdded(), 3);
 }
 
+TEST(oCDetourWorld, PointQueriesAnswerFromTheFirstMeshWithAPolygon)
+{
+    oSRebuildWorld o;
+    // No polygon yet: no answer.
+    const oCVec3 v3Extents(1, 2, 1);
+    EXPECT_FALSE(o.m_oWorld.IsPointOnNavMesh(oCVec3(5, 0.3f, 5), v3Extents, 0, 0.5f));
+    for (auto& rpTile : o.m_apTiles)
+        o.m_oWorld.QueueTile(rpTile.get());
+    o.m_oWorld.StartRebuild(false);
+    o.m_oWorld.PollRebuild();
+    ASSERT_EQ(o.Added(), 4);
+
+    struct oSCase
+    {
+        const char* m_pName;
+        oCVec3 m_v3Point;
+        float m_fMaxHeight;
+        float m_fMaxHorizontal;
+        bool m_bOn;
+    };
+    // The floor lies at y 0 from x and z 0 to 19.2; the walkable climb is 0.4.
+    const oSCase aCases[] = {
+        {"on the floor", oCVec3(5, 0.3f, 5), 0, 0.5f, true},
+        {"above the climb", oCVec3(5, 0.9f, 5), 0, 0.5f, false},
+        {"above the climb, within a given height", oCVec3(5, 0.9f, 5), 1.0f, 0.5f, true},
+        {"1 m beside the mesh", oCVec3(-1, 0, 5), 0, 0.5f, false},
+        {"1 m beside the mesh, within reach", oCVec3(-1, 0, 5), 0, 1.5f, true},
+        {"far from every mesh", oCVec3(100, 0, 100), 0, 1000.0f, false},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        EXPECT_EQ(o.m_oWorld.IsPointOnNavMesh(rCase.m_v3Point, v3Extents, rCase.m_fMaxHeight, rCase.m_fMaxHorizontal),
+                  rCase.m_bOn);
+    }
+
+    std::uint32_t uRef = 0;
+    oCDetourFlagSet oFlags;
+    oCVec3 v3Nearest(9, 9, 9);
+    ASSERT_TRUE(o.m_oWorld.GetAreaAt(oCVec3(5, 0.3f, 5), v3Extents, uRef, oFlags, v3Nearest));
+    EXPECT_NE(uRef, 0u);
+    EXPECT_EQ(oFlags.m_u8Value, 0x3F);
+    EXPECT_NEAR(v3Nearest.m_fY, 0.0f, 0.25f);
+    EXPECT_FALSE(o.m_oWorld.GetAreaAt(oCVec3(100, 0, 100), v3Extents, uRef, oFlags, v3Nearest));
+    // A mesh that is not there answers nothing.
+    oCDetourWorld oEmpty;
+    EXPECT_FALSE(oEmpty.IsPointOnNavMesh(oCVec3(5, 0, 5), v3Extents, 0, 1000.0f));
+    EXPECT_FALSE(oEmpty.GetAreaAt(oCVec3(5, 0, 5), v3Extents, uRef, oFlags, v3Nearest));
+}
+
+TEST(oCDetourWorld, IsReflectedAsAPathFindingWorld)
+{
+    oCDetourWorld oWorld;
+    const oIPathFindingWorld& rBase = oWorld;
+    ASSERT_NE(oCDetourWorld::GetStaticMetaClass(), nullptr);
+    EXPECT_EQ(rBase.GetMetaClass(), oCDetourWorld::GetStaticMetaClass());
+    EXPECT_EQ(rBase.GetClassId(), 0x015FA332u);
+    EXPECT_EQ(oCDetourWorld::GetStaticMetaClass()->GetBase(), oIPathFindingWorld::GetStaticMetaClass());
+    ASSERT_NE(oIPathFindingAstarWorld::GetStaticMetaClass(), nullptr);
+    EXPECT_EQ(oIPathFindingAstarWorld::GetStaticMetaClass()->GetBase(), oIPathFindingWorld::GetStaticMetaClass());
+    EXPECT_EQ(oIPathFindingWorld::StaticClassId, 0x015FA333u);
+    EXPECT_EQ(oIPathFindingAstarWorld::StaticClassId, 0x015FA334u);
+    // The world's transform: identity raised by 0.2.
+    EXPECT_FLOAT_EQ(oWorld.GetTransform().At(3, 1), 0.2f);
+    EXPECT_FLOAT_EQ(oWorld.GetTransform().At(0, 0), 1.0f);
+}
+
 TEST(oCDetourSceneContext, FirstFrameBuildsHereAndTheNextCommits)
 {
     oSTaskScheduler oScheduler;
