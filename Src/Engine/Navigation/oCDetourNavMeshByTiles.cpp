@@ -1,6 +1,7 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
 #include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oSDetourAreaMark.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -412,4 +413,155 @@ bool oCDetourNavMeshByTiles::GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& 
         return false;
     a_rFlags.Set(u8Area);
     return true;
+}
+
+namespace
+{
+constexpr int NavMeshApplyNodes = 256;
+constexpr int NavMeshApplyMaxPolys = 1000;
+
+float NavMeshApplyGrowth(const oCDetourNavMeshByTiles& a_rMesh, const oSDetourFlagApplyParams& a_rParams)
+{
+    float fGrow = 0.0f;
+    if (a_rParams.m_bContainedOnly)
+        fGrow += 2.0f * a_rMesh.GetConfig().GetProbeCellWidth();
+    if (a_rParams.m_bExpandByAgentRadius)
+        fGrow += a_rMesh.GetConfig().GetWalkableRadius();
+    return fGrow;
+}
+
+// Calls a_rfnInside on each vertex of the polygon; true when all are inside,
+// or when the polygon cannot be resolved or has no vertex.
+template <class F> bool NavMeshPolyInside(const dtNavMesh& a_rMesh, dtPolyRef a_uRef, F&& a_rfnInside)
+{
+    const dtMeshTile* pTile = nullptr;
+    const dtPoly* pPoly = nullptr;
+    if (dtStatusFailed(a_rMesh.getTileAndPolyByRef(a_uRef, &pTile, &pPoly)) || !pTile || !pPoly)
+        return true;
+    for (unsigned i = 0; i < pPoly->vertCount; ++i)
+    {
+        const float* pfVert = &pTile->verts[pPoly->verts[i] * 3];
+        if (!a_rfnInside(pfVert))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool oCDetourNavMeshByTiles::CollectPolysInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams,
+                                               oCTVector<std::uint32_t>& a_rvuRefs) const
+{
+    a_rvuRefs.Clear();
+    dtNavMeshQuery oQuery;
+    if (!m_pNavMesh || dtStatusFailed(oQuery.init(m_pNavMesh, NavMeshApplyNodes)))
+        return false;
+    const float fGrow = NavMeshApplyGrowth(*this, a_rParams);
+    const oCVec3 v3Grow(fGrow, fGrow, fGrow);
+    const oCVec3 v3Min = a_rBox.m_v3Min - v3Grow;
+    const oCVec3 v3Max = a_rBox.m_v3Max + v3Grow;
+    const float afCentre[3] = {(v3Min.m_fX + v3Max.m_fX) * 0.5f, (v3Min.m_fY + v3Max.m_fY) * 0.5f,
+                               (v3Min.m_fZ + v3Max.m_fZ) * 0.5f};
+    const float afHalf[3] = {(v3Max.m_fX - v3Min.m_fX) * 0.5f, (v3Max.m_fY - v3Min.m_fY) * 0.5f,
+                             (v3Max.m_fZ - v3Min.m_fZ) * 0.5f};
+    const dtQueryFilter oFilter;
+    dtPolyRef auRefs[NavMeshApplyMaxPolys];
+    int iCount = 0;
+    if (dtStatusFailed(oQuery.queryPolygons(afCentre, afHalf, &oFilter, auRefs, &iCount, NavMeshApplyMaxPolys)))
+        iCount = 0;
+    for (int i = 0; i < iCount; ++i)
+    {
+        if (a_rParams.m_bContainedOnly &&
+            !NavMeshPolyInside(*m_pNavMesh, auRefs[i], [&](const float* a_pfV) {
+                return a_pfV[0] >= v3Min.m_fX && a_pfV[0] <= v3Max.m_fX && a_pfV[1] >= v3Min.m_fY &&
+                       a_pfV[1] <= v3Max.m_fY && a_pfV[2] >= v3Min.m_fZ && a_pfV[2] <= v3Max.m_fZ;
+            }))
+            continue;
+        a_rvuRefs.Add(static_cast<std::uint32_t>(auRefs[i]));
+    }
+    return true;
+}
+
+bool oCDetourNavMeshByTiles::CollectPolysInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                                       const oSDetourFlagApplyParams& a_rParams,
+                                                       oCTVector<std::uint32_t>& a_rvuRefs) const
+{
+    a_rvuRefs.Clear();
+    dtNavMeshQuery oQuery;
+    if (!m_pNavMesh || dtStatusFailed(oQuery.init(m_pNavMesh, NavMeshApplyNodes)))
+        return false;
+    const float fGrow = NavMeshApplyGrowth(*this, a_rParams);
+    const oCVec3 v3Grow(fGrow, fGrow, fGrow);
+    const oCVec3 v3Min = a_rLocalBox.m_v3Min - v3Grow;
+    const oCVec3 v3Max = a_rLocalBox.m_v3Max + v3Grow;
+    const dtQueryFilter oFilter;
+    const oCVec3 v3Centre = a_rTransform.TransformPoint((v3Min + v3Max) * 0.5f);
+    const float afCentre[3] = {v3Centre.m_fX, v3Centre.m_fY, v3Centre.m_fZ};
+    const float afStartExtents[3] = {1.0f, (v3Max.m_fY - v3Min.m_fY) * 0.5f, 1.0f};
+    dtPolyRef uStart = 0;
+    if (dtStatusFailed(oQuery.findNearestPoly(afCentre, afStartExtents, &oFilter, &uStart, nullptr)) || uStart == 0)
+        return false;
+    const oCVec3 av3Corners[4] = {oCVec3(v3Min.m_fX, 0, v3Min.m_fZ), oCVec3(v3Max.m_fX, 0, v3Min.m_fZ),
+                                  oCVec3(v3Max.m_fX, 0, v3Max.m_fZ), oCVec3(v3Min.m_fX, 0, v3Max.m_fZ)};
+    float afShape[12];
+    for (int i = 0; i < 4; ++i)
+    {
+        const oCVec3 v3 = a_rTransform.TransformPoint(av3Corners[i]);
+        afShape[i * 3] = v3.m_fX;
+        afShape[i * 3 + 1] = 0.0f;
+        afShape[i * 3 + 2] = v3.m_fZ;
+    }
+    dtPolyRef auRefs[NavMeshApplyMaxPolys];
+    int iCount = 0;
+    if (dtStatusFailed(oQuery.findPolysAroundShape(uStart, afShape, 4, &oFilter, auRefs, nullptr, nullptr, &iCount,
+                                                   NavMeshApplyMaxPolys)))
+        iCount = 0;
+    const oCVec3 v3Origin = a_rTransform.GetTranslation();
+    oCVec3 av3Axes[3];
+    float afAxisLength2[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        av3Axes[k] = a_rTransform.GetRow(k);
+        afAxisLength2[k] = av3Axes[k].m_fX * av3Axes[k].m_fX + av3Axes[k].m_fY * av3Axes[k].m_fY +
+                           av3Axes[k].m_fZ * av3Axes[k].m_fZ;
+    }
+    const float afMin[3] = {v3Min.m_fX, v3Min.m_fY, v3Min.m_fZ};
+    const float afMax[3] = {v3Max.m_fX, v3Max.m_fY, v3Max.m_fZ};
+    for (int i = 0; i < iCount; ++i)
+    {
+        if (a_rParams.m_bContainedOnly &&
+            !NavMeshPolyInside(*m_pNavMesh, auRefs[i], [&](const float* a_pfV) {
+                const float afD[3] = {a_pfV[0] - v3Origin.m_fX, a_pfV[1] - v3Origin.m_fY, a_pfV[2] - v3Origin.m_fZ};
+                for (int k = 0; k < 3; ++k)
+                {
+                    const float fDot =
+                        afD[0] * av3Axes[k].m_fX + afD[1] * av3Axes[k].m_fY + afD[2] * av3Axes[k].m_fZ;
+                    const float fLocal = afAxisLength2[k] > 0.0f ? fDot / afAxisLength2[k] : 0.0f;
+                    if (!(fLocal >= afMin[k] && fLocal <= afMax[k]))
+                        return false;
+                }
+                return true;
+            }))
+            continue;
+        a_rvuRefs.Add(static_cast<std::uint32_t>(auRefs[i]));
+    }
+    return true;
+}
+
+void oCDetourNavMeshByTiles::WritePolyFlags(const oCTVector<std::uint32_t>& a_rvuRefs,
+                                            const oSDetourFlagApplyParams& a_rParams)
+{
+    if (!m_pNavMesh)
+        return;
+    const unsigned uMask = a_rParams.m_oMask.m_u8Value;
+    const unsigned uValue = a_rParams.m_oValue.m_u8Value;
+    for (std::uint32_t uRef : a_rvuRefs)
+    {
+        unsigned char u8Old = 0;
+        if (dtStatusFailed(m_pNavMesh->getPolyArea(uRef, &u8Old)))
+            continue;
+        const unsigned uNew = (u8Old & ~uMask) | (uValue & uMask);
+        m_pNavMesh->setPolyArea(uRef, static_cast<unsigned char>(uNew & 0x3F));
+        m_pNavMesh->setPolyFlags(uRef, static_cast<unsigned short>(uNew & 0xFF));
+    }
+    m_bDirty = true;
 }

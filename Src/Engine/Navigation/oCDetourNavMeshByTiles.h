@@ -12,6 +12,7 @@
 
 class oCDetourMeshTile;
 class oIDetourMeshTileTriangleBuilder;
+struct oSDetourFlagApplyParams;
 
 // What a tiled mesh asks of the path-finding world it is registered with
 // (the world lives above this library): finish and commit a running rebuild
@@ -112,6 +113,25 @@ public:
     // The area code of the polygon as a flag set; false for a reference
     // Detour refuses.
     bool GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& a_rFlags) const;
+
+    // The polygons an application selects: those Detour finds in the box
+    // (grown by two cells with contained-only, by the walkable radius with
+    // expand, both on every side), at most 1000; with contained-only only
+    // those whose every vertex lies in the grown box. False when the query
+    // cannot be made.
+    bool CollectPolysInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams,
+                           oCTVector<std::uint32_t>& a_rvuRefs) const;
+    // The same for a box in the frame a_rTransform places: from the polygon
+    // nearest the box centre, the polygons the box's footprint touches;
+    // contained-only tests the vertices in the box's frame. False without a
+    // start polygon.
+    bool CollectPolysInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                   const oSDetourFlagApplyParams& a_rParams,
+                                   oCTVector<std::uint32_t>& a_rvuRefs) const;
+    // Each polygon's area and flags become (old & ~mask) | (value & mask)
+    // (the area keeps six bits); polygons whose area cannot be read are
+    // skipped.
+    void WritePolyFlags(const oCTVector<std::uint32_t>& a_rvuRefs, const oSDetourFlagApplyParams& a_rParams);
 
     dtNavMesh* GetDetourMesh() const { return m_pNavMesh; }
     dtNavMeshQuery& GetQuery() { return m_oQuery; }

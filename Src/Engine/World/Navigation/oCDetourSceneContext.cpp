@@ -4,6 +4,7 @@
 #include "Engine/Navigation/oCRebuildTaskSet.h"
 #include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
 #include "Engine/Scheduling/oSTaskScheduler.h"
+#include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oIGameScene.h"
 
 #include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
@@ -254,6 +255,133 @@ bool oCDetourWorld::HasTile(const oCDetourMeshTile* a_pTile) const
         if (pMesh->HoldsTile(a_pTile))
             return true;
     return false;
+}
+
+void oCDetourWorld::AddAreaMark(oSDetourAreaMark* a_pMark)
+{
+    if (!a_pMark || m_vpMarks.Find(a_pMark))
+        return;
+    std::uint32_t uAt = 0;
+    if (m_vpMarks.Count() > 0 && a_pMark->m_iPriority >= m_vpMarks[0]->m_iPriority)
+    {
+        uAt = 1;
+        while (uAt < m_vpMarks.Count() && m_vpMarks[uAt]->m_iPriority < a_pMark->m_iPriority)
+            ++uAt;
+    }
+    m_vpMarks.Insert(uAt, a_pMark);
+}
+
+void oCDetourWorld::RemoveAreaMark(oSDetourAreaMark* a_pMark)
+{
+    m_vpMarks.Remove(a_pMark);
+}
+
+void oCDetourWorld::ApplyFlagsInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams)
+{
+    if (oSDetourAreaMark::IsNoChange(a_rParams.m_oValue, a_rParams.m_oMask))
+        return;
+    oCTVector<std::uint32_t> vuRefs;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        if (!pMesh->m_bEnabled && !a_rParams.m_bIncludeDisabledMeshes)
+            continue;
+        pMesh->CollectPolysInBox(a_rBox, a_rParams, vuRefs);
+        pMesh->WritePolyFlags(vuRefs, a_rParams);
+    }
+}
+
+void oCDetourWorld::ApplyFlagsInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                            const oSDetourFlagApplyParams& a_rParams)
+{
+    if (oSDetourAreaMark::IsNoChange(a_rParams.m_oValue, a_rParams.m_oMask))
+        return;
+    oCTVector<std::uint32_t> vuRefs;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        if ((pMesh->m_bEnabled || a_rParams.m_bIncludeDisabledMeshes) &&
+            pMesh->CollectPolysInOrientedBox(a_rTransform, a_rLocalBox, a_rParams, vuRefs))
+            pMesh->WritePolyFlags(vuRefs, a_rParams);
+    }
+}
+
+bool oCDetourWorld::CountPolysInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams,
+                                    std::uint32_t& a_ruCount) const
+{
+    a_ruCount = 0;
+    bool bAnswered = false;
+    oCTVector<std::uint32_t> vuRefs;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        const oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        if ((pMesh->m_bEnabled || a_rParams.m_bIncludeDisabledMeshes) &&
+            pMesh->CollectPolysInBox(a_rBox, a_rParams, vuRefs))
+        {
+            bAnswered = true;
+            a_ruCount += vuRefs.Count();
+        }
+    }
+    return bAnswered;
+}
+
+bool oCDetourWorld::CountPolysInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                            const oSDetourFlagApplyParams& a_rParams, std::uint32_t& a_ruCount) const
+{
+    a_ruCount = 0;
+    bool bAnswered = false;
+    oCTVector<std::uint32_t> vuRefs;
+    for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
+    {
+        const oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        if ((pMesh->m_bEnabled || a_rParams.m_bIncludeDisabledMeshes) &&
+            pMesh->CollectPolysInOrientedBox(a_rTransform, a_rLocalBox, a_rParams, vuRefs))
+        {
+            bAnswered = true;
+            a_ruCount += vuRefs.Count();
+        }
+    }
+    return bAnswered;
+}
+
+void oCDetourWorld::CheckMarkAreas(std::uint32_t a_uPass, oSCheckReport& a_rReport) const
+{
+    if (a_uPass != 0)
+        return;
+    float fHorizontal = 0.0f;
+    float fVertical = 0.0f;
+    for (const oCDetourNavMeshByTiles* pMesh : m_vpMeshes)
+    {
+        const float fCell = pMesh->GetConfig().GetProbeCellWidth();
+        const float fReach = pMesh->GetConfig().GetWalkableRadius() + fCell;
+        fHorizontal = fReach > fHorizontal ? fReach : fHorizontal;
+        fVertical = fCell > fVertical ? fCell : fVertical;
+    }
+    const oCVec3 v3Grow(fHorizontal, fVertical, fHorizontal);
+    // Each mark's grown world box once; marks that change nothing have none.
+    oCTVector<oCBox3> vb3World;
+    for (const oSDetourAreaMark* pMark : m_vpMarks)
+        vb3World.Add(oSDetourAreaMark::GetWorldBox(
+            oCBox3(pMark->m_oBox.m_v3Min - v3Grow, pMark->m_oBox.m_v3Max + v3Grow), *pMark->m_pTransform));
+    // The walk runs from the list's end: the outer mark is the later one.
+    for (std::uint32_t i = m_vpMarks.Count(); i-- > 0;)
+    {
+        const oSDetourAreaMark& rOuter = *m_vpMarks[i];
+        if (rOuter.ChangesNothing())
+            continue;
+        for (std::uint32_t j = i; j-- > 0;)
+        {
+            const oSDetourAreaMark& rInner = *m_vpMarks[j];
+            if (rInner.ChangesNothing() ||
+                !DetourWorldOverlap(vb3World[i].m_v3Min, vb3World[i].m_v3Max, vb3World[j]))
+                continue;
+            const oCString sText = oCString::Format(
+                "Mark Areas intersection (please check the navMesh at the intersection) : MarkArea of '%s' <---> "
+                "MarkArea of '%s'.",
+                rOuter.m_sName.GetText(), rInner.m_sName.GetText());
+            a_rReport.AddEntry(2, sText, 0, rOuter.m_pOwner);
+        }
+    }
 }
 
 // --- oCDetourSceneContext ---------------------------------------------------

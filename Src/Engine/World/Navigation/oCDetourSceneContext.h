@@ -2,6 +2,7 @@
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 #include "Engine/Navigation/oIPathFindingWorld.h"
+#include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
@@ -14,6 +15,7 @@
 
 class oCDetourMeshTile;
 class oCRebuildTaskSet;
+struct oSCheckReport;
 struct oSScheduler;
 struct oSTaskScheduler;
 
@@ -133,6 +135,35 @@ public:
     // True when the tile grid of any mesh holds the tile.
     bool HasTile(const oCDetourMeshTile* a_pTile) const;
 
+    // Area marks, kept in ascending priority: a new mark goes before the
+    // first one when its priority is lower, else before the first later
+    // mark of an equal or higher priority (so right after the first mark
+    // when that one has the same priority). Not owned; a mark is added once.
+    void AddAreaMark(oSDetourAreaMark* a_pMark);
+    void RemoveAreaMark(oSDetourAreaMark* a_pMark);
+    // The marks in list order (index 0 has the lowest priority).
+    const oCTVector<oSDetourAreaMark*>& GetAreaMarks() const { return m_vpMarks; }
+
+    // For each mesh in list order that is enabled (or every one when the
+    // parameters include disabled meshes), unless the value and mask change
+    // nothing: the polygons the box selects get value under mask.
+    void ApplyFlagsInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams);
+    // The same for a box in the frame a_rTransform places; a mesh whose
+    // selection failed is left alone.
+    void ApplyFlagsInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                 const oSDetourFlagApplyParams& a_rParams);
+    // The polygons the same selections find, summed over the meshes; true
+    // when any mesh answered.
+    bool CountPolysInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams, std::uint32_t& a_ruCount) const;
+    bool CountPolysInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                 const oSDetourFlagApplyParams& a_rParams, std::uint32_t& a_ruCount) const;
+    // Check pass 0 only: every pair of marks (marks that change nothing
+    // left out) whose world boxes, grown by the largest walkable radius plus
+    // cell size of the meshes on x and z and the largest cell size on y,
+    // overlap gives an error entry naming both (the outer first; its owner
+    // as the entry's object).
+    void CheckMarkAreas(std::uint32_t a_uPass, oSCheckReport& a_rReport) const;
+
     // Listener lists: a pair is added once and removed by the same pair. A
     // rebuild listener is called with a null mesh whenever a pass ends.
     void AddMeshAddedListener(const oSDetourWorldListener& a_rListener) { m_vMeshAdded.FindOrAppend(a_rListener); }
@@ -159,6 +190,7 @@ private:
     oCTVector<oSDetourWorldListener> m_vMeshAdded;
     oCTVector<oSDetourWorldListener> m_vMeshRemoved;
     oCTVector<oSDetourWorldListener> m_vRebuilt;
+    oCTVector<oSDetourAreaMark*> m_vpMarks;
 };
 
 // The navigation context of a scene: its path-finding world and a step at
@@ -191,6 +223,8 @@ public:
     // nothing for null. Answers a_pMemory.
     static void* ConstructInPlace(void* a_pMemory);
 
+    // The world's check of its area marks.
+    void CheckData(std::uint32_t a_uPass, oSCheckReport& a_rReport) override { m_oWorld.CheckMarkAreas(a_uPass, a_rReport); }
     void OnAttach(oIGameScene* a_pScene) override;
     void OnDetach(oIGameScene* a_pScene) override;
     // Both make the next rebuild pass run on the calling thread; stopping
