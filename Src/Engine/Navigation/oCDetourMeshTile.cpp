@@ -6,6 +6,7 @@
 #include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
 #include "Engine/Navigation/oSDetourTileSources.h"
 
+#include <cmath>
 #include <memory>
 
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -118,6 +119,8 @@ void oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTile
         if (!pBuilder)
             pBuilder = &oCNullDetourMeshTileTriangleBuilder::GetShared();
         pBuilder->CollectTileSources(oSDetourTileBuildInput::For(a_rMesh, *this), oCollected);
+        if (m_bTestPattern)
+            AddTestPattern(oCollected);
         a_pSources = &oCollected;
     }
     m_bInsideGrid = a_rMesh.IsCellInsideGrid(m_iTileX, m_iTileZ);
@@ -146,6 +149,34 @@ void oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTile
         }
     }
     m_uBuildStamp = a_rMesh.GetBuildStamp();
+}
+
+void oCDetourMeshTile::AddTestPattern(oSDetourTileSources& a_rSources) const
+{
+    const float fCell = static_cast<float>(m_uTestPatternSize);
+    if (!(fCell > 0.0f) || m_uTestFlag > 7)
+        return;
+    const oCBox3& b3 = m_b3Bounds;
+    const float fColumns = std::ceil((b3.m_v3Max.m_fX - b3.m_v3Min.m_fX) / fCell);
+    const float fRows = std::ceil((b3.m_v3Max.m_fZ - b3.m_v3Min.m_fZ) / fCell);
+    // A pattern finer than this is no test of anything: refused, not built.
+    constexpr float MaxPatternCells = 4096.0f;
+    if (!(fColumns >= 0.0f && fRows >= 0.0f && fColumns * fRows <= MaxPatternCells))
+        return;
+    const std::uint8_t u8Bit = static_cast<std::uint8_t>(1u << m_uTestFlag);
+    for (int i = 0; i < static_cast<int>(fColumns); ++i)
+        for (int j = 0; j < static_cast<int>(fRows); ++j)
+        {
+            oSDetourAreaMark oMark;
+            oMark.m_oBox = oCBox3(
+                oCVec3(b3.m_v3Min.m_fX + static_cast<float>(i) * fCell, b3.m_v3Min.m_fY,
+                       b3.m_v3Min.m_fZ + static_cast<float>(j) * fCell),
+                oCVec3(b3.m_v3Min.m_fX + static_cast<float>(i + 1) * fCell, b3.m_v3Max.m_fY,
+                       b3.m_v3Min.m_fZ + static_cast<float>(j + 1) * fCell));
+            oMark.m_oValue.Set((i + j) % 2 == 0 ? 0 : u8Bit);
+            oMark.m_oMask.Set(u8Bit);
+            a_rSources.m_vMarks.Add(oMark);
+        }
 }
 
 void oCDetourMeshTile::CommitBuiltData(oCDetourNavMeshByTiles& a_rMesh, unsigned char* a_pData, std::int32_t a_iSize)

@@ -50,7 +50,8 @@ public:
     // the mesh has no world or the world none) collects them. A tile whose
     // cell lies inside the grid and whose sources hold a mesh gets the built
     // block as its data; one that got no block is marked empty. The tile
-    // records the mesh's build stamp. The data is not added.
+    // records the mesh's build stamp. The data is not added. With the test
+    // pattern on, sources the tile collects itself get the pattern's marks.
     void Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTileSources* a_pSources);
     // A rebuild pass's result for this tile: the old block leaves the Detour
     // mesh and is freed; a_pData (a_iSize bytes from Detour's allocator, or
@@ -117,6 +118,9 @@ public:
 
 private:
     void FreeData();
+    // Squares of the test pattern size over the tile's bounds, alternately
+    // clearing and setting the test flag (at most 4096 squares).
+    void AddTestPattern(oSDetourTileSources& a_rSources) const;
 
     std::uint32_t m_uTileRef = 0;
     std::int32_t m_iDataSize = 0;

@@ -8,6 +8,7 @@
 
 #include <recastnavigation/DetourNavMeshBuilder.h>
 
+#include <cmath>
 #include <vector>
 
 namespace
@@ -77,6 +78,123 @@ void DetourGatherTriangles(const oCDetourNavMeshConfig& a_rConfig, const oSDetou
         a_rvu8Areas.insert(a_rvu8Areas.end(), vu8Local.begin(), vu8Local.end());
     }
 }
+// The cell of a coordinate along one axis, clamped to [-1, a_iCells] in
+// floating point before the conversion (any finite or infinite input is
+// safe; NaN answers -1).
+int DetourCellOf(float a_fValue, float a_fOrigin, float a_fCell, int a_iCells)
+{
+    const float fCell = (a_fValue - a_fOrigin) / a_fCell;
+    if (!(fCell >= -1.0f))
+        return -1;
+    if (fCell >= static_cast<float>(a_iCells))
+        return a_iCells;
+    return static_cast<int>(fCell);
+}
+
+// Recast's own markers assign the area outright; these write value under
+// mask, and leave unwalkable spans alone: (area & ~mask) | (value & mask).
+void DetourMarkMasked(unsigned char& a_ru8Area, unsigned a_uValue, unsigned a_uMask)
+{
+    if (a_ru8Area != RC_NULL_AREA)
+        a_ru8Area = static_cast<unsigned char>((a_ru8Area & ~a_uMask) | (a_uValue & a_uMask));
+}
+
+// Walks the spans of the cells from (x0, z0) to (x1, z1) whose floor lies
+// between the heights (in cells) y0 and y1; a_rfnMark decides per span.
+template <class F>
+void DetourForSpansInRange(rcCompactHeightfield& a_rChf, const float* a_pfMin, const float* a_pfMax, F&& a_rfnMark)
+{
+    const int iMinX = DetourCellOf(a_pfMin[0], a_rChf.bmin[0], a_rChf.cs, a_rChf.width);
+    const int iMaxX = DetourCellOf(a_pfMax[0], a_rChf.bmin[0], a_rChf.cs, a_rChf.width);
+    const int iMinZ = DetourCellOf(a_pfMin[2], a_rChf.bmin[2], a_rChf.cs, a_rChf.height);
+    const int iMaxZ = DetourCellOf(a_pfMax[2], a_rChf.bmin[2], a_rChf.cs, a_rChf.height);
+    // Heights compare as floats: no conversion of an unbounded value.
+    const float fMinY = (a_pfMin[1] - a_rChf.bmin[1]) / a_rChf.ch;
+    const float fMaxY = (a_pfMax[1] - a_rChf.bmin[1]) / a_rChf.ch;
+    if (iMaxX < 0 || iMinX >= a_rChf.width || iMaxZ < 0 || iMinZ >= a_rChf.height || !(fMinY <= fMaxY))
+        return;
+    const int x0 = iMinX < 0 ? 0 : iMinX, x1 = iMaxX >= a_rChf.width ? a_rChf.width - 1 : iMaxX;
+    const int z0 = iMinZ < 0 ? 0 : iMinZ, z1 = iMaxZ >= a_rChf.height ? a_rChf.height - 1 : iMaxZ;
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+        {
+            const rcCompactCell& rCell = a_rChf.cells[x + z * a_rChf.width];
+            for (unsigned i = rCell.index, n = rCell.index + rCell.count; i < n; ++i)
+            {
+                const float fY = static_cast<float>(a_rChf.spans[i].y);
+                if (fY >= std::floor(fMinY) && fY <= std::floor(fMaxY))
+                    a_rfnMark(x, z, a_rChf.areas[i]);
+            }
+        }
+}
+
+bool DetourPointInPolyXZ(const float* a_pfVerts, int a_iVerts, float a_fX, float a_fZ)
+{
+    bool bInside = false;
+    for (int i = 0, j = a_iVerts - 1; i < a_iVerts; j = i++)
+    {
+        const float* vi = &a_pfVerts[i * 3];
+        const float* vj = &a_pfVerts[j * 3];
+        if (((vi[2] > a_fZ) != (vj[2] > a_fZ)) && (a_fX < (vj[0] - vi[0]) * (a_fZ - vi[2]) / (vj[2] - vi[2]) + vi[0]))
+            bInside = !bInside;
+    }
+    return bInside;
+}
+
+void DetourMarkAreas(const rcConfig& a_rConfig, const oSDetourTileSources& a_rSources, rcCompactHeightfield& a_rChf)
+{
+    const float fRadius = static_cast<float>(a_rConfig.walkableRadius) * a_rConfig.cs;
+    for (const oSDetourAreaMark& rMark : a_rSources.m_vMarks)
+    {
+        const unsigned uValue = rMark.m_oValue.m_u8Value;
+        const unsigned uMask = rMark.m_oMask.m_u8Value;
+        oCBox3 b3Box = rMark.m_oBox;
+        if (rMark.m_bExpandByAgentRadius)
+        {
+            b3Box.m_v3Min.m_fX -= fRadius;
+            b3Box.m_v3Min.m_fZ -= fRadius;
+            b3Box.m_v3Max.m_fX += fRadius;
+            b3Box.m_v3Max.m_fZ += fRadius;
+        }
+        if (rMark.IsAxisAligned() || !rMark.m_pTransform)
+        {
+            const float afMin[3] = {b3Box.m_v3Min.m_fX, b3Box.m_v3Min.m_fY, b3Box.m_v3Min.m_fZ};
+            const float afMax[3] = {b3Box.m_v3Max.m_fX, b3Box.m_v3Max.m_fY, b3Box.m_v3Max.m_fZ};
+            DetourForSpansInRange(a_rChf, afMin, afMax,
+                                  [&](int, int, unsigned char& a_ru8Area) { DetourMarkMasked(a_ru8Area, uValue, uMask); });
+            continue;
+        }
+        const oCMatrix4& rM = *rMark.m_pTransform;
+        const oCVec3 av3Local[4] = {b3Box.m_v3Min, oCVec3(b3Box.m_v3Max.m_fX, 0, b3Box.m_v3Min.m_fZ), b3Box.m_v3Max,
+                                    oCVec3(b3Box.m_v3Min.m_fX, 0, b3Box.m_v3Max.m_fZ)};
+        float afPoly[12];
+        float afMin[3] = {0, 0, 0}, afMax[3] = {0, 0, 0};
+        for (int i = 0; i < 4; ++i)
+        {
+            const oCVec3 v3 = rM.TransformPoint(av3Local[i]);
+            afPoly[i * 3] = v3.m_fX;
+            afPoly[i * 3 + 1] = 0.0f;
+            afPoly[i * 3 + 2] = v3.m_fZ;
+            if (i == 0 || v3.m_fX < afMin[0])
+                afMin[0] = v3.m_fX;
+            if (i == 0 || v3.m_fX > afMax[0])
+                afMax[0] = v3.m_fX;
+            if (i == 0 || v3.m_fZ < afMin[2])
+                afMin[2] = v3.m_fZ;
+            if (i == 0 || v3.m_fZ > afMax[2])
+                afMax[2] = v3.m_fZ;
+        }
+        const float fTy = rM.GetTranslation().m_fY;
+        afMin[1] = b3Box.m_v3Min.m_fY + fTy;
+        afMax[1] = b3Box.m_v3Max.m_fY + fTy;
+        DetourForSpansInRange(a_rChf, afMin, afMax, [&](int x, int z, unsigned char& a_ru8Area) {
+            const float fX = a_rChf.bmin[0] + (static_cast<float>(x) + 0.5f) * a_rChf.cs;
+            const float fZ = a_rChf.bmin[2] + (static_cast<float>(z) + 0.5f) * a_rChf.cs;
+            if (DetourPointInPolyXZ(afPoly, 4, fX, fZ))
+                DetourMarkMasked(a_ru8Area, uValue, uMask);
+        });
+    }
+}
 } // namespace
 
 oSDetourTileData oDetourBuildTileData(const oCDetourNavMeshConfig& a_rConfig, const oSDetourTileBuildParams& a_rParams,
@@ -130,8 +248,10 @@ oSDetourTileData oDetourBuildTileData(const oCDetourNavMeshConfig& a_rConfig, co
         return oResult;
     rcFreeHeightField(o.m_pSolid);
     o.m_pSolid = nullptr;
-    if (!rcErodeWalkableArea(&oContext, c.walkableRadius, *o.m_pCompact) ||
-        !rcBuildRegionsMonotone(&oContext, *o.m_pCompact, c.borderSize, c.minRegionArea, c.mergeRegionArea))
+    if (!rcErodeWalkableArea(&oContext, c.walkableRadius, *o.m_pCompact))
+        return oResult;
+    DetourMarkAreas(c, a_rSources, *o.m_pCompact);
+    if (!rcBuildRegionsMonotone(&oContext, *o.m_pCompact, c.borderSize, c.minRegionArea, c.mergeRegionArea))
         return oResult;
     o.m_pContours = rcAllocContourSet();
     if (!o.m_pContours ||

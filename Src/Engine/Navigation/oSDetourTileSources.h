@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Navigation/oSDetourAreaMark.h"
+
 #include "Common/Kernel/Containers/oCTVector.h"
 
 #include <cstdint>
@@ -55,4 +57,7 @@ struct oSDetourTileSources
                  bool a_bCopyTransform);
 
     oCTVector<oSDetourTileMeshEntry> m_vEntries;
+    // Volumes whose walkable areas get value under mask after erosion, in
+    // this order (copies: no owner, no name).
+    oCTVector<oSDetourAreaMark> m_vMarks;
 };

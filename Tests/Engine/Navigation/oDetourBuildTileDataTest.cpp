@@ -9,10 +9,12 @@
 #include "Common/Kernel/Math/oCMatrix4.h"
 
 #include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -88,6 +90,29 @@ std::set<unsigned> TestTileAreas(const oSDetourTileData& a_rData)
     oMesh.removeTile(oMesh.getTileRefAt(0, 0, 0), nullptr, nullptr);
     return oAreas;
 }
+// The area of the tile's polygon under (x, z); 0xFF where there is none.
+unsigned TestAreaAt(const unsigned char* a_pData, float a_fX, float a_fZ)
+{
+    const dtMeshHeader* pHeader = reinterpret_cast<const dtMeshHeader*>(a_pData);
+    const std::size_t uHeader = (sizeof(dtMeshHeader) + 3) & ~std::size_t(3);
+    const std::size_t uVerts = (sizeof(float) * 3 * pHeader->vertCount + 3) & ~std::size_t(3);
+    const float* pfVerts = reinterpret_cast<const float*>(a_pData + uHeader);
+    const dtPoly* pPolys = reinterpret_cast<const dtPoly*>(a_pData + uHeader + uVerts);
+    const float afPoint[3] = {a_fX, 0, a_fZ};
+    for (int i = 0; i < pHeader->polyCount; ++i)
+    {
+        const dtPoly& rPoly = pPolys[i];
+        if (rPoly.getType() != DT_POLYTYPE_GROUND)
+            continue;
+        float afVerts[DT_VERTS_PER_POLYGON * 3];
+        for (int v = 0; v < rPoly.vertCount; ++v)
+            for (int k = 0; k < 3; ++k)
+                afVerts[v * 3 + k] = pfVerts[rPoly.verts[v] * 3 + k];
+        if (dtPointInPolygon(afPoint, afVerts, rPoly.vertCount))
+            return rPoly.getArea();
+    }
+    return 0xFFu;
+}
 } // namespace
 
 TEST(oDetourBuildTileData, FloorGivesACheckedTileOnItsCellWithTheBorderCutAway)
@@ -160,6 +185,79 @@ TEST(oDetourBuildTileData, EntriesKeepTheirAreasAndTransforms)
     ASSERT_NE(oData.m_pData, nullptr);
     EXPECT_EQ(TestTileAreas(oData), (std::set<unsigned>{0x02, 0x08}));
     dtFree(oData.m_pData);
+}
+
+TEST(oDetourBuildTileData, MarksWriteValueUnderMaskAfterErosion)
+{
+    // A square 45 degrees turned, 3 m across, centred on (5, 0, 5).
+    oCMatrix4 m4Turn;
+    const float fC = 0.70710678f;
+    m4Turn.At(0, 0) = fC;
+    m4Turn.At(0, 2) = -fC;
+    m4Turn.At(2, 0) = fC;
+    m4Turn.At(2, 2) = fC;
+    m4Turn.At(3, 0) = 5;
+    m4Turn.At(3, 2) = 5;
+    struct oSCase
+    {
+        const char* m_pName;
+        oCBox3 m_b3Box;
+        const oCMatrix4* m_pTransform;
+        std::uint8_t m_u8Value;
+        std::uint8_t m_u8Mask;
+        unsigned m_uInside;
+    };
+    const oSCase aCases[] = {
+        {"value 0 under all six removes the volume", oCBox3(oCVec3(3, -1, 3), oCVec3(7, 1, 7)), nullptr, 0x00, 0x3F,
+         0xFF},
+        {"one flag added, the others kept", oCBox3(oCVec3(3, -1, 3), oCVec3(7, 1, 7)), nullptr, 0x04, 0x04, 0x05},
+        {"one flag added in a turned box", oCBox3(oCVec3(-1.5f, -1, -1.5f), oCVec3(1.5f, 1, 1.5f)), &m4Turn, 0x04,
+         0x04, 0x05},
+        {"a box above the floor marks nothing", oCBox3(oCVec3(3, 1, 3), oCVec3(7, 2, 7)), nullptr, 0x04, 0x04, 0x01},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSTestTile oTile;
+        oSDetourTileSources oSources;
+        oSources.AddMesh(BuildTestQuad(-5, -5, 15, 15), nullptr, 0x01, true, false);
+        oSDetourAreaMark oMark;
+        oMark.m_oBox = rCase.m_b3Box;
+        if (rCase.m_pTransform)
+            oMark.m_pTransform = rCase.m_pTransform;
+        oMark.m_oValue.Set(rCase.m_u8Value);
+        oMark.m_oMask.Set(rCase.m_u8Mask);
+        oMark.m_bExpandByAgentRadius = false;
+        oSources.m_vMarks.Add(oMark);
+        oSDetourTileData oData = oTile.Build(oSources);
+        ASSERT_NE(oData.m_pData, nullptr);
+        EXPECT_EQ(TestAreaAt(oData.m_pData, 5, 5), rCase.m_uInside);
+        EXPECT_EQ(TestAreaAt(oData.m_pData, 1, 1), 0x01u);
+        EXPECT_EQ(TestAreaAt(oData.m_pData, 9, 1), 0x01u);
+        dtFree(oData.m_pData);
+    }
+}
+
+TEST(oDetourBuildTileData, MarksWithUnboundedBoxesAreSafe)
+{
+    const float fHuge = 3.4e38f;
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    const oCBox3 ab3Boxes[] = {oCBox3(oCVec3(-fHuge, -fHuge, -fHuge), oCVec3(fHuge, fHuge, fHuge)),
+                               oCBox3(oCVec3(fNan, fNan, fNan), oCVec3(fNan, fNan, fNan)), oCBox3::Empty()};
+    for (const oCBox3& rBox : ab3Boxes)
+    {
+        oSTestTile oTile;
+        oSDetourTileSources oSources;
+        oSources.AddMesh(BuildTestQuad(-5, -5, 15, 15), nullptr, 0x01, true, false);
+        oSDetourAreaMark oMark;
+        oMark.m_oBox = rBox;
+        oMark.m_oValue.Set(0x04);
+        oMark.m_oMask.Set(0x04);
+        oSources.m_vMarks.Add(oMark);
+        oSDetourTileData oData = oTile.Build(oSources);
+        ASSERT_NE(oData.m_pData, nullptr);
+        dtFree(oData.m_pData);
+    }
 }
 
 TEST(oDetourBuildTileData, TrianglesIndexingBeyondTheirVerticesAreLeftOut)
@@ -264,6 +362,25 @@ TEST(oCDetourMeshTile, BuildTakesItsSourcesOrTheBuilderOfTheWorld)
     EXPECT_FALSE(oOutside.HasData());
     EXPECT_FALSE(oOutside.IsInsideGrid());
     rTile.RemoveFromNavMesh(o.m_oMesh);
+    o.m_oMesh.SetHost(nullptr);
+}
+
+TEST(oCDetourMeshTile, TestPatternAlternatesItsFlagOverSquares)
+{
+    oSBuildMesh o;
+    oCTestFloorBuilder oBuilder;
+    oCTestHost oHost;
+    oHost.m_pBuilder = &oBuilder;
+    o.m_oMesh.SetHost(&oHost);
+    oCDetourMeshTile& rTile = *o.m_apTiles[0];
+    rTile.m_bTestPattern = true;
+    rTile.m_uTestPatternSize = 4;
+    rTile.Build(o.m_oMesh, nullptr);
+    ASSERT_TRUE(rTile.HasData());
+    // Square (0, 0) clears flag 5, square (1, 0) sets it.
+    EXPECT_EQ(TestAreaAt(rTile.GetData(), 2, 2), 0x1Fu);
+    EXPECT_EQ(TestAreaAt(rTile.GetData(), 6, 2), 0x3Fu);
+    EXPECT_EQ(TestAreaAt(rTile.GetData(), 6, 6), 0x1Fu);
     o.m_oMesh.SetHost(nullptr);
 }
 
