@@ -136,6 +136,7 @@ void oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTile
             pParams->m_iTileY = m_iTileZ;
             pParams->m_pfTileMin = afMin;
             pParams->m_pfTileMax = afMax;
+            a_rMesh.FillOffMeshConnections(pParams->m_oOffMesh);
             oData = oDetourBuildTileData(a_rMesh.GetConfig(), *pParams, *a_pSources);
         }
         m_bEmpty = oData.m_pData == nullptr;

@@ -1,6 +1,8 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
 #include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCDetourOffMeshLink.h"
+#include "Engine/Navigation/oDetourBuildTileData.h"
 #include "Engine/Navigation/oSDetourAreaMark.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
@@ -52,6 +54,12 @@ oCDetourNavMeshByTiles::~oCDetourNavMeshByTiles()
     // Every owned tile, in the grid or not: none may keep this mesh.
     for (oCDetourMeshTile* pTile : m_vpOwnedTiles)
         pTile->ForgetDetourMesh();
+    for (oCDetourOffMeshLink* pLink : m_vpLinks)
+    {
+        pLink->m_bOpen = false;
+        pLink->m_pNavMesh = nullptr;
+        pLink->m_uId = oCDetourOffMeshLink::NoId;
+    }
     FreeDetourMesh();
 }
 
@@ -114,6 +122,8 @@ bool oCDetourNavMeshByTiles::MakeDetourMesh()
 bool oCDetourNavMeshByTiles::Initialise(const oCVec3& a_v3Position)
 {
     m_bEnabled = m_bEnabledAtStart;
+    for (oCDetourOffMeshLink* pLink : m_vpLinks)
+        pLink->m_pNavMesh = this;
     m_v3Position = a_v3Position;
     if (m_iTilesX < 0 || m_iTilesZ < 0 || std::uint64_t(m_iTilesX) * std::uint64_t(m_iTilesZ) > MaxTileCount ||
         m_iMaxTiles < 0 || std::uint64_t(m_iMaxTiles) > MaxTileCount)
@@ -207,6 +217,66 @@ bool oCDetourNavMeshByTiles::IsCellInsideGrid(std::int32_t a_iX, std::int32_t a_
     const rcConfig& c = m_oConfig.GetRecastConfig();
     return a_iX >= 0 && a_iZ >= 0 && std::int64_t(a_iX) * c.tileSize <= c.width &&
            std::int64_t(a_iZ) * c.tileSize <= c.height;
+}
+
+bool oCDetourNavMeshByTiles::AddLink(oCDetourOffMeshLink* a_pLink)
+{
+    if (!a_pLink || a_pLink->m_pNavMesh || m_vpLinks.Count() >= MaxLinks)
+        return false;
+    if (m_pHost)
+        m_pHost->FinishRebuild();
+    a_pLink->m_pNavMesh = this;
+    a_pLink->m_uId = m_uNextLinkId++;
+    m_vpLinks.Add(a_pLink);
+    return true;
+}
+
+void oCDetourNavMeshByTiles::RemoveLink(oCDetourOffMeshLink* a_pLink)
+{
+    if (!a_pLink || !m_vpLinks.Find(a_pLink))
+        return;
+    if (m_pHost)
+        m_pHost->FinishRebuild();
+    m_vpLinks.Remove(a_pLink);
+    a_pLink->m_pNavMesh = nullptr;
+    a_pLink->m_uId = oCDetourOffMeshLink::NoId;
+}
+
+void oCDetourNavMeshByTiles::FillOffMeshConnections(oSDetourOffMeshConnections& a_rConnections) const
+{
+    a_rConnections.Clear();
+    for (const oCDetourOffMeshLink* pLink : m_vpLinks)
+        a_rConnections.Add(*pLink);
+}
+
+bool oCDetourNavMeshByTiles::GetTileCellOf(const oCVec3& a_v3Point, std::int32_t& a_riX, std::int32_t& a_riZ) const
+{
+    if (!m_pNavMesh)
+        return false;
+    const dtNavMeshParams* pParams = m_pNavMesh->getParams();
+    if (!(pParams->tileWidth > 0.0f) || !(pParams->tileHeight > 0.0f))
+        return false;
+    const float fX = std::floor((a_v3Point.m_fX - pParams->orig[0]) / pParams->tileWidth);
+    const float fZ = std::floor((a_v3Point.m_fZ - pParams->orig[2]) / pParams->tileHeight);
+    // Cells beyond 2^24 exist on no grid (and would not convert).
+    if (!(fX >= -16777216.0f && fX <= 16777216.0f && fZ >= -16777216.0f && fZ <= 16777216.0f))
+        return false;
+    a_riX = static_cast<std::int32_t>(fX);
+    a_riZ = static_cast<std::int32_t>(fZ);
+    return true;
+}
+
+bool oCDetourNavMeshByTiles::IsInsideMeshGrid(const oCDetourOffMeshLink& a_rLink) const
+{
+    const std::int32_t iColumns = static_cast<std::int32_t>(m_oConfig.GetTileCountX());
+    const std::int32_t iRows = static_cast<std::int32_t>(m_oConfig.GetTileCountZ());
+    for (const oCVec3* pv3 : {&a_rLink.m_v3Start, &a_rLink.m_v3End})
+    {
+        std::int32_t iX = 0, iZ = 0;
+        if (!GetTileCellOf(*pv3, iX, iZ) || iX < 0 || iZ < 0 || iX > iColumns - 1 || iZ > iRows - 1)
+            return false;
+    }
+    return true;
 }
 
 void oCDetourNavMeshByTiles::RememberOwnedTile(oCDetourMeshTile* a_pTile)

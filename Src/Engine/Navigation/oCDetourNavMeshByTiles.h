@@ -11,7 +11,9 @@
 #include <cstdint>
 
 class oCDetourMeshTile;
+class oCDetourOffMeshLink;
 class oIDetourMeshTileTriangleBuilder;
+struct oSDetourOffMeshConnections;
 struct oSDetourFlagApplyParams;
 
 // What a tiled mesh asks of the path-finding world it is registered with
@@ -54,7 +56,8 @@ public:
     oCDetourNavMeshByTiles(const oCDetourNavMeshByTiles&) = delete;
     oCDetourNavMeshByTiles& operator=(const oCDetourNavMeshByTiles&) = delete;
     // Every tile it owns (in the grid or not) loses its owner and is no
-    // longer added; the Detour mesh is freed whole.
+    // longer added; every link is closed and detached; the Detour mesh is
+    // freed whole.
     ~oCDetourNavMeshByTiles() override;
 
     // Tiles x and z from width, height and tile size, max tiles the next
@@ -62,7 +65,8 @@ public:
     // tiles)). False (nothing changed) for a tile size not above 0, negative
     // resolutions or more than 2^19 tiles.
     bool ComputeTileGrid();
-    // enabled = enabled at start, the position stored; when max tiles > 0 the
+    // enabled = enabled at start, the links pointed at this mesh, the
+    // position stored; when max tiles > 0 the
     // Detour mesh and query are made anew (false when Detour refuses them or
     // the stored grid is unsound); the grid resized to tiles x x tiles z.
     bool Initialise(const oCVec3& a_v3Position);
@@ -113,6 +117,23 @@ public:
     // The area code of the polygon as a flag set; false for a reference
     // Detour refuses.
     bool GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& a_rFlags) const;
+
+    // Off-mesh links (not owned). AddLink refuses (false) a link already in
+    // a mesh or a 257th one; it gives the link this mesh and the next id.
+    // RemoveLink takes it out and clears its mesh and id. Both finish the
+    // world's running pass first: its builds read the links.
+    static constexpr std::uint32_t MaxLinks = 256;
+    bool AddLink(oCDetourOffMeshLink* a_pLink);
+    void RemoveLink(oCDetourOffMeshLink* a_pLink);
+    const oCTVector<oCDetourOffMeshLink*>& GetLinks() const { return m_vpLinks; }
+    // Every link's connection, in list order, for a tile build.
+    void FillOffMeshConnections(oSDetourOffMeshConnections& a_rConnections) const;
+    // True when both ends of the link lie on a tile of the grid.
+    bool IsInsideMeshGrid(const oCDetourOffMeshLink& a_rLink) const;
+    // The tile cell of a world point on the Detour mesh (floor of the offset
+    // from its origin over the tile size); false without a Detour mesh or
+    // for a point too far to have a cell.
+    bool GetTileCellOf(const oCVec3& a_v3Point, std::int32_t& a_riX, std::int32_t& a_riZ) const;
 
     // The polygons an application selects: those Detour finds in the box
     // (grown by two cells with contained-only, by the walkable radius with
@@ -199,6 +220,8 @@ private:
     oCDetourNavMeshConfig m_oConfig;
     oCTVector<oCDetourMeshTile*> m_vpTiles;
     oCTVector<oCDetourMeshTile*> m_vpOwnedTiles;
+    oCTVector<oCDetourOffMeshLink*> m_vpLinks;
+    std::uint32_t m_uNextLinkId = 0;
     std::uint32_t m_uBuildStamp = 0;
     std::int32_t m_iTilesWithData = 0;
     std::int32_t m_iTilesAdded = 0;

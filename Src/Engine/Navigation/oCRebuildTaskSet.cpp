@@ -34,7 +34,7 @@ void oCRebuildTaskSet::Execute(std::uint32_t a_uBegin, std::uint32_t a_uEnd, std
         pTile->GetTileCoordinates(pParams->m_iTileX, pParams->m_iTileY);
         pParams->m_pfTileMin = afMin;
         pParams->m_pfTileMax = afMax;
-        pParams->m_oOffMesh.Clear();
+        pMesh->FillOffMeshConnections(pParams->m_oOffMesh);
         m_vResults[i] = oDetourBuildTileData(pMesh->GetConfig(), *pParams, *m_vpSources[i]);
     }
 }

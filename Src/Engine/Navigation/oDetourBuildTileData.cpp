@@ -1,6 +1,7 @@
 #include "Engine/Navigation/oDetourBuildTileData.h"
 
 #include "Engine/Navigation/oCDetourNavMeshConfig.h"
+#include "Engine/Navigation/oCDetourOffMeshLink.h"
 #include "Engine/Navigation/oSDetourTileSources.h"
 #include "Engine/Scene/oSTriangleMesh.h"
 
@@ -10,6 +11,28 @@
 
 #include <cmath>
 #include <vector>
+
+bool oSDetourOffMeshConnections::Add(const oCDetourOffMeshLink& a_rLink)
+{
+    if (m_iCount < 0 || m_iCount >= Capacity)
+        return false;
+    const float fRadius = a_rLink.GetEffectiveRadius();
+    const float afValues[7] = {a_rLink.m_v3Start.m_fX, a_rLink.m_v3Start.m_fY, a_rLink.m_v3Start.m_fZ,
+                               a_rLink.m_v3End.m_fX,   a_rLink.m_v3End.m_fY,   a_rLink.m_v3End.m_fZ, fRadius};
+    for (float f : afValues)
+        if (!(f >= -1e7f && f <= 1e7f))
+            return false;
+    const int i = m_iCount++;
+    for (int k = 0; k < 6; ++k)
+        m_afVerts[i * 6 + k] = afValues[k];
+    m_afRadii[i] = fRadius;
+    m_au8Directions[i] = a_rLink.m_bBidirectional ? 1 : 0;
+    const std::uint8_t u8Flags = a_rLink.GetConnectionFlags().m_u8Value;
+    m_au8Areas[i] = static_cast<std::uint8_t>(u8Flags & 0x3F);
+    m_au16Flags[i] = u8Flags;
+    m_au32UserIds[i] = a_rLink.m_uId;
+    return true;
+}
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class oCDetourNavMeshConfig;
+class oCDetourOffMeshLink;
 struct oSDetourTileSources;
 
 // Off-mesh connections handed to every tile build, laid out as Detour's
@@ -21,6 +22,11 @@ struct oSDetourOffMeshConnections
     std::int32_t m_iCount = 0;
 
     void Clear() { m_iCount = 0; }
+    // Appends the link's connection: its points, effective radius,
+    // direction, its connection flags as area and flags, its id. False
+    // (nothing added) when full or when a point or the radius is not a
+    // finite value within +/- 1e7.
+    bool Add(const oCDetourOffMeshLink& a_rLink);
 };
 
 // Where a tile lies: its grid cell (y is the row along world z) and world
