@@ -24,8 +24,10 @@ oCDetourWorld::oCDetourWorld()
 
 oCDetourWorld::~oCDetourWorld()
 {
-    // No worker may still read a mesh or a source record.
-    CancelRebuild();
+    // No worker may still read a mesh or a source record; the listeners
+    // (whose owners may be gone with the scene) are not told.
+    if (m_pRebuild)
+        EndRebuild(false, false);
     for (oCDetourNavMeshByTiles* pMesh : m_vpMeshes)
         if (pMesh->GetHost() == this)
             pMesh->SetHost(nullptr);
@@ -111,22 +113,22 @@ void oCDetourWorld::StartRebuild(bool a_bAsynchronous)
 void oCDetourWorld::PollRebuild()
 {
     if (m_pRebuild && m_pRebuild->IsComplete())
-        EndRebuild(true);
+        EndRebuild(true, true);
 }
 
 void oCDetourWorld::FinishRebuild()
 {
     if (m_pRebuild)
-        EndRebuild(true);
+        EndRebuild(true, true);
 }
 
 void oCDetourWorld::CancelRebuild()
 {
     if (m_pRebuild)
-        EndRebuild(false);
+        EndRebuild(false, true);
 }
 
-void oCDetourWorld::EndRebuild(bool a_bCommit)
+void oCDetourWorld::EndRebuild(bool a_bCommit, bool a_bTell)
 {
     if (!m_pRebuild->IsComplete())
         (m_pScheduler ? *m_pScheduler : oGetLongTermTaskScheduler()).WaitTaskSet(m_pRebuild.get());
@@ -136,7 +138,8 @@ void oCDetourWorld::EndRebuild(bool a_bCommit)
         pPass->Commit();
     pPass->FreeResults();
     pPass.reset();
-    CallListeners(m_vRebuilt, nullptr);
+    if (a_bTell)
+        CallListeners(m_vRebuilt, nullptr);
 }
 
 void oCDetourWorld::RemovePendingTile(oCDetourMeshTile* a_pTile)

@@ -59,6 +59,7 @@ public:
     oCDetourWorld();
     oCDetourWorld(const oCDetourWorld&) = delete;
     oCDetourWorld& operator=(const oCDetourWorld&) = delete;
+    // Waits for a running pass and drops it untold; meshes lose their world.
     ~oCDetourWorld() override;
 
     // Appends the mesh (refused when null or already in), points it at this
@@ -176,8 +177,8 @@ public:
 private:
     static void CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners, oCDetourNavMeshByTiles* a_pMesh);
     // Runs the pass's chunks here until it is complete, then commits it
-    // (when asked), drops it and tells the rebuild listeners.
-    void EndRebuild(bool a_bCommit);
+    // (when asked), drops it and tells the rebuild listeners (when asked).
+    void EndRebuild(bool a_bCommit, bool a_bTell);
 
     std::unique_ptr<oCRebuildTaskSet> m_pRebuild;
     oIDetourMeshTileTriangleBuilder* m_pTriangleBuilder = nullptr;

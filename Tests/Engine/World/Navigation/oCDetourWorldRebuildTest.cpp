@@ -241,6 +241,31 @@ TEST(oCDetourWorld, DetachedTileDropsItsResultAndLeavingPartsWaitForThePass)
     EXPECT_EQ(o.m_oMesh.GetTilesAdded(), 3);
 }
 
+TEST(oCDetourWorld, WorldThatGoesWithAPassRunningDropsItUntold)
+{
+    oSTaskScheduler oScheduler;
+    oCFloorBuilder oBuilder;
+    int iPasses = 0;
+    oCDetourNavMeshByTiles oMesh;
+    oMesh.GetConfig().GetRecastConfig().tileSize = 32;
+    oMesh.SetLocalBounds(oCBox3(oCVec3(0, -1, 0), oCVec3(19.2f, 2, 19.2f)));
+    ASSERT_TRUE(oMesh.Rebuild());
+    oCDetourMeshTile oTile;
+    oTile.SetOwner(&oMesh);
+    auto pWorld = std::make_unique<oCDetourWorld>();
+    pWorld->SetTaskScheduler(&oScheduler);
+    pWorld->SetTriangleBuilder(&oBuilder);
+    pWorld->AddRebuildListener({&iPasses, &CountPass});
+    pWorld->AddNavMeshByTiles(&oMesh);
+    pWorld->QueueTile(&oTile);
+    pWorld->StartRebuild(true);
+    ASSERT_TRUE(pWorld->IsRebuilding());
+    pWorld.reset();
+    EXPECT_EQ(iPasses, 0);
+    EXPECT_EQ(oMesh.GetHost(), nullptr);
+    EXPECT_FALSE(oTile.HasData());
+}
+
 TEST(oCDetourWorld, PointQueriesAnswerFromTheFirstMeshWithAPolygon)
 {
     oSRebuildWorld o;
