@@ -148,10 +148,12 @@ void oCDetourNavMeshByTiles::UpdateWorldBounds()
 
 bool oCDetourNavMeshByTiles::Rebuild()
 {
-    if (m_iTilesAdded > 0)
-        return false;
+    // The world's pass first: its commit may add tiles, which refuses the
+    // rebuild (their Detour tiles would go with the old mesh).
     if (m_pHost)
         m_pHost->FinishRebuild();
+    if (m_iTilesAdded > 0)
+        return false;
     if (!NavMeshBoxFinite(GetWorldBounds()) || !m_oConfig.IsUsable())
         return false;
     UpdateWorldBounds();

@@ -241,6 +241,19 @@ TEST(oCDetourWorld, DetachedTileDropsItsResultAndLeavingPartsWaitForThePass)
     EXPECT_EQ(o.m_oMesh.GetTilesAdded(), 3);
 }
 
+TEST(oCDetourWorld, MeshRebuildAfterAPassThatAddsTilesIsRefused)
+{
+    oSRebuildWorld o;
+    o.m_oWorld.QueueTile(o.m_apTiles[0].get());
+    o.m_oWorld.StartRebuild(true);
+    // The pass is finished first; the tile it adds keeps the mesh as it is.
+    EXPECT_FALSE(o.m_oMesh.Rebuild());
+    EXPECT_FALSE(o.m_oWorld.IsRebuilding());
+    EXPECT_EQ(o.m_oMesh.GetTilesAdded(), 1);
+    EXPECT_TRUE(o.m_apTiles[0]->IsAdded());
+    EXPECT_GE(o.m_apTiles[0]->GetPolyCount(), 1);
+}
+
 TEST(oCDetourWorld, WorldThatGoesWithAPassRunningDropsItUntold)
 {
     oSTaskScheduler oScheduler;
