@@ -105,16 +105,16 @@ void oCGameCreditsGs::CreateWindows()
             pLabel->SetText(oCString(pLine->m_oText.GetText()).GetText());
             // The line grows (or shrinks) with its label; never below 0.
             const int64_t iLineHeight = int64_t(pLineWindow->m_iHeight) + pLabel->FitHeightToText();
-            pLineWindow->m_iHeight = int32_t(std::clamp<int64_t>(iLineHeight, 0, iLargest));
+            pLineWindow->SetHeight(int32_t(std::clamp<int64_t>(iLineHeight, 0, iLargest)));
         }
         pLineWindow->m_iY = iHeight;
         iHeight = int32_t(std::min<int64_t>(int64_t(iHeight) + pLineWindow->m_iHeight, iLargest));
     }
     if (m_pLineFrame)
     {
-        m_pLineFrame->m_iHeight = iHeight;
+        m_pLineFrame->SetHeight(iHeight);
         if (m_pMovingFrame)
-            m_pMovingFrame->m_iHeight = iHeight + m_pLineFrame->m_iY;
+            m_pMovingFrame->SetHeight(iHeight + m_pLineFrame->m_iY);
     }
 }
 

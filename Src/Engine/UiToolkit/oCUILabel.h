@@ -17,4 +17,7 @@ public:
     // (oMeasureUiText), plus the top and bottom spacings, and answers the
     // change of height. Without a measure nothing changes and it answers 0.
     int32_t FitHeightToText();
+
+    // A label has no insets: its text fills the rectangle.
+    oCUILabel() { SetInsets(0, 0); }
 };

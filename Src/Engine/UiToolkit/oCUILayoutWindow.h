@@ -9,6 +9,8 @@
 class oCUILayoutWindow : public oCUIWindow
 {
 public:
+    // No insets: the children take the whole rectangle.
+    oCUILayoutWindow() { SetInsets(0, 0); }
     using oCUIWindow::Layout;
     void Layout();
 };

@@ -40,6 +40,7 @@ void oUIFillParent(oCUIWindow* a_pWindow, bool a_bAnchored)
         a_pWindow->m_iY = 0;
         a_pWindow->m_iWidth = pParent->GetInnerWidth();
         a_pWindow->m_iHeight = pParent->GetInnerHeight();
+        a_pWindow->SetAutoSize(false);
     }
     a_pWindow->m_uFlags = a_bAnchored ? (a_pWindow->m_uFlags | s_uUIPictureAnchoredFlag)
                                       : (a_pWindow->m_uFlags & ~s_uUIPictureAnchoredFlag);

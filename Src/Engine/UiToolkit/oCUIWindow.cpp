@@ -915,7 +915,7 @@ void oCUIWindow::SetText(const char* a_pText)
     m_sText.AssignCStr(a_pText ? a_pText : "");
     if (typeid(*this) != typeid(oCUIWindow))
         return;
-    const int32_t iInset = m_sText.Length() != 0 ? kiTitleInset : 5;
+    const int32_t iInset = m_sText.Length() != 0 ? kiTitleInset : kiDefaultInset;
     if (iInset != m_aiSpacings[SideTop])
     {
         m_aiSpacings[SideTop] = iInset;

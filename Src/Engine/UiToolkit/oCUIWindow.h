@@ -130,6 +130,9 @@ public:
     static constexpr uint32_t kuClassId = 5771;
     // Top inset of a plain window with a title.
     static constexpr int32_t kiTitleInset = 25;
+    // A new window's width and height, and each of its four insets.
+    static constexpr int32_t kiDefaultSize = 5;
+    static constexpr int32_t kiDefaultInset = 5;
 
     // The next link of the last child of a list.
     static oCUIWindow* EndOfList() { return reinterpret_cast<oCUIWindow*>(~uintptr_t(0)); }
@@ -430,16 +433,18 @@ public:
     // The current rectangle.
     oSUIRect GetRect() const { return oSUIRect{m_iX, m_iY, m_iWidth, m_iHeight}; }
 
-    // Rectangle in the parent's client area.
+    // Rectangle in the parent's client area; a new window is 5 by 5.
     int32_t m_iX = 0;
     int32_t m_iY = 0;
-    int32_t m_iWidth = 0;
-    int32_t m_iHeight = 0;
+    int32_t m_iWidth = kiDefaultSize;
+    int32_t m_iHeight = kiDefaultSize;
     // The rectangle before the change being notified; the rectangle at rest.
-    oSUIRect m_oPrevRect;
-    // Outer spacing (anchors, clamping, layouters) and client insets.
+    oSUIRect m_oPrevRect{0, 0, kiDefaultSize, kiDefaultSize};
+    // Outer spacing (anchors, clamping, layouters) and client insets (5 on
+    // each side for a new window; the desktop, labels and layout windows
+    // start with none).
     int32_t m_aiMargins[4] = {};
-    int32_t m_aiSpacings[4] = {};
+    int32_t m_aiSpacings[4] = {kiDefaultInset, kiDefaultInset, kiDefaultInset, kiDefaultInset};
     int32_t m_iScrollX = 0;
     int32_t m_iScrollY = 0;
     int32_t m_iMinWidth = 0;
@@ -450,8 +455,10 @@ public:
     // Preferred client size reported by the content.
     int32_t m_iContentWidth = 0;
     int32_t m_iContentHeight = 0;
-    bool m_bAutoWidth = false;
-    bool m_bAutoHeight = false;
+    // A new window follows its content in both directions until a size is
+    // set (SetSize, SetWidth, SetHeight, stretching anchors).
+    bool m_bAutoWidth = true;
+    bool m_bAutoHeight = true;
     uint32_t m_uAnchors = 0;
     uint32_t m_uFlags = FlagsDefault;
     void* m_pUserData = nullptr;

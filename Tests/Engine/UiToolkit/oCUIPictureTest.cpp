@@ -5,9 +5,8 @@
 TEST(oCUIPicture, AddedPictureFillsItsParentAndFollowsItWhenAnchored)
 {
     oCUIWindow oParent;
-    oParent.m_iWidth = 640;
-    oParent.m_iHeight = 480;
-    oParent.m_aiSpacings[oCUIWindow::SideLeft] = 10;
+    oParent.SetSize(640, 480);
+    oParent.SetInsets(10, 0, 0, 0);
     int iTexture = 0;
     oCUIPicture* pAnchored = oUIAddPicture(&oParent, &iTexture);
     oCUIPicture* pLoose = oUIAddPicture(&oParent, nullptr);

@@ -1,4 +1,8 @@
+#include "Engine/UiToolkit/oCUICheckBox.h"
+#include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
@@ -97,7 +101,7 @@ TEST(oCUIWindowGeometry, SetSizeNotifiesOnlyAChangeButAlwaysEndsAutoSize)
 {
     GeometryTestWindow oWindow;
     oWindow.SetAutoSize(true);
-    oWindow.SetSize(0, 0);
+    oWindow.SetSize(oCUIWindow::kiDefaultSize, oCUIWindow::kiDefaultSize);
     EXPECT_EQ(oWindow.m_iRectChanges, 0);
     EXPECT_FALSE(oWindow.m_bAutoWidth);
     EXPECT_FALSE(oWindow.m_bAutoHeight);
@@ -262,8 +266,9 @@ TEST(oCUIWindowGeometry, RootPositionAddsAncestorsInsetsAndScroll)
     pInner->SetPosition(10, 20);
     int32_t iX = 0, iY = 0;
     pInner->GetRootPosition(iX, iY);
-    EXPECT_EQ(iX, 1000 + 10 + 100 + 4);
-    EXPECT_EQ(iY, 1000 + 20 + 50 + 6 - 20);
+    // The root's insets are the default 5.
+    EXPECT_EQ(iX, 1000 + 5 + 10 + 100 + 4);
+    EXPECT_EQ(iY, 1000 + 5 + 20 + 50 + 6 - 20);
 }
 
 TEST(oCUIWindowGeometry, ContentSizeIsClampedAndAppliedToAutoSizingWindows)
@@ -283,4 +288,61 @@ TEST(oCUIWindowGeometry, ContentSizeIsClampedAndAppliedToAutoSizingWindows)
     oWindow.GetContentFrameSize(iWidth, iHeight);
     EXPECT_EQ(iWidth, 35);
     EXPECT_EQ(iHeight, 22);
+}
+
+TEST(oCUIWindowGeometry, NewWindowsStartAtTheirClassDefaults)
+{
+    // A plain window is 5 by 5 with insets of 5 and follows its content; the
+    // desktop, labels, layout windows, layer windows and check boxes start
+    // without insets.
+    struct oSCase
+    {
+        const char* m_pClass;
+        oCUIWindow* m_pWindow;
+        int32_t m_iInset;
+    };
+    oCUIWindow oPlain;
+    oCUIDesktop oDesktop;
+    oCUILabel oLabel;
+    oCUILayoutWindow oLayout;
+    oCUIDeferredRenderWindow oLayer;
+    oCUICheckBox oBox;
+    const oSCase aCases[] = {
+        {"window", &oPlain, 5},  {"desktop", &oDesktop, 0}, {"label", &oLabel, 0},
+        {"layout", &oLayout, 0}, {"layer", &oLayer, 0},     {"check box", &oBox, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pClass);
+        const oCUIWindow& rWindow = *rCase.m_pWindow;
+        EXPECT_EQ(rWindow.m_iWidth, 5);
+        EXPECT_EQ(rWindow.m_iHeight, 5);
+        EXPECT_EQ(rWindow.m_oPrevRect.m_iWidth, 5);
+        EXPECT_EQ(rWindow.m_oPrevRect.m_iHeight, 5);
+        for (int32_t iInset : rWindow.m_aiSpacings)
+            EXPECT_EQ(iInset, rCase.m_iInset);
+        for (int32_t iMargin : rWindow.m_aiMargins)
+            EXPECT_EQ(iMargin, 0);
+        EXPECT_TRUE(rWindow.m_bAutoWidth);
+        EXPECT_TRUE(rWindow.m_bAutoHeight);
+    }
+}
+
+TEST(oCUIWindowGeometry, ANewWindowFollowsItsChildrenUntilItsSizeIsSet)
+{
+    // The bound-children layouter measures the children's far corners: a
+    // child at (10, 20) of 30 by 40 makes a new parent 40 + 10 by 60 + 10
+    // (its insets); once SetSize gave it a size it keeps it.
+    oCUIWindow oParent;
+    oCUIWindow* pChild = new oCUIWindow;
+    pChild->SetPosition(10, 20);
+    pChild->SetSize(30, 40);
+    ASSERT_TRUE(oParent.AddChild(pChild));
+    EXPECT_EQ(oParent.m_iWidth, 50);
+    EXPECT_EQ(oParent.m_iHeight, 70);
+
+    oParent.SetSize(100, 100);
+    pChild->SetSize(300, 400);
+    EXPECT_EQ(oParent.m_iWidth, 100);
+    EXPECT_EQ(oParent.m_iHeight, 100);
 }

@@ -110,7 +110,8 @@ TEST(oCUIWindowScript, PositionDoesNotLayOutButSizeDoes)
     oParent.AddChild(pChild);
     pChild->SetSize(10, 10);
     oParent.RequestLayout();
-    EXPECT_EQ(pChild->m_iWidth, 100);
+    // The parent's client width: 100 less its insets of 5.
+    EXPECT_EQ(pChild->m_iWidth, 90);
     CallWithInts(*pChild, 44143985, {7, 8});
     EXPECT_EQ(pChild->m_iX, 7);
     EXPECT_EQ(pChild->m_iY, 8);
@@ -123,7 +124,7 @@ TEST(oCUIWindowScript, PositionDoesNotLayOutButSizeDoes)
     CallWithInts(*pChild, 44191060, {}, &oResult);
     EXPECT_EQ(oResult.As<int>(), 20);
     CallWithInts(*pChild, 44191059, {}, &oResult);
-    EXPECT_EQ(oResult.As<int>(), 100);
+    EXPECT_EQ(oResult.As<int>(), 90);
 }
 
 TEST(oCUIWindowScript, AddLabelAndPictureCreateChildren)
