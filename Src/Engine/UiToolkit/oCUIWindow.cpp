@@ -1,6 +1,8 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oIUILayouter.h"
 #include "Engine/UiToolkit/oUIExtent.h"
 #include "Engine/UiToolkit/oUILayouters.h"
@@ -13,6 +15,7 @@ namespace
 {
 constinit oFnUIWindowForget s_pfnUIWindowForget = nullptr;
 constinit oSUIWindowManagerCalls s_oUIManagerCalls{};
+constinit oSUIWindowResourceCalls s_oUIResourceCalls{};
 
 int64_t ParentClientWidth(const oCUIWindow& a_rParent)
 {
@@ -40,6 +43,13 @@ void oSetUIWindowManagerCalls(const oSUIWindowManagerCalls* a_pCalls)
 }
 
 const oSUIWindowManagerCalls& oGetUIWindowManagerCalls() { return s_oUIManagerCalls; }
+
+void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls)
+{
+    s_oUIResourceCalls = a_pCalls ? *a_pCalls : oSUIWindowResourceCalls{};
+}
+
+const oSUIWindowResourceCalls& oGetUIWindowResourceCalls() { return s_oUIResourceCalls; }
 
 oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 
@@ -265,6 +275,43 @@ void oCUIWindow::DeleteLater()
         s_oUIManagerCalls.m_pfnQueueDelete(this);
     else
         delete this;
+}
+
+// --- Typed creation and font -------------------------------------------------
+
+oCUILabel* oCUIWindow::AddLabel(const char* a_pText, bool a_bDrawFrame)
+{
+    oCUILabel* pLabel = CreateChild<oCUILabel>();
+    if (a_pText && *a_pText)
+    {
+        pLabel->SetText(a_pText);
+        pLabel->UpdateContentSize();
+    }
+    pLabel->SetDrawFrame(a_bDrawFrame);
+    return pLabel;
+}
+
+oCUIPicture* oCUIWindow::AddPicture(void* a_pTexture)
+{
+    oCUIPicture* pPicture = CreateChild<oCUIPicture>();
+    pPicture->m_pTexture = a_pTexture;
+    int32_t iWidth = 0, iHeight = 0;
+    if (a_pTexture && s_oUIResourceCalls.m_pfnGetTextureSize &&
+        s_oUIResourceCalls.m_pfnGetTextureSize(a_pTexture, iWidth, iHeight))
+    {
+        pPicture->SetSize(iWidth, iHeight);
+        pPicture->SetMinSize(iWidth, iHeight);
+        pPicture->ApplyContentSize();
+    }
+    return pPicture;
+}
+
+void* oCUIWindow::GetFont() const
+{
+    for (const oCUIWindow* pWindow = this; pWindow; pWindow = pWindow->m_pParent)
+        if (pWindow->m_pFont)
+            return pWindow->m_pFont;
+    return nullptr;
 }
 
 // --- Lookup ------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class oCUIDesktop;
+class oCUILabel;
+class oCUIPicture;
 class oCUIWindow;
 class oIUIDrawer;
 class oIUILayouter;
@@ -41,21 +43,34 @@ typedef void (*oFnUIWindowForget)(oCUIWindow* a_pWindow, bool a_bDestroyed);
 oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget);
 
 // What the tree asks of the user-interface manager besides forgetting: the
-// deletion list (DeleteLater) and the top of the modal stack (a child added
-// to a desktop while a modal window is up is blocked). Either may be null.
+// deletion list (DeleteLater), the top of the modal stack (a child added to
+// a desktop while a modal window is up is blocked) and the list of windows
+// that script methods created directly on a desktop. Any may be null.
 struct oSUIWindowManagerCalls
 {
     void (*m_pfnQueueDelete)(oCUIWindow* a_pWindow) = nullptr;
     oCUIWindow* (*m_pfnGetTopModal)() = nullptr;
-    // The script methods' resource look-ups: the render module's texture
-    // handle for a resource path (null when none is loaded), and the font of
-    // a path given to a window.
-    void* (*m_pfnFindTexture)(const char* a_pPath) = nullptr;
-    void (*m_pfnSetFont)(oCUIWindow* a_pWindow, const char* a_pPath) = nullptr;
+    void (*m_pfnAddScriptWindow)(oCUIWindow* a_pWindow) = nullptr;
 };
 // Installs the calls (copied; null removes them).
 void oSetUIWindowManagerCalls(const oSUIWindowManagerCalls* a_pCalls);
 const oSUIWindowManagerCalls& oGetUIWindowManagerCalls();
+
+// The script methods' resource look-ups, installed by the render side that
+// owns the texture and font libraries (the toolkit knows neither). Each
+// answers a handle the render side keeps alive while the calls are
+// installed, or null when the path gives none; a path is a category and a
+// file inside it ("ui/pic.png"). Any may be null.
+struct oSUIWindowResourceCalls
+{
+    void* (*m_pfnFindTexture)(const char* a_pPath) = nullptr;
+    // False when the texture has no size yet (not loaded).
+    bool (*m_pfnGetTextureSize)(const void* a_pTexture, int32_t& a_riWidth, int32_t& a_riHeight) = nullptr;
+    void* (*m_pfnFindFont)(const char* a_pPath) = nullptr;
+};
+// Installs the calls (copied; null removes them).
+void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls);
+const oSUIWindowResourceCalls& oGetUIWindowResourceCalls();
 
 // Answer of a VisitDescendants visitor for one window.
 enum class oEUIVisit : uint32_t
@@ -148,11 +163,14 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     // --- Script methods -------------------------------------------------
-    // A picture child of the texture at the path (no texture when none is
-    // loaded); its typed pointer.
+    // A picture child of the texture at the path (AddPicture; no texture
+    // when the path gives none); its typed pointer. On a desktop (its own
+    // class, not a derived one) the new window also joins the manager's
+    // list of script windows.
     oCTypedPtr Sc_AddPicture(const char* a_pTexturePath);
-    // A label child without frame, with the text when it is not empty.
+    // AddLabel without frame; the same list as Sc_AddPicture.
     oCTypedPtr Sc_AddLabel(const char* a_pText);
+    // SetFont with the font the path gives (null when none: inherited).
     void Sc_SetFont(const char* a_pFontPath);
     void Sc_SetTitle(const char* a_pTitle) { SetText(a_pTitle); }
     // Position only: no notification, no layout.
@@ -248,6 +266,25 @@ public:
         const oCUIWindow& m_rWindow;
     };
     oCChildRange GetChildren() const { return oCChildRange(*this); }
+
+    // --- Typed creation (the window owns what it creates) ----------------
+    // A new T added as the top child (AddChild).
+    template <class T> T* CreateChild();
+    // The same, then SetText when the text is not empty.
+    template <class T> T* CreateChild(const char* a_pText);
+    // A label child: with a text that is not empty, SetText and
+    // UpdateContentSize; the label draws its frame when a_bDrawFrame.
+    oCUILabel* AddLabel(const char* a_pText, bool a_bDrawFrame);
+    // A picture child of the render side's texture handle (null: none).
+    // When the resource calls give the texture's size, the picture takes it
+    // (SetSize), as its minimum size too, then ApplyContentSize.
+    oCUIPicture* AddPicture(void* a_pTexture);
+
+    // --- Font -----------------------------------------------------------
+    // The render side's font handle for the window's text (not owned; null:
+    // the parent's). GetFont answers the first set one up the parents.
+    void SetFont(void* a_pFont) { m_pFont = a_pFont; }
+    void* GetFont() const;
 
     // --- Lookup (names: exact, case-sensitive, compared by length first) --
     // The first direct child with the name; null when none.
@@ -485,6 +522,7 @@ protected:
 
     oCString m_sName;
     oCString m_sText;
+    void* m_pFont = nullptr;
     oCUIWindow* m_pParent = nullptr;
     oCUIDesktop* m_pDesktop = nullptr;
     const oIUILayouter* m_pLayouter;
@@ -502,6 +540,21 @@ private:
     oCUIWindow* m_pFirstChild = EndOfList();
     oCUIWindow* m_pLastChild = nullptr;
 };
+
+template <class T> T* oCUIWindow::CreateChild()
+{
+    T* pChild = new T;
+    AddChild(pChild);
+    return pChild;
+}
+
+template <class T> T* oCUIWindow::CreateChild(const char* a_pText)
+{
+    T* pChild = CreateChild<T>();
+    if (a_pText && *a_pText)
+        pChild->SetText(a_pText);
+    return pChild;
+}
 
 template <class T> T* oCUIWindow::FindTypedChild(const char* a_pName) const
 {

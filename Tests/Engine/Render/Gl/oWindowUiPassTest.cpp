@@ -79,8 +79,7 @@ protected:
         m_pOther = m_oManager.CreateDesktop();
         for (oCUIDesktop* pDesktop : {m_pMain, m_pOther})
         {
-            pDesktop->m_iWidth = 320;
-            pDesktop->m_iHeight = 240;
+            pDesktop->SetSize(320, 240);
             pDesktop->AddChild(new UiPassTestPanel);
             oSCallback oOverlay;
             oOverlay.Set(const_cast<char*>(pDesktop == m_pMain ? "main overlay" : "other overlay"), &UiPassOverlay);
@@ -170,14 +169,14 @@ TEST_F(UiPassTest, PicturesShowTheirTextureOrTheWhiteOneInTheirTint)
     // A dimming picture filling the desktop, as the key binder makes it,
     // above a 10 x 20 picture of the font page at (5, 6).
     m_pOther->m_iX = 0;
-    oCUIPicture* pDimmer = oUIAddPicture(m_pOther, nullptr);
+    oCUIPicture* pDimmer = m_pOther->AddPicture(nullptr);
     pDimmer->m_uTint = 0x80000000u;
-    oUIFillParent(pDimmer, true);
-    oCUIPicture* pImage = oUIAddPicture(pDimmer, &m_oFont.m_oPage);
+    pDimmer->FillParent(true);
+    oCUIPicture* pImage = pDimmer->AddPicture(&m_oFont.m_oPage);
     pImage->SetPosition(5, 6);
     pImage->SetSize(10, 20);
     pImage->m_uTint = 0xFF0000FFu;
-    oCUIPicture* pEmpty = oUIAddPicture(pDimmer, nullptr);
+    oCUIPicture* pEmpty = pDimmer->AddPicture(nullptr);
     pEmpty->SetSize(0, 8);
     oRenderWindowUi(m_pOther, oCInt2(640, 480), nullptr, nullptr);
     ASSERT_EQ(m_o2d.GetPendingCount(), 2u) << "a picture without area draws nothing";
