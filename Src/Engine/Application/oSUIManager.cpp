@@ -357,8 +357,7 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
             pParent->m_iWidth - pParent->m_aiSpacings[oCUIWindow::SideLeft] - pParent->m_aiSpacings[oCUIWindow::SideRight];
         const int32_t iClientHeight =
             pParent->m_iHeight - pParent->m_aiSpacings[oCUIWindow::SideTop] - pParent->m_aiSpacings[oCUIWindow::SideBottom];
-        a_pWindow->m_iX = (iClientWidth - a_pWindow->m_iWidth) / 2;
-        a_pWindow->m_iY = (iClientHeight - a_pWindow->m_iHeight) / 2;
+        a_pWindow->SetPosition((iClientWidth - a_pWindow->m_iWidth) / 2, (iClientHeight - a_pWindow->m_iHeight) / 2);
     }
     else if (a_bAtMouse && pParent)
     {
@@ -370,8 +369,7 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
         iY = iY > iBottom ? iBottom : iY;
         iX = iX < pParent->m_aiMargins[oCUIWindow::SideLeft] ? pParent->m_aiMargins[oCUIWindow::SideLeft] : iX;
         iY = iY < pParent->m_aiMargins[oCUIWindow::SideTop] ? pParent->m_aiMargins[oCUIWindow::SideTop] : iY;
-        a_pWindow->m_iX = iX;
-        a_pWindow->m_iY = iY;
+        a_pWindow->SetPosition(iX, iY);
     }
     m_pFocusWindow = a_pWindow;
 }

@@ -180,7 +180,7 @@ uint32_t oCGameUiDesktop::PlaceAtWorldPoint(oCUIWindow* a_pWindow, const oCVec3&
     // window taken off.
     const double dScreenX = double(GameDesktopTruncate(double(fX * fHalfScreenWidth + fHalfScreenWidth)));
     const double dScreenY = double(GameDesktopTruncate(double(fHalfScreenHeight - fY * fHalfScreenHeight)));
-    a_pWindow->m_iX = GameDesktopTruncate(dScreenX - fContentX - fHalfWindowWidth);
-    a_pWindow->m_iY = GameDesktopTruncate(dScreenY - fContentY - fHalfWindowHeight);
+    a_pWindow->SetPosition(GameDesktopTruncate(dScreenX - fContentX - fHalfWindowWidth),
+                           GameDesktopTruncate(dScreenY - fContentY - fHalfWindowHeight));
     return uEdge;
 }

@@ -438,13 +438,26 @@ public:
     virtual void SetText(const char* a_pText);
     virtual void SetEnabled(bool a_bEnabled);
     // True when 0 < x <= width and 0 < y <= height (window coordinates).
+    // An override may refuse more points, never take one outside the
+    // rectangle: FindWindowAt's index only asks children whose rectangle
+    // holds the point.
     virtual bool HitTest(int32_t a_iX, int32_t a_iY) const;
     // The window of this subtree under the point (in this window's
     // coordinates, as HitTest): null when HitTest fails; otherwise the
     // result of the first child in order (bottom first) that is visible,
     // takes the mouse (or a_bIncludeAll), and contains the point relative to
-    // its position; this window when none yields one. Iterative.
+    // its position; this window when none yields one. Iterative. A parent
+    // with many children keeps a grid of their rectangles, built on the
+    // second search after a change of any window's geometry, so that a
+    // search asks only the children whose rectangle holds the point.
     virtual oCUIWindow* FindWindowAt(int32_t a_iX, int32_t a_iY, bool a_bIncludeAll);
+    // Tells the hit indexes that a rectangle or a child list changed. The
+    // toolkit's setters, layouts and tree operations call it; code that
+    // writes m_iX, m_iY, m_iWidth or m_iHeight directly must call it too.
+    static void NoteGeometryChanged();
+    // The fewest children for which a parent keeps the grid (16; tests and
+    // the fuzz target lower it). Answers the previous value.
+    static uint32_t SetHitIndexMinChildren(uint32_t a_uCount);
     // The window tree's drag routing. Nothing here.
     virtual void RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag);
     // The window tree's mouse dispatch, with the position in the window's
@@ -475,6 +488,7 @@ public:
     int32_t m_iY = 0;
     int32_t m_iWidth = kiDefaultSize;
     int32_t m_iHeight = kiDefaultSize;
+    // Written through the setters (or followed by NoteGeometryChanged).
     // The rectangle before the change being notified; the rectangle at rest.
     oSUIRect m_oPrevRect{0, 0, kiDefaultSize, kiDefaultSize};
     // Outer spacing (anchors, clamping, layouters) and client insets (5 on
@@ -532,6 +546,14 @@ protected:
     bool m_bClosed = false;
 
 private:
+    struct oSHitIndex;
+    // The child under the point among this window's children (the point in
+    // this window's coordinates), through the grid when there is one; the
+    // point is replaced by the child's coordinates. Null when none.
+    oCUIWindow* FindChildAt(int64_t& a_riX, int64_t& a_riY, bool a_bIncludeAll);
+
+    // Owned; null until a search on many children builds it.
+    oSHitIndex* m_pHitIndex = nullptr;
     // Sibling links (null next: in no list) and the list this window heads.
     oCUIWindow* m_pNextSibling = nullptr;
     oCUIWindow* m_pPrevSibling = nullptr;

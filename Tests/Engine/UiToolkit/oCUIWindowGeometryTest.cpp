@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -345,4 +346,111 @@ TEST(oCUIWindowGeometry, ANewWindowFollowsItsChildrenUntilItsSizeIsSet)
     pChild->SetSize(300, 400);
     EXPECT_EQ(oParent.m_iWidth, 100);
     EXPECT_EQ(oParent.m_iHeight, 100);
+}
+
+namespace
+{
+// The first child in order under the point, asked the way FindWindowAt
+// defines it, without any index.
+oCUIWindow* GeometryTestLinearFind(oCUIWindow& a_rRoot, int32_t a_iX, int32_t a_iY, bool a_bAll)
+{
+    if (!a_rRoot.HitTest(a_iX, a_iY))
+        return nullptr;
+    oCUIWindow* pFound = &a_rRoot;
+    for (bool bDescended = true; bDescended;)
+    {
+        bDescended = false;
+        for (oCUIWindow* pChild : pFound->GetChildren())
+            if (pChild->IsVisible() && (a_bAll || pChild->TakesMouse()) &&
+                pChild->HitTest(a_iX - pChild->m_iX, a_iY - pChild->m_iY))
+            {
+                a_iX -= pChild->m_iX;
+                a_iY -= pChild->m_iY;
+                pFound = pChild;
+                bDescended = true;
+                break;
+            }
+    }
+    return pFound;
+}
+
+// Refuses its left half: an override that takes fewer points.
+class GeometryTestRightHalf : public oCUIWindow
+{
+public:
+    bool HitTest(int32_t a_iX, int32_t a_iY) const override
+    {
+        return a_iX > m_iWidth / 2 && oCUIWindow::HitTest(a_iX, a_iY);
+    }
+};
+} // namespace
+
+TEST(oCUIWindowGeometry, FindWindowAtThroughTheGridAnswersWhatTheListWould)
+{
+    // A parent of many children keeps a grid of their rectangles; every
+    // point of every arrangement must find what walking the list finds,
+    // before and after the grid is built, and after each kind of change.
+    struct oSArrangement
+    {
+        const char* m_pName;
+        void (*m_pfnPlace)(oCUIWindow& a_rChild, int32_t a_iIndex);
+    };
+    const oSArrangement aArrangements[] = {
+        {"row", [](oCUIWindow& a_rChild, int32_t i) { a_rChild.SetPosition(i * 10, 0), a_rChild.SetSize(10, 30); }},
+        {"grid", [](oCUIWindow& a_rChild, int32_t i) { a_rChild.SetPosition(i % 6 * 16, i / 6 * 16), a_rChild.SetSize(16, 16); }},
+        {"overlapping", [](oCUIWindow& a_rChild, int32_t i) { a_rChild.SetPosition(i * 3, i * 2), a_rChild.SetSize(40 - i, 25); }},
+        {"mixed", [](oCUIWindow& a_rChild, int32_t i)
+         {
+             a_rChild.SetPosition((i * 37) % 90 - 10, (i * 53) % 70 - 5);
+             a_rChild.SetSize(i % 5 == 0 ? 0 : 7 + i % 23, i % 7 == 0 ? -3 : 5 + i % 17);
+             a_rChild.SetVisible(i % 4 != 1, true);
+             a_rChild.SetTakesMouse(i % 6 != 2);
+         }},
+    };
+    for (const oSArrangement& rArrangement : aArrangements)
+    {
+        SCOPED_TRACE(rArrangement.m_pName);
+        oCUIWindow oRoot;
+        oRoot.SetLayouter(&oGetUILayouters().m_oNull);
+        oRoot.SetSize(120, 100);
+        std::vector<oCUIWindow*> vpChildren;
+        for (int32_t i = 0; i < 36; ++i)
+        {
+            oCUIWindow* pChild = i % 9 == 4 ? new GeometryTestRightHalf : new oCUIWindow;
+            oRoot.AddChild(pChild);
+            rArrangement.m_pfnPlace(*pChild, i);
+            vpChildren.push_back(pChild);
+        }
+        oCUIWindow* pInner = new oCUIWindow;
+        vpChildren[7]->AddChild(pInner);
+        pInner->SetPosition(1, 1);
+        pInner->SetSize(4, 4);
+        const auto CheckAllPoints = [&](const char* a_pStep)
+        {
+            SCOPED_TRACE(a_pStep);
+            // Twice: the first search after a change walks the list, the
+            // second builds the grid.
+            for (int iPass = 0; iPass < 2; ++iPass)
+                for (int32_t iY = -2; iY <= 102; iY += 3)
+                    for (int32_t iX = -2; iX <= 122; iX += 1)
+                        for (bool bAll : {false, true})
+                            ASSERT_EQ(oRoot.FindWindowAt(iX, iY, bAll), GeometryTestLinearFind(oRoot, iX, iY, bAll))
+                                << iX << "," << iY << (bAll ? " all" : "");
+        };
+        CheckAllPoints("placed");
+        vpChildren[3]->SetPosition(50, 40);
+        CheckAllPoints("moved");
+        vpChildren[5]->BringToFront();
+        CheckAllPoints("brought to front");
+        vpChildren[9]->SetVisible(false, true);
+        vpChildren[10]->SetTakesMouse(false);
+        CheckAllPoints("hidden and mouse-blind");
+        oRoot.RemoveChild(vpChildren[11]);
+        delete vpChildren[11];
+        CheckAllPoints("removed");
+        vpChildren[12]->m_iX += 13;
+        vpChildren[12]->m_iHeight += 9;
+        oCUIWindow::NoteGeometryChanged();
+        CheckAllPoints("written directly, then noted");
+    }
 }
