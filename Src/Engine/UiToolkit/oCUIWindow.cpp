@@ -1152,14 +1152,18 @@ uint32_t oCUIWindow::SetHitIndexMinChildren(uint32_t a_uCount)
 
 oCUIWindow* oCUIWindow::FindChildAt(int64_t& a_riX, int64_t& a_riY, bool a_bIncludeAll)
 {
-    // A child is asked with its own coordinates, cut to 32 bits as HitTest
-    // takes them.
+    // A child is asked with its own coordinates. A point whose coordinates
+    // in the child do not fit in 32 bits is outside its rectangle (a size is
+    // at most INT32_MAX); cut to 32 bits, it would look inside one that
+    // reaches the end of the range.
     const auto Ask = [&](oCUIWindow* a_pChild)
     {
         if (!a_pChild->IsVisible() || !(a_bIncludeAll || a_pChild->TakesMouse()))
             return false;
-        const int32_t iChildX = oUIClamp32(a_riX - a_pChild->m_iX);
-        const int32_t iChildY = oUIClamp32(a_riY - a_pChild->m_iY);
+        const int64_t iX = a_riX - a_pChild->m_iX, iY = a_riY - a_pChild->m_iY;
+        if (iX < INT32_MIN || iX > INT32_MAX || iY < INT32_MIN || iY > INT32_MAX)
+            return false;
+        const int32_t iChildX = int32_t(iX), iChildY = int32_t(iY);
         if (!a_pChild->HitTest(iChildX, iChildY))
             return false;
         a_riX = iChildX;

@@ -98,6 +98,38 @@ TEST(oCUIWindowGeometry, FindWindowAtTakesTheFirstChildInOrder)
     EXPECT_EQ(oRoot.FindWindowAt(101, 50, false), nullptr);
 }
 
+TEST(oCUIWindowGeometry, FindWindowAtMissesAChildWhosePointWouldPassThirtyTwoBits)
+{
+    // A child from INT32_MIN across INT32_MAX pixels ends at -1: the point
+    // 60 is 2^31 + 60 into it, past its width, however the coordinate is cut.
+    // Both the walk of the list and the grid of many children say so.
+    for (uint32_t uChildren : {1u, 20u})
+    {
+        SCOPED_TRACE(uChildren);
+        oCUIWindow oRoot;
+        oRoot.SetSize(200, 100);
+        oCUIWindow* pWide = new oCUIWindow;
+        oRoot.AddChild(pWide);
+        pWide->SetPosition(INT32_MIN, -10);
+        pWide->SetSize(INT32_MAX, 100);
+        for (uint32_t i = 1; i < uChildren; ++i)
+        {
+            oCUIWindow* pSmall = new oCUIWindow;
+            oRoot.AddChild(pSmall);
+            pSmall->SetPosition(150 + int32_t(i), 0);
+            pSmall->SetSize(1, 1);
+        }
+        for (int iPass = 0; iPass < 2; ++iPass)
+        {
+            EXPECT_EQ(oRoot.FindWindowAt(60, 50, true), &oRoot);
+            EXPECT_EQ(oRoot.FindWindowAt(INT32_MAX, 50, true), nullptr);
+        }
+        pWide->SetPosition(INT32_MIN + 100, -10);
+        for (int iPass = 0; iPass < 2; ++iPass)
+            EXPECT_EQ(oRoot.FindWindowAt(60, 50, true), pWide) << "2^31 - 40 into it: inside";
+    }
+}
+
 TEST(oCUIWindowGeometry, SetSizeNotifiesOnlyAChangeButAlwaysEndsAutoSize)
 {
     GeometryTestWindow oWindow;
