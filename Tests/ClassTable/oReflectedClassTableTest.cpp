@@ -108,7 +108,6 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     // The program creates the engine's game class until the game layer's
     // own game class is built.
     {"oIGame", "abstract", s_szStandIn},
-    {"oCUiInputPadTestWindow", "base", s_szBaseNotBuilt},
     {"oCTextStyle", "base", s_szBaseNotBuilt},
     {"oI3dBillboardParticleRendererSettings", "base", s_szBaseNotBuilt},
     {"oC3dTrailParticleRendererSettings", "base", s_szBaseNotBuilt},
