@@ -50,7 +50,7 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     oInstallLegacySoundVoices();
     oInstallGameLayerFrontEndLinks();
     oInstallRemasterAssetBridge();
-    oGetQ1LegacySceneMirror().Install();
+    oGetQ1LegacySceneMirror().Install(this);
     oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
     rCalls.m_pfnPlayLookSwitchSound = &oPlayRenderSwitchSound;
     rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllKSounds() : oUnpauseAllKSounds(); };
