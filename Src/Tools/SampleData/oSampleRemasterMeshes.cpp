@@ -1,6 +1,7 @@
 // The "Meshes" archive of the sample root, written only as cooked
-// geometries under their generated names ("_Cooking\\Meshes\\<entry>.Geometry.gen",
-// which the archive manager lists as the entry): both looks of the legacy
+// geometries under their generated names (the entry "Origin\\items\\caisse\\crate.fbx"
+// as "_Cooking\\Meshes\\Origin\\items!caisse!crate.fbx.Geometry.gen", which
+// the archive manager lists as that entry): both looks of the legacy
 // crate ("Origin\\items\\caisse\\crate.fbx", a brown unit box, and
 // "Remaster\\items\\caisse\\crate.fbx", a bevelled box in green, so that
 // frames tell the looks apart), a remaster-only ambient item (the crab
@@ -58,7 +59,13 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
     pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
     pGeometry->AddMesh(pMesh.Get());
     pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
-    const std::string sPath = a_sRoot + "_Cooking\\Meshes\\" + a_sEntry + ".Geometry.gen";
+    // The generated name keeps the entry's first separator and turns the
+    // others into '!' (the archive's cooked-file naming).
+    std::string sName = a_sEntry;
+    for (std::size_t i = sName.find('\\') + 1; i > 0 && i < sName.size(); ++i)
+        if (sName[i] == '\\')
+            sName[i] = '!';
+    const std::string sPath = a_sRoot + "_Cooking\\Meshes\\" + sName + ".Geometry.gen";
     return oCreateFolderRecursive(oSStringRef(sPath.substr(0, sPath.find_last_of('\\') + 1)), false) &&
            oSaveCookedObjectFile(pGeometry.Get(), oCString(oSStringRef(sPath)));
 }

@@ -15,6 +15,12 @@
 #include "Legacy/Scene/CSGBranch.h"
 #include "Tools/LegacyRecords/oLegacySampleLevel.h"
 #include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+#include "Tools/SampleData/oSampleRemasterMeshes.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +109,79 @@ TEST(oQ1SampleCrate, TheCratesEngineNodeHoldsAnOriginalAndARemasterObject)
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().RemoveArchive(pMeshes);
     oSetCommandLine(pPreviousLine);
+}
+
+// The sample writer's "Meshes" entries, written into a scratch root and read
+// back as the program reads them (cooked entries, no resource cache): each
+// look of the crate loads its own geometry (the remaster one a bevelled box
+// of more vertices in another colour), the remaster-only crab has no
+// original, the banquet variant falls back to the hero's everyday model in
+// the original look, the barrel has no remaster; the root settings level
+// holds one root settings object.
+TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
+{
+    KScratchFolder oFolder;
+    std::string sRoot = oFolder.File("");
+    for (char& c : sRoot)
+        if (c == '/')
+            c = '\\';
+    if (sRoot.back() != '\\')
+        sRoot += '\\';
+    oSResourceManager::Get().Start();
+    ASSERT_TRUE(oSampleWriteRemasterMeshes(sRoot));
+    const char* apArgs[] = {"Korvel", "-usenocache"};
+    oSCommandLine oArgs;
+    oArgs.Set(2, apArgs);
+    oSArchiveManager& rArchives = oSArchiveManager::Get();
+    rArchives.InitWithFolders(oSStringRef(sRoot.c_str()), oSStringRef(sRoot.c_str()), oSStringRef(""), oArgs);
+    rArchives.ChooseCookingMode(oSStringRef(), oArgs);
+    rArchives.LoadArchives(oSStringRef(sRoot.c_str()));
+    ASSERT_NE(rArchives.FindArchive(oSStringRef("Meshes"), true), nullptr);
+    oInstallRemasterAssetBridge();
+    const oCQ1RemasterAssetBridge& rBridge = oGetRemasterAssetBridge();
+    const auto Load = [&](const char* a_pLegacy, int a_iLook, std::uint32_t& a_ruVertices, oCColor& a_rColour) {
+        const std::string sPath = rBridge.ResolvePath(a_pLegacy, a_iLook);
+        a_ruVertices = 0;
+        if (sPath.empty())
+            return sPath;
+        oCTResourceRef<oCGeometry> oRef;
+        oRef.Set(oSStringRef("Meshes"), oSStringRef(sPath.c_str()));
+        oRef.Resolve();
+        const oCGeometry* pGeometry = oRef.GetResource();
+        if (pGeometry && pGeometry->m_vpMeshes.Count() == 1 && pGeometry->m_vpMeshes[0]->m_pMeshBuffer)
+            if (oSTriangleMesh* pMesh = pGeometry->m_vpMeshes[0]->m_pMeshBuffer->GetMesh(); pMesh && pMesh->GetNbVertices())
+            {
+                a_ruVertices = pMesh->GetNbVertices();
+                a_rColour = pMesh->m_vVertices[0].m_cColor;
+            }
+        return sPath;
+    };
+    std::uint32_t uOriginal = 0, uRemaster = 0;
+    oCColor cOriginal, cRemaster;
+    EXPECT_EQ(Load(oLegacySampleCrateModelPath, 0, uOriginal, cOriginal), "Origin\\items\\caisse\\crate.fbx");
+    EXPECT_EQ(Load(oLegacySampleCrateModelPath, 1, uRemaster, cRemaster), "Remaster\\items\\caisse\\crate.fbx");
+    EXPECT_EQ(uOriginal, 24u);
+    EXPECT_EQ(uRemaster, 72u);
+    EXPECT_NE(cOriginal.m_fG, cRemaster.m_fG);
+    std::uint32_t uIgnored = 0;
+    oCColor cIgnored;
+    const char* pCrab = "data\\torvik\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.kif";
+    EXPECT_EQ(Load(pCrab, 1, uIgnored, cIgnored),
+              "Remaster\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.fbx");
+    EXPECT_EQ(uIgnored, 24u);
+    EXPECT_EQ(Load(pCrab, 0, uIgnored, cIgnored), "");
+    const char* pBanquet = "data\\torvik\\personnages\\amis\\villageois banquet\\torvik.kif";
+    EXPECT_EQ(Load(pBanquet, 1, uIgnored, cIgnored), "Remaster\\personnages\\amis\\villageois banquet\\torvik.fbx");
+    EXPECT_EQ(Load(pBanquet, 0, uIgnored, cIgnored), "Origin\\personnages\\trio\\torvik\\torvik.fbx");
+    EXPECT_EQ(uIgnored, 24u);
+    const char* pBarrel = "data\\torvik\\items\\vieux\\tonneau.kif";
+    EXPECT_EQ(Load(pBarrel, 0, uIgnored, cIgnored), "Origin\\items\\vieux\\tonneau.fbx");
+    EXPECT_EQ(Load(pBarrel, 1, uIgnored, cIgnored), "");
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Game\\Game_Root.level.ot")), nullptr, nullptr));
+    ASSERT_EQ(oLevel.GetObjects().Count(), 1u);
+    EXPECT_NE(dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]), nullptr);
+    oUninstallRemasterAssetBridge();
+    oSResourceManager::Get().ReleaseEverything();
+    rArchives.Shutdown();
 }
