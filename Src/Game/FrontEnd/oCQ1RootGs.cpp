@@ -16,6 +16,9 @@ oCQ1RootGs::oCQ1RootGs() = default;
 
 oCQ1RootGs::~oCQ1RootGs()
 {
+    if (m_pRootSettings)
+        m_pRootSettings->ForgetHolder(this);
+    m_pRootSettings = nullptr;
     if (oCQ1GameScene::GetCurrent() == &m_oScene)
         oCQ1GameScene::SetCurrent(nullptr);
 }

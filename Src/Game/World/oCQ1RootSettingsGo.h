@@ -202,6 +202,13 @@ public:
     void GameRegister() override;
     void OnPostGameRegister() override;
     void GameUnregister() override;
+    // The holder goes first (the root state leaves while the object is
+    // still registered): it is forgotten, not told at unregistration.
+    void ForgetHolder(const oIQ1RootSettingsHolder* a_pHolder)
+    {
+        if (m_pHolder == a_pHolder)
+            m_pHolder = nullptr;
+    }
 
     // --- Queries ---------------------------------------------------------
     // The current difficulty is the current game scene's (Medium without
