@@ -67,7 +67,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oCrateLeaf.m_oMatrix.m_uFlags = 3;
     oSLegacyGeometryRecord oCrateGeometry;
     oCrateGeometry.m_vAtomics = {oGfxSampleAtomic()};
-    oCrateGeometry.m_sName = oGfxSampleAtomicPath;
+    // Named by its legacy model path, which the remaster's bridge resolves
+    // to both looks' models of the "Meshes" archive.
+    oCrateGeometry.m_sName = oLegacySampleCrateModelPath;
     // The sounds: dictionary 0 holds a looping 3D hum and a 2D chirp,
     // dictionary 1 the ambience of sector 1, which the one object of the
     // sound-object table plays while sector 1 is current; the stream table

@@ -54,11 +54,15 @@
 // figures, six monuments, 21 markers) with "LVL007\\00LLOC07.KWN" (the program
 // runs no legacy game yet); and the HID
 // pad model "Input\\PadHidGeneric.ini" (a generic pad with 8-byte reports,
-// read when "WindowsPadDriverHid" is 1).
+// read when "WindowsPadDriverHid" is 1); the remaster bridge's "Meshes"
+// entries as cooked geometries (both looks of the legacy crate, a
+// remaster-only item, a banquet row, a model without remaster) and the root
+// settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
+#include "oSampleRemasterMeshes.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
@@ -391,7 +395,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     oRunInitHooks(true);
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot);
+        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");
