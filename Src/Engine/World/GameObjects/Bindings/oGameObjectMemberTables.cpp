@@ -239,6 +239,7 @@ constexpr oSGoClassRow SpatialClasses[] = {
     {"oCCurve3dGo", "oCPosRotGo", 0x110CA3CE, "Curve 3D", 1, 0, 0, nullptr, nullptr, true, NoMembers},
     {"oCPosRotSolidGO", "oCPosRotGo", 0x00ADD85D, "Engine pos+rot+mesh", 0, 0, 0, nullptr, nullptr, true, NoMembers},
     {"oCExtentGo", "oCMatrixGo", 0x0053BFF4, "Extent", 1, 0, 0, nullptr, nullptr, true, Extent},
+    {"oCDummyGo", "oCDynPosRotGo", 0x0640083C, "Dummy", 1, 5, 0, LevelBuilding, nullptr, true, NoMembers},
     {"oCEditionNoteGo", "oCExtentGo", 0x064543A2, "Edition note", 0, 0, 0, LevelBuilding, nullptr, true, EditionNote},
     {"oC3dTextGo", "oCPosRotGo", 0x064543A1, "3d text", 1, 3, 0, LevelBuilding, nullptr, true, NoMembers},
     {"oCGoCpt3dText", "oCGoComponent", 0x064544C6, nullptr, 1, 4, 0, nullptr, nullptr, true, NoMembers},
