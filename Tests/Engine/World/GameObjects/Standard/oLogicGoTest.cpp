@@ -11,6 +11,7 @@
 #include "Engine/World/GameObjects/Standard/oCBasicSequenceGo.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCConditionGo.h"
+#include "Engine/World/GameObjects/Standard/oCCounterGo.h"
 #include "Engine/World/GameObjects/Standard/oCMultiToggleGo.h"
 #include "Engine/World/GameObjects/Standard/oCToggleGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
@@ -941,6 +942,232 @@ TEST_F(oCLogicGoFixture, SequenceStoresItsOptionsAndElements)
         EXPECT_EQ(pRead->m_oAbortSignal.GetAttachedCalls().GetCount(), 1u);
         oDestroySerializable(pRead);
     }
+}
+
+// --- Counter ---------------------------------------------------------------------------------
+
+oCCounterGo* NewCounter(std::int32_t a_iInitial, std::int32_t a_iThreshold)
+{
+    auto* pCounter = static_cast<oCCounterGo*>(oCreateSerializable(oCCounterGo::GetStaticMetaClass()));
+    pCounter->m_InitialValue = a_iInitial;
+    pCounter->m_iThreshold = a_iThreshold;
+    pCounter->m_oThresholdSignal.AddCall(NewTestCall("C"));
+    return pCounter;
+}
+
+// Runs a script over the counter: '+' counts up by one, '-' down by one,
+// 'r' resets, 'a' adds 5, 's' sets 7.
+void RunCounterScript(oCCounterGo& a_rCounter, const char* a_pScript)
+{
+    for (const char* p = a_pScript; *p; ++p)
+    {
+        switch (*p)
+        {
+        case '+':
+            a_rCounter.Sc_IncrementByOne();
+            break;
+        case '-':
+            a_rCounter.Sc_DecrementByOne();
+            break;
+        case 'r':
+            a_rCounter.Sc_Reset();
+            break;
+        case 'a':
+            a_rCounter.Sc_Increment(5);
+            break;
+        case 's':
+            a_rCounter.Sc_SetCurrent(7);
+            break;
+        default:
+            ADD_FAILURE() << "unknown step " << *p;
+        }
+    }
+}
+
+// Only counting up by one onto the threshold fires.
+TEST_F(oCLogicGoFixture, CounterFiresOnlyWhenCountingUpByOneReachesTheThreshold)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::int32_t m_iInitial;
+        const char* m_pScript;
+        std::string m_sExpected;
+        std::int32_t m_iValue;
+    };
+    const oSCase aCases[] = {
+        {"start fires nothing", 0, "", "", 0},
+        {"five increments fire on the fifth", 0, "+++++", "C ", 5},
+        {"a sixth does not fire", 0, "++++++", "C ", 6},
+        {"a reset and five more fire again", 0, "+++++r+++++", "C C ", 5},
+        {"adding an amount reaches it silently", 0, "a", "", 5},
+        {"setting past it, then counting up never fires", 0, "s+++++", "", 12},
+        {"starting above it never fires", 6, "+++++", "", 11},
+        {"down below and back up fires again", 0, "+++++-+", "C C ", 5},
+        {"counting down onto it does not fire", 0, "s--", "", 5},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCCounterGo* pCounter = NewCounter(rCase.m_iInitial, 5);
+        Join(pCounter);
+        EXPECT_EQ(pCounter->Sc_GetCurrent(), rCase.m_iInitial);
+        RunCounterScript(*pCounter, rCase.m_pScript);
+        Advance(0.1f);
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pCounter->Sc_GetCurrent(), rCase.m_iValue);
+        EXPECT_EQ(pCounter->Sc_GetInitial(), rCase.m_iInitial);
+        m_pLevel->m_oLevel.RemoveObject(pCounter);
+        oDestroySerializable(pCounter);
+    }
+}
+
+// The arithmetic wraps as 32-bit two's complement: no bound stops the value
+// and no signed overflow happens.
+TEST_F(oCLogicGoFixture, CounterArithmeticWrapsAtThe32BitLimits)
+{
+    constexpr std::int32_t iMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t iMin = std::numeric_limits<std::int32_t>::min();
+    struct oSCase
+    {
+        const char* m_pName;
+        std::int32_t m_iStart;
+        void (*m_pfnDo)(oCCounterGo&);
+        std::int32_t m_iValue;
+    };
+    const oSCase aCases[] = {
+        {"the maximum plus one", iMax, [](oCCounterGo& r) { r.Sc_IncrementByOne(); }, iMin},
+        {"the minimum minus one", iMin, [](oCCounterGo& r) { r.Sc_DecrementByOne(); }, iMax},
+        {"the maximum plus the maximum", iMax, [](oCCounterGo& r) { r.Sc_Increment(iMax); }, -2},
+        {"the minimum plus the minimum", iMin, [](oCCounterGo& r) { r.Sc_Increment(iMin); }, 0},
+        {"zero minus the minimum", 0, [](oCCounterGo& r) { r.Sc_Decrement(iMin); }, iMin},
+        {"the minimum minus one as an amount", iMin, [](oCCounterGo& r) { r.Sc_Decrement(1); }, iMax},
+        {"the maximum minus a negative amount", iMax, [](oCCounterGo& r) { r.Sc_Decrement(-1); }, iMin},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCCounterGo oCounter;
+        oCounter.Sc_SetCurrent(rCase.m_iStart);
+        rCase.m_pfnDo(oCounter);
+        EXPECT_EQ(oCounter.Sc_GetCurrent(), rCase.m_iValue);
+    }
+    // Wrapping onto the threshold by one fires.
+    GameCallJournal().clear();
+    oCCounterGo* pCounter = NewCounter(iMax, iMin);
+    Join(pCounter);
+    pCounter->Sc_IncrementByOne();
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "C ");
+}
+
+TEST_F(oCLogicGoFixture, CounterComparesSignedWithItsThreshold)
+{
+    struct oSCase
+    {
+        std::int32_t m_iCurrent;
+        std::int32_t m_iThreshold;
+        bool m_bGe, m_bGt, m_bLe, m_bLt, m_bEq, m_bNe;
+    };
+    const oSCase aCases[] = {
+        {4, 5, false, false, true, true, false, true},
+        {5, 5, true, false, true, false, true, false},
+        {6, 5, true, true, false, false, false, true},
+        {-1, 5, false, false, true, true, false, true},
+        {5, -3, true, true, false, false, false, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::to_string(rCase.m_iCurrent) + " against " + std::to_string(rCase.m_iThreshold));
+        oCCounterGo oCounter;
+        oCounter.m_iThreshold = rCase.m_iThreshold;
+        oCounter.Sc_SetCurrent(rCase.m_iCurrent);
+        EXPECT_EQ(oCounter.Sc_IsGreaterOrEqualThreshold(), rCase.m_bGe);
+        EXPECT_EQ(oCounter.Sc_IsGreaterThreshold(), rCase.m_bGt);
+        EXPECT_EQ(oCounter.Sc_IsLowerOrEqualThreshold(), rCase.m_bLe);
+        EXPECT_EQ(oCounter.Sc_IsLowerThreshold(), rCase.m_bLt);
+        EXPECT_EQ(oCounter.Sc_IsEqualThreshold(), rCase.m_bEq);
+        EXPECT_EQ(oCounter.Sc_IsNotEqualThreshold(), rCase.m_bNe);
+    }
+}
+
+// A restored value applies whatever the save flag holds and fires nothing,
+// even when it equals the threshold.
+TEST_F(oCLogicGoFixture, CounterRestoresItsValueWithoutFiring)
+{
+    for (bool bSavable : {true, false})
+    {
+        SCOPED_TRACE(bSavable ? "savable" : "not savable");
+        GameCallJournal().clear();
+        oCCounterGo* pCounter = NewCounter(0, 5);
+        pCounter->m_bSavable = bSavable;
+        Join(pCounter);
+        EXPECT_EQ(pCounter->GetSaveStateClass(), oCCounterGoState::GetStaticMetaClass());
+        oCCounterGoState oState;
+        oState.m_iCurrentValue = 5;
+        pCounter->LoadState(&oState);
+        Advance(0.1f);
+        EXPECT_EQ(Calls(), "");
+        EXPECT_EQ(pCounter->Sc_GetCurrent(), 5);
+        pCounter->Sc_IncrementByOne();
+        oCCounterGoState oSaved;
+        pCounter->SaveState(&oSaved);
+        EXPECT_EQ(oSaved.m_iCurrentValue, 6);
+        m_pLevel->m_oLevel.RemoveObject(pCounter);
+        oDestroySerializable(pCounter);
+    }
+}
+
+// The stored form: the save flag, the initial value, the threshold and the
+// signal by position; a script value of minor version 0 has no save flag.
+TEST_F(oCLogicGoFixture, CounterStoresItsValuesAndSignal)
+{
+    oCCounterGo* pSource = NewCounter(-3, 12);
+    pSource->m_bSavable = false;
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        auto* pRead = New<oCCounterGo>();
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(pSource, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(pSource, sText));
+            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
+        }
+        EXPECT_FALSE(pRead->m_bSavable);
+        EXPECT_EQ(pRead->m_InitialValue, -3);
+        EXPECT_EQ(pRead->m_iThreshold, 12);
+        EXPECT_EQ(pRead->m_oThresholdSignal.GetAttachedCalls().GetCount(), 1u);
+        oDestroySerializable(pRead);
+    }
+    oCString sText;
+    ASSERT_TRUE(SaveToText(pSource, sText));
+    oDestroySerializable(pSource);
+    std::string sFile(sText.GetText());
+    const std::string sClass = "oIScriptValueGO[44127313](1.1)";
+    const std::size_t uClass = sFile.find(sClass);
+    ASSERT_NE(uClass, std::string::npos) << sFile;
+    sFile[uClass + sClass.size() - 2] = '0';
+    // The save flag is the first bool after the game object's strings of
+    // name and note, the last of the game object's fields: drop the value
+    // that precedes the initial value.
+    const std::string sFlagThenValues = "b|(null)=0\ni|(null)=-3\ni|(null)=12\n";
+    const std::size_t uFlag = sFile.find(sFlagThenValues);
+    ASSERT_NE(uFlag, std::string::npos) << sFile;
+    sFile.erase(uFlag, std::string("b|(null)=0\n").size());
+    auto* pOld = New<oCCounterGo>();
+    ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), pOld)) << sFile;
+    EXPECT_TRUE(pOld->m_bSavable);
+    EXPECT_EQ(pOld->m_InitialValue, -3);
+    EXPECT_EQ(pOld->m_iThreshold, 12);
+    oDestroySerializable(pOld);
 }
 
 // --- In a level file ------------------------------------------------------------------------
