@@ -8,6 +8,8 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Common/Kernel/Math/oRandom.h"
+#include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
+#include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSequenceGo.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCConditionGo.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <string>
 
@@ -1206,6 +1210,82 @@ TEST(oLogicGoLevel, ALoadedLevelFiresTheSignalAtStartAndTheTimersFirstLoop)
     Advance(0.5f);
     Advance(0.0f);
     EXPECT_EQ(Calls(), "signal loop ");
+    oUnloadLevelFile(oScene, oLevel);
+    oScene.Stop();
+}
+// The engine side of the sample legacy level's first sector, as the sample
+// writer ships it: one of each logic object and a dummy, their signals
+// wired to log calls. Started, it fires the signal's log call in the first
+// frame and the timer's loop call once the first one-second loop ends.
+TEST(oLogicGoLevel, TheSampleLegacyLevelLogsTheSignalAtStartAndTheTimersFirstLoop)
+{
+    std::ifstream oIn(KORVEL_DATA_DIR "Levels/01_Zadaz/LVL01_SEC00.level.ot", std::ios::binary);
+    std::stringstream oText;
+    oText << oIn.rdbuf();
+    ASSERT_FALSE(oText.str().empty());
+    oCFilesTestFolder oFolder;
+    oFolder.Write("LVL01_SEC00.level.ot", oText.str());
+    const std::string sPath = oFolder.Engine("LVL01_SEC00.level.ot");
+    GameCallJournal().clear();
+    oCGameScene oScene;
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLoadLevelFile(oScene, nullptr, oLevel, oCString(oSStringRef(sPath)), true, nullptr, nullptr));
+    auto Find = [&oScene](const char* a_pName) -> oCGameObject*
+    {
+        for (oCGameObject* pObject : oScene.GetObjects())
+            if (pObject->GetName().EqualsCStr(a_pName))
+                return pObject;
+        return nullptr;
+    };
+    const struct
+    {
+        const char* m_pName;
+        oIMetaClass* m_pClass;
+    } aObjects[] = {
+        {"Signal", oCBasicSignalGo::GetStaticMetaClass()},   {"Timer", oCTimerGo::GetStaticMetaClass()},
+        {"Toggle", oCToggleGo::GetStaticMetaClass()},        {"MultiToggle", oCMultiToggleGo::GetStaticMetaClass()},
+        {"Counter", oCCounterGo::GetStaticMetaClass()},      {"Condition", oCConditionGo::GetStaticMetaClass()},
+        {"Sequence", oCBasicSequenceGo::GetStaticMetaClass()}, {"Marker", oCDummyGo::GetStaticMetaClass()},
+    };
+    for (const auto& rObject : aObjects)
+    {
+        oCGameObject* pObject = Find(rObject.m_pName);
+        ASSERT_NE(pObject, nullptr) << rObject.m_pName;
+        EXPECT_EQ(pObject->GetMetaClass(), rObject.m_pClass) << rObject.m_pName;
+    }
+    auto* pSignal = static_cast<oCBasicSignalGo*>(Find("Signal"));
+    auto* pTimer = static_cast<oCTimerGo*>(Find("Timer"));
+    // Each signal holds its log call; a test call beside it shows when the
+    // signal fires.
+    auto LogOf = [](const oCGameCallSignal& a_rSignal) -> oCLogGameCall*
+    {
+        return a_rSignal.GetAttachedCalls().GetCount() == 1 ? dynamic_cast<oCLogGameCall*>(a_rSignal.GetAttachedCalls().GetFirst())
+                                                             : nullptr;
+    };
+    oCLogGameCall* pSignalLog = LogOf(pSignal->m_oSignal);
+    oCLogGameCall* pLoopLog = LogOf(pTimer->m_oOneLoopEndSignal);
+    ASSERT_NE(pSignalLog, nullptr);
+    ASSERT_NE(pLoopLog, nullptr);
+    EXPECT_STREQ(pSignalLog->m_sMsg.GetText(), "Signal at start");
+    EXPECT_STREQ(pLoopLog->m_sMsg.GetText(), "Timer loop");
+    pSignal->m_oSignal.AddCall(NewTestCall("signal"));
+    pTimer->m_oOneLoopEndSignal.AddCall(NewTestCall("loop"));
+    oCGameCallScheduleStep& rCalls = oScene.GetGameCallStep();
+
+    oScene.Start();
+    EXPECT_EQ(rCalls.CountCallsOf(pSignalLog), 1u) << "the signal fires at start";
+    auto Advance = [&oScene](float a_fDelta)
+    { oScene.Frame(oSTime{a_fDelta, oScene.GetGameTime().m_fTotal + a_fDelta}); };
+    Advance(0.1f);
+    EXPECT_EQ(rCalls.CountCallsOf(pSignalLog), 0u);
+    EXPECT_EQ(Calls(), "signal ");
+    Advance(0.5f);
+    EXPECT_EQ(Calls(), "signal ");
+    Advance(0.5f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "signal loop ");
+    EXPECT_EQ(rCalls.CountCallsOf(pLoopLog), 0u);
+    EXPECT_EQ(pTimer->Sc_GetRunLoopsDone(), 1u);
     oUnloadLevelFile(oScene, oLevel);
     oScene.Stop();
 }
