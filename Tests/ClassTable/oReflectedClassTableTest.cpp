@@ -90,6 +90,8 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCShaderGraphPlugCubeMapTexture", "route", s_szStandIn},
     {"oCBaseLightGo", "label", s_szOwnPart},
     {"oCBasicSignalGo", "label", s_szOwnPart},
+    {"oCDummyGo", "label", s_szOwnPart},
+    {"oIScriptValueGO", "label", s_szOwnPart},
     {"oCBasicFModEventGo", "label", s_szOwnPart},
     {"oCFModEventMixGo", "label", s_szOwnPart},
     {"oCFModEventGroupsPreloadGo", "label", s_szOwnPart},
