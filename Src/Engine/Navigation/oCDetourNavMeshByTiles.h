@@ -134,6 +134,12 @@ public:
     // from its origin over the tile size); false without a Detour mesh or
     // for a point too far to have a cell.
     bool GetTileCellOf(const oCVec3& a_v3Point, std::int32_t& a_riX, std::int32_t& a_riZ) const;
+    // Detour's tile (layer 0) at grid cell (x, z): null without a Detour
+    // mesh or when no tile of that cell is added.
+    const dtMeshTile* GetDetourTileAt(std::int32_t a_iX, std::int32_t a_iZ) const
+    {
+        return m_pNavMesh ? m_pNavMesh->getTileAt(a_iX, a_iZ, 0) : nullptr;
+    }
 
     // The polygons an application selects: those Detour finds in the box
     // (grown by two cells with contained-only, by the walkable radius with

@@ -160,10 +160,22 @@ bool DetourWorldOverlap(const oCVec3& a_v3MinA, const oCVec3& a_v3MaxA, const oC
 
 std::uint32_t oCDetourWorld::QueueTilesInBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max)
 {
+    return QueueTilesNear(a_v3Min, a_v3Max, false);
+}
+
+std::uint32_t oCDetourWorld::RefreshTilesAt(const oCVec3& a_v3Point)
+{
+    return QueueTilesNear(a_v3Point, a_v3Point, true);
+}
+
+std::uint32_t oCDetourWorld::QueueTilesNear(const oCVec3& a_v3Min, const oCVec3& a_v3Max, bool a_bRebuildEnabledOnly)
+{
     std::uint32_t uAdded = 0;
     for (std::uint32_t uList = 0; uList < m_vpMeshes.Count(); ++uList)
     {
         oCDetourNavMeshByTiles* pMesh = GetNavMesh(uList);
+        if (a_bRebuildEnabledOnly && !pMesh->m_bRebuildEnabled)
+            continue;
         const float fGrow = pMesh->GetConfig().GetWalkableRadius();
         const oCVec3 v3Grow(fGrow, fGrow, fGrow);
         const oCVec3 v3Min = a_v3Min - v3Grow;

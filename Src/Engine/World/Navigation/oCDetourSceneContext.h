@@ -77,6 +77,12 @@ public:
     // Queues every tile of every mesh that the box, grown on all three axes
     // by that mesh's walkable radius, touches; answers how many were new.
     std::uint32_t QueueTilesInBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max);
+    // The same for the point alone, and only on the meshes whose tiles
+    // follow changes (rebuild enabled): the tiles within a mesh's walkable
+    // radius of the point are queued to be built again, so a change there
+    // reaches every tile whose eroded walkable area it can alter. Answers
+    // how many were new.
+    std::uint32_t RefreshTilesAt(const oCVec3& a_v3Point);
     const oCTVector<oCDetourMeshTile*>& GetPendingTiles() const { return m_vpPendingTiles; }
 
     // Nothing without queued tiles. A running pass makes an asynchronous
@@ -175,6 +181,7 @@ public:
     void RemoveRebuildListener(const oSDetourWorldListener& a_rListener) { m_vRebuilt.Remove(a_rListener); }
 
 private:
+    std::uint32_t QueueTilesNear(const oCVec3& a_v3Min, const oCVec3& a_v3Max, bool a_bRebuildEnabledOnly);
     static void CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners, oCDetourNavMeshByTiles* a_pMesh);
     // Runs the pass's chunks here until it is complete, then commits it
     // (when asked), drops it and tells the rebuild listeners (when asked).
