@@ -1,7 +1,7 @@
 // Fuzzes the entity values through the object-file loaders: the first byte
 // picks the class (value union, float modifier, vec3 modifier, value picker,
 // entity spawn data, entity template, template pointer, template game
-// object) and, with bit 0x80, the binary loader instead of the text one; the
+// object, component persistent data) and, with bit 0x80, the binary loader instead of the text one; the
 // rest is the file. A loaded template is labelled, flattened, resolved,
 // registered without owner, checked and saved. A loaded value is shown, copied, taken by UpdateFrom into values
 // of every type, resolved and released, and saved through both savers; a
@@ -12,6 +12,7 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
+#include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch ((a_pData[0] & 0x7F) % 8)
+    switch ((a_pData[0] & 0x7F) % 9)
     {
     case 0:
     {
@@ -191,6 +192,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         {
             EntityFuzzUseTemplate(oGo.GetSettings());
             EntityFuzzSave(oGo);
+        }
+        break;
+    }
+    case 8:
+    {
+        oCEntityCpntPersistentData oData;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
+        {
+            oCString sName;
+            oData.GetDisplayName(sName);
+            oCEntityCpntPersistentData oCopy(oData);
+            oCopy.Sc_ToggleActivation();
+            oData.CopyFrom(oCopy);
+            oData.IsSameRecord(oCopy);
+            EntityFuzzSave(oData);
         }
         break;
     }

@@ -324,6 +324,19 @@ void oCEntity::Resume()
     m_oEnabledSignal.Emit(*this);
 }
 
+oCEntityCpntPersistentData* oCEntity::GetPersistentData(std::uint32_t a_uNameId) const
+{
+    if (m_pfnPersistentData == nullptr)
+        return nullptr;
+    const oCEntityCpntPersistentDataList* pList = m_pfnPersistentData(m_pPersistentDataSource);
+    if (pList == nullptr)
+        return nullptr;
+    for (oCEntityCpntPersistentData* pData : *pList)
+        if (pData != nullptr && (pData->GetNameId() == 0 || pData->GetNameId() == a_uNameId))
+            return pData;
+    return nullptr;
+}
+
 oIEntityCpnt* oCEntity::FindCpntBySettings(const oIEntityCpntSettings* a_pSettings) const
 {
     for (oIEntityCpnt* pCpnt : m_vpCpnts)

@@ -6,17 +6,17 @@
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
 #include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Game/oCTStateObject.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 #include "Common/Kernel/Math/oCQuaternion.h"
 
 #include <cstdint>
 
-// The least form of the entity runtime that components rely on, until the
-// entity system is there: an entity with a position, a velocity and named
-// float outputs; components that are
-// activated and deactivated and may follow the last-update phase; a locator
-// that places a component at an offset from its entity.
+// The spawned entity (oCEntity) and, in their least form until the
+// component base is there, the run-time component base it creates from its
+// template (activated and deactivated, may follow the last-update phase)
+// and a locator that places a component at an offset from its entity.
 
 class oCEntity;
 class oCEntitySettings;
@@ -304,6 +304,11 @@ public:
 
     oCEntitySettings* GetSettings() const { return m_pSettings; }
     void* GetPersistentDataSource() const { return m_pPersistentDataSource; }
+    // The saved state a component of this entity keeps with the entity's
+    // source (copied from the spawn data at Spawn, dropped at Despawn after
+    // the despawned signal): the first record of the source's list whose
+    // name id is 0 or a_uNameId; null without a source or a list.
+    oCEntityCpntPersistentData* GetPersistentData(std::uint32_t a_uNameId) const;
 
     // The states (event 0 enters, 1 leaves).
     virtual void _StateWaitSettings(std::int32_t a_iEvent, std::int32_t a_iStep);
@@ -347,7 +352,7 @@ private:
     oCEntitySettings* m_pSettings = nullptr;
     oCTVector<oIEntityCpnt*> m_vpCpnts;
     void* m_pPersistentDataSource = nullptr;
-    const void* (*m_pfnPersistentData)(void*) = nullptr;
+    oCEntitySpawnData::oFnPersistentData m_pfnPersistentData = nullptr;
     oCQuaternion m_qOrientation;
     oCVec3 m_v3Scale{0.0f, 0.0f, 0.0f};
     oCBasic3dGraphNode m_oNode;

@@ -131,6 +131,7 @@ void oCEntitySceneContext::PublishSectorStatistics()
 {
     oSEntitySectorStatistics o;
     o.m_bDisplay = m_bSectorDebugDisplay;
+    o.m_bSectorizationActive = m_bSectorizationActive;
     for (const oIEntitySector* p : m_vpSectors)
     {
         const std::uint32_t uObjects = p->GetSectorObjectCount();
@@ -143,6 +144,25 @@ void oCEntitySceneContext::PublishSectorStatistics()
         }
     }
     m_oSectorStatistics = o;
+}
+
+void oCEntitySceneContext::SetSectorizationDisabled(oESectorizationRequest a_eRequest, bool a_bDisabled)
+{
+    m_abSectorizationDisabled[a_eRequest == oESectorizationRequest::Cinematic ? 0 : 1] = a_bDisabled;
+    const bool bActive = !m_abSectorizationDisabled[0] && !m_abSectorizationDisabled[1];
+    if (bActive == m_bSectorizationActive)
+    {
+        m_oSectorStatistics.m_bSectorizationActive = bActive;
+        return;
+    }
+    m_bSectorizationActive = bActive;
+    // A sector may leave the list while it applies the switch (its spawners
+    // spawn and despawn): the list as it stood, each sector while still in it.
+    const oCTVector<oIEntitySector*> vpSectors = m_vpSectors;
+    for (oIEntitySector* p : vpSectors)
+        if (m_vpSectors.Find(p))
+            p->ApplySectorization(bActive);
+    PublishSectorStatistics();
 }
 
 void oCEntitySceneContext::SetPaused(bool a_bPaused)

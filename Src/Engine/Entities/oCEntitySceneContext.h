@@ -27,12 +27,16 @@ public:
     virtual ~oIEntitySector() = default;
     virtual bool IsSectorActive() const = 0;
     virtual std::uint32_t GetSectorObjectCount() const = 0;
+    // The context's sectorization switch changed: while it is off, the
+    // sector's spawners behave as if the sector were enabled.
+    virtual void ApplySectorization(bool a_bActive) = 0;
 };
 
 // The figures PublishSectorStatistics leaves for the debug display.
 struct oSEntitySectorStatistics
 {
     bool m_bDisplay = false;
+    bool m_bSectorizationActive = true;
     std::uint32_t m_uActiveSectors = 0;
     std::uint32_t m_uSectors = 0;
     std::uint32_t m_uActiveObjects = 0;
@@ -138,6 +142,20 @@ public:
     const oSEntitySectorStatistics& GetSectorStatistics() const { return m_oSectorStatistics; }
     bool m_bSectorDebugDisplay = true;
 
+    // Sectorization is active while neither request to disable it is set;
+    // the cinematic request is held while a cinematic that disables it
+    // runs, the other is the game's. A request that changes the flag has it
+    // applied to every listed sector in list order, then the statistics are
+    // published; one that leaves the flag as it was refreshes only the
+    // statistics' copy of the flag.
+    enum class oESectorizationRequest : std::uint8_t
+    {
+        Cinematic,
+        Game,
+    };
+    void SetSectorizationDisabled(oESectorizationRequest a_eRequest, bool a_bDisabled);
+    bool IsSectorizationActive() const { return m_bSectorizationActive; }
+
     // Every listener hears the flag (they walk a copy: a listener may leave).
     void SetPaused(bool a_bPaused);
     bool IsPaused() const { return m_bPaused; }
@@ -221,6 +239,8 @@ private:
     oI3dGraphNode* m_pRootNode = nullptr;
     oCTVector<oIEntitySector*> m_vpSectors;
     oSEntitySectorStatistics m_oSectorStatistics;
+    bool m_abSectorizationDisabled[2] = {false, false};
+    bool m_bSectorizationActive = true;
     float m_fTimeFactor = 1.0f;
     bool m_bPaused = false;
     bool m_bStepsAdded = false;

@@ -387,3 +387,86 @@ TEST(oCEntity, AHitEmittedWhileTheHitSignalRunsIsDropped)
     pEntity->EmitHit(oHit);
     EXPECT_EQ(oHits.m_iCount, 2);
 }
+
+namespace
+{
+// A spawner's side of the saved component states: its records, or no list.
+struct oSPersistentSource
+{
+    static const oCEntityCpntPersistentDataList* List(void* a_p)
+    {
+        oSPersistentSource* pThis = static_cast<oSPersistentSource*>(a_p);
+        return pThis->m_bHasList ? &pThis->m_vpRecords : nullptr;
+    }
+    oCEntityCpntPersistentDataList m_vpRecords;
+    bool m_bHasList = true;
+};
+
+std::uint32_t NameId(const char* a_pName) { return oCHashId(oSStringRef(a_pName)).GetHash(); }
+} // namespace
+
+TEST(oCEntity, FindsTheFirstSavedStateOfItsNameOrUnnamedThroughTheSpawnDataSource)
+{
+    oCEntityCpntPersistentData oTimer(oSStringRef("Timer")), oUnnamed, oDoor(oSStringRef("Door")),
+        oTimer2(oSStringRef("Timer"));
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<oCEntityCpntPersistentData*> m_vpRecords;
+        bool m_bHasList;
+        const char* m_pAsked;
+        const oCEntityCpntPersistentData* m_pExpected;
+    };
+    const std::vector<oSCase> vCases = {
+        {"its own name", {&oTimer, &oDoor}, true, "Door", &oDoor},
+        {"the first of two with its name", {&oDoor, &oTimer, &oTimer2}, true, "Timer", &oTimer},
+        {"an unnamed record before its own", {&oDoor, &oUnnamed, &oTimer}, true, "Timer", &oUnnamed},
+        {"a name no record has", {&oTimer, &oDoor}, true, "Light", nullptr},
+        {"an unnamed component finds only unnamed records", {&oTimer, &oUnnamed}, true, "", &oUnnamed},
+        {"an empty list", {}, true, "Timer", nullptr},
+        {"a source without a list", {&oTimer}, false, "Timer", nullptr},
+    };
+    for (const oSCase& rCase : vCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSScene oScene;
+        oSPersistentSource oSource;
+        for (oCEntityCpntPersistentData* p : rCase.m_vpRecords)
+            oSource.m_vpRecords.Add(p);
+        oSource.m_bHasList = rCase.m_bHasList;
+        oCEntitySpawnData oData;
+        oData.m_pPersistentDataSource = &oSource;
+        oData.m_pfnPersistentData = &oSPersistentSource::List;
+        oCEntity* pEntity = oScene.m_oContext.CreateEntity(nullptr);
+        EXPECT_EQ(pEntity->GetPersistentData(NameId(rCase.m_pAsked)), nullptr);
+        oScene.m_oContext.GetDefaultSpawner().AttachSpawned(pEntity, &oData);
+        EXPECT_EQ(pEntity->GetPersistentData(NameId(rCase.m_pAsked)), rCase.m_pExpected);
+        EXPECT_EQ(pEntity->GetPersistentDataSource(), &oSource);
+    }
+}
+
+TEST(oCEntity, KeepsItsSavedStatesUntilTheDespawnedSignalHasRun)
+{
+    oSScene oScene;
+    oCEntityCpntPersistentData oTimer(oSStringRef("Timer"));
+    oSPersistentSource oSource;
+    oSource.m_vpRecords.Add(&oTimer);
+    oCEntitySpawnData oData;
+    oData.m_pPersistentDataSource = &oSource;
+    oData.m_pfnPersistentData = &oSPersistentSource::List;
+    oCEntity* pEntity = oScene.m_oContext.CreateEntity(nullptr);
+    oScene.m_oContext.GetDefaultSpawner().AttachSpawned(pEntity, &oData);
+    struct oSSeen
+    {
+        const oCEntityCpntPersistentData* m_pAtDespawn = nullptr;
+        static void Despawned(void* a_p, oCEntity& a_rEntity)
+        {
+            static_cast<oSSeen*>(a_p)->m_pAtDespawn = a_rEntity.GetPersistentData(NameId("Timer"));
+        }
+    } oSeen;
+    pEntity->m_oDespawnedSignal.Connect(&oSeen, &oSSeen::Despawned);
+    pEntity->Despawn();
+    EXPECT_EQ(oSeen.m_pAtDespawn, &oTimer);
+    EXPECT_EQ(pEntity->GetPersistentData(NameId("Timer")), nullptr);
+    EXPECT_EQ(pEntity->GetPersistentDataSource(), nullptr);
+}

@@ -115,6 +115,7 @@ TEST(oCEntitySceneContext, PublishesSectorAndObjectCountsOfAllAndOfActiveSectors
         oCSector(bool a_bActive, std::uint32_t a_uObjects) : m_bActive(a_bActive), m_uObjects(a_uObjects) {}
         bool IsSectorActive() const override { return m_bActive; }
         std::uint32_t GetSectorObjectCount() const override { return m_uObjects; }
+        void ApplySectorization(bool) override {}
         bool m_bActive;
         std::uint32_t m_uObjects;
     };
@@ -136,6 +137,73 @@ TEST(oCEntitySceneContext, PublishesSectorAndObjectCountsOfAllAndOfActiveSectors
     oContext.RemoveSector(&oB);
     oContext.PublishSectorStatistics();
     EXPECT_EQ(oContext.GetSectorStatistics().m_uObjects, 5u);
+}
+
+TEST(oCEntitySceneContext, SectorizationIsActiveWhileNeitherRequestDisablesItAndEachChangeReachesTheSectorsOnce)
+{
+    using oERequest = oCEntitySceneContext::oESectorizationRequest;
+    struct oCSector : oIEntitySector
+    {
+        oCSector(const char* a_pName, std::vector<std::string>* a_pHeard, oCEntitySceneContext* a_pContext)
+            : m_sName(a_pName), m_pHeard(a_pHeard), m_pContext(a_pContext)
+        {
+        }
+        bool IsSectorActive() const override { return true; }
+        std::uint32_t GetSectorObjectCount() const override { return m_uObjects; }
+        void ApplySectorization(bool a_bActive) override
+        {
+            m_pHeard->push_back(m_sName + (a_bActive ? " on" : " off"));
+            if (m_pRemove)
+                m_pContext->RemoveSector(m_pRemove);
+        }
+        std::string m_sName;
+        std::vector<std::string>* m_pHeard;
+        oCEntitySceneContext* m_pContext;
+        std::uint32_t m_uObjects = 1;
+        oIEntitySector* m_pRemove = nullptr;
+    };
+    oCEntitySceneContext oContext;
+    std::vector<std::string> vsHeard;
+    oCSector oA("A", &vsHeard, &oContext), oB("B", &vsHeard, &oContext), oC("C", &vsHeard, &oContext);
+    for (oCSector* p : {&oA, &oB, &oC})
+        oContext.AddSector(p);
+    EXPECT_TRUE(oContext.IsSectorizationActive());
+
+    struct oSStep
+    {
+        oERequest m_eRequest;
+        bool m_bDisabled;
+        bool m_bActive;
+        std::vector<std::string> m_vsHeard;
+        std::uint32_t m_uObjects; // in the statistics: recounted only on a change
+    };
+    const std::vector<oSStep> vSteps = {
+        {oERequest::Cinematic, true, false, {"A off", "B off", "C off"}, 3},
+        {oERequest::Game, true, false, {}, 3},
+        {oERequest::Cinematic, false, false, {}, 3},
+        {oERequest::Cinematic, false, false, {}, 3},
+        {oERequest::Game, false, true, {"A on", "B on", "C on"}, 6},
+    };
+    for (std::size_t u = 0; u < vSteps.size(); ++u)
+    {
+        SCOPED_TRACE(u);
+        const oSStep& r = vSteps[u];
+        oA.m_uObjects = oB.m_uObjects = oC.m_uObjects = 1 + std::uint32_t(u == 4);
+        vsHeard.clear();
+        oContext.SetSectorizationDisabled(r.m_eRequest, r.m_bDisabled);
+        EXPECT_EQ(oContext.IsSectorizationActive(), r.m_bActive);
+        EXPECT_EQ(vsHeard, r.m_vsHeard);
+        EXPECT_EQ(oContext.GetSectorStatistics().m_bSectorizationActive, r.m_bActive);
+        EXPECT_EQ(oContext.GetSectorStatistics().m_uObjects, r.m_uObjects);
+    }
+
+    // A sector that takes a later one out of the list while it is told: the
+    // one taken out hears nothing.
+    oA.m_pRemove = &oB;
+    vsHeard.clear();
+    oContext.SetSectorizationDisabled(oERequest::Game, true);
+    EXPECT_EQ(vsHeard, (std::vector<std::string>{"A off", "C off"}));
+    EXPECT_EQ(oContext.GetSectorStatistics().m_uSectors, 2u);
 }
 
 namespace

@@ -10,13 +10,26 @@ void*& oNextSpare(void* a_pNode)
 }
 } // namespace
 
-oCMessageRelay::oCMessageList::~oCMessageList() { ReleaseSpares(m_uSpareCount); }
+oCMessageRelay::oCMessageList::~oCMessageList()
+{
+    if (m_uSpareCount != 0)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pSpares, m_pSparesLast, m_uSpareCount);
+    if (m_pReserve)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pReserve, m_pReserveLast, SpareBatch);
+}
 
 oCMessageRelay::oSMessage* oCMessageRelay::oCMessageList::NewNode()
 {
     if (m_uSpareCount == 0)
     {
-        m_pSpares = oNodeAllocatorTakeChain(m_oAllocator, SpareBatch);
+        if (m_pReserve)
+        {
+            m_pSpares = m_pReserve;
+            m_pSparesLast = m_pReserveLast;
+            m_pReserve = m_pReserveLast = nullptr;
+        }
+        else
+            m_pSpares = oNodeAllocatorTakeChain(m_oAllocator, SpareBatch, &m_pSparesLast);
         m_uSpareCount = SpareBatch;
     }
     void* pNode = m_pSpares;
@@ -29,23 +42,19 @@ void oCMessageRelay::oCMessageList::DeleteNode(oSMessage* a_pNode)
 {
     a_pNode->~oSMessage();
     void* pNode = a_pNode;
+    if (m_uSpareCount == 0)
+        m_pSparesLast = pNode;
     oNextSpare(pNode) = m_pSpares;
     m_pSpares = pNode;
-    if (++m_uSpareCount >= 2 * SpareBatch)
-        ReleaseSpares(SpareBatch);
-}
-
-void oCMessageRelay::oCMessageList::ReleaseSpares(uint32_t a_uCount)
-{
-    if (a_uCount == 0)
+    if (++m_uSpareCount < SpareBatch)
         return;
-    void* pFirst = m_pSpares;
-    void* pLast = pFirst;
-    for (uint32_t u = 1; u < a_uCount; ++u)
-        pLast = oNextSpare(pLast);
-    m_pSpares = oNextSpare(pLast);
-    m_uSpareCount -= a_uCount;
-    oNodePoolReleaseChain(m_oAllocator.m_pPool, pFirst, pLast, a_uCount);
+    // A full batch: it becomes the reserve, the old reserve goes back.
+    if (m_pReserve)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pReserve, m_pReserveLast, SpareBatch);
+    m_pReserve = m_pSpares;
+    m_pReserveLast = m_pSparesLast;
+    m_pSpares = m_pSparesLast = nullptr;
+    m_uSpareCount = 0;
 }
 
 oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList)
