@@ -10,6 +10,7 @@
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
@@ -31,6 +32,8 @@ namespace
 constexpr float MotionTestPi = 3.1415927f;
 
 float s_fMotionTestStep = 0.02f;
+CKSrvPathFinding* s_pMotionPaths = nullptr;
+CKServiceLife* s_pMotionServices = nullptr;
 
 // The input module with a "Torvik Trio" map of a_iSlots analog actions
 // whose values a scripted bridge gives.
@@ -121,6 +124,21 @@ protected:
     }
     void TearDown() override
     {
+        if (s_pMotionPaths)
+        {
+            CKYellowPages* pPages = oGetLegacyYellowPages();
+            s_pMotionPaths->Clear();
+            s_pMotionServices->Clear();
+            pPages->SetCurrentLoadingManager(nullptr);
+            m_pPathLoader.reset();
+            pPages->SetPathFindingService(nullptr);
+            pPages->SetServiceManager(nullptr);
+            pPages->SetFindService(nullptr);
+            oGetLegacyFactory()->Destroy(s_pMotionServices);
+            s_pMotionServices = nullptr;
+            oGetLegacyFactory()->Destroy(s_pMotionPaths);
+            s_pMotionPaths = nullptr;
+        }
         for (IKHkTrio* pHero : {m_pHero, m_pOther})
             if (pHero)
             {
@@ -189,6 +207,32 @@ protected:
                         a_uFlags);
     }
 
+    // The sample path graph: zone 0 over x -8..0 and zone 1 over x 0..8 (z
+    // -4..4, y 0..2, cells of 1), a wall in zone 0 at x -4..-3 from z -3 to 4
+    // and a jumping link (kind 1) from zone 0 near x -1..0, z 2..3 into zone
+    // 1. TearDown takes it down.
+    void Paths()
+    {
+        s_pMotionPaths = dynamic_cast<CKSrvPathFinding*>(oGetLegacyFactory()->Create(1, CKSrvPathFinding::ClassId));
+        ASSERT_NE(nullptr, s_pMotionPaths);
+        ASSERT_EQ(1, s_pMotionPaths->Init());
+        s_pMotionServices = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
+        ASSERT_NE(nullptr, s_pMotionServices);
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetServiceManager(s_pMotionServices);
+        pPages->SetFindService([](IKBaseClass*, int a_iClassId) -> IKBaseClass* {
+            return a_iClassId == 1 ? static_cast<IKBaseClass*>(s_pMotionServices)
+                                   : a_iClassId == CKSrvPathFinding::ClassId ? s_pMotionPaths : nullptr;
+        });
+        pPages->SetPathFindingService(s_pMotionPaths);
+        m_pPathLoader = std::make_unique<CKLoadingManager>();
+        pPages->SetCurrentLoadingManager(m_pPathLoader.get());
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph());
+        KMemBytes oBytes(vFile);
+        ASSERT_EQ(1, m_pPathLoader->ImportLevelFile(&oBytes.m_oFile, 1));
+        ASSERT_EQ(2, s_pMotionPaths->GetNodeCount());
+    }
+
     // Water current beacons (kind 15) in the level-wide sector.
     void Currents(const std::vector<oSLegacyBeacon>& a_rBeacons)
     {
@@ -225,6 +269,7 @@ protected:
     KLevelSectorTable m_oLevel;
     CKSrvCollision* m_pCollision = nullptr;
     std::unique_ptr<CKLoadingManager> m_pGroundLoader;
+    std::unique_ptr<CKLoadingManager> m_pPathLoader;
     CKTorvikGameManager m_oManager;
     CKTime m_oTime;
     float (*m_pfnOldFrameTime)() = nullptr;
@@ -1136,6 +1181,49 @@ TEST_F(IKHkTrioMotionTest, TheTrackerChooserKeepsTheWishUnlessARuleChangesIt)
     h.m_pTarget = nullptr;
 }
 
+// In the group's fight a hit becomes a send, and the dog keeps count of
+// leaving the leader's radius.
+TEST_F(IKHkTrioMotionTest, TheGroupsFightSendsAndLeashesTheDog)
+{
+    auto* pDog = MakeHero<CKHkWuffel>();
+    ASSERT_NE(nullptr, pDog);
+    m_pOther = pDog;
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = pDog->m_pGroup = &oTrio;
+    h.m_u8Control = pDog->m_u8Control = 1;
+    h.m_fSpeed = pDog->m_fSpeed = 5.0f;
+    pDog->m_fLeaderRadius = 4.0f;
+    struct KCase
+    {
+        bool m_bFight;
+        std::uint8_t m_uWished;
+        float m_fLeaderDistance;
+        std::uint8_t m_uHero, m_uDog;
+        bool m_bLeashed;
+    };
+    const KCase aCases[] = {
+        {false, 4, 5.0f, 4, 4, false},
+        {true, 4, 5.0f, 5, 5, false},
+        {true, 5, 5.0f, 5, 5, false},
+        {true, 0, 5.0f, 0, 0, true},
+        {true, 0, 3.0f, 0, 0, false},
+        {false, 0, 5.0f, 0, 0, false}, // outside a fight the bit is left as it was
+    };
+    for (const KCase& c : aCases)
+    {
+        oTrio.m_uGroupFlags = c.m_bFight ? 1u << 6 : 0u;
+        h.m_pTarget = pDog->m_pTarget = m_pHero;
+        pDog->m_fLeaderDistance = c.m_fLeaderDistance;
+        pDog->m_uDogFlags = 0;
+        EXPECT_EQ(int(c.m_uHero), int(h.ChooseTrackerState(c.m_uWished))) << c.m_bFight << int(c.m_uWished);
+        EXPECT_EQ(int(c.m_uDog), int(pDog->ChooseTrackerState(c.m_uWished))) << c.m_bFight << int(c.m_uWished);
+        EXPECT_EQ(c.m_bLeashed, (pDog->m_uDogFlags & 2u) != 0) << c.m_fLeaderDistance;
+    }
+    h.m_pTarget = pDog->m_pTarget = nullptr;
+    h.m_pGroup = pDog->m_pGroup = nullptr;
+}
+
 TEST_F(IKHkTrioMotionTest, AMovingGroundCarriesAndTurnsTheHeroButNotWhenItJumps)
 {
     KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, true);
@@ -1231,34 +1319,10 @@ TEST_F(IKHkTrioMotionTest, ASwimmingLeadersStickBecomesItsWishAndOnlyTheFirstHer
     EXPECT_EQ(0u, h.m_u32Move & (1u << 2));
 }
 
-namespace
-{
-CKSrvPathFinding* s_pMotionPaths = nullptr;
-CKServiceLife* s_pMotionServices = nullptr;
-}
-
 TEST_F(IKHkTrioMotionTest, APathFollowingHeroStaysInItsZoneAndOffBlockedCells)
 {
-    s_pMotionPaths = dynamic_cast<CKSrvPathFinding*>(oGetLegacyFactory()->Create(1, CKSrvPathFinding::ClassId));
-    ASSERT_NE(nullptr, s_pMotionPaths);
-    ASSERT_EQ(1, s_pMotionPaths->Init());
-    s_pMotionServices = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
-    ASSERT_NE(nullptr, s_pMotionServices);
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    pPages->SetServiceManager(s_pMotionServices);
-    pPages->SetFindService([](IKBaseClass*, int a_iClassId) -> IKBaseClass* {
-        return a_iClassId == 1 ? static_cast<IKBaseClass*>(s_pMotionServices)
-                               : a_iClassId == CKSrvPathFinding::ClassId ? s_pMotionPaths : nullptr;
-    });
-    pPages->SetPathFindingService(s_pMotionPaths);
+    Paths();
     {
-        CKLoadingManager oLoader;
-        pPages->SetCurrentLoadingManager(&oLoader);
-        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph());
-        KMemBytes oBytes(vFile);
-        ASSERT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
-        ASSERT_EQ(2, s_pMotionPaths->GetNodeCount());
-
         // An obstacle on one cell of zone 0.
         ASSERT_TRUE(s_pMotionPaths->MarkBox(0, {-6.0f, 0.0f, 0.0f}, {-5.0f, 2.0f, 1.0f}, true));
         const KV3d vBlocked = {-5.5f, 0.5f, 0.5f};
@@ -1317,15 +1381,263 @@ TEST_F(IKHkTrioMotionTest, APathFollowingHeroStaysInItsZoneAndOffBlockedCells)
         EXPECT_EQ(0, int(h.m_uPathZone));
         EXPECT_GE(h.m_vPathPos.x, -8.0f);
         EXPECT_FLOAT_EQ(1.5f, h.m_vPathPos.z);
-        s_pMotionPaths->Clear();
-        s_pMotionServices->Clear();
-        pPages->SetCurrentLoadingManager(nullptr);
     }
-    pPages->SetPathFindingService(nullptr);
-    pPages->SetServiceManager(nullptr);
-    pPages->SetFindService(nullptr);
-    oGetLegacyFactory()->Destroy(s_pMotionServices);
-    s_pMotionServices = nullptr;
-    oGetLegacyFactory()->Destroy(s_pMotionPaths);
-    s_pMotionPaths = nullptr;
+}
+
+// The path requests on the sample graph (walls of zone 0 at x -4..-3, z -3..4).
+TEST_F(IKHkTrioMotionTest, PathRequestsWalkStraightWhenTheyCanAndSearchOtherwise)
+{
+    Ground();
+    Paths();
+    struct KCase
+    {
+        const char* m_pName;
+        KV3d m_vFrom, m_vGoal;
+        bool m_bDone;      // the answer
+        bool m_bSearch;    // an agent was taken
+        int m_iNext;       // 0 the hero's position, 1 the goal, 2 the start on the grid
+    };
+    const KCase aCases[] = {
+        {"zero goal", {-6.5f, 0.0f, 2.5f}, {0.0f, 0.0f, 0.0f}, true, false, 0},
+        {"same cell", {-6.5f, 0.0f, 2.5f}, {-6.2f, 0.0f, 2.8f}, true, false, 1},
+        {"straight", {-7.5f, 0.0f, 2.5f}, {-7.5f, 0.0f, -2.5f}, true, false, 1},
+        {"into the east zone", {2.5f, 0.0f, 2.5f}, {6.5f, 0.0f, -2.5f}, true, false, 1},
+        {"behind the wall", {-6.5f, 0.0f, 2.5f}, {-1.5f, 0.0f, 2.5f}, false, true, 0},
+        {"off the grid", {-20.0f, 0.0f, 2.5f}, {-6.5f, 0.0f, 2.5f}, false, false, 2},
+        {"on the wall", {-3.5f, 0.0f, 2.5f}, {-6.5f, 0.0f, 2.5f}, false, false, 2},
+    };
+    IKHkTrio& h = *m_pHero;
+    for (const KCase& c : aCases)
+    {
+        h.ReleasePathAgent();
+        h.m_vPosition = c.m_vFrom;
+        h.m_uPathZone = 0xFFFF;
+        EXPECT_EQ(c.m_bDone, h.NextPathPoint(c.m_vFrom, c.m_vGoal, nullptr)) << c.m_pName;
+        EXPECT_EQ(c.m_bSearch, h.m_u8PathAgent != 255) << c.m_pName;
+        const KV3d vNext = c.m_iNext == 0 ? c.m_vFrom : c.m_iNext == 1 ? c.m_vGoal : h.m_vPathPos;
+        EXPECT_FLOAT_EQ(vNext.x, h.m_vNextPoint.x) << c.m_pName;
+        EXPECT_FLOAT_EQ(vNext.z, h.m_vNextPoint.z) << c.m_pName;
+        if (c.m_iNext == 2)
+            EXPECT_TRUE(s_pMotionPaths->IsOnWalkableCell({h.m_vPathPos, h.m_uPathZone}, 0)) << c.m_pName;
+    }
+    h.ReleasePathAgent();
+
+    // A goal on a blocked cell is moved off it before anything is searched.
+    const KV3d vOnWall = {-3.5f, 0.0f, 2.5f};
+    h.m_vPosition = {-6.5f, 0.0f, 2.5f};
+    h.NextPathPoint(h.m_vPosition, vOnWall, nullptr);
+    EXPECT_TRUE(s_pMotionPaths->IsOnWalkableCell({h.m_vPathGoal, h.m_uPathGoalZone}, 0));
+    EXPECT_NE(vOnWall.x, h.m_vPathGoal.x);
+    h.ReleasePathAgent();
+}
+
+// Round the wall and over the link into the east zone, the hero put on each
+// point it is given: the first frame waits, the link is jumped, the goal is
+// reached with the agent let go.
+TEST_F(IKHkTrioMotionTest, APathLeadsRoundTheWallAndOverTheLink)
+{
+    Ground();
+    Paths();
+    IKHkTrio& h = *m_pHero;
+    h.m_fTrackerDistanceA = 0.3f;
+    h.m_fTrackerDelayA = 100.0f;
+    h.m_vPosition = {-6.5f, 0.0f, 2.5f};
+    const KV3d vGoal = {4.5f, 0.0f, 2.5f};
+    EXPECT_FALSE(h.NextPathPoint(h.m_vPosition, vGoal, nullptr));
+    ASSERT_NE(255, int(h.m_u8PathAgent));
+    EXPECT_FLOAT_EQ(-6.5f, h.m_vNextPoint.x);
+    bool bLinkStarted = false, bJumped = false, bReached = false;
+    float fMinZ = 10.0f;
+    for (int i = 0; i < 400 && !bReached; ++i)
+    {
+        m_oTime.Update();
+        s_pMotionPaths->Update(&m_oTime);
+        const bool bDone = h.NextPathPoint(h.m_vPosition, vGoal, nullptr);
+        bLinkStarted = bLinkStarted || (h.m_uTrackFlags & (1u << 3)) != 0;
+        if (h.GetAirState() != 0)
+        {
+            bJumped = true;
+            h.SetAirState(0);
+        }
+        h.m_vPosition = {h.m_vNextPoint.x, 0.0f, h.m_vNextPoint.z};
+        fMinZ = std::min(fMinZ, h.m_vPosition.z);
+        bReached = bDone && h.m_u8PathAgent == 255 && h.m_vNextPoint.x == vGoal.x && h.m_vNextPoint.z == vGoal.z;
+    }
+    EXPECT_TRUE(bReached);
+    EXPECT_TRUE(bLinkStarted);
+    EXPECT_TRUE(bJumped);
+    EXPECT_LT(fMinZ, -3.0f); // through the gap below the wall
+    EXPECT_EQ(1, int(h.m_uPathZone));
+    EXPECT_EQ(0u, h.m_uTrackFlags & (1u << 3));
+}
+
+// A link crossed longer than the tracker delay is given up: the hero is put
+// on the far side at the top of its zone (its ground found from there), or
+// on the waypoint as it is when the link names no far zone.
+TEST_F(IKHkTrioMotionTest, ALinkCrossedTooLongIsGivenUpByATeleport)
+{
+    Ground();
+    Paths();
+    struct KCase
+    {
+        std::int16_t m_iFarZone;
+        KV3d m_vWaypoint;
+        int m_iZone;
+    };
+    const KCase aCases[] = {
+        {1, {0.5f, 0.0f, 2.5f}, 1},
+        {-1, {-0.5f, 0.0f, 2.5f}, 0}, // no far zone: the waypoint as it is
+    };
+    IKHkTrio& h = *m_pHero;
+    h.m_fTrackerDistanceA = 0.3f;
+    h.m_fTrackerDelayA = 0.5f;
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {-1.5f, 0.0f, 2.5f};
+        h.m_uPathZone = 0;
+        h.m_u8PathAgent = std::uint8_t(s_pMotionPaths->AllocAgent({h.m_vPosition, 0}, {{4.5f, 0.0f, 2.5f}, 1}, 0));
+        ASSERT_NE(255, int(h.m_u8PathAgent));
+        h.m_uTrackFlags = 1u << 3;
+        h.m_vWaypoint = c.m_vWaypoint;
+        h.m_uWaypointFlags = 0x042;
+        h.m_eLinkKind = 1;
+        h.m_iLinkEndZone = c.m_iFarZone;
+        h.m_fLinkStartTime = h.Now();
+        h.SetAirState(1); // in the jump: no new one
+        EXPECT_FALSE(h.NextPathPoint(h.m_vPosition, {4.5f, 0.0f, 2.5f}, nullptr));
+        EXPECT_FLOAT_EQ(-1.5f, h.m_vPosition.x) << "not yet given up";
+        for (int i = 0; i < 30; ++i)
+            m_oTime.Update();
+        EXPECT_TRUE(h.NextPathPoint(h.m_vPosition, {4.5f, 0.0f, 2.5f}, nullptr)) << c.m_iFarZone;
+        EXPECT_FLOAT_EQ(c.m_vWaypoint.x, h.m_vPosition.x) << c.m_iFarZone;
+        EXPECT_FLOAT_EQ(0.0f, h.m_vPosition.y) << c.m_iFarZone;
+        EXPECT_EQ(c.m_iZone, int(h.m_uPathZone)) << c.m_iFarZone;
+        EXPECT_EQ(255, int(h.m_u8PathAgent)) << c.m_iFarZone;
+        EXPECT_EQ(0u, h.m_uTrackFlags & (1u << 3)) << c.m_iFarZone;
+        EXPECT_EQ(0.0f, h.m_fSpeed);
+    }
+}
+
+// Three spots around the centre (left, behind, right of the reference) in
+// the east zone: the middle one costs the spacing, a change of spot the
+// bias, a spot near the camera the centre weight; blocked or out of height
+// spots lose.
+TEST_F(IKHkTrioMotionTest, FormationSpotsGoByCostAndStandability)
+{
+    Ground();
+    Paths();
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    IKHkTrio& h = *m_pHero;
+    IKHkTrio& rLeader = *m_pOther;
+    h.m_pGroup = &oTrio;
+    h.m_fFollowDistance = 2.0f;
+    h.m_fFollowLimit = 1.0f;
+    const KV3d vCentre = {4.5f, 0.0f, 0.5f};
+    const KV3d avSpot[3] = {{4.5f, 0.0f, 2.5f}, {2.5f, 0.0f, 0.5f}, {4.5f, 0.0f, -1.5f}};
+    struct KCase
+    {
+        const char* m_pName;
+        float m_fSpacing, m_fBias, m_fCentreWeight;
+        int m_iCurrent;
+        KV3d m_vCamera;
+        int m_iBlocked; // a spot whose cell is blocked (-1 none)
+        float m_fLeaderY;
+        int m_iWon;     // -1: none
+    };
+    const KCase aCases[] = {
+        {"equal: the first", 0.0f, 0.0f, 0.0f, 0, {}, -1, 0.0f, 0},
+        {"the middle costs the spacing", 1.0f, 0.0f, 0.0f, 1, {}, -1, 0.0f, 0},
+        {"the current spot is kept", 0.0f, 0.5f, 0.0f, 2, {}, -1, 0.0f, 2},
+        {"the middle kept against the bias", 0.4f, 0.5f, 0.0f, 1, {}, -1, 0.0f, 1},
+        {"the spacing outweighs the bias", 0.6f, 0.5f, 0.0f, 1, {}, -1, 0.0f, 0},
+        {"near the camera", 0.0f, 0.0f, 5.0f, 0, {4.5f, 0.0f, 2.5f}, -1, 0.0f, 2},
+        {"blocked: the next", 0.0f, 0.0f, 0.0f, 0, {}, 0, 0.0f, 1},
+        {"the leader too high", 0.0f, 0.0f, 0.0f, 0, {}, -1, 3.0f, -1},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_fFollowSpacing = c.m_fSpacing;
+        h.m_fFollowSpeedBias = c.m_fBias;
+        h.m_fFollowSpeedFactor = c.m_fCentreWeight;
+        h.m_fSpotCenterRange = 3.0f;
+        h.m_uTrackFlags = std::uint32_t(c.m_iCurrent) << 12;
+        oTrio.m_v3CameraPos = c.m_vCamera.x == 0.0f ? KV3d{100.0f, 0.0f, 100.0f} : c.m_vCamera;
+        oTrio.m_vLeaderPosition = {4.5f, c.m_fLeaderY, 0.5f};
+        rLeader.m_vPosition = oTrio.m_vLeaderPosition;
+        rLeader.m_uPathZone = 1;
+        rLeader.m_vPathPos = {4.5f, 0.0f, 0.5f};
+        if (c.m_iBlocked >= 0)
+        {
+            const KV3d& b = avSpot[c.m_iBlocked];
+            ASSERT_TRUE(s_pMotionPaths->MarkBox(1, {b.x - 0.4f, 0.0f, b.z - 0.4f}, {b.x + 0.4f, 2.0f, b.z + 0.4f}, true));
+        }
+        h.m_vPosition = {7.5f, 0.0f, 3.5f};
+        h.m_vSteerGoal = {-7.5f, 0.0f, -3.5f}; // far: the angle jumps to the spot's
+        h.m_fFormationAngle = 0.0f;
+        const KV3d vBefore = {1.0f, 2.0f, 3.0f};
+        KV3d v = vBefore;
+        const bool bWon = h.ChooseFormationSpot(vCentre, {1.0f, 0.0f, 0.0f}, v);
+        EXPECT_EQ(c.m_iWon >= 0, bWon) << c.m_pName;
+        if (c.m_iWon >= 0)
+        {
+            EXPECT_EQ(c.m_iWon, int((h.m_uTrackFlags >> 12) & 3u)) << c.m_pName;
+            EXPECT_NEAR(avSpot[c.m_iWon].x, v.x, 1e-4f) << c.m_pName;
+            EXPECT_NEAR(avSpot[c.m_iWon].z, v.z, 1e-4f) << c.m_pName;
+            EXPECT_NEAR(float(c.m_iWon + 1) * 0.5f * MotionTestPi, h.m_fFormationAngle, 1e-5f) << c.m_pName;
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(vBefore.x, v.x) << c.m_pName << ": over static ground the spot is kept";
+            EXPECT_FLOAT_EQ(vBefore.z, v.z) << c.m_pName;
+        }
+        if (c.m_iBlocked >= 0)
+        {
+            const KV3d& b = avSpot[c.m_iBlocked];
+            s_pMotionPaths->MarkBox(1, {b.x - 0.4f, 0.0f, b.z - 0.4f}, {b.x + 0.4f, 2.0f, b.z + 0.4f}, false);
+        }
+    }
+
+    // Near its goal the spot angle turns at the follow turn rate.
+    h.m_fFollowSpacing = h.m_fFollowSpeedBias = h.m_fFollowSpeedFactor = 0.0f;
+    oTrio.m_vLeaderPosition = {4.5f, 0.0f, 0.5f};
+    h.m_uTrackFlags = 0;
+    h.m_fFollowTurnRate = 90.0f;
+    h.m_fFormationAngle = 0.0f;
+    h.m_vPosition = h.m_vSteerGoal = {7.5f, 0.0f, 3.5f};
+    KV3d v;
+    ASSERT_TRUE(h.ChooseFormationSpot(vCentre, {1.0f, 0.0f, 0.0f}, v));
+    EXPECT_NEAR(0.5f * MotionTestPi * s_fMotionTestStep, h.m_fFormationAngle, 1e-5f);
+    h.m_pGroup = nullptr;
+}
+
+TEST_F(IKHkTrioMotionTest, TheLeaderConeAndTheMoveTest)
+{
+    CKGrpTrio oTrio;
+    oTrio.m_vLeaderPosition = {0.0f, 0.0f, 0.0f};
+    oTrio.m_v3ControlDir = {1.0f, 0.0f, 0.0f};
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    struct KCase
+    {
+        KV3d m_vPoint;
+        bool m_bIn;
+    };
+    // The way from the point to the leader against the control direction.
+    const KCase aCases[] = {
+        {{-5.0f, 0.0f, 0.0f}, true},  {{-5.0f, 0.0f, 4.9f}, true}, {{-5.0f, 0.0f, -4.9f}, true},
+        {{-5.0f, 0.0f, 5.2f}, false}, {{5.0f, 0.0f, 0.0f}, false}, {{0.0f, 0.0f, 5.0f}, false},
+    };
+    for (const KCase& c : aCases)
+        EXPECT_EQ(c.m_bIn, h.IsInLeaderCone(c.m_vPoint)) << c.m_vPoint.x << " " << c.m_vPoint.z;
+    h.m_pGroup = nullptr;
+
+    Ground();
+    h.m_vPosition = {0.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(h.TestMove({3.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(0, h.m_eWallHit);
+    EXPECT_FALSE(h.TestMove({30.0f, 0.0f, 0.0f})) << "through the ground's border wall";
+    EXPECT_NE(0, h.m_eWallHit);
 }

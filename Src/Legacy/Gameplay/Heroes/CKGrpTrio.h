@@ -87,6 +87,14 @@ public:
     float m_fLeaderStrength = 0.0f;
     float m_fLeaderSpeed = 0.0f;
     int m_iMessageAnswer = 1;
+    // Bit 6 of the group flags: a fight is in progress.
+    bool IsInFight() const { return (m_uGroupFlags & (1u << 6)) != 0; }
+    std::uint32_t m_uGroupFlags = 0;
+    // The camera's position and the control direction (cos h, 0, sin h) of
+    // the frame, and whether the followers keep their wide formation.
+    KV3d m_v3CameraPos{};
+    KV3d m_v3ControlDir{};
+    bool m_bWideFormation = false;
     // The player's input block: the slots of the heroes' input map, read
     // through the map's input module (null: no input).
     const CKInputDico* m_pInputBlock = nullptr;

@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Characters/KCharacterHelpers.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -1537,7 +1538,7 @@ void IKHkTrio::SampleLeader()
     m_fLeaderDistance = V3dLength(d);
 }
 
-std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished) const
+std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished)
 {
     if (m_u32Misc & MotionBit(7))
         return 15;
@@ -1546,8 +1547,17 @@ std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished) const
         return 10;
     std::uint8_t uState = a_uWished;
     const bool bArrivedFacing = (m_uTrackFlags & MotionBit(4)) != 0;
+    const bool bGroupFight = m_pGroup && m_pGroup->IsInFight();
     switch (a_uWished)
     {
+    case 0:
+        // The dog in the group's fight keeps to the leader's radius.
+        if (auto* pDog = dynamic_cast<CKHkWuffel*>(this); pDog && bGroupFight)
+        {
+            const bool bFar = m_fLeaderDistance > pDog->m_fLeaderRadius;
+            pDog->m_uDogFlags = (pDog->m_uDogFlags & ~MotionBit(1)) | (bFar ? MotionBit(1) : 0u);
+        }
+        break;
     case 1:
     {
         const float dx = m_vSteerGoal.x - m_vPosition.x, dz = m_vSteerGoal.z - m_vPosition.z;
@@ -1569,6 +1579,8 @@ std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished) const
         break;
     case 4:
     case 5:
+        if (a_uWished == 4 && bGroupFight)
+            uState = 5;
         if (!m_pTarget)
             uState = 0;
         break;
