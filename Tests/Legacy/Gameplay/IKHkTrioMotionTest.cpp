@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
+#include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -1640,4 +1642,282 @@ TEST_F(IKHkTrioMotionTest, TheLeaderConeAndTheMoveTest)
     EXPECT_EQ(0, h.m_eWallHit);
     EXPECT_FALSE(h.TestMove({30.0f, 0.0f, 0.0f})) << "through the ground's border wall";
     EXPECT_NE(0, h.m_eWallHit);
+}
+
+namespace
+{
+// A hook that records the messages it gets and answers the status word,
+// and, as a controller, a position and a facing.
+class KMotionTargetHook : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 235; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        m_vMessages.push_back(a_iMessage);
+        if (a_iMessage == 0x4C01 && a_pParameter)
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uStatus;
+        if (a_iMessage == 0x487B && a_pParameter)
+        {
+            auto* pOut = static_cast<KHeroControlAnswer*>(a_pParameter);
+            pOut->m_vPosition = m_vControlPosition;
+            pOut->m_vFacing = m_vControlFacing;
+        }
+        return 0;
+    }
+    std::vector<int> m_vMessages;
+    std::uint32_t m_uStatus = 1;
+    KV3d m_vControlPosition{};
+    KV3d m_vControlFacing{1.0f, 0.0f, 0.0f};
+};
+} // namespace
+
+// The tracker states through the table: what entering, a frame and leaving
+// each one does to the follower.
+TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
+{
+    Ground();
+    Paths();
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    h.m_u8Control = 1;
+    h.BuildTrackerStates();
+    ASSERT_EQ(IKHkTrio::TrackerStateCount, int(h.m_oTrackerStates.m_uCount));
+    h.BuildTrackerStates(); // built once
+    KMotionTargetHook oEnemy, oController;
+    const std::uint32_t uHit = (1u << 17) | (1u << 19);
+    struct KCase
+    {
+        const char* m_pName;
+        std::uint8_t m_uState;
+        std::uint32_t m_uMove, m_uMisc, m_uAir; // after a frame
+        std::uint32_t m_uMoveLeft;              // after leaving (mask of bits kept)
+    };
+    const KCase aCases[] = {
+        {"waiting", 3, 1u << 8, 0, 0, 0},
+        {"hit", 10, uHit, 0, 0, 0},
+        {"cable car", 9, 1u << 8, 0, 0, 0},
+        {"to a clue man", 13, 0, 1u << 8, 0, 0},
+        {"to a shop", 14, 0, 1u << 8, 0, 0},
+        {"to a ballista", 7, 0, 1u << 8, 0, 0},
+        {"without the grid", 15, 0, 1u << 7, 0, 0},
+        {"under outside control", 12, 0, 0, 1u << 29, 0},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {4.5f, 0.0f, 0.5f};
+        h.m_vDirectGoal = h.m_vTrackGoal = {6.5f, 0.0f, 0.5f};
+        h.m_u32Move = c.m_uState == 10 ? uHit : 0u;
+        h.m_u32Misc = h.m_u32Air = h.m_u32Action = 0;
+        h.m_fSpeed = 3.0f;
+        h.m_pController = &oController;
+        oController.m_vControlPosition = {5.0f, 0.0f, 1.0f};
+        h.m_u8PathAgent = std::uint8_t(s_pMotionPaths->AllocAgent({h.m_vPosition, 1}, {{6.5f, 0.0f, 0.5f}, 1}, 0));
+        h.RunTrackerStates(c.m_uState);
+        EXPECT_EQ(c.m_uState, h.m_oTrackerStates.m_uCurrent) << c.m_pName;
+        EXPECT_EQ(c.m_uMove, h.m_u32Move & c.m_uMove) << c.m_pName;
+        EXPECT_EQ(c.m_uMisc, h.m_u32Misc & ((1u << 7) | (1u << 8))) << c.m_pName;
+        EXPECT_EQ(c.m_uAir, h.m_u32Air & (1u << 29)) << c.m_pName;
+        if (c.m_uState == 3 || c.m_uState == 10 || c.m_uState == 9)
+            EXPECT_EQ(0.0f, h.m_fTargetSpeed) << c.m_pName;
+        if (c.m_uState == 12)
+            EXPECT_FLOAT_EQ(5.0f, h.m_vPosition.x) << c.m_pName << ": the controller's position";
+        h.RunTrackerStates(0);
+        EXPECT_EQ(0u, h.m_u32Move & (uHit | (1u << 8))) << c.m_pName << " left";
+        EXPECT_EQ(0u, h.m_u32Air & (1u << 29)) << c.m_pName << " left";
+        if (c.m_uState == 15)
+            EXPECT_EQ(0u, h.m_u32Misc & (1u << 7)) << c.m_pName << " left";
+        h.RunTrackerStates(KStateTable::NoState);
+        h.ReleasePathAgent();
+    }
+
+    // The punch request lasts one frame of "Frapper un ennemi" near the
+    // target; a send asks for a grab instead; leaving lets the target go.
+    CSGLeaf oEnemyNode;
+    oEnemy.m_pNode = &oEnemyNode;
+    h.m_fGrabReach = 1.0f;
+    for (std::uint8_t uState : {std::uint8_t(4), std::uint8_t(5)})
+    {
+        h.m_vPosition = {0.5f, 0.0f, 0.0f};
+        h.m_pTarget = &oEnemy;
+        oEnemy.m_vMessages.clear();
+        h.m_u32Move = h.m_u32Action = 0;
+        h.RunTrackerStates(uState);
+        EXPECT_EQ(uState == 4, (h.m_u32Move & (1u << 5)) != 0) << int(uState);
+        EXPECT_EQ(uState == 5, (h.m_u32Action & 1u) != 0) << int(uState);
+        h.RunTrackerStates(3);
+        EXPECT_EQ(nullptr, h.m_pTarget);
+        EXPECT_EQ(std::vector<int>{0x4C00}, oEnemy.m_vMessages) << int(uState);
+        EXPECT_EQ(0u, h.m_u32Action & 1u);
+        h.RunTrackerStates(KStateTable::NoState);
+    }
+    // A target the leader fights too is not let go by message.
+    m_pOther->m_pTarget = h.m_pTarget = &oEnemy;
+    oEnemy.m_vMessages.clear();
+    h.RunTrackerStates(5);
+    h.RunTrackerStates(3);
+    EXPECT_TRUE(oEnemy.m_vMessages.empty());
+    EXPECT_EQ(nullptr, h.m_pTarget);
+    h.RunTrackerStates(KStateTable::NoState);
+    m_pOther->m_pTarget = nullptr;
+    oEnemy.m_pNode = nullptr;
+
+    // "Sauter à position" lands on the goal once its time has passed and
+    // puts the follower back on the grid when it leaves.
+    h.m_fJumpToPositionTime = 0.1f;
+    h.m_vPosition = {4.5f, 0.0f, 0.5f};
+    h.m_vTrackGoal = {6.5f, 0.0f, 2.5f};
+    h.m_uTrackFlags = 0;
+    h.m_u8PathAgent = std::uint8_t(s_pMotionPaths->AllocAgent({h.m_vPosition, 1}, {{6.5f, 0.0f, 0.5f}, 1}, 0));
+    h.RunTrackerStates(2);
+    EXPECT_GT(h.m_vPosition.x, 4.5f);
+    EXPECT_LT(h.m_vPosition.x, 6.5f);
+    for (int i = 0; i < 10; ++i)
+    {
+        m_oTime.Update();
+        h.RunTrackerStates(2);
+    }
+    EXPECT_FLOAT_EQ(6.5f, h.m_vPosition.x);
+    EXPECT_NE(0u, h.m_uTrackFlags & (1u << 4));
+    h.RunTrackerStates(3);
+    EXPECT_EQ(255, int(h.m_u8PathAgent));
+    EXPECT_FLOAT_EQ(6.5f, h.m_vPathPos.x);
+    EXPECT_EQ(1, int(h.m_uPathZone));
+    h.RunTrackerStates(KStateTable::NoState);
+    h.m_pGroup = nullptr;
+}
+
+// Back onto the grid: never while waiting (request 3) or on a cable car (9);
+// a free way becomes a move without the grid.
+TEST_F(IKHkTrioMotionTest, FixingThePathPositionMovesOrTeleportsButNotWhileWaiting)
+{
+    Ground();
+    Paths();
+    IKHkTrio& h = *m_pHero;
+    struct KCase
+    {
+        std::uint8_t m_uRequest;
+        KV3d m_vFrom;
+        bool m_bMove, m_bTeleport;
+    };
+    const KCase aCases[] = {
+        {0, {3.5f, 0.0f, 6.0f}, true, false}, // beside the zone: walk back in
+        {3, {3.5f, 0.0f, 6.0f}, false, false},
+        {9, {3.5f, 0.0f, 6.0f}, false, false},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_u8TrackerRequest = c.m_uRequest;
+        h.m_vPosition = c.m_vFrom;
+        h.m_uPathZone = 1;
+        h.m_u32Misc = 0;
+        h.FixPathPosition();
+        EXPECT_EQ(c.m_bMove, (h.m_u32Misc & (1u << 7)) != 0) << int(c.m_uRequest) << " " << c.m_vFrom.z;
+        if (c.m_bMove)
+            EXPECT_FLOAT_EQ(h.m_vPathPos.z, h.m_vDirectGoal.z);
+        EXPECT_EQ(c.m_bTeleport, h.m_vPosition.z != c.m_vFrom.z) << int(c.m_uRequest) << " " << c.m_vFrom.z;
+        if (c.m_bTeleport)
+        {
+            EXPECT_LE(h.m_vPosition.z, 4.0f);
+            EXPECT_FLOAT_EQ(0.0f, h.m_vPosition.y);
+        }
+        EXPECT_LE(h.m_vPathPos.z, 4.0f);
+        EXPECT_EQ(255, int(h.m_u8PathAgent));
+    }
+}
+
+// A follower is caught up behind the gathering point only when it is left
+// outside the active sector.
+TEST_F(IKHkTrioMotionTest, NoCatchUpInTheActiveSector)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    CKGrpTrio oTrio;
+    oTrio.m_vGatheringPoint = {2.0f, 0.0f, 2.0f};
+    h.m_pGroup = &oTrio;
+    CSGLeaf oNode;
+    h.m_pNode = &oNode;
+    struct KCase
+    {
+        bool m_bAsked;
+        int m_iCurrentSector; // the node is in sector 0
+        bool m_bMoved;
+    };
+    const KCase aCases[] = {{true, 0, false}, {true, 1, true}, {false, 1, false}};
+    for (const KCase& c : aCases)
+    {
+        m_oLevel.m_iCurrent = c.m_iCurrentSector;
+        h.m_vPosition = {15.0f, 0.0f, 15.0f};
+        h.m_u32Action = c.m_bAsked ? 1u << 10 : 0u;
+        h.m_u32Misc = 1u << 7;
+        h.CatchUpLeader();
+        EXPECT_EQ(c.m_bMoved, h.m_vPosition.x != 15.0f) << c.m_bAsked << c.m_iCurrentSector;
+        if (c.m_bMoved)
+        {
+            EXPECT_FLOAT_EQ(2.0f, h.m_vPosition.x);
+            EXPECT_EQ(0u, h.m_u32Action & (1u << 10));
+            EXPECT_EQ(0u, h.m_u32Misc & (1u << 7));
+        }
+    }
+    m_oLevel.m_iCurrent = 0;
+    h.m_pNode = nullptr;
+    h.m_pGroup = nullptr;
+}
+
+// The follower copies the leader's slow walk near it and its boost while it
+// runs fast, and joins its fight for a while after its last fight phase.
+TEST_F(IKHkTrioMotionTest, TheFollowerCopiesTheLeadersBitsAndJoinsItsFight)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    IKHkTrio& h = *m_pHero;
+    IKHkTrio& rLeader = *m_pOther;
+    h.m_pGroup = &oTrio;
+    h.m_fNearLeaderDistance = 3.0f;
+    h.m_afFollowSpeeds[3] = 6.0f;
+    struct KCase
+    {
+        std::uint32_t m_uLeaderMove;
+        float m_fLeaderSpeed, m_fDistance;
+        std::uint32_t m_uMove;
+    };
+    const KCase aCases[] = {
+        {1u << 1, 2.0f, 2.0f, 1u << 1}, {1u << 1, 2.0f, 4.0f, 0},
+        {1u << 2, 7.0f, 9.0f, 1u << 2}, {1u << 2, 5.0f, 9.0f, 0}, {0, 9.0f, 1.0f, 0},
+    };
+    for (const KCase& c : aCases)
+    {
+        rLeader.m_u32Move = c.m_uLeaderMove;
+        rLeader.m_fSpeed = c.m_fLeaderSpeed;
+        h.m_fLeaderDistance = c.m_fDistance;
+        h.m_u32Move = (1u << 1) | (1u << 2);
+        h.m_u32Action = (1u << 5) | (1u << 6);
+        h.CopyLeaderBits();
+        EXPECT_EQ(c.m_uMove, h.m_u32Move & ((1u << 1) | (1u << 2))) << c.m_fLeaderSpeed << " " << c.m_fDistance;
+        EXPECT_EQ(0u, h.m_u32Action);
+    }
+
+    h.m_fLeaderMoveWindow = 0.1f;
+    rLeader.m_u32Air = 1u << 21;
+    h.SampleLeader();
+    EXPECT_EQ(1u, h.m_u32Leader & 1u);
+    rLeader.m_u32Air = 0;
+    m_oTime.Update();
+    h.SampleLeader();
+    EXPECT_EQ(1u, h.m_u32Leader & 1u) << "within the window";
+    for (int i = 0; i < 10; ++i)
+        m_oTime.Update();
+    h.SampleLeader();
+    EXPECT_EQ(0u, h.m_u32Leader & 1u);
+    h.m_pGroup = nullptr;
 }

@@ -94,6 +94,8 @@ public:
     // the frame, and whether the followers keep their wide formation.
     KV3d m_v3CameraPos{};
     KV3d m_v3ControlDir{};
+    // Where the followers gather round the leader.
+    KV3d m_vGatheringPoint{};
     bool m_bWideFormation = false;
     // The player's input block: the slots of the heroes' input map, read
     // through the map's input module (null: no input).

@@ -26,6 +26,14 @@ struct KHeroAnimState
     std::uint8_t m_uArgument = 0;
 };
 
+// What the object steering a follower (tracker state 12) answers to
+// message 0x487B: where the hero is and which way it faces.
+struct KHeroControlAnswer
+{
+    KV3d m_vPosition{};
+    KV3d m_vFacing{};
+};
+
 // The hook shared by the three heroes of the trio (abstract, class id 25;
 // class words 1602, 2 and 12): the hero's tuning read from the level, its
 // movement and action state, its four state tables (animation, fight,
@@ -323,6 +331,13 @@ public:
     // A follower left outside the active sector (action bit 10) is put
     // behind the group's gathering point as the camera sees it.
     void CatchUpLeader();
+    // The follower's table of the 16 tracker states, built once.
+    void BuildTrackerStates();
+    // One tracker state's handler (phases as the animation states').
+    int RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgument);
+    // Lets the target go (message 0x4C00 with 0 unless it is also the
+    // leader's) and forgets it.
+    void ReleaseTarget();
     // The speed class of a_fSpeed for the hero's tuning set.
     int SpeedClass(float a_fSpeed) const;
     // m_u32Air bits 8-10 from m_fSpeed.
@@ -634,6 +649,20 @@ public:
     KV3d m_vTrackGoal{};
     KV3d m_vTrackGoalDir{};
     KV3d m_vDirectGoal{};
+    // The beam to hang from (tracker state 8), the object steering the hero
+    // (state 12) and the enemy that last pushed it (state 11).
+    IKHook* m_pBeam = nullptr;
+    IKHook* m_pController = nullptr;
+    IKHook* m_pBlocker = nullptr;
+    // Following the leader: bit 0 of m_u32Leader joins its fight (kept for
+    // m_fLeaderMoveWindow after its last fight phase, dropped once it has
+    // been out of reach for m_fUnreachableTime), the distance from the
+    // leader to the gathering point, when the jump to a position started.
+    std::uint32_t m_u32Leader = 0;
+    float m_fLeaderFightTime = Never;
+    float m_fUnreachableFor = 0.0f;
+    float m_fLeaderToGoal = 0.0f;
+    float m_fJumpToPositionStart = Never;
     float m_fSteepStartTime = Never;
     float m_fLandingTime = Never;
     // Off over grounds flagged 5 or 7.

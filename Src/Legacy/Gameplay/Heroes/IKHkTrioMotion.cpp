@@ -1536,6 +1536,32 @@ void IKHkTrio::SampleLeader()
     KV3d d = vLeader;
     V3dSub(d, m_vPosition);
     m_fLeaderDistance = V3dLength(d);
+    if (!m_pGroup)
+        return;
+    KV3d g = vLeader;
+    V3dSub(g, m_pGroup->m_vGatheringPoint);
+    m_fLeaderToGoal = V3dLength(g);
+    // Joining the leader's fight: while it fights and for a while after.
+    const float fNow = Now();
+    const auto* pLeader = dynamic_cast<const IKHkTrio*>(m_pGroup->GetActiveHero());
+    if (pLeader && (pLeader->m_u32Air & MotionBit(21)))
+    {
+        m_fLeaderFightTime = fNow;
+        m_u32Leader |= MotionBit(0);
+    }
+    else if (fNow - m_fLeaderFightTime > m_fLeaderMoveWindow)
+        m_u32Leader &= ~MotionBit(0);
+    // A leader out of reach for too long is no longer joined.
+    if (m_bCheckLeaderReach && pLeader)
+    {
+        const CKYellowPages* pPages = oGetLegacyYellowPages();
+        auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+        const bool bReachable =
+            !pPaths || pPaths->GetNodeCount() == 0 || pPaths->IsReachable({m_vPathPos, m_uPathZone}, {pLeader->m_vPathPos, pLeader->m_uPathZone}, 0);
+        m_fUnreachableFor = bReachable ? 0.0f : m_fUnreachableFor + FrameDelta();
+        if (m_fUnreachableFor > m_fUnreachableTime)
+            m_u32Leader &= ~MotionBit(0);
+    }
 }
 
 std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished)
