@@ -14,6 +14,7 @@
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
+#include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -1920,4 +1921,184 @@ TEST_F(IKHkTrioMotionTest, TheFollowerCopiesTheLeadersBitsAndJoinsItsFight)
     h.SampleLeader();
     EXPECT_EQ(0u, h.m_u32Leader & 1u);
     h.m_pGroup = nullptr;
+}
+
+// The punch button serves a fight only on the ground, outside fight phases
+// and when nothing the group offers takes it; the press taken by a context
+// action (input bit 13) is dropped otherwise.
+TEST_F(IKHkTrioMotionTest, ThePunchServesAFightUnlessSomethingElseTakesIt)
+{
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    struct KCase
+    {
+        const char* m_pName;
+        int m_iAir;
+        std::uint32_t m_uFight, m_uAction, m_uInput;
+        bool m_abInteraction[2];
+        std::uint8_t m_uPushPull, m_uKind;
+        bool m_bOther;
+    };
+    const KCase aCases[] = {
+        {"plain punch", 0, 0, 0, 1u << 4, {false, false}, 0, 0, false},
+        {"airborne", 1, 0, 0, 1u << 4, {false, false}, 0, 0, true},
+        {"in a fight phase", 0, 3u << 16, 0, 1u << 4, {false, false}, 0, 0, true},
+        {"first query with action bit 3", 0, 0, 1u << 3, 1u << 4, {true, false}, 0, 0, true},
+        {"first query alone", 0, 0, 0, 1u << 4, {true, false}, 0, 0, false},
+        {"second query with a block", 0, 0, 0, 1u << 4, {false, true}, 1, 0, true},
+        {"a block without the query", 0, 0, 0, 1u << 4, {false, false}, 1, 0, false},
+        {"second query, kind 2", 0, 0, 0, 1u << 4, {false, true}, 0, 2, true},
+        {"second query, input bit 18", 0, 0, 0, (1u << 4) | (1u << 18), {false, true}, 0, 0, true},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.SetAirState(c.m_iAir);
+        h.m_u32Fight = c.m_uFight;
+        h.m_u32Action = c.m_uAction;
+        h.m_u32Input = c.m_uInput | (1u << 13);
+        oTrio.m_abInteraction[0] = c.m_abInteraction[0];
+        oTrio.m_abInteraction[1] = c.m_abInteraction[1];
+        oTrio.m_u8PushPull = c.m_uPushPull;
+        oTrio.m_u8InteractionKind = c.m_uKind;
+        h.m_oFightStates.m_uCurrent = 7; // no jump
+        h.ApplyInput();
+        EXPECT_EQ(c.m_bOther, (h.m_u32Action & (1u << 23)) != 0) << c.m_pName;
+        EXPECT_EQ(!c.m_bOther, (h.m_u32Input & (1u << 13)) != 0) << c.m_pName;
+    }
+    h.SetAirState(0);
+    h.m_pGroup = nullptr;
+}
+
+// The prompt: the first condition that holds.
+TEST_F(IKHkTrioMotionTest, TheActionPromptTakesTheFirstConditionThatHolds)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    KMotionTargetHook oHeld;
+    struct KCase
+    {
+        const char* m_pName;
+        bool m_bSecondHero;
+        std::uint32_t m_uAction, m_uInput;
+        std::uint8_t m_uSpecial;
+        bool m_bObject, m_bHolding;
+        std::uint8_t m_uPushPull, m_uKind;
+        bool m_bSpecialHere;
+        int m_iPrompt;
+    };
+    const KCase aCases[] = {
+        {"the punch serves another use", false, 1u << 23, 0, 0, true, false, 1, 0, true, 14},
+        {"an object to take", false, 0, 0, 0, true, false, 1, 0, true, 7},
+        {"holding already", false, 0, 0, 0, true, true, 1, 0, true, 11},
+        {"taking it", false, 0, 0, 5, true, false, 2, 0, true, 12},
+        {"push and pull", false, 0, 0, 0, false, false, 3, 0, true, 10},
+        {"pulling a block", false, 0, 0, 1, false, false, 0, 0, true, 3}, // left as it was
+        {"input bit 18", false, 0, 1u << 18, 0, false, false, 0, 0, true, 12},
+        {"action bit 24", false, 1u << 24, 0, 0, false, false, 0, 0, true, 8},
+        {"action bit 0", false, 1u << 0, 0, 0, false, false, 0, 0, true, 0},
+        {"action bit 0 using a clue man", false, 1u << 0, 0, 9, false, false, 0, 0, false, 14},
+        {"action bit 3", false, 1u << 3, 0, 0, false, false, 0, 0, true, 4},
+        {"action bit 3 in a shop", false, 1u << 3, 0, 10, false, false, 0, 0, false, 14},
+        {"action bit 14", false, 1u << 14, 0, 0, false, false, 0, 0, true, 5},
+        {"nothing here", false, 0, 0, 0, false, false, 0, 0, false, 14},
+        {"nothing here, bit 25", false, 1u << 25, 0, 0, false, false, 0, 0, false, 13},
+        {"a special action here", false, 0, 0, 0, false, false, 0, 0, true, 9},
+        {"the second hero, kind 2", true, 0, 0, 0, false, false, 0, 2, true, 14},
+        {"the second hero, kind 3", true, 0, 0, 0, false, false, 0, 3, true, 9},
+    };
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = c.m_bSecondHero ? *m_pOther : *m_pHero;
+        h.m_pGroup = &oTrio;
+        h.m_u32Action = c.m_uAction;
+        h.m_u32Input = c.m_uInput;
+        h.m_oSpecialStates.m_uCurrent = c.m_uSpecial;
+        h.m_pHeld = c.m_bHolding ? &oHeld : nullptr;
+        oTrio.m_bObjectOffered = c.m_bObject;
+        oTrio.m_u8PushPull = c.m_uPushPull;
+        oTrio.m_u8InteractionKind = c.m_uKind;
+        oTrio.m_bSpecialActionHere = c.m_bSpecialHere;
+        m_oManager.SetHintIndex(3);
+        h.UpdateActionPrompt();
+        EXPECT_EQ(c.m_iPrompt, m_oManager.GetHintIndex()) << c.m_pName;
+        h.m_pHeld = nullptr;
+        h.m_pGroup = nullptr;
+    }
+}
+
+// The slide stick: its level from the stick's length, nothing while it is
+// switched off, the jump asked on the ground only; steering lays it across
+// the node's side axis (IKHkTrioNodeTest).
+TEST_F(IKHkTrioMotionTest, TheSlideStickHasALevelAndSteersAcrossTheSideAxis)
+{
+    KMotionInputRig oInput(21);
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    struct KCase
+    {
+        bool m_bOff;
+        int m_iAir;
+        int m_iForward, m_iLeft, m_iJump;
+        float m_fLevel;
+        bool m_bJump;
+    };
+    const KCase aCases[] = {
+        {false, 0, 255, 0, 0, 255.0f * 0.003921f, false},
+        {false, 0, 0, 0, 255, 0.0f, true},
+        {false, 1, 0, 0, 255, 0.0f, false},
+        {false, 0, 180, 240, 0, 300.0f * 0.003921f, false},
+        {true, 0, 255, 255, 255, 0.0f, false},
+    };
+    for (const KCase& c : aCases)
+    {
+        oInput.Set({{0, c.m_iForward}, {2, c.m_iLeft}, {4, c.m_iJump}});
+        h.m_bSlideStickOff = c.m_bOff ? 1 : 0;
+        h.m_bSlideJump = 0;
+        h.SetAirState(c.m_iAir);
+        h.SampleSlideStick();
+        EXPECT_NEAR(c.m_fLevel, h.m_fSlideStickLevel, 1e-4f) << c.m_iForward << " " << c.m_iLeft;
+        EXPECT_EQ(c.m_bJump, h.m_bSlideJump != 0) << c.m_iJump << " " << c.m_iAir;
+    }
+    h.SetAirState(0);
+
+    h.m_vSlideStick = {100.0f, 0.0f, 100.0f};
+    h.m_fSlideStickLevel = 0.0f;
+    h.SteerSlide();
+    EXPECT_FLOAT_EQ(100.0f, h.m_vSlideStick.x) << "level 0: unchanged";
+    h.m_pGroup = nullptr;
+}
+
+TEST_F(IKHkTrioMotionTest, TheKeptHitCountFollowsUnlessTheRecordIsFrozen)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    for (bool bFrozen : {false, true})
+    {
+        pPlayer->m_uProgressB = bFrozen ? 1u << 14 : 0u;
+        m_oManager.m_u32HitCount = 7;
+        m_oManager.m_u32KeptHitCount = 2;
+        m_oManager.SyncHitRecord();
+        EXPECT_EQ(bFrozen ? 2u : 7u, m_oManager.m_u32KeptHitCount);
+    }
+    pPlayer->m_uProgressB = 0;
+}
+
+// The movement routines move the hero's own cylinder (the re-attachment is
+// IKHkTrioNodeTest's).
+TEST_F(IKHkTrioMotionTest, TheMovementRoutinesWorkOnTheHerosView)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {0.0f, 0.0f, 0.0f};
+    KV3d vWanted = {30.0f, 0.0f, 0.0f};
+    KV3d vVelocity = {10.0f, 0.0f, 0.0f};
+    KHeroMoveHook& rView = h.MoveView();
+    EXPECT_FLOAT_EQ(h.m_fCollisionRadius, rView.m_fRadius);
+    HeroMoveCylinder(rView, vWanted, vVelocity);
+    EXPECT_LT(vWanted.x, 21.0f) << "held at the ground's border";
+    EXPECT_LT(vVelocity.x, 10.0f);
+
 }

@@ -121,3 +121,28 @@ TEST_F(IKHkTrioNodeTest, AnAttachedHeroHangsUnderItsCarrierUntilItIsDetached)
     EXPECT_EQ(m_pRoot.get(), m_pNode->m_pParent);
     EXPECT_EQ(0u, h.m_u32Air & (1u << 29));
 }
+
+// The slide stick, without a camera, loses its part along the node's side
+// axis and is normalised; the movement routines' re-attachment puts the
+// node back under the root and the hero refreshes itself from it.
+TEST_F(IKHkTrioNodeTest, TheSlideStickIsLaidAcrossTheSideAxisAndTheViewReattachesTheNode)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_fHeading = 0.0f;
+    h.m_vPosition = {3.0f, 1.0f, -2.0f};
+    h.ApplyToNode(); // facing +x, side axis (0, 0, -1)
+    h.m_vSlideStick = {100.0f, 0.0f, 100.0f};
+    h.m_fSlideStickLevel = 0.5f;
+    h.SteerSlide();
+    EXPECT_NEAR(1.0f, h.m_vSlideStick.x, 1e-5f);
+    EXPECT_NEAR(0.0f, h.m_vSlideStick.z, 1e-5f);
+
+    h.AttachTo(&m_oCarrier);
+    ASSERT_EQ(m_pCarrierNode.get(), m_pNode->m_pParent);
+    h.m_fSpeed = 4.0f;
+    HeroReattachNode(h.MoveView());
+    h.TakeMoveView();
+    EXPECT_EQ(m_pRoot.get(), m_pNode->m_pParent);
+    EXPECT_EQ(0u, h.m_u32Air & (1u << 29));
+    EXPECT_EQ(0.0f, h.m_fSpeed) << "the hero refreshed from its node";
+}

@@ -691,6 +691,13 @@ bool CKTorvikGameManager::IsActionAllowed(int a_iAction) const
     return (pPlayer->m_uProgressB & uWanted) == uWanted;
 }
 
+void CKTorvikGameManager::SyncHitRecord()
+{
+    const CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (!pPlayer || !(pPlayer->m_uProgressB & (1u << 14)))
+        m_u32KeptHitCount = m_u32HitCount;
+}
+
 KV3d CKTorvikGameManager::GetRespawnPoint() const
 {
     IKGrpLeader* pHeroes = GetHeroesGroup();

@@ -96,6 +96,15 @@ public:
     KV3d m_v3ControlDir{};
     // Where the followers gather round the leader.
     KV3d m_vGatheringPoint{};
+    // What the leader is offered this frame: the two interaction queries'
+    // answers and the interaction kind, a push-pull block (bit 0 it may be
+    // pushed, bit 1 pulled; 0 none), an object to take, and whether a
+    // special action is offered here at all.
+    bool m_abInteraction[2] = {};
+    std::uint8_t m_u8InteractionKind = 0;
+    std::uint8_t m_u8PushPull = 0;
+    bool m_bObjectOffered = false;
+    bool m_bSpecialActionHere = false;
     bool m_bWideFormation = false;
     // The player's input block: the slots of the heroes' input map, read
     // through the map's input module (null: no input).

@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Scene/Shadows/CKShadowSpot.h"
 #include "Legacy/Services/Collision/KCollisionRecords.h"
+#include "Legacy/Services/KHeroMovement.h"
 
 #include <cstdint>
 
@@ -32,6 +33,15 @@ struct KHeroControlAnswer
 {
     KV3d m_vPosition{};
     KV3d m_vFacing{};
+};
+
+class IKHkTrio;
+
+// The movement routines' view of a hero (KHeroMovement.h), kept by the hero
+// and filled from it before a routine runs.
+struct KTrioMoveView : KHeroMoveHook
+{
+    IKHkTrio* m_pOwner = nullptr;
 };
 
 // The hook shared by the three heroes of the trio (abstract, class id 25;
@@ -264,6 +274,24 @@ public:
     void UpdateBoost();
     // The value (0-255) of slot a_iSlot of the group's input block.
     std::uint8_t InputValue(int a_iSlot) const;
+    // The movement routines' view filled from the hero: its position as the
+    // previous one, the body cylinder, no bounce off borders, the top speed
+    // bounding overlap pushes, the node, the air word as the state word;
+    // the slide keeps the border's normal in m_vWallNormal (answer 0) and
+    // the refresh takes the hero's place from its node.
+    KHeroMoveHook& MoveView();
+    // The routine's result back into the hero: the re-attached bit (air
+    // bit 29).
+    void TakeMoveView();
+    // The action prompt the interface shows for the leader (the game
+    // manager's hint).
+    void UpdateActionPrompt();
+    // The group slide's stick and its level (0-1), zero while switched off;
+    // a jump press on the ground asks the slide to jump.
+    void SampleSlideStick();
+    // The slide stick turned by the camera and laid across the node's side
+    // axis, normalised (unchanged at level 0).
+    void SteerSlide();
     // The leader trail: the leader's position at the next place of the
     // ring of 15.
     void SampleLeader();
@@ -663,6 +691,12 @@ public:
     float m_fUnreachableFor = 0.0f;
     float m_fLeaderToGoal = 0.0f;
     float m_fJumpToPositionStart = Never;
+    KTrioMoveView m_oMoveView;
+    // The group slide's stick, its level, its switch and the jump asked.
+    KV3d m_vSlideStick{};
+    float m_fSlideStickLevel = 0.0f;
+    std::uint8_t m_bSlideStickOff = 0;
+    std::uint8_t m_bSlideJump = 0;
     float m_fSteepStartTime = Never;
     float m_fLandingTime = Never;
     // Off over grounds flagged 5 or 7.

@@ -1510,6 +1510,21 @@ void IKHkTrio::ApplyInput()
     const float fNow = Now();
     if (m_u32Input & MotionBit(4))
         m_fPunchPressTime = fNow;
+    // Action bit 23: the punch button serves something other than a fight.
+    bool bOther = GetAirState() != 0 || GetFightPhase() != 0;
+    if (m_pGroup && !bOther)
+    {
+        bOther = m_pGroup->m_abInteraction[0] && (m_u32Action & (MotionBit(0) | MotionBit(3)));
+        if (!bOther && m_pGroup->m_abInteraction[1])
+            bOther = (m_pGroup->m_u8PushPull != 0 && m_oSpecialStates.m_uCurrent != 1) ||
+                     (m_u32Input & (MotionBit(18) | MotionBit(15))) || (m_u32Action & MotionBit(8)) ||
+                     m_pGroup->m_u8InteractionKind == 2;
+    }
+    m_u32Action = (m_u32Action & ~MotionBit(23)) | (bOther ? MotionBit(23) : 0u);
+    // A context action may take the press (input bit 13, set by the fight
+    // chooser's punch taking); without a punch for a fight it is dropped.
+    if (!(m_u32Input & MotionBit(4)) || (m_u32Air & MotionBit(21)) || bOther)
+        m_u32Input &= ~MotionBit(13);
     if (m_u32Input & MotionBit(13))
         m_fPunchPressTime = Never;
     const bool bSpecialPhase = GetSpecialPhase() != 0;
@@ -1524,6 +1539,97 @@ void IKHkTrio::ApplyInput()
         m_u32Input &= ~(MotionBit(5) | MotionBit(6));
     if (!bNoSpecial)
         m_u32Input &= ~(MotionBit(7) | MotionBit(8));
+}
+
+KHeroMoveHook& IKHkTrio::MoveView()
+{
+    KTrioMoveView& v = m_oMoveView;
+    v.m_pOwner = this;
+    v.m_vPreviousPosition = m_vPosition;
+    v.m_fRadius = m_fCollisionRadius;
+    v.m_fHeight = m_fCollisionHeight;
+    v.m_fRestitution = 0.0f;
+    v.m_fTuningSpeed = TopSpeed();
+    v.m_pNode = m_pNode;
+    v.m_uState = m_u32Air;
+    v.m_pCollision = nullptr;
+    v.m_pfnSlide = [](KHeroMoveHook& a_rHook, KV3d&, const KV3d& a_rNormal) {
+        static_cast<KTrioMoveView&>(a_rHook).m_pOwner->m_vWallNormal = a_rNormal;
+        return 0;
+    };
+    v.m_pfnRefresh = [](KHeroMoveHook& a_rHook) { static_cast<KTrioMoveView&>(a_rHook).m_pOwner->SnapFromNode(); };
+    return v;
+}
+
+void IKHkTrio::TakeMoveView()
+{
+    m_u32Air = (m_u32Air & ~MotionBit(29)) | (m_oMoveView.m_uState & MotionBit(29));
+}
+
+void IKHkTrio::UpdateActionPrompt()
+{
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+    if (!pManager)
+        return;
+    const std::uint8_t uSpecial = m_oSpecialStates.m_uCurrent;
+    const CKGrpTrio* pGroup = m_pGroup;
+    int iPrompt;
+    if (m_u32Action & MotionBit(23))
+        iPrompt = 14;
+    else if (pGroup && pGroup->m_bObjectOffered && !m_pHeld && uSpecial != 5)
+        iPrompt = 7;
+    else if ((pGroup && pGroup->m_u8PushPull != 0) || uSpecial == 1)
+    {
+        const std::uint8_t uWays = pGroup ? pGroup->m_u8PushPull & 3u : 0u;
+        if (uWays == 0)
+            return;
+        iPrompt = uWays == 1 ? 11 : uWays == 2 ? 12 : 10;
+    }
+    else if (m_u32Input & MotionBit(18))
+        iPrompt = 12;
+    else if (m_u32Action & MotionBit(24))
+        iPrompt = 8;
+    else if ((m_u32Action & MotionBit(0)) && uSpecial != 9)
+        iPrompt = 0;
+    else if ((m_u32Action & MotionBit(3)) && uSpecial != 10)
+        iPrompt = 4;
+    else if (m_u32Action & MotionBit(14))
+        iPrompt = 5;
+    else if (!pGroup || !pGroup->m_bSpecialActionHere || (GetHeroIndex() > 0 && pGroup->m_u8InteractionKind != 3))
+        iPrompt = (m_u32Action & MotionBit(25)) ? 13 : 14;
+    else
+        iPrompt = 9;
+    pManager->SetHintIndex(iPrompt);
+}
+
+void IKHkTrio::SampleSlideStick()
+{
+    if (m_bSlideStickOff)
+    {
+        m_vSlideStick = KV3d{};
+        m_fSlideStickLevel = 0.0f;
+        return;
+    }
+    // Tilt steering (a game-layer setting) is off: the stick's values.
+    m_vSlideStick = {float(InputValue(2)) - float(InputValue(3)), 0.0f, float(InputValue(0)) - float(InputValue(1))};
+    m_fSlideStickLevel = std::sqrt(MotionDot(m_vSlideStick, m_vSlideStick)) * 0.003921f;
+    if (GetAirState() == 0 && InputValue(4) == 255)
+        m_bSlideJump = 1;
+}
+
+void IKHkTrio::SteerSlide()
+{
+    if (m_fSlideStickLevel == 0.0f)
+        return;
+    KV3d v = StickByCamera(m_vSlideStick);
+    if (const GfxMatrix* pModel = KCharacterModel(m_pNode))
+    {
+        KV3d vSide = {pModel->m_vRight.x, pModel->m_vRight.y, pModel->m_vRight.z};
+        if (MotionNormalize(vSide) > 0.0f)
+            v = MotionSum(v, MotionScaled(vSide, -MotionDot(v, vSide)));
+    }
+    MotionNormalize(v);
+    m_vSlideStick = v;
 }
 
 // ---------------------------------------------------------------- followers
