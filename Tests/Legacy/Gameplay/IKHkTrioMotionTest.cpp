@@ -2102,3 +2102,39 @@ TEST_F(IKHkTrioMotionTest, TheMovementRoutinesWorkOnTheHerosView)
     EXPECT_LT(vVelocity.x, 10.0f);
 
 }
+
+// While its search runs, and while no agent is free, a hero going by the
+// grid stands; once the waypoints come it walks at the follow speed.
+TEST_F(IKHkTrioMotionTest, AHeroWaitingForItsPathStands)
+{
+    Ground();
+    Paths();
+    IKHkTrio& h = *m_pHero;
+    h.m_bFollowByPath = 1;
+    h.m_afFollowSpeeds[0] = 2.5f;
+    h.m_fFollowRatio = 1.0f;
+    h.m_fArriveRadius = 0.2f;
+    h.m_fTrackerDistanceA = 0.3f;
+    h.m_vPosition = {-6.5f, 0.0f, 2.5f};
+    const KV3d vBehindTheWall = {-1.5f, 0.0f, 2.5f};
+    // Every agent slot taken: no search can start.
+    std::vector<int> vTaken;
+    for (int i = 0; i < CKSrvPathFinding::MaxAgents; ++i)
+        vTaken.push_back(s_pMotionPaths->AllocAgent({h.m_vPosition, 0}, {vBehindTheWall, 0}, 0));
+    h.GoTo(vBehindTheWall, {1.0f, 0.0f, 0.0f}, false, false);
+    EXPECT_EQ(255, int(h.m_u8PathAgent));
+    EXPECT_EQ(0.0f, h.m_fTargetSpeed) << "no agent free";
+    for (int iSlot : vTaken)
+        s_pMotionPaths->ResetAgent(iSlot);
+    h.GoTo(vBehindTheWall, {1.0f, 0.0f, 0.0f}, false, false);
+    EXPECT_NE(255, int(h.m_u8PathAgent));
+    EXPECT_EQ(0.0f, h.m_fTargetSpeed) << "the first frame of the search";
+    for (int i = 0; i < 5 && h.m_fTargetSpeed == 0.0f; ++i)
+    {
+        m_oTime.Update();
+        s_pMotionPaths->Update(&m_oTime);
+        h.GoTo(vBehindTheWall, {1.0f, 0.0f, 0.0f}, false, false);
+    }
+    EXPECT_FLOAT_EQ(2.5f, h.m_fTargetSpeed) << "on its way";
+    h.ReleasePathAgent();
+}

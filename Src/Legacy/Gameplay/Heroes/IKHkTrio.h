@@ -307,6 +307,8 @@ public:
     // steering runs on it; straight at the goal without m_bFollowByPath.
     void GoTo(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bRun, bool a_bKeepSpeed);
     void GoArrive(const KV3d& a_rGoal, const KV3d& a_rReference, const IKHkTrio* a_pGoalObject);
+    // The point of the frame is the hero's own place (it waits).
+    bool IsWaitingOnPath() const;
     // The point to steer to this frame into m_vNextPoint: the goal when it
     // is zero, in the hero's cell or in a straight walk; else the waypoints
     // of a search, crossing links (kind 1 and 2 jump) and giving up a link

@@ -272,11 +272,18 @@ bool IKHkTrio::NextPathPoint(const KV3d& a_rFrom, const KV3d& a_rGoal, const IKH
     return false;
 }
 
+// A hero told to wait is given its own place: it arrives there (stands)
+// rather than keeping the follow speed towards no heading at all.
+bool IKHkTrio::IsWaitingOnPath() const
+{
+    return m_vNextPoint.x == m_vPosition.x && m_vNextPoint.z == m_vPosition.z;
+}
+
 void IKHkTrio::GoTo(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bRun, bool a_bKeepSpeed)
 {
     bool bArriving = true;
     if (m_bFollowByPath)
-        bArriving = NextPathPoint(m_vPosition, a_rGoal, nullptr);
+        bArriving = NextPathPoint(m_vPosition, a_rGoal, nullptr) || IsWaitingOnPath();
     else
         m_vNextPoint = a_rGoal;
     SteerTo(m_vNextPoint, a_rReference, bArriving, a_bRun, a_bKeepSpeed);
@@ -286,7 +293,7 @@ void IKHkTrio::GoArrive(const KV3d& a_rGoal, const KV3d& a_rReference, const IKH
 {
     bool bArriving = true;
     if (m_bFollowByPath)
-        bArriving = NextPathPoint(m_vPosition, a_rGoal, a_pGoalObject);
+        bArriving = NextPathPoint(m_vPosition, a_rGoal, a_pGoalObject) || IsWaitingOnPath();
     else
         m_vNextPoint = a_rGoal;
     SteerArrive(m_vNextPoint, a_rReference, bArriving);
