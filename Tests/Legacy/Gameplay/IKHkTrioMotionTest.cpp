@@ -43,6 +43,14 @@ CKServiceLife* s_pMotionServices = nullptr;
 class KMotionInputRig
 {
 public:
+    explicit KMotionInputRig(const oSLegacyInputConfig& a_rConfig)
+    {
+        KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
+        m_oInput.Init(nullptr);
+        KMemBytes oBytes(oLegacyInputConfigData(a_rConfig));
+        m_iLoaded = m_oInput.LoadConfiguration(&oBytes.m_oFile);
+        m_oInput.SetMappingEnabled(0, 1);
+    }
     explicit KMotionInputRig(int a_iSlots)
     {
         KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
@@ -2137,4 +2145,35 @@ TEST_F(IKHkTrioMotionTest, AHeroWaitingForItsPathStands)
     }
     EXPECT_FLOAT_EQ(2.5f, h.m_fTargetSpeed) << "on its way";
     h.ReleasePathAgent();
+}
+
+// The sample's "Torvik Trio" map gives the heroes their slots: the stick's
+// directions, the jump (a pulse when the key is let go), the punch, and the
+// buttons that need the player's progress.
+TEST_F(IKHkTrioMotionTest, TheSamplesHeroMapFeedsTheLeadersSlots)
+{
+    KMotionInputRig oInput(oLegacySampleInputConfig());
+    ASSERT_EQ(1, oInput.m_iLoaded);
+    ASSERT_NE(nullptr, oInput.Map());
+    EXPECT_EQ(22, int(oInput.Map()->m_vIndices.size()));
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    oInput.Set({{0, 255}, {2, 100}, {5, 255}, {6, 255}, {16, 255}, {4, 255}});
+    h.SampleInput();
+    EXPECT_EQ(3u, h.m_u32Input & 7u) << "forward and left past 200";
+    EXPECT_GT(h.m_vStick.z, 0.9f);
+    EXPECT_GT(h.m_vStick.x, 0.3f);
+    EXPECT_EQ((1u << 4) | (1u << 5), h.m_u32Input & 0x1FF8u) << "punch and grab; no jump while held; slot 16 gated";
+    oInput.Set({});
+    h.SampleInput();
+    EXPECT_EQ(1u << 3, h.m_u32Input & 0x1FF8u) << "the jump when let go";
+    EXPECT_EQ(0u, h.m_u32Input & 7u);
+    m_oManager.GetCurrentPlayer()->m_uProgressB = (1u << 14) | 1u;
+    oInput.Set({{16, 255}, {9, 255}});
+    h.SampleInput();
+    EXPECT_EQ(1u << 9, h.m_u32Input & 0x1FF8u) << "slot 16 once allowed; slot 9 is no hero button";
+    m_oManager.GetCurrentPlayer()->m_uProgressB = 0;
+    h.m_pGroup = nullptr;
 }
