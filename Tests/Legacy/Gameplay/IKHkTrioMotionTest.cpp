@@ -1670,6 +1670,8 @@ public:
         m_vMessages.push_back(a_iMessage);
         if (a_iMessage == 0x4C01 && a_pParameter)
             *static_cast<std::uint32_t*>(a_pParameter) = m_uStatus;
+        if (a_iMessage == 0x1300 && a_pParameter)
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uGrabAnswer;
         if (a_iMessage == 0x487B && a_pParameter)
         {
             auto* pOut = static_cast<KHeroControlAnswer*>(a_pParameter);
@@ -1680,6 +1682,7 @@ public:
     }
     std::vector<int> m_vMessages;
     std::uint32_t m_uStatus = 1;
+    std::uint32_t m_uGrabAnswer = 0;
     KV3d m_vControlPosition{};
     KV3d m_vControlFacing{1.0f, 0.0f, 0.0f};
 };
@@ -2176,4 +2179,111 @@ TEST_F(IKHkTrioMotionTest, TheSamplesHeroMapFeedsTheLeadersSlots)
     EXPECT_EQ(1u << 9, h.m_u32Input & 0x1FF8u) << "slot 16 once allowed; slot 9 is no hero button";
     m_oManager.GetCurrentPlayer()->m_uProgressB = 0;
     h.m_pGroup = nullptr;
+}
+
+// A follower looks for a fight now and then: an enemy to send (near enough
+// to the leader, not refusing a grab) before one to hit in its front cone;
+// outside the group's fight only while the leader holds nothing or strikes.
+// The dog bites within the leader's radius in the group's fight. The enemy
+// stands at the origin.
+TEST_F(IKHkTrioMotionTest, FollowersLookForEnemiesToSendOrHit)
+{
+    Ground();
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    oTrio.m_v3ControlDir = {1.0f, 0.0f, 0.0f};
+    KMotionTargetHook oEnemy, oHeld;
+    CSGLeaf oEnemyNode;
+    oEnemy.m_pNode = &oEnemyNode;
+    oTrio.m_apNearEnemies[0] = &oEnemy;
+    oTrio.m_u8NearCount = 1;
+    IKHkTrio& h = *m_pHero;
+    IKHkTrio& rLeader = *m_pOther;
+    h.m_pGroup = &oTrio;
+    h.m_u8Control = 1;
+    h.m_fSpeed = 5.0f;
+    h.m_fTargetDistance = 2.0f;
+    h.m_fTargetAngle = 90.0f;
+    h.m_fTrackerDistanceB = 5.0f;
+    h.m_fTrackerValueC = 1.0f;
+    h.m_fTrackerDelayB = 1.0f;
+    h.m_fTrackerWeightA = 1.0f;
+    struct KCase
+    {
+        const char* m_pName;
+        float m_fHeroX, m_fLeaderX;
+        std::uint32_t m_uStatus, m_uGrab;
+        bool m_bFight, m_bLeaderHolds;
+        int m_iLeaderPhase;
+        std::uint8_t m_uState;
+    };
+    const KCase aCases[] = {
+        {"an enemy in front: hit", -1.0f, -10.0f, 1, 0, false, false, 0, 4},
+        {"in the group's fight: sent", -1.0f, -10.0f, 1, 0, true, false, 0, 5},
+        {"behind: nothing", 1.0f, -10.0f, 1, 0, false, false, 0, 0},
+        {"near the leader: sent", 1.0f, -3.0f, 1, 0, false, false, 0, 5},
+        {"too near the leader", 1.0f, -0.5f, 1, 0, false, false, 0, 0},
+        {"refusing the grab: hit", -1.0f, -3.0f, 1, 2, false, false, 0, 4},
+        {"not attackable", -1.0f, -3.0f, 0, 0, false, false, 0, 0},
+        {"the leader holds something", -1.0f, -10.0f, 1, 0, false, true, 0, 0},
+        {"the leader holds and strikes", -1.0f, -10.0f, 1, 0, false, true, 2, 4},
+        {"the leader holds, the group fights", -1.0f, -10.0f, 1, 0, true, true, 0, 5},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {c.m_fHeroX, 0.0f, 0.0f};
+        h.m_vFacing = {1.0f, 0.0f, 0.0f};
+        h.m_pTarget = nullptr;
+        h.m_fFightLookTime = IKHkTrio::Never;
+        oTrio.m_vLeaderPosition = rLeader.m_vPosition = {c.m_fLeaderX, 0.0f, 0.0f};
+        oTrio.m_uGroupFlags = c.m_bFight ? 1u << 6 : 0u;
+        rLeader.m_pHeld = c.m_bLeaderHolds ? &oHeld : nullptr;
+        rLeader.m_u32Fight = std::uint32_t(c.m_iLeaderPhase) << 16;
+        oEnemy.m_uStatus = c.m_uStatus;
+        oEnemy.m_uGrabAnswer = c.m_uGrab;
+        EXPECT_EQ(int(c.m_uState), int(h.ChooseTrackerState(0))) << c.m_pName;
+        EXPECT_EQ(c.m_uState != 0 ? &oEnemy : nullptr, h.m_pTarget) << c.m_pName;
+    }
+    // Within the delay no new look.
+    h.m_vPosition = {-1.0f, 0.0f, 0.0f};
+    oTrio.m_vLeaderPosition = rLeader.m_vPosition = {-10.0f, 0.0f, 0.0f};
+    oTrio.m_uGroupFlags = 0;
+    rLeader.m_pHeld = nullptr;
+    h.m_pTarget = nullptr;
+    h.m_fFightLookTime = IKHkTrio::Never;
+    EXPECT_EQ(4, int(h.ChooseTrackerState(0)));
+    h.m_pTarget = nullptr;
+    EXPECT_EQ(0, int(h.ChooseTrackerState(0))) << "within the delay";
+    h.m_u32Fight = 1u << 4;
+    EXPECT_EQ(4, int(h.ChooseTrackerState(0))) << "fight bit 4: no delay";
+    h.m_u32Fight = 0;
+    h.m_pTarget = nullptr;
+    h.m_pGroup = nullptr;
+
+    // The dog bites in the group's fight within the leader's radius.
+    auto* pDog = MakeHero<CKHkWuffel>();
+    ASSERT_NE(nullptr, pDog);
+    pDog->m_pGroup = &oTrio;
+    pDog->m_fTrackerDistanceB = 5.0f;
+    pDog->m_fLeaderRadius = 4.0f;
+    pDog->m_vPosition = {1.0f, 0.0f, 0.0f};
+    oEnemy.m_uStatus = 1;
+    for (const auto& r : {std::pair<float, int>{3.0f, 6}, std::pair<float, int>{5.0f, 0}})
+    {
+        oTrio.m_uGroupFlags = 1u << 6;
+        pDog->m_fLeaderDistance = r.first;
+        pDog->m_pTarget = nullptr;
+        EXPECT_EQ(r.second, int(pDog->ChooseTrackerState(0))) << r.first;
+    }
+    oEnemy.m_uStatus = 1u | (1u << 22); // down: no bite
+    pDog->m_fLeaderDistance = 3.0f;
+    pDog->m_pTarget = nullptr;
+    EXPECT_EQ(0, int(pDog->ChooseTrackerState(0)));
+    pDog->m_pTarget = nullptr;
+    pDog->Clear();
+    oGetLegacyFactory()->Destroy(pDog);
+    rLeader.m_pHeld = nullptr;
+    oEnemy.m_pNode = nullptr;
 }

@@ -105,6 +105,10 @@ public:
     std::uint8_t m_u8PushPull = 0;
     bool m_bObjectOffered = false;
     bool m_bSpecialActionHere = false;
+    // The enemies near the heroes this frame (the first m_u8NearCount).
+    static constexpr int NearEnemies = 50;
+    IKHook* m_apNearEnemies[NearEnemies] = {};
+    std::uint8_t m_u8NearCount = 0;
     bool m_bWideFormation = false;
     // The player's input block: the slots of the heroes' input map, read
     // through the map's input module (null: no input).

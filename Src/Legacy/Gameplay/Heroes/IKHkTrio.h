@@ -368,6 +368,19 @@ public:
     // Lets the target go (message 0x4C00 with 0 unless it is also the
     // leader's) and forgets it.
     void ReleaseTarget();
+    // The followers' enemy searches over the group's near enemies (status
+    // by message 0x4C01, bit 0 attackable). The nearest attackable one in
+    // the front cone within m_fTargetDistance becomes the target (true).
+    bool FindHitTarget();
+    // The enemy to send (grab) by the lowest score of its place against the
+    // leader, the hero and the control direction; null for none.
+    IKHook* FindSendTarget();
+    // The dog's enemy: the leader's own when it fights it, else the nearest
+    // attackable one within m_fTrackerDistanceB; null for none.
+    IKHook* FindFightTarget();
+    // The candidate stands on standable ground, on the hero's own moving
+    // ground when either stands on one.
+    bool CheckTargetReachable(IKHook* a_pCandidate);
     // The speed class of a_fSpeed for the hero's tuning set.
     int SpeedClass(float a_fSpeed) const;
     // m_u32Air bits 8-10 from m_fSpeed.
@@ -693,6 +706,8 @@ public:
     float m_fUnreachableFor = 0.0f;
     float m_fLeaderToGoal = 0.0f;
     float m_fJumpToPositionStart = Never;
+    // When the follower last looked for a fight.
+    float m_fFightLookTime = Never;
     KTrioMoveView m_oMoveView;
     // The group slide's stick, its level, its switch and the jump asked.
     KV3d m_vSlideStick{};

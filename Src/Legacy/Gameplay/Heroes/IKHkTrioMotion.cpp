@@ -1683,11 +1683,42 @@ std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished)
     switch (a_uWished)
     {
     case 0:
-        // The dog in the group's fight keeps to the leader's radius.
-        if (auto* pDog = dynamic_cast<CKHkWuffel*>(this); pDog && bGroupFight)
+        if (auto* pDog = dynamic_cast<CKHkWuffel*>(this))
         {
-            const bool bFar = m_fLeaderDistance > pDog->m_fLeaderRadius;
-            pDog->m_uDogFlags = (pDog->m_uDogFlags & ~MotionBit(1)) | (bFar ? MotionBit(1) : 0u);
+            // The dog in the group's fight keeps to the leader's radius and
+            // bites within it.
+            if (bGroupFight)
+            {
+                const bool bFar = m_fLeaderDistance > pDog->m_fLeaderRadius;
+                pDog->m_uDogFlags = (pDog->m_uDogFlags & ~MotionBit(1)) | (bFar ? MotionBit(1) : 0u);
+                if (!bFar)
+                    if (IKHook* pEnemy = FindFightTarget())
+                    {
+                        m_pTarget = pEnemy;
+                        uState = 6;
+                    }
+            }
+        }
+        else if (m_oSpecialStates.m_uCurrent != 9 && m_oSpecialStates.m_uCurrent != 10 && m_pGroup)
+        {
+            // A look for a fight now and then: outside the group's fight
+            // only while the leader holds nothing or strikes.
+            const float fNow = Now();
+            const auto* pLeader = dynamic_cast<const IKHkTrio*>(m_pGroup->GetActiveHero());
+            const int iLeaderPhase = pLeader ? pLeader->GetFightPhase() : 0;
+            const bool bLeaderFree = !pLeader || !pLeader->m_pHeld || (iLeaderPhase >= 1 && iLeaderPhase <= 3);
+            const bool bTime = (m_u32Fight & MotionBit(4)) || fNow - m_fFightLookTime >= m_fTrackerDelayB;
+            if (bTime && (bGroupFight || bLeaderFree))
+            {
+                m_fFightLookTime = fNow;
+                if (IKHook* pEnemy = FindSendTarget())
+                {
+                    m_pTarget = pEnemy;
+                    uState = 5;
+                }
+                else if (FindHitTarget())
+                    uState = bGroupFight ? 5 : 4;
+            }
         }
         break;
     case 1:
