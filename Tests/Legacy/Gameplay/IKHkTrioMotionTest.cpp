@@ -1771,6 +1771,16 @@ TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
         EXPECT_EQ(0u, h.m_u32Action & 1u);
         h.RunTrackerStates(KStateTable::NoState);
     }
+    // A target outside the active sector is forgotten: no punch.
+    m_oLevel.m_iCurrent = 1;
+    h.m_vPosition = {0.5f, 0.0f, 0.0f};
+    h.m_pTarget = &oEnemy;
+    h.m_u32Move = 0;
+    h.RunTrackerStates(4);
+    EXPECT_EQ(nullptr, h.m_pTarget);
+    EXPECT_EQ(0u, h.m_u32Move & (1u << 5));
+    h.RunTrackerStates(KStateTable::NoState);
+    m_oLevel.m_iCurrent = 0;
     // A target the leader fights too is not let go by message.
     m_pOther->m_pTarget = h.m_pTarget = &oEnemy;
     oEnemy.m_vMessages.clear();

@@ -148,10 +148,13 @@ int IKHkTrio::RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
     const auto Stand = [this] {
         m_fSpeed = m_fTargetSpeed = 0.0f;
     };
-    // A target shared with the leader near it is the leader's to fight.
+    // A target shared with the leader near it is the leader's to fight; one
+    // that left the active sector is forgotten.
     const auto DropSharedTarget = [&] {
         if (m_pTarget && pLeader && pLeader != this && pLeader->m_pTarget == m_pTarget &&
             m_fLeaderDistance < m_fShareTargetDistance)
+            m_pTarget = nullptr;
+        if (m_pTarget && m_pTarget->m_pNode && KWaterNodeSector(m_pTarget->m_pNode) != KWaterCurrentSector())
             m_pTarget = nullptr;
     };
     // Walks to the target; true once within the grab distance.
