@@ -5,9 +5,10 @@
 // through the gap: a path search, its waypoints), the odd ones between two
 // points on the same side (a straight walk, no search). Each frame of 0.02 s
 // the path-finding service advances its agents, then every hero asks for
-// its point of the frame (`GoTo`: `NextPathPoint` and the steering), turns
-// to the target heading and moves at the target speed; at its goal it turns
-// round. The service has 20 agent slots: the heroes that need a search wait
+// its point of the frame (`GoTo`: `NextPathPoint` and the steering) and
+// takes its walking step on a flat ground under the zone (speed and heading
+// approach, the moving-object test, the ground, the zone clamp); at its goal
+// it turns round. The service has 20 agent slots: the heroes that need a search wait
 // for one, standing. Counters: "walked", the mean distance covered ("walked_round" and
 // "walked_straight" by the two halves), "agents" the mean agents held.
 //
@@ -25,10 +26,13 @@
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/IKTime.h"
+#include "Legacy/Core/IKLevelSectors.h"
 #include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Services/CKServiceLife.h"
+#include "Legacy/Services/Collision/CKSrvCollision.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
+#include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacyLevelRecords.h"
 #include "Tools/LegacyRecords/oLegacyPathGraphRecords.h"
 
@@ -100,9 +104,25 @@ struct SFollowBenchWorld
                                    : a_iClassId == CKSrvPathFinding::ClassId ? s_pPaths : nullptr;
         });
         pPages->SetPathFindingService(m_pPaths);
+        pPages->SetLevel(&m_oLevel);
+        m_pCollision = dynamic_cast<CKSrvCollision*>(oGetLegacyFactory()->Create(1, 2));
+        if (!m_pCollision)
+            return;
+        pPages->SetCollisionService(m_pCollision);
         m_pLoader = std::make_unique<CKLoadingManager>();
         pPages->SetCurrentLoadingManager(m_pLoader.get());
-        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph());
+        // The path graph and a flat ground at height 0 under it.
+        std::vector<oSLegacyClassRecords> vClasses = oLegacySamplePathGraph();
+        oSLegacyBox oBox;
+        oBox.m_aMin[0] = -21.0f;
+        oBox.m_aMin[1] = -50.0f;
+        oBox.m_aMin[2] = -21.0f;
+        oBox.m_aMax[0] = 21.0f;
+        oBox.m_aMax[1] = 50.0f;
+        oBox.m_aMax[2] = 21.0f;
+        vClasses.push_back({12, 18, 1, 1, 0, {oLegacyGroundData(oLegacyFlatGround(-20.0f, -20.0f, 20.0f, 20.0f, 0.0f))}});
+        vClasses.push_back({12, 66, 1, 2, 0, {oLegacyMeshKlusterData(oBox, {oLegacyRef(12, 18)}, {}, {})}});
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, vClasses);
         CFileInMem oRecord;
         CKFileMem oFile;
         oRecord.Init(int(vFile.size()), 16);
@@ -111,6 +131,10 @@ struct SFollowBenchWorld
         oFile.Open(&oRecord, 0, 0);
         if (m_pLoader->ImportLevelFile(&oFile, 1) != 1 || m_pPaths->GetNodeCount() != 2)
             return;
+        m_oLevel.m_vSectors[0].m_pFirst = m_pLoader->ResolveObjectRef(oLegacyRef(12, 66));
+        m_oLevel.m_uFlags = IKLevelSectors::GroundsChanged;
+        m_pCollision->UpdateKlusters();
+        m_oLevel.m_uFlags = 0;
         for (int i = 0; i < s_iFollowers; ++i)
         {
             auto* pHero = dynamic_cast<CKHkTorvik*>(oGetLegacyFactory()->Create(2, CKHkTorvik::ClassId));
@@ -126,12 +150,28 @@ struct SFollowBenchWorld
             pHero->m_fFollowDistanceB = 0.5f;
             pHero->m_fFollowRatio = 1.0f;
             pHero->m_afFollowSpeeds[0] = s_fFollowSpeed;
+            // The walking tuning: classes up to the follow speed, quick
+            // turns and accelerations, a step and a cylinder.
             for (int r = 0; r < 2; ++r)
             {
-                pHero->m_aafSpeedByClass[r][2] = 1.5f;
-                pHero->m_aafSpeedByClass[r][3] = s_fFollowSpeed;
-                pHero->m_aafSpeedByClass[r][4] = s_fFollowSpeed;
+                const float afSpeeds[8] = {0.0f, 0.5f, 1.5f, s_fFollowSpeed, s_fFollowSpeed, 1.0f, 2.0f, 2.0f};
+                for (int c = 0; c < 8; ++c)
+                {
+                    pHero->m_aafSpeedByClass[r][c] = afSpeeds[c];
+                    pHero->m_aafTurnRate[r][c] = 720.0f;
+                }
+                pHero->m_afAcceleration[r] = 20.0f;
             }
+            pHero->m_fStepHeight = 0.5f;
+            pHero->m_fCollisionHeight = pHero->m_fFrameHeight = 2.0f;
+            pHero->m_fCollisionRadius = s_fFollowRadius;
+            pHero->m_fWallFriction = 0.5f;
+            pHero->m_fSlopeLimit = 0.95f;
+            pHero->m_fSlipLimit = 0.6f;
+            pHero->m_fGravity = pHero->m_fGravityNow = -30.0f;
+            pHero->m_fMaxFallSpeed = -20.0f;
+            // Going to a position: the path zone holds its moves.
+            pHero->m_oTrackerStates.m_uCurrent = 1;
         }
         m_bStarted = true;
     }
@@ -147,6 +187,8 @@ struct SFollowBenchWorld
         CKYellowPages* pPages = oGetLegacyYellowPages();
         if (m_pPaths)
             m_pPaths->Clear();
+        pPages->SetCollisionService(nullptr);
+        pPages->SetLevel(nullptr);
         if (m_pLives)
             m_pLives->Clear();
         pPages->SetCurrentLoadingManager(nullptr);
@@ -158,6 +200,8 @@ struct SFollowBenchWorld
             oGetLegacyFactory()->Destroy(m_pLives);
         if (m_pPaths)
             oGetLegacyFactory()->Destroy(m_pPaths);
+        if (m_pCollision)
+            oGetLegacyFactory()->Destroy(m_pCollision);
         s_pLives = nullptr;
         s_pPaths = nullptr;
     }
@@ -170,7 +214,11 @@ struct SFollowBenchWorld
             h.ReleasePathAgent();
             FollowEnds(i, h.m_vPosition, m_avGoals[i]);
             h.m_uPathZone = 0;
-            h.m_fSpeed = 0.0f;
+            h.m_fSpeed = h.m_fTargetSpeed = 0.0f;
+            h.m_fHeading = h.m_fTargetHeading = 0.0f;
+            h.m_vFacing = {1.0f, 0.0f, 0.0f};
+            h.SetAirState(0);
+            h.m_oGround = CSGroundContact{};
             m_abOutward[i] = true;
             m_avLast[i] = h.m_vPosition;
         }
@@ -184,12 +232,8 @@ struct SFollowBenchWorld
         {
             IKHkTrio& h = *m_apHeroes[i];
             h.GoTo(m_avGoals[i], h.m_vFacing, false, false);
-            h.m_fHeading = h.m_fTargetHeading;
-            h.m_fSpeed = h.m_fTargetSpeed;
-            h.m_vFacing = {std::cos(h.m_fHeading), 0.0f, std::sin(h.m_fHeading)};
-            h.m_vPosition.x += h.m_vFacing.x * h.m_fSpeed * s_fFollowStep;
-            h.m_vPosition.z += h.m_vFacing.z * h.m_fSpeed * s_fFollowStep;
-            h.SetAirState(0);
+            h.UpdateSpeedClass();
+            h.WalkStep();
             const float fX = h.m_vPosition.x - m_avLast[i].x, fZ = h.m_vPosition.z - m_avLast[i].z;
             m_adWalked[i & 1] += double(std::sqrt(fX * fX + fZ * fZ));
             m_avLast[i] = h.m_vPosition;
@@ -209,6 +253,8 @@ struct SFollowBenchWorld
     CKSrvPathFinding* m_pPaths = nullptr;
     CKServiceLife* m_pLives = nullptr;
     std::unique_ptr<CKLoadingManager> m_pLoader;
+    KLevelSectorTable m_oLevel;
+    CKSrvCollision* m_pCollision = nullptr;
     IKHkTrio* m_apHeroes[s_iFollowers] = {};
     KV3d m_avGoals[s_iFollowers] = {};
     KV3d m_avLast[s_iFollowers] = {};
