@@ -153,6 +153,8 @@ protected:
         for (IKHkTrio* pHero : {m_pHero, m_pOther})
             if (pHero)
             {
+                // The tests' groups live in the test bodies and are gone.
+                pHero->m_pGroup = nullptr;
                 pHero->Clear();
                 oGetLegacyFactory()->Destroy(pHero);
             }

@@ -156,6 +156,41 @@ void oNodePoolRelease(oSNodePool* a_pPool, void* a_pNode)
         FreePool(*a_pPool);
 }
 
+void* oNodeAllocatorTakeChain(oSNodeAllocator& a_rAllocator, uint32_t a_uCount)
+{
+    if (a_uCount == 0)
+        return nullptr;
+    oSNodePool* pPool = a_rAllocator.m_pPool;
+    if (!pPool)
+        pPool = a_rAllocator.m_pPool = oMapNodePoolGet(a_rAllocator.m_uNodeSize);
+    oSPoolLock oLock(pPool->m_bShared);
+    if (pPool->m_uNodeSize != a_rAllocator.m_uNodeSize)
+        pPool = a_rAllocator.m_pPool = oMapNodePoolGet(a_rAllocator.m_uNodeSize);
+    while (pPool->m_uFreeCount < a_uCount)
+        oMapNodePoolRefill(pPool);
+    // The free list already chains them: cut it after the a_uCount-th node.
+    void* pFirst = pPool->m_pFreeHead;
+    void* pLast = pFirst;
+    for (uint32_t u = 1; u < a_uCount; ++u)
+        pLast = NextOf(pLast);
+    pPool->m_pFreeHead = NextOf(pLast);
+    NextOf(pLast) = nullptr;
+    pPool->m_uFreeCount -= a_uCount;
+    return pFirst;
+}
+
+void oNodePoolReleaseChain(oSNodePool* a_pPool, void* a_pFirst, void* a_pLast, uint32_t a_uCount)
+{
+    if (a_uCount == 0)
+        return;
+    oSPoolLock oLock(a_pPool->m_bShared);
+    NextOf(a_pLast) = a_pPool->m_pFreeHead;
+    a_pPool->m_pFreeHead = a_pFirst;
+    a_pPool->m_uFreeCount += a_uCount;
+    if (a_pPool->m_bReleasePending && a_pPool->m_uFreeCount == a_pPool->m_uTotal)
+        FreePool(*a_pPool);
+}
+
 void oSetNodePoolsShared(bool a_bStart)
 {
     oCScopedLock oLock(oGetNodePoolLock());

@@ -65,6 +65,12 @@ void* oMapNodePoolRefill(oSNodePool* a_pPool);
 void* oNodeAllocatorTake(oSNodeAllocator& a_rAllocator);
 // Gives a node back to its pool.
 void oNodePoolRelease(oSNodePool* a_pPool, void* a_pNode);
+// Batches for a container that keeps spare nodes of its own: a_uCount nodes
+// taken under one lock, chained through their first word (the last links to
+// null); and a chain of a_uCount nodes, first to last through their first
+// word, given back under one lock.
+void* oNodeAllocatorTakeChain(oSNodeAllocator& a_rAllocator, uint32_t a_uCount);
+void oNodePoolReleaseChain(oSNodePool* a_pPool, void* a_pFirst, void* a_pLast, uint32_t a_uCount);
 
 // The pools' start/stop hook (priority 10000). Start: every pool shared, the
 // shared mode on. Stop: every pool whose nodes are all back frees its chunks

@@ -1,5 +1,53 @@
 #include "Common/Kernel/Threads/oCMessageRelay.h"
 
+#include <new>
+
+namespace
+{
+void*& oNextSpare(void* a_pNode)
+{
+    return *static_cast<void**>(a_pNode);
+}
+} // namespace
+
+oCMessageRelay::oCMessageList::~oCMessageList() { ReleaseSpares(m_uSpareCount); }
+
+oCMessageRelay::oSMessage* oCMessageRelay::oCMessageList::NewNode()
+{
+    if (m_uSpareCount == 0)
+    {
+        m_pSpares = oNodeAllocatorTakeChain(m_oAllocator, SpareBatch);
+        m_uSpareCount = SpareBatch;
+    }
+    void* pNode = m_pSpares;
+    m_pSpares = oNextSpare(pNode);
+    --m_uSpareCount;
+    return ::new (pNode) oSMessage();
+}
+
+void oCMessageRelay::oCMessageList::DeleteNode(oSMessage* a_pNode)
+{
+    a_pNode->~oSMessage();
+    void* pNode = a_pNode;
+    oNextSpare(pNode) = m_pSpares;
+    m_pSpares = pNode;
+    if (++m_uSpareCount >= 2 * SpareBatch)
+        ReleaseSpares(SpareBatch);
+}
+
+void oCMessageRelay::oCMessageList::ReleaseSpares(uint32_t a_uCount)
+{
+    if (a_uCount == 0)
+        return;
+    void* pFirst = m_pSpares;
+    void* pLast = pFirst;
+    for (uint32_t u = 1; u < a_uCount; ++u)
+        pLast = oNextSpare(pLast);
+    m_pSpares = oNextSpare(pLast);
+    m_uSpareCount -= a_uCount;
+    oNodePoolReleaseChain(m_oAllocator.m_pPool, pFirst, pLast, a_uCount);
+}
+
 oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList)
 {
     oSMessage* pMessage = a_rList.NewNode();

@@ -28,7 +28,33 @@ public:
         uintptr_t m_uWord = 0;
         oSDeferredCall m_oCall;
     };
-    using oCMessageList = oCTPooledNodeList<oSMessage>;
+    // The queue: a pooled node list that keeps spare nodes of its own (at
+    // most 2 x SpareBatch), taken from and given back to the node pool
+    // SpareBatch at a time, so a burst of messages takes the pools' lock
+    // once per batch instead of once per message. The spares go back to the
+    // pool when the list is destroyed; queued messages do not (their owner
+    // deletes them). One thread at a time, like every pooled list.
+    class oCMessageList : public oCTPooledNodeList<oSMessage>
+    {
+    public:
+        static constexpr uint32_t SpareBatch = 64;
+
+        oCMessageList() = default;
+        ~oCMessageList();
+
+        // A default message, not yet linked.
+        oSMessage* NewNode();
+        // Destroys an unlinked message and keeps its node as a spare.
+        void DeleteNode(oSMessage* a_pNode);
+        uint32_t GetSpareCount() const { return m_uSpareCount; }
+
+    private:
+        // Gives the first a_uCount spares back to the pool.
+        void ReleaseSpares(uint32_t a_uCount);
+
+        void* m_pSpares = nullptr; // chained through their first word
+        uint32_t m_uSpareCount = 0;
+    };
 
     oCMessageRelay() = default;
     // Bound to a_pfnHandler(a_pTarget, argument block).

@@ -113,7 +113,8 @@ public:
     {
         return a_uClassWord == ClassWord || IKHook::IsKindOf(a_uClassWord);
     }
-    // Empties the four state tables.
+    // Empties the four state tables and leaves the group (its hook list no
+    // longer holds the hero, m_pGroup is none).
     void Clear() override;
     // Registers the hook; kinds other than 4-6 then declare the animation
     // and sound dictionaries and the shadow. 1.

@@ -186,3 +186,29 @@ TEST(oSNodePoolDeathTest, ThirtyThirdNodeSizeFailsLoudly)
         },
         "all 32 node pools are in use");
 }
+
+TEST(oSNodePool, AChainTakenUnderOneLockSpansRefillsAndComesBackWhole)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 1000;
+    // Forty nodes of a pool that carves sixteen at a time: three refills.
+    void* pChain = oNodeAllocatorTakeChain(oAllocator, 40);
+    oSNodePool* pPool = oAllocator.m_pPool;
+    ASSERT_NE(pPool, nullptr);
+    EXPECT_EQ(pPool->m_uTotal - pPool->m_uFreeCount, 40u);
+    std::set<void*> sNodes;
+    void* pLast = nullptr;
+    for (void* p = pChain; p != nullptr; p = *static_cast<void**>(p))
+    {
+        sNodes.insert(p);
+        pLast = p;
+    }
+    EXPECT_EQ(sNodes.size(), 40u);
+    EXPECT_EQ(oNodeAllocatorTakeChain(oAllocator, 0), nullptr);
+    oNodePoolReleaseChain(pPool, pChain, pLast, 40);
+    EXPECT_EQ(pPool->m_uFreeCount, pPool->m_uTotal);
+    // The chain's first node is the next one taken.
+    void* pNext = oNodeAllocatorTake(oAllocator);
+    EXPECT_EQ(pNext, pChain);
+    oNodePoolRelease(pPool, pNext);
+}
