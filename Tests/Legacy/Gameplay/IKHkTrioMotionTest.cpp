@@ -2162,6 +2162,52 @@ TEST_F(IKHkTrioMotionTest, AHeroWaitingForItsPathStands)
     h.ReleasePathAgent();
 }
 
+// A follower sent to a ballista, a clue man or a shop (tracker states 7, 13
+// and 14) drops the path it held when the state starts, then walks the new
+// one round the wall to its goal.
+TEST_F(IKHkTrioMotionTest, AFollowerSentSomewhereWalksItsPathThere)
+{
+    Ground();
+    Paths();
+    IKHkTrio& h = *m_pHero;
+    h.m_u8Control = 1;
+    h.m_bFollowByPath = 1;
+    h.m_afFollowSpeeds[0] = 2.5f;
+    h.m_fFollowRatio = 1.0f;
+    h.m_fFollowDistanceB = 0.5f;
+    h.m_fArriveRadius = 0.2f;
+    h.m_fTrackerDistanceA = 0.3f;
+    h.BuildTrackerStates();
+    const KV3d vBehindTheWall = {-1.5f, 0.0f, 2.5f};
+    for (std::uint8_t uState : {std::uint8_t(7), std::uint8_t(13), std::uint8_t(14)})
+    {
+        h.m_vPosition = {-6.5f, 0.0f, 2.5f};
+        h.m_fSpeed = h.m_fTargetSpeed = 0.0f;
+        h.m_uPathZone = 0xFFFF;
+        h.m_vTrackGoal = h.m_vDirectGoal = vBehindTheWall;
+        h.m_vTrackGoalDir = {1.0f, 0.0f, 0.0f};
+        // A path held from before, towards somewhere else.
+        h.m_u8PathAgent = std::uint8_t(s_pMotionPaths->AllocAgent({h.m_vPosition, 0}, {{-7.5f, 0.0f, -2.5f}, 0}, 0));
+        ASSERT_NE(255, int(h.m_u8PathAgent));
+        float fMinZ = 10.0f;
+        for (int i = 0; i < 400; ++i)
+        {
+            m_oTime.Update();
+            s_pMotionPaths->Update(&m_oTime);
+            h.RunTrackerStates(uState);
+            h.UpdateSpeedClass();
+            h.WalkStep();
+            fMinZ = std::min(fMinZ, h.m_vPosition.z);
+        }
+        EXPECT_EQ(0u, h.m_u32Misc & (1u << 8)) << int(uState) << ": spent by the path request";
+        EXPECT_LT(fMinZ, -2.0f) << int(uState) << ": through the gap below the wall";
+        EXPECT_NEAR(vBehindTheWall.x, h.m_vPosition.x, 0.5f) << int(uState);
+        EXPECT_NEAR(vBehindTheWall.z, h.m_vPosition.z, 0.5f) << int(uState);
+        h.RunTrackerStates(KStateTable::NoState);
+        h.ReleasePathAgent();
+    }
+}
+
 // The sample's "Torvik Trio" map gives the heroes their slots: the stick's
 // directions, the jump (a pulse when the key is let go), the punch, and the
 // buttons that need the player's progress.

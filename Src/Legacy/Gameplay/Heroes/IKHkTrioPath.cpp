@@ -106,9 +106,15 @@ bool IKHkTrio::NextPathPoint(const KV3d& a_rFrom, const KV3d& a_rGoal, const IKH
         m_vNextPoint = m_vPosition;
         return true;
     }
-    // 2. A follower moving on its own holds no path.
+    // 2. A follower that has just started to move on its own (control mode
+    // 1, or tracker states 7, 13 and 14, entered) lets go of the path it
+    // held before. The bit is spent here: dropping the path every frame
+    // would restart the search each frame and the hero would never move.
     if (m_u32Misc & PathBit(8))
+    {
         ReleasePathAgent();
+        m_u32Misc &= ~PathBit(8);
+    }
     CKSrvPathFinding* pPaths = PathService();
     if (!pPaths || pPaths->GetNodeCount() == 0)
     {
