@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -602,7 +603,10 @@ TEST_F(IKHkTrioMotionTest, HarmfulGroundPushesTheHeroBackAndOnlyTheLeaderIsHurt)
         ASSERT_EQ(CSGroundContact::OnSurface, h.m_oGround.m_iState);
         CKTorvikPlayer& rPlayer = *m_oManager.GetCurrentPlayer();
         rPlayer.m_u8Health = 15;
+        h.m_vHitPos = {9.0f, 9.0f, 9.0f};
         h.ApplyGroundEffects();
+        EXPECT_FLOAT_EQ(h.m_vPosition.x, h.m_vHitPos.x) << c.m_uFlags << ": hit where it stood";
+        EXPECT_FLOAT_EQ(h.m_vPosition.z, h.m_vHitPos.z) << c.m_uFlags;
         EXPECT_FLOAT_EQ(float(c.m_iKind), h.m_fPushSpeed) << c.m_uFlags;
         EXPECT_FLOAT_EQ(-1.0f, h.m_vPushDir.x);
         EXPECT_EQ(4, h.GetAirState());
@@ -2344,4 +2348,107 @@ TEST_F(IKHkTrioMotionTest, FollowersLookForEnemiesToSendOrHit)
     oGetLegacyFactory()->Destroy(pDog);
     rLeader.m_pHeld = nullptr;
     oEnemy.m_pNode = nullptr;
+}
+
+// "Recevoir un coup" stands and faces where the hit came from, away from it
+// when pushed from behind, and keeps its heading on the spot itself.
+TEST_F(IKHkTrioMotionTest, AHitFollowerFacesTheHitOrTurnsAwayFromIt)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_u8Control = 1;
+    h.BuildTrackerStates();
+    struct KCase
+    {
+        const char* m_pName;
+        KV3d m_vHit;
+        bool m_bFromBehind;
+        float m_fHeading;
+    };
+    const KCase aCases[] = {
+        {"from the side", {0.0f, 0.0f, 3.0f}, false, 1.5707964f},
+        {"from behind", {0.0f, 0.0f, 3.0f}, true, -1.5707964f},
+        {"from the front", {-2.0f, 0.0f, 0.0f}, false, 3.1415927f},
+        {"on the spot", {0.0f, 0.0f, 0.0f}, false, 0.3f},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {};
+        h.m_fHeading = 0.3f;
+        h.m_fSpeed = 2.0f;
+        h.m_vHitPos = c.m_vHit;
+        h.m_u32Move = (1u << 17) | (c.m_bFromBehind ? 1u << 20 : 0u);
+        h.RunTrackerStates(10);
+        EXPECT_EQ(0.0f, h.m_fSpeed + h.m_fTargetSpeed) << c.m_pName;
+        EXPECT_NEAR(std::cos(c.m_fHeading), std::cos(h.m_fTargetHeading), 1e-4f) << c.m_pName;
+        EXPECT_NEAR(std::sin(c.m_fHeading), std::sin(h.m_fTargetHeading), 1e-4f) << c.m_pName;
+        h.RunTrackerStates(KStateTable::NoState);
+        EXPECT_EQ(0u, h.m_u32Move & (7u << 17)) << c.m_pName;
+    }
+}
+
+// "Mordre un ennemi": one bite while the player may not use the bite move
+// (action 5), a run of them (the move then counted in the player's progress)
+// when it may. A bitten enemy that goes down is let go and the next one taken
+// while bites are left; the chooser ends the state once none are, and
+// leaving lets the target go and sets the dog's bit 1.
+TEST_F(IKHkTrioMotionTest, TheDogBitesOnceOrARunAndTheChooserEndsTheBite)
+{
+    Ground();
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    KMotionTargetHook oFirst, oSecond;
+    CSGLeaf oFirstNode, oSecondNode;
+    oFirst.m_pNode = &oFirstNode;
+    oSecond.m_pNode = &oSecondNode;
+    oTrio.m_apNearEnemies[0] = &oFirst;
+    oTrio.m_apNearEnemies[1] = &oSecond;
+    oTrio.m_u8NearCount = 2;
+    auto* pDog = MakeHero<CKHkWuffel>();
+    ASSERT_NE(nullptr, pDog);
+    pDog->m_pGroup = &oTrio;
+    pDog->m_u8Control = 1;
+    pDog->m_fTrackerDistanceB = 5.0f;
+    pDog->BuildTrackerStates();
+    CKTorvikPlayer& rPlayer = *m_oManager.GetCurrentPlayer();
+    const std::uint32_t uDown = 1u | (1u << 22);
+    for (const bool bMove : {false, true})
+    {
+        rPlayer.m_uProgressB = bMove ? (1u << 14) | (1u << 5) : 0u;
+        oFirst.m_uStatus = oSecond.m_uStatus = 1u;
+        pDog->m_pTarget = &oFirst;
+        pDog->m_uDogFlags = 0;
+        pDog->RunTrackerStates(6);
+        EXPECT_EQ(bMove ? 4 : 1, int(pDog->m_u8BiteCount)) << bMove;
+        EXPECT_EQ(bMove, (rPlayer.m_uProgressB & (1u << 12)) != 0) << bMove << ": the move counted";
+        EXPECT_NE(0u, pDog->m_u32Action & (1u << 7)) << bMove;
+        EXPECT_EQ(&oFirst, pDog->m_pTarget) << bMove;
+        EXPECT_EQ(6, int(pDog->ChooseTrackerState(6))) << bMove;
+
+        oFirst.m_uStatus = uDown;
+        pDog->RunTrackerStates(6);
+        EXPECT_EQ(bMove ? &oSecond : nullptr, pDog->m_pTarget) << bMove << ": the next one";
+        EXPECT_EQ(bMove ? 6 : 0, int(pDog->ChooseTrackerState(6))) << bMove;
+
+        oSecond.m_uStatus = uDown;
+        pDog->RunTrackerStates(6);
+        EXPECT_EQ(nullptr, pDog->m_pTarget) << bMove;
+        EXPECT_EQ(0, int(pDog->m_u8BiteCount)) << bMove << ": nobody left to bite";
+        EXPECT_EQ(0, int(pDog->ChooseTrackerState(6))) << bMove;
+
+        pDog->m_pTarget = &oFirst;
+        oFirst.m_vMessages.clear();
+        pDog->RunTrackerStates(3);
+        EXPECT_EQ(nullptr, pDog->m_pTarget) << bMove;
+        EXPECT_EQ(1, std::count(oFirst.m_vMessages.begin(), oFirst.m_vMessages.end(), 0x4C00)) << bMove;
+        EXPECT_NE(0u, pDog->m_uDogFlags & 2u) << bMove;
+        pDog->RunTrackerStates(KStateTable::NoState);
+    }
+    // Another hero asked to bite goes back to following.
+    EXPECT_EQ(0, int(m_pHero->ChooseTrackerState(6)));
+    pDog->m_pGroup = nullptr;
+    pDog->Clear();
+    oGetLegacyFactory()->Destroy(pDog);
+    oFirst.m_pNode = oSecond.m_pNode = nullptr;
 }

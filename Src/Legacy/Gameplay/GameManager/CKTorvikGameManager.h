@@ -286,6 +286,9 @@ public:
     // progress word holds bit 14 and bit n, or every action is unlocked
     // (FlagUnlockAll).
     bool IsActionAllowed(int a_iAction) const;
+    // A hero's fight move n (0-24) has been used: bit n + 7 of the player
+    // record's progress word (nothing without a record or past the word).
+    void RaiseFightFlag(int a_iMove);
     // The kept hit count takes the current one, unless the player record's
     // progress word holds bit 14.
     void SyncHitRecord();

@@ -17,6 +17,7 @@ class CKSrvCamera;
 class CKShadowCpnt;
 class CKSoundDictionaryID;
 class CSGBranch;
+class CSGLeaf;
 class IKTime;
 
 // One state of a hero's animation table: which handler runs it and the
@@ -231,6 +232,8 @@ public:
     // Leaves the ground in air state 4 with the vertical speed.
     void Launch(float a_fSpeed);
     void AttachTo(IKHook* a_pObject);
+    // As AttachTo, under a node of its own (a beam's grip).
+    void AttachTo(CSGLeaf* a_pNode);
     void DetachToRoot();
     void SnapFromNode();
     // The node turned to the heading about the vertical and placed at the
@@ -656,6 +659,9 @@ public:
     KV3d m_vPushMove{};
     KV3d m_vTakeOffPos{};
     KV3d m_vSafePos{};
+    // Where the last hit came from (harmful ground: where the hero stood);
+    // "Recevoir un coup" faces it.
+    KV3d m_vHitPos{};
     KV3d m_vSwimVel{};
     float m_fWaterDepth = 0.0f;
     KV3d m_vGoalDir{};
@@ -693,9 +699,18 @@ public:
     KV3d m_vTrackGoal{};
     KV3d m_vTrackGoalDir{};
     KV3d m_vDirectGoal{};
-    // The beam to hang from (tracker state 8), the object steering the hero
+    // The beam to hang from (tracker state 8) as the rotary beam hands it to
+    // the group: a marker byte, the node the hero hangs under (the beam's
+    // end) and the beam, told with 0x0C05 when the hero hangs on (a set
+    // parameter) and lets go (a null one). The object steering the hero
     // (state 12) and the enemy that last pushed it (state 11).
-    IKHook* m_pBeam = nullptr;
+    struct KBeamGrip
+    {
+        std::uint8_t m_u8Marker = 255;
+        CSGLeaf* m_pGrip = nullptr;
+        IKHook* m_pBeam = nullptr;
+    };
+    KBeamGrip m_oBeamGrip;
     IKHook* m_pController = nullptr;
     IKHook* m_pBlocker = nullptr;
     // Following the leader: bit 0 of m_u32Leader joins its fight (kept for

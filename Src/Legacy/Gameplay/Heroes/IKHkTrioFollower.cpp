@@ -5,8 +5,10 @@
 #include "Legacy/Gameplay/Characters/KCharacterHelpers.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Gameplay/Water/KWaterShared.h"
+#include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
@@ -14,6 +16,7 @@
 #include "Legacy/Services/Detection/CKSrvDetection.h"
 #include "Legacy/Services/PathFinding/CKSrvPathFinding.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -47,6 +50,18 @@ KV3d FollowNodePosition(const IKHook* a_pHook)
     if (!a_pHook || !a_pHook->m_pNode)
         return {};
     const GfxVector3 v = a_pHook->m_pNode->GetPosition();
+    return {v.x, v.y, v.z};
+}
+
+// The node's place in the world (its frame's world matrix), else its own.
+KV3d FollowWorldPosition(CSGLeaf* a_pNode)
+{
+    if (GfxFrame* pFrame = a_pNode->GetFrame())
+    {
+        const GfxMatrix* pWorld = GfxFrameGetWorldMatrix(pFrame);
+        return {pWorld->m_vPos.x, pWorld->m_vPos.y, pWorld->m_vPos.z};
+    }
+    const GfxVector3 v = a_pNode->GetPosition();
     return {v.x, v.y, v.z};
 }
 
@@ -247,18 +262,50 @@ int IKHkTrio::RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
         }
         break;
     case 6: // "Mordre un ennemi"
+    {
+        auto* pDog = dynamic_cast<CKHkWuffel*>(this);
         if (bEnter)
-            m_u32Action |= FollowBit(7);
-        else if (bUpdate && m_pTarget)
         {
-            std::uint32_t uStatus = 0;
-            m_pTarget->OnMessage(0x4C01, &uStatus);
-            if ((uStatus & 0x408422u) || (pLeader && pLeader != this && pLeader->m_pTarget == m_pTarget))
-                ReleaseTarget();
+            // Without the bite move (action 5, or everything unlocked) one
+            // bite; with it a run of them, and the move counts as used.
+            auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+            const bool bMove = pManager && pManager->IsActionAllowed(5);
+            if (pDog)
+                pDog->m_u8BiteCount = bMove ? std::uint8_t(std::min<std::uint32_t>(pDog->m_u32BitePreset, 255u)) : 1;
+            if (bMove)
+                pManager->RaiseFightFlag(5);
+            m_u32Action |= FollowBit(7);
+        }
+        else if (bUpdate)
+        {
+            if (m_pTarget)
+            {
+                std::uint32_t uStatus = 0;
+                m_pTarget->OnMessage(0x4C01, &uStatus);
+                if ((uStatus & 0x408422u) || (pLeader && pLeader != this && pLeader->m_pTarget == m_pTarget))
+                    ReleaseTarget();
+            }
+            // A target let go is followed by the next while bites are left;
+            // not while the bite run holds on (fight phase 43).
+            if (!m_pTarget && pDog && GetFightPhase() != 43 && pDog->m_u8BiteCount > 0)
+            {
+                --pDog->m_u8BiteCount;
+                if (pDog->m_u8BiteCount > 0)
+                {
+                    m_pTarget = FindFightTarget();
+                    if (!m_pTarget)
+                        pDog->m_u8BiteCount = 0;
+                }
+            }
         }
         else if (bLeave)
+        {
             ReleaseTarget();
+            if (pDog)
+                pDog->m_uDogFlags |= FollowBit(1);
+        }
         break;
+    }
     case 7: // "Aller à baliste"
         if (bEnter)
             m_u32Misc |= FollowBit(8);
@@ -277,43 +324,45 @@ int IKHkTrio::RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
         }
         break;
     case 8: // "Se suspendre à une poutre"
-        if (bUpdate && m_pBeam && m_pBeam->m_pNode)
+    {
+        CSGLeaf* pGrip = m_oBeamGrip.m_pGrip;
+        if (bUpdate && pGrip)
         {
-            if (m_pNode && m_pNode->m_pParent == m_pBeam->m_pNode)
+            if (m_pNode && m_pNode->m_pParent == pGrip)
                 break;
-            const KV3d vBeam = FollowNodePosition(m_pBeam);
-            if (m_vPosition.y > vBeam.y)
+            const KV3d vGrip = FollowWorldPosition(pGrip);
+            if (m_vPosition.y > vGrip.y)
             {
-                AttachTo(m_pBeam);
+                AttachTo(pGrip);
                 m_u32Action |= FollowBit(1);
                 int iOn = 1;
-                m_pBeam->OnMessage(0x0C05, &iOn);
+                if (m_oBeamGrip.m_pBeam)
+                    m_oBeamGrip.m_pBeam->OnMessage(0x0C05, &iOn);
                 break;
             }
             if (GetAirState() == 0 || m_fVerticalSpeed < 0.0f)
                 Jump();
             Stand();
-            KV3d vWay = {vBeam.x - m_vPosition.x, 0.0f, vBeam.z - m_vPosition.z};
+            KV3d vWay = {vGrip.x - m_vPosition.x, 0.0f, vGrip.z - m_vPosition.z};
             const float fLength = std::sqrt(vWay.x * vWay.x + vWay.z * vWay.z);
             const float fCap = ClassSpeed(3) * dt;
             if (fLength > fCap && fLength > 0.0f)
                 vWay = {vWay.x * fCap / fLength, 0.0f, vWay.z * fCap / fLength};
             m_vExternalStep = vWay;
-            if (const CSGLeaf* pBeamNode = m_pBeam->m_pNode)
-            {
-                const GfxVector3 vAt = pBeamNode->GetAt();
-                m_fTargetHeading = GetHeading({vAt.x, 0.0f, vAt.z});
-            }
+            if (const GfxMatrix* pWorld = pGrip->GetFrame() ? GfxFrameGetWorldMatrix(pGrip->GetFrame()) : nullptr)
+                if (pWorld->m_vAt.x != 0.0f || pWorld->m_vAt.z != 0.0f)
+                    m_fTargetHeading = GetHeading({pWorld->m_vAt.x, 0.0f, pWorld->m_vAt.z});
         }
-        else if (bLeave && m_pBeam && m_pNode && m_pNode->m_pParent == m_pBeam->m_pNode)
+        else if (bLeave && pGrip && m_pNode && m_pNode->m_pParent == pGrip)
         {
             DetachToRoot();
             m_u32Action &= ~FollowBit(1);
-            int iOff = 0;
-            m_pBeam->OnMessage(0x0C05, &iOff);
+            if (m_oBeamGrip.m_pBeam)
+                m_oBeamGrip.m_pBeam->OnMessage(0x0C05, nullptr);
             RefreshPathCell();
         }
         break;
+    }
     case 9: // "Utiliser téléphérique"
         if (bEnter)
         {
@@ -332,8 +381,13 @@ int IKHkTrio::RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgume
     case 10: // "Recevoir un coup"
         if (bUpdate)
         {
+            // Faces where the hit came from, or away from it when pushed
+            // from behind; on the spot itself the heading stays.
             Stand();
-            m_fTargetHeading = m_fHeading;
+            KV3d vTo = {m_vHitPos.x - m_vPosition.x, 0.0f, m_vHitPos.z - m_vPosition.z};
+            if (m_u32Move & FollowBit(20))
+                vTo = {-vTo.x, 0.0f, -vTo.z};
+            m_fTargetHeading = vTo.x != 0.0f || vTo.z != 0.0f ? GetHeading(vTo) : m_fHeading;
         }
         else if (bLeave)
             m_u32Move &= ~(FollowBit(17) | FollowBit(18) | FollowBit(19));

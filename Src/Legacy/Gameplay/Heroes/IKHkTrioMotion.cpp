@@ -345,7 +345,12 @@ void IKHkTrio::Launch(float a_fSpeed)
 
 void IKHkTrio::AttachTo(IKHook* a_pObject)
 {
-    CSGBranch* pParent = a_pObject ? dynamic_cast<CSGBranch*>(a_pObject->m_pNode) : nullptr;
+    AttachTo(a_pObject ? a_pObject->m_pNode : nullptr);
+}
+
+void IKHkTrio::AttachTo(CSGLeaf* a_pNode)
+{
+    CSGBranch* pParent = dynamic_cast<CSGBranch*>(a_pNode);
     if (m_pNode && pParent && m_pNode->m_pParent != pParent && m_pNode != pParent)
     {
         if (m_pNode->m_pParent)
@@ -986,6 +991,7 @@ void IKHkTrio::ApplyGroundEffects()
         m_u32Fight = (m_u32Fight & ~MotionBit(1)) | (uMoving ? MotionBit(1) : 0u);
         m_u32Move = (m_u32Move & ~MotionBit(20)) | (MotionDot(m_vPushDir, m_vFacing) > 0.0f ? MotionBit(20) : 0u);
         Launch(m_afHazardHopSpeed[iHarm - 1]);
+        m_vHitPos = m_vPosition;
         if (!IsFollower())
         {
             if (pManager)
@@ -1745,6 +1751,11 @@ std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished)
         if (a_uWished == 4 && bGroupFight)
             uState = 5;
         if (!m_pTarget)
+            uState = 0;
+        break;
+    case 6:
+        // The bite ends once the dog has no bite left.
+        if (const auto* pDog = dynamic_cast<const CKHkWuffel*>(this); !pDog || pDog->m_u8BiteCount == 0)
             uState = 0;
         break;
     case 11:
