@@ -378,13 +378,19 @@ TEST(oReflectedClassTable, BuiltClassesDeclareTheScriptMethodsOfTheirRows)
         // A row without a label leaves the method the label derived from
         // its name, as every unlabelled method gets at start-up.
         if (rRow.m_szLabel)
+        {
             EXPECT_STREQ(pMethod->GetLabelText(), rRow.m_szLabel);
+        }
         EXPECT_EQ(pMethod->GetArgumentCount(), rRow.m_szArgument ? 1u : 0u);
         oIMetaType* pResult = pMethod->GetReturn().GetType();
         if (rRow.m_szArgument && pMethod->GetArgumentCount() == 1)
+        {
             EXPECT_STREQ(pMethod->GetArgument(0).GetNameText(), rRow.m_szArgument);
+        }
         else if (!rRow.m_szArgument)
+        {
             EXPECT_EQ(rRow.m_szResult != nullptr, pResult != nullptr) << "result";
+        }
         if (rRow.m_szResult)
         {
             ASSERT_NE(pResult, nullptr);

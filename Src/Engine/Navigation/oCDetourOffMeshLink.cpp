@@ -3,6 +3,11 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCTMinMetaConstraint.h"
+#include "Common/Reflection/oEMetaItemFlag.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cmath>
 
@@ -10,7 +15,24 @@ oMETA_CLASS_DEFINE_CONCRETE(oCDetourOffMeshLink, oCDetourOffMeshLink::ClassId, o
 
 void oCDetourOffMeshLink::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCDetourOffMeshLink;
     a_pClass->SetVersion(1, VersionMinor);
+    // The points are world coordinates as stored: the accessors apply no
+    // transform.
+    oCreateMetaProperty<C>(0x0E41D5F8, "GetStartWorldPosition/Ui_SetStartPosition", &C::GetStartWorldPosition,
+                           &C::Ui_SetStartPosition)
+        ->SetLabel(oSStringRef("Start position"));
+    oCreateMetaProperty<C>(0x0E41D5F9, "GetEndWorldPosition/Ui_SetEndPosition", &C::GetEndWorldPosition,
+                           &C::Ui_SetEndPosition)
+        ->SetLabel(oSStringRef("End position"));
+    auto* pRadius = oCreateMetaAttribute<float, C>(0x0E41D5FC, "m_fRadius", oMETA_OFFSETOF(C, m_fRadius));
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(pRadius, 0.0f);
+    oCreateMetaAttribute<bool, C>(0x0E41D5FB, "m_bUseRadius", oMETA_OFFSETOF(C, m_bUseRadius));
+    oCreateMetaAttribute<bool, C>(0x0E41D5FA, "m_bBidirectional", oMETA_OFFSETOF(C, m_bBidirectional));
+    // Given by the mesh, never edited.
+    auto* pId = oCreateMetaAttribute<std::uint32_t, C>(0x0E41D5FE, "m_uId", oMETA_OFFSETOF(C, m_uId));
+    pId->SetLabel(oSStringRef("ID"));
+    pId->SetFlag(oEMetaItemFlag::ReadOnlyForEditing, true);
 }
 
 float oCDetourOffMeshLink::GetEffectiveRadius() const

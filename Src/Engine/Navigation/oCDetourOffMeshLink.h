@@ -43,6 +43,11 @@ public:
     // codes stay. Nothing for a link in no mesh.
     void UpdateConnectionFlags() const;
 
+    const oCVec3& GetStartWorldPosition() const { return m_v3Start; }
+    void Ui_SetStartPosition(const oCVec3& a_v3Point) { m_v3Start = a_v3Point; }
+    const oCVec3& GetEndWorldPosition() const { return m_v3End; }
+    void Ui_SetEndPosition(const oCVec3& a_v3Point) { m_v3End = a_v3Point; }
+
     // Version 6: start, end, radius, use-radius, bidirectional, flags; older
     // layouts read as their version says. Open, id and mesh are not stored.
     bool Serialize(oISerializer& a_rSerializer) override;
