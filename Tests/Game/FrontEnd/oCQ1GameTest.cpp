@@ -28,6 +28,7 @@
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
 #include "Game/World/oCCameraSceneContext.h"
 #include "Game/World/oCGpnSceneContext.h"
+#include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
@@ -271,7 +272,8 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
     EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCQ1SavesSceneContext::ClassId, oCOcclusionSceneContext::ClassId,
-                                                oCGpnSceneContext::ClassId, oCCameraSceneContext::ClassId}));
+                                                oCGpnSceneContext::ClassId, oCQ1EntitySceneContext::ClassId,
+                                                oCCameraSceneContext::ClassId}));
     oCSavesSceneContext* pSaves = oScene.GetSavesContext();
     ASSERT_NE(pSaves, nullptr);
     EXPECT_EQ(pSaves->GetSlotObjectCount(), 20u);
@@ -284,6 +286,41 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     EXPECT_EQ(pSlot->m_oRun.m_iChapter, 3);
     EXPECT_EQ(pSlot->m_oRun.m_iDifficulty, 2);
     EXPECT_EQ(pSlot->m_oRun.m_auChapters[2], 1);
+    EXPECT_EQ(pSlot->m_oRun.m_fCompletion, 0.0f);
+
+    // The current slot: the run with the level flow's completion, which is
+    // stored as 0 when it is not a ratio.
+    struct oSCompletionCase
+    {
+        float (*m_pfnCompletion)();
+        float m_fStored;
+    };
+    const oSCompletionCase aCompletions[] = {
+        {[] { return 0.25f; }, 0.25f},
+        {[] { return std::numeric_limits<float>::quiet_NaN(); }, 0.0f},
+        {[] { return 1.5f; }, 0.0f},
+        {[] { return -0.5f; }, 0.0f},
+    };
+    pSaves->SetCurrentSlot(4);
+    for (const oSCompletionCase& rCase : aCompletions)
+    {
+        oScene.SetCompletionQuery(rCase.m_pfnCompletion);
+        oScene.SaveToCurrentSlot();
+        const oCQ1GameSaveSlot* pCurrent = dynamic_cast<const oCQ1GameSaveSlot*>(pSaves->GetSlot(4));
+        ASSERT_NE(pCurrent, nullptr);
+        EXPECT_EQ(pCurrent->m_oRun.m_fCompletion, rCase.m_fStored);
+        EXPECT_EQ(pCurrent->m_oRun.m_iDifficulty, 2);
+    }
+    oScene.SetCompletionQuery(nullptr);
+    // Loads take the run back from the slot they name.
+    oScene.SetDifficulty(0);
+    oScene.MarkChapter(5);
+    oScene.LoadCurrentSlot();
+    EXPECT_EQ(oScene.GetDifficulty(), 2);
+    EXPECT_FALSE(oScene.IsChapterMarked(4));
+    oScene.SetDifficulty(3);
+    oScene.LoadSlot0();
+    EXPECT_EQ(oScene.GetDifficulty(), 2);
     oScene.Detach();
     EXPECT_EQ(oScene.GetSavesContext(), nullptr);
 }
@@ -299,7 +336,9 @@ TEST(oCQ1GameScene, TutorialPagesShowOnceOverThePlayState)
     for (const char* pName : {"TUTORIAL_-1", "TUTORIAL_4", "TUTORIAL_-2147483647"})
         oScene.OnEntityNamedEvent(pName);
     EXPECT_EQ(pPlay->GetPendingChild(), nullptr);
-    oScene.OnEntityNamedEvent("TUTORIAL_2");
+    // An entity's named event reaches the scene through its entity context.
+    ASSERT_NE(oScene.GetEntityContext(), nullptr);
+    oScene.GetEntityContext()->SendNamedEvent(oCString("TUTORIAL_2"));
     const oCQ1TutorialGs* pTutorial = dynamic_cast<const oCQ1TutorialGs*>(pPlay->GetPendingChild());
     ASSERT_NE(pTutorial, nullptr);
     EXPECT_EQ(pTutorial->GetTutorialPage(), 2);
