@@ -17,6 +17,7 @@
 #include "Engine/Game/Texts/oLocalTexts.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGameState.h"
+#include "Engine/Input/oSInputPadSet.h"
 #include "Engine/Render/Pipeline/oCGfxView.h"
 #include "Engine/Render/Pipeline/oCRenderPipeline.h"
 #include "Engine/Render/Pipeline/oCViewRenderLayer.h"
@@ -321,6 +322,8 @@ void oCQ1Game::OnActivate(const oSTime& a_rTime)
 {
     oIGame::OnActivate(a_rTime);
     m_pMainPipeline = oGetMainRenderPipeline();
+    // Pads past the count the game asks for are let go.
+    oSInputPadSet::Get().Trim();
     oGetCommonTexts().Release();
     oGetLanguageTexts().Release();
     oGetCommonTexts().Resolve(nullptr);

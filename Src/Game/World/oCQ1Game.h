@@ -55,8 +55,9 @@ public:
     // The save system's folder is marked to be computed again, then the
     // base ends every state.
     void PopAllStates(const oSTime& a_rTime) override;
-    // The base, then the two text tables are held while active and the main
-    // window's pipeline is taken (forgotten again at deactivation).
+    // The base, then the two text tables are held while active, the main
+    // window's pipeline is taken (forgotten again at deactivation) and the
+    // input module's pad list is trimmed.
     void OnActivate(const oSTime& a_rTime) override;
     void OnDeactivate(const oSTime& a_rTime) override;
     // The base's "scene" layer, then for the main view (kind 0) the drawing
