@@ -192,6 +192,9 @@ oCQ1Game::oCQ1Game()
 {
     for (std::int32_t& riRow : m_aiCommonTextRows)
         riRow = -1;
+    m_oGraphicSync.SetCamera(&m_oGameCamera);
+    m_oGraphicSync.MakeCurrent();
+    m_oLifeCycle.SetGraphicSynchronisation(&m_oGraphicSync);
 }
 
 oCQ1Game::~oCQ1Game()

@@ -3,6 +3,7 @@
 #include "Common/Kernel/Containers/oCTVector.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Game/oIGame.h"
+#include "Game/World/oCQ1GraphicSynchronisation.h"
 #include "Game/World/oCQ1KGameLifeCycle.h"
 
 #include <cstdint>
@@ -113,6 +114,9 @@ public:
     // The game scene of the root state (the current game scene), or null.
     oCQ1GameScene* GetGameScene() const;
     oCQ1KGameLifeCycle& GetLifeCycle() { return m_oLifeCycle; }
+    // The life cycle's synchronisation: it drives the game camera and is
+    // the one the far zones pull.
+    oCQ1GraphicSynchronisation& GetGraphicSynchronisation() { return m_oGraphicSync; }
     // The settings profile read by Setup (the defaults when none was read);
     // null before Setup or without the front end's profile class.
     oISerializable* GetSettingsProfile() const { return m_pSettingsProfile; }
@@ -121,6 +125,7 @@ public:
 
 private:
     oCRenderPipeline* m_pMainPipeline = nullptr;
+    oCQ1GraphicSynchronisation m_oGraphicSync;
     oCQ1KGameLifeCycle m_oLifeCycle;
     oISerializable* m_pSettingsProfile = nullptr;
     std::int32_t m_aiCommonTextRows[CommonTextCount];
