@@ -26,6 +26,7 @@
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LookTransition.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <cstring>
 
@@ -188,6 +189,23 @@ void oCQ1Game::RegisterMembers(oCMetaClass* a_pClass)
     a_pClass->SetLabel("Korvel1 game");
 }
 
+namespace
+{
+void GameMainWindowSize(int* a_piWidth, int* a_piHeight)
+{
+    const oCGfxView* pView = oGetMainRenderView();
+    const oCUInt2 oSize = pView ? pView->GetSize() : oCUInt2(0, 0);
+    // Sizes past INT_MAX would turn negative: the legacy side reads none.
+    *a_piWidth = oSize.m_uX <= 0x7FFFFFFFu ? int(oSize.m_uX) : 0;
+    *a_piHeight = oSize.m_uY <= 0x7FFFFFFFu ? int(oSize.m_uY) : 0;
+}
+bool GameLoadingScreenShown()
+{
+    const oCQ1GameScene* pScene = oCQ1GameScene::GetCurrent();
+    return pScene && pScene->IsLoadingScreenShown();
+}
+} // namespace
+
 oCQ1Game::oCQ1Game()
 {
     for (std::int32_t& riRow : m_aiCommonTextRows)
@@ -195,10 +213,19 @@ oCQ1Game::oCQ1Game()
     m_oGraphicSync.SetCamera(&m_oGameCamera);
     m_oGraphicSync.MakeCurrent();
     m_oLifeCycle.SetGraphicSynchronisation(&m_oGraphicSync);
+    KSceneGameLayer& rScene = KGetSceneGameLayer();
+    rScene.m_pfnMainWindowSize = &GameMainWindowSize;
+    rScene.m_pfnLoadingScreenShown = &GameLoadingScreenShown;
 }
 
 oCQ1Game::~oCQ1Game()
 {
+    KSceneGameLayer& rScene = KGetSceneGameLayer();
+    if (rScene.m_pfnMainWindowSize == &GameMainWindowSize)
+        rScene.m_pfnMainWindowSize = nullptr;
+    if (rScene.m_pfnLoadingScreenShown == &GameLoadingScreenShown)
+        rScene.m_pfnLoadingScreenShown = nullptr;
+    rScene.m_oViewPlanes = KSceneGameLayer::NoPlanes();
     oMetaDelete(m_pSettingsProfile);
 }
 

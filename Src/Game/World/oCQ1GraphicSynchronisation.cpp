@@ -203,6 +203,21 @@ void oCQ1GraphicSynchronisation::AttachToScene(oCQ1GameScene* a_pScene)
     m_pScene = a_pScene;
 }
 
+void oCQ1GraphicSynchronisation::BeforeLegacyFrame()
+{
+    int iWidth = 0;
+    int iHeight = 0;
+    if (m_oQueries.m_pfnWindowSize)
+        m_oQueries.m_pfnWindowSize(&iWidth, &iHeight);
+    KSceneGameLayer& rScene = KGetSceneGameLayer();
+    if (!m_pCamera || iWidth <= 0 || iHeight <= 0)
+    {
+        rScene.m_oViewPlanes = KSceneGameLayer::NoPlanes();
+        return;
+    }
+    m_pCamera->GetFrustum(oCUInt2(std::uint32_t(iWidth), std::uint32_t(iHeight)), rScene.m_oViewPlanes);
+}
+
 float oCQ1GraphicSynchronisation::LookFactor() const
 {
     return m_oQueries.m_pfnLookFactor ? m_oQueries.m_pfnLookFactor() : 1.0f;

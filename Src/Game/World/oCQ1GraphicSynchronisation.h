@@ -131,6 +131,9 @@ public:
 
     // oIQ1GraphicSynchronisation.
     void AttachToScene(oCQ1GameScene* a_pScene) override;
+    // The legacy scene's view planes from the camera on the window (none
+    // without a camera or a window).
+    void BeforeLegacyFrame() override;
     // The camera step: position, target 50 along the at row, up, the
     // vertical field of view (kept from the last frame on a window with a
     // side of 0), near 0.2, the far plane of the look (x 1.005).

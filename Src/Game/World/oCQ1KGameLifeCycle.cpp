@@ -288,6 +288,8 @@ void oCQ1KGameLifeCycle::Tick(const oSTime& a_rTime)
         m_bPendingFrame = false;
     }
     s_fLifeFrameTime = a_rTime.m_fDelta;
+    if (m_pSync)
+        m_pSync->BeforeLegacyFrame();
     if (LegacyFrameStep())
         ++m_uFrames;
     if (m_pSync)

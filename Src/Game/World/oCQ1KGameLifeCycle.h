@@ -12,9 +12,10 @@ float oGetQ1BonusDistance();
 void oSetQ1BonusDistance(float a_fDistance);
 
 // What keeps the legacy scene mirrored into the engine's graph. The life
-// cycle attaches it to the scene at Start and, after every legacy frame it
-// runs, asks for one synchronisation: Begin, the legacy scene's root when
-// it exists, End with the frame time.
+// cycle attaches it to the scene at Start and, around every legacy frame it
+// runs, asks for the frame's preparation before it and one synchronisation
+// after it: Begin, the legacy scene's root when it exists, End with the
+// frame time.
 class oIQ1GraphicSynchronisation
 {
 public:
@@ -22,6 +23,9 @@ public:
     // The anchor node under the scene's root graph node and the private
     // node under the private graph's root.
     virtual void AttachToScene(oCQ1GameScene* a_pScene) = 0;
+    // Before each legacy frame the life cycle runs (what the legacy frame
+    // reads of the engine, such as the view planes).
+    virtual void BeforeLegacyFrame() {}
     virtual void BeginSynchronisation() = 0;
     // The legacy scene root's subtree; nothing without a legacy scene.
     virtual void SynchroniseLegacyScene() = 0;

@@ -9,6 +9,7 @@
 #include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Scene/CNode.h"
 #include "Legacy/Scene/Clones/CAnimatedNode.h"
+#include "Legacy/Scene/KSceneGameLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -482,4 +483,19 @@ TEST_F(oCQ1GraphicSyncTest, TheEnvironmentFeedsTheOriginalSkyAndFogAndTheBlendsM
     m_oSync.ResetForLevel();
     EXPECT_FLOAT_EQ(m_oSync.GetCloudScroll(), 0.0f);
     EXPECT_FLOAT_EQ(m_oSync.GetPotionBlend(), 0.0f);
+}
+
+TEST_F(oCQ1GraphicSyncTest, TheLegacyFrameCullsWithTheCamerasPlanesOnlyOnAWindow)
+{
+    KSceneGameLayer& rScene = KGetSceneGameLayer();
+    m_oCamera.SetPositionTarget(oCVec3(0.0f, 0.0f, 0.0f), oCVec3(0.0f, 0.0f, 10.0f));
+    m_oSync.BeforeLegacyFrame();
+    EXPECT_EQ(rScene.m_oViewPlanes.m_uCount, 6u);
+    s_oWorld.m_iHeight = 0;
+    m_oSync.BeforeLegacyFrame();
+    EXPECT_EQ(rScene.m_oViewPlanes.m_uCount, 0u) << "a minimised window culls nothing";
+    m_oSync.SetCamera(nullptr);
+    s_oWorld.m_iHeight = 480;
+    m_oSync.BeforeLegacyFrame();
+    EXPECT_EQ(rScene.m_oViewPlanes.m_uCount, 0u);
 }
