@@ -1,17 +1,21 @@
-// Fuzzes the far zone read from object files. The first byte picks the
-// form (bit 0: binary, else text); bytes 1 to 12 are three floats for the
-// viewer; the file follows. A zone that loads is written out again and must
-// read back; it then pulls the current graphic synchronisation from the
-// viewer: the weight it writes is a number from 0 to 1 and the distance is
-// its FarDistance, bit for bit; a camera step then blends the far plane.
+// Fuzzes the game world's records read from object files: the far zone and
+// the stele results. The first byte picks the form (bit 0: binary, else
+// text) and the root (bit 1: stele results, else a far zone); bytes 1 to 12
+// are three floats for the viewer; the file follows. A root that loads is
+// written out again and must read back the same. A far zone then pulls the
+// current graphic synchronisation from the viewer: the weight it writes is
+// a number from 0 to 1 and the distance is its FarDistance, bit for bit; a
+// camera step then blends the far plane. Stele results read every rank
+// from 0 to 3, and outside the table 0.
 //
 // With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
-// a default and a placed zone in both forms.
+// a default and a placed zone, and a stele table, in both forms.
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Camera/oCCamera.h"
 #include "Game/World/oCQ1FarZoneGo.h"
 #include "Game/World/oCQ1GraphicSynchronisation.h"
+#include "Game/World/oCQ1StelesProgression.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +44,10 @@ bool FarZoneFuzzLoad(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_
     return LoadFromText(sText, a_pRoot);
 }
 
-void FarZoneFuzzWriteSeed(const char* a_pFolder, const char* a_pName, bool a_bBinary, oCQ1FarZoneGo& a_rZone)
+void FarZoneFuzzWriteSeed(const char* a_pFolder, const char* a_pName, bool a_bBinary, oISerializable& a_rZone,
+                          bool a_bSteles = false)
 {
-    std::string sBytes(1, a_bBinary ? '\1' : '\0');
+    std::string sBytes(1, char((a_bBinary ? 1 : 0) | (a_bSteles ? 2 : 0)));
     const float afViewer[3] = {1.0f, 0.5f, -2.0f};
     sBytes.append(reinterpret_cast<const char*>(afViewer), sizeof afViewer);
     if (a_bBinary)
@@ -96,6 +101,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         oPlaced.SetPosition(oCVec3(3.0f, 0.0f, -1.0f));
         FarZoneFuzzWriteSeed(pFolder, "binary_placed", true, oPlaced);
         FarZoneFuzzWriteSeed(pFolder, "text_placed", false, oPlaced);
+        oCQ1StelesProgression oSteles;
+        for (std::uint32_t i = 0; i < oCQ1StelesProgression::LevelCount; ++i)
+            oSteles.SetResult(i, i % oCQ1StelesProgression::StelesPerLevel, std::int32_t(i % 4));
+        FarZoneFuzzWriteSeed(pFolder, "binary_steles", true, oSteles, true);
+        FarZoneFuzzWriteSeed(pFolder, "text_steles", false, oSteles, true);
     }
     return 0;
 }
@@ -106,6 +116,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
     if (a_uSize < uHeader || a_uSize > (1u << 20))
         return 0;
     const bool bBinary = (a_pData[0] & 1) != 0;
+    if ((a_pData[0] & 2) != 0)
+    {
+        auto* pSteles =
+            static_cast<oCQ1StelesProgression*>(oCreateSerializable(oCQ1StelesProgression::GetStaticMetaClass()));
+        FarZoneFuzzCheck(pSteles != nullptr);
+        if (FarZoneFuzzLoad(bBinary, a_pData + uHeader, a_uSize - uHeader, pSteles))
+        {
+            for (std::uint32_t l = 0; l <= oCQ1StelesProgression::LevelCount; ++l)
+                for (std::uint32_t c = 0; c <= oCQ1StelesProgression::StelesPerLevel; ++c)
+                {
+                    const std::int32_t iRank = pSteles->GetResult(l, c);
+                    const bool bInside = oCQ1StelesProgression::IsInTable(l, c);
+                    FarZoneFuzzCheck(iRank >= 0 && iRank <= oCQ1StelesProgression::BestRank && (bInside || iRank == 0));
+                }
+            oCTVector<std::uint8_t> vBytes;
+            FarZoneFuzzCheck(SaveToBinaryBuffer(pSteles, vBytes));
+            auto* pBack =
+                static_cast<oCQ1StelesProgression*>(oCreateSerializable(oCQ1StelesProgression::GetStaticMetaClass()));
+            FarZoneFuzzCheck(pBack != nullptr && LoadFromBinaryBuffer(vBytes, pBack));
+            for (std::uint32_t l = 0; l < oCQ1StelesProgression::LevelCount; ++l)
+                for (std::uint32_t c = 0; c < oCQ1StelesProgression::StelesPerLevel; ++c)
+                    FarZoneFuzzCheck(pBack->GetResult(l, c) == pSteles->GetResult(l, c));
+            oDestroySerializable(pBack);
+        }
+        oDestroySerializable(pSteles);
+        return 0;
+    }
     float afViewer[3];
     std::memcpy(afViewer, a_pData + 1, sizeof afViewer);
     auto* pZone = static_cast<oCQ1FarZoneGo*>(oCreateSerializable(oCQ1FarZoneGo::GetStaticMetaClass()));
