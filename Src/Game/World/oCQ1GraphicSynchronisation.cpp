@@ -292,6 +292,10 @@ oCQ1GraphicSynchronisation::oSBoneMaps& oCQ1GraphicSynchronisation::BoneMapsOf(c
         rMaps = oSBoneMaps{};
         rMaps.m_uSerial = a_rData.m_uSerial;
     }
+    // Objects added or removed since the maps were built (a look's model
+    // loaded later): the maps are built again.
+    if (rMaps.m_vMaps.size() != a_rData.m_vObjects.size())
+        rMaps.m_bDirty = true;
     rMaps.m_bSeen = true;
     return rMaps;
 }

@@ -302,6 +302,22 @@ TEST_F(oCQ1BoneSyncTest, AChildOnABoneFollowsTheBoneOfTheLookShownAndOnePastTheM
     KSceneFrameCounter() = 0;
 }
 
+TEST_F(oCQ1BoneSyncTest, AnObjectAddedAfterTheMapsWereBuiltGetsItsPose)
+{
+    KSceneFrameCounter() = 9;
+    m_oParent.m_uStamp = 9;
+    s_oWorld.m_fLook = 1.0f;
+    Synchronise();
+    ASSERT_EQ(m_apAnim[1]->m_vOwnBoneMatrices.Count(), 3u);
+    // A third skinned remaster object comes in later.
+    ASSERT_NE(m_pData->AddMesh(MakeGeometry({"Bone"}), 1), nullptr);
+    oCAnimGraphic3dObject* pLate = MakeSkinned(*m_pData, 2);
+    Synchronise();
+    ASSERT_EQ(pLate->m_vOwnBoneMatrices.Count(), 1u);
+    EXPECT_EQ(pLate->m_vOwnBoneMatrices[0].GetTranslation(), oCVec3(0.0f, 3.0f, 0.0f));
+    KSceneFrameCounter() = 0;
+}
+
 TEST_F(oCQ1BoneSyncTest, TheLegacyPoseGoesToTheEngineBonesOfTheSameNameWhenTheNodeWasDrawn)
 {
     KSceneFrameCounter() = 9;
