@@ -8,6 +8,7 @@
 #include "Game/FrontEnd/oLegacySoundVoices.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
+#include "Game/World/oQ1LevelFlow.h"
 #include "Game/World/oQ1RemasterAssetBridge.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1RootGs, oCQ1RootGs::ClassId, oCConsolesRootGs, oEMetaRoute::Virtual)
@@ -46,6 +47,7 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     oCConsolesRootGs::Enter(a_rTime);
     oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame());
     oCQ1GameScene::SetCurrent(&m_oScene);
+    oCQ1LevelFlow::Get().InstallScene(&m_oScene);
     m_oScene.Attach(GetGame());
     m_oScene.Start();
 
@@ -76,6 +78,13 @@ void oCQ1RootGs::Leave(const oSTime& a_rTime)
 {
     if (oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame()))
         pGame->GetLifeCycle().Stop();
+    // The held sector level goes before the scene's levels do.
+    oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
+    if (rFlow.GetCurrentScene() == &m_oScene)
+    {
+        rFlow.ReleaseSectorLevel();
+        rFlow.InstallScene(nullptr);
+    }
     if (m_oScene.IsStarted())
         m_oScene.Stop();
     m_oScene.Detach();
@@ -107,6 +116,9 @@ void oCQ1RootGs::Update(const oSTime& a_rTime)
     if (oIGame::IsKeyJustPressed(StartKey) && !HasPlayState())
         StartFirstLevel();
     m_oScene.Frame(a_rTime);
+    oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame());
+    if (pGame && pGame->GetLifeCycle().IsRunning() && oCQ1LevelFlow::Get().GetCurrentScene() == &m_oScene)
+        oCQ1LevelFlow::Get().Update(a_rTime.m_fDelta);
     if (m_bInstalled)
         oGetQ1LegacySceneMirror().Apply();
 }

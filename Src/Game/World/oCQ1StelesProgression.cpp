@@ -15,8 +15,12 @@ bool oCQ1StelesProgression::Serialize(oISerializer& a_rSerializer)
 {
     for (std::uint32_t uLevel = 0; uLevel < LevelCount; ++uLevel)
         for (std::uint32_t uStele = 0; uStele < StelesPerLevel; ++uStele)
-            if (!a_rSerializer.SerializeInt32(&m_aaiResults[uLevel][uStele], nullptr))
+        {
+            std::int32_t& riResult = m_aaiResults[uLevel][uStele];
+            if (!a_rSerializer.SerializeInt32(&riResult, nullptr))
                 return false;
+            riResult = ValidRank(riResult);
+        }
     return true;
 }
 

@@ -20,22 +20,36 @@ public:
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    // The 27 results as unnamed 32-bit integers, row by row. A failed value
-    // stops the walk; those read before it keep their new contents.
+    // The 27 results as unnamed 32-bit integers, row by row; a stored rank
+    // outside 0 to 3 reads 0. A failed value stops the walk; those read
+    // before it keep their new contents.
     bool Serialize(oISerializer& a_rSerializer) override;
 
     // Copies the 27 results of another progression (a save slot's copy of
     // the running game's); nothing else of either object changes.
     void CopyResultsFrom(const oCQ1StelesProgression& a_rOther);
 
-    // Row and column must be below LevelCount and StelesPerLevel.
+    static constexpr std::int32_t BestRank = 3;
+
+    // A rank from 0 to 3: another reads 0 (a damaged save).
+    static std::int32_t ValidRank(std::int32_t a_iRank) { return a_iRank >= 0 && a_iRank <= BestRank ? a_iRank : 0; }
+    static bool IsInTable(std::uint32_t a_uLevel, std::uint32_t a_uStele)
+    {
+        return a_uLevel < LevelCount && a_uStele < StelesPerLevel;
+    }
+    // 0 outside the table.
     std::int32_t GetResult(std::uint32_t a_uLevel, std::uint32_t a_uStele) const
     {
-        return m_aaiResults[a_uLevel][a_uStele];
+        return IsInTable(a_uLevel, a_uStele) ? m_aaiResults[a_uLevel][a_uStele] : 0;
     }
-    void SetResult(std::uint32_t a_uLevel, std::uint32_t a_uStele, std::int32_t a_iRank)
+    // A stele outside the table is refused (false, nothing changes); a rank
+    // outside 0 to 3 is stored as 0.
+    bool SetResult(std::uint32_t a_uLevel, std::uint32_t a_uStele, std::int32_t a_iRank)
     {
-        m_aaiResults[a_uLevel][a_uStele] = a_iRank;
+        if (!IsInTable(a_uLevel, a_uStele))
+            return false;
+        m_aaiResults[a_uLevel][a_uStele] = ValidRank(a_iRank);
+        return true;
     }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 
 TEST(oCQ1StelesProgression, ResultsStartAtZeroAndCopyAllTwentySevenIntoASlot)
@@ -55,6 +56,41 @@ TEST(oCQ1StelesProgression, SavesTheResultsRowByRowAndStopsAtAFailedValue)
     EXPECT_EQ(oPartial.GetResult(1, 0), 1);
     EXPECT_EQ(oPartial.GetResult(1, 1), 0);
     EXPECT_EQ(oPartial.GetResult(2, 2), 3);
+}
+
+TEST(oCQ1StelesProgression, StelesOutsideTheTableAreRefusedAndRanksOutsideZeroToThreeReadZero)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uLevel;
+        std::uint32_t m_uStele;
+        std::int32_t m_iRank;
+        bool m_bStored;
+        std::int32_t m_iRead;
+    };
+    const oSCase aCases[] = {
+        {0, 0, 3, true, 3},  {8, 2, 1, true, 1},   {9, 0, 2, false, 0},  {0, 3, 2, false, 0},
+        {4, 1, 4, true, 0},  {4, 2, -1, true, 0},  {UINT32_MAX, UINT32_MAX, 1, false, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        oCQ1StelesProgression oSteles;
+        EXPECT_EQ(oSteles.SetResult(rCase.m_uLevel, rCase.m_uStele, rCase.m_iRank), rCase.m_bStored)
+            << rCase.m_uLevel << "," << rCase.m_uStele;
+        EXPECT_EQ(oSteles.GetResult(rCase.m_uLevel, rCase.m_uStele), rCase.m_iRead)
+            << rCase.m_uLevel << "," << rCase.m_uStele;
+    }
+    // A saved table holding ranks outside 0 to 3 reads them as 0.
+    oCTapeSerializer oTape;
+    for (std::int32_t i = 0; i < 27; ++i)
+        oTape.m_vTape.push_back(oCTapeSerializer::MakeInt32(i == 0 ? 7 : (i == 1 ? -2 : (i == 2 ? 3 : INT32_MIN))));
+    oTape.StartReading();
+    oCQ1StelesProgression oRead;
+    ASSERT_TRUE(oRead.Serialize(oTape));
+    EXPECT_EQ(oRead.GetResult(0, 0), 0);
+    EXPECT_EQ(oRead.GetResult(0, 1), 0);
+    EXPECT_EQ(oRead.GetResult(0, 2), 3);
+    EXPECT_EQ(oRead.GetResult(8, 2), 0);
 }
 
 TEST(oSGameInputBinding, ANewBindingIsUnnamedAndBoundToNothing)

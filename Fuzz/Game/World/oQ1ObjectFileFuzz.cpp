@@ -1,0 +1,168 @@
+// Fuzzes the game world's records read from object files: the far zone and
+// the stele results. The first byte picks the form (bit 0: binary, else
+// text) and the root (bit 1: stele results, else a far zone); bytes 1 to 12
+// are three floats for the viewer; the file follows. A root that loads is
+// written out again and must read back the same. A far zone then pulls the
+// current graphic synchronisation from the viewer: the weight it writes is
+// a number from 0 to 1 and the distance is its FarDistance, bit for bit; a
+// camera step then blends the far plane. Stele results read every rank
+// from 0 to 3, and outside the table 0.
+//
+// With KORVEL_FUZZ_SEED_FOLDER set, the initialisation writes seeds there:
+// a default and a placed zone, and a stele table, in both forms.
+#include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Camera/oCCamera.h"
+#include "Game/World/oCQ1FarZoneGo.h"
+#include "Game/World/oCQ1GraphicSynchronisation.h"
+#include "Game/World/oCQ1StelesProgression.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace
+{
+void FarZoneFuzzCheck(bool a_bCondition)
+{
+    if (!a_bCondition)
+        std::abort();
+}
+
+bool FarZoneFuzzLoad(bool a_bBinary, const std::uint8_t* a_pData, std::size_t a_uSize, oISerializable* a_pRoot)
+{
+    if (a_bBinary)
+    {
+        oCTVector<std::uint8_t> vBytes;
+        vBytes.InsertCopies(0, a_pData, static_cast<std::uint32_t>(a_uSize));
+        return LoadFromBinaryBuffer(vBytes, a_pRoot);
+    }
+    oCString sText;
+    sText.AppendRange(oSStringRef(reinterpret_cast<const char*>(a_pData), static_cast<std::uint32_t>(a_uSize), false, false),
+                      0, static_cast<std::uint32_t>(a_uSize));
+    return LoadFromText(sText, a_pRoot);
+}
+
+void FarZoneFuzzWriteSeed(const char* a_pFolder, const char* a_pName, bool a_bBinary, oISerializable& a_rZone,
+                          bool a_bSteles = false)
+{
+    std::string sBytes(1, char((a_bBinary ? 1 : 0) | (a_bSteles ? 2 : 0)));
+    const float afViewer[3] = {1.0f, 0.5f, -2.0f};
+    sBytes.append(reinterpret_cast<const char*>(afViewer), sizeof afViewer);
+    if (a_bBinary)
+    {
+        oCTVector<std::uint8_t> vBytes;
+        FarZoneFuzzCheck(SaveToBinaryBuffer(&a_rZone, vBytes));
+        sBytes.append(reinterpret_cast<const char*>(vBytes.Data()), vBytes.Count());
+    }
+    else
+    {
+        oCString sText;
+        FarZoneFuzzCheck(SaveToText(&a_rZone, sText));
+        sBytes.append(sText.GetText(), sText.Length());
+    }
+    if (FILE* pFile = std::fopen((std::string(a_pFolder) + "/" + a_pName).c_str(), "wb"))
+    {
+        std::fwrite(sBytes.data(), 1, sBytes.size(), pFile);
+        std::fclose(pFile);
+    }
+}
+
+oCQ1GraphicSynchronisation* s_pFarZoneSync = nullptr;
+oCCamera* s_pFarZoneCamera = nullptr;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    oSortInitHooks();
+    oRunInitHooks(true);
+    s_pFarZoneSync = new oCQ1GraphicSynchronisation();
+    s_pFarZoneCamera = new oCCamera();
+    oCQ1GraphicSynchronisation::oSQueries oQueries;
+    oQueries.m_pfnReadView = [](oSQ1LegacyView& a_rView)
+    {
+        a_rView.m_fFar = 300.0f;
+        a_rView.m_fSecondFar = 150.0f;
+        return true;
+    };
+    s_pFarZoneSync->SetQueries(oQueries);
+    s_pFarZoneSync->SetCamera(s_pFarZoneCamera);
+    s_pFarZoneSync->MakeCurrent();
+    if (const char* pFolder = std::getenv("KORVEL_FUZZ_SEED_FOLDER"))
+    {
+        oCQ1FarZoneGo oDefault;
+        FarZoneFuzzWriteSeed(pFolder, "binary_default", true, oDefault);
+        FarZoneFuzzWriteSeed(pFolder, "text_default", false, oDefault);
+        oCQ1FarZoneGo oPlaced;
+        oPlaced.m_fFarDistance = 800.0f;
+        oPlaced.m_v3Size = oCVec3(20.0f, 6.0f, 12.0f);
+        oPlaced.m_fBlendDistance = 4.0f;
+        oPlaced.SetPosition(oCVec3(3.0f, 0.0f, -1.0f));
+        FarZoneFuzzWriteSeed(pFolder, "binary_placed", true, oPlaced);
+        FarZoneFuzzWriteSeed(pFolder, "text_placed", false, oPlaced);
+        oCQ1StelesProgression oSteles;
+        for (std::uint32_t i = 0; i < oCQ1StelesProgression::LevelCount; ++i)
+            oSteles.SetResult(i, i % oCQ1StelesProgression::StelesPerLevel, std::int32_t(i % 4));
+        FarZoneFuzzWriteSeed(pFolder, "binary_steles", true, oSteles, true);
+        FarZoneFuzzWriteSeed(pFolder, "text_steles", false, oSteles, true);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a_uSize)
+{
+    constexpr std::size_t uHeader = 13;
+    if (a_uSize < uHeader || a_uSize > (1u << 20))
+        return 0;
+    const bool bBinary = (a_pData[0] & 1) != 0;
+    if ((a_pData[0] & 2) != 0)
+    {
+        auto* pSteles =
+            static_cast<oCQ1StelesProgression*>(oCreateSerializable(oCQ1StelesProgression::GetStaticMetaClass()));
+        FarZoneFuzzCheck(pSteles != nullptr);
+        if (FarZoneFuzzLoad(bBinary, a_pData + uHeader, a_uSize - uHeader, pSteles))
+        {
+            for (std::uint32_t l = 0; l <= oCQ1StelesProgression::LevelCount; ++l)
+                for (std::uint32_t c = 0; c <= oCQ1StelesProgression::StelesPerLevel; ++c)
+                {
+                    const std::int32_t iRank = pSteles->GetResult(l, c);
+                    const bool bInside = oCQ1StelesProgression::IsInTable(l, c);
+                    FarZoneFuzzCheck(iRank >= 0 && iRank <= oCQ1StelesProgression::BestRank && (bInside || iRank == 0));
+                }
+            oCTVector<std::uint8_t> vBytes;
+            FarZoneFuzzCheck(SaveToBinaryBuffer(pSteles, vBytes));
+            auto* pBack =
+                static_cast<oCQ1StelesProgression*>(oCreateSerializable(oCQ1StelesProgression::GetStaticMetaClass()));
+            FarZoneFuzzCheck(pBack != nullptr && LoadFromBinaryBuffer(vBytes, pBack));
+            for (std::uint32_t l = 0; l < oCQ1StelesProgression::LevelCount; ++l)
+                for (std::uint32_t c = 0; c < oCQ1StelesProgression::StelesPerLevel; ++c)
+                    FarZoneFuzzCheck(pBack->GetResult(l, c) == pSteles->GetResult(l, c));
+            oDestroySerializable(pBack);
+        }
+        oDestroySerializable(pSteles);
+        return 0;
+    }
+    float afViewer[3];
+    std::memcpy(afViewer, a_pData + 1, sizeof afViewer);
+    auto* pZone = static_cast<oCQ1FarZoneGo*>(oCreateSerializable(oCQ1FarZoneGo::GetStaticMetaClass()));
+    FarZoneFuzzCheck(pZone != nullptr);
+    if (FarZoneFuzzLoad(bBinary, a_pData + uHeader, a_uSize - uHeader, pZone))
+    {
+        oCTVector<std::uint8_t> vBytes;
+        FarZoneFuzzCheck(SaveToBinaryBuffer(pZone, vBytes));
+        auto* pBack = static_cast<oCQ1FarZoneGo*>(oCreateSerializable(oCQ1FarZoneGo::GetStaticMetaClass()));
+        FarZoneFuzzCheck(pBack != nullptr && LoadFromBinaryBuffer(vBytes, pBack));
+        FarZoneFuzzCheck(std::memcmp(&pBack->m_fFarDistance, &pZone->m_fFarDistance, sizeof(float)) == 0);
+        oDestroySerializable(pBack);
+
+        pZone->PullFarPlane(oCVec3(afViewer[0], afViewer[1], afViewer[2]));
+        const float fWeight = s_pFarZoneSync->GetFarZoneWeight();
+        FarZoneFuzzCheck(fWeight >= 0.0f && fWeight <= 1.0f);
+        const float fDistance = s_pFarZoneSync->GetFarZoneDistance();
+        FarZoneFuzzCheck(std::memcmp(&fDistance, &pZone->m_fFarDistance, sizeof(float)) == 0);
+        s_pFarZoneSync->BeginSynchronisation();
+    }
+    oDestroySerializable(pZone);
+    return 0;
+}

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "Common/Kernel/Text/oCTString.h"
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+class oCQ1GameScene;
+class oCQ1StelesProgression;
+class oCResourceRef;
+struct oSLoadedLevel;
+
+// The level flow: which legacy level (0 "Intro", 1 to 6 the chapters, 7
+// "Map", 8 "Epilogue") and sector the legacy game is in, the engine levels
+// that follow them ("Levels", "NN_<folder>\LVLNN_SECSS.level.ot", sector 0
+// the level's own), the level requests to the legacy game, the automatic
+// save's timer and the completion ratio. Process-wide state bound to the
+// root state's scene by InstallScene. Main thread only.
+
+// A legacy level record's name field: a_uCapacity bytes, not necessarily
+// ended by a zero byte.
+struct oSQ1LegacyLevelName
+{
+    const char* m_pName = nullptr;
+    std::uint32_t m_uCapacity = 0;
+};
+// The number of a name that begins "[<number>]" (an optional sign, then
+// digits), read only within the field; false when it does not begin so.
+// Numbers too large for 32 bits read as INT32_MAX (or its negative).
+bool oParseQ1LevelNumber(const oSQ1LegacyLevelName& a_rName, std::int32_t& a_riOut);
+
+constexpr std::uint32_t Q1LevelSlotCount = 20;
+// Maps level numbers 1 to 19 to the legacy level records 1 to 19 by the
+// bracketed number at the start of the record's name (a_aNames[0] is not
+// read): the first record of a number claims its slot; later records of it,
+// and records without a number or with one of 20 or more, are spares; the
+// spares, in order, fill the last slots. Slot 0 is 0; a number no record
+// claims keeps its slot.
+void oReindexQ1Levels(const oSQ1LegacyLevelName (&a_aNames)[Q1LevelSlotCount],
+                      std::int32_t (&a_aiSlots)[Q1LevelSlotCount]);
+
+// What the completion ratio reads of the legacy progress record.
+struct oSQ1RunProgress
+{
+    static constexpr std::uint32_t StateEntries = 11;
+    std::uint8_t m_auStates[StateEntries] = {};
+    std::uint32_t m_uFlags = 0;
+    std::uint32_t m_uSecondFlags = 0;
+    std::uint32_t m_uThirdFlags = 0;
+    std::uint32_t m_uCollected = 0;
+};
+constexpr std::uint32_t Q1CompletionWeightCount = 11;
+// Achieved over possible across the seven categories (weights w0 to w10);
+// 0 when nothing is possible (every weight 0) or the ratio is not a number.
+float oComputeQ1Completion(const oSQ1RunProgress& a_rProgress, const oCQ1StelesProgression& a_rSteles,
+                           const float (&a_afWeights)[Q1CompletionWeightCount]);
+
+class oCQ1LevelFlow
+{
+public:
+    static constexpr float AutoSaveInterval = 60.0f;
+    static constexpr std::int32_t NoLevel = -1;
+    static constexpr std::int32_t NoSector = -1;
+    static constexpr std::int32_t FirstLevel = 1;
+    static constexpr std::int32_t LastLevel = 19;
+
+    enum EListener : std::uint32_t
+    {
+        LevelChanged,
+        SectorChanged,
+        SectorEntered,
+        LevelStarted,
+        ListenerKinds
+    };
+    using oFnListener = void (*)(void* a_pUser, std::int32_t a_iValue);
+
+    // What the flow asks of the engine; tests replace it. The defaults act
+    // on the current scene: its LoadLevel, its level manager's LoadLevel
+    // (activated) and ReleaseLevel, its SaveSlot0. The legacy level names
+    // (null: no records) and the legacy request (null: none sent).
+    struct oSHooks
+    {
+        bool (*m_pfnLoadLevel)(const oCResourceRef& a_rLevel) = nullptr;
+        oSLoadedLevel* (*m_pfnCreateSectorLevel)(const oCResourceRef& a_rLevel) = nullptr;
+        void (*m_pfnReleaseSectorLevel)(oSLoadedLevel* a_pLevel) = nullptr;
+        void (*m_pfnSaveSlot0)(bool a_bSkipFollowUps) = nullptr;
+        bool (*m_pfnLegacyLevelName)(std::uint32_t a_uRecord, oSQ1LegacyLevelName& a_rName) = nullptr;
+        // The legacy game manager is asked for a level: the current level
+        // and the record index (or the value SendLegacyLevelRequest gives).
+        void (*m_pfnSendLevelRequest)(std::int32_t a_iLevel, std::int32_t a_iValue) = nullptr;
+    };
+    static const oSHooks& GetDefaultHooks();
+
+    static oCQ1LevelFlow& Get();
+
+    void SetHooks(const oSHooks& a_rHooks) { m_oHooks = a_rHooks; }
+    // Binds the flow to the scene (null unbinds): the slots become the
+    // identity.
+    void InstallScene(oCQ1GameScene* a_pScene);
+    oCQ1GameScene* GetCurrentScene() const { return m_pScene; }
+    std::int32_t GetCurrentLevel() const { return m_iLevel; }
+    std::int32_t GetCurrentSector() const { return m_iSector; }
+    std::int32_t GetLoadedSector() const { return m_iLoadedSector; }
+    std::int32_t GetPendingLevel() const { return m_iPendingLevel; }
+    std::int32_t GetStartedLevel() const { return m_iStartedLevel; }
+    float GetAutoSaveTimer() const { return m_fAutoSaveTimer; }
+    std::int32_t GetLevelSlot(std::uint32_t a_uLevel) const
+    {
+        return a_uLevel < Q1LevelSlotCount ? m_aiSlots[a_uLevel] : 0;
+    }
+    oSLoadedLevel* GetSectorLevel() const { return m_pSectorLevel; }
+    // Guards what the game layer shares with the legacy loader thread.
+    std::mutex& GetLock() { return m_oLock; }
+
+    // One listener per kind and function-user pair.
+    void AddListener(EListener a_eKind, oFnListener a_pfn, void* a_pUser);
+    void RemoveListener(EListener a_eKind, oFnListener a_pfn, void* a_pUser);
+
+    // The current level again: the sector-entered listeners hear the
+    // current sector. Another: it becomes current; unless it is -1 its own
+    // level is loaded; the held sector level goes; the sector is none and
+    // no sector is loaded; the level-changed listeners hear it.
+    void SetLevel(std::int32_t a_iLevel);
+    void SetSector(std::int32_t a_iSector);
+    void AnnounceSector();
+    // Once a frame: a new current sector's level replaces the held one (none
+    // for sector 0; a level that cannot be made leaves none, tried again at
+    // the next change); the automatic save's timer runs down.
+    void Update(float a_fDelta);
+    void ReleaseSectorLevel();
+
+    // "Levels", "NN_<folder>\LVLNN_SECSS.level.ot"; empty outside levels 0
+    // to 8 or sectors 0 to 99.
+    static oCString MakeSectorLevelPath(std::int32_t a_iLevel, std::int32_t a_iSector);
+
+    // The legacy game is asked for a level: it becomes the pending level,
+    // and the graphic synchronisation's clouds and special skies start
+    // anew (a_iMode is the legacy request's mode, kept for it).
+    void RequestLegacyLevel(std::int32_t a_iMode, std::int32_t a_iLevel);
+    void SendLegacyLevelRequest(std::int32_t a_iValue);
+    // A level file was read: the pending level becomes the started level;
+    // a pending level from 1 to 19 whose slot names a record is sent (and
+    // no longer pending); others stay pending, unsent. The levels are
+    // reindexed, the life cycle's pending frame is asked for (when the
+    // current scene's game runs one), the level-started listeners hear
+    // a_iValue.
+    void OnLegacyLevelStarted(std::int32_t a_iValue);
+    // The legacy level names through the hook, then oReindexQ1Levels.
+    void ReindexLevels();
+
+    // Slot 0 is saved with its follow-ups when the timer has run out, and
+    // the timer starts again; nothing while it runs.
+    bool AutoSave();
+    // Slot 0 at once, without follow-ups, whatever the timer.
+    void SaveRun();
+
+    std::int32_t m_iRequestMode = 0;
+
+private:
+    struct oSListener
+    {
+        oFnListener m_pfn = nullptr;
+        void* m_pUser = nullptr;
+    };
+    void Notify(EListener a_eKind, std::int32_t a_iValue) const;
+
+    oSHooks m_oHooks;
+    oCQ1GameScene* m_pScene = nullptr;
+    std::int32_t m_iLevel = 0;
+    std::int32_t m_iSector = 0;
+    std::int32_t m_iLoadedSector = 0;
+    oSLoadedLevel* m_pSectorLevel = nullptr;
+    std::int32_t m_iPendingLevel = 0;
+    std::int32_t m_iStartedLevel = 0;
+    float m_fAutoSaveTimer = 0.0f;
+    std::int32_t m_aiSlots[Q1LevelSlotCount] = {};
+    std::mutex m_oLock;
+    std::vector<oSListener> m_avListeners[ListenerKinds];
+};

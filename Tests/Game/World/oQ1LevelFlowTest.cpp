@@ -1,0 +1,330 @@
+#include "Game/World/oQ1LevelFlow.h"
+
+#include "Engine/Resources/oCResourceRef.h"
+#include "Game/World/oCQ1StelesProgression.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The names of the legacy level records 1 to 19 (index 0 unused).
+using oTNames = std::vector<std::string>;
+
+void Reindex(const oTNames& a_vNames, std::int32_t (&a_aiSlots)[Q1LevelSlotCount])
+{
+    oSQ1LegacyLevelName aNames[Q1LevelSlotCount];
+    for (std::uint32_t r = 1; r < Q1LevelSlotCount && r < a_vNames.size(); ++r)
+        aNames[r] = {a_vNames[r].c_str(), std::uint32_t(a_vNames[r].size() + 1)};
+    for (std::uint32_t k = 0; k < Q1LevelSlotCount; ++k)
+        a_aiSlots[k] = std::int32_t(k);
+    oReindexQ1Levels(aNames, a_aiSlots);
+}
+
+oTNames PlainNames()
+{
+    oTNames v(Q1LevelSlotCount);
+    for (std::uint32_t r = 1; r < Q1LevelSlotCount; ++r)
+        v[r] = "Level" + std::to_string(r);
+    return v;
+}
+
+// What the flow's hooks were asked, in order.
+struct oSFlowRecord
+{
+    std::vector<std::string> m_vCalls;
+    std::vector<std::string> m_vNames = std::vector<std::string>(Q1LevelSlotCount);
+    bool m_bSectorLevelMade = true;
+    oSLoadedLevel* m_pNextLevel = reinterpret_cast<oSLoadedLevel*>(std::uintptr_t(0x1000));
+};
+oSFlowRecord s_oFlowRecord;
+
+oCQ1LevelFlow::oSHooks RecordingHooks()
+{
+    oCQ1LevelFlow::oSHooks oHooks;
+    oHooks.m_pfnLoadLevel = [](const oCResourceRef& a_rLevel)
+    {
+        s_oFlowRecord.m_vCalls.push_back(std::string("Load ") + a_rLevel.GetPath().GetText());
+        return true;
+    };
+    oHooks.m_pfnCreateSectorLevel = [](const oCResourceRef& a_rLevel) -> oSLoadedLevel*
+    {
+        s_oFlowRecord.m_vCalls.push_back(std::string("Create ") + a_rLevel.GetPath().GetText());
+        return s_oFlowRecord.m_bSectorLevelMade ? s_oFlowRecord.m_pNextLevel : nullptr;
+    };
+    oHooks.m_pfnReleaseSectorLevel = [](oSLoadedLevel*) { s_oFlowRecord.m_vCalls.push_back("Release"); };
+    oHooks.m_pfnSaveSlot0 = [](bool a_bSkip) { s_oFlowRecord.m_vCalls.push_back(a_bSkip ? "SaveRun" : "AutoSave"); };
+    oHooks.m_pfnLegacyLevelName = [](std::uint32_t a_uRecord, oSQ1LegacyLevelName& a_rName)
+    {
+        if (a_uRecord >= Q1LevelSlotCount || s_oFlowRecord.m_vNames[a_uRecord].empty())
+            return false;
+        const std::string& r = s_oFlowRecord.m_vNames[a_uRecord];
+        a_rName = {r.c_str(), std::uint32_t(r.size() + 1)};
+        return true;
+    };
+    oHooks.m_pfnSendLevelRequest = [](std::int32_t a_iLevel, std::int32_t a_iValue)
+    { s_oFlowRecord.m_vCalls.push_back("Send " + std::to_string(a_iLevel) + " " + std::to_string(a_iValue)); };
+    return oHooks;
+}
+
+class oQ1LevelFlowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_oFlowRecord = oSFlowRecord{};
+        m_rFlow.SetHooks(RecordingHooks());
+        m_rFlow.InstallScene(nullptr);
+        m_rFlow.AddListener(oCQ1LevelFlow::LevelChanged, &Hear, const_cast<char*>("LevelChanged"));
+        m_rFlow.AddListener(oCQ1LevelFlow::SectorEntered, &Hear, const_cast<char*>("SectorEntered"));
+        m_rFlow.AddListener(oCQ1LevelFlow::LevelStarted, &Hear, const_cast<char*>("LevelStarted"));
+    }
+    void TearDown() override
+    {
+        m_rFlow.SetLevel(oCQ1LevelFlow::NoLevel);
+        m_rFlow.RemoveListener(oCQ1LevelFlow::LevelChanged, &Hear, const_cast<char*>("LevelChanged"));
+        m_rFlow.RemoveListener(oCQ1LevelFlow::SectorEntered, &Hear, const_cast<char*>("SectorEntered"));
+        m_rFlow.RemoveListener(oCQ1LevelFlow::LevelStarted, &Hear, const_cast<char*>("LevelStarted"));
+        m_rFlow.SetHooks(oCQ1LevelFlow::GetDefaultHooks());
+    }
+    static void Hear(void* a_pUser, std::int32_t a_iValue)
+    {
+        s_oFlowRecord.m_vCalls.push_back(std::string(static_cast<const char*>(a_pUser)) + " " + std::to_string(a_iValue));
+    }
+    static std::vector<std::string> TakeCalls()
+    {
+        std::vector<std::string> v;
+        v.swap(s_oFlowRecord.m_vCalls);
+        return v;
+    }
+
+    oCQ1LevelFlow& m_rFlow = oCQ1LevelFlow::Get();
+};
+using oTCalls = std::vector<std::string>;
+} // namespace
+
+TEST(oQ1ReindexLevelsTest, BracketedNumbersClaimSlotsAndSparesFillTheLastOnes)
+{
+    struct oSCase
+    {
+        const char* m_pWhat;
+        oTNames m_vNames;
+        std::vector<std::int32_t> m_viSlots;
+    };
+    std::vector<oSCase> vCases;
+    {
+        oSCase oCase{"no numbered record: the identity", PlainNames(), {}};
+        for (std::int32_t k = 0; k < 20; ++k)
+            oCase.m_viSlots.push_back(k);
+        vCases.push_back(oCase);
+    }
+    {
+        // Records 1 to 8 carry 8 down to 1, records 9 to 19 no number.
+        oSCase oCase{"eight numbered records in reverse", PlainNames(), {0}};
+        for (std::int32_t r = 1; r <= 8; ++r)
+            oCase.m_vNames[std::size_t(r)] = "[" + std::to_string(9 - r) + "] Chapter";
+        for (std::int32_t k = 1; k <= 8; ++k)
+            oCase.m_viSlots.push_back(9 - k);
+        for (std::int32_t k = 9; k < 20; ++k)
+            oCase.m_viSlots.push_back(k);
+        vCases.push_back(oCase);
+    }
+    {
+        // Record 2 claims 1 first; record 5's second "[1]" is a spare; "[25]"
+        // and "[x]" are spares; "[7" reads 7 as the legacy reader does.
+        oSCase oCase{"duplicates, large numbers and unreadable names", PlainNames(), {}};
+        oCase.m_vNames[1] = "[25]";
+        oCase.m_vNames[2] = "[1]";
+        oCase.m_vNames[3] = "[x]";
+        oCase.m_vNames[4] = "[7";
+        oCase.m_vNames[5] = "[ +1]";
+        for (std::int32_t r = 6; r < 20; ++r)
+            oCase.m_vNames[std::size_t(r)] = "[-" + std::to_string(r) + "]";
+        // Spares in order: 1, 3 (from pass 1), 5 (pass 1's later "[1]").
+        oCase.m_viSlots = {0, 2, 2, 3, 4, 5, 6, 4, 8, 9, 10, 11, 12, 13, 14, 15, 16, 1, 3, 5};
+        vCases.push_back(oCase);
+    }
+    for (const oSCase& rCase : vCases)
+    {
+        std::int32_t aiSlots[Q1LevelSlotCount];
+        Reindex(rCase.m_vNames, aiSlots);
+        EXPECT_EQ(std::vector<std::int32_t>(aiSlots, aiSlots + Q1LevelSlotCount), rCase.m_viSlots) << rCase.m_pWhat;
+    }
+}
+
+TEST(oQ1ReindexLevelsTest, TheNumberIsReadOnlyWithinTheNameField)
+{
+    // A field of 3 bytes holding "[12" with no end: the digits after it are
+    // not the name's.
+    const char acField[] = {'[', '1', '2', '3', ']', '\0'};
+    struct oSCase
+    {
+        std::uint32_t m_uCapacity;
+        bool m_bRead;
+        std::int32_t m_iNumber;
+    };
+    for (const oSCase& rCase : {oSCase{0, false, 0}, oSCase{1, false, 0}, oSCase{2, true, 1}, oSCase{3, true, 12},
+                                oSCase{6, true, 123}})
+    {
+        std::int32_t iNumber = -99;
+        EXPECT_EQ(oParseQ1LevelNumber({acField, rCase.m_uCapacity}, iNumber), rCase.m_bRead) << rCase.m_uCapacity;
+        if (rCase.m_bRead)
+            EXPECT_EQ(iNumber, rCase.m_iNumber) << rCase.m_uCapacity;
+    }
+    std::int32_t iNumber = 0;
+    const std::string sHuge = "[99999999999999999999]";
+    ASSERT_TRUE(oParseQ1LevelNumber({sHuge.c_str(), std::uint32_t(sHuge.size())}, iNumber));
+    EXPECT_EQ(iNumber, INT32_MAX);
+}
+
+TEST(oQ1ReindexLevelsTest, RecordsAllNamingOneLevelLeaveTheOthersAsSpares)
+{
+    // Record 1 claims level 1; records 2 to 19 are its later records, the
+    // eighteen spares that fill slots 2 to 19.
+    oTNames vNames(Q1LevelSlotCount, "[1]");
+    std::int32_t aiSlots[Q1LevelSlotCount];
+    Reindex(vNames, aiSlots);
+    for (std::uint32_t k = 0; k < Q1LevelSlotCount; ++k)
+        EXPECT_EQ(aiSlots[k], std::int32_t(k)) << k;
+}
+
+TEST_F(oQ1LevelFlowTest, SetLevelLoadsTheLevelOrOnlyReannouncesTheSector)
+{
+    struct oSCase
+    {
+        std::int32_t m_iLevel;
+        oTCalls m_vCalls;
+    };
+    m_rFlow.SetLevel(1);
+    m_rFlow.SetSector(2);
+    m_rFlow.Update(0.0f);
+    TakeCalls();
+    const oSCase aCases[] = {
+        {1, {"SectorEntered 2"}},
+        {3, {"Load 03_Greece\\LVL03_SEC00.level.ot", "Release", "LevelChanged 3"}},
+        {-1, {"LevelChanged -1"}},
+        {12, {"LevelChanged 12"}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        m_rFlow.SetLevel(rCase.m_iLevel);
+        EXPECT_EQ(TakeCalls(), rCase.m_vCalls) << rCase.m_iLevel;
+        EXPECT_EQ(m_rFlow.GetCurrentLevel(), rCase.m_iLevel);
+    }
+    EXPECT_EQ(m_rFlow.GetCurrentSector(), oCQ1LevelFlow::NoSector);
+    EXPECT_EQ(m_rFlow.GetSectorLevel(), nullptr);
+}
+
+TEST_F(oQ1LevelFlowTest, TheSectorLevelFollowsTheSectorAndAFailedOneIsTriedAtTheNextChange)
+{
+    m_rFlow.SetLevel(1);
+    TakeCalls();
+    m_rFlow.SetSector(1);
+    m_rFlow.Update(0.0f);
+    EXPECT_EQ(TakeCalls(), (oTCalls{"Create 01_Zadaz\\LVL01_SEC01.level.ot"}));
+    m_rFlow.Update(0.0f);
+    EXPECT_TRUE(TakeCalls().empty()) << "the same sector keeps its level";
+    s_oFlowRecord.m_bSectorLevelMade = false;
+    m_rFlow.SetSector(2);
+    m_rFlow.Update(0.0f);
+    EXPECT_EQ(TakeCalls(), (oTCalls{"Release", "Create 01_Zadaz\\LVL01_SEC02.level.ot"}));
+    EXPECT_EQ(m_rFlow.GetSectorLevel(), nullptr);
+    m_rFlow.Update(0.0f);
+    EXPECT_TRUE(TakeCalls().empty());
+    s_oFlowRecord.m_bSectorLevelMade = true;
+    m_rFlow.SetSector(0);
+    m_rFlow.Update(0.0f);
+    EXPECT_TRUE(TakeCalls().empty()) << "sector 0 holds no level";
+}
+
+TEST_F(oQ1LevelFlowTest, AnAutomaticSaveWaitsForItsTimer)
+{
+    struct oSCase
+    {
+        float m_fDelta;
+        bool m_bSaves;
+    };
+    const oSCase aCases[] = {{0.0f, true}, {1.0f, false}, {oCQ1LevelFlow::AutoSaveInterval - 1.5f, false},
+                             {1.0f, true}, {0.0f, false}};
+    for (const oSCase& rCase : aCases)
+    {
+        m_rFlow.Update(rCase.m_fDelta);
+        EXPECT_EQ(m_rFlow.AutoSave(), rCase.m_bSaves) << m_rFlow.GetAutoSaveTimer();
+        EXPECT_EQ(TakeCalls(), rCase.m_bSaves ? oTCalls{"AutoSave"} : oTCalls{});
+    }
+    m_rFlow.SaveRun();
+    EXPECT_EQ(TakeCalls(), (oTCalls{"SaveRun"})) << "a run is saved whatever the timer";
+}
+
+TEST_F(oQ1LevelFlowTest, AStartedLevelSendsItsPendingLevelOnlyFromOneToNineteenWithARecord)
+{
+    // Every record names its own level but record 4 ("[2]", a later record
+    // of 2) and record 7 (no name): the spares 7 and 4 fill slots 18 and 19.
+    for (std::uint32_t r = 1; r < Q1LevelSlotCount; ++r)
+        s_oFlowRecord.m_vNames[r] = "[" + std::to_string(r) + "]";
+    s_oFlowRecord.m_vNames[4] = "[2]";
+    s_oFlowRecord.m_vNames[7].clear();
+    m_rFlow.SetLevel(1);
+    m_rFlow.ReindexLevels();
+    EXPECT_EQ(m_rFlow.GetLevelSlot(18), 7);
+    EXPECT_EQ(m_rFlow.GetLevelSlot(19), 4);
+    struct oSCase
+    {
+        std::int32_t m_iPending;
+        oTCalls m_vCalls;
+        std::int32_t m_iPendingAfter;
+    };
+    const oSCase aCases[] = {
+        {2, {"Send 1 2", "LevelStarted 7"}, 0},
+        {19, {"Send 1 4", "LevelStarted 7"}, 0},
+        // Slots naming a record the table has no name for.
+        {18, {"LevelStarted 7"}, 18},
+        {7, {"LevelStarted 7"}, 7},
+        {0, {"LevelStarted 7"}, 0},
+        {20, {"LevelStarted 7"}, 20},
+        {-3, {"LevelStarted 7"}, -3},
+        {1000, {"LevelStarted 7"}, 1000},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        m_rFlow.RequestLegacyLevel(0x12, rCase.m_iPending);
+        EXPECT_EQ(m_rFlow.m_iRequestMode, 2);
+        TakeCalls();
+        m_rFlow.OnLegacyLevelStarted(7);
+        EXPECT_EQ(TakeCalls(), rCase.m_vCalls) << rCase.m_iPending;
+        EXPECT_EQ(m_rFlow.GetStartedLevel(), rCase.m_iPending);
+        EXPECT_EQ(m_rFlow.GetPendingLevel(), rCase.m_iPendingAfter) << rCase.m_iPending;
+    }
+}
+
+TEST(oQ1CompletionTest, CompletionRunsFromNothingToEverythingAndIsZeroWithNothingPossible)
+{
+    oCQ1StelesProgression oNone;
+    oCQ1StelesProgression oAll;
+    for (std::uint32_t uLevel = 0; uLevel < oCQ1StelesProgression::LevelCount; ++uLevel)
+        for (std::uint32_t uStele = 0; uStele < oCQ1StelesProgression::StelesPerLevel; ++uStele)
+            oAll.SetResult(uLevel, uStele, 3);
+    oSQ1RunProgress oNothing;
+    oSQ1RunProgress oEverything;
+    for (std::uint8_t& ruState : oEverything.m_auStates)
+        ruState = 4;
+    oEverything.m_uFlags = 0x7FF8u;
+    oEverything.m_uSecondFlags = 0x1FFFFFu;
+    oEverything.m_uThirdFlags = 0x3Fu;
+    oEverything.m_uCollected = 63;
+    float afOnes[Q1CompletionWeightCount];
+    float afZeros[Q1CompletionWeightCount] = {};
+    for (float& rf : afOnes)
+        rf = 1.0f;
+    EXPECT_FLOAT_EQ(oComputeQ1Completion(oNothing, oNone, afOnes), 0.0f);
+    EXPECT_FLOAT_EQ(oComputeQ1Completion(oEverything, oAll, afOnes), 1.0f);
+    EXPECT_FLOAT_EQ(oComputeQ1Completion(oEverything, oAll, afZeros), 0.0f) << "nothing possible";
+    EXPECT_FLOAT_EQ(oComputeQ1Completion(oNothing, oNone, afZeros), 0.0f) << "nothing possible";
+    // One chapter-1 stele at rank 2 of the first category of steles, with
+    // every weight 1: 2 of (11 + 6 + 21 + 63 + 12 x 3 + 6 x 3 + 6).
+    oNone.SetResult(1, 0, 2);
+    EXPECT_NEAR(oComputeQ1Completion(oNothing, oNone, afOnes), 2.0f / 161.0f, 1e-6f);
+}
