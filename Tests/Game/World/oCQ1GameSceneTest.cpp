@@ -1,6 +1,8 @@
 #include "Game/World/oCQ1GameScene.h"
 
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/World/LevelTestObjects.h"
@@ -55,10 +57,17 @@ TEST(oCQ1GameScene, ContextsAreMadeAndReleasedWithTheGame)
     std::vector<std::uint32_t> vIds;
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
-    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCOcclusionSceneContext::ClassId, oCGpnSceneContext::ClassId,
+    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCPlatformingSceneContext::ClassId, oCBulletSceneContext::ClassId,
+                                                oCOcclusionSceneContext::ClassId, oCGpnSceneContext::ClassId,
                                                 oCCameraSceneContext::ClassId}));
     EXPECT_EQ(oScene.GetCameraContext()->GetScene(), &oScene);
+    // The level's collision objects find the physics module's world.
+    ASSERT_NE(oScene.GetPhysicContext(), nullptr);
+    EXPECT_EQ(oScene.m_pPhysicWorld, oScene.GetPhysicContext()->GetWorld());
+    ASSERT_NE(oScene.GetPlatformingContext(), nullptr);
     oScene.Detach();
+    EXPECT_EQ(oScene.GetPhysicContext(), nullptr);
+    EXPECT_EQ(oScene.m_pPhysicWorld, nullptr);
     EXPECT_EQ(oScene.GetCameraContext(), nullptr);
     EXPECT_EQ(oScene.GetGpnContext(), nullptr);
     EXPECT_EQ(oScene.GetOcclusionContext(), nullptr);
