@@ -50,8 +50,10 @@ void oCPhysicDynamicBoxGo::CreateBody()
     m_pBody = pWorld->CreateDynamicBox(oCPhysicFilter(0x0002, 0xFFFF), m_fWeight, m_v3HalfExtent);
     if (!m_pBody)
         return;
-    m_pBody->UpdateEnabled(true);
+    // Placed before it enters the world (it would otherwise meet every body
+    // that entered at the origin).
     m_pBody->SetTransform(m_m4Matrix);
+    m_pBody->UpdateEnabled(true);
 }
 
 void oCPhysicDynamicBoxGo::DestroyBody()

@@ -84,8 +84,10 @@ void oCPhysicStaticBoxGo::CreateBox()
         return;
     m_pBox->m_pUserObject = this;
     m_pBox->m_pUserType = GetMetaClass();
-    m_pBox->UpdateEnabled(true);
+    // Placed before it enters the world: a level's boxes entering at the
+    // origin one after the other would all overlap there for a moment.
     PlaceBox();
+    m_pBox->UpdateEnabled(true);
 }
 
 void oCPhysicStaticBoxGo::DestroyBox()
