@@ -1,5 +1,6 @@
 #include "Engine/Physics/Objects/oCPhysicDynamicBoxGo.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
@@ -139,4 +140,17 @@ void oCPhysicDynamicBoxGo::Sc_SetCollisionActive(bool a_bActive)
 bool oCPhysicDynamicBoxGo::Sc_IsCollisionActive()
 {
     return m_pBody && m_pBody->IsEnabled();
+}
+
+void oCPhysicDynamicBoxGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& /*a_rOptions*/)
+{
+    if (!m_pBody)
+    {
+        a_rDrawer.DrawPlacedBox(m_v3HalfExtent * -1.0f, m_v3HalfExtent, m_m4Matrix, oCColor(0.0f, 0.0f, 1.0f, 1.0f));
+        return;
+    }
+    oCMatrix4 m4Transform;
+    m_pBody->GetTransform(m4Transform);
+    const float fGrey = m_pBody->IsEnabled() ? 1.0f : 0.5f;
+    a_rDrawer.DrawPlacedBox(m_v3HalfExtent * -1.0f, m_v3HalfExtent, m4Transform, oCColor(fGrey, fGrey, fGrey, 1.0f));
 }

@@ -41,6 +41,9 @@ public:
     oCVec3 GetWorldPosition() const override;
     oCQuaternion GetWorldRotation() const override;
     void GetBounds(oCBox3& a_rOut) const override;
+    // The box at the body's transform, white while enabled and grey while
+    // not; without a body, blue at the stored matrix.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
 
     // Rebuilds a held body with the new sizes at the stored matrix, keeping
     // its enabled state.

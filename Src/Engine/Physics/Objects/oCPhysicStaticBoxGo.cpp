@@ -1,5 +1,6 @@
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
 
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
@@ -187,4 +188,13 @@ void oCPhysicStaticBoxGo::Sc_SetCollisionActive(bool a_bActive)
 bool oCPhysicStaticBoxGo::Sc_IsCollisionActive()
 {
     return m_pBox && m_pBox->IsEnabled();
+}
+
+void oCPhysicStaticBoxGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    if (!m_pBox || !oShouldDrawPhysics(a_rOptions))
+        return;
+    oCMatrix4 m4Transform;
+    m_pBox->GetTransform(m4Transform);
+    a_rDrawer.DrawPlacedBox(m_v3HalfExtent * -1.0f, m_v3HalfExtent, m4Transform, oPhysicWireColour(m_oFilter));
 }

@@ -59,6 +59,9 @@ public:
     void SetRotation(const oCQuaternion& a_rqRotation) override;
     // The object's matrix with the box from minus to plus the half extents.
     void GetBounds(oCBox3& a_rOut) const override;
+    // With physics drawing on (oShouldDrawPhysics): the box at its current
+    // transform in its group's colour.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
 
     oIMetaClass* GetSaveStateClass() const override;
     void SaveState(oIGoState* a_pState) override;

@@ -1,6 +1,7 @@
 #include "Engine/Physics/Objects/oCPhysicStaticExtentGo.h"
 
 #include "Common/Files/oSClassRenameContext.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
@@ -220,4 +221,10 @@ void oCPhysicStaticExtentGo::Sc_SetCollisionActive(bool a_bActive)
 bool oCPhysicStaticExtentGo::Sc_IsCollisionActive()
 {
     return m_pObject && m_pObject->IsEnabled();
+}
+
+void oCPhysicStaticExtentGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    if (oShouldDrawPhysics(a_rOptions))
+        m_oShape.DebugDraw(a_rDrawer, m_m4CurrentMatrix, oPhysicWireColour(m_oFilter), false);
 }

@@ -67,6 +67,9 @@ public:
     void SetWorldRotation(const oCQuaternion& a_rqRotation) override;
     // The stored matrix with the volume shape's local bounds.
     void GetBounds(oCBox3& a_rOut) const override;
+    // With physics drawing on: the shape at the run-time matrix in its
+    // group's colour.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
 
     oIMetaClass* GetSaveStateClass() const override;
     void SaveState(oIGoState* a_pState) override;

@@ -1,10 +1,14 @@
 #include "Engine/Physics/Objects/oCStaticWallGo.h"
 
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
 #include "Engine/Physics/oIPhysicWorld.h"
+#include "Engine/World/GameObjects/oIGameObject.h"
 
 #include <cmath>
 #include <numbers>
@@ -125,4 +129,31 @@ void oCStaticWallGo::SetRotation(const oCQuaternion& a_rqRotation)
 void oCStaticWallGo::GetBounds(oCBox3& a_rOut) const
 {
     m_oPoints.GetBounds(a_rOut);
+}
+
+void oCStaticWallGo::DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions)
+{
+    oCPosRotGo::DebugDraw(a_rDrawer, a_rOptions);
+    const std::uint32_t uPoints = m_oPoints.GetNbPoints();
+    if (uPoints >= 2)
+        a_rDrawer.DrawLineStrip(&m_oPoints.GetPoint(0), uPoints, a_rOptions.m_cColor, 1.0f);
+    if (!oCDebugDrawFlagsMgr::IsFlagEnabled(oIPhysicSceneContext::DebugDrawFlagId))
+        return;
+    const oCColor cColour = oPhysicWireColour(m_oFilter);
+    for (std::uint32_t i = 0; i < m_vpObjects.Count(); ++i)
+    {
+        const oIRigidObject* pObject = m_vpObjects[i];
+        if (!pObject)
+            continue;
+        oCMatrix4 m4Transform;
+        pObject->GetTransform(m4Transform);
+        if (i % 2 == 0)
+            a_rDrawer.DrawPlacedCylinder(m4Transform, m_fThickness * 0.5f, m_fHeight * 0.5f, cColour);
+        else
+        {
+            oCVec3 v3Half;
+            static_cast<const oIStaticBox*>(pObject)->GetHalfSize(v3Half);
+            a_rDrawer.DrawPlacedBox(v3Half * -1.0f, v3Half, m4Transform, cColour);
+        }
+    }
 }

@@ -41,6 +41,9 @@ public:
     void SetRotation(const oCQuaternion& a_rqRotation) override;
     // The box of the points.
     void GetBounds(oCBox3& a_rOut) const override;
+    // The game object's drawing, the polyline in the options' colour; with
+    // physics drawing on, each post and segment box in the group's colour.
+    void DebugDraw(oIDebugDrawer& a_rDrawer, const oSGoDrawOptions& a_rOptions) override;
 
     oCLine3d& GetPoints() { return m_oPoints; }
     const oCLine3d& GetPoints() const { return m_oPoints; }

@@ -7,6 +7,8 @@
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
@@ -419,5 +421,88 @@ TEST(oPhysicLevel, ALoadedLevelsBoxesComeToRestOnItsFloor)
     oPhysics.oScene.StopObjects(oLevel.GetObjects());
     oPhysics.oScene.UnregisterLevel(&oLevel);
     EXPECT_EQ(oPhysics.ObjectsInBullet(), 0);
+}
+} // namespace oStaticCollisionGoTest
+
+namespace oStaticCollisionGoTest
+{
+// Records the placed shapes a drawing asks for.
+class oCShapeRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t a_uCount, const oCColor&, float) override { m_uStripPoints += a_uCount; }
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawPlacedBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max, const oCMatrix4& a_m4Frame,
+                       const oCColor& a_cColor) override
+    {
+        ++m_uBoxes;
+        m_v3LastMax = a_v3Max;
+        m_v3LastMin = a_v3Min;
+        m_v3LastOrigin = a_m4Frame.GetRow(3);
+        m_cLast = a_cColor;
+    }
+    void DrawPlacedCylinder(const oCMatrix4&, float, float, const oCColor&) override { ++m_uCylinders; }
+    std::uint32_t m_uBoxes = 0;
+    std::uint32_t m_uCylinders = 0;
+    std::uint32_t m_uStripPoints = 0;
+    oCVec3 m_v3LastMin;
+    oCVec3 m_v3LastMax;
+    oCVec3 m_v3LastOrigin;
+    oCColor m_cLast;
+};
+
+TEST(oPhysicGoDrawing, ObjectsDrawTheirCollisionWhenPhysicsDrawingIsOnOrForced)
+{
+    oCDebugDrawFlagsMgr oFlags;
+    oSPhysicScene oPhysics;
+    oCPhysicStaticBoxGo oBox;
+    oBox.m_v3HalfExtent = oCVec3(1.0f, 2.0f, 3.0f);
+    oBox.SetPosition(oCVec3(4.0f, 0.0f, 0.0f));
+    oCStaticWallGo oWall;
+    oCPhysicDynamicBoxGo oCrate;
+    for (oCGameObject* pObject : std::initializer_list<oCGameObject*>{&oBox, &oWall, &oCrate})
+    {
+        pObject->SetScene(&oPhysics.oScene);
+        pObject->GameRegister();
+    }
+    oSGoDrawOptions oOptions;
+
+    // Off: nothing of the box, the wall's polyline only.
+    oCShapeRecorder oOff;
+    oBox.DebugDraw(oOff, oOptions);
+    oWall.DebugDraw(oOff, oOptions);
+    EXPECT_EQ(oOff.m_uBoxes, 0u);
+    EXPECT_EQ(oOff.m_uCylinders, 0u);
+    EXPECT_EQ(oOff.m_uStripPoints, 2u);
+
+    // Forced by the options: the box at its transform in its group's colour.
+    oOptions.m_u8Selected = 1;
+    oCShapeRecorder oForced;
+    oBox.DebugDraw(oForced, oOptions);
+    ASSERT_EQ(oForced.m_uBoxes, 1u);
+    EXPECT_TRUE(Near(oForced.m_v3LastMax, oCVec3(1.0f, 2.0f, 3.0f)));
+    EXPECT_TRUE(Near(oForced.m_v3LastMin, oCVec3(-1.0f, -2.0f, -3.0f)));
+    EXPECT_TRUE(Near(oForced.m_v3LastOrigin, oCVec3(4.0f, 0.0f, 0.0f)));
+    const oCColor cGroup = oGetPhysicGroupColour(0x0001);
+    EXPECT_EQ(oForced.m_cLast.m_fR, cGroup.m_fR);
+    EXPECT_EQ(oForced.m_cLast.m_fA, 1.0f);
+
+    // The switch on: the wall's two posts and its box.
+    oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "", true);
+    oCShapeRecorder oOn;
+    oWall.DebugDraw(oOn, oSGoDrawOptions());
+    EXPECT_EQ(oOn.m_uCylinders, 2u);
+    EXPECT_EQ(oOn.m_uBoxes, 1u);
+
+    // The dynamic box: white while enabled, grey while not.
+    oCShapeRecorder oCrateDrawing;
+    oCrate.DebugDraw(oCrateDrawing, oSGoDrawOptions());
+    EXPECT_EQ(oCrateDrawing.m_cLast.m_fG, 1.0f);
+    oCrate.Sc_DeactivateCollision();
+    oCrate.DebugDraw(oCrateDrawing, oSGoDrawOptions());
+    EXPECT_EQ(oCrateDrawing.m_cLast.m_fG, 0.5f);
+    for (oCGameObject* pObject : std::initializer_list<oCGameObject*>{&oBox, &oWall, &oCrate})
+        pObject->GameUnregister();
 }
 } // namespace oStaticCollisionGoTest
