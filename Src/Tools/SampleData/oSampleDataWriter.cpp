@@ -11,7 +11,9 @@
 // start, a basic music object "Music" playing the splash music and a basic FMOD
 // event object "HumEvent" playing the sample bank's 3D "world/hum" (at full
 // "Intensity") from game start at (4, 0, 0), short id
-// "Sample") and its sub-level "SampleSub.level.ot"; and the
+// "Sample") and its sub-level "SampleSub.level.ot"; the physics level
+// "Physics.level.ot" (a floor box, a three-point wall, a ramp and five
+// dynamic boxes that fall onto the floor); and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
@@ -101,6 +103,7 @@ std::string oSampleFolder(const char* a_pPath)
 const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "Levels\\Sample.level.ot",
                                              "Levels\\SampleSub.level.ot",
+                                             "Levels\\Physics.level.ot",
                                              "@shaders\\u_EmissiveColor.px.ot",
                                              "@shaders\\u_EmissiveColor.gl.px",
                                              "@shaders\\_default_vx.gl.vx",

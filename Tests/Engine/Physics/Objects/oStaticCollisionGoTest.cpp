@@ -12,10 +12,7 @@
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
-#include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/World/Levels/oCGameLevel.h"
-#include "Engine/World/Levels/oCGameLevelIdentifier.h"
-#include "Engine/World/Levels/oCGameLevelLinks.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
 #include <gtest/gtest.h>
@@ -355,46 +352,13 @@ TEST(oCPhysicDynamicBoxGo, StartsDisabledWhenAskedAndJumpsWhereItIsPut)
 
 namespace oStaticCollisionGoTest
 {
-// A level written to a text file and read back collides once registered in
-// a scene with a physics context: a floor, a three-point wall, a ramp and
-// five dynamic boxes; after 300 frames of the scene's scheduler the boxes
-// rest on the floor.
-TEST(oPhysicLevel, ALoadedLevelsBoxesComeToRestOnItsFloor)
+// The sample physics level as shipped collides once registered in a scene
+// with a physics context: a floor, a three-point wall, a ramp and five
+// dynamic boxes dropped from 2 to 6 m; after 300 frames of the scene's
+// scheduler the boxes rest on the floor.
+TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
 {
-    const std::string sPath = ::testing::TempDir() + "physics_objects.level.ot";
-    {
-        oCGameLevel oSource;
-        auto* pFloor = oMetaNew<oCPhysicStaticBoxGo>();
-        pFloor->SetName(oCString("Floor"));
-        pFloor->m_v3HalfExtent = oCVec3(20.0f, 0.5f, 20.0f);
-        pFloor->SetPosition(oCVec3(0.0f, -0.5f, 0.0f));
-        oSource.AddObject(pFloor);
-        auto* pWall = oMetaNew<oCStaticWallGo>();
-        pWall->SetName(oCString("Wall"));
-        pWall->GetPoints().Clear();
-        for (const oCVec3& rPoint : {oCVec3(-8.0f, 0.5f, 8.0f), oCVec3(0.0f, 0.5f, 10.0f), oCVec3(8.0f, 0.5f, 8.0f)})
-            pWall->GetPoints().AddPoint(rPoint);
-        pWall->m_fHeight = 1.0f;
-        oSource.AddObject(pWall);
-        auto* pRamp = oMetaNew<oCPhysicStaticBoxGo>();
-        pRamp->SetName(oCString("Ramp"));
-        pRamp->m_v3HalfExtent = oCVec3(3.0f, 0.1f, 1.5f);
-        pRamp->SetPosition(oCVec3(-10.0f, 0.5f, -6.0f));
-        pRamp->SetRotation(oCQuaternion(0.0f, 0.0f, 0.17364818f, 0.98480775f));
-        oSource.AddObject(pRamp);
-        for (int i = 0; i < 5; ++i)
-        {
-            auto* pCrate = oMetaNew<oCPhysicDynamicBoxGo>();
-            pCrate->SetName(oCString::Format("Crate%d", i));
-            pCrate->m_v3HalfExtent = oCVec3(0.5f, 0.5f, 0.5f);
-            pCrate->SetPosition(oCVec3(static_cast<float>(i) * 2.0f - 4.0f, 2.0f + static_cast<float>(i), 0.0f));
-            oSource.AddObject(pCrate);
-        }
-        oCGameLevelIdentifier oIdentifier;
-        oCGameLevelLinks oLinks;
-        ASSERT_TRUE(oSource.SaveLevelText(oCString(sPath.c_str()), 0, &oIdentifier, &oLinks));
-    }
-
+    const std::string sPath = KORVEL_DATA_DIR "Levels/Physics.level.ot";
     oSPhysicScene oPhysics;
     oCGameLevel oLevel;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(sPath.c_str()), nullptr, nullptr));
