@@ -7,9 +7,10 @@
 // checked: every object registered in the scene belongs to a held level; F0
 // is written out again (text and binary copy) and reads back with the same
 // objects, runs three frames, and is unloaded; then nothing may be held,
-// alive (the leak checker) or registered. The scene has a scheduled-effect
-// and an occlusion context, so effects and occluders join and leave them;
-// occluders are switched on while it runs. Light holders put their omni
+// alive (the leak checker) or registered. The scene has a scheduled-effect,
+// an occlusion and a physics context, so effects and occluders join and
+// leave them, and collision objects live in its world, stepped by the
+// frames; occluders are switched on while it runs. Light holders put their omni
 // lights into the scene graph the frames step. A main view is published, so
 // render-settings objects and zones publish on its stack, evaluated after
 // each frame; after the unload no user may be left on it.
@@ -40,6 +41,7 @@
 #include "Engine/World/GameObjects/Values/oCExternalValuesGo.h"
 #include "Engine/World/GameObjects/Calls/oIGameVar.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "oLevelFuzzBoneHolder.h"
 #include "oLevelFuzzComponentHolder.h"
@@ -80,9 +82,11 @@ struct oSLevelFuzzContexts
     {
         m_rScene.AddContext(&m_oEffects);
         m_rScene.AddContext(&m_oOcclusion);
+        m_rScene.AddContext(&m_oPhysics);
     }
     ~oSLevelFuzzContexts()
     {
+        m_rScene.RemoveContext(&m_oPhysics);
         m_rScene.RemoveContext(&m_oOcclusion);
         m_rScene.RemoveContext(&m_oEffects);
     }
@@ -117,6 +121,9 @@ struct oSLevelFuzzContexts
     oCGameScene& m_rScene;
     oCScheduledVfxSceneContext m_oEffects;
     oCOcclusionSceneContext m_oOcclusion;
+    // Its world steps with the frames: the level's collision objects live,
+    // fall and rest in it.
+    oCBulletSceneContext m_oPhysics;
 };
 } // namespace
 

@@ -11,6 +11,9 @@
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGameState.h"
+#include "Engine/Physics/Objects/oIPhysicModule.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Game/World/oCCameraSceneContext.h"
@@ -183,6 +186,13 @@ void oCQ1GameScene::CreateContexts()
     AddContext(m_pGpnContext);
     m_pOcclusionContext = oMetaNew<oCOcclusionSceneContext>();
     AddContext(m_pOcclusionContext);
+    if (oIPhysicModule* pPhysics = oIPhysicModule::GetInstance())
+        if ((m_pPhysicContext = pPhysics->CreateSceneContext()) != nullptr)
+        {
+            AddContext(m_pPhysicContext);
+            m_pPlatformingContext = oMetaNew<oCPlatformingSceneContext>();
+            AddContext(m_pPlatformingContext);
+        }
     // The front end's saves context (20 slots), when its class is there.
     if (oIMetaClass* pClass = oFindMetaClassById(oQ1FrontEndClassId::SavesSceneContext))
     {
@@ -205,10 +215,15 @@ void oCQ1GameScene::DestroyContexts()
 {
     if (m_pEntityContext)
         m_pEntityContext->RemoveNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
-    oIGameSceneContext* apContexts[5] = {m_pGpnContext, m_pEntityContext, m_pCameraContext, m_pOcclusionContext,
-                                         m_pSavesContext};
+    oIGameSceneContext* apContexts[6] = {m_pGpnContext,     m_pEntityContext, m_pCameraContext, m_pOcclusionContext,
+                                         m_pSavesContext, m_pPlatformingContext};
     for (oIGameSceneContext*& rpContext : apContexts)
         DestroyContext(rpContext);
+    // The module detaches its context before deleting it.
+    if (m_pPhysicContext)
+        oIPhysicModule::GetInstance()->DestroySceneContext(m_pPhysicContext);
+    m_pPhysicContext = nullptr;
+    m_pPlatformingContext = nullptr;
     m_pGpnContext = nullptr;
     m_pEntityContext = nullptr;
     m_pCameraContext = nullptr;

@@ -16,6 +16,8 @@ class oCGpnSceneContext;
 class oCGameNamedEvent;
 class oCOcclusionSceneContext;
 class oCQ1EntitySceneContext;
+class oCPlatformingSceneContext;
+class oIPhysicSceneContext;
 class oCQ1StelesProgression;
 class oCSavesSceneContext;
 
@@ -90,6 +92,11 @@ public:
     oCGpnSceneContext* GetGpnContext() const { return m_pGpnContext; }
     oCOcclusionSceneContext* GetOcclusionContext() const { return m_pOcclusionContext; }
     oCSavesSceneContext* GetSavesContext() const { return m_pSavesContext; }
+    // The physics module's context (the level's collision objects live in
+    // its world) and the moving platforms' list of riders; null without a
+    // physics module.
+    oIPhysicSceneContext* GetPhysicContext() const { return m_pPhysicContext; }
+    oCPlatformingSceneContext* GetPlatformingContext() const { return m_pPlatformingContext; }
 
     // --- Camera facing ----------------------------------------------------------
     // Each linked facer turns towards the game camera of the scene's game
@@ -187,6 +194,8 @@ private:
     oCGpnSceneContext* m_pGpnContext = nullptr;
     oCSavesSceneContext* m_pSavesContext = nullptr;
     oCOcclusionSceneContext* m_pOcclusionContext = nullptr;
+    oIPhysicSceneContext* m_pPhysicContext = nullptr;
+    oCPlatformingSceneContext* m_pPlatformingContext = nullptr;
     oCCallScheduleStep m_oFacingStep;
     oCTNodeList<oSQ1CameraFacer, 0> m_lFacers;
     oCGameLoadingScreen m_oLoadingScreen;

@@ -16,7 +16,9 @@
 // of each logic object (a basic signal that fires at start, a timer of three
 // one-second loops that begins at start, a toggle, a multi-toggle, a
 // counter, a condition, a basic sequence) and a dummy marker, their signals
-// wired to log calls; and the
+// wired to log calls; the physics level "Physics.level.ot" (a floor box, a
+// three-point wall, a ramp and five dynamic boxes that fall onto the floor);
+// and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
@@ -111,6 +113,7 @@ const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "Levels\\Sample.level.ot",
                                              "Levels\\SampleSub.level.ot",
                                              "Levels\\01_Zadaz\\LVL01_SEC00.level.ot",
+                                             "Levels\\Physics.level.ot",
                                              "@shaders\\u_EmissiveColor.px.ot",
                                              "@shaders\\u_EmissiveColor.gl.px",
                                              "@shaders\\_default_vx.gl.vx",

@@ -19,6 +19,8 @@
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/Game/Saves/oSSaveSystem.h"
 #include "Engine/Game/Saves/oSaveImage.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Game/FrontEnd/oCQ1GameSaveSlot.h"
 #include "Game/FrontEnd/oCQ1PlayGs.h"
@@ -271,7 +273,8 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     std::vector<std::uint32_t> vIds;
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
-    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCQ1SavesSceneContext::ClassId, oCOcclusionSceneContext::ClassId,
+    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCQ1SavesSceneContext::ClassId, oCPlatformingSceneContext::ClassId,
+                                                oCBulletSceneContext::ClassId, oCOcclusionSceneContext::ClassId,
                                                 oCGpnSceneContext::ClassId, oCQ1EntitySceneContext::ClassId,
                                                 oCCameraSceneContext::ClassId}));
     oCSavesSceneContext* pSaves = oScene.GetSavesContext();

@@ -1,6 +1,8 @@
 #include "Game/World/oCQ1GameScene.h"
 
 #include "Common/Kernel/Threads/oSInitHook.h"
+#include "Engine/Physics/Objects/oIPhysicSceneContext.h"
+#include "Engine/Physics/Objects/oPlatforming.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Engine/Resources/ResourcesTestTree.h"
 #include "Engine/World/LevelTestObjects.h"
@@ -56,15 +58,22 @@ TEST(oCQ1GameScene, ContextsAreMadeAndReleasedWithTheGame)
     std::vector<std::uint32_t> vIds;
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
-    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCOcclusionSceneContext::ClassId, oCGpnSceneContext::ClassId,
+    EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCPlatformingSceneContext::ClassId, oCBulletSceneContext::ClassId,
+                                                oCOcclusionSceneContext::ClassId, oCGpnSceneContext::ClassId,
                                                 oCQ1EntitySceneContext::ClassId, oCCameraSceneContext::ClassId}));
     // Found by its exact class, as game objects look for it.
     ASSERT_NE(oScene.GetEntityContext(), nullptr);
     EXPECT_EQ(oScene.GetEntityContext()->GetMetaClass(), oCQ1EntitySceneContext::GetStaticMetaClass());
     EXPECT_TRUE(oCQ1EntitySceneContext::GetStaticMetaClass()->IsKindOf(oCEntitySceneContext::GetStaticMetaClass()));
     EXPECT_EQ(oScene.GetCameraContext()->GetScene(), &oScene);
+    // The level's collision objects find the physics module's world.
+    ASSERT_NE(oScene.GetPhysicContext(), nullptr);
+    EXPECT_EQ(oScene.m_pPhysicWorld, oScene.GetPhysicContext()->GetWorld());
+    ASSERT_NE(oScene.GetPlatformingContext(), nullptr);
     oScene.Detach();
     EXPECT_EQ(oScene.GetEntityContext(), nullptr);
+    EXPECT_EQ(oScene.GetPhysicContext(), nullptr);
+    EXPECT_EQ(oScene.m_pPhysicWorld, nullptr);
     EXPECT_EQ(oScene.GetCameraContext(), nullptr);
     EXPECT_EQ(oScene.GetGpnContext(), nullptr);
     EXPECT_EQ(oScene.GetOcclusionContext(), nullptr);

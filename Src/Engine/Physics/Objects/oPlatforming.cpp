@@ -1,0 +1,129 @@
+#include "Engine/Physics/Objects/oPlatforming.h"
+
+#include "Engine/Physics/oIPhysicObject.h"
+#include "Engine/Physics/oIPhysicWorld.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCPlatformingSceneContext, oCPlatformingSceneContext::ClassId, oIGameSceneContext,
+                            oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCPlatformAttachPoint, oCPlatformAttachPoint::ClassId, oCNullClass, oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_ABSTRACT(oIPlatformAttachable, oIPlatformAttachable::ClassId, oCPosRotGo, oEMetaRoute::Virtual)
+
+namespace
+{
+// What one on-platform test looks for and finds; each test has its own.
+struct oSPlatformContactQuery
+{
+    const oIPhysicObject* m_pPlatform = nullptr;
+    bool m_bOnPlatform = false;
+};
+
+void PlatformContact(oIPhysicObject* a_pOther, const oCVec3& /*a_v3Point*/, const oCVec3& a_v3Normal,
+                     void* a_pContext)
+{
+    auto* pQuery = static_cast<oSPlatformContactQuery*>(a_pContext);
+    if (a_pOther == pQuery->m_pPlatform && a_v3Normal.m_fY > 0.01f)
+        pQuery->m_bOnPlatform = true;
+}
+} // namespace
+
+void oCPlatformingSceneContext::AddAttachable(oIPlatformAttachable* a_pAttachable)
+{
+    if (a_pAttachable)
+        m_vpAttachables.FindOrAppend(a_pAttachable);
+}
+
+void oCPlatformingSceneContext::RemoveAttachable(oIPlatformAttachable* a_pAttachable)
+{
+    m_vpAttachables.Remove(a_pAttachable);
+}
+
+void oCPlatformAttachPoint::Attach(oIPlatformAttachable* a_pAttachable)
+{
+    a_pAttachable->SetCarrier(this);
+    m_vpCarried.Add(a_pAttachable);
+}
+
+void oCPlatformAttachPoint::Detach(oIPlatformAttachable* a_pAttachable)
+{
+    a_pAttachable->SetCarrier(nullptr);
+    m_vpCarried.Remove(a_pAttachable);
+}
+
+void oCPlatformAttachPoint::MoveCarried(const oCVec3& a_rv3Translation)
+{
+    for (std::uint32_t i = 0; i < m_vpCarried.Count(); ++i)
+        m_vpCarried[i]->MoveWithPlatform(a_rv3Translation);
+}
+
+void oCPlatformAttachPoint::RefreshCarried()
+{
+    if (!m_pPlatformBody || !m_pContext)
+        return;
+    const oCTVector<oIPlatformAttachable*>& rvpAttachables = m_pContext->GetAttachables();
+    for (std::uint32_t i = 0; i < rvpAttachables.Count(); ++i)
+    {
+        oIPlatformAttachable* pAttachable = rvpAttachables[i];
+        if (!pAttachable->GetCarrier() && pAttachable->IsOnPlatform(*this))
+            Attach(pAttachable);
+    }
+}
+
+void oIPlatformAttachable::RegisterMembers(oCMetaClass* /*a_pClass*/)
+{
+}
+
+oIPlatformAttachable::~oIPlatformAttachable()
+{
+    LeavePlatform();
+    if (m_pContext)
+        m_pContext->RemoveAttachable(this);
+}
+
+void oIPlatformAttachable::GameRegister()
+{
+    oCPosRotGo::GameRegister();
+    m_pContext = oFindPlatformingContext(*this);
+    if (m_pContext)
+        m_pContext->AddAttachable(this);
+}
+
+void oIPlatformAttachable::GameUnregister()
+{
+    LeavePlatform();
+    if (m_pContext)
+        m_pContext->RemoveAttachable(this);
+    m_pContext = nullptr;
+    oCPosRotGo::GameUnregister();
+}
+
+bool oIPlatformAttachable::IsOnPlatform(const oCPlatformAttachPoint& a_rPoint)
+{
+    if (!m_pBody || !a_rPoint.m_pPlatformBody || !m_pBody->GetWorld())
+        return false;
+    oSPlatformContactQuery oQuery;
+    oQuery.m_pPlatform = a_rPoint.m_pPlatformBody;
+    m_pBody->GetWorld()->ContactTest(oCPhysicFilter(0xFFFF, 0xFFFF), m_pBody, &PlatformContact, &oQuery);
+    return oQuery.m_bOnPlatform;
+}
+
+void oIPlatformAttachable::LeavePlatform()
+{
+    if (m_pCarrier)
+        m_pCarrier->Detach(this);
+}
+
+void oIPlatformAttachable::UpdateAttachment()
+{
+    if (m_pCarrier && !IsOnPlatform(*m_pCarrier))
+        m_pCarrier->Detach(this);
+}
+
+oCPlatformingSceneContext* oFindPlatformingContext(const oCGameObject& a_rObject)
+{
+    oCGameScene* pScene = a_rObject.GetScene();
+    if (!pScene)
+        return nullptr;
+    const _oCTKindOfTypeTester<oCPlatformingSceneContext, oIGameSceneContext> oTester;
+    return static_cast<oCPlatformingSceneContext*>(pScene->FindContext(oTester));
+}
