@@ -101,11 +101,17 @@ TEST_F(oCNodeDataTest, BothLooksOfAModelGetTheirDistanceAndMaterials)
         for (oCGraphic3dObject* pObject : oData.m_vObjects)
             EXPECT_EQ(pObject->m_fMaxDistance, 100.0f) << rCase.m_pName;
         if (rCase.m_bMissing)
+        {
             EXPECT_EQ(CountSlots(*oData.m_vObjects[0], &oMissing), 32u) << rCase.m_pName;
+        }
         if (rCase.m_pExtra)
+        {
             EXPECT_EQ(CountSlots(*oData.m_vObjects[0], &oExtra), 32u) << rCase.m_pName;
+        }
         if (!rCase.m_pExtra && rCase.m_bRemaster)
+        {
             EXPECT_EQ(CountSlots(*oData.m_vObjects.back(), &oExtra), 0u) << rCase.m_pName;
+        }
     }
 }
 
