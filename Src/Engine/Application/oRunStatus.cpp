@@ -76,6 +76,21 @@ void oReportMissingResourceRoot(const char* a_pRootPath)
     oReportRunFault(sLine.c_str());
 }
 
+namespace
+{
+bool s_bRunFrameCaptureHeld = false;
+} // namespace
+
+void oSetFrameCaptureHeld(bool a_bHeld)
+{
+    s_bRunFrameCaptureHeld = a_bHeld;
+}
+
+bool oIsFrameCaptureHeld()
+{
+    return s_bRunFrameCaptureHeld;
+}
+
 bool oParseSaveFrameAt(const char* a_pText, std::uint32_t& a_ruFrame)
 {
     if (a_pText == nullptr || *a_pText == '\0')

@@ -30,6 +30,13 @@ void oReportMissingResourceRoot(const char* a_pRootPath);
 
 struct oSCommandLine;
 
+// A screen that covers the view while the game loads holds back the frame a
+// run saves ("-saveframe="): frames drawn while it is held are not counted,
+// so the frame saved is the first drawn (or the n-th, "-saveframeat=") once
+// the screen went. Main thread only.
+void oSetFrameCaptureHeld(bool a_bHeld);
+bool oIsFrameCaptureHeld();
+
 // "-saveframeat=<n>": the frame the run saves is the n-th drawn, n a decimal
 // number from 1 to oSaveFrameAtMax without sign or other characters. True
 // with the number for such a text.

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCIntRect.h"
 #include "Common/Kernel/Time/oIClock.h"
+#include "Engine/Application/oRunStatus.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
@@ -24,6 +25,13 @@ oCGameLoadingScreen::~oCGameLoadingScreen() = default;
 void oCGameLoadingScreen::Close()
 {
     m_oHolder.UnloadWindowDesc();
+    // A screen closed while it is up is gone as well: the marks would
+    // otherwise stay set (and hold a saved frame back) for good.
+    if (m_bActive)
+    {
+        s_bLoadingScreenShown = false;
+        oSetFrameCaptureHeld(false);
+    }
     m_bActive = false;
     m_uRunTime = 0;
 }
@@ -95,6 +103,7 @@ void oCGameLoadingScreen::End()
     m_bStarted = false;
     m_bFirstFrame = true;
     s_bLoadingScreenShown = false;
+    oSetFrameCaptureHeld(false);
     if (m_oEndCallback.m_pfnEnd)
         m_oEndCallback.m_pfnEnd(m_oEndCallback.m_pUser, this);
 }
@@ -144,6 +153,7 @@ void oCGameLoadingScreen::Activate()
     m_bStarted = false;
     m_bFirstFrame = true;
     s_bLoadingScreenShown = true;
+    oSetFrameCaptureHeld(true);
     if (oCUIWindow* pRoot = m_oHolder.GetRootWindow())
         pRoot->SetVisible(true, true);
 }

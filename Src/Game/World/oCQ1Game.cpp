@@ -5,6 +5,7 @@
 #include "Common/Files/oSIniFile.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Common/Kernel/Text/oSTypographyRules.h"
 #include "Common/Reflection/oCMetaClass.h"
 #include "Common/Reflection/oIMetaClass.h"
 #include "Common/Reflection/oMetaAlloc.h"
@@ -16,6 +17,12 @@
 #include "Engine/Game/Texts/oLocalTexts.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGameState.h"
+#include "Engine/Input/oSInputPadSet.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/Render/Pipeline/oMainRenderView.h"
+#include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1FrontEndLinks.h"
 #include "Game/World/oQ1LookTransition.h"
@@ -67,6 +74,61 @@ static_assert(sizeof(s_apQ1CommonTextKeys) / sizeof(s_apQ1CommonTextKeys[0]) == 
 
 constexpr std::uint32_t s_auQ1GameLanguages[oCQ1Game::GameLanguageCount] = {1, 0, 2, 4, 3};
 constexpr std::uint32_t s_uQ1DefaultLanguage = 1;
+
+// One language's typography: the quotation marks, the two spacing words,
+// the spaces before ! ? : ; and U+2026 (-1 leaves the text, 0 removes a
+// space), and whether two and three full stops become U+2026. Every
+// language trims trailing spaces and collapses runs of spaces.
+struct oSQ1Typography
+{
+    std::uint32_t m_uLanguage;
+    std::int32_t m_aiWords[9];
+};
+constexpr std::int32_t s_iQ1Off = -1;
+constexpr oSQ1Typography s_aQ1Typography[] = {
+    {0, {0x201C, 0x201D, 0, 0, 0, 0, 0, 0, 0}},
+    {1, {0xAB, 0xBB, 0x202F, 0x202F, 0x202F, 0x202F, 0x202F, 0x202F, 0}},
+    {2, {0xBB, 0xAB, 0, 0, 0, 0, 0, 0, 0xA0}},
+    {3, {0xAB, 0xBB, 0x202F, s_iQ1Off, 0x202F, 0x202F, 0x202F, 0x202F, 0}},
+    {4, {0xAB, 0xBB, 0x202F, s_iQ1Off, 0, 0, 0, 0, 0}},
+    {5, {0xAB, 0xBB, 0, s_iQ1Off, 0, 0, 0, 0, 0}},
+    {6, {0x201C, 0x201D, 0, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off}},
+    {7, {0x201D, 0x201D, 0, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off}},
+    {8, {0x201D, 0x201D, 0, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off}},
+    {9, {0x201D, 0x201D, 0, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off}},
+    {20, {s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off}},
+    {21, {s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off}},
+    {23, {0x201C, 0x201D, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off, s_iQ1Off}},
+};
+constexpr std::uint32_t s_uQ1TypographyLanguages = 29;
+
+// Gives each view layer of the pipeline the camera it draws and culls with.
+// a_bOnlyGame: only layers that already draw with one of the game's cameras.
+void Q1SetLayerCameras(oCRenderPipeline& a_rPipeline, oCCamera& a_rDraw, oCCamera& a_rCull, const oCCamera* a_pGame,
+                       const oCCamera* a_pFree, bool a_bOnlyGame)
+{
+    for (std::uint32_t u = 0; u < a_rPipeline.GetLayerCount(); ++u)
+    {
+        oCViewRenderLayer* pLayer = dynamic_cast<oCViewRenderLayer*>(a_rPipeline.GetLayer(u));
+        if (!pLayer)
+            continue;
+        if (a_bOnlyGame && pLayer->GetCamera() != a_pGame && pLayer->GetCamera() != a_pFree)
+            continue;
+        pLayer->SetCamera(&a_rDraw);
+        pLayer->SetCullingCamera(&a_rCull);
+    }
+}
+
+oCSceneGraph* Q1PipelineScene(const oCRenderPipeline* a_pPipeline)
+{
+    if (!a_pPipeline)
+        return nullptr;
+    for (std::uint32_t u = 0; u < a_pPipeline->GetLayerCount(); ++u)
+        if (const oCViewRenderLayer* pLayer = dynamic_cast<const oCViewRenderLayer*>(a_pPipeline->GetLayer(u)))
+            if (pLayer->GetSceneGraph())
+                return pLayer->GetSceneGraph();
+    return nullptr;
+}
 
 void Q1SetAudioParameter(const char* a_pName, float a_fValue)
 {
@@ -150,17 +212,23 @@ void oCQ1Game::Setup(oIGameState* a_pRootState)
 {
     oIGame::Setup(a_pRootState);
     oRegisterLanguageSlot(oSStringRef("GAM"), s_auQ1GameLanguages, GameLanguageCount, s_uQ1DefaultLanguage);
+    for (std::uint32_t uLanguage : s_auQ1GameLanguages)
+        oAddOfferedLanguage(uLanguage);
 
     oMetaDelete(m_pSettingsProfile);
     m_pSettingsProfile = oReadQ1SettingsFile(MakeSettingsPath().GetText());
     if (oIQ1SettingsOptions* pOptions = Q1Options(m_pSettingsProfile))
     {
-        std::uint32_t uLanguage = pOptions->GetProfileLanguage();
-        if (uLanguage == oIQ1SettingsOptions::SystemLanguage)
-            uLanguage = oHasLanguageSlot(oSStringRef("SYS")) ? oGetSystemLanguageSelection()
-                                                             : oIQ1SettingsOptions::SystemLanguage;
-        if (uLanguage < oIQ1SettingsOptions::SystemLanguage)
-            oSetLanguage(oSStringRef("GAM"), uLanguage);
+        // A language that follows the platform is not the profile's to set.
+        if (oGetPlatformLanguageMode() != kPlatformLanguageMode)
+        {
+            std::uint32_t uLanguage = pOptions->GetProfileLanguage();
+            if (uLanguage == oIQ1SettingsOptions::SystemLanguage)
+                uLanguage = oHasLanguageSlot(oSStringRef("SYS")) ? oGetSystemLanguageSelection()
+                                                                 : oIQ1SettingsOptions::SystemLanguage;
+            if (uLanguage < oIQ1SettingsOptions::SystemLanguage)
+                oSetLanguage(oSStringRef("GAM"), uLanguage);
+        }
         pOptions->ApplyProfile();
     }
     else
@@ -183,14 +251,79 @@ void oCQ1Game::RegisterGameCategory(const oSTime& a_rTime)
         if (oCUIWindow* pHud = GetUiLayer(s_uQ1HudLayer))
             pHud->m_uFlags &= ~oCUIWindow::FlagTakesMouse;
     }
+    oSetStaticMeshDefaultFlag(false);
+    InstallTypographyDefaults();
     float fTime = 0.0f;
     if (oCEngineSettings::Get().GetSettingsFilePath().GetFloat("Korvel1", "TransitionTime", &fTime))
         oGetQ1LookTransition().SetTransitionTime(fTime);
 }
 
+void oCQ1Game::InstallTypographyDefaults()
+{
+    for (std::uint32_t uLanguage = 0; uLanguage < s_uQ1TypographyLanguages; ++uLanguage)
+    {
+        oSTypographyRules& rRules = oGetTypographyRules(uLanguage);
+        rRules = oSTypographyRules();
+        rRules.EnableTrimTrailingSpaces();
+        rRules.SetRemoveDuplicateSpaces(true);
+    }
+    for (const oSQ1Typography& rEntry : s_aQ1Typography)
+    {
+        oSTypographyRules& rRules = oGetTypographyRules(rEntry.m_uLanguage);
+        const std::int32_t* piWords = rEntry.m_aiWords;
+        rRules.SetQuotes(piWords[0], piWords[1]);
+        rRules.SetFirstExtraSpacing(piWords[2]);
+        rRules.SetSecondExtraSpacing(piWords[3]);
+        rRules.SetExclamationSpacing(piWords[4]);
+        rRules.SetQuestionSpacing(piWords[5]);
+        rRules.SetColonSpacing(piWords[6]);
+        rRules.SetSemicolonSpacing(piWords[7]);
+        rRules.SetEllipsisSpacing(piWords[8]);
+        rRules.EnableTwoDotEllipsis();
+        rRules.EnableThreeDotEllipsis();
+    }
+}
+
+void oCQ1Game::PopAllStates(const oSTime& a_rTime)
+{
+    oSSaveSystem::Get().ClearSaveFolderComputed();
+    oIGame::PopAllStates(a_rTime);
+}
+
+void oCQ1Game::CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind)
+{
+    oIGame::CreateSceneLayer(a_pView, a_iKind);
+    oCRenderPipeline* pPipeline = a_pView ? a_pView->GetPipeline() : nullptr;
+    if (!pPipeline)
+        return;
+    if (a_iKind == 0)
+        Q1SetLayerCameras(*pPipeline, GetDrawingCamera(), GetDrawingCamera(), nullptr, nullptr, false);
+    else if (a_iKind == 2)
+    {
+        // Not the one held: the main view may have replaced it since.
+        oCRenderPipeline* pMain = oGetMainRenderPipeline();
+        if (pMain && pMain != pPipeline)
+            pPipeline->SetSceneGraph(Q1PipelineScene(pMain));
+    }
+}
+
+void oCQ1Game::PostUpdate(const oSTime& a_rTime)
+{
+    oIGame::PostUpdate(a_rTime);
+    // A module may give the main view a pipeline of its own at any time:
+    // the one held is taken again rather than trusted.
+    m_pMainPipeline = oGetMainRenderPipeline();
+    if (m_pMainPipeline)
+        Q1SetLayerCameras(*m_pMainPipeline, GetDrawingCamera(), GetCullingCamera(), &m_oGameCamera, &m_oFreeCamera,
+                          true);
+}
+
 void oCQ1Game::OnActivate(const oSTime& a_rTime)
 {
     oIGame::OnActivate(a_rTime);
+    m_pMainPipeline = oGetMainRenderPipeline();
+    // Pads past the count the game asks for are let go.
+    oSInputPadSet::Get().Trim();
     oGetCommonTexts().Release();
     oGetLanguageTexts().Release();
     oGetCommonTexts().Resolve(nullptr);
@@ -200,6 +333,7 @@ void oCQ1Game::OnActivate(const oSTime& a_rTime)
 
 void oCQ1Game::OnDeactivate(const oSTime& a_rTime)
 {
+    m_pMainPipeline = nullptr;
     if (m_bTextsHeld)
     {
         oGetCommonTexts().Release();

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
+class oCCamera;
 class oCQ1GameScene;
+class oCRenderPipeline;
 class oCUIWindow;
 class oISerializable;
 
@@ -45,14 +47,41 @@ public:
     // are applied; the save system's folder "<user folder>Korvel1\".
     void Setup(oIGameState* a_pRootState) override;
     // The base's category tagging, then the six UI desktop layers in table
-    // order (the "Hud" layer takes no mouse input) and the transition rate
-    // from "TransitionTime" of the engine settings' "Korvel1" section.
+    // order (the "Hud" layer takes no mouse input), the static-mesh default
+    // flag cleared, the typography defaults of every language
+    // (InstallTypographyDefaults) and the transition rate from
+    // "TransitionTime" of the engine settings' "Korvel1" section.
     void RegisterGameCategory(const oSTime& a_rTime) override;
-    // The base, then the two text tables are held while active.
+    // The save system's folder is marked to be computed again, then the
+    // base ends every state.
+    void PopAllStates(const oSTime& a_rTime) override;
+    // The base, then the two text tables are held while active, the main
+    // window's pipeline is taken (forgotten again at deactivation) and the
+    // input module's pad list is trimmed.
     void OnActivate(const oSTime& a_rTime) override;
     void OnDeactivate(const oSTime& a_rTime) override;
+    // The base's "scene" layer, then for the main view (kind 0) the drawing
+    // camera (GetDrawingCamera) on its view layers, which also cull with it;
+    // a secondary view (kind 2) draws the main pipeline's scene graph.
+    void CreateSceneLayer(oCGfxView* a_pView, int32_t a_iKind) override;
     // The transition moves, the life cycle ticks, then the state stack.
     bool Update(const oSTime& a_rTime) override;
+    // The main pipeline's view layers that draw with one of the game's
+    // cameras take the culling camera and the drawing camera of this frame.
+    // Layers a module gave a camera of its own are left as they are. The
+    // main pipeline is taken again from the main view first (a module may
+    // have replaced it).
+    void PostUpdate(const oSTime& a_rTime) override;
+    // The free camera while the view-through-free-camera switch is on, else
+    // the game camera; the culling camera likewise with the cull switch.
+    oCCamera& GetDrawingCamera() { return m_bFreeCameraOn ? m_oFreeCamera : m_oGameCamera; }
+    oCCamera& GetCullingCamera() { return m_bFreeCameraDrives ? m_oFreeCamera : m_oGameCamera; }
+    // The main pipeline as of the last activation or PostUpdate.
+    oCRenderPipeline* GetMainPipeline() const { return m_pMainPipeline; }
+
+    // Writes the game's rule into each of the 29 language records of the
+    // text system (oGetTypographyRules).
+    static void InstallTypographyDefaults();
 
     oIMetaClass* GetGameSceneClass() const override;
     oIMetaClass* GetRootStateClass() const override;
@@ -91,6 +120,7 @@ public:
     static oCString MakeSettingsPath();
 
 private:
+    oCRenderPipeline* m_pMainPipeline = nullptr;
     oCQ1KGameLifeCycle m_oLifeCycle;
     oISerializable* m_pSettingsProfile = nullptr;
     std::int32_t m_aiCommonTextRows[CommonTextCount];

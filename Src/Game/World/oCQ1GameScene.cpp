@@ -6,16 +6,21 @@
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Common/Reflection/oMetaRegistry.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+#include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/Game/oCGameUiDesktop.h"
 #include "Engine/Game/oIGameState.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/World/GameObjects/Periphery/oCOcclusionSceneContext.h"
 #include "Game/World/oCCameraSceneContext.h"
 #include "Game/World/oCGpnSceneContext.h"
+#include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1StelesProgression.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1GameScene, oCQ1GameScene::ClassId, oCGameScene, oEMetaRoute::Virtual)
@@ -27,6 +32,11 @@ oCQ1GameScene* s_pQ1CurrentScene = nullptr;
 // The layers of the HUD and of the loading screen that covers the view.
 constexpr std::uint32_t s_uQ1SceneHudLayer = 1;
 constexpr std::uint32_t s_uQ1LoadingLayer = 5;
+
+// The chapter folders of the legacy levels 0 to 8.
+constexpr const char* s_apQ1ChapterFolders[] = {"Intro", "Zadaz", "Normandie", "Greece", "Helvetie",
+                                                "Egypt", "Rome",  "Map",       "Epilogue"};
+constexpr int s_iQ1ChapterFolderCount = static_cast<int>(sizeof(s_apQ1ChapterFolders) / sizeof(s_apQ1ChapterFolders[0]));
 
 oCQ1Game* Q1GameOf(const oCGameScene& a_rScene)
 {
@@ -166,6 +176,9 @@ void oCQ1GameScene::CreateContexts()
 {
     m_pCameraContext = oMetaNew<oCCameraSceneContext>();
     AddContext(m_pCameraContext);
+    m_pEntityContext = oMetaNew<oCQ1EntitySceneContext>();
+    AddContext(m_pEntityContext);
+    m_pEntityContext->AddNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
     m_pGpnContext = oMetaNew<oCGpnSceneContext>();
     AddContext(m_pGpnContext);
     m_pOcclusionContext = oMetaNew<oCOcclusionSceneContext>();
@@ -190,10 +203,14 @@ void oCQ1GameScene::DestroyContext(oIGameSceneContext*& a_rpContext)
 
 void oCQ1GameScene::DestroyContexts()
 {
-    oIGameSceneContext* apContexts[4] = {m_pGpnContext, m_pCameraContext, m_pOcclusionContext, m_pSavesContext};
+    if (m_pEntityContext)
+        m_pEntityContext->RemoveNamedEventListener(this, &oCQ1GameScene::OnEntityEvent);
+    oIGameSceneContext* apContexts[5] = {m_pGpnContext, m_pEntityContext, m_pCameraContext, m_pOcclusionContext,
+                                         m_pSavesContext};
     for (oIGameSceneContext*& rpContext : apContexts)
         DestroyContext(rpContext);
     m_pGpnContext = nullptr;
+    m_pEntityContext = nullptr;
     m_pCameraContext = nullptr;
     m_pOcclusionContext = nullptr;
     m_pSavesContext = nullptr;
@@ -280,6 +297,36 @@ void oCQ1GameScene::OnLoadingUncovered()
         oGetQ1FrontEndCalls().m_pfnPauseAudioEvents(false);
 }
 
+void oCQ1GameScene::OnEntityEvent(void* a_pUser, const oCGameNamedEvent& a_rEvent)
+{
+    static_cast<oCQ1GameScene*>(a_pUser)->OnEntityNamedEvent(a_rEvent.GetName().GetText());
+}
+
+oCString oCQ1GameScene::MakeChapterLevelPath(int a_iLevel)
+{
+    if (a_iLevel < 0 || a_iLevel >= s_iQ1ChapterFolderCount)
+        return oCString();
+    char acPath[64];
+    std::snprintf(acPath, sizeof(acPath), "%02d_%s\\LVL%02d_All.level.ot", a_iLevel, s_apQ1ChapterFolders[a_iLevel],
+                  a_iLevel);
+    return oCString(acPath);
+}
+
+void oCQ1GameScene::OnLevelEntered()
+{
+    if (m_oLoadingScreen.IsActive())
+        m_oLoadingScreen.Hide();
+    if (IsStarted())
+        oSResourceManager::Get().ReleaseAllUnused();
+    const int iLevel = m_pfnCurrentLevel ? m_pfnCurrentLevel() : oCQ1KGameLifeCycle::GetLoadedLevel();
+    const oCString sPath = MakeChapterLevelPath(iLevel);
+    if (sPath.IsEmpty())
+        return;
+    const oCResourceRef oChapter(oSStringRef("Levels"), oSStringRef(sPath.GetText()), nullptr);
+    if (oSLoadedLevel* pLoaded = GetLevelManager().FindLevel(oChapter))
+        GetLevelManager().ReleaseLevel(pLoaded);
+}
+
 void oCQ1GameScene::SetDifficulty(std::int32_t a_iDifficulty)
 {
     m_iDifficulty = Q1DifficultyIsValid(a_iDifficulty) ? a_iDifficulty : Medium;
@@ -352,6 +399,49 @@ void oCQ1GameScene::SaveSlot0(bool a_bSkipFollowUps)
         m_pSavesContext->SaveProfile();
 }
 
+void oCQ1GameScene::SaveToCurrentSlot()
+{
+    if (!m_pSavesContext)
+        return;
+    const std::int32_t iSlot = m_pSavesContext->GetCurrentSlot();
+    m_pSavesContext->SynchroniseSlot(iSlot);
+    m_pSavesContext->SaveSlot(iSlot);
+    m_pSavesContext->SaveProfile();
+}
+
+void oCQ1GameScene::LoadSlot(std::int32_t a_iSlot)
+{
+    // The slot's save holds what the context read last (its loads run
+    // when the saves are listed); the run is taken back from it at once.
+    if (m_pSavesContext)
+        m_pSavesContext->ApplySlot(a_iSlot);
+}
+
+void oCQ1GameScene::LoadSlot0()
+{
+    LoadSlot(0);
+}
+
+void oCQ1GameScene::LoadCurrentSlot()
+{
+    if (m_pSavesContext)
+        LoadSlot(m_pSavesContext->GetCurrentSlot());
+}
+
+std::int32_t oCQ1GameScene::GetSteleResult(std::uint32_t a_uLevel, std::uint32_t a_uStele) const
+{
+    if (a_uLevel >= oSQ1RunRecord::SteleLevels || a_uStele >= oSQ1RunRecord::StelesPerLevel)
+        return 0;
+    return m_pSteles->GetResult(a_uLevel, a_uStele);
+}
+
+float oCQ1GameScene::GetCompletion() const
+{
+    const float fCompletion = m_pfnCompletion ? m_pfnCompletion() : 0.0f;
+    // A ratio: anything else is stored as nothing achieved.
+    return std::isfinite(fCompletion) && fCompletion >= 0.0f && fCompletion <= 1.0f ? fCompletion : 0.0f;
+}
+
 float oCQ1GameScene::GetTotalPlayTime() const
 {
     float fTotal = 0.0f;
@@ -376,7 +466,7 @@ void oCQ1GameScene::WriteRunRecord(oSQ1RunRecord& a_rRecord) const
     }
     for (std::uint32_t i = 0; i < TutorialCount; ++i)
         a_rRecord.m_auTutorials[i] = m_abTutorials[i] ? 1 : 0;
-    a_rRecord.m_fCompletion = 0.0f;
+    a_rRecord.m_fCompletion = GetCompletion();
 }
 
 void oCQ1GameScene::ReadRunRecord(const oSQ1RunRecord& a_rRecord)

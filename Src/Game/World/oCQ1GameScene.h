@@ -13,7 +13,9 @@
 
 class oCCameraSceneContext;
 class oCGpnSceneContext;
+class oCGameNamedEvent;
 class oCOcclusionSceneContext;
+class oCQ1EntitySceneContext;
 class oCQ1StelesProgression;
 class oCSavesSceneContext;
 
@@ -36,9 +38,9 @@ oCQuaternion oQ1FaceRotation(const oCVec3& a_rFrom, const oCVec3& a_rTo);
 bool oParseQ1TutorialEvent(const char* a_pName, std::int32_t& a_riPage);
 
 // The Korvel game scene: the one game scene of a play, embedded in the root
-// state. It attaches the scene contexts the game needs (camera, position
-// network, occlusion, saves, in that order; released position network,
-// camera, occlusion, saves), turns the camera-facing things towards the
+// state. It attaches the scene contexts the game needs (camera, entities,
+// position network, occlusion, saves, in that order; released position
+// network, entities, camera, occlusion, saves), turns the camera-facing things towards the
 // game camera every frame (a step at priority 5000 of its main scheduler),
 // keeps the run data the save slots store (difficulty, play time per
 // chapter, chapter and tutorial flags, stele results), and loads levels at
@@ -83,6 +85,8 @@ public:
     // (levels 1 to 6).
     void Update(const oSTime& a_rTime) override;
     oCCameraSceneContext* GetCameraContext() const { return m_pCameraContext; }
+    // Its named events reach OnEntityNamedEvent while it is attached.
+    oCQ1EntitySceneContext* GetEntityContext() const { return m_pEntityContext; }
     oCGpnSceneContext* GetGpnContext() const { return m_pGpnContext; }
     oCOcclusionSceneContext* GetOcclusionContext() const { return m_pOcclusionContext; }
     oCSavesSceneContext* GetSavesContext() const { return m_pSavesContext; }
@@ -107,6 +111,15 @@ public:
     void OnLoadingCovered();
     void OnLoadingUncovered();
     bool IsLoadingScreenShown() const { return m_oLoadingScreen.IsActive(); }
+    // The scene entered a level: a loading screen still shown goes (the
+    // legacy game and the audio events resume), unused resources are
+    // released while the scene runs, and one load of the current chapter's
+    // whole-chapter level ("Levels", "NN_<folder>\LVLNN_All.level.ot") is
+    // given back when the scene holds it.
+    void OnLevelEntered();
+    // "NN_<folder>\LVLNN_All.level.ot" of a legacy level 0 to 8; empty for
+    // another.
+    static oCString MakeChapterLevelPath(int a_iLevel);
     oCGameLoadingScreen& GetLoadingScreen() { return m_oLoadingScreen; }
     const oCResourceRef& GetPendingLevel() const { return m_oPendingLevel; }
 
@@ -127,7 +140,21 @@ public:
     // page 3 is shown first. Unless skipped, and when the profile's
     // automatic-save option is on, the profile is saved too.
     void SaveSlot0(bool a_bSkipFollowUps);
+    // The saves context's current slot takes the run and is written, then
+    // the profile; no tutorial page, whatever the automatic-save option.
+    void SaveToCurrentSlot();
+    // The run is taken back from slot 0, or from the current slot, as the
+    // saves context last read it.
+    void LoadSlot0();
+    void LoadCurrentSlot();
     float GetTotalPlayTime() const;
+    // The medal rank of a stele (0 to 2) of a legacy level (0 to 8); 0
+    // outside them.
+    std::int32_t GetSteleResult(std::uint32_t a_uLevel, std::uint32_t a_uStele) const;
+    // The completion ratio of the run (0 to 1) the level flow computes; 0
+    // without it.
+    float GetCompletion() const;
+    void SetCompletionQuery(float (*a_pfnCompletion)()) { m_pfnCompletion = a_pfnCompletion; }
 
     // The record a slot stores, and the run taken back from one. Reading
     // checks every value first: a difficulty outside 0 to 3 reads as Medium,
@@ -152,7 +179,10 @@ public:
 
 private:
     void DestroyContext(oIGameSceneContext*& a_rpContext);
+    void LoadSlot(std::int32_t a_iSlot);
+    static void OnEntityEvent(void* a_pUser, const oCGameNamedEvent& a_rEvent);
 
+    oCQ1EntitySceneContext* m_pEntityContext = nullptr;
     oCCameraSceneContext* m_pCameraContext = nullptr;
     oCGpnSceneContext* m_pGpnContext = nullptr;
     oCSavesSceneContext* m_pSavesContext = nullptr;
@@ -169,4 +199,5 @@ private:
     oCQ1StelesProgression* m_pSteles = nullptr;
     int (*m_pfnCurrentLevel)() = nullptr;
     bool (*m_pfnLegacyPaused)() = nullptr;
+    float (*m_pfnCompletion)() = nullptr;
 };

@@ -31,6 +31,7 @@ std::atomic<int> s_iLifeCurrentSector{0};
 int s_iLifeLoadedLevel = -1;
 // The import hook is called before and after a level file is read.
 bool s_bLifeImportOpen = false;
+float s_fLifeBonusDistance = 0.0f;
 
 float LifeFrameTime()
 {
@@ -108,6 +109,16 @@ IKGameManager* LifeGameManager()
 }
 } // namespace
 
+float oGetQ1BonusDistance()
+{
+    return s_fLifeBonusDistance;
+}
+
+void oSetQ1BonusDistance(float a_fDistance)
+{
+    s_fLifeBonusDistance = a_fDistance;
+}
+
 bool oParseLegacyStartNumber(const char* a_pText, int& a_riOut)
 {
     if (!a_pText)
@@ -155,7 +166,8 @@ oSQ1LegacyStartChoice oParseLegacyStartChoice(const char* a_pLevel, const char* 
 
 const oSQ1LifeCycleQueries& oGetDefaultLifeCycleQueries()
 {
-    static const oSQ1LifeCycleQueries s_oQueries{&oHasApplicationFocus, &LifeDefaultStepKey, &LifeDefaultDeveloperMode};
+    static const oSQ1LifeCycleQueries s_oQueries{&oHasApplicationFocus, &LifeDefaultStepKey, &LifeDefaultDeveloperMode,
+                                                 nullptr, nullptr, nullptr};
     return s_oQueries;
 }
 
@@ -229,6 +241,11 @@ bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceR
         m_bChosenLevel = oChoice.m_iLevel != oSQ1LegacyStartChoice::NoLevel;
     }
     m_pScene = a_pScene;
+    if (m_pSync)
+        m_pSync->AttachToScene(a_pScene);
+    float fDistance = 0.0f;
+    if (m_oQueries.m_pfnBonusDistance && m_oQueries.m_pfnBonusDistance(fDistance))
+        s_fLifeBonusDistance = fDistance;
     m_bRunning = true;
     return m_bStarted;
 }
@@ -264,9 +281,21 @@ void oCQ1KGameLifeCycle::Tick(const oSTime& a_rTime)
         if (!bStep)
             return;
     }
+    if (m_bPendingFrame)
+    {
+        if (m_oQueries.m_pfnLoadFinished && m_oQueries.m_pfnLoadFinished() && m_oQueries.m_pfnRunSaveOperation)
+            m_oQueries.m_pfnRunSaveOperation();
+        m_bPendingFrame = false;
+    }
     s_fLifeFrameTime = a_rTime.m_fDelta;
     if (LegacyFrameStep())
         ++m_uFrames;
+    if (m_pSync)
+    {
+        m_pSync->BeginSynchronisation();
+        m_pSync->SynchroniseLegacyScene();
+        m_pSync->EndSynchronisation(a_rTime);
+    }
 }
 
 void oCQ1KGameLifeCycle::Stop()
@@ -275,6 +304,7 @@ void oCQ1KGameLifeCycle::Stop()
     m_bStarted = false;
     m_bRunning = false;
     m_bChosenLevel = false;
+    m_bPendingFrame = false;
     m_pScene = nullptr;
 }
 

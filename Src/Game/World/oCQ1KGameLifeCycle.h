@@ -5,6 +5,29 @@
 class oCQ1GameScene;
 struct oSTime;
 
+// The process-wide bonus distance: the distance the start of a play copies
+// from the root settings object's current performance profile (0 until a
+// play starts with a source of it). Main thread only.
+float oGetQ1BonusDistance();
+void oSetQ1BonusDistance(float a_fDistance);
+
+// What keeps the legacy scene mirrored into the engine's graph. The life
+// cycle attaches it to the scene at Start and, after every legacy frame it
+// runs, asks for one synchronisation: Begin, the legacy scene's root when
+// it exists, End with the frame time.
+class oIQ1GraphicSynchronisation
+{
+public:
+    virtual ~oIQ1GraphicSynchronisation() = default;
+    // The anchor node under the scene's root graph node and the private
+    // node under the private graph's root.
+    virtual void AttachToScene(oCQ1GameScene* a_pScene) = 0;
+    virtual void BeginSynchronisation() = 0;
+    // The legacy scene root's subtree; nothing without a legacy scene.
+    virtual void SynchroniseLegacyScene() = 0;
+    virtual void EndSynchronisation(const oSTime& a_rTime) = 0;
+};
+
 // The start switches of the legacy game: "-Level=" and "-Sector=" of the
 // command line. A level outside 1 to 19, or a value that is not a plain
 // decimal number, is refused (the game starts at its game file's level and
@@ -35,11 +58,20 @@ bool oParseLegacyStartNumber(const char* a_pText, int& a_riOut);
 // defaults: the application's focus query (oHasApplicationFocus, every
 // window focused when none is installed), the input module's key table
 // (W pressed this frame and not suppressed) and the "-dev" switch.
+//
+// The pending-frame request asks, at the next tick that runs a legacy
+// frame, whether the legacy loader has finished a load (m_pfnLoadFinished)
+// and then runs the legacy saver's pending operation (m_pfnRunSaveOperation);
+// both null by default. m_pfnBonusDistance gives the bonus distance of the
+// current performance profile (Start copies it; null keeps the value).
 struct oSQ1LifeCycleQueries
 {
     bool (*m_pfnHasFocus)() = nullptr;
     bool (*m_pfnStepKeyPressed)() = nullptr;
     bool (*m_pfnDeveloperMode)() = nullptr;
+    bool (*m_pfnLoadFinished)() = nullptr;
+    void (*m_pfnRunSaveOperation)() = nullptr;
+    bool (*m_pfnBonusDistance)(float& a_rfDistance) = nullptr;
 };
 const oSQ1LifeCycleQueries& oGetDefaultLifeCycleQueries();
 
@@ -68,14 +100,21 @@ public:
     // The first time: the legacy start on a_pResourceRoot (the engine's
     // resource root when null); a level chosen by the start switches then
     // begins a new run at once. Afterwards: a new run at the game file's
-    // level (NewRun). Keeps the
-    // scene, sets running, and answers whether the legacy game is started;
-    // a failed start leaves it not running.
+    // level (NewRun). Keeps the scene, attaches the graphic synchronisation
+    // to it, copies the bonus distance, sets running, and answers whether
+    // the legacy game is started; a failed start leaves it not running.
     bool Start(oCQ1GameScene* a_pScene, const char* a_pResourceRoot = nullptr);
     // One engine frame: see the class comment. While paused, only in
     // developer mode ("-dev") a frame in which W went down runs one legacy
-    // frame.
+    // frame. A frame that runs handles the pending-frame request first and
+    // synchronises the graphics after the legacy frame.
     void Tick(const oSTime& a_rTime);
+    // A one-shot request handled by the next tick that runs a frame.
+    void RequestPendingFrame() { m_bPendingFrame = true; }
+    bool IsPendingFrameRequested() const { return m_bPendingFrame; }
+    // Not owned; null: no synchronisation.
+    void SetGraphicSynchronisation(oIQ1GraphicSynchronisation* a_pSync) { m_pSync = a_pSync; }
+    oIQ1GraphicSynchronisation* GetGraphicSynchronisation() const { return m_pSync; }
     // A new run of the started legacy game: the game file is read anew and
     // the game manager begins it, at the level (and sector) given, or at
     // the game file's level for NoLevel. False while no legacy game runs or
@@ -105,7 +144,9 @@ private:
     bool m_bStarted = false;
     bool m_bRunning = false;
     bool m_bPaused = false;
+    bool m_bPendingFrame = false;
     bool m_bChosenLevel = false;
+    oIQ1GraphicSynchronisation* m_pSync = nullptr;
     oCQ1GameScene* m_pScene = nullptr;
     std::uint32_t m_uFrames = 0;
     oSQ1LifeCycleQueries m_oQueries;

@@ -1,4 +1,5 @@
 #include "Common/Kernel/Time/oIClock.h"
+#include "Engine/Application/oRunStatus.h"
 #include "Engine/Game/oCGameLoadingScreen.h"
 #include "Engine/UiToolkit/oCUIDesktop.h"
 
@@ -164,4 +165,26 @@ TEST_F(oGameLoadingScreenTest, DrawAdvancesTheWindowByAtMostATenthOfASecond)
     m_pWindow->SetVisible(true, false);
     m_oScreen.Draw(2000000, 1024, 768); // two seconds blocked: counts 0.1 s
     EXPECT_NEAR(m_pWindow->m_fOpacity, 0.1f, 1e-5f);
+}
+
+TEST_F(oGameLoadingScreenTest, AShownScreenHoldsTheSavedFrameUntilItEndsOrCloses)
+{
+    // Shown by the fixture.
+    EXPECT_TRUE(oIsFrameCaptureHeld());
+    // Closed while it is up: neither mark stays behind.
+    m_oScreen.Close();
+    EXPECT_FALSE(oCGameLoadingScreen::IsAnyShown());
+    EXPECT_FALSE(oIsFrameCaptureHeld());
+    ShowNewWindow();
+    EXPECT_TRUE(oIsFrameCaptureHeld());
+    m_oScreen.Hide();
+    EXPECT_FALSE(oIsFrameCaptureHeld());
+    EXPECT_FALSE(oCGameLoadingScreen::IsAnyShown());
+    // Closing a screen that is not up leaves another screen's marks alone.
+    oCGameLoadingScreen oOther;
+    m_oScreen.Close();
+    ShowNewWindow();
+    oOther.Close();
+    EXPECT_TRUE(oIsFrameCaptureHeld());
+    EXPECT_TRUE(oCGameLoadingScreen::IsAnyShown());
 }

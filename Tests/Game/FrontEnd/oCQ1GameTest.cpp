@@ -5,6 +5,12 @@
 #include "Common/Files/oFileSystem.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Text/oSLanguageSlot.h"
+#include "Common/Kernel/Text/oSTypographyRules.h"
+#include "Engine/Render/Pipeline/oCGfxView.h"
+#include "Engine/Render/Pipeline/oCRenderPipeline.h"
+#include "Engine/Render/Pipeline/oCViewRenderLayer.h"
+#include "Engine/Render/Pipeline/oMainRenderView.h"
+#include "Engine/World/GameObjects/Standard/oStaticMeshDefaults.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Game/Saves/oCSavesSceneContext.h"
 #include "Engine/Game/oCGameMainMenuGs.h"
@@ -22,6 +28,7 @@
 #include "Game/FrontEnd/oCQ1TutorialGs.h"
 #include "Game/World/oCCameraSceneContext.h"
 #include "Game/World/oCGpnSceneContext.h"
+#include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
@@ -124,6 +131,7 @@ TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
         LanguageOutOfRange,
         VibrationNan,
         VibrationAboveOne,
+        ValidPlatformLanguage,
     };
     struct oSSetupCase
     {
@@ -143,6 +151,8 @@ TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
         {"language 31", oEFile::LanguageOutOfRange, 29, 0.25f, false, 1},
         {"vibration nan", oEFile::VibrationNan, 2, 1.0f, false, 2},
         {"vibration 1.5", oEFile::VibrationAboveOne, 2, 1.0f, false, 2},
+        // The language follows the platform: the profile's is not applied.
+        {"valid, platform language", oEFile::ValidPlatformLanguage, 2, 0.25f, false, 1},
     };
     for (const oSSetupCase& rCase : aCases)
     {
@@ -168,8 +178,18 @@ TEST(oCQ1Game, SetupTakesTheSettingsProfileOnlyFromAWholeFile)
         // The profile's "system language" would follow the machine: the
         // system slot is put on French here, the game's default.
         oSetLanguage(oSStringRef("SYS"), 1);
+        oSetLanguage(oSStringRef("GAM"), 1);
+        oSetPlatformLanguageMode(rCase.m_eFile == oEFile::ValidPlatformLanguage ? kPlatformLanguageMode : 0);
+        oClearOfferedLanguages();
+        oAddOfferedLanguage(0);
+        oSSaveSystem::Get().ClearSaveFolderComputed();
         oCQ1Game oGame;
         oGame.Setup(nullptr);
+        oSetPlatformLanguageMode(0);
+        // The five game languages join the offered ones, in their order.
+        const std::vector<std::uint32_t> vOffered(oGetOfferedLanguages().begin(), oGetOfferedLanguages().end());
+        EXPECT_EQ(vOffered, (std::vector<std::uint32_t>{0, 1, 2, 4, 3})) << rCase.m_pName;
+        EXPECT_TRUE(oSSaveSystem::Get().IsSaveFolderComputed()) << rCase.m_pName;
         const oCQ1SettingsProfile* pProfile = dynamic_cast<const oCQ1SettingsProfile*>(oGame.GetSettingsProfile());
         ASSERT_NE(pProfile, nullptr) << rCase.m_pName;
         EXPECT_EQ(pProfile->m_uLanguage, rCase.m_uLanguage) << rCase.m_pName;
@@ -252,7 +272,8 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
     EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCQ1SavesSceneContext::ClassId, oCOcclusionSceneContext::ClassId,
-                                                oCGpnSceneContext::ClassId, oCCameraSceneContext::ClassId}));
+                                                oCGpnSceneContext::ClassId, oCQ1EntitySceneContext::ClassId,
+                                                oCCameraSceneContext::ClassId}));
     oCSavesSceneContext* pSaves = oScene.GetSavesContext();
     ASSERT_NE(pSaves, nullptr);
     EXPECT_EQ(pSaves->GetSlotObjectCount(), 20u);
@@ -265,6 +286,41 @@ TEST(oCQ1GameScene, TheSavesContextComesLastAndSlotZeroKeepsTheRun)
     EXPECT_EQ(pSlot->m_oRun.m_iChapter, 3);
     EXPECT_EQ(pSlot->m_oRun.m_iDifficulty, 2);
     EXPECT_EQ(pSlot->m_oRun.m_auChapters[2], 1);
+    EXPECT_EQ(pSlot->m_oRun.m_fCompletion, 0.0f);
+
+    // The current slot: the run with the level flow's completion, which is
+    // stored as 0 when it is not a ratio.
+    struct oSCompletionCase
+    {
+        float (*m_pfnCompletion)();
+        float m_fStored;
+    };
+    const oSCompletionCase aCompletions[] = {
+        {[] { return 0.25f; }, 0.25f},
+        {[] { return std::numeric_limits<float>::quiet_NaN(); }, 0.0f},
+        {[] { return 1.5f; }, 0.0f},
+        {[] { return -0.5f; }, 0.0f},
+    };
+    pSaves->SetCurrentSlot(4);
+    for (const oSCompletionCase& rCase : aCompletions)
+    {
+        oScene.SetCompletionQuery(rCase.m_pfnCompletion);
+        oScene.SaveToCurrentSlot();
+        const oCQ1GameSaveSlot* pCurrent = dynamic_cast<const oCQ1GameSaveSlot*>(pSaves->GetSlot(4));
+        ASSERT_NE(pCurrent, nullptr);
+        EXPECT_EQ(pCurrent->m_oRun.m_fCompletion, rCase.m_fStored);
+        EXPECT_EQ(pCurrent->m_oRun.m_iDifficulty, 2);
+    }
+    oScene.SetCompletionQuery(nullptr);
+    // Loads take the run back from the slot they name.
+    oScene.SetDifficulty(0);
+    oScene.MarkChapter(5);
+    oScene.LoadCurrentSlot();
+    EXPECT_EQ(oScene.GetDifficulty(), 2);
+    EXPECT_FALSE(oScene.IsChapterMarked(4));
+    oScene.SetDifficulty(3);
+    oScene.LoadSlot0();
+    EXPECT_EQ(oScene.GetDifficulty(), 2);
     oScene.Detach();
     EXPECT_EQ(oScene.GetSavesContext(), nullptr);
 }
@@ -280,7 +336,9 @@ TEST(oCQ1GameScene, TutorialPagesShowOnceOverThePlayState)
     for (const char* pName : {"TUTORIAL_-1", "TUTORIAL_4", "TUTORIAL_-2147483647"})
         oScene.OnEntityNamedEvent(pName);
     EXPECT_EQ(pPlay->GetPendingChild(), nullptr);
-    oScene.OnEntityNamedEvent("TUTORIAL_2");
+    // An entity's named event reaches the scene through its entity context.
+    ASSERT_NE(oScene.GetEntityContext(), nullptr);
+    oScene.GetEntityContext()->SendNamedEvent(oCString("TUTORIAL_2"));
     const oCQ1TutorialGs* pTutorial = dynamic_cast<const oCQ1TutorialGs*>(pPlay->GetPendingChild());
     ASSERT_NE(pTutorial, nullptr);
     EXPECT_EQ(pTutorial->GetTutorialPage(), 2);
@@ -378,6 +436,109 @@ TEST(oCQ1Game, StartGameLaysOutTheSixLayersAndTheHudTakesNoMouse)
     // A second start adds no layer twice.
     oGame.RegisterGameCategory(oSTime{});
     EXPECT_EQ(pDesktop->GetLayerNames().Count(), 6u);
+}
+
+TEST(oCQ1Game, StartGameClearsTheStaticMeshDefaultAndInstallsTheTypography)
+{
+    oSetStaticMeshDefaultFlag(true);
+    // Rules left by anything before are replaced, not merged.
+    oGetTypographyRules(19).SetColonSpacing(0xA0);
+    oGetTypographyRules(0).SetSecondExtraSpacing(0x2002);
+    oCQ1DesktopTestGame oGame;
+    oGame.RegisterGameCategory(oSTime{});
+    EXPECT_FALSE(oGetStaticMeshDefaultFlag());
+
+    struct oSTypographyCase
+    {
+        std::uint32_t m_uLanguage;
+        std::int32_t m_aiWords[9]; // quotes, spacings, ! ? : ; U+2026
+        bool m_bDots;
+    };
+    const std::int32_t X = -1;
+    const oSTypographyCase aCases[] = {
+        {0, {0x201C, 0x201D, 0, 0, 0, 0, 0, 0, 0}, true},
+        {1, {0xAB, 0xBB, 0x202F, 0x202F, 0x202F, 0x202F, 0x202F, 0x202F, 0}, true},
+        {2, {0xBB, 0xAB, 0, 0, 0, 0, 0, 0, 0xA0}, true},
+        {3, {0xAB, 0xBB, 0x202F, X, 0x202F, 0x202F, 0x202F, 0x202F, 0}, true},
+        {4, {0xAB, 0xBB, 0x202F, X, 0, 0, 0, 0, 0}, true},
+        {7, {0x201D, 0x201D, 0, X, X, X, X, X, X}, true},
+        {19, {X, X, X, X, X, X, X, X, X}, false},
+        {21, {X, X, X, X, X, X, X, X, X}, true},
+        {23, {0x201C, 0x201D, X, X, X, X, X, X, X}, true},
+        {28, {X, X, X, X, X, X, X, X, X}, false},
+    };
+    for (const oSTypographyCase& rCase : aCases)
+    {
+        const oSTypographyRules& r = oGetTypographyRules(rCase.m_uLanguage);
+        const std::int32_t aiGot[9] = {r.m_iOpeningQuote,       r.m_iClosingQuote,     r.m_iFirstExtraSpacing,
+                                       r.m_iSecondExtraSpacing, r.m_iExclamationSpacing, r.m_iQuestionSpacing,
+                                       r.m_iColonSpacing,       r.m_iSemicolonSpacing,   r.m_iEllipsisSpacing};
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(aiGot[i], rCase.m_aiWords[i]) << "language " << rCase.m_uLanguage << " word " << i;
+        EXPECT_EQ(r.m_bTwoDotEllipsis, rCase.m_bDots) << rCase.m_uLanguage;
+        EXPECT_EQ(r.m_bThreeDotEllipsis, rCase.m_bDots) << rCase.m_uLanguage;
+        EXPECT_TRUE(r.m_bTrimTrailingSpaces) << rCase.m_uLanguage;
+        EXPECT_TRUE(r.m_bRemoveDuplicateSpaces) << rCase.m_uLanguage;
+    }
+    // French puts a narrow space before the question mark.
+    oCTString<char16_t> sText(u"Vraiment?");
+    oGetTypographyRules(1).Apply(sText);
+    EXPECT_TRUE(std::u16string(sText.GetText(), sText.Length()) == u"Vraiment\u202F?");
+}
+
+TEST(oCQ1Game, EndingTheStatesAsksForTheSaveFolderAgain)
+{
+    oCQ1Game oGame;
+    oSSaveSystem::Get().SetSaveFolder(oSSaveSystem::Get().GetSaveFolder());
+    ASSERT_TRUE(oSSaveSystem::Get().IsSaveFolderComputed());
+    oGame.PopAllStates(oSTime{});
+    EXPECT_FALSE(oSSaveSystem::Get().IsSaveFolderComputed());
+}
+
+TEST(oCQ1Game, TheMainViewDrawsAndCullsWithTheGamesCameras)
+{
+    oCQ1Game oGame;
+    oCGfxView oView;
+    oView.SetPipeline(new oCRenderPipeline());
+    oGame.CreateSceneLayer(&oView, 0);
+    oCRenderPipeline* pPipeline = oView.GetPipeline();
+    auto* pScene = dynamic_cast<oCViewRenderLayer*>(pPipeline->FindLayer("scene"));
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_EQ(pScene->GetCamera(), &oGame.GetGameCamera());
+    // A layer a module gave a camera of its own keeps it.
+    oCCamera oOwnCamera;
+    auto* pOwn = new oCViewRenderLayer("own");
+    pPipeline->AddLayer(pOwn);
+    pOwn->SetCamera(&oOwnCamera);
+
+    oSetMainRenderView(&oView);
+    oGame.SetFreeCamera(true, false, false);
+    oGame.PostUpdate(oSTime{});
+    EXPECT_EQ(oGame.GetMainPipeline(), pPipeline);
+    EXPECT_EQ(pScene->GetCamera(), &oGame.GetFreeCamera());
+    EXPECT_EQ(pOwn->GetCamera(), &oOwnCamera);
+    oGame.SetFreeCamera(false, false, false);
+    oGame.PostUpdate(oSTime{});
+    EXPECT_EQ(pScene->GetCamera(), &oGame.GetGameCamera());
+
+    // A module that replaces the main view's pipeline is followed, and the
+    // old one is not touched again.
+    oView.SetPipeline(new oCRenderPipeline());
+    oGame.PostUpdate(oSTime{});
+    EXPECT_EQ(oGame.GetMainPipeline(), oView.GetPipeline());
+
+    // A secondary view draws the main view's scene graph.
+    oCSceneGraph* pGraph = reinterpret_cast<oCSceneGraph*>(&oOwnCamera);
+    oView.SetPipeline(new oCRenderPipeline());
+    oGame.CreateSceneLayer(&oView, 0);
+    dynamic_cast<oCViewRenderLayer*>(oView.GetPipeline()->FindLayer("scene"))->SetSceneGraph(pGraph);
+    oCGfxView oSecond;
+    oSecond.SetPipeline(new oCRenderPipeline());
+    oGame.CreateSceneLayer(&oSecond, 2);
+    auto* pSecondScene = dynamic_cast<oCViewRenderLayer*>(oSecond.GetPipeline()->FindLayer("scene"));
+    ASSERT_NE(pSecondScene, nullptr);
+    EXPECT_EQ(pSecondScene->GetSceneGraph(), pGraph);
+    oSetMainRenderView(nullptr);
 }
 
 TEST(oCQ1RootGs, TheFrontEndWaitsPausedUntilReturnStartsLevelOne)

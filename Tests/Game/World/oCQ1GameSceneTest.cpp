@@ -6,6 +6,7 @@
 #include "Engine/World/LevelTestObjects.h"
 #include "Game/World/oCCameraSceneContext.h"
 #include "Game/World/oCGpnSceneContext.h"
+#include "Game/World/oCQ1EntitySceneContext.h"
 #include "Game/World/oCQ1Game.h"
 #include "Game/World/oCQ1StelesProgression.h"
 
@@ -56,9 +57,14 @@ TEST(oCQ1GameScene, ContextsAreMadeAndReleasedWithTheGame)
     for (oIGameSceneContext* pContext : oScene.GetContexts())
         vIds.push_back(pContext->GetClassHash());
     EXPECT_EQ(vIds, (std::vector<std::uint32_t>{oCOcclusionSceneContext::ClassId, oCGpnSceneContext::ClassId,
-                                                oCCameraSceneContext::ClassId}));
+                                                oCQ1EntitySceneContext::ClassId, oCCameraSceneContext::ClassId}));
+    // Found by its exact class, as game objects look for it.
+    ASSERT_NE(oScene.GetEntityContext(), nullptr);
+    EXPECT_EQ(oScene.GetEntityContext()->GetMetaClass(), oCQ1EntitySceneContext::GetStaticMetaClass());
+    EXPECT_TRUE(oCQ1EntitySceneContext::GetStaticMetaClass()->IsKindOf(oCEntitySceneContext::GetStaticMetaClass()));
     EXPECT_EQ(oScene.GetCameraContext()->GetScene(), &oScene);
     oScene.Detach();
+    EXPECT_EQ(oScene.GetEntityContext(), nullptr);
     EXPECT_EQ(oScene.GetCameraContext(), nullptr);
     EXPECT_EQ(oScene.GetGpnContext(), nullptr);
     EXPECT_EQ(oScene.GetOcclusionContext(), nullptr);
@@ -290,6 +296,80 @@ TEST(oCQ1GameScene, ALevelLoadsAtOnceUntilTwoAreThereThenBehindTheLoadingScreen)
         EXPECT_EQ(oScene.GetLevels().GetCount(), 3u);
         EXPECT_TRUE(oScene.GetPendingLevel().IsEmpty());
         EXPECT_FALSE(oGame.GetLifeCycle().IsPaused());
+        oScene.Stop();
+        oScene.GetLevelManager().UnloadAll();
+        oScene.Detach();
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+}
+
+TEST(oCQ1GameScene, ChapterLevelPathsNameTheirFolder)
+{
+    const std::pair<int, const char*> aCases[] = {
+        {0, "00_Intro\\LVL00_All.level.ot"}, {1, "01_Zadaz\\LVL01_All.level.ot"},
+        {3, "03_Greece\\LVL03_All.level.ot"}, {8, "08_Epilogue\\LVL08_All.level.ot"},
+        {9, ""}, {-1, ""}, {0x7FFFFFFF, ""},
+    };
+    for (const auto& rCase : aCases)
+        EXPECT_STREQ(oCQ1GameScene::MakeChapterLevelPath(rCase.first).GetText(), rCase.second) << rCase.first;
+}
+
+TEST(oCQ1GameScene, SteleResultsOutsideTheTableAreZero)
+{
+    oCQ1GameScene oScene;
+    oScene.GetSteles().SetResult(8, 2, 2);
+    oScene.GetSteles().SetResult(0, 0, 1);
+    EXPECT_EQ(oScene.GetSteleResult(8, 2), 2);
+    EXPECT_EQ(oScene.GetSteleResult(0, 0), 1);
+    // Past the nine levels or the three steles nothing is read.
+    for (const auto& rCase : {std::pair<std::uint32_t, std::uint32_t>{9, 0}, {0, 3}, {0xFFFFFFFFu, 0}, {2, 0xFFFFFFFFu}})
+        EXPECT_EQ(oScene.GetSteleResult(rCase.first, rCase.second), 0) << rCase.first << "," << rCase.second;
+}
+
+TEST(oCQ1GameScene, EnteringALevelEndsTheScreenAndGivesBackTheChapterLevel)
+{
+    oCResourcesTestTree oTree;
+    oTree.MakeFolder("Levels/02_Normandie");
+    for (const char* pName : {"A.level.ot", "B.level.ot", "02_Normandie/LVL02_All.level.ot"})
+    {
+        oSLevelTestFile oFile;
+        oFile.m_vsObjects = {"X"};
+        ASSERT_TRUE(WriteLevelTestFile(oTree.m_oFolder.Engine(std::string("Levels/") + pName), oFile));
+    }
+    oTree.MountGlobal();
+    oSResourceManager::Get().Start();
+    {
+        oCQ1Game oGame;
+        oCQ1GameScene oScene;
+        s_iSceneTestLevel = 2;
+        oScene.SetCurrentLevelQuery([] { return s_iSceneTestLevel; });
+        oScene.Attach(&oGame);
+        oScene.Start();
+        const oCResourceRef oChapter = LevelTestKey("02_Normandie\\LVL02_All.level.ot");
+        ASSERT_TRUE(oScene.LoadLevel(oChapter));
+        ASSERT_TRUE(oScene.LoadLevel(LevelTestKey("A.level.ot")));
+        oSLoadedLevel* pChapter = oScene.GetLevelManager().FindLevel(oChapter);
+        ASSERT_NE(pChapter, nullptr);
+        // A second load of the chapter level, as the level flow holds it.
+        oSLoadedLevel* pAgain = nullptr;
+        ASSERT_TRUE(oScene.GetLevelManager().LoadLevel(oChapter, pAgain, true));
+        ASSERT_EQ(pChapter->m_iLoadCount, 2);
+
+        // Behind the screen: entering the level ends it and the legacy game
+        // resumes.
+        EXPECT_TRUE(oScene.LoadLevel(LevelTestKey("B.level.ot")));
+        ASSERT_TRUE(oScene.IsLoadingScreenShown());
+        ASSERT_TRUE(oGame.GetLifeCycle().IsPaused());
+        oScene.OnLevelEntered();
+        EXPECT_FALSE(oScene.IsLoadingScreenShown());
+        EXPECT_FALSE(oGame.GetLifeCycle().IsPaused());
+        EXPECT_EQ(pChapter->m_iLoadCount, 1);
+        // In another chapter the chapter level of this one is kept.
+        s_iSceneTestLevel = 7;
+        oScene.OnLevelEntered();
+        EXPECT_EQ(pChapter->m_iLoadCount, 1);
+        s_iSceneTestLevel = 1;
         oScene.Stop();
         oScene.GetLevelManager().UnloadAll();
         oScene.Detach();

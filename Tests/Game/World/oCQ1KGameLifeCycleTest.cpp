@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -236,3 +237,94 @@ TEST(oCQ1KGameLifeCycle, HearsTheGameFlowsNoticesWhileItLives)
     oRestoreLegacyCore();
 }
 
+
+namespace
+{
+// What the life cycle asked of its synchronisation and of the legacy saver.
+std::vector<std::string> s_vLifeHooks;
+bool s_bLifeLoadFinished = false;
+
+class oCLifeTestSync : public oIQ1GraphicSynchronisation
+{
+public:
+    void AttachToScene(oCQ1GameScene* a_pScene) override
+    {
+        s_vLifeHooks.push_back(a_pScene ? "Attach(scene)" : "Attach(null)");
+    }
+    void BeginSynchronisation() override { s_vLifeHooks.push_back("Begin"); }
+    void SynchroniseLegacyScene() override { s_vLifeHooks.push_back("Scene"); }
+    void EndSynchronisation(const oSTime& a_rTime) override
+    {
+        s_vLifeHooks.push_back("End(" + std::to_string(int(a_rTime.m_fDelta * 100.0f + 0.5f)) + ")");
+    }
+};
+} // namespace
+
+TEST(oCQ1KGameLifeCycle, FramesThatRunHandleThePendingRequestAndSynchroniseAfterwards)
+{
+    KScratchFolder oFolder;
+    const std::string sRoot = WriteLegacySample(oFolder);
+    oSQ1LifeCycleQueries oQueries = s_oLifeTestQueries;
+    oQueries.m_pfnLoadFinished = [] { return s_bLifeLoadFinished; };
+    oQueries.m_pfnRunSaveOperation = [] { s_vLifeHooks.push_back("SaveOperation"); };
+    oQueries.m_pfnBonusDistance = [](float& a_rfDistance)
+    {
+        a_rfDistance = 7.5f;
+        return true;
+    };
+    oSetQ1BonusDistance(0.0f);
+    s_vLifeHooks.clear();
+    {
+        oCLifeTestSync oSync;
+        oCQ1KGameLifeCycle oLife;
+        oLife.SetQueries(oQueries);
+        oLife.SetGraphicSynchronisation(&oSync);
+        // Not running yet: the request waits, nothing is synchronised.
+        oLife.RequestPendingFrame();
+        oLife.Tick(oSTime{0.04f, 0.0f});
+        EXPECT_TRUE(oLife.IsPendingFrameRequested());
+        EXPECT_TRUE(s_vLifeHooks.empty());
+        oCQ1GameScene oScene;
+        ASSERT_TRUE(oLife.Start(&oScene, sRoot.c_str()));
+        EXPECT_EQ(s_vLifeHooks, (std::vector<std::string>{"Attach(scene)"}));
+        EXPECT_FLOAT_EQ(oGetQ1BonusDistance(), 7.5f);
+
+        struct oSPendingCase
+        {
+            const char* m_pName;
+            bool m_bRequest;
+            bool m_bPaused;
+            bool m_bLoadFinished;
+            std::vector<std::string> m_vHooks;
+            bool m_bStillRequested;
+        };
+        const std::vector<oSPendingCase> vCases = {
+            // A paused frame does not run: the request waits for one that does.
+            {"paused", true, true, true, {}, true},
+            {"load finished", false, false, true, {"SaveOperation", "Begin", "Scene", "End(4)"}, false},
+            {"no request", false, false, true, {"Begin", "Scene", "End(4)"}, false},
+            // The request is spent even when the loader has not finished.
+            {"load not finished", true, false, false, {"Begin", "Scene", "End(4)"}, false},
+        };
+        s_vLifeHooks.clear();
+        for (const oSPendingCase& rCase : vCases)
+        {
+            if (rCase.m_bRequest)
+                oLife.RequestPendingFrame();
+            oLife.SetPaused(rCase.m_bPaused);
+            s_bLifeLoadFinished = rCase.m_bLoadFinished;
+            oLife.Tick(oSTime{0.04f, 0.0f});
+            EXPECT_EQ(s_vLifeHooks, rCase.m_vHooks) << rCase.m_pName;
+            EXPECT_EQ(oLife.IsPendingFrameRequested(), rCase.m_bStillRequested) << rCase.m_pName;
+            s_vLifeHooks.clear();
+            KGetGameLoop()->GetLoadingManager()->JoinLoader();
+        }
+        // Stopping forgets a request.
+        oLife.RequestPendingFrame();
+        oLife.Stop();
+        EXPECT_FALSE(oLife.IsPendingFrameRequested());
+    }
+    s_bLifeLoadFinished = false;
+    oSetQ1BonusDistance(0.0f);
+    oRestoreLegacyCore();
+}

@@ -225,6 +225,43 @@ const oCTVector<uint32_t>& oGetGameLanguages()
     return pSlot ? pSlot->m_auAvailable : s_auNone;
 }
 
+namespace
+{
+oCTVector<uint32_t>& OfferedLanguages()
+{
+    static oCTVector<uint32_t> s_auOffered;
+    return s_auOffered;
+}
+int32_t s_iPlatformLanguageMode = 0;
+} // namespace
+
+void oAddOfferedLanguage(uint32_t a_uLanguage)
+{
+    oCTVector<uint32_t>& rOffered = OfferedLanguages();
+    if (a_uLanguage < kNoLanguage && !rOffered.Find(a_uLanguage))
+        rOffered.Add(a_uLanguage);
+}
+
+const oCTVector<uint32_t>& oGetOfferedLanguages()
+{
+    return OfferedLanguages();
+}
+
+void oClearOfferedLanguages()
+{
+    OfferedLanguages().Clear();
+}
+
+void oSetPlatformLanguageMode(int32_t a_iMode)
+{
+    s_iPlatformLanguageMode = a_iMode;
+}
+
+int32_t oGetPlatformLanguageMode()
+{
+    return s_iPlatformLanguageMode;
+}
+
 uint32_t oGetLanguageSlotCount()
 {
     return Slots().Count();

@@ -89,3 +89,17 @@ oSStringRef oGetSystemLanguageCode();
 void oRegisterGameLanguageSlot(const oCTVector<uint32_t>& a_rauAvailable);
 // The languages "GAM" offers (empty when not registered).
 const oCTVector<uint32_t>& oGetGameLanguages();
+
+// The languages the program offers the player, in the order they were added
+// (the game adds its own at set-up). A value that is not a language, or one
+// already listed, is not added.
+void oAddOfferedLanguage(uint32_t a_uLanguage);
+const oCTVector<uint32_t>& oGetOfferedLanguages();
+void oClearOfferedLanguages();
+
+// How the game's language is chosen: PlatformLanguageMode (1) when it
+// follows the platform (the store's language), so that a saved profile's
+// language is not applied; 0, the default, otherwise.
+inline constexpr int32_t kPlatformLanguageMode = 1;
+void oSetPlatformLanguageMode(int32_t a_iMode);
+int32_t oGetPlatformLanguageMode();

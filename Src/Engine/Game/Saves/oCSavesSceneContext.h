@@ -126,6 +126,11 @@ public:
     void SetAcceptingRequests(bool a_bAccept) { m_bAcceptingRequests = a_bAccept; }
     bool IsAcceptingRequests() const { return m_bAcceptingRequests; }
 
+    // The slot the player plays in (the one a menu chose); 0 at start. Only
+    // kept here: requests name their slot themselves.
+    void SetCurrentSlot(int32_t a_iSlot) { m_iCurrentSlot = a_iSlot; }
+    int32_t GetCurrentSlot() const { return m_iCurrentSlot; }
+
     // --- Queries --------------------------------------------------------------------
     // Whether some slot file exists (a slot record's ok flag is set).
     bool HasAnySlot() const;
@@ -179,6 +184,7 @@ private:
     oCTVector<oCGameSave*> m_vpSlots;
     oCTVector<oSSaveRecord*> m_vpSlotRecords;
     bool m_bAcceptingRequests = true;
+    int32_t m_iCurrentSlot = 0;
     // Oldest first.
     oCTVector<oSSaveRequest*> m_vpQueue;
     oSSaveRequest* m_pCurrent = nullptr;

@@ -63,8 +63,16 @@ public:
     static oSSaveSystem& Get();
 
     // Absolute folder with a trailing separator; every save path starts with it.
-    void SetSaveFolder(const oCString& a_rsFolder) { m_sSaveFolder = a_rsFolder; }
+    // Setting it marks it computed; a game that ends its states clears the
+    // mark so that the folder is computed again before its next use.
+    void SetSaveFolder(const oCString& a_rsFolder)
+    {
+        m_sSaveFolder = a_rsFolder;
+        m_bSaveFolderComputed = true;
+    }
     const oCString& GetSaveFolder() const { return m_sSaveFolder; }
+    bool IsSaveFolderComputed() const { return m_bSaveFolderComputed; }
+    void ClearSaveFolderComputed() { m_bSaveFolderComputed = false; }
 
     // Reads the records now, or once the batches before it are over (see
     // above). A record whose main file fails is read from its
@@ -151,6 +159,7 @@ private:
 
     bool m_bDelayedStart = false;
     oCString m_sSaveFolder;
+    bool m_bSaveFolderComputed = false;
     oEBatchStatus m_eWriteStatus = oEBatchStatus::None;
     oEBatchStatus m_eReadStatus = oEBatchStatus::None;
     oESaveOperation m_eOperation = oESaveOperation::Idle;

@@ -424,7 +424,8 @@ void oGlEngine::RenderAllWindows()
         if (m_pRenderModule != nullptr && pDesktop != nullptr && pDesktop->IsVisible())
             oRenderWindowUi(pDesktop, oCInt2(iWidth, iHeight), pWindow, nullptr);
         pWindow->Flush();
-        if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured &&
+        // A loading screen holds the saved frame back until it went.
+        if (pWindow == pMain && !m_sFrameCapturePath.IsEmpty() && !m_bFrameCaptured && !oIsFrameCaptureHeld() &&
             ++m_uFramesBeforeCapture >= m_uFrameCaptureAt)
             CaptureFrame();
         if (pWindow == pMain && oGlEngineImpl::s_pFrameCaptureEngine == this && oIsFrameCaptureWanted())

@@ -23,7 +23,8 @@ class oIRenderModule;
 // A run with "-saveframe=<file>" writes the main window's first rendered
 // frame to that PNG file and then quits. A run without a display (SDL's
 // offscreen driver) does the same with "Korvel-frame.png" beside the
-// program, since nobody could see or close its window.
+// program, since nobody could see or close its window. Frames drawn while a
+// loading screen holds the capture (oIsFrameCaptureHeld) are not counted.
 // While rendering runs (StartRendering to StopRendering) the engine is the
 // program's frame capture (oSetFrameCapture): it answers the main window's
 // last rendered frame. The frame is read back just before it is presented,

@@ -1,5 +1,6 @@
 #include "Engine/Application/oCEngineSettings.h"
 #include "Engine/Application/oDeviceChangeListeners.h"
+#include "Engine/Application/oRunStatus.h"
 #include "Engine/Application/oScreenshot.h"
 #include "Engine/Input/oInputKeys.h"
 #include "Engine/Render/Gl/oCGlslRenderModule.h"
@@ -345,6 +346,30 @@ TEST_F(GlEngineTest, OneFrameIsClearedAndSavedAsAPicture)
     EXPECT_NEAR(vRow[1], 51, 1);
     EXPECT_NEAR(vRow[2], 102, 1);
     EXPECT_EQ(vRow[3], 255);
+}
+
+TEST_F(GlEngineTest, ALoadingScreenHoldsTheSavedFrameBackUntilItWent)
+{
+    m_oEngine.CreateRenderModule();
+    oCGlRenderWindow* pMain = m_oEngine.CreateRenderWindow(64, 48, false, nullptr, true, false);
+    ASSERT_TRUE(pMain->HasNativeWindow());
+    m_oEngine.GetRenderModule()->Start();
+    char szPath[] = "/tmp/oGlEngineTestXXXXXX";
+    const int iFile = mkstemp(szPath);
+    ASSERT_GE(iFile, 0);
+    close(iFile);
+    m_oEngine.m_sFrameCapturePath = szPath;
+    m_oEngine.m_uFrameCaptureAt = 2;
+    oSetFrameCaptureHeld(true);
+    for (int i = 0; i < 3; ++i)
+        m_oEngine.RenderAllWindows();
+    EXPECT_FALSE(m_oEngine.m_bFrameCaptured) << "frames behind the screen do not count";
+    oSetFrameCaptureHeld(false);
+    m_oEngine.RenderAllWindows();
+    EXPECT_FALSE(m_oEngine.m_bFrameCaptured);
+    m_oEngine.RenderAllWindows();
+    EXPECT_TRUE(m_oEngine.m_bFrameCaptured) << "the second frame after the screen";
+    std::remove(szPath);
 }
 
 namespace
