@@ -217,3 +217,13 @@ void oCQ1LegacySceneChanges::Clear()
     for (std::size_t i = m_uBatchNext; i < m_vBatch.size(); ++i)
         m_vBatch[i].m_pObject = nullptr;
 }
+
+void oCQ1LegacySceneChanges::ClearLoads()
+{
+    std::lock_guard oLock(m_oMutex);
+    for (std::vector<void*>& rvQueue : m_avLoads)
+        rvQueue.clear();
+    for (std::size_t i = m_uBatchNext; i < m_vBatch.size(); ++i)
+        if (m_vBatch[i].m_eStep == oEStep::Load)
+            m_vBatch[i].m_pObject = nullptr;
+}

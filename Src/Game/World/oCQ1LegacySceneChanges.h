@@ -77,8 +77,12 @@ public:
     // the end), every removal, then every addition when no load is left
     // queued, then every release; each in its queue's order.
     void Apply(oIQ1LegacySceneChangeSink& a_rSink);
-    // Empties every queue (the level is unloaded).
+    // Empties every queue.
     void Clear();
+    // Empties the load queues only, the running apply step's loads too (the
+    // legacy level is unloaded: its models are not wanted any more, while
+    // links of nodes that outlive it still have to reach the engine graph).
+    void ClearLoads();
 
 private:
     struct oSLink

@@ -211,6 +211,12 @@ void oCQ1LegacySceneMirror::ClearMeshPairs()
         rStore.clear();
 }
 
+void oCQ1LegacySceneMirror::OnLegacyLevelUnloaded()
+{
+    m_oChanges.ClearLoads();
+    ClearMeshPairs();
+}
+
 float oCQ1LegacySceneMirror::GetViewDistance() const
 {
     const oCQ1RootSettingsGo* pSettings = m_pSettings ? m_pSettings->GetRootSettings() : nullptr;

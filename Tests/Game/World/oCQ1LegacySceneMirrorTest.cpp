@@ -3,8 +3,10 @@
 #include "Common/Files/oCArchive.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
+#include "Game/World/oCQ1KGameLifeCycle.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oQ1RemasterAssetBridge.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGRootNode.h"
@@ -294,6 +296,49 @@ TEST_F(oCLegacySceneMirrorTest, ModelsLoadedOnTheLoaderThreadArePairedBeforeThei
         m_oMirror.Apply();
         EXPECT_EQ(m_oMirror.FindPair(oCQ1LegacySceneChanges::Clone, &oCrate), nullptr);
         ClearAll(oCrate);
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().RemoveArchive(pMeshes);
+}
+
+// The legacy level's unload (the loading manager's level-release entry,
+// which the life cycle fills) drops the model pairs and the queued model
+// loads; a link queued by the loader thread for a node that outlives the
+// level still reaches the engine graph.
+TEST_F(oCLegacySceneMirrorTest, TheLevelsUnloadDropsItsPairsAndQueuedLoadsButKeepsLinks)
+{
+    oSResourceManager::Get().Start();
+    oCArchive* pMeshes = oSArchiveManager::Get().CreateArchive(oSStringRef("Meshes"), false);
+    ASSERT_NE(pMeshes, nullptr);
+    {
+        oCQ1KGameLifeCycle oLife;
+        ASSERT_NE(KGetLegacyGameLayer().m_pfnLevelRelease, nullptr);
+        CClone oLoaded, oQueued;
+        SetCloneModel(oLoaded.m_oModel, "Origin\\crate.fbx", "Remaster\\crate.fbx");
+        SetCloneModel(oQueued.m_oModel, "Origin\\urn.fbx", "");
+        oSMirrorTestGeometry oGeometry("Origin\\statue.fbx", "");
+        KMirrorRefreshClone(&oLoaded, false);
+        KBridgeRegisterGeometry(&oGeometry);
+        CSGBranch oKept;
+        OnLoaderThread([&] {
+            KMirrorRefreshClone(&oQueued, false);
+            m_oRoot.AddChild(&oKept);
+        });
+        ASSERT_NE(m_oMirror.FindPair(oCQ1LegacySceneChanges::Clone, &oLoaded), nullptr);
+        ASSERT_NE(m_oMirror.FindPair(oCQ1LegacySceneChanges::Geometry, &oGeometry), nullptr);
+        ASSERT_EQ(m_oMirror.GetChanges().GetLoadCount(oCQ1LegacySceneChanges::Clone), 1u);
+
+        KGetLegacyGameLayer().m_pfnLevelRelease();
+        for (const auto& [eKind, pObject] :
+             {std::pair<oCQ1LegacySceneChanges::oELoadKind, const void*>{oCQ1LegacySceneChanges::Clone, &oLoaded},
+              {oCQ1LegacySceneChanges::Geometry, &oGeometry}})
+            EXPECT_EQ(m_oMirror.FindPair(eKind, pObject), nullptr);
+        EXPECT_EQ(m_oMirror.GetChanges().GetLoadCount(oCQ1LegacySceneChanges::Clone), 0u);
+        EXPECT_EQ(m_oMirror.GetChanges().GetAdditionCount(), 1u);
+        m_oMirror.Apply();
+        EXPECT_EQ(m_oMirror.FindPair(oCQ1LegacySceneChanges::Clone, &oQueued), nullptr);
+        EXPECT_EQ(EngineParentOf(oKept), &m_oMirror.GetRootNode());
+        ClearAll(oKept, oLoaded, oQueued);
     }
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().RemoveArchive(pMeshes);
