@@ -218,12 +218,12 @@ void oCQ1LegacySceneChanges::Clear()
         m_vBatch[i].m_pObject = nullptr;
 }
 
-void oCQ1LegacySceneChanges::ClearLoads()
+void oCQ1LegacySceneChanges::ClearCloneLoads()
 {
     std::lock_guard oLock(m_oMutex);
-    for (std::vector<void*>& rvQueue : m_avLoads)
-        rvQueue.clear();
+    m_avLoads[AnimatedClone].clear();
+    m_avLoads[Clone].clear();
     for (std::size_t i = m_uBatchNext; i < m_vBatch.size(); ++i)
-        if (m_vBatch[i].m_eStep == oEStep::Load)
+        if (m_vBatch[i].m_eStep == oEStep::Load && m_vBatch[i].m_iKind != Geometry)
             m_vBatch[i].m_pObject = nullptr;
 }

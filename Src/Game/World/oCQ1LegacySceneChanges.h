@@ -79,10 +79,11 @@ public:
     void Apply(oIQ1LegacySceneChangeSink& a_rSink);
     // Empties every queue.
     void Clear();
-    // Empties the load queues only, the running apply step's loads too (the
-    // legacy level is unloaded: its models are not wanted any more, while
-    // links of nodes that outlive it still have to reach the engine graph).
-    void ClearLoads();
+    // Empties the clone and animated-clone load queues, in the running apply
+    // step too (the legacy level is unloaded). Geometry loads stay: a
+    // geometry that goes with the level drops its own (PurgeGeometryLoad),
+    // and links of nodes that outlive the level still reach the engine graph.
+    void ClearCloneLoads();
 
 private:
     struct oSLink

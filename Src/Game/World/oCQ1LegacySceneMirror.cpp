@@ -213,7 +213,7 @@ void oCQ1LegacySceneMirror::ClearMeshPairs()
 
 void oCQ1LegacySceneMirror::OnLegacyLevelUnloaded()
 {
-    m_oChanges.ClearLoads();
+    m_oChanges.ClearCloneLoads();
     ClearMeshPairs();
 }
 

@@ -302,10 +302,10 @@ TEST_F(oCLegacySceneMirrorTest, ModelsLoadedOnTheLoaderThreadArePairedBeforeThei
 }
 
 // The legacy level's unload (the loading manager's level-release entry,
-// which the life cycle fills) drops the model pairs and the queued model
-// loads; a link queued by the loader thread for a node that outlives the
-// level still reaches the engine graph.
-TEST_F(oCLegacySceneMirrorTest, TheLevelsUnloadDropsItsPairsAndQueuedLoadsButKeepsLinks)
+// which the life cycle fills) drops the model pairs and the queued clone
+// loads; a geometry load and a link queued by the loader thread for objects
+// that outlive the level still reach the mirror.
+TEST_F(oCLegacySceneMirrorTest, TheLevelsUnloadDropsItsPairsAndQueuedCloneLoadsButKeepsTheRest)
 {
     oSResourceManager::Get().Start();
     oCArchive* pMeshes = oSArchiveManager::Get().CreateArchive(oSStringRef("Meshes"), false);
@@ -320,8 +320,10 @@ TEST_F(oCLegacySceneMirrorTest, TheLevelsUnloadDropsItsPairsAndQueuedLoadsButKee
         KMirrorRefreshClone(&oLoaded, false);
         KBridgeRegisterGeometry(&oGeometry);
         CSGBranch oKept;
+        oSMirrorTestGeometry oKeptGeometry("Origin\\urn.fbx", "");
         OnLoaderThread([&] {
             KMirrorRefreshClone(&oQueued, false);
+            KBridgeRegisterGeometry(&oKeptGeometry);
             m_oRoot.AddChild(&oKept);
         });
         ASSERT_NE(m_oMirror.FindPair(oCQ1LegacySceneChanges::Clone, &oLoaded), nullptr);
@@ -334,9 +336,11 @@ TEST_F(oCLegacySceneMirrorTest, TheLevelsUnloadDropsItsPairsAndQueuedLoadsButKee
               {oCQ1LegacySceneChanges::Geometry, &oGeometry}})
             EXPECT_EQ(m_oMirror.FindPair(eKind, pObject), nullptr);
         EXPECT_EQ(m_oMirror.GetChanges().GetLoadCount(oCQ1LegacySceneChanges::Clone), 0u);
+        EXPECT_EQ(m_oMirror.GetChanges().GetLoadCount(oCQ1LegacySceneChanges::Geometry), 1u);
         EXPECT_EQ(m_oMirror.GetChanges().GetAdditionCount(), 1u);
         m_oMirror.Apply();
         EXPECT_EQ(m_oMirror.FindPair(oCQ1LegacySceneChanges::Clone, &oQueued), nullptr);
+        EXPECT_NE(m_oMirror.FindPair(oCQ1LegacySceneChanges::Geometry, &oKeptGeometry), nullptr);
         EXPECT_EQ(EngineParentOf(oKept), &m_oMirror.GetRootNode());
         ClearAll(oKept, oLoaded, oQueued);
     }
