@@ -10,6 +10,7 @@
 #include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGRootNode.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CClone.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
@@ -346,4 +347,24 @@ TEST_F(oCLegacySceneMirrorTest, TheLevelsUnloadDropsItsPairsAndQueuedCloneLoadsB
     }
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().RemoveArchive(pMeshes);
+}
+
+// Animated nodes and animated clones get the animated data (skinned objects
+// for skinned geometries); clones and plain nodes the node data.
+TEST_F(oCLegacySceneMirrorTest, AnimatedNodesGetAnimatedData)
+{
+    CAnimatedNode oAnimatedNode;
+    CAnimatedClone oAnimatedClone;
+    CClone oClone;
+    CNode oNode;
+    const std::pair<CSGLeaf*, bool> aCases[] = {
+        {&oAnimatedNode, true}, {&oAnimatedClone, true}, {&oClone, false}, {&oNode, false}};
+    for (const auto& [pLeaf, bAnimated] : aCases)
+    {
+        m_oRoot.AddChild(pLeaf);
+        const oCQ1LeafAdditionnalData* pData = oCQ1LegacySceneMirror::DataOf(pLeaf);
+        ASSERT_NE(dynamic_cast<const oCQ1NodeAdditionnalData*>(pData), nullptr);
+        EXPECT_EQ(dynamic_cast<const oCQ1AnimNodeAdditionnalData*>(pData) != nullptr, bAnimated);
+    }
+    ClearAll(oAnimatedNode, oAnimatedClone, oClone, oNode);
 }
