@@ -13,6 +13,22 @@
 
 oMETA_CLASS_DEFINE_CONCRETE(oCQ1RootGs, oCQ1RootGs::ClassId, oCConsolesRootGs, oEMetaRoute::Virtual)
 
+namespace
+{
+// The entered root state: the life cycle's bonus-distance query has no
+// context of its own. One root state is entered at a time.
+const oCQ1RootGs* s_pEnteredRootGs = nullptr;
+
+bool RootGsBonusDistance(float& a_rfDistance)
+{
+    const oCQ1RootSettingsGo* pSettings = s_pEnteredRootGs ? s_pEnteredRootGs->GetRootSettings() : nullptr;
+    if (!pSettings)
+        return false;
+    a_rfDistance = pSettings->GetBonusDistance();
+    return true;
+}
+} // namespace
+
 oCQ1RootGs::oCQ1RootGs() = default;
 
 oCQ1RootGs::~oCQ1RootGs()
@@ -22,6 +38,15 @@ oCQ1RootGs::~oCQ1RootGs()
     m_pRootSettings = nullptr;
     if (oCQ1GameScene::GetCurrent() == &m_oScene)
         oCQ1GameScene::SetCurrent(nullptr);
+    if (s_pEnteredRootGs == this)
+        s_pEnteredRootGs = nullptr;
+}
+
+void oCQ1RootGs::SetRootSettings(oCQ1RootSettingsGo* a_pSettings)
+{
+    m_pRootSettings = a_pSettings;
+    if (a_pSettings)
+        oSetQ1BonusDistance(a_pSettings->GetBonusDistance());
 }
 
 bool oCQ1RootGs::HasPlayState() const
@@ -64,6 +89,14 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     if (!pGame)
         return;
     oCQ1KGameLifeCycle& rLife = pGame->GetLifeCycle();
+    // A source the game set itself is kept.
+    s_pEnteredRootGs = this;
+    if (!rLife.GetQueries().m_pfnBonusDistance)
+    {
+        oSQ1LifeCycleQueries oQueries = rLife.GetQueries();
+        oQueries.m_pfnBonusDistance = &RootGsBonusDistance;
+        rLife.SetQueries(oQueries);
+    }
     rLife.Start(&m_oScene, m_sLegacyRoot.Length() ? m_sLegacyRoot.GetText() : nullptr);
     // The legacy front end waits under the menu until a play state runs.
     rLife.SetPaused(true);
@@ -77,7 +110,18 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
 void oCQ1RootGs::Leave(const oSTime& a_rTime)
 {
     if (oCQ1Game* pGame = dynamic_cast<oCQ1Game*>(GetGame()))
-        pGame->GetLifeCycle().Stop();
+    {
+        oCQ1KGameLifeCycle& rLife = pGame->GetLifeCycle();
+        rLife.Stop();
+        if (rLife.GetQueries().m_pfnBonusDistance == &RootGsBonusDistance)
+        {
+            oSQ1LifeCycleQueries oQueries = rLife.GetQueries();
+            oQueries.m_pfnBonusDistance = nullptr;
+            rLife.SetQueries(oQueries);
+        }
+    }
+    if (s_pEnteredRootGs == this)
+        s_pEnteredRootGs = nullptr;
     // The held sector level goes before the scene's levels do.
     oCQ1LevelFlow& rFlow = oCQ1LevelFlow::Get();
     if (rFlow.GetCurrentScene() == &m_oScene)

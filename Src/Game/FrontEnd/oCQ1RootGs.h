@@ -43,8 +43,11 @@ public:
     bool StartFirstLevel();
 
     oCQ1GameScene& GetScene() { return m_oScene; }
-    // The registered root settings (null while none is).
-    void SetRootSettings(oCQ1RootSettingsGo* a_pSettings) override { m_pRootSettings = a_pSettings; }
+    // The registered root settings (null while none is). Settings that
+    // register copy their bonus distance of the current performance profile
+    // into the process-wide one (oSetQ1BonusDistance); while the state is
+    // entered, the life cycle's Start copies it again from them.
+    void SetRootSettings(oCQ1RootSettingsGo* a_pSettings) override;
     oCQ1RootSettingsGo* GetRootSettings() const override { return m_pRootSettings; }
     // The resource root the legacy game starts on (the engine's when empty);
     // set before the state is entered.

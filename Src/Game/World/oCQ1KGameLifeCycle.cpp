@@ -5,6 +5,7 @@
 #include "Common/Kernel/Time/oSTime.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/oIGame.h"
+#include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
@@ -56,6 +57,7 @@ void LifeLevelImport(int a_iLevel)
 void LifeLevelRelease()
 {
     s_iLifeCurrentSector.store(0);
+    oGetQ1LegacySceneMirror().OnLegacyLevelUnloaded();
     KRecordCall("Layer.LevelRelease");
 }
 void LifeCurrentSector(int a_iSector)

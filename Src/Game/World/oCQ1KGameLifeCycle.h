@@ -138,6 +138,7 @@ public:
     std::uint32_t GetFrameCount() const { return m_uFrames; }
 
     void SetQueries(const oSQ1LifeCycleQueries& a_rQueries) { m_oQueries = a_rQueries; }
+    const oSQ1LifeCycleQueries& GetQueries() const { return m_oQueries; }
 
     // The legacy level whose file was last read (-1 before any), and the
     // current sector the loader last reported (0 when none).

@@ -1,5 +1,7 @@
 #include "Game/World/oCQ1LeafAdditionnalData.h"
 
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
+
 #include <algorithm>
 #include <atomic>
 
@@ -69,6 +71,18 @@ int oCQ1NodeAdditionnalData::FindMesh(const oCGeometry* a_pGeometry) const
     return -1;
 }
 
+oCGraphic3dObject* oCQ1NodeAdditionnalData::NewObject(const oCGeometry&)
+{
+    return new oCGraphic3dObject();
+}
+
+oCGraphic3dObject* oCQ1AnimNodeAdditionnalData::NewObject(const oCGeometry& a_rGeometry)
+{
+    if (a_rGeometry.m_pSkeleton.Get())
+        return new oCAnimGraphic3dObject();
+    return oCQ1NodeAdditionnalData::NewObject(a_rGeometry);
+}
+
 oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int a_iLook)
 {
     if (!a_pGeometry || FindMesh(a_pGeometry) >= 0)
@@ -76,7 +90,7 @@ oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int
     oCTResourcePtr<oCGeometry> pMesh;
     pMesh.Assign(a_pGeometry);
     m_vMeshes.push_back(std::move(pMesh));
-    auto* pObject = new oCGraphic3dObject();
+    oCGraphic3dObject* pObject = NewObject(*a_pGeometry);
     pObject->SetGeometry(a_pGeometry);
     m_vObjects.push_back(pObject);
     m_oNode.AttachObject(pObject);

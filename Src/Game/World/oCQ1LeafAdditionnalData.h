@@ -98,4 +98,21 @@ public:
     std::vector<std::uint8_t> m_vVisible;
     std::vector<std::array<float, 4>> m_vColors;
     std::vector<std::vector<oCVec4ShaderParam*>> m_vColorParams;
+
+protected:
+    // The graphic object AddMesh makes for the geometry (not attached yet).
+    virtual oCGraphic3dObject* NewObject(const oCGeometry& a_rGeometry);
+};
+
+// The data of a legacy animated node or animated clone: a geometry with a
+// skeleton gets a skinned object (oCAnimGraphic3dObject), which the graphic
+// synchronisation poses from the legacy bones; any other geometry gets a
+// plain one.
+class oCQ1AnimNodeAdditionnalData : public oCQ1NodeAdditionnalData
+{
+public:
+    using oCQ1NodeAdditionnalData::oCQ1NodeAdditionnalData;
+
+protected:
+    oCGraphic3dObject* NewObject(const oCGeometry& a_rGeometry) override;
 };

@@ -217,3 +217,13 @@ void oCQ1LegacySceneChanges::Clear()
     for (std::size_t i = m_uBatchNext; i < m_vBatch.size(); ++i)
         m_vBatch[i].m_pObject = nullptr;
 }
+
+void oCQ1LegacySceneChanges::ClearCloneLoads()
+{
+    std::lock_guard oLock(m_oMutex);
+    m_avLoads[AnimatedClone].clear();
+    m_avLoads[Clone].clear();
+    for (std::size_t i = m_uBatchNext; i < m_vBatch.size(); ++i)
+        if (m_vBatch[i].m_eStep == oEStep::Load && m_vBatch[i].m_iKind != Geometry)
+            m_vBatch[i].m_pObject = nullptr;
+}

@@ -77,8 +77,13 @@ public:
     // the end), every removal, then every addition when no load is left
     // queued, then every release; each in its queue's order.
     void Apply(oIQ1LegacySceneChangeSink& a_rSink);
-    // Empties every queue (the level is unloaded).
+    // Empties every queue.
     void Clear();
+    // Empties the clone and animated-clone load queues, in the running apply
+    // step too (the legacy level is unloaded). Geometry loads stay: a
+    // geometry that goes with the level drops its own (PurgeGeometryLoad),
+    // and links of nodes that outlive the level still reach the engine graph.
+    void ClearCloneLoads();
 
 private:
     struct oSLink

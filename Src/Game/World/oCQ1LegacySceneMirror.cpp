@@ -158,7 +158,9 @@ oCQ1LeafAdditionnalData* oCQ1LegacySceneMirror::CreateData(CSGLeaf* a_pLeaf)
     oCQ1LeafAdditionnalData* pData = nullptr;
     if (a_pLeaf->IsNode())
     {
-        auto* pNodeData = new oCQ1NodeAdditionnalData(a_pLeaf);
+        // Animated nodes and animated clones get skinned objects.
+        auto* pNodeData = dynamic_cast<CAnimatedNode*>(a_pLeaf) ? new oCQ1AnimNodeAdditionnalData(a_pLeaf)
+                                                               : new oCQ1NodeAdditionnalData(a_pLeaf);
         AddModels(a_pLeaf, *pNodeData);
         pData = pNodeData;
     }
@@ -209,6 +211,12 @@ void oCQ1LegacySceneMirror::ClearMeshPairs()
 {
     for (auto& rStore : m_aoPairs)
         rStore.clear();
+}
+
+void oCQ1LegacySceneMirror::OnLegacyLevelUnloaded()
+{
+    m_oChanges.ClearCloneLoads();
+    ClearMeshPairs();
 }
 
 float oCQ1LegacySceneMirror::GetViewDistance() const

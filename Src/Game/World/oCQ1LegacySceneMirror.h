@@ -72,8 +72,12 @@ public:
 
     // The pair of an object of a kind (null: none).
     const oSQ1LegacyMeshPair* FindPair(oCQ1LegacySceneChanges::oELoadKind a_eKind, const void* a_pObject) const;
-    // Empties the three stores (the legacy level is unloaded).
+    // Empties the three stores.
     void ClearMeshPairs();
+    // The legacy level is unloaded (main thread): the queued clone and
+    // animated-clone loads and the three stores are emptied, so no model of
+    // it stays held.
+    void OnLegacyLevelUnloaded();
     // What a mirrored graphic object gets from the root settings.
     float GetViewDistance() const;
     oCMaterialOverride* GetExtraOverride(const oCGeometry* a_pRemaster) const;

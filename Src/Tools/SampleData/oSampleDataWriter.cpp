@@ -62,9 +62,9 @@
 // runs no legacy game yet); and the HID
 // pad model "Input\\PadHidGeneric.ini" (a generic pad with 8-byte reports,
 // read when "WindowsPadDriverHid" is 1); the remaster bridge's "Meshes"
-// entries as cooked geometries (both looks of the legacy crate, a
-// remaster-only item, a banquet row, a model without remaster) and the root
-// settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp).
+// entries, each as its FBX source and its cooked geometry (both looks of
+// the legacy crate, a remaster-only item, a banquet row, a model without
+// remaster) and the root settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"

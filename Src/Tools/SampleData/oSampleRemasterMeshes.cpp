@@ -1,7 +1,12 @@
-// The "Meshes" archive of the sample root, written only as cooked
-// geometries under their generated names (the entry "Origin\\items\\caisse\\crate.fbx"
-// as "_Cooking\\Meshes\\Origin\\items!caisse!crate.fbx.Geometry.gen", which
-// the archive manager lists as that entry): both looks of the legacy
+// The "Meshes" archive of the sample root: each entry is written as its
+// source, an ASCII FBX file of the mesh (positions, triangles and vertex
+// colours; the program never reads it, an outside tool cooks such files),
+// and then as the cooked geometry under its generated name (the entry
+// "Origin\\items\\caisse\\crate.fbx" as
+// "_Cooking\\Meshes\\Origin\\items!caisse!crate.fbx.Geometry.gen"), so that
+// the archive lists the entry with a source no newer than its cooked file,
+// as the cooked-file check expects of data read with its source folders.
+// The entries: both looks of the legacy
 // crate ("Origin\\items\\caisse\\crate.fbx", a brown unit box, and
 // "Remaster\\items\\caisse\\crate.fbx", a bevelled box in green, so that
 // frames tell the looks apart), a remaster-only ambient item (the crab
@@ -14,6 +19,7 @@
 #include "oSampleRemasterMeshes.h"
 
 #include "Common/Files/oFileSystem.h"
+#include "Common/Files/oWholeFile.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
 #include "Engine/Resources/oCookedFileSeal.h"
@@ -22,7 +28,11 @@
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -34,6 +44,61 @@ void SampleBevelledBox(oSTriangleMesh& a_rMesh, float a_fBevel, const oCColor& a
     a_rMesh.AddFacetedBox(oCVec3(-0.5f, a_fBevel, fLow), oCVec3(0.5f, 1.0f - a_fBevel, fHigh), a_cColor, nullptr);
     a_rMesh.AddFacetedBox(oCVec3(fLow, 0.0f, fLow), oCVec3(fHigh, 1.0f, fHigh), a_cColor, nullptr);
     a_rMesh.AddFacetedBox(oCVec3(fLow, a_fBevel, -0.5f), oCVec3(fHigh, 1.0f - a_fBevel, 0.5f), a_cColor, nullptr);
+}
+
+// The mesh as an ASCII FBX 7.3 document: one mesh geometry (its vertices,
+// its triangles with the last index of each stored as -(index + 1), its
+// vertex colours by vertex) under one model at the scene root.
+std::string SampleFbxText(const oSTriangleMesh& a_rMesh, const std::string& a_sName)
+{
+    const auto Number = [](float a_fValue) {
+        char aText[32];
+        std::snprintf(aText, sizeof aText, "%.9g", double(a_fValue));
+        return std::string(aText);
+    };
+    const auto List = [](const std::vector<std::string>& a_rvItems) {
+        std::string sText = "*" + std::to_string(a_rvItems.size()) + " {\n\t\t\ta: ";
+        for (std::size_t i = 0; i < a_rvItems.size(); ++i)
+            sText += (i ? "," : "") + a_rvItems[i];
+        return sText + "\n\t\t}\n";
+    };
+    std::vector<std::string> vPositions, vIndices, vColours;
+    for (const oSVertex& rVertex : a_rMesh.m_vVertices)
+    {
+        for (float fValue : {rVertex.m_v3Position.m_fX, rVertex.m_v3Position.m_fY, rVertex.m_v3Position.m_fZ})
+            vPositions.push_back(Number(fValue));
+        const oCColor& rColour = rVertex.m_cColor;
+        for (float fValue : {rColour.m_fR, rColour.m_fG, rColour.m_fB, rColour.m_fA})
+            vColours.push_back(Number(fValue));
+    }
+    for (const oSTriangle& rTriangle : a_rMesh.m_vTriangles)
+    {
+        vIndices.push_back(std::to_string(rTriangle.m_au32[0]));
+        vIndices.push_back(std::to_string(rTriangle.m_au32[1]));
+        vIndices.push_back(std::to_string(-std::int64_t(rTriangle.m_au32[2]) - 1));
+    }
+    return "; FBX 7.3.0 project file\n"
+           "FBXHeaderExtension:  {\n\tFBXHeaderVersion: 1003\n\tFBXVersion: 7300\n"
+           "\tCreator: \"Korvel SampleDataWriter\"\n}\n"
+           "GlobalSettings:  {\n\tVersion: 1000\n}\n"
+           "Definitions:  {\n\tVersion: 100\n\tCount: 2\n"
+           "\tObjectType: \"Geometry\" {\n\t\tCount: 1\n\t}\n"
+           "\tObjectType: \"Model\" {\n\t\tCount: 1\n\t}\n}\n"
+           "Objects:  {\n"
+           "\tGeometry: 1000, \"Geometry::" + a_sName + "\", \"Mesh\" {\n"
+           "\t\tVertices: " + List(vPositions) +
+           "\t\tPolygonVertexIndex: " + List(vIndices) +
+           "\t\tGeometryVersion: 124\n"
+           "\t\tLayerElementColor: 0 {\n\t\t\tVersion: 101\n\t\t\tName: \"\"\n"
+           "\t\t\tMappingInformationType: \"ByVertice\"\n\t\t\tReferenceInformationType: \"Direct\"\n"
+           "\t\tColors: " + List(vColours) +
+           "\t\t}\n"
+           "\t\tLayer: 0 {\n\t\t\tVersion: 100\n\t\t\tLayerElement:  {\n"
+           "\t\t\t\tType: \"LayerElementColor\"\n\t\t\t\tTypedIndex: 0\n\t\t\t}\n\t\t}\n"
+           "\t}\n"
+           "\tModel: 2000, \"Model::" + a_sName + "\", \"Mesh\" {\n\t\tVersion: 232\n\t}\n"
+           "}\n"
+           "Connections:  {\n\tC: \"OO\",1000,2000\n\tC: \"OO\",2000,0\n}\n";
 }
 
 bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
@@ -55,6 +120,11 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
     pTarget->m_vVertices.Clear();
     pTarget->m_vTriangles.Clear();
     a_rFill(*pTarget);
+    // The model is named by the entry's file name without its extension.
+    const std::size_t uLeaf = a_sEntry.find_last_of('\\') + 1;
+    const std::size_t uDot = a_sEntry.rfind('.');
+    const std::string sFbx = SampleFbxText(
+        *pTarget, a_sEntry.substr(uLeaf, uDot == std::string::npos || uDot < uLeaf ? std::string::npos : uDot - uLeaf));
     pBuffer->Unlock();
     pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
     pGeometry->AddMesh(pMesh.Get());
@@ -65,8 +135,12 @@ bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry
     for (std::size_t i = sName.find('\\') + 1; i > 0 && i < sName.size(); ++i)
         if (sName[i] == '\\')
             sName[i] = '!';
+    // The source first: the cooked file is then never older than it.
+    const std::string sSource = a_sRoot + "Meshes\\" + a_sEntry;
     const std::string sPath = a_sRoot + "_Cooking\\Meshes\\" + sName + ".Geometry.gen";
-    return oCreateFolderRecursive(oSStringRef(sPath.substr(0, sPath.find_last_of('\\') + 1)), false) &&
+    return oCreateFolderRecursive(oSStringRef(sSource.substr(0, sSource.find_last_of('\\') + 1)), false) &&
+           oWriteFileBytes(sSource.c_str(), sFbx.data(), std::uint32_t(sFbx.size())) &&
+           oCreateFolderRecursive(oSStringRef(sPath.substr(0, sPath.find_last_of('\\') + 1)), false) &&
            oSaveCookedObjectFile(pGeometry.Get(), oCString(oSStringRef(sPath)));
 }
 

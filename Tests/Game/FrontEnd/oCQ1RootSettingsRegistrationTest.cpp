@@ -10,10 +10,15 @@
 #include "Engine/World/Levels/oSLevelManager.h"
 #include "Engine/World/Scene/oCGameScene.h"
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/Game/CKGameLoop.h"
+#include "Legacy/Core/Game/KLegacyStart.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -62,6 +67,82 @@ TEST(oCQ1RootSettingsGo, RegistrationMakesItTheRootStatesSettings)
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().Shutdown();
     oSetCommandLine(pPrevious);
+    std::error_code oError;
+    std::filesystem::remove_all(oRoot, oError);
+}
+
+// The bonus distance of the current performance profile goes from the root
+// settings into the process-wide one when they register, and again at each
+// start of the life cycle while the root state is entered; a start without
+// registered settings keeps the value.
+TEST(oCQ1RootGs, TheRootSettingsGiveTheProcessItsBonusDistance)
+{
+    const std::filesystem::path oRoot =
+        std::filesystem::temp_directory_path() / ("korvel-q1bonus-" + std::to_string(::getpid()));
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
+    {
+        std::string sPath = rFile.first;
+        for (char& c : sPath)
+            if (c == '\\')
+                c = '/';
+        std::filesystem::create_directories((oRoot / sPath).parent_path());
+        std::ofstream(oRoot / sPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(rFile.second.data()), std::streamsize(rFile.second.size()));
+    }
+    const char* apArgs[] = {"Korvel"};
+    oSCommandLine oLine;
+    oLine.Set(1, apArgs);
+    const oSCommandLine* pPrevious = oGetCommandLine();
+    oSetCommandLine(&oLine);
+    oSResourceManager::Get().Start();
+    oSetQ1BonusDistance(0.0f);
+    {
+        oCQ1Game oGame;
+        oCQ1RootGs* pRoot = oMetaNew<oCQ1RootGs>();
+        pRoot->SetLegacyRoot((oRoot.string() + "/").c_str());
+        ASSERT_TRUE(oGame.PushState(oSTime{}, pRoot));
+        oCQ1KGameLifeCycle& rLife = oGame.GetLifeCycle();
+        ASSERT_TRUE(rLife.IsStarted());
+        const auto Restart = [&rLife, pRoot] {
+            EXPECT_TRUE(rLife.Start(&pRoot->GetScene()));
+            if (CKGameLoop* pLoop = KGetGameLoop())
+                pLoop->GetLoadingManager()->JoinLoader();
+        };
+        // Nothing registered: the start has no source.
+        EXPECT_EQ(oGetQ1BonusDistance(), 0.0f);
+
+        oCGameScene oScene;
+        oScene.Attach(&oGame);
+        oSLoadedLevel* pLevel = oScene.GetLevelManager().CreateEmptyLevel();
+        ASSERT_NE(pLevel, nullptr);
+        auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
+        // Only the current profile's value is the one taken.
+        pSettings->m_oBonusDistance.SetAll(5.0f);
+        pSettings->m_oBonusDistance.m_atValues[oGetQ1PerformanceProfile()] = 37.5f;
+        pLevel->m_oLevel.AddObject(pSettings);
+        EXPECT_EQ(oGetQ1BonusDistance(), 37.5f);
+
+        pSettings->m_oBonusDistance.m_atValues[oGetQ1PerformanceProfile()] = 12.0f;
+        Restart();
+        EXPECT_EQ(oGetQ1BonusDistance(), 12.0f);
+
+        pLevel->m_oLevel.RemoveObject(pSettings);
+        oSetQ1BonusDistance(3.0f);
+        Restart();
+        EXPECT_EQ(oGetQ1BonusDistance(), 3.0f);
+        pLevel->m_oLevel.AddObject(pSettings);
+        oGame.PopAllStates(oSTime{});
+        // The root state took its source out of the life cycle.
+        EXPECT_EQ(rLife.GetQueries().m_pfnBonusDistance, nullptr);
+        oScene.GetLevelManager().UnloadAll();
+        oScene.Detach();
+    }
+    EXPECT_EQ(oGetLegacyYellowPages(), nullptr);
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().Shutdown();
+    oSetCommandLine(pPrevious);
+    oSetQ1BonusDistance(0.0f);
     std::error_code oError;
     std::filesystem::remove_all(oRoot, oError);
 }

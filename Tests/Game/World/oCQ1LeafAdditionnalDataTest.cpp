@@ -1,5 +1,6 @@
 #include "Game/World/oCQ1LeafAdditionnalData.h"
 
+#include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Resources/oILibrary.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,34 @@ TEST_F(oCNodeDataTest, DetachingABranchTakesItsSubtreeOffWhole)
     pBranch->m_oNode.AddChild(&oLeaf.m_oNode);
     delete pBranch;
     EXPECT_EQ(oLeaf.m_oNode.GetParent(), nullptr);
+}
+
+// Only the data of an animated node makes a skinned object, and only for a
+// geometry with a skeleton.
+TEST_F(oCNodeDataTest, AnAnimatedNodesSkinnedGeometryGetsASkinnedObject)
+{
+    int iLegacy = 0;
+    oCGeometry* pSkinned = MakeGeometry(1);
+    oCTResourcePtr<oCSkeleton> pSkeleton = oNewDynamicResource(oCSkeleton::GetLibrary(), 0);
+    ASSERT_NE(pSkeleton.Get(), nullptr);
+    pSkeleton->m_vsBoneNames.Add(oCString("root"));
+    pSkinned->m_pSkeleton.Assign(pSkeleton.Get());
+    oCGeometry* pRigid = MakeGeometry(1);
+    oCQ1AnimNodeAdditionnalData oAnimated(&iLegacy);
+    oCQ1NodeAdditionnalData oPlain(&iLegacy);
+    const struct
+    {
+        oCQ1NodeAdditionnalData* m_pData;
+        oCGeometry* m_pGeometry;
+        bool m_bSkinned;
+    } aoCases[] = {{&oAnimated, pSkinned, true}, {&oAnimated, pRigid, false}, {&oPlain, pSkinned, false}};
+    for (const auto& rCase : aoCases)
+    {
+        oCGraphic3dObject* pObject = rCase.m_pData->AddMesh(rCase.m_pGeometry, 1);
+        ASSERT_NE(pObject, nullptr);
+        EXPECT_EQ(dynamic_cast<oCAnimGraphic3dObject*>(pObject) != nullptr, rCase.m_bSkinned);
+        EXPECT_EQ(pObject->GetNode(), &rCase.m_pData->m_oNode);
+    }
+    oAnimated.Detach();
+    oPlain.Detach();
 }

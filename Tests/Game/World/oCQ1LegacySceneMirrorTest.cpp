@@ -3,11 +3,14 @@
 #include "Common/Files/oCArchive.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
+#include "Game/World/oCQ1KGameLifeCycle.h"
 #include "Game/World/oCQ1RootSettingsGo.h"
 #include "Game/World/oQ1RemasterAssetBridge.h"
+#include "Legacy/Core/KLegacyGameLayer.h"
 #include "Legacy/Scene/CGeometry.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGRootNode.h"
+#include "Legacy/Scene/Clones/CAnimatedNode.h"
 #include "Legacy/Scene/Clones/CClone.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 
@@ -297,4 +300,71 @@ TEST_F(oCLegacySceneMirrorTest, ModelsLoadedOnTheLoaderThreadArePairedBeforeThei
     }
     oSResourceManager::Get().ReleaseEverything();
     oSArchiveManager::Get().RemoveArchive(pMeshes);
+}
+
+// The legacy level's unload (the loading manager's level-release entry,
+// which the life cycle fills) drops the model pairs and the queued clone
+// loads; a geometry load and a link queued by the loader thread for objects
+// that outlive the level still reach the mirror.
+TEST_F(oCLegacySceneMirrorTest, TheLevelsUnloadDropsItsPairsAndQueuedCloneLoadsButKeepsTheRest)
+{
+    oSResourceManager::Get().Start();
+    oCArchive* pMeshes = oSArchiveManager::Get().CreateArchive(oSStringRef("Meshes"), false);
+    ASSERT_NE(pMeshes, nullptr);
+    {
+        oCQ1KGameLifeCycle oLife;
+        ASSERT_NE(KGetLegacyGameLayer().m_pfnLevelRelease, nullptr);
+        CClone oLoaded, oQueued;
+        SetCloneModel(oLoaded.m_oModel, "Origin\\crate.fbx", "Remaster\\crate.fbx");
+        SetCloneModel(oQueued.m_oModel, "Origin\\urn.fbx", "");
+        oSMirrorTestGeometry oGeometry("Origin\\statue.fbx", "");
+        KMirrorRefreshClone(&oLoaded, false);
+        KBridgeRegisterGeometry(&oGeometry);
+        CSGBranch oKept;
+        oSMirrorTestGeometry oKeptGeometry("Origin\\urn.fbx", "");
+        OnLoaderThread([&] {
+            KMirrorRefreshClone(&oQueued, false);
+            KBridgeRegisterGeometry(&oKeptGeometry);
+            m_oRoot.AddChild(&oKept);
+        });
+        ASSERT_NE(m_oMirror.FindPair(oCQ1LegacySceneChanges::Clone, &oLoaded), nullptr);
+        ASSERT_NE(m_oMirror.FindPair(oCQ1LegacySceneChanges::Geometry, &oGeometry), nullptr);
+        ASSERT_EQ(m_oMirror.GetChanges().GetLoadCount(oCQ1LegacySceneChanges::Clone), 1u);
+
+        KGetLegacyGameLayer().m_pfnLevelRelease();
+        for (const auto& [eKind, pObject] :
+             {std::pair<oCQ1LegacySceneChanges::oELoadKind, const void*>{oCQ1LegacySceneChanges::Clone, &oLoaded},
+              {oCQ1LegacySceneChanges::Geometry, &oGeometry}})
+            EXPECT_EQ(m_oMirror.FindPair(eKind, pObject), nullptr);
+        EXPECT_EQ(m_oMirror.GetChanges().GetLoadCount(oCQ1LegacySceneChanges::Clone), 0u);
+        EXPECT_EQ(m_oMirror.GetChanges().GetLoadCount(oCQ1LegacySceneChanges::Geometry), 1u);
+        EXPECT_EQ(m_oMirror.GetChanges().GetAdditionCount(), 1u);
+        m_oMirror.Apply();
+        EXPECT_EQ(m_oMirror.FindPair(oCQ1LegacySceneChanges::Clone, &oQueued), nullptr);
+        EXPECT_NE(m_oMirror.FindPair(oCQ1LegacySceneChanges::Geometry, &oKeptGeometry), nullptr);
+        EXPECT_EQ(EngineParentOf(oKept), &m_oMirror.GetRootNode());
+        ClearAll(oKept, oLoaded, oQueued);
+    }
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().RemoveArchive(pMeshes);
+}
+
+// Animated nodes and animated clones get the animated data (skinned objects
+// for skinned geometries); clones and plain nodes the node data.
+TEST_F(oCLegacySceneMirrorTest, AnimatedNodesGetAnimatedData)
+{
+    CAnimatedNode oAnimatedNode;
+    CAnimatedClone oAnimatedClone;
+    CClone oClone;
+    CNode oNode;
+    const std::pair<CSGLeaf*, bool> aCases[] = {
+        {&oAnimatedNode, true}, {&oAnimatedClone, true}, {&oClone, false}, {&oNode, false}};
+    for (const auto& [pLeaf, bAnimated] : aCases)
+    {
+        m_oRoot.AddChild(pLeaf);
+        const oCQ1LeafAdditionnalData* pData = oCQ1LegacySceneMirror::DataOf(pLeaf);
+        ASSERT_NE(dynamic_cast<const oCQ1NodeAdditionnalData*>(pData), nullptr);
+        EXPECT_EQ(dynamic_cast<const oCQ1AnimNodeAdditionnalData*>(pData) != nullptr, bAnimated);
+    }
+    ClearAll(oAnimatedNode, oAnimatedClone, oClone, oNode);
 }

@@ -26,6 +26,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,8 @@ TEST(oQ1SampleCrate, TheCratesEngineNodeHoldsAnOriginalAndARemasterObject)
 // of more vertices in another colour), the remaster-only crab has no
 // original, the banquet variant falls back to the hero's everyday model in
 // the original look, the barrel has no remaster; the root settings level
-// holds one root settings object.
+// holds one root settings object. Each entry has its source beside its
+// cooked file, so loading them warns of nothing.
 TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
 {
     KScratchFolder oFolder;
@@ -156,6 +159,7 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
             }
         return sPath;
     };
+    testing::internal::CaptureStderr();
     std::uint32_t uOriginal = 0, uRemaster = 0;
     oCColor cOriginal, cRemaster;
     EXPECT_EQ(Load(oLegacySampleCrateModelPath, 0, uOriginal, cOriginal), "Origin\\items\\caisse\\crate.fbx");
@@ -177,6 +181,21 @@ TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
     const char* pBarrel = "data\\torvik\\items\\vieux\\tonneau.kif";
     EXPECT_EQ(Load(pBarrel, 0, uIgnored, cIgnored), "Origin\\items\\vieux\\tonneau.fbx");
     EXPECT_EQ(Load(pBarrel, 1, uIgnored, cIgnored), "");
+    const std::string sWarnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sWarnings.find("Warning"), std::string::npos) << sWarnings;
+    // The source is an FBX document of the same mesh.
+    std::string sSource;
+    {
+        std::string sPath = sRoot + "Meshes\\Origin\\items\\caisse\\crate.fbx";
+        for (char& c : sPath)
+            if (c == '\\')
+                c = '/';
+        std::ifstream oFile(sPath, std::ios::binary);
+        sSource.assign(std::istreambuf_iterator<char>(oFile), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(sSource.rfind("; FBX 7.3.0 project file\n", 0), 0u);
+    EXPECT_NE(sSource.find("Vertices: *72 {"), std::string::npos) << "24 vertices";
+    EXPECT_NE(sSource.find("PolygonVertexIndex: *36 {"), std::string::npos) << "12 triangles";
     oCGameLevel oLevel;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Game\\Game_Root.level.ot")), nullptr, nullptr));
     ASSERT_EQ(oLevel.GetObjects().Count(), 1u);
