@@ -6,6 +6,8 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKLoadingManager.h"
 #include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/Game/CKGameLoop.h"
+#include "Legacy/Core/Game/KLegacyStart.h"
 #include "Legacy/Graphics/World/GfxAtomic.h"
 #include "Legacy/Graphics/World/GfxGeometry.h"
 #include "Legacy/Graphics/World/GfxMaterial.h"
@@ -402,9 +404,21 @@ void oCQ1LegacySceneMirror::Release(CSGLeaf* a_pLeaf)
     }
 }
 
+namespace
+{
+bool LegacyStreamFileOpen()
+{
+    const CKGameLoop* pLoop = KGetGameLoop();
+    const CKLoadingManager* pLoading = pLoop ? pLoop->GetLoadingManager() : nullptr;
+    return pLoading && pLoading->IsReadInFlight();
+}
+} // namespace
+
 void oCQ1LegacySceneMirror::Apply()
 {
     assert(m_oChanges.IsMainThread());
+    if ((m_pfnStreamFileOpen ? m_pfnStreamFileOpen : &LegacyStreamFileOpen)())
+        return;
     FreeReleasedData();
     m_oChanges.Apply(*this);
 }

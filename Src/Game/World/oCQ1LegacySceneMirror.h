@@ -54,8 +54,14 @@ public:
     void Install(const oIQ1RootSettingsHolder* a_pSettings = nullptr);
     void Uninstall();
     bool IsInstalled() const { return m_bInstalled; }
+    // Hands on what was queued, unless the legacy loader has a sector file
+    // open: its objects are then half read, and the whole frame is skipped.
     void Apply();
     bool HasPending() const { return m_oChanges.HasPending(); }
+    // Whether the legacy loader has a sector file open (null: the game
+    // loop's loading manager is asked; no game loop, none open).
+    using oFnStreamFileOpen = bool (*)();
+    void SetStreamFileOpenQuery(oFnStreamFileOpen a_pfnQuery) { m_pfnStreamFileOpen = a_pfnQuery; }
 
     // The entries (any thread).
     void Create(CSGLeaf* a_pLeaf);
@@ -118,6 +124,7 @@ private:
     const CSGLeaf* m_pSceneRoot = nullptr;
     bool m_bSceneRootSet = false;
     bool m_bInstalled = false;
+    oFnStreamFileOpen m_pfnStreamFileOpen = nullptr;
 };
 
 oCQ1LegacySceneMirror& oGetQ1LegacySceneMirror();

@@ -105,6 +105,39 @@ TEST_F(oCLegacySceneMirrorTest, LoaderThreadLinksWaitForTheApplyAndAnUnlinkCance
     ClearAll(oKept, oCancelled, oBranch);
 }
 
+namespace
+{
+bool s_bStreamFileOpen = false;
+bool StreamFileOpen()
+{
+    return s_bStreamFileOpen;
+}
+} // namespace
+
+// While the loader has a sector file open its objects are half read: the
+// frame's apply hands nothing on, and the next one after the file closes
+// does.
+TEST_F(oCLegacySceneMirrorTest, NothingQueuedIsHandedOnWhileTheLoaderHasASectorFileOpen)
+{
+    m_oMirror.SetStreamFileOpenQuery(&StreamFileOpen);
+    CSGBranch oBranch;
+    CSGLeaf oLeaf;
+    OnLoaderThread([&] {
+        m_oRoot.AddChild(&oBranch);
+        oBranch.AddChild(&oLeaf);
+    });
+    s_bStreamFileOpen = true;
+    m_oMirror.Apply();
+    EXPECT_EQ(oCQ1LegacySceneMirror::DataOf(&oLeaf), nullptr);
+    EXPECT_EQ(m_oMirror.GetChanges().GetAdditionCount(), 2u);
+    s_bStreamFileOpen = false;
+    m_oMirror.Apply();
+    EXPECT_EQ(EngineParentOf(oLeaf), EngineNodeOf(oBranch));
+    EXPECT_FALSE(m_oMirror.HasPending());
+    m_oMirror.SetStreamFileOpenQuery(nullptr);
+    ClearAll(oLeaf, oBranch);
+}
+
 TEST_F(oCLegacySceneMirrorTest, ALeafReleasedOnTheLoaderThreadLeavesNothingQueued)
 {
     CSGBranch oBranch;
