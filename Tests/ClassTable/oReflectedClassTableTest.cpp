@@ -90,6 +90,8 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     {"oCShaderGraphPlugCubeMapTexture", "route", s_szStandIn},
     {"oCBaseLightGo", "label", s_szOwnPart},
     {"oCBasicSignalGo", "label", s_szOwnPart},
+    {"oCDummyGo", "label", s_szOwnPart},
+    {"oIScriptValueGO", "label", s_szOwnPart},
     {"oCBasicFModEventGo", "label", s_szOwnPart},
     {"oCFModEventMixGo", "label", s_szOwnPart},
     {"oCFModEventGroupsPreloadGo", "label", s_szOwnPart},
@@ -108,7 +110,6 @@ const oSKnownDisagreement s_aKnownDisagreements[] = {
     // The program creates the engine's game class until the game layer's
     // own game class is built.
     {"oIGame", "abstract", s_szStandIn},
-    {"oCUiInputPadTestWindow", "base", s_szBaseNotBuilt},
     {"oCTextStyle", "base", s_szBaseNotBuilt},
     {"oI3dBillboardParticleRendererSettings", "base", s_szBaseNotBuilt},
     {"oC3dTrailParticleRendererSettings", "base", s_szBaseNotBuilt},
@@ -377,13 +378,19 @@ TEST(oReflectedClassTable, BuiltClassesDeclareTheScriptMethodsOfTheirRows)
         // A row without a label leaves the method the label derived from
         // its name, as every unlabelled method gets at start-up.
         if (rRow.m_szLabel)
+        {
             EXPECT_STREQ(pMethod->GetLabelText(), rRow.m_szLabel);
+        }
         EXPECT_EQ(pMethod->GetArgumentCount(), rRow.m_szArgument ? 1u : 0u);
         oIMetaType* pResult = pMethod->GetReturn().GetType();
         if (rRow.m_szArgument && pMethod->GetArgumentCount() == 1)
+        {
             EXPECT_STREQ(pMethod->GetArgument(0).GetNameText(), rRow.m_szArgument);
+        }
         else if (!rRow.m_szArgument)
+        {
             EXPECT_EQ(rRow.m_szResult != nullptr, pResult != nullptr) << "result";
+        }
         if (rRow.m_szResult)
         {
             ASSERT_NE(pResult, nullptr);

@@ -1,11 +1,12 @@
 // pair: BM_NavMeshLoadObjectFile | BM_DetourAddTilesFromRawFile | <= 1.2
 // A 64-tile floor made usable two ways: loaded from its binary object file
-// (a tiled mesh and its 64 tiles, every block checked on load and again
-// before Detour takes it) and added to the mesh, against Detour's own
+// (a tiled mesh and its 64 tiles, every block checked once, on load) and
+// added to the mesh, then freed with the mesh whole, against Detour's own
 // addTile of the same blocks read from one raw file of size-prefixed
 // blocks. Both read their whole file from disk in one go and parse it from
 // memory, and both end with a Detour mesh of 64 tiles and a query of 65535
 // nodes.
+#include "Common/Files/oCMemoryBinaryStream.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
@@ -54,16 +55,10 @@ public:
         return true;
     }
 
-    ~oCNavBenchFile() override
-    {
-        for (auto& rpTile : m_vpTiles)
-            rpTile->RemoveFromNavMesh(m_oMesh);
-        for (oCDetourMeshTile*& rpSlot : m_oMesh.GetTiles())
-            rpSlot = nullptr;
-    }
-
-    oCDetourNavMeshByTiles m_oMesh;
+    // The tiles are declared first so that the mesh goes first: its Detour
+    // mesh is freed whole and the tiles then free only their blocks.
     std::vector<std::unique_ptr<oCDetourMeshTile>> m_vpTiles;
+    oCDetourNavMeshByTiles m_oMesh;
 };
 
 oMETA_CLASS_DEFINE_CONCRETE(oCNavBenchFile, oCNavBenchFile::ClassId, oISerializable, oEMetaRoute::Virtual)
@@ -78,19 +73,24 @@ struct oSNavBenchFiles
     std::string m_sRawFile;
 };
 
-std::vector<std::uint8_t> NavBenchReadFile(const std::string& a_rsPath)
+// The whole file in one read into a_rvBytes (a std::vector or an
+// oCTVector); false when it cannot be read.
+template <class TBytes> bool NavBenchReadFile(const std::string& a_rsPath, TBytes& a_rvBytes)
 {
-    std::vector<std::uint8_t> vBytes;
-    if (FILE* pFile = std::fopen(a_rsPath.c_str(), "rb"))
+    FILE* pFile = std::fopen(a_rsPath.c_str(), "rb");
+    if (!pFile)
+        return false;
+    std::fseek(pFile, 0, SEEK_END);
+    const long lSize = std::ftell(pFile);
+    std::fseek(pFile, 0, SEEK_SET);
+    bool bRead = lSize > 0;
+    if (bRead)
     {
-        std::fseek(pFile, 0, SEEK_END);
-        vBytes.resize(static_cast<std::size_t>(std::ftell(pFile)));
-        std::fseek(pFile, 0, SEEK_SET);
-        if (std::fread(vBytes.data(), 1, vBytes.size(), pFile) != vBytes.size())
-            vBytes.clear();
-        std::fclose(pFile);
+        a_rvBytes.Resize(static_cast<std::uint32_t>(lSize));
+        bRead = std::fread(a_rvBytes.Data(), 1, static_cast<std::size_t>(lSize), pFile) == std::size_t(lSize);
     }
-    return vBytes;
+    std::fclose(pFile);
+    return bRead;
 }
 
 const oSNavBenchFiles& NavBenchFiles()
@@ -142,13 +142,12 @@ void BM_NavMeshLoadObjectFile(benchmark::State& a_rState)
     const oSNavBenchFiles& rFiles = NavBenchFiles();
     for (auto _ : a_rState)
     {
-        // Read whole, as the raw side reads its file, then parsed from memory.
-        const std::vector<std::uint8_t> vBytes = NavBenchReadFile(rFiles.m_sObjectFile);
-        oCTVector<std::uint8_t> vFile;
-        vFile.SetCount(static_cast<std::uint32_t>(vBytes.size()));
-        std::memcpy(vFile.Data(), vBytes.data(), vBytes.size());
+        // Read whole into one buffer, as the raw side reads its file, then
+        // parsed from memory.
+        oCMemoryBinaryStream oBytes;
         oCNavBenchFile oFile;
-        if (!LoadFromBinaryBuffer(vFile, &oFile) || !oFile.m_oMesh.Initialise(oCVec3(0, 0, 0)))
+        if (!NavBenchReadFile(rFiles.m_sObjectFile, oBytes.Bytes) || !LoadFromBinaryStream(&oFile, oBytes) ||
+            !oFile.m_oMesh.Initialise(oCVec3(0, 0, 0)))
             a_rState.SkipWithError("load failed");
         std::int32_t iAdded = 0;
         for (auto& rpTile : oFile.m_vpTiles)
@@ -173,7 +172,9 @@ void BM_DetourAddTilesFromRawFile(benchmark::State& a_rState)
     const dtNavMeshParams oParams = oParamsSource.GetDetourParams();
     for (auto _ : a_rState)
     {
-        const std::vector<std::uint8_t> vRaw = NavBenchReadFile(rFiles.m_sRawFile);
+        oCTVector<std::uint8_t> vRaw;
+        if (!NavBenchReadFile(rFiles.m_sRawFile, vRaw))
+            a_rState.SkipWithError("read failed");
         dtNavMesh* pMesh = dtAllocNavMesh();
         dtNavMeshQuery oQuery;
         if (dtStatusFailed(pMesh->init(&oParams)) ||
@@ -181,15 +182,15 @@ void BM_DetourAddTilesFromRawFile(benchmark::State& a_rState)
             a_rState.SkipWithError("init failed");
         std::size_t uAt = 0;
         std::int32_t iAdded = 0;
-        while (uAt + 4 <= vRaw.size())
+        while (uAt + 4 <= vRaw.Count())
         {
             std::uint32_t uSize = 0;
-            std::memcpy(&uSize, vRaw.data() + uAt, 4);
+            std::memcpy(&uSize, vRaw.Data() + uAt, 4);
             uAt += 4;
-            if (uSize > vRaw.size() - uAt)
+            if (uSize > vRaw.Count() - uAt)
                 break;
             unsigned char* pData = static_cast<unsigned char*>(dtAlloc(uSize, DT_ALLOC_PERM));
-            std::memcpy(pData, vRaw.data() + uAt, uSize);
+            std::memcpy(pData, vRaw.Data() + uAt, uSize);
             uAt += uSize;
             if (dtStatusSucceed(pMesh->addTile(pData, int(uSize), DT_TILE_FREE_DATA, 0, nullptr)))
                 ++iAdded;

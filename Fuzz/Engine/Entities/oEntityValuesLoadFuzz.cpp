@@ -1,8 +1,9 @@
 // Fuzzes the entity values through the object-file loaders: the first byte
 // picks the class (value union, float modifier, vec3 modifier, value picker,
-// entity spawn data)
-// and, with bit 0x80, the binary loader instead of the text one; the rest is
-// the file. A loaded value is shown, copied, taken by UpdateFrom into values
+// entity spawn data, entity template, template pointer, template game
+// object, component persistent data) and, with bit 0x80, the binary loader instead of the text one; the
+// rest is the file. A loaded template is labelled, flattened, resolved,
+// registered without owner, checked and saved. A loaded value is shown, copied, taken by UpdateFrom into values
 // of every type, resolved and released, and saved through both savers; a
 // loaded modifier is folded through every combine rule of its kind.
 #include "Common/Files/oCBinaryLoader.h"
@@ -11,9 +12,13 @@
 #include "Common/Files/oCMemoryTextStream.h"
 #include "Common/Files/oCTextLoader.h"
 #include "Common/Files/oCTextSaver.h"
+#include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 #include "Engine/Entities/oCEntityModifiers.h"
 #include "Engine/Entities/oCEntityModifiersHolder.h"
+#include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Engine/Entities/oCEntitySettingsGoPtr.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
 
@@ -96,6 +101,19 @@ void EntityFuzzFold(oIEntityModifier& a_rModifier, bool a_bFloat)
     oHolder._TempModUpdate(oSTime{0.02f, 0.02f});
     EntityFuzzSave(a_rModifier);
 }
+void EntityFuzzUseTemplate(oCEntitySettings& a_rSettings)
+{
+    oCString sLabel;
+    a_rSettings.AppendLabel(sLabel);
+    a_rSettings.GetFlattened();
+    a_rSettings.GetWithPersistentData();
+    a_rSettings.Register();
+    a_rSettings.LateRegister();
+    oSCheckReport oReport;
+    a_rSettings.CheckData(0, oReport);
+    a_rSettings.Unregister();
+    EntityFuzzSave(a_rSettings);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
@@ -105,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     const bool bBinary = (a_pData[0] & 0x80) != 0;
     const uint8_t* pFile = a_pData + 1;
     const size_t uFile = a_uSize - 1;
-    switch ((a_pData[0] & 0x7F) % 5)
+    switch ((a_pData[0] & 0x7F) % 9)
     {
     case 0:
     {
@@ -144,6 +162,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         oCEntitySpawnData oData;
         if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
             EntityFuzzSave(oData);
+        break;
+    }
+    case 5:
+    {
+        oCEntitySettings oSettings;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oSettings))
+            EntityFuzzUseTemplate(oSettings);
+        break;
+    }
+    case 6:
+    {
+        oCEntitySettingsGoPtr oPointer;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oPointer))
+        {
+            oCString sLabel;
+            oPointer.AppendLabel(sLabel);
+            oPointer.Resolve();
+            oSCheckReport oReport;
+            oPointer.CheckData(0, oReport, oSStringRef("Model"), nullptr);
+            EntityFuzzSave(oPointer);
+        }
+        break;
+    }
+    case 7:
+    {
+        oCEntitySettingsGo oGo;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oGo))
+        {
+            EntityFuzzUseTemplate(oGo.GetSettings());
+            EntityFuzzSave(oGo);
+        }
+        break;
+    }
+    case 8:
+    {
+        oCEntityCpntPersistentData oData;
+        if (EntityFuzzLoad(bBinary, pFile, uFile, oData))
+        {
+            oCString sName;
+            oData.GetDisplayName(sName);
+            oCEntityCpntPersistentData oCopy(oData);
+            oCopy.Sc_ToggleActivation();
+            oData.CopyFrom(oCopy);
+            oData.IsSameRecord(oCopy);
+            EntityFuzzSave(oData);
+        }
         break;
     }
     }

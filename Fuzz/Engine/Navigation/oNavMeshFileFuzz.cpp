@@ -1,10 +1,12 @@
 // Fuzzes the navigation classes as object files bring them: the first byte
-// picks a tiled mesh, a mesh tile or the single-mesh holder, the rest goes
-// through the binary object-file loader into it. A loaded tiled mesh is
-// initialised and rebuilt; a loaded tile is added to a 2 x 2 floor mesh and
-// queried; a loaded holder answers a nearest-polygon query. Seeds
-// (KORVEL_FUZZ_SEED_FOLDER): the floor as a tiled mesh, its four tiles and a
-// holder of one floor tile.
+// picks a tiled mesh, a mesh tile, the single-mesh holder or an off-mesh
+// link, the rest goes through the binary object-file loader into it. A
+// loaded tiled mesh is initialised and rebuilt; a loaded tile is added to a
+// 2 x 2 floor mesh and queried; a loaded holder answers a nearest-polygon
+// query; a loaded link joins the floor mesh, is placed on its grid, opened
+// and closed and given to a tile build's connections. Seeds
+// (KORVEL_FUZZ_SEED_FOLDER): the floor as a tiled mesh, its four tiles, a
+// holder of one floor tile and a link across the floor.
 #include "Common/Files/oCBinaryLoader.h"
 #include "Common/Files/oCBinarySaver.h"
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -13,6 +15,8 @@
 #include "Engine/Navigation/oCDetourMeshTile.h"
 #include "Engine/Navigation/oCDetourNavMesh.h"
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oCDetourOffMeshLink.h"
+#include "Engine/Navigation/oDetourBuildTileData.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +62,11 @@ void FileFuzzWriteSeeds(const char* a_pFolder)
     if (!oHolder.InitFromTile(pData, iSize))
         __builtin_trap();
     FileFuzzWriteSeed(a_pFolder, "holder", 2, oHolder);
+    oCDetourOffMeshLink oLink;
+    oLink.m_v3Start.Set(1, 0, 1);
+    oLink.m_v3End.Set(6, 0, 6);
+    oLink.m_oFlags.Set(0x03);
+    FileFuzzWriteSeed(a_pFolder, "link", 3, oLink);
 }
 
 bool FileFuzzLoad(oISerializable& a_rObject, const uint8_t* a_pData, size_t a_uSize)
@@ -91,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
     dtQueryFilter oFilter;
     dtPolyRef uRef = 0;
     float afNearest[3];
-    switch (a_pData[0] % 3)
+    switch (a_pData[0] % 4)
     {
     case 0:
     {
@@ -116,6 +125,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         for (oCDetourMeshTile*& rpSlot : s_pFileFuzzFloor->GetTiles())
             if (rpSlot == &oTile)
                 rpSlot = nullptr;
+        break;
+    }
+    case 3:
+    {
+        oCDetourOffMeshLink oLink;
+        if (!FileFuzzLoad(oLink, a_pData + 1, a_uSize - 1) || !s_pFileFuzzFloor->AddLink(&oLink))
+            break;
+        s_pFileFuzzFloor->IsInsideMeshGrid(oLink);
+        oLink.UpdateConnectionFlags();
+        oLink.m_bOpen = false;
+        oLink.UpdateConnectionFlags();
+        static oSDetourOffMeshConnections s_oConnections;
+        s_pFileFuzzFloor->FillOffMeshConnections(s_oConnections);
+        s_pFileFuzzFloor->RemoveLink(&oLink);
         break;
     }
     default:

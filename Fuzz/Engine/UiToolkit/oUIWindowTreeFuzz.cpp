@@ -5,7 +5,8 @@
 // checked: every child list is linked both ways and counted right, every
 // child names its list's owner as parent, no window is its own ancestor,
 // every window has its root's desktop, and lookups answer windows of the
-// tree that match.
+// tree that match. Hit tests go through the parents' grids (kept here from
+// two children on) and must answer what walking the lists answers.
 #include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/UiToolkit/oUILayouters.h"
@@ -41,6 +42,34 @@ const oIUILayouter* TreeFuzzLayouter(uint8_t a_uValue)
                                                &rL.m_oHorzMiniStretchSecondLast,
                                                &rL.m_oHorzMiniStretch0Right1};
     return apLayouters[a_uValue % (sizeof(apLayouters) / sizeof(apLayouters[0]))];
+}
+
+// FindWindowAt by its definition: the first child in order that is shown,
+// takes the mouse (or all do) and holds the point, down to the last one.
+oCUIWindow* TreeFuzzFindAt(oCUIWindow* a_pRoot, int32_t a_iX, int32_t a_iY, bool a_bAll)
+{
+    if (!a_pRoot->HitTest(a_iX, a_iY))
+        return nullptr;
+    oCUIWindow* pFound = a_pRoot;
+    int64_t iX = a_iX, iY = a_iY;
+    for (bool bDescended = true; bDescended;)
+    {
+        bDescended = false;
+        for (oCUIWindow* pChild : pFound->GetChildren())
+        {
+            const int64_t iChildX = iX - pChild->m_iX, iChildY = iY - pChild->m_iY;
+            if (pChild->IsVisible() && (a_bAll || pChild->TakesMouse()) && iChildX > 0 &&
+                iChildX <= pChild->m_iWidth && iChildY > 0 && iChildY <= pChild->m_iHeight)
+            {
+                iX = iChildX;
+                iY = iChildY;
+                pFound = pChild;
+                bDescended = true;
+                break;
+            }
+        }
+    }
+    return pFound;
 }
 
 bool TreeFuzzInPool(const std::vector<oCUIWindow*>& a_rPool, const oCUIWindow* a_pWindow)
@@ -91,6 +120,7 @@ void TreeFuzzCheckPool(const std::vector<oCUIWindow*>& a_rPool)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
 {
+    oCUIWindow::SetHitIndexMinChildren(2);
     std::vector<oCUIWindow*> vpPool;
     vpPool.push_back(new oCUIDesktop);
     vpPool[0]->SetSize(640, 360);
@@ -163,8 +193,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* a_pData, size_t a_uSize)
         }
         case 9:
         {
-            oCUIWindow* pHit = pA->FindWindowAt(int32_t(uArg & 0x0F) * 8, int32_t(uArg >> 4) * 8, (uArg & 1) != 0);
-            TreeFuzzCheck(!pHit || pHit == pA || pA->IsAncestorOf(pHit));
+            // Twice: the second search at the same geometry builds the grids.
+            const int32_t iX = int32_t(uArg & 0x0F) * 8 - 12, iY = int32_t(uArg >> 4) * 8 - 12;
+            oCUIWindow* pExpected = TreeFuzzFindAt(pA, iX, iY, (uArg & 1) != 0);
+            for (int iPass = 0; iPass < 2; ++iPass)
+            {
+                oCUIWindow* pHit = pA->FindWindowAt(iX, iY, (uArg & 1) != 0);
+                TreeFuzzCheck(!pHit || pHit == pA || pA->IsAncestorOf(pHit));
+                TreeFuzzCheck(pHit == pExpected);
+            }
             break;
         }
         case 10:

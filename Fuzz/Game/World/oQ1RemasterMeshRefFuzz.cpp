@@ -1,7 +1,9 @@
 // Legacy model names of arbitrary bytes resolved in both looks against a
 // small "Meshes" archive: a result is empty or names an entry of the archive
 // under the look's root; a name without "data\torvik" (after normalising)
-// never resolves; case and separators do not change the result.
+// never resolves; case and separators do not change the result. The
+// transliterated name (the form the load hooks resolve) keeps the length,
+// holds printable ASCII only and is its own transliteration.
 #include "Common/Files/oCArchive.h"
 #include "Engine/Resources/oCResourceRef.h"
 #include "Game/World/oQ1RemasterAssets.h"
@@ -39,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* a_pData, std::size_t a
         s_bInit = true;
     }
     const std::string sName(reinterpret_cast<const char*>(a_pData), a_uSize);
+    const std::string sPrintable = oTransliterateLegacyName(sName);
+    if (sPrintable.size() != sName.size() || oTransliterateLegacyName(sPrintable) != sPrintable)
+        __builtin_trap();
+    for (const char c : sPrintable)
+        if (c < 32 || c > 126)
+            __builtin_trap();
+    (void)s_oBridge.ResolvePath(sPrintable, 1);
     const bool bHasFolder = oNormaliseLegacyPath(sName).find("data\\torvik") != std::string::npos;
     for (int iLook = 0; iLook < 2; ++iLook)
     {

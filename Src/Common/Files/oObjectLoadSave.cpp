@@ -12,6 +12,7 @@
 #include "Common/Files/oISerializable.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -112,7 +113,13 @@ bool SaveToTextStream(oISerializable* a_pRoot, oIWriteTextStream& a_rStream)
 bool LoadFromBinaryBuffer(const oCTVector<uint8_t>& a_rvBytes, oISerializable* a_pRoot)
 {
     oCMemoryBinaryStream oStream;
-    oStream.Bytes = a_rvBytes;
+    // One block copy: the vector's copy assignment copies element by
+    // element, a call per byte of the file.
+    if (const uint32_t uCount = a_rvBytes.Count())
+    {
+        oStream.Bytes.SetCount(uCount);
+        std::memcpy(oStream.Bytes.Data(), a_rvBytes.Data(), uCount);
+    }
     // A refused header fails the load: reading on with whatever version the
     // header left would misread the rest.
     return LoadFromBinaryStream(a_pRoot, oStream);

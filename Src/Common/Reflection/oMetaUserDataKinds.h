@@ -25,6 +25,10 @@ inline constexpr std::uint32_t ResourceText = 4467238;
 inline constexpr std::uint32_t ResourceLibrary = 5486157;
 // oIResourceEditor *: the editor of a resource type.
 inline constexpr std::uint32_t ResourceEditor = 107191336;
+// oCTString<char>: the smallest and the largest value a ranged integer
+// argument of a script method takes, as texts ("0", "255").
+inline constexpr std::uint32_t ArgumentMinimum = 44144094;
+inline constexpr std::uint32_t ArgumentMaximum = 44144095;
 // unsigned int: how object synchronisation treats a member (2 for the
 // editor-only world target positions).
 inline constexpr std::uint32_t SyncMode = 218548872;

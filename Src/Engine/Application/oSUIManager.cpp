@@ -35,7 +35,14 @@ oCUIWindow* UIManagerGetTopModal()
     return s_pUIManager->m_vpModalStack[s_pUIManager->m_vpModalStack.Count() - 1];
 }
 
-constexpr oSUIWindowManagerCalls s_oUIManagerCalls{&UIManagerQueueDelete, &UIManagerGetTopModal};
+void UIManagerAddScriptWindow(oCUIWindow* a_pWindow)
+{
+    if (s_pUIManager)
+        s_pUIManager->AddScriptWindow(a_pWindow);
+}
+
+constexpr oSUIWindowManagerCalls s_oUIManagerCalls{&UIManagerQueueDelete, &UIManagerGetTopModal,
+                                                   &UIManagerAddScriptWindow};
 
 // The resource of the class named a_pClassName through its library; the
 // holder stays empty when the class or its library does not exist.
@@ -100,6 +107,7 @@ oSUIManager::~oSUIManager()
     // Windows still queued are not deleted here (Clear deletes them).
     m_vpReleaseList.Clear();
     m_vpModalStack.Clear();
+    m_vpScriptWindows.Clear();
     if (s_pUIManager == this)
     {
         s_pUIManager = nullptr;
@@ -295,6 +303,26 @@ void oSUIManager::DestroyDesktop(oCUIDesktop* a_pDesktop)
     QueueRelease(a_pDesktop);
 }
 
+bool oSUIManager::IsScriptWindow(const oCUIWindow* a_pWindow) const
+{
+    for (uint32_t i = 0; i < m_vpScriptWindows.Count(); ++i)
+        if (m_vpScriptWindows[i] == a_pWindow)
+            return true;
+    return false;
+}
+
+void oSUIManager::AddScriptWindow(oCUIWindow* a_pWindow)
+{
+    if (a_pWindow)
+        m_vpScriptWindows.Add(a_pWindow);
+}
+
+void oSUIManager::DeleteScriptWindows()
+{
+    for (uint32_t i = 0; i < m_vpScriptWindows.Count(); ++i)
+        QueueRelease(m_vpScriptWindows[i]);
+}
+
 void oSUIManager::QueueRelease(oCUIWindow* a_pWindow)
 {
     if (a_pWindow && !m_vpReleaseList.Find(a_pWindow))
@@ -329,8 +357,7 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
             pParent->m_iWidth - pParent->m_aiSpacings[oCUIWindow::SideLeft] - pParent->m_aiSpacings[oCUIWindow::SideRight];
         const int32_t iClientHeight =
             pParent->m_iHeight - pParent->m_aiSpacings[oCUIWindow::SideTop] - pParent->m_aiSpacings[oCUIWindow::SideBottom];
-        a_pWindow->m_iX = (iClientWidth - a_pWindow->m_iWidth) / 2;
-        a_pWindow->m_iY = (iClientHeight - a_pWindow->m_iHeight) / 2;
+        a_pWindow->SetPosition((iClientWidth - a_pWindow->m_iWidth) / 2, (iClientHeight - a_pWindow->m_iHeight) / 2);
     }
     else if (a_bAtMouse && pParent)
     {
@@ -342,8 +369,7 @@ void oSUIManager::PushModal(oCUIWindow* a_pWindow, bool a_bCentre, bool a_bAtMou
         iY = iY > iBottom ? iBottom : iY;
         iX = iX < pParent->m_aiMargins[oCUIWindow::SideLeft] ? pParent->m_aiMargins[oCUIWindow::SideLeft] : iX;
         iY = iY < pParent->m_aiMargins[oCUIWindow::SideTop] ? pParent->m_aiMargins[oCUIWindow::SideTop] : iY;
-        a_pWindow->m_iX = iX;
-        a_pWindow->m_iY = iY;
+        a_pWindow->SetPosition(iX, iY);
     }
     m_pFocusWindow = a_pWindow;
 }
@@ -374,6 +400,7 @@ void oSUIManager::ForgetWindow(oCUIWindow* a_pWindow, bool a_bDestroyed)
     if (m_pTooltipLabel && m_pTooltipLabel != a_pWindow && m_vpDesktops.Count() != 0 &&
         a_pWindow != m_vpDesktops[0] && m_pTooltipLabel->GetParent() == a_pWindow)
         m_vpDesktops[0]->AddChild(m_pTooltipLabel);
+    m_vpScriptWindows.Remove(a_pWindow);
     if (m_pFocusWindow == a_pWindow)
         m_pFocusWindow = nullptr;
     if (m_pCaptureWindow == a_pWindow)

@@ -109,6 +109,14 @@ struct oSUIManager
     // Queues a window for destruction at the next Update (once).
     void QueueRelease(oCUIWindow* a_pWindow);
 
+    // The windows script methods created directly on a desktop (the
+    // toolkit's notice adds them); a window leaves the list when it is
+    // forgotten. DeleteScriptWindows queues each for release and leaves the
+    // list as it is.
+    bool IsScriptWindow(const oCUIWindow* a_pWindow) const;
+    void AddScriptWindow(oCUIWindow* a_pWindow);
+    void DeleteScriptWindows();
+
     // Stores the focus window; the old and the new one are not told here.
     void SetFocus(oCUIWindow* a_pWindow) { m_pFocusWindow = a_pWindow; }
     void SetCapture(oCUIWindow* a_pWindow) { m_pCaptureWindow = a_pWindow; }
@@ -141,6 +149,7 @@ struct oSUIManager
     oCUIWindow* m_pFocusWindow = nullptr;
     oCUIWindow* m_pCaptureWindow = nullptr;
     oCTVector<oCUIWindow*> m_vpReleaseList;
+    oCTVector<oCUIWindow*> m_vpScriptWindows;
     oCUIWindow* m_pMouseTarget = nullptr;
     oCUIWindow* m_pPressTarget = nullptr;
     oCUIWindow* m_pKeyRoutingWindow = nullptr; // the window being asked by RouteKey/RouteCharacter

@@ -1,6 +1,8 @@
 #include "Engine/Entities/oCEntity.h"
 
 #include "Engine/Entities/oCEntityModifiers.h"
+#include "Engine/Entities/oCEntitySettings.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
 #include "Engine/Entities/oCEntitySpawnData.h"
 #include "Engine/Scheduling/oCTArrayScheduleStep.h"
 #include "Engine/World/Scene/oIGameScene.h"
@@ -125,38 +127,65 @@ namespace
 {
 using oCVelocityStep = oCTArrayScheduleStep<oCEntity, &oCEntity::_VelocityUpdate>;
 
-class oCEntityContextTester : public oITTester<oIGameSceneContext>
+bool oSameVec3(const oCVec3& a_rA, const oCVec3& a_rB)
 {
-public:
-    bool Test(const oIGameSceneContext* a_pContext) const override
-    {
-        return oIsKindOfMetaClass(a_pContext->GetMetaClass(), oCEntitySceneContext::GetStaticMetaClass());
-    }
-};
-} // namespace
+    return a_rA.m_fX == a_rB.m_fX && a_rA.m_fY == a_rB.m_fY && a_rA.m_fZ == a_rB.m_fZ;
+}
 
-oCEntity::oCEntity() { m_oRelay.SetCallback(this, &OnDespawnCall); }
+bool oSameQuaternion(const oCQuaternion& a_rA, const oCQuaternion& a_rB)
+{
+    return a_rA.m_fX == a_rB.m_fX && a_rA.m_fY == a_rB.m_fY && a_rA.m_fZ == a_rB.m_fZ && a_rA.m_fW == a_rB.m_fW;
+}
+} // namespace
 
 void oCEntity::Spawn(const oCSpawnData* a_pData)
 {
     if (m_pSceneContext == nullptr && GetScene() != nullptr)
-        m_pSceneContext = static_cast<oCEntitySceneContext*>(GetScene()->FindContext(oCEntityContextTester()));
+        m_pSceneContext = static_cast<oCEntitySceneContext*>(GetScene()->m_pEntityContext);
+    if (oI3dGraphNode* pRoot = GetRootNode())
+        pRoot->AddChild(&m_oNode);
     if (a_pData && oIsKindOfMetaClass(a_pData->GetMetaClass(), oCEntitySpawnData::GetStaticMetaClass()))
-        m_v3Position = static_cast<const oCEntitySpawnData*>(a_pData)->m_v3Position;
+    {
+        const oCEntitySpawnData* pData = static_cast<const oCEntitySpawnData*>(a_pData);
+        SetOrientation(pData->m_qOrientation);
+        SetPosition(pData->m_v3Position);
+        SetScale(pData->m_v3Scale);
+        m_pPersistentDataSource = pData->m_pPersistentDataSource;
+        m_pfnPersistentData = pData->m_pfnPersistentData;
+    }
     m_pVelocityScheduler = m_pSceneContext ? &m_pSceneContext->m_oStepScheduler : nullptr;
     m_oVelocityModifiers.Init(m_pVelocityScheduler, oSStringRef("Velocity"), 0);
     m_oVelocityModifiers.AddListener(this, &OnVelocityModifiersChanged);
-    m_bDespawning = false;
-    m_oRelay.SetCallback(this, &OnDespawnCall);
+    if (m_pSettings != nullptr && !m_bSettingsFollowed)
+    {
+        m_pSettings->AddResolvedListener({this, &OnSettingsResolved});
+        m_bSettingsFollowed = true;
+    }
+    ExitState(0);
+    if (m_pSettings == nullptr || m_pSettings->IsResolved())
+        SetState(0, &oCEntity::_StateRunning);
+    else
+        SetState(0, &oCEntity::_StateWaitSettings);
 }
 
 void oCEntity::Despawn()
 {
+    if (m_bSettingsFollowed)
+    {
+        m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
+        m_bSettingsFollowed = false;
+    }
+    ExitState(0);
+    SetParentEntity(nullptr);
+    m_oDespawnedSignal.Emit(*this);
+    m_pPersistentDataSource = nullptr;
+    m_pfnPersistentData = nullptr;
     if (m_pSceneContext)
         oCMessageRelay::RemoveReceiver(m_pSceneContext->GetDeferredCalls(), &m_oRelay);
     m_oVelocityModifiers.RemoveListener(this, &OnVelocityModifiersChanged);
     m_oVelocityModifiers.ClearTemporaryModifiers();
     LeaveVelocityStep();
+    m_oNode.RemoveFromParent();
 }
 
 void oCEntity::RequestDespawn()
@@ -168,27 +197,299 @@ void oCEntity::RequestDespawn()
 intptr_t oCEntity::OnDespawnCall(void* a_pThis, void*)
 {
     oCEntity* pThis = static_cast<oCEntity*>(a_pThis);
-    if (pThis->m_bDespawning)
-        return 0;
-    pThis->m_bDespawning = true;
-    // Unbound: a request still queued or posted later reaches nothing.
-    pThis->m_oRelay.SetCallback(nullptr, nullptr);
-    if (pThis->GetSpawner())
-        pThis->GetSpawner()->QueueDestroy(pThis);
+    if (!pThis->IsDespawning())
+        pThis->SetState(0, &oCEntity::_StateDespawning);
     return 0;
 }
 
-void oCEntity::Translate(const oCVec3& a_v3Delta)
+void oCEntity::OnSettingsResolved(void* a_pThis, oCEntitySettings&, bool a_bResolved)
 {
-    const oCVec3 v3Old = m_v3Position;
-    const oCVec3 v3New(v3Old.m_fX + a_v3Delta.m_fX, v3Old.m_fY + a_v3Delta.m_fY, v3Old.m_fZ + a_v3Delta.m_fZ);
-    if (v3New.m_fX == v3Old.m_fX && v3New.m_fY == v3Old.m_fY && v3New.m_fZ == v3Old.m_fZ)
+    oCEntity* pThis = static_cast<oCEntity*>(a_pThis);
+    if (pThis->IsDespawning())
         return;
-    m_v3Position = v3New;
+    if (a_bResolved)
+        pThis->SetState(0, &oCEntity::_StateRunning);
+    else
+        pThis->SetState(0, &oCEntity::_StateWaitSettings);
+}
+
+void oCEntity::_StateWaitSettings(std::int32_t a_iEvent, std::int32_t)
+{
+    if (a_iEvent == EventEnter)
+        BindRelay();
+    else if (a_iEvent == EventLeave)
+        UnbindRelay();
+}
+
+void oCEntity::_StateRunning(std::int32_t a_iEvent, std::int32_t)
+{
+    if (a_iEvent == EventEnter)
+    {
+        m_oPreCreateListeners.Emit(*this);
+        BindRelay();
+        CreateCpnts();
+        ResolveAllLinks();
+        m_oPostCreateListeners.Emit(*this);
+        ResumeAll();
+        m_oEnabledSignal.Emit(*this);
+    }
+    else if (a_iEvent == EventLeave)
+    {
+        m_oTeardownSignal.Emit(*this);
+        SuspendAll();
+        m_oDisabledSignal.Emit(*this);
+        UnresolveAllLinks();
+        DestroyCpnts();
+        UnbindRelay();
+    }
+}
+
+void oCEntity::_StateDespawning(std::int32_t a_iEvent, std::int32_t)
+{
+    if (a_iEvent == EventEnter && GetSpawner() != nullptr)
+        GetSpawner()->QueueDestroy(this);
+}
+
+void oCEntity::CreateCpnts()
+{
+    if (m_pSettings == nullptr)
+        return;
+    const oCTVector<oIEntityCpntSettings*>& rvpFlattened = m_pSettings->GetFlattened();
+    // A copy: a creation filter or a component may change the template.
+    const oCTVector<oIEntityCpntSettings*> vpSettings = rvpFlattened;
+    m_vpCpnts.SetCapacity(m_vpCpnts.Count() + vpSettings.Count());
+    for (oIEntityCpntSettings* pSettings : vpSettings)
+    {
+        if (!pSettings->IsEnabled() || !m_pSettings->AcceptsCpnt(*pSettings, *this))
+            continue;
+        oIEntityCpnt* pCpnt = pSettings->CreateCpnt();
+        if (pCpnt == nullptr)
+            continue;
+        pCpnt->_OnSpawn(*this);
+        m_vpCpnts.Add(pCpnt);
+    }
+}
+
+void oCEntity::DestroyCpnts()
+{
+    oCTVector<oIEntityCpnt*> vpCpnts;
+    vpCpnts.MoveAssign(m_vpCpnts);
+    for (oIEntityCpnt* pCpnt : vpCpnts)
+    {
+        pCpnt->_OnDespawn();
+        delete pCpnt;
+    }
+}
+
+void oCEntity::ResolveAllLinks()
+{
+    for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
+        pCpnt->ResolveLinks(this);
+}
+
+void oCEntity::UnresolveAllLinks()
+{
+    for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
+        pCpnt->UnresolveLinks();
+}
+
+void oCEntity::SuspendAll()
+{
+    m_bCpntsActive = false;
+    m_bSuspending = true;
+    for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
+        pCpnt->Deactivate();
+    m_bSuspending = false;
+}
+
+void oCEntity::ResumeAll()
+{
+    m_bCpntsActive = true;
+    m_bResuming = true;
+    for (oIEntityCpnt* pCpnt : oCTVector<oIEntityCpnt*>(m_vpCpnts))
+        if (pCpnt->m_pSettings != nullptr && pCpnt->m_pSettings->m_bActiveAtStart && !m_bSuspending)
+            pCpnt->RequestActivate();
+    m_bResuming = false;
+}
+
+void oCEntity::Suspend()
+{
+    SuspendAll();
+    m_oDisabledSignal.Emit(*this);
+}
+
+void oCEntity::Resume()
+{
+    ResumeAll();
+    m_oEnabledSignal.Emit(*this);
+}
+
+oCEntityCpntPersistentData* oCEntity::GetPersistentData(std::uint32_t a_uNameId) const
+{
+    if (m_pfnPersistentData == nullptr)
+        return nullptr;
+    const oCEntityCpntPersistentDataList* pList = m_pfnPersistentData(m_pPersistentDataSource);
+    if (pList == nullptr)
+        return nullptr;
+    for (oCEntityCpntPersistentData* pData : *pList)
+        if (pData != nullptr && (pData->GetNameId() == 0 || pData->GetNameId() == a_uNameId))
+            return pData;
+    return nullptr;
+}
+
+oIEntityCpnt* oCEntity::FindCpntBySettings(const oIEntityCpntSettings* a_pSettings) const
+{
+    for (oIEntityCpnt* pCpnt : m_vpCpnts)
+        if (pCpnt->m_pSettings == a_pSettings)
+            return pCpnt;
+    return nullptr;
+}
+
+oI3dGraphNode* oCEntity::GetRootNode() const { return m_pSceneContext ? m_pSceneContext->GetRootNode() : nullptr; }
+
+void oCEntity::DetachFromScene()
+{
+    if (m_bDisabled)
+        return;
+    m_bDisabled = true;
+    Suspend();
+    m_oNode.RemoveFromParent();
+}
+
+void oCEntity::AttachToScene()
+{
+    if (!m_bDisabled)
+        return;
+    if (oI3dGraphNode* pRoot = GetRootNode())
+        pRoot->AddChild(&m_oNode);
+    m_bDisabled = false;
+    Resume();
+}
+
+void oCEntity::SendNamedEvent(const oCString& a_rsName)
+{
+    m_vpPendingEvents.Add(new oCGameNamedEvent(a_rsName));
+    if (m_iEventCursor != -1)
+        return;
+    while (!m_vpPendingEvents.IsEmpty())
+    {
+        oCGameNamedEvent* pEvent = m_vpPendingEvents[0];
+        m_iEventCursor = 0;
+        m_oNamedEvents.Emit(*pEvent);
+        m_iEventCursor = -1;
+        m_vpPendingEvents.RemoveAt(0);
+        delete pEvent;
+    }
+}
+
+void oCEntity::EmitHit(const oSEntityHit& a_rHit)
+{
+    if (!m_oHitSignal.IsEmitting())
+        m_oHitSignal.Emit(a_rHit);
+}
+
+void oCEntity::SetParentEntity(oCEntity* a_pParent)
+{
+    if (a_pParent == m_pParent)
+        return;
+    if (m_pParent != nullptr)
+        m_pParent->m_oTeardownSignal.Disconnect(this, &OnParentTeardown);
+    m_pParent = a_pParent;
+    if (m_pParent != nullptr)
+        m_pParent->m_oTeardownSignal.Connect(this, &OnParentTeardown);
+}
+
+void oCEntity::OnParentTeardown(void* a_pThis, oCEntity& a_rParent)
+{
+    oCEntity* pThis = static_cast<oCEntity*>(a_pThis);
+    a_rParent.m_oTeardownSignal.Disconnect(pThis, &OnParentTeardown);
+    pThis->m_pParent = nullptr;
+}
+
+void oCEntity::SetPosition(const oCVec3& a_v3Position, const char*)
+{
+    if (oSameVec3(a_v3Position, m_v3Position))
+        return;
+    m_v3Position = a_v3Position;
+    if (!oSameVec3(m_oNode.GetTranslation(), a_v3Position))
+        m_oNode.SetTranslation(a_v3Position);
+    m_oPositionListeners.Emit(m_v3Position);
+}
+
+void oCEntity::SetOrientation(const oCQuaternion& a_qOrientation)
+{
+    if (oSameQuaternion(a_qOrientation, m_qOrientation))
+        return;
+    m_qOrientation = a_qOrientation;
+    m_oNode.SetRotation(a_qOrientation);
+    m_oOrientationListeners.Emit(m_qOrientation);
+}
+
+void oCEntity::SetScale(const oCVec3& a_v3Scale)
+{
+    if (oSameVec3(a_v3Scale, m_v3Scale))
+        return;
+    m_v3Scale = a_v3Scale;
+    if (!oSameVec3(m_oNode.m_v3Scale, a_v3Scale))
+    {
+        m_oNode.m_v3Scale = a_v3Scale;
+        m_oNode.MarkDirty();
+    }
+    m_oScaleListeners.Emit(m_v3Scale);
+}
+
+void oCEntity::Translate(const oCVec3& a_v3Delta, const char* a_pLabel)
+{
+    if (a_v3Delta.m_fX == 0.0f && a_v3Delta.m_fY == 0.0f && a_v3Delta.m_fZ == 0.0f)
+        return;
+    const oCVec3 v3Old = m_v3Position;
+    MoveTo(oCVec3(v3Old.m_fX + a_v3Delta.m_fX, v3Old.m_fY + a_v3Delta.m_fY, v3Old.m_fZ + a_v3Delta.m_fZ), a_pLabel);
+}
+
+void oCEntity::MoveTo(const oCVec3& a_v3Position, const char* a_pLabel)
+{
+    if (oSameVec3(a_v3Position, m_v3Position))
+        return;
+    const oCVec3 v3Old = m_v3Position;
+    SetPosition(a_v3Position, a_pLabel);
+    const oCVec3 v3New = m_v3Position;
     const oCTVector<oSMovedListener> vListeners = m_vMovedListeners;
     for (const oSMovedListener& r : vListeners)
-        if (r.m_pfnMoved)
+        if (r.m_pfnMoved && m_vMovedListeners.Find(r))
             r.m_pfnMoved(r.m_pUser, v3Old, v3New);
+}
+
+void oCEntity::Rotate(const oCQuaternion& a_qDelta)
+{
+    const oCQuaternion& c = m_qOrientation;
+    const oCQuaternion& d = a_qDelta;
+    if (d.m_fX == 0.0f && d.m_fY == 0.0f && d.m_fZ == 0.0f && d.m_fW == 1.0f)
+        return;
+    const oCQuaternion qNew(c.m_fW * d.m_fX + c.m_fX * d.m_fW + c.m_fY * d.m_fZ - c.m_fZ * d.m_fY,
+                            c.m_fW * d.m_fY - c.m_fX * d.m_fZ + c.m_fY * d.m_fW + c.m_fZ * d.m_fX,
+                            c.m_fW * d.m_fZ + c.m_fX * d.m_fY - c.m_fY * d.m_fX + c.m_fZ * d.m_fW,
+                            c.m_fW * d.m_fW - c.m_fX * d.m_fX - c.m_fY * d.m_fY - c.m_fZ * d.m_fZ);
+    const oCQuaternion qDelta = a_qDelta;
+    SetOrientation(qNew);
+    m_oRotationListeners.Emit(qDelta);
+}
+
+void oCEntity::Teleport(const oCVec3& a_v3Position, const oCQuaternion& a_qOrientation)
+{
+    SetPosition(a_v3Position, "Entity::Teleport");
+    SetOrientation(a_qOrientation);
+    m_oTeleportListeners.Emit(*this);
+}
+
+void oCEntity::ApplyImpulse(const oCVec3& a_v3Velocity, const oCVec3& a_v3Origin)
+{
+    m_oImpulseListeners.Emit(a_v3Velocity, a_v3Origin);
+}
+
+void oCEntity::SetVisible(bool a_bVisible)
+{
+    m_oNode.SetEnabled(a_bVisible);
+    m_oVisibilityListeners.Emit(a_bVisible);
 }
 
 void oCEntity::_VelocityUpdate(const oSTime& a_rTime)
@@ -199,7 +500,8 @@ void oCEntity::_VelocityUpdate(const oSTime& a_rTime)
     if (m_v3Velocity.m_fX == 0.0f && m_v3Velocity.m_fY == 0.0f && m_v3Velocity.m_fZ == 0.0f)
         return;
     const float fScale = a_rTime.m_fDelta * m_fTimeScale;
-    Translate(oCVec3(m_v3Velocity.m_fX * fScale, m_v3Velocity.m_fY * fScale, m_v3Velocity.m_fZ * fScale));
+    Translate(oCVec3(m_v3Velocity.m_fX * fScale, m_v3Velocity.m_fY * fScale, m_v3Velocity.m_fZ * fScale),
+              "Entity::_VelocityUpdate");
 }
 
 void oCEntity::OnVelocityModifiersChanged(void* a_pThis, oCEntityModifiersHolder& a_rHolder)
@@ -224,12 +526,19 @@ void oCEntity::LeaveVelocityStep()
 
 oCEntity::~oCEntity()
 {
+    m_bDestroying = true;
+    if (m_bSettingsFollowed)
+        m_pSettings->RemoveResolvedListener({this, &OnSettingsResolved});
+    SetParentEntity(nullptr);
     LeaveVelocityStep();
     if (m_pSceneContext)
         oCMessageRelay::RemoveReceiver(m_pSceneContext->GetDeferredCalls(), &m_oRelay);
-    m_bDestroying = true;
     for (oIEntityCpnt* p : m_vpResolved)
         p->m_pEntity = nullptr;
+    m_vpResolved.Clear();
+    DestroyCpnts();
+    for (oCGameNamedEvent* p : m_vpPendingEvents)
+        delete p;
 }
 
 bool oCEntity::GetOutput(const oCString& a_rsName, oCEntityValueUnion& a_rOut) const

@@ -1,5 +1,6 @@
 #include "Engine/Entities/oCEntityCpntValuePicker.h"
 
+#include "Common/Kernel/Hash/oHash.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 oMETA_CLASS_DEFINE_CONCRETE(oCEntityCpntValuePicker, oCEntityCpntValuePicker::ClassId, oISerializable,
@@ -52,4 +53,13 @@ void oCEntityCpntValueListener::Refresh()
 void oIEntityCpntSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Entity component settings"));
+}
+
+bool oIEntityCpntSettings::SetName(const oCString& a_rsName)
+{
+    if (a_rsName.Length() > MaxNameLength)
+        return false;
+    m_sName = a_rsName;
+    m_uNameId = m_sName.IsEmpty() ? 0u : oStringHash(m_sName.GetText(), m_sName.Length());
+    return true;
 }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "Common/Files/oISerializable.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Text/oCTString.h"
 #include "Engine/Entities/oCEntityValueUnion.h"
 
 #include <cstdint>
+
+class oCEntitySettings;
+class oCGameObject;
+class oIEntityCpnt;
+struct oSCheckReport;
 
 // A picker names an output of its owner or holds a constant; a listener
 // follows a picker and is told when the value changes.
@@ -92,13 +98,16 @@ private:
 // 0xC608329, "Entity component settings"), in its least form: the one-shot
 // flag (an activation is followed at once by a deactivation; a file that
 // predates it takes the class's default) and the display flag debug drawing
-// tests. No stored form of its own yet.
+// tests; the manual name and its id, the enabled and persistent-data flags,
+// the owning template. No stored form of its own yet.
 class oIEntityCpntSettings : public oISerializable
 {
     oMETA_CLASS_DECLARE(oIEntityCpntSettings);
 
 public:
     static constexpr std::uint32_t ClassId = 0xC608329;
+    // The longest manual name.
+    static constexpr std::uint32_t MaxNameLength = 1024;
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
@@ -106,6 +115,49 @@ public:
     // The one-shot flag of files that do not store it.
     virtual bool GetDefaultOneShot() const { return false; }
 
+    // A disabled settings creates no component when an entity spawns.
+    virtual bool IsEnabled() const { return m_bEnabled; }
+    // Whether everything the settings point at is found; an entity waits
+    // for every settings of its template to be resolved.
+    virtual bool IsResolved() const { return true; }
+    // The component of this settings' run-time kind, not yet spawned, owned
+    // by the caller (freed with delete); null for settings without a
+    // run-time kind.
+    virtual oIEntityCpnt* CreateCpnt() const { return nullptr; }
+    // The template's post-registration: links that need every object of
+    // the level registered.
+    virtual void LateResolveLinks() {}
+    // Editor notes on the settings, attributed to the template's owner.
+    virtual void CheckData(std::uint32_t /*a_uLevel*/, oSCheckReport& /*a_rReport*/, oCGameObject* /*a_pOwner*/) const
+    {
+    }
+
+    // Sets the manual name and its id (the string hash; 0 for the empty
+    // name). A name longer than MaxNameLength is refused (false) and the
+    // old one stays.
+    bool SetName(const oCString& a_rsName);
+    const oCString& GetName() const { return m_sName; }
+    std::uint32_t GetNameId() const { return m_uNameId; }
+    // Both have the same manual name; unnamed settings never do.
+    bool HasSameName(const oIEntityCpntSettings& a_rOther) const
+    {
+        return m_uNameId != 0 && m_uNameId == a_rOther.m_uNameId;
+    }
+
+    // The template that holds the settings (set by the template).
+    oCEntitySettings* GetTemplate() const { return m_pTemplate; }
+    void SetTemplate(oCEntitySettings* a_pTemplate) { m_pTemplate = a_pTemplate; }
+
     bool m_bOneShot = false;
     bool m_bDisplay = false;
+    bool m_bEnabled = true;
+    bool m_bHasPersistentData = false;
+    // The entity's resume pass activates the component.
+    bool m_bActiveAtStart = false;
+
+private:
+    oCString m_sName;
+    std::uint32_t m_uNameId = 0;
+    oCEntitySettings* m_pTemplate = nullptr;
 };
+oCONTAINER_OBJECT_POINTER(oIEntityCpntSettings);

@@ -1,5 +1,6 @@
 #include "Engine/Entities/oCEntitySceneContext.h"
 
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
 #include "Common/Reflection/oMetaAlloc.h"
 #include "Engine/Entities/oCEntity.h"
 #include "Engine/Entities/oCEntityModifiers.h"
@@ -38,14 +39,27 @@ oCEntitySceneContext::~oCEntitySceneContext()
         m_oDeferredCalls.DeleteNode(oPopListNodeFront(m_oDeferredCalls.m_oList));
 }
 
+namespace
+{
+void oRegisterSectorDebugFlag()
+{
+    oCDebugDrawFlagsMgr* pManager = oCDebugDrawFlagsMgr::GetInstance();
+    if (pManager != nullptr && !pManager->GetFlagIds().Find(oCEntitySceneContext::SectorDebugFlagId))
+        pManager->RegisterFlag(oCEntitySceneContext::SectorDebugFlagId, "Entity Sector",
+                               "Editor\\Icon\\icon_component.png", false);
+}
+} // namespace
+
 void oCEntitySceneContext::OnAttach(oIGameScene* a_pScene)
 {
     oIGameSceneContext::OnAttach(a_pScene);
+    a_pScene->m_pEntityContext = this;
     m_oDefaultSpawner.SetScene(a_pScene);
     m_oBudgetQueue.SetBudget(16);
     m_oBudgetQueue.SetMaxAge(3);
     m_oTimeScaleModifiers.Init(&a_pScene->GetUnscaledScheduler(), oSStringRef("TimeScaleModifierTempModUpdate"),
                                TimeScaleModifierPriority);
+    oRegisterSectorDebugFlag();
     oSScheduler& rMain = a_pScene->GetMainScheduler();
     rMain.AddStep(&m_oPreStep);
     rMain.AddStep(&m_oStepStep);
@@ -71,6 +85,8 @@ void oCEntitySceneContext::OnDetach(oIGameScene* a_pScene)
     m_oBudgetQueue.Clear();
     m_oDefaultSpawner.DespawnAll();
     m_oDefaultSpawner.SetScene(nullptr);
+    if (a_pScene->m_pEntityContext == this)
+        a_pScene->m_pEntityContext = nullptr;
     oIGameSceneContext::OnDetach(a_pScene);
 }
 
@@ -91,7 +107,63 @@ void oCEntitySceneContext::OnSceneStopped()
     Call(m_vSceneStopped);
 }
 
-oCEntity* oCEntitySceneContext::CreateEntity() { return oMetaNew<oCEntity>(); }
+oCEntity* oCEntitySceneContext::CreateEntity(oCEntitySettings* a_pSettings) { return oMetaNew<oCEntity>(a_pSettings); }
+
+void oCEntitySceneContext::NotifyEntities(std::uint32_t a_uA, std::uint32_t a_uB)
+{
+    // A handler may despawn or spawn: the entities are taken as they stand
+    // now and each is told while it is still held.
+    oCTVector<oCSpawnable*> vpSpawned;
+    const oCSpawnable* const pEnd = oListEnd<oCSpawnable>();
+    for (oCSpawnable* p = m_oDefaultSpawner.GetSpawned().GetFirst(); p != pEnd; p = p->GetNext())
+        vpSpawned.Add(p);
+    for (oCSpawnable* p : vpSpawned)
+    {
+        bool bHeld = false;
+        for (oCSpawnable* q = m_oDefaultSpawner.GetSpawned().GetFirst(); q != pEnd && !bHeld; q = q->GetNext())
+            bHeld = q == p;
+        if (bHeld && oIsKindOfMetaClass(p->GetMetaClass(), oCEntity::GetStaticMetaClass()))
+            p->OnContextNotify(a_uA, a_uB);
+    }
+}
+
+void oCEntitySceneContext::PublishSectorStatistics()
+{
+    oSEntitySectorStatistics o;
+    o.m_bDisplay = m_bSectorDebugDisplay;
+    o.m_bSectorizationActive = m_bSectorizationActive;
+    for (const oIEntitySector* p : m_vpSectors)
+    {
+        const std::uint32_t uObjects = p->GetSectorObjectCount();
+        ++o.m_uSectors;
+        o.m_uObjects += uObjects;
+        if (p->IsSectorActive())
+        {
+            ++o.m_uActiveSectors;
+            o.m_uActiveObjects += uObjects;
+        }
+    }
+    m_oSectorStatistics = o;
+}
+
+void oCEntitySceneContext::SetSectorizationDisabled(oESectorizationRequest a_eRequest, bool a_bDisabled)
+{
+    m_abSectorizationDisabled[a_eRequest == oESectorizationRequest::Cinematic ? 0 : 1] = a_bDisabled;
+    const bool bActive = !m_abSectorizationDisabled[0] && !m_abSectorizationDisabled[1];
+    if (bActive == m_bSectorizationActive)
+    {
+        m_oSectorStatistics.m_bSectorizationActive = bActive;
+        return;
+    }
+    m_bSectorizationActive = bActive;
+    // A sector may leave the list while it applies the switch (its spawners
+    // spawn and despawn): the list as it stood, each sector while still in it.
+    const oCTVector<oIEntitySector*> vpSectors = m_vpSectors;
+    for (oIEntitySector* p : vpSectors)
+        if (m_vpSectors.Find(p))
+            p->ApplySectorization(bActive);
+    PublishSectorStatistics();
+}
 
 void oCEntitySceneContext::SetPaused(bool a_bPaused)
 {

@@ -15,7 +15,33 @@
 #include <cstdint>
 
 class oCEntity;
+class oCEntitySettings;
 class oCGameNamedEvent;
+class oI3dGraphNode;
+
+// What the context counts of an entity sector (the sector game objects
+// register themselves): whether it is active and how many objects it holds.
+class oIEntitySector
+{
+public:
+    virtual ~oIEntitySector() = default;
+    virtual bool IsSectorActive() const = 0;
+    virtual std::uint32_t GetSectorObjectCount() const = 0;
+    // The context's sectorization switch changed: while it is off, the
+    // sector's spawners behave as if the sector were enabled.
+    virtual void ApplySectorization(bool a_bActive) = 0;
+};
+
+// The figures PublishSectorStatistics leaves for the debug display.
+struct oSEntitySectorStatistics
+{
+    bool m_bDisplay = false;
+    bool m_bSectorizationActive = true;
+    std::uint32_t m_uActiveSectors = 0;
+    std::uint32_t m_uSectors = 0;
+    std::uint32_t m_uActiveObjects = 0;
+    std::uint32_t m_uObjects = 0;
+};
 
 // The entity system's context of one game scene (class 0xE8BB363). It owns
 // the scene's default spawner, five phases with a scheduler each in which
@@ -92,9 +118,43 @@ public:
     // The default spawner despawns everything and leaves the spawners list;
     // then the stopped callbacks.
     void OnSceneStopped() override;
-    // The factory of the scene's entities: a game layer's context overrides
-    // it to create its own entity class. The caller links and spawns it.
-    virtual oCEntity* CreateEntity();
+    // Every entity of the default spawner hears OnContextNotify(a, b).
+    virtual void NotifyEntities(std::uint32_t a_uA, std::uint32_t a_uB);
+    // The factory of the scene's entities, on a template (null for an
+    // entity without components): a game layer's context overrides it to
+    // create its own entity class. The caller links and spawns it.
+    virtual oCEntity* CreateEntity(oCEntitySettings* a_pSettings);
+
+    // The node entities hang their nodes under while they are in the scene
+    // (set by the game layer; null: entity nodes stay without parent).
+    void SetRootNode(oI3dGraphNode* a_pRoot) { m_pRootNode = a_pRoot; }
+    oI3dGraphNode* GetRootNode() const { return m_pRootNode; }
+
+    // The debug-draw switch of entity sectors, registered at the first
+    // attachment when no switch of that id exists.
+    static constexpr std::uint32_t SectorDebugFlagId = 0xFB6E56A;
+    // Sectors are listed while their game objects are registered.
+    void AddSector(oIEntitySector* a_pSector) { m_vpSectors.FindOrAppend(a_pSector); }
+    void RemoveSector(oIEntitySector* a_pSector) { m_vpSectors.Remove(a_pSector); }
+    // Counts the sectors, the active ones and the objects of each, for the
+    // debug display (with its switch).
+    void PublishSectorStatistics();
+    const oSEntitySectorStatistics& GetSectorStatistics() const { return m_oSectorStatistics; }
+    bool m_bSectorDebugDisplay = true;
+
+    // Sectorization is active while neither request to disable it is set;
+    // the cinematic request is held while a cinematic that disables it
+    // runs, the other is the game's. A request that changes the flag has it
+    // applied to every listed sector in list order, then the statistics are
+    // published; one that leaves the flag as it was refreshes only the
+    // statistics' copy of the flag.
+    enum class oESectorizationRequest : std::uint8_t
+    {
+        Cinematic,
+        Game,
+    };
+    void SetSectorizationDisabled(oESectorizationRequest a_eRequest, bool a_bDisabled);
+    bool IsSectorizationActive() const { return m_bSectorizationActive; }
 
     // Every listener hears the flag (they walk a copy: a listener may leave).
     void SetPaused(bool a_bPaused);
@@ -176,6 +236,11 @@ private:
     oCCallScheduleStep m_oLastStep;
     oCCallScheduleStep m_oUnscaledStep;
     oCTVector<oSPauseListener> m_vPauseListeners;
+    oI3dGraphNode* m_pRootNode = nullptr;
+    oCTVector<oIEntitySector*> m_vpSectors;
+    oSEntitySectorStatistics m_oSectorStatistics;
+    bool m_abSectorizationDisabled[2] = {false, false};
+    bool m_bSectorizationActive = true;
     float m_fTimeFactor = 1.0f;
     bool m_bPaused = false;
     bool m_bStepsAdded = false;

@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Math/oCQuaternion.h"
 #include "Common/Kernel/Math/oCVec3.h"
+#include "Engine/Entities/oCEntityCpntPersistentData.h"
 #include "Engine/World/GameObjects/Periphery/oCSpawnData.h"
 
 #include <cstdint>
@@ -24,9 +25,9 @@ class oCEntitySpawnData : public oCSpawnData
 public:
     static constexpr std::uint32_t ClassId = 0x2B1AB60;
     static constexpr std::uint16_t VersionMinor = 4;
-    // Answers the source's list of saved component states (an opaque list
-    // for this class; the entity's components read it).
-    using oFnPersistentData = const void* (*)(void* a_pSource);
+    // Answers the source's list of saved component states (null for none);
+    // the list stays the source's and must live while the entity does.
+    using oFnPersistentData = const oCEntityCpntPersistentDataList* (*)(void* a_pSource);
 
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);

@@ -105,16 +105,16 @@ void oCGameCreditsGs::CreateWindows()
             pLabel->SetText(oCString(pLine->m_oText.GetText()).GetText());
             // The line grows (or shrinks) with its label; never below 0.
             const int64_t iLineHeight = int64_t(pLineWindow->m_iHeight) + pLabel->FitHeightToText();
-            pLineWindow->m_iHeight = int32_t(std::clamp<int64_t>(iLineHeight, 0, iLargest));
+            pLineWindow->SetHeight(int32_t(std::clamp<int64_t>(iLineHeight, 0, iLargest)));
         }
-        pLineWindow->m_iY = iHeight;
+        pLineWindow->SetPosition(pLineWindow->m_iX, iHeight);
         iHeight = int32_t(std::min<int64_t>(int64_t(iHeight) + pLineWindow->m_iHeight, iLargest));
     }
     if (m_pLineFrame)
     {
-        m_pLineFrame->m_iHeight = iHeight;
+        m_pLineFrame->SetHeight(iHeight);
         if (m_pMovingFrame)
-            m_pMovingFrame->m_iHeight = iHeight + m_pLineFrame->m_iY;
+            m_pMovingFrame->SetHeight(iHeight + m_pLineFrame->m_iY);
     }
 }
 
@@ -192,11 +192,11 @@ void oCGameCreditsGs::Scrolling(int32_t a_iEvent, const oSTime& a_rTime)
     if (m_fScrollPosition <= float(iLimit))
     {
         m_fScrollPosition = float(iLimit);
-        m_pMovingFrame->m_iY = iLimit;
+        m_pMovingFrame->SetPosition(m_pMovingFrame->m_iX, iLimit);
         SetState(a_rTime, &oCGameCreditsGs::Ending);
         return;
     }
-    m_pMovingFrame->m_iY = int32_t(std::lround(m_fScrollPosition));
+    m_pMovingFrame->SetPosition(m_pMovingFrame->m_iX, int32_t(std::lround(m_fScrollPosition)));
 }
 
 void oCGameCreditsGs::Ending(int32_t a_iEvent, const oSTime& a_rTime)

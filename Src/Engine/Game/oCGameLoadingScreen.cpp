@@ -82,8 +82,8 @@ bool oCGameLoadingScreen::Draw(int64_t a_iFrameMicroseconds, int32_t a_iScreenWi
     {
         if (pRoot)
         {
-            pRoot->m_iX = int32_t((int64_t(a_iScreenWidth) - pRoot->m_iWidth) / 2);
-            pRoot->m_iY = int32_t((int64_t(a_iScreenHeight) - pRoot->m_iHeight) / 2);
+            pRoot->SetPosition(int32_t((int64_t(a_iScreenWidth) - pRoot->m_iWidth) / 2),
+                               int32_t((int64_t(a_iScreenHeight) - pRoot->m_iHeight) / 2));
         }
         bDrawn = true;
     }

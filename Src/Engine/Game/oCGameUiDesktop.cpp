@@ -31,6 +31,10 @@ int32_t GameDesktopTruncate(double a_dValue)
 
 oCGameUiDesktop::oCGameUiDesktop()
 {
+    // No size and no insets of its own: the main layer and the bars are
+    // placed by Fit in the parent's coordinates.
+    SetInsets(0, 0);
+    SetSize(0, 0);
     m_pContent = new oCUILayoutWindow();
     m_pContent->SetName("GameDesktop MainLayer");
     AddChild(m_pContent);
@@ -59,24 +63,18 @@ void oCGameUiDesktop::Fit(int32_t a_iWidth, int32_t a_iHeight)
         iContentHeight = GameDesktopRoundHalfDown(fContent);
         iBar = int32_t(std::ceil((fHeight - fContent) * 0.5f));
     }
-    m_pContent->m_iWidth = a_iWidth;
-    m_pContent->m_iHeight = iContentHeight;
-    m_pContent->m_iX = 0;
-    m_pContent->m_iY = iBar;
+    m_pContent->SetPosition(0, iBar);
+    m_pContent->SetSize(a_iWidth, iContentHeight);
 
     HideBar(m_pTopBar);
     HideBar(m_pBottomBar);
     if (bLetterbox)
     {
-        m_pTopBar->m_iX = 0;
-        m_pTopBar->m_iY = 0;
-        m_pTopBar->m_iWidth = a_iWidth;
-        m_pTopBar->m_iHeight = iBar;
+        m_pTopBar->SetPosition(0, 0);
+        m_pTopBar->SetSize(a_iWidth, iBar);
         m_pTopBar->SetVisible(true, true);
-        m_pBottomBar->m_iX = 0;
-        m_pBottomBar->m_iY = iContentHeight + iBar;
-        m_pBottomBar->m_iWidth = a_iWidth;
-        m_pBottomBar->m_iHeight = iBar + 1;
+        m_pBottomBar->SetPosition(0, iContentHeight + iBar);
+        m_pBottomBar->SetSize(a_iWidth, iBar + 1);
         m_pBottomBar->SetVisible(true, true);
     }
     for (oSTMapNode<int32_t, oCUIDeferredRenderWindow*>* pNode : m_oLayers.GetList())
@@ -107,10 +105,8 @@ oCUIDeferredRenderWindow* oCGameUiDesktop::AddLayer(int32_t a_iId, const char* a
     oCUIDeferredRenderWindow* pLayer = new oCUIDeferredRenderWindow();
     pLayer->SetName(a_pName);
     m_pContent->AddChild(pLayer);
-    pLayer->m_iX = 0;
-    pLayer->m_iY = 0;
-    pLayer->m_iWidth = m_pContent->GetInnerWidth();
-    pLayer->m_iHeight = m_pContent->GetInnerHeight();
+    pLayer->SetPosition(0, 0);
+    pLayer->SetSize(m_pContent->GetInnerWidth(), m_pContent->GetInnerHeight());
     m_oLayers.Add(a_iId, pLayer);
     return pLayer;
 }
@@ -184,7 +180,7 @@ uint32_t oCGameUiDesktop::PlaceAtWorldPoint(oCUIWindow* a_pWindow, const oCVec3&
     // window taken off.
     const double dScreenX = double(GameDesktopTruncate(double(fX * fHalfScreenWidth + fHalfScreenWidth)));
     const double dScreenY = double(GameDesktopTruncate(double(fHalfScreenHeight - fY * fHalfScreenHeight)));
-    a_pWindow->m_iX = GameDesktopTruncate(dScreenX - fContentX - fHalfWindowWidth);
-    a_pWindow->m_iY = GameDesktopTruncate(dScreenY - fContentY - fHalfWindowHeight);
+    a_pWindow->SetPosition(GameDesktopTruncate(dScreenX - fContentX - fHalfWindowWidth),
+                           GameDesktopTruncate(dScreenY - fContentY - fHalfWindowHeight));
     return uEdge;
 }

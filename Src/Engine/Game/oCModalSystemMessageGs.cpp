@@ -147,8 +147,8 @@ void oCModalSystemMessageGs::Enter(const oSTime& a_rTime)
         m_uFocused = 0;
         if (m_pOkFrame && m_pCancelFrame)
         {
-            m_pOkFrame->m_iX = (m_pOkFrame->m_iX + m_pCancelFrame->m_iX) / 2;
-            m_pOkFrame->m_iY = (m_pOkFrame->m_iY + m_pCancelFrame->m_iY) / 2;
+            m_pOkFrame->SetPosition((m_pOkFrame->m_iX + m_pCancelFrame->m_iX) / 2,
+                                    (m_pOkFrame->m_iY + m_pCancelFrame->m_iY) / 2);
         }
         if (m_pCancelFrame)
             m_pCancelFrame->SetVisible(false, true);

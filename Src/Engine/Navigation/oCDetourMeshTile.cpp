@@ -1,11 +1,18 @@
 #include "Engine/Navigation/oCDetourMeshTile.h"
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oDetourBuildTileData.h"
 #include "Engine/Navigation/oDetourTileData.h"
+#include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
+#include "Engine/Navigation/oSDetourTileSources.h"
+
+#include <cmath>
+#include <memory>
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 
 #include <recastnavigation/DetourAlloc.h>
+#include <recastnavigation/DetourNavMesh.h>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCDetourMeshTile, oCDetourMeshTile::ClassId, oISerializable, oEMetaRoute::Virtual)
 
@@ -19,11 +26,15 @@ oCDetourMeshTile::~oCDetourMeshTile()
 {
     if (m_pOwner)
     {
+        // A running pass may hold the tile: the world finishes it first.
+        if (oIDetourMeshHost* pHost = m_pOwner->GetHost())
+            pHost->RemovePendingTile(this);
         if (m_bAdded)
             RemoveFromNavMesh(*m_pOwner);
         const std::int32_t iSlot = m_pOwner->GetSlot(m_iTileX, m_iTileZ);
         if (iSlot >= 0 && m_pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] == this)
             m_pOwner->GetTiles()[static_cast<std::uint32_t>(iSlot)] = nullptr;
+        m_pOwner->ForgetOwnedTile(this);
     }
     FreeData();
 }
@@ -34,10 +45,25 @@ void oCDetourMeshTile::FreeData()
         dtFree(m_pData);
     m_pData = nullptr;
     m_iDataSize = 0;
+    m_bDataChecked = false;
+}
+
+void oCDetourMeshTile::ForgetDetourMesh()
+{
+    m_uTileRef = 0;
+    m_bAdded = m_bAddedCopy = false;
+    m_pOwner = nullptr;
 }
 
 void oCDetourMeshTile::SetOwner(oCDetourNavMeshByTiles* a_pMesh)
 {
+    if (m_pOwner != a_pMesh)
+    {
+        if (m_pOwner)
+            m_pOwner->ForgetOwnedTile(this);
+        if (a_pMesh)
+            a_pMesh->RememberOwnedTile(this);
+    }
     m_pOwner = a_pMesh;
     if (!a_pMesh || !a_pMesh->IsCellInsideGrid(m_iTileX, m_iTileZ))
         return;
@@ -81,13 +107,124 @@ bool oCDetourMeshTile::SetData(unsigned char* a_pData, std::int32_t a_iSize)
     return true;
 }
 
+void oCDetourMeshTile::Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTileSources* a_pSources)
+{
+    if (!a_rMesh.IsGridValid() || m_bHasData)
+        return;
+    m_b3Bounds = Bounds(a_rMesh);
+    oSDetourTileSources oCollected;
+    if (!a_pSources)
+    {
+        oIDetourMeshTileTriangleBuilder* pBuilder = a_rMesh.GetHost() ? a_rMesh.GetHost()->GetTriangleBuilder() : nullptr;
+        if (!pBuilder)
+            pBuilder = &oCNullDetourMeshTileTriangleBuilder::GetShared();
+        pBuilder->CollectTileSources(oSDetourTileBuildInput::For(a_rMesh, *this), oCollected);
+        if (m_bTestPattern)
+            AddTestPattern(oCollected);
+        a_pSources = &oCollected;
+    }
+    m_bInsideGrid = a_rMesh.IsCellInsideGrid(m_iTileX, m_iTileZ);
+    if (m_bInsideGrid)
+    {
+        oSDetourTileData oData;
+        if (a_pSources->m_vEntries.Count() > 0)
+        {
+            const float afMin[3] = {m_b3Bounds.m_v3Min.m_fX, m_b3Bounds.m_v3Min.m_fY, m_b3Bounds.m_v3Min.m_fZ};
+            const float afMax[3] = {m_b3Bounds.m_v3Max.m_fX, m_b3Bounds.m_v3Max.m_fY, m_b3Bounds.m_v3Max.m_fZ};
+            auto pParams = std::make_unique<oSDetourTileBuildParams>();
+            pParams->m_iTileX = m_iTileX;
+            pParams->m_iTileY = m_iTileZ;
+            pParams->m_pfTileMin = afMin;
+            pParams->m_pfTileMax = afMax;
+            a_rMesh.FillOffMeshConnections(pParams->m_oOffMesh);
+            oData = oDetourBuildTileData(a_rMesh.GetConfig(), *pParams, *a_pSources);
+        }
+        m_bEmpty = oData.m_pData == nullptr;
+        if (oData.m_pData)
+        {
+            m_pData = oData.m_pData;
+            m_iDataSize = oData.m_iDataSize;
+            m_bHasData = true;
+            m_bNeedsRedraw = true;
+            a_rMesh.IncrementTilesWithData();
+        }
+    }
+    m_uBuildStamp = a_rMesh.GetBuildStamp();
+}
+
+void oCDetourMeshTile::AddTestPattern(oSDetourTileSources& a_rSources) const
+{
+    const float fCell = static_cast<float>(m_uTestPatternSize);
+    if (!(fCell > 0.0f) || m_uTestFlag > 7)
+        return;
+    const oCBox3& b3 = m_b3Bounds;
+    const float fColumns = std::ceil((b3.m_v3Max.m_fX - b3.m_v3Min.m_fX) / fCell);
+    const float fRows = std::ceil((b3.m_v3Max.m_fZ - b3.m_v3Min.m_fZ) / fCell);
+    // A pattern finer than this is no test of anything: refused, not built.
+    constexpr float MaxPatternCells = 4096.0f;
+    if (!(fColumns >= 0.0f && fRows >= 0.0f && fColumns * fRows <= MaxPatternCells))
+        return;
+    const std::uint8_t u8Bit = static_cast<std::uint8_t>(1u << m_uTestFlag);
+    for (int i = 0; i < static_cast<int>(fColumns); ++i)
+        for (int j = 0; j < static_cast<int>(fRows); ++j)
+        {
+            oSDetourAreaMark oMark;
+            oMark.m_oBox = oCBox3(
+                oCVec3(b3.m_v3Min.m_fX + static_cast<float>(i) * fCell, b3.m_v3Min.m_fY,
+                       b3.m_v3Min.m_fZ + static_cast<float>(j) * fCell),
+                oCVec3(b3.m_v3Min.m_fX + static_cast<float>(i + 1) * fCell, b3.m_v3Max.m_fY,
+                       b3.m_v3Min.m_fZ + static_cast<float>(j + 1) * fCell));
+            oMark.m_oValue.Set((i + j) % 2 == 0 ? 0 : u8Bit);
+            oMark.m_oMask.Set(u8Bit);
+            a_rSources.m_vMarks.Add(oMark);
+        }
+}
+
+void oCDetourMeshTile::CommitBuiltData(oCDetourNavMeshByTiles& a_rMesh, unsigned char* a_pData, std::int32_t a_iSize)
+{
+    if (m_bAdded)
+        RemoveFromNavMesh(a_rMesh);
+    if (m_bAdded)
+    {
+        // Detour kept the old block: the tile keeps it too.
+        if (a_pData)
+            dtFree(a_pData);
+        return;
+    }
+    const bool bHad = m_bHasData;
+    FreeData();
+    m_bHasData = false;
+    if (bHad)
+        a_rMesh.DecrementTilesWithData();
+    m_bNeedsRedraw = true;
+    m_bEmpty = a_pData == nullptr;
+    m_uBuildStamp = a_rMesh.GetBuildStamp();
+    if (!a_pData || a_iSize <= 0)
+    {
+        if (a_pData)
+            dtFree(a_pData);
+        return;
+    }
+    m_pData = a_pData;
+    m_iDataSize = a_iSize;
+    m_bHasData = true;
+    a_rMesh.IncrementTilesWithData();
+    AddToNavMesh(a_rMesh);
+}
+
 bool oCDetourMeshTile::AddToNavMesh(oCDetourNavMeshByTiles& a_rMesh)
 {
     if (!m_bHasData || m_bAdded)
         return m_bAdded;
     dtNavMesh* pMesh = a_rMesh.GetDetourMesh();
     dtTileRef uRef = 0;
-    if (pMesh && oCheckDetourTileData(m_pData, m_iDataSize, a_rMesh.GetMaxPolysPerTile()) &&
+    // A block checked when it was read needs only its polygon count held
+    // against this mesh's limit.
+    const std::int32_t iMaxPolys = a_rMesh.GetMaxPolysPerTile();
+    const bool bSound = m_bDataChecked
+                            ? iMaxPolys <= 0 || reinterpret_cast<const dtMeshHeader*>(m_pData)->polyCount <= iMaxPolys
+                            : oCheckDetourTileData(m_pData, m_iDataSize, iMaxPolys);
+    if (pMesh && bSound &&
         dtStatusSucceed(pMesh->addTile(m_pData, m_iDataSize, 0, 0, &uRef)))
     {
         m_uTileRef = static_cast<std::uint32_t>(uRef);
@@ -187,6 +324,7 @@ bool oCDetourMeshTile::Serialize(oISerializer& a_rSerializer)
         m_pData = pData;
         m_iDataSize = iSize;
         m_bHasData = pData != nullptr;
+        m_bDataChecked = m_bHasData;
         if (m_bHasData && m_pOwner)
             m_pOwner->IncrementTilesWithData();
         m_bAdded = m_bAddedCopy = false;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class oCDetourNavMeshByTiles;
+struct oSDetourTileSources;
 
 // One tile of a tiled navigation mesh: its grid cell, the Detour tile data it
 // owns (freed with dtFree) and whether that data is added to the owner's
@@ -27,7 +28,9 @@ public:
     oCDetourMeshTile() = default;
     oCDetourMeshTile(const oCDetourMeshTile&) = delete;
     oCDetourMeshTile& operator=(const oCDetourMeshTile&) = delete;
-    // Frees the data; the tile must be out of every Detour mesh by then.
+    // Leaves its owner (the owner's world first finishes a pass and forgets
+    // the tile, the Detour mesh loses its data, the slot is cleared) and
+    // frees the data.
     ~oCDetourMeshTile() override;
 
     // The owner; the tile takes its grid slot when its cell lies inside the
@@ -41,14 +44,31 @@ public:
     // as the tile's built data, freeing what it held; refused (the block
     // freed, false) while the tile is added.
     bool SetData(unsigned char* a_pData, std::int32_t a_iSize);
+    // Builds the tile on the calling thread: nothing while a_rMesh's grid is
+    // not valid or the tile has data. The bounds are computed; without
+    // a_pSources the world's triangle builder (the shared null builder when
+    // the mesh has no world or the world none) collects them. A tile whose
+    // cell lies inside the grid and whose sources hold a mesh gets the built
+    // block as its data; one that got no block is marked empty. The tile
+    // records the mesh's build stamp. The data is not added. With the test
+    // pattern on, sources the tile collects itself get the pattern's marks.
+    void Build(oCDetourNavMeshByTiles& a_rMesh, const oSDetourTileSources* a_pSources);
+    // A rebuild pass's result for this tile: the old block leaves the Detour
+    // mesh and is freed; a_pData (a_iSize bytes from Detour's allocator, or
+    // null) becomes the data and is added. Flags and the mesh's counts follow.
+    void CommitBuiltData(oCDetourNavMeshByTiles& a_rMesh, unsigned char* a_pData, std::int32_t a_iSize);
     // Adds the data to a_rMesh's Detour mesh when it has data and is not
-    // added; the block is checked first. A refused or failing block of a tile
+    // added; the block is checked first (a block the tile read and checked
+    // already only has its polygon count held against the mesh's limit). A refused or failing block of a tile
     // inside the grid is freed. True when the tile is added afterwards.
     bool AddToNavMesh(oCDetourNavMeshByTiles& a_rMesh);
     // Takes the data out of the Detour mesh; the tile keeps it.
     bool RemoveFromNavMesh(oCDetourNavMeshByTiles& a_rMesh);
     // Frees the data of a tile that is not added.
     void UnloadData(oCDetourNavMeshByTiles& a_rMesh);
+    // For the owner's destructor, which frees its Detour mesh whole: the tile
+    // is no longer added and has no owner; it keeps its data.
+    void ForgetDetourMesh();
     // Polygons of the Detour tile it is added as; 0 otherwise.
     std::int32_t GetPolyCount() const;
 
@@ -98,11 +118,16 @@ public:
 
 private:
     void FreeData();
+    // Squares of the test pattern size over the tile's bounds, alternately
+    // clearing and setting the test flag (at most 4096 squares).
+    void AddTestPattern(oSDetourTileSources& a_rSources) const;
 
     std::uint32_t m_uTileRef = 0;
     std::int32_t m_iDataSize = 0;
     unsigned char* m_pData = nullptr;
     bool m_bAddedCopy = false;
+    // The block passed oCheckDetourTileData when it was read.
+    bool m_bDataChecked = false;
     bool m_bHasData = false;
     bool m_bAdded = false;
     bool m_bEmpty = false;

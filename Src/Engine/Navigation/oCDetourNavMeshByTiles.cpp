@@ -1,6 +1,9 @@
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
 
 #include "Engine/Navigation/oCDetourMeshTile.h"
+#include "Engine/Navigation/oCDetourOffMeshLink.h"
+#include "Engine/Navigation/oDetourBuildTileData.h"
+#include "Engine/Navigation/oSDetourAreaMark.h"
 
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Kernel/Serialize/oTSerializeVector.h"
@@ -46,9 +49,17 @@ oCDetourNavMeshByTiles::oCDetourNavMeshByTiles() = default;
 
 oCDetourNavMeshByTiles::~oCDetourNavMeshByTiles()
 {
-    for (oCDetourMeshTile* pTile : m_vpTiles)
-        if (pTile && pTile->GetOwner() == this)
-            pTile->SetOwner(nullptr);
+    // The Detour mesh goes whole: its tiles are not removed one by one
+    // (they keep their blocks, which Detour never owns).
+    // Every owned tile, in the grid or not: none may keep this mesh.
+    for (oCDetourMeshTile* pTile : m_vpOwnedTiles)
+        pTile->ForgetDetourMesh();
+    for (oCDetourOffMeshLink* pLink : m_vpLinks)
+    {
+        pLink->m_bOpen = false;
+        pLink->m_pNavMesh = nullptr;
+        pLink->m_uId = oCDetourOffMeshLink::NoId;
+    }
     FreeDetourMesh();
 }
 
@@ -111,6 +122,8 @@ bool oCDetourNavMeshByTiles::MakeDetourMesh()
 bool oCDetourNavMeshByTiles::Initialise(const oCVec3& a_v3Position)
 {
     m_bEnabled = m_bEnabledAtStart;
+    for (oCDetourOffMeshLink* pLink : m_vpLinks)
+        pLink->m_pNavMesh = this;
     m_v3Position = a_v3Position;
     if (m_iTilesX < 0 || m_iTilesZ < 0 || std::uint64_t(m_iTilesX) * std::uint64_t(m_iTilesZ) > MaxTileCount ||
         m_iMaxTiles < 0 || std::uint64_t(m_iMaxTiles) > MaxTileCount)
@@ -135,10 +148,12 @@ void oCDetourNavMeshByTiles::UpdateWorldBounds()
 
 bool oCDetourNavMeshByTiles::Rebuild()
 {
-    if (m_iTilesAdded > 0)
-        return false;
+    // The world's pass first: its commit may add tiles, which refuses the
+    // rebuild (their Detour tiles would go with the old mesh).
     if (m_pHost)
         m_pHost->FinishRebuild();
+    if (m_iTilesAdded > 0)
+        return false;
     if (!NavMeshBoxFinite(GetWorldBounds()) || !m_oConfig.IsUsable())
         return false;
     UpdateWorldBounds();
@@ -161,10 +176,17 @@ void oCDetourNavMeshByTiles::SetLocalBounds(const oCBox3& a_rBox)
     m_b3LocalBounds = a_rBox;
     InvalidateTiles();
     UpdateWorldBounds();
-    // Building the tiles again needs the tile build, which the world's
-    // rebuild passes do; here the mesh only gets its new grid.
-    if (m_bRebuildEnabled)
-        Rebuild();
+    if (!m_bRebuildEnabled || !Rebuild())
+        return;
+    // A copy: a tile's build reaches no grid, but the walk must not depend
+    // on that.
+    const oCTVector<oCDetourMeshTile*> vpTiles = m_vpTiles;
+    for (oCDetourMeshTile* pTile : vpTiles)
+        if (pTile)
+        {
+            pTile->Build(*this, nullptr);
+            pTile->AddToNavMesh(*this);
+        }
 }
 
 void oCDetourNavMeshByTiles::InvalidateTiles()
@@ -197,6 +219,77 @@ bool oCDetourNavMeshByTiles::IsCellInsideGrid(std::int32_t a_iX, std::int32_t a_
     const rcConfig& c = m_oConfig.GetRecastConfig();
     return a_iX >= 0 && a_iZ >= 0 && std::int64_t(a_iX) * c.tileSize <= c.width &&
            std::int64_t(a_iZ) * c.tileSize <= c.height;
+}
+
+bool oCDetourNavMeshByTiles::AddLink(oCDetourOffMeshLink* a_pLink)
+{
+    if (!a_pLink || a_pLink->m_pNavMesh || m_vpLinks.Count() >= MaxLinks)
+        return false;
+    if (m_pHost)
+        m_pHost->FinishRebuild();
+    a_pLink->m_pNavMesh = this;
+    a_pLink->m_uId = m_uNextLinkId++;
+    m_vpLinks.Add(a_pLink);
+    return true;
+}
+
+void oCDetourNavMeshByTiles::RemoveLink(oCDetourOffMeshLink* a_pLink)
+{
+    if (!a_pLink || !m_vpLinks.Find(a_pLink))
+        return;
+    if (m_pHost)
+        m_pHost->FinishRebuild();
+    m_vpLinks.Remove(a_pLink);
+    a_pLink->m_pNavMesh = nullptr;
+    a_pLink->m_uId = oCDetourOffMeshLink::NoId;
+}
+
+void oCDetourNavMeshByTiles::FillOffMeshConnections(oSDetourOffMeshConnections& a_rConnections) const
+{
+    a_rConnections.Clear();
+    for (const oCDetourOffMeshLink* pLink : m_vpLinks)
+        a_rConnections.Add(*pLink);
+}
+
+bool oCDetourNavMeshByTiles::GetTileCellOf(const oCVec3& a_v3Point, std::int32_t& a_riX, std::int32_t& a_riZ) const
+{
+    if (!m_pNavMesh)
+        return false;
+    const dtNavMeshParams* pParams = m_pNavMesh->getParams();
+    if (!(pParams->tileWidth > 0.0f) || !(pParams->tileHeight > 0.0f))
+        return false;
+    const float fX = std::floor((a_v3Point.m_fX - pParams->orig[0]) / pParams->tileWidth);
+    const float fZ = std::floor((a_v3Point.m_fZ - pParams->orig[2]) / pParams->tileHeight);
+    // Cells beyond 2^24 exist on no grid (and would not convert).
+    if (!(fX >= -16777216.0f && fX <= 16777216.0f && fZ >= -16777216.0f && fZ <= 16777216.0f))
+        return false;
+    a_riX = static_cast<std::int32_t>(fX);
+    a_riZ = static_cast<std::int32_t>(fZ);
+    return true;
+}
+
+bool oCDetourNavMeshByTiles::IsInsideMeshGrid(const oCDetourOffMeshLink& a_rLink) const
+{
+    const std::int32_t iColumns = static_cast<std::int32_t>(m_oConfig.GetTileCountX());
+    const std::int32_t iRows = static_cast<std::int32_t>(m_oConfig.GetTileCountZ());
+    for (const oCVec3* pv3 : {&a_rLink.m_v3Start, &a_rLink.m_v3End})
+    {
+        std::int32_t iX = 0, iZ = 0;
+        if (!GetTileCellOf(*pv3, iX, iZ) || iX < 0 || iZ < 0 || iX > iColumns - 1 || iZ > iRows - 1)
+            return false;
+    }
+    return true;
+}
+
+void oCDetourNavMeshByTiles::RememberOwnedTile(oCDetourMeshTile* a_pTile)
+{
+    // SetOwner calls it only for a tile that had another owner: never twice.
+    m_vpOwnedTiles.Add(a_pTile);
+}
+
+void oCDetourNavMeshByTiles::ForgetOwnedTile(oCDetourMeshTile* a_pTile)
+{
+    m_vpOwnedTiles.Remove(a_pTile);
 }
 
 bool oCDetourNavMeshByTiles::HoldsTile(const oCDetourMeshTile* a_pTile) const
@@ -361,4 +454,186 @@ bool oCDetourNavMeshByTiles::Serialize(oISerializer& a_rSerializer)
            m_iTilesX >= 0 && m_iTilesZ >= 0 && std::uint64_t(m_iTilesX) * std::uint64_t(m_iTilesZ) <= MaxTileCount &&
            m_iMaxTiles >= 0 && std::uint64_t(m_iMaxTiles) <= MaxTileCount && m_iMaxPolysPerTile >= 0 &&
            std::uint64_t(m_iMaxPolysPerTile) <= MaxTileCount && m_iTilesWithData >= 0;
+}
+
+bool oCDetourNavMeshByTiles::FindNearestPoly(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents,
+                                             std::uint32_t& a_ruRef, oCVec3* a_pv3Nearest) const
+{
+    a_ruRef = 0;
+    if (!m_pNavMesh)
+        return false;
+    dtNavMeshQuery oQuery;
+    if (dtStatusFailed(oQuery.init(m_pNavMesh, 2)))
+        return false;
+    const float afCentre[3] = {a_v3Centre.m_fX, a_v3Centre.m_fY, a_v3Centre.m_fZ};
+    const float afExtents[3] = {a_v3HalfExtents.m_fX, a_v3HalfExtents.m_fY, a_v3HalfExtents.m_fZ};
+    const dtQueryFilter oFilter;
+    dtPolyRef uRef = 0;
+    float afNearest[3] = {0, 0, 0};
+    if (dtStatusFailed(oQuery.findNearestPoly(afCentre, afExtents, &oFilter, &uRef, afNearest)))
+        return false;
+    a_ruRef = static_cast<std::uint32_t>(uRef);
+    if (a_pv3Nearest && uRef != 0)
+        a_pv3Nearest->Set(afNearest[0], afNearest[1], afNearest[2]);
+    return true;
+}
+
+bool oCDetourNavMeshByTiles::GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& a_rFlags) const
+{
+    unsigned char u8Area = 0;
+    if (!m_pNavMesh || dtStatusFailed(m_pNavMesh->getPolyArea(a_uRef, &u8Area)))
+        return false;
+    a_rFlags.Set(u8Area);
+    return true;
+}
+
+namespace
+{
+constexpr int NavMeshApplyNodes = 256;
+constexpr int NavMeshApplyMaxPolys = 1000;
+
+float NavMeshApplyGrowth(const oCDetourNavMeshByTiles& a_rMesh, const oSDetourFlagApplyParams& a_rParams)
+{
+    float fGrow = 0.0f;
+    if (a_rParams.m_bContainedOnly)
+        fGrow += 2.0f * a_rMesh.GetConfig().GetProbeCellWidth();
+    if (a_rParams.m_bExpandByAgentRadius)
+        fGrow += a_rMesh.GetConfig().GetWalkableRadius();
+    return fGrow;
+}
+
+// Calls a_rfnInside on each vertex of the polygon; true when all are inside,
+// or when the polygon cannot be resolved or has no vertex.
+template <class F> bool NavMeshPolyInside(const dtNavMesh& a_rMesh, dtPolyRef a_uRef, F&& a_rfnInside)
+{
+    const dtMeshTile* pTile = nullptr;
+    const dtPoly* pPoly = nullptr;
+    if (dtStatusFailed(a_rMesh.getTileAndPolyByRef(a_uRef, &pTile, &pPoly)) || !pTile || !pPoly)
+        return true;
+    for (unsigned i = 0; i < pPoly->vertCount; ++i)
+    {
+        const float* pfVert = &pTile->verts[pPoly->verts[i] * 3];
+        if (!a_rfnInside(pfVert))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool oCDetourNavMeshByTiles::CollectPolysInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams,
+                                               oCTVector<std::uint32_t>& a_rvuRefs) const
+{
+    a_rvuRefs.Clear();
+    dtNavMeshQuery oQuery;
+    if (!m_pNavMesh || dtStatusFailed(oQuery.init(m_pNavMesh, NavMeshApplyNodes)))
+        return false;
+    const float fGrow = NavMeshApplyGrowth(*this, a_rParams);
+    const oCVec3 v3Grow(fGrow, fGrow, fGrow);
+    const oCVec3 v3Min = a_rBox.m_v3Min - v3Grow;
+    const oCVec3 v3Max = a_rBox.m_v3Max + v3Grow;
+    const float afCentre[3] = {(v3Min.m_fX + v3Max.m_fX) * 0.5f, (v3Min.m_fY + v3Max.m_fY) * 0.5f,
+                               (v3Min.m_fZ + v3Max.m_fZ) * 0.5f};
+    const float afHalf[3] = {(v3Max.m_fX - v3Min.m_fX) * 0.5f, (v3Max.m_fY - v3Min.m_fY) * 0.5f,
+                             (v3Max.m_fZ - v3Min.m_fZ) * 0.5f};
+    const dtQueryFilter oFilter;
+    dtPolyRef auRefs[NavMeshApplyMaxPolys];
+    int iCount = 0;
+    if (dtStatusFailed(oQuery.queryPolygons(afCentre, afHalf, &oFilter, auRefs, &iCount, NavMeshApplyMaxPolys)))
+        iCount = 0;
+    for (int i = 0; i < iCount; ++i)
+    {
+        if (a_rParams.m_bContainedOnly &&
+            !NavMeshPolyInside(*m_pNavMesh, auRefs[i], [&](const float* a_pfV) {
+                return a_pfV[0] >= v3Min.m_fX && a_pfV[0] <= v3Max.m_fX && a_pfV[1] >= v3Min.m_fY &&
+                       a_pfV[1] <= v3Max.m_fY && a_pfV[2] >= v3Min.m_fZ && a_pfV[2] <= v3Max.m_fZ;
+            }))
+            continue;
+        a_rvuRefs.Add(static_cast<std::uint32_t>(auRefs[i]));
+    }
+    return true;
+}
+
+bool oCDetourNavMeshByTiles::CollectPolysInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                                       const oSDetourFlagApplyParams& a_rParams,
+                                                       oCTVector<std::uint32_t>& a_rvuRefs) const
+{
+    a_rvuRefs.Clear();
+    dtNavMeshQuery oQuery;
+    if (!m_pNavMesh || dtStatusFailed(oQuery.init(m_pNavMesh, NavMeshApplyNodes)))
+        return false;
+    const float fGrow = NavMeshApplyGrowth(*this, a_rParams);
+    const oCVec3 v3Grow(fGrow, fGrow, fGrow);
+    const oCVec3 v3Min = a_rLocalBox.m_v3Min - v3Grow;
+    const oCVec3 v3Max = a_rLocalBox.m_v3Max + v3Grow;
+    const dtQueryFilter oFilter;
+    const oCVec3 v3Centre = a_rTransform.TransformPoint((v3Min + v3Max) * 0.5f);
+    const float afCentre[3] = {v3Centre.m_fX, v3Centre.m_fY, v3Centre.m_fZ};
+    const float afStartExtents[3] = {1.0f, (v3Max.m_fY - v3Min.m_fY) * 0.5f, 1.0f};
+    dtPolyRef uStart = 0;
+    if (dtStatusFailed(oQuery.findNearestPoly(afCentre, afStartExtents, &oFilter, &uStart, nullptr)) || uStart == 0)
+        return false;
+    const oCVec3 av3Corners[4] = {oCVec3(v3Min.m_fX, 0, v3Min.m_fZ), oCVec3(v3Max.m_fX, 0, v3Min.m_fZ),
+                                  oCVec3(v3Max.m_fX, 0, v3Max.m_fZ), oCVec3(v3Min.m_fX, 0, v3Max.m_fZ)};
+    float afShape[12];
+    for (int i = 0; i < 4; ++i)
+    {
+        const oCVec3 v3 = a_rTransform.TransformPoint(av3Corners[i]);
+        afShape[i * 3] = v3.m_fX;
+        afShape[i * 3 + 1] = 0.0f;
+        afShape[i * 3 + 2] = v3.m_fZ;
+    }
+    dtPolyRef auRefs[NavMeshApplyMaxPolys];
+    int iCount = 0;
+    if (dtStatusFailed(oQuery.findPolysAroundShape(uStart, afShape, 4, &oFilter, auRefs, nullptr, nullptr, &iCount,
+                                                   NavMeshApplyMaxPolys)))
+        iCount = 0;
+    const oCVec3 v3Origin = a_rTransform.GetTranslation();
+    oCVec3 av3Axes[3];
+    float afAxisLength2[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        av3Axes[k] = a_rTransform.GetRow(k);
+        afAxisLength2[k] = av3Axes[k].m_fX * av3Axes[k].m_fX + av3Axes[k].m_fY * av3Axes[k].m_fY +
+                           av3Axes[k].m_fZ * av3Axes[k].m_fZ;
+    }
+    const float afMin[3] = {v3Min.m_fX, v3Min.m_fY, v3Min.m_fZ};
+    const float afMax[3] = {v3Max.m_fX, v3Max.m_fY, v3Max.m_fZ};
+    for (int i = 0; i < iCount; ++i)
+    {
+        if (a_rParams.m_bContainedOnly &&
+            !NavMeshPolyInside(*m_pNavMesh, auRefs[i], [&](const float* a_pfV) {
+                const float afD[3] = {a_pfV[0] - v3Origin.m_fX, a_pfV[1] - v3Origin.m_fY, a_pfV[2] - v3Origin.m_fZ};
+                for (int k = 0; k < 3; ++k)
+                {
+                    const float fDot =
+                        afD[0] * av3Axes[k].m_fX + afD[1] * av3Axes[k].m_fY + afD[2] * av3Axes[k].m_fZ;
+                    const float fLocal = afAxisLength2[k] > 0.0f ? fDot / afAxisLength2[k] : 0.0f;
+                    if (!(fLocal >= afMin[k] && fLocal <= afMax[k]))
+                        return false;
+                }
+                return true;
+            }))
+            continue;
+        a_rvuRefs.Add(static_cast<std::uint32_t>(auRefs[i]));
+    }
+    return true;
+}
+
+void oCDetourNavMeshByTiles::WritePolyFlags(const oCTVector<std::uint32_t>& a_rvuRefs,
+                                            const oSDetourFlagApplyParams& a_rParams)
+{
+    if (!m_pNavMesh)
+        return;
+    const unsigned uMask = a_rParams.m_oMask.m_u8Value;
+    const unsigned uValue = a_rParams.m_oValue.m_u8Value;
+    for (std::uint32_t uRef : a_rvuRefs)
+    {
+        unsigned char u8Old = 0;
+        if (dtStatusFailed(m_pNavMesh->getPolyArea(uRef, &u8Old)))
+            continue;
+        const unsigned uNew = (u8Old & ~uMask) | (uValue & uMask);
+        m_pNavMesh->setPolyArea(uRef, static_cast<unsigned char>(uNew & 0x3F));
+        m_pNavMesh->setPolyFlags(uRef, static_cast<unsigned short>(uNew & 0xFF));
+    }
+    m_bDirty = true;
 }

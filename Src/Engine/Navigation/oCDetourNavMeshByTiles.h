@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Engine/Navigation/oCDetourFlagSet.h"
 #include "Engine/Navigation/oCDetourNavMeshConfig.h"
 
 #include "Common/Kernel/Containers/oCTVector.h"
@@ -10,16 +11,22 @@
 #include <cstdint>
 
 class oCDetourMeshTile;
+class oCDetourOffMeshLink;
+class oIDetourMeshTileTriangleBuilder;
+struct oSDetourOffMeshConnections;
+struct oSDetourFlagApplyParams;
 
 // What a tiled mesh asks of the path-finding world it is registered with
 // (the world lives above this library): finish and commit a running rebuild
-// pass, and forget a tile that leaves the mesh.
+// pass, forget a tile that leaves the mesh, and the builder that gathers a
+// tile's triangles (null: the shared null builder).
 class oIDetourMeshHost
 {
 public:
     virtual ~oIDetourMeshHost() = default;
     virtual void FinishRebuild() = 0;
     virtual void RemovePendingTile(oCDetourMeshTile* a_pTile) = 0;
+    virtual oIDetourMeshTileTriangleBuilder* GetTriangleBuilder() const = 0;
 };
 
 // A navigation mesh assembled from separately built tiles: the Detour mesh
@@ -48,7 +55,9 @@ public:
     oCDetourNavMeshByTiles();
     oCDetourNavMeshByTiles(const oCDetourNavMeshByTiles&) = delete;
     oCDetourNavMeshByTiles& operator=(const oCDetourNavMeshByTiles&) = delete;
-    // Tiles still in the grid lose their owner; the Detour mesh is freed.
+    // Every tile it owns (in the grid or not) loses its owner and is no
+    // longer added; every link is closed and detached; the Detour mesh is
+    // freed whole.
     ~oCDetourNavMeshByTiles() override;
 
     // Tiles x and z from width, height and tile size, max tiles the next
@@ -56,7 +65,8 @@ public:
     // tiles)). False (nothing changed) for a tile size not above 0, negative
     // resolutions or more than 2^19 tiles.
     bool ComputeTileGrid();
-    // enabled = enabled at start, the position stored; when max tiles > 0 the
+    // enabled = enabled at start, the links pointed at this mesh, the
+    // position stored; when max tiles > 0 the
     // Detour mesh and query are made anew (false when Detour refuses them or
     // the stored grid is unsound); the grid resized to tiles x x tiles z.
     bool Initialise(const oCVec3& a_v3Position);
@@ -65,8 +75,9 @@ public:
     // the grid resized. Refused (false) while a tile is added, or when the
     // configuration or grid is unsound.
     bool Rebuild();
-    // Stores the box, invalidates the tiles and moves the world bounds; with
-    // rebuild enabled, then Rebuild.
+    // Finishes the world's running pass, stores the box, invalidates the
+    // tiles and moves the world bounds; with rebuild enabled, then Rebuild,
+    // and every tile of the grid is built on the calling thread and added.
     void SetLocalBounds(const oCBox3& a_rBox);
     // A new build stamp; with rebuild enabled every tile with data is
     // removed and unloaded. Every tile's empty switch is cleared.
@@ -85,12 +96,69 @@ public:
     const oCTVector<oCDetourMeshTile*>& GetTiles() const { return m_vpTiles; }
     oCTVector<oCDetourMeshTile*>& GetTiles() { return m_vpTiles; }
     bool HoldsTile(const oCDetourMeshTile* a_pTile) const;
+    // Kept by oCDetourMeshTile::SetOwner and the tile's destructor: every
+    // tile whose owner this mesh is, so that none outlives it pointing here.
+    void RememberOwnedTile(oCDetourMeshTile* a_pTile);
+    void ForgetOwnedTile(oCDetourMeshTile* a_pTile);
 
     // Version 14 with the older forms read as their data says; the
     // configuration inside. A load that leaves an unsound configuration or
     // grid (tile size 0, over 2^19 tiles, bad cell sizes, non-finite values,
     // negative counts) fails.
     bool Serialize(oISerializer& a_rSerializer) override;
+
+    // Detour's nearest polygon to the box a_v3Centre +/- a_v3HalfExtents
+    // under the default filter, on a query of its own (so callers on other
+    // threads never share the mesh's). a_ruRef is cleared first; true when
+    // the query did not fail, even when it found no polygon (a_ruRef 0).
+    // a_pv3Nearest (optional) gets the nearest point when one was found.
+    bool FindNearestPoly(const oCVec3& a_v3Centre, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
+                         oCVec3* a_pv3Nearest) const;
+    // The area code of the polygon as a flag set; false for a reference
+    // Detour refuses.
+    bool GetPolyArea(std::uint32_t a_uRef, oCDetourFlagSet& a_rFlags) const;
+
+    // Off-mesh links (not owned). AddLink refuses (false) a link already in
+    // a mesh or a 257th one; it gives the link this mesh and the next id.
+    // RemoveLink takes it out and clears its mesh and id. Both finish the
+    // world's running pass first: its builds read the links.
+    static constexpr std::uint32_t MaxLinks = 256;
+    bool AddLink(oCDetourOffMeshLink* a_pLink);
+    void RemoveLink(oCDetourOffMeshLink* a_pLink);
+    const oCTVector<oCDetourOffMeshLink*>& GetLinks() const { return m_vpLinks; }
+    // Every link's connection, in list order, for a tile build.
+    void FillOffMeshConnections(oSDetourOffMeshConnections& a_rConnections) const;
+    // True when both ends of the link lie on a tile of the grid.
+    bool IsInsideMeshGrid(const oCDetourOffMeshLink& a_rLink) const;
+    // The tile cell of a world point on the Detour mesh (floor of the offset
+    // from its origin over the tile size); false without a Detour mesh or
+    // for a point too far to have a cell.
+    bool GetTileCellOf(const oCVec3& a_v3Point, std::int32_t& a_riX, std::int32_t& a_riZ) const;
+    // Detour's tile (layer 0) at grid cell (x, z): null without a Detour
+    // mesh or when no tile of that cell is added.
+    const dtMeshTile* GetDetourTileAt(std::int32_t a_iX, std::int32_t a_iZ) const
+    {
+        return m_pNavMesh ? m_pNavMesh->getTileAt(a_iX, a_iZ, 0) : nullptr;
+    }
+
+    // The polygons an application selects: those Detour finds in the box
+    // (grown by two cells with contained-only, by the walkable radius with
+    // expand, both on every side), at most 1000; with contained-only only
+    // those whose every vertex lies in the grown box. False when the query
+    // cannot be made.
+    bool CollectPolysInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams,
+                           oCTVector<std::uint32_t>& a_rvuRefs) const;
+    // The same for a box in the frame a_rTransform places: from the polygon
+    // nearest the box centre, the polygons the box's footprint touches;
+    // contained-only tests the vertices in the box's frame. False without a
+    // start polygon.
+    bool CollectPolysInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                   const oSDetourFlagApplyParams& a_rParams,
+                                   oCTVector<std::uint32_t>& a_rvuRefs) const;
+    // Each polygon's area and flags become (old & ~mask) | (value & mask)
+    // (the area keeps six bits); polygons whose area cannot be read are
+    // skipped.
+    void WritePolyFlags(const oCTVector<std::uint32_t>& a_rvuRefs, const oSDetourFlagApplyParams& a_rParams);
 
     dtNavMesh* GetDetourMesh() const { return m_pNavMesh; }
     dtNavMeshQuery& GetQuery() { return m_oQuery; }
@@ -157,6 +225,9 @@ private:
     oCBox3 m_b3LocalBounds = oCBox3(oCVec3(-1, -1, -1), oCVec3(1, 1, 1));
     oCDetourNavMeshConfig m_oConfig;
     oCTVector<oCDetourMeshTile*> m_vpTiles;
+    oCTVector<oCDetourMeshTile*> m_vpOwnedTiles;
+    oCTVector<oCDetourOffMeshLink*> m_vpLinks;
+    std::uint32_t m_uNextLinkId = 0;
     std::uint32_t m_uBuildStamp = 0;
     std::int32_t m_iTilesWithData = 0;
     std::int32_t m_iTilesAdded = 0;

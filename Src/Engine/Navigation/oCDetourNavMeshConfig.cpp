@@ -1,6 +1,12 @@
 #include "Engine/Navigation/oCDetourNavMeshConfig.h"
 
+#include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCTClampMetaConstraint.h"
+#include "Common/Reflection/oCTMinMetaConstraint.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
+#include "Common/Reflection/oMetaMemberRegistration.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,10 +15,92 @@
 oMETA_CLASS_DEFINE_CONCRETE(oCDetourNavMeshConfig, oCDetourNavMeshConfig::ClassId, oISerializable,
                             oEMetaRoute::Virtual)
 
+namespace
+{
+template <class TProperty>
+TProperty* DetourConfigLabel(TProperty* a_pProperty, const char* a_pLabel, const oSUnit* a_pUnit)
+{
+    a_pProperty->SetLabel(oSStringRef(a_pLabel));
+    if (a_pUnit)
+        oSetMetaFieldUnit(a_pProperty, a_pUnit);
+    return a_pProperty;
+}
+} // namespace
+
 void oCDetourNavMeshConfig::RegisterMembers(oCMetaClass* a_pClass)
 {
+    using C = oCDetourNavMeshConfig;
     a_pClass->SetLabel(oSStringRef("Detour config"));
     a_pClass->SetVersion(1, VersionMinor);
+    // Editor accessors only: the saved form is Serialize's, keyless. The
+    // constraints bound what an editor enters; the setters still clamp.
+    const oSUnit* pDegrees = oSUnit::Find("Angle", "deg");
+    const oSUnit* pMetres = oSUnit::Find("Distance", "m");
+    oOpenMetaCategory(oSStringRef("Walkable limits"));
+    oAddMetaConstraint<oCTClampMetaConstraint<float>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762D0, oSStringRef("GetWalkableSlopeAngle/SetWalkableSlopeAngle"),
+                                                 &C::GetWalkableSlopeAngle, &C::SetWalkableSlopeAngle),
+                          "Slope", pDegrees),
+        0.0f, 90.0f);
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762D1,
+                                                 oSStringRef("GetDesiredWalkableHeight/SetDesiredWalkableHeight"),
+                                                 &C::GetDesiredWalkableHeight, &C::SetDesiredWalkableHeight),
+                          "Stair (desired)", pMetres),
+        MinCellSize);
+    oAddMetaConstraint<oCTMinMetaConstraint<std::uint32_t>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762D2,
+                                                 oSStringRef("GetNormalizedWalkableHeight/SetNormalizedWalkableHeight"),
+                                                 &C::GetNormalizedWalkableHeight, &C::SetNormalizedWalkableHeight),
+                          "Stair (quantums)", nullptr),
+        1u);
+    DetourConfigLabel(oCreateMetaProperty<C>(0, oSStringRef("GetQuantizedWalkableHeight"),
+                                             &C::GetQuantizedWalkableHeight),
+                      "Stair (quantized)", pMetres);
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762D4, oSStringRef("GetWalkableClimb/SetWalkableClimb"),
+                                                 &C::GetWalkableClimb, &C::SetWalkableClimb),
+                          "Walkable climb", pMetres),
+        MinCellSize);
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762D5, oSStringRef("GetWalkableRadius/SetWalkableRadius"),
+                                                 &C::GetWalkableRadius, &C::SetWalkableRadius),
+                          "Walkable radius", pMetres),
+        MinCellSize);
+    oOpenMetaCategory(oSStringRef("Volume probing"));
+    // The bounds follow the owning mesh, never a synchronised copy.
+    DetourConfigLabel(oCreateMetaProperty<C>(0, oSStringRef("Ui_GetBounding/Ui_SetBounding"), &C::Ui_GetBounding,
+                                             &C::Ui_SetBounding),
+                      "Bounds", pMetres)
+        ->SetFlag(oEMetaItemFlag::ReadOnlyForEditing, true);
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762D7, oSStringRef("GetProbeCellWidth/SetProbeCellWidth"),
+                                                 &C::GetProbeCellWidth, &C::SetProbeCellWidth),
+                          "Cell horizontal size", pMetres),
+        MinCellSize);
+    oAddMetaConstraint<oCTMinMetaConstraint<std::uint32_t>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762D8, oSStringRef("GetProbeWidthCount/SetProbeWidthCount"),
+                                                 &C::GetProbeWidthCount, &C::SetProbeWidthCount),
+                          "Horizontal resolution", nullptr),
+        1u);
+    DetourConfigLabel(oCreateMetaProperty<C>(
+                          0x034762DC, oSStringRef("GetBoundingVolumeHorizontalSize/SetBoundingVolumeHorizontalSize"),
+                          &C::GetBoundingVolumeHorizontalSize, &C::SetBoundingVolumeHorizontalSize),
+                      "Total Horizontal size", pMetres);
+    oAddMetaConstraint<oCTMinMetaConstraint<float>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762DA, oSStringRef("GetProbeCellHeight/SetProbeCellHeight"),
+                                                 &C::GetProbeCellHeight, &C::SetProbeCellHeight),
+                          "Cell vertical size", pMetres),
+        MinCellSize);
+    oAddMetaConstraint<oCTMinMetaConstraint<std::uint32_t>>(
+        DetourConfigLabel(oCreateMetaProperty<C>(0x034762DB, oSStringRef("GetProbeHeightCount/SetProbeHeightCount"),
+                                                 &C::GetProbeHeightCount, &C::SetProbeHeightCount),
+                          "Vertical resolution", nullptr),
+        1u);
+    DetourConfigLabel(oCreateMetaProperty<C>(
+                          0x034762D9, oSStringRef("GetBoundingVolumeVerticalSize/SetBoundingVolumeVerticalSize"),
+                          &C::GetBoundingVolumeVerticalSize, &C::SetBoundingVolumeVerticalSize),
+                      "Total Vertical size", pMetres);
 }
 
 namespace

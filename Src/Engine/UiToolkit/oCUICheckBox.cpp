@@ -2,7 +2,8 @@
 
 #include "Engine/UiToolkit/oCUILabel.h"
 
-oCUICheckBox::oCUICheckBox() = default;
+// Laid out like a layout window: no insets.
+oCUICheckBox::oCUICheckBox() { SetInsets(0, 0); }
 
 void oCUICheckBox::SetLabel(const char* a_pText)
 {

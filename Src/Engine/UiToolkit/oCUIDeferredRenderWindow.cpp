@@ -4,8 +4,7 @@ void oCUIDeferredRenderWindow::Refresh()
 {
     if (m_pParent)
     {
-        m_iWidth = m_pParent->GetInnerWidth();
-        m_iHeight = m_pParent->GetInnerHeight();
+        SetSize(m_pParent->GetInnerWidth(), m_pParent->GetInnerHeight());
     }
     m_bNeedsRender = true;
     ++m_uRefreshCount;

@@ -9,6 +9,8 @@
 class oCUIDeferredRenderWindow : public oCUIWindow
 {
 public:
+    // No insets: the layer's windows are placed in its whole rectangle.
+    oCUIDeferredRenderWindow() { SetInsets(0, 0); }
     void Refresh();
     bool NeedsRender() const { return m_bNeedsRender; }
     void OnRendered() { m_bNeedsRender = false; }

@@ -3,6 +3,7 @@
 oCUIDesktop::oCUIDesktop()
 {
     m_pDesktop = this;
+    SetInsets(0, 0);
     m_uFlags &= ~FlagTakesMouse;
     // The desktop's size is the render window's: its children are placed by
     // their anchors, never measured.

@@ -9,9 +9,14 @@
 // with the frame time, and the mouse fields the manager's routing keeps.
 class oCUIDesktop : public oCUIWindow
 {
+    oMETA_CLASS_DECLARE(oCUIDesktop);
+
 public:
+    static constexpr uint32_t kuClassId = 0x0221A128u;
+
     oCUIDesktop();
     ~oCUIDesktop() override;
+    oMETA_CLASS_VIRTUALS()
 
     // One frame: calls the per-frame listeners with a pointer to the frame
     // time, then advances every running transition (a finished one leaves

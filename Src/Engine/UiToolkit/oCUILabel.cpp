@@ -23,6 +23,7 @@ int32_t oCUILabel::FitHeightToText()
         iNew = iLargest;
     const int64_t iChange = iNew - int64_t(m_iHeight);
     m_iHeight = int32_t(iNew);
+    NoteGeometryChanged();
     if (iChange > iLargest)
         return int32_t(iLargest);
     if (iChange < -iLargest)

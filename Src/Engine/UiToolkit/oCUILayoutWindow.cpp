@@ -19,4 +19,5 @@ void oCUILayoutWindow::Layout()
         pChild->m_iWidth = LayoutExtent(iClientWidth - pChild->m_aiMargins[SideLeft] - pChild->m_aiMargins[SideRight]);
         pChild->m_iHeight = LayoutExtent(iClientHeight - pChild->m_aiMargins[SideTop] - pChild->m_aiMargins[SideBottom]);
     }
+    NoteGeometryChanged();
 }

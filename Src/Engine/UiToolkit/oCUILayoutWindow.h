@@ -8,7 +8,13 @@
 // is one.
 class oCUILayoutWindow : public oCUIWindow
 {
+    oMETA_CLASS_DECLARE(oCUILayoutWindow);
+
 public:
+    static constexpr uint32_t kuClassId = 5736;
+    // No insets: the children take the whole rectangle.
+    oCUILayoutWindow() { SetInsets(0, 0); }
+    oMETA_CLASS_VIRTUALS()
     using oCUIWindow::Layout;
     void Layout();
 };

@@ -8,10 +8,16 @@
 // red in the low byte) over its whole rectangle. The texture is the render
 // module's handle; the window keeps it and never owns it. Without a texture
 // the render module's white texture is shown, so the picture is a plain
-// rectangle of its tint.
+// rectangle of its tint. Created by AddPicture; FillParent (anchored) makes
+// it cover its parent's client area as the parent is resized.
 class oCUIPicture : public oCUIWindow
 {
+    oMETA_CLASS_DECLARE(oCUIPicture);
+
 public:
+    static constexpr uint32_t kuClassId = 5737;
+    oMETA_CLASS_VIRTUALS()
+
     // The picture through the installed painter, then its children.
     void Draw(oIUIDrawer& a_rDrawer) override;
 
@@ -23,13 +29,3 @@ public:
 // (null: pictures draw nothing of their own). Answers the previous one.
 typedef void (*oFnUIPicturePainter)(const oCUIPicture& a_rPicture, oIUIDrawer& a_rDrawer);
 oFnUIPicturePainter oSetUIPicturePainter(oFnUIPicturePainter a_pfnPainter);
-
-// Creates a picture of the texture as the last child of a_pParent (or
-// without parent when null); the caller sets its tint.
-oCUIPicture* oUIAddPicture(oCUIWindow* a_pParent, void* a_pTexture);
-
-// Places the window at 0,0 with its parent's client size (nothing without a
-// parent); anchored, the placement is applied again by oUIRefreshAnchored
-// whenever the parent changes size.
-void oUIFillParent(oCUIWindow* a_pWindow, bool a_bAnchored);
-void oUIRefreshAnchored(oCUIWindow* a_pParent);

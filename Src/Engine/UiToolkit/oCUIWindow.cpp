@@ -1,6 +1,8 @@
 #include "Engine/UiToolkit/oCUIWindow.h"
 
 #include "Engine/UiToolkit/oCUIDesktop.h"
+#include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oIUILayouter.h"
 #include "Engine/UiToolkit/oUIExtent.h"
 #include "Engine/UiToolkit/oUILayouters.h"
@@ -8,11 +10,17 @@
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
+#include <vector>
 
 namespace
 {
 constinit oFnUIWindowForget s_pfnUIWindowForget = nullptr;
 constinit oSUIWindowManagerCalls s_oUIManagerCalls{};
+constinit oSUIWindowResourceCalls s_oUIResourceCalls{};
+// Counts changes of any window's rectangle or child list: a parent's hit
+// grid is good while the count is the one it was built at.
+constinit uint64_t s_uUIGeometryEpoch = 1;
+constinit uint32_t s_uUIHitIndexMinChildren = 16;
 
 int64_t ParentClientWidth(const oCUIWindow& a_rParent)
 {
@@ -27,6 +35,139 @@ int64_t ParentClientHeight(const oCUIWindow& a_rParent)
 }
 } // namespace
 
+// The grid of a parent's children: their rectangles in list order, and per
+// cell of a uniform grid over the rectangles' bounds the children whose
+// rectangle meets the cell, in list order. A point (x, y) is in a child's
+// rectangle when x - X is in 1..W and y - Y in 1..H, as HitTest has it.
+struct oCUIWindow::oSHitIndex
+{
+    struct oSChild
+    {
+        // The rectangle (width and height above 0): the points x with
+        // x - X in 1..W.
+        int32_t m_iX, m_iY, m_iWidth, m_iHeight;
+        oCUIWindow* m_pWindow;
+
+        int64_t Right() const { return int64_t(m_iX) + m_iWidth; }
+        int64_t Bottom() const { return int64_t(m_iY) + m_iHeight; }
+        bool Holds(int64_t a_iX, int64_t a_iY) const
+        {
+            return uint64_t(a_iX - m_iX - 1) < uint64_t(m_iWidth) && uint64_t(a_iY - m_iY - 1) < uint64_t(m_iHeight);
+        }
+    };
+    // The epoch of the last search without the grid, and of the grid.
+    uint64_t m_uSearchedEpoch = 0;
+    uint64_t m_uBuiltEpoch = 0;
+    bool m_bUsable = false;
+    int64_t m_iLeft = 0, m_iTop = 0; // the bounds' corner, outside the first points
+    int64_t m_iWidth = 1, m_iHeight = 1;
+    uint32_t m_uColumns = 1, m_uRows = 1;
+    std::vector<oSChild> m_vChildren;
+    std::vector<uint32_t> m_vCellStarts; // per cell, then one past the last
+    std::vector<uint32_t> m_vEntries;    // child indices
+
+    double m_dColumnScale = 1.0, m_dRowScale = 1.0; // cells per unit
+
+    // The cell column of a point's x in (left, left + width], clamped. Any
+    // non-decreasing function of x would do: children are filed and points
+    // looked up through the same one, so a point of a child's rectangle
+    // falls in a cell the child is filed in.
+    uint32_t Column(int64_t a_iX) const { return Cell(double(a_iX - m_iLeft - 1) * m_dColumnScale, m_uColumns); }
+    uint32_t Row(int64_t a_iY) const { return Cell(double(a_iY - m_iTop - 1) * m_dRowScale, m_uRows); }
+    static uint32_t Cell(double a_dCell, uint32_t a_uCount)
+    {
+        return a_dCell < 0.0 ? 0u : a_dCell >= double(a_uCount) ? a_uCount - 1 : uint32_t(a_dCell);
+    }
+
+    void Build(const oCUIWindow& a_rParent)
+    {
+        m_vChildren.clear();
+        m_bUsable = false;
+        int64_t iLeft = INT64_MAX, iTop = INT64_MAX, iRight = INT64_MIN, iBottom = INT64_MIN;
+        int64_t iSumWidth = 0, iSumHeight = 0;
+        for (oCUIWindow* pChild : a_rParent.GetChildren())
+        {
+            // A child of no area is never hit.
+            if (pChild->m_iWidth <= 0 || pChild->m_iHeight <= 0)
+                continue;
+            const oSChild oChild{pChild->m_iX, pChild->m_iY, pChild->m_iWidth, pChild->m_iHeight, pChild};
+            m_vChildren.push_back(oChild);
+            iLeft = oChild.m_iX < iLeft ? oChild.m_iX : iLeft;
+            iTop = oChild.m_iY < iTop ? oChild.m_iY : iTop;
+            iRight = oChild.Right() > iRight ? oChild.Right() : iRight;
+            iBottom = oChild.Bottom() > iBottom ? oChild.Bottom() : iBottom;
+            iSumWidth += pChild->m_iWidth;
+            iSumHeight += pChild->m_iHeight;
+        }
+        const uint32_t uCount = uint32_t(m_vChildren.size());
+        m_vCellStarts.assign(2, 0);
+        m_vEntries.clear();
+        m_uColumns = m_uRows = 1;
+        m_iLeft = m_iTop = 0;
+        m_iWidth = m_iHeight = 1;
+        m_dColumnScale = m_dRowScale = 1.0;
+        m_bUsable = true;
+        if (uCount == 0)
+            return;
+        m_iLeft = iLeft;
+        m_iTop = iTop;
+        m_iWidth = iRight - iLeft;
+        m_iHeight = iBottom - iTop;
+        // About one cell per average child in each direction, at most 256 by
+        // 256 and not many more cells than children.
+        const auto Cells = [uCount](int64_t a_iExtent, int64_t a_iSum)
+        {
+            const int64_t iAverage = a_iSum / int64_t(uCount) > 0 ? a_iSum / int64_t(uCount) : 1;
+            const int64_t iCells = a_iExtent / iAverage;
+            return uint32_t(iCells < 1 ? 1 : iCells > 256 ? 256 : iCells);
+        };
+        m_uColumns = Cells(m_iWidth, iSumWidth);
+        m_uRows = Cells(m_iHeight, iSumHeight);
+        while (uint64_t(m_uColumns) * m_uRows > 4u * uint64_t(uCount) + 16u)
+        {
+            if (m_uColumns >= m_uRows)
+                m_uColumns = (m_uColumns + 1) / 2;
+            else
+                m_uRows = (m_uRows + 1) / 2;
+        }
+        // Two passes: the number of entries per cell, then the entries. A
+        // grid whose children cover many cells each (large overlapping
+        // windows) is not worth it: the search walks the list instead.
+        m_dColumnScale = double(m_uColumns) / double(m_iWidth);
+        m_dRowScale = double(m_uRows) / double(m_iHeight);
+        const uint32_t uCells = m_uColumns * m_uRows;
+        m_vCellStarts.assign(uCells + 1, 0);
+        uint64_t uEntries = 0;
+        for (const oSChild& rChild : m_vChildren)
+        {
+            const uint32_t uC0 = Column(int64_t(rChild.m_iX) + 1), uC1 = Column(rChild.Right());
+            const uint32_t uR0 = Row(int64_t(rChild.m_iY) + 1), uR1 = Row(rChild.Bottom());
+            uEntries += uint64_t(uC1 - uC0 + 1) * (uR1 - uR0 + 1);
+            if (uEntries > 8u * uint64_t(uCount) + uCells)
+            {
+                m_bUsable = false;
+                return;
+            }
+            for (uint32_t uR = uR0; uR <= uR1; ++uR)
+                for (uint32_t uC = uC0; uC <= uC1; ++uC)
+                    ++m_vCellStarts[uR * m_uColumns + uC + 1];
+        }
+        for (uint32_t i = 0; i < uCells; ++i)
+            m_vCellStarts[i + 1] += m_vCellStarts[i];
+        m_vEntries.assign(size_t(uEntries), 0);
+        std::vector<uint32_t> vFill(m_vCellStarts.begin(), m_vCellStarts.end() - 1);
+        for (uint32_t uIndex = 0; uIndex < uCount; ++uIndex)
+        {
+            const oSChild& rChild = m_vChildren[uIndex];
+            const uint32_t uC0 = Column(int64_t(rChild.m_iX) + 1), uC1 = Column(rChild.Right());
+            const uint32_t uR0 = Row(int64_t(rChild.m_iY) + 1), uR1 = Row(rChild.Bottom());
+            for (uint32_t uR = uR0; uR <= uR1; ++uR)
+                for (uint32_t uC = uC0; uC <= uC1; ++uC)
+                    m_vEntries[vFill[uR * m_uColumns + uC]++] = uIndex;
+        }
+    }
+};
+
 oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget)
 {
     const oFnUIWindowForget pfnPrevious = s_pfnUIWindowForget;
@@ -40,6 +181,13 @@ void oSetUIWindowManagerCalls(const oSUIWindowManagerCalls* a_pCalls)
 }
 
 const oSUIWindowManagerCalls& oGetUIWindowManagerCalls() { return s_oUIManagerCalls; }
+
+void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls)
+{
+    s_oUIResourceCalls = a_pCalls ? *a_pCalls : oSUIWindowResourceCalls{};
+}
+
+const oSUIWindowResourceCalls& oGetUIWindowResourceCalls() { return s_oUIResourceCalls; }
 
 oCUIWindow::oCUIWindow() : m_pLayouter(&oGetUILayouters().m_oBoundChildren) {}
 
@@ -60,6 +208,7 @@ oCUIWindow::~oCUIWindow()
         UnlinkChild(pChild);
         delete pChild;
     }
+    delete m_pHitIndex;
 }
 
 bool oCUIWindow::HasName(const char* a_pName) const
@@ -124,6 +273,7 @@ void oCUIWindow::SetDesktopOfTree(oCUIDesktop* a_pDesktop)
 
 void oCUIWindow::UnlinkChild(oCUIWindow* a_pChild)
 {
+    s_uUIGeometryEpoch++;
     oCUIWindow* pNext = a_pChild->GetNextSibling();
     oCUIWindow* pPrev = a_pChild->m_pPrevSibling;
     if (pPrev)
@@ -147,6 +297,7 @@ bool oCUIWindow::AddChild(oCUIWindow* a_pChild)
         return false;
     if (a_pChild->m_pParent)
         a_pChild->m_pParent->RemoveChild(a_pChild);
+    s_uUIGeometryEpoch++;
     a_pChild->m_uAnchors = 0;
     a_pChild->m_pOwningList = this;
     a_pChild->m_pPrevSibling = m_pLastChild;
@@ -212,6 +363,7 @@ void oCUIWindow::BringToFront()
     if (!pParent || pParent->m_uChildCount < 2 || pParent->m_pLastChild == this)
         return;
     pParent->UnlinkChild(this);
+    s_uUIGeometryEpoch++;
     m_pParent = pParent;
     m_pOwningList = pParent;
     m_pPrevSibling = pParent->m_pLastChild;
@@ -265,6 +417,43 @@ void oCUIWindow::DeleteLater()
         s_oUIManagerCalls.m_pfnQueueDelete(this);
     else
         delete this;
+}
+
+// --- Typed creation and font -------------------------------------------------
+
+oCUILabel* oCUIWindow::AddLabel(const char* a_pText, bool a_bDrawFrame)
+{
+    oCUILabel* pLabel = CreateChild<oCUILabel>();
+    if (a_pText && *a_pText)
+    {
+        pLabel->SetText(a_pText);
+        pLabel->UpdateContentSize();
+    }
+    pLabel->SetDrawFrame(a_bDrawFrame);
+    return pLabel;
+}
+
+oCUIPicture* oCUIWindow::AddPicture(void* a_pTexture)
+{
+    oCUIPicture* pPicture = CreateChild<oCUIPicture>();
+    pPicture->m_pTexture = a_pTexture;
+    int32_t iWidth = 0, iHeight = 0;
+    if (a_pTexture && s_oUIResourceCalls.m_pfnGetTextureSize &&
+        s_oUIResourceCalls.m_pfnGetTextureSize(a_pTexture, iWidth, iHeight))
+    {
+        pPicture->SetSize(iWidth, iHeight);
+        pPicture->SetMinSize(iWidth, iHeight);
+        pPicture->ApplyContentSize();
+    }
+    return pPicture;
+}
+
+void* oCUIWindow::GetFont() const
+{
+    for (const oCUIWindow* pWindow = this; pWindow; pWindow = pWindow->m_pParent)
+        if (pWindow->m_pFont)
+            return pWindow->m_pFont;
+    return nullptr;
 }
 
 // --- Lookup ------------------------------------------------------------------
@@ -358,12 +547,14 @@ bool oCUIWindow::VisitDescendants(oFnUIVisitor a_pfnVisitor, void* a_pContext) c
 
 void oCUIWindow::SetPosition(int32_t a_iX, int32_t a_iY)
 {
+    s_uUIGeometryEpoch++;
     m_iX = m_oPrevRect.m_iX = a_iX;
     m_iY = m_oPrevRect.m_iY = a_iY;
 }
 
 void oCUIWindow::SetSizeNoNotify(int32_t a_iWidth, int32_t a_iHeight)
 {
+    s_uUIGeometryEpoch++;
     m_iWidth = a_iWidth;
     m_iHeight = a_iHeight;
 }
@@ -374,6 +565,7 @@ void oCUIWindow::SetSize(int32_t a_iWidth, int32_t a_iHeight)
     if (a_iWidth == m_iWidth && a_iHeight == m_iHeight)
         return;
     const oSUIRect oOld = GetRect();
+    s_uUIGeometryEpoch++;
     m_iWidth = a_iWidth;
     m_iHeight = a_iHeight;
     OnRectChanged(oOld);
@@ -385,6 +577,7 @@ void oCUIWindow::SetWidth(int32_t a_iWidth)
     if (a_iWidth == m_iWidth)
         return;
     const oSUIRect oOld = GetRect();
+    s_uUIGeometryEpoch++;
     m_iWidth = a_iWidth;
     OnRectChanged(oOld);
 }
@@ -395,6 +588,7 @@ void oCUIWindow::SetHeight(int32_t a_iHeight)
     if (a_iHeight == m_iHeight)
         return;
     const oSUIRect oOld = GetRect();
+    s_uUIGeometryEpoch++;
     m_iHeight = a_iHeight;
     OnRectChanged(oOld);
 }
@@ -497,6 +691,7 @@ void oCUIWindow::ApplyAnchors(uint32_t a_uAnchors, bool a_bStore)
     if (!pParent)
         return;
     const oSUIRect oEntry = GetRect();
+    s_uUIGeometryEpoch++;
     const uint32_t uVertical = a_uAnchors & 3u;
     const uint32_t uHorizontal = (a_uAnchors >> 2) & 3u;
     const int64_t iTop = int64_t(m_aiMargins[SideTop]) + pParent->m_aiSpacings[SideTop];
@@ -542,6 +737,7 @@ void oCUIWindow::ClampToParent(bool a_bResize)
         const int64_t iLimit = a_iEnd - a_iSize > a_iMargin ? a_iEnd - a_iSize : a_iMargin;
         return a_iPos < iLimit ? a_iPos : iLimit;
     };
+    s_uUIGeometryEpoch++;
     m_iX = oUIClamp32(Clamp(m_iX, m_aiMargins[SideLeft], iRight, m_iWidth));
     m_iY = oUIClamp32(Clamp(m_iY, m_aiMargins[SideTop], iBottom, m_iHeight));
     if (a_bResize)
@@ -558,6 +754,7 @@ void oCUIWindow::CenterInParent()
     const oCUIWindow* pParent = m_pParent;
     if (!pParent)
         return;
+    s_uUIGeometryEpoch++;
     m_iX = m_oPrevRect.m_iX = oUIClamp32((ParentClientWidth(*pParent) - m_iWidth) / 2);
     m_iY = m_oPrevRect.m_iY = oUIClamp32((ParentClientHeight(*pParent) - m_iHeight) / 2);
 }
@@ -568,6 +765,7 @@ void oCUIWindow::CenterHorizontally()
     if (!pParent)
         return;
     const oSUIRect oOld = GetRect();
+    s_uUIGeometryEpoch++;
     m_iX = oUIClamp32(pParent->m_aiSpacings[SideLeft] + (ParentClientWidth(*pParent) - m_iWidth) / 2);
     OnRectChanged(oOld);
 }
@@ -578,6 +776,7 @@ void oCUIWindow::CenterVertically()
     if (!pParent)
         return;
     const oSUIRect oOld = GetRect();
+    s_uUIGeometryEpoch++;
     m_iY = oUIClamp32(pParent->m_aiSpacings[SideTop] + (ParentClientHeight(*pParent) - m_iHeight) / 2);
     OnRectChanged(oOld);
 }
@@ -588,6 +787,7 @@ void oCUIWindow::AlignRight()
     if (!pParent)
         return;
     const oSUIRect oOld = GetRect();
+    s_uUIGeometryEpoch++;
     m_iX = oUIClamp32(int64_t(pParent->m_iWidth) - m_iWidth - pParent->m_aiSpacings[SideRight] - m_aiMargins[SideRight]);
     OnRectChanged(oOld);
 }
@@ -598,6 +798,7 @@ void oCUIWindow::AlignLeft()
     if (!pParent)
         return;
     const oSUIRect oOld = GetRect();
+    s_uUIGeometryEpoch++;
     m_iX = oUIClamp32(int64_t(pParent->m_aiSpacings[SideLeft]) + m_aiMargins[SideLeft]);
     OnRectChanged(oOld);
 }
@@ -608,6 +809,7 @@ void oCUIWindow::AlignTop()
     if (!pParent)
         return;
     const oSUIRect oOld = GetRect();
+    s_uUIGeometryEpoch++;
     m_iY = oUIClamp32(int64_t(pParent->m_aiSpacings[SideTop]) + m_aiMargins[SideTop]);
     OnRectChanged(oOld);
 }
@@ -631,6 +833,7 @@ void oCUIWindow::StretchToParentWidth(bool, int32_t)
     const oCUIWindow* pParent = m_pParent;
     if (!pParent)
         return;
+    s_uUIGeometryEpoch++;
     m_iX = m_oPrevRect.m_iX = 0;
     SetWidth(oUIClamp32(ParentClientWidth(*pParent)));
 }
@@ -640,6 +843,7 @@ void oCUIWindow::StretchToParentHeight(bool a_bStore, int32_t a_iMargin)
     const oCUIWindow* pParent = m_pParent;
     if (!pParent)
         return;
+    s_uUIGeometryEpoch++;
     m_iY = m_oPrevRect.m_iY = a_iMargin;
     SetHeight(oUIClamp32(ParentClientHeight(*pParent) - 2 * int64_t(a_iMargin)));
     if (a_bStore)
@@ -755,6 +959,7 @@ void oCUIWindow::Layout(bool a_bAllowAutoSize)
         if (m_bAutoHeight)
             m_iHeight = oUIClamp32(int64_t(m_aiSpacings[SideTop]) + m_aiSpacings[SideBottom] + iContentHeight);
         m_pLayouter->Arrange(*this);
+        s_uUIGeometryEpoch++;
         if (m_iWidth != oOld.m_iWidth || m_iHeight != oOld.m_iHeight)
         {
             oSUIRect oPrevious = m_oPrevRect;
@@ -763,10 +968,12 @@ void oCUIWindow::Layout(bool a_bAllowAutoSize)
         return;
     }
     m_pLayouter->Arrange(*this);
+    s_uUIGeometryEpoch++;
 }
 
 void oCUIWindow::ApplyContentSize()
 {
+    s_uUIGeometryEpoch++;
     int32_t iWidth = 0, iHeight = 0;
     GetClampedContentSize(iWidth, iHeight);
     const oSUIRect oOld = GetRect();
@@ -790,6 +997,7 @@ void oCUIWindow::SortChildrenByName()
 {
     if (m_uChildCount >= 2)
     {
+        s_uUIGeometryEpoch++;
         // Insertion sort over the list: each child is moved back past every
         // earlier child whose name sorts after its own (stable).
         const auto Less = [](const oCUIWindow* a_pA, const oCUIWindow* a_pB)
@@ -915,7 +1123,7 @@ void oCUIWindow::SetText(const char* a_pText)
     m_sText.AssignCStr(a_pText ? a_pText : "");
     if (typeid(*this) != typeid(oCUIWindow))
         return;
-    const int32_t iInset = m_sText.Length() != 0 ? kiTitleInset : 5;
+    const int32_t iInset = m_sText.Length() != 0 ? kiTitleInset : kiDefaultInset;
     if (iInset != m_aiSpacings[SideTop])
     {
         m_aiSpacings[SideTop] = iInset;
@@ -933,6 +1141,72 @@ bool oCUIWindow::HitTest(int32_t a_iX, int32_t a_iY) const
     return a_iX > 0 && a_iX <= m_iWidth && a_iY > 0 && a_iY <= m_iHeight;
 }
 
+void oCUIWindow::NoteGeometryChanged() { s_uUIGeometryEpoch++; }
+
+uint32_t oCUIWindow::SetHitIndexMinChildren(uint32_t a_uCount)
+{
+    const uint32_t uPrevious = s_uUIHitIndexMinChildren;
+    s_uUIHitIndexMinChildren = a_uCount;
+    return uPrevious;
+}
+
+oCUIWindow* oCUIWindow::FindChildAt(int64_t& a_riX, int64_t& a_riY, bool a_bIncludeAll)
+{
+    // A child is asked with its own coordinates. A point whose coordinates
+    // in the child do not fit in 32 bits is outside its rectangle (a size is
+    // at most INT32_MAX); cut to 32 bits, it would look inside one that
+    // reaches the end of the range.
+    const auto Ask = [&](oCUIWindow* a_pChild)
+    {
+        if (!a_pChild->IsVisible() || !(a_bIncludeAll || a_pChild->TakesMouse()))
+            return false;
+        const int64_t iX = a_riX - a_pChild->m_iX, iY = a_riY - a_pChild->m_iY;
+        if (iX < INT32_MIN || iX > INT32_MAX || iY < INT32_MIN || iY > INT32_MAX)
+            return false;
+        const int32_t iChildX = int32_t(iX), iChildY = int32_t(iY);
+        if (!a_pChild->HitTest(iChildX, iChildY))
+            return false;
+        a_riX = iChildX;
+        a_riY = iChildY;
+        return true;
+    };
+    if (m_uChildCount >= s_uUIHitIndexMinChildren && m_uChildCount != 0)
+    {
+        if (!m_pHitIndex)
+            m_pHitIndex = new oSHitIndex;
+        oSHitIndex& rIndex = *m_pHitIndex;
+        // The first search after a change walks the list; the second builds
+        // the grid, which serves until the next change.
+        if (rIndex.m_uBuiltEpoch != s_uUIGeometryEpoch && rIndex.m_uSearchedEpoch == s_uUIGeometryEpoch)
+        {
+            rIndex.Build(*this);
+            rIndex.m_uBuiltEpoch = s_uUIGeometryEpoch;
+        }
+        if (rIndex.m_uBuiltEpoch == s_uUIGeometryEpoch && rIndex.m_bUsable)
+        {
+            // A point outside the children's bounds is in none of them
+            // (their coordinates are exact here, as HitTest's are for any
+            // point that can be in a rectangle).
+            if (rIndex.m_vChildren.empty() || a_riX <= rIndex.m_iLeft || a_riX > rIndex.m_iLeft + rIndex.m_iWidth ||
+                a_riY <= rIndex.m_iTop || a_riY > rIndex.m_iTop + rIndex.m_iHeight)
+                return nullptr;
+            const uint32_t uCell = rIndex.Row(a_riY) * rIndex.m_uColumns + rIndex.Column(a_riX);
+            for (uint32_t i = rIndex.m_vCellStarts[uCell]; i < rIndex.m_vCellStarts[uCell + 1]; ++i)
+            {
+                const oSHitIndex::oSChild& rChild = rIndex.m_vChildren[rIndex.m_vEntries[i]];
+                if (rChild.Holds(a_riX, a_riY) && Ask(rChild.m_pWindow))
+                    return rChild.m_pWindow;
+            }
+            return nullptr;
+        }
+        rIndex.m_uSearchedEpoch = s_uUIGeometryEpoch;
+    }
+    for (oCUIWindow* pChild : GetChildren())
+        if (Ask(pChild))
+            return pChild;
+    return nullptr;
+}
+
 oCUIWindow* oCUIWindow::FindWindowAt(int32_t a_iX, int32_t a_iY, bool a_bIncludeAll)
 {
     if (!HitTest(a_iX, a_iY))
@@ -942,26 +1216,9 @@ oCUIWindow* oCUIWindow::FindWindowAt(int32_t a_iX, int32_t a_iY, bool a_bInclude
     // so the first one found is the one to descend into.
     oCUIWindow* pFound = this;
     int64_t iX = a_iX, iY = a_iY;
-    for (;;)
-    {
-        oCUIWindow* pHit = nullptr;
-        for (oCUIWindow* pChild : pFound->GetChildren())
-        {
-            if (!pChild->IsVisible() || !(a_bIncludeAll || pChild->TakesMouse()))
-                continue;
-            const int32_t iChildX = oUIClamp32(iX - pChild->m_iX);
-            const int32_t iChildY = oUIClamp32(iY - pChild->m_iY);
-            if (!pChild->HitTest(iChildX, iChildY))
-                continue;
-            pHit = pChild;
-            iX = iChildX;
-            iY = iChildY;
-            break;
-        }
-        if (!pHit)
-            return pFound;
+    while (oCUIWindow* pHit = pFound->FindChildAt(iX, iY, a_bIncludeAll))
         pFound = pHit;
-    }
+    return pFound;
 }
 
 void oCUIWindow::RouteDrag(int32_t, int32_t, const oSUIMouseState&, oSUIDragData&) {}

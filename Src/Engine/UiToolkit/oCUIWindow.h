@@ -9,6 +9,8 @@
 #include <cstdint>
 
 class oCUIDesktop;
+class oCUILabel;
+class oCUIPicture;
 class oCUIWindow;
 class oIUIDrawer;
 class oIUILayouter;
@@ -41,21 +43,34 @@ typedef void (*oFnUIWindowForget)(oCUIWindow* a_pWindow, bool a_bDestroyed);
 oFnUIWindowForget oSetUIWindowForget(oFnUIWindowForget a_pfnForget);
 
 // What the tree asks of the user-interface manager besides forgetting: the
-// deletion list (DeleteLater) and the top of the modal stack (a child added
-// to a desktop while a modal window is up is blocked). Either may be null.
+// deletion list (DeleteLater), the top of the modal stack (a child added to
+// a desktop while a modal window is up is blocked) and the list of windows
+// that script methods created directly on a desktop. Any may be null.
 struct oSUIWindowManagerCalls
 {
     void (*m_pfnQueueDelete)(oCUIWindow* a_pWindow) = nullptr;
     oCUIWindow* (*m_pfnGetTopModal)() = nullptr;
-    // The script methods' resource look-ups: the render module's texture
-    // handle for a resource path (null when none is loaded), and the font of
-    // a path given to a window.
-    void* (*m_pfnFindTexture)(const char* a_pPath) = nullptr;
-    void (*m_pfnSetFont)(oCUIWindow* a_pWindow, const char* a_pPath) = nullptr;
+    void (*m_pfnAddScriptWindow)(oCUIWindow* a_pWindow) = nullptr;
 };
 // Installs the calls (copied; null removes them).
 void oSetUIWindowManagerCalls(const oSUIWindowManagerCalls* a_pCalls);
 const oSUIWindowManagerCalls& oGetUIWindowManagerCalls();
+
+// The script methods' resource look-ups, installed by the render side that
+// owns the texture and font libraries (the toolkit knows neither). Each
+// answers a handle the render side keeps alive while the calls are
+// installed, or null when the path gives none; a path is a category and a
+// file inside it ("ui/pic.png"). Any may be null.
+struct oSUIWindowResourceCalls
+{
+    void* (*m_pfnFindTexture)(const char* a_pPath) = nullptr;
+    // False when the texture has no size yet (not loaded).
+    bool (*m_pfnGetTextureSize)(const void* a_pTexture, int32_t& a_riWidth, int32_t& a_riHeight) = nullptr;
+    void* (*m_pfnFindFont)(const char* a_pPath) = nullptr;
+};
+// Installs the calls (copied; null removes them).
+void oSetUIWindowResourceCalls(const oSUIWindowResourceCalls* a_pCalls);
+const oSUIWindowResourceCalls& oGetUIWindowResourceCalls();
 
 // Answer of a VisitDescendants visitor for one window.
 enum class oEUIVisit : uint32_t
@@ -130,6 +145,9 @@ public:
     static constexpr uint32_t kuClassId = 5771;
     // Top inset of a plain window with a title.
     static constexpr int32_t kiTitleInset = 25;
+    // A new window's width and height, and each of its four insets.
+    static constexpr int32_t kiDefaultSize = 5;
+    static constexpr int32_t kiDefaultInset = 5;
 
     // The next link of the last child of a list.
     static oCUIWindow* EndOfList() { return reinterpret_cast<oCUIWindow*>(~uintptr_t(0)); }
@@ -145,11 +163,14 @@ public:
     static void RegisterMembers(oCMetaClass* a_pClass);
 
     // --- Script methods -------------------------------------------------
-    // A picture child of the texture at the path (no texture when none is
-    // loaded); its typed pointer.
+    // A picture child of the texture at the path (AddPicture; no texture
+    // when the path gives none); its typed pointer. On a desktop (its own
+    // class, not a derived one) the new window also joins the manager's
+    // list of script windows.
     oCTypedPtr Sc_AddPicture(const char* a_pTexturePath);
-    // A label child without frame, with the text when it is not empty.
+    // AddLabel without frame; the same list as Sc_AddPicture.
     oCTypedPtr Sc_AddLabel(const char* a_pText);
+    // SetFont with the font the path gives (null when none: inherited).
     void Sc_SetFont(const char* a_pFontPath);
     void Sc_SetTitle(const char* a_pTitle) { SetText(a_pTitle); }
     // Position only: no notification, no layout.
@@ -245,6 +266,25 @@ public:
         const oCUIWindow& m_rWindow;
     };
     oCChildRange GetChildren() const { return oCChildRange(*this); }
+
+    // --- Typed creation (the window owns what it creates) ----------------
+    // A new T added as the top child (AddChild).
+    template <class T> T* CreateChild();
+    // The same, then SetText when the text is not empty.
+    template <class T> T* CreateChild(const char* a_pText);
+    // A label child: with a text that is not empty, SetText and
+    // UpdateContentSize; the label draws its frame when a_bDrawFrame.
+    oCUILabel* AddLabel(const char* a_pText, bool a_bDrawFrame);
+    // A picture child of the render side's texture handle (null: none).
+    // When the resource calls give the texture's size, the picture takes it
+    // (SetSize), as its minimum size too, then ApplyContentSize.
+    oCUIPicture* AddPicture(void* a_pTexture);
+
+    // --- Font -----------------------------------------------------------
+    // The render side's font handle for the window's text (not owned; null:
+    // the parent's). GetFont answers the first set one up the parents.
+    void SetFont(void* a_pFont) { m_pFont = a_pFont; }
+    void* GetFont() const;
 
     // --- Lookup (names: exact, case-sensitive, compared by length first) --
     // The first direct child with the name; null when none.
@@ -398,13 +438,26 @@ public:
     virtual void SetText(const char* a_pText);
     virtual void SetEnabled(bool a_bEnabled);
     // True when 0 < x <= width and 0 < y <= height (window coordinates).
+    // An override may refuse more points, never take one outside the
+    // rectangle: FindWindowAt's index only asks children whose rectangle
+    // holds the point.
     virtual bool HitTest(int32_t a_iX, int32_t a_iY) const;
     // The window of this subtree under the point (in this window's
     // coordinates, as HitTest): null when HitTest fails; otherwise the
     // result of the first child in order (bottom first) that is visible,
     // takes the mouse (or a_bIncludeAll), and contains the point relative to
-    // its position; this window when none yields one. Iterative.
+    // its position; this window when none yields one. Iterative. A parent
+    // with many children keeps a grid of their rectangles, built on the
+    // second search after a change of any window's geometry, so that a
+    // search asks only the children whose rectangle holds the point.
     virtual oCUIWindow* FindWindowAt(int32_t a_iX, int32_t a_iY, bool a_bIncludeAll);
+    // Tells the hit indexes that a rectangle or a child list changed. The
+    // toolkit's setters, layouts and tree operations call it; code that
+    // writes m_iX, m_iY, m_iWidth or m_iHeight directly must call it too.
+    static void NoteGeometryChanged();
+    // The fewest children for which a parent keeps the grid (16; tests and
+    // the fuzz target lower it). Answers the previous value.
+    static uint32_t SetHitIndexMinChildren(uint32_t a_uCount);
     // The window tree's drag routing. Nothing here.
     virtual void RouteDrag(int32_t a_iX, int32_t a_iY, const oSUIMouseState& a_rMouse, oSUIDragData& a_rDrag);
     // The window tree's mouse dispatch, with the position in the window's
@@ -430,16 +483,19 @@ public:
     // The current rectangle.
     oSUIRect GetRect() const { return oSUIRect{m_iX, m_iY, m_iWidth, m_iHeight}; }
 
-    // Rectangle in the parent's client area.
+    // Rectangle in the parent's client area; a new window is 5 by 5.
     int32_t m_iX = 0;
     int32_t m_iY = 0;
-    int32_t m_iWidth = 0;
-    int32_t m_iHeight = 0;
+    int32_t m_iWidth = kiDefaultSize;
+    int32_t m_iHeight = kiDefaultSize;
+    // Written through the setters (or followed by NoteGeometryChanged).
     // The rectangle before the change being notified; the rectangle at rest.
-    oSUIRect m_oPrevRect;
-    // Outer spacing (anchors, clamping, layouters) and client insets.
+    oSUIRect m_oPrevRect{0, 0, kiDefaultSize, kiDefaultSize};
+    // Outer spacing (anchors, clamping, layouters) and client insets (5 on
+    // each side for a new window; the desktop, labels and layout windows
+    // start with none).
     int32_t m_aiMargins[4] = {};
-    int32_t m_aiSpacings[4] = {};
+    int32_t m_aiSpacings[4] = {kiDefaultInset, kiDefaultInset, kiDefaultInset, kiDefaultInset};
     int32_t m_iScrollX = 0;
     int32_t m_iScrollY = 0;
     int32_t m_iMinWidth = 0;
@@ -450,8 +506,10 @@ public:
     // Preferred client size reported by the content.
     int32_t m_iContentWidth = 0;
     int32_t m_iContentHeight = 0;
-    bool m_bAutoWidth = false;
-    bool m_bAutoHeight = false;
+    // A new window follows its content in both directions until a size is
+    // set (SetSize, SetWidth, SetHeight, stretching anchors).
+    bool m_bAutoWidth = true;
+    bool m_bAutoHeight = true;
     uint32_t m_uAnchors = 0;
     uint32_t m_uFlags = FlagsDefault;
     void* m_pUserData = nullptr;
@@ -478,6 +536,7 @@ protected:
 
     oCString m_sName;
     oCString m_sText;
+    void* m_pFont = nullptr;
     oCUIWindow* m_pParent = nullptr;
     oCUIDesktop* m_pDesktop = nullptr;
     const oIUILayouter* m_pLayouter;
@@ -487,6 +546,14 @@ protected:
     bool m_bClosed = false;
 
 private:
+    struct oSHitIndex;
+    // The child under the point among this window's children (the point in
+    // this window's coordinates), through the grid when there is one; the
+    // point is replaced by the child's coordinates. Null when none.
+    oCUIWindow* FindChildAt(int64_t& a_riX, int64_t& a_riY, bool a_bIncludeAll);
+
+    // Owned; null until a search on many children builds it.
+    oSHitIndex* m_pHitIndex = nullptr;
     // Sibling links (null next: in no list) and the list this window heads.
     oCUIWindow* m_pNextSibling = nullptr;
     oCUIWindow* m_pPrevSibling = nullptr;
@@ -495,6 +562,21 @@ private:
     oCUIWindow* m_pFirstChild = EndOfList();
     oCUIWindow* m_pLastChild = nullptr;
 };
+
+template <class T> T* oCUIWindow::CreateChild()
+{
+    T* pChild = new T;
+    AddChild(pChild);
+    return pChild;
+}
+
+template <class T> T* oCUIWindow::CreateChild(const char* a_pText)
+{
+    T* pChild = CreateChild<T>();
+    if (a_pText && *a_pText)
+        pChild->SetText(a_pText);
+    return pChild;
+}
 
 template <class T> T* oCUIWindow::FindTypedChild(const char* a_pName) const
 {

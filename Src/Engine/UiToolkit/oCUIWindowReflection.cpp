@@ -1,14 +1,26 @@
-// The window's reflection: its meta class (identifier 5771, label
-// "Window", no persisted members) and the ten script methods.
+// The toolkit's reflection: the meta classes of the window (identifier 5771,
+// label "Window", no persisted members, the ten script methods), the
+// desktop, the layout window, the label and the picture (their own
+// identifiers, on the window's meta class, nothing registered of their own).
 
 #include "Common/Reflection/oCMetaClass.h"
+#include "Common/Reflection/oCTMetaItemUserData.h"
 #include "Common/Reflection/oCTMetaMethod.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
+#include "Common/Reflection/oMetaUserDataKinds.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/UiToolkit/oCUIPicture.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 
+#include <initializer_list>
+
 oMETA_CLASS_DEFINE_CONCRETE(oCUIWindow, oCUIWindow::kuClassId, oCNullClass, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIDesktop, oCUIDesktop::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUILayoutWindow, oCUILayoutWindow::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUILabel, oCUILabel::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUIPicture, oCUIPicture::kuClassId, oCUIWindow, oEMetaRoute::Virtual)
 
 namespace
 {
@@ -16,57 +28,92 @@ int UIWindowColorChannel(int a_iValue)
 {
     return a_iValue < 0 ? 0 : a_iValue > 255 ? 255 : a_iValue;
 }
+
+// Labels of the method's arguments in order (null: none).
+void UIWindowLabelArguments(oIMetaMethod* a_pMethod, std::initializer_list<const char*> a_lLabels)
+{
+    uint32_t uIndex = 0;
+    for (const char* pLabel : a_lLabels)
+    {
+        if (uIndex >= a_pMethod->GetArgumentCount())
+            break;
+        if (pLabel)
+            a_pMethod->GetArgument(uIndex).SetLabel(oSStringRef(pLabel));
+        ++uIndex;
+    }
+}
+
+// Every argument of the method takes the range 0 to 255.
+void UIWindowByteRangeArguments(oIMetaMethod* a_pMethod)
+{
+    for (uint32_t i = 0; i < a_pMethod->GetArgumentCount(); ++i)
+    {
+        oSetMetaUserData(&a_pMethod->GetArgument(i), oMetaUserDataKinds::ArgumentMinimum, oCTString<char>("0"));
+        oSetMetaUserData(&a_pMethod->GetArgument(i), oMetaUserDataKinds::ArgumentMaximum, oCTString<char>("255"));
+    }
+}
+
+// A window a script method created directly on a desktop (of the desktop's
+// own class, not a derived one) joins the manager's list.
+void UIWindowNoteScriptWindow(const oCUIWindow& a_rParent, oCUIWindow* a_pWindow)
+{
+    const oSUIWindowManagerCalls& rCalls = oGetUIWindowManagerCalls();
+    if (a_rParent.GetClassId() == oCUIDesktop::kuClassId && rCalls.m_pfnAddScriptWindow)
+        rCalls.m_pfnAddScriptWindow(a_pWindow);
+}
 } // namespace
 
 void oCUIWindow::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCUIWindow;
     a_pClass->SetLabel(oSStringRef("Window"));
-    oCreateMetaMethod<C, oCTypedPtr, const char*>(44121572, "Sc_AddPicture", &C::Sc_AddPicture, "TexturePath")
-        ->SetLabel(oSStringRef("Add a picture"));
+    auto* pAddPicture =
+        oCreateMetaMethod<C, oCTypedPtr, const char*>(44121572, "Sc_AddPicture", &C::Sc_AddPicture, "TexturePath");
+    pAddPicture->SetLabel(oSStringRef("Add a picture"));
+    UIWindowLabelArguments(pAddPicture, {"A texture resource path like 'ui/pic.png'"});
     oCreateMetaMethod<C, oCTypedPtr, const char*>(44144385, "Sc_AddLabel", &C::Sc_AddLabel, "Text")
         ->SetLabel(oSStringRef("Add a label"));
-    oCreateMetaMethod<C, void, const char*>(44143981, "Sc_SetFont", &C::Sc_SetFont, "FontPath")
-        ->SetLabel(oSStringRef("Set window font"));
-    oCreateMetaMethod<C, void, const char*>(44143983, "Sc_SetTitle", &C::Sc_SetTitle, "Title")
-        ->SetLabel(oSStringRef("Set window title"));
-    oCreateMetaMethod<C, void, int, int>(44143985, "Sc_SetPosition", &C::Sc_SetPosition, "X", "Y")
-        ->SetLabel(oSStringRef("Set position"));
+    auto* pSetFont = oCreateMetaMethod<C, void, const char*>(44143981, "Sc_SetFont", &C::Sc_SetFont, "FontPath");
+    pSetFont->SetLabel(oSStringRef("Set window font"));
+    UIWindowLabelArguments(pSetFont, {"A font resource path like 'ui/Arial.fnt'"});
+    auto* pSetTitle = oCreateMetaMethod<C, void, const char*>(44143983, "Sc_SetTitle", &C::Sc_SetTitle, "Title");
+    pSetTitle->SetLabel(oSStringRef("Set window title"));
+    UIWindowLabelArguments(pSetTitle, {"New title"});
+    auto* pSetPosition =
+        oCreateMetaMethod<C, void, int, int>(44143985, "Sc_SetPosition", &C::Sc_SetPosition, "X", "Y");
+    pSetPosition->SetLabel(oSStringRef("Set position"));
+    UIWindowLabelArguments(pSetPosition, {"Horizontal position", "Vertical position"});
     oCreateMetaMethod<C, void, int, int>(44143986, "Sc_SetSize", &C::Sc_SetSize, "Width", "Height")
         ->SetLabel(oSStringRef("Set size"));
     oCreateMetaMethod<const C, int>(44191059, "Sc_GetWidth", &C::Sc_GetWidth)->SetLabel(oSStringRef("Get width"));
     oCreateMetaMethod<const C, int>(44191060, "Sc_GetHeight", &C::Sc_GetHeight)->SetLabel(oSStringRef("Get height"));
     oCreateMetaMethod<C, void>(44191142, "Sc_Delete", &C::Sc_Delete)->SetLabel(oSStringRef("Delete this window"));
-    oCreateMetaMethod<C, void, int, int, int>(44144093, "Sc_SetTextColor", &C::Sc_SetTextColor, "Red", "Green", "Blue")
-        ->SetLabel(oSStringRef("Set text color"));
+    auto* pSetTextColor = oCreateMetaMethod<C, void, int, int, int>(44144093, "Sc_SetTextColor", &C::Sc_SetTextColor,
+                                                                    "Red", "Green", "Blue");
+    pSetTextColor->SetLabel(oSStringRef("Set text color"));
+    UIWindowByteRangeArguments(pSetTextColor);
 }
 
 oCTypedPtr oCUIWindow::Sc_AddPicture(const char* a_pTexturePath)
 {
-    const oSUIWindowManagerCalls& rCalls = oGetUIWindowManagerCalls();
+    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
     void* pTexture = rCalls.m_pfnFindTexture && a_pTexturePath ? rCalls.m_pfnFindTexture(a_pTexturePath) : nullptr;
-    oCUIPicture* pPicture = oUIAddPicture(this, pTexture);
+    oCUIPicture* pPicture = AddPicture(pTexture);
+    UIWindowNoteScriptWindow(*this, pPicture);
     return oCTypedPtr(pPicture, pPicture->GetMetaClass());
 }
 
 oCTypedPtr oCUIWindow::Sc_AddLabel(const char* a_pText)
 {
-    oCUILabel* pLabel = new oCUILabel;
-    AddChild(pLabel);
-    if (a_pText && *a_pText)
-    {
-        pLabel->SetText(a_pText);
-        pLabel->UpdateContentSize();
-    }
-    pLabel->m_uFlags &= ~oCUILabel::FlagFramed;
+    oCUILabel* pLabel = AddLabel(a_pText, false);
+    UIWindowNoteScriptWindow(*this, pLabel);
     return oCTypedPtr(pLabel, pLabel->GetMetaClass());
 }
 
 void oCUIWindow::Sc_SetFont(const char* a_pFontPath)
 {
-    const oSUIWindowManagerCalls& rCalls = oGetUIWindowManagerCalls();
-    if (rCalls.m_pfnSetFont && a_pFontPath)
-        rCalls.m_pfnSetFont(this, a_pFontPath);
+    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
+    SetFont(rCalls.m_pfnFindFont && a_pFontPath ? rCalls.m_pfnFindFont(a_pFontPath) : nullptr);
 }
 
 void oCUIWindow::Sc_Delete()

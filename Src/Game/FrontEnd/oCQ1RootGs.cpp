@@ -17,6 +17,9 @@ oCQ1RootGs::oCQ1RootGs() = default;
 
 oCQ1RootGs::~oCQ1RootGs()
 {
+    if (m_pRootSettings)
+        m_pRootSettings->ForgetHolder(this);
+    m_pRootSettings = nullptr;
     if (oCQ1GameScene::GetCurrent() == &m_oScene)
         oCQ1GameScene::SetCurrent(nullptr);
 }
@@ -52,7 +55,7 @@ void oCQ1RootGs::Enter(const oSTime& a_rTime)
     oInstallLegacySoundVoices();
     oInstallGameLayerFrontEndLinks();
     oInstallRemasterAssetBridge();
-    oGetQ1LegacySceneMirror().Install();
+    oGetQ1LegacySceneMirror().Install(this);
     oSQ1FrontEndCalls& rCalls = oGetQ1FrontEndCalls();
     rCalls.m_pfnPlayLookSwitchSound = &oPlayRenderSwitchSound;
     rCalls.m_pfnPauseAudioEvents = [](bool a_bPause) { a_bPause ? oPauseAllKSounds() : oUnpauseAllKSounds(); };

@@ -2,6 +2,7 @@
 
 #include "Engine/Game/oCConsolesRootGs.h"
 #include "Game/World/oCQ1GameScene.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
 
 #include <cstdint>
 
@@ -12,8 +13,9 @@
 // life cycle. With "-Level=" the chosen level plays at once (a play state
 // is pushed); otherwise the engine's main menu is shown over the legacy
 // front end, the legacy game waits paused, and Return starts level 1.
-// Leaving stops the legacy game and takes everything out again.
-class oCQ1RootGs : public oCConsolesRootGs
+// Leaving stops the legacy game and takes everything out again. The root
+// settings object of the root settings level registers itself here.
+class oCQ1RootGs : public oCConsolesRootGs, public oIQ1RootSettingsHolder
 {
     oMETA_CLASS_DECLARE(oCQ1RootGs);
 
@@ -41,6 +43,9 @@ public:
     bool StartFirstLevel();
 
     oCQ1GameScene& GetScene() { return m_oScene; }
+    // The registered root settings (null while none is).
+    void SetRootSettings(oCQ1RootSettingsGo* a_pSettings) override { m_pRootSettings = a_pSettings; }
+    oCQ1RootSettingsGo* GetRootSettings() const override { return m_pRootSettings; }
     // The resource root the legacy game starts on (the engine's when empty);
     // set before the state is entered.
     void SetLegacyRoot(const char* a_pRoot) { m_sLegacyRoot.AssignCStr(a_pRoot ? a_pRoot : ""); }
@@ -51,5 +56,6 @@ private:
 
     oCQ1GameScene m_oScene;
     oCString m_sLegacyRoot;
+    oCQ1RootSettingsGo* m_pRootSettings = nullptr;
     bool m_bInstalled = false;
 };

@@ -58,6 +58,7 @@ void oCQ1NodeAdditionnalData::Detach()
     m_vSubMeshOverrides.clear();
     m_vVisible.clear();
     m_vColors.clear();
+    m_vColorParams.clear();
 }
 
 int oCQ1NodeAdditionnalData::FindMesh(const oCGeometry* a_pGeometry) const
@@ -86,8 +87,15 @@ oCGraphic3dObject* oCQ1NodeAdditionnalData::AddMesh(oCGeometry* a_pGeometry, int
     const std::uint32_t uSlots = SubMeshSlots(*a_pGeometry);
     m_vSubMeshOverrides.push_back(std::make_unique<oCMaterialOverride[]>(uSlots));
     oCMaterialOverride* pOverrides = m_vSubMeshOverrides.back().get();
+    static const oCHashId s_oColour("u_Kcolor");
+    m_vColorParams.emplace_back();
     for (std::uint32_t k = 0; k < uSlots; ++k)
+    {
+        oCVec4ShaderParam* pColour = pOverrides[k].m_oPxParams.AddVec4Param(s_oColour);
+        pColour->SetValue(oCVec4(1.0f, 1.0f, 1.0f, 1.0f));
+        m_vColorParams.back().push_back(pColour);
         pObject->m_oOverrides.m_apOverrides[k] = &pOverrides[k];
+    }
     m_vVisible.push_back(1);
     if (m_sName.Length() == 0)
     {
@@ -115,6 +123,17 @@ void oCQ1NodeAdditionnalData::RemoveMesh(oCGeometry* a_pGeometry)
     m_vSubMeshOverrides.erase(m_vSubMeshOverrides.begin() + iIndex);
     m_vVisible.erase(m_vVisible.begin() + iIndex);
     m_vColors.erase(m_vColors.begin() + iIndex);
+    m_vColorParams.erase(m_vColorParams.begin() + iIndex);
+}
+
+void oCQ1NodeAdditionnalData::SetColour(const std::array<float, 4>& a_rColour)
+{
+    for (std::size_t i = 0; i < m_vObjects.size(); ++i)
+    {
+        m_vColors[i] = a_rColour;
+        for (oCVec4ShaderParam* pColour : m_vColorParams[i])
+            pColour->SetValue(oCVec4(a_rColour[0], a_rColour[1], a_rColour[2], a_rColour[3]));
+    }
 }
 
 void oCQ1NodeAdditionnalData::SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVisible)

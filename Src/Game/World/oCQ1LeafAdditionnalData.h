@@ -5,6 +5,7 @@
 #include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
 #include "Engine/Render/Resources/Meshes/oCGeometry.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Shaders/oIShaderParam.h"
 #include "Engine/Resources/oCTResourcePtr.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
@@ -69,6 +70,8 @@ public:
     // remaster), attached to the node; null for a null geometry or one the
     // node holds already. Sub-mesh k gets override k of its own list, for
     // the first 140 sub-meshes (the object's slots); the others get none.
+    // Each override has its own "u_Kcolor" (1, 1, 1, 1), listed in the
+    // object's colour parameters.
     oCGraphic3dObject* AddMesh(oCGeometry* a_pGeometry, int a_iLook);
     void RemoveMesh(oCGeometry* a_pGeometry);
     void SetMeshVisible(oCGeometry* a_pGeometry, bool a_bVisible);
@@ -78,6 +81,9 @@ public:
     // none, as while no root settings are registered).
     void AddMeshPair(oCGeometry* a_pOriginal, oCGeometry* a_pRemaster, float a_fViewDistance,
                      oCMaterialOverride* a_pMissingOverride, oCMaterialOverride* a_pExtraOverride);
+    // Every object's colour and "u_Kcolor" parameters take the colour
+    // (marked changed).
+    void SetColour(const std::array<float, 4>& a_rColour);
     // The object's first sub-mesh slots (at most 32) point at the override.
     static void ApplyOverrideToSubMeshes(oCGraphic3dObject& a_rObject, oCMaterialOverride* a_pOverride);
 
@@ -91,4 +97,5 @@ public:
     std::vector<std::unique_ptr<oCMaterialOverride[]>> m_vSubMeshOverrides;
     std::vector<std::uint8_t> m_vVisible;
     std::vector<std::array<float, 4>> m_vColors;
+    std::vector<std::vector<oCVec4ShaderParam*>> m_vColorParams;
 };

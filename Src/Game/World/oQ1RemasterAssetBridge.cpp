@@ -3,6 +3,11 @@
 #include "Common/Files/oCArchive.h"
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Files/oWholeFile.h"
+#include "Common/Kernel/Text/oSUnicode.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Materials/oCMaterialOverride.h"
+#include "Engine/Resources/oCResourceRef.h"
+#include "Engine/Resources/oILibrary.h"
 #include "Engine/Resources/oSArchiveManager.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/CKCoreFactory.h"
@@ -14,6 +19,13 @@
 namespace
 {
 constexpr const char* kIgnoreFileName = "IgnoreRemasterFile.ot";
+constexpr const char* kMissingFbxMaterial = "Remaster\\rmt_Missing_FBX.mat.ot";
+
+oCTResourceRef<oCMaterial>& MissingFbxMaterial()
+{
+    static oCTResourceRef<oCMaterial> s_oMaterial;
+    return s_oMaterial;
+}
 
 int BridgeLegacyLevel()
 {
@@ -35,11 +47,17 @@ void BridgeResolveGeometryMesh(const char* a_pName, KSGeometryMeshRef* a_pRef, i
     *a_pRef = KSGeometryMeshRef{};
     if (!a_pName)
         return;
-    const std::string sPath = oGetRemasterAssetBridge().ResolvePath(a_pName, a_iLook);
+    const std::string sPath = oGetRemasterAssetBridge().ResolvePath(oTransliterateLegacyName(a_pName), a_iLook);
     if (!sPath.empty())
         a_pRef->m_sResource.AssignCStr(sPath.c_str());
 }
 } // namespace
+
+oCMaterialOverride* oGetMissingFbxOverride()
+{
+    static oCMaterialOverride s_oOverride;
+    return &s_oOverride;
+}
 
 oCQ1RemasterAssetBridge& oGetRemasterAssetBridge()
 {
@@ -54,6 +72,13 @@ void oInstallRemasterAssetBridge()
     if (pMeshes)
         pMeshes->EnsureScanned();
     rBridge.Init(pMeshes);
+    oCTResourceRef<oCMaterial>& rMissing = MissingFbxMaterial();
+    rMissing.ReleaseResource();
+    rMissing.Set(oSStringRef("Materials"), oSStringRef(kMissingFbxMaterial));
+    // Before the resource manager runs there is no material library.
+    if (oFindResourceLibrary(oCMaterial::GetStaticMetaClass()))
+        rMissing.Resolve();
+    oGetMissingFbxOverride()->SetMaterial(rMissing.GetResource());
     const oCString& rRoot = oGetResourceRootPath();
     if (rRoot.Length())
     {
@@ -72,5 +97,7 @@ void oUninstallRemasterAssetBridge()
     KSceneGameLayer& rScene = KGetSceneGameLayer();
     rScene.m_pfnBridgeApplyOutfitToName = nullptr;
     rScene.m_pfnBridgeResolveGeometryMesh = nullptr;
+    oGetMissingFbxOverride()->SetMaterial(nullptr);
+    MissingFbxMaterial().ReleaseResource();
     oGetRemasterAssetBridge().Shutdown();
 }

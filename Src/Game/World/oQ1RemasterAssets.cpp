@@ -1,5 +1,7 @@
 #include "Game/World/oQ1RemasterAssets.h"
 
+#include "Common/Kernel/Text/oSUnicode.h"
+
 #include "Common/Files/oCArchive.h"
 #include "Engine/Resources/oCResourceRef.h"
 
@@ -64,6 +66,21 @@ std::string oNormaliseLegacyPath(std::string_view a_Path)
         else if (u == '\'')
             u = ' ';
         c = static_cast<char>(u);
+    }
+    return sOut;
+}
+
+std::string oTransliterateLegacyName(std::string_view a_Name)
+{
+    std::string sOut;
+    sOut.reserve(a_Name.size());
+    for (const char c : a_Name)
+    {
+        const auto uByte = static_cast<unsigned char>(c);
+        if (uByte >= 32 && uByte <= 126)
+            sOut.push_back(c);
+        else
+            sOut.push_back(char(oSUnicode::ToPrintableChar(uByte, u'_')));
     }
     return sOut;
 }

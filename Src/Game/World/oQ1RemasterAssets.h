@@ -29,6 +29,11 @@ inline constexpr std::size_t oQ1LegacyNameCapacity = 10000;
 // resolution, the costume rewrite and the effect data use it.
 std::string oNormaliseLegacyPath(std::string_view a_Path);
 
+// A legacy name with every byte outside printable ASCII (read as a Latin-1
+// character) replaced by its printable transliteration, or "_" when it has
+// none. The load hooks resolve names in this form.
+std::string oTransliterateLegacyName(std::string_view a_Name);
+
 // The stand-in paths of models that a look may lack: the key a relative
 // path (normalised, with ".fbx"), the value the model shown in its place.
 using oQ1RemasterPathTable = std::unordered_map<std::string, std::string>;

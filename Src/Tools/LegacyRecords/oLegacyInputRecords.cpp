@@ -154,24 +154,46 @@ oSLegacyInputConfig oLegacySampleInputConfig()
     oRun.m_vThresholds = {64, 128, 192};
     oRun.m_vOutputs = {0, 1, 2, 3};
     oRun.m_uContinuous = 1;
-    oSLegacyInputAction oLook; // analog with a dead zone
-    oLook.m_aBindings[0] = {0, 0, 0};
-    oLook.m_uFilterKind = 2;
-    oLook.m_vParameters = {16};
-    oLook.m_uContinuous = 1;
-    oSLegacyInputAction oMenu; // no filter, no binding
-    oConfig.m_vActions = {oJump, oRun, oLook, oMenu};
+    // A direction of the stick: analog with a dead zone, pad entry a_uEntry.
+    const auto Stick = [](std::uint8_t a_uEntry) {
+        oSLegacyInputAction o;
+        o.m_aBindings[0] = {0, a_uEntry, 0};
+        o.m_uFilterKind = 2;
+        o.m_vParameters = {16};
+        o.m_uContinuous = 1;
+        return o;
+    };
+    // A button held: 255 while its key is down, keyboard entry a_uEntry.
+    const auto Button = [](std::uint8_t a_uEntry) {
+        oSLegacyInputAction o;
+        o.m_aBindings[0] = {1, a_uEntry, 0};
+        o.m_uFilterKind = 0;
+        o.m_vParameters = {0, 0, 255, 0};
+        o.m_uContinuous = 1;
+        return o;
+    };
+    const oSLegacyInputAction oNone; // no filter, no binding: reads 0
+    // "Torvik Trio" in the heroes' slots: the stick's forward, backward,
+    // left and right (0-3), jump (4), punch (5), grab (6), dash (7), launch
+    // (8), call (10) and the four buttons that need the player's progress
+    // (16, 17, 19, 20); slot 9 keeps a four-level stick, the others read 0.
+    oConfig.m_vActions = {Stick(0),    Stick(1),   Stick(2),    Stick(3),    oJump,       Button(44), Button(45),
+                          Button(46),  Button(47), oRun,        Button(48),  oNone,       oNone,      oNone,
+                          oNone,       oNone,      Button(2),   Button(3),   oNone,       Button(4),  Button(5),
+                          oNone};
+    // "Camera": the last action, unbound.
 
-    oSLegacyCombo oCombo;
+    oSLegacyCombo oCombo; // the jump, then the stick at level 2 without the camera's action
     oCombo.m_fWindow = 0.5f;
-    oCombo.m_vSteps.push_back({{{0, 255, 0.0f}}, {}});
-    oCombo.m_vSteps.push_back({{{1, 2, 0.0f}}, {{3, 1, 0.0f}}});
+    oCombo.m_vSteps.push_back({{{4, 255, 0.0f}}, {}});
+    oCombo.m_vSteps.push_back({{{9, 2, 0.0f}}, {{21, 1, 0.0f}}});
     oConfig.m_vCombos = {oCombo};
 
-    // "Torvik Trio": the first three actions and the combo; "Camera": the
-    // fourth action.
-    oConfig.m_vCells = {{{3, 1}}, {{1, 0}}};
-    oConfig.m_vGroupActions = {{0, 1, 2, 3}};
+    // "Torvik Trio": the first 21 actions and the combo; "Camera": the last.
+    oConfig.m_vCells = {{{21, 1}}, {{1, 0}}};
+    oConfig.m_vGroupActions = {{}};
+    for (std::uint8_t i = 0; i < 22; ++i)
+        oConfig.m_vGroupActions[0].push_back(i);
     oConfig.m_vGroupCombos = {{0}};
     return oConfig;
 }

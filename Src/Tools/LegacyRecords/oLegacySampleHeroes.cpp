@@ -1,9 +1,11 @@
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
 
 #include "Tools/LegacyRecords/oLegacyCloneRecords.h"
+#include "Tools/LegacyRecords/oLegacyCollisionRecords.h"
 #include "Tools/LegacyRecords/oLegacySceneRecords.h"
 #include "Tools/LegacyRecords/oLegacyShadowRecords.h"
 
+#include <array>
 #include <utility>
 
 void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
@@ -43,4 +45,55 @@ void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel)
         else
             oLegacyAddClassObject(a_rLevel, 2, 30, 1, oLegacyWuffelData(oHero, oSLegacyWuffelTail()));
     }
+}
+
+void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
+                                std::vector<oSLegacyClassRecords>& a_rSector)
+{
+    const float fX0 = oLegacySampleHeroGroundBox.m_aMin[0], fX1 = oLegacySampleHeroGroundBox.m_aMax[0];
+    const float fZ0 = oLegacySampleHeroGroundBox.m_aMin[2], fZ1 = oLegacySampleHeroGroundBox.m_aMax[2];
+    const float fMidX = 30.0f, fMidZ = 0.0f;
+    const float fTop = (fX1 - fMidX) * oLegacySampleHeroSlopeRise;
+    const float fStep = oLegacySampleHeroStepHeight;
+    oSLegacyMesh oGround;
+    // Each patch's corners (x0 z0, x1 z0, x1 z1, x0 z1) and its two
+    // triangles facing up.
+    const auto Patch = [&](std::array<float, 3> a, std::array<float, 3> b, std::array<float, 3> c,
+                           std::array<float, 3> d)
+    {
+        const std::uint16_t u = std::uint16_t(oGround.m_vVertices.size());
+        oGround.m_vVertices.insert(oGround.m_vVertices.end(), {a, b, c, d});
+        oGround.m_vTriangles.push_back({u, std::uint16_t(u + 3), std::uint16_t(u + 1)});
+        oGround.m_vTriangles.push_back({std::uint16_t(u + 2), std::uint16_t(u + 1), std::uint16_t(u + 3)});
+        return u;
+    };
+    const std::uint16_t uFloor = Patch({fX0, 0.0f, fZ0}, {fMidX, 0.0f, fZ0}, {fMidX, 0.0f, fZ1}, {fX0, 0.0f, fZ1});
+    const std::uint16_t uStep = Patch({fMidX, fStep, fZ0}, {fX1, fStep, fZ0}, {fX1, fStep, fMidZ}, {fMidX, fStep, fMidZ});
+    const std::uint16_t uSlope = Patch({fMidX, 0.0f, fMidZ}, {fX1, fTop, fMidZ}, {fX1, fTop, fZ1}, {fMidX, 0.0f, fZ1});
+    // The square's border, each edge with the ground on its inner side (as
+    // a flat ground's); the patches meet without edges.
+    const auto Edge = [&](std::uint16_t a_uPatch, int a_iFrom, int a_iTo)
+    { oGround.m_vEdges.push_back({std::uint16_t(a_uPatch + a_iFrom), std::uint16_t(a_uPatch + a_iTo)}); };
+    Edge(uFloor, 1, 0);
+    Edge(uFloor, 3, 2);
+    Edge(uFloor, 0, 3);
+    Edge(uStep, 1, 0);
+    Edge(uStep, 2, 1);
+    Edge(uSlope, 2, 1);
+    Edge(uSlope, 3, 2);
+    const std::uint32_t uGround = oLegacyAddClassObject(a_rSector, 12, 18, 1, oLegacyGroundData(oGround));
+    const std::uint32_t uWall =
+        oLegacyAddClassObject(a_rSector, 12, 20, 1, oLegacyWallData(oLegacyFlatWall(1, oLegacySampleHeroWallX, 0.0f, -10.0f, 5.0f, 3.0f)));
+    const std::uint32_t uKluster =
+        oLegacyAddClassObject(a_rSector, 12, 66, 2, oLegacyMeshKlusterData(oLegacySampleHeroGroundBox, {uGround}, {uWall}, {}));
+    // The sector's first kluster ends with its next one.
+    if (std::vector<std::uint8_t>* pFirst = oLegacyClassObject(a_rSector, 12, 66, 0); pFirst && pFirst->size() >= 4)
+        oLegacySetRecordWord(*pFirst, pFirst->size() - 4, uKluster);
+    for (oSLegacyClassRecords& rLevelClass : a_rLevel)
+        for (const oSLegacyClassRecords& rSectorClass : a_rSector)
+            if (rLevelClass.m_uCategory == 12 && rLevelClass.m_uCategory == rSectorClass.m_uCategory
+                && rLevelClass.m_uClassId == rSectorClass.m_uClassId
+                && (rLevelClass.m_uClassId == 18 || rLevelClass.m_uClassId == 20 || rLevelClass.m_uClassId == 66)
+                && rLevelClass.m_uCapacity < rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size())
+                rLevelClass.m_uCapacity = std::uint16_t(rSectorClass.m_uFirstIndex + rSectorClass.m_vObjects.size());
 }

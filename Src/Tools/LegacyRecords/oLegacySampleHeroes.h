@@ -15,8 +15,26 @@
 // to no group and have no life. Appended to the level's classes.
 void oLegacyAddSampleHeroes(std::vector<oSLegacyClassRecords>& a_rLevel);
 
+// The heroes' ground in sector 1, beside the sector's own: one ground (12,
+// 18) over oLegacySampleHeroGroundBox's 40 x 40 square in three patches, a
+// floor at y = 0 where the heroes start (x 10-30), a step 0.3 high (x
+// 30-50, z -20-0) and a slope rising 1 in 4 along +x from the floor's edge
+// (x 30-50, z 0-20), with border edges round the square only; a wall (12,
+// 20) 3 high at x = 28 facing -x over z -15 to -5; their kluster (12, 66)
+// chained after the sector's first one. Appended to the sector's classes;
+// the level's capacities of the three classes grow to the sector's counts.
+// The sector's bounds must hold the box.
+void oLegacyAddSampleHeroGround(std::vector<oSLegacyClassRecords>& a_rLevel,
+                                std::vector<oSLegacyClassRecords>& a_rSector);
+
 inline constexpr int oLegacySampleHeroAnimations = 104;
 inline constexpr float oLegacySampleHeroStart[3] = {20.0f, 0.0f, 0.0f};
 // The sample heroes' tuning that the tests check.
 inline constexpr float oLegacySampleHeroCollisionHeight = 1.8f;
 inline constexpr float oLegacySampleHeroFloatDepth = 0.6f;
+// The heroes' ground: its box (max, then min), the step's height, the
+// slope's rise per unit along +x from x = 30, the wall's plane.
+inline constexpr oSLegacyBox oLegacySampleHeroGroundBox{{50.0f, 6.0f, 20.0f}, {10.0f, -1.0f, -20.0f}};
+inline constexpr float oLegacySampleHeroStepHeight = 0.3f;
+inline constexpr float oLegacySampleHeroSlopeRise = 0.25f;
+inline constexpr float oLegacySampleHeroWallX = 28.0f;

@@ -33,6 +33,8 @@
 #include "Tools/LegacyRecords/oLegacySampleSwitches.h"
 #include "Tools/LegacyRecords/oLegacySoundRecords.h"
 
+#include <algorithm>
+
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame()
 {
     // Sector 0 (level-wide) holds SAS 0: box A far away (sector 0), box B
@@ -42,8 +44,17 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     const oSLegacyBox oOrigin{{1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f}};
     // Sector 1's collision: one kluster over its box holding a flat 10 x 10
     // ground at y = 0 around the origin (two triangles, four border edges)
-    // and a wall at x = 4 facing -x, 3 high.
+    // and a wall at x = 4 facing -x, 3 high; a second kluster holds the
+    // heroes' ground and wall.
     const oSLegacyBox oSectorBox{{5.0f, 5.0f, 5.0f}, {-5.0f, -5.0f, -5.0f}};
+    // The sector's bounds hold that kluster and the heroes' ground beside
+    // it (oLegacyAddSampleHeroGround).
+    oSLegacyBox oSectorBounds = oSectorBox;
+    for (int i = 0; i < 3; ++i)
+    {
+        oSectorBounds.m_aMax[i] = std::max(oSectorBounds.m_aMax[i], oLegacySampleHeroGroundBox.m_aMax[i]);
+        oSectorBounds.m_aMin[i] = std::min(oSectorBounds.m_aMin[i], oLegacySampleHeroGroundBox.m_aMin[i]);
+    }
     // The scene: the root holds the level-wide sector's root, which holds
     // the node "CRATE" with the sample atomic two units in front of the
     // origin.
@@ -56,7 +67,9 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oCrateLeaf.m_oMatrix.m_uFlags = 3;
     oSLegacyGeometryRecord oCrateGeometry;
     oCrateGeometry.m_vAtomics = {oGfxSampleAtomic()};
-    oCrateGeometry.m_sName = oGfxSampleAtomicPath;
+    // Named by its legacy model path, which the remaster's bridge resolves
+    // to both looks' models of the "Meshes" archive.
+    oCrateGeometry.m_sName = oLegacySampleCrateModelPath;
     // The sounds: dictionary 0 holds a looping 3D hum and a 2D chirp,
     // dictionary 1 the ambience of sector 1, which the one object of the
     // sound-object table plays while sector 1 is current; the stream table
@@ -182,7 +195,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
          {oLegacySectorData(oLegacyRef(11, 2), 0, {oLegacyRef(12, 17, 0)}, oLegacyNoRef, 10, 11, oLegacyNoRef, nullptr,
                             oLegacyRef(12, 73)),
           oLegacySectorData(oLegacyNoRef, 1, {oLegacyRef(12, 17, 1)}, oLegacyNoRef, 12, 13, oLegacyRef(12, 66),
-                            &oSectorBox, oLegacyRef(12, 73, 1))}},
+                            &oSectorBounds, oLegacyRef(12, 73, 1))}},
         {12, 5, 0, 0, 0, {oLegacyLevelData({oLegacyRef(12, 4, 0), oLegacyRef(12, 4, 1)}, {}, {0}, {"Start"}, 1)}},
         {12, 8, 1, 1, 0, {oLegacyCameraSectorData(oCameraSector)}},
         {12, 9, 0, 0, 0, {oLegacyCoreManagerData(oLegacyRef(4, 1), oLegacyNoRef)}},
@@ -224,6 +237,7 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampl
     oLegacyAddSampleInGameDisplay(vLevel);
     oLegacyAddSampleFire(vLevel);
     oLegacyAddSampleHeroes(vLevel);
+    oLegacyAddSampleHeroGround(vLevel, vSector);
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> vFiles = {
         {"GAME.KWN", oBuildLegacyGameFile(49, {{12, 49, oLegacyGameManagerData(1)},
                                                {0, 4, oLegacyInputConfigData(oLegacySampleInputConfig())},

@@ -10,8 +10,8 @@
 // level 1, and the input module's sample configuration), LVL001\LVL01.KWN (the level with sectors 0 and 1, one SAS whose
 // box B holds the origin, a run list of the services 3, 1, 2, 5, 6, 7 and 11),
 // the scene (root, the level-wide sector's root, the node "CRATE" holding
-// the sample atomic "LegacyGfx\Sample.atomic" in front of the origin, read
-// with the graphics module's record), the life service without bundles, the
+// the sample atomic in front of the origin, read with the graphics module's
+// record, its geometry named oLegacySampleCrateModelPath), the life service without bundles, the
 // event service's three events (one of each kind; event 0's listeners are
 // the detection service), the detectors and beacons of
 // oLegacyAddSampleDetectionAndBeacons, three markers, the path-finding service's graph of two sectors (see
@@ -27,6 +27,9 @@
 // coins of oLegacyAddSampleBonuses (whose beacons are sector 1's), and the
 // characters and sky of oLegacyAddSampleCharacters.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> oBuildLegacySampleGame();
+
+// The legacy model path of the crate's geometry.
+inline constexpr char oLegacySampleCrateModelPath[] = "Data\\Torvik\\Items\\Caisse\\Crate.kif";
 
 // The file names of the sample level's sounds (dictionary 0: the looping 3D
 // hum and the 2D chirp; dictionary 1: sector 1's ambience); their events

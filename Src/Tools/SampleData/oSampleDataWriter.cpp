@@ -11,7 +11,12 @@
 // start, a basic music object "Music" playing the splash music and a basic FMOD
 // event object "HumEvent" playing the sample bank's 3D "world/hum" (at full
 // "Intensity") from game start at (4, 0, 0), short id
-// "Sample") and its sub-level "SampleSub.level.ot"; and the
+// "Sample") and its sub-level "SampleSub.level.ot"; the engine side of the
+// first legacy level's first sector, "01_Zadaz\\LVL01_SEC00.level.ot": one
+// of each logic object (a basic signal that fires at start, a timer of three
+// one-second loops that begins at start, a toggle, a multi-toggle, a
+// counter, a condition, a basic sequence) and a dummy marker, their signals
+// wired to log calls; and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
@@ -54,11 +59,15 @@
 // figures, six monuments, 21 markers) with "LVL007\\00LLOC07.KWN" (the program
 // runs no legacy game yet); and the HID
 // pad model "Input\\PadHidGeneric.ini" (a generic pad with 8-byte reports,
-// read when "WindowsPadDriverHid" is 1).
+// read when "WindowsPadDriverHid" is 1); the remaster bridge's "Meshes"
+// entries as cooked geometries (both looks of the legacy crate, a
+// remaster-only item, a banquet row, a model without remaster) and the root
+// settings level "Game\\Game_Root.level.ot" (oSampleRemasterMeshes.cpp).
 #include "Common/Files/oFileSystem.h"
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/Resources/oCookedFileSeal.h"
 #include "oSampleCollisionMeshes.h"
+#include "oSampleRemasterMeshes.h"
 #include "Common/Files/oWholeFile.h"
 #include "Common/Kernel/Threads/oSInitHook.h"
 #include "Engine/Render/Pipeline/oCSsgiRenderBloc.h"
@@ -101,6 +110,7 @@ std::string oSampleFolder(const char* a_pPath)
 const char* const s_apSampleTextSources[] = {"EngineSettings.ini",
                                              "Levels\\Sample.level.ot",
                                              "Levels\\SampleSub.level.ot",
+                                             "Levels\\01_Zadaz\\LVL01_SEC00.level.ot",
                                              "@shaders\\u_EmissiveColor.px.ot",
                                              "@shaders\\u_EmissiveColor.gl.px",
                                              "@shaders\\_default_vx.gl.vx",
@@ -391,7 +401,7 @@ int main(int a_iArgCount, char** a_ppArgs)
     oRunInitHooks(true);
     const bool bFont =
         oSampleWriteSystemFont(sRoot) && oSampleWriteColorGradingTable(sRoot) && oSampleWriteBlueNoise(sRoot) &&
-        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot);
+        oSampleWriteLensFlare(sRoot) && oSampleWriteCollisionMeshes(sRoot) && oSampleWriteRemasterMeshes(sRoot);
     if (!oSampleWriteTones(sRoot))
     {
         std::fprintf(stderr, "SampleDataWriter: cannot write the sample tones\n");

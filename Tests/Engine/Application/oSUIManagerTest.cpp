@@ -291,6 +291,32 @@ TEST_F(oSUIManagerTest, ForgottenWindowsLeaveEveryField)
     m_pManager->Update(oSTime{});
 }
 
+TEST_F(oSUIManagerTest, ScriptWindowsStayListedUntilForgottenAndGoOnRequest)
+{
+    // Made by script methods on the desktop itself: listed; on another
+    // window: not.
+    oCUIWindow* pPanel = new oCUIWindow;
+    m_pDesktop->AddChild(pPanel);
+    oCUIWindow* pLabel = static_cast<oCUIWindow*>(m_pDesktop->Sc_AddLabel("Score").m_pObject);
+    oCUIWindow* pPicture = static_cast<oCUIWindow*>(m_pDesktop->Sc_AddPicture("ui/pic.png").m_pObject);
+    oCUIWindow* pInner = static_cast<oCUIWindow*>(pPanel->Sc_AddLabel("Inner").m_pObject);
+    EXPECT_TRUE(m_pManager->IsScriptWindow(pLabel));
+    EXPECT_TRUE(m_pManager->IsScriptWindow(pPicture));
+    EXPECT_FALSE(m_pManager->IsScriptWindow(pInner));
+    EXPECT_FALSE(m_pManager->IsScriptWindow(pPanel));
+    // A window that closes leaves the list (the caller owns it then).
+    pLabel->Close();
+    EXPECT_FALSE(m_pManager->IsScriptWindow(pLabel));
+    delete pLabel;
+    m_pManager->DeleteScriptWindows();
+    EXPECT_TRUE(m_pManager->IsScriptWindow(pPicture)) << "the list stays until the window goes";
+    EXPECT_EQ(m_pManager->m_vpReleaseList.Count(), 1u);
+    m_pManager->Update(oSTime{});
+    EXPECT_FALSE(m_pManager->IsScriptWindow(pPicture));
+    EXPECT_EQ(m_pDesktop->GetChildCount(), 1u);
+    EXPECT_EQ(m_pDesktop->GetFirstChild(), pPanel);
+}
+
 TEST_F(oSUIManagerTest, SkinAndTooltipLabel)
 {
     m_pManager->InitSkin();

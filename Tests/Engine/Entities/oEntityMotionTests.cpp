@@ -28,7 +28,7 @@ struct oSSceneFixture
     {
         oCEntitySpawnData oData;
         oData.m_v3Position = a_v3Position;
-        oCEntity* p = m_oContext.CreateEntity();
+        oCEntity* p = m_oContext.CreateEntity(nullptr);
         m_oContext.GetDefaultSpawner().AttachSpawned(p, &oData);
         return p;
     }

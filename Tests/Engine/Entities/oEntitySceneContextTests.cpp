@@ -201,10 +201,10 @@ namespace
 class oCTestEntityContext : public oCEntitySceneContext
 {
 public:
-    oCEntity* CreateEntity() override
+    oCEntity* CreateEntity(oCEntitySettings* a_pSettings) override
     {
         ++m_iCreated;
-        return oCEntitySceneContext::CreateEntity();
+        return oCEntitySceneContext::CreateEntity(a_pSettings);
     }
     int m_iCreated = 0;
 };
@@ -218,7 +218,7 @@ TEST(oCEntitySceneContext, StoppingDespawnsTheDefaultSpawnersEntitiesBeforeTheSt
     oContext.OnSceneStarting();
     EXPECT_EQ(oContext.GetSpawners().Count(), 1u);
     oCEntitySceneContext& rBase = oContext;
-    oCEntity* pEntity = rBase.CreateEntity();
+    oCEntity* pEntity = rBase.CreateEntity(nullptr);
     EXPECT_EQ(oContext.m_iCreated, 1);
     oContext.GetDefaultSpawner().AttachSpawned(pEntity, nullptr);
     EXPECT_EQ(pEntity->GetScene(), &oScene);

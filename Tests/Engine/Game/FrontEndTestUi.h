@@ -29,8 +29,8 @@ public:
     {
         T* pWindow = new T;
         pWindow->SetName(a_pcName);
-        pWindow->m_iY = a_iY;
-        pWindow->m_iHeight = a_iHeight;
+        pWindow->SetPosition(0, a_iY);
+        pWindow->SetSize(0, a_iHeight);
         if (a_pParent)
             a_pParent->AddChild(pWindow);
         return pWindow;

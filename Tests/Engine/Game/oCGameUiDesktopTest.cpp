@@ -15,8 +15,7 @@ struct oSGameDesktopScreen
 {
     oSGameDesktopScreen(int32_t a_iWidth, int32_t a_iHeight)
     {
-        m_pScreen->m_iWidth = a_iWidth;
-        m_pScreen->m_iHeight = a_iHeight;
+        m_pScreen->SetSize(a_iWidth, a_iHeight);
         m_pScreen->AddChild(m_pDesktop);
         m_pDesktop->OnParentResized();
     }

@@ -292,6 +292,12 @@ TEST(oCDetourNavMeshByTiles, TilesAddAnswerQueriesAndBlockRebuild)
     oFloor.AddAll();
     EXPECT_EQ(oFloor.m_oMesh.GetTilesAdded(), 4);
     EXPECT_EQ(oFloor.m_apTiles[3]->GetPolyCount(), 2);
+    // The Detour tile of a cell is the one added there; none off the grid.
+    const dtMeshTile* pCorner = oFloor.m_oMesh.GetDetourTileAt(1, 1);
+    ASSERT_NE(pCorner, nullptr);
+    EXPECT_EQ(oFloor.m_oMesh.GetDetourMesh()->getTileRef(pCorner), oFloor.m_apTiles[3]->GetTileRef());
+    EXPECT_EQ(oFloor.m_oMesh.GetDetourTileAt(2, 0), nullptr);
+    EXPECT_EQ(oFloor.m_oMesh.GetDetourTileAt(-1, 0), nullptr);
     EXPECT_NE(FloorNearest(oFloor.m_oMesh.GetQuery(), 1, 1), 0u);
     EXPECT_NE(FloorNearest(oFloor.m_oMesh.GetQuery(), 7, 7), 0u);
     EXPECT_EQ(FloorNearest(oFloor.m_oMesh.GetQuery(), 20, 20), 0u);
@@ -302,6 +308,7 @@ TEST(oCDetourNavMeshByTiles, TilesAddAnswerQueriesAndBlockRebuild)
     for (auto& rpTile : oFloor.m_apTiles)
         EXPECT_TRUE(rpTile->RemoveFromNavMesh(oFloor.m_oMesh));
     EXPECT_EQ(oFloor.m_oMesh.GetTilesAdded(), 0);
+    EXPECT_EQ(oFloor.m_oMesh.GetDetourTileAt(1, 1), nullptr);
     EXPECT_TRUE(oFloor.m_apTiles[0]->HasData());
     oFloor.m_apTiles[0]->UnloadData(oFloor.m_oMesh);
     EXPECT_FALSE(oFloor.m_apTiles[0]->HasData());

@@ -3,11 +3,16 @@
 #include "Engine/Render/Resources/Textures/oCScriptedReader.h"
 
 #include "Common/Files/oObjectLoadSave.h"
+#include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Reflection/oCVariant.h"
+#include "Common/Reflection/oIMetaProperty.h"
+#include "Common/Reflection/oKernelMetaTypes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 // The embedded block is Recast's own: the build copies it whole.
@@ -204,4 +209,104 @@ TEST(oCDetourNavMeshConfig, UnsoundDataFailsTheLoad)
         oCDetourNavMeshConfig oConfig;
         EXPECT_FALSE(oConfig.Serialize(oReader)) << rCase.m_pName;
     }
+}
+
+TEST(oCDetourNavMeshConfig, EditorAccessorsAreReflectedWithTheirLabelsUnitsAndCategories)
+{
+    oIMetaClass* pClass = oCDetourNavMeshConfig::GetStaticMetaClass();
+    ASSERT_NE(pClass, nullptr);
+    struct oSRow
+    {
+        std::uint32_t m_uId;  // 0: found by name
+        const char* m_pName;
+        const char* m_pLabel;
+        const char* m_pCategory;
+        const char* m_pUnit;  // symbol, or null
+        bool m_bWritable;
+    };
+    const oSRow aRows[] = {
+        {0x034762D0, "GetWalkableSlopeAngle/SetWalkableSlopeAngle", "Slope", "Walkable limits", "deg", true},
+        {0x034762D1, "GetDesiredWalkableHeight/SetDesiredWalkableHeight", "Stair (desired)", "Walkable limits", "m", true},
+        {0x034762D2, "GetNormalizedWalkableHeight/SetNormalizedWalkableHeight", "Stair (quantums)", "Walkable limits",
+         nullptr, true},
+        {0, "GetQuantizedWalkableHeight", "Stair (quantized)", "Walkable limits", "m", false},
+        {0x034762D4, "GetWalkableClimb/SetWalkableClimb", "Walkable climb", "Walkable limits", "m", true},
+        {0x034762D5, "GetWalkableRadius/SetWalkableRadius", "Walkable radius", "Walkable limits", "m", true},
+        {0, "Ui_GetBounding/Ui_SetBounding", "Bounds", "Volume probing", "m", true},
+        {0x034762D7, "GetProbeCellWidth/SetProbeCellWidth", "Cell horizontal size", "Volume probing", "m", true},
+        {0x034762D8, "GetProbeWidthCount/SetProbeWidthCount", "Horizontal resolution", "Volume probing", nullptr, true},
+        {0x034762DC, "GetBoundingVolumeHorizontalSize/SetBoundingVolumeHorizontalSize", "Total Horizontal size",
+         "Volume probing", "m", true},
+        {0x034762DA, "GetProbeCellHeight/SetProbeCellHeight", "Cell vertical size", "Volume probing", "m", true},
+        {0x034762DB, "GetProbeHeightCount/SetProbeHeightCount", "Vertical resolution", "Volume probing", nullptr, true},
+        {0x034762D9, "GetBoundingVolumeVerticalSize/SetBoundingVolumeVerticalSize", "Total Vertical size",
+         "Volume probing", "m", true},
+    };
+    for (const oSRow& rRow : aRows)
+    {
+        SCOPED_TRACE(rRow.m_pName);
+        oIMetaProperty* pProperty = pClass->FindPropertyByName(rRow.m_pName);
+        ASSERT_NE(pProperty, nullptr);
+        if (rRow.m_uId != 0)
+        {
+            EXPECT_EQ(pClass->FindPropertyById(rRow.m_uId, false), pProperty);
+        }
+        EXPECT_STREQ(pProperty->GetLabelText(), rRow.m_pLabel);
+        EXPECT_STREQ(pProperty->m_sCategory.c_str(), rRow.m_pCategory);
+        if (rRow.m_pUnit)
+        {
+            ASSERT_NE(pProperty->m_pUnit, nullptr);
+            EXPECT_EQ(std::strcmp(pProperty->m_pUnit->m_sSymbol.GetText(), rRow.m_pUnit), 0);
+        }
+        else
+        {
+            EXPECT_EQ(pProperty->m_pUnit, nullptr);
+        }
+        EXPECT_EQ(pProperty->IsWritable(), rRow.m_bWritable);
+        // Only the bounds stay out of synchronisation.
+        EXPECT_EQ(pProperty->HasFlag(oEMetaItemFlag::ReadOnlyForEditing),
+                  std::strcmp(rRow.m_pLabel, "Bounds") == 0);
+    }
+}
+
+TEST(oCDetourNavMeshConfig, EditorWritesGoThroughTheConstraintsAndTheSetters)
+{
+    oIMetaClass* pClass = oCDetourNavMeshConfig::GetStaticMetaClass();
+    ASSERT_NE(pClass, nullptr);
+    struct oSCase
+    {
+        std::uint32_t m_uId;
+        float m_fIn;
+        float m_fStored;
+    };
+    // The slope is clamped to 90 by the editor and kept to 89 by the setter;
+    // a negative radius becomes the smallest one, a whole cell of 0.3 m.
+    const oSCase aCases[] = {
+        {0x034762D0, 95.0f, 89.0f}, {0x034762D0, -3.0f, 0.0f}, {0x034762D0, 30.0f, 30.0f},
+        {0x034762D5, -1.0f, 0.3f},  {0x034762D5, 0.61f, 0.9f},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_fIn);
+        oCDetourNavMeshConfig oConfig;
+        oIMetaProperty* pProperty = pClass->FindPropertyById(rCase.m_uId, false);
+        ASSERT_NE(pProperty, nullptr);
+        float fIn = rCase.m_fIn;
+        oCVariant oValue;
+        oValue.SetRefTo(fIn);
+        pProperty->SetValueConstrained(&oConfig, oValue, -1, 0);
+        oCVariant oRead;
+        pProperty->GetValue(&oConfig, oRead, -1, 0);
+        EXPECT_FLOAT_EQ(oRead.As<float>(), rCase.m_fStored);
+    }
+    // A resolution of 0 becomes 1; the bounds keep their corners.
+    oCDetourNavMeshConfig oConfig;
+    oIMetaProperty* pWidth = pClass->FindPropertyById(0x034762D8, false);
+    ASSERT_NE(pWidth, nullptr);
+    std::uint32_t uCells = 0;
+    oCVariant oCells;
+    oCells.SetRefTo(uCells);
+    pWidth->SetValueConstrained(&oConfig, oCells, -1, 0);
+    EXPECT_EQ(oConfig.GetProbeWidthCount(), 1u);
+    EXPECT_EQ(oConfig.Ui_GetBounding().m_v3Max.m_fX, 1.0f);
 }

@@ -1,4 +1,8 @@
+#include "Engine/UiToolkit/oCUICheckBox.h"
+#include "Engine/UiToolkit/oCUIDeferredRenderWindow.h"
+#include "Engine/UiToolkit/oCUIDesktop.h"
 #include "Engine/UiToolkit/oCUILabel.h"
+#include "Engine/UiToolkit/oCUILayoutWindow.h"
 #include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/UiToolkit/oUILayouters.h"
 
@@ -6,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -93,11 +98,43 @@ TEST(oCUIWindowGeometry, FindWindowAtTakesTheFirstChildInOrder)
     EXPECT_EQ(oRoot.FindWindowAt(101, 50, false), nullptr);
 }
 
+TEST(oCUIWindowGeometry, FindWindowAtMissesAChildWhosePointWouldPassThirtyTwoBits)
+{
+    // A child from INT32_MIN across INT32_MAX pixels ends at -1: the point
+    // 60 is 2^31 + 60 into it, past its width, however the coordinate is cut.
+    // Both the walk of the list and the grid of many children say so.
+    for (uint32_t uChildren : {1u, 20u})
+    {
+        SCOPED_TRACE(uChildren);
+        oCUIWindow oRoot;
+        oRoot.SetSize(200, 100);
+        oCUIWindow* pWide = new oCUIWindow;
+        oRoot.AddChild(pWide);
+        pWide->SetPosition(INT32_MIN, -10);
+        pWide->SetSize(INT32_MAX, 100);
+        for (uint32_t i = 1; i < uChildren; ++i)
+        {
+            oCUIWindow* pSmall = new oCUIWindow;
+            oRoot.AddChild(pSmall);
+            pSmall->SetPosition(150 + int32_t(i), 0);
+            pSmall->SetSize(1, 1);
+        }
+        for (int iPass = 0; iPass < 2; ++iPass)
+        {
+            EXPECT_EQ(oRoot.FindWindowAt(60, 50, true), &oRoot);
+            EXPECT_EQ(oRoot.FindWindowAt(INT32_MAX, 50, true), nullptr);
+        }
+        pWide->SetPosition(INT32_MIN + 100, -10);
+        for (int iPass = 0; iPass < 2; ++iPass)
+            EXPECT_EQ(oRoot.FindWindowAt(60, 50, true), pWide) << "2^31 - 40 into it: inside";
+    }
+}
+
 TEST(oCUIWindowGeometry, SetSizeNotifiesOnlyAChangeButAlwaysEndsAutoSize)
 {
     GeometryTestWindow oWindow;
     oWindow.SetAutoSize(true);
-    oWindow.SetSize(0, 0);
+    oWindow.SetSize(oCUIWindow::kiDefaultSize, oCUIWindow::kiDefaultSize);
     EXPECT_EQ(oWindow.m_iRectChanges, 0);
     EXPECT_FALSE(oWindow.m_bAutoWidth);
     EXPECT_FALSE(oWindow.m_bAutoHeight);
@@ -262,8 +299,9 @@ TEST(oCUIWindowGeometry, RootPositionAddsAncestorsInsetsAndScroll)
     pInner->SetPosition(10, 20);
     int32_t iX = 0, iY = 0;
     pInner->GetRootPosition(iX, iY);
-    EXPECT_EQ(iX, 1000 + 10 + 100 + 4);
-    EXPECT_EQ(iY, 1000 + 20 + 50 + 6 - 20);
+    // The root's insets are the default 5.
+    EXPECT_EQ(iX, 1000 + 5 + 10 + 100 + 4);
+    EXPECT_EQ(iY, 1000 + 5 + 20 + 50 + 6 - 20);
 }
 
 TEST(oCUIWindowGeometry, ContentSizeIsClampedAndAppliedToAutoSizingWindows)
@@ -283,4 +321,168 @@ TEST(oCUIWindowGeometry, ContentSizeIsClampedAndAppliedToAutoSizingWindows)
     oWindow.GetContentFrameSize(iWidth, iHeight);
     EXPECT_EQ(iWidth, 35);
     EXPECT_EQ(iHeight, 22);
+}
+
+TEST(oCUIWindowGeometry, NewWindowsStartAtTheirClassDefaults)
+{
+    // A plain window is 5 by 5 with insets of 5 and follows its content; the
+    // desktop, labels, layout windows, layer windows and check boxes start
+    // without insets.
+    struct oSCase
+    {
+        const char* m_pClass;
+        oCUIWindow* m_pWindow;
+        int32_t m_iInset;
+    };
+    oCUIWindow oPlain;
+    oCUIDesktop oDesktop;
+    oCUILabel oLabel;
+    oCUILayoutWindow oLayout;
+    oCUIDeferredRenderWindow oLayer;
+    oCUICheckBox oBox;
+    const oSCase aCases[] = {
+        {"window", &oPlain, 5},  {"desktop", &oDesktop, 0}, {"label", &oLabel, 0},
+        {"layout", &oLayout, 0}, {"layer", &oLayer, 0},     {"check box", &oBox, 0},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pClass);
+        const oCUIWindow& rWindow = *rCase.m_pWindow;
+        EXPECT_EQ(rWindow.m_iWidth, 5);
+        EXPECT_EQ(rWindow.m_iHeight, 5);
+        EXPECT_EQ(rWindow.m_oPrevRect.m_iWidth, 5);
+        EXPECT_EQ(rWindow.m_oPrevRect.m_iHeight, 5);
+        for (int32_t iInset : rWindow.m_aiSpacings)
+            EXPECT_EQ(iInset, rCase.m_iInset);
+        for (int32_t iMargin : rWindow.m_aiMargins)
+            EXPECT_EQ(iMargin, 0);
+        EXPECT_TRUE(rWindow.m_bAutoWidth);
+        EXPECT_TRUE(rWindow.m_bAutoHeight);
+    }
+}
+
+TEST(oCUIWindowGeometry, ANewWindowFollowsItsChildrenUntilItsSizeIsSet)
+{
+    // The bound-children layouter measures the children's far corners: a
+    // child at (10, 20) of 30 by 40 makes a new parent 40 + 10 by 60 + 10
+    // (its insets); once SetSize gave it a size it keeps it.
+    oCUIWindow oParent;
+    oCUIWindow* pChild = new oCUIWindow;
+    pChild->SetPosition(10, 20);
+    pChild->SetSize(30, 40);
+    ASSERT_TRUE(oParent.AddChild(pChild));
+    EXPECT_EQ(oParent.m_iWidth, 50);
+    EXPECT_EQ(oParent.m_iHeight, 70);
+
+    oParent.SetSize(100, 100);
+    pChild->SetSize(300, 400);
+    EXPECT_EQ(oParent.m_iWidth, 100);
+    EXPECT_EQ(oParent.m_iHeight, 100);
+}
+
+namespace
+{
+// The first child in order under the point, asked the way FindWindowAt
+// defines it, without any index.
+oCUIWindow* GeometryTestLinearFind(oCUIWindow& a_rRoot, int32_t a_iX, int32_t a_iY, bool a_bAll)
+{
+    if (!a_rRoot.HitTest(a_iX, a_iY))
+        return nullptr;
+    oCUIWindow* pFound = &a_rRoot;
+    for (bool bDescended = true; bDescended;)
+    {
+        bDescended = false;
+        for (oCUIWindow* pChild : pFound->GetChildren())
+            if (pChild->IsVisible() && (a_bAll || pChild->TakesMouse()) &&
+                pChild->HitTest(a_iX - pChild->m_iX, a_iY - pChild->m_iY))
+            {
+                a_iX -= pChild->m_iX;
+                a_iY -= pChild->m_iY;
+                pFound = pChild;
+                bDescended = true;
+                break;
+            }
+    }
+    return pFound;
+}
+
+// Refuses its left half: an override that takes fewer points.
+class GeometryTestRightHalf : public oCUIWindow
+{
+public:
+    bool HitTest(int32_t a_iX, int32_t a_iY) const override
+    {
+        return a_iX > m_iWidth / 2 && oCUIWindow::HitTest(a_iX, a_iY);
+    }
+};
+} // namespace
+
+TEST(oCUIWindowGeometry, FindWindowAtThroughTheGridAnswersWhatTheListWould)
+{
+    // A parent of many children keeps a grid of their rectangles; every
+    // point of every arrangement must find what walking the list finds,
+    // before and after the grid is built, and after each kind of change.
+    struct oSArrangement
+    {
+        const char* m_pName;
+        void (*m_pfnPlace)(oCUIWindow& a_rChild, int32_t a_iIndex);
+    };
+    const oSArrangement aArrangements[] = {
+        {"row", [](oCUIWindow& a_rChild, int32_t i) { a_rChild.SetPosition(i * 10, 0), a_rChild.SetSize(10, 30); }},
+        {"grid", [](oCUIWindow& a_rChild, int32_t i) { a_rChild.SetPosition(i % 6 * 16, i / 6 * 16), a_rChild.SetSize(16, 16); }},
+        {"overlapping", [](oCUIWindow& a_rChild, int32_t i) { a_rChild.SetPosition(i * 3, i * 2), a_rChild.SetSize(40 - i, 25); }},
+        {"mixed", [](oCUIWindow& a_rChild, int32_t i)
+         {
+             a_rChild.SetPosition((i * 37) % 90 - 10, (i * 53) % 70 - 5);
+             a_rChild.SetSize(i % 5 == 0 ? 0 : 7 + i % 23, i % 7 == 0 ? -3 : 5 + i % 17);
+             a_rChild.SetVisible(i % 4 != 1, true);
+             a_rChild.SetTakesMouse(i % 6 != 2);
+         }},
+    };
+    for (const oSArrangement& rArrangement : aArrangements)
+    {
+        SCOPED_TRACE(rArrangement.m_pName);
+        oCUIWindow oRoot;
+        oRoot.SetLayouter(&oGetUILayouters().m_oNull);
+        oRoot.SetSize(120, 100);
+        std::vector<oCUIWindow*> vpChildren;
+        for (int32_t i = 0; i < 36; ++i)
+        {
+            oCUIWindow* pChild = i % 9 == 4 ? new GeometryTestRightHalf : new oCUIWindow;
+            oRoot.AddChild(pChild);
+            rArrangement.m_pfnPlace(*pChild, i);
+            vpChildren.push_back(pChild);
+        }
+        oCUIWindow* pInner = new oCUIWindow;
+        vpChildren[7]->AddChild(pInner);
+        pInner->SetPosition(1, 1);
+        pInner->SetSize(4, 4);
+        const auto CheckAllPoints = [&](const char* a_pStep)
+        {
+            SCOPED_TRACE(a_pStep);
+            // Twice: the first search after a change walks the list, the
+            // second builds the grid.
+            for (int iPass = 0; iPass < 2; ++iPass)
+                for (int32_t iY = -2; iY <= 102; iY += 3)
+                    for (int32_t iX = -2; iX <= 122; iX += 1)
+                        for (bool bAll : {false, true})
+                            ASSERT_EQ(oRoot.FindWindowAt(iX, iY, bAll), GeometryTestLinearFind(oRoot, iX, iY, bAll))
+                                << iX << "," << iY << (bAll ? " all" : "");
+        };
+        CheckAllPoints("placed");
+        vpChildren[3]->SetPosition(50, 40);
+        CheckAllPoints("moved");
+        vpChildren[5]->BringToFront();
+        CheckAllPoints("brought to front");
+        vpChildren[9]->SetVisible(false, true);
+        vpChildren[10]->SetTakesMouse(false);
+        CheckAllPoints("hidden and mouse-blind");
+        oRoot.RemoveChild(vpChildren[11]);
+        delete vpChildren[11];
+        CheckAllPoints("removed");
+        vpChildren[12]->m_iX += 13;
+        vpChildren[12]->m_iHeight += 9;
+        oCUIWindow::NoteGeometryChanged();
+        CheckAllPoints("written directly, then noted");
+    }
 }

@@ -134,8 +134,7 @@ TEST(oCUIWindow, TransitionsFadeAsTheDesktopAdvances)
 TEST(oCUILayoutWindow, ChildrenFillTheClientAreaInsideTheirMargins)
 {
     oCUILayoutWindow oLayer;
-    oLayer.m_iWidth = 1024;
-    oLayer.m_iHeight = 576;
+    oLayer.SetSize(1024, 576);
     oLayer.m_aiSpacings[oCUIWindow::SideLeft] = 10;
     oLayer.m_aiSpacings[oCUIWindow::SideRight] = 10;
     oCUIWindow* pChild = new oCUIWindow();

@@ -225,10 +225,11 @@ TEST(oUILayouters, RequestLayoutWaitsForASuspendedParent)
     EXPECT_EQ(pLeaf->m_iX, 3);
     pParent->ResumeLayout();
     EXPECT_FALSE(pParent->IsLayoutSuspended());
-    EXPECT_EQ(pPanel->m_iWidth, 50);
+    // Each level takes its parent's client width: 50 less 10 of insets.
+    EXPECT_EQ(pPanel->m_iWidth, 40);
     pPanel->RequestLayout();
     EXPECT_EQ(pLeaf->m_iX, 0);
-    EXPECT_EQ(pLeaf->m_iWidth, 50);
+    EXPECT_EQ(pLeaf->m_iWidth, 30);
 }
 
 TEST(oUILayouters, AutoSizingWindowsGrowToTheirChildren)

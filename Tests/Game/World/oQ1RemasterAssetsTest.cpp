@@ -196,6 +196,7 @@ TEST(oQ1RemasterAssets, TheInstalledBridgeResolvesTheLegacyScenesModels)
     oCArchive* pMeshes = rManager.CreateArchive(oSStringRef("Meshes"), false);
     ASSERT_NE(pMeshes, nullptr);
     pMeshes->AddEntry(oSStringRef(), oSStringRef("Remaster\\items\\caisse\\crate.fbx"));
+    pMeshes->AddEntry(oSStringRef(), oSStringRef("Remaster\\items\\cais_e\\crate.fbx"));
     oInstallRemasterAssetBridge();
     KSGeometryMeshRef oRef;
     oRef.m_sMesh.AssignCStr("stale");
@@ -204,6 +205,10 @@ TEST(oQ1RemasterAssets, TheInstalledBridgeResolvesTheLegacyScenesModels)
     EXPECT_EQ(oRef.m_sMesh.Length(), 0u);
     KBridgeResolveGeometryMesh("C:\\Data\\Torvik\\Items\\Caisse\\Crate.KIF", &oRef, oQ1OriginalLook);
     EXPECT_EQ(oRef.m_sResource.Length(), 0u);
+    // Names are transliterated before they resolve: a byte without a
+    // printable form stands as "_".
+    KBridgeResolveGeometryMesh("C:\\Data\\Torvik\\Items\\Cais\x01" "e\\Crate.KIF", &oRef, oQ1RemasterLook);
+    EXPECT_STREQ(oRef.m_sResource.GetText(), "Remaster\\items\\cais_e\\crate.fbx");
     // No legacy game runs: the costume applies (the map level is unknown).
     char acName[128] = "personnages\\trio\\grumbo\\grumbo.kif";
     KBridgeApplyOutfitToName(acName, int(sizeof(acName)), 2);
@@ -212,4 +217,21 @@ TEST(oQ1RemasterAssets, TheInstalledBridgeResolvesTheLegacyScenesModels)
     EXPECT_EQ(KGetSceneGameLayer().m_pfnBridgeResolveGeometryMesh, nullptr);
     EXPECT_EQ(KGetSceneGameLayer().m_pfnBridgeApplyOutfitToName, nullptr);
     rManager.RemoveArchive(pMeshes);
+}
+
+TEST(oQ1RemasterAssets, LegacyNamesAreTransliteratedToPrintableText)
+{
+    const struct
+    {
+        const char* m_pName;
+        const char* m_pExpected;
+    } aCases[] = {
+        {"items\\caisse.kif", "items\\caisse.kif"},
+        {"caf\xE9", "cafe"},
+        {"\xC9t\xE8", "Ete"},
+        {"a\x01" "b\x7F" "c", "a_b_c"},
+        {"", ""},
+    };
+    for (const auto& rCase : aCases)
+        EXPECT_EQ(oTransliterateLegacyName(rCase.m_pName), rCase.m_pExpected) << rCase.m_pName;
 }

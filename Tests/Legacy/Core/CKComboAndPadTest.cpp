@@ -262,8 +262,8 @@ TEST(CKCombo, SavesWriteTheDefinitionsTheyWereReadFrom)
     const std::vector<std::uint8_t> vCombo(vSaved.begin(), vSaved.end() - 2);
     const auto itCombo = std::search(vConfig.begin(), vConfig.end(), vCombo.begin(), vCombo.end());
     ASSERT_NE(vConfig.end(), itCombo);
-    EXPECT_EQ(3, itCombo[std::ptrdiff_t(vCombo.size())]);
+    EXPECT_EQ(21, itCombo[std::ptrdiff_t(vCombo.size())]);
     EXPECT_EQ(1, itCombo[std::ptrdiff_t(vCombo.size()) + 1]);
-    EXPECT_EQ((std::vector<std::uint8_t>{3, 1}), std::vector<std::uint8_t>(vSaved.end() - 2, vSaved.end()));
+    EXPECT_EQ((std::vector<std::uint8_t>{21, 1}), std::vector<std::uint8_t>(vSaved.end() - 2, vSaved.end()));
     EXPECT_EQ(1u + 4u + (2u + 6u) + (2u + 12u), vCombo.size());
 }

@@ -112,7 +112,7 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     KInputFixture oFixture;
     CKInput& rInput = oFixture.m_oInput;
     ASSERT_EQ(1, oFixture.Load(oLegacySampleInputConfig()));
-    EXPECT_EQ(4, rInput.GetActionCount());
+    EXPECT_EQ(22, rInput.GetActionCount());
     EXPECT_EQ(1, rInput.GetComboCount());
     EXPECT_EQ(2, rInput.GetDictionaryCount());
     EXPECT_EQ(1, rInput.GetGroupCount());
@@ -124,27 +124,40 @@ TEST(CKInput, LoadsTheSampleConfiguration)
     EXPECT_EQ(0x3000 + 143, rInput.m_vKeyboards[0]->m_aiCodes[143]);
     EXPECT_EQ(1, rInput.m_uVibrationAllowed);
 
-    // Filters by kind, the mapping only where a binding names a device.
-    EXPECT_NE(nullptr, dynamic_cast<CKFilterBinary*>(rInput.GetAction(0)->m_pFilter));
-    EXPECT_NE(nullptr, dynamic_cast<CKFilterThreshold*>(rInput.GetAction(1)->m_pFilter));
-    EXPECT_NE(nullptr, dynamic_cast<CKFilterAnalog*>(rInput.GetAction(2)->m_pFilter));
-    EXPECT_EQ(nullptr, rInput.GetAction(3)->m_pFilter);
-    EXPECT_EQ(0, rInput.GetAction(3)->m_uContinuous);
-    EXPECT_EQ(nullptr, rInput.GetAction(3)->m_pMapping);
-    EXPECT_EQ(&rInput.m_vKeyboards[0]->m_auStates[56], rInput.GetAction(0)->m_pMapping->m_apBindings[0]);
+    // Filters by kind, the mapping only where a binding names a device: the
+    // heroes' slots (stick directions 0-3, the jump 4, buttons, a four-level
+    // stick 9, unbound slots) and the camera's unbound action.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(nullptr, dynamic_cast<CKFilterAnalog*>(rInput.GetAction(i)->m_pFilter)) << i;
+    for (int i : {4, 5, 6, 7, 8, 10, 16, 17, 19, 20})
+        EXPECT_NE(nullptr, dynamic_cast<CKFilterBinary*>(rInput.GetAction(i)->m_pFilter)) << i;
+    EXPECT_NE(nullptr, dynamic_cast<CKFilterThreshold*>(rInput.GetAction(9)->m_pFilter));
+    for (int i : {11, 12, 13, 14, 15, 18, 21})
+    {
+        EXPECT_EQ(nullptr, rInput.GetAction(i)->m_pFilter) << i;
+        EXPECT_EQ(0, rInput.GetAction(i)->m_uContinuous) << i;
+        EXPECT_EQ(nullptr, rInput.GetAction(i)->m_pMapping) << i;
+    }
+    EXPECT_EQ(&rInput.m_vKeyboards[0]->m_auStates[56], rInput.GetAction(4)->m_pMapping->m_apBindings[0]);
+    EXPECT_EQ(&rInput.m_vPads[0]->m_auStates[2], rInput.GetAction(2)->m_pMapping->m_apBindings[0]);
 
     // Cells: the counters run through the dictionaries; combos are result
     // indices after the actions. Bridge addresses follow the cells.
     const CKInputDico* pTrio = rInput.GetCell(0, 0);
     ASSERT_NE(nullptr, pTrio);
-    EXPECT_EQ((std::vector<std::uint8_t>{0, 1, 2, 4}), pTrio->m_vIndices);
-    EXPECT_EQ((std::vector<std::uint8_t>{3}), rInput.GetCell(1, 0)->m_vIndices);
+    std::vector<std::uint8_t> vTrio;
+    for (std::uint8_t i = 0; i < 21; ++i)
+        vTrio.push_back(i);
+    vTrio.push_back(22);
+    EXPECT_EQ(vTrio, pTrio->m_vIndices);
+    EXPECT_EQ((std::vector<std::uint8_t>{21}), rInput.GetCell(1, 0)->m_vIndices);
     int iDictionary = -1, iGroup = -1, iPosition = -1;
-    ASSERT_TRUE(rInput.FindActionInDictionaries(3, &iDictionary, &iGroup, &iPosition));
+    ASSERT_TRUE(rInput.FindActionInDictionaries(21, &iDictionary, &iGroup, &iPosition));
     EXPECT_EQ(1, iDictionary);
     EXPECT_EQ(0, iPosition);
-    EXPECT_EQ(1, rInput.GetAction(3)->m_uBridgeContext);
+    EXPECT_EQ(1, rInput.GetAction(21)->m_uBridgeContext);
     EXPECT_EQ(2, rInput.GetAction(2)->m_uBridgePosition);
+    EXPECT_EQ(20, rInput.GetAction(20)->m_uBridgePosition);
     EXPECT_TRUE(rInput.GetCombo(0)->m_uEnabled);
 }
 

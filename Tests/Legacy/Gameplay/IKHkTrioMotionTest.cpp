@@ -10,9 +10,12 @@
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KBeaconBlockMessages.h"
+#include "Legacy/Scene/CSGBranch.h"
+#include "Legacy/Scene/CSGLeaf.h"
 #include "Legacy/Scene/KSceneGameLayer.h"
 #include "Legacy/Services/Camera/CKSrvCamera.h"
 #include "Tools/LegacyRecords/oLegacyInputRecords.h"
@@ -23,20 +26,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
 constexpr float MotionTestPi = 3.1415927f;
 
 float s_fMotionTestStep = 0.02f;
+CKSrvPathFinding* s_pMotionPaths = nullptr;
+CKServiceLife* s_pMotionServices = nullptr;
 
 // The input module with a "Torvik Trio" map of a_iSlots analog actions
 // whose values a scripted bridge gives.
 class KMotionInputRig
 {
 public:
+    explicit KMotionInputRig(const oSLegacyInputConfig& a_rConfig)
+    {
+        KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
+        m_oInput.Init(nullptr);
+        KMemBytes oBytes(oLegacyInputConfigData(a_rConfig));
+        m_iLoaded = m_oInput.LoadConfiguration(&oBytes.m_oFile);
+        m_oInput.SetMappingEnabled(0, 1);
+    }
     explicit KMotionInputRig(int a_iSlots)
     {
         KGetLegacyGameLayer().m_pInputBridge = &m_oBridge;
@@ -121,9 +136,26 @@ protected:
     }
     void TearDown() override
     {
+        if (s_pMotionPaths)
+        {
+            CKYellowPages* pPages = oGetLegacyYellowPages();
+            s_pMotionPaths->Clear();
+            s_pMotionServices->Clear();
+            pPages->SetCurrentLoadingManager(nullptr);
+            m_pPathLoader.reset();
+            pPages->SetPathFindingService(nullptr);
+            pPages->SetServiceManager(nullptr);
+            pPages->SetFindService(nullptr);
+            oGetLegacyFactory()->Destroy(s_pMotionServices);
+            s_pMotionServices = nullptr;
+            oGetLegacyFactory()->Destroy(s_pMotionPaths);
+            s_pMotionPaths = nullptr;
+        }
         for (IKHkTrio* pHero : {m_pHero, m_pOther})
             if (pHero)
             {
+                // The tests' groups live in the test bodies and are gone.
+                pHero->m_pGroup = nullptr;
                 pHero->Clear();
                 oGetLegacyFactory()->Destroy(pHero);
             }
@@ -189,6 +221,32 @@ protected:
                         a_uFlags);
     }
 
+    // The sample path graph: zone 0 over x -8..0 and zone 1 over x 0..8 (z
+    // -4..4, y 0..2, cells of 1), a wall in zone 0 at x -4..-3 from z -3 to 4
+    // and a jumping link (kind 1) from zone 0 near x -1..0, z 2..3 into zone
+    // 1. TearDown takes it down.
+    void Paths()
+    {
+        s_pMotionPaths = dynamic_cast<CKSrvPathFinding*>(oGetLegacyFactory()->Create(1, CKSrvPathFinding::ClassId));
+        ASSERT_NE(nullptr, s_pMotionPaths);
+        ASSERT_EQ(1, s_pMotionPaths->Init());
+        s_pMotionServices = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
+        ASSERT_NE(nullptr, s_pMotionServices);
+        CKYellowPages* pPages = oGetLegacyYellowPages();
+        pPages->SetServiceManager(s_pMotionServices);
+        pPages->SetFindService([](IKBaseClass*, int a_iClassId) -> IKBaseClass* {
+            return a_iClassId == 1 ? static_cast<IKBaseClass*>(s_pMotionServices)
+                                   : a_iClassId == CKSrvPathFinding::ClassId ? s_pMotionPaths : nullptr;
+        });
+        pPages->SetPathFindingService(s_pMotionPaths);
+        m_pPathLoader = std::make_unique<CKLoadingManager>();
+        pPages->SetCurrentLoadingManager(m_pPathLoader.get());
+        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph());
+        KMemBytes oBytes(vFile);
+        ASSERT_EQ(1, m_pPathLoader->ImportLevelFile(&oBytes.m_oFile, 1));
+        ASSERT_EQ(2, s_pMotionPaths->GetNodeCount());
+    }
+
     // Water current beacons (kind 15) in the level-wide sector.
     void Currents(const std::vector<oSLegacyBeacon>& a_rBeacons)
     {
@@ -225,6 +283,7 @@ protected:
     KLevelSectorTable m_oLevel;
     CKSrvCollision* m_pCollision = nullptr;
     std::unique_ptr<CKLoadingManager> m_pGroundLoader;
+    std::unique_ptr<CKLoadingManager> m_pPathLoader;
     CKTorvikGameManager m_oManager;
     CKTime m_oTime;
     float (*m_pfnOldFrameTime)() = nullptr;
@@ -544,7 +603,10 @@ TEST_F(IKHkTrioMotionTest, HarmfulGroundPushesTheHeroBackAndOnlyTheLeaderIsHurt)
         ASSERT_EQ(CSGroundContact::OnSurface, h.m_oGround.m_iState);
         CKTorvikPlayer& rPlayer = *m_oManager.GetCurrentPlayer();
         rPlayer.m_u8Health = 15;
+        h.m_vHitPos = {9.0f, 9.0f, 9.0f};
         h.ApplyGroundEffects();
+        EXPECT_FLOAT_EQ(h.m_vPosition.x, h.m_vHitPos.x) << c.m_uFlags << ": hit where it stood";
+        EXPECT_FLOAT_EQ(h.m_vPosition.z, h.m_vHitPos.z) << c.m_uFlags;
         EXPECT_FLOAT_EQ(float(c.m_iKind), h.m_fPushSpeed) << c.m_uFlags;
         EXPECT_FLOAT_EQ(-1.0f, h.m_vPushDir.x);
         EXPECT_EQ(4, h.GetAirState());
@@ -1136,6 +1198,49 @@ TEST_F(IKHkTrioMotionTest, TheTrackerChooserKeepsTheWishUnlessARuleChangesIt)
     h.m_pTarget = nullptr;
 }
 
+// In the group's fight a hit becomes a send, and the dog keeps count of
+// leaving the leader's radius.
+TEST_F(IKHkTrioMotionTest, TheGroupsFightSendsAndLeashesTheDog)
+{
+    auto* pDog = MakeHero<CKHkWuffel>();
+    ASSERT_NE(nullptr, pDog);
+    m_pOther = pDog;
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = pDog->m_pGroup = &oTrio;
+    h.m_u8Control = pDog->m_u8Control = 1;
+    h.m_fSpeed = pDog->m_fSpeed = 5.0f;
+    pDog->m_fLeaderRadius = 4.0f;
+    struct KCase
+    {
+        bool m_bFight;
+        std::uint8_t m_uWished;
+        float m_fLeaderDistance;
+        std::uint8_t m_uHero, m_uDog;
+        bool m_bLeashed;
+    };
+    const KCase aCases[] = {
+        {false, 4, 5.0f, 4, 4, false},
+        {true, 4, 5.0f, 5, 5, false},
+        {true, 5, 5.0f, 5, 5, false},
+        {true, 0, 5.0f, 0, 0, true},
+        {true, 0, 3.0f, 0, 0, false},
+        {false, 0, 5.0f, 0, 0, false}, // outside a fight the bit is left as it was
+    };
+    for (const KCase& c : aCases)
+    {
+        oTrio.m_uGroupFlags = c.m_bFight ? 1u << 6 : 0u;
+        h.m_pTarget = pDog->m_pTarget = m_pHero;
+        pDog->m_fLeaderDistance = c.m_fLeaderDistance;
+        pDog->m_uDogFlags = 0;
+        EXPECT_EQ(int(c.m_uHero), int(h.ChooseTrackerState(c.m_uWished))) << c.m_bFight << int(c.m_uWished);
+        EXPECT_EQ(int(c.m_uDog), int(pDog->ChooseTrackerState(c.m_uWished))) << c.m_bFight << int(c.m_uWished);
+        EXPECT_EQ(c.m_bLeashed, (pDog->m_uDogFlags & 2u) != 0) << c.m_fLeaderDistance;
+    }
+    h.m_pTarget = pDog->m_pTarget = nullptr;
+    h.m_pGroup = pDog->m_pGroup = nullptr;
+}
+
 TEST_F(IKHkTrioMotionTest, AMovingGroundCarriesAndTurnsTheHeroButNotWhenItJumps)
 {
     KLoadTestGround(m_oLevel, &m_pCollision, m_pGroundLoader, -20.0f, -20.0f, 20.0f, 20.0f, 0.0f, true);
@@ -1231,34 +1336,10 @@ TEST_F(IKHkTrioMotionTest, ASwimmingLeadersStickBecomesItsWishAndOnlyTheFirstHer
     EXPECT_EQ(0u, h.m_u32Move & (1u << 2));
 }
 
-namespace
-{
-CKSrvPathFinding* s_pMotionPaths = nullptr;
-CKServiceLife* s_pMotionServices = nullptr;
-}
-
 TEST_F(IKHkTrioMotionTest, APathFollowingHeroStaysInItsZoneAndOffBlockedCells)
 {
-    s_pMotionPaths = dynamic_cast<CKSrvPathFinding*>(oGetLegacyFactory()->Create(1, CKSrvPathFinding::ClassId));
-    ASSERT_NE(nullptr, s_pMotionPaths);
-    ASSERT_EQ(1, s_pMotionPaths->Init());
-    s_pMotionServices = dynamic_cast<CKServiceLife*>(oGetLegacyFactory()->Create(1, 1));
-    ASSERT_NE(nullptr, s_pMotionServices);
-    CKYellowPages* pPages = oGetLegacyYellowPages();
-    pPages->SetServiceManager(s_pMotionServices);
-    pPages->SetFindService([](IKBaseClass*, int a_iClassId) -> IKBaseClass* {
-        return a_iClassId == 1 ? static_cast<IKBaseClass*>(s_pMotionServices)
-                               : a_iClassId == CKSrvPathFinding::ClassId ? s_pMotionPaths : nullptr;
-    });
-    pPages->SetPathFindingService(s_pMotionPaths);
+    Paths();
     {
-        CKLoadingManager oLoader;
-        pPages->SetCurrentLoadingManager(&oLoader);
-        const std::vector<std::uint8_t> vFile = oBuildLegacyLevelFile(1, 0, oLegacySamplePathGraph());
-        KMemBytes oBytes(vFile);
-        ASSERT_EQ(1, oLoader.ImportLevelFile(&oBytes.m_oFile, 1));
-        ASSERT_EQ(2, s_pMotionPaths->GetNodeCount());
-
         // An obstacle on one cell of zone 0.
         ASSERT_TRUE(s_pMotionPaths->MarkBox(0, {-6.0f, 0.0f, 0.0f}, {-5.0f, 2.0f, 1.0f}, true));
         const KV3d vBlocked = {-5.5f, 0.5f, 0.5f};
@@ -1317,15 +1398,1057 @@ TEST_F(IKHkTrioMotionTest, APathFollowingHeroStaysInItsZoneAndOffBlockedCells)
         EXPECT_EQ(0, int(h.m_uPathZone));
         EXPECT_GE(h.m_vPathPos.x, -8.0f);
         EXPECT_FLOAT_EQ(1.5f, h.m_vPathPos.z);
-        s_pMotionPaths->Clear();
-        s_pMotionServices->Clear();
-        pPages->SetCurrentLoadingManager(nullptr);
     }
-    pPages->SetPathFindingService(nullptr);
-    pPages->SetServiceManager(nullptr);
-    pPages->SetFindService(nullptr);
-    oGetLegacyFactory()->Destroy(s_pMotionServices);
-    s_pMotionServices = nullptr;
-    oGetLegacyFactory()->Destroy(s_pMotionPaths);
-    s_pMotionPaths = nullptr;
+}
+
+// The path requests on the sample graph (walls of zone 0 at x -4..-3, z -3..4).
+TEST_F(IKHkTrioMotionTest, PathRequestsWalkStraightWhenTheyCanAndSearchOtherwise)
+{
+    Ground();
+    Paths();
+    struct KCase
+    {
+        const char* m_pName;
+        KV3d m_vFrom, m_vGoal;
+        bool m_bDone;      // the answer
+        bool m_bSearch;    // an agent was taken
+        int m_iNext;       // 0 the hero's position, 1 the goal, 2 the start on the grid
+    };
+    const KCase aCases[] = {
+        {"zero goal", {-6.5f, 0.0f, 2.5f}, {0.0f, 0.0f, 0.0f}, true, false, 0},
+        {"same cell", {-6.5f, 0.0f, 2.5f}, {-6.2f, 0.0f, 2.8f}, true, false, 1},
+        {"straight", {-7.5f, 0.0f, 2.5f}, {-7.5f, 0.0f, -2.5f}, true, false, 1},
+        {"into the east zone", {2.5f, 0.0f, 2.5f}, {6.5f, 0.0f, -2.5f}, true, false, 1},
+        {"behind the wall", {-6.5f, 0.0f, 2.5f}, {-1.5f, 0.0f, 2.5f}, false, true, 0},
+        {"off the grid", {-20.0f, 0.0f, 2.5f}, {-6.5f, 0.0f, 2.5f}, false, false, 2},
+        {"on the wall", {-3.5f, 0.0f, 2.5f}, {-6.5f, 0.0f, 2.5f}, false, false, 2},
+    };
+    IKHkTrio& h = *m_pHero;
+    for (const KCase& c : aCases)
+    {
+        h.ReleasePathAgent();
+        h.m_vPosition = c.m_vFrom;
+        h.m_uPathZone = 0xFFFF;
+        EXPECT_EQ(c.m_bDone, h.NextPathPoint(c.m_vFrom, c.m_vGoal, nullptr)) << c.m_pName;
+        EXPECT_EQ(c.m_bSearch, h.m_u8PathAgent != 255) << c.m_pName;
+        const KV3d vNext = c.m_iNext == 0 ? c.m_vFrom : c.m_iNext == 1 ? c.m_vGoal : h.m_vPathPos;
+        EXPECT_FLOAT_EQ(vNext.x, h.m_vNextPoint.x) << c.m_pName;
+        EXPECT_FLOAT_EQ(vNext.z, h.m_vNextPoint.z) << c.m_pName;
+        if (c.m_iNext == 2)
+            EXPECT_TRUE(s_pMotionPaths->IsOnWalkableCell({h.m_vPathPos, h.m_uPathZone}, 0)) << c.m_pName;
+    }
+    h.ReleasePathAgent();
+
+    // A goal on a blocked cell is moved off it before anything is searched.
+    const KV3d vOnWall = {-3.5f, 0.0f, 2.5f};
+    h.m_vPosition = {-6.5f, 0.0f, 2.5f};
+    h.NextPathPoint(h.m_vPosition, vOnWall, nullptr);
+    EXPECT_TRUE(s_pMotionPaths->IsOnWalkableCell({h.m_vPathGoal, h.m_uPathGoalZone}, 0));
+    EXPECT_NE(vOnWall.x, h.m_vPathGoal.x);
+    h.ReleasePathAgent();
+}
+
+// Round the wall and over the link into the east zone, the hero put on each
+// point it is given: the first frame waits, the link is jumped, the goal is
+// reached with the agent let go.
+TEST_F(IKHkTrioMotionTest, APathLeadsRoundTheWallAndOverTheLink)
+{
+    Ground();
+    Paths();
+    IKHkTrio& h = *m_pHero;
+    h.m_fTrackerDistanceA = 0.3f;
+    h.m_fTrackerDelayA = 100.0f;
+    h.m_vPosition = {-6.5f, 0.0f, 2.5f};
+    const KV3d vGoal = {4.5f, 0.0f, 2.5f};
+    EXPECT_FALSE(h.NextPathPoint(h.m_vPosition, vGoal, nullptr));
+    ASSERT_NE(255, int(h.m_u8PathAgent));
+    EXPECT_FLOAT_EQ(-6.5f, h.m_vNextPoint.x);
+    bool bLinkStarted = false, bJumped = false, bReached = false;
+    float fMinZ = 10.0f;
+    for (int i = 0; i < 400 && !bReached; ++i)
+    {
+        m_oTime.Update();
+        s_pMotionPaths->Update(&m_oTime);
+        const bool bDone = h.NextPathPoint(h.m_vPosition, vGoal, nullptr);
+        bLinkStarted = bLinkStarted || (h.m_uTrackFlags & (1u << 3)) != 0;
+        if (h.GetAirState() != 0)
+        {
+            bJumped = true;
+            h.SetAirState(0);
+        }
+        h.m_vPosition = {h.m_vNextPoint.x, 0.0f, h.m_vNextPoint.z};
+        fMinZ = std::min(fMinZ, h.m_vPosition.z);
+        bReached = bDone && h.m_u8PathAgent == 255 && h.m_vNextPoint.x == vGoal.x && h.m_vNextPoint.z == vGoal.z;
+    }
+    EXPECT_TRUE(bReached);
+    EXPECT_TRUE(bLinkStarted);
+    EXPECT_TRUE(bJumped);
+    EXPECT_LT(fMinZ, -3.0f); // through the gap below the wall
+    EXPECT_EQ(1, int(h.m_uPathZone));
+    EXPECT_EQ(0u, h.m_uTrackFlags & (1u << 3));
+}
+
+// A link crossed longer than the tracker delay is given up: the hero is put
+// on the far side at the top of its zone (its ground found from there), or
+// on the waypoint as it is when the link names no far zone.
+TEST_F(IKHkTrioMotionTest, ALinkCrossedTooLongIsGivenUpByATeleport)
+{
+    Ground();
+    Paths();
+    struct KCase
+    {
+        std::int16_t m_iFarZone;
+        KV3d m_vWaypoint;
+        int m_iZone;
+    };
+    const KCase aCases[] = {
+        {1, {0.5f, 0.0f, 2.5f}, 1},
+        {-1, {-0.5f, 0.0f, 2.5f}, 0}, // no far zone: the waypoint as it is
+    };
+    IKHkTrio& h = *m_pHero;
+    h.m_fTrackerDistanceA = 0.3f;
+    h.m_fTrackerDelayA = 0.5f;
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {-1.5f, 0.0f, 2.5f};
+        h.m_uPathZone = 0;
+        h.m_u8PathAgent = std::uint8_t(s_pMotionPaths->AllocAgent({h.m_vPosition, 0}, {{4.5f, 0.0f, 2.5f}, 1}, 0));
+        ASSERT_NE(255, int(h.m_u8PathAgent));
+        h.m_uTrackFlags = 1u << 3;
+        h.m_vWaypoint = c.m_vWaypoint;
+        h.m_uWaypointFlags = 0x042;
+        h.m_eLinkKind = 1;
+        h.m_iLinkEndZone = c.m_iFarZone;
+        h.m_fLinkStartTime = h.Now();
+        h.SetAirState(1); // in the jump: no new one
+        EXPECT_FALSE(h.NextPathPoint(h.m_vPosition, {4.5f, 0.0f, 2.5f}, nullptr));
+        EXPECT_FLOAT_EQ(-1.5f, h.m_vPosition.x) << "not yet given up";
+        for (int i = 0; i < 30; ++i)
+            m_oTime.Update();
+        EXPECT_TRUE(h.NextPathPoint(h.m_vPosition, {4.5f, 0.0f, 2.5f}, nullptr)) << c.m_iFarZone;
+        EXPECT_FLOAT_EQ(c.m_vWaypoint.x, h.m_vPosition.x) << c.m_iFarZone;
+        EXPECT_FLOAT_EQ(0.0f, h.m_vPosition.y) << c.m_iFarZone;
+        EXPECT_EQ(c.m_iZone, int(h.m_uPathZone)) << c.m_iFarZone;
+        EXPECT_EQ(255, int(h.m_u8PathAgent)) << c.m_iFarZone;
+        EXPECT_EQ(0u, h.m_uTrackFlags & (1u << 3)) << c.m_iFarZone;
+        EXPECT_EQ(0.0f, h.m_fSpeed);
+    }
+}
+
+// Three spots around the centre (left, behind, right of the reference) in
+// the east zone: the middle one costs the spacing, a change of spot the
+// bias, a spot near the camera the centre weight; blocked or out of height
+// spots lose.
+TEST_F(IKHkTrioMotionTest, FormationSpotsGoByCostAndStandability)
+{
+    Ground();
+    Paths();
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    IKHkTrio& h = *m_pHero;
+    IKHkTrio& rLeader = *m_pOther;
+    h.m_pGroup = &oTrio;
+    h.m_fFollowDistance = 2.0f;
+    h.m_fFollowLimit = 1.0f;
+    const KV3d vCentre = {4.5f, 0.0f, 0.5f};
+    const KV3d avSpot[3] = {{4.5f, 0.0f, 2.5f}, {2.5f, 0.0f, 0.5f}, {4.5f, 0.0f, -1.5f}};
+    struct KCase
+    {
+        const char* m_pName;
+        float m_fSpacing, m_fBias, m_fCentreWeight;
+        int m_iCurrent;
+        KV3d m_vCamera;
+        int m_iBlocked; // a spot whose cell is blocked (-1 none)
+        float m_fLeaderY;
+        int m_iWon;     // -1: none
+    };
+    const KCase aCases[] = {
+        {"equal: the first", 0.0f, 0.0f, 0.0f, 0, {}, -1, 0.0f, 0},
+        {"the middle costs the spacing", 1.0f, 0.0f, 0.0f, 1, {}, -1, 0.0f, 0},
+        {"the current spot is kept", 0.0f, 0.5f, 0.0f, 2, {}, -1, 0.0f, 2},
+        {"the middle kept against the bias", 0.4f, 0.5f, 0.0f, 1, {}, -1, 0.0f, 1},
+        {"the spacing outweighs the bias", 0.6f, 0.5f, 0.0f, 1, {}, -1, 0.0f, 0},
+        {"near the camera", 0.0f, 0.0f, 5.0f, 0, {4.5f, 0.0f, 2.5f}, -1, 0.0f, 2},
+        {"blocked: the next", 0.0f, 0.0f, 0.0f, 0, {}, 0, 0.0f, 1},
+        {"the leader too high", 0.0f, 0.0f, 0.0f, 0, {}, -1, 3.0f, -1},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_fFollowSpacing = c.m_fSpacing;
+        h.m_fFollowSpeedBias = c.m_fBias;
+        h.m_fFollowSpeedFactor = c.m_fCentreWeight;
+        h.m_fSpotCenterRange = 3.0f;
+        h.m_uTrackFlags = std::uint32_t(c.m_iCurrent) << 12;
+        oTrio.m_v3CameraPos = c.m_vCamera.x == 0.0f ? KV3d{100.0f, 0.0f, 100.0f} : c.m_vCamera;
+        oTrio.m_vLeaderPosition = {4.5f, c.m_fLeaderY, 0.5f};
+        rLeader.m_vPosition = oTrio.m_vLeaderPosition;
+        rLeader.m_uPathZone = 1;
+        rLeader.m_vPathPos = {4.5f, 0.0f, 0.5f};
+        if (c.m_iBlocked >= 0)
+        {
+            const KV3d& b = avSpot[c.m_iBlocked];
+            ASSERT_TRUE(s_pMotionPaths->MarkBox(1, {b.x - 0.4f, 0.0f, b.z - 0.4f}, {b.x + 0.4f, 2.0f, b.z + 0.4f}, true));
+        }
+        h.m_vPosition = {7.5f, 0.0f, 3.5f};
+        h.m_vSteerGoal = {-7.5f, 0.0f, -3.5f}; // far: the angle jumps to the spot's
+        h.m_fFormationAngle = 0.0f;
+        const KV3d vBefore = {1.0f, 2.0f, 3.0f};
+        KV3d v = vBefore;
+        const bool bWon = h.ChooseFormationSpot(vCentre, {1.0f, 0.0f, 0.0f}, v);
+        EXPECT_EQ(c.m_iWon >= 0, bWon) << c.m_pName;
+        if (c.m_iWon >= 0)
+        {
+            EXPECT_EQ(c.m_iWon, int((h.m_uTrackFlags >> 12) & 3u)) << c.m_pName;
+            EXPECT_NEAR(avSpot[c.m_iWon].x, v.x, 1e-4f) << c.m_pName;
+            EXPECT_NEAR(avSpot[c.m_iWon].z, v.z, 1e-4f) << c.m_pName;
+            EXPECT_NEAR(float(c.m_iWon + 1) * 0.5f * MotionTestPi, h.m_fFormationAngle, 1e-5f) << c.m_pName;
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(vBefore.x, v.x) << c.m_pName << ": over static ground the spot is kept";
+            EXPECT_FLOAT_EQ(vBefore.z, v.z) << c.m_pName;
+        }
+        if (c.m_iBlocked >= 0)
+        {
+            const KV3d& b = avSpot[c.m_iBlocked];
+            s_pMotionPaths->MarkBox(1, {b.x - 0.4f, 0.0f, b.z - 0.4f}, {b.x + 0.4f, 2.0f, b.z + 0.4f}, false);
+        }
+    }
+
+    // Near its goal the spot angle turns at the follow turn rate.
+    h.m_fFollowSpacing = h.m_fFollowSpeedBias = h.m_fFollowSpeedFactor = 0.0f;
+    oTrio.m_vLeaderPosition = {4.5f, 0.0f, 0.5f};
+    h.m_uTrackFlags = 0;
+    h.m_fFollowTurnRate = 90.0f;
+    h.m_fFormationAngle = 0.0f;
+    h.m_vPosition = h.m_vSteerGoal = {7.5f, 0.0f, 3.5f};
+    KV3d v;
+    ASSERT_TRUE(h.ChooseFormationSpot(vCentre, {1.0f, 0.0f, 0.0f}, v));
+    EXPECT_NEAR(0.5f * MotionTestPi * s_fMotionTestStep, h.m_fFormationAngle, 1e-5f);
+    h.m_pGroup = nullptr;
+}
+
+TEST_F(IKHkTrioMotionTest, TheLeaderConeAndTheMoveTest)
+{
+    CKGrpTrio oTrio;
+    oTrio.m_vLeaderPosition = {0.0f, 0.0f, 0.0f};
+    oTrio.m_v3ControlDir = {1.0f, 0.0f, 0.0f};
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    struct KCase
+    {
+        KV3d m_vPoint;
+        bool m_bIn;
+    };
+    // The way from the point to the leader against the control direction.
+    const KCase aCases[] = {
+        {{-5.0f, 0.0f, 0.0f}, true},  {{-5.0f, 0.0f, 4.9f}, true}, {{-5.0f, 0.0f, -4.9f}, true},
+        {{-5.0f, 0.0f, 5.2f}, false}, {{5.0f, 0.0f, 0.0f}, false}, {{0.0f, 0.0f, 5.0f}, false},
+    };
+    for (const KCase& c : aCases)
+        EXPECT_EQ(c.m_bIn, h.IsInLeaderCone(c.m_vPoint)) << c.m_vPoint.x << " " << c.m_vPoint.z;
+    h.m_pGroup = nullptr;
+
+    Ground();
+    h.m_vPosition = {0.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(h.TestMove({3.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(0, h.m_eWallHit);
+    EXPECT_FALSE(h.TestMove({30.0f, 0.0f, 0.0f})) << "through the ground's border wall";
+    EXPECT_NE(0, h.m_eWallHit);
+}
+
+namespace
+{
+// A hook that records the messages it gets and answers the status word,
+// and, as a controller, a position and a facing.
+class KMotionTargetHook : public IKHook
+{
+public:
+    void Clear() override {}
+    int GetClassId() const override { return 235; }
+    int DeclareSave(int) override { return 1; }
+    int Save(IKFile*, int) override { return 1; }
+    int Load(IKFile*, int) override { return 1; }
+    int OnMessage(int a_iMessage, void* a_pParameter) override
+    {
+        m_vMessages.push_back(a_iMessage);
+        if (a_iMessage == 0x4C01 && a_pParameter)
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uStatus;
+        if (a_iMessage == 0x1300 && a_pParameter)
+            *static_cast<std::uint32_t*>(a_pParameter) = m_uGrabAnswer;
+        if (a_iMessage == 0x487B && a_pParameter)
+        {
+            auto* pOut = static_cast<KHeroControlAnswer*>(a_pParameter);
+            pOut->m_vPosition = m_vControlPosition;
+            pOut->m_vFacing = m_vControlFacing;
+        }
+        return 0;
+    }
+    std::vector<int> m_vMessages;
+    std::uint32_t m_uStatus = 1;
+    std::uint32_t m_uGrabAnswer = 0;
+    KV3d m_vControlPosition{};
+    KV3d m_vControlFacing{1.0f, 0.0f, 0.0f};
+};
+} // namespace
+
+// The tracker states through the table: what entering, a frame and leaving
+// each one does to the follower.
+TEST_F(IKHkTrioMotionTest, TrackerStatesEnterRunAndLeave)
+{
+    Ground();
+    Paths();
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    h.m_u8Control = 1;
+    h.BuildTrackerStates();
+    ASSERT_EQ(IKHkTrio::TrackerStateCount, int(h.m_oTrackerStates.m_uCount));
+    h.BuildTrackerStates(); // built once
+    KMotionTargetHook oEnemy, oController;
+    const std::uint32_t uHit = (1u << 17) | (1u << 19);
+    struct KCase
+    {
+        const char* m_pName;
+        std::uint8_t m_uState;
+        std::uint32_t m_uMove, m_uMisc, m_uAir; // after a frame
+        std::uint32_t m_uMoveLeft;              // after leaving (mask of bits kept)
+    };
+    const KCase aCases[] = {
+        {"waiting", 3, 1u << 8, 0, 0, 0},
+        {"hit", 10, uHit, 0, 0, 0},
+        {"cable car", 9, 1u << 8, 0, 0, 0},
+        {"to a clue man", 13, 0, 1u << 8, 0, 0},
+        {"to a shop", 14, 0, 1u << 8, 0, 0},
+        {"to a ballista", 7, 0, 1u << 8, 0, 0},
+        {"without the grid", 15, 0, 1u << 7, 0, 0},
+        {"under outside control", 12, 0, 0, 1u << 29, 0},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {4.5f, 0.0f, 0.5f};
+        h.m_vDirectGoal = h.m_vTrackGoal = {6.5f, 0.0f, 0.5f};
+        h.m_u32Move = c.m_uState == 10 ? uHit : 0u;
+        h.m_u32Misc = h.m_u32Air = h.m_u32Action = 0;
+        h.m_fSpeed = 3.0f;
+        h.m_pController = &oController;
+        oController.m_vControlPosition = {5.0f, 0.0f, 1.0f};
+        h.m_u8PathAgent = std::uint8_t(s_pMotionPaths->AllocAgent({h.m_vPosition, 1}, {{6.5f, 0.0f, 0.5f}, 1}, 0));
+        h.RunTrackerStates(c.m_uState);
+        EXPECT_EQ(c.m_uState, h.m_oTrackerStates.m_uCurrent) << c.m_pName;
+        EXPECT_EQ(c.m_uMove, h.m_u32Move & c.m_uMove) << c.m_pName;
+        EXPECT_EQ(c.m_uMisc, h.m_u32Misc & ((1u << 7) | (1u << 8))) << c.m_pName;
+        EXPECT_EQ(c.m_uAir, h.m_u32Air & (1u << 29)) << c.m_pName;
+        if (c.m_uState == 3 || c.m_uState == 10 || c.m_uState == 9)
+            EXPECT_EQ(0.0f, h.m_fTargetSpeed) << c.m_pName;
+        if (c.m_uState == 12)
+            EXPECT_FLOAT_EQ(5.0f, h.m_vPosition.x) << c.m_pName << ": the controller's position";
+        h.RunTrackerStates(0);
+        EXPECT_EQ(0u, h.m_u32Move & (uHit | (1u << 8))) << c.m_pName << " left";
+        EXPECT_EQ(0u, h.m_u32Air & (1u << 29)) << c.m_pName << " left";
+        if (c.m_uState == 15)
+            EXPECT_EQ(0u, h.m_u32Misc & (1u << 7)) << c.m_pName << " left";
+        h.RunTrackerStates(KStateTable::NoState);
+        h.ReleasePathAgent();
+    }
+
+    // The punch request lasts one frame of "Frapper un ennemi" near the
+    // target; a send asks for a grab instead; leaving lets the target go.
+    CSGLeaf oEnemyNode;
+    oEnemy.m_pNode = &oEnemyNode;
+    h.m_fGrabReach = 1.0f;
+    for (std::uint8_t uState : {std::uint8_t(4), std::uint8_t(5)})
+    {
+        h.m_vPosition = {0.5f, 0.0f, 0.0f};
+        h.m_pTarget = &oEnemy;
+        oEnemy.m_vMessages.clear();
+        h.m_u32Move = h.m_u32Action = 0;
+        h.RunTrackerStates(uState);
+        EXPECT_EQ(uState == 4, (h.m_u32Move & (1u << 5)) != 0) << int(uState);
+        EXPECT_EQ(uState == 5, (h.m_u32Action & 1u) != 0) << int(uState);
+        h.RunTrackerStates(3);
+        EXPECT_EQ(nullptr, h.m_pTarget);
+        EXPECT_EQ(std::vector<int>{0x4C00}, oEnemy.m_vMessages) << int(uState);
+        EXPECT_EQ(0u, h.m_u32Action & 1u);
+        h.RunTrackerStates(KStateTable::NoState);
+    }
+    // A target outside the active sector is forgotten: no punch.
+    m_oLevel.m_iCurrent = 1;
+    h.m_vPosition = {0.5f, 0.0f, 0.0f};
+    h.m_pTarget = &oEnemy;
+    h.m_u32Move = 0;
+    h.RunTrackerStates(4);
+    EXPECT_EQ(nullptr, h.m_pTarget);
+    EXPECT_EQ(0u, h.m_u32Move & (1u << 5));
+    h.RunTrackerStates(KStateTable::NoState);
+    m_oLevel.m_iCurrent = 0;
+    // A target the leader fights too is not let go by message.
+    m_pOther->m_pTarget = h.m_pTarget = &oEnemy;
+    oEnemy.m_vMessages.clear();
+    h.RunTrackerStates(5);
+    h.RunTrackerStates(3);
+    EXPECT_TRUE(oEnemy.m_vMessages.empty());
+    EXPECT_EQ(nullptr, h.m_pTarget);
+    h.RunTrackerStates(KStateTable::NoState);
+    m_pOther->m_pTarget = nullptr;
+    oEnemy.m_pNode = nullptr;
+
+    // "Sauter à position" lands on the goal once its time has passed and
+    // puts the follower back on the grid when it leaves.
+    h.m_fJumpToPositionTime = 0.1f;
+    h.m_vPosition = {4.5f, 0.0f, 0.5f};
+    h.m_vTrackGoal = {6.5f, 0.0f, 2.5f};
+    h.m_uTrackFlags = 0;
+    h.m_u8PathAgent = std::uint8_t(s_pMotionPaths->AllocAgent({h.m_vPosition, 1}, {{6.5f, 0.0f, 0.5f}, 1}, 0));
+    h.RunTrackerStates(2);
+    EXPECT_GT(h.m_vPosition.x, 4.5f);
+    EXPECT_LT(h.m_vPosition.x, 6.5f);
+    for (int i = 0; i < 10; ++i)
+    {
+        m_oTime.Update();
+        h.RunTrackerStates(2);
+    }
+    EXPECT_FLOAT_EQ(6.5f, h.m_vPosition.x);
+    EXPECT_NE(0u, h.m_uTrackFlags & (1u << 4));
+    h.RunTrackerStates(3);
+    EXPECT_EQ(255, int(h.m_u8PathAgent));
+    EXPECT_FLOAT_EQ(6.5f, h.m_vPathPos.x);
+    EXPECT_EQ(1, int(h.m_uPathZone));
+    h.RunTrackerStates(KStateTable::NoState);
+    h.m_pGroup = nullptr;
+}
+
+// Back onto the grid: never while waiting (request 3) or on a cable car (9);
+// a free way becomes a move without the grid.
+TEST_F(IKHkTrioMotionTest, FixingThePathPositionMovesOrTeleportsButNotWhileWaiting)
+{
+    Ground();
+    Paths();
+    IKHkTrio& h = *m_pHero;
+    struct KCase
+    {
+        std::uint8_t m_uRequest;
+        KV3d m_vFrom;
+        bool m_bMove, m_bTeleport;
+    };
+    const KCase aCases[] = {
+        {0, {3.5f, 0.0f, 6.0f}, true, false}, // beside the zone: walk back in
+        {3, {3.5f, 0.0f, 6.0f}, false, false},
+        {9, {3.5f, 0.0f, 6.0f}, false, false},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_u8TrackerRequest = c.m_uRequest;
+        h.m_vPosition = c.m_vFrom;
+        h.m_uPathZone = 1;
+        h.m_u32Misc = 0;
+        h.FixPathPosition();
+        EXPECT_EQ(c.m_bMove, (h.m_u32Misc & (1u << 7)) != 0) << int(c.m_uRequest) << " " << c.m_vFrom.z;
+        if (c.m_bMove)
+            EXPECT_FLOAT_EQ(h.m_vPathPos.z, h.m_vDirectGoal.z);
+        EXPECT_EQ(c.m_bTeleport, h.m_vPosition.z != c.m_vFrom.z) << int(c.m_uRequest) << " " << c.m_vFrom.z;
+        if (c.m_bTeleport)
+        {
+            EXPECT_LE(h.m_vPosition.z, 4.0f);
+            EXPECT_FLOAT_EQ(0.0f, h.m_vPosition.y);
+        }
+        EXPECT_LE(h.m_vPathPos.z, 4.0f);
+        EXPECT_EQ(255, int(h.m_u8PathAgent));
+    }
+}
+
+// A follower is caught up behind the gathering point only when it is left
+// outside the active sector.
+TEST_F(IKHkTrioMotionTest, NoCatchUpInTheActiveSector)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    CKGrpTrio oTrio;
+    oTrio.m_vGatheringPoint = {2.0f, 0.0f, 2.0f};
+    h.m_pGroup = &oTrio;
+    CSGLeaf oNode;
+    h.m_pNode = &oNode;
+    struct KCase
+    {
+        bool m_bAsked;
+        int m_iCurrentSector; // the node is in sector 0
+        bool m_bMoved;
+    };
+    const KCase aCases[] = {{true, 0, false}, {true, 1, true}, {false, 1, false}};
+    for (const KCase& c : aCases)
+    {
+        m_oLevel.m_iCurrent = c.m_iCurrentSector;
+        h.m_vPosition = {15.0f, 0.0f, 15.0f};
+        h.m_u32Action = c.m_bAsked ? 1u << 10 : 0u;
+        h.m_u32Misc = 1u << 7;
+        h.CatchUpLeader();
+        EXPECT_EQ(c.m_bMoved, h.m_vPosition.x != 15.0f) << c.m_bAsked << c.m_iCurrentSector;
+        if (c.m_bMoved)
+        {
+            EXPECT_FLOAT_EQ(2.0f, h.m_vPosition.x);
+            EXPECT_EQ(0u, h.m_u32Action & (1u << 10));
+            EXPECT_EQ(0u, h.m_u32Misc & (1u << 7));
+        }
+    }
+    m_oLevel.m_iCurrent = 0;
+    h.m_pNode = nullptr;
+    h.m_pGroup = nullptr;
+}
+
+// The follower copies the leader's slow walk near it and its boost while it
+// runs fast, and joins its fight for a while after its last fight phase.
+TEST_F(IKHkTrioMotionTest, TheFollowerCopiesTheLeadersBitsAndJoinsItsFight)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    IKHkTrio& h = *m_pHero;
+    IKHkTrio& rLeader = *m_pOther;
+    h.m_pGroup = &oTrio;
+    h.m_fNearLeaderDistance = 3.0f;
+    h.m_afFollowSpeeds[3] = 6.0f;
+    struct KCase
+    {
+        std::uint32_t m_uLeaderMove;
+        float m_fLeaderSpeed, m_fDistance;
+        std::uint32_t m_uMove;
+    };
+    const KCase aCases[] = {
+        {1u << 1, 2.0f, 2.0f, 1u << 1}, {1u << 1, 2.0f, 4.0f, 0},
+        {1u << 2, 7.0f, 9.0f, 1u << 2}, {1u << 2, 5.0f, 9.0f, 0}, {0, 9.0f, 1.0f, 0},
+    };
+    for (const KCase& c : aCases)
+    {
+        rLeader.m_u32Move = c.m_uLeaderMove;
+        rLeader.m_fSpeed = c.m_fLeaderSpeed;
+        h.m_fLeaderDistance = c.m_fDistance;
+        h.m_u32Move = (1u << 1) | (1u << 2);
+        h.m_u32Action = (1u << 5) | (1u << 6);
+        h.CopyLeaderBits();
+        EXPECT_EQ(c.m_uMove, h.m_u32Move & ((1u << 1) | (1u << 2))) << c.m_fLeaderSpeed << " " << c.m_fDistance;
+        EXPECT_EQ(0u, h.m_u32Action);
+    }
+
+    h.m_fLeaderMoveWindow = 0.1f;
+    rLeader.m_u32Air = 1u << 21;
+    h.SampleLeader();
+    EXPECT_EQ(1u, h.m_u32Leader & 1u);
+    rLeader.m_u32Air = 0;
+    m_oTime.Update();
+    h.SampleLeader();
+    EXPECT_EQ(1u, h.m_u32Leader & 1u) << "within the window";
+    for (int i = 0; i < 10; ++i)
+        m_oTime.Update();
+    h.SampleLeader();
+    EXPECT_EQ(0u, h.m_u32Leader & 1u);
+    h.m_pGroup = nullptr;
+}
+
+// The punch button serves a fight only on the ground, outside fight phases
+// and when nothing the group offers takes it; the press taken by a context
+// action (input bit 13) is dropped otherwise.
+TEST_F(IKHkTrioMotionTest, ThePunchServesAFightUnlessSomethingElseTakesIt)
+{
+    CKGrpTrio oTrio;
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    struct KCase
+    {
+        const char* m_pName;
+        int m_iAir;
+        std::uint32_t m_uFight, m_uAction, m_uInput;
+        bool m_abInteraction[2];
+        std::uint8_t m_uPushPull, m_uKind;
+        bool m_bOther;
+    };
+    const KCase aCases[] = {
+        {"plain punch", 0, 0, 0, 1u << 4, {false, false}, 0, 0, false},
+        {"airborne", 1, 0, 0, 1u << 4, {false, false}, 0, 0, true},
+        {"in a fight phase", 0, 3u << 16, 0, 1u << 4, {false, false}, 0, 0, true},
+        {"first query with action bit 3", 0, 0, 1u << 3, 1u << 4, {true, false}, 0, 0, true},
+        {"first query alone", 0, 0, 0, 1u << 4, {true, false}, 0, 0, false},
+        {"second query with a block", 0, 0, 0, 1u << 4, {false, true}, 1, 0, true},
+        {"a block without the query", 0, 0, 0, 1u << 4, {false, false}, 1, 0, false},
+        {"second query, kind 2", 0, 0, 0, 1u << 4, {false, true}, 0, 2, true},
+        {"second query, input bit 18", 0, 0, 0, (1u << 4) | (1u << 18), {false, true}, 0, 0, true},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.SetAirState(c.m_iAir);
+        h.m_u32Fight = c.m_uFight;
+        h.m_u32Action = c.m_uAction;
+        h.m_u32Input = c.m_uInput | (1u << 13);
+        oTrio.m_abInteraction[0] = c.m_abInteraction[0];
+        oTrio.m_abInteraction[1] = c.m_abInteraction[1];
+        oTrio.m_u8PushPull = c.m_uPushPull;
+        oTrio.m_u8InteractionKind = c.m_uKind;
+        h.m_oFightStates.m_uCurrent = 7; // no jump
+        h.ApplyInput();
+        EXPECT_EQ(c.m_bOther, (h.m_u32Action & (1u << 23)) != 0) << c.m_pName;
+        EXPECT_EQ(!c.m_bOther, (h.m_u32Input & (1u << 13)) != 0) << c.m_pName;
+    }
+    h.SetAirState(0);
+    h.m_pGroup = nullptr;
+}
+
+// The prompt: the first condition that holds.
+TEST_F(IKHkTrioMotionTest, TheActionPromptTakesTheFirstConditionThatHolds)
+{
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    KMotionTargetHook oHeld;
+    struct KCase
+    {
+        const char* m_pName;
+        bool m_bSecondHero;
+        std::uint32_t m_uAction, m_uInput;
+        std::uint8_t m_uSpecial;
+        bool m_bObject, m_bHolding;
+        std::uint8_t m_uPushPull, m_uKind;
+        bool m_bSpecialHere;
+        int m_iPrompt;
+    };
+    const KCase aCases[] = {
+        {"the punch serves another use", false, 1u << 23, 0, 0, true, false, 1, 0, true, 14},
+        {"an object to take", false, 0, 0, 0, true, false, 1, 0, true, 7},
+        {"holding already", false, 0, 0, 0, true, true, 1, 0, true, 11},
+        {"taking it", false, 0, 0, 5, true, false, 2, 0, true, 12},
+        {"push and pull", false, 0, 0, 0, false, false, 3, 0, true, 10},
+        {"pulling a block", false, 0, 0, 1, false, false, 0, 0, true, 3}, // left as it was
+        {"input bit 18", false, 0, 1u << 18, 0, false, false, 0, 0, true, 12},
+        {"action bit 24", false, 1u << 24, 0, 0, false, false, 0, 0, true, 8},
+        {"action bit 0", false, 1u << 0, 0, 0, false, false, 0, 0, true, 0},
+        {"action bit 0 using a clue man", false, 1u << 0, 0, 9, false, false, 0, 0, false, 14},
+        {"action bit 3", false, 1u << 3, 0, 0, false, false, 0, 0, true, 4},
+        {"action bit 3 in a shop", false, 1u << 3, 0, 10, false, false, 0, 0, false, 14},
+        {"action bit 14", false, 1u << 14, 0, 0, false, false, 0, 0, true, 5},
+        {"nothing here", false, 0, 0, 0, false, false, 0, 0, false, 14},
+        {"nothing here, bit 25", false, 1u << 25, 0, 0, false, false, 0, 0, false, 13},
+        {"a special action here", false, 0, 0, 0, false, false, 0, 0, true, 9},
+        {"the second hero, kind 2", true, 0, 0, 0, false, false, 0, 2, true, 14},
+        {"the second hero, kind 3", true, 0, 0, 0, false, false, 0, 3, true, 9},
+    };
+    for (const KCase& c : aCases)
+    {
+        IKHkTrio& h = c.m_bSecondHero ? *m_pOther : *m_pHero;
+        h.m_pGroup = &oTrio;
+        h.m_u32Action = c.m_uAction;
+        h.m_u32Input = c.m_uInput;
+        h.m_oSpecialStates.m_uCurrent = c.m_uSpecial;
+        h.m_pHeld = c.m_bHolding ? &oHeld : nullptr;
+        oTrio.m_bObjectOffered = c.m_bObject;
+        oTrio.m_u8PushPull = c.m_uPushPull;
+        oTrio.m_u8InteractionKind = c.m_uKind;
+        oTrio.m_bSpecialActionHere = c.m_bSpecialHere;
+        m_oManager.SetHintIndex(3);
+        h.UpdateActionPrompt();
+        EXPECT_EQ(c.m_iPrompt, m_oManager.GetHintIndex()) << c.m_pName;
+        h.m_pHeld = nullptr;
+        h.m_pGroup = nullptr;
+    }
+}
+
+// The slide stick: its level from the stick's length, nothing while it is
+// switched off, the jump asked on the ground only; steering lays it across
+// the node's side axis (IKHkTrioNodeTest).
+TEST_F(IKHkTrioMotionTest, TheSlideStickHasALevelAndSteersAcrossTheSideAxis)
+{
+    KMotionInputRig oInput(21);
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    struct KCase
+    {
+        bool m_bOff;
+        int m_iAir;
+        int m_iForward, m_iLeft, m_iJump;
+        float m_fLevel;
+        bool m_bJump;
+    };
+    const KCase aCases[] = {
+        {false, 0, 255, 0, 0, 255.0f * 0.003921f, false},
+        {false, 0, 0, 0, 255, 0.0f, true},
+        {false, 1, 0, 0, 255, 0.0f, false},
+        {false, 0, 180, 240, 0, 300.0f * 0.003921f, false},
+        {true, 0, 255, 255, 255, 0.0f, false},
+    };
+    for (const KCase& c : aCases)
+    {
+        oInput.Set({{0, c.m_iForward}, {2, c.m_iLeft}, {4, c.m_iJump}});
+        h.m_bSlideStickOff = c.m_bOff ? 1 : 0;
+        h.m_bSlideJump = 0;
+        h.SetAirState(c.m_iAir);
+        h.SampleSlideStick();
+        EXPECT_NEAR(c.m_fLevel, h.m_fSlideStickLevel, 1e-4f) << c.m_iForward << " " << c.m_iLeft;
+        EXPECT_EQ(c.m_bJump, h.m_bSlideJump != 0) << c.m_iJump << " " << c.m_iAir;
+    }
+    h.SetAirState(0);
+
+    h.m_vSlideStick = {100.0f, 0.0f, 100.0f};
+    h.m_fSlideStickLevel = 0.0f;
+    h.SteerSlide();
+    EXPECT_FLOAT_EQ(100.0f, h.m_vSlideStick.x) << "level 0: unchanged";
+    h.m_pGroup = nullptr;
+}
+
+TEST_F(IKHkTrioMotionTest, TheKeptHitCountFollowsUnlessTheRecordIsFrozen)
+{
+    CKTorvikPlayer* pPlayer = m_oManager.GetCurrentPlayer();
+    ASSERT_NE(nullptr, pPlayer);
+    for (bool bFrozen : {false, true})
+    {
+        pPlayer->m_uProgressB = bFrozen ? 1u << 14 : 0u;
+        m_oManager.m_u32HitCount = 7;
+        m_oManager.m_u32KeptHitCount = 2;
+        m_oManager.SyncHitRecord();
+        EXPECT_EQ(bFrozen ? 2u : 7u, m_oManager.m_u32KeptHitCount);
+    }
+    pPlayer->m_uProgressB = 0;
+}
+
+// The movement routines move the hero's own cylinder (the re-attachment is
+// IKHkTrioNodeTest's).
+TEST_F(IKHkTrioMotionTest, TheMovementRoutinesWorkOnTheHerosView)
+{
+    Ground();
+    IKHkTrio& h = *m_pHero;
+    h.m_vPosition = {0.0f, 0.0f, 0.0f};
+    KV3d vWanted = {30.0f, 0.0f, 0.0f};
+    KV3d vVelocity = {10.0f, 0.0f, 0.0f};
+    KHeroMoveHook& rView = h.MoveView();
+    EXPECT_FLOAT_EQ(h.m_fCollisionRadius, rView.m_fRadius);
+    HeroMoveCylinder(rView, vWanted, vVelocity);
+    EXPECT_LT(vWanted.x, 21.0f) << "held at the ground's border";
+    EXPECT_LT(vVelocity.x, 10.0f);
+
+}
+
+// While its search runs, and while no agent is free, a hero going by the
+// grid stands; once the waypoints come it walks at the follow speed.
+TEST_F(IKHkTrioMotionTest, AHeroWaitingForItsPathStands)
+{
+    Ground();
+    Paths();
+    IKHkTrio& h = *m_pHero;
+    h.m_bFollowByPath = 1;
+    h.m_afFollowSpeeds[0] = 2.5f;
+    h.m_fFollowRatio = 1.0f;
+    h.m_fArriveRadius = 0.2f;
+    h.m_fTrackerDistanceA = 0.3f;
+    h.m_vPosition = {-6.5f, 0.0f, 2.5f};
+    const KV3d vBehindTheWall = {-1.5f, 0.0f, 2.5f};
+    // Every agent slot taken: no search can start.
+    std::vector<int> vTaken;
+    for (int i = 0; i < CKSrvPathFinding::MaxAgents; ++i)
+        vTaken.push_back(s_pMotionPaths->AllocAgent({h.m_vPosition, 0}, {vBehindTheWall, 0}, 0));
+    h.GoTo(vBehindTheWall, {1.0f, 0.0f, 0.0f}, false, false);
+    EXPECT_EQ(255, int(h.m_u8PathAgent));
+    EXPECT_EQ(0.0f, h.m_fTargetSpeed) << "no agent free";
+    for (int iSlot : vTaken)
+        s_pMotionPaths->ResetAgent(iSlot);
+    h.GoTo(vBehindTheWall, {1.0f, 0.0f, 0.0f}, false, false);
+    EXPECT_NE(255, int(h.m_u8PathAgent));
+    EXPECT_EQ(0.0f, h.m_fTargetSpeed) << "the first frame of the search";
+    for (int i = 0; i < 5 && h.m_fTargetSpeed == 0.0f; ++i)
+    {
+        m_oTime.Update();
+        s_pMotionPaths->Update(&m_oTime);
+        h.GoTo(vBehindTheWall, {1.0f, 0.0f, 0.0f}, false, false);
+    }
+    EXPECT_FLOAT_EQ(2.5f, h.m_fTargetSpeed) << "on its way";
+    h.ReleasePathAgent();
+}
+
+// A follower sent to a ballista, a clue man or a shop (tracker states 7, 13
+// and 14) drops the path it held when the state starts, then walks the new
+// one round the wall to its goal.
+TEST_F(IKHkTrioMotionTest, AFollowerSentSomewhereWalksItsPathThere)
+{
+    Ground();
+    Paths();
+    IKHkTrio& h = *m_pHero;
+    h.m_u8Control = 1;
+    h.m_bFollowByPath = 1;
+    h.m_afFollowSpeeds[0] = 2.5f;
+    h.m_fFollowRatio = 1.0f;
+    h.m_fFollowDistanceB = 0.5f;
+    h.m_fArriveRadius = 0.2f;
+    h.m_fTrackerDistanceA = 0.3f;
+    h.BuildTrackerStates();
+    const KV3d vBehindTheWall = {-1.5f, 0.0f, 2.5f};
+    for (std::uint8_t uState : {std::uint8_t(7), std::uint8_t(13), std::uint8_t(14)})
+    {
+        h.m_vPosition = {-6.5f, 0.0f, 2.5f};
+        h.m_fSpeed = h.m_fTargetSpeed = 0.0f;
+        h.m_uPathZone = 0xFFFF;
+        h.m_vTrackGoal = h.m_vDirectGoal = vBehindTheWall;
+        h.m_vTrackGoalDir = {1.0f, 0.0f, 0.0f};
+        // A path held from before, towards somewhere else.
+        h.m_u8PathAgent = std::uint8_t(s_pMotionPaths->AllocAgent({h.m_vPosition, 0}, {{-7.5f, 0.0f, -2.5f}, 0}, 0));
+        ASSERT_NE(255, int(h.m_u8PathAgent));
+        float fMinZ = 10.0f;
+        for (int i = 0; i < 400; ++i)
+        {
+            m_oTime.Update();
+            s_pMotionPaths->Update(&m_oTime);
+            h.RunTrackerStates(uState);
+            h.UpdateSpeedClass();
+            h.WalkStep();
+            fMinZ = std::min(fMinZ, h.m_vPosition.z);
+        }
+        EXPECT_EQ(0u, h.m_u32Misc & (1u << 8)) << int(uState) << ": spent by the path request";
+        EXPECT_LT(fMinZ, -2.0f) << int(uState) << ": through the gap below the wall";
+        EXPECT_NEAR(vBehindTheWall.x, h.m_vPosition.x, 0.5f) << int(uState);
+        EXPECT_NEAR(vBehindTheWall.z, h.m_vPosition.z, 0.5f) << int(uState);
+        h.RunTrackerStates(KStateTable::NoState);
+        h.ReleasePathAgent();
+    }
+}
+
+// The sample's "Torvik Trio" map gives the heroes their slots: the stick's
+// directions, the jump (a pulse when the key is let go), the punch, and the
+// buttons that need the player's progress.
+TEST_F(IKHkTrioMotionTest, TheSamplesHeroMapFeedsTheLeadersSlots)
+{
+    KMotionInputRig oInput(oLegacySampleInputConfig());
+    ASSERT_EQ(1, oInput.m_iLoaded);
+    ASSERT_NE(nullptr, oInput.Map());
+    EXPECT_EQ(22, int(oInput.Map()->m_vIndices.size()));
+    CKGrpTrio oTrio;
+    oTrio.m_pInputBlock = oInput.Map();
+    IKHkTrio& h = *m_pHero;
+    h.m_pGroup = &oTrio;
+    oInput.Set({{0, 255}, {2, 100}, {5, 255}, {6, 255}, {16, 255}, {4, 255}});
+    h.SampleInput();
+    EXPECT_EQ(3u, h.m_u32Input & 7u) << "forward and left past 200";
+    EXPECT_GT(h.m_vStick.z, 0.9f);
+    EXPECT_GT(h.m_vStick.x, 0.3f);
+    EXPECT_EQ((1u << 4) | (1u << 5), h.m_u32Input & 0x1FF8u) << "punch and grab; no jump while held; slot 16 gated";
+    oInput.Set({});
+    h.SampleInput();
+    EXPECT_EQ(1u << 3, h.m_u32Input & 0x1FF8u) << "the jump when let go";
+    EXPECT_EQ(0u, h.m_u32Input & 7u);
+    m_oManager.GetCurrentPlayer()->m_uProgressB = (1u << 14) | 1u;
+    oInput.Set({{16, 255}, {9, 255}});
+    h.SampleInput();
+    EXPECT_EQ(1u << 9, h.m_u32Input & 0x1FF8u) << "slot 16 once allowed; slot 9 is no hero button";
+    m_oManager.GetCurrentPlayer()->m_uProgressB = 0;
+    h.m_pGroup = nullptr;
+}
+
+// A follower looks for a fight now and then: an enemy to send (near enough
+// to the leader, not refusing a grab) before one to hit in its front cone;
+// outside the group's fight only while the leader holds nothing or strikes.
+// The dog bites within the leader's radius in the group's fight. The enemy
+// stands at the origin.
+TEST_F(IKHkTrioMotionTest, FollowersLookForEnemiesToSendOrHit)
+{
+    Ground();
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    oTrio.m_v3ControlDir = {1.0f, 0.0f, 0.0f};
+    KMotionTargetHook oEnemy, oHeld;
+    CSGLeaf oEnemyNode;
+    oEnemy.m_pNode = &oEnemyNode;
+    oTrio.m_apNearEnemies[0] = &oEnemy;
+    oTrio.m_u8NearCount = 1;
+    IKHkTrio& h = *m_pHero;
+    IKHkTrio& rLeader = *m_pOther;
+    h.m_pGroup = &oTrio;
+    h.m_u8Control = 1;
+    h.m_fSpeed = 5.0f;
+    h.m_fTargetDistance = 2.0f;
+    h.m_fTargetAngle = 90.0f;
+    h.m_fTrackerDistanceB = 5.0f;
+    h.m_fTrackerValueC = 1.0f;
+    h.m_fTrackerDelayB = 1.0f;
+    h.m_fTrackerWeightA = 1.0f;
+    struct KCase
+    {
+        const char* m_pName;
+        float m_fHeroX, m_fLeaderX;
+        std::uint32_t m_uStatus, m_uGrab;
+        bool m_bFight, m_bLeaderHolds;
+        int m_iLeaderPhase;
+        std::uint8_t m_uState;
+    };
+    const KCase aCases[] = {
+        {"an enemy in front: hit", -1.0f, -10.0f, 1, 0, false, false, 0, 4},
+        {"in the group's fight: sent", -1.0f, -10.0f, 1, 0, true, false, 0, 5},
+        {"behind: nothing", 1.0f, -10.0f, 1, 0, false, false, 0, 0},
+        {"near the leader: sent", 1.0f, -3.0f, 1, 0, false, false, 0, 5},
+        {"too near the leader", 1.0f, -0.5f, 1, 0, false, false, 0, 0},
+        {"refusing the grab: hit", -1.0f, -3.0f, 1, 2, false, false, 0, 4},
+        {"not attackable", -1.0f, -3.0f, 0, 0, false, false, 0, 0},
+        {"the leader holds something", -1.0f, -10.0f, 1, 0, false, true, 0, 0},
+        {"the leader holds and strikes", -1.0f, -10.0f, 1, 0, false, true, 2, 4},
+        {"the leader holds, the group fights", -1.0f, -10.0f, 1, 0, true, true, 0, 5},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {c.m_fHeroX, 0.0f, 0.0f};
+        h.m_vFacing = {1.0f, 0.0f, 0.0f};
+        h.m_pTarget = nullptr;
+        h.m_fFightLookTime = IKHkTrio::Never;
+        oTrio.m_vLeaderPosition = rLeader.m_vPosition = {c.m_fLeaderX, 0.0f, 0.0f};
+        oTrio.m_uGroupFlags = c.m_bFight ? 1u << 6 : 0u;
+        rLeader.m_pHeld = c.m_bLeaderHolds ? &oHeld : nullptr;
+        rLeader.m_u32Fight = std::uint32_t(c.m_iLeaderPhase) << 16;
+        oEnemy.m_uStatus = c.m_uStatus;
+        oEnemy.m_uGrabAnswer = c.m_uGrab;
+        EXPECT_EQ(int(c.m_uState), int(h.ChooseTrackerState(0))) << c.m_pName;
+        EXPECT_EQ(c.m_uState != 0 ? &oEnemy : nullptr, h.m_pTarget) << c.m_pName;
+    }
+    // Within the delay no new look.
+    h.m_vPosition = {-1.0f, 0.0f, 0.0f};
+    oTrio.m_vLeaderPosition = rLeader.m_vPosition = {-10.0f, 0.0f, 0.0f};
+    oTrio.m_uGroupFlags = 0;
+    rLeader.m_pHeld = nullptr;
+    h.m_pTarget = nullptr;
+    h.m_fFightLookTime = IKHkTrio::Never;
+    EXPECT_EQ(4, int(h.ChooseTrackerState(0)));
+    h.m_pTarget = nullptr;
+    EXPECT_EQ(0, int(h.ChooseTrackerState(0))) << "within the delay";
+    h.m_u32Fight = 1u << 4;
+    EXPECT_EQ(4, int(h.ChooseTrackerState(0))) << "fight bit 4: no delay";
+    h.m_u32Fight = 0;
+    h.m_pTarget = nullptr;
+    h.m_pGroup = nullptr;
+
+    // The dog bites in the group's fight within the leader's radius.
+    auto* pDog = MakeHero<CKHkWuffel>();
+    ASSERT_NE(nullptr, pDog);
+    pDog->m_pGroup = &oTrio;
+    pDog->m_fTrackerDistanceB = 5.0f;
+    pDog->m_fLeaderRadius = 4.0f;
+    pDog->m_vPosition = {1.0f, 0.0f, 0.0f};
+    oEnemy.m_uStatus = 1;
+    for (const auto& r : {std::pair<float, int>{3.0f, 6}, std::pair<float, int>{5.0f, 0}})
+    {
+        oTrio.m_uGroupFlags = 1u << 6;
+        pDog->m_fLeaderDistance = r.first;
+        pDog->m_pTarget = nullptr;
+        EXPECT_EQ(r.second, int(pDog->ChooseTrackerState(0))) << r.first;
+    }
+    oEnemy.m_uStatus = 1u | (1u << 22); // down: no bite
+    pDog->m_fLeaderDistance = 3.0f;
+    pDog->m_pTarget = nullptr;
+    EXPECT_EQ(0, int(pDog->ChooseTrackerState(0)));
+    pDog->m_pTarget = nullptr;
+    pDog->Clear();
+    oGetLegacyFactory()->Destroy(pDog);
+    rLeader.m_pHeld = nullptr;
+    oEnemy.m_pNode = nullptr;
+}
+
+// "Recevoir un coup" stands and faces where the hit came from, away from it
+// when pushed from behind, and keeps its heading on the spot itself.
+TEST_F(IKHkTrioMotionTest, AHitFollowerFacesTheHitOrTurnsAwayFromIt)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_u8Control = 1;
+    h.BuildTrackerStates();
+    struct KCase
+    {
+        const char* m_pName;
+        KV3d m_vHit;
+        bool m_bFromBehind;
+        float m_fHeading;
+    };
+    const KCase aCases[] = {
+        {"from the side", {0.0f, 0.0f, 3.0f}, false, 1.5707964f},
+        {"from behind", {0.0f, 0.0f, 3.0f}, true, -1.5707964f},
+        {"from the front", {-2.0f, 0.0f, 0.0f}, false, 3.1415927f},
+        {"on the spot", {0.0f, 0.0f, 0.0f}, false, 0.3f},
+    };
+    for (const KCase& c : aCases)
+    {
+        h.m_vPosition = {};
+        h.m_fHeading = 0.3f;
+        h.m_fSpeed = 2.0f;
+        h.m_vHitPos = c.m_vHit;
+        h.m_u32Move = (1u << 17) | (c.m_bFromBehind ? 1u << 20 : 0u);
+        h.RunTrackerStates(10);
+        EXPECT_EQ(0.0f, h.m_fSpeed + h.m_fTargetSpeed) << c.m_pName;
+        EXPECT_NEAR(std::cos(c.m_fHeading), std::cos(h.m_fTargetHeading), 1e-4f) << c.m_pName;
+        EXPECT_NEAR(std::sin(c.m_fHeading), std::sin(h.m_fTargetHeading), 1e-4f) << c.m_pName;
+        h.RunTrackerStates(KStateTable::NoState);
+        EXPECT_EQ(0u, h.m_u32Move & (7u << 17)) << c.m_pName;
+    }
+}
+
+// "Mordre un ennemi": one bite while the player may not use the bite move
+// (action 5), a run of them (the move then counted in the player's progress)
+// when it may. A bitten enemy that goes down is let go and the next one taken
+// while bites are left; the chooser ends the state once none are, and
+// leaving lets the target go and sets the dog's bit 1.
+TEST_F(IKHkTrioMotionTest, TheDogBitesOnceOrARunAndTheChooserEndsTheBite)
+{
+    Ground();
+    m_pOther = MakeHero<CKHkGrumbo>();
+    CKGrpTrio oTrio;
+    oTrio.m_apHeroes[1] = m_pOther;
+    oTrio.m_iActiveHero = 1;
+    KMotionTargetHook oFirst, oSecond;
+    CSGLeaf oFirstNode, oSecondNode;
+    oFirst.m_pNode = &oFirstNode;
+    oSecond.m_pNode = &oSecondNode;
+    oTrio.m_apNearEnemies[0] = &oFirst;
+    oTrio.m_apNearEnemies[1] = &oSecond;
+    oTrio.m_u8NearCount = 2;
+    auto* pDog = MakeHero<CKHkWuffel>();
+    ASSERT_NE(nullptr, pDog);
+    pDog->m_pGroup = &oTrio;
+    pDog->m_u8Control = 1;
+    pDog->m_fTrackerDistanceB = 5.0f;
+    pDog->BuildTrackerStates();
+    CKTorvikPlayer& rPlayer = *m_oManager.GetCurrentPlayer();
+    const std::uint32_t uDown = 1u | (1u << 22);
+    for (const bool bMove : {false, true})
+    {
+        rPlayer.m_uProgressB = bMove ? (1u << 14) | (1u << 5) : 0u;
+        oFirst.m_uStatus = oSecond.m_uStatus = 1u;
+        pDog->m_pTarget = &oFirst;
+        pDog->m_uDogFlags = 0;
+        pDog->RunTrackerStates(6);
+        EXPECT_EQ(bMove ? 4 : 1, int(pDog->m_u8BiteCount)) << bMove;
+        EXPECT_EQ(bMove, (rPlayer.m_uProgressB & (1u << 12)) != 0) << bMove << ": the move counted";
+        EXPECT_NE(0u, pDog->m_u32Action & (1u << 7)) << bMove;
+        EXPECT_EQ(&oFirst, pDog->m_pTarget) << bMove;
+        EXPECT_EQ(6, int(pDog->ChooseTrackerState(6))) << bMove;
+
+        oFirst.m_uStatus = uDown;
+        pDog->RunTrackerStates(6);
+        EXPECT_EQ(bMove ? &oSecond : nullptr, pDog->m_pTarget) << bMove << ": the next one";
+        EXPECT_EQ(bMove ? 6 : 0, int(pDog->ChooseTrackerState(6))) << bMove;
+
+        oSecond.m_uStatus = uDown;
+        pDog->RunTrackerStates(6);
+        EXPECT_EQ(nullptr, pDog->m_pTarget) << bMove;
+        EXPECT_EQ(0, int(pDog->m_u8BiteCount)) << bMove << ": nobody left to bite";
+        EXPECT_EQ(0, int(pDog->ChooseTrackerState(6))) << bMove;
+
+        pDog->m_pTarget = &oFirst;
+        oFirst.m_vMessages.clear();
+        pDog->RunTrackerStates(3);
+        EXPECT_EQ(nullptr, pDog->m_pTarget) << bMove;
+        EXPECT_EQ(1, std::count(oFirst.m_vMessages.begin(), oFirst.m_vMessages.end(), 0x4C00)) << bMove;
+        EXPECT_NE(0u, pDog->m_uDogFlags & 2u) << bMove;
+        pDog->RunTrackerStates(KStateTable::NoState);
+    }
+    // Another hero asked to bite goes back to following.
+    EXPECT_EQ(0, int(m_pHero->ChooseTrackerState(6)));
+    pDog->m_pGroup = nullptr;
+    pDog->Clear();
+    oGetLegacyFactory()->Destroy(pDog);
+    oFirst.m_pNode = oSecond.m_pNode = nullptr;
 }

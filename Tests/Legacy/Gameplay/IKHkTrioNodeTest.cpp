@@ -1,9 +1,11 @@
 #include "Legacy/Core/CKCoreFactory.h"
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
+#include "Legacy/Gameplay/Mechanisms/CKHkRotaryBeam.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/CSGLeaf.h"
+#include "Legacy/Scene/KNodeHelpers.h"
 #include "Legacy/Scene/KSceneTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +122,61 @@ TEST_F(IKHkTrioNodeTest, AnAttachedHeroHangsUnderItsCarrierUntilItIsDetached)
     h.DetachToRoot();
     EXPECT_EQ(m_pRoot.get(), m_pNode->m_pParent);
     EXPECT_EQ(0u, h.m_u32Air & (1u << 29));
+}
+
+// The slide stick, without a camera, loses its part along the node's side
+// axis and is normalised; the movement routines' re-attachment puts the
+// node back under the root and the hero refreshes itself from it.
+TEST_F(IKHkTrioNodeTest, TheSlideStickIsLaidAcrossTheSideAxisAndTheViewReattachesTheNode)
+{
+    IKHkTrio& h = *m_pHero;
+    h.m_fHeading = 0.0f;
+    h.m_vPosition = {3.0f, 1.0f, -2.0f};
+    h.ApplyToNode(); // facing +x, side axis (0, 0, -1)
+    h.m_vSlideStick = {100.0f, 0.0f, 100.0f};
+    h.m_fSlideStickLevel = 0.5f;
+    h.SteerSlide();
+    EXPECT_NEAR(1.0f, h.m_vSlideStick.x, 1e-5f);
+    EXPECT_NEAR(0.0f, h.m_vSlideStick.z, 1e-5f);
+
+    h.AttachTo(&m_oCarrier);
+    ASSERT_EQ(m_pCarrierNode.get(), m_pNode->m_pParent);
+    h.m_fSpeed = 4.0f;
+    HeroReattachNode(h.MoveView());
+    h.TakeMoveView();
+    EXPECT_EQ(m_pRoot.get(), m_pNode->m_pParent);
+    EXPECT_EQ(0u, h.m_u32Air & (1u << 29));
+    EXPECT_EQ(0.0f, h.m_fSpeed) << "the hero refreshed from its node";
+}
+
+// "Se suspendre à une poutre": below the beam's grip the follower stays
+// under the root; above it, it hangs under the grip node and the beam is told
+// it is pushed (a set parameter); leaving puts it back under the root and
+// tells the beam it was let go (a null parameter: the beam back at rest).
+TEST_F(IKHkTrioNodeTest, AFollowerHangsUnderTheBeamsGripAndTellsTheBeam)
+{
+    IKHkTrio& h = *m_pHero;
+    CKHkRotaryBeam oBeam;
+    SetNodePosition(m_pCarrierNode.get(), 2.0f, 1.0f, 0.0f);
+    GfxFrameGetWorldMatrix(m_pCarrierNode->GetFrame());
+    h.m_oBeamGrip = {255, m_pCarrierNode.get(), &oBeam};
+    h.m_u8Control = 1;
+    h.BuildTrackerStates();
+    h.m_vPosition = {0.0f, 0.5f, 0.0f};
+    h.RunTrackerStates(8);
+    EXPECT_EQ(m_pRoot.get(), m_pNode->m_pParent) << "below the grip";
+    EXPECT_EQ(CKHkRotaryBeam::StateRest, oBeam.GetState());
+    h.SetAirState(0);
+    h.m_vPosition = {2.0f, 1.5f, 0.0f};
+    h.RunTrackerStates(8);
+    EXPECT_EQ(m_pCarrierNode.get(), m_pNode->m_pParent);
+    EXPECT_NE(0u, h.m_u32Action & 2u);
+    EXPECT_EQ(CKHkRotaryBeam::StatePushed, oBeam.GetState());
+    h.RunTrackerStates(8);
+    EXPECT_EQ(m_pCarrierNode.get(), m_pNode->m_pParent) << "already hanging";
+    h.RunTrackerStates(3);
+    EXPECT_EQ(m_pRoot.get(), m_pNode->m_pParent);
+    EXPECT_EQ(0u, h.m_u32Action & 2u);
+    EXPECT_EQ(CKHkRotaryBeam::StateRest, oBeam.GetState()) << "told it was let go";
+    h.RunTrackerStates(KStateTable::NoState);
 }

@@ -548,3 +548,45 @@ TEST_F(IKHkTrioLevelTest, AHeldReferenceThatIsNotAHookFailsTheSave)
     }
     pHero->m_pHeld = nullptr;
 }
+
+TEST_F(IKHkTrioLevelTest, AReleasedHeroLeavesItsGroupsHookList)
+{
+    // The group lists the first hero, then the second; each release (in
+    // either order) leaves the other one listed alone.
+    constexpr std::uint32_t SecondRef = oLegacyRef(2, 29);
+    for (bool bFirstGoesFirst : {true, false})
+    {
+        oSLegacyHeroRecord oFirst = Hero();
+        oFirst.m_oHook.m_uNextHook = SecondRef;
+        oSLegacyHeroRecord oSecond = Hero();
+        oSLegacyGroupRecord oGroup;
+        oGroup.m_uFirstHook = HeroRef;
+        std::vector<oSLegacyClassRecords> vLevel = {
+            {2, 28, 1, 1, 0, {oLegacyTorvikData(oFirst, oSLegacyTorvikTail())}},
+            {2, 29, 1, 1, 0, {oLegacyGrumboData(oSecond, oSLegacyGrumboTail())}},
+            {4, 12, 1, 1, 0, {oLegacyGroupData(oGroup)}},
+            {11, 8, 1, 2, 0, {Leaf()}},
+        };
+        ASSERT_EQ(1, Load(vLevel));
+        CKGrpTrio* pGroup = At<CKGrpTrio>(HeroTrioRef);
+        IKHkTrio* pFirst = At<CKHkTorvik>(HeroRef);
+        IKHkTrio* pSecond = At<CKHkGrumbo>(SecondRef);
+        ASSERT_NE(nullptr, pGroup);
+        ASSERT_NE(nullptr, pFirst);
+        ASSERT_NE(nullptr, pSecond);
+        ASSERT_EQ(pFirst, pGroup->GetFirstHook());
+        ASSERT_EQ(pSecond, pFirst->m_pNextHook);
+        IKHkTrio* pGone = bFirstGoesFirst ? pFirst : pSecond;
+        IKHkTrio* pKept = bFirstGoesFirst ? pSecond : pFirst;
+        pGone->Clear();
+        EXPECT_EQ(pKept, pGroup->GetFirstHook()) << bFirstGoesFirst;
+        EXPECT_EQ(nullptr, pKept->m_pNextHook) << bFirstGoesFirst;
+        EXPECT_EQ(nullptr, pGone->m_pNextHook) << bFirstGoesFirst;
+        EXPECT_EQ(nullptr, pGone->m_pGroup) << bFirstGoesFirst;
+        // A second release changes nothing.
+        pGone->Clear();
+        EXPECT_EQ(pKept, pGroup->GetFirstHook()) << bFirstGoesFirst;
+        pKept->Clear();
+        EXPECT_EQ(nullptr, pGroup->GetFirstHook()) << bFirstGoesFirst;
+    }
+}

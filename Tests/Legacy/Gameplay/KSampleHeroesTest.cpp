@@ -3,6 +3,11 @@
 #include "Legacy/Core/CKYellowPages.h"
 #include "Legacy/Core/Game/KGameTestHelpers.h"
 #include "Legacy/Core/CKCoreFactory.h"
+#include "Legacy/Core/CFileInMem.h"
+#include "Legacy/Core/CKFileMem.h"
+#include "Legacy/Core/CKSavingManager.h"
+#include "Legacy/Core/IKLevelSectors.h"
+#include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKHkGrumbo.h"
 #include "Legacy/Gameplay/Heroes/CKHkTorvik.h"
 #include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
@@ -10,13 +15,20 @@
 #include "Legacy/Scene/CSGBranch.h"
 #include "Legacy/Scene/Clones/CAnimationManager.h"
 #include "Legacy/Scene/Shadows/CKShadowCpnt.h"
+#include "Legacy/Services/Collision/CKCollisionQueries.h"
 #include "Tools/LegacyRecords/oLegacySampleHeroes.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 // The sample level's three heroes: loaded with LVL001, started at their
-// start points, their animation states run; what a checkpoint save keeps of
-// them and of the player record reads back.
+// start points, their animation states run, standing on their ground in
+// sector 1; what a checkpoint save keeps of them and of LVL001's player
+// record reads back.
 class KSampleHeroesTest : public KLegacySampleTest
 {
 };
@@ -53,7 +65,7 @@ TEST_F(KSampleHeroesTest, TheHeroesLoadWithTheLevelAndStartWhereTheirStartPoints
     EXPECT_EQ(0u, apHeroes[0]->m_u32AnimIndex);
 }
 
-TEST_F(KSampleHeroesTest, ACheckpointSaveKeepsTheHeldObjectAndThePlayerRecord)
+TEST_F(KSampleHeroesTest, ACheckpointSaveKeepsTheHeldObjectUnderTheHand)
 {
     WriteSample();
     ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
@@ -81,17 +93,112 @@ TEST_F(KSampleHeroesTest, ACheckpointSaveKeepsTheHeldObjectAndThePlayerRecord)
     ASSERT_EQ(1, pHero->Prepare(KSaveCheckpoint));
     EXPECT_EQ(pHero->m_pHandNode, pDog->m_pNode->m_pParent);
     pHero->m_pHeld = nullptr;
+}
 
-    // The player record's two saves read back into a fresh record (the
-    // sample's manager keeps no player of this class: the factory makes
-    // it).
-    IKBaseClass* pObject = oGetLegacyFactory()->Create(12, 100);
-    CKTorvikPlayer* pPlayer = dynamic_cast<CKTorvikPlayer*>(pObject);
+TEST_F(KSampleHeroesTest, TheHeroesStandOnAGroundOfTheirOwnWithAStepASlopeAndAWall)
+{
+    WriteSample();
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    // Sector 1 streams in on the loader thread: frames run until it is
+    // current and loaded, 10 s at most.
+    const auto Loaded = []
+    {
+        const IKLevelSectors* pLevel = KGetLevelSectors();
+        KLevelSectorView oView;
+        return pLevel && pLevel->GetCurrentSector() == 1 && pLevel->GetSectorView(1, oView) && oView.m_bLoaded;
+    };
+    for (int i = 0; i < 5000 && !Loaded(); ++i)
+    {
+        ASSERT_TRUE(LegacyFrameStep());
+        if (!Loaded())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(Loaded());
+    CKCollisionQueries oQueries;
+    oQueries.UpdateKlusters();
+    struct KCase
+    {
+        float m_fX, m_fZ;
+        float m_fGround;
+    };
+    // Each hero's start, the step, the slope (rising 1 in 4 from x = 30),
+    // the floor beside the wall; the sector's own ground still answers.
+    const std::vector<KCase> vCases = {
+        {oLegacySampleHeroStart[0], oLegacySampleHeroStart[2], 0.0f},
+        {oLegacySampleHeroStart[0] + 1.0f, oLegacySampleHeroStart[2], 0.0f},
+        {oLegacySampleHeroStart[0] + 2.0f, oLegacySampleHeroStart[2], 0.0f},
+        {40.0f, -10.0f, 0.3f},
+        {49.0f, -19.0f, 0.3f},
+        {34.0f, 10.0f, 1.0f},
+        {48.0f, 19.0f, 4.5f},
+        {12.0f, -18.0f, 0.0f},
+        {0.5f, 1.0f, 0.0f},
+    };
+    for (const KCase& c : vCases)
+    {
+        CSGroundContact oGround;
+        ASSERT_TRUE(oQueries.ProbeGround({0.5f, 1.0f, 0}, oGround, {c.m_fX, c.m_fGround + 0.5f, c.m_fZ})) << c.m_fX;
+        EXPECT_EQ(1, oGround.m_uSector) << c.m_fX;
+        EXPECT_EQ(CSGroundContact::OnSurface, oGround.m_iState) << c.m_fX;
+        EXPECT_NEAR(0.5f, oGround.m_fDistance, 1e-4f) << c.m_fX << " " << c.m_fZ;
+        EXPECT_GT(oGround.m_vNormal.y, c.m_fX > 30.0f && c.m_fZ > 0.0f ? 0.96f : 0.999f) << c.m_fX;
+    }
+    // Past the square there is no ground.
+    CSGroundContact oOutside;
+    EXPECT_FALSE(oQueries.ProbeGround({0.5f, 1.0f, 0}, oOutside, {20.0f, 0.5f, 25.0f}));
+    // Walking +x from the floor at z = -10 meets the wall at x = 28; at z =
+    // 0 nothing stands in the way.
+    CSSegmentHit oHit;
+    ASSERT_TRUE(oQueries.IntersectSegment({{20.0f, 1.0f, -10.0f}, {10.0f, 0.0f, 0.0f}}, oHit,
+                                          CKCollisionQueries::KindWalls));
+    EXPECT_NEAR(0.8f, oHit.m_fFraction, 1e-5f);
+    EXPECT_EQ(1, oHit.m_uSector);
+    CSSegmentHit oFree;
+    EXPECT_FALSE(oQueries.IntersectSegment({{20.0f, 1.0f, 0.0f}, {8.0f, 0.0f, 0.0f}}, oFree,
+                                           CKCollisionQueries::KindWalls));
+    StopLegacyGame();
+}
+
+TEST_F(KSampleHeroesTest, LevelOnesPlayerRecordSurvivesACheckpointImageAndItsTwoSaves)
+{
+    // This game's manager (the program's sample) keeps CKTorvikPlayer
+    // records; LVL001 lists them.
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
+        WriteFile(rFile.first, rFile.second);
+    ASSERT_TRUE(StartLegacyEngine(Root().c_str()));
+    CKTorvikGameManager* pManager = dynamic_cast<CKTorvikGameManager*>(oGetLegacyYellowPages()->GetGameManager());
+    ASSERT_NE(nullptr, pManager);
+    pManager->SetNextLevel(1);
+    ASSERT_TRUE(pManager->ChangeLevel());
+    ASSERT_EQ(1, pManager->GetLevelNumber());
+    ASSERT_NE(nullptr, Object<CKHkTorvik>(2, 28));
+    CKTorvikPlayer* pPlayer = dynamic_cast<CKTorvikPlayer*>(pManager->GetPlayer(0));
     ASSERT_NE(nullptr, pPlayer);
     pPlayer->m_uMoney = 4321;
+    pPlayer->m_iLastCheckpoint = 7;
     pPlayer->m_uHeroStates = 0x2AA80u | 0x11u;
     pPlayer->m_av3RestartPos[1] = {1.0f, 2.0f, 3.0f};
-    pPlayer->m_iLastCheckpoint = 7;
+    pPlayer->m_afRestartHeading[2] = 1.5f;
+    pPlayer->m_au8Flags[31] = 0x5A;
+
+    // The checkpoint image the saving manager writes holds the level state.
+    CFileInMem oImage;
+    oImage.Init(64, 64);
+    CKFileMem oFile;
+    ASSERT_TRUE(oFile.Open(&oImage, 1, 0));
+    ASSERT_EQ(1, KGetGameLoop()->GetSavingManager()->SaveGame(&oFile, KSaveCheckpoint, 0));
+    pPlayer->m_uHeroStates = CKTorvikPlayer().m_uHeroStates;
+    pPlayer->m_av3RestartPos[1] = {};
+    pPlayer->m_afRestartHeading[2] = -1.0f;
+    pPlayer->m_au8Flags[31] = 0;
+    oFile.Seek(0, 0);
+    ASSERT_TRUE(Loader()->LoadObjectList(&oFile, KSaveCheckpoint));
+    EXPECT_EQ(0x2AA91u, pPlayer->m_uHeroStates);
+    EXPECT_EQ(2.0f, pPlayer->m_av3RestartPos[1].y);
+    EXPECT_EQ(1.5f, pPlayer->m_afRestartHeading[2]);
+    EXPECT_EQ(0x5A, pPlayer->m_au8Flags[31]);
+
+    // The record's own two saves read back into a fresh one.
     CKTorvikPlayer oRead;
     for (int iKind : {KSaveProgress, KSaveCheckpoint})
     {
@@ -104,6 +211,5 @@ TEST_F(KSampleHeroesTest, ACheckpointSaveKeepsTheHeldObjectAndThePlayerRecord)
     EXPECT_EQ(4321u, oRead.m_uMoney);
     EXPECT_EQ(7, oRead.m_iLastCheckpoint);
     EXPECT_EQ(0x2AA91u, oRead.m_uHeroStates);
-    EXPECT_EQ(2.0f, oRead.m_av3RestartPos[1].y);
-    oGetLegacyFactory()->Destroy(pObject);
+    EXPECT_EQ(3.0f, oRead.m_av3RestartPos[1].z);
 }

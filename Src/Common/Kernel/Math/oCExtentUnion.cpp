@@ -353,6 +353,43 @@ void oCExtentUnion::Inflate(float a_fMargin)
     m_fConeHalfHeight = oExtentUnionClamped(m_fConeHalfHeight + a_fMargin);
 }
 
+void oCExtentUnion::Scale(const oCVec3& a_v3Scale)
+{
+    const float fRadiusScale =
+        std::fabs(a_v3Scale.m_fX - 1.0f) > std::fabs(a_v3Scale.m_fZ - 1.0f) ? a_v3Scale.m_fX : a_v3Scale.m_fZ;
+    switch (m_uKind)
+    {
+    case Box:
+        m_v3Extent.Set(m_v3Extent.m_fX * a_v3Scale.m_fX, m_v3Extent.m_fY * a_v3Scale.m_fY,
+                       m_v3Extent.m_fZ * a_v3Scale.m_fZ);
+        return;
+    case Sphere:
+    {
+        const float fGrowth = std::max({std::fabs(a_v3Scale.m_fX - 1.0f), std::fabs(a_v3Scale.m_fY - 1.0f),
+                                        std::fabs(a_v3Scale.m_fZ - 1.0f)});
+        m_fSphereRadius *= 1.0f + fGrowth;
+        return;
+    }
+    case Cylinder:
+        m_fCylinderHalfHeight *= a_v3Scale.m_fY;
+        m_fCylinderRadius *= fRadiusScale;
+        return;
+    case Capsule:
+        m_fCapsuleHeight *= a_v3Scale.m_fY;
+        m_fCapsuleRadius *= fRadiusScale;
+        return;
+    case Cone:
+    {
+        const float fRadius = GetConeRadius() * fRadiusScale;
+        m_fConeHalfHeight *= a_v3Scale.m_fY;
+        m_fConeHalfAngle = std::atan2(fRadius, 2.0f * m_fConeHalfHeight);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 bool oCExtentUnion::Contains(const oCVec3& p, float a_fMargin) const
 {
     switch (m_uKind)

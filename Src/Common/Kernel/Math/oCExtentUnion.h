@@ -87,6 +87,16 @@ public:
     // Every dimension of the kind grows by the margin (the capsule's height by
     // twice the margin, a cone's half height by the margin), clamped at 0.
     void Inflate(float a_fMargin);
+    // Scales the sizes of the current kind only (the other kinds' sizes are
+    // kept). A box multiplies each half size by the matching component. A
+    // sphere's radius grows by the largest deviation of a component from 1
+    // (r x (1 + max |s_i - 1|)), so a scale below 1 enlarges it too. The
+    // round kinds scale their length along Y by s.y and their radius by s.x
+    // when |s.x - 1| > |s.z - 1|, else by s.z: the cylinder's half height,
+    // the capsule's height, the cone's half height; the cone keeps its base
+    // radius scaled that way and takes the half angle
+    // atan2(new radius, 2 x new half height). An unknown kind is untouched.
+    void Scale(const oCVec3& a_v3Scale);
 
     // --- queries in the local frame
     // Inside the shape grown by the margin. A box is strict on its faces; a

@@ -17,6 +17,28 @@ void*& NextOf(void* a_pBlock)
     return *static_cast<void**>(a_pBlock);
 }
 
+// The words of a batch mark in the batch's first node (word 0 is its link).
+void*& OlderMarkOf(void* a_pFirst)
+{
+    return static_cast<void**>(a_pFirst)[1];
+}
+void*& MarkedLastOf(void* a_pFirst)
+{
+    return static_cast<void**>(a_pFirst)[2];
+}
+uintptr_t& MarkedCountOf(void* a_pFirst)
+{
+    return reinterpret_cast<uintptr_t*>(a_pFirst)[3];
+}
+
+// The node is leaving the free list from its head (lock held): a mark it
+// carries goes. Marks lie in free-list order, so only the newest can be hit.
+void DropMarkOf(oSNodePool& a_rPool, void* a_pNode)
+{
+    if (a_pNode == a_rPool.m_pBatchMark)
+        a_rPool.m_pBatchMark = OlderMarkOf(a_pNode);
+}
+
 // Frees every chunk and makes the entry unused (lock held).
 void FreePool(oSNodePool& a_rPool)
 {
@@ -29,6 +51,7 @@ void FreePool(oSNodePool& a_rPool)
     }
     a_rPool.m_pChunks = nullptr;
     a_rPool.m_pFreeHead = nullptr;
+    a_rPool.m_pBatchMark = nullptr;
     a_rPool.m_uFreeCount = 0;
     a_rPool.m_uTotal = 0;
     a_rPool.m_uChunkCount = 0;
@@ -141,6 +164,7 @@ void* oNodeAllocatorTake(oSNodeAllocator& a_rAllocator)
     if (pPool->m_uFreeCount == 0)
         oMapNodePoolRefill(pPool);
     void* pNode = pPool->m_pFreeHead;
+    DropMarkOf(*pPool, pNode);
     pPool->m_pFreeHead = NextOf(pNode);
     --pPool->m_uFreeCount;
     return pNode;
@@ -152,6 +176,70 @@ void oNodePoolRelease(oSNodePool* a_pPool, void* a_pNode)
     NextOf(a_pNode) = a_pPool->m_pFreeHead;
     a_pPool->m_pFreeHead = a_pNode;
     ++a_pPool->m_uFreeCount;
+    if (a_pPool->m_bReleasePending && a_pPool->m_uFreeCount == a_pPool->m_uTotal)
+        FreePool(*a_pPool);
+}
+
+void* oNodeAllocatorTakeChain(oSNodeAllocator& a_rAllocator, uint32_t a_uCount, void** a_ppLast)
+{
+    if (a_uCount == 0)
+    {
+        if (a_ppLast)
+            *a_ppLast = nullptr;
+        return nullptr;
+    }
+    oSNodePool* pPool = a_rAllocator.m_pPool;
+    if (!pPool)
+        pPool = a_rAllocator.m_pPool = oMapNodePoolGet(a_rAllocator.m_uNodeSize);
+    oSPoolLock oLock(pPool->m_bShared);
+    if (pPool->m_uNodeSize != a_rAllocator.m_uNodeSize)
+        pPool = a_rAllocator.m_pPool = oMapNodePoolGet(a_rAllocator.m_uNodeSize);
+    void* pFirst = pPool->m_pFreeHead;
+    void* pLast = nullptr;
+    if (pFirst != nullptr && pFirst == pPool->m_pBatchMark && MarkedCountOf(pFirst) == a_uCount)
+    {
+        // A batch given back whole lies on top: no walk.
+        pLast = MarkedLastOf(pFirst);
+        pPool->m_pBatchMark = OlderMarkOf(pFirst);
+    }
+    else
+    {
+        while (pPool->m_uFreeCount < a_uCount)
+            oMapNodePoolRefill(pPool);
+        // The free list already chains them: cut it after the a_uCount-th
+        // node, dropping the marks of the batches it cuts into.
+        pFirst = pPool->m_pFreeHead;
+        pLast = pFirst;
+        DropMarkOf(*pPool, pLast);
+        for (uint32_t u = 1; u < a_uCount; ++u)
+        {
+            pLast = NextOf(pLast);
+            DropMarkOf(*pPool, pLast);
+        }
+    }
+    pPool->m_pFreeHead = NextOf(pLast);
+    NextOf(pLast) = nullptr;
+    pPool->m_uFreeCount -= a_uCount;
+    if (a_ppLast)
+        *a_ppLast = pLast;
+    return pFirst;
+}
+
+void oNodePoolReleaseChain(oSNodePool* a_pPool, void* a_pFirst, void* a_pLast, uint32_t a_uCount)
+{
+    if (a_uCount == 0)
+        return;
+    oSPoolLock oLock(a_pPool->m_bShared);
+    NextOf(a_pLast) = a_pPool->m_pFreeHead;
+    a_pPool->m_pFreeHead = a_pFirst;
+    a_pPool->m_uFreeCount += a_uCount;
+    if (a_pPool->m_uNodeSize >= oSNodePool::BatchMarkBytes)
+    {
+        OlderMarkOf(a_pFirst) = a_pPool->m_pBatchMark;
+        MarkedLastOf(a_pFirst) = a_pLast;
+        MarkedCountOf(a_pFirst) = a_uCount;
+        a_pPool->m_pBatchMark = a_pFirst;
+    }
     if (a_pPool->m_bReleasePending && a_pPool->m_uFreeCount == a_pPool->m_uTotal)
         FreePool(*a_pPool);
 }

@@ -1,5 +1,62 @@
 #include "Common/Kernel/Threads/oCMessageRelay.h"
 
+#include <new>
+
+namespace
+{
+void*& oNextSpare(void* a_pNode)
+{
+    return *static_cast<void**>(a_pNode);
+}
+} // namespace
+
+oCMessageRelay::oCMessageList::~oCMessageList()
+{
+    if (m_uSpareCount != 0)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pSpares, m_pSparesLast, m_uSpareCount);
+    if (m_pReserve)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pReserve, m_pReserveLast, SpareBatch);
+}
+
+oCMessageRelay::oSMessage* oCMessageRelay::oCMessageList::NewNode()
+{
+    if (m_uSpareCount == 0)
+    {
+        if (m_pReserve)
+        {
+            m_pSpares = m_pReserve;
+            m_pSparesLast = m_pReserveLast;
+            m_pReserve = m_pReserveLast = nullptr;
+        }
+        else
+            m_pSpares = oNodeAllocatorTakeChain(m_oAllocator, SpareBatch, &m_pSparesLast);
+        m_uSpareCount = SpareBatch;
+    }
+    void* pNode = m_pSpares;
+    m_pSpares = oNextSpare(pNode);
+    --m_uSpareCount;
+    return ::new (pNode) oSMessage();
+}
+
+void oCMessageRelay::oCMessageList::DeleteNode(oSMessage* a_pNode)
+{
+    a_pNode->~oSMessage();
+    void* pNode = a_pNode;
+    if (m_uSpareCount == 0)
+        m_pSparesLast = pNode;
+    oNextSpare(pNode) = m_pSpares;
+    m_pSpares = pNode;
+    if (++m_uSpareCount < SpareBatch)
+        return;
+    // A full batch: it becomes the reserve, the old reserve goes back.
+    if (m_pReserve)
+        oNodePoolReleaseChain(m_oAllocator.m_pPool, m_pReserve, m_pReserveLast, SpareBatch);
+    m_pReserve = m_pSpares;
+    m_pReserveLast = m_pSparesLast;
+    m_pSpares = m_pSparesLast = nullptr;
+    m_uSpareCount = 0;
+}
+
 oCMessageRelay::oSMessage* oCMessageRelay::Send(oCMessageList& a_rList)
 {
     oSMessage* pMessage = a_rList.NewNode();

@@ -28,7 +28,39 @@ public:
         uintptr_t m_uWord = 0;
         oSDeferredCall m_oCall;
     };
-    using oCMessageList = oCTPooledNodeList<oSMessage>;
+    // The queue: a pooled node list that keeps spare nodes of its own (fewer
+    // than 2 x SpareBatch), taken from and given back to the node pool
+    // SpareBatch at a time, so a burst of messages takes the pools' lock
+    // once per batch instead of once per message. The spares are two
+    // chains whose ends are known, the one in use and at most one full
+    // batch in reserve, so a batch moves to and from the pool without a
+    // walk over its nodes. The spares go back to the pool when the list is
+    // destroyed; queued messages do not (their owner deletes them). One
+    // thread at a time, like every pooled list.
+    class oCMessageList : public oCTPooledNodeList<oSMessage>
+    {
+    public:
+        static constexpr uint32_t SpareBatch = 64;
+
+        oCMessageList() = default;
+        ~oCMessageList();
+
+        // A default message, not yet linked.
+        oSMessage* NewNode();
+        // Destroys an unlinked message and keeps its node as a spare.
+        void DeleteNode(oSMessage* a_pNode);
+        uint32_t GetSpareCount() const { return m_uSpareCount + (m_pReserve ? SpareBatch : 0); }
+
+    private:
+        // Spares in use, chained through their first word (fewer than
+        // SpareBatch between calls), and their last node.
+        void* m_pSpares = nullptr;
+        void* m_pSparesLast = nullptr;
+        uint32_t m_uSpareCount = 0;
+        // A full batch of SpareBatch spares, or null.
+        void* m_pReserve = nullptr;
+        void* m_pReserveLast = nullptr;
+    };
 
     oCMessageRelay() = default;
     // Bound to a_pfnHandler(a_pTarget, argument block).

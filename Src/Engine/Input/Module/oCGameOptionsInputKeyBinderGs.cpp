@@ -25,9 +25,9 @@ void oCGameOptionsInputKeyBinderGs::Enter(const oSTime& a_rTime)
     oCUIWindow* pDesktop = pGame ? pGame->GetUiDesktop() : nullptr;
     if (!pDesktop)
         return;
-    oCUIPicture* pPicture = oUIAddPicture(pDesktop, nullptr);
+    oCUIPicture* pPicture = pDesktop->AddPicture(nullptr);
     pPicture->m_uTint = s_uKeyBinderTint;
-    oUIFillParent(pPicture, true);
+    pPicture->FillParent(true);
     pPicture->SetName("KeyBinder");
     m_pOverlay = pPicture;
 }

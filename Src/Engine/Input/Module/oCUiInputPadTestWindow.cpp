@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-oMETA_CLASS_DEFINE_CONCRETE(oCUiInputPadTestWindow, oCUiInputPadTestWindow::ClassId, oCNullClass, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCUiInputPadTestWindow, oCUiInputPadTestWindow::ClassId, oCUILayoutWindow, oEMetaRoute::Virtual)
 
 namespace
 {

@@ -99,8 +99,7 @@ void oCGlRenderWindow::Create(oSUIManager* a_pUIManager, int32_t a_iWidth, int32
     {
         oCUIDesktop* pDesktop = a_pUIManager->CreateDesktop(this, "");
         pDesktop->m_uFlags |= oGlRenderWindowImpl::kuRenderWindowDesktopFlag;
-        pDesktop->m_iWidth = m_iClientWidth;
-        pDesktop->m_iHeight = m_iClientHeight;
+        pDesktop->SetSize(m_iClientWidth, m_iClientHeight);
         pDesktop->m_afSize[0] = float(m_iClientWidth);
         pDesktop->m_afSize[1] = float(m_iClientHeight);
         m_pDesktop = pDesktop;
@@ -167,8 +166,7 @@ void oCGlRenderWindow::OnClientResize(int32_t a_iWidth, int32_t a_iHeight)
     ResizeView();
     if (oCUIDesktop* pDesktop = GetDesktop())
     {
-        pDesktop->m_iWidth = a_iWidth;
-        pDesktop->m_iHeight = a_iHeight;
+        pDesktop->SetSize(a_iWidth, a_iHeight);
         pDesktop->m_afSize[0] = float(a_iWidth);
         pDesktop->m_afSize[1] = float(a_iHeight);
     }

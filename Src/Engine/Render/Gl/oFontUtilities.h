@@ -25,7 +25,8 @@ void oMeasureTextPixels(const oCFont& a_rFont, const char* a_pText, float a_fSca
 
 class oCUIWindow;
 // The user-interface toolkit's text measure (oSetUiTextMeasure) over the
-// default font at scale 1: the text broken into lines at the maximum width
+// window's font (GetFont, a font the resource look-ups gave) or else the
+// default font, at scale 1: the text broken into lines at the maximum width
 // (when above 0) as oFitTextToWidth does, then measured. False while there
 // is no default font. A start-up hook (oUiTextMeasureHookPriority) installs
 // it and puts the previous measure back at its stop.
@@ -33,6 +34,11 @@ bool oMeasureUiTextWithDefaultFont(const oCUIWindow& a_rWindow, const char* a_pT
                                    float& a_rfWidth, float& a_rfHeight);
 void oUiTextMeasureHook(bool a_bStart);
 constexpr uint32_t oUiTextMeasureHookPriority = 3000;
+// The toolkit's resource look-ups (oSetUIWindowResourceCalls): a texture or
+// a font of a path "category/file" (a slash or a backslash) through the
+// resource libraries, held until the stop, which puts the previous calls
+// back. Started and stopped with the text measure.
+void oUiWindowResourcesHook(bool a_bStart);
 
 // --- Editor icons: the greyed and the tinted variant of an icon image.
 // Pixels are RGBA8. Grey: red, green and blue become the luminance

@@ -2,6 +2,8 @@
 #include "Engine/Render/Gl/oFontUtilities.h"
 #include "Engine/Render/Gl/oRenderBuiltins.h"
 #include "Engine/Render/Gl/oTextLayout.h"
+#include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
 #include "Engine/UiToolkit/oUiTextMeasure.h"
 
 namespace
@@ -10,10 +12,13 @@ oFnUiTextMeasure s_pfnUiMeasureBeforeHook = nullptr;
 oSInitHook s_oUiTextMeasureHook(&oUiTextMeasureHook, oUiTextMeasureHookPriority);
 } // namespace
 
-bool oMeasureUiTextWithDefaultFont(const oCUIWindow&, const char* a_pText, float a_fMaxWidth,
+bool oMeasureUiTextWithDefaultFont(const oCUIWindow& a_rWindow, const char* a_pText, float a_fMaxWidth,
                                    float& a_rfWidth, float& a_rfHeight)
 {
-    const oCFont* pFont = oGetDefaultFont();
+    // A window's font is one the resource look-ups handed out (a font).
+    const oCFont* pFont = static_cast<const oCFont*>(a_rWindow.GetFont());
+    if (!pFont)
+        pFont = oGetDefaultFont();
     if (!pFont)
         return false;
     const char* pText = a_pText ? a_pText : "";
@@ -32,4 +37,5 @@ void oUiTextMeasureHook(bool a_bStart)
         s_pfnUiMeasureBeforeHook = oSetUiTextMeasure(&oMeasureUiTextWithDefaultFont);
     else
         oSetUiTextMeasure(s_pfnUiMeasureBeforeHook);
+    oUiWindowResourcesHook(a_bStart);
 }

@@ -1,16 +1,23 @@
 #pragma once
 
 #include "Engine/Navigation/oCDetourNavMeshByTiles.h"
+#include "Engine/Navigation/oIPathFindingWorld.h"
+#include "Engine/Navigation/oSDetourAreaMark.h"
 #include "Engine/Scheduling/oCCallScheduleStep.h"
 #include "Engine/World/Scene/oIGameSceneContext.h"
 
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Math/oCMatrix4.h"
 #include "Common/Kernel/Math/oCVec3.h"
 
 #include <cstdint>
+#include <memory>
 
 class oCDetourMeshTile;
+class oCRebuildTaskSet;
+struct oSCheckReport;
 struct oSScheduler;
+struct oSTaskScheduler;
 
 // A call on a user object when a tiled mesh joins or leaves the world, or
 // (with a null mesh) when a rebuild pass ends.
@@ -26,17 +33,33 @@ struct oSDetourWorldListener
 };
 
 // The path-finding world of a scene: its tiled navigation meshes, the tiles
-// waiting for a rebuild (each at most once) and the listeners of meshes and
-// rebuild passes. Meshes are walked in list order, the latest added first.
-// Address-bound inside its scene context; main thread only. The world
-// neither owns nor frees meshes and tiles: their game objects do, and
+// waiting for a rebuild (each at most once), the rebuild pass in progress
+// and the listeners of meshes and rebuild passes. Meshes are walked in list
+// order, the latest added first. Address-bound inside its scene context;
+// main thread only (only a pass's tile builds run on scheduler workers). The
+// world neither owns nor frees meshes and tiles: their game objects do, and
 // remove them from the world before they go.
-class oCDetourWorld : public oIDetourMeshHost
+//
+// Rebuild passes: StartRebuild gathers the queued tiles' triangles here and
+// builds them here (synchronous) or on the task scheduler (asynchronous);
+// the results reach the tiles only in PollRebuild, FinishRebuild (which
+// wait for the pass by running its chunks on this thread) or never
+// (CancelRebuild). At most one pass runs at a time; every change of a
+// registered mesh finishes it first.
+//
+// Reflected (no members; construct and destroy registered, never copied).
+class oCDetourWorld : public oIPathFindingWorld, public oIDetourMeshHost
 {
+    oMETA_CLASS_DECLARE(oCDetourWorld);
+
 public:
-    oCDetourWorld() = default;
+    static constexpr std::uint32_t ClassId = 0x015FA332;
+    oMETA_CLASS_VIRTUALS()
+
+    oCDetourWorld();
     oCDetourWorld(const oCDetourWorld&) = delete;
     oCDetourWorld& operator=(const oCDetourWorld&) = delete;
+    // Waits for a running pass and drops it untold; meshes lose their world.
     ~oCDetourWorld() override;
 
     // Appends the mesh (refused when null or already in), points it at this
@@ -54,13 +77,46 @@ public:
     // Queues every tile of every mesh that the box, grown on all three axes
     // by that mesh's walkable radius, touches; answers how many were new.
     std::uint32_t QueueTilesInBox(const oCVec3& a_v3Min, const oCVec3& a_v3Max);
+    // The same for the point alone, and only on the meshes whose tiles
+    // follow changes (rebuild enabled): the tiles within a mesh's walkable
+    // radius of the point are queued to be built again, so a change there
+    // reaches every tile whose eroded walkable area it can alter. Answers
+    // how many were new.
+    std::uint32_t RefreshTilesAt(const oCVec3& a_v3Point);
     const oCTVector<oCDetourMeshTile*>& GetPendingTiles() const { return m_vpPendingTiles; }
 
+    // Nothing without queued tiles. A running pass makes an asynchronous
+    // start wait (the tiles stay queued) and is cancelled by a synchronous
+    // one. Otherwise a pass over the queued tiles (in queue order) collects
+    // their sources with the triangle builder, then is pushed to the task
+    // scheduler (asynchronous; run here when the scheduler refuses it) or
+    // run here at once and the rebuild listeners are told. The queue is
+    // emptied; the results wait for the next poll.
+    void StartRebuild(bool a_bAsynchronous);
+    // A complete pass is committed and dropped, then the rebuild listeners
+    // are told.
+    void PollRebuild();
     // --- oIDetourMeshHost ---------------------------------------------------
-    // No pass is ever running on this world yet (tiles are rebuilt through
-    // the rebuild task sets, which are not part of it): nothing to finish.
-    void FinishRebuild() override {}
+    // Waits for the running pass (running its chunks here), commits it,
+    // drops it and tells the rebuild listeners.
+    void FinishRebuild() override;
+    // Finishes the running pass, then takes the tile out of the queue.
     void RemovePendingTile(oCDetourMeshTile* a_pTile) override;
+    oIDetourMeshTileTriangleBuilder* GetTriangleBuilder() const override { return m_pTriangleBuilder; }
+    // As FinishRebuild without the commit: the results are freed and the
+    // tiles are not queued again.
+    void CancelRebuild();
+    bool IsRebuilding() const { return m_pRebuild != nullptr; }
+
+    // The builder that gathers tiles' triangles (not owned; null: the
+    // shared null builder).
+    void SetTriangleBuilder(oIDetourMeshTileTriangleBuilder* a_pBuilder) { m_pTriangleBuilder = a_pBuilder; }
+    static oIDetourMeshTileTriangleBuilder& GetDefaultTriangleBuilder();
+    // The scheduler asynchronous passes go to: the long-term one unless set
+    // (not owned; it must outlive every pass pushed to it).
+    void SetTaskScheduler(oSTaskScheduler* a_pScheduler) { m_pScheduler = a_pScheduler; }
+    // Identity raised by 0.2; kept for the tools, read by no operation.
+    const oCMatrix4& GetTransform() const { return m_m4Transform; }
 
     // Every enabled mesh whose walkable radius is at most a_fAgentRadius,
     // appended in list order.
@@ -71,10 +127,52 @@ public:
     // order on a tie); null when none.
     oCDetourNavMeshByTiles* FindNavMeshForAgent(float a_fAgentRadius, const oCVec3& a_v3HalfExtents,
                                                 const oCVec3& a_v3Centre) const;
+    // The first mesh in list order whose world bounds overlap the box
+    // a_v3Point +/- a_v3HalfExtents and that has a polygon there gives the
+    // nearest point; true when its horizontal distance to the point is at
+    // most a_fMaxHorizontal and its height difference at most
+    // a_fMaxHeight (0: that mesh's walkable climb). False without a mesh.
+    bool IsPointOnNavMesh(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, float a_fMaxHeight,
+                          float a_fMaxHorizontal) const;
+    // The first mesh in list order whose world bounds overlap the box and
+    // that has a polygon there: its reference, area code and nearest point.
+    // False (outputs untouched) when none answers.
+    bool GetAreaAt(const oCVec3& a_v3Point, const oCVec3& a_v3HalfExtents, std::uint32_t& a_ruRef,
+                   oCDetourFlagSet& a_rFlags, oCVec3& a_rv3Nearest) const;
     // True when the tile grid of any mesh holds the tile.
     bool HasTile(const oCDetourMeshTile* a_pTile) const;
 
-    // Listener lists: a pair is added once and removed by the same pair.
+    // Area marks, kept in ascending priority: a new mark goes before the
+    // first one when its priority is lower, else before the first later
+    // mark of an equal or higher priority (so right after the first mark
+    // when that one has the same priority). Not owned; a mark is added once.
+    void AddAreaMark(oSDetourAreaMark* a_pMark);
+    void RemoveAreaMark(oSDetourAreaMark* a_pMark);
+    // The marks in list order (index 0 has the lowest priority).
+    const oCTVector<oSDetourAreaMark*>& GetAreaMarks() const { return m_vpMarks; }
+
+    // For each mesh in list order that is enabled (or every one when the
+    // parameters include disabled meshes), unless the value and mask change
+    // nothing: the polygons the box selects get value under mask.
+    void ApplyFlagsInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams);
+    // The same for a box in the frame a_rTransform places; a mesh whose
+    // selection failed is left alone.
+    void ApplyFlagsInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                 const oSDetourFlagApplyParams& a_rParams);
+    // The polygons the same selections find, summed over the meshes; true
+    // when any mesh answered.
+    bool CountPolysInBox(const oCBox3& a_rBox, const oSDetourFlagApplyParams& a_rParams, std::uint32_t& a_ruCount) const;
+    bool CountPolysInOrientedBox(const oCMatrix4& a_rTransform, const oCBox3& a_rLocalBox,
+                                 const oSDetourFlagApplyParams& a_rParams, std::uint32_t& a_ruCount) const;
+    // Check pass 0 only: every pair of marks (marks that change nothing
+    // left out) whose world boxes, grown by the largest walkable radius plus
+    // cell size of the meshes on x and z and the largest cell size on y,
+    // overlap gives an error entry naming both (the outer first; its owner
+    // as the entry's object).
+    void CheckMarkAreas(std::uint32_t a_uPass, oSCheckReport& a_rReport) const;
+
+    // Listener lists: a pair is added once and removed by the same pair. A
+    // rebuild listener is called with a null mesh whenever a pass ends.
     void AddMeshAddedListener(const oSDetourWorldListener& a_rListener) { m_vMeshAdded.FindOrAppend(a_rListener); }
     void RemoveMeshAddedListener(const oSDetourWorldListener& a_rListener) { m_vMeshAdded.Remove(a_rListener); }
     void AddMeshRemovedListener(const oSDetourWorldListener& a_rListener) { m_vMeshRemoved.FindOrAppend(a_rListener); }
@@ -83,7 +181,16 @@ public:
     void RemoveRebuildListener(const oSDetourWorldListener& a_rListener) { m_vRebuilt.Remove(a_rListener); }
 
 private:
+    std::uint32_t QueueTilesNear(const oCVec3& a_v3Min, const oCVec3& a_v3Max, bool a_bRebuildEnabledOnly);
     static void CallListeners(const oCTVector<oSDetourWorldListener>& a_rvListeners, oCDetourNavMeshByTiles* a_pMesh);
+    // Runs the pass's chunks here until it is complete, then commits it
+    // (when asked), drops it and tells the rebuild listeners (when asked).
+    void EndRebuild(bool a_bCommit, bool a_bTell);
+
+    std::unique_ptr<oCRebuildTaskSet> m_pRebuild;
+    oIDetourMeshTileTriangleBuilder* m_pTriangleBuilder = nullptr;
+    oSTaskScheduler* m_pScheduler = nullptr;
+    oCMatrix4 m_m4Transform;
 
     // Appended at the end: the last element is the head of list order.
     oCTVector<oCDetourNavMeshByTiles*> m_vpMeshes;
@@ -91,6 +198,7 @@ private:
     oCTVector<oSDetourWorldListener> m_vMeshAdded;
     oCTVector<oSDetourWorldListener> m_vMeshRemoved;
     oCTVector<oSDetourWorldListener> m_vRebuilt;
+    oCTVector<oSDetourAreaMark*> m_vpMarks;
 };
 
 // The navigation context of a scene: its path-finding world and a step at
@@ -123,11 +231,18 @@ public:
     // nothing for null. Answers a_pMemory.
     static void* ConstructInPlace(void* a_pMemory);
 
+    // The world's check of its area marks.
+    void CheckData(std::uint32_t a_uPass, oSCheckReport& a_rReport) override { m_oWorld.CheckMarkAreas(a_uPass, a_rReport); }
     void OnAttach(oIGameScene* a_pScene) override;
     void OnDetach(oIGameScene* a_pScene) override;
-    // Both make the next rebuild pass run on the calling thread.
+    // Both make the next rebuild pass run on the calling thread; stopping
+    // also cancels the pass in progress.
     void OnSceneStarting() override { m_bRebuildAsync = false; }
-    void OnSceneStopping() override { m_bRebuildAsync = false; }
+    void OnSceneStopping() override
+    {
+        m_bRebuildAsync = false;
+        m_oWorld.CancelRebuild();
+    }
 
     oCDetourWorld& GetWorld() { return m_oWorld; }
     const oCCallScheduleStep& GetStep() const { return m_oStep; }
@@ -135,7 +250,9 @@ public:
     bool IsRebuildAsync() const { return m_bRebuildAsync; }
 
 private:
-    // The step: after this frame, passes may run on the long-term scheduler.
+    // The step: commits a finished pass, starts the next (on this thread the
+    // first time after attaching or a scene start or stop, on the long-term
+    // scheduler after that).
     void FrameUpdate(const oSTime& a_rTime);
 
     oCDetourWorld m_oWorld;

@@ -22,21 +22,31 @@ bool oCGameCallScheduleStep::Queue(float a_fDue, oFnInvoke a_pfnInvoke, void* a_
     return true;
 }
 
+// Both sifts move a hole instead of swapping: the moving entry is copied
+// out once and written once at its place, each level in between costs one
+// entry copy (entries are 80 bytes; a swap costs three).
 void oCGameCallScheduleStep::SiftUp(std::uint32_t a_uAt)
 {
+    if (a_uAt == 0)
+        return;
+    const oSNode oMoving = m_vNodes[a_uAt];
     while (a_uAt > 0)
     {
         const std::uint32_t uParent = (a_uAt - 1) / 2;
-        if (!RunsBefore(m_vNodes[a_uAt], m_vNodes[uParent]))
+        if (!RunsBefore(oMoving, m_vNodes[uParent]))
             break;
-        std::swap(m_vNodes[a_uAt], m_vNodes[uParent]);
+        m_vNodes[a_uAt] = m_vNodes[uParent];
         a_uAt = uParent;
     }
+    m_vNodes[a_uAt] = oMoving;
 }
 
 void oCGameCallScheduleStep::SiftDown(std::uint32_t a_uAt)
 {
     const std::uint32_t uCount = m_vNodes.Count();
+    if (2 * a_uAt + 1 >= uCount)
+        return;
+    const oSNode oMoving = m_vNodes[a_uAt];
     for (;;)
     {
         const std::uint32_t uLeft = 2 * a_uAt + 1;
@@ -45,11 +55,12 @@ void oCGameCallScheduleStep::SiftDown(std::uint32_t a_uAt)
         std::uint32_t uFirst = uLeft;
         if (uLeft + 1 < uCount && RunsBefore(m_vNodes[uLeft + 1], m_vNodes[uLeft]))
             uFirst = uLeft + 1;
-        if (!RunsBefore(m_vNodes[uFirst], m_vNodes[a_uAt]))
+        if (!RunsBefore(m_vNodes[uFirst], oMoving))
             break;
-        std::swap(m_vNodes[a_uAt], m_vNodes[uFirst]);
+        m_vNodes[a_uAt] = m_vNodes[uFirst];
         a_uAt = uFirst;
     }
+    m_vNodes[a_uAt] = oMoving;
 }
 
 void oCGameCallScheduleStep::PopFront(oSNode& a_rOut)

@@ -61,6 +61,9 @@ public:
     // is attached (the context sets and clears them).
     oIPhysicSceneContext* m_pPhysicContext = nullptr;
     oIPhysicWorld* m_pPhysicWorld = nullptr;
+    // The entity context attached to the scene; null while none is (the
+    // context sets and clears it).
+    oIGameSceneContext* m_pEntityContext = nullptr;
 
     oSScheduler& GetMainScheduler() { return m_oMainScheduler; }
     oSScheduler& GetUnscaledScheduler() { return m_oUnscaledScheduler; }

@@ -691,6 +691,21 @@ bool CKTorvikGameManager::IsActionAllowed(int a_iAction) const
     return (pPlayer->m_uProgressB & uWanted) == uWanted;
 }
 
+void CKTorvikGameManager::RaiseFightFlag(int a_iMove)
+{
+    CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (!pPlayer || a_iMove < 0 || a_iMove > 24)
+        return;
+    pPlayer->m_uProgressB |= 1u << (a_iMove + 7);
+}
+
+void CKTorvikGameManager::SyncHitRecord()
+{
+    const CKTorvikPlayer* pPlayer = GetCurrentPlayer();
+    if (!pPlayer || !(pPlayer->m_uProgressB & (1u << 14)))
+        m_u32KeptHitCount = m_u32HitCount;
+}
+
 KV3d CKTorvikGameManager::GetRespawnPoint() const
 {
     IKGrpLeader* pHeroes = GetHeroesGroup();

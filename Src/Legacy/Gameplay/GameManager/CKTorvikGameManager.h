@@ -286,6 +286,12 @@ public:
     // progress word holds bit 14 and bit n, or every action is unlocked
     // (FlagUnlockAll).
     bool IsActionAllowed(int a_iAction) const;
+    // A hero's fight move n (0-24) has been used: bit n + 7 of the player
+    // record's progress word (nothing without a record or past the word).
+    void RaiseFightFlag(int a_iMove);
+    // The kept hit count takes the current one, unless the player record's
+    // progress word holds bit 14.
+    void SyncHitRecord();
     int GetChapterProgress(int a_iChapter) const;
     void SetChapterProgress(int a_iChapter, int a_iValue);
     void SetChapterLaurel(int a_iChapter);
@@ -418,6 +424,9 @@ public:
     // counters (cleared at level start and restart).
     float m_af32Counters[2] = {};
     std::uint32_t m_au32LevelCounters[2] = {};
+    // The hits on enemies counted so far and the count kept for the record.
+    std::uint32_t m_u32HitCount = 0;
+    std::uint32_t m_u32KeptHitCount = 0;
     // The level update: the level timers (the two countdowns and their
     // running marks), the game-over sequence (the storm) and the counters.
     KGameInGameState m_oInGame;

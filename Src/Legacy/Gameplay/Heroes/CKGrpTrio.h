@@ -87,6 +87,29 @@ public:
     float m_fLeaderStrength = 0.0f;
     float m_fLeaderSpeed = 0.0f;
     int m_iMessageAnswer = 1;
+    // Bit 6 of the group flags: a fight is in progress.
+    bool IsInFight() const { return (m_uGroupFlags & (1u << 6)) != 0; }
+    std::uint32_t m_uGroupFlags = 0;
+    // The camera's position and the control direction (cos h, 0, sin h) of
+    // the frame, and whether the followers keep their wide formation.
+    KV3d m_v3CameraPos{};
+    KV3d m_v3ControlDir{};
+    // Where the followers gather round the leader.
+    KV3d m_vGatheringPoint{};
+    // What the leader is offered this frame: the two interaction queries'
+    // answers and the interaction kind, a push-pull block (bit 0 it may be
+    // pushed, bit 1 pulled; 0 none), an object to take, and whether a
+    // special action is offered here at all.
+    bool m_abInteraction[2] = {};
+    std::uint8_t m_u8InteractionKind = 0;
+    std::uint8_t m_u8PushPull = 0;
+    bool m_bObjectOffered = false;
+    bool m_bSpecialActionHere = false;
+    // The enemies near the heroes this frame (the first m_u8NearCount).
+    static constexpr int NearEnemies = 50;
+    IKHook* m_apNearEnemies[NearEnemies] = {};
+    std::uint8_t m_u8NearCount = 0;
+    bool m_bWideFormation = false;
     // The player's input block: the slots of the heroes' input map, read
     // through the map's input module (null: no input).
     const CKInputDico* m_pInputBlock = nullptr;

@@ -55,4 +55,9 @@ public:
     std::uint32_t m_uDogFlags = 0;
     float m_fBiteLeapStart = 0.0f;
     IKBaseClass* m_pBiteGrip = nullptr;
+    // The bites left in the current "Mordre un ennemi": 1 while the player
+    // may not use the bite move (action 5), else m_u32BitePreset; each new
+    // target takes one, and the tracker chooser ends the state at 0.
+    std::uint8_t m_u8BiteCount = 0;
+    std::uint32_t m_u32BitePreset = 4;
 };

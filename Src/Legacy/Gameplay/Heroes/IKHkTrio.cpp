@@ -131,6 +131,11 @@ void IKHkTrio::Clear()
         pTable->m_uCurrent = KStateTable::NoState;
     }
     m_pAnimDescriptors = nullptr;
+    // A released hero leaves its group's hook list: the group outlives it
+    // (a sector's hero goes with its sector) and walks that list.
+    if (m_pGroup)
+        m_pGroup->RemoveHook(this);
+    m_pGroup = nullptr;
 }
 
 int IKHkTrio::DeclareSave(int a_iKind)

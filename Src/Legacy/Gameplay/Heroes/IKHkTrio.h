@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Framework/IKHook.h"
 #include "Legacy/Scene/Shadows/CKShadowSpot.h"
 #include "Legacy/Services/Collision/KCollisionRecords.h"
+#include "Legacy/Services/KHeroMovement.h"
 
 #include <cstdint>
 
@@ -16,6 +17,7 @@ class CKSrvCamera;
 class CKShadowCpnt;
 class CKSoundDictionaryID;
 class CSGBranch;
+class CSGLeaf;
 class IKTime;
 
 // One state of a hero's animation table: which handler runs it and the
@@ -24,6 +26,23 @@ struct KHeroAnimState
 {
     std::uint8_t m_uHandler = 0;
     std::uint8_t m_uArgument = 0;
+};
+
+// What the object steering a follower (tracker state 12) answers to
+// message 0x487B: where the hero is and which way it faces.
+struct KHeroControlAnswer
+{
+    KV3d m_vPosition{};
+    KV3d m_vFacing{};
+};
+
+class IKHkTrio;
+
+// The movement routines' view of a hero (KHeroMovement.h), kept by the hero
+// and filled from it before a routine runs.
+struct KTrioMoveView : KHeroMoveHook
+{
+    IKHkTrio* m_pOwner = nullptr;
 };
 
 // The hook shared by the three heroes of the trio (abstract, class id 25;
@@ -95,7 +114,8 @@ public:
     {
         return a_uClassWord == ClassWord || IKHook::IsKindOf(a_uClassWord);
     }
-    // Empties the four state tables.
+    // Empties the four state tables and leaves the group (its hook list no
+    // longer holds the hero, m_pGroup is none).
     void Clear() override;
     // Registers the hook; kinds other than 4-6 then declare the animation
     // and sound dictionaries and the shadow. 1.
@@ -212,6 +232,8 @@ public:
     // Leaves the ground in air state 4 with the vertical speed.
     void Launch(float a_fSpeed);
     void AttachTo(IKHook* a_pObject);
+    // As AttachTo, under a node of its own (a beam's grip).
+    void AttachTo(CSGLeaf* a_pNode);
     void DetachToRoot();
     void SnapFromNode();
     // The node turned to the heading about the vertical and placed at the
@@ -256,14 +278,113 @@ public:
     void UpdateBoost();
     // The value (0-255) of slot a_iSlot of the group's input block.
     std::uint8_t InputValue(int a_iSlot) const;
+    // The movement routines' view filled from the hero: its position as the
+    // previous one, the body cylinder, no bounce off borders, the top speed
+    // bounding overlap pushes, the node, the air word as the state word;
+    // the slide keeps the border's normal in m_vWallNormal (answer 0) and
+    // the refresh takes the hero's place from its node.
+    KHeroMoveHook& MoveView();
+    // The routine's result back into the hero: the re-attached bit (air
+    // bit 29).
+    void TakeMoveView();
+    // The action prompt the interface shows for the leader (the game
+    // manager's hint).
+    void UpdateActionPrompt();
+    // The group slide's stick and its level (0-1), zero while switched off;
+    // a jump press on the ground asks the slide to jump.
+    void SampleSlideStick();
+    // The slide stick turned by the camera and laid across the node's side
+    // axis, normalised (unchanged at level 0).
+    void SteerSlide();
     // The leader trail: the leader's position at the next place of the
     // ring of 15.
     void SampleLeader();
     // The tracker state to run for the wished one: a move without the grid
     // at once, hit reactions, arrivals that wait, outside control taken and
-    // left, fights without a target given up, a path to clear while pushed.
-    // The searches for enemies to fight belong to the fight chooser.
-    std::uint8_t ChooseTrackerState(std::uint8_t a_uWished) const;
+    // left, fights without a target given up (a hit becomes a send in the
+    // group's fight), the dog's leash, a path to clear while pushed. The
+    // searches for enemies to fight belong to the fight chooser.
+    std::uint8_t ChooseTrackerState(std::uint8_t a_uWished);
+
+    // Path following over the path-finding grid (agent in m_u8PathAgent,
+    // 255 none; agents of kind 0). The goal becomes m_vNextPoint, then the
+    // steering runs on it; straight at the goal without m_bFollowByPath.
+    void GoTo(const KV3d& a_rGoal, const KV3d& a_rReference, bool a_bRun, bool a_bKeepSpeed);
+    void GoArrive(const KV3d& a_rGoal, const KV3d& a_rReference, const IKHkTrio* a_pGoalObject);
+    // The point of the frame is the hero's own place (it waits).
+    bool IsWaitingOnPath() const;
+    // The point to steer to this frame into m_vNextPoint: the goal when it
+    // is zero, in the hero's cell or in a straight walk; else the waypoints
+    // of a search, crossing links (kind 1 and 2 jump) and giving up a link
+    // crossed longer than m_fTrackerDelayA by a teleport onto the far side.
+    // True when done or walking straight, false while waiting (a search
+    // just started, a link waypoint reached in the air, the hero off the
+    // grid). A goal object lends its path zone to the goal.
+    bool NextPathPoint(const KV3d& a_rFrom, const KV3d& a_rGoal, const IKHkTrio* a_pGoalObject);
+    // Lets the path agent go (nothing without one) and clears tracker bit 3.
+    void ReleasePathAgent();
+    // Towards a formation spot beside the midpoint of the leader and its
+    // trail position m_u8TrailLag samples back.
+    void FollowLeaderTrail();
+    // One of the three spots at the follow distance around a_rCentre (left,
+    // behind, right of a_rReference) by cost, standable and within
+    // m_fFollowLimit of the leader's height; the spot angle turns towards
+    // it. False, a_rSpot unchanged, when none is found and the leader's
+    // ground is static; false with the hero's position over moving ground.
+    bool ChooseFormationSpot(const KV3d& a_rCentre, const KV3d& a_rReference, KV3d& a_rSpot);
+    // The cost of spot a_iSpot at a_rSpot (lower is better).
+    float FormationSpotCost(int a_iSpot, const KV3d& a_rSpot) const;
+    // Whether the hero can stand at a_rPoint: a ground near enough under
+    // it, neither deadly, harmful nor skipped by probes; the point becomes
+    // the ground's (lifted to the surface over water deeper than the swim
+    // depth), located on the grid (in the leader's zone with the flag) on a
+    // free cell. a_rContact and a_ruZone receive the ground and the zone.
+    bool IsStandablePoint(CSGroundContact& a_rContact, std::uint16_t& a_ruZone, KV3d& a_rPoint, bool a_bLeaderZone);
+    // True when the way from a_rPoint to the leader lies within pi/4 of the
+    // group's control direction.
+    bool IsInLeaderCone(const KV3d& a_rPoint) const;
+    // The point lies in zone a_uZone (found when none) on a free cell.
+    bool IsOnFreeCell(const KV3d& a_rPoint, std::uint16_t a_uZone) const;
+    // The moving-object test from the hero to a_rEnd (the result in
+    // m_eWallHit); true when nothing is hit.
+    bool TestMove(const KV3d& a_rEnd);
+    // Puts the hero at a standable point near a_rPoint (zone a_uZone; the
+    // found point or a_rPoint itself): node under the root, speed 0, the
+    // ground and the path cell refreshed. False when nothing is standable.
+    bool TeleportTo(const KV3d& a_rPoint, std::uint16_t a_uZone, bool a_bKeepFound);
+    // The path position back at the hero (the nearest zone's point off the
+    // grid, a free point of its cell when blocked), the agent let go;
+    // answers the agent held (255 none).
+    std::uint8_t RefreshPathCell();
+    // Back onto the grid: unless ordered to wait (request 3) or riding a
+    // cable car (9), a straight move to the path position when the way is
+    // free, else a teleport there at its zone's floor.
+    void FixPathPosition();
+    // The leader's slow walk (near it) and boost (while it is fast).
+    void CopyLeaderBits();
+    // A follower left outside the active sector (action bit 10) is put
+    // behind the group's gathering point as the camera sees it.
+    void CatchUpLeader();
+    // The follower's table of the 16 tracker states, built once.
+    void BuildTrackerStates();
+    // One tracker state's handler (phases as the animation states').
+    int RunTrackerState(std::uint8_t a_uState, int a_iPhase, int a_iArgument);
+    // Lets the target go (message 0x4C00 with 0 unless it is also the
+    // leader's) and forgets it.
+    void ReleaseTarget();
+    // The followers' enemy searches over the group's near enemies (status
+    // by message 0x4C01, bit 0 attackable). The nearest attackable one in
+    // the front cone within m_fTargetDistance becomes the target (true).
+    bool FindHitTarget();
+    // The enemy to send (grab) by the lowest score of its place against the
+    // leader, the hero and the control direction; null for none.
+    IKHook* FindSendTarget();
+    // The dog's enemy: the leader's own when it fights it, else the nearest
+    // attackable one within m_fTrackerDistanceB; null for none.
+    IKHook* FindFightTarget();
+    // The candidate stands on standable ground, on the hero's own moving
+    // ground when either stands on one.
+    bool CheckTargetReachable(IKHook* a_pCandidate);
     // The speed class of a_fSpeed for the hero's tuning set.
     int SpeedClass(float a_fSpeed) const;
     // m_u32Air bits 8-10 from m_fSpeed.
@@ -538,6 +659,9 @@ public:
     KV3d m_vPushMove{};
     KV3d m_vTakeOffPos{};
     KV3d m_vSafePos{};
+    // Where the last hit came from (harmful ground: where the hero stood);
+    // "Recevoir un coup" faces it.
+    KV3d m_vHitPos{};
     KV3d m_vSwimVel{};
     float m_fWaterDepth = 0.0f;
     KV3d m_vGoalDir{};
@@ -551,6 +675,61 @@ public:
     CSGroundContact m_oPathGround;
     // The distance to the leader at the last trail sample.
     float m_fLeaderDistance = 0.0f;
+    // Path following: the goal of the request and the goal the agent's
+    // path was searched for (zones 0xFFFF none), the point steered to this
+    // frame, the current waypoint (zero none) and its agent flags, the link
+    // being crossed (kind 6 none, start time, far zone -1 none).
+    KV3d m_vPathGoal{};
+    std::uint16_t m_uPathGoalZone = 0xFFFF;
+    KV3d m_vPathTarget{};
+    std::uint16_t m_uPathTargetZone = 0xFFFF;
+    KV3d m_vNextPoint{};
+    KV3d m_vWaypoint{};
+    std::uint32_t m_uWaypointFlags = 0;
+    std::uint8_t m_eLinkKind = 6;
+    float m_fLinkStartTime = -1.0f;
+    std::int16_t m_iLinkEndZone = -1;
+    // The formation: the current spot angle around the centre, and the
+    // range about the group's camera within which a spot costs more (no
+    // record field holds it: 0, no cost).
+    float m_fFormationAngle = 0.0f;
+    float m_fSpotCenterRange = 0.0f;
+    // The tracker states' goal and facing, and the goal of a move without
+    // the grid (tracker states 13-15, misc bit 7).
+    KV3d m_vTrackGoal{};
+    KV3d m_vTrackGoalDir{};
+    KV3d m_vDirectGoal{};
+    // The beam to hang from (tracker state 8) as the rotary beam hands it to
+    // the group: a marker byte, the node the hero hangs under (the beam's
+    // end) and the beam, told with 0x0C05 when the hero hangs on (a set
+    // parameter) and lets go (a null one). The object steering the hero
+    // (state 12) and the enemy that last pushed it (state 11).
+    struct KBeamGrip
+    {
+        std::uint8_t m_u8Marker = 255;
+        CSGLeaf* m_pGrip = nullptr;
+        IKHook* m_pBeam = nullptr;
+    };
+    KBeamGrip m_oBeamGrip;
+    IKHook* m_pController = nullptr;
+    IKHook* m_pBlocker = nullptr;
+    // Following the leader: bit 0 of m_u32Leader joins its fight (kept for
+    // m_fLeaderMoveWindow after its last fight phase, dropped once it has
+    // been out of reach for m_fUnreachableTime), the distance from the
+    // leader to the gathering point, when the jump to a position started.
+    std::uint32_t m_u32Leader = 0;
+    float m_fLeaderFightTime = Never;
+    float m_fUnreachableFor = 0.0f;
+    float m_fLeaderToGoal = 0.0f;
+    float m_fJumpToPositionStart = Never;
+    // When the follower last looked for a fight.
+    float m_fFightLookTime = Never;
+    KTrioMoveView m_oMoveView;
+    // The group slide's stick, its level, its switch and the jump asked.
+    KV3d m_vSlideStick{};
+    float m_fSlideStickLevel = 0.0f;
+    std::uint8_t m_bSlideStickOff = 0;
+    std::uint8_t m_bSlideJump = 0;
     float m_fSteepStartTime = Never;
     float m_fLandingTime = Never;
     // Off over grounds flagged 5 or 7.

@@ -5,6 +5,7 @@
 #include "Legacy/Gameplay/Characters/KCharacterHelpers.h"
 #include "Legacy/Gameplay/GameManager/CKTorvikGameManager.h"
 #include "Legacy/Gameplay/Heroes/CKGrpTrio.h"
+#include "Legacy/Gameplay/Heroes/CKHkWuffel.h"
 #include "Legacy/Gameplay/Heroes/CKTorvikPlayer.h"
 #include "Legacy/Gameplay/Mechanisms/KMecaLinks.h"
 #include "Legacy/Graphics/Frames/GfxFrame.h"
@@ -344,7 +345,12 @@ void IKHkTrio::Launch(float a_fSpeed)
 
 void IKHkTrio::AttachTo(IKHook* a_pObject)
 {
-    CSGBranch* pParent = a_pObject ? dynamic_cast<CSGBranch*>(a_pObject->m_pNode) : nullptr;
+    AttachTo(a_pObject ? a_pObject->m_pNode : nullptr);
+}
+
+void IKHkTrio::AttachTo(CSGLeaf* a_pNode)
+{
+    CSGBranch* pParent = dynamic_cast<CSGBranch*>(a_pNode);
     if (m_pNode && pParent && m_pNode->m_pParent != pParent && m_pNode != pParent)
     {
         if (m_pNode->m_pParent)
@@ -985,6 +991,7 @@ void IKHkTrio::ApplyGroundEffects()
         m_u32Fight = (m_u32Fight & ~MotionBit(1)) | (uMoving ? MotionBit(1) : 0u);
         m_u32Move = (m_u32Move & ~MotionBit(20)) | (MotionDot(m_vPushDir, m_vFacing) > 0.0f ? MotionBit(20) : 0u);
         Launch(m_afHazardHopSpeed[iHarm - 1]);
+        m_vHitPos = m_vPosition;
         if (!IsFollower())
         {
             if (pManager)
@@ -1509,6 +1516,21 @@ void IKHkTrio::ApplyInput()
     const float fNow = Now();
     if (m_u32Input & MotionBit(4))
         m_fPunchPressTime = fNow;
+    // Action bit 23: the punch button serves something other than a fight.
+    bool bOther = GetAirState() != 0 || GetFightPhase() != 0;
+    if (m_pGroup && !bOther)
+    {
+        bOther = m_pGroup->m_abInteraction[0] && (m_u32Action & (MotionBit(0) | MotionBit(3)));
+        if (!bOther && m_pGroup->m_abInteraction[1])
+            bOther = (m_pGroup->m_u8PushPull != 0 && m_oSpecialStates.m_uCurrent != 1) ||
+                     (m_u32Input & (MotionBit(18) | MotionBit(15))) || (m_u32Action & MotionBit(8)) ||
+                     m_pGroup->m_u8InteractionKind == 2;
+    }
+    m_u32Action = (m_u32Action & ~MotionBit(23)) | (bOther ? MotionBit(23) : 0u);
+    // A context action may take the press (input bit 13, set by the fight
+    // chooser's punch taking); without a punch for a fight it is dropped.
+    if (!(m_u32Input & MotionBit(4)) || (m_u32Air & MotionBit(21)) || bOther)
+        m_u32Input &= ~MotionBit(13);
     if (m_u32Input & MotionBit(13))
         m_fPunchPressTime = Never;
     const bool bSpecialPhase = GetSpecialPhase() != 0;
@@ -1525,6 +1547,97 @@ void IKHkTrio::ApplyInput()
         m_u32Input &= ~(MotionBit(7) | MotionBit(8));
 }
 
+KHeroMoveHook& IKHkTrio::MoveView()
+{
+    KTrioMoveView& v = m_oMoveView;
+    v.m_pOwner = this;
+    v.m_vPreviousPosition = m_vPosition;
+    v.m_fRadius = m_fCollisionRadius;
+    v.m_fHeight = m_fCollisionHeight;
+    v.m_fRestitution = 0.0f;
+    v.m_fTuningSpeed = TopSpeed();
+    v.m_pNode = m_pNode;
+    v.m_uState = m_u32Air;
+    v.m_pCollision = nullptr;
+    v.m_pfnSlide = [](KHeroMoveHook& a_rHook, KV3d&, const KV3d& a_rNormal) {
+        static_cast<KTrioMoveView&>(a_rHook).m_pOwner->m_vWallNormal = a_rNormal;
+        return 0;
+    };
+    v.m_pfnRefresh = [](KHeroMoveHook& a_rHook) { static_cast<KTrioMoveView&>(a_rHook).m_pOwner->SnapFromNode(); };
+    return v;
+}
+
+void IKHkTrio::TakeMoveView()
+{
+    m_u32Air = (m_u32Air & ~MotionBit(29)) | (m_oMoveView.m_uState & MotionBit(29));
+}
+
+void IKHkTrio::UpdateActionPrompt()
+{
+    auto* pManager = dynamic_cast<CKTorvikGameManager*>(KMecaGameManager());
+    if (!pManager)
+        return;
+    const std::uint8_t uSpecial = m_oSpecialStates.m_uCurrent;
+    const CKGrpTrio* pGroup = m_pGroup;
+    int iPrompt;
+    if (m_u32Action & MotionBit(23))
+        iPrompt = 14;
+    else if (pGroup && pGroup->m_bObjectOffered && !m_pHeld && uSpecial != 5)
+        iPrompt = 7;
+    else if ((pGroup && pGroup->m_u8PushPull != 0) || uSpecial == 1)
+    {
+        const std::uint8_t uWays = pGroup ? pGroup->m_u8PushPull & 3u : 0u;
+        if (uWays == 0)
+            return;
+        iPrompt = uWays == 1 ? 11 : uWays == 2 ? 12 : 10;
+    }
+    else if (m_u32Input & MotionBit(18))
+        iPrompt = 12;
+    else if (m_u32Action & MotionBit(24))
+        iPrompt = 8;
+    else if ((m_u32Action & MotionBit(0)) && uSpecial != 9)
+        iPrompt = 0;
+    else if ((m_u32Action & MotionBit(3)) && uSpecial != 10)
+        iPrompt = 4;
+    else if (m_u32Action & MotionBit(14))
+        iPrompt = 5;
+    else if (!pGroup || !pGroup->m_bSpecialActionHere || (GetHeroIndex() > 0 && pGroup->m_u8InteractionKind != 3))
+        iPrompt = (m_u32Action & MotionBit(25)) ? 13 : 14;
+    else
+        iPrompt = 9;
+    pManager->SetHintIndex(iPrompt);
+}
+
+void IKHkTrio::SampleSlideStick()
+{
+    if (m_bSlideStickOff)
+    {
+        m_vSlideStick = KV3d{};
+        m_fSlideStickLevel = 0.0f;
+        return;
+    }
+    // Tilt steering (a game-layer setting) is off: the stick's values.
+    m_vSlideStick = {float(InputValue(2)) - float(InputValue(3)), 0.0f, float(InputValue(0)) - float(InputValue(1))};
+    m_fSlideStickLevel = std::sqrt(MotionDot(m_vSlideStick, m_vSlideStick)) * 0.003921f;
+    if (GetAirState() == 0 && InputValue(4) == 255)
+        m_bSlideJump = 1;
+}
+
+void IKHkTrio::SteerSlide()
+{
+    if (m_fSlideStickLevel == 0.0f)
+        return;
+    KV3d v = StickByCamera(m_vSlideStick);
+    if (const GfxMatrix* pModel = KCharacterModel(m_pNode))
+    {
+        KV3d vSide = {pModel->m_vRight.x, pModel->m_vRight.y, pModel->m_vRight.z};
+        if (MotionNormalize(vSide) > 0.0f)
+            v = MotionSum(v, MotionScaled(vSide, -MotionDot(v, vSide)));
+    }
+    MotionNormalize(v);
+    m_vSlideStick = v;
+}
+
 // ---------------------------------------------------------------- followers
 
 void IKHkTrio::SampleLeader()
@@ -1535,9 +1648,35 @@ void IKHkTrio::SampleLeader()
     KV3d d = vLeader;
     V3dSub(d, m_vPosition);
     m_fLeaderDistance = V3dLength(d);
+    if (!m_pGroup)
+        return;
+    KV3d g = vLeader;
+    V3dSub(g, m_pGroup->m_vGatheringPoint);
+    m_fLeaderToGoal = V3dLength(g);
+    // Joining the leader's fight: while it fights and for a while after.
+    const float fNow = Now();
+    const auto* pLeader = dynamic_cast<const IKHkTrio*>(m_pGroup->GetActiveHero());
+    if (pLeader && (pLeader->m_u32Air & MotionBit(21)))
+    {
+        m_fLeaderFightTime = fNow;
+        m_u32Leader |= MotionBit(0);
+    }
+    else if (fNow - m_fLeaderFightTime > m_fLeaderMoveWindow)
+        m_u32Leader &= ~MotionBit(0);
+    // A leader out of reach for too long is no longer joined.
+    if (m_bCheckLeaderReach && pLeader)
+    {
+        const CKYellowPages* pPages = oGetLegacyYellowPages();
+        auto* pPaths = pPages ? dynamic_cast<CKSrvPathFinding*>(pPages->GetPathFindingService()) : nullptr;
+        const bool bReachable =
+            !pPaths || pPaths->GetNodeCount() == 0 || pPaths->IsReachable({m_vPathPos, m_uPathZone}, {pLeader->m_vPathPos, pLeader->m_uPathZone}, 0);
+        m_fUnreachableFor = bReachable ? 0.0f : m_fUnreachableFor + FrameDelta();
+        if (m_fUnreachableFor > m_fUnreachableTime)
+            m_u32Leader &= ~MotionBit(0);
+    }
 }
 
-std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished) const
+std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished)
 {
     if (m_u32Misc & MotionBit(7))
         return 15;
@@ -1546,8 +1685,48 @@ std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished) const
         return 10;
     std::uint8_t uState = a_uWished;
     const bool bArrivedFacing = (m_uTrackFlags & MotionBit(4)) != 0;
+    const bool bGroupFight = m_pGroup && m_pGroup->IsInFight();
     switch (a_uWished)
     {
+    case 0:
+        if (auto* pDog = dynamic_cast<CKHkWuffel*>(this))
+        {
+            // The dog in the group's fight keeps to the leader's radius and
+            // bites within it.
+            if (bGroupFight)
+            {
+                const bool bFar = m_fLeaderDistance > pDog->m_fLeaderRadius;
+                pDog->m_uDogFlags = (pDog->m_uDogFlags & ~MotionBit(1)) | (bFar ? MotionBit(1) : 0u);
+                if (!bFar)
+                    if (IKHook* pEnemy = FindFightTarget())
+                    {
+                        m_pTarget = pEnemy;
+                        uState = 6;
+                    }
+            }
+        }
+        else if (m_oSpecialStates.m_uCurrent != 9 && m_oSpecialStates.m_uCurrent != 10 && m_pGroup)
+        {
+            // A look for a fight now and then: outside the group's fight
+            // only while the leader holds nothing or strikes.
+            const float fNow = Now();
+            const auto* pLeader = dynamic_cast<const IKHkTrio*>(m_pGroup->GetActiveHero());
+            const int iLeaderPhase = pLeader ? pLeader->GetFightPhase() : 0;
+            const bool bLeaderFree = !pLeader || !pLeader->m_pHeld || (iLeaderPhase >= 1 && iLeaderPhase <= 3);
+            const bool bTime = (m_u32Fight & MotionBit(4)) || fNow - m_fFightLookTime >= m_fTrackerDelayB;
+            if (bTime && (bGroupFight || bLeaderFree))
+            {
+                m_fFightLookTime = fNow;
+                if (IKHook* pEnemy = FindSendTarget())
+                {
+                    m_pTarget = pEnemy;
+                    uState = 5;
+                }
+                else if (FindHitTarget())
+                    uState = bGroupFight ? 5 : 4;
+            }
+        }
+        break;
     case 1:
     {
         const float dx = m_vSteerGoal.x - m_vPosition.x, dz = m_vSteerGoal.z - m_vPosition.z;
@@ -1569,7 +1748,14 @@ std::uint8_t IKHkTrio::ChooseTrackerState(std::uint8_t a_uWished) const
         break;
     case 4:
     case 5:
+        if (a_uWished == 4 && bGroupFight)
+            uState = 5;
         if (!m_pTarget)
+            uState = 0;
+        break;
+    case 6:
+        // The bite ends once the dog has no bite left.
+        if (const auto* pDog = dynamic_cast<const CKHkWuffel*>(this); !pDog || pDog->m_u8BiteCount == 0)
             uState = 0;
         break;
     case 11:

@@ -82,3 +82,59 @@ TEST(oSPointListWithBounds, BoundsFollowThePoints)
     EXPECT_EQ(p.m_vPoints[0].m_fW, 9.0f);
     ExpectBox(p.m_oBounds, oCVec3(0, 0, 0), oCVec3(1, 2, 3));
 }
+
+// Scaling changes only the current kind's sizes, by the kind's rule.
+TEST(oCExtentUnion, ScaleChangesOnlyTheCurrentKindsSizes)
+{
+    auto MakeAll = [](std::uint32_t a_uKind)
+    {
+        oCExtentUnion e;
+        e.m_v3Extent.Set(1.0f, 1.0f, 1.0f);
+        e.m_fSphereRadius = 1.0f;
+        e.m_fCylinderRadius = 1.0f;
+        e.m_fCylinderHalfHeight = 2.0f;
+        e.m_fConeHalfAngle = std::atan2(1.0f, 2.0f); // base radius 1 at half height 1
+        e.m_fConeHalfHeight = 1.0f;
+        e.m_fCapsuleRadius = 0.5f;
+        e.m_fCapsuleHeight = 3.0f;
+        e.m_uKind = a_uKind;
+        return e;
+    };
+    struct oSCase
+    {
+        const char* m_pName;
+        std::uint32_t m_uKind;
+        oCVec3 m_v3Scale;
+        // box x y z, sphere r, cylinder r h, cone angle h, capsule r h
+        float m_af[10];
+    };
+    const float fAngle = std::atan2(1.0f, 2.0f);
+    const oSCase aCases[] = {
+        {"box unchanged", oCExtentUnion::Box, {1, 1, 1}, {1, 1, 1, 1, 1, 2, fAngle, 1, 0.5f, 3}},
+        {"sphere unchanged", oCExtentUnion::Sphere, {1, 1, 1}, {1, 1, 1, 1, 1, 2, fAngle, 1, 0.5f, 3}},
+        {"cylinder unchanged", oCExtentUnion::Cylinder, {1, 1, 1}, {1, 1, 1, 1, 1, 2, fAngle, 1, 0.5f, 3}},
+        {"cone unchanged", oCExtentUnion::Cone, {1, 1, 1}, {1, 1, 1, 1, 1, 2, fAngle, 1, 0.5f, 3}},
+        {"capsule unchanged", oCExtentUnion::Capsule, {1, 1, 1}, {1, 1, 1, 1, 1, 2, fAngle, 1, 0.5f, 3}},
+        {"box per axis", oCExtentUnion::Box, {2, 3, 4}, {2, 3, 4, 1, 1, 2, fAngle, 1, 0.5f, 3}},
+        {"a smaller sphere grows", oCExtentUnion::Sphere, {0.5f, 0.5f, 0.5f}, {1, 1, 1, 1.5f, 1, 2, fAngle, 1, 0.5f, 3}},
+        {"sphere by the largest deviation", oCExtentUnion::Sphere, {1.2f, 0.1f, 2}, {1, 1, 1, 2, 1, 2, fAngle, 1, 0.5f, 3}},
+        {"cylinder radius by z", oCExtentUnion::Cylinder, {2, 1, 3}, {1, 1, 1, 1, 3, 2, fAngle, 1, 0.5f, 3}},
+        {"cylinder radius by x", oCExtentUnion::Cylinder, {3, 0.5f, 2}, {1, 1, 1, 1, 3, 1, fAngle, 1, 0.5f, 3}},
+        {"capsule", oCExtentUnion::Capsule, {1, 2, 0.5f}, {1, 1, 1, 1, 1, 2, fAngle, 1, 0.25f, 6}},
+        // Base radius 1 becomes 2, half height 1 becomes 0.5: atan2(2, 1).
+        {"cone", oCExtentUnion::Cone, {2, 0.5f, 1}, {1, 1, 1, 1, 1, 2, std::atan2(2.0f, 1.0f), 0.5f, 0.5f, 3}},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCExtentUnion e = MakeAll(rCase.m_uKind);
+        e.Scale(rCase.m_v3Scale);
+        const float afGot[10] = {e.m_v3Extent.m_fX,   e.m_v3Extent.m_fY,   e.m_v3Extent.m_fZ,
+                                 e.m_fSphereRadius,   e.m_fCylinderRadius, e.m_fCylinderHalfHeight,
+                                 e.m_fConeHalfAngle,  e.m_fConeHalfHeight, e.m_fCapsuleRadius,
+                                 e.m_fCapsuleHeight};
+        for (int i = 0; i < 10; ++i)
+            EXPECT_NEAR(afGot[i], rCase.m_af[i], 1e-5f) << "size " << i;
+        EXPECT_EQ(e.m_uKind, rCase.m_uKind);
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <thread>
@@ -185,4 +186,145 @@ TEST(oSNodePoolDeathTest, ThirtyThirdNodeSizeFailsLoudly)
                 oMapNodePoolGet(uSize);
         },
         "all 32 node pools are in use");
+}
+
+TEST(oSNodePool, AChainTakenUnderOneLockSpansRefillsAndComesBackWhole)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 1000;
+    // Forty nodes of a pool that carves sixteen at a time: three refills.
+    void* pChain = oNodeAllocatorTakeChain(oAllocator, 40);
+    oSNodePool* pPool = oAllocator.m_pPool;
+    ASSERT_NE(pPool, nullptr);
+    EXPECT_EQ(pPool->m_uTotal - pPool->m_uFreeCount, 40u);
+    std::set<void*> sNodes;
+    void* pLast = nullptr;
+    for (void* p = pChain; p != nullptr; p = *static_cast<void**>(p))
+    {
+        sNodes.insert(p);
+        pLast = p;
+    }
+    EXPECT_EQ(sNodes.size(), 40u);
+    EXPECT_EQ(oNodeAllocatorTakeChain(oAllocator, 0), nullptr);
+    oNodePoolReleaseChain(pPool, pChain, pLast, 40);
+    EXPECT_EQ(pPool->m_uFreeCount, pPool->m_uTotal);
+    // The chain's first node is the next one taken.
+    void* pNext = oNodeAllocatorTake(oAllocator);
+    EXPECT_EQ(pNext, pChain);
+    oNodePoolRelease(pPool, pNext);
+}
+
+namespace
+{
+// The nodes of a chain, first to last (it must end in null).
+std::vector<void*> ChainNodes(void* a_pFirst)
+{
+    std::vector<void*> v;
+    for (void* p = a_pFirst; p != nullptr; p = *static_cast<void**>(p))
+        v.push_back(p);
+    return v;
+}
+
+// Takes a chain and checks its last node is the one reported.
+std::vector<void*> TakeChecked(oSNodeAllocator& a_rAllocator, uint32_t a_uCount)
+{
+    void* pLast = reinterpret_cast<void*>(1);
+    std::vector<void*> v = ChainNodes(oNodeAllocatorTakeChain(a_rAllocator, a_uCount, &pLast));
+    EXPECT_EQ(v.size(), a_uCount);
+    EXPECT_EQ(pLast, v.empty() ? nullptr : v.back());
+    return v;
+}
+
+void GiveBack(oSNodePool* a_pPool, const std::vector<void*>& a_rv)
+{
+    if (!a_rv.empty())
+        oNodePoolReleaseChain(a_pPool, a_rv.front(), a_rv.back(), uint32_t(a_rv.size()));
+}
+} // namespace
+
+// Each of these uses a node size of its own, so its pool starts empty.
+TEST(oSNodePool, ChainsGivenBackWholeAreTakenBackNewestFirst)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 1008;
+    const std::vector<void*> vA = TakeChecked(oAllocator, 40);
+    const std::vector<void*> vB = TakeChecked(oAllocator, 40);
+    oSNodePool* pPool = oAllocator.m_pPool;
+    GiveBack(pPool, vA);
+    GiveBack(pPool, vB);
+    EXPECT_EQ(pPool->m_pBatchMark, vB.front());
+    EXPECT_EQ(TakeChecked(oAllocator, 40), vB);
+    EXPECT_EQ(pPool->m_pBatchMark, vA.front());
+    EXPECT_EQ(TakeChecked(oAllocator, 40), vA);
+    EXPECT_EQ(pPool->m_pBatchMark, nullptr);
+    GiveBack(pPool, vA);
+    GiveBack(pPool, vB);
+    EXPECT_EQ(pPool->m_uFreeCount, pPool->m_uTotal);
+}
+
+TEST(oSNodePool, ASingleNodeOnABatchIsTakenFirstAndTheBatchIsWholeAgainOnceItIsGone)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 1016;
+    const std::vector<void*> vA = TakeChecked(oAllocator, 40);
+    void* pSingle = oNodeAllocatorTake(oAllocator);
+    oSNodePool* pPool = oAllocator.m_pPool;
+
+    // Given and taken again: the batch is on top once more.
+    GiveBack(pPool, vA);
+    oNodePoolRelease(pPool, pSingle);
+    EXPECT_EQ(oNodeAllocatorTake(oAllocator), pSingle);
+    EXPECT_EQ(TakeChecked(oAllocator, 40), vA);
+
+    // Left on it: a chain starts with the single node and walks into the
+    // batch, whose mark goes.
+    GiveBack(pPool, vA);
+    oNodePoolRelease(pPool, pSingle);
+    const std::vector<void*> vTaken = TakeChecked(oAllocator, 40);
+    ASSERT_EQ(vTaken.size(), 40u);
+    EXPECT_EQ(vTaken.front(), pSingle);
+    EXPECT_TRUE(std::equal(vTaken.begin() + 1, vTaken.end(), vA.begin()));
+    EXPECT_EQ(pPool->m_pBatchMark, nullptr);
+    GiveBack(pPool, vTaken);
+    oNodePoolRelease(pPool, oNodeAllocatorTake(oAllocator)); // A's last node, still free
+    EXPECT_EQ(pPool->m_uFreeCount, pPool->m_uTotal);
+}
+
+TEST(oSNodePool, ASingleTakeOrAShorterChainBreaksTheBatchItStartsIn)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 1032;
+    const std::vector<void*> vA = TakeChecked(oAllocator, 40);
+    oSNodePool* pPool = oAllocator.m_pPool;
+
+    GiveBack(pPool, vA);
+    EXPECT_EQ(oNodeAllocatorTake(oAllocator), vA.front());
+    EXPECT_EQ(pPool->m_pBatchMark, nullptr);
+    EXPECT_EQ(TakeChecked(oAllocator, 39), std::vector<void*>(vA.begin() + 1, vA.end()));
+    // The rest back as a batch, the first node on it: a walk through both.
+    GiveBack(pPool, std::vector<void*>(vA.begin() + 1, vA.end()));
+    oNodePoolRelease(pPool, vA.front());
+    EXPECT_EQ(TakeChecked(oAllocator, 40), vA);
+    EXPECT_EQ(pPool->m_pBatchMark, nullptr);
+
+    GiveBack(pPool, vA);
+    EXPECT_EQ(TakeChecked(oAllocator, 20), std::vector<void*>(vA.begin(), vA.begin() + 20));
+    EXPECT_EQ(pPool->m_pBatchMark, nullptr);
+    EXPECT_EQ(TakeChecked(oAllocator, 20), std::vector<void*>(vA.begin() + 20, vA.end()));
+    GiveBack(pPool, vA);
+    EXPECT_EQ(pPool->m_uFreeCount, pPool->m_uTotal);
+}
+
+TEST(oSNodePool, NodesTooSmallForAMarkComeBackUnmarkedInTheSameOrder)
+{
+    oSNodeAllocator oAllocator;
+    oAllocator.m_uNodeSize = 24;
+    ASSERT_LT(oAllocator.m_uNodeSize, oSNodePool::BatchMarkBytes);
+    const std::vector<void*> vA = TakeChecked(oAllocator, 40);
+    oSNodePool* pPool = oAllocator.m_pPool;
+    GiveBack(pPool, vA);
+    EXPECT_EQ(pPool->m_pBatchMark, nullptr);
+    EXPECT_EQ(TakeChecked(oAllocator, 40), vA);
+    GiveBack(pPool, vA);
+    EXPECT_EQ(pPool->m_uFreeCount, pPool->m_uTotal);
 }

@@ -74,12 +74,44 @@ TEST(oCMessageRelay, RemoveReceiverTakesOnlyItsMessages)
     oF.Send(oF.m_oR, 4);
     oF.Send(oF.m_oS, 5);
     const oSNodePool* pPool = oF.m_oList.m_oAllocator.m_pPool;
-    const uint32_t uFreeBefore = pPool->m_uFreeCount;
+    const uint32_t uFreeBefore = pPool->m_uFreeCount + oF.m_oList.GetSpareCount();
     oCMessageRelay::RemoveReceiver(oF.m_oList, &oF.m_oR);
     EXPECT_EQ(oF.m_oList.m_oList.m_uCount, 2u);
-    EXPECT_EQ(pPool->m_uFreeCount, uFreeBefore + 3);
+    EXPECT_EQ(pPool->m_uFreeCount + oF.m_oList.GetSpareCount(), uFreeBefore + 3);
     oCMessageRelay::Dispatch(oF.m_oList);
     EXPECT_EQ(g_aDelivered, (std::vector<std::string>{"s2", "s5"}));
+}
+
+TEST(oCMessageRelay, AListKeepsAtMostTwoBatchesOfSpareNodesAndGivesThemBackWhenDestroyed)
+{
+    using oCList = oCMessageRelay::oCMessageList;
+    const std::vector<uint32_t> vuBursts = {1, oCList::SpareBatch, 2 * oCList::SpareBatch, 1000};
+    for (uint32_t uBurst : vuBursts)
+    {
+        SCOPED_TRACE(uBurst);
+        oSRelayFixture oF;
+        const oSNodePool* pPool = nullptr;
+        // Nodes out of the pool that are not this list's spares.
+        auto Others = [&](const oCList& a_rList) {
+            return pPool->m_uTotal - pPool->m_uFreeCount - a_rList.GetSpareCount();
+        };
+        uint32_t uOthers = 0;
+        {
+            oCList oList;
+            oF.m_oR.Send(oList);
+            pPool = oList.m_oAllocator.m_pPool;
+            oCMessageRelay::Dispatch(oList);
+            uOthers = Others(oList);
+            for (uint32_t u = 0; u < uBurst; ++u)
+                oF.m_oR.Send(oList);
+            EXPECT_EQ(oList.m_oList.m_uCount, uBurst);
+            oCMessageRelay::Dispatch(oList);
+            EXPECT_LT(oList.GetSpareCount(), 2 * oCList::SpareBatch);
+            EXPECT_EQ(Others(oList), uOthers);
+        }
+        EXPECT_EQ(pPool->m_uTotal - pPool->m_uFreeCount, uOthers);
+        EXPECT_EQ(g_aDelivered.size(), std::size_t(uBurst) + 1);
+    }
 }
 
 TEST(oCMessageRelay, RemovingEveryMessageEmptiesList)

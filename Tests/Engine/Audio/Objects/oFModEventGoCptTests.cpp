@@ -60,7 +60,7 @@ TEST(FModEventGoCpt, PlaysAtItsOwnerOnStartAndStopsEverythingWithIt)
     std::vector<float> af = oTree.m_oTree.Run(2);
     EXPECT_GT(oAudioPeak(af, 0), 0.1f);
     EXPECT_NEAR(oAudioPeak(af, 1), 0.0f, 0.01f);
-    oTree.m_oOwner.SetWorldPosition(oCVec3(2.0f, 0.0f, 0.0f));
+    oTree.m_oOwner.SetPosition(oCVec3(2.0f, 0.0f, 0.0f));
     af = oTree.m_oTree.Run(2);
     EXPECT_NEAR(oAudioPeak(af, 1), 0.0f, 0.01f);
     // A second start without a stop between: two voices, the new one at the

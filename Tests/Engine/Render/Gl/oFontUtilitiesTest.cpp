@@ -75,6 +75,63 @@ TEST(UiTextMeasure, LabelsAreMeasuredInTheDefaultFontBrokenAtTheirWidth)
     oSetUiTextMeasure(pfnBefore);
 }
 
+TEST(UiTextMeasure, ALabelWithAFontOfItsOwnIsMeasuredInIt)
+{
+    const oFnUiTextMeasure pfnBefore = oSetUiTextMeasure(nullptr);
+    oUiTextMeasureHook(true);
+    oSTextFontFixture oFont; // letters advance 6, a space 4, lines 10 high
+    oCUILabel oLabel;
+    float fWidth = -1.0f, fHeight = -1.0f;
+    EXPECT_FALSE(oMeasureUiText(oLabel, "Ann", 0.0f, fWidth, fHeight)) << "no default font";
+    oLabel.SetFont(&oFont.m_oFont);
+    EXPECT_TRUE(oMeasureUiText(oLabel, "Ann", 0.0f, fWidth, fHeight));
+    EXPECT_FLOAT_EQ(fWidth, 18.0f);
+    EXPECT_FLOAT_EQ(fHeight, 10.0f);
+    oUiTextMeasureHook(false);
+    oSetUiTextMeasure(pfnBefore);
+}
+
+TEST(UiWindowResources, TheHookAnswersTexturesAndFontsOfCategoryPathsOnly)
+{
+    oSetUIWindowResourceCalls(nullptr);
+    oUiTextMeasureHook(true);
+    const oSUIWindowResourceCalls& rCalls = oGetUIWindowResourceCalls();
+    ASSERT_NE(rCalls.m_pfnFindTexture, nullptr);
+    ASSERT_NE(rCalls.m_pfnGetTextureSize, nullptr);
+    ASSERT_NE(rCalls.m_pfnFindFont, nullptr);
+    // A category path gives the library's resource (made even for a file
+    // that is missing), the same one for either separator, held by the
+    // hook; paths without a category, empty or past the limit give none.
+    void* pTexture = rCalls.m_pfnFindTexture("ui/pic.png");
+    void* pFont = rCalls.m_pfnFindFont("ui/pic.png");
+    ASSERT_NE(pTexture, nullptr);
+    ASSERT_NE(pFont, nullptr);
+    EXPECT_NE(pTexture, pFont);
+    EXPECT_EQ(rCalls.m_pfnFindTexture("ui\\pic.png"), pTexture);
+    EXPECT_EQ(rCalls.m_pfnFindFont("ui\\pic.png"), pFont);
+    const std::string sLong = "ui/" + std::string(5000, 'a') + ".png";
+    for (const char* pPath : {"pic.png", "/pic.png", "ui/", "", sLong.c_str()})
+    {
+        EXPECT_EQ(rCalls.m_pfnFindTexture(pPath), nullptr) << pPath;
+        EXPECT_EQ(rCalls.m_pfnFindFont(pPath), nullptr) << pPath;
+    }
+    EXPECT_EQ(rCalls.m_pfnFindTexture(nullptr), nullptr);
+    // A texture's size once it has one, within what a window can take.
+    oCTexture oTexture;
+    int32_t iWidth = -1, iHeight = -1;
+    EXPECT_FALSE(rCalls.m_pfnGetTextureSize(&oTexture, iWidth, iHeight)) << "not loaded";
+    oTexture.m_uWidth = 64;
+    oTexture.m_uHeight = 32;
+    EXPECT_TRUE(rCalls.m_pfnGetTextureSize(&oTexture, iWidth, iHeight));
+    EXPECT_EQ(iWidth, 64);
+    EXPECT_EQ(iHeight, 32);
+    oTexture.m_uWidth = 0x80000000u;
+    EXPECT_FALSE(rCalls.m_pfnGetTextureSize(&oTexture, iWidth, iHeight));
+    EXPECT_FALSE(rCalls.m_pfnGetTextureSize(nullptr, iWidth, iHeight));
+    oUiTextMeasureHook(false);
+    EXPECT_EQ(oGetUIWindowResourceCalls().m_pfnFindTexture, nullptr) << "the stop puts the previous calls back";
+}
+
 TEST(SceneNodeDetach, NodesDetachDepthFirstAndObjectsAreHiddenWithTheirWorldBoxes)
 {
     std::vector<std::string> vLog;

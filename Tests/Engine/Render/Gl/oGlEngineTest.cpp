@@ -749,21 +749,16 @@ TEST_F(GlEngineTest, ADroppedFileGoesToTheDesktopWindowTwentyPixelsAboveTheCurso
     ASSERT_NE(pDesktop, nullptr);
     // A panel across the top with a button in it, and one lower down.
     GlEngineTestDropWindow* pPanel = new GlEngineTestDropWindow;
-    pPanel->m_iX = 0;
-    pPanel->m_iY = 0;
-    pPanel->m_iWidth = 200;
-    pPanel->m_iHeight = 30;
-    pPanel->m_aiSpacings[oCUIWindow::SideLeft] = 5;
+    pPanel->SetPosition(0, 0);
+    pPanel->SetSize(200, 30);
+    pPanel->SetInsets(5, 0, 0, 0);
     GlEngineTestDropWindow* pButton = new GlEngineTestDropWindow;
-    pButton->m_iX = 10;
-    pButton->m_iY = 0;
-    pButton->m_iWidth = 20;
-    pButton->m_iHeight = 10;
+    pButton->SetPosition(10, 0);
+    pButton->SetSize(20, 10);
     pPanel->AddChild(pButton);
     GlEngineTestDropWindow* pLower = new GlEngineTestDropWindow;
-    pLower->m_iY = 40;
-    pLower->m_iWidth = 200;
-    pLower->m_iHeight = 60;
+    pLower->SetPosition(0, 40);
+    pLower->SetSize(200, 60);
     pDesktop->AddChild(pPanel);
     pDesktop->AddChild(pLower);
     struct Case

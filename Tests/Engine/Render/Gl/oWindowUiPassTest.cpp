@@ -79,8 +79,7 @@ protected:
         m_pOther = m_oManager.CreateDesktop();
         for (oCUIDesktop* pDesktop : {m_pMain, m_pOther})
         {
-            pDesktop->m_iWidth = 320;
-            pDesktop->m_iHeight = 240;
+            pDesktop->SetSize(320, 240);
             pDesktop->AddChild(new UiPassTestPanel);
             oSCallback oOverlay;
             oOverlay.Set(const_cast<char*>(pDesktop == m_pMain ? "main overlay" : "other overlay"), &UiPassOverlay);
@@ -170,18 +169,15 @@ TEST_F(UiPassTest, PicturesShowTheirTextureOrTheWhiteOneInTheirTint)
     // A dimming picture filling the desktop, as the key binder makes it,
     // above a 10 x 20 picture of the font page at (5, 6).
     m_pOther->m_iX = 0;
-    oCUIPicture* pDimmer = oUIAddPicture(m_pOther, nullptr);
+    oCUIPicture* pDimmer = m_pOther->AddPicture(nullptr);
     pDimmer->m_uTint = 0x80000000u;
-    oUIFillParent(pDimmer, true);
-    oCUIPicture* pImage = oUIAddPicture(pDimmer, &m_oFont.m_oPage);
-    pImage->m_iX = 5;
-    pImage->m_iY = 6;
-    pImage->m_iWidth = 10;
-    pImage->m_iHeight = 20;
+    pDimmer->FillParent(true);
+    oCUIPicture* pImage = pDimmer->AddPicture(&m_oFont.m_oPage);
+    pImage->SetPosition(5, 6);
+    pImage->SetSize(10, 20);
     pImage->m_uTint = 0xFF0000FFu;
-    oCUIPicture* pEmpty = oUIAddPicture(pDimmer, nullptr);
-    pEmpty->m_iWidth = 0;
-    pEmpty->m_iHeight = 8;
+    oCUIPicture* pEmpty = pDimmer->AddPicture(nullptr);
+    pEmpty->SetSize(0, 8);
     oRenderWindowUi(m_pOther, oCInt2(640, 480), nullptr, nullptr);
     ASSERT_EQ(m_o2d.GetPendingCount(), 2u) << "a picture without area draws nothing";
     const oS2dQuad& rDimmer = m_o2d.PendingQuads()[0];
@@ -190,7 +186,8 @@ TEST_F(UiPassTest, PicturesShowTheirTextureOrTheWhiteOneInTheirTint)
     EXPECT_EQ(rDimmer.m_cColor, oCColor(0.0f, 0.0f, 0.0f, 128.0f / 255.0f));
     const oS2dQuad& rImage = m_o2d.PendingQuads()[1];
     EXPECT_EQ((std::vector<float>{rImage.m_fLeft, rImage.m_fTop, rImage.m_fRight, rImage.m_fBottom}),
-              (std::vector<float>{5.0f, 6.0f, 15.0f, 26.0f}));
+              (std::vector<float>{10.0f, 11.0f, 20.0f, 31.0f}))
+        << "at (5, 6) inside the dimmer's insets of 5";
     EXPECT_EQ(rImage.m_cColor, oCColor(1.0f, 0.0f, 0.0f, 1.0f));
     m_o2d.FlushQuads();
     ASSERT_EQ(m_o2d.m_vBatches.size(), 1u) << "the white texture is the page here";

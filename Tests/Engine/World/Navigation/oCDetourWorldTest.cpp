@@ -158,6 +158,60 @@ TEST(oCDetourWorld, TilesAreQueuedOnce)
         rpSlot = nullptr;
 }
 
+TEST(oCDetourWorld, RefreshTilesAtQueuesTheTilesNearThePointOfMeshesThatRebuild)
+{
+    oCDetourWorld oWorld;
+    // Two meshes over the same 2 x 2 tiles of 4 m, radius 0.3: only the one
+    // whose tiles follow changes is refreshed.
+    oCDetourNavMeshByTiles oFollowing;
+    oCDetourNavMeshByTiles oFixed;
+    WorldMeshSetUp(oFollowing, 0.3f);
+    WorldMeshSetUp(oFixed, 0.3f);
+    ASSERT_TRUE(oFollowing.Rebuild());
+    ASSERT_TRUE(oFixed.Rebuild());
+    oFollowing.m_bRebuildEnabled = true;
+    oWorld.AddNavMeshByTiles(&oFollowing);
+    oWorld.AddNavMeshByTiles(&oFixed);
+    oCDetourMeshTile aFollowing[4];
+    oCDetourMeshTile aFixed[4];
+    for (std::int32_t i = 0; i < 4; ++i)
+    {
+        aFollowing[i].SetTileCoordinates(i % 2, i / 2);
+        aFollowing[i].SetOwner(&oFollowing);
+        aFixed[i].SetTileCoordinates(i % 2, i / 2);
+        aFixed[i].SetOwner(&oFixed);
+    }
+    struct oSCase
+    {
+        oCVec3 m_v3Point;
+        std::vector<std::int32_t> m_viQueued; // indices into aFollowing, in queue order
+    };
+    const oSCase aCases[] = {
+        {oCVec3(1, 0, 1), {0}},           // inside one tile
+        {oCVec3(3.8f, 0, 1), {0, 1}},     // within the radius of the next column
+        {oCVec3(3.6f, 0, 1), {0}},        // farther than the radius
+        {oCVec3(4, 0, 4), {0, 1, 2, 3}},  // the middle corner
+        {oCVec3(50, 0, 50), {}},          // off the mesh
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_v3Point.m_fX);
+        EXPECT_EQ(oWorld.RefreshTilesAt(rCase.m_v3Point), rCase.m_viQueued.size());
+        ASSERT_EQ(oWorld.GetPendingTiles().Count(), rCase.m_viQueued.size());
+        for (std::uint32_t i = 0; i < rCase.m_viQueued.size(); ++i)
+            EXPECT_EQ(oWorld.GetPendingTiles()[i], &aFollowing[rCase.m_viQueued[i]]);
+        // A tile already queued is not queued again.
+        EXPECT_EQ(oWorld.RefreshTilesAt(rCase.m_v3Point), 0u);
+        for (oCDetourMeshTile& rTile : aFollowing)
+            oWorld.RemovePendingTile(&rTile);
+    }
+    oWorld.RemoveNavMeshByTiles(&oFixed);
+    oWorld.RemoveNavMeshByTiles(&oFollowing);
+    for (oCDetourNavMeshByTiles* pMesh : {&oFollowing, &oFixed})
+        for (oCDetourMeshTile*& rpSlot : pMesh->GetTiles())
+            rpSlot = nullptr;
+}
+
 TEST(oCDetourWorld, AgentRadiusChoosesTheClosestFittingMesh)
 {
     oCDetourWorld oWorld;

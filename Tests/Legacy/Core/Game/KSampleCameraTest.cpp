@@ -37,7 +37,7 @@ TEST_F(KSampleCameraTest, TheSampleLevelsCameraLooksAtTheCrate)
     EXPECT_NEAR(-3.0f / fLength, pView->m_vAt.y, 1e-3f);
     EXPECT_NEAR(8.0f / fLength, pView->m_vAt.z, 1e-3f);
     // The game manager's start binds the input's "Camera" map (the sample's
-    // fourth action at position 0).
+    // last action at position 0).
     IKGameManager* pManager = dynamic_cast<IKGameManager*>(oGetLegacyYellowPages()->GetGameManager());
     ASSERT_NE(nullptr, pManager);
     pManager->Start();
@@ -45,7 +45,7 @@ TEST_F(KSampleCameraTest, TheSampleLevelsCameraLooksAtTheCrate)
     ASSERT_NE(nullptr, pInput);
     EXPECT_EQ(pInput->GetCell(pInput->FindActionByName("Camera"), 0), pService->GetCameraInput());
     ASSERT_NE(nullptr, pService->GetCameraInput());
-    EXPECT_EQ(3, pService->GetCameraInput()->ActionAt(0));
-    EXPECT_EQ(pInput->GetResult(3), pService->GetCameraAction(0));
+    EXPECT_EQ(21, pService->GetCameraInput()->ActionAt(0));
+    EXPECT_EQ(pInput->GetResult(21), pService->GetCameraAction(0));
     EXPECT_EQ(0, pService->GetCameraAction(1));
 }

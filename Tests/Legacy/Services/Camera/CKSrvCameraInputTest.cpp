@@ -19,7 +19,7 @@ TEST(CKSrvCameraInput, CameraActionsAreTheInputsResultsOfTheCameraMap)
     oFixture.m_oBridge.m_oValues = {{{1, 0}, 180}};
     oFixture.m_oBridge.m_oPressed = {{{1, 0}, true}};
     oFixture.Frame();
-    EXPECT_EQ(rInput.GetResult(3), oService.GetCameraAction(0));
+    EXPECT_EQ(rInput.GetResult(rInput.GetCell(1, 0)->m_vIndices[0]), oService.GetCameraAction(0));
     EXPECT_EQ(180, oService.GetCameraAction(0));
     // Positions past the map's read 0.
     EXPECT_EQ(0, oService.GetCameraAction(1));

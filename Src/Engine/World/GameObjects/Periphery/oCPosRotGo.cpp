@@ -1,5 +1,6 @@
 #include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
 
+#include "Common/Files/oSClassRenameContext.h"
 #include "Common/Kernel/Math/oVectorSerialize.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 
@@ -8,12 +9,18 @@ oMETA_CLASS_DEFINE_ABSTRACT(oCPosRotGo, oCPosRotGo::ClassId, oCGameObject, oEMet
 void oCPosRotGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Static position-rotation"));
+    a_pClass->SetVersion(1, 1);
 }
 
 bool oCPosRotGo::Serialize(oISerializer& a_rSerializer)
 {
     return oCGameObject::Serialize(a_rSerializer) && oSerializeVec3(a_rSerializer, m_v3Position) &&
            m_qRotation.Serialize(a_rSerializer, nullptr);
+}
+
+bool oCPosRotGo::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    return oCGameObject::FixupClassName(a_rContext) || a_rContext.RenameStoredClass("oCPosRotGO", "oCPosRotGo");
 }
 
 oCVec3 oCPosRotGo::LocalPointToWorld(const oCVec3& a_rv3Point) const

@@ -32,6 +32,13 @@ public:
     virtual void Spawn(const oCSpawnData* /*a_pData*/) {}
     // Called when it leaves its spawner, before it is destroyed.
     virtual void Despawn() {}
+    // Back into, and out of, the scene (the sector holding its spawner is
+    // enabled or disabled); nothing in the base.
+    virtual void AttachToScene() {}
+    virtual void DetachFromScene() {}
+    // A notification the scene's entity context forwards to what it
+    // spawned; nothing in the base.
+    virtual void OnContextNotify(std::uint32_t /*a_uA*/, std::uint32_t /*a_uB*/) {}
 
     // Unlinks, despawns, destroys and frees this spawnable: it no longer
     // exists after the call. Nothing happens while it is detached.

@@ -11,6 +11,7 @@ oMETA_CLASS_DEFINE_CONCRETE(oCGoStateDetectorGo, oCGoStateDetectorGo::ClassId, o
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBasicSignalGo, oCGoStateBasicSignalGo::ClassId, oIGoState, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCToggleGoState, oCToggleGoState::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCMultiToggleGoState, oCMultiToggleGoState::ClassId, oIGoState, oEMetaRoute::Static)
+oMETA_CLASS_DEFINE_CONCRETE(oCCounterGoState, oCCounterGoState::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateBaseLight, oCGoStateBaseLight::ClassId, oIGoState, oEMetaRoute::Static)
 oMETA_CLASS_DEFINE_CONCRETE(oCGoStateStaticMesh, oCGoStateStaticMesh::ClassId, oIGoState, oEMetaRoute::Virtual)
 
@@ -79,6 +80,18 @@ void oCMultiToggleGoState::RegisterMembers(oCMetaClass* a_pClass)
 bool oCMultiToggleGoState::Serialize(oISerializer& a_rSerializer)
 {
     return a_rSerializer.SerializeUInt32(&m_uCurrentValue, nullptr);
+}
+
+void oCCounterGoState::RegisterMembers(oCMetaClass* a_pClass)
+{
+    using C = oCCounterGoState;
+    const oSGoClassRow* pRow = oRegisterGoClassIdentity(a_pClass);
+    oAddGoTableAttribute<std::int32_t, C>(pRow, "m_iCurrentValue", oMETA_OFFSETOF(C, m_iCurrentValue));
+}
+
+bool oCCounterGoState::Serialize(oISerializer& a_rSerializer)
+{
+    return a_rSerializer.SerializeInt32(&m_iCurrentValue, nullptr);
 }
 
 void oCGoStateBaseLight::RegisterMembers(oCMetaClass* a_pClass)

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 // The saved states of the standard game objects: the timer, the detector,
-// the basic signal, the toggles, the lights and the static mesh. Each is a plain record of the values its
+// the basic signal, the toggles, the counter, the lights and the static mesh. Each is a plain record of the values its
 // owner needs to resume; the owners copy them out (SaveState) and back
 // (LoadState). Values are stored in the order of their members, without
 // keys.
@@ -90,6 +90,22 @@ public:
     bool Serialize(oISerializer& a_rSerializer) override;
 
     std::uint32_t m_uCurrentValue = 0;
+};
+
+// The counter's current value.
+class oCCounterGoState : public oIGoState
+{
+    oMETA_CLASS_DECLARE(oCCounterGoState);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x08142727;
+
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+
+    std::int32_t m_iCurrentValue = 0;
 };
 
 class oCGoStateBaseLight : public oIGoState

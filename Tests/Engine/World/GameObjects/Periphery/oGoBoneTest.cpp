@@ -1,7 +1,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/World/GameObjects/Periphery/oCGoBoneAttach.h"
-#include "Engine/World/GameObjects/Periphery/oCPosRotGo.h"
+#include "Engine/World/GameObjects/Periphery/oCDynPosRotGo.h"
 #include "Engine/World/GameObjects/Periphery/oIGoBoneHolder.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
@@ -60,7 +60,8 @@ public:
     oIGoBoneHolder* m_pHolder = nullptr;
 };
 
-class oCPlacedObject : public oCPosRotGo
+// Moved by the attachment while the game runs: a dynamic placed object.
+class oCPlacedObject : public oCDynPosRotGo
 {
 };
 

@@ -8,9 +8,12 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Common/Kernel/Math/oRandom.h"
+#include "Engine/World/GameObjects/Calls/oCLogGameCall.h"
+#include "Engine/World/GameObjects/Periphery/oCDummyGo.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSequenceGo.h"
 #include "Engine/World/GameObjects/Standard/oCBasicSignalGo.h"
 #include "Engine/World/GameObjects/Standard/oCConditionGo.h"
+#include "Engine/World/GameObjects/Standard/oCCounterGo.h"
 #include "Engine/World/GameObjects/Standard/oCMultiToggleGo.h"
 #include "Engine/World/GameObjects/Standard/oCToggleGo.h"
 #include "Engine/World/GameObjects/Standard/oCTimerGo.h"
@@ -19,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <string>
 
@@ -943,6 +948,232 @@ TEST_F(oCLogicGoFixture, SequenceStoresItsOptionsAndElements)
     }
 }
 
+// --- Counter ---------------------------------------------------------------------------------
+
+oCCounterGo* NewCounter(std::int32_t a_iInitial, std::int32_t a_iThreshold)
+{
+    auto* pCounter = static_cast<oCCounterGo*>(oCreateSerializable(oCCounterGo::GetStaticMetaClass()));
+    pCounter->m_InitialValue = a_iInitial;
+    pCounter->m_iThreshold = a_iThreshold;
+    pCounter->m_oThresholdSignal.AddCall(NewTestCall("C"));
+    return pCounter;
+}
+
+// Runs a script over the counter: '+' counts up by one, '-' down by one,
+// 'r' resets, 'a' adds 5, 's' sets 7.
+void RunCounterScript(oCCounterGo& a_rCounter, const char* a_pScript)
+{
+    for (const char* p = a_pScript; *p; ++p)
+    {
+        switch (*p)
+        {
+        case '+':
+            a_rCounter.Sc_IncrementByOne();
+            break;
+        case '-':
+            a_rCounter.Sc_DecrementByOne();
+            break;
+        case 'r':
+            a_rCounter.Sc_Reset();
+            break;
+        case 'a':
+            a_rCounter.Sc_Increment(5);
+            break;
+        case 's':
+            a_rCounter.Sc_SetCurrent(7);
+            break;
+        default:
+            ADD_FAILURE() << "unknown step " << *p;
+        }
+    }
+}
+
+// Only counting up by one onto the threshold fires.
+TEST_F(oCLogicGoFixture, CounterFiresOnlyWhenCountingUpByOneReachesTheThreshold)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        std::int32_t m_iInitial;
+        const char* m_pScript;
+        std::string m_sExpected;
+        std::int32_t m_iValue;
+    };
+    const oSCase aCases[] = {
+        {"start fires nothing", 0, "", "", 0},
+        {"five increments fire on the fifth", 0, "+++++", "C ", 5},
+        {"a sixth does not fire", 0, "++++++", "C ", 6},
+        {"a reset and five more fire again", 0, "+++++r+++++", "C C ", 5},
+        {"adding an amount reaches it silently", 0, "a", "", 5},
+        {"setting past it, then counting up never fires", 0, "s+++++", "", 12},
+        {"starting above it never fires", 6, "+++++", "", 11},
+        {"down below and back up fires again", 0, "+++++-+", "C C ", 5},
+        {"counting down onto it does not fire", 0, "s--", "", 5},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        GameCallJournal().clear();
+        oCCounterGo* pCounter = NewCounter(rCase.m_iInitial, 5);
+        Join(pCounter);
+        EXPECT_EQ(pCounter->Sc_GetCurrent(), rCase.m_iInitial);
+        RunCounterScript(*pCounter, rCase.m_pScript);
+        Advance(0.1f);
+        EXPECT_EQ(Calls(), rCase.m_sExpected);
+        EXPECT_EQ(pCounter->Sc_GetCurrent(), rCase.m_iValue);
+        EXPECT_EQ(pCounter->Sc_GetInitial(), rCase.m_iInitial);
+        m_pLevel->m_oLevel.RemoveObject(pCounter);
+        oDestroySerializable(pCounter);
+    }
+}
+
+// The arithmetic wraps as 32-bit two's complement: no bound stops the value
+// and no signed overflow happens.
+TEST_F(oCLogicGoFixture, CounterArithmeticWrapsAtThe32BitLimits)
+{
+    constexpr std::int32_t iMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t iMin = std::numeric_limits<std::int32_t>::min();
+    struct oSCase
+    {
+        const char* m_pName;
+        std::int32_t m_iStart;
+        void (*m_pfnDo)(oCCounterGo&);
+        std::int32_t m_iValue;
+    };
+    const oSCase aCases[] = {
+        {"the maximum plus one", iMax, [](oCCounterGo& r) { r.Sc_IncrementByOne(); }, iMin},
+        {"the minimum minus one", iMin, [](oCCounterGo& r) { r.Sc_DecrementByOne(); }, iMax},
+        {"the maximum plus the maximum", iMax, [](oCCounterGo& r) { r.Sc_Increment(iMax); }, -2},
+        {"the minimum plus the minimum", iMin, [](oCCounterGo& r) { r.Sc_Increment(iMin); }, 0},
+        {"zero minus the minimum", 0, [](oCCounterGo& r) { r.Sc_Decrement(iMin); }, iMin},
+        {"the minimum minus one as an amount", iMin, [](oCCounterGo& r) { r.Sc_Decrement(1); }, iMax},
+        {"the maximum minus a negative amount", iMax, [](oCCounterGo& r) { r.Sc_Decrement(-1); }, iMin},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oCCounterGo oCounter;
+        oCounter.Sc_SetCurrent(rCase.m_iStart);
+        rCase.m_pfnDo(oCounter);
+        EXPECT_EQ(oCounter.Sc_GetCurrent(), rCase.m_iValue);
+    }
+    // Wrapping onto the threshold by one fires.
+    GameCallJournal().clear();
+    oCCounterGo* pCounter = NewCounter(iMax, iMin);
+    Join(pCounter);
+    pCounter->Sc_IncrementByOne();
+    Advance(0.1f);
+    EXPECT_EQ(Calls(), "C ");
+}
+
+TEST_F(oCLogicGoFixture, CounterComparesSignedWithItsThreshold)
+{
+    struct oSCase
+    {
+        std::int32_t m_iCurrent;
+        std::int32_t m_iThreshold;
+        bool m_bGe, m_bGt, m_bLe, m_bLt, m_bEq, m_bNe;
+    };
+    const oSCase aCases[] = {
+        {4, 5, false, false, true, true, false, true},
+        {5, 5, true, false, true, false, true, false},
+        {6, 5, true, true, false, false, false, true},
+        {-1, 5, false, false, true, true, false, true},
+        {5, -3, true, true, false, false, false, true},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(std::to_string(rCase.m_iCurrent) + " against " + std::to_string(rCase.m_iThreshold));
+        oCCounterGo oCounter;
+        oCounter.m_iThreshold = rCase.m_iThreshold;
+        oCounter.Sc_SetCurrent(rCase.m_iCurrent);
+        EXPECT_EQ(oCounter.Sc_IsGreaterOrEqualThreshold(), rCase.m_bGe);
+        EXPECT_EQ(oCounter.Sc_IsGreaterThreshold(), rCase.m_bGt);
+        EXPECT_EQ(oCounter.Sc_IsLowerOrEqualThreshold(), rCase.m_bLe);
+        EXPECT_EQ(oCounter.Sc_IsLowerThreshold(), rCase.m_bLt);
+        EXPECT_EQ(oCounter.Sc_IsEqualThreshold(), rCase.m_bEq);
+        EXPECT_EQ(oCounter.Sc_IsNotEqualThreshold(), rCase.m_bNe);
+    }
+}
+
+// A restored value applies whatever the save flag holds and fires nothing,
+// even when it equals the threshold.
+TEST_F(oCLogicGoFixture, CounterRestoresItsValueWithoutFiring)
+{
+    for (bool bSavable : {true, false})
+    {
+        SCOPED_TRACE(bSavable ? "savable" : "not savable");
+        GameCallJournal().clear();
+        oCCounterGo* pCounter = NewCounter(0, 5);
+        pCounter->m_bSavable = bSavable;
+        Join(pCounter);
+        EXPECT_EQ(pCounter->GetSaveStateClass(), oCCounterGoState::GetStaticMetaClass());
+        oCCounterGoState oState;
+        oState.m_iCurrentValue = 5;
+        pCounter->LoadState(&oState);
+        Advance(0.1f);
+        EXPECT_EQ(Calls(), "");
+        EXPECT_EQ(pCounter->Sc_GetCurrent(), 5);
+        pCounter->Sc_IncrementByOne();
+        oCCounterGoState oSaved;
+        pCounter->SaveState(&oSaved);
+        EXPECT_EQ(oSaved.m_iCurrentValue, 6);
+        m_pLevel->m_oLevel.RemoveObject(pCounter);
+        oDestroySerializable(pCounter);
+    }
+}
+
+// The stored form: the save flag, the initial value, the threshold and the
+// signal by position; a script value of minor version 0 has no save flag.
+TEST_F(oCLogicGoFixture, CounterStoresItsValuesAndSignal)
+{
+    oCCounterGo* pSource = NewCounter(-3, 12);
+    pSource->m_bSavable = false;
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        auto* pRead = New<oCCounterGo>();
+        if (bBinary)
+        {
+            oCTVector<uint8_t> vBytes;
+            ASSERT_TRUE(SaveToBinaryBuffer(pSource, vBytes));
+            ASSERT_TRUE(LoadFromBinaryBuffer(vBytes, pRead));
+        }
+        else
+        {
+            oCString sText;
+            ASSERT_TRUE(SaveToText(pSource, sText));
+            ASSERT_TRUE(LoadFromText(sText, pRead)) << sText.GetText();
+        }
+        EXPECT_FALSE(pRead->m_bSavable);
+        EXPECT_EQ(pRead->m_InitialValue, -3);
+        EXPECT_EQ(pRead->m_iThreshold, 12);
+        EXPECT_EQ(pRead->m_oThresholdSignal.GetAttachedCalls().GetCount(), 1u);
+        oDestroySerializable(pRead);
+    }
+    oCString sText;
+    ASSERT_TRUE(SaveToText(pSource, sText));
+    oDestroySerializable(pSource);
+    std::string sFile(sText.GetText());
+    const std::string sClass = "oIScriptValueGO[44127313](1.1)";
+    const std::size_t uClass = sFile.find(sClass);
+    ASSERT_NE(uClass, std::string::npos) << sFile;
+    sFile[uClass + sClass.size() - 2] = '0';
+    // The save flag is the first bool after the game object's strings of
+    // name and note, the last of the game object's fields: drop the value
+    // that precedes the initial value.
+    const std::string sFlagThenValues = "b|(null)=0\ni|(null)=-3\ni|(null)=12\n";
+    const std::size_t uFlag = sFile.find(sFlagThenValues);
+    ASSERT_NE(uFlag, std::string::npos) << sFile;
+    sFile.erase(uFlag, std::string("b|(null)=0\n").size());
+    auto* pOld = New<oCCounterGo>();
+    ASSERT_TRUE(LoadFromText(oCString(sFile.c_str()), pOld)) << sFile;
+    EXPECT_TRUE(pOld->m_bSavable);
+    EXPECT_EQ(pOld->m_InitialValue, -3);
+    EXPECT_EQ(pOld->m_iThreshold, 12);
+    oDestroySerializable(pOld);
+}
+
 // --- In a level file ------------------------------------------------------------------------
 
 // A level file holding a signal that fires at start and a timer that begins
@@ -979,6 +1210,82 @@ TEST(oLogicGoLevel, ALoadedLevelFiresTheSignalAtStartAndTheTimersFirstLoop)
     Advance(0.5f);
     Advance(0.0f);
     EXPECT_EQ(Calls(), "signal loop ");
+    oUnloadLevelFile(oScene, oLevel);
+    oScene.Stop();
+}
+// The engine side of the sample legacy level's first sector, as the sample
+// writer ships it: one of each logic object and a dummy, their signals
+// wired to log calls. Started, it fires the signal's log call in the first
+// frame and the timer's loop call once the first one-second loop ends.
+TEST(oLogicGoLevel, TheSampleLegacyLevelLogsTheSignalAtStartAndTheTimersFirstLoop)
+{
+    std::ifstream oIn(KORVEL_DATA_DIR "Levels/01_Zadaz/LVL01_SEC00.level.ot", std::ios::binary);
+    std::stringstream oText;
+    oText << oIn.rdbuf();
+    ASSERT_FALSE(oText.str().empty());
+    oCFilesTestFolder oFolder;
+    oFolder.Write("LVL01_SEC00.level.ot", oText.str());
+    const std::string sPath = oFolder.Engine("LVL01_SEC00.level.ot");
+    GameCallJournal().clear();
+    oCGameScene oScene;
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLoadLevelFile(oScene, nullptr, oLevel, oCString(oSStringRef(sPath)), true, nullptr, nullptr));
+    auto Find = [&oScene](const char* a_pName) -> oCGameObject*
+    {
+        for (oCGameObject* pObject : oScene.GetObjects())
+            if (pObject->GetName().EqualsCStr(a_pName))
+                return pObject;
+        return nullptr;
+    };
+    const struct
+    {
+        const char* m_pName;
+        oIMetaClass* m_pClass;
+    } aObjects[] = {
+        {"Signal", oCBasicSignalGo::GetStaticMetaClass()},   {"Timer", oCTimerGo::GetStaticMetaClass()},
+        {"Toggle", oCToggleGo::GetStaticMetaClass()},        {"MultiToggle", oCMultiToggleGo::GetStaticMetaClass()},
+        {"Counter", oCCounterGo::GetStaticMetaClass()},      {"Condition", oCConditionGo::GetStaticMetaClass()},
+        {"Sequence", oCBasicSequenceGo::GetStaticMetaClass()}, {"Marker", oCDummyGo::GetStaticMetaClass()},
+    };
+    for (const auto& rObject : aObjects)
+    {
+        oCGameObject* pObject = Find(rObject.m_pName);
+        ASSERT_NE(pObject, nullptr) << rObject.m_pName;
+        EXPECT_EQ(pObject->GetMetaClass(), rObject.m_pClass) << rObject.m_pName;
+    }
+    auto* pSignal = static_cast<oCBasicSignalGo*>(Find("Signal"));
+    auto* pTimer = static_cast<oCTimerGo*>(Find("Timer"));
+    // Each signal holds its log call; a test call beside it shows when the
+    // signal fires.
+    auto LogOf = [](const oCGameCallSignal& a_rSignal) -> oCLogGameCall*
+    {
+        return a_rSignal.GetAttachedCalls().GetCount() == 1 ? dynamic_cast<oCLogGameCall*>(a_rSignal.GetAttachedCalls().GetFirst())
+                                                             : nullptr;
+    };
+    oCLogGameCall* pSignalLog = LogOf(pSignal->m_oSignal);
+    oCLogGameCall* pLoopLog = LogOf(pTimer->m_oOneLoopEndSignal);
+    ASSERT_NE(pSignalLog, nullptr);
+    ASSERT_NE(pLoopLog, nullptr);
+    EXPECT_STREQ(pSignalLog->m_sMsg.GetText(), "Signal at start");
+    EXPECT_STREQ(pLoopLog->m_sMsg.GetText(), "Timer loop");
+    pSignal->m_oSignal.AddCall(NewTestCall("signal"));
+    pTimer->m_oOneLoopEndSignal.AddCall(NewTestCall("loop"));
+    oCGameCallScheduleStep& rCalls = oScene.GetGameCallStep();
+
+    oScene.Start();
+    EXPECT_EQ(rCalls.CountCallsOf(pSignalLog), 1u) << "the signal fires at start";
+    auto Advance = [&oScene](float a_fDelta)
+    { oScene.Frame(oSTime{a_fDelta, oScene.GetGameTime().m_fTotal + a_fDelta}); };
+    Advance(0.1f);
+    EXPECT_EQ(rCalls.CountCallsOf(pSignalLog), 0u);
+    EXPECT_EQ(Calls(), "signal ");
+    Advance(0.5f);
+    EXPECT_EQ(Calls(), "signal ");
+    Advance(0.5f);
+    Advance(0.0f);
+    EXPECT_EQ(Calls(), "signal loop ");
+    EXPECT_EQ(rCalls.CountCallsOf(pLoopLog), 0u);
+    EXPECT_EQ(pTimer->Sc_GetRunLoopsDone(), 1u);
     oUnloadLevelFile(oScene, oLevel);
     oScene.Stop();
 }

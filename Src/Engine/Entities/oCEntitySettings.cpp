@@ -1,0 +1,438 @@
+#include "Engine/Entities/oCEntitySettings.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
+#include "Common/Kernel/Text/oFormat.h"
+#include "Common/Reflection/oMetaAlloc.h"
+#include "Engine/Entities/oCEntity.h"
+#include "Engine/Entities/oCEntitySettingsGo.h"
+#include "Engine/Entities/oCEntitySpawnData.h"
+
+oMETA_CLASS_DEFINE_CONCRETE(oCEntitySettings, oCEntitySettings::ClassId, oCSpawnableSettings, oEMetaRoute::Virtual)
+
+void oCEntitySettings::RegisterMembers(oCMetaClass* a_pClass)
+{
+    a_pClass->SetLabel(oSStringRef("Entity Settings"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+namespace
+{
+// Calls every entry of the list as it stands at each step: an entry removed
+// by an earlier call is not called, one added meanwhile is not either.
+template <class E, class F> void oCallEach(const oCTVector<E>& a_rList, F a_Call)
+{
+    const oCTVector<E> vCopy = a_rList;
+    for (const E& rEntry : vCopy)
+        if (rEntry.m_pfn != nullptr && a_rList.Find(rEntry))
+            a_Call(rEntry);
+}
+
+// The bound and registered model template a reference leads to, or null.
+oCEntitySettings* oRegisteredModel(const oCEntitySettingsGoPtr* a_pModel)
+{
+    oCEntitySettingsGo* pGo = a_pModel != nullptr ? a_pModel->GetSettingsGo() : nullptr;
+    return pGo != nullptr && pGo->IsRegistered() ? &pGo->GetSettings() : nullptr;
+}
+
+// Resolved-changed propagation between templates runs as a work list, so a
+// long chain of models does not nest one call per template.
+struct oSPropagation
+{
+    oCEntitySettings* m_pTemplate;
+    bool m_bResolved;
+};
+oCTVector<oSPropagation>* s_pPropagations = nullptr;
+
+// Drops the elements of a vector just read that are null (an element of
+// another class, or one that could not be taken).
+template <class T> void oDropNulls(oCTVector<T*>& a_rv)
+{
+    for (std::uint32_t i = a_rv.Count(); i-- > 0;)
+        if (a_rv[i] == nullptr)
+            a_rv.RemoveAt(i);
+}
+} // namespace
+
+oCEntitySettings::~oCEntitySettings()
+{
+    LeaveModels();
+    // Templates that include this one forget it.
+    const oCTVector<oSResolvedListener> vListeners = m_vResolvedListeners;
+    for (const oSResolvedListener& r : vListeners)
+        if (r.m_pfn == &OnModelResolvedChanged)
+            static_cast<oCEntitySettings*>(r.m_pUser)->m_vpFollowed.Remove(this);
+    if (s_pPropagations != nullptr)
+        for (oSPropagation& r : *s_pPropagations)
+            if (r.m_pTemplate == this)
+                r.m_pTemplate = nullptr;
+    DestroyContents();
+}
+
+void oCEntitySettings::DestroyContents()
+{
+    for (oCEntitySettingsGoPtr* p : m_vpModels)
+        oDestroySerializable(p);
+    m_vpModels.Clear();
+    for (oIEntityCpntSettings* p : m_vpCpnts)
+        oDestroySerializable(p);
+    m_vpCpnts.Clear();
+    m_vpInherited.Clear();
+    m_vpFlattened.Clear();
+    m_vpWithPersistentData.Clear();
+}
+
+bool oCEntitySettings::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!bWriting)
+    {
+        LeaveModels();
+        DestroyContents();
+        m_bDirty = true;
+    }
+    const bool bModels = oTSerializeOwnedVector(a_rSerializer, m_vpModels, nullptr);
+    if (!bWriting)
+    {
+        oDropNulls(m_vpModels);
+        for (oCEntitySettingsGoPtr* p : m_vpModels)
+            p->SetRelayTarget(m_pRelayOwner);
+    }
+    if (!bModels)
+        return false;
+    const bool bCpnts = oTSerializeOwnedVector(a_rSerializer, m_vpCpnts, nullptr);
+    if (!bWriting)
+    {
+        oDropNulls(m_vpCpnts);
+        for (oIEntityCpntSettings* p : m_vpCpnts)
+            p->SetTemplate(this);
+    }
+    if (!bCpnts)
+        return false;
+    if ((bWriting || uMinor >= 1) && !a_rSerializer.SerializeBool(&m_bReserved, nullptr))
+        return false;
+    return true;
+}
+
+void oCEntitySettings::AppendLabel(oCTString<char>& a_rOut) const
+{
+    if (m_vpModels.IsEmpty())
+        a_rOut.Append(oSStringRef("NoModel"));
+    else
+    {
+        oCString sModel;
+        m_vpModels[0]->AppendLabel(sModel);
+        a_rOut.Append(sModel);
+        if (m_vpModels.Count() > 1)
+            oFormat(a_rOut, "&{}M", m_vpModels.Count() - 1);
+    }
+    if (!m_vpCpnts.IsEmpty())
+        oFormat(a_rOut, "+{}Cpnt", m_vpCpnts.Count());
+}
+
+void oCEntitySettings::SetOwner(oCGameObject* a_pOwner)
+{
+    oCSpawnableSettings::SetOwner(a_pOwner);
+    for (oCEntitySettingsGoPtr* p : m_vpModels)
+        p->SetRelayTarget(m_pRelayOwner);
+    for (oIEntityCpntSettings* p : m_vpCpnts)
+        p->SetTemplate(this);
+}
+
+oCSpawnable* oCEntitySettings::CreateSpawnable() { return oMetaNew<oCEntity>(this); }
+
+oCSpawnData* oCEntitySettings::CreateSpawnData() { return oMetaNew<oCEntitySpawnData>(); }
+
+void oCEntitySettings::FollowModel(oCEntitySettings* a_pModel)
+{
+    if (a_pModel == nullptr || m_vpFollowed.Find(a_pModel))
+        return;
+    m_vpFollowed.Add(a_pModel);
+    a_pModel->AddResolvedListener({this, &OnModelResolvedChanged});
+}
+
+void oCEntitySettings::LeaveModels()
+{
+    for (oCEntitySettings* p : m_vpFollowed)
+        p->RemoveResolvedListener({this, &OnModelResolvedChanged});
+    m_vpFollowed.Clear();
+}
+
+void oCEntitySettings::Register()
+{
+    for (oCEntitySettingsGoPtr* p : m_vpModels)
+        if (p->Resolve())
+        {
+            m_bDirty = true;
+            FollowModel(p->GetSettings());
+        }
+    for (oIEntityCpntSettings* p : m_vpCpnts)
+        p->SetTemplate(this);
+    oCallEach(m_vRegistered, [this](const oSRegisteredCallback& r) { r.m_pfn(r.m_pUser, *this); });
+    m_bDirty = true;
+    SetResolved(ComputeResolved());
+}
+
+void oCEntitySettings::LateRegister()
+{
+    for (oCEntitySettingsGoPtr* p : m_vpModels)
+        if (p->Resolve())
+        {
+            m_bDirty = true;
+            FollowModel(p->GetSettings());
+        }
+    for (oIEntityCpntSettings* p : m_vpCpnts)
+        if (p->GetTemplate() != nullptr)
+            p->LateResolveLinks();
+    SetResolved(ComputeResolved());
+}
+
+void oCEntitySettings::Unregister()
+{
+    if (m_bResolved)
+        SetResolved(false);
+    LeaveModels();
+    for (oCEntitySettingsGoPtr* p : m_vpModels)
+        p->Unresolve();
+    for (oIEntityCpntSettings* p : m_vpCpnts)
+        p->SetTemplate(nullptr);
+    m_bDirty = true;
+}
+
+void oCEntitySettings::SetResolved(bool a_bResolved)
+{
+    if (a_bResolved == m_bResolved)
+        return;
+    m_bResolved = a_bResolved;
+    oCallEach(m_vResolvedListeners, [this, a_bResolved](const oSResolvedListener& r) {
+        r.m_pfn(r.m_pUser, *this, a_bResolved);
+    });
+}
+
+bool oCEntitySettings::ComputeResolved() const
+{
+    for (const oCEntitySettingsGoPtr* p : m_vpModels)
+    {
+        const oCEntitySettings* pModel = p->GetSettings();
+        if (pModel != nullptr ? !pModel->IsResolved() : p->IsSet())
+            return false;
+    }
+    for (const oIEntityCpntSettings* p : m_vpCpnts)
+        if (!p->IsResolved())
+            return false;
+    return true;
+}
+
+void oCEntitySettings::OnModelResolvedChanged(void* a_pThis, oCEntitySettings&, bool a_bResolved)
+{
+    oCEntitySettings* pThis = static_cast<oCEntitySettings*>(a_pThis);
+    pThis->m_bDirty = true;
+    if (s_pPropagations != nullptr)
+    {
+        s_pPropagations->Add({pThis, a_bResolved});
+        return;
+    }
+    oCTVector<oSPropagation> vWork;
+    vWork.Add({pThis, a_bResolved});
+    s_pPropagations = &vWork;
+    for (std::uint32_t i = 0; i < vWork.Count(); ++i)
+    {
+        const oSPropagation oStep = vWork[i];
+        if (oStep.m_pTemplate == nullptr)
+            continue;
+        // A model that became unresolved makes a resolved template
+        // unresolved at once; one that became resolved lets it look again.
+        if (oStep.m_bResolved)
+            oStep.m_pTemplate->SetResolved(oStep.m_pTemplate->ComputeResolved());
+        else if (oStep.m_pTemplate->m_bResolved)
+            oStep.m_pTemplate->SetResolved(false);
+    }
+    s_pPropagations = nullptr;
+}
+
+const oCTVector<oIEntityCpntSettings*>& oCEntitySettings::GetFlattened()
+{
+    if (m_bDirty)
+        Rebuild();
+    return m_vpFlattened;
+}
+
+const oCTVector<oIEntityCpntSettings*>& oCEntitySettings::GetInherited()
+{
+    if (m_bDirty)
+        Rebuild();
+    return m_vpInherited;
+}
+
+const oCTVector<oIEntityCpntSettings*>& oCEntitySettings::GetWithPersistentData()
+{
+    if (m_bDirty)
+        Rebuild();
+    return m_vpWithPersistentData;
+}
+
+void oCEntitySettings::AppendLevel(const oCEntitySettings& a_rLevel, bool a_bModel)
+{
+    // Same-named components of one level both stay: the test looks at what
+    // earlier levels gave, so the kept ones are appended after the loop.
+    oCTVector<oIEntityCpntSettings*> vpKept;
+    for (oIEntityCpntSettings* pCpnt : a_rLevel.m_vpCpnts)
+    {
+        bool bHidden = false;
+        if (pCpnt->GetNameId() != 0)
+            for (const oIEntityCpntSettings* pTaken : m_vpFlattened)
+                if (pTaken->HasSameName(*pCpnt))
+                {
+                    bHidden = true;
+                    break;
+                }
+        if (!bHidden)
+            vpKept.Add(pCpnt);
+    }
+    for (oIEntityCpntSettings* pCpnt : vpKept)
+    {
+        if (a_bModel)
+            m_vpInherited.Add(pCpnt);
+        m_vpFlattened.Add(pCpnt);
+        if (pCpnt->m_bHasPersistentData)
+            m_vpWithPersistentData.Add(pCpnt);
+    }
+}
+
+void oCEntitySettings::Rebuild()
+{
+    m_vpInherited.Clear();
+    m_vpFlattened.Clear();
+    m_vpWithPersistentData.Clear();
+    // This template counts as met: a model chain that leads back here must
+    // not add its components a second time.
+    oCTVector<const oCEntitySettings*> vpVisited;
+    vpVisited.Add(this);
+    AppendLevel(*this, false);
+    // Depth first in model order, without recursion: the chain of models
+    // comes from data.
+    struct oSLevel
+    {
+        const oCEntitySettings* m_pTemplate;
+        std::uint32_t m_uNextModel;
+    };
+    oCTVector<oSLevel> vStack;
+    vStack.Add({this, 0});
+    while (!vStack.IsEmpty())
+    {
+        oSLevel& rTop = vStack.Last();
+        if (rTop.m_uNextModel >= rTop.m_pTemplate->m_vpModels.Count())
+        {
+            vStack.RemoveAt(vStack.Count() - 1);
+            continue;
+        }
+        const oCEntitySettings* pModel = oRegisteredModel(rTop.m_pTemplate->m_vpModels[rTop.m_uNextModel++]);
+        if (pModel == nullptr || vpVisited.Find(pModel))
+            continue;
+        vpVisited.Add(pModel);
+        AppendLevel(*pModel, true);
+        vStack.Add({pModel, 0});
+    }
+    m_bDirty = false;
+}
+
+bool oCEntitySettings::AcceptsCpnt(const oIEntityCpntSettings& a_rSettings, oCEntity& a_rEntity) const
+{
+    oCTVector<const oCEntitySettings*> vpPending;
+    oCTVector<const oCEntitySettings*> vpVisited;
+    vpPending.Add(this);
+    vpVisited.Add(this);
+    // Each template once: a cycle of models is asked once, not forever.
+    for (std::uint32_t i = 0; i < vpPending.Count(); ++i)
+    {
+        const oCEntitySettings* pTemplate = vpPending[i];
+        bool bCreate = true;
+        oCallEach(pTemplate->m_vFilters, [&](const oSCreationFilter& r) {
+            r.m_pfn(r.m_pUser, a_rSettings, a_rEntity, bCreate);
+        });
+        if (!bCreate)
+            return false;
+        for (const oCEntitySettingsGoPtr* p : pTemplate->m_vpModels)
+        {
+            const oCEntitySettings* pModel = p->GetSettings();
+            if (pModel != nullptr && !vpVisited.Find(pModel))
+            {
+                vpVisited.Add(pModel);
+                vpPending.Add(pModel);
+            }
+        }
+    }
+    return true;
+}
+
+bool oCEntitySettings::LeadsBack(const oCEntitySettings& a_rStart) const
+{
+    oCTVector<const oCEntitySettings*> vpPending;
+    vpPending.Add(&a_rStart);
+    for (std::uint32_t i = 0; i < vpPending.Count(); ++i)
+    {
+        if (vpPending[i] == this)
+            return true;
+        for (const oCEntitySettingsGoPtr* p : vpPending[i]->m_vpModels)
+        {
+            const oCEntitySettings* pModel = p->GetSettings();
+            if (pModel != nullptr && !vpPending.Find(pModel))
+                vpPending.Add(pModel);
+        }
+    }
+    return false;
+}
+
+void oCEntitySettings::CheckData(std::uint32_t a_uLevel, oSCheckReport& a_rReport)
+{
+    if (m_bDirty)
+        Rebuild();
+    if (a_uLevel == 0)
+    {
+        for (const oIEntityCpntSettings* pCpnt : m_vpCpnts)
+            for (const oIEntityCpntSettings* pOther : m_vpCpnts)
+                if (pOther != pCpnt && pOther->HasSameName(*pCpnt))
+                    a_rReport.AddEntry(CheckSeverity,
+                                       oCString(oSStringRef("Another component found with the same name : "),
+                                                pCpnt->GetName()),
+                                       0, m_pOwnerGo);
+        for (const oCEntitySettingsGoPtr* p : m_vpModels)
+        {
+            const oCEntitySettings* pModel = p->GetSettings();
+            if (pModel != nullptr && LeadsBack(*pModel))
+                a_rReport.AddEntry(CheckSeverity,
+                                   oCString(oSStringRef("A model leads back to this template : "),
+                                            p->GetPointer().GetPath()),
+                                   0, m_pOwnerGo);
+        }
+    }
+    for (const oCEntitySettingsGoPtr* p : m_vpModels)
+        p->CheckData(a_uLevel, a_rReport, oSStringRef("Model"), m_pOwnerGo);
+    for (const oIEntityCpntSettings* p : m_vpFlattened)
+        p->CheckData(a_uLevel, a_rReport, m_pOwnerGo);
+}
+
+oCEntitySettingsGoPtr* oCEntitySettings::AddModel(oCGameObject* a_pObject)
+{
+    oCEntitySettingsGoPtr* pModel = oTCreateSerializable<oCEntitySettingsGoPtr>();
+    if (pModel == nullptr)
+        return nullptr;
+    pModel->SetRelayTarget(m_pRelayOwner);
+    pModel->SetFromGo(a_pObject);
+    if (pModel->Resolve())
+        FollowModel(pModel->GetSettings());
+    m_vpModels.Add(pModel);
+    m_bDirty = true;
+    return pModel;
+}
+
+oIEntityCpntSettings* oCEntitySettings::AddCpntSettings(oIEntityCpntSettings* a_pSettings)
+{
+    if (a_pSettings == nullptr)
+        return nullptr;
+    a_pSettings->SetTemplate(this);
+    m_vpCpnts.Add(a_pSettings);
+    m_bDirty = true;
+    return a_pSettings;
+}

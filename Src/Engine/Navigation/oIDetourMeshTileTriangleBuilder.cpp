@@ -1,0 +1,7 @@
+#include "Engine/Navigation/oIDetourMeshTileTriangleBuilder.h"
+
+oCNullDetourMeshTileTriangleBuilder& oCNullDetourMeshTileTriangleBuilder::GetShared()
+{
+    static oCNullDetourMeshTileTriangleBuilder s_oShared;
+    return s_oShared;
+}

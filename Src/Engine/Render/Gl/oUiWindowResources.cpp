@@ -1,0 +1,95 @@
+// The toolkit's resource look-ups for script methods (oSUIWindowResourceCalls):
+// a texture or a font from a path "category/file" through the resource
+// libraries. The toolkit's windows keep plain handles, so every resource
+// handed out is held here until the calls are removed.
+
+#include "Engine/Render/Gl/oFontUtilities.h"
+#include "Engine/Render/Resources/Fonts/oCFont.h"
+#include "Engine/Render/Resources/Textures/oCTexture.h"
+#include "Engine/Resources/oCResourceRef.h"
+#include "Engine/UiToolkit/oCUIWindow.h"
+
+#include <map>
+#include <string>
+
+namespace
+{
+// Distinct paths held at most: scripts give the paths, so the set is bounded.
+constexpr size_t s_uUiWindowResourcesHeld = 1024;
+// Longest path taken (a resource path, never longer in the archives).
+constexpr size_t s_uUiWindowResourcePathLimit = 1024;
+
+std::map<std::string, oCTResourcePtr<oIResource>>& UiWindowResources()
+{
+    static std::map<std::string, oCTResourcePtr<oIResource>> s_mHeld;
+    return s_mHeld;
+}
+
+oSUIWindowResourceCalls s_oUiWindowResourcesBefore{};
+
+// The resource of the class at the path, held; null when the path is empty,
+// too long, has no category or gives nothing.
+oIResource* UiWindowFindResource(const char* a_pPath, oIMetaClass* a_pClass)
+{
+    if (!a_pPath || !*a_pPath || !a_pClass)
+        return nullptr;
+    std::string sPath;
+    for (const char* p = a_pPath; *p; ++p)
+    {
+        if (sPath.size() >= s_uUiWindowResourcePathLimit)
+            return nullptr;
+        sPath.push_back(*p == '/' ? '\\' : *p);
+    }
+    const size_t uSlash = sPath.find('\\');
+    if (uSlash == std::string::npos || uSlash == 0 || uSlash + 1 == sPath.size())
+        return nullptr;
+    const std::string sKey = std::string(a_pClass->GetNameText()) + ":" + sPath;
+    std::map<std::string, oCTResourcePtr<oIResource>>& rHeld = UiWindowResources();
+    if (auto it = rHeld.find(sKey); it != rHeld.end())
+        return it->second.Get();
+    if (rHeld.size() >= s_uUiWindowResourcesHeld)
+        return nullptr;
+    const std::string sCategory = sPath.substr(0, uSlash);
+    const std::string sFile = sPath.substr(uSlash + 1);
+    const oCResourceRef oRef(oSStringRef(sCategory.c_str()), oSStringRef(sFile.c_str()), a_pClass);
+    oCTResourcePtr<oIResource> pHolder;
+    oCResourceRef::Resolve(oRef, a_pClass, pHolder, nullptr);
+    if (!pHolder.Get())
+        return nullptr;
+    return rHeld.emplace(sKey, pHolder).first->second.Get();
+}
+
+void* UiWindowFindTexture(const char* a_pPath)
+{
+    return static_cast<oCTexture*>(UiWindowFindResource(a_pPath, oCTexture::GetStaticMetaClass()));
+}
+
+bool UiWindowTextureSize(const void* a_pTexture, int32_t& a_riWidth, int32_t& a_riHeight)
+{
+    const oCTexture* pTexture = static_cast<const oCTexture*>(a_pTexture);
+    if (!pTexture || pTexture->m_uWidth == oCTexture::NoSize || pTexture->m_uHeight == oCTexture::NoSize ||
+        pTexture->m_uWidth > uint32_t(INT32_MAX) || pTexture->m_uHeight > uint32_t(INT32_MAX))
+        return false;
+    a_riWidth = pTexture->GetWidth();
+    a_riHeight = pTexture->GetHeight();
+    return true;
+}
+
+void* UiWindowFindFont(const char* a_pPath)
+{
+    return static_cast<oCFont*>(UiWindowFindResource(a_pPath, oCFont::GetStaticMetaClass()));
+}
+} // namespace
+
+void oUiWindowResourcesHook(bool a_bStart)
+{
+    if (a_bStart)
+    {
+        s_oUiWindowResourcesBefore = oGetUIWindowResourceCalls();
+        const oSUIWindowResourceCalls oCalls{&UiWindowFindTexture, &UiWindowTextureSize, &UiWindowFindFont};
+        oSetUIWindowResourceCalls(&oCalls);
+        return;
+    }
+    oSetUIWindowResourceCalls(&s_oUiWindowResourcesBefore);
+    UiWindowResources().clear();
+}

@@ -1,0 +1,20 @@
+#include "Engine/World/GameObjects/Values/oIScriptValueGO.h"
+
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
+
+oMETA_CLASS_DEFINE_ABSTRACT(oIScriptValueGO, oIScriptValueGO::ClassId, oIImmaterialGo, oEMetaRoute::Virtual)
+
+void oIScriptValueGO::RegisterMembers(oCMetaClass* a_pClass)
+{
+    oRegisterGoClassIdentity(a_pClass);
+}
+
+bool oIScriptValueGO::Serialize(oISerializer& a_rSerializer)
+{
+    if (!oIImmaterialGo::Serialize(a_rSerializer))
+        return false;
+    if (!a_rSerializer.IsWriting() && a_rSerializer.GetClassVersion(ClassId).m_uMinor < 1)
+        return true;
+    return a_rSerializer.SerializeBool(&m_bSavable, nullptr);
+}

@@ -1,0 +1,105 @@
+// The "Meshes" archive of the sample root, written only as cooked
+// geometries under their generated names (the entry "Origin\\items\\caisse\\crate.fbx"
+// as "_Cooking\\Meshes\\Origin\\items!caisse!crate.fbx.Geometry.gen", which
+// the archive manager lists as that entry): both looks of the legacy
+// crate ("Origin\\items\\caisse\\crate.fbx", a brown unit box, and
+// "Remaster\\items\\caisse\\crate.fbx", a bevelled box in green, so that
+// frames tell the looks apart), a remaster-only ambient item (the crab
+// "Remaster\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.fbx"),
+// a banquet row (the banquet variant of the first hero in the remaster look
+// and his everyday model in the original look, which the path table gives
+// in its place) and a model without remaster (the barrel
+// "Origin\\items\\vieux\\tonneau.fbx"); and the root settings level
+// "Game\\Game_Root.level.ot" with one root settings object at its defaults.
+#include "oSampleRemasterMeshes.h"
+
+#include "Common/Files/oFileSystem.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Resources/oCookedFileSeal.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
+
+#include <functional>
+
+namespace
+{
+// A unit box standing on the origin with its edges cut back by the bevel:
+// three boxes, each reaching the full size along one axis.
+void SampleBevelledBox(oSTriangleMesh& a_rMesh, float a_fBevel, const oCColor& a_cColor)
+{
+    const float fLow = -0.5f + a_fBevel, fHigh = 0.5f - a_fBevel;
+    a_rMesh.AddFacetedBox(oCVec3(-0.5f, a_fBevel, fLow), oCVec3(0.5f, 1.0f - a_fBevel, fHigh), a_cColor, nullptr);
+    a_rMesh.AddFacetedBox(oCVec3(fLow, 0.0f, fLow), oCVec3(fHigh, 1.0f, fHigh), a_cColor, nullptr);
+    a_rMesh.AddFacetedBox(oCVec3(fLow, a_fBevel, -0.5f), oCVec3(fHigh, 1.0f - a_fBevel, 0.5f), a_cColor, nullptr);
+}
+
+bool SampleWriteGeometry(const std::string& a_sRoot, const std::string& a_sEntry,
+                         const std::function<void(oSTriangleMesh&)>& a_rFill)
+{
+    oCTResourcePtr<oCMeshBuffer> pBuffer = oNewDynamicResource(oCMeshBuffer::GetLibrary(), 1);
+    oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+    oCTResourcePtr<oCGeometry> pGeometry = oNewDynamicResource(oCGeometry::GetLibrary(), 0);
+    if (!pBuffer || !pMesh || !pGeometry)
+        return false;
+    pBuffer->Lock();
+    pBuffer->MarkDirty();
+    oSTriangleMesh* pTarget = pBuffer->GetMesh();
+    if (pTarget == nullptr)
+    {
+        pBuffer->Unlock();
+        return false;
+    }
+    pTarget->m_vVertices.Clear();
+    pTarget->m_vTriangles.Clear();
+    a_rFill(*pTarget);
+    pBuffer->Unlock();
+    pMesh->m_pMeshBuffer.Assign(pBuffer.Get());
+    pGeometry->AddMesh(pMesh.Get());
+    pGeometry->m_b3Bounds = pBuffer->m_b3Bounds;
+    // The generated name keeps the entry's first separator and turns the
+    // others into '!' (the archive's cooked-file naming).
+    std::string sName = a_sEntry;
+    for (std::size_t i = sName.find('\\') + 1; i > 0 && i < sName.size(); ++i)
+        if (sName[i] == '\\')
+            sName[i] = '!';
+    const std::string sPath = a_sRoot + "_Cooking\\Meshes\\" + sName + ".Geometry.gen";
+    return oCreateFolderRecursive(oSStringRef(sPath.substr(0, sPath.find_last_of('\\') + 1)), false) &&
+           oSaveCookedObjectFile(pGeometry.Get(), oCString(oSStringRef(sPath)));
+}
+
+void SampleBox(oSTriangleMesh& a_rMesh, const oCVec3& a_v3Size, const oCColor& a_cColor)
+{
+    a_rMesh.AddFacetedBox(oCVec3(-0.5f * a_v3Size.m_fX, 0.0f, -0.5f * a_v3Size.m_fZ),
+                          oCVec3(0.5f * a_v3Size.m_fX, a_v3Size.m_fY, 0.5f * a_v3Size.m_fZ), a_cColor, nullptr);
+}
+} // namespace
+
+bool oSampleWriteRemasterMeshes(const std::string& a_sRoot)
+{
+    const oCColor cBrown(0.55f, 0.35f, 0.15f, 1.0f), cGreen(0.2f, 0.75f, 0.3f, 1.0f);
+    const oCColor cCrab(0.9f, 0.35f, 0.25f, 1.0f), cHero(0.85f, 0.75f, 0.3f, 1.0f), cBanquet(0.6f, 0.3f, 0.7f, 1.0f);
+    const oCColor cBarrel(0.45f, 0.3f, 0.2f, 1.0f);
+    const bool bMeshes =
+        SampleWriteGeometry(a_sRoot, "Origin\\items\\caisse\\crate.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(1.0f, 1.0f, 1.0f), cBrown); }) &&
+        SampleWriteGeometry(a_sRoot, "Remaster\\items\\caisse\\crate.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBevelledBox(a_rMesh, 0.1f, cGreen); }) &&
+        SampleWriteGeometry(a_sRoot, "Remaster\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.4f, 0.15f, 0.3f), cCrab); }) &&
+        SampleWriteGeometry(a_sRoot, "Origin\\personnages\\trio\\torvik\\torvik.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.5f, 1.6f, 0.4f), cHero); }) &&
+        SampleWriteGeometry(a_sRoot, "Remaster\\personnages\\amis\\villageois banquet\\torvik.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBevelledBox(a_rMesh, 0.05f, cBanquet); }) &&
+        SampleWriteGeometry(a_sRoot, "Origin\\items\\vieux\\tonneau.fbx",
+                            [&](oSTriangleMesh& a_rMesh) { SampleBox(a_rMesh, oCVec3(0.6f, 0.9f, 0.6f), cBarrel); });
+    if (!bMeshes || !oCreateFolderRecursive(oSStringRef(a_sRoot + "Game\\"), false))
+        return false;
+    oCGameLevel oLevel;
+    auto* pSettings = oTCreateSerializable<oCQ1RootSettingsGo>();
+    pSettings->SetName(oCString("RootSettings"));
+    oLevel.AddObject(pSettings);
+    return oLevel.SaveLevelText(oCString(oSStringRef(a_sRoot + "Game\\Game_Root.level.ot")), 0, nullptr, nullptr);
+}

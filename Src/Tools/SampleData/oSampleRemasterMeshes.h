@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// Writes the remaster bridge's sample "Meshes" entries as cooked geometries
+// and the root settings level "Game\\Game_Root.level.ot" below the resource
+// root; the resource libraries must be started.
+bool oSampleWriteRemasterMeshes(const std::string& a_sRoot);

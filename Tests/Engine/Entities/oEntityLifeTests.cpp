@@ -1,0 +1,472 @@
+#include "oEntitySettingsTestKit.h"
+
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Engine/Entities/oCEntitySceneContext.h"
+#include "Engine/Entities/oCEntitySpawnData.h"
+#include "Engine/World/GameObjects/oCGameNamedEvent.h"
+#include "Engine/World/Scene/oIGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace oEntityTestKit;
+
+namespace
+{
+using oVs = std::vector<std::string>;
+
+struct oSScene
+{
+    oSScene()
+    {
+        m_oContext.SetRootNode(&m_oRoot);
+        m_oScene.AddContext(&m_oContext);
+        m_oContext.OnSceneStarting();
+    }
+    ~oSScene()
+    {
+        m_oContext.OnSceneStopping();
+        m_oContext.OnSceneStopped();
+        m_oScene.RemoveContext(&m_oContext);
+    }
+    oCEntity* Spawn(oCEntitySettings* a_pSettings, const oCVec3& a_v3Position = oCVec3())
+    {
+        oCEntitySpawnData oData;
+        oData.m_v3Position = a_v3Position;
+        oCEntity* p = m_oContext.CreateEntity(a_pSettings);
+        m_oContext.GetDefaultSpawner().AttachSpawned(p, &oData);
+        return p;
+    }
+    void Frame(float a_fDelta = 0.02f)
+    {
+        const oSTime oTime{a_fDelta, 0.0f};
+        m_oScene.GetUnscaledScheduler().Run(oTime);
+        m_oScene.GetMainScheduler().Run(oTime);
+    }
+    oCBasic3dGraphNode m_oRoot;
+    oIGameScene m_oScene;
+    oCEntitySceneContext m_oContext;
+};
+
+// Writes the entity's signals into the journal.
+void Follow(oCEntity& a_rEntity)
+{
+    auto Note = [](const char* a_p) { Journal().push_back(a_p); };
+    a_rEntity.m_oPreCreateListeners.Connect(nullptr, [](void*, oCEntity&) { Journal().push_back("pre-create"); });
+    a_rEntity.m_oPostCreateListeners.Connect(nullptr, [](void*, oCEntity&) { Journal().push_back("post-create"); });
+    a_rEntity.m_oEnabledSignal.Connect(nullptr, [](void*, oCEntity&) { Journal().push_back("enabled"); });
+    a_rEntity.m_oDisabledSignal.Connect(nullptr, [](void*, oCEntity&) { Journal().push_back("disabled"); });
+    a_rEntity.m_oTeardownSignal.Connect(nullptr, [](void*, oCEntity&) { Journal().push_back("teardown"); });
+    a_rEntity.m_oDespawnedSignal.Connect(nullptr, [](void*, oCEntity&) { Journal().push_back("despawned"); });
+    (void)Note;
+}
+
+oVs TakeJournal()
+{
+    oVs v = Journal();
+    Journal().clear();
+    return v;
+}
+
+// An entity with its signals followed from before its spawn.
+oCEntity* SpawnFollowed(oSScene& a_rScene, oCEntitySettings& a_rSettings)
+{
+    oCEntity* p = a_rScene.m_oContext.CreateEntity(&a_rSettings);
+    Follow(*p);
+    oCEntitySpawnData oData;
+    a_rScene.m_oContext.GetDefaultSpawner().AttachSpawned(p, &oData);
+    return p;
+}
+} // namespace
+
+TEST(oCEntity, CreatesItsComponentsInTemplateOrderAndTearsThemDownInTheSameOrder)
+{
+    oSWorld oWorld;
+    oWorld.Add("T", {"a", "b"});
+    oWorld.Add("M", {"m"});
+    oWorld.Model("T", "M");
+    oWorld.Settings("T").GetCpntSettings()[0]->m_bActiveAtStart = true;
+    oWorld.RegisterAll();
+    oSScene oScene;
+    TakeJournal();
+    oCEntity* pEntity = SpawnFollowed(oScene, oWorld.Settings("T"));
+    EXPECT_TRUE(pEntity->IsRunning());
+    EXPECT_TRUE(pEntity->AreCpntsActive());
+    EXPECT_EQ(TakeJournal(), (oVs{"pre-create", "spawn a", "spawn b", "spawn m", "resolve a", "resolve b", "resolve m",
+                                  "post-create", "activate a", "enabled"}));
+    ASSERT_EQ(pEntity->GetCpnts().Count(), 3u);
+    EXPECT_EQ(pEntity->GetCpnts()[0]->GetEntity(), pEntity);
+    EXPECT_EQ(pEntity->FindCpntBySettings(oWorld.Settings("M").GetCpntSettings()[0]), pEntity->GetCpnts()[2]);
+    EXPECT_EQ(pEntity->GetNode().GetParent(), &oScene.m_oRoot);
+
+    pEntity->RequestDespawn();
+    EXPECT_TRUE(TakeJournal().empty());
+    oScene.Frame();
+    EXPECT_EQ(TakeJournal(),
+              (oVs{"teardown", "deactivate a", "disabled", "unresolve a", "unresolve b", "unresolve m", "despawn a",
+                   "delete a", "despawn b", "delete b", "despawn m", "delete m", "despawned"}));
+    EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetCount(), 0u);
+    EXPECT_TRUE(oScene.m_oRoot.GetChildren().GetCount() == 0);
+}
+
+TEST(oCEntity, SkipsDisabledRefusedAndKindlessSettingsSilently)
+{
+    oSWorld oWorld;
+    oWorld.Add("T", {"disabled", "kindless", "refused", "kept"});
+    const oCTVector<oIEntityCpntSettings*>& rv = oWorld.Settings("T").GetCpntSettings();
+    rv[0]->m_bEnabled = false;
+    static_cast<oCTestCpntSettings*>(rv[1])->m_bHasKind = false;
+    oWorld.Settings("T").AddCreationFilter({rv[2], [](void* a_p, const oIEntityCpntSettings& a_r, oCEntity&, bool& a_rb) {
+                                                if (&a_r == a_p)
+                                                    a_rb = false;
+                                            }});
+    oWorld.RegisterAll();
+    oSScene oScene;
+    oCEntity* pEntity = oScene.Spawn(&oWorld.Settings("T"));
+    ASSERT_EQ(pEntity->GetCpnts().Count(), 1u);
+    EXPECT_EQ(pEntity->GetCpnts()[0]->GetSettings(), rv[3]);
+    TakeJournal();
+}
+
+TEST(oCEntity, WaitsForItsTemplateAndFollowsItsResolution)
+{
+    oSWorld oWorld;
+    oWorld.Add("T", {"a"});
+    oCTestCpntSettings* pA = static_cast<oCTestCpntSettings*>(oWorld.Settings("T").GetCpntSettings()[0]);
+    pA->m_bResolved = false;
+    oWorld.RegisterAll();
+    oSScene oScene;
+    TakeJournal();
+    oCEntity* pEntity = SpawnFollowed(oScene, oWorld.Settings("T"));
+    EXPECT_FALSE(pEntity->IsRunning());
+    EXPECT_TRUE(pEntity->GetCpnts().IsEmpty());
+    EXPECT_TRUE(TakeJournal().empty());
+    // Resolved: created; unresolved: destroyed; resolved again: created anew.
+    oWorld.Settings("T").SetResolved(true);
+    EXPECT_TRUE(pEntity->IsRunning());
+    EXPECT_EQ(pEntity->GetCpnts().Count(), 1u);
+    EXPECT_EQ(TakeJournal(), (oVs{"pre-create", "spawn a", "resolve a", "post-create", "enabled"}));
+    oWorld.Settings("T").SetResolved(false);
+    EXPECT_TRUE(pEntity->GetCpnts().IsEmpty());
+    EXPECT_EQ(TakeJournal(), (oVs{"teardown", "disabled", "unresolve a", "despawn a", "delete a"}));
+    oWorld.Settings("T").SetResolved(true);
+    EXPECT_EQ(pEntity->GetCpnts().Count(), 1u);
+    TakeJournal();
+    // A despawning entity ignores its template.
+    pEntity->RequestDespawn();
+    oScene.m_oContext.RunDeferredCalls();
+    EXPECT_TRUE(pEntity->IsDespawning());
+    TakeJournal();
+    oWorld.Settings("T").SetResolved(false);
+    oWorld.Settings("T").SetResolved(true);
+    EXPECT_TRUE(TakeJournal().empty());
+    oScene.Frame();
+    EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetCount(), 0u);
+}
+
+TEST(oCEntity, TwoDespawnRequestsDestroyItOnceAndAWaitingEntityDespawnsToo)
+{
+    oSWorld oWorld;
+    oWorld.Add("T", {"a"});
+    static_cast<oCTestCpntSettings*>(oWorld.Settings("T").GetCpntSettings()[0])->m_bResolved = false;
+    oWorld.RegisterAll();
+    oSScene oScene;
+    oCEntity* pWaiting = oScene.Spawn(&oWorld.Settings("T"));
+    oCEntity* pRunning = oScene.Spawn(nullptr);
+    EXPECT_TRUE(pRunning->IsRunning());
+    for (oCEntity* p : {pWaiting, pRunning, pWaiting, pRunning})
+        p->RequestDespawn();
+    oScene.m_oContext.RunDeferredCalls();
+    EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetPendingCount(), 2u);
+    // Requests after the switch reach an unbound relay.
+    pRunning->RequestDespawn();
+    oScene.m_oContext.RunDeferredCalls();
+    EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetPendingCount(), 2u);
+    oScene.Frame();
+    EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetCount(), 0u);
+    TakeJournal();
+}
+
+TEST(oCEntity, LeavesAndReturnsToTheSceneOnceEach)
+{
+    oSWorld oWorld;
+    oWorld.Add("T", {"a"});
+    oWorld.Settings("T").GetCpntSettings()[0]->m_bActiveAtStart = true;
+    oWorld.RegisterAll();
+    oSScene oScene;
+    oCEntity* pEntity = SpawnFollowed(oScene, oWorld.Settings("T"));
+    TakeJournal();
+    pEntity->AttachToScene();
+    EXPECT_TRUE(TakeJournal().empty());
+    pEntity->DetachFromScene();
+    pEntity->DetachFromScene();
+    EXPECT_TRUE(pEntity->IsDisabled());
+    EXPECT_EQ(pEntity->GetNode().GetParent(), nullptr);
+    EXPECT_EQ(TakeJournal(), (oVs{"deactivate a", "disabled"}));
+    pEntity->AttachToScene();
+    pEntity->AttachToScene();
+    EXPECT_EQ(pEntity->GetNode().GetParent(), &oScene.m_oRoot);
+    EXPECT_EQ(TakeJournal(), (oVs{"activate a", "enabled"}));
+    oScene.m_oContext.GetDefaultSpawner().DespawnAll();
+    TakeJournal();
+}
+
+TEST(oCEntity, DeliversANamedEventSentDuringDeliveryAfterTheCurrentOne)
+{
+    oSScene oScene;
+    oCEntity* pEntity = oScene.Spawn(nullptr);
+    struct oSReceiver
+    {
+        oCEntity* m_pEntity;
+        oVs m_vs;
+        bool m_bLeave = false;
+        static void Receive(void* a_p, const oCGameNamedEvent& a_rEvent)
+        {
+            oSReceiver* pThis = static_cast<oSReceiver*>(a_p);
+            pThis->m_vs.emplace_back(a_rEvent.GetName().GetText());
+            if (pThis->m_bLeave && a_rEvent.GetName() == oSStringRef("Open"))
+                pThis->m_pEntity->SendNamedEvent(oCString("Close"));
+            if (pThis->m_bLeave)
+                pThis->m_pEntity->RemoveNamedEventReceiver(pThis, &Receive);
+        }
+    };
+    oSReceiver oFirst{pEntity, {}, true}, oSecond{pEntity, {}};
+    pEntity->AddNamedEventReceiver(&oFirst, &oSReceiver::Receive);
+    pEntity->AddNamedEventReceiver(&oSecond, &oSReceiver::Receive);
+    pEntity->SendNamedEvent(oCString("Open"));
+    // The first receiver sends "Close" and leaves while it hears "Open":
+    // the second still hears "Open" before "Close", which reaches it alone.
+    EXPECT_EQ(oFirst.m_vs, (oVs{"Open"}));
+    EXPECT_EQ(oSecond.m_vs, (oVs{"Open", "Close"}));
+}
+
+TEST(oCEntity, TransformSettersCallTheirListenersOnlyOnChangeAndTeleportIsNoMove)
+{
+    oSScene oScene;
+    oCEntity* pEntity = oScene.Spawn(nullptr, oCVec3(1, 2, 3));
+    EXPECT_EQ(pEntity->GetScale().m_fX, 1.0f);
+    EXPECT_EQ(pEntity->GetNode().GetTranslation().m_fY, 2.0f);
+    struct oSCounts
+    {
+        int m_iPosition = 0, m_iOrientation = 0, m_iTeleport = 0, m_iMoved = 0, m_iScale = 0;
+        std::vector<oCQuaternion> m_vqRotations;
+    } oCounts;
+    pEntity->m_oPositionListeners.Connect(&oCounts, [](void* a_p, const oCVec3&) { ++static_cast<oSCounts*>(a_p)->m_iPosition; });
+    pEntity->m_oOrientationListeners.Connect(
+        &oCounts, [](void* a_p, const oCQuaternion&) { ++static_cast<oSCounts*>(a_p)->m_iOrientation; });
+    pEntity->m_oScaleListeners.Connect(&oCounts, [](void* a_p, const oCVec3&) { ++static_cast<oSCounts*>(a_p)->m_iScale; });
+    pEntity->m_oTeleportListeners.Connect(&oCounts, [](void* a_p, oCEntity&) { ++static_cast<oSCounts*>(a_p)->m_iTeleport; });
+    pEntity->m_oRotationListeners.Connect(&oCounts, [](void* a_p, const oCQuaternion& a_q) {
+        static_cast<oSCounts*>(a_p)->m_vqRotations.push_back(a_q);
+    });
+    pEntity->AddMovedListener({&oCounts, [](void* a_p, const oCVec3&, const oCVec3&) { ++static_cast<oSCounts*>(a_p)->m_iMoved; }});
+
+    pEntity->SetPosition(oCVec3(1, 2, 3));
+    pEntity->SetScale(oCVec3(1, 1, 1));
+    EXPECT_EQ(oCounts.m_iPosition + oCounts.m_iScale, 0);
+    pEntity->SetScale(oCVec3(2, 2, 2));
+    EXPECT_EQ(oCounts.m_iScale, 1);
+    EXPECT_EQ(pEntity->GetNode().GetScale().m_fZ, 2.0f);
+
+    // Same position, new orientation: one orientation call, then teleport.
+    const oCQuaternion qQuarter(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    pEntity->Teleport(oCVec3(1, 2, 3), qQuarter);
+    EXPECT_EQ(oCounts.m_iPosition, 0);
+    EXPECT_EQ(oCounts.m_iOrientation, 1);
+    EXPECT_EQ(oCounts.m_iTeleport, 1);
+    pEntity->Teleport(oCVec3(5, 0, 0), qQuarter);
+    EXPECT_EQ(oCounts.m_iPosition, 1);
+    EXPECT_EQ(oCounts.m_iMoved, 0);
+    pEntity->MoveTo(oCVec3(6, 0, 0));
+    EXPECT_EQ(oCounts.m_iMoved, 1);
+
+    // Identity: nothing. A quarter turn twice about y is a half turn; the
+    // listener hears the delta.
+    pEntity->Rotate(oCQuaternion());
+    EXPECT_TRUE(oCounts.m_vqRotations.empty());
+    pEntity->Rotate(qQuarter);
+    ASSERT_EQ(oCounts.m_vqRotations.size(), 1u);
+    EXPECT_EQ(oCounts.m_vqRotations[0].m_fY, qQuarter.m_fY);
+    EXPECT_NEAR(pEntity->GetOrientation().m_fY, 1.0f, 1e-6f);
+    EXPECT_NEAR(pEntity->GetOrientation().m_fW, 0.0f, 1e-6f);
+    EXPECT_EQ(pEntity->GetNode().GetRotation().m_fY, pEntity->GetOrientation().m_fY);
+
+    // Visibility: the node's switch, then the listeners.
+    bool bHeard = true;
+    pEntity->m_oVisibilityListeners.Connect(&bHeard, [](void* a_p, bool a_b) { *static_cast<bool*>(a_p) = a_b; });
+    pEntity->SetVisible(false);
+    EXPECT_FALSE(pEntity->GetNode().IsEnabled());
+    EXPECT_FALSE(bHeard);
+}
+
+TEST(oCEntity, AChildLosesItsParentLinkWhenTheParentGoesAndKeepsRunning)
+{
+    oSScene oScene;
+    oCEntity* pParent = oScene.Spawn(nullptr);
+    oCEntity* pChild = oScene.Spawn(nullptr);
+    pChild->SetParentEntity(pParent);
+    pChild->SetParentEntity(pParent);
+    EXPECT_EQ(pParent->m_oTeardownSignal.Count(), 1u);
+    pParent->RequestDespawn();
+    oScene.Frame();
+    EXPECT_EQ(pChild->GetParentEntity(), nullptr);
+    EXPECT_TRUE(pChild->IsRunning());
+    EXPECT_EQ(oScene.m_oContext.GetDefaultSpawner().GetCount(), 1u);
+    // Despawn drops a parent link too.
+    oCEntity* pOther = oScene.Spawn(nullptr);
+    pChild->SetParentEntity(pOther);
+    pChild->RequestDespawn();
+    oScene.Frame();
+    EXPECT_EQ(pOther->m_oTeardownSignal.Count(), 0u);
+}
+
+TEST(oCTEntitySignal, SlotsMayDisconnectThemselvesOrOthersDuringAnEmission)
+{
+    struct oSCase
+    {
+        const char* m_pName;
+        int m_iRemover;  // the slot that removes
+        int m_iRemoved;  // the slot it removes
+        oVs m_vsCalled;  // in the first emission
+    };
+    const std::vector<oSCase> vCases = {{"itself", 1, 1, {"0", "1", "2"}},
+                                        {"an earlier one", 1, 0, {"0", "1", "2"}},
+                                        {"a later one", 1, 2, {"0", "1"}}};
+    for (const oSCase& rCase : vCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        struct oSSlot
+        {
+            oCTEntitySignal<int>* m_pSignal;
+            std::vector<oSSlot>* m_pSlots;
+            int m_iIndex;
+            int m_iRemove;
+            oVs* m_pCalled;
+            static void Call(void* a_p, int)
+            {
+                oSSlot* pThis = static_cast<oSSlot*>(a_p);
+                pThis->m_pCalled->push_back(std::to_string(pThis->m_iIndex));
+                if (pThis->m_iRemove >= 0)
+                    pThis->m_pSignal->Disconnect(&(*pThis->m_pSlots)[std::size_t(pThis->m_iRemove)], &Call);
+            }
+        };
+        oCTEntitySignal<int> oSignal;
+        oVs vsCalled;
+        std::vector<oSSlot> vSlots;
+        for (int i = 0; i < 3; ++i)
+            vSlots.push_back({&oSignal, &vSlots, i, i == rCase.m_iRemover ? rCase.m_iRemoved : -1, &vsCalled});
+        for (oSSlot& r : vSlots)
+            oSignal.Connect(&r, &oSSlot::Call);
+        oSignal.Emit(0);
+        EXPECT_EQ(vsCalled, rCase.m_vsCalled);
+        EXPECT_EQ(oSignal.Count(), 2u);
+    }
+}
+
+TEST(oCEntity, AHitEmittedWhileTheHitSignalRunsIsDropped)
+{
+    oSScene oScene;
+    oCEntity* pEntity = oScene.Spawn(nullptr);
+    struct oSHits
+    {
+        oCEntity* m_pEntity;
+        int m_iCount = 0;
+        static void Hit(void* a_p, const oSEntityHit& a_rHit)
+        {
+            oSHits* pThis = static_cast<oSHits*>(a_p);
+            ++pThis->m_iCount;
+            pThis->m_pEntity->EmitHit(a_rHit);
+        }
+    } oHits{pEntity};
+    pEntity->m_oHitSignal.Connect(&oHits, &oSHits::Hit);
+    oSEntityHit oHit;
+    oHit.m_fAmount = 3.0f;
+    pEntity->EmitHit(oHit);
+    pEntity->EmitHit(oHit);
+    EXPECT_EQ(oHits.m_iCount, 2);
+}
+
+namespace
+{
+// A spawner's side of the saved component states: its records, or no list.
+struct oSPersistentSource
+{
+    static const oCEntityCpntPersistentDataList* List(void* a_p)
+    {
+        oSPersistentSource* pThis = static_cast<oSPersistentSource*>(a_p);
+        return pThis->m_bHasList ? &pThis->m_vpRecords : nullptr;
+    }
+    oCEntityCpntPersistentDataList m_vpRecords;
+    bool m_bHasList = true;
+};
+
+std::uint32_t NameId(const char* a_pName) { return oCHashId(oSStringRef(a_pName)).GetHash(); }
+} // namespace
+
+TEST(oCEntity, FindsTheFirstSavedStateOfItsNameOrUnnamedThroughTheSpawnDataSource)
+{
+    oCEntityCpntPersistentData oTimer(oSStringRef("Timer")), oUnnamed, oDoor(oSStringRef("Door")),
+        oTimer2(oSStringRef("Timer"));
+    struct oSCase
+    {
+        const char* m_pName;
+        std::vector<oCEntityCpntPersistentData*> m_vpRecords;
+        bool m_bHasList;
+        const char* m_pAsked;
+        const oCEntityCpntPersistentData* m_pExpected;
+    };
+    const std::vector<oSCase> vCases = {
+        {"its own name", {&oTimer, &oDoor}, true, "Door", &oDoor},
+        {"the first of two with its name", {&oDoor, &oTimer, &oTimer2}, true, "Timer", &oTimer},
+        {"an unnamed record before its own", {&oDoor, &oUnnamed, &oTimer}, true, "Timer", &oUnnamed},
+        {"a name no record has", {&oTimer, &oDoor}, true, "Light", nullptr},
+        {"an unnamed component finds only unnamed records", {&oTimer, &oUnnamed}, true, "", &oUnnamed},
+        {"an empty list", {}, true, "Timer", nullptr},
+        {"a source without a list", {&oTimer}, false, "Timer", nullptr},
+    };
+    for (const oSCase& rCase : vCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSScene oScene;
+        oSPersistentSource oSource;
+        for (oCEntityCpntPersistentData* p : rCase.m_vpRecords)
+            oSource.m_vpRecords.Add(p);
+        oSource.m_bHasList = rCase.m_bHasList;
+        oCEntitySpawnData oData;
+        oData.m_pPersistentDataSource = &oSource;
+        oData.m_pfnPersistentData = &oSPersistentSource::List;
+        oCEntity* pEntity = oScene.m_oContext.CreateEntity(nullptr);
+        EXPECT_EQ(pEntity->GetPersistentData(NameId(rCase.m_pAsked)), nullptr);
+        oScene.m_oContext.GetDefaultSpawner().AttachSpawned(pEntity, &oData);
+        EXPECT_EQ(pEntity->GetPersistentData(NameId(rCase.m_pAsked)), rCase.m_pExpected);
+        EXPECT_EQ(pEntity->GetPersistentDataSource(), &oSource);
+    }
+}
+
+TEST(oCEntity, KeepsItsSavedStatesUntilTheDespawnedSignalHasRun)
+{
+    oSScene oScene;
+    oCEntityCpntPersistentData oTimer(oSStringRef("Timer"));
+    oSPersistentSource oSource;
+    oSource.m_vpRecords.Add(&oTimer);
+    oCEntitySpawnData oData;
+    oData.m_pPersistentDataSource = &oSource;
+    oData.m_pfnPersistentData = &oSPersistentSource::List;
+    oCEntity* pEntity = oScene.m_oContext.CreateEntity(nullptr);
+    oScene.m_oContext.GetDefaultSpawner().AttachSpawned(pEntity, &oData);
+    struct oSSeen
+    {
+        const oCEntityCpntPersistentData* m_pAtDespawn = nullptr;
+        static void Despawned(void* a_p, oCEntity& a_rEntity)
+        {
+            static_cast<oSSeen*>(a_p)->m_pAtDespawn = a_rEntity.GetPersistentData(NameId("Timer"));
+        }
+    } oSeen;
+    pEntity->m_oDespawnedSignal.Connect(&oSeen, &oSSeen::Despawned);
+    pEntity->Despawn();
+    EXPECT_EQ(oSeen.m_pAtDespawn, &oTimer);
+    EXPECT_EQ(pEntity->GetPersistentData(NameId("Timer")), nullptr);
+    EXPECT_EQ(pEntity->GetPersistentDataSource(), nullptr);
+}

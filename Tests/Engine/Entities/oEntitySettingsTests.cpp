@@ -1,0 +1,384 @@
+#include "oEntitySettingsTestKit.h"
+
+#include "Common/Files/oCBinaryLoader.h"
+#include "Common/Files/oCBinarySaver.h"
+#include "Common/Files/oCMemoryBinaryStream.h"
+#include "Common/Files/oCMemoryTextStream.h"
+#include "Common/Files/oCTextLoader.h"
+#include "Common/Files/oCTextSaver.h"
+#include "Engine/Entities/oCEntitySpawnData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+oMETA_CLASS_DEFINE_CONCRETE(oEntityTestKit::oCTestCpntSettings, oEntityTestKit::oCTestCpntSettings::ClassId,
+                            oIEntityCpntSettings, oEMetaRoute::Virtual)
+
+using namespace oEntityTestKit;
+
+namespace
+{
+using oVs = std::vector<std::string>;
+
+struct oSFlattenCase
+{
+    const char* m_pName;
+    // Templates: name, components; then model links; then the template
+    // flattened, its expected flattened and inherited names.
+    std::vector<std::pair<const char*, oVs>> m_vTemplates;
+    std::vector<std::pair<const char*, const char*>> m_vModels;
+    oVs m_vsFlattened;
+    oVs m_vsInherited;
+};
+} // namespace
+
+TEST(oCEntitySettings, FlattensOwnComponentsThenModelsDepthFirstWithNamedHidingAndEachTemplateOnce)
+{
+    const std::vector<oSFlattenCase> vCases = {
+        {"no model, no component", {{"A", {}}}, {}, {}, {}},
+        {"own first, then models in order, depth first",
+         {{"A", {"a"}}, {"B", {"b"}}, {"C", {"c"}}, {"D", {"d"}}},
+         {{"A", "B"}, {"B", "D"}, {"A", "C"}},
+         {"a", "b", "d", "c"},
+         {"b", "d", "c"}},
+        {"the template's Timer hides the model's",
+         {{"A", {"Timer", "x"}}, {"B", {"Timer", "y"}}},
+         {{"A", "B"}},
+         {"Timer", "x", "y"},
+         {"y"}},
+        {"two own components of one name both stay", {{"A", {"Timer", "Timer"}}}, {}, {"Timer", "Timer"}, {}},
+        {"unnamed components are never hidden", {{"A", {""}}, {"B", {""}}}, {{"A", "B"}}, {"", ""}, {""}},
+        {"a diamond adds the shared model once",
+         {{"A", {"a"}}, {"B", {"b"}}, {"C", {"c"}}, {"D", {"d"}}},
+         {{"A", "B"}, {"A", "C"}, {"B", "D"}, {"C", "D"}},
+         {"a", "b", "d", "c"},
+         {"b", "d", "c"}},
+        {"a cycle back to the template adds nothing again",
+         {{"A", {""}}, {"B", {"b"}}},
+         {{"A", "B"}, {"B", "A"}},
+         {"", "b"},
+         {"b"}},
+        {"a longer cycle through a named model",
+         {{"A", {"a"}}, {"B", {"b"}}, {"C", {""}}},
+         {{"A", "B"}, {"B", "C"}, {"C", "A"}},
+         {"a", "b", ""},
+         {"b", ""}},
+    };
+    for (const oSFlattenCase& rCase : vCases)
+    {
+        SCOPED_TRACE(rCase.m_pName);
+        oSWorld oWorld;
+        for (const auto& r : rCase.m_vTemplates)
+            oWorld.Add(r.first, r.second);
+        for (const auto& r : rCase.m_vModels)
+            oWorld.Model(r.first, r.second);
+        oWorld.RegisterAll();
+        oCEntitySettings& rA = oWorld.Settings("A");
+        EXPECT_EQ(Names(rA.GetFlattened()), rCase.m_vsFlattened);
+        EXPECT_EQ(Names(rA.GetInherited()), rCase.m_vsInherited);
+    }
+}
+
+TEST(oCEntitySettings, SkipsModelsThatAreUnboundOrNotRegisteredAndListsPersistentData)
+{
+    oSWorld oWorld;
+    oWorld.Add("A", {"a"});
+    oWorld.Add("B", {"b"});
+    oWorld.Add("Late", {"late"});
+    oWorld.Model("A", "B");
+    oWorld.Model("A", "Late");
+    oCTemplateGo oStranger(oWorld, "Nowhere");
+    oWorld.Settings("A").AddModel(&oStranger);
+    oWorld.Settings("B").GetCpntSettings()[0]->m_bHasPersistentData = true;
+    oWorld.Go("A").GameRegister();
+    oWorld.Go("B").GameRegister();
+    oCEntitySettings& rA = oWorld.Settings("A");
+    EXPECT_EQ(Names(rA.GetFlattened()), (oVs{"a", "b"}));
+    EXPECT_EQ(Names(rA.GetWithPersistentData()), (oVs{"b"}));
+    // A model that registers later is taken once the list is rebuilt.
+    oWorld.Go("Late").GameRegister();
+    rA.MarkDirty();
+    EXPECT_EQ(Names(rA.GetFlattened()), (oVs{"a", "b", "late"}));
+}
+
+TEST(oCEntitySettings, ResolvesWithItsModelsAndComponentsAndSignalsEachChange)
+{
+    oSWorld oWorld;
+    oWorld.Add("A", {"a"});
+    oWorld.Add("B", {"b"});
+    oWorld.Add("C", {"c"});
+    oWorld.Model("A", "B");
+    oWorld.Model("B", "C");
+    oCTestCpntSettings* pC = static_cast<oCTestCpntSettings*>(oWorld.Settings("C").GetCpntSettings()[0]);
+    pC->m_bResolved = false;
+    std::vector<bool> vbA;
+    auto Record = [](void* a_p, oCEntitySettings&, bool a_b) { static_cast<std::vector<bool>*>(a_p)->push_back(a_b); };
+    oWorld.Settings("A").AddResolvedListener({&vbA, Record});
+    oWorld.RegisterAll();
+    EXPECT_EQ(pC->m_iLateResolves, 1);
+    EXPECT_FALSE(oWorld.Settings("C").IsResolved());
+    EXPECT_FALSE(oWorld.Settings("B").IsResolved());
+    EXPECT_FALSE(oWorld.Settings("A").IsResolved());
+    EXPECT_TRUE(vbA.empty());
+
+    // C resolves: the change climbs to B, then to A.
+    pC->m_bResolved = true;
+    oWorld.Settings("C").SetResolved(oWorld.Settings("C").ComputeResolved());
+    EXPECT_TRUE(oWorld.Settings("B").IsResolved());
+    EXPECT_TRUE(oWorld.Settings("A").IsResolved());
+    EXPECT_EQ(vbA, (std::vector<bool>{true}));
+
+    // C unresolves: A follows at once.
+    oWorld.Settings("C").SetResolved(false);
+    EXPECT_FALSE(oWorld.Settings("A").IsResolved());
+    EXPECT_EQ(vbA, (std::vector<bool>{true, false}));
+
+    // A model naming an object that cannot be found keeps a template
+    // unresolved; one with an empty path does not.
+    oSWorld oOther;
+    oOther.Add("X", {"x"});
+    oCTemplateGo oStranger(oOther, "Nowhere");
+    oOther.Settings("X").AddModel(&oStranger);
+    oOther.Settings("X").AddModel(nullptr);
+    oOther.RegisterAll();
+    EXPECT_FALSE(oOther.Settings("X").IsResolved());
+    oOther.Settings("X").GetModels()[0]->SetPath(oSStringRef(""));
+    EXPECT_TRUE(oOther.Settings("X").ComputeResolved());
+
+    // Unregistering signals the loss.
+    oWorld.Settings("C").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("A").IsResolved());
+    oWorld.Go("A").GameUnregister();
+    EXPECT_FALSE(oWorld.Settings("A").IsResolved());
+    EXPECT_EQ(vbA, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST(oCEntitySettings, ResolutionAlongACycleOfModelsSettles)
+{
+    oSWorld oWorld;
+    oWorld.Add("A", {"a"});
+    oWorld.Add("B", {"b"});
+    oWorld.Model("A", "B");
+    oWorld.Model("B", "A");
+    oWorld.RegisterAll();
+    // Each waits for the other; nothing loops.
+    EXPECT_FALSE(oWorld.Settings("A").IsResolved());
+    oWorld.Settings("A").SetResolved(true);
+    EXPECT_TRUE(oWorld.Settings("B").IsResolved());
+    oWorld.Settings("B").SetResolved(false);
+    EXPECT_FALSE(oWorld.Settings("A").IsResolved());
+}
+
+TEST(oCEntitySettings, CreationFiltersOfTheTemplateAndOfEveryModelCanRefuseAComponent)
+{
+    oSWorld oWorld;
+    oWorld.Add("A", {"a"});
+    oWorld.Add("B", {"b"});
+    oWorld.Model("A", "B");
+    oWorld.Model("B", "A");
+    oWorld.RegisterAll();
+    oCEntitySettings& rA = oWorld.Settings("A");
+    oCEntity oEntity(&rA);
+    const oIEntityCpntSettings& rb = *oWorld.Settings("B").GetCpntSettings()[0];
+    const oIEntityCpntSettings& ra = *rA.GetCpntSettings()[0];
+    // Along a cycle of models every template is asked once.
+    int iAsked = 0;
+    auto Count = [](void* a_p, const oIEntityCpntSettings&, oCEntity&, bool&) { ++*static_cast<int*>(a_p); };
+    oWorld.Settings("B").AddCreationFilter({&iAsked, Count});
+    EXPECT_TRUE(rA.AcceptsCpnt(ra, oEntity));
+    EXPECT_EQ(iAsked, 1);
+    auto RefuseB = [](void* a_p, const oIEntityCpntSettings& a_r, oCEntity&, bool& a_rb) {
+        if (&a_r == a_p)
+            a_rb = false;
+    };
+    oWorld.Settings("B").AddCreationFilter({const_cast<oIEntityCpntSettings*>(&rb), RefuseB});
+    EXPECT_FALSE(rA.AcceptsCpnt(rb, oEntity));
+    EXPECT_TRUE(rA.AcceptsCpnt(ra, oEntity));
+}
+
+TEST(oCEntitySettings, CheckDataReportsSameNamedComponentsAndAModelThatLeadsBack)
+{
+    oSWorld oWorld;
+    oWorld.Add("A", {"Timer", "Timer", "x"});
+    oWorld.Add("B", {"b"});
+    oWorld.Add("C", {"c"});
+    oWorld.Model("A", "B");
+    oWorld.Model("B", "C");
+    oWorld.Model("C", "A");
+    oWorld.Model("A", "C");
+    oWorld.RegisterAll();
+    oSCheckReport oReport;
+    oWorld.Settings("A").CheckData(0, oReport);
+    std::vector<std::string> vs;
+    for (const oSCheckReport::oSEntry* p : oReport.GetEntries())
+    {
+        vs.emplace_back(p->m_sText.GetText());
+        EXPECT_EQ(p->m_uSeverity, 2u);
+        EXPECT_EQ(p->m_pObject, &oWorld.Go("A"));
+    }
+    EXPECT_EQ(vs, (std::vector<std::string>{"Another component found with the same name : Timer",
+                                            "Another component found with the same name : Timer",
+                                            "A model leads back to this template : B",
+                                            "A model leads back to this template : C"}));
+    // Without the cycle, no such note.
+    oSCheckReport oQuiet;
+    oWorld.Settings("B").GetModels()[0]->SetPath(oSStringRef(""));
+    oWorld.Settings("C").GetModels()[0]->Unresolve();
+    oWorld.Settings("C").GetModels()[0]->SetPath(oSStringRef(""));
+    oWorld.Settings("C").CheckData(0, oQuiet);
+    for (const oSCheckReport::oSEntry* p : oQuiet.GetEntries())
+        EXPECT_EQ(std::string(p->m_sText.GetText()).find("leads back"), std::string::npos) << p->m_sText.GetText();
+}
+
+TEST(oCEntitySettings, LabelsItselfByModelsAndComponentCount)
+{
+    struct oSCase
+    {
+        std::vector<const char*> m_vpModels;
+        int m_iCpnts;
+        const char* m_pLabel;
+    };
+    for (const oSCase& r : std::vector<oSCase>{{{}, 0, "NoModel"},
+                                               {{}, 2, "NoModel+2Cpnt"},
+                                               {{"Base"}, 0, "Base"},
+                                               {{"Base", "Extra"}, 3, "Base&1M+3Cpnt"},
+                                               {{"Base", "Extra", "More"}, 1, "Base&2M+1Cpnt"}})
+    {
+        oSWorld oWorld;
+        oCTemplateGo& rGo = oWorld.Add("T");
+        for (const char* p : r.m_vpModels)
+            rGo.GetSettings().AddModel(&oWorld.Add(p));
+        for (int i = 0; i < r.m_iCpnts; ++i)
+            oSWorld::AddCpnt(rGo, "");
+        oCString sLabel;
+        oWorld.Settings("T").AppendLabel(sLabel);
+        EXPECT_STREQ(sLabel.GetText(), r.m_pLabel);
+    }
+}
+
+namespace
+{
+template <class S> std::string Save(oISerializable& a_rObject)
+{
+    if constexpr (std::is_same_v<S, oCTextSaver>)
+    {
+        oCMemoryTextStream oStream;
+        S oSaver;
+        EXPECT_TRUE(oSaver.WriteHeader(oStream));
+        EXPECT_TRUE(oSaver.Process(&a_rObject, "Object"));
+        return std::string(oStream.Text.GetText(), oStream.Text.Length());
+    }
+    else
+    {
+        oCMemoryBinaryStream oStream;
+        S oSaver;
+        EXPECT_TRUE(oSaver.WriteHeader(oStream));
+        EXPECT_TRUE(oSaver.Process(&a_rObject, "Object"));
+        return std::string(reinterpret_cast<const char*>(oStream.Bytes.Data()), oStream.Bytes.Count());
+    }
+}
+
+bool LoadText(const std::string& a_rs, oISerializable& a_rObject)
+{
+    oCMemoryTextStream oStream;
+    oStream.Text.Assign(oSStringRef(a_rs.c_str(), std::uint32_t(a_rs.size()), false, true));
+    oCTextLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+}
+
+bool LoadBinary(const std::string& a_rs, oISerializable& a_rObject)
+{
+    oCMemoryBinaryStream oStream;
+    oStream.Write(a_rs.data(), std::uint32_t(a_rs.size()));
+    oStream.Rewind();
+    oCBinaryLoader oLoader;
+    return oLoader.ReadHeader(oStream) && oLoader.Process(&a_rObject, "Object");
+}
+
+void Replace(std::string& a_rs, const std::string& a_rsFrom, const std::string& a_rsTo)
+{
+    const std::size_t u = a_rs.find(a_rsFrom);
+    ASSERT_NE(u, std::string::npos) << a_rsFrom;
+    a_rs.replace(u, a_rsFrom.size(), a_rsTo);
+}
+} // namespace
+
+TEST(oCEntitySettings, StoresModelsComponentsAndTheReservedFlagThroughBothSavers)
+{
+    oSWorld oWorld;
+    oCTemplateGo& rGo = oWorld.Add("T", {"Timer", "x"});
+    rGo.GetSettings().AddModel(&oWorld.Add("Base"));
+    rGo.GetSettings().m_bReserved = true;
+    for (bool bBinary : {false, true})
+    {
+        SCOPED_TRACE(bBinary ? "binary" : "text");
+        const std::string s =
+            bBinary ? Save<oCBinarySaver>(rGo.GetSettings()) : Save<oCTextSaver>(rGo.GetSettings());
+        oCEntitySettings oBack;
+        ASSERT_TRUE(bBinary ? LoadBinary(s, oBack) : LoadText(s, oBack));
+        ASSERT_EQ(oBack.GetModels().Count(), 1u);
+        EXPECT_EQ(std::string(oBack.GetModels()[0]->GetPointer().GetPath().GetText()), "Base");
+        EXPECT_EQ(oBack.GetCpntSettings().Count(), 2u);
+        EXPECT_EQ(oBack.GetCpntSettings()[0]->GetTemplate(), &oBack);
+        EXPECT_TRUE(oBack.m_bReserved);
+    }
+}
+
+TEST(oCEntitySettings, AVersionOneZeroTemplateHasNoFlagAndAForeignElementFailsTheRead)
+{
+    oSWorld oWorld;
+    oCTemplateGo& rGo = oWorld.Add("T", {"x"});
+    rGo.GetSettings().m_bReserved = true;
+    const std::string sText = Save<oCTextSaver>(rGo.GetSettings());
+    {
+        // Without the flag, a 1.1 file is short; stamped 1.0 it is whole and
+        // the flag stays false.
+        std::string s = sText;
+        Replace(s, "b|(null)=1\n", "");
+        oCEntitySettings oShort;
+        EXPECT_FALSE(LoadText(s, oShort)) << s;
+        Replace(s, "oCEntitySettings[205233578](1.1)", "oCEntitySettings[205233578](1.0)");
+        oCEntitySettings oBack;
+        EXPECT_TRUE(LoadText(s, oBack)) << s;
+        EXPECT_FALSE(oBack.m_bReserved);
+        EXPECT_EQ(oBack.GetCpntSettings().Count(), 1u);
+    }
+    {
+        // Spawnable settings where a component settings belongs: refused,
+        // and the template keeps no such element.
+        std::string s = sText;
+        Replace(s, "*SingleObject0=C4", "*SingleObject0=C1");
+        Replace(s, "\nSingleObject0=C4", "\nSingleObject0=C1");
+        oCEntitySettings oBack;
+        EXPECT_FALSE(LoadText(s, oBack)) << s;
+        EXPECT_TRUE(oBack.GetCpntSettings().IsEmpty());
+    }
+}
+
+TEST(oCEntitySettings, ALongChainOfModelsResolvesWithoutNestingOneCallPerTemplate)
+{
+    // Each template includes the next; the last resolves last, and the
+    // change climbs the whole chain.
+    constexpr int iLength = 60000;
+    oSWorld oWorld;
+    std::vector<std::string> vsNames;
+    for (int i = 0; i < iLength; ++i)
+        vsNames.push_back("T" + std::to_string(i));
+    for (const std::string& s : vsNames)
+        oWorld.Add(s.c_str(), {""});
+    for (int i = 0; i + 1 < iLength; ++i)
+        oWorld.Model(vsNames[std::size_t(i)].c_str(), vsNames[std::size_t(i) + 1].c_str());
+    oCEntitySettings& rLast = oWorld.Settings(vsNames.back().c_str());
+    static_cast<oCTestCpntSettings*>(rLast.GetCpntSettings()[0])->m_bResolved = false;
+    oWorld.RegisterAll();
+    oCEntitySettings& rFirst = oWorld.Settings("T0");
+    EXPECT_FALSE(rFirst.IsResolved());
+    static_cast<oCTestCpntSettings*>(rLast.GetCpntSettings()[0])->m_bResolved = true;
+    rLast.SetResolved(rLast.ComputeResolved());
+    EXPECT_TRUE(rFirst.IsResolved());
+    EXPECT_EQ(rFirst.GetFlattened().Count(), std::uint32_t(iLength));
+    rLast.SetResolved(false);
+    EXPECT_FALSE(rFirst.IsResolved());
+}

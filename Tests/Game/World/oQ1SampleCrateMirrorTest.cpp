@@ -1,0 +1,187 @@
+#include "Game/World/oCQ1KGameLifeCycle.h"
+#include "Game/World/oCQ1LegacySceneMirror.h"
+#include "Game/World/oQ1RemasterAssetBridge.h"
+
+#include "Common/Files/oCArchive.h"
+#include "Common/Kernel/Process/oSCommandLine.h"
+#include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "Legacy/Core/CKLoadingManager.h"
+#include "Legacy/Core/CKYellowPages.h"
+#include "Legacy/Core/Game/CKGameLoop.h"
+#include "Legacy/Core/KFileTestHelpers.h"
+#include "Legacy/Scene/CNode.h"
+#include "Legacy/Scene/CSGBranch.h"
+#include "Tools/LegacyRecords/oLegacySampleLevel.h"
+#include "Tools/LegacyRecords/oLegacySampleTorvik.h"
+#include "Tools/SampleData/oSampleRemasterMeshes.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Render/Resources/Meshes/oCMeshBuffer.h"
+#include "Engine/Scene/oSTriangleMesh.h"
+#include "Engine/World/Levels/oCGameLevel.h"
+#include "Game/World/oCQ1RootSettingsGo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The first node of that name under the branch (depth first, bounded).
+CNode* FindLegacyNode(CSGLeaf* a_pLeaf, const char* a_pName, int a_iDepth = 0)
+{
+    if (!a_pLeaf || a_iDepth > 64)
+        return nullptr;
+    if (auto* pNode = dynamic_cast<CNode*>(a_pLeaf); pNode && std::strcmp(pNode->GetName(), a_pName) == 0)
+        return pNode;
+    if (auto* pBranch = dynamic_cast<CSGBranch*>(a_pLeaf))
+        for (CSGLeaf* pChild = pBranch->m_pFirstChild; pChild; pChild = pChild->m_pNext)
+            if (CNode* pFound = FindLegacyNode(pChild, a_pName, a_iDepth + 1))
+                return pFound;
+    return nullptr;
+}
+} // namespace
+
+// The program's sample run of level 1 with the bridge and the mirror in
+// place: the crate's legacy model resolves in both looks of the "Meshes"
+// archive, and its legacy node's engine node holds one graphic object of
+// each look, under the mirror's root.
+TEST(oQ1SampleCrate, TheCratesEngineNodeHoldsAnOriginalAndARemasterObject)
+{
+    KScratchFolder oFolder;
+    for (const auto& rFile : oBuildLegacySampleTorvikGame())
+    {
+        std::string sPath = rFile.first;
+        for (char& c : sPath)
+            if (c == '\\')
+                c = '/';
+        std::filesystem::create_directories(std::filesystem::path(oFolder.File(sPath)).parent_path());
+        oFolder.Write(sPath, std::string(rFile.second.begin(), rFile.second.end()));
+    }
+    const char* apArgs[] = {"Korvel", "-Level=1"};
+    oSCommandLine oLine;
+    oLine.Set(2, apArgs);
+    const oSCommandLine* pPreviousLine = oGetCommandLine();
+    oSetCommandLine(&oLine);
+    oSResourceManager::Get().Start();
+    oCArchive* pMeshes = oSArchiveManager::Get().CreateArchive(oSStringRef("Meshes"), false);
+    ASSERT_NE(pMeshes, nullptr);
+    pMeshes->AddEntry(oSStringRef(), oSStringRef("Origin\\items\\caisse\\crate.fbx"));
+    pMeshes->AddEntry(oSStringRef(), oSStringRef("Remaster\\items\\caisse\\crate.fbx"));
+    oInstallRemasterAssetBridge();
+    oCQ1LegacySceneMirror& rMirror = oGetQ1LegacySceneMirror();
+    rMirror.Install();
+    {
+        oCQ1KGameLifeCycle oLife;
+        oLife.SetQueries({[] { return true; }, [] { return false; }, [] { return false; }});
+        ASSERT_TRUE(oLife.Start(nullptr, oFolder.File("").c_str()));
+        const oSTime oFrame{0.04f, 0.0f};
+        for (int i = 0; i < 200 && oCQ1KGameLifeCycle::GetCurrentSector() != 1; ++i)
+        {
+            oLife.Tick(oFrame);
+            KGetGameLoop()->GetLoadingManager()->JoinLoader();
+            rMirror.Apply();
+        }
+        ASSERT_EQ(oCQ1KGameLifeCycle::GetCurrentSector(), 1);
+        CNode* pCrate = FindLegacyNode(dynamic_cast<CSGLeaf*>(oGetLegacyYellowPages()->GetSceneRoot()), "CRATE");
+        ASSERT_NE(pCrate, nullptr);
+        auto* pData = dynamic_cast<oCQ1NodeAdditionnalData*>(oCQ1LegacySceneMirror::DataOf(pCrate));
+        ASSERT_NE(pData, nullptr);
+        ASSERT_EQ(pData->GetObjectCount(), 2u);
+        EXPECT_EQ(pData->m_vLooks, (std::vector<int>{0, 1}));
+        EXPECT_STREQ(pData->m_vMeshes[0]->Ui_GetName().GetText(), "Origin\\items\\caisse\\crate.fbx");
+        EXPECT_STREQ(pData->m_vMeshes[1]->Ui_GetName().GetText(), "Remaster\\items\\caisse\\crate.fbx");
+        EXPECT_EQ(pData->m_bRemasterMissing, 0);
+        // Hung under the mirror's root, through its sector root's node.
+        const oI3dGraphNode* pAncestor = pData->m_oNode.GetParent();
+        for (int i = 0; i < 8 && pAncestor && pAncestor != &rMirror.GetRootNode(); ++i)
+            pAncestor = pAncestor->GetParent();
+        EXPECT_EQ(pAncestor, &rMirror.GetRootNode());
+        oLife.Stop();
+    }
+    rMirror.Uninstall();
+    oUninstallRemasterAssetBridge();
+    oRestoreLegacyCore();
+    oSResourceManager::Get().ReleaseEverything();
+    oSArchiveManager::Get().RemoveArchive(pMeshes);
+    oSetCommandLine(pPreviousLine);
+}
+
+// The sample writer's "Meshes" entries, written into a scratch root and read
+// back as the program reads them (cooked entries, no resource cache): each
+// look of the crate loads its own geometry (the remaster one a bevelled box
+// of more vertices in another colour), the remaster-only crab has no
+// original, the banquet variant falls back to the hero's everyday model in
+// the original look, the barrel has no remaster; the root settings level
+// holds one root settings object.
+TEST(oQ1SampleCrate, TheSampleMeshesResolveAndLoadInBothLooks)
+{
+    KScratchFolder oFolder;
+    std::string sRoot = oFolder.File("");
+    for (char& c : sRoot)
+        if (c == '/')
+            c = '\\';
+    if (sRoot.back() != '\\')
+        sRoot += '\\';
+    oSResourceManager::Get().Start();
+    ASSERT_TRUE(oSampleWriteRemasterMeshes(sRoot));
+    const char* apArgs[] = {"Korvel", "-usenocache"};
+    oSCommandLine oArgs;
+    oArgs.Set(2, apArgs);
+    oSArchiveManager& rArchives = oSArchiveManager::Get();
+    rArchives.InitWithFolders(oSStringRef(sRoot.c_str()), oSStringRef(sRoot.c_str()), oSStringRef(""), oArgs);
+    rArchives.ChooseCookingMode(oSStringRef(), oArgs);
+    rArchives.LoadArchives(oSStringRef(sRoot.c_str()));
+    ASSERT_NE(rArchives.FindArchive(oSStringRef("Meshes"), true), nullptr);
+    oInstallRemasterAssetBridge();
+    const oCQ1RemasterAssetBridge& rBridge = oGetRemasterAssetBridge();
+    const auto Load = [&](const char* a_pLegacy, int a_iLook, std::uint32_t& a_ruVertices, oCColor& a_rColour) {
+        const std::string sPath = rBridge.ResolvePath(a_pLegacy, a_iLook);
+        a_ruVertices = 0;
+        if (sPath.empty())
+            return sPath;
+        oCTResourceRef<oCGeometry> oRef;
+        oRef.Set(oSStringRef("Meshes"), oSStringRef(sPath.c_str()));
+        oRef.Resolve();
+        const oCGeometry* pGeometry = oRef.GetResource();
+        if (pGeometry && pGeometry->m_vpMeshes.Count() == 1 && pGeometry->m_vpMeshes[0]->m_pMeshBuffer)
+            if (oSTriangleMesh* pMesh = pGeometry->m_vpMeshes[0]->m_pMeshBuffer->GetMesh(); pMesh && pMesh->GetNbVertices())
+            {
+                a_ruVertices = pMesh->GetNbVertices();
+                a_rColour = pMesh->m_vVertices[0].m_cColor;
+            }
+        return sPath;
+    };
+    std::uint32_t uOriginal = 0, uRemaster = 0;
+    oCColor cOriginal, cRemaster;
+    EXPECT_EQ(Load(oLegacySampleCrateModelPath, 0, uOriginal, cOriginal), "Origin\\items\\caisse\\crate.fbx");
+    EXPECT_EQ(Load(oLegacySampleCrateModelPath, 1, uRemaster, cRemaster), "Remaster\\items\\caisse\\crate.fbx");
+    EXPECT_EQ(uOriginal, 24u);
+    EXPECT_EQ(uRemaster, 72u);
+    EXPECT_NE(cOriginal.m_fG, cRemaster.m_fG);
+    std::uint32_t uIgnored = 0;
+    oCColor cIgnored;
+    const char* pCrab = "data\\torvik\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.kif";
+    EXPECT_EQ(Load(pCrab, 1, uIgnored, cIgnored),
+              "Remaster\\_remaster\\item_ambiance_only_remaster\\crabe\\ia_crabe01.fbx");
+    EXPECT_EQ(uIgnored, 24u);
+    EXPECT_EQ(Load(pCrab, 0, uIgnored, cIgnored), "");
+    const char* pBanquet = "data\\torvik\\personnages\\amis\\villageois banquet\\torvik.kif";
+    EXPECT_EQ(Load(pBanquet, 1, uIgnored, cIgnored), "Remaster\\personnages\\amis\\villageois banquet\\torvik.fbx");
+    EXPECT_EQ(Load(pBanquet, 0, uIgnored, cIgnored), "Origin\\personnages\\trio\\torvik\\torvik.fbx");
+    EXPECT_EQ(uIgnored, 24u);
+    const char* pBarrel = "data\\torvik\\items\\vieux\\tonneau.kif";
+    EXPECT_EQ(Load(pBarrel, 0, uIgnored, cIgnored), "Origin\\items\\vieux\\tonneau.fbx");
+    EXPECT_EQ(Load(pBarrel, 1, uIgnored, cIgnored), "");
+    oCGameLevel oLevel;
+    ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(oSStringRef(sRoot + "Game\\Game_Root.level.ot")), nullptr, nullptr));
+    ASSERT_EQ(oLevel.GetObjects().Count(), 1u);
+    EXPECT_NE(dynamic_cast<oCQ1RootSettingsGo*>(oLevel.GetObjects()[0]), nullptr);
+    oUninstallRemasterAssetBridge();
+    oSResourceManager::Get().ReleaseEverything();
+    rArchives.Shutdown();
+}
