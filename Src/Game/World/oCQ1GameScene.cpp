@@ -160,6 +160,11 @@ oCQ1GameScene::~oCQ1GameScene()
 {
     if (s_pQ1CurrentScene == this)
         s_pQ1CurrentScene = nullptr;
+    // The synchronisation's anchor (with the mirrored level under it) is not
+    // the graph's to delete: it leaves before the graph goes.
+    oCQ1GraphicSynchronisation* pSync = oCQ1GraphicSynchronisation::GetCurrent();
+    if (pSync && pSync->GetScene() == this)
+        pSync->AttachToScene(nullptr);
     m_oLoadingScreen.Close();
     GetMainScheduler().RemoveStep(&m_oFacingStep);
     delete m_pSteles;

@@ -5,6 +5,7 @@
 #include "Engine/Camera/oCCamera.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
+#include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1LeafAdditionnalData.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Game/World/oQ1LookTransition.h"
@@ -186,6 +187,12 @@ oCQ1GraphicSynchronisation::~oCQ1GraphicSynchronisation()
 {
     if (s_pCurrentSync == this)
         s_pCurrentSync = nullptr;
+    // The anchor is a member: a node's destructor deletes its children, so
+    // whatever hangs under it (the mirror's root) is taken off first.
+    AttachToScene(nullptr);
+    oTakeOffQ1Children(m_oAnchorNode);
+    oTakeOffQ1Children(m_oPrivateNode);
+    m_oPrivateNode.RemoveFromParent();
 }
 
 oCQ1GraphicSynchronisation* oCQ1GraphicSynchronisation::GetCurrent()
@@ -200,7 +207,16 @@ void oCQ1GraphicSynchronisation::MakeCurrent()
 
 void oCQ1GraphicSynchronisation::AttachToScene(oCQ1GameScene* a_pScene)
 {
+    m_oAnchorNode.RemoveFromParent();
     m_pScene = a_pScene;
+    if (!a_pScene)
+        return;
+    a_pScene->GetSceneGraph().AddNode(&m_oAnchorNode);
+    // The mirrored legacy scene hangs under the anchor (moved from wherever
+    // it hung before).
+    oCBasic3dGraphNode& rMirrorRoot = oGetQ1LegacySceneMirror().GetRootNode();
+    rMirrorRoot.RemoveFromParent();
+    m_oAnchorNode.AddChild(&rMirrorRoot);
 }
 
 void oCQ1GraphicSynchronisation::BeforeLegacyFrame()

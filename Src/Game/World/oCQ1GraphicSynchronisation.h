@@ -87,6 +87,13 @@ void oComputeQ1Fog(float a_fFar, float a_fStartPercent, float& a_rfStart, float&
 // scroll become the sky and fog parameters. A far zone (oCQ1FarZoneGo)
 // pulls the remaster far plane through SetFarZone.
 //
+// Its anchor node hangs under the root graph node of the scene it is
+// attached to, and the mirror's root node (oCQ1LegacySceneMirror) under
+// the anchor, so the scene's graph holds the mirrored level. Both nodes are
+// members, never the graph's: a scene that goes takes the current
+// synchronisation off first, and the destructor takes the anchor off its
+// scene and the mirror's root off the anchor.
+//
 // The node step needs the mirror's data on a leaf: a leaf without it is
 // skipped with its subtree. A node is left disabled by its first
 // synchronisation and shows from its second. Main thread only.
@@ -129,8 +136,9 @@ public:
     // The camera the legacy camera drives (not owned; null: none).
     void SetCamera(oCCamera* a_pCamera) { m_pCamera = a_pCamera; }
 
-    // oIQ1GraphicSynchronisation.
+    // oIQ1GraphicSynchronisation. Null takes the anchor off the scene.
     void AttachToScene(oCQ1GameScene* a_pScene) override;
+    oCQ1GameScene* GetScene() const { return m_pScene; }
     // The legacy scene's view planes from the camera on the window (none
     // without a camera or a window).
     void BeforeLegacyFrame() override;

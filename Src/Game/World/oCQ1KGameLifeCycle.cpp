@@ -3,6 +3,8 @@
 #include "Common/Files/oResourceRoot.h"
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Application/oIEngine.h"
+#include "Engine/Application/oRunStatus.h"
 #include "Engine/Application/oSystemServices.h"
 #include "Engine/Game/oIGame.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace
 {
@@ -209,8 +212,40 @@ oCQ1KGameLifeCycle::~oCQ1KGameLifeCycle()
     rScene.m_pfnGameCompleted = nullptr;
 }
 
+oEQ1StartLook oParseQ1StartLook(const char* a_pText)
+{
+    if (!a_pText)
+        return oEQ1StartLook::Remaster;
+    const std::string_view sText(a_pText);
+    if (sText == "remaster")
+        return oEQ1StartLook::Remaster;
+    if (sText == "original")
+        return oEQ1StartLook::Original;
+    return oEQ1StartLook::Refused;
+}
+
 bool oCQ1KGameLifeCycle::Start(oCQ1GameScene* a_pScene, const char* a_pResourceRoot)
 {
+    if (!m_bLookSet)
+    {
+        const char* pLook = oGetCommandLineValue("-Look=");
+        const oEQ1StartLook eLook = oParseQ1StartLook(pLook);
+        if (eLook == oEQ1StartLook::Refused)
+        {
+            const std::string sLine = std::string("-Look=") + std::string(pLook).substr(0, 32) +
+                                      " is refused: the look is original or remaster";
+            oReportRunFault(sLine.c_str(), oRunUsageExitCode);
+            if (oIEngine* pEngine = oGetEngine())
+                pEngine->RequestQuit(false);
+            m_bRunning = false;
+            return false;
+        }
+        // At once: the first frame already shows the asked look.
+        oSQ1LookTransition& rTransition = oGetQ1LookTransition();
+        rTransition.m_bOriginalLookAsked = eLook == oEQ1StartLook::Original;
+        rTransition.m_fProgress = rTransition.m_bOriginalLookAsked ? 0.0f : 1.0f;
+        m_bLookSet = true;
+    }
     if (m_bStarted && IsLegacyGameStarted())
         NewRun(oSQ1LegacyStartChoice::NoLevel, oSQ1LegacyStartChoice::NoSector);
     else

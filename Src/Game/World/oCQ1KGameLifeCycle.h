@@ -58,6 +58,17 @@ oSQ1LegacyStartChoice oParseLegacyStartChoice(const char* a_pLevel, const char* 
 // false for anything else, a_riOut untouched.
 bool oParseLegacyStartNumber(const char* a_pText, int& a_riOut);
 
+// The start look, "-Look=" of the command line: "original" or "remaster"
+// (exactly, as written); without the switch the remaster look. Any other
+// value, an empty one too, is refused.
+enum class oEQ1StartLook
+{
+    Remaster,
+    Original,
+    Refused,
+};
+oEQ1StartLook oParseQ1StartLook(const char* a_pText);
+
 // What the life cycle asks of the engine each tick; tests replace it. The
 // defaults: the application's focus query (oHasApplicationFocus, every
 // window focused when none is installed), the input module's key table
@@ -101,9 +112,12 @@ public:
     // Stops a started game and clears the call-table entries it filled.
     virtual ~oCQ1KGameLifeCycle();
 
-    // The first time: the legacy start on a_pResourceRoot (the engine's
-    // resource root when null); a level chosen by the start switches then
-    // begins a new run at once. Afterwards: a new run at the game file's
+    // The first time: the look of "-Look=" is set at once (no blend; a
+    // refused value is said on standard error, sets the usage exit code,
+    // asks the engine to quit and answers false with nothing started), then
+    // the legacy start on a_pResourceRoot (the engine's resource root when
+    // null); a level chosen by the start switches then begins a new run at
+    // once. Afterwards: a new run at the game file's
     // level (NewRun). Keeps the scene, attaches the graphic synchronisation
     // to it, copies the bonus distance, sets running, and answers whether
     // the legacy game is started; a failed start leaves it not running.
@@ -151,6 +165,8 @@ private:
     bool m_bPaused = false;
     bool m_bPendingFrame = false;
     bool m_bChosenLevel = false;
+    // The start look was set (once per life cycle).
+    bool m_bLookSet = false;
     oIQ1GraphicSynchronisation* m_pSync = nullptr;
     oCQ1GameScene* m_pScene = nullptr;
     std::uint32_t m_uFrames = 0;

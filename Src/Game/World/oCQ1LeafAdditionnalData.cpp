@@ -26,10 +26,15 @@ oCQ1LeafAdditionnalData::~oCQ1LeafAdditionnalData()
     oCQ1LeafAdditionnalData::Detach();
 }
 
+void oTakeOffQ1Children(oI3dGraphNode& a_rNode)
+{
+    while (!a_rNode.GetChildren().IsEmpty())
+        a_rNode.RemoveChild(a_rNode.GetChildren().GetFirst());
+}
+
 void oCQ1LeafAdditionnalData::Detach()
 {
-    while (!m_oNode.GetChildren().IsEmpty())
-        m_oNode.RemoveChild(m_oNode.GetChildren().GetFirst());
+    oTakeOffQ1Children(m_oNode);
     m_oNode.DeleteAllObjects();
     m_oNode.RemoveFromParent();
 }

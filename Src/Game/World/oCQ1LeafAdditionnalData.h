@@ -14,6 +14,11 @@
 #include <memory>
 #include <vector>
 
+// Takes a node's children off it without deleting them: a node deletes the
+// children it still holds when it goes, and a node that is a member of
+// another object must leave its parent before it does.
+void oTakeOffQ1Children(oI3dGraphNode& a_rNode);
+
 // The engine side of one legacy scene leaf: its engine graph node, hung
 // where the legacy leaf hangs, and the bone it was last linked to. The data
 // is linked both ways with its legacy node and lives until the legacy

@@ -93,6 +93,9 @@ oCQ1LegacySceneMirror::~oCQ1LegacySceneMirror()
 {
     if (m_bInstalled)
         Uninstall();
+    // The root node is a member; the nodes under it are the data's members.
+    oTakeOffQ1Children(m_oRoot);
+    m_oRoot.RemoveFromParent();
 }
 
 void oCQ1LegacySceneMirror::Install(const oIQ1RootSettingsHolder* a_pSettings)

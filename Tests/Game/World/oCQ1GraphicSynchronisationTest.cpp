@@ -5,6 +5,7 @@
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
 #include "Engine/Resources/oILibrary.h"
+#include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oCQ1LegacySceneMirror.h"
 #include "Legacy/Graphics/Frames/GfxHierarchy.h"
 #include "Legacy/Scene/CNode.h"
@@ -514,4 +515,64 @@ TEST_F(oCQ1GraphicSyncTest, TheLegacyFrameCullsWithTheCamerasPlanesOnlyOnAWindow
     s_oWorld.m_iHeight = 480;
     m_oSync.BeforeLegacyFrame();
     EXPECT_EQ(rScene.m_oViewPlanes.m_uCount, 0u);
+}
+
+// The mirrored level hangs in the game scene's graph (under the anchor), and
+// neither the anchor nor the mirror's root, both members, is deleted by a
+// graph or a node that goes before its owner: a scene that goes takes the
+// current synchronisation off, and a synchronisation that goes takes the
+// anchor off its scene and the mirror's root off the anchor.
+TEST_F(oCQ1GraphicSyncTest, TheMirroredLevelHangsInTheScenesGraphAndItsMemberNodesLeaveBeforeTheirParentsGo)
+{
+    CSGBranch oBranch;
+    CSGLeaf oLeaf;
+    m_oRoot.AddChild(&oBranch);
+    oBranch.AddChild(&oLeaf);
+    m_oSync.MakeCurrent();
+    auto* pScene = new oCQ1GameScene();
+    m_oSync.AttachToScene(pScene);
+    EXPECT_EQ(m_oSync.GetScene(), pScene);
+    EXPECT_EQ(m_oSync.GetAnchorNode().GetParent(), &pScene->GetSceneGraph().GetRoot());
+    EXPECT_EQ(m_oMirror.GetRootNode().GetParent(), &m_oSync.GetAnchorNode());
+    const oCQ1LeafAdditionnalData* pLeafData = oCQ1LegacySceneMirror::DataOf(&oLeaf);
+    ASSERT_NE(pLeafData, nullptr);
+    EXPECT_EQ(pLeafData->m_oNode.GetGraph(), &pScene->GetSceneGraph());
+    // The scene goes first: the mirrored nodes stay with their owners.
+    delete pScene;
+    EXPECT_EQ(m_oSync.GetScene(), nullptr);
+    EXPECT_EQ(m_oSync.GetAnchorNode().GetParent(), nullptr);
+    EXPECT_EQ(m_oMirror.GetRootNode().GetParent(), &m_oSync.GetAnchorNode());
+    EXPECT_EQ(pLeafData->m_oNode.GetGraph(), nullptr);
+    ASSERT_NE(oCQ1LegacySceneMirror::DataOf(&oBranch), nullptr);
+    EXPECT_EQ(pLeafData->m_oNode.GetParent(), &oCQ1LegacySceneMirror::DataOf(&oBranch)->m_oNode);
+
+    // The synchronisation goes first: the scene's graph keeps nothing of it.
+    pScene = new oCQ1GameScene();
+    {
+        oCQ1GraphicSynchronisation oOther;
+        oOther.MakeCurrent();
+        oOther.AttachToScene(pScene);
+        EXPECT_EQ(m_oMirror.GetRootNode().GetParent(), &oOther.GetAnchorNode());
+    }
+    EXPECT_TRUE(pScene->GetSceneGraph().GetRoot().GetChildren().IsEmpty());
+    EXPECT_EQ(m_oMirror.GetRootNode().GetParent(), nullptr);
+    EXPECT_EQ(pLeafData->m_oNode.GetGraph(), nullptr);
+    delete pScene;
+    oLeaf.Clear();
+    oBranch.Clear();
+}
+
+// A mirror that goes leaves its parent and keeps the nodes under its root
+// (the leaves' data own them).
+TEST(oCQ1LegacySceneMirrorNodes, AMirrorThatGoesLeavesTheNodesUnderItsRootToTheirOwners)
+{
+    oCBasic3dGraphNode oParent;
+    oCBasic3dGraphNode oChild;
+    {
+        oCQ1LegacySceneMirror oMirror;
+        oParent.AddChild(&oMirror.GetRootNode());
+        oMirror.GetRootNode().AddChild(&oChild);
+    }
+    EXPECT_TRUE(oParent.GetChildren().IsEmpty());
+    EXPECT_EQ(oChild.GetParent(), nullptr);
 }

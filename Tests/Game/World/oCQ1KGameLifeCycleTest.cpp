@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Process/oSCommandLine.h"
 #include "Common/Kernel/Time/oSTime.h"
+#include "Engine/Application/oRunStatus.h"
 #include "Game/World/oCQ1GameScene.h"
 #include "Game/World/oQ1LookTransition.h"
 #include "Legacy/Core/CKLoadingManager.h"
@@ -327,4 +328,71 @@ TEST(oCQ1KGameLifeCycle, FramesThatRunHandleThePendingRequestAndSynchroniseAfter
     s_bLifeLoadFinished = false;
     oSetQ1BonusDistance(0.0f);
     oRestoreLegacyCore();
+}
+
+TEST(oCQ1KGameLifeCycle, TheStartLookIsOriginalOrRemasterAndAnythingElseIsRefused)
+{
+    struct oSLookCase
+    {
+        const char* m_pText;
+        oEQ1StartLook m_eLook;
+    };
+    const oSLookCase aCases[] = {
+        {nullptr, oEQ1StartLook::Remaster},    {"remaster", oEQ1StartLook::Remaster},
+        {"original", oEQ1StartLook::Original}, {"", oEQ1StartLook::Refused},
+        {"Original", oEQ1StartLook::Refused},  {"orig", oEQ1StartLook::Refused},
+        {"remaster ", oEQ1StartLook::Refused}, {"originalx", oEQ1StartLook::Refused},
+    };
+    for (const oSLookCase& rCase : aCases)
+        EXPECT_EQ(oParseQ1StartLook(rCase.m_pText), rCase.m_eLook) << (rCase.m_pText ? rCase.m_pText : "(none)");
+}
+
+// The first start sets the asked look at once (no blend to wait for); a
+// later start leaves the look the player switched to; a refused look starts
+// nothing and sets the usage exit code.
+TEST(oCQ1KGameLifeCycle, TheFirstStartSetsTheLookOfTheCommandLineAtOnce)
+{
+    KScratchFolder oFolder;
+    const std::string sRoot = WriteLegacySample(oFolder, true);
+    oSQ1LookTransition& rTransition = oGetQ1LookTransition();
+    struct oSStartCase
+    {
+        std::vector<const char*> m_vArgs;
+        bool m_bOriginal;
+    };
+    const oSStartCase aCases[] = {{{"-Look=original"}, true}, {{"-Look=remaster"}, false}, {{}, false}};
+    for (const oSStartCase& rCase : aCases)
+    {
+        // The other look than the one asked, half-way.
+        rTransition.m_bOriginalLookAsked = !rCase.m_bOriginal;
+        rTransition.m_fProgress = 0.5f;
+        oCLifeCommandLine oLine(rCase.m_vArgs);
+        {
+            oCQ1KGameLifeCycle oLife;
+            ASSERT_TRUE(oLife.Start(nullptr, sRoot.c_str()));
+            EXPECT_EQ(rTransition.m_bOriginalLookAsked, rCase.m_bOriginal);
+            EXPECT_EQ(rTransition.m_fProgress, rCase.m_bOriginal ? 0.0f : 1.0f);
+            // A second start (a new run) keeps the look the player has.
+            rTransition.Toggle(true);
+            ASSERT_TRUE(oLife.Start(nullptr, sRoot.c_str()));
+            EXPECT_EQ(rTransition.m_bOriginalLookAsked, !rCase.m_bOriginal);
+            KGetGameLoop()->GetLoadingManager()->JoinLoader();
+        }
+        oRestoreLegacyCore();
+    }
+    rTransition = oSQ1LookTransition();
+    oClearRunExitCode();
+    ASSERT_FALSE(IsLegacyGameStarted());
+    for (const char* pLook : {"-Look=", "-Look=new"})
+    {
+        oCLifeCommandLine oLine({pLook});
+        oCQ1KGameLifeCycle oLife;
+        EXPECT_FALSE(oLife.Start(nullptr, sRoot.c_str())) << pLook;
+        EXPECT_FALSE(oLife.IsStarted()) << pLook;
+        EXPECT_FALSE(oLife.IsRunning()) << pLook;
+        EXPECT_FALSE(IsLegacyGameStarted()) << pLook;
+        EXPECT_EQ(oGetRunExitCode(), oRunUsageExitCode) << pLook;
+        EXPECT_FLOAT_EQ(rTransition.m_fProgress, 1.0f);
+        oClearRunExitCode();
+    }
 }
