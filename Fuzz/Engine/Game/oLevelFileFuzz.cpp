@@ -10,7 +10,8 @@
 // alive (the leak checker) or registered. The scene has a scheduled-effect
 // and an occlusion context, so effects and occluders join and leave them;
 // occluders are switched on while it runs. Light holders put their omni
-// lights into the scene graph the frames step. A main view is published, so
+// lights into the scene graph the frames step; geometry holders rescale,
+// place and show their mesh components each frame. A main view is published, so
 // render-settings objects and zones publish on its stack, evaluated after
 // each frame; after the unload no user may be left on it.
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -43,6 +44,7 @@
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "oLevelFuzzBoneHolder.h"
 #include "oLevelFuzzComponentHolder.h"
+#include "oLevelFuzzGeometryHolder.h"
 #include "oLevelFuzzLightHolder.h"
 
 #include <cmath>
@@ -55,6 +57,7 @@
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzBoneHolderGo, oCLevelFuzzBoneHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzLightHolderGo, oCLevelFuzzLightHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzComponentHolderGo, oCLevelFuzzComponentHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzGeometryHolderGo, oCLevelFuzzGeometryHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
 namespace
 {
