@@ -3,6 +3,7 @@
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Threads/oThread.h"
 #include "Engine/Render/Resources/Meshes/oCGraphic3dObject.h"
+#include "Engine/Render/Resources/Meshes/oCPosRotSolidGO.h"
 #include "Engine/Resources/oILibrary.h"
 #include "Engine/Scene/oCBasic3dGraphNode.h"
 
@@ -69,6 +70,23 @@ protected:
     {
         oSetMainThreadId(oGetCurrentThreadId());
         oSResourceManager::Get().Start();
+    }
+    // A geometry of one mesh that the library hands out for a_rRef, as if
+    // its file had loaded.
+    oCTResourcePtr<oIResource> HoldGeometry(const oCResourceRef& a_rRef)
+    {
+        oCTResourcePtr<oIResource> pHolder;
+        std::uint32_t uFlags = 0;
+        oCGeometry::GetLibrary().FindOrCreateTyped(a_rRef, &uFlags, pHolder);
+        auto* pGeometry = static_cast<oCGeometry*>(pHolder.Get());
+        EXPECT_NE(nullptr, pGeometry);
+        if (pGeometry)
+        {
+            pGeometry->m_bDefaultContent = false;
+            oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
+            pGeometry->AddMesh(pMesh.Get());
+        }
+        return pHolder;
     }
 };
 } // namespace
@@ -367,14 +385,9 @@ TEST_F(oCGoCptGeometryTest, RegistrationShowsALoadedGeometryWithTheStoredLook)
 {
     oCGoCptGeometry oComponent;
     oComponent.m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Held\\Cube.ogeo"));
-    oCTResourcePtr<oIResource> pHolder;
-    std::uint32_t uFlags = 0;
-    oCGeometry::GetLibrary().FindOrCreateTyped(oComponent.m_rGeometry, &uFlags, pHolder);
+    const oCTResourcePtr<oIResource> pHolder = HoldGeometry(oComponent.m_rGeometry);
     auto* pGeometry = static_cast<oCGeometry*>(pHolder.Get());
     ASSERT_NE(nullptr, pGeometry);
-    pGeometry->m_bDefaultContent = false;
-    oCTResourcePtr<oCMesh> pMesh = oNewDynamicResource(oCMesh::GetLibrary(), 0);
-    pGeometry->AddMesh(pMesh.Get());
 
     oComponent.m_v3Scale = oCVec3(2.0f, 2.0f, 2.0f);
     oComponent.m_bSelfIllum = true;
@@ -400,4 +413,52 @@ TEST_F(oCGoCptGeometryTest, RegistrationShowsALoadedGeometryWithTheStoredLook)
     EXPECT_EQ(nullptr, oComponent.m_pNode);
     EXPECT_EQ(nullptr, oComponent.GetGraphicObject());
     EXPECT_FALSE(oComponent.HasContent());
+}
+
+// The solid keeps its mesh node at the position it is given, before and
+// after registration, and at the rotation copied at registration.
+TEST_F(oCGoCptGeometryTest, PositionRotationSolidPlacesItsMainMesh)
+{
+    oCPosRotSolidGO oSolid;
+    EXPECT_STREQ("Main Mesh", oSolid.GetMainMesh().GetName().GetText());
+    EXPECT_EQ(&oSolid, oSolid.GetMainMesh().GetOwnerObject());
+    oSolid.GetMainMesh().m_rGeometry.Set(oSStringRef("Meshes"), oSStringRef("Held\\Solid.ogeo"));
+    const oCTResourcePtr<oIResource> pHolder = HoldGeometry(oSolid.GetMainMesh().m_rGeometry);
+    const oCQuaternion qTurn(0.0f, 0.0f, 0.70710677f, 0.70710677f);
+    oSolid.SetRotation(qTurn);
+    // Before registration: stored, nothing to place.
+    oSolid.SetPosition(oCVec3(1.0f, 2.0f, 3.0f));
+    oSolid.GameRegister();
+    oCBasic3dGraphNode* pNode = oSolid.GetMainMesh().m_pNode;
+    ASSERT_NE(nullptr, pNode);
+    EXPECT_EQ(2.0f, pNode->GetTranslation()[1]);
+    EXPECT_EQ(qTurn.m_fZ, pNode->GetRotation().m_fZ);
+
+    oSolid.SetPosition(oCVec3(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(6.0f, pNode->GetTranslation()[2]);
+    // A new rotation is stored only: the node keeps the registered one.
+    oSolid.SetRotation(oCQuaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    oSolid.GameUpdate(oSTime());
+    EXPECT_EQ(qTurn.m_fZ, pNode->GetRotation().m_fZ);
+    EXPECT_EQ(1.0f, oSolid.GetRotation().m_fW);
+    oSolid.GameUnregister();
+    EXPECT_EQ(nullptr, oSolid.GetMainMesh().m_pNode);
+
+    // Stored: the placed object's fields, then the mesh.
+    oSolid.GetMainMesh().m_v3Scale = oCVec3(3.0f, 3.0f, 3.0f);
+    oCString sText;
+    ASSERT_TRUE(SaveToText(&oSolid, sText));
+    oCPosRotSolidGO oRead;
+    ASSERT_TRUE(LoadFromText(sText, &oRead)) << sText.GetText();
+    EXPECT_EQ(5.0f, oRead.GetPosition()[1]);
+    EXPECT_EQ(3.0f, oRead.GetMainMesh().GetScale()[0]);
+    EXPECT_STREQ("Held\\Solid.ogeo", oRead.GetMainMesh().m_rGeometry.GetPath().GetText());
+
+    // An empty geometry shows nothing; the pushes do nothing.
+    oCPosRotSolidGO oEmpty;
+    oEmpty.GameRegister();
+    oEmpty.SetPosition(oCVec3(1.0f, 1.0f, 1.0f));
+    oEmpty.GameUpdate(oSTime());
+    EXPECT_EQ(nullptr, oEmpty.GetMainMesh().m_pNode);
+    oEmpty.GameUnregister();
 }
