@@ -11,7 +11,8 @@
 // an occlusion and a physics context, so effects and occluders join and
 // leave them, and collision objects live in its world, stepped by the
 // frames; occluders are switched on while it runs. Light holders put their omni
-// lights into the scene graph the frames step. A main view is published, so
+// lights into the scene graph the frames step; geometry holders rescale,
+// place and show their mesh components each frame. A main view is published, so
 // render-settings objects and zones publish on its stack, evaluated after
 // each frame; after the unload no user may be left on it.
 #include "Common/Files/oCMemoryBinaryStream.h"
@@ -45,6 +46,7 @@
 #include "../../Common/Files/oFuzzTempFolder.h"
 #include "oLevelFuzzBoneHolder.h"
 #include "oLevelFuzzComponentHolder.h"
+#include "oLevelFuzzGeometryHolder.h"
 #include "oLevelFuzzLightHolder.h"
 
 #include <cmath>
@@ -57,6 +59,7 @@
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzBoneHolderGo, oCLevelFuzzBoneHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzLightHolderGo, oCLevelFuzzLightHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzComponentHolderGo, oCLevelFuzzComponentHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCLevelFuzzGeometryHolderGo, oCLevelFuzzGeometryHolderGo::ClassId, oCGameObject, oEMetaRoute::Virtual)
 
 namespace
 {

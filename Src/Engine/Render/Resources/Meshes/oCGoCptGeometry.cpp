@@ -1,14 +1,351 @@
 #include "Engine/Render/Resources/Meshes/oCGoCptGeometry.h"
 
+#include "Common/Files/oSClassRenameContext.h"
+#include "Common/Files/oTSerializeArray.h"
+#include "Common/Kernel/Math/oVectorSerialize.h"
+#include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Kernel/Serialize/oTSerializeVector.h"
 #include "Engine/Render/Resources/Meshes/oCAnimGraphic3dObject.h"
 #include "Engine/Render/Resources/Meshes/oCSkeleton.h"
-#include "Engine/Scene/oI3dGraphNode.h"
+#include "Engine/Scene/oCBasic3dGraphNode.h"
+#include "Engine/Scene/oCSceneGraph.h"
+#include "Engine/World/GameObjects/Bindings/oGoMemberRegistration.h"
+#include "Engine/World/GameObjects/Pointers/oCTGoPtr.h"
+#include "Engine/World/GameObjects/oCGameObject.h"
+#include "Engine/World/Scene/oCGameScene.h"
+
+#include <cmath>
+#include <string_view>
 
 oMETA_CLASS_DEFINE_CONCRETE(oCGoCptGeometry, oCGoCptGeometry::ClassId, oCGoComponent, oEMetaRoute::Virtual)
+oMETA_CLASS_DEFINE_CONCRETE(oCGoCptGeometryAnim, oCGoCptGeometryAnim::ClassId, oCGoCptGeometry, oEMetaRoute::Virtual)
+
+namespace
+{
+// Files of minor 12 keep the materials in a fixed array of this length.
+constexpr std::uint32_t OldMaterialSlots = 16;
+
+void RemoveTrailingEmpty(oCTVector<oCMaterialRef>& a_rvMaterials)
+{
+    while (a_rvMaterials.Count() != 0 && a_rvMaterials[a_rvMaterials.Count() - 1].IsEmpty())
+        a_rvMaterials.RemoveAt(a_rvMaterials.Count() - 1);
+}
+
+void GrowTo(oCTVector<oCMaterialRef>& a_rvMaterials, std::uint32_t a_uCount)
+{
+    if (a_rvMaterials.Count() < a_uCount)
+        a_rvMaterials.InsertDefault(a_rvMaterials.Count(), a_uCount - a_rvMaterials.Count());
+}
+
+bool IsFinite(const oCVec3& a_v3)
+{
+    return std::isfinite(a_v3[0]) && std::isfinite(a_v3[1]) && std::isfinite(a_v3[2]);
+}
+
+bool Differs(const oCVec3& a_v3A, const oCVec3& a_v3B)
+{
+    return a_v3A[0] != a_v3B[0] || a_v3A[1] != a_v3B[1] || a_v3A[2] != a_v3B[2];
+}
+
+// The old forms' materials (minor 11 or less): entry 0 from minor 5,
+// entries 1 to 3 from minor 6.
+bool ReadOldMaterials(oISerializer& a_rSerializer, oCTVector<oCMaterialRef>& a_rvMaterials, std::uint32_t a_uMinor)
+{
+    GrowTo(a_rvMaterials, 4);
+    if (a_uMinor >= 5 && !a_rvMaterials[0].Serialize(a_rSerializer))
+        return false;
+    if (a_uMinor >= 6)
+        for (std::uint32_t i = 1; i < 4; ++i)
+            if (!a_rvMaterials[i].Serialize(a_rSerializer))
+                return false;
+    RemoveTrailingEmpty(a_rvMaterials);
+    return true;
+}
+
+// Minor 12: a fixed array whose non-empty entries keep their place.
+bool ReadFixedMaterials(oISerializer& a_rSerializer, oCTVector<oCMaterialRef>& a_rvMaterials)
+{
+    oCMaterialRef arSlots[OldMaterialSlots];
+    if (!oTSerializeArray(a_rSerializer, arSlots, "m_arMaterials"))
+        return false;
+    for (std::uint32_t i = 0; i < OldMaterialSlots; ++i)
+        if (!arSlots[i].IsEmpty())
+        {
+            GrowTo(a_rvMaterials, i + 1);
+            a_rvMaterials[i] = arSlots[i];
+        }
+    return true;
+}
+} // namespace
 
 void oCGoCptGeometry::RegisterMembers(oCMetaClass* a_pClass)
 {
     a_pClass->SetLabel(oSStringRef("Geometry component"));
+    a_pClass->SetVersion(1, VersionMinor);
+}
+
+oCGoCptGeometry::oCGoCptGeometry() = default;
+
+oCGoCptGeometry::~oCGoCptGeometry()
+{
+    DestroyShownObject();
+}
+
+bool oCGoCptGeometry::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    if (!oCGoComponent::Serialize(a_rSerializer) || !m_rGeometry.Serialize(a_rSerializer))
+        return false;
+
+    if (!bWriting && uMinor >= 1 && uMinor <= 7)
+    {
+        float fScale = 1.0f;
+        if (!a_rSerializer.SerializeFloat(&fScale, nullptr))
+            return false;
+        m_v3Scale = oCVec3(fScale, fScale, fScale);
+    }
+    else if ((bWriting || uMinor >= 8) && !oSerializeVec3(a_rSerializer, m_v3Scale))
+        return false;
+
+    if ((bWriting || uMinor >= 2) &&
+        !(a_rSerializer.SerializeBool(&m_bNodeFlag4, nullptr) && a_rSerializer.SerializeBool(&m_bNodeFlag5, nullptr) &&
+          a_rSerializer.SerializeBool(&m_bSelfIllum, nullptr) && a_rSerializer.SerializeString(&m_sLayerName, nullptr)))
+        return false;
+    if ((bWriting || uMinor >= 3) && !oSerializeVec2(a_rSerializer, m_v2UvSlideSpeed))
+        return false;
+    if (!bWriting && (uMinor == 4 || uMinor == 5))
+    {
+        // A pointer and a string of a removed feature.
+        oCTGoPtr<oCGameObject> oPointer;
+        oCString sDropped;
+        if (!oPointer.Serialize(a_rSerializer) || !a_rSerializer.SerializeString(&sDropped, nullptr))
+            return false;
+    }
+
+    if (bWriting)
+    {
+        RemoveTrailingEmpty(m_vrMaterials);
+        if (!oTSerializeVector(a_rSerializer, m_vrMaterials, "m_vrMaterials"))
+            return false;
+    }
+    else if (uMinor >= 13)
+    {
+        if (!oTSerializeVector(a_rSerializer, m_vrMaterials, "m_vrMaterials"))
+            return false;
+    }
+    else if (uMinor == 12)
+    {
+        m_vrMaterials.Clear();
+        if (!ReadFixedMaterials(a_rSerializer, m_vrMaterials))
+            return false;
+    }
+    else
+    {
+        m_vrMaterials.Clear();
+        if (!ReadOldMaterials(a_rSerializer, m_vrMaterials, uMinor))
+            return false;
+    }
+
+    if (!bWriting && uMinor >= 7 && uMinor <= 10)
+    {
+        bool bDropped = false;
+        if (!a_rSerializer.SerializeBool(&bDropped, nullptr))
+            return false;
+    }
+    if ((bWriting || uMinor >= 8) && !a_rSerializer.SerializeBool(&m_bUniformScale, nullptr))
+        return false;
+    if ((bWriting || uMinor >= 9) && !a_rSerializer.SerializeBool(&m_bStoredFlag2, nullptr))
+        return false;
+    return !(bWriting || uMinor >= 10) || a_rSerializer.SerializeBool(&m_bStoredFlag3, nullptr);
+}
+
+void oCGoCptGeometry::AppendLabel(oCTString<char>& a_rOut) const
+{
+    if (m_rGeometry.IsEmpty())
+    {
+        oCGoComponent::AppendLabel(a_rOut);
+        return;
+    }
+    // The file name: the path after its last separator.
+    const std::string_view svPath = m_rGeometry.GetPath().AsStdView();
+    const std::size_t uAt = svPath.find_last_of("\\/");
+    const std::string_view svName = uAt == std::string_view::npos ? svPath : svPath.substr(uAt + 1);
+    a_rOut = oCString(oSStringRef(svName.data(), std::uint32_t(svName.size()), false, false));
+    constexpr char szFbx[] = ".fbx";
+    const std::uint32_t uLength = a_rOut.Length();
+    if (uLength < 4)
+        return;
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        const char c = a_rOut.AsStdView()[uLength - 4 + i];
+        const char cLower = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        if (cLower != szFbx[i])
+            return;
+    }
+    a_rOut.Truncate(uLength - 4);
+}
+
+void oCGoCptGeometry::GameRegister()
+{
+    oCGoComponent::GameRegister();
+    if (m_rGeometry.IsEmpty())
+        return;
+    m_rGeometry.Resolve();
+    oCGeometry* pGeometry = m_rGeometry.GetResource();
+    // A file the library could not find comes back with stand-in content:
+    // nothing is shown for it.
+    if (pGeometry && pGeometry->m_bDefaultContent)
+    {
+        m_rGeometry.ReleaseResource();
+        pGeometry = nullptr;
+    }
+    if (!pGeometry)
+        return;
+    const std::uint32_t uMeshes = pGeometry->m_vpMeshes.Count();
+    GrowTo(m_vrMaterials, uMeshes);
+    for (std::uint32_t i = uMeshes; i < m_vrMaterials.Count(); ++i)
+        m_vrMaterials[i].Clear();
+    for (std::uint32_t i = 0; i < uMeshes; ++i)
+        if (!m_vrMaterials[i].IsEmpty())
+            m_vrMaterials[i].Resolve();
+    if (uMeshes != 0)
+        BuildShownObject(*pGeometry);
+}
+
+void oCGoCptGeometry::GameUnregister()
+{
+    DestroyShownObject();
+    m_rGeometry.ReleaseResource();
+    m_bAnimated = false;
+    for (oCMaterialRef& rMaterial : m_vrMaterials)
+        rMaterial.ReleaseResource();
+    oCGoComponent::GameUnregister();
+}
+
+void oCGoCptGeometry::BuildShownObject(oCGeometry& a_rGeometry)
+{
+    m_bAnimated = a_rGeometry.m_pSkeleton.Get() != nullptr;
+    if (m_bAnimated)
+        m_pOwnObject = std::make_unique<oCAnimGraphic3dObject>();
+    else
+        m_pOwnObject = std::make_unique<oCGraphic3dObject>();
+    m_pOwnNode = std::make_unique<oCBasic3dGraphNode>();
+    m_pNode = m_pOwnNode.get();
+    m_pObject = m_pOwnObject.get();
+    if (oCGameScene* pScene = GetScene())
+        pScene->GetSceneGraph().AddNode(m_pNode);
+    m_pNode->m_v3Scale = m_v3Scale;
+    m_pObject->SetGeometry(&a_rGeometry);
+    m_pNode->AttachObject(m_pObject);
+    m_pNode->SetEnabled(m_bVisible);
+    ApplyNodeFlags();
+    if (const oCGameObject* pOwner = GetOwnerObject())
+    {
+        m_pNode->SetTranslation(pOwner->GetPosition());
+        m_pNode->SetRotation(pOwner->GetRotation());
+    }
+    m_pNode->MarkDirtyNode();
+    m_bReady = true;
+}
+
+void oCGoCptGeometry::DestroyShownObject()
+{
+    if (!m_pOwnNode)
+        return;
+    if (m_pOwnNode->GetParent())
+        m_pOwnNode->GetParent()->RemoveChild(m_pOwnNode.get());
+    m_pOwnNode->DetachAllObjects();
+    m_pOwnObject.reset();
+    m_pOwnNode.reset();
+    m_pNode = nullptr;
+    m_pObject = nullptr;
+    m_bReady = false;
+}
+
+void oCGoCptGeometry::ApplyNodeFlags()
+{
+    if (!m_pNode)
+        return;
+    auto Set = [this](std::uint8_t a_uBit, bool a_bOn) {
+        m_pNode->m_uFlags = std::uint8_t(a_bOn ? (m_pNode->m_uFlags | a_uBit) : (m_pNode->m_uFlags & ~a_uBit));
+    };
+    Set(oI3dGraphNode::FlagUnlit, m_bSelfIllum);
+    Set(oI3dGraphNode::FlagCastsShadows, m_bNodeFlag4);
+    Set(oI3dGraphNode::FlagReceivesShadows, m_bNodeFlag5);
+}
+
+void oCGoCptGeometry::SetScale(const oCVec3& a_v3Scale)
+{
+    if (!IsFinite(a_v3Scale) || !Differs(a_v3Scale, m_v3Scale))
+        return;
+    m_v3Scale = a_v3Scale;
+    if (m_pNode)
+    {
+        m_pNode->m_v3Scale = m_v3Scale;
+        m_pNode->MarkDirtyNode();
+    }
+    if (!m_pfnScaleChanged || m_bInScaleCallback)
+        return;
+    m_bInScaleCallback = true;
+    m_pfnScaleChanged(m_pScaleContext, *this);
+    m_bInScaleCallback = false;
+}
+
+void oCGoCptGeometry::PlaceNode(const oCVec3& a_v3Position)
+{
+    if (!m_pNode || !Differs(a_v3Position, m_pNode->GetTranslation()))
+        return;
+    m_pNode->SetTranslation(a_v3Position);
+}
+
+void oCGoCptGeometry::SetSelfIllumination(bool a_bSelfIllum)
+{
+    m_bSelfIllum = a_bSelfIllum;
+    ApplyNodeFlags();
+}
+
+void oCGoCptGeometry::ClearNodeFlag4()
+{
+    m_bNodeFlag4 = false;
+    ApplyNodeFlags();
+}
+
+void oCGoCptGeometry::ClearNodeFlag5()
+{
+    m_bNodeFlag5 = false;
+    ApplyNodeFlags();
+}
+
+void oCGoCptGeometry::SetVisible(bool a_bVisible)
+{
+    if (a_bVisible == m_bVisible)
+        return;
+    if (m_pNode)
+        m_pNode->SetEnabled(a_bVisible);
+    m_bVisible = a_bVisible;
+}
+
+oCBox3 oCGoCptGeometry::GetWorldBounds() const
+{
+    if (!m_pObject)
+        return oCBox3::Empty();
+    oCMatrix4 m4World;
+    m4World.SetIdentity();
+    if (m_pNode)
+    {
+        if (m_pNode->IsDirty())
+            m_pNode->RefreshDirtyChain();
+        m4World = m_pNode->GetWorldTransform();
+    }
+    oCBox3 b3World;
+    b3World.Transform(m_pObject->GetLocalBounds(), m4World);
+    return b3World;
+}
+
+bool oCGoCptGeometry::HasContent() const
+{
+    return m_pNode != nullptr || m_rGeometry.GetResource() != nullptr;
 }
 
 bool oCGoCptGeometry::GetBoneMatrix(const oCString& a_rsBone, oCMatrix4& a_rOut) const
@@ -35,5 +372,30 @@ bool oCGoCptGeometry::GetBoneWorldMatrix(const oCString& a_rsBone, oCMatrix4& a_
     if (!GetBoneMatrix(a_rsBone, m4Bone))
         return false;
     a_rOut.Multiply(m_pNode->GetWorldTransform(), m4Bone);
+    return true;
+}
+
+void oCGoCptGeometryAnim::RegisterMembers(oCMetaClass* a_pClass)
+{
+    oRegisterGoClassIdentity(a_pClass);
+}
+
+bool oCGoCptGeometryAnim::Serialize(oISerializer& a_rSerializer)
+{
+    const bool bWriting = a_rSerializer.IsWriting();
+    const std::uint32_t uMinor = bWriting ? VersionMinor : a_rSerializer.GetClassVersion(ClassId).m_uMinor;
+    return oCGoCptGeometry::Serialize(a_rSerializer) && m_rAnimation.Serialize(a_rSerializer) &&
+           (!(bWriting || uMinor >= 1) || a_rSerializer.SerializeBool(&m_bStoredFlag, nullptr));
+}
+
+bool oCGoCptGeometryAnim::FixupClassName(oSClassRenameContext& a_rContext)
+{
+    if (oCGoCptGeometry::FixupClassName(a_rContext))
+        return true;
+    if (!a_rContext.m_sStoredName.EqualsCStr("oCGoCptGeometryAnm"))
+        return false;
+    // The stored version is kept: it tells which fields the file holds.
+    a_rContext.m_sStoredName.AssignCStr("oCGoCptGeometryAnim");
+    a_rContext.m_uStoredId = ClassId;
     return true;
 }

@@ -1,31 +1,90 @@
 #pragma once
 
+#include "Common/Kernel/Containers/oSContainerElement.h"
+#include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Math/oCMatrix4.h"
+#include "Common/Kernel/Math/oCVec2.h"
+#include "Common/Kernel/Math/oCVec3.h"
 #include "Common/Kernel/Text/oCTString.h"
+#include "Engine/Render/Resources/Materials/oCMaterial.h"
+#include "Engine/Render/Resources/Meshes/oCGeometry.h"
+#include "Engine/Resources/oCResourceRef.h"
 #include "Engine/World/GameObjects/oCGoComponent.h"
 
 #include <cstdint>
+#include <memory>
 
+class oCBasic3dGraphNode;
 class oCGraphic3dObject;
-class oI3dGraphNode;
 
-// The geometry component ("Geometry component", class 0x3AF12A): a scene
-// node made with the geometry and the graphic object on it, and whether the
-// geometry is loaded and the object attached. Loading the geometry and
-// making the node are the component kinds' work; here the component answers
-// what its object shows: bone matrices of an animated object, in the node's
-// space or in the world.
+using oCMaterialRef = oCTResourceRef<oCMaterial>;
+oCONTAINER_SELF(oCMaterialRef);
+
+// The geometry component ("Geometry component", class 0x3AF12A, version
+// 1.13): shows a geometry resource for its owner on a scene node of its own.
+// At registration it loads the geometry and, when the geometry has at least
+// one mesh, makes the node (a child of the scene graph's root) and the
+// graphic object on it (an animated one when the geometry has a skeleton).
+// The owner places, scales, shows and hides the node through the operations
+// below; they act on the node only while it exists and keep the stored
+// values otherwise.
+//
+// The component also answers what its object shows: bone matrices of an
+// animated object, in the node's space or in the world.
 class oCGoCptGeometry : public oCGoComponent
 {
     oMETA_CLASS_DECLARE(oCGoCptGeometry);
 
 public:
     static constexpr std::uint32_t ClassId = 0x3AF12A;
+    static constexpr std::uint16_t VersionMinor = 13;
     oMETA_CLASS_VIRTUALS()
     static void RegisterMembers(oCMetaClass* a_pClass);
 
-    oCGoCptGeometry() = default;
+    // Called with the component after each change of its scale.
+    using oFnScaleChanged = void (*)(void* a_pContext, oCGoCptGeometry& a_rComponent);
+
+    oCGoCptGeometry();
     oCGoCptGeometry(const oCGoCptGeometry&) = delete;
+    ~oCGoCptGeometry() override;
+
+    // Every stored minor from 0 to 13 is read; writing stores minor 13 with
+    // the trailing empty material entries removed.
+    bool Serialize(oISerializer& a_rSerializer) override;
+    // Without geometry: the component's name, else the class label; with
+    // one: the reference's file name without a ".fbx" ending (any case).
+    void AppendLabel(oCTString<char>& a_rOut) const override;
+    void GameRegister() override;
+    void GameUnregister() override;
+
+    // Stores a scale that differs from the current one in any component,
+    // scales the node and calls the change callback. A scale with a
+    // component that is not finite is refused (nothing changes). A scale set
+    // from inside the callback is stored and reaches the node, but the
+    // callback is not called again for it.
+    void SetScale(const oCVec3& a_v3Scale);
+    const oCVec3& GetScale() const { return m_v3Scale; }
+    void SetScaleCallback(oFnScaleChanged a_pfnChanged, void* a_pContext)
+    {
+        m_pfnScaleChanged = a_pfnChanged;
+        m_pScaleContext = a_pContext;
+    }
+    // Moves the node to the position when a node exists and the position
+    // differs from its translation; otherwise nothing (the node stays
+    // unmarked).
+    void PlaceNode(const oCVec3& a_v3Position);
+    void SetSelfIllumination(bool a_bSelfIllum);
+    void ClearNodeFlag4();
+    void ClearNodeFlag5();
+    // Enables or disables the node when the value changes.
+    void SetVisible(bool a_bVisible);
+    bool IsVisible() const { return m_bVisible; }
+    // The graphic object's bounds in the node's world transform (the node
+    // brought up to date first); the empty box (maximum float as the
+    // minimum, its negation as the maximum) without an object.
+    oCBox3 GetWorldBounds() const;
+    // Whether a node or a loaded geometry exists.
+    bool HasContent() const;
 
     oCGraphic3dObject* GetGraphicObject() const { return m_pObject; }
     // The named bone's matrix among those in use (the animation source's,
@@ -37,7 +96,62 @@ public:
     // a node (nothing read) or when GetBoneMatrix fails.
     bool GetBoneWorldMatrix(const oCString& a_rsBone, oCMatrix4& a_rOut) const;
 
-    oI3dGraphNode* m_pNode = nullptr;
+    // Stored.
+    oCTResourceRef<oCGeometry> m_rGeometry;
+    oCVec3 m_v3Scale{1.0f, 1.0f, 1.0f};
+    // Stored; an owner keeps the scale uniform by it.
+    bool m_bUniformScale = true;
+    bool m_bStoredFlag2 = false;
+    bool m_bNodeFlag4 = true;  // the node's shadow-casting bit
+    bool m_bNodeFlag5 = true;  // the node's shadow-receiving bit
+    bool m_bSelfIllum = false; // the node's unlit bit
+    bool m_bStoredFlag3 = true;
+    oCString m_sLayerName;
+    oCVec2 m_v2UvSlideSpeed{0.0f, 0.0f};
+    oCTVector<oCMaterialRef> m_vrMaterials;
+
+    // Run time. A node and object set from outside (tests) are not the
+    // component's to destroy.
+    oCBasic3dGraphNode* m_pNode = nullptr;
     oCGraphic3dObject* m_pObject = nullptr;
     bool m_bReady = false;
+    bool m_bAnimated = false;
+
+private:
+    void BuildShownObject(oCGeometry& a_rGeometry);
+    void DestroyShownObject();
+    void ApplyNodeFlags();
+
+    std::unique_ptr<oCBasic3dGraphNode> m_pOwnNode;
+    std::unique_ptr<oCGraphic3dObject> m_pOwnObject;
+    oFnScaleChanged m_pfnScaleChanged = nullptr;
+    void* m_pScaleContext = nullptr;
+    bool m_bVisible = true;
+    bool m_bInScaleCallback = false;
+};
+
+// The geometry-animated component ("Geometry animated component", class
+// 0x4EB918, version 1.1): a geometry component that also stores an
+// animation reference and a bool (from minor 1). Nothing here plays the
+// animation; the body's owner drives the animated object.
+class oCGoCptGeometryAnim : public oCGoCptGeometry
+{
+    oMETA_CLASS_DECLARE(oCGoCptGeometryAnim);
+
+public:
+    static constexpr std::uint32_t ClassId = 0x4EB918;
+    static constexpr std::uint16_t VersionMinor = 1;
+    oMETA_CLASS_VIRTUALS()
+    static void RegisterMembers(oCMetaClass* a_pClass);
+
+    oCGoCptGeometryAnim() = default;
+    oCGoCptGeometryAnim(const oCGoCptGeometryAnim&) = delete;
+
+    bool Serialize(oISerializer& a_rSerializer) override;
+    // "oCGoCptGeometryAnm" is read as this class (after the component's own
+    // renames).
+    bool FixupClassName(oSClassRenameContext& a_rContext) override;
+
+    oCResourceRef m_rAnimation;
+    bool m_bStoredFlag = false;
 };
