@@ -6,6 +6,12 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Reflection/oIMetaField.h"
+#include "Engine/Physics/Objects/oCPhysicDynamicBoxGo.h"
+#include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
+#include "Engine/Physics/Objects/oCPhysicStaticExtentGo.h"
+#include "Engine/Physics/Objects/oCStaticWallGo.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/Resources/oILibrary.h"
@@ -418,7 +424,37 @@ TEST(oCPhysicStaticShapeListGo, RoundTripsAndReadsItsOldName)
         oRead.GetDisplayName(sName);
         EXPECT_STREQ(sName.GetText(), "crate.ot");
     }
-    EXPECT_STREQ(oGetMetaClassCategory(oCPhysicStaticShapeListGo::GetStaticMetaClass()).m_sName.GetText(), "Physics");
+}
+
+TEST(oPhysicGoReflection, ThePhysicsObjectsAreListedUnderPhysicsWithTheirUnits)
+{
+    struct oSCase
+    {
+        oIMetaClass* m_pClass;
+        const char* m_pCategory;
+        std::uint32_t m_uField; // 0: none
+        const char* m_pUnit;
+    };
+    const oSCase aCases[] = {
+        {oCPhysicStaticShapeListGo::GetStaticMetaClass(), "Physics", 0, nullptr},
+        {oCPhysicStaticBoxGo::GetStaticMetaClass(), "Physics", 0x0299A326, "meters"},
+        {oCPhysicStaticExtentGo::GetStaticMetaClass(), "Physics", 0, nullptr},
+        {oCPhysicDynamicBoxGo::GetStaticMetaClass(), "Physics", 0x0299A326, "meters"},
+        {oCPhysicDynamicBoxGo::GetStaticMetaClass(), "Physics", 0x0299A327, "Kilogram"},
+        // The wall has no category of its own.
+        {oCStaticWallGo::GetStaticMetaClass(), "Default", 0, nullptr},
+    };
+    for (const oSCase& rCase : aCases)
+    {
+        SCOPED_TRACE(rCase.m_pClass->GetName().GetText());
+        EXPECT_STREQ(oGetMetaClassCategory(rCase.m_pClass).m_sName.GetText(), rCase.m_pCategory);
+        if (!rCase.m_uField)
+            continue;
+        const oIMetaField* pField = rCase.m_pClass->FindFieldById(rCase.m_uField, false);
+        ASSERT_NE(pField, nullptr);
+        ASSERT_NE(pField->m_pUnit, nullptr);
+        EXPECT_EQ(std::string(pField->m_pUnit->m_sName.GetText(), pField->m_pUnit->m_sName.Length()), rCase.m_pUnit);
+    }
 }
 
 TEST(oCGoCptStaticShapeList, ReportsAMissingMesh)
