@@ -12,8 +12,9 @@
 // event object "HumEvent" playing the sample bank's 3D "world/hum" (at full
 // "Intensity") from game start at (4, 0, 0), short id
 // "Sample") and its sub-level "SampleSub.level.ot"; the physics level
-// "Physics.level.ot" (a floor box, a three-point wall, a ramp and five
-// dynamic boxes that fall onto the floor); and the
+// "Physics.level.ot" (a floor box, a three-point wall, a ramp, five
+// dynamic boxes that fall onto the floor and the "crate" collision mesh
+// standing on it); and the
 // system font "Ui\\SystemFont.fnt", baked from DejaVu Sans, with its page
 // "Ui\\SystemFont_0.png" and the cooked forms the engine reads under
 // "_Cooking\\Ui\\" (the font's text as "SystemFont.fnt.Font.gen", the page
