@@ -326,8 +326,9 @@ void oCGoCptStaticShapeList::CreateShape(bool a_bUseOwnerPlacement, bool a_bReco
         m_pObject->m_uUserWord = m_oUserFlags.m_u16Flags;
     }
     m_oAttachPoint.m_pPlatformBody = m_pObject;
-    PlaceNewObject(GetFollowTransform() || a_bUseOwnerPlacement ? OwnerMatrix() : m_m4Transform);
-    // Placed before it enters the world, as the level's other static objects.
+    // Placed before it enters the world, as the level's other static objects:
+    // a platform's new object meets no rider on its way there.
+    SetShapeTransform(GetFollowTransform() || a_bUseOwnerPlacement ? OwnerMatrix() : m_m4Transform, m_v3Scale);
     if (m_pObject)
         m_pObject->UpdateEnabled(m_bCollisionActive);
     UpdateBounds();
@@ -402,18 +403,9 @@ void oCGoCptStaticShapeList::OnMeshEvent(void* a_pObject, const oSResourceEvent&
         pThis->m_pObject->m_pUserObject = pThis->GetOwnerObject();
         pThis->m_pObject->m_pUserType = oCGameObject::GetStaticMetaClass();
         pThis->m_pObject->m_uUserWord = pThis->m_oUserFlags.m_u16Flags;
-        pThis->PlaceNewObject(pThis->m_m4Transform);
+        pThis->SetShapeTransform(pThis->m_m4Transform, pThis->m_v3Scale);
         pThis->m_pObject->UpdateEnabled(pThis->m_bCollisionActive);
     }
-}
-
-void oCGoCptStaticShapeList::PlaceNewObject(const oCMatrix4& a_m4Transform)
-{
-    // A new object has not moved: it carries nobody to its first place.
-    const bool bPlatform = m_bIsPlatform;
-    m_bIsPlatform = false;
-    SetShapeTransform(a_m4Transform, m_v3Scale);
-    m_bIsPlatform = bPlatform;
 }
 
 const oCVec3* oCGoCptStaticShapeList::GetOffset() const

@@ -133,8 +133,6 @@ private:
     // enabled; null when the mesh has no Bullet shapes.
     oIRigidObject* CreateSharedList(oIPhysicWorld& a_rWorld);
     void DestroyObject();
-    // SetShapeTransform of a new object, carrying nobody.
-    void PlaceNewObject(const oCMatrix4& a_m4Transform);
     void UpdateBounds();
     // The translation the kind's offset adds.
     const oCVec3* GetOffset() const;
