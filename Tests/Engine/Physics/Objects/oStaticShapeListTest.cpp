@@ -6,6 +6,8 @@
 
 #include "Common/Files/oObjectLoadSave.h"
 #include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Kernel/Diagnostics/oIDebugDrawer.h"
 #include "Common/Kernel/Math/oSUnit.h"
 #include "Common/Reflection/oIMetaField.h"
 #include "Engine/Physics/Objects/oCPhysicDynamicBoxGo.h"
@@ -17,6 +19,7 @@
 #include "Engine/Resources/oILibrary.h"
 #include "Common/Files/oCArchive.h"
 #include "Engine/Resources/oSArchiveManager.h"
+#include "Engine/World/GameObjects/oIGameObject.h"
 #include "Engine/World/GameObjects/oSCheckReport.h"
 #include "Engine/World/Scene/oCGameScene.h"
 
@@ -666,5 +669,69 @@ TEST(oCGoCptStaticShapeList, APlatformLosingItsObjectSetsItsRidersFree)
     oPlatform.GameUnregister();
     EXPECT_EQ(oRider.GetCarrier(), nullptr);
     EXPECT_EQ(rShape.GetAttachPoint().m_pPlatformBody, nullptr);
+}
+// Records the placed boxes and cylinders a drawing asks for.
+class oCShapeRecorder : public oIDebugDrawer
+{
+public:
+    void DrawLine(const oCVec3&, const oCVec3&, const oCColor&, float) override {}
+    void DrawLineStrip(const oCVec3*, uint32_t, const oCColor&, float) override {}
+    void DrawSphere(const oCVec3&, float, const oCColor&) override {}
+    void DrawPlacedBox(const oCVec3&, const oCVec3& a_v3Max, const oCMatrix4& a_m4Frame, const oCColor& a_cColor) override
+    {
+        m_vAlphas.push_back(a_cColor.m_fA);
+        m_v3Size = a_v3Max;
+        m_m4Frame = a_m4Frame;
+    }
+    void DrawPlacedCylinder(const oCMatrix4& a_m4Frame, float a_fRadius, float, const oCColor& a_cColor) override
+    {
+        m_vAlphas.push_back(a_cColor.m_fA);
+        m_v3Size = oCVec3(a_fRadius, 0.0f, 0.0f);
+        m_m4Frame = a_m4Frame;
+    }
+    std::vector<float> m_vAlphas;
+    oCVec3 m_v3Size;
+    oCMatrix4 m_m4Frame;
+};
+
+TEST(oCGoCptStaticShapeList, DrawsItsShapeFilledThenAsWireOnlyWithPhysicsDrawingOn)
+{
+    oCDebugDrawFlagsMgr oFlags;
+    const float fGroupAlpha = oGetPhysicGroupColour(0x0001).m_fA;
+    for (const oEPhysicShapeKind eKind : {oEPhysicShapeKind::ManualBox, oEPhysicShapeKind::ManualCylinder})
+    {
+        SCOPED_TRACE(oGetPhysicShapeKindLabel(static_cast<std::uint32_t>(eKind)));
+        oSShapeScene oScene;
+        oCPhysicStaticShapeListGo oGo;
+        oCGoCptStaticShapeList& rShape = oGo.GetShapeList();
+        rShape.m_eShape = eKind;
+        rShape.m_v3HalfExtent = oCVec3(1.0f, 2.0f, 3.0f);
+        rShape.m_fRadius = 1.5f;
+        rShape.m_fHalfHeight = 0.5f;
+        oGo.SetPosition(oCVec3(4.0f, 0.0f, 0.0f));
+        oGo.SetScale(oCVec3(2.0f, 1.0f, 1.0f));
+        oScene.Register(oGo);
+        oCShapeRecorder oOff;
+        // Selection does not force it: the switch alone decides.
+        oSGoDrawOptions oOptions;
+        oOptions.m_u8Selected = 1;
+        rShape.DebugDraw(oOff, oOptions);
+        EXPECT_TRUE(oOff.m_vAlphas.empty());
+
+        oFlags.RegisterFlag(oIPhysicSceneContext::DebugDrawFlagId, "Physic", "", true);
+        oCShapeRecorder oOn;
+        rShape.DebugDraw(oOn, oSGoDrawOptions());
+        ASSERT_EQ(oOn.m_vAlphas.size(), 2u);
+        EXPECT_FLOAT_EQ(oOn.m_vAlphas[0], fGroupAlpha * 0.25f);
+        EXPECT_FLOAT_EQ(oOn.m_vAlphas[1], 1.0f);
+        EXPECT_FLOAT_EQ(oOn.m_v3Size.m_fX, eKind == oEPhysicShapeKind::ManualBox ? 1.0f : 1.5f);
+        // The frame carries the effective scale (both 2 for the cylinder).
+        EXPECT_TRUE(Near(oOn.m_m4Frame.GetRow(0), oCVec3(2.0f, 0.0f, 0.0f)));
+        EXPECT_TRUE(Near(oOn.m_m4Frame.GetRow(2),
+                         oCVec3(0.0f, 0.0f, eKind == oEPhysicShapeKind::ManualBox ? 1.0f : 2.0f)));
+        EXPECT_TRUE(Near(oOn.m_m4Frame.GetRow(3), oCVec3(4.0f, 0.0f, 0.0f)));
+        oFlags.SetFlagEnabled(oIPhysicSceneContext::DebugDrawFlagId, false);
+        oGo.GameUnregister();
+    }
 }
 } // namespace oStaticShapeListTest
