@@ -1,5 +1,7 @@
 #include "Engine/Physics/oCCollisionMesh.h"
 
+#include "Common/Files/oCArchive.h"
+#include "Common/Files/oObjectLoadSave.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Engine/Physics/oCBulletStaticSharedShapeList.h"
 
@@ -220,4 +222,14 @@ oCMesh3dShape* oCCollisionMesh::AddMesh(const oSTriangleMesh* a_pMesh, const oCM
     oCMesh3dShape* pShape = a_pMesh ? new oCMesh3dShape(*a_pMesh, a_m4Transform) : new oCMesh3dShape();
     oPushListNodeFront(m_lShapes, static_cast<oI3dShape*>(pShape));
     return pShape;
+}
+
+bool oCCollisionMesh::LoadContent()
+{
+    if (!m_pEntry || m_pEntry->m_sSourcePath.IsEmpty())
+        return false;
+    const oSStringRef sSource(m_pEntry->m_sSourcePath);
+    const bool bText =
+        sSource.Length() > 3 && oSStringRef(sSource.GetText() + sSource.Length() - 3).EqualsNoCase(oSStringRef(".ot"));
+    return LoadObjectFile(this, m_pEntry->m_sSourcePath, !bText);
 }

@@ -36,6 +36,9 @@ public:
     // mesh does not know, a cut file or a bad mesh fails the load and leaves
     // the list empty.
     bool Serialize(oISerializer& a_rSerializer) override;
+    // The entry's source file: an engine object file, in text form when it
+    // ends in ".ot", in binary form otherwise.
+    bool LoadContent() override;
     void AddMemoryUsage(std::uint64_t& a_ruMainTotal, std::uint64_t& a_ruVideoTotal) const override;
     // "<n> Shapes".
     void GetInfo(oCTString<char>& a_rOut) const override;

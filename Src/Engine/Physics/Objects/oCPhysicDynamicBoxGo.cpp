@@ -4,6 +4,9 @@
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
 #include "Engine/Physics/oCBulletDynamicBodies.h"
@@ -15,11 +18,15 @@ void oCPhysicDynamicBoxGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCPhysicDynamicBoxGo;
     a_pClass->SetLabel(oSStringRef("Dynamic box"));
+    oSetMetaClassCategory(a_pClass, oGetPhysicsMetaClassCategory());
     a_pClass->SetVersion(1, VersionMinor);
     // The editor's order.
     oCreateMetaAttribute<bool, C>(0x0299A334, oSStringRef("m_bActiveOnStart"), oMETA_OFFSETOF(C, m_bActiveOnStart));
-    oCreateMetaAttribute<oCVec3, C>(0x0299A326, oSStringRef("m_v3HalfExtent"), oMETA_OFFSETOF(C, m_v3HalfExtent));
-    oCreateMetaAttribute<float, C>(0x0299A327, oSStringRef("m_fWeight"), oMETA_OFFSETOF(C, m_fWeight));
+    oSetMetaFieldUnit(
+        oCreateMetaAttribute<oCVec3, C>(0x0299A326, oSStringRef("m_v3HalfExtent"), oMETA_OFFSETOF(C, m_v3HalfExtent)),
+        oSUnit::Find(oSStringRef("Distance"), oSStringRef("m")));
+    oSetMetaFieldUnit(oCreateMetaAttribute<float, C>(0x0299A327, oSStringRef("m_fWeight"), oMETA_OFFSETOF(C, m_fWeight)),
+                      oSUnit::Find(oSStringRef("Weight"), oSStringRef("kg")));
     // The static box's identifiers.
     oCreateMetaMethod<C, void, bool>(0x0299A324, oSStringRef("Sc_SetCollisionActive"), &C::Sc_SetCollisionActive,
                                      "Active");

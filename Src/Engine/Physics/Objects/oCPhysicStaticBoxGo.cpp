@@ -4,6 +4,9 @@
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Kernel/Math/oSUnit.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
+#include "Common/Reflection/oMetaFieldUnit.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
 #include "Engine/Physics/oIPhysicWorld.h"
@@ -29,11 +32,14 @@ void oCPhysicStaticBoxGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCPhysicStaticBoxGo;
     a_pClass->SetLabel(oSStringRef("Static collision box"));
+    oSetMetaClassCategory(a_pClass, oGetPhysicsMetaClassCategory());
     a_pClass->SetVersion(1, VersionMinor);
     // The editor's order.
     oCreateMetaAttribute<bool, C>(0x0299A334, oSStringRef("m_bActiveOnStart"), oMETA_OFFSETOF(C, m_bActiveOnStart));
     oCreateMetaAttribute<oCPhysicFilter, C>(0x0299A336, oSStringRef("m_oFilter"), oMETA_OFFSETOF(C, m_oFilter));
-    oCreateMetaAttribute<oCVec3, C>(0x0299A326, oSStringRef("m_v3HalfExtent"), oMETA_OFFSETOF(C, m_v3HalfExtent));
+    oSetMetaFieldUnit(
+        oCreateMetaAttribute<oCVec3, C>(0x0299A326, oSStringRef("m_v3HalfExtent"), oMETA_OFFSETOF(C, m_v3HalfExtent)),
+        oSUnit::Find(oSStringRef("Distance"), oSStringRef("m")));
 
     oCGoMethodRegistrar oMethods(a_pClass, "oCPhysicStaticBoxGo");
     oMethods.Add<C, void, bool>(&C::Sc_SetCollisionActive);

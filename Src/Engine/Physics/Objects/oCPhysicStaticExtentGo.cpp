@@ -5,6 +5,7 @@
 #include "Common/Kernel/Math/oCBox3.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
 #include "Common/Reflection/oKernelMetaTypes.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
 #include "Common/Reflection/oMetaMemberRegistration.h"
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
 #include "Engine/Physics/oIPhysicWorld.h"
@@ -30,6 +31,7 @@ void oCPhysicStaticExtentGo::RegisterMembers(oCMetaClass* a_pClass)
 {
     using C = oCPhysicStaticExtentGo;
     a_pClass->SetLabel(oSStringRef("Static collision extent"));
+    oSetMetaClassCategory(a_pClass, oGetPhysicsMetaClassCategory());
     a_pClass->SetVersion(1, VersionMinor);
     // The editor's order.
     oCreateMetaAttribute<bool, C>(0x0299A32E, oSStringRef("m_bCollisionActiveOnStart"),

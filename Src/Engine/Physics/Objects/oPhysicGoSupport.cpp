@@ -1,6 +1,7 @@
 #include "Engine/Physics/Objects/oPhysicGoSupport.h"
 
 #include "Common/Kernel/Diagnostics/oCDebugDrawFlagsMgr.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 #include "Engine/Physics/oCPhysicFilter.h"
 #include "Engine/World/GameObjects/oCGameObject.h"
@@ -23,4 +24,10 @@ oCColor oPhysicWireColour(const oCPhysicFilter& a_rFilter)
     oCColor cColour = oGetPhysicGroupColour(a_rFilter.m_u16Group);
     cColour.m_fA = 1.0f;
     return cColour;
+}
+
+const oCMetaClassCategory& oGetPhysicsMetaClassCategory()
+{
+    static const oCMetaClassCategory s_oCategory(oSStringRef("Physics"), oSStringRef());
+    return s_oCategory;
 }

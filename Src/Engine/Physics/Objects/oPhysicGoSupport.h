@@ -3,6 +3,7 @@
 #include "Engine/Physics/oIPhysicObject.h"
 
 class oCColor;
+class oCMetaClassCategory;
 class oCGameObject;
 class oCPhysicFilter;
 class oIPhysicWorld;
@@ -26,3 +27,6 @@ inline oSStaticOptions oLevelStaticOptions()
 bool oShouldDrawPhysics(const oSGoDrawOptions& a_rOptions);
 // The colour of the filter's group, opaque.
 oCColor oPhysicWireColour(const oCPhysicFilter& a_rFilter);
+
+// The editor category "Physics" of the physics game objects.
+const oCMetaClassCategory& oGetPhysicsMetaClassCategory();

@@ -3,6 +3,7 @@
 
 #include "Engine/Physics/Objects/oCPhysicDynamicBoxGo.h"
 #include "Engine/Physics/Objects/oCPhysicStaticBoxGo.h"
+#include "Engine/Physics/Objects/oCPhysicStaticShapeListGo.h"
 #include "Engine/Physics/Objects/oCStaticWallGo.h"
 #include "Engine/Physics/Objects/oIPhysicSceneContext.h"
 
@@ -14,10 +15,16 @@
 #include "Engine/Physics/oCBulletStaticObjects.h"
 #include "Engine/World/Levels/oCGameLevel.h"
 #include "Engine/World/Scene/oCGameScene.h"
+#include "Common/Files/oCArchive.h"
+#include "Engine/Resources/oILibrary.h"
+#include "Engine/Resources/oSArchiveManager.h"
+#include "oSampleCollisionMeshes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace oStaticCollisionGoTest
@@ -358,14 +365,31 @@ namespace oStaticCollisionGoTest
 // scheduler the boxes rest on the floor.
 TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
 {
+    // The sample writer's collision meshes, in a "Collision" archive.
+    oSResourceManager::Get().Start();
+    char aTemplate[] = "/tmp/oPhysicLevelXXXXXX";
+    const std::string sRoot = std::string(mkdtemp(aTemplate)) + "/";
+    ASSERT_TRUE(oSampleWriteCollisionMeshes(sRoot));
+    oCArchive* pArchive = oSArchiveManager::Get().CreateArchive(oSStringRef("Collision"), false);
+    pArchive->AddEntry(oSStringRef((sRoot + "Collision/crate.ot").c_str()), oSStringRef("crate.ot"));
+
     const std::string sPath = KORVEL_DATA_DIR "Levels/Physics.level.ot";
     oSPhysicScene oPhysics;
     oCGameLevel oLevel;
     ASSERT_TRUE(oLevel.ReadLevelFromFile(oCString(sPath.c_str()), nullptr, nullptr));
-    ASSERT_EQ(oLevel.GetObjects().Count(), 8u);
+    ASSERT_EQ(oLevel.GetObjects().Count(), 9u);
     oPhysics.oScene.RegisterLevel(&oLevel, true);
-    // Floor, ramp, three posts, two wall boxes, five crates.
-    EXPECT_EQ(oPhysics.ObjectsInBullet(), 12);
+    // Floor, ramp, three posts, two wall boxes, five crates, the crate mesh's
+    // box and sphere.
+    EXPECT_EQ(oPhysics.ObjectsInBullet(), 14);
+    // The crate mesh stands at (8, 0, 8): a ray down meets its sphere's top.
+    oCVec3 v3Hit;
+    oIPhysicObject* pHit = nullptr;
+    ASSERT_TRUE(oPhysics.World().RayTestClosest(oPhysicFilterAll, oCVec3(8.0f, 5.0f, 8.0f), oCVec3(8.0f, -1.0f, 8.0f),
+                                                &v3Hit, nullptr, &pHit));
+    EXPECT_NEAR(v3Hit.m_fY, 1.5f, 1e-3f);
+    ASSERT_NE(pHit, nullptr);
+    EXPECT_EQ(static_cast<oCGameObject*>(pHit->m_pUserObject)->GetClassId(), oCPhysicStaticShapeListGo::ClassId);
     oPhysics.oScene.StartObjects(oLevel.GetObjects());
     oSTime oTime;
     oTime.m_fDelta = 1.0f / 60.0f;
@@ -385,6 +409,9 @@ TEST(oPhysicLevel, TheSampleLevelsBoxesComeToRestOnItsFloor)
     oPhysics.oScene.StopObjects(oLevel.GetObjects());
     oPhysics.oScene.UnregisterLevel(&oLevel);
     EXPECT_EQ(oPhysics.ObjectsInBullet(), 0);
+    oCCollisionMesh::GetLibrary().ReleaseAll();
+    oSArchiveManager::Get().RemoveArchive(pArchive);
+    std::filesystem::remove_all(sRoot);
 }
 } // namespace oStaticCollisionGoTest
 

@@ -248,6 +248,11 @@ constexpr oSGoMethodRecord Rows[] = {
     Row("oCPhysicStaticBoxGo", "Sc_DeactivateCollision", 0x299A333),
     Row("oCPhysicStaticBoxGo", "Sc_ToggleCollisionActivation", 0x299A335),
 
+    Row("oCPhysicStaticShapeListGo", "Sc_SetCollisionActive", 0x3881BE7).Arg(T::Bool, "Active"),
+    Row("oCPhysicStaticShapeListGo", "Sc_IsCollisionActive", 0x3881BE8).Returns(T::Bool),
+    Row("oCPhysicStaticShapeListGo", "Sc_ActivateCollision", 0x3881BE9),
+    Row("oCPhysicStaticShapeListGo", "Sc_DeactivateCollision", 0x3881BEA),
+
     // Editor methods.
     Row("oCExternalValuesGo", "_Ui_Apply", 0x8658A92).Editor(),
     // Its property "m_uDrawClusterMat" has the same identifier as the first.

@@ -148,6 +148,10 @@ oCPhysicStaticBoxGo Sc_IsCollisionActive 299A325 bool()
 oCPhysicStaticBoxGo Sc_ActivateCollision 299A332 void()
 oCPhysicStaticBoxGo Sc_DeactivateCollision 299A333 void()
 oCPhysicStaticBoxGo Sc_ToggleCollisionActivation 299A335 void()
+oCPhysicStaticShapeListGo Sc_SetCollisionActive 3881BE7 void(bool)
+oCPhysicStaticShapeListGo Sc_IsCollisionActive 3881BE8 bool()
+oCPhysicStaticShapeListGo Sc_ActivateCollision 3881BE9 void()
+oCPhysicStaticShapeListGo Sc_DeactivateCollision 3881BEA void()
 oCExternalValuesGo _Ui_Apply 8658A92 void() editor
 oCMergeMeshCookConfigGo UI_GenerateCluster E531844 void() editor
 oCMergeMeshCookConfigGo UI_MergeFromGeneratedCluster E531845 void() editor
