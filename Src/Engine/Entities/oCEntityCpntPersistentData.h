@@ -2,6 +2,7 @@
 
 #include "Common/Files/oISerializable.h"
 #include "Common/Kernel/Containers/oCTVector.h"
+#include "Common/Kernel/Containers/oSContainerElement.h"
 #include "Common/Kernel/Hash/oCHashId.h"
 #include "Engine/World/GameObjects/Pointers/oIGoPtrOwnerRelay.h"
 
