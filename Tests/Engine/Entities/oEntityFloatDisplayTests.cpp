@@ -1,0 +1,49 @@
+#include "Engine/Entities/oEntityFloatDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+TEST(FormatFloat, ShowsTheValueInEachMode)
+{
+    using M = oSFloatDisplay;
+    struct oSCase
+    {
+        M m_eMode;
+        float m_fValue;
+        const char* m_pExpected;
+    };
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const oSCase aCases[] = {
+        {M::Raw, 0.5f, "0.5"},
+        {M::Raw, -2.0f, "-2"},
+        {M::Ratio, 0.109f, "10 %"},
+        {M::Ratio, -0.109f, "-10 %"},
+        {M::Int, 1.9f, "1"},
+        {M::Int, -1.9f, "-1"},
+        {M::TimeMinutes, 59.9f, "00:59"},
+        {M::TimeMinutes, 3600.0f, "60:00"},
+        {M::TimeHours, 3661.0f, "01:01:01"},
+        {M::TimeHours, 360000.0f, "100:00:00"},
+        {M(7), 0.5f, "0.5"},
+        {M(-1), 0.5f, "0.5"},
+        // NaN and values beyond the 32-bit range saturate.
+        {M::Int, fNaN, "0"},
+        {M::Int, 3.0e9f, "2147483647"},
+        {M::Int, -fInf, "-2147483648"},
+        {M::Ratio, 1.0e8f, "2.14748e+09 %"},
+        {M::Ratio, fNaN, "0 %"},
+        {M::TimeMinutes, fInf, "35791394:07"},
+        {M::TimeHours, -3.0e9f, "-596523:-14:-8"},
+        {M::TimeHours, fNaN, "00:00:00"},
+    };
+    for (const oSCase& c : aCases)
+    {
+        oCString s(oSStringRef("old"));
+        FormatFloat(s, c.m_eMode, c.m_fValue);
+        EXPECT_EQ(std::string(s.GetText()), c.m_pExpected) << int(c.m_eMode) << " " << c.m_fValue;
+    }
+}
