@@ -47,3 +47,46 @@ TEST(FormatFloat, ShowsTheValueInEachMode)
         EXPECT_EQ(std::string(s.GetText()), c.m_pExpected) << int(c.m_eMode) << " " << c.m_fValue;
     }
 }
+
+#include "Engine/Entities/oEntityPlatformProfile.h"
+#include "Engine/World/GameObjects/Periphery/oPlatformProfile.h"
+
+TEST(IsEnabledForCurrentProfile, TestsTheCurrentProfilesBitAndAnswersFalseOutsideTheMask)
+{
+    const std::uint32_t uBefore = oGetCurrentPlatformProfile();
+    struct oSCase
+    {
+        std::uint32_t m_uProfile;
+        std::uint16_t m_u16Mask;
+        bool m_bEnabled;
+    };
+    const oSCase aCases[] = {
+        {1, 0x0002, true}, {1, 0x0001, false}, {0, 0x0001, true}, {15, 0x8000, true},
+        {15, 0x7FFF, false}, {16, 0xFFFF, false}, {31, 0xFFFF, false},
+    };
+    for (const oSCase& c : aCases)
+    {
+        ASSERT_TRUE(oSetCurrentPlatformProfile(c.m_uProfile));
+        EXPECT_EQ(IsEnabledForCurrentProfile(c.m_u16Mask), c.m_bEnabled) << c.m_uProfile << " " << c.m_u16Mask;
+    }
+    oSetCurrentPlatformProfile(uBefore);
+}
+
+TEST(GetProfileLabel, NamesTheTenProfilesAndADashForTheRest)
+{
+    struct oSCase
+    {
+        std::uint32_t m_uIndex;
+        const char* m_pLabel;
+    };
+    const oSCase aCases[] = {
+        {0, "PC Low"},   {1, "PC Medium"}, {4, "PS4 Classic"}, {9, "Switch Docked"}, {10, " - "},
+        {15, " - "},     {16, " - "},      {0xFFFFFFFFu, " - "},
+    };
+    for (const oSCase& c : aCases)
+    {
+        oCString s(oSStringRef("old"));
+        GetProfileLabel(s, c.m_uIndex);
+        EXPECT_EQ(std::string(s.GetText()), c.m_pLabel) << c.m_uIndex;
+    }
+}
