@@ -2,6 +2,7 @@
 
 #include "Common/Kernel/Hash/oHash.h"
 #include "Common/Kernel/Serialize/oISerializer.h"
+#include "Common/Reflection/oCMetaClassCategory.h"
 #include "Engine/Entities/oCEntitySettings.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ void oCEntityCpntValueListener::Refresh()
 
 void oIEntityCpntSettings::RegisterMembers(oCMetaClass* a_pClass)
 {
+    oSetMetaClassCategory(a_pClass, oGetBasicMetaClassCategory());
     a_pClass->SetLabel(oSStringRef("Entity component settings"));
 }
 

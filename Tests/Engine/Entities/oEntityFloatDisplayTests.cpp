@@ -90,3 +90,43 @@ TEST(GetProfileLabel, NamesTheTenProfilesAndADashForTheRest)
         EXPECT_EQ(std::string(s.GetText()), c.m_pLabel) << c.m_uIndex;
     }
 }
+
+#include "Common/Reflection/oCMetaClassCategory.h"
+#include "Engine/Entities/oCEntityCpntValuePicker.h"
+
+TEST(oCMetaClassCategory, TheSixteenComponentCategoriesAndTheBaseSettingsInBasic)
+{
+    struct oSCase
+    {
+        const oCMetaClassCategory& (*m_pfnGet)();
+        const char* m_pName;
+        const char* m_pIcon;
+    };
+    const oSCase aCases[] = {
+        {&oGetValueMetaClassCategory, "Value", "Editor\\Icon\\gear.png"},
+        {&oGetScriptingMetaClassCategory, "Scripting", "Editor\\Icon\\16-script.png"},
+        {&oGetIaMetaClassCategory, "IA", "Editor\\Icon\\16-character.png"},
+        {&oGetQuestMetaClassCategory, "Quest", "Editor\\Icon\\icon_question_32.png"},
+        {&oGetAttackMetaClassCategory, "Attack", "Editor\\Icon\\gooey-impact.png"},
+        {&oGetMoveMetaClassCategory, "Move", "Editor\\Icon\\anim-16.png"},
+        {&oGetPathFindingMetaClassCategory, "Path finding", "Editor\\Icon\\icon_pathfind_64.png"},
+        {&oGetPhysicMetaClassCategory, "Physic", "Editor\\Icon\\icon_colmesh.png"},
+        {&oGetCameraMetaClassCategory, "Camera", "Editor\\Icon\\camera-go.png"},
+        {&oGetGameUiMetaClassCategory, "Game UI", "Editor\\Icon\\2dDesc.png"},
+        {&oGetLineOfSightMetaClassCategory, "Line of sight", "Editor\\Icon\\16-eye-opened.png"},
+        {&oGetGpnMetaClassCategory, "GPN", "Editor\\Icon\\gpn.png"},
+        {&oGetAnimationMetaClassCategory, "Animation", "Editor\\Icon\\anim-16.png"},
+        {&oGetRandomMetaClassCategory, "Random", "Editor\\Icon\\random-16.png"},
+        {&oGetBasicMetaClassCategory, "Basic", "Editor\\Icon\\icon_entity_cpnt_16.png"},
+        {&oGetGraphicMetaClassCategory, "Graphic", "Editor\\Icon\\16-locator.png"},
+    };
+    for (const oSCase& c : aCases)
+    {
+        const oCMetaClassCategory& r = c.m_pfnGet();
+        EXPECT_EQ(&r, &c.m_pfnGet()) << c.m_pName;
+        EXPECT_EQ(std::string(r.m_sName.GetText()), c.m_pName);
+        EXPECT_EQ(std::string(r.m_sIconPath.GetText()), c.m_pIcon) << c.m_pName;
+    }
+    EXPECT_EQ(&oGetMoveMetaClassCategory() == &oGetAnimationMetaClassCategory(), false);
+    EXPECT_EQ(std::string(oGetMetaClassCategory(oIEntityCpntSettings::GetStaticMetaClass()).m_sName.GetText()), "Basic");
+}
