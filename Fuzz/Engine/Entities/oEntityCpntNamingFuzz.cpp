@@ -19,16 +19,18 @@ class oCNamingFuzzCpntSettings : public oIEntityCpntSettings
 
 public:
     static constexpr std::uint32_t ClassId = 0x7E5E71F1;
-    oMETA_CLASS_VIRTUALS()
-    static void RegisterMembers(oCMetaClass* a_pClass) { a_pClass->SetLabel(oSStringRef("Naming")); }
+    oMETA_CLASS_VIRTUALS() static void RegisterMembers(oCMetaClass* a_pClass)
+    {
+        a_pClass->SetLabel(oSStringRef("Naming"));
+    }
 };
 } // namespace
 
 oMETA_CLASS_DEFINE_CONCRETE(oCNamingFuzzCpntSettings, oCNamingFuzzCpntSettings::ClassId, oIEntityCpntSettings,
                             oEMetaRoute::Virtual)
 
-// The meta classes exist before the first input, as in the engine.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+    // The meta classes exist before the first input, as in the engine.
+    extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     oSortInitHooks();
     oRunInitHooks(true);

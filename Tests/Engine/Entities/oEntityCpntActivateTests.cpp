@@ -47,7 +47,8 @@ struct oSOutputLog
 {
     static void On(void* a_p, const oCEntityValueUnion& a_rValue)
     {
-        static_cast<oVs*>(a_p)->push_back(a_rValue.GetTag() == oCEntityValueUnion::oEType::Bool && a_rValue.AsBool() ? "1" : "0");
+        static_cast<oVs*>(a_p)->push_back(
+            a_rValue.GetTag() == oCEntityValueUnion::oEType::Bool && a_rValue.AsBool() ? "1" : "0");
     }
 };
 
@@ -71,18 +72,31 @@ TEST(oIEntityCpnt, RequestsWhileSwitchingAreCountedAndReplayedOneAtATime)
     const oSCase aCases[] = {
         {"plain", nullptr, false, {"+A"}, {"1"}, true},
         {"three deactivation requests while activating: one deactivation",
-         [](oCSwitchCpnt& c) {
+         [](oCSwitchCpnt& c)
+         {
              for (int i = 0; i < 3; ++i)
                  c.RequestDeactivate();
          },
-         false, {"+A", "-A"}, {"1", "0"}, false},
+         false,
+         {"+A", "-A"},
+         {"1", "0"},
+         false},
         {"a deactivation then an activation while activating: they cancel",
-         [](oCSwitchCpnt& c) {
+         [](oCSwitchCpnt& c)
+         {
              c.RequestDeactivate();
              c.RequestActivate();
          },
-         false, {"+A", "-A", "+A"}, {"1", "0", "1"}, true},
-        {"an activation while activating: nothing", [](oCSwitchCpnt& c) { c.RequestActivate(); }, false, {"+A"}, {"1"}, true},
+         false,
+         {"+A", "-A", "+A"},
+         {"1", "0", "1"},
+         true},
+        {"an activation while activating: nothing",
+         [](oCSwitchCpnt& c) { c.RequestActivate(); },
+         false,
+         {"+A"},
+         {"1"},
+         true},
         {"one-shot: a pulse on the outputs", nullptr, true, {"+A", "-A"}, {"1", "0"}, false},
     };
     for (const oSCase& c : aCases)
@@ -144,7 +158,8 @@ TEST(oIEntityCpnt, AnOutputWiredToItsOwnDeactivationLeavesItInactiveWithNothingC
     oCSwitchCpnt oCpnt("A", vsLog);
     oCpnt.ResolveLinks(&oEntity);
     oCpnt.GetOutput(oIEntityCpnt::ActivatedOutputId)
-        ->Add({&oCpnt, [](void* a_p, const oCEntityValueUnion& a_rValue) {
+        ->Add({&oCpnt, [](void* a_p, const oCEntityValueUnion& a_rValue)
+               {
                    if (a_rValue.AsBool())
                        static_cast<oIEntityCpnt*>(a_p)->RequestDeactivate();
                }});
@@ -220,7 +235,10 @@ TEST(oCEntity, SuspendKeepsSavedFlagsAndSilenceAndResumeActivatesAgainAndAnnounc
     oDoorState.m_bActivated = true;
     struct oSSource
     {
-        static const oCEntityCpntPersistentDataList* List(void* a_p) { return static_cast<oCEntityCpntPersistentDataList*>(a_p); }
+        static const oCEntityCpntPersistentDataList* List(void* a_p)
+        {
+            return static_cast<oCEntityCpntPersistentDataList*>(a_p);
+        }
     };
     oCEntityCpntPersistentDataList vpRecords;
     vpRecords.Add(&oDoorState);

@@ -14,7 +14,8 @@ namespace
 class oCRankedCpntSettings : public oCTestCpntSettings
 {
 public:
-    oCRankedCpntSettings(std::int32_t a_iPriority, std::uint32_t a_uClassId) : m_iPriority(a_iPriority), m_uClassId(a_uClassId)
+    oCRankedCpntSettings(std::int32_t a_iPriority, std::uint32_t a_uClassId)
+        : m_iPriority(a_iPriority), m_uClassId(a_uClassId)
     {
     }
     std::int32_t GetSortPriority() const override { return m_iPriority; }
@@ -134,8 +135,8 @@ TEST(oCEntitySettings, OwnSettingsAreSortedByPriorityThenClassIdThenDisplayName)
     };
     // Display names compare as bytes: "Zeta" before "alpha".
     const oSAdd aAdds[] = {
-        {"alpha", 0, 10}, {"Zeta", 0, 10}, {"low", -5, 99}, {"first", 1000, 1}, {"mid", 650, 1},
-        {"big class", 0, 20}, {"Beta", 0, 10},
+        {"alpha", 0, 10}, {"Zeta", 0, 10},      {"low", -5, 99}, {"first", 1000, 1},
+        {"mid", 650, 1},  {"big class", 0, 20}, {"Beta", 0, 10},
     };
     for (const oSAdd& r : aAdds)
     {
@@ -168,7 +169,8 @@ TEST(oCEntitySettings, FindsOwnSettingsInSortedOrderThenInheritedOnes)
     EXPECT_EQ(rA.FindCpntSettings(NamingId("m"), pKind, false), nullptr);
     EXPECT_EQ(rA.FindCpntSettings(NamingId("m"), pKind, true), oWorld.Settings("M").GetCpntSettings()[0]);
     EXPECT_EQ(rA.FindCpntSettings(NamingId("b"), oCEntitySettings::GetStaticMetaClass(), true), nullptr);
-    EXPECT_EQ(rA.FindCpntSettings(NamingId("b"), oIEntityCpntSettings::GetStaticMetaClass(), true), rA.GetCpntSettings()[1]);
+    EXPECT_EQ(rA.FindCpntSettings(NamingId("b"), oIEntityCpntSettings::GetStaticMetaClass(), true),
+              rA.GetCpntSettings()[1]);
 }
 
 TEST(oCEntitySettings, ComponentSettingsAskTheTemplateOwnersGameObject)

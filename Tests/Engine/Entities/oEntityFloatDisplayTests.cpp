@@ -61,13 +61,14 @@ TEST(IsEnabledForCurrentProfile, TestsTheCurrentProfilesBitAndAnswersFalseOutsid
         bool m_bEnabled;
     };
     const oSCase aCases[] = {
-        {1, 0x0002, true}, {1, 0x0001, false}, {0, 0x0001, true}, {15, 0x8000, true},
+        {1, 0x0002, true},   {1, 0x0001, false},  {0, 0x0001, true},   {15, 0x8000, true},
         {15, 0x7FFF, false}, {16, 0xFFFF, false}, {31, 0xFFFF, false},
     };
     for (const oSCase& c : aCases)
     {
         ASSERT_TRUE(oSetCurrentPlatformProfile(c.m_uProfile));
-        EXPECT_EQ(IsEnabledForCurrentProfile(c.m_u16Mask), c.m_bEnabled) << c.m_uProfile << " " << c.m_u16Mask;
+        EXPECT_EQ(IsEnabledForCurrentProfile(c.m_u16Mask), c.m_bEnabled)
+            << c.m_uProfile << " " << c.m_u16Mask;
     }
     oSetCurrentPlatformProfile(uBefore);
 }
@@ -80,8 +81,8 @@ TEST(GetProfileLabel, NamesTheTenProfilesAndADashForTheRest)
         const char* m_pLabel;
     };
     const oSCase aCases[] = {
-        {0, "PC Low"},   {1, "PC Medium"}, {4, "PS4 Classic"}, {9, "Switch Docked"}, {10, " - "},
-        {15, " - "},     {16, " - "},      {0xFFFFFFFFu, " - "},
+        {0, "PC Low"}, {1, "PC Medium"}, {4, "PS4 Classic"}, {9, "Switch Docked"},
+        {10, " - "},   {15, " - "},      {16, " - "},        {0xFFFFFFFFu, " - "},
     };
     for (const oSCase& c : aCases)
     {
@@ -128,5 +129,7 @@ TEST(oCMetaClassCategory, TheSixteenComponentCategoriesAndTheBaseSettingsInBasic
         EXPECT_EQ(std::string(r.m_sIconPath.GetText()), c.m_pIcon) << c.m_pName;
     }
     EXPECT_EQ(&oGetMoveMetaClassCategory() == &oGetAnimationMetaClassCategory(), false);
-    EXPECT_EQ(std::string(oGetMetaClassCategory(oIEntityCpntSettings::GetStaticMetaClass()).m_sName.GetText()), "Basic");
+    EXPECT_EQ(
+        std::string(oGetMetaClassCategory(oIEntityCpntSettings::GetStaticMetaClass()).m_sName.GetText()),
+        "Basic");
 }
