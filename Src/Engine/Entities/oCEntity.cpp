@@ -486,6 +486,14 @@ oIEntityCpnt* oCEntity::FindCpntBySettings(const oIEntityCpntSettings* a_pSettin
     return nullptr;
 }
 
+oIEntityCpnt* oCEntity::FindCpntByName(std::uint32_t a_uNameId) const
+{
+    for (oIEntityCpnt* pCpnt : m_vpCpnts)
+        if (a_uNameId == 0 || (pCpnt->m_pSettings != nullptr && pCpnt->m_pSettings->GetNameId() == a_uNameId))
+            return pCpnt;
+    return nullptr;
+}
+
 oI3dGraphNode* oCEntity::GetRootNode() const { return m_pSceneContext ? m_pSceneContext->GetRootNode() : nullptr; }
 
 void oCEntity::DetachFromScene()

@@ -388,6 +388,9 @@ public:
     const oCTVector<oIEntityCpnt*>& GetCpnts() const { return m_vpCpnts; }
     // The first component made from the settings, or null.
     oIEntityCpnt* FindCpntBySettings(const oIEntityCpntSettings* a_pSettings) const;
+    // The first component whose settings' name id is the id (the first
+    // component for 0), or null.
+    oIEntityCpnt* FindCpntByName(std::uint32_t a_uNameId) const;
     // The suspend pass (every component deactivated), then the disabled
     // signal; the resume pass (components active at start activated), then
     // the enabled signal.

@@ -257,6 +257,9 @@ TEST(oCEntity, SuspendKeepsSavedFlagsAndSilenceAndResumeActivatesAgainAndAnnounc
     EXPECT_TRUE(pDoorCpnt->IsActive());
     EXPECT_FALSE(pOffCpnt->IsActive());
     EXPECT_EQ(pDoorCpnt->GetPersistentData(), &oDoorState);
+    EXPECT_EQ(oEntity.FindCpntByName(oCHashId(oSStringRef("Door")).GetHash()), pDoorCpnt);
+    EXPECT_EQ(oEntity.FindCpntByName(0), oEntity.GetCpnts()[0]);
+    EXPECT_EQ(oEntity.FindCpntByName(oCHashId(oSStringRef("None")).GetHash()), nullptr);
     EXPECT_EQ(pLampCpnt->GetPersistentData(), nullptr);
 
     oVs vsLamp, vsDoor, vsOff;
